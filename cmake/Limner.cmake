@@ -1,0 +1,174 @@
+# Build helpers: libraries, programs, tests, benchmarks, fuzz targets and the staged
+# installation folder (share/limner/ beside bin/).
+
+set(LIMNER_WARNINGS -Wall -Wextra)
+
+if(LIMNER_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(LIMNER_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "LIMNER_FUZZ needs clang")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# Adds every folder below `root` that holds a CMakeLists.txt (up to four levels deep), in
+# sorted order; its build folder mirrors its place in the source tree.
+function(limner_add_tree root)
+  cmake_parse_arguments(T "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE lists RELATIVE ${root} ${root}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(list ${lists})
+    get_filename_component(dir ${list} DIRECTORY)
+    string(REPLACE "/" ";" parts ${dir})
+    list(GET parts 0 top)
+    list(LENGTH parts depth)
+    if(top IN_LIST T_EXCLUDE OR top MATCHES "^(build|\\.)" OR depth GREATER 4)
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${root}/${dir})
+    add_subdirectory(${root}/${dir} ${CMAKE_BINARY_DIR}/${rel})
+  endforeach()
+endfunction()
+
+function(limner_warnings target)
+  target_compile_options(${target} PRIVATE ${LIMNER_WARNINGS})
+endfunction()
+
+function(limner_collect_sources out)
+  set(srcs)
+  foreach(d ${ARGN})
+    file(GLOB s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp
+                                  ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.c)
+    list(APPEND srcs ${s})
+  endforeach()
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# limner_library(name [DIRS dir...] [SOURCES file...] [DEPS target...])
+# A static library of the sources in DIRS (default: this folder), with the source root as
+# its public include folder.
+function(limner_library name)
+  cmake_parse_arguments(L "" "" "DIRS;SOURCES;DEPS" ${ARGN})
+  if(NOT L_DIRS AND NOT L_SOURCES)
+    set(L_DIRS .)
+  endif()
+  limner_collect_sources(srcs ${L_DIRS})
+  add_library(${name} STATIC ${srcs} ${L_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_DEPS})
+  limner_warnings(${name})
+endfunction()
+
+# limner_program(name SOURCES file... [DEPS target...])
+# A program of the product; it gets the program's allocator behind the global new.
+function(limner_program name)
+  cmake_parse_arguments(P "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${P_SOURCES})
+  target_link_libraries(${name} PRIVATE ${P_DEPS})
+  limner_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY LIMNER_PROGRAMS ${name})
+endfunction()
+
+# limner_test(name LABEL label [DIRS dir...] [SOURCES file...] [DEPS target...] [NO_MAIN])
+# One GoogleTest binary; its cases are registered with CTest under the label.
+function(limner_test name)
+  cmake_parse_arguments(T "NO_MAIN" "LABEL" "DIRS;SOURCES;DEPS" ${ARGN})
+  if(NOT T_DIRS AND NOT T_SOURCES)
+    set(T_DIRS .)
+  endif()
+  limner_collect_sources(srcs ${T_DIRS})
+  add_executable(${name} ${srcs} ${T_SOURCES})
+  if(T_NO_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${T_DEPS})
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_DEPS})
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    LIMNER_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  limner_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY LIMNER_PROGRAMS ${name})
+  set(home ${CMAKE_BINARY_DIR}/test-home)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES LABELS ${T_LABEL}
+               ENVIRONMENT "XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache")
+endfunction()
+
+# limner_bench(name SOURCES file... [DEPS target...])
+function(limner_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  limner_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY LIMNER_PROGRAMS ${name})
+endfunction()
+
+# limner_fuzz(name SOURCES file... CORPUS dir [DEPS target...])
+# A libFuzzer target, run by the test script from its seed corpus (a folder of tests/data).
+function(limner_fuzz name)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  limner_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY LIMNER_FUZZ_TARGETS "${name} ${F_CORPUS}")
+endfunction()
+
+# limner_stage(FILES file... [SUBDIR dir])
+# Copies files of the installation into the staged share/limner/ folder.
+function(limner_stage)
+  cmake_parse_arguments(S "" "SUBDIR" "FILES" ${ARGN})
+  set(dest ${LIMNER_SHARE_DIR})
+  if(S_SUBDIR)
+    set(dest ${dest}/${S_SUBDIR})
+  endif()
+  set(outs)
+  foreach(f ${S_FILES})
+    get_filename_component(abs ${f} ABSOLUTE)
+    get_filename_component(fname ${f} NAME)
+    add_custom_command(OUTPUT ${dest}/${fname}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dest}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${abs} ${dest}/${fname}
+      DEPENDS ${abs} VERBATIM)
+    list(APPEND outs ${dest}/${fname})
+  endforeach()
+  string(MD5 id "${CMAKE_CURRENT_SOURCE_DIR}${S_SUBDIR}${S_FILES}")
+  string(SUBSTRING ${id} 0 8 id)
+  add_custom_target(limner_stage_${id} ALL DEPENDS ${outs})
+  limner_share_target(limner_stage_${id})
+endfunction()
+
+# Marks a target that writes into share/limner/: every program depends on it.
+function(limner_share_target target)
+  set_property(GLOBAL APPEND PROPERTY LIMNER_SHARE_TARGETS ${target})
+endfunction()
+
+# Called once at the end of the top-level list: programs get the staged installation and,
+# outside sanitizer builds, the program's allocator behind the global new; the fuzz targets
+# are listed for the test script.
+function(limner_finish)
+  get_property(programs GLOBAL PROPERTY LIMNER_PROGRAMS)
+  get_property(share GLOBAL PROPERTY LIMNER_SHARE_TARGETS)
+  foreach(p ${programs})
+    if(share)
+      add_dependencies(${p} ${share})
+    endif()
+    if(TARGET limner_global_new AND NOT LIMNER_SANITIZE)
+      target_link_libraries(${p} PRIVATE limner_global_new)
+    endif()
+  endforeach()
+  get_property(fuzz GLOBAL PROPERTY LIMNER_FUZZ_TARGETS)
+  set(manifest "")
+  foreach(f ${fuzz})
+    string(APPEND manifest "${f}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz/targets.txt "${manifest}")
+  install(DIRECTORY ${LIMNER_SHARE_DIR} DESTINATION share)
+endfunction()
