@@ -1,0 +1,170 @@
+#include "color/cms_convert.h"
+
+#include <algorithm>
+
+#include "color/cms_rows.h"
+#include "color/convert.h"
+#include "color/pairwise.h"
+#include "color/spot_lab.h"
+
+namespace {
+
+ColorRec Plain(int model, int c0, int c1, int c2, int c3) {
+  return ColorRec{static_cast<int16_t>(model),
+                  CLR_KIND_PLAIN,
+                  nullptr,
+                  {static_cast<uint8_t>(c0), static_cast<uint8_t>(c1), static_cast<uint8_t>(c2),
+                   static_cast<uint8_t>(c3)}};
+}
+
+// What a CMYK 0..255 source gives for the targets that take it directly; false when it goes on
+// through RGB.
+bool ConvertCmyk(ColorRec* out, const CmsProfileTable* table, int target, const ColorRec& s) {
+  switch (target) {
+    case CLR_CMYK_PERCENT: ClrCmykToCmykPercent(out, &s); return true;
+    case CLR_CMYK:
+    case CLR_CMYK_ALT:
+      *out = Plain(target, s.comp[0], s.comp[1], s.comp[2], s.comp[3]);
+      return true;
+    case CLR_LAB:
+      CmsCmykToLabRows(table, out->comp, s.comp, 1, 1);
+      out->model = CLR_LAB_OFFSET;
+      ClrLabOffsetToLab(out, out);
+      return true;
+    case CLR_LAB_OFFSET:
+      CmsCmykToLabRows(table, out->comp, s.comp, 1, 1);
+      out->model = CLR_LAB_OFFSET;
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int CmsConvertWithProfile(ColorRec* out, const CmsProfileTable* table, int target,
+                          const ColorRec* src) {
+  ColorRec s = *src;
+  if (s.model == target ||
+      (s.model == CLR_CMYK_PERCENT &&
+       (target == CMS_KIND_SEPARATION || target == CMS_KIND_COMPOSITE_SEPARATION))) {
+    *out = s;
+    return 1;
+  }
+
+  // The source as RGB, unless it converts to the target on a shorter way.
+  ColorRec rgb = Plain(CLR_RGB, 0, 0, 0, 0);
+  bool cmykSource = false;
+  switch (s.model) {
+    case CLR_CATALOG:
+    case CLR_RGB_TINT:
+    case CLR_TINT_ENTRY: {
+      ColorRec concrete;
+      if (!ClrResolveReference(&s, &concrete)) return 0;
+      return CmsConvertWithProfile(out, table, target, &concrete);
+    }
+    case CLR_CMYK_PERCENT:
+      if (target == CLR_CMYK || target == CLR_CMYK_ALT) {
+        ClrCmykPercentToCmyk(out, &s);
+        out->model = static_cast<int16_t>(target);
+        return 1;
+      }
+      ClrCmykPercentToCmyk(&s, &s);
+      cmykSource = true;
+      break;
+    case CLR_CMYK:
+    case CLR_CMYK_ALT: cmykSource = true; break;
+    case CLR_REGISTRATION:
+      if (target == CMS_KIND_SEPARATION || target == CMS_KIND_COMPOSITE_SEPARATION) {
+        *out = Plain(CLR_REGISTRATION, 100, 100, 100, 100);
+        return 1;
+      }
+      s = Plain(CLR_CMYK, 255, 255, 255, 255);
+      cmykSource = true;
+      break;
+    case CLR_CMY: ClrCmyToRgb(&rgb, &s); break;
+    case CLR_RGB: rgb = s; break;
+    case CLR_HSB: ClrHsbToRgb(&rgb, &s); break;
+    case CLR_HLS: ClrHlsToRgb(&rgb, &s); break;
+    case CLR_BW: ClrBwToRgb(&rgb, &s); break;
+    case CLR_GRAY: ClrGrayToRgb(&rgb, &s); break;
+    case CLR_YIQ: ClrLumaChromaToRgb(&rgb, &s); break;
+    case CLR_LAB:
+      if (target == CLR_LAB_OFFSET) {
+        ClrLabToLabOffset(out, &s);
+        return 1;
+      }
+      ClrLabToRgb(&rgb, &s);
+      break;
+    case CLR_LAB_OFFSET:
+      if (target == CLR_LAB) {
+        ClrLabOffsetToLab(out, &s);
+        return 1;
+      }
+      ClrLabOffsetToRgb(&rgb, &s);
+      break;
+    case CLR_SPOT_LAB:
+      ClrSpotLabColor(static_cast<int16_t>(ClrGetWord(s, 0)), std::min(ClrGetWord(s, 2), 100),
+                      &rgb);
+      break;
+    default: return 0;
+  }
+  if (cmykSource) {
+    if (ConvertCmyk(out, table, target, s)) return 1;
+    // Every other target goes on from the colour in RGB, which is also the display form of
+    // CMYK without a profile.
+    CmsCmykToRgbRows(table, rgb.comp, s.comp, 1, 1);
+  }
+
+  // From RGB to the target.
+  *out = Plain(CLR_NONE, out->comp[0], out->comp[1], out->comp[2], out->comp[3]);
+  switch (target) {
+    case CLR_CMYK_PERCENT:
+    case CMS_KIND_SEPARATION:
+    case CMS_KIND_COMPOSITE_SEPARATION: {
+      ColorRec cmyk = Plain(CLR_CMYK, 0, 0, 0, 0);
+      CmsRgbToCmykRows(table, cmyk.comp, rgb.comp, 1, 1);
+      ClrCmykToCmykPercent(out, &cmyk);
+      return 1;
+    }
+    case CLR_CMYK:
+    case CLR_CMYK_ALT:
+      CmsRgbToCmykRows(table, out->comp, rgb.comp, 1, 1);
+      out->model = static_cast<int16_t>(target);
+      return 1;
+    case CLR_CMY: ClrRgbToCmy(out, &rgb); return 1;
+    case CLR_HSB: ClrRgbToHsb(out, &rgb); return 1;
+    case CLR_HLS: ClrRgbToHls(out, &rgb); return 1;
+    case CLR_BW: {
+      ColorRec gray;
+      ClrRgbToGray(&gray, &rgb);
+      ClrGrayToBw(out, &gray);
+      return 1;
+    }
+    case CLR_GRAY: ClrRgbToGray(out, &rgb); return 1;
+    case CLR_YIQ: ClrRgbToLumaChroma(out, &rgb); return 1;
+    case CLR_LAB: ClrRgbToLab(out, &rgb); return 1;
+    case CLR_LAB_OFFSET: ClrRgbToLabOffset(out, &rgb); return 1;
+    case CLR_RGB: *out = rgb; return 1;
+    case CLR_REGISTRATION: *out = Plain(CLR_REGISTRATION, 100, 100, 100, 100); return 1;
+    case CMS_KIND_PRINTER:
+    case CMS_KIND_MONITOR:
+      for (int i = 0; i < 3; ++i) out->comp[i] = rgb.comp[i];
+      out->model = CLR_RGB;
+      return 1;
+  }
+  return 0;
+}
+
+int CmsConvertColor(const ColorContext*, ColorRec* out, int target, const ColorRec* src) {
+  return CmsConvertWithProfile(out, nullptr, target, src);
+}
+
+uint32_t CmsMonitorColorRef(const ColorContext* context, const ColorRec* color,
+                            int paletteRelative) {
+  uint32_t value = 0;
+  ColorRec shown = *color;
+  if (CmsConvertColor(context, &shown, CMS_KIND_MONITOR, color)) {
+    value = shown.comp[2] | shown.comp[1] << 8 | static_cast<uint32_t>(shown.comp[0]) << 16;
+  }
+  return paletteRelative ? value | 0x02000000 : value;
+}

@@ -1,0 +1,33 @@
+// Conversion of one colour for a device: the colour models and the device kinds, through a
+// window's colour context or the default conversion. Without colour management the device
+// kinds are served by the fixed formulas: the printer and the monitor show RGB as it is, the
+// separations are the CMYK formula in percent.
+#pragma once
+#include <cstdint>
+
+#include "color/color_rec.h"
+
+struct ColorContext;
+struct CmsProfileTable;
+
+enum : int {
+  CMS_KIND_SIX_INK = 15,
+  CMS_KIND_PRINTER = 1005,
+  CMS_KIND_MONITOR = 1006,
+  CMS_KIND_SEPARATION = 1007,
+  CMS_KIND_COMPOSITE_SEPARATION = 1008,
+};
+
+// 1 when src was converted into out for target (a colour model or a device kind); 0 when it
+// cannot be: out is then unchanged when the source has no conversion, or model 0 when the
+// target has none. context may be null.
+int CmsConvertColor(const ColorContext* context, ColorRec* out, int target, const ColorRec* src);
+
+// The worker of CmsConvertColor for one profile table (null for the default one).
+int CmsConvertWithProfile(ColorRec* out, const CmsProfileTable* table, int target,
+                          const ColorRec* src);
+
+// The colour as the monitor shows it, packed 0x00BBGGRR, plus 0x02000000 when paletteRelative;
+// 0 (or 0x02000000) when it cannot be converted.
+uint32_t CmsMonitorColorRef(const ColorContext* context, const ColorRec* color,
+                            int paletteRelative);

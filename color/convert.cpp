@@ -1,0 +1,274 @@
+#include "color/convert.h"
+
+#include <algorithm>
+
+#include "color/catalog.h"
+#include "color/cms_rows.h"
+#include "color/pairwise.h"
+#include "color/spot_lab.h"
+#include "color/tint_list.h"
+
+namespace {
+
+ColorRec Plain(int model, int c0, int c1, int c2, int c3) {
+  return ColorRec{static_cast<int16_t>(model),
+                  CLR_KIND_PLAIN,
+                  nullptr,
+                  {static_cast<uint8_t>(c0), static_cast<uint8_t>(c1), static_cast<uint8_t>(c2),
+                   static_cast<uint8_t>(c3)}};
+}
+
+// Lightens blue, green and red towards white by tint percent (100 the full colour).
+void TintRgb(ColorRec* c, int tint) {
+  if (tint == 100) return;
+  for (int i = 0; i < 3; ++i) {
+    c->comp[i] = static_cast<uint8_t>(255 - (255 - c->comp[i]) * tint / 100);
+  }
+}
+
+}  // namespace
+
+// Tints above 100 count as the full colour.
+int ClrResolveReference(const ColorRec* src, ColorRec* out) {
+  const ColorRec s = *src;
+  const int index = static_cast<int16_t>(ClrGetWord(s, 0));
+  switch (s.model) {
+    case CLR_CATALOG: {
+      const int tint = std::min(ClrGetWord(s, 2), 100);
+      ClrCatalogColor(index, out);
+      if (out->model == CLR_RGB) {
+        TintRgb(out, tint);
+      } else if (tint != 100) {
+        for (uint8_t& c : out->comp) c = static_cast<uint8_t>(std::min(c * tint / 100, 100));
+      }
+      return 1;
+    }
+    case CLR_SPOT_LAB: ClrSpotLabColor(index, std::min(ClrGetWord(s, 2), 100), out); return 1;
+    case CLR_RGB_TINT:
+      *out = Plain(CLR_RGB, s.comp[0], s.comp[1], s.comp[2], 0);
+      TintRgb(out, std::min<int>(s.comp[3], 100));
+      return 1;
+    case CLR_TINT_ENTRY:
+      if (!ClrTintListColor(&s, out)) return 0;
+      // The entry is read as the tinted RGB colour it must be, whatever a damaged list holds.
+      out->model = CLR_RGB_TINT;
+      return 1;
+  }
+  return 0;
+}
+
+namespace {
+
+// One-pixel row conversions on the component bytes; the record's kind and name stay.
+void CmykToRgb(ColorRec* out, const ColorRec& cmyk) {
+  CmsCmykToRgbRows(nullptr, out->comp, cmyk.comp, 1, 1);
+  out->model = CLR_RGB;
+}
+
+void CmykToLabOffset(ColorRec* out, const ColorRec& cmyk) {
+  CmsCmykToLabRows(nullptr, out->comp, cmyk.comp, 1, 1);
+  out->model = CLR_LAB_OFFSET;
+}
+
+// The colour in RGB; rgb keeps its kind and name where a row converter writes it.
+bool ToRgb(const ColorRec& s, ColorRec* rgb) {
+  switch (s.model) {
+    case CLR_NONE: *rgb = Plain(CLR_RGB, 255, 255, 255, 0); return true;
+    case CLR_CMYK_PERCENT: {
+      ColorRec cmyk;
+      ClrCmykPercentToCmyk(&cmyk, &s);
+      CmykToRgb(rgb, cmyk);
+      return true;
+    }
+    case CLR_CMYK:
+    case CLR_CMYK_ALT: CmykToRgb(rgb, s); return true;
+    case CLR_CMY: ClrCmyToRgb(rgb, &s); return true;
+    case CLR_RGB: *rgb = s; return true;
+    case CLR_HSB: ClrHsbToRgb(rgb, &s); return true;
+    case CLR_HLS: ClrHlsToRgb(rgb, &s); return true;
+    case CLR_BW: ClrBwToRgb(rgb, &s); return true;
+    case CLR_GRAY: ClrGrayToRgb(rgb, &s); return true;
+    case CLR_YIQ: ClrLumaChromaToRgb(rgb, &s); return true;
+    case CLR_LAB: ClrLabToRgb(rgb, &s); return true;
+    case CLR_LAB_OFFSET: ClrLabOffsetToRgb(rgb, &s); return true;
+    case CLR_REGISTRATION: return ToRgb(Plain(CLR_CMYK_PERCENT, 100, 100, 100, 100), rgb);
+  }
+  return false;
+}
+
+// The colour in CMYK 0..255, labelled model (3 or 13).
+bool ToCmyk(const ColorRec& s, ColorRec* cmyk, int model) {
+  switch (s.model) {
+    case CLR_CMYK_PERCENT: ClrCmykPercentToCmyk(cmyk, &s); break;
+    case CLR_CMYK:
+    case CLR_CMYK_ALT: *cmyk = s; break;
+    case CLR_LAB: {
+      ColorRec offset;
+      ClrLabToLabOffset(&offset, &s);
+      CmsLabToCmykRows(nullptr, cmyk->comp, offset.comp, 1, 1);
+      break;
+    }
+    case CLR_LAB_OFFSET: CmsLabToCmykRows(nullptr, cmyk->comp, s.comp, 1, 1); break;
+    case CLR_REGISTRATION: *cmyk = Plain(model, 255, 255, 255, 255); break;
+    default: {
+      ColorRec rgb = *cmyk;
+      if (!ToRgb(s, &rgb)) return false;
+      CmsRgbToCmykRows(nullptr, cmyk->comp, rgb.comp, 1, 1);
+    }
+  }
+  cmyk->model = static_cast<int16_t>(model);
+  return true;
+}
+
+// The colour in Lab offset form.
+bool ToLabOffset(const ColorRec& s, ColorRec* lab) {
+  switch (s.model) {
+    case CLR_LAB_OFFSET: *lab = s; return true;
+    case CLR_LAB: ClrLabToLabOffset(lab, &s); return true;
+    case CLR_CMYK_PERCENT: {
+      ColorRec cmyk;
+      ClrCmykPercentToCmyk(&cmyk, &s);
+      CmykToLabOffset(lab, cmyk);
+      return true;
+    }
+    case CLR_CMYK:
+    case CLR_CMYK_ALT: CmykToLabOffset(lab, s); return true;
+  }
+  ColorRec rgb = *lab;
+  if (!ToRgb(s, &rgb)) return false;
+  ClrRgbToLabOffset(lab, &rgb);
+  return true;
+}
+
+bool ToLab(const ColorRec& s, ColorRec* lab) {
+  switch (s.model) {
+    case CLR_LAB: *lab = s; return true;
+    case CLR_RGB: ClrRgbToLab(lab, &s); return true;
+  }
+  ColorRec offset = *lab;
+  if (!ToLabOffset(s, &offset)) return false;
+  ClrLabOffsetToLab(lab, &offset);
+  return true;
+}
+
+bool ToGray(const ColorRec& s, ColorRec* gray) {
+  switch (s.model) {
+    case CLR_GRAY: *gray = s; return true;
+    case CLR_HSB: ClrHsbToGray(gray, &s); return true;
+    case CLR_BW: ClrBwToGray(gray, &s); return true;
+  }
+  ColorRec rgb = *gray;
+  if (!ToRgb(s, &rgb)) return false;
+  ClrRgbToGray(gray, &rgb);
+  return true;
+}
+
+// Targets reached from RGB by one converter.
+bool ViaRgb(const ColorRec& s, ColorRec* out, void (*fromRgb)(ColorRec*, const ColorRec*)) {
+  ColorRec rgb = *out;
+  if (!ToRgb(s, &rgb)) return false;
+  fromRgb(out, &rgb);
+  return true;
+}
+
+}  // namespace
+
+void ClrConvert(ColorRec* out, int target, const ColorRec* src) {
+  const ColorRec s = *src;
+
+  // Reference colours first become the colour they stand for.
+  switch (s.model) {
+    case CLR_CATALOG:
+    case CLR_SPOT_LAB:
+    case CLR_RGB_TINT:
+    case CLR_TINT_ENTRY: {
+      if (target == s.model) return;
+      ColorRec concrete;
+      if (ClrResolveReference(&s, &concrete)) ClrConvert(out, target, &concrete);
+      return;
+    }
+    case 10:
+    case CLR_SIX_INK:
+    case 16: return;
+  }
+  if (target < 1 || target > 20 || target == 10 || (target >= 14 && target <= 17)) return;
+  if (s.model == target) {
+    *out = s;
+    return;
+  }
+
+  // The result is built in a copy of out, so that a conversion that has none leaves out as it
+  // was and the row converters keep out's kind and name.
+  ColorRec r = *out;
+  bool done = true;
+  switch (target) {
+    case CLR_CATALOG: {
+      ColorRec rgb = r;
+      done = ToRgb(s, &rgb);
+      if (done) ClrCatalogNearest(&r, &rgb);
+      break;
+    }
+    case CLR_CMYK_PERCENT:
+      if (s.model == CLR_REGISTRATION) {
+        r = Plain(CLR_CMYK_PERCENT, 100, 100, 100, 100);
+      } else {
+        ColorRec cmyk = r;
+        done = ToCmyk(s, &cmyk, CLR_CMYK);
+        if (done) ClrCmykToCmykPercent(&r, &cmyk);
+      }
+      break;
+    case CLR_CMYK:
+    case CLR_CMYK_ALT: done = ToCmyk(s, &r, target); break;
+    case CLR_CMY: done = ViaRgb(s, &r, ClrRgbToCmy); break;
+    case CLR_RGB: done = ToRgb(s, &r); break;
+    case CLR_HSB: done = ViaRgb(s, &r, ClrRgbToHsb); break;
+    case CLR_HLS: done = ViaRgb(s, &r, ClrRgbToHls); break;
+    case CLR_BW: {
+      ColorRec gray = r;
+      done = ToGray(s, &gray);
+      if (done) ClrGrayToBw(&r, &gray);
+      break;
+    }
+    case CLR_GRAY: done = ToGray(s, &r); break;
+    case CLR_YIQ: done = ViaRgb(s, &r, ClrRgbToLumaChroma); break;
+    case CLR_LAB: done = ToLab(s, &r); break;
+    case CLR_LAB_OFFSET: done = ToLabOffset(s, &r); break;
+    case CLR_XYZ: {
+      ColorRec lab = r;
+      done = ToLab(s, &lab);
+      if (done) ClrLabToXyz(&r, &lab);
+      break;
+    }
+    case CLR_REGISTRATION: r = Plain(CLR_REGISTRATION, 100, 100, 100, 100); break;
+  }
+  if (done) *out = r;
+}
+
+void ClrNormalizeStored(ColorRec* color) {
+  ColorRec c = *color;
+  switch (color->kind & 0xFF) {
+    case CLR_KIND_PLAIN:
+      switch (color->model) {
+        case CLR_CMY:
+        case CLR_YIQ:
+        case CLR_LAB:
+        case CLR_LAB_OFFSET: ClrConvert(&c, CLR_RGB, color); break;
+        case CLR_HLS: ClrConvert(&c, CLR_HSB, color); break;
+      }
+      break;
+    case 9:
+    case 10:
+    case 11: ClrConvert(&c, CLR_CMYK_PERCENT, color); break;
+    case CLR_KIND_SPOT_LAB: {
+      ColorRec rgb;
+      ClrSpotLabColor(static_cast<int16_t>(ClrGetWord(*color, 0)),
+                      std::min(ClrGetWord(*color, 2), 100), &rgb);
+      ClrConvert(&c, CLR_CMYK_PERCENT, &rgb);
+      break;
+    }
+    case 14:
+    case 15:
+    case CLR_KIND_TINT_LIST: ClrConvert(&c, CLR_RGB, color); break;
+  }
+  *color = c;
+}
