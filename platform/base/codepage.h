@@ -1,0 +1,28 @@
+// Text helpers for the program's code page, UTF-8: characters step by UTF-8 sequences, there
+// are no double-byte lead bytes, and byte-counted copies cut on a character boundary.
+#pragma once
+#include "platform/base/types.h"
+
+// The next character after `p` (itself at the terminating zero).
+LPSTR CharNextA(LPCSTR p);
+
+// The character before `p`, never before `start`.
+LPSTR CharPrevA(LPCSTR start, LPCSTR p);
+
+// Always FALSE: UTF-8 has no double-byte lead bytes.
+BOOL IsDBCSLeadByte(BYTE c);
+
+// Upper or lower case of the ASCII letters of a zero-terminated text, in place; returns it.
+// A value below 65536 is one character and the converted character is returned in its place.
+LPSTR CharUpperA(LPSTR text);
+LPSTR CharLowerA(LPSTR text);
+
+// Length of the longest start of `text` that holds at most `maxBytes` bytes, stops at the
+// terminating zero and ends on a character boundary.
+int CharCutLength(LPCSTR text, int maxBytes);
+
+// Copies at most `size` - 1 bytes of `src`, cut on a character boundary, and terminates;
+// returns `dst` (nothing is written when `size` is 0).
+LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int size);
+
+int lstrlenA(LPCSTR text);
