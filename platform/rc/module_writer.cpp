@@ -1,0 +1,80 @@
+#include "platform/rc/module_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/resource/format.h"
+
+namespace {
+
+void PutU16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+  out[at] = static_cast<uint8_t>(v);
+  out[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+  PutU16(out, at, v & 0xFFFF);
+  PutU16(out, at + 2, v >> 16);
+}
+
+size_t AlignUp(size_t n) { return (n + RES_ALIGN - 1) / RES_ALIGN * RES_ALIGN; }
+
+}  // namespace
+
+bool RcBuildModule(const RcScript& script, std::vector<uint8_t>* out, std::string* error) {
+  std::vector<const RcResource*> order;
+  for (const RcResource& r : script.resources) order.push_back(&r);
+  std::sort(order.begin(), order.end(), [](const RcResource* a, const RcResource* b) {
+    return a->type != b->type ? a->type < b->type : a->id < b->id;
+  });
+
+  // Offsets first, so that the size is known before anything is written.
+  const size_t directoryEnd = RES_HEADER_BYTES + order.size() * RES_ENTRY_BYTES;
+  std::vector<size_t> offsets;
+  size_t end = directoryEnd;
+  for (const RcResource* r : order) {
+    end = AlignUp(end);
+    offsets.push_back(end);
+    end += r->bytes.size();
+  }
+  if (end > 0xFFFFFFFFu) {
+    *error = "the module would exceed 4 GiB";
+    return false;
+  }
+
+  std::vector<uint8_t> bytes(end, 0);
+  std::memcpy(bytes.data(), RES_MAGIC, sizeof RES_MAGIC);
+  PutU16(bytes, 4, RES_VERSION);
+  PutU16(bytes, 6, RES_HEADER_BYTES);
+  PutU32(bytes, 8, static_cast<uint32_t>(end));
+  PutU32(bytes, 12, static_cast<uint32_t>(order.size()));
+  PutU32(bytes, 16, RES_HEADER_BYTES);
+  for (size_t i = 0; i < order.size(); ++i) {
+    const size_t at = RES_HEADER_BYTES + i * RES_ENTRY_BYTES;
+    PutU32(bytes, at, order[i]->type);
+    PutU32(bytes, at + 4, order[i]->id);
+    PutU32(bytes, at + 8, static_cast<uint32_t>(offsets[i]));
+    PutU32(bytes, at + 12, static_cast<uint32_t>(order[i]->bytes.size()));
+    std::copy(order[i]->bytes.begin(), order[i]->bytes.end(), bytes.begin() + offsets[i]);
+  }
+  *out = std::move(bytes);
+  return true;
+}
+
+bool RcWriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+  const std::string temp = path + ".new";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (f == nullptr) {
+    *error = "cannot create " + temp;
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
