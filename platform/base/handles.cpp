@@ -32,7 +32,8 @@ struct Table {
   HandleCloseProc close = nullptr;
 };
 
-Table g_tables[HK_KIND_COUNT];
+// Never destroyed: threads may still close handles while the process exits.
+Table* const g_tables = new Table[HK_KIND_COUNT];
 
 Table* TableOf(HandleKind kind) {
   if (kind == HK_NONE || kind >= HK_KIND_COUNT) return nullptr;

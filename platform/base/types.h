@@ -46,7 +46,7 @@ typedef int* LPINT;
 typedef DWORD LCID;
 typedef WORD ATOM;
 typedef int HFILE;
-typedef LONG_PTR (*FARPROC)();
+typedef void (*FARPROC)();  // cast to the entry point's own type
 
 #define TRUE 1
 #define FALSE 0

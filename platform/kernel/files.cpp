@@ -316,6 +316,11 @@ bool FreeSpace(LPCSTR folder, uint64_t* available, uint64_t* total, uint64_t* to
 
 }  // namespace
 
+int FileDescriptorOf(HANDLE handle) {
+  FileObject* file = FileOf(handle);
+  return file ? file->fd : -1;
+}
+
 HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES, DWORD disposition,
                    DWORD flagsAndAttributes, HANDLE) {
   RegisterClosers();

@@ -157,6 +157,10 @@ HFILE _lclose(HFILE file);
 // OF_CREATE creates or truncates; the full path goes to `info`, which it must fit.
 HFILE OpenFile(LPCSTR path, LPOFSTRUCT info, UINT style);
 
+// The descriptor behind a file handle, -1 for another handle; for the kernel level's own
+// modules.
+int FileDescriptorOf(HANDLE file);
+
 // Test hooks. After `bytes` more bytes, every write stops short as on a full disk (-1: no
 // limit).
 void FileSetWriteLimit(int64_t bytes);
