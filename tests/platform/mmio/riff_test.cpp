@@ -83,7 +83,8 @@ TEST(Riff, DescendFindsNestedChunksAndAscendSkipsPadBytes) {
   EXPECT_EQ(mmioSeek(h, 0, SEEK_CUR), 58);  // behind the pad byte
 
   mmioSeek(h, 12, SEEK_SET);
-  MMCKINFO list{0, 0, kList1, 0, 0}, even{kEven, 0, 0, 0, 0}, none{mmioFOURCC('n', 'o', 'n', 'e'), 0, 0, 0, 0};
+  MMCKINFO list{0, 0, kList1, 0, 0}, even{kEven, 0, 0, 0, 0};
+  MMCKINFO none{mmioFOURCC('n', 'o', 'n', 'e'), 0, 0, 0, 0};
   ASSERT_EQ(mmioDescend(h, &list, &form, MMIO_FINDLIST), 0u);
   EXPECT_EQ(list.cksize, 28u);
   ASSERT_EQ(mmioDescend(h, &even, &list, MMIO_FINDCHUNK), 0u);  // past "odd " and its pad

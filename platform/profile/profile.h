@@ -1,0 +1,29 @@
+// Settings files: private settings files named by path and the system profile. Sections and
+// keys match without regard to case; a write replaces the file whole (a new file renamed over
+// the old one), so a failed write leaves the old file as it was. Files of the installation
+// folder are never written: their changes go to a copy in the settings folder, which reads
+// use from then on.
+#pragma once
+#include "platform/base/types.h"
+
+// Copies the value into `buf` (at most size - 1 bytes and a terminator) and answers the bytes
+// copied; a missing file, section or key gives `def`. A null key lists the section's keys and
+// a null section the file's sections, each name terminated and the list ended by an empty
+// name; a list cut to the buffer is still double-terminated and answers size - 2.
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, DWORD size,
+                               LPCSTR file);
+// The leading decimal integer of the value (an optional minus sign, digits up to the first
+// other character; no digits give 0); `def` only when the key is missing.
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT def, LPCSTR file);
+// The "key=value" lines of the section in the same list form.
+DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR buf, DWORD size, LPCSTR file);
+// Sets the value, creating the file and the section as needed; a null value deletes the key,
+// a null key deletes the section. Texts holding a line break are refused.
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+
+// The system profile: the file PROFILE_SYSTEM_FILE of the settings folder; its international
+// section "intl" answers the keys it does not hold from the program's locale.
+DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, DWORD size);
+UINT GetProfileIntA(LPCSTR section, LPCSTR key, INT def);
+
+inline constexpr const char* PROFILE_SYSTEM_FILE = "system.ini";

@@ -1,0 +1,203 @@
+#include "platform/profile/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/kernel/files.h"
+#include "platform/profile/folders.h"
+#include "platform/profile/locale_answers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each test gets a settings folder of its own.
+class ProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/limner-profile-XXXXXX";
+    home_ = mkdtemp(tmpl);
+    setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+    file_ = ProfileSettingsFolder() + "test.ini";
+  }
+  void TearDown() override {
+    FileSetWriteLimit(-1);
+    ProfileSetLocaleAnswers(true);
+    fs::remove_all(home_);
+  }
+  void Put(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string Get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string home_, file_;
+};
+
+const char kFixture[] =
+    "; settings\n"
+    "[Numbers]\r\n"
+    "Empty=\n"
+    "Letters=abc\n"
+    "Mixed=12abc\n"
+    "Negative=-7x\n"
+    "  Spaced =  42  \n"
+    "Quoted=\"  hi  \"\n"
+    "Long=abcdefghij\n"
+    "\n"
+    "[Other]\n"
+    "Key=value\n"
+    "[numbers]\n"
+    "Dup=second\n";
+
+TEST_F(ProfileTest, IntegersReadTheLeadingNumberAndTheDefaultOnlyWhenMissing) {
+  Put(file_, kFixture);
+  struct Case { const char* section; const char* key; int expected; };
+  const Case cases[] = {
+      {"Numbers", "Missing", 99},  // missing key: the default
+      {"Nowhere", "Empty", 99},    // missing section
+      {"Numbers", "Empty", 0},     // empty value: 0, not the default
+      {"Numbers", "Letters", 0},   // no digits: 0
+      {"Numbers", "Mixed", 12},    // digits up to the first other character
+      {"Numbers", "Negative", -7},
+      {"NUMBERS", "mixed", 12},    // names match without regard to case
+      {"Numbers", "Spaced", 42},   // blanks around keys and values dropped
+      {"Numbers", "Dup", 99},      // only the first section of a name is read
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(int(GetPrivateProfileIntA(c.section, c.key, 99, file_.c_str())), c.expected)
+        << c.section << "/" << c.key;
+  EXPECT_EQ(int(GetPrivateProfileIntA("Numbers", "Mixed", 99, "/nonexistent/x.ini")), 99);
+}
+
+TEST_F(ProfileTest, StringsAreCutToTheBufferWithTheCountCopied) {
+  Put(file_, kFixture);
+  struct Case { const char* key; const char* def; DWORD size; const char* text; DWORD count; };
+  const Case cases[] = {
+      {"Long", "", 64, "abcdefghij", 10},
+      {"Long", "", 5, "abcd", 4},           // size - 1 characters and a terminator
+      {"Long", "", 1, "", 0},
+      {"Missing", "dflt", 64, "dflt", 4},
+      {"Missing", "dflt  ", 64, "dflt", 4},  // the default loses its trailing blanks
+      {"Missing", "default", 4, "def", 3},
+      {"Missing", nullptr, 64, "", 0},
+      {"Quoted", "", 64, "  hi  ", 6},       // matching quotes taken off, blanks inside kept
+      {"Spaced", "", 64, "42", 2},
+      {"Empty", "dflt", 64, "", 0},         // an empty value is not the default
+  };
+  for (const auto& c : cases) {
+    char buf[64];
+    memset(buf, 'x', sizeof buf);
+    DWORD n = GetPrivateProfileStringA("Numbers", c.key, c.def, buf, c.size, file_.c_str());
+    EXPECT_EQ(n, c.count) << c.key << " size " << c.size;
+    EXPECT_STREQ(buf, c.text) << c.key << " size " << c.size;
+  }
+}
+
+std::string List(const char* buf, DWORD size) { return std::string(buf, size); }
+
+TEST_F(ProfileTest, ListingsAreDoubleTerminatedAlsoWhenCut) {
+  Put(file_, kFixture);
+  char buf[128];
+  EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "x", buf, sizeof buf, file_.c_str()), 14u);
+  EXPECT_EQ(List(buf, 15), std::string("Numbers\0Other\0\0", 15));  // in order, once each
+
+  EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", buf, 11, file_.c_str()), 9u);
+  EXPECT_EQ(List(buf, 11), std::string("Numbers\0O\0\0", 11));  // cut: size - 2
+  EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", buf, 9, file_.c_str()), 7u);
+  EXPECT_EQ(List(buf, 9), std::string("Numbers\0\0", 9));
+
+  EXPECT_EQ(GetPrivateProfileStringA("numbers", nullptr, "", buf, sizeof buf, file_.c_str()), 48u);
+  EXPECT_EQ(List(buf, 49),
+            std::string("Empty\0Letters\0Mixed\0Negative\0Spaced\0Quoted\0Long\0\0", 49));
+
+  EXPECT_EQ(GetPrivateProfileSectionA("Other", buf, sizeof buf, file_.c_str()), 10u);
+  EXPECT_EQ(List(buf, 11), std::string("Key=value\0\0", 11));
+  EXPECT_EQ(GetPrivateProfileSectionA("Other", buf, 6, file_.c_str()), 4u);
+  EXPECT_EQ(List(buf, 6), std::string("Key=\0\0", 6));
+
+  EXPECT_EQ(GetPrivateProfileStringA("Nowhere", nullptr, "x", buf, sizeof buf, file_.c_str()), 0u);
+  EXPECT_EQ(List(buf, 2), std::string("\0\0", 2));
+}
+
+TEST_F(ProfileTest, WritesEditInPlaceAndKeepTheRest) {
+  Put(file_, "; head\n[A]\nx=1\n\n[B]\ny=2 ; kept\n");
+  const char* f = file_.c_str();
+  EXPECT_TRUE(WritePrivateProfileStringA("a", "X", "10", f));    // replaces, keeps the key's case
+  EXPECT_TRUE(WritePrivateProfileStringA("A", "z", "3", f));     // new key at the section's end
+  EXPECT_TRUE(WritePrivateProfileStringA("C", "w", "4", f));     // new section at the end
+  EXPECT_TRUE(WritePrivateProfileStringA("B", "y", nullptr, f)); // null value: key deleted
+  EXPECT_EQ(Get(file_), "; head\r\n[A]\r\nx=10\r\nz=3\r\n\r\n[B]\r\n[C]\r\nw=4\r\n");
+  EXPECT_TRUE(WritePrivateProfileStringA("a", nullptr, nullptr, f));  // null key: section gone
+  EXPECT_EQ(Get(file_), "; head\r\n[B]\r\n[C]\r\nw=4\r\n");
+  // Deleting what is not there changes nothing and succeeds.
+  EXPECT_TRUE(WritePrivateProfileStringA("Q", "q", nullptr, f));
+  EXPECT_TRUE(WritePrivateProfileStringA("Q", nullptr, nullptr, f));
+  EXPECT_EQ(Get(file_), "; head\r\n[B]\r\n[C]\r\nw=4\r\n");
+  // A value that would break the file into lines is refused.
+  EXPECT_FALSE(WritePrivateProfileStringA("C", "w", "5\r\n[D]", f));
+  EXPECT_EQ(int(GetPrivateProfileIntA("C", "w", 0, f)), 4);
+}
+
+TEST_F(ProfileTest, WriteCreatesFileAndFolders) {
+  std::string path = home_ + "/deep/er/new.ini";
+  EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "v", path.c_str()));
+  EXPECT_EQ(Get(path), "[S]\r\nk=v\r\n");
+  // A name without a folder is a file of the settings folder.
+  EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "bare", "bare.ini"));
+  EXPECT_EQ(Get(ProfileSettingsFolder() + "bare.ini"), "[S]\r\nk=bare\r\n");
+}
+
+TEST_F(ProfileTest, FailedWriteLeavesTheOldFileWhole) {
+  Put(file_, "[S]\nk=old\n");
+  FileSetWriteLimit(3);
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "new", file_.c_str()));
+  FileSetWriteLimit(-1);
+  EXPECT_EQ(Get(file_), "[S]\nk=old\n");
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(file_).parent_path())) (void)e, ++files;
+  EXPECT_EQ(files, 1);  // no half-written file left behind
+}
+
+TEST_F(ProfileTest, InstallationFilesChangeOnlyThroughTheirUserCopy) {
+  std::string installed = ProfileInstallFolder() + "install.ini";
+  ASSERT_TRUE(fs::exists(installed)) << installed;
+  std::string before = Get(installed);
+  EXPECT_TRUE(WritePrivateProfileStringA("Test", "key", "7", installed.c_str()));
+  EXPECT_EQ(Get(installed), before);
+  std::string copy = ProfileSettingsFolder() + "installation/install.ini";
+  EXPECT_EQ(ProfileOverlayPath(installed), copy);
+  EXPECT_NE(Get(copy).find("key=7"), std::string::npos);
+  EXPECT_EQ(int(GetPrivateProfileIntA("Test", "key", 0, installed.c_str())), 7);
+  EXPECT_EQ(ProfileOverlayPath(file_), "");
+}
+
+TEST_F(ProfileTest, SystemProfileAnswersItsInternationalSectionFromTheLocale) {
+  char buf[32];
+  EXPECT_EQ(GetProfileStringA("intl", "sDecimal", "?", buf, sizeof buf), 1u);
+  EXPECT_STREQ(buf, ".");
+  EXPECT_EQ(int(GetProfileIntA("Intl", "iDate", 9)), 0);  // month, day, year
+  EXPECT_EQ(int(GetProfileIntA("intl", "iTime", 9)), 1);  // a 24-hour clock
+  GetProfileStringA("intl", "s2359", "", buf, sizeof buf);
+  EXPECT_STREQ(buf, "PM");
+  // The system profile's own file comes first; other sections are the file's alone.
+  Put(ProfileSettingsFolder() + PROFILE_SYSTEM_FILE, "[intl]\nsDecimal=,\n[menus]\nleft=2\n");
+  GetProfileStringA("intl", "sDecimal", "?", buf, sizeof buf);
+  EXPECT_STREQ(buf, ",");
+  EXPECT_EQ(int(GetProfileIntA("menus", "left", 0)), 2);
+  EXPECT_EQ(int(GetProfileIntA("menus", "right", 1)), 1);
+  ProfileSetLocaleAnswers(false);
+  GetProfileStringA("intl", "sTime", "dflt", buf, sizeof buf);
+  EXPECT_STREQ(buf, "dflt");
+}
+
+}  // namespace
