@@ -96,16 +96,6 @@ void* HandleGet(HANDLE handle, HandleKind kind, void (*retain)(void*)) {
   return nullptr;
 }
 
-bool HandleSet(HANDLE handle, HandleKind kind, void* object) {
-  Table* table = TableOfHandle(handle, kind);
-  if (!table) return false;
-  std::lock_guard<std::mutex> guard(table->lock);
-  Slot* slot = LiveSlot(*table, handle);
-  if (!slot) return false;
-  slot->object = object;
-  return true;
-}
-
 void* HandleFree(HANDLE handle, HandleKind kind) {
   Table* table = TableOfHandle(handle, kind);
   if (table) {

@@ -56,9 +56,6 @@ HANDLE HandleAlloc(HandleKind kind, void* object);
 // taken before another thread frees the handle.
 void* HandleGet(HANDLE handle, HandleKind kind, void (*retain)(void*) = nullptr);
 
-// Replaces the object of a live handle; false for a stale or foreign handle.
-bool HandleSet(HANDLE handle, HandleKind kind, void* object);
-
 // Removes a live handle and returns its object, or null when the handle is not live.
 void* HandleFree(HANDLE handle, HandleKind kind);
 

@@ -448,11 +448,14 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distanceHigh, DWORD met
   LARGE_INTEGER move;
   move.QuadPart = distanceHigh ? (LONGLONG)(((uint64_t)(uint32_t)*distanceHigh << 32) | (uint32_t)distance)
                                : (LONGLONG)distance;
-  LARGE_INTEGER at;
+  LARGE_INTEGER before = {}, at;
+  if (!distanceHigh && !SetFilePointerEx(handle, LARGE_INTEGER{}, &before, FILE_CURRENT)) return INVALID_SET_FILE_POINTER;
   if (!SetFilePointerEx(handle, move, &at, method)) return INVALID_SET_FILE_POINTER;
   if (distanceHigh) {
     *distanceHigh = at.HighPart;
   } else if (at.QuadPart > 0xFFFFFFFFll) {
+    // Without a high part the position must fit 32 bits; the pointer stays where it was.
+    SetFilePointerEx(handle, before, nullptr, FILE_BEGIN);
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_SET_FILE_POINTER;
   }

@@ -101,6 +101,33 @@ bool Commit(Region& region, uintptr_t base, uintptr_t address, SIZE_T size, DWOR
   return true;
 }
 
+// Memory the layer did not reserve (the C library's heap, stacks, program images) is
+// answered from the system's list of the process's mappings.
+bool QuerySystemMapping(uintptr_t page, MEMORY_BASIC_INFORMATION* info) {
+  FILE* maps = fopen("/proc/self/maps", "r");
+  if (!maps) return false;
+  bool found = false;
+  char line[512];
+  while (!found && fgets(line, sizeof(line), maps)) {
+    unsigned long long start, end;
+    char perms[8] = {};
+    if (sscanf(line, "%llx-%llx %7s", &start, &end, perms) != 3 || page < start || page >= end) continue;
+    bool read = perms[0] == 'r', write = perms[1] == 'w', exec = perms[2] == 'x';
+    DWORD protect = !read ? PAGE_NOACCESS
+                          : exec ? (write ? PAGE_EXECUTE_READWRITE : PAGE_EXECUTE_READ)
+                                 : (write ? PAGE_READWRITE : PAGE_READONLY);
+    info->AllocationBase = (LPVOID)start;
+    info->AllocationProtect = protect;
+    info->RegionSize = end - page;
+    info->State = read ? MEM_COMMIT : MEM_RESERVE;
+    info->Protect = read ? protect : 0;
+    info->Type = MEM_PRIVATE;
+    found = true;
+  }
+  fclose(maps);
+  return found;
+}
+
 // ---- Process heap ----
 
 // Each heap block starts with its requested size and a mark.
@@ -252,6 +279,7 @@ SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* info, SIZE_T leng
   memset(info, 0, sizeof(*info));
   info->BaseAddress = (LPVOID)page;
   if (it == g_regions.end()) {
+    if (QuerySystemMapping(page, info)) return sizeof(*info);
     auto next = g_regions.upper_bound(page);
     uintptr_t end = next == g_regions.end() ? TOP_OF_USER_SPACE + 1 : next->first;
     info->RegionSize = end > page ? end - page : PageSize();

@@ -37,8 +37,9 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD type, DWORD protect);
 // MEM_DECOMMIT of whole pages (size 0: to the end of the region), or MEM_RELEASE of a whole
 // region given by its base with size 0.
 BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD type);
-// The run of pages with equal state and protection from the page of `address`; an address
-// outside the layer's regions is answered as MEM_FREE. Returns the bytes written, 0 on error.
+// The run of pages with equal state and protection from the page of `address`. Memory the
+// layer did not reserve is answered from the system's mappings of the process (to the end of
+// the mapping), unmapped addresses as MEM_FREE. Returns the bytes written, 0 on error.
 SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* info, SIZE_T length);
 // Pins committed pages in memory as far as the system allows; a refusal of the system (the
 // locked-memory limit) still answers TRUE. FALSE only for pages that are not committed.

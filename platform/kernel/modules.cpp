@@ -17,7 +17,8 @@
 namespace {
 
 struct ModuleObject {
-  void* library;  // null for the program itself
+  void* library;
+  bool program;
   std::string name;  // as asked for
   std::string file;  // the file loaded
   int loads;
@@ -35,7 +36,8 @@ std::string ExecutablePath() {
 }
 
 HMODULE ProgramModule() {
-  static const HMODULE program = HandleAlloc(HK_MODULE, new ModuleObject{nullptr, "", ExecutablePath(), 1});
+  static const HMODULE program =
+      HandleAlloc(HK_MODULE, new ModuleObject{dlopen(nullptr, RTLD_NOW), true, "", ExecutablePath(), 1});
   return program;
 }
 
@@ -97,7 +99,7 @@ HMODULE LoadLibraryA(LPCSTR name) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
-  ModuleObject* module = new ModuleObject{library, name, LoadedFile(library, file), 1};
+  ModuleObject* module = new ModuleObject{library, false, name, LoadedFile(library, file), 1};
   HMODULE handle = HandleAlloc(HK_MODULE, module);
   if (!handle) {
     dlclose(library);
@@ -115,8 +117,7 @@ FARPROC GetProcAddress(HMODULE handle, LPCSTR name) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
-  void* library = module->library ? module->library : dlopen(nullptr, RTLD_NOW);
-  void* symbol = dlsym(library, name);
+  void* symbol = dlsym(module->library, name);
   if (!symbol) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
@@ -128,7 +129,7 @@ BOOL FreeLibrary(HMODULE handle) {
   std::lock_guard<std::mutex> guard(g_lock);
   ModuleObject* module = (ModuleObject*)HandleGet(handle, HK_MODULE);
   if (!module) return FALSE;
-  if (!module->library) return TRUE;  // the program stays
+  if (module->program) return TRUE;  // the program stays
   if (--module->loads > 0) return TRUE;
   HandleFree(handle, HK_MODULE);
   for (size_t i = 0; i < g_modules.size(); i++)

@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <memory>
@@ -23,7 +24,7 @@ struct ThreadObject : Waitable {
   pid_t tid = 0;
   int baseNice = 0;
   int priority = THREAD_PRIORITY_NORMAL;
-  int suspendCount = 0;
+  std::atomic<int> suspendCount{0};  // changed under the lock, read without it too
   bool stopped = false;
   bool ended = false;
   DWORD exitCode = STILL_ACTIVE;
@@ -196,6 +197,7 @@ DWORD SuspendThread(HANDLE handle) {
 
 void ThreadSuspendPoint() {
   ThreadObject* self = Self();
+  if (self->suspendCount.load(std::memory_order_relaxed) == 0) return;
   std::unique_lock<std::mutex> guard(SyncLock());
   WaitWhileSuspended(self, guard);
 }

@@ -37,6 +37,7 @@ TEST(Files, SharingRulesBetweenOpens) {
   TempFolder dir;
   std::string path = dir.File("shared.dat");
   WriteText(path, "x");
+  int openFiles = HandleCount(HK_FILE);
   struct Case {
     DWORD access1, share1, access2, share2;
     bool second;
@@ -68,6 +69,7 @@ TEST(Files, SharingRulesBetweenOpens) {
   EXPECT_EQ(Open(path, W, SRW, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetFileSize(reader, nullptr), 1u);
   CloseHandle(reader);
+  EXPECT_EQ(HandleCount(HK_FILE), openFiles);  // refused opens leave no handle behind
 }
 
 TEST(Files, SharingHoldsAcrossProcesses) {
@@ -129,6 +131,11 @@ TEST(Files, DispositionsReadWriteSeekAndEnd) {
   EXPECT_EQ(SetFilePointer(h, 16, &high, FILE_BEGIN), 16u);
   EXPECT_EQ(high, 1);
   EXPECT_TRUE(SetEndOfFile(h));
+  EXPECT_EQ(SetFilePointer(h, 0, nullptr, FILE_CURRENT), INVALID_SET_FILE_POINTER);  // needs 33 bits
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
+  LONG where = 0;
+  EXPECT_EQ(SetFilePointer(h, 0, &where, FILE_CURRENT), 16u);  // not moved
+  EXPECT_EQ(where, 1);
   DWORD sizeHigh = 0;
   EXPECT_EQ(GetFileSize(h, &sizeHigh), 16u);
   EXPECT_EQ(sizeHigh, 1u);
@@ -268,13 +275,14 @@ TEST(Files, TemporaryNamesAreNeverReusedWhileTheirFileExists) {
   }
   // Occupy the next numbers by hand: they are skipped, not handed out again.
   UINT last = GetTempFileNameA(dir.path.c_str(), "swp", 0, name);
+  while (last > 0xFFF0) last = GetTempFileNameA(dir.path.c_str(), "swp", 0, name);  // clear of the wrap
   for (UINT k = 1; k <= 5; k++) {
     char taken[MAX_PATH];
-    GetTempFileNameA(dir.path.c_str(), "swp", (last + k) & 0xFFFF ? last + k : last + k + 1, taken);
+    GetTempFileNameA(dir.path.c_str(), "swp", last + k, taken);
     WriteText(taken, "");
   }
   UINT after = GetTempFileNameA(dir.path.c_str(), "swp", 0, name);
-  EXPECT_EQ(after, (last + 6) & 0xFFFF);
+  EXPECT_EQ(after, last + 6);
 
   // A given number only forms the name.
   EXPECT_EQ(GetTempFileNameA((dir.path + "/").c_str(), "abcdef", 0x1A2B, name), 0x1A2Bu);

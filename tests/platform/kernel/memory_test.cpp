@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/base/lasterror.h"
 
@@ -62,6 +63,18 @@ TEST(VirtualMemory, ReserveAndCommitAtOnceAndLocking) {
   EXPECT_TRUE(VirtualFree(block, 0, MEM_RELEASE));
   EXPECT_EQ(VirtualAlloc(nullptr, 0, MEM_RESERVE, PAGE_NOACCESS), nullptr);
   EXPECT_EQ(VirtualAlloc(nullptr, 4096, MEM_RESERVE, 0x99), nullptr);
+}
+
+TEST(VirtualMemory, QueryAnswersForMemoryOfOthersToo) {
+  std::vector<BYTE> big(1 << 20);
+  MEMORY_BASIC_INFORMATION info;
+  ASSERT_EQ(VirtualQuery(big.data() + 100, &info, sizeof(info)), sizeof(info));
+  EXPECT_EQ(info.State, (DWORD)MEM_COMMIT);
+  EXPECT_EQ(info.Protect, (DWORD)PAGE_READWRITE);
+  EXPECT_GE((BYTE*)info.BaseAddress + info.RegionSize, big.data() + big.size());
+  VirtualQuery((LPCVOID)0x1000, &info, sizeof(info));
+  EXPECT_EQ(info.State, (DWORD)MEM_FREE);
+  EXPECT_EQ(VirtualQuery(big.data(), &info, sizeof(info) - 1), 0u);
 }
 
 TEST(ProcessHeap, AllocSizeReAllocFree) {
