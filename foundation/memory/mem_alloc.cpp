@@ -1,0 +1,185 @@
+// Requests on an arena by size: small, variable and large blocks, their release, resize and
+// usable size, and the fixed-size interface.
+#include "foundation/memory/mem_internal.h"
+#include "foundation/memory/mem_region_table.h"
+
+namespace {
+
+void* AllocLocked(MemArena* a, size_t n, uint32_t flags) {
+  if (n < MEM_SMALL_LIMIT) return MemSmallAlloc(a, n, flags);
+  if (n <= a->largeThreshold) return MemVariableAlloc(a, n, flags);
+  return MemLargeAlloc(a, n, flags);
+}
+
+size_t UsableLocked(MemRegionHead* r, const void* p) {
+  switch (r->tag & 7) {
+    case MEMPAGE_VARIABLE:
+      return MemVarSize(static_cast<uint8_t*>(const_cast<void*>(p))) - 2;
+    case MEMPAGE_FIXED:
+      return r->arena->fixedBytes;
+    case MEMPAGE_SMALL:
+      return MEM_SMALL_STEP * MemSmallClass(p) + MEM_SMALL_STEP - 1;
+    default:
+      return MemRegionSize(r) - MEM_REGION_HEADER;
+  }
+}
+
+void Zero(void* p, size_t from, size_t to) {
+  if (to > from) memset(static_cast<uint8_t*>(p) + from, 0, to - from);
+}
+
+// Resizes a large block's region to hold n bytes; false when it must move but may not.
+bool ResizeLarge(MemRegionHead*& r, size_t n, uint32_t flags) {
+  MemArena* a = r->arena;
+  uint32_t regionFlags = a->flags | ((flags & MEMF_CLEAR) ? ARENA_CLEAR_PAGES : 0);
+  if (n > SIZE_MAX - 2 * MEM_GRANULE) return false;
+  size_t need = n + MEM_REGION_HEADER;
+  size_t old = MemRegionSize(r);
+  size_t want = MemRoundUp(need, MEM_COMMIT_UNIT);
+  if (want > old && (want - old > a->ceiling || a->committed > a->ceiling - (want - old))) {
+    MemReport(a, MEMERR_OVER_LIMIT);
+    return false;
+  }
+  if (MemRegionResizeInPlace(r, need, regionFlags, false)) {
+    a->committed = a->committed - old + want;
+    return true;
+  }
+  if (flags & MEMF_KEEP_PLACE) return false;
+  for (;;) {
+    if (uint8_t* moved = MemRegionMove(r, need, regionFlags, false)) {
+      r = reinterpret_cast<MemRegionHead*>(moved);
+      r->desc->region = r;
+      MemTableSetPage(moved, true);
+      a->committed = a->committed - old + want;
+      return true;
+    }
+    if (!MemReport(a, MEMERR_NO_MEMORY)) return false;
+  }
+}
+
+}  // namespace
+
+bool MemArenaValid(const MemArena* arena) {
+  return arena && MemTableProbe(arena, sizeof(MemArena)) && arena->tag == MEM_ARENA_TAG;
+}
+
+MemRegionHead* MemPageRegion(const void* p) {
+  if (!MemTableIsPage(p)) return nullptr;
+  MemRegionHead* r = MemRegionOf(p);
+  if ((r->tag & ~7) != MEM_REGION_TAG || (r->tag & 7) > MEMPAGE_SMALL) return nullptr;
+  return r;
+}
+
+void* MemArenaAlloc(MemArena* arena, size_t bytes, uint32_t flags) {
+  if (!MemArenaValid(arena)) {
+    MemReport(nullptr, MEMERR_ARENA_TAG);
+    return nullptr;
+  }
+  MemArenaHold hold(arena);
+  if (bytes == 0) {
+    MemReport(arena, MEMERR_ZERO_REQUEST);
+    return nullptr;
+  }
+  return AllocLocked(arena, bytes, flags);
+}
+
+int MemArenaRelease(void* p) {
+  MemRegionHead* r = MemPageRegion(p);
+  if (!r) {
+    MemReport(nullptr, MEMERR_FOREIGN_POINTER);
+    return 0;
+  }
+  MemArenaHold hold(r->arena);
+  r->release(r, p);
+  return 1;
+}
+
+void* MemArenaResize(void* p, size_t n, uint32_t flags) {
+  MemRegionHead* r = MemPageRegion(p);
+  if (!r) {
+    MemReport(nullptr, MEMERR_FOREIGN_POINTER);
+    return nullptr;
+  }
+  MemArena* a = r->arena;
+  size_t copy = 0;
+  {
+    MemArenaHold hold(a);
+    if (n == 0) {
+      MemReport(a, MEMERR_ZERO_REQUEST);
+      return nullptr;
+    }
+    size_t usable = UsableLocked(r, p);
+    switch (r->tag & 7) {
+      case MEMPAGE_VARIABLE: {
+        uint8_t* b = static_cast<uint8_t*>(p);
+        if (!(n > usable && n > a->largeThreshold) && MemVariableResizeInPlace(r, b, n)) {
+          if (flags & MEMF_CLEAR) Zero(p, usable < n ? usable : n, MemVarSize(b) - 2);
+          return p;
+        }
+        copy = usable;
+        break;
+      }
+      case MEMPAGE_FIXED:
+        if (n <= a->fixedBytes) {
+          if (flags & MEMF_CLEAR) Zero(p, n, a->fixedBytes);
+          return p;
+        }
+        copy = a->fixedBytes;
+        break;
+      case MEMPAGE_SMALL:
+        if (n < MEM_SMALL_LIMIT && int(n / MEM_SMALL_STEP) == MemSmallClass(p)) {
+          if (flags & MEMF_CLEAR) Zero(p, n, usable);
+          return p;
+        }
+        copy = usable < n ? usable : n;
+        break;
+      default:
+        if ((flags & MEMF_KEEP_PLACE) || n > a->largeThreshold) {
+          if (ResizeLarge(r, n, flags)) return reinterpret_cast<uint8_t*>(r) + MEM_REGION_HEADER;
+          if (!(flags & MEMF_KEEP_PLACE)) return nullptr;
+        }
+        copy = usable < n ? usable : n;
+        break;
+    }
+  }
+  // The block moves: a new block in the same arena, then the old one goes.
+  if (flags & MEMF_KEEP_PLACE) {
+    MemReport(a, MEMERR_NOT_IN_PLACE);
+    return nullptr;
+  }
+  void* q = MemArenaAlloc(a, n, flags);
+  if (!q) return nullptr;
+  memcpy(q, p, copy);
+  MemArenaRelease(p);
+  return q;
+}
+
+int64_t MemArenaUsable(const void* p) {
+  MemRegionHead* r = MemPageRegion(p);
+  if (!r) {
+    MemReport(nullptr, MEMERR_FOREIGN_POINTER);
+    return -1;
+  }
+  MemArenaHold hold(r->arena);
+  return int64_t(UsableLocked(r, p));
+}
+
+void* MemArenaAllocFixed(MemArena* arena) {
+  if (!MemArenaValid(arena)) {
+    MemReport(nullptr, MEMERR_ARENA_TAG);
+    return nullptr;
+  }
+  MemArenaHold hold(arena);
+  return MemFixedAllocLocked(arena);
+}
+
+int MemArenaFreeFixed(void* p) {
+  MemRegionHead* r = MemPageRegion(p);
+  if (!r || r->tag != MEM_REGION_TAG + MEMPAGE_FIXED) {
+    MemReport(nullptr, MEMERR_FOREIGN_POINTER);
+    return 0;
+  }
+  MemArenaHold hold(r->arena);
+  r->release(r, p);
+  return 1;
+}

@@ -1,0 +1,217 @@
+// Arenas: creation and destruction, page and fixed block sizes, floor and ceiling, the lock,
+// trimming and reserving pages, and the counts.
+#include "foundation/memory/mem_internal.h"
+#include "foundation/memory/mem_region_table.h"
+
+namespace {
+
+constexpr uint32_t DEFAULT_PAGE = 16384;
+
+uint32_t NormalisedPageBytes(uint32_t bytes) {
+  if (bytes == 16384) return bytes;
+  if (bytes >= 65535) return 65535;
+  if (bytes <= 4096) return 4096;
+  for (uint32_t s : {8192u, 16384u, 32768u}) {
+    if (s >= bytes) return s;
+  }
+  return 65535;
+}
+
+bool Check(const MemArena* a) {
+  if (MemArenaValid(a)) return true;
+  MemReport(nullptr, MEMERR_ARENA_TAG);
+  return false;
+}
+
+void GiveBackPages(MemArena* a) {
+  for (MemPageDesc*& head : a->pages) {
+    MemPageDesc* d = head;
+    if (!d) continue;
+    do {
+      MemPageDesc* next = d->next;
+      d->region->tag = 0;
+      MemRegionGiveBack(d->region);
+      d = next;
+    } while (d != head);
+    head = nullptr;
+  }
+  for (uint8_t* r = a->descChain; r;) {
+    uint8_t* next = MemLink(r, 0);
+    MemRegionGiveBack(r);
+    r = next;
+  }
+  a->descChain = nullptr;
+}
+
+}  // namespace
+
+MemArena* MemArenaCreate(uint32_t flags) { return MemArenaCreateEx(16, 0, flags); }
+
+MemArena* MemArenaCreateEx(uint16_t fixedBytes, uint32_t fixedCount, uint32_t flags) {
+  MemStaticHold create(g_memCreateLock);
+  uint8_t* base;
+  while (!(base = MemRegionGet(MEM_ARENA_REGION, true, false))) {
+    if (!MemReport(nullptr, MEMERR_NO_MEMORY)) return nullptr;
+  }
+  auto* a = reinterpret_cast<MemArena*>(base);
+  memset(a, 0, sizeof(MemArena));
+  a->tag = MEM_ARENA_TAG;
+  a->flags = uint16_t(flags & ~ARENA_LOCKED);
+  a->pageBytes = DEFAULT_PAGE;
+  a->largeThreshold = DEFAULT_PAGE / 4;
+  a->committed = MEM_ARENA_REGION;
+  a->ceiling = MEM_NO_LIMIT;
+  a->registry = &g_memRegistry;
+  if (flags & ARENA_LOCKED) {
+    a->depth = 0;
+    a->lock.Init();
+    a->flags = uint16_t(flags);
+  }
+  uint8_t* descs = base + MemRoundUp(sizeof(MemArena), MEM_ALIGN);
+  for (uint8_t* p = base + MEM_ARENA_REGION - sizeof(MemPageDesc); p >= descs;
+       p -= sizeof(MemPageDesc)) {
+    MemFreeDesc(a, reinterpret_cast<MemPageDesc*>(p));
+  }
+  {
+    MemStaticHold reg(g_memRegistryLock);
+    a->next = g_memRegistry.arenas;
+    g_memRegistry.arenas = a;
+  }
+  if (!MemArenaSetFixedBytes(a, fixedBytes)) {
+    MemArenaDestroy(a);
+    return nullptr;
+  }
+  if (fixedCount) MemArenaReserve(a, size_t(fixedCount) * a->fixedBytes, 1);
+  return a;
+}
+
+int MemArenaDestroy(MemArena* a) {
+  if (!Check(a)) return 0;
+  MemStaticHold create(g_memCreateLock);
+  MemArenaLock(a);
+  {
+    MemStaticHold reg(g_memRegistryLock);
+    for (MemArena** link = &g_memRegistry.arenas; *link; link = &(*link)->next) {
+      if (*link == a) {
+        *link = a->next;
+        break;
+      }
+    }
+  }
+  a->tag = 0;
+  GiveBackPages(a);
+  if (a->flags & ARENA_LOCKED) {
+    a->depth = 0;
+    a->lock.Leave();
+    a->lock.Delete();
+  }
+  MemRegionGiveBack(a);
+  return 1;
+}
+
+int64_t MemArenaTrim(MemArena* a) {
+  if (!Check(a)) return -1;
+  MemArenaHold hold(a);
+  return MemTrimLocked(a);
+}
+
+int64_t MemArenaReserve(MemArena* a, size_t bytes, int type) {
+  if (!Check(a)) return -1;
+  MemArenaHold hold(a);
+  int kind = type == 1 ? MEMPAGE_FIXED : MEMPAGE_VARIABLE;
+  if (kind == MEMPAGE_FIXED && !a->fixedBytes) {
+    MemReport(a, MEMERR_ZERO_REQUEST);
+    return -1;
+  }
+  MemPageDesc* head = a->pages[kind];
+  uint64_t made = 0;
+  while (made < bytes) {
+    uint64_t before = a->committed;
+    if (!MemNewPage(a, kind, a->pageBytes)) break;
+    made += a->committed - before;
+  }
+  if (head) a->pages[kind] = head;
+  return int64_t(made);
+}
+
+uint32_t MemArenaSetPageBytes(MemArena* a, uint32_t bytes) {
+  if (!Check(a)) return 0;
+  MemArenaHold hold(a);
+  uint32_t size = NormalisedPageBytes(bytes);
+  if (a->fixedBytes + MEM_REGION_HEADER > size) return 0;
+  uint32_t old = a->pageBytes;
+  a->pageBytes = uint16_t(size);
+  a->largeThreshold = uint16_t(size / 4);
+  return old;
+}
+
+int MemArenaSetFixedBytes(MemArena* a, uint16_t bytes) {
+  if (!Check(a)) return 0;
+  MemArenaHold hold(a);
+  uint16_t rounded = uint16_t((bytes + MEM_ALIGN - 1) & ~(MEM_ALIGN - 1));
+  if (rounded < bytes || rounded + MEM_REGION_HEADER > a->pageBytes) {
+    MemReport(a, MEMERR_FIXED_SIZE);
+    return 0;
+  }
+  if (a->pages[MEMPAGE_FIXED]) return 0;
+  a->fixedBytes = rounded;
+  return 1;
+}
+
+uint64_t MemArenaSetKeep(MemArena* a, uint64_t bytes) {
+  if (!Check(a)) return MEM_REFUSED;
+  MemArenaHold hold(a);
+  if (bytes == MEM_REFUSED) bytes = MEM_NO_LIMIT;
+  if (a->ceiling < bytes) return MEM_REFUSED;
+  uint64_t old = a->floor;
+  a->floor = bytes;
+  return old;
+}
+
+uint64_t MemArenaSetLimit(MemArena* a, uint64_t bytes) {
+  if (!Check(a)) return MEM_REFUSED;
+  MemArenaHold hold(a);
+  if (bytes == MEM_REFUSED) bytes = MEM_NO_LIMIT;
+  if (a->floor > bytes || a->committed > bytes) return MEM_REFUSED;
+  uint64_t old = a->ceiling;
+  a->ceiling = bytes;
+  return old;
+}
+
+int MemArenaEnter(MemArena* a) {
+  if (!Check(a)) return 0;
+  if (a->flags & ARENA_LOCKED) a->lock.Enter();
+  a->depth++;
+  return 1;
+}
+
+int MemArenaLeave(MemArena* a) {
+  if (!Check(a)) return 0;
+  if (a->depth == 0) return 0;
+  a->depth--;
+  if (a->flags & ARENA_LOCKED) a->lock.Leave();
+  return 1;
+}
+
+int64_t MemArenaCommitted(MemArena* a) {
+  if (!Check(a)) return -1;
+  MemArenaHold hold(a);
+  return int64_t(a->committed);
+}
+
+int64_t MemArenaBlockCount(MemArena* a) {
+  if (!Check(a)) return -1;
+  MemArenaHold hold(a);
+  int64_t count = 0;
+  for (MemPageDesc* head : a->pages) {
+    MemPageDesc* d = head;
+    if (!d) continue;
+    do {
+      count += d->region->used;
+      d = d->next;
+    } while (d != head);
+  }
+  return count;
+}
+
+int MemArenaVersion() { return MEM_VERSION; }

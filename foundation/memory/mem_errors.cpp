@@ -1,0 +1,228 @@
+// Error reports of the allocator through the replaceable error hook, the standard hook's
+// box, the registry of arenas, and the counted start and end.
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+#include "foundation/memory/mem_internal.h"
+#include "foundation/report.h"
+#include "platform/kernel/threads.h"
+
+constinit MemRegistry g_memRegistry{MemStdErrorHandler, nullptr, 0, 0, {}, 0};
+constinit MemStaticLock g_memRegistryLock{};
+constinit MemStaticLock g_memCreateLock{};
+
+namespace {
+
+constinit MemStaticLock g_holdLock{};
+constinit int g_holdCount = -1;
+thread_local MemNewHandler t_fwNewHandler = nullptr;
+
+const char CAPTION[] = "Limner memory manager";
+const char NO_MEMORY_TEXT[] =
+    "There is not enough memory to complete the operation. Close other programs or "
+    "documents and choose Retry, or choose Ignore to let the operation fail.";
+const char TOO_MANY_THREADS_TEXT[] = "Too many threads are handling memory errors at once.";
+const char REENTRY_TEXT[] = "A memory error occurred while a memory error was being handled.";
+const char* const CODE_TEXTS[15] = {
+    "Memory error",          "Memory error",          "Out of memory",
+    "Bad fixed block size",  "Zero-byte request",     "Cannot resize in place",
+    "Memory error",          "Memory limit reached",  "Memory error",
+    "Memory error",          "Bad memory arena",      "Memory page damaged",
+    "Free list damaged",     "Memory error",          "Not an allocated block",
+};
+
+// True for an address inside a loaded module's mapped image.
+bool ValidCode(MemErrorHook hook) {
+  if (reinterpret_cast<uintptr_t>(hook) < 65536) return false;
+  Dl_info info;
+  return dladdr(reinterpret_cast<void*>(hook), &info) != 0;
+}
+
+// This thread's slot in the table of threads inside the hook; null when the table is full.
+MemThreadSlot* EnterSlot(uint32_t id) {
+  MemRegistry& reg = g_memRegistry;
+  for (int i = 0; i < reg.threadCount; i++) {
+    if (reg.threads[i].threadId == id) return &reg.threads[i];
+  }
+  if (reg.threadCount == MEM_THREAD_SLOTS) return nullptr;
+  MemThreadSlot* s = &reg.threads[reg.threadCount++];
+  *s = {id, 0};
+  return s;
+}
+
+void LeaveSlot(uint32_t id) {
+  MemStaticHold hold(g_memRegistryLock);
+  MemRegistry& reg = g_memRegistry;
+  for (int i = 0; i < reg.threadCount; i++) {
+    if (reg.threads[i].threadId != id) continue;
+    if (--reg.threads[i].depth == 0) reg.threads[i] = reg.threads[--reg.threadCount];
+    return;
+  }
+}
+
+int ShowBox(const char* text, UINT style) { return ReportMessageBox(0, text, CAPTION, style); }
+
+}  // namespace
+
+void MemStaticLock::Enter() {
+  int s = state.load(std::memory_order_acquire);
+  while (s != 2) {
+    if (s == 0 && state.compare_exchange_weak(s, 1, std::memory_order_acquire)) {
+      lock.Init();
+      state.store(2, std::memory_order_release);
+      break;
+    }
+    s = state.load(std::memory_order_acquire);
+  }
+  lock.Enter();
+}
+
+void MemStaticLock::Delete() {
+  if (state.load() == 2) {
+    lock.Delete();
+    state.store(0);
+  }
+}
+
+int MemReport(MemArena* arena, int code) { return MemRaiseError(arena, code); }
+
+int MemRaiseError(MemArena* arena, int code) {
+  MemErrorHook hook;
+  {
+    MemStaticHold hold(g_memRegistryLock);
+    hook = g_memRegistry.errorHook;
+    if (hook && !ValidCode(hook)) hook = g_memRegistry.errorHook = MemStdErrorHandler;
+  }
+  if (!hook) return 0;
+
+  // Give the arena's lock back completely while the hook runs.
+  uint32_t held = 0;
+  if (arena && MemArenaValid(arena) && (arena->flags & ARENA_LOCKED)) {
+    arena->lock.Enter();
+    held = ++arena->depth;
+    for (uint32_t i = 0; i < held; i++) {
+      arena->depth--;
+      arena->lock.Leave();
+    }
+  }
+
+  uint32_t id = GetCurrentThreadId();
+  uint32_t depth;
+  bool full = false;
+  {
+    MemStaticHold hold(g_memRegistryLock);
+    MemThreadSlot* slot = EnterSlot(id);
+    full = !slot;
+    depth = slot ? slot->depth++ : 0;
+  }
+  int answer = 0;
+  {
+    struct Retake {
+      MemArena* arena;
+      uint32_t held, id;
+      bool entered;
+      ~Retake() {
+        if (entered) LeaveSlot(id);
+        for (uint32_t i = 1; i < held && MemArenaValid(arena); i++) {
+          arena->lock.Enter();
+          arena->depth++;
+        }
+      }
+    } retake{arena, held, id, !full};
+    if (full) {
+      MemErrorBox(TOO_MANY_THREADS_TEXT, 0);
+    } else if (depth == 0) {
+      MemErrorInfo info{code, arena};
+      answer = hook(&info);
+    } else if (depth == 1) {
+      MemErrorBox(REENTRY_TEXT, 0);
+    }
+  }
+  return answer;
+}
+
+MemErrorHook MemSetErrorHook(MemErrorHook hook) {
+  if (hook && !ValidCode(hook)) return nullptr;
+  MemStaticHold hold(g_memRegistryLock);
+  MemErrorHook old = g_memRegistry.errorHook;
+  g_memRegistry.errorHook = hook;
+  return old;
+}
+
+const char* MemErrorText(int code) {
+  if (code == MEMERR_NO_MEMORY) return NO_MEMORY_TEXT;
+  return CODE_TEXTS[code >= 1 && code <= 14 ? code : MEMERR_GENERAL];
+}
+
+int MemStdErrorHandler(const MemErrorInfo* info) {
+  int code = info ? info->code : MEMERR_GENERAL;
+  if (code == MEMERR_NO_MEMORY) return MemErrorBox(NO_MEMORY_TEXT, 1);
+  return MemErrorBox(MemErrorText(code >= 3 && code <= 14 ? code : MEMERR_GENERAL), 0);
+}
+
+int MemErrorBox(const char* text, int retry) {
+  UINT style = MB_ICONHAND | MB_DEFBUTTON2 | MB_TASKMODAL |
+               (retry ? MB_ABORTRETRYIGNORE : MB_OKCANCEL);
+  int answer = ShowBox(text, style);
+  if (answer == 0) answer = ShowBox(text, (style & ~MB_TASKMODAL) | MB_SYSTEMMODAL);
+  switch (answer) {
+    case IDRETRY:
+      return 1;
+    case IDCANCEL:
+    case IDABORT:
+      std::abort();
+    default:
+      return 0;
+  }
+}
+
+int MemStartup() {
+  MemStaticHold hold(g_memRegistryLock);
+  if (g_memRegistry.startCount == 0 && g_memRegistry.arenas) g_memRegistry.startCount++;
+  g_memRegistry.startCount++;
+  return 1;
+}
+
+int MemShutdown() {
+  bool last;
+  {
+    MemStaticHold create(g_memCreateLock);
+    MemStaticHold hold(g_memRegistryLock);
+    last = g_memRegistry.startCount == 0 || --g_memRegistry.startCount == 0;
+    if (last) {
+      MemForgetDefaultArena();
+      while (MemArena* a = g_memRegistry.arenas) {
+        if (!MemArenaValid(a) || !MemArenaDestroy(a)) g_memRegistry.arenas = a->next;
+      }
+    }
+  }
+  if (last) {
+    g_memRegistryLock.Delete();
+    g_memCreateLock.Delete();
+  }
+  return 1;
+}
+
+int MemHoldArenaList() {
+  {
+    MemStaticHold hold(g_memRegistryLock);
+    if (g_holdCount == -1) g_holdCount = 0;
+  }
+  MemStaticHold hold(g_holdLock);
+  if (++g_holdCount == 1) g_memCreateLock.Enter();
+  return 1;
+}
+
+void MemReleaseArenaList() {
+  MemStaticHold hold(g_holdLock);
+  if (g_holdCount > 0 && --g_holdCount == 0) g_memCreateLock.Leave();
+}
+
+int MemFwNewHandler(size_t) { MemRaiseMemoryException(); }
+MemNewHandler MemFwGetNewHandler() { return t_fwNewHandler; }
+MemNewHandler MemFwSetNewHandler(MemNewHandler handler) {
+  MemNewHandler old = t_fwNewHandler;
+  t_fwNewHandler = handler;
+  return old;
+}

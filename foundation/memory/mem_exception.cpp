@@ -1,0 +1,4 @@
+#include "foundation/memory/mem_internal.h"
+#include "framework/core/exceptions.h"
+
+void MemRaiseMemoryException() { FwThrowMemoryException(); }

@@ -1,0 +1,121 @@
+// The malloc-style front end on the default arena.
+#include "foundation/memory/mem_internal.h"
+
+namespace {
+
+// The default arena's creation settings: locked, no zero-filling (callers that need zeros ask
+// for them), pages of 16384 bytes, fixed blocks of 16.
+constexpr uint32_t DEFAULT_FLAGS = ARENA_LOCKED;
+constexpr uint32_t DEFAULT_PAGE_SETTING = 0;
+constexpr uint16_t DEFAULT_FIXED_SETTING = 0xFFFF;
+
+constinit std::atomic<MemArena*> g_default{nullptr};
+constinit MemStaticLock g_defaultLock{};
+constinit std::atomic<MemNewHandler> g_newHandler{nullptr};
+constinit std::atomic<int> g_newMode{0};
+constinit std::atomic<MemOutOfMemoryHook> g_oomHook{nullptr};
+
+constexpr uint32_t DefaultAllocFlags() { return (DEFAULT_FLAGS & ARENA_CLEAR_ALL) ? MEMF_CLEAR : 0; }
+
+// A byte count rounded up to a multiple of 4, 0 taken as 4; 0 when it does not fit.
+size_t FrontBytes(size_t n) {
+  if (n == 0) return 4;
+  return n > SIZE_MAX - 3 ? 0 : (n + 3) & ~size_t(3);
+}
+
+void* AllocWithHandler(size_t n, uint32_t flags) {
+  MemArena* a = MemDefaultArena();
+  if (!a || n == 0) return nullptr;
+  for (;;) {
+    if (void* p = MemArenaAlloc(a, n, flags)) return p;
+    MemNewHandler handler = g_newHandler.load(std::memory_order_relaxed);
+    if (!g_newMode.load(std::memory_order_relaxed) || !handler || !handler(n)) return nullptr;
+  }
+}
+
+}  // namespace
+
+MemArena* MemDefaultArena() {
+  MemArena* a = g_default.load(std::memory_order_acquire);
+  if (a) return a;
+  MemStaticHold hold(g_defaultLock);
+  a = g_default.load(std::memory_order_relaxed);
+  if (!a) {
+    a = MemArenaCreate(DEFAULT_FLAGS);
+    if (a && DEFAULT_PAGE_SETTING) MemArenaSetPageBytes(a, DEFAULT_PAGE_SETTING);
+    if (a && DEFAULT_FIXED_SETTING != 0xFFFF) MemArenaSetFixedBytes(a, DEFAULT_FIXED_SETTING);
+    g_default.store(a, std::memory_order_release);
+  }
+  return a;
+}
+
+int MemDropDefaultArena() {
+  MemStaticHold hold(g_defaultLock);
+  MemArena* a = g_default.exchange(nullptr);
+  return a ? MemArenaDestroy(a) : 0;
+}
+
+void MemForgetDefaultArena() { g_default.store(nullptr); }
+MemArena* MemDefaultArenaIfAny() { return g_default.load(std::memory_order_acquire); }
+
+void* MemNew(size_t bytes) {
+  if (bytes == 0) bytes = 1;
+  for (;;) {
+    if (MemArena* a = MemDefaultArena()) {
+      if (void* p = MemArenaAlloc(a, bytes, DefaultAllocFlags())) return p;
+    }
+    if (MemNewHandler handler = g_newHandler.load(std::memory_order_relaxed)) {
+      if (!handler(bytes)) MemRaiseMemoryException();
+    } else if (MemOutOfMemoryHook hook = g_oomHook.load(std::memory_order_relaxed)) {
+      hook();
+    } else {
+      MemRaiseMemoryException();
+    }
+  }
+}
+
+void MemDelete(void* p) {
+  if (p) MemArenaRelease(p);
+}
+
+void* MemAlloc(size_t bytes) { return AllocWithHandler(FrontBytes(bytes), DefaultAllocFlags()); }
+
+void* MemCalloc(size_t count, size_t size) {
+  if (size && count > SIZE_MAX / size) return nullptr;
+  return AllocWithHandler(FrontBytes(count * size), MEMF_CLEAR);
+}
+
+void* MemRealloc(void* p, size_t bytes) {
+  if (!p) return MemAlloc(bytes);
+  if (bytes == 0) {
+    MemFree(p);
+    return nullptr;
+  }
+  size_t n = FrontBytes(bytes);
+  return n ? MemArenaResize(p, n, DefaultAllocFlags()) : nullptr;
+}
+
+void MemFree(void* p) {
+  if (p) MemArenaRelease(p);
+}
+
+void* MemExpand(void* p, size_t bytes) {
+  size_t n = FrontBytes(bytes);
+  return n ? MemArenaResize(p, n, MEMF_KEEP_PLACE) : nullptr;
+}
+
+size_t MemSize(const void* p) {
+  int64_t usable = MemArenaUsable(p);
+  return usable < 0 ? 0 : size_t(usable) & ~size_t(3);
+}
+
+int MemCompactDefaultPool() {
+  if (MemArena* a = g_default.load(std::memory_order_acquire)) MemArenaTrim(a);
+  return 0;
+}
+
+MemNewHandler MemSetNewHandler(MemNewHandler handler) { return g_newHandler.exchange(handler); }
+MemNewHandler MemGetNewHandler() { return g_newHandler.load(); }
+int MemSetNewMode(int mode) { return g_newMode.exchange(mode); }
+int MemGetNewMode() { return g_newMode.load(); }
+MemOutOfMemoryHook MemSetOutOfMemoryHook(MemOutOfMemoryHook hook) { return g_oomHook.exchange(hook); }

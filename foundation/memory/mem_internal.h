@@ -1,0 +1,186 @@
+// The allocator's own records and the calls its modules share: arenas, page descriptors,
+// region headers, the per-kind carvers and release routines, and the region layer.
+#pragma once
+#include <atomic>
+#include <cstring>
+
+#include "foundation/memory/mem_lock.h"
+#include "foundation/memory/memory.h"
+
+// Size classes of small blocks, 16 bytes a step. A block of class k takes 16 (k + 1) bytes: a
+// class byte directly before the 16-byte aligned pointer, then 16 k + 15 usable bytes. A
+// request of n bytes below 255 takes class n / 16.
+//
+//   class  requests   block  usable  MemSize      class  requests   block  usable  MemSize
+//     0      0 - 15     16     15      12            8    128 - 143   144    143     140
+//     1     16 - 31     32     31      28            9    144 - 159   160    159     156
+//     2     32 - 47     48     47      44           10    160 - 175   176    175     172
+//     3     48 - 63     64     63      60           11    176 - 191   192    191     188
+//     4     64 - 79     80     79      76           12    192 - 207   208    207     204
+//     5     80 - 95     96     95      92           13    208 - 223   224    223     220
+//     6     96 - 111   112    111     108           14    224 - 239   240    239     236
+//     7    112 - 127   128    127     124           15    240 - 254   256    255     252
+//
+// Every region opens with a 64-byte header (MemRegionHead padded to 16-byte steps), so the
+// first block pointer of a region is at byte 64. Other figures that follow from it:
+//   variable block: a 16-bit header directly before the pointer; the block size is the
+//     request + 2 rounded up to 16 (at least 32), the usable size the block size - 2;
+//   variable page of p committed bytes: the sentinel takes the last 18 bytes (header, then
+//     the two links at p - 16), so a fresh page holds one free block of p - 80 bytes
+//     (16304 bytes, 16302 usable, in the 16384-byte page);
+//   large block of n bytes: a region of n + 64 bytes rounded up to 4 KB, usable size the
+//     committed size - 64 (a request of 4097 commits 8192 bytes and has 8128 usable);
+//   fixed block size: a multiple of 16 that fits into the page size - 64.
+constexpr int MEM_SMALL_CLASSES = 16;
+constexpr size_t MEM_SMALL_STEP = 16;
+constexpr size_t MEM_ALIGN = 16;
+constexpr size_t MEM_COMMIT_UNIT = 4096;
+constexpr size_t MEM_GRANULE = 65536;
+constexpr size_t MEM_REGION_CAP = 65535;    // the cap of every region but a large one
+constexpr size_t MEM_VAR_MIN_BLOCK = 32;
+constexpr size_t MEM_SENTINEL_BYTES = 18;   // header plus two links, ending the page
+constexpr uint32_t MEM_ARENA_REGION = 4096; // the arena record and its first descriptors
+constexpr uint16_t MEM_VAR_IN_USE = 1;
+constexpr uint16_t MEM_VAR_PREV_IN_USE = 2;
+constexpr uint16_t MEM_VAR_SIZE_MASK = 0xFFF0;
+constexpr int MEM_THREAD_SLOTS = 25;
+
+struct MemRegionHead;
+using MemReleaseFn = void (*)(MemRegionHead* region, void* p);
+
+struct MemPageDesc {
+  uint16_t hint;
+  uint16_t state;  // page kind in bits 12 to 14
+  MemRegionHead* region;
+  MemPageDesc* next;
+  MemPageDesc* prev;
+};
+
+struct MemRegionHead {
+  MemArena* arena;
+  MemPageDesc* desc;
+  MemReleaseFn release;
+  uint16_t used;
+  uint16_t tag;
+  uint8_t* first;   // small: bump pointer; fixed: free-list head; variable: rover
+  uint8_t* second;  // small: end of region; fixed: end of carved area; variable: sentinel
+  uint16_t splitMin;
+};
+static_assert(sizeof(MemRegionHead) <= MEM_REGION_HEADER);
+
+struct MemRegistry;
+
+struct MemArena {
+  MemPageDesc* pages[5];
+  MemPageDesc* freeDescs;
+  uint32_t reserved0[2];
+  uint16_t tag;
+  uint16_t flags;
+  uint32_t fixedBytes;
+  uint16_t pageBytes;
+  uint16_t largeThreshold;
+  uint64_t committed;
+  uint64_t floor;
+  uint64_t ceiling;
+  void* reserved1[2];
+  MemArena* next;
+  MemRegistry* registry;
+  MemLock lock;
+  uint32_t depth;
+  void* smallLists[MEM_SMALL_CLASSES];
+  uint8_t* descChain;  // extra descriptor regions, each one's first word the next
+};
+
+struct MemThreadSlot {
+  uint32_t threadId;
+  uint32_t depth;
+};
+
+struct MemRegistry {
+  MemErrorHook errorHook;
+  MemArena* arenas;
+  int32_t startCount;
+  int32_t reserved;
+  MemThreadSlot threads[MEM_THREAD_SLOTS];
+  int32_t threadCount;
+};
+
+extern MemRegistry g_memRegistry;
+extern MemStaticLock g_memRegistryLock;
+extern MemStaticLock g_memCreateLock;
+
+inline size_t MemRoundUp(size_t n, size_t unit) { return (n + unit - 1) & ~(unit - 1); }
+inline int MemPageKind(const MemPageDesc* d) { return (d->state >> 12) & 7; }
+inline MemRegionHead* MemRegionOf(const void* p) {
+  return reinterpret_cast<MemRegionHead*>(reinterpret_cast<uintptr_t>(p) & ~(MEM_GRANULE - 1));
+}
+inline uint16_t& MemVarHeader(uint8_t* p) { return *reinterpret_cast<uint16_t*>(p - 2); }
+inline size_t MemVarSize(uint8_t* p) { return MemVarHeader(p) & MEM_VAR_SIZE_MASK; }
+inline uint8_t*& MemLink(void* p, int i) { return reinterpret_cast<uint8_t**>(p)[i]; }
+
+// The arena's lock, taken only for ARENA_LOCKED arenas.
+inline void MemArenaLock(MemArena* a) {
+  if (a->flags & ARENA_LOCKED) {
+    a->lock.Enter();
+    a->depth++;
+  }
+}
+inline void MemArenaUnlock(MemArena* a) {
+  if (a->flags & ARENA_LOCKED) {
+    a->depth--;
+    a->lock.Leave();
+  }
+}
+struct MemArenaHold {
+  MemArena* a;
+  explicit MemArenaHold(MemArena* arena) : a(arena) { MemArenaLock(a); }
+  ~MemArenaHold() { MemArenaUnlock(a); }
+  MemArenaHold(const MemArenaHold&) = delete;
+  MemArenaHold& operator=(const MemArenaHold&) = delete;
+};
+
+// True for a live arena record; a record outside the allocator's memory is never read.
+bool MemArenaValid(const MemArena* arena);
+// The region of a block when its address lies in a page of the allocator, else null
+// (nothing is reported).
+MemRegionHead* MemPageRegion(const void* p);
+
+// Regions (mem_region.cpp). Sizes are rounded up to 4 KB; `cap` holds them to 65535 bytes.
+// With `zero` the region reads as zero (a region the system has just committed always does).
+uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero);
+void MemRegionGiveBack(void* base);
+size_t MemRegionSize(const void* base);
+bool MemRegionResizeInPlace(void* base, size_t bytes, uint32_t flags, bool cap);
+uint8_t* MemRegionMove(void* base, size_t bytes, uint32_t flags, bool cap);
+
+// Pages (mem_page.cpp).
+// A new page that becomes its kind's head; zero-filled with ARENA_CLEAR_PAGES or `clear`.
+MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear = false);
+int MemReleasePage(MemArena* a, MemPageDesc* d, bool floorTest);
+MemPageDesc* MemTakeDesc(MemArena* a);
+void MemFreeDesc(MemArena* a, MemPageDesc* d);
+void MemUnlinkPage(MemArena* a, MemPageDesc* d);
+int64_t MemTrimLocked(MemArena* a);
+
+// Kinds (mem_small.cpp, mem_variable.cpp, mem_fixed.cpp, mem_large.cpp), all under the lock.
+void* MemSmallAlloc(MemArena* a, size_t n, uint32_t flags);
+void MemSmallRelease(MemRegionHead* r, void* p);
+void* MemVariableAlloc(MemArena* a, size_t n, uint32_t flags);
+uint8_t* MemVariableCarve(MemRegionHead* r, size_t b, uint32_t flags);
+void MemVariableInit(MemRegionHead* r, size_t committed);
+void MemVariableRelease(MemRegionHead* r, void* p);
+bool MemVariableResizeInPlace(MemRegionHead* r, uint8_t* p, size_t n);
+size_t MemVariableBlockBytes(size_t n);
+void* MemLargeAlloc(MemArena* a, size_t n, uint32_t flags);
+void MemLargeRelease(MemRegionHead* r, void* p);
+void MemFixedInit(MemRegionHead* r, size_t committed);
+void MemFixedRelease(MemRegionHead* r, void* p);
+void* MemFixedAllocLocked(MemArena* a);
+int MemSmallClass(const void* p);
+
+// Error reports without the tag test of an arena that is known to be valid.
+int MemReport(MemArena* arena, int code);
+[[noreturn]] void MemRaiseMemoryException();
+// Forgets the default arena after the shut-down destroyed it.
+void MemForgetDefaultArena();
+MemArena* MemDefaultArenaIfAny();  // without making one

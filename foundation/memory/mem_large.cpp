@@ -1,0 +1,22 @@
+// Large blocks: each one a region of its own, from the header to the committed end.
+#include "foundation/memory/mem_internal.h"
+
+void* MemLargeAlloc(MemArena* a, size_t n, uint32_t flags) {
+  if (n > SIZE_MAX - 2 * MEM_GRANULE) return nullptr;
+  size_t need = n + MEM_REGION_HEADER;
+  for (;;) {
+    if (MemPageDesc* d = MemNewPage(a, MEMPAGE_LARGE, need, flags & MEMF_CLEAR)) {
+      return reinterpret_cast<uint8_t*>(d->region) + MEM_REGION_HEADER;
+    }
+    int64_t given = MemTrimLocked(a);
+    size_t s = MemRoundUp(need, MEM_COMMIT_UNIT);
+    if (s > a->ceiling || a->committed > a->ceiling - s) return nullptr;
+    if (given > 0) continue;
+    if (!MemReport(a, MEMERR_NO_MEMORY)) return nullptr;
+  }
+}
+
+void MemLargeRelease(MemRegionHead* r, void* p) {
+  (void)p;
+  MemReleasePage(r->arena, r->desc, false);
+}

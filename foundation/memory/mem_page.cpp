@@ -1,0 +1,169 @@
+// Pages of an arena: the descriptor store, making and releasing pages, and trimming.
+#include "foundation/memory/mem_internal.h"
+#include "foundation/memory/mem_region_table.h"
+
+namespace {
+
+constexpr size_t DESC_GROW_MAX = 16384;
+constexpr size_t DESC_REGION_MIN = 64;  // the chain link and one descriptor
+
+void PushDescs(MemArena* a, uint8_t* from, uint8_t* to) {
+  for (uint8_t* p = from; p + sizeof(MemPageDesc) <= to; p += sizeof(MemPageDesc)) {
+    auto* d = reinterpret_cast<MemPageDesc*>(p);
+    d->state = MEMPAGE_SPARE << 12;
+    d->hint = 0;
+    d->region = nullptr;
+    d->prev = nullptr;
+    d->next = a->freeDescs;
+    a->freeDescs = d;
+  }
+}
+
+// Grows a descriptor region in place by its size, at most 16 KB, up to 64 KB.
+bool GrowDescRegion(MemArena* a, uint8_t* base) {
+  size_t now = MemRegionSize(base);
+  if (now >= MEM_REGION_CAP) return false;
+  size_t grow = now < DESC_GROW_MAX ? now : DESC_GROW_MAX;
+  if (!MemRegionResizeInPlace(base, now + grow, a->flags, true)) return false;
+  size_t after = MemRegionSize(base);
+  a->committed += after - now;
+  PushDescs(a, base + now, base + after);
+  return true;
+}
+
+bool GrowDescStore(MemArena* a) {
+  if (GrowDescRegion(a, reinterpret_cast<uint8_t*>(a))) return true;
+  if (a->descChain && GrowDescRegion(a, a->descChain)) return true;
+  for (;;) {
+    for (size_t bytes = MEM_COMMIT_UNIT; bytes >= DESC_REGION_MIN; bytes /= 2) {
+      if (a->committed + MemRoundUp(bytes, MEM_COMMIT_UNIT) > a->ceiling) break;
+      uint8_t* r = MemRegionGet(bytes, true, false);
+      if (!r) continue;
+      size_t size = MemRegionSize(r);
+      a->committed += size;
+      MemLink(r, 0) = a->descChain;
+      a->descChain = r;
+      PushDescs(a, r + MEM_ALIGN, r + size);
+      return true;
+    }
+    if (!MemReport(a, MEMERR_NO_MEMORY)) return false;
+  }
+}
+
+void LinkAsHead(MemArena* a, int kind, MemPageDesc* d) {
+  MemPageDesc* head = a->pages[kind];
+  if (!head) {
+    d->next = d->prev = d;
+  } else {
+    d->prev = head;
+    d->next = head->next;
+    head->next->prev = d;
+    head->next = d;
+  }
+  a->pages[kind] = d;
+}
+
+}  // namespace
+
+MemPageDesc* MemTakeDesc(MemArena* a) {
+  if (!a->freeDescs && !GrowDescStore(a)) return nullptr;
+  MemPageDesc* d = a->freeDescs;
+  a->freeDescs = d->next;
+  return d;
+}
+
+void MemFreeDesc(MemArena* a, MemPageDesc* d) {
+  d->state = MEMPAGE_SPARE << 12;
+  d->region = nullptr;
+  d->prev = nullptr;
+  d->next = a->freeDescs;
+  a->freeDescs = d;
+}
+
+void MemUnlinkPage(MemArena* a, MemPageDesc* d) {
+  int kind = MemPageKind(d);
+  if (d->next == d) {
+    a->pages[kind] = nullptr;
+  } else {
+    d->prev->next = d->next;
+    d->next->prev = d->prev;
+    if (a->pages[kind] == d) a->pages[kind] = d->next;
+  }
+}
+
+MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear) {
+  bool cap = kind != MEMPAGE_LARGE;
+  if (cap && bytes > MEM_REGION_CAP) bytes = MEM_REGION_CAP;
+  size_t s = MemRoundUp(bytes, MEM_COMMIT_UNIT);
+  if (s > a->ceiling || a->committed > a->ceiling - s) {
+    MemReport(a, MEMERR_OVER_LIMIT);
+    return nullptr;
+  }
+  MemPageDesc* d = MemTakeDesc(a);
+  if (!d) return nullptr;
+  uint8_t* base = MemRegionGet(bytes, cap, clear || (a->flags & ARENA_CLEAR_PAGES));
+  if (!base) {
+    MemFreeDesc(a, d);
+    return nullptr;
+  }
+  auto* r = reinterpret_cast<MemRegionHead*>(base);
+  r->arena = a;
+  r->desc = d;
+  r->used = 0;
+  r->tag = uint16_t(MEM_REGION_TAG + kind);
+  switch (kind) {
+    case MEMPAGE_SMALL:
+      r->first = base + MEM_REGION_HEADER;
+      r->second = base + s;
+      r->release = MemSmallRelease;
+      d->hint = 1;
+      break;
+    case MEMPAGE_FIXED:
+      MemFixedInit(r, s);
+      break;
+    case MEMPAGE_VARIABLE:
+      MemVariableInit(r, s);
+      break;
+    default:
+      r->used = 1;
+      r->release = MemLargeRelease;
+      d->hint = 0;
+      break;
+  }
+  d->state = uint16_t(kind << 12);
+  d->region = r;
+  LinkAsHead(a, kind, d);
+  a->committed += s;
+  MemTableSetPage(base, true);
+  return d;
+}
+
+int MemReleasePage(MemArena* a, MemPageDesc* d, bool floorTest) {
+  MemRegionHead* r = d->region;
+  size_t s = MemRegionSize(r);
+  if (floorTest && a->committed - s < a->floor) return 0;
+  MemUnlinkPage(a, d);
+  MemFreeDesc(a, d);
+  a->committed -= s;
+  r->tag = 0;
+  MemRegionGiveBack(r);
+  return 1;
+}
+
+int64_t MemTrimLocked(MemArena* a) {
+  uint64_t before = a->committed;
+  for (int kind : {MEMPAGE_FIXED, MEMPAGE_VARIABLE}) {
+    MemPageDesc* d = a->pages[kind];
+    if (!d) continue;
+    // Once around the list; releasing a page unlinks it, so the walk remembers the next one.
+    MemPageDesc* last = d->prev;
+    for (;;) {
+      MemPageDesc* next = d->next;
+      bool end = d == last;
+      if (d->region->used == 0 && !MemReleasePage(a, d, true)) return int64_t(before - a->committed);
+      if (end) break;
+      d = next;
+    }
+  }
+  return int64_t(before - a->committed);
+}
