@@ -1,0 +1,175 @@
+// The run loop behind every byte-based merge kernel, and the rows of six kernels built from it.
+// A pixel operation changes one pixel: Full(d, s) at full coverage, Cov(d, s, a) at coverage a.
+// A walk gives the bytes from one pixel to the next, fixed or from the merge-argument block.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+#include "raster/kernels/byte_ops.h"
+#include "raster/kernels/merge_kernel.h"
+
+// Pixels of N bytes, one after the other.
+template <int N>
+struct FixedWalk {
+  static constexpr int kBytes = N;
+  static constexpr bool kFixed = true;
+  static int32_t DstStep(const MergeArgs*) { return N; }
+  static int32_t SrcStep(const MergeArgs*) { return N; }
+};
+
+// One byte a sample, at the pixel steps of the merge-argument block.
+struct StridedWalk {
+  static constexpr int kBytes = 1;
+  static constexpr bool kFixed = false;
+  static int32_t DstStep(const MergeArgs* args) { return args->dstPixelStep; }
+  static int32_t SrcStep(const MergeArgs* args) { return args->srcPixelStep; }
+};
+
+// A byte operation applied to each of the N bytes of a pixel.
+template <int N, class Op>
+struct EachByte {
+  using ByteOp = Op;
+  static constexpr bool kReadsSource = Op::kReadsSource;
+  static void Full(uint8_t* d, const uint8_t* s) {
+    for (int c = 0; c < N; ++c) d[c] = uint8_t(Op::Full(d[c], kReadsSource ? s[c] : 0));
+  }
+  static void Cov(uint8_t* d, const uint8_t* s, uint32_t a) {
+    for (int c = 0; c < N; ++c) d[c] = uint8_t(Op::Cov(d[c], kReadsSource ? s[c] : 0, a));
+  }
+};
+
+template <class T>
+concept CopyingOp = requires { requires T::kCopies; };
+
+// A byte operation with a run form, reached through an EachByte pixel operation.
+template <class T>
+concept RunBlendOp = requires { &T::ByteOp::CovBytes; };
+
+// Merges with coverage through the byte operation's run form: the coverage values of a stretch
+// of pixels are laid out one per byte, then the stretch is blended as one run of bytes.
+template <class ByteOp, int V, int N>
+  requires(N == 1 || N == 3 || N == 4)
+void MergeRunByBytes(uint32_t count, uint8_t* dst, const uint8_t* src,
+                     const KernelCoverage* coverage) {
+  if constexpr (V == COV_ROW && N == 1) {
+    ByteOp::CovBytes(dst, src, coverage->row0, count);
+  } else {
+    constexpr uint32_t kStretch = 256;
+    // One spare byte: a pixel's coverage is stored as four copies, the fourth overwritten by
+    // the next pixel's.
+    uint8_t cov[kStretch * N + 1];
+    if constexpr (V == COV_CONST) {
+      std::memset(cov, coverage->constant, (count < kStretch ? count : kStretch) * N);
+    }
+    for (uint32_t i = 0; i < count; i += kStretch) {
+      const uint32_t m = count - i < kStretch ? count - i : kStretch;
+      if constexpr (V != COV_CONST) {
+        for (uint32_t j = 0; j < m; ++j) {
+          const uint32_t copies = KrnCoverageAt<V>(coverage, i + j) * 0x01010101u;
+          if constexpr (N == 1) {
+            cov[j] = uint8_t(copies);
+          } else {
+            std::memcpy(cov + j * N, &copies, 4);
+          }
+        }
+      }
+      ByteOp::CovBytes(dst + size_t(i) * N, src + size_t(i) * N, cov, m * N);
+    }
+  }
+}
+
+template <class PixelOp, int V, class Walk>
+void MergeRun(const MergeArgs* args, uint32_t count, uint8_t* dst, const uint8_t* src,
+              const KernelCoverage* coverage) {
+  if constexpr (V == COV_NONE && Walk::kFixed && CopyingOp<PixelOp>) {
+    // Full coverage of a copying operation: one block move (a no-op onto itself).
+    if (count != 0 && dst != src) std::memmove(dst, src, size_t(count) * Walk::kBytes);
+  } else if constexpr (V != COV_NONE && Walk::kFixed && RunBlendOp<PixelOp>) {
+    MergeRunByBytes<typename PixelOp::ByteOp, V, Walk::kBytes>(count, dst, src, coverage);
+  } else {
+    const int32_t dstStep = Walk::DstStep(args);
+    const int32_t srcStep = Walk::SrcStep(args);
+    for (uint32_t i = 0; i < count; ++i) {
+      if constexpr (V == COV_NONE) {
+        PixelOp::Full(dst, src);
+      } else {
+        PixelOp::Cov(dst, src, KrnCoverageAt<V>(coverage, i));
+      }
+      dst += dstStep;
+      if constexpr (PixelOp::kReadsSource) src += srcStep;
+    }
+  }
+}
+
+template <class PixelOp, class Walk>
+constexpr MergeKernelRow MergeRow() {
+  return {{&MergeRun<PixelOp, COV_NONE, Walk>, &MergeRun<PixelOp, COV_ROW, Walk>,
+           &MergeRun<PixelOp, COV_CONST, Walk>, &MergeRun<PixelOp, COV_TWO_ROWS, Walk>,
+           &MergeRun<PixelOp, COV_ROW_CONST, Walk>, &MergeRun<PixelOp, COV_TWO_ROWS_CONST, Walk>}};
+}
+
+// The MERGE_NORMAL row of the exact set: the plain copy at full coverage, the exact blend
+// wherever coverage takes part.
+template <class Walk, int N>
+constexpr MergeKernelRow MergeRowNormalExact() {
+  MergeKernelRow row = MergeRow<EachByte<N, OpNormalExact>, Walk>();
+  row.entry[COV_NONE] = MergeRow<EachByte<N, OpNormal>, Walk>().entry[COV_NONE];
+  return row;
+}
+
+// Channel k of a pixel of several channels changes through the channel-0 kernel, called with
+// both rows moved on by k bytes.
+template <int K, MergeKernel Channel0>
+void MergeRunChannel(const MergeArgs* args, uint32_t count, uint8_t* dst, const uint8_t* src,
+                     const KernelCoverage* coverage) {
+  Channel0(args, count, dst + K, src + K, coverage);
+}
+
+template <int K, class Channel0Op, class Walk>
+constexpr MergeKernelRow MergeRowChannel() {
+  constexpr MergeKernelRow base = MergeRow<Channel0Op, Walk>();
+  return {{&MergeRunChannel<K, base.entry[0]>, &MergeRunChannel<K, base.entry[1]>,
+           &MergeRunChannel<K, base.entry[2]>, &MergeRunChannel<K, base.entry[3]>,
+           &MergeRunChannel<K, base.entry[4]>, &MergeRunChannel<K, base.entry[5]>}};
+}
+
+// Byte 0 of a pixel takes the new byte 0 (blended by the coverage); the others stay.
+struct PixChannel0 {
+  static constexpr bool kReadsSource = true;
+  static void Full(uint8_t* d, const uint8_t* s) { d[0] = s[0]; }
+  static void Cov(uint8_t* d, const uint8_t* s, uint32_t a) {
+    d[0] = uint8_t(KrnBlend(d[0], s[0], a));
+  }
+};
+
+// The whole pixel takes the new pixel (or its blend toward it, all N bytes) where Test says so.
+template <int N, class Test>
+struct PixChoose {
+  static constexpr bool kReadsSource = true;
+  static void Full(uint8_t* d, const uint8_t* s) {
+    if (Test::Takes(d, s)) {
+      for (int c = 0; c < N; ++c) d[c] = s[c];
+    }
+  }
+  static void Cov(uint8_t* d, const uint8_t* s, uint32_t a) {
+    uint8_t t[N];
+    for (int c = 0; c < N; ++c) t[c] = uint8_t(KrnBlend(d[c], s[c], a));
+    if (Test::Takes(d, t)) {
+      for (int c = 0; c < N; ++c) d[c] = t[c];
+    }
+  }
+};
+
+// Every byte of the pixel multiplied by one grey value taken from the whole new pixel.
+template <int N, class Grey, class Op>
+struct PixGreyOp {
+  static constexpr bool kReadsSource = true;
+  static void Full(uint8_t* d, const uint8_t* s) {
+    uint32_t g = Grey::Of(s);
+    for (int c = 0; c < N; ++c) d[c] = uint8_t(Op::Full(d[c], g));
+  }
+  static void Cov(uint8_t* d, const uint8_t* s, uint32_t a) {
+    uint32_t g = Grey::Of(s);
+    for (int c = 0; c < N; ++c) d[c] = uint8_t(Op::Cov(d[c], g, a));
+  }
+};
