@@ -20,7 +20,6 @@ LPSTR ResLoadString(UINT id) {
   StringRing& ring = t_ring;
   char* slot = ring.bytes + ring.offset;
   const int loaded = LoadStringA(g_resModule, id, slot, RES_STRING_MAX);
-  slot[loaded] = 0;
   ring.offset += loaded + 1;
   if (ring.offset > RES_RING_LAST_SLOT) ring.offset = 0;
   return slot;

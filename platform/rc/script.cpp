@@ -5,7 +5,6 @@
 #include <iterator>
 #include <limits>
 #include <set>
-#include <sstream>
 
 #include "platform/rc/encode.h"
 #include "platform/rc/images.h"

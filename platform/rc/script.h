@@ -31,7 +31,6 @@ struct RcNameOrOrdinal {
   enum Kind { NONE, ORDINAL, NAME } kind = NONE;
   uint16_t ordinal = 0;
   std::string name;
-  bool operator==(const RcNameOrOrdinal&) const = default;
 };
 
 struct RcControl {
