@@ -5,6 +5,7 @@
 
 #include <bit>
 
+#include "foundation/memory/memory.h"
 #include "raster/kernels/bit_tables.h"
 #include "raster/kernels/cpu.h"
 #include "raster/kernels/disc_tables.h"
@@ -64,6 +65,26 @@ TEST(Engine, CountedStartAndStop) {
   EXPECT_NE(g_productTable, nullptr);
   EXPECT_NE(g_discTable2, nullptr);
   ImgEngineStop();
+}
+
+// Out of memory: the start fails with its count raised and no table kept; a later start builds.
+TEST(Engine, StartFailsWithoutMemory) {
+  MemArena* arena = MemDefaultArena();
+  MemErrorHook oldHook = MemSetErrorHook([](const MemErrorInfo*) { return 0; });
+  uint64_t oldLimit = MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena)));
+  ASSERT_NE(oldLimit, MEM_REFUSED);
+  EXPECT_EQ(ImgEngineStart(), 0);
+  EXPECT_EQ(g_engineUsers, 1);
+  EXPECT_EQ(g_productTable, nullptr);
+  EXPECT_EQ(g_discTable1, nullptr);
+  MemArenaSetLimit(arena, oldLimit);
+  MemSetErrorHook(oldHook);
+
+  EXPECT_EQ(ImgEngineStart(), 1);
+  EXPECT_NE(g_productTable, nullptr);
+  ImgEngineStop();
+  ImgEngineStop();
+  EXPECT_EQ(g_productTable, nullptr);
 }
 
 TEST(Engine, BitTables) {
