@@ -5,6 +5,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include "framework/core/resource_handle.h"
+#include "platform/resource/resource.h"
+
 namespace {
 
 bool IsBlank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
@@ -147,6 +150,20 @@ void CString::FormatV(const char* format, va_list args) {
   std::string text(static_cast<size_t>(length), '\0');
   std::vsnprintf(text.data(), text.size() + 1, format, args);
   m_text = std::move(text);
+}
+
+bool CString::LoadString(unsigned int id) {
+  // A load that fills the buffer to within one character may have been cut: try a larger one.
+  constexpr int MAX_UTF8_CHARACTER = 4;
+  for (int size = 256; size <= (1 << 20); size *= 4) {
+    const int length = LoadStringA(FwGetResourceHandle(), id, GetBufferSetLength(size), size);
+    if (length < size - MAX_UTF8_CHARACTER) {
+      ReleaseBuffer(length);
+      return length > 0;
+    }
+  }
+  Empty();
+  return false;
 }
 
 char* CString::GetBuffer(int minLength) {

@@ -56,7 +56,8 @@ class CString {
 
   void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void FormatV(const char* format, va_list args);
-  // The string resource `id` of the resource module; false (and empty) when it is missing.
+  // The string resource `id` of the framework's resource module (resource_handle.h); false,
+  // and empty, when it is missing or empty.
   bool LoadString(unsigned int id);
 
   // A writable buffer of at least `minLength` bytes plus the terminator; ReleaseBuffer ends

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "framework/core/resource_handle.h"
+#include "platform/rc/module_writer.h"
+#include "platform/rc/script.h"
+#include "platform/resource/resource.h"
+
 namespace {
 
 TEST(String, CutsAndSearchesStayInsideTheText) {
@@ -68,6 +75,34 @@ TEST(String, FormatsAndHandsOutBuffers) {
   const CString joined = CString("a") + "b" + CString('c', 2) + 'd';
   EXPECT_STREQ(joined, "abccd");
   EXPECT_TRUE(joined == "abccd");
+}
+
+TEST(String, LoadsStringsOfAnyLengthFromTheResourceModule) {
+  // 1000 bytes of three-byte characters: longer than the first buffer and not cut mid-character.
+  std::string longText;
+  for (int i = 0; i < 333; ++i) longText += "\xe2\x82\xac";
+  RcScript script;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(RcParseText("strings {\n  21779 \"Bad stream %s\"\n  21780 \"" + longText + "\"\n}\n",
+                          "test.lrc", ".", &script, &error))
+      << error;
+  ASSERT_TRUE(RcBuildModule(script, &bytes, &error)) << error;
+  const HMODULE module = ResModuleOpenMemory(bytes.data(), bytes.size());
+  ASSERT_NE(module, 0u);
+  FwSetResourceHandle(module);
+
+  CString text("old");
+  EXPECT_TRUE(text.LoadString(21779));
+  EXPECT_STREQ(text, "Bad stream %s");
+  EXPECT_TRUE(text.LoadString(21780));
+  EXPECT_EQ(std::string(text), longText);
+  EXPECT_FALSE(text.LoadString(4));
+  EXPECT_TRUE(text.IsEmpty());
+
+  FwSetResourceHandle(0);
+  ResModuleClose(module);
+  EXPECT_FALSE(text.LoadString(21779));
 }
 
 }  // namespace
