@@ -71,5 +71,3 @@ LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int size) {
   dst[length] = 0;
   return dst;
 }
-
-int lstrlenA(LPCSTR text) { return text ? (int)strlen(text) : 0; }

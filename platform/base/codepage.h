@@ -24,5 +24,3 @@ int CharCutLength(LPCSTR text, int maxBytes);
 // Copies at most `size` - 1 bytes of `src`, cut on a character boundary, and terminates;
 // returns `dst` (nothing is written when `size` is 0).
 LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int size);
-
-int lstrlenA(LPCSTR text);

@@ -1,6 +1,6 @@
-// Integer and record types of the platform layer. Every platform handle is a 32-bit typed
-// index into a table of the layer (platform/base/handles.h), never a pointer; parameters and
-// slots that carry pointers are pointer-sized.
+// Integer and record types of the platform layer, and MulDiv. Every platform handle is a
+// 32-bit typed index into a table of the layer (platform/base/handles.h), never a pointer;
+// parameters and slots that carry pointers are pointer-sized.
 #pragma once
 #include <cstddef>
 #include <cstdint>
