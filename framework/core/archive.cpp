@@ -265,7 +265,16 @@ void CArchive::WriteObject(const CFwObject* object) {
     *this << CString(cls->m_lpszClassName);
     m_storedClasses.emplace(cls, static_cast<uint16_t>(m_storedClasses.size() + 1));
   }
-  const_cast<CFwObject*>(object)->Serialize(*this);
+  // What could not be loaded back is not stored either.
+  if (m_nDepth >= MAX_DEPTH) Raise(CArchiveException::genericException);
+  ++m_nDepth;
+  try {
+    const_cast<CFwObject*>(object)->Serialize(*this);
+  } catch (...) {
+    --m_nDepth;
+    throw;
+  }
+  --m_nDepth;
 }
 
 CFwObject* CArchive::ReadObject(const CRuntimeClass* expected) {

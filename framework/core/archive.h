@@ -12,7 +12,7 @@
 // so that containers that own what they load never hold one object twice.
 // Loading checks every length and count against the bytes left and raises CArchiveException
 // (endOfFile) instead of reading past them; it creates only serialisable classes derived from
-// the class the caller expects, nested at most 256 deep.
+// the class the caller expects. Objects nest at most 256 deep, storing and loading.
 #pragma once
 #include <concepts>
 #include <cstdint>
@@ -112,7 +112,7 @@ class CArchive {
   std::vector<BYTE> m_buffer;
   UINT m_nCur;  // loading: next byte to consume; storing: bytes buffered
   UINT m_nMax;  // loading: bytes in the buffer
-  int m_nDepth;  // objects being loaded, one inside the other
+  int m_nDepth;  // objects being stored or loaded, one inside the other
 
   // Classes met so far, numbered from 1.
   std::unordered_map<const CRuntimeClass*, uint16_t> m_storedClasses;

@@ -14,8 +14,8 @@
 #include "framework/core/object.h"
 #include "platform/base/types.h"
 
-struct __POSITION {};
-typedef __POSITION* POSITION;
+struct FwPositionTag;
+typedef FwPositionTag* POSITION;
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
 class CList : public CFwObject {

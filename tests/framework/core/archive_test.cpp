@@ -263,6 +263,23 @@ TEST(Archive, NestingTooDeepIsRefused) {
   const auto load = [](CArchive& ar) { Tree::Delete(ar.ReadObject(RUNTIME_CLASS(CObArray))); };
   EXPECT_EQ(LoadCause(nested(256), load), -1);
   EXPECT_EQ(LoadCause(nested(257), load), CArchiveException::genericException);
+
+  // Storing stops at the same depth, so that nothing is written that cannot be read back.
+  CObArray* root = new CObArray;
+  CObArray* leaf = root;
+  for (int i = 1; i < 257; ++i) {
+    leaf->Add(new CObArray);
+    leaf = static_cast<CObArray*>(leaf->GetAt(0));
+  }
+  leaf->Add(nullptr);
+  EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar << root->GetAt(0); }), nested(256));
+  try {
+    StoreBytes([&](CArchive& ar) { ar << root; });
+    FAIL() << "a tree too deep to load was stored";
+  } catch (const CArchiveException& e) {
+    EXPECT_EQ(e.m_cause, CArchiveException::genericException);
+  }
+  Tree::Delete(root);
 }
 
 TEST(Archive, RefusesTheWrongDirectionAndUseAfterClose) {

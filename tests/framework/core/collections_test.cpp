@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(Array, GrowsByAnEighthHeldToFourAndTwelveHundred) {
+TEST(Array, GrowsByAnEighthHeldBetweenFourAnd1024) {
   // Capacity after the add that overflows an array of `size` elements.
   struct Case { INT_PTR size; INT_PTR capacity; };
   const Case cases[] = {
