@@ -2,6 +2,7 @@
 // then a few edits written back.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A file in memory where there is one: every input is written out and read back.
   static const std::string path = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
                                   "/limner-fuzz-profile-" + std::to_string(getpid()) + ".ini";
+  static const int cleanup = atexit([] { unlink(path.c_str()); });
+  (void)cleanup;
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) return 0;
   fwrite(data, 1, size, f);
