@@ -1,11 +1,16 @@
-// limner: the program's entry point. For now it finds its installation, reads its settings
-// file and stops: the window system is not there yet.
+// limner: the program's entry point. For now it loads its resource module, finds its
+// installation, reads its settings file and stops: the window system is not there yet.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "foundation/report.h"
+#include "foundation/res_module.h"
+#include "foundation/res_string.h"
 #include "platform/kernel/files.h"
 #include "platform/profile/folders.h"
 #include "platform/profile/profile.h"
+#include "platform/resource/resource.h"
 
 namespace {
 
@@ -18,12 +23,31 @@ int CountNames(const char* list) {
   return n;
 }
 
+// The reporter's texts and the usual text of a failure report, from the resource module.
+void StartReports() {
+  ReportErrorInit();
+  const char* text = ResLoadString(REPORT_STR_ERROR_TEXT);
+  g_errorText = new char[std::strlen(text) + 1];
+  std::strcpy(g_errorText, text);
+}
+
+void StopResources() {
+  delete[] g_errorText;
+  g_errorText = nullptr;
+  ResModuleClose(g_resModule);
+  g_resModule = 0;
+}
+
 }  // namespace
 
 int main() {
+  // Without its resource module the program has no texts: the loader has said so.
+  if (ResLoadModule(RES_MODULE_NAME) == 0) return 1;
+  StartReports();
   std::string install = ProfileInstallFolder();
   if (GetFileAttributesA((install + kInstallFile).c_str()) == INVALID_FILE_ATTRIBUTES) {
     std::fprintf(stderr, "limner: no installation found in %s\n", install.c_str());
+    StopResources();
     return 1;
   }
   std::string settings = ProfileSettingsFolder() + kSettingsFile;
@@ -32,5 +56,6 @@ int main() {
   std::fprintf(stderr, "limner: installation %s, settings %s (%d sections)\n", install.c_str(),
                settings.c_str(), CountNames(sections));
   std::fprintf(stderr, "limner: the window system is not there yet.\n");
+  StopResources();
   return 1;
 }
