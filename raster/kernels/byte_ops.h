@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/kernels/blend_bytes.h"
+#include "raster/kernels/blend_pixels.h"
 #include "raster/kernels/kernel_math.h"
 
 // Operations whose partial coverage blends d toward the full-coverage result.
@@ -44,11 +44,12 @@ struct FnInvertedSource {
   static uint32_t Of(uint32_t, uint32_t s) { return 255 - s; }
 };
 
-// CovBytes blends a run of bytes, each by its own coverage byte.
+// CovPixels blends a run of pixels of N bytes, each by its own coverage byte.
 struct OpNormal : BlendOp<FnSource> {
   static constexpr bool kCopies = true;
-  static void CovBytes(uint8_t* d, const uint8_t* s, const uint8_t* c, uint32_t n) {
-    KrnBlendBytes(d, s, c, n);
+  template <int N>
+  static void CovPixels(uint8_t* d, const uint8_t* s, const uint8_t* c, uint32_t n) {
+    KrnBlendPixels(d, s, c, n, N);
   }
 };
 using OpAnd = BlendOp<FnAnd>;
@@ -64,8 +65,9 @@ struct OpNormalExact {
   static constexpr bool kCopies = true;
   static uint32_t Full(uint32_t, uint32_t s) { return s; }
   static uint32_t Cov(uint32_t d, uint32_t s, uint32_t a) { return KrnExactBlend(d, s, a); }
-  static void CovBytes(uint8_t* d, const uint8_t* s, const uint8_t* c, uint32_t n) {
-    KrnBlendBytesExact(d, s, c, n);
+  template <int N>
+  static void CovPixels(uint8_t* d, const uint8_t* s, const uint8_t* c, uint32_t n) {
+    KrnBlendPixelsExact(d, s, c, n, N);
   }
 };
 

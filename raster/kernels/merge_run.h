@@ -43,37 +43,27 @@ concept CopyingOp = requires { requires T::kCopies; };
 
 // A byte operation with a run form, reached through an EachByte pixel operation.
 template <class T>
-concept RunBlendOp = requires { &T::ByteOp::CovBytes; };
+concept RunBlendOp = requires { &T::ByteOp::template CovPixels<1>; };
 
-// Merges with coverage through the byte operation's run form: the coverage values of a stretch
-// of pixels are laid out one per byte, then the stretch is blended as one run of bytes.
+// Merges with coverage through the byte operation's run form, which takes one coverage byte per
+// pixel: the coverage row itself, or the values of a stretch of pixels laid out first.
 template <class ByteOp, int V, int N>
-  requires(N == 1 || N == 3 || N == 4)
-void MergeRunByBytes(uint32_t count, uint8_t* dst, const uint8_t* src,
-                     const KernelCoverage* coverage) {
-  if constexpr (V == COV_ROW && N == 1) {
-    ByteOp::CovBytes(dst, src, coverage->row0, count);
+void MergeRunByPixels(uint32_t count, uint8_t* dst, const uint8_t* src,
+                      const KernelCoverage* coverage) {
+  if constexpr (V == COV_ROW) {
+    ByteOp::template CovPixels<N>(dst, src, coverage->row0, count);
   } else {
     constexpr uint32_t kStretch = 256;
-    // One spare byte: a pixel's coverage is stored as four copies, the fourth overwritten by
-    // the next pixel's.
-    uint8_t cov[kStretch * N + 1];
+    uint8_t cov[kStretch];
     if constexpr (V == COV_CONST) {
-      std::memset(cov, coverage->constant, (count < kStretch ? count : kStretch) * N);
+      std::memset(cov, coverage->constant, count < kStretch ? count : kStretch);
     }
     for (uint32_t i = 0; i < count; i += kStretch) {
       const uint32_t m = count - i < kStretch ? count - i : kStretch;
       if constexpr (V != COV_CONST) {
-        for (uint32_t j = 0; j < m; ++j) {
-          const uint32_t copies = KrnCoverageAt<V>(coverage, i + j) * 0x01010101u;
-          if constexpr (N == 1) {
-            cov[j] = uint8_t(copies);
-          } else {
-            std::memcpy(cov + j * N, &copies, 4);
-          }
-        }
+        for (uint32_t j = 0; j < m; ++j) cov[j] = uint8_t(KrnCoverageAt<V>(coverage, i + j));
       }
-      ByteOp::CovBytes(dst + size_t(i) * N, src + size_t(i) * N, cov, m * N);
+      ByteOp::template CovPixels<N>(dst + size_t(i) * N, src + size_t(i) * N, cov, m);
     }
   }
 }
@@ -85,7 +75,7 @@ void MergeRun(const MergeArgs* args, uint32_t count, uint8_t* dst, const uint8_t
     // Full coverage of a copying operation: one block move (a no-op onto itself).
     if (count != 0 && dst != src) std::memmove(dst, src, size_t(count) * Walk::kBytes);
   } else if constexpr (V != COV_NONE && Walk::kFixed && RunBlendOp<PixelOp>) {
-    MergeRunByBytes<typename PixelOp::ByteOp, V, Walk::kBytes>(count, dst, src, coverage);
+    MergeRunByPixels<typename PixelOp::ByteOp, V, Walk::kBytes>(count, dst, src, coverage);
   } else {
     const int32_t dstStep = Walk::DstStep(args);
     const int32_t srcStep = Walk::SrcStep(args);

@@ -17,41 +17,56 @@ TEST(KernelMath, TripleQuotientRoundsToNearest) {
   }
 }
 
-// Runs the COV_CONST NORMAL kernel of `table` over all 65536 (d, s) pairs for every coverage.
+// Runs the COV_CONST NORMAL kernel of `table` (pixels of `pixelBytes`) over all 65536 (d, s)
+// pairs, laid out byte after byte, for every coverage.
 template <class Check>
-void ForAllTriples(const MergeTable& table, Check check) {
-  Bytes d(65536), s(65536);
+void ForAllTriples(const MergeTable& table, int pixelBytes, Check check) {
+  const uint32_t pixels = (65536 + pixelBytes - 1) / pixelBytes;
+  Bytes d(pixels * pixelBytes), s(pixels * pixelBytes);
   for (uint32_t a = 0; a < 256; ++a) {
-    for (uint32_t i = 0; i < 65536; ++i) {
+    for (uint32_t i = 0; i < d.size(); ++i) {
       d[i] = uint8_t(i >> 8);
       s[i] = uint8_t(i);
     }
-    CallKernel(table, MERGE_NORMAL, COV_CONST, d.data(), s.data(), 65536,
+    CallKernel(table, MERGE_NORMAL, COV_CONST, d.data(), s.data(), pixels,
                {nullptr, nullptr, uint8_t(a)});
     for (uint32_t i = 0; i < 65536; ++i) check(i >> 8, i & 255, a, d[i]);
   }
 }
 
+// The exact and table sets of one-, three- and four-byte pixels.
+const struct {
+  const MergeTable* table;
+  int pixelBytes;
+} kExactSets[] = {{&g_mergeTableGrayExact, 1}, {&g_mergeTableBgrExact, 3},
+                  {&g_mergeTableCmykExact, 4}},
+  kTableSets[] = {{&g_mergeTableGray, 1}, {&g_mergeTableBgr, 3}, {&g_mergeTableCmyk, 4}};
+
 TEST(KernelMath, ExactBlendRoundsTowardTheSource) {
-  ForAllTriples(g_mergeTableGrayExact, [](uint32_t d, uint32_t s, uint32_t a, uint32_t got) {
-    // A rise rounds to the nearest (never half-way), a fall rounds up in size.
-    uint32_t expected = s >= d ? d + (a * (s - d) + 127) / 255 : d - (a * (d - s) + 254) / 255;
-    ASSERT_EQ(got, expected) << d << " " << s << " " << a;
-    ASSERT_EQ(KrnExactBlend(d, s, a), expected);
-  });
+  for (const auto& set : kExactSets) {
+    ForAllTriples(*set.table, set.pixelBytes, [](uint32_t d, uint32_t s, uint32_t a, uint32_t got) {
+      // A rise rounds to the nearest (never half-way), a fall rounds up in size.
+      uint32_t expected =
+          s >= d ? d + (a * (s - d) + 127) / 255 : d - (a * (d - s) + 254) / 255;
+      ASSERT_EQ(got, expected) << d << " " << s << " " << a;
+      ASSERT_EQ(KrnExactBlend(d, s, a), expected);
+    });
+  }
 }
 
 TEST(KernelMath, TableBlendAndTheTwoSetsDiffer) {
   ASSERT_EQ(ImgEngineStart(), 1);
   const uint8_t* p = g_productTable;
   Bytes table(1 << 24);
-  ForAllTriples(g_mergeTableGray, [&](uint32_t d, uint32_t s, uint32_t a, uint32_t got) {
-    ASSERT_EQ(got, uint32_t(p[(255 - a) * 256 + d] + p[a * 256 + s]));
-    ASSERT_EQ(KrnBlend(d, s, a), got);
-    table[(d << 16) | (s << 8) | a] = uint8_t(got);
-  });
+  for (const auto& set : kTableSets) {
+    ForAllTriples(*set.table, set.pixelBytes, [&](uint32_t d, uint32_t s, uint32_t a, uint32_t got) {
+      ASSERT_EQ(got, uint32_t(p[(255 - a) * 256 + d] + p[a * 256 + s]));
+      ASSERT_EQ(KrnBlend(d, s, a), got);
+      table[(d << 16) | (s << 8) | a] = uint8_t(got);
+    });
+  }
   uint32_t differ = 0;
-  ForAllTriples(g_mergeTableGrayExact, [&](uint32_t d, uint32_t s, uint32_t a, uint32_t got) {
+  ForAllTriples(g_mergeTableGrayExact, 1, [&](uint32_t d, uint32_t s, uint32_t a, uint32_t got) {
     differ += table[(d << 16) | (s << 8) | a] != got;
   });
   EXPECT_EQ(differ, 6142955u);
