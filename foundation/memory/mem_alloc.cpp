@@ -6,7 +6,10 @@
 namespace {
 
 void* AllocLocked(MemArena* a, size_t n, uint32_t flags) {
-  if (n < MEM_SMALL_LIMIT) return MemSmallAlloc(a, n, flags);
+  if (n < MEM_SMALL_LIMIT) {
+    if (void* p = flags & MEMF_CLEAR ? nullptr : MemSmallPop(a, int(n / MEM_SMALL_STEP))) return p;
+    return MemSmallAlloc(a, n, flags);
+  }
   if (n <= a->largeThreshold) return MemVariableAlloc(a, n, flags);
   return MemLargeAlloc(a, n, flags);
 }
@@ -75,6 +78,10 @@ void* MemArenaAlloc(MemArena* arena, size_t bytes, uint32_t flags) {
     MemReport(nullptr, MEMERR_ARENA_TAG);
     return nullptr;
   }
+  return MemAllocOn(arena, bytes, flags);
+}
+
+void* MemAllocOn(MemArena* arena, size_t bytes, uint32_t flags) {
   MemArenaHold hold(arena);
   if (bytes == 0) {
     MemReport(arena, MEMERR_ZERO_REQUEST);
@@ -90,7 +97,11 @@ int MemArenaRelease(void* p) {
     return 0;
   }
   MemArenaHold hold(r->arena);
-  r->release(r, p);
+  if ((r->tag & 7) == MEMPAGE_SMALL) {
+    MemSmallPush(r, p);
+  } else {
+    r->release(r, p);
+  }
   return 1;
 }
 

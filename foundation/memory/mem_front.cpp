@@ -4,9 +4,10 @@
 namespace {
 
 // The default arena's creation settings: locked, no zero-filling (callers that need zeros ask
-// for them), pages of 16384 bytes, fixed blocks of 16.
+// for them), pages of 65535 bytes (so requests up to 16383 bytes share pages and only larger
+// ones take regions of their own), fixed blocks of 16.
 constexpr uint32_t DEFAULT_FLAGS = ARENA_LOCKED;
-constexpr uint32_t DEFAULT_PAGE_SETTING = 0;
+constexpr uint32_t DEFAULT_PAGE_SETTING = 65535;
 constexpr uint16_t DEFAULT_FIXED_SETTING = 0xFFFF;
 
 constinit std::atomic<MemArena*> g_default{nullptr};
@@ -27,7 +28,7 @@ void* AllocWithHandler(size_t n, uint32_t flags) {
   MemArena* a = MemDefaultArena();
   if (!a || n == 0) return nullptr;
   for (;;) {
-    if (void* p = MemArenaAlloc(a, n, flags)) return p;
+    if (void* p = MemAllocOn(a, n, flags)) return p;
     MemNewHandler handler = g_newHandler.load(std::memory_order_relaxed);
     if (!g_newMode.load(std::memory_order_relaxed) || !handler || !handler(n)) return nullptr;
   }
@@ -62,7 +63,7 @@ void* MemNew(size_t bytes) {
   if (bytes == 0) bytes = 1;
   for (;;) {
     if (MemArena* a = MemDefaultArena()) {
-      if (void* p = MemArenaAlloc(a, bytes, DefaultAllocFlags())) return p;
+      if (void* p = MemAllocOn(a, bytes, DefaultAllocFlags())) return p;
     }
     if (MemNewHandler handler = g_newHandler.load(std::memory_order_relaxed)) {
       if (!handler(bytes)) MemRaiseMemoryException();

@@ -145,6 +145,9 @@ bool MemArenaValid(const MemArena* arena);
 // (nothing is reported).
 MemRegionHead* MemPageRegion(const void* p);
 
+// MemArenaAlloc on an arena known to be valid.
+void* MemAllocOn(MemArena* arena, size_t bytes, uint32_t flags);
+
 // Regions (mem_region.cpp). Sizes are rounded up to 4 KB; `cap` holds them to 65535 bytes.
 // With `zero` the region reads as zero (a region the system has just committed always does).
 uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero);
@@ -161,6 +164,22 @@ MemPageDesc* MemTakeDesc(MemArena* a);
 void MemFreeDesc(MemArena* a, MemPageDesc* d);
 void MemUnlinkPage(MemArena* a, MemPageDesc* d);
 int64_t MemTrimLocked(MemArena* a);
+
+// The small-block fast paths: a pop from and a push onto a class list.
+inline void* MemSmallPop(MemArena* a, int k) {
+  void* p = a->smallLists[k];
+  if (p) {
+    a->smallLists[k] = MemLink(p, 0);
+    MemRegionOf(p)->used++;
+  }
+  return p;
+}
+inline void MemSmallPush(MemRegionHead* r, void* p) {
+  int k = static_cast<uint8_t*>(p)[-1];
+  MemLink(p, 0) = static_cast<uint8_t*>(r->arena->smallLists[k]);
+  r->arena->smallLists[k] = p;
+  r->used--;
+}
 
 // Kinds (mem_small.cpp, mem_variable.cpp, mem_fixed.cpp, mem_large.cpp), all under the lock.
 void* MemSmallAlloc(MemArena* a, size_t n, uint32_t flags);

@@ -5,12 +5,27 @@
 
 #include "platform/kernel/sync.h"
 
+// Held only for a few hundred instructions at a time, so a thread that finds it taken tries
+// again for a while before it sleeps.
 struct MemLock {
   CRITICAL_SECTION cs;
   void Init() { InitializeCriticalSection(&cs); }
   void Delete() { DeleteCriticalSection(&cs); }
-  void Enter() { EnterCriticalSection(&cs); }
+  void Enter() {
+    for (int i = 0; i < 200; i++) {
+      if (TryEnterCriticalSection(&cs)) return;
+      Pause();
+    }
+    EnterCriticalSection(&cs);
+  }
   void Leave() { LeaveCriticalSection(&cs); }
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+  }
 };
 
 struct MemStaticLock {

@@ -13,7 +13,7 @@ constexpr size_t GRANULE = 65536;
 void* MemOsReserve(size_t bytes) {
   // One granule more than asked, trimmed so that the base falls on a 64 KB boundary.
   size_t span = bytes + GRANULE;
-  void* raw = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
   uintptr_t start = reinterpret_cast<uintptr_t>(raw);
   uintptr_t base = (start + GRANULE - 1) & ~uintptr_t(GRANULE - 1);
@@ -23,12 +23,8 @@ void* MemOsReserve(size_t bytes) {
   return reinterpret_cast<void*>(base);
 }
 
-bool MemOsCommit(void* p, size_t bytes) { return mprotect(p, bytes, PROT_READ | PROT_WRITE) == 0; }
-
 void MemOsDecommit(void* p, size_t bytes) {
-  // A fresh inaccessible mapping over the pages gives their memory back and makes them read
-  // as zero when they are committed again.
-  if (bytes) mmap(p, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+  if (bytes) madvise(p, bytes, MADV_DONTNEED);
 }
 
 void MemOsRelease(void* base, size_t reserved) { munmap(base, reserved); }

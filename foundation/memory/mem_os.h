@@ -1,11 +1,12 @@
-// Address space for the allocator, straight from the system: reservations in 64 KB units and
-// commits in 4 KB pages (committed pages read as zero). The kernel layer's VirtualAlloc keeps
-// its region table in allocated memory, so the allocator beneath every new cannot use it.
+// Address space for the allocator, straight from the system: reservations in 64 KB units that
+// are readable and writable as a whole, with pages given back (and reading as zero again) by
+// decommitting them. The kernel layer's VirtualAlloc keeps its region table in allocated
+// memory, so the allocator beneath every new cannot use it; the allocator keeps its own table
+// of what is committed.
 #pragma once
 #include <cstddef>
 
-void* MemOsReserve(size_t bytes);  // 64 KB aligned, or null
-bool MemOsCommit(void* p, size_t bytes);
+void* MemOsReserve(size_t bytes);  // 64 KB aligned and reading as zero, or null
 void MemOsDecommit(void* p, size_t bytes);
 void MemOsRelease(void* base, size_t reserved);
 // Zero-filled memory for the allocator's own tables; never given back.

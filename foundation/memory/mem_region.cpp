@@ -1,6 +1,8 @@
-// Regions: runs of address space reserved in 64 KB units and committed in 4 KB pages. Regions
-// of one 64 KB reservation that are given back are kept in a small cache and handed out
-// again, which spares the system calls and page faults of pages that come and go.
+// Regions: runs of address space reserved in 64 KB units and committed in 4 KB pages. What
+// lies beyond a region's committed end is kept decommitted, so committing pages takes no
+// system call and they read as zero. Regions of one 64 KB reservation that are given back are
+// kept in a small cache and handed out again, which spares the system calls and page faults of
+// pages that come and go.
 #include <cstring>
 
 #include "foundation/memory/mem_internal.h"
@@ -15,6 +17,7 @@ struct RegionCache {
   std::atomic_flag busy = ATOMIC_FLAG_INIT;
   int count = 0;
   void* slots[CACHE_SLOTS] = {};
+  size_t committed[CACHE_SLOTS] = {};
   void Lock() {
     while (busy.test_and_set(std::memory_order_acquire)) {
     }
@@ -25,27 +28,40 @@ constinit RegionCache g_cache;
 
 size_t Capped(size_t bytes, bool cap) { return cap && bytes > MEM_REGION_CAP ? MEM_REGION_CAP : bytes; }
 
-void* FromCache() {
+// A cached region, one of `committed` bytes when there is one.
+void* FromCache(size_t committed) {
   g_cache.Lock();
-  void* base = g_cache.count ? g_cache.slots[--g_cache.count] : nullptr;
+  void* base = nullptr;
+  if (g_cache.count) {
+    int pick = g_cache.count - 1;
+    for (int i = 0; i < g_cache.count; i++) {
+      if (g_cache.committed[i] == committed) pick = i;
+    }
+    base = g_cache.slots[pick];
+    g_cache.count--;
+    g_cache.slots[pick] = g_cache.slots[g_cache.count];
+    g_cache.committed[pick] = g_cache.committed[g_cache.count];
+  }
   g_cache.Unlock();
   return base;
 }
 
 bool ToCache(void* base) {
+  size_t committed = MemTableCommittedSize(base);
   g_cache.Lock();
   bool kept = g_cache.count < CACHE_SLOTS;
-  if (kept) g_cache.slots[g_cache.count++] = base;
+  if (kept) {
+    g_cache.slots[g_cache.count] = base;
+    g_cache.committed[g_cache.count++] = committed;
+  }
   g_cache.Unlock();
   return kept;
 }
 
-// Commits or decommits the end of a region so that `want` bytes are committed.
-bool SetCommitted(uint8_t* base, size_t now, size_t want) {
-  if (want > now && !MemOsCommit(base + now, want - now)) return false;
+// Moves the committed end of a region to `want` bytes.
+void SetCommitted(uint8_t* base, size_t now, size_t want) {
   if (want < now) MemOsDecommit(base + want, now - want);
   MemTableCommitted(base, want);
-  return true;
 }
 
 }  // namespace
@@ -56,22 +72,15 @@ uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero) {
   size_t committed = MemRoundUp(bytes, MEM_COMMIT_UNIT);
   size_t reserved = MemRoundUp(committed, MEM_GRANULE);
   if (reserved == MEM_GRANULE) {
-    if (auto* base = static_cast<uint8_t*>(FromCache())) {
+    if (auto* base = static_cast<uint8_t*>(FromCache(committed))) {
       size_t now = MemTableCommittedSize(base);
-      if (SetCommitted(base, now, committed)) {
-        if (zero) memset(base, 0, now < committed ? now : committed);
-        return base;
-      }
-      MemTableRelease(base);
-      MemOsRelease(base, MEM_GRANULE);
+      SetCommitted(base, now, committed);
+      if (zero) memset(base, 0, now < committed ? now : committed);
+      return base;
     }
   }
   void* base = MemOsReserve(reserved);
   if (!base) return nullptr;
-  if (!MemOsCommit(base, committed)) {
-    MemOsRelease(base, reserved);
-    return nullptr;
-  }
   MemTableReserve(base, reserved);
   MemTableCommitted(base, committed);
   return static_cast<uint8_t*>(base);
@@ -94,7 +103,7 @@ bool MemRegionResizeInPlace(void* base, size_t bytes, uint32_t flags, bool cap) 
   size_t now = MemTableCommittedSize(base);
   size_t want = MemRoundUp(bytes, MEM_COMMIT_UNIT);
   if (want > now && (now % MEM_GRANULE == 0 || want > MemTableReservedSize(base))) return false;
-  if (!SetCommitted(b, now, want)) return false;
+  SetCommitted(b, now, want);
   if (want < now && (flags & ARENA_CLEAR_PAGES)) memset(b + bytes, 0, want - bytes);
   return true;
 }

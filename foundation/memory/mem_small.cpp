@@ -18,11 +18,8 @@ int MemSmallClass(const void* p) { return static_cast<const uint8_t*>(p)[-1]; }
 void* MemSmallAlloc(MemArena* a, size_t n, uint32_t flags) {
   int k = int(n / MEM_SMALL_STEP);
   size_t block = MEM_SMALL_STEP * (k + 1);
-  void* p = a->smallLists[k];
-  if (p) {
-    a->smallLists[k] = MemLink(p, 0);
-    MemRegionOf(p)->used++;
-  } else {
+  void* p = MemSmallPop(a, k);
+  if (!p) {
     MemPageDesc* d = a->pages[MEMPAGE_SMALL];
     for (;;) {
       if (d) {
@@ -50,10 +47,4 @@ void* MemSmallAlloc(MemArena* a, size_t n, uint32_t flags) {
   return p;
 }
 
-void MemSmallRelease(MemRegionHead* r, void* p) {
-  MemArena* a = r->arena;
-  int k = MemSmallClass(p);
-  MemLink(p, 0) = static_cast<uint8_t*>(a->smallLists[k]);
-  a->smallLists[k] = p;
-  r->used--;
-}
+void MemSmallRelease(MemRegionHead* r, void* p) { MemSmallPush(r, p); }

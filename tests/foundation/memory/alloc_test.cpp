@@ -53,15 +53,17 @@ TEST(MemFrontEnd, ZeroAndBoundaryRequests) {
   void* c = MemNew(254);
   void* d = MemNew(255);
   void* e = MemAlloc(253);  // taken as 256
-  void* f = MemAlloc(4096);
-  void* g = MemAlloc(4097);
+  // The default arena's pages hold 65535 bytes: large blocks begin above 16383 (16381 is
+  // taken as 16384).
+  void* f = MemAlloc(16380);
+  void* g = MemAlloc(16381);
   EXPECT_EQ(PageKindOf(c), MEMPAGE_SMALL);
   EXPECT_EQ(MemArenaUsable(c), 255);
   EXPECT_EQ(PageKindOf(d), MEMPAGE_VARIABLE);
   EXPECT_EQ(PageKindOf(e), MEMPAGE_VARIABLE);
   EXPECT_EQ(PageKindOf(f), MEMPAGE_VARIABLE);
   EXPECT_EQ(PageKindOf(g), MEMPAGE_LARGE);
-  EXPECT_EQ(MemSize(g), 8128u);
+  EXPECT_EQ(MemSize(g), 20480u - 64);
   for (void* p : {a, b, c, d, e, f, g}) MemFree(p);
 }
 
