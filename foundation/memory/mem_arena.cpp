@@ -67,11 +67,7 @@ MemArena* MemArenaCreateEx(uint16_t fixedBytes, uint32_t fixedCount, uint32_t fl
     a->lock.Init();
     a->flags = uint16_t(flags);
   }
-  uint8_t* descs = base + MemRoundUp(sizeof(MemArena), MEM_ALIGN);
-  for (uint8_t* p = base + MEM_ARENA_REGION - sizeof(MemPageDesc); p >= descs;
-       p -= sizeof(MemPageDesc)) {
-    MemFreeDesc(a, reinterpret_cast<MemPageDesc*>(p));
-  }
+  MemPushDescs(a, base + MemRoundUp(sizeof(MemArena), MEM_ALIGN), base + MEM_ARENA_REGION);
   {
     MemStaticHold reg(g_memRegistryLock);
     a->next = g_memRegistry.arenas;
@@ -117,6 +113,7 @@ int64_t MemArenaTrim(MemArena* a) {
 
 int64_t MemArenaReserve(MemArena* a, size_t bytes, int type) {
   if (!Check(a)) return -1;
+  if (type != 1 && type != 4) return -1;
   MemArenaHold hold(a);
   int kind = type == 1 ? MEMPAGE_FIXED : MEMPAGE_VARIABLE;
   if (kind == MEMPAGE_FIXED && !a->fixedBytes) {

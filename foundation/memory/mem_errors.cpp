@@ -187,13 +187,27 @@ int MemStartup() {
 int MemShutdown() {
   bool last;
   {
+    // The creation lock keeps the list to this thread; each arena is destroyed without the
+    // registry lock, which comes after an arena's own lock.
     MemStaticHold create(g_memCreateLock);
-    MemStaticHold hold(g_memRegistryLock);
-    last = g_memRegistry.startCount == 0 || --g_memRegistry.startCount == 0;
+    {
+      MemStaticHold hold(g_memRegistryLock);
+      last = g_memRegistry.startCount == 0 || --g_memRegistry.startCount == 0;
+    }
     if (last) {
       MemForgetDefaultArena();
-      while (MemArena* a = g_memRegistry.arenas) {
-        if (!MemArenaValid(a) || !MemArenaDestroy(a)) g_memRegistry.arenas = a->next;
+      for (;;) {
+        MemArena* a;
+        {
+          MemStaticHold hold(g_memRegistryLock);
+          a = g_memRegistry.arenas;
+          if (a && !MemArenaValid(a)) {
+            g_memRegistry.arenas = MemProbe(a, sizeof(MemArena), 0) ? a->next : nullptr;
+            continue;
+          }
+        }
+        if (!a) break;
+        MemArenaDestroy(a);
       }
     }
   }

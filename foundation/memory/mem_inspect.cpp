@@ -330,10 +330,12 @@ int MemArenaVerifyEntry(MemVisitEntry* entry) {
   if (entry->block && (!Readable(entry->page, sizeof(MemPageDesc)) || !DescOfArena(a, entry->page))) {
     *entry = MemVisitEntry{};
   }
-  MemPageDesc* page = entry->page;
+  // The page walked is the entry's, or for a fresh entry the one its first step reaches.
+  MemPageDesc* page = entry->block ? entry->page : nullptr;
   int got;
   do {
     got = StepLocked(a, entry, false);
+    if (!page && got == 1) page = entry->page;
   } while (got == 1 && entry->page == page);
   if ((got == 0 || got == 1) && page && !PageListsSound(a, page)) return -2;
   return got;

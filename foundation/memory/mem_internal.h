@@ -38,7 +38,6 @@ constexpr size_t MEM_COMMIT_UNIT = 4096;
 constexpr size_t MEM_GRANULE = 65536;
 constexpr size_t MEM_REGION_CAP = 65535;    // the cap of every region but a large one
 constexpr size_t MEM_VAR_MIN_BLOCK = 32;
-constexpr size_t MEM_SENTINEL_BYTES = 18;   // header plus two links, ending the page
 constexpr uint32_t MEM_ARENA_REGION = 4096; // the arena record and its first descriptors
 constexpr uint16_t MEM_VAR_IN_USE = 1;
 constexpr uint16_t MEM_VAR_PREV_IN_USE = 2;
@@ -160,9 +159,8 @@ uint8_t* MemRegionMove(void* base, size_t bytes, uint32_t flags, bool cap);
 // A new page that becomes its kind's head; zero-filled with ARENA_CLEAR_PAGES or `clear`.
 MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear = false);
 int MemReleasePage(MemArena* a, MemPageDesc* d, bool floorTest);
-MemPageDesc* MemTakeDesc(MemArena* a);
-void MemFreeDesc(MemArena* a, MemPageDesc* d);
-void MemUnlinkPage(MemArena* a, MemPageDesc* d);
+// Makes spare descriptors of the memory from `from` to `to`.
+void MemPushDescs(MemArena* a, uint8_t* from, uint8_t* to);
 int64_t MemTrimLocked(MemArena* a);
 
 // The small-block fast paths: a pop from and a push onto a class list.
@@ -185,11 +183,9 @@ inline void MemSmallPush(MemRegionHead* r, void* p) {
 void* MemSmallAlloc(MemArena* a, size_t n, uint32_t flags);
 void MemSmallRelease(MemRegionHead* r, void* p);
 void* MemVariableAlloc(MemArena* a, size_t n, uint32_t flags);
-uint8_t* MemVariableCarve(MemRegionHead* r, size_t b, uint32_t flags);
 void MemVariableInit(MemRegionHead* r, size_t committed);
 void MemVariableRelease(MemRegionHead* r, void* p);
 bool MemVariableResizeInPlace(MemRegionHead* r, uint8_t* p, size_t n);
-size_t MemVariableBlockBytes(size_t n);
 void* MemLargeAlloc(MemArena* a, size_t n, uint32_t flags);
 void MemLargeRelease(MemRegionHead* r, void* p);
 void MemFixedInit(MemRegionHead* r, size_t committed);

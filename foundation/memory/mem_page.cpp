@@ -7,16 +7,13 @@ namespace {
 constexpr size_t DESC_GROW_MAX = 16384;
 constexpr size_t DESC_REGION_MIN = 64;  // the chain link and one descriptor
 
-void PushDescs(MemArena* a, uint8_t* from, uint8_t* to) {
-  for (uint8_t* p = from; p + sizeof(MemPageDesc) <= to; p += sizeof(MemPageDesc)) {
-    auto* d = reinterpret_cast<MemPageDesc*>(p);
-    d->state = MEMPAGE_SPARE << 12;
-    d->hint = 0;
-    d->region = nullptr;
-    d->prev = nullptr;
-    d->next = a->freeDescs;
-    a->freeDescs = d;
-  }
+void FreeDesc(MemArena* a, MemPageDesc* d) {
+  d->hint = 0;
+  d->state = MEMPAGE_SPARE << 12;
+  d->region = nullptr;
+  d->prev = nullptr;
+  d->next = a->freeDescs;
+  a->freeDescs = d;
 }
 
 // Grows a descriptor region in place by its size, at most 16 KB, up to 64 KB.
@@ -27,7 +24,7 @@ bool GrowDescRegion(MemArena* a, uint8_t* base) {
   if (!MemRegionResizeInPlace(base, now + grow, a->flags, true)) return false;
   size_t after = MemRegionSize(base);
   a->committed += after - now;
-  PushDescs(a, base + now, base + after);
+  MemPushDescs(a, base + now, base + after);
   return true;
 }
 
@@ -43,7 +40,7 @@ bool GrowDescStore(MemArena* a) {
       a->committed += size;
       MemLink(r, 0) = a->descChain;
       a->descChain = r;
-      PushDescs(a, r + MEM_ALIGN, r + size);
+      MemPushDescs(a, r + MEM_ALIGN, r + size);
       return true;
     }
     if (!MemReport(a, MEMERR_NO_MEMORY)) return false;
@@ -63,24 +60,14 @@ void LinkAsHead(MemArena* a, int kind, MemPageDesc* d) {
   a->pages[kind] = d;
 }
 
-}  // namespace
-
-MemPageDesc* MemTakeDesc(MemArena* a) {
+MemPageDesc* TakeDesc(MemArena* a) {
   if (!a->freeDescs && !GrowDescStore(a)) return nullptr;
   MemPageDesc* d = a->freeDescs;
   a->freeDescs = d->next;
   return d;
 }
 
-void MemFreeDesc(MemArena* a, MemPageDesc* d) {
-  d->state = MEMPAGE_SPARE << 12;
-  d->region = nullptr;
-  d->prev = nullptr;
-  d->next = a->freeDescs;
-  a->freeDescs = d;
-}
-
-void MemUnlinkPage(MemArena* a, MemPageDesc* d) {
+void UnlinkPage(MemArena* a, MemPageDesc* d) {
   int kind = MemPageKind(d);
   if (d->next == d) {
     a->pages[kind] = nullptr;
@@ -88,6 +75,14 @@ void MemUnlinkPage(MemArena* a, MemPageDesc* d) {
     d->prev->next = d->next;
     d->next->prev = d->prev;
     if (a->pages[kind] == d) a->pages[kind] = d->next;
+  }
+}
+
+}  // namespace
+
+void MemPushDescs(MemArena* a, uint8_t* from, uint8_t* to) {
+  for (uint8_t* p = from; p + sizeof(MemPageDesc) <= to; p += sizeof(MemPageDesc)) {
+    FreeDesc(a, reinterpret_cast<MemPageDesc*>(p));
   }
 }
 
@@ -99,11 +94,11 @@ MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear) {
     MemReport(a, MEMERR_OVER_LIMIT);
     return nullptr;
   }
-  MemPageDesc* d = MemTakeDesc(a);
+  MemPageDesc* d = TakeDesc(a);
   if (!d) return nullptr;
   uint8_t* base = MemRegionGet(bytes, cap, clear || (a->flags & ARENA_CLEAR_PAGES));
   if (!base) {
-    MemFreeDesc(a, d);
+    FreeDesc(a, d);
     return nullptr;
   }
   auto* r = reinterpret_cast<MemRegionHead*>(base);
@@ -142,8 +137,8 @@ int MemReleasePage(MemArena* a, MemPageDesc* d, bool floorTest) {
   MemRegionHead* r = d->region;
   size_t s = MemRegionSize(r);
   if (floorTest && a->committed - s < a->floor) return 0;
-  MemUnlinkPage(a, d);
-  MemFreeDesc(a, d);
+  UnlinkPage(a, d);
+  FreeDesc(a, d);
   a->committed -= s;
   r->tag = 0;
   MemRegionGiveBack(r);

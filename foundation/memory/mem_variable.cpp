@@ -37,31 +37,12 @@ void NewFree(MemRegionHead* r, uint8_t* f, size_t size) {
   MemVarHeader(f + size) &= uint16_t(~MEM_VAR_PREV_IN_USE);
 }
 
-}  // namespace
-
-size_t MemVariableBlockBytes(size_t n) {
+size_t BlockBytes(size_t n) {
   size_t b = MemRoundUp(n + 2, MEM_ALIGN);
   return b < MEM_VAR_MIN_BLOCK ? MEM_VAR_MIN_BLOCK : b;
 }
 
-void MemVariableInit(MemRegionHead* r, size_t committed) {
-  uint8_t* base = reinterpret_cast<uint8_t*>(r);
-  uint8_t* sentinel = base + committed - 16;
-  uint8_t* f = base + MEM_REGION_HEADER;
-  size_t size = size_t(sentinel - f);
-  MemVarHeader(sentinel) = MEM_VAR_IN_USE;
-  MemVarHeader(f) = uint16_t(size | MEM_VAR_PREV_IN_USE);
-  Footer(f, size) = uint16_t(size);
-  MemLink(sentinel, 0) = MemLink(sentinel, 1) = f;
-  MemLink(f, 0) = MemLink(f, 1) = sentinel;
-  r->first = f;
-  r->second = sentinel;
-  r->splitMin = MEM_SPLIT_MIN;
-  r->release = MemVariableRelease;
-  r->desc->hint = uint16_t(size);
-}
-
-uint8_t* MemVariableCarve(MemRegionHead* r, size_t b, uint32_t flags) {
+uint8_t* Carve(MemRegionHead* r, size_t b, uint32_t flags) {
   // Next fit: once around the free list from the rover.
   uint8_t* rover = r->first;
   uint8_t* f = rover;
@@ -97,14 +78,33 @@ uint8_t* MemVariableCarve(MemRegionHead* r, size_t b, uint32_t flags) {
   return p;
 }
 
+}  // namespace
+
+void MemVariableInit(MemRegionHead* r, size_t committed) {
+  uint8_t* base = reinterpret_cast<uint8_t*>(r);
+  uint8_t* sentinel = base + committed - 16;
+  uint8_t* f = base + MEM_REGION_HEADER;
+  size_t size = size_t(sentinel - f);
+  MemVarHeader(sentinel) = MEM_VAR_IN_USE;
+  MemVarHeader(f) = uint16_t(size | MEM_VAR_PREV_IN_USE);
+  Footer(f, size) = uint16_t(size);
+  MemLink(sentinel, 0) = MemLink(sentinel, 1) = f;
+  MemLink(f, 0) = MemLink(f, 1) = sentinel;
+  r->first = f;
+  r->second = sentinel;
+  r->splitMin = MEM_SPLIT_MIN;
+  r->release = MemVariableRelease;
+  r->desc->hint = uint16_t(size);
+}
+
 void* MemVariableAlloc(MemArena* a, size_t n, uint32_t flags) {
-  size_t b = MemVariableBlockBytes(n);
+  size_t b = BlockBytes(n);
   // Pages whose hint allows the block, once around from the page that served last.
   if (MemPageDesc* head = a->pages[MEMPAGE_VARIABLE]) {
     MemPageDesc* d = head;
     do {
       if (d->hint >= b) {
-        if (uint8_t* p = MemVariableCarve(d->region, b, flags)) {
+        if (uint8_t* p = Carve(d->region, b, flags)) {
           a->pages[MEMPAGE_VARIABLE] = d;
           return p;
         }
@@ -113,7 +113,7 @@ void* MemVariableAlloc(MemArena* a, size_t n, uint32_t flags) {
     } while (d != head);
   }
   if (MemPageDesc* d = MemNewPage(a, MEMPAGE_VARIABLE, a->pageBytes)) {
-    return MemVariableCarve(d->region, b, flags);
+    return Carve(d->region, b, flags);
   }
   size_t s = MemRoundUp(b, MEM_COMMIT_UNIT);
   if (s > a->ceiling || a->committed > a->ceiling - s) return nullptr;
@@ -148,7 +148,7 @@ void MemVariableRelease(MemRegionHead* r, void* ptr) {
 }
 
 bool MemVariableResizeInPlace(MemRegionHead* r, uint8_t* p, size_t n) {
-  size_t b = MemVariableBlockBytes(n);
+  size_t b = BlockBytes(n);
   size_t c = MemVarSize(p);
   uint16_t bits = MemVarHeader(p) & uint16_t(MEM_VAR_IN_USE | MEM_VAR_PREV_IN_USE);
   uint8_t* q = p + c;

@@ -154,8 +154,14 @@ TEST(ArenaFixed, FixedBlocksComeFromFixedPages) {
   EXPECT_EQ(MemArenaCommitted(a), 4096 + 2 * 16384);  // 340 blocks a page
   EXPECT_EQ(MemArenaSetFixedBytes(a, 64), 0);
   EXPECT_EQ(log.count(), 0);
+  // A fixed block keeps its place up to the fixed size and moves beyond it.
+  EXPECT_EQ(MemArenaResize(blocks[0], 48, 0), blocks[0]);
+  void* moved = MemArenaResize(blocks[0], 49, 0);
+  EXPECT_EQ(PageKindOf(moved), MEMPAGE_SMALL);
+  blocks[0] = MemArenaAllocFixed(a);
+  MemArenaRelease(moved);
   for (void* b : blocks) EXPECT_EQ(MemArenaFreeFixed(b), 1);
-  EXPECT_EQ(MemArenaCommitted(a), 4096);
+  EXPECT_EQ(MemArenaCommitted(a), 4096 + 65536);  // the small page stays
   MemArenaDestroy(a);
 
   EXPECT_EQ(MemArenaCreateEx(65530, 0, 0), nullptr);

@@ -33,6 +33,13 @@ TEST_F(Inspect, AVisitWalksVariableThenFixedLargeAndSmallPages) {
   }
   EXPECT_EQ(MemArenaVisit(arena, &e), 0);
 
+  // A verifying step goes through the rest of a page and checks its free list.
+  e = MemVisitEntry{};
+  e.arena = arena;
+  EXPECT_EQ(MemArenaVerifyEntry(&e), 1);
+  EXPECT_EQ(e.block, small);
+  EXPECT_EQ(MemArenaVerifyEntry(&e), 0);
+
   // Freed blocks show as free; a fixed and a large page come between.
   MemArenaRelease(small);
   void* fixed = MemArenaAllocFixed(arena);
