@@ -1,0 +1,70 @@
+// Pixel storage behind an image: one strip, or a grid of tiles of at most 64 KB whose data the
+// tile cache holds, and the lock protocol every reader and writer follows: lock a tile, use its
+// data pointer only while it is locked, unlock it once. Locks nest. A strip is a grid of one
+// tile with no cache entry, whose data is always valid.
+#pragma once
+#include <cstdint>
+
+#include "color/color_rec.h"
+#include "raster/rect.h"
+
+struct ImageHeader;
+struct TileEntry;
+
+struct TileRec {
+  TileEntry* entry;  // the tile's cache entry; null for a strip
+  uint8_t* data;     // the pixels while locked; for a strip the strip itself
+  RectL rect;        // the tile's pixels in image coordinates
+  int32_t lockCount;  // a write lock counts down, a read lock one step away from zero
+  int32_t rowBytes;
+  int32_t type;
+};
+
+using TileLockFn = int (*)(TileRec* tile);
+
+inline constexpr int32_t TILE_MAX_BYTES = 65536;
+
+// Tile width and height in pixels and row bytes of a pixel type.
+struct TileGeometry {
+  int32_t width;
+  int32_t height;
+  int32_t rowBytes;
+};
+TileGeometry TileGeometryOf(int32_t type);
+
+// Gives a header without pixels its storage: 1, or 0 with nothing kept. `color` is already in
+// the image's model.
+int ImgAllocStorage(ImageHeader* image, int32_t storage, const ColorRec* color, void* source);
+
+// Frees what the image owns of its storage and clears the grid; 1.
+int ImgFreeStorage(ImageHeader* image);
+
+// For a header without storage: one strip over the buffer (or no pixels for null), kind 2 when
+// owned, 3 otherwise; 1, or 0 when memory runs out.
+int ImgAttachBuffer(ImageHeader* image, void* buffer, int owned);
+
+// Zeroed strip memory of the process heap; null for no bytes or when the heap fails.
+void* ImgAllocStrip(int64_t bytes);
+int ImgFreeStrip(void* block);
+
+// Locks: 1 when the data pointer may be used, 0 when the data cannot be made resident (the
+// record is then unchanged and is not unlocked). A read lock that allows solid tiles leaves the
+// data pointer null for a tile stored as one colour.
+int TileLockForWrite(TileRec* tile);
+int TileLockForRead(TileRec* tile);
+int TileLockReadSolid(TileRec* tile);
+int TileUnlock(TileRec* tile);
+
+// The tile holding pixel (x, y), null outside the grid.
+TileRec* ImgTileAt(const ImageHeader* image, int32_t x, int32_t y);
+
+// With (x, y) relative to the tile's left and bottom: the pixel's address in the locked tile,
+// null when the point lies outside the tile size or the image.
+uint8_t* TilePixelAddress(const ImageHeader* image, const TileRec* tile, int32_t x, int32_t y);
+
+// For a tiled image widens the rect to whole tiles; for others copies it.
+void TileAlignRect(RectL* out, const RectL* rect, const ImageHeader* image);
+
+// Copies pixels x .. x + count - 1 of row y into the buffer, one tile locked for reading at a
+// time. Images of 8 or more bits a pixel only. 1, or 0 when a lock fails or a pixel has no tile.
+int TileGetRow(uint8_t* buffer, int32_t x, int32_t y, int32_t count, const ImageHeader* image);
