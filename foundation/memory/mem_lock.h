@@ -12,9 +12,9 @@ struct MemLock {
   void Init() { InitializeCriticalSection(&cs); }
   void Delete() { DeleteCriticalSection(&cs); }
   void Enter() {
-    for (int i = 0; i < 200; i++) {
+    for (int i = 0; i < 12; i++) {
       if (TryEnterCriticalSection(&cs)) return;
-      Pause();
+      for (int j = 0; j < 1 << (i < 7 ? i : 7); j++) Pause();
     }
     EnterCriticalSection(&cs);
   }

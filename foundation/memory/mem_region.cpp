@@ -28,14 +28,21 @@ constinit RegionCache g_cache;
 
 size_t Capped(size_t bytes, bool cap) { return cap && bytes > MEM_REGION_CAP ? MEM_REGION_CAP : bytes; }
 
-// A cached region, one of `committed` bytes when there is one.
+// A cached region: one of `committed` bytes, else the largest smaller one (growing it takes
+// no system call), else the smallest larger one.
 void* FromCache(size_t committed) {
   g_cache.Lock();
   void* base = nullptr;
   if (g_cache.count) {
-    int pick = g_cache.count - 1;
-    for (int i = 0; i < g_cache.count; i++) {
-      if (g_cache.committed[i] == committed) pick = i;
+    int pick = 0;
+    auto better = [committed](size_t have, size_t best) {
+      if (best == committed) return false;
+      if (have == committed) return true;
+      if (have < committed) return best > committed || have > best;
+      return best > committed && have < best;
+    };
+    for (int i = 1; i < g_cache.count; i++) {
+      if (better(g_cache.committed[i], g_cache.committed[pick])) pick = i;
     }
     base = g_cache.slots[pick];
     g_cache.count--;
