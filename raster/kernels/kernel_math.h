@@ -48,3 +48,12 @@ inline uint32_t KrnCoverageAt(const KernelCoverage* cov, uint32_t i) {
     return KrnTriple(uint32_t(cov->constant) * cov->row0[i] * cov->row1[i]);
   }
 }
+
+// The coverage values of pixels first .. first + n - 1 for variant V, one byte each.
+template <int V>
+inline void KrnCoverageRun(const KernelCoverage* cov, uint32_t first, uint32_t n, uint8_t* out) {
+  // Local copies: the stores below could otherwise alias the record's fields.
+  const KernelCoverage c = {cov->row0 ? cov->row0 + first : nullptr,
+                            cov->row1 ? cov->row1 + first : nullptr, cov->constant};
+  for (uint32_t j = 0; j < n; ++j) out[j] = uint8_t(KrnCoverageAt<V>(&c, j));
+}

@@ -38,12 +38,16 @@ struct EachByte {
   }
 };
 
+// Byte operations reached through an EachByte pixel operation: one that copies the new byte at
+// full coverage, and one with a run form.
 template <class T>
-concept CopyingOp = requires { requires T::kCopies; };
+concept CopyingOp = requires { requires T::ByteOp::kCopies; };
 
-// A byte operation with a run form, reached through an EachByte pixel operation.
 template <class T>
 concept RunBlendOp = requires { &T::ByteOp::template CovPixels<1>; };
+
+static_assert(CopyingOp<EachByte<3, OpNormalExact>> && RunBlendOp<EachByte<3, OpNormalExact>>);
+static_assert(!CopyingOp<EachByte<3, OpAnd>> && !RunBlendOp<EachByte<3, OpAnd>>);
 
 // Merges with coverage through the byte operation's run form, which takes one coverage byte per
 // pixel: the coverage row itself, or the values of a stretch of pixels laid out first.
@@ -60,10 +64,48 @@ void MergeRunByPixels(uint32_t count, uint8_t* dst, const uint8_t* src,
     }
     for (uint32_t i = 0; i < count; i += kStretch) {
       const uint32_t m = count - i < kStretch ? count - i : kStretch;
-      if constexpr (V != COV_CONST) {
-        for (uint32_t j = 0; j < m; ++j) cov[j] = uint8_t(KrnCoverageAt<V>(coverage, i + j));
-      }
+      if constexpr (V != COV_CONST) KrnCoverageRun<V>(coverage, i, m, cov);
       ByteOp::template CovPixels<N>(dst + size_t(i) * N, src + size_t(i) * N, cov, m);
+    }
+  }
+}
+
+template <class T>
+concept ByteWiseOp = requires { typename T::ByteOp; };
+
+// Merges a per-byte operation as one run of count × N bytes: at full coverage and constant
+// coverage directly, else with each pixel's coverage value spread over its N bytes first.
+template <class ByteOp, int V, int N>
+void MergeRunAsBytes(uint32_t count, uint8_t* dst, const uint8_t* src,
+                     const KernelCoverage* coverage) {
+  constexpr bool kReads = ByteOp::kReadsSource;
+  if constexpr (V == COV_NONE || V == COV_CONST) {
+    const uint32_t a = V == COV_NONE ? 255 : coverage->constant;
+    for (size_t b = 0; b < size_t(count) * N; ++b) {
+      const uint32_t s = kReads ? src[b] : 0;
+      dst[b] = uint8_t(V == COV_NONE ? ByteOp::Full(dst[b], s) : ByteOp::Cov(dst[b], s, a));
+    }
+  } else {
+    constexpr uint32_t kStretch = 256;
+    uint8_t cov[kStretch];
+    // One spare byte: a pixel's value is stored as four copies, the last overwritten by the
+    // next pixel's.
+    uint8_t spreadBytes[N == 1 ? 1 : kStretch * N + 1];
+    uint8_t* spread = N == 1 ? cov : spreadBytes;
+    for (uint32_t i = 0; i < count; i += kStretch) {
+      const uint32_t m = count - i < kStretch ? count - i : kStretch;
+      KrnCoverageRun<V>(coverage, i, m, cov);
+      if constexpr (N > 1) {
+        for (uint32_t j = 0; j < m; ++j) {
+          const uint32_t copies = cov[j] * 0x01010101u;
+          std::memcpy(spread + j * N, &copies, 4);
+        }
+      }
+      uint8_t* d = dst + size_t(i) * N;
+      const uint8_t* s = kReads ? src + size_t(i) * N : nullptr;
+      for (uint32_t b = 0; b < m * N; ++b) {
+        d[b] = uint8_t(ByteOp::Cov(d[b], kReads ? s[b] : 0, spread[b]));
+      }
     }
   }
 }
@@ -76,14 +118,18 @@ void MergeRun(const MergeArgs* args, uint32_t count, uint8_t* dst, const uint8_t
     if (count != 0 && dst != src) std::memmove(dst, src, size_t(count) * Walk::kBytes);
   } else if constexpr (V != COV_NONE && Walk::kFixed && RunBlendOp<PixelOp>) {
     MergeRunByPixels<typename PixelOp::ByteOp, V, Walk::kBytes>(count, dst, src, coverage);
+  } else if constexpr (Walk::kFixed && ByteWiseOp<PixelOp>) {
+    MergeRunAsBytes<typename PixelOp::ByteOp, V, Walk::kBytes>(count, dst, src, coverage);
   } else {
     const int32_t dstStep = Walk::DstStep(args);
     const int32_t srcStep = Walk::SrcStep(args);
+    // A local copy: the stores below could otherwise alias the record's fields.
+    const KernelCoverage cov = V == COV_NONE ? KernelCoverage{} : *coverage;
     for (uint32_t i = 0; i < count; ++i) {
       if constexpr (V == COV_NONE) {
         PixelOp::Full(dst, src);
       } else {
-        PixelOp::Cov(dst, src, KrnCoverageAt<V>(coverage, i));
+        PixelOp::Cov(dst, src, KrnCoverageAt<V>(&cov, i));
       }
       dst += dstStep;
       if constexpr (PixelOp::kReadsSource) src += srcStep;
