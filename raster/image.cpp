@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/memory/memory.h"
+#include "raster/coverage.h"
 #include "raster/image_color.h"
 #include "raster/mask_rec.h"
 #include "raster/palette.h"
@@ -237,6 +238,7 @@ int ImgFree(ImageHeader* image) {
   if (!(image->flags & IMG_FLAG_PALETTE_NOT_OWNED)) PalFree(image->palette);
   ImgFree(image->mask);
   MaskRecFree(image->transparency);
+  ImgFreeCoverage(image);
   ImgFreeStorage(image);
   MemFree(image);
   return 1;

@@ -1,6 +1,7 @@
 #include "raster/mask_rec.h"
 
 #include "foundation/memory/memory.h"
+#include "raster/mask_runs.h"
 
 MaskRec* MaskRecAlloc(int32_t width, int32_t height) {
   auto* record = static_cast<MaskRec*>(MemAlloc(sizeof(MaskRec)));
@@ -12,6 +13,7 @@ MaskRec* MaskRecAlloc(int32_t width, int32_t height) {
 }
 
 int MaskRecFree(MaskRec* record) {
+  MaskRecFreeRuns(record);
   MemFree(record);
   return 1;
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "foundation/memory/memory.h"
+#include "raster/inv_map.h"
+#include "raster/std_palettes.h"
 
 namespace {
 
@@ -14,6 +16,12 @@ PaletteRec* PalAlloc(int kind, int count) {
   palette->count = static_cast<int16_t>(count);
   palette->lookupMode = PAL_LOOKUP_NONE;
   palette->invMap = nullptr;
+  return palette;
+}
+
+PaletteRec* PalAllocStandard(int kind, int count, void (*fill)(uint8_t* entries)) {
+  PaletteRec* palette = PalAlloc(kind, count);
+  if (palette) fill(PalEntries(palette));
   return palette;
 }
 
@@ -54,13 +62,13 @@ int Classify(const PaletteRec* palette) {
 PaletteRec* PalCreate(int kind, int count) {
   switch (kind) {
     case PAL_BW:
-      return PalAlloc(kind, 2);
+      return PalAllocStandard(kind, 2, PalFillBw);
     case PAL_GRAY_RAMP:
-      return PalAlloc(kind, 256);
+      return PalAllocStandard(kind, 256, PalFillGray256);
     case PAL_STD236:
-      return PalAlloc(kind, 236);
+      return PalAllocStandard(kind, PAL_STD236_COUNT, PalFillStd236);
     case PAL_STD16:
-      return PalAlloc(kind, 16);
+      return PalAllocStandard(kind, PAL_STD16_COUNT, PalFill16);
     case PAL_GRAYS:
     case PAL_COLORS:
       if (count < 1 || count > PAL_MAX_COUNT) return nullptr;
@@ -71,6 +79,7 @@ PaletteRec* PalCreate(int kind, int count) {
 }
 
 int PalFree(PaletteRec* palette) {
+  if (palette) PalInvMapFree(palette->invMap);
   MemFree(palette);
   return 1;
 }
