@@ -48,7 +48,7 @@ std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
   return b;
 }
 
-void MergeRun(benchmark::State& state, const Format& format, int code, int variant) {
+void KernelRun(benchmark::State& state, const Format& format, int code, int variant) {
   const uint32_t count = uint32_t(state.range(0));
   // 1-bit runs start at bit 5 of their first byte (bit 3 for the source).
   const size_t bytes = format.pixelBytes ? size_t(count) * format.pixelBytes : count / 8 + 2;
@@ -117,7 +117,7 @@ int RegisterAll() {
         if (!(*format.table)[code].entry[v]) continue;
         std::string name = std::string("Merge/") + format.name + "/" + kCodeNames[code] + "/" +
                            kVariantNames[v];
-        benchmark::RegisterBenchmark(name.c_str(), MergeRun, format, code, v)
+        benchmark::RegisterBenchmark(name.c_str(), KernelRun, format, code, v)
             ->Arg(256)
             ->Arg(4096);
       }

@@ -11,15 +11,15 @@ uint32_t g_cpuFeatures = 0;
 CpuDescription g_cpuDetected = {};
 
 CpuClass ImgCpuClassify(const CpuDescription& cpu) {
-  CpuClass result = {486, 0};
-  if (!cpu.identifiable) {
-    result.cpuClass = 486;
-  } else if (std::strcmp(cpu.vendor, "GenuineIntel") != 0 || cpu.highestLeaf < 1) {
-    result.cpuClass = 586;
-  } else {
-    uint32_t family = (cpu.signature >> 8) & 15;
-    result.cpuClass = family == 5 ? 586 : family == 6 ? 686 : 486;
-    result.features = cpu.featureWord & CPU_FEATURE_MASK;
+  CpuClass result = {486, 0};  // without the identification instruction
+  if (cpu.identifiable) {
+    if (std::strcmp(cpu.vendor, "GenuineIntel") != 0 || cpu.highestLeaf < 1) {
+      result.cpuClass = 586;
+    } else {
+      uint32_t family = (cpu.signature >> 8) & 15;
+      result.cpuClass = family == 5 ? 586 : family == 6 ? 686 : 486;
+      result.features = cpu.featureWord & CPU_FEATURE_MASK;
+    }
   }
   if (result.features == 0) result.features = CPU_FEATURES_NONE;
   return result;
