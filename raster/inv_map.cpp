@@ -36,6 +36,9 @@ struct PalInvMapNode {
 namespace {
 
 uint8_t* Candidates(PalInvMapNode* node) { return reinterpret_cast<uint8_t*>(node + 1); }
+const uint8_t* Candidates(const PalInvMapNode* node) {
+  return reinterpret_cast<const uint8_t*>(node + 1);
+}
 
 // Component c (0 red, 1 green, 2 blue) of an entry stored blue, green, red.
 inline int Component(const uint8_t* entries, int index, int c) { return entries[3 * index + 2 - c]; }
@@ -106,7 +109,7 @@ PalInvMapNode* PalInvMapNewChild(PalInvMap* map, PalInvMapNode* node, int index)
 
 void PalInvMapNodeBound(const PalInvMap* map, PalInvMapNode* node, const uint8_t* entries) {
   const PalInvMapNode* parent = node->parent;
-  const uint8_t* cand = Candidates(const_cast<PalInvMapNode*>(parent));
+  const uint8_t* cand = Candidates(parent);
   int32_t bound = PAL_INV_BOUND_NONE;
   for (int i = 0; i < parent->count; ++i) {
     int32_t far = 0;
@@ -126,7 +129,7 @@ void PalInvMapNodeBound(const PalInvMap* map, PalInvMapNode* node, const uint8_t
 // lower index.
 void PalInvMapNodePrune(const PalInvMap* map, PalInvMapNode* node, const uint8_t* entries) {
   const PalInvMapNode* parent = node->parent;
-  const uint8_t* cand = Candidates(const_cast<PalInvMapNode*>(parent));
+  const uint8_t* cand = Candidates(parent);
   uint8_t* kept = Candidates(node);
   int count = 0;
   for (int i = 0; i < parent->count; ++i) {
