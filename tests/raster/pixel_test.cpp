@@ -161,6 +161,14 @@ TEST(Pixel, TileAddressing) {
   EXPECT_EQ(TilePixelAddress(image, grid.tile(0, 0), 8, 0), nullptr);  // the tile width
   EXPECT_EQ(TilePixelAddress(image, grid.tile(0, 0), 0, -1), nullptr);
 
+  // The strip helpers leave tiled storage alone.
+  EXPECT_EQ(ImgPixelAddress(image, 0, 0), nullptr);
+  uint8_t buffer[8];
+  EXPECT_EQ(ImgReplaceStrip(image, buffer, 0), nullptr);
+  EXPECT_EQ(ImgSetStripBuffer(image, buffer), 0);
+  EXPECT_EQ(image->storage, IMG_STORE_SHARED_TILES);
+  EXPECT_EQ(ImgTileAt(image, 19, 6), edge);
+
   RectL aligned;
   const RectL rect = {10, 5, 10, 5};
   TileAlignRect(&aligned, &rect, image);
