@@ -1,8 +1,9 @@
-// Regions: runs of address space reserved in 64 KB units and committed in 4 KB pages. What
-// lies beyond a region's committed end is kept decommitted, so committing pages takes no
-// system call and they read as zero. Regions of one 64 KB reservation that are given back are
-// kept in a small cache and handed out again, which spares the system calls and page faults of
-// pages that come and go.
+// Regions: runs of address space reserved in 64 KB units and committed in 4 KB pages. The
+// whole reservation is accessible, so committing takes no system call. A region of one 64 KB
+// reservation keeps its pages when it shrinks, and when it is given back it goes to a small
+// cache and is handed out again: pages that come and go cost neither system calls nor page
+// faults, and what lies beyond such a region's committed end is zero-filled when it must read
+// as zero. Larger regions give the pages beyond their committed end back to the system.
 #include <cstring>
 
 #include "foundation/memory/mem_internal.h"
@@ -66,8 +67,8 @@ bool ToCache(void* base) {
 }
 
 // Moves the committed end of a region to `want` bytes.
-void SetCommitted(uint8_t* base, size_t now, size_t want) {
-  if (want < now) MemOsDecommit(base + want, now - want);
+void SetCommitted(uint8_t* base, size_t now, size_t want, size_t reserved) {
+  if (want < now && reserved > MEM_GRANULE) MemOsDecommit(base + want, now - want);
   MemTableCommitted(base, want);
 }
 
@@ -80,9 +81,8 @@ uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero) {
   size_t reserved = MemRoundUp(committed, MEM_GRANULE);
   if (reserved == MEM_GRANULE) {
     if (auto* base = static_cast<uint8_t*>(FromCache(committed))) {
-      size_t now = MemTableCommittedSize(base);
-      SetCommitted(base, now, committed);
-      if (zero) memset(base, 0, now < committed ? now : committed);
+      SetCommitted(base, MemTableCommittedSize(base), committed, MEM_GRANULE);
+      if (zero) memset(base, 0, committed);
       return base;
     }
   }
@@ -109,9 +109,13 @@ bool MemRegionResizeInPlace(void* base, size_t bytes, uint32_t flags, bool cap) 
   uint8_t* b = static_cast<uint8_t*>(base);
   size_t now = MemTableCommittedSize(base);
   size_t want = MemRoundUp(bytes, MEM_COMMIT_UNIT);
-  if (want > now && (now % MEM_GRANULE == 0 || want > MemTableReservedSize(base))) return false;
-  SetCommitted(b, now, want);
-  if (want < now && (flags & ARENA_CLEAR_PAGES)) memset(b + bytes, 0, want - bytes);
+  size_t reserved = MemTableReservedSize(base);
+  if (want > now && (now % MEM_GRANULE == 0 || want > reserved)) return false;
+  SetCommitted(b, now, want, reserved);
+  if (flags & ARENA_CLEAR_PAGES) {
+    if (want < now) memset(b + bytes, 0, want - bytes);
+    if (want > now) memset(b + now, 0, want - now);
+  }
   return true;
 }
 
