@@ -18,8 +18,10 @@ inline uint8_t Fetch8(const uint8_t* src, int64_t pos, int64_t end) {
 
 inline void PutBit(uint8_t* row, int64_t pos, bool on) {
   const uint8_t m = uint8_t(0x80 >> (pos & 7));
-  if (on) row[pos >> 3] |= m;
-  else row[pos >> 3] &= uint8_t(~m);
+  if (on)
+    row[pos >> 3] |= m;
+  else
+    row[pos >> 3] &= uint8_t(~m);
 }
 
 inline bool GetBit(const uint8_t* row, int64_t pos) { return row[pos >> 3] & (0x80 >> (pos & 7)); }

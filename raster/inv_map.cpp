@@ -27,8 +27,8 @@ struct PalInvMapNode {
   PalInvMapNode* child[8];  // 4 x upper red half + 2 x upper green half + upper blue half
   int32_t bound;            // smallest over the candidates of the largest distance to the box
   int16_t depth;
-  int16_t count;            // candidates, 0 until pruned
-  int16_t lo[3];            // red, green, blue; inclusive
+  int16_t count;  // candidates, 0 until pruned
+  int16_t lo[3];  // red, green, blue; inclusive
   int16_t hi[3];
   uint8_t boundDone;
 };
@@ -41,7 +41,9 @@ const uint8_t* Candidates(const PalInvMapNode* node) {
 }
 
 // Component c (0 red, 1 green, 2 blue) of an entry stored blue, green, red.
-inline int Component(const uint8_t* entries, int index, int c) { return entries[3 * index + 2 - c]; }
+inline int Component(const uint8_t* entries, int index, int c) {
+  return entries[3 * index + 2 - c];
+}
 
 PalInvMapBlock* PalInvMapAllocBlock(PalInvMap* map) {
   auto* block = static_cast<PalInvMapBlock*>(MemAlloc(sizeof(PalInvMapBlock)));
@@ -136,8 +138,10 @@ void PalInvMapNodePrune(const PalInvMap* map, PalInvMapNode* node, const uint8_t
     int32_t near = 0;
     for (int c = 0; c < 3; ++c) {
       const int e = Component(entries, cand[i], c);
-      if (e < node->lo[c]) near += map->sq[node->lo[c] - e];
-      else if (e > node->hi[c]) near += map->sq[e - node->hi[c]];
+      if (e < node->lo[c])
+        near += map->sq[node->lo[c] - e];
+      else if (e > node->hi[c])
+        near += map->sq[e - node->hi[c]];
     }
     if (near <= node->bound) kept[count++] = cand[i];
   }

@@ -13,14 +13,14 @@ struct PalInvMapBlock;
 
 struct PalInvMap {
   int32_t entryCount;
-  int32_t cellSide;            // colours per cell along each axis
-  int32_t cellBits;            // cells per axis = 1 << cellBits
-  int32_t squares[511];        // i * i for i = -255..255
-  const int32_t* sq;           // the entry of squares for 0
-  PalInvMapNode* root;         // null after a reset
-  PalInvMapBlock* block;       // the block new pieces are carved from
+  int32_t cellSide;       // colours per cell along each axis
+  int32_t cellBits;       // cells per axis = 1 << cellBits
+  int32_t squares[511];   // i * i for i = -255..255
+  const int32_t* sq;      // the entry of squares for 0
+  PalInvMapNode* root;    // null after a reset
+  PalInvMapBlock* block;  // the block new pieces are carved from
   int32_t cellTableBytes;
-  uint8_t** cells;             // one list per cell: candidate count - 1, then the indices
+  uint8_t** cells;  // one list per cell: candidate count - 1, then the indices
 };
 
 // A map for a palette of `entryCount` entries; null above 256 or when memory runs out.

@@ -14,9 +14,7 @@ namespace {
 
 constexpr int32_t kRecordThreshold = 128;
 
-RectL RecordRect(const MaskRec* record) {
-  return {0, record->height - 1, record->width - 1, 0};
-}
+RectL RecordRect(const MaskRec* record) { return {0, record->height - 1, record->width - 1, 0}; }
 
 // Rebuilds record rows and pixels from an image: the image rect, clipped to the image, has its
 // bottom-left corner paired with the record rect's, and the pixels that both rects hold (the

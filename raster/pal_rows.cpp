@@ -34,7 +34,8 @@ int NearestOf(PaletteRec* palette, int red, int green, int blue) {
 bool SameEntries(const PaletteRec* a, const PaletteRec* b) {
   if (a == b) return true;
   return a && b && a->count == b->count &&
-         std::memcmp(PalEntries(a), PalEntries(b), size_t(3) * size_t(std::max<int>(a->count, 0))) == 0;
+         std::memcmp(PalEntries(a), PalEntries(b),
+                     size_t(3) * size_t(std::max<int>(a->count, 0))) == 0;
 }
 
 }  // namespace
@@ -54,7 +55,8 @@ void PalNibbleToRgbRow(uint8_t* rgb, const uint8_t* packed, int lowFirst, const 
   }
 }
 
-void PalIndexToGrayRow(uint8_t* grey, const uint8_t* indices, const PaletteRec* palette, int count) {
+void PalIndexToGrayRow(uint8_t* grey, const uint8_t* indices, const PaletteRec* palette,
+                       int count) {
   const EntryTable table(palette);
   uint8_t levels[256];
   for (int i = 0; i < 256; ++i) levels[i] = uint8_t(Luma(table[i]) / 10);
@@ -67,8 +69,10 @@ void BitsFromPalette(uint8_t* bits, int bit, const uint8_t* indices, const Palet
   for (int i = 0; i < count; ++i) {
     const int64_t pos = int64_t{bit} + i;
     const uint8_t m = uint8_t(0x80 >> (pos & 7));
-    if (Luma(table[indices[i]]) >= 1280) bits[pos >> 3] |= m;
-    else bits[pos >> 3] &= uint8_t(~m);
+    if (Luma(table[indices[i]]) >= 1280)
+      bits[pos >> 3] |= m;
+    else
+      bits[pos >> 3] &= uint8_t(~m);
   }
 }
 
@@ -79,7 +83,8 @@ void RgbToPalIndexRow(uint8_t* indices, PaletteRec* palette, const uint8_t* rgb,
 }
 
 void GrayToPalIndexRow(uint8_t* indices, PaletteRec* palette, const uint8_t* grey, int count) {
-  for (int i = 0; i < count; ++i) indices[i] = uint8_t(NearestOf(palette, grey[i], grey[i], grey[i]));
+  for (int i = 0; i < count; ++i)
+    indices[i] = uint8_t(NearestOf(palette, grey[i], grey[i], grey[i]));
 }
 
 void BitsToPalIndexRow(uint8_t* indices, PaletteRec* palette, const uint8_t* bits, int bit,
@@ -111,7 +116,8 @@ void PalRemapRow4(uint8_t* dst, int dstNibble, const uint8_t* src, int srcNibble
     const int v = NibbleAt(src, int64_t{srcNibble} + i);
     const int64_t pos = int64_t{dstNibble} + i;
     uint8_t& byte = dst[pos >> 1];
-    byte = pos & 1 ? uint8_t((byte & 0xF0) | (low[v] & 0x0F)) : uint8_t((byte & 0x0F) | (high[v] & 0xF0));
+    byte = pos & 1 ? uint8_t((byte & 0xF0) | (low[v] & 0x0F))
+                   : uint8_t((byte & 0x0F) | (high[v] & 0xF0));
   }
 }
 

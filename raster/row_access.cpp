@@ -22,7 +22,8 @@ void CopyTilePart(const TileRec& tile, const RectL& part, int32_t bits, int32_t 
                   int32_t stride, int32_t offset, uint8_t* buffer) {
   static const IdentityNibbles identity;
   const int32_t xs = std::max(part.x0, tile.rect.x0), xe = std::min(part.x1, tile.rect.x1);
-  const int32_t ys = std::max(part.bottom, tile.rect.bottom), ye = std::min(part.top, tile.rect.top);
+  const int32_t ys = std::max(part.bottom, tile.rect.bottom),
+                ye = std::min(part.top, tile.rect.top);
   const int32_t n = xe - xs + 1, from = xs - tile.rect.x0, to = xs - x;
   for (int32_t row = ys; row <= ye; ++row) {
     const uint8_t* src = tile.data + int64_t{row - tile.rect.bottom} * tile.rowBytes;
@@ -65,8 +66,8 @@ int ImgReadRectBits(const ImageHeader* image, int32_t x, int32_t y, int32_t widt
   return ReadRect(image, 1, x, y, width, height, stride, bitOffset, buffer);
 }
 
-int ImgReadRectBytes(const ImageHeader* image, int32_t x, int32_t y, int32_t width,
-                     int32_t height, int32_t stride, uint8_t* buffer) {
+int ImgReadRectBytes(const ImageHeader* image, int32_t x, int32_t y, int32_t width, int32_t height,
+                     int32_t stride, uint8_t* buffer) {
   return ReadRect(image, 8, x, y, width, height, stride, 0, buffer);
 }
 
@@ -75,8 +76,8 @@ int ImgReadRectRgb(const ImageHeader* image, int32_t x, int32_t y, int32_t width
   return ReadRect(image, 24, x, y, width, height, stride, 0, buffer);
 }
 
-int ImgReadRectCmyk(const ImageHeader* image, int32_t x, int32_t y, int32_t width,
-                    int32_t height, int32_t stride, uint8_t* buffer) {
+int ImgReadRectCmyk(const ImageHeader* image, int32_t x, int32_t y, int32_t width, int32_t height,
+                    int32_t stride, uint8_t* buffer) {
   return ReadRect(image, 32, x, y, width, height, stride, 0, buffer);
 }
 

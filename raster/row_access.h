@@ -11,12 +11,12 @@ int ImgReadRectBits(const ImageHeader* image, int32_t x, int32_t y, int32_t widt
                     int32_t stride, int32_t bitOffset, uint8_t* buffer);
 
 // 8-bit, 3-byte and 4-byte pixels.
-int ImgReadRectBytes(const ImageHeader* image, int32_t x, int32_t y, int32_t width,
-                     int32_t height, int32_t stride, uint8_t* buffer);
+int ImgReadRectBytes(const ImageHeader* image, int32_t x, int32_t y, int32_t width, int32_t height,
+                     int32_t stride, uint8_t* buffer);
 int ImgReadRectRgb(const ImageHeader* image, int32_t x, int32_t y, int32_t width, int32_t height,
                    int32_t stride, uint8_t* buffer);
-int ImgReadRectCmyk(const ImageHeader* image, int32_t x, int32_t y, int32_t width,
-                    int32_t height, int32_t stride, uint8_t* buffer);
+int ImgReadRectCmyk(const ImageHeader* image, int32_t x, int32_t y, int32_t width, int32_t height,
+                    int32_t stride, uint8_t* buffer);
 
 // Paletted pixels: 1 bit as ImgReadRectBits, 8 bits as ImgReadRectBytes, 4 bits from nibble
 // `offset` of each row; other depths 0.

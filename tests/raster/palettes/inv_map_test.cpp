@@ -45,7 +45,8 @@ TEST(InvMap, MatchesBruteForceOnRandomColours) {
   // Duplicates and colours that share cells, where ties and long candidate lists arise.
   for (int i = 200; i < 256; ++i) {
     const int from = int(rng() % 200);
-    for (int c = 0; c < 3; ++c) e[3 * i + c] = uint8_t(e[3 * from + c] + (i % 3 == 0 ? 0 : rng() % 5));
+    for (int c = 0; c < 3; ++c)
+      e[3 * i + c] = uint8_t(e[3 * from + c] + (i % 3 == 0 ? 0 : rng() % 5));
   }
   MapPtr map = MapFor(e);
   ASSERT_NE(map, nullptr);
@@ -80,7 +81,8 @@ TEST(InvMap, TiesGoToTheLowerIndex) {
   for (int r = 0; r < 256; r += 3) {
     for (int g = 0; g < 256; g += 3) {
       for (int b = 0; b < 256; b += 3) {
-        ASSERT_EQ(PalMapNearest(stdMap.get(), r, g, b, std236.data()), BruteNearest(std236, r, g, b))
+        ASSERT_EQ(PalMapNearest(stdMap.get(), r, g, b, std236.data()),
+                  BruteNearest(std236, r, g, b))
             << r << "," << g << "," << b;
       }
     }

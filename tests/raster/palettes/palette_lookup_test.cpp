@@ -106,13 +106,13 @@ TEST(PaletteColor, IndexRecords) {
 
 TEST(PaletteColor, NearestGray) {
   PalettePtr std236(PalCreate(PAL_STD236, 0));
-  EXPECT_EQ(PalNearestGray(std236.get(), 0), 0);      // the cube's black before the extra greys
+  EXPECT_EQ(PalNearestGray(std236.get(), 0), 0);  // the cube's black before the extra greys
   EXPECT_EQ(PalNearestGray(std236.get(), 255), 215);
   EXPECT_EQ(PalNearestGray(std236.get(), 130), 226);  // 134
   PalettePtr colours(PalCreate(PAL_COLORS, 2));
   PalSetEntry(colours.get(), 0, 1, 2, 3);
   PalSetEntry(colours.get(), 1, 3, 2, 1);
-  EXPECT_EQ(PalNearestGray(colours.get(), 9), 3);     // no grey: count + 1
+  EXPECT_EQ(PalNearestGray(colours.get(), 9), 3);  // no grey: count + 1
 }
 
 }  // namespace

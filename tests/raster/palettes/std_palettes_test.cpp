@@ -4,16 +4,21 @@
 
 namespace {
 
-struct Rgb { int r, g, b; };
+struct Rgb {
+  int r, g, b;
+};
 
 Rgb EntryOf(const uint8_t* entries, int i) {
   return {entries[3 * i + 2], entries[3 * i + 1], entries[3 * i]};
 }
 
 TEST(StdPalettes, StdIndexVectors) {
-  struct Case { Rgb c; int index; };
+  struct Case {
+    Rgb c;
+    int index;
+  };
   const Case cases[] = {
-      {{0, 0, 0}, 0},
+      {{0, 0, 0}, 0},          // black and white are cube corners
       {{255, 255, 255}, 215},
       {{128, 128, 128}, 226},  // 216 + (5 * 128 + 33) / 67: the extra grey 134
       {{255, 0, 0}, 180},
@@ -60,10 +65,10 @@ TEST(StdPalettes, SmallPalettes) {
   EXPECT_EQ(EntryOf(bw, 0).r + EntryOf(bw, 0).g + EntryOf(bw, 0).b, 0);
   EXPECT_EQ(EntryOf(bw, 1).r + EntryOf(bw, 1).g + EntryOf(bw, 1).b, 765);
   for (int i = 0; i < 256; ++i) EXPECT_TRUE(ramp[3 * i] == i && ramp[3 * i + 2] == i);
-  const Rgb expected16[16] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},   {128, 128, 0},
-                              {0, 0, 128},     {128, 0, 128},   {0, 128, 128}, {128, 128, 128},
-                              {192, 192, 192}, {255, 0, 0},     {0, 255, 0},   {255, 255, 0},
-                              {0, 0, 255},     {255, 0, 255},   {0, 255, 255}, {255, 255, 255}};
+  const Rgb expected16[16] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                              {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {128, 128, 128},
+                              {192, 192, 192}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                              {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
   for (int i = 0; i < 16; ++i) {
     const Rgb c = EntryOf(p16, i);
     EXPECT_TRUE(c.r == expected16[i].r && c.g == expected16[i].g && c.b == expected16[i].b) << i;
@@ -89,7 +94,8 @@ TEST(StdPalettes, SixteenColourRules) {
   for (int r = 0; r < 256; r += 3) {
     for (int g = 0; g < 256; g += 5) {
       for (int b = 0; b < 256; b += 7) {
-        ASSERT_EQ(PalNearestByTable(sq, r, g, b), PalNearest16(r, g, b)) << r << "," << g << "," << b;
+        ASSERT_EQ(PalNearestByTable(sq, r, g, b), PalNearest16(r, g, b))
+            << r << "," << g << "," << b;
       }
     }
   }

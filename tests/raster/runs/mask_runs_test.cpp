@@ -11,7 +11,7 @@
 #include "raster/coverage.h"
 #include "raster/image.h"
 #include "raster/mask_rec.h"
-#include "tests/raster/runs/tiled_fixture.h"
+#include "tests/raster/runs/grid_bits.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(MaskRuns, NewRecordIsSetAndInvertsBothWays) {
   RecordPtr empty(MaskRecCreate(5, 0));
   EXPECT_EQ(MaskRecInvert(empty.get()), 0);  // no rows
   RecordPtr bare(MaskRecAlloc(5, 5));
-  EXPECT_EQ(MaskRecInvert(bare.get()), 0);   // no runs
+  EXPECT_EQ(MaskRecInvert(bare.get()), 0);  // no runs
   record->runs->sourceKind = COV_FROM_BYTES;
   EXPECT_EQ(MaskRecInvert(record.get()), 0);
 }
@@ -70,19 +70,19 @@ TEST(MaskRuns, NewRecordIsSetAndInvertsBothWays) {
 TEST(MaskRuns, BitsRoundTripAcrossTiles) {
   // Tiles 12 pixels wide cut bytes of bits; the tile rows are 5 high.
   std::mt19937 rng(7);
-  TiledImage img(IMG_BITS1, 41, 13, 12, 5);
+  GridImage img(ImgWrapBuffer(IMG_BITS1, 41, 13, 0, 0, nullptr), 12, 5);
   for (int y = 0; y < 13; ++y) {
     bool on = rng() & 1;
     for (int x = 0; x < 41; ++x) {
       if (rng() % 4 == 0) on = !on;
-      img.SetBit(x, y, on);
+      SetGridBit(img, x, y, on);
     }
   }
-  RecordPtr record(MaskRecFromBitImage(img.get()));
+  RecordPtr record(MaskRecFromBitImage(img.image()));
   ASSERT_NE(record, nullptr);
   const auto pixels = PixelsOf(record.get());
   for (int y = 0; y < 13; ++y) {
-    for (int x = 0; x < 41; ++x) ASSERT_EQ(pixels[y][x], img.Bit(x, y)) << x << "," << y;
+    for (int x = 0; x < 41; ++x) ASSERT_EQ(pixels[y][x], GridBit(img, x, y)) << x << "," << y;
   }
 
   RecordPtr copy(MaskRecCopy(record.get()));
@@ -90,11 +90,14 @@ TEST(MaskRuns, BitsRoundTripAcrossTiles) {
   EXPECT_EQ(PixelsOf(copy.get()), pixels);
   EXPECT_NE(copy->runs->row[0].runs, record->runs->row[0].runs);
 
-  TiledImage back(IMG_BITS1, 41, 13, 12, 5);
-  for (int y = 0; y < 13; ++y) back.SetBit(40, y, !img.Bit(40, y));  // overwritten in full
-  ASSERT_EQ(MaskRecToBits(record.get(), back.get()), 1);
+  GridImage back(ImgWrapBuffer(IMG_BITS1, 41, 13, 0, 0, nullptr), 12, 5);
+  // The last column is overwritten in full.
+  for (int y = 0; y < 13; ++y) SetGridBit(back, 40, y, !GridBit(img, 40, y));
+  ASSERT_EQ(MaskRecToBits(record.get(), back.image()), 1);
   for (int y = 0; y < 13; ++y) {
-    for (int x = 0; x < 41; ++x) ASSERT_EQ(back.Bit(x, y), img.Bit(x, y)) << x << "," << y;
+    for (int x = 0; x < 41; ++x) {
+      ASSERT_EQ(GridBit(back, x, y), GridBit(img, x, y)) << x << "," << y;
+    }
   }
 
   ImageHeader* one = ImgFromMaskRec1(record.get());
@@ -131,28 +134,30 @@ TEST(MaskRuns, LevelsAgainstAThreshold) {
 }
 
 TEST(MaskRuns, RectsPairTheirCorners) {
-  TiledImage img(IMG_BITS1, 20, 6, 8, 4);
+  GridImage img(ImgWrapBuffer(IMG_BITS1, 20, 6, 0, 0, nullptr), 8, 4);
   for (int y = 0; y < 6; ++y) {
-    for (int x = 0; x < 20; ++x) img.SetBit(x, y, (x + y) % 3 == 0);
+    for (int x = 0; x < 20; ++x) SetGridBit(img, x, y, (x + y) % 3 == 0);
   }
   // Record row i from image row 2 + i, image pixels 5.. placed from record x 0.
   RecordPtr record(MaskRecCreate(6, 3));
   const RectL from = {5, 5, 19, 2};
-  ASSERT_EQ(MaskRecFromBits(record.get(), img.get(), &from), 1);
+  ASSERT_EQ(MaskRecFromBits(record.get(), img.image(), &from), 1);
   auto pixels = PixelsOf(record.get());
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 6; ++x) ASSERT_EQ(pixels[y][x], img.Bit(5 + x, 2 + y)) << x << "," << y;
+    for (int x = 0; x < 6; ++x) {
+      ASSERT_EQ(pixels[y][x], GridBit(img, 5 + x, 2 + y)) << x << "," << y;
+    }
   }
 
   // Only the record rect changes: rows 1..2, x 2..4, from image rect corner (10, 0).
   RecordPtr part(MaskRecCreate(6, 3));
   const RectL inRecord = {2, 2, 4, 1}, inImage = {10, 5, 19, 0};
-  ASSERT_EQ(MaskRecFromBitsRect(part.get(), img.get(), &inRecord, &inImage), 1);
+  ASSERT_EQ(MaskRecFromBitsRect(part.get(), img.image(), &inRecord, &inImage), 1);
   pixels = PixelsOf(part.get());
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 6; ++x) {
       const bool inside = y >= 1 && x >= 2 && x <= 4;
-      ASSERT_EQ(pixels[y][x], inside ? img.Bit(10 + x - 2, y - 1) : 1) << x << "," << y;
+      ASSERT_EQ(pixels[y][x], inside ? GridBit(img, 10 + x - 2, y - 1) : 1) << x << "," << y;
     }
   }
 }
@@ -160,11 +165,11 @@ TEST(MaskRuns, RectsPairTheirCorners) {
 TEST(MaskRuns, ScaleRect) {
   RecordPtr src(MaskRecCreate(10, 10));
   // Row y: y + 1 set pixels, then clear; the rows tell themselves apart.
-  TiledImage img(IMG_BITS1, 10, 10, 10, 10);
+  GridImage img(ImgWrapBuffer(IMG_BITS1, 10, 10, 0, 0, nullptr), 10, 10);
   for (int y = 0; y < 10; ++y) {
-    for (int x = 0; x <= y; ++x) img.SetBit(x, y, true);
+    for (int x = 0; x <= y; ++x) SetGridBit(img, x, y, true);
   }
-  ASSERT_EQ(MaskRecFromBits(src.get(), img.get(), nullptr), 1);
+  ASSERT_EQ(MaskRecFromBits(src.get(), img.image(), nullptr), 1);
 
   // Twice as wide: every run doubles.
   RecordPtr wide(MaskRecAlloc(0, 0));
@@ -209,8 +214,10 @@ TEST(MaskRuns, WideRecordsKeepTheirRuns) {
   ImageHeader* image = ImgCreate(IMG_BITS1, kWidth, 2, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
   ASSERT_NE(image, nullptr);
   for (int x = 0; x < 100; ++x) ImgPixelAddress(image, 0, 0)[x / 8] |= uint8_t(0x80 >> (x % 8));
-  for (int x = 33000; x < kWidth; ++x) ImgPixelAddress(image, 0, 0)[x / 8] |= uint8_t(0x80 >> (x % 8));
-  for (int x = 0; x < kWidth; x += 2) ImgPixelAddress(image, 0, 1)[x / 8] |= uint8_t(0x80 >> (x % 8));
+  for (int x = 33000; x < kWidth; ++x)
+    ImgPixelAddress(image, 0, 0)[x / 8] |= uint8_t(0x80 >> (x % 8));
+  for (int x = 0; x < kWidth; x += 2)
+    ImgPixelAddress(image, 0, 1)[x / 8] |= uint8_t(0x80 >> (x % 8));
   RecordPtr record(MaskRecFromBitImage(image));
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(RunsOf(record.get(), 0), (Runs{{COV_SET, 100}, {COV_CLEAR, 32900}, {COV_SET, 7000}}));
