@@ -56,7 +56,7 @@ int ImgAllocStorage(ImageHeader* image, [[maybe_unused]] int32_t storage, const 
   if (!image || image->tileRows) return 0;
   // With no tile cache running every image is one strip, and no tile can come from a source.
   if (source) return 0;
-  // A strip takes its colour from the whole-image fill, which is not at hand here.
+  // Strips are filled by the whole-image fill, not here.
   if (color) return 0;
   void* strip = ImgAllocStrip(image->totalBytes);
   if (!strip) return 0;
