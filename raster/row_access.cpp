@@ -7,6 +7,7 @@
 #include "raster/image.h"
 #include "raster/pal_rows.h"
 #include "raster/tile.h"
+#include "raster/tile_iter.h"
 
 namespace {
 
@@ -17,15 +18,12 @@ struct IdentityNibbles {
   }
 };
 
-// Copies the part of each row of one locked tile that lies in `part`.
+// Copies the rows of `part`, which lies in the locked tile, into the buffer of the rect at (x, y).
 void CopyTilePart(const TileRec& tile, const RectL& part, int32_t bits, int32_t x, int32_t y,
                   int32_t stride, int32_t offset, uint8_t* buffer) {
   static const IdentityNibbles identity;
-  const int32_t xs = std::max(part.x0, tile.rect.x0), xe = std::min(part.x1, tile.rect.x1);
-  const int32_t ys = std::max(part.bottom, tile.rect.bottom),
-                ye = std::min(part.top, tile.rect.top);
-  const int32_t n = xe - xs + 1, from = xs - tile.rect.x0, to = xs - x;
-  for (int32_t row = ys; row <= ye; ++row) {
+  const int32_t n = part.x1 - part.x0 + 1, from = part.x0 - tile.rect.x0, to = part.x0 - x;
+  for (int32_t row = part.bottom; row <= part.top; ++row) {
     const uint8_t* src = tile.data + int64_t{row - tile.rect.bottom} * tile.rowBytes;
     uint8_t* dst = buffer + int64_t{row - y} * stride;
     if (bits == 1) {
@@ -39,49 +37,42 @@ void CopyTilePart(const TileRec& tile, const RectL& part, int32_t bits, int32_t 
   }
 }
 
-int ReadRect(const ImageHeader* image, int32_t bits, int32_t x, int32_t y, int32_t width,
+int ReadRect(ImageHeader* image, int32_t bits, int32_t x, int32_t y, int32_t width,
              int32_t height, int32_t stride, int32_t offset, uint8_t* buffer) {
   if (!image || !buffer || image->bitsPerPixel != bits) return 0;
-  if (width <= 0 || height <= 0 || !image->tileRows) return 1;
+  if (width <= 0 || height <= 0) return 1;
   const RectL want = {x, int32_t(std::min<int64_t>(int64_t{y} + height - 1, INT32_MAX)),
                       int32_t(std::min<int64_t>(int64_t{x} + width - 1, INT32_MAX)), y};
-  RectL part;
-  if (!RectIntersect(&part, &want, &image->clipRect)) return 1;
-  const int32_t tw = image->tileWidth, th = image->tileHeight;
-  for (int32_t tr = part.bottom / th; tr <= part.top / th && tr < image->tilesDown; ++tr) {
-    for (int32_t c = part.x0 / tw; c <= part.x1 / tw && c < image->tilesAcross; ++c) {
-      TileRec* tile = &image->tileRows[tr][c];
-      if (!TileLockForRead(tile)) return 0;
-      CopyTilePart(*tile, part, bits, x, y, stride, offset, buffer);
-      TileUnlock(tile);
-    }
+  TileIter iter;
+  for (TileRec* tile = TileIterFirst(&iter, image, &want, 1); tile; tile = TileIterNext(&iter)) {
+    CopyTilePart(*tile, iter.currentRect, bits, x, y, stride, offset, buffer);
   }
-  return 1;
+  return TileIterEnd(&iter);
 }
 
 }  // namespace
 
-int ImgReadRectBits(const ImageHeader* image, int32_t x, int32_t y, int32_t width, int32_t height,
+int ImgReadRectBits(ImageHeader* image, int32_t x, int32_t y, int32_t width, int32_t height,
                     int32_t stride, int32_t bitOffset, uint8_t* buffer) {
   return ReadRect(image, 1, x, y, width, height, stride, bitOffset, buffer);
 }
 
-int ImgReadRectBytes(const ImageHeader* image, int32_t x, int32_t y, int32_t width, int32_t height,
+int ImgReadRectBytes(ImageHeader* image, int32_t x, int32_t y, int32_t width, int32_t height,
                      int32_t stride, uint8_t* buffer) {
   return ReadRect(image, 8, x, y, width, height, stride, 0, buffer);
 }
 
-int ImgReadRectRgb(const ImageHeader* image, int32_t x, int32_t y, int32_t width, int32_t height,
+int ImgReadRectRgb(ImageHeader* image, int32_t x, int32_t y, int32_t width, int32_t height,
                    int32_t stride, uint8_t* buffer) {
   return ReadRect(image, 24, x, y, width, height, stride, 0, buffer);
 }
 
-int ImgReadRectCmyk(const ImageHeader* image, int32_t x, int32_t y, int32_t width, int32_t height,
+int ImgReadRectCmyk(ImageHeader* image, int32_t x, int32_t y, int32_t width, int32_t height,
                     int32_t stride, uint8_t* buffer) {
   return ReadRect(image, 32, x, y, width, height, stride, 0, buffer);
 }
 
-int ImgReadRectPaletted(const ImageHeader* image, int32_t x, int32_t y, int32_t width,
+int ImgReadRectPaletted(ImageHeader* image, int32_t x, int32_t y, int32_t width,
                         int32_t height, int32_t stride, int32_t offset, uint8_t* buffer) {
   if (!image || image->type != IMG_PALETTED) return 0;
   const int32_t bits = image->bitsPerPixel;
