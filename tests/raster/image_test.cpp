@@ -125,6 +125,8 @@ TEST(Image, CreationRefusals) {
 }
 
 TEST(Image, StandardPaletteIsOwned) {
+  // A first image lets the allocator set up what it keeps for blocks of these sizes.
+  ImgFree(ImgCreate(IMG_PAL4_STD, 10, 5, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
   const int64_t blocks = MemArenaBlockCount(MemDefaultArena());
   ImageHeader* image = ImgCreate(IMG_PAL4_STD, 10, 5, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
   ASSERT_NE(image, nullptr);
