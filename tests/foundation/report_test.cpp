@@ -63,7 +63,7 @@ TEST_F(Report, FileNameIsCutBeforeItsFirstDotAndUpperCased) {
       {"tile_cache.cpp", "TILE_CACHE"},
       {"two.dots.cpp", "TWO"},
       {"noext", "NOEXT"},
-      {"/work/src/foundation/memory/arena.cpp", "ARENA"},  // folders go
+      {"/home/dev/src/foundation/memory/arena.cpp", "ARENA"},  // folders go
       {"dir.with.dots/x.cpp", "X"},
       {"raster\\tile.cpp", "TILE"},
       {".hidden", ""},
