@@ -35,6 +35,10 @@ int PalNearestIndex(PaletteRec* palette, int red, int green, int blue) {
 }
 
 void PalSnapColor(PaletteRec* palette, const uint8_t* in, uint8_t* out) {
+  if (!palette) {
+    std::memmove(out, in, 3);
+    return;
+  }
   const int index = PalNearestIndex(palette, in[2], in[1], in[0]);
   std::memcpy(out, PalEntries(palette) + 3 * index, 3);
 }

@@ -20,5 +20,5 @@ int PalResetLookup(PaletteRec* palette);
 // attaching a map on first use; 0 for null or when no map can be made.
 int PalNearestIndex(PaletteRec* palette, int red, int green, int blue);
 
-// out (blue, green, red) gets the entry nearest to in (blue, green, red).
+// out (blue, green, red) gets the entry nearest to in (blue, green, red); without a palette, in.
 void PalSnapColor(PaletteRec* palette, const uint8_t* in, uint8_t* out);
