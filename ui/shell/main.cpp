@@ -4,18 +4,19 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/app_folders.h"
+#include "foundation/install.h"
 #include "foundation/report.h"
 #include "foundation/res_module.h"
 #include "foundation/res_string.h"
-#include "platform/kernel/files.h"
-#include "platform/profile/folders.h"
+#include "foundation/settings.h"
 #include "platform/profile/profile.h"
-#include "platform/resource/resource.h"
 
 namespace {
 
-const char kSettingsFile[] = "limner.ini";
-const char kInstallFile[] = "install.ini";
+constexpr UINT STR_APP_TITLE = 10100;
+constexpr int MAIN_TEMPLATE_ID = 10221;
+constexpr DWORD REG_TEXT_BYTES = 21;
 
 int CountNames(const char* list) {
   int n = 0;
@@ -23,39 +24,41 @@ int CountNames(const char* list) {
   return n;
 }
 
-// The reporter's texts and the usual text of a failure report, from the resource module.
-void StartReports() {
-  ReportErrorInit();
-  const char* text = ResLoadString(REPORT_STR_ERROR_TEXT);
-  g_errorText = new char[std::strlen(text) + 1];
-  std::strcpy(g_errorText, text);
-}
-
-void StopResources() {
-  delete[] g_errorText;
-  g_errorText = nullptr;
-  ResModuleClose(g_resModule);
-  g_resModule = 0;
+// The folders and texts of the installation for the user-interface environment.
+void SetAppFolders(LPCSTR settings) {
+  char config[MAX_PATH], textA[REG_TEXT_BYTES] = "", textB[REG_TEXT_BYTES] = "";
+  InstGetConfigDir(config, MAX_PATH);
+  DWORD size = REG_TEXT_BYTES;
+  if (!InstGetRegTextA(textA, &size)) textA[0] = 0;
+  size = REG_TEXT_BYTES;
+  if (!InstGetRegTextB(textB, &size)) textB[0] = 0;
+  std::string title = ResLoadString(STR_APP_TITLE);
+  AppFolders folders;
+  AppFoldersClear(&folders);
+  folders.settingsPath = settings;
+  folders.configFolder = config;
+  folders.textA = textA;
+  folders.title = title.c_str();
+  folders.textB = textB;
+  folders.templateId = MAIN_TEMPLATE_ID;
+  AppFoldersSet(&folders);
 }
 
 }  // namespace
 
 int main() {
-  // Without its resource module the program has no texts: the loader has said so.
-  if (ResLoadModule(RES_MODULE_NAME) == 0) return 1;
-  StartReports();
-  std::string install = ProfileInstallFolder();
-  if (GetFileAttributesA((install + kInstallFile).c_str()) == INVALID_FILE_ATTRIBUTES) {
-    std::fprintf(stderr, "limner: no installation found in %s\n", install.c_str());
-    StopResources();
-    return 1;
-  }
-  std::string settings = ProfileSettingsFolder() + kSettingsFile;
-  char sections[4096];
-  GetPrivateProfileStringA(nullptr, nullptr, "", sections, sizeof sections, settings.c_str());
-  std::fprintf(stderr, "limner: installation %s, settings %s (%d sections)\n", install.c_str(),
-               settings.c_str(), CountNames(sections));
+  if (!ResLoadModule(RES_MODULE_NAME)) return 1;
+  ReportErrorInit();
+  g_errorText = strdup(ResLoadString(REPORT_STR_ERROR_TEXT));
+  // Without its installation the program stops; the message has been shown.
+  if (!InstStartup()) return 1;
+  LPCSTR settings = IniGetPath();
+  SetAppFolders(settings);
+  char install[MAX_PATH], sections[4096];
+  InstCopyInstallDir(install, MAX_PATH);
+  GetPrivateProfileStringA(nullptr, nullptr, "", sections, sizeof sections, settings);
+  std::fprintf(stderr, "limner: installation %s, settings %s (%d sections)\n", install, settings,
+               CountNames(sections));
   std::fprintf(stderr, "limner: the window system is not there yet.\n");
-  StopResources();
   return 1;
 }
