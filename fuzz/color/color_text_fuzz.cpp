@@ -10,7 +10,7 @@
 #include "platform/resource/resource.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ResLoadModule(COLOR_KEYWORDS_MODULE);
+  ResLoadModule(COLOR_TEXTS_MODULE);
   std::atexit([] { ResModuleClose(g_resModule); });
   return 0;
 }

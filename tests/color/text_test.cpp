@@ -4,20 +4,13 @@
 #include <string>
 
 #include "color/color_text.h"
-#include "foundation/res_module.h"
-#include "platform/resource/resource.h"
 #include "tests/color/color_test_util.h"
 
 namespace {
 
+// The colour texts are the resource module of every colour test (tests/color/test_install.h).
 class ColorText : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_NE(ResLoadModule(COLOR_KEYWORDS_MODULE), 0u); }
-  static void TearDownTestSuite() {
-    ResModuleClose(g_resModule);
-    g_resModule = 0;
-  }
-
   static std::string Format(ColorRec color) {
     char out[CLR_TEXT_BYTES];
     std::memset(out, 'Z', sizeof out);

@@ -1,0 +1,16 @@
+// Where the colour module's files lie: the colour data folder that the installation settings
+// name (device profiles and the tables copied out of them), and the colour engine and
+// instrument driver libraries of the program folder.
+#pragma once
+
+// 1 when the colour data folder (a non-empty absolute path) was read into buffer.
+int CmsColorFolder(char* buffer, int size);
+
+// The path of a file of the colour data folder: the folder with a trailing separator, then
+// name (nothing for null); name alone when there is no folder, and an empty text when the path
+// would be too long. In one static buffer that the next call overwrites.
+const char* CmsFilePath(const char* name);
+
+// With flag nonzero, 1 when the colour engine library is in the program folder; with 0, 1 when
+// both instrument driver libraries and the instrument list are.
+int CmsModuleFilesPresent(int flag);

@@ -1,0 +1,56 @@
+#include "tests/color/install_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/install.h"
+#include "foundation/res_module.h"
+#include "platform/registry/registry.h"
+#include "platform/resource/resource.h"
+
+namespace {
+
+std::string g_base;
+std::string g_install;
+
+}  // namespace
+
+bool InstallFixtureStart(const char* textsModule) {
+  char base[] = "/tmp/limner-color-XXXXXX";
+  if (!mkdtemp(base)) return false;
+  g_base = base;
+  setenv("XDG_CONFIG_HOME", (g_base + "/config").c_str(), 1);
+  g_install = g_base + "/install/";
+  std::filesystem::create_directories(g_install);
+  std::ofstream(g_install + INST_SETTINGS_FILE) << "; Installation settings of the tests.\n";
+
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, INST_REG_KEY, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+    return false;
+  const LSTATUS set = RegSetValueExA(key, INST_REG_FOLDER_VALUE, 0, REG_SZ,
+                                     reinterpret_cast<const BYTE*>(g_install.c_str()),
+                                     static_cast<DWORD>(g_install.size() + 1));
+  RegCloseKey(key);
+  InstForget();
+  return set == ERROR_SUCCESS && ResLoadModule(textsModule) != 0;
+}
+
+void InstallFixtureStop() {
+  ResModuleClose(g_resModule);
+  g_resModule = 0;
+  std::error_code ignored;
+  std::filesystem::remove_all(g_base, ignored);
+}
+
+const std::string& InstallFixtureFolder() { return g_install; }
+
+void InstallFixtureWrite(const std::string& name, const std::string* bytes) {
+  const std::string path = g_install + name;
+  if (!bytes) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return;
+  }
+  std::ofstream(path, std::ios::binary) << *bytes;
+}
