@@ -62,7 +62,8 @@ inline int Mod(int a, int m) {
 
 // Which source pixels make each destination pixel along one axis.
 struct Axis {
-  bool plain = true;  // one to one, source index = s0 + i
+  bool plain = true;   // one to one, source index = s0 + i
+  bool single = true;  // one source pixel for each destination pixel
   std::vector<int> first, count;
 };
 
@@ -85,6 +86,7 @@ void BuildAxis(Axis* axis, int dn, int s0, int sn, bool mirror, bool combine, in
     n = std::min(n, limit - a);
     axis->first[i] = a;
     axis->count[i] = n;
+    if (n != 1) axis->single = false;
   }
 }
 
@@ -157,6 +159,9 @@ void BlitRun(DeviceContext* dest, const BlitSpec& spec) {
       } else if (ax.plain && rn == 1) {
         const uint32_t* row = SurfaceRow(*src, ry) + sx0;
         std::copy(row, row + dw, raw.begin());
+      } else if (ax.single && rn == 1) {
+        const uint32_t* row = SurfaceRow(*src, ry);
+        for (int i = 0; i < dw; ++i) raw[i] = row[ax.first[i]];
       } else {
         for (int i = 0; i < dw; ++i) {
           const int cx = ax.plain ? sx0 + i : ax.first[i];

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/blit.h"
 #include "platform/gdi/blit_core.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/rop.h"
 
@@ -41,10 +42,20 @@ std::vector<uint32_t> PaletteColors(DeviceContext* d) {
 
 // Decodes the rows [y0, y0 + h) and columns [x0, x0 + w) of a DIB (rows counted from the top)
 // into a colour surface; rowOf gives a stored row's bytes or null when it is not present.
+// Decoded pixels of up to this many go into a buffer kept by the thread for the next call.
+constexpr size_t SCRATCH_PIXELS = size_t{1} << 22;
+
 template <class RowOf>
 bool DecodeRect(const DibLayout& layout, const uint32_t* table, int x0, int y0, int w, int h,
                 RowOf rowOf, Surface* out) {
-  if (!SurfaceInit(out, w, h, 32)) return false;
+  thread_local std::vector<uint32_t> scratch;
+  const size_t pixels = static_cast<size_t>(w) * h;
+  if (pixels <= SCRATCH_PIXELS) {
+    if (scratch.size() < pixels) scratch.resize(pixels);
+    SurfaceAlias(out, w, h, scratch.data(), w);
+  } else if (!SurfaceInit(out, w, h, 32)) {
+    return false;
+  }
   for (int y = 0; y < h; ++y) {
     const uint8_t* row = rowOf(y0 + y);
     if (row) DibDecodeRow(layout, row, x0, w, layout.bits <= 8 ? table : nullptr, SurfaceRow(*out, y));
@@ -80,16 +91,28 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
   const std::vector<uint32_t> palette = PaletteColors(d);
   if (layout.bits <= 8)
     DibColorTable(info, layout, palette.data(), static_cast<int>(palette.size()), table);
-  Surface source;
-  const auto* base = static_cast<const uint8_t*>(bits);
-  if (!DecodeRect(layout, table, cx0, cy0, cx1 - cx0, cy1 - cy0,
-                  [&](int y) { return DibRow(layout, base, y); }, &source))
-    return 0;
-
   BlitSpec spec;
   const POINT a = DcToSurface(d, xDest, yDest);
   const POINT b = DcToSurface(d, xDest + destWidth, yDest + destHeight);
   spec.x = a.x, spec.y = a.y, spec.width = b.x - a.x, spec.height = b.y - a.y;
+  // Shrinking by taking one row of each group reads only those rows (the rows the transfer
+  // takes: (2k + 1) x source height / (2 x destination height) from the top).
+  const int dn = std::abs(spec.height), sn = sy1 - sy0;
+  std::vector<uint8_t> used;
+  if (d->st.stretchMode == COLORONCOLOR && dn > 0 && dn < sn) {
+    used.assign(static_cast<size_t>(layout.height), 0);
+    for (int k = 0; k < dn; ++k) {
+      const int row = sy0 + static_cast<int>((2 * int64_t{k} + 1) * sn / (2 * int64_t{dn}));
+      used[std::clamp(row, cy0, cy1 - 1)] = 1;
+    }
+  }
+  Surface source;
+  const auto* base = static_cast<const uint8_t*>(bits);
+  if (!DecodeRect(layout, table, cx0, cy0, cx1 - cx0, cy1 - cy0,
+                  [&](int y) { return used.empty() || used[y] ? DibRow(layout, base, y) : nullptr; },
+                  &source))
+    return 0;
+
   SourceMap map(d, source, nullptr);
   spec.src = &source;
   spec.map = &map;
