@@ -108,7 +108,7 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
   dib->rowBytes = layout.rowBytes;
   std::memcpy(dib->masks, layout.masks, sizeof dib->masks);
   dib->layout = layout;
-  // The section's colour table is kept as colours; palette indices are resolved now.
+  // The colour table becomes the surface's; palette indices are resolved now.
   bool ok;
   if (layout.bits <= 8) {
     auto table = std::make_shared<SurfacePalette>(size_t{1} << layout.bits, 0);
@@ -118,9 +118,6 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
         palette.push_back((uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue);
     }
     DibColorTable(info, layout, palette.data(), static_cast<int>(palette.size()), table->data());
-    for (uint32_t rgb : *table)
-      dib->colors.push_back({static_cast<BYTE>(rgb), static_cast<BYTE>(rgb >> 8),
-                             static_cast<BYTE>(rgb >> 16), 0});
     dib->header.biClrUsed = 0;
     ok = SurfaceInit(&bitmap->surface, layout.width, layout.height, layout.bits, table);
   } else if (layout.bits == 32 && layout.masks[0] == 0xFF0000 && layout.masks[1] == 0xFF00 &&

@@ -3,6 +3,7 @@
 // values, clipping, the realised pen and brush). Not for callers outside platform/gdi,
 // except the window layer, which makes contexts over its own surfaces.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,9 @@
 struct GdiObject {
   HandleKind kind = HK_NONE;
   HANDLE handle = 0;
-  int selectCount = 0;  // references from device-context states, saved ones included
+  // References from device-context states, saved ones included; stock objects are shared by
+  // the contexts of every thread.
+  std::atomic<int> selectCount = 0;
   bool stock = false;
   virtual ~GdiObject() = default;
 };
@@ -37,7 +40,6 @@ struct DibSectionInfo {
   void* bits = nullptr;
   std::vector<uint8_t> storage;
   BITMAPINFOHEADER header = {};
-  std::vector<RGBQUAD> colors;
   DWORD masks[3] = {0, 0, 0};
   uint32_t rowBytes = 0;
   DibLayout layout;  // of the bits

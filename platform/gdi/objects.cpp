@@ -116,7 +116,7 @@ void GdiRetain(HGDIOBJ object, HDC dc) {
 
 void GdiRelease(HGDIOBJ object) {
   GdiObject* o = GdiObjectOf(object);
-  if (o == nullptr || o->selectCount == 0) return;
+  if (o == nullptr || o->selectCount.load() == 0) return;
   if (--o->selectCount == 0 && o->kind == HK_BITMAP)
     static_cast<BitmapObject*>(o)->selectedInto = 0;
 }

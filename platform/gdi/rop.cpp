@@ -45,10 +45,6 @@ uint8_t Rop2ToRop3(int rop2) {
   return code;
 }
 
-uint32_t Rop3Apply(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
-  return Table(code)(p, s, d);
-}
-
 void Rop3Row(uint8_t code, uint32_t* dst, const uint32_t* src, const uint32_t* pat,
              uint32_t patValue, int count, uint32_t mask) {
   // The common operations get loops of their own; every other code goes by the table.

@@ -12,10 +12,6 @@ uint8_t Rop2ToRop3(int rop2);
 
 inline bool Rop3UsesSource(uint8_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
 inline bool Rop3UsesPattern(uint8_t code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
-inline bool Rop3UsesDest(uint8_t code) { return ((code >> 1) & 0x55) != (code & 0x55); }
-
-// One pixel by the truth table.
-uint32_t Rop3Apply(uint8_t code, uint32_t p, uint32_t s, uint32_t d);
 
 // dst[i] = op(P, S, D) & mask for `count` pixels; `src` null reads S as 0; `pat` null takes
 // `patValue` for every pixel.

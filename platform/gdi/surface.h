@@ -43,8 +43,6 @@ inline uint32_t SurfaceValueMask(const Surface& s) {
   return s.bits == 32 ? 0xFFFFFFu : (1u << s.bits) - 1;
 }
 
-inline bool SurfaceIsMono(const Surface& s) { return s.bits == 1; }
-
 // 0x00RRGGBB of a COLORREF's colour part and back.
 inline uint32_t ColorRefToRgb(COLORREF c) {
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
