@@ -19,18 +19,22 @@ struct Table {
   }
 };
 
-// The rows never overlap, which lets the loops run on several pixels at once.
+// The rows never overlap; blocks of a fixed size let the compiler work on several pixels at
+// once.
+constexpr int BLOCK = 8;
+
+template <bool HasSource, bool HasPattern>
 void TableRow(const Table& op, uint32_t* __restrict dst, const uint32_t* __restrict src,
               const uint32_t* __restrict pat, uint32_t patValue, int count, uint32_t mask) {
-  if (src && pat) {
-    for (int i = 0; i < count; ++i) dst[i] = op(pat[i], src[i], dst[i]) & mask;
-  } else if (src) {
-    for (int i = 0; i < count; ++i) dst[i] = op(patValue, src[i], dst[i]) & mask;
-  } else if (pat) {
-    for (int i = 0; i < count; ++i) dst[i] = op(pat[i], 0, dst[i]) & mask;
-  } else {
-    for (int i = 0; i < count; ++i) dst[i] = op(patValue, 0, dst[i]) & mask;
-  }
+  auto one = [&](int i) {
+    const uint32_t p = HasPattern ? pat[i] : patValue;
+    const uint32_t s = HasSource ? src[i] : 0;
+    dst[i] = op(p, s, dst[i]) & mask;
+  };
+  int i = 0;
+  for (; i + BLOCK <= count; i += BLOCK)
+    for (int k = 0; k < BLOCK; ++k) one(i + k);
+  for (; i < count; ++i) one(i);
 }
 
 }  // namespace
@@ -102,5 +106,14 @@ void Rop3Row(uint8_t code, uint32_t* dst, const uint32_t* src, const uint32_t* p
     default:
       break;
   }
-  TableRow(Table(code), dst, src, pat, patValue, count, mask);
+  const Table op(code);
+  if (src && pat) {
+    TableRow<true, true>(op, dst, src, pat, patValue, count, mask);
+  } else if (src) {
+    TableRow<true, false>(op, dst, src, pat, patValue, count, mask);
+  } else if (pat) {
+    TableRow<false, true>(op, dst, src, pat, patValue, count, mask);
+  } else {
+    TableRow<false, false>(op, dst, src, pat, patValue, count, mask);
+  }
 }
