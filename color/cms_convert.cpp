@@ -9,14 +9,6 @@
 
 namespace {
 
-ColorRec Plain(int model, int c0, int c1, int c2, int c3) {
-  return ColorRec{static_cast<int16_t>(model),
-                  CLR_KIND_PLAIN,
-                  nullptr,
-                  {static_cast<uint8_t>(c0), static_cast<uint8_t>(c1), static_cast<uint8_t>(c2),
-                   static_cast<uint8_t>(c3)}};
-}
-
 // What a CMYK 0..255 source gives for the targets that take it directly; false when it goes on
 // through RGB.
 bool ConvertCmyk(ColorRec* out, const CmsProfileTable* table, int target, const ColorRec& s) {
@@ -24,7 +16,7 @@ bool ConvertCmyk(ColorRec* out, const CmsProfileTable* table, int target, const 
     case CLR_CMYK_PERCENT: ClrCmykToCmykPercent(out, &s); return true;
     case CLR_CMYK:
     case CLR_CMYK_ALT:
-      *out = Plain(target, s.comp[0], s.comp[1], s.comp[2], s.comp[3]);
+      *out = ClrPlain(target, s.comp[0], s.comp[1], s.comp[2], s.comp[3]);
       return true;
     case CLR_LAB:
       CmsCmykToLabRows(table, out->comp, s.comp, 1, 1);
@@ -52,7 +44,7 @@ int CmsConvertWithProfile(ColorRec* out, const CmsProfileTable* table, int targe
   }
 
   // The source as RGB, unless it converts to the target on a shorter way.
-  ColorRec rgb = Plain(CLR_RGB, 0, 0, 0, 0);
+  ColorRec rgb = ClrPlain(CLR_RGB, 0, 0, 0, 0);
   bool cmykSource = false;
   switch (s.model) {
     case CLR_CATALOG:
@@ -75,10 +67,10 @@ int CmsConvertWithProfile(ColorRec* out, const CmsProfileTable* table, int targe
     case CLR_CMYK_ALT: cmykSource = true; break;
     case CLR_REGISTRATION:
       if (target == CMS_KIND_SEPARATION || target == CMS_KIND_COMPOSITE_SEPARATION) {
-        *out = Plain(CLR_REGISTRATION, 100, 100, 100, 100);
+        *out = ClrPlain(CLR_REGISTRATION, 100, 100, 100, 100);
         return 1;
       }
-      s = Plain(CLR_CMYK, 255, 255, 255, 255);
+      s = ClrPlain(CLR_CMYK, 255, 255, 255, 255);
       cmykSource = true;
       break;
     case CLR_CMY: ClrCmyToRgb(&rgb, &s); break;
@@ -116,12 +108,12 @@ int CmsConvertWithProfile(ColorRec* out, const CmsProfileTable* table, int targe
   }
 
   // From RGB to the target.
-  *out = Plain(CLR_NONE, out->comp[0], out->comp[1], out->comp[2], out->comp[3]);
+  *out = ClrPlain(CLR_NONE, out->comp[0], out->comp[1], out->comp[2], out->comp[3]);
   switch (target) {
     case CLR_CMYK_PERCENT:
     case CMS_KIND_SEPARATION:
     case CMS_KIND_COMPOSITE_SEPARATION: {
-      ColorRec cmyk = Plain(CLR_CMYK, 0, 0, 0, 0);
+      ColorRec cmyk = ClrPlain(CLR_CMYK, 0, 0, 0, 0);
       CmsRgbToCmykRows(table, cmyk.comp, rgb.comp, 1, 1);
       ClrCmykToCmykPercent(out, &cmyk);
       return 1;
@@ -145,7 +137,7 @@ int CmsConvertWithProfile(ColorRec* out, const CmsProfileTable* table, int targe
     case CLR_LAB: ClrRgbToLab(out, &rgb); return 1;
     case CLR_LAB_OFFSET: ClrRgbToLabOffset(out, &rgb); return 1;
     case CLR_RGB: *out = rgb; return 1;
-    case CLR_REGISTRATION: *out = Plain(CLR_REGISTRATION, 100, 100, 100, 100); return 1;
+    case CLR_REGISTRATION: *out = ClrPlain(CLR_REGISTRATION, 100, 100, 100, 100); return 1;
     case CMS_KIND_PRINTER:
     case CMS_KIND_MONITOR:
       for (int i = 0; i < 3; ++i) out->comp[i] = rgb.comp[i];

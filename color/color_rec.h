@@ -48,6 +48,15 @@ struct ColorRec {
 
 inline constexpr int CLR_RECORD_BYTES = 12;
 
+// A colour of `model` with no origin and no name, its components cut to bytes.
+inline ColorRec ClrPlain(int model, int c0, int c1, int c2, int c3) {
+  return ColorRec{static_cast<int16_t>(model),
+                  CLR_KIND_PLAIN,
+                  nullptr,
+                  {static_cast<uint8_t>(c0), static_cast<uint8_t>(c1), static_cast<uint8_t>(c2),
+                   static_cast<uint8_t>(c3)}};
+}
+
 inline int ClrGetWord(const ColorRec& color, int at) {
   return color.comp[at] | color.comp[at + 1] << 8;
 }

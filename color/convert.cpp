@@ -10,14 +10,6 @@
 
 namespace {
 
-ColorRec Plain(int model, int c0, int c1, int c2, int c3) {
-  return ColorRec{static_cast<int16_t>(model),
-                  CLR_KIND_PLAIN,
-                  nullptr,
-                  {static_cast<uint8_t>(c0), static_cast<uint8_t>(c1), static_cast<uint8_t>(c2),
-                   static_cast<uint8_t>(c3)}};
-}
-
 // Lightens blue, green and red towards white by tint percent (100 the full colour).
 void TintRgb(ColorRec* c, int tint) {
   if (tint == 100) return;
@@ -45,7 +37,7 @@ int ClrResolveReference(const ColorRec* src, ColorRec* out) {
     }
     case CLR_SPOT_LAB: ClrSpotLabColor(index, std::min(ClrGetWord(s, 2), 100), out); return 1;
     case CLR_RGB_TINT:
-      *out = Plain(CLR_RGB, s.comp[0], s.comp[1], s.comp[2], 0);
+      *out = ClrPlain(CLR_RGB, s.comp[0], s.comp[1], s.comp[2], 0);
       TintRgb(out, std::min<int>(s.comp[3], 100));
       return 1;
     case CLR_TINT_ENTRY:
@@ -73,7 +65,7 @@ void CmykToLabOffset(ColorRec* out, const ColorRec& cmyk) {
 // The colour in RGB; rgb keeps its kind and name where a row converter writes it.
 bool ToRgb(const ColorRec& s, ColorRec* rgb) {
   switch (s.model) {
-    case CLR_NONE: *rgb = Plain(CLR_RGB, 255, 255, 255, 0); return true;
+    case CLR_NONE: *rgb = ClrPlain(CLR_RGB, 255, 255, 255, 0); return true;
     case CLR_CMYK_PERCENT: {
       ColorRec cmyk;
       ClrCmykPercentToCmyk(&cmyk, &s);
@@ -91,7 +83,7 @@ bool ToRgb(const ColorRec& s, ColorRec* rgb) {
     case CLR_YIQ: ClrLumaChromaToRgb(rgb, &s); return true;
     case CLR_LAB: ClrLabToRgb(rgb, &s); return true;
     case CLR_LAB_OFFSET: ClrLabOffsetToRgb(rgb, &s); return true;
-    case CLR_REGISTRATION: return ToRgb(Plain(CLR_CMYK_PERCENT, 100, 100, 100, 100), rgb);
+    case CLR_REGISTRATION: return ToRgb(ClrPlain(CLR_CMYK_PERCENT, 100, 100, 100, 100), rgb);
   }
   return false;
 }
@@ -109,7 +101,7 @@ bool ToCmyk(const ColorRec& s, ColorRec* cmyk, int model) {
       break;
     }
     case CLR_LAB_OFFSET: CmsLabToCmykRows(nullptr, cmyk->comp, s.comp, 1, 1); break;
-    case CLR_REGISTRATION: *cmyk = Plain(model, 255, 255, 255, 255); break;
+    case CLR_REGISTRATION: *cmyk = ClrPlain(model, 255, 255, 255, 255); break;
     default: {
       ColorRec rgb = *cmyk;
       if (!ToRgb(s, &rgb)) return false;
@@ -210,7 +202,7 @@ void ClrConvert(ColorRec* out, int target, const ColorRec* src) {
     }
     case CLR_CMYK_PERCENT:
       if (s.model == CLR_REGISTRATION) {
-        r = Plain(CLR_CMYK_PERCENT, 100, 100, 100, 100);
+        r = ClrPlain(CLR_CMYK_PERCENT, 100, 100, 100, 100);
       } else {
         ColorRec cmyk = r;
         done = ToCmyk(s, &cmyk, CLR_CMYK);
@@ -239,7 +231,7 @@ void ClrConvert(ColorRec* out, int target, const ColorRec* src) {
       if (done) ClrLabToXyz(&r, &lab);
       break;
     }
-    case CLR_REGISTRATION: r = Plain(CLR_REGISTRATION, 100, 100, 100, 100); break;
+    case CLR_REGISTRATION: r = ClrPlain(CLR_REGISTRATION, 100, 100, 100, 100); break;
   }
   if (done) *out = r;
 }

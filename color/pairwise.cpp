@@ -17,18 +17,8 @@ bool Expect(ColorRec* out, const ColorRec* src, int model) {
   return false;
 }
 
-void PutPlain(ColorRec* out, int model, int c0, int c1, int c2, int c3) {
-  out->model = static_cast<int16_t>(model);
-  out->kind = CLR_KIND_PLAIN;
-  out->name = nullptr;
-  out->comp[0] = static_cast<uint8_t>(c0);
-  out->comp[1] = static_cast<uint8_t>(c1);
-  out->comp[2] = static_cast<uint8_t>(c2);
-  out->comp[3] = static_cast<uint8_t>(c3);
-}
-
 void PutRgb(ColorRec* out, int red, int green, int blue) {
-  PutPlain(out, CLR_RGB, blue, green, red, 0);
+  *out = ClrPlain(CLR_RGB, blue, green, red, 0);
 }
 
 int Red(const ColorRec* c) { return c->comp[2]; }
@@ -89,27 +79,27 @@ void ClrCmyToRgb(ColorRec* out, const ColorRec* src) {
 
 void ClrRgbToCmy(ColorRec* out, const ColorRec* src) {
   if (!Expect(out, src, CLR_RGB)) return;
-  PutPlain(out, CLR_CMY, 255 - Red(src), 255 - Green(src), 255 - Blue(src), 0);
+  *out = ClrPlain(CLR_CMY, 255 - Red(src), 255 - Green(src), 255 - Blue(src), 0);
 }
 
 void ClrRgbToGray(ColorRec* out, const ColorRec* src) {
   if (!Expect(out, src, CLR_RGB)) return;
-  PutPlain(out, CLR_GRAY, Gray(Red(src), Green(src), Blue(src)), 0, 0, 0);
+  *out = ClrPlain(CLR_GRAY, Gray(Red(src), Green(src), Blue(src)), 0, 0, 0);
 }
 
 void ClrGrayToBw(ColorRec* out, const ColorRec* src) {
   if (!Expect(out, src, CLR_GRAY)) return;
-  PutPlain(out, CLR_BW, src->comp[0] >> 7, 0, 0, 0);
+  *out = ClrPlain(CLR_BW, src->comp[0] >> 7, 0, 0, 0);
 }
 
 void ClrHsbToGray(ColorRec* out, const ColorRec* src) {
   if (!Expect(out, src, CLR_HSB)) return;
-  PutPlain(out, CLR_GRAY, src->comp[3], 0, 0, 0);
+  *out = ClrPlain(CLR_GRAY, src->comp[3], 0, 0, 0);
 }
 
 void ClrBwToGray(ColorRec* out, const ColorRec* src) {
   if (!Expect(out, src, CLR_BW)) return;
-  PutPlain(out, CLR_GRAY, src->comp[0] ? 255 : 0, 0, 0, 0);
+  *out = ClrPlain(CLR_GRAY, src->comp[0] ? 255 : 0, 0, 0, 0);
 }
 
 void ClrBwToRgb(ColorRec* out, const ColorRec* src) {
@@ -128,14 +118,14 @@ void ClrRgbToHsb(ColorRec* out, const ColorRec* src) {
   if (!Expect(out, src, CLR_RGB)) return;
   int16_t h, s, v;
   ClrRgbToHsbValues(&h, &s, &v, Red(src), Green(src), Blue(src));
-  PutPlain(out, CLR_HSB, h & 0xFF, h >> 8, s, v);
+  *out = ClrPlain(CLR_HSB, h & 0xFF, h >> 8, s, v);
 }
 
 void ClrRgbToHls(ColorRec* out, const ColorRec* src) {
   if (!Expect(out, src, CLR_RGB)) return;
   int16_t h, l, s;
   ClrRgbToHlsValues(&h, &l, &s, Red(src), Green(src), Blue(src));
-  PutPlain(out, CLR_HLS, h & 0xFF, h >> 8, l, s);
+  *out = ClrPlain(CLR_HLS, h & 0xFF, h >> 8, l, s);
 }
 
 void ClrRgbToLumaChroma(ColorRec* out, const ColorRec* src) {
@@ -144,8 +134,8 @@ void ClrRgbToLumaChroma(ColorRec* out, const ColorRec* src) {
   const int y = static_cast<int>((299 * r + 587 * g + 114 * b + 500) / 1000);
   const int64_t i = 596 * r - 274 * g - 322 * b;
   const int64_t q = 211 * r - 523 * g + 312 * b;
-  PutPlain(out, CLR_YIQ, y, Clamp255((i * 127 + YIQ_I_SPAN * 128 + YIQ_I_SPAN / 2) / YIQ_I_SPAN),
-           Clamp255((q * 127 + YIQ_Q_SPAN * 128 + YIQ_Q_SPAN / 2) / YIQ_Q_SPAN), 0);
+  *out = ClrPlain(CLR_YIQ, y, Clamp255((i * 127 + YIQ_I_SPAN * 128 + YIQ_I_SPAN / 2) / YIQ_I_SPAN),
+                  Clamp255((q * 127 + YIQ_Q_SPAN * 128 + YIQ_Q_SPAN / 2) / YIQ_Q_SPAN), 0);
 }
 
 void ClrLumaChromaToRgb(ColorRec* out, const ColorRec* src) {
@@ -167,7 +157,7 @@ void ClrCmykPercentToCmyk(ColorRec* out, const ColorRec* src) {
   if (!Expect(out, src, CLR_CMYK_PERCENT)) return;
   int c[4];
   for (int i = 0; i < 4; ++i) c[i] = std::min(MulDivRound(src->comp[i], 255, 100), 255);
-  PutPlain(out, CLR_CMYK, c[0], c[1], c[2], c[3]);
+  *out = ClrPlain(CLR_CMYK, c[0], c[1], c[2], c[3]);
 }
 
 void ClrCmykToCmykPercent(ColorRec* out, const ColorRec* src) {
@@ -180,15 +170,15 @@ void ClrCmykToCmykPercent(ColorRec* out, const ColorRec* src) {
   if (!Expect(out, src, CLR_CMYK)) return;
   int c[4];
   for (int i = 0; i < 4; ++i) c[i] = MulDivRound(src->comp[i], 100, 255);
-  PutPlain(out, CLR_CMYK_PERCENT, c[0], c[1], c[2], c[3]);
+  *out = ClrPlain(CLR_CMYK_PERCENT, c[0], c[1], c[2], c[3]);
 }
 
 void ClrLabToLabOffset(ColorRec* out, const ColorRec* src) {
-  PutPlain(out, CLR_LAB_OFFSET, src->comp[0], src->comp[1] ^ 0x80, src->comp[2] ^ 0x80, 0);
+  *out = ClrPlain(CLR_LAB_OFFSET, src->comp[0], src->comp[1] ^ 0x80, src->comp[2] ^ 0x80, 0);
 }
 
 void ClrLabOffsetToLab(ColorRec* out, const ColorRec* src) {
-  PutPlain(out, CLR_LAB, src->comp[0], src->comp[1] ^ 0x80, src->comp[2] ^ 0x80, 0);
+  *out = ClrPlain(CLR_LAB, src->comp[0], src->comp[1] ^ 0x80, src->comp[2] ^ 0x80, 0);
 }
 
 void ClrRgbToLabOffset(ColorRec* out, const ColorRec* src) {
@@ -223,6 +213,6 @@ void ClrLabToXyz(ColorRec* out, const ColorRec* src) {
   const auto toByte = [](int64_t v, int64_t white) {
     return Clamp255(v * white / 1000000 * 255 / 1000000);
   };
-  PutPlain(out, CLR_XYZ, toByte(LabInverseF(fx), LAB_WHITE_X), toByte(LabInverseF(fy), 1000000),
-           toByte(LabInverseF(fz), LAB_WHITE_Z), 0);
+  *out = ClrPlain(CLR_XYZ, toByte(LabInverseF(fx), LAB_WHITE_X), toByte(LabInverseF(fy), 1000000),
+                  toByte(LabInverseF(fz), LAB_WHITE_Z), 0);
 }

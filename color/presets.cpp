@@ -3,13 +3,7 @@
 namespace {
 
 ColorRec* SetPlain(ColorRec* color, int16_t model, int c0, int c1, int c2, int c3) {
-  color->model = model;
-  color->kind = CLR_KIND_PLAIN;
-  color->name = nullptr;
-  color->comp[0] = static_cast<uint8_t>(c0);
-  color->comp[1] = static_cast<uint8_t>(c1);
-  color->comp[2] = static_cast<uint8_t>(c2);
-  color->comp[3] = static_cast<uint8_t>(c3);
+  *color = ClrPlain(model, c0, c1, c2, c3);
   return color;
 }
 

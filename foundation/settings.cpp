@@ -157,12 +157,7 @@ void IniGetRgb(LPCSTR section, LPCSTR key, ColorRec* out, const ColorRec* def) {
   IniGetString(section, key, "", text, sizeof text);
   int red, green, blue;
   if (text[0] && sscanf(text, "%d %d %d", &red, &green, &blue) == 3) {
-    out->model = CLR_RGB;
-    out->kind = CLR_KIND_PLAIN;
-    out->name = nullptr;
-    out->comp[0] = uint8_t(blue);
-    out->comp[1] = uint8_t(green);
-    out->comp[2] = uint8_t(red);
+    *out = ClrPlain(CLR_RGB, blue, green, red, out->comp[3]);
   } else {
     *out = *def;
   }
