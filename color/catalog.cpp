@@ -10,6 +10,7 @@
 #include "color/shared_file.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
+#include "platform/base/bytes.h"
 #include "platform/base/codepage.h"
 #include "platform/base/types.h"
 #include "platform/base/wsprintf.h"
@@ -38,22 +39,16 @@ void ReportLockFailure() {
   ReportError(REPORT_CODE_BLOCK_LOCK, __FILE__, __LINE__, CmsErrorText(), 1);
 }
 
-int32_t GetInt32(const uint8_t* at) {
-  int32_t v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-
 const uint8_t* EntryByNumber(const uint8_t* block, int n) {
-  const int32_t offset = GetInt32(block + CLR_CATALOG_NUMBER_TABLE + 4 * n);
+  const uint32_t offset = LeGetU32(block + CLR_CATALOG_NUMBER_TABLE + 4 * n);
   return offset ? block + offset : nullptr;
 }
 
 const uint8_t* EntryByOrder(const uint8_t* block, int i) {
-  return block + GetInt32(block + CLR_CATALOG_ORDER_TABLE + 4 * i);
+  return block + LeGetU32(block + CLR_CATALOG_ORDER_TABLE + 4 * i);
 }
 
-int EntryNumber(const uint8_t* entry) { return static_cast<int16_t>(entry[0] | entry[1] << 8); }
+int EntryNumber(const uint8_t* entry) { return static_cast<int16_t>(LeGetU16(entry)); }
 
 ColorRec CatalogReference(int number) {
   ColorRec color = {CLR_CATALOG, CLR_KIND_CATALOG, nullptr, {0, 0, 0, 0}};
@@ -81,7 +76,7 @@ void DisplayName(const uint8_t* entry, char* out, int size) {
   if (field[0] == 0) {
     wsprintfA(number, "%d", EntryNumber(entry));
   } else if (field[0] == CLR_CATALOG_NUMBERED_NAME) {
-    wsprintfA(number, "%u", static_cast<unsigned>(field[1] | field[2] << 8));
+    wsprintfA(number, "%u", static_cast<unsigned>(LeGetU16(field + 1)));
   } else {
     lstrcpynA(out, reinterpret_cast<const char*>(field), size);
     return;

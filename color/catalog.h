@@ -9,8 +9,8 @@
 inline constexpr int CLR_CATALOG_ENTRIES = 1000;
 inline constexpr int CLR_CATALOG_LINE_BYTES = 128;  // a line of the file, with its terminator
 
-// The block: CLR_CATALOG_ENTRIES int32 offsets of the entries in load order, as many by
-// catalogue number (0 where there is none), then the entries. An entry holds its number
+// The block, little-endian: CLR_CATALOG_ENTRIES int32 offsets of the entries in load order, as
+// many by catalogue number (0 where there is none), then the entries. An entry holds its number
 // (int16), its colour in the stored record form (ClrRecordRead) and its name field: a 0 byte
 // when it has no name; 255, the name's leading number (uint16) and a 0 byte when the name
 // begins with a digit; otherwise the zero-terminated name.

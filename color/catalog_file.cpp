@@ -6,6 +6,7 @@
 
 #include "color/catalog.h"
 #include "color/text_line.h"
+#include "platform/base/bytes.h"
 
 namespace {
 
@@ -20,11 +21,6 @@ int ReadNumber(const char** p) {
 
 void SkipToDigit(const char** p) {
   while (**p && !IsDigit(**p)) ++*p;
-}
-
-void PutInt32(uint8_t* at, size_t value) {
-  const int32_t v = static_cast<int32_t>(value);
-  std::memcpy(at, &v, sizeof v);
 }
 
 // An entry's bytes: number, stored colour record, name field.
@@ -51,8 +47,7 @@ bool MakeEntry(const char* line, Entry* entry, int* number) {
     }
   }
   uint8_t* b = entry->bytes;
-  b[0] = static_cast<uint8_t>(*number);
-  b[1] = static_cast<uint8_t>(*number >> 8);
+  LePutU16(b, static_cast<uint16_t>(*number));
   ClrRecordWrite(color, b + CLR_CATALOG_ENTRY_COLOR);
 
   uint8_t* field = b + CLR_CATALOG_ENTRY_NAME;
@@ -66,8 +61,7 @@ bool MakeEntry(const char* line, Entry* entry, int* number) {
     const char* p = text;
     const int leading = ReadNumber(&p);
     field[0] = CLR_CATALOG_NUMBERED_NAME;
-    field[1] = static_cast<uint8_t>(leading);
-    field[2] = static_cast<uint8_t>(leading >> 8);
+    LePutU16(field + 1, static_cast<uint16_t>(leading));
     field[3] = 0;
     entry->length = CLR_CATALOG_ENTRY_NAME + 4;
   } else {
@@ -124,8 +118,8 @@ int ClrCatalogAddLine(MemBlock* block, size_t* next, int* count, const char* lin
   }
   auto* data = static_cast<uint8_t*>(MemBlockLock(block));
   std::memcpy(data + *next, entry.bytes, entry.length);
-  PutInt32(data + CLR_CATALOG_ORDER_TABLE + 4 * *count, *next);
-  PutInt32(data + CLR_CATALOG_NUMBER_TABLE + 4 * number, *next);
+  LePutU32(data + CLR_CATALOG_ORDER_TABLE + 4 * *count, static_cast<uint32_t>(*next));
+  LePutU32(data + CLR_CATALOG_NUMBER_TABLE + 4 * number, static_cast<uint32_t>(*next));
   MemBlockUnlock(block);
   *next += entry.length;
   ++*count;

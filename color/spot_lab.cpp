@@ -10,6 +10,7 @@
 #include "color/shared_file.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
+#include "platform/base/bytes.h"
 #include "platform/base/codepage.h"
 #include "platform/base/types.h"
 #include "platform/base/wsprintf.h"
@@ -36,24 +37,13 @@ void ReportLockFailure() {
   ReportError(REPORT_CODE_BLOCK_LOCK, __FILE__, __LINE__, CmsErrorText(), 1);
 }
 
-int32_t GetInt32(const uint8_t* at) {
-  int32_t v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-
-void PutInt32(uint8_t* at, size_t value) {
-  const int32_t v = static_cast<int32_t>(value);
-  std::memcpy(at, &v, sizeof v);
-}
-
 const uint8_t* EntryByNumber(const uint8_t* block, int n) {
   if (n < 0 || n > CLR_SPOT_LAB_LAST_NUMBER) return nullptr;
-  const int32_t offset = GetInt32(block + CLR_SPOT_LAB_NUMBER_TABLE + 4 * n);
+  const uint32_t offset = LeGetU32(block + CLR_SPOT_LAB_NUMBER_TABLE + 4 * n);
   return offset ? block + offset : nullptr;
 }
 
-int EntryNumber(const uint8_t* entry) { return static_cast<int16_t>(entry[0] | entry[1] << 8); }
+int EntryNumber(const uint8_t* entry) { return static_cast<int16_t>(LeGetU16(entry)); }
 
 // The catalogue of one entry, for a file that cannot be used: ink 1 in full, a light yellow.
 size_t WriteBuiltIn(MemBlock* block) {
@@ -67,8 +57,8 @@ size_t WriteBuiltIn(MemBlock* block) {
   char* name = reinterpret_cast<char*>(entry + CLR_SPOT_LAB_ENTRY_NAME);
   const size_t room = MemBlockSize(block) - CLR_SPOT_LAB_FIRST_ENTRY - CLR_SPOT_LAB_ENTRY_NAME;
   lstrcpynA(name, ResLoadString(STR_BUILT_IN_NAME), static_cast<int>(std::min<size_t>(room, 256)));
-  PutInt32(data + CLR_SPOT_LAB_ORDER_TABLE, CLR_SPOT_LAB_FIRST_ENTRY);
-  PutInt32(data + CLR_SPOT_LAB_NUMBER_TABLE + 4, CLR_SPOT_LAB_FIRST_ENTRY);
+  LePutU32(data + CLR_SPOT_LAB_ORDER_TABLE, CLR_SPOT_LAB_FIRST_ENTRY);
+  LePutU32(data + CLR_SPOT_LAB_NUMBER_TABLE + 4, CLR_SPOT_LAB_FIRST_ENTRY);
   MemBlockUnlock(block);
   return CLR_SPOT_LAB_FIRST_ENTRY + CLR_SPOT_LAB_ENTRY_NAME + std::strlen(name) + 1;
 }
@@ -215,7 +205,7 @@ int ClrSpotLabColorByOrder(int i, ColorRec* out) {
   }
   const int loaded = i >= 0 && i < g_spots.count;
   if (loaded) {
-    const uint8_t* entry = block + GetInt32(block + CLR_SPOT_LAB_ORDER_TABLE + 4 * i);
+    const uint8_t* entry = block + LeGetU32(block + CLR_SPOT_LAB_ORDER_TABLE + 4 * i);
     *out = ColorRec{CLR_SPOT_LAB, CLR_KIND_SPOT_LAB, nullptr, {0, 0, 0, 0}};
     ClrSetWord(out, 0, EntryNumber(entry));
     ClrSetWord(out, 2, 100);

@@ -20,8 +20,8 @@ inline constexpr size_t CLR_SPOT_LAB_BLOCK_BYTES = 113292;
 // each kept), a length byte and that many bytes of name.
 inline constexpr int CLR_SPOT_LAB_RECORD_BYTES = 40;
 
-// The block: CLR_SPOT_LAB_ENTRIES int32 offsets of the entries in file order, then
-// CLR_SPOT_LAB_LAST_NUMBER + 1 by number (0 where there is none), then the entries: number,
+// The block, little-endian: CLR_SPOT_LAB_ENTRIES int32 offsets of the entries in file order,
+// then CLR_SPOT_LAB_LAST_NUMBER + 1 by number (0 where there is none), then the entries: number,
 // model 15 and kind 5 (int16 each), the six ink percentages, L, a and b (a and b signed), and
 // the zero-terminated name.
 inline constexpr int CLR_SPOT_LAB_ORDER_TABLE = 0;

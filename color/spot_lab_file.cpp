@@ -1,17 +1,9 @@
 #include <cstring>
 
 #include "color/spot_lab.h"
+#include "platform/base/bytes.h"
 
 namespace {
-
-int32_t LittleInt32(const uint8_t* p) {
-  return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
-void PutInt32(uint8_t* at, size_t value) {
-  const int32_t v = static_cast<int32_t>(value);
-  std::memcpy(at, &v, sizeof v);
-}
 
 bool ReadBytes(FILE* stream, void* out, size_t n) { return std::fread(out, 1, n, stream) == n; }
 
@@ -21,8 +13,7 @@ size_t ClrSpotLabReadStream(FILE* stream, MemBlock* block, int* count) {
   *count = 0;
   uint8_t header[4];
   if (!ReadBytes(stream, header, sizeof header)) return 0;
-  if ((header[0] | header[1] << 8) != CLR_SPOT_LAB_MAGIC ||
-      (header[2] | header[3] << 8) != CLR_SPOT_LAB_ENTRIES) {
+  if (LeGetU16(header) != CLR_SPOT_LAB_MAGIC || LeGetU16(header + 2) != CLR_SPOT_LAB_ENTRIES) {
     return 0;
   }
   const size_t capacity = MemBlockSize(block);
@@ -46,20 +37,17 @@ size_t ClrSpotLabReadStream(FILE* stream, MemBlock* block, int* count) {
       return 0;
     }
     uint8_t* entry = data + next;
-    const auto number = static_cast<int16_t>(LittleInt32(record));
-    entry[0] = static_cast<uint8_t>(number);
-    entry[1] = static_cast<uint8_t>(number >> 8);
-    entry[2] = CLR_SIX_INK;
-    entry[3] = 0;
-    entry[4] = CLR_KIND_PLAIN;
-    entry[5] = 0;
+    const auto number = static_cast<int16_t>(LeGetU32(record));
+    LePutU16(entry, static_cast<uint16_t>(number));
+    LePutU16(entry + 2, CLR_SIX_INK);
+    LePutU16(entry + 4, CLR_KIND_PLAIN);
     for (int k = 0; k < 9; ++k) entry[CLR_SPOT_LAB_ENTRY_INKS + k] = record[4 + 4 * k];
     std::memcpy(entry + CLR_SPOT_LAB_ENTRY_NAME, name, nameLength);
     entry[CLR_SPOT_LAB_ENTRY_NAME + nameLength] = 0;
 
-    PutInt32(data + CLR_SPOT_LAB_ORDER_TABLE + 4 * i, next);
+    LePutU32(data + CLR_SPOT_LAB_ORDER_TABLE + 4 * i, static_cast<uint32_t>(next));
     if (number >= 0 && number <= CLR_SPOT_LAB_LAST_NUMBER) {
-      PutInt32(data + CLR_SPOT_LAB_NUMBER_TABLE + 4 * number, next);
+      LePutU32(data + CLR_SPOT_LAB_NUMBER_TABLE + 4 * number, static_cast<uint32_t>(next));
     }
     next += CLR_SPOT_LAB_ENTRY_NAME + nameLength + 1;
   }

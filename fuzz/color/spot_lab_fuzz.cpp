@@ -10,22 +10,17 @@
 
 #include "color/spot_lab.h"
 #include "foundation/report.h"
+#include "platform/base/bytes.h"
 #include "tests/color/install_fixture.h"
 
 namespace {
 
 int SilentBox(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
 
-int32_t Offset(const uint8_t* at) {
-  int32_t v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-
 // Every offset of the tables points to an entry whose name ends inside the bytes in use.
 void CheckBlock(const uint8_t* block, size_t used, int count) {
   for (int i = 0; i < count; ++i) {
-    const int32_t at = Offset(block + CLR_SPOT_LAB_ORDER_TABLE + 4 * i);
+    const auto at = static_cast<int32_t>(LeGetU32(block + CLR_SPOT_LAB_ORDER_TABLE + 4 * i));
     if (at < CLR_SPOT_LAB_FIRST_ENTRY || static_cast<size_t>(at) >= used) __builtin_trap();
     const void* end = std::memchr(block + at + CLR_SPOT_LAB_ENTRY_NAME, 0,
                                   used - at - CLR_SPOT_LAB_ENTRY_NAME);

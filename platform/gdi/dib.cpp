@@ -2,14 +2,10 @@
 
 #include <cstring>
 
+#include "platform/base/bytes.h"
 #include "platform/gdi/surface.h"
 
 namespace {
-
-uint32_t ReadU32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
-         (uint32_t{p[3]} << 24);
-}
 
 bool MaskUsable(uint32_t mask) {
   if (mask == 0) return false;
@@ -76,7 +72,7 @@ bool DibReadHeader(const BITMAPINFOHEADER* header, UINT usage, DibLayout* layout
     const uint8_t* raw = reinterpret_cast<const uint8_t*>(header);
     // Masks follow a 40-byte header and lie inside the longer ones.
     if (h.biSize == 40) maskBytes = 12;
-    for (int i = 0; i < 3; ++i) l.masks[i] = ReadU32(raw + 40 + 4 * i);
+    for (int i = 0; i < 3; ++i) l.masks[i] = LeGetU32(raw + 40 + 4 * i);
     for (int i = 0; i < 3; ++i) {
       if (!MaskUsable(l.masks[i]) || (bits == 16 && l.masks[i] > 0xFFFF)) return false;
       for (int j = 0; j < i; ++j)
@@ -115,10 +111,10 @@ bool DibReadHeader(const BITMAPINFOHEADER* header, UINT usage, DibLayout* layout
 bool DibCheckPacked(const void* dib, size_t bytes, UINT usage, DibLayout* layout) {
   if (dib == nullptr || bytes < sizeof(BITMAPINFOHEADER)) return false;
   const auto* raw = static_cast<const uint8_t*>(dib);
-  const uint32_t size = ReadU32(raw);
+  const uint32_t size = LeGetU32(raw);
   if (size > bytes) return false;
   // The masks that follow a 40-byte header are read with it.
-  if (size == 40 && ReadU32(raw + 16) == BI_BITFIELDS && bytes < 52) return false;
+  if (size == 40 && LeGetU32(raw + 16) == BI_BITFIELDS && bytes < 52) return false;
   DibLayout l;
   if (!DibReadHeader(static_cast<const BITMAPINFOHEADER*>(dib), usage, &l)) return false;
   const uint64_t need = uint64_t{l.headerBytes} + l.colorBytes + l.imageBytes;
@@ -181,8 +177,7 @@ void DibDecodeRow(const DibLayout& layout, const uint8_t* row, int x0, int count
                            layout.masks[1] == 0xFF00 && layout.masks[2] == 0xFF;
       for (int i = 0; i < count; ++i) {
         const int x = x0 + i;
-        const uint32_t v = layout.bits == 16 ? uint32_t{row[2 * x]} | (uint32_t{row[2 * x + 1]} << 8)
-                                             : ReadU32(row + 4 * x);
+        const uint32_t v = layout.bits == 16 ? LeGetU16(row + 2 * x) : LeGetU32(row + 4 * x);
         out[i] = plain32 ? v & 0xFFFFFF : (Widen(v, r) << 16) | (Widen(v, g) << 8) | Widen(v, b);
       }
       break;
@@ -223,12 +218,10 @@ void DibEncodeRow(const DibLayout& layout, uint8_t* row, int x0, int count,
         const uint32_t c = values[i];
         const uint32_t v = Narrow((c >> 16) & 0xFF, r) | Narrow((c >> 8) & 0xFF, g) |
                            Narrow(c & 0xFF, b);
-        uint8_t* p = row + (layout.bits == 16 ? 2 : 4) * (x0 + i);
-        p[0] = v & 0xFF;
-        p[1] = (v >> 8) & 0xFF;
-        if (layout.bits == 32) {
-          p[2] = (v >> 16) & 0xFF;
-          p[3] = (v >> 24) & 0xFF;
+        if (layout.bits == 16) {
+          LePutU16(row + 2 * (x0 + i), v);
+        } else {
+          LePutU32(row + 4 * (x0 + i), v);
         }
       }
       break;

@@ -1,6 +1,6 @@
 #include "platform/rc/images.h"
 
-#include "platform/resource/bytes.h"
+#include "platform/base/bytes.h"
 #include "platform/resource/dib.h"
 
 namespace {
@@ -32,7 +32,7 @@ bool RcBitmapFromBmp(const std::vector<uint8_t>& file, std::vector<uint8_t>* out
 
   // The rows start at the file's pixel offset, which may leave a gap after the colour table;
   // the stored DIB has them right after it.
-  const uint64_t bitsAt = ResReadU32(file.data() + 10);
+  const uint64_t bitsAt = LeGetU32(file.data() + 10);
   if (bitsAt < BMP_FILE_HEADER_BYTES + layout.bitsOffset ||
       bitsAt + layout.bitsBytes > file.size()) {
     return Fail(error, "BMP pixel rows lie outside the file");
@@ -46,17 +46,17 @@ bool RcBitmapFromBmp(const std::vector<uint8_t>& file, std::vector<uint8_t>* out
 bool RcIconFromFile(const std::vector<uint8_t>& file, bool cursor, std::vector<uint8_t>* out,
                     std::string* error) {
   const uint16_t kind = cursor ? ICON_DIR_CURSOR : ICON_DIR_ICON;
-  if (file.size() < ICON_DIR_BYTES + ICON_ENTRY_BYTES || ResReadU16(file.data()) != 0 ||
-      ResReadU16(file.data() + 2) != kind || ResReadU16(file.data() + 4) == 0) {
+  if (file.size() < ICON_DIR_BYTES + ICON_ENTRY_BYTES || LeGetU16(file.data()) != 0 ||
+      LeGetU16(file.data() + 2) != kind || LeGetU16(file.data() + 4) == 0) {
     return Fail(error, cursor ? "not a .cur file" : "not an .ico file");
   }
 
   // The first picture of the directory.
   const uint8_t* entry = file.data() + ICON_DIR_BYTES;
-  const uint16_t hotX = ResReadU16(entry + 4);
-  const uint16_t hotY = ResReadU16(entry + 6);
-  const uint64_t size = ResReadU32(entry + 8);
-  const uint64_t offset = ResReadU32(entry + 12);
+  const uint16_t hotX = LeGetU16(entry + 4);
+  const uint16_t hotY = LeGetU16(entry + 6);
+  const uint64_t size = LeGetU32(entry + 8);
+  const uint64_t offset = LeGetU32(entry + 12);
   if (offset + size > file.size()) return Fail(error, "picture lies outside the file");
   const uint8_t* dib = file.data() + offset;
   ResDibLayout layout;

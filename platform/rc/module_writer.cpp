@@ -4,19 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/base/bytes.h"
 #include "platform/resource/format.h"
 
 namespace {
-
-void PutU16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  out[at] = static_cast<uint8_t>(v);
-  out[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  PutU16(out, at, v & 0xFFFF);
-  PutU16(out, at + 2, v >> 16);
-}
 
 size_t AlignUp(size_t n) { return (n + RES_ALIGN - 1) / RES_ALIGN * RES_ALIGN; }
 
@@ -45,17 +36,17 @@ bool RcBuildModule(const RcScript& script, std::vector<uint8_t>* out, std::strin
 
   std::vector<uint8_t> bytes(end, 0);
   std::memcpy(bytes.data(), RES_MAGIC, sizeof RES_MAGIC);
-  PutU16(bytes, 4, RES_VERSION);
-  PutU16(bytes, 6, RES_HEADER_BYTES);
-  PutU32(bytes, 8, static_cast<uint32_t>(end));
-  PutU32(bytes, 12, static_cast<uint32_t>(order.size()));
-  PutU32(bytes, 16, RES_HEADER_BYTES);
+  LePutU16(bytes.data() + 4, RES_VERSION);
+  LePutU16(bytes.data() + 6, RES_HEADER_BYTES);
+  LePutU32(bytes.data() + 8, static_cast<uint32_t>(end));
+  LePutU32(bytes.data() + 12, static_cast<uint32_t>(order.size()));
+  LePutU32(bytes.data() + 16, RES_HEADER_BYTES);
   for (size_t i = 0; i < order.size(); ++i) {
     const size_t at = RES_HEADER_BYTES + i * RES_ENTRY_BYTES;
-    PutU32(bytes, at, order[i]->type);
-    PutU32(bytes, at + 4, order[i]->id);
-    PutU32(bytes, at + 8, static_cast<uint32_t>(offsets[i]));
-    PutU32(bytes, at + 12, static_cast<uint32_t>(order[i]->bytes.size()));
+    LePutU32(bytes.data() + at, order[i]->type);
+    LePutU32(bytes.data() + at + 4, order[i]->id);
+    LePutU32(bytes.data() + at + 8, static_cast<uint32_t>(offsets[i]));
+    LePutU32(bytes.data() + at + 12, static_cast<uint32_t>(order[i]->bytes.size()));
     std::copy(order[i]->bytes.begin(), order[i]->bytes.end(), bytes.begin() + offsets[i]);
   }
   *out = std::move(bytes);

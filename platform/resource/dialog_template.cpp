@@ -1,6 +1,6 @@
 #include "platform/resource/dialog_template.h"
 
-#include "platform/resource/bytes.h"
+#include "platform/base/bytes.h"
 #include "platform/resource/format.h"
 
 namespace {
@@ -15,13 +15,13 @@ struct Reader {
   bool Has(size_t n) const { return ok && n <= size - pos; }
   uint16_t U16() {
     if (!Has(2)) return ok = false, 0;
-    const uint16_t v = ResReadU16(data + pos);
+    const uint16_t v = LeGetU16(data + pos);
     pos += 2;
     return v;
   }
   uint32_t U32() {
     if (!Has(4)) return ok = false, 0;
-    const uint32_t v = ResReadU32(data + pos);
+    const uint32_t v = LeGetU32(data + pos);
     pos += 4;
     return v;
   }
@@ -69,7 +69,7 @@ struct Reader {
   DlgField Field() {
     DlgField field;
     if (!Has(2)) return ok = false, field;
-    const uint16_t first = ResReadU16(data + pos);
+    const uint16_t first = LeGetU16(data + pos);
     if (first == RES_DLG_ORDINAL_MARK) {
       pos += 2;
       field.kind = DlgField::ORDINAL;

@@ -1,6 +1,6 @@
 #include "platform/resource/dib.h"
 
-#include "platform/resource/bytes.h"
+#include "platform/base/bytes.h"
 #include "platform/resource/format.h"
 
 namespace {
@@ -16,13 +16,13 @@ uint64_t RowBytes(uint64_t width, uint64_t bitCount) { return (width * bitCount 
 bool ResDibHeaderLayout(const uint8_t* dib, size_t bytes, bool iconForm, ResDibLayout* layout) {
   if (bytes < RES_DIB_INFO_BYTES) return false;
   ResDibLayout l;
-  l.headerBytes = ResReadU32(dib);
-  l.width = static_cast<int32_t>(ResReadU32(dib + 4));
-  int32_t height = static_cast<int32_t>(ResReadU32(dib + 8));
-  const uint16_t planes = ResReadU16(dib + 12);
-  l.bitCount = ResReadU16(dib + 14);
-  l.compression = ResReadU32(dib + 16);
-  const uint32_t colorsUsed = ResReadU32(dib + 32);
+  l.headerBytes = LeGetU32(dib);
+  l.width = static_cast<int32_t>(LeGetU32(dib + 4));
+  int32_t height = static_cast<int32_t>(LeGetU32(dib + 8));
+  const uint16_t planes = LeGetU16(dib + 12);
+  l.bitCount = LeGetU16(dib + 14);
+  l.compression = LeGetU32(dib + 16);
+  const uint32_t colorsUsed = LeGetU32(dib + 32);
 
   // The header itself.
   if (l.headerBytes < RES_DIB_INFO_BYTES || l.headerBytes > DIB_MAX_HEADER) return false;

@@ -1,7 +1,7 @@
 #include "platform/resource/images.h"
 
+#include "platform/base/bytes.h"
 #include "platform/base/lasterror.h"
-#include "platform/resource/bytes.h"
 #include "platform/resource/resource.h"
 
 namespace {
@@ -20,7 +20,7 @@ BOOL GetImage(HMODULE module, UINT id, UINT type, ResImage* image) {
       SetLastError(ERROR_INVALID_DATA);
       return FALSE;
     }
-    result.hotSpot = {ResReadU16(bytes), ResReadU16(bytes + 2)};
+    result.hotSpot = {LeGetU16(bytes), LeGetU16(bytes + 2)};
     bytes += CURSOR_HOTSPOT_BYTES;
     size -= CURSOR_HOTSPOT_BYTES;
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/resource/bytes.h"
+#include "platform/base/bytes.h"
 #include "platform/resource/format.h"
 
 namespace {
@@ -20,10 +20,10 @@ bool ResModuleFileParse(std::vector<uint8_t> bytes, ResModuleFile* out) {
   if (size < RES_HEADER_BYTES) return false;
   const uint8_t* p = bytes.data();
   if (std::memcmp(p, RES_MAGIC, sizeof RES_MAGIC) != 0) return false;
-  if (ResReadU16(p + 4) != RES_VERSION || ResReadU16(p + 6) != RES_HEADER_BYTES) return false;
-  if (ResReadU32(p + 8) != size) return false;
-  const uint64_t count = ResReadU32(p + 12);
-  const uint64_t directory = ResReadU32(p + 16);
+  if (LeGetU16(p + 4) != RES_VERSION || LeGetU16(p + 6) != RES_HEADER_BYTES) return false;
+  if (LeGetU32(p + 8) != size) return false;
+  const uint64_t count = LeGetU32(p + 12);
+  const uint64_t directory = LeGetU32(p + 16);
   if (directory < RES_HEADER_BYTES || directory % RES_ALIGN != 0) return false;
   const uint64_t directoryEnd = directory + count * RES_ENTRY_BYTES;
   if (directoryEnd > size) return false;
@@ -33,7 +33,7 @@ bool ResModuleFileParse(std::vector<uint8_t> bytes, ResModuleFile* out) {
   entries.reserve(count);
   for (uint64_t i = 0; i < count; ++i) {
     const uint8_t* e = p + directory + i * RES_ENTRY_BYTES;
-    const ResEntry entry{ResReadU32(e), ResReadU32(e + 4), ResReadU32(e + 8), ResReadU32(e + 12)};
+    const ResEntry entry{LeGetU32(e), LeGetU32(e + 4), LeGetU32(e + 8), LeGetU32(e + 12)};
     if (entry.offset < directoryEnd || entry.offset % RES_ALIGN != 0) return false;
     if (uint64_t{entry.offset} + entry.size > size) return false;
     if (!entries.empty() && !Before(entries.back(), entry.type, entry.id)) return false;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/resource/bytes.h"
+#include "platform/base/bytes.h"
 #include "platform/resource/format.h"
 #include "platform/resource/module_file.h"
 
@@ -26,21 +26,21 @@ TEST(RcModuleWriter, DirectoryIsSortedAndDataAligned) {
   // Header: magic, version, header size, file size, count, directory offset.
   ASSERT_GE(module.size(), RES_HEADER_BYTES);
   EXPECT_EQ(std::string(module.begin(), module.begin() + 4), "LRES");
-  EXPECT_EQ(ResReadU16(&module[4]), RES_VERSION);
-  EXPECT_EQ(ResReadU16(&module[6]), RES_HEADER_BYTES);
-  EXPECT_EQ(ResReadU32(&module[8]), module.size());
-  EXPECT_EQ(ResReadU32(&module[12]), 4u);
-  EXPECT_EQ(ResReadU32(&module[16]), RES_HEADER_BYTES);
+  EXPECT_EQ(LeGetU16(&module[4]), RES_VERSION);
+  EXPECT_EQ(LeGetU16(&module[6]), RES_HEADER_BYTES);
+  EXPECT_EQ(LeGetU32(&module[8]), module.size());
+  EXPECT_EQ(LeGetU32(&module[12]), 4u);
+  EXPECT_EQ(LeGetU32(&module[16]), RES_HEADER_BYTES);
 
   const std::pair<uint32_t, uint32_t> order[] = {{RT_STRING, 2}, {RT_STRING, 5}, {300, 1}, {4096, 1}};
   const std::vector<uint8_t> data[] = {{'t', 'o', 0}, {'f', 'i', 'v', 'e', 0}, {1, 2, 3}, {7, 0, 0, 0}};
   uint32_t previousEnd = RES_HEADER_BYTES + 4 * RES_ENTRY_BYTES;
   for (int i = 0; i < 4; ++i) {
     const uint8_t* e = &module[RES_HEADER_BYTES + i * RES_ENTRY_BYTES];
-    EXPECT_EQ(ResReadU32(e), order[i].first);
-    EXPECT_EQ(ResReadU32(e + 4), order[i].second);
-    const uint32_t offset = ResReadU32(e + 8);
-    const uint32_t size = ResReadU32(e + 12);
+    EXPECT_EQ(LeGetU32(e), order[i].first);
+    EXPECT_EQ(LeGetU32(e + 4), order[i].second);
+    const uint32_t offset = LeGetU32(e + 8);
+    const uint32_t size = LeGetU32(e + 12);
     EXPECT_EQ(offset % RES_ALIGN, 0u);
     EXPECT_GE(offset, previousEnd);
     EXPECT_LT(offset, previousEnd + RES_ALIGN);
