@@ -148,7 +148,6 @@ void BlitRun(DeviceContext* dest, const BlitSpec& spec) {
     const int y = dy0 + j;
     const int band = RgnBandAt(clip, y);
     if (band < 0) continue;
-    const RgnBand& b = clip.bands[band];
     const uint32_t* sourceRow = nullptr;
     if (src) {
       // The source row for the whole width, combined and mapped, before anything is written.
@@ -189,10 +188,7 @@ void BlitRun(DeviceContext* dest, const BlitSpec& spec) {
         sourceRow = converted.data();
       }
     }
-    for (uint32_t k = 0; k < b.count; ++k) {
-      const int a = std::max(dx0, clip.xs[2 * (b.first + k)]);
-      const int e = std::min(dx0 + dw, clip.xs[2 * (b.first + k) + 1]);
-      if (a >= e) continue;
+    RgnBandRuns(clip, band, dx0, dx0 + dw, [&](int a, int e) {
       const int n = e - a;
       uint32_t* out = SurfaceRow(d, y) + a;
       const uint32_t* s = src ? sourceRow + (a - dx0) : nullptr;
@@ -235,6 +231,6 @@ void BlitRun(DeviceContext* dest, const BlitSpec& spec) {
         for (int i = 0; i < n; ++i)
           if (skip[Mod(a + i - pattern->orgX, pattern->width)]) out[i] = kept[i];
       }
-    }
+    });
   }
 }

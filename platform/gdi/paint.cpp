@@ -176,24 +176,11 @@ void PaintRun(Surface& s, const DevPaint& paint, uint8_t rop3, int y, int x0, in
 
 void PaintSpan(DeviceContext* dc, const DevPaint& paint, uint8_t rop3, int y, int x0, int x1) {
   if (paint.null || x0 >= x1) return;
-  const PixelRegion& clip = DcClip(dc);
-  const int band = RgnBandAt(clip, y);
-  if (band < 0) return;
-  const RgnBand& b = clip.bands[band];
-  for (uint32_t i = 0; i < b.count; ++i) {
-    const int a = std::max(x0, clip.xs[2 * (b.first + i)]);
-    const int e = std::min(x1, clip.xs[2 * (b.first + i) + 1]);
-    if (a < e) PaintRun(*dc->surface, paint, rop3, y, a, e);
-  }
+  RgnRowRuns(DcClip(dc), y, x0, x1,
+             [&](int a, int e) { PaintRun(*dc->surface, paint, rop3, y, a, e); });
 }
 
 void PaintRegion(DeviceContext* dc, const DevPaint& paint, uint8_t rop3,
                  const PixelRegion& region) {
-  for (const RgnBand& band : region.bands) {
-    for (int y = band.top; y < band.bottom; ++y) {
-      for (uint32_t i = 0; i < band.count; ++i)
-        PaintSpan(dc, paint, rop3, y, region.xs[2 * (band.first + i)],
-                  region.xs[2 * (band.first + i) + 1]);
-    }
-  }
+  RgnRowSpans(region, [&](int y, int x0, int x1) { PaintSpan(dc, paint, rop3, y, x0, x1); });
 }

@@ -2,6 +2,7 @@
 // Bands are sorted top-down and never touch with equal spans; spans in a band are sorted,
 // disjoint and not adjacent; right and bottom edges are exclusive.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,36 @@ bool RgnIntersectsRect(const PixelRegion& region, const RECT& rect);
 bool RgnEqual(const PixelRegion& a, const PixelRegion& b);
 // Index of the band holding row y, or -1.
 int RgnBandAt(const PixelRegion& region, int y);
+
+// Calls run(a, e) for each part [a, e) of the span [x0, x1) that lies in band `band`, left to
+// right.
+template <typename Run>
+void RgnBandRuns(const PixelRegion& region, int band, int x0, int x1, Run&& run) {
+  const RgnBand& b = region.bands[band];
+  for (uint32_t i = 0; i < b.count; ++i) {
+    const int a = std::max(x0, region.xs[2 * (b.first + i)]);
+    const int e = std::min(x1, region.xs[2 * (b.first + i) + 1]);
+    if (a < e) run(a, e);
+  }
+}
+
+// The same for row y; nothing when the row is outside the region.
+template <typename Run>
+void RgnRowRuns(const PixelRegion& region, int y, int x0, int x1, Run&& run) {
+  const int band = RgnBandAt(region, y);
+  if (band >= 0) RgnBandRuns(region, band, x0, x1, run);
+}
+
+// Calls span(y, x0, x1) for every span of every row of the region, top-down.
+template <typename Span>
+void RgnRowSpans(const PixelRegion& region, Span&& span) {
+  for (const RgnBand& band : region.bands) {
+    for (int y = band.top; y < band.bottom; ++y) {
+      for (uint32_t i = 0; i < band.count; ++i)
+        span(y, region.xs[2 * (band.first + i)], region.xs[2 * (band.first + i) + 1]);
+    }
+  }
+}
 
 // Collects spans row by row in any order, overlapping or not, and makes the set of them.
 class RgnBuilder {

@@ -205,24 +205,19 @@ void ShapeArcPart(const PixelRegion& shape, const RECT& box, POINT start, POINT 
   const double mx = cx + std::cos(mid), my = cy - std::sin(mid);
   const double side = (ex - sx) * (my - sy) - (ey - sy) * (mx - sx);
   RgnBuilder builder;
-  for (const RgnBand& band : shape.bands) {
-    for (int y = band.top; y < band.bottom; ++y) {
-      for (uint32_t i = 0; i < band.count; ++i) {
-        for (int x = shape.xs[2 * (band.first + i)]; x < shape.xs[2 * (band.first + i) + 1];
-             ++x) {
-          const double px = x + 0.5, py = y + 0.5;
-          bool keep;
-          if (kind == ARC_SECTOR) {
-            keep = Turn(from, Angle(px - cx, py - cy)) <= sweep;
-          } else {
-            const double c = (ex - sx) * (py - sy) - (ey - sy) * (px - sx);
-            keep = c == 0 || (c > 0) == (side > 0);
-          }
-          if (keep) builder.AddSpan(y, x, x + 1);
-        }
+  RgnRowSpans(shape, [&](int y, int x0, int x1) {
+    for (int x = x0; x < x1; ++x) {
+      const double px = x + 0.5, py = y + 0.5;
+      bool keep;
+      if (kind == ARC_SECTOR) {
+        keep = Turn(from, Angle(px - cx, py - cy)) <= sweep;
+      } else {
+        const double c = (ex - sx) * (py - sy) - (ey - sy) * (px - sx);
+        keep = c == 0 || (c > 0) == (side > 0);
       }
+      if (keep) builder.AddSpan(y, x, x + 1);
     }
-  }
+  });
   builder.Finish(out);
 }
 

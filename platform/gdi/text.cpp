@@ -59,23 +59,14 @@ int Sum(const std::vector<int>& v) {
 }
 
 void FillSpan(Surface& s, const PixelRegion& clip, int y, int x0, int x1, uint32_t value) {
-  const int band = RgnBandAt(clip, y);
-  if (band < 0) return;
-  const RgnBand& b = clip.bands[band];
-  for (uint32_t i = 0; i < b.count; ++i) {
-    const int a = std::max(x0, clip.xs[2 * (b.first + i)]);
-    const int e = std::min(x1, clip.xs[2 * (b.first + i) + 1]);
+  RgnRowRuns(clip, y, x0, x1, [&](int a, int e) {
     uint32_t* row = SurfaceRow(s, y);
-    for (int x = a; x < e; ++x) row[x] = value;
-  }
+    std::fill(row + a, row + e, value);
+  });
 }
 
 void FillShape(Surface& s, const PixelRegion& clip, const PixelRegion& shape, uint32_t value) {
-  for (const RgnBand& band : shape.bands)
-    for (int y = band.top; y < band.bottom; ++y)
-      for (uint32_t i = 0; i < band.count; ++i)
-        FillSpan(s, clip, y, shape.xs[2 * (band.first + i)], shape.xs[2 * (band.first + i) + 1],
-                 value);
+  RgnRowSpans(shape, [&](int y, int x0, int x1) { FillSpan(s, clip, y, x0, x1, value); });
 }
 
 // A box along the baseline: from t0 to t1 along it and from u0 to u1 across it (downwards),
@@ -105,12 +96,9 @@ void DrawGlyph(Surface& s, const PixelRegion& clip, const GlyphImage& g, int ox,
     const int y = oy + row;
     const int band = RgnBandAt(clip, y);
     if (band < 0) continue;
-    const RgnBand& b = clip.bands[band];
     const uint8_t* coverage = g.coverage.data() + static_cast<size_t>(row) * g.width;
     uint32_t* line = SurfaceRow(s, y);
-    for (uint32_t i = 0; i < b.count; ++i) {
-      const int a = std::max(ox, clip.xs[2 * (b.first + i)]);
-      const int e = std::min(ox + g.width, clip.xs[2 * (b.first + i) + 1]);
+    RgnBandRuns(clip, band, ox, ox + g.width, [&](int a, int e) {
       for (int x = a; x < e; ++x) {
         const uint32_t k = coverage[x - ox];
         if (k == 0) continue;
@@ -127,7 +115,7 @@ void DrawGlyph(Surface& s, const PixelRegion& clip, const GlyphImage& g, int ox,
         }
         line[x] = out;
       }
-    }
+    });
   }
 }
 
