@@ -1,0 +1,255 @@
+#include "raster/kernels/alpha_merge.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "foundation/memory/memory.h"
+#include "raster/image.h"
+#include "raster/kernels/kernel_math.h"
+#include "raster/kernels/merge_codes.h"
+#include "raster/kernels/resample.h"
+#include "raster/region_walk.h"
+#include "raster/tile.h"
+
+namespace {
+
+// The coverage of pixel i: the constant times both rows, one row or none.
+uint32_t CoverageOf(const KernelCoverage* cov, uint32_t i) {
+  if (cov->row1) return KrnTriple(uint32_t(cov->constant) * cov->row0[i] * cov->row1[i]);
+  if (cov->row0) return KrnProduct(cov->constant, cov->row0[i]);
+  return cov->constant;
+}
+
+uint32_t Round255(uint32_t x) { return (x + 127) / 255; }
+
+// A double result as a byte: the integer part of the value rounded to single precision.
+uint8_t TruncByte(double v) { return uint8_t(int32_t(float(v))); }
+
+// The merge-mode kernels: where the alpha shows the destination, the merged value; where it
+// does not, the source; the coverage lays the mix over the destination.
+template <int N>
+void AlphaMergeMode(uint8_t* dst, const uint8_t* merged, uint8_t* alpha, const uint8_t* src,
+                    uint32_t count, const KernelCoverage* coverage) {
+  for (uint32_t i = 0; i < count; ++i, dst += N, merged += N, src += N) {
+    const uint32_t c = CoverageOf(coverage, i), a = alpha[i];
+    if (c == 0) continue;
+    if (c == 255) {
+      for (int k = 0; k < N; ++k) dst[k] = uint8_t(Round255(merged[k] * a + src[k] * (255 - a)));
+      alpha[i] = 255;
+      continue;
+    }
+    if constexpr (N == 1) {
+      const uint32_t n = 255 * c + a * (255 - c);
+      dst[0] = uint8_t((c * (src[0] * (255 - a) + merged[0] * a) + dst[0] * a * (255 - c)) / n);
+      alpha[i] = uint8_t(Round255(n));
+    } else {
+      const double q = double(a) * (255 - c) + 255.0 * c;
+      for (int k = 0; k < N; ++k) {
+        dst[k] = TruncByte((double(merged[k]) * a * c + double(dst[k]) * a * (255 - c) +
+                            double(src[k]) * (255 - a) * c) / q);
+      }
+      alpha[i] = uint8_t(c + KrnProduct(a, 255 - c));
+    }
+  }
+}
+
+// The plain over of code 0: the source laid over by the coverage.
+template <int N>
+void AlphaOver(uint8_t* dst, const uint8_t*, uint8_t* alpha, const uint8_t* src, uint32_t count,
+               const KernelCoverage* coverage) {
+  if (!coverage->row0 && coverage->constant == 255) {
+    std::memcpy(dst, src, size_t(count) * N);
+    std::memset(alpha, 255, count);
+    return;
+  }
+  if (!coverage->row0 && coverage->constant == 0) return;
+  for (uint32_t i = 0; i < count; ++i, dst += N, src += N) {
+    const uint32_t c = CoverageOf(coverage, i), a = alpha[i];
+    if (c == 0) continue;
+    if (c == 255) {
+      std::memcpy(dst, src, N);
+      alpha[i] = 255;
+      continue;
+    }
+    if constexpr (N == 1) {
+      const uint32_t n = 255 * c + a * (255 - c);
+      dst[0] = uint8_t((dst[0] * a * (255 - c) + src[0] * c * 255) / n);
+      alpha[i] = uint8_t(Round255(n));
+    } else {
+      const double q = 255.0 * c + double(a) * (255 - c);
+      for (int k = 0; k < N; ++k) {
+        dst[k] = TruncByte((double(src[k]) * 255 * c + double(dst[k]) * a * (255 - c)) / q);
+      }
+      alpha[i] = uint8_t(c + KrnProduct(a, 255 - c));
+    }
+  }
+}
+
+Compositor* Of(void* context) { return static_cast<Compositor*>(context); }
+
+template <typename T>
+bool Allocate(T** out, size_t count) {
+  *out = static_cast<T*>(MemAlloc(count * sizeof(T) + 8));
+  return *out != nullptr;
+}
+
+int32_t WidthOf(const RectL& r) { return r.x1 - r.x0 + 1; }
+
+void TakeRegion(Compositor* c, const RectL* rect) {
+  RectOffset(&c->srcRegion, rect->x0 - c->dstRegion.x0, rect->bottom - c->dstRegion.bottom);
+  c->srcRegion.x1 = c->srcRegion.x0 + (rect->x1 - rect->x0);
+  c->srcRegion.top = c->srcRegion.bottom + (rect->top - rect->bottom);
+  c->dstRegion = *rect;
+  c->srcRow = CompTileRow(c->srcTile, c->srcRegion.bottom);
+  c->dstRow = CompTileRow(c->dstTile, rect->bottom);
+  c->maskRow = CompTileRow(c->maskTile, rect->bottom);
+}
+
+int CompMaskBegin(void* context, const RectL* rect) {
+  Compositor* c = Of(context);
+  TakeRegion(c, rect);
+  const size_t n = size_t(WidthOf(*rect));
+  if (c->convert && (!Allocate(&c->srcBuffer, 4 * n) || !Allocate(&c->dstBuffer, 4 * n))) {
+    return 0;
+  }
+  if (c->kernelNoRow && c->workType != IMG_BITS1 && !Allocate(&c->scratchRow, 4 * n)) return 0;
+  return 1;
+}
+
+int CompMaskRun(void* context, int32_t x, int32_t y, int32_t count,
+                const KernelCoverage* coverage) {
+  Compositor* c = Of(context);
+  KernelCoverage cov = coverage ? *coverage : KernelCoverage{nullptr, nullptr, 0};
+  cov.constant = c->opacity;
+
+  const int32_t column = x + c->srcRegion.x0 - c->dstRegion.x0;
+  const int64_t srcAt = int64_t{column - c->srcTile->rect.x0} * c->srcImage->bitsPerPixel;
+  const uint8_t* src = c->srcRow + (srcAt >> 3);
+  c->args.srcBitOffset = int32_t(srcAt & 7);
+  if (c->srcReader) {
+    if (!PixResampleSourceRow(c, y + c->srcRegion.bottom - c->dstRegion.bottom, column,
+                              column + count - 1)) {
+      return 0;
+    }
+    src = c->srcBuffer;
+    c->args.srcBitOffset = 0;
+  }
+
+  const int64_t dstAt = int64_t{x - c->dstTile->rect.x0} * c->dstImage->bitsPerPixel;
+  uint8_t* pixels = c->dstRow + (dstAt >> 3);
+  uint8_t* result = pixels;
+  c->args.dstBitOffset = int32_t(dstAt & 7);
+  if (c->dstReader) {
+    ConvertRowArgs args = c->dstReaderArgs;
+    args.inBitOffset = c->args.dstBitOffset;
+    c->dstReader(&args, count, c->dstBuffer, pixels);
+    result = c->dstBuffer;
+    c->args.dstBitOffset = 0;
+  }
+  // The merged line: a copy of the destination merged by the code, or for 1-bit pixels the
+  // destination itself.
+  uint8_t* merged = result;
+  if (c->workType != IMG_BITS1 && c->kernelNoRow) {
+    merged = c->scratchRow;
+    std::memcpy(merged, result, size_t(count) * (c->workBits / 8));
+  }
+  MergeKernel merge = c->workType == IMG_BITS1 ? c->kernelRow[COV_NONE] : c->kernelNoRow;
+  if (merge) merge(&c->args, uint32_t(count), merged, src, &cov);
+  c->maskKernel(result, merged, c->maskRow + (x - c->maskTile->rect.x0), src, uint32_t(count),
+                &cov);
+  if (c->dstWriter) {
+    ConvertRowArgs args = c->dstWriterArgs;
+    args.outBitOffset = int32_t(dstAt & 7);
+    c->dstWriter(&args, count, pixels, result);
+  }
+  return 1;
+}
+
+void CompMaskNextRow(void* context) {
+  Compositor* c = Of(context);
+  c->srcRow += c->srcTile->rowBytes;
+  c->dstRow += c->dstTile->rowBytes;
+  c->maskRow += c->maskTile->rowBytes;
+}
+
+int CompMaskBeginCopy(void* context, const RectL* rect) {
+  TakeRegion(Of(context), rect);
+  return 1;
+}
+
+int CompMaskRunCopy(void* context, int32_t, int32_t, int32_t count, const KernelCoverage*) {
+  Compositor* c = Of(context);
+  const int32_t bytes = c->dstImage->bitsPerPixel / 8;
+  const uint8_t* src = c->srcRow + int64_t{c->srcRegion.x0 - c->srcTile->rect.x0} * bytes;
+  uint8_t* dst = c->dstRow + int64_t{c->dstRegion.x0 - c->dstTile->rect.x0} * bytes;
+  uint8_t* alpha = c->maskRow + (c->dstRegion.x0 - c->maskTile->rect.x0);
+  for (int32_t y = c->dstRegion.bottom; y <= c->dstRegion.top; ++y) {
+    std::memmove(dst, src, size_t(count) * bytes);
+    std::memset(alpha, 255, size_t(count));
+    src += c->srcTile->rowBytes;
+    dst += c->dstTile->rowBytes;
+    alpha += c->maskTile->rowBytes;
+  }
+  return 1;
+}
+
+void CompMaskFinish(void* context) {
+  Compositor* c = Of(context);
+  for (uint8_t** buffer : {&c->srcBuffer, &c->dstBuffer, &c->scratchRow}) {
+    MemFree(*buffer);
+    *buffer = nullptr;
+  }
+}
+
+}  // namespace
+
+void AlphaMergeMode8(uint8_t* dst, const uint8_t* merged, uint8_t* alpha, const uint8_t* src,
+                     uint32_t count, const KernelCoverage* coverage) {
+  AlphaMergeMode<1>(dst, merged, alpha, src, count, coverage);
+}
+void AlphaMergeMode24(uint8_t* dst, const uint8_t* merged, uint8_t* alpha, const uint8_t* src,
+                      uint32_t count, const KernelCoverage* coverage) {
+  AlphaMergeMode<3>(dst, merged, alpha, src, count, coverage);
+}
+void AlphaMergeMode32(uint8_t* dst, const uint8_t* merged, uint8_t* alpha, const uint8_t* src,
+                      uint32_t count, const KernelCoverage* coverage) {
+  AlphaMergeMode<4>(dst, merged, alpha, src, count, coverage);
+}
+void AlphaOver8(uint8_t* dst, const uint8_t* merged, uint8_t* alpha, const uint8_t* src,
+                uint32_t count, const KernelCoverage* coverage) {
+  AlphaOver<1>(dst, merged, alpha, src, count, coverage);
+}
+void AlphaOver24(uint8_t* dst, const uint8_t* merged, uint8_t* alpha, const uint8_t* src,
+                 uint32_t count, const KernelCoverage* coverage) {
+  AlphaOver<3>(dst, merged, alpha, src, count, coverage);
+}
+void AlphaOver32(uint8_t* dst, const uint8_t* merged, uint8_t* alpha, const uint8_t* src,
+                 uint32_t count, const KernelCoverage* coverage) {
+  AlphaOver<4>(dst, merged, alpha, src, count, coverage);
+}
+void AlphaMaskOpaque(uint8_t*, const uint8_t*, uint8_t* alpha, const uint8_t*, uint32_t count,
+                     const KernelCoverage*) {
+  std::memset(alpha, 255, count);
+}
+
+AlphaMergeKernel ImgAlphaKernelFor(int32_t workType, int32_t code) {
+  const bool over = code == MERGE_NORMAL;
+  switch (workType) {
+    case IMG_RGB24:
+    case IMG_LAB24: return over ? AlphaOver24 : AlphaMergeMode24;
+    case IMG_CMYK32: return over ? AlphaOver32 : AlphaMergeMode32;
+    case IMG_GRAY8:
+    case IMG_MASK8: return over ? AlphaOver8 : AlphaMergeMode8;
+    case IMG_BITS1: return AlphaMaskOpaque;
+    default: return nullptr;
+  }
+}
+
+void ImgAlphaSetupOps(Compositor* comp, RegionOps* ops, int32_t code, bool transparency) {
+  if (comp->needsCoverage || transparency || comp->convert || comp->workType == IMG_BITS1 ||
+      code != MERGE_NORMAL) {
+    *ops = {comp, CompMaskBegin, CompMaskNextRow, CompMaskRun, CompMaskFinish};
+  } else {
+    *ops = {comp, CompMaskBeginCopy, nullptr, CompMaskRunCopy, CompMaskFinish};
+  }
+}

@@ -1,0 +1,317 @@
+#include "raster/kernels/compositor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
+#include "foundation/memory/memory.h"
+#include "raster/image.h"
+#include "raster/kernels/merge_tables.h"
+#include "raster/kernels/resample.h"
+#include "raster/palette.h"
+#include "raster/region_walk.h"
+#include "raster/tile.h"
+
+namespace {
+
+bool GreyLike(int32_t type) { return type == IMG_GRAY8 || type == IMG_MASK8; }
+
+bool SamePalette(const PaletteRec* a, const PaletteRec* b) {
+  if (a == b) return true;
+  if (!a || !b || a->count != b->count) return false;
+  return std::memcmp(PalEntries(a), PalEntries(b), size_t(a->count) * 3) == 0;
+}
+
+bool AllEntries(const MergeKernel* row) {
+  for (int v = 0; v < COV_VARIANTS; ++v) {
+    if (!row[v]) return false;
+  }
+  return true;
+}
+
+// The row of the destination's own format when the pair may merge without a working type.
+const MergeKernel* DirectRow(const Compositor* c, const ImageHeader* dst, const ImageHeader* src,
+                             int32_t code) {
+  if (src->type != dst->type && !(GreyLike(src->type) && GreyLike(dst->type))) return nullptr;
+  if (dst->type == IMG_PALETTED &&
+      ((c->scaling && c->resampleMode != 1) || c->needsCoverage ||
+       !SamePalette(src->palette, dst->palette))) {
+    return nullptr;
+  }
+  const MergeKernel* row = ImgKernelTable(dst->type, dst->bitsPerPixel, code);
+  if (!row || (c->needsCoverage && !AllEntries(row))) return nullptr;
+  return row;
+}
+
+int32_t WidthOf(const RectL& r) { return r.x1 - r.x0 + 1; }
+int32_t HeightOf(const RectL& r) { return r.top - r.bottom + 1; }
+
+template <typename T>
+bool Allocate(T** out, size_t count) {
+  *out = static_cast<T*>(MemAlloc(count * sizeof(T) + 8));
+  return *out != nullptr;
+}
+
+// Moves the source region with the destination region onto the walk's rect (same sizes).
+void TakeRegion(Compositor* c, const RectL* rect) {
+  c->srcRegion = {c->srcRegion.x0 + rect->x0 - c->dstRegion.x0,
+                  c->srcRegion.top + rect->top - c->dstRegion.top,
+                  c->srcRegion.x1 + rect->x1 - c->dstRegion.x1,
+                  c->srcRegion.bottom + rect->bottom - c->dstRegion.bottom};
+  c->dstRegion = *rect;
+}
+
+// The address of column x of the row `row` starts, for pixels of `bits`, and its bit offset.
+uint8_t* PixelIn(uint8_t* row, int32_t column, int32_t bits, int32_t* bit) {
+  const int64_t at = int64_t{column} * bits;
+  *bit = int32_t(at & 7);
+  return row + (at >> 3);
+}
+
+// The scaling buffers of a region: the prepared row, the source line and, weighted, the
+// blend rows and accumulators.
+bool BeginScaling(Compositor* c, const RectL* rect) {
+  const int64_t sw = c->srcMapWidth, dw = c->dstMapWidth;
+  const int32_t n = WidthOf(*rect);
+  const int64_t x = rect->x0 - c->dstMap.x0;
+  int64_t first, last;
+  if (c->resampleMode == 1) {
+    first = x * sw / dw;
+    last = ((x + n) * sw - 1) / dw;
+  } else if (dw < sw) {
+    first = x * sw / dw;
+    last = (n * sw + x * sw - 1) / dw;
+  } else {
+    first = std::max<int64_t>(0, (2 * x * sw - dw) / (2 * dw));
+    last = std::min<int64_t>(sw - 1, (dw + 2 * (x * sw + n * sw) - 1) / (2 * dw));
+  }
+  c->srcWindow = {int32_t(c->srcMap.x0 + first), c->srcWindow.top,
+                  int32_t(c->srcMap.x0 + last), c->srcWindow.bottom};
+  const size_t pixelBytes = size_t(c->workBits + 7) / 8;
+  const size_t lineBytes = size_t(last - first + 1) * pixelBytes + 4;
+  c->lastSrcRow = -1;
+  c->blendRowOf[0] = c->blendRowOf[1] = -1;
+  if (!Allocate(&c->rowImage, size_t(n) * pixelBytes) || !Allocate(&c->srcBuffer, lineBytes)) {
+    return false;
+  }
+  if (c->resampleMode == 1) {
+    c->prepareRow = PixPreparePointRow;
+    return true;
+  }
+  c->prepareRow = PixPrepareBlendRow;
+  c->rowsBlended = c->srcMapHeight < c->dstMapHeight ? 2 : 1;
+  const size_t values = size_t(n) * PixChannelsOf(c->workType);
+  if (!Allocate(&c->sums, values) || !Allocate(&c->blendRows, values * c->rowsBlended)) {
+    return false;
+  }
+  return !c->resampleMask ||
+         (Allocate(&c->srcMask, size_t(last - first + 1)) && Allocate(&c->rowMask, size_t(n)) &&
+          Allocate(&c->maskSums, size_t(n)) && Allocate(&c->maskRows, size_t(n) * c->rowsBlended));
+}
+
+}  // namespace
+
+uint8_t* CompTileRow(const TileRec* tile, int32_t y) {
+  return tile->data + int64_t{y - tile->rect.bottom} * tile->rowBytes;
+}
+
+int ImgConvertSetup(ImageHeader* dst, ImageHeader* src, Compositor* comp) {
+  const int s = ImgKernelTypeIndex(src), d = ImgKernelTypeIndex(dst);
+  if (s < 0 || d < 0) return 0;
+  const ConvertEntry& entry = g_convertTable[s][d];
+  comp->srcReader = entry.srcReader;
+  comp->dstReader = entry.dstReader;
+  comp->dstWriter = entry.dstWriter;
+  comp->workBits = entry.workBits;
+  comp->workType = entry.workType;
+  comp->srcReaderArgs = {0, src->palette, 0, nullptr};
+  comp->dstReaderArgs = {0, dst->palette, 0, nullptr};
+  comp->dstWriterArgs = {0, nullptr, 0, dst->palette};
+  return 1;
+}
+
+int ImgCompositorSetup(Compositor* comp, RegionOps* ops, ImageHeader* dst, ImageHeader* src,
+                       int32_t code, uint32_t channelWord) {
+  comp->dstImage = dst;
+  comp->srcImage = src;
+  comp->args.srcPalette = src->palette;
+  comp->args.dstPalette = dst->palette;
+  comp->args.srcPixelStep = (src->bitsPerPixel + 7) / 8;
+  comp->args.dstPixelStep = (dst->bitsPerPixel + 7) / 8;
+  comp->workType = src->type == IMG_PALETTED ? IMG_GRAY8 : src->type;
+  comp->workBits = src->type == IMG_PALETTED ? 8 : src->bitsPerPixel;
+  const bool bits = src->type == IMG_BITS1 || dst->type == IMG_BITS1;
+
+  if (channelWord) {
+    // One byte of each pixel; a channel outside either pixel cannot be merged.
+    comp->srcChannel = int32_t(channelWord >> 28) - 1;
+    comp->dstChannel = int32_t((channelWord >> 24) & 15) - 1;
+    if (bits || comp->srcChannel < 0 || comp->srcChannel >= comp->args.srcPixelStep ||
+        comp->dstChannel < 0 || comp->dstChannel >= comp->args.dstPixelStep) {
+      return 0;
+    }
+    comp->kernelRow = g_channelMergeTable[code].entry;
+    if (!comp->kernelRow[COV_NONE]) return 0;
+  } else if ((comp->kernelRow = DirectRow(comp, dst, src, code)) == nullptr) {
+    if (!ImgConvertSetup(dst, src, comp)) return 0;
+    comp->convert = 1;
+    comp->kernelRow = ImgKernelTable(comp->workType, comp->workBits, code);
+    if (!comp->kernelRow || (comp->needsCoverage && !AllEntries(comp->kernelRow))) return 0;
+  }
+
+  if (comp->scaling || comp->convert || bits) {
+    *ops = {comp, CompBeginGeneral, CompNextRow, CompRunGeneral, CompFinish};
+  } else if (comp->needsCoverage) {
+    *ops = {comp, CompBeginDirect, CompNextRow, CompRunCovered, CompFinish};
+  } else {
+    const bool copy = code == MERGE_NORMAL && !channelWord;
+    *ops = {comp, CompBeginDirect, nullptr, copy ? CompRunCopy : CompRunBlock, nullptr};
+  }
+  return !comp->scaling || PixSetupResampling(comp);
+}
+
+int CompBeginGeneral(void* context, const RectL* rect) {
+  auto* c = static_cast<Compositor*>(context);
+  c->rowReady = 0;
+  if (c->scaling) {
+    c->dstRegion = *rect;
+    if (!BeginScaling(c, rect)) return 0;
+  } else {
+    TakeRegion(c, rect);
+    c->srcRow = CompTileRow(c->srcTile, c->srcRegion.bottom);
+    if (c->srcReader && !Allocate(&c->srcBuffer, 4 * size_t(WidthOf(*rect)))) return 0;
+  }
+  c->dstRow = CompTileRow(c->dstTile, rect->bottom);
+  return !(c->dstReader || c->dstWriter) || Allocate(&c->dstBuffer, 4 * size_t(WidthOf(*rect)));
+}
+
+int CompBeginDirect(void* context, const RectL* rect) {
+  auto* c = static_cast<Compositor*>(context);
+  TakeRegion(c, rect);
+  c->srcRow = CompTileRow(c->srcTile, c->srcRegion.bottom);
+  c->dstRow = CompTileRow(c->dstTile, rect->bottom);
+  return 1;
+}
+
+int CompRunGeneral(void* context, int32_t x, int32_t y, int32_t count,
+                   const KernelCoverage* coverage) {
+  auto* c = static_cast<Compositor*>(context);
+  KernelCoverage cov = coverage ? *coverage : KernelCoverage{nullptr, nullptr, 0};
+  cov.constant = c->opacity;
+
+  // The source pixels: the prepared row, a converted line, or the source tile in place.
+  const uint8_t* src;
+  int32_t srcBit = 0;
+  if (c->scaling) {
+    if (!c->rowReady && !c->prepareRow(c, y)) return 0;
+    c->rowReady = 1;
+    const int32_t at = x - c->dstRegion.x0;
+    src = PixelIn(c->rowImage, at, c->workBits, &srcBit);
+    if (c->rowMask) (cov.row0 ? cov.row1 : cov.row0) = c->rowMask + at;
+  } else {
+    const int32_t column = x + c->srcRegion.x0 - c->dstRegion.x0;
+    if (c->srcReader) {
+      const int32_t row = y + c->srcRegion.bottom - c->dstRegion.bottom;
+      if (!PixResampleSourceRow(c, row, column, column + count - 1)) return 0;
+      src = c->srcBuffer;
+    } else {
+      src = PixelIn(c->srcRow, column - c->srcTile->rect.x0, c->srcImage->bitsPerPixel, &srcBit);
+    }
+  }
+
+  // The destination pixels: in place, or a working line read from them and written back.
+  int32_t dstBit;
+  uint8_t* pixels =
+      PixelIn(c->dstRow, x - c->dstTile->rect.x0, c->dstImage->bitsPerPixel, &dstBit);
+  uint8_t* dst = pixels;
+  if (c->dstReader || c->dstWriter) {
+    dst = c->dstBuffer;
+    if (c->dstReader) {
+      ConvertRowArgs args = c->dstReaderArgs;
+      args.inBitOffset = dstBit;
+      c->dstReader(&args, count, dst, pixels);
+    }
+    dstBit = 0;
+  }
+  c->args.srcBitOffset = srcBit;
+  c->args.dstBitOffset = dstBit;
+  CompKernelFor(c, &cov)(&c->args, uint32_t(count), dst + c->dstChannel, src + c->srcChannel,
+                         &cov);
+  if (c->dstWriter) {
+    ConvertRowArgs args = c->dstWriterArgs;
+    PixelIn(c->dstRow, x - c->dstTile->rect.x0, c->dstImage->bitsPerPixel, &args.outBitOffset);
+    c->dstWriter(&args, count, pixels, c->dstBuffer);
+  }
+  return 1;
+}
+
+int CompRunCovered(void* context, int32_t x, int32_t, int32_t count,
+                   const KernelCoverage* coverage) {
+  auto* c = static_cast<Compositor*>(context);
+  KernelCoverage cov = *coverage;
+  cov.constant = c->opacity;
+  const int32_t column = x + c->srcRegion.x0 - c->dstRegion.x0 - c->srcTile->rect.x0;
+  const uint8_t* src = c->srcRow + column * c->args.srcPixelStep + c->srcChannel;
+  uint8_t* dst = c->dstRow + (x - c->dstTile->rect.x0) * c->args.dstPixelStep + c->dstChannel;
+  CompKernelFor(c, &cov)(&c->args, uint32_t(count), dst, src, &cov);
+  return 1;
+}
+
+int CompRunBlock(void* context, int32_t, int32_t, int32_t count, const KernelCoverage*) {
+  auto* c = static_cast<Compositor*>(context);
+  const TileRec* s = c->srcTile;
+  const TileRec* d = c->dstTile;
+  const int32_t sstep = c->args.srcPixelStep, dstep = c->args.dstPixelStep;
+  const uint8_t* src = c->srcRow + (c->srcRegion.x0 - s->rect.x0) * sstep + c->srcChannel;
+  uint8_t* dst = c->dstRow + (c->dstRegion.x0 - d->rect.x0) * dstep + c->dstChannel;
+  const int32_t rows = HeightOf(c->dstRegion);
+  const KernelCoverage cov = {nullptr, nullptr, c->opacity};
+  // Whole tile rows of both tiles lie one after the other: one call covers the region.
+  if (count == WidthOf(s->rect) && count == WidthOf(d->rect) && rows > 1 && sstep == dstep &&
+      s->rowBytes == d->rowBytes && d->rowBytes % dstep == 0) {
+    c->kernelNoRow(&c->args, uint32_t(int64_t{rows} * (d->rowBytes / dstep)), dst, src, &cov);
+    return 1;
+  }
+  for (int32_t r = 0; r < rows; ++r, src += s->rowBytes, dst += d->rowBytes) {
+    c->kernelNoRow(&c->args, uint32_t(count), dst, src, &cov);
+  }
+  return 1;
+}
+
+int CompRunCopy(void* context, int32_t, int32_t, int32_t count, const KernelCoverage*) {
+  auto* c = static_cast<Compositor*>(context);
+  const TileRec* s = c->srcTile;
+  const TileRec* d = c->dstTile;
+  const int32_t bits = c->dstImage->bitsPerPixel * c->dstImage->planes;
+  const uint8_t* src = c->srcRow + int64_t{c->srcRegion.x0 - s->rect.x0} * bits / 8;
+  uint8_t* dst = c->dstRow + int64_t{c->dstRegion.x0 - d->rect.x0} * bits / 8;
+  const int32_t rows = HeightOf(c->dstRegion);
+  if (count == WidthOf(s->rect) && count == WidthOf(d->rect) && s->rowBytes == d->rowBytes) {
+    std::memmove(dst, src, size_t(rows) * size_t(d->rowBytes));
+    return 1;
+  }
+  const size_t bytes = size_t(int64_t{count} * bits / 8);
+  for (int32_t r = 0; r < rows; ++r, src += s->rowBytes, dst += d->rowBytes) {
+    std::memmove(dst, src, bytes);
+  }
+  return 1;
+}
+
+void CompNextRow(void* context) {
+  auto* c = static_cast<Compositor*>(context);
+  if (c->srcRow && c->srcTile) c->srcRow += c->srcTile->rowBytes;
+  c->dstRow += c->dstTile->rowBytes;
+  c->rowReady = 0;
+}
+
+void CompFinish(void* context) {
+  auto* c = static_cast<Compositor*>(context);
+  for (uint8_t** buffer : {&c->rowImage, &c->rowMask, &c->srcMask, &c->blendRows, &c->maskRows,
+                           &c->srcBuffer, &c->dstBuffer}) {
+    MemFree(*buffer);
+    *buffer = nullptr;
+  }
+  MemFree(c->sums);
+  MemFree(c->maskSums);
+  c->sums = c->maskSums = nullptr;
+}
