@@ -50,6 +50,17 @@ RECT LogicalToDevice(const DeviceContext* d, int left, int top, int right, int b
   return Ordered(a.x, a.y, b.x, b.y);
 }
 
+// The clip combined by `op` with a rectangle in logical units; the new clip's kind.
+int CombineClipRect(HDC dc, int left, int top, int right, int bottom, int op) {
+  DeviceContext* d = DcGet(dc);
+  if (d == nullptr) return RGN_ERROR;
+  PixelRegion rect, combined;
+  RgnSetRect(&rect, LogicalToDevice(d, left, top, right, bottom));
+  RgnCombine(&combined, CurrentClip(d), rect, op);
+  SetClip(d, combined);
+  return ClipKind(d);
+}
+
 }  // namespace
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
@@ -242,23 +253,11 @@ int GetClipBox(HDC dc, LPRECT rect) {
 }
 
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
-  DeviceContext* d = DcGet(dc);
-  if (d == nullptr) return RGN_ERROR;
-  PixelRegion rect, combined;
-  RgnSetRect(&rect, LogicalToDevice(d, left, top, right, bottom));
-  RgnCombine(&combined, CurrentClip(d), rect, RGN_AND);
-  SetClip(d, combined);
-  return ClipKind(d);
+  return CombineClipRect(dc, left, top, right, bottom, RGN_AND);
 }
 
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
-  DeviceContext* d = DcGet(dc);
-  if (d == nullptr) return RGN_ERROR;
-  PixelRegion rect, combined;
-  RgnSetRect(&rect, LogicalToDevice(d, left, top, right, bottom));
-  RgnCombine(&combined, CurrentClip(d), rect, RGN_DIFF);
-  SetClip(d, combined);
-  return ClipKind(d);
+  return CombineClipRect(dc, left, top, right, bottom, RGN_DIFF);
 }
 
 int OffsetClipRgn(HDC dc, int dx, int dy) {
