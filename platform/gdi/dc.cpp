@@ -176,30 +176,13 @@ int GetDeviceCaps(HDC dc, int index) {
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF color) {
-  DeviceContext* d = DcGet(dc);
-  if (d == nullptr) return CLR_INVALID;
-  const COLORREF previous = d->st.textColor;
-  d->st.textColor = color;
-  return previous;
+  return DcSwapState(dc, &DcState::textColor, color, CLR_INVALID);
 }
-
-COLORREF GetTextColor(HDC dc) {
-  DeviceContext* d = DcGet(dc);
-  return d ? d->st.textColor : CLR_INVALID;
-}
-
+COLORREF GetTextColor(HDC dc) { return DcStateOf(dc, &DcState::textColor, CLR_INVALID); }
 COLORREF SetBkColor(HDC dc, COLORREF color) {
-  DeviceContext* d = DcGet(dc);
-  if (d == nullptr) return CLR_INVALID;
-  const COLORREF previous = d->st.bkColor;
-  d->st.bkColor = color;
-  return previous;
+  return DcSwapState(dc, &DcState::bkColor, color, CLR_INVALID);
 }
-
-COLORREF GetBkColor(HDC dc) {
-  DeviceContext* d = DcGet(dc);
-  return d ? d->st.bkColor : CLR_INVALID;
-}
+COLORREF GetBkColor(HDC dc) { return DcStateOf(dc, &DcState::bkColor, CLR_INVALID); }
 
 namespace {
 
@@ -212,10 +195,7 @@ int SetMode(HDC dc, int DcState::*field, int value, int low, int high) {
   return previous;
 }
 
-int GetMode(HDC dc, int DcState::*field) {
-  DeviceContext* d = DcGet(dc);
-  return d ? d->st.*field : 0;
-}
+int GetMode(HDC dc, int DcState::*field) { return DcStateOf(dc, field, 0); }
 
 }  // namespace
 

@@ -117,6 +117,23 @@ T* GdiGet(HANDLE handle, HandleKind kind) {
   return static_cast<T*>(HandleGet(handle, kind));
 }
 DeviceContext* DcGet(HDC dc);
+
+// One field of a context's state: set, answering the previous value, or read; `invalid` for a
+// handle that is not a context.
+template <class T>
+T DcSwapState(HDC dc, T DcState::*field, T value, T invalid) {
+  DeviceContext* d = DcGet(dc);
+  if (d == nullptr) return invalid;
+  const T previous = d->st.*field;
+  d->st.*field = value;
+  return previous;
+}
+template <class T>
+T DcStateOf(HDC dc, T DcState::*field, T invalid) {
+  DeviceContext* d = DcGet(dc);
+  return d ? d->st.*field : invalid;
+}
+
 void GdiEnsureStarted();
 HANDLE GdiAddObject(GdiObject* object, HandleKind kind);
 

@@ -234,29 +234,14 @@ int DeviceWidth(DeviceContext* d, FontInstance* f, const char* text, size_t byte
 }  // namespace
 
 UINT SetTextAlign(HDC dc, UINT align) {
-  DeviceContext* d = DcGet(dc);
-  if (d == nullptr) return GDI_ERROR;
-  const UINT previous = d->st.textAlign;
-  d->st.textAlign = align;
-  return previous;
+  return DcSwapState(dc, &DcState::textAlign, align, GDI_ERROR);
 }
-
-UINT GetTextAlign(HDC dc) {
-  DeviceContext* d = DcGet(dc);
-  return d ? d->st.textAlign : GDI_ERROR;
-}
-
+UINT GetTextAlign(HDC dc) { return DcStateOf(dc, &DcState::textAlign, GDI_ERROR); }
 int SetTextCharacterExtra(HDC dc, int extra) {
-  DeviceContext* d = DcGet(dc);
-  if (d == nullptr) return static_cast<int>(0x80000000);
-  const int previous = d->st.charExtra;
-  d->st.charExtra = extra;
-  return previous;
+  return DcSwapState(dc, &DcState::charExtra, extra, static_cast<int>(0x80000000));
 }
-
 int GetTextCharacterExtra(HDC dc) {
-  DeviceContext* d = DcGet(dc);
-  return d ? d->st.charExtra : static_cast<int>(0x80000000);
+  return DcStateOf(dc, &DcState::charExtra, static_cast<int>(0x80000000));
 }
 
 BOOL SetTextJustification(HDC dc, int breakExtra, int breakCount) {
