@@ -429,16 +429,13 @@ class Parser {
     return control;
   }
 
-  uint16_t MenuFlags() {
-    static const std::pair<const char*, uint16_t> NAMES[] = {
-        {"grayed", RES_MF_GRAYED},       {"disabled", RES_MF_DISABLED},
-        {"checked", RES_MF_CHECKED},     {"break", RES_MF_MENUBREAK},
-        {"barbreak", RES_MF_MENUBARBREAK}, {"help", RES_MF_HELP},
-    };
+  // The flags of the words of `names` that follow, in any order.
+  template <size_t N>
+  uint16_t FlagWords(const std::pair<const char*, uint16_t> (&names)[N]) {
     uint16_t flags = 0;
     for (bool more = true; more;) {
       more = false;
-      for (const auto& [name, flag] : NAMES) {
+      for (const auto& [name, flag] : names) {
         if (AcceptWord(name)) {
           flags |= flag;
           more = true;
@@ -446,6 +443,15 @@ class Parser {
       }
     }
     return flags;
+  }
+
+  uint16_t MenuFlags() {
+    static const std::pair<const char*, uint16_t> NAMES[] = {
+        {"grayed", RES_MF_GRAYED},       {"disabled", RES_MF_DISABLED},
+        {"checked", RES_MF_CHECKED},     {"break", RES_MF_MENUBREAK},
+        {"barbreak", RES_MF_MENUBARBREAK}, {"help", RES_MF_HELP},
+    };
+    return FlagWords(NAMES);
   }
 
   std::vector<RcMenuItem> MenuBlock(bool top) {
@@ -477,17 +483,7 @@ class Parser {
         {"control", RES_FCONTROL}, {"shift", RES_FSHIFT},
         {"alt", RES_FALT},         {"noinvert", RES_FNOINVERT},
     };
-    uint16_t flags = 0;
-    for (bool more = true; more;) {
-      more = false;
-      for (const auto& [name, flag] : NAMES) {
-        if (AcceptWord(name)) {
-          flags |= flag;
-          more = true;
-        }
-      }
-    }
-    return flags;
+    return FlagWords(NAMES);
   }
 
   void Accelerators(const std::string& where) {
