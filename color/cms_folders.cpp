@@ -1,7 +1,5 @@
 #include "color/cms_folders.h"
 
-#include <cstring>
-
 #include "foundation/file_path.h"
 #include "foundation/install.h"
 #include "foundation/res_string.h"
@@ -54,12 +52,7 @@ const char* CmsFilePath(const char* name) {
     lstrcpynA(g_filePath, name, sizeof g_filePath);
     return g_filePath;
   }
-  if (!FileAddSeparator(folder) || std::strlen(folder) + std::strlen(name) >= sizeof g_filePath) {
-    g_filePath[0] = 0;
-    return g_filePath;
-  }
-  std::strcpy(g_filePath, folder);
-  std::strcat(g_filePath, name);
+  if (InstMakePath(folder, name, g_filePath, sizeof g_filePath) == 0) g_filePath[0] = 0;
   return g_filePath;
 }
 
