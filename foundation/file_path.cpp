@@ -7,11 +7,10 @@
 #include "foundation/res_string.h"
 #include "foundation/text_util.h"
 #include "platform/base/codepage.h"
+#include "platform/base/paths.h"
 #include "platform/profile/profile.h"
 
 namespace {
-
-bool IsSep(char c) { return c == '/' || c == '\\'; }
 
 // Copies `text` into a MAX_PATH buffer; false, with the buffer untouched, when it does not fit.
 bool Store(LPSTR out, const std::string& text) {
@@ -41,7 +40,7 @@ std::vector<std::string> Components(const std::string& path, std::string* last) 
   std::vector<std::string> parts;
   std::string part;
   for (char c : path) {
-    if (IsSep(c)) {
+    if (PathIsSeparator(c)) {
       if (!part.empty()) parts.push_back(part + '/');
       part.clear();
     } else {
@@ -73,7 +72,7 @@ std::string Normalize(const std::string& path) {
     if (i) out += '/';
     out += kept[i];
   }
-  if (!kept.empty() && IsSep(path.back())) out += '/';
+  if (!kept.empty() && PathIsSeparator(path.back())) out += '/';
   return out;
 }
 
@@ -87,12 +86,12 @@ std::string Trimmed(LPCSTR text) {
 
 }  // namespace
 
-BOOL FileIsSeparator(LPCSTR text) { return text && IsSep(text[0]); }
+BOOL FileIsSeparator(LPCSTR text) { return text && PathIsSeparator(text[0]); }
 
 BOOL FileAddSeparator(LPSTR path) { return FileAddSeparatorAt(path, int(strlen(path))) >= 0; }
 
 int FileAddSeparatorAt(LPSTR path, int length) {
-  if (length > 0 && IsSep(path[length - 1])) return length;
+  if (length > 0 && PathIsSeparator(path[length - 1])) return length;
   if (length + 2 > MAX_PATH) return -1;
   path[length] = '/';
   path[length + 1] = 0;
@@ -101,12 +100,12 @@ int FileAddSeparatorAt(LPSTR path, int length) {
 
 void FileRemoveSeparator(LPSTR path) {
   size_t n = strlen(path);
-  if (n > 0 && IsSep(path[n - 1])) path[n - 1] = 0;
+  if (n > 0 && PathIsSeparator(path[n - 1])) path[n - 1] = 0;
 }
 
 void FileTrimDirSeparator(LPSTR path) {
   size_t n = strlen(path);
-  if (n > 1 && IsSep(path[n - 1])) path[n - 1] = 0;
+  if (n > 1 && PathIsSeparator(path[n - 1])) path[n - 1] = 0;
 }
 
 void FileSplitPath(LPCSTR path, LPSTR folderOut, LPSTR nameOut) {
@@ -118,7 +117,7 @@ void FileSplitPath(LPCSTR path, LPSTR folderOut, LPSTR nameOut) {
 
 BOOL FileCombine(LPSTR out, LPCSTR folderPath, LPCSTR namePath) {
   std::string folder = folderPath ? folderPath : "";
-  if (folder.empty() || !IsSep(folder.back())) folder += '/';
+  if (folder.empty() || !PathIsSeparator(folder.back())) folder += '/';
   std::string name = namePath ? namePath : "";
   return Store(out, folder + name.substr(NameStart(name)));
 }
@@ -152,7 +151,7 @@ int FileShortenForDisplay(LPSTR path, int maximum) {
   // Leading folders go first, up to a separator, so whole trailing folders stay.
   if (int(folder.size()) > over) {
     size_t cut = size_t(over);
-    while (cut < folder.size() && !IsSep(folder[cut])) ++cut;
+    while (cut < folder.size() && !PathIsSeparator(folder[cut])) ++cut;
     folder.erase(0, cut);
   } else {
     over -= int(folder.size());
@@ -175,7 +174,7 @@ int FileShortenForDisplay(LPSTR path, int maximum) {
 int FileMakeAbsolute(LPCSTR folder, LPCSTR path, LPSTR out) {
   std::string p = path ? path : "";
   std::string f = folder ? folder : "";
-  if ((!p.empty() && IsSep(p[0])) || f.empty()) return Store(out, p) ? 0 : -1;
+  if ((!p.empty() && PathIsSeparator(p[0])) || f.empty()) return Store(out, p) ? 0 : -1;
   std::string joined = f + '/' + p;
   std::string result = Normalize(joined);
   // An empty path names the folder itself.
@@ -185,7 +184,7 @@ int FileMakeAbsolute(LPCSTR folder, LPCSTR path, LPSTR out) {
 
 int FileMakeRelative(LPCSTR folder, LPCSTR path, LPSTR out, int minimumShared) {
   std::string f = Trimmed(folder), p = Trimmed(path);
-  if (!f.empty() && IsSep(f[0]) && !p.empty() && IsSep(p[0])) {
+  if (!f.empty() && PathIsSeparator(f[0]) && !p.empty() && PathIsSeparator(p[0])) {
     std::string name;
     std::vector<std::string> fc = Components(f + '/', nullptr);
     std::vector<std::string> pc = Components(p, &name);
