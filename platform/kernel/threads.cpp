@@ -76,6 +76,19 @@ void Release(ThreadObject* thread) {
     WaitableRelease(thread);
 }
 
+// Calls use(thread) under the lock for the thread of a handle; false when it is none.
+template <typename Use>
+bool WithThread(HANDLE handle, Use&& use) {
+  ThreadObject* thread = Retain(handle);
+  if (!thread) return false;
+  {
+    std::lock_guard<std::mutex> guard(SyncLock());
+    use(*thread);
+  }
+  Release(thread);
+  return true;
+}
+
 // Blocks while the thread's suspend count is above 0; the lock must be held.
 void WaitWhileSuspended(ThreadObject* self, std::unique_lock<std::mutex>& guard) {
   if (self->suspendCount == 0) return;
@@ -203,60 +216,37 @@ void ThreadSuspendPoint() {
 }
 
 BOOL ThreadIsStopped(HANDLE handle) {
-  ThreadObject* thread = Retain(handle);
-  if (!thread) return FALSE;
-  BOOL stopped;
-  {
-    std::lock_guard<std::mutex> guard(SyncLock());
-    stopped = thread->stopped;
-  }
-  Release(thread);
+  BOOL stopped = FALSE;
+  WithThread(handle, [&](ThreadObject& thread) { stopped = thread.stopped; });
   return stopped;
 }
 
 BOOL SetThreadPriority(HANDLE handle, int priority) {
-  ThreadObject* thread = Retain(handle);
-  if (!thread) return FALSE;
-  int nice;
   BOOL ok = FALSE;
-  {
-    std::lock_guard<std::mutex> guard(SyncLock());
-    if (!NiceOfPriority(priority, thread->baseNice, &nice)) {
+  WithThread(handle, [&](ThreadObject& thread) {
+    int nice;
+    if (!NiceOfPriority(priority, thread.baseNice, &nice)) {
       SetLastError(ERROR_INVALID_PARAMETER);
-    } else if (thread->ended) {
+    } else if (thread.ended) {
       SetLastError(ERROR_INVALID_HANDLE);
-    } else if (setpriority(PRIO_PROCESS, (id_t)thread->tid, nice) != 0) {
+    } else if (setpriority(PRIO_PROCESS, (id_t)thread.tid, nice) != 0) {
       SetLastError(errno == EACCES || errno == EPERM ? ERROR_PRIVILEGE_NOT_HELD : LastErrorFromErrno(errno));
     } else {
-      thread->priority = priority;
+      thread.priority = priority;
       ok = TRUE;
     }
-  }
-  Release(thread);
+  });
   return ok;
 }
 
 int GetThreadPriority(HANDLE handle) {
-  ThreadObject* thread = Retain(handle);
-  if (!thread) return THREAD_PRIORITY_ERROR_RETURN;
-  int priority;
-  {
-    std::lock_guard<std::mutex> guard(SyncLock());
-    priority = thread->priority;
-  }
-  Release(thread);
+  int priority = THREAD_PRIORITY_ERROR_RETURN;
+  WithThread(handle, [&](ThreadObject& thread) { priority = thread.priority; });
   return priority;
 }
 
 BOOL GetExitCodeThread(HANDLE handle, LPDWORD code) {
-  ThreadObject* thread = Retain(handle);
-  if (!thread) return FALSE;
-  {
-    std::lock_guard<std::mutex> guard(SyncLock());
-    *code = thread->exitCode;
-  }
-  Release(thread);
-  return TRUE;
+  return WithThread(handle, [&](ThreadObject& thread) { *code = thread.exitCode; });
 }
 
 void ExitThread(DWORD code) {
