@@ -2,26 +2,11 @@
 // entry it takes can be looked up, named and searched.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "color/catalog.h"
-#include "foundation/report.h"
 #include "tests/color/install_fixture.h"
-
-namespace {
-
-int SilentBox(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ReportSetMessageBox(SilentBox);
-  if (!InstallFixtureStart(COLOR_TEXTS_MODULE)) std::abort();
-  std::atexit(InstallFixtureStop);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

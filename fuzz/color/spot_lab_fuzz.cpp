@@ -4,18 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "color/spot_lab.h"
-#include "foundation/report.h"
 #include "platform/base/bytes.h"
 #include "tests/color/install_fixture.h"
 
 namespace {
-
-int SilentBox(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
 
 // Every offset of the tables points to an entry whose name ends inside the bytes in use.
 void CheckBlock(const uint8_t* block, size_t used, int count) {
@@ -29,13 +25,6 @@ void CheckBlock(const uint8_t* block, size_t used, int count) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ReportSetMessageBox(SilentBox);
-  if (!InstallFixtureStart(COLOR_TEXTS_MODULE)) std::abort();
-  std::atexit(InstallFixtureStop);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
