@@ -79,8 +79,7 @@ int64_t ImgRowBytesFor(int64_t width, int32_t bits);
 // is an optional colour every pixel gets, source an optional tile source (never with a fill,
 // and only with storage 1). Types 8 and 9 make paletted images that own a new standard palette;
 // type 10 and codes without pixels are refused. Without the tile cache no tiles are made, so
-// storage 1 gives a strip and a source is refused; a strip is made without a fill colour (one
-// asked for is refused).
+// storage 1 gives a strip and a source is refused.
 ImageHeader* ImgCreate(int32_t type, int32_t width, int32_t height, int32_t resolutionX,
                        int32_t resolutionY, int32_t storage, const ColorRec* fill, void* source);
 

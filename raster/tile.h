@@ -39,6 +39,19 @@ int ImgAllocStorage(ImageHeader* image, int32_t storage, const ColorRec* color, 
 // Frees what the image owns of its storage and clears the grid; 1.
 int ImgFreeStorage(ImageHeader* image);
 
+// Gives `destination` (a header of the source's type and size, usually its clone) its own
+// pixels: a tiled source's tiles are shared copy on write, any other source is copied into a
+// new strip. 1, or 0 with the destination left without storage.
+int ImgCopyStorage(ImageHeader* destination, const ImageHeader* source);
+
+// Bytes of memory the pixels hold: a strip's total bytes; for tiles a page for each tile whose
+// data lies in a memory page, leaving out solid tiles, tiles not yet loaded and, unless
+// `countShared`, tiles shared with another image.
+int64_t TileStorageBytes(const ImageHeader* image, int countShared);
+
+// Makes the tile a new reference to the source tile's data; 1 when made.
+int TileShareData(TileRec* tile, TileRec* source);
+
 // For a header without storage: one strip over the buffer (or no pixels for null), kind 2 when
 // owned, 3 otherwise; 1, or 0 when memory runs out.
 int ImgAttachBuffer(ImageHeader* image, void* buffer, int owned);
@@ -54,6 +67,17 @@ int TileLockForWrite(TileRec* tile);
 int TileLockForRead(TileRec* tile);
 int TileLockReadSolid(TileRec* tile);
 int TileUnlock(TileRec* tile);
+// True for a strip, or while the tile's data is locked.
+bool TileIsLocked(const TileRec* tile);
+
+// Makes the tile hold only a colour (in the image's model), touching no pixel memory; 1 when
+// made.
+int TileSetSolid(TileRec* tile, const ColorRec* color);
+// The colour of a tile held as one colour, else null; valid until the tile changes.
+const ColorRec* TileSolidColor(const TileRec* tile);
+// The tile's encoded form into `out`, which holds a page (strips, encoded whole, must not be
+// larger); 1, or 0 when it cannot be read or the strip is too large.
+int TileEncode(TileRec* tile, uint8_t* out, int32_t* outLength);
 
 // The tile holding pixel (x, y), null outside the grid.
 TileRec* ImgTileAt(const ImageHeader* image, int32_t x, int32_t y);

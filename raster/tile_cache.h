@@ -1,0 +1,119 @@
+// The tile cache: the one owner of all tile memory and swap files. It keeps tile data in pages
+// of the memory store under the budget, writes tiles that must leave memory to the swap store
+// (coded when that is asked for), reads them back on their next lock, keeps tiles of one colour
+// as a colour alone, shares tiles between images copy on write and loads tiles of documents
+// being opened from their source on first use. One re-entrant lock guards every call, since
+// background jobs and the GUI thread work on the same tiles.
+#pragma once
+#include <cstdint>
+
+#include "color/color_rec.h"
+#include "framework/core/object.h"
+#include "platform/kernel/sync.h"
+#include "raster/rect.h"
+
+class CTileMemoryStore;
+class CTileSwapStore;
+struct TileEntry;
+struct TilePage;
+
+// Lock modes.
+enum : int {
+  TILE_LOCK_WRITE = 0,
+  TILE_LOCK_READ = 1,
+  TILE_LOCK_PEEK = 2,  // a solid tile stays solid and gets no data pointer
+};
+
+// Fills one page with the pixels of the tile whose left and bottom are (x, y), at the tile's
+// row bytes, or sets `*solid` and puts the stored colour record (12 bytes) at the page's start;
+// nonzero on success.
+using TileLoaderFn = int (*)(uint8_t* page, int32_t x, int32_t y, int* solid, void* source);
+
+// Calls that take a `takeLock` argument take the lock themselves only when it is nonzero.
+class CTileCache : public CFwObject {
+ public:
+  CTileCache();
+  ~CTileCache() override;
+  CTileCache(const CTileCache&) = delete;
+  CTileCache& operator=(const CTileCache&) = delete;
+
+  // Creates and opens the memory store and then the swap store; 1/0.
+  int Open(int memoryPercent, int32_t pageBytes, int32_t blockPages, int compress,
+           const char* folder1, const char* folder2, TileLoaderFn loader);
+
+  void Enter() { EnterCriticalSection(&lock_); }
+  void Leave() { LeaveCriticalSection(&lock_); }
+
+  TileEntry* NewEntry(int32_t rowBytes, int32_t type, int takeLock);
+  TileEntry* NewSolidEntry(int32_t rowBytes, int32_t type, const ColorRec& color, int takeLock);
+  TileEntry* NewSourceEntry(int32_t rowBytes, int32_t type, const RectL& rect, void* source,
+                            int takeLock);
+  TileEntry* AddRef(TileEntry* entry, int takeLock);
+  // Drops a reference; the last one frees the entry and its pages. 1.
+  int Release(TileEntry* entry, int takeLock);
+
+  // Makes the entry's data resident (a solid entry stays solid under TILE_LOCK_PEEK): the entry
+  // locked, which is a private copy when a write lock met a shared entry, or null with nothing
+  // changed when no page can be had, a swap read or write fails or the loader fails.
+  // `data` (optional) gets the data pointer of the entry locked.
+  TileEntry* Lock(TileEntry* entry, int mode, uint8_t** data = nullptr);
+  int Unlock(TileEntry* entry);
+
+  // The entry's encoded form into `out`, which holds a page; nothing (length 0) for an entry
+  // that holds no data. The entry, or null when it cannot be loaded or read.
+  TileEntry* Encode(TileEntry* entry, uint8_t* out, int32_t* outLength);
+  // Encodes `bytes` bytes of raw pixels (restored before it returns); 1.
+  int EncodeBuffer(uint8_t* out, uint8_t* pixels, int32_t rowBytes, int32_t type,
+                   ColorRec* colorOut, int32_t* outLength, int32_t bytes);
+
+  // Compacts every pool of the swap store.
+  int Trim();
+  void AddStripBytes(int64_t bytes);
+  void RemoveStripBytes(int64_t bytes);
+
+  // The colour of a solid entry, else null.
+  const ColorRec* SolidColor(const TileEntry* entry);
+  // A page when the entry's memory page holds data (not solid, loaded, and not shared unless
+  // `countShared`), else 0.
+  int64_t MemoryBytes(const TileEntry* entry, int countShared);
+  bool IsLocked(const TileEntry* entry);
+  // Bytes held in memory: memory blocks in use and the strip bytes counted.
+  int64_t Usage();
+  int32_t PageBytes() const { return pageBytes_; }
+
+  CTileMemoryStore* memoryStore() const { return memory_; }
+  CTileSwapStore* swapStore() const { return swap_; }
+
+ private:
+  void Unlist(TileEntry* entry);
+  void AppendIdle(TileEntry* entry);
+  uint8_t* PageOf(const TileEntry* entry) const;
+  void FreePages(TileEntry* entry);
+  bool MakeResident(TileEntry* entry, bool zeroFresh);
+  bool Evict(TilePage** page);
+  bool LoadFromSource(TileEntry* entry);
+  bool ExpandSolid(TileEntry* entry);
+  TileEntry* MakePrivate(TileEntry* shared);
+  TileEntry* LockLocked(TileEntry* entry, int mode);
+
+  CTileMemoryStore* memory_ = nullptr;
+  CTileSwapStore* swap_ = nullptr;
+  CRITICAL_SECTION lock_;
+  TileEntry* idleHead_ = nullptr;  // least recently unlocked
+  TileEntry* idleTail_ = nullptr;
+  TileLoaderFn loader_ = nullptr;
+  int32_t pageBytes_ = 0;
+};
+
+extern CTileCache* g_tileCache;
+
+// Starts the cache for one more user; a cache that runs already ignores the arguments. The
+// memory percent is taken as given (the settings hold it to 20..95); `reserved` is not read.
+// 1, or 0 when a store cannot be made or opened.
+int TileCacheStart(int memoryPercent, int reserved, int32_t pageBytes, int32_t blockPages,
+                   int compress, const char* folder1, const char* folder2, TileLoaderFn loader);
+// One user less; the last one destroys the cache, deleting its swap files. 1.
+int TileCacheStop();
+int TileCacheTrim();
+bool TileCacheIsStarted();
+int64_t TileCacheUsage();

@@ -1,0 +1,32 @@
+// The encoded tile form that documents keep and format modules read: a tile that does not code
+// small enough as its raw bytes with no header (a reader tells it by its length, at least the
+// tile's size), a tile of one colour as kind 4, mode 0 and its colour record (16 bytes), any
+// other as kind, predictor mode and the coded bytes. Also the colour record of a tile's first
+// pixel, which stands for a tile found to be one colour.
+#pragma once
+#include <cstdint>
+
+#include "color/color_rec.h"
+
+struct TileCodecState;
+
+// The first pixel of `pixels` as a colour record of the type's model (palette kind 5, no name).
+ColorRec TilePixelColor(const uint8_t* pixels, int32_t type);
+
+// Writes the form of `bytes` bytes of pixels (rows of `rowBytes`) into `out`, which holds at
+// least `bytes`; the pixels are predicted in place and restored before it returns. The length
+// goes to `outLength`, and the colour of a one-colour block to `colorOut` (optional).
+void TileEncodeForm(TileCodecState* state, uint8_t* out, uint8_t* pixels, int32_t rowBytes,
+                    int32_t type, ColorRec* colorOut, int32_t* outLength, int32_t bytes);
+
+// The kind and predictor mode of a coded form's header.
+inline int TileFormKind(const uint8_t* form) { return static_cast<int16_t>(form[0] | form[1] << 8); }
+inline int16_t TileFormMode(const uint8_t* form) {
+  return static_cast<int16_t>(form[2] | form[3] << 8);
+}
+inline void TileFormHeader(uint8_t* out, int kind, int mode) {
+  out[0] = static_cast<uint8_t>(kind);
+  out[1] = static_cast<uint8_t>(kind >> 8);
+  out[2] = static_cast<uint8_t>(mode);
+  out[3] = static_cast<uint8_t>(mode >> 8);
+}
