@@ -8,17 +8,12 @@
 #include "color/spot_lab.h"
 #include "color/tint_list.h"
 
-namespace {
-
-// Lightens blue, green and red towards white by tint percent (100 the full colour).
-void TintRgb(ColorRec* c, int tint) {
+void ClrTintRgb(ColorRec* color, int tint) {
   if (tint == 100) return;
   for (int i = 0; i < 3; ++i) {
-    c->comp[i] = static_cast<uint8_t>(255 - (255 - c->comp[i]) * tint / 100);
+    color->comp[i] = static_cast<uint8_t>(255 - (255 - color->comp[i]) * tint / 100);
   }
 }
-
-}  // namespace
 
 // Tints above 100 count as the full colour.
 int ClrResolveReference(const ColorRec* src, ColorRec* out) {
@@ -29,7 +24,7 @@ int ClrResolveReference(const ColorRec* src, ColorRec* out) {
       const int tint = std::min(ClrGetWord(s, 2), 100);
       ClrCatalogColor(index, out);
       if (out->model == CLR_RGB) {
-        TintRgb(out, tint);
+        ClrTintRgb(out, tint);
       } else if (tint != 100) {
         for (uint8_t& c : out->comp) c = static_cast<uint8_t>(std::min(c * tint / 100, 100));
       }
@@ -38,7 +33,7 @@ int ClrResolveReference(const ColorRec* src, ColorRec* out) {
     case CLR_SPOT_LAB: ClrSpotLabColor(index, std::min(ClrGetWord(s, 2), 100), out); return 1;
     case CLR_RGB_TINT:
       *out = ClrPlain(CLR_RGB, s.comp[0], s.comp[1], s.comp[2], 0);
-      TintRgb(out, std::min<int>(s.comp[3], 100));
+      ClrTintRgb(out, std::min<int>(s.comp[3], 100));
       return 1;
     case CLR_TINT_ENTRY:
       if (!ClrTintListColor(&s, out)) return 0;

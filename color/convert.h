@@ -12,6 +12,10 @@ void ClrConvert(ColorRec* out, int target, const ColorRec* src);
 // list entry) stands for; 0 with out unchanged when src is none or resolves to nothing.
 int ClrResolveReference(const ColorRec* src, ColorRec* out);
 
+// Lightens the blue, green and red of an RGB colour towards white by tint percent (0..100,
+// 100 the full colour).
+void ClrTintRgb(ColorRec* color, int tint);
+
 // Rewrites a colour in place into the canonical model of its palette kind (the low byte of the
 // kind field) before it is stored: plain colours in CMY, YIQ or Lab become RGB and HLS becomes
 // HSB; kinds 9 to 11 and spot colours (kind 12) become CMYK in percent; kinds 14 to 16 become

@@ -136,12 +136,7 @@ void ClrSpotLabColor(int n, int tint, ColorRec* out) {
     const uint8_t* lab = entry + CLR_SPOT_LAB_ENTRY_LAB;
     const ColorRec color = {CLR_LAB, CLR_KIND_PLAIN, nullptr, {lab[0], lab[1], lab[2], 0}};
     ClrLabToRgb(out, &color);
-    tint = std::clamp(tint, 0, 100);
-    if (tint != 100) {
-      for (int i = 0; i < 3; ++i) {
-        out->comp[i] = static_cast<uint8_t>(255 - (255 - out->comp[i]) * tint / 100);
-      }
-    }
+    ClrTintRgb(out, std::clamp(tint, 0, 100));
   }
   ClrSpotLabUnlock();
 }
