@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "color/convert.h"
+#include "color/hue.h"
 
 namespace {
 
@@ -54,13 +55,7 @@ void ClrBlend(ColorRec* out, const ColorRec* a, const ColorRec* b, double weight
     const ColorRec hb = ToModel(cb, CLR_HSB);
     int hueA = ClrGetWord(ha, 0);
     int hueB = ClrGetWord(hb, 0);
-    if (hueA == hueB) {
-      (direction == 2 ? hueB : hueA) += 359;
-    } else if (direction == 1 && hueB > hueA) {
-      hueA += 360;
-    } else if (direction == 2 && hueB < hueA) {
-      hueB += 360;
-    }
+    ClrHueRunWay(&hueA, &hueB, direction);
     int hue = Round(weightA * hueA + weightB * hueB, 0, 719);
     if (hue >= 360) hue -= 360;
     mixed = {CLR_HSB, CLR_KIND_PLAIN, nullptr, {0, 0, 0, 0}};

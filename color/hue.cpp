@@ -120,3 +120,13 @@ void ClrHlsToRgbValues(int16_t* red, int16_t* green, int16_t* blue, int hue, int
   *green = ClrHlsHueComponent(m1, m2, hue);
   *blue = ClrHlsHueComponent(m1, m2, hue - 120);
 }
+
+void ClrHueRunWay(int* start, int* end, int direction) {
+  if (*start == *end) {
+    *(direction == 2 ? end : start) += 359;
+  } else if (direction == 1 && *start < *end) {
+    *start += 360;
+  } else if (direction == 2 && *end < *start) {
+    *end += 360;
+  }
+}

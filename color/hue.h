@@ -14,3 +14,8 @@ void ClrHlsToRgbValues(int16_t* red, int16_t* green, int16_t* blue, int hue, int
 
 // One RGB component of an HLS colour from the two lightness bounds m1 and m2 at hue h.
 int16_t ClrHlsHueComponent(int m1, int m2, int hue);
+
+// Sets the ends of a run between two hues (0..359) the way it goes round the circle, by adding
+// 360 to one of them: direction 1 runs downwards, 2 upwards; equal hues go almost the whole way
+// round (359), downwards unless the direction is 2.
+void ClrHueRunWay(int* start, int* end, int direction);

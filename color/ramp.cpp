@@ -114,16 +114,9 @@ void ClrRampHue(int relative, uint32_t start, uint32_t end, int count, int midpo
   int16_t hs, ss, bs, he, se, be;
   ClrRgbToHsbValues(&hs, &ss, &bs, s.red, s.green, s.blue);
   ClrRgbToHsbValues(&he, &se, &be, e.red, e.green, e.blue);
-  // Make the hue run the chosen way round; equal hues go almost the whole way.
   int hueStart = hs;
   int hueEnd = he;
-  if (hueStart == hueEnd) {
-    (direction == 2 ? hueEnd : hueStart) += 359;
-  } else if (direction == 1 && hueStart < hueEnd) {
-    hueStart += 360;
-  } else if (direction == 2 && hueEnd < hueStart) {
-    hueEnd += 360;
-  }
+  ClrHueRunWay(&hueStart, &hueEnd, direction);
   const int split = MidpointSplit(count, midpointOn, midpoint);
   for (int i = 0; i < count; ++i) {
     int hue = MidpointValue(hueStart, hueEnd, count, split, i);
