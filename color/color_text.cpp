@@ -6,6 +6,7 @@
 #include "color/presets.h"
 #include "color/validate.h"
 #include "foundation/res_string.h"
+#include "platform/base/bytes.h"
 
 namespace {
 
@@ -90,9 +91,7 @@ int FieldValue(const ColorRec& c, Field field) {
     case SIGNED_BYTE2: return static_cast<int8_t>(c.comp[2]);
     case WORD0: return static_cast<int16_t>(ClrGetWord(c, 0));
     case WORD2: return ClrGetWord(c, 2);
-    case LONG0:
-      return static_cast<int32_t>(c.comp[0] | c.comp[1] << 8 | c.comp[2] << 16 |
-                                  static_cast<uint32_t>(c.comp[3]) << 24);
+    case LONG0: return static_cast<int32_t>(LeGetU32(c.comp));
   }
   return 0;
 }
@@ -108,9 +107,7 @@ void SetField(ColorRec* c, Field field, int32_t value) {
     case BYTE3: c->comp[3] = static_cast<uint8_t>(value); break;
     case WORD0: ClrSetWord(c, 0, value); break;
     case WORD2: ClrSetWord(c, 2, value); break;
-    case LONG0:
-      for (int i = 0; i < 4; ++i) c->comp[i] = static_cast<uint8_t>(value >> (8 * i));
-      break;
+    case LONG0: LePutU32(c->comp, static_cast<uint32_t>(value)); break;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "color/catalog.h"
+#include "platform/base/bytes.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ int ClrValidate(ColorRec* color) {
     case CLR_HSB:
     case CLR_HLS: ClampWord(color, 0, 0, 360); break;
     case CLR_BW: {
-      const int32_t value =
-          static_cast<int32_t>(color->comp[0] | color->comp[1] << 8 | color->comp[2] << 16 |
-                               static_cast<uint32_t>(color->comp[3]) << 24);
+      const auto value = static_cast<int32_t>(LeGetU32(color->comp));
       color->comp[0] = static_cast<uint8_t>(std::clamp<int32_t>(value, 0, 1));
       color->comp[1] = color->comp[2] = color->comp[3] = 0;
       break;
