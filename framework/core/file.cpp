@@ -5,6 +5,7 @@
 
 #include "platform/base/handles.h"
 #include "platform/base/lasterror.h"
+#include "platform/base/paths.h"
 #include "platform/kernel/files.h"
 
 IMPLEMENT_DYNAMIC(CFile, CFwObject)
@@ -126,10 +127,7 @@ void CFile::Close() {
   const HANDLE file = m_hFile;
   m_hFile = 0;
   m_bCloseOnDelete = false;
-  if (file && !CloseHandle(file)) {
-    const LONG osError = static_cast<LONG>(GetLastError());
-    FwThrowFileException(CFileException::OsErrorToException(osError), osError, m_strFileName);
-  }
+  if (file && !CloseHandle(file)) ThrowLastError();
 }
 
 void CFile::Abort() {
@@ -142,10 +140,7 @@ void CFile::SetFilePath(const char* path) { m_strFileName = path; }
 
 CString CFile::GetFileName() const {
   const CString path = GetFilePath();
-  int cut = -1;
-  for (int i = 0; i < path.GetLength(); ++i)
-    if (path[i] == '/' || path[i] == '\\') cut = i;
-  return path.Mid(cut + 1);
+  return PathFileName(path);
 }
 
 bool CFile::GetStatus(CFileStatus& status) const {
