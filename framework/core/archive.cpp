@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -13,6 +14,17 @@ constexpr size_t MAX_CLASSES = 0x7FFE;  // classes in one archive
 // Objects loading inside one another; deeper data is refused rather than exhausting the stack.
 constexpr int MAX_DEPTH = 256;
 constexpr int MIN_BUFFER = 64;
+
+// One more level of objects inside one another for the life of the scope.
+struct NestingLevel {
+  explicit NestingLevel(int& depth) : depth_(depth) { ++depth_; }
+  ~NestingLevel() { --depth_; }
+  NestingLevel(const NestingLevel&) = delete;
+  NestingLevel& operator=(const NestingLevel&) = delete;
+
+ private:
+  int& depth_;
+};
 
 }  // namespace
 
@@ -267,14 +279,8 @@ void CArchive::WriteObject(const CFwObject* object) {
   }
   // What could not be loaded back is not stored either.
   if (m_nDepth >= MAX_DEPTH) Raise(CArchiveException::genericException);
-  ++m_nDepth;
-  try {
-    const_cast<CFwObject*>(object)->Serialize(*this);
-  } catch (...) {
-    --m_nDepth;
-    throw;
-  }
-  --m_nDepth;
+  const NestingLevel level(m_nDepth);
+  const_cast<CFwObject*>(object)->Serialize(*this);
 }
 
 CFwObject* CArchive::ReadObject(const CRuntimeClass* expected) {
@@ -302,16 +308,9 @@ CFwObject* CArchive::ReadObject(const CRuntimeClass* expected) {
 
   if (m_nDepth >= MAX_DEPTH) Raise(CArchiveException::genericException);
 
-  CFwObject* object = cls->CreateObject();
+  std::unique_ptr<CFwObject> object(cls->CreateObject());
   if (!object) FwThrowMemoryException();
-  ++m_nDepth;
-  try {
-    object->Serialize(*this);
-  } catch (...) {
-    --m_nDepth;
-    delete object;
-    throw;
-  }
-  --m_nDepth;
-  return object;
+  const NestingLevel level(m_nDepth);
+  object->Serialize(*this);
+  return object.release();
 }
