@@ -6,11 +6,6 @@
 
 namespace {
 
-constexpr uint8_t M = NODE_MOVE | NODE_MARKED;
-constexpr uint8_t L = NODE_LINE | NODE_MARKED;
-constexpr uint8_t C = NODE_CURVE | NODE_MARKED;
-constexpr uint8_t K = NODE_CONTROL;
-
 const GeoPoint kArch[4] = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
 
 GeoRect Around(int32_t x, int32_t y, int32_t r) { return {x - r, y + r, x + r, y - r}; }

@@ -10,11 +10,6 @@
 
 namespace {
 
-constexpr uint8_t M = NODE_MOVE | NODE_MARKED;
-constexpr uint8_t L = NODE_LINE | NODE_MARKED;
-constexpr uint8_t C = NODE_CURVE | NODE_MARKED;
-constexpr uint8_t K = NODE_CONTROL;
-constexpr uint8_t CL = NODE_CLOSED;
 constexpr uint8_t SEL = NODE_SELECTED;
 
 TEST(NodeArrays, DeleteNodes) {

@@ -7,12 +7,6 @@
 
 namespace {
 
-constexpr uint8_t M = NODE_MOVE | NODE_MARKED;
-constexpr uint8_t L = NODE_LINE | NODE_MARKED;
-constexpr uint8_t C = NODE_CURVE | NODE_MARKED;
-constexpr uint8_t K = NODE_CONTROL;
-constexpr uint8_t CL = NODE_CLOSED;
-
 // Closed ring A, B, C stored as move A, line B, line C, line A'.
 TestPath Ring() { return TestPath{{M | CL, 0, 0}, {L, 10, 0}, {L, 10, 10}, {NODE_LINE | CL, 0, 0}}; }
 

@@ -8,6 +8,14 @@
 #include "geometry/geo_types.h"
 #include "geometry/paths/node_types.h"
 
+// The node types test paths are written with: moves, lines and curve ends marked as nodes,
+// control points, and the closed bit to add to them.
+inline constexpr uint8_t M = NODE_MOVE | NODE_MARKED;
+inline constexpr uint8_t L = NODE_LINE | NODE_MARKED;
+inline constexpr uint8_t C = NODE_CURVE | NODE_MARKED;
+inline constexpr uint8_t K = NODE_CONTROL;
+inline constexpr uint8_t CL = NODE_CLOSED;
+
 struct TestNode {
   uint8_t type;
   int32_t x, y;

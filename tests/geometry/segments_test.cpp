@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr uint8_t M = NODE_MOVE | NODE_MARKED;
-constexpr uint8_t L = NODE_LINE | NODE_MARKED;
-constexpr uint8_t C = NODE_CURVE | NODE_MARKED;
-constexpr uint8_t K = NODE_CONTROL;
-
 TEST(Segments, PointAtTruncates) {
   TestPath p{{M, 0, 0}, {L, 3, 3}, {K, 3, 103}, {K, 103, 103}, {C, 103, 3}};
   GeoPoint out{};
