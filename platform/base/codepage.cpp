@@ -20,7 +20,6 @@ int SequenceLength(const unsigned char* p) {
 }
 
 char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c; }
-char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c; }
 
 LPSTR MapCase(LPSTR text, char (*map)(char)) {
   if ((uintptr_t)text < 0x10000) return (LPSTR)(uintptr_t)(unsigned char)map((char)(uintptr_t)text);
@@ -51,7 +50,7 @@ LPSTR CharPrevA(LPCSTR start, LPCSTR p) {
 BOOL IsDBCSLeadByte(BYTE) { return FALSE; }
 
 LPSTR CharUpperA(LPSTR text) { return MapCase(text, ToUpper); }
-LPSTR CharLowerA(LPSTR text) { return MapCase(text, ToLower); }
+LPSTR CharLowerA(LPSTR text) { return MapCase(text, CharFoldCase); }
 
 int CharCutLength(LPCSTR text, int maxBytes) {
   const unsigned char* p = (const unsigned char*)text;
@@ -70,4 +69,11 @@ LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int size) {
   memmove(dst, src, (size_t)length);
   dst[length] = 0;
   return dst;
+}
+
+bool CharEqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++)
+    if (CharFoldCase(a[i]) != CharFoldCase(b[i])) return false;
+  return true;
 }

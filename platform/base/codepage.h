@@ -1,6 +1,8 @@
 // Text helpers for the program's code page, UTF-8: characters step by UTF-8 sequences, there
 // are no double-byte lead bytes, and byte-counted copies cut on a character boundary.
 #pragma once
+#include <string_view>
+
 #include "platform/base/types.h"
 
 // The next character after `p` (itself at the terminating zero).
@@ -16,6 +18,12 @@ BOOL IsDBCSLeadByte(BYTE c);
 // A value below 65536 is one character and the converted character is returned in its place.
 LPSTR CharUpperA(LPSTR text);
 LPSTR CharLowerA(LPSTR text);
+
+// An ASCII capital letter made small; every other byte stays.
+inline char CharFoldCase(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// Whether two texts are equal, ASCII letters of either case taken as the same.
+bool CharEqualNoCase(std::string_view a, std::string_view b);
 
 // Length of the longest start of `text` that holds at most `maxBytes` bytes, stops at the
 // terminating zero and ends on a character boundary.

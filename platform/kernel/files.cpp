@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/codepage.h"
 #include "platform/base/handles.h"
 #include "platform/base/lasterror.h"
 #include "platform/base/paths.h"
@@ -180,14 +181,13 @@ BOOL WriteBytes(FileObject* file, const char* data, DWORD bytes, off_t offset, D
 }
 
 bool MatchName(const char* pattern, const char* name) {
-  auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c; };
   const char* star = nullptr;
   const char* resume = nullptr;
   while (*name) {
     if (*pattern == '*') {
       star = pattern++;
       resume = name;
-    } else if (*pattern == '?' || (*pattern && fold(*pattern) == fold(*name))) {
+    } else if (*pattern == '?' || (*pattern && CharFoldCase(*pattern) == CharFoldCase(*name))) {
       pattern++;
       name++;
     } else if (star) {

@@ -34,9 +34,7 @@ const Numbers& EnvironmentNumbers() {
   return numbers;
 }
 
-char Fold(char c, bool ignoreCase) {
-  return (ignoreCase && c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
-}
+char Fold(char c, bool ignoreCase) { return ignoreCase ? CharFoldCase(c) : c; }
 
 }  // namespace
 

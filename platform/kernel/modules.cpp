@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/codepage.h"
 #include "platform/base/handles.h"
 #include "platform/base/lasterror.h"
 #include "platform/base/paths.h"
@@ -41,23 +42,12 @@ HMODULE ProgramModule() {
   return program;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = (char)(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = (char)(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // A loaded module by the name asked for, its file or its file's name; the lock must be held.
 HMODULE FindLoaded(const std::string& name) {
   for (HMODULE handle : g_modules) {
     ModuleObject* module = (ModuleObject*)HandleGet(handle, HK_MODULE);
     if (!module) continue;
-    if (SameName(module->name, name) || module->file == name || SameName(PathFileName(module->file.c_str()), name))
+    if (CharEqualNoCase(module->name, name) || module->file == name || CharEqualNoCase(PathFileName(module->file.c_str()), name))
       return handle;
   }
   return 0;

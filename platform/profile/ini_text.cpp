@@ -1,6 +1,8 @@
 // Settings-file text: parsing, lookup and edits.
 #include "platform/profile/ini_text.h"
 
+#include "platform/base/codepage.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -10,8 +12,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
 }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 IniLine ParseLine(std::string_view text) {
   IniLine line{std::string(text), INI_OTHER, {}, {}, {}};
@@ -51,12 +51,7 @@ void AddName(std::vector<std::string>& names, const std::string& name) {
 
 }  // namespace
 
-bool IniNameEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
+bool IniNameEqual(std::string_view a, std::string_view b) { return CharEqualNoCase(a, b); }
 
 IniDoc IniParse(std::string_view bytes) {
   IniDoc doc;

@@ -4,16 +4,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/base/codepage.h"
 #include "platform/registry/registry.h"
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 // Orders names without regard to case.
 bool NameLess(std::string_view a, std::string_view b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return Lower(x) < Lower(y); });
+                                      [](char x, char y) { return CharFoldCase(x) < CharFoldCase(y); });
 }
 
 std::string_view TrimLeft(std::string_view s) {
@@ -29,7 +28,7 @@ std::string JoinPath(const std::vector<std::string>& names) {
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
-  c = Lower(c);
+  c = CharFoldCase(c);
   return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
@@ -137,12 +136,7 @@ bool ParseValue(std::string_view s, const std::string& folder, RegOp& op) {
 
 }  // namespace
 
-bool HiveNameEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
+bool HiveNameEqual(std::string_view a, std::string_view b) { return CharEqualNoCase(a, b); }
 
 bool HivePathWithin(std::string_view path, std::string_view root) {
   if (root.empty()) return true;
