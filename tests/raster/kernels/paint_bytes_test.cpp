@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "raster/kernels/cpu.h"
+#include "raster/kernels/engine.h"
 #include "raster/kernels/hsb.h"
 #include "raster/kernels/row_fill.h"
 #include "tests/raster/kernels/kernel_test_util.h"
@@ -134,6 +135,11 @@ TEST(PaintBytes, RowsByTypeAndSet) {
   }
   g_cpuClass = savedClass;
   g_cpuFeatures = savedFeatures;
+
+  // The engine's fixed processor description selects the exact rows on every machine.
+  ASSERT_EQ(ImgEngineStart(), 1);
+  EXPECT_EQ(ImgPaintTable(3, 32, MERGE_NORMAL), g_paintTableCmykExact[MERGE_NORMAL].entry);
+  ImgEngineStop();
 
   // A full-coverage MERGE_NORMAL paint is the solid fill in both sets.
   EXPECT_EQ(g_paintTableGray[MERGE_NORMAL].entry[COV_NONE], &ImgRowFillSolid8);
