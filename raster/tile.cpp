@@ -45,16 +45,18 @@ int32_t FloorDiv(int32_t a, int32_t b) {
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-// Releases the cache entry of every tile made so far and frees the rows.
+// Releases the cache entry of every tile made so far and frees the rows. An image freed after
+// the cache has stopped (which it must outlive) can only free its rows.
 void FreeTiles(ImageHeader* image) {
-  g_tileCache->Enter();
+  CTileCache* cache = g_tileCache;
+  if (cache) cache->Enter();
   for (int32_t r = 0; r < image->tilesDown; ++r) {
     TileRec* row = image->tileRows[r];
     if (!row) continue;
-    for (int32_t c = 0; c < image->tilesAcross; ++c) g_tileCache->Release(row[c].entry, 0);
+    for (int32_t c = 0; c < image->tilesAcross && cache; ++c) cache->Release(row[c].entry, 0);
     MemFree(row);
   }
-  g_tileCache->Leave();
+  if (cache) cache->Leave();
   MemFree(image->tileRows);
 }
 

@@ -79,7 +79,8 @@ int HorizontalStep(int32_t type) {
   }
 }
 
-// Bit streams: bit i of the stream is bit (i mod 8) of byte (i div 8).
+// Bit streams: bit i of the stream is bit (i mod 8) of byte (i div 8). Both sides keep a
+// reservoir of bits and move whole words or bytes in and out of it.
 class BitWriter {
  public:
   BitWriter(uint8_t* out, int32_t capacity) : out_(out), capacity_(capacity) {}
@@ -87,34 +88,44 @@ class BitWriter {
   void Put(uint32_t value, int bits) {
     acc_ |= uint64_t{value & ((1u << bits) - 1)} << count_;
     count_ += bits;
-    while (count_ >= 8) {
-      if (at_ >= capacity_) {
-        overflow_ = true;
+    if (count_ >= 32) {
+      if (at_ + 4 <= capacity_) {
+        for (int i = 0; i < 4; ++i) out_[at_ + i] = static_cast<uint8_t>(acc_ >> (8 * i));
       } else {
-        out_[at_] = static_cast<uint8_t>(acc_);
+        overflow_ = true;
       }
-      ++at_;
-      acc_ >>= 8;
-      count_ -= 8;
+      at_ += 4;
+      acc_ >>= 32;
+      count_ -= 32;
     }
   }
 
-  bool overflow() const { return overflow_ || at_ > capacity_; }
-  int32_t whole() const { return at_; }
-  int pending() const { return count_; }
+  // Writes the bits still held: whole bytes, then the last part byte (with `extra`, a byte
+  // even when none is left over), whose bits above the stream stay as they were with
+  // `keepAbove` and are zero otherwise. The length, or -1 when it does not fit.
+  int32_t Finish(bool extra, bool keepAbove) {
+    while (count_ >= 8) {
+      if (!Byte(static_cast<uint8_t>(acc_), 0xFF, false)) return -1;
+      acc_ >>= 8;
+      count_ -= 8;
+    }
+    if ((count_ > 0 || extra) &&
+        !Byte(static_cast<uint8_t>(acc_), static_cast<uint8_t>((1u << count_) - 1), keepAbove)) {
+      return -1;
+    }
+    return overflow_ ? -1 : at_;
+  }
 
-  // Writes the pending bits into the next byte; `keepAbove` leaves that byte's bits above the
-  // stream as they were, otherwise they are zeroed. False when the byte does not fit.
-  bool Flush(bool keepAbove) {
-    if (at_ >= capacity_) return false;
-    const uint8_t mask = static_cast<uint8_t>((1u << count_) - 1);
+  bool overflowed() const { return overflow_; }
+
+ private:
+  bool Byte(uint8_t bits, uint8_t mask, bool keepAbove) {
+    if (overflow_ || at_ >= capacity_) return false;
     const uint8_t above = keepAbove ? static_cast<uint8_t>(out_[at_] & ~mask) : 0;
-    out_[at_] = static_cast<uint8_t>(above | (acc_ & mask));
-    ++at_;
+    out_[at_++] = static_cast<uint8_t>(above | (bits & mask));
     return true;
   }
 
- private:
   uint8_t* out_;
   int32_t capacity_;
   int32_t at_ = 0;
@@ -125,23 +136,28 @@ class BitWriter {
 
 class BitReader {
  public:
-  BitReader(const uint8_t* in, int32_t bytes) : in_(in), bits_(int64_t{bytes} * 8) {}
+  BitReader(const uint8_t* in, int32_t bytes) : in_(in), end_(in + bytes) {}
 
   // False when the field would end beyond the data.
   bool Get(int bits, uint32_t* value) {
-    if (pos_ + bits > bits_) return false;
-    uint32_t v = 0;
-    for (int i = 0; i < bits; ++i, ++pos_) {
-      v |= uint32_t{(in_[pos_ >> 3] >> (pos_ & 7)) & 1u} << i;
+    if (count_ < bits) {
+      while (count_ <= 56 && in_ < end_) {
+        acc_ |= uint64_t{*in_++} << count_;
+        count_ += 8;
+      }
+      if (count_ < bits) return false;
     }
-    *value = v;
+    *value = static_cast<uint32_t>(acc_ & ((uint64_t{1} << bits) - 1));
+    acc_ >>= bits;
+    count_ -= bits;
     return true;
   }
 
  private:
   const uint8_t* in_;
-  int64_t bits_;
-  int64_t pos_ = 0;
+  const uint8_t* end_;
+  uint64_t acc_ = 0;
+  int count_ = 0;
 };
 
 int32_t WholeRows(int32_t length, int32_t stride) { return stride > 0 ? length / stride : 0; }
@@ -365,8 +381,7 @@ int TileLzwEncode(TileCodecState* state, uint8_t* out, int32_t capacity, const u
     bits.Put(static_cast<uint32_t>(prefix), width);
   }
   bits.Put(kLzwEnd, width);
-  if (bits.pending() > 0 && !bits.Flush(true)) return -1;
-  return bits.overflow() ? -1 : bits.whole();
+  return bits.Finish(false, true);
 }
 
 int TileDeltaPack(uint8_t* out, int32_t capacity, const uint8_t* buffer, int32_t length) {
@@ -394,10 +409,9 @@ int TileDeltaPack(uint8_t* out, int32_t capacity, const uint8_t* buffer, int32_t
     if (width > 0) {
       for (int32_t k = start; k < start + count; ++k) bits.Put(buffer[k], width + 1);
     }
-    if (bits.overflow()) return -1;
+    if (bits.overflowed()) return -1;
   }
-  if (!bits.Flush(false)) return -1;
-  return bits.overflow() ? -1 : bits.whole();
+  return bits.Finish(true, false);
 }
 
 int TileLzwDecode(TileCodecState* state, uint8_t* out, int32_t capacity, const uint8_t* coded,
