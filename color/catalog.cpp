@@ -57,12 +57,10 @@ ColorRec CatalogReference(int number) {
   return color;
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool ContainsAnyCase(const char* text, const char* pattern) {
   for (;; ++text) {
     int i = 0;
-    while (pattern[i] && Upper(text[i]) == Upper(pattern[i])) ++i;
+    while (pattern[i] && CharFoldCase(text[i]) == CharFoldCase(pattern[i])) ++i;
     if (!pattern[i]) return true;
     if (!*text) return false;
   }

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "framework/core/resource_handle.h"
+#include "platform/base/codepage.h"
 #include "platform/resource/resource.h"
 
 namespace {
@@ -96,8 +97,7 @@ void CString::MakeUpper() {
 }
 
 void CString::MakeLower() {
-  for (char& ch : m_text)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  for (char& ch : m_text) ch = CharFoldCase(ch);
 }
 
 void CString::TrimLeft() {
