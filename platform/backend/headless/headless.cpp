@@ -1,0 +1,362 @@
+#include "platform/backend/headless/headless.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/backend/keys.h"
+#include "platform/base/tick.h"
+#include "platform/gdi/screen.h"
+
+namespace {
+
+struct HeadlessSurface {
+  HeadlessSurfaceState state;
+  Surface pixels;
+};
+
+class Headless : public Backend {
+ public:
+  SIZE ScreenSize() override { return GdiScreenSize(); }
+
+  RECT WorkArea() override {
+    const SIZE s = GdiScreenSize();
+    return {0, 0, s.cx, s.cy};
+  }
+
+  BackendSurface CreateSurface(const BackendSurfaceDesc& desc) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto made = std::make_unique<HeadlessSurface>();
+    made->state.rect = desc.rect;
+    made->state.frame = desc.frame;
+    made->state.owner = desc.owner;
+    made->state.topmost = desc.topmost;
+    Resize(made.get());
+    const BackendSurface id = ++lastId_;
+    surfaces_[id] = std::move(made);
+    stack_.insert(stack_.begin() + TopIndex(desc.topmost), id);
+    return id;
+  }
+
+  void DestroySurface(BackendSurface surface) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    surfaces_.erase(surface);
+    stack_.erase(std::remove(stack_.begin(), stack_.end(), surface), stack_.end());
+    if (grab_ == surface) grab_ = 0;
+  }
+
+  void ShowSurface(BackendSurface surface, bool show, bool) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (HeadlessSurface* s = Find(surface)) s->state.visible = show;
+  }
+
+  void MoveSurface(BackendSurface surface, const RECT& rect) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (HeadlessSurface* s = Find(surface)) {
+      s->state.rect = rect;
+      Resize(s);
+    }
+  }
+
+  void StackSurface(BackendSurface surface, BackendSurface above) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    HeadlessSurface* s = Find(surface);
+    if (s == nullptr || surface == above) return;
+    stack_.erase(std::remove(stack_.begin(), stack_.end(), surface), stack_.end());
+    auto at = std::find(stack_.begin(), stack_.end(), above);
+    if (above == 0 || at == stack_.end())
+      stack_.insert(stack_.begin() + TopIndex(s->state.topmost), surface);
+    else
+      stack_.insert(at + 1, surface);
+  }
+
+  void Present(BackendSurface surface, const Surface& pixels, const RECT* rects,
+               int count) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    HeadlessSurface* s = Find(surface);
+    if (s == nullptr || pixels.bits != 32) return;
+    ++s->state.presents;
+    for (int i = 0; i < count; ++i) {
+      const RECT& r = rects[i];
+      const int x0 = std::max<LONG>(r.left, 0);
+      const int y0 = std::max<LONG>(r.top, 0);
+      const int x1 = std::min<int>(std::min(r.right, (LONG)pixels.width), s->pixels.width);
+      const int y1 = std::min<int>(std::min(r.bottom, (LONG)pixels.height), s->pixels.height);
+      for (int y = y0; y < y1; ++y)
+        std::copy(SurfaceRow(pixels, y) + x0, SurfaceRow(pixels, y) + x1,
+                  SurfaceRow(s->pixels, y) + x0);
+    }
+  }
+
+  void SetCursor(const BackendCursor* cursor) override {
+    cursorShown_ = cursor != nullptr;
+    cursorId_ = cursor ? cursor->systemId : 0;
+  }
+
+  void GrabPointer(BackendSurface surface) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    grab_ = surface;
+  }
+
+  void ConfinePointer(const RECT* rect) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    confined_ = rect != nullptr;
+    if (rect) confinement_ = *rect;
+  }
+
+  void WarpPointer(POINT point) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    pointer_ = Confine(point);
+  }
+
+  void SetEventSink(BackendEventSink sink) override { sink_ = sink; }
+
+  // Hands an event to the window layer, with pointer positions held in the confinement.
+  void Emit(BackendEvent event) {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (event.kind == BE_POINTER_MOVE) pointer_ = Confine(event.point);
+      if (event.kind == BE_BUTTON_DOWN || event.kind == BE_BUTTON_UP ||
+          event.kind == BE_WHEEL || event.kind == BE_POINTER_MOVE)
+        event.point = pointer_;
+    }
+    if (BackendEventSink sink = sink_.load()) sink(event);
+  }
+
+  bool GetState(BackendSurface surface, HeadlessSurfaceState* out) {
+    std::lock_guard<std::mutex> guard(lock_);
+    const HeadlessSurface* s = Find(surface);
+    if (s == nullptr) return false;
+    *out = s->state;
+    return true;
+  }
+
+  const Surface* Pixels(BackendSurface surface) {
+    std::lock_guard<std::mutex> guard(lock_);
+    const HeadlessSurface* s = Find(surface);
+    return s ? &s->pixels : nullptr;
+  }
+
+  std::vector<BackendSurface> Stack() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return stack_;
+  }
+
+  bool Screenshot(Surface* out) {
+    std::lock_guard<std::mutex> guard(lock_);
+    const SIZE size = GdiScreenSize();
+    if (!SurfaceInit(out, size.cx, size.cy, 32)) return false;
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+      const HeadlessSurface* s = Find(*it);
+      if (!s->state.visible) continue;
+      const RECT& r = s->state.rect;
+      for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, size.cy); ++y) {
+        if (y - r.top >= s->pixels.height) break;
+        const uint32_t* src = SurfaceRow(s->pixels, y - r.top);
+        uint32_t* dst = SurfaceRow(*out, y);
+        const int x0 = std::max<LONG>(r.left, 0);
+        const int x1 = std::min<int>(std::min<LONG>(r.right, size.cx), r.left + s->pixels.width);
+        for (int x = x0; x < x1; ++x) dst[x] = src[x - r.left];
+      }
+    }
+    return true;
+  }
+
+  POINT Pointer() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return pointer_;
+  }
+  UINT CursorId() const { return cursorShown_ ? cursorId_.load() : 0; }
+  bool CursorShown() const { return cursorShown_; }
+  BackendSurface Grab() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return grab_;
+  }
+  bool Confinement(RECT* rect) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (confined_ && rect) *rect = confinement_;
+    return confined_;
+  }
+
+ private:
+  HeadlessSurface* Find(BackendSurface id) {
+    auto it = surfaces_.find(id);
+    return it == surfaces_.end() ? nullptr : it->second.get();
+  }
+
+  // Where a surface of its kind goes on top: above everything for topmost ones, else below
+  // the topmost ones.
+  size_t TopIndex(bool topmost) {
+    if (topmost) return 0;
+    size_t i = 0;
+    while (i < stack_.size() && Find(stack_[i])->state.topmost) ++i;
+    return i;
+  }
+
+  // Keeps the presented pixels at the surface's size; what was presented stays where it fits.
+  static void Resize(HeadlessSurface* s) {
+    const int w = std::max<LONG>(s->state.rect.right - s->state.rect.left, 1);
+    const int h = std::max<LONG>(s->state.rect.bottom - s->state.rect.top, 1);
+    if (w == s->pixels.width && h == s->pixels.height) return;
+    Surface grown;
+    if (!SurfaceInit(&grown, w, h, 32)) return;
+    for (int y = 0; y < std::min(h, s->pixels.height); ++y)
+      std::copy(SurfaceRow(s->pixels, y), SurfaceRow(s->pixels, y) + std::min(w, s->pixels.width),
+                SurfaceRow(grown, y));
+    s->pixels = std::move(grown);
+  }
+
+  POINT Confine(POINT p) const {
+    const SIZE size = GdiScreenSize();
+    p.x = std::clamp<LONG>(p.x, 0, size.cx - 1);
+    p.y = std::clamp<LONG>(p.y, 0, size.cy - 1);
+    if (confined_ && confinement_.right > confinement_.left &&
+        confinement_.bottom > confinement_.top) {
+      p.x = std::clamp<LONG>(p.x, confinement_.left, confinement_.right - 1);
+      p.y = std::clamp<LONG>(p.y, confinement_.top, confinement_.bottom - 1);
+    }
+    return p;
+  }
+
+  std::mutex lock_;
+  std::map<BackendSurface, std::unique_ptr<HeadlessSurface>> surfaces_;
+  std::vector<BackendSurface> stack_;  // top first
+  BackendSurface lastId_ = 0;
+  std::atomic<BackendEventSink> sink_{nullptr};
+  POINT pointer_ = {0, 0};
+  std::atomic<UINT> cursorId_{0};
+  std::atomic<bool> cursorShown_{true};
+  BackendSurface grab_ = 0;
+  bool confined_ = false;
+  RECT confinement_ = {0, 0, 0, 0};
+};
+
+Headless& Instance() {
+  static Headless* headless = new Headless;  // lives until the process ends
+  return *headless;
+}
+
+// The injected state of the keys that change what a key types.
+struct Modifiers {
+  std::atomic<bool> shift{false}, control{false}, alt{false}, capsLock{false};
+};
+Modifiers g_mods;
+
+}  // namespace
+
+Backend* HeadlessBackend() { return &Instance(); }
+
+void HeadlessKey(UINT vk, bool down) {
+  switch (vk) {
+    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: g_mods.shift = down; break;
+    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: g_mods.control = down; break;
+    case VK_MENU: case VK_LMENU: case VK_RMENU: g_mods.alt = down; break;
+    case VK_CAPITAL:
+      if (down) g_mods.capsLock = !g_mods.capsLock;
+      break;
+    default: break;
+  }
+  BackendEvent e;
+  e.kind = down ? BE_KEY_DOWN : BE_KEY_UP;
+  e.key = vk;
+  e.scanCode = KeymapScanCode(vk);
+  e.extended = KeymapIsExtended(vk);
+  if (down) e.text[0] = (char)KeymapCharOf(vk, g_mods.shift, g_mods.control, g_mods.capsLock);
+  Instance().Emit(e);
+}
+
+void HeadlessPress(UINT vk) {
+  HeadlessKey(vk, true);
+  HeadlessKey(vk, false);
+}
+
+void HeadlessType(LPCSTR text) {
+  for (LPCSTR p = text; *p; ++p) {
+    UINT vk;
+    bool shift;
+    if (!KeymapKeyOf((BYTE)*p, &vk, &shift)) continue;
+    const bool press = shift && !g_mods.shift;
+    if (press) HeadlessKey(VK_SHIFT, true);
+    HeadlessPress(vk);
+    if (press) HeadlessKey(VK_SHIFT, false);
+  }
+}
+
+void HeadlessMouseMove(int x, int y) {
+  BackendEvent e;
+  e.kind = BE_POINTER_MOVE;
+  e.point = {x, y};
+  Instance().Emit(e);
+}
+
+void HeadlessButton(int button, bool down) {
+  BackendEvent e;
+  e.kind = down ? BE_BUTTON_DOWN : BE_BUTTON_UP;
+  e.button = button;
+  Instance().Emit(e);
+}
+
+void HeadlessClick(int x, int y, int button) {
+  HeadlessMouseMove(x, y);
+  HeadlessButton(button, true);
+  HeadlessButton(button, false);
+}
+
+void HeadlessWheel(int delta) {
+  BackendEvent e;
+  e.kind = BE_WHEEL;
+  e.wheel = delta;
+  Instance().Emit(e);
+}
+
+void HeadlessFocus(BackendSurface surface, bool in) {
+  BackendEvent e;
+  e.kind = in ? BE_FOCUS_IN : BE_FOCUS_OUT;
+  e.surface = surface;
+  Instance().Emit(e);
+}
+
+void HeadlessRequestClose(BackendSurface surface) {
+  BackendEvent e;
+  e.kind = BE_CLOSE;
+  e.surface = surface;
+  Instance().Emit(e);
+}
+
+void HeadlessUserMove(BackendSurface surface, const RECT& rect) {
+  Instance().MoveSurface(surface, rect);
+  BackendEvent e;
+  e.kind = BE_MOVED;
+  e.surface = surface;
+  e.rect = rect;
+  Instance().Emit(e);
+}
+
+void HeadlessClockStart(DWORD now) { TickSetVirtual(now); }
+
+void HeadlessClockAdvance(DWORD ms) {
+  TickAdvance(ms);
+  BackendEvent e;
+  e.kind = BE_CLOCK;
+  Instance().Emit(e);
+}
+
+void HeadlessClockStop() { TickUseRealClock(); }
+
+BOOL HeadlessGetSurface(BackendSurface surface, HeadlessSurfaceState* state) {
+  return Instance().GetState(surface, state);
+}
+
+std::vector<BackendSurface> HeadlessStack() { return Instance().Stack(); }
+
+const Surface* HeadlessPixels(BackendSurface surface) { return Instance().Pixels(surface); }
+
+BOOL HeadlessScreenshot(Surface* out) { return Instance().Screenshot(out); }
+
+POINT HeadlessPointer() { return Instance().Pointer(); }
+UINT HeadlessCursorId() { return Instance().CursorId(); }
+bool HeadlessCursorShown() { return Instance().CursorShown(); }
+BackendSurface HeadlessGrab() { return Instance().Grab(); }
+bool HeadlessConfinement(RECT* rect) { return Instance().Confinement(rect); }

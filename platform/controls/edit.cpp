@@ -1,0 +1,746 @@
+// The edit class: single- and multi-line text with a selection, the caret, scrolling, a text
+// limit, one level of undo and the EM_ messages; EN_UPDATE before and EN_CHANGE after each
+// change the user makes. Text is UTF-8; a character typed as several WM_CHAR bytes is taken
+// once it is whole.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/base/codepage.h"
+#include "platform/controls/control_util.h"
+#include "platform/controls/controls.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/text.h"
+#include "platform/user/caret.h"
+#include "platform/user/input.h"
+#include "platform/user/metrics.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/cursor.h"
+#include "platform/user/paint.h"
+#include "platform/user/position.h"
+#include "platform/user/queue.h"
+#include "platform/user/rect.h"
+#include "platform/user/scroll.h"
+
+LRESULT EditWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace {
+
+constexpr int MARGIN = 1;
+
+struct Line {
+  size_t start = 0;   // byte offset of the first character
+  size_t length = 0;  // bytes shown (without the line break)
+  size_t next = 0;    // where the next line starts
+};
+
+struct EditState {
+  std::string text;
+  size_t anchor = 0;  // the fixed end of the selection
+  size_t caret = 0;   // the moving end, where the caret is
+  HFONT font = 0;
+  size_t limit = EDIT_DEFAULT_LIMIT;
+  bool modified = false;
+  bool focused = false;
+  bool tracking = false;
+  char passwordChar = 0;
+  int xOffset = 0;    // pixels scrolled to the left
+  int firstLine = 0;  // multi-line: the first visible line
+  bool canUndo = false;
+  std::string undoText;
+  size_t undoAnchor = 0, undoCaret = 0;
+  std::string pending;  // bytes of a character not yet whole
+  bool rectSet = false;
+  RECT format = {0, 0, 0, 0};
+  std::vector<Line> lines;
+  int lineHeight = 0;
+};
+
+DWORD StyleOf(HWND w) { return (DWORD)GetWindowLongA(w, GWL_STYLE); }
+bool Multi(HWND w) { return (StyleOf(w) & ES_MULTILINE) != 0; }
+
+size_t SelStart(const EditState* s) { return std::min(s->anchor, s->caret); }
+size_t SelEnd(const EditState* s) { return std::max(s->anchor, s->caret); }
+
+// Character steps over UTF-8.
+size_t NextChar(const std::string& t, size_t i) {
+  if (i >= t.size()) return t.size();
+  return (size_t)(CharNextA(t.c_str() + i) - t.c_str());
+}
+size_t PrevChar(const std::string& t, size_t i) {
+  if (i == 0) return 0;
+  return (size_t)(CharPrevA(t.c_str(), t.c_str() + i) - t.c_str());
+}
+size_t SnapToChar(const std::string& t, size_t i) {
+  i = std::min(i, t.size());
+  while (i > 0 && i < t.size() && ((unsigned char)t[i] & 0xC0) == 0x80) --i;
+  return i;
+}
+
+bool IsWordChar(char c) { return ((unsigned char)c & 0x80) || std::isalnum((unsigned char)c) || c == '_'; }
+
+// A context for measuring in the control's font; released by its destructor.
+class Measure {
+ public:
+  explicit Measure(const EditState* s) : dc_(CreateCompatibleDC(0)) {
+    old_ = SelectObject(dc_, ControlFont(s->font));
+  }
+  ~Measure() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+  }
+  int Width(const char* text, size_t bytes, bool tabs) const {
+    if (bytes == 0) return 0;
+    if (tabs) return LOWORD(GetTabbedTextExtentA(dc_, text, (int)bytes, 0, nullptr));
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(dc_, text, (int)bytes, &size);
+    return size.cx;
+  }
+  HDC dc() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+// What is shown for the text: itself, or a password character per character.
+std::string Shown(HWND w, const EditState* s, size_t from, size_t to) {
+  if (!(StyleOf(w) & ES_PASSWORD) || s->passwordChar == 0) return s->text.substr(from, to - from);
+  std::string out;
+  for (size_t i = from; i < to; i = NextChar(s->text, i)) out.push_back(s->passwordChar);
+  return out;
+}
+
+int WidthOf(HWND w, const EditState* s, const Measure& m, size_t from, size_t to) {
+  const std::string shown = Shown(w, s, from, to);
+  return m.Width(shown.data(), shown.size(), Multi(w));
+}
+
+void UpdateFormat(HWND w, EditState* s) {
+  if (s->rectSet) return;
+  RECT client;
+  GetClientRect(w, &client);
+  s->format = {client.left + MARGIN, client.top, client.right - MARGIN, client.bottom};
+}
+
+// Breaks the text into lines: at line breaks, and for a multi-line edit without automatic
+// horizontal scrolling at the last space that fits the format width.
+void Layout(HWND w, EditState* s) {
+  Measure m(s);
+  s->lineHeight = std::max(1, FontHeight(s->font));
+  UpdateFormat(w, s);
+  s->lines.clear();
+  const std::string& t = s->text;
+  if (!Multi(w)) {
+    s->lines.push_back({0, t.size(), t.size()});
+    return;
+  }
+  const bool wrap = !(StyleOf(w) & ES_AUTOHSCROLL);
+  const int width = s->format.right - s->format.left;
+  const size_t n = t.size();
+  size_t start = 0;
+  for (;;) {
+    size_t end = start;
+    while (end < n && t[end] != '\r' && t[end] != '\n') ++end;
+    if (wrap && start < end) {
+      // The longest part that fits, cut after a space where there is one.
+      size_t fit = start;
+      while (fit < end && m.Width(t.data() + start, NextChar(t, fit) - start, true) <= width)
+        fit = NextChar(t, fit);
+      if (fit < end) {
+        size_t space = fit;
+        while (space > start && t[space - 1] != ' ') --space;
+        const size_t cut = space > start ? space : std::max(fit, NextChar(t, start));
+        s->lines.push_back({start, cut - start, cut});
+        start = cut;
+        continue;
+      }
+    }
+    size_t next = end;
+    if (next < n && t[next] == '\r') ++next;
+    if (next < n && t[next] == '\n') ++next;
+    s->lines.push_back({start, end - start, next});
+    if (next == end) break;  // the end of the text, with no line break after it
+    start = next;
+  }
+}
+
+int LineOf(const EditState* s, size_t offset) {
+  for (size_t i = 0; i + 1 < s->lines.size(); ++i)
+    if (offset < s->lines[i + 1].start) return (int)i;
+  return (int)s->lines.size() - 1;
+}
+
+int VisibleLines(const EditState* s) {
+  return std::max(1, (int)((s->format.bottom - s->format.top) / std::max(1, s->lineHeight)));
+}
+
+int LineTop(HWND w, const EditState* s, int line) {
+  if (Multi(w)) return s->format.top + (line - s->firstLine) * s->lineHeight;
+  return s->format.top + ((s->format.bottom - s->format.top) - s->lineHeight) / 2;
+}
+
+POINT PosOf(HWND w, const EditState* s, size_t offset) {
+  Measure m(s);
+  const int line = LineOf(s, offset);
+  const Line& l = s->lines[(size_t)line];
+  const size_t at = std::min(offset, l.start + l.length);
+  return {s->format.left - s->xOffset + WidthOf(w, s, m, l.start, at), LineTop(w, s, line)};
+}
+
+// The character boundary of a line nearest to `x` (pixels from the line's start).
+size_t OffsetInLine(HWND w, const EditState* s, int line, int x) {
+  const Line& l = s->lines[(size_t)std::clamp(line, 0, (int)s->lines.size() - 1)];
+  Measure m(s);
+  int previous = 0;
+  for (size_t i = l.start; i < l.start + l.length;) {
+    const size_t next = NextChar(s->text, i);
+    const int width = WidthOf(w, s, m, l.start, next);
+    if (x < (previous + width + 1) / 2) return i;
+    previous = width;
+    i = next;
+  }
+  return l.start + l.length;
+}
+
+// The character boundary nearest to a client point.
+size_t OffsetAt(HWND w, const EditState* s, POINT p) {
+  const int line = Multi(w) ? s->firstLine + (p.y - s->format.top) / std::max(1, s->lineHeight) : 0;
+  return OffsetInLine(w, s, line, p.x - s->format.left + s->xOffset);
+}
+
+void UpdateScrollBar(HWND w, EditState* s) {
+  if (!Multi(w) || !(StyleOf(w) & WS_VSCROLL)) return;
+  SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0,
+                   (int)s->lines.size() - 1, (UINT)VisibleLines(s), s->firstLine, 0};
+  SetScrollInfo(w, SB_VERT, &si, TRUE);
+}
+
+// Scrolls so that the caret can be seen.
+void ScrollToCaret(HWND w, EditState* s) {
+  const DWORD style = StyleOf(w);
+  if (Multi(w)) {
+    const int line = LineOf(s, s->caret);
+    const int visible = VisibleLines(s);
+    if (line < s->firstLine) s->firstLine = line;
+    if (line >= s->firstLine + visible) s->firstLine = line - visible + 1;
+  }
+  if (style & ES_AUTOHSCROLL) {
+    Measure m(s);
+    const Line& l = s->lines[(size_t)LineOf(s, s->caret)];
+    const int x = WidthOf(w, s, m, l.start, std::min(s->caret, l.start + l.length));
+    const int width = s->format.right - s->format.left;
+    if (x - s->xOffset > width - 1) s->xOffset = x - width + std::max(1, width / 3);
+    if (x < s->xOffset) s->xOffset = std::max(0, x - width / 3);
+  }
+  UpdateScrollBar(w, s);
+}
+
+void PlaceCaret(HWND w, EditState* s) {
+  if (!s->focused) return;
+  const POINT p = PosOf(w, s, s->caret);
+  SetCaretPos(p.x, p.y);
+}
+
+void Redraw(HWND w) {
+  InvalidateRect(w, nullptr, FALSE);
+  UpdateWindow(w);
+}
+
+// The layer's copy of the window text follows the control's.
+void SyncWindowText(HWND w, const EditState* s) {
+  DefWindowProcA(w, WM_SETTEXT, 0, (LPARAM)s->text.c_str());
+}
+
+void AfterChange(HWND w, EditState* s, bool notify) {
+  Layout(w, s);
+  ScrollToCaret(w, s);
+  SyncWindowText(w, s);
+  if (notify) ControlNotify(w, EN_UPDATE);
+  if (!IsWindow(w)) return;
+  Redraw(w);
+  PlaceCaret(w, s);
+  if (notify) ControlNotify(w, EN_CHANGE);
+}
+
+// Replaces the selection with `bytes` within the text limit; false when nothing could go in.
+bool ReplaceSelection(HWND w, EditState* s, std::string bytes, bool checkWidth) {
+  const DWORD style = StyleOf(w);
+  if (style & ES_UPPERCASE)
+    for (char& c : bytes) c = (char)std::toupper((unsigned char)c);
+  if (style & ES_LOWERCASE)
+    for (char& c : bytes) c = (char)std::tolower((unsigned char)c);
+  const size_t start = SelStart(s), end = SelEnd(s);
+  const size_t room = s->limit > s->text.size() - (end - start) ? s->limit - (s->text.size() - (end - start)) : 0;
+  bool full = false;
+  if (bytes.size() > room) {
+    bytes.resize((size_t)CharCutLength(bytes.c_str(), (int)std::min<size_t>(room, 0x7FFFFFFF)));
+    full = true;
+  }
+  if (bytes.empty() && start == end) {
+    if (full) ControlNotify(w, EN_MAXTEXT);
+    return false;
+  }
+  const std::string before = s->text;
+  const size_t anchor = s->anchor, caret = s->caret;
+  s->text.replace(start, end - start, bytes);
+  s->anchor = s->caret = start + bytes.size();
+  if (checkWidth && !Multi(w) && !(style & ES_AUTOHSCROLL)) {
+    // A single-line edit that does not scroll takes only what fits.
+    Measure m(s);
+    if (WidthOf(w, s, m, 0, s->text.size()) > s->format.right - s->format.left) {
+      s->text = before;
+      s->anchor = anchor;
+      s->caret = caret;
+      ControlNotify(w, EN_MAXTEXT);
+      return false;
+    }
+  }
+  if (full) ControlNotify(w, EN_MAXTEXT);
+  return true;
+}
+
+// A change typed by the user: undo is kept, the flag set and the parent told.
+void UserReplace(HWND w, EditState* s, const std::string& bytes) {
+  if (StyleOf(w) & ES_READONLY) {
+    MessageBeep(0);
+    return;
+  }
+  const std::string before = s->text;
+  const size_t anchor = s->anchor, caret = s->caret;
+  if (!ReplaceSelection(w, s, bytes, true)) return;
+  s->undoText = before;
+  s->undoAnchor = anchor;
+  s->undoCaret = caret;
+  s->canUndo = true;
+  s->modified = true;
+  AfterChange(w, s, true);
+}
+
+void MoveCaret(HWND w, EditState* s, size_t to, bool extend) {
+  to = SnapToChar(s->text, to);
+  s->caret = to;
+  if (!extend) s->anchor = to;
+  ScrollToCaret(w, s);
+  Redraw(w);
+  PlaceCaret(w, s);
+}
+
+size_t WordLeft(const std::string& t, size_t i) {
+  while (i > 0 && !IsWordChar(t[i - 1])) i = PrevChar(t, i);
+  while (i > 0 && IsWordChar(t[i - 1])) i = PrevChar(t, i);
+  return i;
+}
+
+size_t WordRight(const std::string& t, size_t i) {
+  while (i < t.size() && IsWordChar(t[i])) i = NextChar(t, i);
+  while (i < t.size() && !IsWordChar(t[i])) i = NextChar(t, i);
+  return i;
+}
+
+void KeyDown(HWND w, EditState* s, UINT vk) {
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  const std::string& t = s->text;
+  const Line& line = s->lines[(size_t)LineOf(s, s->caret)];
+  switch (vk) {
+    case VK_LEFT:
+      if (!shift && s->anchor != s->caret) MoveCaret(w, s, SelStart(s), false);
+      else MoveCaret(w, s, control ? WordLeft(t, s->caret) : PrevChar(t, s->caret), shift);
+      break;
+    case VK_RIGHT:
+      if (!shift && s->anchor != s->caret) MoveCaret(w, s, SelEnd(s), false);
+      else MoveCaret(w, s, control ? WordRight(t, s->caret) : NextChar(t, s->caret), shift);
+      break;
+    case VK_HOME: MoveCaret(w, s, control ? 0 : line.start, shift); break;
+    case VK_END: MoveCaret(w, s, control ? t.size() : line.start + line.length, shift); break;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT: {
+      if (!Multi(w)) break;
+      const int step = (vk == VK_PRIOR || vk == VK_NEXT) ? VisibleLines(s) : 1;
+      const int current = LineOf(s, s->caret);
+      const int target = std::clamp(current + ((vk == VK_UP || vk == VK_PRIOR) ? -step : step), 0,
+                                    (int)s->lines.size() - 1);
+      const int x = PosOf(w, s, s->caret).x - s->format.left + s->xOffset;
+      MoveCaret(w, s, OffsetInLine(w, s, target, x), shift);
+      break;
+    }
+    case VK_DELETE:
+      if (s->anchor == s->caret) {
+        if (s->caret >= t.size()) break;
+        s->anchor = NextChar(t, s->caret);
+      }
+      UserReplace(w, s, "");
+      break;
+    default: break;
+  }
+}
+
+void Char(HWND w, EditState* s, BYTE c) {
+  const DWORD style = StyleOf(w);
+  if (c == '\b') {
+    if (s->anchor == s->caret) {
+      if (s->caret == 0) return;
+      s->anchor = PrevChar(s->text, s->caret);
+    }
+    UserReplace(w, s, "");
+    return;
+  }
+  if (c == '\r') {
+    if (Multi(w)) UserReplace(w, s, "\r\n");
+    return;
+  }
+  if (c == '\t' && Multi(w)) {
+    UserReplace(w, s, "\t");
+    return;
+  }
+  if (c < 0x20 || c == 0x7F) return;
+  // The bytes of one UTF-8 character arrive one by one.
+  if (c >= 0x80) {
+    if ((c & 0xC0) == 0xC0) s->pending.assign(1, (char)c);
+    else if (!s->pending.empty()) s->pending.push_back((char)c);
+    else return;
+    const unsigned char lead = (unsigned char)s->pending[0];
+    const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (s->pending.size() < need) return;
+    const std::string whole = s->pending;
+    s->pending.clear();
+    UserReplace(w, s, whole);
+    return;
+  }
+  s->pending.clear();
+  if ((style & ES_NUMBER) && !std::isdigit(c)) {
+    MessageBeep(0);
+    return;
+  }
+  UserReplace(w, s, std::string(1, (char)c));
+}
+
+void Paint(HWND w, HDC dc, EditState* s) {
+  RECT client;
+  GetClientRect(w, &client);
+  const DWORD style = StyleOf(w);
+  const bool greyed = !IsWindowEnabled(w) || (style & ES_READONLY);
+  const HGDIOBJ oldFont = SelectObject(dc, ControlFont(s->font));
+  const HBRUSH brush = ControlColors(w, dc, greyed ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+  FillRect(dc, &client, brush);
+  const COLORREF textColor = IsWindowEnabled(w) ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
+  IntersectClipRect(dc, s->format.left, s->format.top, s->format.right, s->format.bottom);
+  SetBkMode(dc, TRANSPARENT);
+  const bool showSel = (s->focused || (style & ES_NOHIDESEL)) && s->anchor != s->caret;
+  const size_t a = SelStart(s), b = SelEnd(s);
+  Measure m(s);
+  const bool tabs = Multi(w);
+  const int first = Multi(w) ? s->firstLine : 0;
+  const int last = Multi(w) ? std::min((int)s->lines.size(), first + VisibleLines(s) + 1) : 1;
+  for (int i = first; i < last; ++i) {
+    const Line& l = s->lines[(size_t)i];
+    const int y = LineTop(w, s, i);
+    const int x0 = s->format.left - s->xOffset;
+    auto draw = [&](size_t from, size_t to, bool selected) {
+      if (from >= to) return;
+      const int left = x0 + WidthOf(w, s, m, l.start, from);
+      const std::string shown = Shown(w, s, from, to);
+      if (selected) {
+        const RECT r = {left, y, x0 + WidthOf(w, s, m, l.start, to), y + s->lineHeight};
+        FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+      } else {
+        SetTextColor(dc, textColor);
+      }
+      if (tabs) TabbedTextOutA(dc, left, y, shown.data(), (int)shown.size(), 0, nullptr, x0);
+      else TextOutA(dc, left, y, shown.data(), (int)shown.size());
+    };
+    const size_t end = l.start + l.length;
+    if (!showSel) {
+      draw(l.start, end, false);
+    } else {
+      const size_t sa = std::clamp(a, l.start, end), sb = std::clamp(b, l.start, end);
+      draw(l.start, sa, false);
+      draw(sa, sb, true);
+      draw(sb, end, false);
+    }
+  }
+  SelectObject(dc, oldFont);
+}
+
+void SetText(EditState* s, LPCSTR text) {
+  s->text = text ? text : "";
+  s->anchor = s->caret = 0;
+  s->xOffset = 0;
+  s->firstLine = 0;
+  s->modified = false;
+  s->canUndo = false;
+  s->pending.clear();
+}
+
+}  // namespace
+
+LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  EditState* s = ControlState<EditState>(w);
+  if (s == nullptr && message != WM_NCCREATE) return DefWindowProcA(w, message, wParam, lParam);
+  switch (message) {
+    case WM_NCCREATE: {
+      s = new EditState;
+      SetWindowLongPtrA(w, 0, (LONG_PTR)s);
+      const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+      if (cs->style & ES_MULTILINE) s->limit = 0xFFFFFFFFu;
+      if (cs->style & ES_PASSWORD) s->passwordChar = '*';
+      if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) s->text = cs->lpszName;
+      Layout(w, s);
+      return DefWindowProcA(w, message, wParam, lParam);
+    }
+    case WM_NCDESTROY:
+      SetWindowLongPtrA(w, 0, 0);
+      delete s;
+      return DefWindowProcA(w, message, wParam, lParam);
+    case WM_SIZE:
+      Layout(w, s);
+      ScrollToCaret(w, s);
+      InvalidateRect(w, nullptr, FALSE);
+      return 0;
+    case WM_GETDLGCODE: {
+      UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+      const auto* msg = reinterpret_cast<const MSG*>(lParam);
+      if (Multi(w) && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
+          (StyleOf(w) & ES_WANTRETURN))
+        code |= DLGC_WANTALLKEYS;
+      return code;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      const HDC dc = BeginPaint(w, &ps);
+      Paint(w, dc, s);
+      EndPaint(w, &ps);
+      return 0;
+    }
+    case WM_SETFOCUS:
+      s->focused = true;
+      CreateCaret(w, 0, 1, s->lineHeight);
+      PlaceCaret(w, s);
+      ShowCaret(w);
+      Redraw(w);
+      ControlNotify(w, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      s->focused = false;
+      s->tracking = false;
+      DestroyCaret();
+      Redraw(w);
+      ControlNotify(w, EN_KILLFOCUS);
+      return 0;
+    case WM_ENABLE: Redraw(w); return 0;
+    case WM_KEYDOWN: KeyDown(w, s, (UINT)wParam); return 0;
+    case WM_CHAR: Char(w, s, (BYTE)wParam); return 0;
+    case WM_LBUTTONDOWN: {
+      if (!s->focused) SetFocus(w);
+      const size_t at = OffsetAt(w, s, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      MoveCaret(w, s, at, (wParam & MK_SHIFT) != 0);
+      s->tracking = true;
+      SetCapture(w);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (s->tracking)
+        MoveCaret(w, s, OffsetAt(w, s, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), true);
+      return 0;
+    case WM_LBUTTONUP:
+      if (s->tracking) {
+        s->tracking = false;
+        ReleaseCapture();
+      }
+      return 0;
+    case WM_CAPTURECHANGED: s->tracking = false; return 0;
+    case WM_LBUTTONDBLCLK: {
+      const size_t at = OffsetAt(w, s, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      size_t a = at, b = at;
+      while (a > 0 && IsWordChar(s->text[a - 1])) a = PrevChar(s->text, a);
+      while (b < s->text.size() && IsWordChar(s->text[b])) b = NextChar(s->text, b);
+      s->anchor = a;
+      MoveCaret(w, s, b, true);
+      return 0;
+    }
+    case WM_VSCROLL: {
+      if (!Multi(w)) return 0;
+      const int visible = VisibleLines(s), count = (int)s->lines.size();
+      int line = s->firstLine;
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP: --line; break;
+        case SB_LINEDOWN: ++line; break;
+        case SB_PAGEUP: line -= visible; break;
+        case SB_PAGEDOWN: line += visible; break;
+        case SB_TOP: line = 0; break;
+        case SB_BOTTOM: line = count - 1; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: line = (SHORT)HIWORD(wParam); break;
+        default: return 0;
+      }
+      s->firstLine = std::clamp(line, 0, std::max(0, count - visible));
+      UpdateScrollBar(w, s);
+      Redraw(w);
+      PlaceCaret(w, s);
+      return 0;
+    }
+    case WM_SETTEXT:
+      SetText(s, reinterpret_cast<LPCSTR>(lParam));
+      AfterChange(w, s, !Multi(w));
+      return TRUE;
+    case WM_GETTEXT: {
+      auto* buffer = reinterpret_cast<LPSTR>(lParam);
+      if (buffer == nullptr || wParam == 0) return 0;
+      lstrcpynA(buffer, s->text.c_str(), (int)std::min<WPARAM>(wParam, 0x7FFFFFFF));
+      return (LRESULT)std::strlen(buffer);
+    }
+    case WM_GETTEXTLENGTH: return (LRESULT)s->text.size();
+    case WM_SETFONT:
+      s->font = (HFONT)wParam;
+      Layout(w, s);
+      if (s->focused) {
+        CreateCaret(w, 0, 1, s->lineHeight);
+        PlaceCaret(w, s);
+        ShowCaret(w);
+      }
+      if (lParam) Redraw(w);
+      return 0;
+    case WM_GETFONT: return (LRESULT)s->font;
+    case EM_GETSEL: {
+      const DWORD a = (DWORD)SelStart(s), b = (DWORD)SelEnd(s);
+      if (wParam) *reinterpret_cast<DWORD*>(wParam) = a;
+      if (lParam) *reinterpret_cast<DWORD*>(lParam) = b;
+      return MAKELRESULT((WORD)std::min<DWORD>(a, 0xFFFF), (WORD)std::min<DWORD>(b, 0xFFFF));
+    }
+    case EM_SETSEL: {
+      const INT_PTR a = (INT_PTR)(int)wParam, b = (INT_PTR)(int)lParam;
+      const size_t n = s->text.size();
+      if (a == -1) {
+        s->anchor = s->caret;
+      } else {
+        s->anchor = SnapToChar(s->text, (size_t)std::min<INT_PTR>(a < 0 ? 0 : a, (INT_PTR)n));
+        s->caret = SnapToChar(s->text, b < 0 ? n : (size_t)std::min<INT_PTR>(b, (INT_PTR)n));
+      }
+      Redraw(w);
+      PlaceCaret(w, s);
+      return 0;
+    }
+    case EM_REPLACESEL: {
+      const std::string before = s->text;
+      const size_t anchor = s->anchor, caret = s->caret;
+      if (ReplaceSelection(w, s, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false)) {
+        if (wParam) {
+          s->undoText = before;
+          s->undoAnchor = anchor;
+          s->undoCaret = caret;
+          s->canUndo = true;
+        }
+        s->modified = true;
+        AfterChange(w, s, true);
+      }
+      return 0;
+    }
+    case EM_LIMITTEXT:
+      s->limit = wParam ? wParam : (Multi(w) ? 0xFFFFFFFFu : 0x7FFFFFFEu);
+      return 0;
+    case EM_GETLIMITTEXT: return (LRESULT)s->limit;
+    case EM_GETMODIFY: return s->modified;
+    case EM_SETMODIFY: s->modified = wParam != 0; return 0;
+    case EM_SCROLLCARET:
+      ScrollToCaret(w, s);
+      Redraw(w);
+      PlaceCaret(w, s);
+      return TRUE;
+    case EM_GETLINECOUNT: return (LRESULT)s->lines.size();
+    case EM_LINEINDEX: {
+      const int line = (int)wParam == -1 ? LineOf(s, s->caret) : (int)wParam;
+      return line >= 0 && line < (int)s->lines.size() ? (LRESULT)s->lines[(size_t)line].start : -1;
+    }
+    case EM_LINEFROMCHAR: {
+      const size_t at = (int)wParam == -1 ? SelStart(s) : std::min<size_t>(wParam, s->text.size());
+      return LineOf(s, at);
+    }
+    case EM_LINELENGTH: {
+      const size_t at = (int)wParam == -1 ? SelStart(s) : std::min<size_t>(wParam, s->text.size());
+      return (LRESULT)s->lines[(size_t)LineOf(s, at)].length;
+    }
+    case EM_GETLINE: {
+      const int line = (int)wParam;
+      auto* buffer = reinterpret_cast<LPSTR>(lParam);
+      if (buffer == nullptr || line < 0 || line >= (int)s->lines.size()) return 0;
+      WORD room;
+      std::memcpy(&room, buffer, sizeof room);
+      const Line& l = s->lines[(size_t)line];
+      const size_t n = std::min<size_t>(room, l.length);
+      std::memcpy(buffer, s->text.data() + l.start, n);
+      return (LRESULT)n;
+    }
+    case EM_GETFIRSTVISIBLELINE: return s->firstLine;
+    case EM_LINESCROLL:
+      if (Multi(w)) {
+        s->firstLine = std::clamp(s->firstLine + (int)lParam, 0, std::max(0, (int)s->lines.size() - 1));
+        UpdateScrollBar(w, s);
+        Redraw(w);
+        PlaceCaret(w, s);
+      }
+      return TRUE;
+    case EM_SCROLL:
+      SendMessageA(w, WM_VSCROLL, wParam, 0);
+      return TRUE;
+    case EM_SETREADONLY: {
+      const LONG style = GetWindowLongA(w, GWL_STYLE);
+      SetWindowLongA(w, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
+      Redraw(w);
+      return TRUE;
+    }
+    case EM_SETPASSWORDCHAR:
+      s->passwordChar = (char)wParam;
+      if (wParam == 0) SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) & ~ES_PASSWORD);
+      else SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) | ES_PASSWORD);
+      Redraw(w);
+      return 0;
+    case EM_GETPASSWORDCHAR: return (BYTE)s->passwordChar;
+    case EM_CANUNDO: return s->canUndo;
+    case EM_UNDO:
+    case WM_UNDO: {
+      if (!s->canUndo) return FALSE;
+      std::swap(s->text, s->undoText);
+      std::swap(s->anchor, s->undoAnchor);
+      std::swap(s->caret, s->undoCaret);
+      s->modified = true;
+      AfterChange(w, s, true);
+      return TRUE;
+    }
+    case EM_EMPTYUNDOBUFFER: s->canUndo = false; return 0;
+    case EM_POSFROMCHAR: {
+      const POINT p = PosOf(w, s, std::min<size_t>(wParam, s->text.size()));
+      return MAKELRESULT((WORD)(SHORT)p.x, (WORD)(SHORT)p.y);
+    }
+    case EM_CHARFROMPOS: {
+      const size_t at = OffsetAt(w, s, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return MAKELRESULT((WORD)std::min<size_t>(at, 0xFFFF), (WORD)LineOf(s, at));
+    }
+    case EM_GETRECT:
+      if (lParam) *reinterpret_cast<RECT*>(lParam) = s->format;
+      return 0;
+    case EM_SETRECT:
+      if (lParam) {
+        s->format = *reinterpret_cast<const RECT*>(lParam);
+        s->rectSet = true;
+      } else {
+        s->rectSet = false;
+      }
+      Layout(w, s);
+      Redraw(w);
+      return 0;
+    case WM_CLEAR:
+      UserReplace(w, s, "");
+      return 0;
+    default: return DefWindowProcA(w, message, wParam, lParam);
+  }
+}

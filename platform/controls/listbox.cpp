@@ -1,0 +1,679 @@
+// The list box class, also the list a combo box shows (its owner-drawn items are drawn by the
+// combo box's parent): strings or item data, sorting, single, multiple and extended
+// selection, owner-drawn items of fixed or variable height, scrolling and keyboard search.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+#include "platform/base/codepage.h"
+#include "platform/controls/control_util.h"
+#include "platform/controls/controls.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/metrics.h"
+#include "platform/user/paint.h"
+#include "platform/user/position.h"
+#include "platform/user/queue.h"
+#include "platform/user/rect.h"
+#include "platform/user/scroll.h"
+
+LRESULT ListBoxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace {
+
+constexpr int TEXT_MARGIN = 2;
+
+struct Item {
+  std::string text;
+  ULONG_PTR data = 0;
+  bool selected = false;
+  int height = 0;
+};
+
+struct ListState {
+  std::vector<Item> items;
+  int cur = -1;    // the selection of a single-selection list
+  int caret = -1;  // the item with the focus
+  int anchor = -1;
+  int top = 0;
+  int itemHeight = 0;
+  HFONT font = 0;
+  bool focused = false;
+  bool tracking = false;
+  int horizontalExtent = 0;
+  std::vector<INT> tabs;
+  HWND combo = 0;  // the combo box this list belongs to
+  bool scrolls = false;  // made with WS_VSCROLL: the bar comes and goes as the items need it
+};
+
+DWORD StyleOf(HWND w) { return (DWORD)GetWindowLongA(w, GWL_STYLE); }
+bool OwnerDrawn(DWORD style) { return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+bool HasStrings(DWORD style) { return !OwnerDrawn(style) || (style & LBS_HASSTRINGS); }
+bool MultiSel(DWORD style) { return (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+int Count(const ListState* s) { return (int)s->items.size(); }
+bool Valid(const ListState* s, int i) { return i >= 0 && i < Count(s); }
+
+// The window that draws owner-drawn items and hears of changes: the parent, or the combo box.
+HWND Owner(HWND w, const ListState* s) { return s->combo ? GetParent(s->combo) : GetParent(w); }
+UINT OwnerId(HWND w, const ListState* s) {
+  return (UINT)GetWindowLongA(s->combo ? s->combo : w, GWL_ID);
+}
+
+void Notify(HWND w, const ListState* s, UINT code) {
+  if (!(StyleOf(w) & LBS_NOTIFY)) return;
+  if (s->combo) {
+    SendMessageA(s->combo, WM_COMMAND, MAKEWPARAM(COMBO_LIST_ID, (WORD)code), (LPARAM)w);
+    return;
+  }
+  ControlNotify(w, code);
+}
+
+int ClientHeight(HWND w) {
+  RECT r;
+  GetClientRect(w, &r);
+  return r.bottom;
+}
+
+int HeightOf(const ListState* s, int i) {
+  return (Valid(s, i) && s->items[(size_t)i].height > 0) ? s->items[(size_t)i].height : s->itemHeight;
+}
+
+// How many items from the top index fit whole (at least one).
+int VisibleCount(HWND w, const ListState* s) {
+  int h = ClientHeight(w), n = 0;
+  for (int i = s->top; i < Count(s) && h >= HeightOf(s, i); ++i, ++n) h -= HeightOf(s, i);
+  if (s->items.empty()) n = std::max(1, h / std::max(1, s->itemHeight));
+  return std::max(1, n);
+}
+
+RECT ItemRect(HWND w, const ListState* s, int i) {
+  RECT client;
+  GetClientRect(w, &client);
+  int y = 0;
+  if (i >= s->top) {
+    for (int j = s->top; j < i; ++j) y += HeightOf(s, j);
+  } else {
+    for (int j = i; j < s->top; ++j) y -= HeightOf(s, j);
+  }
+  return {0, y, client.right, y + HeightOf(s, i)};
+}
+
+int ItemAt(const ListState* s, int y) {
+  int top = 0;
+  for (int i = s->top; i < Count(s); ++i) {
+    const int h = HeightOf(s, i);
+    if (y >= top && y < top + h) return i;
+    top += h;
+  }
+  return -1;
+}
+
+void UpdateScrollBar(HWND w, ListState* s) {
+  const DWORD style = StyleOf(w);
+  if (!s->scrolls) return;
+  SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, Count(s) - 1),
+                   (UINT)VisibleCount(w, s), s->top, 0};
+  if (style & LBS_DISABLENOSCROLL) si.fMask |= SIF_DISABLENOSCROLL;
+  SetScrollInfo(w, SB_VERT, &si, TRUE);
+}
+
+void Redraw(HWND w) {
+  if (StyleOf(w) & LBS_NOREDRAW) return;
+  InvalidateRect(w, nullptr, FALSE);
+  UpdateWindow(w);
+}
+
+void SetTop(HWND w, ListState* s, int top) {
+  const int maxTop = std::max(0, Count(s) - VisibleCount(w, s));
+  top = std::clamp(top, 0, std::max(0, std::min(maxTop, Count(s) - 1)));
+  if (top == s->top) return;
+  s->top = top;
+  UpdateScrollBar(w, s);
+  Redraw(w);
+}
+
+void EnsureVisible(HWND w, ListState* s, int i) {
+  if (!Valid(s, i)) return;
+  if (i < s->top) {
+    SetTop(w, s, i);
+    return;
+  }
+  // Move the top down until the item fits below it.
+  int top = s->top;
+  for (;;) {
+    int h = 0;
+    for (int j = top; j <= i; ++j) h += HeightOf(s, j);
+    if (h <= ClientHeight(w) || top == i) break;
+    ++top;
+  }
+  SetTop(w, s, top);
+}
+
+bool Less(HWND w, const ListState* s, const Item& a, const Item& b) {
+  const DWORD style = StyleOf(w);
+  if (HasStrings(style)) return strcasecmp(a.text.c_str(), b.text.c_str()) < 0;
+  COMPAREITEMSTRUCT ci = {};
+  ci.CtlType = s->combo ? ODT_COMBOBOX : ODT_LISTBOX;
+  ci.CtlID = OwnerId(w, s);
+  ci.hwndItem = s->combo ? s->combo : w;
+  ci.itemData1 = a.data;
+  ci.itemData2 = b.data;
+  ci.itemID1 = (UINT)-1;
+  ci.itemID2 = (UINT)-1;
+  return SendMessageA(Owner(w, s), WM_COMPAREITEM, ci.CtlID, (LPARAM)&ci) < 0;
+}
+
+void Measure(HWND w, ListState* s, int i) {
+  if (!(StyleOf(w) & LBS_OWNERDRAWVARIABLE)) return;
+  MEASUREITEMSTRUCT mi = {};
+  mi.CtlType = s->combo ? ODT_COMBOBOX : ODT_LISTBOX;
+  mi.CtlID = OwnerId(w, s);
+  mi.itemID = (UINT)i;
+  mi.itemHeight = (UINT)s->itemHeight;
+  mi.itemData = s->items[(size_t)i].data;
+  SendMessageA(Owner(w, s), WM_MEASUREITEM, mi.CtlID, (LPARAM)&mi);
+  s->items[(size_t)i].height = (int)mi.itemHeight;
+}
+
+int Insert(HWND w, ListState* s, int index, LPARAM value, bool sorted) {
+  Item item;
+  if (HasStrings(StyleOf(w))) item.text = value ? reinterpret_cast<LPCSTR>(value) : "";
+  else item.data = (ULONG_PTR)value;
+  if (sorted) {
+    index = 0;
+    while (index < Count(s) && !Less(w, s, item, s->items[(size_t)index])) ++index;
+  } else if (index < 0 || index > Count(s)) {
+    index = Count(s);
+  }
+  s->items.insert(s->items.begin() + index, item);
+  if (s->cur >= index) ++s->cur;
+  if (s->caret >= index) ++s->caret;
+  if (s->anchor >= index) ++s->anchor;
+  Measure(w, s, index);
+  UpdateScrollBar(w, s);
+  Redraw(w);
+  return index;
+}
+
+void DeleteItemNotify(HWND w, const ListState* s, int i) {
+  if (!OwnerDrawn(StyleOf(w)) && s->items[(size_t)i].data == 0) return;
+  DELETEITEMSTRUCT di = {};
+  di.CtlType = s->combo ? ODT_COMBOBOX : ODT_LISTBOX;
+  di.CtlID = OwnerId(w, s);
+  di.itemID = (UINT)i;
+  di.hwndItem = s->combo ? s->combo : w;
+  di.itemData = s->items[(size_t)i].data;
+  SendMessageA(Owner(w, s), WM_DELETEITEM, di.CtlID, (LPARAM)&di);
+}
+
+int Find(HWND w, const ListState* s, int start, LPCSTR text, bool exact) {
+  if (text == nullptr || s->items.empty()) return LB_ERR;
+  const size_t n = std::strlen(text);
+  const int count = Count(s);
+  // The search starts after `start` and wraps around.
+  for (int k = 1; k <= count; ++k) {
+    const int i = ((start < 0 ? -1 : start) + k) % count;
+    const Item& item = s->items[(size_t)i];
+    if (!HasStrings(StyleOf(w))) {
+      if (item.data == (ULONG_PTR)text) return i;
+      continue;
+    }
+    if (exact ? strcasecmp(item.text.c_str(), text) == 0
+              : strncasecmp(item.text.c_str(), text, n) == 0)
+      return i;
+  }
+  return LB_ERR;
+}
+
+// Selects `i` alone in a single-selection list; true when the selection changed.
+bool SelectSingle(HWND w, ListState* s, int i) {
+  if (!Valid(s, i)) i = -1;
+  const bool changed = s->cur != i;
+  s->cur = i;
+  s->caret = i;
+  if (i >= 0) EnsureVisible(w, s, i);
+  if (changed) Redraw(w);
+  return changed;
+}
+
+void SelectRange(ListState* s, int a, int b, bool on) {
+  if (a > b) std::swap(a, b);
+  for (int i = std::max(a, 0); i <= b && i < Count(s); ++i) s->items[(size_t)i].selected = on;
+}
+
+void DrawItem(HWND w, ListState* s, HDC dc, int i, HBRUSH back) {
+  const RECT r = ItemRect(w, s, i);
+  const DWORD style = StyleOf(w);
+  const bool selected = MultiSel(style) ? s->items[(size_t)i].selected : i == s->cur;
+  const bool focus = s->focused && i == s->caret;
+  if (OwnerDrawn(style)) {
+    DRAWITEMSTRUCT di = {};
+    di.CtlType = s->combo ? ODT_COMBOBOX : ODT_LISTBOX;
+    di.CtlID = OwnerId(w, s);
+    di.itemID = (UINT)i;
+    di.itemAction = ODA_DRAWENTIRE;
+    if (selected) di.itemState |= ODS_SELECTED;
+    if (focus) di.itemState |= ODS_FOCUS;
+    if (!IsWindowEnabled(w)) di.itemState |= ODS_DISABLED;
+    di.hwndItem = s->combo ? s->combo : w;
+    di.hDC = dc;
+    di.rcItem = r;
+    di.itemData = s->items[(size_t)i].data;
+    SendMessageA(Owner(w, s), WM_DRAWITEM, di.CtlID, (LPARAM)&di);
+    return;
+  }
+  FillRect(dc, &r, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : back);
+  const COLORREF text = SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                                  : (IsWindowEnabled(w) ? GetTextColor(dc)
+                                                                        : GetSysColor(COLOR_GRAYTEXT)));
+  SetBkMode(dc, TRANSPARENT);
+  const std::string& t = s->items[(size_t)i].text;
+  if (style & LBS_USETABSTOPS)
+    TabbedTextOutA(dc, r.left + TEXT_MARGIN, r.top, t.c_str(), (int)t.size(), (int)s->tabs.size(),
+                   s->tabs.empty() ? nullptr : s->tabs.data(), r.left + TEXT_MARGIN);
+  else
+    TextOutA(dc, r.left + TEXT_MARGIN, r.top, t.c_str(), (int)t.size());
+  SetTextColor(dc, text);
+  if (focus) DrawFocusRect(dc, &r);
+}
+
+void Paint(HWND w, ListState* s, HDC dc) {
+  RECT client;
+  GetClientRect(w, &client);
+  const HGDIOBJ oldFont = SelectObject(dc, ControlFont(s->font));
+  const HBRUSH back = ControlColors(s->combo ? s->combo : w, dc, WM_CTLCOLORLISTBOX);
+  int bottom = 0;
+  for (int i = s->top; i < Count(s); ++i) {
+    const RECT r = ItemRect(w, s, i);
+    if (r.top >= client.bottom) break;
+    DrawItem(w, s, dc, i, back);
+    bottom = r.bottom;
+  }
+  const RECT rest = {0, bottom, client.right, client.bottom};
+  if (!IsRectEmpty(&rest)) FillRect(dc, &rest, back);
+  if (s->items.empty() && s->focused) {
+    RECT r = {0, 0, client.right, s->itemHeight};
+    DrawFocusRect(dc, &r);
+  }
+  SelectObject(dc, oldFont);
+}
+
+void SetItemHeightFromFont(HWND w, ListState* s) {
+  const DWORD style = StyleOf(w);
+  s->itemHeight = FontHeight(s->font);
+  if (style & LBS_OWNERDRAWFIXED) {
+    MEASUREITEMSTRUCT mi = {};
+    mi.CtlType = s->combo ? ODT_COMBOBOX : ODT_LISTBOX;
+    mi.CtlID = OwnerId(w, s);
+    mi.itemHeight = (UINT)s->itemHeight;
+    SendMessageA(Owner(w, s), WM_MEASUREITEM, mi.CtlID, (LPARAM)&mi);
+    if (mi.itemHeight > 0) s->itemHeight = (int)mi.itemHeight;
+  }
+}
+
+// A key that moves the caret: in a single-selection list the selection follows.
+void MoveBy(HWND w, ListState* s, int to) {
+  if (s->items.empty()) return;
+  to = std::clamp(to, 0, Count(s) - 1);
+  const DWORD style = StyleOf(w);
+  if (MultiSel(style)) {
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    s->caret = to;
+    if ((style & LBS_EXTENDEDSEL) && !(GetKeyState(VK_CONTROL) & 0x8000)) {
+      SelectRange(s, 0, Count(s) - 1, false);
+      if (!shift) s->anchor = to;
+      SelectRange(s, s->anchor, to, true);
+      Notify(w, s, LBN_SELCHANGE);
+    }
+    EnsureVisible(w, s, to);
+    Redraw(w);
+    return;
+  }
+  if (SelectSingle(w, s, to)) Notify(w, s, LBN_SELCHANGE);
+}
+
+void KeyDown(HWND w, ListState* s, UINT vk) {
+  int to = s->caret < 0 ? 0 : s->caret;
+  const int page = VisibleCount(w, s);
+  switch (vk) {
+    case VK_UP: case VK_LEFT: to -= 1; break;
+    case VK_DOWN: case VK_RIGHT: to += (s->caret < 0 ? 0 : 1); break;
+    case VK_PRIOR: to -= page - 1; break;
+    case VK_NEXT: to += page - 1; break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = Count(s) - 1; break;
+    case VK_SPACE:
+      if ((StyleOf(w) & LBS_MULTIPLESEL) && Valid(s, s->caret)) {
+        s->items[(size_t)s->caret].selected = !s->items[(size_t)s->caret].selected;
+        Redraw(w);
+        Notify(w, s, LBN_SELCHANGE);
+      }
+      return;
+    default: return;
+  }
+  MoveBy(w, s, to);
+}
+
+// A press on an item, as a click of each selection mode.
+void Press(HWND w, ListState* s, int i, WPARAM keys) {
+  const DWORD style = StyleOf(w);
+  if (!Valid(s, i) || (style & LBS_NOSEL)) return;
+  if (style & LBS_MULTIPLESEL) {
+    s->items[(size_t)i].selected = !s->items[(size_t)i].selected;
+    s->caret = s->anchor = i;
+  } else if (style & LBS_EXTENDEDSEL) {
+    if (keys & MK_SHIFT) {
+      if (!(keys & MK_CONTROL)) SelectRange(s, 0, Count(s) - 1, false);
+      SelectRange(s, s->anchor < 0 ? i : s->anchor, i, true);
+    } else if (keys & MK_CONTROL) {
+      s->items[(size_t)i].selected = !s->items[(size_t)i].selected;
+      s->anchor = i;
+    } else {
+      SelectRange(s, 0, Count(s) - 1, false);
+      s->items[(size_t)i].selected = true;
+      s->anchor = i;
+    }
+    s->caret = i;
+  } else {
+    if (SelectSingle(w, s, i)) Notify(w, s, LBN_SELCHANGE);
+    return;
+  }
+  EnsureVisible(w, s, i);
+  Redraw(w);
+  Notify(w, s, LBN_SELCHANGE);
+}
+
+LRESULT GetText(HWND w, const ListState* s, int i, LPSTR buffer) {
+  if (!Valid(s, i) || buffer == nullptr) return LB_ERR;
+  if (!HasStrings(StyleOf(w))) {
+    std::memcpy(buffer, &s->items[(size_t)i].data, sizeof(ULONG_PTR));
+    return (LRESULT)sizeof(ULONG_PTR);
+  }
+  const std::string& t = s->items[(size_t)i].text;
+  std::memcpy(buffer, t.c_str(), t.size() + 1);
+  return (LRESULT)t.size();
+}
+
+}  // namespace
+
+LRESULT ListBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  ListState* s = ControlState<ListState>(w);
+  if (s == nullptr && message != WM_NCCREATE) return DefWindowProcA(w, message, wParam, lParam);
+  const DWORD style = s ? StyleOf(w) : 0;
+  switch (message) {
+    case WM_NCCREATE: {
+      s = new ListState;
+      SetWindowLongPtrA(w, 0, (LONG_PTR)s);
+      char cls[32];
+      GetClassNameA(w, cls, sizeof cls);
+      const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+      if (strcasecmp(cls, WC_COMBOLBOXA) == 0) s->combo = (HWND)(UINT_PTR)cs->lpCreateParams;
+      s->scrolls = (cs->style & WS_VSCROLL) != 0;
+      return DefWindowProcA(w, message, wParam, lParam);
+    }
+    case WM_CREATE: {
+      SetItemHeightFromFont(w, s);
+      const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+      if (!(cs->style & LBS_NOINTEGRALHEIGHT) && !(cs->style & LBS_OWNERDRAWVARIABLE) && s->itemHeight > 0) {
+        // The height holds a whole number of items.
+        RECT wr, cr;
+        GetWindowRect(w, &wr);
+        GetClientRect(w, &cr);
+        const int extra = (wr.bottom - wr.top) - cr.bottom;
+        const int whole = std::max(1, cr.bottom / s->itemHeight) * s->itemHeight;
+        if (whole != cr.bottom)
+          SetWindowPos(w, 0, 0, 0, wr.right - wr.left, whole + extra,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      UpdateScrollBar(w, s);
+      return 0;
+    }
+    case WM_NCDESTROY: {
+      for (int i = 0; i < Count(s); ++i) DeleteItemNotify(w, s, i);
+      SetWindowLongPtrA(w, 0, 0);
+      delete s;
+      return DefWindowProcA(w, message, wParam, lParam);
+    }
+    case WM_SIZE: UpdateScrollBar(w, s); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      const HDC dc = BeginPaint(w, &ps);
+      Paint(w, s, dc);
+      EndPaint(w, &ps);
+      return 0;
+    }
+    case WM_SETFOCUS:
+      s->focused = true;
+      Redraw(w);
+      Notify(w, s, LBN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      s->focused = false;
+      Redraw(w);
+      Notify(w, s, LBN_KILLFOCUS);
+      return 0;
+    case WM_ENABLE: Redraw(w); return 0;
+    case WM_SETFONT:
+      s->font = (HFONT)wParam;
+      SetItemHeightFromFont(w, s);
+      UpdateScrollBar(w, s);
+      if (lParam) Redraw(w);
+      return 0;
+    case WM_GETFONT: return (LRESULT)s->font;
+    case WM_LBUTTONDOWN: {
+      if (!s->combo) SetFocus(w);
+      Press(w, s, ItemAt(s, GET_Y_LPARAM(lParam)), wParam);
+      s->tracking = true;
+      SetCapture(w);
+      return 0;
+    }
+    case WM_MOUSEMOVE: {
+      if (!s->tracking || MultiSel(style)) return 0;
+      const int y = GET_Y_LPARAM(lParam);
+      int i = ItemAt(s, y);
+      if (y < 0) i = std::max(0, s->top - 1);
+      if (y >= ClientHeight(w)) i = std::min(Count(s) - 1, s->top + VisibleCount(w, s));
+      if (Valid(s, i) && SelectSingle(w, s, i)) Notify(w, s, LBN_SELCHANGE);
+      return 0;
+    }
+    case WM_LBUTTONUP:
+      if (s->tracking) {
+        s->tracking = false;
+        ReleaseCapture();
+      }
+      return 0;
+    case WM_CAPTURECHANGED: s->tracking = false; return 0;
+    case WM_LBUTTONDBLCLK:
+      if (Valid(s, ItemAt(s, GET_Y_LPARAM(lParam)))) Notify(w, s, LBN_DBLCLK);
+      return 0;
+    case WM_KEYDOWN: {
+      if (style & LBS_WANTKEYBOARDINPUT) {
+        const LRESULT r = SendMessageA(Owner(w, s), WM_VKEYTOITEM,
+                                       MAKEWPARAM((WORD)wParam, (WORD)s->caret), (LPARAM)w);
+        if (r == -2) return 0;
+        if (r >= 0) {
+          MoveBy(w, s, (int)r);
+          return 0;
+        }
+      }
+      KeyDown(w, s, (UINT)wParam);
+      return 0;
+    }
+    case WM_CHAR: {
+      if ((style & LBS_WANTKEYBOARDINPUT) && !HasStrings(style)) {
+        const LRESULT r = SendMessageA(Owner(w, s), WM_CHARTOITEM,
+                                       MAKEWPARAM((WORD)wParam, (WORD)s->caret), (LPARAM)w);
+        if (r >= 0) MoveBy(w, s, (int)r);
+        return 0;
+      }
+      if (!HasStrings(style) || wParam < ' ') return 0;
+      const char prefix[2] = {(char)wParam, 0};
+      const int i = Find(w, s, s->caret, prefix, false);
+      if (i >= 0) MoveBy(w, s, i);
+      return 0;
+    }
+    case WM_VSCROLL: {
+      const int page = VisibleCount(w, s);
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP: SetTop(w, s, s->top - 1); break;
+        case SB_LINEDOWN: SetTop(w, s, s->top + 1); break;
+        case SB_PAGEUP: SetTop(w, s, s->top - page); break;
+        case SB_PAGEDOWN: SetTop(w, s, s->top + page); break;
+        case SB_TOP: SetTop(w, s, 0); break;
+        case SB_BOTTOM: SetTop(w, s, Count(s)); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: SetTop(w, s, (SHORT)HIWORD(wParam)); break;
+        default: break;
+      }
+      return 0;
+    }
+    case LB_ADDSTRING: return Insert(w, s, -1, lParam, (style & LBS_SORT) != 0);
+    case LB_INSERTSTRING: return Insert(w, s, (int)wParam, lParam, false);
+    case LB_DELETESTRING: {
+      const int i = (int)wParam;
+      if (!Valid(s, i)) return LB_ERR;
+      DeleteItemNotify(w, s, i);
+      s->items.erase(s->items.begin() + i);
+      for (int* index : {&s->cur, &s->caret, &s->anchor}) {
+        if (*index == i) *index = -1;
+        else if (*index > i) --*index;
+      }
+      SetTop(w, s, s->top);
+      UpdateScrollBar(w, s);
+      Redraw(w);
+      return Count(s);
+    }
+    case LB_RESETCONTENT:
+      for (int i = 0; i < Count(s); ++i) DeleteItemNotify(w, s, i);
+      s->items.clear();
+      s->cur = s->caret = s->anchor = -1;
+      s->top = 0;
+      UpdateScrollBar(w, s);
+      Redraw(w);
+      return 0;
+    case LB_GETCOUNT: return Count(s);
+    case LB_GETTEXT: return GetText(w, s, (int)wParam, reinterpret_cast<LPSTR>(lParam));
+    case LB_GETTEXTLEN:
+      if (!Valid(s, (int)wParam)) return LB_ERR;
+      return HasStrings(style) ? (LRESULT)s->items[wParam].text.size() : (LRESULT)sizeof(ULONG_PTR);
+    case LB_SETCURSEL:
+      if (MultiSel(style)) return LB_ERR;
+      SelectSingle(w, s, (int)wParam);
+      return Valid(s, (int)wParam) ? (LRESULT)wParam : LB_ERR;
+    case LB_GETCURSEL: return MultiSel(style) ? s->caret : s->cur;
+    case LB_SETSEL: {
+      if (!MultiSel(style)) return LB_ERR;
+      const int i = (int)lParam;
+      if (i == -1) SelectRange(s, 0, Count(s) - 1, wParam != 0);
+      else if (Valid(s, i)) s->items[(size_t)i].selected = wParam != 0;
+      else return LB_ERR;
+      Redraw(w);
+      return 0;
+    }
+    case LB_GETSEL:
+      if (!Valid(s, (int)wParam)) return LB_ERR;
+      return MultiSel(style) ? s->items[wParam].selected : (int)wParam == s->cur;
+    case LB_GETSELCOUNT: {
+      if (!MultiSel(style)) return LB_ERR;
+      return std::count_if(s->items.begin(), s->items.end(), [](const Item& i) { return i.selected; });
+    }
+    case LB_GETSELITEMS: {
+      if (!MultiSel(style) || lParam == 0) return LB_ERR;
+      auto* out = reinterpret_cast<INT*>(lParam);
+      int n = 0;
+      for (int i = 0; i < Count(s) && n < (int)wParam; ++i)
+        if (s->items[(size_t)i].selected) out[n++] = i;
+      return n;
+    }
+    case LB_SELITEMRANGE:
+    case LB_SELITEMRANGEEX: {
+      if (!MultiSel(style)) return LB_ERR;
+      const int a = message == LB_SELITEMRANGE ? LOWORD(lParam) : (int)wParam;
+      const int b = message == LB_SELITEMRANGE ? HIWORD(lParam) : (int)lParam;
+      SelectRange(s, a, b, message == LB_SELITEMRANGE ? wParam != 0 : a <= b);
+      Redraw(w);
+      return 0;
+    }
+    case LB_FINDSTRING: return Find(w, s, (int)wParam, reinterpret_cast<LPCSTR>(lParam), false);
+    case LB_FINDSTRINGEXACT: return Find(w, s, (int)wParam, reinterpret_cast<LPCSTR>(lParam), true);
+    case LB_SELECTSTRING: {
+      const int i = Find(w, s, (int)wParam, reinterpret_cast<LPCSTR>(lParam), false);
+      if (i < 0) return LB_ERR;
+      if (MultiSel(style)) {
+        s->items[(size_t)i].selected = true;
+        s->caret = i;
+        Redraw(w);
+      } else {
+        SelectSingle(w, s, i);
+      }
+      return i;
+    }
+    case LB_GETTOPINDEX: return s->top;
+    case LB_SETTOPINDEX:
+      if (!Valid(s, (int)wParam) && wParam != 0) return LB_ERR;
+      SetTop(w, s, (int)wParam);
+      return 0;
+    case LB_GETITEMRECT:
+      if (!Valid(s, (int)wParam) || lParam == 0) return LB_ERR;
+      *reinterpret_cast<RECT*>(lParam) = ItemRect(w, s, (int)wParam);
+      return 0;
+    case LB_GETITEMDATA: return Valid(s, (int)wParam) ? (LRESULT)s->items[wParam].data : LB_ERR;
+    case LB_SETITEMDATA:
+      if (!Valid(s, (int)wParam)) return LB_ERR;
+      s->items[wParam].data = (ULONG_PTR)lParam;
+      return 0;
+    case LB_SETITEMHEIGHT:
+      if (lParam <= 0 || lParam > 255) return LB_ERR;
+      if (style & LBS_OWNERDRAWVARIABLE) {
+        if (!Valid(s, (int)wParam)) return LB_ERR;
+        s->items[wParam].height = (int)lParam;
+      } else {
+        s->itemHeight = (int)lParam;
+      }
+      UpdateScrollBar(w, s);
+      Redraw(w);
+      return 0;
+    case LB_GETITEMHEIGHT:
+      return (style & LBS_OWNERDRAWVARIABLE) && Valid(s, (int)wParam) ? HeightOf(s, (int)wParam)
+                                                                       : s->itemHeight;
+    case LB_SETHORIZONTALEXTENT: s->horizontalExtent = (int)wParam; return 0;
+    case LB_GETHORIZONTALEXTENT: return s->horizontalExtent;
+    case LB_SETTABSTOPS: {
+      s->tabs.clear();
+      const auto* stops = reinterpret_cast<const INT*>(lParam);
+      // Stops come in dialog units; a quarter of the average character width each.
+      const LONG units = GetDialogBaseUnits();
+      for (WPARAM i = 0; stops && i < wParam; ++i) s->tabs.push_back(MulDiv(stops[i], LOWORD(units), 4));
+      Redraw(w);
+      return TRUE;
+    }
+    case LB_SETCARETINDEX:
+      if (!Valid(s, (int)wParam)) return LB_ERR;
+      s->caret = (int)wParam;
+      EnsureVisible(w, s, s->caret);
+      Redraw(w);
+      return 0;
+    case LB_GETCARETINDEX: return s->caret;
+    case LB_SETANCHORINDEX:
+      if (!Valid(s, (int)wParam)) return LB_ERR;
+      s->anchor = (int)wParam;
+      return 0;
+    case LB_GETANCHORINDEX: return s->anchor;
+    case LB_ITEMFROMPOINT: {
+      const int y = GET_Y_LPARAM(lParam);
+      const int i = ItemAt(s, y);
+      if (i >= 0) return MAKELRESULT((WORD)i, 0);
+      return MAKELRESULT((WORD)std::max(0, Count(s) - 1), 1);
+    }
+    default: return DefWindowProcA(w, message, wParam, lParam);
+  }
+}

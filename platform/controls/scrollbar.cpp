@@ -1,0 +1,180 @@
+// The scroll-bar control: a bar of its own window, drawn and tracked as window bars are; its
+// parent gets WM_HSCROLL or WM_VSCROLL with the control in lParam.
+#include <algorithm>
+
+#include "platform/controls/control_util.h"
+#include "platform/controls/controls.h"
+#include "platform/gdi/draw.h"
+#include "platform/user/input.h"
+#include "platform/user/metrics.h"
+#include "platform/user/paint.h"
+#include "platform/user/position.h"
+#include "platform/user/queue.h"
+#include "platform/user/rect.h"
+#include "platform/user/scroll.h"
+
+LRESULT ScrollBarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace {
+
+struct BarState {
+  SCROLLINFO info = {sizeof(SCROLLINFO), SIF_ALL, 0, 100, 0, 0, 0};
+  bool tracking = false;
+  UINT disabled = 0;
+  ScrollPart pressed = SBP_NONE;
+  bool keyScrolling = false;
+};
+
+bool Vertical(HWND w) { return (GetWindowLongA(w, GWL_STYLE) & SBS_VERT) != 0; }
+
+int MaxPos(const SCROLLINFO& i) { return std::max(i.nMin, i.nMax - std::max((int)i.nPage - 1, 0)); }
+
+void Clamp(SCROLLINFO* i) {
+  if (i->nMax < i->nMin) i->nMax = i->nMin;
+  i->nPage = std::min<UINT>(i->nPage, (UINT)(i->nMax - i->nMin + 1));
+  i->nPos = std::clamp(i->nPos, i->nMin, MaxPos(*i));
+}
+
+void Redraw(HWND w) {
+  InvalidateRect(w, nullptr, FALSE);
+  UpdateWindow(w);
+}
+
+void TrackRedraw(HWND w, ScrollPart pressed, int trackPos, void*) {
+  BarState* s = ControlState<BarState>(w);
+  if (s == nullptr) return;
+  s->pressed = pressed;
+  s->info.nTrackPos = trackPos;
+  Redraw(w);
+}
+
+void Paint(HWND w, BarState* s, HDC dc) {
+  RECT r;
+  GetClientRect(w, &r);
+  const DWORD style = (DWORD)GetWindowLongA(w, GWL_STYLE);
+  if (style & (SBS_SIZEBOX | SBS_SIZEGRIP)) {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    return;
+  }
+  ControlColors(w, dc, WM_CTLCOLORSCROLLBAR);
+  SCROLLINFO shown = s->info;
+  if (s->tracking) shown.nPos = s->info.nTrackPos;
+  ScrollBarDraw(dc, r, Vertical(w), shown, IsWindowEnabled(w) != 0, s->disabled, s->pressed);
+}
+
+void Notify(HWND w, WORD code, int pos = 0) {
+  SendMessageA(GetParent(w), Vertical(w) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, (WORD)pos),
+               (LPARAM)w);
+}
+
+}  // namespace
+
+LRESULT ScrollBarWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  BarState* s = ControlState<BarState>(w);
+  if (s == nullptr && message != WM_NCCREATE) return DefWindowProcA(w, message, wParam, lParam);
+  switch (message) {
+    case WM_NCCREATE:
+      SetWindowLongPtrA(w, 0, (LONG_PTR) new BarState);
+      return DefWindowProcA(w, message, wParam, lParam);
+    case WM_NCDESTROY:
+      SetWindowLongPtrA(w, 0, 0);
+      delete s;
+      return DefWindowProcA(w, message, wParam, lParam);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      const HDC dc = BeginPaint(w, &ps);
+      Paint(w, s, dc);
+      EndPaint(w, &ps);
+      return 0;
+    }
+    case WM_ENABLE: Redraw(w); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      if (GetWindowLongA(w, GWL_STYLE) & (SBS_SIZEBOX | SBS_SIZEGRIP)) return 0;
+      if (GetWindowLongA(w, GWL_STYLE) & WS_TABSTOP) SetFocus(w);
+      RECT r;
+      GetClientRect(w, &r);
+      MapWindowPoints(w, 0, (LPPOINT)&r, 2);
+      POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(w, &p);
+      s->tracking = true;
+      ScrollBarTrack(w, r, Vertical(w), p, GetParent(w), w, TrackRedraw, nullptr);
+      if ((s = ControlState<BarState>(w)) != nullptr) s->tracking = false;
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      WORD code;
+      switch (wParam) {
+        case VK_UP: case VK_LEFT: code = SB_LINEUP; break;
+        case VK_DOWN: case VK_RIGHT: code = SB_LINEDOWN; break;
+        case VK_PRIOR: code = SB_PAGEUP; break;
+        case VK_NEXT: code = SB_PAGEDOWN; break;
+        case VK_HOME: code = SB_TOP; break;
+        case VK_END: code = SB_BOTTOM; break;
+        default: return 0;
+      }
+      s->keyScrolling = true;
+      Notify(w, code);
+      return 0;
+    }
+    case WM_KEYUP:
+      if (s->keyScrolling) {
+        s->keyScrolling = false;
+        Notify(w, SB_ENDSCROLL);
+      }
+      return 0;
+    case SBM_SETPOS: {
+      const int old = s->info.nPos;
+      s->info.nPos = (int)wParam;
+      Clamp(&s->info);
+      if (lParam) Redraw(w);
+      return old;
+    }
+    case SBM_GETPOS: return s->info.nPos;
+    case SBM_SETRANGE:
+    case SBM_SETRANGEREDRAW: {
+      const int old = s->info.nPos;
+      s->info.nMin = (int)wParam;
+      s->info.nMax = (int)lParam;
+      Clamp(&s->info);
+      if (message == SBM_SETRANGEREDRAW) Redraw(w);
+      return old;
+    }
+    case SBM_GETRANGE:
+      if (wParam) *reinterpret_cast<LPINT>(wParam) = s->info.nMin;
+      if (lParam) *reinterpret_cast<LPINT>(lParam) = s->info.nMax;
+      return 0;
+    case SBM_ENABLE_ARROWS:
+      s->disabled = (UINT)wParam;
+      Redraw(w);
+      return TRUE;
+    case SBM_SETSCROLLINFO: {
+      const auto* in = reinterpret_cast<const SCROLLINFO*>(lParam);
+      if (in == nullptr) return s->info.nPos;
+      if (in->fMask & SIF_RANGE) {
+        s->info.nMin = in->nMin;
+        s->info.nMax = in->nMax;
+      }
+      if (in->fMask & SIF_PAGE) s->info.nPage = in->nPage;
+      if (in->fMask & SIF_POS) s->info.nPos = in->nPos;
+      Clamp(&s->info);
+      if (wParam) Redraw(w);
+      return s->info.nPos;
+    }
+    case SBM_GETSCROLLINFO: {
+      auto* out = reinterpret_cast<SCROLLINFO*>(lParam);
+      if (out == nullptr) return FALSE;
+      if (out->fMask & SIF_RANGE) {
+        out->nMin = s->info.nMin;
+        out->nMax = s->info.nMax;
+      }
+      if (out->fMask & SIF_PAGE) out->nPage = s->info.nPage;
+      if (out->fMask & SIF_POS) out->nPos = s->info.nPos;
+      if (out->fMask & SIF_TRACKPOS) out->nTrackPos = s->tracking ? s->info.nTrackPos : s->info.nPos;
+      return TRUE;
+    }
+    default: return DefWindowProcA(w, message, wParam, lParam);
+  }
+}

@@ -1,0 +1,198 @@
+// The static class: texts, icons, bitmaps, rectangles, frames and etched lines.
+#include "platform/controls/control_util.h"
+#include "platform/controls/controls.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/blit.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
+#include "platform/user/cursor.h"
+#include "platform/user/frame_draw.h"
+#include "platform/user/input.h"
+#include "platform/user/metrics.h"
+#include "platform/user/paint.h"
+#include "platform/user/position.h"
+#include "platform/user/queue.h"
+#include "platform/user/rect.h"
+
+LRESULT StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace {
+
+struct StaticState {
+  HFONT font = 0;
+  HANDLE image = 0;  // icon of SS_ICON, bitmap of SS_BITMAP
+  bool ownImage = false;
+};
+
+UINT TypeOf(HWND w) { return (UINT)GetWindowLongA(w, GWL_STYLE) & SS_TYPEMASK; }
+
+void Redraw(HWND w) {
+  InvalidateRect(w, nullptr, TRUE);
+  UpdateWindow(w);
+}
+
+// An icon or bitmap named by the text of the template: an ordinal of the creating module.
+void LoadImageOf(HWND w, StaticState* s, const CREATESTRUCTA* cs) {
+  const UINT type = TypeOf(w);
+  if ((type != SS_ICON && type != SS_BITMAP) || cs == nullptr || cs->lpszName == nullptr ||
+      !IS_INTRESOURCE(cs->lpszName))
+    return;
+  if (type == SS_ICON) {
+    s->image = LoadIconA(cs->hInstance, cs->lpszName);
+    s->ownImage = cs->hInstance != 0;
+    SIZE size;
+    if (s->image && CursorGetInfo(s->image, &size, nullptr) && !(GetWindowLongA(w, GWL_STYLE) & SS_CENTERIMAGE))
+      SetWindowPos(w, 0, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    s->image = LoadBitmapA(cs->hInstance, (UINT)(ULONG_PTR)cs->lpszName);
+    s->ownImage = true;
+  }
+}
+
+void FreeImage(HWND w, StaticState* s) {
+  if (!s->ownImage || s->image == 0) return;
+  if (TypeOf(w) == SS_ICON) DestroyIcon(s->image);
+  else DeleteObject(s->image);
+  s->image = 0;
+}
+
+void PaintText(HWND w, HDC dc, const RECT& client, HBRUSH brush) {
+  const DWORD style = (DWORD)GetWindowLongA(w, GWL_STYLE);
+  const UINT type = style & SS_TYPEMASK;
+  FillRect(dc, &client, brush);
+  char text[1024];
+  GetWindowTextA(w, text, sizeof text);
+  UINT format = DT_EXPANDTABS;
+  if (type == SS_CENTER) format |= DT_CENTER;
+  if (type == SS_RIGHT) format |= DT_RIGHT;
+  if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) format |= DT_SINGLELINE;
+  else format |= DT_WORDBREAK;
+  if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+  if (style & SS_CENTERIMAGE) format |= DT_SINGLELINE | DT_VCENTER;
+  RECT r = client;
+  if (IsWindowEnabled(w)) {
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextA(dc, text, -1, &r, format);
+  } else {
+    DrawDisabledText(dc, text, r, format);
+  }
+}
+
+void Paint(HWND w, HDC dc, StaticState* s) {
+  RECT client;
+  GetClientRect(w, &client);
+  const HGDIOBJ oldFont = SelectObject(dc, ControlFont(s->font));
+  const HBRUSH brush = ControlColors(w, dc, WM_CTLCOLORSTATIC);
+  const UINT type = TypeOf(w);
+  switch (type) {
+    case SS_ICON: {
+      FillRect(dc, &client, brush);
+      SIZE size = {0, 0};
+      if (s->image && CursorGetInfo(s->image, &size, nullptr)) {
+        const bool centre = (GetWindowLongA(w, GWL_STYLE) & SS_CENTERIMAGE) != 0;
+        DrawIcon(dc, centre ? (client.right - size.cx) / 2 : 0, centre ? (client.bottom - size.cy) / 2 : 0,
+                 s->image);
+      }
+      break;
+    }
+    case SS_BITMAP: {
+      FillRect(dc, &client, brush);
+      BITMAP bm;
+      if (s->image && GetObjectA(s->image, sizeof bm, &bm)) {
+        const HDC mem = CreateCompatibleDC(dc);
+        const HGDIOBJ old = SelectObject(mem, s->image);
+        BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+      }
+      break;
+    }
+    case SS_BLACKRECT: FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME)); break;
+    case SS_GRAYRECT: FillRect(dc, &client, GetSysColorBrush(COLOR_BTNSHADOW)); break;
+    case SS_WHITERECT: FillRect(dc, &client, GetSysColorBrush(COLOR_BTNHIGHLIGHT)); break;
+    case SS_BLACKFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME)); break;
+    case SS_GRAYFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNSHADOW)); break;
+    case SS_WHITEFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNHIGHLIGHT)); break;
+    case SS_ETCHEDHORZ: DrawEdge(dc, &client, EDGE_ETCHED, BF_TOP); break;
+    case SS_ETCHEDVERT: DrawEdge(dc, &client, EDGE_ETCHED, BF_LEFT); break;
+    case SS_ETCHEDFRAME: DrawEdge(dc, &client, EDGE_ETCHED, BF_RECT); break;
+    case SS_OWNERDRAW: {
+      DRAWITEMSTRUCT di = {};
+      di.CtlType = ODT_STATIC;
+      di.CtlID = (UINT)GetWindowLongA(w, GWL_ID);
+      di.itemAction = ODA_DRAWENTIRE;
+      if (!IsWindowEnabled(w)) di.itemState = ODS_DISABLED;
+      di.hwndItem = w;
+      di.hDC = dc;
+      di.rcItem = client;
+      SendMessageA(GetParent(w), WM_DRAWITEM, di.CtlID, (LPARAM)&di);
+      break;
+    }
+    default: PaintText(w, dc, client, brush); break;
+  }
+  if (GetWindowLongA(w, GWL_STYLE) & SS_SUNKEN) DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
+  SelectObject(dc, oldFont);
+}
+
+}  // namespace
+
+LRESULT StaticWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+  StaticState* s = ControlState<StaticState>(w);
+  if (s == nullptr && message != WM_NCCREATE) return DefWindowProcA(w, message, wParam, lParam);
+  switch (message) {
+    case WM_NCCREATE:
+      SetWindowLongPtrA(w, 0, (LONG_PTR) new StaticState);
+      return DefWindowProcA(w, message, wParam, lParam);
+    case WM_CREATE: LoadImageOf(w, s, reinterpret_cast<const CREATESTRUCTA*>(lParam)); return 0;
+    case WM_NCDESTROY:
+      FreeImage(w, s);
+      SetWindowLongPtrA(w, 0, 0);
+      delete s;
+      return DefWindowProcA(w, message, wParam, lParam);
+    case WM_NCHITTEST:
+      return (GetWindowLongA(w, GWL_STYLE) & SS_NOTIFY) ? DefWindowProcA(w, message, wParam, lParam)
+                                                        : HTTRANSPARENT;
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      const HDC dc = BeginPaint(w, &ps);
+      Paint(w, dc, s);
+      EndPaint(w, &ps);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (GetWindowLongA(w, GWL_STYLE) & SS_NOTIFY)
+        ControlNotify(w, message == WM_LBUTTONDOWN ? STN_CLICKED : STN_DBLCLK);
+      return 0;
+    case WM_ENABLE: Redraw(w); return 0;
+    case WM_SETTEXT: {
+      const UINT type = TypeOf(w);
+      if (type == SS_ICON || type == SS_BITMAP) return TRUE;
+      const LRESULT r = DefWindowProcA(w, message, wParam, lParam);
+      Redraw(w);
+      return r;
+    }
+    case WM_SETFONT:
+      s->font = (HFONT)wParam;
+      if (lParam) Redraw(w);
+      return 0;
+    case WM_GETFONT: return (LRESULT)s->font;
+    case STM_SETICON:
+    case STM_SETIMAGE: {
+      const HANDLE old = s->image;
+      const bool owned = s->ownImage;
+      FreeImage(w, s);
+      s->image = (HANDLE)(message == STM_SETICON ? wParam : lParam);
+      s->ownImage = false;
+      Redraw(w);
+      return owned ? 0 : (LRESULT)old;
+    }
+    case STM_GETICON:
+    case STM_GETIMAGE: return (LRESULT)s->image;
+    default: return DefWindowProcA(w, message, wParam, lParam);
+  }
+}

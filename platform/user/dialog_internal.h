@@ -1,0 +1,54 @@
+// The dialog manager's record of each dialog, and the helpers its modules share.
+#pragma once
+#include "platform/resource/dialog_template.h"
+#include "platform/user/dialog.h"
+
+struct DialogState {
+  HFONT font = 0;
+  bool ownFont = false;  // made from the template; deleted with the dialog
+  SIZE units = {0, 0};   // pixels of 4 horizontal and 8 vertical dialog units
+  WORD defId = 0;
+  INT_PTR result = 0;
+  bool ended = false;
+  HWND disabledOwner = 0;  // the owner a modal loop disabled
+  HWND focus = 0;          // the control to give the focus back to on activation
+};
+
+// Builds a dialog from a parsed template (see CreateDialogIndirectParamA).
+HWND DlgCreate(HINSTANCE module, const DlgTemplate& t, HWND owner, DLGPROC proc, LPARAM param);
+// Runs the modal loop of a dialog made hidden: disables the owner's top-level window, shows
+// the dialog, answers the EndDialog result and destroys the dialog.
+INT_PTR DlgRunModal(HWND dialog, HWND owner);
+
+// The state of a dialog (null for another window); a copy, or applied under the manager's
+// lock by `DlgUpdate`.
+bool DlgGet(HWND dialog, DialogState* out);
+template <class F>
+void DlgUpdate(HWND dialog, F change);
+void DlgUpdateState(HWND dialog, void (*change)(DialogState&, void*), void* data);
+
+// The pixel widths of 4 and 8 dialog units of a font: the average width of the letters
+// A to Z and a to z, rounded, and the font's character height.
+SIZE DlgFontUnits(HFONT font);
+
+// Moves the focus to a control the way the keyboard does: the default push button follows
+// a push button that takes the focus, and an edit's text is selected.
+void DlgSetFocus(HWND dialog, HWND control);
+
+// Values of the button and edit controls that the manager uses.
+inline constexpr UINT DLG_BM_GETCHECK = 0x00F0;
+inline constexpr UINT DLG_BM_SETCHECK = 0x00F1;
+inline constexpr UINT DLG_BM_SETSTYLE = 0x00F4;
+inline constexpr UINT DLG_BM_CLICK = 0x00F5;
+inline constexpr UINT DLG_BN_CLICKED = 0;
+inline constexpr DWORD DLG_BS_PUSHBUTTON = 0x0;
+inline constexpr DWORD DLG_BS_DEFPUSHBUTTON = 0x1;
+inline constexpr DWORD DLG_BS_TYPEMASK = 0xF;
+inline constexpr DWORD DLG_BS_GROUPBOX = 0x7;
+inline constexpr UINT DLG_EM_SETSEL = 0x00B1;
+
+template <class F>
+void DlgUpdate(HWND dialog, F change) {
+  DlgUpdateState(
+      dialog, [](DialogState& s, void* data) { (*static_cast<F*>(data))(s); }, &change);
+}

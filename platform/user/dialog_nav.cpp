@@ -1,0 +1,203 @@
+// Keyboard navigation in dialogs: tab stops, groups, the default button, Esc and mnemonics.
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "platform/user/dialog_internal.h"
+#include "platform/user/input.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
+
+namespace {
+
+std::vector<HWND> Children(HWND dialog) {
+  std::vector<HWND> list;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) list.push_back(c);
+  return list;
+}
+
+bool Usable(HWND c) {
+  const LONG style = GetWindowLongA(c, GWL_STYLE);
+  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
+
+UINT CodeOf(HWND c, MSG* msg) {
+  return (UINT)SendMessageA(c, WM_GETDLGCODE, msg ? msg->wParam : 0, (LPARAM)msg);
+}
+
+bool IsPushButton(UINT code) { return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
+
+// The direct child of the dialog that holds `w`.
+HWND ChildOf(HWND dialog, HWND w) {
+  while (w && GetParent(w) != dialog) {
+    if (!(GetWindowLongA(w, GWL_STYLE) & WS_CHILD)) return 0;
+    w = GetParent(w);
+  }
+  return w;
+}
+
+// The mnemonic character of a text: the one after a single '&', lower-cased; 0 for none.
+int MnemonicOf(const char* text) {
+  for (const char* p = text; *p; ++p) {
+    if (*p != '&') continue;
+    if (p[1] == '&') {
+      ++p;
+      continue;
+    }
+    return std::tolower((unsigned char)p[1]);
+  }
+  return 0;
+}
+
+// Focuses (and presses, for buttons) the control whose mnemonic is `c`; a static or a group
+// box passes it to the next tab stop after it. False when no control has it.
+bool Mnemonic(HWND dialog, int c) {
+  const std::vector<HWND> list = Children(dialog);
+  for (size_t i = 0; i < list.size(); ++i) {
+    char text[256];
+    GetWindowTextA(list[i], text, sizeof text);
+    if (MnemonicOf(text) != std::tolower(c) || !Usable(list[i])) continue;
+    const UINT code = CodeOf(list[i], nullptr);
+    const LONG style = GetWindowLongA(list[i], GWL_STYLE);
+    if ((code & DLGC_STATIC) || ((code & DLGC_BUTTON) && (style & DLG_BS_TYPEMASK) == DLG_BS_GROUPBOX)) {
+      for (size_t j = i + 1; j < list.size(); ++j) {
+        if (!Usable(list[j]) || (CodeOf(list[j], nullptr) & DLGC_STATIC)) continue;
+        DlgSetFocus(dialog, list[j]);
+        return true;
+      }
+      return false;
+    }
+    DlgSetFocus(dialog, list[i]);
+    if (code & DLGC_BUTTON) SendMessageA(list[i], DLG_BM_CLICK, 0, 0);
+    return true;
+  }
+  return false;
+}
+
+void PressButton(HWND dialog, int id) {
+  const HWND button = GetDlgItem(dialog, id);
+  if (button && !IsWindowEnabled(button)) {
+    MessageBeep(0);
+    return;
+  }
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, DLG_BN_CLICKED), (LPARAM)button);
+}
+
+}  // namespace
+
+void DlgSetFocus(HWND dialog, HWND control) {
+  if (control == 0) return;
+  const UINT code = CodeOf(control, nullptr);
+  DialogState s;
+  if (DlgGet(dialog, &s)) {
+    // The default look goes to a push button that takes the focus and returns to the
+    // dialog's default button otherwise.
+    const HWND def = s.defId ? GetDlgItem(dialog, s.defId) : 0;
+    const HWND look = IsPushButton(code) ? control : def;
+    for (HWND c : Children(dialog)) {
+      if (!(CodeOf(c, nullptr) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) continue;
+      const bool isDefault = (CodeOf(c, nullptr) & DLGC_DEFPUSHBUTTON) != 0;
+      if (c == look && !isDefault) SendMessageA(c, DLG_BM_SETSTYLE, DLG_BS_DEFPUSHBUTTON, TRUE);
+      if (c != look && isDefault) SendMessageA(c, DLG_BM_SETSTYLE, DLG_BS_PUSHBUTTON, TRUE);
+    }
+  }
+  SetFocus(control);
+  if (code & DLGC_HASSETSEL) SendMessageA(control, DLG_EM_SETSEL, 0, -1);
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  const std::vector<HWND> list = Children(dialog);
+  if (list.empty()) return 0;
+  const HWND start = ChildOf(dialog, control);
+  int at = -1;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == start) at = (int)i;
+  const int n = (int)list.size();
+  for (int step = 1; step <= n; ++step) {
+    int i = at < 0 ? (previous ? n - step : step - 1) : (previous ? at - step : at + step);
+    i = ((i % n) + n) % n;
+    const HWND c = list[(size_t)i];
+    if (Usable(c) && (GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP)) return c;
+  }
+  return start;
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+  const std::vector<HWND> list = Children(dialog);
+  const HWND start = ChildOf(dialog, control);
+  int at = -1;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == start) at = (int)i;
+  if (at < 0) return 0;
+  // The group runs from the nearest WS_GROUP at or before the control to the next WS_GROUP.
+  int first = at;
+  while (first > 0 && !(GetWindowLongA(list[(size_t)first], GWL_STYLE) & WS_GROUP)) --first;
+  int last = at;
+  while (last + 1 < (int)list.size() && !(GetWindowLongA(list[(size_t)last + 1], GWL_STYLE) & WS_GROUP))
+    ++last;
+  const int n = last - first + 1;
+  for (int step = 1; step < n; ++step) {
+    int i = previous ? at - step : at + step;
+    i = first + (((i - first) % n) + n) % n;
+    if (Usable(list[(size_t)i])) return list[(size_t)i];
+  }
+  return start;
+}
+
+BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
+  if (msg == nullptr || msg->hwnd == 0 || dialog == 0) return FALSE;
+  if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+  const UINT code = (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) ? CodeOf(msg->hwnd, msg) : 0;
+  switch (msg->message) {
+    case WM_KEYDOWN: {
+      if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) break;
+      const HWND focus = GetFocus();
+      switch (msg->wParam) {
+        case VK_TAB:
+          if (code & DLGC_WANTTAB) break;
+          DlgSetFocus(dialog, GetNextDlgTabItem(dialog, focus, (GetKeyState(VK_SHIFT) & 0x8000) != 0));
+          return TRUE;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN: {
+          if (code & DLGC_WANTARROWS) break;
+          const bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
+          const HWND next = GetNextDlgGroupItem(dialog, focus, back);
+          if (next && next != focus) {
+            DlgSetFocus(dialog, next);
+            if (CodeOf(next, nullptr) & DLGC_RADIOBUTTON) SendMessageA(next, DLG_BM_CLICK, 0, 0);
+          }
+          return TRUE;
+        }
+        case VK_RETURN: {
+          int id = IDOK;
+          if (focus && IsPushButton(code)) {
+            id = (int)GetWindowLongA(focus, GWL_ID);
+          } else if (const LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+                     HIWORD(def) == DC_HASDEFID) {
+            id = LOWORD(def);
+          }
+          PressButton(dialog, id);
+          return TRUE;
+        }
+        case VK_ESCAPE: PressButton(dialog, IDCANCEL); return TRUE;
+        default: break;
+      }
+      break;
+    }
+    case WM_CHAR:
+      if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) break;
+      if (msg->wParam == '\t' && !(code & DLGC_WANTTAB)) return TRUE;
+      if (msg->wParam > ' ' && Mnemonic(dialog, (int)msg->wParam)) return TRUE;
+      break;
+    case WM_SYSCHAR:
+      if (Mnemonic(dialog, (int)msg->wParam)) return TRUE;
+      break;
+    default: break;
+  }
+  TranslateMessage(msg);
+  DispatchMessageA(msg);
+  return TRUE;
+}

@@ -1,0 +1,674 @@
+// Input: routing the backend's events to the queue of the window they are for, making queued
+// input into client or non-client messages (hit test, activation, cursor, double clicks), the
+// keyboard state, focus, activation, enabling, capture and the pointer.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/base/lasterror.h"
+#include "platform/base/tick.h"
+#include "platform/user/input.h"
+#include "platform/user/metrics.h"
+#include "platform/user/position.h"
+#include "platform/user/rect.h"
+#include "platform/user/user_internal.h"
+
+namespace {
+
+constexpr UINT DOUBLE_CLICK_MS = 500;
+
+bool IsButtonDown(UINT m) {
+  return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN;
+}
+
+bool Down(const BYTE* keys, UINT vk) { return (keys[vk] & 0x80) != 0; }
+
+// Sets a key's down bit (and flips its toggle bit on a press), also for the generic key of a
+// left or right one.
+void SetKey(BYTE* keys, UINT vk, bool down) {
+  auto set = [keys, down](UINT k) {
+    if (down && !(keys[k] & 0x80)) keys[k] ^= 0x01;
+    keys[k] = (BYTE)(down ? keys[k] | 0x80 : keys[k] & ~0x80);
+  };
+  set(vk);
+  if (vk == VK_LSHIFT || vk == VK_RSHIFT) set(VK_SHIFT);
+  if (vk == VK_LCONTROL || vk == VK_RCONTROL) set(VK_CONTROL);
+  if (vk == VK_LMENU || vk == VK_RMENU) set(VK_MENU);
+}
+
+WORD MouseKeys(const BYTE* keys) {
+  WORD mk = 0;
+  if (Down(keys, VK_LBUTTON)) mk |= MK_LBUTTON;
+  if (Down(keys, VK_RBUTTON)) mk |= MK_RBUTTON;
+  if (Down(keys, VK_MBUTTON)) mk |= MK_MBUTTON;
+  if (Down(keys, VK_SHIFT)) mk |= MK_SHIFT;
+  if (Down(keys, VK_CONTROL)) mk |= MK_CONTROL;
+  return mk;
+}
+
+// The deepest visible child of `parent` at a screen point that lies in its client area; a
+// disabled child gives its parent.
+Window* HitChild(Window* parent, POINT pt) {
+  for (Window* c : parent->children) {
+    if (!(c->style & WS_VISIBLE)) continue;
+    const RECT r = ScreenWindowRect(c);
+    if (!PtInRect(&r, pt)) continue;
+    if (c->style & WS_DISABLED) return parent;
+    const RECT cr = ScreenClientRect(c);
+    return PtInRect(&cr, pt) ? HitChild(c, pt) : c;
+  }
+  return parent;
+}
+
+// The window under a screen point: a top-level window (possibly disabled) or the deepest
+// enabled child in it.
+Window* WindowAtPoint(POINT pt) {
+  for (Window* top : U().desktop->children) {
+    if (!(top->style & WS_VISIBLE)) continue;
+    const RECT r = ScreenWindowRect(top);
+    if (!PtInRect(&r, pt)) continue;
+    if (top->style & WS_DISABLED) return top;
+    const RECT cr = ScreenClientRect(top);
+    return PtInRect(&cr, pt) ? HitChild(top, pt) : top;
+  }
+  return nullptr;
+}
+
+// The window under `pt` behind `w` (which answered HTTRANSPARENT): a lower sibling, else the
+// parent; null when there is none on the same thread.
+Window* WindowBehind(Window* w, POINT pt) {
+  Window* parent = w->parent;
+  if (parent == nullptr || parent->parent == nullptr) return nullptr;
+  const auto& siblings = parent->children;
+  auto at = std::find(siblings.begin(), siblings.end(), w);
+  for (++at; at != siblings.end(); ++at) {
+    Window* s = *at;
+    if (!(s->style & WS_VISIBLE) || (s->style & WS_DISABLED)) continue;
+    const RECT r = ScreenWindowRect(s);
+    if (!PtInRect(&r, pt)) continue;
+    const RECT cr = ScreenClientRect(s);
+    Window* hit = PtInRect(&cr, pt) ? HitChild(s, pt) : s;
+    return hit->queue == w->queue ? hit : nullptr;
+  }
+  return parent->queue == w->queue ? parent : nullptr;
+}
+
+Window* WindowOfSurface(BackendSurface surface) {
+  for (Window* w : U().desktop->children)
+    if (w->top && w->top->surface == surface) return w;
+  return nullptr;
+}
+
+// Queues mouse input for the window it goes to.
+void RoutePointer(UINT message, POINT pt, int wheel) {
+  UserState& u = U();
+  Window* target = u.capture ? u.capture : WindowAtPoint(pt);
+  if (target == nullptr || target->queue == nullptr || !target->queue->alive) return;
+  if (!u.capture && (RootOf(target)->style & WS_DISABLED)) return;
+  ThreadQueue* q = target->queue;
+  QueuedMsg m;
+  m.input = true;
+  m.captured = u.capture != nullptr;
+  m.msg = {target->handle, message, MouseKeys(u.asyncKeys), (LPARAM)wheel, GetTickCount(), pt};
+  if (message == WM_MOUSEMOVE && !q->input.empty()) {
+    QueuedMsg& last = q->input.back();
+    if (!last.cooked && last.msg.message == WM_MOUSEMOVE && last.msg.hwnd == m.msg.hwnd &&
+        last.captured == m.captured) {
+      last = m;
+      WakeQueue(q);
+      return;
+    }
+  }
+  q->input.push_back(m);
+  WakeQueue(q);
+}
+
+void RouteKey(const BackendEvent& e) {
+  UserState& u = U();
+  const UINT vk = e.key & 0xFF;
+  const bool down = e.kind == BE_KEY_DOWN;
+  const bool wasDown = Down(u.asyncKeys, vk);
+  SetKey(u.asyncKeys, vk, down);
+  if (u.foreground == nullptr || u.foreground->queue == nullptr) return;
+  const bool alt = Down(u.asyncKeys, VK_MENU);
+  const bool control = Down(u.asyncKeys, VK_CONTROL);
+  const bool system = (alt && !control) || vk == VK_MENU || vk == VK_F10;
+  UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  const DWORD flags = 1u | ((e.scanCode & 0xFF) << 16) | (e.extended ? 1u << 24 : 0) |
+                      (alt ? 1u << 29 : 0) | (wasDown ? 1u << 30 : 0) | (down ? 0 : 1u << 31);
+  QueuedMsg m;
+  m.input = true;
+  m.msg = {0, message, vk, (LPARAM)(LONG)flags, GetTickCount(), u.pointer};
+  std::copy(e.text, e.text + sizeof m.text, m.text);
+  m.text[sizeof m.text - 1] = 0;
+  ThreadQueue* q = u.foreground->queue;
+  q->input.push_back(m);
+  WakeQueue(q);
+}
+
+bool CookMouse(Lk& lk, ThreadQueue* q, QueuedMsg* m) {
+  const UINT raw = m->msg.message;
+  const POINT pt = m->msg.pt;
+  // The capture holds when the message is taken, also for input queued before it was set.
+  Window* capture = U().capture;
+  if (capture && capture->queue == q) {
+    m->captured = true;
+    m->msg.hwnd = capture->handle;
+  }
+  HWND h = m->msg.hwnd;
+  Window* w = W(h);
+  if (w == nullptr || w->queue != q) return false;
+  const WORD mk = (WORD)m->msg.wParam;
+
+  if (raw == WM_MOUSEWHEEL) {
+    Window* target = q->focus ? q->focus : (q->active ? q->active : w);
+    m->msg.hwnd = target->handle;
+    m->msg.wParam = MAKEWPARAM(mk, (WORD)(SHORT)m->msg.lParam);
+    m->msg.lParam = MAKELPARAM(pt.x, pt.y);
+    return true;
+  }
+
+  int hit = HTCLIENT;
+  if (!m->captured) {
+    for (int guard = 0; guard < 64; ++guard) {
+      hit = (int)SendLocked(lk, h, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+      if ((w = W(h)) == nullptr) return false;
+      if (hit != HTTRANSPARENT) break;
+      Window* behind = WindowBehind(w, pt);
+      if (behind == nullptr) return false;
+      h = behind->handle;
+    }
+    if (hit == HTTRANSPARENT || hit == HTERROR) return false;
+
+    bool eaten = false;
+    if (IsButtonDown(raw)) {
+      Window* top = RootOf(w);
+      if (q->active != top || U().foreground != top) {
+        const HWND topH = top->handle;
+        const LRESULT ma =
+            SendLocked(lk, h, WM_MOUSEACTIVATE, (WPARAM)topH, MAKELPARAM(hit, raw));
+        if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) {
+          if (Window* t = W(topH)) ForegroundLocked(lk, t);
+        }
+        eaten = ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT;
+      }
+    }
+    if (W(h)) SendLocked(lk, h, WM_SETCURSOR, (WPARAM)h, MAKELPARAM(hit, raw));
+    if (eaten || (w = W(h)) == nullptr) return false;
+  }
+
+  UINT message = raw;
+  const bool nonClient = hit != HTCLIENT;
+  if (IsButtonDown(raw)) {
+    const bool allowed = nonClient || (w->cls && (w->cls->style & CS_DBLCLKS));
+    const DWORD now = m->msg.time;
+    if (allowed && q->clickWindow == h && q->clickMessage == raw &&
+        q->clickNonClient == nonClient && now - q->clickTime <= DOUBLE_CLICK_MS &&
+        std::abs(pt.x - q->clickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+        std::abs(pt.y - q->clickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2) {
+      message = raw + 2;  // the button's DBLCLK
+      q->clickWindow = 0;
+    } else {
+      q->clickWindow = h;
+      q->clickMessage = raw;
+      q->clickTime = now;
+      q->clickPoint = pt;
+      q->clickNonClient = nonClient;
+    }
+  }
+  m->msg.hwnd = h;
+  if (nonClient) {
+    m->msg.message = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+    m->msg.wParam = (WPARAM)hit;
+    m->msg.lParam = MAKELPARAM(pt.x, pt.y);
+  } else {
+    const POINT o = ClientOrigin(w);
+    m->msg.message = message;
+    m->msg.wParam = mk;
+    m->msg.lParam = MAKELPARAM(pt.x - o.x, pt.y - o.y);
+  }
+  return true;
+}
+
+}  // namespace
+
+void ForegroundLocked(Lk& lk, Window* w) {
+  UserState& u = U();
+  ThreadQueue* me = CurrentQueue(lk);
+  Window* old = u.foreground;
+  u.foreground = w;
+  if (old && old != w && old->queue != w->queue) {
+    if (old->queue == me) ActivateLocked(lk, me, nullptr, WA_INACTIVE);
+    else PostLayer(old->queue, WM_LAYER_DEACTIVATE, 0, 0);
+  }
+  if (w->queue == me) ActivateLocked(lk, me, w, WA_ACTIVE);
+  else PostLayer(w->queue, WM_LAYER_ACTIVATE, (WPARAM)w->handle, 0);
+}
+
+void OnBackendEvent(const BackendEvent& e) {
+  Lk lk = UserLock();
+  UserState& u = U();
+  switch (e.kind) {
+    case BE_KEY_DOWN:
+    case BE_KEY_UP: RouteKey(e); break;
+    case BE_POINTER_MOVE:
+      u.pointer = e.point;
+      RoutePointer(WM_MOUSEMOVE, e.point, 0);
+      break;
+    case BE_BUTTON_DOWN:
+    case BE_BUTTON_UP: {
+      static const UINT VKS[] = {0, VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+      static const UINT DOWNS[] = {0, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+      if (e.button < BB_LEFT || e.button > BB_MIDDLE) break;
+      const bool down = e.kind == BE_BUTTON_DOWN;
+      u.pointer = e.point;
+      SetKey(u.asyncKeys, VKS[e.button], down);
+      RoutePointer(down ? DOWNS[e.button] : DOWNS[e.button] + 1, e.point, 0);
+      break;
+    }
+    case BE_WHEEL:
+      u.pointer = e.point;
+      RoutePointer(WM_MOUSEWHEEL, e.point, e.wheel);
+      break;
+    case BE_FOCUS_IN:
+      if (Window* w = WindowOfSurface(e.surface); w && u.foreground != w) {
+        u.foreground = w;
+        PostLayer(w->queue, WM_LAYER_ACTIVATE, (WPARAM)w->handle, 0);
+      }
+      break;
+    case BE_FOCUS_OUT:
+      if (Window* old = u.foreground) {
+        u.foreground = nullptr;
+        PostLayer(old->queue, WM_LAYER_DEACTIVATE, 0, 0);
+      }
+      if (u.capture) PostLayer(u.capture->queue, WM_LAYER_CANCELMODE, (WPARAM)u.capture->handle, 0);
+      break;
+    case BE_CLOSE:
+      if (Window* w = WindowOfSurface(e.surface)) {
+        QueuedMsg m;
+        m.msg = {w->handle, WM_SYSCOMMAND, SC_CLOSE, 0, GetTickCount(), u.pointer};
+        w->queue->posted.push_back(m);
+        WakeQueue(w->queue);
+      }
+      break;
+    case BE_MOVED:
+      if (Window* w = WindowOfSurface(e.surface)) {
+        QueuedMsg m;
+        m.msg.message = WM_LAYER_MOVED;
+        m.msg.wParam = (WPARAM)w->handle;
+        m.msg.pt = {e.rect.left, e.rect.top};
+        m.msg.lParam = MAKELPARAM(e.rect.right - e.rect.left, e.rect.bottom - e.rect.top);
+        w->queue->layer.push_back(m);
+        WakeQueue(w->queue);
+      }
+      break;
+    case BE_EXPOSED:
+      if (Window* w = WindowOfSurface(e.surface)) PresentLocked(w, e.rect);
+      break;
+    case BE_CLOCK: WakeAllQueues(); break;
+  }
+}
+
+bool CookInput(Lk& lk, ThreadQueue* q, QueuedMsg* m) {
+  m->cooked = true;
+  if (m->msg.message >= WM_KEYFIRST && m->msg.message <= WM_KEYLAST) {
+    Window* target = q->focus ? q->focus : q->active;
+    if (target == nullptr) return false;
+    if (q->focus == nullptr) {
+      if (m->msg.message == WM_KEYDOWN) m->msg.message = WM_SYSKEYDOWN;
+      if (m->msg.message == WM_KEYUP) m->msg.message = WM_SYSKEYUP;
+    }
+    m->msg.hwnd = target->handle;
+    return true;
+  }
+  return CookMouse(lk, q, m);
+}
+
+void TookKeyMessage(ThreadQueue* q, const QueuedMsg& m) {
+  const UINT message = m.msg.message;
+  if (message >= WM_KEYDOWN && message <= WM_SYSKEYUP && message != WM_CHAR) {
+    const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    SetKey(q->keys, (UINT)m.msg.wParam & 0xFF, down);
+    if (down) {
+      q->lastKeyVk = (UINT)m.msg.wParam;
+      q->lastKeyTime = m.msg.time;
+      std::copy(m.text, m.text + sizeof q->lastKeyText, q->lastKeyText);
+    }
+    return;
+  }
+  const BYTE* async = U().asyncKeys;
+  for (UINT vk : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
+    q->keys[vk] = (BYTE)((q->keys[vk] & ~0x80) | (async[vk] & 0x80));
+}
+
+SHORT GetKeyState(int vk) {
+  Lk lk = UserLock();
+  const BYTE k = CurrentQueue(lk)->keys[vk & 0xFF];
+  return (SHORT)(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
+}
+
+SHORT GetAsyncKeyState(int vk) {
+  Lk lk = UserLock();
+  const BYTE k = U().asyncKeys[vk & 0xFF];
+  return (SHORT)((k & 0x80) ? 0x8000 : 0);
+}
+
+BOOL GetKeyboardState(BYTE* state256) {
+  if (state256 == nullptr) return FALSE;
+  Lk lk = UserLock();
+  std::copy(CurrentQueue(lk)->keys, CurrentQueue(lk)->keys + 256, state256);
+  return TRUE;
+}
+
+int ToAscii(UINT vk, UINT, const BYTE* keyState, LPWORD chars, UINT) {
+  static const BYTE NONE[256] = {};
+  const BYTE* k = keyState ? keyState : NONE;
+  if ((k[VK_MENU] & 0x80) && !(k[VK_CONTROL] & 0x80)) return 0;
+  const BYTE c = KeymapCharOf(vk & 0xFF, (k[VK_SHIFT] & 0x80) != 0, (k[VK_CONTROL] & 0x80) != 0,
+                              (k[VK_CAPITAL] & 0x01) != 0);
+  if (c == 0 || chars == nullptr) return 0;
+  *chars = c;
+  return 1;
+}
+
+UINT MapVirtualKeyA(UINT code, UINT mapType) {
+  switch (mapType) {
+    case MAPVK_VK_TO_VSC: return KeymapScanCode(code);
+    case MAPVK_VSC_TO_VK: return KeymapKeyOfScan(code);
+    case MAPVK_VK_TO_CHAR: {
+      const BYTE c = KeymapCharOf(code, false, false, false);
+      return (c >= 'a' && c <= 'z') ? (UINT)(c - 'a' + 'A') : c;
+    }
+    default: return 0;
+  }
+}
+
+SHORT VkKeyScanA(CHAR c) {
+  UINT vk;
+  bool shift;
+  if (!KeymapKeyOf((BYTE)c, &vk, &shift)) return -1;
+  return (SHORT)(vk | (shift ? 0x100 : 0));
+}
+
+void SetFocusLocked(Lk& lk, ThreadQueue* q, Window* w) {
+  const HWND newH = w ? w->handle : 0;
+  if (w) {
+    Window* top = RootOf(w);
+    if (q->active != top) {
+      ForegroundLocked(lk, top);
+      if ((w = W(newH)) == nullptr) return;
+    }
+  }
+  Window* old = q->focus;
+  if (old == w) return;
+  const HWND oldH = old ? old->handle : 0;
+  q->focus = w;
+  if (oldH && W(oldH)) SendLocked(lk, oldH, WM_KILLFOCUS, (WPARAM)newH, 0);
+  if (newH && q->focus && q->focus->handle == newH)
+    SendLocked(lk, newH, WM_SETFOCUS, (WPARAM)oldH, 0);
+}
+
+HWND SetFocus(HWND window) {
+  Lk lk = UserLock();
+  ThreadQueue* q = CurrentQueue(lk);
+  Window* w = nullptr;
+  if (window) {
+    w = W(window);
+    if (w == nullptr) return 0;
+    if (w->queue != q) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return 0;
+    }
+  }
+  const HWND old = q->focus ? q->focus->handle : 0;
+  SetFocusLocked(lk, q, w);
+  return old;
+}
+
+HWND GetFocus() {
+  Lk lk = UserLock();
+  ThreadQueue* q = CurrentQueue(lk);
+  return q->focus ? q->focus->handle : 0;
+}
+
+Window* NextActiveCandidate(ThreadQueue* q, Window* leaving) {
+  auto usable = [q, leaving](Window* w) {
+    return w && w != leaving && w->queue == q && (w->style & WS_VISIBLE) &&
+           !(w->style & WS_DISABLED) && !w->destroying;
+  };
+  if (leaving && usable(leaving->owner)) return leaving->owner;
+  for (Window* w : U().desktop->children)
+    if (usable(w) && w->owner != leaving) return w;
+  return nullptr;
+}
+
+void ActivateLocked(Lk& lk, ThreadQueue* q, Window* top, int how) {
+  UserState& u = U();
+  Window* old = q->active;
+  if (old == top) {
+    if (top) u.foreground = top;
+    return;
+  }
+  const HWND oldH = old ? old->handle : 0;
+  const HWND topH = top ? top->handle : 0;
+  if (old) {
+    const BOOL minimized = (old->style & WS_MINIMIZE) != 0;
+    SendLocked(lk, oldH, WM_NCACTIVATE, FALSE, 0);
+    if (W(oldH)) SendLocked(lk, oldH, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, minimized), (LPARAM)topH);
+  }
+  q->active = topH ? W(topH) : nullptr;
+  if (q->active == nullptr) {
+    if (u.foreground && u.foreground->queue == q) u.foreground = nullptr;
+    if (q->focus) SetFocusLocked(lk, q, nullptr);
+    return;
+  }
+  u.foreground = q->active;
+  BringToTopLocked(q->active);
+  const BOOL minimized = (q->active->style & WS_MINIMIZE) != 0;
+  SendLocked(lk, topH, WM_NCACTIVATE, TRUE, 0);
+  if (W(topH)) SendLocked(lk, topH, WM_ACTIVATE, MAKEWPARAM(how, minimized), (LPARAM)oldH);
+  Window* now = W(topH);
+  if (now && q->active == now && q->focus && q->focus != now && !IsDescendant(now, q->focus))
+    SetFocusLocked(lk, q, nullptr);
+}
+
+HWND SetActiveWindow(HWND window) {
+  Lk lk = UserLock();
+  ThreadQueue* q = CurrentQueue(lk);
+  const HWND old = q->active ? q->active->handle : 0;
+  Window* w = window ? W(window) : nullptr;
+  if (window && (w == nullptr || w->queue != q)) return 0;
+  if (w) ForegroundLocked(lk, RootOf(w));
+  else ActivateLocked(lk, q, nullptr, WA_INACTIVE);
+  return old;
+}
+
+HWND GetActiveWindow() {
+  Lk lk = UserLock();
+  ThreadQueue* q = CurrentQueue(lk);
+  return q->active ? q->active->handle : 0;
+}
+
+BOOL SetForegroundWindow(HWND window) {
+  Lk lk = UserLock();
+  Window* w = RootOf(W(window));
+  if (w == nullptr || w->queue == nullptr) return FALSE;
+  ForegroundLocked(lk, w);
+  return TRUE;
+}
+
+HWND GetForegroundWindow() {
+  Lk lk = UserLock();
+  return U().foreground ? U().foreground->handle : 0;
+}
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+  Lk lk = UserLock();
+  Window* w = W(window);
+  if (w == nullptr) return FALSE;
+  const BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
+  if (enable && wasDisabled) {
+    w->style &= ~WS_DISABLED;
+    SendLocked(lk, window, WM_ENABLE, TRUE, 0);
+  } else if (!enable && !wasDisabled) {
+    SendLocked(lk, window, WM_CANCELMODE, 0, 0);
+    if ((w = W(window)) == nullptr) return FALSE;
+    w->style |= WS_DISABLED;
+    ThreadQueue* q = w->queue;
+    if (q == CurrentQueue(lk) && q->focus && (q->focus == w || IsDescendant(w, q->focus))) {
+      SetFocusLocked(lk, q, nullptr);
+      if ((w = W(window)) == nullptr) return FALSE;
+    }
+    if (U().capture && (U().capture == w || IsDescendant(w, U().capture)))
+      ReleaseCaptureLocked(lk, U().capture);
+    if (W(window)) SendLocked(lk, window, WM_ENABLE, FALSE, 0);
+  }
+  return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND window) {
+  Lk lk = UserLock();
+  Window* w = W(window);
+  return w && !(w->style & WS_DISABLED);
+}
+
+void ReleaseCaptureLocked(Lk& lk, Window* w) {
+  UserState& u = U();
+  if (w == nullptr || u.capture != w) return;
+  u.capture = nullptr;
+  BackendGet()->GrabPointer(0);
+  SendLocked(lk, w->handle, WM_CAPTURECHANGED, 0, 0);
+}
+
+HWND SetCapture(HWND window) {
+  Lk lk = UserLock();
+  UserState& u = U();
+  ThreadQueue* me = CurrentQueue(lk);
+  Window* w = W(window);
+  if (w == nullptr || w->queue != me) return 0;
+  Window* old = u.capture;
+  const HWND oldH = old && old->queue == me ? old->handle : 0;
+  u.capture = w;
+  Window* root = RootOf(w);
+  BackendGet()->GrabPointer(root->top ? root->top->surface : 0);
+  if (old && old != w) SendLocked(lk, old->handle, WM_CAPTURECHANGED, 0, (LPARAM)window);
+  return oldH;
+}
+
+BOOL ReleaseCapture() {
+  Lk lk = UserLock();
+  UserState& u = U();
+  if (u.capture && u.capture->queue == CurrentQueue(lk)) ReleaseCaptureLocked(lk, u.capture);
+  return TRUE;
+}
+
+HWND GetCapture() {
+  Lk lk = UserLock();
+  UserState& u = U();
+  return u.capture && u.capture->queue == CurrentQueue(lk) ? u.capture->handle : 0;
+}
+
+BOOL GetCursorPos(LPPOINT point) {
+  if (point == nullptr) return FALSE;
+  Lk lk = UserLock();
+  *point = U().pointer;
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  Lk lk = UserLock();
+  UserState& u = U();
+  POINT p = {x, y};
+  const SIZE screen = BackendGet()->ScreenSize();
+  p.x = std::clamp<LONG>(p.x, 0, screen.cx - 1);
+  p.y = std::clamp<LONG>(p.y, 0, screen.cy - 1);
+  if (u.clipped) {
+    p.x = std::clamp<LONG>(p.x, u.clip.left, std::max(u.clip.left, u.clip.right - 1));
+    p.y = std::clamp<LONG>(p.y, u.clip.top, std::max(u.clip.top, u.clip.bottom - 1));
+  }
+  u.pointer = p;
+  BackendGet()->WarpPointer(p);
+  RoutePointer(WM_MOUSEMOVE, p, 0);
+  return TRUE;
+}
+
+BOOL ClipCursor(LPCRECT rect) {
+  Lk lk = UserLock();
+  UserState& u = U();
+  u.clipped = rect != nullptr;
+  if (rect) u.clip = *rect;
+  BackendGet()->ConfinePointer(rect);
+  return TRUE;
+}
+
+BOOL GetClipCursor(LPRECT rect) {
+  if (rect == nullptr) return FALSE;
+  Lk lk = UserLock();
+  UserState& u = U();
+  if (u.clipped) {
+    *rect = u.clip;
+  } else {
+    const SIZE screen = BackendGet()->ScreenSize();
+    *rect = {0, 0, screen.cx, screen.cy};
+  }
+  return TRUE;
+}
+
+UINT GetDoubleClickTime() { return DOUBLE_CLICK_MS; }
+
+BOOL DragDetect(HWND window, POINT point) {
+  const int dx = GetSystemMetrics(SM_CXDRAG), dy = GetSystemMetrics(SM_CYDRAG);
+  const RECT box = {point.x - dx, point.y - dy, point.x + dx + 1, point.y + dy + 1};
+  SetCapture(window);
+  BOOL drag = FALSE;
+  for (;;) {
+    MSG msg;
+    if (!GetMessageA(&msg, 0, 0, 0)) {
+      PostQuitMessage((int)msg.wParam);
+      break;
+    }
+    if (msg.message == WM_LBUTTONUP || msg.message == WM_CANCELMODE) break;
+    if (msg.message == WM_MOUSEMOVE) {
+      if (!PtInRect(&box, msg.pt)) {
+        drag = TRUE;
+        break;
+      }
+      continue;
+    }
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) break;
+    if (msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  if (GetCapture() == window) ReleaseCapture();
+  return drag;
+}
+
+HWND WindowFromPoint(POINT point) {
+  Lk lk = UserLock();
+  Window* w = WindowAtPoint(point);
+  return w && !(w->style & WS_DISABLED) ? w->handle : 0;
+}
+
+HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
+  Lk lk = UserLock();
+  Window* p = W(parent);
+  if (p == nullptr) return 0;
+  const RECT inClient = {p->rect.left - p->client.left, p->rect.top - p->client.top,
+                         p->rect.right - p->client.left, p->rect.bottom - p->client.top};
+  if (!PtInRect(&inClient, point)) return 0;
+  const POINT o = ClientOrigin(p);
+  const POINT screen = {point.x + o.x, point.y + o.y};
+  for (Window* c : p->children) {
+    if ((flags & CWP_SKIPINVISIBLE) && !(c->style & WS_VISIBLE)) continue;
+    if ((flags & CWP_SKIPDISABLED) && (c->style & WS_DISABLED)) continue;
+    if ((flags & CWP_SKIPTRANSPARENT) && (c->exStyle & WS_EX_TRANSPARENT)) continue;
+    const RECT r = ScreenWindowRect(c);
+    if (PtInRect(&r, screen)) return c->handle;
+  }
+  return parent;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT point) {
+  return ChildWindowFromPointEx(parent, point, CWP_ALL);
+}

@@ -1,0 +1,115 @@
+#include "platform/user/metrics.h"
+
+#include <mutex>
+
+#include "platform/backend/backend.h"
+#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/objects.h"
+
+namespace {
+
+// The classic scheme: grey faces, navy captions and highlights, a teal desktop.
+constexpr COLORREF COLORS[USER_COLOR_COUNT] = {
+    RGB(192, 192, 192),  // COLOR_SCROLLBAR
+    RGB(0, 128, 128),    // COLOR_BACKGROUND
+    RGB(0, 0, 128),      // COLOR_ACTIVECAPTION
+    RGB(128, 128, 128),  // COLOR_INACTIVECAPTION
+    RGB(192, 192, 192),  // COLOR_MENU
+    RGB(255, 255, 255),  // COLOR_WINDOW
+    RGB(0, 0, 0),        // COLOR_WINDOWFRAME
+    RGB(0, 0, 0),        // COLOR_MENUTEXT
+    RGB(0, 0, 0),        // COLOR_WINDOWTEXT
+    RGB(255, 255, 255),  // COLOR_CAPTIONTEXT
+    RGB(192, 192, 192),  // COLOR_ACTIVEBORDER
+    RGB(192, 192, 192),  // COLOR_INACTIVEBORDER
+    RGB(128, 128, 128),  // COLOR_APPWORKSPACE
+    RGB(0, 0, 128),      // COLOR_HIGHLIGHT
+    RGB(255, 255, 255),  // COLOR_HIGHLIGHTTEXT
+    RGB(192, 192, 192),  // COLOR_BTNFACE
+    RGB(128, 128, 128),  // COLOR_BTNSHADOW
+    RGB(128, 128, 128),  // COLOR_GRAYTEXT
+    RGB(0, 0, 0),        // COLOR_BTNTEXT
+    RGB(192, 192, 192),  // COLOR_INACTIVECAPTIONTEXT
+    RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
+    RGB(0, 0, 0),        // COLOR_3DDKSHADOW
+    RGB(223, 223, 223),  // COLOR_3DLIGHT
+    RGB(0, 0, 0),        // COLOR_INFOTEXT
+    RGB(255, 255, 225),  // COLOR_INFOBK
+};
+
+struct Metric {
+  int index;
+  int value;
+};
+
+constexpr Metric FIXED[] = {
+    {SM_CXVSCROLL, 16},   {SM_CYHSCROLL, 16},   {SM_CYCAPTION, 19},  {SM_CXBORDER, 1},
+    {SM_CYBORDER, 1},     {SM_CXDLGFRAME, 3},   {SM_CYDLGFRAME, 3},  {SM_CYVTHUMB, 16},
+    {SM_CXHTHUMB, 16},    {SM_CXICON, 32},      {SM_CYICON, 32},     {SM_CXCURSOR, 32},
+    {SM_CYCURSOR, 32},    {SM_CYMENU, 19},      {SM_MOUSEPRESENT, 1}, {SM_CYVSCROLL, 16},
+    {SM_CXHSCROLL, 16},   {SM_SWAPBUTTON, 0},   {SM_CXMIN, 112},     {SM_CYMIN, 27},
+    {SM_CXSIZE, 18},      {SM_CYSIZE, 18},      {SM_CXFRAME, 4},     {SM_CYFRAME, 4},
+    {SM_CXMINTRACK, 112}, {SM_CYMINTRACK, 27},  {SM_CXDOUBLECLK, 4}, {SM_CYDOUBLECLK, 4},
+    {SM_DBCSENABLED, 0},  {SM_CMOUSEBUTTONS, 3}, {SM_CXEDGE, 2},     {SM_CYEDGE, 2},
+    {SM_CXSMICON, 16},    {SM_CYSMICON, 16},    {SM_CYSMCAPTION, 15}, {SM_CXSMSIZE, 12},
+    {SM_CYSMSIZE, 14},    {SM_CXDRAG, 4},       {SM_CYDRAG, 4},      {SM_CXMENUCHECK, 13},
+    {SM_CYMENUCHECK, 13},
+};
+
+std::once_flag g_brushesMade;
+HBRUSH g_brushes[USER_COLOR_COUNT];
+
+}  // namespace
+
+int GetSystemMetrics(int index) {
+  const SIZE screen = BackendGet()->ScreenSize();
+  const RECT work = BackendGet()->WorkArea();
+  switch (index) {
+    case SM_CXSCREEN: return screen.cx;
+    case SM_CYSCREEN: return screen.cy;
+    case SM_CXFULLSCREEN: return work.right - work.left;
+    case SM_CYFULLSCREEN: return work.bottom - work.top - GetSystemMetrics(SM_CYCAPTION);
+    case SM_CXMAXTRACK: return screen.cx + 2 * GetSystemMetrics(SM_CXFRAME);
+    case SM_CYMAXTRACK: return screen.cy + 2 * GetSystemMetrics(SM_CYFRAME);
+    case SM_CXMAXIMIZED: return work.right - work.left + 2 * GetSystemMetrics(SM_CXFRAME);
+    case SM_CYMAXIMIZED: return work.bottom - work.top + 2 * GetSystemMetrics(SM_CYFRAME);
+    default: break;
+  }
+  for (const Metric& m : FIXED)
+    if (m.index == index) return m.value;
+  return 0;
+}
+
+COLORREF GetSysColor(int index) {
+  return index >= 0 && index < USER_COLOR_COUNT ? COLORS[index] : 0;
+}
+
+HBRUSH GetSysColorBrush(int index) {
+  if (index < 0 || index >= USER_COLOR_COUNT) return 0;
+  std::call_once(g_brushesMade, [] {
+    for (int i = 0; i < USER_COLOR_COUNT; ++i) {
+      g_brushes[i] = CreateSolidBrush(COLORS[i]);
+      // Brushes of the scheme belong to the layer, as stock objects do.
+      if (GdiObject* o = GdiObjectOf(g_brushes[i])) o->stock = true;
+    }
+  });
+  return g_brushes[index];
+}
+
+BOOL SystemParametersInfoA(UINT action, UINT, LPVOID data, UINT) {
+  switch (action) {
+    case SPI_GETWORKAREA:
+      if (data == nullptr) return FALSE;
+      *static_cast<RECT*>(data) = BackendGet()->WorkArea();
+      return TRUE;
+    case SPI_GETBEEP:
+      if (data) *static_cast<BOOL*>(data) = TRUE;
+      return data != nullptr;
+    case SPI_GETSCREENSAVEACTIVE:
+    case SPI_GETDRAGFULLWINDOWS:
+      if (data) *static_cast<BOOL*>(data) = FALSE;
+      return data != nullptr;
+    case SPI_SETSCREENSAVEACTIVE: return TRUE;
+    default: return FALSE;
+  }
+}

@@ -1,0 +1,382 @@
+// Sending and posting, the retrieval loop with its order (sent, posted, input, paint, timers)
+// and filters, dispatching and the translation of keys into characters.
+#include <algorithm>
+
+#include "platform/base/atoms.h"
+#include "platform/base/lasterror.h"
+#include "platform/base/tick.h"
+#include "platform/kernel/sync.h"
+#include "platform/user/input.h"
+#include "platform/user/position.h"
+#include "platform/user/user_internal.h"
+
+namespace {
+
+// Handles one message another thread sent to this one and tells the sender.
+void ServeOneSent(Lk& lk, ThreadQueue* q) {
+  SentMsg* s = q->incoming.front();
+  q->incoming.pop_front();
+  ++q->serving;
+  if (s->call) {
+    lk.unlock();
+    s->call(s->hwnd, s->callData);
+    lk.lock();
+  } else if (Window* w = W(s->hwnd)) {
+    s->result = CallProcLocked(lk, w->proc, s->hwnd, s->message, s->wParam, s->lParam);
+  }
+  --q->serving;
+  s->done = true;
+  WakeQueue(s->sender);
+}
+
+// Hands a message or call to the thread of `w` and waits for it, serving what is sent to this
+// thread meanwhile.
+LRESULT SendToOtherThread(Lk& lk, ThreadQueue* me, Window* w, SentMsg* s) {
+  ThreadQueue* target = w->queue;
+  if (target == nullptr || !target->alive) return 0;
+  s->sender = me;
+  target->incoming.push_back(s);
+  WakeQueue(target);
+  while (!s->done) {
+    if (!me->incoming.empty()) ServeOneSent(lk, me);
+    else me->wake.wait(lk);
+  }
+  return s->result;
+}
+
+bool WindowMatches(HWND hwnd, HWND filter) {
+  if (filter == 0) return true;
+  if (filter == HWND_THREAD_ONLY) return hwnd == 0;
+  if (hwnd == filter) return true;
+  Window* w = W(hwnd);
+  Window* f = W(filter);
+  if (w == nullptr || f == nullptr) return false;
+  for (Window* a = w; a->style & WS_CHILD; a = a->parent)
+    if (a->parent == f) return true;
+  return false;
+}
+
+bool RangeMatches(UINT message, UINT first, UINT last) {
+  if (first == 0 && last == 0) return true;
+  return message >= first && message <= last;
+}
+
+void NoteTaken(ThreadQueue* q, const MSG& m) {
+  q->lastPos = (DWORD)MAKELONG((SHORT)m.pt.x, (SHORT)m.pt.y);
+  q->lastTime = m.time;
+}
+
+// The layer's own work queued for this thread.
+void HandleLayer(Lk& lk, ThreadQueue* q, const QueuedMsg& m) {
+  const HWND hwnd = (HWND)m.msg.wParam;
+  switch (m.msg.message) {
+    case WM_LAYER_ACTIVATE:
+      if (Window* w = W(hwnd); w && w->queue == q && !w->destroying)
+        ActivateLocked(lk, q, w, WA_ACTIVE);
+      break;
+    case WM_LAYER_DEACTIVATE:
+      if (q->active && q->active != U().foreground) ActivateLocked(lk, q, nullptr, WA_INACTIVE);
+      break;
+    case WM_LAYER_MOVED:
+      if (Window* w = W(hwnd); w && w->queue == q)
+        SetWindowPosLocked(lk, w, 0, m.msg.pt.x, m.msg.pt.y, LOWORD(m.msg.lParam),
+                           HIWORD(m.msg.lParam), SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    case WM_LAYER_CANCELMODE:
+      if (W(hwnd)) SendLocked(lk, hwnd, WM_CANCELMODE, 0, 0);
+      break;
+    default: break;
+  }
+}
+
+// The retrieval loop of GetMessage and PeekMessage.
+BOOL Retrieve(Lk& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT flags, bool wait) {
+  ThreadQueue* q = CurrentQueue(lk);
+  const bool remove = (flags & PM_REMOVE) != 0;
+  for (;;) {
+    while (!q->incoming.empty()) ServeOneSent(lk, q);
+    if (!q->layer.empty()) {
+      const QueuedMsg m = q->layer.front();
+      q->layer.pop_front();
+      HandleLayer(lk, q, m);
+      continue;
+    }
+
+    // Posted messages, oldest first.
+    bool found = false;
+    for (size_t i = 0; i < q->posted.size(); ++i) {
+      const MSG& m = q->posted[i].msg;
+      if (!RangeMatches(m.message, first, last) || !WindowMatches(m.hwnd, filter)) continue;
+      *out = m;
+      if (remove) q->posted.erase(q->posted.begin() + (ptrdiff_t)i);
+      found = true;
+      break;
+    }
+    if (found) {
+      NoteTaken(q, *out);
+      return TRUE;
+    }
+    if (q->quit && RangeMatches(WM_QUIT, first, last)) {
+      *out = {};
+      out->message = WM_QUIT;
+      out->wParam = (WPARAM)q->quitCode;
+      out->time = GetTickCount();
+      if (remove) q->quit = false;
+      return TRUE;
+    }
+
+    // Input, made into its final form once it is looked at.
+    bool changed = false;
+    for (size_t i = 0; i < q->input.size(); ++i) {
+      if (!q->input[i].cooked) {
+        QueuedMsg m = q->input[i];
+        q->input.erase(q->input.begin() + (ptrdiff_t)i);
+        const bool keep = CookInput(lk, q, &m);
+        if (keep) q->input.insert(q->input.begin() + (ptrdiff_t)std::min(i, q->input.size()), m);
+        changed = true;
+        break;
+      }
+      const QueuedMsg& m = q->input[i];
+      if (!RangeMatches(m.msg.message, first, last) || !WindowMatches(m.msg.hwnd, filter))
+        continue;
+      *out = m.msg;
+      if (remove) {
+        TookKeyMessage(q, m);
+        q->input.erase(q->input.begin() + (ptrdiff_t)i);
+      }
+      NoteTaken(q, *out);
+      return TRUE;
+    }
+    if (changed) continue;
+
+    if (RangeMatches(WM_PAINT, first, last)) {
+      if (Window* w = FindPaintWindow(q, filter)) {
+        *out = {};
+        out->hwnd = w->handle;
+        out->message = WM_PAINT;
+        out->time = GetTickCount();
+        out->pt = U().pointer;
+        return TRUE;
+      }
+    }
+
+    const ULONGLONG now = GetTickCount64();
+    if (Timer* t = FindDueTimer(q, filter, now)) {
+      if (t->layer) {
+        const Timer copy = *t;
+        t->due = now + t->interval;
+        lk.unlock();
+        copy.proc(copy.hwnd, WM_TIMER, copy.id, (DWORD)now);
+        lk.lock();
+        continue;
+      }
+      if (RangeMatches(WM_TIMER, first, last)) {
+        *out = {};
+        out->hwnd = t->hwnd;
+        out->message = WM_TIMER;
+        out->wParam = t->id;
+        out->lParam = (LPARAM)t->proc;
+        out->time = (DWORD)now;
+        out->pt = U().pointer;
+        if (remove) t->due = now + t->interval;
+        NoteTaken(q, *out);
+        return TRUE;
+      }
+    }
+
+    if (!wait) return FALSE;
+    const DWORD ms = NextTimerWait(q, now);
+    if (ms == INFINITE) q->wake.wait(lk);
+    else q->wake.wait_for(lk, std::chrono::milliseconds(std::max<DWORD>(ms, 1)));
+  }
+}
+
+bool FilterValid(HWND filter) {
+  return filter == 0 || filter == HWND_THREAD_ONLY || W(filter) != nullptr;
+}
+
+}  // namespace
+
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (window == HWND_BROADCAST) {
+    Lk lk = UserLock();
+    std::vector<HWND> tops;
+    for (Window* w : U().desktop->children) tops.push_back(w->handle);
+    lk.unlock();
+    for (HWND h : tops) SendMessageA(h, message, wParam, lParam);
+    return 0;
+  }
+  Lk lk = UserLock();
+  Window* w = W(window);
+  if (w == nullptr || w->parent == nullptr) return 0;
+  ThreadQueue* me = CurrentQueue(lk);
+  if (w->queue == me) {
+    const WNDPROC proc = w->proc;
+    lk.unlock();
+    return proc ? proc(window, message, wParam, lParam) : 0;
+  }
+  SentMsg s;
+  s.hwnd = window;
+  s.message = message;
+  s.wParam = wParam;
+  s.lParam = lParam;
+  return SendToOtherThread(lk, me, w, &s);
+}
+
+BOOL UserCallOnWindowThread(HWND window, UserThreadCall proc, void* data) {
+  Lk lk = UserLock();
+  Window* w = W(window);
+  if (w == nullptr || proc == nullptr) return FALSE;
+  ThreadQueue* me = CurrentQueue(lk);
+  if (w->queue == me) {
+    lk.unlock();
+    proc(window, data);
+    return TRUE;
+  }
+  SentMsg s;
+  s.hwnd = window;
+  s.call = proc;
+  s.callData = data;
+  SendToOtherThread(lk, me, w, &s);
+  return s.done;
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Lk lk = UserLock();
+  ThreadQueue* q = nullptr;
+  if (window == HWND_BROADCAST) {
+    for (Window* w : U().desktop->children) {
+      QueuedMsg m;
+      m.msg = {w->handle, message, wParam, lParam, GetTickCount(), U().pointer};
+      w->queue->posted.push_back(m);
+      WakeQueue(w->queue);
+    }
+    return TRUE;
+  }
+  if (window == 0) {
+    q = CurrentQueue(lk);
+  } else {
+    Window* w = W(window);
+    if (w == nullptr || w->queue == nullptr) return FALSE;
+    q = w->queue;
+  }
+  if (!q->alive) return FALSE;
+  QueuedMsg m;
+  m.msg = {window, message, wParam, lParam, GetTickCount(), U().pointer};
+  q->posted.push_back(m);
+  WakeQueue(q);
+  return TRUE;
+}
+
+BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+  Lk lk = UserLock();
+  for (ThreadQueue* q : U().queues) {
+    if (q->threadId != threadId || !q->alive) continue;
+    QueuedMsg m;
+    m.msg = {0, message, wParam, lParam, GetTickCount(), U().pointer};
+    q->posted.push_back(m);
+    WakeQueue(q);
+    return TRUE;
+  }
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return FALSE;
+}
+
+void PostQuitMessage(int exitCode) {
+  Lk lk = UserLock();
+  ThreadQueue* q = CurrentQueue(lk);
+  q->quit = true;
+  q->quitCode = exitCode;
+  WakeQueue(q);
+}
+
+BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last) {
+  if (msg == nullptr) return -1;
+  Lk lk = UserLock();
+  if (!FilterValid(window)) return -1;
+  Retrieve(lk, msg, window, first, last, PM_REMOVE, true);
+  return msg->message != WM_QUIT;
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
+  if (msg == nullptr) return FALSE;
+  Lk lk = UserLock();
+  if (!FilterValid(window)) return FALSE;
+  return Retrieve(lk, msg, window, first, last, remove, false);
+}
+
+BOOL WaitMessage() {
+  Lk lk = UserLock();
+  ThreadQueue* q = CurrentQueue(lk);
+  MSG m;
+  while (!Retrieve(lk, &m, 0, 0, 0, PM_NOREMOVE, false)) {
+    const DWORD ms = NextTimerWait(q, GetTickCount64());
+    if (ms == INFINITE) q->wake.wait(lk);
+    else q->wake.wait_for(lk, std::chrono::milliseconds(std::max<DWORD>(ms, 1)));
+  }
+  return TRUE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+    return FALSE;
+  Lk lk = UserLock();
+  ThreadQueue* q = CurrentQueue(lk);
+  char text[8] = {};
+  if (q->lastKeyVk == msg->wParam && q->lastKeyTime == msg->time) {
+    std::copy(q->lastKeyText, q->lastKeyText + sizeof text, text);
+  } else {
+    WORD c = 0;
+    if (ToAscii((UINT)msg->wParam, HIWORD(msg->lParam) & 0xFF, q->keys, &c, 0) == 1)
+      text[0] = (char)c;
+  }
+  const UINT charMessage = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+  for (const char* p = text; *p; ++p) {
+    QueuedMsg m;
+    m.msg = {msg->hwnd, charMessage, (WPARAM)(BYTE)*p, msg->lParam, msg->time, msg->pt};
+    q->posted.push_back(m);
+  }
+  return TRUE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+  if (msg == nullptr) return 0;
+  Lk lk = UserLock();
+  if (msg->message == WM_TIMER && msg->lParam) {
+    // Only a procedure that a live timer of the message's window names is called.
+    for (const Timer& t : U().timers) {
+      if (t.hwnd != msg->hwnd || t.id != msg->wParam || (LPARAM)t.proc != msg->lParam) continue;
+      const TIMERPROC proc = t.proc;
+      lk.unlock();
+      proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+      return 0;
+    }
+    return 0;
+  }
+  Window* w = W(msg->hwnd);
+  if (w == nullptr || w->queue != CurrentQueue(lk)) return 0;
+  const WNDPROC proc = w->proc;
+  lk.unlock();
+  return proc ? proc(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
+}
+
+DWORD GetMessagePos() {
+  Lk lk = UserLock();
+  return CurrentQueue(lk)->lastPos;
+}
+
+LONG GetMessageTime() {
+  Lk lk = UserLock();
+  return (LONG)CurrentQueue(lk)->lastTime;
+}
+
+BOOL InSendMessage() {
+  Lk lk = UserLock();
+  return CurrentQueue(lk)->serving > 0;
+}
+
+UINT RegisterWindowMessageA(LPCSTR name) {
+  if (name == nullptr || *name == 0) return 0;
+  const ATOM atom = GlobalAddAtomA(name);
+  return atom >= MAXINTATOM ? atom : 0;
+}

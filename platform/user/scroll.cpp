@@ -1,0 +1,352 @@
+// Scroll bars: the state of window bars, the geometry and drawing every bar shares, and the
+// tracking loop.
+#include "platform/user/scroll.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/objects.h"
+#include "platform/user/frame_draw.h"
+#include "platform/user/input.h"
+#include "platform/user/metrics.h"
+#include "platform/user/position.h"
+#include "platform/user/rect.h"
+#include "platform/user/user_internal.h"
+
+namespace {
+
+constexpr int MIN_THUMB = 8;
+
+int MaxPos(const SCROLLINFO& info) {
+  return std::max(info.nMin, info.nMax - std::max((int)info.nPage - 1, 0));
+}
+
+void Clamp(ScrollState* s) {
+  if (s->max < s->min) s->max = s->min;
+  s->page = std::min<UINT>(s->page, (UINT)(s->max - s->min + 1));
+  const int maxPos = std::max(s->min, s->max - std::max((int)s->page - 1, 0));
+  s->pos = std::clamp(s->pos, s->min, maxPos);
+}
+
+SCROLLINFO InfoOf(const ScrollState& s) {
+  SCROLLINFO i = {sizeof i, SIF_ALL, s.min, s.max, s.page, s.pos, s.tracking ? s.trackPos : s.pos};
+  return i;
+}
+
+// The track's dither: face and highlight in a checkerboard.
+HBRUSH TrackBrush() {
+  static HBRUSH brush = 0;
+  static std::once_flag made;
+  std::call_once(made, [] {
+    static const WORD rows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+    const HBITMAP bits = CreateBitmap(8, 8, 1, 1, rows);
+    brush = CreatePatternBrush(bits);
+    DeleteObject(bits);
+    if (GdiObject* o = GdiObjectOf(brush)) o->stock = true;
+  });
+  return brush;
+}
+
+void FillTrack(HDC dc, const RECT& r, bool pressed) {
+  if (IsRectEmpty(&r)) return;
+  if (pressed) {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_3DDKSHADOW));
+    return;
+  }
+  const COLORREF text = SetTextColor(dc, GetSysColor(COLOR_BTNFACE));
+  const COLORREF back = SetBkColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+  FillRect(dc, &r, TrackBrush());
+  SetTextColor(dc, text);
+  SetBkColor(dc, back);
+}
+
+bool BarScrollState(HWND window, int bar, SCROLLINFO* info) {
+  if (bar == SB_CTL) {
+    info->cbSize = sizeof *info;
+    info->fMask = SIF_ALL;
+    return SendMessageA(window, SBM_GETSCROLLINFO, 0, (LPARAM)info) != 0;
+  }
+  Lk lk = UserLock();
+  Window* w = W(window);
+  if (w == nullptr || bar < SB_HORZ || bar > SB_VERT) return false;
+  *info = InfoOf(w->scroll[bar]);
+  return true;
+}
+
+void SetTracking(HWND window, int bar, bool tracking, int trackPos) {
+  if (bar == SB_CTL) return;
+  Lk lk = UserLock();
+  if (Window* w = W(window)) {
+    w->scroll[bar].tracking = tracking;
+    w->scroll[bar].trackPos = trackPos;
+  }
+}
+
+// The pointer's coordinate along the bar.
+int Along(POINT p, bool vertical) { return vertical ? p.y : p.x; }
+
+}  // namespace
+
+void ScrollThumbSpan(int length, int arrow, const SCROLLINFO& info, int* start, int* size) {
+  const int track = length - 2 * arrow;
+  int thumb = info.nPage ? std::max(MIN_THUMB, (int)((int64_t)track * (int)info.nPage /
+                                                     std::max(1, info.nMax - info.nMin + 1)))
+                         : GetSystemMetrics(SM_CXHTHUMB);
+  if (thumb > track || track <= 0) {
+    *start = arrow;
+    *size = 0;
+    return;
+  }
+  const int span = MaxPos(info) - info.nMin;
+  const int pos = std::clamp(info.nPos, info.nMin, MaxPos(info));
+  *start = arrow + (span > 0 ? (int)((int64_t)(track - thumb) * (pos - info.nMin) / span) : 0);
+  *size = thumb;
+}
+
+ScrollPart ScrollBarPart(const RECT& bar, bool vertical, const SCROLLINFO& info, POINT point) {
+  if (!PtInRect(&bar, point)) return SBP_NONE;
+  const int length = vertical ? bar.bottom - bar.top : bar.right - bar.left;
+  const int breadth = vertical ? bar.right - bar.left : bar.bottom - bar.top;
+  const int arrow = std::min(breadth, length / 2);
+  const int at = Along(point, vertical) - (vertical ? bar.top : bar.left);
+  if (at < arrow) return SBP_ARROW_START;
+  if (at >= length - arrow) return SBP_ARROW_END;
+  int start, size;
+  ScrollThumbSpan(length, arrow, info, &start, &size);
+  if (size == 0) return SBP_NONE;
+  if (at < start) return SBP_PAGE_START;
+  if (at < start + size) return SBP_THUMB;
+  return SBP_PAGE_END;
+}
+
+void ScrollBarDraw(HDC dc, const RECT& bar, bool vertical, const SCROLLINFO& info, bool enabled,
+                   UINT disabledArrows, ScrollPart pressed) {
+  const int length = vertical ? bar.bottom - bar.top : bar.right - bar.left;
+  const int breadth = vertical ? bar.right - bar.left : bar.bottom - bar.top;
+  const int arrow = std::min(breadth, length / 2);
+  auto span = [&](int from, int to) {
+    return vertical ? RECT{bar.left, bar.top + from, bar.right, bar.top + to}
+                    : RECT{bar.left + from, bar.top, bar.left + to, bar.bottom};
+  };
+  const bool usable = enabled && info.nMax > info.nMin;
+  RECT first = span(0, arrow), last = span(length - arrow, length);
+  UINT s1 = vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT;
+  UINT s2 = vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT;
+  if (!usable || (disabledArrows & ESB_DISABLE_LTUP)) s1 |= DFCS_INACTIVE;
+  if (!usable || (disabledArrows & ESB_DISABLE_RTDN)) s2 |= DFCS_INACTIVE;
+  if (pressed == SBP_ARROW_START) s1 |= DFCS_PUSHED | DFCS_FLAT;
+  if (pressed == SBP_ARROW_END) s2 |= DFCS_PUSHED | DFCS_FLAT;
+  DrawFrameControl(dc, &first, DFC_SCROLL, s1);
+  DrawFrameControl(dc, &last, DFC_SCROLL, s2);
+  int start = arrow, size = 0;
+  if (usable) ScrollThumbSpan(length, arrow, info, &start, &size);
+  if (size == 0) {
+    FillTrack(dc, span(arrow, length - arrow), false);
+    return;
+  }
+  FillTrack(dc, span(arrow, start), pressed == SBP_PAGE_START);
+  FillTrack(dc, span(start + size, length - arrow), pressed == SBP_PAGE_END);
+  RECT thumb = span(start, start + size);
+  DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+}
+
+void ScrollBarTrack(HWND window, const RECT& rect, bool vertical, POINT point, HWND notify,
+                    HWND control, ScrollRedrawProc redraw, void* data) {
+  const int bar = control ? SB_CTL : (vertical ? SB_VERT : SB_HORZ);
+  const HWND infoWindow = control ? control : window;
+  SCROLLINFO info;
+  if (!BarScrollState(infoWindow, bar, &info)) return;
+  const ScrollPart part = ScrollBarPart(rect, vertical, info, point);
+  if (part == SBP_NONE) return;
+  const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
+  const LPARAM from = (LPARAM)control;
+  auto send = [&](WORD code, int pos) {
+    SendMessageA(notify, message, MAKEWPARAM(code, (WORD)pos), from);
+  };
+  static const WORD CODES[] = {0, SB_LINEUP, SB_PAGEUP, 0, SB_PAGEDOWN, SB_LINEDOWN};
+  const int length = vertical ? rect.bottom - rect.top : rect.right - rect.left;
+  const int breadth = vertical ? rect.right - rect.left : rect.bottom - rect.top;
+  const int arrow = std::min(breadth, length / 2);
+  int thumbStart, thumbSize;
+  ScrollThumbSpan(length, arrow, info, &thumbStart, &thumbSize);
+  const int grab = Along(point, vertical) - (vertical ? rect.top : rect.left) - thumbStart;
+  int trackPos = info.nPos;
+
+  SetCapture(window);
+  UINT_PTR timer = 0;
+  if (part == SBP_THUMB) {
+    SetTracking(infoWindow, bar, true, trackPos);
+  } else {
+    send(CODES[part], 0);
+    timer = SetTimer(0, 0, SCROLL_FIRST_DELAY, nullptr);
+  }
+  if (redraw) redraw(window, part, trackPos, data);
+  POINT pointer = point;
+  for (;;) {
+    MSG msg;
+    if (!PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+      if (GetCapture() != window) break;
+      WaitMessage();
+      continue;
+    }
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage((int)msg.wParam);
+      break;
+    }
+    if (msg.message == WM_LBUTTONUP) break;
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) break;
+    if (msg.message == WM_MOUSEMOVE) {
+      pointer = msg.pt;
+      if (part == SBP_THUMB) {
+        BarScrollState(infoWindow, bar, &info);
+        const int track = length - 2 * arrow - thumbSize;
+        const int at = Along(pointer, vertical) - (vertical ? rect.top : rect.left) - grab - arrow;
+        const int span = MaxPos(info) - info.nMin;
+        const int pos = track > 0 ? info.nMin + (int)(((int64_t)at * span + track / 2) / track)
+                                  : info.nMin;
+        const int clamped = std::clamp(pos, info.nMin, MaxPos(info));
+        if (clamped != trackPos) {
+          trackPos = clamped;
+          SetTracking(infoWindow, bar, true, trackPos);
+          send(SB_THUMBTRACK, trackPos);
+          if (redraw) redraw(window, part, trackPos, data);
+        }
+      }
+    } else if (msg.message == WM_TIMER && msg.hwnd == 0 && timer && msg.wParam == timer) {
+      BarScrollState(infoWindow, bar, &info);
+      if (ScrollBarPart(rect, vertical, info, pointer) == part) {
+        send(CODES[part], 0);
+        if (redraw) redraw(window, part, trackPos, data);
+      }
+      SetTimer(0, timer, SCROLL_REPEAT_DELAY, nullptr);
+    } else if ((msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST) &&
+               (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (GetCapture() != window) break;
+  }
+  if (timer) KillTimer(0, timer);
+  if (part == SBP_THUMB) {
+    send(SB_THUMBPOSITION, trackPos);
+    SetTracking(infoWindow, bar, false, trackPos);
+  }
+  send(SB_ENDSCROLL, 0);
+  if (GetCapture() == window) ReleaseCapture();
+  if (redraw) redraw(window, SBP_NONE, trackPos, data);
+}
+
+int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
+  if (info == nullptr) return 0;
+  if (bar == SB_CTL) return (int)SendMessageA(window, SBM_SETSCROLLINFO, redraw, (LPARAM)info);
+  if (bar != SB_HORZ && bar != SB_VERT) return 0;
+  bool show = false, hide = false;
+  int pos;
+  {
+    Lk lk = UserLock();
+    Window* w = W(window);
+    if (w == nullptr) return 0;
+    ScrollState& s = w->scroll[bar];
+    if (info->fMask & SIF_RANGE) {
+      s.min = info->nMin;
+      s.max = info->nMax;
+    }
+    if (info->fMask & SIF_PAGE) s.page = info->nPage;
+    if (info->fMask & SIF_POS) s.pos = info->nPos;
+    Clamp(&s);
+    pos = s.pos;
+    if (info->fMask & (SIF_RANGE | SIF_PAGE)) {
+      const bool needed = s.max > s.min && (s.page == 0 || (int)s.page <= s.max - s.min);
+      const DWORD bit = bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+      if (info->fMask & SIF_DISABLENOSCROLL) {
+        s.disabled = needed ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH;
+      } else {
+        show = needed && !(w->style & bit);
+        hide = !needed && (w->style & bit);
+      }
+    }
+    if (redraw && !show && !hide) InvalidateFrameLocked(w);
+  }
+  if (show || hide) ShowScrollBar(window, bar, show);
+  else if (redraw) NcRedrawScrollBars(window);
+  return pos;
+}
+
+BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
+  if (info == nullptr) return FALSE;
+  if (bar == SB_CTL) return (BOOL)SendMessageA(window, SBM_GETSCROLLINFO, 0, (LPARAM)info);
+  SCROLLINFO all;
+  if (!BarScrollState(window, bar, &all)) return FALSE;
+  const UINT mask = info->fMask;
+  if (mask & SIF_RANGE) {
+    info->nMin = all.nMin;
+    info->nMax = all.nMax;
+  }
+  if (mask & SIF_PAGE) info->nPage = all.nPage;
+  if (mask & SIF_POS) info->nPos = all.nPos;
+  if (mask & SIF_TRACKPOS) info->nTrackPos = all.nTrackPos;
+  return TRUE;
+}
+
+int SetScrollPos(HWND window, int bar, int pos, BOOL redraw) {
+  SCROLLINFO old = {sizeof old, SIF_POS, 0, 0, 0, 0, 0};
+  if (!GetScrollInfo(window, bar, &old)) return 0;
+  SCROLLINFO info = {sizeof info, SIF_POS, 0, 0, 0, pos, 0};
+  SetScrollInfo(window, bar, &info, redraw);
+  return old.nPos;
+}
+
+int GetScrollPos(HWND window, int bar) {
+  SCROLLINFO info = {sizeof info, SIF_POS, 0, 0, 0, 0, 0};
+  return GetScrollInfo(window, bar, &info) ? info.nPos : 0;
+}
+
+BOOL SetScrollRange(HWND window, int bar, int min, int max, BOOL redraw) {
+  SCROLLINFO info = {sizeof info, SIF_RANGE, min, max, 0, 0, 0};
+  SetScrollInfo(window, bar, &info, redraw);
+  return TRUE;
+}
+
+BOOL GetScrollRange(HWND window, int bar, LPINT min, LPINT max) {
+  SCROLLINFO info = {sizeof info, SIF_RANGE, 0, 0, 0, 0, 0};
+  if (!GetScrollInfo(window, bar, &info)) return FALSE;
+  if (min) *min = info.nMin;
+  if (max) *max = info.nMax;
+  return TRUE;
+}
+
+BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
+  if (bar == SB_CTL) {
+    ShowWindow(window, show ? SW_SHOWNA : SW_HIDE);
+    return TRUE;
+  }
+  Lk lk = UserLock();
+  Window* w = W(window);
+  if (w == nullptr) return FALSE;
+  DWORD bits = 0;
+  if (bar == SB_HORZ || bar == SB_BOTH) bits |= WS_HSCROLL;
+  if (bar == SB_VERT || bar == SB_BOTH) bits |= WS_VSCROLL;
+  const DWORD style = show ? (w->style | bits) : (w->style & ~bits);
+  if (style == w->style) return TRUE;
+  w->style = style;
+  return SetWindowPosLocked(lk, w, 0, 0, 0, 0, 0,
+                            SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
+                                SWP_NOACTIVATE);
+}
+
+BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows) {
+  if (bar == SB_CTL) return (BOOL)SendMessageA(window, SBM_ENABLE_ARROWS, arrows, 0);
+  {
+    Lk lk = UserLock();
+    Window* w = W(window);
+    if (w == nullptr) return FALSE;
+    if (bar == SB_HORZ || bar == SB_BOTH) w->scroll[SB_HORZ].disabled = arrows;
+    if (bar == SB_VERT || bar == SB_BOTH) w->scroll[SB_VERT].disabled = arrows;
+  }
+  NcRedrawScrollBars(window);
+  return TRUE;
+}

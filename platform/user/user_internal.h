@@ -1,0 +1,325 @@
+// The window layer's own records: classes, windows, thread queues, timers and the state they
+// share, behind one lock. Not for callers outside platform/user.
+//
+// Locking: every record here is guarded by the layer's lock. It is never held while a window
+// procedure, dialog procedure or timer procedure runs: code that sends a message unlocks
+// around the call (SendLocked) and looks windows up again by handle afterwards, since the
+// window may be gone. Window pointers are only used while the lock is held.
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/base/handles.h"
+#include "platform/gdi/pixel_region.h"
+#include "platform/gdi/surface.h"
+#include "platform/user/caret.h"
+#include "platform/user/queue.h"
+#include "platform/user/scroll.h"
+#include "platform/user/timer.h"
+#include "platform/user/window.h"
+
+typedef std::unique_lock<std::mutex> Lk;
+
+struct ThreadQueue;
+
+struct WndClass {
+  ATOM atom = 0;
+  std::string name;
+  HINSTANCE module = 0;
+  bool global = false;  // a system class or CS_GLOBALCLASS: found for every module
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  int clsExtra = 0;
+  int wndExtra = 0;
+  HICON icon = 0;
+  HICON iconSm = 0;
+  HCURSOR cursor = 0;
+  HBRUSH background = 0;
+  LPCSTR menuName = nullptr;  // an id (IS_INTRESOURCE) or `menuText`
+  std::string menuText;
+  std::vector<LONG_PTR> extra;
+  int windows = 0;
+};
+
+struct WindowProp {
+  std::string name;  // empty for an atom
+  ATOM atom = 0;
+  HANDLE data = 0;
+};
+
+// The pixels of a top-level window (its whole window rectangle) and its display surface.
+struct TopLevelSurface {
+  Surface pixels;
+  BackendSurface surface = 0;
+};
+
+struct ScrollState {
+  int min = 0;
+  int max = 100;
+  UINT page = 0;
+  int pos = 0;
+  int trackPos = 0;
+  bool tracking = false;
+  UINT disabled = 0;  // ESB_DISABLE_* bits
+  ScrollPart pressed = SBP_NONE;
+};
+
+struct Window {
+  HWND handle = 0;
+  WndClass* cls = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  WNDPROC proc = nullptr;
+  HINSTANCE instance = 0;
+  UINT_PTR id = 0;  // a child's control id; a top-level window's menu
+  LONG_PTR userData = 0;
+  std::string text;
+  Window* parent = nullptr;  // the desktop for top-level windows; null for the desktop
+  Window* owner = nullptr;   // top-level windows only
+  std::vector<Window*> children;  // Z order, topmost first
+  RECT rect = {0, 0, 0, 0};    // the window rectangle in the parent's client coordinates
+  RECT client = {0, 0, 0, 0};  // the client rectangle, the same coordinates
+  std::vector<LONG_PTR> words;
+  std::vector<WindowProp> props;
+  ThreadQueue* queue = nullptr;
+  // Painting: the update region in client coordinates, whether it asks for erasing, whether
+  // the frame needs drawing, and an empty WM_PAINT asked for (RDW_INTERNALPAINT).
+  PixelRegion update;
+  bool erase = false;
+  bool frameDirty = false;
+  bool internalPaint = false;
+  std::unique_ptr<TopLevelSurface> top;
+  bool creating = true;     // until WM_NCCREATE succeeded
+  bool destroying = false;  // DestroyWindow has begun
+  bool dialog = false;      // made by the dialog manager
+  RECT normal = {0, 0, 0, 0};  // the restored rectangle of a minimised or maximised window
+  POINT minPosition = {-1, -1};
+  POINT maxPosition = {-1, -1};
+  ScrollState scroll[2];  // SB_HORZ, SB_VERT of WS_HSCROLL and WS_VSCROLL
+  HICON icons[2] = {0, 0};  // WM_SETICON small, big
+  bool ncActive = false;    // the caption shows the active colours
+};
+
+// A message waiting in a queue. Input keeps the screen point in msg.pt and is made into its
+// final message (client or non-client, the focus window for keys) when it reaches the head.
+struct QueuedMsg {
+  MSG msg = {};
+  bool input = false;
+  bool cooked = false;
+  bool captured = false;  // mouse input routed to the capture window
+  char text[8] = {};      // keys: the character the display gave
+};
+
+// A message sent from another thread, or a call to run on the window's thread; the sender
+// waits until `done`.
+struct SentMsg {
+  HWND hwnd = 0;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  UserThreadCall call = nullptr;
+  void* callData = nullptr;
+  LRESULT result = 0;
+  bool done = false;
+  ThreadQueue* sender = nullptr;
+};
+
+struct ThreadCaret {
+  HWND window = 0;
+  int width = 0, height = 0;
+  bool grey = false;
+  HBITMAP bitmap = 0;
+  POINT pos = {0, 0};
+  int hideCount = 1;  // shown while 0
+  bool drawn = false;  // the inverted rectangle is on the window now
+};
+
+struct ThreadQueue {
+  DWORD threadId = 0;
+  bool alive = true;
+  std::condition_variable wake;
+  std::deque<SentMsg*> incoming;
+  std::deque<QueuedMsg> layer;  // the layer's own work (activation from other threads)
+  std::deque<QueuedMsg> posted;
+  std::deque<QueuedMsg> input;
+  bool quit = false;
+  int quitCode = 0;
+  Window* active = nullptr;
+  Window* focus = nullptr;
+  BYTE keys[256] = {};
+  DWORD lastPos = 0;
+  DWORD lastTime = 0;
+  int serving = 0;  // depth of messages from other threads being handled
+  // The last press, for double clicks.
+  HWND clickWindow = 0;
+  UINT clickMessage = 0;
+  DWORD clickTime = 0;
+  POINT clickPoint = {0, 0};
+  bool clickNonClient = false;
+  // The character the display gave with the last key message taken.
+  UINT lastKeyVk = 0;
+  DWORD lastKeyTime = 0;
+  char lastKeyText[8] = {};
+  ThreadCaret caret;
+  int windows = 0;
+};
+
+struct Timer {
+  HWND hwnd = 0;
+  UINT_PTR id = 0;
+  UINT interval = 0;
+  ULONGLONG due = 0;
+  TIMERPROC proc = nullptr;
+  ThreadQueue* queue = nullptr;
+  bool layer = false;  // the layer's own (the caret's blink): handled, never returned
+};
+
+struct DcRecord {
+  HDC dc = 0;
+  HWND window = 0;
+  HWND root = 0;  // the window whose pixels it draws on
+  RECT box = {0, 0, 0, 0};  // surface coordinates: what to present on release
+};
+
+struct UserState {
+  std::mutex lock;
+  bool started = false;
+  std::vector<std::unique_ptr<WndClass>> classes;
+  Window* desktop = nullptr;
+  std::vector<ThreadQueue*> queues;
+  std::vector<Timer> timers;
+  UINT_PTR nextThreadTimer = 1;
+  Window* foreground = nullptr;
+  Window* capture = nullptr;
+  POINT pointer = {0, 0};
+  bool clipped = false;
+  RECT clip = {0, 0, 0, 0};
+  BYTE asyncKeys[256] = {};
+  HCURSOR cursor = 0;
+  int cursorCount = 0;
+  std::vector<std::string> registeredMessages;
+  std::vector<DcRecord> dcs;
+  Window* locked = nullptr;  // LockWindowUpdate
+  int defaultPlacement = 0;  // cascade step of CW_USEDEFAULT windows
+  UINT caretBlink = 500;
+};
+
+UserState& U();
+
+// A class for a module: the module's own, else a global one (classes.cpp).
+WndClass* FindClassLocked(HINSTANCE module, LPCSTR name);
+
+// Takes the lock, starting the layer on first use (the desktop window, the dialog class,
+// the backend's event sink).
+Lk UserLock();
+
+// The queue of the calling thread, made on first use; it dies with the thread, which
+// destroys the thread's windows.
+ThreadQueue* CurrentQueue(Lk& lk);
+
+// A live window by handle (destroyed windows are gone), or null with ERROR_INVALID_WINDOW_HANDLE.
+Window* W(HWND hwnd);
+inline bool IsTopLevel(const Window* w) { return w->parent != nullptr && w->parent->parent == nullptr; }
+Window* RootOf(Window* w);  // the top-level window it lies in
+bool IsDescendant(const Window* ancestor, const Window* w);
+bool VisibleLocked(const Window* w);  // it and its ancestors have WS_VISIBLE
+
+// Sends with the lock released; the lock is held again on return.
+LRESULT SendLocked(Lk& lk, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Calls a window procedure with the lock released.
+LRESULT CallProcLocked(Lk& lk, WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam,
+                       LPARAM lParam);
+
+// Wakes a queue's thread; every queue for a clock change.
+void WakeQueue(ThreadQueue* q);
+void WakeAllQueues();
+// Queues the layer's own work for another thread (a WM_LAYER_* message).
+void PostLayer(ThreadQueue* q, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Coordinates: of a window's client and window rectangles on the screen, and on its top-level
+// window's pixels.
+POINT ClientOrigin(const Window* w);  // screen
+POINT WindowOrigin(const Window* w);  // screen
+RECT ScreenWindowRect(const Window* w);
+RECT ScreenClientRect(const Window* w);
+POINT SurfaceOffset(const Window* w, bool client);  // on the root's pixels
+
+// The visible part of a window (client area or whole window) in its root's pixel coordinates:
+// clipped by its ancestors' client areas, by siblings above it where WS_CLIPSIBLINGS asks, and
+// by its own children with `clipChildren`.
+void VisibleRegion(const Window* w, bool client, bool clipChildren, PixelRegion* out);
+
+// Painting state changes (paint.cpp).
+void InvalidateLocked(Window* w, const RECT* rect, bool erase, bool children);
+// Adds `area` (client coordinates) to the update region, and passes it on to the children
+// under it: always with `allChildren`, else when the window does not clip its children.
+void InvalidateRegionLocked(Window* w, const PixelRegion& area, bool erase, bool allChildren);
+void InvalidateFrameLocked(Window* w);
+void ValidateLocked(Window* w, const RECT* rect);
+void PresentLocked(Window* root, const RECT& surfaceRect);
+// Makes, resizes or drops a top-level window's pixels after its rectangle changed.
+bool EnsureSurfaceLocked(Window* w);
+void DropSurfaceLocked(Window* w);
+// The window with something to paint among the queue's windows that `filter` covers, parents
+// before children and lower siblings before upper ones.
+Window* FindPaintWindow(ThreadQueue* q, HWND filter);
+
+// Input (input.cpp).
+void OnBackendEvent(const BackendEvent& event);
+// Makes a queued input message into its final form; false when it is dropped. May release
+// the lock.
+bool CookInput(Lk& lk, ThreadQueue* q, QueuedMsg* m);
+// Notes a key message the thread has taken (key state, the display's character).
+void TookKeyMessage(ThreadQueue* q, const QueuedMsg& m);
+void ActivateLocked(Lk& lk, ThreadQueue* q, Window* top, int how);
+// Makes `w` the foreground window: activated here when it is this thread's, else on its own
+// thread; the thread that had the foreground is told it lost it.
+void ForegroundLocked(Lk& lk, Window* w);
+void SetFocusLocked(Lk& lk, ThreadQueue* q, Window* w);
+void ReleaseCaptureLocked(Lk& lk, Window* w);
+// A top-level window of the thread to activate after `leaving` goes (its owner first).
+Window* NextActiveCandidate(ThreadQueue* q, Window* leaving);
+
+// Timers (timer.cpp): the first due timer of the queue that `filter` covers, and the wait
+// until the next one (INFINITE for none).
+Timer* FindDueTimer(ThreadQueue* q, HWND filter, ULONGLONG now);
+DWORD NextTimerWait(ThreadQueue* q, ULONGLONG now);
+void KillWindowTimers(HWND hwnd);
+UINT_PTR SetTimerLocked(Window* w, ThreadQueue* q, UINT_PTR id, UINT ms, TIMERPROC proc,
+                        bool layer);
+void KillTimerLocked(HWND hwnd, UINT_PTR id, bool layer);
+
+// Positions (position.cpp).
+BOOL SetWindowPosLocked(Lk& lk, Window* w, HWND insertAfter, int x, int y, int cx, int cy,
+                        UINT flags);
+// Brings a top-level window and the windows it owns to the top of their layer.
+void BringToTopLocked(Window* top);
+// Computes the client rectangle for a window rectangle through WM_NCCALCSIZE.
+RECT CalcClientLocked(Lk& lk, Window* w, const RECT& windowRect);
+
+// The default non-client geometry of a window's styles: the frame and caption widths around
+// the client area (nonclient.cpp).
+RECT DefaultClientRect(const Window* w, const RECT& windowRect);
+LRESULT DefNcHitTest(Window* w, POINT screen);
+// The default handling of the non-client messages; no lock held.
+void NcPaintWindow(HWND window);
+void NcRedrawScrollBars(HWND window);
+void NcButtonDown(HWND window, int hit, POINT screen);
+void NcMoveSize(HWND window, WPARAM command, POINT screen);
+void NcContextHelp(HWND window);
+
+// The caret (caret.cpp): hidden for the time of painting.
+void CaretHideForPaint(Lk& lk, ThreadQueue* q, HWND hwnd);
+void CaretRestoreAfterPaint(Lk& lk, ThreadQueue* q, HWND hwnd);
+void CaretDestroyForWindow(Lk& lk, ThreadQueue* q, HWND hwnd);
+
+// The layer's private messages.
+#define WM_LAYER_ACTIVATE (WM_LAYER_FIRST + 0)    // wParam: the window to activate
+#define WM_LAYER_DEACTIVATE (WM_LAYER_FIRST + 1)  // the thread lost the foreground
+#define WM_LAYER_MOVED (WM_LAYER_FIRST + 2)       // wParam: window; the display moved it
+#define WM_LAYER_CANCELMODE (WM_LAYER_FIRST + 3)  // wParam: window to send WM_CANCELMODE

@@ -1,0 +1,221 @@
+// The layer's shared state: start-up, the thread queues and their end, window look-up and the
+// coordinate helpers every module uses.
+#include <algorithm>
+
+#include "platform/base/lasterror.h"
+#include "platform/gdi/screen.h"
+#include "platform/kernel/threads.h"
+#include "platform/user/user_internal.h"
+
+void DialogRegisterClass();   // dialog.cpp
+void DesktopRegisterClass();  // window.cpp
+
+namespace {
+
+// Frees the windows of a thread that has ended: nothing can run on it any more, so they go
+// without messages, as do its timers.
+void FreeThreadWindow(Window* w) {
+  for (Window* c : std::vector<Window*>(w->children)) FreeThreadWindow(c);
+  UserState& u = U();
+  if (u.foreground == w) u.foreground = nullptr;
+  if (u.capture == w) u.capture = nullptr;
+  if (u.locked == w) u.locked = nullptr;
+  auto& siblings = w->parent->children;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
+  for (Window* other : u.desktop->children)
+    if (other->owner == w) other->owner = nullptr;
+  KillWindowTimers(w->handle);
+  DropSurfaceLocked(w);
+  if (w->cls) --w->cls->windows;
+  HandleFree(w->handle, HK_WINDOW);
+  delete w;
+}
+
+void CollectThreadWindows(Window* w, ThreadQueue* q, std::vector<Window*>* out) {
+  for (Window* c : w->children) {
+    if (c->queue == q) out->push_back(c);
+    else CollectThreadWindows(c, q, out);
+  }
+}
+
+struct QueueOwner {
+  ThreadQueue* q = nullptr;
+  ~QueueOwner() {
+    if (q == nullptr) return;
+    Lk lk(U().lock);
+    UserState& u = U();
+    q->alive = false;
+    for (SentMsg* s : q->incoming) {
+      s->done = true;
+      WakeQueue(s->sender);
+    }
+    q->incoming.clear();
+    std::vector<Window*> mine;
+    CollectThreadWindows(u.desktop, q, &mine);
+    for (Window* w : mine) FreeThreadWindow(w);
+    u.timers.erase(std::remove_if(u.timers.begin(), u.timers.end(),
+                                  [this](const Timer& t) { return t.queue == q; }),
+                   u.timers.end());
+    u.queues.erase(std::remove(u.queues.begin(), u.queues.end(), q), u.queues.end());
+    delete q;
+  }
+};
+
+thread_local QueueOwner t_queue;
+
+}  // namespace
+
+UserState& U() {
+  static UserState* state = new UserState;  // lives until the process ends
+  return *state;
+}
+
+Lk UserLock() {
+  UserState& u = U();
+  Lk lk(u.lock);
+  if (!u.started) {
+    u.started = true;
+    lk.unlock();
+    DesktopRegisterClass();
+    DialogRegisterClass();
+    BackendGet()->SetEventSink(OnBackendEvent);
+    lk.lock();
+  }
+  return lk;
+}
+
+ThreadQueue* CurrentQueue(Lk&) {
+  if (t_queue.q == nullptr) {
+    auto* q = new ThreadQueue;
+    q->threadId = GetCurrentThreadId();
+    t_queue.q = q;
+    U().queues.push_back(q);
+  }
+  return t_queue.q;
+}
+
+Window* W(HWND hwnd) {
+  auto* w = hwnd ? static_cast<Window*>(HandleGet(hwnd, HK_WINDOW)) : nullptr;
+  if (w == nullptr) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return w;
+}
+
+Window* RootOf(Window* w) {
+  while (w && w->parent && w->parent->parent) w = w->parent;
+  return w;
+}
+
+bool IsDescendant(const Window* ancestor, const Window* w) {
+  for (const Window* p = w ? w->parent : nullptr; p; p = p->parent)
+    if (p == ancestor) return true;
+  return false;
+}
+
+bool VisibleLocked(const Window* w) {
+  for (; w && w->parent; w = w->parent)
+    if (!(w->style & WS_VISIBLE)) return false;
+  return w != nullptr;
+}
+
+LRESULT SendLocked(Lk& lk, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  lk.unlock();
+  const LRESULT r = SendMessageA(hwnd, message, wParam, lParam);
+  lk.lock();
+  return r;
+}
+
+LRESULT CallProcLocked(Lk& lk, WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam,
+                       LPARAM lParam) {
+  lk.unlock();
+  const LRESULT r = proc ? proc(hwnd, message, wParam, lParam) : 0;
+  lk.lock();
+  return r;
+}
+
+void WakeQueue(ThreadQueue* q) {
+  if (q) q->wake.notify_all();
+}
+
+void WakeAllQueues() {
+  for (ThreadQueue* q : U().queues) q->wake.notify_all();
+}
+
+void PostLayer(ThreadQueue* q, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (q == nullptr || !q->alive) return;
+  QueuedMsg m;
+  m.msg.message = message;
+  m.msg.wParam = wParam;
+  m.msg.lParam = lParam;
+  q->layer.push_back(m);
+  WakeQueue(q);
+}
+
+POINT ClientOrigin(const Window* w) {
+  if (w == nullptr || w->parent == nullptr) return {0, 0};
+  const POINT p = ClientOrigin(w->parent);
+  return {p.x + w->client.left, p.y + w->client.top};
+}
+
+POINT WindowOrigin(const Window* w) {
+  if (w == nullptr || w->parent == nullptr) return {0, 0};
+  const POINT p = ClientOrigin(w->parent);
+  return {p.x + w->rect.left, p.y + w->rect.top};
+}
+
+RECT ScreenWindowRect(const Window* w) {
+  const POINT o = WindowOrigin(w);
+  return {o.x, o.y, o.x + w->rect.right - w->rect.left, o.y + w->rect.bottom - w->rect.top};
+}
+
+RECT ScreenClientRect(const Window* w) {
+  const POINT o = ClientOrigin(w);
+  return {o.x, o.y, o.x + w->client.right - w->client.left,
+          o.y + w->client.bottom - w->client.top};
+}
+
+POINT SurfaceOffset(const Window* w, bool client) {
+  const Window* root = RootOf(const_cast<Window*>(w));
+  const POINT r = WindowOrigin(root);
+  const POINT o = client ? ClientOrigin(w) : WindowOrigin(w);
+  return {o.x - r.x, o.y - r.y};
+}
+
+namespace {
+
+RECT OnSurface(const Window* w, const RECT& screen) {
+  const POINT r = WindowOrigin(RootOf(const_cast<Window*>(w)));
+  return {screen.left - r.x, screen.top - r.y, screen.right - r.x, screen.bottom - r.y};
+}
+
+void Subtract(PixelRegion* region, const RECT& r) {
+  PixelRegion cut;
+  RgnSetRect(&cut, r);
+  RgnCombine(region, *region, cut, RGN_DIFF);
+}
+
+void Intersect(PixelRegion* region, const RECT& r) {
+  PixelRegion keep;
+  RgnSetRect(&keep, r);
+  RgnCombine(region, *region, keep, RGN_AND);
+}
+
+}  // namespace
+
+void VisibleRegion(const Window* w, bool client, bool clipChildren, PixelRegion* out) {
+  RgnSetEmpty(out);
+  if (!VisibleLocked(w) || w->parent == nullptr) return;
+  RgnSetRect(out, OnSurface(w, client ? ScreenClientRect(w) : ScreenWindowRect(w)));
+  const Window* root = RootOf(const_cast<Window*>(w));
+  if (root->top) Intersect(out, {0, 0, root->top->pixels.width, root->top->pixels.height});
+  for (const Window* a = w; a != root; a = a->parent) {
+    Intersect(out, OnSurface(a, ScreenClientRect(a->parent)));
+    if (!(a->style & WS_CLIPSIBLINGS)) continue;
+    for (const Window* s : a->parent->children) {
+      if (s == a) break;
+      if (s->style & WS_VISIBLE) Subtract(out, OnSurface(s, ScreenWindowRect(s)));
+    }
+  }
+  if (clipChildren)
+    for (const Window* c : w->children)
+      if (c->style & WS_VISIBLE) Subtract(out, OnSurface(c, ScreenWindowRect(c)));
+}

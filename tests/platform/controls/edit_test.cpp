@@ -1,0 +1,131 @@
+// The edit control: typing through the keyboard, the order in which a subclass sees keys,
+// selection, limits, number-only edits, lines of a multi-line edit, undo and notifications.
+#include <gtest/gtest.h>
+
+#include "tests/platform/controls/controls_fixture.h"
+
+namespace {
+
+class Edit : public ControlHost {
+ protected:
+  HWND MakeEdit(DWORD style = ES_AUTOHSCROLL, int cx = 120, int cy = 20) {
+    const HWND e = Make(WC_EDITA, "", WS_BORDER | style, 10, 10, cx, cy, 30);
+    SetFocus(e);
+    PumpIdle();
+    log.Clear();
+    return e;
+  }
+  std::string Text(HWND e) {
+    char buffer[256];
+    GetWindowTextA(e, buffer, sizeof buffer);
+    return buffer;
+  }
+};
+
+// What a subclass of the edit saw, and what the text was when it saw it.
+struct Seen {
+  UINT message;
+  WPARAM key;
+  std::string text;
+};
+std::vector<Seen> g_seen;
+WNDPROC g_editProc = nullptr;
+
+LRESULT EditSpy(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_KEYDOWN || m == WM_CHAR || m == WM_KEYUP) {
+    char text[64];
+    CallWindowProcA(g_editProc, w, WM_GETTEXT, sizeof text, (LPARAM)text);
+    g_seen.push_back({m, wp, text});
+  }
+  return CallWindowProcA(g_editProc, w, m, wp, lp);
+}
+
+TEST_F(Edit, SubclassSeesKeyDownThenCharThenKeyUp) {
+  const HWND e = MakeEdit();
+  g_editProc = (WNDPROC)SetWindowLongPtrA(e, GWL_WNDPROC, (LONG_PTR)EditSpy);
+  g_seen.clear();
+  HeadlessType("5");
+  PumpIdle();
+  ASSERT_EQ(g_seen.size(), 3u);
+  EXPECT_EQ(g_seen[0].message, (UINT)WM_KEYDOWN);
+  EXPECT_EQ(g_seen[0].key, (WPARAM)'5');
+  EXPECT_EQ(g_seen[0].text, "") << "the key comes before the edit has the character";
+  EXPECT_EQ(g_seen[1].message, (UINT)WM_CHAR);
+  EXPECT_EQ(g_seen[1].key, (WPARAM)'5');
+  EXPECT_EQ(g_seen[2].message, (UINT)WM_KEYUP);
+  EXPECT_EQ(g_seen[2].text, "5") << "at the key's release the text holds it";
+  EXPECT_EQ(Codes(30), (std::vector<UINT>{EN_UPDATE, EN_CHANGE}));
+}
+
+TEST_F(Edit, TypingReplacesTheSelectionAndBackspaceDeletes) {
+  const HWND e = MakeEdit();
+  HeadlessType("hello world");
+  PumpIdle();
+  SendMessageA(e, EM_SETSEL, 0, 5);
+  HeadlessType("HOWDY");
+  HeadlessPress(VK_BACK);
+  HeadlessKey(VK_SHIFT, true);
+  HeadlessPress(VK_HOME);
+  HeadlessKey(VK_SHIFT, false);
+  PumpIdle();
+  EXPECT_EQ(Text(e), "HOWD world");
+  DWORD a = 0, b = 0;
+  SendMessageA(e, EM_GETSEL, (WPARAM)&a, (LPARAM)&b);
+  EXPECT_EQ(a, 0u);
+  EXPECT_EQ(b, 4u) << "Shift+Home selected back to the start";
+  HeadlessPress(VK_DELETE);
+  PumpIdle();
+  EXPECT_EQ(Text(e), " world");
+  EXPECT_TRUE(SendMessageA(e, EM_GETMODIFY, 0, 0));
+  EXPECT_TRUE(SendMessageA(e, EM_UNDO, 0, 0));
+  EXPECT_EQ(Text(e), "HOWD world");
+}
+
+TEST_F(Edit, LimitAndNumbersRefuseWhatDoesNotFit) {
+  const HWND e = MakeEdit(ES_AUTOHSCROLL | ES_NUMBER);
+  SendMessageA(e, EM_LIMITTEXT, 3, 0);
+  HeadlessType("1a2345");
+  PumpIdle();
+  EXPECT_EQ(Text(e), "123");
+  const std::vector<UINT> codes = Codes(30);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), (UINT)EN_MAXTEXT), codes.end());
+  // Setting the text is not held to the limit, and of a single-line edit it is told.
+  log.Clear();
+  SetWindowTextA(e, "98765");
+  EXPECT_EQ(Text(e), "98765");
+  EXPECT_EQ(Codes(30), (std::vector<UINT>{EN_UPDATE, EN_CHANGE}));
+  EXPECT_FALSE(SendMessageA(e, EM_GETMODIFY, 0, 0));
+}
+
+TEST_F(Edit, MultiLineLinesAndWrapping) {
+  const HWND e = MakeEdit(ES_MULTILINE | ES_WANTRETURN, 60, 80);
+  SetWindowTextA(e, "one\r\ntwo\r\n");
+  EXPECT_TRUE(Codes(30).empty()) << "setting a multi-line edit's text is not told";
+  EXPECT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageA(e, EM_LINEINDEX, 1, 0), 5);
+  EXPECT_EQ(SendMessageA(e, EM_LINELENGTH, 5, 0), 3);
+  EXPECT_EQ(SendMessageA(e, EM_LINEFROMCHAR, 9, 0), 1);
+  SetWindowTextA(e, "aaaa bbbb cccc dddd");
+  EXPECT_GT(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 1) << "a line longer than the width wraps at a space";
+  const LRESULT second = SendMessageA(e, EM_LINEINDEX, 1, 0);
+  char text[32];
+  GetWindowTextA(e, text, sizeof text);
+  EXPECT_EQ(text[second - 1], ' ');
+}
+
+TEST_F(Edit, CharacterOfSeveralBytesIsTakenWhole) {
+  const HWND e = MakeEdit();
+  const char* euro = "\xE2\x82\xAC";
+  SendMessageA(e, WM_CHAR, (BYTE)euro[0], 0);
+  SendMessageA(e, WM_CHAR, (BYTE)euro[1], 0);
+  EXPECT_EQ(Text(e), "");
+  SendMessageA(e, WM_CHAR, (BYTE)euro[2], 0);
+  EXPECT_EQ(Text(e), euro);
+  HeadlessPress(VK_LEFT);
+  PumpIdle();
+  DWORD a = 9, b = 9;
+  SendMessageA(e, EM_GETSEL, (WPARAM)&a, (LPARAM)&b);
+  EXPECT_EQ(a, 0u) << "the caret steps over the whole character";
+}
+
+}  // namespace

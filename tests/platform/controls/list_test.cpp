@@ -1,0 +1,143 @@
+// List boxes and combo boxes: sorting, searching, selection by mouse and keys with their
+// notifications, the dropped state and the notifications of a drop-down list.
+#include <gtest/gtest.h>
+
+#include "tests/platform/controls/controls_fixture.h"
+
+namespace {
+
+class Lists : public ControlHost {
+ protected:
+  void Fill(HWND w, UINT add, std::initializer_list<const char*> items) {
+    for (const char* i : items) SendMessageA(w, add, 0, (LPARAM)i);
+  }
+  std::string Item(HWND w, UINT get, int i) {
+    char text[64] = {};
+    SendMessageA(w, get, (WPARAM)i, (LPARAM)text);
+    return text;
+  }
+};
+
+TEST_F(Lists, SortingAndSearching) {
+  const HWND list = Make(WC_LISTBOXA, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL, 10, 10, 100, 80, 50);
+  Fill(list, LB_ADDSTRING, {"pear", "Apple", "banana", "apricot"});
+  EXPECT_EQ(Item(list, LB_GETTEXT, 0), "Apple");
+  EXPECT_EQ(Item(list, LB_GETTEXT, 1), "apricot");
+  EXPECT_EQ(Item(list, LB_GETTEXT, 3), "pear");
+  struct Case {
+    int start;
+    const char* text;
+    LRESULT found;
+  };
+  const Case cases[] = {
+      {-1, "ap", 0},     // from the top
+      {0, "ap", 1},      // the search begins after the start index
+      {1, "ap", 0},      // and wraps around
+      {-1, "APPLE", 0},  // without regard to case
+      {-1, "kiwi", LB_ERR},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SendMessageA(list, LB_FINDSTRING, (WPARAM)c.start, (LPARAM)c.text), c.found) << c.text;
+  EXPECT_EQ(SendMessageA(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)"ap"), LB_ERR);
+  EXPECT_EQ(SendMessageA(list, LB_SETCURSEL, 7, 0), LB_ERR);
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), -1);
+}
+
+TEST_F(Lists, ClicksAndKeysChangeTheSelectionAndTellTheParent) {
+  const HWND list = Make(WC_LISTBOXA, "", LBS_NOTIFY, 10, 10, 100, 80, 51);
+  Fill(list, LB_ADDSTRING, {"one", "two", "three"});
+  PumpIdle();
+  RECT item;
+  SendMessageA(list, LB_GETITEMRECT, 1, (LPARAM)&item);
+  POINT p = {item.left + 5, item.top + 2};
+  ClientToScreen(list, &p);
+  log.Clear();
+  HeadlessClick(p.x, p.y);
+  PumpIdle();
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(Codes(51), (std::vector<UINT>{LBN_SETFOCUS, LBN_SELCHANGE}));
+  log.Clear();
+  HeadlessPress(VK_DOWN);
+  HeadlessPress(VK_DOWN);  // already the last item: no change
+  PumpIdle();
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(Codes(51), std::vector<UINT>{LBN_SELCHANGE});
+  log.Clear();
+  HeadlessType("o");  // the next item starting with o
+  PumpIdle();
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0);
+  SendMessageA(list, LB_SETCURSEL, 2, 0);
+  EXPECT_EQ(Codes(51), std::vector<UINT>{LBN_SELCHANGE}) << "only the user's changes are told";
+}
+
+TEST_F(Lists, DropDownListTellsWhenTheSelectionIsFinal) {
+  const HWND combo = Make(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 100, 90, 52);
+  Fill(combo, CB_ADDSTRING, {"red", "green", "blue"});
+  SendMessageA(combo, CB_SETCURSEL, 0, 0);
+  RECT field;
+  GetWindowRect(combo, &field);
+  RECT dropped;
+  SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, (LPARAM)&dropped);
+  EXPECT_EQ(dropped.bottom - dropped.top, 90) << "the height in the template is the dropped height";
+  EXPECT_LT(field.bottom - field.top, 90) << "the field alone stays";
+
+  // Each notification with the dropped state the parent sees while it handles it.
+  std::vector<std::pair<UINT, LRESULT>> seen;
+  log.handler = [&](HWND h, UINT m, WPARAM wp, LPARAM lp, LRESULT*) {
+    if (h == host && m == WM_COMMAND && LOWORD(wp) == 52)
+      seen.emplace_back(HIWORD(wp), SendMessageA((HWND)lp, CB_GETDROPPEDSTATE, 0, 0));
+    return false;
+  };
+  SetFocus(combo);
+  PumpIdle();
+  seen.clear();
+  HeadlessPress(VK_F4);
+  HeadlessPress(VK_DOWN);
+  HeadlessPress(VK_RETURN);
+  PumpIdle();
+  const std::vector<std::pair<UINT, LRESULT>> expected = {
+      {CBN_DROPDOWN, FALSE}, {CBN_SELCHANGE, TRUE}, {CBN_SELENDOK, FALSE}, {CBN_CLOSEUP, FALSE}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+  char text[32];
+  GetWindowTextA(combo, text, sizeof text);
+  EXPECT_STREQ(text, "green");
+
+  // With the list closed, the arrows change the selection at once.
+  seen.clear();
+  HeadlessPress(VK_DOWN);
+  PumpIdle();
+  EXPECT_EQ(seen, (std::vector<std::pair<UINT, LRESULT>>{{CBN_SELCHANGE, FALSE}}));
+
+  // A click on an item of the dropped list chooses it; Esc would have kept the old one.
+  SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+  HeadlessPress(VK_ESCAPE);
+  PumpIdle();
+  EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+}
+
+TEST_F(Lists, DropDownComboEditsAndFollowsTheList) {
+  const HWND combo = Make(WC_COMBOBOXA, "", CBS_DROPDOWN | CBS_AUTOHSCROLL, 10, 10, 100, 90, 53);
+  Fill(combo, CB_ADDSTRING, {"alpha", "beta"});
+  SetFocus(combo);
+  PumpIdle();
+  log.Clear();
+  HeadlessType("x");
+  PumpIdle();
+  std::vector<UINT> codes = Codes(53);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), (UINT)CBN_EDITCHANGE), codes.end());
+  char text[32];
+  GetWindowTextA(combo, text, sizeof text);
+  EXPECT_STREQ(text, "x");
+  HeadlessPress(VK_DOWN);  // through the edit to the combo box
+  PumpIdle();
+  GetWindowTextA(combo, text, sizeof text);
+  EXPECT_STREQ(text, "alpha");
+  EXPECT_EQ(SendMessageA(combo, CB_SELECTSTRING, (WPARAM)-1, (LPARAM)"b"), 1);
+  GetWindowTextA(combo, text, sizeof text);
+  EXPECT_STREQ(text, "beta");
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Dialogs from templates: classes found for the template's module, dialog units of the
+// template's font, WM_INITDIALOG and the focus, the default id and modal results.
+#include <gtest/gtest.h>
+
+#include "platform/base/codepage.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
+#include "platform/user/dialog.h"
+#include "platform/user/msgbox.h"
+#include "tests/platform/user/script_module.h"
+#include "tests/platform/user/user_fixture.h"
+
+namespace {
+
+// A dialog of 100 x 50 units in DejaVu Sans 8 with one control of the probe class at
+// (4, 8) sized (20, 10).
+constexpr char SCRIPT[] = R"(
+dialog 200 {
+  rect 0 0 100 50
+  style 0x80C00000
+  caption "Units"
+  font 8 "DejaVu Sans"
+  control 5 "ProbeClass" "" rect 4 8 20 10 style 0x50010000
+  control 6 "ProbeClass" "" rect 30 8 20 10 style 0x50010000
+}
+)";
+
+struct Units {
+  int x, y;
+};
+
+// The averages of the template's font, measured apart from the dialog manager.
+Units FontUnits() {
+  LOGFONTA lf = {};
+  lf.lfHeight = -11;  // 8 points at 96 dots per inch
+  lf.lfWeight = FW_NORMAL;
+  lstrcpynA(lf.lfFaceName, "DejaVu Sans", LF_FACESIZE);
+  const HFONT font = CreateFontIndirectA(&lf);
+  const HDC dc = CreateCompatibleDC(0);
+  const HGDIOBJ old = SelectObject(dc, font);
+  SIZE extent;
+  GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &extent);
+  TEXTMETRICA tm;
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(font);
+  return {(extent.cx / 26 + 1) / 2, tm.tmHeight};
+}
+
+INT_PTR NoDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+TEST(UserDialog, ClassesAreFoundForTheTemplatesModule) {
+  ScriptModule module(SCRIPT);
+  const HMODULE resources = module.handle();
+  struct Case {
+    HINSTANCE registeredFor;
+    bool made;
+  };
+  const Case cases[] = {
+      {resources, true},    // registered for the resource module: found
+      {0x7777, false},      // only for another module: not found, and the dialog fails
+  };
+  for (const Case& c : cases) {
+    RegisterLoggingClass("ProbeClass", 0, c.registeredFor);
+    const HWND dialog = CreateDialogParamA(resources, MAKEINTRESOURCEA(200), 0, NoDialogProc, 0);
+    EXPECT_EQ(dialog != 0, c.made);
+    if (dialog) DestroyWindow(dialog);
+    UnregisterClassA("ProbeClass", c.registeredFor);
+  }
+}
+
+TEST(UserDialog, TemplateFontGivesTheDialogUnits) {
+  ScriptModule module(SCRIPT);
+  RegisterLoggingClass("ProbeClass", 0, module.handle());
+  WindowScope scope;
+  const HWND dialog = scope.Add(CreateDialogParamA(module.handle(), MAKEINTRESOURCEA(200), 0, NoDialogProc, 0));
+  ASSERT_NE(dialog, 0u);
+  const Units u = FontUnits();
+  EXPECT_GT(u.x, 0);
+  EXPECT_GT(u.y, 0);
+  RECT r = {0, 0, 4, 8};
+  ASSERT_TRUE(MapDialogRect(dialog, &r));
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, u.x) << "4 horizontal units are the average character width";
+  EXPECT_EQ(r.bottom, u.y) << "8 vertical units are the character height";
+
+  RECT client;
+  GetClientRect(dialog, &client);
+  EXPECT_EQ(client.right, MulDiv(100, u.x, 4)) << "the template's size is the client area";
+  EXPECT_EQ(client.bottom, MulDiv(50, u.y, 8));
+  const HWND control = GetDlgItem(dialog, 5);
+  RECT cr;
+  GetWindowRect(control, &cr);
+  MapWindowPoints(0, dialog, (LPPOINT)&cr, 2);
+  EXPECT_EQ(cr.left, MulDiv(4, u.x, 4));
+  EXPECT_EQ(cr.top, MulDiv(8, u.y, 8));
+  EXPECT_EQ(cr.right - cr.left, MulDiv(20, u.x, 4));
+  UnregisterClassA("ProbeClass", module.handle());
+}
+
+int g_initFocusId = 0;
+INT_PTR FocusProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    g_initFocusId = GetDlgCtrlID((HWND)wParam);
+    return lParam;  // TRUE lets the manager give the focus to the first tab stop
+  }
+  if (message == WM_APP) {
+    EXPECT_FALSE(IsWindowEnabled(GetParent(dialog))) << "the owner is disabled while the dialog runs";
+    EndDialog(dialog, (INT_PTR)wParam);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+TEST(UserDialog, InitDialogFocusAndModalResult) {
+  ScriptModule module(SCRIPT);
+  RegisterLoggingClass("ProbeClass", 0, module.handle());
+  {
+    WindowScope scope;
+    const HWND dialog = scope.Add(CreateDialogParamA(module.handle(), MAKEINTRESOURCEA(200), 0, FocusProc, TRUE));
+    EXPECT_EQ(g_initFocusId, 5) << "WM_INITDIALOG names the first tab stop";
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 5));
+    EXPECT_EQ(HIWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)), (WORD)DC_HASDEFID);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 5), FALSE), GetDlgItem(dialog, 6));
+    EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 6), FALSE), GetDlgItem(dialog, 5))
+        << "the tab order wraps";
+  }
+  // A modal dialog ends with the result its procedure gives; its owner is enabled again.
+  RegisterLoggingClass("Owner");
+  WindowScope scope;
+  const HWND owner = scope.Add(CreateWindowExA(0, "Owner", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0, nullptr));
+  struct Probe {
+    static INT_PTR Proc(HWND d, UINT m, WPARAM w, LPARAM l) {
+      if (m == WM_INITDIALOG) {
+        PostMessageA(d, WM_APP, 42, 0);
+        return TRUE;
+      }
+      return FocusProc(d, m, w, l);
+    }
+  };
+  EXPECT_EQ(DialogBoxParamA(module.handle(), MAKEINTRESOURCEA(200), owner, Probe::Proc, 0), 42);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(DialogBoxParamA(module.handle(), MAKEINTRESOURCEA(999), owner, Probe::Proc, 0), -1)
+      << "a missing template";
+  UnregisterClassA("ProbeClass", module.handle());
+}
+
+}  // namespace

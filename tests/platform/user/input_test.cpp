@@ -1,0 +1,217 @@
+// Mouse routing and hit testing, double clicks, capture and WM_CANCELMODE, focus,
+// activation, keys and characters.
+#include <gtest/gtest.h>
+
+#include "platform/backend/headless/headless.h"
+#include "platform/user/metrics.h"
+#include "tests/platform/user/user_fixture.h"
+
+namespace {
+
+class UserInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HeadlessClockStart(5000);
+    logScope_ = std::make_unique<LogScope>(&log);
+    HeadlessMouseMove(0, 0);
+  }
+  void TearDown() override {
+    logScope_.reset();
+    HeadlessClockStop();
+  }
+  HWND Top(LPCSTR cls, UINT classStyle = 0, DWORD style = WS_POPUP | WS_VISIBLE, int x = 100,
+           int y = 100) {
+    RegisterLoggingClass(cls, classStyle);
+    return scope.Add(CreateWindowExA(0, cls, "", style, x, y, 200, 150, 0, 0, 0, nullptr));
+  }
+  MessageLog log;
+  WindowScope scope;
+  std::unique_ptr<LogScope> logScope_;
+};
+
+TEST_F(UserInput, DoubleClicksOnlyWithClassStyle) {
+  struct Case {
+    UINT classStyle;
+    DWORD gapMs;
+    int dx;
+    UINT second;
+  };
+  const Case cases[] = {
+      {CS_DBLCLKS, 200, 0, WM_LBUTTONDBLCLK},
+      {CS_DBLCLKS, 200, 2, WM_LBUTTONDBLCLK},  // within the double-click box
+      {CS_DBLCLKS, 200, 3, WM_LBUTTONDOWN},    // outside it
+      {CS_DBLCLKS, 600, 0, WM_LBUTTONDOWN},    // too slow
+      {0, 200, 0, WM_LBUTTONDOWN},             // the class does not ask for them
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "Clicks" + std::to_string(n++);
+    const HWND w = Top(name.c_str(), c.classStyle);
+    PumpIdle();
+    log.Clear();
+    HeadlessClick(150, 150);
+    HeadlessClockAdvance(c.gapMs);
+    HeadlessClick(150 + c.dx, 150);
+    PumpIdle();
+    EXPECT_EQ(log.Of(w, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+              (std::vector<UINT>{WM_LBUTTONDOWN, c.second}))
+        << name;
+    DestroyWindow(w);
+    HeadlessClockAdvance(1000);
+  }
+}
+
+TEST_F(UserInput, ThirdQuickClickStartsAgain) {
+  const HWND w = Top("Triple", CS_DBLCLKS);
+  PumpIdle();
+  log.Clear();
+  for (int i = 0; i < 3; ++i) {
+    HeadlessClick(150, 150);
+    HeadlessClockAdvance(100);
+  }
+  PumpIdle();
+  EXPECT_EQ(log.Of(w, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}));
+}
+
+TEST_F(UserInput, ClientAndNonClientMessages) {
+  const HWND w = Top("Framed", 0, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+  PumpIdle();
+  POINT origin = {0, 0};
+  ClientToScreen(w, &origin);
+  log.Clear();
+  HeadlessClick(origin.x + 5, origin.y + 7);
+  HeadlessClick(origin.x + 5, origin.y - 5);  // on the caption
+  PumpIdle();
+  bool client = false, nonClient = false;
+  for (const LoggedMsg& e : log.entries) {
+    if (e.message == WM_LBUTTONDOWN) {
+      client = true;
+      EXPECT_EQ(GET_X_LPARAM(e.lParam), 5);
+      EXPECT_EQ(GET_Y_LPARAM(e.lParam), 7);
+      EXPECT_TRUE(e.wParam & MK_LBUTTON);
+    }
+    if (e.message == WM_NCLBUTTONDOWN) {
+      nonClient = true;
+      EXPECT_EQ(e.wParam, (WPARAM)HTCAPTION);
+      EXPECT_EQ(GET_Y_LPARAM(e.lParam), origin.y - 5) << "screen coordinates";
+    }
+  }
+  EXPECT_TRUE(client);
+  EXPECT_TRUE(nonClient);
+}
+
+TEST_F(UserInput, TransparentHitPassesToWindowBelow) {
+  const HWND top = Top("Holder", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  RegisterLoggingClass("Glass");
+  const HWND lower = CreateWindowExA(0, "Glass", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top, (HMENU)2, 0, nullptr);
+  const HWND glass = CreateWindowExA(0, "Glass", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top, (HMENU)1, 0, nullptr);
+  SetWindowPos(glass, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  log.handler = [glass](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (h != glass || m != WM_NCHITTEST) return false;
+    *r = HTTRANSPARENT;
+    return true;
+  };
+  PumpIdle();
+  log.Clear();
+  HeadlessClick(20, 20);
+  PumpIdle();
+  EXPECT_EQ(log.Count(lower, WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(log.Count(glass, WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(log.Count(glass, WM_NCHITTEST), 3) << "asked for the move, the press and the release";
+}
+
+TEST_F(UserInput, CaptureGetsEverythingUntilCancelled) {
+  const HWND a = Top("CapA", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  const HWND b = Top("CapB", 0, WS_POPUP | WS_VISIBLE, 300, 0);
+  PumpIdle();
+  SetCapture(a);
+  EXPECT_EQ(GetCapture(), a);
+  log.Clear();
+  HeadlessMouseMove(350, 20);  // over b
+  HeadlessButton(BB_LEFT, true);
+  PumpIdle();
+  EXPECT_EQ(log.Count(b, WM_LBUTTONDOWN), 0);
+  ASSERT_EQ(log.Count(a, WM_LBUTTONDOWN), 1);
+  for (const LoggedMsg& e : log.entries) {
+    if (e.hwnd == a && e.message == WM_MOUSEMOVE) {
+      EXPECT_EQ(GET_X_LPARAM(e.lParam), 350);
+    }
+  }
+  // Disabling the window cancels its mode: the default handling lets the capture go.
+  log.Clear();
+  EnableWindow(a, FALSE);
+  EXPECT_EQ(log.Of(a, {WM_CANCELMODE, WM_CAPTURECHANGED, WM_ENABLE}),
+            (std::vector<UINT>{WM_CANCELMODE, WM_CAPTURECHANGED, WM_ENABLE}));
+  EXPECT_EQ(GetCapture(), 0u);
+  HeadlessButton(BB_LEFT, false);
+  PumpIdle();
+  EXPECT_EQ(log.Count(b, WM_LBUTTONUP), 1);
+}
+
+TEST_F(UserInput, FocusMessagesNameTheOtherWindow) {
+  const HWND top = Top("FocusTop");
+  const HWND one = CreateWindowExA(0, "FocusTop", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, (HMENU)1, 0, nullptr);
+  const HWND two = CreateWindowExA(0, "FocusTop", "", WS_CHILD | WS_VISIBLE, 20, 0, 10, 10, top, (HMENU)2, 0, nullptr);
+  PumpIdle();
+  SetFocus(one);
+  log.Clear();
+  EXPECT_EQ(SetFocus(two), one);
+  ASSERT_EQ(log.entries.size(), 2u);
+  EXPECT_EQ(log.entries[0].hwnd, one);
+  EXPECT_EQ(log.entries[0].message, (UINT)WM_KILLFOCUS);
+  EXPECT_EQ((HWND)log.entries[0].wParam, two);
+  EXPECT_EQ(log.entries[1].hwnd, two);
+  EXPECT_EQ(log.entries[1].message, (UINT)WM_SETFOCUS);
+  EXPECT_EQ((HWND)log.entries[1].wParam, one);
+  EXPECT_EQ(GetFocus(), two);
+
+  // Keys go to the focus window; the thread's key state follows the messages it takes.
+  log.Clear();
+  HeadlessKey(VK_SHIFT, true);
+  HeadlessPress('A');
+  HeadlessKey(VK_SHIFT, false);
+  MSG msg;
+  bool shiftSeen = false;
+  while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == 'A') shiftSeen = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  EXPECT_TRUE(shiftSeen);
+  EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+  EXPECT_EQ(log.Of(two, {WM_KEYDOWN, WM_CHAR, WM_KEYUP}),
+            (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYUP}));
+  for (const LoggedMsg& e : log.entries) {
+    if (e.message == WM_CHAR) {
+      EXPECT_EQ(e.wParam, (WPARAM)'A');
+    }
+  }
+}
+
+TEST_F(UserInput, ActivationMessagesInOrder) {
+  const HWND first = Top("ActA", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  const HWND second = Top("ActB", 0, WS_POPUP, 300, 0);
+  PumpIdle();
+  EXPECT_EQ(GetActiveWindow(), first);
+  log.Clear();
+  ShowWindow(second, SW_SHOW);
+  EXPECT_EQ(GetActiveWindow(), second);
+  std::vector<std::pair<HWND, UINT>> order;
+  for (const LoggedMsg& e : log.entries)
+    if (e.message == WM_NCACTIVATE || e.message == WM_ACTIVATE || e.message == WM_SETFOCUS ||
+        e.message == WM_KILLFOCUS)
+      order.emplace_back(e.hwnd, e.message);
+  const std::vector<std::pair<HWND, UINT>> expected = {
+      {first, WM_NCACTIVATE}, {first, WM_ACTIVATE}, {second, WM_NCACTIVATE},
+      {second, WM_ACTIVATE},  {first, WM_KILLFOCUS}, {second, WM_SETFOCUS}};
+  EXPECT_EQ(order, expected);
+  // Clicking the first window activates it again, through WM_MOUSEACTIVATE.
+  log.Clear();
+  HeadlessClick(50, 50);
+  PumpIdle();
+  EXPECT_EQ(GetActiveWindow(), first);
+  EXPECT_EQ(log.Count(first, WM_MOUSEACTIVATE), 1);
+}
+
+}  // namespace

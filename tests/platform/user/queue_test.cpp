@@ -1,0 +1,224 @@
+// Sending within and across threads, posting, the retrieval order and timers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/backend/headless/headless.h"
+#include "platform/kernel/threads.h"
+#include "platform/user/paint.h"
+#include "platform/user/timer.h"
+#include "tests/platform/user/user_fixture.h"
+
+namespace {
+
+constexpr UINT WM_PING = WM_USER + 10;
+constexpr UINT WM_PONG = WM_USER + 11;
+
+HWND MakeWindow(WindowScope* scope, LPCSTR cls = "Queue") {
+  RegisterLoggingClass(cls);
+  return scope->Add(CreateWindowExA(0, cls, "", WS_POPUP, 0, 0, 20, 20, 0, 0, 0, nullptr));
+}
+
+TEST(UserSend, NestedSendFromCommandReturnsInOrder) {
+  MessageLog log;
+  LogScope logScope(&log);
+  WindowScope scope;
+  const HWND parent = MakeWindow(&scope);
+  const HWND control = CreateWindowExA(0, "Queue", "", WS_CHILD, 0, 0, 5, 5, parent, (HMENU)5, 0, nullptr);
+  std::vector<std::string> trace;
+  log.handler = [&](HWND h, UINT m, WPARAM wp, LPARAM, LRESULT* r) {
+    if (h == control && m == WM_PING) {
+      trace.push_back("control enters");
+      // A control telling its parent of a change from inside its own handler.
+      const LRESULT answer = SendMessageA(parent, WM_COMMAND, MAKEWPARAM(5, 0), (LPARAM)control);
+      trace.push_back("control leaves with " + std::to_string(answer));
+      *r = answer + 1;
+      return true;
+    }
+    if (h == parent && m == WM_COMMAND) {
+      trace.push_back("parent enters");
+      // The parent asks the control back while the control's handler is still running.
+      const LRESULT depth = SendMessageA(control, WM_PONG, 0, 0);
+      trace.push_back("parent leaves");
+      *r = depth + 10;
+      return true;
+    }
+    if (h == control && m == WM_PONG) {
+      trace.push_back("control answers");
+      *r = 1;
+      return true;
+    }
+    (void)wp;
+    return false;
+  };
+  EXPECT_EQ(SendMessageA(control, WM_PING, 0, 0), 12);
+  EXPECT_EQ(trace, (std::vector<std::string>{"control enters", "parent enters", "control answers",
+                                             "parent leaves", "control leaves with 11"}));
+}
+
+TEST(UserSend, WorkerSendIsHandledOnOwnerThreadWhileWorkerWaits) {
+  MessageLog log;
+  LogScope logScope(&log);
+  WindowScope scope;
+  const HWND owner = MakeWindow(&scope);
+  const DWORD ownerThread = GetCurrentThreadId();
+  std::atomic<DWORD> handledOn{0};
+  std::atomic<bool> workerReturned{false};
+  std::atomic<HWND> workerWindow{0};
+  std::atomic<LRESULT> pongResult{0};
+
+  log.handler = [&](HWND h, UINT m, WPARAM, LPARAM lp, LRESULT* r) {
+    if (h != owner || m != WM_PING) return false;
+    handledOn = GetCurrentThreadId();
+    EXPECT_FALSE(workerReturned) << "the worker waits for the answer";
+    // The waiting worker still serves what is sent to it.
+    pongResult = SendMessageA((HWND)lp, WM_PONG, 0, 0);
+    *r = 77;
+    return true;
+  };
+  std::thread worker([&] {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+      return m == WM_PONG ? 5 : DefWindowProcA(w, m, wp, lp);
+    };
+    wc.lpszClassName = "WorkerClass";
+    RegisterClassA(&wc);
+    const HWND mine = CreateWindowExA(0, "WorkerClass", "", WS_POPUP, 0, 0, 5, 5, 0, 0, 0, nullptr);
+    workerWindow = mine;
+    const LRESULT r = SendMessageA(owner, WM_PING, 0, (LPARAM)mine);
+    workerReturned = true;
+    EXPECT_EQ(r, 77);
+    DestroyWindow(mine);
+  });
+  while (!workerReturned) {
+    MSG msg;
+    if (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    else Sleep(1);
+  }
+  worker.join();
+  UnregisterClassA("WorkerClass", 0);
+  EXPECT_EQ(handledOn.load(), ownerThread);
+  EXPECT_EQ(pongResult.load(), 5);
+}
+
+TEST(UserSend, SendToWindowOfEndedThreadAnswersZero) {
+  HWND orphan = 0;
+  std::thread t([&] {
+    RegisterLoggingClass("Orphan");
+    orphan = CreateWindowExA(0, "Orphan", "", WS_POPUP, 0, 0, 5, 5, 0, 0, 0, nullptr);
+  });
+  t.join();
+  EXPECT_FALSE(IsWindow(orphan)) << "a thread's windows end with it";
+  EXPECT_EQ(SendMessageA(orphan, WM_PING, 0, 0), 0);
+}
+
+TEST(UserQueue, PostedBeforePaintAndQuitLast) {
+  MessageLog log;
+  LogScope logScope(&log);
+  WindowScope scope;
+  const HWND w = MakeWindow(&scope);
+  ShowWindow(w, SW_SHOWNA);
+  PumpIdle();
+  InvalidateRect(w, nullptr, FALSE);
+  PostMessageA(w, WM_PING, 1, 0);
+  PostMessageA(w, WM_PING, 2, 0);
+  PostQuitMessage(3);
+  std::vector<UINT> order;
+  MSG msg;
+  while (GetMessageA(&msg, 0, 0, 0)) {
+    order.push_back(msg.message);
+    DispatchMessageA(&msg);
+  }
+  EXPECT_EQ(msg.message, (UINT)WM_QUIT);
+  EXPECT_EQ(msg.wParam, 3u);
+  EXPECT_EQ(order, (std::vector<UINT>{WM_PING, WM_PING}))
+      << "WM_PAINT waits behind the quit, which comes after the posted messages";
+  EXPECT_TRUE(PeekMessageA(&msg, 0, WM_PAINT, WM_PAINT, PM_REMOVE));
+  EXPECT_EQ(msg.message, (UINT)WM_PAINT);
+  DispatchMessageA(&msg);
+  EXPECT_FALSE(PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE)) << "painting validated the window";
+
+  PostMessageA(w, WM_PING, 0, 0);
+  PostMessageA(w, WM_PONG, 0, 0);
+  EXPECT_TRUE(PeekMessageA(&msg, 0, WM_PONG, WM_PONG, PM_REMOVE)) << "a filter skips ahead";
+  EXPECT_EQ(msg.message, (UINT)WM_PONG);
+  EXPECT_TRUE(PeekMessageA(&msg, w, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, (UINT)WM_PING);
+}
+
+class UserTimers : public ::testing::Test {
+ protected:
+  void SetUp() override { HeadlessClockStart(100000); }
+  void TearDown() override { HeadlessClockStop(); }
+};
+
+TEST_F(UserTimers, ArriveOnlyWhenQueueIsEmptyAndRestartOnReset) {
+  MessageLog log;
+  LogScope logScope(&log);
+  WindowScope scope;
+  const HWND w = MakeWindow(&scope);
+  EXPECT_EQ(SetTimer(w, 115, 100, nullptr), 115u);
+  MSG msg;
+  HeadlessClockAdvance(60);
+  EXPECT_FALSE(PeekMessageA(&msg, 0, WM_TIMER, WM_TIMER, PM_NOREMOVE)) << "not due yet";
+  EXPECT_EQ(SetTimer(w, 115, 100, nullptr), 115u) << "setting it again restarts it";
+  HeadlessClockAdvance(60);
+  EXPECT_FALSE(PeekMessageA(&msg, 0, WM_TIMER, WM_TIMER, PM_NOREMOVE)) << "120 ms after the start";
+  HeadlessClockAdvance(40);
+  PostMessageA(w, WM_PING, 0, 0);
+  PostMessageA(w, WM_PING, 0, 0);
+  std::vector<UINT> order;
+  while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) order.push_back(msg.message);
+  EXPECT_EQ(order, (std::vector<UINT>{WM_PING, WM_PING, WM_TIMER}))
+      << "one WM_TIMER, after what was queued";
+  EXPECT_EQ(msg.wParam, 115u);
+  HeadlessClockAdvance(350);
+  order.clear();
+  while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) order.push_back(msg.message);
+  EXPECT_EQ(order, std::vector<UINT>{WM_TIMER}) << "missed periods make one message";
+  EXPECT_TRUE(KillTimer(w, 115));
+  HeadlessClockAdvance(500);
+  EXPECT_FALSE(PeekMessageA(&msg, 0, 0, 0, PM_REMOVE));
+}
+
+int g_timerCalls = 0;
+void CountTimer(HWND, UINT message, UINT_PTR, DWORD) {
+  if (message == WM_TIMER) ++g_timerCalls;
+}
+
+TEST_F(UserTimers, ThreadTimerCallsItsProcedure) {
+  g_timerCalls = 0;
+  const UINT_PTR id = SetTimer(0, 0, 30, CountTimer);
+  ASSERT_NE(id, 0u);
+  HeadlessClockAdvance(30);
+  MSG msg;
+  ASSERT_TRUE(GetMessageA(&msg, 0, 0, 0));
+  EXPECT_EQ(msg.hwnd, 0u);
+  EXPECT_EQ(msg.message, (UINT)WM_TIMER);
+  DispatchMessageA(&msg);
+  EXPECT_EQ(g_timerCalls, 1);
+  // A posted WM_TIMER that names a procedure of no timer is not called.
+  PostMessageA(0, WM_TIMER, 999, (LPARAM)CountTimer);
+  ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_REMOVE));
+  DispatchMessageA(&msg);
+  EXPECT_EQ(g_timerCalls, 1);
+  KillTimer(0, id);
+}
+
+TEST_F(UserTimers, WaitingGetMessageWakesWhenClockMoves) {
+  WindowScope scope;
+  const HWND w = MakeWindow(&scope);
+  SetTimer(w, 1, 50, nullptr);
+  std::thread ticker([] {
+    Sleep(20);
+    HeadlessClockAdvance(50);
+  });
+  MSG msg;
+  ASSERT_TRUE(GetMessageA(&msg, 0, 0, 0));
+  EXPECT_EQ(msg.message, (UINT)WM_TIMER);
+  ticker.join();
+  KillTimer(w, 1);
+}
+
+}  // namespace
