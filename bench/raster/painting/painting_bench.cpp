@@ -1,0 +1,148 @@
+// Painting throughput: a colour painted into a whole 2048 × 2048 B, G, R image through an 8-bit
+// mask image (a gradient of partial levels, and halves of 0 and 255, each scanned from its tiles
+// and read from its coverage runs), in pixels per second beside pixman's OVER of a solid colour
+// through an a8 mask onto x8r8g8b8; and brush dab stamps per second, one per pixel with varying
+// levels along a 4096-pixel diagonal across the tiles of a 4096 × 4096 B, G, R image, with and
+// without a mask image.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "raster/brush_dab.h"
+#include "raster/coverage.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/kernels/engine.h"
+#include "raster/paint_region.h"
+#include "raster/tile.h"
+#include "raster/tile_cache.h"
+
+#ifdef LIMNER_BENCH_PIXMAN
+#include <pixman.h>
+#endif
+
+namespace {
+
+const ColorRec kOrange = {CLR_RGB, CLR_KIND_PLAIN, nullptr, {0, 128, 255, 0}};
+
+ImageHeader* MakeTiled(int32_t type, int32_t size) {
+  return ImgCreate(type, size, size, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+}
+
+// Writes level(x, y) into every pixel of an 8-bit image, tile by tile.
+template <typename Level>
+void FillMask(ImageHeader* mask, Level level) {
+  for (int32_t r = 0; r < mask->tilesDown; ++r) {
+    for (int32_t c = 0; c < mask->tilesAcross; ++c) {
+      TileRec* tile = &mask->tileRows[r][c];
+      TileLockForWrite(tile);
+      for (int32_t y = tile->rect.bottom; y <= tile->rect.top; ++y) {
+        uint8_t* row = tile->data + int64_t{y - tile->rect.bottom} * tile->rowBytes;
+        for (int32_t x = tile->rect.x0; x <= tile->rect.x1; ++x) row[x - tile->rect.x0] = level(x, y);
+      }
+      TileUnlock(tile);
+    }
+  }
+}
+
+// Arguments: mask kind (0 a gradient, 1 halves of 0 and 255), coverage runs (0 none, 1 built).
+void BM_RectThroughMask(benchmark::State& state) {
+  constexpr int32_t kSize = 2048;
+  ImageHeader* image = MakeTiled(IMG_RGB24, kSize);
+  ImageHeader* mask = MakeTiled(IMG_MASK8, kSize);
+  if (state.range(0) == 0) {
+    FillMask(mask, [](int32_t x, int32_t y) { return uint8_t(1 + (x + y) % 254); });
+  } else {
+    FillMask(mask, [](int32_t x, int32_t) { return uint8_t(x < kSize / 2 ? 0 : 255); });
+  }
+  if (state.range(1)) ImgBuildCoverage(mask);
+  const RectL at = {0, kSize - 1, kSize - 1, 0};
+  DrawContext* ctx = CtxCreate();
+  for (auto _ : state) {
+    const int ok = ImgPaintRegion(ctx, image, 0, 0, kSize, kSize, nullptr, nullptr, mask, &at,
+                                  &kOrange, PAINT_EXTRA_MASK);
+    benchmark::DoNotOptimize(ok);
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t{kSize} * kSize);
+  state.SetLabel(std::string(state.range(0) ? "halves" : "gradient") +
+                 (state.range(1) ? " runs" : " tiles"));
+  CtxFree(ctx);
+  ImgFree(mask);
+  ImgFree(image);
+}
+BENCHMARK(BM_RectThroughMask)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+#ifdef LIMNER_BENCH_PIXMAN
+void BM_PixmanSolidThroughA8(benchmark::State& state) {
+  constexpr int32_t kSize = 2048;
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, kSize, kSize, nullptr, 0);
+  pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, kSize, kSize, nullptr, 0);
+  auto* bytes = reinterpret_cast<uint8_t*>(pixman_image_get_data(mask));
+  const int stride = pixman_image_get_stride(mask);
+  for (int32_t y = 0; y < kSize; ++y) {
+    for (int32_t x = 0; x < kSize; ++x) {
+      bytes[int64_t{y} * stride + x] =
+          state.range(0) ? uint8_t(x < kSize / 2 ? 0 : 255) : uint8_t(1 + (x + y) % 254);
+    }
+  }
+  const pixman_color_t orange = {0xFFFF, 0x8080, 0, 0xFFFF};
+  pixman_image_t* solid = pixman_image_create_solid_fill(&orange);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, dst, 0, 0, 0, 0, 0, 0, kSize, kSize);
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t{kSize} * kSize);
+  state.SetLabel(state.range(0) ? "halves" : "gradient");
+  pixman_image_unref(solid);
+  pixman_image_unref(mask);
+  pixman_image_unref(dst);
+}
+BENCHMARK(BM_PixmanSolidThroughA8)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+#endif
+
+// Argument: 1 with a mask image of partial levels attached to the image.
+void BM_DabDiagonal(benchmark::State& state) {
+  constexpr int32_t kSize = 4096;
+  ImageHeader* image = MakeTiled(IMG_RGB24, kSize);
+  ImageHeader* mask = nullptr;
+  if (state.range(0)) {
+    mask = MakeTiled(IMG_MASK8, kSize);
+    FillMask(mask, [](int32_t x, int32_t y) { return uint8_t((x * 3 + y) % 256); });
+    ImgSetMask(nullptr, nullptr, image, mask, nullptr);
+  }
+  BrushDab* dab = ImgDabCreate(image, &kOrange, 0);
+  for (auto _ : state) {
+    for (int32_t i = 0; i < kSize; ++i) {
+      benchmark::DoNotOptimize(ImgDabStamp(dab, i, i, nullptr, 1 + (i * 7) % 255));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kSize);
+  state.SetLabel(state.range(0) ? "mask image" : "no mask");
+  ImgDabFree(dab);
+  ImgSetMask(nullptr, nullptr, image, nullptr, nullptr);
+  ImgFree(mask);
+  ImgFree(image);
+}
+BENCHMARK(BM_DabDiagonal)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// The engine and the tile cache (over a scratch swap folder) run around the benchmarks.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  std::string folder = "/tmp/limner-paint-bench-XXXXXX";
+  if (!mkdtemp(folder.data())) return 1;
+  folder += "/";
+  if (!ImgEngineStart() ||
+      !TileCacheStart(60, 0, 65536, 20, 0, folder.c_str(), folder.c_str(), nullptr)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  TileCacheStop();
+  ImgEngineStop();
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,129 @@
+// Helpers for the painting tests: the engine started around each test, owning pointers, images
+// of small tiles (or one strip), pixel access and colours.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "color/color_rec.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/kernels/engine.h"
+#include "raster/mask_rec.h"
+#include "raster/tile.h"
+#include "tests/raster/grid_image.h"
+
+namespace painting_test {
+
+// The engine started, and a default context (code 0, opacity 255, 1:1) in ctx_.
+class PaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(ImgEngineStart(), 1);
+    ctx_ = CtxCreate();
+    ASSERT_NE(ctx_, nullptr);
+  }
+  void TearDown() override {
+    CtxFree(ctx_);
+    ImgEngineStop();
+  }
+  DrawContext* ctx_ = nullptr;
+};
+
+struct ContextDeleter {
+  void operator()(DrawContext* ctx) const { CtxFree(ctx); }
+};
+using ContextPtr = std::unique_ptr<DrawContext, ContextDeleter>;
+
+struct RecordDeleter {
+  void operator()(MaskRec* record) const { MaskRecFree(record); }
+};
+using RecordPtr = std::unique_ptr<MaskRec, RecordDeleter>;
+
+// An image of `type` over a grid of tiles of the given size, zeroed.
+inline std::unique_ptr<GridImage> Grid(int32_t type, int32_t width, int32_t height,
+                                       int32_t tileWidth, int32_t tileHeight) {
+  return std::make_unique<GridImage>(ImgWrapBuffer(type, width, height, 0, 0, nullptr),
+                                     tileWidth, tileHeight);
+}
+
+// The first byte of pixel (x, y) of an image of 8 or more bits a pixel.
+inline uint8_t* Px(const ImageHeader* image, int32_t x, int32_t y) {
+  TileRec* tile = ImgTileAt(image, x, y);
+  return TilePixelAddress(image, tile, x - tile->rect.x0, y - tile->rect.bottom);
+}
+
+inline bool Bit(const ImageHeader* image, int32_t x, int32_t y) {
+  const TileRec* tile = ImgTileAt(image, x, y);
+  const int64_t bit = x - tile->rect.x0;
+  return tile->data[int64_t{y - tile->rect.bottom} * tile->rowBytes + bit / 8] &
+         (0x80 >> (bit % 8));
+}
+
+// The first bytes of every pixel, row by row from the bottom.
+inline std::vector<uint8_t> Bytes(const ImageHeader* image) {
+  std::vector<uint8_t> out;
+  for (int32_t y = 0; y < image->height; ++y) {
+    for (int32_t x = 0; x < image->width; ++x) out.push_back(*Px(image, x, y));
+  }
+  return out;
+}
+
+inline void FillBytes(ImageHeader* image, uint8_t value) {
+  const int n = ImgBytesPerPixel(image->type);
+  for (int32_t y = 0; y < image->height; ++y) {
+    for (int32_t x = 0; x < image->width; ++x) {
+      for (int k = 0; k < n; ++k) Px(image, x, y)[k] = value;
+    }
+  }
+}
+
+inline ColorRec Gray(int level) {
+  return {CLR_GRAY, CLR_KIND_PLAIN, nullptr, {uint8_t(level), 0, 0, 0}};
+}
+inline ColorRec Rgb(int red, int green, int blue) {
+  return {CLR_RGB, CLR_KIND_PLAIN, nullptr, {uint8_t(blue), uint8_t(green), uint8_t(red), 0}};
+}
+
+}  // namespace painting_test
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "raster/tile_cache.h"
+
+namespace painting_test {
+
+// PaintTest with the tile cache running over a scratch swap folder, so that images made with
+// tile storage have tiles with cache entries: lock counts, solid tiles.
+class CachedPaintTest : public PaintTest {
+ protected:
+  void SetUp() override {
+    PaintTest::SetUp();
+    std::string base = "/tmp/limner-paint-XXXXXX";
+    ASSERT_NE(mkdtemp(base.data()), nullptr);
+    folder_ = base + "/";
+    ASSERT_EQ(TileCacheStart(60, 0, 65536, 20, 0, folder_.c_str(), folder_.c_str(), nullptr), 1);
+  }
+  void TearDown() override {
+    TileCacheStop();
+    std::error_code error;
+    std::filesystem::remove_all(folder_, error);
+    PaintTest::TearDown();
+  }
+  std::string folder_;
+};
+
+struct ImageDeleter {
+  void operator()(ImageHeader* image) const { ImgFree(image); }
+};
+using ImagePtr = std::unique_ptr<ImageHeader, ImageDeleter>;
+
+inline ImagePtr Tiled(int32_t type, int32_t width, int32_t height) {
+  return ImagePtr(ImgCreate(type, width, height, 0, 0, IMG_STORE_TILES, nullptr, nullptr));
+}
+
+}  // namespace painting_test
