@@ -60,7 +60,7 @@ int ForEachTile(DrawContext* ctx, ImageHeader* image, const RectL& rect, TileLoc
                 Each each) {
   TileIter iter;
   TileRec* tile = TileIterFirstFn(&iter, image, &rect, lock);
-  ProgressRange range;
+  ProgressRange range = {};
   ImgProgressPush(&range, ctx, 1, uint32_t(std::max(TileIterCount(&iter), 1)));
   int ok = 1;
   for (; ok && tile; tile = ok ? TileIterNext(&iter) : tile) {
@@ -92,6 +92,77 @@ int NormalWalk(Walk& w, const RectL& dstRect) {
       c->dstRegion = Moved(srcPart, ox, oy);
       return WalkRegion(w, c->dstRegion, &c->srcRegion);
     });
+  });
+}
+
+// The tile grids line up: both images' tiles in the tile cache, of one size, and the offset
+// from source to destination a whole number of tiles.
+bool GridsAligned(const ImageHeader* dst, const ImageHeader* src, int32_t ox, int32_t oy) {
+  return dst->storage == IMG_STORE_TILES && src->storage == IMG_STORE_TILES &&
+         dst->tileWidth > 0 && dst->tileHeight > 0 && dst->tileWidth == src->tileWidth &&
+         dst->tileHeight == src->tileHeight && ox % dst->tileWidth == 0 &&
+         oy % dst->tileHeight == 0;
+}
+
+// The value a solid destination tile takes from its level d and the source's s (bits as 0 or
+// 1) under the codes that combine solid tiles.
+uint8_t SolidResult(int32_t code, bool bits, uint8_t d, uint8_t s) {
+  const uint8_t one = bits ? 1 : 255;
+  switch (code) {
+    case MERGE_AND: return d & s;
+    case MERGE_XOR: return d ^ s;
+    case MERGE_INVERT: return one - d;
+    case MERGE_INVERTED_SOURCE: return one - s;
+    case MERGE_ADD: return uint8_t(std::min(d + s, int(one)));
+    default: return s < d ? uint8_t(d - s) : 0;  // MERGE_SUBTRACT_RAW
+  }
+}
+
+bool SolidCode(int32_t code) {
+  return code == MERGE_AND || code == MERGE_XOR || code == MERGE_INVERT ||
+         code == MERGE_INVERTED_SOURCE || code == MERGE_ADD || code == MERGE_SUBTRACT_RAW;
+}
+
+// A solid tile's level: its grey byte, or for 1-bit pixels 0 or 1.
+bool SolidLevel(const TileRec* tile, bool bits, uint8_t* level) {
+  uint8_t pixel[4];
+  if (!CompSolidPixel(tile, bits ? 1 : 8, pixel)) return false;
+  *level = bits ? pixel[0] & 1 : pixel[0];
+  return true;
+}
+
+// Aligned grids: a destination tile the rect covers whole takes the source tile's data (when
+// sharing) or a colour computed from the two tiles' colours (when combining solid tiles); every
+// other tile is locked and walked with its source tile.
+int AlignedWalk(Walk& w, const RectL& dstRect, bool share, int32_t code) {
+  Compositor* c = w.comp;
+  const int32_t ox = c->dstX0 - c->srcX0, oy = c->dstBottom - c->srcBottom;
+  const bool bits = c->dstImage->type == IMG_BITS1;
+  return ForEachTile(w.ctx, c->dstImage, dstRect, nullptr, [&](TileRec* dstTile, const RectL& part) -> int {
+    TileRec* srcTile = ImgTileAt(c->srcImage, part.x0 - ox, part.bottom - oy);
+    if (!srcTile) return 0;
+    const RectL moved = Moved(srcTile->rect, ox, oy);
+    if (RectEqual(&part, &dstTile->rect) && RectEqual(&moved, &dstTile->rect)) {
+      if (share) return dstTile == srcTile || TileShareData(dstTile, srcTile);
+      uint8_t d = 0, s = 0;
+      const bool dSolid = SolidLevel(dstTile, bits, &d), sSolid = SolidLevel(srcTile, bits, &s);
+      if ((dSolid || code == MERGE_INVERTED_SOURCE) && (sSolid || code == MERGE_INVERT)) {
+        ColorRec color = {int16_t(bits ? CLR_BW : CLR_GRAY), CLR_KIND_PLAIN, nullptr, {}};
+        color.comp[0] = SolidResult(code, bits, d, s);
+        return TileSetSolid(dstTile, &color);
+      }
+    }
+    if (!TileLockForWrite(dstTile)) return 0;
+    int ok = SourceLock(c)(srcTile);
+    if (ok) {
+      c->srcTile = srcTile;
+      c->dstTile = dstTile;
+      c->dstRegion = part;
+      c->srcRegion = Moved(part, -ox, -oy);
+      ok = WalkRegion(w, c->dstRegion, &c->srcRegion);
+      ok = TileUnlock(srcTile) && ok;
+    }
+    return TileUnlock(dstTile) && ok;
   });
 }
 
@@ -236,7 +307,31 @@ int Composite(Compositor* c, DrawContext* ctx, ImageHeader* dst, RectL dstRect,
     if (code == MERGE_NORMAL || code == MERGE_INVERTED_SOURCE) c->dstReader = nullptr;
     if (code == MERGE_INVERT && !c->scaling) c->srcReader = nullptr;
   }
-  return c->scaling ? ScaledWalk(w, srcRect, dstRect) : NormalWalk(w, dstRect);
+  if (c->scaling) return ScaledWalk(w, srcRect, dstRect);
+
+  // Aligned whole tiles are shared, and whole solid tiles of masks and bits combined by colour.
+  const bool copy = w.ops.run == CompRunCopy;
+  c->srcMaySolid = (copy || (w.ops.run == CompRunGeneral && c->srcReader)) &&
+                   src->type != IMG_BITS1 && !src->palette;
+  const int32_t ox = dstRect.x0 - srcRect.x0, oy = dstRect.bottom - srcRect.bottom;
+  const bool aligned = GridsAligned(dst, src, ox, oy);
+  if (copy && aligned) {
+    RectL srcWhole, dstWhole;
+    RectOfImage(&srcWhole, src);
+    RectOfImage(&dstWhole, dst);
+    if (ox == 0 && oy == 0 && RectEqual(&srcRect, &srcWhole) && RectEqual(&dstRect, &dstWhole)) {
+      return src == dst || ImgCopyStorage(dst, src);
+    }
+    return AlignedWalk(w, dstRect, true, code);
+  }
+  // Two 1-bit images combine through grey, where the solid rules hold all the same.
+  const bool bitPair = src->type == IMG_BITS1 && dst->type == IMG_BITS1;
+  if (aligned && SolidCode(code) && !w.srcRecord && !w.dstRecord && (!c->convert || bitPair) &&
+      !c->needsCoverage && !src->palette &&
+      (src->type == IMG_GRAY8 || src->type == IMG_MASK8 || src->type == IMG_BITS1)) {
+    return AlignedWalk(w, dstRect, false, code);
+  }
+  return NormalWalk(w, dstRect);
 }
 
 // ImgCompositeMasked once the trivial cases are out; (ox, oy) moves source onto destination.

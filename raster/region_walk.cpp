@@ -114,27 +114,39 @@ Advance AdvanceRuns(Stream& s, int64_t x) {
   return ADVANCE_NONE;
 }
 
-// Moves a stream that scans its image's tiles on to the next covered pixels from column x.
+// Moves a stream that scans its image's tiles on to the next covered pixels from column x. A
+// solid tile is a set run (255) or skipped (0) without being expanded; any other level makes
+// it be read as pixels.
 Advance AdvanceScan(Stream& s, int64_t x) {
   while (x <= s.right) {
-    const int32_t ix = int32_t(x - s.originX);
-    TileRec* tile = ImgTileAt(s.image, ix, s.itemRow);
-    if (!tile || !Hold(s, tile, TileLockForRead) || !tile->data) return ADVANCE_FAILED;
-    const uint8_t* row = tile->data + int64_t{s.itemRow - tile->rect.bottom} * tile->rowBytes;
+    TileRec* tile = ImgTileAt(s.image, int32_t(x - s.originX), s.itemRow);
+    if (!tile || !Hold(s, tile, TileLockReadSolid)) return ADVANCE_FAILED;
     const int64_t base = int64_t{s.originX} + tile->rect.x0;
     const int64_t last = std::min<int64_t>(base + (tile->rect.x1 - tile->rect.x0), s.right);
-    if (s.skipZero) {
-      while (x <= last && row[x - base] == 0) ++x;
-      if (x > last) continue;
-    }
-    int64_t end = last + 1;
-    if (s.skipZero) {
-      end = x + 1;
-      while (end <= last && row[end - base] != 0) ++end;
+    const ColorRec* solid = tile->data ? nullptr : TileSolidColor(tile);
+    if (solid && solid->comp[0] == 0) {
+      x = last + 1;
+      continue;
     }
     s.valid = true;
     s.first = x;
-    s.end = end;
+    s.end = last + 1;
+    s.bytes = nullptr;
+    if (solid && solid->comp[0] == 255) return ADVANCE_COVERED;
+    if (!tile->data && (!ReleaseHeld(s) || !Hold(s, tile, TileLockForRead))) return ADVANCE_FAILED;
+    if (!tile->data) return ADVANCE_FAILED;
+    const uint8_t* row = tile->data + int64_t{s.itemRow - tile->rect.bottom} * tile->rowBytes;
+    if (s.skipZero) {
+      while (x <= last && row[x - base] == 0) ++x;
+      if (x > last) {
+        s.valid = false;
+        continue;
+      }
+      int64_t end = x + 1;
+      while (end <= last && row[end - base] != 0) ++end;
+      s.first = x;
+      s.end = end;
+    }
     s.bytes = row;
     s.base = base;
     return ADVANCE_COVERED;

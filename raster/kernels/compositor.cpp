@@ -5,7 +5,9 @@
 #include <initializer_list>
 
 #include "foundation/memory/memory.h"
+#include "raster/bit_rows.h"
 #include "raster/image.h"
+#include "raster/kernels/row_fill.h"
 #include "raster/kernels/merge_tables.h"
 #include "raster/kernels/resample.h"
 #include "raster/palette.h"
@@ -115,6 +117,32 @@ uint8_t* CompTileRow(const TileRec* tile, int32_t y) {
   return tile->data + int64_t{y - tile->rect.bottom} * tile->rowBytes;
 }
 
+bool CompSolidPixel(const TileRec* tile, int32_t bits, uint8_t pixel[4]) {
+  if (tile->data) return false;
+  const ColorRec* color = TileSolidColor(tile);
+  if (!color) return false;
+  if (bits == 1) {
+    const bool on = color->comp[0] | color->comp[1] | color->comp[2] | color->comp[3];
+    pixel[0] = on ? 0xFF : 0;
+  } else {
+    std::memcpy(pixel, color->comp, 4);
+  }
+  return true;
+}
+
+void CompFillPixels(uint8_t* out, int64_t bit, const uint8_t* pixel, int32_t bits,
+                    int32_t count) {
+  out += bit >> 3;
+  if (bits == 1) {
+    BitsFillRange(out, int(bit & 7), count, pixel[0] & 0x80);
+    return;
+  }
+  PaintArgs args = {};
+  std::memcpy(args.color.comp, pixel, size_t(bits / 8));
+  const auto fill = bits == 8 ? ImgRowFillSolid8 : bits == 24 ? ImgRowFillSolid24 : ImgRowFillSolid32;
+  fill(&args, uint32_t(count), out, nullptr);
+}
+
 int ImgConvertSetup(ImageHeader* dst, ImageHeader* src, Compositor* comp) {
   const int s = ImgKernelTypeIndex(src), d = ImgKernelTypeIndex(dst);
   if (s < 0 || d < 0) return 0;
@@ -188,7 +216,10 @@ int CompBeginGeneral(void* context, const RectL* rect) {
 int CompBeginDirect(void* context, const RectL* rect) {
   auto* c = static_cast<Compositor*>(context);
   TakeRegion(c, rect);
-  c->srcRow = CompTileRow(c->srcTile, c->srcRegion.bottom);
+  // A solid source tile is filled from its colour, never expanded.
+  const bool solid = c->srcMaySolid && CompSolidPixel(c->srcTile, c->srcImage->bitsPerPixel,
+                                                      c->solidColor);
+  c->srcRow = solid ? nullptr : CompTileRow(c->srcTile, c->srcRegion.bottom);
   c->dstRow = CompTileRow(c->dstTile, rect->bottom);
   return 1;
 }
@@ -283,9 +314,21 @@ int CompRunCopy(void* context, int32_t, int32_t, int32_t count, const KernelCove
   const TileRec* s = c->srcTile;
   const TileRec* d = c->dstTile;
   const int32_t bits = c->dstImage->bitsPerPixel * c->dstImage->planes;
-  const uint8_t* src = c->srcRow + int64_t{c->srcRegion.x0 - s->rect.x0} * bits / 8;
   uint8_t* dst = c->dstRow + int64_t{c->dstRegion.x0 - d->rect.x0} * bits / 8;
   const int32_t rows = HeightOf(c->dstRegion);
+  if (!c->srcRow) {
+    // Whole tile rows of the destination lie one after the other: one fill covers them.
+    const bool block = count == WidthOf(d->rect) && d->rowBytes * 8 % bits == 0;
+    if (block) {
+      CompFillPixels(dst, 0, c->solidColor, bits, int32_t(int64_t{rows} * d->rowBytes * 8 / bits));
+      return 1;
+    }
+    for (int32_t r = 0; r < rows; ++r, dst += d->rowBytes) {
+      CompFillPixels(dst, 0, c->solidColor, bits, count);
+    }
+    return 1;
+  }
+  const uint8_t* src = c->srcRow + int64_t{c->srcRegion.x0 - s->rect.x0} * bits / 8;
   if (count == WidthOf(s->rect) && count == WidthOf(d->rect) && s->rowBytes == d->rowBytes) {
     std::memmove(dst, src, size_t(rows) * size_t(d->rowBytes));
     return 1;

@@ -110,6 +110,7 @@ struct Compositor {
   int32_t srcChannel;     // byte of the selected channel in a source and a destination pixel
   int32_t dstChannel;
   int32_t srcMaySolid;    // source tiles may be solid (locked without expansion)
+  uint8_t solidColor[4];  // the pixel of a solid source tile
   int32_t sameImage;
 };
 
@@ -142,3 +143,11 @@ void CompFinish(void* comp);
 
 // The address of the row of image row y in a locked tile, at the tile's first column.
 uint8_t* CompTileRow(const TileRec* tile, int32_t y);
+
+// The pixel of a tile stored as one colour, as the bytes of a pixel of `bits` (a 1-bit tile as
+// 0 or 0xFF); false for a tile that holds pixels.
+bool CompSolidPixel(const TileRec* tile, int32_t bits, uint8_t pixel[4]);
+
+// Writes `count` copies of a pixel of `bits` (1, 8, 24 or 32) from bit `bit` of `out`.
+void CompFillPixels(uint8_t* out, int64_t bit, const uint8_t* pixel, int32_t bits,
+                    int32_t count);

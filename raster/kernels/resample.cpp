@@ -186,21 +186,28 @@ int PixResampleSourceRow(Compositor* comp, int32_t y, int32_t x0, int32_t x1) {
   int64_t outBit = int64_t{a - x0} * comp->workBits;
   for (int32_t x = a; x <= b;) {
     TileRec* tile = ImgTileAt(image, x, y);
-    if (!tile || !TileLockForRead(tile)) return 0;
+    if (!tile || !TileLockReadSolid(tile)) return 0;
     const int32_t last = std::min(b, tile->rect.x1), n = last - x + 1;
-    const int64_t inBit = int64_t{x - tile->rect.x0} * srcBits;
-    const uint8_t* in = CompTileRow(tile, y) + (inBit >> 3);
-    uint8_t* out = comp->srcBuffer + (outBit >> 3);
+    uint8_t solid[4];
+    const bool isSolid = CompSolidPixel(tile, srcBits, solid);
+    const int64_t inBit = isSolid ? 0 : int64_t{x - tile->rect.x0} * srcBits;
+    const uint8_t* in = isSolid ? solid : CompTileRow(tile, y) + (inBit >> 3);
+    // A solid tile stands for its one pixel repeated: that pixel is converted and copied.
+    const int32_t converted = isSolid ? 1 : n;
+    uint8_t pixel[4];
+    uint8_t* out = isSolid ? pixel : comp->srcBuffer + (outBit >> 3);
+    const int32_t outOffset = isSolid ? 0 : int32_t(outBit & 7);
     if (comp->srcReader) {
       ConvertRowArgs args = comp->srcReaderArgs;
       args.inBitOffset = int32_t(inBit & 7);
-      args.outBitOffset = int32_t(outBit & 7);
-      comp->srcReader(&args, n, out, in);
+      args.outBitOffset = outOffset;
+      comp->srcReader(&args, converted, out, in);
     } else if (srcBits == 1) {
-      BitsCopyRow(out, int(outBit & 7), in, int(inBit & 7), n);
+      BitsCopyRow(out, outOffset, in, int(inBit & 7), converted);
     } else {
-      std::memcpy(out, in, size_t(n) * (srcBits / 8));
+      std::memcpy(out, in, size_t(converted) * (srcBits / 8));
     }
+    if (isSolid) CompFillPixels(comp->srcBuffer, outBit, pixel, comp->workBits, n);
     TileUnlock(tile);
     outBit += int64_t{n} * comp->workBits;
     x = last + 1;

@@ -14,6 +14,7 @@
 #include "raster/kernels/merge_codes.h"
 #include "raster/mask_runs.h"
 #include "raster/palette.h"
+#include "raster/progress.h"
 #include "tests/raster/composite/comp_test_util.h"
 #include "tests/raster/grid_image.h"
 
@@ -218,6 +219,15 @@ TEST_F(CompositeTest, PalettesDecideBetweenIndicesAndColours) {
                          nullptr, COMP_PLAIN),
             1);
   EXPECT_EQ(Row(same.get(), 0), (std::vector<int>(4, 1)));
+  // Indices are never averaged: weighted resampling of paletted images samples points.
+  ImagePtr wide(ImgCreatePaletted(a, 8, 1, 8, 1, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
+  *Px(src.get(), 0, 0) = 2;
+  CtxPtr smooth(CtxCreate());
+  CtxSetResampleMode(smooth.get(), 2);
+  ASSERT_EQ(ImgComposite(smooth.get(), wide.get(), 0, 0, 8, 1, nullptr, src.get(), 0, 0, 4, 1,
+                         nullptr, COMP_PLAIN),
+            1);
+  EXPECT_EQ(Row(wide.get(), 0), (std::vector<int>{2, 2, 1, 1, 1, 1, 1, 1}));
   PalFree(a);
   PalFree(b);
 }
@@ -261,6 +271,35 @@ TEST_F(CompositeTest, MergesAcrossTilesWithOffsetsAndClips) {
       ASSERT_EQ(*Px(grey.image(), x, y), want) << x << "," << y;
     }
   }
+}
+
+TEST_F(CompositeTest, ProgressRisesOverTheTilesAndCancels) {
+  GridImage src(ImgWrapBuffer(IMG_GRAY8, 40, 40, 0, 0, nullptr), 8, 8);
+  GridImage dst(ImgWrapBuffer(IMG_GRAY8, 40, 40, 0, 0, nullptr), 16, 16);
+  CtxPtr ctx(CtxCreate());
+  std::vector<std::pair<uint32_t, uint32_t>> reports;
+  ctx->progressData = &reports;
+  ctx->progress = [](uint32_t done, uint32_t total, void* data) {
+    static_cast<std::vector<std::pair<uint32_t, uint32_t>>*>(data)->push_back({done, total});
+    return 1;
+  };
+  ASSERT_EQ(ImgComposite(ctx.get(), dst.image(), 0, 0, 40, 40, nullptr, src.image(), 0, 0, 40, 40,
+                         nullptr, MERGE_ADD),
+            1);
+  ASSERT_FALSE(reports.empty());
+  for (size_t i = 1; i < reports.size(); ++i) {
+    EXPECT_GE(reports[i].first, reports[i - 1].first);
+    EXPECT_LE(reports[i].first, reports[i].second);
+  }
+  EXPECT_EQ(reports.back().first, reports.back().second);
+  // The context has its own callback back.
+  EXPECT_NE(ctx->progress, &ImgProgressSubCallback);
+  EXPECT_EQ(ctx->progressData, &reports);
+
+  ctx->progress = [](uint32_t, uint32_t, void*) { return 0; };
+  EXPECT_EQ(ImgComposite(ctx.get(), dst.image(), 0, 0, 40, 40, nullptr, src.image(), 0, 0, 40, 40,
+                         nullptr, MERGE_ADD),
+            0);
 }
 
 TEST_F(CompositeTest, MaskImageOntoItselfWithInvertedSource) {
@@ -314,13 +353,13 @@ TEST_F(CompositeTest, ResamplingRows) {
             1);
   for (int x = 0; x < 10; ++x) EXPECT_EQ(Bit(wide.get(), x, 0), x / 2 == 1 || x / 2 == 4) << x;
 
-  // Rows: three rows 0, 100, 200 grown to six.
-  ImagePtr column = MakeImage(IMG_GRAY8, 1, 3);
-  for (int y = 0; y < 3; ++y) *Px(column.get(), 0, y) = uint8_t(100 * y);
+  // Rows: three rows 0, 100, 200 (rows 2 to 4 of the source) grown to six.
+  ImagePtr column = MakeImage(IMG_GRAY8, 1, 5);
+  for (int y = 0; y < 5; ++y) *Px(column.get(), 0, y) = uint8_t(y < 2 ? 255 : 100 * (y - 2));
   ImagePtr tall = MakeImage(IMG_GRAY8, 1, 6);
   CtxPtr ctx(CtxCreate());
   CtxSetResampleMode(ctx.get(), 2);
-  ASSERT_EQ(ImgComposite(ctx.get(), tall.get(), 0, 0, 1, 6, nullptr, column.get(), 0, 0, 1, 3,
+  ASSERT_EQ(ImgComposite(ctx.get(), tall.get(), 0, 0, 1, 6, nullptr, column.get(), 0, 2, 1, 3,
                          nullptr, COMP_PLAIN),
             1);
   std::vector<int> rows;

@@ -127,6 +127,9 @@ TEST_F(HistogramTest, ChannelsScaledByAMask) {
   EXPECT_EQ(*Px(indexed.get(), 0, 0), 17);
   EXPECT_EQ(ImgScaleChannelsByMask(grey.get(), nullptr, 1), 1);
   EXPECT_EQ(ImgScaleChannelsByMask(nullptr, half.get(), 1), 0);
+  // A composite that cannot be done is a failure, not a success.
+  ImagePtr packed(ImgCreatePaletted(palette, 2, 1, 4, 1, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
+  EXPECT_EQ(ImgScaleChannelsByMask(grey.get(), packed.get(), 1), 0);
   PalFree(palette);
 }
 

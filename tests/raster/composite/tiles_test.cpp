@@ -1,0 +1,266 @@
+// Compositing over the tile cache: aligned copies that share tiles instead of writing pixels,
+// solid tiles combined by their colours, solid source tiles filled from their colour, and the
+// walker and resampling rows reading solid tiles without expanding them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "raster/composite.h"
+#include "raster/coverage.h"
+#include "raster/image_duplicate.h"
+#include "raster/mask_runs.h"
+#include "raster/palette.h"
+#include "raster/kernels/merge_codes.h"
+#include "raster/pixel.h"
+#include "raster/region_walk.h"
+#include "raster/tile_cache.h"
+#include "raster/tile_iter.h"
+#include "tests/raster/composite/comp_test_util.h"
+
+namespace {
+
+class TilesTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    char folder[] = "/tmp/limner-composite-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    folder_ = std::string(folder) + "/";
+    ASSERT_EQ(TileCacheStart(60, 0, 65536, 20, 0, folder_.c_str(), folder_.c_str(), nullptr), 1);
+  }
+  void TearDown() override {
+    TileCacheStop();
+    std::filesystem::remove_all(folder_);
+    EngineTest::TearDown();
+  }
+  std::string folder_;
+};
+
+ImagePtr Tiled(int32_t type, int32_t w, int32_t h) {
+  ImagePtr image = MakeImage(type, w, h);
+  EXPECT_EQ(image->storage, IMG_STORE_TILES);
+  return image;
+}
+
+// Sets every pixel's first byte from fn(x, y) through write locks.
+template <typename Fn>
+void FillLocked(ImageHeader* image, Fn fn) {
+  const RectL all = {0, image->height - 1, image->width - 1, 0};
+  TileIter iter;
+  for (TileRec* tile = TileIterFirst(&iter, image, &all, 0); tile; tile = TileIterNext(&iter)) {
+    for (int32_t y = tile->rect.bottom; y <= tile->rect.top; ++y) {
+      for (int32_t x = tile->rect.x0; x <= tile->rect.x1; ++x) {
+        *TilePixelAddress(image, tile, x - tile->rect.x0, y - tile->rect.bottom) = fn(x, y);
+      }
+    }
+  }
+  ASSERT_EQ(TileIterEnd(&iter), 1);
+}
+
+// Makes every tile of the image solid with the level (a bit for 1-bit images).
+void MakeSolid(ImageHeader* image, uint8_t level) {
+  const ColorRec color = {int16_t(image->type == IMG_BITS1 ? CLR_BW : CLR_GRAY), CLR_KIND_PLAIN,
+                          nullptr, {level, 0, 0, 0}};
+  for (int32_t r = 0; r < image->tilesDown; ++r) {
+    for (int32_t c = 0; c < image->tilesAcross; ++c) {
+      ASSERT_EQ(TileSetSolid(&image->tileRows[r][c], &color), 1);
+    }
+  }
+}
+
+int SolidTiles(const ImageHeader* image) {
+  int solid = 0;
+  for (int32_t r = 0; r < image->tilesDown; ++r) {
+    for (int32_t c = 0; c < image->tilesAcross; ++c) {
+      solid += TileSolidColor(&image->tileRows[r][c]) != nullptr;
+    }
+  }
+  return solid;
+}
+
+TEST_F(TilesTest, AlignedCopiesShareTiles) {
+  ImagePtr src = Tiled(IMG_RGB24, 500, 400), dst = Tiled(IMG_RGB24, 500, 400);
+  FillLocked(src.get(), [](int x, int y) { return uint8_t(x + 7 * y); });
+  FillLocked(dst.get(), [](int, int) { return uint8_t(3); });
+  ASSERT_GT(TileStorageBytes(dst.get(), 0), 0);
+  ASSERT_EQ(ImgComposite(nullptr, dst.get(), 0, 0, 500, 400, nullptr, src.get(), 0, 0, 500, 400,
+                         nullptr, COMP_PLAIN),
+            1);
+  // The destination owns no tile of its own: every one is the source's, no pixel was written.
+  EXPECT_EQ(TileStorageBytes(dst.get(), 0), 0);
+  ColorRec c;
+  ASSERT_EQ(ImgGetPixel(&c, dst.get(), 321, 123), 1);
+  EXPECT_EQ(c.comp[0], uint8_t(321 + 7 * 123));
+
+  // A destination clip smaller than the image: only the tiles inside it are taken.
+  ImagePtr clipped = Tiled(IMG_GRAY8, 600, 600), grey = Tiled(IMG_GRAY8, 600, 600);
+  FillLocked(clipped.get(), [](int, int) { return uint8_t(9); });
+  FillLocked(grey.get(), [](int x, int) { return uint8_t(x); });
+  const RectL clip = {0, 599, 300, 0};
+  ImgSetClipRect(nullptr, clipped.get(), &clip);
+  ASSERT_EQ(ImgComposite(nullptr, clipped.get(), 0, 0, 600, 600, nullptr, grey.get(), 0, 0, 600,
+                         600, nullptr, COMP_PLAIN),
+            1);
+  EXPECT_EQ(ImgGetByte(clipped.get(), 299, 10), uint8_t(299));
+  EXPECT_EQ(ImgGetByte(clipped.get(), 301, 10), 9);
+  EXPECT_EQ(ImgGetByte(clipped.get(), 599, 599), 9);
+  EXPECT_GT(TileStorageBytes(clipped.get(), 0), 0);
+
+  // Offset by whole tiles: the tiles inside are shared, the rest merged.
+  ImagePtr moved = Tiled(IMG_GRAY8, 600, 600);
+  const int32_t tw = grey->tileWidth, th = grey->tileHeight;
+  ASSERT_EQ(ImgComposite(nullptr, moved.get(), tw, th, 600 - tw, 600 - th, nullptr, grey.get(), 0,
+                         0, 600 - tw, 600 - th, nullptr, COMP_PLAIN),
+            1);
+  EXPECT_EQ(ImgGetByte(moved.get(), tw + 5, th + 5), 5);
+  EXPECT_EQ(ImgGetByte(moved.get(), 599, 599), uint8_t(599 - tw));
+}
+
+TEST_F(TilesTest, SolidTilesCombineByColour) {
+  struct Case {
+    int32_t code;
+    uint8_t want;
+  };
+  const Case cases[] = {{MERGE_AND, 200 & 100}, {MERGE_ADD, 255}, {MERGE_SUBTRACT_RAW, 100},
+                        {MERGE_XOR, 200 ^ 100}, {MERGE_INVERT, 55}};
+  for (const Case& c : cases) {
+    ImagePtr dst = Tiled(IMG_GRAY8, 600, 520), src = Tiled(IMG_GRAY8, 600, 520);
+    MakeSolid(dst.get(), 200);
+    MakeSolid(src.get(), 100);
+    const int tiles = dst->tilesAcross * dst->tilesDown;
+    ASSERT_EQ(ImgComposite(nullptr, dst.get(), 0, 0, 600, 520, nullptr, src.get(), 0, 0, 600, 520,
+                           nullptr, COMP_PLAIN | uint32_t(c.code)),
+              1);
+    EXPECT_EQ(SolidTiles(dst.get()), tiles) << "code " << c.code;
+    EXPECT_EQ(SolidTiles(src.get()), tiles);
+    EXPECT_EQ(TileSolidColor(&dst->tileRows[1][2])->comp[0], c.want) << "code " << c.code;
+  }
+
+  // Bits: XOR with set bits inverts, ADD (through grey) sets; a rect that covers tiles only in
+  // part expands those and merges their pixels.
+  ImagePtr bits = Tiled(IMG_BITS1, 1600, 1400), on = Tiled(IMG_BITS1, 1600, 1400);
+  MakeSolid(bits.get(), 0);
+  MakeSolid(on.get(), 1);
+  ASSERT_EQ(ImgComposite(nullptr, bits.get(), 0, 0, 1600, 1400, nullptr, on.get(), 0, 0, 1600,
+                         1400, nullptr, COMP_PLAIN | MERGE_XOR),
+            1);
+  EXPECT_EQ(SolidTiles(bits.get()), bits->tilesAcross * bits->tilesDown);
+  EXPECT_NE(TileSolidColor(&bits->tileRows[0][0])->comp[0], 0);
+  ASSERT_EQ(ImgComposite(nullptr, bits.get(), 0, 0, 1000, 1400, nullptr, on.get(), 0, 0, 1000,
+                         1400, nullptr, COMP_PLAIN | MERGE_SUBTRACT_RAW),
+            1);
+  EXPECT_EQ(ImgGetBit(bits.get(), 999, 5), 0);
+  EXPECT_NE(ImgGetBit(bits.get(), 1000, 5), 0);
+  EXPECT_EQ(TileSolidColor(&bits->tileRows[0][0])->comp[0], 0);
+}
+
+TEST_F(TilesTest, MaskOntoItselfInvertsAndSolidTilesStaySolid) {
+  ImagePtr mask = Tiled(IMG_MASK8, 600, 300);
+  MakeSolid(mask.get(), 40);
+  // One tile with pixels.
+  TileRec* tile = &mask->tileRows[0][1];
+  ASSERT_EQ(TileLockForWrite(tile), 1);
+  for (int y = 0; y <= tile->rect.top - tile->rect.bottom; ++y) {
+    for (int x = 0; x <= tile->rect.x1 - tile->rect.x0; ++x) {
+      *TilePixelAddress(mask.get(), tile, x, y) = uint8_t(x);
+    }
+  }
+  TileUnlock(tile);
+  const int solid = SolidTiles(mask.get());
+  ASSERT_EQ(ImgComposite(nullptr, mask.get(), 0, 0, 600, 300, nullptr, nullptr, 0, 0, 0, 0,
+                         nullptr, COMP_PLAIN | MERGE_INVERTED_SOURCE),
+            1);
+  EXPECT_EQ(SolidTiles(mask.get()), solid);
+  EXPECT_EQ(TileSolidColor(&mask->tileRows[0][0])->comp[0], 215);
+  EXPECT_EQ(ImgGetByte(mask.get(), tile->rect.x0 + 7, 3), 255 - 7);
+}
+
+TEST_F(TilesTest, SolidSourcesAreReadByColour) {
+  // A copy to an offset that is not aligned fills from the colours of the solid tiles.
+  ImagePtr src = Tiled(IMG_GRAY8, 600, 300), dst = Tiled(IMG_GRAY8, 600, 300);
+  MakeSolid(src.get(), 77);
+  const int solid = SolidTiles(src.get());
+  ASSERT_EQ(ImgComposite(nullptr, dst.get(), 10, 3, 590, 297, nullptr, src.get(), 0, 0, 590, 297,
+                         nullptr, COMP_PLAIN),
+            1);
+  EXPECT_EQ(SolidTiles(src.get()), solid);
+  EXPECT_EQ(ImgGetByte(dst.get(), 9, 100), 0);
+  EXPECT_EQ(ImgGetByte(dst.get(), 10, 100), 77);
+  EXPECT_EQ(ImgGetByte(dst.get(), 599, 299), 77);
+
+  // Converted and stretched: the solid grey into B, G, R at twice the size.
+  ImagePtr rgb = Tiled(IMG_RGB24, 300, 100);
+  ASSERT_EQ(ImgComposite(nullptr, rgb.get(), 0, 0, 300, 100, nullptr, src.get(), 0, 0, 150, 50,
+                         nullptr, COMP_PLAIN),
+            1);
+  EXPECT_EQ(SolidTiles(src.get()), solid);
+  ColorRec c;
+  ASSERT_EQ(ImgGetPixel(&c, rgb.get(), 299, 99), 1);
+  EXPECT_EQ(c.comp[1], 77);
+
+  // The walker takes a solid mask tile of 255 as one set run, of 0 as nothing.
+  ImagePtr mask = Tiled(IMG_MASK8, 600, 200);
+  MakeSolid(mask.get(), 255);
+  const ColorRec zero = {CLR_GRAY, CLR_KIND_PLAIN, nullptr, {0, 0, 0, 0}};
+  ASSERT_EQ(TileSetSolid(&mask->tileRows[0][1], &zero), 1);
+  struct Seen {
+    int pixels = 0;
+    bool rows = false;
+  } seen;
+  RegionOps ops = {&seen, nullptr, nullptr,
+                   [](void* s, int32_t, int32_t, int32_t count, const KernelCoverage* cov) {
+                     static_cast<Seen*>(s)->pixels += count;
+                     static_cast<Seen*>(s)->rows |= cov->row0 != nullptr;
+                     return 1;
+                   },
+                   nullptr};
+  const RectL rect = {0, 199, 599, 0};
+  ASSERT_EQ(ImgWalkRegion(nullptr, &ops, &rect, nullptr, nullptr, nullptr, mask.get(), &rect,
+                          nullptr, nullptr, nullptr, nullptr),
+            1);
+  const int openColumns = 600 - (mask->tileRows[0][1].rect.x1 - mask->tileRows[0][1].rect.x0 + 1);
+  EXPECT_EQ(seen.pixels, 200 * openColumns);
+  EXPECT_FALSE(seen.rows);
+  EXPECT_EQ(SolidTiles(mask.get()), mask->tilesAcross);
+}
+
+TEST_F(TilesTest, DuplicatesShareTilesAndOwnTheirAttachments) {
+  ImagePtr image = Tiled(IMG_GRAY8, 600, 300);
+  FillLocked(image.get(), [](int x, int y) { return uint8_t(x ^ y); });
+  ImageHeader* mask = Tiled(IMG_MASK8, 600, 300).release();
+  FillLocked(mask, [](int, int) { return uint8_t(128); });
+  const RectL maskAt = {5, 299, 599, 7};
+  ImgSetMask(nullptr, nullptr, image.get(), mask, &maskAt);
+  ImgSetTransparency(image.get(), MaskRecCreate(600, 300));
+
+  ImagePtr copy(ImgDuplicate(image.get()));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(TileStorageBytes(copy.get(), 0), 0);  // every tile shared
+  ASSERT_NE(copy->mask, nullptr);
+  EXPECT_NE(copy->mask, mask);
+  EXPECT_TRUE(RectEqual(&copy->maskRect, &maskAt));
+  ASSERT_NE(copy->transparency, nullptr);
+  EXPECT_NE(copy->transparency, image->transparency);
+  EXPECT_TRUE(CovIsSet(copy->transparency->runs, 599, 299));
+  // A write to the copy leaves the original as it was.
+  FillLocked(copy.get(), [](int, int) { return uint8_t(1); });
+  EXPECT_EQ(ImgGetByte(image.get(), 300, 200), (300 ^ 200) & 255);
+  EXPECT_EQ(ImgGetByte(copy.get(), 300, 200), 1);
+  EXPECT_EQ(ImgGetByte(copy->mask, 10, 10), 128);
+
+  // A strip is copied; a palette the image owns is copied with it.
+  ImagePtr small(ImgCreate(IMG_PAL8_STD, 9, 2, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
+  ASSERT_NE(small, nullptr);
+  *Px(small.get(), 8, 1) = 42;
+  ImagePtr smallCopy(ImgDuplicate(small.get()));
+  ASSERT_NE(smallCopy, nullptr);
+  EXPECT_EQ(smallCopy->storage, IMG_STORE_STRIP);
+  EXPECT_NE(smallCopy->palette, small->palette);
+  EXPECT_EQ(smallCopy->palette->count, small->palette->count);
+  EXPECT_EQ(*Px(smallCopy.get(), 8, 1), 42);
+  EXPECT_EQ(ImgDuplicate(nullptr), nullptr);
+}
+
+}  // namespace
