@@ -66,8 +66,9 @@ void BM_RectThroughMask(benchmark::State& state) {
     benchmark::DoNotOptimize(ok);
   }
   state.SetItemsProcessed(state.iterations() * int64_t{kSize} * kSize);
-  state.SetLabel(std::string(state.range(0) ? "halves" : "gradient") +
-                 (state.range(1) ? " runs" : " tiles"));
+  static const char* const kLabels[2][2] = {{"gradient tiles", "gradient runs"},
+                                            {"halves tiles", "halves runs"}};
+  state.SetLabel(kLabels[state.range(0)][state.range(1)]);
   CtxFree(ctx);
   ImgFree(mask);
   ImgFree(image);

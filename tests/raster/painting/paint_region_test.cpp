@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "raster/coverage.h"
 #include "raster/kernels/merge_codes.h"
 #include "raster/kernels/paint_tables.h"
 #include "raster/mask_runs.h"
@@ -185,6 +186,29 @@ TEST_F(PaintRegion, BitImagesPaintExactlyTheirBitsAcrossTiles) {
     }
   }
   ImgSetTransparency(image, nullptr);
+}
+
+TEST_F(PaintRegion, RecordRectsRebuildFromBitImages) {
+  auto bits = Grid(IMG_BITS1, 16, 4, 16, 4);
+  ImgTileAt(bits->image(), 0, 2)->data[2 * 4] = 0x0F;  // pixels 4..7 of row 2
+  RecordPtr record(MaskRecCreate(6, 3));
+  const RectL part = {1, 2, 4, 1};  // record pixels 1..4 of rows 1..2 from image (3, 1) on
+  MaskRecFromImageRect(record.get(), &part, bits->image(), 3, 1);
+  for (int32_t y = 0; y < 3; ++y) {
+    for (int32_t x = 0; x < 6; ++x) {
+      const bool inPart = x >= 1 && x <= 4 && y >= 1 && y <= 2;
+      const bool set = inPart ? (y == 2 && x + 2 >= 4 && x + 2 <= 7) : true;
+      EXPECT_EQ(CovIsSet(record->runs, x, y), set) << x << "," << y;
+    }
+  }
+  // Refused: a negative position, or a part that runs past the image.
+  RecordPtr kept(MaskRecCreate(6, 3));
+  MaskRecFromImageRect(kept.get(), nullptr, bits->image(), -1, 0);
+  MaskRecFromImageRect(kept.get(), nullptr, bits->image(), 11, 0);
+  MaskRecFromImageRect(kept.get(), nullptr, bits->image(), 0, 2);
+  for (int32_t y = 0; y < 3; ++y) {
+    for (int32_t x = 0; x < 6; ++x) EXPECT_TRUE(CovIsSet(kept->runs, x, y));
+  }
 }
 
 TEST_F(PaintRegion, SpanPainters) {
