@@ -142,6 +142,21 @@ TEST_F(AlphaPaint, PalettedImagesGoThroughTheirColours) {
   PalFree(palette);
 }
 
+TEST_F(AlphaPaint, BitImagesRaiseTheAlphaWhereverARunPasses) {
+  auto grid = Grid(IMG_BITS1, 12, 1, 8, 1);
+  auto alpha = Grid(IMG_MASK8, 12, 1, 8, 1);
+  auto mask = Grid(IMG_MASK8, 12, 1, 8, 1);
+  for (int32_t x = 0; x < 12; ++x) *Px(mask->image(), x, 0) = x < 3 ? 0 : 128;
+  const ColorRec white = {CLR_BW, CLR_KIND_PLAIN, nullptr, {1, 0, 0, 0}};
+  ASSERT_EQ(ImgPaintImageMasked(ctx_, grid->image(), alpha->image(), 0, 0, 12, 1, mask->image(),
+                                0, 0, &white),
+            1);
+  for (int32_t x = 0; x < 12; ++x) {
+    EXPECT_EQ(Bit(grid->image(), x, 0), x >= 3) << x;
+    EXPECT_EQ(*Px(alpha->image(), x, 0), x >= 3 ? 255 : 0) << x;
+  }
+}
+
 TEST_F(AlphaPaint, AnAlphaImageOfAnotherSizePaintsNothing) {
   auto grid = Grid(IMG_GRAY8, 8, 2, 8, 2);
   auto alpha = Grid(IMG_MASK8, 7, 2, 8, 2);
