@@ -5,13 +5,21 @@
 
 namespace {
 
-void* AllocLocked(MemArena* a, size_t n, uint32_t flags) {
+inline void* AllocLocked(MemArena* a, size_t n, uint32_t flags) {
   if (n < MEM_SMALL_LIMIT) {
     if (void* p = flags & MEMF_CLEAR ? nullptr : MemSmallPop(a, int(n / MEM_SMALL_STEP))) return p;
     return MemSmallAlloc(a, n, flags);
   }
   if (n <= a->largeThreshold) return MemVariableAlloc(a, n, flags);
   return MemLargeAlloc(a, n, flags);
+}
+
+void ReleaseLocked(MemRegionHead* r, void* p) {
+  if ((r->tag & 7) == MEMPAGE_SMALL) {
+    MemSmallPush(r, p);
+  } else {
+    r->release(r, p);
+  }
 }
 
 size_t UsableLocked(MemRegionHead* r, const void* p) {
@@ -66,13 +74,6 @@ bool MemArenaValid(const MemArena* arena) {
   return arena && MemTableProbe(arena, sizeof(MemArena)) && arena->tag == MEM_ARENA_TAG;
 }
 
-MemRegionHead* MemPageRegion(const void* p) {
-  if (!MemTableIsPage(p)) return nullptr;
-  MemRegionHead* r = MemRegionOf(p);
-  if ((r->tag & ~7) != MEM_REGION_TAG || (r->tag & 7) > MEMPAGE_SMALL) return nullptr;
-  return r;
-}
-
 void* MemArenaAlloc(MemArena* arena, size_t bytes, uint32_t flags) {
   if (!MemArenaValid(arena)) {
     MemReport(nullptr, MEMERR_ARENA_TAG);
@@ -97,11 +98,7 @@ int MemArenaRelease(void* p) {
     return 0;
   }
   MemArenaHold hold(r->arena);
-  if ((r->tag & 7) == MEMPAGE_SMALL) {
-    MemSmallPush(r, p);
-  } else {
-    r->release(r, p);
-  }
+  ReleaseLocked(r, p);
   return 1;
 }
 
@@ -112,56 +109,55 @@ void* MemArenaResize(void* p, size_t n, uint32_t flags) {
     return nullptr;
   }
   MemArena* a = r->arena;
-  size_t copy = 0;
-  {
-    MemArenaHold hold(a);
-    if (n == 0) {
-      MemReport(a, MEMERR_ZERO_REQUEST);
-      return nullptr;
-    }
-    size_t usable = UsableLocked(r, p);
-    switch (r->tag & 7) {
-      case MEMPAGE_VARIABLE: {
-        uint8_t* b = static_cast<uint8_t*>(p);
-        if (!(n > usable && n > a->largeThreshold) && MemVariableResizeInPlace(r, b, n)) {
-          if (flags & MEMF_CLEAR) Zero(p, usable < n ? usable : n, MemVarSize(b) - 2);
-          return p;
-        }
-        copy = usable;
-        break;
-      }
-      case MEMPAGE_FIXED:
-        if (n <= a->fixedBytes) {
-          if (flags & MEMF_CLEAR) Zero(p, n, a->fixedBytes);
-          return p;
-        }
-        copy = a->fixedBytes;
-        break;
-      case MEMPAGE_SMALL:
-        if (n < MEM_SMALL_LIMIT && int(n / MEM_SMALL_STEP) == MemSmallClass(p)) {
-          if (flags & MEMF_CLEAR) Zero(p, n, usable);
-          return p;
-        }
-        copy = usable < n ? usable : n;
-        break;
-      default:
-        if ((flags & MEMF_KEEP_PLACE) || n > a->largeThreshold) {
-          if (ResizeLarge(r, n, flags)) return reinterpret_cast<uint8_t*>(r) + MEM_REGION_HEADER;
-          if (!(flags & MEMF_KEEP_PLACE)) return nullptr;
-        }
-        copy = usable < n ? usable : n;
-        break;
-    }
+  MemArenaHold hold(a);
+  if (n == 0) {
+    MemReport(a, MEMERR_ZERO_REQUEST);
+    return nullptr;
   }
-  // The block moves: a new block in the same arena, then the old one goes.
+  size_t usable = UsableLocked(r, p);
+  size_t copy;
+  switch (r->tag & 7) {
+    case MEMPAGE_VARIABLE: {
+      uint8_t* b = static_cast<uint8_t*>(p);
+      if (!(n > usable && n > a->largeThreshold) && MemVariableResizeInPlace(r, b, n)) {
+        if (flags & MEMF_CLEAR) Zero(p, usable < n ? usable : n, MemVarSize(b) - 2);
+        return p;
+      }
+      copy = usable;
+      break;
+    }
+    case MEMPAGE_FIXED:
+      if (n <= a->fixedBytes) {
+        if (flags & MEMF_CLEAR) Zero(p, n, a->fixedBytes);
+        return p;
+      }
+      copy = a->fixedBytes;
+      break;
+    case MEMPAGE_SMALL:
+      if (n < MEM_SMALL_LIMIT && int(n / MEM_SMALL_STEP) == MemSmallClass(p)) {
+        if (flags & MEMF_CLEAR) Zero(p, n, usable);
+        return p;
+      }
+      copy = usable < n ? usable : n;
+      break;
+    default:
+      if ((flags & MEMF_KEEP_PLACE) || n > a->largeThreshold) {
+        if (ResizeLarge(r, n, flags)) return reinterpret_cast<uint8_t*>(r) + MEM_REGION_HEADER;
+        if (!(flags & MEMF_KEEP_PLACE)) return nullptr;
+      }
+      copy = usable < n ? usable : n;
+      break;
+  }
+  // The block moves: a new block in the same arena, then the old one goes, all under the one
+  // hold of the lock.
   if (flags & MEMF_KEEP_PLACE) {
     MemReport(a, MEMERR_NOT_IN_PLACE);
     return nullptr;
   }
-  void* q = MemArenaAlloc(a, n, flags);
+  void* q = AllocLocked(a, n, flags);
   if (!q) return nullptr;
   memcpy(q, p, copy);
-  MemArenaRelease(p);
+  ReleaseLocked(r, p);
   return q;
 }
 

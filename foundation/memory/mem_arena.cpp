@@ -1,5 +1,7 @@
 // Arenas: creation and destruction, page and fixed block sizes, floor and ceiling, the lock,
 // trimming and reserving pages, and the counts.
+#include <new>
+
 #include "foundation/memory/mem_internal.h"
 #include "foundation/memory/mem_region_table.h"
 
@@ -53,8 +55,7 @@ MemArena* MemArenaCreateEx(uint16_t fixedBytes, uint32_t fixedCount, uint32_t fl
   while (!(base = MemRegionGet(MEM_ARENA_REGION, true, false))) {
     if (!MemReport(nullptr, MEMERR_NO_MEMORY)) return nullptr;
   }
-  auto* a = reinterpret_cast<MemArena*>(base);
-  memset(a, 0, sizeof(MemArena));
+  auto* a = new (base) MemArena{};
   a->tag = MEM_ARENA_TAG;
   a->flags = uint16_t(flags & ~ARENA_LOCKED);
   a->pageBytes = DEFAULT_PAGE;

@@ -24,7 +24,20 @@ size_t FrontBytes(size_t n) {
   return n > SIZE_MAX - 3 ? 0 : (n + 3) & ~size_t(3);
 }
 
-void* AllocWithHandler(size_t n, uint32_t flags) {
+// The default arena, made by the first thread that gets here.
+[[gnu::noinline]] MemArena* MakeDefaultArena() {
+  MemStaticHold hold(g_defaultLock);
+  MemArena* a = g_default.load(std::memory_order_relaxed);
+  if (!a) {
+    a = MemArenaCreate(DEFAULT_FLAGS);
+    if (a && DEFAULT_PAGE_SETTING) MemArenaSetPageBytes(a, DEFAULT_PAGE_SETTING);
+    if (a && DEFAULT_FIXED_SETTING != 0xFFFF) MemArenaSetFixedBytes(a, DEFAULT_FIXED_SETTING);
+    g_default.store(a, std::memory_order_release);
+  }
+  return a;
+}
+
+inline void* AllocWithHandler(size_t n, uint32_t flags) {
   MemArena* a = MemDefaultArena();
   if (!a || n == 0) return nullptr;
   for (;;) {
@@ -38,16 +51,7 @@ void* AllocWithHandler(size_t n, uint32_t flags) {
 
 MemArena* MemDefaultArena() {
   MemArena* a = g_default.load(std::memory_order_acquire);
-  if (a) return a;
-  MemStaticHold hold(g_defaultLock);
-  a = g_default.load(std::memory_order_relaxed);
-  if (!a) {
-    a = MemArenaCreate(DEFAULT_FLAGS);
-    if (a && DEFAULT_PAGE_SETTING) MemArenaSetPageBytes(a, DEFAULT_PAGE_SETTING);
-    if (a && DEFAULT_FIXED_SETTING != 0xFFFF) MemArenaSetFixedBytes(a, DEFAULT_FIXED_SETTING);
-    g_default.store(a, std::memory_order_release);
-  }
-  return a;
+  return a ? a : MakeDefaultArena();
 }
 
 int MemDropDefaultArena() {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/memory/mem_lock.h"
+#include "foundation/memory/mem_region_table.h"
 #include "foundation/memory/memory.h"
 
 // Size classes of small blocks, 16 bytes a step. A block of class k takes 16 (k + 1) bytes: a
@@ -74,18 +75,20 @@ struct MemArena {
   MemPageDesc* freeDescs;
   uint32_t reserved0[2];
   uint16_t tag;
-  uint16_t flags;
-  uint32_t fixedBytes;
   uint16_t pageBytes;
-  uint16_t largeThreshold;
+  uint32_t fixedBytes;
   uint64_t committed;
   uint64_t floor;
   uint64_t ceiling;
   void* reserved1[2];
   MemArena* next;
   MemRegistry* registry;
-  MemLock lock;
+  // What every request reads lies together from here on, away from the start of the region,
+  // which shares its cache set with every other region's header.
+  alignas(64) MemLock lock;
   uint32_t depth;
+  uint16_t flags;
+  uint16_t largeThreshold;
   void* smallLists[MEM_SMALL_CLASSES];
   uint8_t* descChain;  // extra descriptor regions, each one's first word the next
 };
@@ -142,7 +145,12 @@ struct MemArenaHold {
 bool MemArenaValid(const MemArena* arena);
 // The region of a block when its address lies in a page of the allocator, else null
 // (nothing is reported).
-MemRegionHead* MemPageRegion(const void* p);
+inline MemRegionHead* MemPageRegion(const void* p) {
+  if (!MemTableIsPage(p)) return nullptr;
+  MemRegionHead* r = MemRegionOf(p);
+  if ((r->tag & ~7) != MEM_REGION_TAG || (r->tag & 7) > MEMPAGE_SMALL) return nullptr;
+  return r;
+}
 
 // MemArenaAlloc on an arena known to be valid.
 void* MemAllocOn(MemArena* arena, size_t bytes, uint32_t flags);

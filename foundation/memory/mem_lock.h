@@ -5,27 +5,52 @@
 
 #include "platform/kernel/sync.h"
 
-// Held only for a few hundred instructions at a time, so a thread that finds it taken tries
-// again for a while before it sleeps.
+// A critical section held only for a few hundred instructions at a time. While one thread
+// alone keeps coming back to it, the lock is biased to that thread, which then enters and
+// leaves with plain loads and stores and no atomic read-modify-write. Any other thread takes
+// the critical section and revokes the bias first: a process-wide memory barrier makes sure
+// that the biased thread either sees the revocation or is seen inside, and the newcomer waits
+// for it to leave.
 struct MemLock {
   CRITICAL_SECTION cs;
-  void Init() { InitializeCriticalSection(&cs); }
-  void Delete() { DeleteCriticalSection(&cs); }
+  std::atomic<uintptr_t> bias;    // the thread the lock is biased to, 0 for none
+  std::atomic<uintptr_t> inside;  // the biased thread while it holds the lock, else 0
+  uint32_t insideAgain;           // how often the biased thread has entered again
+  uint32_t run;                   // the entries in a row, none contended, by `last`
+  uintptr_t last;
+
+  void Init();
+  void Delete() { Init(); }
   void Enter() {
-    for (int i = 0; i < 12; i++) {
-      if (TryEnterCriticalSection(&cs)) return;
-      for (int j = 0; j < 1 << (i < 7 ? i : 7); j++) Pause();
+    uintptr_t self = SyncThreadSelf();
+    if (inside.load(std::memory_order_relaxed) == self) {
+      insideAgain++;
+      return;
     }
-    EnterCriticalSection(&cs);
+    if (bias.load(std::memory_order_relaxed) == self) {
+      inside.store(self, std::memory_order_relaxed);
+      // Only the compiler is held back here: the revoking thread's barrier orders the store
+      // before the check that follows it.
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      if (bias.load(std::memory_order_acquire) == self) return;
+      inside.store(0, std::memory_order_relaxed);
+    }
+    EnterShared(self);
   }
-  void Leave() { LeaveCriticalSection(&cs); }
-  static void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
+  void Leave() {
+    if (inside.load(std::memory_order_relaxed) == SyncThreadSelf()) {
+      if (insideAgain) {
+        insideAgain--;
+      } else {
+        inside.store(0, std::memory_order_release);
+      }
+      return;
+    }
+    LeaveCriticalSection(&cs);
   }
+
+ private:
+  void EnterShared(uintptr_t self);
 };
 
 struct MemStaticLock {

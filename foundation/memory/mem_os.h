@@ -11,3 +11,10 @@ void MemOsDecommit(void* p, size_t bytes);
 void MemOsRelease(void* base, size_t reserved);
 // Zero-filled memory for the allocator's own tables; never given back.
 void* MemOsMapTable(size_t bytes);
+
+// A memory barrier on every running thread of the process; the threads that are not running
+// pass one before they run again. Only after MemOsProcessBarrierReady has answered true.
+bool MemOsProcessBarrierReady();
+void MemOsProcessBarrier();
+// Gives the processor to another thread for a moment.
+void MemOsYield();

@@ -4,37 +4,32 @@
 
 #include "foundation/memory/mem_os.h"
 
+constinit std::atomic<MemTableLeaf*> g_memTable[size_t(1) << MEM_TABLE_TOP_BITS] = {};
+
 namespace {
 
-constexpr int GRANULE_SHIFT = 16;
-constexpr int LEAF_BITS = 16;  // one leaf covers 4 GB of address space
-constexpr int TOP_BITS = 48 - GRANULE_SHIFT - LEAF_BITS;
-constexpr size_t LEAF_GRANULES = size_t(1) << LEAF_BITS;
-constexpr uint8_t OURS = 0x80;
-constexpr uint8_t REGION_START = 0x40;
-constexpr uint8_t PAGE = 0x20;
-constexpr uint8_t COMMIT_MASK = 0x1F;
+constexpr size_t LEAF_GRANULES = size_t(1) << MEM_TABLE_LEAF_BITS;
 constexpr unsigned PAGES_PER_GRANULE = 16;
 
-using Leaf = std::atomic<uint8_t>;
-constinit std::atomic<Leaf*> g_top[size_t(1) << TOP_BITS] = {};
 constinit std::atomic_flag g_leafLock = ATOMIC_FLAG_INIT;
 
-uint64_t GranuleOf(const void* p) { return reinterpret_cast<uintptr_t>(p) >> GRANULE_SHIFT; }
+uint64_t GranuleOf(const void* p) {
+  return reinterpret_cast<uintptr_t>(p) >> MEM_TABLE_GRANULE_SHIFT;
+}
 
 // The byte of a granule; with `make`, its leaf is made when missing (null when the address
 // lies outside the table or no leaf could be had).
-Leaf* Slot(uint64_t g, bool make) {
-  uint64_t top = g >> LEAF_BITS;
-  if (top >= (uint64_t(1) << TOP_BITS)) return nullptr;
-  Leaf* leaf = g_top[top].load(std::memory_order_acquire);
+MemTableLeaf* Slot(uint64_t g, bool make) {
+  uint64_t top = g >> MEM_TABLE_LEAF_BITS;
+  if (top >= (uint64_t(1) << MEM_TABLE_TOP_BITS)) return nullptr;
+  MemTableLeaf* leaf = g_memTable[top].load(std::memory_order_acquire);
   if (!leaf && make) {
     while (g_leafLock.test_and_set(std::memory_order_acquire)) {
     }
-    leaf = g_top[top].load(std::memory_order_relaxed);
+    leaf = g_memTable[top].load(std::memory_order_relaxed);
     if (!leaf) {
-      leaf = static_cast<Leaf*>(MemOsMapTable(LEAF_GRANULES));
-      g_top[top].store(leaf, std::memory_order_release);
+      leaf = static_cast<MemTableLeaf*>(MemOsMapTable(LEAF_GRANULES));
+      g_memTable[top].store(leaf, std::memory_order_release);
     }
     g_leafLock.clear(std::memory_order_release);
   }
@@ -42,7 +37,7 @@ Leaf* Slot(uint64_t g, bool make) {
 }
 
 uint8_t Read(uint64_t g) {
-  Leaf* s = Slot(g, false);
+  MemTableLeaf* s = Slot(g, false);
   return s ? s->load(std::memory_order_relaxed) : 0;
 }
 
@@ -50,20 +45,21 @@ uint8_t Read(uint64_t g) {
 
 void MemTableReserve(const void* base, size_t reserved) {
   uint64_t g = GranuleOf(base);
-  uint64_t n = reserved >> GRANULE_SHIFT;
+  uint64_t n = reserved >> MEM_TABLE_GRANULE_SHIFT;
   for (uint64_t i = 0; i < n; i++) {
-    if (Leaf* s = Slot(g + i, true)) s->store(i == 0 ? OURS | REGION_START : OURS,
-                                              std::memory_order_relaxed);
+    if (MemTableLeaf* s = Slot(g + i, true))
+      s->store(i == 0 ? MEM_TABLE_OURS | MEM_TABLE_REGION_START : MEM_TABLE_OURS,
+               std::memory_order_relaxed);
   }
 }
 
 void MemTableRelease(const void* base) {
   uint64_t g = GranuleOf(base);
   for (uint64_t i = 0;; i++) {
-    Leaf* s = Slot(g + i, false);
+    MemTableLeaf* s = Slot(g + i, false);
     if (!s) break;
     uint8_t v = s->load(std::memory_order_relaxed);
-    if (!(v & OURS) || (i > 0 && (v & REGION_START))) break;
+    if (!(v & MEM_TABLE_OURS) || (i > 0 && (v & MEM_TABLE_REGION_START))) break;
     s->store(0, std::memory_order_relaxed);
   }
 }
@@ -72,26 +68,22 @@ void MemTableCommitted(const void* base, size_t committed) {
   uint64_t g = GranuleOf(base);
   size_t pages = committed / 4096;
   for (uint64_t i = 0;; i++) {
-    Leaf* s = Slot(g + i, false);
+    MemTableLeaf* s = Slot(g + i, false);
     if (!s) break;
     uint8_t v = s->load(std::memory_order_relaxed);
-    if (!(v & OURS) || (i > 0 && (v & REGION_START))) break;
+    if (!(v & MEM_TABLE_OURS) || (i > 0 && (v & MEM_TABLE_REGION_START))) break;
     unsigned here = pages > PAGES_PER_GRANULE ? PAGES_PER_GRANULE : unsigned(pages);
     pages -= here;
-    s->store(uint8_t((v & ~COMMIT_MASK) | here), std::memory_order_relaxed);
+    s->store(uint8_t((v & ~MEM_TABLE_COMMIT_MASK) | here), std::memory_order_relaxed);
   }
 }
 
 void MemTableSetPage(const void* base, bool page) {
-  if (Leaf* s = Slot(GranuleOf(base), false)) {
+  if (MemTableLeaf* s = Slot(GranuleOf(base), false)) {
     uint8_t v = s->load(std::memory_order_relaxed);
-    s->store(page ? uint8_t(v | PAGE) : uint8_t(v & ~PAGE), std::memory_order_release);
+    s->store(page ? uint8_t(v | MEM_TABLE_PAGE) : uint8_t(v & ~MEM_TABLE_PAGE),
+             std::memory_order_release);
   }
-}
-
-bool MemTableIsPage(const void* p) {
-  Leaf* s = Slot(GranuleOf(p), false);
-  return s && (s->load(std::memory_order_acquire) & (OURS | PAGE)) == (OURS | PAGE);
 }
 
 bool MemTableProbe(const void* p, size_t bytes) {
@@ -100,7 +92,7 @@ bool MemTableProbe(const void* p, size_t bytes) {
   uintptr_t last = a + bytes - 1;
   for (uintptr_t page = a >> 12; page <= last >> 12; page++) {
     uint8_t v = Read(page >> 4);
-    if (!(v & OURS) || (page & 15) >= (v & COMMIT_MASK)) return false;
+    if (!(v & MEM_TABLE_OURS) || (page & 15) >= (v & MEM_TABLE_COMMIT_MASK)) return false;
   }
   return true;
 }
@@ -110,9 +102,9 @@ size_t MemTableCommittedSize(const void* base) {
   size_t pages = 0;
   for (uint64_t i = 0;; i++) {
     uint8_t v = Read(g + i);
-    if (!(v & OURS) || (i > 0 && (v & REGION_START))) break;
-    pages += v & COMMIT_MASK;
-    if ((v & COMMIT_MASK) < PAGES_PER_GRANULE) break;
+    if (!(v & MEM_TABLE_OURS) || (i > 0 && (v & MEM_TABLE_REGION_START))) break;
+    pages += v & MEM_TABLE_COMMIT_MASK;
+    if ((v & MEM_TABLE_COMMIT_MASK) < PAGES_PER_GRANULE) break;
   }
   return pages * 4096;
 }
@@ -122,7 +114,7 @@ size_t MemTableReservedSize(const void* base) {
   size_t n = 0;
   for (;; n++) {
     uint8_t v = Read(g + n);
-    if (!(v & OURS) || (n > 0 && (v & REGION_START))) break;
+    if (!(v & MEM_TABLE_OURS) || (n > 0 && (v & MEM_TABLE_REGION_START))) break;
   }
-  return n << GRANULE_SHIFT;
+  return n << MEM_TABLE_GRANULE_SHIFT;
 }

@@ -1,6 +1,8 @@
 #include "platform/kernel/sync.h"
 
 #include <fcntl.h>
+#include <linux/futex.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -107,18 +109,88 @@ void WaitableRelease(Waitable* object) {
   delete object;
 }
 
-void InitializeCriticalSection(LPCRITICAL_SECTION section) {
-  pthread_mutexattr_t attributes;
-  pthread_mutexattr_init(&attributes);
-  pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
-  pthread_mutex_init(&section->mutex, &attributes);
-  pthread_mutexattr_destroy(&attributes);
+namespace {
+
+// A holder stays for well under a microsecond as a rule: a thread that finds the section held
+// looks again a few times, pausing longer each time, before it sleeps.
+constexpr int SPIN_ROUNDS = 6;
+constexpr uint32_t HELD = 1;
+constexpr uint32_t AWAKE = 2;  // a waiter is spinning, or woken and not yet back
+constexpr uint32_t SLEEPER = 4;
+
+void CpuPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
 }
 
-void DeleteCriticalSection(LPCRITICAL_SECTION section) { pthread_mutex_destroy(&section->mutex); }
-void EnterCriticalSection(LPCRITICAL_SECTION section) { pthread_mutex_lock(&section->mutex); }
-BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section) { return pthread_mutex_trylock(&section->mutex) == 0; }
-void LeaveCriticalSection(LPCRITICAL_SECTION section) { pthread_mutex_unlock(&section->mutex); }
+long Futex(std::atomic<uint32_t>* word, int op, uint32_t value) {
+  return syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), op, value, nullptr, nullptr, 0);
+}
+
+}  // namespace
+
+void InitializeCriticalSection(LPCRITICAL_SECTION section) {
+  section->state.store(0, std::memory_order_relaxed);
+  section->recursion = 0;
+  section->owner.store(0, std::memory_order_relaxed);
+  section->wakes.store(0, std::memory_order_relaxed);
+}
+
+void DeleteCriticalSection(LPCRITICAL_SECTION section) { InitializeCriticalSection(section); }
+
+// A waiter that is awake (it set AWAKE while spinning, or was woken) clears the bit with its
+// next change of the state, when it takes the section or goes to sleep; until then holders
+// that leave wake nobody. A waiter goes to sleep only while the section is held, so the
+// holder's leaving looks at the sleepers again.
+void SyncEnterHeld(LPCRITICAL_SECTION section) {
+  bool awake = false;
+  int round = 0;
+  uint32_t state = section->state.load(std::memory_order_relaxed);
+  for (;;) {
+    uint32_t keep = awake ? ~AWAKE : ~0u;
+    if (!(state & HELD)) {
+      if (section->state.compare_exchange_weak(state, (state | HELD) & keep,
+                                               std::memory_order_acquire,
+                                               std::memory_order_relaxed))
+        return;
+      continue;
+    }
+    if (round < SPIN_ROUNDS) {
+      if (!awake && !(state & AWAKE) && state >= SLEEPER) {
+        awake = section->state.compare_exchange_weak(state, state | AWAKE,
+                                                     std::memory_order_relaxed);
+        if (!awake) continue;
+      }
+      for (int i = 0; i < 1 << round; i++) CpuPause();
+      round++;
+      state = section->state.load(std::memory_order_relaxed);
+      continue;
+    }
+    uint32_t wakes = section->wakes.load(std::memory_order_seq_cst);
+    if (!section->state.compare_exchange_weak(state, (state + SLEEPER) & keep,
+                                              std::memory_order_seq_cst,
+                                              std::memory_order_relaxed))
+      continue;
+    Futex(&section->wakes, FUTEX_WAIT_PRIVATE, wakes);
+    state = section->state.fetch_sub(SLEEPER, std::memory_order_relaxed) - SLEEPER;
+    awake = true;
+    round = 0;
+  }
+}
+
+void SyncWakeSleeper(LPCRITICAL_SECTION section) {
+  uint32_t state = section->state.load(std::memory_order_relaxed);
+  do {
+    // Held again: that holder's leaving sees to the sleepers. Awake: so does the awake waiter.
+    if (state < SLEEPER || (state & (HELD | AWAKE))) return;
+  } while (!section->state.compare_exchange_weak(state, state | AWAKE, std::memory_order_seq_cst,
+                                                 std::memory_order_relaxed));
+  section->wakes.fetch_add(1, std::memory_order_seq_cst);
+  Futex(&section->wakes, FUTEX_WAKE_PRIVATE, 1);
+}
 
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCSTR name) {
   Waitable* object = nullptr;

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,6 +161,66 @@ TEST(CriticalSections, AreReentrantAndExclusive) {
   EXPECT_FALSE(othersMayEnter());  // still held once
   LeaveCriticalSection(&section);
   EXPECT_TRUE(othersMayEnter());
+  DeleteCriticalSection(&section);
+}
+
+// Threads that enter, sometimes twice, and sometimes only try: every entry is exclusive, and
+// the section ends free.
+TEST(CriticalSections, ContendedEntriesStayExclusive) {
+  CRITICAL_SECTION section;
+  InitializeCriticalSection(&section);
+  long counter = 0;  // changed only inside the section
+  std::atomic<long> tried{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; t++)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 100000; i++) {
+        if (i % 7 == 3) {
+          if (!TryEnterCriticalSection(&section)) continue;
+          tried++;
+        } else {
+          EnterCriticalSection(&section);
+        }
+        long seen = counter;
+        if ((i + t) % 16 == 0) {
+          EnterCriticalSection(&section);
+          counter = seen + 1;
+          LeaveCriticalSection(&section);
+        } else {
+          counter = seen + 1;
+        }
+        LeaveCriticalSection(&section);
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(counter, 8 * (100000 - 100000 / 7 - 1) + tried.load());
+  EXPECT_TRUE(TryEnterCriticalSection(&section));
+  LeaveCriticalSection(&section);
+  DeleteCriticalSection(&section);
+}
+
+// Waiters that find the section held for long go to sleep; leaving it lets each of them in.
+TEST(CriticalSections, SleepingWaitersAllGetIn) {
+  CRITICAL_SECTION section;
+  InitializeCriticalSection(&section);
+  EnterCriticalSection(&section);
+  std::atomic<int> inside{0}, most{0}, done{0};
+  std::vector<std::thread> waiters;
+  for (int t = 0; t < 4; t++)
+    waiters.emplace_back([&] {
+      EnterCriticalSection(&section);
+      most = std::max(most.load(), ++inside);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      inside--;
+      done++;
+      LeaveCriticalSection(&section);
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(done.load(), 0);
+  LeaveCriticalSection(&section);
+  for (auto& t : waiters) t.join();
+  EXPECT_EQ(done.load(), 4);
+  EXPECT_EQ(most.load(), 1);
   DeleteCriticalSection(&section);
 }
 
