@@ -1,5 +1,6 @@
 #include "platform/backend/backend.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/backend/headless/headless.h"
@@ -19,3 +20,10 @@ Backend* BackendGet() {
 }
 
 void BackendInstall(Backend* backend) { g_backend = backend; }
+
+SIZE BackendSurfaceSize(const RECT& rect) {
+  int64_t w = std::clamp<int64_t>((int64_t)rect.right - rect.left, 1, BACKEND_MAX_SURFACE_SIDE);
+  int64_t h = std::clamp<int64_t>((int64_t)rect.bottom - rect.top, 1, BACKEND_MAX_SURFACE_SIDE);
+  if (w * h > BACKEND_MAX_SURFACE_PIXELS) h = std::max<int64_t>(1, BACKEND_MAX_SURFACE_PIXELS / w);
+  return {(LONG)w, (LONG)h};
+}

@@ -9,6 +9,13 @@
 
 typedef uint32_t BackendSurface;  // 0: none
 
+// The largest pixels a top-level surface holds: a window beyond them shows its top left part.
+inline constexpr int BACKEND_MAX_SURFACE_SIDE = 8192;
+inline constexpr int64_t BACKEND_MAX_SURFACE_PIXELS = int64_t{1} << 25;
+
+// The size of the pixels kept for a window rectangle, held to the limits above.
+SIZE BackendSurfaceSize(const RECT& rect);
+
 // How a top-level surface is framed on the display.
 enum BackendFrame {
   BF_DECORATED,    // a window with a caption or a sizing frame

@@ -13,6 +13,7 @@
 #include "platform/controls/controls.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
+#include "platform/gdi/font.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/text.h"
@@ -101,7 +102,13 @@ class Measure {
     GetTextExtentPoint32A(dc_, text, (int)bytes, &size);
     return size.cx;
   }
-  HDC dc() const { return dc_; }
+  // The tab stop after `x`: every 8 average character widths, as tabbed text has them.
+  int NextTab(int x) const {
+    TEXTMETRICA tm = {};
+    GetTextMetricsA(dc_, &tm);
+    const int stop = std::max(1, 8 * (int)tm.tmAveCharWidth);
+    return (x / stop + 1) * stop;
+  }
 
  private:
   HDC dc_;
@@ -149,9 +156,16 @@ void Layout(HWND w, EditState* s) {
     while (end < n && t[end] != '\r' && t[end] != '\n') ++end;
     if (wrap && start < end) {
       // The longest part that fits, cut after a space where there is one.
+      // Widths add up character by character, tabs jumping to the next stop.
       size_t fit = start;
-      while (fit < end && m.Width(t.data() + start, NextChar(t, fit) - start, true) <= width)
-        fit = NextChar(t, fit);
+      int x = 0;
+      while (fit < end) {
+        const size_t next = NextChar(t, fit);
+        const int after = t[fit] == '\t' ? m.NextTab(x) : x + m.Width(t.data() + fit, next - fit, false);
+        if (after > width) break;
+        x = after;
+        fit = next;
+      }
       if (fit < end) {
         size_t space = fit;
         while (space > start && t[space - 1] != ' ') --space;

@@ -30,6 +30,9 @@ namespace {
 
 constexpr char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
+// The largest font size a template may ask for; a larger one marks a damaged template.
+constexpr int MAX_POINT_SIZE = 144;
+
 struct Dialogs {
   std::mutex lock;
   std::map<HWND, DialogState> states;
@@ -319,7 +322,8 @@ HWND DlgCreate(HINSTANCE module, const DlgTemplate& t, HWND owner, DLGPROC proc,
 HWND CreateDialogIndirectParamA(HINSTANCE module, const void* templateData, DWORD bytes,
                                 HWND owner, DLGPROC proc, LPARAM param) {
   DlgTemplate t;
-  if (templateData == nullptr || !DlgTemplateParse(templateData, bytes, &t)) {
+  if (templateData == nullptr || !DlgTemplateParse(templateData, bytes, &t) ||
+      ((t.style & DS_SETFONT) && t.pointSize > MAX_POINT_SIZE)) {
     SetLastError(ERROR_INVALID_DATA);
     return 0;
   }

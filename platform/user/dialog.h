@@ -46,7 +46,7 @@ typedef INT_PTR (*DLGPROC)(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 
 // Modeless: WM_SETFONT (the template's font) and WM_INITDIALOG (lParam `param`; TRUE gives the
 // focus to the first tab stop) before the dialog shows. 0 when the template is missing or
-// damaged, or a control cannot be made.
+// damaged (a font above 144 points counts as damage), or a control cannot be made.
 HWND CreateDialogParamA(HINSTANCE module, LPCSTR templateId, HWND owner, DLGPROC proc,
                         LPARAM param);
 HWND CreateDialogIndirectParamA(HINSTANCE module, const void* templateData, DWORD bytes,

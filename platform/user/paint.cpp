@@ -214,8 +214,8 @@ void PresentLocked(Window* root, const RECT& surfaceRect) {
 }
 
 bool EnsureSurfaceLocked(Window* w) {
-  const int width = std::max<LONG>(w->rect.right - w->rect.left, 1);
-  const int height = std::max<LONG>(w->rect.bottom - w->rect.top, 1);
+  const SIZE size = BackendSurfaceSize(w->rect);
+  const int width = size.cx, height = size.cy;
   if (!w->top) {
     auto top = std::make_unique<TopLevelSurface>();
     if (!SurfaceInit(&top->pixels, width, height, 32)) return false;

@@ -17,11 +17,7 @@ void ServeOneSent(Lk& lk, ThreadQueue* q) {
   SentMsg* s = q->incoming.front();
   q->incoming.pop_front();
   ++q->serving;
-  if (s->call) {
-    lk.unlock();
-    s->call(s->hwnd, s->callData);
-    lk.lock();
-  } else if (Window* w = W(s->hwnd)) {
+  if (Window* w = W(s->hwnd)) {
     s->result = CallProcLocked(lk, w->proc, s->hwnd, s->message, s->wParam, s->lParam);
   }
   --q->serving;
@@ -29,7 +25,7 @@ void ServeOneSent(Lk& lk, ThreadQueue* q) {
   WakeQueue(s->sender);
 }
 
-// Hands a message or call to the thread of `w` and waits for it, serving what is sent to this
+// Hands a message to the thread of `w` and waits for its answer, serving what is sent to this
 // thread meanwhile.
 LRESULT SendToOtherThread(Lk& lk, ThreadQueue* me, Window* w, SentMsg* s) {
   ThreadQueue* target = w->queue;
@@ -221,24 +217,6 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   s.wParam = wParam;
   s.lParam = lParam;
   return SendToOtherThread(lk, me, w, &s);
-}
-
-BOOL UserCallOnWindowThread(HWND window, UserThreadCall proc, void* data) {
-  Lk lk = UserLock();
-  Window* w = W(window);
-  if (w == nullptr || proc == nullptr) return FALSE;
-  ThreadQueue* me = CurrentQueue(lk);
-  if (w->queue == me) {
-    lk.unlock();
-    proc(window, data);
-    return TRUE;
-  }
-  SentMsg s;
-  s.hwnd = window;
-  s.call = proc;
-  s.callData = data;
-  SendToOtherThread(lk, me, w, &s);
-  return s.done;
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -44,8 +44,3 @@ BOOL InSendMessage();
 
 // A message number for a name, the same for every caller, from 0xC000 on.
 UINT RegisterWindowMessageA(LPCSTR name);
-
-// Runs `proc` on the thread of `window` with `data`, as a sent message would, and waits for
-// it: the layer's way to do work on the thread that owns a window.
-typedef void (*UserThreadCall)(HWND window, void* data);
-BOOL UserCallOnWindowThread(HWND window, UserThreadCall proc, void* data);

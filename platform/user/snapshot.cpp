@@ -14,7 +14,8 @@ BOOL WindowSnapshot(HWND window, bool client, Surface* out) {
   if (!root->top) return FALSE;
   const RECT r = client ? ScreenClientRect(w) : ScreenWindowRect(w);
   const POINT o = SurfaceOffset(w, client);
-  const int width = std::max<LONG>(r.right - r.left, 1), height = std::max<LONG>(r.bottom - r.top, 1);
+  const SIZE size = BackendSurfaceSize(r);
+  const int width = size.cx, height = size.cy;
   if (!SurfaceInit(out, width, height, 32)) return FALSE;
   const Surface& src = root->top->pixels;
   for (int y = 0; y < height; ++y) {

@@ -115,15 +115,12 @@ struct QueuedMsg {
   char text[8] = {};      // keys: the character the display gave
 };
 
-// A message sent from another thread, or a call to run on the window's thread; the sender
-// waits until `done`.
+// A message sent from another thread; the sender waits until `done`.
 struct SentMsg {
   HWND hwnd = 0;
   UINT message = 0;
   WPARAM wParam = 0;
   LPARAM lParam = 0;
-  UserThreadCall call = nullptr;
-  void* callData = nullptr;
   LRESULT result = 0;
   bool done = false;
   ThreadQueue* sender = nullptr;

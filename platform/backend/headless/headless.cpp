@@ -8,6 +8,7 @@
 
 #include "platform/backend/keys.h"
 #include "platform/base/tick.h"
+#include "platform/gdi/png.h"
 #include "platform/gdi/screen.h"
 
 namespace {
@@ -139,6 +140,15 @@ class Headless : public Backend {
     return s ? &s->pixels : nullptr;
   }
 
+  bool Copy(BackendSurface surface, Surface* out) {
+    std::lock_guard<std::mutex> guard(lock_);
+    const HeadlessSurface* s = Find(surface);
+    if (s == nullptr) return false;
+    *out = s->pixels;
+    out->pixels = out->storage.data();
+    return true;
+  }
+
   std::vector<BackendSurface> Stack() {
     std::lock_guard<std::mutex> guard(lock_);
     return stack_;
@@ -197,8 +207,8 @@ class Headless : public Backend {
 
   // Keeps the presented pixels at the surface's size; what was presented stays where it fits.
   static void Resize(HeadlessSurface* s) {
-    const int w = std::max<LONG>(s->state.rect.right - s->state.rect.left, 1);
-    const int h = std::max<LONG>(s->state.rect.bottom - s->state.rect.top, 1);
+    const SIZE size = BackendSurfaceSize(s->state.rect);
+    const int w = size.cx, h = size.cy;
     if (w == s->pixels.width && h == s->pixels.height) return;
     Surface grown;
     if (!SurfaceInit(&grown, w, h, 32)) return;
@@ -354,6 +364,16 @@ std::vector<BackendSurface> HeadlessStack() { return Instance().Stack(); }
 const Surface* HeadlessPixels(BackendSurface surface) { return Instance().Pixels(surface); }
 
 BOOL HeadlessScreenshot(Surface* out) { return Instance().Screenshot(out); }
+
+BOOL HeadlessWritePng(BackendSurface surface, LPCSTR path) {
+  Surface copy;
+  return Instance().Copy(surface, &copy) && SurfaceWritePng(copy, path);
+}
+
+BOOL HeadlessWriteScreenPng(LPCSTR path) {
+  Surface screen;
+  return HeadlessScreenshot(&screen) && SurfaceWritePng(screen, path);
+}
 
 POINT HeadlessPointer() { return Instance().Pointer(); }
 UINT HeadlessCursorId() { return Instance().CursorId(); }

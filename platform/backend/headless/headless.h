@@ -49,6 +49,9 @@ std::vector<BackendSurface> HeadlessStack();
 const Surface* HeadlessPixels(BackendSurface surface);
 // The screen as the display shows it: visible surfaces composed in stacking order over black.
 BOOL HeadlessScreenshot(Surface* out);
+// PNG files of what a surface shows and of the screen, for looking at what was presented.
+BOOL HeadlessWritePng(BackendSurface surface, LPCSTR path);
+BOOL HeadlessWriteScreenPng(LPCSTR path);
 
 // The pointer: its position, the system id of its shape (0 for an image cursor or a hidden
 // pointer), whether it is shown, the surface that grabs it and the rectangle it is held in.

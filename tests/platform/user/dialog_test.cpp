@@ -149,4 +149,27 @@ TEST(UserDialog, InitDialogFocusAndModalResult) {
   UnregisterClassA("ProbeClass", module.handle());
 }
 
+TEST(UserDialog, DamagedTemplatesAreRefused) {
+  // A font of 17408 points: the template is damaged, and its glyphs would be enormous.
+  constexpr char HUGE_FONT[] = R"(
+dialog 201 {
+  rect 0 0 100 50
+  style 0x80C00000
+  font 17408 "DejaVu Sans"
+}
+dialog 202 {
+  rect 0 0 100 50
+  style 0x80C00000
+  font 144 "DejaVu Sans"
+}
+)";
+  ScriptModule module(HUGE_FONT);
+  EXPECT_EQ(CreateDialogParamA(module.handle(), MAKEINTRESOURCEA(201), 0, NoDialogProc, 0), 0u);
+  const HWND largest = CreateDialogParamA(module.handle(), MAKEINTRESOURCEA(202), 0, NoDialogProc, 0);
+  EXPECT_NE(largest, 0u) << "144 points is still taken";
+  DestroyWindow(largest);
+  const BYTE cut[] = {0x00, 0x00, 0xC0, 0x80, 0, 0, 0, 0, 5};
+  EXPECT_EQ(CreateDialogIndirectParamA(0, cut, sizeof cut, 0, NoDialogProc, 0), 0u);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/user/cursor.h"
 #include "platform/user/metrics.h"
 #include "tests/platform/user/user_fixture.h"
 
@@ -212,6 +213,121 @@ TEST_F(UserInput, ActivationMessagesInOrder) {
   PumpIdle();
   EXPECT_EQ(GetActiveWindow(), first);
   EXPECT_EQ(log.Count(first, WM_MOUSEACTIVATE), 1);
+}
+
+TEST_F(UserInput, TrackingLoopTakesOnlyMouseMessages) {
+  // The shape of a sizing loop: capture, then take mouse messages only, without waiting,
+  // until a button goes up; a WM_CANCELMODE ends it too.
+  const HWND w = Top("Track", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  PumpIdle();
+  PostMessageA(w, WM_USER, 0, 0);  // not a mouse message: stays queued
+  SetCapture(w);
+  HeadlessMouseMove(400, 300);
+  HeadlessMouseMove(410, 305);
+  HeadlessButton(BB_LEFT, false);
+  std::vector<POINT> moves;
+  bool released = false;
+  for (int spins = 0; !released && spins < 1000; ++spins) {
+    MSG msg;
+    if (!PeekMessageA(&msg, w, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) continue;
+    if (msg.message == WM_MOUSEMOVE) moves.push_back(msg.pt);
+    released = msg.message == WM_LBUTTONUP;
+  }
+  ReleaseCapture();
+  EXPECT_TRUE(released);
+  ASSERT_EQ(moves.size(), 1u) << "moves that queue up are merged";
+  EXPECT_EQ(moves[0].x, 410);
+  MSG left;
+  ASSERT_TRUE(PeekMessageA(&left, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(left.message, (UINT)WM_USER);
+}
+
+TEST_F(UserInput, ClassCursorShowsOverTheClientArea) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = LoggingProc;
+  wc.hCursor = LoadCursorA(0, IDC_CROSS);
+  wc.lpszClassName = "Crosshair";
+  UnregisterClassA("Crosshair", 0);
+  RegisterClassA(&wc);
+  const HWND w = scope.Add(CreateWindowExA(0, "Crosshair", "", WS_POPUP | WS_VISIBLE | WS_THICKFRAME, 500, 400, 100, 100, 0, 0, 0, nullptr));
+  PumpIdle();
+  HeadlessMouseMove(550, 450);
+  PumpIdle();
+  EXPECT_EQ(HeadlessCursorId(), 32515u);
+  HeadlessMouseMove(501, 450);  // the left sizing edge
+  PumpIdle();
+  EXPECT_EQ(HeadlessCursorId(), 32644u) << "IDC_SIZEWE";
+  EXPECT_EQ(ShowCursor(FALSE), -1);
+  EXPECT_FALSE(HeadlessCursorShown());
+  EXPECT_EQ(ShowCursor(TRUE), 0);
+  EXPECT_TRUE(HeadlessCursorShown());
+  (void)w;
+}
+
+TEST_F(UserInput, ContextMenuAndHelpReachTheParent) {
+  const HWND top = Top("Helped", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  const HWND child = CreateWindowExA(0, "Helped", "", WS_CHILD | WS_VISIBLE, 20, 20, 40, 40, top, (HMENU)9, 0, nullptr);
+  PumpIdle();
+  SetFocus(child);
+  log.Clear();
+  HeadlessClick(30, 30, BB_RIGHT);
+  HeadlessPress(VK_F1);
+  HeadlessPress(VK_APPS);
+  PumpIdle();
+  std::vector<LPARAM> points;
+  HWND clicked = 0;
+  const HELPINFO* help = nullptr;
+  for (const LoggedMsg& e : log.entries) {
+    if (e.hwnd == top && e.message == WM_CONTEXTMENU) {
+      points.push_back(e.lParam);
+      clicked = (HWND)e.wParam;
+    }
+    if (e.hwnd == top && e.message == WM_HELP) help = reinterpret_cast<const HELPINFO*>(e.lParam);
+  }
+  ASSERT_EQ(points.size(), 2u) << "the child passes them on";
+  EXPECT_EQ(clicked, child);
+  EXPECT_EQ(GET_X_LPARAM(points[0]), 30) << "screen coordinates of the click";
+  EXPECT_EQ(points[1], (LPARAM)-1) << "from the keyboard";
+  EXPECT_NE(help, nullptr);
+  EXPECT_EQ(log.Count(child, WM_HELP), 1);
+}
+
+TEST_F(UserInput, CaptionHelpButtonThenAControlGivesItsHelp) {
+  RegisterLoggingClass("Helped");
+  const HWND top = scope.Add(CreateWindowExA(WS_EX_CONTEXTHELP, "Helped", "Help", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                                             0, 0, 200, 120, 0, 0, 0, nullptr));
+  const HWND child = CreateWindowExA(0, "Helped", "", WS_CHILD | WS_VISIBLE, 20, 20, 40, 40, top, (HMENU)9, 0, nullptr);
+  PumpIdle();
+  // The help button sits left of the close button at the caption's right end: past the
+  // 3-pixel frame, a 2-pixel gap, the 16-pixel close button and another gap.
+  RECT r;
+  GetWindowRect(top, &r);
+  HELPINFO got = {};
+  log.handler = [&](HWND h, UINT m, WPARAM, LPARAM lp, LRESULT*) {
+    if (h == child && m == WM_HELP) got = *reinterpret_cast<const HELPINFO*>(lp);
+    return false;
+  };
+  log.Clear();
+  HeadlessClick(r.right - 3 - 2 - 16 - 2 - 8, r.top + 10);
+  POINT inChild = {30, 30};
+  ClientToScreen(child, &inChild);
+  HeadlessClick(inChild.x, inChild.y);
+  PumpIdle();
+  EXPECT_EQ(log.Count(child, WM_HELP), 1);
+  EXPECT_EQ(got.iCtrlId, 9);
+  EXPECT_EQ((HWND)got.hItemHandle, child);
+  EXPECT_EQ(got.MousePos.x, inChild.x);
+}
+
+TEST_F(UserInput, ChildFromPointSkipsInvisibleChildren) {
+  const HWND top = Top("Points", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  const HWND hidden = CreateWindowExA(0, "Points", "", WS_CHILD, 0, 0, 50, 50, top, (HMENU)1, 0, nullptr);
+  const HWND shown = CreateWindowExA(0, "Points", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 80, top, (HMENU)2, 0, nullptr);
+  EXPECT_EQ(ChildWindowFromPointEx(top, {10, 10}, CWP_ALL), hidden);
+  EXPECT_EQ(ChildWindowFromPointEx(top, {10, 10}, CWP_SKIPINVISIBLE), shown);
+  EXPECT_EQ(ChildWindowFromPointEx(top, {150, 100}, CWP_SKIPINVISIBLE), top);
+  EXPECT_EQ(ChildWindowFromPointEx(top, {500, 10}, CWP_SKIPINVISIBLE), 0u) << "outside the parent";
+  EXPECT_EQ(WindowFromPoint({10, 10}), shown);
 }
 
 }  // namespace

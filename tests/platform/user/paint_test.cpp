@@ -202,4 +202,22 @@ TEST(UserPaint, ScrollMovesPixelsAndInvalidatesTheUncoveredPart) {
   EXPECT_EQ(update.bottom, 10);
 }
 
+TEST(UserPaint, HugeWindowKeepsBoundedPixels) {
+  RegisterLoggingClass("Huge");
+  WindowScope scope;
+  const HWND w = scope.Add(CreateWindowExA(0, "Huge", "", WS_POPUP | WS_VISIBLE, 0, 0, 100000, 90000, 0, 0, 0, nullptr));
+  ASSERT_NE(w, 0u);
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.right, 100000) << "the window keeps its size";
+  Surface snap;
+  ASSERT_TRUE(WindowSnapshot(w, false, &snap));
+  EXPECT_LE(snap.width, BACKEND_MAX_SURFACE_SIDE);
+  EXPECT_LE((int64_t)snap.width * snap.height, BACKEND_MAX_SURFACE_PIXELS);
+  const HDC dc = GetDC(w);
+  const RECT far = {50000, 50000, 50010, 50010};
+  EXPECT_TRUE(FillRect(dc, &far, (HBRUSH)GetStockObject(BLACK_BRUSH)));  // clipped away
+  ReleaseDC(w, dc);
+}
+
 }  // namespace
