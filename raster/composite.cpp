@@ -18,10 +18,6 @@
 
 namespace {
 
-RectL BoxRect(int32_t x, int32_t y, int32_t w, int32_t h) { return {x, y + h - 1, x + w - 1, y}; }
-int32_t WidthOf(const RectL& r) { return r.x1 - r.x0 + 1; }
-int32_t HeightOf(const RectL& r) { return r.top - r.bottom + 1; }
-
 RectL Moved(RectL r, int32_t dx, int32_t dy) {
   RectOffset(&r, dx, dy);
   return r;
@@ -175,16 +171,16 @@ int ScaledWalk(Walk& w, const RectL& srcRect, const RectL& dstRect) {
   int ok = 1;
   if (w.srcRecord) {
     RectL part = Moved(srcRect, -w.srcRecordRect.x0, -w.srcRecordRect.bottom);
-    const RectL whole = {0, HeightOf(dstRect) - 1, WidthOf(dstRect) - 1, 0};
-    record = MaskRecAlloc(WidthOf(dstRect), HeightOf(dstRect));
+    const RectL whole = {0, RectHeight(dstRect) - 1, RectWidth(dstRect) - 1, 0};
+    record = MaskRecAlloc(RectWidth(dstRect), RectHeight(dstRect));
     ok = record && MaskRecClipMerge(record, &whole, w.srcRecord, &part, 1);
   }
   if (ok && w.srcMask) {
-    mask = ImgCreate(IMG_MASK8, WidthOf(dstRect), HeightOf(dstRect), 0, 0, IMG_STORE_TILES,
+    mask = ImgCreate(IMG_MASK8, RectWidth(dstRect), RectHeight(dstRect), 0, 0, IMG_STORE_TILES,
                      nullptr, nullptr);
     ok = mask && ImgComposite(nullptr, mask, 0, 0, mask->width, mask->height, nullptr, w.srcMask,
                               srcRect.x0 - w.srcMaskRect.x0, srcRect.bottom - w.srcMaskRect.bottom,
-                              WidthOf(srcRect), HeightOf(srcRect), nullptr, 0);
+                              RectWidth(srcRect), RectHeight(srcRect), nullptr, 0);
   }
   if (ok) {
     w.srcRecord = record;
@@ -253,7 +249,8 @@ int Composite(Compositor* c, DrawContext* ctx, ImageHeader* dst, RectL dstRect,
   w.comp = c;
   if (!TakeItems(w, dst, &dstRect, src, &srcRect, flags, !mapped)) return 1;
 
-  c->scaling = mapped || WidthOf(srcBox) != WidthOf(dstBox) || HeightOf(srcBox) != HeightOf(dstBox);
+  c->scaling =
+      mapped || RectWidth(srcBox) != RectWidth(dstBox) || RectHeight(srcBox) != RectHeight(dstBox);
   if (c->scaling) {
     // Paletted images are point sampled: their indices cannot be averaged.
     c->resampleMode = ctx && ctx->resampleMode == 2 && src->type != IMG_PALETTED &&
@@ -262,9 +259,9 @@ int Composite(Compositor* c, DrawContext* ctx, ImageHeader* dst, RectL dstRect,
                           : 1;
     if (!mapped) {
       RectL s, d;
-      if (!ImgCompositeClip(dstBox.x0, dstBox.bottom, WidthOf(dstBox), HeightOf(dstBox), &dstRect,
-                            srcBox.x0, srcBox.bottom, WidthOf(srcBox), HeightOf(srcBox), &srcRect,
-                            &s, &d)) {
+      if (!ImgCompositeClip(dstBox.x0, dstBox.bottom, RectWidth(dstBox), RectHeight(dstBox),
+                            &dstRect, srcBox.x0, srcBox.bottom, RectWidth(srcBox),
+                            RectHeight(srcBox), &srcRect, &s, &d)) {
         return 1;
       }
       srcRect = s;
@@ -272,10 +269,10 @@ int Composite(Compositor* c, DrawContext* ctx, ImageHeader* dst, RectL dstRect,
     }
     RectNormalize(&c->dstMap, mapped ? dstMap : &dstRect);
     RectNormalize(&c->srcMap, mapped ? srcMap : &srcRect);
-    c->dstMapWidth = WidthOf(c->dstMap);
-    c->dstMapHeight = HeightOf(c->dstMap);
-    c->srcMapWidth = WidthOf(c->srcMap);
-    c->srcMapHeight = HeightOf(c->srcMap);
+    c->dstMapWidth = RectWidth(c->dstMap);
+    c->dstMapHeight = RectHeight(c->dstMap);
+    c->srcMapWidth = RectWidth(c->srcMap);
+    c->srcMapHeight = RectHeight(c->srcMap);
   } else {
     const int32_t ox = dstBox.x0 - srcBox.x0, oy = dstBox.bottom - srcBox.bottom;
     const RectL moved = Moved(srcRect, ox, oy);
@@ -393,10 +390,10 @@ int ImgComposite(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t dy, int
   if (mapped) {
     RectOfImage(&srcRect, src);
   } else {
-    const RectL box = BoxRect(sx, sy, sw, sh);
+    const RectL box = RectOfBox(sx, sy, sw, sh);
     if (!RectIntersect(&srcRect, &box, &src->clipRect)) return 1;
   }
-  const RectL dstBox = BoxRect(dx, dy, dw, dh);
+  const RectL dstBox = RectOfBox(dx, dy, dw, dh);
   if (!RectIntersect(&dstRect, &dstBox, &dst->clipRect)) return 1;
   if (mapped && !RectIntersect(&dstRect, &dstRect, dstMap)) return 1;
 
@@ -404,7 +401,7 @@ int ImgComposite(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t dy, int
   if (!c) return 0;
   c->opacity = uint8_t(opacity);
   const int ok = Composite(c, ctx, dst, dstRect, dstMap, src, srcRect, srcMap,
-                           BoxRect(sx, sy, sw, sh), dstBox, flags);
+                           RectOfBox(sx, sy, sw, sh), dstBox, flags);
   MemFree(c);
   return ok;
 }
@@ -425,7 +422,7 @@ int ImgCompositeMasked(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t d
   if (PalettedOtherThan8(dst) || PalettedOtherThan8(src) || alpha->bitsPerPixel != 8) return 0;
 
   RectL srcRect, dstRect;
-  const RectL srcBox = BoxRect(sx, sy, width, height), dstBox = BoxRect(dx, dy, width, height);
+  const RectL srcBox = RectOfBox(sx, sy, width, height), dstBox = RectOfBox(dx, dy, width, height);
   if (!RectIntersect(&srcRect, &srcBox, &src->clipRect) ||
       !RectIntersect(&dstRect, &dstBox, &dst->clipRect)) {
     return 1;
@@ -442,7 +439,7 @@ int ImgCompositeMasked(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t d
 int ImgCompositeOp(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t dy, int32_t dw,
                    int32_t dh, ImageHeader* src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
                    uint32_t code) {
-  const RectL rect = BoxRect(dx, dy, dw, dh);
+  const RectL rect = RectOfBox(dx, dy, dw, dh);
   switch (code & 0xFFFF) {
     case COMP_OP_FLIP: return ImgFlipVertical(ctx, dst, &rect);
     case COMP_OP_MIRROR: return ImgMirrorHorizontal(ctx, dst, &rect);
@@ -454,7 +451,7 @@ int ImgCompositeOp(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t dy, i
 bool ImgCompositeClip(int32_t dx, int32_t dy, int32_t dw, int32_t dh, const RectL* dstClip,
                       int32_t sx, int32_t sy, int32_t sw, int32_t sh, const RectL* srcClip,
                       RectL* srcOut, RectL* dstOut) {
-  RectL s = BoxRect(sx, sy, sw, sh), d = BoxRect(dx, dy, dw, dh);
+  RectL s = RectOfBox(sx, sy, sw, sh), d = RectOfBox(dx, dy, dw, dh);
   // An edge moved on one side moves the other side's edge in proportion: a low edge to the
   // first pixel it reaches, a high edge to the last.
   auto low = [](int64_t edge, int64_t from, int64_t to, int64_t fromSize, int64_t toSize) {

@@ -16,8 +16,6 @@
 
 namespace {
 
-int32_t WidthOf(const RectL& r) { return r.x1 - r.x0 + 1; }
-
 // (x, y, w, h) as a rect cut to `clip`; false when nothing is left.
 bool BoxInClip(RectL* out, int32_t x, int32_t y, int32_t w, int32_t h, const RectL& clip) {
   if (w < 1 || h < 1) return false;
@@ -26,10 +24,6 @@ bool BoxInClip(RectL* out, int32_t x, int32_t y, int32_t w, int32_t h, const Rec
   out->x1 = int32_t(std::min<int64_t>(int64_t{x} + w - 1, clip.x1));
   out->top = int32_t(std::min<int64_t>(int64_t{y} + h - 1, clip.top));
   return !RectIsEmpty(out);
-}
-
-RectL BoxRect(int32_t x, int32_t y, int32_t w, int32_t h) {
-  return {x, int32_t(int64_t{y} + h - 1), int32_t(int64_t{x} + w - 1), y};
 }
 
 // The transparency records and mask images that take part in a paint.
@@ -113,7 +107,7 @@ int ImgPaintRegion(DrawContext* ctx, ImageHeader* image, int32_t x, int32_t y, i
   painter.needsCoverage = NeedsCoverage(items, ctx);
   int noOp;
   if (!ImgPainterSetup(&painter, image, color, flags, &noOp) || noOp) return 1;
-  if (!ImgPainterAllocBuffer(&painter, WidthOf(rect))) return 0;
+  if (!ImgPainterAllocBuffer(&painter, RectWidth(rect))) return 0;
   ImgPainterSetOpacity(&painter, CtxGetOpacity(ctx));
   RegionOps ops;
   ImgPainterInstall(&painter, &ops, items.ownRecord || items.extraRecord);
@@ -149,9 +143,9 @@ int ImgPaintAlphaRegion(DrawContext* ctx, ImageHeader* image, ImageHeader* alpha
   painter.kernelNoRow = code != MERGE_NORMAL ? painter.kernelRow[COV_NONE] : nullptr;
   painter.kernelOneRow = nullptr;
   painter.kernelTwoRows = nullptr;
-  if (!ImgPainterAllocBuffer(&painter, WidthOf(rect))) return 0;
+  if (!ImgPainterAllocBuffer(&painter, RectWidth(rect))) return 0;
   if (code != MERGE_NORMAL) {
-    painter.scratchLine = static_cast<uint8_t*>(MemAlloc(size_t(WidthOf(rect)) * 4));
+    painter.scratchLine = static_cast<uint8_t*>(MemAlloc(size_t(RectWidth(rect)) * 4));
     if (!painter.scratchLine) {
       ImgPainterFreeBuffers(&painter);
       return 0;
@@ -185,7 +179,7 @@ int ImgPaintColorMasked(DrawContext* ctx, ImageHeader* image, int32_t x, int32_t
                         int32_t h, ImageHeader* mask, int32_t mx, int32_t my,
                         const ColorRec* color) {
   if (!ctx || !image || !mask) return 0;
-  const RectL placed = BoxRect(x - mx, y - my, mask->width, mask->height);
+  const RectL placed = RectOfBox(x - mx, y - my, mask->width, mask->height);
   const uint32_t flags = uint32_t(CtxGetMergeMode(ctx)) | PAINT_EXTRA_MASK;
   return ImgPaintRegion(ctx, image, x, y, w, h, nullptr, nullptr, mask, &placed, color, flags);
 }
@@ -194,7 +188,7 @@ int ImgPaintImageMasked(DrawContext* ctx, ImageHeader* image, ImageHeader* alpha
                         int32_t y, int32_t w, int32_t h, ImageHeader* mask, int32_t mx,
                         int32_t my, const ColorRec* color) {
   if (!ctx || !image || !alpha || !mask) return 0;
-  const RectL placed = BoxRect(x - mx, y - my, w, h);
+  const RectL placed = RectOfBox(x - mx, y - my, w, h);
   const uint32_t flags = uint32_t(CtxGetMergeMode(ctx)) | PAINT_EXTRA_MASK;
   return ImgPaintAlphaRegion(ctx, image, alpha, 0, x, y, w, h, nullptr, nullptr, mask, &placed,
                              color, flags);
@@ -213,9 +207,9 @@ int ImgPaintBitMask(DrawContext* ctx, ImageHeader* image, int32_t x, int32_t y, 
   const int previous = CtxSetOpacity(use, opacity);
   int ok = 0;
   MaskRec* record = MaskRecAlloc(w, h);
-  const RectL part = BoxRect(bx, by, w, h);
+  const RectL part = RectOfBox(bx, by, w, h);
   if (record && MaskRecFromBits(record, bits, &part)) {
-    const RectL placed = BoxRect(x, y, w, h);
+    const RectL placed = RectOfBox(x, y, w, h);
     ok = ImgPaintRegion(use, image, x, y, w, h, record, &placed, nullptr, nullptr, color,
                         code | PAINT_EXTRA_TRANSPARENCY);
   }

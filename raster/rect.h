@@ -16,6 +16,14 @@ struct RectL {
   int32_t bottom;
 };
 
+inline int32_t RectWidth(const RectL& rect) { return rect.x1 - rect.x0 + 1; }
+inline int32_t RectHeight(const RectL& rect) { return rect.top - rect.bottom + 1; }
+
+// The rect of a width x height block whose left and bottom are (x, y).
+inline RectL RectOfBox(int32_t x, int32_t y, int32_t width, int32_t height) {
+  return {x, int32_t(int64_t{y} + height - 1), int32_t(int64_t{x} + width - 1), y};
+}
+
 void RectSet(RectL* rect, int32_t x0, int32_t top, int32_t x1, int32_t bottom);
 inline void RectInit(RectL* rect, int32_t x0, int32_t top, int32_t x1, int32_t bottom) {
   RectSet(rect, x0, top, x1, bottom);

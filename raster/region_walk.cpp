@@ -52,12 +52,9 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-int32_t WidthOf(const RectL& r) { return r.x1 - r.x0 + 1; }
-int32_t HeightOf(const RectL& r) { return r.top - r.bottom + 1; }
-
 // Maps a rect of source coordinates onto the destination rect that `from` (source) stands for.
 RectL SourceToDest(const RectL& r, const RectL& from, const RectL& to) {
-  const int64_t w = WidthOf(to), h = HeightOf(to), W = WidthOf(from), H = HeightOf(from);
+  const int64_t w = RectWidth(to), h = RectHeight(to), W = RectWidth(from), H = RectHeight(from);
   return {int32_t(FloorDiv(w * (int64_t{r.x0} - from.x0), W) + to.x0),
           int32_t(FloorDiv((int64_t{r.top} - from.bottom + 1) * h, H) + to.bottom - 1),
           int32_t(FloorDiv(w * (int64_t{r.x1} - from.x0 + 1), W) + to.x0 - 1),
@@ -66,7 +63,7 @@ RectL SourceToDest(const RectL& r, const RectL& from, const RectL& to) {
 
 // The source pixels under a destination rect, the inverse of SourceToDest.
 RectL DestToSource(const RectL& r, const RectL& from, const RectL& to) {
-  const int64_t w = WidthOf(to), h = HeightOf(to), W = WidthOf(from), H = HeightOf(from);
+  const int64_t w = RectWidth(to), h = RectHeight(to), W = RectWidth(from), H = RectHeight(from);
   return {int32_t(from.x0 + FloorDiv((int64_t{r.x0} - to.x0) * W, w)),
           int32_t(from.bottom + FloorDiv((int64_t{r.top} - to.bottom + 1) * H - 1, h)),
           int32_t(from.x0 + FloorDiv((int64_t{r.x1} - to.x0 + 1) * W - 1, w)),
@@ -205,17 +202,17 @@ int WalkRow(const RegionOps* ops, Stream* streams, int count, const RectL& work,
 int WalkRows(DrawContext* ctx, const RegionOps* ops, const RectL& work, Stream* streams,
              int count) {
   const uint8_t opacity = uint8_t(CtxGetOpacity(ctx));
-  const uint32_t rows = uint32_t(HeightOf(work));
+  const uint32_t rows = uint32_t(RectHeight(work));
   ProgressSteps progress;
   ProgressStepsBegin(&progress, ctx, rows, ImgProgressLoopSteps(ctx));
   int ok = !ops->begin || ops->begin(ops->context, &work);
   if (ok && count == 0 && !ops->nextRow) {
-    ok = ops->run(ops->context, 0, 0, WidthOf(work), nullptr) && ProgressStepsAt(&progress, rows);
+    ok = ops->run(ops->context, 0, 0, RectWidth(work), nullptr) && ProgressStepsAt(&progress, rows);
   } else {
     const KernelCoverage empty = {nullptr, nullptr, opacity};
     for (int32_t y = work.bottom; ok && y <= work.top; ++y) {
       ok = count ? WalkRow(ops, streams, count, work, y, opacity)
-                 : ops->run(ops->context, work.x0, y, WidthOf(work), &empty);
+                 : ops->run(ops->context, work.x0, y, RectWidth(work), &empty);
       if (ok && ops->nextRow) ops->nextRow(ops->context);
       ok = ok && ProgressStepsAt(&progress, uint32_t(y - work.bottom + 1));
     }
@@ -231,9 +228,9 @@ bool ResampleItem(Item* item, const RectL& placed, const RectL& work, const Rect
                   const RectL& rect) {
   RectL part = DestToSource(work, src, rect);
   RectOffset(&part, -placed.x0, -placed.bottom);
-  const RectL whole = {0, HeightOf(work) - 1, WidthOf(work) - 1, 0};
+  const RectL whole = {0, RectHeight(work) - 1, RectWidth(work) - 1, 0};
   if (item->record) {
-    MaskRec* record = MaskRecAlloc(WidthOf(work), HeightOf(work));
+    MaskRec* record = MaskRecAlloc(RectWidth(work), RectHeight(work));
     if (!record || !MaskRecClipMerge(record, &whole, item->record, &part, 1)) {
       MaskRecFree(record);
       return false;
@@ -280,7 +277,7 @@ int ImgWalkRegion(DrawContext* ctx, const RegionOps* ops, const RectL* rect, con
   if (!ops || !rect || !ops->run) return 0;
   const RectL src = srcRect ? *srcRect : *rect;
   if (RectIsEmpty(rect) || RectIsEmpty(&src)) return 1;
-  const bool sameSize = WidthOf(src) == WidthOf(*rect) && HeightOf(src) == HeightOf(*rect);
+  const bool sameSize = RectWidth(src) == RectWidth(*rect) && RectHeight(src) == RectHeight(*rect);
 
   // The items in stream order, each with the pixels it can cover in destination coordinates;
   // the work rect is cut to all of them.

@@ -19,10 +19,6 @@ struct SegmentPaint {
   TileRec* held;
 };
 
-bool Inside(const RectL& r, const POINT& p) {
-  return p.x >= r.x0 && p.x <= r.x1 && p.y >= r.bottom && p.y <= r.top;
-}
-
 // The painter for the segment's colour, with a work row for row parts of up to `longest`
 // pixels: 1 ready, -1 nothing to paint, 0 failure.
 int PrepareSegment(SegmentPaint* sp, const DrawContext* ctx, ImageHeader* image,
@@ -138,8 +134,9 @@ int ImgDrawSegment(DrawContext* ctx, ImageHeader* image, const POINT* p, const P
   if (!SegPixelsInit(&sp.seg, p, q, skipP, skipQ)) return 1;
   RectL whole;
   RectOfImage(&whole, image);
-  if (!image->mask && !image->transparency && Inside(whole, *p) && Inside(whole, *q) &&
-      Inside(image->clipRect, *p) && Inside(image->clipRect, *q)) {
+  if (!image->mask && !image->transparency && RectContainsPoint(&whole, p) &&
+      RectContainsPoint(&whole, q) && RectContainsPoint(&image->clipRect, p) &&
+      RectContainsPoint(&image->clipRect, q)) {
     return ImgDrawSegmentFast(ctx, image, p, q, skipP, skipQ, color);
   }
 

@@ -93,8 +93,6 @@ bool Allocate(T** out, size_t count) {
   return *out != nullptr;
 }
 
-int32_t WidthOf(const RectL& r) { return r.x1 - r.x0 + 1; }
-
 void TakeRegion(Compositor* c, const RectL* rect) {
   RectOffset(&c->srcRegion, rect->x0 - c->dstRegion.x0, rect->bottom - c->dstRegion.bottom);
   c->srcRegion.x1 = c->srcRegion.x0 + (rect->x1 - rect->x0);
@@ -108,7 +106,7 @@ void TakeRegion(Compositor* c, const RectL* rect) {
 int CompMaskBegin(void* context, const RectL* rect) {
   Compositor* c = Of(context);
   TakeRegion(c, rect);
-  const size_t n = size_t(WidthOf(*rect));
+  const size_t n = size_t(RectWidth(*rect));
   if (c->convert && (!Allocate(&c->srcBuffer, 4 * n) || !Allocate(&c->dstBuffer, 4 * n))) {
     return 0;
   }

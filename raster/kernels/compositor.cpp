@@ -45,9 +45,6 @@ const MergeKernel* DirectRow(const Compositor* c, const ImageHeader* dst, const 
   return row;
 }
 
-int32_t WidthOf(const RectL& r) { return r.x1 - r.x0 + 1; }
-int32_t HeightOf(const RectL& r) { return r.top - r.bottom + 1; }
-
 template <typename T>
 bool Allocate(T** out, size_t count) {
   *out = static_cast<T*>(MemAlloc(count * sizeof(T) + 8));
@@ -74,7 +71,7 @@ uint8_t* PixelIn(uint8_t* row, int32_t column, int32_t bits, int32_t* bit) {
 // blend rows and accumulators.
 bool BeginScaling(Compositor* c, const RectL* rect) {
   const int64_t sw = c->srcMapWidth, dw = c->dstMapWidth;
-  const int32_t n = WidthOf(*rect);
+  const int32_t n = RectWidth(*rect);
   const int64_t x = rect->x0 - c->dstMap.x0;
   int64_t first, last;
   if (c->resampleMode == 1) {
@@ -207,10 +204,10 @@ int CompBeginGeneral(void* context, const RectL* rect) {
   } else {
     TakeRegion(c, rect);
     c->srcRow = CompTileRow(c->srcTile, c->srcRegion.bottom);
-    if (c->srcReader && !Allocate(&c->srcBuffer, 4 * size_t(WidthOf(*rect)))) return 0;
+    if (c->srcReader && !Allocate(&c->srcBuffer, 4 * size_t(RectWidth(*rect)))) return 0;
   }
   c->dstRow = CompTileRow(c->dstTile, rect->bottom);
-  return !(c->dstReader || c->dstWriter) || Allocate(&c->dstBuffer, 4 * size_t(WidthOf(*rect)));
+  return !(c->dstReader || c->dstWriter) || Allocate(&c->dstBuffer, 4 * size_t(RectWidth(*rect)));
 }
 
 int CompBeginDirect(void* context, const RectL* rect) {
@@ -295,10 +292,10 @@ int CompRunBlock(void* context, int32_t, int32_t, int32_t count, const KernelCov
   const int32_t sstep = c->args.srcPixelStep, dstep = c->args.dstPixelStep;
   const uint8_t* src = c->srcRow + (c->srcRegion.x0 - s->rect.x0) * sstep + c->srcChannel;
   uint8_t* dst = c->dstRow + (c->dstRegion.x0 - d->rect.x0) * dstep + c->dstChannel;
-  const int32_t rows = HeightOf(c->dstRegion);
+  const int32_t rows = RectHeight(c->dstRegion);
   const KernelCoverage cov = {nullptr, nullptr, c->opacity};
   // Whole tile rows of both tiles lie one after the other: one call covers the region.
-  if (count == WidthOf(s->rect) && count == WidthOf(d->rect) && rows > 1 && sstep == dstep &&
+  if (count == RectWidth(s->rect) && count == RectWidth(d->rect) && rows > 1 && sstep == dstep &&
       s->rowBytes == d->rowBytes && d->rowBytes % dstep == 0) {
     c->kernelNoRow(&c->args, uint32_t(int64_t{rows} * (d->rowBytes / dstep)), dst, src, &cov);
     return 1;
@@ -315,10 +312,10 @@ int CompRunCopy(void* context, int32_t, int32_t, int32_t count, const KernelCove
   const TileRec* d = c->dstTile;
   const int32_t bits = c->dstImage->bitsPerPixel * c->dstImage->planes;
   uint8_t* dst = c->dstRow + int64_t{c->dstRegion.x0 - d->rect.x0} * bits / 8;
-  const int32_t rows = HeightOf(c->dstRegion);
+  const int32_t rows = RectHeight(c->dstRegion);
   if (!c->srcRow) {
     // Whole tile rows of the destination lie one after the other: one fill covers them.
-    const bool block = count == WidthOf(d->rect) && d->rowBytes * 8 % bits == 0;
+    const bool block = count == RectWidth(d->rect) && d->rowBytes * 8 % bits == 0;
     if (block) {
       CompFillPixels(dst, 0, c->solidColor, bits, int32_t(int64_t{rows} * d->rowBytes * 8 / bits));
       return 1;
@@ -329,7 +326,7 @@ int CompRunCopy(void* context, int32_t, int32_t, int32_t count, const KernelCove
     return 1;
   }
   const uint8_t* src = c->srcRow + int64_t{c->srcRegion.x0 - s->rect.x0} * bits / 8;
-  if (count == WidthOf(s->rect) && count == WidthOf(d->rect) && s->rowBytes == d->rowBytes) {
+  if (count == RectWidth(s->rect) && count == RectWidth(d->rect) && s->rowBytes == d->rowBytes) {
     std::memmove(dst, src, size_t(rows) * size_t(d->rowBytes));
     return 1;
   }

@@ -108,8 +108,6 @@ struct RowsOfType {
 template <int N>
 constexpr RowsOfType kRows = {&PointRowBytes<N>, &ShrinkRow<N>, &StretchRow<N>};
 
-int32_t WidthOf(const RectL& r) { return r.x1 - r.x0 + 1; }
-
 int32_t BytesOf(const Compositor* c) { return c->workBits / 8; }
 
 // Copies one pixel of the line from position `from` to `to` (pixel indices).
@@ -228,7 +226,7 @@ int PixPreparePointRow(Compositor* comp, int32_t y) {
   if (s == comp->lastSrcRow) return 1;
   if (!PixResampleSourceRow(comp, s, comp->srcWindow.x0, comp->srcWindow.x1)) return 0;
   const int64_t r = int64_t{comp->dstRegion.x0 - comp->dstMap.x0} * sw;
-  comp->nearestRow(comp->rowImage, 0, comp->srcBuffer, 0, dw, sw, WidthOf(comp->dstRegion),
+  comp->nearestRow(comp->rowImage, 0, comp->srcBuffer, 0, dw, sw, RectWidth(comp->dstRegion),
                    dw - r % dw);
   comp->lastSrcRow = s;
   return 1;
@@ -237,7 +235,7 @@ int PixPreparePointRow(Compositor* comp, int32_t y) {
 int PixPrepareBlendRow(Compositor* comp, int32_t y) {
   const int64_t sw = comp->srcMapWidth, sh = comp->srcMapHeight;
   const int64_t dw = comp->dstMapWidth, dh = comp->dstMapHeight;
-  const int32_t n = WidthOf(comp->dstRegion), channels = PixChannelsOf(comp->workType);
+  const int32_t n = RectWidth(comp->dstRegion), channels = PixChannelsOf(comp->workType);
   const int64_t d = int64_t{y - comp->dstMap.bottom} * sh;
   const int64_t bottom = comp->srcMap.bottom;
   const bool masked = comp->resampleMask;
@@ -249,7 +247,7 @@ int PixPrepareBlendRow(Compositor* comp, int32_t y) {
     }
     const ResampleLine line = {comp->srcBuffer, masked ? comp->srcMask : nullptr,
                                comp->srcWindow.x0 - comp->srcMap.x0,
-                               WidthOf(comp->srcWindow)};
+                               RectWidth(comp->srcWindow)};
     const int64_t start = int64_t{comp->dstRegion.x0 - comp->dstMap.x0} * sw;
     (dw < sw ? comp->shrinkRow : comp->stretchRow)(out, outMask, &line, dw, sw, n, start);
     return true;
