@@ -44,7 +44,7 @@ int MaskLevel(BrushDab* dab, int32_t x, int32_t y, const uint8_t** at) {
   TileRec* tile = Hold(&dab->heldMaskTile, mask, mx, my, TileLockReadSolid);
   if (!tile) return -1;
   if (!tile->data) return TileSolidColor(tile)->comp[0];
-  *at = tile->data + int64_t{my - tile->rect.bottom} * tile->rowBytes + (mx - tile->rect.x0);
+  *at = TileRowAddress(tile, my) + (mx - tile->rect.x0);
   return **at;
 }
 
@@ -113,7 +113,7 @@ int ImgDabStamp(BrushDab* dab, int32_t x, int32_t y, const ColorRec* color, int3
   if (!tile) return 0;
 
   const int64_t bit = int64_t{x - tile->rect.x0} * image->bitsPerPixel;
-  uint8_t* pixel = tile->data + int64_t{y - tile->rect.bottom} * tile->rowBytes + (bit >> 3);
+  uint8_t* pixel = TileRowAddress(tile, y) + (bit >> 3);
   const int32_t offset = int32_t(bit & 7);
   if (color) {
     ImgPaintColorFor(&dab->paintArgs.color, image, dab->convert, dab->workType, color);

@@ -37,10 +37,6 @@ bool CutRect(RectL* out, const ImageHeader* image, const RectL* rect) {
   return RectIntersect(out, rect ? rect : &whole, &whole);
 }
 
-uint8_t* RowOf(const TileRec* tile, int32_t y) {
-  return tile->data + int64_t{y - tile->rect.bottom} * tile->rowBytes;
-}
-
 // The tile of a row holding a column, locked for writing while the cursor is on it.
 struct Cursor {
   TileRec* tile;
@@ -58,7 +54,7 @@ bool Hold(Cursor& c, ImageHeader* image, int32_t x, int32_t y) {
   if (!Release(c)) return false;
   TileRec* tile = ImgTileAt(image, x, y);
   if (!tile || !TileLockForWrite(tile)) return false;
-  c = {tile, RowOf(tile, y)};
+  c = {tile, TileRowAddress(tile, y)};
   return true;
 }
 
@@ -116,8 +112,8 @@ bool SwapSpans(ImageHeader* image, int32_t x0, int32_t x1, int32_t b, int32_t t,
     return false;
   }
   const int64_t at = int64_t{x0 - lower->rect.x0} * bits, count = int64_t{x1 - x0 + 1} * bits;
-  uint8_t* rb = RowOf(lower, b) + (at >> 3);
-  uint8_t* rt = RowOf(upper, t) + (at >> 3);
+  uint8_t* rb = TileRowAddress(lower, b) + (at >> 3);
+  uint8_t* rt = TileRowAddress(upper, t) + (at >> 3);
   const int offset = int(at & 7);
   if (bits >= 8) {
     std::memcpy(buffer, rt, size_t(count / 8));

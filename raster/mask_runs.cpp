@@ -64,7 +64,7 @@ int ScaleRow(CovRow* out, const CovRow& source, int32_t x0, int32_t w, int32_t W
 void PutRow(TileRec* tiles, int32_t across, int32_t y, const uint8_t* bits) {
   for (int32_t c = 0; c < across; ++c) {
     TileRec& tile = tiles[c];
-    uint8_t* row = tile.data + int64_t{y - tile.rect.bottom} * tile.rowBytes;
+    uint8_t* row = TileRowAddress(&tile, y);
     BitsCopyRow(row, 0, bits, tile.rect.x0, tile.rect.x1 - tile.rect.x0 + 1);
   }
 }

@@ -35,8 +35,7 @@ bool FillTilePart(const ImageHeader* image, TileRec* tile, const RectL& rect, Pa
   RectIntersect(&part, &tile->rect, &rect);
   if (!TileLockForWrite(tile)) return false;
   const int32_t bytes = (image->bitsPerPixel + 7) / 8;
-  uint8_t* row = tile->data + int64_t{part.bottom - tile->rect.bottom} * tile->rowBytes +
-                 int64_t{part.x0 - tile->rect.x0} * bytes;
+  uint8_t* row = TileRowAddress(tile, part.bottom) + int64_t{part.x0 - tile->rect.x0} * bytes;
   const uint32_t count = uint32_t(part.x1 - part.x0 + 1);
   for (int32_t y = part.bottom; y <= part.top; ++y, row += tile->rowBytes) {
     fill(&args, count, row, nullptr);

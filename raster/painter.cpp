@@ -30,10 +30,6 @@ bool ChangesNothing(const PaintKernel* row, bool coverage) {
   return true;
 }
 
-uint8_t* RowOf(const TileRec* tile, int32_t y) {
-  return tile->data + int64_t{y - tile->rect.bottom} * tile->rowBytes;
-}
-
 PaintKernel KernelFor(const Painter* p, const KernelCoverage* coverage) {
   if (!coverage || !coverage->row0) return p->kernelNoRow;
   return coverage->row1 ? p->kernelTwoRows : p->kernelOneRow;
@@ -169,7 +165,7 @@ void ImgPainterInstallAlpha(Painter* painter, RegionOps* ops) {
 int ImgPainterSeek(void* context, const RectL* rect) {
   auto* p = static_cast<Painter*>(context);
   if (!p->tile->data) return 0;
-  p->pixelRow = RowOf(p->tile, rect->bottom);
+  p->pixelRow = TileRowAddress(p->tile, rect->bottom);
   if (p->seekColumn) p->pixelRow += int64_t{rect->x0 - p->tile->rect.x0} * p->pixelBytes;
   return 1;
 }
@@ -220,8 +216,8 @@ void PaintNextRow(void* context) {
 int PaintAlphaBegin(void* context, const RectL* rect) {
   auto* p = static_cast<Painter*>(context);
   if (!p->tile->data || !p->alphaTile->data) return 0;
-  p->pixelRow = RowOf(p->tile, rect->bottom);
-  p->alphaRow = RowOf(p->alphaTile, rect->bottom);
+  p->pixelRow = TileRowAddress(p->tile, rect->bottom);
+  p->alphaRow = TileRowAddress(p->alphaTile, rect->bottom);
   return 1;
 }
 

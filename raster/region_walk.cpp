@@ -132,7 +132,7 @@ Advance AdvanceScan(Stream& s, int64_t x) {
     if (solid && solid->comp[0] == 255) return ADVANCE_COVERED;
     if (!tile->data && (!ReleaseHeld(s) || !Hold(s, tile, TileLockForRead))) return ADVANCE_FAILED;
     if (!tile->data) return ADVANCE_FAILED;
-    const uint8_t* row = tile->data + int64_t{s.itemRow - tile->rect.bottom} * tile->rowBytes;
+    const uint8_t* row = TileRowAddress(tile, s.itemRow);
     if (s.skipZero) {
       while (x <= last && row[x - base] == 0) ++x;
       if (x > last) {

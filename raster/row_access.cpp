@@ -24,7 +24,7 @@ void CopyTilePart(const TileRec& tile, const RectL& part, int32_t bits, int32_t 
   static const IdentityNibbles identity;
   const int32_t n = part.x1 - part.x0 + 1, from = part.x0 - tile.rect.x0, to = part.x0 - x;
   for (int32_t row = part.bottom; row <= part.top; ++row) {
-    const uint8_t* src = tile.data + int64_t{row - tile.rect.bottom} * tile.rowBytes;
+    const uint8_t* src = TileRowAddress(&tile, row);
     uint8_t* dst = buffer + int64_t{row - y} * stride;
     if (bits == 1) {
       BitsCopyRow(dst, offset + to, src, from, n);

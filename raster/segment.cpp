@@ -66,7 +66,7 @@ int PaintRowPart(SegmentPaint* sp, int32_t y, int32_t xa, int32_t xb, const Kern
     const KernelCoverage part = {cov.row0 ? cov.row0 + skip : nullptr,
                                  cov.row1 ? cov.row1 + skip : nullptr, cov.constant};
     p.tile = tile;
-    p.pixelRow = tile->data + int64_t{y - tile->rect.bottom} * tile->rowBytes;
+    p.pixelRow = TileRowAddress(tile, y);
     ImgPainterRow(&p, x, y, n, &part);
     x += n;
   }

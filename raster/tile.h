@@ -79,6 +79,11 @@ const ColorRec* TileSolidColor(const TileRec* tile);
 // larger); 1, or 0 when it cannot be read or the strip is too large.
 int TileEncode(TileRec* tile, uint8_t* out, int32_t* outLength);
 
+// The address of image row y in a locked tile, at the tile's first column.
+inline uint8_t* TileRowAddress(const TileRec* tile, int32_t y) {
+  return tile->data + int64_t{y - tile->rect.bottom} * tile->rowBytes;
+}
+
 // The tile holding pixel (x, y), null outside the grid.
 TileRec* ImgTileAt(const ImageHeader* image, int32_t x, int32_t y);
 

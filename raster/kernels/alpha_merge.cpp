@@ -98,9 +98,9 @@ void TakeRegion(Compositor* c, const RectL* rect) {
   c->srcRegion.x1 = c->srcRegion.x0 + (rect->x1 - rect->x0);
   c->srcRegion.top = c->srcRegion.bottom + (rect->top - rect->bottom);
   c->dstRegion = *rect;
-  c->srcRow = CompTileRow(c->srcTile, c->srcRegion.bottom);
-  c->dstRow = CompTileRow(c->dstTile, rect->bottom);
-  c->maskRow = CompTileRow(c->maskTile, rect->bottom);
+  c->srcRow = TileRowAddress(c->srcTile, c->srcRegion.bottom);
+  c->dstRow = TileRowAddress(c->dstTile, rect->bottom);
+  c->maskRow = TileRowAddress(c->maskTile, rect->bottom);
 }
 
 int CompMaskBegin(void* context, const RectL* rect) {

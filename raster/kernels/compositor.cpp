@@ -110,10 +110,6 @@ bool BeginScaling(Compositor* c, const RectL* rect) {
 
 }  // namespace
 
-uint8_t* CompTileRow(const TileRec* tile, int32_t y) {
-  return tile->data + int64_t{y - tile->rect.bottom} * tile->rowBytes;
-}
-
 bool CompSolidPixel(const TileRec* tile, int32_t bits, uint8_t pixel[4]) {
   if (tile->data) return false;
   const ColorRec* color = TileSolidColor(tile);
@@ -203,10 +199,10 @@ int CompBeginGeneral(void* context, const RectL* rect) {
     if (!BeginScaling(c, rect)) return 0;
   } else {
     TakeRegion(c, rect);
-    c->srcRow = CompTileRow(c->srcTile, c->srcRegion.bottom);
+    c->srcRow = TileRowAddress(c->srcTile, c->srcRegion.bottom);
     if (c->srcReader && !Allocate(&c->srcBuffer, 4 * size_t(RectWidth(*rect)))) return 0;
   }
-  c->dstRow = CompTileRow(c->dstTile, rect->bottom);
+  c->dstRow = TileRowAddress(c->dstTile, rect->bottom);
   return !(c->dstReader || c->dstWriter) || Allocate(&c->dstBuffer, 4 * size_t(RectWidth(*rect)));
 }
 
@@ -216,8 +212,8 @@ int CompBeginDirect(void* context, const RectL* rect) {
   // A solid source tile is filled from its colour, never expanded.
   const bool solid = c->srcMaySolid && CompSolidPixel(c->srcTile, c->srcImage->bitsPerPixel,
                                                       c->solidColor);
-  c->srcRow = solid ? nullptr : CompTileRow(c->srcTile, c->srcRegion.bottom);
-  c->dstRow = CompTileRow(c->dstTile, rect->bottom);
+  c->srcRow = solid ? nullptr : TileRowAddress(c->srcTile, c->srcRegion.bottom);
+  c->dstRow = TileRowAddress(c->dstTile, rect->bottom);
   return 1;
 }
 

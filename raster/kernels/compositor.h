@@ -141,9 +141,6 @@ int CompRunCopy(void* comp, int32_t x, int32_t y, int32_t count, const KernelCov
 void CompNextRow(void* comp);
 void CompFinish(void* comp);
 
-// The address of the row of image row y in a locked tile, at the tile's first column.
-uint8_t* CompTileRow(const TileRec* tile, int32_t y);
-
 // The pixel of a tile stored as one colour, as the bytes of a pixel of `bits` (a 1-bit tile as
 // 0 or 0xFF); false for a tile that holds pixels.
 bool CompSolidPixel(const TileRec* tile, int32_t bits, uint8_t pixel[4]);

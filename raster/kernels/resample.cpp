@@ -132,7 +132,7 @@ int ReadMaskLine(Compositor* c, int32_t y, int32_t a, int32_t b, uint8_t* out) {
     TileRec* tile = ImgTileAt(mask, x - at.x0, my);
     if (!tile || !TileLockForRead(tile)) return 0;
     const int32_t last = std::min(b, tile->rect.x1 + at.x0);
-    std::memcpy(out + (x - a), CompTileRow(tile, my) + (x - at.x0 - tile->rect.x0),
+    std::memcpy(out + (x - a), TileRowAddress(tile, my) + (x - at.x0 - tile->rect.x0),
                 size_t(last - x + 1));
     TileUnlock(tile);
     x = last + 1;
@@ -189,7 +189,7 @@ int PixResampleSourceRow(Compositor* comp, int32_t y, int32_t x0, int32_t x1) {
     uint8_t solid[4];
     const bool isSolid = CompSolidPixel(tile, srcBits, solid);
     const int64_t inBit = isSolid ? 0 : int64_t{x - tile->rect.x0} * srcBits;
-    const uint8_t* in = isSolid ? solid : CompTileRow(tile, y) + (inBit >> 3);
+    const uint8_t* in = isSolid ? solid : TileRowAddress(tile, y) + (inBit >> 3);
     // A solid tile stands for its one pixel repeated: that pixel is converted and copied.
     const int32_t converted = isSolid ? 1 : n;
     uint8_t pixel[4];
