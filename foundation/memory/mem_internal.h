@@ -171,17 +171,22 @@ int MemReleasePage(MemArena* a, MemPageDesc* d, bool floorTest);
 void MemPushDescs(MemArena* a, uint8_t* from, uint8_t* to);
 int64_t MemTrimLocked(MemArena* a);
 
-// The small-block fast paths: a pop from and a push onto a class list.
+inline int MemSmallClass(const void* p) { return static_cast<const uint8_t*>(p)[-1]; }
+
+// The small-block fast paths: a pop from and a push onto a class list. A pop fetches the
+// block that comes next into the cache, since the next request of the class reads its link.
 inline void* MemSmallPop(MemArena* a, int k) {
   void* p = a->smallLists[k];
   if (p) {
-    a->smallLists[k] = MemLink(p, 0);
+    uint8_t* next = MemLink(p, 0);
+    a->smallLists[k] = next;
+    __builtin_prefetch(next, 1);
     MemRegionOf(p)->used++;
   }
   return p;
 }
 inline void MemSmallPush(MemRegionHead* r, void* p) {
-  int k = static_cast<uint8_t*>(p)[-1];
+  int k = MemSmallClass(p);
   MemLink(p, 0) = static_cast<uint8_t*>(r->arena->smallLists[k]);
   r->arena->smallLists[k] = p;
   r->used--;
@@ -199,7 +204,6 @@ void MemLargeRelease(MemRegionHead* r, void* p);
 void MemFixedInit(MemRegionHead* r, size_t committed);
 void MemFixedRelease(MemRegionHead* r, void* p);
 void* MemFixedAllocLocked(MemArena* a);
-int MemSmallClass(const void* p);
 
 // Error reports without the tag test of an arena that is known to be valid.
 int MemReport(MemArena* arena, int code);

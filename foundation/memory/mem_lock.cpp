@@ -28,7 +28,7 @@ void MemLock::EnterShared(uintptr_t self) {
     // inside already and seen to be.
     bias.store(0, std::memory_order_relaxed);
     MemOsProcessBarrier();
-    while (inside.load(std::memory_order_acquire)) MemOsYield();
+    for (int round = 0; inside.load(std::memory_order_acquire); round++) MemOsWait(round);
     run = 0;
     return;
   }

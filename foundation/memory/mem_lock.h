@@ -49,7 +49,7 @@ struct MemLock {
     LeaveCriticalSection(&cs);
   }
 
- private:
+  // The way through the critical section, for every thread but the biased one.
   void EnterShared(uintptr_t self);
 };
 

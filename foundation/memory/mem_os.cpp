@@ -2,6 +2,7 @@
 
 #include <linux/membarrier.h>
 #include <sched.h>
+#include <time.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -51,4 +52,11 @@ bool MemOsProcessBarrierReady() {
 
 void MemOsProcessBarrier() { syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0); }
 
-void MemOsYield() { sched_yield(); }
+void MemOsWait(int round) {
+  if (round < 64) {
+    sched_yield();
+  } else {
+    timespec pause{0, 50000};
+    nanosleep(&pause, nullptr);
+  }
+}

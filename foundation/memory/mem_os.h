@@ -16,5 +16,6 @@ void* MemOsMapTable(size_t bytes);
 // pass one before they run again. Only after MemOsProcessBarrierReady has answered true.
 bool MemOsProcessBarrierReady();
 void MemOsProcessBarrier();
-// Gives the processor to another thread for a moment.
-void MemOsYield();
+// The round-th wait of a thread that waits for another one: it gives the processor up, and
+// after a while sleeps a little each time.
+void MemOsWait(int round);

@@ -13,8 +13,6 @@ void* Carve(MemRegionHead* r, int k, size_t block) {
 
 }  // namespace
 
-int MemSmallClass(const void* p) { return static_cast<const uint8_t*>(p)[-1]; }
-
 void* MemSmallAlloc(MemArena* a, size_t n, uint32_t flags) {
   int k = int(n / MEM_SMALL_STEP);
   size_t block = MEM_SMALL_STEP * (k + 1);
