@@ -29,11 +29,6 @@ int32_t FixedBits(int32_t type) {
   }
 }
 
-bool IsStrip(const ImageHeader* image) {
-  return image->storage == IMG_STORE_STRIP || image->storage == IMG_STORE_BUFFER ||
-         image->storage == IMG_STORE_SHARED_STRIP;
-}
-
 // A header without pixels, its clip the whole image; null when the size cannot be held.
 ImageHeader* NewHeader(int32_t type, int32_t width, int32_t height, int32_t bits,
                        int32_t resolutionX, int32_t resolutionY) {
@@ -228,7 +223,7 @@ ImageHeader* ImgCloneHeader(const ImageHeader* image) {
   clone->tileWidth = image->tileWidth;
   clone->tileHeight = image->tileHeight;
   clone->tileRows = image->tileRows;
-  clone->storage = IsStrip(image) ? IMG_STORE_SHARED_STRIP : IMG_STORE_SHARED_TILES;
+  clone->storage = ImgIsStrip(image) ? IMG_STORE_SHARED_STRIP : IMG_STORE_SHARED_TILES;
   RectOfImage(&clone->clipRect, clone);
   return clone;
 }
@@ -292,13 +287,13 @@ void ImgSetMask(ImageHeader** previousMask, RectL* previousRect, ImageHeader* im
 ImageHeader* ImgGetMask(const ImageHeader* image) { return image ? image->mask : nullptr; }
 
 uint8_t* ImgPixelAddress(const ImageHeader* image, int32_t x, int32_t y) {
-  if (!image || !IsStrip(image) || !image->tileRows) return nullptr;
+  if (!image || !ImgIsStrip(image) || !image->tileRows) return nullptr;
   const TileRec* strip = image->tileRows[0];
   return strip->data + int64_t{y} * strip->rowBytes + int64_t{x} * image->bitsPerPixel / 8;
 }
 
 int ImgSetStripBuffer(ImageHeader* image, void* pixels) {
-  if (!image || !IsStrip(image) || !image->tileRows) return 0;
+  if (!image || !ImgIsStrip(image) || !image->tileRows) return 0;
   image->tileRows[0]->data = static_cast<uint8_t*>(pixels);
   return 1;
 }

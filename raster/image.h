@@ -68,6 +68,15 @@ struct ImageHeader {
   int32_t storage;
 };
 
+// Storage kinds 1 and 4 hold tiles; kinds 2, 3 and 5 one strip (or, kind 3, no pixels).
+inline bool ImgIsTiled(const ImageHeader* image) {
+  return image->storage == IMG_STORE_TILES || image->storage == IMG_STORE_SHARED_TILES;
+}
+inline bool ImgIsStrip(const ImageHeader* image) {
+  return image->storage == IMG_STORE_STRIP || image->storage == IMG_STORE_BUFFER ||
+         image->storage == IMG_STORE_SHARED_STRIP;
+}
+
 // 3 for types 1 and 11, 4 for type 3, 1 for every other code.
 int ImgBytesPerPixel(int32_t type);
 

@@ -12,11 +12,6 @@
 
 namespace {
 
-bool IsStrip(const ImageHeader* image) {
-  return image->storage == IMG_STORE_STRIP || image->storage == IMG_STORE_BUFFER ||
-         image->storage == IMG_STORE_SHARED_STRIP;
-}
-
 // Every row of a locked strip set to the colour (in the image's model, an index for paletted
 // images).
 void FillStrip(const ImageHeader* image, const TileRec* strip, const ColorRec& color) {
@@ -222,7 +217,7 @@ int ImgFillColor(ImageHeader* image, const ColorRec* color) {
   } else {
     ClrToImageColor(&c, image, color);
   }
-  if (IsStrip(image)) {
+  if (ImgIsStrip(image)) {
     TileRec* strip = image->tileRows[0];
     if (!TileLockForWrite(strip)) return 0;
     FillStrip(image, strip, c);

@@ -36,10 +36,6 @@ void ClearGrid(ImageHeader* image) {
   image->storage = IMG_STORE_BUFFER;
 }
 
-bool IsTiled(const ImageHeader* image) {
-  return image->storage == IMG_STORE_TILES || image->storage == IMG_STORE_SHARED_TILES;
-}
-
 int32_t FloorDiv(int32_t a, int32_t b) {
   const int32_t q = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
@@ -245,9 +241,7 @@ int ImgFreeStrip(void* block) {
 int ImgCopyStorage(ImageHeader* destination, const ImageHeader* source) {
   if (!destination || !source || !source->tileRows) return 0;
   ImgFreeStorage(destination);
-  const bool tiled =
-      source->storage == IMG_STORE_TILES || source->storage == IMG_STORE_SHARED_TILES;
-  if (tiled) {
+  if (ImgIsTiled(source)) {
     if (!g_tileCache) return 0;
     const TileRec* first = &source->tileRows[0][0];
     return AllocGrid(destination, source->tileWidth, source->tileHeight, first->rowBytes,
@@ -270,7 +264,7 @@ int ImgCopyStorage(ImageHeader* destination, const ImageHeader* source) {
 
 int64_t TileStorageBytes(const ImageHeader* image, int countShared) {
   if (!image || !image->tileRows) return 0;
-  if (!IsTiled(image)) return image->totalBytes;
+  if (!ImgIsTiled(image)) return image->totalBytes;
   if (!g_tileCache) return 0;
   int64_t bytes = 0;
   g_tileCache->Enter();
@@ -392,7 +386,7 @@ uint8_t* TilePixelAddress(const ImageHeader* image, const TileRec* tile, int32_t
 void TileAlignRect(RectL* out, const RectL* rect, const ImageHeader* image) {
   const int32_t w = image->tileWidth;
   const int32_t h = image->tileHeight;
-  if (!IsTiled(image) || w <= 0 || h <= 0) {
+  if (!ImgIsTiled(image) || w <= 0 || h <= 0) {
     *out = *rect;
     return;
   }
