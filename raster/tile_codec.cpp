@@ -47,18 +47,6 @@ constexpr uint8_t SignExtend(int n, uint32_t x) {
   return static_cast<uint8_t>((field >> n) & 1 ? field | (0xFFu << (n + 1)) : field);
 }
 
-int PredictBytes(int32_t type) {
-  switch (type) {
-    case IMG_RGB24:
-    case IMG_LAB24:
-      return 3;
-    case IMG_CMYK32:
-      return 4;
-    default:
-      return 1;
-  }
-}
-
 bool IsUnpredicted(int32_t type) { return type == IMG_BITS1 || type == IMG_PALETTED; }
 
 // Horizontal prediction: per row for the multi-byte pixels, over the whole block as one run
@@ -275,7 +263,7 @@ int TileCompress(uint8_t* buffer, int32_t stride, int32_t type, int32_t length, 
         *mode = TILE_PREDICT_NONE;
         return TILE_CODE_LZW;
       }
-      const int b = PredictBytes(type);
+      const int b = ImgBytesPerPixel(type);
       const int64_t whole = int64_t{rows} * stride;
       std::memset(buffer + whole, 0, static_cast<size_t>(length - whole));
       cost = VerticalApply(buffer, stride, rows);
@@ -305,7 +293,7 @@ int TilePredict(uint8_t* buffer, int32_t stride, int32_t type, int32_t length, i
   switch (mode) {
     case TILE_PREDICT_COMBINED: {
       if (IsUnpredicted(type) || rows == 0) break;
-      const int b = PredictBytes(type);
+      const int b = ImgBytesPerPixel(type);
       for (int32_t i = b; i < stride; ++i) buffer[i] = static_cast<uint8_t>(buffer[i] + buffer[i - b]);
       VerticalUndo(buffer, stride, rows);
       break;
