@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/memory/memory.h"
+#include "platform/base/bytes.h"
 #include "raster/image.h"
 
 namespace {
@@ -78,7 +79,7 @@ class BitWriter {
     count_ += bits;
     if (count_ >= 32) {
       if (at_ + 4 <= capacity_) {
-        for (int i = 0; i < 4; ++i) out_[at_ + i] = static_cast<uint8_t>(acc_ >> (8 * i));
+        LePutU32(out_ + at_, static_cast<uint32_t>(acc_));
       } else {
         overflow_ = true;
       }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "color/color_rec.h"
+#include "platform/base/bytes.h"
 
 struct TileCodecState;
 
@@ -20,13 +21,11 @@ void TileEncodeForm(TileCodecState* state, uint8_t* out, uint8_t* pixels, int32_
                     int32_t type, ColorRec* colorOut, int32_t* outLength, int32_t bytes);
 
 // The kind and predictor mode of a coded form's header.
-inline int TileFormKind(const uint8_t* form) { return static_cast<int16_t>(form[0] | form[1] << 8); }
+inline int TileFormKind(const uint8_t* form) { return static_cast<int16_t>(LeGetU16(form)); }
 inline int16_t TileFormMode(const uint8_t* form) {
-  return static_cast<int16_t>(form[2] | form[3] << 8);
+  return static_cast<int16_t>(LeGetU16(form + 2));
 }
 inline void TileFormHeader(uint8_t* out, int kind, int mode) {
-  out[0] = static_cast<uint8_t>(kind);
-  out[1] = static_cast<uint8_t>(kind >> 8);
-  out[2] = static_cast<uint8_t>(mode);
-  out[3] = static_cast<uint8_t>(mode >> 8);
+  LePutU16(out, static_cast<uint32_t>(kind));
+  LePutU16(out + 2, static_cast<uint32_t>(mode));
 }
