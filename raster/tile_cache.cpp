@@ -308,8 +308,7 @@ TileEntry* CTileCache::Encode(TileEntry* entry, uint8_t* out, int32_t* outLength
   *outLength = 0;
   TileEntry* result = entry;
   if (entry->flags & TILE_SOLID) {
-    TileFormHeader(out, TILE_CODE_SOLID, TILE_PREDICT_NONE);
-    ClrRecordWrite(entry->color, out + TILE_CODE_HEADER_BYTES);
+    TileSolidForm(out, entry->color);
     *outLength = TILE_SOLID_FORM_BYTES;
   } else if (entry->memoryPage && (entry->memoryPage->flags & PAGE_VALID)) {
     // Coded from a copy: other images may be reading the page while it is encoded.

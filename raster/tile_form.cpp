@@ -35,6 +35,11 @@ ColorRec TilePixelColor(const uint8_t* pixels, int32_t type) {
   return color;
 }
 
+void TileSolidForm(uint8_t* out, const ColorRec& color) {
+  TileFormHeader(out, TILE_CODE_SOLID, TILE_PREDICT_NONE);
+  ClrRecordWrite(color, out + TILE_CODE_HEADER_BYTES);
+}
+
 void TileEncodeForm(TileCodecState* state, uint8_t* out, uint8_t* pixels, int32_t rowBytes,
                     int32_t type, ColorRec* colorOut, int32_t* outLength, int32_t bytes) {
   int16_t mode = TILE_PREDICT_COMBINED;
@@ -44,8 +49,7 @@ void TileEncodeForm(TileCodecState* state, uint8_t* out, uint8_t* pixels, int32_
     // The first pixel is left as it was by the prediction.
     const ColorRec color = TilePixelColor(pixels, type);
     if (colorOut) *colorOut = color;
-    TileFormHeader(out, TILE_CODE_SOLID, TILE_PREDICT_NONE);
-    ClrRecordWrite(color, out + TILE_CODE_HEADER_BYTES);
+    TileSolidForm(out, color);
     coded = CLR_RECORD_BYTES;
   } else if (kind == TILE_CODE_LZW || kind == TILE_CODE_RESIDUALS) {
     // A coded form with its header stays below the raw length less a header, or it is not

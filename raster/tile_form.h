@@ -20,6 +20,9 @@ ColorRec TilePixelColor(const uint8_t* pixels, int32_t type);
 void TileEncodeForm(TileCodecState* state, uint8_t* out, uint8_t* pixels, int32_t rowBytes,
                     int32_t type, ColorRec* colorOut, int32_t* outLength, int32_t bytes);
 
+// Writes the form of a tile of one colour: TILE_SOLID_FORM_BYTES bytes.
+void TileSolidForm(uint8_t* out, const ColorRec& color);
+
 // The kind and predictor mode of a coded form's header.
 inline int TileFormKind(const uint8_t* form) { return static_cast<int16_t>(LeGetU16(form)); }
 inline int16_t TileFormMode(const uint8_t* form) {
