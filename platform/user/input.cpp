@@ -99,9 +99,11 @@ Window* WindowOfSurface(BackendSurface surface) {
 }
 
 // Queues mouse input for the window it goes to.
+// Without a capture, the pointer stays with the window that got the press while buttons are
+// held (as displays grab the pointer on a press), so a release outside still reaches it.
 void RoutePointer(UINT message, POINT pt, int wheel) {
   UserState& u = U();
-  Window* target = u.capture ? u.capture : WindowAtPoint(pt);
+  Window* target = u.capture ? u.capture : (u.pressed ? u.pressed : WindowAtPoint(pt));
   if (target == nullptr || target->queue == nullptr || !target->queue->alive) return;
   if (!u.capture && (RootOf(target)->style & WS_DISABLED)) return;
   ThreadQueue* q = target->queue;
@@ -261,8 +263,11 @@ void OnBackendEvent(const BackendEvent& e) {
       if (e.button < BB_LEFT || e.button > BB_MIDDLE) break;
       const bool down = e.kind == BE_BUTTON_DOWN;
       u.pointer = e.point;
+      if (down && u.pressed == nullptr && u.capture == nullptr) u.pressed = WindowAtPoint(e.point);
       SetKey(u.asyncKeys, VKS[e.button], down);
       RoutePointer(down ? DOWNS[e.button] : DOWNS[e.button] + 1, e.point, 0);
+      if (!Down(u.asyncKeys, VK_LBUTTON) && !Down(u.asyncKeys, VK_RBUTTON) && !Down(u.asyncKeys, VK_MBUTTON))
+        u.pressed = nullptr;
       break;
     }
     case BE_WHEEL:

@@ -181,8 +181,9 @@ void ScrollBarTrack(HWND window, const RECT& rect, bool vertical, POINT point, H
   if (part == SBP_THUMB) {
     SetTracking(infoWindow, bar, true, trackPos);
   } else {
-    send(CODES[part], 0);
+    // The repeat delay counts from the press.
     timer = SetTimer(0, 0, SCROLL_FIRST_DELAY, nullptr);
+    send(CODES[part], 0);
   }
   if (redraw) redraw(window, part, trackPos, data);
   POINT pointer = point;

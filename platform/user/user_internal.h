@@ -193,6 +193,7 @@ struct UserState {
   UINT_PTR nextThreadTimer = 1;
   Window* foreground = nullptr;
   Window* capture = nullptr;
+  Window* pressed = nullptr;  // got the press that started the buttons now held down
   POINT pointer = {0, 0};
   bool clipped = false;
   RECT clip = {0, 0, 0, 0};

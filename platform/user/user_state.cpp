@@ -19,6 +19,7 @@ void FreeThreadWindow(Window* w) {
   UserState& u = U();
   if (u.foreground == w) u.foreground = nullptr;
   if (u.capture == w) u.capture = nullptr;
+  if (u.pressed == w) u.pressed = nullptr;
   if (u.locked == w) u.locked = nullptr;
   auto& siblings = w->parent->children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());

@@ -62,6 +62,7 @@ void FreeWindow(Lk& lk, Window* w) {
   CaretDestroyForWindow(lk, w->queue, w->handle);
   if (u.foreground == w) u.foreground = nullptr;
   if (u.capture == w) u.capture = nullptr;
+  if (u.pressed == w) u.pressed = nullptr;
   if (u.locked == w) u.locked = nullptr;
   for (ThreadQueue* q : u.queues) {
     if (q->active == w) q->active = nullptr;

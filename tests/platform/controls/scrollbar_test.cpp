@@ -1,0 +1,153 @@
+// Scroll bars: the control's arrows with their repeat, the thumb dragged, and the bars of a
+// window that come and go with their range.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/backend/headless/headless.h"
+#include "platform/user/dialog.h"
+#include "platform/user/scroll.h"
+#include "platform/user/timer.h"
+#include "tests/platform/controls/controls_fixture.h"
+
+namespace {
+
+class ScrollBars : public ControlHost {
+ protected:
+  void SetUp() override {
+    ControlHost::SetUp();
+    HeadlessClockStart(1000);
+  }
+  void TearDown() override {
+    HeadlessClockStop();
+    ControlHost::TearDown();
+  }
+  // The SB_ codes (and positions) the host got in WM_VSCROLL from `bar`.
+  std::vector<std::pair<WORD, WORD>> Scrolls(HWND bar) const {
+    std::vector<std::pair<WORD, WORD>> out;
+    for (const LoggedMsg& e : log.entries)
+      if (e.hwnd == host && e.message == WM_VSCROLL && (HWND)e.lParam == bar)
+        out.emplace_back(LOWORD(e.wParam), HIWORD(e.wParam));
+    return out;
+  }
+};
+
+TEST_F(ScrollBars, HeldArrowRepeatsAfterTheFirstDelay) {
+  const HWND bar = Make(WC_SCROLLBARA, "", SBS_VERT, 100, 10, 16, 120, 80);
+  SCROLLINFO si = {sizeof si, SIF_ALL, 0, 50, 10, 0, 0};
+  SetScrollInfo(bar, SB_CTL, &si, TRUE);
+  PumpIdle();
+  std::atomic<int> seen{0};
+  log.handler = [&](HWND h, UINT m, WPARAM, LPARAM lp, LRESULT*) {
+    if (h == host && m == WM_VSCROLL && (HWND)lp == bar) ++seen;
+    return false;
+  };
+  log.Clear();
+  POINT down = {8, 112};  // on the lower arrow
+  ClientToScreen(bar, &down);
+  HeadlessMouseMove(down.x, down.y);
+  HeadlessButton(BB_LEFT, true);
+  // The tracking loop runs inside the press; another thread moves the clock on as each step
+  // is seen, then lets the button go.
+  std::thread clock([&] {
+    auto await = [&](int n) {
+      while (seen < n) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    await(1);
+    HeadlessClockAdvance(SCROLL_FIRST_DELAY - 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(seen, 1) << "not before the first delay";
+    HeadlessClockAdvance(1);
+    await(2);
+    HeadlessClockAdvance(SCROLL_REPEAT_DELAY);
+    await(3);
+    HeadlessButton(BB_LEFT, false);
+  });
+  PumpIdle();
+  clock.join();
+  const auto codes = Scrolls(bar);
+  const std::vector<std::pair<WORD, WORD>> expected = {
+      {SB_LINEDOWN, 0}, {SB_LINEDOWN, 0}, {SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}};
+  EXPECT_EQ(codes, expected);
+}
+
+TEST_F(ScrollBars, DraggedThumbTracksThenEndsAtItsPosition) {
+  const HWND bar = Make(WC_SCROLLBARA, "", SBS_VERT, 100, 10, 16, 120, 81);
+  SCROLLINFO si = {sizeof si, SIF_ALL, 0, 100, 0, 0, 0};
+  SetScrollInfo(bar, SB_CTL, &si, TRUE);
+  PumpIdle();
+  log.Clear();
+  std::atomic<int> seen{0};
+  log.handler = [&](HWND h, UINT m, WPARAM, LPARAM lp, LRESULT*) {
+    if (h == host && m == WM_VSCROLL && (HWND)lp == bar) ++seen;
+    return false;
+  };
+  POINT thumb = {8, 16 + 8};  // the thumb lies right below the upper arrow at position 0
+  ClientToScreen(bar, &thumb);
+  HeadlessMouseMove(thumb.x, thumb.y);
+  HeadlessButton(BB_LEFT, true);
+  // Moves queued together make one; another thread moves the pointer step by step.
+  std::thread hand([&] {
+    auto await = [&](int n) {
+      while (seen < n) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    HeadlessMouseMove(thumb.x, thumb.y + 36);  // halfway down the 72 pixels the thumb travels
+    await(1);
+    HeadlessMouseMove(thumb.x, thumb.y + 500);  // beyond the end, and off the window
+    await(2);
+    HeadlessButton(BB_LEFT, false);
+  });
+  PumpIdle();
+  hand.join();
+  const std::vector<std::pair<WORD, WORD>> expected = {
+      {SB_THUMBTRACK, 50}, {SB_THUMBTRACK, 100}, {SB_THUMBPOSITION, 100}, {SB_ENDSCROLL, 0}};
+  EXPECT_EQ(Scrolls(bar), expected);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0) << "the parent sets the position itself";
+}
+
+TEST_F(ScrollBars, WindowBarComesAndGoesWithItsRange) {
+  RegisterLoggingClass("Scrolled");
+  const HWND w = scope.Add(CreateWindowExA(0, "Scrolled", "", WS_POPUP | WS_VISIBLE | WS_VSCROLL, 300, 0, 100, 100, 0, 0, 0, nullptr));
+  RECT client;
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 100 - GetSystemMetrics(SM_CXVSCROLL));
+  SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE, 0, 9, 10, 0, 0};
+  SetScrollInfo(w, SB_VERT, &si, TRUE);  // the page shows it all: no bar needed
+  EXPECT_FALSE(GetWindowLongA(w, GWL_STYLE) & WS_VSCROLL);
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 100);
+  si.nMax = 99;
+  SetScrollInfo(w, SB_VERT, &si, TRUE);
+  EXPECT_TRUE(GetWindowLongA(w, GWL_STYLE) & WS_VSCROLL);
+  EXPECT_EQ(SetScrollPos(w, SB_VERT, 500, TRUE), 0);
+  EXPECT_EQ(GetScrollPos(w, SB_VERT), 90) << "held to max - page + 1";
+  si.fMask = SIF_RANGE | SIF_DISABLENOSCROLL;
+  si.nMax = 0;
+  SetScrollInfo(w, SB_VERT, &si, TRUE);
+  EXPECT_TRUE(GetWindowLongA(w, GWL_STYLE) & WS_VSCROLL) << "disabled, not hidden";
+}
+
+TEST_F(ScrollBars, SimpleComboShowsItsListAndFollowsIt) {
+  const HWND combo = Make(WC_COMBOBOXA, "", CBS_SIMPLE, 10, 10, 120, 100, 82);
+  for (const char* item : {"cyan", "magenta"}) SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)item);
+  const HWND list = GetDlgItem(combo, COMBO_LIST_ID);
+  ASSERT_NE(list, 0u);
+  EXPECT_TRUE(IsWindowVisible(list));
+  PumpIdle();
+  RECT item;
+  SendMessageA(list, LB_GETITEMRECT, 1, (LPARAM)&item);
+  POINT p = {item.left + 4, item.top + 2};
+  ClientToScreen(list, &p);
+  log.Clear();
+  HeadlessClick(p.x, p.y);
+  PumpIdle();
+  char text[32];
+  GetWindowTextA(combo, text, sizeof text);
+  EXPECT_STREQ(text, "magenta");
+  const std::vector<UINT> codes = Codes(82);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), (UINT)CBN_SELCHANGE), codes.end());
+  EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+}
+
+}  // namespace
