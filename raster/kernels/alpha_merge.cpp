@@ -5,7 +5,7 @@
 
 #include "foundation/memory/memory.h"
 #include "raster/image.h"
-#include "raster/kernels/kernel_math.h"
+#include "raster/kernels/alpha_math.h"
 #include "raster/kernels/merge_codes.h"
 #include "raster/kernels/resample.h"
 #include "raster/region_walk.h"
@@ -13,17 +13,7 @@
 
 namespace {
 
-// The coverage of pixel i: the constant times both rows, one row or none.
-uint32_t CoverageOf(const KernelCoverage* cov, uint32_t i) {
-  if (cov->row1) return KrnTriple(uint32_t(cov->constant) * cov->row0[i] * cov->row1[i]);
-  if (cov->row0) return KrnProduct(cov->constant, cov->row0[i]);
-  return cov->constant;
-}
-
 uint32_t Round255(uint32_t x) { return (x + 127) / 255; }
-
-// A double result as a byte: the integer part of the value rounded to single precision.
-uint8_t TruncByte(double v) { return uint8_t(int32_t(float(v))); }
 
 // The merge-mode kernels: where the alpha shows the destination, the merged value; where it
 // does not, the source; the coverage lays the mix over the destination.
@@ -31,7 +21,7 @@ template <int N>
 void AlphaMergeMode(uint8_t* dst, const uint8_t* merged, uint8_t* alpha, const uint8_t* src,
                     uint32_t count, const KernelCoverage* coverage) {
   for (uint32_t i = 0; i < count; ++i, dst += N, merged += N, src += N) {
-    const uint32_t c = CoverageOf(coverage, i), a = alpha[i];
+    const uint32_t c = KrnAlphaCoverage(coverage, i), a = alpha[i];
     if (c == 0) continue;
     if (c == 255) {
       for (int k = 0; k < N; ++k) dst[k] = uint8_t(Round255(merged[k] * a + src[k] * (255 - a)));
@@ -41,15 +31,14 @@ void AlphaMergeMode(uint8_t* dst, const uint8_t* merged, uint8_t* alpha, const u
     if constexpr (N == 1) {
       const uint32_t n = 255 * c + a * (255 - c);
       dst[0] = uint8_t((c * (src[0] * (255 - a) + merged[0] * a) + dst[0] * a * (255 - c)) / n);
-      alpha[i] = uint8_t(Round255(n));
     } else {
       const double q = double(a) * (255 - c) + 255.0 * c;
       for (int k = 0; k < N; ++k) {
-        dst[k] = TruncByte((double(merged[k]) * a * c + double(dst[k]) * a * (255 - c) +
-                            double(src[k]) * (255 - a) * c) / q);
+        dst[k] = KrnTruncByte((double(merged[k]) * a * c + double(dst[k]) * a * (255 - c) +
+                               double(src[k]) * (255 - a) * c) / q);
       }
-      alpha[i] = uint8_t(c + KrnProduct(a, 255 - c));
     }
+    alpha[i] = KrnRaisedAlpha(a, c);
   }
 }
 
@@ -64,7 +53,7 @@ void AlphaOver(uint8_t* dst, const uint8_t*, uint8_t* alpha, const uint8_t* src,
   }
   if (!coverage->row0 && coverage->constant == 0) return;
   for (uint32_t i = 0; i < count; ++i, dst += N, src += N) {
-    const uint32_t c = CoverageOf(coverage, i), a = alpha[i];
+    const uint32_t c = KrnAlphaCoverage(coverage, i), a = alpha[i];
     if (c == 0) continue;
     if (c == 255) {
       std::memcpy(dst, src, N);
@@ -74,14 +63,13 @@ void AlphaOver(uint8_t* dst, const uint8_t*, uint8_t* alpha, const uint8_t* src,
     if constexpr (N == 1) {
       const uint32_t n = 255 * c + a * (255 - c);
       dst[0] = uint8_t((dst[0] * a * (255 - c) + src[0] * c * 255) / n);
-      alpha[i] = uint8_t(Round255(n));
     } else {
       const double q = 255.0 * c + double(a) * (255 - c);
       for (int k = 0; k < N; ++k) {
-        dst[k] = TruncByte((double(src[k]) * 255 * c + double(dst[k]) * a * (255 - c)) / q);
+        dst[k] = KrnTruncByte((double(src[k]) * 255 * c + double(dst[k]) * a * (255 - c)) / q);
       }
-      alpha[i] = uint8_t(c + KrnProduct(a, 255 - c));
     }
+    alpha[i] = KrnRaisedAlpha(a, c);
   }
 }
 

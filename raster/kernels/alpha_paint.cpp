@@ -1,29 +1,15 @@
 #include "raster/kernels/alpha_paint.h"
 
 #include "raster/image.h"
-#include "raster/kernels/kernel_math.h"
+#include "raster/kernels/alpha_math.h"
 
 namespace {
-
-// The coverage of pixel i: both rows and the constant, one row and the constant, or the
-// constant alone.
-uint32_t CoverageAt(const KernelCoverage* cov, uint32_t i) {
-  if (!cov->row0) return cov->constant;
-  if (cov->row1) return KrnTriple(uint32_t(cov->constant) * cov->row0[i] * cov->row1[i]);
-  return KrnProduct(cov->constant, cov->row0[i]);
-}
-
-// A quotient of weighted means in double precision, as a byte: the integer part of the value
-// rounded to single precision.
-uint8_t Truncated(double value) { return static_cast<uint8_t>(static_cast<float>(value)); }
-
-uint8_t RaisedAlpha(uint32_t a, uint32_t c) { return uint8_t(c + KrnProduct(a, 255 - c)); }
 
 template <int N>
 void Over(uint8_t* line, uint8_t* alpha, uint32_t count, const ColorRec* color,
           const KernelCoverage* coverage) {
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t c = CoverageAt(coverage, i);
+    const uint32_t c = KrnAlphaCoverage(coverage, i);
     if (c == 0) continue;
     const uint32_t a = alpha[i];
     uint8_t* d = line + size_t(i) * N;
@@ -31,13 +17,12 @@ void Over(uint8_t* line, uint8_t* alpha, uint32_t count, const ColorRec* color,
     const uint32_t n = 255 * c + under;
     if constexpr (N == 1) {
       d[0] = uint8_t((d[0] * under + color->comp[0] * 255 * c) / n);
-      alpha[i] = uint8_t((n + 127) / 255);
     } else {
       for (int k = 0; k < N; ++k) {
-        d[k] = Truncated((double(color->comp[k]) * 255 * c + double(d[k]) * under) / n);
+        d[k] = KrnTruncByte((double(color->comp[k]) * 255 * c + double(d[k]) * under) / n);
       }
-      alpha[i] = RaisedAlpha(a, c);
     }
+    alpha[i] = KrnRaisedAlpha(a, c);
   }
 }
 
@@ -45,7 +30,7 @@ template <int N>
 void Mode(uint8_t* line, const uint8_t* painted, uint8_t* alpha, uint32_t count,
           const ColorRec* color, const KernelCoverage* coverage) {
   for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t c = CoverageAt(coverage, i);
+    const uint32_t c = KrnAlphaCoverage(coverage, i);
     if (c == 0) continue;
     const uint32_t a = alpha[i];
     uint8_t* d = line + size_t(i) * N;
@@ -55,14 +40,13 @@ void Mode(uint8_t* line, const uint8_t* painted, uint8_t* alpha, uint32_t count,
     if constexpr (N == 1) {
       const uint64_t laid = uint64_t(c) * (color->comp[0] * (255 - a) + m[0] * a);
       d[0] = uint8_t((laid + uint64_t(d[0]) * under) / n);
-      alpha[i] = uint8_t((n + 127) / 255);
     } else {
       for (int k = 0; k < N; ++k) {
         const double laid = double(color->comp[k]) * (255 - a) * c + double(m[k]) * a * c;
-        d[k] = Truncated((laid + double(d[k]) * under) / n);
+        d[k] = KrnTruncByte((laid + double(d[k]) * under) / n);
       }
-      alpha[i] = RaisedAlpha(a, c);
     }
+    alpha[i] = KrnRaisedAlpha(a, c);
   }
 }
 
