@@ -75,12 +75,6 @@ void AlphaOver(uint8_t* dst, const uint8_t*, uint8_t* alpha, const uint8_t* src,
 
 Compositor* Of(void* context) { return static_cast<Compositor*>(context); }
 
-template <typename T>
-bool Allocate(T** out, size_t count) {
-  *out = static_cast<T*>(MemAlloc(count * sizeof(T) + 8));
-  return *out != nullptr;
-}
-
 void TakeRegion(Compositor* c, const RectL* rect) {
   RectOffset(&c->srcRegion, rect->x0 - c->dstRegion.x0, rect->bottom - c->dstRegion.bottom);
   c->srcRegion.x1 = c->srcRegion.x0 + (rect->x1 - rect->x0);
@@ -95,10 +89,10 @@ int CompMaskBegin(void* context, const RectL* rect) {
   Compositor* c = Of(context);
   TakeRegion(c, rect);
   const size_t n = size_t(RectWidth(*rect));
-  if (c->convert && (!Allocate(&c->srcBuffer, 4 * n) || !Allocate(&c->dstBuffer, 4 * n))) {
+  if (c->convert && (!CompAllocate(&c->srcBuffer, 4 * n) || !CompAllocate(&c->dstBuffer, 4 * n))) {
     return 0;
   }
-  if (c->kernelNoRow && c->workType != IMG_BITS1 && !Allocate(&c->scratchRow, 4 * n)) return 0;
+  if (c->kernelNoRow && c->workType != IMG_BITS1 && !CompAllocate(&c->scratchRow, 4 * n)) return 0;
   return 1;
 }
 

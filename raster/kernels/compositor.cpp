@@ -45,12 +45,6 @@ const MergeKernel* DirectRow(const Compositor* c, const ImageHeader* dst, const 
   return row;
 }
 
-template <typename T>
-bool Allocate(T** out, size_t count) {
-  *out = static_cast<T*>(MemAlloc(count * sizeof(T) + 8));
-  return *out != nullptr;
-}
-
 // Moves the source region with the destination region onto the walk's rect (same sizes).
 void TakeRegion(Compositor* c, const RectL* rect) {
   c->srcRegion = {c->srcRegion.x0 + rect->x0 - c->dstRegion.x0,
@@ -90,7 +84,8 @@ bool BeginScaling(Compositor* c, const RectL* rect) {
   const size_t lineBytes = size_t(last - first + 1) * pixelBytes + 4;
   c->lastSrcRow = -1;
   c->blendRowOf[0] = c->blendRowOf[1] = -1;
-  if (!Allocate(&c->rowImage, size_t(n) * pixelBytes) || !Allocate(&c->srcBuffer, lineBytes)) {
+  if (!CompAllocate(&c->rowImage, size_t(n) * pixelBytes) ||
+      !CompAllocate(&c->srcBuffer, lineBytes)) {
     return false;
   }
   if (c->resampleMode == 1) {
@@ -100,12 +95,13 @@ bool BeginScaling(Compositor* c, const RectL* rect) {
   c->prepareRow = PixPrepareBlendRow;
   c->rowsBlended = c->srcMapHeight < c->dstMapHeight ? 2 : 1;
   const size_t values = size_t(n) * PixChannelsOf(c->workType);
-  if (!Allocate(&c->sums, values) || !Allocate(&c->blendRows, values * c->rowsBlended)) {
+  if (!CompAllocate(&c->sums, values) || !CompAllocate(&c->blendRows, values * c->rowsBlended)) {
     return false;
   }
   return !c->resampleMask ||
-         (Allocate(&c->srcMask, size_t(last - first + 1)) && Allocate(&c->rowMask, size_t(n)) &&
-          Allocate(&c->maskSums, size_t(n)) && Allocate(&c->maskRows, size_t(n) * c->rowsBlended));
+         (CompAllocate(&c->srcMask, size_t(last - first + 1)) &&
+          CompAllocate(&c->rowMask, size_t(n)) && CompAllocate(&c->maskSums, size_t(n)) &&
+          CompAllocate(&c->maskRows, size_t(n) * c->rowsBlended));
 }
 
 }  // namespace
@@ -200,10 +196,11 @@ int CompBeginGeneral(void* context, const RectL* rect) {
   } else {
     TakeRegion(c, rect);
     c->srcRow = TileRowAddress(c->srcTile, c->srcRegion.bottom);
-    if (c->srcReader && !Allocate(&c->srcBuffer, 4 * size_t(RectWidth(*rect)))) return 0;
+    if (c->srcReader && !CompAllocate(&c->srcBuffer, 4 * size_t(RectWidth(*rect)))) return 0;
   }
   c->dstRow = TileRowAddress(c->dstTile, rect->bottom);
-  return !(c->dstReader || c->dstWriter) || Allocate(&c->dstBuffer, 4 * size_t(RectWidth(*rect)));
+  return !(c->dstReader || c->dstWriter) ||
+         CompAllocate(&c->dstBuffer, 4 * size_t(RectWidth(*rect)));
 }
 
 int CompBeginDirect(void* context, const RectL* rect) {

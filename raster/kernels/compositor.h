@@ -7,8 +7,10 @@
 // and frees it; the buffers a region needs are made by its begin callback and freed by its
 // finish callback (or by CompFinish when the set has none).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
+#include "foundation/memory/memory.h"
 #include "raster/kernels/convert_rows.h"
 #include "raster/kernels/merge_kernel.h"
 #include "raster/rect.h"
@@ -140,6 +142,14 @@ int CompRunBlock(void* comp, int32_t x, int32_t y, int32_t count, const KernelCo
 int CompRunCopy(void* comp, int32_t x, int32_t y, int32_t count, const KernelCoverage* coverage);
 void CompNextRow(void* comp);
 void CompFinish(void* comp);
+
+// A buffer of a region: `count` values and 8 spare bytes from MemAlloc, freed by the finish
+// callback; false when memory runs out.
+template <typename T>
+bool CompAllocate(T** out, size_t count) {
+  *out = static_cast<T*>(MemAlloc(count * sizeof(T) + 8));
+  return *out != nullptr;
+}
 
 // The pixel of a tile stored as one colour, as the bytes of a pixel of `bits` (a 1-bit tile as
 // 0 or 0xFF); false for a tile that holds pixels.
