@@ -27,6 +27,22 @@ void BgrToBits(const ConvertRowArgs* args, int32_t count, uint8_t* out, const ui
   BitsFromRgb(out, args->outBitOffset, in, count);
 }
 
+void BitsToGray(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
+  BitsToBytes(out, in, args->inBitOffset, count);
+}
+
+void GrayToBits(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
+  BitsFromBytes(out, args->outBitOffset, in, count);
+}
+
+void PalToBgr(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
+  PalIndexToRgbRow(out, in, args->inPalette, count);
+}
+
+void BgrToPal(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
+  RgbToPalIndexRow(out, args->outPalette, in, count);
+}
+
 void PalToGray(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
   PalIndexToGrayRow(out, in, args->inPalette, count);
 }
@@ -71,8 +87,8 @@ constexpr ConvertRow CmykToGray = ThroughBgr<CmykToBgr, BgrToGray, 32, 8>;
 constexpr ConvertRow CmykToBits = ThroughBgr<CmykToBgr, BgrToBits, 32, 1>;
 constexpr ConvertRow BitsToCmyk = ThroughBgr<BitsToBgr, BgrToCmyk, 1, 32>;
 constexpr ConvertRow BitsToLab = ThroughBgr<BitsToBgr, BgrToLab, 1, 24>;
-constexpr ConvertRow PalToCmyk = ThroughBgr<ConvPalToBgr, BgrToCmyk, 8, 32>;
-constexpr ConvertRow PalToLab = ThroughBgr<ConvPalToBgr, BgrToLab, 8, 24>;
+constexpr ConvertRow PalToCmyk = ThroughBgr<PalToBgr, BgrToCmyk, 8, 32>;
+constexpr ConvertRow PalToLab = ThroughBgr<PalToBgr, BgrToLab, 8, 24>;
 constexpr ConvertRow LabToGray = ThroughBgr<LabToBgr, BgrToGray, 24, 8>;
 constexpr ConvertRow LabToBits = ThroughBgr<LabToBgr, BgrToBits, 24, 1>;
 
@@ -84,27 +100,11 @@ constexpr ConvertEntry Cmyk(ConvertRow reader) {
 }
 constexpr ConvertEntry Bits(ConvertRow reader) { return {reader, nullptr, nullptr, 1, IMG_BITS1}; }
 constexpr ConvertEntry Pal(ConvertRow reader) {
-  return {reader, ConvPalToBgr, ConvBgrToPal, 24, IMG_RGB24};
+  return {reader, PalToBgr, BgrToPal, 24, IMG_RGB24};
 }
 constexpr ConvertEntry Lab(ConvertRow reader) { return {reader, nullptr, nullptr, 24, IMG_LAB24}; }
 
 }  // namespace
-
-void ConvBitsToGray(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
-  BitsToBytes(out, in, args->inBitOffset, count);
-}
-
-void ConvGrayToBits(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
-  BitsFromBytes(out, args->outBitOffset, in, count);
-}
-
-void ConvPalToBgr(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
-  PalIndexToRgbRow(out, in, args->inPalette, count);
-}
-
-void ConvBgrToPal(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
-  RgbToPalIndexRow(out, args->outPalette, in, count);
-}
 
 int ImgKernelTypeIndex(const ImageHeader* image) {
   if (!image) return -1;
@@ -125,14 +125,14 @@ int ImgKernelTypeIndex(const ImageHeader* image) {
 const ConvertEntry g_convertTable[6][6] = {
     {Bgr(nullptr), Gray(BgrToGray), Cmyk(BgrToCmyk), Bits(BgrToBits), Pal(nullptr),
      Lab(BgrToLab)},
-    {Bgr(GrayToBgr), Gray(nullptr), Cmyk(GrayToCmyk), Bits(ConvGrayToBits), Pal(GrayToBgr),
+    {Bgr(GrayToBgr), Gray(nullptr), Cmyk(GrayToCmyk), Bits(GrayToBits), Pal(GrayToBgr),
      Lab(GrayToLab)},
     {Bgr(CmykToBgr), Gray(CmykToGray), Cmyk(nullptr), Bits(CmykToBits), Pal(CmykToBgr),
      Lab(CmykToLab)},
-    {Bgr(BitsToBgr), Gray(ConvBitsToGray), Cmyk(BitsToCmyk),
-     {ConvBitsToGray, ConvBitsToGray, ConvGrayToBits, 8, IMG_GRAY8}, Pal(BitsToBgr),
+    {Bgr(BitsToBgr), Gray(BitsToGray), Cmyk(BitsToCmyk),
+     {BitsToGray, BitsToGray, GrayToBits, 8, IMG_GRAY8}, Pal(BitsToBgr),
      Lab(BitsToLab)},
-    {Bgr(ConvPalToBgr), Gray(PalToGray), Cmyk(PalToCmyk), Bits(PalToBits), Pal(ConvPalToBgr),
+    {Bgr(PalToBgr), Gray(PalToGray), Cmyk(PalToCmyk), Bits(PalToBits), Pal(PalToBgr),
      Lab(PalToLab)},
     {Bgr(LabToBgr), Gray(LabToGray), Cmyk(LabToCmyk), Bits(LabToBits), Pal(LabToBgr),
      Lab(nullptr)},

@@ -44,9 +44,3 @@ int ImgKernelTypeIndex(const ImageHeader* image);
 
 // [source index][destination index].
 extern const ConvertEntry g_convertTable[6][6];
-
-// The rows between bits, grey, B, G, R and palette indices that other row users share.
-void ConvBitsToGray(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in);
-void ConvGrayToBits(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in);
-void ConvPalToBgr(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in);
-void ConvBgrToPal(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in);
