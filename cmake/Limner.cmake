@@ -117,6 +117,19 @@ function(limner_bench name)
   set_property(GLOBAL APPEND PROPERTY LIMNER_PROGRAMS ${name})
 endfunction()
 
+# limner_bench_peer(target module define)
+# Links a benchmark with the peer it is measured against in the same run, a pkg-config module,
+# and defines `define` for its code; without the module's development files it runs alone.
+function(limner_bench_peer target module define)
+  string(MAKE_C_IDENTIFIER "LIMNER_PEER_${module}" prefix)
+  string(TOUPPER ${prefix} prefix)
+  pkg_check_modules(${prefix} IMPORTED_TARGET ${module})
+  if(${prefix}_FOUND)
+    target_link_libraries(${target} PRIVATE PkgConfig::${prefix})
+    target_compile_definitions(${target} PRIVATE ${define}=1)
+  endif()
+endfunction()
+
 # limner_fuzz(name SOURCES file... CORPUS dir [DEPS target...])
 # A libFuzzer target, run by the test script from its seed corpus (a folder of tests/data).
 function(limner_fuzz name)
