@@ -147,7 +147,7 @@ TEST(CriticalSections, AreReentrantAndExclusive) {
   CRITICAL_SECTION section;
   InitializeCriticalSection(&section);
   EnterCriticalSection(&section);
-  EnterCriticalSection(&section);
+  EXPECT_TRUE(TryEnterCriticalSection(&section));  // the holder enters again
   auto othersMayEnter = [&] {
     BOOL entered = FALSE;
     std::thread([&] {
