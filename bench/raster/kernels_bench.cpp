@@ -4,10 +4,9 @@
 // a8 mask onto x8r8g8b8.
 #include <benchmark/benchmark.h>
 
-#include <random>
-#include <string>
 #include <vector>
 
+#include "bench/raster/kernel_bench.h"
 #include "raster/kernels/engine.h"
 #include "raster/kernels/merge_tables.h"
 
@@ -17,21 +16,7 @@
 
 namespace {
 
-const char* const kCodeNames[MERGE_CODES] = {
-    "NORMAL", "AND", "OR", "XOR", "AND_NOT", "INVERT", "INVERTED_SOURCE", "ADD", "SUBTRACT",
-    "MULTIPLY", "DIVIDE", "IF_LIGHTER", "IF_DARKER", "TEXTURIZE", "LIGHTEN", "HUE", "SATURATION",
-    "LIGHTNESS", "CHANNEL_0", "CHANNEL_1", "CHANNEL_2", "CHANNEL_3", "DIFFERENCE",
-    "SUBTRACT_RAW", "MULTIPLY_INVERSE"};
-const char* const kVariantNames[COV_VARIANTS] = {"COV_NONE", "COV_ROW", "COV_CONST",
-                                                 "COV_TWO_ROWS", "COV_ROW_CONST",
-                                                 "COV_TWO_ROWS_CONST"};
-
-struct Format {
-  const char* name;
-  const MergeTable* table;
-  int pixelBytes;     // 0 for 1-bit pixels
-  bool normalOnly;    // the first table set, measured for MERGE_NORMAL beside the exact set
-};
+using Format = KernelFormat<MergeTable>;
 
 const Format kFormats[] = {
     {"gray", &g_mergeTableGrayExact, 1, false},   {"gray_first", &g_mergeTableGray, 1, true},
@@ -40,13 +25,6 @@ const Format kFormats[] = {
     {"cmyk", &g_mergeTableCmykExact, 4, false},   {"cmyk_first", &g_mergeTableCmyk, 4, true},
     {"bits", &g_mergeTableBits, 0, false},
 };
-
-std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
-  std::mt19937 rng(seed);
-  std::vector<uint8_t> b(n);
-  for (auto& v : b) v = uint8_t(rng());
-  return b;
-}
 
 void KernelRun(benchmark::State& state, const Format& format, int code, int variant) {
   const uint32_t count = uint32_t(state.range(0));
@@ -61,8 +39,7 @@ void KernelRun(benchmark::State& state, const Format& format, int code, int vari
     kernel(&args, count, dst.data(), src.data(), &cov);
     benchmark::ClobberMemory();
   }
-  state.counters["Mpixel/s"] = benchmark::Counter(double(count) * state.iterations() / 1e6,
-                                                  benchmark::Counter::kIsRate);
+  SetPixelRate(state, count);
 }
 
 constexpr int kSide = 4096;
@@ -81,8 +58,7 @@ void ImageMerge(benchmark::State& state) {
     }
     benchmark::ClobberMemory();
   }
-  state.counters["Mpixel/s"] = benchmark::Counter(
-      double(kSide) * kSide * state.iterations() / 1e6, benchmark::Counter::kIsRate);
+  SetPixelRate(state, double(kSide) * kSide);
 }
 
 #ifdef LIMNER_BENCH_PIXMAN
@@ -101,8 +77,7 @@ void ImagePixman(benchmark::State& state) {
     pixman_image_composite32(PIXMAN_OP_OVER, s, m, d, 0, 0, 0, 0, 0, 0, kSide, kSide);
     benchmark::ClobberMemory();
   }
-  state.counters["Mpixel/s"] = benchmark::Counter(
-      double(kSide) * kSide * state.iterations() / 1e6, benchmark::Counter::kIsRate);
+  SetPixelRate(state, double(kSide) * kSide);
   pixman_image_unref(m);
   pixman_image_unref(s);
   pixman_image_unref(d);
@@ -110,19 +85,7 @@ void ImagePixman(benchmark::State& state) {
 #endif
 
 int RegisterAll() {
-  for (const Format& format : kFormats) {
-    for (int code = 0; code < MERGE_CODES; ++code) {
-      if (format.normalOnly && code != MERGE_NORMAL) continue;
-      for (int v = 0; v < COV_VARIANTS; ++v) {
-        if (!(*format.table)[code].entry[v]) continue;
-        std::string name = std::string("Merge/") + format.name + "/" + kCodeNames[code] + "/" +
-                           kVariantNames[v];
-        benchmark::RegisterBenchmark(name.c_str(), KernelRun, format, code, v)
-            ->Arg(256)
-            ->Arg(4096);
-      }
-    }
-  }
+  RegisterKernelRuns("Merge", kFormats, KernelRun);
   benchmark::RegisterBenchmark("Image/bgr_NORMAL_COV_ROW", ImageMerge)
       ->Unit(benchmark::kMillisecond);
 #ifdef LIMNER_BENCH_PIXMAN

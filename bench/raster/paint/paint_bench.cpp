@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/raster/kernel_bench.h"
 #include "foundation/memory/memory.h"
 #include "raster/kernels/diffuse.h"
 #include "raster/kernels/engine.h"
@@ -19,21 +20,7 @@
 
 namespace {
 
-const char* const kCodeNames[MERGE_CODES] = {
-    "NORMAL", "AND", "OR", "XOR", "AND_NOT", "INVERT", "INVERTED_SOURCE", "ADD", "SUBTRACT",
-    "MULTIPLY", "DIVIDE", "IF_LIGHTER", "IF_DARKER", "TEXTURIZE", "LIGHTEN", "HUE", "SATURATION",
-    "LIGHTNESS", "CHANNEL_0", "CHANNEL_1", "CHANNEL_2", "CHANNEL_3", "DIFFERENCE",
-    "SUBTRACT_RAW", "MULTIPLY_INVERSE"};
-const char* const kVariantNames[COV_VARIANTS] = {"COV_NONE", "COV_ROW", "COV_CONST",
-                                                 "COV_TWO_ROWS", "COV_ROW_CONST",
-                                                 "COV_TWO_ROWS_CONST"};
-
-struct Format {
-  const char* name;
-  const PaintTable* table;
-  int pixelBytes;   // 0 for 1-bit pixels
-  bool normalOnly;  // the first table set, measured for MERGE_NORMAL beside the exact set
-};
+using Format = KernelFormat<PaintTable>;
 
 const Format kFormats[] = {
     {"gray", &g_paintTableGrayExact, 1, false}, {"gray_first", &g_paintTableGray, 1, true},
@@ -42,13 +29,6 @@ const Format kFormats[] = {
     {"cmyk_first", &g_paintTableCmyk, 4, true}, {"bits", &g_paintTableBits, 0, false},
     {"pal8", &g_paintTablePal8, 1, false},
 };
-
-std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
-  std::mt19937 rng(seed);
-  std::vector<uint8_t> b(n);
-  for (auto& v : b) v = uint8_t(rng());
-  return b;
-}
 
 // The 3-3-2 palette: eight levels of red and green, four of blue.
 PaletteRec* FixedPalette() {
@@ -78,8 +58,7 @@ void KernelRun(benchmark::State& state, const Format& format, int code, int vari
     kernel(&args, count, dst.data(), &cov);
     benchmark::ClobberMemory();
   }
-  state.counters["Mpixel/s"] = benchmark::Counter(double(count) * state.iterations() / 1e6,
-                                                  benchmark::Counter::kIsRate);
+  SetPixelRate(state, count);
   PalFree(palette);
 }
 
@@ -115,8 +94,7 @@ void Diffusion(benchmark::State& state) {
                         errors, 0, palette->invMap);
     benchmark::ClobberMemory();
   }
-  state.counters["Mpixel/s"] = benchmark::Counter(
-      double(kSide) * kSide * state.iterations() / 1e6, benchmark::Counter::kIsRate);
+  SetPixelRate(state, double(kSide) * kSide);
   MemFree(errors);
   PalFree(palette);
 }
@@ -150,19 +128,7 @@ int WriteInputs(const std::string& folder) {
 }
 
 void RegisterAll() {
-  for (const Format& format : kFormats) {
-    for (int code = 0; code < MERGE_CODES; ++code) {
-      if (format.normalOnly && code != MERGE_NORMAL) continue;
-      for (int v = 0; v < COV_VARIANTS; ++v) {
-        if (!(*format.table)[code].entry[v]) continue;
-        std::string name = std::string("Paint/") + format.name + "/" + kCodeNames[code] + "/" +
-                           kVariantNames[v];
-        benchmark::RegisterBenchmark(name.c_str(), KernelRun, format, code, v)
-            ->Arg(256)
-            ->Arg(4096);
-      }
-    }
-  }
+  RegisterKernelRuns("Paint", kFormats, KernelRun);
   benchmark::RegisterBenchmark("Diffusion/bgr_4096x4096_to_256", Diffusion)
       ->Unit(benchmark::kMillisecond);
 }
