@@ -1,10 +1,14 @@
-// Helpers for the kernel tests: calling a table entry, random rows, coverage references.
+// Helpers for the kernel tests: calling a table entry, random rows, coverage references, the
+// channel codes' check and both table sets in turn.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "raster/kernels/cpu.h"
 #include "raster/kernels/merge_tables.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -40,6 +44,44 @@ inline uint32_t ReferenceCoverage(int variant, const KernelCoverage& cov, size_t
     case COV_ROW_CONST: return uint32_t(std::lround(k * cov.row0[i] / 255.0));
     default: return uint32_t(std::lround(k * cov.row0[i] * cov.row1[i] / 65025.0));
   }
+}
+
+// Under each channel code and variant, runs of `n` random pixels of `pixelBytes` bytes change
+// only the code's byte, which takes the source's at full coverage.
+inline void ExpectChannelCodesChangeOneByte(const MergeTable& table, int pixelBytes,
+                                            uint32_t seed, uint32_t n, uint8_t constant) {
+  std::mt19937 rng(seed);
+  Bytes r0 = RandomCoverage(rng, n), r1 = RandomCoverage(rng, n);
+  const uint32_t bytes = uint32_t(pixelBytes) * n;
+  for (int channel = 0; channel < pixelBytes; ++channel) {
+    for (int v = 0; v < COV_VARIANTS; ++v) {
+      Bytes d = RandomBytes(rng, bytes), s = RandomBytes(rng, bytes), before = d;
+      CallKernel(table, MERGE_CHANNEL_0 + channel, v, d.data(), s.data(), n,
+                 {r0.data(), r1.data(), constant});
+      for (uint32_t i = 0; i < bytes; ++i) {
+        if (int(i % pixelBytes) != channel) {
+          ASSERT_EQ(d[i], before[i]) << channel << " " << v;
+        } else if (v == COV_NONE) {
+          ASSERT_EQ(d[i], s[i]) << channel;
+        }
+      }
+    }
+  }
+}
+
+// Calls check(exact) with the processor classified to select the first table set (exact 0),
+// then the exact set (1), and restores the classification.
+template <class Check>
+void ForEachTableSet(Check check) {
+  const int32_t savedClass = g_cpuClass;
+  const uint32_t savedFeatures = g_cpuFeatures;
+  for (int exact = 0; exact < 2; ++exact) {
+    g_cpuClass = exact ? 686 : 586;
+    g_cpuFeatures = CPU_FEATURE_MASK;
+    check(exact);
+  }
+  g_cpuClass = savedClass;
+  g_cpuFeatures = savedFeatures;
 }
 
 // The codes that have kernels in a table.

@@ -133,24 +133,7 @@ TEST(MergeBgr, HueSaturationAndLightness) {
 }
 
 TEST(MergeBgr, ChannelCodesChangeOneByte) {
-  std::mt19937 rng(19);
-  const uint32_t n = 50;
-  Bytes r0 = RandomCoverage(rng, n), r1 = RandomCoverage(rng, n);
-  for (int channel = 0; channel < 3; ++channel) {
-    for (int v = 0; v < COV_VARIANTS; ++v) {
-      Bytes d = RandomBytes(rng, 3 * n), s = RandomBytes(rng, 3 * n), before = d;
-      CallKernel(g_mergeTableBgr, MERGE_CHANNEL_0 + channel, v, d.data(), s.data(), n,
-                 {r0.data(), r1.data(), 77});
-      for (uint32_t i = 0; i < 3 * n; ++i) {
-        if (int(i % 3) != channel) {
-          ASSERT_EQ(d[i], before[i]) << channel << " " << v;
-        }
-      }
-      if (v == COV_NONE) {
-        for (uint32_t i = channel; i < 3 * n; i += 3) ASSERT_EQ(d[i], s[i]);
-      }
-    }
-  }
+  ExpectChannelCodesChangeOneByte(g_mergeTableBgr, 3, 19, 50, 77);
 }
 
 TEST(MergeBgr, RunOntoItself) {

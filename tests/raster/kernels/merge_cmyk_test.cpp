@@ -100,24 +100,7 @@ TEST(MergeCmyk, TexturizeMultipliesByTheGrey) {
 }
 
 TEST(MergeCmyk, ChannelCodesChangeOneByte) {
-  std::mt19937 rng(29);
-  const uint32_t n = 40;
-  Bytes r0 = RandomCoverage(rng, n), r1 = RandomCoverage(rng, n);
-  for (int channel = 0; channel < 4; ++channel) {
-    for (int v = 0; v < COV_VARIANTS; ++v) {
-      Bytes d = RandomBytes(rng, 4 * n), s = RandomBytes(rng, 4 * n), before = d;
-      CallKernel(g_mergeTableCmyk, MERGE_CHANNEL_0 + channel, v, d.data(), s.data(), n,
-                 {r0.data(), r1.data(), 66});
-      for (uint32_t i = 0; i < 4 * n; ++i) {
-        bool mine = int(i % 4) == channel;
-        if (!mine) {
-          ASSERT_EQ(d[i], before[i]);
-        } else if (v == COV_NONE) {
-          ASSERT_EQ(d[i], s[i]);
-        }
-      }
-    }
-  }
+  ExpectChannelCodesChangeOneByte(g_mergeTableCmyk, 4, 29, 40, 66);
 }
 
 TEST(MergeCmyk, InvertedSourceOntoItself) {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "raster/kernels/cpu.h"
 #include "raster/kernels/engine.h"
+#include "tests/raster/kernels/kernel_test_util.h"
 
 namespace {
 
@@ -20,18 +20,12 @@ TEST(KernelTable, RowsByTypeAndSet) {
       {10, 8, &g_mergeTablePal8, &g_mergeTablePal8},
       {11, 24, &g_mergeTableLab, &g_mergeTableLabExact},
   };
-  const int32_t savedClass = g_cpuClass;
-  const uint32_t savedFeatures = g_cpuFeatures;
-  for (int exact = 0; exact < 2; ++exact) {
-    g_cpuClass = exact ? 686 : 586;
-    g_cpuFeatures = CPU_FEATURE_MASK;
+  ForEachTableSet([&](int exact) {
     for (const auto& c : cases) {
       const MergeTable* t = exact ? c.exact : c.first;
       EXPECT_EQ(ImgKernelTable(c.type, c.bits, MERGE_NORMAL), (*t)[MERGE_NORMAL].entry) << c.type;
     }
-  }
-  g_cpuClass = savedClass;
-  g_cpuFeatures = savedFeatures;
+  });
 }
 
 TEST(KernelTable, CodesWithoutKernels) {

@@ -1,7 +1,6 @@
 // Paint kernels for grey, B, G, R, Lab and C, M, Y, K pixels, and the choice of a paint row.
 #include <gtest/gtest.h>
 
-#include "raster/kernels/cpu.h"
 #include "raster/kernels/engine.h"
 #include "raster/kernels/hsb.h"
 #include "raster/kernels/row_fill.h"
@@ -122,19 +121,13 @@ TEST(PaintBytes, RowsByTypeAndSet) {
       {10, 4, MERGE_NORMAL, nullptr, nullptr},     {4, 24, MERGE_NORMAL, nullptr, nullptr},
       {1, 24, MERGE_CODES, nullptr, nullptr},      {1, 24, -1, nullptr, nullptr},
   };
-  const int32_t savedClass = g_cpuClass;
-  const uint32_t savedFeatures = g_cpuFeatures;
-  for (int exact = 0; exact < 2; ++exact) {
-    g_cpuClass = exact ? 686 : 586;
-    g_cpuFeatures = CPU_FEATURE_MASK;
+  ForEachTableSet([&](int exact) {
     for (const auto& c : cases) {
       const PaintTable* t = exact ? c.exact : c.first;
       EXPECT_EQ(ImgPaintTable(c.type, c.bits, c.code), t ? (*t)[c.code].entry : nullptr)
           << c.type << " code " << c.code << " exact " << exact;
     }
-  }
-  g_cpuClass = savedClass;
-  g_cpuFeatures = savedFeatures;
+  });
 
   // The engine's fixed processor description selects the exact rows on every machine.
   ASSERT_EQ(ImgEngineStart(), 1);
