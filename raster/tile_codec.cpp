@@ -6,6 +6,7 @@
 #include "foundation/memory/memory.h"
 #include "platform/base/bytes.h"
 #include "raster/image.h"
+#include "raster/kernels/row_fill.h"
 
 namespace {
 
@@ -501,22 +502,19 @@ int TileDecode(TileCodecState* state, uint8_t* out, const uint8_t* coded, int32_
 int TileFillSolid(int32_t type, uint8_t* out, int32_t stride, int32_t length,
                   const ColorRec& color) {
   const uint8_t* c = color.comp;
+  const PaintArgs args = {nullptr, 0, color};
   switch (type) {
     case IMG_RGB24:
     case IMG_LAB24: {
       const int32_t rows = WholeRows(length, stride);
       for (int32_t r = 0; r < rows; ++r) {
-        uint8_t* p = out + int64_t{r} * stride;
-        for (int32_t x = 0; x < stride / 3; ++x, p += 3) {
-          p[0] = c[0];
-          p[1] = c[1];
-          p[2] = c[2];
-        }
+        ImgRowFillSolid24(&args, static_cast<uint32_t>(stride / 3), out + int64_t{r} * stride,
+                          nullptr);
       }
       return 0;
     }
     case IMG_CMYK32:
-      for (int32_t i = 0; i + 4 <= length; i += 4) std::memcpy(out + i, c, 4);
+      ImgRowFillSolid32(&args, static_cast<uint32_t>(length / 4), out, nullptr);
       return 0;
     case IMG_GRAY8:
     case IMG_PALETTED:
