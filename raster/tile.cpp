@@ -136,7 +136,14 @@ int LockEntry(TileRec* tile, int mode) {
   return 1;
 }
 
-int32_t AwayFromZero(int32_t count) { return count < 0 ? count - 1 : count + 1; }
+// A read lock, or a peek that leaves a solid tile solid: one step away from zero.
+int LockForReading(TileRec* tile, int mode) {
+  if (!tile) return 0;
+  if (!tile->entry) return 1;
+  if (!LockEntry(tile, mode)) return 0;
+  tile->lockCount = tile->lockCount < 0 ? tile->lockCount - 1 : tile->lockCount + 1;
+  return 1;
+}
 
 }  // namespace
 
@@ -297,21 +304,9 @@ int TileLockForWrite(TileRec* tile) {
   return 1;
 }
 
-int TileLockForRead(TileRec* tile) {
-  if (!tile) return 0;
-  if (!tile->entry) return 1;
-  if (!LockEntry(tile, TILE_LOCK_READ)) return 0;
-  tile->lockCount = AwayFromZero(tile->lockCount);
-  return 1;
-}
+int TileLockForRead(TileRec* tile) { return LockForReading(tile, TILE_LOCK_READ); }
 
-int TileLockReadSolid(TileRec* tile) {
-  if (!tile) return 0;
-  if (!tile->entry) return 1;
-  if (!LockEntry(tile, TILE_LOCK_PEEK)) return 0;
-  tile->lockCount = AwayFromZero(tile->lockCount);
-  return 1;
-}
+int TileLockReadSolid(TileRec* tile) { return LockForReading(tile, TILE_LOCK_PEEK); }
 
 int TileUnlock(TileRec* tile) {
   if (!tile) return 0;
