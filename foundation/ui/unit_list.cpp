@@ -4,23 +4,15 @@
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 
-namespace {
-
-constexpr int KIND_COMBO = 8;
-constexpr int KIND_LIST = 16;
-constexpr int KIND_STATIC = 32;
-
-}  // namespace
-
 void UnitFillList(HWND dialog, int controlId, const int* list, int flags) {
   if (list == nullptr) return;
   const int kind = UnitListKind(flags);
-  if (kind == KIND_STATIC) {
+  if (kind == UNIT_LIST_STATIC) {
     if (list[0] >= 0) SetDlgItemTextA(dialog, controlId, UnitGetName(list[0], flags));
     return;
   }
-  if (kind != KIND_COMBO && kind != KIND_LIST) return;
-  const bool combo = kind == KIND_COMBO;
+  if (kind != UNIT_LIST_COMBO && kind != UNIT_LIST_LISTBOX) return;
+  const bool combo = kind == UNIT_LIST_COMBO;
   SendDlgItemMessageA(dialog, controlId, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
   for (const int* u = list; *u >= 0; ++u)
     SendDlgItemMessageA(dialog, controlId, combo ? CB_ADDSTRING : LB_ADDSTRING, 0,
@@ -30,9 +22,9 @@ void UnitFillList(HWND dialog, int controlId, const int* list, int flags) {
 int UnitGetSelected(HWND dialog, int controlId, const int* list, int flags) {
   if (list == nullptr) return 0;
   const int kind = UnitListKind(flags);
-  if (kind != KIND_COMBO && kind != KIND_LIST) return list[0];
-  const LRESULT index =
-      SendDlgItemMessageA(dialog, controlId, kind == KIND_COMBO ? CB_GETCURSEL : LB_GETCURSEL, 0, 0);
+  if (kind != UNIT_LIST_COMBO && kind != UNIT_LIST_LISTBOX) return list[0];
+  const UINT getSel = kind == UNIT_LIST_COMBO ? CB_GETCURSEL : LB_GETCURSEL;
+  const LRESULT index = SendDlgItemMessageA(dialog, controlId, getSel, 0, 0);
   if (index < 0) return list[0];
   // The control may hold more items than the list; an index past its end reads as nothing chosen.
   for (LRESULT i = 0; i <= index; ++i)
@@ -42,8 +34,8 @@ int UnitGetSelected(HWND dialog, int controlId, const int* list, int flags) {
 
 void UnitSelect(HWND dialog, int controlId, int flags, int unit) {
   const int kind = UnitListKind(flags);
-  if (kind != KIND_COMBO && kind != KIND_LIST) return;
-  const bool combo = kind == KIND_COMBO;
+  if (kind != UNIT_LIST_COMBO && kind != UNIT_LIST_LISTBOX) return;
+  const bool combo = kind == UNIT_LIST_COMBO;
   const LRESULT found = SendDlgItemMessageA(dialog, controlId, combo ? CB_FINDSTRING : LB_FINDSTRING,
                                             0, (LPARAM)UnitGetName(unit, flags));
   SendDlgItemMessageA(dialog, controlId, combo ? CB_SETCURSEL : LB_SETCURSEL, (WPARAM)found, 0);
