@@ -1,7 +1,5 @@
 #include "raster/kernels/diffuse.h"
 
-#include <cstring>
-
 #include "foundation/memory/memory.h"
 #include "raster/kernels/pal_nearest.h"
 #include "raster/palette.h"
@@ -77,10 +75,7 @@ int DiffuseRows(const Pixels& pixels, DrawContext* ctx, int32_t width, int32_t r
 
 int16_t* ImgErrorRowAlloc(int32_t width) {
   if (width < 0) return nullptr;
-  const size_t bytes = size_t(width) * 6 + 24;
-  auto* buffer = static_cast<int16_t*>(MemAlloc(bytes));
-  if (buffer) std::memset(buffer, 0, bytes);
-  return buffer;
+  return static_cast<int16_t*>(MemCalloc(1, size_t(width) * 6 + 24));
 }
 
 int ImgDiffuseToPalette(DrawContext* ctx, int32_t width, int32_t rows, uint8_t* out,
