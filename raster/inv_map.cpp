@@ -201,9 +201,8 @@ bool PalInvMapSplitNode(PalInvMap* map, PalInvMapNode* node, const uint8_t* entr
 
 PalInvMap* PalInvMapCreate(int entryCount) {
   if (entryCount < 1 || entryCount > 256) return nullptr;
-  auto* map = static_cast<PalInvMap*>(MemAlloc(sizeof(PalInvMap)));
+  auto* map = static_cast<PalInvMap*>(MemCalloc(1, sizeof(PalInvMap)));
   if (!map) return nullptr;
-  std::memset(map, 0, sizeof(PalInvMap));
   map->entryCount = entryCount;
   map->cellSide = kCellSide;
   map->cellBits = kCellBits;

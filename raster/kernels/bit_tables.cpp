@@ -1,7 +1,5 @@
 #include "raster/kernels/bit_tables.h"
 
-#include <cstring>
-
 #include "foundation/memory/memory.h"
 
 uint8_t* g_bitCountTable = nullptr;
@@ -24,9 +22,8 @@ constexpr size_t kBlockBytes = kHighAt + 256 * sizeof(int32_t);
 
 int ImgBuildBitTables() {
   if (g_bitCountTable) return 1;
-  auto* block = static_cast<uint8_t*>(MemAlloc(kBlockBytes));
+  auto* block = static_cast<uint8_t*>(MemCalloc(1, kBlockBytes));
   if (!block) return 0;
-  std::memset(block, 0, kBlockBytes);
   uint8_t* count = block + kCountAt;
   uint8_t* reverse = block + kReverseAt;
   auto* pairs = reinterpret_cast<uint8_t(*)[4]>(block + kPairAt);
