@@ -42,11 +42,6 @@ bool IsCheck(UINT type) {
 }
 bool IsRadio(UINT type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
 
-void Redraw(HWND w) {
-  InvalidateRect(w, nullptr, FALSE);
-  UpdateWindow(w);
-}
-
 std::string TextOf(HWND w) {
   char text[512];
   GetWindowTextA(w, text, sizeof text);
@@ -209,7 +204,7 @@ void SetPushed(HWND w, ButtonState* s, bool pushed) {
   const UINT before = s->state;
   if (pushed) s->state |= BST_PUSHED;
   else s->state &= ~BST_PUSHED;
-  if (s->state != before) Redraw(w);
+  if (s->state != before) ControlRedraw(w);
 }
 
 // The checks an automatic button makes when clicked, then the notification.
@@ -241,16 +236,12 @@ void Click(HWND w, ButtonState* s) {
 }  // namespace
 
 LRESULT ButtonWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
-  ButtonState* s = ControlState<ButtonState>(w);
-  if (s == nullptr && message != WM_NCCREATE) return DefWindowProcA(w, message, wParam, lParam);
-  const UINT type = s ? TypeOf(w) : 0;
+  ButtonState* s = ControlStateFor<ButtonState>(w, message);
+  if (s == nullptr) return DefWindowProcA(w, message, wParam, lParam);
+  const UINT type = TypeOf(w);
   switch (message) {
-    case WM_NCCREATE:
-      SetWindowLongPtrA(w, 0, (LONG_PTR) new ButtonState);
-      return DefWindowProcA(w, message, wParam, lParam);
     case WM_NCDESTROY:
-      SetWindowLongPtrA(w, 0, 0);
-      delete s;
+      ControlFreeState(w, s);
       return DefWindowProcA(w, message, wParam, lParam);
     case WM_NCHITTEST:
       if (type == BS_GROUPBOX) return HTTRANSPARENT;
@@ -262,13 +253,7 @@ LRESULT ButtonWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
       return DLGC_BUTTON;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(w, &ps);
-      Paint(w, dc, s);
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_PAINT: ControlPaint(w, s, Paint); return 0;
     case WM_LBUTTONDBLCLK:
       if (type == BS_OWNERDRAW || IsRadio(type) || (GetWindowLongA(w, GWL_STYLE) & BS_NOTIFY)) {
         ControlNotify(w, BN_DBLCLK);
@@ -322,25 +307,25 @@ LRESULT ButtonWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcA(w, message, wParam, lParam);
     case WM_SETFOCUS:
       s->state |= BST_FOCUS;
-      Redraw(w);
+      ControlRedraw(w);
       if (GetWindowLongA(w, GWL_STYLE) & BS_NOTIFY) ControlNotify(w, BN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
       s->state &= ~BST_FOCUS;
       s->spaceDown = false;
       if (!s->tracking) s->state &= ~BST_PUSHED;
-      Redraw(w);
+      ControlRedraw(w);
       if (GetWindowLongA(w, GWL_STYLE) & BS_NOTIFY) ControlNotify(w, BN_KILLFOCUS);
       return 0;
-    case WM_ENABLE: Redraw(w); return 0;
+    case WM_ENABLE: ControlRedraw(w); return 0;
     case WM_SETTEXT: {
       const LRESULT r = DefWindowProcA(w, message, wParam, lParam);
-      Redraw(w);
+      ControlRedraw(w);
       return r;
     }
     case WM_SETFONT:
       s->font = (HFONT)wParam;
-      if (lParam) Redraw(w);
+      if (lParam) ControlRedraw(w);
       return 0;
     case WM_GETFONT: return (LRESULT)s->font;
     case BM_GETCHECK: return (IsCheck(type) || IsRadio(type)) ? (s->state & 3) : 0;
@@ -351,7 +336,7 @@ LRESULT ButtonWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if (check > BST_INDETERMINATE) check = BST_CHECKED;
       if ((s->state & 3) != check) {
         s->state = (s->state & ~3u) | check;
-        Redraw(w);
+        ControlRedraw(w);
       }
       return 0;
     }
@@ -360,7 +345,7 @@ LRESULT ButtonWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_SETSTYLE: {
       const LONG style = GetWindowLongA(w, GWL_STYLE);
       SetWindowLongA(w, GWL_STYLE, (style & ~0xFFFF) | (LONG)(wParam & 0xFFFF));
-      if (lParam) Redraw(w);
+      if (lParam) ControlRedraw(w);
       return 0;
     }
     case BM_CLICK:
@@ -371,7 +356,7 @@ LRESULT ButtonWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_SETIMAGE: {
       const HANDLE old = s->image;
       s->image = (HANDLE)lParam;
-      Redraw(w);
+      ControlRedraw(w);
       return (LRESULT)old;
     }
     case BM_GETIMAGE: return (LRESULT)s->image;

@@ -65,11 +65,6 @@ RECT TextRect(HWND w, const ComboState* s) {
   return {f.left + EDGE, f.top + EDGE, b.left, f.bottom - EDGE};
 }
 
-void Redraw(HWND w) {
-  InvalidateRect(w, nullptr, FALSE);
-  UpdateWindow(w);
-}
-
 std::string ItemText(ComboState* s, int i) {
   if (i < 0) return "";
   const LRESULT n = ToList(s, LB_GETTEXTLEN, (WPARAM)i, 0);
@@ -89,7 +84,7 @@ void ShowSelection(HWND w, ComboState* s) {
     SendMessageA(s->edit, EM_SETSEL, 0, -1);
   }
   DefWindowProcA(w, WM_SETTEXT, 0, (LPARAM)text.c_str());
-  Redraw(w);
+  ControlRedraw(w);
 }
 
 void Layout(HWND w, ComboState* s) {
@@ -128,7 +123,7 @@ void Drop(HWND w, ComboState* s) {
   if (s->selAtDrop >= 0) ToList(s, LB_SETTOPINDEX, (WPARAM)s->selAtDrop, 0);
   s->dropped = true;
   SetCapture(w);
-  Redraw(w);
+  ControlRedraw(w);
 }
 
 // Closes the dropped list, keeping (`ok`) or undoing the choice made in it.
@@ -145,7 +140,7 @@ void Close(HWND w, ComboState* s, bool ok) {
   s->dropPress = false;
   ShowWindow(s->list, SW_HIDE);
   if (GetCapture() == w) ReleaseCapture();
-  Redraw(w);
+  ControlRedraw(w);
   ControlNotify(w, ok ? CBN_SELENDOK : CBN_SELENDCANCEL);
   ControlNotify(w, CBN_CLOSEUP);
 }
@@ -223,7 +218,7 @@ LRESULT EditSubclass(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcA(s->editProc, edit, message, wParam, lParam);
 }
 
-void Paint(HWND w, ComboState* s, HDC dc) {
+void Paint(HWND w, HDC dc, ComboState* s) {
   const UINT kind = KindOf(w);
   RECT client;
   GetClientRect(w, &client);
@@ -290,7 +285,7 @@ void FocusChanged(HWND w, ComboState* s, bool gained) {
   if (gained == s->focused) return;
   s->focused = gained;
   if (!gained) Close(w, s, true);
-  Redraw(w);
+  ControlRedraw(w);
   ControlNotify(w, gained ? CBN_SETFOCUS : CBN_KILLFOCUS);
 }
 
@@ -329,29 +324,19 @@ LRESULT Create(HWND w, ComboState* s, const CREATESTRUCTA* cs) {
 }  // namespace
 
 LRESULT ComboBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
-  ComboState* s = ControlState<ComboState>(w);
-  if (s == nullptr && message != WM_NCCREATE) return DefWindowProcA(w, message, wParam, lParam);
+  ComboState* s = ControlStateFor<ComboState>(w, message);
+  if (s == nullptr) return DefWindowProcA(w, message, wParam, lParam);
   switch (message) {
-    case WM_NCCREATE:
-      SetWindowLongPtrA(w, 0, (LONG_PTR) new ComboState);
-      return DefWindowProcA(w, message, wParam, lParam);
     case WM_CREATE: return Create(w, s, reinterpret_cast<const CREATESTRUCTA*>(lParam));
     case WM_DESTROY:
       if (s->list && KindOf(w) != CBS_SIMPLE) DestroyWindow(s->list);
       return 0;
     case WM_NCDESTROY:
-      SetWindowLongPtrA(w, 0, 0);
-      delete s;
+      ControlFreeState(w, s);
       return DefWindowProcA(w, message, wParam, lParam);
     case WM_SIZE: Layout(w, s); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(w, &ps);
-      Paint(w, s, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_PAINT: ControlPaint(w, s, Paint); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped ? DLGC_WANTALLKEYS : 0);
     case WM_SETFOCUS:
       if (s->edit) {
@@ -366,7 +351,7 @@ LRESULT ComboBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ENABLE:
       if (s->edit) EnableWindow(s->edit, (BOOL)wParam);
-      Redraw(w);
+      ControlRedraw(w);
       return 0;
     case WM_SETFONT:
       s->font = (HFONT)wParam;
@@ -379,7 +364,7 @@ LRESULT ComboBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         SetWindowPos(w, 0, 0, 0, r.right - r.left, s->fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       }
       Layout(w, s);
-      if (lParam) Redraw(w);
+      if (lParam) ControlRedraw(w);
       return 0;
     case WM_GETFONT: return (LRESULT)s->font;
     case WM_KEYDOWN:
@@ -486,7 +471,7 @@ LRESULT ComboBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       ToList(s, LB_RESETCONTENT, 0, 0);
       if (s->edit) SetWindowTextA(s->edit, "");
       DefWindowProcA(w, WM_SETTEXT, 0, (LPARAM)"");
-      Redraw(w);
+      ControlRedraw(w);
       return CB_OKAY;
     case CB_GETCOUNT: return ToList(s, LB_GETCOUNT, 0, 0);
     case CB_GETCURSEL: return ToList(s, LB_GETCURSEL, 0, 0);
@@ -524,7 +509,7 @@ LRESULT ComboBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((int)wParam == -1) {
         s->fieldHeight = (int)lParam;
         Layout(w, s);
-        Redraw(w);
+        ControlRedraw(w);
         return CB_OKAY;
       }
       return ToList(s, LB_SETITEMHEIGHT, wParam, lParam);

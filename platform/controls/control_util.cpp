@@ -22,6 +22,11 @@ HBRUSH ControlColors(HWND control, HDC dc, UINT message) {
   return brush;
 }
 
+void ControlRedraw(HWND control, bool erase) {
+  InvalidateRect(control, nullptr, erase);
+  UpdateWindow(control);
+}
+
 HFONT ControlFont(HFONT font) { return font ? font : (HFONT)GetStockObject(SYSTEM_FONT); }
 
 void DrawDisabledText(HDC dc, LPCSTR text, RECT rect, UINT format) {

@@ -1,8 +1,9 @@
-// What the standard controls share: their state object in window word 0, notifications to the
-// parent, colours from the parent, fonts and disabled text.
+// What the standard controls share: their state object in window word 0 and its life, painting
+// and redrawing, notifications to the parent, colours from the parent, fonts and disabled text.
 #pragma once
 #include "platform/gdi/gdi_types.h"
 #include "platform/user/messages.h"
+#include "platform/user/paint.h"
 #include "platform/user/window.h"
 
 // Every control class keeps a pointer to its state in its one window word.
@@ -12,6 +13,35 @@ template <class T>
 T* ControlState(HWND window) {
   return reinterpret_cast<T*>(GetWindowLongPtrA(window, 0));
 }
+
+// The state a control's procedure works on for `message`: made and kept at WM_NCCREATE, else
+// the one kept, which is null before WM_NCCREATE and after ControlFreeState.
+template <class T>
+T* ControlStateFor(HWND window, UINT message) {
+  if (message != WM_NCCREATE) return ControlState<T>(window);
+  T* state = new T;
+  SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(state));
+  return state;
+}
+
+// Forgets and frees the state, at WM_NCDESTROY.
+template <class T>
+void ControlFreeState(HWND window, T* state) {
+  SetWindowLongPtrA(window, 0, 0);
+  delete state;
+}
+
+// Handles WM_PAINT: `paint` draws the control into the context of BeginPaint.
+template <class T>
+void ControlPaint(HWND window, T* state, void (*paint)(HWND, HDC, T*)) {
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(window, &ps);
+  paint(window, dc, state);
+  EndPaint(window, &ps);
+}
+
+// Invalidates the whole control (asking for erasing with `erase`) and paints it at once.
+void ControlRedraw(HWND control, bool erase = false);
 
 // Sends WM_COMMAND with `code` to the parent.
 void ControlNotify(HWND control, UINT code);

@@ -261,11 +261,6 @@ void PlaceCaret(HWND w, EditState* s) {
   SetCaretPos(p.x, p.y);
 }
 
-void Redraw(HWND w) {
-  InvalidateRect(w, nullptr, FALSE);
-  UpdateWindow(w);
-}
-
 // The layer's copy of the window text follows the control's.
 void SyncWindowText(HWND w, const EditState* s) {
   DefWindowProcA(w, WM_SETTEXT, 0, (LPARAM)s->text.c_str());
@@ -277,7 +272,7 @@ void AfterChange(HWND w, EditState* s, bool notify) {
   SyncWindowText(w, s);
   if (notify) ControlNotify(w, EN_UPDATE);
   if (!IsWindow(w)) return;
-  Redraw(w);
+  ControlRedraw(w);
   PlaceCaret(w, s);
   if (notify) ControlNotify(w, EN_CHANGE);
 }
@@ -341,7 +336,7 @@ void MoveCaret(HWND w, EditState* s, size_t to, bool extend) {
   s->caret = to;
   if (!extend) s->anchor = to;
   ScrollToCaret(w, s);
-  Redraw(w);
+  ControlRedraw(w);
   PlaceCaret(w, s);
 }
 
@@ -498,12 +493,10 @@ void SetText(EditState* s, LPCSTR text) {
 }  // namespace
 
 LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
-  EditState* s = ControlState<EditState>(w);
-  if (s == nullptr && message != WM_NCCREATE) return DefWindowProcA(w, message, wParam, lParam);
+  EditState* s = ControlStateFor<EditState>(w, message);
+  if (s == nullptr) return DefWindowProcA(w, message, wParam, lParam);
   switch (message) {
     case WM_NCCREATE: {
-      s = new EditState;
-      SetWindowLongPtrA(w, 0, (LONG_PTR)s);
       const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
       if (cs->style & ES_MULTILINE) s->limit = 0xFFFFFFFFu;
       if (cs->style & ES_PASSWORD) s->passwordChar = '*';
@@ -512,8 +505,7 @@ LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcA(w, message, wParam, lParam);
     }
     case WM_NCDESTROY:
-      SetWindowLongPtrA(w, 0, 0);
-      delete s;
+      ControlFreeState(w, s);
       return DefWindowProcA(w, message, wParam, lParam);
     case WM_SIZE:
       Layout(w, s);
@@ -529,29 +521,23 @@ LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return code;
     }
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(w, &ps);
-      Paint(w, dc, s);
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_PAINT: ControlPaint(w, s, Paint); return 0;
     case WM_SETFOCUS:
       s->focused = true;
       CreateCaret(w, 0, 1, s->lineHeight);
       PlaceCaret(w, s);
       ShowCaret(w);
-      Redraw(w);
+      ControlRedraw(w);
       ControlNotify(w, EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
       s->focused = false;
       s->tracking = false;
       DestroyCaret();
-      Redraw(w);
+      ControlRedraw(w);
       ControlNotify(w, EN_KILLFOCUS);
       return 0;
-    case WM_ENABLE: Redraw(w); return 0;
+    case WM_ENABLE: ControlRedraw(w); return 0;
     case WM_KEYDOWN: KeyDown(w, s, (UINT)wParam); return 0;
     case WM_CHAR: Char(w, s, (BYTE)wParam); return 0;
     case WM_LBUTTONDOWN: {
@@ -599,7 +585,7 @@ LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       s->firstLine = std::clamp(line, 0, std::max(0, count - visible));
       UpdateScrollBar(w, s);
-      Redraw(w);
+      ControlRedraw(w);
       PlaceCaret(w, s);
       return 0;
     }
@@ -622,7 +608,7 @@ LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         PlaceCaret(w, s);
         ShowCaret(w);
       }
-      if (lParam) Redraw(w);
+      if (lParam) ControlRedraw(w);
       return 0;
     case WM_GETFONT: return (LRESULT)s->font;
     case EM_GETSEL: {
@@ -640,7 +626,7 @@ LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         s->anchor = SnapToChar(s->text, (size_t)std::min<INT_PTR>(a < 0 ? 0 : a, (INT_PTR)n));
         s->caret = SnapToChar(s->text, b < 0 ? n : (size_t)std::min<INT_PTR>(b, (INT_PTR)n));
       }
-      Redraw(w);
+      ControlRedraw(w);
       PlaceCaret(w, s);
       return 0;
     }
@@ -667,7 +653,7 @@ LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_SETMODIFY: s->modified = wParam != 0; return 0;
     case EM_SCROLLCARET:
       ScrollToCaret(w, s);
-      Redraw(w);
+      ControlRedraw(w);
       PlaceCaret(w, s);
       return TRUE;
     case EM_GETLINECOUNT: return (LRESULT)s->lines.size();
@@ -699,7 +685,7 @@ LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if (Multi(w)) {
         s->firstLine = std::clamp(s->firstLine + (int)lParam, 0, std::max(0, (int)s->lines.size() - 1));
         UpdateScrollBar(w, s);
-        Redraw(w);
+        ControlRedraw(w);
         PlaceCaret(w, s);
       }
       return TRUE;
@@ -709,14 +695,14 @@ LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_SETREADONLY: {
       const LONG style = GetWindowLongA(w, GWL_STYLE);
       SetWindowLongA(w, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
-      Redraw(w);
+      ControlRedraw(w);
       return TRUE;
     }
     case EM_SETPASSWORDCHAR:
       s->passwordChar = (char)wParam;
       if (wParam == 0) SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) & ~ES_PASSWORD);
       else SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) | ES_PASSWORD);
-      Redraw(w);
+      ControlRedraw(w);
       return 0;
     case EM_GETPASSWORDCHAR: return (BYTE)s->passwordChar;
     case EM_CANUNDO: return s->canUndo;
@@ -750,7 +736,7 @@ LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         s->rectSet = false;
       }
       Layout(w, s);
-      Redraw(w);
+      ControlRedraw(w);
       return 0;
     case WM_CLEAR:
       UserReplace(w, s, "");

@@ -125,9 +125,7 @@ void UpdateScrollBar(HWND w, ListState* s) {
 }
 
 void Redraw(HWND w) {
-  if (StyleOf(w) & LBS_NOREDRAW) return;
-  InvalidateRect(w, nullptr, FALSE);
-  UpdateWindow(w);
+  if (!(StyleOf(w) & LBS_NOREDRAW)) ControlRedraw(w);
 }
 
 void SetTop(HWND w, ListState* s, int top) {
@@ -284,7 +282,7 @@ void DrawItem(HWND w, ListState* s, HDC dc, int i, HBRUSH back) {
   if (focus) DrawFocusRect(dc, &r);
 }
 
-void Paint(HWND w, ListState* s, HDC dc) {
+void Paint(HWND w, HDC dc, ListState* s) {
   RECT client;
   GetClientRect(w, &client);
   const HGDIOBJ oldFont = SelectObject(dc, ControlFont(s->font));
@@ -404,13 +402,11 @@ LRESULT GetText(HWND w, const ListState* s, int i, LPSTR buffer) {
 }  // namespace
 
 LRESULT ListBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
-  ListState* s = ControlState<ListState>(w);
-  if (s == nullptr && message != WM_NCCREATE) return DefWindowProcA(w, message, wParam, lParam);
-  const DWORD style = s ? StyleOf(w) : 0;
+  ListState* s = ControlStateFor<ListState>(w, message);
+  if (s == nullptr) return DefWindowProcA(w, message, wParam, lParam);
+  const DWORD style = StyleOf(w);
   switch (message) {
     case WM_NCCREATE: {
-      s = new ListState;
-      SetWindowLongPtrA(w, 0, (LONG_PTR)s);
       char cls[32];
       GetClassNameA(w, cls, sizeof cls);
       const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
@@ -437,20 +433,13 @@ LRESULT ListBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCDESTROY: {
       for (int i = 0; i < Count(s); ++i) DeleteItemNotify(w, s, i);
-      SetWindowLongPtrA(w, 0, 0);
-      delete s;
+      ControlFreeState(w, s);
       return DefWindowProcA(w, message, wParam, lParam);
     }
     case WM_SIZE: UpdateScrollBar(w, s); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(w, &ps);
-      Paint(w, s, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_PAINT: ControlPaint(w, s, Paint); return 0;
     case WM_SETFOCUS:
       s->focused = true;
       Redraw(w);

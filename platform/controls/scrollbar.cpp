@@ -35,20 +35,15 @@ void Clamp(SCROLLINFO* i) {
   i->nPos = std::clamp(i->nPos, i->nMin, MaxPos(*i));
 }
 
-void Redraw(HWND w) {
-  InvalidateRect(w, nullptr, FALSE);
-  UpdateWindow(w);
-}
-
 void TrackRedraw(HWND w, ScrollPart pressed, int trackPos, void*) {
   BarState* s = ControlState<BarState>(w);
   if (s == nullptr) return;
   s->pressed = pressed;
   s->info.nTrackPos = trackPos;
-  Redraw(w);
+  ControlRedraw(w);
 }
 
-void Paint(HWND w, BarState* s, HDC dc) {
+void Paint(HWND w, HDC dc, BarState* s) {
   RECT r;
   GetClientRect(w, &r);
   const DWORD style = (DWORD)GetWindowLongA(w, GWL_STYLE);
@@ -70,25 +65,15 @@ void Notify(HWND w, WORD code, int pos = 0) {
 }  // namespace
 
 LRESULT ScrollBarWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
-  BarState* s = ControlState<BarState>(w);
-  if (s == nullptr && message != WM_NCCREATE) return DefWindowProcA(w, message, wParam, lParam);
+  BarState* s = ControlStateFor<BarState>(w, message);
+  if (s == nullptr) return DefWindowProcA(w, message, wParam, lParam);
   switch (message) {
-    case WM_NCCREATE:
-      SetWindowLongPtrA(w, 0, (LONG_PTR) new BarState);
-      return DefWindowProcA(w, message, wParam, lParam);
     case WM_NCDESTROY:
-      SetWindowLongPtrA(w, 0, 0);
-      delete s;
+      ControlFreeState(w, s);
       return DefWindowProcA(w, message, wParam, lParam);
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(w, &ps);
-      Paint(w, s, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
-    case WM_ENABLE: Redraw(w); return 0;
+    case WM_PAINT: ControlPaint(w, s, Paint); return 0;
+    case WM_ENABLE: ControlRedraw(w); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
@@ -129,7 +114,7 @@ LRESULT ScrollBarWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       const int old = s->info.nPos;
       s->info.nPos = (int)wParam;
       Clamp(&s->info);
-      if (lParam) Redraw(w);
+      if (lParam) ControlRedraw(w);
       return old;
     }
     case SBM_GETPOS: return s->info.nPos;
@@ -139,7 +124,7 @@ LRESULT ScrollBarWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       s->info.nMin = (int)wParam;
       s->info.nMax = (int)lParam;
       Clamp(&s->info);
-      if (message == SBM_SETRANGEREDRAW) Redraw(w);
+      if (message == SBM_SETRANGEREDRAW) ControlRedraw(w);
       return old;
     }
     case SBM_GETRANGE:
@@ -148,7 +133,7 @@ LRESULT ScrollBarWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case SBM_ENABLE_ARROWS:
       s->disabled = (UINT)wParam;
-      Redraw(w);
+      ControlRedraw(w);
       return TRUE;
     case SBM_SETSCROLLINFO: {
       const auto* in = reinterpret_cast<const SCROLLINFO*>(lParam);
@@ -160,7 +145,7 @@ LRESULT ScrollBarWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if (in->fMask & SIF_PAGE) s->info.nPage = in->nPage;
       if (in->fMask & SIF_POS) s->info.nPos = in->nPos;
       Clamp(&s->info);
-      if (wParam) Redraw(w);
+      if (wParam) ControlRedraw(w);
       return s->info.nPos;
     }
     case SBM_GETSCROLLINFO: {

@@ -28,11 +28,6 @@ struct StaticState {
 
 UINT TypeOf(HWND w) { return (UINT)GetWindowLongA(w, GWL_STYLE) & SS_TYPEMASK; }
 
-void Redraw(HWND w) {
-  InvalidateRect(w, nullptr, TRUE);
-  UpdateWindow(w);
-}
-
 // An icon or bitmap named by the text of the template: an ordinal of the creating module.
 void LoadImageOf(HWND w, StaticState* s, const CREATESTRUCTA* cs) {
   const UINT type = TypeOf(w);
@@ -139,46 +134,36 @@ void Paint(HWND w, HDC dc, StaticState* s) {
 }  // namespace
 
 LRESULT StaticWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
-  StaticState* s = ControlState<StaticState>(w);
-  if (s == nullptr && message != WM_NCCREATE) return DefWindowProcA(w, message, wParam, lParam);
+  StaticState* s = ControlStateFor<StaticState>(w, message);
+  if (s == nullptr) return DefWindowProcA(w, message, wParam, lParam);
   switch (message) {
-    case WM_NCCREATE:
-      SetWindowLongPtrA(w, 0, (LONG_PTR) new StaticState);
-      return DefWindowProcA(w, message, wParam, lParam);
     case WM_CREATE: LoadImageOf(w, s, reinterpret_cast<const CREATESTRUCTA*>(lParam)); return 0;
     case WM_NCDESTROY:
       FreeImage(w, s);
-      SetWindowLongPtrA(w, 0, 0);
-      delete s;
+      ControlFreeState(w, s);
       return DefWindowProcA(w, message, wParam, lParam);
     case WM_NCHITTEST:
       return (GetWindowLongA(w, GWL_STYLE) & SS_NOTIFY) ? DefWindowProcA(w, message, wParam, lParam)
                                                         : HTTRANSPARENT;
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(w, &ps);
-      Paint(w, dc, s);
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_PAINT: ControlPaint(w, s, Paint); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (GetWindowLongA(w, GWL_STYLE) & SS_NOTIFY)
         ControlNotify(w, message == WM_LBUTTONDOWN ? STN_CLICKED : STN_DBLCLK);
       return 0;
-    case WM_ENABLE: Redraw(w); return 0;
+    case WM_ENABLE: ControlRedraw(w, true); return 0;
     case WM_SETTEXT: {
       const UINT type = TypeOf(w);
       if (type == SS_ICON || type == SS_BITMAP) return TRUE;
       const LRESULT r = DefWindowProcA(w, message, wParam, lParam);
-      Redraw(w);
+      ControlRedraw(w, true);
       return r;
     }
     case WM_SETFONT:
       s->font = (HFONT)wParam;
-      if (lParam) Redraw(w);
+      if (lParam) ControlRedraw(w, true);
       return 0;
     case WM_GETFONT: return (LRESULT)s->font;
     case STM_SETICON:
@@ -188,7 +173,7 @@ LRESULT StaticWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       FreeImage(w, s);
       s->image = (HANDLE)(message == STM_SETICON ? wParam : lParam);
       s->ownImage = false;
-      Redraw(w);
+      ControlRedraw(w, true);
       return owned ? 0 : (LRESULT)old;
     }
     case STM_GETICON:
