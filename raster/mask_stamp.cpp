@@ -5,12 +5,6 @@
 #include "raster/mask_rec.h"
 #include "raster/paint_rect.h"
 
-namespace {
-
-ColorRec Gray(int value) { return {CLR_GRAY, CLR_KIND_PLAIN, nullptr, {uint8_t(value), 0, 0, 0}}; }
-
-}  // namespace
-
 int ImgStampMaskRec(ImageHeader* image, const MaskRec* record, int32_t x, int32_t y, int32_t w,
                     int32_t h, int value, int clear) {
   if (!image) return 0;
@@ -18,13 +12,13 @@ int ImgStampMaskRec(ImageHeader* image, const MaskRec* record, int32_t x, int32_
   if (!ctx) return 0;
   int ok = 1;
   if (clear) {
-    const ColorRec zero = Gray(0);
+    const ColorRec zero = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
     ok = ImgPaintBox(ctx, image, x, y, w, h, &zero);
   }
   // Painting through the record as the image's transparency changes only its set pixels.
   const RectL previousRect = image->transparencyRect;
   MaskRec* previous = ImgSetTransparency(image, const_cast<MaskRec*>(record));
-  const ColorRec level = Gray(value);
+  const ColorRec level = ClrPlain(CLR_GRAY, value, 0, 0, 0);
   ok = ok && ImgPaintBox(ctx, image, x, y, w, h, &level);
   ImgSetTransparency(image, previous);
   if (previous) ImgSetTransparencyRect(nullptr, image, &previousRect);

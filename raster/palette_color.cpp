@@ -26,13 +26,7 @@ int ClrFromPaletteIndex(ColorRec* out, const PaletteRec* palette, const ColorRec
   }
   int red, green, blue;
   if (!PalGetEntry(palette, &red, &green, &blue, ClrGetWord(*in, 0))) return 0;
-  out->model = CLR_RGB;
-  out->kind = CLR_KIND_PLAIN;
-  out->name = nullptr;
-  out->comp[0] = uint8_t(blue);
-  out->comp[1] = uint8_t(green);
-  out->comp[2] = uint8_t(red);
-  out->comp[3] = 0;
+  *out = ClrPlain(CLR_RGB, blue, green, red, 0);
   return 1;
 }
 

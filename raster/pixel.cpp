@@ -10,10 +10,7 @@
 namespace {
 
 void SetColor(ColorRec* out, int16_t model, const uint8_t* bytes, int count) {
-  out->model = model;
-  out->kind = CLR_KIND_PLAIN;
-  out->name = nullptr;
-  std::memset(out->comp, 0, sizeof out->comp);
+  *out = ClrPlain(model, 0, 0, 0, 0);
   if (count > 0) std::memcpy(out->comp, bytes, static_cast<size_t>(count));
 }
 
