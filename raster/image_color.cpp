@@ -2,6 +2,7 @@
 
 #include "color/convert.h"
 #include "raster/image.h"
+#include "raster/palette_color.h"
 
 int ImgColorModelOf(int32_t type) {
   switch (type) {
@@ -31,5 +32,13 @@ void ClrToImageColor(ColorRec* out, const ImageHeader* image, const ColorRec* in
     *out = *in;
   } else {
     ClrConvert(out, model, in);
+  }
+}
+
+void ClrToPixelColor(ColorRec* out, const ImageHeader* image, const ColorRec* in) {
+  if (image->type == IMG_PALETTED) {
+    ClrToPaletteIndex(out, image->palette, in);
+  } else {
+    ClrToImageColor(out, image, in);
   }
 }

@@ -7,7 +7,6 @@
 #include "raster/image_color.h"
 #include "raster/kernels/row_fill.h"
 #include "raster/palette.h"
-#include "raster/palette_color.h"
 #include "raster/tile.h"
 
 namespace {
@@ -212,11 +211,7 @@ int ImgFill(ImageHeader* image, int32_t level) {
 int ImgFillColor(ImageHeader* image, const ColorRec* color) {
   if (!image || !color || !image->tileRows) return 0;
   ColorRec c = *color;
-  if (image->type == IMG_PALETTED) {
-    ClrToPaletteIndex(&c, image->palette, color);
-  } else {
-    ClrToImageColor(&c, image, color);
-  }
+  ClrToPixelColor(&c, image, color);
   if (ImgIsStrip(image)) {
     TileRec* strip = image->tileRows[0];
     if (!TileLockForWrite(strip)) return 0;

@@ -5,7 +5,6 @@
 #include "raster/image_color.h"
 #include "raster/kernels/row_fill.h"
 #include "raster/paint_region.h"
-#include "raster/palette_color.h"
 #include "raster/tile.h"
 #include "raster/view_map.h"
 
@@ -57,11 +56,7 @@ int ImgPaintRect(DrawContext* ctx, ImageHeader* image, const RectL* rect, const 
   if (!image || !rect || !color || !RectIntersect(nullptr, rect, &image->clipRect)) return 1;
   if (ImgPlainPaint(ctx, image)) {
     ColorRec pixel;
-    if (image->type == IMG_PALETTED) {
-      ClrToPaletteIndex(&pixel, image->palette, color);
-    } else {
-      ClrToImageColor(&pixel, image, color);
-    }
+    ClrToPixelColor(&pixel, image, color);
     return ImgPaintRectSolid(ctx, image, rect, &pixel);
   }
   const int64_t w = int64_t{rect->x1} - rect->x0 + 1, h = int64_t{rect->top} - rect->bottom + 1;

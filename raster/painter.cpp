@@ -82,11 +82,7 @@ int ImgPainterSetup(Painter* painter, ImageHeader* image, const ColorRec* color,
 void ImgPaintColorFor(ColorRec* out, const ImageHeader* image, int32_t convert,
                       int32_t workType, const ColorRec* in) {
   if (!convert) {
-    if (image->type == IMG_PALETTED) {
-      ClrToPaletteIndex(out, image->palette, in);
-    } else {
-      ClrToImageColor(out, image, in);
-    }
+    ClrToPixelColor(out, image, in);
     return;
   }
   ColorRec rgb = *in;
