@@ -1,7 +1,5 @@
 // The scroll-bar control: a bar of its own window, drawn and tracked as window bars are; its
 // parent gets WM_HSCROLL or WM_VSCROLL with the control in lParam.
-#include <algorithm>
-
 #include "platform/controls/control_util.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/draw.h"
@@ -26,14 +24,6 @@ struct BarState {
 };
 
 bool Vertical(HWND w) { return (GetWindowLongA(w, GWL_STYLE) & SBS_VERT) != 0; }
-
-int MaxPos(const SCROLLINFO& i) { return std::max(i.nMin, i.nMax - std::max((int)i.nPage - 1, 0)); }
-
-void Clamp(SCROLLINFO* i) {
-  if (i->nMax < i->nMin) i->nMax = i->nMin;
-  i->nPage = std::min<UINT>(i->nPage, (UINT)(i->nMax - i->nMin + 1));
-  i->nPos = std::clamp(i->nPos, i->nMin, MaxPos(*i));
-}
 
 void TrackRedraw(HWND w, ScrollPart pressed, int trackPos, void*) {
   BarState* s = ControlState<BarState>(w);
@@ -112,8 +102,7 @@ LRESULT ScrollBarWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case SBM_SETPOS: {
       const int old = s->info.nPos;
-      s->info.nPos = (int)wParam;
-      Clamp(&s->info);
+      ScrollInfoApply(&s->info, {sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, (int)wParam, 0});
       if (lParam) ControlRedraw(w);
       return old;
     }
@@ -121,9 +110,7 @@ LRESULT ScrollBarWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case SBM_SETRANGE:
     case SBM_SETRANGEREDRAW: {
       const int old = s->info.nPos;
-      s->info.nMin = (int)wParam;
-      s->info.nMax = (int)lParam;
-      Clamp(&s->info);
+      ScrollInfoApply(&s->info, {sizeof(SCROLLINFO), SIF_RANGE, (int)wParam, (int)lParam, 0, 0, 0});
       if (message == SBM_SETRANGEREDRAW) ControlRedraw(w);
       return old;
     }
@@ -138,26 +125,14 @@ LRESULT ScrollBarWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case SBM_SETSCROLLINFO: {
       const auto* in = reinterpret_cast<const SCROLLINFO*>(lParam);
       if (in == nullptr) return s->info.nPos;
-      if (in->fMask & SIF_RANGE) {
-        s->info.nMin = in->nMin;
-        s->info.nMax = in->nMax;
-      }
-      if (in->fMask & SIF_PAGE) s->info.nPage = in->nPage;
-      if (in->fMask & SIF_POS) s->info.nPos = in->nPos;
-      Clamp(&s->info);
+      const int pos = ScrollInfoApply(&s->info, *in);
       if (wParam) ControlRedraw(w);
-      return s->info.nPos;
+      return pos;
     }
     case SBM_GETSCROLLINFO: {
       auto* out = reinterpret_cast<SCROLLINFO*>(lParam);
       if (out == nullptr) return FALSE;
-      if (out->fMask & SIF_RANGE) {
-        out->nMin = s->info.nMin;
-        out->nMax = s->info.nMax;
-      }
-      if (out->fMask & SIF_PAGE) out->nPage = s->info.nPage;
-      if (out->fMask & SIF_POS) out->nPos = s->info.nPos;
-      if (out->fMask & SIF_TRACKPOS) out->nTrackPos = s->tracking ? s->info.nTrackPos : s->info.nPos;
+      ScrollInfoGet(s->info, s->tracking, out);
       return TRUE;
     }
     default: return DefWindowProcA(w, message, wParam, lParam);

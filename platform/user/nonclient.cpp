@@ -136,8 +136,8 @@ bool ReadState(HWND hwnd, NcState* s) {
   s->enabled = !(w->style & WS_DISABLED);
   for (int b = 0; b < 2; ++b) {
     const ScrollState& st = w->scroll[b];
-    s->bars[b] = {sizeof(SCROLLINFO), SIF_ALL, st.min, st.max, st.page,
-                  st.tracking ? st.trackPos : st.pos, st.trackPos};
+    s->bars[b] = st.info;
+    if (st.tracking) s->bars[b].nPos = st.info.nTrackPos;
     s->disabled[b] = st.disabled;
     s->pressed[b] = st.pressed;
   }

@@ -25,18 +25,6 @@ int MaxPos(const SCROLLINFO& info) {
   return std::max(info.nMin, info.nMax - std::max((int)info.nPage - 1, 0));
 }
 
-void Clamp(ScrollState* s) {
-  if (s->max < s->min) s->max = s->min;
-  s->page = std::min<UINT>(s->page, (UINT)(s->max - s->min + 1));
-  const int maxPos = std::max(s->min, s->max - std::max((int)s->page - 1, 0));
-  s->pos = std::clamp(s->pos, s->min, maxPos);
-}
-
-SCROLLINFO InfoOf(const ScrollState& s) {
-  SCROLLINFO i = {sizeof i, SIF_ALL, s.min, s.max, s.page, s.pos, s.tracking ? s.trackPos : s.pos};
-  return i;
-}
-
 // The track's dither: face and highlight in a checkerboard.
 HBRUSH TrackBrush() {
   static HBRUSH brush = 0;
@@ -65,16 +53,9 @@ void FillTrack(HDC dc, const RECT& r, bool pressed) {
 }
 
 bool BarScrollState(HWND window, int bar, SCROLLINFO* info) {
-  if (bar == SB_CTL) {
-    info->cbSize = sizeof *info;
-    info->fMask = SIF_ALL;
-    return SendMessageA(window, SBM_GETSCROLLINFO, 0, (LPARAM)info) != 0;
-  }
-  Lk lk = UserLock();
-  Window* w = W(window);
-  if (w == nullptr || bar < SB_HORZ || bar > SB_VERT) return false;
-  *info = InfoOf(w->scroll[bar]);
-  return true;
+  info->cbSize = sizeof *info;
+  info->fMask = SIF_ALL;
+  return GetScrollInfo(window, bar, info) != FALSE;
 }
 
 void SetTracking(HWND window, int bar, bool tracking, int trackPos) {
@@ -82,7 +63,7 @@ void SetTracking(HWND window, int bar, bool tracking, int trackPos) {
   Lk lk = UserLock();
   if (Window* w = W(window)) {
     w->scroll[bar].tracking = tracking;
-    w->scroll[bar].trackPos = trackPos;
+    w->scroll[bar].info.nTrackPos = trackPos;
   }
 }
 
@@ -90,6 +71,29 @@ void SetTracking(HWND window, int bar, bool tracking, int trackPos) {
 int Along(POINT p, bool vertical) { return vertical ? p.y : p.x; }
 
 }  // namespace
+
+int ScrollInfoApply(SCROLLINFO* bar, const SCROLLINFO& in) {
+  if (in.fMask & SIF_RANGE) {
+    bar->nMin = in.nMin;
+    bar->nMax = in.nMax;
+  }
+  if (in.fMask & SIF_PAGE) bar->nPage = in.nPage;
+  if (in.fMask & SIF_POS) bar->nPos = in.nPos;
+  if (bar->nMax < bar->nMin) bar->nMax = bar->nMin;
+  bar->nPage = std::min<UINT>(bar->nPage, (UINT)(bar->nMax - bar->nMin + 1));
+  bar->nPos = std::clamp(bar->nPos, bar->nMin, MaxPos(*bar));
+  return bar->nPos;
+}
+
+void ScrollInfoGet(const SCROLLINFO& bar, bool tracking, SCROLLINFO* out) {
+  if (out->fMask & SIF_RANGE) {
+    out->nMin = bar.nMin;
+    out->nMax = bar.nMax;
+  }
+  if (out->fMask & SIF_PAGE) out->nPage = bar.nPage;
+  if (out->fMask & SIF_POS) out->nPos = bar.nPos;
+  if (out->fMask & SIF_TRACKPOS) out->nTrackPos = tracking ? bar.nTrackPos : bar.nPos;
+}
 
 void ScrollThumbSpan(int length, int arrow, const SCROLLINFO& info, int* start, int* size) {
   const int track = length - 2 * arrow;
@@ -252,16 +256,10 @@ int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
     Window* w = W(window);
     if (w == nullptr) return 0;
     ScrollState& s = w->scroll[bar];
-    if (info->fMask & SIF_RANGE) {
-      s.min = info->nMin;
-      s.max = info->nMax;
-    }
-    if (info->fMask & SIF_PAGE) s.page = info->nPage;
-    if (info->fMask & SIF_POS) s.pos = info->nPos;
-    Clamp(&s);
-    pos = s.pos;
+    pos = ScrollInfoApply(&s.info, *info);
     if (info->fMask & (SIF_RANGE | SIF_PAGE)) {
-      const bool needed = s.max > s.min && (s.page == 0 || (int)s.page <= s.max - s.min);
+      const SCROLLINFO& i = s.info;
+      const bool needed = i.nMax > i.nMin && (i.nPage == 0 || (int)i.nPage <= i.nMax - i.nMin);
       const DWORD bit = bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
       if (info->fMask & SIF_DISABLENOSCROLL) {
         s.disabled = needed ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH;
@@ -280,16 +278,10 @@ int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
   if (info == nullptr) return FALSE;
   if (bar == SB_CTL) return (BOOL)SendMessageA(window, SBM_GETSCROLLINFO, 0, (LPARAM)info);
-  SCROLLINFO all;
-  if (!BarScrollState(window, bar, &all)) return FALSE;
-  const UINT mask = info->fMask;
-  if (mask & SIF_RANGE) {
-    info->nMin = all.nMin;
-    info->nMax = all.nMax;
-  }
-  if (mask & SIF_PAGE) info->nPage = all.nPage;
-  if (mask & SIF_POS) info->nPos = all.nPos;
-  if (mask & SIF_TRACKPOS) info->nTrackPos = all.nTrackPos;
+  Lk lk = UserLock();
+  Window* w = W(window);
+  if (w == nullptr || bar < SB_HORZ || bar > SB_VERT) return FALSE;
+  ScrollInfoGet(w->scroll[bar].info, w->scroll[bar].tracking, info);
   return TRUE;
 }
 

@@ -72,6 +72,14 @@ BOOL GetScrollRange(HWND window, int bar, LPINT min, LPINT max);
 BOOL ShowScrollBar(HWND window, int bar, BOOL show);
 BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows);
 
+// A bar's state as window bars and the scroll-bar control keep it: sets the parts that `in`'s
+// mask names, then holds the page to the range and the position as SetScrollInfo does; returns
+// the position.
+int ScrollInfoApply(SCROLLINFO* bar, const SCROLLINFO& in);
+// Copies the parts of `bar` that `out`'s mask names; the track position is the dragged thumb's
+// while `tracking`, else the position.
+void ScrollInfoGet(const SCROLLINFO& bar, bool tracking, SCROLLINFO* out);
+
 // The parts of a bar.
 enum ScrollPart { SBP_NONE, SBP_ARROW_START, SBP_PAGE_START, SBP_THUMB, SBP_PAGE_END, SBP_ARROW_END };
 

@@ -59,11 +59,7 @@ struct TopLevelSurface {
 };
 
 struct ScrollState {
-  int min = 0;
-  int max = 100;
-  UINT page = 0;
-  int pos = 0;
-  int trackPos = 0;
+  SCROLLINFO info = {sizeof(SCROLLINFO), SIF_ALL, 0, 100, 0, 0, 0};  // nTrackPos while tracking
   bool tracking = false;
   UINT disabled = 0;  // ESB_DISABLE_* bits
   ScrollPart pressed = SBP_NONE;

@@ -128,6 +128,38 @@ TEST_F(ScrollBars, WindowBarComesAndGoesWithItsRange) {
   EXPECT_TRUE(GetWindowLongA(w, GWL_STYLE) & WS_VSCROLL) << "disabled, not hidden";
 }
 
+TEST_F(ScrollBars, WindowBarsAndTheControlHoldTheirValuesAlike) {
+  struct Case {
+    SCROLLINFO set;
+    int min, max;
+    UINT page;
+    int pos;
+  };
+  const Case cases[] = {
+      {{sizeof(SCROLLINFO), SIF_ALL, 0, 50, 10, 60, 0}, 0, 50, 10, 41},  // past max - page + 1
+      {{sizeof(SCROLLINFO), SIF_ALL, 10, 5, 0, 0, 0}, 10, 10, 0, 10},    // max below min
+      {{sizeof(SCROLLINFO), SIF_ALL, 0, 4, 9, 2, 0}, 0, 4, 5, 0},        // page beyond the range
+      {{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, -3, 0}, 0, 4, 5, 0},       // the rest kept
+  };
+  RegisterLoggingClass("BarsAlike");
+  const HWND w = scope.Add(CreateWindowExA(0, "BarsAlike", "", WS_POPUP | WS_HSCROLL, 300, 0, 100,
+                                           100, 0, 0, 0, nullptr));
+  const HWND bar = Make(WC_SCROLLBARA, "", SBS_HORZ, 10, 10, 100, 16, 73);
+  for (const HWND target : {w, bar}) {
+    const int which = target == bar ? SB_CTL : SB_HORZ;
+    for (const Case& c : cases) {
+      EXPECT_EQ(SetScrollInfo(target, which, &c.set, FALSE), c.pos) << which << " " << c.set.nPos;
+      SCROLLINFO got = {sizeof got, SIF_ALL, 0, 0, 0, 0, 0};
+      ASSERT_TRUE(GetScrollInfo(target, which, &got));
+      EXPECT_EQ(got.nMin, c.min) << which;
+      EXPECT_EQ(got.nMax, c.max) << which;
+      EXPECT_EQ(got.nPage, c.page) << which;
+      EXPECT_EQ(got.nPos, c.pos) << which;
+      EXPECT_EQ(got.nTrackPos, c.pos) << which << " not tracking: the position";
+    }
+  }
+}
+
 TEST_F(ScrollBars, SimpleComboShowsItsListAndFollowsIt) {
   const HWND combo = Make(WC_COMBOBOXA, "", CBS_SIMPLE, 10, 10, 120, 100, 82);
   for (const char* item : {"cyan", "magenta"}) SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)item);
