@@ -59,17 +59,9 @@ bool NeedsPaint(const Window* w) {
   return RgnKind(w->update) != NULLREGION || w->frameDirty || w->internalPaint;
 }
 
-bool FilterCovers(HWND filter, const Window* w) {
-  if (filter == 0) return true;
-  if (filter == HWND_THREAD_ONLY) return false;
-  for (const Window* a = w; a; a = (a->style & WS_CHILD) ? a->parent : nullptr)
-    if (a->handle == filter) return true;
-  return false;
-}
-
 Window* FindPaintIn(Window* w, ThreadQueue* q, HWND filter) {
   if (!(w->style & WS_VISIBLE) || LockedOut(w)) return nullptr;
-  if (w->queue == q && NeedsPaint(w) && FilterCovers(filter, w)) return w;
+  if (w->queue == q && NeedsPaint(w) && FilterCovers(filter, w->handle)) return w;
   for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
     if (Window* found = FindPaintIn(*it, q, filter)) return found;
   return nullptr;

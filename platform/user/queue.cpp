@@ -40,18 +40,6 @@ LRESULT SendToOtherThread(Lk& lk, ThreadQueue* me, Window* w, SentMsg* s) {
   return s->result;
 }
 
-bool WindowMatches(HWND hwnd, HWND filter) {
-  if (filter == 0) return true;
-  if (filter == HWND_THREAD_ONLY) return hwnd == 0;
-  if (hwnd == filter) return true;
-  Window* w = W(hwnd);
-  Window* f = W(filter);
-  if (w == nullptr || f == nullptr) return false;
-  for (Window* a = w; a->style & WS_CHILD; a = a->parent)
-    if (a->parent == f) return true;
-  return false;
-}
-
 bool RangeMatches(UINT message, UINT first, UINT last) {
   if (first == 0 && last == 0) return true;
   return message >= first && message <= last;
@@ -102,7 +90,7 @@ BOOL Retrieve(Lk& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT flags,
     bool found = false;
     for (size_t i = 0; i < q->posted.size(); ++i) {
       const MSG& m = q->posted[i].msg;
-      if (!RangeMatches(m.message, first, last) || !WindowMatches(m.hwnd, filter)) continue;
+      if (!RangeMatches(m.message, first, last) || !FilterCovers(filter, m.hwnd)) continue;
       *out = m;
       if (remove) q->posted.erase(q->posted.begin() + (ptrdiff_t)i);
       found = true;
@@ -133,7 +121,7 @@ BOOL Retrieve(Lk& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT flags,
         break;
       }
       const QueuedMsg& m = q->input[i];
-      if (!RangeMatches(m.msg.message, first, last) || !WindowMatches(m.msg.hwnd, filter))
+      if (!RangeMatches(m.msg.message, first, last) || !FilterCovers(filter, m.msg.hwnd))
         continue;
       *out = m.msg;
       if (remove) {

@@ -7,22 +7,6 @@
 #include "platform/kernel/sync.h"
 #include "platform/user/user_internal.h"
 
-namespace {
-
-bool TimerMatches(const Timer& t, HWND filter) {
-  if (filter == 0) return true;
-  if (filter == HWND_THREAD_ONLY) return t.hwnd == 0;
-  if (t.hwnd == filter) return true;
-  Window* w = W(t.hwnd);
-  Window* f = W(filter);
-  if (w == nullptr || f == nullptr) return false;
-  for (Window* a = w; a->style & WS_CHILD; a = a->parent)
-    if (a->parent == f) return true;
-  return false;
-}
-
-}  // namespace
-
 UINT_PTR SetTimerLocked(Window* w, ThreadQueue* q, UINT_PTR id, UINT ms, TIMERPROC proc,
                         bool layer) {
   UserState& u = U();
@@ -71,7 +55,7 @@ void KillWindowTimers(HWND hwnd) {
 Timer* FindDueTimer(ThreadQueue* q, HWND filter, ULONGLONG now) {
   Timer* best = nullptr;
   for (Timer& t : U().timers) {
-    if (t.queue != q || t.due > now || (!t.layer && !TimerMatches(t, filter))) continue;
+    if (t.queue != q || t.due > now || (!t.layer && !FilterCovers(filter, t.hwnd))) continue;
     if (best == nullptr || t.due < best->due) best = &t;
   }
   return best;

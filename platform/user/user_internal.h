@@ -221,6 +221,12 @@ Window* W(HWND hwnd);
 inline bool IsTopLevel(const Window* w) { return w->parent != nullptr && w->parent->parent == nullptr; }
 Window* RootOf(Window* w);  // the top-level window it lies in
 bool IsDescendant(const Window* ancestor, const Window* w);
+// `w` lies in `parent` through a chain of WS_CHILD windows (IsChild).
+bool IsChildLocked(const Window* parent, const Window* w);
+// Whether the window filter of GetMessage and PeekMessage (0: everything, HWND_THREAD_ONLY:
+// what was posted to the thread, else a window with its children) takes what is for `hwnd`
+// (0: the thread).
+bool FilterCovers(HWND filter, HWND hwnd);
 bool VisibleLocked(const Window* w);  // it and its ancestors have WS_VISIBLE
 
 // Sends with the lock released; the lock is held again on return.

@@ -112,6 +112,21 @@ bool IsDescendant(const Window* ancestor, const Window* w) {
   return false;
 }
 
+bool IsChildLocked(const Window* parent, const Window* w) {
+  for (const Window* a = w; a->style & WS_CHILD; a = a->parent)
+    if (a->parent == parent) return true;
+  return false;
+}
+
+bool FilterCovers(HWND filter, HWND hwnd) {
+  if (filter == 0) return true;
+  if (filter == HWND_THREAD_ONLY) return hwnd == 0;
+  if (hwnd == filter) return true;
+  const Window* w = W(hwnd);
+  const Window* f = W(filter);
+  return w && f && IsChildLocked(f, w);
+}
+
 bool VisibleLocked(const Window* w) {
   for (; w && w->parent; w = w->parent)
     if (!(w->style & WS_VISIBLE)) return false;

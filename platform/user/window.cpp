@@ -535,10 +535,7 @@ BOOL IsChild(HWND parent, HWND window) {
   Lk lk = UserLock();
   Window* p = W(parent);
   Window* w = W(window);
-  if (p == nullptr || w == nullptr) return FALSE;
-  for (Window* a = w; a->style & WS_CHILD; a = a->parent)
-    if (a->parent == p) return TRUE;
-  return FALSE;
+  return p && w && IsChildLocked(p, w);
 }
 
 HWND GetAncestor(HWND window, UINT relation) {

@@ -221,4 +221,45 @@ TEST_F(UserTimers, WaitingGetMessageWakesWhenClockMoves) {
   KillTimer(w, 1);
 }
 
+// One window filter serves posted messages, paint and timers: a window takes its own and its
+// children's, HWND_THREAD_ONLY what was posted to the thread.
+TEST_F(UserTimers, WindowFilterTakesTheWindowAndItsChildren) {
+  WindowScope scope;
+  const HWND parent = MakeWindow(&scope);
+  const HWND child = CreateWindowExA(0, "Queue", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, parent,
+                                     (HMENU)1, 0, nullptr);
+  const HWND other = MakeWindow(&scope);
+  PumpIdle();
+  auto taken = [](HWND filter, UINT message) {
+    std::vector<HWND> out;
+    MSG msg;
+    while (PeekMessageA(&msg, filter, message, message, PM_REMOVE)) {
+      out.push_back(msg.hwnd);
+      if (message == WM_PAINT) ValidateRect(msg.hwnd, nullptr);
+    }
+    return out;
+  };
+  for (HWND h : {parent, child, other, HWND(0)}) PostMessageA(h, WM_PING, 0, 0);
+  EXPECT_EQ(taken(parent, WM_PING), (std::vector<HWND>{parent, child}));
+  EXPECT_EQ(taken(HWND_THREAD_ONLY, WM_PING), std::vector<HWND>{0});
+  EXPECT_EQ(taken(0, WM_PING), std::vector<HWND>{other});
+
+  ShowWindow(parent, SW_SHOWNA);
+  ShowWindow(other, SW_SHOWNA);
+  PumpIdle();
+  InvalidateRect(child, nullptr, FALSE);
+  InvalidateRect(other, nullptr, FALSE);
+  EXPECT_EQ(taken(HWND_THREAD_ONLY, WM_PAINT), std::vector<HWND>{});
+  EXPECT_EQ(taken(parent, WM_PAINT), std::vector<HWND>{child});
+  EXPECT_EQ(taken(other, WM_PAINT), std::vector<HWND>{other});
+
+  SetTimer(child, 7, 10, nullptr);
+  HeadlessClockAdvance(10);
+  EXPECT_EQ(taken(other, WM_TIMER), std::vector<HWND>{});
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, parent, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, child);
+  KillTimer(child, 7);
+}
+
 }  // namespace
