@@ -1,51 +1,14 @@
-// Helpers for the compositing tests: owning pointers, pixel access in strips and grid images, and
-// images filled from a function of the position.
+// Helpers for the compositing tests: tiled images, images filled from a function of the
+// position, their bytes, and the engine started around a test.
 #pragma once
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "raster/draw_context.h"
-#include "raster/image.h"
-#include "raster/mask_rec.h"
-#include "raster/tile.h"
-
-struct ImageDeleter {
-  void operator()(ImageHeader* image) const { ImgFree(image); }
-};
-using ImagePtr = std::unique_ptr<ImageHeader, ImageDeleter>;
-
-struct RecordDeleter {
-  void operator()(MaskRec* record) const { MaskRecFree(record); }
-};
-using RecordPtr = std::unique_ptr<MaskRec, RecordDeleter>;
-
-struct CtxDeleter {
-  void operator()(DrawContext* ctx) const { CtxFree(ctx); }
-};
-using CtxPtr = std::unique_ptr<DrawContext, CtxDeleter>;
+#include "tests/raster/raster_test_util.h"
 
 inline ImagePtr MakeImage(int32_t type, int32_t width, int32_t height) {
   return ImagePtr(ImgCreate(type, width, height, 0, 0, IMG_STORE_TILES, nullptr, nullptr));
-}
-
-// The first byte of pixel (x, y) of any image with pixels (8 bits and more).
-inline uint8_t* Px(const ImageHeader* image, int32_t x, int32_t y) {
-  TileRec* tile = ImgTileAt(image, x, y);
-  return TilePixelAddress(image, tile, x - tile->rect.x0, y - tile->rect.bottom);
-}
-
-inline bool Bit(const ImageHeader* image, int32_t x, int32_t y) {
-  const TileRec* tile = ImgTileAt(image, x, y);
-  return *Px(image, x, y) & (0x80 >> ((x - tile->rect.x0) % 8));
-}
-
-inline void SetBit(ImageHeader* image, int32_t x, int32_t y, bool on) {
-  const TileRec* tile = ImgTileAt(image, x, y);
-  const int m = 0x80 >> ((x - tile->rect.x0) % 8);
-  uint8_t* b = Px(image, x, y);
-  *b = on ? uint8_t(*b | m) : uint8_t(*b & ~m);
 }
 
 // Every pixel's bytes from fn(x, y, bytes).

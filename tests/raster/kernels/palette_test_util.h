@@ -2,16 +2,11 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <random>
 
 #include "raster/palette.h"
 #include "raster/palette_lookup.h"
-
-struct PaletteFree {
-  void operator()(PaletteRec* p) const { PalFree(p); }
-};
-using PalettePtr = std::unique_ptr<PaletteRec, PaletteFree>;
+#include "tests/raster/raster_test_util.h"
 
 // `count` random entries, some of them repeated, with an inverse colour map attached.
 inline PalettePtr RandomMappedPalette(std::mt19937& rng, int count) {

@@ -14,6 +14,7 @@
 #include "raster/mask_rec.h"
 #include "raster/tile.h"
 #include "tests/raster/grid_image.h"
+#include "tests/raster/raster_test_util.h"
 
 namespace painting_test {
 
@@ -32,34 +33,11 @@ class PaintTest : public ::testing::Test {
   DrawContext* ctx_ = nullptr;
 };
 
-struct ContextDeleter {
-  void operator()(DrawContext* ctx) const { CtxFree(ctx); }
-};
-using ContextPtr = std::unique_ptr<DrawContext, ContextDeleter>;
-
-struct RecordDeleter {
-  void operator()(MaskRec* record) const { MaskRecFree(record); }
-};
-using RecordPtr = std::unique_ptr<MaskRec, RecordDeleter>;
-
 // An image of `type` over a grid of tiles of the given size, zeroed.
 inline std::unique_ptr<GridImage> Grid(int32_t type, int32_t width, int32_t height,
                                        int32_t tileWidth, int32_t tileHeight) {
   return std::make_unique<GridImage>(ImgWrapBuffer(type, width, height, 0, 0, nullptr),
                                      tileWidth, tileHeight);
-}
-
-// The first byte of pixel (x, y) of an image of 8 or more bits a pixel.
-inline uint8_t* Px(const ImageHeader* image, int32_t x, int32_t y) {
-  TileRec* tile = ImgTileAt(image, x, y);
-  return TilePixelAddress(image, tile, x - tile->rect.x0, y - tile->rect.bottom);
-}
-
-inline bool Bit(const ImageHeader* image, int32_t x, int32_t y) {
-  const TileRec* tile = ImgTileAt(image, x, y);
-  const int64_t bit = x - tile->rect.x0;
-  return tile->data[int64_t{y - tile->rect.bottom} * tile->rowBytes + bit / 8] &
-         (0x80 >> (bit % 8));
 }
 
 // The first bytes of every pixel, row by row from the bottom.
@@ -116,11 +94,6 @@ class CachedPaintTest : public PaintTest {
   }
   std::string folder_;
 };
-
-struct ImageDeleter {
-  void operator()(ImageHeader* image) const { ImgFree(image); }
-};
-using ImagePtr = std::unique_ptr<ImageHeader, ImageDeleter>;
 
 inline ImagePtr Tiled(int32_t type, int32_t width, int32_t height) {
   return ImagePtr(ImgCreate(type, width, height, 0, 0, IMG_STORE_TILES, nullptr, nullptr));

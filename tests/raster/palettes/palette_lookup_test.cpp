@@ -11,13 +11,9 @@
 #include "raster/palette.h"
 #include "raster/palette_color.h"
 #include "raster/std_palettes.h"
+#include "tests/raster/raster_test_util.h"
 
 namespace {
-
-struct PaletteDeleter {
-  void operator()(PaletteRec* p) const { PalFree(p); }
-};
-using PalettePtr = std::unique_ptr<PaletteRec, PaletteDeleter>;
 
 TEST(StandardPalettes, FillNewPalettesAndImages) {
   ImageHeader* image = ImgCreate(IMG_PAL4_STD, 8, 2, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);

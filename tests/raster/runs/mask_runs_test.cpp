@@ -11,6 +11,7 @@
 #include "raster/coverage.h"
 #include "raster/image.h"
 #include "raster/mask_rec.h"
+#include "tests/raster/raster_test_util.h"
 #include "tests/raster/runs/grid_bits.h"
 
 namespace {
@@ -39,11 +40,6 @@ std::vector<std::vector<int>> PixelsOf(const MaskRec* record) {
   }
   return rows;
 }
-
-struct RecordDeleter {
-  void operator()(MaskRec* r) const { MaskRecFree(r); }
-};
-using RecordPtr = std::unique_ptr<MaskRec, RecordDeleter>;
 
 TEST(MaskRuns, NewRecordIsSetAndInvertsBothWays) {
   RecordPtr record(MaskRecCreate(100, 10));

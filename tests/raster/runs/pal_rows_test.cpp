@@ -7,15 +7,11 @@
 
 #include "raster/bit_rows.h"
 #include "raster/palette.h"
+#include "tests/raster/raster_test_util.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-struct PaletteDeleter {
-  void operator()(PaletteRec* p) const { PalFree(p); }
-};
-using PalettePtr = std::unique_ptr<PaletteRec, PaletteDeleter>;
 
 // Entries given as red, green, blue.
 PalettePtr Colours(std::initializer_list<std::array<int, 3>> entries) {
