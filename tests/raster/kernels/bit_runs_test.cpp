@@ -7,13 +7,6 @@
 
 namespace {
 
-bool GetBit(const Bytes& row, int pos) { return row[pos >> 3] & (0x80 >> (pos & 7)); }
-
-void PutBit(Bytes& row, int pos, bool on) {
-  const uint8_t m = uint8_t(0x80 >> (pos & 7));
-  row[pos >> 3] = uint8_t(on ? row[pos >> 3] | m : row[pos >> 3] & ~m);
-}
-
 TEST(BitRowFill, MasksFromAnyPixel) {
   struct Case { int x, n, set; Bytes before, after; };
   const Case cases[] = {

@@ -19,6 +19,13 @@ inline void CallKernel(const MergeTable& table, int code, int variant, uint8_t* 
   table[code].entry[variant](&args, count, dst, src, &cov);
 }
 
+// Bit `pos` of a row of 1-bit pixels, most significant bit first.
+inline bool GetBit(const Bytes& row, int64_t pos) { return row[pos >> 3] & (0x80 >> (pos & 7)); }
+inline void PutBit(Bytes& row, int64_t pos, bool on) {
+  const uint8_t m = uint8_t(0x80 >> (pos & 7));
+  row[pos >> 3] = uint8_t(on ? row[pos >> 3] | m : row[pos >> 3] & ~m);
+}
+
 inline Bytes RandomBytes(std::mt19937& rng, size_t n) {
   Bytes b(n);
   for (auto& v : b) v = uint8_t(rng());

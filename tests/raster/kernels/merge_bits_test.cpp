@@ -5,13 +5,6 @@
 
 namespace {
 
-int Bit(const Bytes& b, int pos) { return (b[pos >> 3] >> (7 - (pos & 7))) & 1; }
-
-void SetBit(Bytes& b, int pos, int v) {
-  uint8_t mask = uint8_t(0x80 >> (pos & 7));
-  b[pos >> 3] = uint8_t(v ? b[pos >> 3] | mask : b[pos >> 3] & ~mask);
-}
-
 int ReferenceOp(int code, int d, int s) {
   switch (code) {
     case MERGE_NORMAL: return s;
@@ -57,7 +50,8 @@ TEST(MergeBits, MatchesTheBitReference) {
             Bytes expected = dst;
             for (int i = 0; i < n; ++i) {
               if (ReferenceOn(v, cov, i)) {
-                SetBit(expected, dof + i, ReferenceOp(code, Bit(dst, dof + i), Bit(src, so + i)));
+                PutBit(expected, dof + i,
+                       ReferenceOp(code, GetBit(dst, dof + i), GetBit(src, so + i)));
               }
             }
             MergeArgs args = {so, nullptr, dof, nullptr, 0, 0};
@@ -97,10 +91,10 @@ TEST(MergeBits, RowOntoItself) {
       CallKernel(g_mergeTableBits, c.code, COV_NONE, row.data(), row.data(), 20, {},
                  {offset, nullptr, offset, nullptr, 0, 0});
       for (int i = 0; i < 24; ++i) {
-        int was = Bit(before, i);
+        int was = GetBit(before, i);
         bool inRun = i >= offset && i < offset + 20;
         int expected = !inRun ? was : c.cleared ? 0 : c.inverted ? !was : was;
-        ASSERT_EQ(Bit(row, i), expected) << c.code << " bit " << i;
+        ASSERT_EQ(GetBit(row, i), expected) << c.code << " bit " << i;
       }
     }
   }

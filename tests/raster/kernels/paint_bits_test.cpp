@@ -6,13 +6,6 @@
 
 namespace {
 
-bool GetBit(const Bytes& row, uint32_t pos) { return row[pos >> 3] & (0x80 >> (pos & 7)); }
-
-void PutBit(Bytes& row, uint32_t pos, bool on) {
-  const uint8_t m = uint8_t(0x80 >> (pos & 7));
-  row[pos >> 3] = uint8_t(on ? row[pos >> 3] | m : row[pos >> 3] & ~m);
-}
-
 // The code's bitwise operation of a destination bit and the colour's bit.
 bool Merged(int code, bool d, bool s) {
   switch (code) {
