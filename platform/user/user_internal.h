@@ -229,6 +229,10 @@ bool IsChildLocked(const Window* parent, const Window* w);
 bool FilterCovers(HWND filter, HWND hwnd);
 bool VisibleLocked(const Window* w);  // it and its ancestors have WS_VISIBLE
 
+// The final release of a window, after WM_NCDESTROY or when its thread ended: what names it
+// forgets it, and its timers, contexts, pixels and property atoms go with it.
+void FreeWindowLocked(Lk& lk, Window* w);
+
 // Sends with the lock released; the lock is held again on return.
 LRESULT SendLocked(Lk& lk, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls a window procedure with the lock released.

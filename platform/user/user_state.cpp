@@ -12,24 +12,11 @@ void DesktopRegisterClass();  // window.cpp
 
 namespace {
 
-// Frees the windows of a thread that has ended: nothing can run on it any more, so they go
-// without messages, as do its timers.
-void FreeThreadWindow(Window* w) {
-  for (Window* c : std::vector<Window*>(w->children)) FreeThreadWindow(c);
-  UserState& u = U();
-  if (u.foreground == w) u.foreground = nullptr;
-  if (u.capture == w) u.capture = nullptr;
-  if (u.pressed == w) u.pressed = nullptr;
-  if (u.locked == w) u.locked = nullptr;
-  auto& siblings = w->parent->children;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
-  for (Window* other : u.desktop->children)
-    if (other->owner == w) other->owner = nullptr;
-  KillWindowTimers(w->handle);
-  DropSurfaceLocked(w);
-  if (w->cls) --w->cls->windows;
-  HandleFree(w->handle, HK_WINDOW);
-  delete w;
+// Frees the windows of a thread that has ended, children first: nothing can run on it any
+// more, so they go without messages.
+void FreeThreadWindow(Lk& lk, Window* w) {
+  for (Window* c : std::vector<Window*>(w->children)) FreeThreadWindow(lk, c);
+  FreeWindowLocked(lk, w);
 }
 
 void CollectThreadWindows(Window* w, ThreadQueue* q, std::vector<Window*>* out) {
@@ -53,7 +40,7 @@ struct QueueOwner {
     q->incoming.clear();
     std::vector<Window*> mine;
     CollectThreadWindows(u.desktop, q, &mine);
-    for (Window* w : mine) FreeThreadWindow(w);
+    for (Window* w : mine) FreeThreadWindow(lk, w);
     u.timers.erase(std::remove_if(u.timers.begin(), u.timers.end(),
                                   [this](const Timer& t) { return t.queue == q; }),
                    u.timers.end());

@@ -56,8 +56,9 @@ void Unlink(Window* w) {
   siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
 }
 
-// The final release of a window after WM_NCDESTROY.
-void FreeWindow(Lk& lk, Window* w) {
+}  // namespace
+
+void FreeWindowLocked(Lk& lk, Window* w) {
   UserState& u = U();
   CaretDestroyForWindow(lk, w->queue, w->handle);
   if (u.foreground == w) u.foreground = nullptr;
@@ -90,6 +91,8 @@ void FreeWindow(Lk& lk, Window* w) {
   delete w;
 }
 
+namespace {
+
 // WM_DESTROY to the window, then the same for each child, then WM_NCDESTROY, so that the
 // window's children still exist while it handles WM_DESTROY and are gone at WM_NCDESTROY.
 void DestroyTree(Lk& lk, HWND hwnd) {
@@ -103,7 +106,7 @@ void DestroyTree(Lk& lk, HWND hwnd) {
   for (Window* c : w->children) children.push_back(c->handle);
   for (HWND c : children) DestroyTree(lk, c);
   SendLocked(lk, hwnd, WM_NCDESTROY, 0, 0);
-  if ((w = W(hwnd)) != nullptr) FreeWindow(lk, w);
+  if ((w = W(hwnd)) != nullptr) FreeWindowLocked(lk, w);
 }
 
 LONG_PTR* WindowWord(Window* w, int index) {
@@ -246,7 +249,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
   if (!SendLocked(lk, hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) {
     if (W(hwnd)) SendLocked(lk, hwnd, WM_NCDESTROY, 0, 0);
-    if ((w = W(hwnd)) != nullptr) FreeWindow(lk, w);
+    if ((w = W(hwnd)) != nullptr) FreeWindowLocked(lk, w);
     return 0;
   }
   if ((w = W(hwnd)) == nullptr) return 0;

@@ -1,6 +1,9 @@
 // Classes, creation and destruction order, window words, subclassing, properties and the tree.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "platform/base/atoms.h"
 #include "platform/base/lasterror.h"
 #include "tests/platform/user/user_fixture.h"
 
@@ -159,6 +162,25 @@ TEST(UserWindows, PropertiesAndTree) {
   EXPECT_EQ(GetPropA(top, "jobrecord"), (HANDLE)0x1234);
   EXPECT_EQ(RemovePropA(top, "JOBRECORD"), (HANDLE)0x1234);
   EXPECT_EQ(GetPropA(top, "JobRecord"), (HANDLE)0);
+}
+
+// A thread's windows go with it as destroyed windows do: their handles and the atoms of their
+// named properties.
+TEST(UserWindows, WindowsOfAnEndedThreadAreFreedWhole) {
+  RegisterLoggingClass("Ending");
+  HWND top = 0, child = 0;
+  std::thread worker([&] {
+    top = CreateWindowExA(0, "Ending", "", WS_POPUP, 0, 0, 20, 20, 0, 0, 0, nullptr);
+    child = CreateWindowExA(0, "Ending", "", WS_CHILD, 0, 0, 5, 5, top, (HMENU)1, 0, nullptr);
+    SetPropA(top, "EndingTopRecord", (HANDLE)1);
+    SetPropA(child, "EndingChildRecord", (HANDLE)2);
+  });
+  worker.join();
+  ASSERT_NE(top, 0u);
+  EXPECT_FALSE(IsWindow(top));
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_EQ(GlobalFindAtomA("EndingTopRecord"), 0);
+  EXPECT_EQ(GlobalFindAtomA("EndingChildRecord"), 0);
 }
 
 }  // namespace
