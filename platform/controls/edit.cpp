@@ -280,10 +280,8 @@ void AfterChange(HWND w, EditState* s, bool notify) {
 // Replaces the selection with `bytes` within the text limit; false when nothing could go in.
 bool ReplaceSelection(HWND w, EditState* s, std::string bytes, bool checkWidth) {
   const DWORD style = StyleOf(w);
-  if (style & ES_UPPERCASE)
-    for (char& c : bytes) c = (char)std::toupper((unsigned char)c);
-  if (style & ES_LOWERCASE)
-    for (char& c : bytes) c = (char)std::tolower((unsigned char)c);
+  if (style & ES_UPPERCASE) CharUpperA(bytes.data());
+  if (style & ES_LOWERCASE) CharLowerA(bytes.data());
   const size_t start = SelStart(s), end = SelEnd(s);
   const size_t room = s->limit > s->text.size() - (end - start) ? s->limit - (s->text.size() - (end - start)) : 0;
   bool full = false;

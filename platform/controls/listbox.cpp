@@ -223,9 +223,8 @@ int Find(HWND w, const ListState* s, int start, LPCSTR text, bool exact) {
       if (item.data == (ULONG_PTR)text) return i;
       continue;
     }
-    if (exact ? strcasecmp(item.text.c_str(), text) == 0
-              : strncasecmp(item.text.c_str(), text, n) == 0)
-      return i;
+    const std::string_view name(item.text);
+    if (CharEqualNoCase(exact ? name : name.substr(0, n), text)) return i;
   }
   return LB_ERR;
 }
@@ -410,7 +409,7 @@ LRESULT ListBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       char cls[32];
       GetClassNameA(w, cls, sizeof cls);
       const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-      if (strcasecmp(cls, WC_COMBOLBOXA) == 0) s->combo = (HWND)(UINT_PTR)cs->lpCreateParams;
+      if (CharEqualNoCase(cls, WC_COMBOLBOXA)) s->combo = (HWND)(UINT_PTR)cs->lpCreateParams;
       s->scrolls = (cs->style & WS_VSCROLL) != 0;
       return DefWindowProcA(w, message, wParam, lParam);
     }

@@ -2,16 +2,14 @@
 // behind the module's own, and the class words.
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "platform/base/atoms.h"
+#include "platform/base/codepage.h"
 #include "platform/base/lasterror.h"
 #include "platform/user/cursor.h"
 #include "platform/user/user_internal.h"
 
 namespace {
-
-bool SameName(const std::string& a, LPCSTR b) { return strcasecmp(a.c_str(), b) == 0; }
 
 // The text of a class name given as text or as an atom; false for an unknown atom.
 bool ClassNameText(LPCSTR name, std::string* out) {
@@ -37,7 +35,7 @@ ATOM Register(const WNDCLASSEXA& wc, bool system) {
   UserState& u = U();
   const bool global = system || (wc.style & CS_GLOBALCLASS);
   for (const auto& c : u.classes) {
-    if (!SameName(c->name, name.c_str())) continue;
+    if (!CharEqualNoCase(c->name, name)) continue;
     if ((global && c->global) || (!global && !c->global && c->module == wc.hInstance)) {
       SetLastError(ERROR_CLASS_ALREADY_EXISTS);
       return 0;
@@ -97,7 +95,7 @@ WndClass* FindClassLocked(HINSTANCE module, LPCSTR name) {
   if (!ClassNameText(name, &text)) return nullptr;
   WndClass* global = nullptr;
   for (const auto& c : U().classes) {
-    if (!SameName(c->name, text.c_str())) continue;
+    if (!CharEqualNoCase(c->name, text)) continue;
     if (!c->global && c->module == module) return c.get();
     if (c->global && global == nullptr) global = c.get();
   }
@@ -132,7 +130,7 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE module) {
   auto& classes = U().classes;
   for (auto it = classes.begin(); it != classes.end(); ++it) {
     WndClass* c = it->get();
-    if (!SameName(c->name, name.c_str()) || c->module != module) continue;
+    if (!CharEqualNoCase(c->name, name) || c->module != module) continue;
     if (c->windows > 0) {
       SetLastError(ERROR_CLASS_HAS_WINDOWS);
       return FALSE;

@@ -3,7 +3,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <strings.h>
 
 #include "platform/base/codepage.h"
 #include "platform/base/lasterror.h"
@@ -304,7 +303,7 @@ HWND DlgCreate(HINSTANCE module, const DlgTemplate& t, HWND owner, DLGPROC proc,
       return 0;
     }
     if (setFont) SendMessageA(control, WM_SETFONT, (WPARAM)state.font, FALSE);
-    if (!defFound && strcasecmp(cls.c_str(), "Button") == 0 &&
+    if (!defFound && CharEqualNoCase(cls, "Button") &&
         (item.style & DLG_BS_TYPEMASK) == DLG_BS_DEFPUSHBUTTON) {
       defFound = true;
       const WORD id = item.id;

@@ -1,8 +1,7 @@
 // Keyboard navigation in dialogs: tab stops, groups, the default button, Esc and mnemonics.
-#include <cctype>
-#include <cstring>
 #include <vector>
 
+#include "platform/base/codepage.h"
 #include "platform/user/dialog_internal.h"
 #include "platform/user/input.h"
 #include "platform/user/msgbox.h"
@@ -45,7 +44,7 @@ int MnemonicOf(const char* text) {
       ++p;
       continue;
     }
-    return std::tolower((unsigned char)p[1]);
+    return (BYTE)CharFoldCase(p[1]);
   }
   return 0;
 }
@@ -57,7 +56,7 @@ bool Mnemonic(HWND dialog, int c) {
   for (size_t i = 0; i < list.size(); ++i) {
     char text[256];
     GetWindowTextA(list[i], text, sizeof text);
-    if (MnemonicOf(text) != std::tolower(c) || !Usable(list[i])) continue;
+    if (MnemonicOf(text) != (BYTE)CharFoldCase((char)c) || !Usable(list[i])) continue;
     const UINT code = CodeOf(list[i], nullptr);
     const LONG style = GetWindowLongA(list[i], GWL_STYLE);
     if ((code & DLGC_STATIC) || ((code & DLGC_BUTTON) && (style & DLG_BS_TYPEMASK) == DLG_BS_GROUPBOX)) {

@@ -2,7 +2,6 @@
 // texts and the tree queries.
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "platform/base/atoms.h"
 #include "platform/base/codepage.h"
@@ -116,7 +115,7 @@ LONG_PTR* WindowWord(Window* w, int index) {
 
 bool PropMatches(const WindowProp& p, LPCSTR name) {
   if (IS_INTRESOURCE(name)) return p.atom == (ATOM)(ULONG_PTR)name && p.name.empty();
-  return !p.name.empty() && strcasecmp(p.name.c_str(), name) == 0;
+  return !p.name.empty() && CharEqualNoCase(p.name, name);
 }
 
 void CollectDescendants(const Window* w, std::vector<HWND>* out) {
