@@ -40,6 +40,13 @@ inline Bytes RandomCoverage(std::mt19937& rng, size_t n) {
   return b;
 }
 
+// A coverage row with each value repeated for the `copies` bytes of its pixel.
+inline Bytes SpreadCoverage(const Bytes& row, int copies) {
+  Bytes out(row.size() * copies);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = row[i / copies];
+  return out;
+}
+
 // The coverage value a variant gives pixel i, computed in floating point.
 inline uint32_t ReferenceCoverage(int variant, const KernelCoverage& cov, size_t i) {
   double k = cov.constant;

@@ -29,11 +29,7 @@ TEST(MergeBgr, PerByteCodesMatchTheOneByteKernels) {
         Bytes d = RandomBytes(rng, 3 * n), s = RandomBytes(rng, 3 * n);
         Bytes r0 = RandomCoverage(rng, n), r1 = RandomCoverage(rng, n);
         KernelCoverage cov = {r0.data(), r1.data(), uint8_t(rng())};
-        Bytes r0x3(3 * n), r1x3(3 * n);
-        for (uint32_t i = 0; i < 3 * n; ++i) {
-          r0x3[i] = r0[i / 3];
-          r1x3[i] = r1[i / 3];
-        }
+        Bytes r0x3 = SpreadCoverage(r0, 3), r1x3 = SpreadCoverage(r1, 3);
         Bytes expected = d;
         CallKernel(*one, code, v, expected.data(), s.data(), 3 * n,
                    {r0x3.data(), r1x3.data(), cov.constant});

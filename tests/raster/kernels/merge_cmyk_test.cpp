@@ -35,11 +35,7 @@ TEST(MergeCmyk, PerByteCodesMatchTheOneByteKernels) {
       Bytes d = RandomBytes(rng, 4 * n), s = RandomBytes(rng, 4 * n);
       Bytes r0 = RandomCoverage(rng, n), r1 = RandomCoverage(rng, n);
       KernelCoverage cov = {r0.data(), r1.data(), uint8_t(rng())};
-      Bytes r0x4(4 * n), r1x4(4 * n);
-      for (uint32_t i = 0; i < 4 * n; ++i) {
-        r0x4[i] = r0[i / 4];
-        r1x4[i] = r1[i / 4];
-      }
+      Bytes r0x4 = SpreadCoverage(r0, 4), r1x4 = SpreadCoverage(r1, 4);
       Bytes expected = c.onLight ? Complement(d) : d;
       Bytes source = c.onLight ? Complement(s) : s;
       CallKernel(g_mergeTableGrayExact, c.code, v, expected.data(), source.data(), 4 * n,
