@@ -312,21 +312,30 @@ bool ReplaceSelection(HWND w, EditState* s, std::string bytes, bool checkWidth) 
   return true;
 }
 
-// A change typed by the user: undo is kept, the flag set and the parent told.
+// A change that sets the flag and tells the parent; what it replaced is kept for undo when
+// `undoable`.
+void ReplaceAndNotify(HWND w, EditState* s, const std::string& bytes, bool checkWidth,
+                      bool undoable) {
+  const std::string before = s->text;
+  const size_t anchor = s->anchor, caret = s->caret;
+  if (!ReplaceSelection(w, s, bytes, checkWidth)) return;
+  if (undoable) {
+    s->undoText = before;
+    s->undoAnchor = anchor;
+    s->undoCaret = caret;
+    s->canUndo = true;
+  }
+  s->modified = true;
+  AfterChange(w, s, true);
+}
+
+// A change typed by the user, within the width of a single line that does not scroll.
 void UserReplace(HWND w, EditState* s, const std::string& bytes) {
   if (StyleOf(w) & ES_READONLY) {
     MessageBeep(0);
     return;
   }
-  const std::string before = s->text;
-  const size_t anchor = s->anchor, caret = s->caret;
-  if (!ReplaceSelection(w, s, bytes, true)) return;
-  s->undoText = before;
-  s->undoAnchor = anchor;
-  s->undoCaret = caret;
-  s->canUndo = true;
-  s->modified = true;
-  AfterChange(w, s, true);
+  ReplaceAndNotify(w, s, bytes, true, true);
 }
 
 void MoveCaret(HWND w, EditState* s, size_t to, bool extend) {
@@ -628,21 +637,9 @@ LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       PlaceCaret(w, s);
       return 0;
     }
-    case EM_REPLACESEL: {
-      const std::string before = s->text;
-      const size_t anchor = s->anchor, caret = s->caret;
-      if (ReplaceSelection(w, s, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false)) {
-        if (wParam) {
-          s->undoText = before;
-          s->undoAnchor = anchor;
-          s->undoCaret = caret;
-          s->canUndo = true;
-        }
-        s->modified = true;
-        AfterChange(w, s, true);
-      }
+    case EM_REPLACESEL:
+      ReplaceAndNotify(w, s, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false, wParam != 0);
       return 0;
-    }
     case EM_LIMITTEXT:
       s->limit = wParam ? wParam : (Multi(w) ? 0xFFFFFFFFu : 0x7FFFFFFEu);
       return 0;

@@ -81,6 +81,22 @@ TEST_F(Edit, TypingReplacesTheSelectionAndBackspaceDeletes) {
   EXPECT_EQ(Text(e), "HOWD world");
 }
 
+// EM_REPLACESEL changes the text as typing does, told and flagged, but keeps undo only when
+// asked and is not held to the width of a line that does not scroll.
+TEST_F(Edit, ReplaceSelKeepsUndoOnlyWhenAsked) {
+  const HWND e = MakeEdit(0, 40);
+  SendMessageA(e, EM_REPLACESEL, FALSE, (LPARAM)"a line far wider than the edit");
+  EXPECT_EQ(Text(e), "a line far wider than the edit");
+  EXPECT_EQ(Codes(30), (std::vector<UINT>{EN_UPDATE, EN_CHANGE}));
+  EXPECT_TRUE(SendMessageA(e, EM_GETMODIFY, 0, 0));
+  EXPECT_FALSE(SendMessageA(e, EM_CANUNDO, 0, 0));
+  SendMessageA(e, EM_SETSEL, 0, 1);
+  SendMessageA(e, EM_REPLACESEL, TRUE, (LPARAM)"one");
+  EXPECT_EQ(Text(e), "one line far wider than the edit");
+  EXPECT_TRUE(SendMessageA(e, EM_UNDO, 0, 0));
+  EXPECT_EQ(Text(e), "a line far wider than the edit");
+}
+
 TEST_F(Edit, LimitAndNumbersRefuseWhatDoesNotFit) {
   const HWND e = MakeEdit(ES_AUTOHSCROLL | ES_NUMBER);
   SendMessageA(e, EM_LIMITTEXT, 3, 0);
