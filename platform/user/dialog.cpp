@@ -68,20 +68,12 @@ const char* OrdinalClass(WORD ordinal) {
 int ToPixelsX(int units, const SIZE& base) { return MulDiv(units, base.cx, 4); }
 int ToPixelsY(int units, const SIZE& base) { return MulDiv(units, base.cy, 8); }
 
-HWND FirstTabStop(HWND dialog) {
-  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    const LONG style = GetWindowLongA(c, GWL_STYLE);
-    if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) return c;
-  }
-  return 0;
-}
-
 // The focus goes back where it was, else to the first tab stop.
 void RestoreFocus(HWND dialog) {
   DialogState s;
   if (!DlgGet(dialog, &s)) return;
   HWND target = s.focus && IsWindow(s.focus) && IsChild(dialog, s.focus) ? s.focus : 0;
-  if (target == 0) target = FirstTabStop(dialog);
+  if (target == 0) target = GetNextDlgTabItem(dialog, 0, FALSE);
   if (target) DlgSetFocus(dialog, target);
   else SetFocus(dialog);
 }
@@ -311,7 +303,7 @@ HWND DlgCreate(HINSTANCE module, const DlgTemplate& t, HWND owner, DLGPROC proc,
     }
   }
 
-  const HWND first = FirstTabStop(dialog);
+  const HWND first = GetNextDlgTabItem(dialog, 0, FALSE);
   if (SendMessageA(dialog, WM_INITDIALOG, (WPARAM)first, param) && first && IsWindow(dialog))
     DlgSetFocus(dialog, first);
   if (IsWindow(dialog) && (t.style & WS_VISIBLE)) ShowWindow(dialog, SW_SHOWNORMAL);

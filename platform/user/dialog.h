@@ -64,6 +64,8 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // mnemonics, asking the focus control first with WM_GETDLGCODE. TRUE when the message was for
 // the dialog (it was handled).
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg);
+// The visible, enabled tab stop after (before) `control`, wrapping round; a null control gives
+// the first (last) one, or 0 when the dialog has none.
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 
