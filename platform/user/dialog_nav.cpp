@@ -95,8 +95,9 @@ void DlgSetFocus(HWND dialog, HWND control) {
     const HWND def = s.defId ? GetDlgItem(dialog, s.defId) : 0;
     const HWND look = IsPushButton(code) ? control : def;
     for (HWND c : Children(dialog)) {
-      if (!(CodeOf(c, nullptr) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) continue;
-      const bool isDefault = (CodeOf(c, nullptr) & DLGC_DEFPUSHBUTTON) != 0;
+      const UINT childCode = CodeOf(c, nullptr);
+      if (!IsPushButton(childCode)) continue;
+      const bool isDefault = (childCode & DLGC_DEFPUSHBUTTON) != 0;
       if (c == look && !isDefault) SendMessageA(c, DLG_BM_SETSTYLE, DLG_BS_DEFPUSHBUTTON, TRUE);
       if (c != look && isDefault) SendMessageA(c, DLG_BM_SETSTYLE, DLG_BS_PUSHBUTTON, TRUE);
     }
