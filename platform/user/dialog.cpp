@@ -148,8 +148,9 @@ LRESULT DlgDefault(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-// The font a template asks for, or the system font.
-HFONT TemplateFont(const DlgTemplate& t, bool* own) {
+}  // namespace
+
+HFONT DlgTemplateFont(const DlgTemplate& t, bool* own) {
   *own = false;
   if (!(t.style & DS_SETFONT) || t.pointSize == 0) return (HFONT)GetStockObject(SYSTEM_FONT);
   LOGFONTA lf = {};
@@ -163,6 +164,8 @@ HFONT TemplateFont(const DlgTemplate& t, bool* own) {
   *own = true;
   return font;
 }
+
+namespace {
 
 std::string FieldName(const DlgField& f, const char* fallback) {
   if (f.kind == DlgField::NAME) return f.name;
@@ -231,7 +234,7 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 HWND DlgCreate(HINSTANCE module, const DlgTemplate& t, HWND owner, DLGPROC proc, LPARAM param) {
   DialogState state;
-  state.font = TemplateFont(t, &state.ownFont);
+  state.font = DlgTemplateFont(t, &state.ownFont);
   state.units = DlgFontUnits(state.font);
   state.defId = IDOK;
   const SIZE& u = state.units;

@@ -27,6 +27,9 @@ template <class F>
 void DlgUpdate(HWND dialog, F change);
 void DlgUpdateState(HWND dialog, void (*change)(DialogState&, void*), void* data);
 
+// The font a template asks for (made for the caller, `own` set) or the system font.
+HFONT DlgTemplateFont(const DlgTemplate& t, bool* own);
+
 // The pixel widths of 4 and 8 dialog units of a font: the average width of the letters
 // A to Z and a to z, rounded, and the font's character height.
 SIZE DlgFontUnits(HFONT font);

@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "platform/gdi/dc.h"
-#include "platform/gdi/font.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
-#include "platform/base/codepage.h"
 #include "platform/kernel/threads.h"
 #include "platform/user/cursor.h"
 #include "platform/user/dialog_internal.h"
@@ -123,16 +121,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   t.pointSize = 8;
   t.faceName = "DejaVu Sans";
   bool own = false;
-  LOGFONTA lf = {};
-  lf.lfHeight = -MulDiv(t.pointSize, 96, 72);
-  lf.lfWeight = FW_NORMAL;
-  lstrcpynA(lf.lfFaceName, t.faceName.c_str(), LF_FACESIZE);
-  const HFONT font = CreateFontIndirectA(&lf);
-  own = font != 0;
+  const HFONT font = DlgTemplateFont(t, &own);
   const SIZE base = DlgFontUnits(font);
   RECT measured = {0, 0, MAX_TEXT_WIDTH, 0};
   const HDC dc = CreateCompatibleDC(0);
-  const HGDIOBJ oldFont = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+  const HGDIOBJ oldFont = SelectObject(dc, font);
   DrawTextA(dc, text ? text : "", -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(dc, oldFont);
   DeleteDC(dc);
