@@ -15,6 +15,9 @@ inline constexpr int64_t BACKEND_MAX_SURFACE_PIXELS = int64_t{1} << 25;
 
 // The size of the pixels kept for a window rectangle, held to the limits above.
 SIZE BackendSurfaceSize(const RECT& rect);
+// Brings 32-bit `pixels` to that size for `rect` in place: what they held stays where it fits,
+// the rest is 0. False (and the pixels as they were) when memory runs out.
+bool BackendFitPixels(Surface* pixels, const RECT& rect);
 
 // How a top-level surface is framed on the display.
 enum BackendFrame {

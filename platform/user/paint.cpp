@@ -206,11 +206,9 @@ void PresentLocked(Window* root, const RECT& surfaceRect) {
 }
 
 bool EnsureSurfaceLocked(Window* w) {
-  const SIZE size = BackendSurfaceSize(w->rect);
-  const int width = size.cx, height = size.cy;
   if (!w->top) {
     auto top = std::make_unique<TopLevelSurface>();
-    if (!SurfaceInit(&top->pixels, width, height, 32)) return false;
+    if (!BackendFitPixels(&top->pixels, w->rect)) return false;
     BackendSurfaceDesc desc;
     desc.rect = w->rect;
     const bool framed = (w->style & WS_CAPTION) == WS_CAPTION || (w->style & WS_THICKFRAME);
@@ -221,16 +219,8 @@ bool EnsureSurfaceLocked(Window* w) {
     w->top = std::move(top);
     return true;
   }
-  Surface& old = w->top->pixels;
-  if (old.width == width && old.height == height) return true;
   // The pixels keep their place: open contexts over them stay valid.
-  Surface grown;
-  if (!SurfaceInit(&grown, width, height, 32)) return false;
-  for (int y = 0; y < std::min(height, old.height); ++y)
-    std::memcpy(SurfaceRow(grown, y), SurfaceRow(old, y),
-                sizeof(uint32_t) * (size_t)std::min(width, old.width));
-  old = std::move(grown);
-  return true;
+  return BackendFitPixels(&w->top->pixels, w->rect);
 }
 
 void DropSurfaceLocked(Window* w) {

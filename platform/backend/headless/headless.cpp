@@ -34,7 +34,7 @@ class Headless : public Backend {
     made->state.frame = desc.frame;
     made->state.owner = desc.owner;
     made->state.topmost = desc.topmost;
-    Resize(made.get());
+    BackendFitPixels(&made->pixels, desc.rect);
     const BackendSurface id = ++lastId_;
     surfaces_[id] = std::move(made);
     stack_.insert(stack_.begin() + TopIndex(desc.topmost), id);
@@ -57,7 +57,7 @@ class Headless : public Backend {
     std::lock_guard<std::mutex> guard(lock_);
     if (HeadlessSurface* s = Find(surface)) {
       s->state.rect = rect;
-      Resize(s);
+      BackendFitPixels(&s->pixels, rect);  // what was presented stays where it fits
     }
   }
 
@@ -203,19 +203,6 @@ class Headless : public Backend {
     size_t i = 0;
     while (i < stack_.size() && Find(stack_[i])->state.topmost) ++i;
     return i;
-  }
-
-  // Keeps the presented pixels at the surface's size; what was presented stays where it fits.
-  static void Resize(HeadlessSurface* s) {
-    const SIZE size = BackendSurfaceSize(s->state.rect);
-    const int w = size.cx, h = size.cy;
-    if (w == s->pixels.width && h == s->pixels.height) return;
-    Surface grown;
-    if (!SurfaceInit(&grown, w, h, 32)) return;
-    for (int y = 0; y < std::min(h, s->pixels.height); ++y)
-      std::copy(SurfaceRow(s->pixels, y), SurfaceRow(s->pixels, y) + std::min(w, s->pixels.width),
-                SurfaceRow(grown, y));
-    s->pixels = std::move(grown);
   }
 
   POINT Confine(POINT p) const {
