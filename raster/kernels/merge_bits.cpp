@@ -1,14 +1,41 @@
 // Merge kernels for 1-bit pixels (most significant bit first), for the seven bitwise codes. A run
 // starts at any bit of its first byte; no destination bit outside the run changes. Coverage is
-// all or nothing: any coverage byte other than 0 merges the pixel. Each code's function is the
-// byte kernels' own, applied to bytes of bits.
+// all or nothing: any coverage byte other than 0 merges the pixel.
 #include <cstring>
 #include <type_traits>
 
-#include "raster/kernels/byte_ops.h"
 #include "raster/kernels/merge_tables.h"
 
 namespace {
+
+struct BitNormal {
+  static constexpr bool kReadsSource = true;
+  static uint8_t Of(uint8_t, uint8_t s) { return s; }
+};
+struct BitAnd {
+  static constexpr bool kReadsSource = true;
+  static uint8_t Of(uint8_t d, uint8_t s) { return d & s; }
+};
+struct BitOr {
+  static constexpr bool kReadsSource = true;
+  static uint8_t Of(uint8_t d, uint8_t s) { return d | s; }
+};
+struct BitXor {
+  static constexpr bool kReadsSource = true;
+  static uint8_t Of(uint8_t d, uint8_t s) { return d ^ s; }
+};
+struct BitAndNot {
+  static constexpr bool kReadsSource = true;
+  static uint8_t Of(uint8_t d, uint8_t s) { return uint8_t(d & ~s); }
+};
+struct BitInvert {
+  static constexpr bool kReadsSource = false;
+  static uint8_t Of(uint8_t d, uint8_t) { return uint8_t(~d); }
+};
+struct BitInvertedSource {
+  static constexpr bool kReadsSource = true;
+  static uint8_t Of(uint8_t, uint8_t s) { return uint8_t(~s); }
+};
 
 // Merges the pixel at bit position dp of dst with the one at sp of src (positions count on
 // across bytes). The source is addressed only by operations that read it.
@@ -34,19 +61,19 @@ void MergeBitsFull(const MergeArgs* args, uint32_t count, uint8_t* dst, const ui
   if (bytes != 0) {
     uint8_t* d = dst + (dp >> 3);
     if constexpr (!Op::kReadsSource) {
-      for (uint32_t j = 0; j < bytes; ++j) d[j] = uint8_t(Op::Of(d[j], 0));
+      for (uint32_t j = 0; j < bytes; ++j) d[j] = Op::Of(d[j], 0);
     } else {
       const uint8_t* s = src + (sp >> 3);
       uint32_t t = sp & 7;
       if (t == 0) {
-        if constexpr (std::is_same_v<Op, FnSource>) {
+        if constexpr (std::is_same_v<Op, BitNormal>) {
           std::memmove(d, s, bytes);
         } else {
-          for (uint32_t j = 0; j < bytes; ++j) d[j] = uint8_t(Op::Of(d[j], s[j]));
+          for (uint32_t j = 0; j < bytes; ++j) d[j] = Op::Of(d[j], s[j]);
         }
       } else {
         for (uint32_t j = 0; j < bytes; ++j) {
-          d[j] = uint8_t(Op::Of(d[j], uint8_t(s[j] << t | s[j + 1] >> (8 - t))));
+          d[j] = Op::Of(d[j], uint8_t(s[j] << t | s[j + 1] >> (8 - t)));
         }
       }
     }
@@ -97,12 +124,12 @@ constexpr MergeKernelRow BitsRow() {
 
 constexpr MergeTable g_mergeTableBits = [] {
   MergeTable t{};
-  t[MERGE_NORMAL] = BitsRow<FnSource>();
-  t[MERGE_AND] = BitsRow<FnAnd>();
-  t[MERGE_OR] = BitsRow<FnOr>();
-  t[MERGE_XOR] = BitsRow<FnXor>();
-  t[MERGE_AND_NOT] = BitsRow<FnAndNot>();
-  t[MERGE_INVERT] = BitsRow<FnInvert>();
-  t[MERGE_INVERTED_SOURCE] = BitsRow<FnInvertedSource>();
+  t[MERGE_NORMAL] = BitsRow<BitNormal>();
+  t[MERGE_AND] = BitsRow<BitAnd>();
+  t[MERGE_OR] = BitsRow<BitOr>();
+  t[MERGE_XOR] = BitsRow<BitXor>();
+  t[MERGE_AND_NOT] = BitsRow<BitAndNot>();
+  t[MERGE_INVERT] = BitsRow<BitInvert>();
+  t[MERGE_INVERTED_SOURCE] = BitsRow<BitInvertedSource>();
   return t;
 }();
