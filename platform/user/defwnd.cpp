@@ -109,9 +109,7 @@ LRESULT WindowPosChanging(HWND window, WINDOWPOS* wp) {
   const LONG style = GetWindowLongA(window, GWL_STYLE);
   if ((style & WS_CHILD) || (style & (WS_MINIMIZE | WS_MAXIMIZE))) return 0;
   if (!(style & WS_THICKFRAME) && (style & WS_POPUP)) return 0;
-  MINMAXINFO mmi = {};
-  mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-  mmi.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+  MINMAXINFO mmi = DefaultMinMax();
   SendMessageA(window, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
   if (style & WS_THICKFRAME) {
     wp->cx = std::max<int>(wp->cx, mmi.ptMinTrackSize.x);

@@ -267,9 +267,7 @@ void MoveSizeLoop(HWND hwnd, WPARAM command, POINT start) {
   MapWindowPoints(0, parent, (LPPOINT)&origin, 2);
   const bool move = (command & 0xFFF0) == SC_MOVE;
   const UINT edge = (UINT)(command & 0x000F);
-  MINMAXINFO mmi = {};
-  mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-  mmi.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+  MINMAXINFO mmi = DefaultMinMax();
   SendMessageA(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
   SendMessageA(hwnd, WM_ENTERSIZEMOVE, 0, 0);
   SetCapture(hwnd);

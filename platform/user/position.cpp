@@ -83,7 +83,7 @@ void InvalidateAfterResize(Window* w, const RECT& oldClient) {
 // The limits a window asks for when it is maximised: the work area (a child's parent's client
 // area) with the frame outside it.
 MINMAXINFO MinMaxLocked(Lk& lk, Window* w) {
-  MINMAXINFO mmi = {};
+  MINMAXINFO mmi = DefaultMinMax();
   RECT area = BackendGet()->WorkArea();
   if (!IsTopLevel(w))
     area = {0, 0, w->parent->client.right - w->parent->client.left,
@@ -93,8 +93,6 @@ MINMAXINFO MinMaxLocked(Lk& lk, Window* w) {
   const int bx = frame.right, by = frame.bottom;
   mmi.ptMaxSize = {area.right - area.left + 2 * bx, area.bottom - area.top + 2 * by};
   mmi.ptMaxPosition = {area.left - bx, area.top - by};
-  mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-  mmi.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
   SendLocked(lk, w->handle, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
   return mmi;
 }
@@ -161,6 +159,13 @@ void Restore(Lk& lk, Window* w, bool activate) {
 }
 
 }  // namespace
+
+MINMAXINFO DefaultMinMax() {
+  MINMAXINFO mmi = {};
+  mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+  mmi.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+  return mmi;
+}
 
 void BringToTopLocked(Window* top) {
   auto& list = U().desktop->children;

@@ -303,6 +303,9 @@ BOOL SetWindowPosLocked(Lk& lk, Window* w, HWND insertAfter, int x, int y, int c
                         UINT flags);
 // Brings a top-level window and the windows it owns to the top of their layer.
 void BringToTopLocked(Window* top);
+// What WM_GETMINMAXINFO starts from: the tracking sizes of the system metrics, no maximised
+// size or position.
+MINMAXINFO DefaultMinMax();
 // Computes the client rectangle for a window rectangle through WM_NCCALCSIZE.
 RECT CalcClientLocked(Lk& lk, Window* w, const RECT& windowRect);
 

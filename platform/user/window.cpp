@@ -231,13 +231,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
   // Framed top-level windows learn their limits first.
   if (IsTopLevel(w) && ((style & WS_THICKFRAME) || !(style & WS_POPUP))) {
-    MINMAXINFO mmi = {};
+    MINMAXINFO mmi = DefaultMinMax();
     const SIZE screen = BackendGet()->ScreenSize();
     const int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
     mmi.ptMaxSize = {screen.cx + 2 * fx, screen.cy + 2 * fy};
     mmi.ptMaxPosition = {-fx, -fy};
-    mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    mmi.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
     SendLocked(lk, hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
     if ((w = W(hwnd)) == nullptr) return 0;
     if (width > mmi.ptMaxTrackSize.x) w->rect.right = w->rect.left + mmi.ptMaxTrackSize.x;
