@@ -25,14 +25,6 @@ void RestackSurfaces() {
   }
 }
 
-// Where a top-level window's layer begins in the desktop's list.
-std::vector<Window*>::iterator LayerFront(std::vector<Window*>& list, bool topmost) {
-  auto at = list.begin();
-  if (!topmost)
-    while (at != list.end() && ((*at)->exStyle & WS_EX_TOPMOST)) ++at;
-  return at;
-}
-
 // Moves `w` in its parent's Z order; true when the order changed.
 bool Restack(Window* w, HWND insertAfter) {
   auto& list = w->parent->children;
@@ -159,6 +151,13 @@ void Restore(Lk& lk, Window* w, bool activate) {
 }
 
 }  // namespace
+
+std::vector<Window*>::iterator LayerFront(std::vector<Window*>& list, bool topmost) {
+  auto at = list.begin();
+  if (!topmost)
+    while (at != list.end() && ((*at)->exStyle & WS_EX_TOPMOST)) ++at;
+  return at;
+}
 
 MINMAXINFO DefaultMinMax() {
   MINMAXINFO mmi = {};

@@ -301,6 +301,9 @@ void KillTimerLocked(HWND hwnd, UINT_PTR id, bool layer);
 // Positions (position.cpp).
 BOOL SetWindowPosLocked(Lk& lk, Window* w, HWND insertAfter, int x, int y, int cx, int cy,
                         UINT flags);
+// Where the layer of top-level windows begins in the desktop's children: the topmost ones
+// first, the others below them.
+std::vector<Window*>::iterator LayerFront(std::vector<Window*>& list, bool topmost);
 // Brings a top-level window and the windows it owns to the top of their layer.
 void BringToTopLocked(Window* top);
 // What WM_GETMINMAXINFO starts from: the tracking sizes of the system metrics, no maximised

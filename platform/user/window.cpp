@@ -44,10 +44,7 @@ void Link(Window* w) {
     siblings.push_back(w);
     return;
   }
-  auto at = siblings.begin();
-  if (!(w->exStyle & WS_EX_TOPMOST))
-    while (at != siblings.end() && ((*at)->exStyle & WS_EX_TOPMOST)) ++at;
-  siblings.insert(at, w);
+  siblings.insert(LayerFront(siblings, (w->exStyle & WS_EX_TOPMOST) != 0), w);
 }
 
 void Unlink(Window* w) {
