@@ -60,7 +60,7 @@ ATOM Register(const WNDCLASSEXA& wc, bool system) {
   } else {
     c->menuName = wc.lpszMenuName;
   }
-  c->extra.assign((size_t)(wc.cbClsExtra + 3) / 4, 0);
+  c->extra = ExtraWords(wc.cbClsExtra);
   const ATOM atom = c->atom;
   u.classes.push_back(std::move(c));
   return atom;
@@ -80,12 +80,6 @@ WNDCLASSEXA Extend(const WNDCLASSA* wc) {
   ex.lpszMenuName = wc->lpszMenuName;
   ex.lpszClassName = wc->lpszClassName;
   return ex;
-}
-
-// A class word: its address, or null for an index outside the class.
-LONG_PTR* ClassWord(WndClass* c, int index) {
-  if (index < 0 || index % 4 != 0 || (size_t)(index / 4) >= c->extra.size()) return nullptr;
-  return &c->extra[(size_t)index / 4];
 }
 
 }  // namespace
@@ -210,7 +204,7 @@ ULONG_PTR GetClassLongPtrA(HWND window, int index) {
     case GCW_ATOM: return c->atom;
     default: break;
   }
-  if (LONG_PTR* word = ClassWord(c, index)) return (ULONG_PTR)*word;
+  if (LONG_PTR* word = ExtraWord(c->extra, index)) return (ULONG_PTR)*word;
   SetLastError(ERROR_INVALID_INDEX);
   return 0;
 }
@@ -231,7 +225,7 @@ ULONG_PTR SetClassLongPtrA(HWND window, int index, LONG_PTR value) {
     case GCL_WNDPROC: old = (ULONG_PTR)c->proc, c->proc = (WNDPROC)value; break;
     case GCL_STYLE: old = c->style, c->style = (UINT)value; break;
     default:
-      if (LONG_PTR* word = ClassWord(c, index)) {
+      if (LONG_PTR* word = ExtraWord(c->extra, index)) {
         old = (ULONG_PTR)*word;
         *word = value;
       } else {

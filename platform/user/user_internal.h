@@ -46,6 +46,16 @@ struct WndClass {
   int windows = 0;
 };
 
+// The extra bytes of a class or a window: a pointer-sized slot for every 4 bytes asked for.
+inline std::vector<LONG_PTR> ExtraWords(int bytes) {
+  return std::vector<LONG_PTR>((size_t)(bytes + 3) / 4, 0);
+}
+// The slot at `index` (0, 4, 8, ...), or null outside them.
+inline LONG_PTR* ExtraWord(std::vector<LONG_PTR>& words, int index) {
+  if (index < 0 || index % 4 != 0 || (size_t)(index / 4) >= words.size()) return nullptr;
+  return &words[(size_t)index / 4];
+}
+
 struct WindowProp {
   std::string name;  // empty for an atom
   ATOM atom = 0;

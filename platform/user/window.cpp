@@ -105,11 +105,6 @@ void DestroyTree(Lk& lk, HWND hwnd) {
   if ((w = W(hwnd)) != nullptr) FreeWindowLocked(lk, w);
 }
 
-LONG_PTR* WindowWord(Window* w, int index) {
-  if (index < 0 || index % 4 != 0 || (size_t)(index / 4) >= w->words.size()) return nullptr;
-  return &w->words[(size_t)index / 4];
-}
-
 bool PropMatches(const WindowProp& p, LPCSTR name) {
   if (IS_INTRESOURCE(name)) return p.atom == (ATOM)(ULONG_PTR)name && p.name.empty();
   return !p.name.empty() && CharEqualNoCase(p.name, name);
@@ -199,7 +194,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   w->owner = owner;
   w->queue = q;
   ++q->windows;
-  w->words.assign((size_t)(cls->wndExtra + 3) / 4, 0);
+  w->words = ExtraWords(cls->wndExtra);
   if (!(style & WS_CHILD)) {
     DefaultPlacement(&x, &y, &width, &height, x == CW_USEDEFAULT, width == CW_USEDEFAULT);
   } else {
@@ -351,7 +346,7 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index) {
     case GWL_USERDATA: return w->userData;
     default: break;
   }
-  if (LONG_PTR* word = WindowWord(w, index)) return *word;
+  if (LONG_PTR* word = ExtraWord(w->words, index)) return *word;
   SetLastError(ERROR_INVALID_INDEX);
   return 0;
 }
@@ -398,7 +393,7 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
     }
     default: break;
   }
-  if (LONG_PTR* word = WindowWord(w, index)) {
+  if (LONG_PTR* word = ExtraWord(w->words, index)) {
     old = *word;
     *word = value;
     return old;
