@@ -67,8 +67,22 @@ void SetTracking(HWND window, int bar, bool tracking, int trackPos) {
   }
 }
 
-// The pointer's coordinate along the bar.
-int Along(POINT p, bool vertical) { return vertical ? p.y : p.x; }
+// A bar's length along its axis and the length of each arrow: square, at most half the bar.
+struct BarAxis {
+  int length;
+  int arrow;
+};
+
+BarAxis AxisOf(const RECT& bar, bool vertical) {
+  const int length = vertical ? bar.bottom - bar.top : bar.right - bar.left;
+  const int breadth = vertical ? bar.right - bar.left : bar.bottom - bar.top;
+  return {length, std::min(breadth, length / 2)};
+}
+
+// How far along the bar a point lies from its start.
+int Along(POINT p, const RECT& bar, bool vertical) {
+  return vertical ? p.y - bar.top : p.x - bar.left;
+}
 
 }  // namespace
 
@@ -113,10 +127,8 @@ void ScrollThumbSpan(int length, int arrow, const SCROLLINFO& info, int* start, 
 
 ScrollPart ScrollBarPart(const RECT& bar, bool vertical, const SCROLLINFO& info, POINT point) {
   if (!PtInRect(&bar, point)) return SBP_NONE;
-  const int length = vertical ? bar.bottom - bar.top : bar.right - bar.left;
-  const int breadth = vertical ? bar.right - bar.left : bar.bottom - bar.top;
-  const int arrow = std::min(breadth, length / 2);
-  const int at = Along(point, vertical) - (vertical ? bar.top : bar.left);
+  const auto [length, arrow] = AxisOf(bar, vertical);
+  const int at = Along(point, bar, vertical);
   if (at < arrow) return SBP_ARROW_START;
   if (at >= length - arrow) return SBP_ARROW_END;
   int start, size;
@@ -129,9 +141,7 @@ ScrollPart ScrollBarPart(const RECT& bar, bool vertical, const SCROLLINFO& info,
 
 void ScrollBarDraw(HDC dc, const RECT& bar, bool vertical, const SCROLLINFO& info, bool enabled,
                    UINT disabledArrows, ScrollPart pressed) {
-  const int length = vertical ? bar.bottom - bar.top : bar.right - bar.left;
-  const int breadth = vertical ? bar.right - bar.left : bar.bottom - bar.top;
-  const int arrow = std::min(breadth, length / 2);
+  const auto [length, arrow] = AxisOf(bar, vertical);
   auto span = [&](int from, int to) {
     return vertical ? RECT{bar.left, bar.top + from, bar.right, bar.top + to}
                     : RECT{bar.left + from, bar.top, bar.left + to, bar.bottom};
@@ -172,12 +182,10 @@ void ScrollBarTrack(HWND window, const RECT& rect, bool vertical, POINT point, H
     SendMessageA(notify, message, MAKEWPARAM(code, (WORD)pos), from);
   };
   static const WORD CODES[] = {0, SB_LINEUP, SB_PAGEUP, 0, SB_PAGEDOWN, SB_LINEDOWN};
-  const int length = vertical ? rect.bottom - rect.top : rect.right - rect.left;
-  const int breadth = vertical ? rect.right - rect.left : rect.bottom - rect.top;
-  const int arrow = std::min(breadth, length / 2);
+  const auto [length, arrow] = AxisOf(rect, vertical);
   int thumbStart, thumbSize;
   ScrollThumbSpan(length, arrow, info, &thumbStart, &thumbSize);
-  const int grab = Along(point, vertical) - (vertical ? rect.top : rect.left) - thumbStart;
+  const int grab = Along(point, rect, vertical) - thumbStart;
   int trackPos = info.nPos;
 
   SetCapture(window);
@@ -209,7 +217,7 @@ void ScrollBarTrack(HWND window, const RECT& rect, bool vertical, POINT point, H
       if (part == SBP_THUMB) {
         BarScrollState(infoWindow, bar, &info);
         const int track = length - 2 * arrow - thumbSize;
-        const int at = Along(pointer, vertical) - (vertical ? rect.top : rect.left) - grab - arrow;
+        const int at = Along(pointer, rect, vertical) - grab - arrow;
         const int span = MaxPos(info) - info.nMin;
         const int pos = track > 0 ? info.nMin + (int)(((int64_t)at * span + track / 2) / track)
                                   : info.nMin;
