@@ -84,10 +84,7 @@ void RadioButton(HDC dc, const RECT& r, UINT state) {
 }
 
 void Button(HDC dc, RECT r, UINT state) {
-  if (state & DFCS_FLAT) {
-    FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
-    InflateRect(&r, -1, -1);
-  } else if (state & DFCS_PUSHED) {
+  if (state & (DFCS_FLAT | DFCS_PUSHED)) {
     FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
     InflateRect(&r, -1, -1);
   } else {
