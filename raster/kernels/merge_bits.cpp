@@ -8,6 +8,8 @@
 
 namespace {
 
+// The codes' functions on whole bytes of bits. They stay byte-wide rather than borrow the byte
+// kernels' 32-bit ones, with which the whole-byte loops ran up to half as fast.
 struct BitNormal {
   static constexpr bool kReadsSource = true;
   static uint8_t Of(uint8_t, uint8_t s) { return s; }
