@@ -288,12 +288,8 @@ void OnBackendEvent(const BackendEvent& e) {
       if (u.capture) PostLayer(u.capture->queue, WM_LAYER_CANCELMODE, (WPARAM)u.capture->handle, 0);
       break;
     case BE_CLOSE:
-      if (Window* w = WindowOfSurface(e.surface)) {
-        QueuedMsg m;
-        m.msg = {w->handle, WM_SYSCOMMAND, SC_CLOSE, 0, GetTickCount(), u.pointer};
-        w->queue->posted.push_back(m);
-        WakeQueue(w->queue);
-      }
+      if (Window* w = WindowOfSurface(e.surface))
+        PostLocked(w->queue, w->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
     case BE_MOVED:
       if (Window* w = WindowOfSurface(e.surface)) {

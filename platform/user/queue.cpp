@@ -209,41 +209,20 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Lk lk = UserLock();
-  ThreadQueue* q = nullptr;
   if (window == HWND_BROADCAST) {
-    for (Window* w : U().desktop->children) {
-      QueuedMsg m;
-      m.msg = {w->handle, message, wParam, lParam, GetTickCount(), U().pointer};
-      w->queue->posted.push_back(m);
-      WakeQueue(w->queue);
-    }
+    for (Window* w : U().desktop->children)
+      PostLocked(w->queue, w->handle, message, wParam, lParam);
     return TRUE;
   }
-  if (window == 0) {
-    q = CurrentQueue(lk);
-  } else {
-    Window* w = W(window);
-    if (w == nullptr || w->queue == nullptr) return FALSE;
-    q = w->queue;
-  }
-  if (!q->alive) return FALSE;
-  QueuedMsg m;
-  m.msg = {window, message, wParam, lParam, GetTickCount(), U().pointer};
-  q->posted.push_back(m);
-  WakeQueue(q);
-  return TRUE;
+  if (window == 0) return PostLocked(CurrentQueue(lk), 0, message, wParam, lParam);
+  Window* w = W(window);
+  return w && PostLocked(w->queue, window, message, wParam, lParam);
 }
 
 BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
   Lk lk = UserLock();
-  for (ThreadQueue* q : U().queues) {
-    if (q->threadId != threadId || !q->alive) continue;
-    QueuedMsg m;
-    m.msg = {0, message, wParam, lParam, GetTickCount(), U().pointer};
-    q->posted.push_back(m);
-    WakeQueue(q);
-    return TRUE;
-  }
+  for (ThreadQueue* q : U().queues)
+    if (q->threadId == threadId && PostLocked(q, 0, message, wParam, lParam)) return TRUE;
   SetLastError(ERROR_INVALID_PARAMETER);
   return FALSE;
 }

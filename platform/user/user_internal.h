@@ -252,6 +252,9 @@ LRESULT CallProcLocked(Lk& lk, WNDPROC proc, HWND hwnd, UINT message, WPARAM wPa
 // Wakes a queue's thread; every queue for a clock change.
 void WakeQueue(ThreadQueue* q);
 void WakeAllQueues();
+// Posts a message to a queue, with the time and the pointer of now; false for a queue whose
+// thread ended.
+bool PostLocked(ThreadQueue* q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues the layer's own work for another thread (a WM_LAYER_* message).
 void PostLayer(ThreadQueue* q, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/lasterror.h"
+#include "platform/base/tick.h"
 #include "platform/gdi/screen.h"
 #include "platform/kernel/threads.h"
 #include "platform/user/user_internal.h"
@@ -141,6 +142,15 @@ void WakeQueue(ThreadQueue* q) {
 
 void WakeAllQueues() {
   for (ThreadQueue* q : U().queues) q->wake.notify_all();
+}
+
+bool PostLocked(ThreadQueue* q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (q == nullptr || !q->alive) return false;
+  QueuedMsg m;
+  m.msg = {hwnd, message, wParam, lParam, GetTickCount(), U().pointer};
+  q->posted.push_back(m);
+  WakeQueue(q);
+  return true;
 }
 
 void PostLayer(ThreadQueue* q, UINT message, WPARAM wParam, LPARAM lParam) {
