@@ -50,6 +50,13 @@ void NoteTaken(ThreadQueue* q, const MSG& m) {
   q->lastTime = m.time;
 }
 
+// Sleeps until the queue is woken or its next timer is due.
+void WaitForWork(Lk& lk, ThreadQueue* q, ULONGLONG now) {
+  const DWORD ms = NextTimerWait(q, now);
+  if (ms == INFINITE) q->wake.wait(lk);
+  else q->wake.wait_for(lk, std::chrono::milliseconds(std::max<DWORD>(ms, 1)));
+}
+
 // The layer's own work queued for this thread.
 void HandleLayer(Lk& lk, ThreadQueue* q, const QueuedMsg& m) {
   const HWND hwnd = (HWND)m.msg.wParam;
@@ -169,9 +176,7 @@ BOOL Retrieve(Lk& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT flags,
     }
 
     if (!wait) return FALSE;
-    const DWORD ms = NextTimerWait(q, now);
-    if (ms == INFINITE) q->wake.wait(lk);
-    else q->wake.wait_for(lk, std::chrono::milliseconds(std::max<DWORD>(ms, 1)));
+    WaitForWork(lk, q, now);
   }
 }
 
@@ -254,11 +259,7 @@ BOOL WaitMessage() {
   Lk lk = UserLock();
   ThreadQueue* q = CurrentQueue(lk);
   MSG m;
-  while (!Retrieve(lk, &m, 0, 0, 0, PM_NOREMOVE, false)) {
-    const DWORD ms = NextTimerWait(q, GetTickCount64());
-    if (ms == INFINITE) q->wake.wait(lk);
-    else q->wake.wait_for(lk, std::chrono::milliseconds(std::max<DWORD>(ms, 1)));
-  }
+  while (!Retrieve(lk, &m, 0, 0, 0, PM_NOREMOVE, false)) WaitForWork(lk, q, GetTickCount64());
   return TRUE;
 }
 
