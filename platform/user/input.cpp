@@ -45,16 +45,27 @@ WORD MouseKeys(const BYTE* keys) {
   return mk;
 }
 
+// A visible window whose rectangle holds the screen point.
+bool Covers(const Window* w, POINT pt) {
+  if (!(w->style & WS_VISIBLE)) return false;
+  const RECT r = ScreenWindowRect(w);
+  return PtInRect(&r, pt) != 0;
+}
+
+Window* HitChild(Window* parent, POINT pt);
+
+// The deepest window at a point that `w` covers: a child under it in its client area, else `w`.
+Window* HitWithin(Window* w, POINT pt) {
+  const RECT cr = ScreenClientRect(w);
+  return PtInRect(&cr, pt) ? HitChild(w, pt) : w;
+}
+
 // The deepest visible child of `parent` at a screen point that lies in its client area; a
 // disabled child gives its parent.
 Window* HitChild(Window* parent, POINT pt) {
   for (Window* c : parent->children) {
-    if (!(c->style & WS_VISIBLE)) continue;
-    const RECT r = ScreenWindowRect(c);
-    if (!PtInRect(&r, pt)) continue;
-    if (c->style & WS_DISABLED) return parent;
-    const RECT cr = ScreenClientRect(c);
-    return PtInRect(&cr, pt) ? HitChild(c, pt) : c;
+    if (!Covers(c, pt)) continue;
+    return (c->style & WS_DISABLED) ? parent : HitWithin(c, pt);
   }
   return parent;
 }
@@ -63,12 +74,8 @@ Window* HitChild(Window* parent, POINT pt) {
 // enabled child in it.
 Window* WindowAtPoint(POINT pt) {
   for (Window* top : U().desktop->children) {
-    if (!(top->style & WS_VISIBLE)) continue;
-    const RECT r = ScreenWindowRect(top);
-    if (!PtInRect(&r, pt)) continue;
-    if (top->style & WS_DISABLED) return top;
-    const RECT cr = ScreenClientRect(top);
-    return PtInRect(&cr, pt) ? HitChild(top, pt) : top;
+    if (!Covers(top, pt)) continue;
+    return (top->style & WS_DISABLED) ? top : HitWithin(top, pt);
   }
   return nullptr;
 }
@@ -81,12 +88,8 @@ Window* WindowBehind(Window* w, POINT pt) {
   const auto& siblings = parent->children;
   auto at = std::find(siblings.begin(), siblings.end(), w);
   for (++at; at != siblings.end(); ++at) {
-    Window* s = *at;
-    if (!(s->style & WS_VISIBLE) || (s->style & WS_DISABLED)) continue;
-    const RECT r = ScreenWindowRect(s);
-    if (!PtInRect(&r, pt)) continue;
-    const RECT cr = ScreenClientRect(s);
-    Window* hit = PtInRect(&cr, pt) ? HitChild(s, pt) : s;
+    if (!Covers(*at, pt) || ((*at)->style & WS_DISABLED)) continue;
+    Window* hit = HitWithin(*at, pt);
     return hit->queue == w->queue ? hit : nullptr;
   }
   return parent->queue == w->queue ? parent : nullptr;
