@@ -167,6 +167,16 @@ HFONT DlgTemplateFont(const DlgTemplate& t, bool* own) {
 
 namespace {
 
+// The bytes of a module's dialog template `id`; false when it has none.
+bool TemplateResource(HINSTANCE module, LPCSTR id, const void** data, DWORD* bytes) {
+  if (!IS_INTRESOURCE(id)) return false;
+  const HRSRC res = FindResourceA(module, (UINT)(ULONG_PTR)id, RT_DIALOG);
+  if (res == 0) return false;
+  *data = LockResource(LoadResource(module, res));
+  *bytes = SizeofResource(module, res);
+  return true;
+}
+
 std::string FieldName(const DlgField& f, const char* fallback) {
   if (f.kind == DlgField::NAME) return f.name;
   if (f.kind == DlgField::ORDINAL) {
@@ -326,11 +336,10 @@ HWND CreateDialogIndirectParamA(HINSTANCE module, const void* templateData, DWOR
 
 HWND CreateDialogParamA(HINSTANCE module, LPCSTR templateId, HWND owner, DLGPROC proc,
                         LPARAM param) {
-  if (!IS_INTRESOURCE(templateId)) return 0;
-  const HRSRC res = FindResourceA(module, (UINT)(ULONG_PTR)templateId, RT_DIALOG);
-  if (res == 0) return 0;
-  const void* data = LockResource(LoadResource(module, res));
-  return CreateDialogIndirectParamA(module, data, SizeofResource(module, res), owner, proc, param);
+  const void* data = nullptr;
+  DWORD bytes = 0;
+  if (!TemplateResource(module, templateId, &data, &bytes)) return 0;
+  return CreateDialogIndirectParamA(module, data, bytes, owner, proc, param);
 }
 
 INT_PTR DlgRunModal(HWND dialog, HWND owner) {
@@ -369,11 +378,10 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE module, const void* templateData, DWOR
 
 INT_PTR DialogBoxParamA(HINSTANCE module, LPCSTR templateId, HWND owner, DLGPROC proc,
                         LPARAM param) {
-  if (!IS_INTRESOURCE(templateId)) return -1;
-  const HRSRC res = FindResourceA(module, (UINT)(ULONG_PTR)templateId, RT_DIALOG);
-  if (res == 0) return -1;
-  const void* data = LockResource(LoadResource(module, res));
-  return DialogBoxIndirectParamA(module, data, SizeofResource(module, res), owner, proc, param);
+  const void* data = nullptr;
+  DWORD bytes = 0;
+  if (!TemplateResource(module, templateId, &data, &bytes)) return -1;
+  return DialogBoxIndirectParamA(module, data, bytes, owner, proc, param);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
