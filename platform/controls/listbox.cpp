@@ -60,10 +60,18 @@ bool MultiSel(DWORD style) { return (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)
 int Count(const ListState* s) { return (int)s->items.size(); }
 bool Valid(const ListState* s, int i) { return i >= 0 && i < Count(s); }
 
-// The window that draws owner-drawn items and hears of changes: the parent, or the combo box.
-HWND Owner(HWND w, const ListState* s) { return s->combo ? GetParent(s->combo) : GetParent(w); }
-UINT OwnerId(HWND w, const ListState* s) {
-  return (UINT)GetWindowLongA(s->combo ? s->combo : w, GWL_ID);
+// The control its owner knows the items by, the list or its combo box, with its type and id.
+HWND ItemWindow(HWND w, const ListState* s) { return s->combo ? s->combo : w; }
+UINT ItemType(const ListState* s) { return s->combo ? ODT_COMBOBOX : ODT_LISTBOX; }
+UINT OwnerId(HWND w, const ListState* s) { return (UINT)GetWindowLongA(ItemWindow(w, s), GWL_ID); }
+
+// The window that draws owner-drawn items and hears of keys: the parent of the list or of its
+// combo box.
+HWND Owner(HWND w, const ListState* s) { return GetParent(ItemWindow(w, s)); }
+
+// Sends an owner-drawn item's message (WM_MEASUREITEM, ...) with the control's id.
+LRESULT ToOwner(HWND w, const ListState* s, UINT message, void* data) {
+  return SendMessageA(Owner(w, s), message, OwnerId(w, s), (LPARAM)data);
 }
 
 void Notify(HWND w, const ListState* s, UINT code) {
@@ -158,26 +166,32 @@ bool Less(HWND w, const ListState* s, const Item& a, const Item& b) {
   const DWORD style = StyleOf(w);
   if (HasStrings(style)) return strcasecmp(a.text.c_str(), b.text.c_str()) < 0;
   COMPAREITEMSTRUCT ci = {};
-  ci.CtlType = s->combo ? ODT_COMBOBOX : ODT_LISTBOX;
+  ci.CtlType = ItemType(s);
   ci.CtlID = OwnerId(w, s);
-  ci.hwndItem = s->combo ? s->combo : w;
+  ci.hwndItem = ItemWindow(w, s);
   ci.itemData1 = a.data;
   ci.itemData2 = b.data;
   ci.itemID1 = (UINT)-1;
   ci.itemID2 = (UINT)-1;
-  return SendMessageA(Owner(w, s), WM_COMPAREITEM, ci.CtlID, (LPARAM)&ci) < 0;
+  return ToOwner(w, s, WM_COMPAREITEM, &ci) < 0;
+}
+
+// The height the owner gives an item, starting from the font's.
+UINT MeasureItem(HWND w, const ListState* s, UINT id, ULONG_PTR data) {
+  MEASUREITEMSTRUCT mi = {};
+  mi.CtlType = ItemType(s);
+  mi.CtlID = OwnerId(w, s);
+  mi.itemID = id;
+  mi.itemHeight = (UINT)s->itemHeight;
+  mi.itemData = data;
+  ToOwner(w, s, WM_MEASUREITEM, &mi);
+  return mi.itemHeight;
 }
 
 void Measure(HWND w, ListState* s, int i) {
   if (!(StyleOf(w) & LBS_OWNERDRAWVARIABLE)) return;
-  MEASUREITEMSTRUCT mi = {};
-  mi.CtlType = s->combo ? ODT_COMBOBOX : ODT_LISTBOX;
-  mi.CtlID = OwnerId(w, s);
-  mi.itemID = (UINT)i;
-  mi.itemHeight = (UINT)s->itemHeight;
-  mi.itemData = s->items[(size_t)i].data;
-  SendMessageA(Owner(w, s), WM_MEASUREITEM, mi.CtlID, (LPARAM)&mi);
-  s->items[(size_t)i].height = (int)mi.itemHeight;
+  Item& item = s->items[(size_t)i];
+  item.height = (int)MeasureItem(w, s, (UINT)i, item.data);
 }
 
 int Insert(HWND w, ListState* s, int index, LPARAM value, bool sorted) {
@@ -203,12 +217,12 @@ int Insert(HWND w, ListState* s, int index, LPARAM value, bool sorted) {
 void DeleteItemNotify(HWND w, const ListState* s, int i) {
   if (!OwnerDrawn(StyleOf(w)) && s->items[(size_t)i].data == 0) return;
   DELETEITEMSTRUCT di = {};
-  di.CtlType = s->combo ? ODT_COMBOBOX : ODT_LISTBOX;
+  di.CtlType = ItemType(s);
   di.CtlID = OwnerId(w, s);
   di.itemID = (UINT)i;
-  di.hwndItem = s->combo ? s->combo : w;
+  di.hwndItem = ItemWindow(w, s);
   di.itemData = s->items[(size_t)i].data;
-  SendMessageA(Owner(w, s), WM_DELETEITEM, di.CtlID, (LPARAM)&di);
+  ToOwner(w, s, WM_DELETEITEM, &di);
 }
 
 int Find(HWND w, const ListState* s, int start, LPCSTR text, bool exact) {
@@ -252,18 +266,18 @@ void DrawItem(HWND w, ListState* s, HDC dc, int i, HBRUSH back) {
   const bool focus = s->focused && i == s->caret;
   if (OwnerDrawn(style)) {
     DRAWITEMSTRUCT di = {};
-    di.CtlType = s->combo ? ODT_COMBOBOX : ODT_LISTBOX;
+    di.CtlType = ItemType(s);
     di.CtlID = OwnerId(w, s);
     di.itemID = (UINT)i;
     di.itemAction = ODA_DRAWENTIRE;
     if (selected) di.itemState |= ODS_SELECTED;
     if (focus) di.itemState |= ODS_FOCUS;
     if (!IsWindowEnabled(w)) di.itemState |= ODS_DISABLED;
-    di.hwndItem = s->combo ? s->combo : w;
+    di.hwndItem = ItemWindow(w, s);
     di.hDC = dc;
     di.rcItem = r;
     di.itemData = s->items[(size_t)i].data;
-    SendMessageA(Owner(w, s), WM_DRAWITEM, di.CtlID, (LPARAM)&di);
+    ToOwner(w, s, WM_DRAWITEM, &di);
     return;
   }
   FillRect(dc, &r, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : back);
@@ -285,7 +299,7 @@ void Paint(HWND w, HDC dc, ListState* s) {
   RECT client;
   GetClientRect(w, &client);
   const HGDIOBJ oldFont = SelectObject(dc, ControlFont(s->font));
-  const HBRUSH back = ControlColors(s->combo ? s->combo : w, dc, WM_CTLCOLORLISTBOX);
+  const HBRUSH back = ControlColors(ItemWindow(w, s), dc, WM_CTLCOLORLISTBOX);
   int bottom = 0;
   for (int i = s->top; i < Count(s); ++i) {
     const RECT r = ItemRect(w, s, i);
@@ -305,14 +319,8 @@ void Paint(HWND w, HDC dc, ListState* s) {
 void SetItemHeightFromFont(HWND w, ListState* s) {
   const DWORD style = StyleOf(w);
   s->itemHeight = FontHeight(s->font);
-  if (style & LBS_OWNERDRAWFIXED) {
-    MEASUREITEMSTRUCT mi = {};
-    mi.CtlType = s->combo ? ODT_COMBOBOX : ODT_LISTBOX;
-    mi.CtlID = OwnerId(w, s);
-    mi.itemHeight = (UINT)s->itemHeight;
-    SendMessageA(Owner(w, s), WM_MEASUREITEM, mi.CtlID, (LPARAM)&mi);
-    if (mi.itemHeight > 0) s->itemHeight = (int)mi.itemHeight;
-  }
+  if (style & LBS_OWNERDRAWFIXED)
+    if (const UINT height = MeasureItem(w, s, 0, 0)) s->itemHeight = (int)height;
 }
 
 // A key that moves the caret: in a single-selection list the selection follows.

@@ -70,6 +70,55 @@ TEST_F(Lists, ClicksAndKeysChangeTheSelectionAndTellTheParent) {
   EXPECT_EQ(Codes(51), std::vector<UINT>{LBN_SELCHANGE}) << "only the user's changes are told";
 }
 
+// Owner-drawn items are measured, drawn and deleted by the parent of the list, or of the combo
+// box the list belongs to, which it hears of by that control's id and type.
+TEST_F(Lists, OwnerDrawnItemsGoToTheOwnerByTheControlsIdAndType) {
+  struct Seen {
+    UINT message, type, id, item;
+    HWND control;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  log.handler = [&seen, this](HWND h, UINT m, WPARAM, LPARAM lp, LRESULT* result) {
+    if (h != host) return false;
+    if (m == WM_MEASUREITEM) {
+      auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+      seen.push_back({m, mi->CtlType, mi->CtlID, mi->itemID, 0});
+      mi->itemHeight = 20 + mi->itemID;
+    } else if (m == WM_DRAWITEM) {
+      const auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+      seen.push_back({m, di->CtlType, di->CtlID, di->itemID, di->hwndItem});
+    } else if (m == WM_DELETEITEM) {
+      const auto* di = reinterpret_cast<const DELETEITEMSTRUCT*>(lp);
+      seen.push_back({m, di->CtlType, di->CtlID, di->itemID, di->hwndItem});
+    } else {
+      return false;
+    }
+    *result = TRUE;
+    return true;
+  };
+  auto saw = [&seen](const Seen& wanted) {
+    return std::find(seen.begin(), seen.end(), wanted) != seen.end();
+  };
+  const HWND list =
+      Make(WC_LISTBOXA, "", LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT, 10, 10, 100, 80, 52);
+  SendMessageA(list, LB_ADDSTRING, 0, 7);
+  SendMessageA(list, LB_ADDSTRING, 0, 8);
+  EXPECT_TRUE(saw({WM_MEASUREITEM, ODT_LISTBOX, 52, 1, 0}));
+  EXPECT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, 1, 0), 21) << "the owner's height of the item";
+  PumpIdle();
+  EXPECT_TRUE(saw({WM_DRAWITEM, ODT_LISTBOX, 52, 1, list}));
+  SendMessageA(list, LB_DELETESTRING, 0, 0);
+  EXPECT_TRUE(saw({WM_DELETEITEM, ODT_LISTBOX, 52, 0, list}));
+
+  const HWND combo =
+      Make(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 120, 10, 100, 80, 53);
+  EXPECT_TRUE(saw({WM_MEASUREITEM, ODT_COMBOBOX, 53, 0, 0})) << "the list's fixed height";
+  SendMessageA(combo, CB_ADDSTRING, 0, 9);
+  SendMessageA(combo, CB_DELETESTRING, 0, 0);
+  EXPECT_TRUE(saw({WM_DELETEITEM, ODT_COMBOBOX, 53, 0, combo}));
+}
+
 TEST_F(Lists, DropDownListTellsWhenTheSelectionIsFinal) {
   const HWND combo = Make(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 100, 90, 52);
   Fill(combo, CB_ADDSTRING, {"red", "green", "blue"});
