@@ -232,10 +232,28 @@ int PalInvMapReset(PalInvMap* map) {
   return PalInvMapAllocBlock(map) ? 1 : 0;
 }
 
+// Every entry searched, for a colour whose cell cannot be filled; ties to the lower index.
+static int PalSearchAllEntries(const PalInvMap* map, int red, int green, int blue,
+                               const uint8_t* entries) {
+  const int32_t* sq = map->sq;
+  int best = 0;
+  int32_t bestDistance = PAL_INV_BOUND_NONE;
+  for (int i = 0; i < map->entryCount; ++i) {
+    const uint8_t* e = entries + 3 * i;
+    const int32_t distance = sq[e[0] - blue] + sq[e[1] - green] + sq[e[2] - red];
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+    }
+  }
+  return best;
+}
+
 int PalMapNearest(PalInvMap* map, int red, int green, int blue, const uint8_t* entries) {
   const int cell = (red >> 3) * 1024 + (green >> 3) * 32 + (blue >> 3);
   const uint8_t* list = map->cells[cell];
-  if (!list && !(list = PalInvMapFillCell(map, cell, red, green, blue, entries))) return 0;
+  if (!list && !(list = PalInvMapFillCell(map, cell, red, green, blue, entries)))
+    return PalSearchAllEntries(map, red, green, blue, entries);
   const int n = list[0] + 1;
   if (n == 1) return list[1];
   // Partial sums stop as soon as they reach the best so far; ties keep the earlier candidate.

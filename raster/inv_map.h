@@ -32,8 +32,9 @@ void PalInvMapFree(PalInvMap* map);
 // Empties every cell and drops the subdivision; 1 when a new block could be started.
 int PalInvMapReset(PalInvMap* map);
 
-// Index of the entry nearest to the colour (components 0..255), ties to the lower index; 0 when
-// the cell cannot be filled.
+// Index of the entry nearest to the colour (components 0..255), ties to the lower index. When
+// the colour's cell cannot be filled for want of memory, every entry is searched instead, so the
+// answer is the nearest entry in every case.
 int PalMapNearest(PalInvMap* map, int red, int green, int blue, const uint8_t* entries);
 
 // The largest squared distance by which a colour can miss its nearest entry (the worst bound

@@ -1,6 +1,7 @@
 #include "raster/kernels/diffuse.h"
 
 #include "foundation/memory/memory.h"
+#include "raster/inv_map.h"
 #include "raster/kernels/pal_nearest.h"
 #include "raster/palette.h"
 #include "raster/progress_steps.h"
@@ -33,7 +34,6 @@ int DiffuseRows(const Pixels& pixels, DrawContext* ctx, int32_t width, int32_t r
                 int16_t* errors, int32_t offset, PalInvMap* map) {
   if (width <= 0 || rows <= 0) return 1;
   const uint8_t* entries = PalEntries(target);
-  const int entryCount = target->count;
   const ptrdiff_t lineStride = ptrdiff_t(offset) + width + 1;
   int16_t* line[3];
   for (int k = 0; k < 3; ++k) line[k] = errors + k * lineStride + 1 + offset;
@@ -60,7 +60,7 @@ int DiffuseRows(const Pixels& pixels, DrawContext* ctx, int32_t width, int32_t r
         const int32_t value = sum / 16;
         v[k] = value < 0 ? 0 : value > 255 ? 255 : value;
       }
-      const int index = KrnPalNearest(map, entries, entryCount, v[2], v[1], v[0]);
+      const int index = PalMapNearest(map, v[2], v[1], v[0], entries);
       dst[x] = uint8_t(index);
       const uint8_t* e = entries + 3 * index;
       for (int k = 0; k < 3; ++k) carried[k] = v[k] - e[k];

@@ -2,6 +2,7 @@
 // pixel's entry in the palette's colours and mapped back to the nearest index, by the standard
 // palette's rule or through the palette's inverse colour map; a palette with neither is left
 // alone. Pixels of coverage 0 keep their index.
+#include "raster/inv_map.h"
 #include "raster/kernels/kernel_math.h"
 #include "raster/kernels/pal_nearest.h"
 #include "raster/kernels/paint_tables.h"
@@ -20,7 +21,6 @@ void PaintPal8Run(const PaintArgs* args, uint32_t count, uint8_t* dst,
   PalInvMap* map = palette->lookupMode == PAL_LOOKUP_INVERSE_MAP ? palette->invMap : nullptr;
   if (!standard && !map) return;
   const uint8_t* entries = PalEntries(palette);
-  const int entryCount = palette->count;
   const uint8_t* c = KrnPalEntry(palette, args->color.comp[0]);
   // A local copy: the stores below could otherwise alias the record's fields.
   const KernelCoverage cov = *coverage;
@@ -32,7 +32,7 @@ void PaintPal8Run(const PaintArgs* args, uint32_t count, uint8_t* dst,
     const int green = int(KrnBlend(e[1], c[1], a));
     const int red = int(KrnBlend(e[2], c[2], a));
     dst[i] = uint8_t(standard ? PalStdIndex(red, green, blue)
-                              : KrnPalNearest(map, entries, entryCount, red, green, blue));
+                              : PalMapNearest(map, red, green, blue, entries));
   }
 }
 

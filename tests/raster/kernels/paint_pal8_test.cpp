@@ -1,6 +1,9 @@
 // Paint kernels for 8-bit paletted pixels.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "foundation/memory/memory.h"
 #include "raster/inv_map.h"
 #include "raster/std_palettes.h"
@@ -137,10 +140,12 @@ TEST(PaintPal8, NearestEntriesWhenTheMapRunsOutOfMemory) {
   for (auto& a : r0) a = uint8_t(1 + rng() % 255);
   const uint8_t* c = PalEntries(palette.get()) + 3 * 9;
   Bytes expected(n);
+  std::vector<std::array<int, 3>> blended(n);  // blue, green, red
   for (uint32_t i = 0; i < n; ++i) {
     const uint8_t* e = PalEntries(palette.get()) + 3 * d[i];
-    expected[i] = uint8_t(SearchNearest(palette.get(), Blend(e[0], c[0], r0[i]),
-                                        Blend(e[1], c[1], r0[i]), Blend(e[2], c[2], r0[i])));
+    blended[i] = {int(Blend(e[0], c[0], r0[i])), int(Blend(e[1], c[1], r0[i])),
+                  int(Blend(e[2], c[2], r0[i]))};
+    expected[i] = uint8_t(SearchNearest(palette.get(), blended[i][0], blended[i][1], blended[i][2]));
   }
 
   // The default arena held at what it has, its last free space taken.
@@ -156,11 +161,13 @@ TEST(PaintPal8, NearestEntriesWhenTheMapRunsOutOfMemory) {
   }
   CallPaint(g_paintTablePal8, MERGE_NORMAL, COV_ROW, d.data(), n,
             PaintColour({9}, 0, palette.get()), {r0.data(), nullptr, 0});
+  // Cells the paint needed but could not fill: their colours are still answered exactly.
   int unfilled = 0;
-  for (int i = 0; i < 256; ++i) {
-    const uint8_t* e = PalEntries(palette.get()) + 3 * i;
-    unfilled += PalMapNearest(palette->invMap, e[2], e[1], e[0], PalEntries(palette.get())) != i &&
-                SearchNearest(palette.get(), e[0], e[1], e[2]) == i;
+  for (const auto& [blue, green, red] : blended) {
+    if (palette->invMap->cells[(red >> 3) * 1024 + (green >> 3) * 32 + (blue >> 3)]) continue;
+    ++unfilled;
+    EXPECT_EQ(PalMapNearest(palette->invMap, red, green, blue, PalEntries(palette.get())),
+              SearchNearest(palette.get(), blue, green, red));
   }
   for (void* p : taken) MemFree(p);
   MemArenaSetLimit(arena, limit);
