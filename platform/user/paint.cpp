@@ -109,8 +109,9 @@ bool ReleaseContext(HDC dc) {
   return false;
 }
 
-const PixelRegion* RegionOf(HRGN region) {
-  auto* r = static_cast<RegionObject*>(HandleGet(region, HK_REGION));
+// The pixels of a region handle, or null for a handle that is not a region.
+PixelRegion* RegionOf(HRGN region) {
+  auto* r = GdiGet<RegionObject>(region, HK_REGION);
   return r ? &r->region : nullptr;
 }
 
@@ -313,10 +314,10 @@ int GetUpdateRgn(HWND window, HRGN region, BOOL erase) {
   if (erase) GetUpdateRect(window, &unused, TRUE);
   Lk lk = UserLock();
   Window* w = W(window);
-  auto* r = static_cast<RegionObject*>(HandleGet(region, HK_REGION));
+  PixelRegion* r = RegionOf(region);
   if (w == nullptr || r == nullptr) return RGN_ERROR;
-  r->region = w->update;
-  return RgnKind(r->region);
+  *r = w->update;
+  return RgnKind(*r);
 }
 
 BOOL RedrawWindow(HWND window, LPCRECT rect, HRGN region, UINT flags) {
@@ -502,8 +503,7 @@ int ScrollWindowEx(HWND window, int dx, int dy, LPCRECT scroll, LPCRECT clip, HR
   }
   if (flags & SW_INVALIDATE) InvalidateRegionLocked(w, uncovered, (flags & SW_ERASE) != 0, false);
   if (updateRect) *updateRect = RgnKind(uncovered) == NULLREGION ? RECT{0, 0, 0, 0} : uncovered.box;
-  if (update)
-    if (auto* r = static_cast<RegionObject*>(HandleGet(update, HK_REGION))) r->region = uncovered;
+  if (PixelRegion* r = update ? RegionOf(update) : nullptr) *r = uncovered;
   PresentLocked(root, onSurface);
   return RgnKind(uncovered);
 }
