@@ -471,7 +471,7 @@ void ActivateLocked(Lk& lk, ThreadQueue* q, Window* top, int how) {
   SendLocked(lk, topH, WM_NCACTIVATE, TRUE, 0);
   if (W(topH)) SendLocked(lk, topH, WM_ACTIVATE, MAKEWPARAM(how, minimized), (LPARAM)oldH);
   Window* now = W(topH);
-  if (now && q->active == now && q->focus && q->focus != now && !IsDescendant(now, q->focus))
+  if (now && q->active == now && q->focus && !InTree(now, q->focus))
     SetFocusLocked(lk, q, nullptr);
 }
 
@@ -518,11 +518,11 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     if ((w = W(window)) == nullptr) return FALSE;
     w->style |= WS_DISABLED;
     ThreadQueue* q = w->queue;
-    if (q == CurrentQueue(lk) && q->focus && (q->focus == w || IsDescendant(w, q->focus))) {
+    if (q == CurrentQueue(lk) && InTree(w, q->focus)) {
       SetFocusLocked(lk, q, nullptr);
       if ((w = W(window)) == nullptr) return FALSE;
     }
-    if (U().capture && (U().capture == w || IsDescendant(w, U().capture)))
+    if (InTree(w, U().capture))
       ReleaseCaptureLocked(lk, U().capture);
     if (W(window)) SendLocked(lk, window, WM_ENABLE, FALSE, 0);
   }

@@ -20,7 +20,7 @@ RECT ClientBounds(const Window* w) {
 
 bool LockedOut(const Window* w) {
   const Window* locked = U().locked;
-  return locked && (w == locked || IsDescendant(locked, w));
+  return locked && InTree(locked, w);
 }
 
 }  // namespace

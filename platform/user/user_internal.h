@@ -231,6 +231,10 @@ Window* W(HWND hwnd);
 inline bool IsTopLevel(const Window* w) { return w->parent != nullptr && w->parent->parent == nullptr; }
 Window* RootOf(Window* w);  // the top-level window it lies in
 bool IsDescendant(const Window* ancestor, const Window* w);
+// `w` is `root` itself or lies in it (false for a null `w`).
+inline bool InTree(const Window* root, const Window* w) {
+  return w && (w == root || IsDescendant(root, w));
+}
 // `w` lies in `parent` through a chain of WS_CHILD windows (IsChild).
 bool IsChildLocked(const Window* parent, const Window* w);
 // Whether the window filter of GetMessage and PeekMessage (0: everything, HWND_THREAD_ONLY:

@@ -308,11 +308,11 @@ BOOL DestroyWindow(HWND hwnd) {
     ActivateLocked(lk, q, next, WA_ACTIVE);
     if ((w = W(hwnd)) == nullptr) return TRUE;
   }
-  if (q->focus && (q->focus == w || IsDescendant(w, q->focus))) {
+  if (InTree(w, q->focus)) {
     SetFocusLocked(lk, q, nullptr);
     if ((w = W(hwnd)) == nullptr) return TRUE;
   }
-  if (u.capture && (u.capture == w || IsDescendant(w, u.capture))) {
+  if (InTree(w, u.capture)) {
     ReleaseCaptureLocked(lk, u.capture);
     if ((w = W(hwnd)) == nullptr) return TRUE;
   }
