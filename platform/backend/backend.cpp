@@ -34,9 +34,18 @@ bool BackendFitPixels(Surface* pixels, const RECT& rect) {
   if (pixels->width == size.cx && pixels->height == size.cy) return true;
   Surface fitted;
   if (!SurfaceInit(&fitted, size.cx, size.cy, 32)) return false;
-  const int width = std::min<int>(size.cx, pixels->width);
-  for (int y = 0; y < std::min<int>(size.cy, pixels->height); ++y)
-    std::memcpy(SurfaceRow(fitted, y), SurfaceRow(*pixels, y), sizeof(uint32_t) * (size_t)width);
+  BackendCopyPixels(*pixels, {0, 0}, &fitted, {0, 0, size.cx, size.cy});
   *pixels = std::move(fitted);
   return true;
+}
+
+void BackendCopyPixels(const Surface& src, POINT at, Surface* dst, const RECT& area) {
+  const int64_t x0 = std::max<int64_t>({area.left, at.x, 0});
+  const int64_t y0 = std::max<int64_t>({area.top, at.y, 0});
+  const int64_t x1 = std::min<int64_t>({area.right, (int64_t)at.x + src.width, dst->width});
+  const int64_t y1 = std::min<int64_t>({area.bottom, (int64_t)at.y + src.height, dst->height});
+  if (x1 <= x0) return;
+  for (int64_t y = y0; y < y1; ++y)
+    std::memcpy(SurfaceRow(*dst, (int)y) + x0, SurfaceRow(src, (int)(y - at.y)) + (x0 - at.x),
+                sizeof(uint32_t) * (size_t)(x1 - x0));
 }

@@ -18,6 +18,9 @@ SIZE BackendSurfaceSize(const RECT& rect);
 // Brings 32-bit `pixels` to that size for `rect` in place: what they held stays where it fits,
 // the rest is 0. False (and the pixels as they were) when memory runs out.
 bool BackendFitPixels(Surface* pixels, const RECT& rect);
+// Copies the 32-bit pixels of `src`, laid with its top left at `at` of `dst`, that fall in
+// `area` of `dst`; what lies outside either surface is left out.
+void BackendCopyPixels(const Surface& src, POINT at, Surface* dst, const RECT& area);
 
 // How a top-level surface is framed on the display.
 enum BackendFrame {

@@ -1,7 +1,5 @@
 #include "platform/user/snapshot.h"
 
-#include <algorithm>
-
 #include "platform/gdi/png.h"
 #include "platform/user/user_internal.h"
 
@@ -15,17 +13,8 @@ BOOL WindowSnapshot(HWND window, bool client, Surface* out) {
   const RECT r = client ? ScreenClientRect(w) : ScreenWindowRect(w);
   const POINT o = SurfaceOffset(w, client);
   const SIZE size = BackendSurfaceSize(r);
-  const int width = size.cx, height = size.cy;
-  if (!SurfaceInit(out, width, height, 32)) return FALSE;
-  const Surface& src = root->top->pixels;
-  for (int y = 0; y < height; ++y) {
-    const int sy = o.y + y;
-    if (sy < 0 || sy >= src.height) continue;
-    for (int x = 0; x < width; ++x) {
-      const int sx = o.x + x;
-      if (sx >= 0 && sx < src.width) SurfaceRow(*out, y)[x] = SurfaceRow(src, sy)[sx];
-    }
-  }
+  if (!SurfaceInit(out, size.cx, size.cy, 32)) return FALSE;
+  BackendCopyPixels(root->top->pixels, {-o.x, -o.y}, out, {0, 0, size.cx, size.cy});
   return TRUE;
 }
 

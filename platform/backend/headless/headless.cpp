@@ -79,16 +79,7 @@ class Headless : public Backend {
     HeadlessSurface* s = Find(surface);
     if (s == nullptr || pixels.bits != 32) return;
     ++s->state.presents;
-    for (int i = 0; i < count; ++i) {
-      const RECT& r = rects[i];
-      const int x0 = std::max<LONG>(r.left, 0);
-      const int y0 = std::max<LONG>(r.top, 0);
-      const int x1 = std::min<int>(std::min(r.right, (LONG)pixels.width), s->pixels.width);
-      const int y1 = std::min<int>(std::min(r.bottom, (LONG)pixels.height), s->pixels.height);
-      for (int y = y0; y < y1; ++y)
-        std::copy(SurfaceRow(pixels, y) + x0, SurfaceRow(pixels, y) + x1,
-                  SurfaceRow(s->pixels, y) + x0);
-    }
+    for (int i = 0; i < count; ++i) BackendCopyPixels(pixels, {0, 0}, &s->pixels, rects[i]);
   }
 
   void SetCursor(const BackendCursor* cursor) override {
@@ -160,16 +151,8 @@ class Headless : public Backend {
     if (!SurfaceInit(out, size.cx, size.cy, 32)) return false;
     for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
       const HeadlessSurface* s = Find(*it);
-      if (!s->state.visible) continue;
       const RECT& r = s->state.rect;
-      for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, size.cy); ++y) {
-        if (y - r.top >= s->pixels.height) break;
-        const uint32_t* src = SurfaceRow(s->pixels, y - r.top);
-        uint32_t* dst = SurfaceRow(*out, y);
-        const int x0 = std::max<LONG>(r.left, 0);
-        const int x1 = std::min<int>(std::min<LONG>(r.right, size.cx), r.left + s->pixels.width);
-        for (int x = x0; x < x1; ++x) dst[x] = src[x - r.left];
-      }
+      if (s->state.visible) BackendCopyPixels(s->pixels, {r.left, r.top}, out, r);
     }
     return true;
   }

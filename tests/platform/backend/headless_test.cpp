@@ -66,6 +66,46 @@ TEST_F(Headless, PresentedPixelsComposeInStackingOrder) {
   EXPECT_FALSE(HeadlessGetSurface(low, &state));
 }
 
+// Pixels copied between surfaces keep to both of them, wherever the source lies.
+TEST(BackendPixels, CopiesOnlyWhatBothSurfacesHold) {
+  struct Case {
+    POINT at;
+    RECT area;
+    int copied;       // pixels of the destination that got the source
+    POINT firstFrom;  // where in the source the destination's first copied pixel comes from
+  };
+  const Case cases[] = {
+      {{0, 0}, {0, 0, 4, 3}, 12, {0, 0}},     // the same place: all of it
+      {{2, 1}, {0, 0, 6, 6}, 4, {0, 0}},      // lying over the bottom right corner
+      {{-3, -1}, {0, 0, 6, 6}, 2, {3, 1}},    // partly before the destination's start
+      {{0, 0}, {1, 1, 9, 9}, 6, {1, 1}},      // the area cut to the source
+      {{0, 0}, {3, 2, 1, 1}, 0, {0, 0}},      // an empty area
+      {{9, 9}, {0, 0, 4, 4}, 0, {0, 0}},      // the source past the destination
+  };
+  Surface src;
+  ASSERT_TRUE(SurfaceInit(&src, 4, 3, 32));
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) SurfaceRow(src, y)[x] = 0x100 + y * 16 + x;  // never 0
+  for (const Case& c : cases) {
+    Surface dst;
+    ASSERT_TRUE(SurfaceInit(&dst, 4, 3, 32));
+    BackendCopyPixels(src, c.at, &dst, c.area);
+    int copied = 0;
+    uint32_t first = 0;
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const uint32_t v = SurfaceRow(dst, y)[x];
+        if (v == 0) continue;
+        if (copied++ == 0) first = v;
+        EXPECT_EQ(v, SurfaceRow(src, y - c.at.y)[x - c.at.x]) << c.at.x << "," << c.at.y;
+      }
+    EXPECT_EQ(copied, c.copied) << c.at.x << "," << c.at.y;
+    if (c.copied) {
+      EXPECT_EQ(first, SurfaceRow(src, c.firstFrom.y)[c.firstFrom.x]);
+    }
+  }
+}
+
 TEST_F(Headless, KeysCarryTheirCharacters) {
   HeadlessType("aB1!");
   std::string typed;
