@@ -23,6 +23,7 @@
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/rect.h"
+#include "platform/user/user_internal.h"
 #include "platform/user/window.h"
 
 namespace {
@@ -352,10 +353,7 @@ INT_PTR DlgRunModal(HWND dialog, HWND owner) {
   if (DlgGet(dialog, &state) && !state.ended) ShowWindow(dialog, SW_SHOWNORMAL);
   while (DlgGet(dialog, &state) && !state.ended) {
     MSG msg;
-    if (!GetMessageA(&msg, 0, 0, 0)) {
-      PostQuitMessage((int)msg.wParam);
-      break;
-    }
+    if (!ModalGetMessage(&msg)) break;
     if (!IsDialogMessageA(dialog, &msg)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);

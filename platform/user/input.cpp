@@ -626,10 +626,7 @@ BOOL DragDetect(HWND window, POINT point) {
   BOOL drag = FALSE;
   for (;;) {
     MSG msg;
-    if (!GetMessageA(&msg, 0, 0, 0)) {
-      PostQuitMessage((int)msg.wParam);
-      break;
-    }
+    if (!ModalGetMessage(&msg)) break;
     if (msg.message == WM_LBUTTONUP || msg.message == WM_CANCELMODE) break;
     if (msg.message == WM_MOUSEMOVE) {
       if (!PtInRect(&box, msg.pt)) {

@@ -234,8 +234,7 @@ bool TrackButton(HWND hwnd, int hit, const RECT& screenRect) {
   Paint(hwnd, hit);
   for (;;) {
     MSG msg;
-    if (!GetMessageA(&msg, 0, 0, 0)) {
-      PostQuitMessage((int)msg.wParam);
+    if (!ModalGetMessage(&msg)) {
       over = false;
       break;
     }
@@ -274,10 +273,7 @@ void MoveSizeLoop(HWND hwnd, WPARAM command, POINT start) {
   bool cancelled = false;
   for (;;) {
     MSG msg;
-    if (!GetMessageA(&msg, 0, 0, 0)) {
-      PostQuitMessage((int)msg.wParam);
-      break;
-    }
+    if (!ModalGetMessage(&msg)) break;
     if (GetCapture() != hwnd) break;
     if (msg.message == WM_LBUTTONUP) break;
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
@@ -430,10 +426,7 @@ void NcContextHelp(HWND window) {
   SetCapture(window);
   for (;;) {
     MSG msg;
-    if (!GetMessageA(&msg, 0, 0, 0)) {
-      PostQuitMessage((int)msg.wParam);
-      break;
-    }
+    if (!ModalGetMessage(&msg)) break;
     if (GetCapture() != window) break;
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) break;
     if (msg.message == WM_RBUTTONDOWN || msg.message == WM_NCRBUTTONDOWN) break;

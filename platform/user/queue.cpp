@@ -306,6 +306,12 @@ LRESULT DispatchMessageA(const MSG* msg) {
   return proc ? proc(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
 }
 
+bool ModalGetMessage(MSG* msg) {
+  if (GetMessageA(msg, 0, 0, 0)) return true;
+  PostQuitMessage((int)msg->wParam);
+  return false;
+}
+
 DWORD GetMessagePos() {
   Lk lk = UserLock();
   return CurrentQueue(lk)->lastPos;

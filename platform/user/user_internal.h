@@ -253,6 +253,10 @@ LRESULT SendLocked(Lk& lk, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT CallProcLocked(Lk& lk, WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam,
                        LPARAM lParam);
 
+// GetMessage for the layer's modal loops (tracking, moving, sizing, modal dialogs): false at
+// WM_QUIT, which is posted again so that the loop outside ends as well.
+bool ModalGetMessage(MSG* msg);
+
 // Wakes a queue's thread; every queue for a clock change.
 void WakeQueue(ThreadQueue* q);
 void WakeAllQueues();

@@ -242,6 +242,24 @@ TEST_F(UserInput, TrackingLoopTakesOnlyMouseMessages) {
   EXPECT_EQ(left.message, (UINT)WM_USER);
 }
 
+// A quit that arrives during a modal loop ends it and is posted again for the loop outside.
+TEST_F(UserInput, QuitEndsModalLoopsAndReachesTheLoopOutside) {
+  const HWND w = Top("Quitting", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  PumpIdle();
+  for (int code : {5, 6}) {
+    PostQuitMessage(code);
+    if (code == 5) {
+      EXPECT_FALSE(DragDetect(w, {10, 10}));
+    } else {
+      SendMessageA(w, WM_SYSCOMMAND, SC_MOVE, MAKELPARAM(10, 10));  // the moving loop
+    }
+    EXPECT_NE(GetCapture(), w) << code;
+    MSG msg;
+    EXPECT_FALSE(GetMessageA(&msg, 0, 0, 0)) << code;
+    EXPECT_EQ(msg.wParam, (WPARAM)code);
+  }
+}
+
 TEST_F(UserInput, ClassCursorShowsOverTheClientArea) {
   WNDCLASSA wc = {};
   wc.lpfnWndProc = LoggingProc;
