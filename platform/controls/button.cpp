@@ -76,7 +76,8 @@ RECT TextRect(HDC dc, const std::string& text, const RECT& area, UINT format) {
   return r;
 }
 
-void DrawLabel(HDC dc, HWND w, const ButtonState& s, const RECT& area, UINT format, bool enabled) {
+void DrawLabel(HDC dc, HWND w, const ButtonState& s, const std::string& text, const RECT& area,
+               UINT format, bool enabled) {
   const DWORD style = (DWORD)GetWindowLongA(w, GWL_STYLE);
   if (style & BS_ICON) {
     SIZE size = {32, 32};
@@ -85,14 +86,15 @@ void DrawLabel(HDC dc, HWND w, const ButtonState& s, const RECT& area, UINT form
              area.top + (area.bottom - area.top - size.cy) / 2, s.image);
     return;
   }
-  const std::string text = TextOf(w);
   if (text.empty()) return;
-  const RECT r = TextRect(dc, text, area, format);
+  // The text is drawn at the place TextRect found for it.
+  RECT r = TextRect(dc, text, area, format);
+  const UINT placed = format & ~(DT_VCENTER | DT_BOTTOM | DT_CENTER | DT_RIGHT);
   if (enabled) {
     SetBkMode(dc, TRANSPARENT);
-    DrawTextA(dc, text.c_str(), -1, const_cast<RECT*>(&r), format & ~(DT_VCENTER | DT_BOTTOM | DT_CENTER | DT_RIGHT));
+    DrawTextA(dc, text.c_str(), -1, &r, placed);
   } else {
-    DrawDisabledText(dc, text.c_str(), r, format & ~(DT_VCENTER | DT_BOTTOM | DT_CENTER | DT_RIGHT));
+    DrawDisabledText(dc, text.c_str(), r, placed);
   }
 }
 
@@ -129,7 +131,8 @@ void PaintPush(HWND w, HDC dc, const ButtonState& s, const RECT& client) {
   RECT label = r;
   if (pushed) OffsetRect(&label, 1, 1);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-  DrawLabel(dc, w, s, label, TextFormat((DWORD)GetWindowLongA(w, GWL_STYLE), type), enabled);
+  DrawLabel(dc, w, s, TextOf(w), label, TextFormat((DWORD)GetWindowLongA(w, GWL_STYLE), type),
+            enabled);
   if (s.state & BST_FOCUS) {
     RECT focus = client;
     InflateRect(&focus, -4, -4);
@@ -158,9 +161,10 @@ void PaintCheckOrRadio(HWND w, HDC dc, const ButtonState& s, const RECT& client,
   if (right) area.right = glyph.left - TEXT_GAP;
   else area.left = glyph.right + TEXT_GAP;
   const UINT format = TextFormat(style, type);
-  DrawLabel(dc, w, s, area, format, enabled);
-  if ((s.state & BST_FOCUS) && !TextOf(w).empty()) {
-    RECT focus = TextRect(dc, TextOf(w), area, format);
+  const std::string text = TextOf(w);
+  DrawLabel(dc, w, s, text, area, format, enabled);
+  if ((s.state & BST_FOCUS) && !text.empty()) {
+    RECT focus = TextRect(dc, text, area, format);
     InflateRect(&focus, 1, 1);
     IntersectRect(&focus, &focus, &client);
     DrawFocusRect(dc, &focus);
