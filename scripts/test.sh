@@ -22,8 +22,8 @@ cmake --build "$asan" -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$rel" -j "$jobs" --output-on-failure --timeout 900
-ctest --test-dir "$asan" -j "$jobs" --output-on-failure --timeout 1800
+ctest --test-dir "$rel" -j "$jobs" --output-on-failure --timeout 300
+ctest --test-dir "$asan" -j "$jobs" --output-on-failure --timeout 300
 
 # Fuzz targets run side by side, each on a copy of its seed corpus.
 work="$asan/fuzz-run"

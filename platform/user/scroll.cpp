@@ -230,12 +230,13 @@ void ScrollBarTrack(HWND window, const RECT& rect, bool vertical, POINT point, H
         }
       }
     } else if (msg.message == WM_TIMER && msg.hwnd == 0 && timer && msg.wParam == timer) {
+      // The next repeat counts from this tick, not from when the owner has dealt with it.
+      SetTimer(0, timer, SCROLL_REPEAT_DELAY, nullptr);
       BarScrollState(infoWindow, bar, &info);
       if (ScrollBarPart(rect, vertical, info, pointer) == part) {
         send(CODES[part], 0);
         if (redraw) redraw(window, part, trackPos, data);
       }
-      SetTimer(0, timer, SCROLL_REPEAT_DELAY, nullptr);
     } else if ((msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST) &&
                (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST)) {
       TranslateMessage(&msg);
