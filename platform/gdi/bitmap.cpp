@@ -112,11 +112,8 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
   bool ok;
   if (layout.bits <= 8) {
     auto table = std::make_shared<SurfacePalette>(size_t{1} << layout.bits, 0);
-    std::vector<uint32_t> palette;
-    if (layout.palIndices) {
-      for (const PALETTEENTRY& e : DcPalette(d)->entries)
-        palette.push_back((uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue);
-    }
+    const std::vector<uint32_t> palette =
+        layout.palIndices ? PaletteRgbs(DcPalette(d)) : std::vector<uint32_t>();
     DibColorTable(info, layout, palette.data(), static_cast<int>(palette.size()), table->data());
     dib->header.biClrUsed = 0;
     ok = SurfaceInit(&bitmap->surface, layout.width, layout.height, layout.bits, table);

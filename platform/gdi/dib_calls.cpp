@@ -30,16 +30,6 @@ void Default256(uint32_t* table) {
   }
 }
 
-std::vector<uint32_t> PaletteColors(DeviceContext* d) {
-  std::vector<uint32_t> colors;
-  const PaletteObject* palette = d ? DcPalette(d) : nullptr;
-  if (palette) {
-    for (const PALETTEENTRY& e : palette->entries)
-      colors.push_back((uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue);
-  }
-  return colors;
-}
-
 // Decodes the rows [y0, y0 + h) and columns [x0, x0 + w) of a DIB (rows counted from the top)
 // into a colour surface; rowOf gives a stored row's bytes or null when it is not present.
 // Decoded pixels of up to this many go into a buffer kept by the thread for the next call.
@@ -88,7 +78,7 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
   const int cy0 = std::max(0, sy0), cy1 = std::min(layout.height, sy1);
   if (cx0 >= cx1 || cy0 >= cy1) return 0;
   uint32_t table[256];
-  const std::vector<uint32_t> palette = PaletteColors(d);
+  const std::vector<uint32_t> palette = PaletteRgbs(d ? DcPalette(d) : nullptr);
   if (layout.bits <= 8)
     DibColorTable(info, layout, palette.data(), static_cast<int>(palette.size()), table);
   BlitSpec spec;
@@ -155,7 +145,7 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
   const int cy0 = std::max(0, sy0), cy1 = std::min(layout.height, sy1);
   if (cx0 >= cx1 || cy0 >= cy1) return static_cast<int>(lines);
   uint32_t table[256];
-  const std::vector<uint32_t> palette = PaletteColors(d);
+  const std::vector<uint32_t> palette = PaletteRgbs(d ? DcPalette(d) : nullptr);
   if (layout.bits <= 8)
     DibColorTable(info, layout, palette.data(), static_cast<int>(palette.size()), table);
   const auto* base = static_cast<const uint8_t*>(bits);
@@ -284,7 +274,7 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, LPCVOID bits,
   DibSectionPull(b);
   Surface& s = b->surface;
   uint32_t table[256];
-  const std::vector<uint32_t> palette = PaletteColors(d);
+  const std::vector<uint32_t> palette = PaletteRgbs(d ? DcPalette(d) : nullptr);
   if (layout.bits <= 8)
     DibColorTable(info, layout, palette.data(), static_cast<int>(palette.size()), table);
   const auto* base = static_cast<const uint8_t*>(bits);

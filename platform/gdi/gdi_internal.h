@@ -61,6 +61,13 @@ struct PaletteObject : GdiObject {
   std::vector<uint8_t> systemIndex;  // after realisation on the palette screen
 };
 
+// 0x00RRGGBB of a palette entry, and of every entry of a logical palette in order (none for
+// a null palette).
+inline uint32_t PaletteEntryRgb(const PALETTEENTRY& e) {
+  return (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+}
+std::vector<uint32_t> PaletteRgbs(const PaletteObject* palette);
+
 struct FontInstance;
 struct FontObject : GdiObject {
   LOGFONTA logFont = {};

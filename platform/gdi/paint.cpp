@@ -14,10 +14,6 @@ bool OnSystemPalette(const DeviceContext* dc) {
   return s.bits == 8 && s.palette != nullptr && s.palette == GdiSystemPalette();
 }
 
-uint32_t EntryRgb(const PALETTEENTRY& e) {
-  return (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
-}
-
 // The logical palette entry a palette-relative colour names.
 int PaletteEntryOf(const PaletteObject* palette, COLORREF color) {
   if (palette == nullptr || palette->entries.empty()) return -1;
@@ -25,8 +21,7 @@ int PaletteEntryOf(const PaletteObject* palette, COLORREF color) {
     const int i = static_cast<int>(color & 0xFFFF);
     return i < static_cast<int>(palette->entries.size()) ? i : 0;
   }
-  std::vector<uint32_t> table;
-  for (const PALETTEENTRY& e : palette->entries) table.push_back(EntryRgb(e));
+  const std::vector<uint32_t> table = PaletteRgbs(palette);
   return static_cast<int>(
       PaletteNearest(table.data(), static_cast<int>(table.size()), ColorRefToRgb(color)));
 }
@@ -53,7 +48,7 @@ uint32_t DcResolveColor(DeviceContext* dc, COLORREF color) {
   if ((color >> 24) == 1) {
     const PaletteObject* palette = DcPalette(dc);
     const int i = PaletteEntryOf(palette, color);
-    return i < 0 ? 0 : EntryRgb(palette->entries[i]);
+    return i < 0 ? 0 : PaletteEntryRgb(palette->entries[i]);
   }
   return ColorRefToRgb(color & 0xFFFFFF);
 }
@@ -69,7 +64,7 @@ uint32_t DcColorValue(DeviceContext* dc, COLORREF color) {
     const int i = PaletteEntryOf(palette, color);
     if (i < 0) return GdiNearestStatic(ColorRefToRgb(color & 0xFFFFFF));
     if (static_cast<size_t>(i) < palette->systemIndex.size()) return palette->systemIndex[i];
-    return GdiNearestStatic(EntryRgb(palette->entries[i]));
+    return GdiNearestStatic(PaletteEntryRgb(palette->entries[i]));
   }
   return GdiNearestStatic(ColorRefToRgb(color & 0xFFFFFF));
 }

@@ -8,11 +8,15 @@ namespace {
 
 PaletteObject* Get(HPALETTE palette) { return GdiGet<PaletteObject>(palette, HK_PALETTE); }
 
-uint32_t EntryRgb(const PALETTEENTRY& e) {
-  return (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
-}
-
 }  // namespace
+
+std::vector<uint32_t> PaletteRgbs(const PaletteObject* palette) {
+  std::vector<uint32_t> colors;
+  if (palette == nullptr) return colors;
+  colors.reserve(palette->entries.size());
+  for (const PALETTEENTRY& e : palette->entries) colors.push_back(PaletteEntryRgb(e));
+  return colors;
+}
 
 HPALETTE CreatePalette(const LOGPALETTE* palette) {
   GdiEnsureStarted();
@@ -44,8 +48,7 @@ UINT RealizePalette(HDC dc) {
 UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color) {
   PaletteObject* p = Get(palette);
   if (p == nullptr) return CLR_INVALID;
-  std::vector<uint32_t> table;
-  for (const PALETTEENTRY& e : p->entries) table.push_back(EntryRgb(e));
+  const std::vector<uint32_t> table = PaletteRgbs(p);
   return PaletteNearest(table.data(), static_cast<int>(table.size()), ColorRefToRgb(color));
 }
 

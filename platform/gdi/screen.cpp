@@ -108,7 +108,7 @@ UINT GdiRealizePalette(PaletteObject* palette, bool background) {
   palette->systemIndex.assign(palette->entries.size(), 0);
   for (size_t i = 0; i < palette->entries.size(); ++i) {
     const PALETTEENTRY& e = palette->entries[i];
-    const uint32_t rgb = (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+    const uint32_t rgb = PaletteEntryRgb(e);
     if (e.peFlags & PC_EXPLICIT) {
       palette->systemIndex[i] = static_cast<uint8_t>((e.peRed | (e.peGreen << 8)) & 0xFF);
       continue;
