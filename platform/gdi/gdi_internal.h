@@ -227,7 +227,13 @@ void GdiSetSurfaceDC(HDC dc, Surface* surface, POINT origin, const PixelRegion* 
 Surface* GdiScreenSurface();
 std::shared_ptr<SurfacePalette> GdiSystemPalette();
 void GdiDisplayOpened(int delta);
-// The nearest of the 20 static colours of the system palette.
+// The 20 static colours of the palette screen: the first ten open its system palette, the
+// last ten close it. The default palette holds them in this order.
+inline constexpr uint32_t GDI_STATIC_COLORS[20] = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080,
+    0xC0C0C0, 0xC0DCC0, 0xA6CAF0, 0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000,
+    0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+// The system-palette index of the static colour nearest to `rgb`.
 uint32_t GdiNearestStatic(uint32_t rgb);
 // Maps the entries of a logical palette into the system palette (in the foreground the free
 // entries are given out afresh); returns the number of entries newly placed.

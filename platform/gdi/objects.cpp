@@ -59,12 +59,7 @@ void MakeStockObjects() {
   g_stock[SYSTEM_FIXED_FONT] = StockFont(15, 400, 0x31, "Fixedsys");
   g_stock[DEFAULT_GUI_FONT] = StockFont(-11, 400, 0x22, "MS Shell Dlg");
   auto* palette = new PaletteObject;
-  // The default palette holds the 20 static colours.
-  static const uint32_t kStatic[20] = {
-      0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080,
-      0xC0C0C0, 0xC0DCC0, 0xA6CAF0, 0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000,
-      0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-  for (uint32_t rgb : kStatic) {
+  for (uint32_t rgb : GDI_STATIC_COLORS) {
     palette->entries.push_back({static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8),
                                 static_cast<BYTE>(rgb), 0});
   }

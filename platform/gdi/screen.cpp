@@ -6,11 +6,6 @@
 
 namespace {
 
-// The static colours: ten at the start of the system palette and ten at its end.
-constexpr uint32_t STATIC_LOW[10] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
-                                     0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0};
-constexpr uint32_t STATIC_HIGH[10] = {0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
-                                      0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 constexpr int FIRST_FREE = 10;
 constexpr int LAST_FREE = 245;
 
@@ -33,8 +28,8 @@ ScreenState& Screen() {
 std::shared_ptr<SurfacePalette> MakeSystemPalette() {
   auto table = std::make_shared<SurfacePalette>(256, 0);
   for (int i = 0; i < 10; ++i) {
-    (*table)[i] = STATIC_LOW[i];
-    (*table)[246 + i] = STATIC_HIGH[i];
+    (*table)[i] = GDI_STATIC_COLORS[i];
+    (*table)[246 + i] = GDI_STATIC_COLORS[10 + i];
   }
   return table;
 }
@@ -86,12 +81,7 @@ void GdiDisplayOpened(int delta) {
 }
 
 uint32_t GdiNearestStatic(uint32_t rgb) {
-  uint32_t table[20];
-  for (int i = 0; i < 10; ++i) {
-    table[i] = STATIC_LOW[i];
-    table[10 + i] = STATIC_HIGH[i];
-  }
-  const uint32_t k = PaletteNearest(table, 20, rgb);
+  const uint32_t k = PaletteNearest(GDI_STATIC_COLORS, 20, rgb);
   return k < 10 ? k : 246 + (k - 10);
 }
 
