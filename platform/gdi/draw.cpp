@@ -155,7 +155,7 @@ BOOL DrawBoxShape(HDC dc, BoxShape kind, int left, int top, int right, int botto
   MakeBoxShape(kind, box, ew, eh, &shape);
   if (!pen.null) {
     if (pen.width == 1) {
-      ShapeBorder(shape, &border);
+      ShapeBorder(shape, 1, 1, &border);
     } else {
       PixelRegion inner;
       MakeBoxShape(kind, Inset(box, pen.width), std::max(0, ew - 2 * pen.width),

@@ -111,9 +111,9 @@ void ShapeRoundRect(RgnBuilder* out, const RECT& box, int cornerWidth, int corne
   }
 }
 
-void ShapeBorder(const PixelRegion& shape, PixelRegion* border) {
+void ShapeBorder(const PixelRegion& shape, int width, int height, PixelRegion* border) {
   PixelRegion inner = shape, moved;
-  const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  const int steps[4][2] = {{width, 0}, {-width, 0}, {0, height}, {0, -height}};
   for (const auto& s : steps) {
     moved = shape;
     RgnOffset(&moved, s[0], s[1]);

@@ -13,8 +13,9 @@ void ShapePolygons(RgnBuilder* out, const POINT* points, const int* counts, int 
 void ShapeEllipse(RgnBuilder* out, const RECT& box);
 void ShapeRoundRect(RgnBuilder* out, const RECT& box, int cornerWidth, int cornerHeight);
 
-// The pixels of `shape` that have a 4-neighbour outside it.
-void ShapeBorder(const PixelRegion& shape, PixelRegion* border);
+// The pixels of `shape` that have a pixel `width` columns to the side or `height` rows above
+// or below outside it (1 and 1: a 4-neighbour).
+void ShapeBorder(const PixelRegion& shape, int width, int height, PixelRegion* border);
 
 // Pixels of a one-pixel line from a to b, end point left out: calls visit(x, y) in order.
 template <class Visit>

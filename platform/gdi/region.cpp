@@ -158,10 +158,10 @@ BOOL EqualRgn(HRGN a, HRGN b) {
 
 namespace {
 
-BOOL PaintDeviceRegion(HDC dc, HRGN region, HBRUSH brush, uint8_t rop3) {
+// Paints a set of device pixels under `rop3` with a brush (0: plain black).
+BOOL PaintDeviceArea(HDC dc, const PixelRegion& area, HBRUSH brush, uint8_t rop3) {
   DeviceContext* d = DcGet(dc);
-  RegionObject* r = Get(region);
-  if (d == nullptr || r == nullptr) return FALSE;
+  if (d == nullptr) return FALSE;
   SurfaceUse use(d, true);
   DevPaint paint;
   if (brush != 0) {
@@ -169,43 +169,40 @@ BOOL PaintDeviceRegion(HDC dc, HRGN region, HBRUSH brush, uint8_t rop3) {
   } else {
     DcSolidPaint(0, &paint);
   }
-  PixelRegion onSurface = r->region;
+  PixelRegion onSurface = area;
   RgnOffset(&onSurface, d->origin.x, d->origin.y);
   PaintRegion(d, paint, rop3, onSurface);
   return TRUE;
 }
 
+bool IsBrush(HBRUSH brush) { return GdiGet<BrushObject>(brush, HK_BRUSH) != nullptr; }
+
 }  // namespace
 
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
-  if (GdiGet<BrushObject>(brush, HK_BRUSH) == nullptr) return FALSE;
-  return PaintDeviceRegion(dc, region, brush, 0xF0);
+  const RegionObject* r = Get(region);
+  if (r == nullptr || !IsBrush(brush)) return FALSE;
+  return PaintDeviceArea(dc, r->region, brush, 0xF0);
 }
 
 BOOL PaintRgn(HDC dc, HRGN region) {
   DeviceContext* d = DcGet(dc);
-  if (d == nullptr) return FALSE;
-  return PaintDeviceRegion(dc, region, d->st.brush, Rop2ToRop3(d->st.rop2));
+  const RegionObject* r = Get(region);
+  if (d == nullptr || r == nullptr) return FALSE;
+  return PaintDeviceArea(dc, r->region, d->st.brush, Rop2ToRop3(d->st.rop2));
 }
 
-BOOL InvertRgn(HDC dc, HRGN region) { return PaintDeviceRegion(dc, region, 0, 0x55); }
+BOOL InvertRgn(HDC dc, HRGN region) {
+  const RegionObject* r = Get(region);
+  return r ? PaintDeviceArea(dc, r->region, 0, 0x55) : FALSE;
+}
 
 BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
-  RegionObject* r = Get(region);
-  if (r == nullptr || width < 1 || height < 1) return FALSE;
-  PixelRegion inner = r->region, moved;
-  const int steps[4][2] = {{width, 0}, {-width, 0}, {0, height}, {0, -height}};
-  for (const auto& s : steps) {
-    moved = r->region;
-    RgnOffset(&moved, s[0], s[1]);
-    RgnCombine(&inner, inner, moved, RGN_AND);
-  }
+  const RegionObject* r = Get(region);
+  if (r == nullptr || width < 1 || height < 1 || !IsBrush(brush)) return FALSE;
   PixelRegion frame;
-  RgnCombine(&frame, r->region, inner, RGN_DIFF);
-  const HRGN temporary = Make(std::move(frame));
-  const BOOL done = FillRgn(dc, temporary, brush);
-  DeleteObject(temporary);
-  return done;
+  ShapeBorder(r->region, width, height, &frame);
+  return PaintDeviceArea(dc, frame, brush, 0xF0);
 }
 
 int SelectClipRgn(HDC dc, HRGN region) { return ExtSelectClipRgn(dc, region, RGN_COPY); }

@@ -276,6 +276,22 @@ TEST(Region, CombineAndQuery) {
   for (HRGN r : {a, b, out, u, v, t}) DeleteObject(r);
 }
 
+TEST(Region, FramesAndInversions) {
+  // A frame is `width` columns wide at the sides and `height` rows high at the top and bottom.
+  Canvas c(8, 5);
+  const HRGN r = CreateRectRgn(1, 0, 7, 5);
+  const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  EXPECT_TRUE(FrameRgn(c.dc, r, black, 2, 1));
+  EXPECT_EQ(DcPicture(c.dc, 0, 0, 8, 5, kLegend),
+            ".######.\n.##..##.\n.##..##.\n.##..##.\n.######.\n");
+  EXPECT_TRUE(InvertRgn(c.dc, r));
+  EXPECT_EQ(DcPicture(c.dc, 0, 0, 8, 5, kLegend),
+            "........\n...##...\n...##...\n...##...\n........\n");
+  EXPECT_FALSE(FrameRgn(c.dc, r, black, 0, 1));
+  EXPECT_FALSE(FillRgn(c.dc, r, 0)) << "not a brush";
+  DeleteObject(r);
+}
+
 TEST(Region, ClippingLimitsDrawingAndIsSaved) {
   Canvas c(10, 6);
   BrushIn black(c.dc, kBlack);
