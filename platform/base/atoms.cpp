@@ -1,6 +1,5 @@
 #include "platform/base/atoms.h"
 
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -22,18 +21,6 @@ struct AtomEntry {
 std::mutex g_lock;
 std::vector<AtomEntry> g_atoms;  // index i is atom MAXINTATOM + i
 
-bool SameText(const std::string& a, const char* b) {
-  size_t n = strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; i++) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = (char)(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = (char)(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // An integer atom given as a value below 65536 or as "#n" (decimal digits only); 0 when the
 // text is not one, -1 when it is one out of range.
 int IntegerAtom(LPCSTR text) {
@@ -53,7 +40,7 @@ int IntegerAtom(LPCSTR text) {
 
 int FindLocked(LPCSTR text) {
   for (size_t i = 0; i < g_atoms.size(); i++)
-    if (g_atoms[i].refs > 0 && SameText(g_atoms[i].text, text)) return (int)i;
+    if (g_atoms[i].refs > 0 && CharEqualNoCase(g_atoms[i].text, text)) return (int)i;
   return -1;
 }
 
