@@ -43,23 +43,32 @@ TEST(Events, CrossThreadWaitsWithTimeOuts) {
 }
 
 // Two threads wait on one event, which is set once: an auto-reset event lets one through, a
-// manual-reset one both.
+// manual-reset one both. A second waiter let through wrongly passes at once, so it is looked
+// for only briefly; setting the event again then frees a waiter the auto-reset event held.
 int PassedAfterOneSet(BOOL manualReset) {
   HANDLE event = CreateEventA(nullptr, manualReset, FALSE, nullptr);
   HANDLE started = CreateSemaphoreA(nullptr, 0, 2, nullptr);
+  HANDLE through = CreateSemaphoreA(nullptr, 0, 2, nullptr);
   std::atomic<int> passed{0};
   std::vector<std::thread> waiters;
   for (int i = 0; i < 2; i++)
     waiters.emplace_back([&] {
       ReleaseSemaphore(started, 1, nullptr);
-      if (WaitForSingleObject(event, 500) == WAIT_OBJECT_0) passed++;
+      if (WaitForSingleObject(event, 10000) != WAIT_OBJECT_0) return;
+      passed++;
+      ReleaseSemaphore(through, 1, nullptr);
     });
   for (int i = 0; i < 2; i++) WaitForSingleObject(started, INFINITE);
+  SetEvent(event);
+  WaitForSingleObject(through, 10000);
+  WaitForSingleObject(through, manualReset ? 10000 : 100);
+  int result = passed;
   SetEvent(event);
   for (auto& t : waiters) t.join();
   CloseHandle(event);
   CloseHandle(started);
-  return passed;
+  CloseHandle(through);
+  return result;
 }
 
 TEST(Events, AutoResetReleasesOneWaiterManualResetAll) {
