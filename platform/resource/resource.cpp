@@ -34,8 +34,20 @@ struct Module {
   std::mutex lock;
 };
 
+// Null with ERROR_INVALID_HANDLE for a handle that is no open module.
 Module* ModuleOf(HMODULE module) {
   return static_cast<Module*>(HandleGet(module, HK_RESOURCE));
+}
+
+// The directory entry of a module's resource, and the module; null with the error set when
+// the module or the resource is not there.
+const ResEntry* EntryOf(HMODULE module, UINT type, UINT id, Module** owner) {
+  Module* m = ModuleOf(module);
+  *owner = m;
+  if (m == nullptr) return nullptr;
+  const ResEntry* entry = ResModuleFileFind(m->file, type, id);
+  if (entry == nullptr) SetLastError(ERROR_FILE_NOT_FOUND);
+  return entry;
 }
 
 const Item* ItemOf(HMODULE module, HANDLE resource) {
@@ -122,10 +134,7 @@ HMODULE ResModuleOpenMemory(LPCVOID data, SIZE_T bytes) {
 
 BOOL ResModuleClose(HMODULE module) {
   auto* m = static_cast<Module*>(HandleFree(module, HK_RESOURCE));
-  if (m == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (m == nullptr) return FALSE;
   for (HRSRC h : m->handles) {
     if (h != 0) HandleFree(h, HK_RESDATA);
   }
@@ -134,16 +143,9 @@ BOOL ResModuleClose(HMODULE module) {
 }
 
 HRSRC FindResourceA(HMODULE module, UINT id, UINT type) {
-  Module* m = ModuleOf(module);
-  if (m == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
-  const ResEntry* entry = ResModuleFileFind(m->file, type, id);
-  if (entry == nullptr) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return 0;
-  }
+  Module* m;
+  const ResEntry* entry = EntryOf(module, type, id, &m);
+  if (entry == nullptr) return 0;
   const size_t index = static_cast<size_t>(entry - m->file.entries.data());
   std::lock_guard<std::mutex> hold(m->lock);
   if (m->handles[index] == 0) m->handles[index] = HandleAlloc(HK_RESDATA, &m->items[index]);
@@ -156,10 +158,7 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
 
 LPCVOID LockResource(HGLOBAL data) {
   const Item* item = static_cast<const Item*>(HandleGet(data, HK_RESDATA));
-  if (item == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  if (item == nullptr) return nullptr;
   return item->module->file.bytes.data() + item->entry->offset;
 }
 
@@ -171,16 +170,9 @@ DWORD SizeofResource(HMODULE module, HRSRC resource) {
 int LoadStringA(HMODULE module, UINT id, LPSTR buffer, int bufferMax) {
   if (buffer == nullptr || bufferMax <= 0) return 0;
   buffer[0] = 0;
-  Module* m = ModuleOf(module);
-  if (m == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
-  const ResEntry* entry = ResModuleFileFind(m->file, RT_STRING, id);
-  if (entry == nullptr) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return 0;
-  }
+  Module* m;
+  const ResEntry* entry = EntryOf(module, RT_STRING, id, &m);
+  if (entry == nullptr) return 0;
   // The stored text ends with its terminator, so the cut never reads past it.
   const char* text = reinterpret_cast<const char*>(m->file.bytes.data() + entry->offset);
   const int length = CharCutLength(text, bufferMax - 1);
