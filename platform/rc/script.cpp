@@ -337,9 +337,7 @@ class Parser {
       if (open == canonical) fail("include cycle through " + path);
     }
     if (ctx_.includeStack.size() >= MAX_INCLUDE_DEPTH) fail("includes nested too deep");
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, &bytes)) fail("cannot read " + path);
-    ctx_.script->files.push_back(path);
+    const std::vector<uint8_t> bytes = ReadReferencedFile(file, where);
     const std::string text(bytes.begin(), bytes.end());
     ctx_.includeStack.push_back(canonical);
     Parser(ctx_, text, path, fs::path(path).parent_path().string()).ParseAll();
