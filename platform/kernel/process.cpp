@@ -37,7 +37,11 @@ void Reap(ProcessObject* process) {
   WaitableRelease(process);
 }
 
-HANDLE Spawn(const std::string& program, const std::vector<std::string>& words, LPCSTR folder) {
+// Starts `application`, or without it the program that the first word names.
+HANDLE Spawn(LPCSTR application, const std::vector<std::string>& words, LPCSTR folder) {
+  std::string program = application ? PathToHost(application)
+                        : words.empty() ? std::string()
+                                        : PathToHost(words[0].c_str());
   if (words.empty() || program.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return 0;
@@ -111,15 +115,14 @@ std::vector<std::string> ProcessSplitCommandLine(LPCSTR commandLine) {
 HANDLE ProcessStart(const char* const* argv, LPCSTR folder) {
   std::vector<std::string> words;
   for (const char* const* a = argv; a && *a; a++) words.push_back(*a);
-  return Spawn(words.empty() ? std::string() : PathToHost(words[0].c_str()), words, folder);
+  return Spawn(nullptr, words, folder);
 }
 
 BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
                     BOOL, DWORD, LPVOID, LPCSTR folder, LPSTARTUPINFOA, LPPROCESS_INFORMATION info) {
   std::vector<std::string> words = ProcessSplitCommandLine(commandLine);
   if (application && words.empty()) words.push_back(application);
-  std::string program = application ? PathToHost(application) : words.empty() ? std::string() : PathToHost(words[0].c_str());
-  HANDLE process = Spawn(program, words, folder);
+  HANDLE process = Spawn(application, words, folder);
   if (!process) return FALSE;
   if (info) {
     ProcessObject* object = (ProcessObject*)HandleGet(process, HK_PROCESS);
@@ -135,7 +138,7 @@ BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES
 
 UINT WinExec(LPCSTR commandLine, UINT) {
   std::vector<std::string> words = ProcessSplitCommandLine(commandLine);
-  HANDLE process = Spawn(words.empty() ? std::string() : PathToHost(words[0].c_str()), words, nullptr);
+  HANDLE process = Spawn(nullptr, words, nullptr);
   if (!process) return GetLastError() == ERROR_FILE_NOT_FOUND ? 2 : 11;
   CloseHandle(process);
   return 33;
