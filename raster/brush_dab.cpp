@@ -10,28 +10,8 @@
 
 namespace {
 
-bool Holds(const TileRec* tile, int32_t x, int32_t y) {
-  return tile && x >= tile->rect.x0 && x <= tile->rect.x1 && y >= tile->rect.bottom &&
-         y <= tile->rect.top;
-}
-
 bool Inside(const RectL& r, int32_t x, int32_t y) {
   return x >= r.x0 && x <= r.x1 && y >= r.bottom && y <= r.top;
-}
-
-// Keeps *held when it contains (x, y), else moves the hold to the image's tile there: the tile,
-// or null with nothing held when it cannot be found or locked.
-TileRec* Hold(TileRec** held, const ImageHeader* image, int32_t x, int32_t y, TileLockFn lock) {
-  if (Holds(*held, x, y)) return *held;
-  if (*held) {
-    TileRec* previous = *held;
-    *held = nullptr;
-    if (!TileUnlock(previous)) return nullptr;
-  }
-  TileRec* tile = ImgTileAt(image, x, y);
-  if (!tile || !lock(tile)) return nullptr;
-  *held = tile;
-  return tile;
 }
 
 // The mask byte over (x, y): 0 outside the mask rect; -1 when its tile cannot be locked.
@@ -41,7 +21,7 @@ int MaskLevel(BrushDab* dab, int32_t x, int32_t y, const uint8_t** at) {
   const ImageHeader* mask = image->mask;
   const int32_t mx = x - image->maskRect.x0, my = y - image->maskRect.bottom;
   if (mx >= mask->width || my >= mask->height) return 0;
-  TileRec* tile = Hold(&dab->heldMaskTile, mask, mx, my, TileLockReadSolid);
+  TileRec* tile = TileHoldAt(&dab->heldMaskTile, mask, mx, my, TileLockReadSolid);
   if (!tile) return -1;
   if (!tile->data) return TileSolidColor(tile)->comp[0];
   *at = TileRowAddress(tile, my) + (mx - tile->rect.x0);
@@ -109,7 +89,7 @@ int ImgDabStamp(BrushDab* dab, int32_t x, int32_t y, const ColorRec* color, int3
       maskByte = &dab->solidMaskLevel;
     }
   }
-  TileRec* tile = Hold(&dab->heldTile, image, x, y, TileLockForWrite);
+  TileRec* tile = TileHoldAt(&dab->heldTile, image, x, y, TileLockForWrite);
   if (!tile) return 0;
 
   const int64_t bit = int64_t{x - tile->rect.x0} * image->bitsPerPixel;
@@ -144,7 +124,7 @@ int ImgDabStamp(BrushDab* dab, int32_t x, int32_t y, const ColorRec* color, int3
 
 void ImgDabFree(BrushDab* dab) {
   if (!dab) return;
-  if (dab->heldTile) TileUnlock(dab->heldTile);
-  if (dab->heldMaskTile) TileUnlock(dab->heldMaskTile);
+  TileReleaseHeld(&dab->heldTile);
+  TileReleaseHeld(&dab->heldMaskTile);
   MemFree(dab);
 }

@@ -37,27 +37,6 @@ bool CutRect(RectL* out, const ImageHeader* image, const RectL* rect) {
   return RectIntersect(out, rect ? rect : &whole, &whole);
 }
 
-// The tile of a row holding a column, locked for writing while the cursor is on it.
-struct Cursor {
-  TileRec* tile;
-  uint8_t* row;
-};
-
-bool Release(Cursor& c) {
-  TileRec* tile = c.tile;
-  c.tile = nullptr;
-  return !tile || TileUnlock(tile);
-}
-
-bool Hold(Cursor& c, ImageHeader* image, int32_t x, int32_t y) {
-  if (c.tile && x >= c.tile->rect.x0 && x <= c.tile->rect.x1) return true;
-  if (!Release(c)) return false;
-  TileRec* tile = ImgTileAt(image, x, y);
-  if (!tile || !TileLockForWrite(tile)) return false;
-  c = {tile, TileRowAddress(tile, y)};
-  return true;
-}
-
 uint32_t GetPacked(const uint8_t* row, int64_t i, int32_t bits) {
   const int64_t at = i * bits;
   return (row[at >> 3] >> (8 - bits - (at & 7))) & ((1u << bits) - 1);
@@ -88,14 +67,18 @@ int MirrorRows(DrawContext* ctx, ImageHeader* image, const RectL& r, int32_t bit
   ProgressStepsBegin(&progress, ctx, rows, ImgProgressRangeSteps(ctx));
   int ok = 1;
   for (int32_t y = r.bottom; ok && y <= r.top; ++y) {
-    Cursor left = {}, right = {};
+    TileRec* left = nullptr;
+    TileRec* right = nullptr;
     for (int32_t xl = r.x0, xr = r.x1; ok && xl < xr; ++xl, --xr) {
-      ok = Hold(left, image, xl, y) && Hold(right, image, xr, y);
+      ok = TileHoldAt(&left, image, xl, y, TileLockForWrite) &&
+           TileHoldAt(&right, image, xr, y, TileLockForWrite);
       if (ok) {
-        SwapPixel(left.row, xl - left.tile->rect.x0, right.row, xr - right.tile->rect.x0, bits);
+        SwapPixel(TileRowAddress(left, y), xl - left->rect.x0, TileRowAddress(right, y),
+                  xr - right->rect.x0, bits);
       }
     }
-    ok = Release(left) && Release(right) && ok;
+    const bool released = TileReleaseHeld(&right);
+    ok = TileReleaseHeld(&left) && released && ok;
     ok = ok && ProgressStepsAt(&progress, uint32_t(y - r.bottom + 1));
   }
   return ok;

@@ -78,15 +78,9 @@ RectL ItemExtent(const RectL& rect, int32_t width, int32_t height) {
   return out;
 }
 
-bool ReleaseHeld(Stream& s) {
-  TileRec* tile = s.held;
-  s.held = nullptr;
-  return !tile || TileUnlock(tile);
-}
-
 bool Hold(Stream& s, TileRec* tile, TileLockFn lock) {
   if (s.held == tile) return true;
-  if (!ReleaseHeld(s) || !lock(tile)) return false;
+  if (!TileReleaseHeld(&s.held) || !lock(tile)) return false;
   s.held = tile;
   return true;
 }
@@ -130,7 +124,9 @@ Advance AdvanceScan(Stream& s, int64_t x) {
     s.end = last + 1;
     s.bytes = nullptr;
     if (solid && solid->comp[0] == 255) return ADVANCE_COVERED;
-    if (!tile->data && (!ReleaseHeld(s) || !Hold(s, tile, TileLockForRead))) return ADVANCE_FAILED;
+    if (!tile->data && (!TileReleaseHeld(&s.held) || !Hold(s, tile, TileLockForRead))) {
+      return ADVANCE_FAILED;
+    }
     if (!tile->data) return ADVANCE_FAILED;
     const uint8_t* row = TileRowAddress(tile, s.itemRow);
     if (s.skipZero) {
@@ -218,7 +214,7 @@ int WalkRows(DrawContext* ctx, const RegionOps* ops, const RectL& work, Stream* 
     }
   }
   if (ops->finish) ops->finish(ops->context);
-  for (int i = 0; i < count; ++i) ok = ReleaseHeld(streams[i]) && ok;
+  for (int i = 0; i < count; ++i) ok = TileReleaseHeld(&streams[i].held) && ok;
   return ok;
 }
 

@@ -39,8 +39,7 @@ int64_t WidthOf(const RectL& r) { return int64_t{r.x1} - r.x0 + 1; }
 
 // Unlocks the held tile and frees the work row; false when the unlock fails.
 bool FinishSegment(SegmentPaint* sp) {
-  const bool ok = !sp->held || TileUnlock(sp->held);
-  sp->held = nullptr;
+  const bool ok = TileReleaseHeld(&sp->held);
   ImgPainterFreeBuffers(&sp->painter);
   return ok;
 }
@@ -50,17 +49,8 @@ bool FinishSegment(SegmentPaint* sp) {
 int PaintRowPart(SegmentPaint* sp, int32_t y, int32_t xa, int32_t xb, const KernelCoverage& cov) {
   Painter& p = sp->painter;
   for (int32_t x = xa; x <= xb;) {
-    TileRec* tile = sp->held;
-    if (!tile || x < tile->rect.x0 || x > tile->rect.x1 || y < tile->rect.bottom ||
-        y > tile->rect.top) {
-      if (tile) {
-        sp->held = nullptr;
-        if (!TileUnlock(tile)) return 0;
-      }
-      tile = ImgTileAt(p.image, x, y);
-      if (!tile || !TileLockForWrite(tile)) return 0;
-      sp->held = tile;
-    }
+    TileRec* tile = TileHoldAt(&sp->held, p.image, x, y, TileLockForWrite);
+    if (!tile) return 0;
     const int32_t n = std::min(xb, tile->rect.x1) - x + 1;
     const int32_t skip = x - xa;
     const KernelCoverage part = {cov.row0 ? cov.row0 + skip : nullptr,

@@ -87,6 +87,30 @@ inline uint8_t* TileRowAddress(const TileRec* tile, int32_t y) {
 // The tile holding pixel (x, y), null outside the grid.
 TileRec* ImgTileAt(const ImageHeader* image, int32_t x, int32_t y);
 
+// A walk that keeps its last tile locked: `*held` is that tile or null. TileHoldAt keeps it
+// when it holds pixel (x, y), else unlocks it and locks the image's tile there with `lock`: the
+// tile now held, or null with nothing held when the unlock fails or no tile there can be
+// locked. TileReleaseHeld unlocks the held tile, if any: 1, or 0 when the unlock fails.
+inline int TileReleaseHeld(TileRec** held) {
+  TileRec* tile = *held;
+  *held = nullptr;
+  return !tile || TileUnlock(tile);
+}
+
+inline TileRec* TileHoldAt(TileRec** held, const ImageHeader* image, int32_t x, int32_t y,
+                           TileLockFn lock) {
+  TileRec* tile = *held;
+  if (tile && x >= tile->rect.x0 && x <= tile->rect.x1 && y >= tile->rect.bottom &&
+      y <= tile->rect.top) {
+    return tile;
+  }
+  if (!TileReleaseHeld(held)) return nullptr;
+  tile = ImgTileAt(image, x, y);
+  if (!tile || !lock(tile)) return nullptr;
+  *held = tile;
+  return tile;
+}
+
 // With (x, y) relative to the tile's left and bottom: the pixel's address in the locked tile,
 // null when the point lies outside the tile size or the image.
 uint8_t* TilePixelAddress(const ImageHeader* image, const TileRec* tile, int32_t x, int32_t y);
