@@ -81,6 +81,8 @@ bool SegPixelsInit(SegmentPixels* seg, const POINT* p, const POINT* q, int32_t s
     seg->first = std::min(s0, seg->firstRun);
     seg->last = std::max(big - s1, lastStart - 1);
   }
+  seg->firstRunIndex = RunOf(seg, seg->first);
+  seg->lastRunIndex = RunOf(seg, seg->last);
   return seg->first <= seg->last;
 }
 
@@ -93,11 +95,11 @@ void SegPixelsBounds(const SegmentPixels* seg, RectL* out) {
   if (seg->majorX) {
     xa = AlongX(seg, seg->first);
     xb = AlongX(seg, seg->last);
-    ya = static_cast<int32_t>(seg->y0 + RunOf(seg, seg->first));
-    yb = static_cast<int32_t>(seg->y0 + RunOf(seg, seg->last));
+    ya = static_cast<int32_t>(seg->y0 + seg->firstRunIndex);
+    yb = static_cast<int32_t>(seg->y0 + seg->lastRunIndex);
   } else {
-    xa = AlongX(seg, RunOf(seg, seg->first));
-    xb = AlongX(seg, RunOf(seg, seg->last));
+    xa = AlongX(seg, seg->firstRunIndex);
+    xb = AlongX(seg, seg->lastRunIndex);
     ya = static_cast<int32_t>(seg->y0 + seg->first);
     yb = static_cast<int32_t>(seg->y0 + seg->last);
   }
@@ -108,7 +110,7 @@ bool SegPixelsRow(const SegmentPixels* seg, int32_t y, int32_t* xa, int32_t* xb)
   const int64_t row = int64_t{y} - seg->y0;
   int64_t ta, tb;
   if (seg->majorX) {
-    if (row < RunOf(seg, seg->first) || row > RunOf(seg, seg->last)) return false;
+    if (row < seg->firstRunIndex || row > seg->lastRunIndex) return false;
     ta = std::max(RunStart(seg, row), seg->first);
     tb = std::min(RunStart(seg, row + 1) - 1, seg->last);
     if (ta > tb) return false;
@@ -123,7 +125,7 @@ bool SegPixelsRow(const SegmentPixels* seg, int32_t y, int32_t* xa, int32_t* xb)
 }
 
 POINT SegPixelsBeyondEnd(const SegmentPixels* seg) {
-  const int64_t k = RunOf(seg, seg->last);
+  const int64_t k = seg->lastRunIndex;
   if (seg->majorX) {
     return {AlongX(seg, seg->last + 1), static_cast<LONG>(seg->y0 + k)};
   }

@@ -25,6 +25,9 @@ struct SegmentPixels {
   // The offsets left after the skips; empty when first > last.
   int64_t first;
   int64_t last;
+  // The runs that hold them, found once for every row asked.
+  int64_t firstRunIndex;
+  int64_t lastRunIndex;
 };
 
 // Orders the ends (start = the lower one) with their skips and trims the skips: on sloped

@@ -3,7 +3,8 @@
 // and read from its coverage runs), in pixels per second beside pixman's OVER of a solid colour
 // through an a8 mask onto x8r8g8b8; and brush dab stamps per second, one per pixel with varying
 // levels along a 4096-pixel diagonal across the tiles of a 4096 × 4096 B, G, R image, with and
-// without a mask image.
+// without a mask image; and one-pixel segments per second, 4096 pixels wide and 64 or 1024
+// rows high, across the same image.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "raster/image.h"
 #include "raster/kernels/engine.h"
 #include "raster/paint_region.h"
+#include "raster/segment.h"
 #include "raster/tile.h"
 #include "raster/tile_cache.h"
 
@@ -126,6 +128,21 @@ void BM_DabDiagonal(benchmark::State& state) {
   ImgFree(image);
 }
 BENCHMARK(BM_DabDiagonal)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Argument: the rows the segment crosses.
+void BM_ShallowSegment(benchmark::State& state) {
+  constexpr int32_t kSize = 4096;
+  ImageHeader* image = MakeTiled(IMG_RGB24, kSize);
+  DrawContext* ctx = CtxCreate();
+  const POINT start = {0, 0}, end = {kSize - 1, int32_t(state.range(0)) - 1};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ImgDrawSegment(ctx, image, &start, &end, 0, 0, &kOrange));
+  }
+  state.SetItemsProcessed(state.iterations());
+  CtxFree(ctx);
+  ImgFree(image);
+}
+BENCHMARK(BM_ShallowSegment)->Arg(64)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
