@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/memory/memory.h"
+#include "raster/std_palettes.h"
 
 namespace {
 
@@ -206,8 +207,7 @@ PalInvMap* PalInvMapCreate(int entryCount) {
   map->entryCount = entryCount;
   map->cellSide = kCellSide;
   map->cellBits = kCellBits;
-  for (int i = -255; i <= 255; ++i) map->squares[i + 255] = i * i;
-  map->sq = map->squares + 255;
+  map->sq = PalSquaresTable(map->squares);
   map->cellTableBytes = int32_t(kCellCount * sizeof(uint8_t*));
   map->cells = static_cast<uint8_t**>(MemCalloc(kCellCount, sizeof(uint8_t*)));
   if (!map->cells || !PalInvMapAllocBlock(map)) {
