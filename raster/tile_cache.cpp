@@ -138,7 +138,6 @@ void CTileCache::FreePages(TileEntry* entry) {
 bool CTileCache::Evict(TilePage** page) {
   TileEntry* victim = idleHead_;
   if (!victim) return false;
-  Unlist(victim);
   // Write the page out unless the swap copy is current; a page of one colour needs none.
   if (!victim->swapPage || (victim->flags & TILE_CHANGED)) {
     int solid = 0;
@@ -150,17 +149,14 @@ bool CTileCache::Evict(TilePage** page) {
       if (victim->swapPage) swap_->FreePage(victim->swapPage);
       victim->swapPage = nullptr;
     } else if (!written) {
-      // The swap page given is gone; the memory copy stays the only one.
+      // The swap page given is gone; the memory copy stays the only one, first in line still.
       victim->swapPage = nullptr;
-      victim->next = idleHead_;
-      (idleHead_ ? idleHead_->previous : idleTail_) = victim;
-      idleHead_ = victim;
-      victim->flags |= TILE_LISTED;
       return false;
     } else {
       victim->swapPage = written;
     }
   }
+  Unlist(victim);
   victim->flags &= ~TILE_CHANGED;
   *page = victim->memoryPage;
   victim->memoryPage = nullptr;
