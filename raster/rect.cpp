@@ -100,9 +100,6 @@ bool ClipAgainst(RectL* block, const RectL* bounds, RectL* other) {
   return true;
 }
 
-int32_t Width(const RectL& r) { return r.x1 - r.x0 + 1; }
-int32_t Height(const RectL& r) { return r.top - r.bottom + 1; }
-
 }  // namespace
 
 bool RectClipBlit(const RectL* boundsA, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -112,8 +109,8 @@ bool RectClipBlit(const RectL* boundsA, int32_t x, int32_t y, int32_t width, int
   if (!ClipAgainst(&a, boundsA, &b)) return false;
   if (!ClipAgainst(&b, boundsB, &a)) return false;
   // Both sides keep the common size.
-  const int32_t w = std::min(Width(a), Width(b));
-  const int32_t h = std::min(Height(a), Height(b));
+  const int32_t w = std::min(RectWidth(a), RectWidth(b));
+  const int32_t h = std::min(RectHeight(a), RectHeight(b));
   b.x1 = b.x0 + w - 1;
   b.top = b.bottom + h - 1;
   a.x1 = a.x0 + w - 1;
