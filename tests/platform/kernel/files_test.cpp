@@ -81,6 +81,10 @@ TEST(Files, SharingHoldsAcrossProcesses) {
   ASSERT_EQ(pipe(done), 0);
   pid_t child = fork();
   if (child == 0) {
+    // The child keeps only its own ends of the pipes: `done` then ends when this process
+    // exits, also after a failed check, and the child never outlives it.
+    close(ready[0]);
+    close(done[1]);
     HANDLE h = Open(path, RW, 0);
     char c = h != INVALID_HANDLE_VALUE ? 'y' : 'n';
     (void)!write(ready[1], &c, 1);
