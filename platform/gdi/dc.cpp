@@ -188,11 +188,7 @@ namespace {
 
 // Sets one integer of the state within [low, high]; the previous value, or 0.
 int SetMode(HDC dc, int DcState::*field, int value, int low, int high) {
-  DeviceContext* d = DcGet(dc);
-  if (d == nullptr || value < low || value > high) return 0;
-  const int previous = d->st.*field;
-  d->st.*field = value;
-  return previous;
+  return value < low || value > high ? 0 : DcSwapState(dc, field, value, 0);
 }
 
 int GetMode(HDC dc, int DcState::*field) { return DcStateOf(dc, field, 0); }

@@ -103,10 +103,7 @@ int SetMapMode(HDC dc, int mode) {
   return previous;
 }
 
-int GetMapMode(HDC dc) {
-  DeviceContext* d = DcGet(dc);
-  return d ? d->st.mapMode : 0;
-}
+int GetMapMode(HDC dc) { return DcStateOf(dc, &DcState::mapMode, 0); }
 
 BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous) {
   return SetExtent(dc, &DcState::windowExt, x, y, previous);
