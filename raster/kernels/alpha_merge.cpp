@@ -75,11 +75,9 @@ void AlphaOver(uint8_t* dst, const uint8_t*, uint8_t* alpha, const uint8_t* src,
 
 Compositor* Of(void* context) { return static_cast<Compositor*>(context); }
 
+// The regions moved onto the rect, and the current rows of the source, destination and mask tiles.
 void TakeRegion(Compositor* c, const RectL* rect) {
-  RectOffset(&c->srcRegion, rect->x0 - c->dstRegion.x0, rect->bottom - c->dstRegion.bottom);
-  c->srcRegion.x1 = c->srcRegion.x0 + (rect->x1 - rect->x0);
-  c->srcRegion.top = c->srcRegion.bottom + (rect->top - rect->bottom);
-  c->dstRegion = *rect;
+  CompTakeRegion(c, rect);
   c->srcRow = TileRowAddress(c->srcTile, c->srcRegion.bottom);
   c->dstRow = TileRowAddress(c->dstTile, rect->bottom);
   c->maskRow = TileRowAddress(c->maskTile, rect->bottom);

@@ -45,15 +45,6 @@ const MergeKernel* DirectRow(const Compositor* c, const ImageHeader* dst, const 
   return row;
 }
 
-// Moves the source region with the destination region onto the walk's rect (same sizes).
-void TakeRegion(Compositor* c, const RectL* rect) {
-  c->srcRegion = {c->srcRegion.x0 + rect->x0 - c->dstRegion.x0,
-                  c->srcRegion.top + rect->top - c->dstRegion.top,
-                  c->srcRegion.x1 + rect->x1 - c->dstRegion.x1,
-                  c->srcRegion.bottom + rect->bottom - c->dstRegion.bottom};
-  c->dstRegion = *rect;
-}
-
 // The address of column x of the row `row` starts, for pixels of `bits`, and its bit offset.
 uint8_t* PixelIn(uint8_t* row, int32_t column, int32_t bits, int32_t* bit) {
   const int64_t at = int64_t{column} * bits;
@@ -105,6 +96,14 @@ bool BeginScaling(Compositor* c, const RectL* rect) {
 }
 
 }  // namespace
+
+void CompTakeRegion(Compositor* c, const RectL* rect) {
+  c->srcRegion = {c->srcRegion.x0 + rect->x0 - c->dstRegion.x0,
+                  c->srcRegion.top + rect->top - c->dstRegion.top,
+                  c->srcRegion.x1 + rect->x1 - c->dstRegion.x1,
+                  c->srcRegion.bottom + rect->bottom - c->dstRegion.bottom};
+  c->dstRegion = *rect;
+}
 
 bool CompSolidPixel(const TileRec* tile, int32_t bits, uint8_t pixel[4]) {
   if (tile->data) return false;
@@ -194,7 +193,7 @@ int CompBeginGeneral(void* context, const RectL* rect) {
     c->dstRegion = *rect;
     if (!BeginScaling(c, rect)) return 0;
   } else {
-    TakeRegion(c, rect);
+    CompTakeRegion(c, rect);
     c->srcRow = TileRowAddress(c->srcTile, c->srcRegion.bottom);
     if (c->srcReader && !CompAllocate(&c->srcBuffer, 4 * size_t(RectWidth(*rect)))) return 0;
   }
@@ -205,7 +204,7 @@ int CompBeginGeneral(void* context, const RectL* rect) {
 
 int CompBeginDirect(void* context, const RectL* rect) {
   auto* c = static_cast<Compositor*>(context);
-  TakeRegion(c, rect);
+  CompTakeRegion(c, rect);
   // A solid source tile is filled from its colour, never expanded.
   const bool solid = c->srcMaySolid && CompSolidPixel(c->srcTile, c->srcImage->bitsPerPixel,
                                                       c->solidColor);

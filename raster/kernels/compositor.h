@@ -143,6 +143,10 @@ int CompRunCopy(void* comp, int32_t x, int32_t y, int32_t count, const KernelCov
 void CompNextRow(void* comp);
 void CompFinish(void* comp);
 
+// Moves the source region with the destination region onto a walk's rect; both regions are of
+// the rect's size.
+void CompTakeRegion(Compositor* comp, const RectL* rect);
+
 // A buffer of a region: `count` values and 8 spare bytes from MemAlloc, freed by the finish
 // callback; false when memory runs out.
 template <typename T>
