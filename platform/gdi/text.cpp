@@ -402,7 +402,6 @@ std::vector<TextLine> WrapLine(HDC dc, const TextLine& line, int width, UINT for
     if (!current.text.empty() && LineWidth(dc, joined, format, tabs) > width) {
       out.push_back(current);
       current = TextLine();
-      lineStart = characters;
       // The spaces at the break go.
       size_t k = 0;
       while (k < word.size() && word[k] == ' ') ++k;
