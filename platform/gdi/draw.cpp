@@ -422,23 +422,25 @@ BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) {
   if (!fillable(start.x, start.y)) return FALSE;
   // Scan-line fill: each popped seed grows into its run, whose neighbours rows seed more.
   std::vector<uint8_t> done(static_cast<size_t>(s.width) * s.height, 0);
+  auto isDone = [&](int px, int py) -> uint8_t& {
+    return done[static_cast<size_t>(py) * s.width + px];
+  };
+  auto unfilled = [&](int px, int py) { return !isDone(px, py) && fillable(px, py); };
   std::vector<POINT> stack = {start};
   RgnBuilder builder;
   while (!stack.empty()) {
     const POINT p = stack.back();
     stack.pop_back();
-    if (done[static_cast<size_t>(p.y) * s.width + p.x] || !fillable(p.x, p.y)) continue;
+    if (!unfilled(p.x, p.y)) continue;
     int a = p.x, b = p.x;
-    while (a > 0 && !done[static_cast<size_t>(p.y) * s.width + a - 1] && fillable(a - 1, p.y)) --a;
-    while (b + 1 < s.width && !done[static_cast<size_t>(p.y) * s.width + b + 1] &&
-           fillable(b + 1, p.y))
-      ++b;
-    for (int i = a; i <= b; ++i) done[static_cast<size_t>(p.y) * s.width + i] = 1;
+    while (a > 0 && unfilled(a - 1, p.y)) --a;
+    while (b + 1 < s.width && unfilled(b + 1, p.y)) ++b;
+    for (int i = a; i <= b; ++i) isDone(i, p.y) = 1;
     builder.AddSpan(p.y, a, b + 1);
     for (int ny : {p.y - 1, p.y + 1}) {
       if (ny < 0 || ny >= s.height) continue;
       for (int i = a; i <= b; ++i)
-        if (!done[static_cast<size_t>(ny) * s.width + i] && fillable(i, ny)) stack.push_back({i, ny});
+        if (unfilled(i, ny)) stack.push_back({i, ny});
     }
   }
   PixelRegion area;
