@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/base/bytes.h"
+
 // Colour models (the model field).
 enum : int16_t {
   CLR_NONE = 0,
@@ -57,31 +59,26 @@ inline ColorRec ClrPlain(int model, int c0, int c1, int c2, int c3) {
                    static_cast<uint8_t>(c3)}};
 }
 
-inline int ClrGetWord(const ColorRec& color, int at) {
-  return color.comp[at] | color.comp[at + 1] << 8;
-}
+inline int ClrGetWord(const ColorRec& color, int at) { return LeGetU16(color.comp + at); }
 
 inline void ClrSetWord(ColorRec* color, int at, int value) {
-  color->comp[at] = static_cast<uint8_t>(value);
-  color->comp[at + 1] = static_cast<uint8_t>(value >> 8);
+  LePutU16(color->comp + at, static_cast<uint32_t>(value));
 }
 
 // Stored form: model and kind as little-endian 16-bit words, a 4-byte name field written as 0,
 // then the four components.
 inline void ClrRecordWrite(const ColorRec& color, uint8_t* out) {
-  out[0] = static_cast<uint8_t>(color.model);
-  out[1] = static_cast<uint8_t>(color.model >> 8);
-  out[2] = static_cast<uint8_t>(color.kind);
-  out[3] = static_cast<uint8_t>(color.kind >> 8);
-  for (int i = 4; i < 8; ++i) out[i] = 0;
+  LePutU16(out, static_cast<uint16_t>(color.model));
+  LePutU16(out + 2, static_cast<uint16_t>(color.kind));
+  LePutU32(out + 4, 0);
   for (int i = 0; i < 4; ++i) out[8 + i] = color.comp[i];
 }
 
 // The stored name field carries nothing: the record read back has no name.
 inline ColorRec ClrRecordRead(const uint8_t* in) {
   ColorRec color;
-  color.model = static_cast<int16_t>(in[0] | in[1] << 8);
-  color.kind = static_cast<int16_t>(in[2] | in[3] << 8);
+  color.model = static_cast<int16_t>(LeGetU16(in));
+  color.kind = static_cast<int16_t>(LeGetU16(in + 2));
   color.name = nullptr;
   for (int i = 0; i < 4; ++i) color.comp[i] = in[8 + i];
   return color;
