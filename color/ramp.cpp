@@ -77,11 +77,7 @@ int RampModel(const FillDesc* fill) {
 void RecordsFromPacked(int model, const uint32_t* packed, int count, ColorRec* out) {
   for (int i = 0; i < count; ++i) {
     const Rgb c = Unpack(packed[i]);
-    const ColorRec rgb = {CLR_RGB,
-                          CLR_KIND_PLAIN,
-                          nullptr,
-                          {static_cast<uint8_t>(c.blue), static_cast<uint8_t>(c.green),
-                           static_cast<uint8_t>(c.red), 0}};
+    const ColorRec rgb = ClrPlain(CLR_RGB, c.blue, c.green, c.red, 0);
     out[i] = rgb;
     if (model != CLR_RGB) CmsConvertColor(nullptr, &out[i], model, &rgb);
   }
