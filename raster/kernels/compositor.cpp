@@ -59,12 +59,9 @@ bool BeginScaling(Compositor* c, const RectL* rect) {
   const int32_t n = RectWidth(*rect);
   const int64_t x = rect->x0 - c->dstMap.x0;
   int64_t first, last;
-  if (c->resampleMode == 1) {
+  if (c->resampleMode == 1 || dw < sw) {
     first = x * sw / dw;
     last = ((x + n) * sw - 1) / dw;
-  } else if (dw < sw) {
-    first = x * sw / dw;
-    last = (n * sw + x * sw - 1) / dw;
   } else {
     first = std::max<int64_t>(0, (2 * x * sw - dw) / (2 * dw));
     last = std::min<int64_t>(sw - 1, (dw + 2 * (x * sw + n * sw) - 1) / (2 * dw));
@@ -240,15 +237,16 @@ int CompRunGeneral(void* context, int32_t x, int32_t y, int32_t count,
   }
 
   // The destination pixels: in place, or a working line read from them and written back.
-  int32_t dstBit;
+  int32_t pixelsBit;
   uint8_t* pixels =
-      PixelIn(c->dstRow, x - c->dstTile->rect.x0, c->dstImage->bitsPerPixel, &dstBit);
+      PixelIn(c->dstRow, x - c->dstTile->rect.x0, c->dstImage->bitsPerPixel, &pixelsBit);
   uint8_t* dst = pixels;
+  int32_t dstBit = pixelsBit;
   if (c->dstReader || c->dstWriter) {
     dst = c->dstBuffer;
     if (c->dstReader) {
       ConvertRowArgs args = c->dstReaderArgs;
-      args.inBitOffset = dstBit;
+      args.inBitOffset = pixelsBit;
       c->dstReader(&args, count, dst, pixels);
     }
     dstBit = 0;
@@ -259,7 +257,7 @@ int CompRunGeneral(void* context, int32_t x, int32_t y, int32_t count,
                          &cov);
   if (c->dstWriter) {
     ConvertRowArgs args = c->dstWriterArgs;
-    PixelIn(c->dstRow, x - c->dstTile->rect.x0, c->dstImage->bitsPerPixel, &args.outBitOffset);
+    args.outBitOffset = pixelsBit;
     c->dstWriter(&args, count, pixels, c->dstBuffer);
   }
   return 1;
