@@ -5,19 +5,13 @@
 #include <cstdlib>
 
 #include "geometry/paths/scratch.h"
+#include "geometry/plane.h"
 #include "geometry/rounding.h"
 
 void BezControlRect(const GeoPoint* ctl, GeoRect* out) {
-  GeoRect r{ctl[0].x, ctl[0].y, ctl[0].x, ctl[0].y};
-  for (int i = 1; i < 4; ++i) {
-    r.left = std::min(r.left, ctl[i].x);
-    r.right = std::max(r.right, ctl[i].x);
-    r.top = std::max(r.top, ctl[i].y);
-    r.bottom = std::min(r.bottom, ctl[i].y);
-  }
-  if (r.left == r.right) r.right = r.left + 1;
-  if (r.top == r.bottom) r.top = r.bottom + 1;
-  *out = r;
+  GeoRectOfPoints(ctl, 4, out);
+  if (out->left == out->right) out->right = out->left + 1;
+  if (out->top == out->bottom) out->top = out->bottom + 1;
 }
 
 int BezStepsForSize(int32_t size, int max) {
