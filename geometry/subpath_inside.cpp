@@ -77,9 +77,7 @@ bool Contains(const GeoRect& outer, const GeoRect& inner) {
 }  // namespace
 
 int GeoSubpathLength(const uint8_t* types, int start, int count) {
-  int i = start + 1;
-  while (i < count && NodeRole(types[i]) != NODE_MOVE) ++i;
-  return i - start;
+  return PathSubpathLast(types, count, start) - start + 1;
 }
 
 int GeoSubpathIsInside(const GeoPoint* points, const uint8_t* types, int count, int start, int k) {
