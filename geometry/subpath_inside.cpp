@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "geometry/paths/bezier.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/plane.h"
 #include "geometry/rounding.h"
@@ -57,10 +58,9 @@ struct RayCount {
     for (int j = 1; j <= m; ++j) {
       GeoPoint to = p[3];
       if (j < m) {
-        double t = double(j) / m, s = 1 - t;
-        double w0 = s * s * s, w1 = 3 * s * s * t, w2 = 3 * s * t * t, w3 = t * t * t;
-        to = GeoPoint{GeoRound(w0 * p[0].x + w1 * p[1].x + w2 * p[2].x + w3 * p[3].x),
-                      GeoRound(w0 * p[0].y + w1 * p[1].y + w2 * p[2].y + w3 * p[3].y)};
+        double x, y;
+        BezPointAt(p, double(j) / m, &x, &y);
+        to = GeoPoint{GeoRound(x), GeoRound(y)};
       }
       Piece(from, to);
       from = to;

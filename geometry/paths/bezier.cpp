@@ -14,6 +14,13 @@ void BezControlRect(const GeoPoint* ctl, GeoRect* out) {
   if (out->top == out->bottom) out->top = out->bottom + 1;
 }
 
+void BezPointAt(const GeoPoint* ctl, double t, double* x, double* y) {
+  const double s = 1 - t;
+  const double w0 = s * s * s, w1 = 3 * s * s * t, w2 = 3 * s * t * t, w3 = t * t * t;
+  *x = w0 * ctl[0].x + w1 * ctl[1].x + w2 * ctl[2].x + w3 * ctl[3].x;
+  *y = w0 * ctl[0].y + w1 * ctl[1].y + w2 * ctl[2].y + w3 * ctl[3].y;
+}
+
 int BezStepsForSize(int32_t size, int max) {
   if (size >= 650) return max;
   if (size >= 160) return max / 2;

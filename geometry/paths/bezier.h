@@ -1,6 +1,7 @@
 // Helpers on one cubic Bezier given by its four integer control points `ctl` (P0 .. P3): its
-// control rectangle, the number of flattening steps its size calls for, its expansion into a
-// polyline by midpoint subdivision in integers, and an adaptive flattener within a tolerance.
+// control rectangle, its point at a parameter, the number of flattening steps its size calls
+// for, its expansion into a polyline by midpoint subdivision in integers, and an adaptive
+// flattener within a tolerance.
 // Output arrays belong to the caller.
 #pragma once
 #include <cstdint>
@@ -9,6 +10,8 @@
 
 // The bounding rectangle of the four points (top the larger y), at least one unit wide and high.
 void BezControlRect(const GeoPoint* ctl, GeoRect* out);
+// The point of the cubic at t (0 to 1), unrounded.
+void BezPointAt(const GeoPoint* ctl, double t, double* x, double* y);
 // `max` at a size of 650 and above, max / 2 from 160, max / 4 from 30, max / 8 below.
 int BezStepsForSize(int32_t size, int max);
 int BezStepsForBounds(int32_t left, int32_t top, int32_t right, int32_t bottom, int max);

@@ -18,10 +18,10 @@ double Distance(const GeoPoint& a, const GeoPoint& b) {
 
 bool PathSegmentPointAt(GeoPoint* out, const GeoPoint* points, const uint8_t* types, int i,
                         double t) {
-  const double s = 1 - t;
   switch (NodeRole(types[i])) {
     case NODE_LINE: {
       if (i < 1) return false;
+      const double s = 1 - t;
       const GeoPoint& a = points[i - 1];
       const GeoPoint& b = points[i];
       *out = GeoPoint{Trunc(s * a.x + t * b.x), Trunc(s * a.y + t * b.y)};
@@ -29,10 +29,9 @@ bool PathSegmentPointAt(GeoPoint* out, const GeoPoint* points, const uint8_t* ty
     }
     case NODE_CURVE: {
       if (i < 3) return false;
-      const GeoPoint* p = points + i - 3;
-      double w0 = s * s * s, w1 = 3 * s * s * t, w2 = 3 * s * t * t, w3 = t * t * t;
-      *out = GeoPoint{Trunc(w0 * p[0].x + w1 * p[1].x + w2 * p[2].x + w3 * p[3].x),
-                      Trunc(w0 * p[0].y + w1 * p[1].y + w2 * p[2].y + w3 * p[3].y)};
+      double x, y;
+      BezPointAt(points + i - 3, t, &x, &y);
+      *out = GeoPoint{Trunc(x), Trunc(y)};
       return true;
     }
     default:
