@@ -152,13 +152,10 @@ void EnsureVisible(HWND w, ListState* s, int i) {
     return;
   }
   // Move the top down until the item fits below it.
-  int top = s->top;
-  for (;;) {
-    int h = 0;
-    for (int j = top; j <= i; ++j) h += HeightOf(s, j);
-    if (h <= ClientHeight(w) || top == i) break;
-    ++top;
-  }
+  int top = s->top, h = 0;
+  for (int j = top; j <= i; ++j) h += HeightOf(s, j);
+  const int room = ClientHeight(w);
+  while (h > room && top < i) h -= HeightOf(s, top++);
   SetTop(w, s, top);
 }
 

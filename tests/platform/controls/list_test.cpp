@@ -119,6 +119,38 @@ TEST_F(Lists, OwnerDrawnItemsGoToTheOwnerByTheControlsIdAndType) {
   EXPECT_TRUE(saw({WM_DELETEITEM, ODT_COMBOBOX, 53, 0, combo}));
 }
 
+// An item chosen out of sight scrolls to the nearer edge, each item counted at its own height.
+TEST_F(Lists, ChosenItemScrollsIntoView) {
+  const HWND fixed = Make(WC_LISTBOXA, "", LBS_NOINTEGRALHEIGHT, 10, 10, 100, 80, 54);
+  const HWND variable =
+      Make(WC_LISTBOXA, "", LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE, 120, 10, 100, 80, 55);
+  for (int i = 0; i < 20; ++i) {
+    SendMessageA(fixed, LB_ADDSTRING, 0, (LPARAM)"item");
+    SendMessageA(variable, LB_ADDSTRING, 0, i);
+    SendMessageA(variable, LB_SETITEMHEIGHT, (WPARAM)i, i == 11 ? 30 : 10);
+  }
+  SendMessageA(fixed, LB_SETITEMHEIGHT, 0, 10);
+  RECT client;
+  GetClientRect(fixed, &client);
+  ASSERT_EQ(client.bottom, 80) << "eight items of 10 fit";
+  struct Case {
+    HWND list;
+    int chosen, top;
+  };
+  const Case cases[] = {
+      {fixed, 12, 5},      // below: it becomes the last one shown
+      {fixed, 2, 2},       // above: it becomes the first
+      {fixed, 19, 12},
+      {variable, 12, 7},   // the tall item 11 takes three rows' room
+      {variable, 19, 12},
+      {variable, 11, 11},
+  };
+  for (const Case& c : cases) {
+    SendMessageA(c.list, LB_SETCURSEL, (WPARAM)c.chosen, 0);
+    EXPECT_EQ(SendMessageA(c.list, LB_GETTOPINDEX, 0, 0), c.top) << c.chosen;
+  }
+}
+
 TEST_F(Lists, DropDownListTellsWhenTheSelectionIsFinal) {
   const HWND combo = Make(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 100, 90, 52);
   Fill(combo, CB_ADDSTRING, {"red", "green", "blue"});
