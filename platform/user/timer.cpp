@@ -7,31 +7,35 @@
 #include "platform/kernel/sync.h"
 #include "platform/user/user_internal.h"
 
+namespace {
+
+// `t` is timer `id` of the window, or of the queue's thread when there is no window.
+bool Names(const Timer& t, HWND hwnd, UINT_PTR id, bool layer, const ThreadQueue* q) {
+  return t.hwnd == hwnd && t.id == id && t.layer == layer && (hwnd != 0 || t.queue == q);
+}
+
+}  // namespace
+
 UINT_PTR SetTimerLocked(Window* w, ThreadQueue* q, UINT_PTR id, UINT ms, TIMERPROC proc,
                         bool layer) {
   UserState& u = U();
   const HWND hwnd = w ? w->handle : 0;
   if (w) q = w->queue;
-  const UINT interval = std::max<UINT>(ms, USER_TIMER_MINIMUM);
-  const ULONGLONG due = GetTickCount64() + interval;
-  for (Timer& t : u.timers) {
-    if (t.hwnd != hwnd || t.id != id || t.layer != layer || (hwnd == 0 && t.queue != q)) continue;
-    t.interval = interval;
-    t.due = due;
-    t.proc = proc;
-    WakeQueue(q);
-    return id;
+  auto& timers = u.timers;
+  auto t = std::find_if(timers.begin(), timers.end(),
+                        [&](const Timer& x) { return Names(x, hwnd, id, layer, q); });
+  if (t == timers.end()) {
+    if (hwnd == 0 && !layer) id = u.nextThreadTimer++;
+    Timer made;
+    made.hwnd = hwnd;
+    made.id = id;
+    made.queue = q;
+    made.layer = layer;
+    t = timers.insert(timers.end(), made);
   }
-  if (hwnd == 0 && !layer) id = u.nextThreadTimer++;
-  Timer t;
-  t.hwnd = hwnd;
-  t.id = id;
-  t.interval = interval;
-  t.due = due;
-  t.proc = proc;
-  t.queue = q;
-  t.layer = layer;
-  u.timers.push_back(t);
+  t->interval = std::max<UINT>(ms, USER_TIMER_MINIMUM);
+  t->due = GetTickCount64() + t->interval;
+  t->proc = proc;
   WakeQueue(q);
   return id;
 }
@@ -83,12 +87,12 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
   Lk lk = UserLock();
   ThreadQueue* q = CurrentQueue(lk);
   auto& timers = U().timers;
-  for (auto it = timers.begin(); it != timers.end(); ++it) {
-    if (it->hwnd != window || it->id != id || it->layer) continue;
-    if (window == 0 && it->queue != q) continue;
-    timers.erase(it);
-    return TRUE;
+  const auto t = std::find_if(timers.begin(), timers.end(),
+                              [&](const Timer& x) { return Names(x, window, id, false, q); });
+  if (t == timers.end()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
   }
-  SetLastError(ERROR_INVALID_PARAMETER);
-  return FALSE;
+  timers.erase(t);
+  return TRUE;
 }
