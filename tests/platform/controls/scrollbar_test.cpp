@@ -13,6 +13,15 @@
 
 namespace {
 
+// Waits, on a thread that drives the owner's tracking loop, until the owner has counted `n`,
+// for ten seconds at most: a step the loop missed fails the test, which then goes on to let the
+// button go instead of hanging.
+void AwaitCount(const std::atomic<int>& count, int n) {
+  for (int ms = 0; count < n && ms < 10000; ++ms)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_GE(count, n) << "the tracking loop never got that far";
+}
+
 class ScrollBars : public ControlHost {
  protected:
   void SetUp() override {
@@ -51,9 +60,7 @@ TEST_F(ScrollBars, HeldArrowRepeatsAfterTheFirstDelay) {
   // The tracking loop runs inside the press; another thread moves the clock on as each step
   // is seen, then lets the button go.
   std::thread clock([&] {
-    auto await = [&](int n) {
-      while (seen < n) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
+    auto await = [&](int n) { AwaitCount(seen, n); };
     await(1);
     HeadlessClockAdvance(SCROLL_FIRST_DELAY - 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -89,9 +96,7 @@ TEST_F(ScrollBars, DraggedThumbTracksThenEndsAtItsPosition) {
   HeadlessButton(BB_LEFT, true);
   // Moves queued together make one; another thread moves the pointer step by step.
   std::thread hand([&] {
-    auto await = [&](int n) {
-      while (seen < n) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
+    auto await = [&](int n) { AwaitCount(seen, n); };
     HeadlessMouseMove(thumb.x, thumb.y + 36);  // halfway down the 72 pixels the thumb travels
     await(1);
     HeadlessMouseMove(thumb.x, thumb.y + 500);  // beyond the end, and off the window

@@ -64,10 +64,14 @@ TEST(UserPaint, WindowOfSecondThreadPaintsWhileFirstSleeps) {
   ASSERT_TRUE(HeadlessGetSurface(surface, &before));
   EXPECT_EQ(SurfaceRow(*HeadlessPixels(surface), 10)[10], RED_PIXEL);
   // This thread asks for a repaint and sleeps; the window's own thread paints and presents.
+  // However slow the machine, ten seconds are enough.
   InvalidateRect(window, nullptr, TRUE);
-  Sleep(100);
   HeadlessSurfaceState after;
-  ASSERT_TRUE(HeadlessGetSurface(surface, &after));
+  for (int ms = 0; ms < 10000; ++ms) {
+    ASSERT_TRUE(HeadlessGetSurface(surface, &after));
+    if (after.presents > before.presents) break;
+    Sleep(1);
+  }
   EXPECT_GT(after.presents, before.presents);
   stop = true;
   splash.join();
