@@ -158,5 +158,5 @@ uint32_t CmsMonitorColorRef(const ColorContext* context, const ColorRec* color,
   if (CmsConvertColor(context, &shown, CMS_KIND_MONITOR, color)) {
     value = shown.comp[2] | shown.comp[1] << 8 | static_cast<uint32_t>(shown.comp[0]) << 16;
   }
-  return paletteRelative ? value | 0x02000000 : value;
+  return paletteRelative ? value | CLR_PACKED_RELATIVE : value;
 }

@@ -27,7 +27,10 @@ int CmsConvertColor(const ColorContext* context, ColorRec* out, int target, cons
 int CmsConvertWithProfile(ColorRec* out, const CmsProfileTable* table, int target,
                           const ColorRec* src);
 
-// The colour as the monitor shows it, packed 0x00BBGGRR, plus 0x02000000 when paletteRelative;
-// 0 (or 0x02000000) when it cannot be converted.
+// The mark of a packed colour that stands for the nearest entry of the palette in use.
+inline constexpr uint32_t CLR_PACKED_RELATIVE = 0x02000000;
+
+// The colour as the monitor shows it, packed 0x00BBGGRR, plus CLR_PACKED_RELATIVE when
+// paletteRelative; 0 (or CLR_PACKED_RELATIVE) when it cannot be converted.
 uint32_t CmsMonitorColorRef(const ColorContext* context, const ColorRec* color,
                             int paletteRelative);

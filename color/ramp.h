@@ -5,11 +5,11 @@
 #pragma once
 #include <cstdint>
 
+#include "color/cms_convert.h"
 #include "color/color_rec.h"
 #include "color/fill_desc.h"
 #include "foundation/memory/mem_block.h"
 
-inline constexpr uint32_t CLR_PACKED_RELATIVE = 0x02000000;
 inline constexpr int CLR_RAMP_MAX = 256;           // colours a ramp into ClrRampBuffers may have
 inline constexpr int CLR_RAMP_TABLE_CELLS = 303;   // the custom-stop table for CLR_RAMP_MAX colours
 
