@@ -88,14 +88,9 @@ void DrawLabel(HDC dc, HWND w, const ButtonState& s, const std::string& text, co
   }
   if (text.empty()) return;
   // The text is drawn at the place TextRect found for it.
-  RECT r = TextRect(dc, text, area, format);
+  const RECT r = TextRect(dc, text, area, format);
   const UINT placed = format & ~(DT_VCENTER | DT_BOTTOM | DT_CENTER | DT_RIGHT);
-  if (enabled) {
-    SetBkMode(dc, TRANSPARENT);
-    DrawTextA(dc, text.c_str(), -1, &r, placed);
-  } else {
-    DrawDisabledText(dc, text.c_str(), r, placed);
-  }
+  DrawControlText(dc, text.c_str(), r, placed, enabled);
 }
 
 void OwnerDraw(HWND w, HDC dc, const ButtonState& s, UINT action) {
@@ -180,15 +175,10 @@ void PaintGroup(HWND w, HDC dc, const ButtonState&, const RECT& client, HBRUSH b
   DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
   if (text.empty()) return;
   RECT label = {client.left + 8, client.top, client.right - 8, client.top + tm.tmHeight};
-  RECT r = TextRect(dc, text, label, DT_SINGLELINE | DT_LEFT | DT_TOP);
+  const RECT r = TextRect(dc, text, label, DT_SINGLELINE | DT_LEFT | DT_TOP);
   RECT fill = {r.left - 2, r.top, std::min(r.right + 2, client.right), r.bottom};
   FillRect(dc, &fill, back);
-  if (IsWindowEnabled(w)) {
-    SetBkMode(dc, TRANSPARENT);
-    DrawTextA(dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_LEFT | DT_TOP);
-  } else {
-    DrawDisabledText(dc, text.c_str(), r, DT_SINGLELINE | DT_LEFT | DT_TOP);
-  }
+  DrawControlText(dc, text.c_str(), r, DT_SINGLELINE | DT_LEFT | DT_TOP, IsWindowEnabled(w) != 0);
 }
 
 void Paint(HWND w, HDC dc, ButtonState* s) {

@@ -29,7 +29,12 @@ void ControlRedraw(HWND control, bool erase) {
 
 HFONT ControlFont(HFONT font) { return font ? font : (HFONT)GetStockObject(SYSTEM_FONT); }
 
-void DrawDisabledText(HDC dc, LPCSTR text, RECT rect, UINT format) {
+void DrawControlText(HDC dc, LPCSTR text, RECT rect, UINT format, bool enabled) {
+  if (enabled) {
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextA(dc, text, -1, &rect, format);
+    return;
+  }
   const int mode = SetBkMode(dc, TRANSPARENT);
   const COLORREF old = SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
   RECT shifted = rect;

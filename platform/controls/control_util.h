@@ -53,8 +53,10 @@ HBRUSH ControlColors(HWND control, HDC dc, UINT message);
 // The control's font, or the system font when it has none.
 HFONT ControlFont(HFONT font);
 
-// Text of a disabled control: embossed, highlight one pixel down and right, shadow on top.
-void DrawDisabledText(HDC dc, LPCSTR text, RECT rect, UINT format);
+// A control's text: when enabled, in the context's text colour on a transparent background
+// (which the context keeps); when disabled, embossed, highlight one pixel down and right,
+// shadow on top.
+void DrawControlText(HDC dc, LPCSTR text, RECT rect, UINT format, bool enabled);
 
 // The character height of a font.
 int FontHeight(HFONT font);

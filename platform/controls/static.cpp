@@ -66,13 +66,7 @@ void PaintText(HWND w, HDC dc, const RECT& client, HBRUSH brush) {
   else format |= DT_WORDBREAK;
   if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
   if (style & SS_CENTERIMAGE) format |= DT_SINGLELINE | DT_VCENTER;
-  RECT r = client;
-  if (IsWindowEnabled(w)) {
-    SetBkMode(dc, TRANSPARENT);
-    DrawTextA(dc, text, -1, &r, format);
-  } else {
-    DrawDisabledText(dc, text, r, format);
-  }
+  DrawControlText(dc, text, client, format, IsWindowEnabled(w) != 0);
 }
 
 void Paint(HWND w, HDC dc, StaticState* s) {
