@@ -35,8 +35,11 @@ struct CatalogState {
 };
 CatalogState g_catalog;
 
-void ReportLockFailure() {
-  ReportError(REPORT_CODE_BLOCK_LOCK, __FILE__, __LINE__, CmsErrorText(), 1);
+// The locked block, or null once the failure to lock it is reported.
+const uint8_t* LockOrReport() {
+  const uint8_t* block = ClrCatalogLock();
+  if (!block) ReportError(REPORT_CODE_BLOCK_LOCK, __FILE__, __LINE__, CmsErrorText(), 1);
+  return block;
 }
 
 const uint8_t* EntryByNumber(const uint8_t* block, int n) {
@@ -151,11 +154,8 @@ void ClrCatalogUnlock() { MemBlockUnlock(g_catalog.block); }
 int ClrCatalogEntryExists(int16_t n) {
   if (n == 0) return 1;
   if (n < 0 || n >= CLR_CATALOG_ENTRIES) return 0;
-  const uint8_t* block = ClrCatalogLock();
-  if (!block) {
-    ReportLockFailure();
-    return 0;
-  }
+  const uint8_t* block = LockOrReport();
+  if (!block) return 0;
   const int exists = EntryByNumber(block, n) != nullptr;
   ClrCatalogUnlock();
   return exists;
@@ -164,11 +164,8 @@ int ClrCatalogEntryExists(int16_t n) {
 void ClrCatalogColor(int n, ColorRec* out) {
   *out = ColorRec{CLR_RGB, CLR_KIND_PLAIN, nullptr, {0, 0, 0, 0}};
   if (n < 0 || n >= CLR_CATALOG_ENTRIES) return;
-  const uint8_t* block = ClrCatalogLock();
-  if (!block) {
-    ReportLockFailure();
-    return;
-  }
+  const uint8_t* block = LockOrReport();
+  if (!block) return;
   if (const uint8_t* entry = EntryByNumber(block, n)) {
     *out = ClrRecordRead(entry + CLR_CATALOG_ENTRY_COLOR);
   }
@@ -176,11 +173,8 @@ void ClrCatalogColor(int n, ColorRec* out) {
 }
 
 int ClrCatalogColorByOrder(int i, ColorRec* out) {
-  const uint8_t* block = ClrCatalogLock();
-  if (!block) {
-    ReportLockFailure();
-    return 0;
-  }
+  const uint8_t* block = LockOrReport();
+  if (!block) return 0;
   const int loaded = i >= 0 && i < g_catalog.count;
   if (loaded) *out = CatalogReference(EntryNumber(EntryByOrder(block, i)));
   ClrCatalogUnlock();
@@ -188,11 +182,8 @@ int ClrCatalogColorByOrder(int i, ColorRec* out) {
 }
 
 int ClrCatalogNameByOrder(int i, char* out, int size) {
-  const uint8_t* block = ClrCatalogLock();
-  if (!block) {
-    ReportLockFailure();
-    return 0;
-  }
+  const uint8_t* block = LockOrReport();
+  if (!block) return 0;
   const int loaded = i >= 0 && i < g_catalog.count;
   if (loaded) DisplayName(EntryByOrder(block, i), out, size);
   ClrCatalogUnlock();
@@ -200,11 +191,8 @@ int ClrCatalogNameByOrder(int i, char* out, int size) {
 }
 
 int SpotColorName(int n, char* out, int size) {
-  const uint8_t* block = ClrCatalogLock();
-  if (!block) {
-    ReportLockFailure();
-    return 0;
-  }
+  const uint8_t* block = LockOrReport();
+  if (!block) return 0;
   const uint8_t* entry = n > 0 && n < CLR_CATALOG_ENTRIES ? EntryByNumber(block, n) : nullptr;
   if (n == 0) {
     lstrcpynA(out, ResLoadString(STR_NO_SPOT_COLOR), size);
@@ -255,8 +243,7 @@ void ClrCatalogNearest(ColorRec* out, const ColorRec* color) {
   int best = 1;
   int bestDistance = 765;
   // One lock for the whole search: a catalogue that cannot be had is reported once.
-  const uint8_t* block = ClrCatalogLock();
-  if (!block) ReportLockFailure();
+  const uint8_t* block = LockOrReport();
   for (int n = 1; block && n < CLR_CATALOG_ENTRIES; ++n) {
     // Only entries that exist can be the answer: a number without one would stand for black.
     const uint8_t* entry = EntryByNumber(block, n);

@@ -33,8 +33,11 @@ struct SpotState {
 };
 SpotState g_spots;
 
-void ReportLockFailure() {
-  ReportError(REPORT_CODE_BLOCK_LOCK, __FILE__, __LINE__, CmsErrorText(), 1);
+// The locked block, or null once the failure to lock it is reported.
+const uint8_t* LockOrReport() {
+  const uint8_t* block = ClrSpotLabLock();
+  if (!block) ReportError(REPORT_CODE_BLOCK_LOCK, __FILE__, __LINE__, CmsErrorText(), 1);
+  return block;
 }
 
 const uint8_t* EntryByNumber(const uint8_t* block, int n) {
@@ -127,11 +130,8 @@ void ClrSpotLabUnlock() { MemBlockUnlock(g_spots.block); }
 void ClrSpotLabColor(int n, int tint, ColorRec* out) {
   *out = ColorRec{CLR_RGB, CLR_KIND_PLAIN, nullptr, {0, 0, 0, 0}};
   if (n < 0 || n > CLR_SPOT_LAB_LAST_NUMBER) return;
-  const uint8_t* block = ClrSpotLabLock();
-  if (!block) {
-    ReportLockFailure();
-    return;
-  }
+  const uint8_t* block = LockOrReport();
+  if (!block) return;
   if (const uint8_t* entry = EntryByNumber(block, n)) {
     const uint8_t* lab = entry + CLR_SPOT_LAB_ENTRY_LAB;
     const ColorRec color = {CLR_LAB, CLR_KIND_PLAIN, nullptr, {lab[0], lab[1], lab[2], 0}};
@@ -145,11 +145,8 @@ void ClrToInkPercents(ClrSixInk* out, const ColorRec* src) {
   const ColorRec s = *src;
   *out = ClrSixInk{CLR_SIX_INK, CLR_KIND_PLAIN, nullptr, {0, 0, 0, 0, 0, 0}};
   if (s.model == CLR_SPOT_LAB) {
-    const uint8_t* block = ClrSpotLabLock();
-    if (!block) {
-      ReportLockFailure();
-      return;
-    }
+    const uint8_t* block = LockOrReport();
+    if (!block) return;
     if (const uint8_t* entry = EntryByNumber(block, static_cast<int16_t>(ClrGetWord(s, 0)))) {
       const int tint = ClrGetWord(s, 2);
       for (int i = 0; i < 6; ++i) {
@@ -169,11 +166,8 @@ void ClrToInkPercents(ClrSixInk* out, const ColorRec* src) {
 }
 
 int ClrSpotLabName(int n, char* out, int size) {
-  const uint8_t* block = ClrSpotLabLock();
-  if (!block) {
-    ReportLockFailure();
-    return 0;
-  }
+  const uint8_t* block = LockOrReport();
+  if (!block) return 0;
   const uint8_t* entry = n != 0 ? EntryByNumber(block, n) : nullptr;
   char text[RES_STRING_MAX + sizeof NAME_PREFIX + sizeof NAME_SUFFIX + 16];
   if (n == 0) {
@@ -193,11 +187,8 @@ int ClrSpotLabName(int n, char* out, int size) {
 }
 
 int ClrSpotLabColorByOrder(int i, ColorRec* out) {
-  const uint8_t* block = ClrSpotLabLock();
-  if (!block) {
-    ReportLockFailure();
-    return 0;
-  }
+  const uint8_t* block = LockOrReport();
+  if (!block) return 0;
   const int loaded = i >= 0 && i < g_spots.count;
   if (loaded) {
     const uint8_t* entry = block + LeGetU32(block + CLR_SPOT_LAB_ORDER_TABLE + 4 * i);
