@@ -1,11 +1,8 @@
 #include "color/cms_convert.h"
 
-#include <algorithm>
-
 #include "color/cms_rows.h"
 #include "color/convert.h"
 #include "color/pairwise.h"
-#include "color/spot_lab.h"
 
 namespace {
 
@@ -48,6 +45,7 @@ int CmsConvertWithProfile(ColorRec* out, const CmsProfileTable* table, int targe
   bool cmykSource = false;
   switch (s.model) {
     case CLR_CATALOG:
+    case CLR_SPOT_LAB:
     case CLR_RGB_TINT:
     case CLR_TINT_ENTRY: {
       ColorRec concrete;
@@ -93,10 +91,6 @@ int CmsConvertWithProfile(ColorRec* out, const CmsProfileTable* table, int targe
         return 1;
       }
       ClrLabOffsetToRgb(&rgb, &s);
-      break;
-    case CLR_SPOT_LAB:
-      ClrSpotLabColor(static_cast<int16_t>(ClrGetWord(s, 0)), std::min(ClrGetWord(s, 2), 100),
-                      &rgb);
       break;
     default: return 0;
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "color/cms_convert.h"
 #include "color/convert.h"
 #include "color/pairwise.h"
 #include "color/spot_lab.h"
@@ -116,6 +117,9 @@ TEST_F(SpotLab, ReadsEveryEntry) {
   EXPECT_COLOR(rgb, expected);
   ClrSpotLabColor(5, 40, &rgb);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(rgb.comp[i], 255 - (255 - expected.comp[i]) * 40 / 100);
+  const ColorRec tinted = RecWord(CLR_SPOT_LAB, 5, 40, 0);
+  EXPECT_EQ(CmsMonitorColorRef(nullptr, &tinted, 0),
+            rgb.comp[2] | rgb.comp[1] << 8 | uint32_t{rgb.comp[0]} << 16);  // the device sees it
   ClrSpotLabColor(2024, 100, &rgb);
   EXPECT_COLOR(rgb, Rgb(0, 0, 0));
   const ColorRec spot = RecWord(CLR_SPOT_LAB, 5, 100, 0);
