@@ -1,4 +1,4 @@
-// Conversion of computed coordinates to integers: half away from zero, or toward zero.
+// Conversion of computed coordinates to integers, rounded half away from zero.
 #pragma once
 #include <cstdint>
 
