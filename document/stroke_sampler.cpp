@@ -18,6 +18,11 @@ SamplerVector Between(const CSamplePoint& from, const CSamplePoint& to) {
   return {double(to.x) - from.x, double(to.y) - from.y};
 }
 
+// The vector from the dab position to q.
+SamplerVector FromPosition(const int32_t position[2], const CSamplePoint& q) {
+  return {double(q.x) - position[0], double(q.y) - position[1]};
+}
+
 }  // namespace
 
 CStrokeSampler::CStrokeSampler(int cap) {
@@ -126,12 +131,11 @@ int CStrokeSampler::NextDab(int32_t* x, int32_t* y, int32_t lookAhead, int32_t s
       }
     } else {
       CSamplePoint& n = points[(s.readIndex + 1) % capacity];
-      const CSamplePoint here{s.position[0], s.position[1], 0, 0, 0};
       if (!s.segmentReady) {
         SetSegment(Between(p, n));
         s.t = 0;
         s.amountBase = 0;
-        SetToPoint(Between(here, p));
+        SetToPoint(FromPosition(s.position, p));
         s.segmentReady = 1;
       }
       const double d = double(lookAhead) + step;
@@ -226,7 +230,7 @@ int CStrokeSampler::PlaceOnSegment(const CSamplePoint& p, const CSamplePoint& n,
   }
   s.t = u;
   s.direction = {double(s.position[0]) - oldX, double(s.position[1]) - oldY};
-  SetToPoint({double(p.x) - s.position[0], double(p.y) - s.position[1]});
+  SetToPoint(FromPosition(s.position, p));
   return 1;
 }
 
@@ -237,14 +241,14 @@ int CStrokeSampler::StepTowards(const CSamplePoint& p, int32_t step) {
   s.position[0] += Trunc(s.toPoint.x * step / len);
   s.position[1] += Trunc(s.toPoint.y * step / len);
   s.total += step;
-  SetToPoint({double(p.x) - s.position[0], double(p.y) - s.position[1]});
+  SetToPoint(FromPosition(s.position, p));
   return 1;
 }
 
 int CStrokeSampler::EaseToEnd(int32_t step) {
   if (!s.ended || s.count != 1 || step == 0) return 0;
   const CSamplePoint& last = points[s.readIndex];
-  const SamplerVector toEnd{double(last.x) - s.position[0], double(last.y) - s.position[1]};
+  const SamplerVector toEnd = FromPosition(s.position, last);
   const double len = Length(toEnd);
   const SamplerVector e = len > 0 ? SamplerVector{toEnd.x / len, toEnd.y / len} : SamplerVector{};
   const int32_t n = Trunc(len / step);
