@@ -72,6 +72,15 @@ int LoadDefaults() {
   return 1;
 }
 
+// The value of `key` in the profile's international section into `slot` of `width` bytes,
+// `def` when the section names none.
+void ProfileText(UINT key, const char* def, char* slot, int width) {
+  char section[SECTION_BYTES], name[RES_STRING_MAX];
+  lstrcpynA(section, ResLoadString(INTL_STR_SECTION), SECTION_BYTES);
+  lstrcpynA(name, ResLoadString(key), sizeof name);
+  GetProfileStringA(section, name, def, slot, DWORD(width));
+}
+
 void Append(char* picture, const char* piece) {
   size_t n = strlen(picture);
   lstrcpynA(picture + n, piece, int(INTL_PICTURE - n));
@@ -82,20 +91,15 @@ int LoadProfile() {
   IntlSettings& e = g_settings;
   char section[SECTION_BYTES];
   lstrcpynA(section, ResLoadString(INTL_STR_SECTION), SECTION_BYTES);
-  auto text = [&](UINT key, const char* def, char* slot, int width) {
-    char name[RES_STRING_MAX];
-    lstrcpynA(name, ResLoadString(key), sizeof name);
-    GetProfileStringA(section, name, def, slot, DWORD(width));
-  };
   auto integer = [&](UINT key) { return int32_t(GetProfileIntA(section, ResLoadString(key), 0)); };
-  text(KEY_THOUSANDS, d.separators[0], e.separators[0], INTL_SHORT);
-  text(KEY_DECIMAL, d.separators[1], e.separators[1], INTL_SHORT);
-  text(KEY_LIST, d.separators[2], e.separators[2], INTL_SHORT);
-  text(KEY_DATE, d.dateSeparator, e.dateSeparator, INTL_TEXT);
-  text(KEY_TIME, d.timeSeparator, e.timeSeparator, INTL_TEXT);
-  text(KEY_CURRENCY, "", e.currency, INTL_TEXT);
-  text(KEY_MORNING, "", e.morning, INTL_TEXT);
-  text(KEY_AFTERNOON, "", e.afternoon, INTL_TEXT);
+  ProfileText(KEY_THOUSANDS, d.separators[0], e.separators[0], INTL_SHORT);
+  ProfileText(KEY_DECIMAL, d.separators[1], e.separators[1], INTL_SHORT);
+  ProfileText(KEY_LIST, d.separators[2], e.separators[2], INTL_SHORT);
+  ProfileText(KEY_DATE, d.dateSeparator, e.dateSeparator, INTL_TEXT);
+  ProfileText(KEY_TIME, d.timeSeparator, e.timeSeparator, INTL_TEXT);
+  ProfileText(KEY_CURRENCY, "", e.currency, INTL_TEXT);
+  ProfileText(KEY_MORNING, "", e.morning, INTL_TEXT);
+  ProfileText(KEY_AFTERNOON, "", e.afternoon, INTL_TEXT);
   e.dateOrder = integer(KEY_DATE_ORDER);
   e.integer2 = integer(KEY_INTEGER2);
   e.hourLeadingZero = integer(KEY_HOUR_ZERO);
@@ -152,14 +156,6 @@ struct FormatItem {
   WORD length;  // the text's length + 1
   WORD flags;
 };
-
-// A separator of the profile's international section (the locale's when it names none).
-void ProfileSeparator(UINT key, char* out) {
-  char section[SECTION_BYTES], name[RES_STRING_MAX];
-  lstrcpynA(section, ResLoadString(INTL_STR_SECTION), SECTION_BYTES);
-  lstrcpynA(name, ResLoadString(key), sizeof name);
-  GetProfileStringA(section, name, "", out, INTL_SHORT);
-}
 
 }  // namespace
 
@@ -224,8 +220,9 @@ int IntlLocalizeDecimal(LPSTR text, int size) {
 
 LPSTR IntlGroupDigits(LPSTR text, int size) {
   char thousands[INTL_SHORT], decimal[INTL_SHORT];
-  ProfileSeparator(KEY_THOUSANDS, thousands);
-  ProfileSeparator(KEY_DECIMAL, decimal);
+  // The profile's own separators (none when it names none).
+  ProfileText(KEY_THOUSANDS, "", thousands, INTL_SHORT);
+  ProfileText(KEY_DECIMAL, "", decimal, INTL_SHORT);
   if (!thousands[0]) return text;
   char* end = decimal[0] ? strstr(text, decimal) : nullptr;
   if (!end) end = text + strlen(text);
