@@ -12,6 +12,7 @@
 #include "foundation/temp_storage_internal.h"
 #include "platform/base/handles.h"
 #include "platform/base/lasterror.h"
+#include "platform/base/paths.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/sync.h"
@@ -61,7 +62,7 @@ bool PathWritable(const std::string& path) {
 }
 
 std::string WithoutTrailingSeparators(std::string s) {
-  while (!s.empty() && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+  while (!s.empty() && PathIsSeparator(s.back())) s.pop_back();
   return s;
 }
 
