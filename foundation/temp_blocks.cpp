@@ -29,6 +29,14 @@ void NameChars(uint32_t value, char chars[4]) {
   memcpy(chars, text, 4);
 }
 
+// A copy of a file name that a named block owns; null when memory runs out.
+char* CopyName(const char* name) {
+  size_t n = strlen(name) + 1;
+  char* copy = static_cast<char*>(MemAlloc(n));
+  if (copy) memcpy(copy, name, n);
+  return copy;
+}
+
 // A new record of the kind; null when the table is full or cannot grow.
 TempBlock* NewRecord(uint8_t kind) {
   int at = TempBlockNew(kind, 0);
@@ -113,14 +121,12 @@ HMMIO TempFileCreate(TEMPID* outId, uint64_t minimumFree) {
 TEMPID TempBlockFromFileName(LPCSTR name) {
   if (!name) return 0;
   TempLock lock;
-  size_t n = strlen(name) + 1;
-  char* copy = static_cast<char*>(MemAlloc(n));
+  char* copy = CopyName(name);
   TempBlock* b = copy ? NewRecord(TEMP_KIND_NAMED) : nullptr;
   if (!b) {
     MemFree(copy);
     return 0;
   }
-  memcpy(copy, name, n);
   b->name.fileName = copy;
   return b->id;
 }
@@ -150,11 +156,7 @@ TEMPID TempBlockWindow(TEMPID id, DWORD offset, DWORD size) {
   if (!source || source->kind == TEMP_KIND_MEMORY) return 0;
   uint8_t kind = source->kind;
   char* name = nullptr;
-  if (kind == TEMP_KIND_NAMED) {
-    size_t n = strlen(source->name.fileName) + 1;
-    if (!(name = static_cast<char*>(MemAlloc(n)))) return 0;
-    memcpy(name, source->name.fileName, n);
-  }
+  if (kind == TEMP_KIND_NAMED && !(name = CopyName(source->name.fileName))) return 0;
   int at = TempBlockNew(kind, 1);
   if (at < 0) {
     MemFree(name);
