@@ -45,6 +45,17 @@ uint32_t Gap(uint8_t* b) { return Table(b)[0] - (INDEXED_TABLE + 4 * (HeadOf(b)-
 
 bool InRange(uint8_t* b, int32_t index) { return index >= 0 && uint32_t(index) < HeadOf(b)->count; }
 
+// Locks the list for work on its item `index`; null, after a report, when the block cannot be
+// locked or holds no such item.
+uint8_t* LockItem(MemBlock* list, int32_t index, int line) {
+  uint8_t* b = Lock(list, line);
+  if (b && !InRange(b, index)) {
+    Report(REPORT_CODE_INVALID_ARG, line);
+    return nullptr;
+  }
+  return b;
+}
+
 // Opens room for an item of n bytes before item i of the indexed form; the new item's offset.
 // A table entry takes the gap, or every item moves up by 4 when the gap is too short.
 uint32_t IndexedOpen(uint8_t* b, uint32_t i, uint32_t n, uint32_t move) {
@@ -180,12 +191,8 @@ int32_t TagListInsert(MemBlock* list, int32_t index, const void* data, int32_t l
 }
 
 int32_t TagListRemoveAt(MemBlock* list, int32_t index, void* buffer, int32_t length) {
-  uint8_t* b = Lock(list, __LINE__);
+  uint8_t* b = LockItem(list, index, __LINE__);
   if (!b) return -1;
-  if (!InRange(b, index)) {
-    Report(REPORT_CODE_INVALID_ARG, __LINE__);
-    return -1;
-  }
   uint32_t* e = Table(b);
   uint32_t len = e[index + 1] - e[index];
   if (buffer && length > 0) memcpy(buffer, b + e[index], len < uint32_t(length) ? len : uint32_t(length));
@@ -194,12 +201,8 @@ int32_t TagListRemoveAt(MemBlock* list, int32_t index, void* buffer, int32_t len
 }
 
 int32_t TagListReplaceAt(MemBlock* list, int32_t index, const void* data, int32_t length) {
-  uint8_t* b = Lock(list, __LINE__);
+  uint8_t* b = LockItem(list, index, __LINE__);
   if (!b) return -1;
-  if (!InRange(b, index)) {
-    Report(REPORT_CODE_INVALID_ARG, __LINE__);
-    return -1;
-  }
   uint32_t* e = Table(b);
   if (length >= 0 && e[index + 1] - e[index] == uint32_t(length)) {
     if (data) memcpy(b + e[index], data, uint32_t(length));
