@@ -151,15 +151,20 @@ bool ExecutableFolder(char* folder) {
   return folder[0] != 0;
 }
 
+// A folder of the installation settings file's main section, made absolute and ended with a
+// separator, into `out` (MAX_PATH); its length, or 0 or less when it is empty or does not fit.
+int FolderValue(LPCSTR key, LPCSTR def, char* out) {
+  int n = IniGetPathValue(SEC_MAIN, key, def, out, MAX_PATH, g_inst.iniPath);
+  return n > 0 ? FileAddSeparatorAt(out, n) : n;
+}
+
 int CachedDirOf(DirIndex index, LPSTR buffer, int size) {
   if (size > 0) buffer[0] = 0;
   if (!InstGetInstallDir(1)) return 0;
   CachedDir& dir = g_inst.dirs[index];
   if (dir.length < 0) {
     std::string def = index == DIR_CONFIG ? ProfileSettingsFolder() : g_inst.folder;
-    int n =
-        IniGetPathValue(SEC_MAIN, DIR_KEYS[index], def.c_str(), dir.text, MAX_PATH, g_inst.iniPath);
-    if (n > 0) n = FileAddSeparatorAt(dir.text, n);
+    int n = FolderValue(DIR_KEYS[index], def.c_str(), dir.text);
     if (n < 0) n = 0;
     dir.text[n] = 0;
     dir.length = n;
@@ -299,9 +304,7 @@ int InstGetNamedDir(LPSTR buffer, int size, LPCSTR keyPrefix) {
   if (!InstGetInstallDir(1)) return 0;
   char key[MAX_PATH], dir[MAX_PATH];
   snprintf(key, sizeof key, "%s%s", keyPrefix, KEY_FOLDER_SUFFIX);
-  int n = IniGetPathValue(SEC_MAIN, key, g_inst.folder, dir, MAX_PATH, g_inst.iniPath);
-  if (n > 0) n = FileAddSeparatorAt(dir, n);
-  if (n <= 0) return 0;
+  if (FolderValue(key, g_inst.folder, dir) <= 0) return 0;
   return CopyOut(dir, buffer, size);
 }
 
