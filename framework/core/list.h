@@ -11,6 +11,7 @@
 
 #include "framework/core/exceptions.h"
 #include "framework/core/fw_string.h"
+#include "framework/core/node_pool.h"
 #include "framework/core/object.h"
 #include "platform/base/types.h"
 
@@ -24,13 +25,9 @@ class CList : public CFwObject {
     Node* prev;
     TYPE data;
   };
-  // A block of nodes; its storage follows the header.
-  struct Block {
-    Block* next;
-  };
 
  public:
-  explicit CList(INT_PTR blockSize = 10) : m_nBlockSize(blockSize > 0 ? blockSize : 10) {}
+  explicit CList(INT_PTR blockSize = 10) : m_pool(blockSize) {}
   CList(const CList&) = delete;
   CList& operator=(const CList&) = delete;
   ~CList() override { RemoveAll(); }
@@ -91,41 +88,18 @@ class CList : public CFwObject {
   Node* m_pHead = nullptr;
   Node* m_pTail = nullptr;
   INT_PTR m_nCount = 0;
-  Node* m_pFree = nullptr;  // unused nodes, linked through `next`, storage not constructed
-  Block* m_pBlocks = nullptr;
-  INT_PTR m_nBlockSize;
+  FwNodePool<Node> m_pool;
 };
 
 template <class TYPE, class ARG_TYPE>
 typename CList<TYPE, ARG_TYPE>::Node* CList<TYPE, ARG_TYPE>::NewNode(ARG_TYPE element) {
-  if (!m_pFree) {
-    // Carve a new block into free nodes.
-    void* raw = ::operator new(sizeof(Block) + sizeof(Node) * m_nBlockSize + alignof(Node),
-                               std::nothrow);
-    if (!raw) FwThrowMemoryException();
-    Block* block = static_cast<Block*>(raw);
-    block->next = m_pBlocks;
-    m_pBlocks = block;
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(block + 1) + alignof(Node) - 1) &
-                            ~(uintptr_t(alignof(Node)) - 1);
-    Node* nodes = reinterpret_cast<Node*>(first);
-    for (INT_PTR i = m_nBlockSize - 1; i >= 0; --i) {
-      nodes[i].next = m_pFree;
-      m_pFree = &nodes[i];
-    }
-  }
-  Node* node = m_pFree;
-  Node* const nextFree = node->next;
-  ::new (static_cast<void*>(&node->data)) TYPE(element);
-  m_pFree = nextFree;
-  return node;
+  return m_pool.Make([&](Node* node) { ::new (static_cast<void*>(&node->data)) TYPE(element); });
 }
 
 template <class TYPE, class ARG_TYPE>
 void CList<TYPE, ARG_TYPE>::FreeNode(Node* node) {
   node->data.~TYPE();
-  node->next = m_pFree;
-  m_pFree = node;
+  m_pool.Give(node);
   if (--m_nCount == 0) RemoveAll();
 }
 
@@ -177,12 +151,8 @@ void CList<TYPE, ARG_TYPE>::AddTail(const CList& other) {
 template <class TYPE, class ARG_TYPE>
 void CList<TYPE, ARG_TYPE>::RemoveAll() {
   for (Node* node = m_pHead; node; node = node->next) node->data.~TYPE();
-  while (m_pBlocks) {
-    Block* next = m_pBlocks->next;
-    ::operator delete(m_pBlocks);
-    m_pBlocks = next;
-  }
-  m_pHead = m_pTail = m_pFree = nullptr;
+  m_pool.FreeAll();
+  m_pHead = m_pTail = nullptr;
   m_nCount = 0;
 }
 

@@ -11,6 +11,7 @@
 #include "framework/core/exceptions.h"
 #include "framework/core/fw_string.h"
 #include "framework/core/list.h"
+#include "framework/core/node_pool.h"
 #include "framework/core/object.h"
 #include "platform/base/types.h"
 
@@ -33,12 +34,9 @@ class CMap : public CFwObject {
     KEY key;
     VALUE value;
   };
-  struct Block {
-    Block* next;
-  };
 
  public:
-  explicit CMap(INT_PTR blockSize = 10) : m_nBlockSize(blockSize > 0 ? blockSize : 10) {}
+  explicit CMap(INT_PTR blockSize = 10) : m_pool(blockSize) {}
   CMap(const CMap&) = delete;
   CMap& operator=(const CMap&) = delete;
   ~CMap() override { RemoveAll(); }
@@ -69,9 +67,7 @@ class CMap : public CFwObject {
   Assoc** m_pHashTable = nullptr;
   UINT m_nHashTableSize = 17;
   INT_PTR m_nCount = 0;
-  Assoc* m_pFree = nullptr;
-  Block* m_pBlocks = nullptr;
-  INT_PTR m_nBlockSize;
+  FwNodePool<Assoc> m_pool;
 };
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
@@ -106,27 +102,10 @@ bool CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::Lookup(ARG_KEY key, VALUE& value) con
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 typename CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::Assoc* CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::NewAssoc(
     ARG_KEY key) {
-  if (!m_pFree) {
-    void* raw = ::operator new(sizeof(Block) + sizeof(Assoc) * m_nBlockSize + alignof(Assoc),
-                               std::nothrow);
-    if (!raw) FwThrowMemoryException();
-    Block* block = static_cast<Block*>(raw);
-    block->next = m_pBlocks;
-    m_pBlocks = block;
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(block + 1) + alignof(Assoc) - 1) &
-                            ~(uintptr_t(alignof(Assoc)) - 1);
-    Assoc* assocs = reinterpret_cast<Assoc*>(first);
-    for (INT_PTR i = m_nBlockSize - 1; i >= 0; --i) {
-      assocs[i].next = m_pFree;
-      m_pFree = &assocs[i];
-    }
-  }
-  Assoc* assoc = m_pFree;
-  Assoc* const nextFree = assoc->next;
-  ::new (static_cast<void*>(&assoc->key)) KEY(key);
-  ::new (static_cast<void*>(&assoc->value)) VALUE();
-  m_pFree = nextFree;
-  return assoc;
+  return m_pool.Make([&](Assoc* assoc) {
+    ::new (static_cast<void*>(&assoc->key)) KEY(key);
+    ::new (static_cast<void*>(&assoc->value)) VALUE();
+  });
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
@@ -155,8 +134,7 @@ bool CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveKey(ARG_KEY key) {
     *link = assoc->next;
     assoc->key.~KEY();
     assoc->value.~VALUE();
-    assoc->next = m_pFree;
-    m_pFree = assoc;
+    m_pool.Give(assoc);
     if (--m_nCount == 0) RemoveAll();
     return true;
   }
@@ -174,12 +152,7 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveAll() {
     delete[] m_pHashTable;
     m_pHashTable = nullptr;
   }
-  while (m_pBlocks) {
-    Block* next = m_pBlocks->next;
-    ::operator delete(m_pBlocks);
-    m_pBlocks = next;
-  }
-  m_pFree = nullptr;
+  m_pool.FreeAll();
   m_nCount = 0;
 }
 
