@@ -88,14 +88,20 @@ BOOL WriteInt(LPCSTR section, LPCSTR key, long long value) {
 
 bool IsDelimiter(char c, LPCSTR delimiters) { return c && strchr(delimiters, c); }
 
+// The first non-empty token at or after `p`, its length in *length; null when none is left.
+const char* NextToken(const char* p, LPCSTR delimiters, size_t* length) {
+  while (IsDelimiter(*p, delimiters)) ++p;
+  if (!*p) return nullptr;
+  const char* end = p;
+  while (*end && !IsDelimiter(*end, delimiters)) ++end;
+  *length = size_t(end - p);
+  return p;
+}
+
 int CountTokens(const char* text, LPCSTR delimiters) {
   int count = 0;
-  for (const char* p = text; *p;) {
-    while (IsDelimiter(*p, delimiters)) ++p;
-    if (!*p) break;
-    ++count;
-    while (*p && !IsDelimiter(*p, delimiters)) ++p;
-  }
+  size_t n;
+  for (const char* p = text; (p = NextToken(p, delimiters, &n)); p += n) ++count;
   return count;
 }
 
@@ -180,18 +186,14 @@ char** IniGetList(LPCSTR section, LPCSTR key, LPCSTR delimiters) {
     return nullptr;
   }
   int k = 0;
-  for (const char* p = text; *p;) {
-    while (IsDelimiter(*p, delimiters)) ++p;
-    if (!*p) break;
-    const char* start = p;
-    while (*p && !IsDelimiter(*p, delimiters)) ++p;
-    size_t n = size_t(p - start);
+  size_t n;
+  for (const char* p = text; (p = NextToken(p, delimiters, &n)); p += n) {
     char* token = static_cast<char*>(MemAlloc(n + 1));
     if (!token) {
       StrListFree(list);
       return nullptr;
     }
-    memcpy(token, start, n);
+    memcpy(token, p, n);
     token[n] = 0;
     list[k++] = token;
   }
