@@ -1,13 +1,8 @@
 #include "foundation/memory/mem_os.h"
 
-#include <linux/membarrier.h>
-#include <sched.h>
-#include <time.h>
 #include <sys/mman.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 
 namespace {
@@ -40,23 +35,3 @@ void* MemOsMapTable(size_t bytes) {
   return p == MAP_FAILED ? nullptr : p;
 }
 
-bool MemOsProcessBarrierReady() {
-  static std::atomic<int> ready{-1};  // -1 unknown, 0 not available, 1 registered
-  int r = ready.load(std::memory_order_acquire);
-  if (r < 0) {
-    r = syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
-    ready.store(r, std::memory_order_release);
-  }
-  return r == 1;
-}
-
-void MemOsProcessBarrier() { syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0); }
-
-void MemOsWait(int round) {
-  if (round < 64) {
-    sched_yield();
-  } else {
-    timespec pause{0, 50000};
-    nanosleep(&pause, nullptr);
-  }
-}

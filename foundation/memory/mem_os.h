@@ -12,10 +12,3 @@ void MemOsRelease(void* base, size_t reserved);
 // Zero-filled memory for the allocator's own tables; never given back.
 void* MemOsMapTable(size_t bytes);
 
-// A memory barrier on every running thread of the process; the threads that are not running
-// pass one before they run again. Only after MemOsProcessBarrierReady has answered true.
-bool MemOsProcessBarrierReady();
-void MemOsProcessBarrier();
-// The round-th wait of a thread that waits for another one: it gives the processor up, and
-// after a while sleeps a little each time.
-void MemOsWait(int round);
