@@ -2,6 +2,7 @@
 // usable size, and the fixed-size interface.
 #include "foundation/memory/mem_internal.h"
 #include "foundation/memory/mem_region_table.h"
+#include "foundation/memory/mem_thread_cache.h"
 
 namespace {
 
@@ -68,6 +69,34 @@ bool ResizeLarge(MemRegionHead*& r, size_t n, uint32_t flags) {
   }
 }
 
+// The C library's copy: for blocks of known small size the compiler would inline a string move,
+// which is slower than the library's vector copy.
+[[gnu::noinline]] void Copy(void* to, const void* from, size_t n) { memcpy(to, from, n); }
+
+// A small block of the default arena stays or moves without the arena's lock when the thread's
+// cache serves the new block and takes the old one.
+void* ResizeCached(MemArena* a, void* p, size_t n, uint32_t flags) {
+  if (n == 0) {
+    MemReport(a, MEMERR_ZERO_REQUEST);
+    return nullptr;
+  }
+  int k = MemSmallClass(p);
+  size_t usable = MEM_SMALL_STEP * k + MEM_SMALL_STEP - 1;
+  if (n < MEM_SMALL_LIMIT && int(n / MEM_SMALL_STEP) == k) {
+    if (flags & MEMF_CLEAR) Zero(p, n, usable);
+    return p;
+  }
+  if (flags & MEMF_KEEP_PLACE) {
+    MemReport(a, MEMERR_NOT_IN_PLACE);
+    return nullptr;
+  }
+  void* q = MemAllocOn(a, n, flags);
+  if (!q) return nullptr;
+  Copy(q, p, usable < n ? usable : n);
+  MemArenaRelease(p);
+  return q;
+}
+
 }  // namespace
 
 bool MemArenaValid(const MemArena* arena) {
@@ -83,12 +112,23 @@ void* MemArenaAlloc(MemArena* arena, size_t bytes, uint32_t flags) {
 }
 
 void* MemAllocOn(MemArena* arena, size_t bytes, uint32_t flags) {
+  // A small request on the default arena first tries the thread's own cache.
+  bool cached = bytes - 1 < MEM_SMALL_LIMIT - 1 && arena == MemDefaultArenaIfAny();
+  int k = int(bytes / MEM_SMALL_STEP);
+  if (cached) {
+    if (void* p = MemCachePop(k)) {
+      if (flags & MEMF_CLEAR) memset(p, 0, MEM_SMALL_STEP * (k + 1) - 1);
+      return p;
+    }
+  }
   MemArenaHold hold(arena);
   if (bytes == 0) {
     MemReport(arena, MEMERR_ZERO_REQUEST);
     return nullptr;
   }
-  return AllocLocked(arena, bytes, flags);
+  void* p = AllocLocked(arena, bytes, flags);
+  if (cached && p) MemCacheRefill(arena, k);
+  return p;
 }
 
 int MemArenaRelease(void* p) {
@@ -96,6 +136,9 @@ int MemArenaRelease(void* p) {
   if (!r) {
     MemReport(nullptr, MEMERR_FOREIGN_POINTER);
     return 0;
+  }
+  if ((r->tag & 7) == MEMPAGE_SMALL && r->arena == MemDefaultArenaIfAny() && MemCachePush(r->arena, p)) {
+    return 1;
   }
   MemArenaHold hold(r->arena);
   ReleaseLocked(r, p);
@@ -109,6 +152,7 @@ void* MemArenaResize(void* p, size_t n, uint32_t flags) {
     return nullptr;
   }
   MemArena* a = r->arena;
+  if ((r->tag & 7) == MEMPAGE_SMALL && a == MemDefaultArenaIfAny()) return ResizeCached(a, p, n, flags);
   MemArenaHold hold(a);
   if (n == 0) {
     MemReport(a, MEMERR_ZERO_REQUEST);

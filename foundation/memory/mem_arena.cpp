@@ -4,6 +4,7 @@
 
 #include "foundation/memory/mem_internal.h"
 #include "foundation/memory/mem_region_table.h"
+#include "foundation/memory/mem_thread_cache.h"
 
 namespace {
 
@@ -199,6 +200,7 @@ int64_t MemArenaCommitted(MemArena* a) {
 
 int64_t MemArenaBlockCount(MemArena* a) {
   if (!Check(a)) return -1;
+  MemCacheFlushOwn(a);
   MemArenaHold hold(a);
   int64_t count = 0;
   for (MemPageDesc* head : a->pages) {

@@ -1,5 +1,8 @@
 // The malloc-style front end on the default arena.
 #include "foundation/memory/mem_internal.h"
+#include "foundation/memory/mem_thread_cache.h"
+
+constinit std::atomic<MemArena*> g_memDefault{nullptr};
 
 namespace {
 
@@ -10,7 +13,6 @@ constexpr uint32_t DEFAULT_FLAGS = ARENA_LOCKED;
 constexpr uint32_t DEFAULT_PAGE_SETTING = 65535;
 constexpr uint16_t DEFAULT_FIXED_SETTING = 0xFFFF;
 
-constinit std::atomic<MemArena*> g_default{nullptr};
 constinit MemStaticLock g_defaultLock{};
 constinit std::atomic<MemNewHandler> g_newHandler{nullptr};
 constinit std::atomic<int> g_newMode{0};
@@ -27,12 +29,12 @@ size_t FrontBytes(size_t n) {
 // The default arena, made by the first thread that gets here.
 [[gnu::noinline]] MemArena* MakeDefaultArena() {
   MemStaticHold hold(g_defaultLock);
-  MemArena* a = g_default.load(std::memory_order_relaxed);
+  MemArena* a = g_memDefault.load(std::memory_order_relaxed);
   if (!a) {
     a = MemArenaCreate(DEFAULT_FLAGS);
     if (a && DEFAULT_PAGE_SETTING) MemArenaSetPageBytes(a, DEFAULT_PAGE_SETTING);
     if (a && DEFAULT_FIXED_SETTING != 0xFFFF) MemArenaSetFixedBytes(a, DEFAULT_FIXED_SETTING);
-    g_default.store(a, std::memory_order_release);
+    g_memDefault.store(a, std::memory_order_release);
   }
   return a;
 }
@@ -50,18 +52,22 @@ inline void* AllocWithHandler(size_t n, uint32_t flags) {
 }  // namespace
 
 MemArena* MemDefaultArena() {
-  MemArena* a = g_default.load(std::memory_order_acquire);
+  MemArena* a = g_memDefault.load(std::memory_order_acquire);
   return a ? a : MakeDefaultArena();
 }
 
 int MemDropDefaultArena() {
   MemStaticHold hold(g_defaultLock);
-  MemArena* a = g_default.exchange(nullptr);
-  return a ? MemArenaDestroy(a) : 0;
+  MemArena* a = g_memDefault.exchange(nullptr);
+  if (!a) return 0;
+  MemCacheNewEpoch();
+  return MemArenaDestroy(a);
 }
 
-void MemForgetDefaultArena() { g_default.store(nullptr); }
-MemArena* MemDefaultArenaIfAny() { return g_default.load(std::memory_order_acquire); }
+void MemForgetDefaultArena() {
+  MemCacheNewEpoch();
+  g_memDefault.store(nullptr);
+}
 
 void* MemNew(size_t bytes) {
   if (bytes == 0) bytes = 1;
@@ -115,7 +121,7 @@ size_t MemSize(const void* p) {
 }
 
 int MemCompactDefaultPool() {
-  if (MemArena* a = g_default.load(std::memory_order_acquire)) MemArenaTrim(a);
+  if (MemArena* a = g_memDefault.load(std::memory_order_acquire)) MemArenaTrim(a);
   return 0;
 }
 

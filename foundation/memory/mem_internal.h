@@ -210,4 +210,7 @@ int MemReport(MemArena* arena, int code);
 [[noreturn]] void MemRaiseMemoryException();
 // Forgets the default arena after the shut-down destroyed it.
 void MemForgetDefaultArena();
-MemArena* MemDefaultArenaIfAny();  // without making one
+extern constinit std::atomic<MemArena*> g_memDefault;
+inline MemArena* MemDefaultArenaIfAny() {  // without making one
+  return g_memDefault.load(std::memory_order_acquire);
+}

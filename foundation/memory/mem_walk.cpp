@@ -4,6 +4,7 @@
 // the allocator's table, so a damaged arena yields a report instead of a fault.
 #include "foundation/memory/mem_internal.h"
 #include "foundation/memory/mem_region_table.h"
+#include "foundation/memory/mem_thread_cache.h"
 
 namespace {
 
@@ -300,12 +301,14 @@ constinit MemVisitEntry g_walk{};
 
 int MemArenaVisit(MemArena* arena, MemVisitEntry* entry) {
   if (!Check(arena)) return -2;
+  MemCacheFlushOwn(arena);
   MemArenaHold hold(arena);
   return StepLocked(arena, entry, true);
 }
 
 int MemArenaVerify(MemArena* arena) {
   if (!Check(arena)) return 0;
+  MemCacheFlushOwn(arena);
   MemArenaHold hold(arena);
   MemVisitEntry e{};
   int got;
@@ -326,6 +329,7 @@ int MemArenaVerify(MemArena* arena) {
 int MemArenaVerifyEntry(MemVisitEntry* entry) {
   if (!entry || !Check(entry->arena)) return 0;
   MemArena* a = entry->arena;
+  MemCacheFlushOwn(a);
   MemArenaHold hold(a);
   if (entry->block && (!Readable(entry->page, sizeof(MemPageDesc)) || !DescOfArena(a, entry->page))) {
     *entry = MemVisitEntry{};
@@ -349,6 +353,7 @@ int MemArenaVerifyPtr(MemArena* arena, const void* p) {
   MemRegionHead* r = MemRegionOf(p);
   if (!MemArenaValid(r->arena) || (arena && r->arena != arena)) return 0;
   MemArena* a = r->arena;
+  MemCacheFlushOwn(a);
   MemArenaHold hold(a);
   switch (r->tag & 7) {
     case MEMPAGE_VARIABLE:

@@ -63,8 +63,7 @@ void Churn(MemArena* arena, unsigned seed, int ops, int* failures) {
   }
 }
 
-TEST(MemStress, EightThreadsLeaveASoundEmptyArena) {
-  MemArena* arena = MemArenaCreate(ARENA_LOCKED);
+void EightThreads(MemArena* arena) {
   const int threads = 8;
   const int ops = 1000000;
   std::vector<int> failures(threads, 0);
@@ -75,9 +74,23 @@ TEST(MemStress, EightThreadsLeaveASoundEmptyArena) {
   for (auto& t : pool) t.join();
   for (int t = 0; t < threads; t++) EXPECT_EQ(failures[t], 0) << t;
   EXPECT_EQ(MemArenaVerify(arena), 1);
+}
+
+TEST(MemStress, EightThreadsLeaveASoundEmptyArena) {
+  MemArena* arena = MemArenaCreate(ARENA_LOCKED);
+  EightThreads(arena);
   EXPECT_EQ(MemArenaBlockCount(arena), 0);
   MemArenaTrim(arena);
   MemArenaDestroy(arena);
+}
+
+// On the default arena small blocks pass through the threads' own caches, which every thread
+// gives back as it ends.
+TEST(MemStress, EightThreadsLeaveTheDefaultArenaAsTheyFoundIt) {
+  MemArena* arena = MemDefaultArena();
+  const int64_t before = MemArenaBlockCount(arena);
+  EightThreads(arena);
+  EXPECT_EQ(MemArenaBlockCount(arena), before);
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// Per-thread caches of small blocks: adopting a cache for the current epoch, overflow and
+// refill in batches, and giving the blocks back when the thread ends.
+#include "foundation/memory/mem_thread_cache.h"
+
+#include <pthread.h>
+
+constinit thread_local MemThreadCache t_memCache{};
+constinit std::atomic<uint32_t> g_memCacheEpoch{1};
+
+namespace {
+
+constexpr uint8_t CACHE_FRESH = 0;
+constexpr uint8_t CACHE_ARMED = 1;
+constexpr uint8_t CACHE_CLOSED = 2;
+
+pthread_once_t g_keyOnce = PTHREAD_ONCE_INIT;
+pthread_key_t g_key;
+bool g_keyMade = false;
+
+void Forget(MemThreadCache& c) {
+  for (int k = 0; k < MEM_SMALL_CLASSES; k++) {
+    c.heads[k] = nullptr;
+    c.counts[k] = 0;
+  }
+}
+
+// Moves up to `count` blocks of class k back to the arena's list; under the arena's lock.
+void GiveBack(MemThreadCache& c, int k, int count) {
+  for (; count > 0 && c.heads[k]; count--) {
+    void* p = c.heads[k];
+    c.heads[k] = MemLink(p, 0);
+    c.counts[k]--;
+    MemSmallPush(MemRegionOf(p), p);
+  }
+}
+
+bool Current(const MemThreadCache& c) {
+  return c.epoch == g_memCacheEpoch.load(std::memory_order_relaxed);
+}
+
+// A thread that ends gives its blocks back, and from then on frees straight into the arena
+// (destructors of other thread data may still free blocks after this one).
+void ThreadEnds(void* cache) {
+  MemThreadCache& c = *static_cast<MemThreadCache*>(cache);
+  MemArena* a = MemDefaultArenaIfAny();
+  if (a && Current(c)) {
+    MemArenaHold hold(a);
+    for (int k = 0; k < MEM_SMALL_CLASSES; k++) GiveBack(c, k, MEM_CACHE_DEPTH);
+  }
+  Forget(c);
+  c.epoch = 0;
+  c.state = CACHE_CLOSED;
+}
+
+void MakeKey() { g_keyMade = pthread_key_create(&g_key, ThreadEnds) == 0; }
+
+// Makes the cache usable in the current epoch: blocks of an older one belong to an arena that
+// is gone. A fresh cache is armed first so that its thread's end gives the blocks back; false
+// when it cannot be, or the thread is ending.
+bool Adopt(MemThreadCache& c) {
+  if (c.state == CACHE_CLOSED) return false;
+  if (c.state == CACHE_FRESH) {
+    pthread_once(&g_keyOnce, MakeKey);
+    if (!g_keyMade || pthread_setspecific(g_key, &c) != 0) {
+      c.state = CACHE_CLOSED;
+      return false;
+    }
+    c.state = CACHE_ARMED;
+  }
+  if (!Current(c)) {
+    Forget(c);
+    c.epoch = g_memCacheEpoch.load(std::memory_order_relaxed);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool MemCachePushSlow(MemArena* a, int k, void* p) {
+  MemThreadCache& c = t_memCache;
+  if (!Current(c) && !Adopt(c)) return false;
+  if (c.counts[k] >= MEM_CACHE_DEPTH) {
+    MemArenaHold hold(a);
+    GiveBack(c, k, MEM_CACHE_BATCH);
+  }
+  MemLink(p, 0) = static_cast<uint8_t*>(c.heads[k]);
+  c.heads[k] = p;
+  c.counts[k]++;
+  return true;
+}
+
+void MemCacheRefill(MemArena* a, int k) {
+  MemThreadCache& c = t_memCache;
+  if (!Current(c) && !Adopt(c)) return;
+  while (c.counts[k] < MEM_CACHE_BATCH) {
+    void* p = MemSmallPop(a, k);
+    if (!p) break;
+    MemLink(p, 0) = static_cast<uint8_t*>(c.heads[k]);
+    c.heads[k] = p;
+    c.counts[k]++;
+  }
+}
+
+void MemCacheFlushOwn(MemArena* a) {
+  MemThreadCache& c = t_memCache;
+  if (!Current(c) || a != MemDefaultArenaIfAny()) return;
+  MemArenaHold hold(a);
+  for (int k = 0; k < MEM_SMALL_CLASSES; k++) GiveBack(c, k, MEM_CACHE_DEPTH);
+}
+
+void MemCacheNewEpoch() { g_memCacheEpoch.fetch_add(1); }
