@@ -9,9 +9,10 @@
 
 namespace {
 
+// Blocks of `bytes` and up, small ones mixed with larger ones the caches do not keep.
 std::vector<void*> AllocMany(int count, size_t bytes) {
   std::vector<void*> blocks;
-  for (int i = 0; i < count; i++) blocks.push_back(MemAlloc(bytes + size_t(i % 7) * 16));
+  for (int i = 0; i < count; i++) blocks.push_back(MemAlloc(bytes + size_t(i % 9) * 110));
   return blocks;
 }
 
@@ -19,22 +20,27 @@ void FreeAll(const std::vector<void*>& blocks) {
   for (void* p : blocks) MemFree(p);
 }
 
-TEST(ThreadCache, AFreedSmallBlockServesTheThreadsNextRequestAndReadsAsFree) {
+TEST(ThreadCache, AFreedBlockServesTheThreadsNextRequestAndCountsAsFree) {
   MemArena* arena = MemDefaultArena();
   const int64_t before = MemArenaBlockCount(arena);
-  auto* p = static_cast<uint8_t*>(MemAlloc(40));
-  memset(p, 0xAB, 40);
+  for (size_t bytes : {1, 40, 128, 250}) {
+    auto* p = static_cast<uint8_t*>(MemAlloc(bytes));
+    memset(p, 0xAB, MemSize(p));
+    MemFree(p);
+    EXPECT_EQ(MemAlloc(bytes), p) << bytes;  // kept by this thread, last in first out
+    MemFree(p);
+    auto* q = static_cast<uint8_t*>(MemCalloc(1, bytes));
+    EXPECT_EQ(q, p) << bytes;
+    const size_t usable = size_t(MemArenaUsable(q));
+    for (size_t i = 0; i < usable; i++) ASSERT_EQ(q[i], 0) << bytes << " " << i;
+    EXPECT_EQ(MemArenaVerify(arena), 1) << bytes;  // nothing past the block was cleared
+    MemFree(q);
+    // Inspection first gives this thread's blocks back, so they count as free.
+    EXPECT_EQ(MemArenaBlockCount(arena), before) << bytes;
+  }
+  void* p = MemAlloc(40);
   MemFree(p);
-  EXPECT_EQ(MemAlloc(40), p);  // kept by this thread, last in first out
-  MemFree(p);
-  auto* q = static_cast<uint8_t*>(MemCalloc(1, 40));
-  EXPECT_EQ(q, p);
-  for (int i = 0; i < 47; i++) EXPECT_EQ(q[i], 0) << i;  // the whole usable size is cleared
-  MemFree(q);
-  // Inspection first gives this thread's blocks back, so they read as free.
-  EXPECT_EQ(MemArenaVerifyPtr(arena, q), -1);
-  EXPECT_EQ(MemArenaBlockCount(arena), before);
-  EXPECT_EQ(MemArenaVerify(arena), 1);
+  EXPECT_EQ(MemArenaVerifyPtr(arena, p), -1);
 }
 
 TEST(ThreadCache, AThreadKeepsABoundedNumberOfBlocksOfAClass) {
@@ -55,7 +61,7 @@ TEST(ThreadCache, BlocksGoBackWhenTheirThreadEndsWhoeverFreedThem) {
   const int64_t before = MemArenaBlockCount(arena);
   std::thread producer([&] {
     FreeAll(AllocMany(1000, 20));  // churn that leaves blocks in this thread's cache
-    for (void*& p : handed) p = MemAlloc(50);
+    for (size_t i = 0; i < handed.size(); i++) handed[i] = MemAlloc(50 + i * 2);
   });
   producer.join();
   EXPECT_EQ(MemArenaBlockCount(arena), before + 500);
