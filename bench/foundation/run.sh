@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs the allocator workloads once per allocator, each in a process of its own, on the same
-# seeded requests: the program's allocator and the C library's malloc in the benchmark as
-# built, mimalloc and jemalloc preloaded in place of malloc. Prints items per second for one
-# and for eight threads and each peer's figure over the program's.
-# Usage: bench/foundation/run.sh [build folder, default build/relwithdebinfo]
+# Runs the allocator workloads per allocator, each in a process of its own, on the same seeded
+# requests: the program's allocator and the C library's malloc in the benchmark as built,
+# mimalloc and jemalloc preloaded in place of malloc. The allocators take turns for a number of
+# rounds (ROUNDS, default 7), so that a busy machine slows them alike; prints the median items
+# per second for one and for eight threads and each peer's figure over the program's.
+# Usage: [ROUNDS=n] bench/foundation/run.sh [build folder, default build/relwithdebinfo]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$here/build/relwithdebinfo}
@@ -22,28 +23,27 @@ jemalloc=$(library libjemalloc-dev jemalloc)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 run() {  # name, filter, preload
-  LD_PRELOAD="$3" "$bin" --benchmark_filter="$2" --benchmark_min_time=1 \
-    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-    --benchmark_format=csv >"$out/$1.csv" 2>/dev/null
+  LD_PRELOAD="$3" "$bin" --benchmark_filter="$2" --benchmark_min_time=0.5 \
+    --benchmark_format=csv 2>/dev/null | grep '^"' >>"$out/$1.csv"
 }
-run limner '/limner/' ''
-run glibc '/system/' ''
-run mimalloc '/system/' "$mimalloc"
-run jemalloc '/system/' "$jemalloc"
+for _ in $(seq "${ROUNDS:-7}"); do
+  run limner '/limner/' ''
+  run glibc '/system/' ''
+  run mimalloc '/system/' "$mimalloc"
+  run jemalloc '/system/' "$jemalloc"
+done
 
 python3 - "$out" <<'PY'
-import csv, os, sys
+import csv, os, statistics, sys
 out = sys.argv[1]
 names = ["limner", "glibc", "mimalloc", "jemalloc"]
-rates = {}
+runs = {}
 for name in names:
     with open(os.path.join(out, name + ".csv")) as f:
-        lines = [l for l in f if l.startswith("name") or l.startswith('"')]
-    for row in csv.DictReader(lines):
-        if not row["name"].endswith("_median"):
-            continue
-        workload, _, _, threads = row["name"][:-len("_median")].split("/")
-        rates[(workload, threads, name)] = float(row["items_per_second"])
+        for row in csv.reader(f):
+            workload, _, _, threads = row[0].split("/")
+            runs.setdefault((workload, threads, name), []).append(float(row[6]))
+rates = {key: statistics.median(values) for key, values in runs.items()}
 print(f"{'workload':<12}{'threads':<8}" + "".join(f"{n + ' Mop/s':>16}" for n in names)
       + "".join(f"{n + '/limner':>16}" for n in names[1:]))
 for workload in ["Mixed", "SmallChurn"]:
