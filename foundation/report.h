@@ -22,7 +22,6 @@ inline constexpr UINT REPORT_STR_DEFAULT = 20851;    // text when the caller giv
 
 inline constexpr int REPORT_TEXT_BYTES = 260;
 
-
 // The usual text of a code-1000 report: a heap copy of string 2 that the application shell
 // makes at start-up; null until then (a null text shows the default text).
 extern char* g_errorText;

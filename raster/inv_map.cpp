@@ -232,36 +232,19 @@ int PalInvMapReset(PalInvMap* map) {
   return PalInvMapAllocBlock(map) ? 1 : 0;
 }
 
-// Every entry searched, for a colour whose cell cannot be filled; ties to the lower index.
-static int PalSearchAllEntries(const PalInvMap* map, int red, int green, int blue,
-                               const uint8_t* entries) {
-  const int32_t* sq = map->sq;
-  int best = 0;
-  int32_t bestDistance = PAL_INV_BOUND_NONE;
-  for (int i = 0; i < map->entryCount; ++i) {
-    const uint8_t* e = entries + 3 * i;
-    const int32_t distance = sq[e[0] - blue] + sq[e[1] - green] + sq[e[2] - red];
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = i;
-    }
-  }
-  return best;
-}
+namespace {
 
-int PalMapNearest(PalInvMap* map, int red, int green, int blue, const uint8_t* entries) {
-  const int cell = (red >> 3) * 1024 + (green >> 3) * 32 + (blue >> 3);
-  const uint8_t* list = map->cells[cell];
-  if (!list && !(list = PalInvMapFillCell(map, cell, red, green, blue, entries)))
-    return PalSearchAllEntries(map, red, green, blue, entries);
-  const int n = list[0] + 1;
-  if (n == 1) return list[1];
-  // Partial sums stop as soon as they reach the best so far; ties keep the earlier candidate.
+// The nearest of `count` candidate entries, candidate(i) giving the index of each; ties keep the
+// earlier candidate. Partial sums stop as soon as they reach the best so far.
+template <class Candidate>
+int NearestCandidate(const PalInvMap* map, int red, int green, int blue, const uint8_t* entries,
+                     int count, Candidate candidate) {
   const int32_t* sq = map->sq;
   int32_t best = PAL_INV_BOUND_NONE;
-  int bestIndex = list[1];
-  for (int i = 1; i <= n; ++i) {
-    const uint8_t* e = entries + 3 * list[i];
+  int bestIndex = candidate(0);
+  for (int i = 0; i < count; ++i) {
+    const int index = candidate(i);
+    const uint8_t* e = entries + 3 * index;
     int32_t d = sq[e[0] - blue];
     if (d >= best) continue;
     d += sq[e[1] - green];
@@ -269,9 +252,25 @@ int PalMapNearest(PalInvMap* map, int red, int green, int blue, const uint8_t* e
     d += sq[e[2] - red];
     if (d >= best) continue;
     best = d;
-    bestIndex = list[i];
+    bestIndex = index;
   }
   return bestIndex;
+}
+
+}  // namespace
+
+int PalMapNearest(PalInvMap* map, int red, int green, int blue, const uint8_t* entries) {
+  const int cell = (red >> 3) * 1024 + (green >> 3) * 32 + (blue >> 3);
+  const uint8_t* list = map->cells[cell];
+  // A colour whose cell cannot be filled is measured against every entry.
+  if (!list && !(list = PalInvMapFillCell(map, cell, red, green, blue, entries))) {
+    return NearestCandidate(map, red, green, blue, entries, map->entryCount,
+                            [](int i) { return i; });
+  }
+  const int n = list[0] + 1;
+  if (n == 1) return list[1];
+  return NearestCandidate(map, red, green, blue, entries, n,
+                          [list](int i) { return int(list[i + 1]); });
 }
 
 int32_t PalInvMapErrorBound(PalInvMap* map, const uint8_t* entries) {

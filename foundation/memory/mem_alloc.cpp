@@ -30,7 +30,7 @@ size_t UsableLocked(MemRegionHead* r, const void* p) {
     case MEMPAGE_FIXED:
       return r->arena->fixedBytes;
     case MEMPAGE_SMALL:
-      return MEM_SMALL_STEP * MemSmallClass(p) + MEM_SMALL_STEP - 1;
+      return MemSmallUsable(MemSmallClass(p));
     default:
       return MemRegionSize(r) - MEM_REGION_HEADER;
   }
@@ -73,15 +73,16 @@ bool ResizeLarge(MemRegionHead*& r, size_t n, uint32_t flags) {
 // which is slower than the library's vector copy.
 [[gnu::noinline]] void Copy(void* to, const void* from, size_t n) { memcpy(to, from, n); }
 
-// A small block of the default arena stays or moves without the arena's lock when the thread's
-// cache serves the new block and takes the old one.
-void* ResizeCached(MemArena* a, void* p, size_t n, uint32_t flags) {
+// A small block stays when the new size keeps its class, else it moves: the new block and the
+// giving back of the old one are requests of their own, which on the default arena the thread's
+// cache serves without the arena's lock.
+void* ResizeSmall(MemArena* a, void* p, size_t n, uint32_t flags) {
   if (n == 0) {
     MemReport(a, MEMERR_ZERO_REQUEST);
     return nullptr;
   }
   int k = MemSmallClass(p);
-  size_t usable = MEM_SMALL_STEP * k + MEM_SMALL_STEP - 1;
+  size_t usable = MemSmallUsable(k);
   if (n < MEM_SMALL_LIMIT && int(n / MEM_SMALL_STEP) == k) {
     if (flags & MEMF_CLEAR) Zero(p, n, usable);
     return p;
@@ -117,7 +118,7 @@ void* MemAllocOn(MemArena* arena, size_t bytes, uint32_t flags) {
   int k = int(bytes / MEM_SMALL_STEP);
   if (cached) {
     if (void* p = MemCachePop(k)) {
-      if (flags & MEMF_CLEAR) memset(p, 0, MEM_SMALL_STEP * (k + 1) - 1);
+      if (flags & MEMF_CLEAR) memset(p, 0, MemSmallUsable(k));
       return p;
     }
   }
@@ -152,7 +153,7 @@ void* MemArenaResize(void* p, size_t n, uint32_t flags) {
     return nullptr;
   }
   MemArena* a = r->arena;
-  if ((r->tag & 7) == MEMPAGE_SMALL && a == MemDefaultArenaIfAny()) return ResizeCached(a, p, n, flags);
+  if ((r->tag & 7) == MEMPAGE_SMALL) return ResizeSmall(a, p, n, flags);
   MemArenaHold hold(a);
   if (n == 0) {
     MemReport(a, MEMERR_ZERO_REQUEST);
@@ -177,13 +178,6 @@ void* MemArenaResize(void* p, size_t n, uint32_t flags) {
       }
       copy = a->fixedBytes;
       break;
-    case MEMPAGE_SMALL:
-      if (n < MEM_SMALL_LIMIT && int(n / MEM_SMALL_STEP) == MemSmallClass(p)) {
-        if (flags & MEMF_CLEAR) Zero(p, n, usable);
-        return p;
-      }
-      copy = usable < n ? usable : n;
-      break;
     default:
       if ((flags & MEMF_KEEP_PLACE) || n > a->largeThreshold) {
         if (ResizeLarge(r, n, flags)) return reinterpret_cast<uint8_t*>(r) + MEM_REGION_HEADER;
@@ -192,8 +186,8 @@ void* MemArenaResize(void* p, size_t n, uint32_t flags) {
       copy = usable < n ? usable : n;
       break;
   }
-  // The block moves: a new block in the same arena, then the old one goes, all under the one
-  // hold of the lock.
+  // A variable, fixed or large block moves: a new block in the same arena, then the old one
+  // goes, all under the one hold of the lock.
   if (flags & MEMF_KEEP_PLACE) {
     MemReport(a, MEMERR_NOT_IN_PLACE);
     return nullptr;

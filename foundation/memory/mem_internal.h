@@ -172,6 +172,7 @@ void MemPushDescs(MemArena* a, uint8_t* from, uint8_t* to);
 int64_t MemTrimLocked(MemArena* a);
 
 inline int MemSmallClass(const void* p) { return static_cast<const uint8_t*>(p)[-1]; }
+inline size_t MemSmallUsable(int k) { return MEM_SMALL_STEP * k + MEM_SMALL_STEP - 1; }
 
 // The small-block fast paths: a pop from and a push onto a class list. A pop fetches the
 // block that comes next into the cache, since the next request of the class reads its link.

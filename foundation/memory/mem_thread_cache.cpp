@@ -42,11 +42,7 @@ bool Current(const MemThreadCache& c) {
 // (destructors of other thread data may still free blocks after this one).
 void ThreadEnds(void* cache) {
   MemThreadCache& c = *static_cast<MemThreadCache*>(cache);
-  MemArena* a = MemDefaultArenaIfAny();
-  if (a && Current(c)) {
-    MemArenaHold hold(a);
-    for (int k = 0; k < MEM_SMALL_CLASSES; k++) GiveBack(c, k, MEM_CACHE_DEPTH);
-  }
+  MemCacheFlushOwn(MemDefaultArenaIfAny());
   Forget(c);
   c.epoch = 0;
   c.state = CACHE_CLOSED;
@@ -103,7 +99,7 @@ void MemCacheRefill(MemArena* a, int k) {
 
 void MemCacheFlushOwn(MemArena* a) {
   MemThreadCache& c = t_memCache;
-  if (!Current(c) || a != MemDefaultArenaIfAny()) return;
+  if (!a || !Current(c) || a != MemDefaultArenaIfAny()) return;
   MemArenaHold hold(a);
   for (int k = 0; k < MEM_SMALL_CLASSES; k++) GiveBack(c, k, MEM_CACHE_DEPTH);
 }

@@ -134,7 +134,7 @@ int WalkPage(MemArena* a, MemPageDesc* d, int kind, uint8_t* after, bool wantInU
         break;
       }
       int k = p[-1];
-      if (k >= MEM_SMALL_CLASSES || p + MEM_SMALL_STEP * k + MEM_SMALL_STEP - 1 > bump) break;
+      if (k >= MEM_SMALL_CLASSES || p + MemSmallUsable(k) > bump) break;
       int inUse = 1;
       if (wantInUse) {
         Search s = SearchSmall(a, k, p);
@@ -144,7 +144,7 @@ int WalkPage(MemArena* a, MemPageDesc* d, int kind, uint8_t* after, bool wantInU
         }
         inUse = s == Search::Absent;
       }
-      *out = {p, 1, inUse, int64_t(MEM_SMALL_STEP * k + MEM_SMALL_STEP - 1)};
+      *out = {p, 1, inUse, int64_t(MemSmallUsable(k))};
       return 1;
     }
   }
