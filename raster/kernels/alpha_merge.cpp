@@ -6,10 +6,10 @@
 #include "foundation/memory/memory.h"
 #include "raster/cache/tile.h"
 #include "raster/composite/region_walk.h"
+#include "raster/composite/resample.h"
 #include "raster/image_rec.h"
 #include "raster/kernels/alpha_math.h"
 #include "raster/kernels/merge_codes.h"
-#include "raster/kernels/resample.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/kernels/compositor.h"
+#include "raster/composite/compositor.h"
 
 // The alpha kernel of a working type and merge code (the plain over for code 0); null for a
 // working type without one.

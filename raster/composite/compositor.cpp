@@ -1,4 +1,4 @@
-#include "raster/kernels/compositor.h"
+#include "raster/composite/compositor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,12 +7,12 @@
 #include "foundation/memory/memory.h"
 #include "raster/cache/tile.h"
 #include "raster/composite/region_walk.h"
+#include "raster/composite/resample.h"
 #include "raster/image_rec.h"
+#include "raster/kernels/bit_rows.h"
 #include "raster/kernels/merge_tables.h"
-#include "raster/kernels/resample.h"
 #include "raster/kernels/row_fill.h"
 #include "raster/palettes/palette.h"
-#include "raster/runs/bit_rows.h"
 
 namespace {
 
