@@ -74,7 +74,7 @@ struct Compositor {
   ResampleRow shrinkRow;
   ResampleRow stretchRow;
   int32_t scaling;
-  int32_t resampleMode;  // 0 none, 1 point sampling, 2 weighted
+  int32_t resampleMode;  // 0 none, CTX_RESAMPLE_POINT or CTX_RESAMPLE_SMOOTH
   int32_t srcX0;         // the clipped rects' left columns and bottom rows
   int32_t dstX0;
   int32_t srcBottom;
