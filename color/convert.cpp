@@ -40,16 +40,11 @@ void ClrConvert(ColorRec* out, int target, const ColorRec* src) {
   const ColorRec s = *src;
 
   // Reference colours first become the colour they stand for.
-  switch (s.model) {
-    case CLR_CATALOG:
-    case CLR_SPOT_LAB:
-    case CLR_RGB_TINT:
-    case CLR_TINT_ENTRY: {
-      if (target == s.model) return;
-      ColorRec concrete;
-      if (ClrResolveReference(&s, &concrete)) ClrConvert(out, target, &concrete);
-      return;
-    }
+  if (ClrIsReference(s.model)) {
+    if (target == s.model) return;
+    ColorRec concrete;
+    if (ClrResolveReference(&s, &concrete)) ClrConvert(out, target, &concrete);
+    return;
   }
   if (target == CLR_CATALOG) {
     ColorRec rgb = *out;

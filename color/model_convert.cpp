@@ -23,16 +23,18 @@ void CmykToLabOffset(ColorRec* out, const ColorRec& cmyk) {
   out->model = CLR_LAB_OFFSET;
 }
 
+// CMYK in percent as CMYK 0..255.
+ColorRec FromPercent(const ColorRec& percent) {
+  ColorRec cmyk;
+  ClrCmykPercentToCmyk(&cmyk, &percent);
+  return cmyk;
+}
+
 // The colour in RGB; rgb keeps its kind and name where a row converter writes it.
 bool ToRgb(const ColorRec& s, ColorRec* rgb) {
   switch (s.model) {
     case CLR_NONE: *rgb = ClrPlain(CLR_RGB, 255, 255, 255, 0); return true;
-    case CLR_CMYK_PERCENT: {
-      ColorRec cmyk;
-      ClrCmykPercentToCmyk(&cmyk, &s);
-      CmykToRgb(rgb, cmyk);
-      return true;
-    }
+    case CLR_CMYK_PERCENT: CmykToRgb(rgb, FromPercent(s)); return true;
     case CLR_CMYK:
     case CLR_CMYK_ALT: CmykToRgb(rgb, s); return true;
     case CLR_CMY: ClrCmyToRgb(rgb, &s); return true;
@@ -47,6 +49,14 @@ bool ToRgb(const ColorRec& s, ColorRec* rgb) {
     case CLR_REGISTRATION: return ToRgb(ClrPlain(CLR_CMYK_PERCENT, 100, 100, 100, 100), rgb);
   }
   return false;
+}
+
+// Targets reached from RGB by one converter.
+bool ViaRgb(const ColorRec& s, ColorRec* out, void (*fromRgb)(ColorRec*, const ColorRec*)) {
+  ColorRec rgb = *out;
+  if (!ToRgb(s, &rgb)) return false;
+  fromRgb(out, &rgb);
+  return true;
 }
 
 // The colour in CMYK 0..255, labelled model (3 or 13).
@@ -78,19 +88,11 @@ bool ToLabOffset(const ColorRec& s, ColorRec* lab) {
   switch (s.model) {
     case CLR_LAB_OFFSET: *lab = s; return true;
     case CLR_LAB: ClrLabToLabOffset(lab, &s); return true;
-    case CLR_CMYK_PERCENT: {
-      ColorRec cmyk;
-      ClrCmykPercentToCmyk(&cmyk, &s);
-      CmykToLabOffset(lab, cmyk);
-      return true;
-    }
+    case CLR_CMYK_PERCENT: CmykToLabOffset(lab, FromPercent(s)); return true;
     case CLR_CMYK:
     case CLR_CMYK_ALT: CmykToLabOffset(lab, s); return true;
   }
-  ColorRec rgb = *lab;
-  if (!ToRgb(s, &rgb)) return false;
-  ClrRgbToLabOffset(lab, &rgb);
-  return true;
+  return ViaRgb(s, lab, ClrRgbToLabOffset);
 }
 
 bool ToLab(const ColorRec& s, ColorRec* lab) {
@@ -110,32 +112,15 @@ bool ToGray(const ColorRec& s, ColorRec* gray) {
     case CLR_HSB: ClrHsbToGray(gray, &s); return true;
     case CLR_BW: ClrBwToGray(gray, &s); return true;
   }
-  ColorRec rgb = *gray;
-  if (!ToRgb(s, &rgb)) return false;
-  ClrRgbToGray(gray, &rgb);
-  return true;
-}
-
-// Targets reached from RGB by one converter.
-bool ViaRgb(const ColorRec& s, ColorRec* out, void (*fromRgb)(ColorRec*, const ColorRec*)) {
-  ColorRec rgb = *out;
-  if (!ToRgb(s, &rgb)) return false;
-  fromRgb(out, &rgb);
-  return true;
+  return ViaRgb(s, gray, ClrRgbToGray);
 }
 
 }  // namespace
 
 int ClrConvertPlain(ColorRec* out, int target, const ColorRec* src) {
   const ColorRec s = *src;
-  switch (s.model) {
-    case CLR_CATALOG:
-    case CLR_SPOT_LAB:
-    case CLR_RGB_TINT:
-    case CLR_TINT_ENTRY:
-    case 10:
-    case CLR_SIX_INK:
-    case 16: return 0;
+  if (ClrIsReference(s.model) || s.model == 10 || s.model == CLR_SIX_INK || s.model == 16) {
+    return 0;
   }
   if (target < 1 || target > 20 || target == 10 || (target >= 14 && target <= 17) ||
       target == CLR_CATALOG) {
