@@ -98,11 +98,11 @@ void CTileCache::Release(TileEntry* entry, int takeLock) {
   CacheScope scope(this, takeLock);
   if (entry->shareCount > 0) {
     --entry->shareCount;
-    return;
+  } else {
+    FreePages(entry);
+    Unlist(entry);
+    MemFree(entry);
   }
-  FreePages(entry);
-  Unlist(entry);
-  MemFree(entry);
 }
 
 void CTileCache::Unlist(TileEntry* entry) {
