@@ -10,6 +10,7 @@
 #include "platform/user/hooks.h"
 #include "platform/user/menu.h"
 #include "platform/user/metrics.h"
+#include "platform/user/snapshot.h"
 #include "platform/user/timer.h"
 #include "tests/platform/user/user_fixture.h"
 
@@ -204,6 +205,52 @@ TEST_F(MenuTrack, AClickOnTheBarOpensItsPopup) {
   PumpIdle();
   EXPECT_TRUE(Commands().empty());
   EXPECT_EQ(Of(WM_EXITMENULOOP).size(), 1u);
+}
+
+TEST_F(MenuTrack, TheSystemMenuOpensWithAltSpaceAndSendsSystemCommands) {
+  Frame(MakeBar());
+  const HMENU system = GetSystemMenu(frame, FALSE);
+  HeadlessKey(VK_MENU, true);
+  HeadlessPress(VK_SPACE);
+  HeadlessKey(VK_MENU, false);
+  HeadlessPress('C');  // Close
+  PumpIdle();
+  const auto selects = Of(WM_MENUSELECT);
+  ASSERT_GE(selects.size(), 2u);
+  // Restore, the first item, is grey for a window that is neither minimised nor maximised.
+  EXPECT_EQ(selects[0].wParam, MAKEWPARAM(SC_RESTORE, MF_SYSMENU | MF_GRAYED | MF_HILITE));
+  EXPECT_EQ((HMENU)selects[0].lParam, system);
+  EXPECT_EQ(Commands(WM_SYSCOMMAND), (std::vector<WPARAM>{SC_KEYMENU, SC_CLOSE}));
+  EXPECT_FALSE(IsWindow(frame));
+  EXPECT_FALSE(IsMenu(system));  // it went with its window
+}
+
+TEST_F(MenuTrack, PopupsShowOnPopupSurfacesAboveTheirOwner) {
+  Frame(MakeBar());
+  const RECT client = ClientOnScreen();
+  const int row = GetSystemMetrics(SM_CYMENU) - 1;
+  HeadlessSurfaceState state;
+  bool shown = false;
+  UINT separatorFlags = 0;
+  log.handler = [&](HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*) {
+    if (message == WM_ENTERIDLE && !shown) {
+      shown = HeadlessGetSurface(WindowDisplaySurface((HWND)lParam), &state);
+      // The pointer on the separator of the File pop-up: nothing to select there.
+      HeadlessMouseMove(client.left + 30, client.top + 3 + row + 4);
+    } else if (message == WM_MENUSELECT && LOWORD(wParam) == 0 && HIWORD(wParam) != 0xFFFF &&
+               !(HIWORD(wParam) & MF_POPUP)) {
+      separatorFlags = HIWORD(wParam);
+      EndMenu();
+    }
+    return false;
+  };
+  HeadlessClick(client.left + 12, client.top - GetSystemMetrics(SM_CYMENU) / 2);
+  PumpIdle();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(state.frame, BF_POPUP);
+  EXPECT_TRUE(state.topmost);
+  EXPECT_EQ(state.owner, WindowDisplaySurface(frame));
+  EXPECT_EQ(separatorFlags, (UINT)(MF_SEPARATOR | MF_HILITE | MF_MOUSESELECT));
 }
 
 TEST_F(MenuTrack, TrackPopupMenuReturnsTheCommandOrPostsIt) {
