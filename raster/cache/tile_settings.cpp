@@ -7,7 +7,7 @@
 #include "foundation/settings.h"
 #include "platform/base/codepage.h"
 #include "platform/profile/folders.h"
-#include "raster/cache/tile.h"
+#include "raster/cache/tile_size.h"
 
 namespace {
 

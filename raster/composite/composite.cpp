@@ -5,13 +5,14 @@
 #include "foundation/memory/memory.h"
 #include "raster/cache/tile.h"
 #include "raster/cache/tile_iter.h"
+#include "raster/composite/alpha_composite.h"
+#include "raster/composite/compositor.h"
 #include "raster/composite/flip.h"
 #include "raster/composite/mask_merge.h"
 #include "raster/composite/region_walk.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/kernels/alpha_merge.h"
-#include "raster/kernels/compositor.h"
 #include "raster/kernels/merge_tables.h"
 #include "raster/progress.h"
 #include "raster/runs/mask_rec.h"
@@ -346,7 +347,7 @@ int CompositeMasked(Compositor* c, DrawContext* ctx, ImageHeader* dst, RectL dst
   c->needsCoverage = w.srcMask || w.dstMask || c->opacity < 255 || dst->type == IMG_PALETTED;
   if (!ImgCompositorSetup(c, &w.ops, dst, src, code, flags & COMP_CHANNEL_BITS)) return 0;
   c->sameImage = src == dst;
-  c->maskKernel = ImgAlphaKernelFor(c->workType, code);
+  c->maskKernel = AlphaMergeKernelFor(c->workType, code);
   if (!c->maskKernel) return 0;
   if (ChangesNothing(c)) return 1;
   c->kernelNoRow = code == MERGE_NORMAL ? nullptr : c->kernelRow[COV_NONE];
