@@ -120,12 +120,23 @@ BOOL Insert(HMENU menu, UINT item, UINT flags, UINT_PTR id, LPCSTR content, bool
   return TRUE;
 }
 
+// The item found, with the menu holding it and its index; null for none. With the lock held.
+MenuItem* Locate(HMENU menu, UINT item, UINT flags, MenuRec** holder = nullptr,
+                 int* index = nullptr) {
+  MenuRec* m = MenuGet(menu);
+  MenuRec* h = nullptr;
+  int i = 0;
+  if (m == nullptr || !FindItem(m, item, flags, &h, &i)) return nullptr;
+  if (holder) *holder = h;
+  if (index) *index = i;
+  return &h->items[(size_t)i];
+}
+
 BOOL Take(HMENU menu, UINT item, UINT flags, bool destroy) {
   std::lock_guard<std::mutex> lk(MenuLock());
-  MenuRec* m = MenuGet(menu);
   MenuRec* holder = nullptr;
   int index = 0;
-  if (m == nullptr || !FindItem(m, item, flags, &holder, &index)) return FALSE;
+  if (Locate(menu, item, flags, &holder, &index) == nullptr) return FALSE;
   const MenuItem taken = holder->items[(size_t)index];
   holder->items.erase(holder->items.begin() + index);
   if (destroy && (taken.flags & MF_POPUP)) MenuDestroyLocked(taken.sub);
@@ -136,11 +147,8 @@ BOOL Take(HMENU menu, UINT item, UINT flags, bool destroy) {
 template <class R, class F>
 R WithItem(HMENU menu, UINT item, UINT flags, R missing, F change) {
   std::lock_guard<std::mutex> lk(MenuLock());
-  MenuRec* m = MenuGet(menu);
-  MenuRec* holder = nullptr;
-  int index = 0;
-  if (m == nullptr || !FindItem(m, item, flags, &holder, &index)) return missing;
-  return change(&holder->items[(size_t)index]);
+  MenuItem* found = Locate(menu, item, flags);
+  return found ? change(found) : missing;
 }
 
 HMENU Build(const std::vector<MenuTemplateItem>& items, bool bar) {
@@ -317,16 +325,15 @@ BOOL InsertMenuA(HMENU menu, UINT item, UINT flags, UINT_PTR id, LPCSTR content)
 
 BOOL ModifyMenuA(HMENU menu, UINT item, UINT flags, UINT_PTR id, LPCSTR content) {
   std::lock_guard<std::mutex> lk(MenuLock());
-  MenuRec* m = MenuGet(menu);
   MenuRec* holder = nullptr;
-  int index = 0;
-  if (m == nullptr || !FindItem(m, item, flags, &holder, &index)) return FALSE;
+  MenuItem* found = Locate(menu, item, flags, &holder);
+  if (found == nullptr) return FALSE;
   MenuItem made;
   if (!MakeItem(holder->handle, flags, id, content, &made)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  MenuItem& old = holder->items[(size_t)index];
+  MenuItem& old = *found;
   made.checked = old.checked;
   made.unchecked = old.unchecked;
   // A sub-menu the item no longer opens goes with it.

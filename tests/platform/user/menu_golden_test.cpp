@@ -5,11 +5,9 @@
 
 #include <functional>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/user/menu.h"
-#include "platform/user/metrics.h"
 #include "tests/platform/user/golden.h"
-#include "tests/platform/user/user_fixture.h"
+#include "tests/platform/user/menu_fixture.h"
 
 namespace {
 
@@ -34,26 +32,12 @@ HMENU MakeBar() {
   return bar;
 }
 
-class MenuGolden : public ::testing::Test {
+class MenuGolden : public MenuFrameTest {
  protected:
   void SetUp() override {
-    HeadlessClockStart(0);
-    logScope_ = std::make_unique<LogScope>(&log);
-    RegisterLoggingClass("GoldenFrame", 0, 0, 0, (HBRUSH)(COLOR_WINDOW + 1));
-    HeadlessMouseMove(1000, 700);
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
-    frame = scope.Add(CreateWindowExA(0, "GoldenFrame", "Menus", style, 0, 0, 260, 140, 0,
-                                      MakeBar(), 0, nullptr));
-    PumpIdle();
+    MenuFrameTest::SetUp();
+    Frame(MakeBar(), {0, 0, 260, 140}, "Menus");
   }
-  void TearDown() override {
-    logScope_.reset();
-    HeadlessClockStop();
-  }
-  MessageLog log;
-  WindowScope scope;
-  HWND frame = 0;
-  std::unique_ptr<LogScope> logScope_;
 };
 
 TEST_F(MenuGolden, MenuBar) { EXPECT_EQ(CompareWindowGolden(frame, FOLDER, "menu_bar"), ""); }

@@ -5,14 +5,12 @@
 
 #include <functional>
 
-#include "platform/backend/headless/headless.h"
 #include "platform/kernel/threads.h"
 #include "platform/user/hooks.h"
 #include "platform/user/menu.h"
-#include "platform/user/metrics.h"
 #include "platform/user/snapshot.h"
 #include "platform/user/timer.h"
-#include "tests/platform/user/user_fixture.h"
+#include "tests/platform/user/menu_fixture.h"
 
 namespace {
 
@@ -37,26 +35,8 @@ HMENU MakeBar() {
   return bar;
 }
 
-class MenuTrack : public ::testing::Test {
+class MenuTrack : public MenuFrameTest {
  protected:
-  void SetUp() override {
-    HeadlessClockStart(10000);
-    logScope_ = std::make_unique<LogScope>(&log);
-    RegisterLoggingClass("TrackFrame", 0, 0, 0, (HBRUSH)(COLOR_WINDOW + 1));
-    HeadlessMouseMove(600, 500);
-  }
-  void TearDown() override {
-    logScope_.reset();
-    HeadlessClockStop();
-  }
-  HWND Frame(HMENU menu) {
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
-    frame = scope.Add(
-        CreateWindowExA(0, "TrackFrame", "Frame", style, 20, 20, 320, 200, 0, menu, 0, nullptr));
-    PumpIdle();
-    log.Clear();
-    return frame;
-  }
   // The commands the frame got (WM_COMMAND's wParam), in order.
   std::vector<WPARAM> Commands(UINT message = WM_COMMAND) const {
     std::vector<WPARAM> out;
@@ -92,10 +72,6 @@ class MenuTrack : public ::testing::Test {
     return r;
   }
 
-  MessageLog log;
-  WindowScope scope;
-  HWND frame = 0;
-  std::unique_ptr<LogScope> logScope_;
   std::vector<std::function<void()>> idleSteps_;
   size_t nextStep_ = 0;
 };
