@@ -444,6 +444,12 @@ BOOL DrawMenuBar(HWND window) {
   return TRUE;
 }
 
+bool MenuIsSystemMenuOf(HWND window, HMENU menu) {
+  UserGuard lk = UserLock();
+  const Window* w = WindowGet(window);
+  return w && menu && w->systemMenu == menu;
+}
+
 HMENU GetSystemMenu(HWND window, BOOL revert) {
   UserGuard lk = UserLock();
   Window* w = WindowGet(window);

@@ -273,13 +273,13 @@ void BarItem(HDC dc, const MenuItem& item, const RECT& r, bool selected) {
 }  // namespace
 
 bool MenuLayoutPopup(HWND owner, HMENU menu, MenuLayout* out) {
-  if (!MenuCopyItems(menu, &out->items)) return false;
+  if (!MenuCopyItems(menu, &out->items, &out->system)) return false;
   LayoutColumns(owner, menu, out);
   return true;
 }
 
 bool MenuLayoutBar(HWND owner, HMENU menu, const RECT& bar, MenuLayout* out) {
-  if (!MenuCopyItems(menu, &out->items)) return false;
+  if (!MenuCopyItems(menu, &out->items, &out->system)) return false;
   MeasureDc measure;
   std::vector<MenuItem>& items = out->items;
   std::vector<int> widths(items.size());

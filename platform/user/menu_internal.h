@@ -38,6 +38,8 @@ MenuRec* MenuGet(HMENU menu);
 void MenuDestroyLocked(HMENU menu);
 // A copy of a menu's items; false for a menu that is gone.
 bool MenuCopyItems(HMENU menu, std::vector<MenuItem>* items, bool* system = nullptr);
+// `menu` is the system menu the window has made.
+bool MenuIsSystemMenuOf(HWND window, HMENU menu);
 // Keeps the size the owner gave owner-drawn item `index` of `menu`.
 void MenuStoreMeasure(HMENU menu, int index, SIZE size);
 // The item of a character: the first after `after` whose text has it as its mnemonic
@@ -61,6 +63,7 @@ struct MenuLayout {
   std::vector<RECT> rects;  // pop-ups: client coordinates; bars: those of the strip given
   SIZE size = {0, 0};       // a pop-up window's size
   int shortcutLeft = 0;     // where the shortcut texts of a pop-up column begin, from its left
+  bool system = false;      // the menu is a system menu
 };
 // A pop-up's layout; false for a menu that is gone.
 bool MenuLayoutPopup(HWND owner, HMENU menu, MenuLayout* out);

@@ -76,8 +76,8 @@ void UpdateSystemMenu(HWND window, HMENU menu) {
 
 class Tracker {
  public:
-  Tracker(HWND owner, HWND barWindow, UINT flags, bool system)
-      : owner_(owner), barWindow_(barWindow), flags_(flags), system_(system) {}
+  Tracker(HWND owner, HWND barWindow, UINT flags)
+      : owner_(owner), barWindow_(barWindow), flags_(flags) {}
 
   // Tracks the window's menu bar: with `item` selected (and its pop-up open when `mouse`), or
   // the item of mnemonic `c`, or the first item.
@@ -157,7 +157,7 @@ class Tracker {
     Notify(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     Notify(WM_EXITMENULOOP, popupMode, 0);
     if (command_ && !(flags_ & TPM_RETURNCMD) && IsWindow(owner_))
-      PostMessageA(owner_, system_ ? WM_SYSCOMMAND : WM_COMMAND, command_, 0);
+      PostMessageA(owner_, commandSystem_ ? WM_SYSCOMMAND : WM_COMMAND, command_, 0);
   }
 
   bool Dropped() const { return levels_.size() > 1 && levels_[0].popup == 0; }
@@ -188,7 +188,7 @@ class Tracker {
     const UINT kinds = MF_GRAYED | MF_DISABLED | MF_BITMAP | MF_CHECKED | MF_POPUP |
                        MF_OWNERDRAW | MF_SEPARATOR | MF_HELP;
     const UINT flags = (item.flags & kinds) | MF_HILITE | (mouse ? MF_MOUSESELECT : 0) |
-                       (system_ ? MF_SYSMENU : 0);
+                       (levels_[(size_t)level].layout.system ? MF_SYSMENU : 0);
     const UINT id = (item.flags & MF_POPUP) ? (UINT)index : (UINT)item.id;
     Notify(WM_MENUSELECT, MAKEWPARAM(id, flags), (LPARAM)levels_[(size_t)level].menu);
   }
@@ -219,8 +219,11 @@ class Tracker {
   // parent's item it opens from (null for the root), which it flips away from when it would
   // leave the screen.
   bool Open(HMENU menu, int index, int x, int y, const RECT* item) {
-    if (system_) UpdateSystemMenu(owner_, menu);
-    Notify(WM_INITMENUPOPUP, (WPARAM)menu, MAKELPARAM(index, system_ ? TRUE : FALSE));
+    std::vector<MenuItem> items;
+    bool system = false;
+    if (!MenuCopyItems(menu, &items, &system)) return false;
+    if (MenuIsSystemMenuOf(owner_, menu)) UpdateSystemMenu(owner_, menu);
+    Notify(WM_INITMENUPOPUP, (WPARAM)menu, MAKELPARAM(index, system ? TRUE : FALSE));
     Level level;
     level.menu = menu;
     if (done_ || !MenuLayoutPopup(owner_, menu, &level.layout) || level.layout.items.empty())
@@ -298,6 +301,7 @@ class Tracker {
     }
     if (mouse && Disabled(item)) return;
     command_ = Disabled(item) ? 0 : (UINT)item.id;
+    commandSystem_ = levels_[(size_t)level].layout.system;
     done_ = true;
   }
 
@@ -392,7 +396,7 @@ class Tracker {
       if (only) Choose(deepest, found, false);
       return;
     }
-    const UINT kind = system_ ? MF_SYSMENU : (l.popup ? MF_POPUP : 0);
+    const UINT kind = l.layout.system ? MF_SYSMENU : (l.popup ? MF_POPUP : 0);
     const bool ask = !(flags_ & TPM_NONOTIFY) && IsWindow(owner_);
     const LRESULT r =
         ask ? SendMessageA(owner_, WM_MENUCHAR, MAKEWPARAM((BYTE)c, kind), (LPARAM)l.menu) : 0;
@@ -469,7 +473,7 @@ class Tracker {
   HWND owner_;
   HWND barWindow_;  // the window whose bar is tracked; 0 for a pop-up alone
   UINT flags_;
-  bool system_;  // the system menu: commands go as WM_SYSCOMMAND
+  bool commandSystem_ = false;  // the command is a system menu's: it goes as WM_SYSCOMMAND
   HWND capture_ = 0;
   std::vector<Level> levels_;
   bool done_ = false;
@@ -508,7 +512,7 @@ void MenuTrackKeys(HWND window, char c) {
     // The system menu opens below the caption's left end.
     RECT wr;
     GetWindowRect(window, &wr);
-    Tracker tracker(window, 0, 0, true);
+    Tracker tracker(window, 0, 0);
     tracker.RunPopup(GetSystemMenu(window, FALSE), wr.left + GetSystemMetrics(SM_CXFRAME),
                      wr.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION), true);
     return;
@@ -520,7 +524,7 @@ void MenuTrackKeys(HWND window, char c) {
     MessageBeep(0);
     return;
   }
-  Tracker tracker(window, window, 0, false);
+  Tracker tracker(window, window, 0);
   tracker.RunBar(bar, -1, false, c);
 }
 
@@ -535,7 +539,7 @@ void MenuTrackPress(HWND window, POINT screen) {
   const POINT p = {screen.x - wr.left, screen.y - wr.top};
   for (size_t i = 0; i < layout.rects.size(); ++i) {
     if (!PtInRect(&layout.rects[i], p)) continue;
-    Tracker tracker(window, window, 0, false);
+    Tracker tracker(window, window, 0);
     tracker.RunBar(bar, (int)i, true, 0);
     return;
   }
@@ -543,10 +547,7 @@ void MenuTrackPress(HWND window, POINT screen) {
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, LPCRECT) {
   if (!CanTrack(owner) || !IsMenu(menu)) return FALSE;
-  bool system = false;
-  std::vector<MenuItem> items;
-  MenuCopyItems(menu, &items, &system);
-  Tracker tracker(owner, 0, flags, system);
+  Tracker tracker(owner, 0, flags);
   const UINT command = tracker.RunPopup(menu, x, y, false);
   return (flags & TPM_RETURNCMD) ? (BOOL)command : TRUE;
 }

@@ -201,6 +201,27 @@ TEST_F(MenuTrack, TheSystemMenuOpensWithAltSpaceAndSendsSystemCommands) {
   EXPECT_FALSE(IsMenu(system));  // it went with its window
 }
 
+TEST_F(MenuTrack, ASystemMenuInTheBarSendsSystemCommands) {
+  // As a maximised document window's system menu stands in its frame's menu bar.
+  const HMENU bar = MakeBar();
+  const HWND document = scope.Add(CreateWindowExA(0, "MenuFrame", "", WS_OVERLAPPEDWINDOW, 0, 0,
+                                                  100, 100, 0, 0, 0, nullptr));
+  const HMENU system = GetSystemMenu(document, FALSE);
+  AppendMenuA(bar, MF_POPUP, (UINT_PTR)system, "&Window");
+  Frame(bar);
+  HeadlessPress(VK_MENU);
+  HeadlessPress(VK_LEFT);  // to the last item
+  HeadlessPress(VK_DOWN);
+  HeadlessPress('N');  // Minimize
+  PumpIdle();
+  const auto popups = Of(WM_INITMENUPOPUP);
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(popups[0].lParam, MAKELPARAM(3, TRUE));
+  EXPECT_EQ(Commands(WM_SYSCOMMAND), (std::vector<WPARAM>{SC_KEYMENU, SC_MINIMIZE}));
+  EXPECT_TRUE(Commands().empty());
+  RemoveMenu(bar, 3, MF_BYPOSITION);
+}
+
 TEST_F(MenuTrack, PopupsShowOnPopupSurfacesAboveTheirOwner) {
   Frame(MakeBar());
   const RECT client = ClientOnScreen();
