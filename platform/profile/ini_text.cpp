@@ -63,19 +63,24 @@ bool NextEntry(std::string_view& rest, IniLine& line) {
 // name is found or added in constant time and without an allocation of its own.
 class NameSet {
  public:
-  // Adds the name; false when it was there already.
-  bool Insert(std::string_view name) {
-    if ((names_.size() + 1) * 2 > slots_.size()) Grow();
+  // The name's hash, its slot asked into the cache ahead of Insert.
+  uint64_t Prefetch(std::string_view name) const {
     uint64_t hash = Hash(name);
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & Mask()]);
+    return hash;
+  }
+  // Adds the name of that hash; false when it was there already.
+  bool Insert(std::string_view name, uint64_t hash) {
+    if ((names_.size() + 1) * 8 > slots_.size() * 7) Grow();
     uint32_t tag = Tag(hash);
     for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
       Slot& slot = slots_[i];
       if (slot.tag == 0) {
         slot = {tag, uint32_t(names_.size())};
-        names_.push_back(name);
+        names_.push_back({name, hash});
         return true;
       }
-      if (slot.tag == tag && IniNameEqual(names_[slot.index], name)) return false;
+      if (slot.tag == tag && IniNameEqual(names_[slot.index].name, name)) return false;
     }
   }
 
@@ -84,6 +89,11 @@ class NameSet {
     uint32_t tag;  // high bits of the hash, never 0 in a used slot
     uint32_t index;
   };
+  struct Name {
+    std::string_view name;
+    uint64_t hash;
+  };
+  static constexpr uint32_t AHEAD = 8;  // slots asked for ahead while the table is rebuilt
 
   // FNV-1a over the folded bytes, then mixed so that names differing in their last bytes
   // spread over the whole table.
@@ -100,8 +110,10 @@ class NameSet {
 
   void Grow() {
     slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, Slot{0, 0});
-    for (uint32_t k = 0; k < names_.size(); ++k) {
-      uint64_t hash = Hash(names_[k]);
+    const uint32_t count = uint32_t(names_.size());
+    for (uint32_t k = 0; k < count; ++k) {
+      if (k + AHEAD < count) __builtin_prefetch(&slots_[names_[k + AHEAD].hash & Mask()]);
+      uint64_t hash = names_[k].hash;
       size_t i = hash & Mask();
       while (slots_[i].tag != 0) i = (i + 1) & Mask();
       slots_[i] = {Tag(hash), k};
@@ -109,7 +121,38 @@ class NameSet {
   }
 
   std::vector<Slot> slots_;
-  std::vector<std::string_view> names_;
+  std::vector<Name> names_;
+};
+
+// Hands each name to `take` once, in order of first occurrence. The names are hashed a batch
+// ahead, so that the table's memory is waited on once a batch rather than once a name.
+class DistinctNames {
+ public:
+  explicit DistinctNames(const IniNameFn& take) : take_(take) {}
+  // False once `take` has had enough.
+  bool Add(std::string_view name) {
+    pending_[count_++] = {name, seen_.Prefetch(name)};
+    return count_ < BATCH || Flush();
+  }
+  bool Flush() {
+    int count = count_;
+    count_ = 0;
+    for (int i = 0; i < count; ++i)
+      if (seen_.Insert(pending_[i].name, pending_[i].hash) && !take_(pending_[i].name))
+        return false;
+    return true;
+  }
+
+ private:
+  static constexpr int BATCH = 16;
+  struct Pending {
+    std::string_view name;
+    uint64_t hash;
+  };
+  const IniNameFn& take_;
+  NameSet seen_;
+  Pending pending_[BATCH];
+  int count_ = 0;
 };
 
 void AppendLine(std::string& out, std::string_view line) {
@@ -168,20 +211,22 @@ bool IniFindValue(std::string_view text, std::string_view section, std::string_v
 }
 
 void IniSectionNames(std::string_view text, const IniNameFn& take) {
-  NameSet seen;
+  DistinctNames names(take);
   IniLine line;
   while (IniNextLine(text, line)) {
-    if (line.kind == INI_SECTION && seen.Insert(line.name) && !take(line.name)) return;
+    if (line.kind == INI_SECTION && !names.Add(line.name)) return;
   }
+  names.Flush();
 }
 
 void IniKeyNames(std::string_view text, std::string_view section, const IniNameFn& take) {
   if (!SkipToSection(text, section)) return;
-  NameSet seen;
+  DistinctNames names(take);
   IniLine line;
   while (NextEntry(text, line)) {
-    if (seen.Insert(line.name) && !take(line.name)) return;
+    if (!names.Add(line.name)) return;
   }
+  names.Flush();
 }
 
 void IniSectionEntries(std::string_view text, std::string_view section,

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -98,15 +99,19 @@ void LongLine(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-// The peer: the file's bytes read into memory, nothing parsed.
+// The peer: the file's bytes read into fresh memory of its size, nothing parsed.
 void PlainRead(benchmark::State& state) {
   const std::string& file = File(LONG_LINE, state.range(0));
-  std::string bytes;
   for (auto _ : state) {
-    bytes.clear();
     int fd = open(file.c_str(), O_RDONLY);
-    char chunk[1 << 16];
-    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, size_t(n));
+    struct stat st;
+    fstat(fd, &st);
+    std::string bytes(size_t(st.st_size), '\0');
+    for (size_t done = 0; done < bytes.size();) {
+      ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) break;
+      done += size_t(n);
+    }
     close(fd);
     benchmark::DoNotOptimize(bytes.data());
   }
