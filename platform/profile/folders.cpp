@@ -37,7 +37,7 @@ std::string RealFolder(const std::string& folder) {
 }
 
 // The password database's home folder of the user, or an empty text.
-std::string PasswordHome() {
+std::string LookUpPasswordHome() {
   long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(hint > 0 ? size_t(hint) : 16384);
   passwd entry;
@@ -48,6 +48,12 @@ std::string PasswordHome() {
     buffer.resize(buffer.size() * 2);
   if (error != 0 || !found || !found->pw_dir || found->pw_dir[0] != '/') return {};
   return found->pw_dir;
+}
+
+// Looked up once: the database may be remote, and the folders are asked for often.
+const std::string& PasswordHome() {
+  static const std::string home = LookUpPasswordHome();
+  return home;
 }
 
 // $variable/limner/ when the variable is absolute, else `underHome` + "limner/" in the home
