@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "raster/bit_rows.h"
-#include "raster/channel_copy.h"
-#include "raster/composite.h"
+#include "raster/kernels/bit_rows.h"
+#include "raster/composite/channel_copy.h"
+#include "raster/composite/composite.h"
 #include "raster/image.h"
 #include "raster/kernels/product_table.h"
-#include "raster/mask_rec.h"
-#include "raster/pal_rows.h"
-#include "raster/region_walk.h"
-#include "raster/row_access.h"
-#include "raster/tile.h"
-#include "raster/tile_iter.h"
+#include "raster/runs/mask_rec.h"
+#include "raster/runs/pal_rows.h"
+#include "raster/composite/region_walk.h"
+#include "raster/runs/row_access.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_iter.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "raster/composite.h"
+#include "raster/composite/composite.h"
 #include "raster/convert/diffuse_rows.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
 #include "raster/progress.h"
 #include "raster/rect.h"
-#include "raster/tile.h"
-#include "raster/tile_iter.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_iter.h"
 
 namespace {
 

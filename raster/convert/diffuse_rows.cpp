@@ -7,12 +7,12 @@
 #include "raster/convert/diffusion.h"
 #include "raster/convert/dither.h"
 #include "raster/image.h"
-#include "raster/inv_map.h"
+#include "raster/palettes/inv_map.h"
 #include "raster/kernels/diffuse.h"
 #include "raster/kernels/pal_nearest.h"
-#include "raster/palette.h"
-#include "raster/palette_lookup.h"
-#include "raster/std_palettes.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/palette_lookup.h"
+#include "raster/palettes/std_palettes.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "raster/kernels/pal_nearest.h"
-#include "raster/palette.h"
-#include "raster/palette_lookup.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/palette_lookup.h"
 
 struct PalInvMap;
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "foundation/memory/memory.h"
-#include "raster/palette.h"
-#include "raster/palette_color.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/palette_color.h"
 
 namespace {
 

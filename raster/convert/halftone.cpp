@@ -8,8 +8,8 @@
 #include "raster/convert/dither.h"
 #include "raster/image.h"
 #include "raster/rect.h"
-#include "raster/tile.h"
-#include "raster/tile_iter.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_iter.h"
 
 namespace {
 

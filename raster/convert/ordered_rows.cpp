@@ -5,9 +5,9 @@
 
 #include "raster/convert/diffusion.h"
 #include "raster/convert/dither.h"
-#include "raster/inv_map.h"
-#include "raster/palette.h"
-#include "raster/std_palettes.h"
+#include "raster/palettes/inv_map.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/std_palettes.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "raster/composite.h"
+#include "raster/composite/composite.h"
 #include "raster/convert/convert.h"
 #include "raster/convert/pal_builders.h"
 #include "raster/convert/pal_walk.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
-#include "raster/palette.h"
-#include "raster/tile.h"
+#include "raster/palettes/palette.h"
+#include "raster/cache/tile.h"
 
 namespace {
 

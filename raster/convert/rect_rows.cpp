@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "raster/bit_rows.h"
+#include "raster/kernels/bit_rows.h"
 #include "raster/image.h"
-#include "raster/tile.h"
+#include "raster/cache/tile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "raster/rect.h"
-#include "raster/tile_iter.h"
+#include "raster/cache/tile_iter.h"
 
 struct ImageHeader;
 

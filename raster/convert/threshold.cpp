@@ -1,10 +1,10 @@
 #include "raster/convert/threshold.h"
 
 #include "foundation/memory/memory.h"
-#include "raster/bit_rows.h"
+#include "raster/kernels/bit_rows.h"
 #include "raster/image.h"
-#include "raster/tile.h"
-#include "raster/tile_iter.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_iter.h"
 
 int ImgThresholdRow(TileRec* dstTile, const RectL& dstArea, const TileRec* srcTile,
                     const RectL& srcArea, uint8_t threshold, uint8_t* bits) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "raster/convert/index_rows.h"
-#include "raster/tile.h"
+#include "raster/cache/tile.h"
 
 // The row address and bit offset of position (x, y) inside a locked tile of `bits` a pixel.
 inline uint8_t* TileSpot(const TileRec* tile, int32_t x, int32_t y, int32_t bits) {

@@ -14,8 +14,8 @@
 #include "raster/image.h"
 #include "raster/kernels/diffuse.h"
 #include "raster/kernels/pal_nearest.h"
-#include "raster/palette.h"
-#include "raster/palette_lookup.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/palette_lookup.h"
 #include "raster/progress.h"
 #include "raster/rect.h"
 

@@ -10,8 +10,8 @@
 #include "raster/image.h"
 #include "raster/kernels/bit_runs.h"
 #include "raster/kernels/pal_nearest.h"
-#include "raster/palette.h"
-#include "raster/palette_lookup.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/palette_lookup.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "raster/composite.h"
+#include "raster/composite/composite.h"
 #include "tests/raster/convert/convert_fixture.h"
 
 namespace {

@@ -12,10 +12,10 @@
 
 #include "raster/draw_context.h"
 #include "raster/kernels/engine.h"
-#include "raster/palette.h"
-#include "raster/tile.h"
-#include "raster/tile_cache.h"
-#include "raster/tile_iter.h"
+#include "raster/palettes/palette.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_cache.h"
+#include "raster/cache/tile_iter.h"
 #include "tests/raster/raster_test_util.h"
 
 class ConvertTest : public testing::Test {

@@ -10,7 +10,7 @@
 #include "raster/convert/convert.h"
 #include "raster/convert/diffuse_rows.h"
 #include "raster/convert/dither.h"
-#include "raster/std_palettes.h"
+#include "raster/palettes/std_palettes.h"
 #include "tests/raster/convert/convert_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "raster/convert/convert.h"
 #include "raster/convert/dither.h"
 #include "raster/convert/ordered_rows.h"
-#include "raster/inv_map.h"
-#include "raster/palette_lookup.h"
+#include "raster/palettes/inv_map.h"
+#include "raster/palettes/palette_lookup.h"
 #include "tests/raster/convert/convert_fixture.h"
 
 namespace {
