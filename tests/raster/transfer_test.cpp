@@ -85,10 +85,10 @@ TEST_F(Transfer, WriteRectCopiesBitsAndNibblesAtTheirOffsets) {
 TEST_F(Transfer, PutChannelWritesOneChannelThroughTheMask) {
   ImagePtr rgb = Tiled(IMG_RGB24, 300, 80);
   Fill(rgb.get(), [](int32_t, int32_t, int k) { return 100 + k; });
-  const std::vector<uint8_t> buffer(300 * 2, 200);
-  const ImgChannelRequest red = {rgb.get(), 0, 0, 300, 2, 300, buffer.data(), 3};
+  const std::vector<uint8_t> buffer(301 * 2, 200);
+  const ImgChannelRequest red = {rgb.get(), 0, 0, 300, 2, 301, buffer.data(), 3};
   EXPECT_EQ(ImgPutChannel(&red), 0);  // RGB has channels 0..2
-  const ImgChannelRequest green = {rgb.get(), -1, 0, 301, 2, 300, buffer.data(), 1};
+  const ImgChannelRequest green = {rgb.get(), -1, 0, 301, 2, 301, buffer.data(), 1};
   ASSERT_EQ(ImgPutChannel(&green), 1);
   const std::vector<int> v = Values(rgb.get());
   EXPECT_EQ((std::vector<int>(v.begin(), v.begin() + 3)), (std::vector<int>{100, 200, 102}));
