@@ -77,18 +77,27 @@ void FillCube(uint8_t* t, const PaletteRec* palette) {
 }
 
 // By position (row y, column x of the standard matrix) and value v: the level q = v / step,
-// raised by one where the remainder's share of a step passes the threshold's share of 63.
-void FillLevels(uint8_t* t, int step, int top, int outScale) {
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      const int m = g_ditherStandard8[y * 8 + x];
-      for (int v = 0; v < 256; ++v) {
-        const int q = v / step, r = v % step;
-        const bool up = step * m < 63 * r && q < top;
-        t[y * 2048 + x * 256 + v] = uint8_t(outScale * (q + (up ? 1 : 0)));
+// raised by one where the remainder's share of a step passes the threshold's share of 63. The
+// tables depend on nothing else, so each is worked out once and copied into its converters.
+struct LevelTable {
+  uint8_t bytes[DITHER_LEVEL_BYTES];
+  LevelTable(int step, int top, int outScale) {
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        const int m = g_ditherStandard8[y * 8 + x];
+        for (int v = 0; v < 256; ++v) {
+          const int q = v / step, r = v % step;
+          const bool up = step * m < 63 * r && q < top;
+          bytes[y * 2048 + x * 256 + v] = uint8_t(outScale * (q + (up ? 1 : 0)));
+        }
       }
     }
   }
+};
+
+void FillLevels(uint8_t* t, bool sixLevels) {
+  static const LevelTable six(51, 5, 1), thirtyTwo(8, 31, 8);
+  std::memcpy(t, (sixLevels ? six : thirtyTwo).bytes, DITHER_LEVEL_BYTES);
 }
 
 void FillAlternate(uint8_t* t, const PaletteRec* palette) {
@@ -158,10 +167,10 @@ DitherRec* ImgDitherCreate(int32_t mode, PaletteRec* palette, int32_t kind) {
       FillCube(t, palette);
       break;
     case Table::SixLevels:
-      FillLevels(t, 51, 5, 1);
+      FillLevels(t, true);
       break;
     case Table::ThirtyTwoLevels:
-      FillLevels(t, 8, 31, 8);
+      FillLevels(t, false);
       break;
     case Table::Alternate:
       FillAlternate(t, palette);

@@ -40,19 +40,19 @@ inline int32_t TableAt(int32_t x, int32_t y, int32_t i, int32_t j) {
   return ((y - i) & 7) * 2048 + ((x + j) & 7) * 256;
 }
 
-// The six-level rule for any pixel reader.
+// The six-level rule for any pixel reader: one row of the table a row, one position a pixel.
 template <class In>
 int StdOrdered(const DitherRec* dither, DrawContext* ctx, int32_t width, int32_t height,
                uint8_t* dst, int32_t dstRowBytes, const uint8_t* src, int32_t srcRowBytes,
                int32_t x, int32_t y, const In& in) {
   if (!dither) return 0;
-  const uint8_t* table = dither->table;
   return ForEachRow(ctx, width, height, dst, dstRowBytes, src, srcRowBytes,
                     [&](int32_t i, uint8_t* d, const uint8_t* s) {
+                      const uint8_t* row = dither->table + ((y - i) & 7) * 2048;
                       for (int32_t j = 0; j < width; ++j) {
                         int32_t v[3];
                         in.Read(s, j, v);
-                        const uint8_t* level = table + TableAt(x, y, i, j);
+                        const uint8_t* level = row + ((x + j) & 7) * 256;
                         d[j] = uint8_t(36 * level[v[2]] + 6 * level[v[1]] + level[v[0]]);
                       }
                     });
