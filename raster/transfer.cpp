@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "raster/kernels/bit_rows.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_iter.h"
 #include "raster/composite/channel_copy.h"
 #include "raster/composite/composite.h"
+#include "raster/composite/region_walk.h"
 #include "raster/image.h"
+#include "raster/kernels/bit_rows.h"
 #include "raster/kernels/product_table.h"
 #include "raster/runs/mask_rec.h"
 #include "raster/runs/pal_rows.h"
-#include "raster/composite/region_walk.h"
 #include "raster/runs/row_access.h"
-#include "raster/cache/tile.h"
-#include "raster/cache/tile_iter.h"
 
 namespace {
 
@@ -164,9 +164,11 @@ bool IsColor(const ImageHeader* image) {
 
 bool IsGrey(const ImageHeader* image) { return image && image->type == IMG_GRAY8; }
 
-bool Fits(const ImageHeader* image, int32_t x, int32_t y, int32_t width, int32_t height) {
-  return x >= 0 && y >= 0 && width >= 0 && height >= 0 && int64_t{x} + width <= image->width &&
-         int64_t{y} + height <= image->height;
+// A grey and a colour image of the channel copies, with both rects inside their images.
+bool ChannelPairFits(const ImageHeader* grey, int32_t x, int32_t y, const ImageHeader* color,
+                     int32_t cx, int32_t cy, int32_t width, int32_t height) {
+  return IsGrey(grey) && IsColor(color) &&
+         ImgRectsInBounds(grey, x, y, color, cx, cy, width, height);
 }
 
 }  // namespace
@@ -288,19 +290,13 @@ int ImgPutChannel(const ImgChannelRequest* request) {
 int ImgChannelToGray(DrawContext* ctx, ImageHeader* grey, int32_t x, int32_t y, int32_t width,
                      int32_t height, ImageHeader* color, int32_t cx, int32_t cy, int32_t channel,
                      int invert) {
-  if (!IsGrey(grey) || !IsColor(color) || !Fits(grey, x, y, width, height) ||
-      !Fits(color, cx, cy, width, height)) {
-    return 0;
-  }
+  if (!ChannelPairFits(grey, x, y, color, cx, cy, width, height)) return 0;
   return ImgChannelIntoGray(ctx, grey, x, y, width, height, color, cx, cy, channel, invert);
 }
 
 int ImgGrayToChannel(DrawContext* ctx, ImageHeader* color, int32_t cx, int32_t cy, int32_t width,
                      int32_t height, ImageHeader* grey, int32_t x, int32_t y, int32_t channel,
                      int invert) {
-  if (!IsGrey(grey) || !IsColor(color) || !Fits(grey, x, y, width, height) ||
-      !Fits(color, cx, cy, width, height)) {
-    return 0;
-  }
+  if (!ChannelPairFits(grey, x, y, color, cx, cy, width, height)) return 0;
   return ImgGrayIntoChannel(ctx, color, cx, cy, width, height, grey, x, y, channel, invert);
 }

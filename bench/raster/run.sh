@@ -21,34 +21,6 @@ bash "$here/scripts/setup.sh" libpixman-1-dev imagemagick libvips-tools time png
 build="$here/build/bench"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLIMNER_BENCH=ON >/dev/null
 targets=()
-# The conversion benchmark's pixels through ImageMagick (each timed whole, output to nothing, and
-# the bare read of the image) and its palette builders' photo through ImageMagick's -colors and
-# pngquant (timed whole, with the PSNR of the result).
-convert_peers() {
-  local inputs convert=/usr/bin/convert program="$build/bin/bench_raster_convert"
-  inputs=$(mktemp -d)
-  "$program" --write-inputs="$inputs"
-  (
-    cd "$inputs"
-    "$convert" palette.ppm palette.png
-    echo "imagemagick read 4096 x 4096 alone:       $(seconds "$convert" convert.ppm null:) s"
-    echo "imagemagick remap, no dither:             $(seconds "$convert" convert.ppm -dither None -remap palette.png null:) s"
-    echo "imagemagick remap, Floyd-Steinberg:       $(seconds "$convert" convert.ppm -dither FloydSteinberg -remap palette.png null:) s"
-    echo "imagemagick ordered o8x8, 6 levels:       $(seconds "$convert" convert.ppm -ordered-dither o8x8,6 null:) s"
-    echo "imagemagick 1 bit, Floyd-Steinberg:       $(seconds "$convert" convert.ppm -dither FloydSteinberg -monochrome null:) s"
-    echo "imagemagick 1 bit, ordered o8x8:          $(seconds "$convert" convert.ppm -colorspace Gray -ordered-dither o8x8 null:) s"
-    echo "imagemagick read 6000 x 4000 alone:       $(seconds "$convert" photo.ppm null:) s"
-    "$convert" photo.ppm photo.png
-    for n in 16 64 256; do
-      echo "imagemagick -colors $n: $(seconds "$convert" photo.ppm -dither None -colors "$n" "colors$n.ppm") s, PSNR $("$program" --psnr=photo.ppm,"colors$n.ppm")"
-      t=$(seconds pngquant --nofs --force --output "quant$n.png" "$n" photo.png)
-      "$convert" "quant$n.png" "quant$n.ppm"
-      echo "pngquant $n:           $t s, PSNR $("$program" --psnr=photo.ppm,"quant$n.ppm")"
-    done
-  )
-  rm -rf "$inputs"
-}
-
 for part in "${parts[@]}"; do targets+=("${programs[$part]}"); done
 cmake --build "$build" --target "${targets[@]}"
 

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_iter.h"
 #include "raster/composite/composite.h"
 #include "raster/convert/diffuse_rows.h"
+#include "raster/convert/tile_pairs.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
 #include "raster/progress.h"
 #include "raster/rect.h"
-#include "raster/cache/tile.h"
-#include "raster/cache/tile_iter.h"
 
 namespace {
 
@@ -46,39 +47,18 @@ DiffuseRectFn WholeDiffusion(int32_t from, int32_t to) {
   return nullptr;
 }
 
-// The walk over pairs of tiles: each destination tile of the rect (locked for writing), and
-// under it each source tile of its part (locked for reading), one progress part a tile.
+// The walk over pairs of tiles, each common area converted by the pair's tile converter.
 int WalkTiles(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t dy, ImageHeader* src,
               int32_t sx, int32_t sy, int32_t width, int32_t height) {
   const int32_t ox = sx - dx, oy = sy - dy;
-  const RectL want = RectOfBox(dx, dy, width, height);
-  TileIter outer;
-  TileRec* dstTile = TileIterFirst(&outer, dst, &want, 0);
-  ProgressRange outerRange = {};
-  ImgProgressPush(&outerRange, ctx, 1, uint32_t(std::max(TileIterCount(&outer), 1)));
-  int ok = 1;
-  for (; ok && dstTile; dstTile = ok ? TileIterNext(&outer) : dstTile) {
-    RectL part = outer.currentRect;
-    RectOffset(&part, ox, oy);
-    TileIter inner;
-    TileRec* srcTile = TileIterFirst(&inner, src, &part, 1);
-    ProgressRange innerRange = {};
-    ImgProgressPush(&innerRange, ctx, 1, uint32_t(std::max(TileIterCount(&inner), 1)));
-    for (; ok && srcTile; srcTile = ok ? TileIterNext(&inner) : srcTile) {
-      const RectL& common = inner.currentRect;
-      ok = ImgConvertTile(ctx, dst, dstTile, common.x0 - ox - dstTile->rect.x0,
-                          common.bottom - oy - dstTile->rect.bottom, src, srcTile,
-                          common.x0 - srcTile->rect.x0, common.bottom - srcTile->rect.bottom,
-                          RectWidth(common), RectHeight(common));
-      ImgProgressNextPart(&innerRange, 1);
-    }
-    ok = TileIterEnd(&inner) && ok;
-    ImgProgressPop(&innerRange, ctx);
-    ImgProgressNextPart(&outerRange, 1);
-  }
-  ok = TileIterEnd(&outer) && ok;
-  ImgProgressPop(&outerRange, ctx);
-  return ok;
+  return ForEachTilePair(ctx, dst, RectOfBox(dx, dy, width, height), src, ox, oy, TileLockForRead,
+                         [&](TileRec* dstTile, TileRec* srcTile, const RectL& common) {
+                           return ImgConvertTile(
+                               ctx, dst, dstTile, common.x0 - ox - dstTile->rect.x0,
+                               common.bottom - oy - dstTile->rect.bottom, src, srcTile,
+                               common.x0 - srcTile->rect.x0, common.bottom - srcTile->rect.bottom,
+                               RectWidth(common), RectHeight(common));
+                         });
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <numbers>
 
 #include "foundation/memory/memory.h"
+#include "raster/cache/tile.h"
 #include "raster/convert/dither.h"
+#include "raster/convert/tile_pairs.h"
 #include "raster/image.h"
 #include "raster/rect.h"
-#include "raster/cache/tile.h"
-#include "raster/cache/tile_iter.h"
 
 namespace {
 
@@ -225,24 +225,17 @@ int ImgHalftone(HalftoneRequest request) {
   const int32_t oy = request.sourceY - request.destinationY;
   const RectL want =
       RectOfBox(request.destinationX, request.destinationY, request.width, request.height);
-  TileIter outer;
-  int ok = 1;
-  for (TileRec* d = TileIterFirst(&outer, dst, &want, 0); ok && d; d = TileIterNext(&outer)) {
-    RectL part = outer.currentRect;
-    RectOffset(&part, ox, oy);
-    TileIter inner;
-    for (TileRec* s = TileIterFirst(&inner, src, &part, 1); ok && s; s = TileIterNext(&inner)) {
-      RectL at = inner.currentRect;
-      const uint8_t* in = TileRowAddress(s, at.bottom) + (at.x0 - s->rect.x0);
-      RectOffset(&at, -ox, -oy);
-      const int32_t column = at.x0 - d->rect.x0;
-      ok = ImgHalftoneRow(RectWidth(at), RectHeight(at), TileRowAddress(d, at.bottom) + column / 8,
-                          d->rowBytes, in, s->rowBytes, at.x0, at.bottom, screen, side, side, side,
-                          request.angle, column % 8);
-    }
-    ok = TileIterEnd(&inner) && ok;
-  }
-  ok = TileIterEnd(&outer) && ok;
+  const int ok = ForEachTilePair(
+      nullptr, dst, want, src, ox, oy, TileLockForRead,
+      [&](TileRec* d, TileRec* s, const RectL& srcArea) {
+        RectL at = srcArea;
+        const uint8_t* in = TileRowAddress(s, at.bottom) + (at.x0 - s->rect.x0);
+        RectOffset(&at, -ox, -oy);
+        const int32_t column = at.x0 - d->rect.x0;
+        return ImgHalftoneRow(
+            RectWidth(at), RectHeight(at), TileRowAddress(d, at.bottom) + column / 8, d->rowBytes,
+            in, s->rowBytes, at.x0, at.bottom, screen, side, side, side, request.angle, column % 8);
+      });
   MemFree(screen);
   return ok;
 }

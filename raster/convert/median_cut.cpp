@@ -100,26 +100,22 @@ void PalMedianCutColors(std::vector<PalCutBox>& boxes, const uint16_t* counts, u
 
 int PalMedianCutSource(PalSource* source, uint8_t* entries, int32_t n) {
   if (n <= 0) return 0;
-  auto* counts = static_cast<uint16_t*>(MemAlloc(sizeof(uint16_t) * 32768));
+  uint16_t* counts = PalSourceCounts(source);
   if (!counts) return 0;
-  int found = 0;
-  if (PalSourceHistogram(source, counts)) {
-    int64_t occupied = 0, total = 0;
-    for (int32_t c = 0; c < 32768; ++c) {
-      occupied += counts[c] != 0;
-      total += counts[c];
+  int64_t occupied = 0, total = 0;
+  for (int32_t c = 0; c < 32768; ++c) {
+    occupied += counts[c] != 0;
+    total += counts[c];
+  }
+  const int64_t k = std::min<int64_t>(occupied, n);
+  std::vector<PalCutBox> boxes;
+  if (k > 0) {
+    boxes.reserve(size_t(k));
+    boxes.push_back({total, {0, 0, 0}, {kSide - 1, kSide - 1, kSide - 1}, {}, true});
+    while (int64_t(boxes.size()) < k && PalMedianCutSplit(boxes, counts)) {
     }
-    const int64_t k = std::min<int64_t>(occupied, n);
-    if (k > 0) {
-      std::vector<PalCutBox> boxes;
-      boxes.reserve(size_t(k));
-      boxes.push_back({total, {0, 0, 0}, {kSide - 1, kSide - 1, kSide - 1}, {}, true});
-      while (int64_t(boxes.size()) < k && PalMedianCutSplit(boxes, counts)) {
-      }
-      PalMedianCutColors(boxes, counts, entries);
-      found = int(boxes.size());
-    }
+    PalMedianCutColors(boxes, counts, entries);
   }
   MemFree(counts);
-  return found;
+  return int(boxes.size());
 }

@@ -53,6 +53,9 @@ PalSource PalImageSource(ImageHeader* image);
 // locked.
 int PalSourceHistogram(PalSource* source, uint16_t* counts);
 
+// The same counters in a new block (MemFree frees it), or null on failure.
+uint16_t* PalSourceCounts(PalSource* source);
+
 // The builders: at most n colours (blue, green, red) into `entries`; the number written, 0 on
 // failure or for an empty source.
 // Median cut: boxes of cells split at the median of their widest axis until there are

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/memory/memory.h"
+#include "raster/cache/tile.h"
 #include "raster/composite/composite.h"
 #include "raster/convert/convert.h"
 #include "raster/convert/pal_builders.h"
@@ -8,7 +10,6 @@
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
-#include "raster/cache/tile.h"
 
 namespace {
 
@@ -87,6 +88,15 @@ int PalSourceHistogram(PalSource* source, uint16_t* counts) {
     }
     return true;
   });
+}
+
+uint16_t* PalSourceCounts(PalSource* source) {
+  auto* counts = static_cast<uint16_t*>(MemAlloc(sizeof(uint16_t) * 32768));
+  if (counts && !PalSourceHistogram(source, counts)) {
+    MemFree(counts);
+    return nullptr;
+  }
+  return counts;
 }
 
 PaletteRec* PalOptimizeSource(PalSource* source, int32_t method, int32_t maximum) {

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/convert/pal_builders.h"
 #include "raster/cache/tile.h"
+#include "raster/convert/pal_builders.h"
 
 // Calls row(pixels, count) for every row of the source, blue, green, red pixels: 1, or 0 when the
 // source cannot begin, a tile cannot be locked or row answers false (the walk then ends).

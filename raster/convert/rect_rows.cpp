@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "raster/kernels/bit_rows.h"
-#include "raster/image.h"
 #include "raster/cache/tile.h"
+#include "raster/image.h"
+#include "raster/kernels/bit_rows.h"
 
 namespace {
 
@@ -23,6 +23,27 @@ int EachTileOfRow(RectRows* rows, int32_t y, Fn fn) {
   return 1;
 }
 
+// Copies the rect's pixels of row y between the contiguous row and the tiles, into the tiles
+// when `toImage` is set.
+int CopyRow(RectRows* rows, int32_t y, uint8_t* row, bool toImage) {
+  return EachTileOfRow(rows, y, [&](TileRec* tile, int32_t from, int32_t to) {
+    uint8_t* image = TileRowAddress(tile, y);
+    const int32_t at = from - tile->rect.x0, n = to - from + 1, in = from - rows->x0;
+    if (rows->bits == 1) {
+      if (toImage) {
+        BitsCopyRow(image, at, row, in, n);
+      } else {
+        BitsCopyRow(row, in, image, at, n);
+      }
+      return;
+    }
+    const int64_t bytes = rows->bits / 8;
+    uint8_t* a = image + at * bytes;
+    uint8_t* b = row + in * bytes;
+    std::memcpy(toImage ? a : b, toImage ? b : a, size_t(n * bytes));
+  });
+}
+
 }  // namespace
 
 void RectRowsBegin(RectRows* rows, ImageHeader* image, const RectL& rect, int read) {
@@ -32,30 +53,10 @@ void RectRowsBegin(RectRows* rows, ImageHeader* image, const RectL& rect, int re
   TileRowIterFirst(&rows->iter, image, &rect, 0, read);
 }
 
-int RectRowsRead(RectRows* rows, int32_t y, uint8_t* out) {
-  return EachTileOfRow(rows, y, [&](TileRec* tile, int32_t from, int32_t to) {
-    const uint8_t* row = TileRowAddress(tile, y);
-    const int32_t at = from - tile->rect.x0, n = to - from + 1, to0 = from - rows->x0;
-    if (rows->bits == 1) {
-      BitsCopyRow(out, to0, row, at, n);
-    } else {
-      const int64_t bytes = rows->bits / 8;
-      std::memcpy(out + to0 * bytes, row + at * bytes, size_t(n * bytes));
-    }
-  });
-}
+int RectRowsRead(RectRows* rows, int32_t y, uint8_t* out) { return CopyRow(rows, y, out, false); }
 
 int RectRowsWrite(RectRows* rows, int32_t y, const uint8_t* in) {
-  return EachTileOfRow(rows, y, [&](TileRec* tile, int32_t from, int32_t to) {
-    uint8_t* row = TileRowAddress(tile, y);
-    const int32_t at = from - tile->rect.x0, n = to - from + 1, from0 = from - rows->x0;
-    if (rows->bits == 1) {
-      BitsCopyRow(row, at, in, from0, n);
-    } else {
-      const int64_t bytes = rows->bits / 8;
-      std::memcpy(row + at * bytes, in + from0 * bytes, size_t(n * bytes));
-    }
-  });
+  return CopyRow(rows, y, const_cast<uint8_t*>(in), true);
 }
 
 int RectRowsEnd(RectRows* rows) { return TileRowIterEnd(&rows->iter); }

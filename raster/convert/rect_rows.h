@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/rect.h"
 #include "raster/cache/tile_iter.h"
+#include "raster/rect.h"
 
 struct ImageHeader;
 

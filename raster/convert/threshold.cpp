@@ -1,10 +1,10 @@
 #include "raster/convert/threshold.h"
 
 #include "foundation/memory/memory.h"
-#include "raster/kernels/bit_rows.h"
-#include "raster/image.h"
 #include "raster/cache/tile.h"
-#include "raster/cache/tile_iter.h"
+#include "raster/convert/tile_pairs.h"
+#include "raster/image.h"
+#include "raster/kernels/bit_rows.h"
 
 int ImgThresholdRow(TileRec* dstTile, const RectL& dstArea, const TileRec* srcTile,
                     const RectL& srcArea, uint8_t threshold, uint8_t* bits) {
@@ -40,29 +40,20 @@ int ImgThresholdToBits(ImageHeader* dst, int32_t dx, int32_t dy, ImageHeader* sr
   auto* bits = static_cast<uint8_t*>(MemAlloc(size_t(RectWidth(dstRect) + 39) / 8));
   if (!bits) return 0;
   const int32_t ox = srcRect.x0 - dstRect.x0, oy = srcRect.bottom - dstRect.bottom;
-  TileIter outer;
-  int ok = 1;
-  for (TileRec* d = TileIterFirst(&outer, dst, &dstRect, 0); ok && d; d = TileIterNext(&outer)) {
-    RectL part = outer.currentRect;
-    RectOffset(&part, ox, oy);
-    TileIter inner;
-    for (TileRec* s = TileIterFirstFn(&inner, src, &part, TileLockReadSolid); s;
-         s = TileIterNext(&inner)) {
-      const RectL& srcArea = inner.currentRect;
-      RectL dstArea = srcArea;
-      RectOffset(&dstArea, -ox, -oy);
-      if (const ColorRec* solid = TileSolidColor(s)) {
-        const int set = solid->comp[0] >= threshold;
-        for (int32_t y = dstArea.bottom; y <= dstArea.top; ++y) {
-          BitsFillRange(TileRowAddress(d, y), dstArea.x0 - d->rect.x0, RectWidth(dstArea), set);
-        }
-      } else {
-        ImgThresholdRow(d, dstArea, s, srcArea, threshold, bits);
-      }
-    }
-    ok = TileIterEnd(&inner);
-  }
-  ok = TileIterEnd(&outer) && ok;
+  const int ok = ForEachTilePair(nullptr, dst, dstRect, src, ox, oy, TileLockReadSolid,
+                                 [&](TileRec* d, TileRec* s, const RectL& srcArea) {
+                                   RectL dstArea = srcArea;
+                                   RectOffset(&dstArea, -ox, -oy);
+                                   if (const ColorRec* solid = TileSolidColor(s)) {
+                                     const int set = solid->comp[0] >= threshold;
+                                     for (int32_t y = dstArea.bottom; y <= dstArea.top; ++y) {
+                                       BitsFillRange(TileRowAddress(d, y), dstArea.x0 - d->rect.x0,
+                                                     RectWidth(dstArea), set);
+                                     }
+                                     return 1;
+                                   }
+                                   return ImgThresholdRow(d, dstArea, s, srcArea, threshold, bits);
+                                 });
   MemFree(bits);
   return ok;
 }

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/convert/index_rows.h"
 #include "raster/cache/tile.h"
+#include "raster/convert/index_rows.h"
 
 // The row address and bit offset of position (x, y) inside a locked tile of `bits` a pixel.
 inline uint8_t* TileSpot(const TileRec* tile, int32_t x, int32_t y, int32_t bits) {

@@ -6,33 +6,26 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <string>
 #include <vector>
 
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_iter.h"
 #include "raster/draw_context.h"
 #include "raster/kernels/engine.h"
 #include "raster/palettes/palette.h"
-#include "raster/cache/tile.h"
-#include "raster/cache/tile_cache.h"
-#include "raster/cache/tile_iter.h"
 #include "tests/raster/raster_test_util.h"
 
 class ConvertTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(ImgEngineStart(), 1);
-    char folder[] = "/tmp/limner-convert-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = std::string(folder) + "/";
-    ASSERT_EQ(TileCacheStart(60, 0, 65536, 20, 0, folder_.c_str(), folder_.c_str(), nullptr), 1);
+    ASSERT_TRUE(cache_.Start("convert"));
   }
   void TearDown() override {
-    TileCacheStop();
-    std::filesystem::remove_all(folder_);
+    cache_.Stop();
     ImgEngineStop();
   }
-  std::string folder_;
+  ScratchTileCache cache_;
 };
 
 inline ImagePtr Tiled(int32_t type, int32_t width, int32_t height) {

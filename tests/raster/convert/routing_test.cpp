@@ -6,15 +6,15 @@
 #include <thread>
 #include <vector>
 
+#include "raster/cache/tile.h"
 #include "raster/composite/composite.h"
 #include "raster/convert/convert.h"
 #include "raster/convert/threshold.h"
-#include "raster/runs/coverage.h"
 #include "raster/image_duplicate.h"
 #include "raster/kernels/bit_tables.h"
+#include "raster/runs/coverage.h"
 #include "raster/runs/mask_rec.h"
 #include "raster/runs/mask_runs.h"
-#include "raster/cache/tile.h"
 #include "tests/raster/convert/convert_fixture.h"
 
 namespace {
