@@ -48,29 +48,44 @@ imagemagick_remap() {
   rm -rf "$inputs"
 }
 
-# The conversion benchmark's pixels through ImageMagick (each timed whole, output to nothing, and
-# the bare read of the image) and its palette builders' photo through ImageMagick's -colors and
-# pngquant (timed whole, with the PSNR of the result).
+# The best of five whole runs of a command, in seconds.
+best_seconds() {
+  local best="" t
+  for _ in 1 2 3 4 5; do
+    t=$(seconds "$@")
+    if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
+  done
+  echo "$best"
+}
+
+# The conversion benchmark's pixels through ImageMagick (each the best of five whole runs with
+# the output to nothing, beside the bare read of the image; the ordered dithers also on one
+# thread) and its palette builders' photo through ImageMagick's -colors and pngquant (timed
+# whole, with the PSNR of the result).
 convert_peers() {
-  local inputs convert=/usr/bin/convert program="$build/bin/bench_raster_convert"
+  local inputs convert=/usr/bin/convert program="$build/bin/bench_raster_convert" t
   inputs=$(mktemp -d)
   "$program" --write-inputs="$inputs"
   (
     cd "$inputs"
     "$convert" palette.ppm palette.png
-    echo "imagemagick read 4096 x 4096 alone:       $(seconds "$convert" convert.ppm null:) s"
-    echo "imagemagick remap, no dither:             $(seconds "$convert" convert.ppm -dither None -remap palette.png null:) s"
-    echo "imagemagick remap, Floyd-Steinberg:       $(seconds "$convert" convert.ppm -dither FloydSteinberg -remap palette.png null:) s"
-    echo "imagemagick ordered o8x8, 6 levels:       $(seconds "$convert" convert.ppm -ordered-dither o8x8,6 null:) s"
-    echo "imagemagick 1 bit, Floyd-Steinberg:       $(seconds "$convert" convert.ppm -dither FloydSteinberg -monochrome null:) s"
-    echo "imagemagick 1 bit, ordered o8x8:          $(seconds "$convert" convert.ppm -colorspace Gray -ordered-dither o8x8 null:) s"
-    echo "imagemagick read 6000 x 4000 alone:       $(seconds "$convert" photo.ppm null:) s"
+    echo "imagemagick read 4096 x 4096 alone:      $(best_seconds "$convert" convert.ppm null:) s"
+    echo "imagemagick remap, no dither:            $(best_seconds "$convert" convert.ppm -dither None -remap palette.png null:) s"
+    echo "imagemagick remap, Floyd-Steinberg:      $(best_seconds "$convert" convert.ppm -dither FloydSteinberg -remap palette.png null:) s"
+    echo "imagemagick ordered o8x8, 6 levels:      $(best_seconds "$convert" convert.ppm -ordered-dither o8x8,6 null:) s"
+    echo "imagemagick 1 bit, Floyd-Steinberg:      $(best_seconds "$convert" convert.ppm -dither FloydSteinberg -monochrome null:) s"
+    echo "imagemagick 1 bit, ordered o8x8:         $(best_seconds "$convert" convert.ppm -colorspace Gray -ordered-dither o8x8 null:) s"
+    echo "one thread: read alone:                  $(best_seconds "$convert" -limit thread 1 convert.ppm null:) s"
+    echo "one thread: ordered o8x8, 6 levels:      $(best_seconds "$convert" -limit thread 1 convert.ppm -ordered-dither o8x8,6 null:) s"
+    echo "one thread: 1 bit, ordered o8x8:         $(best_seconds "$convert" -limit thread 1 convert.ppm -colorspace Gray -ordered-dither o8x8 null:) s"
+    echo "imagemagick read 6000 x 4000 alone:      $(seconds "$convert" photo.ppm null:) s"
     "$convert" photo.ppm photo.png
     for n in 16 64 256; do
-      echo "imagemagick -colors $n: $(seconds "$convert" photo.ppm -dither None -colors "$n" "colors$n.ppm") s, PSNR $("$program" --psnr=photo.ppm,"colors$n.ppm")"
+      t=$(seconds "$convert" photo.ppm -dither None -colors "$n" "colors$n.ppm")
+      echo "imagemagick -colors $n: $t s, PSNR $("$program" --psnr=photo.ppm,"colors$n.ppm")"
       t=$(seconds pngquant --nofs --force --output "quant$n.png" "$n" photo.png)
       "$convert" "quant$n.png" "quant$n.ppm"
-      echo "pngquant $n:           $t s, PSNR $("$program" --psnr=photo.ppm,"quant$n.ppm")"
+      echo "pngquant $n:            $t s, PSNR $("$program" --psnr=photo.ppm,"quant$n.ppm")"
     done
   )
   rm -rf "$inputs"
