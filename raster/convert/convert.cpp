@@ -33,19 +33,18 @@ constexpr bool kWholeCompositor[CONV_CLASSES][CONV_CLASSES] = {
 using DiffuseRectFn = int (*)(DrawContext*, ImageHeader*, int32_t, int32_t, int32_t, int32_t,
                               ImageHeader*, int32_t, int32_t);
 
-// The whole-rect diffusion of dither mode 2, so that the error crosses tile boundaries.
-DiffuseRectFn WholeDiffusion(int32_t from, int32_t to) {
-  if (to == CONV_BITS) {
-    if (from == CONV_RGB) return ImgDiffuseRectRgbToBits;
-    if (from == CONV_PAL8) return ImgDiffuseRectPalToBits;
-    if (from == CONV_GRAY) return ImgDiffuseRectGrayToBits;
-  } else if (to == CONV_PAL8) {
-    if (from == CONV_RGB) return ImgDiffuseRectRgbToPal;
-    if (from == CONV_PAL8) return ImgDiffuseRectPalToPal;
-    if (from == CONV_GRAY) return ImgDiffuseRectGrayToPal;
-  }
-  return nullptr;
-}
+// The whole-rect diffusions of dither mode 2, so that the error crosses tile boundaries: RGB,
+// grey and 8-bit paletted sources into 1 bit and into 8-bit palettes; rows by source, columns by
+// destination as above.
+constexpr DiffuseRectFn kWholeDiffusion[CONV_CLASSES][CONV_CLASSES] = {
+    {nullptr, nullptr, nullptr, ImgDiffuseRectRgbToBits, ImgDiffuseRectRgbToPal},    // RGB
+    {},                                                                              // CMYK
+    {nullptr, nullptr, nullptr, ImgDiffuseRectGrayToBits, ImgDiffuseRectGrayToPal},  // grey
+    {},                                                                              // 1 bit
+    {nullptr, nullptr, nullptr, ImgDiffuseRectPalToBits, ImgDiffuseRectPalToPal},    // pal8
+    {},                                                                              // Lab
+    {},                                                                              // pal<8
+};
 
 // The walk over pairs of tiles, each common area converted by the pair's tile converter.
 int WalkTiles(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t dy, ImageHeader* src,
@@ -114,7 +113,7 @@ int ImgConvert(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t dy, Image
     ImgFree(copy);
     return ok;
   }
-  const DiffuseRectFn whole = ctx && ctx->ditherMode == 2 ? WholeDiffusion(from, to) : nullptr;
+  const DiffuseRectFn whole = ctx && ctx->ditherMode == 2 ? kWholeDiffusion[from][to] : nullptr;
   if (whole) return whole(ctx, dst, dx, dy, width, height, src, sx, sy);
   return WalkTiles(ctx, dst, dx, dy, src, sx, sy, width, height);
 }
