@@ -232,7 +232,7 @@ int LockTheSameTiles(int32_t index, int32_t, void* data) {
 TEST_F(Workers, TileLocksFromTheThreadsOfARunAreCounted) {
   ScratchTileCache cache;
   ASSERT_TRUE(cache.Start("workers"));
-  ImagePtr image(ImgCreate(IMG_GRAY8, 300, 64, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+  ImagePtr image(ImgCreate(IMG_GRAY8, 1024, 256, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
   ASSERT_TRUE(image && ImgIsTiled(image.get()));
   ImgWorkersSetCount(8);
   SharedTiles shared;
