@@ -1,0 +1,176 @@
+// The X11 backend on a server of its own: the X properties of each kind of frame, presented
+// pixels read back from the root window, and what the display sends as events.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+
+#include <mutex>
+
+#include "platform/backend/x11/x11.h"
+#include "tests/platform/backend/x11/x11_tools.h"
+
+namespace {
+
+Backend* Shared() {
+  static Backend* b = X11BackendOpen();
+  return b;
+}
+
+std::string Hex(unsigned long window) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%lx", window);
+  return text;
+}
+
+// What xprop (or xwininfo) says of a window.
+std::string Tool(const char* tool, unsigned long window) {
+  std::string out;
+  RunTool({tool, "-id", Hex(window)}, &out);
+  return out;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(X11Backend, FramesCarryTheirWindowProperties) {
+  Backend* b = Shared();
+  ASSERT_NE(b, nullptr) << "no X server";
+  BackendSurfaceDesc desc;
+  desc.rect = {40, 40, 440, 340};
+  desc.title = "Frame \xC3\xA9";
+  const BackendSurface frame = b->CreateSurface(desc);
+  desc.owner = frame;
+  desc.rect = {60, 60, 260, 160};
+  desc.title = "Dialog";
+  const BackendSurface dialog = b->CreateSurface(desc);
+  desc.frame = BF_SELF_FRAMED;
+  desc.title = "Roll-up";
+  const BackendSurface rollup = b->CreateSurface(desc);
+  desc.frame = BF_POPUP;
+  desc.title = "";
+  const BackendSurface popup = b->CreateSurface(desc);
+  for (BackendSurface s : {frame, dialog, rollup, popup}) b->ShowSurface(s, true, false);
+  const unsigned long frameWindow = X11SurfaceWindow(b, frame);
+  const std::string owner = "window id # " + Hex(frameWindow);
+
+  const std::string f = Tool("xprop", frameWindow);
+  EXPECT_TRUE(Has(f, "_NET_WM_NAME(UTF8_STRING) = \"Frame \xC3\xA9\"")) << f;
+  EXPECT_TRUE(Has(f, "WM_PROTOCOLS(ATOM): protocols  WM_DELETE_WINDOW")) << f;
+  EXPECT_TRUE(Has(f, "WM_CLASS(STRING) = \"limner\", \"Limner\"")) << f;
+  EXPECT_TRUE(Has(f, "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL")) << f;
+  EXPECT_TRUE(Has(f, "window gravity: Static")) << f;
+  EXPECT_FALSE(Has(f, "WM_TRANSIENT_FOR")) << f;
+  EXPECT_TRUE(Has(Tool("xwininfo", frameWindow), "Override Redirect State: no"));
+
+  const std::string d = Tool("xprop", X11SurfaceWindow(b, dialog));
+  EXPECT_TRUE(Has(d, "WM_TRANSIENT_FOR(WINDOW): " + owner)) << d;
+  EXPECT_TRUE(Has(d, "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG")) << d;
+  EXPECT_TRUE(Has(d, "WM_DELETE_WINDOW")) << d;
+
+  const std::string r = Tool("xprop", X11SurfaceWindow(b, rollup));
+  EXPECT_TRUE(Has(r, "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x0, 0x0, 0x0, 0x0")) << r;
+  EXPECT_TRUE(Has(r, "WM_TRANSIENT_FOR(WINDOW): " + owner)) << r;
+
+  const unsigned long popupWindow = X11SurfaceWindow(b, popup);
+  EXPECT_TRUE(Has(Tool("xwininfo", popupWindow), "Override Redirect State: yes"));
+  const std::string p = Tool("xprop", popupWindow);
+  EXPECT_TRUE(Has(p, "WM_TRANSIENT_FOR(WINDOW): " + owner)) << p;
+  EXPECT_FALSE(Has(p, "WM_PROTOCOLS")) << p;
+
+  b->SetSurfaceTitle(frame, "Renamed");
+  EXPECT_TRUE(Has(Tool("xprop", frameWindow), "_NET_WM_NAME(UTF8_STRING) = \"Renamed\""));
+  for (BackendSurface s : {popup, rollup, dialog, frame}) b->DestroySurface(s);
+}
+
+// A picture every row and column of which differs.
+void Pattern(Surface* s, int width, int height, uint32_t seed) {
+  ASSERT_TRUE(SurfaceInit(s, width, height, 32));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      SurfaceRow(*s, y)[x] = ((uint32_t)(x * 3 + seed) & 0xFF) << 16 |
+                             ((uint32_t)(y * 5) & 0xFF) << 8 | ((uint32_t)(x ^ y) & 0xFF);
+}
+
+bool SameScreen(const RECT& at, const Surface& expected) {
+  Surface screen;
+  if (!ReadScreen(at.left, at.top, expected.width, expected.height, &screen)) return false;
+  for (int y = 0; y < expected.height; ++y)
+    for (int x = 0; x < expected.width; ++x)
+      if (SurfaceRow(screen, y)[x] != SurfaceRow(expected, y)[x]) return false;
+  return true;
+}
+
+TEST(X11Backend, PresentedPixelsReadBackFromTheRootThroughBothPaths) {
+  for (bool sharedMemory : {true, false}) {
+    X11Options options;
+    options.sharedMemory = sharedMemory;
+    Backend* b = sharedMemory ? Shared() : X11BackendOpen(options);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(X11PresentsThroughSharedMemory(b), sharedMemory)
+        << "the server offers MIT-SHM, and the option turns it off";
+    BackendSurfaceDesc desc;
+    desc.frame = BF_POPUP;
+    desc.rect = {100, 80, 100 + 301, 80 + 207};
+    const BackendSurface s = b->CreateSurface(desc);
+    b->ShowSurface(s, true, false);
+    Surface pixels;
+    Pattern(&pixels, 301, 207, sharedMemory ? 0 : 77);
+    const RECT all = {0, 0, 301, 207};
+    b->Present(s, pixels, &all, 1);
+    EXPECT_TRUE(WaitFor([&] { return SameScreen(desc.rect, pixels); }))
+        << (sharedMemory ? "MIT-SHM" : "XPutImage");
+
+    // Only the rectangles presented change.
+    Surface next;
+    Pattern(&next, 301, 207, 200);
+    const RECT part = {10, 20, 110, 60};
+    b->Present(s, next, &part, 1);
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x) SurfaceRow(pixels, y)[x] = SurfaceRow(next, y)[x];
+    EXPECT_TRUE(WaitFor([&] { return SameScreen(desc.rect, pixels); }));
+    b->DestroySurface(s);
+  }
+}
+
+std::mutex g_lock;
+std::vector<BackendEvent> g_events;
+void Record(const BackendEvent& e) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  g_events.push_back(e);
+}
+bool Seen(BackendEventKind kind, BackendSurface surface) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  for (const BackendEvent& e : g_events)
+    if (e.kind == kind && e.surface == surface) return true;
+  return false;
+}
+
+TEST(X11Backend, DeleteRequestOfAWindowManagerIsClose) {
+  Backend* b = Shared();
+  ASSERT_NE(b, nullptr);
+  b->SetEventSink(Record);
+  BackendSurfaceDesc desc;
+  desc.rect = {200, 200, 400, 300};
+  const BackendSurface s = b->CreateSurface(desc);
+  b->ShowSurface(s, true, false);
+
+  // The request as a window manager sends it, from a connection of its own.
+  Display* wm = XOpenDisplay(nullptr);
+  ASSERT_NE(wm, nullptr);
+  XEvent e = {};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = X11SurfaceWindow(b, s);
+  e.xclient.message_type = XInternAtom(wm, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = (long)XInternAtom(wm, "WM_DELETE_WINDOW", False);
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(wm, e.xclient.window, False, NoEventMask, &e);
+  XFlush(wm);
+  EXPECT_TRUE(WaitFor([&] { return Seen(BE_CLOSE, s); }));
+  XCloseDisplay(wm);
+  b->SetEventSink(nullptr);
+  b->DestroySurface(s);
+}
+
+}  // namespace
