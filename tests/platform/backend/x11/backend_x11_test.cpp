@@ -4,6 +4,9 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
+#include <atomic>
+#include <map>
 #include <mutex>
 
 #include "platform/backend/x11/x11.h"
@@ -171,6 +174,139 @@ TEST(X11Backend, DeleteRequestOfAWindowManagerIsClose) {
   XCloseDisplay(wm);
   b->SetEventSink(nullptr);
   b->DestroySurface(s);
+}
+
+}  // namespace
+
+namespace {
+
+// Offers `types` with the bytes of each, as the clipboard's source would.
+class BytesSource : public BackendSelectionSource {
+ public:
+  explicit BytesSource(std::map<std::string, std::vector<uint8_t>> data) : data_(std::move(data)) {}
+  std::vector<std::string> Types() override {
+    std::vector<std::string> out;
+    for (const auto& [type, bytes] : data_) out.push_back(type);
+    return out;
+  }
+  bool Render(const std::string& type, std::vector<uint8_t>* out) override {
+    auto it = data_.find(type);
+    if (it == data_.end()) return false;
+    *out = it->second;
+    return true;
+  }
+  void Lost() override { lost = true; }
+  std::atomic<bool> lost{false};
+
+ private:
+  std::map<std::string, std::vector<uint8_t>> data_;
+};
+
+std::vector<uint8_t> Noise(size_t bytes, uint32_t seed) {
+  std::vector<uint8_t> out(bytes);
+  for (uint8_t& b : out) {
+    seed = seed * 1664525u + 1013904223u;
+    b = (uint8_t)(seed >> 24);
+  }
+  return out;
+}
+
+// Bytes cross with xclip both ways, small ones at once and large ones in pieces; taking the
+// selection tells the source it lost it.
+TEST(X11Backend, SelectionBytesCrossWithAnotherProgramInPiecesWhenLarge) {
+  Backend* b = Shared();
+  ASSERT_NE(b, nullptr);
+  for (size_t size : {size_t{5}, size_t{5} << 20}) {
+    const std::vector<uint8_t> ours = Noise(size, 7);
+    auto source = std::make_shared<BytesSource>(
+        std::map<std::string, std::vector<uint8_t>>{{"application/x-test", ours}});
+    ASSERT_TRUE(b->OwnSelection(BSEL_CLIPBOARD, source));
+    const X11TransferCounts before = X11Transfers(b);
+    std::string targets, got;
+    EXPECT_EQ(RunTool({"xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"}, &targets), 0);
+    EXPECT_NE(targets.find("application/x-test"), std::string::npos) << targets;
+    EXPECT_EQ(RunTool({"xclip", "-selection", "clipboard", "-t", "application/x-test", "-o"}, &got), 0);
+    EXPECT_TRUE(got == std::string(ours.begin(), ours.end())) << size << " bytes";
+    EXPECT_EQ(X11Transfers(b).incrSent - before.incrSent, size > 1000000 ? 1 : 0);
+
+    // Another program takes the clipboard.
+    const std::vector<uint8_t> theirs = Noise(size, 99);
+    const std::string file = testing::TempDir() + "/theirs.bin";
+    FILE* f = std::fopen(file.c_str(), "wb");
+    std::fwrite(theirs.data(), 1, theirs.size(), f);
+    std::fclose(f);
+    ASSERT_EQ(RunTool({"xclip", "-selection", "clipboard", "-t", "application/x-theirs", "-i", file}), 0);
+    EXPECT_TRUE(WaitFor([&] { return source->lost.load(); }));
+    std::vector<std::string> types;
+    EXPECT_TRUE(WaitFor([&] {
+      return b->SelectionTypes(BSEL_CLIPBOARD, &types) &&
+             std::find(types.begin(), types.end(), "application/x-theirs") != types.end();
+    }));
+    std::vector<uint8_t> read;
+    EXPECT_TRUE(b->ReadSelection(BSEL_CLIPBOARD, "application/x-theirs", &read));
+    EXPECT_TRUE(read == theirs) << size << " bytes";
+    EXPECT_EQ(X11Transfers(b).incrReceived - before.incrReceived, size > 1000000 ? 1 : 0);
+  }
+}
+
+// An owner on a connection of its own that announces a piecewise answer and never sends a
+// piece.
+class StalledOwner {
+ public:
+  StalledOwner() : d_(XOpenDisplay(nullptr)) {
+    w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(d_, XInternAtom(d_, "CLIPBOARD", False), w_, CurrentTime);
+    XSync(d_, False);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~StalledOwner() {
+    stop_ = true;
+    thread_.join();
+    XCloseDisplay(d_);
+  }
+
+ private:
+  void Serve() {
+    while (!stop_) {
+      pollfd fd = {ConnectionNumber(d_), POLLIN, 0};
+      poll(&fd, 1, 20);
+      while (XPending(d_)) {
+        XEvent e;
+        XNextEvent(d_, &e);
+        if (e.type != SelectionRequest) continue;
+        const XSelectionRequestEvent& r = e.xselectionrequest;
+        const long size = 1 << 20;
+        XChangeProperty(d_, r.requestor, r.property, XInternAtom(d_, "INCR", False), 32,
+                        PropModeReplace, (const unsigned char*)&size, 1);
+        XEvent reply = {};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = r.requestor;
+        reply.xselection.selection = r.selection;
+        reply.xselection.target = r.target;
+        reply.xselection.property = r.property;
+        reply.xselection.time = r.time;
+        XSendEvent(d_, r.requestor, False, NoEventMask, &reply);
+        XFlush(d_);
+      }
+    }
+  }
+  Display* d_;
+  Window w_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST(X11Backend, AnOwnerThatStopsMidTransferIsGivenUpAfterTheTimeout) {
+  Backend* b = Shared();
+  ASSERT_NE(b, nullptr);
+  StalledOwner owner;
+  std::vector<uint8_t> read = {1};
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(b->ReadSelection(BSEL_CLIPBOARD, "image/png", &read));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(BACKEND_SELECTION_TIMEOUT_MS - 100));
+  EXPECT_LT(waited, X11_TEST_WAIT);
+  EXPECT_EQ(read, std::vector<uint8_t>{1}) << "nothing is handed back";
 }
 
 }  // namespace
