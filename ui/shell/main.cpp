@@ -1,6 +1,7 @@
 // limner: the program's entry point. For now it loads its resource module, finds its
 // installation, reads its settings file and stops: the window system is not there yet.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "foundation/res_module.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/ui/report_box.h"
+#include "platform/backend/x11/x11.h"
 #include "platform/profile/profile.h"
 
 namespace {
@@ -44,9 +47,21 @@ void SetAppFolders(LPCSTR settings) {
   AppFoldersSet(&folders);
 }
 
+// With a display, the windows go to it and the messages of the start-up are message boxes
+// there; without one the messages go to the standard error.
+void UseDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == 0) return;
+  Backend* x11 = X11BackendOpen();
+  if (x11 == nullptr) return;
+  BackendInstall(x11);
+  UiReportBoxInstall();
+}
+
 }  // namespace
 
 int main() {
+  UseDisplay();
   if (!ResLoadModule(RES_MODULE_NAME)) return 1;
   ReportErrorInit();
   g_errorText = strdup(ResLoadString(REPORT_STR_ERROR_TEXT));

@@ -193,4 +193,28 @@ TEST_F(Clipboard, DelayedFormatIsRenderedOnFirstRequest) {
   EXPECT_EQ(log.Count(owner, WM_RENDERFORMAT), 1) << "rendered once, on the owner's thread";
 }
 
+TEST_F(Clipboard, AnOwnerThatGoesRendersWhatItStillOwes) {
+  const UINT own = RegisterClipboardFormatA("Limner Objects");
+  log.handler = [own](HWND, UINT message, WPARAM, LPARAM, LRESULT* result) {
+    if (message != WM_RENDERALLFORMATS) return false;
+    EXPECT_NE(SetClipboardData(CF_TEXT, Block("kept", 5)), 0u);
+    *result = 0;
+    (void)own;  // left unrendered: it goes with the owner
+    return true;
+  };
+  ASSERT_TRUE(OpenClipboard(owner));
+  ASSERT_TRUE(EmptyClipboard());
+  SetClipboardData(CF_TEXT, 0);
+  SetClipboardData(own, 0);
+  ASSERT_TRUE(CloseClipboard());
+  DestroyWindow(owner);
+  const std::vector<UINT> seen = log.Of(owner, {WM_RENDERALLFORMATS, WM_DESTROY});
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_RENDERALLFORMATS, WM_DESTROY}));
+  EXPECT_EQ(GetClipboardOwner(), 0u);
+  ASSERT_TRUE(OpenClipboard(0));
+  EXPECT_EQ(TextOf(GetClipboardData(CF_TEXT)), "kept");
+  EXPECT_FALSE(IsClipboardFormatAvailable(own));
+  CloseClipboard();
+}
+
 }  // namespace
