@@ -376,8 +376,8 @@ class ClipSource : public BackendSelectionSource {
     if (type == MIME_PNG) return ClipDibToPng(raw.data(), raw.size(), out);
     if (type == MIME_BMP) return ClipDibToBmp(raw.data(), raw.size(), out);
     if (format == CF_TEXT) {
-      const auto end = std::find(raw.begin(), raw.end(), 0);
-      out->assign(raw.begin(), end);
+      const std::string text = ClipTextToUtf8(raw.data(), raw.size());
+      out->assign(text.begin(), text.end());
       return true;
     }
     *out = std::move(raw);

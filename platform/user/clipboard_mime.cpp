@@ -135,10 +135,23 @@ std::string ClipTextFromUtf8(const void* text, size_t bytes) {
     if (n == 0) {
       CharAppendUtf8(0xFFFD, &out);
       ++i;
+    } else if (in[i] == '\n' && (i == 0 || in[i - 1] != '\r')) {
+      out.append("\r\n");
+      ++i;
     } else {
       out.append(in.substr(i, n));
       i += n;
     }
   }
+  return out;
+}
+
+std::string ClipTextToUtf8(const void* text, size_t bytes) {
+  std::string_view in(static_cast<const char*>(text), bytes);
+  in = in.substr(0, in.find('\0'));
+  std::string out;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i)
+    if (!(in[i] == '\r' && i + 1 < in.size() && in[i + 1] == '\n')) out.push_back(in[i]);
   return out;
 }

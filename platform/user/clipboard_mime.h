@@ -20,6 +20,8 @@ bool ClipPngToDib(const void* png, size_t bytes, std::vector<uint8_t>* dib);
 bool ClipDibToBmp(const void* dib, size_t bytes, std::vector<uint8_t>* bmp);
 bool ClipBmpToDib(const void* bmp, size_t bytes, std::vector<uint8_t>* dib);
 
-// Text from another program as the program's text: up to its first 0, each byte that is not
-// part of well-formed UTF-8 replaced by U+FFFD.
+// Text from another program as CF_TEXT: up to its first 0, each byte that is not part of
+// well-formed UTF-8 replaced by U+FFFD, and lines ended by CR LF.
 std::string ClipTextFromUtf8(const void* text, size_t bytes);
+// CF_TEXT for other programs: up to its first 0, with lines ended by LF.
+std::string ClipTextToUtf8(const void* text, size_t bytes);

@@ -119,8 +119,11 @@ TEST(ClipboardMime, TextFromOutsideBecomesWellFormedUtf8) {
       {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                 // an overlong form
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // a surrogate
       {std::string("ab\0cd", 5), "ab"},                         // up to the first 0
+      {"a\nb\r\nc\n", "a\r\nb\r\nc\r\n"},                       // lines end with CR LF
   };
   for (const Case& c : cases) EXPECT_EQ(ClipTextFromUtf8(c.in.data(), c.in.size()), c.out);
+  const std::string ours("a\r\nb\rc\r\n\0tail", 11);
+  EXPECT_EQ(ClipTextToUtf8(ours.data(), ours.size()), "a\nb\rc\n") << "and with LF outside";
 }
 
 }  // namespace
