@@ -330,7 +330,8 @@ void X11Backend::ShowSurface(BackendSurface surface, bool show, bool activate) {
   X11Surface* s = Find(surface);
   if (s == nullptr) return;
   if (show) {
-    const bool takeFocus = activate && Managed(*s);
+    // An activated pop-up takes the keyboard too (the server lets it, without a manager).
+    const bool takeFocus = activate && s->frame != BF_OVERLAY;
     if (Managed(*s) && !activate) {
       // Window managers give no focus to a window shown at user time 0.
       const long zero = 0;
