@@ -101,6 +101,40 @@ inline int RunTool(const std::vector<std::string>& args, std::string* output = n
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Starts a program with `args` and extra environment entries ("NAME=value"), its output
+// going nowhere; the process id, or -1.
+inline pid_t StartTool(const std::vector<std::string>& args,
+                       const std::vector<std::string>& environment = {}) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Waits for a started program to end; its exit code, or -1 when it did not end within the
+// wait (it is killed then) or did not exit by itself.
+inline int WaitTool(pid_t pid) {
+  int status = 0;
+  const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // The pixels of a rectangle of the root window as the server shows them (0x00RRGGBB), read
 // through a connection of its own.
 inline bool ReadScreen(int x, int y, int width, int height, Surface* out) {
