@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/backend/x11/x11.h"
+#include "platform/gdi/screen.h"
 #include "tests/platform/backend/x11/x11_tools.h"
 
 namespace {
@@ -147,6 +148,29 @@ bool Seen(BackendEventKind kind, BackendSurface surface) {
   for (const BackendEvent& e : g_events)
     if (e.kind == kind && e.surface == surface) return true;
   return false;
+}
+
+TEST(X11Backend, TheScreenAndTheManagersWorkArea) {
+  Backend* b = Shared();
+  ASSERT_NE(b, nullptr);
+  const SIZE screen = b->ScreenSize();
+  EXPECT_EQ(screen.cx, 1280);
+  EXPECT_EQ(screen.cy, 1024);
+  EXPECT_EQ(GdiScreenSize().cx, 1280) << "the drawing layer's screen is the display's";
+  RECT area = b->WorkArea();
+  EXPECT_EQ(area.right - area.left, 1280) << "without a manager, the whole screen";
+  // A manager's panel along the top.
+  Display* wm = XOpenDisplay(nullptr);
+  ASSERT_NE(wm, nullptr);
+  const long work[4] = {0, 30, 1280, 994};
+  XChangeProperty(wm, DefaultRootWindow(wm), XInternAtom(wm, "_NET_WORKAREA", False), XA_CARDINAL,
+                  32, PropModeReplace, (const unsigned char*)work, 4);
+  XSync(wm, False);
+  area = b->WorkArea();
+  EXPECT_EQ(area.top, 30);
+  EXPECT_EQ(area.bottom, 1024);
+  XDeleteProperty(wm, DefaultRootWindow(wm), XInternAtom(wm, "_NET_WORKAREA", False));
+  XCloseDisplay(wm);
 }
 
 TEST(X11Backend, DeleteRequestOfAWindowManagerIsClose) {

@@ -183,6 +183,24 @@ TEST(X11Windows, ACapturedPressReleasedOutsideReportsThePointThere) {
   ReleaseCapture();
 }
 
+TEST(X11Windows, TheWheelTurnsInNotchesOf120) {
+  ASSERT_NE(InstallX11(), nullptr);
+  MessageLog log;
+  LogScope logScope(&log);
+  RegisterLoggingClass("Wheeled");
+  WindowScope scope;
+  const HWND w = scope.Add(CreateWindowExA(0, "Wheeled", "", WS_POPUP | WS_VISIBLE, 100, 100, 200,
+                                           100, 0, 0, 0, nullptr));
+  SetFocus(w);
+  PumpIdle();
+  EXPECT_EQ(RunTool({"xdotool", "mousemove", "150", "150", "click", "4", "click", "5"}), 0);
+  ASSERT_TRUE(PumpUntil([&] { return log.Count(w, WM_MOUSEWHEEL) == 2; }));
+  std::vector<int> turns;
+  for (const LoggedMsg& m : log.entries)
+    if (m.hwnd == w && m.message == WM_MOUSEWHEEL) turns.push_back((SHORT)HIWORD(m.wParam));
+  EXPECT_EQ(turns, (std::vector<int>{120, -120})) << "away from the user, then towards";
+}
+
 TEST(X11Windows, ClipCursorHoldsThePointerOnTheRectanglesEdge) {
   ASSERT_NE(InstallX11(), nullptr);
   EXPECT_EQ(RunTool({"xdotool", "mousemove", "250", "250"}), 0);
