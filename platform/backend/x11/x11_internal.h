@@ -1,8 +1,8 @@
 // Pieces of the X11 backend shared between its files: the error trap, the server-side picture
 // of a window, the keyboard mapping, cursors and the selections. Not for callers outside
-// platform/backend/x11. Every call here is made with the backend's lock held, except where a
-// comment says otherwise; Xlib is initialised for threads, so the lock only orders our own
-// state.
+// platform/backend/x11. The images and cursors are used with the backend's lock held; the
+// selections keep a lock of their own. Xlib is initialised for threads, so the locks only
+// order the backend's own state, and each is taken before any Xlib call, never inside one.
 #pragma once
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -20,7 +20,8 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/x11/x11.h"
 
-// Catches the errors of the requests made while it lives; the process-wide handler that
+// Catches the errors of the requests made while it lives (one trap at a time on a display:
+// they are made with the backend's lock held); the process-wide handler that
 // X11InstallErrorHandler puts in place ignores every other error (a window of another
 // program may be gone by the time a request reaches it).
 class X11ErrorTrap {

@@ -92,9 +92,13 @@ bool X11Selections::Own(BackendSelection selection,
     return true;
   }
   owned.source = std::move(source);
-  owned.since = time;
-  XSetSelectionOwner(display_, atom, helper_, time);
-  if (XGetSelectionOwner(display_, atom) == helper_) return true;
+  // The time of the last input the program saw; the server refuses it when another program
+  // took the selection later, and then the server's own time serves.
+  for (Time t : {time, (Time)CurrentTime}) {
+    owned.since = t;
+    XSetSelectionOwner(display_, atom, helper_, t);
+    if (XGetSelectionOwner(display_, atom) == helper_) return true;
+  }
   owned.source = nullptr;
   return false;
 }
