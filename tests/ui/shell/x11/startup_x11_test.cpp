@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tests/platform/backend/x11/x11_tools.h"
+#include "ui/shell/exit_codes.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(LimnerOnX11, AMissingInstallationShowsItsMessageBoxAndEndsWithItsCode) {
     EXPECT_TRUE(WaitFor([&] { return Focus() == boxes[0]; })) << "and has the keyboard";
     EXPECT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
   }
-  EXPECT_EQ(WaitTool(limner), 1) << "the code of a missing installation";
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_INSTALLATION);
 }
 
 }  // namespace
