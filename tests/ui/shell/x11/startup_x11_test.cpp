@@ -22,6 +22,11 @@ fs::path BareInstallation() {
   fs::create_directories(root / "config");
   fs::copy_file(LIMNER_PROGRAM, root / "bin/limner");
   fs::copy_file(LIMNER_RES_MODULE, root / "share/limner/limner.res");
+  // The font configuration library loses a few bytes in every program that starts it; the leak
+  // checker of the sanitizer build passes over them.
+  FILE* f = std::fopen((root / "leaks.txt").c_str(), "w");
+  std::fputs("leak:libfontconfig.so\n", f);
+  std::fclose(f);
   return root;
 }
 
@@ -48,7 +53,8 @@ TEST(LimnerOnX11, AMissingInstallationShowsItsMessageBoxAndEndsWithItsCode) {
   const fs::path root = BareInstallation();
   const pid_t limner = StartTool({(root / "bin/limner").string()},
                                  {"XDG_CONFIG_HOME=" + (root / "config").string(),
-                                  "XDG_CACHE_HOME=" + (root / "cache").string()});
+                                  "XDG_CACHE_HOME=" + (root / "cache").string(),
+                                  "LSAN_OPTIONS=suppressions=" + (root / "leaks.txt").string()});
   ASSERT_GT(limner, 0);
   std::vector<unsigned long> boxes;
   EXPECT_TRUE(WaitFor([&] { return !(boxes = WindowsNamed("^Limner$")).empty(); }))
