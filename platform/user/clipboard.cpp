@@ -111,6 +111,17 @@ void TakeLoss(ClipState& s) {
   s.owner = 0;
 }
 
+// Whether the calling thread has the clipboard open (else ERROR_CLIPBOARD_NOT_OPEN); the
+// store forgets what another program took first.
+bool UsableHere(ClipState& s) {
+  if (!OpenedHere(s)) {
+    SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+    return false;
+  }
+  TakeLoss(s);
+  return true;
+}
+
 HGLOBAL BlockOf(const void* bytes, size_t size) {
   const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
   if (block == 0) return 0;
@@ -418,16 +429,12 @@ BOOL OpenClipboard(HWND window) {
 BOOL CloseClipboard() {
   ClipState& s = Clip();
   ClipLock lk(s.lock);
-  if (!OpenedHere(s)) {
-    SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
-    return FALSE;
-  }
+  if (!UsableHere(s)) return FALSE;
   s.open = false;
   s.openThread = 0;
   s.openWindow = 0;
   FreeAll(&s.fetched);
   s.typesRead = false;
-  TakeLoss(s);
   const bool offer = s.changed && s.local;
   const uint64_t generation = s.generation;
   const HWND owner = s.owner;
@@ -441,11 +448,7 @@ BOOL CloseClipboard() {
 BOOL EmptyClipboard() {
   ClipState& s = Clip();
   ClipLock lk(s.lock);
-  if (!OpenedHere(s)) {
-    SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
-    return FALSE;
-  }
-  TakeLoss(s);
+  if (!UsableHere(s)) return FALSE;
   const HWND oldOwner = s.local ? s.owner : 0;
   FreeAll(&s.entries);
   FreeAll(&s.fetched);
@@ -511,11 +514,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
 HANDLE GetClipboardData(UINT format) {
   ClipState& s = Clip();
   ClipLock lk(s.lock);
-  if (!OpenedHere(s)) {
-    SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
-    return 0;
-  }
-  TakeLoss(s);
+  if (!UsableHere(s)) return 0;
   return s.local ? LocalData(lk, format, s.generation) : ForeignData(lk, format);
 }
 
@@ -531,11 +530,7 @@ BOOL IsClipboardFormatAvailable(UINT format) {
 UINT EnumClipboardFormats(UINT format) {
   ClipState& s = Clip();
   ClipLock lk(s.lock);
-  if (!OpenedHere(s)) {
-    SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
-    return 0;
-  }
-  TakeLoss(s);
+  if (!UsableHere(s)) return 0;
   std::vector<UINT> formats;
   if (s.local) {
     for (const Entry& e : s.entries) formats.push_back(e.format);

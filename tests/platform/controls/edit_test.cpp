@@ -8,6 +8,7 @@
 #include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
 #include "tests/platform/controls/controls_fixture.h"
+#include "tests/platform/controls/edit_spy.h"
 
 namespace {
 
@@ -27,38 +28,12 @@ class Edit : public ControlHost {
   }
 };
 
-// What a subclass of the edit saw, and what the text was when it saw it.
-struct Seen {
-  UINT message;
-  WPARAM key;
-  std::string text;
-};
-std::vector<Seen> g_seen;
-WNDPROC g_editProc = nullptr;
-
-LRESULT EditSpy(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_KEYDOWN || m == WM_CHAR || m == WM_KEYUP) {
-    char text[64];
-    CallWindowProcA(g_editProc, w, WM_GETTEXT, sizeof text, (LPARAM)text);
-    g_seen.push_back({m, wp, text});
-  }
-  return CallWindowProcA(g_editProc, w, m, wp, lp);
-}
-
 TEST_F(Edit, SubclassSeesKeyDownThenCharThenKeyUp) {
   const HWND e = MakeEdit();
-  g_editProc = (WNDPROC)SetWindowLongPtrA(e, GWL_WNDPROC, (LONG_PTR)EditSpy);
-  g_seen.clear();
+  SpyOnEdit(e);
   HeadlessType("5");
   PumpIdle();
-  ASSERT_EQ(g_seen.size(), 3u);
-  EXPECT_EQ(g_seen[0].message, (UINT)WM_KEYDOWN);
-  EXPECT_EQ(g_seen[0].key, (WPARAM)'5');
-  EXPECT_EQ(g_seen[0].text, "") << "the key comes before the edit has the character";
-  EXPECT_EQ(g_seen[1].message, (UINT)WM_CHAR);
-  EXPECT_EQ(g_seen[1].key, (WPARAM)'5');
-  EXPECT_EQ(g_seen[2].message, (UINT)WM_KEYUP);
-  EXPECT_EQ(g_seen[2].text, "5") << "at the key's release the text holds it";
+  ExpectDownThenCharThenUp('5');
   EXPECT_EQ(Codes(30), (std::vector<UINT>{EN_UPDATE, EN_CHANGE}));
 }
 

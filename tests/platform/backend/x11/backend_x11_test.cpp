@@ -96,15 +96,6 @@ void Pattern(Surface* s, int width, int height, uint32_t seed) {
                              ((uint32_t)(y * 5) & 0xFF) << 8 | ((uint32_t)(x ^ y) & 0xFF);
 }
 
-bool SameScreen(const RECT& at, const Surface& expected) {
-  Surface screen;
-  if (!ReadScreen(at.left, at.top, expected.width, expected.height, &screen)) return false;
-  for (int y = 0; y < expected.height; ++y)
-    for (int x = 0; x < expected.width; ++x)
-      if (SurfaceRow(screen, y)[x] != SurfaceRow(expected, y)[x]) return false;
-  return true;
-}
-
 TEST(X11Backend, PresentedPixelsReadBackFromTheRootThroughBothPaths) {
   for (bool sharedMemory : {true, false}) {
     X11Options options;
@@ -122,7 +113,7 @@ TEST(X11Backend, PresentedPixelsReadBackFromTheRootThroughBothPaths) {
     Pattern(&pixels, 301, 207, sharedMemory ? 0 : 77);
     const RECT all = {0, 0, 301, 207};
     b->Present(s, pixels, &all, 1);
-    EXPECT_TRUE(WaitFor([&] { return SameScreen(desc.rect, pixels); }))
+    EXPECT_TRUE(WaitFor([&] { return ScreenShows(desc.rect, pixels); }))
         << (sharedMemory ? "MIT-SHM" : "XPutImage");
 
     // Only the rectangles presented change.
@@ -132,7 +123,7 @@ TEST(X11Backend, PresentedPixelsReadBackFromTheRootThroughBothPaths) {
     b->Present(s, next, &part, 1);
     for (int y = part.top; y < part.bottom; ++y)
       for (int x = part.left; x < part.right; ++x) SurfaceRow(pixels, y)[x] = SurfaceRow(next, y)[x];
-    EXPECT_TRUE(WaitFor([&] { return SameScreen(desc.rect, pixels); }));
+    EXPECT_TRUE(WaitFor([&] { return ScreenShows(desc.rect, pixels); }));
     b->DestroySurface(s);
   }
 }

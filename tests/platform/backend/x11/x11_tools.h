@@ -150,3 +150,23 @@ inline bool ReadScreen(int x, int y, int width, int height, Surface* out) {
   XCloseDisplay(d);
   return read;
 }
+
+// Whether the screen shows `expected` with its top left at (at.left, at.top).
+inline bool ScreenShows(const RECT& at, const Surface& expected) {
+  Surface now;
+  if (!ReadScreen(at.left, at.top, expected.width, expected.height, &now)) return false;
+  for (int y = 0; y < expected.height; ++y)
+    for (int x = 0; x < expected.width; ++x)
+      if (SurfaceRow(now, y)[x] != SurfaceRow(expected, y)[x]) return false;
+  return true;
+}
+
+// The window that has the keyboard, as the server says.
+inline unsigned long ServerFocus() {
+  Display* d = XOpenDisplay(nullptr);
+  Window focus = None;
+  int revert = 0;
+  if (d) XGetInputFocus(d, &focus, &revert);
+  if (d) XCloseDisplay(d);
+  return focus;
+}

@@ -197,7 +197,7 @@ TEST_F(X11Clipboard, AnEditsTextCrossesWithTheKeys) {
   ASSERT_NE(edit, 0u);
   SetFocus(edit);
   const unsigned long window = XWindowOf(host);
-  ASSERT_TRUE(PumpUntil([window] { return XFocus() == window; }));
+  ASSERT_TRUE(PumpUntil([window] { return ServerFocus() == window; }));
   SendMessageA(edit, EM_SETSEL, 0, -1);
   EXPECT_EQ(RunTool({"xdotool", "key", "ctrl+c"}), 0);
   ASSERT_TRUE(PumpUntil([edit] { return GetClipboardOwner() == edit; }));

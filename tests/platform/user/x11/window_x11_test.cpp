@@ -14,6 +14,7 @@
 #include "platform/user/input.h"
 #include "platform/user/overlay.h"
 #include "platform/user/paint.h"
+#include "tests/platform/controls/edit_spy.h"
 #include "tests/platform/user/x11/x11_fixture.h"
 
 namespace {
@@ -77,24 +78,6 @@ TEST(X11Windows, ASecondThreadsWindowTakesAClickAndRepaintsWhileTheFirstSleeps) 
   painter.join();
 }
 
-// What a subclass of the edit saw.
-struct Seen {
-  UINT message;
-  WPARAM key;
-  std::string text;
-};
-std::vector<Seen> g_seen;
-WNDPROC g_editProc = nullptr;
-
-LRESULT EditSpy(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_KEYDOWN || m == WM_CHAR || m == WM_KEYUP) {
-    char text[64];
-    CallWindowProcA(g_editProc, w, WM_GETTEXT, sizeof text, (LPARAM)text);
-    g_seen.push_back({m, wp, text});
-  }
-  return CallWindowProcA(g_editProc, w, m, wp, lp);
-}
-
 // A host with a subclassed edit that has the keyboard, on the server too.
 class X11Edit : public ::testing::Test {
  protected:
@@ -108,10 +91,9 @@ class X11Edit : public ::testing::Test {
                            24, host, (HMENU)30, 0, nullptr);
     ASSERT_NE(edit, 0u);
     SetFocus(edit);
-    g_editProc = (WNDPROC)SetWindowLongPtrA(edit, GWL_WNDPROC, (LONG_PTR)EditSpy);
     const unsigned long window = XWindowOf(host);
-    ASSERT_TRUE(PumpUntil([window] { return XFocus() == window; })) << "the host has the keyboard";
-    g_seen.clear();
+    ASSERT_TRUE(PumpUntil([window] { return ServerFocus() == window; })) << "the host has the keyboard";
+    SpyOnEdit(edit);
   }
   std::string Text() {
     char buffer[64];
@@ -120,7 +102,7 @@ class X11Edit : public ::testing::Test {
   }
   std::vector<uint8_t> Chars() const {
     std::vector<uint8_t> out;
-    for (const Seen& s : g_seen)
+    for (const SeenKey& s : SeenKeys())
       if (s.message == WM_CHAR) out.push_back((uint8_t)s.key);
     return out;
   }
@@ -132,16 +114,8 @@ class X11Edit : public ::testing::Test {
 
 TEST_F(X11Edit, KeysReachASubclassedEditDownThenCharThenUp) {
   EXPECT_EQ(RunTool({"xdotool", "key", "5"}), 0);
-  ASSERT_TRUE(PumpUntil([] { return g_seen.size() >= 3; }));
-  ASSERT_EQ(g_seen.size(), 3u);
-  EXPECT_EQ(g_seen[0].message, (UINT)WM_KEYDOWN);
-  EXPECT_EQ(g_seen[0].key, (WPARAM)'5');
-  EXPECT_EQ(g_seen[0].text, "") << "the key comes before the edit has the character";
-  EXPECT_EQ(g_seen[1].message, (UINT)WM_CHAR);
-  EXPECT_EQ(g_seen[1].key, (WPARAM)'5');
-  EXPECT_EQ(g_seen[2].message, (UINT)WM_KEYUP);
-  EXPECT_EQ(g_seen[2].key, (WPARAM)'5');
-  EXPECT_EQ(g_seen[2].text, "5") << "at the key's release the text holds it";
+  ASSERT_TRUE(PumpUntil([] { return SeenKeys().size() >= 3; }));
+  ExpectDownThenCharThenUp('5');
 }
 
 // xdotool types these through a key it maps for the character and maps back after its
@@ -151,7 +125,7 @@ TEST_F(X11Edit, TypedAccentAndHanArriveAsTheirUtf8Bytes) {
   ASSERT_TRUE(PumpUntil([this] { return Chars().size() >= 2; }));
   EXPECT_EQ(Chars(), (std::vector<uint8_t>{0xC3, 0xA9}));
   EXPECT_EQ(Text(), "\xC3\xA9");
-  g_seen.clear();
+  SeenKeys().clear();
   EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "500", "\xE4\xB8\xAD"}), 0);
   ASSERT_TRUE(PumpUntil([this] { return Chars().size() >= 3; }));
   EXPECT_EQ(Chars(), (std::vector<uint8_t>{0xE4, 0xB8, 0xAD}));
@@ -249,15 +223,6 @@ TEST(X11Windows, ADeleteRequestOfAWindowManagerArrivesAsClose) {
   EXPECT_FALSE(IsWindow(w)) << "the default handling closed it";
 }
 
-bool SameScreen(const RECT& r, const Surface& expected) {
-  Surface now;
-  if (!ReadScreen(r.left, r.top, r.right - r.left, r.bottom - r.top, &now)) return false;
-  for (int y = 0; y < expected.height; ++y)
-    for (int x = 0; x < expected.width; ++x)
-      if (SurfaceRow(now, y)[x] != SurfaceRow(expected, y)[x]) return false;
-  return true;
-}
-
 TEST(X11Windows, AnInvertedFrameOnTheDesktopShowsOnTheRootAndDrawingItAgainErasesIt) {
   ASSERT_NE(InstallX11(), nullptr);
   WindowScope scope;
@@ -291,9 +256,9 @@ TEST(X11Windows, AnInvertedFrameOnTheDesktopShowsOnTheRootAndDrawingItAgainErase
         SurfaceRow(framed, y - area.top)[x - area.left] = 0xFFFFFF;
   ASSERT_TRUE(LockWindowUpdate(GetDesktopWindow()));
   draw();
-  EXPECT_TRUE(PumpUntil([&] { return SameScreen(area, framed); })) << "the frame shows";
+  EXPECT_TRUE(PumpUntil([&] { return ScreenShows(area, framed); })) << "the frame shows";
   draw();
-  EXPECT_TRUE(PumpUntil([&] { return SameScreen(area, before); })) << "and is gone again";
+  EXPECT_TRUE(PumpUntil([&] { return ScreenShows(area, before); })) << "and is gone again";
   LockWindowUpdate(0);
 }
 

@@ -32,16 +32,7 @@ inline unsigned long XWindowOf(HWND window) {
   return X11SurfaceWindow(InstallX11(), WindowDisplaySurface(window));
 }
 
-// The window that has the keyboard, and where the pointer is, as the server says.
-inline unsigned long XFocus() {
-  Display* d = XOpenDisplay(nullptr);
-  Window focus = None;
-  int revert = 0;
-  if (d) XGetInputFocus(d, &focus, &revert);
-  if (d) XCloseDisplay(d);
-  return focus;
-}
-
+// Where the pointer is, as the server says.
 inline POINT PointerOnServer() {
   Display* d = XOpenDisplay(nullptr);
   POINT p = {-1, -1};

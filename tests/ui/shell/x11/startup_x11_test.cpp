@@ -40,15 +40,6 @@ std::vector<unsigned long> WindowsNamed(const std::string& name) {
   return ids;
 }
 
-unsigned long Focus() {
-  Display* d = XOpenDisplay(nullptr);
-  Window focus = None;
-  int revert = 0;
-  if (d) XGetInputFocus(d, &focus, &revert);
-  if (d) XCloseDisplay(d);
-  return focus;
-}
-
 TEST(LimnerOnX11, AMissingInstallationShowsItsMessageBoxAndEndsWithItsCode) {
   const fs::path root = BareInstallation();
   const pid_t limner = StartTool({(root / "bin/limner").string()},
@@ -60,7 +51,7 @@ TEST(LimnerOnX11, AMissingInstallationShowsItsMessageBoxAndEndsWithItsCode) {
   EXPECT_TRUE(WaitFor([&] { return !(boxes = WindowsNamed("^Limner$")).empty(); }))
       << "the box shows with the installation's caption";
   if (!boxes.empty()) {
-    EXPECT_TRUE(WaitFor([&] { return Focus() == boxes[0]; })) << "and has the keyboard";
+    EXPECT_TRUE(WaitFor([&] { return ServerFocus() == boxes[0]; })) << "and has the keyboard";
     EXPECT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
   }
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_INSTALLATION);
