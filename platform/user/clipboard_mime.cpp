@@ -41,6 +41,12 @@ bool DibToSurface(const void* dib, size_t bytes, Surface* out, std::vector<uint8
   return true;
 }
 
+// Text up to its first 0.
+std::string_view UpToZero(const void* text, size_t bytes) {
+  const std::string_view all(static_cast<const char*>(text), bytes);
+  return all.substr(0, all.find('\0'));
+}
+
 }  // namespace
 
 bool ClipDibToPng(const void* dib, size_t bytes, std::vector<uint8_t>* png) {
@@ -125,8 +131,7 @@ bool ClipBmpToDib(const void* bmp, size_t bytes, std::vector<uint8_t>* dib) {
 }
 
 std::string ClipTextFromUtf8(const void* text, size_t bytes) {
-  std::string_view in(static_cast<const char*>(text), bytes);
-  in = in.substr(0, in.find('\0'));
+  const std::string_view in = UpToZero(text, bytes);
   std::string out;
   out.reserve(in.size());
   for (size_t i = 0; i < in.size();) {
@@ -147,8 +152,7 @@ std::string ClipTextFromUtf8(const void* text, size_t bytes) {
 }
 
 std::string ClipTextToUtf8(const void* text, size_t bytes) {
-  std::string_view in(static_cast<const char*>(text), bytes);
-  in = in.substr(0, in.find('\0'));
+  const std::string_view in = UpToZero(text, bytes);
   std::string out;
   out.reserve(in.size());
   for (size_t i = 0; i < in.size(); ++i)

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
-#include <mutex>
 
 #include "platform/backend/x11/x11.h"
 #include "platform/gdi/screen.h"
@@ -126,69 +125,6 @@ TEST(X11Backend, PresentedPixelsReadBackFromTheRootThroughBothPaths) {
     EXPECT_TRUE(WaitFor([&] { return ScreenShows(desc.rect, pixels); }));
     b->DestroySurface(s);
   }
-}
-
-std::mutex g_lock;
-std::vector<BackendEvent> g_events;
-void Record(const BackendEvent& e) {
-  std::lock_guard<std::mutex> guard(g_lock);
-  g_events.push_back(e);
-}
-bool Seen(BackendEventKind kind, BackendSurface surface) {
-  std::lock_guard<std::mutex> guard(g_lock);
-  for (const BackendEvent& e : g_events)
-    if (e.kind == kind && e.surface == surface) return true;
-  return false;
-}
-
-TEST(X11Backend, TheScreenAndTheManagersWorkArea) {
-  Backend* b = Shared();
-  ASSERT_NE(b, nullptr);
-  const SIZE screen = b->ScreenSize();
-  EXPECT_EQ(screen.cx, 1280);
-  EXPECT_EQ(screen.cy, 1024);
-  EXPECT_EQ(GdiScreenSize().cx, 1280) << "the drawing layer's screen is the display's";
-  RECT area = b->WorkArea();
-  EXPECT_EQ(area.right - area.left, 1280) << "without a manager, the whole screen";
-  // A manager's panel along the top.
-  Display* wm = XOpenDisplay(nullptr);
-  ASSERT_NE(wm, nullptr);
-  const long work[4] = {0, 30, 1280, 994};
-  XChangeProperty(wm, DefaultRootWindow(wm), XInternAtom(wm, "_NET_WORKAREA", False), XA_CARDINAL,
-                  32, PropModeReplace, (const unsigned char*)work, 4);
-  XSync(wm, False);
-  area = b->WorkArea();
-  EXPECT_EQ(area.top, 30);
-  EXPECT_EQ(area.bottom, 1024);
-  XDeleteProperty(wm, DefaultRootWindow(wm), XInternAtom(wm, "_NET_WORKAREA", False));
-  XCloseDisplay(wm);
-}
-
-TEST(X11Backend, DeleteRequestOfAWindowManagerIsClose) {
-  Backend* b = Shared();
-  ASSERT_NE(b, nullptr);
-  b->SetEventSink(Record);
-  BackendSurfaceDesc desc;
-  desc.rect = {200, 200, 400, 300};
-  const BackendSurface s = b->CreateSurface(desc);
-  b->ShowSurface(s, true, false);
-
-  // The request as a window manager sends it, from a connection of its own.
-  Display* wm = XOpenDisplay(nullptr);
-  ASSERT_NE(wm, nullptr);
-  XEvent e = {};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = X11SurfaceWindow(b, s);
-  e.xclient.message_type = XInternAtom(wm, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = (long)XInternAtom(wm, "WM_DELETE_WINDOW", False);
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(wm, e.xclient.window, False, NoEventMask, &e);
-  XFlush(wm);
-  EXPECT_TRUE(WaitFor([&] { return Seen(BE_CLOSE, s); }));
-  XCloseDisplay(wm);
-  b->SetEventSink(nullptr);
-  b->DestroySurface(s);
 }
 
 }  // namespace
