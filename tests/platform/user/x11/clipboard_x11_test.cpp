@@ -162,6 +162,27 @@ TEST_F(X11Clipboard, PicturesCrossWithAnotherProgramAsPng) {
   CloseClipboard();
 }
 
+TEST_F(X11Clipboard, ARegisteredFormatCrossesAsItsBytes) {
+  const UINT own = RegisterClipboardFormatA("Limner Objects");
+  const char bytes[] = "\x01\x02objects\x00\xFF";
+  Offer(owner, own, bytes, sizeof bytes);
+  std::string targets, got;
+  EXPECT_EQ(RunTool({"xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"}, &targets), 0);
+  EXPECT_NE(targets.find("application/x-limner-Limner Objects"), std::string::npos) << targets;
+  EXPECT_EQ(RunTool({"xclip", "-selection", "clipboard", "-t", "application/x-limner-Limner Objects",
+                     "-o"}, &got), 0);
+  EXPECT_EQ(got, std::string(bytes, sizeof bytes));
+
+  XclipSets("application/x-limner-Limner Objects",
+            WriteFile("objects.bin", {(const uint8_t*)bytes, (const uint8_t*)bytes + 5}));
+  ASSERT_TRUE(OpenClipboard(0));
+  const HGLOBAL h = GetClipboardData(own);
+  ASSERT_NE(h, 0u);
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(h)), GlobalSize(h)), std::string(bytes, 5));
+  GlobalUnlock(h);
+  CloseClipboard();
+}
+
 TEST_F(X11Clipboard, PicturesAbove4MbCrossInPiecesBothWays) {
   Backend* b = InstallX11();
   const Surface ours = Picture(1400, 1100, true);
