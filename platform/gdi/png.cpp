@@ -27,8 +27,8 @@ bool WriteRows(png_structp png, png_infop info, const Surface& s, const uint8_t*
   const int channels = alpha ? 4 : 3;
   std::vector<png_byte> row(static_cast<size_t>(s.width) * channels);
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height),
-               8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height), 8,
+               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < s.height; ++y) {
@@ -71,7 +71,6 @@ void ReadBytes(png_structp png, png_bytep data, png_size_t length) {
   in->next += length;
   in->left -= length;
 }
-
 
 // Reads the picture into `s` as bytes B, G, R, A a pixel; false at any error. What an error
 // may leave behind lives in the caller's frame (`rows`), never in this one.
@@ -137,8 +136,7 @@ bool PngDecode(const void* data, size_t bytes, Surface* out, std::vector<uint8_t
   if (data == nullptr || out == nullptr || bytes < 8 ||
       png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
     return false;
-  png_structp png =
-      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   MemoryInput input = {static_cast<const uint8_t*>(data), bytes};

@@ -41,7 +41,7 @@ constexpr char MIME_OWN_PREFIX[] = "application/x-limner-";
 
 struct Entry {
   UINT format = 0;
-  HANDLE data = 0;          // 0 while the owner has still to render it
+  HANDLE data = 0;  // 0 while the owner has still to render it
   bool delayed = false;
   bool synthesized = false;  // made by the clipboard from another format
 };
@@ -86,9 +86,14 @@ void FreeData(UINT format, HANDLE data) {
   if (data == 0) return;
   switch (format) {
     case CF_BITMAP:
-    case CF_PALETTE: DeleteObject(data); break;
-    case CF_ENHMETAFILE: break;  // metafile objects are held as given
-    default: GlobalFree(data); break;
+    case CF_PALETTE:
+      DeleteObject(data);
+      break;
+    case CF_ENHMETAFILE:
+      break;  // metafile objects are held as given
+    default:
+      GlobalFree(data);
+      break;
   }
 }
 
@@ -150,9 +155,9 @@ HBITMAP BitmapOfDib(const std::vector<uint8_t>& dib) {
   if (!DibCheckPacked(dib.data(), dib.size(), DIB_RGB_COLORS, &l)) return 0;
   const auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
   const HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-  const HBITMAP bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT,
-                                        dib.data() + l.headerBytes + l.colorBytes, info,
-                                        DIB_RGB_COLORS);
+  const HBITMAP bitmap =
+      CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, dib.data() + l.headerBytes + l.colorBytes,
+                     info, DIB_RGB_COLORS);
   DeleteDC(screen);
   return bitmap;
 }
@@ -374,8 +379,10 @@ class ClipSource : public BackendSelectionSource {
       ClipLock lk(s.lock);
       TakeLoss(s);
       if (!Current(s)) return false;
-      if (type == MIME_PNG || type == MIME_BMP) format = CF_DIB;
-      else if (type == MIME_UTF8 || type == MIME_TEXT) format = CF_TEXT;
+      if (type == MIME_PNG || type == MIME_BMP)
+        format = CF_DIB;
+      else if (type == MIME_UTF8 || type == MIME_TEXT)
+        format = CF_TEXT;
       for (UINT i = 0; format == 0 && i < s.names.size(); ++i)
         if (OwnType(s, FIRST_REGISTERED + i) == type) format = FIRST_REGISTERED + i;
       if (format == 0) return false;
@@ -574,12 +581,12 @@ void ClipboardWindowGoing(HWND window) {
   ClipLock lk(s.lock);
   TakeLoss(s);
   if (!s.local || s.owner != window || window == 0) return;
-  const bool owes = std::any_of(s.entries.begin(), s.entries.end(),
-                                [](const Entry& e) { return e.delayed; });
+  const bool owes =
+      std::any_of(s.entries.begin(), s.entries.end(), [](const Entry& e) { return e.delayed; });
   if (owes) Render(lk, 0, true);
   // What the owner did not render is gone with it.
-  s.entries.erase(std::remove_if(s.entries.begin(), s.entries.end(),
-                                 [](const Entry& e) { return e.delayed; }),
-                  s.entries.end());
+  s.entries.erase(
+      std::remove_if(s.entries.begin(), s.entries.end(), [](const Entry& e) { return e.delayed; }),
+      s.entries.end());
   if (s.owner == window) s.owner = 0;
 }

@@ -19,9 +19,9 @@
 #define CF_UNICODETEXT 13
 #define CF_ENHMETAFILE 14
 
-#define WM_RENDERFORMAT 0x0305       // wParam: the format to put on the clipboard now
-#define WM_RENDERALLFORMATS 0x0306   // the owner goes: every format it still owes
-#define WM_DESTROYCLIPBOARD 0x0307   // the owner's data was emptied away
+#define WM_RENDERFORMAT 0x0305      // wParam: the format to put on the clipboard now
+#define WM_RENDERALLFORMATS 0x0306  // the owner goes: every format it still owes
+#define WM_DESTROYCLIPBOARD 0x0307  // the owner's data was emptied away
 
 // FALSE while another thread has it open.
 BOOL OpenClipboard(HWND window);

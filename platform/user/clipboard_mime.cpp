@@ -106,13 +106,12 @@ bool ClipDibToBmp(const void* dib, size_t bytes, std::vector<uint8_t>* bmp) {
 
 bool ClipBmpToDib(const void* bmp, size_t bytes, std::vector<uint8_t>* dib) {
   const auto* file = static_cast<const uint8_t*>(bmp);
-  if (file == nullptr || bytes < FILE_HEADER_BYTES + sizeof(BITMAPINFOHEADER) ||
-      file[0] != 'B' || file[1] != 'M')
+  if (file == nullptr || bytes < FILE_HEADER_BYTES + sizeof(BITMAPINFOHEADER) || file[0] != 'B' ||
+      file[1] != 'M')
     return false;
   // The header read from a copy long enough for its longest form and masks.
   uint8_t header[124 + 12] = {};
-  std::memcpy(header, file + FILE_HEADER_BYTES,
-              std::min(sizeof header, bytes - FILE_HEADER_BYTES));
+  std::memcpy(header, file + FILE_HEADER_BYTES, std::min(sizeof header, bytes - FILE_HEADER_BYTES));
   DibLayout l;
   if (!DibReadHeader(reinterpret_cast<const BITMAPINFOHEADER*>(header), DIB_RGB_COLORS, &l))
     return false;

@@ -30,8 +30,10 @@ HDC OverlayContextLocked(bool throughLock) {
   }
   UserState& u = UserStateGet();
   PixelRegion region;
-  if (u.locked == u.desktop && !throughLock) RgnSetEmpty(&region);
-  else RgnSetRect(&region, {0, 0, o.pixels.width, o.pixels.height});
+  if (u.locked == u.desktop && !throughLock)
+    RgnSetEmpty(&region);
+  else
+    RgnSetRect(&region, {0, 0, o.pixels.width, o.pixels.height});
   const HDC dc = GdiCreateSurfaceDC(&o.pixels, {0, 0}, &region);
   if (dc == 0) return 0;
   DcRecord record;

@@ -3,9 +3,8 @@
 // changes a row and ends when the server has drawn it. Run it on a server whose screen holds
 // the whole window, for example:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/rel/bin/bench_platform_x11
-#include <benchmark/benchmark.h>
-
 #include <X11/Xlib.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 
@@ -74,18 +73,18 @@ void BM_CairoXlibPaint(benchmark::State& state) {
   a.override_redirect = True;
   a.background_pixmap = None;
   const int screen = DefaultScreen(d);
-  const Window w = XCreateWindow(d, RootWindow(d, screen), 0, 0, kWidth, kHeight, 0,
-                                 CopyFromParent, InputOutput, CopyFromParent,
-                                 CWOverrideRedirect | CWBackPixmap, &a);
+  const Window w =
+      XCreateWindow(d, RootWindow(d, screen), 0, 0, kWidth, kHeight, 0, CopyFromParent, InputOutput,
+                    CopyFromParent, CWOverrideRedirect | CWBackPixmap, &a);
   XMapWindow(d, w);
   XSync(d, False);
   cairo_surface_t* target =
       cairo_xlib_surface_create(d, w, DefaultVisual(d, screen), kWidth, kHeight);
   Surface pixels;
   Fill(&pixels);
-  cairo_surface_t* image = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(pixels.pixels), CAIRO_FORMAT_RGB24, kWidth, kHeight,
-      kWidth * 4);
+  cairo_surface_t* image =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.pixels),
+                                          CAIRO_FORMAT_RGB24, kWidth, kHeight, kWidth * 4);
   cairo_t* cr = cairo_create(target);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   int64_t frame = 0;

@@ -11,14 +11,15 @@ namespace {
 
 struct SystemShape {
   UINT id;
-  const char* name;  // in the cursor theme
+  const char* name;   // in the cursor theme
   unsigned int font;  // in the core cursor font
 };
 
 constexpr SystemShape SHAPES[] = {
     {32512, "left_ptr", XC_left_ptr},          {32513, "xterm", XC_xterm},
     {32514, "watch", XC_watch},                {32515, "crosshair", XC_crosshair},
-    {32516, "sb_up_arrow", XC_sb_up_arrow},    {32642, "bottom_right_corner", XC_bottom_right_corner},
+    {32516, "sb_up_arrow", XC_sb_up_arrow},
+    {32642, "bottom_right_corner", XC_bottom_right_corner},
     {32643, "bottom_left_corner", XC_bottom_left_corner},
     {32644, "sb_h_double_arrow", XC_sb_h_double_arrow},
     {32645, "sb_v_double_arrow", XC_sb_v_double_arrow}, {32646, "fleur", XC_fleur},
@@ -82,8 +83,8 @@ Cursor X11Cursors::Picture(const BackendCursor& c) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const uint32_t colour = SurfaceRow(*c.image, y)[x] & 0xFFFFFF;
-      const bool screen = c.mask && y < c.mask->height && x < c.mask->width &&
-                          SurfaceRow(*c.mask, y)[x] != 0;
+      const bool screen =
+          c.mask && y < c.mask->height && x < c.mask->width && SurfaceRow(*c.mask, y)[x] != 0;
       // Where the screen shows through, the picture is clear; where it would be inverted,
       // black stands in (an X cursor cannot invert).
       XcursorPixel p = 0xFF000000u | colour;

@@ -86,10 +86,10 @@ std::unique_ptr<X11Image> X11Image::Make(Display* display, Visual* visual, int d
     made->image_ = image;
   }
   const XImage* i = made->image_;
-  made->direct_ = i->bits_per_pixel == 32 && i->red_mask == 0xFF0000 &&
-                  i->green_mask == 0xFF00 && i->blue_mask == 0xFF &&
-                  i->byte_order == (std::endian::native == std::endian::little ? LSBFirst
-                                                                               : MSBFirst);
+  made->direct_ =
+      i->bits_per_pixel == 32 && i->red_mask == 0xFF0000 && i->green_mask == 0xFF00 &&
+      i->blue_mask == 0xFF &&
+      i->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
   return made;
 }
 
@@ -116,9 +116,9 @@ void X11Image::Fill(const Surface& pixels, const RECT& rect) {
     for (int x = 0; x < w; ++x) {
       const uint32_t rgb = from[x];
       unsigned long value = 0;
-      for (const auto& [mask, shift] : {std::pair{image_->red_mask, 16},
-                                       std::pair{image_->green_mask, 8},
-                                       std::pair{image_->blue_mask, 0}}) {
+      for (const auto& [mask, shift] :
+           {std::pair{image_->red_mask, 16}, std::pair{image_->green_mask, 8},
+            std::pair{image_->blue_mask, 0}}) {
         int low = 0, bits = 0;
         for (unsigned long m = mask; m && !(m & 1); m >>= 1) ++low;
         for (unsigned long m = mask >> low; m & 1; m >>= 1) ++bits;

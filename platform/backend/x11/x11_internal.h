@@ -100,8 +100,7 @@ class X11Selections {
   // Lives with the backend until the process ends: its thread is never stopped.
   X11Selections(Display* display, Window helper);
 
-  bool Own(BackendSelection selection, std::shared_ptr<BackendSelectionSource> source,
-           Time time);
+  bool Own(BackendSelection selection, std::shared_ptr<BackendSelectionSource> source, Time time);
   // Called without the backend's lock: they wait for the display thread.
   bool Types(BackendSelection selection, std::vector<std::string>* types);
   bool Read(BackendSelection selection, const std::string& type, std::vector<uint8_t>* out);

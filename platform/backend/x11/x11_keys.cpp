@@ -3,12 +3,8 @@
 #include <X11/keysym.h>
 
 #include "platform/backend/keys.h"
-#include "platform/base/codepage.h"
 #include "platform/backend/x11/x11_internal.h"
-
-#define VK_LWIN 0x5B
-#define VK_RWIN 0x5C
-#define VK_PACKET 0xE7
+#include "platform/base/codepage.h"
 
 namespace {
 
@@ -92,12 +88,18 @@ UINT X11KeyToVk(KeySym unshifted, KeySym typed, bool* extended) {
 int X11KeysymToUtf8(KeySym sym, char* out, int capacity) {
   // Latin-1 symbols are their own code points; Unicode symbols carry theirs.
   uint32_t cp = 0;
-  if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF)) cp = (uint32_t)sym;
-  else if ((sym & 0xFF000000) == 0x01000000) cp = (uint32_t)(sym & 0xFFFFFF);
-  else if (sym == XK_Return || sym == XK_KP_Enter) cp = '\r';
-  else if (sym == XK_BackSpace) cp = '\b';
-  else if (sym == XK_Tab) cp = '\t';
-  else if (sym == XK_Escape) cp = 0x1B;
+  if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF))
+    cp = (uint32_t)sym;
+  else if ((sym & 0xFF000000) == 0x01000000)
+    cp = (uint32_t)(sym & 0xFFFFFF);
+  else if (sym == XK_Return || sym == XK_KP_Enter)
+    cp = '\r';
+  else if (sym == XK_BackSpace)
+    cp = '\b';
+  else if (sym == XK_Tab)
+    cp = '\t';
+  else if (sym == XK_Escape)
+    cp = 0x1B;
   std::string text;
   if (cp == 0 || !CharAppendUtf8(cp, &text) || (int)text.size() > capacity) return 0;
   text.copy(out, text.size());

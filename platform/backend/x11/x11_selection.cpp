@@ -29,10 +29,10 @@ void AppendItems(std::vector<uint8_t>* out, const unsigned char* data, unsigned 
   }
   for (unsigned long i = 0; i < count; ++i) {
     if (format == 16) {
-      const uint16_t v = (uint16_t)reinterpret_cast<const short*>(data)[i];
+      const uint16_t v = (uint16_t) reinterpret_cast<const short*>(data)[i];
       out->insert(out->end(), (const uint8_t*)&v, (const uint8_t*)&v + 2);
     } else {
-      const uint32_t v = (uint32_t)reinterpret_cast<const long*>(data)[i];
+      const uint32_t v = (uint32_t) reinterpret_cast<const long*>(data)[i];
       out->insert(out->end(), (const uint8_t*)&v, (const uint8_t*)&v + 4);
     }
   }
@@ -80,8 +80,8 @@ Atom X11Selections::Intern(const std::string& name) {
   return atom;
 }
 
-bool X11Selections::Own(BackendSelection selection,
-                        std::shared_ptr<BackendSelectionSource> source, Time time) {
+bool X11Selections::Own(BackendSelection selection, std::shared_ptr<BackendSelectionSource> source,
+                        Time time) {
   const Atom atom = SelectionAtom(selection);
   Owned& owned = owned_[selection == BSEL_CLIPBOARD ? 0 : 1];
   std::unique_lock<std::mutex> lk(lock_);
@@ -129,10 +129,12 @@ bool X11Selections::OnEvent(const XEvent& e) {
       if (e.xselection.requestor != helper_) return false;
       std::lock_guard<std::mutex> guard(lock_);
       Transfer* t = transfer_.get();
-      if (t && t->state == Transfer::WAITING && !t->pieces && e.xselection.selection == t->selection &&
-          e.xselection.target == t->target) {
-        if (e.xselection.property == None) t->state = Transfer::FAILED;
-        else TakeProperty(t, true);
+      if (t && t->state == Transfer::WAITING && !t->pieces &&
+          e.xselection.selection == t->selection && e.xselection.target == t->target) {
+        if (e.xselection.property == None)
+          t->state = Transfer::FAILED;
+        else
+          TakeProperty(t, true);
         changed_.notify_all();
       }
       return true;
@@ -157,7 +159,8 @@ bool X11Selections::OnEvent(const XEvent& e) {
         }
       return false;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -182,7 +185,8 @@ void X11Selections::TakeProperty(Transfer* t, bool first) {
     return;
   }
   const size_t bytes = count * (size_t)(format / 8);
-  if (t->data.size() + bytes > MAX_TRANSFER_BYTES || (t->pieces && !t->data.empty() && format != t->format)) {
+  if (t->data.size() + bytes > MAX_TRANSFER_BYTES ||
+      (t->pieces && !t->data.empty() && format != t->format)) {
     t->state = Transfer::FAILED;
   } else if (t->pieces && count == 0) {
     t->state = Transfer::DONE;
@@ -309,8 +313,8 @@ void X11Selections::Answer(const Request& request) {
         SendPieces(e.requestor, property, e.target, bytes, &reply);
         return;
       }
-      XChangeProperty(display_, e.requestor, property, e.target, 8, PropModeReplace,
-                      bytes.data(), (int)bytes.size());
+      XChangeProperty(display_, e.requestor, property, e.target, 8, PropModeReplace, bytes.data(),
+                      (int)bytes.size());
       reply.property = property;
       break;
     }

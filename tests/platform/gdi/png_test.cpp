@@ -37,7 +37,8 @@ TEST(Png, EncodedPixelsAndAlphaDecodeUnchanged) {
   EXPECT_EQ(Pixels(back), Pixels(s));
   EXPECT_TRUE(alpha.empty()) << "an opaque picture has no alpha";
 
-  const std::vector<uint8_t> levels = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 255};
+  const std::vector<uint8_t> levels = {0,  10, 20,  30,  40,  50,  60, 70,
+                                       80, 90, 100, 110, 120, 130, 255};
   ASSERT_TRUE(PngEncode(s, levels.data(), &bytes));
   ASSERT_TRUE(PngDecode(bytes.data(), bytes.size(), &back, &alpha));
   EXPECT_EQ(Pixels(back), Pixels(s));
@@ -93,8 +94,8 @@ TEST(Png, OtherColourTypesAndDepthsDecodeToColours) {
 
 // A PNG signature and header chunk of any size, with its checksum, and nothing after it.
 std::vector<uint8_t> HeaderOnly(uint32_t width, uint32_t height) {
-  std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
-                            'I', 'H', 'D', 'R'};
+  std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                            0,    0,   0,   13,  'I',  'H',  'D',  'R'};
   for (uint32_t v : {width, height})
     for (int shift : {24, 16, 8, 0}) b.push_back((uint8_t)(v >> shift));
   b.insert(b.end(), {8, 2, 0, 0, 0});

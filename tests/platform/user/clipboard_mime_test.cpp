@@ -25,7 +25,8 @@ std::vector<uint8_t> Dib(int width, int height, int bits, const std::vector<uint
   std::memcpy(out.data(), &h, 40);
   for (uint32_t c : colours)
     out.insert(out.end(), {(uint8_t)c, (uint8_t)(c >> 8), (uint8_t)(c >> 16), 0});
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) out.insert(out.end(), it->begin(), it->end());
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    out.insert(out.end(), it->begin(), it->end());
   return out;
 }
 
@@ -33,7 +34,8 @@ std::vector<uint32_t> DecodedPng(const std::vector<uint8_t>& png, std::vector<ui
   Surface s;
   std::vector<uint32_t> out;
   if (!PngDecode(png.data(), png.size(), &s, alpha)) return out;
-  for (int y = 0; y < s.height; ++y) out.insert(out.end(), SurfaceRow(s, y), SurfaceRow(s, y) + s.width);
+  for (int y = 0; y < s.height; ++y)
+    out.insert(out.end(), SurfaceRow(s, y), SurfaceRow(s, y) + s.width);
   return out;
 }
 
@@ -46,7 +48,8 @@ TEST(ClipboardMime, DibsOfEveryDepthBecomePngsOfTheirColours) {
       Dib(2, 1, 32, {}, {{0x10, 0x20, 0x30, 0x80, 0x40, 0x50, 0x60, 0xFF}});
   std::vector<uint8_t> png, alpha;
   ASSERT_TRUE(ClipDibToPng(paletted.data(), paletted.size(), &png));
-  EXPECT_EQ(DecodedPng(png, &alpha), (std::vector<uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0x0000FF}));
+  EXPECT_EQ(DecodedPng(png, &alpha),
+            (std::vector<uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0x0000FF}));
   ASSERT_TRUE(ClipDibToPng(direct.data(), direct.size(), &png));
   EXPECT_EQ(DecodedPng(png, &alpha), (std::vector<uint32_t>{0x302010, 0x605040}));
   EXPECT_TRUE(alpha.empty());
@@ -73,7 +76,8 @@ TEST(ClipboardMime, DibsOfEveryDepthBecomePngsOfTheirColours) {
 }
 
 TEST(ClipboardMime, BmpFilesCarryTheirDibAndDamagedOnesAreRefused) {
-  const std::vector<uint8_t> dib = Dib(3, 2, 4, {0x000000, 0xFFFFFF}, {{0x01, 0x00, 0, 0}, {0x10, 0x10, 0, 0}});
+  const std::vector<uint8_t> dib =
+      Dib(3, 2, 4, {0x000000, 0xFFFFFF}, {{0x01, 0x00, 0, 0}, {0x10, 0x10, 0, 0}});
   std::vector<uint8_t> bmp, back;
   ASSERT_TRUE(ClipDibToBmp(dib.data(), dib.size(), &bmp));
   EXPECT_EQ(bmp.size(), dib.size() + 14);
@@ -113,13 +117,16 @@ TEST(ClipboardMime, TextFromOutsideBecomesWellFormedUtf8) {
     std::string out;
   };
   const Case cases[] = {
-      {"\xC3\xA9\xE4\xB8\xAD", "\xC3\xA9\xE4\xB8\xAD"},        // é中 as they are
-      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},                       // a stray byte
-      {"\xE4\xB8", "\xEF\xBF\xBD\xEF\xBF\xBD"},                 // a cut sequence, byte by byte
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                 // an overlong form
-      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // a surrogate
-      {std::string("ab\0cd", 5), "ab"},                         // up to the first 0
-      {"a\nb\r\nc\n", "a\r\nb\r\nc\r\n"},                       // lines end with CR LF
+      {"\xC3\xA9\xE4\xB8\xAD", "\xC3\xA9\xE4\xB8\xAD"},  // é中 as they are
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},                                                     // a stray byte
+      {"\xE4\xB8", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // a cut sequence, byte by byte
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // an overlong form
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+      {std::string("ab\0cd", 5), "ab"},                          // up to the first 0
+      {"a\nb\r\nc\n", "a\r\nb\r\nc\r\n"},                        // lines end with CR LF
   };
   for (const Case& c : cases) EXPECT_EQ(ClipTextFromUtf8(c.in.data(), c.in.size()), c.out);
   const std::string ours("a\r\nb\rc\r\n\0tail", 11);

@@ -10,8 +10,8 @@
 #include "platform/base/lasterror.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
-#include "platform/gdi/draw.h"
 #include "platform/gdi/dib.h"
+#include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/clipboard.h"
@@ -44,8 +44,8 @@ std::vector<uint8_t> SmallDib() {
   std::vector<uint8_t> dib(40);
   std::memcpy(dib.data(), &h, 40);
   // Bottom row first: blue, green, red; then white, black, grey.
-  const uint8_t rows[] = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0,
-                          0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80, 0x80, 0x80, 0, 0, 0};
+  const uint8_t rows[] = {0xFF, 0,    0,    0, 0xFF, 0, 0,    0,    0xFF, 0, 0, 0,
+                          0xFF, 0xFF, 0xFF, 0, 0,    0, 0x80, 0x80, 0x80, 0, 0, 0};
   dib.insert(dib.end(), rows, rows + sizeof rows);
   return dib;
 }
@@ -66,11 +66,10 @@ class Clipboard : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterLoggingClass("ClipOwner");
-    owner = scope.Add(CreateWindowExA(0, "ClipOwner", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr));
+    owner =
+        scope.Add(CreateWindowExA(0, "ClipOwner", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr));
   }
-  void TearDown() override {
-    CloseClipboard();
-  }
+  void TearDown() override { CloseClipboard(); }
   MessageLog log;
   LogScope logScope{&log};
   WindowScope scope;
@@ -140,9 +139,9 @@ TEST_F(Clipboard, BitmapFormatsAreMadeFromEachOther) {
 
   // And the reverse: a bitmap read as a DIB.
   const HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-  const HBITMAP given = CreateDIBitmap(screen, reinterpret_cast<const BITMAPINFOHEADER*>(dib.data()),
-                                       CBM_INIT, dib.data() + 40,
-                                       reinterpret_cast<const BITMAPINFO*>(dib.data()), DIB_RGB_COLORS);
+  const HBITMAP given = CreateDIBitmap(
+      screen, reinterpret_cast<const BITMAPINFOHEADER*>(dib.data()), CBM_INIT, dib.data() + 40,
+      reinterpret_cast<const BITMAPINFO*>(dib.data()), DIB_RGB_COLORS);
   DeleteDC(screen);
   ASSERT_TRUE(EmptyClipboard());
   SetClipboardData(CF_BITMAP, given);

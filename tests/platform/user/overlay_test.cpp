@@ -36,7 +36,8 @@ std::vector<uint32_t> Screen() {
   Surface s;
   EXPECT_TRUE(HeadlessScreenshot(&s));
   std::vector<uint32_t> out;
-  for (int y = 0; y < s.height; ++y) out.insert(out.end(), SurfaceRow(s, y), SurfaceRow(s, y) + s.width);
+  for (int y = 0; y < s.height; ++y)
+    out.insert(out.end(), SurfaceRow(s, y), SurfaceRow(s, y) + s.width);
   return out;
 }
 
@@ -47,8 +48,8 @@ uint32_t At(const std::vector<uint32_t>& screen, int x, int y) {
 TEST(Overlay, InvertedFrameOnTheLockedDesktopShowsAndDrawingItAgainErasesIt) {
   WindowScope scope;
   RegisterLoggingClass("OverlayBack", 0, 0, 0, (HBRUSH)GetStockObject(GRAY_BRUSH));
-  const HWND back = scope.Add(CreateWindowExA(0, "OverlayBack", "", WS_POPUP | WS_VISIBLE, 100,
-                                              100, 200, 100, 0, 0, 0, nullptr));
+  const HWND back = scope.Add(CreateWindowExA(0, "OverlayBack", "", WS_POPUP | WS_VISIBLE, 100, 100,
+                                              200, 100, 0, 0, 0, nullptr));
   UpdateWindow(back);
   PumpIdle();
   const std::vector<uint32_t> before = Screen();
@@ -65,8 +66,8 @@ TEST(Overlay, InvertedFrameOnTheLockedDesktopShowsAndDrawingItAgainErasesIt) {
   int changed = 0, white = 0;
   for (int y = frame.top; y < frame.bottom; ++y)
     for (int x = frame.left; x < frame.right; ++x) {
-      const bool bar = x < frame.left + 3 || x >= frame.right - 3 || y < frame.top + 3 ||
-                       y >= frame.bottom - 3;
+      const bool bar =
+          x < frame.left + 3 || x >= frame.right - 3 || y < frame.top + 3 || y >= frame.bottom - 3;
       const uint32_t now = At(drawn, x, y);
       if (!bar) {
         EXPECT_EQ(now, At(before, x, y)) << "inside the frame at " << x << "," << y;

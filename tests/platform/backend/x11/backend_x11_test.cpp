@@ -1,8 +1,7 @@
 // The X11 backend on a server of its own: the X properties of each kind of frame, presented
 // pixels read back from the root window, and what the display sends as events.
-#include <gtest/gtest.h>
-
 #include <X11/Xatom.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
@@ -121,7 +120,8 @@ TEST(X11Backend, PresentedPixelsReadBackFromTheRootThroughBothPaths) {
     const RECT part = {10, 20, 110, 60};
     b->Present(s, next, &part, 1);
     for (int y = part.top; y < part.bottom; ++y)
-      for (int x = part.left; x < part.right; ++x) SurfaceRow(pixels, y)[x] = SurfaceRow(next, y)[x];
+      for (int x = part.left; x < part.right; ++x)
+        SurfaceRow(pixels, y)[x] = SurfaceRow(next, y)[x];
     EXPECT_TRUE(WaitFor([&] { return ScreenShows(desc.rect, pixels); }));
     b->DestroySurface(s);
   }
@@ -176,7 +176,8 @@ TEST(X11Backend, SelectionBytesCrossWithAnotherProgramInPiecesWhenLarge) {
     std::string targets, got;
     EXPECT_EQ(RunTool({"xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"}, &targets), 0);
     EXPECT_NE(targets.find("application/x-test"), std::string::npos) << targets;
-    EXPECT_EQ(RunTool({"xclip", "-selection", "clipboard", "-t", "application/x-test", "-o"}, &got), 0);
+    EXPECT_EQ(RunTool({"xclip", "-selection", "clipboard", "-t", "application/x-test", "-o"}, &got),
+              0);
     EXPECT_TRUE(got == std::string(ours.begin(), ours.end())) << size << " bytes";
     EXPECT_EQ(X11Transfers(b).incrSent - before.incrSent, size > 1000000 ? 1 : 0);
 
@@ -186,7 +187,8 @@ TEST(X11Backend, SelectionBytesCrossWithAnotherProgramInPiecesWhenLarge) {
     FILE* f = std::fopen(file.c_str(), "wb");
     std::fwrite(theirs.data(), 1, theirs.size(), f);
     std::fclose(f);
-    ASSERT_EQ(RunTool({"xclip", "-selection", "clipboard", "-t", "application/x-theirs", "-i", file}), 0);
+    ASSERT_EQ(
+        RunTool({"xclip", "-selection", "clipboard", "-t", "application/x-theirs", "-i", file}), 0);
     EXPECT_TRUE(WaitFor([&] { return source->lost.load(); }));
     std::vector<std::string> types;
     EXPECT_TRUE(WaitFor([&] {

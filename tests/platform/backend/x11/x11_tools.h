@@ -48,8 +48,10 @@ inline int RunTool(const std::vector<std::string>& args, std::string* output = n
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  if (output) posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (output)
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  else
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -81,8 +83,10 @@ inline int RunTool(const std::vector<std::string>& args, std::string* output = n
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buffer[65536];
       const ssize_t n = read(out[0], buffer, sizeof buffer);
-      if (n <= 0) open = false;
-      else if (output) output->append(buffer, (size_t)n);
+      if (n <= 0)
+        open = false;
+      else if (output)
+        output->append(buffer, (size_t)n);
     }
   }
   if (fed < input.size()) close(in[1]);

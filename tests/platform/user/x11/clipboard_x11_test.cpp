@@ -22,7 +22,8 @@ Surface Picture(int width, int height, bool noise) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       seed = seed * 1664525u + 1013904223u;
-      SurfaceRow(s, y)[x] = noise ? seed >> 8 : ((uint32_t)x << 16 | (uint32_t)y << 8 | 0x40) & 0xFFFFFF;
+      SurfaceRow(s, y)[x] =
+          noise ? seed >> 8 : ((uint32_t)x << 16 | (uint32_t)y << 8 | 0x40) & 0xFFFFFF;
     }
   return s;
 }
@@ -63,7 +64,8 @@ bool PictureOfDib(const void* dib, size_t bytes, Surface* out) {
   if (!DibCheckPacked(dib, bytes, DIB_RGB_COLORS, &l) || !SurfaceInit(out, l.width, l.height, 32))
     return false;
   const uint8_t* bits = static_cast<const uint8_t*>(dib) + l.headerBytes + l.colorBytes;
-  for (int y = 0; y < l.height; ++y) DibDecodeRow(l, DibRow(l, bits, y), 0, l.width, nullptr, SurfaceRow(*out, y));
+  for (int y = 0; y < l.height; ++y)
+    DibDecodeRow(l, DibRow(l, bits, y), 0, l.width, nullptr, SurfaceRow(*out, y));
   return true;
 }
 
@@ -121,7 +123,8 @@ class X11Clipboard : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(InstallX11(), nullptr);
     RegisterLoggingClass("ClipOwner");
-    owner = scope.Add(CreateWindowExA(0, "ClipOwner", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr));
+    owner =
+        scope.Add(CreateWindowExA(0, "ClipOwner", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr));
   }
   MessageLog log;
   LogScope logScope{&log};
@@ -169,8 +172,10 @@ TEST_F(X11Clipboard, ARegisteredFormatCrossesAsItsBytes) {
   std::string targets, got;
   EXPECT_EQ(RunTool({"xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"}, &targets), 0);
   EXPECT_NE(targets.find("application/x-limner-Limner Objects"), std::string::npos) << targets;
-  EXPECT_EQ(RunTool({"xclip", "-selection", "clipboard", "-t", "application/x-limner-Limner Objects",
-                     "-o"}, &got), 0);
+  EXPECT_EQ(RunTool({"xclip", "-selection", "clipboard", "-t",
+                     "application/x-limner-Limner Objects", "-o"},
+                    &got),
+            0);
   EXPECT_EQ(got, std::string(bytes, sizeof bytes));
 
   XclipSets("application/x-limner-Limner Objects",
@@ -178,7 +183,8 @@ TEST_F(X11Clipboard, ARegisteredFormatCrossesAsItsBytes) {
   ASSERT_TRUE(OpenClipboard(0));
   const HGLOBAL h = GetClipboardData(own);
   ASSERT_NE(h, 0u);
-  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(h)), GlobalSize(h)), std::string(bytes, 5));
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(h)), GlobalSize(h)),
+            std::string(bytes, 5));
   GlobalUnlock(h);
   CloseClipboard();
 }
@@ -211,8 +217,8 @@ TEST_F(X11Clipboard, PicturesAbove4MbCrossInPiecesBothWays) {
 TEST_F(X11Clipboard, AnEditsTextCrossesWithTheKeys) {
   ControlsRegisterClasses();
   RegisterLoggingClass("ClipHost");
-  const HWND host = scope.Add(CreateWindowExA(0, "ClipHost", "", WS_POPUP | WS_VISIBLE, 50, 50,
-                                              300, 80, 0, 0, 0, nullptr));
+  const HWND host = scope.Add(
+      CreateWindowExA(0, "ClipHost", "", WS_POPUP | WS_VISIBLE, 50, 50, 300, 80, 0, 0, 0, nullptr));
   const HWND edit = CreateWindowExA(0, WC_EDITA, "caf\xC3\xA9 \xE4\xB8\xAD", WS_CHILD | WS_VISIBLE,
                                     10, 10, 280, 24, host, (HMENU)30, 0, nullptr);
   ASSERT_NE(edit, 0u);

@@ -33,7 +33,8 @@ LRESULT PainterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       g_colour = 0xFF0000;
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+      return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       const HDC dc = BeginPaint(hwnd, &ps);
@@ -43,7 +44,8 @@ LRESULT PainterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    default: return DefWindowProcA(hwnd, message, wParam, lParam);
+    default:
+      return DefWindowProcA(hwnd, message, wParam, lParam);
   }
 }
 
@@ -51,16 +53,16 @@ TEST(X11Windows, ASecondThreadsWindowTakesAClickAndRepaintsWhileTheFirstSleeps) 
   ASSERT_NE(InstallX11(), nullptr);
   WindowScope scope;
   RegisterLoggingClass("Sleeper");
-  scope.Add(CreateWindowExA(0, "Sleeper", "", WS_POPUP | WS_VISIBLE, 40, 100, 200, 150, 0, 0,
-                            0, nullptr));
+  scope.Add(CreateWindowExA(0, "Sleeper", "", WS_POPUP | WS_VISIBLE, 40, 100, 200, 150, 0, 0, 0,
+                            nullptr));
   std::atomic<DWORD> painterThread{0};
   std::thread painter([&] {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = PainterProc;
     wc.lpszClassName = "Painter";
     RegisterClassA(&wc);
-    const HWND w = CreateWindowExA(0, "Painter", "", WS_POPUP | WS_VISIBLE, 400, 100, 200, 150,
-                                   0, 0, 0, nullptr);
+    const HWND w = CreateWindowExA(0, "Painter", "", WS_POPUP | WS_VISIBLE, 400, 100, 200, 150, 0,
+                                   0, 0, nullptr);
     painterThread = GetCurrentThreadId();
     MSG msg;
     while (GetMessageA(&msg, 0, 0, 0) > 0) {
@@ -85,14 +87,15 @@ class X11Edit : public ::testing::Test {
     ASSERT_NE(InstallX11(), nullptr);
     ControlsRegisterClasses();
     RegisterLoggingClass("EditHost");
-    host = scope.Add(CreateWindowExA(0, "EditHost", "Edit host", WS_POPUP | WS_VISIBLE, 50, 50,
-                                     300, 80, 0, 0, 0, nullptr));
-    edit = CreateWindowExA(0, WC_EDITA, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 280,
-                           24, host, (HMENU)30, 0, nullptr);
+    host = scope.Add(CreateWindowExA(0, "EditHost", "Edit host", WS_POPUP | WS_VISIBLE, 50, 50, 300,
+                                     80, 0, 0, 0, nullptr));
+    edit = CreateWindowExA(0, WC_EDITA, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 280, 24,
+                           host, (HMENU)30, 0, nullptr);
     ASSERT_NE(edit, 0u);
     SetFocus(edit);
     const unsigned long window = XWindowOf(host);
-    ASSERT_TRUE(PumpUntil([window] { return ServerFocus() == window; })) << "the host has the keyboard";
+    ASSERT_TRUE(PumpUntil([window] { return ServerFocus() == window; }))
+        << "the host has the keyboard";
     SpyOnEdit(edit);
   }
   std::string Text() {
@@ -142,8 +145,8 @@ TEST(X11Windows, ACapturedPressReleasedOutsideReportsThePointThere) {
   };
   RegisterLoggingClass("Capturer");
   WindowScope scope;
-  const HWND w = scope.Add(CreateWindowExA(0, "Capturer", "", WS_POPUP | WS_VISIBLE, 100, 100,
-                                           200, 100, 0, 0, 0, nullptr));
+  const HWND w = scope.Add(CreateWindowExA(0, "Capturer", "", WS_POPUP | WS_VISIBLE, 100, 100, 200,
+                                           100, 0, 0, 0, nullptr));
   PumpIdle();
   EXPECT_EQ(RunTool({"xdotool", "mousemove", "150", "150", "mousedown", "1", "mousemove", "600",
                      "500", "mouseup", "1"}),
@@ -204,8 +207,9 @@ TEST(X11Windows, ADeleteRequestOfAWindowManagerArrivesAsClose) {
   LogScope logScope(&log);
   RegisterLoggingClass("Closable");
   WindowScope scope;
-  const HWND w = scope.Add(CreateWindowExA(0, "Closable", "Closable", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                           100, 100, 300, 200, 0, 0, 0, nullptr));
+  const HWND w =
+      scope.Add(CreateWindowExA(0, "Closable", "Closable", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                                100, 300, 200, 0, 0, 0, nullptr));
   PumpIdle();
   Display* wm = XOpenDisplay(nullptr);
   ASSERT_NE(wm, nullptr);
@@ -227,8 +231,8 @@ TEST(X11Windows, AnInvertedFrameOnTheDesktopShowsOnTheRootAndDrawingItAgainErase
   ASSERT_NE(InstallX11(), nullptr);
   WindowScope scope;
   RegisterLoggingClass("OverlayBack", 0, 0, 0, (HBRUSH)GetStockObject(GRAY_BRUSH));
-  const HWND back = scope.Add(CreateWindowExA(0, "OverlayBack", "", WS_POPUP | WS_VISIBLE, 100,
-                                              100, 200, 100, 0, 0, 0, nullptr));
+  const HWND back = scope.Add(CreateWindowExA(0, "OverlayBack", "", WS_POPUP | WS_VISIBLE, 100, 100,
+                                              200, 100, 0, 0, 0, nullptr));
   UpdateWindow(back);
   ASSERT_TRUE(PumpUntil([] { return ScreenIs(150, 150, 0x808080); }));
   const RECT area = {70, 70, 270, 190};

@@ -21,10 +21,12 @@ inline Backend* InstallX11() {
 // Dispatches the thread's messages until `done` holds or the wait is over.
 inline bool PumpUntil(const std::function<bool()>& done,
                       std::chrono::milliseconds limit = X11_TEST_WAIT) {
-  return WaitFor([&] {
-    PumpIdle();
-    return done();
-  }, limit);
+  return WaitFor(
+      [&] {
+        PumpIdle();
+        return done();
+      },
+      limit);
 }
 
 // The X window of a top-level window of the layer.
@@ -40,8 +42,7 @@ inline POINT PointerOnServer() {
   Window root, child;
   int x = 0, y = 0, wx = 0, wy = 0;
   unsigned mask = 0;
-  if (XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask))
-    p = {x, y};
+  if (XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask)) p = {x, y};
   XCloseDisplay(d);
   return p;
 }
