@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
   fonts-dejavu-core fonts-liberation2
+  libx11-dev libxext-dev libxrandr-dev libxcursor-dev libcairo2-dev
+  xvfb xauth xclip xdotool x11-utils
 )
 packages+=("$@")
 
