@@ -1,5 +1,8 @@
 #include "color/cms_folders.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "foundation/file_path.h"
 #include "foundation/install.h"
 #include "foundation/res_string.h"
@@ -19,6 +22,7 @@ constexpr UINT STR_INSTRUMENT_LIST = 14771;
 constexpr char DEFAULT_FOLDER[] = "color";
 
 char g_filePath[MAX_PATH];
+char g_tablePath[MAX_PATH];
 
 bool ProgramFilePresent(UINT nameId) {
   char folder[MAX_PATH];
@@ -54,6 +58,28 @@ const char* CmsFilePath(const char* name) {
   }
   if (InstMakePath(folder, name, g_filePath, sizeof g_filePath) == 0) g_filePath[0] = 0;
   return g_filePath;
+}
+
+int CmsTableFolder(char* buffer, int size) {
+  const char* cache = getenv("XDG_CACHE_HOME");
+  const char* home = getenv("HOME");
+  const bool fromCache = cache && cache[0] == '/';
+  const int length = snprintf(buffer, size, "%s%s/limner/color/", fromCache ? cache : home ? home : "",
+                              fromCache ? "" : "/.cache");
+  if (length < 0 || length >= size) {
+    buffer[0] = 0;
+    return 0;
+  }
+  return 1;
+}
+
+const char* CmsTablePath(const char* name) {
+  char folder[MAX_PATH];
+  if (!CmsTableFolder(folder, sizeof folder) ||
+      InstMakePath(folder, name, g_tablePath, sizeof g_tablePath) == 0) {
+    g_tablePath[0] = 0;
+  }
+  return g_tablePath;
 }
 
 int CmsModuleFilesPresent(int flag) {
