@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/color/test_install.h"
+#include "tests/color/install_fixture.h"
 
 struct RiffChunk {
   std::string id;
