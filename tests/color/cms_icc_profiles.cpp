@@ -97,10 +97,10 @@ std::string IccFormulaCmykProfile() {
   return Saved(profile);
 }
 
-std::string RealDeviceProfile() {
+std::string RealDeviceProfile(const std::string& display) {
   HeaderSpec header;
-  header.names[0] = "Wide display";
-  const std::string tables[4] = {IccRgbProfile("adobe", 2.2), IccRgbProfile("srgb", 1.8),
+  header.names[0] = "Display";
+  const std::string tables[4] = {display, IccRgbProfile("srgb", 1.8),
                                  IccRgbProfile("srgb", 2.0), IccFormulaCmykProfile()};
   return DeviceProfileBytes(header, tables);
 }

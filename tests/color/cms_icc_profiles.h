@@ -9,6 +9,6 @@ std::string IccRgbProfile(const char* primaries, double gamma);
 // (and so on), the RGB taken as sRGB; and back with full black generation.
 std::string IccFormulaCmykProfile();
 // The device profile file: every group present, an RGB composite printer, simulation through
-// the composite printer; a wide display, an sRGB-primaries correction with gamma 1.8, an sRGB
-// composite and the formula printer.
-std::string RealDeviceProfile();
+// the composite printer; the display given (by default a wide one), an sRGB-primaries
+// correction with gamma 1.8, an sRGB composite and the formula printer.
+std::string RealDeviceProfile(const std::string& display = IccRgbProfile("adobe", 2.2));
