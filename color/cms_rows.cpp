@@ -140,9 +140,10 @@ Path Run3(const CmsProfileTable* table, int slot, Shape shape, uint8_t* dst, con
   return Run(table, slot, shape, dst, stride, src, stride, width, rows, warn, offConverts);
 }
 
-// RGB or Lab through the printer's CMYK, then CMYK to the display.
+// RGB or Lab through the printer's CMYK into a temporary, then CMYK to the display, or back by
+// the formula for a CMYK composite printer.
 int ThroughCmyk(const CmsProfileTable* table, uint8_t* dst, const uint8_t* src, int width,
-                int rows, bool lab) {
+                int rows, bool lab, bool byFormula) {
   Buffer cmyk(Bytes4(width, rows));
   if (!cmyk.data) return 0;
   if (lab) {
@@ -150,20 +151,8 @@ int ThroughCmyk(const CmsProfileTable* table, uint8_t* dst, const uint8_t* src, 
   } else {
     CmsRgbToCmykRows(table, cmyk.data, src, width, rows);
   }
+  if (byFormula) return CmykFormula(dst, CmsRowStride3(width), cmyk.data, 4 * width, width, rows);
   return CmsCmykToDisplayRows(table, dst, cmyk.data, width, rows);
-}
-
-// RGB or Lab to the CMYK composite printer and back by the formula.
-int CompositeThroughCmyk(const CmsProfileTable* table, uint8_t* dst, const uint8_t* src,
-                         int width, int rows, bool lab) {
-  Buffer cmyk(Bytes4(width, rows));
-  if (!cmyk.data) return 0;
-  if (lab) {
-    CmsLabToCmykRows(table, cmyk.data, src, width, rows);
-  } else {
-    CmsRgbToCmykRows(table, cmyk.data, src, width, rows);
-  }
-  return CmykFormula(dst, CmsRowStride3(width), cmyk.data, 4 * width, width, rows);
 }
 
 int GamutMap(const CmsProfileTable* table, uint8_t* dst, const uint8_t* src, int srcIsLab,
@@ -208,7 +197,7 @@ int CmsLabToMonitorRows(const CmsProfileTable* table, uint8_t* dst, const uint8_
 int CmsCompositeRgbRows(const CmsProfileTable* table, uint8_t* dst, const uint8_t* src,
                         int width, int rows) {
   if (CmsCompositeEnabled()) {
-    if (CmsCompositeIsCmyk()) return CompositeThroughCmyk(table, dst, src, width, rows, false);
+    if (CmsCompositeIsCmyk()) return ThroughCmyk(table, dst, src, width, rows, false, true);
     if (Run3(table, CmsPairSlot(table, 2, 9), RGB_TO_RGB, dst, src, width, rows, 0) == WRITTEN) {
       return 1;
     }
@@ -218,7 +207,7 @@ int CmsCompositeRgbRows(const CmsProfileTable* table, uint8_t* dst, const uint8_
 
 int CmsCompositeLabRows(const CmsProfileTable* table, uint8_t* dst, const uint8_t* src,
                         int width, int rows) {
-  if (CmsCompositeIsCmyk()) return CompositeThroughCmyk(table, dst, src, width, rows, true);
+  if (CmsCompositeIsCmyk()) return ThroughCmyk(table, dst, src, width, rows, true, true);
   int slot = CmsPairSlot(table, 27, 33);
   if (!CmsCompositeAvailable() || CmsSlotMode(table, slot) == CMS_MODE_OFF) slot = 23;
   if (Run3(table, slot, LAB_TO_RGB, dst, src, width, rows, 0) == WRITTEN) return 1;
@@ -270,7 +259,7 @@ int CmsCmykToDisplayRows(const CmsProfileTable* table, uint8_t* dst, const uint8
 
 int CmsCmykRoundTripRows(const CmsProfileTable* table, uint8_t* dst, const uint8_t* src,
                          int width, int rows) {
-  if (!CmsSimulationEnabled()) return ThroughCmyk(table, dst, src, width, rows, false);
+  if (!CmsSimulationEnabled()) return ThroughCmyk(table, dst, src, width, rows, false, false);
   if (Run3(table, CmsPairSlot(table, 5, 12), RGB_TO_RGB, dst, src, width, rows,
            CmsGamutWarningOn()) == WRITTEN) {
     return 1;
@@ -280,7 +269,7 @@ int CmsCmykRoundTripRows(const CmsProfileTable* table, uint8_t* dst, const uint8
 
 int CmsLabToDisplayRows(const CmsProfileTable* table, uint8_t* dst, const uint8_t* src,
                         int width, int rows) {
-  if (!CmsSimulationEnabled()) return ThroughCmyk(table, dst, src, width, rows, true);
+  if (!CmsSimulationEnabled()) return ThroughCmyk(table, dst, src, width, rows, true, false);
   if (Run3(table, CmsPairSlot(table, 30, 36), LAB_TO_RGB, dst, src, width, rows,
            CmsGamutWarningOn(), true) == WRITTEN) {
     return 1;

@@ -152,45 +152,35 @@ void FreePlanes(CmsSlot& s) {
   s.plane0 = s.plane1 = s.plane2 = nullptr;
 }
 
-// Fills and converts the grid of a table; false when a block cannot be had (the failure is
-// reported) or the engine fails.
-bool FillLut3(int slot, CmsSlot& s, bool* outOfMemory) {
-  auto* work = static_cast<uint8_t*>(MemAlloc(3 * LUT_PLANE3));
-  if (!SetPlanes(s, LUT_PLANE3) || !work) {
-    MemFree(work);
-    *outOfMemory = true;
-    return false;
-  }
-  for (int i = 0; i < LUT_PLANE3; ++i) {
-    work[3 * i] = static_cast<uint8_t>((i << 3) & 255);
-    work[3 * i + 1] = static_cast<uint8_t>((i >> 2) & 248);
-    work[3 * i + 2] = static_cast<uint8_t>((i >> 7) & 248);
-  }
-  const bool done = Run(CmsSlotTransform(slot), work, 3 * LUT_PLANE3, 3, REVERSED, work,
-                        3 * LUT_PLANE3, 3, REVERSED, LUT_PLANE3, 1);
-  if (done) SplitPlanes(s, work, LUT_PLANE3);
-  MemFree(work);
-  return done;
+// The grid colours of the tables: entry i of the three-channel grid, bytes in memory order,
+// and of the four-channel one.
+void Grid3(uint8_t* c, int i) {
+  c[0] = static_cast<uint8_t>((i << 3) & 255);
+  c[1] = static_cast<uint8_t>((i >> 2) & 248);
+  c[2] = static_cast<uint8_t>((i >> 7) & 248);
+}
+void Grid4(uint8_t* c, int i) {
+  c[0] = static_cast<uint8_t>((i << 4) & 255);
+  c[1] = static_cast<uint8_t>(i & 240);
+  c[2] = static_cast<uint8_t>((i >> 4) & 240);
+  c[3] = static_cast<uint8_t>((i >> 8) & 240);
 }
 
-bool FillLut4(int slot, CmsSlot& s, bool* outOfMemory) {
-  auto* grid = static_cast<uint8_t*>(MemAlloc(4 * LUT_PLANE4));
-  auto* results = static_cast<uint8_t*>(MemAlloc(3 * LUT_PLANE4));
-  if (!SetPlanes(s, LUT_PLANE4) || !grid || !results) {
-    MemFree(grid);
-    MemFree(results);
+// Converts the grid of a table through the slot in one row and splits the results into the
+// planes; false when a block cannot be had (*outOfMemory) or the engine fails.
+bool FillLut(int slot, CmsSlot& s, int channels, bool* outOfMemory) {
+  const int entries = channels == 3 ? LUT_PLANE3 : LUT_PLANE4;
+  auto* grid = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(channels) * entries));
+  auto* results = static_cast<uint8_t*>(MemAlloc(3 * static_cast<size_t>(entries)));
+  bool done = false;
+  if (!SetPlanes(s, entries) || !grid || !results) {
     *outOfMemory = true;
-    return false;
+  } else {
+    for (int i = 0; i < entries; ++i) (channels == 3 ? Grid3 : Grid4)(grid + channels * i, i);
+    done = Run(CmsSlotTransform(slot), grid, channels * entries, channels,
+               channels == 3 ? REVERSED : MEMORY, results, 3 * entries, 3, REVERSED, entries, 1);
+    if (done) SplitPlanes(s, results, entries);
   }
-  for (int i = 0; i < LUT_PLANE4; ++i) {
-    grid[4 * i] = static_cast<uint8_t>((i << 4) & 255);
-    grid[4 * i + 1] = static_cast<uint8_t>(i & 240);
-    grid[4 * i + 2] = static_cast<uint8_t>((i >> 4) & 240);
-    grid[4 * i + 3] = static_cast<uint8_t>((i >> 8) & 240);
-  }
-  const bool done = Run(CmsSlotTransform(slot), grid, 4 * LUT_PLANE4, 4, MEMORY, results,
-                        3 * LUT_PLANE4, 3, REVERSED, LUT_PLANE4, 1);
-  if (done) SplitPlanes(s, results, LUT_PLANE4);
   MemFree(grid);
   MemFree(results);
   return done;
@@ -221,8 +211,7 @@ int CmsBuildLut(int slot) {
   CmsSlot& s = g_slots[slot];
   if (!CmsSlotHasLut3(slot) && !CmsSlotHasLut4(slot)) return 1;
   bool outOfMemory = false;
-  const bool done = CmsSlotHasLut3(slot) ? FillLut3(slot, s, &outOfMemory)
-                                         : FillLut4(slot, s, &outOfMemory);
+  const bool done = FillLut(slot, s, CmsSlotHasLut3(slot) ? 3 : 4, &outOfMemory);
   if (!done) FreePlanes(s);
   if (outOfMemory) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, CmsErrorText(), 1);
   return done;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/color/noise.h"
 #include "color/cms_module.h"
 #include "color/cms_slots.h"
 #include "color/cms_state.h"
@@ -25,22 +26,10 @@ constexpr int PIXELS = SIDE * SIDE;
 constexpr int STRIDE = 3 * SIDE;
 constexpr int DISPLAY_SLOT = 1;
 
-std::vector<uint8_t> Noise() {
-  std::vector<uint8_t> bytes(static_cast<size_t>(STRIDE) * SIDE);
-  uint32_t x = 2463534242u;
-  for (auto& b : bytes) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    b = static_cast<uint8_t>(x);
-  }
-  return bytes;
-}
-
 // The installation with the real engine and a device profile of the display given; the
 // direct transform goes between the same profiles.
 struct Setup {
-  std::vector<uint8_t> image = Noise();
+  std::vector<uint8_t> image = NoiseBytes(static_cast<size_t>(STRIDE) * SIDE);
   std::vector<uint8_t> out = std::vector<uint8_t>(image.size());
   std::string display;
   cmsHPROFILE srgb = nullptr;

@@ -71,35 +71,33 @@ TEST(CmsConvertRows, InPlace) {
   EXPECT_EQ(rows, CMYK);
 }
 
-TEST(CmsDeviceRecords, TheBuiltInDescription) {
+// Both records carry the BT.709 primaries with the D65 white and a gamma of 2.2.
+template <typename Record>
+void ExpectPrimaries(const Record& r) {
   const uint32_t endpoints[9] = {0x34bc6a80, 0x1b439580, 0x026e978c, 0x2dd2f1c0, 0x5b851e80,
                                  0x0f3b6460, 0x170a3d80, 0x09374bc0, 0x798fc500};
+  EXPECT_EQ(std::vector<uint32_t>(std::begin(r.endpoints), std::end(r.endpoints)),
+            std::vector<uint32_t>(endpoints, endpoints + 9));
+  for (uint32_t g : r.gammas) EXPECT_EQ(g, 144179u);
+  EXPECT_EQ(r.flags, 1);
+}
+
+TEST(CmsDeviceRecords, TheBuiltInDescription) {
   CmsDeviceRecordA a;
   std::memset(&a, 0xEE, sizeof a);
   EXPECT_EQ(CmsDefaultDeviceRecordA(&a), 1);
-  EXPECT_EQ(a.version, 1024);
-  EXPECT_EQ(a.size, 64);
-  EXPECT_EQ(a.kind, 2);
-  EXPECT_EQ(a.intent, 2);
-  EXPECT_EQ(Bytes(std::begin(a.endpoints), std::end(a.endpoints)), Bytes(endpoints, endpoints + 9));
-  for (uint32_t g : a.gammas) EXPECT_EQ(g, 144179u);
-  EXPECT_EQ(a.signature, 20560);
-  EXPECT_EQ(a.flags, 1);
+  EXPECT_EQ((std::vector<int32_t>{a.version, a.size, a.kind, a.intent, a.signature}),
+            (std::vector<int32_t>{1024, 64, 2, 2, 20560}));
+  ExpectPrimaries(a);
 
   CmsDeviceRecordB b;
   std::memset(&b, 0xEE, sizeof b);
   EXPECT_EQ(CmsDefaultDeviceRecordB(&b), 1);
-  EXPECT_EQ(b.signature, 20560);
-  EXPECT_EQ(b.version, 1024);
-  EXPECT_EQ(b.size, 328);
-  EXPECT_EQ(b.kind, 0);
-  EXPECT_EQ(b.intent, 4);
-  EXPECT_EQ(std::vector<uint32_t>(std::begin(b.endpoints), std::end(b.endpoints)),
-            std::vector<uint32_t>(endpoints, endpoints + 9));
-  for (uint32_t g : b.gammas) EXPECT_EQ(g, 144179u);
+  EXPECT_EQ((std::vector<int32_t>{b.signature, b.version, b.size, b.kind, b.intent}),
+            (std::vector<int32_t>{20560, 1024, 328, 0, 4}));
+  ExpectPrimaries(b);
   EXPECT_EQ(b.fileName[0], static_cast<char>(0xEE)) << "the file name is left alone";
   EXPECT_EQ(b.fileName[259], static_cast<char>(0xEE));
-  EXPECT_EQ(b.flags, 1);
 }
 
 // A converter that cannot have its temporary buffer answers 0 and converts nothing.
