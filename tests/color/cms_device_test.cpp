@@ -82,20 +82,23 @@ void ExpectPrimaries(const Record& r) {
   EXPECT_EQ(r.flags, 1);
 }
 
+// A record over bytes of 0xEE, filled.
+template <typename Record>
+Record Filled(int (*fill)(Record*)) {
+  Record r;
+  std::memset(&r, 0xEE, sizeof r);
+  EXPECT_EQ(fill(&r), 1);
+  ExpectPrimaries(r);
+  return r;
+}
+
 TEST(CmsDeviceRecords, TheBuiltInDescription) {
-  CmsDeviceRecordA a;
-  std::memset(&a, 0xEE, sizeof a);
-  EXPECT_EQ(CmsDefaultDeviceRecordA(&a), 1);
+  const CmsDeviceRecordA a = Filled(CmsDefaultDeviceRecordA);
   EXPECT_EQ((std::vector<int32_t>{a.version, a.size, a.kind, a.intent, a.signature}),
             (std::vector<int32_t>{1024, 64, 2, 2, 20560}));
-  ExpectPrimaries(a);
-
-  CmsDeviceRecordB b;
-  std::memset(&b, 0xEE, sizeof b);
-  EXPECT_EQ(CmsDefaultDeviceRecordB(&b), 1);
+  const CmsDeviceRecordB b = Filled(CmsDefaultDeviceRecordB);
   EXPECT_EQ((std::vector<int32_t>{b.signature, b.version, b.size, b.kind, b.intent}),
             (std::vector<int32_t>{20560, 1024, 328, 0, 4}));
-  ExpectPrimaries(b);
   EXPECT_EQ(b.fileName[0], static_cast<char>(0xEE)) << "the file name is left alone";
   EXPECT_EQ(b.fileName[259], static_cast<char>(0xEE));
 }
