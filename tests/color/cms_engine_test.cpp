@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "color/cms_device_rows.h"
 #include "color/cms_engine.h"
 #include "color/cms_folders.h"
 #include "color/cms_module.h"
@@ -15,6 +16,7 @@
 #include "color/cms_rows.h"
 #include "color/cms_slots.h"
 #include "color/cms_state.h"
+#include "color/color_text.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "platform/base/codepage.h"
@@ -289,6 +291,74 @@ TEST(CmsEngineModule, WithoutTheModuleEveryCallFallsBack) {
   CmsTableFree(table);
   EXPECT_EQ(CmsEngineRunning(), 0);
   UseEngine(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The six-ink device is read whole from the profile of the output variant; without it the
+// inks are the separation by the formula.
+TEST_F(CmsEngineTest, TheSixInkDeviceOfTheOutputVariant) {
+  const std::string device(300, 'x');
+  InstallFixtureWrite("color/sixink0.icc", &device);
+  ASSERT_EQ(CmsLoadEngine(), 1);
+  log.Clear();
+  const uint8_t rgb[4] = {30, 20, 10, 0};  // red 10, green 20, blue 30
+  uint8_t inks[6] = {};
+  ASSERT_EQ(CmsRgbToSixInkRows(nullptr, inks, rgb, 1, 1), 1);
+  EXPECT_EQ(log.Lines(), (Lines{"memory 300", "convert 3 6"}));
+  EXPECT_EQ(std::vector<uint8_t>(inks, inks + 6), (std::vector<uint8_t>{245, 235, 225, 0, 0, 0}));
+
+  log.Clear();
+  CmsSetOutputVariant(1);
+  ASSERT_EQ(CmsRgbToSixInkRows(nullptr, inks, rgb, 1, 1), 1);
+  EXPECT_EQ(log.Lines(), Lines{"free 1"}) << "variant 1 has no profile here";
+  EXPECT_EQ(std::vector<uint8_t>(inks, inks + 6), (std::vector<uint8_t>{0, 0, 10, 20, 0, 225}));
+  CmsSetOutputVariant(0);
+  InstallFixtureWrite("color/sixink0.icc", nullptr);
+}
+
+// One colour inside the gamut stays; outside it is mapped into the gamut.
+TEST_F(CmsEngineTest, GamutAdjust) {
+  uint8_t color[3] = {10, 20, 30};
+  EXPECT_EQ(CmsGamutAdjust(color, color, 0), 1);
+  EXPECT_EQ(std::vector<uint8_t>(color, color + 3), (std::vector<uint8_t>{10, 20, 30}));
+  setenv("LIMNER_CMS_MASK", "255", 1);
+  uint8_t mapped[3] = {};
+  EXPECT_EQ(CmsGamutAdjust(mapped, color, 0), 0);
+  EXPECT_EQ(std::vector<uint8_t>(mapped, mapped + 3), (std::vector<uint8_t>{245, 235, 225}));
+
+  // Without the composite group nothing can be tested: inside, and nothing written.
+  CmsTableFree(table);
+  HeaderSpec header;
+  header.groups[CMS_GROUP_COMPOSITE] = 3;
+  Start(DeviceProfile(header));
+  uint8_t untouched[3] = {1, 2, 3};
+  EXPECT_EQ(CmsGamutAdjust(untouched, color, 0), 1);
+  EXPECT_EQ(std::vector<uint8_t>(untouched, untouched + 3), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// While colour management runs the warning colour comes from the settings.
+TEST_F(CmsEngineTest, TheWarningColourOfTheSettings) {
+  ColorRec red = {CLR_RGB, CLR_KIND_PLAIN, nullptr, {0, 0, 255, 0}};
+  char text[CLR_TEXT_BYTES];
+  ClrFormatText(&red, text);
+  SetSetting(CMS_STR_GAMUT_COLOR_KEY, text);
+  CmsReset();
+  EXPECT_EQ(std::vector<uint8_t>(CmsGamutColorBytes(), CmsGamutColorBytes() + 3),
+            (std::vector<uint8_t>{0, 0, 255}));
+  // A colour of another model is kept as RGB, converted through colour management (here the
+  // logging engine's CMYK to RGB).
+  const ColorRec cmyk = {CLR_CMYK, CLR_KIND_PLAIN, nullptr, {0, 0, 0, 255}};
+  CmsSetGamutColor(&cmyk);
+  EXPECT_EQ(std::vector<uint8_t>(CmsGamutColorBytes(), CmsGamutColorBytes() + 3),
+            (std::vector<uint8_t>{255, 255, 255}));
+  SetSetting(CMS_STR_GAMUT_COLOR_KEY, nullptr);
+  UseDeviceProfile(nullptr);
+  CmsReset();
+  EXPECT_EQ(std::vector<uint8_t>(CmsGamutColorBytes(), CmsGamutColorBytes() + 3),
+            (std::vector<uint8_t>{0, 255, 0}));
 }
 
 }  // namespace

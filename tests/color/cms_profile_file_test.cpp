@@ -251,3 +251,32 @@ TEST_F(ProfileHeader, GroupBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileHeader, TheNamesShown) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {{"Monitor", "One", "Printer", "Two", "Comp", "-", "-", "Eight"},
+       {"Monitor One", "Printer Two", "Comp", "-"}},
+      {{"A", "B", "C", "D", "E", "F", "G", "H"}, {"A B", "C D", "E F", "G H"}},
+  };
+  for (const Case& c : cases) {
+    HeaderSpec spec;
+    for (int i = 0; i < 8; ++i) spec.names[i] = c.names[i];
+    Use(spec);
+    char out[4][CMS_INFO_BYTES];
+    ASSERT_EQ(CmsProfileInfo(out[0], out[1], nullptr, out[3]), 1);
+    ASSERT_EQ(CmsProfileInfo(nullptr, nullptr, out[2], nullptr), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], c.shown[i]) << i;
+  }
+  UseDeviceProfile(nullptr);
+  char out[CMS_INFO_BYTES] = "x";
+  EXPECT_EQ(CmsProfileInfo(out, nullptr, nullptr, nullptr), 0);
+  EXPECT_STREQ(out, "");
+}
+
+}  // namespace
