@@ -73,6 +73,10 @@ struct Chain {
   cmsContext context;
   std::vector<Step> steps;
   std::mutex lock;
+  // The pixel layouts of the first profile's device side and the last one's (the connection
+  // side of a device link), read on the first conversion; 0 until then.
+  cmsUInt32Number firstLayout = 0;
+  cmsUInt32Number lastLayout = 0;
   std::vector<Made> made;
   ~Chain() {
     for (const Made& m : made) {
@@ -144,17 +148,30 @@ cmsHTRANSFORM Create(cmsContext context, OpenProfiles& open,
                                     adaptation.data(), nullptr, 0, in, out, 0);
 }
 
-// The layout Little CMS reads or writes for a side of `channels` bytes a pixel in the colour
-// space of a profile's device side (or its connection side), 0 when they do not agree.
-cmsUInt32Number LayoutOf(cmsContext context, const Bytes& bytes, bool connectionSide,
-                         int channels, bool reversed) {
+// The 8-bit layout of a profile's device side (or its connection side), 0 when it cannot be
+// read.
+cmsUInt32Number LayoutOf(cmsContext context, const Bytes& bytes, bool connectionSide) {
   cmsHPROFILE h = Open(context, bytes);
   if (!h) return 0;
-  cmsUInt32Number format = connectionSide ? cmsFormatterForPCSOfProfile(h, 1, FALSE)
-                                          : cmsFormatterForColorspaceOfProfile(h, 1, FALSE);
+  const cmsUInt32Number format = connectionSide ? cmsFormatterForPCSOfProfile(h, 1, FALSE)
+                                                : cmsFormatterForColorspaceOfProfile(h, 1, FALSE);
   cmsCloseProfile(h);
-  if (static_cast<int>(T_CHANNELS(format)) != channels) return 0;
-  return reversed && channels > 1 ? format | DOSWAP_SH(1) : format;
+  return format;
+}
+
+// The layout Little CMS reads or writes for a side of `channels` bytes a pixel, 0 when the
+// profile's colour space has another count.
+cmsUInt32Number SideLayout(cmsUInt32Number layout, int channels, bool reversed) {
+  if (!layout || static_cast<int>(T_CHANNELS(layout)) != channels) return 0;
+  return reversed && channels > 1 ? layout | DOSWAP_SH(1) : layout;
+}
+
+void ReadLayouts(Chain& chain) {
+  std::lock_guard<std::mutex> guard(chain.lock);
+  if (chain.firstLayout) return;
+  const Step& last = chain.steps.back();
+  chain.lastLayout = LayoutOf(chain.context, last.bytes, last.kind == 0);
+  chain.firstLayout = LayoutOf(chain.context, chain.steps.front().bytes, false);
 }
 
 bool IsGamut(const Chain& chain) { return chain.steps.back().kind == CMS_PIECE_GAMUT; }
@@ -276,12 +293,10 @@ int32_t Convert(Chain& chain, const CmsBitmapDesc* src, const CmsBitmapDesc* dst
   if (width == 0 || rows == 0) return 0;
   const bool gamut = IsGamut(chain);
   if (gamut && out.channels != 1) return ERR_LAYOUT;
-  const Step& last = chain.steps.back();
-  const cmsUInt32Number inFormat =
-      LayoutOf(chain.context, chain.steps.front().bytes, false, in.channels, in.reversed && !in.inOrder);
+  ReadLayouts(chain);
+  const cmsUInt32Number inFormat = SideLayout(chain.firstLayout, in.channels, in.reversed && !in.inOrder);
   const cmsUInt32Number outFormat =
-      gamut ? TYPE_GRAY_8
-            : LayoutOf(chain.context, last.bytes, last.kind == 0, out.channels, out.reversed && !out.inOrder);
+      gamut ? TYPE_GRAY_8 : SideLayout(chain.lastLayout, out.channels, out.reversed && !out.inOrder);
   if (!inFormat || !outFormat) return ERR_LAYOUT;
   const Made* made = TransformsFor(chain, inFormat, outFormat);
   if (!made) return ERR_TRANSFORM;
