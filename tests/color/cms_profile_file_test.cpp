@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "color/cms_module.h"
 #include "color/cms_profile_file.h"
 #include "color/cms_state.h"
 #include "platform/base/handles.h"
@@ -122,7 +123,7 @@ TEST_F(ProfileFile, AFileHeldElsewhere) {
   CloseHandle(holder);
 }
 
-TEST_F(ProfileFile, ExportingATableOnceUntilTheExportsAreForgotten) {
+TEST_F(ProfileFile, ExportingATableOnceUntilTheProfilesAreLoadedAgain) {
   std::string big(100000, 0);
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 251);
   Write(RiffForm("LDVP", {{"HEAD", HeaderBytes(HeaderSpec{})}, {"DISP", TABLE}, {"PRNT", big}}));
@@ -132,7 +133,7 @@ TEST_F(ProfileFile, ExportingATableOnceUntilTheExportsAreForgotten) {
   std::filesystem::remove(table);
   EXPECT_EQ(CmsProfileExportTable(handle, CMS_STR_DISPLAY_CHUNK, table.c_str()), CMS_FILE_OK);
   EXPECT_FALSE(std::filesystem::exists(table)) << "the second export does nothing";
-  CmsProfileClearExports();
+  CmsLoadProfiles();
   EXPECT_EQ(CmsProfileExportTable(handle, CMS_STR_DISPLAY_CHUNK, table.c_str()), CMS_FILE_OK);
   EXPECT_EQ(ReadWhole(table), TABLE);
 
