@@ -205,20 +205,25 @@ Made MakeTransforms(Chain& chain, cmsUInt32Number in, cmsUInt32Number out) {
   return made;
 }
 
-// The transforms for the layouts, made once and kept with the chain.
-const Made* TransformsFor(Chain& chain, cmsUInt32Number in, cmsUInt32Number out) {
+// The transforms for the layouts, made once and kept with the chain (a copy of the handles,
+// which live as long as the chain); false when they cannot be made.
+bool TransformsFor(Chain& chain, cmsUInt32Number in, cmsUInt32Number out, Made* found) {
   std::lock_guard<std::mutex> guard(chain.lock);
   for (const Made& m : chain.made) {
-    if (m.in == in && m.out == out) return &m;
+    if (m.in == in && m.out == out) {
+      *found = m;
+      return true;
+    }
   }
-  Made made = MakeTransforms(chain, in, out);
+  const Made made = MakeTransforms(chain, in, out);
   if (!made.forward || (IsGamut(chain) && !made.roundTrip)) {
     if (made.forward) cmsDeleteTransform(made.forward);
     if (made.roundTrip) cmsDeleteTransform(made.roundTrip);
-    return nullptr;
+    return false;
   }
   chain.made.push_back(made);
-  return &chain.made.back();
+  *found = made;
+  return true;
 }
 
 // Where a side's pixels start and in which order its channels lie: in memory order, reversed,
@@ -298,11 +303,11 @@ int32_t Convert(Chain& chain, const CmsBitmapDesc* src, const CmsBitmapDesc* dst
   const cmsUInt32Number outFormat =
       gamut ? TYPE_GRAY_8 : SideLayout(chain.lastLayout, out.channels, out.reversed && !out.inOrder);
   if (!inFormat || !outFormat) return ERR_LAYOUT;
-  const Made* made = TransformsFor(chain, inFormat, outFormat);
-  if (!made) return ERR_TRANSFORM;
+  Made made;
+  if (!TransformsFor(chain, inFormat, outFormat, &made)) return ERR_TRANSFORM;
 
   if (!gamut && Plain(in) && Plain(out)) {
-    cmsDoTransformLineStride(made->forward, in.first, out.first, static_cast<cmsUInt32Number>(width),
+    cmsDoTransformLineStride(made.forward, in.first, out.first, static_cast<cmsUInt32Number>(width),
                              static_cast<cmsUInt32Number>(rows), static_cast<cmsUInt32Number>(in.stride),
                              static_cast<cmsUInt32Number>(out.stride), 0, 0);
     return 0;
@@ -319,11 +324,11 @@ int32_t Convert(Chain& chain, const CmsBitmapDesc* src, const CmsBitmapDesc* dst
       s = rowIn.data();
     }
     if (gamut) {
-      GamutRow(*made, s, d, width, &lab, &back);
+      GamutRow(made, s, d, width, &lab, &back);
     } else if (Plain(out)) {
-      cmsDoTransform(made->forward, s, d, static_cast<cmsUInt32Number>(width));
+      cmsDoTransform(made.forward, s, d, static_cast<cmsUInt32Number>(width));
     } else {
-      cmsDoTransform(made->forward, s, rowOut.data(), static_cast<cmsUInt32Number>(width));
+      cmsDoTransform(made.forward, s, rowOut.data(), static_cast<cmsUInt32Number>(width));
       Scatter(out, rowOut.data(), d, width);
     }
   }
