@@ -22,7 +22,6 @@ constexpr UINT STR_INSTRUMENT_LIST = 14771;
 constexpr char DEFAULT_FOLDER[] = "color";
 
 char g_filePath[MAX_PATH];
-char g_tablePath[MAX_PATH];
 
 bool ProgramFilePresent(UINT nameId) {
   char folder[MAX_PATH];
@@ -50,14 +49,18 @@ int CmsColorFolder(char* buffer, int size) {
 }
 
 const char* CmsFilePath(const char* name) {
+  CmsFilePathTo(name, g_filePath);
+  return g_filePath;
+}
+
+void CmsFilePathTo(const char* name, char* out) {
   char folder[MAX_PATH] = "";
   if (!name) name = "";
   if (!CmsColorFolder(folder, sizeof folder)) {
-    lstrcpynA(g_filePath, name, sizeof g_filePath);
-    return g_filePath;
+    lstrcpynA(out, name, MAX_PATH);
+  } else if (InstMakePath(folder, name, out, MAX_PATH) == 0) {
+    out[0] = 0;
   }
-  if (InstMakePath(folder, name, g_filePath, sizeof g_filePath) == 0) g_filePath[0] = 0;
-  return g_filePath;
 }
 
 int CmsTableFolder(char* buffer, int size) {
@@ -73,13 +76,11 @@ int CmsTableFolder(char* buffer, int size) {
   return 1;
 }
 
-const char* CmsTablePath(const char* name) {
+void CmsTablePath(const char* name, char* out) {
   char folder[MAX_PATH];
-  if (!CmsTableFolder(folder, sizeof folder) ||
-      InstMakePath(folder, name, g_tablePath, sizeof g_tablePath) == 0) {
-    g_tablePath[0] = 0;
+  if (!CmsTableFolder(folder, sizeof folder) || InstMakePath(folder, name, out, MAX_PATH) == 0) {
+    out[0] = 0;
   }
-  return g_tablePath;
 }
 
 int CmsModuleFilesPresent(int flag) {

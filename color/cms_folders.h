@@ -11,13 +11,14 @@ int CmsColorFolder(char* buffer, int size);
 // name (nothing for null); name alone when there is no folder, and an empty text when the path
 // would be too long. In one static buffer that the next call overwrites.
 const char* CmsFilePath(const char* name);
+// The same into out (MAX_PATH), for callers on any thread.
+void CmsFilePathTo(const char* name, char* out);
 
 // The table folder, $XDG_CACHE_HOME/limner/color/ (else ~/.cache/limner/color/), with its
 // trailing separator; 1, or 0 when it does not fit.
 int CmsTableFolder(char* buffer, int size);
-// The path of a table file there, in one static buffer that the next call overwrites; an
-// empty text when it would be too long.
-const char* CmsTablePath(const char* name);
+// The path of a table file there into out (MAX_PATH); an empty text when it would be too long.
+void CmsTablePath(const char* name, char* out);
 
 // With flag nonzero, 1 when the colour engine library is in the program folder; with 0, 1 when
 // both instrument driver libraries and the instrument list are.

@@ -114,8 +114,13 @@ UINT ChunkOf(UINT profile) {
 // The full name the engine opens: a table file in the cache folder, any other profile in the
 // colour data folder.
 std::string PathOf(UINT profile) {
-  const char* name = ResLoadString(profile);
-  return ChunkOf(profile) ? CmsTablePath(name) : CmsFilePath(name);
+  char path[MAX_PATH];
+  if (ChunkOf(profile)) {
+    CmsTablePath(ResLoadString(profile), path);
+  } else {
+    CmsFilePathTo(ResLoadString(profile), path);
+  }
+  return path;
 }
 
 // Every device table of the recipe must be in the device profile: its chunk is copied out to
@@ -214,7 +219,9 @@ CmsHandle CmsSixInkTransform() {
   if (!g_sixInk && !g_sixInkFailed && CmsEngineRunning()) {
     const UINT name = g_outputVariant == 1 ? PROFILE_SIX_INK_1 : PROFILE_SIX_INK_0;
     const int attached = CmsEngineEnter();
-    g_sixInk = CmsReadProfileChunk(CmsFilePath(ResLoadString(name)));
+    char path[MAX_PATH];
+    CmsFilePathTo(ResLoadString(name), path);
+    g_sixInk = CmsReadProfileChunk(path);
     CmsEngineLeave(attached);
     g_sixInkFailed = !g_sixInk;
   }

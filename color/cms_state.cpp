@@ -18,6 +18,7 @@ constexpr int INTENT_DEFAULTS[4] = {1, 1, 2, 3};
 struct State {
   bool running = false;
   bool enabled = false;
+  char devicePath[MAX_PATH] = "";  // the configured file as the last load found it
   int groups[4] = {CMS_GROUP_UNTESTED, CMS_GROUP_UNTESTED, CMS_GROUP_UNTESTED,
                    CMS_GROUP_UNTESTED};
   int compositeIsCmyk = -1;
@@ -89,11 +90,9 @@ int CmsProfileFileName(char* buffer) {
 
 int CmsOpenDeviceProfile(HMMIO* handle) {
   *handle = 0;
-  char path[MAX_PATH];
-  char name[MAX_PATH];
-  if (!CmsProfileFileName(name) || !CmsProfilePath(path)) return 0;
+  if (!g_state.devicePath[0]) return 0;
   int32_t readOnly;
-  if (CmsProfileOpen(path, handle, &readOnly) == CMS_FILE_OK) return 1;
+  if (CmsProfileOpen(g_state.devicePath, handle, &readOnly) == CMS_FILE_OK) return 1;
   CmsProfileClose(*handle);
   *handle = 0;
   return 0;
@@ -218,7 +217,9 @@ void CmsStateLoad() {
   // A configured file that opens enables the module, whether its header reads or not; a path
   // that cannot be formed leaves the flag as it was.
   char path[MAX_PATH];
+  char name[MAX_PATH];
   if (CmsProfilePath(path)) {
+    lstrcpynA(g_state.devicePath, CmsProfileFileName(name) ? path : "", MAX_PATH);
     HMMIO handle;
     g_state.enabled = CmsOpenDeviceProfile(&handle) != 0;
     CmsProfileClose(handle);

@@ -32,7 +32,9 @@ inline constexpr int CMS_INFO_BYTES = 84;
 int CmsProfilePath(char* buffer);
 // The file name alone (MAX_PATH buffer); 1 when it is not empty.
 int CmsProfileFileName(char* buffer);
-// Opens the configured device profile file; 1 with *handle open, for CmsProfileClose.
+// Opens the device profile file that the last CmsStateLoad found configured (so that the
+// settings are read on the thread that loads, never on the threads that convert); 1 with
+// *handle open, for CmsProfileClose.
 int CmsOpenDeviceProfile(HMMIO* handle);
 // Empties every given buffer (CMS_INFO_BYTES each), then fills them from the header's names:
 // names 1 and 2, names 3 and 4, name 5 (and 6 unless it is the text of string 14733), name 7

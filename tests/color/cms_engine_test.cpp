@@ -85,7 +85,9 @@ TEST_F(CmsEngineTest, ASlotChainsTheProfilesOfItsRecipe) {
                           "free 1",          "convert 3 3"};
   EXPECT_EQ(log.Lines(), expected);
   // The table copied out of the device profile is the one the engine opened.
-  EXPECT_EQ(ReadWhole(CmsTablePath("monitor.icc")), "correction");
+  char table[MAX_PATH];
+  CmsTablePath("monitor.icc", table);
+  EXPECT_EQ(ReadWhole(table), "correction");
   // Built once: the next conversion only converts.
   log.Clear();
   ASSERT_EQ(Apply(0), 1);
