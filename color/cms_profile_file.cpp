@@ -33,9 +33,7 @@ bool EnterChunk(HMMIO handle, FOURCC id, MMCKINFO* form, MMCKINFO* chunk) {
   return mmioDescend(handle, chunk, form, MMIO_FINDCHUNK) == 0;
 }
 
-}  // namespace
-
-void CmsHeaderParse(const uint8_t bytes[CMS_HEADER_BYTES], CmsProfileHeader* header) {
+void ParseHeader(const uint8_t bytes[CMS_HEADER_BYTES], CmsProfileHeader* header) {
   for (int i = 0; i < CMS_HEADER_NAMES; ++i) {
     std::memcpy(header->names[i], bytes + 4 + CMS_HEADER_NAME_BYTES * i, CMS_HEADER_NAME_BYTES);
     header->names[i][CMS_HEADER_NAME_BYTES] = 0;
@@ -44,6 +42,8 @@ void CmsHeaderParse(const uint8_t bytes[CMS_HEADER_BYTES], CmsProfileHeader* hea
   std::memcpy(header->groups, bytes + 328, 4);
   header->simulationFlag = static_cast<int32_t>(LeGetU32(bytes + 336));
 }
+
+}  // namespace
 
 int CmsProfileOpen(const char* path, HMMIO* handle, int32_t* readOnly) {
   *handle = 0;
@@ -84,7 +84,7 @@ int CmsProfileReadHeader(HMMIO handle, CmsProfileHeader* header) {
                     CMS_HEADER_BYTES;
   mmioAscend(handle, &form, 0);
   if (!read) return CMS_FILE_NOT_FOUND;
-  CmsHeaderParse(bytes, header);
+  ParseHeader(bytes, header);
   return CMS_FILE_OK;
 }
 

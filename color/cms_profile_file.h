@@ -41,7 +41,6 @@ struct CmsProfileHeader {
   uint8_t groups[4];      // monitor correction, display, composite, printer: 3 missing
   int32_t simulationFlag;  // simulate through the printer's CMYK when 0
 };
-void CmsHeaderParse(const uint8_t bytes[CMS_HEADER_BYTES], CmsProfileHeader* header);
 
 // Opens the file at path for reading and writing, else for reading alone (readOnly then 1),
 // and checks its first chunk: a RIFF form of the profile's form type. On success *handle is

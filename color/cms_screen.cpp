@@ -9,7 +9,6 @@ CmsPaletteUpkeepProc g_upkeep = nullptr;
 }  // namespace
 
 void CmsSetScreen(const CmsScreen& screen) { g_screen = screen; }
-const CmsScreen& CmsGetScreen() { return g_screen; }
 int CmsScreenDepth() { return g_screen.bitsPerPixel * g_screen.planes; }
 bool CmsIsPaletteDevice() {
   return (g_screen.rasterCaps & CMS_RC_PALETTE) && g_screen.bitsPerPixel <= 8;

@@ -14,7 +14,6 @@ struct CmsScreen {
 inline constexpr int CMS_RC_PALETTE = 0x0100;
 
 void CmsSetScreen(const CmsScreen& screen);
-const CmsScreen& CmsGetScreen();
 // Bits per pixel times planes.
 int CmsScreenDepth();
 // The screen has RC_PALETTE and at most 8 bits per pixel.

@@ -129,7 +129,6 @@ bool CmsPrinterTablesAvailable() { return GroupPresent(CMS_GROUP_PRINTER); }
 bool CmsGroupAvailable(bool printer) {
   return GroupPresent(printer ? CMS_GROUP_PRINTER : CMS_GROUP_COMPOSITE);
 }
-int CmsGroupState(int group) { return g_state.groups[group]; }
 
 bool CmsCompositeIsCmyk() {
   CmsLock();

@@ -49,7 +49,6 @@ bool CmsDisplayAvailable();
 bool CmsCompositeAvailable();
 bool CmsPrinterTablesAvailable();
 bool CmsGroupAvailable(bool printer);  // the printer group, else the composite one
-int CmsGroupState(int group);
 // The header flags, read once after each reset: a CMYK composite printer (flag 1), and
 // simulating the output through the printer's CMYK (flag 0; also without a readable header).
 bool CmsCompositeIsCmyk();
