@@ -58,6 +58,7 @@ void StopModule() {
   CmsStopEngine();
   CmsResetSlots();
   CmsKeepPalettes(CMS_PALETTES_DELETE);
+  CmsStateStop();
   CmsSetModuleRunning(false);
 }
 

@@ -187,10 +187,11 @@ bool FillLut(int slot, CmsSlot& s, int channels, bool* outOfMemory) {
 }
 
 // Interpolates one output byte along its own input axis.
+// (a x (8 - f) + b x f) >> 3, taken as a + ((b - a) x f >> 3) with one product.
 inline uint8_t Along(const uint8_t* plane, int index, int value, int step) {
-  const int f = value & 7;
-  const int next = value < 248 ? step : 0;
-  return static_cast<uint8_t>((plane[index] * (8 - f) + plane[index + next] * f) >> 3);
+  const int a = plane[index];
+  const int b = plane[index + (value < 248 ? step : 0)];
+  return static_cast<uint8_t>(a + (((b - a) * (value & 7)) >> 3));
 }
 
 }  // namespace

@@ -212,6 +212,14 @@ void CmsStateForget() {
   CmsUnlock();
 }
 
+void CmsStateStop() {
+  CmsStateForget();
+  g_state.enabled = false;
+  g_state.devicePath[0] = 0;
+  g_state.cmykToRgbEnabled = g_state.displayEnabled = false;
+  g_state.compositeEnabled = g_state.simulationEnabled = false;
+}
+
 void CmsStateLoad() {
   // A configured file that opens enables the module, whether its header reads or not; a path
   // that cannot be formed leaves the flag as it was.

@@ -86,6 +86,8 @@ void CmsSetModuleRunning(bool running);
 
 // Forgets the header flags and every group state, as after a change of device profile.
 void CmsStateForget();
+// The stopped module: not enabled, nothing derived, nothing read.
+void CmsStateStop();
 // Reads the device profile's presence and derives the enabled flags from it; the settings
 // forced mode and the intents are read again.
 void CmsStateLoad();

@@ -115,7 +115,9 @@ TEST(CmsRows, AConverterWithoutItsTemporaryAnswersZero) {
   // Once through, so that what the converters read once is read.
   for (const Converter c : converters) EXPECT_EQ(c(nullptr, dst.data(), src.data(), width, 1), 1);
   dst.assign(dst.size(), 1);
+  // No more memory than the arena holds now, none of it free.
   MemArena* arena = MemDefaultArena();
+  MemArenaTrim(arena);
   const MemErrorHook oldHook = MemSetErrorHook([](const MemErrorInfo*) { return 0; });
   const uint64_t oldLimit = MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena)));
   ASSERT_NE(oldLimit, MEM_REFUSED);
@@ -134,9 +136,11 @@ TEST(CmsRows, AConverterWithoutItsTemporaryAnswersZero) {
 class SetupProgram : public ::testing::Test {
  protected:
   void TearDown() override {
+    if (!program.empty()) std::filesystem::remove(program);
     UseEngine(nullptr);
     std::filesystem::remove(InstallFixtureFolder() + "setup.out");
   }
+  std::string program;
 };
 
 TEST_F(SetupProgram, StartsWithAnArgumentVector) {
@@ -155,7 +159,7 @@ TEST_F(SetupProgram, StartsWithAnArgumentVector) {
   }
   char folder[MAX_PATH];
   ASSERT_GT(InstGetProgramDir(folder, sizeof folder), 0);
-  const std::string program = std::string(folder) + ResLoadString(14657);
+  program = std::string(folder) + ResLoadString(14657);
   const std::string out = InstallFixtureFolder() + "setup.out";
   std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" << out << "'\n";
   chmod(program.c_str(), 0755);

@@ -26,6 +26,7 @@ class ProfileFile : public ::testing::Test {
   std::string path = InstallFixtureFolder() + "profile.ldp";
   std::string table = InstallFixtureFolder() + "table.icc";
 
+  void SetUp() override { CmsProfileClearExports(); }
   void TearDown() override {
     std::filesystem::remove(path);
     std::filesystem::remove(table);
