@@ -190,7 +190,9 @@ Made MakeTransforms(Chain& chain, cmsUInt32Number in, cmsUInt32Number out) {
   }
   // A gamut chain: its colours to Lab, then Lab through the device and back.
   if (n < 2 || !OpenSteps(chain.context, chain.steps, n - 1, &open, &intents)) return made;
-  open.handles.push_back(cmsCreateLab4ProfileTHR(chain.context, nullptr));
+  cmsHPROFILE lab = cmsCreateLab4ProfileTHR(chain.context, nullptr);
+  if (!lab) return made;
+  open.handles.push_back(lab);
   intents.push_back(intents.back());
   made.forward = Create(chain.context, open, intents, in, TYPE_Lab_DBL);
   OpenProfiles trip;
