@@ -1,13 +1,13 @@
 #include "color/cms_folders.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "foundation/file_path.h"
 #include "foundation/install.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
 #include "platform/kernel/files.h"
+#include "platform/profile/folders.h"
 
 namespace {
 
@@ -64,15 +64,13 @@ void CmsFilePathTo(const char* name, char* out) {
 }
 
 int CmsTableFolder(char* buffer, int size) {
-  const char* cache = getenv("XDG_CACHE_HOME");
-  const char* home = getenv("HOME");
-  const bool fromCache = cache && cache[0] == '/';
-  const int length = snprintf(buffer, size, "%s%s/limner/color/", fromCache ? cache : home ? home : "",
-                              fromCache ? "" : "/.cache");
-  if (length < 0 || length >= size) {
+  const std::string cache = ProfileCacheFolder();
+  const std::string folder = cache.empty() ? std::string() : cache + "color/";
+  if (folder.empty() || folder.size() >= static_cast<size_t>(size)) {
     buffer[0] = 0;
     return 0;
   }
+  lstrcpynA(buffer, folder.c_str(), size);
   return 1;
 }
 

@@ -14,8 +14,8 @@ const char* CmsFilePath(const char* name);
 // The same into out (MAX_PATH), for callers on any thread.
 void CmsFilePathTo(const char* name, char* out);
 
-// The table folder, $XDG_CACHE_HOME/limner/color/ (else ~/.cache/limner/color/), with its
-// trailing separator; 1, or 0 when it does not fit.
+// The table folder, color/ in the user's cache folder ($XDG_CACHE_HOME/limner/, else
+// ~/.cache/limner/), with its trailing separator; 1, or 0 when there is none or it does not fit.
 int CmsTableFolder(char* buffer, int size);
 // The path of a table file there into out (MAX_PATH); an empty text when it would be too long.
 void CmsTablePath(const char* name, char* out);
