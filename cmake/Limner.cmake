@@ -71,6 +71,37 @@ function(limner_library name)
   limner_warnings(${name})
 endfunction()
 
+# limner_module(name SOURCES file... [DEPS target...] EXPORTS symbol... [DESTINATION dir])
+# A shared module that the program loads at run time: lib<name>.so exporting only the entry
+# names listed, everything else (its own code and what it links) kept inside. With
+# DESTINATION it is built straight into that folder of the staged installation, so every
+# program sees it there; without, it stays in the build's lib/ (modules of the tests).
+function(limner_module name)
+  cmake_parse_arguments(M "" "DESTINATION" "SOURCES;DEPS;EXPORTS" ${ARGN})
+  if(NOT M_EXPORTS)
+    message(FATAL_ERROR "limner_module(${name}) exports nothing")
+  endif()
+  add_library(${name} MODULE ${M_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${M_DEPS})
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+  list(JOIN M_EXPORTS "; " globals)
+  file(CONFIGURE OUTPUT ${script} CONTENT "{\n  global: ${globals};\n  local: *;\n};\n")
+  target_link_options(${name} PRIVATE -Wl,--version-script=${script})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "lib"
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${script})
+  if(M_DESTINATION)
+    set_target_properties(${name} PROPERTIES
+      LIBRARY_OUTPUT_DIRECTORY ${LIMNER_SHARE_DIR}/${M_DESTINATION})
+    limner_share_target(${name})
+  endif()
+  limner_warnings(${name})
+endfunction()
+
 # limner_program(name SOURCES file... [DEPS target...])
 # A program of the product; it gets the program's allocator behind the global new.
 function(limner_program name)
