@@ -16,7 +16,7 @@ inline void* AllocLocked(MemArena* a, size_t n, uint32_t flags) {
 }
 
 void ReleaseLocked(MemRegionHead* r, void* p) {
-  if ((r->tag & 7) == MEMPAGE_SMALL) {
+  if (MemRegionKind(r) == MEMPAGE_SMALL) {
     MemSmallPush(r, p);
   } else {
     r->release(r, p);
@@ -24,7 +24,7 @@ void ReleaseLocked(MemRegionHead* r, void* p) {
 }
 
 size_t UsableLocked(MemRegionHead* r, const void* p) {
-  switch (r->tag & 7) {
+  switch (MemRegionKind(r)) {
     case MEMPAGE_VARIABLE:
       return MemVarSize(static_cast<uint8_t*>(const_cast<void*>(p))) - 2;
     case MEMPAGE_FIXED:
@@ -138,7 +138,7 @@ int MemArenaRelease(void* p) {
     MemReport(nullptr, MEMERR_FOREIGN_POINTER);
     return 0;
   }
-  if ((r->tag & 7) == MEMPAGE_SMALL && r->arena == MemDefaultArenaIfAny() && MemCachePush(r->arena, p)) {
+  if (MemRegionKind(r) == MEMPAGE_SMALL && r->arena == MemDefaultArenaIfAny() && MemCachePush(r->arena, p)) {
     return 1;
   }
   MemArenaHold hold(r->arena);
@@ -153,7 +153,7 @@ void* MemArenaResize(void* p, size_t n, uint32_t flags) {
     return nullptr;
   }
   MemArena* a = r->arena;
-  if ((r->tag & 7) == MEMPAGE_SMALL) return ResizeSmall(a, p, n, flags);
+  if (MemRegionKind(r) == MEMPAGE_SMALL) return ResizeSmall(a, p, n, flags);
   MemArenaHold hold(a);
   if (n == 0) {
     MemReport(a, MEMERR_ZERO_REQUEST);
@@ -161,7 +161,7 @@ void* MemArenaResize(void* p, size_t n, uint32_t flags) {
   }
   size_t usable = UsableLocked(r, p);
   size_t copy;
-  switch (r->tag & 7) {
+  switch (MemRegionKind(r)) {
     case MEMPAGE_VARIABLE: {
       uint8_t* b = static_cast<uint8_t*>(p);
       if (!(n > usable && n > a->largeThreshold) && MemVariableResizeInPlace(r, b, n)) {

@@ -79,7 +79,7 @@ MemArena* MemArenaCreateEx(uint16_t fixedBytes, uint32_t fixedCount, uint32_t fl
     MemArenaDestroy(a);
     return nullptr;
   }
-  if (fixedCount) MemArenaReserve(a, size_t(fixedCount) * a->fixedBytes, 1);
+  if (fixedCount) MemArenaReserve(a, size_t(fixedCount) * a->fixedBytes, MEMTYPE_FIXED);
   return a;
 }
 
@@ -115,9 +115,9 @@ int64_t MemArenaTrim(MemArena* a) {
 
 int64_t MemArenaReserve(MemArena* a, size_t bytes, int type) {
   if (!Check(a)) return -1;
-  if (type != 1 && type != 4) return -1;
+  if (type != MEMTYPE_FIXED && type != MEMTYPE_VARIABLE) return -1;
   MemArenaHold hold(a);
-  int kind = type == 1 ? MEMPAGE_FIXED : MEMPAGE_VARIABLE;
+  int kind = type == MEMTYPE_FIXED ? MEMPAGE_FIXED : MEMPAGE_VARIABLE;
   if (kind == MEMPAGE_FIXED && !a->fixedBytes) {
     MemReport(a, MEMERR_ZERO_REQUEST);
     return -1;

@@ -19,18 +19,16 @@ constinit int g_holdCount = -1;
 thread_local MemNewHandler t_fwNewHandler = nullptr;
 
 const char CAPTION[] = "Limner memory manager";
-const char NO_MEMORY_TEXT[] =
-    "There is not enough memory to complete the operation. Close other programs or "
-    "documents and choose Retry, or choose Ignore to let the operation fail.";
 const char TOO_MANY_THREADS_TEXT[] = "Too many threads are handling memory errors at once.";
 const char REENTRY_TEXT[] = "A memory error occurred while a memory error was being handled.";
-const char* const CODE_TEXTS[15] = {
-    "Memory error",          "Memory error",          "Out of memory",
-    "Bad fixed block size",  "Zero-byte request",     "Cannot resize in place",
-    "Memory error",          "Memory limit reached",  "Memory error",
-    "Memory error",          "Bad memory arena",      "Memory page damaged",
-    "Free list damaged",     "Memory error",          "Not an allocated block",
+
+struct CodeText {
+  int code;
+  const char* text;
 };
+#define MEM_CODE_TEXT(code, name, text) {name, text},
+constexpr CodeText CODE_TEXTS[] = {MEM_ERRORS(MEM_CODE_TEXT)};
+#undef MEM_CODE_TEXT
 
 // True for an address inside a loaded module's mapped image.
 bool ValidCode(MemErrorHook hook) {
@@ -151,14 +149,15 @@ MemErrorHook MemSetErrorHook(MemErrorHook hook) {
 }
 
 const char* MemErrorText(int code) {
-  if (code == MEMERR_NO_MEMORY) return NO_MEMORY_TEXT;
-  return CODE_TEXTS[code >= 1 && code <= 14 ? code : MEMERR_GENERAL];
+  for (const CodeText& c : CODE_TEXTS) {
+    if (c.code == code) return c.text;
+  }
+  return MemErrorText(MEMERR_GENERAL);
 }
 
 int MemStdErrorHandler(const MemErrorInfo* info) {
   int code = info ? info->code : MEMERR_GENERAL;
-  if (code == MEMERR_NO_MEMORY) return MemErrorBox(NO_MEMORY_TEXT, 1);
-  return MemErrorBox(MemErrorText(code >= 3 && code <= 14 ? code : MEMERR_GENERAL), 0);
+  return MemErrorBox(MemErrorText(code), code == MEMERR_NO_MEMORY);
 }
 
 int MemErrorBox(const char* text, int retry) {

@@ -112,7 +112,10 @@ extern MemStaticLock g_memRegistryLock;
 extern MemStaticLock g_memCreateLock;
 
 inline size_t MemRoundUp(size_t n, size_t unit) { return (n + unit - 1) & ~(unit - 1); }
-inline int MemPageKind(const MemPageDesc* d) { return (d->state >> 12) & 7; }
+// The page kind of a descriptor and of a region (the low bits of its tag).
+constexpr int MEM_KIND_MASK = 7;
+inline int MemPageKind(const MemPageDesc* d) { return (d->state >> 12) & MEM_KIND_MASK; }
+inline int MemRegionKind(const MemRegionHead* r) { return r->tag & MEM_KIND_MASK; }
 inline MemRegionHead* MemRegionOf(const void* p) {
   return reinterpret_cast<MemRegionHead*>(reinterpret_cast<uintptr_t>(p) & ~(MEM_GRANULE - 1));
 }
@@ -148,7 +151,7 @@ bool MemArenaValid(const MemArena* arena);
 inline MemRegionHead* MemPageRegion(const void* p) {
   if (!MemTableIsPage(p)) return nullptr;
   MemRegionHead* r = MemRegionOf(p);
-  if ((r->tag & ~7) != MEM_REGION_TAG || (r->tag & 7) > MEMPAGE_SMALL) return nullptr;
+  if ((r->tag & ~MEM_KIND_MASK) != MEM_REGION_TAG || MemRegionKind(r) > MEMPAGE_SMALL) return nullptr;
   return r;
 }
 

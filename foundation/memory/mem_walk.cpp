@@ -33,7 +33,7 @@ Search SearchFixed(MemRegionHead* r, const uint8_t* target) {
 bool SmallNodeSound(MemArena* a, const uint8_t* p, int k) {
   if (!Readable(p - 1, 1 + sizeof(void*))) return false;
   MemRegionHead* r = MemPageRegion(p);
-  return r && r->arena == a && (r->tag & 7) == MEMPAGE_SMALL && p[-1] == k &&
+  return r && r->arena == a && MemRegionKind(r) == MEMPAGE_SMALL && p[-1] == k &&
          (reinterpret_cast<uintptr_t>(p) & (MEM_ALIGN - 1)) == 0;
 }
 
@@ -100,7 +100,7 @@ int WalkPage(MemArena* a, MemPageDesc* d, int kind, uint8_t* after, bool wantInU
       uint16_t h = MemVarHeader(p);
       size_t size = h & MEM_VAR_SIZE_MASK;
       if (size < MEM_VAR_MIN_BLOCK || p + size > sentinel) break;
-      *out = {p, 4, h & MEM_VAR_IN_USE, int64_t(size - 2)};
+      *out = {p, MEMTYPE_VARIABLE, h & MEM_VAR_IN_USE, int64_t(size - 2)};
       return 1;
     }
     case MEMPAGE_FIXED: {
@@ -118,12 +118,12 @@ int WalkPage(MemArena* a, MemPageDesc* d, int kind, uint8_t* after, bool wantInU
         }
         inUse = s == Search::Absent;
       }
-      *out = {p, 1, inUse, int64_t(fb)};
+      *out = {p, MEMTYPE_FIXED, inUse, int64_t(fb)};
       return 1;
     }
     case MEMPAGE_LARGE:
       if (after) return 0;
-      *out = {first, 4, 1, int64_t(committed - MEM_REGION_HEADER)};
+      *out = {first, MEMTYPE_VARIABLE, 1, int64_t(committed - MEM_REGION_HEADER)};
       return 1;
     default: {
       uint8_t* bump = r->first;
@@ -144,7 +144,7 @@ int WalkPage(MemArena* a, MemPageDesc* d, int kind, uint8_t* after, bool wantInU
         }
         inUse = s == Search::Absent;
       }
-      *out = {p, 1, inUse, int64_t(MemSmallUsable(k))};
+      *out = {p, MEMTYPE_FIXED, inUse, int64_t(MemSmallUsable(k))};
       return 1;
     }
   }
@@ -282,10 +282,9 @@ bool Check(MemArena* a) {
 
 void Describe(MemArena* a, MemArenaInfo* info) {
   info->arena = a;
-  info->kinds = (a->pages[MEMPAGE_FIXED] ? 1u : 0u) |
-                (a->pages[MEMPAGE_VARIABLE] || a->pages[MEMPAGE_SMALL] || a->pages[MEMPAGE_LARGE]
-                     ? 4u
-                     : 0u);
+  bool others = a->pages[MEMPAGE_VARIABLE] || a->pages[MEMPAGE_SMALL] || a->pages[MEMPAGE_LARGE];
+  info->kinds = (a->pages[MEMPAGE_FIXED] ? uint32_t(MEMTYPE_FIXED) : 0u) |
+                (others ? uint32_t(MEMTYPE_VARIABLE) : 0u);
   info->fixedBytes = a->fixedBytes;
   info->pageBytes = a->pageBytes;
   info->floor = a->floor;
@@ -355,7 +354,7 @@ int MemArenaVerifyPtr(MemArena* arena, const void* p) {
   MemArena* a = r->arena;
   MemCacheFlushOwn(a);
   MemArenaHold hold(a);
-  switch (r->tag & 7) {
+  switch (MemRegionKind(r)) {
     case MEMPAGE_VARIABLE:
       return (MemVarHeader(static_cast<uint8_t*>(const_cast<void*>(p))) & MEM_VAR_IN_USE) ? 1 : -1;
     case MEMPAGE_FIXED:
