@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/memory/mem_internal.h"
+#include "foundation/memory/mem_region_table.h"
 #include "foundation/report.h"
 #include "platform/kernel/threads.h"
 
@@ -61,6 +62,27 @@ void LeaveSlot(uint32_t id) {
 
 int ShowBox(const char* text, UINT style) { return ReportMessageBox(0, text, CAPTION, style); }
 
+
+// Gives back every hold this thread has of a locked arena's or heap's lock; answers how many
+// there were, counting the one taken to know.
+uint32_t LetGo(MemArena* a) {
+  if (!(a->flags & ARENA_LOCKED)) return 0;
+  a->lock.Enter();
+  uint32_t held = ++a->depth;
+  for (uint32_t i = 0; i < held; i++) {
+    a->depth--;
+    a->lock.Leave();
+  }
+  return held;
+}
+
+// Takes the lock again as often as LetGo found it held, unless the record is gone meanwhile.
+void Retake(MemArena* a, uint32_t held, uint16_t tag) {
+  for (uint32_t i = 1; i < held && MemTableProbe(a, sizeof *a) && a->tag == tag; i++) {
+    a->lock.Enter();
+    a->depth++;
+  }
+}
 }  // namespace
 
 void MemStaticLock::Enter() {
@@ -83,7 +105,15 @@ void MemStaticLock::Delete() {
   }
 }
 
-int MemReport(MemArena* arena, int code) { return MemRaiseError(arena, code); }
+int MemReport(MemArena* arena, int code) {
+  if (!arena || !MemIsHeap(arena)) return MemRaiseError(arena, code);
+  // A heap's lock is given back while the hook runs, as an arena's is; the report names the
+  // heap's arena.
+  uint32_t held = LetGo(arena);
+  int answer = MemRaiseError(arena->owner, code);
+  Retake(arena, held, MEM_HEAP_TAG);
+  return answer;
+}
 
 int MemRaiseError(MemArena* arena, int code) {
   MemErrorHook hook;
@@ -95,15 +125,7 @@ int MemRaiseError(MemArena* arena, int code) {
   if (!hook) return 0;
 
   // Give the arena's lock back completely while the hook runs.
-  uint32_t held = 0;
-  if (arena && MemArenaValid(arena) && (arena->flags & ARENA_LOCKED)) {
-    arena->lock.Enter();
-    held = ++arena->depth;
-    for (uint32_t i = 0; i < held; i++) {
-      arena->depth--;
-      arena->lock.Leave();
-    }
-  }
+  uint32_t held = arena && MemArenaValid(arena) ? LetGo(arena) : 0;
 
   uint32_t id = GetCurrentThreadId();
   uint32_t depth;
@@ -116,18 +138,15 @@ int MemRaiseError(MemArena* arena, int code) {
   }
   int answer = 0;
   {
-    struct Retake {
+    struct Restore {
       MemArena* arena;
       uint32_t held, id;
       bool entered;
-      ~Retake() {
+      ~Restore() {
         if (entered) LeaveSlot(id);
-        for (uint32_t i = 1; i < held && MemArenaValid(arena); i++) {
-          arena->lock.Enter();
-          arena->depth++;
-        }
+        if (held) Retake(arena, held, MEM_ARENA_TAG);
       }
-    } retake{arena, held, id, !full};
+    } restore{arena, held, id, !full};
     if (full) {
       MemErrorBox(TOO_MANY_THREADS_TEXT, 0);
     } else if (depth == 0) {

@@ -40,6 +40,7 @@ constexpr size_t MEM_GRANULE = 65536;
 constexpr size_t MEM_REGION_CAP = 65535;    // the cap of every region but a large one
 constexpr size_t MEM_VAR_MIN_BLOCK = 32;
 constexpr uint32_t MEM_ARENA_REGION = 4096; // the arena record and its first descriptors
+constexpr uint16_t MEM_HEAP_TAG = 0xBEAE;
 constexpr uint16_t MEM_VAR_IN_USE = 1;
 constexpr uint16_t MEM_VAR_PREV_IN_USE = 2;
 constexpr uint16_t MEM_VAR_SIZE_MASK = 0xFFF0;
@@ -70,19 +71,35 @@ static_assert(sizeof(MemRegionHead) <= MEM_REGION_HEADER);
 
 struct MemRegistry;
 
+// Given-back regions of one 64 KB reservation, kept for reuse.
+constexpr int MEM_STASH_SLOTS = 64;  // the process-wide cache's
+constexpr int MEM_HEAP_STASH = 8;    // a heap's own
+struct MemRegionStash {
+  int count;
+  int limit;
+  void* slots[MEM_STASH_SLOTS];
+  size_t committed[MEM_STASH_SLOTS];
+};
+
+// An arena, or one of the default arena's heaps: a heap has the record of an arena (its own
+// page lists, descriptors and lock) but is never registered, and it counts its pages in the
+// committed total of the arena it belongs to, its `owner`.
 struct MemArena {
   MemPageDesc* pages[5];
   MemPageDesc* freeDescs;
   uint32_t reserved0[2];
-  uint16_t tag;
+  uint16_t tag;  // MEM_ARENA_TAG, MEM_HEAP_TAG for a heap, 0 once destroyed
   uint16_t pageBytes;
   uint32_t fixedBytes;
-  uint64_t committed;
-  uint64_t floor;
-  uint64_t ceiling;
+  std::atomic<uint64_t> committed;  // an arena's: its heaps' pages and records included
+  std::atomic<uint64_t> floor;
+  std::atomic<uint64_t> ceiling;
   void* reserved1[2];
   MemArena* next;
   MemRegistry* registry;
+  MemArena* owner;      // the arena whose committed total, floor and ceiling apply: itself, or
+                        // for a heap the default arena
+  MemArena* nextHeap;   // an arena: its first heap; a heap: the next heap of its arena
   // What every request reads lies together from here on, away from the start of the region,
   // which shares its cache set with every other region's header.
   alignas(64) MemLock lock;
@@ -91,6 +108,11 @@ struct MemArena {
   uint16_t largeThreshold;
   void* smallLists[MEM_SMALL_CLASSES];
   uint8_t* descChain;  // extra descriptor regions, each one's first word the next
+  // A heap's blocks that other threads freed, linked through their first word, and whether the
+  // heap's thread has ended; apart, since other threads write them.
+  alignas(64) std::atomic<void*> remote;
+  std::atomic<bool> orphan;
+  MemRegionStash stash;  // a heap's given-back regions, under its lock
 };
 
 struct MemThreadSlot {
@@ -106,6 +128,8 @@ struct MemRegistry {
   MemThreadSlot threads[MEM_THREAD_SLOTS];
   int32_t threadCount;
 };
+
+inline bool MemIsHeap(const MemArena* a) { return a->tag == MEM_HEAP_TAG; }
 
 extern MemRegistry g_memRegistry;
 extern MemStaticLock g_memRegistryLock;
@@ -144,6 +168,10 @@ struct MemArenaHold {
   MemArenaHold& operator=(const MemArenaHold&) = delete;
 };
 
+// Makes an arena record at `base` (a region of MEM_ARENA_REGION bytes): tag, flags and lock, the
+// default page settings, the rest of the region as spare descriptors. An arena (owner null)
+// counts its own region in its committed total; a heap's owner has counted it already.
+MemArena* MemArenaInit(uint8_t* base, uint16_t tag, uint32_t flags, MemArena* owner);
 // True for a live arena record; a record outside the allocator's memory is never read.
 bool MemArenaValid(const MemArena* arena);
 // The region of a block when its address lies in a page of the allocator, else null
@@ -157,11 +185,17 @@ inline MemRegionHead* MemPageRegion(const void* p) {
 
 // MemArenaAlloc on an arena known to be valid.
 void* MemAllocOn(MemArena* arena, size_t bytes, uint32_t flags);
+// A block's release under the lock of the arena or heap its region names.
+void MemReleaseLocked(MemRegionHead* r, void* p);
+
 
 // Regions (mem_region.cpp). Sizes are rounded up to 4 KB; `cap` holds them to 65535 bytes.
 // With `zero` the region reads as zero (a region the system has just committed always does).
-uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero);
-void MemRegionGiveBack(void* base);
+// A heap's stash (`local`) serves and keeps regions before the process-wide cache does.
+uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero, MemRegionStash* local = nullptr);
+void MemRegionGiveBack(void* base, MemRegionStash* local = nullptr);
+void MemRegionStashEmpty(MemRegionStash* local);
+inline MemRegionStash* MemStashOf(MemArena* a) { return MemIsHeap(a) ? &a->stash : nullptr; }
 size_t MemRegionSize(const void* base);
 bool MemRegionResizeInPlace(void* base, size_t bytes, uint32_t flags, bool cap);
 uint8_t* MemRegionMove(void* base, size_t bytes, uint32_t flags, bool cap);
@@ -173,6 +207,14 @@ int MemReleasePage(MemArena* a, MemPageDesc* d, bool floorTest);
 // Makes spare descriptors of the memory from `from` to `to`.
 void MemPushDescs(MemArena* a, uint8_t* from, uint8_t* to);
 int64_t MemTrimLocked(MemArena* a);
+
+// The committed total that `a` counts in (its owner's). A new page adds its bytes unless that
+// would pass the ceiling; a page that goes subtracts them, with `floorTest` only while the total
+// stays at or above the floor. Both answer whether they did.
+bool MemCommitAdd(MemArena* a, uint64_t bytes);
+bool MemCommitSub(MemArena* a, uint64_t bytes, bool floorTest);
+// Whether `bytes` more would stay within the ceiling, without adding them.
+bool MemCommitFits(const MemArena* a, uint64_t bytes);
 
 inline int MemSmallClass(const void* p) { return static_cast<const uint8_t*>(p)[-1]; }
 inline size_t MemSmallUsable(int k) { return MEM_SMALL_STEP * k + MEM_SMALL_STEP - 1; }

@@ -2,6 +2,7 @@
 // classification of a pointer, descriptions and enumeration of arenas, and the heap calls on
 // the default arena. Every pointer read from an arena's structures is first tested against
 // the allocator's table, so a damaged arena yields a report instead of a fault.
+#include "foundation/memory/mem_heap.h"
 #include "foundation/memory/mem_internal.h"
 #include "foundation/memory/mem_region_table.h"
 #include "foundation/memory/mem_thread_cache.h"
@@ -171,13 +172,12 @@ bool DescOfArena(MemArena* a, MemPageDesc* page) {
   return false;
 }
 
-// One step of a visit, under the arena's lock.
+// One step of a visit within one arena or heap, under its lock.
 int StepLocked(MemArena* a, MemVisitEntry* e, bool wantInUse) {
   MemPageDesc* d;
   int k;
   uint8_t* after = static_cast<uint8_t*>(e->block);
   if (!after) {
-    e->arena = a;
     k = 0;
     d = nullptr;
   } else {
@@ -214,6 +214,40 @@ int StepLocked(MemArena* a, MemVisitEntry* e, bool wantInUse) {
   e->block = nullptr;
   e->page = nullptr;
   return 0;
+}
+
+// The arena or heap of a's chain whose lists hold page d, or null.
+MemArena* SetOfPage(MemArena* a, MemPageDesc* d) {
+  if (!Readable(d, sizeof *d)) return nullptr;
+  for (MemArena* h = a; h; h = h->nextHeap) {
+    if (DescOfArena(h, d)) return h;
+  }
+  return nullptr;
+}
+
+// One step of a visit over an arena and its heaps, one after the other, all held.
+int StepAll(MemArena* a, MemVisitEntry* e, bool wantInUse) {
+  MemArena* h = a;
+  if (!e->block) {
+    e->arena = a;
+  } else if (!(h = SetOfPage(a, e->page))) {
+    MemReport(a, MEMERR_PAGE_DAMAGED);
+    return -2;
+  }
+  for (; h; h = h->nextHeap) {
+    int got = StepLocked(h, e, wantInUse);
+    if (got != 0) return got;
+  }
+  return 0;
+}
+
+// The arena a region belongs to (its heap's arena for a heap's region), or null when the
+// region names no live arena or heap.
+MemArena* OwnerOf(const MemRegionHead* r) {
+  MemArena* a = r->arena;
+  if (MemArenaValid(a)) return a;
+  if (!a || !Readable(a, sizeof *a) || a->tag != MEM_HEAP_TAG) return nullptr;
+  return MemArenaValid(a->owner) ? a->owner : nullptr;
 }
 
 bool VariableListSound(MemRegionHead* r, size_t committed) {
@@ -282,9 +316,13 @@ bool Check(MemArena* a) {
 
 void Describe(MemArena* a, MemArenaInfo* info) {
   info->arena = a;
-  bool others = a->pages[MEMPAGE_VARIABLE] || a->pages[MEMPAGE_SMALL] || a->pages[MEMPAGE_LARGE];
-  info->kinds = (a->pages[MEMPAGE_FIXED] ? uint32_t(MEMTYPE_FIXED) : 0u) |
-                (others ? uint32_t(MEMTYPE_VARIABLE) : 0u);
+  bool fixed = false;
+  bool others = false;
+  for (MemArena* h = a; h; h = h->nextHeap) {
+    fixed = fixed || h->pages[MEMPAGE_FIXED];
+    others = others || h->pages[MEMPAGE_VARIABLE] || h->pages[MEMPAGE_SMALL] || h->pages[MEMPAGE_LARGE];
+  }
+  info->kinds = (fixed ? uint32_t(MEMTYPE_FIXED) : 0u) | (others ? uint32_t(MEMTYPE_VARIABLE) : 0u);
   info->fixedBytes = a->fixedBytes;
   info->pageBytes = a->pageBytes;
   info->floor = a->floor;
@@ -301,46 +339,50 @@ constinit MemVisitEntry g_walk{};
 int MemArenaVisit(MemArena* arena, MemVisitEntry* entry) {
   if (!Check(arena)) return -2;
   MemCacheFlushOwn(arena);
-  MemArenaHold hold(arena);
-  return StepLocked(arena, entry, true);
+  MemArenaHoldAll hold(arena);
+  return StepAll(arena, entry, true);
 }
 
 int MemArenaVerify(MemArena* arena) {
   if (!Check(arena)) return 0;
   MemCacheFlushOwn(arena);
-  MemArenaHold hold(arena);
+  MemArenaHoldAll hold(arena);
   MemVisitEntry e{};
   int got;
-  while ((got = StepLocked(arena, &e, false)) == 1) {
+  while ((got = StepAll(arena, &e, false)) == 1) {
   }
   if (got != 0) return 0;
-  for (MemPageDesc* head : arena->pages) {
-    MemPageDesc* d = head;
-    if (!d) continue;
-    do {
-      if (!PageListsSound(arena, d)) return 0;
-      d = d->next;
-    } while (d != head);
+  for (MemArena* h = arena; h; h = h->nextHeap) {
+    for (MemPageDesc* head : h->pages) {
+      MemPageDesc* d = head;
+      if (!d) continue;
+      do {
+        if (!PageListsSound(h, d)) return 0;
+        d = d->next;
+      } while (d != head);
+    }
+    if (!SmallListsSound(h)) return 0;
   }
-  return SmallListsSound(arena) ? 1 : 0;
+  return 1;
 }
 
 int MemArenaVerifyEntry(MemVisitEntry* entry) {
   if (!entry || !Check(entry->arena)) return 0;
   MemArena* a = entry->arena;
   MemCacheFlushOwn(a);
-  MemArenaHold hold(a);
-  if (entry->block && (!Readable(entry->page, sizeof(MemPageDesc)) || !DescOfArena(a, entry->page))) {
-    *entry = MemVisitEntry{};
-  }
+  MemArenaHoldAll hold(a);
+  if (entry->block && !SetOfPage(a, entry->page)) *entry = MemVisitEntry{};
   // The page walked is the entry's, or for a fresh entry the one its first step reaches.
   MemPageDesc* page = entry->block ? entry->page : nullptr;
   int got;
   do {
-    got = StepLocked(a, entry, false);
+    got = StepAll(a, entry, false);
     if (!page && got == 1) page = entry->page;
   } while (got == 1 && entry->page == page);
-  if ((got == 0 || got == 1) && page && !PageListsSound(a, page)) return -2;
+  if ((got == 0 || got == 1) && page) {
+    MemArena* h = SetOfPage(a, page);
+    if (h && !PageListsSound(h, page)) return -2;
+  }
   return got;
 }
 
@@ -350,17 +392,17 @@ int MemArenaVerifyPtr(MemArena* arena, const void* p) {
     return 0;
   }
   MemRegionHead* r = MemRegionOf(p);
-  if (!MemArenaValid(r->arena) || (arena && r->arena != arena)) return 0;
-  MemArena* a = r->arena;
+  MemArena* a = OwnerOf(r);
+  if (!a || (arena && a != arena)) return 0;
   MemCacheFlushOwn(a);
-  MemArenaHold hold(a);
+  MemArenaHoldAll hold(a);
   switch (MemRegionKind(r)) {
     case MEMPAGE_VARIABLE:
       return (MemVarHeader(static_cast<uint8_t*>(const_cast<void*>(p))) & MEM_VAR_IN_USE) ? 1 : -1;
     case MEMPAGE_FIXED:
       return SearchFixed(r, static_cast<const uint8_t*>(p)) == Search::Found ? -1 : 1;
     case MEMPAGE_SMALL:
-      return SearchSmall(a, MemSmallClass(p) & (MEM_SMALL_CLASSES - 1), p) == Search::Found ? -1 : 1;
+      return SearchSmall(r->arena, MemSmallClass(p) & (MEM_SMALL_CLASSES - 1), p) == Search::Found ? -1 : 1;
     default:
       return 1;
   }
@@ -370,14 +412,15 @@ int MemArenaDescribe(MemArena* arena, const void* p, MemArenaInfo* info) {
   if (!info) return 0;
   if (p) {
     MemRegionHead* r = MemPageRegion(p);
-    if (!r || (arena && r->arena != arena)) {
+    MemArena* owner = r ? OwnerOf(r) : nullptr;
+    if (!r || (arena && owner != arena)) {
       MemReport(nullptr, MEMERR_FOREIGN_POINTER);
       return 0;
     }
-    arena = r->arena;
+    arena = owner;
   }
   if (!Check(arena)) return 0;
-  MemArenaHold hold(arena);
+  MemArenaHoldAll hold(arena);
   Describe(arena, info);
   return 1;
 }
@@ -399,7 +442,7 @@ int MemArenaEnumNext(MemArenaInfo* info) {
     a = info->arena ? info->arena->next : g_memRegistry.arenas;
   }
   if (!a) return 0;
-  MemArenaHold hold(a);
+  MemArenaHoldAll hold(a);
   Describe(a, info);
   return 1;
 }
