@@ -148,7 +148,9 @@ int MemArenaRelease(void* p) {
     MemReport(nullptr, MEMERR_FOREIGN_POINTER);
     return 0;
   }
+  // A small block of the thread's own heap goes to its cache, in line.
   MemArena* a = r->arena;
+  if (MemRegionKind(r) == MEMPAGE_SMALL && a == MemOwnHeap() && MemCachePush(p)) return 1;
   if (MemIsHeap(a)) {
     MemHeapRelease(a, r, p);
     return 1;

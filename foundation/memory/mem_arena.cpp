@@ -29,6 +29,7 @@ bool Check(const MemArena* a) {
 
 // Gives back every region of an arena or heap, its own record's last; under its lock.
 void GiveBackAll(MemArena* a) {
+  bool heap = MemIsHeap(a);
   for (MemPageDesc*& head : a->pages) {
     MemPageDesc* d = head;
     if (!d) continue;
@@ -48,7 +49,9 @@ void GiveBackAll(MemArena* a) {
   a->descChain = nullptr;
   MemRegionStashEmpty(&a->stash);
   a->tag = 0;
-  if (a->flags & ARENA_LOCKED) {
+  if (heap) {
+    a->heapLock.Leave();
+  } else if (a->flags & ARENA_LOCKED) {
     a->depth = 0;
     a->lock.Leave();
     a->lock.Delete();

@@ -67,20 +67,16 @@ int ShowBox(const char* text, UINT style) { return ReportMessageBox(0, text, CAP
 // there were, counting the one taken to know.
 uint32_t LetGo(MemArena* a) {
   if (!(a->flags & ARENA_LOCKED)) return 0;
-  a->lock.Enter();
-  uint32_t held = ++a->depth;
-  for (uint32_t i = 0; i < held; i++) {
-    a->depth--;
-    a->lock.Leave();
-  }
+  MemArenaLock(a);
+  uint32_t held = a->depth;
+  for (uint32_t i = 0; i < held; i++) MemArenaUnlock(a);
   return held;
 }
 
 // Takes the lock again as often as LetGo found it held, unless the record is gone meanwhile.
 void Retake(MemArena* a, uint32_t held, uint16_t tag) {
   for (uint32_t i = 1; i < held && MemTableProbe(a, sizeof *a) && a->tag == tag; i++) {
-    a->lock.Enter();
-    a->depth++;
+    MemArenaLock(a);
   }
 }
 }  // namespace

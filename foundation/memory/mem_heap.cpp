@@ -2,6 +2,9 @@
 // the hold over an arena and all its heaps.
 #include "foundation/memory/mem_heap.h"
 
+#include <sched.h>
+#include <time.h>
+
 #include "foundation/memory/mem_thread_cache.h"
 
 namespace {
@@ -58,9 +61,7 @@ void MemHeapOrphan(MemArena* h) {
 }
 
 void MemHeapRelease(MemArena* h, MemRegionHead* r, void* p) {
-  if (h == MemOwnHeap()) {
-    if (MemRegionKind(r) == MEMPAGE_SMALL && MemCachePush(p)) return;
-  } else if (!h->orphan.load(std::memory_order_acquire)) {
+  if (h != MemOwnHeap() && !h->orphan.load(std::memory_order_acquire)) {
     PushRemote(h, p);
     return;
   }
@@ -74,6 +75,24 @@ void MemHeapTakeRemoteSlow(MemArena* h) {
     void* next = MemLink(p, 0);
     MemReleaseLocked(MemRegionOf(p), p);
     p = next;
+  }
+}
+
+void MemHeapLock::EnterHeld(uintptr_t self) {
+  // Holds by other threads are short but for inspection of the whole arena: yield a while,
+  // then sleep in short steps.
+  for (unsigned tries = 0;; tries++) {
+    uintptr_t free = 0;
+    if (owner.load(std::memory_order_relaxed) == 0 &&
+        owner.compare_exchange_weak(free, self, std::memory_order_acquire, std::memory_order_relaxed)) {
+      return;
+    }
+    if (tries < 100) {
+      sched_yield();
+    } else {
+      timespec pause{0, 20000};
+      nanosleep(&pause, nullptr);
+    }
   }
 }
 

@@ -15,7 +15,7 @@ MemArena* MemHeapTake(MemArena* a);
 // The thread of heap `h` ends: its remote frees and empty pages go back, and it waits for a
 // thread to adopt it.
 void MemHeapOrphan(MemArena* h);
-// Releases block p of heap `h`, from whatever thread.
+// Releases block p of heap `h`, from whatever thread, when the thread's cache does not keep it.
 void MemHeapRelease(MemArena* h, MemRegionHead* r, void* p);
 
 // Under h's lock: releases the blocks other threads freed into it (an arena has none).

@@ -73,7 +73,7 @@ struct MemRegistry;
 
 // Given-back regions of one 64 KB reservation, kept for reuse.
 constexpr int MEM_STASH_SLOTS = 64;  // the process-wide cache's
-constexpr int MEM_HEAP_STASH = 8;    // a heap's own
+constexpr int MEM_HEAP_STASH = 16;   // a heap's own
 struct MemRegionStash {
   int count;
   int limit;
@@ -102,7 +102,8 @@ struct MemArena {
   MemArena* nextHeap;   // an arena: its first heap; a heap: the next heap of its arena
   // What every request reads lies together from here on, away from the start of the region,
   // which shares its cache set with every other region's header.
-  alignas(64) MemLock lock;
+  alignas(64) MemLock lock;  // an arena's
+  MemHeapLock heapLock;      // a heap's
   uint32_t depth;
   uint16_t flags;
   uint16_t largeThreshold;
@@ -147,17 +148,32 @@ inline uint16_t& MemVarHeader(uint8_t* p) { return *reinterpret_cast<uint16_t*>(
 inline size_t MemVarSize(uint8_t* p) { return MemVarHeader(p) & MEM_VAR_SIZE_MASK; }
 inline uint8_t*& MemLink(void* p, int i) { return reinterpret_cast<uint8_t**>(p)[i]; }
 
-// The arena's lock, taken only for ARENA_LOCKED arenas.
+// The lock of an arena or heap, and the hold of it that counts in its depth, taken only for
+// ARENA_LOCKED arenas (every heap is).
+inline void MemLockEnter(MemArena* a) {
+  if (MemIsHeap(a)) {
+    a->heapLock.Enter();
+  } else {
+    a->lock.Enter();
+  }
+}
+inline void MemLockLeave(MemArena* a) {
+  if (MemIsHeap(a)) {
+    a->heapLock.Leave();
+  } else {
+    a->lock.Leave();
+  }
+}
 inline void MemArenaLock(MemArena* a) {
   if (a->flags & ARENA_LOCKED) {
-    a->lock.Enter();
+    MemLockEnter(a);
     a->depth++;
   }
 }
 inline void MemArenaUnlock(MemArena* a) {
   if (a->flags & ARENA_LOCKED) {
     a->depth--;
-    a->lock.Leave();
+    MemLockLeave(a);
   }
 }
 struct MemArenaHold {
