@@ -81,10 +81,12 @@ void MemHeapTakeRemoteSlow(MemArena* h) {
 void MemHeapLock::EnterHeld(uintptr_t self) {
   // Holds by other threads are short but for inspection of the whole arena: yield a while,
   // then sleep in short steps.
+  waiters++;
   for (unsigned tries = 0;; tries++) {
     uintptr_t free = 0;
     if (owner.load(std::memory_order_relaxed) == 0 &&
         owner.compare_exchange_weak(free, self, std::memory_order_acquire, std::memory_order_relaxed)) {
+      waiters--;
       return;
     }
     if (tries < 100) {

@@ -17,10 +17,12 @@ struct MemLock {
 
 // The lock of a heap of the default arena. Only the heap's thread takes it in the normal
 // course, so entering is one atomic compare-exchange and leaving one plain store. A thread
-// that finds it held (inspection, a free into an orphaned heap) yields until it is free; the
-// holder may enter it again.
+// that finds it held (inspection, a free into an orphaned heap) counts itself as waiting and
+// yields until it is free; while any thread waits, newcomers wait too, so that a heap's busy
+// thread lets the waiter in. The holder may enter it again.
 struct MemHeapLock {
   std::atomic<uintptr_t> owner;  // the holding thread, 0 when free
+  std::atomic<uint32_t> waiters;
   uint32_t recursion;
 
   void Enter() {
@@ -30,7 +32,8 @@ struct MemHeapLock {
       return;
     }
     uintptr_t free = 0;
-    if (!owner.compare_exchange_strong(free, self, std::memory_order_acquire,
+    if (waiters.load(std::memory_order_relaxed) ||
+        !owner.compare_exchange_strong(free, self, std::memory_order_acquire,
                                        std::memory_order_relaxed)) {
       EnterHeld(self);
     }

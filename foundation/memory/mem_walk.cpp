@@ -172,7 +172,8 @@ bool DescOfArena(MemArena* a, MemPageDesc* page) {
   return false;
 }
 
-// One step of a visit within one arena or heap, under its lock.
+// One step of a visit within one arena or heap, under its lock, from an entry whose page is
+// one of its pages.
 int StepLocked(MemArena* a, MemVisitEntry* e, bool wantInUse) {
   MemPageDesc* d;
   int k;
@@ -182,10 +183,6 @@ int StepLocked(MemArena* a, MemVisitEntry* e, bool wantInUse) {
     d = nullptr;
   } else {
     d = e->page;
-    if (!Readable(d, sizeof *d) || !DescOfArena(a, d)) {
-      MemReport(a, MEMERR_PAGE_DAMAGED);
-      return -2;
-    }
     k = KindIndex(MemPageKind(d));
   }
   for (; k < 4; k++) {
@@ -216,16 +213,27 @@ int StepLocked(MemArena* a, MemVisitEntry* e, bool wantInUse) {
   return 0;
 }
 
-// The arena or heap of a's chain whose lists hold page d, or null.
+// The arena or heap of a's chain whose lists hold page d (the one its region names), or null.
 MemArena* SetOfPage(MemArena* a, MemPageDesc* d) {
-  if (!Readable(d, sizeof *d)) return nullptr;
+  if (!Readable(d, sizeof *d) || !Readable(d->region, MEM_REGION_HEADER)) return nullptr;
+  MemArena* named = d->region->arena;
   for (MemArena* h = a; h; h = h->nextHeap) {
-    if (DescOfArena(h, d)) return h;
+    if (h == named) return DescOfArena(h, d) ? h : nullptr;
   }
   return nullptr;
 }
 
-// One step of a visit over an arena and its heaps, one after the other, all held.
+// One step of a visit over an arena and its heaps, one after the other, all held, from an
+// entry of arena or heap `h` (which moves on with the step).
+int StepFrom(MemArena*& h, MemVisitEntry* e, bool wantInUse) {
+  for (; h; h = h->nextHeap) {
+    int got = StepLocked(h, e, wantInUse);
+    if (got != 0) return got;
+  }
+  return 0;
+}
+
+// The same from an entry the caller gave, whose page is first found.
 int StepAll(MemArena* a, MemVisitEntry* e, bool wantInUse) {
   MemArena* h = a;
   if (!e->block) {
@@ -234,11 +242,7 @@ int StepAll(MemArena* a, MemVisitEntry* e, bool wantInUse) {
     MemReport(a, MEMERR_PAGE_DAMAGED);
     return -2;
   }
-  for (; h; h = h->nextHeap) {
-    int got = StepLocked(h, e, wantInUse);
-    if (got != 0) return got;
-  }
-  return 0;
+  return StepFrom(h, e, wantInUse);
 }
 
 // The arena a region belongs to (its heap's arena for a heap's region), or null when the
@@ -348,11 +352,13 @@ int MemArenaVerify(MemArena* arena) {
   MemCacheFlushOwn(arena);
   MemArenaHoldAll hold(arena);
   MemVisitEntry e{};
+  e.arena = arena;
+  MemArena* h = arena;
   int got;
-  while ((got = StepAll(arena, &e, false)) == 1) {
+  while ((got = StepFrom(h, &e, false)) == 1) {
   }
   if (got != 0) return 0;
-  for (MemArena* h = arena; h; h = h->nextHeap) {
+  for (h = arena; h; h = h->nextHeap) {
     for (MemPageDesc* head : h->pages) {
       MemPageDesc* d = head;
       if (!d) continue;
@@ -371,18 +377,24 @@ int MemArenaVerifyEntry(MemVisitEntry* entry) {
   MemArena* a = entry->arena;
   MemCacheFlushOwn(a);
   MemArenaHoldAll hold(a);
-  if (entry->block && !SetOfPage(a, entry->page)) *entry = MemVisitEntry{};
+  MemArena* h = entry->block ? SetOfPage(a, entry->page) : a;
+  if (!h) {
+    *entry = MemVisitEntry{};
+    h = a;
+  }
+  entry->arena = a;
   // The page walked is the entry's, or for a fresh entry the one its first step reaches.
   MemPageDesc* page = entry->block ? entry->page : nullptr;
+  MemArena* pageSet = h;
   int got;
   do {
-    got = StepAll(a, entry, false);
-    if (!page && got == 1) page = entry->page;
+    got = StepFrom(h, entry, false);
+    if (!page && got == 1) {
+      page = entry->page;
+      pageSet = h;
+    }
   } while (got == 1 && entry->page == page);
-  if ((got == 0 || got == 1) && page) {
-    MemArena* h = SetOfPage(a, page);
-    if (h && !PageListsSound(h, page)) return -2;
-  }
+  if ((got == 0 || got == 1) && page && !PageListsSound(pageSet, page)) return -2;
   return got;
 }
 

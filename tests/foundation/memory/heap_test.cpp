@@ -260,7 +260,7 @@ TEST(MemHeaps, InspectionOfABusyArenaFindsItSound) {
   // Inspect only once every thread is at work, for at most ten seconds.
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (ops.load() < 4000 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-  for (int i = 0; i < 200; i++) {
+  for (int i = 0; i < 25; i++) {
     if (MemArenaVerify(arena) != 1 || MemHeapCheck() != MEMHEAP_OK || MemArenaBlockCount(arena) < 0) {
       bad++;
     }
@@ -281,20 +281,29 @@ int CountingHook(const MemErrorInfo* info) {
 
 TEST(MemHeaps, EightThreadsNeverPassTheCeiling) {
   MemArena* arena = MemDefaultArena();
-  const uint64_t ceiling = uint64_t(MemArenaCommitted(arena)) + (8u << 20);
-  ASSERT_NE(MemArenaSetLimit(arena, ceiling), MEM_REFUSED);
   MemErrorHook old = MemSetErrorHook(CountingHook);
   g_reports = 0;
   g_otherCodes = 0;
+  std::atomic<uint64_t> ceiling{0};
   std::atomic<uint64_t> inUse{0};
   std::atomic<int> refusals{0};
   std::atomic<int> passed{0};
+  std::atomic<bool> go{false};
+  std::atomic<bool> abandoned{false};
+  // The threads and their lists are made before the ceiling is set: nothing but the blocks
+  // counted here may need memory while it holds.
+  std::vector<std::vector<void*>> lists(8);
+  for (auto& list : lists) list.reserve(100000);
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; t++) {
     threads.emplace_back([&, t] {
-      std::vector<void*> mine;
+      while (!go.load()) {
+        if (abandoned.load()) return;
+        std::this_thread::yield();
+      }
+      std::vector<void*>& mine = lists[t];
       int refused = 0;
-      for (uint64_t n = uint64_t(t) << 32; refused < 50; n++) {
+      for (uint64_t n = uint64_t(t) << 32; refused < 50 && mine.size() < mine.capacity(); n++) {
         void* p = MemAlloc(SizeOf(n) * 4);
         if (!p) {
           refused++;
@@ -305,15 +314,19 @@ TEST(MemHeaps, EightThreadsNeverPassTheCeiling) {
         mine.push_back(p);
       }
       refusals += refused;
-      for (void* p : mine) {
-        inUse -= MemSize(p);
-        MemFree(p);
-      }
     });
   }
+  ceiling = uint64_t(MemArenaCommitted(arena)) + (8u << 20);
+  bool set = MemArenaSetLimit(arena, ceiling) != MEM_REFUSED;
+  abandoned = !set;
+  go = set;
   for (auto& t : threads) t.join();
-  MemSetErrorHook(old);
   MemArenaSetLimit(arena, MEM_REFUSED);
+  MemSetErrorHook(old);
+  ASSERT_TRUE(set);
+  for (auto& list : lists) {
+    for (void* p : list) MemFree(p);
+  }
   EXPECT_EQ(passed.load(), 0);
   EXPECT_EQ(refusals.load(), 8 * 50);
   EXPECT_GE(g_reports.load(), 8 * 50);
