@@ -204,7 +204,6 @@ void* MemAllocOn(MemArena* arena, size_t bytes, uint32_t flags);
 // A block's release under the lock of the arena or heap its region names.
 void MemReleaseLocked(MemRegionHead* r, void* p);
 
-
 // Regions (mem_region.cpp). Sizes are rounded up to 4 KB; `cap` holds them to 65535 bytes.
 // With `zero` the region reads as zero (a region the system has just committed always does).
 // A heap's stash (`local`) serves and keeps regions before the process-wide cache does.
