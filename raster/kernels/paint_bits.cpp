@@ -4,7 +4,7 @@
 // reads is not 0.
 #include <cstring>
 
-#include "raster/bit_rows.h"
+#include "raster/kernels/bit_rows.h"
 #include "raster/kernels/bit_runs.h"
 #include "raster/kernels/paint_tables.h"
 
