@@ -79,6 +79,9 @@ struct MemRegionStash {
   int limit;
   void* slots[MEM_STASH_SLOTS];
   size_t committed[MEM_STASH_SLOTS];
+  // A heap's run of address space that its new regions of one 64 KB reservation come from.
+  uint8_t* runNext;
+  uint8_t* runEnd;
 };
 
 // An arena, or one of the default arena's heaps: a heap has the record of an arena (its own

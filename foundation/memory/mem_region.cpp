@@ -4,7 +4,8 @@
 // cache (a heap's own first, then the process-wide one) and is handed out again: pages that
 // come and go cost neither system calls nor page faults, and what lies beyond such a region's
 // committed end is zero-filled when it must read as zero. Larger regions give the pages beyond
-// their committed end back to the system.
+// their committed end back to the system. A heap takes its new regions of one reservation from
+// a run of address space of its own.
 #include <cstring>
 
 #include "foundation/memory/mem_internal.h"
@@ -12,6 +13,11 @@
 #include "foundation/memory/mem_region_table.h"
 
 namespace {
+
+// A heap's run of reservations: as many as the allocator's table describes in one cache line.
+// Every thread reads the table, and it is written whenever a region is made, resized or given
+// back; in a run of its own, a heap's regions write a line that no other heap's share.
+constexpr size_t HEAP_RUN = 64 * MEM_GRANULE;
 
 // The process-wide cache of given-back regions, for every arena and heap.
 struct RegionCache {
@@ -76,6 +82,20 @@ bool ToCache(void* base) {
   return kept;
 }
 
+// The next reservation of a heap's run, a new run when it is used up; null when the system
+// has no address space to give.
+uint8_t* FromRun(MemRegionStash& s) {
+  if (s.runNext == s.runEnd) {
+    auto* run = static_cast<uint8_t*>(MemOsReserve(HEAP_RUN, HEAP_RUN));
+    if (!run) return nullptr;
+    s.runNext = run;
+    s.runEnd = run + HEAP_RUN;
+  }
+  uint8_t* base = s.runNext;
+  s.runNext += MEM_GRANULE;
+  return base;
+}
+
 // Moves the committed end of a region to `want` bytes.
 void SetCommitted(uint8_t* base, size_t now, size_t want, size_t reserved) {
   if (want < now && reserved > MEM_GRANULE) MemOsDecommit(base + want, now - want);
@@ -96,7 +116,7 @@ uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero, MemRegionStash* local) 
       return base;
     }
   }
-  void* base = MemOsReserve(reserved);
+  void* base = reserved == MEM_GRANULE && local ? FromRun(*local) : MemOsReserve(reserved);
   if (!base) return nullptr;
   MemTableReserve(base, reserved);
   MemTableCommitted(base, committed);
@@ -113,6 +133,8 @@ void MemRegionGiveBack(void* base, MemRegionStash* local) {
 
 void MemRegionStashEmpty(MemRegionStash* local) {
   while (local->count) MemRegionGiveBack(local->slots[--local->count]);
+  if (local->runNext != local->runEnd) MemOsRelease(local->runNext, size_t(local->runEnd - local->runNext));
+  local->runNext = local->runEnd = nullptr;
 }
 
 size_t MemRegionSize(const void* base) { return MemTableCommittedSize(base); }
