@@ -61,7 +61,10 @@ void MemHeapOrphan(MemArena* h) {
 }
 
 void MemHeapRelease(MemArena* h, MemRegionHead* r, void* p) {
-  if (h != MemOwnHeap() && !h->orphan.load(std::memory_order_acquire)) {
+  // A large block goes back at once, under its heap's lock: its region should not wait for the
+  // heap's thread to come back.
+  if (h != MemOwnHeap() && MemRegionKind(r) != MEMPAGE_LARGE &&
+      !h->orphan.load(std::memory_order_acquire)) {
     PushRemote(h, p);
     return;
   }

@@ -3,7 +3,7 @@
 // requests from it under the heap's own lock, which no other thread takes in the normal course.
 // A block that another thread frees goes onto its heap's list of remote frees with one atomic
 // push, and the heap's thread takes the list back at its next request that the thread cache
-// does not serve. A heap whose thread ended is an orphan: frees into it take its lock, and the
+// does not serve; a large block goes back at once under the heap's lock. A heap whose thread ended is an orphan: frees into it take its lock, and the
 // next thread that needs a heap adopts it. Inspection holds the arena and then every heap, and
 // takes their remote frees back first, so it sees them as one arena.
 #pragma once
