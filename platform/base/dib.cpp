@@ -1,9 +1,8 @@
-#include "platform/gdi/dib.h"
+#include "platform/base/dib.h"
 
 #include <cstring>
 
 #include "platform/base/bytes.h"
-#include "platform/gdi/surface.h"
 
 namespace {
 
@@ -55,7 +54,7 @@ bool DibReadHeader(const BITMAPINFOHEADER* header, UINT usage, DibLayout* layout
     return false;
   if (h.biWidth < 1 || h.biHeight == 0 || h.biHeight == INT32_MIN || h.biPlanes != 1) return false;
   const int64_t height = h.biHeight < 0 ? -int64_t{h.biHeight} : h.biHeight;
-  if (h.biWidth > SURFACE_MAX_SIDE || height > SURFACE_MAX_SIDE) return false;
+  if (h.biWidth > DIB_MAX_SIDE || height > DIB_MAX_SIDE) return false;
   const int bits = h.biBitCount;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
   DibLayout l;
