@@ -44,6 +44,28 @@ inline uint32_t Narrow(uint32_t component, const Channel& c) {
   return v << c.shift;
 }
 
+inline uint64_t LeGetU64(const uint8_t* p) {
+  return uint64_t{LeGetU32(p)} | uint64_t{LeGetU32(p + 4)} << 32;
+}
+
+// Blue, green, red bytes to 0x00RRGGBB, eight pixels (three 64-bit words) at a time: every row
+// of the screen display goes through here.
+void DecodeBgr(const uint8_t* p, int count, uint32_t* out) {
+  int i = 0;
+  for (; i + 8 <= count; i += 8, p += 24) {
+    const uint64_t a = LeGetU64(p), b = LeGetU64(p + 8), c = LeGetU64(p + 16);
+    out[i] = uint32_t(a) & 0xFFFFFF;
+    out[i + 1] = uint32_t(a >> 24) & 0xFFFFFF;
+    out[i + 2] = uint32_t(a >> 48 | b << 16) & 0xFFFFFF;
+    out[i + 3] = uint32_t(b >> 8) & 0xFFFFFF;
+    out[i + 4] = uint32_t(b >> 32) & 0xFFFFFF;
+    out[i + 5] = uint32_t(b >> 56 | c << 8) & 0xFFFFFF;
+    out[i + 6] = uint32_t(c >> 16) & 0xFFFFFF;
+    out[i + 7] = uint32_t(c >> 40);
+  }
+  for (; i < count; ++i, p += 3) out[i] = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+}
+
 }  // namespace
 
 bool DibReadHeader(const BITMAPINFOHEADER* header, UINT usage, DibLayout* layout) {
@@ -163,10 +185,7 @@ void DibDecodeRow(const DibLayout& layout, const uint8_t* row, int x0, int count
       break;
     }
     case 24:
-      for (int i = 0; i < count; ++i) {
-        const uint8_t* p = row + 3 * (x0 + i);
-        out[i] = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-      }
+      DecodeBgr(row + 3 * x0, count, out);
       break;
     case 16:
     case 32: {

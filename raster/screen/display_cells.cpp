@@ -26,6 +26,9 @@ int CopyCell(DisplayTransfer* t, const BlitBand& b, int32_t width, int32_t heigh
     src = t->expansion;
     sx = sy = 0;
   }
+  const int sampled = DisplaySampleCell(&t->sampler, t->ctx, t->scratch, width, height, src, sx,
+                                        sy, b.imageWidth, b.imageHeight);
+  if (sampled >= 0) return sampled;
   const int32_t srcType = src->type, scratchType = t->scratch->type;
   if (src->type == IMG_PALETTED && src->bitsPerPixel == 1) src->type = t->scratch->type = IMG_BITS1;
   const int ok = ImgComposite(t->ctx, t->scratch, 0, 0, width, height, nullptr, src, sx, sy,
@@ -87,11 +90,23 @@ int DisplayCellPalette(DisplayTransfer* t, BlitBand* b) {
   return Send(t, *b, b->deviceWidth, b->deviceHeight);
 }
 
+namespace {
+
+// The converted cell scaled up into the bitmap.
+int EnlargeCell(DisplayTransfer* t, const BlitBand& b) {
+  const int sampled = DisplaySampleCell(&t->sampler, t->ctx, t->bitmap, b.deviceWidth,
+                                        b.deviceHeight, t->converted, 0, 0, b.imageWidth,
+                                        b.imageHeight);
+  if (sampled >= 0) return sampled;
+  return ImgComposite(t->ctx, t->bitmap, 0, 0, b.deviceWidth, b.deviceHeight, nullptr,
+                      t->converted, 0, 0, b.imageWidth, b.imageHeight, nullptr, COMP_PLAIN);
+}
+
+}  // namespace
+
 int DisplayCellEnlarge(DisplayTransfer* t, BlitBand* b) {
   if (!CopyCell(t, *b, b->imageWidth, b->imageHeight) || !ConvertCell(t, b->imageHeight) ||
-      !ImgComposite(t->ctx, t->bitmap, 0, 0, b->deviceWidth, b->deviceHeight, nullptr,
-                    t->converted, 0, 0, b->imageWidth, b->imageHeight, nullptr, COMP_PLAIN) ||
-      !ReduceCell(t, *b, t->bitmap, b->deviceWidth, b->deviceHeight)) {
+      !EnlargeCell(t, *b) || !ReduceCell(t, *b, t->bitmap, b->deviceWidth, b->deviceHeight)) {
     return 0;
   }
   return Send(t, *b, b->deviceWidth, b->deviceHeight);

@@ -218,7 +218,9 @@ DisplayTransfer* DisplayTransferCreate(DisplayContext* display, const BlitGeomet
   }
   if (ok) {
     t->header = ImgDisplayRowBuffer(display, t->bitmap);
-    ok = t->header != nullptr;
+    ok = t->header != nullptr &&
+         DisplaySamplerInit(&t->sampler, image, std::max(t->scratch->width, t->bitmap->width),
+                            plan->imageCellWidth, plan->imageCellHeight);
   }
   if (!ok) {
     DisplayTransferFree(t);
@@ -235,6 +237,7 @@ void DisplayTransferFree(DisplayTransfer* t) {
   ImgFree(t->scratch);
   ImgFree(t->expansion);
   PalFree(t->tintPalette);
+  DisplaySamplerFree(&t->sampler);
   MemFree(t->errors);
   MemFree(t->header);
   MemFree(t);

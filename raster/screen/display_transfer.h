@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi_types.h"
 #include "raster/convert/row_op.h"
 #include "raster/rect.h"
+#include "raster/screen/display_sample.h"
 
 struct BlitGeometry;
 struct BlitPlan;
@@ -56,6 +57,7 @@ struct DisplayTransfer {
   DrawContext* ctx;    // the drawing's context: resampling and progress of the copies
   int32_t deviceOriginX;  // the plan's, for the phase of ordered dithers
   int32_t deviceOriginY;
+  DisplaySampler sampler;  // the point-sampled copies of the cells
 };
 
 // Draws the plan's cells into the device context (with the display's system palette selected

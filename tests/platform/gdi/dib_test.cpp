@@ -9,6 +9,7 @@
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/draw.h"
+#include "platform/gdi/region.h"
 
 namespace {
 
@@ -208,6 +209,39 @@ TEST(Dib, BottomUpSourceRectanglesCountFromTheBottom) {
   EXPECT_EQ(GetPixel(z.dc, 2, 3), RGB(0, 0, 255));
   StretchDIBits(z.dc, 0, 5, 3, -6, 0, 2, 1, 2, d.Bits(), d.Info(), DIB_RGB_COLORS, SRCCOPY);
   EXPECT_EQ(GetPixel(z.dc, 0, 0), RGB(0, 0, 255));
+}
+
+// One-to-one colour rows go straight to a true-colour surface: from the source rectangle's
+// rows counted from the bottom, within the clip, combined with the destination by the operation.
+TEST(Dib, OneToOneColourRowsKeepTheClipAndTheOperation) {
+  const DWORD plain[3] = {0xFF0000, 0xFF00, 0xFF};
+  const COLORREF back = RGB(10, 20, 30);
+  for (int bits : {24, 32}) {
+    for (DWORD rop : {DWORD{SRCCOPY}, DWORD{SRCINVERT}}) {
+      SCOPED_TRACE(testing::Message() << bits << " bits, operation " << rop);
+      Dib d = MakeDib(6, 4, bits, bits == 32 ? BI_BITFIELDS : BI_RGB, bits == 32 ? plain : nullptr);
+      FillPixels(d, 6, 4, bits);
+      Canvas c(8, 6, 32, back);
+      ExcludeClipRect(c.dc, 3, 2, 4, 3);
+      // Source columns 1..4 and rows 1..2 from the bottom, at (2, 1).
+      EXPECT_EQ(StretchDIBits(c.dc, 2, 1, 4, 2, 1, 1, 4, 2, d.Bits(), d.Info(), DIB_RGB_COLORS,
+                              rop),
+                2);
+      SelectClipRgn(c.dc, 0);
+      for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          COLORREF want = back;
+          if (x >= 2 && x < 6 && y >= 1 && y < 3 && !(x == 3 && y == 2)) {
+            // Canvas row 1 shows the DIB's row 2 from the bottom, stored third.
+            const uint8_t* p = d.Bits() + static_cast<size_t>(3 - y) * d.rowBytes + (x - 1) * bits / 8;
+            want = RGB(p[2], p[1], p[0]);
+            if (rop == SRCINVERT) want ^= back;
+          }
+          EXPECT_EQ(GetPixel(c.dc, x, y), want) << x << ", " << y;
+        }
+      }
+    }
+  }
 }
 
 TEST(Dib, ReadBackFormsAndStandardColours) {
