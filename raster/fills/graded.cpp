@@ -168,7 +168,7 @@ int ImgFillGradedSetup(DrawContext* context, ImageHeader* image, const RectL* bo
   FillRec* fill = CtxGetFill(context);
   record->fill = fill;
   record->kind = fill->kind;
-  record->steps = fill->steps;
+  record->steps = std::min(fill->steps, FILL_MAX_STEPS);
   record->angle = int32_t((fill->angle % 360 + 360) % 360);
   if (center) {
     record->centerX = center->x;
@@ -261,6 +261,8 @@ int ImgFillGraded(DrawContext* context, ImageHeader* image, const RectL* box,
   return ok;
 }
 
+// The geometries start from the tile's part of the region that ImgFillGraded recorded, not from
+// the part the masks leave, so that masks never move an index.
 int GradedBegin(void* context, const RectL*) {
   auto* record = static_cast<GradedFill*>(context);
   record->mergeArgs = {};

@@ -17,7 +17,7 @@ const uint8_t* CellBytes(uint32_t phase, const ColorRec* first, const ColorRec* 
 
 // N-byte pixels: one period of 16 pixels laid out once, then copied in whole periods.
 template <int N>
-void WriteCells(uint8_t* row, int32_t count, uint32_t phase, const ColorRec* first,
+void WriteCells(uint8_t* row, int32_t, int32_t count, uint32_t phase, const ColorRec* first,
                 const ColorRec* second) {
   uint8_t period[16 * N];
   for (uint32_t k = 0; k < 16; ++k) {
@@ -29,8 +29,8 @@ void WriteCells(uint8_t* row, int32_t count, uint32_t phase, const ColorRec* fir
 }
 
 template <int N>
-void BlendCells(uint8_t* row, const uint8_t* mask, int32_t count, uint32_t phase,
-                const ColorRec* first, const ColorRec* second) {
+void BlendCells(uint8_t* row, int32_t, const uint8_t* mask, int32_t count, uint32_t phase,
+                const ColorRec* first, const ColorRec* second, PaletteRec*) {
   for (int32_t k = 0; k < count; ++k, row += N) {
     const uint32_t m = mask[k];
     const uint8_t* cell = CellBytes(phase + uint32_t(k), first, second);
@@ -48,54 +48,20 @@ void PutBit(uint8_t* row, int64_t at, bool on) {
 // Eight bits from phase p on, most significant first: 1 for first-colour cells.
 uint8_t BitsByte(uint32_t phase) { return uint8_t(0xFF00FF00u >> (24 - (phase & 15))); }
 
-}  // namespace
-
-void ImgPatternRowRgb(uint8_t* row, int32_t, int32_t count, uint32_t phase,
-                      const ColorRec* first, const ColorRec* second) {
-  WriteCells<3>(row, count, phase, first, second);
-}
-
-void ImgPatternRowCmyk(uint8_t* row, int32_t, int32_t count, uint32_t phase,
-                       const ColorRec* first, const ColorRec* second) {
-  WriteCells<4>(row, count, phase, first, second);
-}
-
-void ImgPatternRowBytes(uint8_t* row, int32_t, int32_t count, uint32_t phase,
-                        const ColorRec* first, const ColorRec* second) {
-  WriteCells<1>(row, count, phase, first, second);
-}
-
-void ImgPatternRowBits(uint8_t* row, int32_t bit, int32_t count, uint32_t phase,
-                       const ColorRec*, const ColorRec*) {
+void RowBits(uint8_t* row, int32_t bit, int32_t count, uint32_t phase, const ColorRec*,
+             const ColorRec*) {
   // Single bits up to a byte's start, whole bytes, then the bits of the last byte.
   int32_t k = 0;
-  for (; k < count && (bit + k) % 8 != 0; ++k) PutBit(row, bit + k, !SecondAt(phase + uint32_t(k)));
+  for (; k < count && (bit + k) % 8 != 0; ++k) {
+    PutBit(row, bit + k, !SecondAt(phase + uint32_t(k)));
+  }
   uint8_t* byte = row + (int64_t{bit} + k) / 8;
   for (; count - k >= 8; k += 8) *byte++ = BitsByte(phase + uint32_t(k));
   for (; k < count; ++k) PutBit(row, int64_t{bit} + k, !SecondAt(phase + uint32_t(k)));
 }
 
-void ImgPatternMaskedRgb(uint8_t* row, int32_t, const uint8_t* mask, int32_t count,
-                         uint32_t phase, const ColorRec* first, const ColorRec* second,
-                         PaletteRec*) {
-  BlendCells<3>(row, mask, count, phase, first, second);
-}
-
-void ImgPatternMaskedCmyk(uint8_t* row, int32_t, const uint8_t* mask, int32_t count,
-                          uint32_t phase, const ColorRec* first, const ColorRec* second,
-                          PaletteRec*) {
-  BlendCells<4>(row, mask, count, phase, first, second);
-}
-
-void ImgPatternMaskedBytes(uint8_t* row, int32_t, const uint8_t* mask, int32_t count,
-                           uint32_t phase, const ColorRec* first, const ColorRec* second,
-                           PaletteRec*) {
-  BlendCells<1>(row, mask, count, phase, first, second);
-}
-
-void ImgPatternMaskedPal(uint8_t* row, int32_t, const uint8_t* mask, int32_t count,
-                         uint32_t phase, const ColorRec* first, const ColorRec* second,
-                         PaletteRec* palette) {
+void MaskedPal(uint8_t* row, int32_t, const uint8_t* mask, int32_t count, uint32_t phase,
+               const ColorRec* first, const ColorRec* second, PaletteRec* palette) {
   if (!palette || palette->lookupMode != PAL_LOOKUP_INVERSE_MAP || !palette->invMap) return;
   const uint8_t* entries = PalEntries(palette);
   const int32_t n = palette->count;
@@ -114,12 +80,24 @@ void ImgPatternMaskedPal(uint8_t* row, int32_t, const uint8_t* mask, int32_t cou
   }
 }
 
-void ImgPatternMaskedBits(uint8_t* row, int32_t bit, const uint8_t* mask, int32_t count,
-                          uint32_t phase, const ColorRec*, const ColorRec*, PaletteRec*) {
+void MaskedBits(uint8_t* row, int32_t bit, const uint8_t* mask, int32_t count, uint32_t phase,
+                const ColorRec*, const ColorRec*, PaletteRec*) {
   for (int32_t k = 0; k < count; ++k) {
     if (mask[k] == 0) PutBit(row, int64_t{bit} + k, !SecondAt(phase + uint32_t(k)));
   }
 }
+
+}  // namespace
+
+const PatternRowWriter ImgPatternRowRgb = WriteCells<3>;
+const PatternRowWriter ImgPatternRowCmyk = WriteCells<4>;
+const PatternRowWriter ImgPatternRowBytes = WriteCells<1>;
+const PatternRowWriter ImgPatternRowBits = RowBits;
+const PatternMaskedWriter ImgPatternMaskedRgb = BlendCells<3>;
+const PatternMaskedWriter ImgPatternMaskedCmyk = BlendCells<4>;
+const PatternMaskedWriter ImgPatternMaskedBytes = BlendCells<1>;
+const PatternMaskedWriter ImgPatternMaskedPal = MaskedPal;
+const PatternMaskedWriter ImgPatternMaskedBits = MaskedBits;
 
 namespace {
 

@@ -12,40 +12,28 @@
 struct ImageHeader;
 struct PaletteRec;
 
-using PatternRowWriter = void (*)(uint8_t* row, int32_t bit, int32_t count, uint32_t phase,
-                                  const ColorRec* first, const ColorRec* second);
-using PatternMaskedWriter = void (*)(uint8_t* row, int32_t bit, const uint8_t* mask,
-                                     int32_t count, uint32_t phase, const ColorRec* first,
-                                     const ColorRec* second, PaletteRec* palette);
+using PatternRowFn = void(uint8_t* row, int32_t bit, int32_t count, uint32_t phase,
+                          const ColorRec* first, const ColorRec* second);
+using PatternMaskedFn = void(uint8_t* row, int32_t bit, const uint8_t* mask, int32_t count,
+                             uint32_t phase, const ColorRec* first, const ColorRec* second,
+                             PaletteRec* palette);
+using PatternRowWriter = PatternRowFn*;
+using PatternMaskedWriter = PatternMaskedFn*;
 
-void ImgPatternRowRgb(uint8_t* row, int32_t bit, int32_t count, uint32_t phase,
-                      const ColorRec* first, const ColorRec* second);
-void ImgPatternRowCmyk(uint8_t* row, int32_t bit, int32_t count, uint32_t phase,
-                       const ColorRec* first, const ColorRec* second);
-void ImgPatternRowBytes(uint8_t* row, int32_t bit, int32_t count, uint32_t phase,
-                        const ColorRec* first, const ColorRec* second);
-void ImgPatternRowBits(uint8_t* row, int32_t bit, int32_t count, uint32_t phase,
-                       const ColorRec* first, const ColorRec* second);
+extern const PatternRowWriter ImgPatternRowRgb;  // types 1 and 11
+extern const PatternRowWriter ImgPatternRowCmyk;
+extern const PatternRowWriter ImgPatternRowBytes;  // grey, palette indices, masks
+extern const PatternRowWriter ImgPatternRowBits;
 
 // Per byte: p(colour, 255 - m) + p(m, old), p the rounded product of two bytes.
-void ImgPatternMaskedRgb(uint8_t* row, int32_t bit, const uint8_t* mask, int32_t count,
-                         uint32_t phase, const ColorRec* first, const ColorRec* second,
-                         PaletteRec* palette);
-void ImgPatternMaskedCmyk(uint8_t* row, int32_t bit, const uint8_t* mask, int32_t count,
-                          uint32_t phase, const ColorRec* first, const ColorRec* second,
-                          PaletteRec* palette);
-void ImgPatternMaskedBytes(uint8_t* row, int32_t bit, const uint8_t* mask, int32_t count,
-                           uint32_t phase, const ColorRec* first, const ColorRec* second,
-                           PaletteRec* palette);
+extern const PatternMaskedWriter ImgPatternMaskedRgb;
+extern const PatternMaskedWriter ImgPatternMaskedCmyk;
+extern const PatternMaskedWriter ImgPatternMaskedBytes;
 // The entries of the old index and the cell's index blended, then the nearest entry; nothing
 // without an inverse colour map attached to the palette.
-void ImgPatternMaskedPal(uint8_t* row, int32_t bit, const uint8_t* mask, int32_t count,
-                         uint32_t phase, const ColorRec* first, const ColorRec* second,
-                         PaletteRec* palette);
+extern const PatternMaskedWriter ImgPatternMaskedPal;
 // The cell's bit where the mask byte is 0; the others stay.
-void ImgPatternMaskedBits(uint8_t* row, int32_t bit, const uint8_t* mask, int32_t count,
-                          uint32_t phase, const ColorRec* first, const ColorRec* second,
-                          PaletteRec* palette);
+extern const PatternMaskedWriter ImgPatternMaskedBits;
 
 // The writer of the image's type, given the column phase of the run's first pixel and the row's
 // phase (bit 3 of which swaps the colours); types without a writer change nothing.

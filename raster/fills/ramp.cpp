@@ -216,7 +216,7 @@ int ImgFillRampByModel(const FillRec* fill, uint32_t* cells, int32_t rampFormat,
 
 int ImgFillRampInterpolate(const FillRec* fill, uint32_t* cells, int32_t count, int32_t channels,
                            RampConverter converter) {
-  const int64_t steps = fill->steps;
+  const int64_t steps = std::min(fill->steps, FILL_MAX_STEPS);
   const uint32_t n = fill->stopCount;
   if (steps <= 0 || n == 0 || n > FILL_MAX_STOPS || count <= 0) return 0;
   uint32_t stopCells[FILL_MAX_STOPS];

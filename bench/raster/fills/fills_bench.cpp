@@ -6,16 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "raster/cache/tile_cache.h"
+#include "bench/raster/scratch_cache.h"
 #include "raster/draw_context.h"
 #include "raster/fill.h"
 #include "raster/fills/fill_rect.h"
 #include "raster/image.h"
-#include "raster/kernels/engine.h"
 
 #ifdef LIMNER_BENCH_PIXMAN
 #include <pixman.h>
@@ -103,21 +100,4 @@ BENCHMARK(BM_PixmanGradient)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// The engine and the tile cache (over a scratch swap folder) run around the benchmarks.
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  std::string folder = "/tmp/limner-fills-bench-XXXXXX";
-  if (!mkdtemp(folder.data())) return 1;
-  folder += "/";
-  if (!ImgEngineStart() ||
-      !TileCacheStart(60, 0, 65536, 20, 0, folder.c_str(), folder.c_str(), nullptr)) {
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  TileCacheStop();
-  ImgEngineStop();
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWithScratchCache(argc, argv, "fills-bench"); }
