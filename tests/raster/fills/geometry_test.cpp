@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "raster/fills/atan_table.h"
+#include "raster/fills/fill_rect.h"
 #include "tests/raster/fills/fills_fixture.h"
 
 namespace fills_test {
@@ -168,6 +169,24 @@ TEST_F(Geometry, ConicalStartsAtItsAngleAndMeetsOpposite) {
   EXPECT_EQ(table[p], 0);
   EXPECT_EQ(table[(p + 11520) % 23040], 76);
   EXPECT_EQ(table[23040], table[0]);
+}
+
+TEST_F(Geometry, ASmoothedConicalCentreIsTheMeanOfTheWholeTurn) {
+  SetFill(ctx_, FILL_CONICAL, 7, {Gray(0), Gray(255)}, {}, 10);
+  ctx_->qualityMode = 1;
+  ASSERT_EQ(ImgFillWhole(ctx_, image_.get()), 1);
+  Graded g(ctx_, image_.get(), Box(101, 101), Box(101, 101));
+  ASSERT_EQ(g.ok(), 1);
+  ASSERT_EQ(g->useIndexRow, 0);
+  const int32_t step = g->angleStep;
+  EXPECT_EQ(step, 23040 / 7);
+  int64_t sum = 0, n = 23039 / step;
+  for (int64_t k = 0; k < n; ++k) {
+    sum += reinterpret_cast<const uint8_t*>(&g->ramp[g->angleTable[k * step]])[0];
+  }
+  EXPECT_EQ(*Px(image_.get(), 50, 50), sum / n);
+  // Away from the centre a pixel lies between the cells of its two sides.
+  EXPECT_EQ(*Px(image_.get(), 100, 55), reinterpret_cast<const uint8_t*>(g->ramp)[0]);
 }
 
 TEST_F(Geometry, TheArctangentTableIsTheTruncatedAngle) {
