@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/core/resource_handle.h"
+#include "framework/core/module_state.h"
 #include "platform/rc/module_writer.h"
 #include "platform/rc/script.h"
 #include "platform/resource/resource.h"
@@ -90,7 +90,7 @@ TEST(String, LoadsStringsOfAnyLengthFromTheResourceModule) {
   ASSERT_TRUE(RcBuildModule(script, &bytes, &error)) << error;
   const HMODULE module = ResModuleOpenMemory(bytes.data(), bytes.size());
   ASSERT_NE(module, 0u);
-  FwSetResourceHandle(module);
+  AfxSetResourceHandle(module);
 
   CString text("old");
   EXPECT_TRUE(text.LoadString(21779));
@@ -100,7 +100,7 @@ TEST(String, LoadsStringsOfAnyLengthFromTheResourceModule) {
   EXPECT_FALSE(text.LoadString(4));
   EXPECT_TRUE(text.IsEmpty());
 
-  FwSetResourceHandle(0);
+  AfxSetResourceHandle(0);
   ResModuleClose(module);
   EXPECT_FALSE(text.LoadString(21779));
 }
