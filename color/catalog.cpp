@@ -6,7 +6,7 @@
 
 #include "color/catalog_file.h"
 #include "color/cms_files.h"
-#include "color/convert.h"
+#include "color/model_convert.h"
 #include "color/shared_file.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
@@ -250,7 +250,7 @@ void ClrCatalogNearest(ColorRec* out, const ColorRec* color) {
     if (!entry) continue;
     ColorRec rgb = {CLR_RGB, CLR_KIND_PLAIN, nullptr, {0, 0, 0, 0}};
     const ColorRec stored = ClrRecordRead(entry + CLR_CATALOG_ENTRY_COLOR);
-    ClrConvert(&rgb, CLR_RGB, &stored);
+    ClrConvertPlain(&rgb, CLR_RGB, &stored);
     int distance = 0;
     for (int i = 0; i < 3; ++i) distance += std::abs(rgb.comp[i] - color->comp[i]);
     if (distance < bestDistance) {

@@ -31,6 +31,13 @@ enum : int16_t {
   CLR_TINT_ENTRY = 22,
 };
 
+// Reference colours stand for a colour that a catalogue or the tint list holds, or for a tint of
+// an RGB colour.
+inline bool ClrIsReference(int model) {
+  return model == CLR_CATALOG || model == CLR_SPOT_LAB || model == CLR_RGB_TINT ||
+         model == CLR_TINT_ENTRY;
+}
+
 // Palette kinds a colour names as its origin (the low byte of the kind field).
 enum : int16_t {
   CLR_KIND_CATALOG = 3,

@@ -1,5 +1,6 @@
-// Conversion of colour records between colour models with the fixed formulas, and the canonical
-// form of a colour before it is stored.
+// Conversion of any colour record between colour models: reference colours are resolved through
+// the catalogues and the tint list, then converted as concrete colours (color/model_convert.h);
+// and the canonical form of a colour before it is stored.
 #pragma once
 #include "color/color_rec.h"
 
@@ -11,10 +12,6 @@ void ClrConvert(ColorRec* out, int target, const ColorRec* src);
 // out becomes the concrete colour that a reference colour (catalogue, spot, tinted RGB, tint
 // list entry) stands for; 0 with out unchanged when src is none or resolves to nothing.
 int ClrResolveReference(const ColorRec* src, ColorRec* out);
-
-// Lightens the blue, green and red of an RGB colour towards white by tint percent (0..100,
-// 100 the full colour).
-void ClrTintRgb(ColorRec* color, int tint);
 
 // Rewrites a colour in place into the canonical model of its palette kind (the low byte of the
 // kind field) before it is stored: plain colours in CMY, YIQ or Lab become RGB and HLS becomes

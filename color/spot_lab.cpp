@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "color/cms_files.h"
-#include "color/cms_rows.h"
-#include "color/convert.h"
+#include "color/model_convert.h"
 #include "color/pairwise.h"
 #include "color/shared_file.h"
 #include "foundation/report.h"
@@ -141,28 +140,17 @@ void ClrSpotLabColor(int n, int tint, ColorRec* out) {
   ClrSpotLabUnlock();
 }
 
-void ClrToInkPercents(ClrSixInk* out, const ColorRec* src) {
-  const ColorRec s = *src;
-  *out = ClrSixInk{CLR_SIX_INK, CLR_KIND_PLAIN, nullptr, {0, 0, 0, 0, 0, 0}};
-  if (s.model == CLR_SPOT_LAB) {
-    const uint8_t* block = LockOrReport();
-    if (!block) return;
-    if (const uint8_t* entry = EntryByNumber(block, static_cast<int16_t>(ClrGetWord(s, 0)))) {
-      const int tint = ClrGetWord(s, 2);
-      for (int i = 0; i < 6; ++i) {
-        const int ink = entry[CLR_SPOT_LAB_ENTRY_INKS + i];
-        out->comp[i] = static_cast<uint8_t>(tint == 100 ? ink : std::min(ink * tint / 100, 100));
-      }
+void ClrSpotLabInks(int n, int tint, uint8_t inks[6]) {
+  std::memset(inks, 0, 6);
+  const uint8_t* block = LockOrReport();
+  if (!block) return;
+  if (const uint8_t* entry = EntryByNumber(block, n)) {
+    for (int i = 0; i < 6; ++i) {
+      const int ink = entry[CLR_SPOT_LAB_ENTRY_INKS + i];
+      inks[i] = static_cast<uint8_t>(tint == 100 ? ink : std::min(ink * tint / 100, 100));
     }
-    ClrSpotLabUnlock();
-    return;
   }
-  // A colour with no RGB form stays white: no ink.
-  ColorRec rgb = {CLR_RGB, CLR_KIND_PLAIN, nullptr, {255, 255, 255, 0}};
-  ClrConvert(&rgb, CLR_RGB, &s);
-  uint8_t inks[6];
-  CmsRgbToSixInkRows(nullptr, inks, rgb.comp, 1, 1);
-  for (int i = 0; i < 6; ++i) out->comp[i] = static_cast<uint8_t>(MulDiv(inks[i], 100, 255));
+  ClrSpotLabUnlock();
 }
 
 int ClrSpotLabName(int n, char* out, int size) {

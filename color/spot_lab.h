@@ -56,6 +56,10 @@ void ClrSpotLabUnlock();
 // black when the entry does not exist.
 void ClrSpotLabColor(int n, int tint, ColorRec* out);
 
+// inks become the six ink percentages of entry n scaled by tint percent (at most 100 each; 100
+// leaves them as stored), or all 0 when the entry does not exist.
+void ClrSpotLabInks(int n, int tint, uint8_t inks[6]);
+
 // out becomes src as six ink percentages: the inks of a spot colour's entry scaled by its tint
 // (at most 100 each), or for any other colour the six-ink separation of its RGB form.
 void ClrToInkPercents(ClrSixInk* out, const ColorRec* src);

@@ -1,3 +1,6 @@
+// Reading the Lab spot catalogue's file into its block (the layouts of color/spot_lab.h): every
+// record and name length is checked against the file and the block, and a file that ends early
+// or does not fit is refused whole.
 #include <cstring>
 
 #include "color/spot_lab.h"

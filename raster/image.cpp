@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "foundation/memory/memory.h"
-#include "raster/coverage.h"
+#include "raster/cache/tile.h"
 #include "raster/image_color.h"
-#include "raster/mask_rec.h"
-#include "raster/palette.h"
-#include "raster/tile.h"
+#include "raster/palettes/palette.h"
+#include "raster/runs/coverage.h"
+#include "raster/runs/mask_rec.h"
 
 namespace {
 
@@ -92,24 +92,6 @@ RectL Overlap(const ImageHeader* image, int32_t width, int32_t height) {
 }
 
 }  // namespace
-
-int ImgBytesPerPixel(int32_t type) {
-  switch (type) {
-    case IMG_RGB24:
-    case IMG_LAB24:
-      return 3;
-    case IMG_CMYK32:
-      return 4;
-    default:
-      return 1;
-  }
-}
-
-int64_t ImgRowBytesFor(int64_t width, int32_t bits) {
-  if (width < 0 || bits < 0) return -1;
-  const int64_t rowBytes = (((width * bits + 7) >> 3) + 3) & ~int64_t{3};
-  return rowBytes > INT32_MAX ? -1 : rowBytes;
-}
 
 ImageHeader* ImgCreate(int32_t type, int32_t width, int32_t height, int32_t resolutionX,
                        int32_t resolutionY, int32_t storage, const ColorRec* fill, void* source) {
@@ -259,10 +241,6 @@ MaskRec* ImgSetTransparency(ImageHeader* image, MaskRec* record) {
   return previous;
 }
 
-MaskRec* ImgGetTransparency(const ImageHeader* image) {
-  return image ? image->transparency : nullptr;
-}
-
 int ImgSetTransparencyRect(RectL* previous, ImageHeader* image, const RectL* rect) {
   if (!image || !image->transparency) return 0;
   if (previous) *previous = image->transparencyRect;
@@ -283,8 +261,6 @@ void ImgSetMask(ImageHeader** previousMask, RectL* previousRect, ImageHeader* im
     image->maskRect = rect ? *rect : Overlap(image, mask->width, mask->height);
   }
 }
-
-ImageHeader* ImgGetMask(const ImageHeader* image) { return image ? image->mask : nullptr; }
 
 uint8_t* ImgPixelAddress(const ImageHeader* image, int32_t x, int32_t y) {
   if (!image || !ImgIsStrip(image) || !image->tileRows) return nullptr;

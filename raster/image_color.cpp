@@ -1,8 +1,8 @@
 #include "raster/image_color.h"
 
 #include "color/convert.h"
-#include "raster/image.h"
-#include "raster/palette_color.h"
+#include "raster/image_rec.h"
+#include "raster/palettes/palette_color.h"
 
 int ImgColorModelOf(int32_t type) {
   switch (type) {

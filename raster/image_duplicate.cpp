@@ -1,10 +1,10 @@
 #include "raster/image_duplicate.h"
 
+#include "raster/cache/tile.h"
 #include "raster/image.h"
-#include "raster/mask_runs.h"
-#include "raster/mask_rec.h"
-#include "raster/palette.h"
-#include "raster/tile.h"
+#include "raster/palettes/palette.h"
+#include "raster/runs/mask_rec.h"
+#include "raster/runs/mask_runs.h"
 
 ImageHeader* ImgDuplicate(const ImageHeader* image) {
   if (!image) return nullptr;

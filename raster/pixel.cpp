@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "raster/cache/tile.h"
 #include "raster/draw_context.h"
-#include "raster/image.h"
-#include "raster/palette.h"
-#include "raster/tile.h"
+#include "raster/image_rec.h"
+#include "raster/palettes/palette.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "raster/image.h"
+#include "raster/image_rec.h"
 
 void RectSet(RectL* rect, int32_t x0, int32_t top, int32_t x1, int32_t bottom) {
   *rect = {x0, top, x1, bottom};

@@ -2,7 +2,7 @@
 
 #include "foundation/memory/memory.h"
 #include "raster/image.h"
-#include "raster/mask_rec.h"
+#include "raster/runs/mask_rec.h"
 
 int ImgStrokeBrushFree(StrokeBrush* brush) {
   if (!brush) return 0;

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds and runs the raster benchmarks with their peers: pixman for the merge kernels, the
 # compositing and the painting, ImageMagick for the error diffusion to a palette, libvips for the
-# tile cache over an image of twice its budget. A first argument of kernels, paint, palettes,
-# composite, painting or tile_cache runs that part alone; the other arguments go to the benchmark
-# programs (for example --benchmark_filter=Mask).
+# tile cache over an image of twice its budget. A first argument of merge_kernels, paint_kernels,
+# palettes, composite, painting or tile_cache runs that part alone; the other arguments go to the
+# benchmark programs (for example --benchmark_filter=Mask).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-declare -A programs=([kernels]=bench_raster [paint]=bench_raster_paint
-                     [palettes]=bench_raster_palettes [composite]=bench_composite
-                     [painting]=bench_raster_painting [tile_cache]=bench_tile_cache)
-parts=(kernels paint palettes composite painting tile_cache)
+declare -A programs=([merge_kernels]=bench_raster_merge_kernels
+                     [paint_kernels]=bench_raster_paint_kernels
+                     [palettes]=bench_raster_palettes [composite]=bench_raster_composite
+                     [painting]=bench_raster_painting [tile_cache]=bench_raster_tile_cache)
+parts=(merge_kernels paint_kernels palettes composite painting tile_cache)
 if [[ $# -gt 0 && -v "programs[$1]" ]]; then
   parts=("$1")
   shift
@@ -34,7 +35,7 @@ seconds() {
 imagemagick_remap() {
   local inputs convert=/usr/bin/convert
   inputs=$(mktemp -d)
-  "$build/bin/bench_raster_paint" --write-inputs="$inputs"
+  "$build/bin/bench_raster_paint_kernels" --write-inputs="$inputs"
   "$convert" "$inputs/palette.ppm" "$inputs/palette.png"
   (
     cd "$inputs"
@@ -47,8 +48,8 @@ imagemagick_remap() {
 
 for part in "${parts[@]}"; do
   case $part in
-    paint)
-      "$build/bin/bench_raster_paint" "$@"
+    paint_kernels)
+      "$build/bin/bench_raster_paint_kernels" "$@"
       imagemagick_remap
       ;;
     tile_cache)
@@ -56,8 +57,8 @@ for part in "${parts[@]}"; do
       # there (about 2 GiB).
       swap="$build/tile-swap"
       mkdir -p "$swap"
-      LIMNER_SWAP_DIR="$swap" "$build/bin/bench_tile_cache" "$@"
-      bash "$here/bench/raster/tile_cache/vips_peer.sh" "$swap"
+      LIMNER_SWAP_DIR="$swap" "$build/bin/bench_raster_tile_cache" "$@"
+      bash "$here/bench/raster/cache/vips_peer.sh" "$swap"
       ;;
     *)
       "$build/bin/${programs[$part]}" "$@"

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster/image.h"
-#include "raster/tile.h"
-#include "raster/tile_codec.h"
-#include "raster/tile_form.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_codec.h"
+#include "raster/cache/tile_form.h"
+#include "raster/image_rec.h"
 
 namespace {
 

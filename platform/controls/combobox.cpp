@@ -321,6 +321,189 @@ LRESULT Create(HWND w, ComboState* s, const CREATESTRUCTA* cs) {
   return 0;
 }
 
+void FocusIn(HWND w, ComboState* s) {
+  if (s->edit) {
+    SetFocus(s->edit);
+    SendMessageA(s->edit, EM_SETSEL, 0, -1);
+  } else {
+    FocusChanged(w, s, true);
+  }
+}
+
+void Enable(HWND w, ComboState* s, BOOL enabled) {
+  if (s->edit) EnableWindow(s->edit, enabled);
+  ControlRedraw(w);
+}
+
+// The font goes to the edit and the list too, and sets the field's height.
+void SetFont(HWND w, ComboState* s, WPARAM wParam, LPARAM lParam) {
+  s->font = (HFONT)wParam;
+  if (s->edit) SendMessageA(s->edit, WM_SETFONT, wParam, lParam);
+  SendMessageA(s->list, WM_SETFONT, wParam, lParam);
+  SetFieldHeight(s);
+  if (KindOf(w) != CBS_SIMPLE) {
+    RECT r;
+    GetWindowRect(w, &r);
+    SetWindowPos(w, 0, 0, 0, r.right - r.left, s->fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  Layout(w, s);
+  if (lParam) ControlRedraw(w);
+}
+
+// A drop-down list without an edit selects the next item a character starts.
+void Char(HWND w, ComboState* s, WPARAM c) {
+  if (s->edit || c < ' ') return;
+  const char prefix[2] = {(char)c, 0};
+  const int at = (int)ToList(s, LB_FINDSTRING, (WPARAM)ToList(s, LB_GETCURSEL, 0, 0), (LPARAM)prefix);
+  if (at >= 0) Step(w, s, at);
+}
+
+// A press outside the dropped list closes it (keeping the choice when on the field); else a
+// press on the button, or anywhere on a drop-down list, drops the list.
+void ButtonDown(HWND w, ComboState* s, LPARAM lParam) {
+  if (s->dropped) {
+    POINT p;
+    if (OverList(w, s, lParam, &p)) return;
+    const RECT field = FieldRect(w, s);
+    Close(w, s, PtInRect(&field, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != 0);
+    return;
+  }
+  const RECT button = ButtonRect(w, s);
+  const POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  if (KindOf(w) == CBS_SIMPLE) return;
+  if (KindOf(w) == CBS_DROPDOWNLIST || PtInRect(&button, p)) {
+    SetFocus(w);
+    Drop(w, s);
+    s->dropPress = true;
+  }
+}
+
+// The dropped list selects the item under the pointer.
+void TrackOver(HWND w, ComboState* s, LPARAM lParam) {
+  POINT p;
+  if (!s->dropped || !OverList(w, s, lParam, &p)) return;
+  const LRESULT hit = ToList(s, LB_ITEMFROMPOINT, 0, MAKELPARAM(p.x, p.y));
+  if (HIWORD(hit) == 0 && (int)LOWORD(hit) != (int)ToList(s, LB_GETCURSEL, 0, 0))
+    ToList(s, LB_SETCURSEL, LOWORD(hit), 0);
+}
+
+// A release over the dropped list chooses the item there; elsewhere it cancels, unless it
+// ends the press that dropped the list.
+void ButtonUp(HWND w, ComboState* s, LPARAM lParam) {
+  if (!s->dropped) return;
+  POINT p;
+  if (OverList(w, s, lParam, &p)) {
+    const LRESULT hit = ToList(s, LB_ITEMFROMPOINT, 0, MAKELPARAM(p.x, p.y));
+    if (HIWORD(hit) == 0) ToList(s, LB_SETCURSEL, LOWORD(hit), 0);
+    Close(w, s, true);
+  } else if (!s->dropPress) {
+    Close(w, s, false);
+  }
+  s->dropPress = false;
+}
+
+// The edit's notices become the combo box's.
+void EditNotice(HWND w, ComboState* s, WORD code) {
+  switch (code) {
+    case EN_CHANGE: ControlNotify(w, CBN_EDITCHANGE); break;
+    case EN_UPDATE: ControlNotify(w, CBN_EDITUPDATE); break;
+    case EN_SETFOCUS: FocusChanged(w, s, true); break;
+    case EN_KILLFOCUS: {
+      const HWND now = GetFocus();
+      if (now != w && now != s->edit) FocusChanged(w, s, false);
+      break;
+    }
+    default: break;
+  }
+}
+
+// The list's notices while it is not dropped (a simple combo box's list).
+void ListNotice(HWND w, ComboState* s, WORD code) {
+  if (s->dropped) return;
+  if (code == LBN_SELCHANGE) {
+    ShowSelection(w, s);
+    ControlNotify(w, CBN_SELCHANGE);
+  } else if (code == LBN_DBLCLK) {
+    ControlNotify(w, CBN_DBLCLK);
+  }
+}
+
+void ChildCommand(HWND w, ComboState* s, WPARAM wParam) {
+  const WORD id = LOWORD(wParam), code = HIWORD(wParam);
+  if (id == COMBO_EDIT_ID) EditNotice(w, s, code);
+  else if (id == COMBO_LIST_ID) ListNotice(w, s, code);
+}
+
+// With an edit the text is the edit's; a drop-down list selects the item of that text.
+LRESULT SetText(HWND w, ComboState* s, LPARAM lParam) {
+  if (s->edit) {
+    SetWindowTextA(s->edit, reinterpret_cast<LPCSTR>(lParam));
+    return DefWindowProcA(w, WM_SETTEXT, 0, lParam);
+  }
+  const LRESULT at = ToList(s, LB_FINDSTRINGEXACT, (WPARAM)-1, lParam);
+  if (at < 0) return CB_ERR;
+  ToList(s, LB_SETCURSEL, (WPARAM)at, 0);
+  ShowSelection(w, s);
+  return TRUE;
+}
+
+void ResetContent(HWND w, ComboState* s) {
+  ToList(s, LB_RESETCONTENT, 0, 0);
+  if (s->edit) SetWindowTextA(s->edit, "");
+  DefWindowProcA(w, WM_SETTEXT, 0, (LPARAM)"");
+  ControlRedraw(w);
+}
+
+LRESULT SetCurSel(HWND w, ComboState* s, WPARAM i) {
+  const LRESULT r = ToList(s, LB_SETCURSEL, i, 0);
+  if (s->dropped) s->selAtDrop = (int)ToList(s, LB_GETCURSEL, 0, 0);
+  ShowSelection(w, s);
+  return r;
+}
+
+LRESULT SelectString(HWND w, ComboState* s, WPARAM start, LPARAM text) {
+  const LRESULT r = ToList(s, LB_SELECTSTRING, start, text);
+  if (r >= 0) ShowSelection(w, s);
+  return r;
+}
+
+void ShowDropDown(HWND w, ComboState* s, bool show) {
+  if (show) Drop(w, s);
+  else Close(w, s, true);
+}
+
+// The screen rectangle of the field with the dropped list below it.
+LRESULT DroppedRect(HWND w, const ComboState* s, RECT* out) {
+  if (out == nullptr) return CB_ERR;
+  RECT r;
+  GetWindowRect(w, &r);
+  r.bottom = r.top + (KindOf(w) == CBS_SIMPLE ? s->fieldHeight : std::max(s->droppedHeight, 2 * s->fieldHeight));
+  *out = r;
+  return CB_OKAY;
+}
+
+// Index -1 is the field's height; the others the list's items'.
+LRESULT SetItemHeight(HWND w, ComboState* s, WPARAM i, LPARAM height) {
+  if ((int)i != -1) return ToList(s, LB_SETITEMHEIGHT, i, height);
+  s->fieldHeight = (int)height;
+  Layout(w, s);
+  ControlRedraw(w);
+  return CB_OKAY;
+}
+
+LRESULT LimitText(ComboState* s, WPARAM limit) {
+  if (!s->edit) return FALSE;
+  SendMessageA(s->edit, EM_LIMITTEXT, limit, 0);
+  return TRUE;
+}
+
+// The edit's selection from the words of lParam, -1 allowed in each.
+LRESULT SetEditSel(ComboState* s, LPARAM range) {
+  if (!s->edit) return CB_ERR;
+  SendMessageA(s->edit, EM_SETSEL, (WPARAM)(SHORT)LOWORD(range), (LPARAM)(SHORT)HIWORD(range));
+  return TRUE;
+}
+
 }  // namespace
 
 LRESULT ComboBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -338,194 +521,53 @@ LRESULT ComboBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: ControlPaint(w, s, Paint); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped ? DLGC_WANTALLKEYS : 0);
-    case WM_SETFOCUS:
-      if (s->edit) {
-        SetFocus(s->edit);
-        SendMessageA(s->edit, EM_SETSEL, 0, -1);
-      } else {
-        FocusChanged(w, s, true);
-      }
-      return 0;
+    case WM_SETFOCUS: FocusIn(w, s); return 0;
     case WM_KILLFOCUS:
       if (!s->edit) FocusChanged(w, s, false);
       return 0;
-    case WM_ENABLE:
-      if (s->edit) EnableWindow(s->edit, (BOOL)wParam);
-      ControlRedraw(w);
-      return 0;
-    case WM_SETFONT:
-      s->font = (HFONT)wParam;
-      if (s->edit) SendMessageA(s->edit, WM_SETFONT, wParam, lParam);
-      SendMessageA(s->list, WM_SETFONT, wParam, lParam);
-      SetFieldHeight(s);
-      if (KindOf(w) != CBS_SIMPLE) {
-        RECT r;
-        GetWindowRect(w, &r);
-        SetWindowPos(w, 0, 0, 0, r.right - r.left, s->fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      }
-      Layout(w, s);
-      if (lParam) ControlRedraw(w);
-      return 0;
+    case WM_ENABLE: Enable(w, s, (BOOL)wParam); return 0;
+    case WM_SETFONT: SetFont(w, s, wParam, lParam); return 0;
     case WM_GETFONT: return (LRESULT)s->font;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      if (Key(w, s, (UINT)wParam)) return 0;
-      return DefWindowProcA(w, message, wParam, lParam);
-    case WM_CHAR:
-      if (!s->edit && wParam >= ' ') {
-        const char prefix[2] = {(char)wParam, 0};
-        const int at = (int)ToList(s, LB_FINDSTRING, (WPARAM)ToList(s, LB_GETCURSEL, 0, 0), (LPARAM)prefix);
-        if (at >= 0) Step(w, s, at);
-      }
-      return 0;
+    case WM_SYSKEYDOWN: return Key(w, s, (UINT)wParam) ? 0 : DefWindowProcA(w, message, wParam, lParam);
+    case WM_CHAR: Char(w, s, wParam); return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (s->dropped) {
-        POINT p;
-        if (OverList(w, s, lParam, &p)) return 0;
-        const RECT field = FieldRect(w, s);
-        Close(w, s, PtInRect(&field, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != 0);
-        return 0;
-      }
-      const RECT button = ButtonRect(w, s);
-      const POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (KindOf(w) == CBS_SIMPLE) return 0;
-      if (KindOf(w) == CBS_DROPDOWNLIST || PtInRect(&button, p)) {
-        SetFocus(w);
-        Drop(w, s);
-        s->dropPress = true;
-      }
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (s->dropped) {
-        POINT p;
-        if (OverList(w, s, lParam, &p)) {
-          const LRESULT hit = ToList(s, LB_ITEMFROMPOINT, 0, MAKELPARAM(p.x, p.y));
-          if (HIWORD(hit) == 0 && (int)LOWORD(hit) != (int)ToList(s, LB_GETCURSEL, 0, 0))
-            ToList(s, LB_SETCURSEL, LOWORD(hit), 0);
-        }
-      }
-      return 0;
-    case WM_LBUTTONUP:
-      if (s->dropped) {
-        POINT p;
-        if (OverList(w, s, lParam, &p)) {
-          const LRESULT hit = ToList(s, LB_ITEMFROMPOINT, 0, MAKELPARAM(p.x, p.y));
-          if (HIWORD(hit) == 0) ToList(s, LB_SETCURSEL, LOWORD(hit), 0);
-          Close(w, s, true);
-        } else if (!s->dropPress) {
-          Close(w, s, false);
-        }
-        s->dropPress = false;
-      }
-      return 0;
+    case WM_LBUTTONDBLCLK: ButtonDown(w, s, lParam); return 0;
+    case WM_MOUSEMOVE: TrackOver(w, s, lParam); return 0;
+    case WM_LBUTTONUP: ButtonUp(w, s, lParam); return 0;
     case WM_CAPTURECHANGED:
       if (s->dropped && (HWND)lParam != w) Close(w, s, false);
       return 0;
-    case WM_COMMAND: {
-      const WORD id = LOWORD(wParam), code = HIWORD(wParam);
-      if (id == COMBO_EDIT_ID) {
-        switch (code) {
-          case EN_CHANGE: ControlNotify(w, CBN_EDITCHANGE); break;
-          case EN_UPDATE: ControlNotify(w, CBN_EDITUPDATE); break;
-          case EN_SETFOCUS: FocusChanged(w, s, true); break;
-          case EN_KILLFOCUS: {
-            const HWND now = GetFocus();
-            if (now != w && now != s->edit) FocusChanged(w, s, false);
-            break;
-          }
-          default: break;
-        }
-      } else if (id == COMBO_LIST_ID && !s->dropped) {
-        if (code == LBN_SELCHANGE) {
-          ShowSelection(w, s);
-          ControlNotify(w, CBN_SELCHANGE);
-        } else if (code == LBN_DBLCLK) {
-          ControlNotify(w, CBN_DBLCLK);
-        }
-      }
-      return 0;
-    }
-    case WM_SETTEXT:
-      if (s->edit) {
-        SetWindowTextA(s->edit, reinterpret_cast<LPCSTR>(lParam));
-        return DefWindowProcA(w, message, wParam, lParam);
-      } else {
-        const LRESULT at = ToList(s, LB_FINDSTRINGEXACT, (WPARAM)-1, lParam);
-        if (at < 0) return CB_ERR;
-        ToList(s, LB_SETCURSEL, (WPARAM)at, 0);
-        ShowSelection(w, s);
-        return TRUE;
-      }
+    case WM_COMMAND: ChildCommand(w, s, wParam); return 0;
+    case WM_SETTEXT: return SetText(w, s, lParam);
     case WM_GETTEXT:
-      if (s->edit) return SendMessageA(s->edit, message, wParam, lParam);
-      return DefWindowProcA(w, message, wParam, lParam);
     case WM_GETTEXTLENGTH:
-      if (s->edit) return SendMessageA(s->edit, message, wParam, lParam);
-      return DefWindowProcA(w, message, wParam, lParam);
+      return s->edit ? SendMessageA(s->edit, message, wParam, lParam) : DefWindowProcA(w, message, wParam, lParam);
     case CB_ADDSTRING: return ToList(s, LB_ADDSTRING, wParam, lParam);
     case CB_INSERTSTRING: return ToList(s, LB_INSERTSTRING, wParam, lParam);
     case CB_DELETESTRING: return ToList(s, LB_DELETESTRING, wParam, lParam);
-    case CB_RESETCONTENT:
-      ToList(s, LB_RESETCONTENT, 0, 0);
-      if (s->edit) SetWindowTextA(s->edit, "");
-      DefWindowProcA(w, WM_SETTEXT, 0, (LPARAM)"");
-      ControlRedraw(w);
-      return CB_OKAY;
+    case CB_RESETCONTENT: ResetContent(w, s); return CB_OKAY;
     case CB_GETCOUNT: return ToList(s, LB_GETCOUNT, 0, 0);
     case CB_GETCURSEL: return ToList(s, LB_GETCURSEL, 0, 0);
-    case CB_SETCURSEL: {
-      const LRESULT r = ToList(s, LB_SETCURSEL, wParam, 0);
-      if (s->dropped) s->selAtDrop = (int)ToList(s, LB_GETCURSEL, 0, 0);
-      ShowSelection(w, s);
-      return r;
-    }
+    case CB_SETCURSEL: return SetCurSel(w, s, wParam);
     case CB_GETLBTEXT: return ToList(s, LB_GETTEXT, wParam, lParam);
     case CB_GETLBTEXTLEN: return ToList(s, LB_GETTEXTLEN, wParam, lParam);
     case CB_FINDSTRING: return ToList(s, LB_FINDSTRING, wParam, lParam);
     case CB_FINDSTRINGEXACT: return ToList(s, LB_FINDSTRINGEXACT, wParam, lParam);
-    case CB_SELECTSTRING: {
-      const LRESULT r = ToList(s, LB_SELECTSTRING, wParam, lParam);
-      if (r >= 0) ShowSelection(w, s);
-      return r;
-    }
+    case CB_SELECTSTRING: return SelectString(w, s, wParam, lParam);
     case CB_GETITEMDATA: return ToList(s, LB_GETITEMDATA, wParam, 0);
     case CB_SETITEMDATA: return ToList(s, LB_SETITEMDATA, wParam, lParam);
-    case CB_SHOWDROPDOWN:
-      if (wParam) Drop(w, s);
-      else Close(w, s, true);
-      return TRUE;
+    case CB_SHOWDROPDOWN: ShowDropDown(w, s, wParam != 0); return TRUE;
     case CB_GETDROPPEDSTATE: return s->dropped;
-    case CB_GETDROPPEDCONTROLRECT: {
-      if (lParam == 0) return CB_ERR;
-      RECT r;
-      GetWindowRect(w, &r);
-      r.bottom = r.top + (KindOf(w) == CBS_SIMPLE ? s->fieldHeight : std::max(s->droppedHeight, 2 * s->fieldHeight));
-      *reinterpret_cast<RECT*>(lParam) = r;
-      return CB_OKAY;
-    }
-    case CB_SETITEMHEIGHT:
-      if ((int)wParam == -1) {
-        s->fieldHeight = (int)lParam;
-        Layout(w, s);
-        ControlRedraw(w);
-        return CB_OKAY;
-      }
-      return ToList(s, LB_SETITEMHEIGHT, wParam, lParam);
+    case CB_GETDROPPEDCONTROLRECT: return DroppedRect(w, s, reinterpret_cast<RECT*>(lParam));
+    case CB_SETITEMHEIGHT: return SetItemHeight(w, s, wParam, lParam);
     case CB_GETITEMHEIGHT:
       return (int)wParam == -1 ? s->fieldHeight : ToList(s, LB_GETITEMHEIGHT, wParam, 0);
     case CB_SETEXTENDEDUI: s->extendedUI = wParam != 0; return CB_OKAY;
     case CB_GETEXTENDEDUI: return s->extendedUI;
-    case CB_LIMITTEXT:
-      if (!s->edit) return FALSE;
-      SendMessageA(s->edit, EM_LIMITTEXT, wParam, 0);
-      return TRUE;
+    case CB_LIMITTEXT: return LimitText(s, wParam);
     case CB_GETEDITSEL: return s->edit ? SendMessageA(s->edit, EM_GETSEL, wParam, lParam) : CB_ERR;
-    case CB_SETEDITSEL:
-      if (!s->edit) return CB_ERR;
-      SendMessageA(s->edit, EM_SETSEL, (WPARAM)(SHORT)LOWORD(lParam), (LPARAM)(SHORT)HIWORD(lParam));
-      return TRUE;
+    case CB_SETEDITSEL: return SetEditSel(s, lParam);
     default: return DefWindowProcA(w, message, wParam, lParam);
   }
 }

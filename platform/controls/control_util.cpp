@@ -4,9 +4,21 @@
 #include "platform/gdi/font.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
+#include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/queue.h"
 #include "platform/user/rect.h"
+
+void ControlTrackPress(HWND control, bool* tracking) {
+  *tracking = true;
+  SetCapture(control);
+}
+
+void ControlTrackEnd(UINT message, bool* tracking) {
+  const bool release = message == WM_LBUTTONUP && *tracking;
+  *tracking = false;
+  if (release) ReleaseCapture();
+}
 
 void ControlNotify(HWND control, UINT code) {
   const HWND parent = GetParent(control);

@@ -1,5 +1,6 @@
 // What the standard controls share: their state object in window word 0 and its life, painting
-// and redrawing, notifications to the parent, colours from the parent, fonts and disabled text.
+// and redrawing, mouse tracking, notifications to the parent, colours from the parent, fonts and
+// disabled text.
 #pragma once
 #include "platform/gdi/gdi_types.h"
 #include "platform/user/messages.h"
@@ -42,6 +43,12 @@ void ControlPaint(HWND window, T* state, void (*paint)(HWND, HDC, T*)) {
 
 // Invalidates the whole control (asking for erasing with `erase`) and paints it at once.
 void ControlRedraw(HWND control, bool erase = false);
+
+// Tracking the mouse after a press: ControlTrackPress takes the capture and sets `*tracking`;
+// ControlTrackEnd handles WM_LBUTTONUP (releasing the capture taken) and WM_CAPTURECHANGED
+// (the capture went elsewhere), both ending the tracking.
+void ControlTrackPress(HWND control, bool* tracking);
+void ControlTrackEnd(UINT message, bool* tracking);
 
 // Sends WM_COMMAND with `code` to the parent.
 void ControlNotify(HWND control, UINT code);

@@ -261,6 +261,12 @@ void PlaceCaret(HWND w, EditState* s) {
   SetCaretPos(p.x, p.y);
 }
 
+// Paints the control at once and puts the caret where the text now has it.
+void RedrawWithCaret(HWND w, EditState* s) {
+  ControlRedraw(w);
+  PlaceCaret(w, s);
+}
+
 // The layer's copy of the window text follows the control's.
 void SyncWindowText(HWND w, const EditState* s) {
   DefWindowProcA(w, WM_SETTEXT, 0, (LPARAM)s->text.c_str());
@@ -272,8 +278,7 @@ void AfterChange(HWND w, EditState* s, bool notify) {
   SyncWindowText(w, s);
   if (notify) ControlNotify(w, EN_UPDATE);
   if (!IsWindow(w)) return;
-  ControlRedraw(w);
-  PlaceCaret(w, s);
+  RedrawWithCaret(w, s);
   if (notify) ControlNotify(w, EN_CHANGE);
 }
 
@@ -343,8 +348,7 @@ void MoveCaret(HWND w, EditState* s, size_t to, bool extend) {
   s->caret = to;
   if (!extend) s->anchor = to;
   ScrollToCaret(w, s);
-  ControlRedraw(w);
-  PlaceCaret(w, s);
+  RedrawWithCaret(w, s);
 }
 
 size_t WordLeft(const std::string& t, size_t i) {
@@ -487,7 +491,95 @@ void Paint(HWND w, HDC dc, EditState* s) {
   SelectObject(dc, oldFont);
 }
 
-void SetText(EditState* s, LPCSTR text) {
+void NcCreate(HWND w, EditState* s, const CREATESTRUCTA* cs) {
+  if (cs->style & ES_MULTILINE) s->limit = 0xFFFFFFFFu;
+  if (cs->style & ES_PASSWORD) s->passwordChar = '*';
+  if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) s->text = cs->lpszName;
+  Layout(w, s);
+}
+
+void Resized(HWND w, EditState* s) {
+  Layout(w, s);
+  ScrollToCaret(w, s);
+  InvalidateRect(w, nullptr, FALSE);
+}
+
+// A multi-line edit with ES_WANTRETURN takes Enter from the dialog manager.
+LRESULT DialogCode(HWND w, const MSG* msg) {
+  UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  if (Multi(w) && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
+      (StyleOf(w) & ES_WANTRETURN))
+    code |= DLGC_WANTALLKEYS;
+  return code;
+}
+
+void FocusGained(HWND w, EditState* s) {
+  s->focused = true;
+  CreateCaret(w, 0, 1, s->lineHeight);
+  PlaceCaret(w, s);
+  ShowCaret(w);
+  ControlRedraw(w);
+  ControlNotify(w, EN_SETFOCUS);
+}
+
+void FocusLost(HWND w, EditState* s) {
+  s->focused = false;
+  s->tracking = false;
+  DestroyCaret();
+  ControlRedraw(w);
+  ControlNotify(w, EN_KILLFOCUS);
+}
+
+POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+// A press puts the caret at the point (Shift extends the selection) and tracks the mouse.
+void ButtonDown(HWND w, EditState* s, WPARAM keys, POINT p) {
+  if (!s->focused) SetFocus(w);
+  MoveCaret(w, s, OffsetAt(w, s, p), (keys & MK_SHIFT) != 0);
+  ControlTrackPress(w, &s->tracking);
+}
+
+// A double click selects the word at the point.
+void SelectWord(HWND w, EditState* s, POINT p) {
+  const size_t at = OffsetAt(w, s, p);
+  size_t a = at, b = at;
+  while (a > 0 && IsWordChar(s->text[a - 1])) a = PrevChar(s->text, a);
+  while (b < s->text.size() && IsWordChar(s->text[b])) b = NextChar(s->text, b);
+  s->anchor = a;
+  MoveCaret(w, s, b, true);
+}
+
+void ScrollToLine(HWND w, EditState* s, int line, int last) {
+  s->firstLine = std::clamp(line, 0, std::max(0, last));
+  UpdateScrollBar(w, s);
+  RedrawWithCaret(w, s);
+}
+
+void Scroll(HWND w, EditState* s, WPARAM wParam) {
+  if (!Multi(w)) return;
+  const int visible = VisibleLines(s), count = (int)s->lines.size();
+  int line = s->firstLine;
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP: --line; break;
+    case SB_LINEDOWN: ++line; break;
+    case SB_PAGEUP: line -= visible; break;
+    case SB_PAGEDOWN: line += visible; break;
+    case SB_TOP: line = 0; break;
+    case SB_BOTTOM: line = count - 1; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: line = (SHORT)HIWORD(wParam); break;
+    default: return;
+  }
+  ScrollToLine(w, s, line, count - visible);
+}
+
+// Scrolls a multi-line edit by `lines`, keeping a line in view.
+void LineScroll(HWND w, EditState* s, int lines) {
+  if (Multi(w)) ScrollToLine(w, s, s->firstLine + lines, (int)s->lines.size() - 1);
+}
+
+// WM_SETTEXT: the text, the caret at its start, unmodified, nothing to undo.
+void SetText(HWND w, EditState* s, LPCSTR text) {
   s->text = text ? text : "";
   s->anchor = s->caret = 0;
   s->xOffset = 0;
@@ -495,6 +587,115 @@ void SetText(EditState* s, LPCSTR text) {
   s->modified = false;
   s->canUndo = false;
   s->pending.clear();
+  AfterChange(w, s, !Multi(w));
+}
+
+LRESULT GetText(const EditState* s, WPARAM room, LPSTR buffer) {
+  if (buffer == nullptr || room == 0) return 0;
+  lstrcpynA(buffer, s->text.c_str(), (int)std::min<WPARAM>(room, 0x7FFFFFFF));
+  return (LRESULT)std::strlen(buffer);
+}
+
+void SetFont(HWND w, EditState* s, HFONT font, bool redraw) {
+  s->font = font;
+  Layout(w, s);
+  if (s->focused) {
+    CreateCaret(w, 0, 1, s->lineHeight);
+    PlaceCaret(w, s);
+    ShowCaret(w);
+  }
+  if (redraw) ControlRedraw(w);
+}
+
+// The selection's ends through the pointers given, and in the result's words up to 0xFFFF.
+LRESULT GetSel(const EditState* s, DWORD* start, DWORD* end) {
+  const DWORD a = (DWORD)SelStart(s), b = (DWORD)SelEnd(s);
+  if (start) *start = a;
+  if (end) *end = b;
+  return MAKELRESULT((WORD)std::min<DWORD>(a, 0xFFFF), (WORD)std::min<DWORD>(b, 0xFFFF));
+}
+
+// Selects from `a` to `b` (-1: the end of the text); `a` of -1 removes the selection.
+void SetSel(HWND w, EditState* s, INT_PTR a, INT_PTR b) {
+  const size_t n = s->text.size();
+  if (a == -1) {
+    s->anchor = s->caret;
+  } else {
+    s->anchor = SnapToChar(s->text, (size_t)std::min<INT_PTR>(a < 0 ? 0 : a, (INT_PTR)n));
+    s->caret = SnapToChar(s->text, b < 0 ? n : (size_t)std::min<INT_PTR>(b, (INT_PTR)n));
+  }
+  RedrawWithCaret(w, s);
+}
+
+// A limit of 0 is the largest one.
+void LimitText(HWND w, EditState* s, WPARAM limit) {
+  s->limit = limit ? limit : (Multi(w) ? 0xFFFFFFFFu : 0x7FFFFFFEu);
+}
+
+void ScrollCaret(HWND w, EditState* s) {
+  ScrollToCaret(w, s);
+  RedrawWithCaret(w, s);
+}
+
+LRESULT LineIndex(const EditState* s, int line) {
+  if (line == -1) line = LineOf(s, s->caret);
+  return line >= 0 && line < (int)s->lines.size() ? (LRESULT)s->lines[(size_t)line].start : -1;
+}
+
+// A character offset of EM_LINEFROMCHAR and EM_LINELENGTH: -1 for the selection's start.
+size_t OffsetArg(const EditState* s, WPARAM offset) {
+  return (int)offset == -1 ? SelStart(s) : std::min<size_t>(offset, s->text.size());
+}
+
+// Copies a line into `buffer`, whose first word holds its room; no terminating zero.
+LRESULT GetLine(const EditState* s, int line, LPSTR buffer) {
+  if (buffer == nullptr || line < 0 || line >= (int)s->lines.size()) return 0;
+  WORD room;
+  std::memcpy(&room, buffer, sizeof room);
+  const Line& l = s->lines[(size_t)line];
+  const size_t n = std::min<size_t>(room, l.length);
+  std::memcpy(buffer, s->text.data() + l.start, n);
+  return (LRESULT)n;
+}
+
+void SetStyleBit(HWND w, DWORD bit, bool on) {
+  const LONG style = GetWindowLongA(w, GWL_STYLE);
+  SetWindowLongA(w, GWL_STYLE, on ? (style | (LONG)bit) : (style & ~(LONG)bit));
+}
+
+void SetPasswordChar(HWND w, EditState* s, WPARAM c) {
+  s->passwordChar = (char)c;
+  SetStyleBit(w, ES_PASSWORD, c != 0);
+  ControlRedraw(w);
+}
+
+// Undo swaps the text with the one kept, so a second undo redoes.
+LRESULT Undo(HWND w, EditState* s) {
+  if (!s->canUndo) return FALSE;
+  std::swap(s->text, s->undoText);
+  std::swap(s->anchor, s->undoAnchor);
+  std::swap(s->caret, s->undoCaret);
+  s->modified = true;
+  AfterChange(w, s, true);
+  return TRUE;
+}
+
+LRESULT PosFromChar(HWND w, const EditState* s, WPARAM offset) {
+  const POINT p = PosOf(w, s, std::min<size_t>(offset, s->text.size()));
+  return MAKELRESULT((WORD)(SHORT)p.x, (WORD)(SHORT)p.y);
+}
+
+LRESULT CharFromPos(HWND w, const EditState* s, POINT p) {
+  const size_t at = OffsetAt(w, s, p);
+  return MAKELRESULT((WORD)std::min<size_t>(at, 0xFFFF), (WORD)LineOf(s, at));
+}
+
+// The formatting rectangle given, or (null) the one the client area gives again.
+void SetFormatRect(HWND w, EditState* s, const RECT* rect) {
+  s->rectSet = rect != nullptr;
+  if (rect) s->format = *rect;
+  Layout(w, s);
+  ControlRedraw(w);
 }
 
 }  // namespace
@@ -503,239 +704,70 @@ LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   EditState* s = ControlStateFor<EditState>(w, message);
   if (s == nullptr) return DefWindowProcA(w, message, wParam, lParam);
   switch (message) {
-    case WM_NCCREATE: {
-      const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-      if (cs->style & ES_MULTILINE) s->limit = 0xFFFFFFFFu;
-      if (cs->style & ES_PASSWORD) s->passwordChar = '*';
-      if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) s->text = cs->lpszName;
-      Layout(w, s);
+    case WM_NCCREATE:
+      NcCreate(w, s, reinterpret_cast<const CREATESTRUCTA*>(lParam));
       return DefWindowProcA(w, message, wParam, lParam);
-    }
     case WM_NCDESTROY:
       ControlFreeState(w, s);
       return DefWindowProcA(w, message, wParam, lParam);
-    case WM_SIZE:
-      Layout(w, s);
-      ScrollToCaret(w, s);
-      InvalidateRect(w, nullptr, FALSE);
-      return 0;
-    case WM_GETDLGCODE: {
-      UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      const auto* msg = reinterpret_cast<const MSG*>(lParam);
-      if (Multi(w) && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
-          (StyleOf(w) & ES_WANTRETURN))
-        code |= DLGC_WANTALLKEYS;
-      return code;
-    }
+    case WM_SIZE: Resized(w, s); return 0;
+    case WM_GETDLGCODE: return DialogCode(w, reinterpret_cast<const MSG*>(lParam));
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: ControlPaint(w, s, Paint); return 0;
-    case WM_SETFOCUS:
-      s->focused = true;
-      CreateCaret(w, 0, 1, s->lineHeight);
-      PlaceCaret(w, s);
-      ShowCaret(w);
-      ControlRedraw(w);
-      ControlNotify(w, EN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      s->focused = false;
-      s->tracking = false;
-      DestroyCaret();
-      ControlRedraw(w);
-      ControlNotify(w, EN_KILLFOCUS);
-      return 0;
+    case WM_SETFOCUS: FocusGained(w, s); return 0;
+    case WM_KILLFOCUS: FocusLost(w, s); return 0;
     case WM_ENABLE: ControlRedraw(w); return 0;
     case WM_KEYDOWN: KeyDown(w, s, (UINT)wParam); return 0;
     case WM_CHAR: Char(w, s, (BYTE)wParam); return 0;
-    case WM_LBUTTONDOWN: {
-      if (!s->focused) SetFocus(w);
-      const size_t at = OffsetAt(w, s, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      MoveCaret(w, s, at, (wParam & MK_SHIFT) != 0);
-      s->tracking = true;
-      SetCapture(w);
-      return 0;
-    }
+    case WM_LBUTTONDOWN: ButtonDown(w, s, wParam, PointOf(lParam)); return 0;
     case WM_MOUSEMOVE:
-      if (s->tracking)
-        MoveCaret(w, s, OffsetAt(w, s, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), true);
+      if (s->tracking) MoveCaret(w, s, OffsetAt(w, s, PointOf(lParam)), true);
       return 0;
     case WM_LBUTTONUP:
-      if (s->tracking) {
-        s->tracking = false;
-        ReleaseCapture();
-      }
-      return 0;
-    case WM_CAPTURECHANGED: s->tracking = false; return 0;
-    case WM_LBUTTONDBLCLK: {
-      const size_t at = OffsetAt(w, s, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      size_t a = at, b = at;
-      while (a > 0 && IsWordChar(s->text[a - 1])) a = PrevChar(s->text, a);
-      while (b < s->text.size() && IsWordChar(s->text[b])) b = NextChar(s->text, b);
-      s->anchor = a;
-      MoveCaret(w, s, b, true);
-      return 0;
-    }
-    case WM_VSCROLL: {
-      if (!Multi(w)) return 0;
-      const int visible = VisibleLines(s), count = (int)s->lines.size();
-      int line = s->firstLine;
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: --line; break;
-        case SB_LINEDOWN: ++line; break;
-        case SB_PAGEUP: line -= visible; break;
-        case SB_PAGEDOWN: line += visible; break;
-        case SB_TOP: line = 0; break;
-        case SB_BOTTOM: line = count - 1; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: line = (SHORT)HIWORD(wParam); break;
-        default: return 0;
-      }
-      s->firstLine = std::clamp(line, 0, std::max(0, count - visible));
-      UpdateScrollBar(w, s);
-      ControlRedraw(w);
-      PlaceCaret(w, s);
-      return 0;
-    }
-    case WM_SETTEXT:
-      SetText(s, reinterpret_cast<LPCSTR>(lParam));
-      AfterChange(w, s, !Multi(w));
-      return TRUE;
-    case WM_GETTEXT: {
-      auto* buffer = reinterpret_cast<LPSTR>(lParam);
-      if (buffer == nullptr || wParam == 0) return 0;
-      lstrcpynA(buffer, s->text.c_str(), (int)std::min<WPARAM>(wParam, 0x7FFFFFFF));
-      return (LRESULT)std::strlen(buffer);
-    }
+    case WM_CAPTURECHANGED: ControlTrackEnd(message, &s->tracking); return 0;
+    case WM_LBUTTONDBLCLK: SelectWord(w, s, PointOf(lParam)); return 0;
+    case WM_VSCROLL: Scroll(w, s, wParam); return 0;
+    case WM_SETTEXT: SetText(w, s, reinterpret_cast<LPCSTR>(lParam)); return TRUE;
+    case WM_GETTEXT: return GetText(s, wParam, reinterpret_cast<LPSTR>(lParam));
     case WM_GETTEXTLENGTH: return (LRESULT)s->text.size();
-    case WM_SETFONT:
-      s->font = (HFONT)wParam;
-      Layout(w, s);
-      if (s->focused) {
-        CreateCaret(w, 0, 1, s->lineHeight);
-        PlaceCaret(w, s);
-        ShowCaret(w);
-      }
-      if (lParam) ControlRedraw(w);
-      return 0;
+    case WM_SETFONT: SetFont(w, s, (HFONT)wParam, lParam != 0); return 0;
     case WM_GETFONT: return (LRESULT)s->font;
-    case EM_GETSEL: {
-      const DWORD a = (DWORD)SelStart(s), b = (DWORD)SelEnd(s);
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = a;
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = b;
-      return MAKELRESULT((WORD)std::min<DWORD>(a, 0xFFFF), (WORD)std::min<DWORD>(b, 0xFFFF));
-    }
-    case EM_SETSEL: {
-      const INT_PTR a = (INT_PTR)(int)wParam, b = (INT_PTR)(int)lParam;
-      const size_t n = s->text.size();
-      if (a == -1) {
-        s->anchor = s->caret;
-      } else {
-        s->anchor = SnapToChar(s->text, (size_t)std::min<INT_PTR>(a < 0 ? 0 : a, (INT_PTR)n));
-        s->caret = SnapToChar(s->text, b < 0 ? n : (size_t)std::min<INT_PTR>(b, (INT_PTR)n));
-      }
-      ControlRedraw(w);
-      PlaceCaret(w, s);
-      return 0;
-    }
+    case EM_GETSEL:
+      return GetSel(s, reinterpret_cast<DWORD*>(wParam), reinterpret_cast<DWORD*>(lParam));
+    case EM_SETSEL: SetSel(w, s, (INT_PTR)(int)wParam, (INT_PTR)(int)lParam); return 0;
     case EM_REPLACESEL:
       ReplaceAndNotify(w, s, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false, wParam != 0);
       return 0;
-    case EM_LIMITTEXT:
-      s->limit = wParam ? wParam : (Multi(w) ? 0xFFFFFFFFu : 0x7FFFFFFEu);
-      return 0;
+    case EM_LIMITTEXT: LimitText(w, s, wParam); return 0;
     case EM_GETLIMITTEXT: return (LRESULT)s->limit;
     case EM_GETMODIFY: return s->modified;
     case EM_SETMODIFY: s->modified = wParam != 0; return 0;
-    case EM_SCROLLCARET:
-      ScrollToCaret(w, s);
-      ControlRedraw(w);
-      PlaceCaret(w, s);
-      return TRUE;
+    case EM_SCROLLCARET: ScrollCaret(w, s); return TRUE;
     case EM_GETLINECOUNT: return (LRESULT)s->lines.size();
-    case EM_LINEINDEX: {
-      const int line = (int)wParam == -1 ? LineOf(s, s->caret) : (int)wParam;
-      return line >= 0 && line < (int)s->lines.size() ? (LRESULT)s->lines[(size_t)line].start : -1;
-    }
-    case EM_LINEFROMCHAR: {
-      const size_t at = (int)wParam == -1 ? SelStart(s) : std::min<size_t>(wParam, s->text.size());
-      return LineOf(s, at);
-    }
-    case EM_LINELENGTH: {
-      const size_t at = (int)wParam == -1 ? SelStart(s) : std::min<size_t>(wParam, s->text.size());
-      return (LRESULT)s->lines[(size_t)LineOf(s, at)].length;
-    }
-    case EM_GETLINE: {
-      const int line = (int)wParam;
-      auto* buffer = reinterpret_cast<LPSTR>(lParam);
-      if (buffer == nullptr || line < 0 || line >= (int)s->lines.size()) return 0;
-      WORD room;
-      std::memcpy(&room, buffer, sizeof room);
-      const Line& l = s->lines[(size_t)line];
-      const size_t n = std::min<size_t>(room, l.length);
-      std::memcpy(buffer, s->text.data() + l.start, n);
-      return (LRESULT)n;
-    }
+    case EM_LINEINDEX: return LineIndex(s, (int)wParam);
+    case EM_LINEFROMCHAR: return LineOf(s, OffsetArg(s, wParam));
+    case EM_LINELENGTH: return (LRESULT)s->lines[(size_t)LineOf(s, OffsetArg(s, wParam))].length;
+    case EM_GETLINE: return GetLine(s, (int)wParam, reinterpret_cast<LPSTR>(lParam));
     case EM_GETFIRSTVISIBLELINE: return s->firstLine;
-    case EM_LINESCROLL:
-      if (Multi(w)) {
-        s->firstLine = std::clamp(s->firstLine + (int)lParam, 0, std::max(0, (int)s->lines.size() - 1));
-        UpdateScrollBar(w, s);
-        ControlRedraw(w);
-        PlaceCaret(w, s);
-      }
-      return TRUE;
-    case EM_SCROLL:
-      SendMessageA(w, WM_VSCROLL, wParam, 0);
-      return TRUE;
-    case EM_SETREADONLY: {
-      const LONG style = GetWindowLongA(w, GWL_STYLE);
-      SetWindowLongA(w, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
+    case EM_LINESCROLL: LineScroll(w, s, (int)lParam); return TRUE;
+    case EM_SCROLL: SendMessageA(w, WM_VSCROLL, wParam, 0); return TRUE;
+    case EM_SETREADONLY:
+      SetStyleBit(w, ES_READONLY, wParam != 0);
       ControlRedraw(w);
       return TRUE;
-    }
-    case EM_SETPASSWORDCHAR:
-      s->passwordChar = (char)wParam;
-      if (wParam == 0) SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) & ~ES_PASSWORD);
-      else SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) | ES_PASSWORD);
-      ControlRedraw(w);
-      return 0;
+    case EM_SETPASSWORDCHAR: SetPasswordChar(w, s, wParam); return 0;
     case EM_GETPASSWORDCHAR: return (BYTE)s->passwordChar;
     case EM_CANUNDO: return s->canUndo;
     case EM_UNDO:
-    case WM_UNDO: {
-      if (!s->canUndo) return FALSE;
-      std::swap(s->text, s->undoText);
-      std::swap(s->anchor, s->undoAnchor);
-      std::swap(s->caret, s->undoCaret);
-      s->modified = true;
-      AfterChange(w, s, true);
-      return TRUE;
-    }
+    case WM_UNDO: return Undo(w, s);
     case EM_EMPTYUNDOBUFFER: s->canUndo = false; return 0;
-    case EM_POSFROMCHAR: {
-      const POINT p = PosOf(w, s, std::min<size_t>(wParam, s->text.size()));
-      return MAKELRESULT((WORD)(SHORT)p.x, (WORD)(SHORT)p.y);
-    }
-    case EM_CHARFROMPOS: {
-      const size_t at = OffsetAt(w, s, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      return MAKELRESULT((WORD)std::min<size_t>(at, 0xFFFF), (WORD)LineOf(s, at));
-    }
+    case EM_POSFROMCHAR: return PosFromChar(w, s, wParam);
+    case EM_CHARFROMPOS: return CharFromPos(w, s, PointOf(lParam));
     case EM_GETRECT:
       if (lParam) *reinterpret_cast<RECT*>(lParam) = s->format;
       return 0;
-    case EM_SETRECT:
-      if (lParam) {
-        s->format = *reinterpret_cast<const RECT*>(lParam);
-        s->rectSet = true;
-      } else {
-        s->rectSet = false;
-      }
-      Layout(w, s);
-      ControlRedraw(w);
-      return 0;
-    case WM_CLEAR:
-      UserReplace(w, s, "");
-      return 0;
+    case EM_SETRECT: SetFormatRect(w, s, reinterpret_cast<const RECT*>(lParam)); return 0;
+    case WM_CLEAR: UserReplace(w, s, ""); return 0;
     default: return DefWindowProcA(w, message, wParam, lParam);
   }
 }

@@ -341,7 +341,8 @@ void MoveBy(HWND w, ListState* s, int to) {
   if (SelectSingle(w, s, to)) Notify(w, s, LBN_SELCHANGE);
 }
 
-void KeyDown(HWND w, ListState* s, UINT vk) {
+// The keys that move the caret and the selection.
+void MoveKey(HWND w, ListState* s, UINT vk) {
   int to = s->caret < 0 ? 0 : s->caret;
   const int page = VisibleCount(w, s);
   switch (vk) {
@@ -403,270 +404,326 @@ LRESULT GetText(HWND w, const ListState* s, int i, LPSTR buffer) {
   return (LRESULT)t.size();
 }
 
+void NcCreate(HWND w, ListState* s, const CREATESTRUCTA* cs) {
+  char cls[32];
+  GetClassNameA(w, cls, sizeof cls);
+  if (CharEqualNoCase(cls, WC_COMBOLBOXA)) s->combo = (HWND)(UINT_PTR)cs->lpCreateParams;
+  s->scrolls = (cs->style & WS_VSCROLL) != 0;
+}
+
+void Create(HWND w, ListState* s, const CREATESTRUCTA* cs) {
+  SetItemHeightFromFont(w, s);
+  if (!(cs->style & LBS_NOINTEGRALHEIGHT) && !(cs->style & LBS_OWNERDRAWVARIABLE) && s->itemHeight > 0) {
+    // The height holds a whole number of items.
+    RECT wr, cr;
+    GetWindowRect(w, &wr);
+    GetClientRect(w, &cr);
+    const int extra = (wr.bottom - wr.top) - cr.bottom;
+    const int whole = std::max(1, cr.bottom / s->itemHeight) * s->itemHeight;
+    if (whole != cr.bottom)
+      SetWindowPos(w, 0, 0, 0, wr.right - wr.left, whole + extra,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  UpdateScrollBar(w, s);
+}
+
+void DeleteAllNotify(HWND w, const ListState* s) {
+  for (int i = 0; i < Count(s); ++i) DeleteItemNotify(w, s, i);
+}
+
+void FocusChanged(HWND w, ListState* s, bool gained) {
+  s->focused = gained;
+  Redraw(w);
+  Notify(w, s, gained ? LBN_SETFOCUS : LBN_KILLFOCUS);
+}
+
+void SetFont(HWND w, ListState* s, HFONT font, bool redraw) {
+  s->font = font;
+  SetItemHeightFromFont(w, s);
+  UpdateScrollBar(w, s);
+  if (redraw) Redraw(w);
+}
+
+void ButtonDown(HWND w, ListState* s, WPARAM keys, int y) {
+  if (!s->combo) SetFocus(w);
+  Press(w, s, ItemAt(s, y), keys);
+  ControlTrackPress(w, &s->tracking);
+}
+
+// While a press is held, a single-selection list selects the item under the pointer, and the
+// one next to the visible ones when the pointer is above or below the list.
+void TrackTo(HWND w, ListState* s, int y) {
+  if (!s->tracking || MultiSel(StyleOf(w))) return;
+  int i = ItemAt(s, y);
+  if (y < 0) i = std::max(0, s->top - 1);
+  if (y >= ClientHeight(w)) i = std::min(Count(s) - 1, s->top + VisibleCount(w, s));
+  if (Valid(s, i) && SelectSingle(w, s, i)) Notify(w, s, LBN_SELCHANGE);
+}
+
+// A key goes to the owner first with LBS_WANTKEYBOARDINPUT: -2 takes it, an index moves
+// there, -1 leaves it to the list.
+void KeyDown(HWND w, ListState* s, UINT vk) {
+  if (StyleOf(w) & LBS_WANTKEYBOARDINPUT) {
+    const LRESULT r = SendMessageA(Owner(w, s), WM_VKEYTOITEM, MAKEWPARAM((WORD)vk, (WORD)s->caret),
+                                   (LPARAM)w);
+    if (r == -2) return;
+    if (r >= 0) {
+      MoveBy(w, s, (int)r);
+      return;
+    }
+  }
+  MoveKey(w, s, vk);
+}
+
+// A character selects the next item it starts; an owner-drawn list without strings asks its
+// owner with LBS_WANTKEYBOARDINPUT.
+void Char(HWND w, ListState* s, WPARAM c) {
+  const DWORD style = StyleOf(w);
+  if ((style & LBS_WANTKEYBOARDINPUT) && !HasStrings(style)) {
+    const LRESULT r = SendMessageA(Owner(w, s), WM_CHARTOITEM, MAKEWPARAM((WORD)c, (WORD)s->caret),
+                                   (LPARAM)w);
+    if (r >= 0) MoveBy(w, s, (int)r);
+    return;
+  }
+  if (!HasStrings(style) || c < ' ') return;
+  const char prefix[2] = {(char)c, 0};
+  const int i = Find(w, s, s->caret, prefix, false);
+  if (i >= 0) MoveBy(w, s, i);
+}
+
+void Scroll(HWND w, ListState* s, WPARAM wParam) {
+  const int page = VisibleCount(w, s);
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP: SetTop(w, s, s->top - 1); break;
+    case SB_LINEDOWN: SetTop(w, s, s->top + 1); break;
+    case SB_PAGEUP: SetTop(w, s, s->top - page); break;
+    case SB_PAGEDOWN: SetTop(w, s, s->top + page); break;
+    case SB_TOP: SetTop(w, s, 0); break;
+    case SB_BOTTOM: SetTop(w, s, Count(s)); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: SetTop(w, s, (SHORT)HIWORD(wParam)); break;
+    default: break;
+  }
+}
+
+LRESULT DeleteString(HWND w, ListState* s, int i) {
+  if (!Valid(s, i)) return LB_ERR;
+  DeleteItemNotify(w, s, i);
+  s->items.erase(s->items.begin() + i);
+  for (int* index : {&s->cur, &s->caret, &s->anchor}) {
+    if (*index == i) *index = -1;
+    else if (*index > i) --*index;
+  }
+  SetTop(w, s, s->top);
+  UpdateScrollBar(w, s);
+  Redraw(w);
+  return Count(s);
+}
+
+void ResetContent(HWND w, ListState* s) {
+  DeleteAllNotify(w, s);
+  s->items.clear();
+  s->cur = s->caret = s->anchor = -1;
+  s->top = 0;
+  UpdateScrollBar(w, s);
+  Redraw(w);
+}
+
+LRESULT TextLength(HWND w, const ListState* s, int i) {
+  if (!Valid(s, i)) return LB_ERR;
+  return HasStrings(StyleOf(w)) ? (LRESULT)s->items[(size_t)i].text.size() : (LRESULT)sizeof(ULONG_PTR);
+}
+
+LRESULT SetCurSel(HWND w, ListState* s, int i) {
+  if (MultiSel(StyleOf(w))) return LB_ERR;
+  SelectSingle(w, s, i);
+  return Valid(s, i) ? i : LB_ERR;
+}
+
+// Selects or deselects one item of a multiple-selection list, or all of them for -1.
+LRESULT SetSel(HWND w, ListState* s, bool on, int i) {
+  if (!MultiSel(StyleOf(w))) return LB_ERR;
+  if (i == -1) SelectRange(s, 0, Count(s) - 1, on);
+  else if (Valid(s, i)) s->items[(size_t)i].selected = on;
+  else return LB_ERR;
+  Redraw(w);
+  return 0;
+}
+
+LRESULT GetSel(HWND w, const ListState* s, int i) {
+  if (!Valid(s, i)) return LB_ERR;
+  return MultiSel(StyleOf(w)) ? s->items[(size_t)i].selected : i == s->cur;
+}
+
+LRESULT SelCount(HWND w, const ListState* s) {
+  if (!MultiSel(StyleOf(w))) return LB_ERR;
+  return std::count_if(s->items.begin(), s->items.end(), [](const Item& i) { return i.selected; });
+}
+
+LRESULT GetSelItems(HWND w, const ListState* s, int room, INT* out) {
+  if (!MultiSel(StyleOf(w)) || out == nullptr) return LB_ERR;
+  int n = 0;
+  for (int i = 0; i < Count(s) && n < room; ++i)
+    if (s->items[(size_t)i].selected) out[n++] = i;
+  return n;
+}
+
+// LB_SELITEMRANGE selects or deselects the range in lParam's words; LB_SELITEMRANGEEX selects
+// from wParam to lParam, or deselects when they come the other way round.
+LRESULT SelItemRange(HWND w, ListState* s, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!MultiSel(StyleOf(w))) return LB_ERR;
+  const int a = message == LB_SELITEMRANGE ? LOWORD(lParam) : (int)wParam;
+  const int b = message == LB_SELITEMRANGE ? HIWORD(lParam) : (int)lParam;
+  SelectRange(s, a, b, message == LB_SELITEMRANGE ? wParam != 0 : a <= b);
+  Redraw(w);
+  return 0;
+}
+
+LRESULT SelectString(HWND w, ListState* s, int start, LPCSTR text) {
+  const int i = Find(w, s, start, text, false);
+  if (i < 0) return LB_ERR;
+  if (MultiSel(StyleOf(w))) {
+    s->items[(size_t)i].selected = true;
+    s->caret = i;
+    Redraw(w);
+  } else {
+    SelectSingle(w, s, i);
+  }
+  return i;
+}
+
+LRESULT SetTopIndex(HWND w, ListState* s, WPARAM i) {
+  if (!Valid(s, (int)i) && i != 0) return LB_ERR;
+  SetTop(w, s, (int)i);
+  return 0;
+}
+
+LRESULT GetItemRect(HWND w, const ListState* s, int i, RECT* out) {
+  if (!Valid(s, i) || out == nullptr) return LB_ERR;
+  *out = ItemRect(w, s, i);
+  return 0;
+}
+
+LRESULT SetItemData(ListState* s, int i, ULONG_PTR data) {
+  if (!Valid(s, i)) return LB_ERR;
+  s->items[(size_t)i].data = data;
+  return 0;
+}
+
+// The height of item `i` of a list of variable height, else of every item.
+LRESULT SetItemHeight(HWND w, ListState* s, int i, LPARAM height) {
+  if (height <= 0 || height > 255) return LB_ERR;
+  if (StyleOf(w) & LBS_OWNERDRAWVARIABLE) {
+    if (!Valid(s, i)) return LB_ERR;
+    s->items[(size_t)i].height = (int)height;
+  } else {
+    s->itemHeight = (int)height;
+  }
+  UpdateScrollBar(w, s);
+  Redraw(w);
+  return 0;
+}
+
+LRESULT GetItemHeight(HWND w, const ListState* s, int i) {
+  return (StyleOf(w) & LBS_OWNERDRAWVARIABLE) && Valid(s, i) ? HeightOf(s, i) : s->itemHeight;
+}
+
+void SetTabStops(HWND w, ListState* s, WPARAM count, const INT* stops) {
+  s->tabs.clear();
+  // Stops come in dialog units; a quarter of the average character width each.
+  const LONG units = GetDialogBaseUnits();
+  for (WPARAM i = 0; stops && i < count; ++i) s->tabs.push_back(MulDiv(stops[i], LOWORD(units), 4));
+  Redraw(w);
+}
+
+LRESULT SetCaretIndex(HWND w, ListState* s, int i) {
+  if (!Valid(s, i)) return LB_ERR;
+  s->caret = i;
+  EnsureVisible(w, s, s->caret);
+  Redraw(w);
+  return 0;
+}
+
+LRESULT SetAnchorIndex(ListState* s, int i) {
+  if (!Valid(s, i)) return LB_ERR;
+  s->anchor = i;
+  return 0;
+}
+
+// The item at a client point in the low word; the last item and 1 in the high word when the
+// point is below them all.
+LRESULT ItemFromPoint(const ListState* s, int y) {
+  const int i = ItemAt(s, y);
+  if (i >= 0) return MAKELRESULT((WORD)i, 0);
+  return MAKELRESULT((WORD)std::max(0, Count(s) - 1), 1);
+}
+
 }  // namespace
 
 LRESULT ListBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   ListState* s = ControlStateFor<ListState>(w, message);
   if (s == nullptr) return DefWindowProcA(w, message, wParam, lParam);
-  const DWORD style = StyleOf(w);
+  const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);  // of WM_NCCREATE, WM_CREATE
+  const int i = (int)wParam;  // the item of most LB_ messages
   switch (message) {
-    case WM_NCCREATE: {
-      char cls[32];
-      GetClassNameA(w, cls, sizeof cls);
-      const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-      if (CharEqualNoCase(cls, WC_COMBOLBOXA)) s->combo = (HWND)(UINT_PTR)cs->lpCreateParams;
-      s->scrolls = (cs->style & WS_VSCROLL) != 0;
-      return DefWindowProcA(w, message, wParam, lParam);
-    }
-    case WM_CREATE: {
-      SetItemHeightFromFont(w, s);
-      const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-      if (!(cs->style & LBS_NOINTEGRALHEIGHT) && !(cs->style & LBS_OWNERDRAWVARIABLE) && s->itemHeight > 0) {
-        // The height holds a whole number of items.
-        RECT wr, cr;
-        GetWindowRect(w, &wr);
-        GetClientRect(w, &cr);
-        const int extra = (wr.bottom - wr.top) - cr.bottom;
-        const int whole = std::max(1, cr.bottom / s->itemHeight) * s->itemHeight;
-        if (whole != cr.bottom)
-          SetWindowPos(w, 0, 0, 0, wr.right - wr.left, whole + extra,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      }
-      UpdateScrollBar(w, s);
-      return 0;
-    }
-    case WM_NCDESTROY: {
-      for (int i = 0; i < Count(s); ++i) DeleteItemNotify(w, s, i);
+    case WM_NCCREATE: NcCreate(w, s, cs); return DefWindowProcA(w, message, wParam, lParam);
+    case WM_CREATE: Create(w, s, cs); return 0;
+    case WM_NCDESTROY:
+      DeleteAllNotify(w, s);
       ControlFreeState(w, s);
       return DefWindowProcA(w, message, wParam, lParam);
-    }
     case WM_SIZE: UpdateScrollBar(w, s); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: ControlPaint(w, s, Paint); return 0;
     case WM_SETFOCUS:
-      s->focused = true;
-      Redraw(w);
-      Notify(w, s, LBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      s->focused = false;
-      Redraw(w);
-      Notify(w, s, LBN_KILLFOCUS);
-      return 0;
+    case WM_KILLFOCUS: FocusChanged(w, s, message == WM_SETFOCUS); return 0;
     case WM_ENABLE: Redraw(w); return 0;
-    case WM_SETFONT:
-      s->font = (HFONT)wParam;
-      SetItemHeightFromFont(w, s);
-      UpdateScrollBar(w, s);
-      if (lParam) Redraw(w);
-      return 0;
+    case WM_SETFONT: SetFont(w, s, (HFONT)wParam, lParam != 0); return 0;
     case WM_GETFONT: return (LRESULT)s->font;
-    case WM_LBUTTONDOWN: {
-      if (!s->combo) SetFocus(w);
-      Press(w, s, ItemAt(s, GET_Y_LPARAM(lParam)), wParam);
-      s->tracking = true;
-      SetCapture(w);
-      return 0;
-    }
-    case WM_MOUSEMOVE: {
-      if (!s->tracking || MultiSel(style)) return 0;
-      const int y = GET_Y_LPARAM(lParam);
-      int i = ItemAt(s, y);
-      if (y < 0) i = std::max(0, s->top - 1);
-      if (y >= ClientHeight(w)) i = std::min(Count(s) - 1, s->top + VisibleCount(w, s));
-      if (Valid(s, i) && SelectSingle(w, s, i)) Notify(w, s, LBN_SELCHANGE);
-      return 0;
-    }
+    case WM_LBUTTONDOWN: ButtonDown(w, s, wParam, GET_Y_LPARAM(lParam)); return 0;
+    case WM_MOUSEMOVE: TrackTo(w, s, GET_Y_LPARAM(lParam)); return 0;
     case WM_LBUTTONUP:
-      if (s->tracking) {
-        s->tracking = false;
-        ReleaseCapture();
-      }
-      return 0;
-    case WM_CAPTURECHANGED: s->tracking = false; return 0;
+    case WM_CAPTURECHANGED: ControlTrackEnd(message, &s->tracking); return 0;
     case WM_LBUTTONDBLCLK:
       if (Valid(s, ItemAt(s, GET_Y_LPARAM(lParam)))) Notify(w, s, LBN_DBLCLK);
       return 0;
-    case WM_KEYDOWN: {
-      if (style & LBS_WANTKEYBOARDINPUT) {
-        const LRESULT r = SendMessageA(Owner(w, s), WM_VKEYTOITEM,
-                                       MAKEWPARAM((WORD)wParam, (WORD)s->caret), (LPARAM)w);
-        if (r == -2) return 0;
-        if (r >= 0) {
-          MoveBy(w, s, (int)r);
-          return 0;
-        }
-      }
-      KeyDown(w, s, (UINT)wParam);
-      return 0;
-    }
-    case WM_CHAR: {
-      if ((style & LBS_WANTKEYBOARDINPUT) && !HasStrings(style)) {
-        const LRESULT r = SendMessageA(Owner(w, s), WM_CHARTOITEM,
-                                       MAKEWPARAM((WORD)wParam, (WORD)s->caret), (LPARAM)w);
-        if (r >= 0) MoveBy(w, s, (int)r);
-        return 0;
-      }
-      if (!HasStrings(style) || wParam < ' ') return 0;
-      const char prefix[2] = {(char)wParam, 0};
-      const int i = Find(w, s, s->caret, prefix, false);
-      if (i >= 0) MoveBy(w, s, i);
-      return 0;
-    }
-    case WM_VSCROLL: {
-      const int page = VisibleCount(w, s);
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: SetTop(w, s, s->top - 1); break;
-        case SB_LINEDOWN: SetTop(w, s, s->top + 1); break;
-        case SB_PAGEUP: SetTop(w, s, s->top - page); break;
-        case SB_PAGEDOWN: SetTop(w, s, s->top + page); break;
-        case SB_TOP: SetTop(w, s, 0); break;
-        case SB_BOTTOM: SetTop(w, s, Count(s)); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: SetTop(w, s, (SHORT)HIWORD(wParam)); break;
-        default: break;
-      }
-      return 0;
-    }
-    case LB_ADDSTRING: return Insert(w, s, -1, lParam, (style & LBS_SORT) != 0);
-    case LB_INSERTSTRING: return Insert(w, s, (int)wParam, lParam, false);
-    case LB_DELETESTRING: {
-      const int i = (int)wParam;
-      if (!Valid(s, i)) return LB_ERR;
-      DeleteItemNotify(w, s, i);
-      s->items.erase(s->items.begin() + i);
-      for (int* index : {&s->cur, &s->caret, &s->anchor}) {
-        if (*index == i) *index = -1;
-        else if (*index > i) --*index;
-      }
-      SetTop(w, s, s->top);
-      UpdateScrollBar(w, s);
-      Redraw(w);
-      return Count(s);
-    }
-    case LB_RESETCONTENT:
-      for (int i = 0; i < Count(s); ++i) DeleteItemNotify(w, s, i);
-      s->items.clear();
-      s->cur = s->caret = s->anchor = -1;
-      s->top = 0;
-      UpdateScrollBar(w, s);
-      Redraw(w);
-      return 0;
+    case WM_KEYDOWN: KeyDown(w, s, (UINT)wParam); return 0;
+    case WM_CHAR: Char(w, s, wParam); return 0;
+    case WM_VSCROLL: Scroll(w, s, wParam); return 0;
+    case LB_ADDSTRING: return Insert(w, s, -1, lParam, (StyleOf(w) & LBS_SORT) != 0);
+    case LB_INSERTSTRING: return Insert(w, s, i, lParam, false);
+    case LB_DELETESTRING: return DeleteString(w, s, i);
+    case LB_RESETCONTENT: ResetContent(w, s); return 0;
     case LB_GETCOUNT: return Count(s);
-    case LB_GETTEXT: return GetText(w, s, (int)wParam, reinterpret_cast<LPSTR>(lParam));
-    case LB_GETTEXTLEN:
-      if (!Valid(s, (int)wParam)) return LB_ERR;
-      return HasStrings(style) ? (LRESULT)s->items[wParam].text.size() : (LRESULT)sizeof(ULONG_PTR);
-    case LB_SETCURSEL:
-      if (MultiSel(style)) return LB_ERR;
-      SelectSingle(w, s, (int)wParam);
-      return Valid(s, (int)wParam) ? (LRESULT)wParam : LB_ERR;
-    case LB_GETCURSEL: return MultiSel(style) ? s->caret : s->cur;
-    case LB_SETSEL: {
-      if (!MultiSel(style)) return LB_ERR;
-      const int i = (int)lParam;
-      if (i == -1) SelectRange(s, 0, Count(s) - 1, wParam != 0);
-      else if (Valid(s, i)) s->items[(size_t)i].selected = wParam != 0;
-      else return LB_ERR;
-      Redraw(w);
-      return 0;
-    }
-    case LB_GETSEL:
-      if (!Valid(s, (int)wParam)) return LB_ERR;
-      return MultiSel(style) ? s->items[wParam].selected : (int)wParam == s->cur;
-    case LB_GETSELCOUNT: {
-      if (!MultiSel(style)) return LB_ERR;
-      return std::count_if(s->items.begin(), s->items.end(), [](const Item& i) { return i.selected; });
-    }
-    case LB_GETSELITEMS: {
-      if (!MultiSel(style) || lParam == 0) return LB_ERR;
-      auto* out = reinterpret_cast<INT*>(lParam);
-      int n = 0;
-      for (int i = 0; i < Count(s) && n < (int)wParam; ++i)
-        if (s->items[(size_t)i].selected) out[n++] = i;
-      return n;
-    }
+    case LB_GETTEXT: return GetText(w, s, i, reinterpret_cast<LPSTR>(lParam));
+    case LB_GETTEXTLEN: return TextLength(w, s, i);
+    case LB_SETCURSEL: return SetCurSel(w, s, i);
+    case LB_GETCURSEL: return MultiSel(StyleOf(w)) ? s->caret : s->cur;
+    case LB_SETSEL: return SetSel(w, s, wParam != 0, (int)lParam);
+    case LB_GETSEL: return GetSel(w, s, i);
+    case LB_GETSELCOUNT: return SelCount(w, s);
+    case LB_GETSELITEMS: return GetSelItems(w, s, i, reinterpret_cast<INT*>(lParam));
     case LB_SELITEMRANGE:
-    case LB_SELITEMRANGEEX: {
-      if (!MultiSel(style)) return LB_ERR;
-      const int a = message == LB_SELITEMRANGE ? LOWORD(lParam) : (int)wParam;
-      const int b = message == LB_SELITEMRANGE ? HIWORD(lParam) : (int)lParam;
-      SelectRange(s, a, b, message == LB_SELITEMRANGE ? wParam != 0 : a <= b);
-      Redraw(w);
-      return 0;
-    }
-    case LB_FINDSTRING: return Find(w, s, (int)wParam, reinterpret_cast<LPCSTR>(lParam), false);
-    case LB_FINDSTRINGEXACT: return Find(w, s, (int)wParam, reinterpret_cast<LPCSTR>(lParam), true);
-    case LB_SELECTSTRING: {
-      const int i = Find(w, s, (int)wParam, reinterpret_cast<LPCSTR>(lParam), false);
-      if (i < 0) return LB_ERR;
-      if (MultiSel(style)) {
-        s->items[(size_t)i].selected = true;
-        s->caret = i;
-        Redraw(w);
-      } else {
-        SelectSingle(w, s, i);
-      }
-      return i;
-    }
+    case LB_SELITEMRANGEEX: return SelItemRange(w, s, message, wParam, lParam);
+    case LB_FINDSTRING: return Find(w, s, i, reinterpret_cast<LPCSTR>(lParam), false);
+    case LB_FINDSTRINGEXACT: return Find(w, s, i, reinterpret_cast<LPCSTR>(lParam), true);
+    case LB_SELECTSTRING: return SelectString(w, s, i, reinterpret_cast<LPCSTR>(lParam));
     case LB_GETTOPINDEX: return s->top;
-    case LB_SETTOPINDEX:
-      if (!Valid(s, (int)wParam) && wParam != 0) return LB_ERR;
-      SetTop(w, s, (int)wParam);
-      return 0;
-    case LB_GETITEMRECT:
-      if (!Valid(s, (int)wParam) || lParam == 0) return LB_ERR;
-      *reinterpret_cast<RECT*>(lParam) = ItemRect(w, s, (int)wParam);
-      return 0;
-    case LB_GETITEMDATA: return Valid(s, (int)wParam) ? (LRESULT)s->items[wParam].data : LB_ERR;
-    case LB_SETITEMDATA:
-      if (!Valid(s, (int)wParam)) return LB_ERR;
-      s->items[wParam].data = (ULONG_PTR)lParam;
-      return 0;
-    case LB_SETITEMHEIGHT:
-      if (lParam <= 0 || lParam > 255) return LB_ERR;
-      if (style & LBS_OWNERDRAWVARIABLE) {
-        if (!Valid(s, (int)wParam)) return LB_ERR;
-        s->items[wParam].height = (int)lParam;
-      } else {
-        s->itemHeight = (int)lParam;
-      }
-      UpdateScrollBar(w, s);
-      Redraw(w);
-      return 0;
-    case LB_GETITEMHEIGHT:
-      return (style & LBS_OWNERDRAWVARIABLE) && Valid(s, (int)wParam) ? HeightOf(s, (int)wParam)
-                                                                       : s->itemHeight;
-    case LB_SETHORIZONTALEXTENT: s->horizontalExtent = (int)wParam; return 0;
+    case LB_SETTOPINDEX: return SetTopIndex(w, s, wParam);
+    case LB_GETITEMRECT: return GetItemRect(w, s, i, reinterpret_cast<RECT*>(lParam));
+    case LB_GETITEMDATA: return Valid(s, i) ? (LRESULT)s->items[(size_t)i].data : LB_ERR;
+    case LB_SETITEMDATA: return SetItemData(s, i, (ULONG_PTR)lParam);
+    case LB_SETITEMHEIGHT: return SetItemHeight(w, s, i, lParam);
+    case LB_GETITEMHEIGHT: return GetItemHeight(w, s, i);
+    case LB_SETHORIZONTALEXTENT: s->horizontalExtent = i; return 0;
     case LB_GETHORIZONTALEXTENT: return s->horizontalExtent;
-    case LB_SETTABSTOPS: {
-      s->tabs.clear();
-      const auto* stops = reinterpret_cast<const INT*>(lParam);
-      // Stops come in dialog units; a quarter of the average character width each.
-      const LONG units = GetDialogBaseUnits();
-      for (WPARAM i = 0; stops && i < wParam; ++i) s->tabs.push_back(MulDiv(stops[i], LOWORD(units), 4));
-      Redraw(w);
-      return TRUE;
-    }
-    case LB_SETCARETINDEX:
-      if (!Valid(s, (int)wParam)) return LB_ERR;
-      s->caret = (int)wParam;
-      EnsureVisible(w, s, s->caret);
-      Redraw(w);
-      return 0;
+    case LB_SETTABSTOPS: SetTabStops(w, s, wParam, reinterpret_cast<const INT*>(lParam)); return TRUE;
+    case LB_SETCARETINDEX: return SetCaretIndex(w, s, i);
     case LB_GETCARETINDEX: return s->caret;
-    case LB_SETANCHORINDEX:
-      if (!Valid(s, (int)wParam)) return LB_ERR;
-      s->anchor = (int)wParam;
-      return 0;
+    case LB_SETANCHORINDEX: return SetAnchorIndex(s, i);
     case LB_GETANCHORINDEX: return s->anchor;
-    case LB_ITEMFROMPOINT: {
-      const int y = GET_Y_LPARAM(lParam);
-      const int i = ItemAt(s, y);
-      if (i >= 0) return MAKELRESULT((WORD)i, 0);
-      return MAKELRESULT((WORD)std::max(0, Count(s) - 1), 1);
-    }
+    case LB_ITEMFROMPOINT: return ItemFromPoint(s, GET_Y_LPARAM(lParam));
     default: return DefWindowProcA(w, message, wParam, lParam);
   }
 }

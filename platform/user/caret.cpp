@@ -26,7 +26,7 @@ RECT CaretRect(const ThreadCaret& c) {
 }
 
 // Toggles the drawn state: erases or draws the caret.
-void Toggle(Lk& lk, ThreadCaret& c) {
+void Toggle(UserGuard& lk, ThreadCaret& c) {
   const HWND hwnd = c.window;
   const RECT r = CaretRect(c);
   c.drawn = !c.drawn;
@@ -36,8 +36,8 @@ void Toggle(Lk& lk, ThreadCaret& c) {
 }
 
 void Blink(HWND hwnd, UINT, UINT_PTR, DWORD) {
-  Lk lk = UserLock();
-  Window* w = W(hwnd);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(hwnd);
   if (w == nullptr) return;
   ThreadCaret& c = w->queue->caret;
   if (c.window != hwnd || c.hideCount > 0) return;
@@ -46,11 +46,11 @@ void Blink(HWND hwnd, UINT, UINT_PTR, DWORD) {
 
 // Restarts the blink so that the caret stays drawn for a whole period after a change.
 void RestartBlink(ThreadQueue* q) {
-  Window* w = W(q->caret.window);
-  if (w) SetTimerLocked(w, q, CARET_TIMER, U().caretBlink, Blink, true);
+  Window* w = WindowGet(q->caret.window);
+  if (w) SetTimerLocked(w, q, CARET_TIMER, UserStateGet().caretBlink, Blink, true);
 }
 
-ThreadCaret* CaretOf(Lk& lk, HWND hwnd) {
+ThreadCaret* CaretOf(UserGuard& lk, HWND hwnd) {
   ThreadCaret& c = CurrentQueue(lk)->caret;
   if (c.window == 0 || (hwnd && c.window != hwnd)) return nullptr;
   return &c;
@@ -60,9 +60,9 @@ ThreadCaret* CaretOf(Lk& lk, HWND hwnd) {
 
 BOOL CreateCaret(HWND window, HBITMAP bitmap, int width, int height) {
   DestroyCaret();
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   ThreadQueue* q = CurrentQueue(lk);
-  Window* w = W(window);
+  Window* w = WindowGet(window);
   if (w == nullptr || w->queue != q) return FALSE;
   ThreadCaret& c = q->caret;
   c = ThreadCaret();
@@ -83,7 +83,7 @@ BOOL CreateCaret(HWND window, HBITMAP bitmap, int width, int height) {
 }
 
 BOOL DestroyCaret() {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   ThreadQueue* q = CurrentQueue(lk);
   ThreadCaret& c = q->caret;
   if (c.window == 0) return FALSE;
@@ -94,7 +94,7 @@ BOOL DestroyCaret() {
 }
 
 BOOL ShowCaret(HWND window) {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   ThreadCaret* c = CaretOf(lk, window);
   if (c == nullptr || c->hideCount == 0) return FALSE;
   if (--c->hideCount == 0) {
@@ -105,7 +105,7 @@ BOOL ShowCaret(HWND window) {
 }
 
 BOOL HideCaret(HWND window) {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   ThreadCaret* c = CaretOf(lk, window);
   if (c == nullptr) return FALSE;
   if (c->hideCount++ == 0 && c->drawn) Toggle(lk, *c);
@@ -113,7 +113,7 @@ BOOL HideCaret(HWND window) {
 }
 
 BOOL SetCaretPos(int x, int y) {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   ThreadCaret* c = CaretOf(lk, 0);
   if (c == nullptr) return FALSE;
   if (c->pos.x == x && c->pos.y == y) return TRUE;
@@ -128,7 +128,7 @@ BOOL SetCaretPos(int x, int y) {
 
 BOOL GetCaretPos(LPPOINT point) {
   if (point == nullptr) return FALSE;
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   ThreadCaret* c = CaretOf(lk, 0);
   if (c == nullptr) return FALSE;
   *point = c->pos;
@@ -136,28 +136,28 @@ BOOL GetCaretPos(LPPOINT point) {
 }
 
 UINT GetCaretBlinkTime() {
-  Lk lk = UserLock();
-  return U().caretBlink;
+  UserGuard lk = UserLock();
+  return UserStateGet().caretBlink;
 }
 
 BOOL SetCaretBlinkTime(UINT ms) {
-  Lk lk = UserLock();
-  U().caretBlink = std::max<UINT>(ms, USER_TIMER_MINIMUM);
+  UserGuard lk = UserLock();
+  UserStateGet().caretBlink = std::max<UINT>(ms, USER_TIMER_MINIMUM);
   return TRUE;
 }
 
-void CaretHideForPaint(Lk& lk, ThreadQueue* q, HWND hwnd) {
+void CaretHideForPaint(UserGuard& lk, ThreadQueue* q, HWND hwnd) {
   if (q == nullptr || q->caret.window != hwnd) return;
   ++q->caret.hideCount;
   if (q->caret.drawn) Toggle(lk, q->caret);
 }
 
-void CaretRestoreAfterPaint(Lk& lk, ThreadQueue* q, HWND hwnd) {
+void CaretRestoreAfterPaint(UserGuard& lk, ThreadQueue* q, HWND hwnd) {
   if (q == nullptr || q->caret.window != hwnd || q->caret.hideCount == 0) return;
   if (--q->caret.hideCount == 0 && !q->caret.drawn) Toggle(lk, q->caret);
 }
 
-void CaretDestroyForWindow(Lk&, ThreadQueue* q, HWND hwnd) {
+void CaretDestroyForWindow(UserGuard&, ThreadQueue* q, HWND hwnd) {
   if (q == nullptr || q->caret.window != hwnd) return;
   KillTimerLocked(hwnd, CARET_TIMER, true);
   q->caret = ThreadCaret();

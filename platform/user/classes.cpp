@@ -31,8 +31,8 @@ ATOM Register(const WNDCLASSEXA& wc, bool system) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  Lk lk = UserLock();
-  UserState& u = U();
+  UserGuard lk = UserLock();
+  UserState& u = UserStateGet();
   const bool global = system || (wc.style & CS_GLOBALCLASS);
   for (const auto& c : u.classes) {
     if (!CharEqualNoCase(c->name, name)) continue;
@@ -88,7 +88,7 @@ WndClass* FindClassLocked(HINSTANCE module, LPCSTR name) {
   std::string text;
   if (!ClassNameText(name, &text)) return nullptr;
   WndClass* global = nullptr;
-  for (const auto& c : U().classes) {
+  for (const auto& c : UserStateGet().classes) {
     if (!CharEqualNoCase(c->name, text)) continue;
     if (!c->global && c->module == module) return c.get();
     if (c->global && global == nullptr) global = c.get();
@@ -120,8 +120,8 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE module) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
-  Lk lk = UserLock();
-  auto& classes = U().classes;
+  UserGuard lk = UserLock();
+  auto& classes = UserStateGet().classes;
   for (auto it = classes.begin(); it != classes.end(); ++it) {
     WndClass* c = it->get();
     if (!CharEqualNoCase(c->name, name) || c->module != module) continue;
@@ -138,7 +138,7 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE module) {
 }
 
 BOOL GetClassInfoExA(HINSTANCE module, LPCSTR className, WNDCLASSEXA* wc) {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   WndClass* c = FindClassLocked(module, className);
   if (c == nullptr || wc == nullptr) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
@@ -176,8 +176,8 @@ BOOL GetClassInfoA(HINSTANCE module, LPCSTR className, LPWNDCLASSA wc) {
 }
 
 int GetClassNameA(HWND window, LPSTR buffer, int size) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr || w->cls == nullptr || buffer == nullptr || size <= 0) return 0;
   const int n = std::min<int>((int)w->cls->name.size(), size - 1);
   std::memcpy(buffer, w->cls->name.data(), (size_t)n);
@@ -186,8 +186,8 @@ int GetClassNameA(HWND window, LPSTR buffer, int size) {
 }
 
 ULONG_PTR GetClassLongPtrA(HWND window, int index) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr || w->cls == nullptr) return 0;
   WndClass* c = w->cls;
   switch (index) {
@@ -212,8 +212,8 @@ ULONG_PTR GetClassLongPtrA(HWND window, int index) {
 DWORD GetClassLongA(HWND window, int index) { return (DWORD)GetClassLongPtrA(window, index); }
 
 ULONG_PTR SetClassLongPtrA(HWND window, int index, LONG_PTR value) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr || w->cls == nullptr) return 0;
   WndClass* c = w->cls;
   ULONG_PTR old = 0;

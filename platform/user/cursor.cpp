@@ -207,9 +207,9 @@ BOOL Destroy(HANDLE h, HandleKind kind) {
   if (c == nullptr) return FALSE;
   if (c->system) return TRUE;
   {
-    Lk lk = UserLock();
-    if (U().cursor == h) {
-      U().cursor = 0;
+    UserGuard lk = UserLock();
+    if (UserStateGet().cursor == h) {
+      UserStateGet().cursor = 0;
       BackendGet()->SetCursor(nullptr);
     }
   }
@@ -231,8 +231,8 @@ BOOL DestroyCursor(HCURSOR cursor) { return Destroy(cursor, HK_CURSOR); }
 BOOL DestroyIcon(HICON icon) { return Destroy(icon, HK_ICON); }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  Lk lk = UserLock();
-  UserState& u = U();
+  UserGuard lk = UserLock();
+  UserState& u = UserStateGet();
   const HCURSOR old = u.cursor;
   if (cursor && Get(cursor) == nullptr) return old;
   u.cursor = cursor;
@@ -241,13 +241,13 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 HCURSOR GetCursor() {
-  Lk lk = UserLock();
-  return U().cursor;
+  UserGuard lk = UserLock();
+  return UserStateGet().cursor;
 }
 
 int ShowCursor(BOOL show) {
-  Lk lk = UserLock();
-  UserState& u = U();
+  UserGuard lk = UserLock();
+  UserState& u = UserStateGet();
   const int before = u.cursorCount;
   u.cursorCount += show ? 1 : -1;
   if ((before >= 0) != (u.cursorCount >= 0)) ShowShape(u.cursor, u.cursorCount);

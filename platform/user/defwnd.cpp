@@ -125,28 +125,28 @@ LRESULT WindowPosChanging(HWND window, WINDOWPOS* wp) {
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE: {
-      Lk lk = UserLock();
-      if (Window* w = W(window)) {
+      UserGuard lk = UserLock();
+      if (Window* w = WindowGet(window)) {
         for (int b = 0; b < 2; ++b) w->scroll[b] = ScrollState();
       }
       return TRUE;
     }
     case WM_NCCALCSIZE: {
-      Lk lk = UserLock();
-      Window* w = W(window);
+      UserGuard lk = UserLock();
+      Window* w = WindowGet(window);
       auto* r = reinterpret_cast<RECT*>(lParam);
       if (w && r) *r = DefaultClientRect(w, *r);
       return 0;
     }
     case WM_NCHITTEST: {
-      Lk lk = UserLock();
-      Window* w = W(window);
+      UserGuard lk = UserLock();
+      Window* w = WindowGet(window);
       return w ? DefNcHitTest(w, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) : HTNOWHERE;
     }
     case WM_NCPAINT: NcPaintWindow(window); return 0;
     case WM_NCACTIVATE: {
-      Lk lk = UserLock();
-      if (Window* w = W(window)) {
+      UserGuard lk = UserLock();
+      if (Window* w = WindowGet(window)) {
         w->ncActive = wParam != FALSE;
         InvalidateFrameLocked(w);
       }
@@ -192,8 +192,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SYSCOMMAND: return SysCommandDefault(window, wParam, lParam);
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_SETTEXT: {
-      Lk lk = UserLock();
-      Window* w = W(window);
+      UserGuard lk = UserLock();
+      Window* w = WindowGet(window);
       if (w == nullptr) return FALSE;
       w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
       if ((w->style & WS_CAPTION) == WS_CAPTION) InvalidateFrameLocked(w);
@@ -202,15 +202,15 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_GETTEXT: {
       auto* buffer = reinterpret_cast<LPSTR>(lParam);
       if (buffer == nullptr || wParam == 0) return 0;
-      Lk lk = UserLock();
-      Window* w = W(window);
+      UserGuard lk = UserLock();
+      Window* w = WindowGet(window);
       if (w == nullptr) return 0;
       lstrcpynA(buffer, w->text.c_str(), (int)std::min<WPARAM>(wParam, 0x7FFFFFFF));
       return (LRESULT)std::strlen(buffer);
     }
     case WM_GETTEXTLENGTH: {
-      Lk lk = UserLock();
-      Window* w = W(window);
+      UserGuard lk = UserLock();
+      Window* w = WindowGet(window);
       return w ? (LRESULT)w->text.size() : 0;
     }
     case WM_ERASEBKGND: {
@@ -248,8 +248,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC: return CtlColorDefault(message, wParam);
     case WM_SETREDRAW: {
-      Lk lk = UserLock();
-      Window* w = W(window);
+      UserGuard lk = UserLock();
+      Window* w = WindowGet(window);
       if (w == nullptr) return 0;
       if (wParam) {
         w->style |= WS_VISIBLE;
@@ -259,16 +259,16 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     }
     case WM_SETICON: {
-      Lk lk = UserLock();
-      Window* w = W(window);
+      UserGuard lk = UserLock();
+      Window* w = WindowGet(window);
       if (w == nullptr || wParam > 1) return 0;
       const HICON old = w->icons[wParam];
       w->icons[wParam] = (HICON)lParam;
       return (LRESULT)old;
     }
     case WM_GETICON: {
-      Lk lk = UserLock();
-      Window* w = W(window);
+      UserGuard lk = UserLock();
+      Window* w = WindowGet(window);
       return w && wParam <= 1 ? (LRESULT)w->icons[wParam] : 0;
     }
     case WM_VKEYTOITEM:

@@ -73,7 +73,7 @@ Window* HitChild(Window* parent, POINT pt) {
 // The window under a screen point: a top-level window (possibly disabled) or the deepest
 // enabled child in it.
 Window* WindowAtPoint(POINT pt) {
-  for (Window* top : U().desktop->children) {
+  for (Window* top : UserStateGet().desktop->children) {
     if (!Covers(top, pt)) continue;
     return (top->style & WS_DISABLED) ? top : HitWithin(top, pt);
   }
@@ -96,7 +96,7 @@ Window* WindowBehind(Window* w, POINT pt) {
 }
 
 Window* WindowOfSurface(BackendSurface surface) {
-  for (Window* w : U().desktop->children)
+  for (Window* w : UserStateGet().desktop->children)
     if (w->top && w->top->surface == surface) return w;
   return nullptr;
 }
@@ -105,7 +105,7 @@ Window* WindowOfSurface(BackendSurface surface) {
 // Without a capture, the pointer stays with the window that got the press while buttons are
 // held (as displays grab the pointer on a press), so a release outside still reaches it.
 void RoutePointer(UINT message, POINT pt, int wheel) {
-  UserState& u = U();
+  UserState& u = UserStateGet();
   Window* target = u.capture ? u.capture : (u.pressed ? u.pressed : WindowAtPoint(pt));
   if (target == nullptr || target->queue == nullptr || !target->queue->alive) return;
   if (!u.capture && (RootOf(target)->style & WS_DISABLED)) return;
@@ -128,7 +128,7 @@ void RoutePointer(UINT message, POINT pt, int wheel) {
 }
 
 void RouteKey(const BackendEvent& e) {
-  UserState& u = U();
+  UserState& u = UserStateGet();
   const UINT vk = e.key & 0xFF;
   const bool down = e.kind == BE_KEY_DOWN;
   const bool wasDown = Down(u.asyncKeys, vk);
@@ -150,17 +150,17 @@ void RouteKey(const BackendEvent& e) {
   WakeQueue(q);
 }
 
-bool CookMouse(Lk& lk, ThreadQueue* q, QueuedMsg* m) {
+bool CookMouse(UserGuard& lk, ThreadQueue* q, QueuedMsg* m) {
   const UINT raw = m->msg.message;
   const POINT pt = m->msg.pt;
   // The capture holds when the message is taken, also for input queued before it was set.
-  Window* capture = U().capture;
+  Window* capture = UserStateGet().capture;
   if (capture && capture->queue == q) {
     m->captured = true;
     m->msg.hwnd = capture->handle;
   }
   HWND h = m->msg.hwnd;
-  Window* w = W(h);
+  Window* w = WindowGet(h);
   if (w == nullptr || w->queue != q) return false;
   const WORD mk = (WORD)m->msg.wParam;
 
@@ -176,7 +176,7 @@ bool CookMouse(Lk& lk, ThreadQueue* q, QueuedMsg* m) {
   if (!m->captured) {
     for (int guard = 0; guard < 64; ++guard) {
       hit = (int)SendLocked(lk, h, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-      if ((w = W(h)) == nullptr) return false;
+      if ((w = WindowGet(h)) == nullptr) return false;
       if (hit != HTTRANSPARENT) break;
       Window* behind = WindowBehind(w, pt);
       if (behind == nullptr) return false;
@@ -187,18 +187,18 @@ bool CookMouse(Lk& lk, ThreadQueue* q, QueuedMsg* m) {
     bool eaten = false;
     if (IsButtonDown(raw)) {
       Window* top = RootOf(w);
-      if (q->active != top || U().foreground != top) {
+      if (q->active != top || UserStateGet().foreground != top) {
         const HWND topH = top->handle;
         const LRESULT ma =
             SendLocked(lk, h, WM_MOUSEACTIVATE, (WPARAM)topH, MAKELPARAM(hit, raw));
         if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) {
-          if (Window* t = W(topH)) ForegroundLocked(lk, t);
+          if (Window* t = WindowGet(topH)) ForegroundLocked(lk, t);
         }
         eaten = ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT;
       }
     }
-    if (W(h)) SendLocked(lk, h, WM_SETCURSOR, (WPARAM)h, MAKELPARAM(hit, raw));
-    if (eaten || (w = W(h)) == nullptr) return false;
+    if (WindowGet(h)) SendLocked(lk, h, WM_SETCURSOR, (WPARAM)h, MAKELPARAM(hit, raw));
+    if (eaten || (w = WindowGet(h)) == nullptr) return false;
   }
 
   UINT message = raw;
@@ -236,8 +236,8 @@ bool CookMouse(Lk& lk, ThreadQueue* q, QueuedMsg* m) {
 
 }  // namespace
 
-void ForegroundLocked(Lk& lk, Window* w) {
-  UserState& u = U();
+void ForegroundLocked(UserGuard& lk, Window* w) {
+  UserState& u = UserStateGet();
   ThreadQueue* me = CurrentQueue(lk);
   Window* old = u.foreground;
   u.foreground = w;
@@ -250,8 +250,8 @@ void ForegroundLocked(Lk& lk, Window* w) {
 }
 
 void OnBackendEvent(const BackendEvent& e) {
-  Lk lk = UserLock();
-  UserState& u = U();
+  UserGuard lk = UserLock();
+  UserState& u = UserStateGet();
   switch (e.kind) {
     case BE_KEY_DOWN:
     case BE_KEY_UP: RouteKey(e); break;
@@ -312,7 +312,7 @@ void OnBackendEvent(const BackendEvent& e) {
   }
 }
 
-bool CookInput(Lk& lk, ThreadQueue* q, QueuedMsg* m) {
+bool CookInput(UserGuard& lk, ThreadQueue* q, QueuedMsg* m) {
   m->cooked = true;
   if (m->msg.message >= WM_KEYFIRST && m->msg.message <= WM_KEYLAST) {
     Window* target = q->focus ? q->focus : q->active;
@@ -339,26 +339,26 @@ void TookKeyMessage(ThreadQueue* q, const QueuedMsg& m) {
     }
     return;
   }
-  const BYTE* async = U().asyncKeys;
+  const BYTE* async = UserStateGet().asyncKeys;
   for (UINT vk : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
     q->keys[vk] = (BYTE)((q->keys[vk] & ~0x80) | (async[vk] & 0x80));
 }
 
 SHORT GetKeyState(int vk) {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   const BYTE k = CurrentQueue(lk)->keys[vk & 0xFF];
   return (SHORT)(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
 }
 
 SHORT GetAsyncKeyState(int vk) {
-  Lk lk = UserLock();
-  const BYTE k = U().asyncKeys[vk & 0xFF];
+  UserGuard lk = UserLock();
+  const BYTE k = UserStateGet().asyncKeys[vk & 0xFF];
   return (SHORT)((k & 0x80) ? 0x8000 : 0);
 }
 
 BOOL GetKeyboardState(BYTE* state256) {
   if (state256 == nullptr) return FALSE;
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   std::copy(CurrentQueue(lk)->keys, CurrentQueue(lk)->keys + 256, state256);
   return TRUE;
 }
@@ -393,30 +393,30 @@ SHORT VkKeyScanA(CHAR c) {
   return (SHORT)(vk | (shift ? 0x100 : 0));
 }
 
-void SetFocusLocked(Lk& lk, ThreadQueue* q, Window* w) {
+void SetFocusLocked(UserGuard& lk, ThreadQueue* q, Window* w) {
   const HWND newH = w ? w->handle : 0;
   if (w) {
     Window* top = RootOf(w);
     if (q->active != top) {
       ForegroundLocked(lk, top);
-      if ((w = W(newH)) == nullptr) return;
+      if ((w = WindowGet(newH)) == nullptr) return;
     }
   }
   Window* old = q->focus;
   if (old == w) return;
   const HWND oldH = old ? old->handle : 0;
   q->focus = w;
-  if (oldH && W(oldH)) SendLocked(lk, oldH, WM_KILLFOCUS, (WPARAM)newH, 0);
+  if (oldH && WindowGet(oldH)) SendLocked(lk, oldH, WM_KILLFOCUS, (WPARAM)newH, 0);
   if (newH && q->focus && q->focus->handle == newH)
     SendLocked(lk, newH, WM_SETFOCUS, (WPARAM)oldH, 0);
 }
 
 HWND SetFocus(HWND window) {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   ThreadQueue* q = CurrentQueue(lk);
   Window* w = nullptr;
   if (window) {
-    w = W(window);
+    w = WindowGet(window);
     if (w == nullptr) return 0;
     if (w->queue != q) {
       SetLastError(ERROR_ACCESS_DENIED);
@@ -429,7 +429,7 @@ HWND SetFocus(HWND window) {
 }
 
 HWND GetFocus() {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   ThreadQueue* q = CurrentQueue(lk);
   return q->focus ? q->focus->handle : 0;
 }
@@ -440,13 +440,13 @@ Window* NextActiveCandidate(ThreadQueue* q, Window* leaving) {
            !(w->style & WS_DISABLED) && !w->destroying;
   };
   if (leaving && usable(leaving->owner)) return leaving->owner;
-  for (Window* w : U().desktop->children)
+  for (Window* w : UserStateGet().desktop->children)
     if (usable(w) && w->owner != leaving) return w;
   return nullptr;
 }
 
-void ActivateLocked(Lk& lk, ThreadQueue* q, Window* top, int how) {
-  UserState& u = U();
+void ActivateLocked(UserGuard& lk, ThreadQueue* q, Window* top, int how) {
+  UserState& u = UserStateGet();
   Window* old = q->active;
   if (old == top) {
     if (top) u.foreground = top;
@@ -457,9 +457,10 @@ void ActivateLocked(Lk& lk, ThreadQueue* q, Window* top, int how) {
   if (old) {
     const BOOL minimized = (old->style & WS_MINIMIZE) != 0;
     SendLocked(lk, oldH, WM_NCACTIVATE, FALSE, 0);
-    if (W(oldH)) SendLocked(lk, oldH, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, minimized), (LPARAM)topH);
+    if (WindowGet(oldH))
+      SendLocked(lk, oldH, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, minimized), (LPARAM)topH);
   }
-  q->active = topH ? W(topH) : nullptr;
+  q->active = topH ? WindowGet(topH) : nullptr;
   if (q->active == nullptr) {
     if (u.foreground && u.foreground->queue == q) u.foreground = nullptr;
     if (q->focus) SetFocusLocked(lk, q, nullptr);
@@ -469,17 +470,17 @@ void ActivateLocked(Lk& lk, ThreadQueue* q, Window* top, int how) {
   BringToTopLocked(q->active);
   const BOOL minimized = (q->active->style & WS_MINIMIZE) != 0;
   SendLocked(lk, topH, WM_NCACTIVATE, TRUE, 0);
-  if (W(topH)) SendLocked(lk, topH, WM_ACTIVATE, MAKEWPARAM(how, minimized), (LPARAM)oldH);
-  Window* now = W(topH);
+  if (WindowGet(topH)) SendLocked(lk, topH, WM_ACTIVATE, MAKEWPARAM(how, minimized), (LPARAM)oldH);
+  Window* now = WindowGet(topH);
   if (now && q->active == now && q->focus && !InTree(now, q->focus))
     SetFocusLocked(lk, q, nullptr);
 }
 
 HWND SetActiveWindow(HWND window) {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   ThreadQueue* q = CurrentQueue(lk);
   const HWND old = q->active ? q->active->handle : 0;
-  Window* w = window ? W(window) : nullptr;
+  Window* w = window ? WindowGet(window) : nullptr;
   if (window && (w == nullptr || w->queue != q)) return 0;
   if (w) ForegroundLocked(lk, RootOf(w));
   else ActivateLocked(lk, q, nullptr, WA_INACTIVE);
@@ -487,27 +488,27 @@ HWND SetActiveWindow(HWND window) {
 }
 
 HWND GetActiveWindow() {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   ThreadQueue* q = CurrentQueue(lk);
   return q->active ? q->active->handle : 0;
 }
 
 BOOL SetForegroundWindow(HWND window) {
-  Lk lk = UserLock();
-  Window* w = RootOf(W(window));
+  UserGuard lk = UserLock();
+  Window* w = RootOf(WindowGet(window));
   if (w == nullptr || w->queue == nullptr) return FALSE;
   ForegroundLocked(lk, w);
   return TRUE;
 }
 
 HWND GetForegroundWindow() {
-  Lk lk = UserLock();
-  return U().foreground ? U().foreground->handle : 0;
+  UserGuard lk = UserLock();
+  return UserStateGet().foreground ? UserStateGet().foreground->handle : 0;
 }
 
 BOOL EnableWindow(HWND window, BOOL enable) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return FALSE;
   const BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
   if (enable && wasDisabled) {
@@ -515,28 +516,28 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     SendLocked(lk, window, WM_ENABLE, TRUE, 0);
   } else if (!enable && !wasDisabled) {
     SendLocked(lk, window, WM_CANCELMODE, 0, 0);
-    if ((w = W(window)) == nullptr) return FALSE;
+    if ((w = WindowGet(window)) == nullptr) return FALSE;
     w->style |= WS_DISABLED;
     ThreadQueue* q = w->queue;
     if (q == CurrentQueue(lk) && InTree(w, q->focus)) {
       SetFocusLocked(lk, q, nullptr);
-      if ((w = W(window)) == nullptr) return FALSE;
+      if ((w = WindowGet(window)) == nullptr) return FALSE;
     }
-    if (InTree(w, U().capture))
-      ReleaseCaptureLocked(lk, U().capture);
-    if (W(window)) SendLocked(lk, window, WM_ENABLE, FALSE, 0);
+    if (InTree(w, UserStateGet().capture))
+      ReleaseCaptureLocked(lk, UserStateGet().capture);
+    if (WindowGet(window)) SendLocked(lk, window, WM_ENABLE, FALSE, 0);
   }
   return wasDisabled;
 }
 
 BOOL IsWindowEnabled(HWND window) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   return w && !(w->style & WS_DISABLED);
 }
 
-void ReleaseCaptureLocked(Lk& lk, Window* w) {
-  UserState& u = U();
+void ReleaseCaptureLocked(UserGuard& lk, Window* w) {
+  UserState& u = UserStateGet();
   if (w == nullptr || u.capture != w) return;
   u.capture = nullptr;
   BackendGet()->GrabPointer(0);
@@ -544,10 +545,10 @@ void ReleaseCaptureLocked(Lk& lk, Window* w) {
 }
 
 HWND SetCapture(HWND window) {
-  Lk lk = UserLock();
-  UserState& u = U();
+  UserGuard lk = UserLock();
+  UserState& u = UserStateGet();
   ThreadQueue* me = CurrentQueue(lk);
-  Window* w = W(window);
+  Window* w = WindowGet(window);
   if (w == nullptr || w->queue != me) return 0;
   Window* old = u.capture;
   const HWND oldH = old && old->queue == me ? old->handle : 0;
@@ -559,28 +560,28 @@ HWND SetCapture(HWND window) {
 }
 
 BOOL ReleaseCapture() {
-  Lk lk = UserLock();
-  UserState& u = U();
+  UserGuard lk = UserLock();
+  UserState& u = UserStateGet();
   if (u.capture && u.capture->queue == CurrentQueue(lk)) ReleaseCaptureLocked(lk, u.capture);
   return TRUE;
 }
 
 HWND GetCapture() {
-  Lk lk = UserLock();
-  UserState& u = U();
+  UserGuard lk = UserLock();
+  UserState& u = UserStateGet();
   return u.capture && u.capture->queue == CurrentQueue(lk) ? u.capture->handle : 0;
 }
 
 BOOL GetCursorPos(LPPOINT point) {
   if (point == nullptr) return FALSE;
-  Lk lk = UserLock();
-  *point = U().pointer;
+  UserGuard lk = UserLock();
+  *point = UserStateGet().pointer;
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
-  Lk lk = UserLock();
-  UserState& u = U();
+  UserGuard lk = UserLock();
+  UserState& u = UserStateGet();
   POINT p = {x, y};
   const SIZE screen = BackendGet()->ScreenSize();
   p.x = std::clamp<LONG>(p.x, 0, screen.cx - 1);
@@ -596,8 +597,8 @@ BOOL SetCursorPos(int x, int y) {
 }
 
 BOOL ClipCursor(LPCRECT rect) {
-  Lk lk = UserLock();
-  UserState& u = U();
+  UserGuard lk = UserLock();
+  UserState& u = UserStateGet();
   u.clipped = rect != nullptr;
   if (rect) u.clip = *rect;
   BackendGet()->ConfinePointer(rect);
@@ -606,8 +607,8 @@ BOOL ClipCursor(LPCRECT rect) {
 
 BOOL GetClipCursor(LPRECT rect) {
   if (rect == nullptr) return FALSE;
-  Lk lk = UserLock();
-  UserState& u = U();
+  UserGuard lk = UserLock();
+  UserState& u = UserStateGet();
   if (u.clipped) {
     *rect = u.clip;
   } else {
@@ -646,14 +647,14 @@ BOOL DragDetect(HWND window, POINT point) {
 }
 
 HWND WindowFromPoint(POINT point) {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   Window* w = WindowAtPoint(point);
   return w && !(w->style & WS_DISABLED) ? w->handle : 0;
 }
 
 HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
-  Lk lk = UserLock();
-  Window* p = W(parent);
+  UserGuard lk = UserLock();
+  Window* p = WindowGet(parent);
   if (p == nullptr) return 0;
   const RECT inClient = {p->rect.left - p->client.left, p->rect.top - p->client.top,
                          p->rect.right - p->client.left, p->rect.bottom - p->client.top};

@@ -126,8 +126,8 @@ struct NcState {
 };
 
 bool ReadState(HWND hwnd, NcState* s) {
-  Lk lk = UserLock();
-  Window* w = W(hwnd);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(hwnd);
   if (w == nullptr) return false;
   s->g = LayoutOf(w);
   s->style = w->style;
@@ -220,8 +220,8 @@ RECT ToScreen(HWND hwnd, const RECT& r) {
 void RedrawBar(HWND window, ScrollPart pressed, int, void* data) {
   const int bar = (int)(intptr_t)data;
   {
-    Lk lk = UserLock();
-    if (Window* w = W(window)) w->scroll[bar].pressed = pressed;
+    UserGuard lk = UserLock();
+    if (Window* w = WindowGet(window)) w->scroll[bar].pressed = pressed;
   }
   NcRedrawScrollBars(window);
 }

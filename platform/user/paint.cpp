@@ -19,7 +19,7 @@ RECT ClientBounds(const Window* w) {
 }
 
 bool LockedOut(const Window* w) {
-  const Window* locked = U().locked;
+  const Window* locked = UserStateGet().locked;
   return locked && InTree(locked, w);
 }
 
@@ -92,16 +92,16 @@ HDC MakeContext(Window* w, bool client, const PixelRegion* limit) {
   record.window = w->handle;
   record.root = root->handle;
   record.box = region.box;
-  U().dcs.push_back(record);
+  UserStateGet().dcs.push_back(record);
   return dc;
 }
 
 // Presents what a context could draw and forgets it; false for an unknown context.
 bool ReleaseContext(HDC dc) {
-  auto& dcs = U().dcs;
+  auto& dcs = UserStateGet().dcs;
   for (auto it = dcs.begin(); it != dcs.end(); ++it) {
     if (it->dc != dc) continue;
-    if (Window* root = W(it->root)) PresentLocked(root, it->box);
+    if (Window* root = WindowGet(it->root)) PresentLocked(root, it->box);
     dcs.erase(it);
     DeleteDC(dc);
     return true;
@@ -116,12 +116,12 @@ PixelRegion* RegionOf(HRGN region) {
 }
 
 // Paints now what the window and its children have to paint, parents first.
-void UpdateNow(Lk& lk, HWND hwnd, bool children) {
-  Window* w = W(hwnd);
+void UpdateNow(UserGuard& lk, HWND hwnd, bool children) {
+  Window* w = WindowGet(hwnd);
   if (w == nullptr || !VisibleLocked(w) || LockedOut(w)) return;
   if (NeedsPaint(w)) {
     SendLocked(lk, hwnd, WM_PAINT, 0, 0);
-    if ((w = W(hwnd)) == nullptr) return;
+    if ((w = WindowGet(hwnd)) == nullptr) return;
   }
   if (!children) return;
   std::vector<HWND> list;
@@ -192,7 +192,7 @@ void ValidateLocked(Window* w, const RECT* rect) {
 }
 
 Window* FindPaintWindow(ThreadQueue* q, HWND filter) {
-  for (Window* top : U().desktop->children)
+  for (Window* top : UserStateGet().desktop->children)
     if (Window* found = FindPaintIn(top, q, filter)) return found;
   return nullptr;
 }
@@ -226,7 +226,7 @@ bool EnsureSurfaceLocked(Window* w) {
 
 void DropSurfaceLocked(Window* w) {
   if (!w->top) return;
-  auto& dcs = U().dcs;
+  auto& dcs = UserStateGet().dcs;
   for (auto it = dcs.begin(); it != dcs.end();) {
     if (it->root == w->handle) {
       DeleteDC(it->dc);
@@ -240,16 +240,16 @@ void DropSurfaceLocked(Window* w) {
 }
 
 BOOL InvalidateRect(HWND window, LPCRECT rect, BOOL erase) {
-  Lk lk = UserLock();
-  Window* w = window ? W(window) : U().desktop;
+  UserGuard lk = UserLock();
+  Window* w = window ? WindowGet(window) : UserStateGet().desktop;
   if (w == nullptr) return FALSE;
   InvalidateLocked(w, rect, erase != FALSE, false);
   return TRUE;
 }
 
 BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return FALSE;
   if (region == 0) {
     InvalidateLocked(w, nullptr, erase != FALSE, false);
@@ -262,16 +262,16 @@ BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase) {
 }
 
 BOOL ValidateRect(HWND window, LPCRECT rect) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return FALSE;
   ValidateLocked(w, rect);
   return TRUE;
 }
 
 BOOL ValidateRgn(HWND window, HRGN region) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return FALSE;
   if (region == 0) {
     ValidateLocked(w, nullptr);
@@ -285,15 +285,15 @@ BOOL ValidateRgn(HWND window, HRGN region) {
 }
 
 BOOL UpdateWindow(HWND window) {
-  Lk lk = UserLock();
-  if (W(window) == nullptr) return FALSE;
+  UserGuard lk = UserLock();
+  if (WindowGet(window) == nullptr) return FALSE;
   UpdateNow(lk, window, true);
   return TRUE;
 }
 
 BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return FALSE;
   const bool any = RgnKind(w->update) != NULLREGION;
   if (rect) *rect = any ? w->update.box : RECT{0, 0, 0, 0};
@@ -312,8 +312,8 @@ BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase) {
 int GetUpdateRgn(HWND window, HRGN region, BOOL erase) {
   RECT unused;
   if (erase) GetUpdateRect(window, &unused, TRUE);
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   PixelRegion* r = RegionOf(region);
   if (w == nullptr || r == nullptr) return RGN_ERROR;
   *r = w->update;
@@ -321,8 +321,8 @@ int GetUpdateRgn(HWND window, HRGN region, BOOL erase) {
 }
 
 BOOL RedrawWindow(HWND window, LPCRECT rect, HRGN region, UINT flags) {
-  Lk lk = UserLock();
-  Window* w = window ? W(window) : U().desktop;
+  UserGuard lk = UserLock();
+  Window* w = window ? WindowGet(window) : UserStateGet().desktop;
   if (w == nullptr) return FALSE;
   PixelRegion area;
   if (region) {
@@ -370,7 +370,7 @@ BOOL RedrawWindow(HWND window, LPCRECT rect, HRGN region, UINT flags) {
     targets.push_back(window);
   }
   for (HWND h : targets)
-    if (Window* t = W(h)) apply(t);
+    if (Window* t = WindowGet(h)) apply(t);
   if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
     for (HWND h : targets) UpdateNow(lk, h, !(flags & RDW_NOCHILDREN));
   return TRUE;
@@ -379,16 +379,16 @@ BOOL RedrawWindow(HWND window, LPCRECT rect, HRGN region, UINT flags) {
 HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
   if (paint == nullptr) return 0;
   std::memset(paint, 0, sizeof *paint);
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return 0;
   ThreadQueue* q = w->queue;
   CaretHideForPaint(lk, q, window);
-  if ((w = W(window)) == nullptr) return 0;
+  if ((w = WindowGet(window)) == nullptr) return 0;
   if (w->frameDirty) {
     w->frameDirty = false;
     SendLocked(lk, window, WM_NCPAINT, 1, 0);
-    if ((w = W(window)) == nullptr) return 0;
+    if ((w = WindowGet(window)) == nullptr) return 0;
   }
   PixelRegion update = w->update;
   const bool erase = w->erase;
@@ -421,9 +421,9 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
 
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   if (paint == nullptr) return FALSE;
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   ReleaseContext(paint->hdc);
-  if (Window* w = W(window)) CaretRestoreAfterPaint(lk, w->queue, window);
+  if (Window* w = WindowGet(window)) CaretRestoreAfterPaint(lk, w->queue, window);
   return TRUE;
 }
 
@@ -431,35 +431,35 @@ HDC GetDC(HWND window) {
   if (window == 0) {
     const HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
     if (dc) {
-      Lk lk = UserLock();
+      UserGuard lk = UserLock();
       DcRecord record;
       record.dc = dc;
-      U().dcs.push_back(record);
+      UserStateGet().dcs.push_back(record);
     }
     return dc;
   }
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr || w->parent == nullptr) return 0;
   return MakeContext(w, true, nullptr);
 }
 
 HDC GetWindowDC(HWND window) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr || w->parent == nullptr) return 0;
   return MakeContext(w, false, nullptr);
 }
 
 int ReleaseDC(HWND, HDC dc) {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   return ReleaseContext(dc) ? 1 : 0;
 }
 
 int ScrollWindowEx(HWND window, int dx, int dy, LPCRECT scroll, LPCRECT clip, HRGN update,
                    LPRECT updateRect, UINT flags) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr || w->parent == nullptr) return RGN_ERROR;
   Window* root = RootOf(w);
   const RECT bounds = ClientBounds(w);
@@ -496,10 +496,10 @@ int ScrollWindowEx(HWND window, int dx, int dy, LPCRECT scroll, LPCRECT clip, HR
       if (scroll == nullptr || IntersectRect(&r, &c->rect, scroll)) moved.push_back(c->handle);
     }
     for (HWND h : moved)
-      if (Window* c = W(h))
+      if (Window* c = WindowGet(h))
         SetWindowPosLocked(lk, c, 0, c->rect.left + dx, c->rect.top + dy, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-    if ((w = W(window)) == nullptr) return RGN_ERROR;
+    if ((w = WindowGet(window)) == nullptr) return RGN_ERROR;
   }
   if (flags & SW_INVALIDATE) InvalidateRegionLocked(w, uncovered, (flags & SW_ERASE) != 0, false);
   if (updateRect) *updateRect = RgnKind(uncovered) == NULLREGION ? RECT{0, 0, 0, 0} : uncovered.box;
@@ -514,15 +514,15 @@ BOOL ScrollWindow(HWND window, int dx, int dy, LPCRECT scroll, LPCRECT clip) {
 }
 
 BOOL LockWindowUpdate(HWND window) {
-  Lk lk = UserLock();
-  UserState& u = U();
+  UserGuard lk = UserLock();
+  UserState& u = UserStateGet();
   if (window == 0) {
     Window* old = u.locked;
     u.locked = nullptr;
     if (old) InvalidateLocked(old, nullptr, true, true);
     return TRUE;
   }
-  Window* w = W(window);
+  Window* w = WindowGet(window);
   if (w == nullptr || u.locked) return FALSE;
   u.locked = w;
   return TRUE;

@@ -18,7 +18,7 @@ constexpr int MINIMIZED_POSITION = -32000;
 // Tells the display the stacking of the top-level windows from `first` on.
 void RestackSurfaces() {
   BackendSurface above = 0;
-  for (Window* w : U().desktop->children) {
+  for (Window* w : UserStateGet().desktop->children) {
     if (!w->top) continue;
     BackendGet()->StackSurface(w->top->surface, above);
     above = w->top->surface;
@@ -37,7 +37,7 @@ bool Restack(Window* w, HWND insertAfter) {
   Window* after = nullptr;
   if (insertAfter != HWND_TOP && insertAfter != HWND_BOTTOM && insertAfter != HWND_TOPMOST &&
       insertAfter != HWND_NOTOPMOST) {
-    after = W(insertAfter);
+    after = WindowGet(insertAfter);
     if (after && after->parent != w->parent) after = nullptr;
   }
   if (insertAfter == HWND_BOTTOM) {
@@ -74,7 +74,7 @@ void InvalidateAfterResize(Window* w, const RECT& oldClient) {
 
 // The limits a window asks for when it is maximised: the work area (a child's parent's client
 // area) with the frame outside it.
-MINMAXINFO MinMaxLocked(Lk& lk, Window* w) {
+MINMAXINFO MinMaxLocked(UserGuard& lk, Window* w) {
   MINMAXINFO mmi = DefaultMinMax();
   RECT area = BackendGet()->WorkArea();
   if (!IsTopLevel(w))
@@ -89,12 +89,12 @@ MINMAXINFO MinMaxLocked(Lk& lk, Window* w) {
   return mmi;
 }
 
-BOOL ShowCore(Lk& lk, Window* w, bool activate) {
+BOOL ShowCore(UserGuard& lk, Window* w, bool activate) {
   const HWND hwnd = w->handle;
   const bool wasVisible = (w->style & WS_VISIBLE) != 0;
   if (!wasVisible) {
     SendLocked(lk, hwnd, WM_SHOWWINDOW, TRUE, 0);
-    if ((w = W(hwnd)) == nullptr) return FALSE;
+    if ((w = WindowGet(hwnd)) == nullptr) return FALSE;
   }
   UINT flags = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
   if (!activate || !IsTopLevel(w)) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
@@ -106,7 +106,7 @@ void SaveNormal(Window* w) {
   if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normal = w->rect;
 }
 
-void Minimize(Lk& lk, Window* w, bool activate) {
+void Minimize(UserGuard& lk, Window* w, bool activate) {
   const HWND hwnd = w->handle;
   SaveNormal(w);
   w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
@@ -114,11 +114,11 @@ void Minimize(Lk& lk, Window* w, bool activate) {
   if (!IsTopLevel(w)) at = {0, w->parent->client.bottom - w->parent->client.top - MINIMIZED_HEIGHT};
   if (w->minPosition.x != -1) at = w->minPosition;
   if (!(w->style & WS_VISIBLE)) SendLocked(lk, hwnd, WM_SHOWWINDOW, TRUE, 0);
-  if ((w = W(hwnd)) == nullptr) return;
+  if ((w = WindowGet(hwnd)) == nullptr) return;
   SetWindowPosLocked(lk, w, HWND_TOP, at.x, at.y, MINIMIZED_WIDTH, MINIMIZED_HEIGHT,
                      SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_NOACTIVATE |
                          (IsTopLevel(w) ? 0 : SWP_NOZORDER));
-  if ((w = W(hwnd)) == nullptr) return;
+  if ((w = WindowGet(hwnd)) == nullptr) return;
   ThreadQueue* q = w->queue;
   if (IsTopLevel(w) && q == CurrentQueue(lk)) {
     if (activate) ForegroundLocked(lk, w);
@@ -126,26 +126,26 @@ void Minimize(Lk& lk, Window* w, bool activate) {
   }
 }
 
-void Maximize(Lk& lk, Window* w, bool activate) {
+void Maximize(UserGuard& lk, Window* w, bool activate) {
   const HWND hwnd = w->handle;
   SaveNormal(w);
   const MINMAXINFO mmi = MinMaxLocked(lk, w);
-  if ((w = W(hwnd)) == nullptr) return;
+  if ((w = WindowGet(hwnd)) == nullptr) return;
   w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
   if (!(w->style & WS_VISIBLE)) SendLocked(lk, hwnd, WM_SHOWWINDOW, TRUE, 0);
-  if ((w = W(hwnd)) == nullptr) return;
+  if ((w = WindowGet(hwnd)) == nullptr) return;
   SetWindowPosLocked(lk, w, HWND_TOP, mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxSize.x,
                      mmi.ptMaxSize.y,
                      SWP_FRAMECHANGED | SWP_SHOWWINDOW | (activate ? 0 : SWP_NOACTIVATE));
 }
 
-void Restore(Lk& lk, Window* w, bool activate) {
+void Restore(UserGuard& lk, Window* w, bool activate) {
   w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
   const RECT r = w->normal;
   const bool wasVisible = (w->style & WS_VISIBLE) != 0;
   const HWND hwnd = w->handle;
   if (!wasVisible) SendLocked(lk, hwnd, WM_SHOWWINDOW, TRUE, 0);
-  if ((w = W(hwnd)) == nullptr) return;
+  if ((w = WindowGet(hwnd)) == nullptr) return;
   SetWindowPosLocked(lk, w, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_FRAMECHANGED | SWP_SHOWWINDOW | (activate ? 0 : SWP_NOACTIVATE));
 }
@@ -167,7 +167,7 @@ MINMAXINFO DefaultMinMax() {
 }
 
 void BringToTopLocked(Window* top) {
-  auto& list = U().desktop->children;
+  auto& list = UserStateGet().desktop->children;
   auto ownedBy = [top](const Window* w) {
     for (const Window* o = w->owner; o; o = o->owner)
       if (o == top) return true;
@@ -187,7 +187,7 @@ void BringToTopLocked(Window* top) {
   if (list != before) RestackSurfaces();
 }
 
-RECT CalcClientLocked(Lk& lk, Window* w, const RECT& windowRect) {
+RECT CalcClientLocked(UserGuard& lk, Window* w, const RECT& windowRect) {
   if (w->creating) return DefaultClientRect(w, windowRect);
   NCCALCSIZE_PARAMS p = {};
   p.rgrc[0] = windowRect;
@@ -200,7 +200,7 @@ RECT CalcClientLocked(Lk& lk, Window* w, const RECT& windowRect) {
   return c;
 }
 
-BOOL SetWindowPosLocked(Lk& lk, Window* w, HWND insertAfter, int x, int y, int cx, int cy,
+BOOL SetWindowPosLocked(UserGuard& lk, Window* w, HWND insertAfter, int x, int y, int cx, int cy,
                         UINT flags) {
   const HWND hwnd = w->handle;
   if (w->parent == nullptr) return FALSE;
@@ -219,7 +219,7 @@ BOOL SetWindowPosLocked(Lk& lk, Window* w, HWND insertAfter, int x, int y, int c
   }
   if (!(flags & SWP_NOSENDCHANGING)) {
     SendLocked(lk, hwnd, WM_WINDOWPOSCHANGING, 0, (LPARAM)&wp);
-    if ((w = W(hwnd)) == nullptr) return FALSE;
+    if ((w = WindowGet(hwnd)) == nullptr) return FALSE;
   }
   flags = wp.flags;
   wp.cx = std::max(wp.cx, 0);
@@ -233,7 +233,7 @@ BOOL SetWindowPosLocked(Lk& lk, Window* w, HWND insertAfter, int x, int y, int c
   RECT newClient = oldClient;
   if (moved || sized || (flags & SWP_FRAMECHANGED)) {
     newClient = CalcClientLocked(lk, w, newRect);
-    if ((w = W(hwnd)) == nullptr) return FALSE;
+    if ((w = WindowGet(hwnd)) == nullptr) return FALSE;
   }
   w->rect = newRect;
   w->client = newClient;
@@ -284,7 +284,7 @@ BOOL SetWindowPosLocked(Lk& lk, Window* w, HWND insertAfter, int x, int y, int c
     } else if ((flags & SWP_HIDEWINDOW) && q == CurrentQueue(lk) && q->active == w) {
       ActivateLocked(lk, q, NextActiveCandidate(q, w), WA_ACTIVE);
     }
-    if ((w = W(hwnd)) == nullptr) return TRUE;
+    if ((w = WindowGet(hwnd)) == nullptr) return TRUE;
   }
 
   WINDOWPOS done = wp;
@@ -299,8 +299,8 @@ BOOL SetWindowPosLocked(Lk& lk, Window* w, HWND insertAfter, int x, int y, int c
 }
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr || w->parent == nullptr) return FALSE;
   return SetWindowPosLocked(lk, w, insertAfter, x, y, cx, cy, flags);
 }
@@ -311,15 +311,15 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
 }
 
 BOOL ShowWindow(HWND window, int command) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr || w->parent == nullptr) return FALSE;
   const BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
   switch (command) {
     case SW_HIDE:
       if (!wasVisible) return FALSE;
       SendLocked(lk, window, WM_SHOWWINDOW, FALSE, 0);
-      if ((w = W(window)) == nullptr) return wasVisible;
+      if ((w = WindowGet(window)) == nullptr) return wasVisible;
       SetWindowPosLocked(lk, w, 0, 0, 0, 0, 0,
                          SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       break;
@@ -344,20 +344,20 @@ BOOL ShowWindow(HWND window, int command) {
 }
 
 BOOL IsWindowVisible(HWND window) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   return w && VisibleLocked(w);
 }
 
 BOOL IsIconic(HWND window) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   return w && (w->style & WS_MINIMIZE);
 }
 
 BOOL IsZoomed(HWND window) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   return w && (w->style & WS_MAXIMIZE);
 }
 
@@ -367,8 +367,8 @@ BOOL BringWindowToTop(HWND window) {
 
 BOOL GetWindowRect(HWND window, LPRECT rect) {
   if (rect == nullptr) return FALSE;
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return FALSE;
   *rect = ScreenWindowRect(w);
   return TRUE;
@@ -376,17 +376,17 @@ BOOL GetWindowRect(HWND window, LPRECT rect) {
 
 BOOL GetClientRect(HWND window, LPRECT rect) {
   if (rect == nullptr) return FALSE;
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return FALSE;
   *rect = {0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
   return TRUE;
 }
 
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
-  Lk lk = UserLock();
-  Window* f = from ? W(from) : nullptr;
-  Window* t = to ? W(to) : nullptr;
+  UserGuard lk = UserLock();
+  Window* f = from ? WindowGet(from) : nullptr;
+  Window* t = to ? WindowGet(to) : nullptr;
   if ((from && f == nullptr) || (to && t == nullptr)) return 0;
   const POINT a = f ? ClientOrigin(f) : POINT{0, 0};
   const POINT b = t ? ClientOrigin(t) : POINT{0, 0};
@@ -412,8 +412,8 @@ BOOL ScreenToClient(HWND window, LPPOINT point) {
 
 BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
   if (placement == nullptr) return FALSE;
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return FALSE;
   placement->flags = 0;
   placement->showCmd = (w->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
@@ -428,8 +428,8 @@ BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement) {
 BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement) {
   if (placement == nullptr) return FALSE;
   {
-    Lk lk = UserLock();
-    Window* w = W(window);
+    UserGuard lk = UserLock();
+    Window* w = WindowGet(window);
     if (w == nullptr) return FALSE;
     w->normal = placement->rcNormalPosition;
     w->minPosition = placement->ptMinPosition;

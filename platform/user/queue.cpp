@@ -13,11 +13,11 @@
 namespace {
 
 // Handles one message another thread sent to this one and tells the sender.
-void ServeOneSent(Lk& lk, ThreadQueue* q) {
+void ServeOneSent(UserGuard& lk, ThreadQueue* q) {
   SentMsg* s = q->incoming.front();
   q->incoming.pop_front();
   ++q->serving;
-  if (Window* w = W(s->hwnd)) {
+  if (Window* w = WindowGet(s->hwnd)) {
     s->result = CallProcLocked(lk, w->proc, s->hwnd, s->message, s->wParam, s->lParam);
   }
   --q->serving;
@@ -27,7 +27,7 @@ void ServeOneSent(Lk& lk, ThreadQueue* q) {
 
 // Hands a message to the thread of `w` and waits for its answer, serving what is sent to this
 // thread meanwhile.
-LRESULT SendToOtherThread(Lk& lk, ThreadQueue* me, Window* w, SentMsg* s) {
+LRESULT SendToOtherThread(UserGuard& lk, ThreadQueue* me, Window* w, SentMsg* s) {
   ThreadQueue* target = w->queue;
   if (target == nullptr || !target->alive) return 0;
   s->sender = me;
@@ -51,37 +51,38 @@ void NoteTaken(ThreadQueue* q, const MSG& m) {
 }
 
 // Sleeps until the queue is woken or its next timer is due.
-void WaitForWork(Lk& lk, ThreadQueue* q, ULONGLONG now) {
+void WaitForWork(UserGuard& lk, ThreadQueue* q, ULONGLONG now) {
   const DWORD ms = NextTimerWait(q, now);
   if (ms == INFINITE) q->wake.wait(lk);
   else q->wake.wait_for(lk, std::chrono::milliseconds(std::max<DWORD>(ms, 1)));
 }
 
 // The layer's own work queued for this thread.
-void HandleLayer(Lk& lk, ThreadQueue* q, const QueuedMsg& m) {
+void HandleLayer(UserGuard& lk, ThreadQueue* q, const QueuedMsg& m) {
   const HWND hwnd = (HWND)m.msg.wParam;
   switch (m.msg.message) {
     case WM_LAYER_ACTIVATE:
-      if (Window* w = W(hwnd); w && w->queue == q && !w->destroying)
+      if (Window* w = WindowGet(hwnd); w && w->queue == q && !w->destroying)
         ActivateLocked(lk, q, w, WA_ACTIVE);
       break;
     case WM_LAYER_DEACTIVATE:
-      if (q->active && q->active != U().foreground) ActivateLocked(lk, q, nullptr, WA_INACTIVE);
+      if (q->active && q->active != UserStateGet().foreground)
+        ActivateLocked(lk, q, nullptr, WA_INACTIVE);
       break;
     case WM_LAYER_MOVED:
-      if (Window* w = W(hwnd); w && w->queue == q)
+      if (Window* w = WindowGet(hwnd); w && w->queue == q)
         SetWindowPosLocked(lk, w, 0, m.msg.pt.x, m.msg.pt.y, LOWORD(m.msg.lParam),
                            HIWORD(m.msg.lParam), SWP_NOZORDER | SWP_NOACTIVATE);
       break;
     case WM_LAYER_CANCELMODE:
-      if (W(hwnd)) SendLocked(lk, hwnd, WM_CANCELMODE, 0, 0);
+      if (WindowGet(hwnd)) SendLocked(lk, hwnd, WM_CANCELMODE, 0, 0);
       break;
     default: break;
   }
 }
 
 // The retrieval loop of GetMessage and PeekMessage.
-BOOL Retrieve(Lk& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT flags, bool wait) {
+BOOL Retrieve(UserGuard& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT flags, bool wait) {
   ThreadQueue* q = CurrentQueue(lk);
   const bool remove = (flags & PM_REMOVE) != 0;
   for (;;) {
@@ -146,7 +147,7 @@ BOOL Retrieve(Lk& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT flags,
         out->hwnd = w->handle;
         out->message = WM_PAINT;
         out->time = GetTickCount();
-        out->pt = U().pointer;
+        out->pt = UserStateGet().pointer;
         return TRUE;
       }
     }
@@ -168,7 +169,7 @@ BOOL Retrieve(Lk& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT flags,
         out->wParam = t->id;
         out->lParam = (LPARAM)t->proc;
         out->time = (DWORD)now;
-        out->pt = U().pointer;
+        out->pt = UserStateGet().pointer;
         if (remove) t->due = now + t->interval;
         NoteTaken(q, *out);
         return TRUE;
@@ -181,22 +182,22 @@ BOOL Retrieve(Lk& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT flags,
 }
 
 bool FilterValid(HWND filter) {
-  return filter == 0 || filter == HWND_THREAD_ONLY || W(filter) != nullptr;
+  return filter == 0 || filter == HWND_THREAD_ONLY || WindowGet(filter) != nullptr;
 }
 
 }  // namespace
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window == HWND_BROADCAST) {
-    Lk lk = UserLock();
+    UserGuard lk = UserLock();
     std::vector<HWND> tops;
-    for (Window* w : U().desktop->children) tops.push_back(w->handle);
+    for (Window* w : UserStateGet().desktop->children) tops.push_back(w->handle);
     lk.unlock();
     for (HWND h : tops) SendMessageA(h, message, wParam, lParam);
     return 0;
   }
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr || w->parent == nullptr) return 0;
   ThreadQueue* me = CurrentQueue(lk);
   if (w->queue == me) {
@@ -213,27 +214,27 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   if (window == HWND_BROADCAST) {
-    for (Window* w : U().desktop->children)
+    for (Window* w : UserStateGet().desktop->children)
       PostLocked(w->queue, w->handle, message, wParam, lParam);
     return TRUE;
   }
   if (window == 0) return PostLocked(CurrentQueue(lk), 0, message, wParam, lParam);
-  Window* w = W(window);
+  Window* w = WindowGet(window);
   return w && PostLocked(w->queue, window, message, wParam, lParam);
 }
 
 BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-  Lk lk = UserLock();
-  for (ThreadQueue* q : U().queues)
+  UserGuard lk = UserLock();
+  for (ThreadQueue* q : UserStateGet().queues)
     if (q->threadId == threadId && PostLocked(q, 0, message, wParam, lParam)) return TRUE;
   SetLastError(ERROR_INVALID_PARAMETER);
   return FALSE;
 }
 
 void PostQuitMessage(int exitCode) {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   ThreadQueue* q = CurrentQueue(lk);
   q->quit = true;
   q->quitCode = exitCode;
@@ -242,7 +243,7 @@ void PostQuitMessage(int exitCode) {
 
 BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last) {
   if (msg == nullptr) return -1;
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   if (!FilterValid(window)) return -1;
   Retrieve(lk, msg, window, first, last, PM_REMOVE, true);
   return msg->message != WM_QUIT;
@@ -250,13 +251,13 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last) {
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
   if (msg == nullptr) return FALSE;
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   if (!FilterValid(window)) return FALSE;
   return Retrieve(lk, msg, window, first, last, remove, false);
 }
 
 BOOL WaitMessage() {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   ThreadQueue* q = CurrentQueue(lk);
   MSG m;
   while (!Retrieve(lk, &m, 0, 0, 0, PM_NOREMOVE, false)) WaitForWork(lk, q, GetTickCount64());
@@ -266,7 +267,7 @@ BOOL WaitMessage() {
 BOOL TranslateMessage(const MSG* msg) {
   if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
     return FALSE;
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   ThreadQueue* q = CurrentQueue(lk);
   char text[8] = {};
   if (q->lastKeyVk == msg->wParam && q->lastKeyTime == msg->time) {
@@ -287,10 +288,10 @@ BOOL TranslateMessage(const MSG* msg) {
 
 LRESULT DispatchMessageA(const MSG* msg) {
   if (msg == nullptr) return 0;
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   if (msg->message == WM_TIMER && msg->lParam) {
     // Only a procedure that a live timer of the message's window names is called.
-    for (const Timer& t : U().timers) {
+    for (const Timer& t : UserStateGet().timers) {
       if (t.hwnd != msg->hwnd || t.id != msg->wParam || (LPARAM)t.proc != msg->lParam) continue;
       const TIMERPROC proc = t.proc;
       lk.unlock();
@@ -299,7 +300,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
     }
     return 0;
   }
-  Window* w = W(msg->hwnd);
+  Window* w = WindowGet(msg->hwnd);
   if (w == nullptr || w->queue != CurrentQueue(lk)) return 0;
   const WNDPROC proc = w->proc;
   lk.unlock();
@@ -313,17 +314,17 @@ bool ModalGetMessage(MSG* msg) {
 }
 
 DWORD GetMessagePos() {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   return CurrentQueue(lk)->lastPos;
 }
 
 LONG GetMessageTime() {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   return (LONG)CurrentQueue(lk)->lastTime;
 }
 
 BOOL InSendMessage() {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   return CurrentQueue(lk)->serving > 0;
 }
 

@@ -60,8 +60,8 @@ bool BarScrollState(HWND window, int bar, SCROLLINFO* info) {
 
 void SetTracking(HWND window, int bar, bool tracking, int trackPos) {
   if (bar == SB_CTL) return;
-  Lk lk = UserLock();
-  if (Window* w = W(window)) {
+  UserGuard lk = UserLock();
+  if (Window* w = WindowGet(window)) {
     w->scroll[bar].tracking = tracking;
     w->scroll[bar].info.nTrackPos = trackPos;
   }
@@ -261,8 +261,8 @@ int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
   bool show = false, hide = false;
   int pos;
   {
-    Lk lk = UserLock();
-    Window* w = W(window);
+    UserGuard lk = UserLock();
+    Window* w = WindowGet(window);
     if (w == nullptr) return 0;
     ScrollState& s = w->scroll[bar];
     pos = ScrollInfoApply(&s.info, *info);
@@ -287,8 +287,8 @@ int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
   if (info == nullptr) return FALSE;
   if (bar == SB_CTL) return (BOOL)SendMessageA(window, SBM_GETSCROLLINFO, 0, (LPARAM)info);
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr || bar < SB_HORZ || bar > SB_VERT) return FALSE;
   ScrollInfoGet(w->scroll[bar].info, w->scroll[bar].tracking, info);
   return TRUE;
@@ -326,8 +326,8 @@ BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
     ShowWindow(window, show ? SW_SHOWNA : SW_HIDE);
     return TRUE;
   }
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return FALSE;
   DWORD bits = 0;
   if (bar == SB_HORZ || bar == SB_BOTH) bits |= WS_HSCROLL;
@@ -343,8 +343,8 @@ BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
 BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows) {
   if (bar == SB_CTL) return (BOOL)SendMessageA(window, SBM_ENABLE_ARROWS, arrows, 0);
   {
-    Lk lk = UserLock();
-    Window* w = W(window);
+    UserGuard lk = UserLock();
+    Window* w = WindowGet(window);
     if (w == nullptr) return FALSE;
     if (bar == SB_HORZ || bar == SB_BOTH) w->scroll[SB_HORZ].disabled = arrows;
     if (bar == SB_VERT || bar == SB_BOTH) w->scroll[SB_VERT].disabled = arrows;

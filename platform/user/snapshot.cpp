@@ -5,8 +5,8 @@
 
 BOOL WindowSnapshot(HWND window, bool client, Surface* out) {
   if (out == nullptr) return FALSE;
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr || w->parent == nullptr) return FALSE;
   Window* root = RootOf(w);
   if (!root->top) return FALSE;
@@ -24,7 +24,7 @@ BOOL WindowWritePng(HWND window, bool client, LPCSTR path) {
 }
 
 BackendSurface WindowDisplaySurface(HWND window) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   return w && IsTopLevel(w) && w->top ? w->top->surface : 0;
 }

@@ -18,7 +18,7 @@ bool Names(const Timer& t, HWND hwnd, UINT_PTR id, bool layer, const ThreadQueue
 
 UINT_PTR SetTimerLocked(Window* w, ThreadQueue* q, UINT_PTR id, UINT ms, TIMERPROC proc,
                         bool layer) {
-  UserState& u = U();
+  UserState& u = UserStateGet();
   const HWND hwnd = w ? w->handle : 0;
   if (w) q = w->queue;
   auto& timers = u.timers;
@@ -41,7 +41,7 @@ UINT_PTR SetTimerLocked(Window* w, ThreadQueue* q, UINT_PTR id, UINT ms, TIMERPR
 }
 
 void KillTimerLocked(HWND hwnd, UINT_PTR id, bool layer) {
-  auto& timers = U().timers;
+  auto& timers = UserStateGet().timers;
   timers.erase(std::remove_if(timers.begin(), timers.end(),
                               [&](const Timer& t) {
                                 return t.hwnd == hwnd && t.id == id && t.layer == layer;
@@ -50,7 +50,7 @@ void KillTimerLocked(HWND hwnd, UINT_PTR id, bool layer) {
 }
 
 void KillWindowTimers(HWND hwnd) {
-  auto& timers = U().timers;
+  auto& timers = UserStateGet().timers;
   timers.erase(std::remove_if(timers.begin(), timers.end(),
                               [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
                timers.end());
@@ -58,7 +58,7 @@ void KillWindowTimers(HWND hwnd) {
 
 Timer* FindDueTimer(ThreadQueue* q, HWND filter, ULONGLONG now) {
   Timer* best = nullptr;
-  for (Timer& t : U().timers) {
+  for (Timer& t : UserStateGet().timers) {
     if (t.queue != q || t.due > now || (!t.layer && !FilterCovers(filter, t.hwnd))) continue;
     if (best == nullptr || t.due < best->due) best = &t;
   }
@@ -67,26 +67,26 @@ Timer* FindDueTimer(ThreadQueue* q, HWND filter, ULONGLONG now) {
 
 DWORD NextTimerWait(ThreadQueue* q, ULONGLONG now) {
   ULONGLONG next = ~0ull;
-  for (const Timer& t : U().timers)
+  for (const Timer& t : UserStateGet().timers)
     if (t.queue == q) next = std::min(next, t.due);
   if (next == ~0ull) return INFINITE;
   return next <= now ? 0 : (DWORD)std::min<ULONGLONG>(next - now, 0x7FFFFFFF);
 }
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT ms, TIMERPROC proc) {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   Window* w = nullptr;
   if (window) {
-    w = W(window);
+    w = WindowGet(window);
     if (w == nullptr || w->queue == nullptr) return 0;
   }
   return SetTimerLocked(w, CurrentQueue(lk), id, ms, proc, false);
 }
 
 BOOL KillTimer(HWND window, UINT_PTR id) {
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   ThreadQueue* q = CurrentQueue(lk);
-  auto& timers = U().timers;
+  auto& timers = UserStateGet().timers;
   const auto t = std::find_if(timers.begin(), timers.end(),
                               [&](const Timer& x) { return Names(x, window, id, false, q); });
   if (t == timers.end()) {

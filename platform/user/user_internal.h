@@ -23,7 +23,8 @@
 #include "platform/user/timer.h"
 #include "platform/user/window.h"
 
-typedef std::unique_lock<std::mutex> Lk;
+// The layer's lock while a caller holds it (from UserLock).
+typedef std::unique_lock<std::mutex> UserGuard;
 
 struct ThreadQueue;
 
@@ -213,21 +214,22 @@ struct UserState {
   UINT caretBlink = 500;
 };
 
-UserState& U();
+// The layer's one shared state; use it only with the lock held.
+UserState& UserStateGet();
 
 // A class for a module: the module's own, else a global one (classes.cpp).
 WndClass* FindClassLocked(HINSTANCE module, LPCSTR name);
 
 // Takes the lock, starting the layer on first use (the desktop window, the dialog class,
 // the backend's event sink).
-Lk UserLock();
+UserGuard UserLock();
 
 // The queue of the calling thread, made on first use; it dies with the thread, which
 // destroys the thread's windows.
-ThreadQueue* CurrentQueue(Lk& lk);
+ThreadQueue* CurrentQueue(UserGuard& lk);
 
 // A live window by handle (destroyed windows are gone), or null with ERROR_INVALID_WINDOW_HANDLE.
-Window* W(HWND hwnd);
+Window* WindowGet(HWND hwnd);
 inline bool IsTopLevel(const Window* w) { return w->parent != nullptr && w->parent->parent == nullptr; }
 Window* RootOf(Window* w);  // the top-level window it lies in
 bool IsDescendant(const Window* ancestor, const Window* w);
@@ -245,12 +247,12 @@ bool VisibleLocked(const Window* w);  // it and its ancestors have WS_VISIBLE
 
 // The final release of a window, after WM_NCDESTROY or when its thread ended: what names it
 // forgets it, and its timers, contexts, pixels and property atoms go with it.
-void FreeWindowLocked(Lk& lk, Window* w);
+void FreeWindowLocked(UserGuard& lk, Window* w);
 
 // Sends with the lock released; the lock is held again on return.
-LRESULT SendLocked(Lk& lk, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SendLocked(UserGuard& lk, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls a window procedure with the lock released.
-LRESULT CallProcLocked(Lk& lk, WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam,
+LRESULT CallProcLocked(UserGuard& lk, WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam,
                        LPARAM lParam);
 
 // GetMessage for the layer's modal loops (tracking, moving, sizing, modal dialogs): false at
@@ -298,15 +300,15 @@ Window* FindPaintWindow(ThreadQueue* q, HWND filter);
 void OnBackendEvent(const BackendEvent& event);
 // Makes a queued input message into its final form; false when it is dropped. May release
 // the lock.
-bool CookInput(Lk& lk, ThreadQueue* q, QueuedMsg* m);
+bool CookInput(UserGuard& lk, ThreadQueue* q, QueuedMsg* m);
 // Notes a key message the thread has taken (key state, the display's character).
 void TookKeyMessage(ThreadQueue* q, const QueuedMsg& m);
-void ActivateLocked(Lk& lk, ThreadQueue* q, Window* top, int how);
+void ActivateLocked(UserGuard& lk, ThreadQueue* q, Window* top, int how);
 // Makes `w` the foreground window: activated here when it is this thread's, else on its own
 // thread; the thread that had the foreground is told it lost it.
-void ForegroundLocked(Lk& lk, Window* w);
-void SetFocusLocked(Lk& lk, ThreadQueue* q, Window* w);
-void ReleaseCaptureLocked(Lk& lk, Window* w);
+void ForegroundLocked(UserGuard& lk, Window* w);
+void SetFocusLocked(UserGuard& lk, ThreadQueue* q, Window* w);
+void ReleaseCaptureLocked(UserGuard& lk, Window* w);
 // A top-level window of the thread to activate after `leaving` goes (its owner first).
 Window* NextActiveCandidate(ThreadQueue* q, Window* leaving);
 
@@ -320,7 +322,7 @@ UINT_PTR SetTimerLocked(Window* w, ThreadQueue* q, UINT_PTR id, UINT ms, TIMERPR
 void KillTimerLocked(HWND hwnd, UINT_PTR id, bool layer);
 
 // Positions (position.cpp).
-BOOL SetWindowPosLocked(Lk& lk, Window* w, HWND insertAfter, int x, int y, int cx, int cy,
+BOOL SetWindowPosLocked(UserGuard& lk, Window* w, HWND insertAfter, int x, int y, int cx, int cy,
                         UINT flags);
 // Where the layer of top-level windows begins in the desktop's children: the topmost ones
 // first, the others below them.
@@ -331,7 +333,7 @@ void BringToTopLocked(Window* top);
 // size or position.
 MINMAXINFO DefaultMinMax();
 // Computes the client rectangle for a window rectangle through WM_NCCALCSIZE.
-RECT CalcClientLocked(Lk& lk, Window* w, const RECT& windowRect);
+RECT CalcClientLocked(UserGuard& lk, Window* w, const RECT& windowRect);
 
 // The default non-client geometry of a window's styles: the frame and caption widths around
 // the client area (nonclient.cpp).
@@ -345,9 +347,9 @@ void NcMoveSize(HWND window, WPARAM command, POINT screen);
 void NcContextHelp(HWND window);
 
 // The caret (caret.cpp): hidden for the time of painting.
-void CaretHideForPaint(Lk& lk, ThreadQueue* q, HWND hwnd);
-void CaretRestoreAfterPaint(Lk& lk, ThreadQueue* q, HWND hwnd);
-void CaretDestroyForWindow(Lk& lk, ThreadQueue* q, HWND hwnd);
+void CaretHideForPaint(UserGuard& lk, ThreadQueue* q, HWND hwnd);
+void CaretRestoreAfterPaint(UserGuard& lk, ThreadQueue* q, HWND hwnd);
+void CaretDestroyForWindow(UserGuard& lk, ThreadQueue* q, HWND hwnd);
 
 // The layer's private messages.
 #define WM_LAYER_ACTIVATE (WM_LAYER_FIRST + 0)    // wParam: the window to activate

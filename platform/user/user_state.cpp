@@ -15,7 +15,7 @@ namespace {
 
 // Frees the windows of a thread that has ended, children first: nothing can run on it any
 // more, so they go without messages.
-void FreeThreadWindow(Lk& lk, Window* w) {
+void FreeThreadWindow(UserGuard& lk, Window* w) {
   for (Window* c : std::vector<Window*>(w->children)) FreeThreadWindow(lk, c);
   FreeWindowLocked(lk, w);
 }
@@ -31,8 +31,8 @@ struct QueueOwner {
   ThreadQueue* q = nullptr;
   ~QueueOwner() {
     if (q == nullptr) return;
-    Lk lk(U().lock);
-    UserState& u = U();
+    UserGuard lk(UserStateGet().lock);
+    UserState& u = UserStateGet();
     q->alive = false;
     for (SentMsg* s : q->incoming) {
       s->done = true;
@@ -54,14 +54,14 @@ thread_local QueueOwner t_queue;
 
 }  // namespace
 
-UserState& U() {
+UserState& UserStateGet() {
   static UserState* state = new UserState;  // lives until the process ends
   return *state;
 }
 
-Lk UserLock() {
-  UserState& u = U();
-  Lk lk(u.lock);
+UserGuard UserLock() {
+  UserState& u = UserStateGet();
+  UserGuard lk(u.lock);
   if (!u.started) {
     u.started = true;
     lk.unlock();
@@ -73,17 +73,17 @@ Lk UserLock() {
   return lk;
 }
 
-ThreadQueue* CurrentQueue(Lk&) {
+ThreadQueue* CurrentQueue(UserGuard&) {
   if (t_queue.q == nullptr) {
     auto* q = new ThreadQueue;
     q->threadId = GetCurrentThreadId();
     t_queue.q = q;
-    U().queues.push_back(q);
+    UserStateGet().queues.push_back(q);
   }
   return t_queue.q;
 }
 
-Window* W(HWND hwnd) {
+Window* WindowGet(HWND hwnd) {
   auto* w = hwnd ? static_cast<Window*>(HandleGet(hwnd, HK_WINDOW)) : nullptr;
   if (w == nullptr) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
   return w;
@@ -110,8 +110,8 @@ bool FilterCovers(HWND filter, HWND hwnd) {
   if (filter == 0) return true;
   if (filter == HWND_THREAD_ONLY) return hwnd == 0;
   if (hwnd == filter) return true;
-  const Window* w = W(hwnd);
-  const Window* f = W(filter);
+  const Window* w = WindowGet(hwnd);
+  const Window* f = WindowGet(filter);
   return w && f && IsChildLocked(f, w);
 }
 
@@ -121,14 +121,14 @@ bool VisibleLocked(const Window* w) {
   return w != nullptr;
 }
 
-LRESULT SendLocked(Lk& lk, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SendLocked(UserGuard& lk, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   lk.unlock();
   const LRESULT r = SendMessageA(hwnd, message, wParam, lParam);
   lk.lock();
   return r;
 }
 
-LRESULT CallProcLocked(Lk& lk, WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam,
+LRESULT CallProcLocked(UserGuard& lk, WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam,
                        LPARAM lParam) {
   lk.unlock();
   const LRESULT r = proc ? proc(hwnd, message, wParam, lParam) : 0;
@@ -141,13 +141,13 @@ void WakeQueue(ThreadQueue* q) {
 }
 
 void WakeAllQueues() {
-  for (ThreadQueue* q : U().queues) q->wake.notify_all();
+  for (ThreadQueue* q : UserStateGet().queues) q->wake.notify_all();
 }
 
 bool PostLocked(ThreadQueue* q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (q == nullptr || !q->alive) return false;
   QueuedMsg m;
-  m.msg = {hwnd, message, wParam, lParam, GetTickCount(), U().pointer};
+  m.msg = {hwnd, message, wParam, lParam, GetTickCount(), UserStateGet().pointer};
   q->posted.push_back(m);
   WakeQueue(q);
   return true;

@@ -22,7 +22,7 @@ LRESULT DesktopProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 // Where a new top-level window of CW_USEDEFAULT goes: a cascade over the work area.
 void DefaultPlacement(int* x, int* y, int* cx, int* cy, bool position, bool size) {
-  UserState& u = U();
+  UserState& u = UserStateGet();
   const SIZE screen = BackendGet()->ScreenSize();
   if (position) {
     const int step = u.defaultPlacement++ % 8;
@@ -54,8 +54,8 @@ void Unlink(Window* w) {
 
 }  // namespace
 
-void FreeWindowLocked(Lk& lk, Window* w) {
-  UserState& u = U();
+void FreeWindowLocked(UserGuard& lk, Window* w) {
+  UserState& u = UserStateGet();
   CaretDestroyForWindow(lk, w->queue, w->handle);
   if (u.foreground == w) u.foreground = nullptr;
   if (u.capture == w) u.capture = nullptr;
@@ -91,18 +91,18 @@ namespace {
 
 // WM_DESTROY to the window, then the same for each child, then WM_NCDESTROY, so that the
 // window's children still exist while it handles WM_DESTROY and are gone at WM_NCDESTROY.
-void DestroyTree(Lk& lk, HWND hwnd) {
-  Window* w = W(hwnd);
+void DestroyTree(UserGuard& lk, HWND hwnd) {
+  Window* w = WindowGet(hwnd);
   if (w == nullptr) return;
   w->destroying = true;
   SendLocked(lk, hwnd, WM_DESTROY, 0, 0);
-  w = W(hwnd);
+  w = WindowGet(hwnd);
   if (w == nullptr) return;
   std::vector<HWND> children;
   for (Window* c : w->children) children.push_back(c->handle);
   for (HWND c : children) DestroyTree(lk, c);
   SendLocked(lk, hwnd, WM_NCDESTROY, 0, 0);
-  if ((w = W(hwnd)) != nullptr) FreeWindowLocked(lk, w);
+  if ((w = WindowGet(hwnd)) != nullptr) FreeWindowLocked(lk, w);
 }
 
 bool PropMatches(const WindowProp& p, LPCSTR name) {
@@ -118,7 +118,7 @@ void CollectDescendants(const Window* w, std::vector<HWND>* out) {
 }
 
 // Calls `proc` for each window of the list that still exists, without the lock.
-BOOL EnumList(Lk& lk, const std::vector<HWND>& list, WNDENUMPROC proc, LPARAM lParam) {
+BOOL EnumList(UserGuard& lk, const std::vector<HWND>& list, WNDENUMPROC proc, LPARAM lParam) {
   lk.unlock();
   for (HWND h : list)
     if (IsWindow(h) && !proc(h, lParam)) return FALSE;
@@ -132,8 +132,8 @@ void DesktopRegisterClass() {
   wc.lpfnWndProc = DesktopProc;
   wc.lpszClassName = DESKTOP_CLASS;
   UserRegisterSystemClass(&wc);
-  Lk lk(U().lock);
-  UserState& u = U();
+  UserGuard lk(UserStateGet().lock);
+  UserState& u = UserStateGet();
   if (u.desktop) return;
   auto* d = new Window;
   d->handle = HandleAlloc(HK_WINDOW, d);
@@ -145,11 +145,135 @@ void DesktopRegisterClass() {
   u.desktop = d;
 }
 
+namespace {
+
+// The parent and owner a window of `*style` gets from CreateWindowEx's `parent`: a child's
+// parent must be a window other than the desktop; a top-level window lies on the desktop,
+// owned by the top-level window of `parent` if one is given. False with the error set when
+// `parent` does not do. Top-level windows always clip their siblings; overlapped ones always
+// have a caption.
+bool ParentForLocked(HWND parent, DWORD* style, Window** parentWindow, Window** owner) {
+  UserState& u = UserStateGet();
+  *owner = nullptr;
+  if (*style & WS_CHILD) {
+    *parentWindow = WindowGet(parent);
+    if (*parentWindow == nullptr || *parentWindow == u.desktop) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return false;
+    }
+    return true;
+  }
+  *parentWindow = u.desktop;
+  if (parent && (*owner = RootOf(WindowGet(parent))) == nullptr) return false;
+  *style |= WS_CLIPSIBLINGS;
+  if (!(*style & WS_POPUP)) *style |= WS_CAPTION;
+  return true;
+}
+
+// The record of a new window as `cs` describes it, linked into its parent's children, with
+// its pixels when it is top-level; hidden, and told nothing yet. Null when no handle is left.
+Window* MakeWindowLocked(ThreadQueue* q, WndClass* cls, Window* parent, Window* owner,
+                         const CREATESTRUCTA& cs) {
+  auto* w = new Window;
+  w->handle = HandleAlloc(HK_WINDOW, w);
+  if (w->handle == 0) {
+    delete w;
+    return nullptr;
+  }
+  w->cls = cls;
+  ++cls->windows;
+  w->proc = cls->proc;
+  w->instance = cs.hInstance;
+  w->style = (DWORD)cs.style & ~WS_VISIBLE;
+  w->exStyle = cs.dwExStyle;
+  w->id = (UINT_PTR)cs.hMenu;
+  w->text = cs.lpszName && !IS_INTRESOURCE(cs.lpszName) ? cs.lpszName : "";
+  w->parent = parent;
+  w->owner = owner;
+  w->queue = q;
+  ++q->windows;
+  w->words = ExtraWords(cls->wndExtra);
+  w->rect = {cs.x, cs.y, cs.x + std::max(cs.cx, 0), cs.y + std::max(cs.cy, 0)};
+  w->client = DefaultClientRect(w, w->rect);
+  w->normal = w->rect;
+  Link(w);
+  if (IsTopLevel(w)) EnsureSurfaceLocked(w);
+  return w;
+}
+
+// Framed top-level windows learn their limits before anything else: the size of `cs` keeps
+// within the largest tracking size. False when the window went.
+bool ExchangeMinMaxLocked(UserGuard& lk, HWND hwnd, CREATESTRUCTA* cs) {
+  MINMAXINFO mmi = DefaultMinMax();
+  const SIZE screen = BackendGet()->ScreenSize();
+  const int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
+  mmi.ptMaxSize = {screen.cx + 2 * fx, screen.cy + 2 * fy};
+  mmi.ptMaxPosition = {-fx, -fy};
+  SendLocked(lk, hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+  Window* w = WindowGet(hwnd);
+  if (w == nullptr) return false;
+  if (cs->cx > mmi.ptMaxTrackSize.x) w->rect.right = w->rect.left + mmi.ptMaxTrackSize.x;
+  if (cs->cy > mmi.ptMaxTrackSize.y) w->rect.bottom = w->rect.top + mmi.ptMaxTrackSize.y;
+  cs->cx = w->rect.right - w->rect.left;
+  cs->cy = w->rect.bottom - w->rect.top;
+  return true;
+}
+
+// The messages a new window gets, in their order: WM_GETMINMAXINFO (framed top-level windows),
+// WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, then WM_PARENTNOTIFY to a child's
+// parent. False when the window refused (it is destroyed then) or went meanwhile.
+bool ExchangeCreationMessages(UserGuard& lk, HWND hwnd, CREATESTRUCTA* cs) {
+  const DWORD style = (DWORD)cs->style;
+  Window* w = WindowGet(hwnd);
+  if (IsTopLevel(w) && ((style & WS_THICKFRAME) || !(style & WS_POPUP)) &&
+      !ExchangeMinMaxLocked(lk, hwnd, cs))
+    return false;
+
+  if (!SendLocked(lk, hwnd, WM_NCCREATE, 0, (LPARAM)cs)) {
+    if (WindowGet(hwnd)) SendLocked(lk, hwnd, WM_NCDESTROY, 0, 0);
+    if ((w = WindowGet(hwnd)) != nullptr) FreeWindowLocked(lk, w);
+    return false;
+  }
+  if ((w = WindowGet(hwnd)) == nullptr) return false;
+  w->creating = false;
+  w->client = CalcClientLocked(lk, w, w->rect);
+  if ((w = WindowGet(hwnd)) == nullptr) return false;
+  if (IsTopLevel(w)) EnsureSurfaceLocked(w);
+
+  if (SendLocked(lk, hwnd, WM_CREATE, 0, (LPARAM)cs) == -1) {
+    lk.unlock();
+    DestroyWindow(hwnd);
+    lk.lock();
+    return false;
+  }
+  if ((w = WindowGet(hwnd)) == nullptr) return false;
+  const POINT move = {w->client.left, w->client.top};
+  const int cw = w->client.right - w->client.left, ch = w->client.bottom - w->client.top;
+  SendLocked(lk, hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cw, ch));
+  SendLocked(lk, hwnd, WM_MOVE, 0, MAKELPARAM(move.x, move.y));
+  if ((w = WindowGet(hwnd)) == nullptr) return false;
+  if ((style & WS_CHILD) && !(cs->dwExStyle & WS_EX_NOPARENTNOTIFY))
+    SendLocked(lk, w->parent->handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, (WORD)w->id),
+               (LPARAM)hwnd);
+  return WindowGet(hwnd) != nullptr;
+}
+
+// Shows a window made with WS_VISIBLE the way its styles ask.
+void ShowCreated(HWND hwnd, DWORD style) {
+  if (!(style & WS_VISIBLE)) return;
+  int show = SW_SHOW;
+  if (style & WS_MINIMIZE) show = SW_SHOWMINIMIZED;
+  else if (style & WS_MAXIMIZE) show = SW_SHOWMAXIMIZED;
+  else if (style & WS_CHILD) show = SW_SHOWNA;
+  ShowWindow(hwnd, show);
+}
+
+}  // namespace
+
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param) {
-  Lk lk = UserLock();
-  UserState& u = U();
+  UserGuard lk = UserLock();
   ThreadQueue* q = CurrentQueue(lk);
   WndClass* cls = FindClassLocked(instance, className);
   if (cls == nullptr) {
@@ -158,54 +282,13 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   }
   Window* parentWindow = nullptr;
   Window* owner = nullptr;
-  if (style & WS_CHILD) {
-    parentWindow = W(parent);
-    if (parentWindow == nullptr || parentWindow == u.desktop) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return 0;
-    }
-  } else {
-    parentWindow = u.desktop;
-    if (parent) {
-      owner = RootOf(W(parent));
-      if (owner == nullptr) return 0;
-    }
-    // Top-level windows always clip their siblings; overlapped ones always have a caption.
-    style |= WS_CLIPSIBLINGS;
-    if (!(style & WS_POPUP)) style |= WS_CAPTION;
-  }
-
-  auto* w = new Window;
-  w->handle = HandleAlloc(HK_WINDOW, w);
-  if (w->handle == 0) {
-    delete w;
-    return 0;
-  }
-  const HWND hwnd = w->handle;
-  w->cls = cls;
-  ++cls->windows;
-  w->proc = cls->proc;
-  w->instance = instance;
-  w->style = style & ~WS_VISIBLE;
-  w->exStyle = exStyle;
-  w->id = (UINT_PTR)menu;
-  w->text = windowName && !IS_INTRESOURCE(windowName) ? windowName : "";
-  w->parent = parentWindow;
-  w->owner = owner;
-  w->queue = q;
-  ++q->windows;
-  w->words = ExtraWords(cls->wndExtra);
+  if (!ParentForLocked(parent, &style, &parentWindow, &owner)) return 0;
   if (!(style & WS_CHILD)) {
     DefaultPlacement(&x, &y, &width, &height, x == CW_USEDEFAULT, width == CW_USEDEFAULT);
   } else {
     if (x == CW_USEDEFAULT) x = y = 0;
     if (width == CW_USEDEFAULT) width = height = 0;
   }
-  w->rect = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
-  w->client = DefaultClientRect(w, w->rect);
-  w->normal = w->rect;
-  Link(w);
-  if (IsTopLevel(w)) EnsureSurfaceLocked(w);
 
   CREATESTRUCTA cs = {};
   cs.lpCreateParams = param;
@@ -221,63 +304,20 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   cs.lpszClass = className;
   cs.dwExStyle = exStyle;
 
-  // Framed top-level windows learn their limits first.
-  if (IsTopLevel(w) && ((style & WS_THICKFRAME) || !(style & WS_POPUP))) {
-    MINMAXINFO mmi = DefaultMinMax();
-    const SIZE screen = BackendGet()->ScreenSize();
-    const int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
-    mmi.ptMaxSize = {screen.cx + 2 * fx, screen.cy + 2 * fy};
-    mmi.ptMaxPosition = {-fx, -fy};
-    SendLocked(lk, hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
-    if ((w = W(hwnd)) == nullptr) return 0;
-    if (width > mmi.ptMaxTrackSize.x) w->rect.right = w->rect.left + mmi.ptMaxTrackSize.x;
-    if (height > mmi.ptMaxTrackSize.y) w->rect.bottom = w->rect.top + mmi.ptMaxTrackSize.y;
-    cs.cx = w->rect.right - w->rect.left;
-    cs.cy = w->rect.bottom - w->rect.top;
-  }
-
-  if (!SendLocked(lk, hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) {
-    if (W(hwnd)) SendLocked(lk, hwnd, WM_NCDESTROY, 0, 0);
-    if ((w = W(hwnd)) != nullptr) FreeWindowLocked(lk, w);
-    return 0;
-  }
-  if ((w = W(hwnd)) == nullptr) return 0;
-  w->creating = false;
-  w->client = CalcClientLocked(lk, w, w->rect);
-  if ((w = W(hwnd)) == nullptr) return 0;
-  if (IsTopLevel(w)) EnsureSurfaceLocked(w);
-
-  if (SendLocked(lk, hwnd, WM_CREATE, 0, (LPARAM)&cs) == -1) {
-    lk.unlock();
-    DestroyWindow(hwnd);
-    return 0;
-  }
-  if ((w = W(hwnd)) == nullptr) return 0;
-  const POINT move = {w->client.left, w->client.top};
-  const int cw = w->client.right - w->client.left, ch = w->client.bottom - w->client.top;
-  SendLocked(lk, hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cw, ch));
-  SendLocked(lk, hwnd, WM_MOVE, 0, MAKELPARAM(move.x, move.y));
-  if ((w = W(hwnd)) == nullptr) return 0;
-  if ((style & WS_CHILD) && !(exStyle & WS_EX_NOPARENTNOTIFY))
-    SendLocked(lk, w->parent->handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, (WORD)w->id),
-               (LPARAM)hwnd);
-  if (W(hwnd) == nullptr) return 0;
+  Window* w = MakeWindowLocked(q, cls, parentWindow, owner, cs);
+  if (w == nullptr) return 0;
+  const HWND hwnd = w->handle;
+  if (!ExchangeCreationMessages(lk, hwnd, &cs)) return 0;
   lk.unlock();
-  if (style & WS_VISIBLE) {
-    int show = SW_SHOW;
-    if (style & WS_MINIMIZE) show = SW_SHOWMINIMIZED;
-    else if (style & WS_MAXIMIZE) show = SW_SHOWMAXIMIZED;
-    else if (style & WS_CHILD) show = SW_SHOWNA;
-    ShowWindow(hwnd, show);
-  }
+  ShowCreated(hwnd, style);
   return IsWindow(hwnd) ? hwnd : 0;
 }
 
 BOOL DestroyWindow(HWND hwnd) {
-  Lk lk = UserLock();
-  UserState& u = U();
+  UserGuard lk = UserLock();
+  UserState& u = UserStateGet();
   ThreadQueue* q = CurrentQueue(lk);
-  Window* w = W(hwnd);
+  Window* w = WindowGet(hwnd);
   if (w == nullptr || w == u.desktop) return FALSE;
   if (w->queue != q) {
     SetLastError(ERROR_ACCESS_DENIED);
@@ -295,26 +335,26 @@ BOOL DestroyWindow(HWND hwnd) {
     DestroyWindow(o);
     lk.lock();
   }
-  if ((w = W(hwnd)) == nullptr) return TRUE;
+  if ((w = WindowGet(hwnd)) == nullptr) return TRUE;
 
   if (w->style & WS_VISIBLE)
     SetWindowPosLocked(lk, w, 0, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if ((w = W(hwnd)) == nullptr) return TRUE;
+  if ((w = WindowGet(hwnd)) == nullptr) return TRUE;
 
   // Activation, focus and capture leave it.
   if (q->active == w) {
     Window* next = NextActiveCandidate(q, w);
     ActivateLocked(lk, q, next, WA_ACTIVE);
-    if ((w = W(hwnd)) == nullptr) return TRUE;
+    if ((w = WindowGet(hwnd)) == nullptr) return TRUE;
   }
   if (InTree(w, q->focus)) {
     SetFocusLocked(lk, q, nullptr);
-    if ((w = W(hwnd)) == nullptr) return TRUE;
+    if ((w = WindowGet(hwnd)) == nullptr) return TRUE;
   }
   if (InTree(w, u.capture)) {
     ReleaseCaptureLocked(lk, u.capture);
-    if ((w = W(hwnd)) == nullptr) return TRUE;
+    if ((w = WindowGet(hwnd)) == nullptr) return TRUE;
   }
   if (!IsTopLevel(w) && !(w->exStyle & WS_EX_NOPARENTNOTIFY)) {
     SendLocked(lk, w->parent->handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, (WORD)w->id),
@@ -326,13 +366,13 @@ BOOL DestroyWindow(HWND hwnd) {
 
 BOOL IsWindow(HWND window) {
   if (window == 0) return FALSE;
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   return HandleGet(window, HK_WINDOW) != nullptr;
 }
 
 LONG_PTR GetWindowLongPtrA(HWND window, int index) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return 0;
   switch (index) {
     case GWL_WNDPROC: return (LONG_PTR)w->proc;
@@ -352,8 +392,8 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index) {
 }
 
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr || w->parent == nullptr) return 0;
   LONG_PTR old = 0;
   switch (index) {
@@ -368,7 +408,7 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
     case GWL_HWNDPARENT:
       if (!IsTopLevel(w)) return 0;
       old = w->owner ? (LONG_PTR)w->owner->handle : 0;
-      w->owner = value ? RootOf(W((HWND)value)) : nullptr;
+      w->owner = value ? RootOf(WindowGet((HWND)value)) : nullptr;
       return old;
     case GWL_ID:
       old = (LONG_PTR)w->id;
@@ -383,7 +423,7 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
       DWORD* field = index == GWL_STYLE ? &w->style : &w->exStyle;
       STYLESTRUCT ss = {*field, (DWORD)value};
       SendLocked(lk, window, WM_STYLECHANGING, (WPARAM)index, (LPARAM)&ss);
-      if ((w = W(window)) == nullptr) return 0;
+      if ((w = WindowGet(window)) == nullptr) return 0;
       field = index == GWL_STYLE ? &w->style : &w->exStyle;
       old = (LONG)*field;
       ss.styleOld = *field;
@@ -414,8 +454,8 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, 
 
 BOOL SetPropA(HWND window, LPCSTR name, HANDLE data) {
   if (name == nullptr) return FALSE;
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return FALSE;
   for (WindowProp& p : w->props)
     if (PropMatches(p, name)) {
@@ -436,8 +476,8 @@ BOOL SetPropA(HWND window, LPCSTR name, HANDLE data) {
 
 HANDLE GetPropA(HWND window, LPCSTR name) {
   if (name == nullptr) return 0;
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return 0;
   for (const WindowProp& p : w->props)
     if (PropMatches(p, name)) return p.data;
@@ -446,8 +486,8 @@ HANDLE GetPropA(HWND window, LPCSTR name) {
 
 HANDLE RemovePropA(HWND window, LPCSTR name) {
   if (name == nullptr) return 0;
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return 0;
   for (auto it = w->props.begin(); it != w->props.end(); ++it) {
     if (!PropMatches(*it, name)) continue;
@@ -460,18 +500,18 @@ HANDLE RemovePropA(HWND window, LPCSTR name) {
 }
 
 HWND GetParent(HWND window) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr || w->parent == nullptr) return 0;
   if (w->style & WS_CHILD) return w->parent->handle;
   return (w->style & WS_POPUP) && w->owner ? w->owner->handle : 0;
 }
 
 HWND SetParent(HWND child, HWND parent) {
-  Lk lk = UserLock();
-  UserState& u = U();
-  Window* w = W(child);
-  Window* p = parent ? W(parent) : u.desktop;
+  UserGuard lk = UserLock();
+  UserState& u = UserStateGet();
+  Window* w = WindowGet(child);
+  Window* p = parent ? WindowGet(parent) : u.desktop;
   if (w == nullptr || p == nullptr || w == u.desktop || w == p || IsDescendant(w, p)) return 0;
   Window* old = w->parent;
   const bool visible = (w->style & WS_VISIBLE) != 0;
@@ -495,8 +535,8 @@ HWND SetParent(HWND child, HWND parent) {
 }
 
 HWND GetWindow(HWND window, UINT relation) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return 0;
   if (relation == GW_CHILD) return w->children.empty() ? 0 : w->children.front()->handle;
   if (relation == GW_OWNER) return w->owner ? w->owner->handle : 0;
@@ -513,26 +553,26 @@ HWND GetWindow(HWND window, UINT relation) {
 }
 
 HWND GetTopWindow(HWND parent) {
-  Lk lk = UserLock();
-  Window* p = parent ? W(parent) : U().desktop;
+  UserGuard lk = UserLock();
+  Window* p = parent ? WindowGet(parent) : UserStateGet().desktop;
   return p && !p->children.empty() ? p->children.front()->handle : 0;
 }
 
 HWND GetDesktopWindow() {
-  Lk lk = UserLock();
-  return U().desktop->handle;
+  UserGuard lk = UserLock();
+  return UserStateGet().desktop->handle;
 }
 
 BOOL IsChild(HWND parent, HWND window) {
-  Lk lk = UserLock();
-  Window* p = W(parent);
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* p = WindowGet(parent);
+  Window* w = WindowGet(window);
   return p && w && IsChildLocked(p, w);
 }
 
 HWND GetAncestor(HWND window, UINT relation) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr || w->parent == nullptr) return 0;
   switch (relation) {
     case GA_PARENT: return w->parent->handle;
@@ -548,8 +588,8 @@ HWND GetAncestor(HWND window, UINT relation) {
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
   if (proc == nullptr) return FALSE;
-  Lk lk = UserLock();
-  Window* p = parent ? W(parent) : U().desktop;
+  UserGuard lk = UserLock();
+  Window* p = parent ? WindowGet(parent) : UserStateGet().desktop;
   if (p == nullptr) return FALSE;
   std::vector<HWND> list;
   CollectDescendants(p, &list);
@@ -558,24 +598,24 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
 
 BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam) {
   if (proc == nullptr) return FALSE;
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   std::vector<HWND> list;
-  for (Window* w : U().desktop->children)
+  for (Window* w : UserStateGet().desktop->children)
     if (w->queue && w->queue->threadId == threadId) list.push_back(w->handle);
   return EnumList(lk, list, proc, lParam);
 }
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
   if (proc == nullptr) return FALSE;
-  Lk lk = UserLock();
+  UserGuard lk = UserLock();
   std::vector<HWND> list;
-  for (Window* w : U().desktop->children) list.push_back(w->handle);
+  for (Window* w : UserStateGet().desktop->children) list.push_back(w->handle);
   return EnumList(lk, list, proc, lParam);
 }
 
 DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId) {
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr || w->queue == nullptr) return 0;
   if (processId) *processId = GetCurrentProcessId();
   return w->queue->threadId;
@@ -588,8 +628,8 @@ BOOL SetWindowTextA(HWND window, LPCSTR text) {
 int GetWindowTextA(HWND window, LPSTR buffer, int size) {
   if (buffer == nullptr || size <= 0) return 0;
   buffer[0] = 0;
-  Lk lk = UserLock();
-  Window* w = W(window);
+  UserGuard lk = UserLock();
+  Window* w = WindowGet(window);
   if (w == nullptr) return 0;
   if (w->queue == CurrentQueue(lk)) {
     lk.unlock();

@@ -4,12 +4,12 @@
 #include <initializer_list>
 
 #include "foundation/memory/memory.h"
-#include "raster/image.h"
+#include "raster/cache/tile.h"
+#include "raster/composite/region_walk.h"
+#include "raster/image_rec.h"
 #include "raster/kernels/alpha_math.h"
 #include "raster/kernels/merge_codes.h"
 #include "raster/kernels/resample.h"
-#include "raster/region_walk.h"
-#include "raster/tile.h"
 
 namespace {
 

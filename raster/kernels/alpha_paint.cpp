@@ -1,6 +1,6 @@
 #include "raster/kernels/alpha_paint.h"
 
-#include "raster/image.h"
+#include "raster/image_rec.h"
 #include "raster/kernels/alpha_math.h"
 
 namespace {

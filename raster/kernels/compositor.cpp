@@ -5,14 +5,14 @@
 #include <initializer_list>
 
 #include "foundation/memory/memory.h"
-#include "raster/bit_rows.h"
-#include "raster/image.h"
-#include "raster/kernels/row_fill.h"
+#include "raster/cache/tile.h"
+#include "raster/composite/region_walk.h"
+#include "raster/image_rec.h"
 #include "raster/kernels/merge_tables.h"
 #include "raster/kernels/resample.h"
-#include "raster/palette.h"
-#include "raster/region_walk.h"
-#include "raster/tile.h"
+#include "raster/kernels/row_fill.h"
+#include "raster/palettes/palette.h"
+#include "raster/runs/bit_rows.h"
 
 namespace {
 

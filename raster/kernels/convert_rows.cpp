@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "color/cms_rows.h"
-#include "raster/bit_rows.h"
-#include "raster/image.h"
-#include "raster/pal_rows.h"
+#include "raster/image_rec.h"
+#include "raster/runs/bit_rows.h"
+#include "raster/runs/pal_rows.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "raster/kernels/diffuse.h"
 
 #include "foundation/memory/memory.h"
-#include "raster/inv_map.h"
 #include "raster/kernels/pal_nearest.h"
-#include "raster/palette.h"
+#include "raster/palettes/inv_map.h"
+#include "raster/palettes/palette.h"
 #include "raster/progress_steps.h"
 
 namespace {

@@ -2,13 +2,13 @@
 // pixel's entry in the palette's colours and mapped back to the nearest index, by the standard
 // palette's rule or through the palette's inverse colour map; a palette with neither is left
 // alone. Pixels of coverage 0 keep their index.
-#include "raster/inv_map.h"
 #include "raster/kernels/kernel_math.h"
-#include "raster/kernels/pal_nearest.h"
 #include "raster/kernels/paint_tables.h"
+#include "raster/kernels/pal_nearest.h"
 #include "raster/kernels/row_fill.h"
-#include "raster/palette.h"
-#include "raster/std_palettes.h"
+#include "raster/palettes/inv_map.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/std_palettes.h"
 
 namespace {
 

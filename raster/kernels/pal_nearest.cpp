@@ -1,6 +1,6 @@
 #include "raster/kernels/pal_nearest.h"
 
-#include "raster/palette.h"
+#include "raster/palettes/palette.h"
 
 const uint8_t* KrnPalEntry(const PaletteRec* palette, uint32_t index) {
   static constexpr uint8_t kBlack[3] = {0, 0, 0};

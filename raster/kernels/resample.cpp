@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "raster/bit_rows.h"
-#include "raster/image.h"
-#include "raster/tile.h"
+#include "raster/cache/tile.h"
+#include "raster/image_rec.h"
+#include "raster/runs/bit_rows.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/memory/memory.h"
 #include "raster/fill.h"
 #include "raster/nib.h"
 #include "raster/stroke_brush.h"
-#include "foundation/memory/memory.h"
 
 namespace {
 

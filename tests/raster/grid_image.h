@@ -4,8 +4,8 @@
 #pragma once
 #include <vector>
 
+#include "raster/cache/tile.h"
 #include "raster/image.h"
-#include "raster/tile.h"
 
 class GridImage {
  public:

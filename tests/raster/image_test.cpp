@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/memory/memory.h"
-#include "raster/mask_rec.h"
-#include "raster/palette.h"
-#include "raster/tile.h"
+#include "raster/cache/tile.h"
+#include "raster/palettes/palette.h"
+#include "raster/runs/mask_rec.h"
 
 namespace {
 

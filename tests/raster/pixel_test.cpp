@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "grid_image.h"
+#include "raster/cache/tile.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
-#include "raster/palette.h"
-#include "raster/tile.h"
+#include "raster/palettes/palette.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "raster/cache/tile.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
-#include "raster/mask_rec.h"
-#include "raster/palette.h"
-#include "raster/tile.h"
+#include "raster/palettes/palette.h"
+#include "raster/runs/mask_rec.h"
 
 template <class T, auto Release>
 struct Releaser {

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "raster/composite.h"
-#include "raster/coverage.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_cache.h"
+#include "raster/cache/tile_iter.h"
+#include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/kernels/engine.h"
-#include "raster/mask_rec.h"
-#include "raster/mask_runs.h"
-#include "raster/tile.h"
-#include "raster/tile_cache.h"
-#include "raster/tile_iter.h"
+#include "raster/runs/coverage.h"
+#include "raster/runs/mask_rec.h"
+#include "raster/runs/mask_runs.h"
 
 #ifdef LIMNER_BENCH_PIXMAN
 #include <pixman.h>

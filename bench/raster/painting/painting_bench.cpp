@@ -11,15 +11,15 @@
 #include <filesystem>
 #include <string>
 
-#include "raster/brush_dab.h"
-#include "raster/coverage.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_cache.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/kernels/engine.h"
-#include "raster/paint_region.h"
-#include "raster/segment.h"
-#include "raster/tile.h"
-#include "raster/tile_cache.h"
+#include "raster/painting/brush_dab.h"
+#include "raster/painting/paint_region.h"
+#include "raster/painting/segment.h"
+#include "raster/runs/coverage.h"
 
 #ifdef LIMNER_BENCH_PIXMAN
 #include <pixman.h>

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "raster/coverage.h"
 #include "raster/image.h"
-#include "raster/inv_map.h"
+#include "raster/palettes/inv_map.h"
+#include "raster/runs/coverage.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "raster/tile_cache.h"
+#include "raster/cache/tile_cache.h"
 
 // Physical memory that gives a budget of `budget` bytes at `percent`.
 uint64_t PhysicalMemoryFor(int64_t budget, int percent);

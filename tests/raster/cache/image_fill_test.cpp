@@ -1,16 +1,16 @@
 // Whole-image fills of strips by pixel type, and content bounds on strips and on tiled images
 // with solid tiles.
-#include "raster/image_fill.h"
+#include "raster/cache/image_fill.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "cache_fixture.h"
+#include "raster/cache/page_store.h"
+#include "raster/cache/tile.h"
 #include "raster/image.h"
-#include "raster/page_store.h"
-#include "raster/palette.h"
-#include "raster/tile.h"
+#include "raster/palettes/palette.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Page stores: pool sizes, the memory budget in 64 bits, carving blocks, the lowest free page
 // first, and strip memory counted against the budget.
-#include "raster/page_store.h"
+#include "raster/cache/page_store.h"
 
 #include <gtest/gtest.h>
 

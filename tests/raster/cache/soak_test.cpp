@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cache_fixture.h"
+#include "raster/cache/tile.h"
 #include "raster/image.h"
-#include "raster/tile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Swap store: coded pages in the smallest pool that holds them, raw pages, one-colour pages,
 // folder choice by free space, write failures, compaction and the files it leaves.
-#include "raster/swap_file.h"
+#include "raster/cache/swap_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 
 #include "cache_fixture.h"
 #include "platform/kernel/files.h"
+#include "raster/cache/tile_codec.h"
+#include "raster/cache/tile_entry.h"
 #include "raster/image.h"
-#include "raster/tile_codec.h"
-#include "raster/tile_entry.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The tile cache behind image tiles: start and stop, the tile grid, lock counting, the budget
 // and eviction order, swapping out and back, copy on write, solid tiles, the tile loader,
 // encoding and failures on the way to the swap files.
-#include "raster/tile_cache.h"
+#include "raster/cache/tile_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 
 #include "cache_fixture.h"
 #include "platform/kernel/files.h"
+#include "raster/cache/image_fill.h"
+#include "raster/cache/page_store.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_codec.h"
+#include "raster/cache/tile_entry.h"
+#include "raster/cache/tile_form.h"
+#include "raster/cache/tile_iter.h"
 #include "raster/image.h"
-#include "raster/image_fill.h"
-#include "raster/page_store.h"
-#include "raster/tile.h"
-#include "raster/tile_codec.h"
-#include "raster/tile_entry.h"
-#include "raster/tile_form.h"
-#include "raster/tile_iter.h"
 
 namespace {
 

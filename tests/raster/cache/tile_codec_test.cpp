@@ -1,7 +1,7 @@
 // Tile codecs: the LZW and residual streams bit by bit, prediction round trips for every type
 // and mode, the choice of coding kind, the encoded tile form and decoders held to the output
 // they are given.
-#include "raster/tile_codec.h"
+#include "raster/cache/tile_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "raster/cache/tile_form.h"
 #include "raster/image.h"
-#include "raster/tile_form.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Tile-cache settings: defaults, the limits they are held to, the swap folders under the
 // user's cache folder, and the cache started from them unless the tile engine is off.
-#include "raster/tile_settings.h"
+#include "raster/cache/tile_settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

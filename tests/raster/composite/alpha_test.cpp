@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "raster/composite.h"
+#include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/kernels/merge_codes.h"
 #include "tests/raster/composite/comp_test_util.h"

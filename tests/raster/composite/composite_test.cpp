@@ -1,20 +1,20 @@
 // Image compositing: the no-ops, conversion between types, coverage from opacity, masks and
 // records, channel selection, palettes, block merges across tiles, scaling by point sampling
 // and weighted resampling, mapping rects, clipping and the flip and mirror operations.
-#include "raster/composite.h"
+#include "raster/composite/composite.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "raster/channel_copy.h"
-#include "raster/coverage.h"
+#include "raster/composite/channel_copy.h"
 #include "raster/draw_context.h"
 #include "raster/kernels/merge_codes.h"
-#include "raster/mask_runs.h"
-#include "raster/palette.h"
+#include "raster/palettes/palette.h"
 #include "raster/progress.h"
+#include "raster/runs/coverage.h"
+#include "raster/runs/mask_runs.h"
 #include "tests/raster/composite/comp_test_util.h"
 #include "tests/raster/grid_image.h"
 

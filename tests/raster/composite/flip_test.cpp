@@ -1,13 +1,13 @@
 // Mirrors and flips in place for every pixel layout, across tiles, inside rects that cut bytes
 // of packed pixels, and their refusals.
-#include "raster/flip.h"
+#include "raster/composite/flip.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "raster/draw_context.h"
-#include "raster/palette.h"
+#include "raster/palettes/palette.h"
 #include "tests/raster/composite/comp_test_util.h"
 #include "tests/raster/grid_image.h"
 

@@ -1,13 +1,13 @@
 // Histograms of every pixel layout, through masks and palettes, and the multiplication of
 // channels by a mask.
-#include "raster/histogram.h"
+#include "raster/composite/histogram.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
 
-#include "raster/palette.h"
+#include "raster/palettes/palette.h"
 #include "tests/raster/composite/comp_test_util.h"
 #include "tests/raster/grid_image.h"
 

@@ -1,13 +1,13 @@
 // Mask records combined through 1-bit images, records merged from parts of others, mask images
 // made from regions, and the overlap test of two mask images.
-#include "raster/mask_merge.h"
+#include "raster/composite/mask_merge.h"
 
 #include <gtest/gtest.h>
 
-#include "raster/composite.h"
-#include "raster/coverage.h"
+#include "raster/composite/composite.h"
 #include "raster/kernels/merge_codes.h"
-#include "raster/mask_runs.h"
+#include "raster/runs/coverage.h"
+#include "raster/runs/mask_runs.h"
 #include "tests/raster/composite/comp_test_util.h"
 
 namespace {

@@ -7,16 +7,16 @@
 #include <filesystem>
 #include <string>
 
-#include "raster/composite.h"
-#include "raster/coverage.h"
+#include "raster/cache/tile_cache.h"
+#include "raster/cache/tile_iter.h"
+#include "raster/composite/composite.h"
+#include "raster/composite/region_walk.h"
 #include "raster/image_duplicate.h"
-#include "raster/mask_runs.h"
-#include "raster/palette.h"
 #include "raster/kernels/merge_codes.h"
+#include "raster/palettes/palette.h"
 #include "raster/pixel.h"
-#include "raster/region_walk.h"
-#include "raster/tile_cache.h"
-#include "raster/tile_iter.h"
+#include "raster/runs/coverage.h"
+#include "raster/runs/mask_runs.h"
 #include "tests/raster/composite/comp_test_util.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The region walker: runs through transparency records and mask images (with and without
 // coverage runs, across tiles, placed by source rects and scaled), the callbacks' order and
 // results, and the progress steps.
-#include "raster/region_walk.h"
+#include "raster/composite/region_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "raster/coverage.h"
 #include "raster/draw_context.h"
-#include "raster/mask_runs.h"
 #include "raster/progress.h"
+#include "raster/runs/coverage.h"
+#include "raster/runs/mask_runs.h"
 #include "tests/raster/composite/comp_test_util.h"
 #include "tests/raster/grid_image.h"
 

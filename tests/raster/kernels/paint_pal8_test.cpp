@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/memory/memory.h"
-#include "raster/inv_map.h"
-#include "raster/std_palettes.h"
+#include "raster/palettes/inv_map.h"
+#include "raster/palettes/std_palettes.h"
 #include "tests/raster/kernels/kernel_test_util.h"
 #include "tests/raster/kernels/paint_test_util.h"
 #include "tests/raster/kernels/palette_test_util.h"

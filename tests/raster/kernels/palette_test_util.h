@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <random>
 
-#include "raster/palette.h"
-#include "raster/palette_lookup.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/palette_lookup.h"
 #include "tests/raster/raster_test_util.h"
 
 // `count` random entries, some of them repeated, with an inverse colour map attached.

@@ -6,9 +6,9 @@
 
 #include "raster/kernels/merge_codes.h"
 #include "raster/kernels/paint_tables.h"
-#include "raster/paint_region.h"
-#include "raster/palette.h"
-#include "raster/std_palettes.h"
+#include "raster/painting/paint_region.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/std_palettes.h"
 #include "tests/raster/painting/paint_fixture.h"
 
 namespace painting_test {

@@ -1,11 +1,11 @@
 // Brush dabs: single stamps through the image's transparency record and mask image with their
 // kernels, the clip, colours given per stamp, and the tiles a dab holds between stamps.
-#include "raster/brush_dab.h"
+#include "raster/painting/brush_dab.h"
 
 #include <gtest/gtest.h>
 
 #include "raster/kernels/paint_tables.h"
-#include "raster/mask_runs.h"
+#include "raster/runs/mask_runs.h"
 #include "tests/raster/painting/paint_fixture.h"
 
 namespace painting_test {

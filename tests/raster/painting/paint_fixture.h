@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "color/color_rec.h"
+#include "raster/cache/tile.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/kernels/engine.h"
-#include "raster/mask_rec.h"
-#include "raster/tile.h"
+#include "raster/runs/mask_rec.h"
 #include "tests/raster/grid_image.h"
 #include "tests/raster/raster_test_util.h"
 
@@ -71,7 +71,7 @@ inline ColorRec Rgb(int red, int green, int blue) {
 #include <filesystem>
 #include <string>
 
-#include "raster/tile_cache.h"
+#include "raster/cache/tile_cache.h"
 
 namespace painting_test {
 

@@ -1,13 +1,13 @@
 // Rect and box paints: the plain fill that turns covered tiles solid, the clip, the paths that go
 // through the painter, and single pixels and mask records written through them.
-#include "raster/paint_rect.h"
+#include "raster/painting/paint_rect.h"
 
 #include <gtest/gtest.h>
 
 #include "raster/kernels/paint_tables.h"
-#include "raster/mask_runs.h"
-#include "raster/mask_stamp.h"
-#include "raster/pixel_paint.h"
+#include "raster/painting/mask_stamp.h"
+#include "raster/painting/pixel_paint.h"
+#include "raster/runs/mask_runs.h"
 #include "tests/raster/painting/paint_fixture.h"
 
 namespace painting_test {

@@ -1,18 +1,18 @@
 // Painting a colour through masks: codes that change nothing, the image's and the caller's
 // transparency records and mask images, paletted images, 1-bit masks with a transparency
 // percentage, mask images placed at an offset, and span painters.
-#include "raster/paint_region.h"
+#include "raster/painting/paint_region.h"
 
 #include <gtest/gtest.h>
 
-#include "raster/coverage.h"
 #include "raster/kernels/merge_codes.h"
 #include "raster/kernels/paint_tables.h"
-#include "raster/mask_runs.h"
-#include "raster/painter.h"
-#include "raster/palette.h"
-#include "raster/span_painter.h"
-#include "raster/std_palettes.h"
+#include "raster/painting/painter.h"
+#include "raster/painting/span_painter.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/std_palettes.h"
+#include "raster/runs/coverage.h"
+#include "raster/runs/mask_runs.h"
 #include "tests/raster/painting/paint_fixture.h"
 
 namespace painting_test {

@@ -1,6 +1,6 @@
 // Segment clipping: the visible part of a segment against an inclusive rect, checked on known
 // cases and against an exact parametric reference over small and far coordinates.
-#include "raster/segment_clip.h"
+#include "raster/painting/segment_clip.h"
 
 #include <gtest/gtest.h>
 

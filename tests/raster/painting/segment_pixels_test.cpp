@@ -1,6 +1,6 @@
 // Pixel sets of one-pixel segments: the run slices of known segments, and every row of many
 // small segments against a literal run-by-run walk.
-#include "raster/segment_pixels.h"
+#include "raster/painting/segment_pixels.h"
 
 #include <gtest/gtest.h>
 

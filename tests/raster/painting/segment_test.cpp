@@ -1,6 +1,6 @@
 // One-pixel segments painted into images: the pixel sets with their skips on both paths, clipping
 // by the image and its clip rect, the items of the general path and the opacity.
-#include "raster/segment.h"
+#include "raster/painting/segment.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "raster/kernels/paint_tables.h"
-#include "raster/mask_runs.h"
-#include "raster/segment_pixels.h"
+#include "raster/painting/segment_pixels.h"
+#include "raster/runs/mask_runs.h"
 #include "tests/raster/painting/paint_fixture.h"
 
 namespace painting_test {

@@ -1,11 +1,11 @@
-#include "raster/inv_map.h"
+#include "raster/palettes/inv_map.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-#include "raster/std_palettes.h"
+#include "raster/palettes/std_palettes.h"
 
 namespace {
 

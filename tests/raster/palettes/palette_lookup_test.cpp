@@ -1,16 +1,16 @@
 // Palettes with their standard entries, inverse colour maps attached to them, and the colour
 // records of palette indices.
-#include "raster/palette_lookup.h"
+#include "raster/palettes/palette_lookup.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "raster/image.h"
-#include "raster/inv_map.h"
-#include "raster/palette.h"
-#include "raster/palette_color.h"
-#include "raster/std_palettes.h"
+#include "raster/palettes/inv_map.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/palette_color.h"
+#include "raster/palettes/std_palettes.h"
 #include "tests/raster/raster_test_util.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "raster/std_palettes.h"
+#include "raster/palettes/std_palettes.h"
 
 #include <gtest/gtest.h>
 

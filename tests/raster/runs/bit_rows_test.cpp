@@ -1,4 +1,4 @@
-#include "raster/bit_rows.h"
+#include "raster/runs/bit_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Coverage runs of 8-bit mask images: creation, fills by tile column, rebuilding from pixels
 // across tiles, rect updates and run lookup.
-#include "raster/coverage.h"
+#include "raster/runs/coverage.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "raster/cache/tile.h"
 #include "raster/image.h"
-#include "raster/tile.h"
 #include "tests/raster/grid_image.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Mask record runs: new records, inversion, copies, building from 1-bit and 8-bit images across
 // tiles, writing back into 1-bit images, rects, scaling and wide records.
-#include "raster/mask_runs.h"
+#include "raster/runs/mask_runs.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "raster/coverage.h"
 #include "raster/image.h"
-#include "raster/mask_rec.h"
+#include "raster/runs/coverage.h"
+#include "raster/runs/mask_rec.h"
 #include "tests/raster/raster_test_util.h"
 #include "tests/raster/runs/grid_bits.h"
 

@@ -1,12 +1,12 @@
 // Rows between palette indices and RGB, grey and bits; 4-bit rows between palettes.
-#include "raster/pal_rows.h"
+#include "raster/runs/pal_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "raster/bit_rows.h"
-#include "raster/palette.h"
+#include "raster/palettes/palette.h"
+#include "raster/runs/bit_rows.h"
 #include "tests/raster/raster_test_util.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // Reading rects of images into buffers across tiles, and images made like another.
-#include "raster/row_access.h"
+#include "raster/runs/row_access.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "raster/image.h"
-#include "raster/palette.h"
+#include "raster/palettes/palette.h"
 #include "tests/raster/runs/grid_bits.h"
 
 namespace {

@@ -1,0 +1,114 @@
+// Page stores of the tile cache: nine pools of pages of falling sizes carved from blocks, each
+// page taken from the lowest free position first. The memory store holds whole pages in blocks
+// of committed memory under a budget drawn from the physical memory; the swap store
+// (raster/cache/swap_file.h) keeps pages in swap files. The stores have no lock: the tile cache uses
+// them under its own. Page records belong to their store.
+#pragma once
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "framework/core/object.h"
+
+struct TileEntry;
+
+enum : uint32_t {
+  PAGE_PINNED = 1,  // the memory page of a locked tile
+  PAGE_VALID = 2,   // holds the tile's current data
+  PAGE_FREE = 4,
+};
+
+inline constexpr int TILE_POOLS = 9;
+
+struct TilePage {
+  int32_t pool;
+  int32_t block;
+  int64_t offset;  // in its block
+  int32_t size;    // the pool's page size when free or raw, the coded length when coded
+  uint32_t flags;
+  TileEntry* owner;
+};
+
+// Free pages in (block, offset) order.
+struct TilePageOrder {
+  bool operator()(const TilePage* a, const TilePage* b) const {
+    return a->block != b->block ? a->block < b->block : a->offset < b->offset;
+  }
+};
+
+struct TilePagePool {
+  int64_t fillOffset;  // offset of the last page carved in the last block
+  int32_t pageSize;
+  std::set<TilePage*, TilePageOrder> freePages;
+  std::vector<TilePage*> pages;  // every page record, in carving order
+  std::vector<void*> blocks;     // a memory block's address or a swap file's record
+};
+
+// Page size of `pool` for pages of `pageBytes`: a, 10a/13, 10a/17, a/2, a/3, a/4, a/8, a/16,
+// a/25, at least 1.
+int32_t TilePoolPageSize(int32_t pageBytes, int pool);
+
+class CTilePageStore : public CFwObject {
+ public:
+  explicit CTilePageStore(int32_t pageBytes);
+  ~CTilePageStore() override;
+
+  virtual int Open();
+  virtual void ReleaseBlock(void* block) = 0;
+  // Gives back every block of every pool and deletes every page record.
+  virtual void Close();
+  // Adds a block to the pool: the base sets the fill offset to 0 and counts it.
+  virtual int AddBlock(int pool);
+  // Places the page after the last one of the pool's last block.
+  virtual int CarvePage(TilePage* page);
+  // Moves a page's data and owner to a free page and frees the source.
+  virtual int MovePage(TilePage* destination, TilePage* source);
+  // Gives back the space behind the page; 0 when the store keeps it.
+  virtual int ReleaseTail(TilePage* last) = 0;
+  virtual int FreePage(TilePage* page);
+
+  // A page of the pool: the lowest free one, else a new one carved or in a new block; null
+  // when no block can be added. `carved` (optional) tells whether the page is new.
+  TilePage* AllocPage(int pool, bool* carved = nullptr);
+  // Moves pages towards the front of every pool (selected 0) or of `pool`, then cuts the free
+  // tail; with `repeat` 0 only one page is moved. Answers whether the last pool is done.
+  int Compact(int repeat, int selected, int pool);
+  // Takes back the pool's last carved page.
+  void UncarvePage(int pool);
+
+  const TilePagePool& Pool(int pool) const { return pools_[pool]; }
+  int32_t PageBytes() const { return pools_[0].pageSize; }
+
+ protected:
+  TilePagePool pools_[TILE_POOLS];
+};
+
+class CTileMemoryStore : public CTilePageStore {
+ public:
+  // The budget: `memoryPercent` of the physical memory beyond the first 10,000,000 bytes, at
+  // least 1,000,000 bytes, in blocks of `blockPages` pages.
+  CTileMemoryStore(int memoryPercent, int32_t pageBytes, int32_t blockPages);
+  ~CTileMemoryStore() override;
+
+  void ReleaseBlock(void* block) override;
+  int AddBlock(int pool) override;
+  int CarvePage(TilePage* page) override;
+  int ReleaseTail(TilePage* last) override;
+
+  uint8_t* PageAddress(const TilePage* page) const;
+  void AddStripBytes(int64_t bytes);
+  void RemoveStripBytes(int64_t bytes);
+
+  int64_t budgetBytes() const { return budgetBytes_; }
+  int64_t blockBytes() const { return blockBytes_; }
+  int64_t allowedBlocks() const { return allowedBlocks_; }
+  int64_t stripBytes() const { return stripBytes_; }
+  int64_t BlocksInUse() const { return static_cast<int64_t>(pools_[0].blocks.size()); }
+
+ private:
+  int64_t blockBytes_;
+  int64_t budgetBytes_;
+  int64_t allowedBlocks_;
+  int64_t initialAllowedBlocks_;
+  int64_t stripBytes_ = 0;
+};

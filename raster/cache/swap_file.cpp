@@ -1,0 +1,226 @@
+#include "raster/cache/swap_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/memory/memory.h"
+#include "platform/base/handles.h"
+#include "platform/kernel/files.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_codec.h"
+#include "raster/cache/tile_entry.h"
+#include "raster/cache/tile_form.h"
+
+namespace {
+
+constexpr int64_t kLeastFolderRoom = 2000000;
+constexpr char kSwapPrefix[] = "lsw";
+
+OVERLAPPED At(int64_t offset) {
+  OVERLAPPED ov = {};
+  ov.Offset = static_cast<DWORD>(offset);
+  ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return ov;
+}
+
+// Free bytes of the disk holding `path`; false when they cannot be read.
+bool FreeBytes(const char* path, int64_t* bytes) {
+  ULARGE_INTEGER free = {};
+  if (!GetDiskFreeSpaceExA(path, &free, nullptr, nullptr)) return false;
+  *bytes = static_cast<int64_t>(std::min<uint64_t>(free.QuadPart, INT64_MAX));
+  return true;
+}
+
+TileSwapFile* FileOf(void* block) { return static_cast<TileSwapFile*>(block); }
+
+}  // namespace
+
+CTileSwapStore::CTileSwapStore(int32_t pageBytes, int compress, const char* folder1,
+                               const char* folder2)
+    : CTilePageStore(pageBytes),
+      compress_(compress),
+      workBytes_(static_cast<int32_t>(int64_t{pageBytes} * 15 / 10)),
+      folder1_(folder1 ? folder1 : ""),
+      folder2_(folder2 ? folder2 : "") {}
+
+CTileSwapStore::~CTileSwapStore() {
+  Close();
+  TileCodecFree(codec_);
+  ImgFreeStrip(work_);
+}
+
+int CTileSwapStore::Open() {
+  if (!work_) work_ = static_cast<uint8_t*>(ImgAllocStrip(workBytes_));
+  if (!codec_) codec_ = TileCodecCreate();
+  return work_ && codec_ ? 1 : 0;
+}
+
+bool CTileSwapStore::HasRoom(const char* folder) const {
+  int64_t free;
+  return folder[0] && FreeBytes(folder, &free) &&
+         free > std::max<int64_t>(pools_[0].pageSize, kLeastFolderRoom);
+}
+
+int CTileSwapStore::NewFileName(char* name) {
+  for (const std::string* folder : {&folder1_, &folder2_}) {
+    if (HasRoom(folder->c_str()) && GetTempFileNameA(folder->c_str(), kSwapPrefix, 0, name)) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void CTileSwapStore::ReleaseBlock(void* block) {
+  TileSwapFile* swap = FileOf(block);
+  CloseHandle(swap->file);
+  DeleteFileA(swap->path);
+  MemFree(swap);
+}
+
+int CTileSwapStore::AddBlock(int pool) {
+  auto* swap = static_cast<TileSwapFile*>(MemCalloc(1, sizeof(TileSwapFile)));
+  if (!swap) return 0;
+  if (!NewFileName(swap->path)) {
+    MemFree(swap);
+    return 0;
+  }
+  swap->file = CreateFileA(swap->path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_TEMPORARY, 0);
+  if (swap->file == INVALID_HANDLE_VALUE) {
+    DeleteFileA(swap->path);
+    MemFree(swap);
+    return 0;
+  }
+  pools_[pool].blocks.push_back(swap);
+  return CTilePageStore::AddBlock(pool);
+}
+
+int CTileSwapStore::CarvePage(TilePage* page) {
+  // A disk short of room for two more pages sends the page to a new file, in a folder with room;
+  // a disk whose free space cannot be read does not.
+  const TileSwapFile* last = FileOf(pools_[page->pool].blocks.back());
+  int64_t free;
+  if (FreeBytes(last->path, &free) && free < 2 * int64_t{pools_[0].pageSize}) return 0;
+  return CTilePageStore::CarvePage(page);
+}
+
+int32_t CTileSwapStore::StoredBytes(const TilePage* page) const {
+  return page->pool == 0 ? page->size : page->size + TILE_CODE_HEADER_BYTES;
+}
+
+bool CTileSwapStore::ReadAt(const TilePage* page, uint8_t* buffer, int32_t bytes) const {
+  OVERLAPPED ov = At(page->offset);
+  DWORD done = 0;
+  return ReadFile(FileOf(pools_[page->pool].blocks[page->block])->file, buffer,
+                  static_cast<DWORD>(bytes), &done, &ov) &&
+         done == static_cast<DWORD>(bytes);
+}
+
+bool CTileSwapStore::WriteAt(const TilePage* page, const uint8_t* buffer, int32_t bytes) const {
+  OVERLAPPED ov = At(page->offset);
+  DWORD done = 0;
+  return WriteFile(FileOf(pools_[page->pool].blocks[page->block])->file, buffer,
+                   static_cast<DWORD>(bytes), &done, &ov) &&
+         done == static_cast<DWORD>(bytes);
+}
+
+int CTileSwapStore::MovePage(TilePage* destination, TilePage* source) {
+  const int32_t bytes = StoredBytes(source);
+  if (!ReadAt(source, work_, bytes) || !WriteAt(destination, work_, bytes)) return 0;
+  if (source->owner) source->owner->swapPage = destination;
+  return CTilePageStore::MovePage(destination, source);
+}
+
+int CTileSwapStore::ReleaseTail(TilePage* last) {
+  TilePagePool& pool = pools_[last->pool];
+  for (size_t b = static_cast<size_t>(last->block) + 1; b < pool.blocks.size(); ++b) {
+    ReleaseBlock(pool.blocks[b]);
+  }
+  pool.blocks.resize(static_cast<size_t>(last->block) + 1);
+  pool.fillOffset = last->offset;
+  LARGE_INTEGER end;
+  end.QuadPart = last->offset + pool.pageSize;
+  HANDLE file = FileOf(pool.blocks.back())->file;
+  if (SetFilePointerEx(file, end, nullptr, FILE_BEGIN)) SetEndOfFile(file);
+  return 1;
+}
+
+TilePage* CTileSwapStore::WritePage(TilePage* page, uint8_t* pixels, int32_t rowBytes,
+                                    int32_t type, int* solid) {
+  const int32_t pageBytes = pools_[0].pageSize;
+  *solid = 0;
+  int kind = TILE_CODE_STORED;
+  int16_t mode = TILE_PREDICT_NONE;
+  int32_t coded = -1;
+  // Code the page when that is asked for; a page of one colour needs no page at all.
+  if (compress_) {
+    mode = TILE_PREDICT_COMBINED;
+    kind = TileCompress(pixels, rowBytes, type, pageBytes, &mode);
+    if (kind == TILE_CODE_SOLID) {
+      TilePredict(pixels, rowBytes, type, pageBytes, mode);
+      *solid = 1;
+      return page;
+    }
+    if (kind != TILE_CODE_STORED) {
+      coded = TileEncodeKind(codec_, work_ + TILE_CODE_HEADER_BYTES,
+                             workBytes_ - TILE_CODE_HEADER_BYTES, pixels, pageBytes, kind);
+    }
+    TilePredict(pixels, rowBytes, type, pageBytes, mode);
+  }
+  // The smallest pool whose pages hold the coded bytes with their header.
+  int pool = 0;
+  if (coded >= 0) {
+    for (int p = TILE_POOLS - 1; p >= 1; --p) {
+      if (pools_[p].pageSize > coded + TILE_CODE_HEADER_BYTES) {
+        pool = p;
+        break;
+      }
+    }
+  }
+  if (page && page->pool != pool) {
+    FreePage(page);
+    page = nullptr;
+  }
+  bool carved = false;
+  if (!page && !(page = AllocPage(pool, &carved))) return nullptr;
+  bool written;
+  if (pool == 0) {
+    page->size = pageBytes;
+    written = WriteAt(page, pixels, pageBytes);
+  } else {
+    page->size = coded;
+    TileFormHeader(work_, kind, mode);
+    written = WriteAt(page, work_, coded + TILE_CODE_HEADER_BYTES);
+  }
+  if (!written) {
+    if (carved) {
+      UncarvePage(pool);
+    } else {
+      FreePage(page);
+    }
+    return nullptr;
+  }
+  return page;
+}
+
+int CTileSwapStore::ReadPage(const TilePage* page, uint8_t* destination, int32_t rowBytes,
+                             int32_t type) {
+  const int32_t pageBytes = pools_[0].pageSize;
+  if (page->pool == 0) return ReadAt(page, destination, pageBytes) ? 1 : 0;
+  if (page->size > workBytes_ - TILE_CODE_HEADER_BYTES || !ReadAt(page, work_, StoredBytes(page))) {
+    return 0;
+  }
+  const int16_t mode = TileFormMode(work_);
+  if (TileDecode(codec_, destination, work_ + TILE_CODE_HEADER_BYTES, page->size, pageBytes, type,
+                 rowBytes, TileFormKind(work_)) == 0) {
+    return 0;
+  }
+  return TilePredict(destination, rowBytes, type, pageBytes, mode);
+}
+
+int CTileSwapStore::EncodePage(const TilePage* page, uint8_t* out, int32_t* outLength) {
+  const int32_t bytes = StoredBytes(page);
+  if (!ReadAt(page, out, bytes)) return 0;
+  *outLength = bytes;
+  return 1;
+}

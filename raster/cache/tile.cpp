@@ -1,0 +1,411 @@
+#include "raster/cache/tile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/memory/memory.h"
+#include "platform/kernel/memory.h"
+#include "raster/cache/image_fill.h"
+#include "raster/cache/tile_cache.h"
+#include "raster/cache/tile_codec.h"
+#include "raster/cache/tile_entry.h"
+#include "raster/cache/tile_form.h"
+#include "raster/image_rec.h"
+
+namespace {
+
+// The grid of a strip: its one-entry row array and its one tile, in one block, with the bytes
+// it counts against the tile cache's budget.
+struct StripGrid {
+  TileRec* row;
+  TileRec tile;
+  int64_t countedBytes;
+};
+
+StripGrid* StripGridOf(const ImageHeader* image) {
+  return reinterpret_cast<StripGrid*>(image->tileRows);
+}
+
+void ClearGrid(ImageHeader* image) {
+  image->tileRows = nullptr;
+  image->tilesAcross = 0;
+  image->tilesDown = 0;
+  image->tileWidth = 0;
+  image->tileHeight = 0;
+  image->storage = IMG_STORE_BUFFER;
+}
+
+int32_t FloorDiv(int32_t a, int32_t b) {
+  const int32_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Releases the cache entry of every tile made so far and frees the rows. An image freed after
+// the cache has stopped (which it must outlive) can only free its rows.
+void FreeTiles(ImageHeader* image) {
+  CTileCache* cache = g_tileCache;
+  if (cache) cache->Enter();
+  for (int32_t r = 0; r < image->tilesDown; ++r) {
+    TileRec* row = image->tileRows[r];
+    if (!row) continue;
+    for (int32_t c = 0; c < image->tilesAcross && cache; ++c) cache->Release(row[c].entry, 0);
+    MemFree(row);
+  }
+  if (cache) cache->Leave();
+  MemFree(image->tileRows);
+}
+
+// A grid of tiles of the image's type; each tile's entry made by `make` (tile rect) under the
+// cache's lock. 0 with nothing kept when a row or an entry cannot be made.
+template <typename Make>
+int AllocGrid(ImageHeader* image, int32_t tileWidth, int32_t tileHeight, int32_t rowBytes,
+              Make make) {
+  const int32_t across = (image->width + tileWidth - 1) / tileWidth;
+  const int32_t down = (image->height + tileHeight - 1) / tileHeight;
+  auto* rows = static_cast<TileRec**>(MemCalloc(static_cast<size_t>(down), sizeof(TileRec*)));
+  if (!rows) return 0;
+  image->tileRows = rows;
+  image->tilesAcross = across;
+  image->tilesDown = down;
+  image->tileWidth = tileWidth;
+  image->tileHeight = tileHeight;
+  image->storage = IMG_STORE_TILES;
+  bool ok = true;
+  g_tileCache->Enter();
+  for (int32_t r = 0; r < down && ok; ++r) {
+    rows[r] = static_cast<TileRec*>(MemCalloc(static_cast<size_t>(across), sizeof(TileRec)));
+    ok = rows[r] != nullptr;
+    for (int32_t c = 0; c < across && ok; ++c) {
+      TileRec& tile = rows[r][c];
+      tile.rect = {c * tileWidth, std::min(image->height, (r + 1) * tileHeight) - 1,
+                   std::min(image->width, (c + 1) * tileWidth) - 1, r * tileHeight};
+      tile.rowBytes = rowBytes;
+      tile.type = image->type;
+      tile.entry = make(r, c, tile.rect);
+      ok = tile.entry != nullptr;
+    }
+  }
+  g_tileCache->Leave();
+  if (!ok) {
+    FreeTiles(image);
+    ClearGrid(image);
+    return 0;
+  }
+  return 1;
+}
+
+int AllocTiles(ImageHeader* image, const ColorRec* color, void* source) {
+  const TileGeometry g = TileGeometryOf(image->type);
+  return AllocGrid(image, g.width, g.height, g.rowBytes, [&](int32_t, int32_t, const RectL& rect) {
+    if (source) return g_tileCache->NewSourceEntry(g.rowBytes, image->type, rect, source, 0);
+    if (color) return g_tileCache->NewSolidEntry(g.rowBytes, image->type, *color, 0);
+    return g_tileCache->NewEntry(g.rowBytes, image->type, 0);
+  });
+}
+
+int AllocStrip(ImageHeader* image, const ColorRec* color) {
+  void* strip = ImgAllocStrip(image->totalBytes);
+  if (!strip) return 0;
+  if (!ImgAttachBuffer(image, strip, 1)) {
+    ImgFreeStrip(strip);
+    return 0;
+  }
+  if (color && !ImgFillColor(image, color)) {
+    ImgFreeStorage(image);
+    return 0;
+  }
+  return 1;
+}
+
+// A tile walk's lock through the cache. A write lock that met a shared entry gets a private
+// copy, and the locks this record already held move over to it.
+int LockEntry(TileRec* tile, int mode) {
+  if (!g_tileCache) return 0;
+  uint8_t* data;
+  TileEntry* locked = g_tileCache->Lock(tile->entry, mode, &data);
+  if (!locked) return 0;
+  if (locked != tile->entry) {
+    for (int32_t held = std::abs(tile->lockCount); held > 0; --held) {
+      g_tileCache->Unlock(tile->entry);
+      g_tileCache->Lock(locked, TILE_LOCK_READ);
+    }
+    tile->entry = locked;
+  }
+  tile->data = data;
+  return 1;
+}
+
+// A read lock, or a peek that leaves a solid tile solid: one step away from zero.
+int LockForReading(TileRec* tile, int mode) {
+  if (!tile) return 0;
+  if (!tile->entry) return 1;
+  if (!LockEntry(tile, mode)) return 0;
+  tile->lockCount = tile->lockCount < 0 ? tile->lockCount - 1 : tile->lockCount + 1;
+  return 1;
+}
+
+}  // namespace
+
+TileGeometry TileGeometryOf(int32_t type) {
+  switch (type) {
+    case IMG_RGB24:
+    case IMG_LAB24:
+      return {144, 151, 432};
+    case IMG_GRAY8:
+    case IMG_PALETTED:
+    case IMG_MASK8:
+      return {256, 256, 256};
+    case IMG_BITS1:
+      return {768, 682, 96};
+    default:
+      return {128, 128, 512};
+  }
+}
+
+int ImgAllocStorage(ImageHeader* image, int32_t storage, const ColorRec* color, void* source) {
+  if (!image || image->tileRows) return 0;
+  // With no tile cache running every image is one strip, and no tile can come from a source.
+  if (!g_tileCache) return source ? 0 : AllocStrip(image, color);
+  // Storage 2 and images of at most half a page are strips; a source serves tiles only.
+  if (!(storage & 1) || image->totalBytes <= g_tileCache->PageBytes() / 2) {
+    return AllocStrip(image, color);
+  }
+  return AllocTiles(image, color, source);
+}
+
+int ImgFreeStorage(ImageHeader* image) {
+  if (!image) return 1;
+  if (image->tileRows) {
+    TileRec* strip = image->tileRows[0];
+    switch (image->storage) {
+      case IMG_STORE_TILES:
+        FreeTiles(image);
+        break;
+      case IMG_STORE_STRIP:
+        if (image->ownedBlock) {
+          MemFree(image->ownedBlock);
+          image->ownedBlock = nullptr;
+        } else {
+          ImgFreeStrip(strip->data);
+        }
+        if (g_tileCache && StripGridOf(image)->countedBytes) {
+          g_tileCache->RemoveStripBytes(StripGridOf(image)->countedBytes);
+        }
+        MemFree(image->tileRows);
+        break;
+      case IMG_STORE_BUFFER:
+        MemFree(image->tileRows);
+        break;
+      case IMG_STORE_SHARED_TILES:
+      case IMG_STORE_SHARED_STRIP:  // the storage belongs to the image it came from
+        break;
+    }
+  }
+  ClearGrid(image);
+  return 1;
+}
+
+int ImgAttachBuffer(ImageHeader* image, void* buffer, int owned) {
+  if (!image || image->tileRows) return 0;
+  if (!buffer) {
+    ClearGrid(image);
+    return 1;
+  }
+  auto* grid = static_cast<StripGrid*>(MemAlloc(sizeof(StripGrid)));
+  if (!grid) return 0;
+  grid->row = &grid->tile;
+  grid->tile.entry = nullptr;
+  grid->tile.data = static_cast<uint8_t*>(buffer);
+  RectOfImage(&grid->tile.rect, image);
+  grid->tile.lockCount = 0;
+  grid->tile.rowBytes = image->rowBytes;
+  grid->tile.type = image->type;
+  grid->countedBytes = 0;
+  if (owned && g_tileCache) {
+    grid->countedBytes = image->totalBytes;
+    g_tileCache->AddStripBytes(image->totalBytes);
+  }
+  image->tileRows = &grid->row;
+  image->tilesAcross = 1;
+  image->tilesDown = 1;
+  image->tileWidth = image->width;
+  image->tileHeight = image->height;
+  image->storage = owned ? IMG_STORE_STRIP : IMG_STORE_BUFFER;
+  return 1;
+}
+
+void* ImgAllocStrip(int64_t bytes) {
+  if (bytes <= 0 || static_cast<uint64_t>(bytes) > SIZE_MAX) return nullptr;
+  return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, static_cast<SIZE_T>(bytes));
+}
+
+int ImgFreeStrip(void* block) {
+  if (block) HeapFree(GetProcessHeap(), 0, block);
+  return 1;
+}
+
+int ImgCopyStorage(ImageHeader* destination, const ImageHeader* source) {
+  if (!destination || !source || !source->tileRows) return 0;
+  ImgFreeStorage(destination);
+  if (ImgIsTiled(source)) {
+    if (!g_tileCache) return 0;
+    const TileRec* first = &source->tileRows[0][0];
+    return AllocGrid(destination, source->tileWidth, source->tileHeight, first->rowBytes,
+                     [&](int32_t r, int32_t c, const RectL&) -> TileEntry* {
+                       TileEntry* entry = source->tileRows[r][c].entry;
+                       return entry ? g_tileCache->AddRef(entry, 0) : nullptr;
+                     });
+  }
+  // A strip of the same type and size: its rows copied as they stand.
+  if (!AllocStrip(destination, nullptr)) return 0;
+  const TileRec* from = source->tileRows[0];
+  const TileRec* to = destination->tileRows[0];
+  const size_t rowBytes = static_cast<size_t>(std::min(from->rowBytes, to->rowBytes));
+  for (int32_t y = 0; y < destination->height; ++y) {
+    std::memcpy(to->data + int64_t{y} * to->rowBytes, from->data + int64_t{y} * from->rowBytes,
+                rowBytes);
+  }
+  return 1;
+}
+
+int64_t TileStorageBytes(const ImageHeader* image, int countShared) {
+  if (!image || !image->tileRows) return 0;
+  if (!ImgIsTiled(image)) return image->totalBytes;
+  if (!g_tileCache) return 0;
+  int64_t bytes = 0;
+  g_tileCache->Enter();
+  for (int32_t r = 0; r < image->tilesDown; ++r) {
+    for (int32_t c = 0; c < image->tilesAcross; ++c) {
+      const TileEntry* entry = image->tileRows[r][c].entry;
+      if (entry) bytes += g_tileCache->MemoryBytes(entry, countShared);
+    }
+  }
+  g_tileCache->Leave();
+  return bytes;
+}
+
+int TileShareData(TileRec* tile, TileRec* source) {
+  if (!tile || !source || !source->entry || !g_tileCache) return 0;
+  g_tileCache->Enter();
+  g_tileCache->Release(tile->entry, 0);
+  tile->data = nullptr;
+  tile->entry = g_tileCache->AddRef(source->entry, 0);
+  g_tileCache->Leave();
+  return 1;
+}
+
+// A strip's data is always valid: its locks succeed and change nothing.
+int TileLockForWrite(TileRec* tile) {
+  if (!tile) return 0;
+  if (!tile->entry) return 1;
+  if (!LockEntry(tile, TILE_LOCK_WRITE)) return 0;
+  --tile->lockCount;
+  return 1;
+}
+
+int TileLockForRead(TileRec* tile) { return LockForReading(tile, TILE_LOCK_READ); }
+
+int TileLockReadSolid(TileRec* tile) { return LockForReading(tile, TILE_LOCK_PEEK); }
+
+int TileUnlock(TileRec* tile) {
+  if (!tile) return 0;
+  if (!tile->entry) return 1;
+  if (!g_tileCache) return 0;
+  if (tile->lockCount != 0) tile->lockCount += tile->lockCount < 0 ? 1 : -1;
+  return g_tileCache->Unlock(tile->entry);
+}
+
+bool TileIsLocked(const TileRec* tile) {
+  return !tile->entry || (g_tileCache && g_tileCache->IsLocked(tile->entry));
+}
+
+int TileSetSolid(TileRec* tile, const ColorRec* color) {
+  if (!tile || !color || !tile->entry || !g_tileCache) return 0;
+  g_tileCache->Enter();
+  TileEntry* solid = g_tileCache->NewSolidEntry(tile->rowBytes, tile->type, *color, 0);
+  if (solid) {
+    g_tileCache->Release(tile->entry, 0);
+    tile->entry = solid;
+    tile->data = nullptr;
+  }
+  g_tileCache->Leave();
+  return solid != nullptr;
+}
+
+const ColorRec* TileSolidColor(const TileRec* tile) {
+  if (!tile || !tile->entry || !g_tileCache) return nullptr;
+  return g_tileCache->SolidColor(tile->entry);
+}
+
+int TileEncode(TileRec* tile, uint8_t* out, int32_t* outLength) {
+  if (!tile || !out || !outLength) return 0;
+  if (tile->entry) return g_tileCache && g_tileCache->Encode(tile->entry, out, outLength);
+  // A strip is encoded whole as one tile.
+  const int64_t bytes = int64_t{tile->rowBytes} * (tile->rect.top - tile->rect.bottom + 1);
+  const int32_t page = g_tileCache ? g_tileCache->PageBytes() : TILE_MAX_BYTES;
+  if (!tile->data || bytes <= 0 || bytes > page) return 0;
+  if (g_tileCache) {
+    return g_tileCache->EncodeBuffer(out, tile->data, tile->rowBytes, tile->type, nullptr,
+                                     outLength, static_cast<int32_t>(bytes));
+  }
+  TileCodecState* codec = TileCodecCreate();
+  if (!codec) return 0;
+  TileEncodeForm(codec, out, tile->data, tile->rowBytes, tile->type, nullptr, outLength,
+                 static_cast<int32_t>(bytes));
+  TileCodecFree(codec);
+  return 1;
+}
+
+TileRec* ImgTileAt(const ImageHeader* image, int32_t x, int32_t y) {
+  if (!image || !image->tileRows || image->tileWidth <= 0 || image->tileHeight <= 0) {
+    return nullptr;
+  }
+  if (x < 0 || y < 0) return nullptr;
+  const int32_t column = x / image->tileWidth;
+  const int32_t row = y / image->tileHeight;
+  if (column >= image->tilesAcross || row >= image->tilesDown) return nullptr;
+  return &image->tileRows[row][column];
+}
+
+uint8_t* TilePixelAddress(const ImageHeader* image, const TileRec* tile, int32_t x, int32_t y) {
+  if (!image || !tile || !tile->data) return nullptr;
+  if (x < 0 || y < 0 || x >= image->tileWidth || y >= image->tileHeight) return nullptr;
+  if (int64_t{tile->rect.x0} + x >= image->width ||
+      int64_t{tile->rect.bottom} + y >= image->height) {
+    return nullptr;
+  }
+  return tile->data + int64_t{y} * tile->rowBytes + int64_t{x} * image->bitsPerPixel / 8;
+}
+
+void TileAlignRect(RectL* out, const RectL* rect, const ImageHeader* image) {
+  const int32_t w = image->tileWidth;
+  const int32_t h = image->tileHeight;
+  if (!ImgIsTiled(image) || w <= 0 || h <= 0) {
+    *out = *rect;
+    return;
+  }
+  *out = {FloorDiv(rect->x0, w) * w, h * FloorDiv(rect->top + h, h) - 1,
+          w * FloorDiv(rect->x1 + w, w) - 1, FloorDiv(rect->bottom, h) * h};
+}
+
+int TileGetRow(uint8_t* buffer, int32_t x, int32_t y, int32_t count, const ImageHeader* image) {
+  if (!image || image->bitsPerPixel < 8) return 0;
+  const int64_t pixelBytes = image->bitsPerPixel / 8;
+  for (int32_t done = 0; done < count;) {
+    const int32_t at = x + done;
+    TileRec* tile = ImgTileAt(image, at, y);
+    if (!tile || !TileLockForRead(tile)) return 0;
+    const uint8_t* src =
+        TilePixelAddress(image, tile, at - tile->rect.x0, y - tile->rect.bottom);
+    if (!src) {
+      TileUnlock(tile);
+      return 0;
+    }
+    const int32_t run = std::min(count - done, tile->rect.x1 - at + 1);
+    std::memcpy(buffer + done * pixelBytes, src, static_cast<size_t>(run * pixelBytes));
+    TileUnlock(tile);
+    done += run;
+  }
+  return 1;
+}

@@ -1,0 +1,399 @@
+#include "raster/cache/tile_cache.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "foundation/memory/memory.h"
+#include "raster/cache/page_store.h"
+#include "raster/cache/swap_file.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_codec.h"
+#include "raster/cache/tile_entry.h"
+#include "raster/cache/tile_form.h"
+
+CTileCache* g_tileCache = nullptr;
+
+namespace {
+
+int g_tileUseCount = 0;
+std::mutex g_tileStartLock;
+
+// Holds the cache's lock for a scope when asked to.
+class CacheScope {
+ public:
+  CacheScope(CTileCache* cache, int take) : cache_(take ? cache : nullptr) {
+    if (cache_) cache_->Enter();
+  }
+  ~CacheScope() {
+    if (cache_) cache_->Leave();
+  }
+  CacheScope(const CacheScope&) = delete;
+  CacheScope& operator=(const CacheScope&) = delete;
+
+ private:
+  CTileCache* cache_;
+};
+
+TileEntry* AllocEntry(int32_t rowBytes, int32_t type) {
+  auto* entry = static_cast<TileEntry*>(MemCalloc(1, sizeof(TileEntry)));
+  if (!entry) return nullptr;
+  entry->rowBytes = rowBytes;
+  entry->type = type;
+  return entry;
+}
+
+}  // namespace
+
+CTileCache::CTileCache() { InitializeCriticalSection(&lock_); }
+
+CTileCache::~CTileCache() {
+  delete swap_;
+  delete memory_;
+  DeleteCriticalSection(&lock_);
+}
+
+int CTileCache::Open(int memoryPercent, int32_t pageBytes, int32_t blockPages, int compress,
+                     const char* folder1, const char* folder2, TileLoaderFn loader) {
+  CacheScope scope(this, 1);
+  pageBytes_ = pageBytes;
+  memory_ = new CTileMemoryStore(memoryPercent, pageBytes, blockPages);
+  if (!memory_->Open()) return 0;
+  swap_ = new CTileSwapStore(pageBytes, compress, folder1, folder2);
+  if (!swap_->Open()) return 0;
+  loader_ = loader;
+  return 1;
+}
+
+TileEntry* CTileCache::NewEntry(int32_t rowBytes, int32_t type, int) {
+  return AllocEntry(rowBytes, type);
+}
+
+TileEntry* CTileCache::NewSolidEntry(int32_t rowBytes, int32_t type, const ColorRec& color, int) {
+  TileEntry* entry = AllocEntry(rowBytes, type);
+  if (!entry) return nullptr;
+  entry->color = color;
+  entry->color.name = nullptr;
+  entry->flags = TILE_SOLID;
+  return entry;
+}
+
+TileEntry* CTileCache::NewSourceEntry(int32_t rowBytes, int32_t type, const RectL& rect,
+                                      void* source, int) {
+  TileEntry* entry = AllocEntry(rowBytes, type);
+  if (!entry) return nullptr;
+  entry->flags = TILE_FROM_SOURCE;
+  entry->sourceRect = rect;
+  entry->source = source;
+  return entry;
+}
+
+TileEntry* CTileCache::AddRef(TileEntry* entry, int takeLock) {
+  CacheScope scope(this, takeLock);
+  ++entry->shareCount;
+  return entry;
+}
+
+int CTileCache::Release(TileEntry* entry, int takeLock) {
+  if (!entry) return 1;
+  CacheScope scope(this, takeLock);
+  if (entry->shareCount > 0) {
+    --entry->shareCount;
+    return 1;
+  }
+  FreePages(entry);
+  Unlist(entry);
+  MemFree(entry);
+  return 1;
+}
+
+void CTileCache::Unlist(TileEntry* entry) {
+  if (!(entry->flags & TILE_LISTED)) return;
+  (entry->previous ? entry->previous->next : idleHead_) = entry->next;
+  (entry->next ? entry->next->previous : idleTail_) = entry->previous;
+  entry->previous = entry->next = nullptr;
+  entry->flags &= ~TILE_LISTED;
+}
+
+void CTileCache::AppendIdle(TileEntry* entry) {
+  if (entry->flags & TILE_LISTED) return;
+  entry->previous = idleTail_;
+  entry->next = nullptr;
+  (idleTail_ ? idleTail_->next : idleHead_) = entry;
+  idleTail_ = entry;
+  entry->flags |= TILE_LISTED;
+}
+
+uint8_t* CTileCache::PageOf(const TileEntry* entry) const {
+  return memory_->PageAddress(entry->memoryPage);
+}
+
+void CTileCache::FreePages(TileEntry* entry) {
+  if (entry->swapPage) swap_->FreePage(entry->swapPage);
+  if (entry->memoryPage) memory_->FreePage(entry->memoryPage);
+  entry->swapPage = nullptr;
+  entry->memoryPage = nullptr;
+  entry->data = nullptr;
+}
+
+bool CTileCache::Evict(TilePage** page) {
+  TileEntry* victim = idleHead_;
+  if (!victim) return false;
+  // Write the page out unless the swap copy is current; a page of one colour needs none.
+  if (!victim->swapPage || (victim->flags & TILE_CHANGED)) {
+    int solid = 0;
+    TilePage* written =
+        swap_->WritePage(victim->swapPage, PageOf(victim), victim->rowBytes, victim->type, &solid);
+    if (solid) {
+      victim->color = TilePixelColor(PageOf(victim), victim->type);
+      victim->flags |= TILE_SOLID;
+      if (victim->swapPage) swap_->FreePage(victim->swapPage);
+      victim->swapPage = nullptr;
+    } else if (!written) {
+      // The swap page given is gone; the memory copy stays the only one, first in line still.
+      victim->swapPage = nullptr;
+      return false;
+    } else {
+      victim->swapPage = written;
+    }
+  }
+  Unlist(victim);
+  victim->flags &= ~TILE_CHANGED;
+  *page = victim->memoryPage;
+  victim->memoryPage = nullptr;
+  victim->data = nullptr;
+  if (victim->swapPage) victim->swapPage->flags |= PAGE_VALID;
+  (*page)->flags &= ~(PAGE_VALID | PAGE_PINNED);
+  return true;
+}
+
+bool CTileCache::MakeResident(TileEntry* entry, bool zeroFresh) {
+  if (entry->memoryPage) {
+    entry->data = PageOf(entry);
+    return true;
+  }
+  TilePage* page = memory_->AllocPage(0);
+  if (!page && !Evict(&page)) return false;
+  page->owner = entry;
+  entry->memoryPage = page;
+  uint8_t* at = PageOf(entry);
+  if (entry->swapPage && (entry->swapPage->flags & PAGE_VALID)) {
+    if (!swap_->ReadPage(entry->swapPage, at, entry->rowBytes, entry->type)) {
+      entry->memoryPage = nullptr;
+      memory_->FreePage(page);
+      return false;
+    }
+    entry->swapPage->flags &= ~PAGE_VALID;
+  } else if (zeroFresh) {
+    // A tile that never held data reads as zero, never as another tile's old pixels.
+    std::memset(at, 0, static_cast<size_t>(pageBytes_));
+  }
+  page->flags |= PAGE_VALID;
+  entry->data = at;
+  return true;
+}
+
+bool CTileCache::LoadFromSource(TileEntry* entry) {
+  if (!loader_) return false;
+  if (entry->swapPage) entry->swapPage->flags &= ~PAGE_VALID;
+  if (!MakeResident(entry, false)) return false;
+  int solid = 0;
+  if (!loader_(PageOf(entry), entry->sourceRect.x0, entry->sourceRect.bottom, &solid,
+               entry->source)) {
+    return false;
+  }
+  if (solid) {
+    entry->color = ClrRecordRead(PageOf(entry));
+    entry->flags |= TILE_SOLID;
+    FreePages(entry);
+    Unlist(entry);
+  }
+  entry->source = nullptr;
+  entry->flags = (entry->flags & ~TILE_FROM_SOURCE) | TILE_CHANGED;
+  return true;
+}
+
+bool CTileCache::ExpandSolid(TileEntry* entry) {
+  if (entry->swapPage) entry->swapPage->flags &= ~PAGE_VALID;
+  if (!MakeResident(entry, false)) return false;
+  TileFillSolid(entry->type, PageOf(entry), entry->rowBytes, pageBytes_, entry->color);
+  entry->flags &= ~TILE_SOLID;
+  return true;
+}
+
+TileEntry* CTileCache::MakePrivate(TileEntry* shared) {
+  if (shared->flags & TILE_FROM_SOURCE) {
+    if (!LoadFromSource(shared)) return nullptr;
+    if (!(shared->flags & TILE_SOLID)) AppendIdle(shared);
+  }
+  const bool solid = shared->flags & TILE_SOLID;
+  TileEntry* copy = solid ? NewSolidEntry(shared->rowBytes, shared->type, shared->color, 0)
+                          : NewEntry(shared->rowBytes, shared->type, 0);
+  if (!copy) return nullptr;
+  if (!solid) {
+    bool ok = true;
+    if (shared->memoryPage) {
+      // The shared page must not be evicted while the copy gets its own.
+      const bool listed = shared->flags & TILE_LISTED;
+      Unlist(shared);
+      ok = MakeResident(copy, false);
+      if (listed) AppendIdle(shared);
+      if (ok) std::memcpy(PageOf(copy), PageOf(shared), static_cast<size_t>(pageBytes_));
+    } else if (shared->swapPage) {
+      ok = MakeResident(copy, false) &&
+           swap_->ReadPage(shared->swapPage, PageOf(copy), copy->rowBytes, copy->type);
+    }
+    if (!ok) {
+      Release(copy, 0);
+      return nullptr;
+    }
+  }
+  --shared->shareCount;
+  return copy;
+}
+
+TileEntry* CTileCache::Lock(TileEntry* entry, int mode, uint8_t** data) {
+  CacheScope scope(this, 1);
+  TileEntry* e = entry;
+  const bool copied = mode == TILE_LOCK_WRITE && entry->shareCount > 0;
+  if (copied) {
+    e = MakePrivate(entry);
+    if (!e) return nullptr;
+    e->flags |= TILE_CHANGED;
+  }
+  bool ok;
+  if (e->lockCount > 0) {
+    ok = !(e->flags & TILE_SOLID) || mode == TILE_LOCK_PEEK || ExpandSolid(e);
+  } else {
+    ok = !(e->flags & TILE_FROM_SOURCE) || LoadFromSource(e);
+    if (ok) {
+      ok = (e->flags & TILE_SOLID) ? mode == TILE_LOCK_PEEK || ExpandSolid(e)
+                                   : MakeResident(e, true);
+    }
+    if (ok) Unlist(e);
+  }
+  if (!ok) {
+    if (copied) {
+      Release(e, 0);
+      ++entry->shareCount;
+    }
+    return nullptr;
+  }
+  if (e->memoryPage) e->memoryPage->flags |= PAGE_PINNED;
+  if (mode == TILE_LOCK_WRITE) e->flags |= TILE_CHANGED;
+  ++e->lockCount;
+  e->data = e->memoryPage ? PageOf(e) : nullptr;
+  if (data) *data = e->data;
+  return e;
+}
+
+int CTileCache::Unlock(TileEntry* entry) {
+  CacheScope scope(this, 1);
+  if (entry->lockCount <= 0) return 0;
+  if (--entry->lockCount == 0) {
+    entry->data = nullptr;
+    if (!(entry->flags & TILE_SOLID)) AppendIdle(entry);
+    if (entry->memoryPage) entry->memoryPage->flags &= ~PAGE_PINNED;
+  }
+  return 1;
+}
+
+TileEntry* CTileCache::Encode(TileEntry* entry, uint8_t* out, int32_t* outLength) {
+  CacheScope scope(this, 1);
+  const bool loaded = entry->flags & TILE_FROM_SOURCE;
+  if (loaded && !Lock(entry, TILE_LOCK_PEEK)) return nullptr;
+  *outLength = 0;
+  TileEntry* result = entry;
+  if (entry->flags & TILE_SOLID) {
+    TileSolidForm(out, entry->color);
+    *outLength = TILE_SOLID_FORM_BYTES;
+  } else if (entry->memoryPage && (entry->memoryPage->flags & PAGE_VALID)) {
+    // Coded from a copy: other images may be reading the page while it is encoded.
+    uint8_t* work = swap_->work();
+    std::memcpy(work, PageOf(entry), static_cast<size_t>(pageBytes_));
+    TileEncodeForm(swap_->codec(), out, work, entry->rowBytes, entry->type, nullptr, outLength,
+                   pageBytes_);
+  } else if (entry->swapPage && (entry->swapPage->flags & PAGE_VALID)) {
+    if (!swap_->EncodePage(entry->swapPage, out, outLength)) result = nullptr;
+  }
+  if (loaded) Unlock(entry);
+  return result;
+}
+
+int CTileCache::EncodeBuffer(uint8_t* out, uint8_t* pixels, int32_t rowBytes, int32_t type,
+                             ColorRec* colorOut, int32_t* outLength, int32_t bytes) {
+  CacheScope scope(this, 1);
+  TileEncodeForm(swap_->codec(), out, pixels, rowBytes, type, colorOut, outLength, bytes);
+  return 1;
+}
+
+int CTileCache::Trim() {
+  CacheScope scope(this, 1);
+  return swap_->Compact(1, 0, 0);
+}
+
+void CTileCache::AddStripBytes(int64_t bytes) {
+  CacheScope scope(this, 1);
+  memory_->AddStripBytes(bytes);
+}
+
+void CTileCache::RemoveStripBytes(int64_t bytes) {
+  CacheScope scope(this, 1);
+  memory_->RemoveStripBytes(bytes);
+}
+
+const ColorRec* CTileCache::SolidColor(const TileEntry* entry) {
+  CacheScope scope(this, 1);
+  return (entry->flags & TILE_SOLID) ? &entry->color : nullptr;
+}
+
+int64_t CTileCache::MemoryBytes(const TileEntry* entry, int countShared) {
+  CacheScope scope(this, 1);
+  if (entry->flags & (TILE_SOLID | TILE_FROM_SOURCE)) return 0;
+  if (!entry->memoryPage || !(entry->memoryPage->flags & PAGE_VALID)) return 0;
+  if (!countShared && entry->shareCount > 0) return 0;
+  return pageBytes_;
+}
+
+bool CTileCache::IsLocked(const TileEntry* entry) {
+  CacheScope scope(this, 1);
+  return entry->lockCount > 0;
+}
+
+int64_t CTileCache::Usage() {
+  CacheScope scope(this, 1);
+  return memory_->BlocksInUse() * memory_->blockBytes() + memory_->stripBytes();
+}
+
+int TileCacheStart(int memoryPercent, int, int32_t pageBytes, int32_t blockPages, int compress,
+                   const char* folder1, const char* folder2, TileLoaderFn loader) {
+  std::lock_guard<std::mutex> hold(g_tileStartLock);
+  if (g_tileCache) {
+    ++g_tileUseCount;
+    return 1;
+  }
+  // Every tile must fit in one page.
+  if (pageBytes < TILE_MAX_BYTES || blockPages < 1) return 0;
+  auto* cache = new CTileCache;
+  if (!cache->Open(memoryPercent, pageBytes, blockPages, compress, folder1, folder2, loader)) {
+    delete cache;
+    return 0;
+  }
+  g_tileCache = cache;
+  g_tileUseCount = 1;
+  return 1;
+}
+
+int TileCacheStop() {
+  std::lock_guard<std::mutex> hold(g_tileStartLock);
+  if (g_tileUseCount > 0 && --g_tileUseCount == 0) {
+    delete g_tileCache;
+    g_tileCache = nullptr;
+  }
+  return 1;
+}
+
+int TileCacheTrim() { return g_tileCache ? g_tileCache->Trim() : 1; }
+
+bool TileCacheIsStarted() { return g_tileCache != nullptr; }
+
+int64_t TileCacheUsage() { return g_tileCache ? g_tileCache->Usage() : 0; }

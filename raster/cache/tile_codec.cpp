@@ -1,0 +1,548 @@
+#include "raster/cache/tile_codec.h"
+
+#include <array>
+#include <cstring>
+
+#include "foundation/memory/memory.h"
+#include "platform/base/bytes.h"
+#include "raster/image_rec.h"
+#include "raster/kernels/row_fill.h"
+
+namespace {
+
+constexpr int kHashSlots = 8191;
+constexpr int kLzwCodes = 4096;
+constexpr int kLzwClear = 256;
+constexpr int kLzwEnd = 257;
+constexpr int kLzwFirstFree = 258;
+constexpr int kLzwLastAssigned = 4093;  // the table is cleared before 4094 would be assigned
+
+// Magnitude bits of a signed byte: a value fits in M + 1 bits of two's complement.
+constexpr std::array<uint8_t, 256> kMagnitude = [] {
+  std::array<uint8_t, 256> m{};
+  for (int b = 0; b < 256; ++b) {
+    const int v = static_cast<int8_t>(b);
+    int bits = 0;
+    if (v > 0) {
+      while ((1 << bits) <= v) ++bits;
+    } else if (v < 0) {
+      bits = 1;
+      while ((1 << bits) < -v) ++bits;
+    }
+    m[b] = static_cast<uint8_t>(bits);
+  }
+  return m;
+}();
+
+// Widening a block of `count` values by `k` bits costs more than a block header.
+constexpr bool WideningEndsBlock(int k, int count) { return count * k > 8; }
+
+// |v| of the signed byte v.
+constexpr int Cost(uint8_t b) {
+  const int v = static_cast<int8_t>(b);
+  return v < 0 ? -v : v;
+}
+
+// The low n + 1 bits of x read as two's complement.
+constexpr uint8_t SignExtend(int n, uint32_t x) {
+  const uint32_t field = x & ((2u << n) - 1);
+  return static_cast<uint8_t>((field >> n) & 1 ? field | (0xFFu << (n + 1)) : field);
+}
+
+bool IsUnpredicted(int32_t type) { return type == IMG_BITS1 || type == IMG_PALETTED; }
+
+// Horizontal prediction: per row for the multi-byte pixels, over the whole block as one run
+// for the byte-per-pixel types; 0 for the types it leaves alone.
+int HorizontalStep(int32_t type) {
+  switch (type) {
+    case IMG_RGB24:
+    case IMG_LAB24:
+      return 3;
+    case IMG_CMYK32:
+      return 4;
+    case IMG_GRAY8:
+    case IMG_PALETTED:
+    case IMG_MASK8:
+      return -1;  // one run over the whole block
+    default:
+      return 0;
+  }
+}
+
+// Bit streams: bit i of the stream is bit (i mod 8) of byte (i div 8). Both sides keep a
+// reservoir of bits and move whole words or bytes in and out of it.
+class BitWriter {
+ public:
+  BitWriter(uint8_t* out, int32_t capacity) : out_(out), capacity_(capacity) {}
+
+  void Put(uint32_t value, int bits) {
+    acc_ |= uint64_t{value & ((1u << bits) - 1)} << count_;
+    count_ += bits;
+    if (count_ >= 32) {
+      if (at_ + 4 <= capacity_) {
+        LePutU32(out_ + at_, static_cast<uint32_t>(acc_));
+      } else {
+        overflow_ = true;
+      }
+      at_ += 4;
+      acc_ >>= 32;
+      count_ -= 32;
+    }
+  }
+
+  // Writes the bits still held: whole bytes, then the last part byte (with `extra`, a byte
+  // even when none is left over), whose bits above the stream stay as they were with
+  // `keepAbove` and are zero otherwise. The length, or -1 when it does not fit.
+  int32_t Finish(bool extra, bool keepAbove) {
+    while (count_ >= 8) {
+      if (!Byte(static_cast<uint8_t>(acc_), 0xFF, false)) return -1;
+      acc_ >>= 8;
+      count_ -= 8;
+    }
+    if ((count_ > 0 || extra) &&
+        !Byte(static_cast<uint8_t>(acc_), static_cast<uint8_t>((1u << count_) - 1), keepAbove)) {
+      return -1;
+    }
+    return overflow_ ? -1 : at_;
+  }
+
+  bool overflowed() const { return overflow_; }
+
+ private:
+  bool Byte(uint8_t bits, uint8_t mask, bool keepAbove) {
+    if (overflow_ || at_ >= capacity_) return false;
+    const uint8_t above = keepAbove ? static_cast<uint8_t>(out_[at_] & ~mask) : 0;
+    out_[at_++] = static_cast<uint8_t>(above | (bits & mask));
+    return true;
+  }
+
+  uint8_t* out_;
+  int32_t capacity_;
+  int32_t at_ = 0;
+  uint64_t acc_ = 0;
+  int count_ = 0;
+  bool overflow_ = false;
+};
+
+class BitReader {
+ public:
+  BitReader(const uint8_t* in, int32_t bytes) : in_(in), end_(in + bytes) {}
+
+  // False when the field would end beyond the data.
+  bool Get(int bits, uint32_t* value) {
+    if (count_ < bits) {
+      while (count_ <= 56 && in_ < end_) {
+        acc_ |= uint64_t{*in_++} << count_;
+        count_ += 8;
+      }
+      if (count_ < bits) return false;
+    }
+    *value = static_cast<uint32_t>(acc_ & ((uint64_t{1} << bits) - 1));
+    acc_ >>= bits;
+    count_ -= bits;
+    return true;
+  }
+
+ private:
+  const uint8_t* in_;
+  const uint8_t* end_;
+  uint64_t acc_ = 0;
+  int count_ = 0;
+};
+
+int32_t WholeRows(int32_t length, int32_t stride) { return stride > 0 ? length / stride : 0; }
+
+void HorizontalApply(uint8_t* buffer, int32_t stride, int32_t rows, int32_t length, int step) {
+  if (step < 0) {
+    for (int32_t i = length - 1; i >= 1; --i) buffer[i] -= buffer[i - 1];
+    return;
+  }
+  for (int32_t r = 0; r < rows; ++r) {
+    uint8_t* row = buffer + int64_t{r} * stride;
+    for (int32_t i = stride - 1; i >= step; --i) row[i] -= row[i - step];
+  }
+}
+
+void HorizontalUndo(uint8_t* buffer, int32_t stride, int32_t rows, int32_t length, int step) {
+  if (step < 0) {
+    for (int32_t i = 1; i < length; ++i) buffer[i] += buffer[i - 1];
+    return;
+  }
+  for (int32_t r = 0; r < rows; ++r) {
+    uint8_t* row = buffer + int64_t{r} * stride;
+    for (int32_t i = step; i < stride; ++i) row[i] += row[i - step];
+  }
+}
+
+// Each row but the first minus the row above; the sum of |residual| over those rows.
+int64_t VerticalApply(uint8_t* buffer, int32_t stride, int32_t rows) {
+  int64_t cost = 0;
+  for (int32_t r = rows - 1; r >= 1; --r) {
+    uint8_t* row = buffer + int64_t{r} * stride;
+    const uint8_t* above = row - stride;
+    for (int32_t i = 0; i < stride; ++i) {
+      row[i] = static_cast<uint8_t>(row[i] - above[i]);
+      cost += Cost(row[i]);
+    }
+  }
+  return cost;
+}
+
+void VerticalUndo(uint8_t* buffer, int32_t stride, int32_t rows) {
+  for (int32_t r = 1; r < rows; ++r) {
+    uint8_t* row = buffer + int64_t{r} * stride;
+    const uint8_t* above = row - stride;
+    for (int32_t i = 0; i < stride; ++i) row[i] = static_cast<uint8_t>(row[i] + above[i]);
+  }
+}
+
+int32_t TypeOfDepth(int32_t bitsPerPixel) {
+  switch (bitsPerPixel) {
+    case 1:
+      return IMG_BITS1;
+    case 8:
+      return IMG_GRAY8;
+    case 24:
+      return IMG_RGB24;
+    case 32:
+      return IMG_CMYK32;
+    default:
+      return 0;
+  }
+}
+
+// Writes the string of `code` into the output backwards through the stack; false on a chain
+// that no stream of the encoder makes.
+bool EmitString(TileCodecState* s, int code, uint8_t* out, int32_t capacity, int32_t* at,
+                uint8_t* first) {
+  int depth = 0;
+  while (code >= kLzwFirstFree) {
+    if (code >= kLzwCodes - 1 || depth >= kLzwCodes - 1 || s->prefix[code] == code) return false;
+    s->stack[depth++] = s->suffix[code];
+    code = s->prefix[code];
+  }
+  if (code > 255) return false;
+  s->stack[depth++] = static_cast<uint8_t>(code);
+  *first = static_cast<uint8_t>(code);
+  if (*at + depth > capacity) return false;
+  while (depth > 0) out[(*at)++] = s->stack[--depth];
+  return true;
+}
+
+}  // namespace
+
+TileCodecState* TileCodecCreate() {
+  auto* s = static_cast<TileCodecState*>(MemCalloc(1, sizeof(TileCodecState)));
+  if (!s) return nullptr;
+  s->hashKeys = static_cast<int32_t*>(MemAlloc(kHashSlots * sizeof(int32_t)));
+  s->hashCodes = static_cast<int16_t*>(MemAlloc(kHashSlots * sizeof(int16_t)));
+  s->stack = static_cast<uint8_t*>(MemAlloc(kLzwCodes));
+  s->suffix = static_cast<uint8_t*>(MemAlloc(kLzwCodes));
+  s->prefix = static_cast<uint16_t*>(MemAlloc(kLzwCodes * sizeof(uint16_t)));
+  if (!s->hashKeys || !s->hashCodes || !s->stack || !s->suffix || !s->prefix) {
+    TileCodecFree(s);
+    return nullptr;
+  }
+  return s;
+}
+
+void TileCodecFree(TileCodecState* state) {
+  if (!state) return;
+  MemFree(state->hashKeys);
+  MemFree(state->hashCodes);
+  MemFree(state->stack);
+  MemFree(state->suffix);
+  MemFree(state->prefix);
+  MemFree(state);
+}
+
+int TileCompress(uint8_t* buffer, int32_t stride, int32_t type, int32_t length, int16_t* mode) {
+  const int32_t rows = WholeRows(length, stride);
+  int64_t cost = 1;
+  switch (*mode) {
+    case TILE_PREDICT_COMBINED: {
+      if (IsUnpredicted(type)) {
+        *mode = TILE_PREDICT_NONE;
+        return TILE_CODE_LZW;
+      }
+      const int b = ImgBytesPerPixel(type);
+      const int64_t whole = int64_t{rows} * stride;
+      std::memset(buffer + whole, 0, static_cast<size_t>(length - whole));
+      cost = VerticalApply(buffer, stride, rows);
+      if (rows > 0) {
+        for (int32_t i = stride - 1; i >= b; --i) {
+          buffer[i] = static_cast<uint8_t>(buffer[i] - buffer[i - b]);
+          cost += Cost(buffer[i]);
+        }
+      }
+      break;
+    }
+    case TILE_PREDICT_HORIZONTAL:
+      if (const int step = HorizontalStep(type)) HorizontalApply(buffer, stride, rows, length, step);
+      break;
+    case TILE_PREDICT_VERTICAL:
+      VerticalApply(buffer, stride, rows);
+      break;
+    default:
+      break;
+  }
+  if (cost == 0) return TILE_CODE_SOLID;
+  return cost > TILE_STORED_LIMIT ? TILE_CODE_STORED : TILE_CODE_RESIDUALS;
+}
+
+int TilePredict(uint8_t* buffer, int32_t stride, int32_t type, int32_t length, int16_t mode) {
+  const int32_t rows = WholeRows(length, stride);
+  switch (mode) {
+    case TILE_PREDICT_COMBINED: {
+      if (IsUnpredicted(type) || rows == 0) break;
+      const int b = ImgBytesPerPixel(type);
+      for (int32_t i = b; i < stride; ++i) buffer[i] = static_cast<uint8_t>(buffer[i] + buffer[i - b]);
+      VerticalUndo(buffer, stride, rows);
+      break;
+    }
+    case TILE_PREDICT_HORIZONTAL:
+      if (const int step = HorizontalStep(type)) HorizontalUndo(buffer, stride, rows, length, step);
+      break;
+    case TILE_PREDICT_VERTICAL:
+      VerticalUndo(buffer, stride, rows);
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+int TileEncodeKind(TileCodecState* state, uint8_t* out, int32_t capacity, const uint8_t* buffer,
+                   int32_t length, int kind) {
+  switch (kind) {
+    case TILE_CODE_LZW:
+      return TileLzwEncode(state, out, capacity, buffer, length);
+    case TILE_CODE_RESIDUALS:
+      return TileDeltaPack(out, capacity, buffer, length);
+    default:
+      return -1;
+  }
+}
+
+int TileLzwEncode(TileCodecState* state, uint8_t* out, int32_t capacity, const uint8_t* buffer,
+                  int32_t length) {
+  BitWriter bits(out, capacity);
+  auto clearTable = [&] {
+    for (int i = 0; i < kHashSlots; ++i) state->hashKeys[i] = -1;
+  };
+  clearTable();
+  bits.Put(kLzwClear, 9);
+  int width = 9;
+  int next = kLzwFirstFree;
+  int limit = 512;
+  if (length > 0) {
+    int prefix = buffer[0];
+    for (int32_t i = 1; i < length; ++i) {
+      const int c = buffer[i];
+      const int32_t key = (c << 12) | prefix;
+      int h = (c << 4) ^ prefix;
+      const int step = h == 0 ? 1 : kHashSlots - h;
+      while (state->hashKeys[h] != -1 && state->hashKeys[h] != key) {
+        h -= step;
+        if (h < 0) h += kHashSlots;
+      }
+      if (state->hashKeys[h] == key) {
+        prefix = state->hashCodes[h];
+        continue;
+      }
+      bits.Put(static_cast<uint32_t>(prefix), width);
+      if (next > kLzwLastAssigned) {
+        // The table is full: start again with 9-bit codes, adding no string.
+        bits.Put(kLzwClear, width);
+        clearTable();
+        width = 9;
+        next = kLzwFirstFree;
+        limit = 512;
+      } else {
+        if (limit - next == 1) {
+          ++width;
+          limit = 1 << width;
+        }
+        state->hashKeys[h] = key;
+        state->hashCodes[h] = static_cast<int16_t>(next++);
+      }
+      prefix = c;
+    }
+    bits.Put(static_cast<uint32_t>(prefix), width);
+  }
+  bits.Put(kLzwEnd, width);
+  return bits.Finish(false, true);
+}
+
+int TileDeltaPack(uint8_t* out, int32_t capacity, const uint8_t* buffer, int32_t length) {
+  BitWriter bits(out, capacity);
+  for (int32_t i = 0; i < length;) {
+    // Grow the block while its values fit well enough in one field width.
+    const int32_t start = i;
+    int width = kMagnitude[buffer[i]];
+    int count = 1;
+    int waste = 0;
+    for (++i; i < length && count < 32; ++i, ++count) {
+      const int m = kMagnitude[buffer[i]];
+      if (m == width) {
+        waste = 0;
+      } else if (m > width) {
+        if (WideningEndsBlock(m - width, count)) break;
+        width = m;
+        waste = 0;
+      } else {
+        waste += width - m;
+        if (waste > 10 && width - m >= 3) break;
+      }
+    }
+    bits.Put(static_cast<uint32_t>(width << 5 | (count - 1)), 8);
+    if (width > 0) {
+      for (int32_t k = start; k < start + count; ++k) bits.Put(buffer[k], width + 1);
+    }
+    if (bits.overflowed()) return -1;
+  }
+  return bits.Finish(true, false);
+}
+
+int TileLzwDecode(TileCodecState* state, uint8_t* out, int32_t capacity, const uint8_t* coded,
+                  int32_t codedLength) {
+  if (codedLength < 2) return 0;
+  BitReader bits(coded, codedLength);
+  int width = 9;
+  int highest = 511;
+  int next = kLzwFirstFree;
+  int previous = -1;  // none after a clear code
+  int32_t at = 0;
+  auto reset = [&] {
+    for (int i = 0; i < 256; ++i) state->suffix[i] = static_cast<uint8_t>(i);
+    std::memset(state->suffix + 256, 0, kLzwCodes - 256);
+    std::memset(state->prefix, 0, kLzwCodes * sizeof(uint16_t));
+    width = 9;
+    highest = 511;
+    next = kLzwFirstFree;
+    previous = -1;
+  };
+  reset();
+  uint32_t code;
+  while (bits.Get(width, &code)) {
+    const int x = static_cast<int>(code);
+    if (x == kLzwEnd) break;
+    if (x == kLzwClear) {
+      reset();
+      continue;
+    }
+    uint8_t first;
+    if (previous < 0) {
+      if (x > 255 || at >= capacity) return 0;
+      out[at++] = static_cast<uint8_t>(x);
+      previous = x;
+      continue;
+    }
+    if (x < next) {
+      if (!EmitString(state, x, out, capacity, &at, &first)) return 0;
+    } else if (x == next) {
+      // The string of the previous code followed by its own first byte.
+      if (!EmitString(state, previous, out, capacity, &at, &first) || at >= capacity) return 0;
+      out[at++] = first;
+    } else {
+      return 0;
+    }
+    if (next < kLzwCodes - 1) {
+      state->prefix[next] = static_cast<uint16_t>(previous);
+      state->suffix[next] = first;
+      ++next;
+      if (next == highest && width < 12) {
+        ++width;
+        highest = 2 * highest + 1;
+      }
+    }
+    previous = x;
+  }
+  return at;
+}
+
+int TileDeltaUnpack(uint8_t* out, const uint8_t* coded, int32_t codedLength, int32_t length) {
+  BitReader bits(coded, codedLength);
+  for (int32_t at = 0; at < length;) {
+    uint32_t header;
+    if (!bits.Get(8, &header)) return 0;
+    const int width = static_cast<int>(header >> 5);
+    const int count = static_cast<int>(header & 31) + 1;
+    for (int k = 0; k < count; ++k) {
+      uint32_t field = 0;
+      if (width > 0 && !bits.Get(width + 1, &field)) return 0;
+      if (at < length) out[at++] = width > 0 ? SignExtend(width, field) : 0;
+    }
+  }
+  return 1;
+}
+
+int TileDecode(TileCodecState* state, uint8_t* out, const uint8_t* coded, int32_t codedLength,
+               int32_t length, int32_t type, int32_t stride, int kind) {
+  if (length < 0 || codedLength < 0) return 0;
+  switch (kind) {
+    case TILE_CODE_STORED:
+      if (codedLength < length) return 0;
+      std::memcpy(out, coded, static_cast<size_t>(length));
+      return -1;
+    case TILE_CODE_LZW:
+      return TileLzwDecode(state, out, length, coded, codedLength);
+    case TILE_CODE_NONE:
+      return -1;
+    case TILE_CODE_SOLID:
+      if (codedLength < CLR_RECORD_BYTES) return 0;
+      return TileFillSolid(type, out, stride, length, ClrRecordRead(coded)) == 0 ? 1 : 0;
+    case TILE_CODE_RESIDUALS:
+      return TileDeltaUnpack(out, coded, codedLength, length);
+    default:
+      return 0;
+  }
+}
+
+int TileFillSolid(int32_t type, uint8_t* out, int32_t stride, int32_t length,
+                  const ColorRec& color) {
+  const uint8_t* c = color.comp;
+  const PaintArgs args = {nullptr, 0, color};
+  switch (type) {
+    case IMG_RGB24:
+    case IMG_LAB24: {
+      const int32_t rows = WholeRows(length, stride);
+      for (int32_t r = 0; r < rows; ++r) {
+        ImgRowFillSolid24(&args, static_cast<uint32_t>(stride / 3), out + int64_t{r} * stride,
+                          nullptr);
+      }
+      return 0;
+    }
+    case IMG_CMYK32:
+      ImgRowFillSolid32(&args, static_cast<uint32_t>(length / 4), out, nullptr);
+      return 0;
+    case IMG_GRAY8:
+    case IMG_PALETTED:
+    case IMG_MASK8:
+      std::memset(out, c[0], static_cast<size_t>(length));
+      return 0;
+    case IMG_BITS1:
+      std::memset(out, (c[0] | c[1] | c[2] | c[3]) ? 0xFF : 0, static_cast<size_t>(length));
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+int TileCodecEncodeCallback(TileCodecState* state, uint8_t* out, int32_t capacity,
+                            uint8_t* buffer, int32_t stride, int32_t bitsPerPixel,
+                            int32_t length, int16_t mode, int kind) {
+  const int32_t type = TypeOfDepth(bitsPerPixel);
+  if (type == 0) return -1;
+  TileCompress(buffer, stride, type, length, &mode);
+  return TileEncodeKind(state, out, capacity, buffer, length, kind);
+}
+
+int TileDecodeLoaded(TileCodecState* state, uint8_t* out, const uint8_t* coded, int32_t stride,
+                     int32_t bitsPerPixel, int32_t codedLength, int32_t length, int16_t mode,
+                     int kind) {
+  const int32_t type = TypeOfDepth(bitsPerPixel);
+  if (type == 0) return -1;
+  if (TileDecode(state, out, coded, codedLength, length, type, stride, kind) == 0) return -1;
+  return TilePredict(out, stride, type, length, mode);
+}

@@ -1,0 +1,338 @@
+#include "raster/composite/region_walk.h"
+
+#include <algorithm>
+
+#include "raster/cache/tile.h"
+#include "raster/composite/mask_merge.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/progress_steps.h"
+#include "raster/runs/coverage.h"
+#include "raster/runs/mask_rec.h"
+
+namespace {
+
+// Results of moving a stream on to a column.
+enum Advance { ADVANCE_FAILED = -1, ADVANCE_NONE = 0, ADVANCE_COVERED = 1 };
+
+// One restricting item: a record or a mask image, where its pixel (0, 0) lies and the pixels
+// it can cover, both in destination coordinates.
+struct Item {
+  const MaskRec* record;
+  ImageHeader* image;
+  int32_t originX;
+  int32_t originY;
+  RectL cover;
+  bool owned;  // a resampled temporary, freed by the walk
+};
+
+// The walk over one item: its runs (or its image's tiles, scanned) row by row, and the run of
+// covered pixels it is on.
+struct Stream {
+  const CoverageRuns* runs;  // null: the image's tiles are scanned
+  ImageHeader* image;
+  int32_t originX;
+  int32_t originY;
+  int64_t right;  // the item's last column
+  bool skipZero;
+  int32_t itemRow;
+  const CovRow* row;
+  int32_t index;         // the run of `row` being looked at
+  int64_t indexStart;    // its first column
+  bool valid;            // first .. end - 1 is a covered run
+  int64_t first;
+  int64_t end;
+  const uint8_t* bytes;  // coverage byte of column `base`; null for a set run
+  int64_t base;
+  TileRec* held;
+};
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Maps a rect of source coordinates onto the destination rect that `from` (source) stands for.
+RectL SourceToDest(const RectL& r, const RectL& from, const RectL& to) {
+  const int64_t w = RectWidth(to), h = RectHeight(to), W = RectWidth(from), H = RectHeight(from);
+  return {int32_t(FloorDiv(w * (int64_t{r.x0} - from.x0), W) + to.x0),
+          int32_t(FloorDiv((int64_t{r.top} - from.bottom + 1) * h, H) + to.bottom - 1),
+          int32_t(FloorDiv(w * (int64_t{r.x1} - from.x0 + 1), W) + to.x0 - 1),
+          int32_t(FloorDiv((int64_t{r.bottom} - from.bottom) * h, H) + to.bottom)};
+}
+
+// The source pixels under a destination rect, the inverse of SourceToDest.
+RectL DestToSource(const RectL& r, const RectL& from, const RectL& to) {
+  const int64_t w = RectWidth(to), h = RectHeight(to), W = RectWidth(from), H = RectHeight(from);
+  return {int32_t(from.x0 + FloorDiv((int64_t{r.x0} - to.x0) * W, w)),
+          int32_t(from.bottom + FloorDiv((int64_t{r.top} - to.bottom + 1) * H - 1, h)),
+          int32_t(from.x0 + FloorDiv((int64_t{r.x1} - to.x0 + 1) * W - 1, w)),
+          int32_t(from.bottom + FloorDiv((int64_t{r.bottom} - to.bottom) * H, h))};
+}
+
+// The pixels an item of the size covers at its rect: the rect cut to the item's extent.
+RectL ItemExtent(const RectL& rect, int32_t width, int32_t height) {
+  const RectL extent = {rect.x0, rect.bottom + height - 1, rect.x0 + width - 1, rect.bottom};
+  RectL out;
+  RectIntersect(&out, &rect, &extent);
+  return out;
+}
+
+bool Hold(Stream& s, TileRec* tile, TileLockFn lock) {
+  if (s.held == tile) return true;
+  if (!TileReleaseHeld(&s.held) || !lock(tile)) return false;
+  s.held = tile;
+  return true;
+}
+
+// Moves a stream of runs on to the first covered run that ends after column x.
+Advance AdvanceRuns(Stream& s, int64_t x) {
+  for (; s.index < s.row->count; s.indexStart += s.row->runs[s.index++].length) {
+    const CovRun& run = s.row->runs[s.index];
+    const int64_t end = s.indexStart + run.length;
+    if (end <= x || run.state == COV_CLEAR) continue;
+    s.valid = true;
+    s.first = s.indexStart;
+    s.end = end;
+    s.bytes = nullptr;
+    if (run.state == COV_PARTIAL && run.source) {
+      if (!Hold(s, run.source, TileLockForRead)) return ADVANCE_FAILED;
+      s.bytes = run.source->data + run.offset;
+      s.base = s.indexStart;
+    }
+    return ADVANCE_COVERED;
+  }
+  return ADVANCE_NONE;
+}
+
+// Moves a stream that scans its image's tiles on to the next covered pixels from column x. A
+// solid tile is a set run (255) or skipped (0) without being expanded; any other level makes
+// it be read as pixels.
+Advance AdvanceScan(Stream& s, int64_t x) {
+  while (x <= s.right) {
+    TileRec* tile = ImgTileAt(s.image, int32_t(x - s.originX), s.itemRow);
+    if (!tile || !Hold(s, tile, TileLockReadSolid)) return ADVANCE_FAILED;
+    const int64_t base = int64_t{s.originX} + tile->rect.x0;
+    const int64_t last = std::min<int64_t>(base + (tile->rect.x1 - tile->rect.x0), s.right);
+    const ColorRec* solid = tile->data ? nullptr : TileSolidColor(tile);
+    if (solid && solid->comp[0] == 0) {
+      x = last + 1;
+      continue;
+    }
+    s.valid = true;
+    s.first = x;
+    s.end = last + 1;
+    s.bytes = nullptr;
+    if (solid && solid->comp[0] == 255) return ADVANCE_COVERED;
+    if (!tile->data && (!TileReleaseHeld(&s.held) || !Hold(s, tile, TileLockForRead))) {
+      return ADVANCE_FAILED;
+    }
+    if (!tile->data) return ADVANCE_FAILED;
+    const uint8_t* row = TileRowAddress(tile, s.itemRow);
+    if (s.skipZero) {
+      while (x <= last && row[x - base] == 0) ++x;
+      if (x > last) {
+        s.valid = false;
+        continue;
+      }
+      int64_t end = x + 1;
+      while (end <= last && row[end - base] != 0) ++end;
+      s.first = x;
+      s.end = end;
+    }
+    s.bytes = row;
+    s.base = base;
+    return ADVANCE_COVERED;
+  }
+  return ADVANCE_NONE;
+}
+
+Advance AdvanceTo(Stream& s, int64_t x) {
+  if (s.valid && x < s.end) return ADVANCE_COVERED;
+  s.valid = false;
+  return s.runs ? AdvanceRuns(s, x) : AdvanceScan(s, x);
+}
+
+void StartRow(Stream& s, int32_t y) {
+  s.itemRow = y - s.originY;
+  s.valid = false;
+  if (s.runs) {
+    s.row = &s.runs->row[s.itemRow];
+    s.index = 0;
+    s.indexStart = s.originX;
+  }
+}
+
+// The runs of one row that every stream covers, each handed to the run callback.
+int WalkRow(const RegionOps* ops, Stream* streams, int count, const RectL& work, int32_t y,
+            uint8_t opacity) {
+  for (int i = 0; i < count; ++i) StartRow(streams[i], y);
+  const int64_t end = int64_t{work.x1} + 1;
+  int64_t x = work.x0;
+  while (x < end) {
+    int64_t limit = end;
+    bool again = false;
+    for (int i = 0; i < count && !again; ++i) {
+      Stream& s = streams[i];
+      const Advance a = AdvanceTo(s, x);
+      if (a == ADVANCE_FAILED) return 0;
+      if (a == ADVANCE_NONE) return 1;
+      x = std::max(x, s.first);
+      limit = std::min(limit, s.end);
+      again = x >= limit;
+    }
+    if (again) continue;
+    KernelCoverage coverage = {nullptr, nullptr, opacity};
+    for (int i = 0; i < count; ++i) {
+      const Stream& s = streams[i];
+      if (!s.bytes) continue;
+      (coverage.row0 ? coverage.row1 : coverage.row0) = s.bytes + (x - s.base);
+    }
+    if (!ops->run(ops->context, int32_t(x), y, int32_t(limit - x), &coverage)) return 0;
+    x = limit;
+  }
+  return 1;
+}
+
+// The walk after the items are settled: begin, the rows, finish.
+int WalkRows(DrawContext* ctx, const RegionOps* ops, const RectL& work, Stream* streams,
+             int count) {
+  const uint8_t opacity = uint8_t(CtxGetOpacity(ctx));
+  const uint32_t rows = uint32_t(RectHeight(work));
+  ProgressSteps progress;
+  ProgressStepsBegin(&progress, ctx, rows, ImgProgressLoopSteps(ctx));
+  int ok = !ops->begin || ops->begin(ops->context, &work);
+  if (ok && count == 0 && !ops->nextRow) {
+    ok = ops->run(ops->context, 0, 0, RectWidth(work), nullptr) && ProgressStepsAt(&progress, rows);
+  } else {
+    const KernelCoverage empty = {nullptr, nullptr, opacity};
+    for (int32_t y = work.bottom; ok && y <= work.top; ++y) {
+      ok = count ? WalkRow(ops, streams, count, work, y, opacity)
+                 : ops->run(ops->context, work.x0, y, RectWidth(work), &empty);
+      if (ok && ops->nextRow) ops->nextRow(ops->context);
+      ok = ok && ProgressStepsAt(&progress, uint32_t(y - work.bottom + 1));
+    }
+  }
+  if (ops->finish) ops->finish(ops->context);
+  for (int i = 0; i < count; ++i) ok = TileReleaseHeld(&streams[i].held) && ok;
+  return ok;
+}
+
+// Replaces a source item by one resampled into destination space over the work rect; `placed`
+// is where the item lies in source coordinates.
+bool ResampleItem(Item* item, const RectL& placed, const RectL& work, const RectL& src,
+                  const RectL& rect) {
+  RectL part = DestToSource(work, src, rect);
+  RectOffset(&part, -placed.x0, -placed.bottom);
+  const RectL whole = {0, RectHeight(work) - 1, RectWidth(work) - 1, 0};
+  if (item->record) {
+    MaskRec* record = MaskRecAlloc(RectWidth(work), RectHeight(work));
+    if (!record || !MaskRecClipMerge(record, &whole, item->record, &part, 1)) {
+      MaskRecFree(record);
+      return false;
+    }
+    item->record = record;
+  } else {
+    item->image = ImgMaskFromRegion(&whole, item->image, &part, 1);
+    if (!item->image) return false;
+  }
+  item->originX = work.x0;
+  item->originY = work.bottom;
+  item->cover = work;
+  item->owned = true;
+  return true;
+}
+
+void FreeItem(Item& item) {
+  if (!item.owned) return;
+  MaskRecFree(const_cast<MaskRec*>(item.record));
+  ImgFree(item.image);
+}
+
+Stream StreamOf(const Item& item, DrawContext* ctx) {
+  Stream s = {};
+  s.originX = item.originX;
+  s.originY = item.originY;
+  if (item.record) {
+    s.runs = item.record->runs;
+  } else {
+    s.image = item.image;
+    s.runs = item.image->coverage;
+    s.right = int64_t{item.originX} + item.image->width - 1;
+    s.skipZero = !ctx || ctx->maskImageFlag;
+  }
+  return s;
+}
+
+}  // namespace
+
+int ImgWalkRegion(DrawContext* ctx, const RegionOps* ops, const RectL* rect, const RectL* srcRect,
+                  const MaskRec* dstRecord, const RectL* dstRecordRect, ImageHeader* dstMask,
+                  const RectL* dstMaskRect, const MaskRec* srcRecord, const RectL* srcRecordRect,
+                  ImageHeader* srcMask, const RectL* srcMaskRect) {
+  if (!ops || !rect || !ops->run) return 0;
+  const RectL src = srcRect ? *srcRect : *rect;
+  if (RectIsEmpty(rect) || RectIsEmpty(&src)) return 1;
+  const bool sameSize = RectWidth(src) == RectWidth(*rect) && RectHeight(src) == RectHeight(*rect);
+
+  // The items in stream order, each with the pixels it can cover in destination coordinates;
+  // the work rect is cut to all of them.
+  struct Given {
+    const MaskRec* record;
+    ImageHeader* image;
+    const RectL* at;
+    bool source;
+  };
+  const Given given[4] = {{dstRecord, nullptr, dstRecordRect, false},
+                          {srcRecord, nullptr, srcRecordRect, true},
+                          {nullptr, dstMask, dstMaskRect, false},
+                          {nullptr, srcMask, srcMaskRect, true}};
+  Item items[4];
+  RectL placed[4];
+  bool resample[4];
+  int count = 0;
+  RectL work = *rect;
+  for (const Given& g : given) {
+    if (g.record ? !g.record->runs : !g.image) continue;
+    // Coverage is read a byte a pixel: a mask image of any other depth cannot be walked.
+    if (g.image && g.image->bitsPerPixel != 8) return 0;
+    // An item covers no pixel beyond its size or its runs.
+    const CoverageRuns* runs = g.record ? g.record->runs : g.image->coverage;
+    int32_t w = g.record ? g.record->width : g.image->width;
+    int32_t h = g.record ? g.record->height : g.image->height;
+    if (runs) {
+      w = std::min(w, runs->width);
+      h = std::min(h, runs->rows);
+    }
+    if (w <= 0 || h <= 0) continue;
+    const RectL at = g.at ? *g.at : RectL{0, h - 1, w - 1, 0};
+    Item& item = items[count];
+    item = {g.record, g.image, at.x0, at.bottom, ItemExtent(at, w, h), false};
+    if (g.source && sameSize) {
+      const int32_t dx = rect->x0 - src.x0, dy = rect->bottom - src.bottom;
+      item.originX += dx;
+      item.originY += dy;
+      RectOffset(&item.cover, dx, dy);
+    } else if (g.source) {
+      item.cover = SourceToDest(item.cover, src, *rect);
+    }
+    placed[count] = at;
+    resample[count++] = g.source && !sameSize;
+    if (!RectIntersect(&work, &work, &item.cover)) return 1;
+  }
+
+  // Source items of another scale are resampled over the work rect, then every item is walked.
+  int ok = 1;
+  Stream streams[4];
+  for (int i = 0; i < count; ++i) {
+    if (ok && resample[i]) ok = ResampleItem(&items[i], placed[i], work, src, *rect);
+    if (ok) streams[i] = StreamOf(items[i], ctx);
+  }
+  if (ok) {
+    ok = WalkRows(ctx, ops, work, streams, count);
+  } else if (ops->finish) {
+    ops->finish(ops->context);
+  }
+  for (int i = 0; i < count; ++i) FreeItem(items[i]);
+  return ok;
+}

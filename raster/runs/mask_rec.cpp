@@ -1,0 +1,19 @@
+#include "raster/runs/mask_rec.h"
+
+#include "foundation/memory/memory.h"
+#include "raster/runs/mask_runs.h"
+
+MaskRec* MaskRecAlloc(int32_t width, int32_t height) {
+  auto* record = static_cast<MaskRec*>(MemAlloc(sizeof(MaskRec)));
+  if (!record) return nullptr;
+  record->width = width;
+  record->height = height;
+  record->runs = nullptr;
+  return record;
+}
+
+int MaskRecFree(MaskRec* record) {
+  MaskRecFreeRuns(record);
+  MemFree(record);
+  return 1;
+}
