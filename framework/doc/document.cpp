@@ -228,9 +228,10 @@ BOOL CDocument::DoSave(const char* path, BOOL replace) {
 }
 
 BOOL CDocument::DoFileSave() {
-  const DWORD attributes = m_strPathName.IsEmpty() ? INVALID_FILE_ATTRIBUTES
+  // A path of a file that does not exist yet is saved to; a read-only file asks for a name.
+  const DWORD attributes = m_strPathName.IsEmpty() ? FILE_ATTRIBUTE_READONLY
                                                    : GetFileAttributesA(m_strPathName);
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY))
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
     return DoSave(nullptr);
   return DoSave(m_strPathName);
 }

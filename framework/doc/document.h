@@ -58,7 +58,8 @@ class CDocument : public CCmdTarget {
   // Saves to `path`, or to a name the application asks for; with `replace` the document
   // takes the new path.
   virtual BOOL DoSave(const char* path, BOOL replace = TRUE);
-  // Saves to the document's path (asking for one when it has none or it is read-only).
+  // Saves to the document's path, which need not exist yet (asking for one when it has none
+  // or its file is read-only).
   virtual BOOL DoFileSave();
   virtual void PreCloseFrame(CFrameWnd* frame);
   // The box of a file that could not be read or written.
