@@ -241,7 +241,8 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
 void CFrameWnd::UpdateFrameTitleForDocument(LPCSTR docName) {
   CString text = m_strTitle;
   if (docName && *docName) {
-    if (GetStyle() & FWS_PREFIXTITLE) text = CString(docName) + " - " + m_strTitle;
+    if (m_strTitle.IsEmpty()) text = docName;
+    else if (GetStyle() & FWS_PREFIXTITLE) text = CString(docName) + " - " + m_strTitle;
     else text = m_strTitle + " - " + docName;
   }
   CString now;

@@ -153,10 +153,11 @@ void Tile(HWND client, MdiClientState* s, UINT how) {
   const std::vector<HWND> list = Arranged(client, s, (how & MDITILE_SKIPDISABLED) != 0);
   if (list.empty()) return;
   const RECT area = ClientArea(client);
-  // As many columns (rows for a horizontal tiling) as the square root, the rest in rows.
+  // Columns side by side (rows one above the other for a horizontal tiling), as many as the
+  // square root rounded up, each holding its share of the children.
   const int n = (int)list.size();
   int lines = 1;
-  while ((lines + 1) * (lines + 1) <= n) ++lines;
+  while (lines * lines < n) ++lines;
   const bool horizontal = (how & MDITILE_HORIZONTAL) != 0;
   for (int i = 0, placed = 0; i < lines; ++i) {
     const int inLine = n / lines + (i < n % lines ? 1 : 0);

@@ -7,6 +7,11 @@
 
 namespace {
 
+class CTestFloatFrame : public CMiniDockFrameWnd {
+  DECLARE_DYNCREATE(CTestFloatFrame)
+};
+IMPLEMENT_DYNCREATE(CTestFloatFrame, CMiniDockFrameWnd)
+
 class Docking : public DocTest {
  protected:
   CTestBar* MakeBar(UINT id, DWORD side = CBRS_TOP) {
@@ -118,6 +123,35 @@ TEST_F(Docking, BarsShareARowAndADelayedHideWaitsForIdle) {
   EXPECT_FALSE(second->IsWindowVisible());
   top->GetWindowRect(dock);
   EXPECT_EQ(dock.Height(), 0) << "a side with no bar showing takes no room";
+}
+
+TEST_F(Docking, TheFramesFloatingFrameClassIsUsed) {
+  main_->EnableDocking(CBRS_ALIGN_ANY);
+  main_->m_pFloatingFrameClass = RUNTIME_CLASS(CTestFloatFrame);
+  CTestBar* bar = MakeBar(0xE813);
+  main_->FloatControlBar(bar, CPoint(100, 100), CBRS_ALIGN_LEFT);
+  ASSERT_TRUE(bar->IsFloating());
+  EXPECT_TRUE(bar->GetParentFrame()->IsKindOf(RUNTIME_CLASS(CTestFloatFrame)));
+  EXPECT_EQ(bar->m_pDockBar->GetBarStyle() & CBRS_ALIGN_ANY, (DWORD)CBRS_ALIGN_LEFT);
+  CRect rect;
+  bar->GetWindowRect(rect);
+  EXPECT_EQ(rect.Size(), CSize(CTestBar::THICKNESS, CTestBar::LENGTH)) << "floats upright";
+}
+
+TEST_F(Docking, PrintPreviewHidesTheBarsAndGivesBackThoseThatShowed) {
+  main_->EnableDocking(CBRS_ALIGN_ANY);
+  CTestBar* shown = MakeBar(0xE814);
+  CTestBar* hidden = MakeBar(0xE815);
+  main_->DockControlBar(shown, AFX_IDW_DOCKBAR_TOP);
+  main_->DockControlBar(hidden, AFX_IDW_DOCKBAR_TOP);
+  main_->ShowControlBar(hidden, FALSE, FALSE);
+  CPrintPreviewState state;
+  EXPECT_TRUE(main_->OnSetPreviewMode(TRUE, &state));
+  EXPECT_FALSE(shown->IsWindowVisible());
+  EXPECT_FALSE(hidden->IsWindowVisible());
+  EXPECT_TRUE(main_->OnSetPreviewMode(FALSE, &state));
+  EXPECT_TRUE(shown->IsWindowVisible());
+  EXPECT_FALSE(hidden->IsWindowVisible());
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ BEGIN_MESSAGE_MAP(CTestDoc, CDocument)
   ON_COMMAND(ID_DOC_ONLY, &CTestDoc::OnDocOnly)
   ON_COMMAND_RANGE(ID_DOC_RANGE_FIRST, ID_DOC_RANGE_LAST, &CTestDoc::OnDocRange)
   ON_UPDATE_COMMAND_UI(ID_DISABLED_BY_DOC, &CTestDoc::OnUpdateDisabled)
+  ON_UPDATE_COMMAND_UI(ID_CHECKED_BY_DOC, &CTestDoc::OnUpdateChecked)
 END_MESSAGE_MAP()
 
 void CTestDoc::Serialize(CArchive& ar) {
@@ -71,6 +72,11 @@ void CTestDoc::OnViewAndDoc() { g_route.push_back("document"); }
 void CTestDoc::OnDocOnly() { g_route.push_back("document"); }
 void CTestDoc::OnDocRange(UINT id) { g_route.push_back("document range " + std::to_string(id)); }
 void CTestDoc::OnUpdateDisabled(CCmdUI* ui) { ui->Enable(FALSE); }
+void CTestDoc::OnUpdateChecked(CCmdUI* ui) {
+  ui->Enable();
+  ui->SetCheck(1);
+  ui->SetText("On");
+}
 
 BEGIN_MESSAGE_MAP(CTestView, CView)
   ON_COMMAND(ID_VIEW_AND_DOC, &CTestView::OnViewAndDoc)
@@ -81,6 +87,10 @@ END_MESSAGE_MAP()
 void CTestView::OnInitialUpdate() {
   ++initialUpdates;
   CView::OnInitialUpdate();
+}
+void CTestView::OnUpdate(CView* sender, LPARAM hint, CFwObject* hintObject) {
+  ++updates;
+  CView::OnUpdate(sender, hint, hintObject);
 }
 void CTestView::OnViewAndDoc() { g_route.push_back("view"); }
 void CTestView::OnViewOnly() { g_route.push_back("view"); }
@@ -100,7 +110,9 @@ void CTestMain::OnMainOnly() { g_route.push_back("main frame"); }
 
 BOOL CTestBar::CreateOn(CFrameWnd* frame, DWORD style, UINT id, UINT buttonId) {
   if (!Create(frame, style, id)) return FALSE;
-  return m_button.Create("Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(2, 2, 40, 20), this, buttonId);
+  return m_button.Create("Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(2, 2, 40, 20), this, buttonId) &&
+         m_check.Create("Off", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, CRect(42, 2, 78, 20), this,
+                        ID_CHECKED_BY_DOC);
 }
 
 CSize CTestBar::CalcFixedLayout(BOOL stretch, BOOL horz) {

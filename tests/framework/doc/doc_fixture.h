@@ -24,6 +24,7 @@ constexpr UINT ID_DOC_RANGE_FIRST = 1110;
 constexpr UINT ID_DOC_RANGE_LAST = 1119;
 constexpr UINT ID_DISABLED_BY_DOC = 1120;  // the view handles it, the document disables it
 constexpr UINT ID_NOBODY = 1121;
+constexpr UINT ID_CHECKED_BY_DOC = 1122;  // the document's update handler enables, checks and names it
 // ID_APP_ONLY (1100) is the test application's.
 
 extern std::vector<std::string> g_route;
@@ -41,6 +42,7 @@ class CTestDoc : public CDocument {
   void OnDocOnly();
   void OnDocRange(UINT id);
   void OnUpdateDisabled(CCmdUI* ui);
+  void OnUpdateChecked(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 };
 
@@ -48,8 +50,10 @@ class CTestView : public CView {
   DECLARE_DYNCREATE(CTestView)
  public:
   int initialUpdates = 0;
+  int updates = 0;
   void OnDraw(CDC*) override {}
   void OnInitialUpdate() override;
+  void OnUpdate(CView* sender, LPARAM hint, CFwObject* hintObject) override;
 
  protected:
   void OnViewAndDoc();
@@ -74,19 +78,21 @@ class CTestMain : public CMDIFrameWnd {
   DECLARE_MESSAGE_MAP()
 };
 
-// A bar of fixed thickness along its side (the full length when stretched) holding one push
-// button for `buttonId`.
+// A bar of fixed thickness along its side (the full length when stretched) holding a push
+// button for `buttonId` and a check box for ID_CHECKED_BY_DOC.
 class CTestBar : public CControlBar {
  public:
   BOOL CreateOn(CFrameWnd* frame, DWORD style, UINT id, UINT buttonId);
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   CWnd* Button() { return &m_button; }
+  CButton* Check() { return &m_check; }
 
   static constexpr int THICKNESS = 24;
   static constexpr int LENGTH = 80;
 
  private:
   CButton m_button;
+  CButton m_check;
 };
 
 // The resources of the document tests.

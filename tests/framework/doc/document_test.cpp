@@ -123,6 +123,46 @@ TEST_F(Documents, AFileThatCannotBeReadOpensNoFrame) {
   }
 }
 
+TEST_F(Documents, ASingleDocumentTemplateClosesItsDocumentForTheNextOne) {
+  auto* single = new CSingleDocTemplate(200, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CFrameWnd),
+                                        RUNTIME_CLASS(CTestView));
+  app_->AddDocTemplate(single);
+  CDocument* first = single->OpenDocumentFile(nullptr);
+  ASSERT_NE(first, nullptr);
+  CTestView* view = ViewOf(first);
+  CFrameWnd* frame = view->GetParentFrame();
+  EXPECT_FALSE(frame->GetStyle() & WS_CHILD) << "a frame of its own";
+  EXPECT_EQ(frame->GetActiveView(), view);
+  EXPECT_EQ(frame->GetActiveDocument(), first);
+  EXPECT_EQ(first->GetTitle(), CString("Picture"));
+  CString title;
+  frame->GetWindowText(title);
+  EXPECT_EQ(title, CString("Picture")) << "the template names no window title: the document's alone";
+
+  // Every view but the sender hears of a change.
+  const int before = view->updates;
+  first->UpdateAllViews(nullptr);
+  EXPECT_EQ(view->updates, before + 1);
+  first->UpdateAllViews(view);
+  EXPECT_EQ(view->updates, before + 1);
+
+  // A modified document is asked about first; kept open, it stays the only one.
+  first->SetModifiedFlag();
+  app_->answers = {IDCANCEL};
+  EXPECT_EQ(single->OpenDocumentFile(nullptr), nullptr);
+  POSITION pos = single->GetFirstDocPosition();
+  EXPECT_EQ(single->GetNextDoc(pos), first);
+  first->SetModifiedFlag(FALSE);
+  const HWND oldFrame = frame->m_hWnd;
+  CDocument* second = single->OpenDocumentFile(nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(IsWindow(oldFrame));
+  pos = single->GetFirstDocPosition();
+  EXPECT_EQ(single->GetNextDoc(pos), second);
+  EXPECT_EQ(pos, nullptr);
+  second->OnCloseDocument();
+}
+
 // The reporter's boxes.
 std::vector<std::string> g_reports;
 int CaptureReport(HWND, LPCSTR text, LPCSTR, UINT) {

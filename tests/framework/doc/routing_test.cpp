@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/wnd/cmd_ui.h"
+#include "framework/wnd/controls.h"
 #include "tests/framework/doc/doc_fixture.h"
 
 namespace {
@@ -86,14 +87,44 @@ TEST_F(Routing, ABarButtonWithoutAHandlerIsDisabledAtIdle) {
   Pump(true);
   EXPECT_FALSE(button->IsWindowEnabled()) << "only the view handles it, and none is open";
 
+  EXPECT_FALSE(bar->Check()->IsWindowEnabled());
+  EXPECT_EQ(bar->Check()->GetCheck(), BST_UNCHECKED);
+
   template_->OpenDocumentFile(nullptr);
   Pump(true);
   EXPECT_TRUE(button->IsWindowEnabled());
+  // The document's update handler enables, checks and names the check box.
+  EXPECT_TRUE(bar->Check()->IsWindowEnabled());
+  EXPECT_EQ(bar->Check()->GetCheck(), BST_CHECKED);
+  CString text;
+  bar->Check()->GetWindowText(text);
+  EXPECT_EQ(text, CString("On"));
 
   // The button's click goes from the bar to its owner's route, and so to the view.
   g_route.clear();
   button->SendMessage(BM_CLICK);
   EXPECT_EQ(g_route, std::vector<std::string>{"view"});
+}
+
+TEST_F(Routing, StatusPromptsComeFromTheCommandsStrings) {
+  CStatic status;
+  ASSERT_TRUE(status.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), main_, AFX_IDW_STATUS_BAR));
+  auto text = [&] {
+    CString t;
+    status.GetWindowText(t);
+    return std::string(t);
+  };
+  main_->SetMessageText(ID_VIEW_ONLY);
+  EXPECT_EQ(text(), "Runs the view's command") << "the string's text before its '\\n'";
+  main_->SetMessageText(AFX_IDS_IDLEMESSAGE);
+  EXPECT_EQ(text(), "Ready");
+  // A child frame's prompts go to its MDI frame's bar.
+  CDocument* doc = template_->OpenDocumentFile(nullptr);
+  FrameOf(doc)->SetMessageText(ID_VIEW_ONLY);
+  EXPECT_EQ(text(), "Runs the view's command");
+  main_->SetMessageText("plain text");
+  EXPECT_EQ(text(), "plain text");
+  status.DestroyWindow();
 }
 
 }  // namespace

@@ -150,11 +150,18 @@ END_MESSAGE_MAP()
 class CClickParent : public CWnd {
  protected:
   void OnClicked(UINT id) { g_calls.push_back("parent " + std::to_string(id)); }
+  void OnPing(NMHDR* header, LRESULT* result) {
+    g_calls.push_back("notify " + std::to_string(header->idFrom));
+    *result = 9;
+  }
   DECLARE_MESSAGE_MAP()
 };
 
+constexpr UINT NOTIFY_PING = (UINT)-700;
+
 BEGIN_MESSAGE_MAP(CClickParent, CWnd)
   ON_CONTROL_RANGE(BN_CLICKED, 20, 29, &CClickParent::OnClicked)
+  ON_NOTIFY(NOTIFY_PING, 22, &CClickParent::OnPing)
 END_MESSAGE_MAP()
 
 TEST_F(WindowObjects, NotificationsAreReflectedToControlsThatHandleThem) {
@@ -166,7 +173,12 @@ TEST_F(WindowObjects, NotificationsAreReflectedToControlsThatHandleThem) {
   ASSERT_TRUE(plain.Create("Plain", WS_CHILD | WS_VISIBLE, CRect(0, 30, 40, 50), &parent, 22));
   own.SendMessage(BM_CLICK);
   plain.SendMessage(BM_CLICK);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"button", "parent 22"}));
+  // WM_NOTIFY of a control finds the parent's entry by code and id.
+  NMHDR header = {plain.m_hWnd, 22, NOTIFY_PING};
+  EXPECT_EQ(parent.SendMessage(WM_NOTIFY, 22, (LPARAM)&header), 9);
+  header.code = NOTIFY_PING + 1;
+  EXPECT_EQ(parent.SendMessage(WM_NOTIFY, 22, (LPARAM)&header), 0);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"button", "parent 22", "notify 22"}));
 }
 
 TEST_F(WindowObjects, TemporaryObjectsGoAtIdleAndPermanentOnesStay) {
@@ -187,6 +199,26 @@ TEST_F(WindowObjects, TemporaryObjectsGoAtIdleAndPermanentOnesStay) {
   app_->OnIdle(1);
   EXPECT_EQ(CWnd::TemporaryCount(), 0u);
   EXPECT_EQ(CWnd::FromHandlePermanent(permanent.m_hWnd), &permanent);
+}
+
+TEST_F(WindowObjects, ContextsAnswerSelectionsWithObjectsOfTheirClass) {
+  CWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, 0, 0));
+  CClientDC dc(&wnd);
+  ASSERT_NE(dc.m_hDC, 0u);
+  EXPECT_EQ(CDC::FromHandle(dc.m_hDC), &dc);
+  CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+  CBrush blue(RGB(0, 0, 255));
+  CPen* oldPen = dc.SelectObject(&red);
+  CBrush* oldBrush = dc.SelectObject(&blue);
+  // What was selected before is nobody's object: a temporary of the class asked for.
+  ASSERT_NE(oldPen, nullptr);
+  EXPECT_TRUE(oldPen->IsKindOf(RUNTIME_CLASS(CPen)));
+  EXPECT_TRUE(oldBrush->IsKindOf(RUNTIME_CLASS(CBrush)));
+  EXPECT_EQ(dc.SelectObject(oldPen), &red);
+  EXPECT_EQ(dc.SelectObject(oldBrush), &blue);
+  dc.FillSolidRect(0, 0, 4, 4, RGB(0, 255, 0));
+  EXPECT_EQ(dc.GetPixel(1, 1), RGB(0, 255, 0));
 }
 
 // A handler that runs out of memory in WM_CREATE: the window is not made and the failure is
