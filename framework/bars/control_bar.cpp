@@ -85,9 +85,7 @@ void CControlBar::EnableDocking(DWORD dockStyle) {
   if (m_hWndOwner == 0) m_hWndOwner = ::GetParent(m_hWnd);
 }
 
-BOOL CControlBar::IsFloating() const {
-  return m_pDockBar && m_pDockBar->m_bFloating;
-}
+BOOL CControlBar::IsFloating() const { return m_pDockBar && m_pDockBar->m_bFloating; }
 
 BOOL CControlBar::IsVisible() const {
   if (m_nStateFlags & delayHide) return FALSE;
@@ -125,8 +123,10 @@ void CControlBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
 
 void CControlBar::DrawBorders(CDC* dc, CRect& rect) {
   const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-  if (m_dwStyle & CBRS_BORDER_LEFT) dc->FillSolidRect(rect.left, rect.top, BORDER, rect.Height(), shadow);
-  if (m_dwStyle & CBRS_BORDER_TOP) dc->FillSolidRect(rect.left, rect.top, rect.Width(), BORDER, shadow);
+  if (m_dwStyle & CBRS_BORDER_LEFT)
+    dc->FillSolidRect(rect.left, rect.top, BORDER, rect.Height(), shadow);
+  if (m_dwStyle & CBRS_BORDER_TOP)
+    dc->FillSolidRect(rect.left, rect.top, rect.Width(), BORDER, shadow);
   if (m_dwStyle & CBRS_BORDER_RIGHT)
     dc->FillSolidRect(rect.right - BORDER, rect.top, BORDER, rect.Height(), shadow);
   if (m_dwStyle & CBRS_BORDER_BOTTOM)
@@ -148,8 +148,10 @@ void CControlBar::OnPaint() {
 void CControlBar::DelayShow(BOOL show) {
   m_nStateFlags &= ~(delayHide | delayShow);
   const bool visible = (GetStyle() & WS_VISIBLE) != 0;
-  if (show && !visible) m_nStateFlags |= delayShow;
-  else if (!show && visible) m_nStateFlags |= delayHide;
+  if (show && !visible)
+    m_nStateFlags |= delayShow;
+  else if (!show && visible)
+    m_nStateFlags |= delayHide;
 }
 
 DWORD CControlBar::RecalcDelayShow() {
@@ -171,9 +173,12 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
   // The bar's size along its side, held to the room left.
   CRect rect = layout->rect;
   DWORD mode = layout->bStretch ? LM_STRETCH : 0;
-  if ((m_dwStyle & CBRS_SIZE_DYNAMIC) && (m_dwStyle & CBRS_FLOATING)) mode |= LM_HORZ | LM_MRUWIDTH;
-  else if (m_dwStyle & CBRS_ORIENT_HORZ) mode |= LM_HORZ | LM_HORZDOCK;
-  else mode |= LM_VERTDOCK;
+  if ((m_dwStyle & CBRS_SIZE_DYNAMIC) && (m_dwStyle & CBRS_FLOATING))
+    mode |= LM_HORZ | LM_MRUWIDTH;
+  else if (m_dwStyle & CBRS_ORIENT_HORZ)
+    mode |= LM_HORZ | LM_HORZDOCK;
+  else
+    mode |= LM_VERTDOCK;
   m_bLayoutQuery = layout->bQuery != 0;
   CSize size = CalcDynamicLayout(-1, mode);
   m_bLayoutQuery = false;
@@ -208,7 +213,8 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
 
 LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
   // A bar shows, and so does the dock bar it sits in.
-  if (!(GetStyle() & WS_VISIBLE) || (m_pDockBar && !(m_pDockBar->GetStyle() & WS_VISIBLE))) return 0;
+  if (!(GetStyle() & WS_VISIBLE) || (m_pDockBar && !(m_pDockBar->GetStyle() & WS_VISIBLE)))
+    return 0;
   CWnd* owner = GetOwner();
   CFrameWnd* target = owner && owner->IsKindOf(RUNTIME_CLASS(CFrameWnd))
                           ? static_cast<CFrameWnd*>(owner)

@@ -73,9 +73,12 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect) {
   if (bar->m_pDockBar == this && rect == nullptr) return;
 
   // The bar takes this side's alignment, with borders all round, and floats here or not.
-  DWORD style = (bar->GetBarStyle() & ~CBRS_ALIGN_ANY) | (m_dwStyle & CBRS_ALIGN_ANY) | CBRS_BORDER_ANY;
-  if (m_bFloating) style |= CBRS_FLOATING;
-  else style &= ~CBRS_FLOATING;
+  DWORD style =
+      (bar->GetBarStyle() & ~CBRS_ALIGN_ANY) | (m_dwStyle & CBRS_ALIGN_ANY) | CBRS_BORDER_ANY;
+  if (m_bFloating)
+    style |= CBRS_FLOATING;
+  else
+    style &= ~CBRS_FLOATING;
   bar->SetBarStyle(style);
   if (m_bFloating && (bar->m_dwDockStyle & CBRS_FLOAT_MULTI)) m_dwStyle |= CBRS_FLOAT_MULTI;
   if (m_bFloating && !(m_dwStyle & CBRS_FLOAT_MULTI)) {
@@ -89,7 +92,8 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect) {
   if (old == this) RemoveFromRows(bar);
   const bool wasVisible = bar->IsWindowVisible();
   if (old != this && wasVisible)
-    bar->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    bar->SetWindowPos(nullptr, 0, 0, 0, 0,
+                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
   INT_PTR at = m_arrBars.GetSize();  // a new last row
   if (rect) {
     CRect r = *rect;
@@ -106,7 +110,8 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect) {
   if (old && old != this) old->RemoveControlBar(bar);
   bar->m_pDockBar = this;
   if (old != this && wasVisible)
-    bar->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    bar->SetWindowPos(nullptr, 0, 0, 0, 0,
+                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   if (CFrameWnd* frame = GetDockingFrame()) frame->RecalcLayout();
 }
 
@@ -150,7 +155,8 @@ CSize CDockBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
     }
     if (!bar->IsVisible()) continue;
     DWORD mode = horz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK;
-    if ((bar->m_dwStyle & CBRS_SIZE_DYNAMIC) && (bar->m_dwStyle & CBRS_FLOATING)) mode = LM_HORZ | LM_MRUWIDTH;
+    if ((bar->m_dwStyle & CBRS_SIZE_DYNAMIC) && (bar->m_dwStyle & CBRS_FLOATING))
+      mode = LM_HORZ | LM_MRUWIDTH;
     const CSize size = bar->CalcDynamicLayout(-1, mode);
     CRect rect = horz ? CRect(CPoint(along, across), size) : CRect(CPoint(across, along), size);
     if (move) {
@@ -167,8 +173,10 @@ CSize CDockBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
   size.cx -= inside.Width();
   size.cy -= inside.Height();
   if (stretch) {
-    if (horz) size.cx = 32767;
-    else size.cy = 32767;
+    if (horz)
+      size.cx = 32767;
+    else
+      size.cy = 32767;
   }
   return size;
 }

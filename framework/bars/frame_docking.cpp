@@ -42,7 +42,8 @@ void CFrameWnd::EnableDocking(DWORD dockStyle) {
   for (const DockSide& side : DOCK_SIDES) {
     if (!(side.style & dockStyle & CBRS_ALIGN_ANY) || GetControlBar(side.id)) continue;
     auto* dock = new CDockBar;
-    if (!dock->Create(this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | side.style, side.id))
+    if (!dock->Create(this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | side.style,
+                      side.id))
       FwThrowResourceException();  // the bar has deleted itself
   }
 }
@@ -52,16 +53,19 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, LPCRECT rect) {
   if (dock == nullptr) {
     // The side the bar is aligned to now, else the first side it may dock on.
     for (const DockSide& side : DOCK_SIDES)
-      if ((side.style & CBRS_ALIGN_ANY) == (bar->GetBarStyle() & CBRS_ALIGN_ANY)) dock = GetControlBar(side.id);
+      if ((side.style & CBRS_ALIGN_ANY) == (bar->GetBarStyle() & CBRS_ALIGN_ANY))
+        dock = GetControlBar(side.id);
     for (const DockSide& side : DOCK_SIDES)
-      if (dock == nullptr && (side.style & bar->m_dwDockStyle & CBRS_ALIGN_ANY)) dock = GetControlBar(side.id);
+      if (dock == nullptr && (side.style & bar->m_dwDockStyle & CBRS_ALIGN_ANY))
+        dock = GetControlBar(side.id);
   }
   if (dock == nullptr || !dock->IsDockBar()) return;
   static_cast<CDockBar*>(dock)->DockControlBar(bar, rect);
 }
 
 CMiniDockFrameWnd* CFrameWnd::CreateFloatingFrame(DWORD style) {
-  const CRuntimeClass* cls = m_pFloatingFrameClass ? m_pFloatingFrameClass : RUNTIME_CLASS(CMiniDockFrameWnd);
+  const CRuntimeClass* cls =
+      m_pFloatingFrameClass ? m_pFloatingFrameClass : RUNTIME_CLASS(CMiniDockFrameWnd);
   CFwObject* object = cls->CreateObject();
   if (object == nullptr || !object->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd))) {
     delete object;
@@ -111,8 +115,10 @@ void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
   // A floating frame shows while one of its bars does.
   if (bar->IsFloating()) {
     const int visible = bar->m_pDockBar->GetDockedVisibleCount();
-    if (visible > 0 && show) frame->ShowWindow(SW_SHOWNA);
-    else if (visible == 0) frame->ShowWindow(SW_HIDE);
+    if (visible > 0 && show)
+      frame->ShowWindow(SW_SHOWNA);
+    else if (visible == 0)
+      frame->ShowWindow(SW_HIDE);
   }
   if (frame != this) RecalcLayout();
 }

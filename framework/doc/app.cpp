@@ -135,8 +135,8 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
   // Words are gathered first so that the last one is known.
   CStringList words;
   FwSplitCommandLine(
-      m_lpCmdLine, [](const char* word, void* list) { static_cast<CStringList*>(list)->AddTail(word); },
-      &words);
+      m_lpCmdLine,
+      [](const char* word, void* list) { static_cast<CStringList*>(list)->AddTail(word); }, &words);
   for (POSITION pos = words.GetHeadPosition(); pos;) {
     const CString& word = words.GetNext(pos);
     const bool flag = word.GetLength() > 1 && (word[0] == '-' || word[0] == '/');
@@ -149,10 +149,8 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
     case CCommandLineInfo::FileNew:
       if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr)) OnFileNew();
       return m_pMainWnd != nullptr || GetOpenDocumentCount() > 0;
-    case CCommandLineInfo::FileOpen:
-      return OpenDocumentFile(info.m_strFileName) != nullptr;
-    default:
-      return TRUE;
+    case CCommandLineInfo::FileOpen: return OpenDocumentFile(info.m_strFileName) != nullptr;
+    default: return TRUE;
   }
 }
 
@@ -174,8 +172,8 @@ CString CWinApp::GetProfileString(const char* section, const char* entry, const 
   // Grows until the value fits.
   for (DWORD size = 256;; size *= 4) {
     CString text;
-    const DWORD n = GetPrivateProfileStringA(section, entry, def ? def : "",
-                                             text.GetBufferSetLength((int)size), size, GetProfilePath());
+    const DWORD n = GetPrivateProfileStringA(
+        section, entry, def ? def : "", text.GetBufferSetLength((int)size), size, GetProfilePath());
     text.ReleaseBuffer((int)n);
     if (n < size - 2 || size >= (1u << 20)) return text;
   }

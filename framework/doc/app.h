@@ -5,8 +5,8 @@
 // document handles: File New and Open, the recent files, Exit.
 #pragma once
 #include "framework/core/fw_string.h"
-#include "framework/core/module_state.h"
 #include "framework/core/list.h"
+#include "framework/core/module_state.h"
 #include "framework/doc/command_line.h"
 #include "framework/thread/thread.h"
 #include "platform/base/msgbox_codes.h"

@@ -42,7 +42,9 @@ void FwSplitCommandLine(const char* line, void (*word)(const char* text, void* d
       continue;
     }
     inWord = true;
-    if (c == '"') quoted = !quoted;
-    else current += c;
+    if (c == '"')
+      quoted = !quoted;
+    else
+      current += c;
   }
 }

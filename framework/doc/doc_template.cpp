@@ -15,9 +15,11 @@ IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
 IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 
-CDocTemplate::CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
-                           const CRuntimeClass* viewClass)
-    : m_nIDResource(resourceId), m_pDocClass(docClass), m_pFrameClass(frameClass),
+CDocTemplate::CDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
+                           const CRuntimeClass* frameClass, const CRuntimeClass* viewClass)
+    : m_nIDResource(resourceId),
+      m_pDocClass(docClass),
+      m_pFrameClass(frameClass),
       m_pViewClass(viewClass) {
   CDocTemplate::LoadTemplate();
 }
@@ -68,7 +70,8 @@ CDocument* CDocTemplate::CreateNewDocument() {
   CFwObject* object = m_pDocClass ? m_pDocClass->CreateObject() : nullptr;
   if (object == nullptr || !object->IsKindOf(RUNTIME_CLASS(CDocument))) {
     delete object;
-    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, "The document class makes no document.", 1);
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, "The document class makes no document.",
+                1);
     return nullptr;
   }
   auto* doc = static_cast<CDocument*>(object);
@@ -155,7 +158,8 @@ CDocument* OpenInNewFrame(CDocTemplate* tmpl, CDocument* doc, const char* path, 
 }  // namespace
 
 CSingleDocTemplate::CSingleDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
-                                       const CRuntimeClass* frameClass, const CRuntimeClass* viewClass)
+                                       const CRuntimeClass* frameClass,
+                                       const CRuntimeClass* viewClass)
     : CDocTemplate(resourceId, docClass, frameClass, viewClass) {}
 
 CSingleDocTemplate::~CSingleDocTemplate() { delete m_pOnlyDoc; }
@@ -199,7 +203,8 @@ void CSingleDocTemplate::SetDefaultTitle(CDocument* doc) {
 }
 
 CMultiDocTemplate::CMultiDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
-                                     const CRuntimeClass* frameClass, const CRuntimeClass* viewClass)
+                                     const CRuntimeClass* frameClass,
+                                     const CRuntimeClass* viewClass)
     : CDocTemplate(resourceId, docClass, frameClass, viewClass) {}
 
 CMultiDocTemplate::~CMultiDocTemplate() {

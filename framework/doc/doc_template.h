@@ -85,8 +85,8 @@ class CDocTemplate : public CCmdTarget {
 class CSingleDocTemplate : public CDocTemplate {
   DECLARE_DYNAMIC(CSingleDocTemplate)
  public:
-  CSingleDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
-                     const CRuntimeClass* viewClass);
+  CSingleDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
+                     const CRuntimeClass* frameClass, const CRuntimeClass* viewClass);
   ~CSingleDocTemplate() override;
 
   POSITION GetFirstDocPosition() const override;

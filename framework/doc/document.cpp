@@ -5,8 +5,8 @@
 #include "framework/doc/doc_template.h"
 #include "framework/doc/frame.h"
 #include "framework/doc/view.h"
-#include "platform/base/paths.h"
 #include "platform/base/lasterror.h"
+#include "platform/base/paths.h"
 #include "platform/kernel/files.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -40,7 +40,8 @@ const char* CauseText(CException* e) {
       default: return "The file could not be read or written.";
     }
   }
-  if (e->IsKindOf(RUNTIME_CLASS(CArchiveException))) return "The file is damaged or of another kind.";
+  if (e->IsKindOf(RUNTIME_CLASS(CArchiveException)))
+    return "The file is damaged or of another kind.";
   if (e->IsKindOf(RUNTIME_CLASS(CMemoryException))) return "There is not enough memory.";
   return "An unexpected error occurred.";
 }
@@ -229,8 +230,8 @@ BOOL CDocument::DoSave(const char* path, BOOL replace) {
 
 BOOL CDocument::DoFileSave() {
   // A path of a file that does not exist yet is saved to; a read-only file asks for a name.
-  const DWORD attributes = m_strPathName.IsEmpty() ? FILE_ATTRIBUTE_READONLY
-                                                   : GetFileAttributesA(m_strPathName);
+  const DWORD attributes =
+      m_strPathName.IsEmpty() ? FILE_ATTRIBUTE_READONLY : GetFileAttributesA(m_strPathName);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
     return DoSave(nullptr);
   return DoSave(m_strPathName);
@@ -240,8 +241,9 @@ void CDocument::PreCloseFrame(CFrameWnd*) {}
 
 void CDocument::ReportSaveLoadException(const char* path, CException* e, BOOL saving) {
   CString text;
-  text.Format(saving ? "The document %s cannot be saved.\n%s" : "The document %s cannot be opened.\n%s",
-              PathFileName(path ? path : ""), CauseText(e));
+  text.Format(
+      saving ? "The document %s cannot be saved.\n%s" : "The document %s cannot be opened.\n%s",
+      PathFileName(path ? path : ""), CauseText(e));
   AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -40,8 +40,8 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
   return TRUE;
 }
 
-BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect,
-                       CWnd* parent, UINT menuId, DWORD exStyle, CCreateContext* context) {
+BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent,
+                       UINT menuId, DWORD exStyle, CCreateContext* context) {
   (void)menuId;
   m_strTitle = title;
   // The default rectangle leaves place and size to the window layer.
@@ -67,7 +67,8 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
   // A frame with an icon of its id gets a class of its own that carries the icon.
   LPCSTR cls = FW_FRAME_CLASS;
   if (const HICON icon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(resourceId)))
-    cls = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorA(0, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1), icon);
+    cls = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorA(0, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1),
+                              icon);
   const CString title = m_strTitle;
   if (!Create(cls, title, style, rectDefault, parent, resourceId, 0, context)) return FALSE;
   if (context == nullptr) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
@@ -142,15 +143,18 @@ void CFrameWnd::OnSize(UINT type, int, int) {
 }
 
 void CFrameWnd::OnSetFocus(CWnd* oldWnd) {
-  if (m_pViewActive) m_pViewActive->SetFocus();
-  else CWnd::OnSetFocus(oldWnd);
+  if (m_pViewActive)
+    m_pViewActive->SetFocus();
+  else
+    CWnd::OnSetFocus(oldWnd);
 }
 
 void CFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CWnd::OnActivate(state, other, minimized);
   CView* view = GetActiveView();
   if (view == nullptr) {
-    if (CFrameWnd* active = GetActiveFrame(); active && active != this) view = active->GetActiveView();
+    if (CFrameWnd* active = GetActiveFrame(); active && active != this)
+      view = active->GetActiveView();
   }
   if (view == nullptr) return;
   if (state != WA_INACTIVE && !minimized) view->OnActivateView(TRUE, view, view);
@@ -186,8 +190,10 @@ void CFrameWnd::DelayRecalcLayout(BOOL notify) {
 
 void CFrameWnd::ActivateFrame(int cmdShow) {
   if (cmdShow == -1) {
-    if (!IsWindowVisible()) cmdShow = SW_SHOWNORMAL;
-    else if (IsIconic()) cmdShow = SW_RESTORE;
+    if (!IsWindowVisible())
+      cmdShow = SW_SHOWNORMAL;
+    else if (IsIconic())
+      cmdShow = SW_RESTORE;
   }
   if (cmdShow != -1) ShowWindow(cmdShow);
   if (!(GetStyle() & WS_CHILD) && cmdShow != SW_HIDE && !IsIconic()) BringWindowToTop();
@@ -241,9 +247,12 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
 void CFrameWnd::UpdateFrameTitleForDocument(LPCSTR docName) {
   CString text = m_strTitle;
   if (docName && *docName) {
-    if (m_strTitle.IsEmpty()) text = docName;
-    else if (GetStyle() & FWS_PREFIXTITLE) text = CString(docName) + " - " + m_strTitle;
-    else text = m_strTitle + " - " + docName;
+    if (m_strTitle.IsEmpty())
+      text = docName;
+    else if (GetStyle() & FWS_PREFIXTITLE)
+      text = CString(docName) + " - " + m_strTitle;
+    else
+      text = m_strTitle + " - " + docName;
   }
   CString now;
   GetWindowText(now);
@@ -285,8 +294,10 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
   const UINT last = m_nIDLastMessage;
   if (CWnd* bar = GetMessageBar()) {
     CString text;
-    if (lParam) text = reinterpret_cast<LPCSTR>(lParam);
-    else if (wParam) GetMessageString((UINT)wParam, text);
+    if (lParam)
+      text = reinterpret_cast<LPCSTR>(lParam);
+    else if (wParam)
+      GetMessageString((UINT)wParam, text);
     bar->SetWindowText(text);
     // The frame that owns the bar tracks the prompt as well.
     if (CFrameWnd* owner = bar->GetParentFrame(); owner && owner != this) {

@@ -5,8 +5,8 @@
 #include "framework/doc/resources.h"
 #include "framework/doc/view.h"
 #include "framework/wnd/cmd_ui.h"
-#include "framework/wnd/wnd_state.h"
 #include "framework/wnd/wm_entries.h"
+#include "framework/wnd/wnd_state.h"
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
@@ -15,13 +15,14 @@ IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 // WM_MDIACTIVATE to a child: wParam the child deactivated, lParam the one activated.
-#define ON_WM_MDIACTIVATE()                                                                    \
-  FW_WM_ENTRY(WM_MDIACTIVATE, FW_SELF->OnMDIActivate((HWND)FW_LPARAM == FW_SELF->m_hWnd,        \
+#define ON_WM_MDIACTIVATE()                                                              \
+  FW_WM_ENTRY(WM_MDIACTIVATE, FW_SELF->OnMDIActivate((HWND)FW_LPARAM == FW_SELF->m_hWnd, \
                                                      FW_WND(FW_LPARAM), FW_WND(FW_WPARAM)))
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
   ON_COMMAND_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnWindowCommand)
-  ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnUpdateWindowCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT,
+                             &CMDIFrameWnd::OnUpdateWindowCommand)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
@@ -55,10 +56,13 @@ LRESULT CMDIFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const {
   BOOL zoomed = FALSE;
-  const HWND active = m_hWndMDIClient ? (HWND)SendMessageA(m_hWndMDIClient, WM_MDIGETACTIVE, 0, (LPARAM)&zoomed) : 0;
+  const HWND active = m_hWndMDIClient
+                          ? (HWND)SendMessageA(m_hWndMDIClient, WM_MDIGETACTIVE, 0, (LPARAM)&zoomed)
+                          : 0;
   if (maximized) *maximized = zoomed;
   CWnd* wnd = FromHandlePermanent(active);
-  return wnd && wnd->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)) ? static_cast<CMDIChildWnd*>(wnd) : nullptr;
+  return wnd && wnd->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)) ? static_cast<CMDIChildWnd*>(wnd)
+                                                           : nullptr;
 }
 
 void CMDIFrameWnd::MDIActivate(CWnd* child) {
@@ -79,7 +83,9 @@ void CMDIFrameWnd::MDIRestore(CWnd* child) {
 
 void CMDIFrameWnd::MDITile(int how) { SendMessageA(m_hWndMDIClient, WM_MDITILE, (WPARAM)how, 0); }
 
-void CMDIFrameWnd::MDICascade(int how) { SendMessageA(m_hWndMDIClient, WM_MDICASCADE, (WPARAM)how, 0); }
+void CMDIFrameWnd::MDICascade(int how) {
+  SendMessageA(m_hWndMDIClient, WM_MDICASCADE, (WPARAM)how, 0);
+}
 
 void CMDIFrameWnd::MDIIconArrange() { SendMessageA(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0); }
 
@@ -96,7 +102,8 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, FwCmdHandlerInfo* pHandlerInfo) {
-  if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+  if (CMDIChildWnd* child = MDIGetActive();
+      child && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
     return TRUE;
   return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
@@ -169,8 +176,15 @@ BOOL CMDIChildWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const REC
   m_strTitle = title ? title : "";
 
   // Made by the client; the child is shown once it is made, so that it is active then.
-  MDICREATESTRUCTA mcs = {cs.lpszClass, cs.lpszName, cs.hInstance, cs.x, cs.y, cs.cx, cs.cy,
-                          (DWORD)cs.style & ~(DWORD)(WS_MAXIMIZE | WS_VISIBLE), (LPARAM)cs.lpCreateParams};
+  MDICREATESTRUCTA mcs = {cs.lpszClass,
+                          cs.lpszName,
+                          cs.hInstance,
+                          cs.x,
+                          cs.y,
+                          cs.cx,
+                          cs.cy,
+                          (DWORD)cs.style & ~(DWORD)(WS_MAXIMIZE | WS_VISIBLE),
+                          (LPARAM)cs.lpCreateParams};
   FwWndState& state = FwThisWndState();
   CWnd* const outerInit = state.pWndInit;
   const std::string outerClass = state.initClass;
@@ -204,7 +218,8 @@ BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreate
   FwRegisterStandardClasses();
   LPCSTR cls = FW_FRAME_CLASS;
   if (const HICON icon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(resourceId)))
-    cls = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorA(0, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1), icon);
+    cls = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorA(0, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1),
+                              icon);
   CMDIFrameWnd* frame = parent && parent->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd))
                             ? static_cast<CMDIFrameWnd*>(parent)
                             : nullptr;
@@ -224,16 +239,25 @@ LRESULT CMDIChildWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const {
   const HWND client = ::GetParent(m_hWnd);
   CWnd* frame = client ? FromHandlePermanent(::GetParent(client)) : nullptr;
-  return frame && frame->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)) ? static_cast<CMDIFrameWnd*>(frame) : nullptr;
+  return frame && frame->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)) ? static_cast<CMDIFrameWnd*>(frame)
+                                                               : nullptr;
 }
 
-void CMDIChildWnd::MDIDestroy() { SendMessageA(::GetParent(m_hWnd), WM_MDIDESTROY, (WPARAM)m_hWnd, 0); }
+void CMDIChildWnd::MDIDestroy() {
+  SendMessageA(::GetParent(m_hWnd), WM_MDIDESTROY, (WPARAM)m_hWnd, 0);
+}
 
-void CMDIChildWnd::MDIActivate() { SendMessageA(::GetParent(m_hWnd), WM_MDIACTIVATE, (WPARAM)m_hWnd, 0); }
+void CMDIChildWnd::MDIActivate() {
+  SendMessageA(::GetParent(m_hWnd), WM_MDIACTIVATE, (WPARAM)m_hWnd, 0);
+}
 
-void CMDIChildWnd::MDIMaximize() { SendMessageA(::GetParent(m_hWnd), WM_MDIMAXIMIZE, (WPARAM)m_hWnd, 0); }
+void CMDIChildWnd::MDIMaximize() {
+  SendMessageA(::GetParent(m_hWnd), WM_MDIMAXIMIZE, (WPARAM)m_hWnd, 0);
+}
 
-void CMDIChildWnd::MDIRestore() { SendMessageA(::GetParent(m_hWnd), WM_MDIRESTORE, (WPARAM)m_hWnd, 0); }
+void CMDIChildWnd::MDIRestore() {
+  SendMessageA(::GetParent(m_hWnd), WM_MDIRESTORE, (WPARAM)m_hWnd, 0);
+}
 
 void CMDIChildWnd::ActivateFrame(int cmdShow) {
   const bool wasVisible = (GetStyle() & WS_VISIBLE) != 0;
@@ -241,8 +265,10 @@ void CMDIChildWnd::ActivateFrame(int cmdShow) {
   if (cmdShow == -1) {
     BOOL maximized = FALSE;
     if (frame) frame->MDIGetActive(&maximized);
-    if (maximized || (GetStyle() & WS_MAXIMIZE)) cmdShow = SW_SHOWMAXIMIZED;
-    else if (GetStyle() & WS_MINIMIZE) cmdShow = SW_SHOWMINIMIZED;
+    if (maximized || (GetStyle() & WS_MAXIMIZE))
+      cmdShow = SW_SHOWMAXIMIZED;
+    else if (GetStyle() & WS_MINIMIZE)
+      cmdShow = SW_SHOWMINIMIZED;
   }
   CFrameWnd::ActivateFrame(cmdShow);
   // A child that has just been shown becomes the active one.

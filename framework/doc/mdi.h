@@ -50,7 +50,8 @@ class CMDIChildWnd : public CFrameWnd {
  public:
   // Through the MDI client of `parent` (null: the main window); hidden unless `style` holds
   // WS_VISIBLE.
-  BOOL Create(LPCSTR className, LPCSTR title, DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+  BOOL Create(LPCSTR className, LPCSTR title,
+              DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
               const RECT& rect = rectDefault, CMDIFrameWnd* parent = nullptr,
               CCreateContext* context = nullptr);
   // The title and icon of `resourceId` (the template's document string); the menu and the

@@ -4,7 +4,8 @@
 #include "framework/doc/app.h"
 
 CRecentFileList::CRecentFileList(const char* section, const char* entryFormat, int size)
-    : m_strSection(section), m_strEntryFormat(entryFormat),
+    : m_strSection(section),
+      m_strEntryFormat(entryFormat),
       m_names((size_t)(size > 0 ? size : 0)) {}
 
 void CRecentFileList::Add(const char* path) {
@@ -41,6 +42,7 @@ void CRecentFileList::WriteList() {
   for (size_t i = 0; i < m_names.size(); ++i) {
     CString entry;
     entry.Format(m_strEntryFormat, (int)i + 1);
-    app->WriteProfileString(m_strSection, entry, m_names[i].IsEmpty() ? nullptr : m_names[i].GetString());
+    app->WriteProfileString(m_strSection, entry,
+                            m_names[i].IsEmpty() ? nullptr : m_names[i].GetString());
   }
 }

@@ -10,8 +10,10 @@ bool FwCheckResources(UINT id, UINT needs) {
   const HMODULE module = AfxGetResourceHandle();
   const char* missing = nullptr;
   char text[8];
-  if ((needs & FW_NEED_STRING) && LoadStringA(module, id, text, sizeof text) == 0) missing = "string";
-  else if ((needs & FW_NEED_MENU) && FindResourceA(module, id, RT_MENU) == 0) missing = "menu";
+  if ((needs & FW_NEED_STRING) && LoadStringA(module, id, text, sizeof text) == 0)
+    missing = "string";
+  else if ((needs & FW_NEED_MENU) && FindResourceA(module, id, RT_MENU) == 0)
+    missing = "menu";
   else if ((needs & FW_NEED_ACCELERATORS) && FindResourceA(module, id, RT_ACCELERATOR) == 0)
     missing = "accelerator table";
   if (missing == nullptr) return true;

@@ -36,8 +36,8 @@ DWORD CWinThread::Entry(LPVOID self) {
 
 BOOL CWinThread::CreateThread(DWORD flags, SIZE_T stackSize) {
   if (m_pfnThreadProc == nullptr || m_hThread) return FALSE;
-  m_hThread = ::CreateThread(nullptr, stackSize, &CWinThread::Entry, this,
-                             flags & CREATE_SUSPENDED, &m_nThreadID);
+  m_hThread = ::CreateThread(nullptr, stackSize, &CWinThread::Entry, this, flags & CREATE_SUSPENDED,
+                             &m_nThreadID);
   return m_hThread != 0;
 }
 
@@ -45,7 +45,9 @@ DWORD CWinThread::ResumeThread() { return ::ResumeThread(m_hThread); }
 
 DWORD CWinThread::SuspendThread() { return ::SuspendThread(m_hThread); }
 
-BOOL CWinThread::SetThreadPriority(int priority) { return ::SetThreadPriority(m_hThread, priority); }
+BOOL CWinThread::SetThreadPriority(int priority) {
+  return ::SetThreadPriority(m_hThread, priority);
+}
 
 int CWinThread::GetThreadPriority() const { return ::GetThreadPriority(m_hThread); }
 
@@ -101,7 +103,8 @@ BOOL CWinThread::PreTranslateMessage(MSG* msg) {
 
 BOOL CWinThread::IsIdleMessage(MSG* msg) {
   if (msg->message == WM_MOUSEMOVE || msg->message == WM_NCMOUSEMOVE) {
-    if (msg->message == m_nMsgLast && msg->pt.x == m_ptCursorLast.x && msg->pt.y == m_ptCursorLast.y)
+    if (msg->message == m_nMsgLast && msg->pt.x == m_ptCursorLast.x &&
+        msg->pt.y == m_ptCursorLast.y)
       return FALSE;
     m_ptCursorLast = msg->pt;
     m_nMsgLast = msg->message;

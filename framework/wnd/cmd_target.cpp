@@ -8,8 +8,8 @@ const FwMsgMapEntry g_noEntries[] = {{0, 0, 0, 0, nullptr, nullptr}};
 
 // Entries of a window message: neither command nor notification entries.
 bool IsRoutedMessage(UINT message) {
-  return message == WM_COMMAND || message == WM_NOTIFY ||
-         message == WM_REFLECT_BASE + WM_COMMAND || message == WM_REFLECT_BASE + WM_NOTIFY;
+  return message == WM_COMMAND || message == WM_NOTIFY || message == WM_REFLECT_BASE + WM_COMMAND ||
+         message == WM_REFLECT_BASE + WM_NOTIFY;
 }
 
 }  // namespace
@@ -34,8 +34,7 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, FwCmdHandlerInfo* p
   for (const FwMessageMap* map = GetMessageMap(); map;
        map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
     for (const FwMsgMapEntry* e = map->lpEntries; e->pfn; ++e) {
-      if (e->nMessage != message || e->nCode != code || nID < e->nID || nID > e->nLastID)
-        continue;
+      if (e->nMessage != message || e->nCode != code || nID < e->nID || nID > e->nLastID) continue;
       if (pHandlerInfo) {
         pHandlerInfo->pTarget = this;
         pHandlerInfo->pEntry = e;

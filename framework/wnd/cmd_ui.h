@@ -13,7 +13,7 @@ class CCmdUI {
   virtual ~CCmdUI() = default;
 
   UINT m_nID = 0;
-  UINT m_nIndex = 0;     // the item's place among those being updated
+  UINT m_nIndex = 0;  // the item's place among those being updated
   UINT m_nIndexMax = 0;
   CWnd* m_pOther = nullptr;  // the control the state goes to
   BOOL m_bEnableChanged = FALSE;

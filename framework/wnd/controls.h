@@ -48,7 +48,9 @@ class CEdit : public CWnd {
   UINT GetLimitText() const { return (UINT)SendMessage(EM_GETLIMITTEXT); }
   BOOL GetModify() const { return (BOOL)SendMessage(EM_GETMODIFY); }
   void SetModify(BOOL modified = TRUE) { SendMessage(EM_SETMODIFY, (WPARAM)modified); }
-  BOOL SetReadOnly(BOOL readOnly = TRUE) { return (BOOL)SendMessage(EM_SETREADONLY, (WPARAM)readOnly); }
+  BOOL SetReadOnly(BOOL readOnly = TRUE) {
+    return (BOOL)SendMessage(EM_SETREADONLY, (WPARAM)readOnly);
+  }
 };
 
 class CListBox : public CWnd {
@@ -58,18 +60,30 @@ class CListBox : public CWnd {
     return CWnd::Create(WC_LISTBOXA, "", style, rect, parent, id);
   }
   int AddString(LPCSTR text) { return (int)SendMessage(LB_ADDSTRING, 0, (LPARAM)text); }
-  int InsertString(int index, LPCSTR text) { return (int)SendMessage(LB_INSERTSTRING, (WPARAM)index, (LPARAM)text); }
+  int InsertString(int index, LPCSTR text) {
+    return (int)SendMessage(LB_INSERTSTRING, (WPARAM)index, (LPARAM)text);
+  }
   int DeleteString(UINT index) { return (int)SendMessage(LB_DELETESTRING, index); }
   void ResetContent() { SendMessage(LB_RESETCONTENT); }
   int GetCount() const { return (int)SendMessage(LB_GETCOUNT); }
   int GetCurSel() const { return (int)SendMessage(LB_GETCURSEL); }
   int SetCurSel(int index) { return (int)SendMessage(LB_SETCURSEL, (WPARAM)index); }
-  int FindString(int startAfter, LPCSTR text) const { return (int)SendMessage(LB_FINDSTRING, (WPARAM)startAfter, (LPARAM)text); }
-  int FindStringExact(int startAfter, LPCSTR text) const { return (int)SendMessage(LB_FINDSTRINGEXACT, (WPARAM)startAfter, (LPARAM)text); }
-  int SelectString(int startAfter, LPCSTR text) { return (int)SendMessage(LB_SELECTSTRING, (WPARAM)startAfter, (LPARAM)text); }
+  int FindString(int startAfter, LPCSTR text) const {
+    return (int)SendMessage(LB_FINDSTRING, (WPARAM)startAfter, (LPARAM)text);
+  }
+  int FindStringExact(int startAfter, LPCSTR text) const {
+    return (int)SendMessage(LB_FINDSTRINGEXACT, (WPARAM)startAfter, (LPARAM)text);
+  }
+  int SelectString(int startAfter, LPCSTR text) {
+    return (int)SendMessage(LB_SELECTSTRING, (WPARAM)startAfter, (LPARAM)text);
+  }
   void GetText(int index, CString& text) const;
-  DWORD_PTR GetItemData(int index) const { return (DWORD_PTR)SendMessage(LB_GETITEMDATA, (WPARAM)index); }
-  int SetItemData(int index, DWORD_PTR data) { return (int)SendMessage(LB_SETITEMDATA, (WPARAM)index, (LPARAM)data); }
+  DWORD_PTR GetItemData(int index) const {
+    return (DWORD_PTR)SendMessage(LB_GETITEMDATA, (WPARAM)index);
+  }
+  int SetItemData(int index, DWORD_PTR data) {
+    return (int)SendMessage(LB_SETITEMDATA, (WPARAM)index, (LPARAM)data);
+  }
 };
 
 class CComboBox : public CWnd {
@@ -79,18 +93,30 @@ class CComboBox : public CWnd {
     return CWnd::Create(WC_COMBOBOXA, "", style, rect, parent, id);
   }
   int AddString(LPCSTR text) { return (int)SendMessage(CB_ADDSTRING, 0, (LPARAM)text); }
-  int InsertString(int index, LPCSTR text) { return (int)SendMessage(CB_INSERTSTRING, (WPARAM)index, (LPARAM)text); }
+  int InsertString(int index, LPCSTR text) {
+    return (int)SendMessage(CB_INSERTSTRING, (WPARAM)index, (LPARAM)text);
+  }
   int DeleteString(UINT index) { return (int)SendMessage(CB_DELETESTRING, index); }
   void ResetContent() { SendMessage(CB_RESETCONTENT); }
   int GetCount() const { return (int)SendMessage(CB_GETCOUNT); }
   int GetCurSel() const { return (int)SendMessage(CB_GETCURSEL); }
   int SetCurSel(int index) { return (int)SendMessage(CB_SETCURSEL, (WPARAM)index); }
-  int FindString(int startAfter, LPCSTR text) const { return (int)SendMessage(CB_FINDSTRING, (WPARAM)startAfter, (LPARAM)text); }
-  int FindStringExact(int startAfter, LPCSTR text) const { return (int)SendMessage(CB_FINDSTRINGEXACT, (WPARAM)startAfter, (LPARAM)text); }
-  int SelectString(int startAfter, LPCSTR text) { return (int)SendMessage(CB_SELECTSTRING, (WPARAM)startAfter, (LPARAM)text); }
+  int FindString(int startAfter, LPCSTR text) const {
+    return (int)SendMessage(CB_FINDSTRING, (WPARAM)startAfter, (LPARAM)text);
+  }
+  int FindStringExact(int startAfter, LPCSTR text) const {
+    return (int)SendMessage(CB_FINDSTRINGEXACT, (WPARAM)startAfter, (LPARAM)text);
+  }
+  int SelectString(int startAfter, LPCSTR text) {
+    return (int)SendMessage(CB_SELECTSTRING, (WPARAM)startAfter, (LPARAM)text);
+  }
   void GetLBText(int index, CString& text) const;
-  DWORD_PTR GetItemData(int index) const { return (DWORD_PTR)SendMessage(CB_GETITEMDATA, (WPARAM)index); }
-  int SetItemData(int index, DWORD_PTR data) { return (int)SendMessage(CB_SETITEMDATA, (WPARAM)index, (LPARAM)data); }
+  DWORD_PTR GetItemData(int index) const {
+    return (DWORD_PTR)SendMessage(CB_GETITEMDATA, (WPARAM)index);
+  }
+  int SetItemData(int index, DWORD_PTR data) {
+    return (int)SendMessage(CB_SETITEMDATA, (WPARAM)index, (LPARAM)data);
+  }
 };
 
 class CScrollBar : public CWnd {
@@ -100,12 +126,16 @@ class CScrollBar : public CWnd {
     return CWnd::Create(WC_SCROLLBARA, "", style, rect, parent, id);
   }
   int GetScrollPos() const { return (int)SendMessage(SBM_GETPOS); }
-  int SetScrollPos(int pos, BOOL redraw = TRUE) { return (int)SendMessage(SBM_SETPOS, (WPARAM)pos, redraw); }
+  int SetScrollPos(int pos, BOOL redraw = TRUE) {
+    return (int)SendMessage(SBM_SETPOS, (WPARAM)pos, redraw);
+  }
   void SetScrollRange(int min, int max, BOOL redraw = TRUE) {
     SendMessage(redraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, (WPARAM)min, max);
   }
   BOOL SetScrollInfo(const SCROLLINFO* info, BOOL redraw = TRUE) {
     return (BOOL)SendMessage(SBM_SETSCROLLINFO, (WPARAM)redraw, (LPARAM)info);
   }
-  BOOL GetScrollInfo(SCROLLINFO* info) const { return (BOOL)SendMessage(SBM_GETSCROLLINFO, 0, (LPARAM)info); }
+  BOOL GetScrollInfo(SCROLLINFO* info) const {
+    return (BOOL)SendMessage(SBM_GETSCROLLINFO, 0, (LPARAM)info);
+  }
 };

@@ -109,15 +109,18 @@ void TextReal(CDataExchange* pDX, int id, T& value, int digits) {
 struct ListMessages {
   UINT getCurSel, setCurSel, getText, getTextLen, find, findExact, select;
 };
-constexpr ListMessages LIST_BOX = {LB_GETCURSEL, LB_SETCURSEL, LB_GETTEXT, LB_GETTEXTLEN,
+constexpr ListMessages LIST_BOX = {LB_GETCURSEL,  LB_SETCURSEL,       LB_GETTEXT,     LB_GETTEXTLEN,
                                    LB_FINDSTRING, LB_FINDSTRINGEXACT, LB_SELECTSTRING};
-constexpr ListMessages COMBO_BOX = {CB_GETCURSEL, CB_SETCURSEL, CB_GETLBTEXT, CB_GETLBTEXTLEN,
-                                    CB_FINDSTRING, CB_FINDSTRINGEXACT, CB_SELECTSTRING};
+constexpr ListMessages COMBO_BOX = {CB_GETCURSEL,    CB_SETCURSEL,  CB_GETLBTEXT,
+                                    CB_GETLBTEXTLEN, CB_FINDSTRING, CB_FINDSTRINGEXACT,
+                                    CB_SELECTSTRING};
 
 void Index(CDataExchange* pDX, int id, int& index, const ListMessages& m) {
   const HWND control = pDX->PrepareCtrl(id);
-  if (pDX->m_bSaveAndValidate) index = (int)SendMessageA(control, m.getCurSel, 0, 0);
-  else SendMessageA(control, m.setCurSel, (WPARAM)index, 0);
+  if (pDX->m_bSaveAndValidate)
+    index = (int)SendMessageA(control, m.getCurSel, 0, 0);
+  else
+    SendMessageA(control, m.setCurSel, (WPARAM)index, 0);
 }
 
 CString SelectedText(HWND control, const ListMessages& m) {
@@ -208,8 +211,10 @@ void DDX_Text(CDataExchange* pDX, int id, float& value) { TextReal(pDX, id, valu
 
 void DDX_Text(CDataExchange* pDX, int id, CString& value) {
   const HWND control = pDX->PrepareEditCtrl(id);
-  if (pDX->m_bSaveAndValidate) value = WindowText(control);
-  else SetWindowTextA(control, value);
+  if (pDX->m_bSaveAndValidate)
+    value = WindowText(control);
+  else
+    SetWindowTextA(control, value);
 }
 
 void DDX_Check(CDataExchange* pDX, int id, int& value) {
@@ -270,9 +275,12 @@ template <class T>
 void RangeCheck(CDataExchange* pDX, T value, T min, T max, const char* format) {
   if (!pDX->m_bSaveAndValidate || (value >= min && value <= max)) return;
   CString text;
-  if constexpr (std::is_floating_point_v<T>) text.Format(format, (double)min, (double)max);
-  else if constexpr (std::is_signed_v<T>) text.Format(format, (long long)min, (long long)max);
-  else text.Format(format, (unsigned long long)min, (unsigned long long)max);
+  if constexpr (std::is_floating_point_v<T>)
+    text.Format(format, (double)min, (double)max);
+  else if constexpr (std::is_signed_v<T>)
+    text.Format(format, (long long)min, (long long)max);
+  else
+    text.Format(format, (unsigned long long)min, (unsigned long long)max);
   pDX->FailWith(text);
 }
 
@@ -296,7 +304,8 @@ void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double min, doubl
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars) {
   if (!pDX->m_bSaveAndValidate) {
-    if (pDX->m_hWndLastControl) SendMessageA(pDX->m_hWndLastControl, EM_LIMITTEXT, (WPARAM)maxChars, 0);
+    if (pDX->m_hWndLastControl)
+      SendMessageA(pDX->m_hWndLastControl, EM_LIMITTEXT, (WPARAM)maxChars, 0);
     return;
   }
   if (value.GetLength() <= maxChars) return;

@@ -63,9 +63,9 @@ BOOL CDialog::CreateIndirect(const void* templateData, DWORD bytes, CWnd* parent
   const std::string outerClass = state.initClass;
   state.pWndInit = this;
   state.initClass = DIALOG_CLASS_NAME;
-  const HWND hwnd = CreateDialogIndirectParamA(AfxGetResourceHandle(), templateData, bytes,
-                                               m_pParentWnd ? m_pParentWnd->m_hWnd : 0,
-                                               FwDlgProc, 0);
+  const HWND hwnd =
+      CreateDialogIndirectParamA(AfxGetResourceHandle(), templateData, bytes,
+                                 m_pParentWnd ? m_pParentWnd->m_hWnd : 0, FwDlgProc, 0);
   state.pWndInit = outerInit;
   state.initClass = outerClass;
   return hwnd != 0 && m_hWnd == hwnd;
@@ -91,7 +91,9 @@ INT_PTR CDialog::DoModal() {
   if (CreateIndirect(data, bytes, owner ? CWnd::FromHandle(owner) : nullptr)) {
     // EndDialog in OnInitDialog ends it before the loop starts.
     if (m_bContinueModal) RunModalLoop();
-    if (m_hWnd) SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m_hWnd)
+      SetWindowPos(nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   m_pParentWnd = parent;
   // The owner is enabled before the dialog goes, so that activation returns to it.

@@ -160,8 +160,8 @@ CGdiObject* CDC::SelectStockObject(int index) {
 }
 
 CPalette* CDC::SelectPalette(CPalette* palette, BOOL forceBackground) {
-  return CPalette::FromHandle(::SelectPalette(m_hDC, palette ? (HPALETTE)palette->m_hObject : 0,
-                                              forceBackground));
+  return CPalette::FromHandle(
+      ::SelectPalette(m_hDC, palette ? (HPALETTE)palette->m_hObject : 0, forceBackground));
 }
 
 CPoint CDC::SetViewportOrg(int x, int y) {
@@ -201,7 +201,9 @@ void CDC::Draw3dRect(LPCRECT r, COLORREF topLeft, COLORREF bottomRight) {
   FillSolidRect(x, y + cy - 1, cx, 1, bottomRight);
 }
 
-BOOL CDC::PatBlt(int x, int y, int cx, int cy, DWORD rop) { return ::PatBlt(m_hDC, x, y, cx, cy, rop); }
+BOOL CDC::PatBlt(int x, int y, int cx, int cy, DWORD rop) {
+  return ::PatBlt(m_hDC, x, y, cx, cy, rop);
+}
 
 BOOL CDC::BitBlt(int x, int y, int cx, int cy, const CDC* src, int xSrc, int ySrc, DWORD rop) {
   return ::BitBlt(m_hDC, x, y, cx, cy, src ? src->m_hDC : 0, xSrc, ySrc, rop);

@@ -49,8 +49,12 @@ class CPen : public CGdiObject {
  public:
   CPen() = default;
   CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
-  static CPen* FromHandle(HPEN h) { return static_cast<CPen*>(FromHandleOf(h, RUNTIME_CLASS(CPen))); }
-  BOOL CreatePen(int style, int width, COLORREF color) { return Attach(::CreatePen(style, width, color)); }
+  static CPen* FromHandle(HPEN h) {
+    return static_cast<CPen*>(FromHandleOf(h, RUNTIME_CLASS(CPen)));
+  }
+  BOOL CreatePen(int style, int width, COLORREF color) {
+    return Attach(::CreatePen(style, width, color));
+  }
 };
 
 class CBrush : public CGdiObject {
@@ -58,16 +62,22 @@ class CBrush : public CGdiObject {
  public:
   CBrush() = default;
   explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
-  static CBrush* FromHandle(HBRUSH h) { return static_cast<CBrush*>(FromHandleOf(h, RUNTIME_CLASS(CBrush))); }
+  static CBrush* FromHandle(HBRUSH h) {
+    return static_cast<CBrush*>(FromHandleOf(h, RUNTIME_CLASS(CBrush)));
+  }
   BOOL CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
-  BOOL CreateHatchBrush(int hatch, COLORREF color) { return Attach(::CreateHatchBrush(hatch, color)); }
+  BOOL CreateHatchBrush(int hatch, COLORREF color) {
+    return Attach(::CreateHatchBrush(hatch, color));
+  }
   BOOL CreatePatternBrush(HBITMAP bitmap) { return Attach(::CreatePatternBrush(bitmap)); }
 };
 
 class CFont : public CGdiObject {
   DECLARE_DYNCREATE(CFont)
  public:
-  static CFont* FromHandle(HFONT h) { return static_cast<CFont*>(FromHandleOf(h, RUNTIME_CLASS(CFont))); }
+  static CFont* FromHandle(HFONT h) {
+    return static_cast<CFont*>(FromHandleOf(h, RUNTIME_CLASS(CFont)));
+  }
   BOOL CreateFontIndirect(const LOGFONTA* font) { return Attach(::CreateFontIndirectA(font)); }
   // A font of `tenthsOfPoint` in the face named, at the screen's 96 dots per inch.
   BOOL CreatePointFont(int tenthsOfPoint, LPCSTR faceName);
@@ -76,7 +86,9 @@ class CFont : public CGdiObject {
 class CBitmap : public CGdiObject {
   DECLARE_DYNCREATE(CBitmap)
  public:
-  static CBitmap* FromHandle(HBITMAP h) { return static_cast<CBitmap*>(FromHandleOf(h, RUNTIME_CLASS(CBitmap))); }
+  static CBitmap* FromHandle(HBITMAP h) {
+    return static_cast<CBitmap*>(FromHandleOf(h, RUNTIME_CLASS(CBitmap)));
+  }
   // From the framework's resource module.
   BOOL LoadBitmap(UINT id);
   BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, LPCVOID bits) {
@@ -90,7 +102,9 @@ class CBitmap : public CGdiObject {
 class CRgn : public CGdiObject {
   DECLARE_DYNCREATE(CRgn)
  public:
-  static CRgn* FromHandle(HRGN h) { return static_cast<CRgn*>(FromHandleOf(h, RUNTIME_CLASS(CRgn))); }
+  static CRgn* FromHandle(HRGN h) {
+    return static_cast<CRgn*>(FromHandleOf(h, RUNTIME_CLASS(CRgn)));
+  }
   BOOL CreateRectRgn(int l, int t, int r, int b) { return Attach(::CreateRectRgn(l, t, r, b)); }
   BOOL CreateRectRgnIndirect(LPCRECT rect) { return Attach(::CreateRectRgnIndirect(rect)); }
   int CombineRgn(const CRgn* a, const CRgn* b, int mode) {
@@ -102,7 +116,9 @@ class CRgn : public CGdiObject {
 class CPalette : public CGdiObject {
   DECLARE_DYNCREATE(CPalette)
  public:
-  static CPalette* FromHandle(HPALETTE h) { return static_cast<CPalette*>(FromHandleOf(h, RUNTIME_CLASS(CPalette))); }
+  static CPalette* FromHandle(HPALETTE h) {
+    return static_cast<CPalette*>(FromHandleOf(h, RUNTIME_CLASS(CPalette)));
+  }
   BOOL CreatePalette(const LOGPALETTE* palette) { return Attach(::CreatePalette(palette)); }
 };
 
@@ -122,7 +138,9 @@ class CDC : public CFwObject {
   static void DeleteTempMap();
   BOOL Attach(HDC h);
   HDC Detach();
-  BOOL CreateCompatibleDC(const CDC* dc) { return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : 0)); }
+  BOOL CreateCompatibleDC(const CDC* dc) {
+    return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : 0));
+  }
   BOOL DeleteDC();
 
   int SaveDC() { return ::SaveDC(m_hDC); }
@@ -173,7 +191,9 @@ class CDC : public CFwObject {
   BOOL GetTextMetrics(TEXTMETRICA* metrics) const { return ::GetTextMetricsA(m_hDC, metrics); }
 
   int GetClipBox(LPRECT rect) const { return ::GetClipBox(m_hDC, rect); }
-  int IntersectClipRect(int l, int t, int r, int b) { return ::IntersectClipRect(m_hDC, l, t, r, b); }
+  int IntersectClipRect(int l, int t, int r, int b) {
+    return ::IntersectClipRect(m_hDC, l, t, r, b);
+  }
   int ExcludeClipRect(int l, int t, int r, int b) { return ::ExcludeClipRect(m_hDC, l, t, r, b); }
   int SelectClipRgn(CRgn* rgn) { return ::SelectClipRgn(m_hDC, rgn ? rgn->m_hObject : 0); }
 };

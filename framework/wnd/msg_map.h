@@ -93,8 +93,9 @@ bool FwEndUpdate(CCmdUI* ui);  // handled unless the handler asked to continue r
    FW_UPDATE_HANDLER(memberFxn)},
 
 // Control notifications through WM_COMMAND: void f(), or void f(UINT id) for a range.
-#define ON_CONTROL(code, id, memberFxn) \
-  {WM_COMMAND, (UINT)(WORD)(code), (UINT)(id), (UINT)(id), nullptr, FW_HANDLER((FW_SELF->*(memberFxn))())},
+#define ON_CONTROL(code, id, memberFxn)                            \
+  {WM_COMMAND, (UINT)(WORD)(code), (UINT)(id), (UINT)(id), nullptr, \
+   FW_HANDLER((FW_SELF->*(memberFxn))())},
 #define ON_CONTROL_RANGE(code, id, idLast, memberFxn)             \
   {WM_COMMAND, (UINT)(WORD)(code), (UINT)(id), (UINT)(idLast), nullptr, \
    FW_HANDLER((FW_SELF->*(memberFxn))(fwArgs.nID))},
@@ -105,7 +106,8 @@ bool FwEndUpdate(CCmdUI* ui);  // handled unless the handler asked to continue r
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
 
 // WM_NOTIFY: void f(NMHDR*, LRESULT*), or void f(UINT id, NMHDR*, LRESULT*) for a range.
-#define FW_NOTIFY_ARGS static_cast<FwNotify*>(fwArgs.pExtra)->pNMHDR, static_cast<FwNotify*>(fwArgs.pExtra)->pResult
+#define FW_NOTIFY_ARGS \
+  static_cast<FwNotify*>(fwArgs.pExtra)->pNMHDR, static_cast<FwNotify*>(fwArgs.pExtra)->pResult
 #define ON_NOTIFY(code, id, memberFxn)                                   \
   {WM_NOTIFY, (UINT)(WORD)(code), (UINT)(id), (UINT)(id), nullptr,       \
    FW_HANDLER((FW_SELF->*(memberFxn))(FW_NOTIFY_ARGS))},

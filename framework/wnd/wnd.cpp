@@ -101,8 +101,8 @@ void CWnd::PreSubclassWindow() {}
 
 void CWnd::PostNcDestroy() {}
 
-BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
-                  CWnd* parent, UINT nID, void* context) {
+BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                  UINT nID, void* context) {
   return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent, nID, context);
 }
 
@@ -113,8 +113,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                   (HMENU)(UINT_PTR)nID, param);
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                    int y, int cx, int cy, HWND parent, HMENU idOrMenu, LPVOID param) {
+BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                    int cx, int cy, HWND parent, HMENU idOrMenu, LPVOID param) {
   CREATESTRUCTA cs = {};
   cs.dwExStyle = exStyle;
   cs.lpszClass = className;
@@ -139,12 +139,13 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   CWnd* const outerInit = state.pWndInit;
   const std::string outerClass = state.initClass;
   char name[256] = "";
-  if (IS_INTRESOURCE(cs.lpszClass)) GlobalGetAtomNameA((ATOM)(ULONG_PTR)cs.lpszClass, name, sizeof name);
+  if (IS_INTRESOURCE(cs.lpszClass))
+    GlobalGetAtomNameA((ATOM)(ULONG_PTR)cs.lpszClass, name, sizeof name);
   state.pWndInit = this;
   state.initClass = IS_INTRESOURCE(cs.lpszClass) ? name : cs.lpszClass;
-  const HWND hwnd = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, (DWORD)cs.style,
-                                    cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu,
-                                    cs.hInstance, cs.lpCreateParams);
+  const HWND hwnd =
+      CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, (DWORD)cs.style, cs.x, cs.y, cs.cx,
+                      cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
   const bool attached = state.pWndInit != this;
   state.pWndInit = outerInit;
   state.initClass = outerClass;
@@ -233,9 +234,7 @@ CWnd* CWnd::SetParent(CWnd* parent) {
   return FromHandle(::SetParent(m_hWnd, parent ? parent->m_hWnd : 0));
 }
 
-CWnd* CWnd::GetOwner() const {
-  return m_hWndOwner ? FromHandle(m_hWndOwner) : GetParent();
-}
+CWnd* CWnd::GetOwner() const { return m_hWndOwner ? FromHandle(m_hWndOwner) : GetParent(); }
 
 CWnd* CWnd::GetTopLevelParent() const {
   if (m_hWnd == 0) return nullptr;

@@ -70,12 +70,12 @@ class CWnd : public CCmdTarget {
   HWND UnsubclassWindow();
 
   // Creation. `nID` is a child's control id; PreCreateWindow may change the request.
-  BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
-              CWnd* parent, UINT nID, void* context = nullptr);
+  BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+              UINT nID, void* context = nullptr);
   BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                 int cx, int cy, HWND parent, HMENU idOrMenu, LPVOID param = nullptr);
-  BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
-                const RECT& rect, CWnd* parent, UINT nID, LPVOID param = nullptr);
+  BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
+                CWnd* parent, UINT nID, LPVOID param = nullptr);
   virtual BOOL DestroyWindow();
 
   virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);

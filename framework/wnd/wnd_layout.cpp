@@ -6,8 +6,10 @@ void CWnd::RepositionBars(UINT first, UINT last, UINT leftOver, UINT flags, LPRE
                           LPCRECT rectClient, BOOL stretch) {
   FwSizeParentParams layout = {};
   CRect client;
-  if (rectClient) client = *rectClient;
-  else GetClientRect(client);
+  if (rectClient)
+    client = *rectClient;
+  else
+    GetClientRect(client);
   layout.rect = client;
   layout.bStretch = stretch;
   layout.bQuery = (flags & reposQuery) != 0;
@@ -16,14 +18,18 @@ void CWnd::RepositionBars(UINT first, UINT last, UINT leftOver, UINT flags, LPRE
   HWND leftOverWnd = 0;
   for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
     const UINT id = (UINT)::GetDlgCtrlID(child);
-    if (id == leftOver) leftOverWnd = child;
-    else if (id >= first && id <= last) SendMessageA(child, WM_SIZEPARENT, 0, (LPARAM)&layout);
+    if (id == leftOver)
+      leftOverWnd = child;
+    else if (id >= first && id <= last)
+      SendMessageA(child, WM_SIZEPARENT, 0, (LPARAM)&layout);
   }
 
   if (layout.bQuery) {
     if (rectParam == nullptr) return;
-    if (stretch) *rectParam = layout.rect;
-    else *rectParam = {0, 0, layout.sizeTotal.cx, layout.sizeTotal.cy};
+    if (stretch)
+      *rectParam = layout.rect;
+    else
+      *rectParam = {0, 0, layout.sizeTotal.cx, layout.sizeTotal.cy};
     return;
   }
   if (leftOver == 0 || leftOverWnd == 0) return;

@@ -13,19 +13,21 @@
 #define MDIS_ALLCHILDSTYLES 0x0001  // client style: children get no caption or frame of their own
 
 #define WM_CHILDACTIVATE 0x0022
-#define WM_MDICREATE 0x0220       // lParam: MDICREATESTRUCTA*; answers the child
-#define WM_MDIDESTROY 0x0221      // wParam: the child
-#define WM_MDIACTIVATE 0x0222     // to the client, wParam: the child; to children, wParam:
-                                  // the one deactivated, lParam: the one activated
-#define WM_MDIRESTORE 0x0223      // wParam: the child
-#define WM_MDINEXT 0x0224         // wParam: the child (0: the active one), lParam: nonzero for
-                                  // the previous one
-#define WM_MDIMAXIMIZE 0x0225     // wParam: the child
-#define WM_MDITILE 0x0226         // wParam: MDITILE_ flags
+#define WM_MDICREATE 0x0220   // lParam: MDICREATESTRUCTA*; answers the child
+#define WM_MDIDESTROY 0x0221  // wParam: the child
+#define WM_MDIACTIVATE \
+  0x0222                      // to the client, wParam: the child; to children, wParam:
+                              // the one deactivated, lParam: the one activated
+#define WM_MDIRESTORE 0x0223  // wParam: the child
+#define WM_MDINEXT \
+  0x0224                       // wParam: the child (0: the active one), lParam: nonzero for
+                               // the previous one
+#define WM_MDIMAXIMIZE 0x0225  // wParam: the child
+#define WM_MDITILE 0x0226      // wParam: MDITILE_ flags
 #define WM_MDICASCADE 0x0227
 #define WM_MDIICONARRANGE 0x0228
-#define WM_MDIGETACTIVE 0x0229    // lParam: BOOL* that gets whether it is maximised
-#define WM_MDISETMENU 0x0230      // wParam: the frame's menu, lParam: the window menu
+#define WM_MDIGETACTIVE 0x0229  // lParam: BOOL* that gets whether it is maximised
+#define WM_MDISETMENU 0x0230    // wParam: the frame's menu, lParam: the window menu
 #define WM_MDIREFRESHMENU 0x0234
 
 #define MDITILE_VERTICAL 0x0000

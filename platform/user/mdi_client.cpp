@@ -116,9 +116,9 @@ HWND Create(HWND client, MdiClientState* s, const MDICREATESTRUCTA* mcs) {
     cy = std::max<int>(area.bottom * 3 / 4, 90);
   }
   const UINT id = s->idFirst + (UINT)s->children.size();
-  const HWND child = CreateWindowExA(WS_EX_MDICHILD, mcs->szClass, mcs->szTitle, style, x, y, cx,
-                                     cy, client, (HMENU)(UINT_PTR)id, (HINSTANCE)mcs->hOwner,
-                                     (LPVOID)mcs);
+  const HWND child =
+      CreateWindowExA(WS_EX_MDICHILD, mcs->szClass, mcs->szTitle, style, x, y, cx, cy, client,
+                      (HMENU)(UINT_PTR)id, (HINSTANCE)mcs->hOwner, (LPVOID)mcs);
   if (child == 0) return 0;
   s->children.push_back(child);
   // A child asked to be visible shows and becomes active; the others when they are shown.
@@ -144,7 +144,8 @@ void Restore(MdiClientState* s, HWND child) {
 std::vector<HWND> Arranged(HWND client, MdiClientState* s, bool skipDisabled) {
   std::vector<HWND> list;
   for (HWND c : ZOrder(client, s))
-    if (IsWindowVisible(c) && !IsIconic(c) && (!skipDisabled || IsWindowEnabled(c))) list.push_back(c);
+    if (IsWindowVisible(c) && !IsIconic(c) && (!skipDisabled || IsWindowEnabled(c)))
+      list.push_back(c);
   return list;
 }
 
@@ -181,7 +182,8 @@ void Cascade(HWND client, MdiClientState* s, UINT how) {
   std::reverse(list.begin(), list.end());  // the active one ends on top, last
   const RECT area = ClientArea(client);
   const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
-  const int cx = std::max<int>(area.right * 3 / 4, 120), cy = std::max<int>(area.bottom * 3 / 4, 90);
+  const int cx = std::max<int>(area.right * 3 / 4, 120),
+            cy = std::max<int>(area.bottom * 3 / 4, 90);
   for (size_t i = 0; i < list.size(); ++i) {
     const int offset = step * (int)(i % CASCADE_STEPS);
     SetWindowPos(list[i], HWND_TOP, offset, offset, cx, cy, SWP_NOACTIVATE);
@@ -195,7 +197,8 @@ void ArrangeIcons(HWND client, MdiClientState* s) {
     if (!IsIconic(c)) continue;
     RECT r;
     GetWindowRect(c, &r);
-    SetWindowPos(c, 0, x, area.bottom - (r.bottom - r.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(c, 0, x, area.bottom - (r.bottom - r.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     x += r.right - r.left;
   }
 }
@@ -224,7 +227,8 @@ LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
   if (s == nullptr) return DefWindowProcA(client, message, wParam, lParam);
   switch (message) {
     case WM_MDICREATE:
-      return lParam ? (LRESULT)Create(client, s, reinterpret_cast<const MDICREATESTRUCTA*>(lParam)) : 0;
+      return lParam ? (LRESULT)Create(client, s, reinterpret_cast<const MDICREATESTRUCTA*>(lParam))
+                    : 0;
     case WM_MDIDESTROY: {
       const HWND child = (HWND)wParam;
       if (IndexOf(s, child) < 0) return 0;

@@ -47,9 +47,7 @@ LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPAR
         }
         break;
       }
-      case WM_SETFOCUS:
-        SetFocus(client);
-        return 0;
+      case WM_SETFOCUS: SetFocus(client); return 0;
       case WM_SIZE: {
         RECT r;
         GetClientRect(frame, &r);
@@ -79,9 +77,7 @@ LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
         default: break;
       }
       break;
-    case WM_CLOSE:
-      SendMessageA(client, WM_MDIDESTROY, (WPARAM)child, 0);
-      return 0;
+    case WM_CLOSE: SendMessageA(client, WM_MDIDESTROY, (WPARAM)child, 0); return 0;
     case WM_GETMINMAXINFO:
       DefWindowProcA(child, message, wParam, lParam);
       MaximizedLimits(child, reinterpret_cast<MINMAXINFO*>(lParam));
@@ -90,9 +86,7 @@ LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEACTIVATE:
     case WM_NCLBUTTONDOWN:
     case WM_SETFOCUS:
-    case WM_CHILDACTIVATE:
-      ActivateChild(child);
-      break;
+    case WM_CHILDACTIVATE: ActivateChild(child); break;
     case WM_PARENTNOTIFY:
       if (LOWORD(wParam) == WM_LBUTTONDOWN || LOWORD(wParam) == WM_RBUTTONDOWN ||
           LOWORD(wParam) == WM_MBUTTONDOWN)
@@ -109,7 +103,9 @@ BOOL TranslateMDISysAccel(HWND client, LPMSG msg) {
   if (msg->wParam != VK_F6 && msg->wParam != VK_F4) return FALSE;
   MdiClientState* s = MdiStateOf(client);
   if (s == nullptr || s->active == 0 || !IsWindowEnabled(s->active)) return FALSE;
-  const WPARAM command = msg->wParam == VK_F4 ? SC_CLOSE : Pressed(VK_SHIFT) ? SC_PREVWINDOW : SC_NEXTWINDOW;
+  const WPARAM command = msg->wParam == VK_F4 ? SC_CLOSE
+                         : Pressed(VK_SHIFT)  ? SC_PREVWINDOW
+                                              : SC_NEXTWINDOW;
   SendMessageA(s->active, WM_SYSCOMMAND, command, 0);
   return TRUE;
 }

@@ -13,11 +13,20 @@ namespace {
 
 TEST(String, CutsAndSearchesStayInsideTheText) {
   const CString text("path/to/file.ext");
-  struct Case { CString got; const char* expected; };
+  struct Case {
+    CString got;
+    const char* expected;
+  };
   const Case cases[] = {
-      {text.Left(4), "path"},        {text.Left(-1), ""},          {text.Left(99), "path/to/file.ext"},
-      {text.Mid(8), "file.ext"},     {text.Mid(8, 4), "file"},     {text.Mid(-3, 4), "path"},
-      {text.Mid(20), ""},            {text.Mid(12, 99), ".ext"},   {text.Right(3), "ext"},
+      {text.Left(4), "path"},
+      {text.Left(-1), ""},
+      {text.Left(99), "path/to/file.ext"},
+      {text.Mid(8), "file.ext"},
+      {text.Mid(8, 4), "file"},
+      {text.Mid(-3, 4), "path"},
+      {text.Mid(20), ""},
+      {text.Mid(12, 99), ".ext"},
+      {text.Right(3), "ext"},
       {text.Right(99), "path/to/file.ext"},
   };
   for (const Case& c : cases) EXPECT_STREQ(c.got, c.expected);

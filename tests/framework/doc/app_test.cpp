@@ -105,7 +105,8 @@ TEST_F(Application, TheCommandLineGivesTheFileAndKeepsTheSwitches) {
   const Case cases[] = {
       {"", CCommandLineInfo::FileNew, "", false, false, true},
       {"picture.pic", CCommandLineInfo::FileOpen, "picture.pic", false, false, true},
-      {"-nologo \"my picture.pic\"", CCommandLineInfo::FileOpen, "my picture.pic", false, false, false},
+      {"-nologo \"my picture.pic\"", CCommandLineInfo::FileOpen, "my picture.pic", false, false,
+       false},
       {"/Embedding", CCommandLineInfo::FileNew, "", true, false, false},
       {"-automation", CCommandLineInfo::FileNew, "", false, true, false},
       {"/p a.pic", CCommandLineInfo::FilePrint, "a.pic", false, false, true},

@@ -59,8 +59,10 @@ BEGIN_MESSAGE_MAP(CTestDoc, CDocument)
 END_MESSAGE_MAP()
 
 void CTestDoc::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) ar << text << number;
-  else ar >> text >> number;
+  if (ar.IsStoring())
+    ar << text << number;
+  else
+    ar >> text >> number;
 }
 
 void CTestDoc::DeleteContents() {
@@ -110,7 +112,8 @@ void CTestMain::OnMainOnly() { g_route.push_back("main frame"); }
 
 BOOL CTestBar::CreateOn(CFrameWnd* frame, DWORD style, UINT id, UINT buttonId) {
   if (!Create(frame, style, id)) return FALSE;
-  return m_button.Create("Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(2, 2, 40, 20), this, buttonId) &&
+  return m_button.Create("Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(2, 2, 40, 20), this,
+                         buttonId) &&
          m_check.Create("Off", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, CRect(42, 2, 78, 20), this,
                         ID_CHECKED_BY_DOC);
 }

@@ -24,7 +24,8 @@ constexpr UINT ID_DOC_RANGE_FIRST = 1110;
 constexpr UINT ID_DOC_RANGE_LAST = 1119;
 constexpr UINT ID_DISABLED_BY_DOC = 1120;  // the view handles it, the document disables it
 constexpr UINT ID_NOBODY = 1121;
-constexpr UINT ID_CHECKED_BY_DOC = 1122;  // the document's update handler enables, checks and names it
+constexpr UINT ID_CHECKED_BY_DOC =
+    1122;  // the document's update handler enables, checks and names it
 // ID_APP_ONLY (1100) is the test application's.
 
 extern std::vector<std::string> g_route;

@@ -25,7 +25,8 @@ std::string ReadFile(const std::string& path) {
 // Files in the folder of `path` whose names begin with the save's temporary prefix.
 int TemporaryFiles(const std::string& path) {
   int n = 0;
-  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
     n += e.path().filename().string().rfind("sav", 0) == 0;
   return n;
 }
@@ -68,7 +69,8 @@ TEST_F(Documents, ClosingAModifiedDocumentAsksYesNoCancel) {
     app_->answers = {c.answer};
     frame->SendMessage(WM_CLOSE);
     ASSERT_EQ(app_->boxes.size(), 1u) << c.answer;
-    EXPECT_NE(app_->boxes[0].find("Save changes to limner-fw-"), std::string::npos) << app_->boxes[0];
+    EXPECT_NE(app_->boxes[0].find("Save changes to limner-fw-"), std::string::npos)
+        << app_->boxes[0];
     EXPECT_EQ(app_->boxTypes[0] & MB_TYPEMASK, (UINT)MB_YESNOCANCEL);
     EXPECT_EQ(app_->GetOpenDocumentCount() == 0, c.closed) << c.answer;
     EXPECT_EQ(std::filesystem::exists(path), c.saved) << c.answer;
@@ -111,7 +113,8 @@ TEST_F(Documents, ASaveCutShortLeavesTheOldFileAsItWas) {
 TEST_F(Documents, AFileThatCannotBeReadOpensNoFrame) {
   const std::string damaged = TempPath("damaged.pic");
   files_.push_back(damaged);
-  std::ofstream(damaged, std::ios::binary) << "\xFF\xFF\xFF\xFF\xFF\xFF";  // a text longer than the file
+  std::ofstream(damaged, std::ios::binary)
+      << "\xFF\xFF\xFF\xFF\xFF\xFF";  // a text longer than the file
   const std::string missing = TempPath("missing.pic");
   for (const std::string& path : {damaged, missing}) {
     app_->boxes.clear();
@@ -137,7 +140,8 @@ TEST_F(Documents, ASingleDocumentTemplateClosesItsDocumentForTheNextOne) {
   EXPECT_EQ(first->GetTitle(), CString("Picture"));
   CString title;
   frame->GetWindowText(title);
-  EXPECT_EQ(title, CString("Picture")) << "the template names no window title: the document's alone";
+  EXPECT_EQ(title, CString("Picture"))
+      << "the template names no window title: the document's alone";
 
   // Every view but the sender hears of a change.
   const int before = view->updates;
@@ -172,10 +176,13 @@ int CaptureReport(HWND, LPCSTR text, LPCSTR, UINT) {
 
 int TopLevelWindows() {
   int n = 0;
-  EnumThreadWindows(GetCurrentThreadId(), [](HWND, LPARAM count) {
-    ++*reinterpret_cast<int*>(count);
-    return TRUE;
-  }, (LPARAM)&n);
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND, LPARAM count) {
+        ++*reinterpret_cast<int*>(count);
+        return TRUE;
+      },
+      (LPARAM)&n);
   return n;
 }
 

@@ -78,7 +78,8 @@ TEST_F(Mdi, CtrlF4ClosesTheActiveChildAndAMaximisedStateIsHandedOn) {
   Pump();
   EXPECT_EQ(ChildCount(), 1);
   EXPECT_EQ(main_->MDIGetActive(), frame2);
-  EXPECT_EQ(frame2->GetDlgCtrlID(), (int)AFX_IDM_FIRST_MDICHILD) << "the children are numbered again";
+  EXPECT_EQ(frame2->GetDlgCtrlID(), (int)AFX_IDM_FIRST_MDICHILD)
+      << "the children are numbered again";
   EXPECT_EQ(app_->GetOpenDocumentCount(), 1);
 
   // Closing the last child leaves the frame with no active child.
@@ -109,7 +110,8 @@ TEST_F(Mdi, RecalcLayoutLeavesTheRestOfTheClientAreaToTheMdiClient) {
   GetWindowRect(main_->m_hWndMDIClient, mdi);
   main_->ScreenToClient(mdi);
   const int border = 1;  // each dock bar's edge towards the client
-  EXPECT_EQ(mdi, CRect(CTestBar::THICKNESS + border, CTestBar::THICKNESS + border, frame.right, frame.bottom));
+  EXPECT_EQ(mdi, CRect(CTestBar::THICKNESS + border, CTestBar::THICKNESS + border, frame.right,
+                       frame.bottom));
 }
 
 }  // namespace

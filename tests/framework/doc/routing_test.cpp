@@ -41,8 +41,8 @@ TEST_F(Routing, ACommandRunsInTheFirstTargetOfTheRouteThatHandlesIt) {
   for (const Case& c : cases) {
     g_route.clear();
     main_->SendMessage(WM_COMMAND, MAKEWPARAM(c.id, 0), 0);
-    const std::vector<std::string> expected = *c.runs ? std::vector<std::string>{c.runs}
-                                                       : std::vector<std::string>{};
+    const std::vector<std::string> expected =
+        *c.runs ? std::vector<std::string>{c.runs} : std::vector<std::string>{};
     EXPECT_EQ(g_route, expected) << c.id;
   }
 
@@ -108,7 +108,8 @@ TEST_F(Routing, ABarButtonWithoutAHandlerIsDisabledAtIdle) {
 
 TEST_F(Routing, StatusPromptsComeFromTheCommandsStrings) {
   CStatic status;
-  ASSERT_TRUE(status.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), main_, AFX_IDW_STATUS_BAR));
+  ASSERT_TRUE(
+      status.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), main_, AFX_IDW_STATUS_BAR));
   auto text = [&] {
     CString t;
     status.GetWindowText(t);

@@ -17,7 +17,8 @@ UINT CountRun(LPVOID param) {
 
 TEST(WorkerThread, StartedSuspendedItRunsOnlyOnceResumed) {
   g_runs = 0;
-  CWinThread* thread = AfxBeginThread(CountRun, (LPVOID)5, THREAD_PRIORITY_LOWEST, 0, CREATE_SUSPENDED);
+  CWinThread* thread =
+      AfxBeginThread(CountRun, (LPVOID)5, THREAD_PRIORITY_LOWEST, 0, CREATE_SUSPENDED);
   ASSERT_NE(thread, nullptr);
   thread->m_bAutoDelete = FALSE;
   EXPECT_EQ(thread->GetThreadPriority(), THREAD_PRIORITY_LOWEST);

@@ -46,8 +46,10 @@ class CExchangeDlg : public CDialog {
 
  protected:
   BOOL OnInitDialog() override {
-    for (const char* f : {"apple", "pear"}) SendDlgItemMessageA(m_hWnd, 40, CB_ADDSTRING, 0, (LPARAM)f);
-    for (const char* c : {"red", "green", "blue"}) SendDlgItemMessageA(m_hWnd, 50, LB_ADDSTRING, 0, (LPARAM)c);
+    for (const char* f : {"apple", "pear"})
+      SendDlgItemMessageA(m_hWnd, 40, CB_ADDSTRING, 0, (LPARAM)f);
+    for (const char* c : {"red", "green", "blue"})
+      SendDlgItemMessageA(m_hWnd, 50, LB_ADDSTRING, 0, (LPARAM)c);
     return CDialog::OnInitDialog();
   }
   void DoDataExchange(CDataExchange* pDX) override {
@@ -92,7 +94,8 @@ TEST_F(Dialogs, DataRoundTripsThroughTheControls) {
   EXPECT_EQ(ItemText(h, 11), "2.5");
   EXPECT_EQ(ItemText(h, 12), "Ann");
   EXPECT_EQ(dlg.realEdit.GetLimitText(), 30000u);
-  EXPECT_EQ(SendDlgItemMessageA(h, 12, EM_GETLIMITTEXT, 0, 0), 5) << "the length check limits the edit";
+  EXPECT_EQ(SendDlgItemMessageA(h, 12, EM_GETLIMITTEXT, 0, 0), 5)
+      << "the length check limits the edit";
   EXPECT_EQ(SendDlgItemMessageA(h, 50, LB_GETCURSEL, 0, 0), 2);
   EXPECT_EQ(IsDlgButtonChecked(h, 22), (UINT)BST_CHECKED);
   EXPECT_EQ(IsDlgButtonChecked(h, 20), (UINT)BST_UNCHECKED);

@@ -111,7 +111,8 @@ TEST_F(WindowObjects, StandardControlsAndExistingWindowsAreSubclassed) {
   CWnd parent;
   ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 100, 100, 0, 0));
   CButton button;
-  ASSERT_TRUE(button.Create("Check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 0, 60, 20), &parent, 11));
+  ASSERT_TRUE(button.Create("Check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 0, 60, 20),
+                            &parent, 11));
   EXPECT_EQ(CWnd::FromHandlePermanent(button.m_hWnd), &button);
   button.SetCheck(BST_CHECKED);  // the button's own procedure still does the work
   EXPECT_EQ(button.GetCheck(), BST_CHECKED);
@@ -186,7 +187,8 @@ TEST_F(WindowObjects, TemporaryObjectsGoAtIdleAndPermanentOnesStay) {
   ASSERT_TRUE(permanent.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, 0, 0));
   RegisterLoggingClass("RawTop");
   WindowScope scope;
-  const HWND raw = scope.Add(CreateWindowExA(0, "RawTop", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr));
+  const HWND raw =
+      scope.Add(CreateWindowExA(0, "RawTop", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr));
   CWnd* temporary = CWnd::FromHandle(raw);
   ASSERT_NE(temporary, nullptr);
   EXPECT_EQ(CWnd::FromHandle(raw), temporary);

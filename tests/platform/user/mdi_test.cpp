@@ -26,15 +26,18 @@ class MdiClient : public ::testing::Test {
     UnregisterClassA(wc.lpszClassName, 0);
     RegisterClassA(&wc);
     RegisterLoggingClass("MdiTestFrame");
-    frame_ = scope_.Add(CreateWindowExA(0, "MdiTestFrame", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr));
+    frame_ = scope_.Add(CreateWindowExA(0, "MdiTestFrame", "", WS_POPUP | WS_VISIBLE, 0, 0, 400,
+                                        300, 0, 0, 0, nullptr));
     CLIENTCREATESTRUCT ccs = {0, 0xFF00};
-    client_ = CreateWindowExA(0, MDICLIENT_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, frame_, (HMENU)1, 0, &ccs);
+    client_ = CreateWindowExA(0, MDICLIENT_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, frame_,
+                              (HMENU)1, 0, &ccs);
     ASSERT_NE(client_, 0u);
     g_activations.clear();
   }
   HWND Make(const char* title) {
-    MDICREATESTRUCTA mcs = {"MdiTestChild", title, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, WS_VISIBLE, 0};
+    MDICREATESTRUCTA mcs = {"MdiTestChild", title,         0,
+                            CW_USEDEFAULT,  CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT,  WS_VISIBLE,    0};
     return (HWND)SendMessageA(client_, WM_MDICREATE, 0, (LPARAM)&mcs);
   }
   HWND Active(BOOL* maximized = nullptr) {
