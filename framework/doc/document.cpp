@@ -123,15 +123,8 @@ BOOL CDocument::OnOpenDocument(const char* path) {
   }
   DeleteContents();
   SetModifiedFlag();  // what a load leaves half done counts as changed
-  try {
-    CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
-    Serialize(ar);
-    ar.Close();
-    file.Close();
-  } catch (CException& e) {
-    file.Abort();
+  if (!SerializeThrough(file, FALSE, path)) {
     DeleteContents();
-    ReportSaveLoadException(path, &e, FALSE);
     return FALSE;
   }
   SetModifiedFlag(FALSE);
@@ -145,8 +138,7 @@ BOOL CDocument::OnSaveDocument(const char* path) {
   if (folder.IsEmpty()) folder = ".";
   char temp[MAX_PATH];
   if (GetTempFileNameA(folder, "sav", 0, temp) == 0) {
-    CFileException error(CFileException::OsErrorToException((int32_t)GetLastError()), -1, path);
-    ReportSaveLoadException(path, &error, TRUE);
+    ReportLastError(path);
     return FALSE;
   }
   CFile file;
@@ -156,25 +148,36 @@ BOOL CDocument::OnSaveDocument(const char* path) {
     ReportSaveLoadException(path, &error, TRUE);
     return FALSE;
   }
-  try {
-    CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
-    Serialize(ar);
-    ar.Close();
-    file.Close();
-  } catch (CException& e) {
-    file.Abort();
+  if (!SerializeThrough(file, TRUE, path)) {
     DeleteFileA(temp);
-    ReportSaveLoadException(path, &e, TRUE);
     return FALSE;
   }
   if (!MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING)) {
-    CFileException moved(CFileException::OsErrorToException((int32_t)GetLastError()), -1, path);
+    ReportLastError(path);
     DeleteFileA(temp);
-    ReportSaveLoadException(path, &moved, TRUE);
     return FALSE;
   }
   SetModifiedFlag(FALSE);
   return TRUE;
+}
+
+bool CDocument::SerializeThrough(CFile& file, BOOL saving, const char* path) {
+  try {
+    CArchive ar(&file, (saving ? CArchive::store : CArchive::load) | CArchive::bNoFlushOnDelete);
+    Serialize(ar);
+    ar.Close();
+    file.Close();
+    return true;
+  } catch (CException& e) {
+    file.Abort();
+    ReportSaveLoadException(path, &e, saving);
+    return false;
+  }
+}
+
+void CDocument::ReportLastError(const char* path) {
+  CFileException error(CFileException::OsErrorToException((int32_t)GetLastError()), -1, path);
+  ReportSaveLoadException(path, &error, TRUE);
 }
 
 void CDocument::OnCloseDocument() {

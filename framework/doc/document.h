@@ -72,6 +72,12 @@ class CDocument : public CCmdTarget {
   BOOL m_bEmbedded = FALSE;
 
  protected:
+  // Serialises the document through `file` (storing when `saving`) and closes it; false, with
+  // the failure reported for `path`, when that fails.
+  bool SerializeThrough(CFile& file, BOOL saving, const char* path);
+  // Reports the kernel's last error of a save to `path`.
+  void ReportLastError(const char* path);
+
   void OnFileClose();
   void OnFileSave();
   void OnFileSaveAs();

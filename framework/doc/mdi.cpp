@@ -185,15 +185,9 @@ BOOL CMDIChildWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const REC
                           cs.cy,
                           (DWORD)cs.style & ~(DWORD)(WS_MAXIMIZE | WS_VISIBLE),
                           (LPARAM)cs.lpCreateParams};
-  FwWndState& state = FwThisWndState();
-  CWnd* const outerInit = state.pWndInit;
-  const std::string outerClass = state.initClass;
-  state.pWndInit = this;
-  state.initClass = cs.lpszClass;
+  FwCreationHook hook(this, cs.lpszClass);
   const HWND hwnd = (HWND)SendMessageA(parent->m_hWndMDIClient, WM_MDICREATE, 0, (LPARAM)&mcs);
-  const bool attached = state.pWndInit != this;
-  state.pWndInit = outerInit;
-  state.initClass = outerClass;
+  const bool attached = hook.Attached();
   if (hwnd == 0) {
     if (!attached) PostNcDestroy();
     return FALSE;

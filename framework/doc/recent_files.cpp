@@ -26,23 +26,23 @@ void CRecentFileList::Remove(int index) {
   m_names.back().Empty();
 }
 
+CString CRecentFileList::EntryName(size_t index) const {
+  CString entry;
+  entry.Format(m_strEntryFormat, (int)index + 1);
+  return entry;
+}
+
 void CRecentFileList::ReadList() {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return;
-  for (size_t i = 0; i < m_names.size(); ++i) {
-    CString entry;
-    entry.Format(m_strEntryFormat, (int)i + 1);
-    m_names[i] = app->GetProfileString(m_strSection, entry, "");
-  }
+  for (size_t i = 0; i < m_names.size(); ++i)
+    m_names[i] = app->GetProfileString(m_strSection, EntryName(i), "");
 }
 
 void CRecentFileList::WriteList() {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return;
-  for (size_t i = 0; i < m_names.size(); ++i) {
-    CString entry;
-    entry.Format(m_strEntryFormat, (int)i + 1);
-    app->WriteProfileString(m_strSection, entry,
+  for (size_t i = 0; i < m_names.size(); ++i)
+    app->WriteProfileString(m_strSection, EntryName(i),
                             m_names[i].IsEmpty() ? nullptr : m_names[i].GetString());
-  }
 }

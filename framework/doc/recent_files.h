@@ -23,6 +23,9 @@ class CRecentFileList {
   void WriteList();
 
  private:
+  // The settings key of entry `index`.
+  CString EntryName(size_t index) const;
+
   CString m_strSection;
   CString m_strEntryFormat;
   std::vector<CString> m_names;

@@ -58,16 +58,10 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
 
 BOOL CDialog::CreateIndirect(const void* templateData, DWORD bytes, CWnd* parent) {
   if (parent) m_pParentWnd = parent;
-  FwWndState& state = FwThisWndState();
-  CWnd* const outerInit = state.pWndInit;
-  const std::string outerClass = state.initClass;
-  state.pWndInit = this;
-  state.initClass = DIALOG_CLASS_NAME;
+  FwCreationHook hook(this, DIALOG_CLASS_NAME);
   const HWND hwnd =
       CreateDialogIndirectParamA(AfxGetResourceHandle(), templateData, bytes,
                                  m_pParentWnd ? m_pParentWnd->m_hWnd : 0, FwDlgProc, 0);
-  state.pWndInit = outerInit;
-  state.initClass = outerClass;
   return hwnd != 0 && m_hWnd == hwnd;
 }
 

@@ -78,6 +78,24 @@ HWND CWnd::UnsubclassWindow() {
   return Detach();
 }
 
+FwCreationHook::FwCreationHook(CWnd* wnd, LPCSTR className) : m_wnd(wnd) {
+  FwWndState& state = FwThisWndState();
+  m_outerWnd = state.pWndInit;
+  m_outerClass = state.initClass;
+  char name[256] = "";
+  if (IS_INTRESOURCE(className)) GlobalGetAtomNameA((ATOM)(ULONG_PTR)className, name, sizeof name);
+  state.pWndInit = wnd;
+  state.initClass = IS_INTRESOURCE(className) ? name : className;
+}
+
+FwCreationHook::~FwCreationHook() {
+  FwWndState& state = FwThisWndState();
+  state.pWndInit = m_outerWnd;
+  state.initClass = m_outerClass;
+}
+
+bool FwCreationHook::Attached() const { return FwThisWndState().pWndInit != m_wnd; }
+
 CWnd* FwTakePending(HWND hwnd) {
   FwWndState& state = FwThisWndState();
   CWnd* wnd = state.pWndInit;
@@ -135,20 +153,11 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 
   // The window's first message attaches this object; a class of another procedure never
   // calls the framework, so its window is subclassed once it exists.
-  FwWndState& state = FwThisWndState();
-  CWnd* const outerInit = state.pWndInit;
-  const std::string outerClass = state.initClass;
-  char name[256] = "";
-  if (IS_INTRESOURCE(cs.lpszClass))
-    GlobalGetAtomNameA((ATOM)(ULONG_PTR)cs.lpszClass, name, sizeof name);
-  state.pWndInit = this;
-  state.initClass = IS_INTRESOURCE(cs.lpszClass) ? name : cs.lpszClass;
+  FwCreationHook hook(this, cs.lpszClass);
   const HWND hwnd =
       CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, (DWORD)cs.style, cs.x, cs.y, cs.cx,
                       cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-  const bool attached = state.pWndInit != this;
-  state.pWndInit = outerInit;
-  state.initClass = outerClass;
+  const bool attached = hook.Attached();
   if (hwnd == 0) {
     // A window that got as far as its first message has been through WM_NCDESTROY, and the
     // object has had its PostNcDestroy; one that never got there has it now.
