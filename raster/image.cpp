@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/memory/memory.h"
+#include "raster/cache/image_fill.h"
 #include "raster/cache/tile.h"
 #include "raster/image_color.h"
 #include "raster/palettes/palette.h"
@@ -87,6 +88,17 @@ ImageHeader* WithStandardPalette(int kind, Make make) {
   return image;
 }
 
+// Gives a new header its storage: tiles take the colour as solid tiles, a strip is filled with
+// it. False with the header freed.
+bool GiveStorage(ImageHeader* image, int32_t storage, const ColorRec* color, void* source) {
+  if (ImgAllocStorage(image, storage, color, source)) {
+    if (!color || !ImgIsStrip(image) || ImgFillColor(image, color)) return true;
+    ImgFreeStorage(image);
+  }
+  MemFree(image);
+  return false;
+}
+
 RectL Overlap(const ImageHeader* image, int32_t width, int32_t height) {
   return {0, std::min(image->height, height) - 1, std::min(image->width, width) - 1, 0};
 }
@@ -110,11 +122,7 @@ ImageHeader* ImgCreate(int32_t type, int32_t width, int32_t height, int32_t reso
   if (!image) return nullptr;
   ColorRec color;
   if (fill) ClrToImageColor(&color, image, fill);
-  if (!ImgAllocStorage(image, storage, fill ? &color : nullptr, source)) {
-    MemFree(image);
-    return nullptr;
-  }
-  return image;
+  return GiveStorage(image, storage, fill ? &color : nullptr, source) ? image : nullptr;
 }
 
 ImageHeader* ImgCreatePaletted(PaletteRec* palette, int32_t width, int32_t height, int32_t bits,
@@ -127,11 +135,7 @@ ImageHeader* ImgCreatePaletted(PaletteRec* palette, int32_t width, int32_t heigh
   if (!image) return nullptr;
   image->palette = palette;
   image->flags = IMG_FLAG_PALETTE_NOT_OWNED;
-  if (!ImgAllocStorage(image, storage, fill, source)) {
-    MemFree(image);
-    return nullptr;
-  }
-  return image;
+  return GiveStorage(image, storage, fill, source) ? image : nullptr;
 }
 
 ImageHeader* ImgWrapBuffer(int32_t type, int32_t width, int32_t height, int32_t resolutionX,

@@ -76,7 +76,8 @@ HMODULE Register(std::vector<uint8_t> bytes) {
 }
 
 bool ReadWholeFile(LPCSTR path, std::vector<uint8_t>* out) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer; only a regular file is read.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     SetLastErrorFromErrno();
     return false;

@@ -168,16 +168,6 @@ HFONT DlgTemplateFont(const DlgTemplate& t, bool* own) {
 
 namespace {
 
-// The bytes of a module's dialog template `id`; false when it has none.
-bool TemplateResource(HINSTANCE module, LPCSTR id, const void** data, DWORD* bytes) {
-  if (!IS_INTRESOURCE(id)) return false;
-  const HRSRC res = FindResourceA(module, (UINT)(ULONG_PTR)id, RT_DIALOG);
-  if (res == 0) return false;
-  *data = LockResource(LoadResource(module, res));
-  *bytes = SizeofResource(module, res);
-  return true;
-}
-
 std::string FieldName(const DlgField& f, const char* fallback) {
   if (f.kind == DlgField::NAME) return f.name;
   if (f.kind == DlgField::ORDINAL) {
@@ -339,7 +329,7 @@ HWND CreateDialogParamA(HINSTANCE module, LPCSTR templateId, HWND owner, DLGPROC
                         LPARAM param) {
   const void* data = nullptr;
   DWORD bytes = 0;
-  if (!TemplateResource(module, templateId, &data, &bytes)) return 0;
+  if (!ResourceBytes(module, templateId, RT_DIALOG, &data, &bytes)) return 0;
   return CreateDialogIndirectParamA(module, data, bytes, owner, proc, param);
 }
 
@@ -378,7 +368,7 @@ INT_PTR DialogBoxParamA(HINSTANCE module, LPCSTR templateId, HWND owner, DLGPROC
                         LPARAM param) {
   const void* data = nullptr;
   DWORD bytes = 0;
-  if (!TemplateResource(module, templateId, &data, &bytes)) return -1;
+  if (!ResourceBytes(module, templateId, RT_DIALOG, &data, &bytes)) return -1;
   return DialogBoxIndirectParamA(module, data, bytes, owner, proc, param);
 }
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "raster/cache/tile.h"
-#include "raster/image_rec.h"
 #include "raster/image_color.h"
+#include "raster/image_rec.h"
 #include "raster/kernels/row_fill.h"
 #include "raster/palettes/palette.h"
 

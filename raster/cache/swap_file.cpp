@@ -6,7 +6,6 @@
 #include "foundation/memory/memory.h"
 #include "platform/base/handles.h"
 #include "platform/kernel/files.h"
-#include "raster/cache/tile.h"
 #include "raster/cache/tile_codec.h"
 #include "raster/cache/tile_entry.h"
 #include "raster/cache/tile_form.h"
@@ -46,11 +45,11 @@ CTileSwapStore::CTileSwapStore(int32_t pageBytes, int compress, const char* fold
 CTileSwapStore::~CTileSwapStore() {
   Close();
   TileCodecFree(codec_);
-  ImgFreeStrip(work_);
+  MemFree(work_);
 }
 
 int CTileSwapStore::Open() {
-  if (!work_) work_ = static_cast<uint8_t*>(ImgAllocStrip(workBytes_));
+  if (!work_) work_ = static_cast<uint8_t*>(MemCalloc(1, static_cast<size_t>(workBytes_)));
   if (!codec_) codec_ = TileCodecCreate();
   return work_ && codec_ ? 1 : 0;
 }

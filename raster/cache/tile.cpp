@@ -6,7 +6,6 @@
 
 #include "foundation/memory/memory.h"
 #include "platform/kernel/memory.h"
-#include "raster/cache/image_fill.h"
 #include "raster/cache/tile_cache.h"
 #include "raster/cache/tile_codec.h"
 #include "raster/cache/tile_entry.h"
@@ -104,15 +103,11 @@ int AllocTiles(ImageHeader* image, const ColorRec* color, void* source) {
   });
 }
 
-int AllocStrip(ImageHeader* image, const ColorRec* color) {
+int AllocStrip(ImageHeader* image) {
   void* strip = ImgAllocStrip(image->totalBytes);
   if (!strip) return 0;
   if (!ImgAttachBuffer(image, strip, 1)) {
     ImgFreeStrip(strip);
-    return 0;
-  }
-  if (color && !ImgFillColor(image, color)) {
-    ImgFreeStorage(image);
     return 0;
   }
   return 1;
@@ -166,10 +161,10 @@ TileGeometry TileGeometryOf(int32_t type) {
 int ImgAllocStorage(ImageHeader* image, int32_t storage, const ColorRec* color, void* source) {
   if (!image || image->tileRows) return 0;
   // With no tile cache running every image is one strip, and no tile can come from a source.
-  if (!g_tileCache) return source ? 0 : AllocStrip(image, color);
+  if (!g_tileCache) return source ? 0 : AllocStrip(image);
   // Storage 2 and images of at most half a page are strips; a source serves tiles only.
   if (!(storage & 1) || image->totalBytes <= g_tileCache->PageBytes() / 2) {
-    return AllocStrip(image, color);
+    return AllocStrip(image);
   }
   return AllocTiles(image, color, source);
 }
@@ -258,7 +253,7 @@ int ImgCopyStorage(ImageHeader* destination, const ImageHeader* source) {
                      });
   }
   // A strip of the same type and size: its rows copied as they stand.
-  if (!AllocStrip(destination, nullptr)) return 0;
+  if (!AllocStrip(destination)) return 0;
   const TileRec* from = source->tileRows[0];
   const TileRec* to = destination->tileRows[0];
   const size_t rowBytes = static_cast<size_t>(std::min(from->rowBytes, to->rowBytes));

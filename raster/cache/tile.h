@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "color/color_rec.h"
+#include "raster/cache/tile_size.h"
 #include "raster/rect.h"
 
 struct ImageHeader;
@@ -22,8 +23,6 @@ struct TileRec {
 
 using TileLockFn = int (*)(TileRec* tile);
 
-inline constexpr int32_t TILE_MAX_BYTES = 65536;
-
 // Tile width and height in pixels and row bytes of a pixel type.
 struct TileGeometry {
   int32_t width;
@@ -32,8 +31,9 @@ struct TileGeometry {
 };
 TileGeometry TileGeometryOf(int32_t type);
 
-// Gives a header without pixels its storage: 1, or 0 with nothing kept. `color` is already in
-// the image's model.
+// Gives a header without pixels its storage: 1, or 0 with nothing kept. `color` (already in
+// the image's model) makes every tile a solid tile of it; a strip is left zeroed, for the
+// creator to fill.
 int ImgAllocStorage(ImageHeader* image, int32_t storage, const ColorRec* color, void* source);
 
 // Frees what the image owns of its storage and clears the grid; 1.
@@ -56,7 +56,9 @@ int TileShareData(TileRec* tile, TileRec* source);
 // owned, 3 otherwise; 1, or 0 when memory runs out.
 int ImgAttachBuffer(ImageHeader* image, void* buffer, int owned);
 
-// Zeroed strip memory of the process heap; null for no bytes or when the heap fails.
+// Zeroed strip memory of the process heap, where every strip comes from: a request the heap
+// cannot hold answers null quietly (the program's allocator would ask the user to retry), as
+// does a request of no bytes.
 void* ImgAllocStrip(int64_t bytes);
 int ImgFreeStrip(void* block);
 

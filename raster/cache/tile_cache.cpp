@@ -6,10 +6,10 @@
 #include "foundation/memory/memory.h"
 #include "raster/cache/page_store.h"
 #include "raster/cache/swap_file.h"
-#include "raster/cache/tile.h"
 #include "raster/cache/tile_codec.h"
 #include "raster/cache/tile_entry.h"
 #include "raster/cache/tile_form.h"
+#include "raster/cache/tile_size.h"
 
 CTileCache* g_tileCache = nullptr;
 

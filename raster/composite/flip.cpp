@@ -8,8 +8,8 @@
 #include "raster/cache/tile.h"
 #include "raster/draw_context.h"
 #include "raster/image_rec.h"
+#include "raster/kernels/bit_rows.h"
 #include "raster/progress_steps.h"
-#include "raster/runs/bit_rows.h"
 
 namespace {
 

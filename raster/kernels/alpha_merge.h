@@ -1,21 +1,21 @@
-// Alpha-mask merge rows: the row drivers of a composite into a destination that carries an
-// 8-bit alpha mask image (0 empty, 255 fully present), and the alpha kernels that lay the source
-// over the destination in proportion to coverage and alpha and raise the alpha. The merge mode
-// applies where something lies underneath: each run is first merged by the code's full-coverage
-// kernel into a copy of the destination line, which the alpha kernel then weighs by the alpha.
+// Alpha-mask merge kernels: lay a source line over a destination line that carries an 8-bit
+// alpha row (0 empty, 255 fully present) in proportion to coverage and alpha, and raise the
+// alpha. The merge mode applies where something lies underneath: the caller first merges each
+// run by the code's full-coverage kernel into a copy of the destination line (`merged`), which
+// the alpha kernel then weighs by the alpha.
 #pragma once
 #include <cstdint>
 
-#include "raster/kernels/compositor.h"
+#include "raster/kernels/merge_kernel.h"
+
+// Lays the source over the destination line by coverage and alpha, raising the alpha row.
+using AlphaMergeKernel = void (*)(uint8_t* dst, const uint8_t* merged, uint8_t* alpha,
+                                  const uint8_t* src, uint32_t count,
+                                  const KernelCoverage* coverage);
 
 // The alpha kernel of a working type and merge code (the plain over for code 0); null for a
 // working type without one.
-AlphaMergeKernel ImgAlphaKernelFor(int32_t workType, int32_t code);
-
-// Installs the general or the copy set of the masked composite: general with partial coverage,
-// a transparency record, conversion, 1-bit pixels or a code other than 0. The compositor is set
-// up and its maskImage, kernelNoRow and maskKernel chosen.
-void ImgAlphaSetupOps(Compositor* comp, RegionOps* ops, int32_t code, bool transparency);
+AlphaMergeKernel AlphaMergeKernelFor(int32_t workType, int32_t code);
 
 // The alpha kernels, for tests of their arithmetic.
 void AlphaMergeMode8(uint8_t* dst, const uint8_t* merged, uint8_t* alpha, const uint8_t* src,

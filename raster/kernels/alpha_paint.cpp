@@ -82,7 +82,7 @@ void AlphaPaintOpaque(uint8_t*, const uint8_t*, uint8_t* alpha, uint32_t count, 
   for (uint32_t i = 0; i < count; ++i) alpha[i] = 255;
 }
 
-AlphaPaintKernel ImgAlphaPaintKernel(int32_t workType, int32_t code) {
+AlphaPaintKernel AlphaPaintKernelFor(int32_t workType, int32_t code) {
   switch (workType) {
     case IMG_GRAY8:
     case IMG_MASK8:

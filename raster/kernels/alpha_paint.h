@@ -35,4 +35,4 @@ void AlphaPaintOpaque(uint8_t* line, const uint8_t* painted, uint8_t* alpha, uin
                       const ColorRec* color, const KernelCoverage* coverage);
 
 // The kernel of a working type and merge code, or null for a type without one.
-AlphaPaintKernel ImgAlphaPaintKernel(int32_t workType, int32_t code);
+AlphaPaintKernel AlphaPaintKernelFor(int32_t workType, int32_t code);

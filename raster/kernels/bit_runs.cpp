@@ -1,6 +1,6 @@
 #include "raster/kernels/bit_runs.h"
 
-#include "raster/runs/bit_rows.h"
+#include "raster/kernels/bit_rows.h"
 
 void ImgBitRowFill(uint8_t* row, int32_t x, int32_t n, int32_t set) {
   BitsFillRange(row + (x >> 3), x & 7, n, set);

@@ -35,7 +35,7 @@ struct GreyBgr {
 // Hue, saturation or brightness of the destination replaced by (or blended toward) the
 // source's; every pixel passes through both conversions.
 template <class Mix>
-struct PixHsb {
+struct MergeHsb {
   static constexpr bool kReadsSource = true;
   static void Full(uint8_t* d, const uint8_t* s) {
     PixBgrOf(Mix::Full(PixHsbOf(d[2], d[1], d[0]), PixHsbOf(s[2], s[1], s[0])), d);
@@ -78,16 +78,16 @@ constexpr MergeTable BgrTable() {
   t[MERGE_SUBTRACT] = MergeRow<EachByte<3, OpSubtract>, Walk3>();
   t[MERGE_MULTIPLY] = MergeRow<EachByte<3, OpMultiply>, Walk3>();
   t[MERGE_DIVIDE] = MergeRow<EachByte<3, OpDivide>, Walk3>();
-  t[MERGE_IF_LIGHTER] = MergeRow<PixChoose<3, LighterBgr>, Walk3>();
-  t[MERGE_IF_DARKER] = MergeRow<PixChoose<3, DarkerBgr>, Walk3>();
-  t[MERGE_TEXTURIZE] = MergeRow<PixGreyOp<3, GreyBgr, OpMultiply>, Walk3>();
+  t[MERGE_IF_LIGHTER] = MergeRow<MergeChoose<3, LighterBgr>, Walk3>();
+  t[MERGE_IF_DARKER] = MergeRow<MergeChoose<3, DarkerBgr>, Walk3>();
+  t[MERGE_TEXTURIZE] = MergeRow<MergeGreyOp<3, GreyBgr, OpMultiply>, Walk3>();
   t[MERGE_LIGHTEN] = MergeRow<EachByte<3, OpLighten>, Walk3>();
-  t[MERGE_HUE] = MergeRow<PixHsb<MixHue>, Walk3>();
-  t[MERGE_SATURATION] = MergeRow<PixHsb<MixSaturation>, Walk3>();
-  t[MERGE_LIGHTNESS] = MergeRow<PixHsb<MixLightness>, Walk3>();
-  t[MERGE_CHANNEL_0] = MergeRow<PixChannel0, Walk3>();
-  t[MERGE_CHANNEL_1] = MergeRowChannel<1, PixChannel0, Walk3>();
-  t[MERGE_CHANNEL_2] = MergeRowChannel<2, PixChannel0, Walk3>();
+  t[MERGE_HUE] = MergeRow<MergeHsb<MixHue>, Walk3>();
+  t[MERGE_SATURATION] = MergeRow<MergeHsb<MixSaturation>, Walk3>();
+  t[MERGE_LIGHTNESS] = MergeRow<MergeHsb<MixLightness>, Walk3>();
+  t[MERGE_CHANNEL_0] = MergeRow<MergeChannel0, Walk3>();
+  t[MERGE_CHANNEL_1] = MergeRowChannel<1, MergeChannel0, Walk3>();
+  t[MERGE_CHANNEL_2] = MergeRowChannel<2, MergeChannel0, Walk3>();
   t[MERGE_DIFFERENCE] = MergeRow<EachByte<3, OpDifference>, Walk3>();
   t[MERGE_SUBTRACT_RAW] = MergeRow<EachByte<3, OpSubtractRaw>, Walk3>();
   t[MERGE_MULTIPLY_INVERSE] = MergeRow<EachByte<3, OpMultiplyInverse>, Walk3>();
@@ -98,8 +98,8 @@ constexpr MergeTable BgrTable() {
 // hue, saturation and lightness codes to a merge through B, G, R.
 constexpr MergeTable LabTable() {
   MergeTable t = BgrTable();
-  t[MERGE_IF_LIGHTER] = MergeRow<PixChoose<3, LighterLab>, Walk3>();
-  t[MERGE_IF_DARKER] = MergeRow<PixChoose<3, DarkerLab>, Walk3>();
+  t[MERGE_IF_LIGHTER] = MergeRow<MergeChoose<3, LighterLab>, Walk3>();
+  t[MERGE_IF_DARKER] = MergeRow<MergeChoose<3, DarkerLab>, Walk3>();
   t[MERGE_HUE] = t[MERGE_SATURATION] = t[MERGE_LIGHTNESS] = MergeKernelRow{};
   return t;
 }

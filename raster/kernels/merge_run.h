@@ -170,7 +170,7 @@ constexpr MergeKernelRow MergeRowChannel() {
 }
 
 // Byte 0 of a pixel takes the new byte 0 (blended by the coverage); the others stay.
-struct PixChannel0 {
+struct MergeChannel0 {
   static constexpr bool kReadsSource = true;
   static void Full(uint8_t* d, const uint8_t* s) { d[0] = s[0]; }
   static void Cov(uint8_t* d, const uint8_t* s, uint32_t a) {
@@ -180,7 +180,7 @@ struct PixChannel0 {
 
 // The whole pixel takes the new pixel (or its blend toward it, all N bytes) where Test says so.
 template <int N, class Test>
-struct PixChoose {
+struct MergeChoose {
   static constexpr bool kReadsSource = true;
   static void Full(uint8_t* d, const uint8_t* s) {
     if (Test::Takes(d, s)) {
@@ -198,7 +198,7 @@ struct PixChoose {
 
 // Every byte of the pixel multiplied by one grey value taken from the whole new pixel.
 template <int N, class Grey, class Op>
-struct PixGreyOp {
+struct MergeGreyOp {
   static constexpr bool kReadsSource = true;
   static void Full(uint8_t* d, const uint8_t* s) {
     uint32_t g = Grey::Of(s);

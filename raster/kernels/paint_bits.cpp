@@ -4,9 +4,9 @@
 // reads is not 0.
 #include <cstring>
 
+#include "raster/kernels/bit_rows.h"
 #include "raster/kernels/bit_runs.h"
 #include "raster/kernels/paint_tables.h"
-#include "raster/runs/bit_rows.h"
 
 namespace {
 

@@ -33,7 +33,7 @@ void PaintByMerge(const PaintArgs* args, uint32_t count, uint8_t* dst,
 }
 
 template <int N>
-constexpr PaintKernel RowFillOf() {
+constexpr PaintKernel PaintRowFillOf() {
   if constexpr (N == 1) return &ImgRowFillSolid8;
   if constexpr (N == 3) return &ImgRowFillSolid24;
   if constexpr (N == 4) return &ImgRowFillSolid32;
@@ -44,7 +44,7 @@ template <const MergeTable* Table, int Code, int N>
 constexpr PaintKernelRow PaintRowByMerge() {
   PaintKernel full;
   if constexpr (Code == MERGE_NORMAL) {
-    full = RowFillOf<N>();
+    full = PaintRowFillOf<N>();
   } else {
     full = &PaintByMerge<Table, Code, COV_NONE, N>;
   }

@@ -137,7 +137,7 @@ int ImgPaintAlphaRegion(DrawContext* ctx, ImageHeader* image, ImageHeader* alpha
   painter.needsCoverage = NeedsCoverage(items, ctx);
   int noOp;
   if (!ImgPainterSetup(&painter, image, color, flags, &noOp) || noOp) return 1;
-  painter.alphaKernel = ImgAlphaPaintKernel(painter.workType, code);
+  painter.alphaKernel = AlphaPaintKernelFor(painter.workType, code);
   if (!painter.alphaKernel) return 1;
   // The alpha kernel weighs the coverage itself: the merge, when there is one, paints fully.
   painter.kernelNoRow = code != MERGE_NORMAL ? painter.kernelRow[COV_NONE] : nullptr;

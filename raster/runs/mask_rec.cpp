@@ -1,7 +1,7 @@
 #include "raster/runs/mask_rec.h"
 
 #include "foundation/memory/memory.h"
-#include "raster/runs/mask_runs.h"
+#include "raster/runs/coverage.h"
 
 MaskRec* MaskRecAlloc(int32_t width, int32_t height) {
   auto* record = static_cast<MaskRec*>(MemAlloc(sizeof(MaskRec)));
@@ -13,7 +13,7 @@ MaskRec* MaskRecAlloc(int32_t width, int32_t height) {
 }
 
 int MaskRecFree(MaskRec* record) {
-  MaskRecFreeRuns(record);
+  if (record) CovFree(record->runs);
   MemFree(record);
   return 1;
 }

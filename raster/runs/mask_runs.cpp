@@ -6,7 +6,7 @@
 #include "foundation/memory/memory.h"
 #include "raster/cache/tile.h"
 #include "raster/image.h"
-#include "raster/runs/bit_rows.h"
+#include "raster/kernels/bit_rows.h"
 #include "raster/runs/coverage.h"
 #include "raster/runs/mask_rec.h"
 

@@ -9,6 +9,7 @@
 
 #include "platform/base/lasterror.h"
 #include "tests/platform/resource/module_fixture.h"
+#include "tests/platform/special_files.h"
 
 namespace {
 
@@ -108,6 +109,19 @@ TEST(Resource, ModuleFilesAreReadWhole) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(ResModuleOpen(fs::temp_directory_path().string().c_str()), 0u);  // a folder
   EXPECT_EQ(ResModuleOpen(nullptr), 0u);
+}
+
+TEST(Resource, OnlyRegularFilesAreReadAndNoneIsWaitedOn) {
+  char pattern[] = "/tmp/limner-resource-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  for (const auto& [kind, name] : SpecialKinds()) {
+    const std::string path = std::string(pattern) + "/" + std::to_string(kind) + ".res";
+    ASSERT_TRUE(MakeSpecialFile(kind, path)) << name;
+    HMODULE module = 1;
+    EXPECT_TRUE(ReturnsInTime([&] { module = ResModuleOpen(path.c_str()); }, path)) << name;
+    EXPECT_EQ(module, 0u) << name;
+  }
+  std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

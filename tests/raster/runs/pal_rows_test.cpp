@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "raster/kernels/bit_rows.h"
 #include "raster/palettes/palette.h"
-#include "raster/runs/bit_rows.h"
 #include "tests/raster/raster_test_util.h"
 
 namespace {

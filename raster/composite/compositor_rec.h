@@ -1,29 +1,19 @@
-// The image compositor: the record of one composite request and the row drivers through which
-// the region walker merges the pixels of one image into another. ImgCompositorSetup picks the
-// kernel row of the destination's format and merge code, decides whether pixels pass through a
-// working type, chooses the resampling rows when the sizes differ and installs the callbacks of
-// one of three sets: general (scaling, conversion or 1-bit images), covered (partial coverage)
-// and block (whole regions at once). The caller allocates the record zeroed, fills its geometry
-// and frees it; the buffers a region needs are made by its begin callback and freed by its
-// finish callback (or by CompFinish when the set has none).
+// The record of one composite request, which the compositor's setup fills and its row drivers,
+// the resampling rows and the alpha-mask drivers read and advance, and the small helpers they
+// share. The caller allocates the record zeroed, fills its geometry and frees it; the buffers a
+// region needs come from CompAllocate and are freed by the set's finish callback.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "foundation/memory/memory.h"
+#include "raster/kernels/alpha_merge.h"
 #include "raster/kernels/convert_rows.h"
 #include "raster/kernels/merge_kernel.h"
 #include "raster/rect.h"
 
-struct Compositor;
 struct ImageHeader;
-struct RegionOps;
 struct TileRec;
-
-// Lays the source over the destination line by coverage and alpha, raising the alpha row.
-using AlphaMergeKernel = void (*)(uint8_t* dst, const uint8_t* merged, uint8_t* alpha,
-                                  const uint8_t* src, uint32_t count,
-                                  const KernelCoverage* coverage);
 
 // Point sampling: writes `count` pixels from bit `outBit` of `out`, each a copy of a pixel of
 // `line` (from bit `lineBit` for 1-bit pixels): while e >= b the current pixel is written and b
@@ -116,36 +106,21 @@ struct Compositor {
   int32_t sameImage;
 };
 
-// 1 when a kernel row and, when needed, a conversion and resampling rows are ready and the
-// callbacks installed in `ops`; 0 when the pair of types or the code cannot be merged. The
-// caller has filled sizes, positions, mapping rects, scaling, resampleMode and needsCoverage;
-// `channelWord` is bits 24..31 of the flag word, in place, or 0.
-int ImgCompositorSetup(Compositor* comp, RegionOps* ops, ImageHeader* dst, ImageHeader* src,
-                       int32_t code, uint32_t channelWord);
-
-// Copies the table entry of the pair into the compositor with the palettes of both images; 0
-// when either type has no index.
-int ImgConvertSetup(ImageHeader* dst, ImageHeader* src, Compositor* comp);
-
 // The kernel for a run by the coverage rows present.
 inline MergeKernel CompKernelFor(const Compositor* comp, const KernelCoverage* coverage) {
   if (!coverage || !coverage->row0) return comp->kernelNoRow;
   return coverage->row1 ? comp->kernelTwoRows : comp->kernelOneRow;
 }
 
-// Row drivers, called through the callbacks installed by the setup.
-int CompBeginGeneral(void* comp, const RectL* rect);
-int CompBeginDirect(void* comp, const RectL* rect);
-int CompRunGeneral(void* comp, int32_t x, int32_t y, int32_t count, const KernelCoverage* coverage);
-int CompRunCovered(void* comp, int32_t x, int32_t y, int32_t count, const KernelCoverage* coverage);
-int CompRunBlock(void* comp, int32_t x, int32_t y, int32_t count, const KernelCoverage* coverage);
-int CompRunCopy(void* comp, int32_t x, int32_t y, int32_t count, const KernelCoverage* coverage);
-void CompNextRow(void* comp);
-void CompFinish(void* comp);
-
 // Moves the source region with the destination region onto a walk's rect; both regions are of
 // the rect's size.
-void CompTakeRegion(Compositor* comp, const RectL* rect);
+inline void CompTakeRegion(Compositor* c, const RectL* rect) {
+  c->srcRegion = {c->srcRegion.x0 + rect->x0 - c->dstRegion.x0,
+                  c->srcRegion.top + rect->top - c->dstRegion.top,
+                  c->srcRegion.x1 + rect->x1 - c->dstRegion.x1,
+                  c->srcRegion.bottom + rect->bottom - c->dstRegion.bottom};
+  c->dstRegion = *rect;
+}
 
 // A buffer of a region: `count` values and 8 spare bytes from MemAlloc, freed by the finish
 // callback; false when memory runs out.

@@ -1,4 +1,4 @@
-#include "raster/kernels/compositor.h"
+#include "raster/composite/compositor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,12 +7,10 @@
 #include "foundation/memory/memory.h"
 #include "raster/cache/tile.h"
 #include "raster/composite/region_walk.h"
+#include "raster/composite/resample.h"
 #include "raster/image_rec.h"
 #include "raster/kernels/merge_tables.h"
-#include "raster/kernels/resample.h"
-#include "raster/kernels/row_fill.h"
 #include "raster/palettes/palette.h"
-#include "raster/runs/bit_rows.h"
 
 namespace {
 
@@ -93,40 +91,6 @@ bool BeginScaling(Compositor* c, const RectL* rect) {
 }
 
 }  // namespace
-
-void CompTakeRegion(Compositor* c, const RectL* rect) {
-  c->srcRegion = {c->srcRegion.x0 + rect->x0 - c->dstRegion.x0,
-                  c->srcRegion.top + rect->top - c->dstRegion.top,
-                  c->srcRegion.x1 + rect->x1 - c->dstRegion.x1,
-                  c->srcRegion.bottom + rect->bottom - c->dstRegion.bottom};
-  c->dstRegion = *rect;
-}
-
-bool CompSolidPixel(const TileRec* tile, int32_t bits, uint8_t pixel[4]) {
-  if (tile->data) return false;
-  const ColorRec* color = TileSolidColor(tile);
-  if (!color) return false;
-  if (bits == 1) {
-    const bool on = color->comp[0] | color->comp[1] | color->comp[2] | color->comp[3];
-    pixel[0] = on ? 0xFF : 0;
-  } else {
-    std::memcpy(pixel, color->comp, 4);
-  }
-  return true;
-}
-
-void CompFillPixels(uint8_t* out, int64_t bit, const uint8_t* pixel, int32_t bits,
-                    int32_t count) {
-  out += bit >> 3;
-  if (bits == 1) {
-    BitsFillRange(out, int(bit & 7), count, pixel[0] & 0x80);
-    return;
-  }
-  PaintArgs args = {};
-  std::memcpy(args.color.comp, pixel, size_t(bits / 8));
-  const auto fill = bits == 8 ? ImgRowFillSolid8 : bits == 24 ? ImgRowFillSolid24 : ImgRowFillSolid32;
-  fill(&args, uint32_t(count), out, nullptr);
-}
 
 int ImgConvertSetup(ImageHeader* dst, ImageHeader* src, Compositor* comp) {
   const int s = ImgKernelTypeIndex(src), d = ImgKernelTypeIndex(dst);

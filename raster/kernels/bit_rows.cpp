@@ -1,4 +1,4 @@
-#include "raster/runs/bit_rows.h"
+#include "raster/kernels/bit_rows.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/kernels/compositor.h"
+#include "raster/composite/compositor_rec.h"
 
 // Installs the rows of the working type: 1-bit types sample points only (a weighted mode
 // becomes point sampling); 0 for a type that cannot be resampled under the mode.

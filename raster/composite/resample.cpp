@@ -1,11 +1,11 @@
-#include "raster/kernels/resample.h"
+#include "raster/composite/resample.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "raster/cache/tile.h"
 #include "raster/image_rec.h"
-#include "raster/runs/bit_rows.h"
+#include "raster/kernels/bit_rows.h"
 
 namespace {
 
