@@ -11,6 +11,7 @@
 #include "framework/doc/frame.h"
 #include "framework/doc/recent_files.h"
 #include "framework/doc/view.h"
+#include "framework/wnd/cmd_ui.h"
 #include "platform/controls/controls.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/modules.h"
@@ -23,6 +24,7 @@ IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
   ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
   ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CWinApp::OnOpenRecentFile)
+  ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, &CWinApp::OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
 
 namespace {
@@ -231,6 +233,13 @@ void CWinApp::OnOpenRecentFile(UINT id) {
   if (path.IsEmpty()) return;
   // An entry that cannot be opened any more leaves the list.
   if (OpenDocumentFile(path) == nullptr) m_pRecentFileList->Remove(index);
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* ui) {
+  if (m_pRecentFileList)
+    m_pRecentFileList->UpdateMenu(ui);
+  else
+    ui->Enable(FALSE);
 }
 
 void CWinApp::OnAppExit() {

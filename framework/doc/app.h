@@ -81,6 +81,9 @@ class CWinApp : public CWinThread {
   void OnFileNew();
   void OnFileOpen();
   void OnOpenRecentFile(UINT id);
+  // The first recent-file command's update: the list fills the menu (CRecentFileList::
+  // UpdateMenu); without a list the item is disabled.
+  void OnUpdateRecentFileMenu(CCmdUI* ui);
   void OnAppExit();
 
  protected:

@@ -10,6 +10,8 @@
 #include "framework/doc/resources.h"
 #include "framework/doc/view.h"
 #include "platform/base/paths.h"
+#include "platform/user/accel.h"
+#include "platform/user/menu.h"
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
@@ -24,10 +26,33 @@ CDocTemplate::CDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
   CDocTemplate::LoadTemplate();
 }
 
-CDocTemplate::~CDocTemplate() = default;
+CDocTemplate::~CDocTemplate() {
+  for (HMENU menu : {m_hMenuEmbedding, m_hMenuInPlaceServer, m_hMenuInPlace})
+    if (menu) DestroyMenu(menu);
+  for (HACCEL accel : {m_hAccelEmbedding, m_hAccelInPlaceServer, m_hAccelInPlace})
+    if (accel) DestroyAcceleratorTable(accel);
+}
+
+void CDocTemplate::LoadRole(UINT id, HMENU& menu, HACCEL& accel) {
+  if (id == 0 || menu) return;
+  menu = FwLoadMenu(id);
+  if (accel == 0) accel = FwLoadAccelerators(id);
+}
 
 void CDocTemplate::LoadTemplate() {
   if (m_strDocStrings.IsEmpty()) m_strDocStrings.LoadString(m_nIDResource);
+  LoadRole(m_nIDEmbeddingResource, m_hMenuEmbedding, m_hAccelEmbedding);
+  LoadRole(m_nIDServerResource, m_hMenuInPlaceServer, m_hAccelInPlaceServer);
+  LoadRole(m_nIDContainerResource, m_hMenuInPlace, m_hAccelInPlace);
+}
+
+void CDocTemplate::SetServerInfo(UINT embeddingId, UINT inPlaceServerId) {
+  m_nIDEmbeddingResource = embeddingId;
+  m_nIDServerResource = inPlaceServerId;
+}
+
+void CDocTemplate::SetContainerInfo(UINT inPlaceContainerId) {
+  m_nIDContainerResource = inPlaceContainerId;
 }
 
 BOOL CDocTemplate::GetDocString(CString& text, DocStringIndex index) const {
@@ -79,10 +104,17 @@ CDocument* CDocTemplate::CreateNewDocument() {
   return doc;
 }
 
-UINT CDocTemplate::FrameNeeds() const { return FW_NEED_STRING; }
+bool CDocTemplate::CheckFrameResources() {
+  LoadTemplate();
+  if (m_strDocStrings.IsEmpty()) {
+    FwReportMissing(FW_STRING, m_nIDResource);
+    return false;
+  }
+  return true;
+}
 
 CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd* other) {
-  if (!FwCheckResources(m_nIDResource, FrameNeeds())) return nullptr;
+  if (!CheckFrameResources()) return nullptr;
   return MakeFrame(doc, other);
 }
 
@@ -205,10 +237,28 @@ void CSingleDocTemplate::SetDefaultTitle(CDocument* doc) {
 CMultiDocTemplate::CMultiDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
                                      const CRuntimeClass* frameClass,
                                      const CRuntimeClass* viewClass)
-    : CDocTemplate(resourceId, docClass, frameClass, viewClass) {}
+    : CDocTemplate(resourceId, docClass, frameClass, viewClass) {
+  CMultiDocTemplate::LoadTemplate();
+}
 
 CMultiDocTemplate::~CMultiDocTemplate() {
   while (!m_docList.IsEmpty()) delete static_cast<CDocument*>(m_docList.GetHead());
+  if (m_hMenuShared) DestroyMenu(m_hMenuShared);
+  if (m_hAccelTable) DestroyAcceleratorTable(m_hAccelTable);
+}
+
+void CMultiDocTemplate::LoadTemplate() {
+  CDocTemplate::LoadTemplate();
+  LoadRole(m_nIDResource, m_hMenuShared, m_hAccelTable);
+}
+
+bool CMultiDocTemplate::CheckFrameResources() {
+  if (!CDocTemplate::CheckFrameResources()) return false;
+  if (m_hMenuShared == 0)
+    FwReportMissing(FW_MENU, m_nIDResource);
+  else if (m_hAccelTable == 0)
+    FwReportMissing(FW_ACCELERATORS, m_nIDResource);
+  return m_hMenuShared && m_hAccelTable;
 }
 
 CDocument* CMultiDocTemplate::GetNextDoc(POSITION& pos) const {
@@ -223,10 +273,6 @@ void CMultiDocTemplate::AddDocument(CDocument* doc) {
 void CMultiDocTemplate::RemoveDocument(CDocument* doc) {
   CDocTemplate::RemoveDocument(doc);
   if (POSITION pos = m_docList.Find(doc)) m_docList.RemoveAt(pos);
-}
-
-UINT CMultiDocTemplate::FrameNeeds() const {
-  return FW_NEED_STRING | FW_NEED_MENU | FW_NEED_ACCELERATORS;
 }
 
 CDocument* CMultiDocTemplate::OpenDocumentFile(const char* path, BOOL makeVisible) {

@@ -2,8 +2,10 @@
 // classes), and the resources of the kind under one id: the document string, whose fields
 // are separated by '\n' (window title, document name, new-file name, filter name, filter
 // extension, type id, type name), and for a multi-document template the menu and the
-// accelerators its frames share (loaded once per template). A template lists its open
-// documents; the application owns the templates.
+// accelerators its frames share (loaded once per template, and destroyed with it). The menus
+// and accelerators of the OLE roles (embedding, in-place server, in-place container) have ids
+// of their own, 0 for a role the template does not play. A template lists its open documents;
+// the application owns the templates.
 #pragma once
 #include "framework/core/fw_string.h"
 #include "framework/core/list.h"
@@ -35,9 +37,12 @@ class CDocTemplate : public CCmdTarget {
 
   ~CDocTemplate() override;  // the documents still open go first
 
-  // Loads what is not loaded yet: the document string, and the shared menu and accelerators
-  // of a multi-document template. Called by the constructor and again by AddDocTemplate.
+  // Loads what is not loaded yet: the document string, the roles' menus and accelerators, and
+  // the shared menu and accelerators of a multi-document template. Called by the constructor
+  // and again by AddDocTemplate; a role whose menu is loaded is left alone.
   virtual void LoadTemplate();
+  void SetServerInfo(UINT embeddingId, UINT inPlaceServerId);
+  void SetContainerInfo(UINT inPlaceContainerId);
   // One field of the document string; FALSE (and empty) when it has none.
   virtual BOOL GetDocString(CString& text, DocStringIndex index) const;
 
@@ -71,12 +76,24 @@ class CDocTemplate : public CCmdTarget {
   const CRuntimeClass* m_pFrameClass;
   const CRuntimeClass* m_pViewClass;
   CString m_strDocStrings;
+  UINT m_nIDEmbeddingResource = 0;
+  UINT m_nIDServerResource = 0;
+  UINT m_nIDContainerResource = 0;
+  HMENU m_hMenuEmbedding = 0;
+  HACCEL m_hAccelEmbedding = 0;
+  HMENU m_hMenuInPlaceServer = 0;
+  HACCEL m_hAccelInPlaceServer = 0;
+  HMENU m_hMenuInPlace = 0;
+  HACCEL m_hAccelInPlace = 0;
 
  protected:
   CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
                const CRuntimeClass* viewClass);
-  // What frames of this template need of the resource module.
-  virtual UINT FrameNeeds() const;
+  // Loads the menu and accelerators of `id` into a role that has no menu yet.
+  static void LoadRole(UINT id, HMENU& menu, HACCEL& accel);
+  // Whether the resource module gives what frames of this template need; what is missing is
+  // reported.
+  virtual bool CheckFrameResources();
   // The part of CreateNewFrame after the resources were checked.
   CFrameWnd* MakeFrame(CDocument* doc, CFrameWnd* other);
 };
@@ -115,9 +132,13 @@ class CMultiDocTemplate : public CDocTemplate {
   void RemoveDocument(CDocument* doc) override;
   CDocument* OpenDocumentFile(const char* path, BOOL makeVisible = TRUE) override;
   void SetDefaultTitle(CDocument* doc) override;
+  void LoadTemplate() override;
+
+  HMENU m_hMenuShared = 0;  // every child frame of the template shows it
+  HACCEL m_hAccelTable = 0;
 
  protected:
-  UINT FrameNeeds() const override;
+  bool CheckFrameResources() override;
 
   CPtrList m_docList;
   UINT m_nUntitledCount = 0;

@@ -5,7 +5,10 @@
 #include "framework/doc/document.h"
 #include "framework/doc/resources.h"
 #include "framework/doc/view.h"
+#include "framework/wnd/cmd_ui.h"
+#include "framework/wnd/menu.h"
 #include "framework/wnd/wm_entries.h"
+#include "platform/user/accel.h"
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
@@ -20,6 +23,8 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_SETFOCUS()
   ON_WM_ACTIVATE()
   ON_WM_ERASEBKGND()
+  ON_WM_INITMENUPOPUP()
+  ON_WM_MENUSELECT()
   ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
   ON_MESSAGE(WM_POPMESSAGESTRING, &CFrameWnd::OnPopMessageString)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
@@ -27,7 +32,9 @@ END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
-CFrameWnd::~CFrameWnd() = default;
+CFrameWnd::~CFrameWnd() {
+  if (m_bOwnsAccelTable && m_hAccelTable) DestroyAcceleratorTable(m_hAccelTable);
+}
 
 void CFrameWnd::PostNcDestroy() { delete this; }
 
@@ -42,20 +49,36 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
 
 BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent,
                        UINT menuId, DWORD exStyle, CCreateContext* context) {
-  (void)menuId;
+  HMENU menu = 0;
+  if (menuId && (menu = FwLoadMenu(menuId)) == 0) {
+    FwReportMissing(FW_MENU, menuId);
+    PostNcDestroy();
+    return FALSE;
+  }
   m_strTitle = title;
   // The default rectangle leaves place and size to the window layer.
   const bool byDefault = CRect(rect) == rectDefault;
   const int x = byDefault ? CW_USEDEFAULT : rect.left, y = byDefault ? CW_USEDEFAULT : rect.top;
   const int cx = byDefault ? CW_USEDEFAULT : rect.right - rect.left;
   const int cy = byDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
-  return CreateEx(exStyle, className, title, style, x, y, cx, cy, parent ? parent->m_hWnd : 0, 0,
-                  context);
+  const HWND hwnd = CreateEx(exStyle, className, title, style, x, y, cx, cy,
+                             parent ? parent->m_hWnd : 0, (HMENU)menu, context)
+                        ? m_hWnd
+                        : 0;
+  // A window that was made owns its menu; one that failed leaves it here.
+  if (hwnd == 0) {
+    if (menu && IsMenu(menu)) DestroyMenu(menu);
+    return FALSE;
+  }
+  m_hMenuDefault = ::GetMenu(hwnd);
+  return TRUE;
 }
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
   m_nIDHelp = resourceId;
-  if (!FwCheckResources(resourceId, FW_NEED_STRING | FW_NEED_MENU | FW_NEED_ACCELERATORS)) {
+  const HACCEL accel = FwHasString(resourceId) ? FwLoadAccelerators(resourceId) : 0;
+  if (accel == 0) {
+    FwReportMissing(FwHasString(resourceId) ? FW_ACCELERATORS : FW_STRING, resourceId);
     PostNcDestroy();
     return FALSE;
   }
@@ -70,7 +93,12 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
     cls = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorA(0, IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1),
                               icon);
   const CString title = m_strTitle;
-  if (!Create(cls, title, style, rectDefault, parent, resourceId, 0, context)) return FALSE;
+  if (!Create(cls, title, style, rectDefault, parent, resourceId, 0, context)) {
+    DestroyAcceleratorTable(accel);
+    return FALSE;
+  }
+  m_hAccelTable = accel;
+  m_bOwnsAccelTable = true;
   if (context == nullptr) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
   return TRUE;
 }
@@ -107,6 +135,8 @@ CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id) {
 
 void CFrameWnd::OnDestroy() {
   m_pViewActive = nullptr;
+  // The frame's own menu goes with the window; a menu shown in its place stays its owner's.
+  if (m_hMenuDefault && ::GetMenu(m_hWnd) != m_hMenuDefault) ::SetMenu(m_hWnd, m_hMenuDefault);
   Default();
 }
 
@@ -322,7 +352,69 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
   return 0;
 }
 
-BOOL CFrameWnd::PreTranslateMessage(MSG* msg) { return CWnd::PreTranslateMessage(msg); }
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
+  if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return FALSE;
+  const HACCEL accel = GetDefaultAccelerator();
+  return accel && TranslateAcceleratorA(m_hWnd, accel, msg);
+}
+
+void CFrameWnd::OnInitMenuPopup(HMENU popup, UINT, BOOL sysMenu) {
+  // A system menu is the window layer's; the default procedure may follow it.
+  if (sysMenu) {
+    Default();
+    return;
+  }
+  CMenu* menu = CMenu::FromHandle(popup);
+  CCmdUI state;
+  state.m_pMenu = menu;
+  // A pop-up of the top-level window's menu bar drops from it.
+  if (CWnd* top = GetTopLevelParent()) {
+    if (const HMENU bar = ::GetMenu(top->m_hWnd)) {
+      for (int i = 0, n = ::GetMenuItemCount(bar); i < n; ++i)
+        if (::GetSubMenu(bar, i) == popup) state.m_pParentMenu = CMenu::FromHandle(bar);
+    }
+  }
+  state.m_nIndexMax = (UINT)menu->GetMenuItemCount();
+  for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+    state.m_nID = menu->GetMenuItemID((int)state.m_nIndex);
+    if (state.m_nID == 0) continue;  // a separator
+    if (state.m_nID == (UINT)-1) {
+      // A pop-up: its state follows its first item's, and it is never disabled for want of
+      // a handler.
+      state.m_pSubMenu = menu->GetSubMenu((int)state.m_nIndex);
+      if (state.m_pSubMenu == nullptr) continue;
+      state.m_nID = state.m_pSubMenu->GetMenuItemID(0);
+      if (state.m_nID == 0 || state.m_nID == (UINT)-1) continue;
+      state.DoUpdate(this, FALSE);
+    } else {
+      state.m_pSubMenu = nullptr;
+      state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
+    }
+    // An update handler that added or removed items moves the walk with them.
+    const UINT count = (UINT)menu->GetMenuItemCount();
+    if (count < state.m_nIndexMax) {
+      state.m_nIndex -= state.m_nIndexMax - count;
+      while (state.m_nIndex < count && menu->GetMenuItemID((int)state.m_nIndex) == state.m_nID)
+        ++state.m_nIndex;
+    }
+    state.m_nIndexMax = count;
+  }
+}
+
+void CFrameWnd::OnMenuSelect(UINT itemId, UINT flags, HMENU menu) {
+  if (flags == 0xFFFF && menu == 0) {
+    m_nIDTracking = AFX_IDS_IDLEMESSAGE;  // the menu closed
+  } else if (itemId == 0 || (flags & (MF_SEPARATOR | MF_POPUP))) {
+    m_nIDTracking = 0;
+  } else if (itemId >= 0xF000 && itemId < 0xF1F0) {
+    m_nIDTracking = AFX_IDS_SCFIRST + ((itemId - 0xF000) >> 4);  // a system command
+  } else if (itemId >= AFX_IDM_FIRST_MDICHILD) {
+    m_nIDTracking = AFX_IDS_MDICHILD;  // the MDI window list
+  } else {
+    m_nIDTracking = itemId;
+  }
+  if (m_nIDTracking != m_nIDLastMessage) SetMessageText(m_nIDTracking);
+}
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, FwCmdHandlerInfo* pHandlerInfo) {
   if (CView* view = GetActiveView(); view && view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))

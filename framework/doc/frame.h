@@ -44,6 +44,8 @@ class CFrameWnd : public CWnd {
   // A top-level window at the window layer's default place and size.
   static const CRect rectDefault;
 
+  // A frame with the menu `menuId` of the resource module as its bar (none for 0); FALSE,
+  // after a report, when the menu cannot be had.
   BOOL Create(LPCSTR className, LPCSTR title, DWORD style = WS_OVERLAPPEDWINDOW,
               const RECT& rect = rectDefault, CWnd* parent = nullptr, UINT menuId = 0,
               DWORD exStyle = 0, CCreateContext* context = nullptr);
@@ -89,6 +91,7 @@ class CFrameWnd : public CWnd {
   // The accelerators the frame translates.
   virtual HACCEL GetDefaultAccelerator() { return m_hAccelTable; }
 
+  // Keys go through the frame's accelerators.
   BOOL PreTranslateMessage(MSG* msg) override;
   // The active view (with its document) first, then the frame; a frame at the top level
   // offers what is left to the application.
@@ -119,6 +122,8 @@ class CFrameWnd : public CWnd {
   CPtrList m_listControlBars;
   UINT m_nIDHelp = 0;
   CString m_strTitle;
+  HMENU m_hMenuDefault = 0;       // the frame's own menu bar
+  BOOL m_bAutoMenuEnable = TRUE;  // menu items without a handler are disabled
 
  protected:
   void PostNcDestroy() override;
@@ -134,6 +139,10 @@ class CFrameWnd : public CWnd {
   void OnSetFocus(CWnd* oldWnd);
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   BOOL OnEraseBkgnd(CDC* dc);
+  // The state of each item of a pop-up about to open, from the frame's command route.
+  void OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu);
+  // The status prompt of the item highlighted, the idle prompt when the menu closes.
+  void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
   LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
   LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
@@ -141,6 +150,7 @@ class CFrameWnd : public CWnd {
   enum IdleFlags { idleMenu = 1, idleTitle = 2, idleNotify = 4, idleLayout = 8 };
   CView* m_pViewActive = nullptr;
   HACCEL m_hAccelTable = 0;
+  bool m_bOwnsAccelTable = false;  // loaded by LoadFrame: destroyed with the frame
   UINT m_nIdleFlags = 0;
   UINT m_nIDTracking = 0;
   UINT m_nIDLastMessage = 0;

@@ -1,14 +1,17 @@
 #include "framework/doc/mdi.h"
 
 #include "framework/doc/app.h"
+#include "framework/doc/doc_template.h"
 #include "framework/doc/document.h"
 #include "framework/doc/resources.h"
 #include "framework/doc/view.h"
 #include "framework/wnd/cmd_ui.h"
 #include "framework/wnd/wm_entries.h"
 #include "framework/wnd/wnd_state.h"
+#include "platform/user/accel.h"
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
 #include "platform/user/metrics.h"
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
@@ -37,7 +40,18 @@ BOOL CMDIFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
 }
 
 BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCTA cs, CCreateContext*) {
-  return CreateClient(cs, 0);
+  return CreateClient(cs, GetWindowMenuPopup(::GetMenu(m_hWnd)));
+}
+
+HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU bar) {
+  for (int i = bar ? ::GetMenuItemCount(bar) - 1 : -1; i >= 0; --i) {
+    const HMENU popup = ::GetSubMenu(bar, i);
+    for (int j = 0, n = popup ? ::GetMenuItemCount(popup) : 0; j < n; ++j) {
+      const UINT id = ::GetMenuItemID(popup, j);
+      if (id >= ID_WINDOW_NEW && id <= AFX_IDM_WINDOW_LAST) return popup;
+    }
+  }
+  return 0;
 }
 
 BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCTA, HMENU windowMenu) {
@@ -201,7 +215,8 @@ BOOL CMDIChildWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const REC
 
 BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
   m_nIDHelp = resourceId;
-  if (!FwCheckResources(resourceId, FW_NEED_STRING)) {
+  if (!FwHasString(resourceId)) {
+    FwReportMissing(FW_STRING, resourceId);
     PostNcDestroy();
     return FALSE;
   }
@@ -217,6 +232,12 @@ BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreate
   CMDIFrameWnd* frame = parent && parent->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd))
                             ? static_cast<CMDIFrameWnd*>(parent)
                             : nullptr;
+  // The child shows its template's menu and keys, which the template owns.
+  if (CDocTemplate* tmpl = context ? context->m_pNewDocTemplate : nullptr;
+      tmpl && tmpl->IsKindOf(RUNTIME_CLASS(CMultiDocTemplate))) {
+    m_hMenuShared = static_cast<CMultiDocTemplate*>(tmpl)->m_hMenuShared;
+    m_hAccelTable = static_cast<CMultiDocTemplate*>(tmpl)->m_hAccelTable;
+  }
   return Create(cls, title, (style | WS_CHILD) & ~WS_VISIBLE, rectDefault, frame, context);
 }
 
@@ -299,7 +320,21 @@ CWnd* CMDIChildWnd::GetMessageBar() {
   return frame ? frame->GetMessageBar() : nullptr;
 }
 
-BOOL CMDIChildWnd::PreTranslateMessage(MSG*) { return FALSE; }
+HACCEL CMDIChildWnd::GetDefaultAccelerator() {
+  CDocument* doc = GetActiveDocument();
+  CDocTemplate* tmpl = doc ? doc->GetDocTemplate() : nullptr;
+  if (tmpl && tmpl->IsKindOf(RUNTIME_CLASS(CMultiDocTemplate)))
+    if (const HACCEL accel = static_cast<CMultiDocTemplate*>(tmpl)->m_hAccelTable) return accel;
+  return m_hAccelTable;
+}
+
+BOOL CMDIChildWnd::PreTranslateMessage(MSG* msg) {
+  // A child has no menu bar: its commands are the MDI frame's.
+  if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return FALSE;
+  const HACCEL accel = GetDefaultAccelerator();
+  CMDIFrameWnd* frame = GetMDIFrame();
+  return accel && frame && TranslateAcceleratorA(frame->m_hWnd, accel, msg);
+}
 
 void CMDIChildWnd::OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd*) {
   CView* view = GetActiveView();
@@ -308,4 +343,22 @@ void CMDIChildWnd::OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd*) {
   CMDIFrameWnd* frame = GetMDIFrame();
   if (activate && view && frame && frame->m_hWnd == ::GetActiveWindow())
     view->OnActivateView(TRUE, view, view);
+  OnUpdateFrameMenu(activate, activateWnd, 0);
+  if (frame) frame->DrawMenuBar();
+}
+
+void CMDIChildWnd::OnUpdateFrameMenu(BOOL activate, CWnd* activateWnd, HMENU menuAlt) {
+  CMDIFrameWnd* frame = GetMDIFrame();
+  if (frame == nullptr) return;
+  if (menuAlt == 0) menuAlt = m_hMenuShared;
+  if (menuAlt && activate) {
+    SendMessageA(frame->m_hWndMDIClient, WM_MDISETMENU, (WPARAM)menuAlt,
+                 (LPARAM)CMDIFrameWnd::GetWindowMenuPopup(menuAlt));
+  } else if (menuAlt && !activate && activateWnd == nullptr) {
+    // The last child goes: the frame's own menu comes back.
+    SendMessageA(frame->m_hWndMDIClient, WM_MDISETMENU, (WPARAM)frame->m_hMenuDefault,
+                 (LPARAM)CMDIFrameWnd::GetWindowMenuPopup(frame->m_hMenuDefault));
+  } else {
+    SendMessageA(frame->m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+  }
 }

@@ -1,7 +1,9 @@
 // Multiple-document frames: the MDI frame, whose pane is the MDI client window that holds the
 // document child frames, and the MDI child frame of one document. The frame offers commands
 // to its active child first (and so to the child's view and document), keys to the active
-// child's translation and then to Ctrl+F6 and Ctrl+F4; a child frame is made, activated and
+// child's accelerators (its template's), then to its own and to Ctrl+F6 and Ctrl+F4. While a
+// child is active the frame shows the child's template menu, its window menu listing the
+// children; with no child it shows its own menu again. A child frame is made, activated and
 // destroyed through the client.
 #pragma once
 #include "framework/doc/frame.h"
@@ -16,6 +18,9 @@ class CMDIFrameWnd : public CFrameWnd {
 
   // The MDI client as the frame's pane, its window list in `windowMenu`.
   BOOL CreateClient(LPCREATESTRUCTA cs, HMENU windowMenu);
+  // The pop-up of a menu bar that holds the window commands (ID_WINDOW_NEW to
+  // ID_WINDOW_TILE_VERT and their neighbours), where the window list goes; 0 when none does.
+  static HMENU GetWindowMenuPopup(HMENU bar);
   BOOL OnCreateClient(LPCREATESTRUCTA cs, CCreateContext* context) override;
 
   // The active child frame (null when none is active or it has no object).
@@ -70,8 +75,16 @@ class CMDIChildWnd : public CFrameWnd {
   BOOL DestroyWindow() override;
   void OnUpdateFrameTitle(BOOL addToTitle) override;
   CWnd* GetMessageBar() override;
+  // The active document's template's accelerators, else the frame's.
+  HACCEL GetDefaultAccelerator() override;
+  // Keys go through the child's accelerators, their commands to the MDI frame.
   BOOL PreTranslateMessage(MSG* msg) override;
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The MDI frame's menu as the child is activated (its template's menu, or `menuAlt`) or the
+  // last child goes (the frame's own menu).
+  virtual void OnUpdateFrameMenu(BOOL activate, CWnd* activateWnd, HMENU menuAlt);
+
+  HMENU m_hMenuShared = 0;  // the template's menu, shown while the child is active
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;

@@ -22,11 +22,22 @@ class CRecentFileList {
   void ReadList();
   void WriteList();
 
+  // The entry as a menu shows it: the file name alone when the file lies in `currentFolder`,
+  // else the path, its middle folders left out ("/home/.../name") when it is longer than
+  // `maxLength`; "&" doubled. Empty when there is no entry.
+  CString GetDisplayName(int index, const char* currentFolder, int maxLength = 30) const;
+  // Puts the entries into the menu the update stands for, at its item (the first of the
+  // list's commands), as "&1 name", "&2 name", ...; the walk goes on after them. With no
+  // entries the item shows the text it had at first, disabled. Anything but a menu item is
+  // just enabled when the list holds an entry.
+  void UpdateMenu(CCmdUI* ui);
+
  private:
   // The settings key of entry `index`.
   CString EntryName(size_t index) const;
 
   CString m_strSection;
   CString m_strEntryFormat;
+  CString m_strOriginal;  // the text of the menu item the entries replace
   std::vector<CString> m_names;
 };

@@ -5,20 +5,24 @@
 #include "foundation/report.h"
 #include "framework/core/module_state.h"
 #include "platform/resource/resource.h"
+#include "platform/user/accel.h"
+#include "platform/user/menu.h"
 
-bool FwCheckResources(UINT id, UINT needs) {
-  const HMODULE module = AfxGetResourceHandle();
-  const char* missing = nullptr;
+bool FwHasString(UINT id) {
   char text[8];
-  if ((needs & FW_NEED_STRING) && LoadStringA(module, id, text, sizeof text) == 0)
-    missing = "string";
-  else if ((needs & FW_NEED_MENU) && FindResourceA(module, id, RT_MENU) == 0)
-    missing = "menu";
-  else if ((needs & FW_NEED_ACCELERATORS) && FindResourceA(module, id, RT_ACCELERATOR) == 0)
-    missing = "accelerator table";
-  if (missing == nullptr) return true;
+  return LoadStringA(AfxGetResourceHandle(), id, text, sizeof text) > 0;
+}
+
+HMENU FwLoadMenu(UINT id) { return LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)); }
+
+HACCEL FwLoadAccelerators(UINT id) {
+  return LoadAcceleratorsA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id));
+}
+
+void FwReportMissing(FwResourceKind kind, UINT id) {
+  static const char* const KINDS[] = {"string", "menu", "accelerator table"};
   char message[128];
-  std::snprintf(message, sizeof message, "The resource module has no %s %u.", missing, id);
+  std::snprintf(message, sizeof message, "The resource module has no usable %s %u.", KINDS[kind],
+                id);
   ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, message, 1);
-  return false;
 }

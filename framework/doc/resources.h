@@ -1,14 +1,14 @@
 // What frames and templates need of the framework's resource module under their resource id:
-// the document or title string, the menu, the accelerators. A missing one is reported through
-// the reporter's box, naming the id.
+// the document or title string, the menu, the accelerators. The loads are silent; a frame or
+// template that cannot have one reports it through the reporter's box, naming it.
 #pragma once
 #include "platform/base/types.h"
 
-enum FwResourceNeeds : UINT {
-  FW_NEED_STRING = 1,
-  FW_NEED_MENU = 2,
-  FW_NEED_ACCELERATORS = 4,
-};
+enum FwResourceKind { FW_STRING, FW_MENU, FW_ACCELERATORS };
 
-// False, after the report, when one of `needs` is missing.
-bool FwCheckResources(UINT id, UINT needs);
+bool FwHasString(UINT id);
+// The menu and the accelerator table `id`; 0 when missing or damaged.
+HMENU FwLoadMenu(UINT id);
+HACCEL FwLoadAccelerators(UINT id);
+// Reports that the resource module has no usable resource of that kind and id.
+void FwReportMissing(FwResourceKind kind, UINT id);

@@ -5,6 +5,7 @@
 #include "foundation/report.h"
 #include "framework/doc/frame.h"
 #include "framework/wnd/gdi.h"
+#include "framework/wnd/menu.h"
 #include "framework/wnd/wnd.h"
 #include "platform/base/handles.h"
 #include "platform/user/paint.h"
@@ -140,6 +141,7 @@ BOOL CWinThread::OnIdle(LONG count) {
     CWnd::DeleteTempMap();
     CDC::DeleteTempMap();
     CGdiObject::DeleteTempMap();
+    CMenu::DeleteTempMap();
   }
   return count < 0;
 }

@@ -1,5 +1,6 @@
 #include "framework/wnd/cmd_ui.h"
 
+#include "framework/wnd/menu.h"
 #include "framework/wnd/wnd.h"
 #include "platform/controls/controls.h"
 #include "platform/user/input.h"
@@ -14,6 +15,12 @@ bool FwEndUpdate(CCmdUI* ui) {
 
 void CCmdUI::Enable(BOOL on) {
   m_bEnableChanged = TRUE;
+  if (m_pMenu) {
+    if (m_pSubMenu == nullptr)
+      m_pMenu->EnableMenuItem(m_nIndex,
+                              MF_BYPOSITION | (on ? MF_ENABLED : MF_DISABLED | MF_GRAYED));
+    return;
+  }
   if (m_pOther == nullptr) return;
   // A control losing the focus as it is disabled hands it to the next one.
   if (!on && ::GetFocus() == m_pOther->m_hWnd) {
@@ -23,6 +30,11 @@ void CCmdUI::Enable(BOOL on) {
 }
 
 void CCmdUI::SetCheck(int check) {
+  if (m_pMenu) {
+    if (m_pSubMenu == nullptr)
+      m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
+    return;
+  }
   if (m_pOther && (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON))
     m_pOther->SendMessage(BM_SETCHECK, (WPARAM)check);
 }
@@ -30,6 +42,14 @@ void CCmdUI::SetCheck(int check) {
 void CCmdUI::SetRadio(BOOL on) { SetCheck(on ? 1 : 0); }
 
 void CCmdUI::SetText(const char* text) {
+  if (m_pMenu) {
+    // The item keeps its state; only its text changes.
+    if (m_pSubMenu) return;
+    const UINT state = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) &
+                       ~(MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR | MF_POPUP | MF_HILITE);
+    m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | state, m_nID, text);
+    return;
+  }
   if (m_pOther == nullptr) return;
   CString now;
   m_pOther->GetWindowText(now);

@@ -1,11 +1,12 @@
 // Command-update objects: a command's state (enabled, checked, its text) asked of the update
-// handlers before a menu opens or a bar is refreshed, and applied to the item they stand for.
-// The base applies it to a window (a bar's or dialog's control, m_pOther); menus and the
-// program's bars use their own kinds.
+// handlers before a menu opens or a bar is refreshed, and applied to the item they stand for:
+// a menu item (m_pMenu at position m_nIndex) or a window (a bar's or dialog's control,
+// m_pOther). The program's own bars use kinds of their own.
 #pragma once
 #include "platform/base/types.h"
 
 class CCmdTarget;
+class CMenu;
 class CWnd;
 
 class CCmdUI {
@@ -15,7 +16,10 @@ class CCmdUI {
   UINT m_nID = 0;
   UINT m_nIndex = 0;  // the item's place among those being updated
   UINT m_nIndexMax = 0;
-  CWnd* m_pOther = nullptr;  // the control the state goes to
+  CMenu* m_pMenu = nullptr;        // the menu of the item
+  CMenu* m_pSubMenu = nullptr;     // the item's pop-up, when it is one: left alone
+  CMenu* m_pParentMenu = nullptr;  // the menu bar `m_pMenu` drops from
+  CWnd* m_pOther = nullptr;        // the control the state goes to
   BOOL m_bEnableChanged = FALSE;
   BOOL m_bContinueRouting = FALSE;
 

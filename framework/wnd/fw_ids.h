@@ -44,6 +44,7 @@
 #define ID_WINDOW_CASCADE 0xE132
 #define ID_WINDOW_TILE_HORZ 0xE133
 #define ID_WINDOW_TILE_VERT 0xE134
+#define AFX_IDM_WINDOW_LAST 0xE13F  // the window commands run from ID_WINDOW_NEW to here
 #define ID_APP_ABOUT 0xE140
 #define ID_APP_EXIT 0xE141
 #define ID_HELP_INDEX 0xE142

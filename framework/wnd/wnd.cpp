@@ -8,6 +8,7 @@
 #include "framework/core/module_state.h"
 #include "framework/doc/frame.h"
 #include "framework/thread/thread.h"
+#include "framework/wnd/menu.h"
 #include "framework/wnd/wnd_state.h"
 #include "platform/base/atoms.h"
 #include "platform/base/codepage.h"
@@ -391,3 +392,13 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
 int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
   return MessageBoxA(m_hWnd, text, caption, type);
 }
+
+CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
+
+BOOL CWnd::SetMenu(CMenu* menu) { return ::SetMenu(m_hWnd, menu ? menu->m_hMenu : 0); }
+
+CMenu* CWnd::GetSystemMenu(BOOL revert) const {
+  return CMenu::FromHandle(::GetSystemMenu(m_hWnd, revert));
+}
+
+void CWnd::DrawMenuBar() { ::DrawMenuBar(m_hWnd); }

@@ -19,6 +19,7 @@
 
 class CDC;
 class CFrameWnd;
+class CMenu;
 
 // The layout request a frame sends its bars with WM_SIZEPARENT: each bar takes its side of
 // `rect` and leaves the rest.
@@ -167,6 +168,12 @@ class CWnd : public CCmdTarget {
   // Centres over the owner (or `alternateOwner`), kept inside the work area.
   void CenterWindow(CWnd* alternateOwner = nullptr);
   int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK);
+
+  // The menu bar and the system menu (objects of the menu map).
+  CMenu* GetMenu() const;
+  BOOL SetMenu(CMenu* menu);
+  CMenu* GetSystemMenu(BOOL revert) const;
+  void DrawMenuBar();
 
   // Layout of a frame's bars: WM_SIZEPARENT to each child with an id from `first` to `last`
   // in Z order; the child `leftOver` gets what they leave. reposQuery only measures into

@@ -8,6 +8,7 @@
 #include "platform/user/input.h"
 #include "platform/user/mdi.h"
 #include "platform/user/mdi_internal.h"
+#include "platform/user/menu.h"
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
@@ -57,6 +58,7 @@ void Activate(HWND client, MdiClientState* s, HWND child) {
     if (GetActiveWindow() == GetAncestor(client, GA_ROOT) && !IsChild(child, GetFocus()))
       SetFocus(child);
   }
+  MdiMenuChanged(s);
 }
 
 // The next (or previous) usable child in Z order after `from`.
@@ -82,12 +84,19 @@ void Forget(HWND client, MdiClientState* s, HWND child) {
   if (index < 0) return;
   if (s->active == child) {
     const HWND next = NextChild(client, s, child, false);
-    s->active = 0;
-    if (next) Activate(client, s, next);
+    if (next) {
+      Activate(client, s, next);
+    } else {
+      // The last active child is told that none follows it.
+      s->active = 0;
+      SendMessageA(child, WM_NCACTIVATE, FALSE, 0);
+      SendMessageA(child, WM_MDIACTIVATE, (WPARAM)child, 0);
+    }
   }
   s->children.erase(s->children.begin() + index);
   for (size_t i = (size_t)index; i < s->children.size(); ++i)
     SetWindowLongPtrA(s->children[i], GWL_ID, (LONG_PTR)(s->idFirst + i));
+  MdiMenuChanged(s);
 }
 
 RECT ClientArea(HWND client) {
@@ -133,11 +142,13 @@ void Maximize(HWND client, MdiClientState* s, HWND child) {
   if (IndexOf(s, child) < 0) return;
   Activate(client, s, child);
   if (!IsZoomed(child)) ShowWindow(child, SW_SHOWMAXIMIZED);
+  MdiMenuChanged(s);
 }
 
 void Restore(MdiClientState* s, HWND child) {
   if (IndexOf(s, child) < 0) return;
   if (IsZoomed(child) || IsIconic(child)) ShowWindow(child, SW_RESTORE);
+  MdiMenuChanged(s);
 }
 
 // The children that take part in an arrangement: shown, not minimised (and enabled).
@@ -262,6 +273,8 @@ LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MDITILE: Tile(client, s, (UINT)wParam); return TRUE;
     case WM_MDICASCADE: Cascade(client, s, (UINT)wParam); return TRUE;
     case WM_MDIICONARRANGE: ArrangeIcons(client, s); return 0;
+    case WM_MDISETMENU: return (LRESULT)MdiSetMenu(s, (HMENU)wParam, (HMENU)lParam);
+    case WM_MDIREFRESHMENU: MdiMenuChanged(s); return (LRESULT)GetMenu(s->frame);
     case WM_SETFOCUS:
       if (s->active && IsWindow(s->active)) SetFocus(s->active);
       return 0;

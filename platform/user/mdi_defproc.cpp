@@ -39,10 +39,16 @@ LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPAR
   if (s) {
     switch (message) {
       case WM_COMMAND: {
-        // An item of the window list activates its child.
+        // An item of the window list activates its child; a system command from the items of a
+        // maximised child in the menu bar goes to the child.
         const UINT id = LOWORD(wParam);
-        if (lParam == 0 && id >= s->idFirst && id < s->idFirst + s->children.size()) {
+        if (lParam != 0) break;
+        if (id >= s->idFirst && id < s->idFirst + s->children.size()) {
           SendMessageA(client, WM_MDIACTIVATE, (WPARAM)s->children[id - s->idFirst], 0);
+          return 0;
+        }
+        if (id >= SC_SIZE && id < s->idFirst && s->active && IsZoomed(s->active)) {
+          SendMessageA(s->active, WM_SYSCOMMAND, id, 0);
           return 0;
         }
         break;
@@ -78,6 +84,12 @@ LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
       }
       break;
     case WM_CLOSE: SendMessageA(client, WM_MDIDESTROY, (WPARAM)child, 0); return 0;
+    case WM_SETTEXT: {
+      // The window list shows the new title.
+      const LRESULT set = DefWindowProcA(child, message, wParam, lParam);
+      if (MdiClientState* s = MdiStateOf(client)) MdiMenuChanged(s);
+      return set;
+    }
     case WM_GETMINMAXINFO:
       DefWindowProcA(child, message, wParam, lParam);
       MaximizedLimits(child, reinterpret_cast<MINMAXINFO*>(lParam));

@@ -4,12 +4,17 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "foundation/app_handles.h"
 #include "foundation/res_module.h"
 #include "framework/core/module_state.h"
 #include "framework/doc/recent_files.h"
 #include "platform/profile/profile.h"
+#include "platform/user/menu.h"
 #include "tests/framework/doc/doc_fixture.h"
 
 namespace {
@@ -68,6 +73,47 @@ TEST_F(Application, TheRecentFileListKeepsFourNewestFirstAndReopensAnEntry) {
   std::remove(paths[1].c_str());
   main_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_MRU_FILE1 + 3, 0), 0);
   EXPECT_TRUE((*app_->m_pRecentFileList)[3].IsEmpty());
+}
+
+TEST_F(Application, TheRecentFilesFillTheFileMenuWhenItOpens) {
+  const HMENU file = GetSubMenu(main_->m_hMenuDefault, 0);
+  // The items after Open: "*" before a disabled one, then the recent-file entry's number
+  // (0 for ID_FILE_MRU_FILE1) or "x" for another command.
+  auto opened = [&] {
+    main_->SendMessage(WM_INITMENUPOPUP, (WPARAM)file, MAKELPARAM(0, FALSE));
+    std::vector<std::string> out;
+    for (int i = 2, n = GetMenuItemCount(file); i < n; ++i) {
+      char text[128];
+      GetMenuStringA(file, (UINT)i, text, sizeof text, MF_BYPOSITION);
+      const bool grey = GetMenuState(file, (UINT)i, MF_BYPOSITION) & MF_GRAYED;
+      const UINT id = GetMenuItemID(file, i);
+      const bool recent = id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST;
+      out.push_back((grey ? "*" : "") + (recent ? std::to_string(id - ID_FILE_MRU_FILE1) : "x") +
+                    " " + text);
+    }
+    return out;
+  };
+  const std::vector<std::string> empty = {"*0 Recent File", "*x &Nobody's"};
+  EXPECT_EQ(opened(), empty) << "without a list";
+  app_->LoadStdProfileSettings(4);
+  EXPECT_EQ(opened(), empty) << "with an empty list";
+
+  char cwd[512];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  app_->AddToRecentFileList("/tmp/x/a&b.pic");
+  app_->AddToRecentFileList((std::string(cwd) + "/here.pic").c_str());
+  app_->AddToRecentFileList("/very/long/folder/names/that/go/on/picture.pic");
+  const std::vector<std::string> three = {"0 &1 /very/.../picture.pic", "1 &2 here.pic",
+                                          "2 &3 /tmp/x/a&&b.pic", "*x &Nobody's"};
+  EXPECT_EQ(opened(), three) << "the walk goes on after the entries";
+  EXPECT_EQ(opened(), three) << "opening again puts them once";
+
+  app_->m_pRecentFileList->Remove(0);
+  EXPECT_EQ(opened(),
+            (std::vector<std::string>{"0 &1 here.pic", "1 &2 /tmp/x/a&&b.pic", "*x &Nobody's"}));
+  app_->m_pRecentFileList->Remove(0);
+  app_->m_pRecentFileList->Remove(0);
+  EXPECT_EQ(opened(), empty) << "the first text comes back";
 }
 
 TEST_F(Application, OnIdleRunsWithRisingCountsUntilItAnswersFalse) {

@@ -19,6 +19,8 @@ menu 100 {
   popup "&File" {
     item 0xE100 "&New"
     item 0xE101 "&Open..."
+    item 0xE110 "Recent File"
+    item 1121 "&Nobody's"
   }
   popup "&Window" {
     item 0xE132 "&Cascade"
@@ -35,6 +37,8 @@ menu 200 {
   popup "&Edit" {
     item 1105 "&View command"
     item 1120 "&Disabled"
+    item 1121 "&Nobody's"
+    item 1122 "&Checked"
   }
   popup "&Window" {
     item 0xE132 "&Cascade"
@@ -42,6 +46,7 @@ menu 200 {
 }
 accelerators 200 {
   key 0x54 1105 control
+  key 0x44 1120 control
 }
 )";
 

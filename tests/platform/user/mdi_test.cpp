@@ -2,8 +2,12 @@
 // maximising, tiling and cascading, and children that go.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/user/dialog.h"
 #include "platform/user/mdi.h"
+#include "platform/user/menu.h"
 #include "platform/user/metrics.h"
 #include "tests/platform/user/user_fixture.h"
 
@@ -114,6 +118,51 @@ TEST_F(MdiClient, MaximiseTileAndCascade) {
   const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
   EXPECT_EQ(Rect(Active()).left, step) << "the active child ends on top, one step in";
   EXPECT_EQ(GetWindow(client_, GW_CHILD), Active());
+}
+
+// The texts of `popup`'s items, "*" before a checked one.
+std::vector<std::string> Items(HMENU popup) {
+  std::vector<std::string> out;
+  for (int i = 0, n = GetMenuItemCount(popup); i < n; ++i) {
+    char text[64] = "";
+    GetMenuStringA(popup, (UINT)i, text, sizeof text, MF_BYPOSITION);
+    const UINT state = GetMenuState(popup, (UINT)i, MF_BYPOSITION);
+    out.push_back(state & MF_SEPARATOR ? "-" : std::string(state & MF_CHECKED ? "*" : "") + text);
+  }
+  return out;
+}
+
+TEST_F(MdiClient, TheWindowMenuListsTheChildrenOfWhicheverMenuIsSet) {
+  const HMENU first = CreateMenu(), firstWindow = CreatePopupMenu();
+  AppendMenuA(firstWindow, MF_STRING, 10, "&Tile");
+  AppendMenuA(first, MF_POPUP, (UINT_PTR)firstWindow, "&Window");
+  const HMENU second = CreateMenu(), secondWindow = CreatePopupMenu();
+  AppendMenuA(second, MF_POPUP, (UINT_PTR)secondWindow, "&Window");
+  SetMenu(frame_, first);
+  EXPECT_EQ((HMENU)SendMessageA(client_, WM_MDISETMENU, 0, (LPARAM)firstWindow), first);
+
+  std::vector<HWND> children;
+  for (const char* title : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})
+    children.push_back(Make(title));
+  SendMessageA(client_, WM_MDIACTIVATE, (WPARAM)children[1], 0);
+  const std::vector<std::string> listed = {"&1 a", "*&2 b", "&3 c", "&4 d", "&5 e",
+                                           "&6 f", "&7 g",  "&8 h", "&9 i", "10 j"};
+  std::vector<std::string> expected = {"&Tile", "-"};
+  expected.insert(expected.end(), listed.begin(), listed.end());
+  EXPECT_EQ(Items(firstWindow), expected) << "after a separator, the active child checked";
+  EXPECT_EQ(GetMenuItemID(firstWindow, 2), 0xFF00u);
+
+  // Another menu takes the list; the old one is as it was, and comes back as the answer.
+  EXPECT_EQ((HMENU)SendMessageA(client_, WM_MDISETMENU, (WPARAM)second, (LPARAM)secondWindow),
+            first);
+  EXPECT_EQ(GetMenu(frame_), second);
+  EXPECT_EQ(Items(firstWindow), (std::vector<std::string>{"&Tile"}));
+  EXPECT_EQ(Items(secondWindow), listed) << "an empty window menu gets no separator";
+  for (HWND child : children) SendMessageA(client_, WM_MDIDESTROY, (WPARAM)child, 0);
+  EXPECT_TRUE(Items(secondWindow).empty());
+  SetMenu(frame_, 0);
+  DestroyMenu(first);
+  DestroyMenu(second);
 }
 
 }  // namespace
