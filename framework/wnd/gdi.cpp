@@ -120,19 +120,9 @@ CDC* CDC::FromHandle(HDC h) { return ThisDcMap().FromHandle(h); }
 
 void CDC::DeleteTempMap() { ThisDcMap().DeleteTemp(); }
 
-BOOL CDC::Attach(HDC h) {
-  if (h == 0 || m_hDC) return FALSE;
-  m_hDC = h;
-  ThisDcMap().SetPermanent(h, this);
-  return TRUE;
-}
+BOOL CDC::Attach(HDC h) { return ThisDcMap().Attach(this, h); }
 
-HDC CDC::Detach() {
-  const HDC h = m_hDC;
-  if (h && ThisDcMap().LookupPermanent(h) == this) ThisDcMap().RemoveHandle(h);
-  m_hDC = 0;
-  return h;
-}
+HDC CDC::Detach() { return ThisDcMap().Detach(this); }
 
 BOOL CDC::DeleteDC() {
   if (m_hDC == 0) return FALSE;

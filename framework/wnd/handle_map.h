@@ -29,6 +29,22 @@ class CHandleMap {
   void RemoveHandle(H h) { m_permanent.erase(h); }
   size_t TemporaryCount() const { return m_temporary.size(); }
 
+  // `object` takes `h` and becomes its permanent object; false when `h` is 0 or the object
+  // holds a handle already.
+  bool Attach(T* object, H h) {
+    if (h == 0 || object->*Handle != 0) return false;
+    object->*Handle = h;
+    SetPermanent(h, object);
+    return true;
+  }
+  // `object` lets go of its handle, which it answers; its permanent entry goes.
+  H Detach(T* object) {
+    const H h = object->*Handle;
+    if (h && LookupPermanent(h) == object) RemoveHandle(h);
+    object->*Handle = 0;
+    return h;
+  }
+
   // Deletes the temporary objects; they let go of their handles first.
   void DeleteTemp() {
     auto temporary = std::move(m_temporary);

@@ -21,19 +21,9 @@ CMenu* CMenu::FromHandle(HMENU h) { return ThisMenuMap().FromHandle(h); }
 
 void CMenu::DeleteTempMap() { ThisMenuMap().DeleteTemp(); }
 
-BOOL CMenu::Attach(HMENU h) {
-  if (h == 0 || m_hMenu) return FALSE;
-  m_hMenu = h;
-  ThisMenuMap().SetPermanent(h, this);
-  return TRUE;
-}
+BOOL CMenu::Attach(HMENU h) { return ThisMenuMap().Attach(this, h); }
 
-HMENU CMenu::Detach() {
-  const HMENU h = m_hMenu;
-  if (h && ThisMenuMap().LookupPermanent(h) == this) ThisMenuMap().RemoveHandle(h);
-  m_hMenu = 0;
-  return h;
-}
+HMENU CMenu::Detach() { return ThisMenuMap().Detach(this); }
 
 BOOL CMenu::LoadMenu(UINT id) {
   return Attach(LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)));

@@ -47,18 +47,10 @@ void CWnd::DeleteTempMap() { FwThisWndState().windows.DeleteTemp(); }
 size_t CWnd::TemporaryCount() { return FwThisWndState().windows.TemporaryCount(); }
 
 BOOL CWnd::Attach(HWND h) {
-  if (h == 0 || m_hWnd != 0 || FromHandlePermanent(h) != nullptr) return FALSE;
-  m_hWnd = h;
-  FwThisWndState().windows.SetPermanent(h, this);
-  return TRUE;
+  return FromHandlePermanent(h) == nullptr && FwThisWndState().windows.Attach(this, h);
 }
 
-HWND CWnd::Detach() {
-  const HWND h = m_hWnd;
-  if (h && FromHandlePermanent(h) == this) FwThisWndState().windows.RemoveHandle(h);
-  m_hWnd = 0;
-  return h;
-}
+HWND CWnd::Detach() { return FwThisWndState().windows.Detach(this); }
 
 BOOL CWnd::SubclassWindow(HWND h) {
   if (!IsWindow(h) || !Attach(h)) return FALSE;
