@@ -82,6 +82,11 @@ HWND NextChild(HWND client, MdiClientState* s, HWND from, bool previous) {
 void Forget(HWND client, MdiClientState* s, HWND child) {
   const int index = IndexOf(s, child);
   if (index < 0) return;
+  if (s->closing) {
+    s->children.erase(s->children.begin() + index);
+    if (s->active == child) s->active = 0;
+    return;
+  }
   if (s->active == child) {
     const HWND next = NextChild(client, s, child, false);
     if (next) {
@@ -229,6 +234,12 @@ LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowLongPtrA(client, STATE_WORD, (LONG_PTR)s);
       return 0;
     }
+    case WM_DESTROY:
+      if (s) {
+        s->closing = true;
+        MdiMenuRelease(s);
+      }
+      return DefWindowProcA(client, message, wParam, lParam);
     case WM_NCDESTROY:
       SetWindowLongPtrA(client, STATE_WORD, 0);
       delete s;

@@ -21,6 +21,7 @@ struct MdiClientState {
   HMENU barMenu = 0;
   HWND barChild = 0;
   HMENU barPopup = 0;
+  bool closing = false;  // the client is being destroyed: its children go without activations
 };
 
 // The state of an MDI client window; null for another window.
@@ -30,5 +31,8 @@ MdiClientState* MdiStateOf(HWND client);
 // checked, and the maximised child's items in the frame's bar while the active child is
 // maximised (mdi_menu.cpp).
 void MdiMenuChanged(MdiClientState* s);
+// The client goes: the window list and the maximised child's items leave the menus, which
+// stay their owners'.
+void MdiMenuRelease(MdiClientState* s);
 // WM_MDISETMENU: the frame's menu bar and the window menu (each kept when 0); the bar before.
 HMENU MdiSetMenu(MdiClientState* s, HMENU frameMenu, HMENU windowMenu);

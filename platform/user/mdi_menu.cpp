@@ -92,6 +92,7 @@ void AddChildItems(MdiClientState* s) {
 }  // namespace
 
 void MdiMenuChanged(MdiClientState* s) {
+  if (s->closing) return;
   RemoveList(s);
   AddList(s);
   const bool maximized = s->active && IsZoomed(s->active);
@@ -99,6 +100,11 @@ void MdiMenuChanged(MdiClientState* s) {
     RemoveChildItems(s);
   if (maximized && s->barMenu == 0) AddChildItems(s);
   DrawMenuBar(s->frame);
+}
+
+void MdiMenuRelease(MdiClientState* s) {
+  RemoveList(s);
+  RemoveChildItems(s);
 }
 
 HMENU MdiSetMenu(MdiClientState* s, HMENU frameMenu, HMENU windowMenu) {

@@ -176,4 +176,18 @@ TEST_F(Menus, AMaximisedChildPutsItsSystemMenuAndButtonsInTheBar) {
   EXPECT_EQ(GetMenuItemID(GetSubMenu(Bar(), 0), 0), (UINT)ID_FILE_NEW);
 }
 
+TEST_F(Menus, TheTemplatesMenuOutlivesAFrameDestroyedWithChildrenOpen) {
+  template_->OpenDocumentFile(nullptr);
+  template_->OpenDocumentFile(nullptr);
+  main_->MDIMaximize(main_->MDIGetActive());
+  const HMENU own = main_->m_hMenuDefault;
+  main_->DestroyWindow();
+  app_->m_pMainWnd = nullptr;
+  EXPECT_TRUE(IsMenu(template_->m_hMenuShared)) << "the template still owns its menu";
+  EXPECT_EQ(GetMenuItemCount(template_->m_hMenuShared), 3) << "with none of the child's items";
+  EXPECT_EQ(GetMenuItemCount(CMDIFrameWnd::GetWindowMenuPopup(template_->m_hMenuShared)), 1)
+      << "nor the window list";
+  EXPECT_FALSE(IsMenu(own)) << "the frame's own menu went with it";
+}
+
 }  // namespace
