@@ -1,9 +1,10 @@
-// A demo frame on an X server: an MDI main frame with its menu bar and a docked bar, two
-// documents of one template in tiled child frames, each view painting its document's colour
-// and title. The test checks what the server shows and that a click and the keyboard move
-// the activation between the children. For looking at it: LIMNER_DEMO_SHOT=<file.png> writes
-// a picture of the frame, and LIMNER_DEMO_SECONDS=<n> keeps it up that long before the checks
-// end (run the binary under xvfb-run with a VNC viewer, or on a display of your own).
+// A demo frame on an X server: an MDI main frame with its menu bar and a bar along the top,
+// two documents of one template (with the document tests' resources) in tiled child frames,
+// each view painting its document's colour and title. The test checks what the server shows
+// and that a click and the keyboard move the activation between the children. For looking at
+// it: LIMNER_DEMO_SHOT=<file.png> writes a picture of the frame, and LIMNER_DEMO_SECONDS=<n>
+// keeps it up that long after the checks (run the binary under xvfb-run with a VNC viewer, or
+// on a display of your own).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,41 +19,10 @@
 #include "framework/wnd/controls.h"
 #include "framework/wnd/gdi.h"
 #include "platform/gdi/png.h"
-#include "tests/framework/framework_fixture.h"
+#include "tests/framework/doc/doc_fixture.h"
 #include "tests/platform/user/x11/x11_fixture.h"
 
 namespace {
-
-const char DEMO_SCRIPT[] = R"(
-strings {
-  100 "Limner Demo"
-  200 "\nPicture\nPicture"
-}
-menu 100 {
-  popup "&File" {
-    item 0xE100 "&New\tCtrl+N"
-  }
-  popup "&Window" {
-    item 0xE132 "&Cascade"
-  }
-}
-accelerators 100 {
-  key 0x4E 0xE100 control
-}
-menu 200 {
-  popup "&File" {
-    item 0xE100 "&New\tCtrl+N"
-    item 0xE102 "&Close"
-  }
-  popup "&Window" {
-    item 0xE132 "&Cascade"
-    item 0xE133 "&Tile"
-  }
-}
-accelerators 200 {
-  key 0x4E 0xE100 control
-}
-)";
 
 constexpr COLORREF COLOURS[] = {RGB(0xC0, 0x30, 0x30), RGB(0x30, 0x60, 0xC0),
                                 RGB(0x30, 0xA0, 0x50)};
@@ -107,7 +77,7 @@ class CDemoBar : public CControlBar {
 
 class FrameworkDemo : public FrameworkTest {
  protected:
-  FrameworkDemo() : FrameworkTest(DEMO_SCRIPT) {}
+  FrameworkDemo() : FrameworkTest(DOC_SCRIPT) {}
   void SetUp() override {
     ASSERT_NE(InstallX11(), nullptr) << "no X display";
     FrameworkTest::SetUp();
@@ -178,7 +148,7 @@ TEST_F(FrameworkDemo, TwoDocumentsInTiledChildrenShowAndTakeTheActivation) {
   EXPECT_TRUE(Until([&] { return main->MDIGetActive() == view2->GetParentFrame(); }));
   CString title;
   main->GetWindowText(title);
-  EXPECT_EQ(title, CString("Picture2 - Limner Demo"));
+  EXPECT_EQ(title, CString("Picture2 - Limner Test"));
 
   if (const char* shot = std::getenv("LIMNER_DEMO_SHOT")) {
     Pump(true);
