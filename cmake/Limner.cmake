@@ -131,26 +131,28 @@ function(limner_test name)
     LIMNER_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   limner_warnings(${name})
   set_property(GLOBAL APPEND PROPERTY LIMNER_PROGRAMS ${name})
+  # Every case runs with settings and cache folders of the build tree's own, set by `env` as
+  # the cases' launcher (a list in the cases' own properties would not survive their discovery);
+  # with X11 on an X server of its own too.
+  set(home ${CMAKE_BINARY_DIR}/test-home)
+  set(launcher env XDG_CONFIG_HOME=${home}/config XDG_CACHE_HOME=${home}/cache)
   if(T_X11)
-    # The label of a folder reaches every case found in it (a list in the cases' own
-    # properties would not survive their discovery).
-    limner_x11_launcher(${name})
+    limner_x11_launcher(launcher)
+    # The label of a folder reaches every case found in it.
     set_property(DIRECTORY APPEND PROPERTY LABELS x11)
   endif()
-  set(home ${CMAKE_BINARY_DIR}/test-home)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS ${T_LABEL}
-               ENVIRONMENT "XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache")
+    PROPERTIES LABELS ${T_LABEL})
 endfunction()
 
-# Runs a program (its test listing and each of its cases) on an X server of its own, started
-# by xvfb-run with a free display number and a 1280 x 1024 screen of 24 bits.
-function(limner_x11_launcher target)
+# Puts a launcher (a list variable) on an X server of its own, started by xvfb-run with a free
+# display number and a 1280 x 1024 screen of 24 bits.
+function(limner_x11_launcher var)
   find_program(LIMNER_XVFB_RUN xvfb-run REQUIRED)
-  set_target_properties(${target} PROPERTIES
-    CROSSCOMPILING_EMULATOR "${LIMNER_XVFB_RUN};-a;-s;-screen 0 1280x1024x24")
+  set(${var} ${LIMNER_XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${${var}} PARENT_SCOPE)
 endfunction()
 
 # limner_bench(name SOURCES file... [DEPS target...])
