@@ -7,8 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "platform/backend/x11/x11.h"
@@ -16,11 +14,10 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/objects.h"
-#include "raster/cache/tile_cache.h"
+#include "bench/raster/scratch_cache.h"
 #include "raster/cache/tile_iter.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
-#include "raster/kernels/engine.h"
 #include "raster/screen/blit_geometry.h"
 #include "raster/screen/display_context.h"
 #include "raster/screen/display_draw.h"
@@ -41,12 +38,7 @@ uint8_t Red(int32_t x, int32_t y) { return uint8_t(x * y >> 4); }
 // The image in the tile cache, made once.
 struct Picture {
   ImageHeader* image;
-  std::string swap;
   Picture() {
-    ImgEngineStart();
-    char folder[] = "/tmp/limner-bench-XXXXXX";
-    swap = mkdtemp(folder) ? std::string(folder) + "/" : "/tmp/";
-    TileCacheStart(60, 0, 65536, 20, 0, swap.c_str(), swap.c_str(), nullptr);
     image = ImgCreate(IMG_RGB24, kImageWidth, kImageHeight, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
     const RectL all = {0, kImageHeight - 1, kImageWidth - 1, 0};
     TileIter iter;
@@ -201,4 +193,4 @@ BENCHMARK(BM_PixmanRedraw)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunWithScratchCache(argc, argv, "screen"); }
