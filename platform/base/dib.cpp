@@ -44,6 +44,17 @@ inline uint32_t Narrow(uint32_t component, const Channel& c) {
   return v << c.shift;
 }
 
+// Where index x of a row of 1-, 4- or 8-bit indices lies: its byte, and the shift of its bits
+// there (the leftmost index in the highest bits).
+struct IndexSlot {
+  int byte;
+  int shift;
+};
+inline IndexSlot SlotOf(int bits, int x) {
+  const int perByte = 8 / bits;
+  return {x / perByte, 8 - bits - (x % perByte) * bits};
+}
+
 inline uint64_t LeGetU64(const uint8_t* p) {
   return uint64_t{LeGetU32(p)} | uint64_t{LeGetU32(p + 4)} << 32;
 }
@@ -173,13 +184,10 @@ void DibDecodeRow(const DibLayout& layout, const uint8_t* row, int x0, int count
     case 1:
     case 4:
     case 8: {
-      const int bits = layout.bits;
-      const int perByte = 8 / bits;
-      const uint32_t mask = (1u << bits) - 1;
+      const uint32_t mask = (1u << layout.bits) - 1;
       for (int i = 0; i < count; ++i) {
-        const int x = x0 + i;
-        const int shift = 8 - bits - (x % perByte) * bits;
-        const uint32_t index = (row[x / perByte] >> shift) & mask;
+        const IndexSlot at = SlotOf(layout.bits, x0 + i);
+        const uint32_t index = (row[at.byte] >> at.shift) & mask;
         out[i] = table ? table[index] : index;
       }
       break;
@@ -209,14 +217,12 @@ void DibEncodeRow(const DibLayout& layout, uint8_t* row, int x0, int count,
     case 1:
     case 4:
     case 8: {
-      const int bits = layout.bits;
-      const int perByte = 8 / bits;
-      const uint32_t mask = (1u << bits) - 1;
+      const uint32_t mask = (1u << layout.bits) - 1;
       for (int i = 0; i < count; ++i) {
-        const int x = x0 + i;
-        const int shift = 8 - bits - (x % perByte) * bits;
-        uint8_t& byte = row[x / perByte];
-        byte = static_cast<uint8_t>((byte & ~(mask << shift)) | ((values[i] & mask) << shift));
+        const IndexSlot at = SlotOf(layout.bits, x0 + i);
+        uint8_t& byte = row[at.byte];
+        byte = static_cast<uint8_t>((byte & ~(mask << at.shift)) |
+                                    ((values[i] & mask) << at.shift));
       }
       break;
     }

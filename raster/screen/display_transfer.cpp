@@ -275,15 +275,16 @@ int ImgDisplayTransfer(DisplayContext* display, DrawContext* ctx, HDC dc, ImageH
                                  : t->cellRoutine(t, &band);
       return result != 0;
     };
+    auto sendStrip = [&](const RectL& device, const RectL& imageRect) {
+      band.deviceX = device.x0;
+      band.deviceWidth = RectWidth(device);
+      band.imageX = imageRect.x0;
+      band.imageWidth = RectWidth(imageRect);
+      return send();
+    };
     // One row of cells: the left strip, the whole columns, the right strip.
     auto sendRow = [&]() {
-      if (plan->leftStrip) {
-        band.deviceX = plan->leftDevice.x0;
-        band.deviceWidth = RectWidth(plan->leftDevice);
-        band.imageX = plan->leftImage.x0;
-        band.imageWidth = RectWidth(plan->leftImage);
-        if (!send()) return false;
-      }
+      if (plan->leftStrip && !sendStrip(plan->leftDevice, plan->leftImage)) return false;
       band.deviceWidth = plan->deviceCellWidth;
       band.imageWidth = plan->imageCellWidth;
       for (int32_t c = 0; c < plan->columns; ++c) {
@@ -291,14 +292,7 @@ int ImgDisplayTransfer(DisplayContext* display, DrawContext* ctx, HDC dc, ImageH
         band.imageX = plan->wholeCellImageRect.x0 + c * plan->imageCellWidth;
         if (!send()) return false;
       }
-      if (plan->rightStrip) {
-        band.deviceX = plan->rightDevice.x0;
-        band.deviceWidth = RectWidth(plan->rightDevice);
-        band.imageX = plan->rightImage.x0;
-        band.imageWidth = RectWidth(plan->rightImage);
-        if (!send()) return false;
-      }
-      return true;
+      return !plan->rightStrip || sendStrip(plan->rightDevice, plan->rightImage);
     };
     // The top band, the whole rows from the top down, the bottom band.
     auto sendBand = [&](const RectL& device, const RectL& imageRect) {

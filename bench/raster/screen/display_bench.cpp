@@ -76,6 +76,11 @@ Zoom ZoomOf(int64_t percent) {
 // The minimum over repetitions beside the mean and median.
 double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
+// The zooms of a redraw, in milliseconds, with that minimum.
+void Zooms(benchmark::internal::Benchmark* b) {
+  b->Arg(33)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+}
+
 // The view's geometry: the image centre at the view's centre.
 struct View {
   DrawContext* ctx;
@@ -110,12 +115,7 @@ void BM_DisplayRedraw(benchmark::State& state) {
   DeleteObject(bitmap);
   ImgDisplayFree(display);
 }
-BENCHMARK(BM_DisplayRedraw)
-    ->Arg(33)
-    ->Arg(100)
-    ->Arg(300)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_DisplayRedraw)->Apply(Zooms);
 
 // Drawn into the window's surface and presented, each frame ending when the server has it.
 void BM_DisplayPresentX11(benchmark::State& state) {
@@ -183,12 +183,7 @@ void BM_PixmanRedraw(benchmark::State& state) {
   pixman_image_unref(src);
   pixman_image_unref(dst);
 }
-BENCHMARK(BM_PixmanRedraw)
-    ->Arg(33)
-    ->Arg(100)
-    ->Arg(300)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_PixmanRedraw)->Apply(Zooms);
 #endif
 
 }  // namespace

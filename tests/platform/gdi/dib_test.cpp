@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "tests/platform/base/dib_builder.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/draw.h"
@@ -15,44 +16,18 @@ namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-// A packed DIB: header, masks or colour table, rows.
-struct Dib {
-  std::vector<uint8_t> bytes;
-  BITMAPINFO* Info() { return reinterpret_cast<BITMAPINFO*>(bytes.data()); }
-  uint8_t* Bits() { return bytes.data() + bitsAt; }
-  size_t bitsAt = 0;
-  size_t rowBytes = 0;
-};
+using Dib = PackedDib;
 
+// Distinct colours at 1, 4 and 8 bits: entry i is (i * 37, 255 - i * 11, i * 5) modulo 256.
 Dib MakeDib(int width, int height, int bits, DWORD compression = BI_RGB,
             const DWORD* masks = nullptr) {
-  Dib d;
-  BITMAPINFOHEADER h = {};
-  h.biSize = sizeof h;
-  h.biWidth = width;
-  h.biHeight = height;
-  h.biPlanes = 1;
-  h.biBitCount = static_cast<WORD>(bits);
-  h.biCompression = compression;
-  d.bytes.resize(sizeof h);
-  std::memcpy(d.bytes.data(), &h, sizeof h);
-  if (compression == BI_BITFIELDS) {
-    d.bytes.resize(d.bytes.size() + 12);
-    std::memcpy(d.bytes.data() + sizeof h, masks, 12);
-  }
-  if (bits <= 8) {
-    // Distinct colours: entry i is (i * 37, 255 - i * 11, i * 5) modulo 256.
-    for (int i = 0; i < (1 << bits); ++i) {
-      const RGBQUAD q = {static_cast<BYTE>(i * 5), static_cast<BYTE>(255 - i * 11),
-                         static_cast<BYTE>(i * 37), 0};
-      const auto* p = reinterpret_cast<const uint8_t*>(&q);
-      d.bytes.insert(d.bytes.end(), p, p + 4);
-    }
-  }
-  d.bitsAt = d.bytes.size();
-  d.rowBytes = static_cast<size_t>((width * bits + 31) / 32 * 4);
-  d.bytes.resize(d.bitsAt + d.rowBytes * static_cast<size_t>(std::abs(height)), 0);
-  return d;
+  std::vector<uint32_t> table;
+  for (int i = 0; bits <= 8 && i < (1 << bits); ++i)
+    table.push_back(static_cast<uint32_t>((i * 37 & 255) << 16 | ((255 - i * 11) & 255) << 8 |
+                                          (i * 5 & 255)));
+  std::vector<uint32_t> fields;
+  if (compression == BI_BITFIELDS) fields.assign(masks, masks + 3);
+  return MakePackedDib(width, height, bits, table, compression, fields);
 }
 
 // Fills the rows with values the format keeps exactly; the padding stays zero.

@@ -11,45 +11,20 @@
 #include "platform/base/bytes.h"
 #include "platform/base/dib.h"
 #include "raster/display/dib_image.h"
+#include "tests/platform/base/dib_builder.h"
 #include "tests/raster/raster_test_util.h"
 #include "tests/tool_run.h"
 
 namespace {
 
-// A packed bitmap: header, masks or colour table, rows; entries are 0x00RRGGBB.
-struct Dib {
-  std::vector<uint8_t> bytes;
-  size_t bitsAt = 0;
-  size_t rowBytes = 0;
-  uint8_t* Row(int stored) { return bytes.data() + bitsAt + size_t(stored) * rowBytes; }
-};
+using Dib = PackedDib;
 
+// A bitmap of 2835 and 3780 pixels per metre.
 Dib MakeDib(int width, int height, int bits, const std::vector<uint32_t>& table = {},
             DWORD compression = BI_RGB, const std::vector<uint32_t>& masks = {}) {
-  Dib d;
-  BITMAPINFOHEADER h = {};
-  h.biSize = sizeof h;
-  h.biWidth = width;
-  h.biHeight = height;
-  h.biPlanes = 1;
-  h.biBitCount = uint16_t(bits);
-  h.biCompression = compression;
-  h.biXPelsPerMeter = 2835;
-  h.biYPelsPerMeter = 3780;
-  h.biClrUsed = uint32_t(table.size());
-  d.bytes.resize(sizeof h);
-  std::memcpy(d.bytes.data(), &h, sizeof h);
-  for (uint32_t m : masks) {
-    d.bytes.resize(d.bytes.size() + 4);
-    LePutU32(d.bytes.data() + d.bytes.size() - 4, m);
-  }
-  for (uint32_t c : table) {
-    const uint8_t q[4] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), 0};
-    d.bytes.insert(d.bytes.end(), q, q + 4);
-  }
-  d.bitsAt = d.bytes.size();
-  d.rowBytes = size_t((width * bits + 31) / 32 * 4);
-  d.bytes.resize(d.bitsAt + d.rowBytes * size_t(std::abs(height)), 0);
+  Dib d = MakePackedDib(width, height, bits, table, compression, masks);
+  d.Info()->bmiHeader.biXPelsPerMeter = 2835;
+  d.Info()->bmiHeader.biYPelsPerMeter = 3780;
   return d;
 }
 
@@ -172,9 +147,7 @@ TEST(DibImage, AnImageOverTheBitmapSharesItsPixels) {
 }
 
 TEST(DibImage, TopDownRowsLoadLikeTheirBottomUpTwin) {
-  Dib up = MakeDib(3, 4, 24), down = MakeDib(3, 4, 24);
-  down.bytes[8] = uint8_t(-4);  // biHeight -4
-  down.bytes[9] = down.bytes[10] = down.bytes[11] = 0xFF;
+  Dib up = MakeDib(3, 4, 24), down = MakeDib(3, -4, 24);
   for (int row = 0; row < 4; ++row) {
     for (int i = 0; i < 9; ++i) up.Row(row)[i] = uint8_t(row * 40 + i);
     std::memcpy(down.Row(3 - row), up.Row(row), 9);

@@ -19,10 +19,7 @@ namespace {
 class MonitorTransform : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseEngine(LIMNER_CMS_MODULE);
-    UseNamedProfiles();
-    const std::string profile = RealDeviceProfile();
-    UseDeviceProfile(&profile);
+    UseRealEngine(LIMNER_CMS_MODULE);
     table = CmsTableCreate();
     CmsSetSlotMode(table, 1, CMS_MODE_EXACT);
     ASSERT_TRUE(CmsDisplayEnabled());
@@ -32,8 +29,7 @@ class MonitorTransform : public ::testing::Test {
   void TearDown() override {
     display.reset();
     CmsTableFree(table);
-    UseDeviceProfile(nullptr);
-    UseEngine(nullptr);
+    StopRealEngine();
   }
   // The display rows' own correction of one row of RGB pixels.
   std::vector<uint8_t> Corrected(std::vector<uint8_t> row) const {
