@@ -55,9 +55,9 @@ bool DecodeRect(const DibLayout& layout, const uint32_t* table, int x0, int y0, 
 
 // The one-to-one transfer of colour rows (24 bits, or 32 of 8 bits a channel) onto a
 // true-colour surface: each row decoded straight into the destination, or into one row of
-// colours for an operation that combines it with the destination (no pattern). `rowOf` gives the top-down row y
-// of the DIB (null when it is not present). False, with nothing drawn, when the transfer is not
-// of this kind.
+// colours for an operation that combines it with the destination (no pattern). `rowOf` gives
+// the top-down row y of the DIB (null when it is not present). False, with nothing drawn, when
+// the transfer is not of this kind.
 template <class RowOf>
 bool DirectRows(DeviceContext* d, const DibLayout& layout, uint8_t code, int x, int y, int sx,
                 int sy, int width, int height, RowOf rowOf) {
@@ -65,8 +65,8 @@ bool DirectRows(DeviceContext* d, const DibLayout& layout, uint8_t code, int x, 
   const bool colours = layout.bits == 24 ||
                        (layout.bits == 32 && layout.masks[0] == 0xFF0000 &&
                         layout.masks[1] == 0xFF00 && layout.masks[2] == 0xFF);
-  if (!colours || s.bits != 32 || !Rop3UsesSource(code) || Rop3UsesPattern(code) || sx < 0 || sy < 0 ||
-      sx + width > layout.width || sy + height > layout.height) {
+  if (!colours || s.bits != 32 || !Rop3UsesSource(code) || Rop3UsesPattern(code) || sx < 0 ||
+      sy < 0 || sx + width > layout.width || sy + height > layout.height) {
     return false;
   }
   const PixelRegion& clip = DcClip(d);

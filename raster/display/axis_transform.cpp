@@ -33,7 +33,8 @@ RectL MapForward(const RectL& s, const RectL& source, const Matrix2D& m) {
   const double bottom = double(s.bottom) - source.bottom, top = double(s.top) - source.bottom + 1;
   RectL d = {Trunc(x0 * m.m0 + m.m2), Trunc(top * m.m4 + m.m5), Trunc(x1 * m.m0 + m.m2),
              Trunc(bottom * m.m4 + m.m5)};
-  d.x1 = m.m0 > 0 ? std::max(d.x0, Trunc(double(d.x1) - 1)) : std::min(d.x0, Trunc(double(d.x1) + 1));
+  d.x1 = m.m0 > 0 ? std::max(d.x0, Trunc(double(d.x1) - 1))
+                  : std::min(d.x0, Trunc(double(d.x1) + 1));
   d.top = m.m4 > 0 ? std::max(d.bottom, Trunc(double(d.top) - 1))
                    : std::min(d.bottom, Trunc(double(d.top) + 1));
   RectNormalize(&d, &d);

@@ -132,7 +132,9 @@ int ImgDisplayCorrectQuads(const DisplayContext* display, int32_t count, RGBQUAD
       row[3 * i + 2] = table[at + i].rgbRed;
     }
     if (!ImgDisplayCorrectRgb(display, n, 1, row)) return 0;
-    for (int32_t i = 0; i < n; ++i) table[at + i] = Quad(row[3 * i], row[3 * i + 1], row[3 * i + 2]);
+    for (int32_t i = 0; i < n; ++i) {
+      table[at + i] = Quad(row[3 * i], row[3 * i + 1], row[3 * i + 2]);
+    }
   }
   return 1;
 }
@@ -176,7 +178,9 @@ void ImgDisplayBitmapInfo(const DisplayContext* display, const ImageHeader* imag
         // The 16 colours, and black for any further entry.
         RGBQUAD sixteen[PAL_STD16_COUNT];
         DisplayFill16Colors(sixteen);
-        for (int32_t i = 0; i < count; ++i) table[i] = i < PAL_STD16_COUNT ? sixteen[i] : Quad(0, 0, 0);
+        for (int32_t i = 0; i < count; ++i) {
+          table[i] = i < PAL_STD16_COUNT ? sixteen[i] : Quad(0, 0, 0);
+        }
       } else {
         PaletteTable(display, image->palette, count, table);
       }

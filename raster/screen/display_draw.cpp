@@ -47,8 +47,8 @@ int ImgDisplayDrawCtx(DisplayContext* display, HDC dc, ImageHeader* image, const
   // Only the part of the source inside the image is drawn; the rest is border.
   BlitGeometry g;
   ImgBlitSetup(ctx, &g, &part, 0, 0);
-  const int result =
-      ImgDisplayDrawMapped(display, ctx, dc, dest->left, dest->top, width, height, image, &g, nullptr);
+  const int result = ImgDisplayDrawMapped(display, ctx, dc, dest->left, dest->top, width, height,
+                                          image, &g, nullptr);
 
   CtxSetScale(ctx, dx, dy, ix, iy);
   CtxSetDeviceOrigin(nullptr, ctx, &deviceOrigin);
@@ -80,7 +80,9 @@ void ImgDisplayPaintBorder(const DisplayContext* display, HDC dc, const RECT* de
   SetBrushOrgEx(dc, 0, 0, &origin);
   const HGDIOBJ previous = SelectObject(dc, brush);
   auto paint = [&](LONG left, LONG top, LONG right, LONG bottom) {
-    if (right >= left && bottom >= top) PatBlt(dc, left, top, right - left + 1, bottom - top + 1, PATCOPY);
+    if (right >= left && bottom >= top) {
+      PatBlt(dc, left, top, right - left + 1, bottom - top + 1, PATCOPY);
+    }
   };
   // The covered part within the destination; up to four strips around it.
   RECT in = {};

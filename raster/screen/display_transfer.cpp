@@ -56,7 +56,9 @@ PaletteRec* TintPalette(int32_t tint) {
   if (!palette) return nullptr;
   RGBQUAD ramp[256];
   DisplayTintRamp(tint, ramp);
-  for (int i = 0; i < 256; ++i) PalSetEntry(palette, i, ramp[i].rgbRed, ramp[i].rgbGreen, ramp[i].rgbBlue);
+  for (int i = 0; i < 256; ++i) {
+    PalSetEntry(palette, i, ramp[i].rgbRed, ramp[i].rgbGreen, ramp[i].rgbBlue);
+  }
   return palette;
 }
 

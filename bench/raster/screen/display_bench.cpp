@@ -39,7 +39,8 @@ uint8_t Red(int32_t x, int32_t y) { return uint8_t(x * y >> 4); }
 struct Picture {
   ImageHeader* image;
   Picture() {
-    image = ImgCreate(IMG_RGB24, kImageWidth, kImageHeight, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+    image =
+        ImgCreate(IMG_RGB24, kImageWidth, kImageHeight, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
     const RectL all = {0, kImageHeight - 1, kImageWidth - 1, 0};
     TileIter iter;
     for (TileRec* t = TileIterFirst(&iter, image, &all, 0); t; t = TileIterNext(&iter)) {
@@ -157,7 +158,9 @@ void BM_PixmanRedraw(benchmark::State& state) {
   auto* bytes = reinterpret_cast<uint8_t*>(bits.data());
   for (int32_t y = 0; y < kImageHeight; ++y) {
     uint8_t* p = bytes + size_t(kImageHeight - 1 - y) * rowBytes;
-    for (int32_t x = 0; x < kImageWidth; ++x, p += 3) p[0] = Blue(x, y), p[1] = Green(x, y), p[2] = Red(x, y);
+    for (int32_t x = 0; x < kImageWidth; ++x, p += 3) {
+      p[0] = Blue(x, y), p[1] = Green(x, y), p[2] = Red(x, y);
+    }
   }
   std::vector<uint32_t> view(size_t(kViewWidth) * kViewHeight);
   pixman_image_t* src = pixman_image_create_bits(PIXMAN_r8g8b8, kImageWidth, kImageHeight,

@@ -208,7 +208,7 @@ TEST(Dib, OneToOneColourRowsKeepTheClipAndTheOperation) {
           COLORREF want = back;
           if (x >= 2 && x < 6 && y >= 1 && y < 3 && !(x == 3 && y == 2)) {
             // Canvas row 1 shows the DIB's row 2 from the bottom, stored third.
-            const uint8_t* p = d.Bits() + static_cast<size_t>(3 - y) * d.rowBytes + (x - 1) * bits / 8;
+            const uint8_t* p = d.Row(3 - y) + (x - 1) * bits / 8;
             want = RGB(p[2], p[1], p[0]);
             if (rop == SRCINVERT) want ^= back;
           }

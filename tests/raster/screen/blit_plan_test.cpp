@@ -165,7 +165,8 @@ TEST(BlitPlan, EveryVisiblePixelIsSentOnceInOrder) {
     RectL image1 = {0, c.height - 1, c.width - 1, 0};
     // The image pixels the device rect shows (a reduced image leaves some out).
     int32_t shownWidth, shownHeight;
-    BlitSizeToImage(&shownWidth, &shownHeight, &g, RectWidth(g.deviceRect), RectHeight(g.deviceRect));
+    BlitSizeToImage(&shownWidth, &shownHeight, &g, RectWidth(g.deviceRect),
+                    RectHeight(g.deviceRect));
     image1.x1 = shownWidth - 1;
     image1.bottom = c.height - shownHeight;
     ExpectCellsInOrder(cells, g.deviceRect, image1);

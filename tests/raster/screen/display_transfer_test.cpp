@@ -153,9 +153,12 @@ TEST(DisplayTransfer, PalettesOnTheTrueColourScreen) {
     const char* what;
     ImageHeader* image;
   };
-  ImagePtr pal8(ImgCreatePaletted(colours.get(), 2, 1, 8, 1, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
-  ImagePtr pal4(ImgCreatePaletted(colours.get(), 2, 1, 4, 1, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
-  ImagePtr pal1(ImgCreatePaletted(two.get(), 2, 1, 1, 1, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
+  auto paletted = [](PaletteRec* palette, int32_t bits) {
+    return ImagePtr(
+        ImgCreatePaletted(palette, 2, 1, bits, 1, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
+  };
+  ImagePtr pal8 = paletted(colours.get(), 8), pal4 = paletted(colours.get(), 4);
+  ImagePtr pal1 = paletted(two.get(), 1);
   ImagePtr grey(ImgCreate(IMG_GRAY8, 2, 1, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
   grey->palette = colours.get();
   grey->flags |= IMG_FLAG_PALETTE_NOT_OWNED;
