@@ -2,7 +2,7 @@
 // coverage of the cells a transfer sends, the border around the image and empty rects.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <vector>
 
 #include "raster/screen/blit_geometry.h"
 #include "raster/screen/display_draw.h"
@@ -76,6 +76,8 @@ TEST(BlitPlan, BoxesSnapToWholeCellsFromTheDeviceOrigin) {
   four.imageCellWidth = four.imageCellHeight = 1;
   four.deviceOriginX = 3, four.deviceOriginY = 5;
   const BlitGeometry zoom2 = GeometryOf(100, 100, {0, 0, 199, 199});
+  const BlitGeometry zoom4 = GeometryOf(100, 100, {3, 5, 402, 404});
+  ASSERT_EQ(zoom4.deviceCellWidth, 80) << "20 image pixels a cell at zoom 4";
   struct Case {
     const char* what;
     const BlitGeometry* g;
@@ -84,6 +86,7 @@ TEST(BlitPlan, BoxesSnapToWholeCellsFromTheDeviceOrigin) {
   };
   const Case cases[] = {
       {"1 x 1 in a 4 x 4 cell", &four, {10, 11, 1, 1}, {7, 9, 4, 4}},
+      {"1 x 1 at zoom 4", &zoom4, {90, 91, 1, 1}, {83, 85, 80, 80}},
       {"left of the origin", &four, {1, 2, 1, 1}, {-1, 1, 4, 4}},
       {"across two cells", &four, {6, 8, 2, 2}, {3, 5, 8, 8}},
       {"half a cell before a boundary", &zoom2, {40, 40, 40, 40}, {0, 0, 80, 80}},
@@ -104,17 +107,45 @@ TEST(BlitPlan, BoxesSnapToWholeCellsFromTheDeviceOrigin) {
   EXPECT_EQ(h, 4);
 }
 
-// Draws through a recording hook and checks that the cells cover the visible rect once each,
-// row after row from the top, each row left to right, and the image rect likewise.
+// How often each pixel of a rect was sent; a pixel outside it counts against `outside`.
+class Coverage {
+ public:
+  Coverage(int32_t x0, int32_t y0, int32_t width, int32_t height)
+      : x0_(x0), y0_(y0), width_(width), height_(height), counts_(size_t(width) * height) {}
+  void Add(int32_t x, int32_t y, int32_t width, int32_t height) {
+    for (int32_t j = y; j < y + height; ++j) {
+      for (int32_t i = x; i < x + width; ++i) {
+        if (i < x0_ || j < y0_ || i >= x0_ + width_ || j >= y0_ + height_) {
+          ++outside;
+        } else {
+          ++counts_[size_t(j - y0_) * width_ + (i - x0_)];
+        }
+      }
+    }
+  }
+  // Every pixel once.
+  bool Once() const {
+    for (int c : counts_)
+      if (c != 1) return false;
+    return outside == 0;
+  }
+  int64_t outside = 0;
+
+ private:
+  int32_t x0_, y0_, width_, height_;
+  std::vector<int> counts_;
+};
+
+// The cells of a recorded transfer cover the visible rect once each, row after row from the
+// top, each row left to right, and the image rect likewise.
 void ExpectCellsInOrder(const RecordedCells& cells, const RectL& device, const RectL& image) {
   ASSERT_FALSE(cells.bands.empty());
-  std::map<std::pair<int32_t, int32_t>, int> sentDevice, sentImage;
+  Coverage sentDevice(device.x0, device.bottom, RectWidth(device), RectHeight(device));
+  Coverage sentImage(image.x0, image.bottom, RectWidth(image), RectHeight(image));
   const BlitBand* previous = nullptr;
   for (const BlitBand& b : cells.bands) {
-    for (int32_t y = 0; y < b.deviceHeight; ++y)
-      for (int32_t x = 0; x < b.deviceWidth; ++x) ++sentDevice[{b.deviceX + x, b.deviceY + y}];
-    for (int32_t y = 0; y < b.imageHeight; ++y)
-      for (int32_t x = 0; x < b.imageWidth; ++x) ++sentImage[{b.imageX + x, b.imageY + y}];
+    sentDevice.Add(b.deviceX, b.deviceY, b.deviceWidth, b.deviceHeight);
+    sentImage.Add(b.imageX, b.imageY, b.imageWidth, b.imageHeight);
     if (!previous) {
       EXPECT_EQ(b.deviceX, device.x0);
       EXPECT_EQ(b.deviceY, device.bottom) << "the top first";
@@ -128,14 +159,8 @@ void ExpectCellsInOrder(const RecordedCells& cells, const RectL& device, const R
     }
     previous = &b;
   }
-  EXPECT_EQ(int64_t(sentDevice.size()), int64_t{RectWidth(device)} * RectHeight(device));
-  for (const auto& [at, count] : sentDevice) {
-    EXPECT_EQ(count, 1) << "device " << at.first << ", " << at.second;
-    EXPECT_TRUE(at.first >= device.x0 && at.first <= device.x1 && at.second >= device.bottom &&
-                at.second <= device.top);
-  }
-  EXPECT_EQ(int64_t(sentImage.size()), int64_t{RectWidth(image)} * RectHeight(image));
-  for (const auto& [at, count] : sentImage) EXPECT_EQ(count, 1) << "image " << at.first;
+  EXPECT_TRUE(sentDevice.Once()) << "device pixels";
+  EXPECT_TRUE(sentImage.Once()) << "image pixels";
 }
 
 TEST(BlitPlan, EveryVisiblePixelIsSentOnceInOrder) {

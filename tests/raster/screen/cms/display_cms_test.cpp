@@ -99,4 +99,20 @@ TEST_F(MonitorTransform, CmykCellsGoThroughTheDisplayRows) {
   EXPECT_EQ(GetPixel(canvas.dc, 1, 1), RGB(want[2], want[1], want[0]));
 }
 
+// Without a monitor transform Lab cells are made RGB through the engine all the same.
+TEST_F(MonitorTransform, LabCellsWithoutATransformShowTheirColours) {
+  display->monitorTransform = nullptr;
+  ImagePtr image = TestImage(IMG_LAB24, 2, 1, [](int32_t x, int32_t, uint8_t* p) {
+    p[0] = x ? 255 : 0, p[1] = p[2] = 128;  // black, then white
+  });
+  Canvas canvas(2, 1);
+  const RECT dest = {0, 0, 1, 0};
+  ASSERT_GT(ImgDisplayDraw(display.get(), canvas.dc, image.get(), &dest, nullptr), 0);
+  const COLORREF black = GetPixel(canvas.dc, 0, 0), white = GetPixel(canvas.dc, 1, 0);
+  for (int shift : {0, 8, 16}) {
+    EXPECT_LE(int(black >> shift & 255), 2);
+    EXPECT_GE(int(white >> shift & 255), 253);
+  }
+}
+
 }  // namespace
