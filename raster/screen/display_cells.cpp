@@ -29,11 +29,13 @@ int CopyCell(DisplayTransfer* t, const BlitBand& b, int32_t width, int32_t heigh
   const int sampled = DisplaySampleCell(&t->sampler, t->ctx, t->scratch, width, height, src, sx,
                                         sy, b.imageWidth, b.imageHeight);
   if (sampled >= 0) return sampled;
-  const int32_t srcType = src->type, scratchType = t->scratch->type;
-  if (src->type == IMG_PALETTED && src->bitsPerPixel == 1) src->type = t->scratch->type = IMG_BITS1;
+  // A 1-bit paletted image goes as 1-bit pixels: through a header of its own marked so, since
+  // the image's may be read elsewhere meanwhile; its scratch likewise, for the copy.
+  if (t->bitsView) src = t->bitsView;
+  const int32_t scratchType = t->scratch->type;
+  if (t->bitsView) t->scratch->type = IMG_BITS1;
   const int ok = ImgComposite(t->ctx, t->scratch, 0, 0, width, height, nullptr, src, sx, sy,
                               b.imageWidth, b.imageHeight, nullptr, COMP_PLAIN);
-  src->type = srcType;
   t->scratch->type = scratchType;
   return ok;
 }

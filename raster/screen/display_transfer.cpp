@@ -211,6 +211,14 @@ DisplayTransfer* DisplayTransferCreate(DisplayContext* display, const BlitGeomet
     t->scratch = ImgCreateScratchLike(image, plan->deviceCellWidth, plan->deviceCellHeight);
     t->converted = t->bitmap = t->scratch;
     ok = t->scratch != nullptr;
+    if (ok && type == IMG_PALETTED) {
+      t->bitsView = ImgCloneHeader(image);
+      ok = t->bitsView != nullptr;
+      if (ok) {
+        t->bitsView->type = IMG_BITS1;
+        t->bitsView->clipRect = image->clipRect;
+      }
+    }
   } else if (display->depth == 1 || display->depth == 4 || display->depth == 8) {
     ok = DisplayTransferSetupPalette(t, plan, image);
   } else if (display->depth >= 15 &&
@@ -238,6 +246,7 @@ void DisplayTransferFree(DisplayTransfer* t) {
   if (t->converted != t->scratch) ImgFree(t->converted);
   ImgFree(t->scratch);
   ImgFree(t->expansion);
+  ImgFree(t->bitsView);
   PalFree(t->tintPalette);
   DisplaySamplerFree(&t->sampler);
   MemFree(t->errors);

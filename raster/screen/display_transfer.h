@@ -43,6 +43,7 @@ using DisplayCellFn = int (*)(DisplayTransfer* transfer, BlitBand* band);
 struct DisplayTransfer {
   DisplayContext* display;
   ImageHeader* expansion;  // 8-bit copy of a 4-bit paletted cell, of the image cell size
+  ImageHeader* bitsView;   // a 1-bit paletted image's pixels as a 1-bit image
   ImageHeader* scratch;    // the cell's pixels in the image's type
   ImageHeader* converted;  // the scratch as RGB for CMYK and Lab images, else the scratch
   ImageHeader* bitmap;     // what StretchDIBits sends: the converted scratch or an image of its own

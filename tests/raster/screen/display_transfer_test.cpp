@@ -6,6 +6,8 @@
 #include <set>
 
 #include "platform/gdi/blit.h"
+#include "platform/gdi/screen.h"
+#include "platform/user/metrics.h"
 #include "raster/convert/diffuse_rows.h"
 #include "raster/convert/ordered_rows.h"
 #include "raster/palettes/palette.h"
@@ -33,6 +35,33 @@ uint32_t Entry(const PaletteRec* palette, int index) {
   int r, g, b;
   PalGetEntry(palette, &r, &g, &b, index);
   return RGB(r, g, b);
+}
+
+TEST(DisplayTransfer, ANewDisplayContextDescribesTheScreen) {
+  DisplayPtr display(ImgDisplayCreate());
+  ASSERT_TRUE(display);
+  EXPECT_EQ(display->horizontalResolution, SCREEN_DEFAULT_WIDTH);
+  EXPECT_EQ(display->verticalResolution, SCREEN_DEFAULT_HEIGHT);
+  EXPECT_EQ(display->pixelsPerInchX, 96);
+  EXPECT_EQ(display->pixelsPerInchY, 96);
+  EXPECT_EQ(display->depth, 32);
+  EXPECT_EQ(display->colorCount, 0x1000000);
+  EXPECT_EQ(PalGetKind(display->screenPalette), PAL_STD236);
+  EXPECT_EQ(display->smoothEnlarge, 1);
+  EXPECT_EQ(display->smoothReduce, 1);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(RGB(display->backColor[2], display->backColor[1], display->backColor[0]), face);
+  // A CMYK background is kept as its RGB.
+  const ColorRec cyan = ClrPlain(CLR_CMYK, 255, 0, 0, 0);
+  ImgDisplaySetBackColor(display.get(), &cyan);
+  EXPECT_EQ(RGB(display->backColor[2], display->backColor[1], display->backColor[0]),
+            RGB(0, 255, 255));
+  EXPECT_EQ(ImgDisplaySetFlagA(ImgDisplaySetFlagB(display.get(), 0), 0), display.get());
+  EXPECT_EQ(display->smoothEnlarge + display->smoothReduce, 0);
+  // A 4-bit screen takes the standard 16 colours.
+  display->depth = 4;
+  ASSERT_EQ(ImgDisplayMakePalette(display.get()), 1);
+  EXPECT_EQ(PalGetKind(display->screenPalette), PAL_STD16);
 }
 
 TEST(DisplayTransfer, TrueColourAtOneToOneGoesDirectAndUnchanged) {
