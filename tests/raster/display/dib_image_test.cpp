@@ -166,6 +166,23 @@ TEST(DibImage, TopDownRowsLoadLikeTheirBottomUpTwin) {
   EXPECT_EQ(std::memcmp(out.Row(0), down.Row(0), 4 * down.rowBytes), 0);
 }
 
+TEST(DibImage, TheSharedPartIsConverted) {
+  // A 3 x 2 bitmap of greys loads into the lower left of a 5 x 5 image.
+  Dib small = MakeDib(3, 2, 8, GreyRamp());
+  for (int i = 0; i < 3; ++i) small.Row(0)[i] = uint8_t(10 + i), small.Row(1)[i] = uint8_t(20 + i);
+  ImagePtr image = Rgb(5, 5);
+  std::memset(ImgPixelAddress(image.get(), 0, 0), 0xEE, size_t(image->totalBytes));
+  ASSERT_EQ(ImgLoadDib(nullptr, image.get(), small.bytes.data(), small.bytes.size()), 1);
+  EXPECT_EQ(Bgr(image.get(), 2, 1), 0x161616u);
+  EXPECT_EQ(Bgr(image.get(), 3, 0), 0xEEEEEEu) << "beyond the bitmap";
+  EXPECT_EQ(Bgr(image.get(), 0, 2), 0xEEEEEEu);
+  // Written into a bitmap of greys: each pixel's grey level, (B + 6G + 3R) / 10.
+  Px(image.get(), 1, 1)[0] = 100, Px(image.get(), 1, 1)[1] = 50, Px(image.get(), 1, 1)[2] = 0;
+  ASSERT_EQ(ImgConvertToDib(nullptr, small.bytes.data(), small.bytes.size(), image.get()), 1);
+  EXPECT_EQ(small.Row(1)[1], 40);
+  EXPECT_EQ(small.Row(0)[2], 12);
+}
+
 TEST(DibImage, RefusedBitmaps) {
   ImagePtr image = Rgb(4, 4);
   Dib good = MakeDib(4, 4, 24);
