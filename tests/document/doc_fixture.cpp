@@ -55,9 +55,9 @@ void DocTest::SetUp() {
   g_log = HookLog{};
 }
 
+// The cache stops with the fixture, after the records a test keeps as members are freed.
 void DocTest::TearDown() {
   DocSetHooks(nullptr);
-  cache_.Stop();
   ImgEngineStop();
 }
 
