@@ -34,7 +34,10 @@ DocRecord* NewRecord(ObjectNode* base) {
   if (!record) return nullptr;
   record->ownList = base;
   record->objects = base;
+  // Inclusive rects: empty ones have their right edge left of their left one.
+  record->maskBounds = {0, 0, -1, 0};
   record->savedMaskBounds = {0, 0, -1, 0};
+  record->previewDirty = {0, 0, -1, 0};
   record->compositeScope = 1;
   record->formatId = DOC_FORMAT_NATIVE;
   record->shownChannel = -1;
