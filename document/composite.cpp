@@ -60,9 +60,8 @@ Start NewComposite(DocRecord* record, int scope) {
 // In object mode the composite mask mirrors the topmost editable object's mask over the dirty
 // rect; false when that fails.
 bool UpdateCompositeMask(DocRecord* record) {
-  ObjectNode* top = (DocObjectModes(record) & DOC_OBJECTS_WHOLE)
-                        ? DocObjectAtPoint(record, nullptr, 0)
-                        : nullptr;
+  ObjectNode* top =
+      (DocObjectModes(record) & DOC_OBJECTS_WHOLE) ? DocObjectAtPoint(record, nullptr, 0) : nullptr;
   if (!top || !top->nodeMask) {
     ImgFree(record->compositeMask);
     record->compositeMask = nullptr;
@@ -79,8 +78,8 @@ bool UpdateCompositeMask(DocRecord* record) {
   }
   const RectL& d = record->dirty;
   if (!ImgCompositeOp(nullptr, record->compositeMask, d.x0, d.bottom, RectWidth(d), RectHeight(d),
-                      top->nodeMask, d.x0 - top->rect.x0, d.bottom - top->rect.bottom,
-                      RectWidth(d), RectHeight(d), COMP_PLAIN)) {
+                      top->nodeMask, d.x0 - top->rect.x0, d.bottom - top->rect.bottom, RectWidth(d),
+                      RectHeight(d), COMP_PLAIN)) {
     DocNoMemory();
     return false;
   }

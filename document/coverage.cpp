@@ -86,8 +86,7 @@ struct CoveragePass {
         continue;
       }
       if (!Op(acc, open, MERGE_AND) || !Store(n->bitmap, n, part)) return 0;
-      if (n != record->objects &&
-          (!Op(acc, nullptr, MERGE_INVERT) || !Op(open, acc, MERGE_AND))) {
+      if (n != record->objects && (!Op(acc, nullptr, MERGE_INVERT) || !Op(open, acc, MERGE_AND))) {
         return 0;
       }
     }

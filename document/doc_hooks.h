@@ -18,7 +18,7 @@ struct ObjectNode;
 
 struct DocHooks {
   // The owning document. Called only for records that have one.
-  void (*setModified)(CImageDocument* doc, int flag);   // the framework's modified flag
+  void (*setModified)(CImageDocument* doc, int flag);  // the framework's modified flag
   void (*setPanelsStale)(CImageDocument* doc, int value);
   double (*getProgressBase)(CImageDocument* doc);
   void (*setProgressBase)(CImageDocument* doc, double percent);
@@ -28,7 +28,7 @@ struct DocHooks {
   int (*isBusy)(CImageDocument* doc);
   // The document's background job registered for the calling thread, or null.
   CBackgroundJob* (*findJob)(CImageDocument* doc);
-  int (*jobInWorker)(CBackgroundJob* job);  // the job runs on a worker thread
+  int (*jobInWorker)(CBackgroundJob* job);                       // the job runs on a worker thread
   int (*jobReport)(CBackgroundJob* job, int percent, int flag);  // 0: the user cancelled
   int (*jobCancelled)(CBackgroundJob* job);  // the job's cancel event is signalled
   int (*objectModeFlags)(CImageDocument* doc);
@@ -58,7 +58,7 @@ struct DocHooks {
   int (*toolAntiAlias)();
 
   // The status bar and the user.
-  void (*setStatusTextId)(UINT id);  // 0 clears it
+  void (*setStatusTextId)(UINT id);        // 0 clears it
   int (*statusProgressStep)(int percent);  // 0: the user pressed Esc
   int (*statusProgressCancelled)();
   void (*notifyPanels1233)();

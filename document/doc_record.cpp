@@ -73,8 +73,7 @@ int16_t ColorModeOfType(int32_t type) {
     case IMG_GRAY8: return DOC_MODE_GRAY;
     case IMG_BITS1: return DOC_MODE_BITS;
     case IMG_PALETTED:
-    case IMG_MASK8:
-      return DOC_MODE_PALETTED;
+    case IMG_MASK8: return DOC_MODE_PALETTED;
     case IMG_LAB24: return DOC_MODE_LAB;
     default: return 0;
   }
@@ -247,14 +246,12 @@ int DocCountEditable(const DocRecord* record) {
 int DocColorChannelCount(const DocRecord* record) {
   switch (record->colorMode) {
     case DOC_MODE_RGB:
-    case DOC_MODE_LAB:
-      return 3;
+    case DOC_MODE_LAB: return 3;
     case DOC_MODE_CMYK: return 4;
     case DOC_MODE_GRAY:
     case DOC_MODE_BITS:
     case DOC_MODE_PALETTED:
-    case DOC_MODE_INKS:
-      return 1;
+    case DOC_MODE_INKS: return 1;
     default: return -1;
   }
 }

@@ -56,9 +56,9 @@ struct DocRecord {
   ImageHeader* maskOutline;  // 1-bit: the mask at the display threshold
   MaskChannel* maskChannels;
   ImageHeader* composite;
-  int32_t compositeScope;       // 1 the editable objects, 0 the visible ones
-  ImageHeader* compositeMask;   // copy of the topmost editable object's mask in object mode
-  RectL dirty;                  // what of the composite is out of date
+  int32_t compositeScope;      // 1 the editable objects, 0 the visible ones
+  ImageHeader* compositeMask;  // copy of the topmost editable object's mask in object mode
+  RectL dirty;                 // what of the composite is out of date
   char fileName[DOC_NAME_BYTES];
   int16_t formatId;
   uint16_t formatOptions;
@@ -71,9 +71,9 @@ struct DocRecord {
   int32_t rowBytes;
   int16_t bitsPerPixel;
   int16_t planes;
-  PaletteRec* palette;  // colour modes 4 and 6 only
-  int16_t editMode;     // DOC_EDIT_*
-  int16_t displayMode;  // DOC_SHOW_* bits
+  PaletteRec* palette;   // colour modes 4 and 6 only
+  int16_t editMode;      // DOC_EDIT_*
+  int16_t displayMode;   // DOC_SHOW_* bits
   int16_t shownChannel;  // -1: all channels
   DocDisplayState* displayState;
   DocCheckpoint* checkpoint;
@@ -145,7 +145,7 @@ void DocSetModified(DocRecord* record, int flag);
 int DocIsModified(const DocRecord* record);
 
 // Counts and simple queries.
-int DocCountObjects(const DocRecord* record);   // base node included
+int DocCountObjects(const DocRecord* record);  // base node included
 int DocCountEditable(const DocRecord* record);
 // 3 for colour modes 1 and 7, 4 for 5, 1 for 2, 3, 4 and 6, -1 for any other.
 int DocColorChannelCount(const DocRecord* record);

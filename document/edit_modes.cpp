@@ -47,8 +47,8 @@ bool ToChannel(DocRecord* record, DrawContext* ctx, ObjectNode* node, int channe
   ImageHeader* color = node->bitmap;
   ImageHeader* grey = ImgCreate(IMG_GRAY8, color->width, color->height, color->resolutionX,
                                 color->resolutionY, IMG_STORE_TILES, nullptr, nullptr);
-  if (!grey || !ImgChannelToGray(ctx, grey, 0, 0, color->width, color->height, color, 0, 0,
-                                 channel, DocChannelInverted(record))) {
+  if (!grey || !ImgChannelToGray(ctx, grey, 0, 0, color->width, color->height, color, 0, 0, channel,
+                                 DocChannelInverted(record))) {
     ImgFree(grey);
     return false;
   }
@@ -64,8 +64,8 @@ bool ToChannel(DocRecord* record, DrawContext* ctx, ObjectNode* node, int channe
 void FromChannel(DocRecord* record, DrawContext* ctx, ObjectNode* node) {
   ImageHeader* grey = node->bitmap;
   ImageHeader* color = node->fullColor;
-  ImgGrayToChannel(ctx, color, 0, 0, grey->width, grey->height, grey, 0, 0,
-                   record->shownChannel, DocChannelInverted(record));
+  ImgGrayToChannel(ctx, color, 0, 0, grey->width, grey->height, grey, 0, 0, record->shownChannel,
+                   DocChannelInverted(record));
   ImageRestoreItems(color, ImageDetachItems(grey));
   ImgFree(grey);
   node->bitmap = color;

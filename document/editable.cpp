@@ -54,7 +54,7 @@ int DocSetNodeEditable(DocRecord* record, ObjectNode* node, int value) {
     Redraw(record, &node->rect);
     DocAttachMask(record, node);
   } else {
-    record->displayState->currentObject = node;
+    if (record->displayState) record->displayState->currentObject = node;
     if (record->compositeScope == 1 || !node->visible) {
       Redraw(record, DocObjectModes(record) & DOC_OBJECTS_WHOLE ? &node->box : &node->rect);
     }
@@ -98,8 +98,8 @@ int DocEnsureEditable(RectL* rect, DocRecord* record) {
   return 1;
 }
 
-int DocFirstEditTarget(ImageHeader** bitmap, RectL* clip, DocDisplayState* state,
-                       DrawContext* ctx, const RectL* area) {
+int DocFirstEditTarget(ImageHeader** bitmap, RectL* clip, DocDisplayState* state, DrawContext* ctx,
+                       const RectL* area) {
   DocRecord* record = state->record;
   state->iterArea = *area;
   state->savedImageOrigin = state->savedDeviceOrigin = {0, 0};
@@ -112,8 +112,7 @@ int DocFirstEditTarget(ImageHeader** bitmap, RectL* clip, DocDisplayState* state
   return Target(bitmap, clip, state, ctx, NextEditable(record->objects, *area));
 }
 
-int DocNextEditTarget(ImageHeader** bitmap, RectL* clip, DocDisplayState* state,
-                      DrawContext* ctx) {
+int DocNextEditTarget(ImageHeader** bitmap, RectL* clip, DocDisplayState* state, DrawContext* ctx) {
   ObjectNode* current = state->iterNode;
   if (!current || current == state->record->floating) return 0;
   DocEndEditTargets(state, ctx);

@@ -31,10 +31,9 @@ int DocEnsureEditable(RectL* rect, DocRecord* record);
 // lowest editable node that does. The context's origins are saved in the state, its image
 // origin moved onto the target; `bitmap` gets the target's bitmap and `clip` (optional) the
 // part of the area inside it, in its own coordinates. 0 when there is none.
-int DocFirstEditTarget(ImageHeader** bitmap, RectL* clip, DocDisplayState* state,
-                       DrawContext* ctx, const RectL* area);
+int DocFirstEditTarget(ImageHeader** bitmap, RectL* clip, DocDisplayState* state, DrawContext* ctx,
+                       const RectL* area);
 // The next editable node above that meets the area (none after a floating object); 0 at the end.
-int DocNextEditTarget(ImageHeader** bitmap, RectL* clip, DocDisplayState* state,
-                      DrawContext* ctx);
+int DocNextEditTarget(ImageHeader** bitmap, RectL* clip, DocDisplayState* state, DrawContext* ctx);
 // Puts the saved origins back.
 void DocEndEditTargets(DocDisplayState* state, DrawContext* ctx);

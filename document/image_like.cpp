@@ -1,17 +1,16 @@
 #include "document/image_like.h"
 
 #include "document/doc_report.h"
-#include "raster/image.h"
 #include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
+#include "raster/image.h"
 #include "raster/image_duplicate.h"
 #include "raster/palettes/palette.h"
 
 int32_t ColorModeToImageType(int mode) {
   switch (mode) {
     case DOC_MODE_GRAY:
-    case DOC_MODE_INKS:
-      return IMG_GRAY8;
+    case DOC_MODE_INKS: return IMG_GRAY8;
     case DOC_MODE_BITS: return IMG_BITS1;
     case DOC_MODE_PALETTED: return IMG_PALETTED;
     case DOC_MODE_CMYK: return IMG_CMYK32;
@@ -23,9 +22,9 @@ int32_t ColorModeToImageType(int mode) {
 ImageHeader* CreateImageLike(const ImageHeader* source, int32_t width, int32_t height) {
   ImageHeader* image = nullptr;
   if (source->type == IMG_PALETTED && source->palette) {
-    image = ImgCreatePaletted(source->palette, width, height, source->bitsPerPixel,
-                              source->planes, source->resolutionX, source->resolutionY,
-                              IMG_STORE_TILES, nullptr, nullptr);
+    image = ImgCreatePaletted(source->palette, width, height, source->bitsPerPixel, source->planes,
+                              source->resolutionX, source->resolutionY, IMG_STORE_TILES, nullptr,
+                              nullptr);
   } else {
     image = ImgCreate(source->type, width, height, source->resolutionX, source->resolutionY,
                       IMG_STORE_TILES, nullptr, nullptr);

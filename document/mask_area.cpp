@@ -27,11 +27,10 @@ bool LayObjects(DocRecord* record, ObjectNode* lifted) {
     RectL ownMaskRect;
     ImgSetMask(&ownMask, &ownMaskRect, n->bitmap, n->nodeMask, nullptr);
     CtxSetOpacity(ctx, uint8_t(DocOpacityByte(n->opacity)));
-    ok = ImgCompositeMasked(ctx, lifted->bitmap, part.x0 - lifted->rect.x0,
-                            part.bottom - lifted->rect.bottom, RectWidth(part), RectHeight(part),
-                            lifted->nodeMask, 0, n->bitmap, part.x0 - n->rect.x0,
-                            part.bottom - n->rect.bottom,
-                            uint32_t(n->mergeMode) | COMP_SOURCE_MASK | COMP_IGNORE_MASK);
+    ok = ImgCompositeMasked(
+        ctx, lifted->bitmap, part.x0 - lifted->rect.x0, part.bottom - lifted->rect.bottom,
+        RectWidth(part), RectHeight(part), lifted->nodeMask, 0, n->bitmap, part.x0 - n->rect.x0,
+        part.bottom - n->rect.bottom, uint32_t(n->mergeMode) | COMP_SOURCE_MASK | COMP_IGNORE_MASK);
     CtxSetOpacity(ctx, 255);
     ImgSetMask(nullptr, nullptr, n->bitmap, ownMask, &ownMaskRect);
   }
@@ -57,8 +56,8 @@ int DocNodeFromMaskArea(ObjectNode** out, DocRecord* record, int detached) {
   if (ok && record->objects->editable) {
     // The base is editable: the editable objects' picture, and the record's mask as it is.
     ok = DocRender(node->bitmap, 0, 0, record, &at, DOC_RENDER_EDITABLE, 0) &&
-         ImgCompositeOp(nullptr, node->nodeMask, 0, 0, w, h, record->mask, at.x0, at.bottom, w,
-                        h, COMP_PLAIN);
+         ImgCompositeOp(nullptr, node->nodeMask, 0, 0, w, h, record->mask, at.x0, at.bottom, w, h,
+                        COMP_PLAIN);
   } else if (ok) {
     ok = LayObjects(record, node);
     if (ok) ImgMergeRect(nullptr, node->nodeMask, 0, 0, record->mask, at.x0, at.bottom, w, h, 0);

@@ -37,8 +37,8 @@ int NodeFitMask(DocRecord* record, ObjectNode* node) {
   const RectL box = Local(node->box, node);
   const ColorRec zero = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
   RectL bounds;
-  if (!ImgFindBounds(node->nodeMask, &bounds, box.x0, box.bottom, RectWidth(box),
-                     RectHeight(box), &zero, &zero)) {
+  if (!ImgFindBounds(node->nodeMask, &bounds, box.x0, box.bottom, RectWidth(box), RectHeight(box),
+                     &zero, &zero)) {
     return 1;
   }
   if (RectWidth(bounds) == node->bitmap->width && RectHeight(bounds) == node->bitmap->height) {
@@ -77,9 +77,9 @@ int NodeExpandToDocument(ObjectNode* node, int32_t width, int32_t height) {
   }
   ok = ok && ImgCompositeOp(nullptr, images.bitmap, x, y, w, h, node->bitmap, 0, 0, w, h, 0);
   // The whole rect of a node without mask belongs to the object.
-  ok = ok && (node->nodeMask ? ImgCompositeOp(nullptr, images.mask, x, y, w, h, node->nodeMask, 0,
-                                              0, w, h, 0)
-                             : Paint(images.mask, node->rect, 255));
+  ok = ok && (node->nodeMask
+                  ? ImgCompositeOp(nullptr, images.mask, x, y, w, h, node->nodeMask, 0, 0, w, h, 0)
+                  : Paint(images.mask, node->rect, 255));
   if (ok && node->fullColor) {
     ok = ImgCompositeOp(nullptr, images.fullColor, x, y, w, h, node->fullColor, 0, 0, w, h, 0);
   }
@@ -130,8 +130,8 @@ int NodeMergeInto(ObjectNode* source, DocRecord* record, ObjectNode* target) {
                                             source->nodeMask, 0, 0, w, h, COMP_PLAIN)
                            : Paint(target->nodeMask, at, 255));
   }
-  ok = ok && ImgCompositeOp(nullptr, target->bitmap, at.x0, at.bottom, w, h, source->bitmap, 0,
-                            0, w, h, COMP_PLAIN);
+  ok = ok && ImgCompositeOp(nullptr, target->bitmap, at.x0, at.bottom, w, h, source->bitmap, 0, 0,
+                            w, h, COMP_PLAIN);
   target->box = source->rect;
   if (!ok) DocNoMemory();
   return ok ? 1 : 0;

@@ -105,10 +105,10 @@ ImageHeader* NodeListPreview(ObjectNode* node) {
     const ImageItems items = ImageDetachItems(n->bitmap);
     ImgSetMask(nullptr, nullptr, n->bitmap, n->nodeMask, nullptr);
     ImgSetTransparency(n->bitmap, items.transparency);
-    ok = ImgComposite(nullptr, preview, x, y, nw, nh, nullptr, n->bitmap, 0, 0, n->bitmap->width,
-                      n->bitmap->height, nullptr,
-                      uint32_t(n->mergeMode) | COMP_SOURCE_TRANSPARENCY | COMP_SOURCE_MASK |
-                          COMP_IGNORE_MASK);
+    ok = ImgComposite(
+        nullptr, preview, x, y, nw, nh, nullptr, n->bitmap, 0, 0, n->bitmap->width,
+        n->bitmap->height, nullptr,
+        uint32_t(n->mergeMode) | COMP_SOURCE_TRANSPARENCY | COMP_SOURCE_MASK | COMP_IGNORE_MASK);
     ImageRestoreItems(n->bitmap, items);
   }
   if (!ok) {

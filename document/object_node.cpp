@@ -14,9 +14,9 @@
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
+#include "raster/cache/image_fill.h"
 #include "raster/image.h"
 #include "raster/image_color.h"
-#include "raster/cache/image_fill.h"
 
 namespace {
 
@@ -115,12 +115,11 @@ ObjectNode* NodeCreate(ImageHeader* image) {
 
 ObjectNode* NodeCreateBlank(int colorMode, int32_t width, int32_t height, int32_t xResolution,
                             int32_t yResolution, PaletteRec* palette) {
-  ImageHeader* image =
-      colorMode == DOC_MODE_PALETTED
-          ? ImgCreatePaletted(palette, width, height, 8, 1, xResolution, yResolution,
-                              IMG_STORE_TILES, nullptr, nullptr)
-          : ImgCreate(ColorModeToImageType(colorMode), width, height, xResolution, yResolution,
-                      IMG_STORE_TILES, nullptr, nullptr);
+  ImageHeader* image = colorMode == DOC_MODE_PALETTED
+                           ? ImgCreatePaletted(palette, width, height, 8, 1, xResolution,
+                                               yResolution, IMG_STORE_TILES, nullptr, nullptr)
+                           : ImgCreate(ColorModeToImageType(colorMode), width, height, xResolution,
+                                       yResolution, IMG_STORE_TILES, nullptr, nullptr);
   ColorRec paper, pixel;
   DocHooksOf().getCurrentColor(0, &paper);
   ObjectNode* node = nullptr;
@@ -269,9 +268,8 @@ ObjectNode* NodeTop(ObjectNode* node) {
 
 void NodeMakeDefaultName(DocRecord* record, ObjectNode* node, int forced) {
   if (!forced && node->name[0]) return;
-  const int number = record && record->document
-                         ? DocHooksOf().takeObjectNumber(record->document)
-                         : g_nextId.load();
+  const int number = record && record->document ? DocHooksOf().takeObjectNumber(record->document)
+                                                : g_nextId.load();
   char text[RES_STRING_MAX + 16];
   snprintf(text, sizeof text, ResLoadString(DOC_STR_OBJECT_NAME), number);
   NodeSetName(node, text);

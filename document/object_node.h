@@ -18,10 +18,10 @@ inline constexpr int NODE_NAME_BYTES = 40;
 
 struct ObjectNode {
   ImageHeader* bitmap;
-  ImageHeader* nodeMask;  // 8-bit, the bitmap's size: 0 outside the object; null: all inside
-  RectL rect;             // where the bitmap lies in the document, of the bitmap's size
-  ObjectNode* prev;       // the node below
-  ObjectNode* next;       // the node above
+  ImageHeader* nodeMask;   // 8-bit, the bitmap's size: 0 outside the object; null: all inside
+  RectL rect;              // where the bitmap lies in the document, of the bitmap's size
+  ObjectNode* prev;        // the node below
+  ObjectNode* next;        // the node above
   ImageHeader* fullColor;  // while one channel is shown alone: the colour bitmap
   int32_t id;              // unique in the program run
   int32_t groupId;         // the id of its own when alone

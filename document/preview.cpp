@@ -97,8 +97,8 @@ int DocRenderPreview(ImageHeader* image, DocRecord* record, const RectL* rect) {
       CtxSetOpacity(ctx, uint8_t(n->opacity * 255 / 100));
       code |= uint32_t(n->mergeMode) | COMP_SOURCE_MASK;
     }
-    ok = ImgComposite(ctx, image, map.x0, map.bottom, RectWidth(map), RectHeight(map), nullptr,
-                      src, 0, 0, src->width, src->height, nullptr, code);
+    ok = ImgComposite(ctx, image, map.x0, map.bottom, RectWidth(map), RectHeight(map), nullptr, src,
+                      0, 0, src->width, src->height, nullptr, code);
     CtxSetOpacity(ctx, 255);
     if (n->nodeMask) ImgSetMask(nullptr, nullptr, src, ownMask, &ownMaskRect);
   }

@@ -39,8 +39,8 @@ bool BaseDrawn(const DocRecord* record, uint32_t renderFlags) {
 }
 
 // The background of a rect of the destination where the base node is not drawn.
-int PaintBackground(DrawContext* ctx, ImageHeader* dst, int32_t x, int32_t y, int32_t w,
-                    int32_t h, const DocRecord* record, uint32_t backFlags) {
+int PaintBackground(DrawContext* ctx, ImageHeader* dst, int32_t x, int32_t y, int32_t w, int32_t h,
+                    const DocRecord* record, uint32_t backFlags) {
   if (backFlags & (DOC_BACK_BLACK | DOC_BACK_PAPER)) {
     ColorRec color = ClrPlain(CLR_BW, 0, 0, 0, 0);
     if (!(backFlags & DOC_BACK_BLACK)) DocHooksOf().getCurrentColor(0, &color);
@@ -48,11 +48,18 @@ int PaintBackground(DrawContext* ctx, ImageHeader* dst, int32_t x, int32_t y, in
   }
   ColorRec first, second;
   DocHooksOf().getCheckerColors(&first, &second);
-  // A grey image shown through ink curves takes the checker in its palette's colours.
-  const bool inks = record->colorMode == DOC_MODE_INKS && record->palette && !dst->palette;
+  // A grey image shown through ink curves takes the checker in its palette's colours, typed
+  // as paletted for the while.
+  const bool inks = record->colorMode == DOC_MODE_INKS && record->palette;
+  const int32_t type = dst->type, flags = dst->flags;
+  PaletteRec* palette = dst->palette;
   if (inks) ImageAttachPalette(dst, record->palette);
   const int ok = ImgFillPattern(dst, x, y, w, h, 0, 0, &first, &second);
-  if (inks) ImageDetachPalette(dst);
+  if (inks) {
+    dst->type = type;
+    dst->palette = palette;
+    dst->flags = flags;
+  }
   return ok;
 }
 
@@ -166,9 +173,8 @@ int DocRender(ImageHeader* dst, int32_t x, int32_t y, DocRecord* record, const R
   return DocRenderNodes(dst, x, y, record, rect, renderFlags, backFlags);
 }
 
-int DocRenderObjectsEx(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y,
-                       DocRecord* record, const RectL* rect, uint32_t renderFlags,
-                       uint32_t backFlags) {
+int DocRenderObjectsEx(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y, DocRecord* record,
+                       const RectL* rect, uint32_t renderFlags, uint32_t backFlags) {
   const RectL area = RectOrWhole(record, rect);
   const int32_t w = RectWidth(area), h = RectHeight(area);
   DrawContext* ctx = CtxCreate();
@@ -198,9 +204,9 @@ int DocRenderObjectsEx(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y
          ImgSetMask(&ownMask, &ownMaskRect, n->bitmap, n->nodeMask, nullptr);
          CtxSetOpacity(ctx, opaque ? 255 : uint8_t(DocOpacityByte(n->opacity)));
          const uint32_t code = opaque ? uint32_t(MERGE_NORMAL) : uint32_t(n->mergeMode);
-         const int done = ImgCompositeMasked(ctx, dst, to.x, to.y, RectWidth(part),
-                                             RectHeight(part), mask, 0, n->bitmap, from.x0,
-                                             from.bottom, code | COMP_SOURCE_MASK | COMP_IGNORE_MASK);
+         const int done = ImgCompositeMasked(
+             ctx, dst, to.x, to.y, RectWidth(part), RectHeight(part), mask, 0, n->bitmap, from.x0,
+             from.bottom, code | COMP_SOURCE_MASK | COMP_IGNORE_MASK);
          CtxSetOpacity(ctx, 255);
          ImgSetMask(nullptr, nullptr, n->bitmap, ownMask, &ownMaskRect);
          return done ? 1 : Failed(record);
@@ -209,9 +215,8 @@ int DocRenderObjectsEx(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y
   return ok;
 }
 
-int DocRenderWithMask(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y,
-                      DocRecord* record, const RectL* rect, uint32_t renderFlags,
-                      uint32_t backFlags) {
+int DocRenderWithMask(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y, DocRecord* record,
+                      const RectL* rect, uint32_t renderFlags, uint32_t backFlags) {
   return DocRenderObjectsEx(dst, mask, x, y, record, rect, renderFlags, backFlags);
 }
 
@@ -241,8 +246,8 @@ int DocRenderMaskUnion(ImageHeader* mask, int32_t x, int32_t y, DocRecord* recor
     }
     CtxSetOpacity(ctx, 255);
   }
-  const int ok = ImgComposite(ctx, mask, x, y, w, h, nullptr, nullptr, 0, 0, 0, 0, nullptr,
-                              MERGE_INVERT);
+  const int ok =
+      ImgComposite(ctx, mask, x, y, w, h, nullptr, nullptr, 0, 0, 0, 0, nullptr, MERGE_INVERT);
   CtxFree(ctx);
   return ok;
 }

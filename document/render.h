@@ -18,7 +18,7 @@ enum : uint32_t {
   DOC_RENDER_SELECTED = 4,
   DOC_RENDER_FULL_COLOR = 8,  // while one channel is shown: the full-colour bitmaps (only)
   DOC_RENDER_ALL = 0x10,
-  DOC_RENDER_SKIP_TOP = 0x20,   // not the topmost editable node (already in the destination)
+  DOC_RENDER_SKIP_TOP = 0x20,  // not the topmost editable node (already in the destination)
   DOC_RENDER_SKIP_BASE = 0x40,
 };
 
@@ -27,7 +27,7 @@ enum : uint32_t {
   DOC_BACK_OPAQUE_OTHERS = 1,    // masked nodes that are not editable: opaque through the mask
   DOC_BACK_OPAQUE_EDITABLE = 2,  // the same for masked editable nodes
   DOC_BACK_BLACK = 4,
-  DOC_BACK_NONE = 8,             // the destination keeps its pixels
+  DOC_BACK_NONE = 8,  // the destination keeps its pixels
   DOC_BACK_PAPER = 0x10,
   // none of 4, 8 and 0x10: the transparency checkerboard, anchored at the rect's corner
 };
@@ -49,12 +49,10 @@ int DocRender(ImageHeader* dst, int32_t x, int32_t y, DocRecord* record, const R
 // destination's size. When every pixel is covered (render flag 0x10, or the base node drawn)
 // the mask's area is 255 and DocRenderNodes does the work; else the area gets its background
 // (unless flag 8) and mask 0, and each node is laid over both.
-int DocRenderObjectsEx(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y,
-                       DocRecord* record, const RectL* rect, uint32_t renderFlags,
-                       uint32_t backFlags);
-int DocRenderWithMask(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y,
-                      DocRecord* record, const RectL* rect, uint32_t renderFlags,
-                      uint32_t backFlags);
+int DocRenderObjectsEx(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y, DocRecord* record,
+                       const RectL* rect, uint32_t renderFlags, uint32_t backFlags);
+int DocRenderWithMask(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y, DocRecord* record,
+                      const RectL* rect, uint32_t renderFlags, uint32_t backFlags);
 
 // The union of the masks of the objects above the base node that the kind chooses (render
 // flags: 0x10 all, 1 visible, 2 editable), each weighed by its opacity, into the 8-bit image

@@ -20,8 +20,8 @@ bool Selectable(const DocRecord* record, const ObjectNode* node) {
 
 bool HitsMask(const ObjectNode* node, const POINT* point) {
   if (!RectContainsPoint(&node->rect, point)) return false;
-  return !node->nodeMask || ImgMaskTest(node->nodeMask, point->x - node->rect.x0,
-                                        point->y - node->rect.bottom, 0);
+  return !node->nodeMask ||
+         ImgMaskTest(node->nodeMask, point->x - node->rect.x0, point->y - node->rect.bottom, 0);
 }
 
 // Selects every editable node of the group of the first selected editable node above the base.
@@ -74,7 +74,8 @@ ObjectNode* DocActiveObjectNode(const DocRecord* record) {
 
 int DocCountSelected(const DocRecord* record) {
   int n = 0;
-  for (const ObjectNode* node = FirstObject(record); node; node = node->next) n += node->selected != 0;
+  for (const ObjectNode* node = FirstObject(record); node; node = node->next)
+    n += node->selected != 0;
   return n;
 }
 

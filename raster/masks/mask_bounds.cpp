@@ -26,7 +26,8 @@ int CovBounds(RectL* rect, const CoverageRuns* runs) {
     } else {
       // Leading clear runs move the first covered pixel right, trailing ones the last left.
       int32_t lead = 0;
-      while (lead < row.count && row.runs[lead].state == COV_CLEAR) first += row.runs[lead++].length;
+      while (lead < row.count && row.runs[lead].state == COV_CLEAR)
+        first += row.runs[lead++].length;
       if (lead == row.count) continue;
       for (int32_t t = row.count - 1; t > lead && row.runs[t].state == COV_CLEAR; --t) {
         last -= row.runs[t].length;

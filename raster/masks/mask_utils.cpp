@@ -33,9 +33,9 @@ int ImgMergeRect(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t dy, Ima
   }
   // The compositor reads an image merged into itself from a copy where the blocks overlap.
   const uint32_t code = inverse ? MERGE_MULTIPLY_INVERSE : MERGE_MULTIPLY;
-  if (!ImgComposite(ctx, dst, dstPart.x0, dstPart.bottom, RectWidth(dstPart),
-                    RectHeight(dstPart), nullptr, src, srcPart.x0, srcPart.bottom,
-                    RectWidth(srcPart), RectHeight(srcPart), nullptr, code)) {
+  if (!ImgComposite(ctx, dst, dstPart.x0, dstPart.bottom, RectWidth(dstPart), RectHeight(dstPart),
+                    nullptr, src, srcPart.x0, srcPart.bottom, RectWidth(srcPart),
+                    RectHeight(srcPart), nullptr, code)) {
     return 0;
   }
   if (dst->coverage) ImgUpdateCoverageRect(dst, &dstPart);

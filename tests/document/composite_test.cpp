@@ -13,9 +13,9 @@
 #include "raster/cache/image_fill.h"
 #include "raster/cache/tile.h"
 #include "raster/composite/composite.h"
-#include "raster/transfer.h"
 #include "raster/runs/coverage.h"
 #include "raster/runs/mask_rec.h"
+#include "raster/transfer.h"
 #include "tests/document/doc_fixture.h"
 
 namespace {
@@ -159,8 +159,8 @@ TEST_F(CompositeTest, EditModesAndDisplayBits) {
   EXPECT_EQ(DocSetDisplayMode(record.get(), DOC_SHOW_MASK), 1);
 
   // What the temporary list gets goes into the mask when editing ends.
-  ObjectNode* pasted = NodeCreate(ImgCreate(IMG_MASK8, 10, 10, 0, 0, IMG_STORE_TILES, nullptr,
-                                            nullptr));
+  ObjectNode* pasted =
+      NodeCreate(ImgCreate(IMG_MASK8, 10, 10, 0, 0, IMG_STORE_TILES, nullptr, nullptr));
   ImgFill(pasted->bitmap, 0);
   pasted->rect = pasted->box = {5, 14, 14, 5};
   DocAppendObject(record.get(), pasted);
@@ -197,8 +197,8 @@ TEST_F(CompositeTest, PreviewFitsIn160) {
   struct Case {
     int32_t w, h, pw, ph;
   };
-  const Case cases[] = {{400, 100, 160, 40}, {100, 400, 40, 160}, {50, 50, 160, 160},
-                        {1000, 3, 160, 1}};
+  const Case cases[] = {
+      {400, 100, 160, 40}, {100, 400, 40, 160}, {50, 50, 160, 160}, {1000, 3, 160, 1}};
   for (const Case& c : cases) {
     DocPtr record = NewRecord(c.w, c.h);
     ImageHeader* flat = DocGetFlatImage(record.get());

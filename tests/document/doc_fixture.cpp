@@ -80,8 +80,8 @@ ObjectNode* AddObject(DocRecord* record, const RectL& rect, int red, int green, 
   node->rect = rect;
   node->box = rect;
   if (maskLevel >= 0) {
-    node->nodeMask = ImgCreate(IMG_MASK8, RectWidth(rect), RectHeight(rect), 0, 0,
-                               IMG_STORE_TILES, nullptr, nullptr);
+    node->nodeMask = ImgCreate(IMG_MASK8, RectWidth(rect), RectHeight(rect), 0, 0, IMG_STORE_TILES,
+                               nullptr, nullptr);
     ImgFill(node->nodeMask, maskLevel);
   }
   DocAppendObject(record, node);
@@ -105,7 +105,8 @@ void SetLevels(ImageHeader* image, const RectL& rect, int level) {
   std::vector<uint8_t> row(size_t(RectWidth(rect)), uint8_t(level));
   for (int32_t y = rect.bottom; y <= rect.top; ++y) {
     ASSERT_EQ(ImgWriteRect(image, rect.x0, y, RectWidth(rect), 1, RectWidth(rect), row.data(),
-                           COMP_PLAIN), 1);
+                           COMP_PLAIN),
+              1);
   }
 }
 

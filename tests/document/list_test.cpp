@@ -1,7 +1,5 @@
 // The object list: unlinking, stacking order of selected groups, selection by rect and by
 // group, hit tests, copies of the selection and the removal of empty objects.
-#include "document/object_list.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "document/arrange.h"
 #include "document/doc_mask.h"
+#include "document/object_list.h"
 #include "document/selection.h"
 #include "tests/document/doc_fixture.h"
 
@@ -98,11 +97,11 @@ TEST_F(ListTest, ReverseSelected) {
     std::string expected;
   };
   const Case cases[] = {
-      {{0, 0, 0}, "ABC", "CBA"},            // the outer two swap
-      {{1, 1, 2, 2}, "ABCD", "CDAB"},       // two groups of two exchange
-      {{0, 0, 0, 0, 0}, "BD", "ADCBE"},     // only the selected ones move
-      {{0, 0, 0, 0}, "ABCD", "DCBA"},
-      {{0, 0, 0}, "BC", "ACB"},             // neighbours, the upper one at the top
+      {{0, 0, 0}, "ABC", "CBA"},         // the outer two swap
+      {{1, 1, 2, 2}, "ABCD", "CDAB"},    // two groups of two exchange
+      {{0, 0, 0, 0, 0}, "BD", "ADCBE"},  // only the selected ones move
+      {{0, 0, 0, 0}, "ABCD", "DCBA"},    // two pairs
+      {{0, 0, 0}, "BC", "ACB"},          // neighbours, the upper one at the top
   };
   for (const Case& c : cases) {
     record_ = NewRecord(40, 40);

@@ -1,12 +1,11 @@
 // The document mask: making, filling, parking and reusing it, its bounds and outline after
 // strokes, its place on the nodes, saved copies and the mask file path.
-#include "document/doc_mask.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "document/doc_mask.h"
 #include "document/edit_modes.h"
 #include "raster/cache/image_fill.h"
 #include "raster/pixel.h"
@@ -66,8 +65,8 @@ TEST_F(MaskTest, ParkedMasksAreReusedAtTheirSize) {
   ImgFree(record->maskOutline);
   record->maskOutline = nullptr;
   record->width = 64;
-  DocReplaceMask(record.get(), ImgCreate(IMG_MASK8, 64, 48, 0, 0, IMG_STORE_TILES, nullptr,
-                                         nullptr));
+  DocReplaceMask(record.get(),
+                 ImgCreate(IMG_MASK8, 64, 48, 0, 0, IMG_STORE_TILES, nullptr, nullptr));
   EXPECT_NE(record->mask, fresh);
 }
 

@@ -1,20 +1,19 @@
 // Object nodes: ids, copies, groups, crops, default names, thumbnails and the node lifted from
 // the masked area.
-#include "document/object_node.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "document/doc_mask.h"
+#include "document/doc_strings.h"
 #include "document/mask_area.h"
 #include "document/node_groups.h"
 #include "document/node_thumbnail.h"
 #include "document/object_list.h"
+#include "document/object_node.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
-#include "document/doc_strings.h"
 #include "raster/cache/image_fill.h"
 #include "tests/document/doc_fixture.h"
 

@@ -1,8 +1,6 @@
 // The document record: creation and its defaults, records around nodes, freeing (also from
 // two threads at once and reached again from inside), untitled names, counts, the modified
 // flag, progress and the memory figure.
-#include "document/doc_record.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +10,7 @@
 
 #include "document/doc_checkpoint.h"
 #include "document/doc_owner.h"
+#include "document/doc_record.h"
 #include "document/doc_strings.h"
 #include "document/edit_modes.h"
 #include "foundation/res_string.h"
@@ -57,8 +56,8 @@ TEST_F(RecordTest, NewRecordDefaults) {
 TEST_F(RecordTest, NamesAreCutOnACharacterBoundary) {
   std::string name(300, 'a');
   name.replace(258, 2, "\xC3\xA9");  // a two-byte character across the last byte
-  DocPtr record(DocCreate(name.c_str(), DOC_FORMAT_DEFAULT, 0, 1, 1, 4, 4, 24, 1, 12, 0, 0,
-                          nullptr, nullptr));
+  DocPtr record(DocCreate(name.c_str(), DOC_FORMAT_DEFAULT, 0, 1, 1, 4, 4, 24, 1, 12, 0, 0, nullptr,
+                          nullptr));
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(strlen(record->fileName), 258u);
 
@@ -76,9 +75,10 @@ TEST_F(RecordTest, RecordsAroundNodesTakeTheirModeFromTheType) {
   };
   const Case cases[] = {{1, 1}, {3, 5}, {5, 2}, {6, 3}, {10, 4}, {11, 7}, {99, 4}};
   for (const Case& c : cases) {
-    ImageHeader* image = c.type == IMG_PALETTED
-                             ? ImgCreate(IMG_PAL8_STD, 8, 4, 0, 0, IMG_STORE_STRIP, nullptr, nullptr)
-                             : ImgCreate(c.type, 8, 4, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+    ImageHeader* image =
+        c.type == IMG_PALETTED
+            ? ImgCreate(IMG_PAL8_STD, 8, 4, 0, 0, IMG_STORE_STRIP, nullptr, nullptr)
+            : ImgCreate(c.type, 8, 4, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
     ASSERT_NE(image, nullptr) << c.type;
     DocPtr record(DocFromBitmap(image));
     ASSERT_NE(record, nullptr) << c.type;
@@ -247,8 +247,8 @@ TEST_F(RecordTest, CheckpointSlot) {
 
 TEST_F(RecordTest, PaletteOfTheRecordAndItsNodes) {
   PaletteRec* palette = PalCreate(PAL_STD236, 0);
-  DocPtr record(DocCreate(nullptr, DOC_FORMAT_DEFAULT, 0, 4, 4, 10, 10, 8, 1, 12, 0, 0, palette,
-                          nullptr));
+  DocPtr record(
+      DocCreate(nullptr, DOC_FORMAT_DEFAULT, 0, 4, 4, 10, 10, 8, 1, 12, 0, 0, palette, nullptr));
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->palette, palette);
   EXPECT_EQ(record->objects->bitmap->type, IMG_PALETTED);

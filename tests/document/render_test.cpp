@@ -36,16 +36,19 @@ TEST_F(RenderTest, PaperUnderEditableObjects) {
   record->objects->editable = 0;
   AddObject(record.get(), {0, 19, 9, 0}, 0, 0, 200);
   ImagePtr out = Canvas(30, 20);
-  ASSERT_EQ(DocRenderNodes(out.get(), 0, 0, record.get(), nullptr, DOC_RENDER_EDITABLE,
-                           DOC_BACK_PAPER), 1);
+  ASSERT_EQ(
+      DocRenderNodes(out.get(), 0, 0, record.get(), nullptr, DOC_RENDER_EDITABLE, DOC_BACK_PAPER),
+      1);
   EXPECT_EQ(PixelAt(out.get(), 5, 5), (Rgb{0, 0, 200}));
   EXPECT_EQ(PixelAt(out.get(), 20, 5), (Rgb{255, 255, 255})) << "paper, not the hidden base";
   // Black, none, and the base drawn after all.
-  ASSERT_EQ(DocRenderNodes(out.get(), 0, 0, record.get(), nullptr, DOC_RENDER_EDITABLE,
-                           DOC_BACK_BLACK), 1);
+  ASSERT_EQ(
+      DocRenderNodes(out.get(), 0, 0, record.get(), nullptr, DOC_RENDER_EDITABLE, DOC_BACK_BLACK),
+      1);
   EXPECT_EQ(PixelAt(out.get(), 20, 5), (Rgb{0, 0, 0}));
-  ASSERT_EQ(DocRenderNodes(out.get(), 0, 0, record.get(), nullptr, DOC_RENDER_VISIBLE,
-                           DOC_BACK_BLACK), 1);
+  ASSERT_EQ(
+      DocRenderNodes(out.get(), 0, 0, record.get(), nullptr, DOC_RENDER_VISIBLE, DOC_BACK_BLACK),
+      1);
   EXPECT_EQ(PixelAt(out.get(), 20, 5), (Rgb{90, 90, 90}));
 }
 
@@ -62,7 +65,8 @@ TEST_F(RenderTest, MaskedObjectsWeighedOrOpaque) {
   EXPECT_EQ(PixelAt(out.get(), 5, 5), (Rgb{128, 128, 128})) << "half covered at opacity 50";
   EXPECT_EQ(PixelAt(out.get(), 15, 5), (Rgb{200, 100, 0})) << "no mask: opaque, merged plainly";
   ASSERT_EQ(DocRenderNodes(out.get(), 0, 0, record.get(), nullptr, DOC_RENDER_VISIBLE,
-                           DOC_BACK_OPAQUE_OTHERS | DOC_BACK_OPAQUE_EDITABLE), 1);
+                           DOC_BACK_OPAQUE_OTHERS | DOC_BACK_OPAQUE_EDITABLE),
+            1);
   EXPECT_EQ(PixelAt(out.get(), 5, 5), (Rgb{255, 255, 255})) << "fully through its mask";
   // A rect of the document lands at the given place.
   ImagePtr small = Canvas(4, 4);
@@ -80,14 +84,16 @@ TEST_F(RenderTest, ObjectsWithTheirCoverage) {
   ImagePtr out = Canvas(10, 10);
   ImagePtr mask(ImgCreate(IMG_MASK8, 10, 10, 0, 0, IMG_STORE_TILES, nullptr, nullptr));
   ASSERT_EQ(DocRenderObjectsEx(out.get(), mask.get(), 0, 0, record.get(), nullptr,
-                               DOC_RENDER_VISIBLE, DOC_BACK_PAPER), 1);
+                               DOC_RENDER_VISIBLE, DOC_BACK_PAPER),
+            1);
   EXPECT_NEAR(LevelAt(mask.get(), 2, 2), 51, 1) << "40 % of the mask at half opacity";
   EXPECT_EQ(LevelAt(mask.get(), 7, 2), 0);
   EXPECT_EQ(PixelAt(out.get(), 7, 2), (Rgb{255, 255, 255}));
   // With the base drawn everything is covered.
   record->objects->visible = 1;
-  ASSERT_EQ(DocRenderObjectsEx(out.get(), mask.get(), 0, 0, record.get(), nullptr,
-                               DOC_RENDER_VISIBLE, 0), 1);
+  ASSERT_EQ(
+      DocRenderObjectsEx(out.get(), mask.get(), 0, 0, record.get(), nullptr, DOC_RENDER_VISIBLE, 0),
+      1);
   EXPECT_EQ(LevelAt(mask.get(), 7, 2), 255);
 }
 
@@ -192,7 +198,8 @@ TEST_F(RenderTest, GoldenMaskedObjects) {
   ObjectNode* stripes = AddObject(record.get(), {30, 25, 61, 2}, 60, 60, 220, 0);
   stripes->opacity = 35;
   stripes->mergeMode = MERGE_DIFFERENCE;
-  for (int32_t x = 0; x < 32; ++x) SetLevels(stripes->nodeMask, {x, 23, x, 0}, x % 4 < 2 ? 255 : 96);
+  for (int32_t x = 0; x < 32; ++x)
+    SetLevels(stripes->nodeMask, {x, 23, x, 0}, x % 4 < 2 ? 255 : 96);
 
   ASSERT_EQ(DocBuildComposite(record.get(), 0), 1);
   const std::vector<uint8_t> bytes = BytesOf(record->composite);

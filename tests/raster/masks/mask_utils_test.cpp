@@ -31,18 +31,20 @@ class MaskUtilsTest : public testing::Test {
 
 TEST_F(MaskUtilsTest, PixelTestLevels) {
   ImagePtr mask = Mask(4, 1, IMG_STORE_STRIP);
-  SetLevels(mask.get(), [](int32_t x, int32_t) { return x == 0 ? 0 : x == 1 ? 1 : x == 2 ? 128 : 255; });
+  SetLevels(mask.get(), [](int32_t x, int32_t) {
+    return x == 0 ? 0 : x == 1 ? 1 : x == 2 ? 128 : 255;
+  });
   struct Case {
     int level;
     int expected[4];
   };
   const Case cases[] = {
-      {0, {0, 1, 1, 1}},      // any non-zero pixel
-      {127, {0, 0, 1, 1}},
-      {128, {0, 0, 0, 1}},    // above, not at, the level
-      {255, {0, 0, 0, 0}},    // always 0
-      {256, {0, 0, 0, 0}},    // nothing passes, never the low byte's 0
-      {511, {0, 0, 0, 0}},
+      {0, {0, 1, 1, 1}},    // any non-zero pixel
+      {127, {0, 0, 1, 1}},  // above the level
+      {128, {0, 0, 0, 1}},  // not at it
+      {255, {0, 0, 0, 0}},  // always 0
+      {256, {0, 0, 0, 0}},  // nothing passes, never the low byte's 0
+      {511, {0, 0, 0, 0}},  // nor above
   };
   for (const Case& c : cases) {
     for (int x = 0; x < 4; ++x) {
@@ -105,7 +107,7 @@ TEST_F(MaskUtilsTest, MergeMultipliesInsideBothImages) {
   EXPECT_EQ(ImgMergeRect(nullptr, dst.get(), 6, 6, src.get(), 0, 0, 4, 4, 0), 1);
   EXPECT_EQ(ImgMergeRect(nullptr, dst.get(), 0, 6, src.get(), 0, 0, 2, 4, 1), 1);
   const std::vector<uint8_t> levels = Levels(dst.get());
-  EXPECT_EQ(levels[7 * 8 + 7], 40);   // 200 x 51 / 255
+  EXPECT_EQ(levels[7 * 8 + 7], 40);  // 200 x 51 / 255
   EXPECT_EQ(levels[6 * 8 + 6], 40);
   EXPECT_EQ(levels[5 * 8 + 7], 200);
   EXPECT_EQ(levels[7 * 8 + 0], 160);  // 200 x 204 / 255
@@ -137,16 +139,19 @@ TEST_F(MaskUtilsTest, MergeIntoItselfEqualsMergeFromCopy) {
       const int32_t w = 520 - 20, h = 300 - 80;
       const int32_t sx = 10, sy = 5, dx = sx + shift.x, dy = sy + shift.y;
       if (composite) {
-        EXPECT_EQ(ImgComposite(nullptr, self.get(), dx, dy, w, h, nullptr, self.get(), sx, sy, w,
-                               h, nullptr, MERGE_ADD), 1);
+        EXPECT_EQ(ImgComposite(nullptr, self.get(), dx, dy, w, h, nullptr, self.get(), sx, sy, w, h,
+                               nullptr, MERGE_ADD),
+                  1);
         EXPECT_EQ(ImgComposite(nullptr, other.get(), dx, dy, w, h, nullptr, copy.get(), sx, sy, w,
-                               h, nullptr, MERGE_ADD), 1);
+                               h, nullptr, MERGE_ADD),
+                  1);
       } else {
         EXPECT_EQ(ImgMergeRect(nullptr, self.get(), dx, dy, self.get(), sx, sy, w, h, 1), 1);
         EXPECT_EQ(ImgMergeRect(nullptr, other.get(), dx, dy, copy.get(), sx, sy, w, h, 1), 1);
       }
       EXPECT_EQ(Levels(self.get()), Levels(other.get()))
-          << "shift (" << shift.x << ", " << shift.y << ")" << (composite ? " composite" : " merge");
+          << "shift (" << shift.x << ", " << shift.y << ")"
+          << (composite ? " composite" : " merge");
     }
   }
 }
@@ -157,7 +162,7 @@ TEST_F(MaskUtilsTest, BitsIntoRecordRect) {
   const uint8_t rows[16] = {0, 0x40, 0, 0, 0, 0x40, 0, 0, 0, 0x40, 0, 0, 0, 0x40, 0, 0};
   ASSERT_EQ(ImgWriteRect(bits.get(), 0, 0, 16, 4, 4, rows, COMP_PLAIN), 1);
   RecordPtr record(MaskRecCreate(10, 10));  // entirely set
-  const RectL at = {2, 5, 5, 2};             // 4 x 4 at (2, 2)
+  const RectL at = {2, 5, 5, 2};            // 4 x 4 at (2, 2)
   EXPECT_EQ(MaskRecToImageRect(record.get(), &at, bits.get(), 7, 0), 1);
   // Record columns 2..5 take image columns 7..10: only column 4 (image 9) is set there.
   for (int32_t x = 0; x < 10; ++x) {
