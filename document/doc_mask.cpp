@@ -28,6 +28,18 @@ void FreeImage(ImageHeader** image) {
   *image = nullptr;
 }
 
+// `*slot` becomes a copy of the image, the old one freed, and `*slotBounds` the bounds; false
+// when the copy fails (reported).
+bool TakeCopy(DrawContext* ctx, ImageHeader** slot, RectL* slotBounds, ImageHeader* image,
+              const RectL& bounds) {
+  ImageHeader* copy = DocCopyMaskImage(ctx, image);
+  if (!copy) return false;
+  ImgFree(*slot);
+  *slot = copy;
+  *slotBounds = bounds;
+  return true;
+}
+
 }  // namespace
 
 ImageHeader* DocGetMask(DocRecord* record, int fill, int level) {
@@ -186,32 +198,28 @@ DocRecord* DocCopyMaskAsRecord(DrawContext* ctx, const DocRecord* record) {
 
 int DocSetMaskFrom(DrawContext* ctx, DocRecord* record, const DocRecord* source) {
   if (!source || !source->mask) return 0;
-  ImageHeader* copy = DocCopyMaskImage(ctx, source->mask);
-  if (!copy) return 0;
-  ImgFree(record->mask);
-  record->mask = copy;
-  record->maskBounds = source->maskBounds;
+  if (!TakeCopy(ctx, &record->mask, &record->maskBounds, source->mask, source->maskBounds)) {
+    return 0;
+  }
   return DocMaskChanged(record);
 }
 
 int DocSaveMask(DrawContext* ctx, DocRecord* record) {
   if (!record->mask) return 0;
-  ImageHeader* copy = DocCopyMaskImage(ctx, record->mask);
-  if (!copy) return 0;
-  ImgFree(record->savedMask);
-  record->savedMask = copy;
-  record->savedMaskBounds = record->maskBounds;
+  if (!TakeCopy(ctx, &record->savedMask, &record->savedMaskBounds, record->mask,
+                record->maskBounds)) {
+    return 0;
+  }
   return DocMaskChanged(record);
 }
 
 int DocRestoreMask(DrawContext* ctx, DocRecord* record) {
   if (!record->savedMask) return 0;
   DocMaskChanged(record);
-  ImageHeader* copy = DocCopyMaskImage(ctx, record->savedMask);
-  if (!copy) return 0;
-  ImgFree(record->mask);
-  record->mask = copy;
-  record->maskBounds = record->savedMaskBounds;
+  if (!TakeCopy(ctx, &record->mask, &record->maskBounds, record->savedMask,
+                record->savedMaskBounds)) {
+    return 0;
+  }
   return DocMaskChanged(record);
 }
 

@@ -98,6 +98,14 @@ void FreeContents(ObjectNode* node) {
   FreeLink(node);
 }
 
+// What every copy of a node takes over: how it is selected, grouped and drawn.
+void CopyLook(ObjectNode* to, const ObjectNode* from) {
+  to->selected = from->selected;
+  to->groupId = from->groupId;
+  to->opacity = from->opacity;
+  to->mergeMode = from->mergeMode;
+}
+
 }  // namespace
 
 ObjectNode* NodeCreate(ImageHeader* image) {
@@ -177,11 +185,8 @@ ObjectNode* NodeCopy(const ObjectNode* node, int newIdentity) {
   copy->rect = node->rect;
   copy->box = node->box;
   copy->editable = node->editable;
-  copy->selected = node->selected;
-  copy->mergeMode = node->mergeMode;
-  copy->groupId = node->groupId;
-  copy->opacity = node->opacity;
   copy->visible = 1;
+  CopyLook(copy, node);
   if (newIdentity) {
     copy->id = TakeId();
   } else {
@@ -220,10 +225,7 @@ ObjectNode* NodeCropToRect(const ObjectNode* node, const RectL* rect) {
   crop->box = part;
   crop->editable = 1;
   crop->visible = 1;
-  crop->selected = node->selected;
-  crop->mergeMode = node->mergeMode;
-  crop->groupId = node->groupId;
-  crop->opacity = node->opacity;
+  CopyLook(crop, node);
   crop->id = node->id;
   memcpy(crop->name, node->name, sizeof crop->name);
   return crop;
@@ -280,11 +282,8 @@ void NodeSetName(ObjectNode* node, LPCSTR name) { lstrcpynA(node->name, name, si
 int NodeCopyAttributes(ObjectNode* to, const ObjectNode* from) {
   to->editable = from->editable;
   to->visible = from->visible;
-  to->selected = from->selected;
-  to->groupId = from->groupId;
-  to->opacity = from->opacity;
   to->isOriginal = from->isOriginal;
-  to->mergeMode = from->mergeMode;
+  CopyLook(to, from);
   memcpy(to->name, from->name, sizeof to->name);
   FreeTexts(to);
   bool ok = CopyTextData(to, from);

@@ -13,6 +13,7 @@
 #include "document/doc_record.h"
 #include "document/object_node.h"
 #include "tests/raster/raster_test_util.h"
+#include "tests/raster/rect_print.h"
 
 namespace doc_test {
 

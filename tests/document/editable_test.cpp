@@ -42,7 +42,7 @@ TEST_F(EditableTest, EditableFlagsRedrawAndCover) {
   EXPECT_EQ(DocSetNodeEditable(record_.get(), node, 1), 0) << "already editable";
   ASSERT_EQ(DocSetNodeEditable(record_.get(), node, 0), 1);
   EXPECT_EQ(record_->displayState->currentObject, node);
-  EXPECT_TRUE(RectEqual(&record_->dirty, &node->rect));
+  EXPECT_EQ(record_->dirty, node->rect);
   EXPECT_EQ(node->bitmap->transparency, nullptr) << "not editable: no coverage record";
   DocGetMask(record_.get(), 1, 255);
   ASSERT_EQ(DocSetNodeEditable(record_.get(), node, 1), 1);
@@ -59,14 +59,14 @@ TEST_F(EditableTest, OneEditableObjectInSelectVisibleMode) {
   EXPECT_EQ(DocMakeOnlyEditable(&changed, record_.get(), b), 1);
   EXPECT_EQ(DocCountEditable(record_.get()), 1);
   EXPECT_TRUE(b->editable);
-  EXPECT_TRUE(RectEqual(&changed, &a->rect)) << "the last node changed";
+  EXPECT_EQ(changed, a->rect) << "the last node changed";
   EXPECT_EQ(DocEnsureEditable(&changed, record_.get()), 0) << "one is editable";
   EXPECT_TRUE(RectIsEmpty(&changed));
   DocSetNodeEditable(record_.get(), b, 0);
   b->visible = 0;
   EXPECT_EQ(DocEnsureEditable(&changed, record_.get()), 1);
   EXPECT_TRUE(b->editable && b->visible) << "the node last made not editable comes back";
-  EXPECT_TRUE(RectEqual(&changed, &b->rect));
+  EXPECT_EQ(changed, b->rect);
 }
 
 TEST_F(EditableTest, EditTargetsMoveTheContextOrigin) {
@@ -83,7 +83,7 @@ TEST_F(EditableTest, EditTargetsMoveTheContextOrigin) {
   ASSERT_EQ(DocFirstEditTarget(&bitmap, &clip, record_->displayState, ctx, &area), 1);
   EXPECT_EQ(bitmap, a->bitmap);
   const RectL inA = {2, 9, 9, 2};
-  EXPECT_TRUE(RectEqual(&clip, &inA));
+  EXPECT_EQ(clip, inA);
   POINT at;
   CtxGetImageOrigin(&at, ctx);
   EXPECT_EQ(at.x, 90);
@@ -91,7 +91,7 @@ TEST_F(EditableTest, EditTargetsMoveTheContextOrigin) {
   ASSERT_EQ(DocNextEditTarget(&bitmap, &clip, record_->displayState, ctx), 1);
   EXPECT_EQ(bitmap, c->bitmap);
   const RectL inC = {0, 10, 15, 0};
-  EXPECT_TRUE(RectEqual(&clip, &inC));
+  EXPECT_EQ(clip, inC);
   EXPECT_EQ(DocNextEditTarget(&bitmap, &clip, record_->displayState, ctx), 0);
   DocEndEditTargets(record_->displayState, ctx);
   CtxGetImageOrigin(&at, ctx);
@@ -147,7 +147,7 @@ TEST_F(EditableTest, DraggedCopyMergesBack) {
   EXPECT_EQ(LevelAt(node->nodeMask, 35, 20), 255);
   EXPECT_EQ(LevelAt(node->nodeMask, 12, 12), 0) << "the old place cleared";
   const RectL moved = {30, 24, 39, 15};
-  EXPECT_TRUE(RectEqual(&node->box, &moved));
+  EXPECT_EQ(node->box, moved);
   EXPECT_EQ(DocMergeDuplicateBack(record_.get()), 0);
 }
 

@@ -135,7 +135,7 @@ TEST_F(ListTest, SelectByRect) {
   EXPECT_EQ(overlap->selected, 0) << "not editable";
   RectL bounds;
   EXPECT_TRUE(DocSelectionBounds(&bounds, record_.get()));
-  EXPECT_TRUE(RectEqual(&bounds, &inside->box));
+  EXPECT_EQ(bounds, inside->box);
 }
 
 TEST_F(ListTest, HitTestsLookThroughMasks) {

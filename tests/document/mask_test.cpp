@@ -17,13 +17,6 @@ using namespace doc_test;
 
 class MaskTest : public DocTest {};
 
-void ExpectRect(const RectL& r, int32_t x0, int32_t top, int32_t x1, int32_t bottom) {
-  EXPECT_EQ(r.x0, x0);
-  EXPECT_EQ(r.top, top);
-  EXPECT_EQ(r.x1, x1);
-  EXPECT_EQ(r.bottom, bottom);
-}
-
 TEST_F(MaskTest, GetFillsTheSameMask) {
   DocPtr record = NewRecord(300, 200);
   ImageHeader* mask = DocGetMask(record.get(), 1, 255);
@@ -78,14 +71,14 @@ TEST_F(MaskTest, BoundsAfterStrokes) {
   const RectL first = {10, 30, 40, 20};
   SetLevels(mask, {20, 25, 22, 24}, 255);
   ASSERT_EQ(DocRedrawMask(nullptr, record.get(), &first, 0), 1);
-  ExpectRect(record->maskBounds, 10, 30, 40, 20);
+  EXPECT_EQ(record->maskBounds, (RectL{10, 30, 40, 20}));
   EXPECT_EQ(ImgGetBit(record->maskOutline, 21, 24), 1);
   EXPECT_EQ(ImgGetBit(record->maskOutline, 19, 24), 0);
   // A second one elsewhere: the union of both is scanned, down to what the mask holds.
   const RectL second = {60, 70, 90, 50};
   SetLevels(mask, {70, 66, 71, 60}, 40);
   ASSERT_EQ(DocRedrawMask(nullptr, record.get(), &second, 0), 1);
-  ExpectRect(record->maskBounds, 20, 66, 71, 24);
+  EXPECT_EQ(record->maskBounds, (RectL{20, 66, 71, 24}));
   EXPECT_EQ(ImgGetBit(record->maskOutline, 70, 62), 0) << "40 is under the threshold";
   // With a view its mask outline is rebuilt.
   Record();
@@ -99,10 +92,10 @@ TEST_F(MaskTest, AttachedAtTheDocumentOrigin) {
   ObjectNode* node = AddObject(record.get(), {10, 29, 39, 20}, 0, 0, 0);
   ASSERT_EQ(DocAttachMask(record.get(), node), 1);
   EXPECT_EQ(node->bitmap->mask, record->mask);
-  ExpectRect(node->bitmap->maskRect, -10, 29, 89, -20);
+  EXPECT_EQ(node->bitmap->maskRect, (RectL{-10, 29, 89, -20}));
   ASSERT_EQ(DocMaskChanged(record.get()), 1);
   EXPECT_EQ(record->objects->bitmap->mask, record->mask);
-  ExpectRect(record->objects->bitmap->maskRect, 0, 49, 99, 0);
+  EXPECT_EQ(record->objects->bitmap->maskRect, (RectL{0, 49, 99, 0}));
   // Mask changes reach every node; without mask they lose it, and the mask display goes.
   ImageHeader* mask = record->mask;
   record->mask = nullptr;
@@ -126,7 +119,7 @@ TEST_F(MaskTest, SavedAndCopiedMasks) {
   record->maskBounds = {1, 1, 1, 1};
   ASSERT_EQ(DocRestoreMask(nullptr, record.get()), 1);
   EXPECT_EQ(LevelAt(record->mask, 10, 10), 200);
-  ExpectRect(record->maskBounds, 0, 19, 19, 0);
+  EXPECT_EQ(record->maskBounds, (RectL{0, 19, 19, 0}));
   EXPECT_EQ(record->objects->bitmap->mask, record->mask);
 
   DocPtr copy(DocCopyMaskAsRecord(nullptr, record.get()));

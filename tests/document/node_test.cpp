@@ -59,7 +59,7 @@ TEST_F(NodeTest, IdsAndCopies) {
     EXPECT_EQ(copy->opacity, 40);
     EXPECT_EQ(copy->mergeMode, 9);
     EXPECT_EQ(copy->selected, 1);
-    EXPECT_TRUE(RectEqual(&copy->rect, &a->rect));
+    EXPECT_EQ(copy->rect, a->rect);
     EXPECT_NE(copy->bitmap, a->bitmap);
     EXPECT_EQ(copy->bitmap->mask, nullptr);
     EXPECT_EQ(PixelAt(copy->bitmap, 3, 3), (Rgb{10, 20, 30}));
@@ -117,7 +117,7 @@ TEST_F(NodeTest, CropToRect) {
   const RectL over = {0, 100, 100, 0};
   ObjectNode* copy = NodeCropToRect(node, &over);
   ASSERT_NE(copy, nullptr);
-  EXPECT_TRUE(RectEqual(&copy->rect, &node->rect));
+  EXPECT_EQ(copy->rect, node->rect);
   EXPECT_EQ(copy->bitmap->width, 20);
   EXPECT_EQ(copy->bitmap->height, 10);
   EXPECT_EQ(copy->id, node->id);
@@ -127,7 +127,7 @@ TEST_F(NodeTest, CropToRect) {
   ObjectNode* part = NodeCropToRect(node, &corner);
   ASSERT_NE(part, nullptr);
   const RectL expect = {45, 59, 49, 58};
-  EXPECT_TRUE(RectEqual(&part->rect, &expect));
+  EXPECT_EQ(part->rect, expect);
   EXPECT_EQ(part->bitmap->width, 5);
   EXPECT_EQ(part->bitmap->height, 2);
   EXPECT_EQ(LevelAt(part->nodeMask, 4, 1), 99);
@@ -224,7 +224,7 @@ TEST_F(MaskAreaTest, VisiblePixelsAreLiftedAndFitted) {
   ASSERT_EQ(DocNodeFromMaskArea(&lifted, record_.get(), 1), DOC_LIFT_DONE);
   ASSERT_NE(lifted, nullptr);
   const RectL fitted = {12, 15, 17, 12};
-  EXPECT_TRUE(RectEqual(&lifted->rect, &fitted));
+  EXPECT_EQ(lifted->rect, fitted);
   EXPECT_TRUE(lifted->editable && lifted->visible);
   EXPECT_EQ(PixelAt(lifted->bitmap, 0, 0), (Rgb{10, 20, 30}));
   EXPECT_EQ(LevelAt(lifted->nodeMask, 5, 3), 255);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "document/composite.h"
@@ -103,12 +102,12 @@ TEST_F(RenderTest, BoxesFollowTheMasks) {
   SetLevels(node->nodeMask, {3, 7, 5, 4}, 200);
   ASSERT_EQ(DocRefreshOutlines(nullptr, record.get(), nullptr), 1);
   const RectL box = {13, 17, 15, 14};
-  EXPECT_TRUE(RectEqual(&node->box, &box));
+  EXPECT_EQ(node->box, box);
   ImgFill(node->nodeMask, 0);
   const RectL edited = {12, 18, 16, 13};
   ASSERT_EQ(DocRefreshOutlines(nullptr, record.get(), &edited), 1);
   EXPECT_TRUE(RectIsEmpty(&node->box)) << "a cleared mask leaves an empty box";
-  EXPECT_TRUE(RectEqual(&record->objects->box, &record->objects->rect));
+  EXPECT_EQ(record->objects->box, record->objects->rect);
 }
 
 // An object merged down over two overlapping editable objects: the upper one takes it through
@@ -139,7 +138,7 @@ TEST_F(RenderTest, NodesGrowToTheDocument) {
   node->rect = node->box = {10, 24, 39, 5};
   ASSERT_EQ(NodeExpandToDocument(node, 50, 30), 1);
   const RectL whole = {0, 29, 49, 0};
-  EXPECT_TRUE(RectEqual(&node->rect, &whole));
+  EXPECT_EQ(node->rect, whole);
   EXPECT_EQ(PixelAt(node->bitmap, 10, 5), (Rgb{9, 9, 9}));
   ASSERT_NE(node->nodeMask, nullptr);
   EXPECT_EQ(LevelAt(node->nodeMask, 39, 24), 255) << "the object's own pixels stay in it";
@@ -147,7 +146,7 @@ TEST_F(RenderTest, NodesGrowToTheDocument) {
   // Fitted back to its mask.
   ASSERT_EQ(NodeFitMask(nullptr, node), 1);
   const RectL fitted = {10, 24, 39, 5};
-  EXPECT_TRUE(RectEqual(&node->rect, &fitted));
+  EXPECT_EQ(node->rect, fitted);
   EXPECT_EQ(node->bitmap->width, 30);
   ImageHeader* fittedBitmap = node->bitmap;
   EXPECT_EQ(NodeFitMask(nullptr, node), 1);
@@ -213,16 +212,10 @@ TEST_F(RenderTest, GoldenMaskedObjects) {
     }
   }
   const std::string path = std::string(LIMNER_TEST_DATA) + "/document/masked_objects.png";
-  const char* update = std::getenv("LIMNER_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(WritePng(path, W, H, rgb)) << path;
-    return;
-  }
-  int32_t w = 0, h = 0;
   std::vector<uint8_t> expected;
-  ASSERT_TRUE(ReadPng(path, &w, &h, &expected)) << "cannot read " << path;
-  ASSERT_EQ(w, W);
-  ASSERT_EQ(h, H);
+  const GoldenFile golden = LoadGolden(path, W, H, rgb, &expected);
+  ASSERT_NE(golden, GoldenFile::kMissing) << "cannot read or write " << path;
+  if (golden == GoldenFile::kWritten) return;
   if (rgb != expected) {
     WritePng("masked_objects.actual.png", W, H, rgb);
     FAIL() << "the rendering differs from " << path << " (see masked_objects.actual.png)";

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -87,16 +86,10 @@ void ExpectGolden(const std::string& name, ImageHeader* source,
   const std::vector<uint8_t> rgb = Picture(source, targets);
   const int32_t width = 6 * kSide, height = int32_t(targets.size()) * kSide;
   const std::string path = std::string(LIMNER_TEST_DATA) + "/raster/convert/" + name + ".png";
-  const char* update = std::getenv("LIMNER_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(WritePng(path, width, height, rgb)) << path;
-    return;
-  }
-  int32_t w = 0, h = 0;
   std::vector<uint8_t> expected;
-  ASSERT_TRUE(ReadPng(path, &w, &h, &expected)) << "cannot read " << path;
-  ASSERT_EQ(w, width);
-  ASSERT_EQ(h, height);
+  const GoldenFile golden = LoadGolden(path, width, height, rgb, &expected);
+  ASSERT_NE(golden, GoldenFile::kMissing) << "cannot read or write " << path;
+  if (golden == GoldenFile::kWritten) return;
   for (size_t i = 0; i < rgb.size(); ++i) {
     if (rgb[i] == expected[i]) continue;
     const size_t p = i / 3;

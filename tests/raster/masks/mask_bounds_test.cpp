@@ -7,17 +7,11 @@
 #include "raster/runs/mask_rec.h"
 #include "raster/runs/mask_runs.h"
 #include "tests/raster/masks/mask_test_util.h"
+#include "tests/raster/rect_print.h"
 
 namespace {
 
 using namespace mask_test;
-
-void ExpectRect(const RectL& r, int32_t x0, int32_t top, int32_t x1, int32_t bottom) {
-  EXPECT_EQ(r.x0, x0);
-  EXPECT_EQ(r.top, top);
-  EXPECT_EQ(r.x1, x1);
-  EXPECT_EQ(r.bottom, bottom);
-}
 
 // Runs of one state per row given as lists of {state, length}.
 struct RowSpec {
@@ -74,7 +68,7 @@ TEST(MaskBounds, CoverageRunBounds) {
     CoverageRuns* runs = MakeRuns(c.width, c.rows);
     RectL r = {7, 7, 7, 7};
     EXPECT_EQ(CovBounds(&r, runs), c.found) << c.what;
-    ExpectRect(r, c.rect.x0, c.rect.top, c.rect.x1, c.rect.bottom);
+    EXPECT_EQ(r, c.rect);
     CovFree(runs);
   }
 }
@@ -86,7 +80,7 @@ TEST(MaskBounds, RecordBoundsNeedRuns) {
   EXPECT_EQ(MaskRecBounds(&r, bare.get()), 0);
   RecordPtr full(MaskRecCreate(4, 3));
   EXPECT_EQ(MaskRecBounds(&r, full.get()), 1);
-  ExpectRect(r, 0, 2, 3, 0);
+  EXPECT_EQ(r, (RectL{0, 2, 3, 0}));
 }
 
 // The same mask found with and without its runs, over several tiles.
@@ -97,26 +91,26 @@ TEST(MaskBounds, MaskBoundsFromRunsAndFromPixels) {
   ASSERT_EQ(mask->storage, IMG_STORE_TILES);
   RectL r;
   EXPECT_EQ(ImgMaskBounds(&r, mask.get()), 0) << "an empty mask without runs";
-  ExpectRect(r, 0, 0, -1, 0);
+  EXPECT_EQ(r, (RectL{0, 0, -1, 0}));
 
   SetLevels(mask.get(), [](int32_t x, int32_t y) {
     return (x == 270 && y == 300) || (x == 40 && y == 17) ? 3 : 0;
   });
   EXPECT_NE(ImgMaskBounds(&r, mask.get()), 0);
-  ExpectRect(r, 40, 300, 270, 17);
+  EXPECT_EQ(r, (RectL{40, 300, 270, 17}));
 
   // The refresh makes the runs; the bounds then come from them and agree.
   EXPECT_EQ(ImgRefreshCoverage(mask.get(), nullptr), 1);
   ASSERT_NE(mask->coverage, nullptr);
   EXPECT_EQ(ImgMaskBounds(&r, mask.get()), 1);
-  ExpectRect(r, 40, 300, 270, 17);
+  EXPECT_EQ(r, (RectL{40, 300, 270, 17}));
 
   // A refresh over a rect follows a change there only.
   SetLevels(mask.get(), [](int32_t x, int32_t y) { return x == 599 && y == 0 ? 255 : 0; });
   const RectL corner = {590, 5, 599, 0};
   EXPECT_EQ(ImgRefreshCoverage(mask.get(), &corner), 1);
   EXPECT_EQ(ImgMaskBounds(&r, mask.get()), 1);
-  ExpectRect(r, 40, 300, 599, 0);  // rows outside the rect keep their old runs
+  EXPECT_EQ(r, (RectL{40, 300, 599, 0}));  // rows outside the rect keep their old runs
   EXPECT_EQ(ImgRefreshCoverage(nullptr, nullptr), 0);
 }
 
