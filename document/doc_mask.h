@@ -31,6 +31,8 @@ int DocAttachMask(DocRecord* record, ObjectNode* node);
 // Drops the mask display bit when there is no mask (outside mask editing) and attaches the
 // mask to every node; 1.
 int DocMaskChanged(DocRecord* record);
+// Tells that the mask changed over a rect; nothing listens yet. 1.
+inline int DocMaskAreaChanged(DocRecord*, const RectL*) { return 1; }
 // Brings the outline and the mask bounds up to date after the mask changed over a rect (null:
 // everywhere) and redraws the view's mask outline: the bounds are the changed rect when they
 // were empty, else found again over their union with it. The record defaults to the view's.

@@ -173,6 +173,21 @@ TEST_F(CompositeTest, EditModesAndDisplayBits) {
   EXPECT_TRUE(record->displayMode & DOC_SHOW_IMAGE);
 }
 
+// Records freed in the middle of mask editing or with one channel shown leave nothing behind
+// (the sanitizer build tells).
+TEST_F(CompositeTest, FreedWhileTheMaskOrAChannelIsShown) {
+  DocPtr masked = NewRecord(30, 30);
+  AddObject(masked.get(), {0, 9, 9, 0}, 0, 0, 0, 200);
+  ASSERT_EQ(DocSetEditMode(masked.get(), DOC_EDIT_MASK), 1);
+  ASSERT_EQ(DocBuildComposite(masked.get(), 1), 1);
+  masked.reset();
+  DocPtr channel = NewRecord(30, 30);
+  AddObject(channel.get(), {0, 9, 9, 0}, 0, 0, 0, 200);
+  ASSERT_EQ(DocShowChannel(channel.get(), 2), 1);
+  EXPECT_NE(channel->objects->next->fullColor, nullptr);
+  channel.reset();
+}
+
 TEST_F(CompositeTest, OneChannelShownAlone) {
   DocPtr record = NewRecord(12, 12);
   ImageHeader* color = record->objects->bitmap;
