@@ -151,6 +151,7 @@ bool DocRenderChooses(uint32_t renderFlags, const ObjectNode* node) {
 
 int DocRenderNodes(ImageHeader* dst, int32_t x, int32_t y, DocRecord* record, const RectL* rect,
                    uint32_t renderFlags, uint32_t backFlags) {
+  if (!record->objects) return 1;
   DrawContext* ctx = CtxCreate();
   if (!ctx) {
     DocNoMemory();
@@ -175,6 +176,7 @@ int DocRender(ImageHeader* dst, int32_t x, int32_t y, DocRecord* record, const R
 
 int DocRenderObjectsEx(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y, DocRecord* record,
                        const RectL* rect, uint32_t renderFlags, uint32_t backFlags) {
+  if (!record->objects) return 1;
   const RectL area = RectOrWhole(record, rect);
   const int32_t w = RectWidth(area), h = RectHeight(area);
   DrawContext* ctx = CtxCreate();
@@ -222,6 +224,7 @@ int DocRenderWithMask(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y,
 
 int DocRenderMaskUnion(ImageHeader* mask, int32_t x, int32_t y, DocRecord* record,
                        const RectL* rect, uint32_t kind) {
+  if (!record->objects) return 1;
   DrawContext* ctx = CtxCreate();
   if (!ctx) {
     DocNoMemory();
