@@ -155,8 +155,9 @@ ObjectNode* DocFindNodeById(const DocRecord* record, int32_t id);
 PaletteRec* DocSetPalette(DocRecord* record, PaletteRec* palette);
 
 // Resident bytes of the record's images: 1000 plus every node's bitmap, mask and attached mask
-// image and the record's mask (counted once per image that carries it), plus the composite and
-// its mask; 0 for no record. The objects' share counts the nodes above the base only.
+// image (the record's mask counts again for each bitmap it is attached to), the record's mask,
+// the composite and its mask; 0 for no record. The objects' share counts the nodes above the
+// base only, without the 1000 and the record's own images.
 int64_t DocMemoryUse(const DocRecord* record);
 int64_t DocObjectsMemoryUse(const DocRecord* record);
 
