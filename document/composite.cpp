@@ -190,11 +190,8 @@ ImageHeader* DocGetOutputImage(DocRecord* record, int* compositeUsed, int* calle
 
 ImageHeader* DocNodeShownImage(DocRecord* record, ObjectNode* node) {
   if (record->shownChannel == -1 || !node->fullColor) return node->bitmap;
-  DrawContext* ctx = CtxCreate();
-  if (!ctx) {
-    DocNoMemory();
-    return nullptr;
-  }
+  DrawContext* ctx = DocNewContext();
+  if (!ctx) return nullptr;
   ImageHeader* grey = node->bitmap;
   ImgGrayToChannel(ctx, node->fullColor, 0, 0, grey->width, grey->height, grey, 0, 0,
                    record->shownChannel, DocChannelInverted(record));

@@ -162,11 +162,8 @@ int DocShowChannel(DocRecord* record, int channel) {
   const DocHooks& hooks = DocHooksOf();
   hooks.toolAbort();
   hooks.toolFinish();
-  DrawContext* ctx = CtxCreate();
-  if (!ctx) {
-    DocNoMemory();
-    return 0;
-  }
+  DrawContext* ctx = DocNewContext();
+  if (!ctx) return 0;
   int ok = 1;
   if (record->shownChannel != -1) {
     ok = DropChannelOnlyNodes(record);

@@ -45,11 +45,8 @@ int NodeFitMask(DocRecord* record, ObjectNode* node) {
     return 1;
   }
   // All three images are made before any is replaced.
-  DrawContext* ctx = CtxCreate();
-  if (!ctx) {
-    DocNoMemory();
-    return 0;
-  }
+  DrawContext* ctx = DocNewContext();
+  if (!ctx) return 0;
   CtxUseToolSmoothing(ctx);
   NodeImages images;
   const bool ok = NodeCopyImages(&images, ctx, node, bounds);

@@ -152,11 +152,8 @@ bool DocRenderChooses(uint32_t renderFlags, const ObjectNode* node) {
 int DocRenderNodes(ImageHeader* dst, int32_t x, int32_t y, DocRecord* record, const RectL* rect,
                    uint32_t renderFlags, uint32_t backFlags) {
   if (!record->objects) return 1;
-  DrawContext* ctx = CtxCreate();
-  if (!ctx) {
-    DocNoMemory();
-    return 0;
-  }
+  DrawContext* ctx = DocNewContext();
+  if (!ctx) return 0;
   const RectL area = RectOrWhole(record, rect);
   int ok = 1;
   if (!BaseDrawn(record, renderFlags) && !(backFlags & DOC_BACK_NONE)) {
@@ -179,11 +176,8 @@ int DocRenderObjectsEx(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y
   if (!record->objects) return 1;
   const RectL area = RectOrWhole(record, rect);
   const int32_t w = RectWidth(area), h = RectHeight(area);
-  DrawContext* ctx = CtxCreate();
-  if (!ctx) {
-    DocNoMemory();
-    return 0;
-  }
+  DrawContext* ctx = DocNewContext();
+  if (!ctx) return 0;
   int ok = 1;
   const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0), clear = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
   if ((renderFlags & DOC_RENDER_ALL) || BaseDrawn(record, renderFlags)) {
@@ -225,11 +219,8 @@ int DocRenderWithMask(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y,
 int DocRenderMaskUnion(ImageHeader* mask, int32_t x, int32_t y, DocRecord* record,
                        const RectL* rect, uint32_t kind) {
   if (!record->objects) return 1;
-  DrawContext* ctx = CtxCreate();
-  if (!ctx) {
-    DocNoMemory();
-    return 0;
-  }
+  DrawContext* ctx = DocNewContext();
+  if (!ctx) return 0;
   const RectL area = RectOrWhole(record, rect);
   const int32_t w = RectWidth(area), h = RectHeight(area);
   // The product of every object's inverse mask, inverted at the end: their union.
