@@ -1,0 +1,108 @@
+// Medians of square windows over padded rows. The windows have an odd number of values, so any
+// exact median gives the same bytes: 3 x 3 windows go through a sorting network over whole rows
+// of bytes, larger ones through a histogram that slides along the row.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "effects/engine/window_rows.h"
+
+namespace {
+
+enum Scratch { SORTED = 5 };
+
+inline uint8_t Pick(const FxMedianRows* m, uint8_t median, uint8_t x) {
+  if (!m->despeckle) return median;
+  return std::abs(int32_t(median) - int32_t(x)) >= m->threshold ? median : x;
+}
+
+inline void Sort3(uint8_t& a, uint8_t& b, uint8_t& c) {
+  const uint8_t lo = std::min(a, b), hi = std::max(a, b);
+  a = std::min(lo, c);
+  const uint8_t t = std::max(lo, c);
+  b = std::min(t, hi);
+  c = std::max(t, hi);
+}
+
+inline uint8_t Median3(uint8_t a, uint8_t b, uint8_t c) {
+  return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+// Each column of three bytes sorted; then the median of nine is the median of the largest of
+// the three smallest, the middle of the middles and the smallest of the largest.
+int Median3x3(const FxMedianRows* m) {
+  const int32_t bpp = m->bytesPerPixel;
+  const int32_t pb = (m->width + 2) * bpp;
+  auto* lo = static_cast<uint8_t*>(FxScratch(m->desc, SORTED, int64_t{pb} * 3));
+  if (!lo) return FX_NO_MEMORY;
+  uint8_t* mid = lo + pb;
+  uint8_t* hi = mid + pb;
+  const int32_t bytes = m->width * bpp;
+  for (int32_t j = 0; j < m->height; ++j) {
+    const uint8_t* r0 = m->rows[j];
+    const uint8_t* r1 = m->rows[j + 1];
+    const uint8_t* r2 = m->rows[j + 2];
+    for (int32_t b = 0; b < pb; ++b) {
+      uint8_t a = r0[b], c = r1[b], d = r2[b];
+      Sort3(a, c, d);
+      lo[b] = a;
+      mid[b] = c;
+      hi[b] = d;
+    }
+    uint8_t* out = m->dst + int64_t{j} * m->dstStride;
+    for (int32_t b = 0; b < bytes; ++b) {
+      const int32_t at = b + bpp;
+      const uint8_t l = std::max(std::max(lo[at - bpp], lo[at]), lo[at + bpp]);
+      const uint8_t md = Median3(mid[at - bpp], mid[at], mid[at + bpp]);
+      const uint8_t h = std::min(std::min(hi[at - bpp], hi[at]), hi[at + bpp]);
+      out[b] = Pick(m, Median3(l, md, h), r1[at]);
+    }
+    if (!FxKernelAt(m->progress, uint32_t(j + 1))) return FX_CANCELLED;
+  }
+  return FX_DONE;
+}
+
+// The window's histogram slides one column at a time; the median moves by the counts below it.
+int MedianByHistogram(const FxMedianRows* m) {
+  const int32_t bpp = m->bytesPerPixel;
+  const int32_t n = 2 * m->radius + 1;
+  const int32_t half = n * n / 2;
+  int32_t hist[256];
+  for (int32_t j = 0; j < m->height; ++j) {
+    uint8_t* out = m->dst + int64_t{j} * m->dstStride;
+    const uint8_t* const* rows = m->rows + j;
+    for (int32_t c = 0; c < bpp; ++c) {
+      std::memset(hist, 0, sizeof(hist));
+      for (int32_t i = 0; i < n; ++i)
+        for (int32_t k = 0; k < n; ++k) hist[rows[i][k * bpp + c]]++;
+      int32_t median = 0;
+      int32_t below = 0;
+      while (below + hist[median] <= half) below += hist[median++];
+      for (int32_t px = 0; px < m->width; ++px) {
+        const int32_t b = px * bpp + c;
+        out[b] = Pick(m, uint8_t(median), rows[m->radius][b + m->radius * bpp]);
+        if (px + 1 == m->width) break;
+        const int32_t gone = px * bpp + c;
+        const int32_t come = (px + n) * bpp + c;
+        for (int32_t i = 0; i < n; ++i) {
+          const uint8_t v = rows[i][gone];
+          hist[v]--;
+          below -= v < median;
+          const uint8_t u = rows[i][come];
+          hist[u]++;
+          below += u < median;
+        }
+        while (below > half) below -= hist[--median];
+        while (below + hist[median] <= half) below += hist[median++];
+      }
+    }
+    if (!FxKernelAt(m->progress, uint32_t(j + 1))) return FX_CANCELLED;
+  }
+  return FX_DONE;
+}
+
+}  // namespace
+
+int FxMedianRowsRun(const FxMedianRows* m) {
+  return m->radius == 1 ? Median3x3(m) : MedianByHistogram(m);
+}
