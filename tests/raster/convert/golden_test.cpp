@@ -3,7 +3,6 @@
 // picture per source (modes across, targets down) and compared byte for byte with the reviewed
 // PNG files in tests/data/raster/convert. LIMNER_UPDATE_GOLDEN=1 writes them anew.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 
 #include "raster/convert/convert.h"
 #include "tests/raster/convert/convert_fixture.h"
+#include "tests/raster/golden_png.h"
 
 namespace {
 
@@ -80,29 +80,6 @@ std::vector<uint8_t> Picture(ImageHeader* source, const std::vector<Target>& tar
     }
   }
   return rgb;
-}
-
-bool ReadPng(const std::string& path, int32_t* width, int32_t* height, std::vector<uint8_t>* rgb) {
-  png_image png = {};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGB;
-  *width = int32_t(png.width);
-  *height = int32_t(png.height);
-  rgb->assign(PNG_IMAGE_SIZE(png), 0);
-  const bool ok = png_image_finish_read(&png, nullptr, rgb->data(), 0, nullptr);
-  png_image_free(&png);
-  return ok;
-}
-
-bool WritePng(const std::string& path, int32_t width, int32_t height,
-              const std::vector<uint8_t>& rgb) {
-  png_image png = {};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = uint32_t(width);
-  png.height = uint32_t(height);
-  png.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr);
 }
 
 void ExpectGolden(const std::string& name, ImageHeader* source,
