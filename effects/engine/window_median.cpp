@@ -13,7 +13,7 @@
 
 namespace {
 
-enum Scratch { SORTED = 5 };
+enum Scratch { SORTED = 5, COLUMNS = 6 };
 
 inline uint8_t Pick(const FxMedianRows* m, uint8_t median, uint8_t x) {
   if (!m->despeckle) return median;
@@ -144,8 +144,90 @@ int MedianByHistogram(const FxMedianRows* m) {
   return FX_DONE;
 }
 
+// Histograms of every byte column over the window's rows, kept as 16 coarse and 256 fine
+// counts, slide down the rows; along a row the window's coarse counts slide, and the fine counts
+// of a coarse bin are brought up to date only when the median falls into it.
+constexpr int32_t CHUNK = 256;  // output columns whose byte columns' histograms are kept at once
+
+struct ColumnCounts {
+  uint16_t coarse[16];
+  uint16_t fine[256];
+};
+
+inline void Slide16(uint16_t* to, const uint16_t* in, const uint16_t* out) {
+  for (int32_t i = 0; i < 16; ++i) to[i] = uint16_t(to[i] + in[i] - out[i]);
+}
+
+int MedianByColumns(const FxMedianRows* m) {
+  const int32_t bpp = m->bytesPerPixel;
+  const int32_t n = 2 * m->radius + 1;
+  const int32_t half = n * n / 2;
+  const int32_t chunkColumns = (CHUNK + n - 1) * bpp;
+  auto* columns = static_cast<ColumnCounts*>(
+      FxScratch(m->desc, COLUMNS, int64_t{chunkColumns} * int64_t(sizeof(ColumnCounts))));
+  if (!columns) return FX_NO_MEMORY;
+  for (int32_t x0 = 0; x0 < m->width; x0 += CHUNK) {
+    const int32_t w = std::min(CHUNK, m->width - x0);
+    const int32_t first = x0 * bpp;               // the chunk's first byte column
+    const int32_t count = (w + n - 1) * bpp;       // its byte columns, window margins included
+    std::memset(columns, 0, sizeof(ColumnCounts) * size_t(count));
+    for (int32_t i = 0; i < n; ++i) {
+      const uint8_t* row = m->rows[i] + first;
+      for (int32_t k = 0; k < count; ++k) {
+        columns[k].coarse[row[k] >> 4]++;
+        columns[k].fine[row[k]]++;
+      }
+    }
+    for (int32_t j = 0; j < m->height; ++j) {
+      if (j > 0) {
+        const uint8_t* gone = m->rows[j - 1] + first;
+        const uint8_t* come = m->rows[j + n - 1] + first;
+        for (int32_t k = 0; k < count; ++k) {
+          columns[k].coarse[gone[k] >> 4]--;
+          columns[k].fine[gone[k]]--;
+          columns[k].coarse[come[k] >> 4]++;
+          columns[k].fine[come[k]]++;
+        }
+      }
+      uint8_t* out = m->dst + int64_t{j} * m->dstStride + first;
+      const uint8_t* centre = m->rows[j + m->radius] + first + m->radius * bpp;
+      for (int32_t c = 0; c < bpp; ++c) {
+        uint16_t coarse[16] = {};
+        uint16_t fine[16][16];
+        int32_t since[16];  // the window start each bin's fine counts hold; -1 none
+        for (int32_t& s : since) s = -1;
+        for (int32_t k = 0; k < n; ++k)
+          for (int32_t b = 0; b < 16; ++b) coarse[b] = uint16_t(coarse[b] + columns[k * bpp + c].coarse[b]);
+        for (int32_t x = 0; x < w; ++x) {
+          if (x > 0) Slide16(coarse, columns[(x + n - 1) * bpp + c].coarse, columns[(x - 1) * bpp + c].coarse);
+          int32_t below = 0, bin = 0;
+          while (below + coarse[bin] <= half) below += coarse[bin++];
+          uint16_t* f = fine[bin];
+          if (since[bin] < 0 || 2 * (x - since[bin]) > n) {
+            std::memset(f, 0, sizeof(fine[bin]));
+            for (int32_t k = 0; k < n; ++k) {
+              const uint16_t* counts = columns[(x + k) * bpp + c].fine + bin * 16;
+              for (int32_t i = 0; i < 16; ++i) f[i] = uint16_t(f[i] + counts[i]);
+            }
+          } else {
+            for (int32_t col = since[bin]; col < x; ++col)
+              Slide16(f, columns[(col + n) * bpp + c].fine + bin * 16, columns[col * bpp + c].fine + bin * 16);
+          }
+          since[bin] = x;
+          int32_t v = 0;
+          while (below + f[v] <= half) below += f[v++];
+          out[x * bpp + c] = Pick(m, uint8_t(bin * 16 + v), centre[x * bpp + c]);
+        }
+      }
+      if (x0 + w >= m->width && !FxKernelAt(m->progress, uint32_t(j + 1))) return FX_CANCELLED;
+    }
+  }
+  return FX_DONE;
+}
+
 }  // namespace
 
 int FxMedianRowsRun(const FxMedianRows* m) {
-  return m->radius == 1 ? Median3x3(m) : MedianByHistogram(m);
+  if (m->radius == 1) return Median3x3(m);
+  return m->radius < 6 ? MedianByHistogram(m) : MedianByColumns(m);
 }
