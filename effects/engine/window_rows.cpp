@@ -50,18 +50,27 @@ inline int32_t Centre(const Job& job, int32_t j, int32_t b) {
   return job.rows[j + job.R][job.R * job.bpp + b];
 }
 
-// Fills the padded rows: rows and columns outside the bounds repeat the nearest inside.
+// Fills the padded rows: rows and columns outside the bounds repeat the nearest inside. A block
+// whose windows stay between the bounds' left and right reads the source rows in place.
 bool PadRows(Job* job, const uint8_t* src, int32_t srcStride, int32_t x, int32_t y,
              const RectL& bounds) {
   const int32_t count = job->h + 2 * job->R;
-  uint8_t* block = static_cast<uint8_t*>(
-      FxScratch(job->desc, PADDED, int64_t{count} * job->rowBytes + 16));
   job->rows = static_cast<uint8_t**>(
       FxScratch(job->desc, ROW_POINTERS, int64_t{count} * int64_t(sizeof(uint8_t*))));
-  if (!block || !job->rows) return false;
+  if (!job->rows) return false;
   const int32_t bpp = job->bpp;
   const int32_t left = x - job->R;
   const int32_t pw = job->w + 2 * job->R;
+  if (left >= bounds.x0 && left + pw - 1 <= bounds.x1) {
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t yy = std::clamp(y - job->R + i, bounds.bottom, bounds.top);
+      job->rows[i] = const_cast<uint8_t*>(src + int64_t{yy} * srcStride + int64_t{left} * bpp);
+    }
+    return true;
+  }
+  uint8_t* block = static_cast<uint8_t*>(
+      FxScratch(job->desc, PADDED, int64_t{count} * job->rowBytes + 16));
+  if (!block) return false;
   // The inside columns: from max(left, x0) to min(left + pw - 1, x1).
   const int32_t in0 = std::max(left, bounds.x0);
   const int32_t in1 = std::min(left + pw - 1, bounds.x1);
