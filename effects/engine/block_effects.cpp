@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "effects/engine/fx_helpers.h"
+#include "effects/engine/fx_pixels.h"
 #include "effects/engine/fx_progress.h"
 #include "effects/engine/fx_random.h"
 
@@ -23,18 +24,12 @@ inline int32_t FloorDiv(int32_t a, int32_t m) { return (a - Mod(a, m)) / m; }
 template <class Map>
 int MapRows(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width, int32_t height,
             const uint8_t* src, int32_t srcStride, FxProgress* progress, int32_t bpp, Map map) {
-  FxKernelProgress k;
-  FxKernelBegin(&k, progress, uint32_t(height));
-  for (int32_t j = 0; j < height; ++j) {
-    uint8_t* out = dst + int64_t{j} * dstStride;
-    for (int32_t i = 0; i < width; ++i) {
-      int32_t sx, sy;
-      map(x + i, y + j, &sx, &sy);
-      std::memcpy(out + i * bpp, src + int64_t{sy} * srcStride + int64_t{sx} * bpp, bpp);
-    }
-    if (!FxKernelAt(&k, uint32_t(j + 1))) return FX_CANCELLED;
-  }
-  return FX_DONE;
+  return FxEachPixel(dst, dstStride, x, y, width, height, bpp, progress,
+                     [&](int32_t px, int32_t py, uint8_t* out) {
+                       int32_t sx, sy;
+                       map(px, py, &sx, &sy);
+                       std::memcpy(out, src + int64_t{sy} * srcStride + int64_t{sx} * bpp, bpp);
+                     });
 }
 
 // Block repeat, in coordinates from the bounds' left and bottom.

@@ -11,6 +11,17 @@ namespace {
 
 constexpr RectL NO_RECT = {0, -1, -1, 0};
 
+// A buffer of at least `bytes`, its contents not kept; false when memory runs out.
+bool Grow(uint8_t** buffer, int64_t* capacity, int64_t bytes) {
+  if (*capacity >= bytes) return true;
+  FxFreeBlock(*buffer);
+  *capacity = 0;
+  *buffer = static_cast<uint8_t*>(FxAlloc(static_cast<size_t>(bytes)));
+  if (!*buffer) return false;
+  *capacity = bytes;
+  return true;
+}
+
 }  // namespace
 
 void* FxAlloc(size_t bytes) { return MemAlloc(bytes); }
@@ -87,21 +98,8 @@ void* FxScratch(EffectDesc* desc, int index, int64_t bytes) {
 }
 
 int FxReserveBuffers(EffectDesc* desc, int64_t sourceBytes, int64_t maskBytes) {
-  if (desc->sourceCapacity < sourceBytes) {
+  if (desc->sourceCapacity < sourceBytes || (maskBytes > 0 && desc->maskCapacity < maskBytes))
     desc->cachedRect = NO_RECT;
-    FxFreeBlock(desc->sourceBuffer);
-    desc->sourceCapacity = 0;
-    desc->sourceBuffer = static_cast<uint8_t*>(FxAlloc(static_cast<size_t>(sourceBytes)));
-    if (!desc->sourceBuffer) return 0;
-    desc->sourceCapacity = sourceBytes;
-  }
-  if (maskBytes > 0 && desc->maskCapacity < maskBytes) {
-    desc->cachedRect = NO_RECT;
-    FxFreeBlock(desc->maskBuffer);
-    desc->maskCapacity = 0;
-    desc->maskBuffer = static_cast<uint8_t*>(FxAlloc(static_cast<size_t>(maskBytes)));
-    if (!desc->maskBuffer) return 0;
-    desc->maskCapacity = maskBytes;
-  }
-  return 1;
+  return Grow(&desc->sourceBuffer, &desc->sourceCapacity, sourceBytes) &&
+         (maskBytes <= 0 || Grow(&desc->maskBuffer, &desc->maskCapacity, maskBytes));
 }

@@ -260,6 +260,18 @@ void FxFreeBlocks(FxBlockList* list) {
   *list = {};
 }
 
+int FxRunBlocks(FxBlockList* list, ImageHeader* dst, const RectL* rect, bool masks,
+                EffectDesc* desc, FxProgress* progress, FxJobFn job, FxJobPrepareFn prepare,
+                void* data) {
+  if (!FxListBlocks(dst, rect, masks, list)) return FX_NO_MEMORY;
+  int64_t rows = 0;
+  for (int32_t i = 0; i < list->count; ++i) rows += RectHeight(list->blocks[i].area);
+  FxJobRun run = {desc, progress, list->count, rows, job, prepare, data};
+  const int result = FxRunJobs(&run);
+  FxFreeBlocks(list);
+  return result;
+}
+
 int FxRun(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, const RectL* srcRect,
           const RectL* bounds, EffectDesc* desc, FxProgress* progress) {
   if (!dst || !src || !dstRect || !srcRect || !bounds || !desc) return FX_DONE;
@@ -289,15 +301,8 @@ int FxRun(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, const RectL*
     ctx.dx = srcRect->x0 - dstRect->x0;
     ctx.dy = srcRect->bottom - dstRect->bottom;
     ctx.masks = FxBothMasked(dst, src) && desc->maskedKernel;
-    if (!FxListBlocks(dst, dstRect, ctx.masks, &ctx.list)) {
-      result = FX_NO_MEMORY;
-    } else {
-      int64_t rows = 0;
-      for (int32_t i = 0; i < ctx.list.count; ++i) rows += RectHeight(ctx.list.blocks[i].area);
-      FxJobRun run = {desc, progress, ctx.list.count, rows, BlockJob, ReserveForBlocks, &ctx};
-      result = FxRunJobs(&run);
-      FxFreeBlocks(&ctx.list);
-    }
+    result = FxRunBlocks(&ctx.list, dst, dstRect, ctx.masks, desc, progress, BlockJob,
+                         ReserveForBlocks, &ctx);
   }
   ImgFree(copy);
   return result;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "effects/engine/effect_desc.h"
+#include "effects/engine/fx_jobs.h"
 
 struct ImageHeader;
 struct TileRec;
@@ -38,6 +39,13 @@ struct FxBlockList {
 // memory runs out. FxFreeBlocks is null-safe.
 int FxListBlocks(ImageHeader* dst, const RectL* rect, bool masks, FxBlockList* out);
 void FxFreeBlocks(FxBlockList* list);
+
+// Lists the blocks of `rect` into `list` (which `data` may reach the blocks through), runs `job`
+// over them on the worker pool, each block's rows counted for the progress, and frees the list.
+// Engine result.
+int FxRunBlocks(FxBlockList* list, ImageHeader* dst, const RectL* rect, bool masks,
+                EffectDesc* desc, FxProgress* progress, FxJobFn job, FxJobPrepareFn prepare,
+                void* data);
 
 // Both images carry an attached mask.
 bool FxBothMasked(const ImageHeader* dst, const ImageHeader* src);

@@ -24,8 +24,8 @@ int FxGaussianImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect,
 // most 256.
 void FxGaussianBlockSize(const ImageHeader* dst, int32_t* width, int32_t* height);
 
-// Which convolution rows the blur runs: 0 plain code, 1 SSE2, 2 AVX2; a level the processor
-// lacks falls to the best it has. All give the same bytes. Answers the level in force.
+// Which convolution rows the blur runs: 0 plain code, 2 AVX2 (1 stands for 0); a level the
+// processor lacks falls to plain code. Both give the same bytes. Answers the level in force.
 int32_t FxGaussianUseVectors(int32_t level);
 
 // out[b] = (sum over k of rows[k][b] x weights[k]) >> 16 for b below count, for 2r + 1 rows and

@@ -1,7 +1,7 @@
-// The Gaussian's convolution rows: plain code, and on x86 SSE2 and AVX2 forms that add the two
-// samples at equal distance from the middle in 16 bits and multiply-add two distances at a time
-// (each weight but the middle one fits 15 bits; the middle one goes in as two halves). Integer
-// arithmetic throughout, so every form gives the same bytes.
+// The Gaussian's convolution rows: plain code, and on x86 processors with AVX2 a form that adds
+// the two samples at equal distance from the middle in 16 bits and multiply-adds two distances
+// at a time (each weight but the middle one fits 15 bits; the middle one goes in as two halves).
+// Integer arithmetic throughout, so both forms give the same bytes.
 #include <algorithm>
 #include <atomic>
 
@@ -28,38 +28,10 @@ void TapsPlain(const uint8_t* const* rows, int32_t r, const int32_t* w, int32_t 
 
 #if FX_GAUSS_X86
 
-int32_t BestLevel() { return __builtin_cpu_supports("avx2") ? 2 : 1; }
+int32_t BestLevel() { return __builtin_cpu_supports("avx2") ? 2 : 0; }
 
 inline int32_t PairWeights(int32_t a, int32_t b) {
   return static_cast<int32_t>((static_cast<uint32_t>(b) << 16) | (static_cast<uint32_t>(a) & 0xFFFF));
-}
-
-// Eight output bytes a step.
-int32_t TapsSse2(const uint8_t* const* rows, int32_t r, const int32_t* w, int32_t count,
-                 uint8_t* out) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i centreWeights = _mm_set1_epi32(PairWeights(w[r] / 2, w[r] - w[r] / 2));
-  int32_t b = 0;
-  for (; b + 8 <= count; b += 8) {
-    auto load = [&](int32_t k) {
-      return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[k] + b)),
-                               zero);
-    };
-    const __m128i c = load(r);
-    __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi16(c, c), centreWeights);
-    __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi16(c, c), centreWeights);
-    for (int32_t k = 1; k <= r; k += 2) {
-      const __m128i s1 = _mm_add_epi16(load(r - k), load(r + k));
-      const bool two = k + 1 <= r;
-      const __m128i s2 = two ? _mm_add_epi16(load(r - k - 1), load(r + k + 1)) : zero;
-      const __m128i weights = _mm_set1_epi32(PairWeights(w[r + k], two ? w[r + k + 1] : 0));
-      lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(s1, s2), weights));
-      hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(s1, s2), weights));
-    }
-    const __m128i words = _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + b), _mm_packus_epi16(words, words));
-  }
-  return b;
 }
 
 __attribute__((target("avx2"))) inline __m256i Load16(const uint8_t* p) {
@@ -114,10 +86,7 @@ void FxGaussianTaps(const uint8_t* const* rows, int32_t radius, const int32_t* w
   // The vector forms need every weight but the middle one below 2^15, the middle one two halves.
   const bool fits = radius >= 1 && weights[radius] <= 65534 && weights[radius + 1] <= 32767;
   const int32_t level = std::min(g_level.load(std::memory_order_relaxed), BestLevel());
-  if (fits && level >= 2)
-    done = TapsAvx2(rows, radius, weights, count, out);
-  else if (fits && level >= 1)
-    done = TapsSse2(rows, radius, weights, count, out);
+  if (fits && level >= 2) done = TapsAvx2(rows, radius, weights, count, out);
 #endif
   TapsPlain(rows, radius, weights, done, count, out);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "effects/engine/fx_helpers.h"
+#include "effects/engine/fx_pixels.h"
 #include "effects/engine/fx_progress.h"
 
 namespace {
@@ -81,44 +82,36 @@ int FxRadialRows(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t 
   const Sampler sampler = {src, srcStride, bpp, *bounds};
   const double arc = amount * SPIN_SCALE;
   const int64_t start = 1024 + static_cast<int64_t>(512.0 * amount * ZOOM_SCALE);
-  FxKernelProgress k;
-  FxKernelBegin(&k, progress, uint32_t(height));
-  for (int32_t j = 0; j < height; ++j) {
-    const int32_t py = y + j;
-    uint8_t* out = dst + int64_t{j} * dstStride;
-    for (int32_t i = 0; i < width; ++i) {
-      const int32_t px = x + i;
-      const uint8_t* self = src + int64_t{py} * srcStride + int64_t{px} * bpp;
-      const int64_t dx = px - cx, dy = py - cy;
-      int32_t sums[4] = {0, 0, 0, 0};
-      int32_t samples = 0;
-      if ((dx || dy) && amount > 0) {
-        const double distance = std::sqrt(double(dx * dx + dy * dy));
-        if (zoom) {
-          const int32_t n = static_cast<int32_t>(std::lround(distance * amount * ZOOM_SCALE));
-          const int64_t step = n ? static_cast<int64_t>(amount * ZOOM_SCALE / n * 1024.0) : 0;
-          for (int32_t s = 0; s < n; ++s) {
-            const int64_t factor = start + s * step;
-            if (!sampler.Add(int64_t{cx} * 1024 + dx * factor, int64_t{cy} * 1024 + dy * factor,
-                             sums))
-              break;
+  return FxEachPixel(dst, dstStride, x, y, width, height, bpp, progress,
+                     [&](int32_t px, int32_t py, uint8_t* out) {
+    const uint8_t* self = src + int64_t{py} * srcStride + int64_t{px} * bpp;
+    const int64_t dx = px - cx, dy = py - cy;
+    int32_t sums[4] = {0, 0, 0, 0};
+    int32_t samples = 0;
+    if ((dx || dy) && amount > 0) {
+      const double distance = std::sqrt(double(dx * dx + dy * dy));
+      if (zoom) {
+        const int32_t n = static_cast<int32_t>(std::lround(distance * amount * ZOOM_SCALE));
+        const int64_t step = n ? static_cast<int64_t>(amount * ZOOM_SCALE / n * 1024.0) : 0;
+        for (int32_t s = 0; s < n; ++s) {
+          const int64_t factor = start + s * step;
+          if (!sampler.Add(int64_t{cx} * 1024 + dx * factor, int64_t{cy} * 1024 + dy * factor,
+                           sums))
+            break;
+          ++samples;
+        }
+      } else {
+        const int32_t n = std::max(1, static_cast<int32_t>(std::lround(distance * arc)));
+        const double first = std::atan2(double(dy), double(dx)) - arc / 2;
+        for (int32_t s = 0; s < n; ++s) {
+          const double angle = first + arc * (s + 0.5) / n;
+          if (sampler.Add(Fixed(cx + distance * std::cos(angle)),
+                          Fixed(cy + distance * std::sin(angle)), sums))
             ++samples;
-          }
-        } else {
-          const int32_t n = std::max(1, static_cast<int32_t>(std::lround(distance * arc)));
-          const double first = std::atan2(double(dy), double(dx)) - arc / 2;
-          for (int32_t s = 0; s < n; ++s) {
-            const double angle = first + arc * (s + 0.5) / n;
-            if (sampler.Add(Fixed(cx + distance * std::cos(angle)),
-                            Fixed(cy + distance * std::sin(angle)), sums))
-              ++samples;
-          }
         }
       }
-      for (int32_t c = 0; c < bpp; ++c)
-        out[i * bpp + c] = samples ? uint8_t((samples / 2 + sums[c]) / samples) : self[c];
     }
-    if (!FxKernelAt(&k, uint32_t(j + 1))) return FX_CANCELLED;
-  }
-  return FX_DONE;
+    for (int32_t c = 0; c < bpp; ++c)
+      out[c] = samples ? uint8_t((samples / 2 + sums[c]) / samples) : self[c];
+  });
 }

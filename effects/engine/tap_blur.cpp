@@ -6,6 +6,7 @@
 
 #include "effects/engine/fx_helpers.h"
 #include "effects/engine/fx_jobs.h"
+#include "effects/engine/fx_pixels.h"
 #include "effects/engine/fx_progress.h"
 #include "effects/engine/fx_run.h"
 #include "raster/cache/tile.h"
@@ -245,42 +246,34 @@ int FxTapRows(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t wid
   const int32_t total = Total(desc);
   const uint8_t* fill = FillBytes(desc);
   const RectL& b = *bounds;
-  FxKernelProgress k;
-  FxKernelBegin(&k, progress, uint32_t(height));
-  for (int32_t j = 0; j < height; ++j) {
-    const int32_t cy = y + j;
-    uint8_t* out = dst + int64_t{j} * dstStride;
-    for (int32_t i = 0; i < width; ++i) {
-      const int32_t cx = x + i;
-      if (!count) {
-        std::memcpy(out + i * bpp, src + int64_t{cy} * srcStride + int64_t{cx} * bpp, bpp);
-        continue;
-      }
-      int32_t sum[4] = {0, 0, 0, 0};
-      int32_t divisor = total;
-      for (int32_t t = 0; t < count; ++t) {
-        int32_t sx = cx + taps[t].dx, sy = cy + taps[t].dy;
-        const int32_t weight = taps[t].weight;
-        if (sx < b.x0 || sx > b.x1 || sy < b.bottom || sy > b.top) {
-          if (mode == FX_TAP_LEAVE_OUT) {
-            divisor -= weight;
-            continue;
-          }
-          if (mode == FX_TAP_FILL) {
-            for (int32_t c = 0; c < bpp; ++c) sum[c] += weight * fill[c];
-            continue;
-          }
-          sx = std::clamp(sx, b.x0, b.x1);
-          sy = std::clamp(sy, b.bottom, b.top);
-        }
-        const uint8_t* p = src + int64_t{sy} * srcStride + int64_t{sx} * bpp;
-        for (int32_t c = 0; c < bpp; ++c) sum[c] += weight * p[c];
-      }
-      for (int32_t c = 0; c < bpp; ++c) out[i * bpp + c] = uint8_t(divisor > 0 ? sum[c] / divisor : 0);
+  return FxEachPixel(dst, dstStride, x, y, width, height, bpp, progress,
+                     [&](int32_t cx, int32_t cy, uint8_t* out) {
+    if (!count) {
+      std::memcpy(out, src + int64_t{cy} * srcStride + int64_t{cx} * bpp, bpp);
+      return;
     }
-    if (!FxKernelAt(&k, uint32_t(j + 1))) return FX_CANCELLED;
-  }
-  return FX_DONE;
+    int32_t sum[4] = {0, 0, 0, 0};
+    int32_t divisor = total;
+    for (int32_t t = 0; t < count; ++t) {
+      int32_t sx = cx + taps[t].dx, sy = cy + taps[t].dy;
+      const int32_t weight = taps[t].weight;
+      if (sx < b.x0 || sx > b.x1 || sy < b.bottom || sy > b.top) {
+        if (mode == FX_TAP_LEAVE_OUT) {
+          divisor -= weight;
+          continue;
+        }
+        if (mode == FX_TAP_FILL) {
+          for (int32_t c = 0; c < bpp; ++c) sum[c] += weight * fill[c];
+          continue;
+        }
+        sx = std::clamp(sx, b.x0, b.x1);
+        sy = std::clamp(sy, b.bottom, b.top);
+      }
+      const uint8_t* p = src + int64_t{sy} * srcStride + int64_t{sx} * bpp;
+      for (int32_t c = 0; c < bpp; ++c) sum[c] += weight * p[c];
+    }
+    for (int32_t c = 0; c < bpp; ++c) out[c] = uint8_t(divisor > 0 ? sum[c] / divisor : 0);
+  });
 }
 
 int FxTapMaskedImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect,
@@ -303,11 +296,5 @@ int FxTapMaskedImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect,
   }
   MaskedContext ctx = {dst, src, *bounds, srcRect->x0 - dstRect->x0,
                        srcRect->bottom - dstRect->bottom, {}};
-  if (!FxListBlocks(dst, dstRect, false, &ctx.list)) return FX_NO_MEMORY;
-  int64_t rows = 0;
-  for (int32_t i = 0; i < ctx.list.count; ++i) rows += RectHeight(ctx.list.blocks[i].area);
-  FxJobRun run = {desc, progress, ctx.list.count, rows, MaskedBlock, nullptr, &ctx};
-  const int result = FxRunJobs(&run);
-  FxFreeBlocks(&ctx.list);
-  return result;
+  return FxRunBlocks(&ctx.list, dst, dstRect, false, desc, progress, MaskedBlock, nullptr, &ctx);
 }

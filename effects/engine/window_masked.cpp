@@ -10,6 +10,7 @@
 #include "effects/engine/fx_progress.h"
 #include "effects/engine/fx_run.h"
 #include "effects/engine/window_filter.h"
+#include "effects/engine/window_rows.h"
 #include "raster/cache/tile.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
@@ -26,13 +27,7 @@ struct Context {
   FxBlockList list;
 };
 
-struct Block {
-  const FxWindowFilter* f;
-  int32_t R;
-  int32_t n;
-  int32_t bpp;
-  int32_t w;
-  int32_t h;
+struct Block : FxWindowShape {
   int32_t pw;           // padded width: w + 2R
   const uint8_t* px;    // (h + 2R) rows of pw pixels
   const uint8_t* mk;    // their mask values
@@ -248,12 +243,9 @@ int MaskedBlock(const FxJobRun* run, int32_t index, EffectDesc* desc, FxProgress
   const FxBlock& block = ctx->list.blocks[index];
   const auto* f = static_cast<const FxWindowFilter*>(desc->owned);
   Block b = {};
-  b.f = f;
-  b.R = std::max(std::min(f->radius, ctx->src->height / 2 - 1), 1);
-  b.n = 2 * b.R + 1;
-  b.bpp = f->bytesPerPixel;
-  b.w = RectWidth(block.area);
-  b.h = RectHeight(block.area);
+  // The radius is held by the source's height alone.
+  static_cast<FxWindowShape&>(b) =
+      FxWindowShapeFor(f, ctx->src->height, RectWidth(block.area), RectHeight(block.area));
   b.pw = b.w + 2 * b.R;
   b.desc = desc;
   RectL srcArea = block.area;
@@ -295,11 +287,5 @@ int FxWindowMaskedImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect
                         FxProgress* progress) {
   if (!FxBothMasked(dst, src)) return FX_NO_MASKS;
   Context ctx = {dst, src, srcRect->x0 - dstRect->x0, srcRect->bottom - dstRect->bottom, {}};
-  if (!FxListBlocks(dst, dstRect, true, &ctx.list)) return FX_NO_MEMORY;
-  int64_t rows = 0;
-  for (int32_t i = 0; i < ctx.list.count; ++i) rows += RectHeight(ctx.list.blocks[i].area);
-  FxJobRun run = {desc, progress, ctx.list.count, rows, MaskedBlock, nullptr, &ctx};
-  const int result = FxRunJobs(&run);
-  FxFreeBlocks(&ctx.list);
-  return result;
+  return FxRunBlocks(&ctx.list, dst, dstRect, true, desc, progress, MaskedBlock, nullptr, &ctx);
 }

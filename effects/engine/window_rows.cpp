@@ -30,13 +30,7 @@ struct Finish {
   }
 };
 
-struct Job {
-  const FxWindowFilter* f;
-  int32_t R;
-  int32_t n;
-  int32_t bpp;
-  int32_t w;
-  int32_t h;
+struct Job : FxWindowShape {
   int32_t rowBytes;  // of a padded row: (w + 2R) x bpp
   uint8_t** rows;    // h + 2R padded rows, from the row R below the block
   uint8_t* dst;
@@ -253,12 +247,7 @@ int FxWindowRowKernel(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int
   const int32_t bw = RectWidth(*bounds);
   const int32_t bh = RectHeight(*bounds);
   Job job = {};
-  job.f = f;
-  job.R = std::max(std::min(f->radius, std::min(bw, bh) / 2 - 1), 1);
-  job.n = 2 * job.R + 1;
-  job.bpp = f->bytesPerPixel;
-  job.w = width;
-  job.h = height;
+  static_cast<FxWindowShape&>(job) = FxWindowShapeFor(f, std::min(bw, bh), width, height);
   job.rowBytes = (width + 2 * job.R) * job.bpp;
   job.dst = dst;
   job.dstStride = dstStride;

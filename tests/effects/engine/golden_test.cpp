@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "effects/engine/table3x3.h"
@@ -101,24 +100,14 @@ TEST(Golden, WindowFiltersAnd3x3EffectsMatchTheReviewedPicture) {
     PutCell(&rgb, width, int32_t(i) + 1, Apply(desc.get(), src->image()));
   }
   const std::string path = std::string(LIMNER_TEST_DATA) + "/effects/engine/golden.png";
-  const char* update = std::getenv("LIMNER_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(WritePng(path, width, height, rgb)) << path;
-    return;
-  }
-  int32_t w = 0, h = 0;
-  std::vector<uint8_t> expected;
-  ASSERT_TRUE(ReadPng(path, &w, &h, &expected)) << "cannot read " << path;
-  ASSERT_EQ(w, width);
-  ASSERT_EQ(h, height);
-  for (size_t i = 0; i < rgb.size(); ++i) {
-    if (rgb[i] == expected[i]) continue;
-    const int32_t p = int32_t(i / 3), cell = (p / width / kSide) * kAcross + p % width / kSide;
-    ADD_FAILURE() << "differs first in " << (cell ? effects[cell - 1].name : "the source")
-                  << " at (" << p % width % kSide << ", " << kSide - 1 - p / width % kSide << ")";
-    WritePng("golden.actual.png", width, height, rgb);
-    return;
-  }
+  ExpectGoldenPng(path, width, height, rgb,
+                  [&](int32_t x, int32_t y) {
+                    const int32_t cell = y / kSide * kAcross + x / kSide;
+                    return std::string("in ") + (cell ? effects[size_t(cell) - 1].name : "the source") +
+                           " at (" + std::to_string(x % kSide) + ", " +
+                           std::to_string(kSide - 1 - y % kSide) + ")";
+                  },
+                  "golden.actual.png");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -87,26 +86,14 @@ void ExpectGolden(const std::string& name, ImageHeader* source,
   const std::vector<uint8_t> rgb = Picture(source, targets);
   const int32_t width = 6 * kSide, height = int32_t(targets.size()) * kSide;
   const std::string path = std::string(LIMNER_TEST_DATA) + "/raster/convert/" + name + ".png";
-  const char* update = std::getenv("LIMNER_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(WritePng(path, width, height, rgb)) << path;
-    return;
-  }
-  int32_t w = 0, h = 0;
-  std::vector<uint8_t> expected;
-  ASSERT_TRUE(ReadPng(path, &w, &h, &expected)) << "cannot read " << path;
-  ASSERT_EQ(w, width);
-  ASSERT_EQ(h, height);
-  for (size_t i = 0; i < rgb.size(); ++i) {
-    if (rgb[i] == expected[i]) continue;
-    const size_t p = i / 3;
-    const size_t column = p % size_t(width), row = p / size_t(width);
-    ADD_FAILURE() << name << " differs first in target " << targets[row / kSide].name << ", mode "
-                  << column / kSide + 1 << ", at (" << column % kSide << ", "
-                  << kSide - 1 - row % kSide << ")";
-    WritePng(name + ".actual.png", width, height, rgb);
-    return;
-  }
+  ExpectGoldenPng(path, width, height, rgb,
+                  [&](int32_t x, int32_t y) {
+                    return "in " + name + ", target " + targets[size_t(y / kSide)].name +
+                           ", mode " + std::to_string(x / kSide + 1) + ", at (" +
+                           std::to_string(x % kSide) + ", " +
+                           std::to_string(kSide - 1 - y % kSide) + ")";
+                  },
+                  name + ".actual.png");
 }
 
 TEST_F(Golden, PatternInEveryModeAndTarget) {
