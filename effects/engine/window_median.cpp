@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "effects/engine/median3_rows.h"
 #include "effects/engine/window_rows.h"
 
 #if defined(__SSE2__)
@@ -33,15 +34,25 @@ inline uint8_t Median3(uint8_t a, uint8_t b, uint8_t c) {
 }
 
 #if defined(__SSE2__)
-inline __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline __m128i Median3(__m128i a, __m128i b, __m128i c) {
-  return _mm_max_epu8(_mm_min_epu8(a, b), _mm_min_epu8(_mm_max_epu8(a, b), c));
-}
+// Sixteen bytes at a time.
+struct Bytes16 {
+  using T = __m128i;
+  static constexpr int32_t N = 16;
+  static T Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const T*>(p)); }
+  static void Store(uint8_t* p, T v) { _mm_storeu_si128(reinterpret_cast<T*>(p), v); }
+  static T Min(T a, T b) { return _mm_min_epu8(a, b); }
+  static T Max(T a, T b) { return _mm_max_epu8(a, b); }
+  static T Or(T a, T b) { return _mm_or_si128(a, b); }
+  static T SubsSat(T a, T b) { return _mm_subs_epu8(a, b); }
+  static T Equal(T a, T b) { return _mm_cmpeq_epi8(a, b); }
+  static T Set1(uint8_t v) { return _mm_set1_epi8(static_cast<char>(v)); }
+  static T Select(T mask, T a, T b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
+};
 #endif
 
 // Each column of three bytes sorted; then the median of nine is the median of the largest of
-// the three smallest, the middle of the middles and the smallest of the largest. Sixteen bytes
-// at a time where the processor allows, the same bytes either way.
+// the three smallest, the middle of the middles and the smallest of the largest. Many bytes at a
+// time where the processor allows, the same bytes either way.
 int Median3x3(const FxMedianRows* m) {
   const int32_t bpp = m->bytesPerPixel;
   const int32_t pb = (m->width + 2) * bpp;
@@ -50,20 +61,18 @@ int Median3x3(const FxMedianRows* m) {
   uint8_t* mid = lo + pb;
   uint8_t* hi = mid + pb;
   const int32_t bytes = m->width * bpp;
+  const uint8_t threshold = static_cast<uint8_t>(std::min(m->threshold, 255));
+  const int32_t level = FxMedian3Level();
   for (int32_t j = 0; j < m->height; ++j) {
     const uint8_t* r0 = m->rows[j];
     const uint8_t* r1 = m->rows[j + 1];
     const uint8_t* r2 = m->rows[j + 2];
-    int32_t b = 0;
+    uint8_t* out = m->dst + int64_t{j} * m->dstStride;
+    // Every column sorted first, since the merge reads the neighbours on both sides.
+    int32_t b = level >= 2 ? FxMedian3SortWide(r0, r1, r2, lo, mid, hi, pb) : 0;
 #if defined(__SSE2__)
-    for (; b + 16 <= pb; b += 16) {
-      const __m128i a = Load(r0 + b), c = Load(r1 + b), d = Load(r2 + b);
-      const __m128i t = _mm_min_epu8(a, c), u = _mm_max_epu8(a, c);
-      const __m128i v = _mm_max_epu8(t, d);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(lo + b), _mm_min_epu8(t, d));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(mid + b), _mm_min_epu8(v, u));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(hi + b), _mm_max_epu8(v, u));
-    }
+    if (level >= 1)
+      b += FxMedian3Sort<Bytes16>(r0 + b, r1 + b, r2 + b, lo + b, mid + b, hi + b, pb - b);
 #endif
     for (; b < pb; ++b) {
       uint8_t a = r0[b], c = r1[b], d = r2[b];
@@ -72,28 +81,15 @@ int Median3x3(const FxMedianRows* m) {
       mid[b] = c;
       hi[b] = d;
     }
-    uint8_t* out = m->dst + int64_t{j} * m->dstStride;
-    b = 0;
+    int32_t done =
+        level >= 2 ? FxMedian3MergeWide(lo, mid, hi, r1, bpp, bytes, m->despeckle, threshold, out)
+                   : 0;
 #if defined(__SSE2__)
-    const __m128i threshold = _mm_set1_epi8(static_cast<char>(std::min(m->threshold, 255)));
-    for (; b + 16 <= bytes; b += 16) {
-      const int32_t at = b + bpp;
-      const __m128i l = _mm_max_epu8(_mm_max_epu8(Load(lo + at - bpp), Load(lo + at)),
-                                     Load(lo + at + bpp));
-      const __m128i md = Median3(Load(mid + at - bpp), Load(mid + at), Load(mid + at + bpp));
-      const __m128i h = _mm_min_epu8(_mm_min_epu8(Load(hi + at - bpp), Load(hi + at)),
-                                     Load(hi + at + bpp));
-      __m128i median = Median3(l, md, h);
-      if (m->despeckle) {
-        const __m128i x = Load(r1 + at);
-        const __m128i diff = _mm_or_si128(_mm_subs_epu8(median, x), _mm_subs_epu8(x, median));
-        const __m128i take = _mm_cmpeq_epi8(_mm_max_epu8(diff, threshold), diff);
-        median = _mm_or_si128(_mm_and_si128(take, median), _mm_andnot_si128(take, x));
-      }
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), median);
-    }
+    if (level >= 1)
+      done += FxMedian3Merge<Bytes16>(lo + done, mid + done, hi + done, r1 + done, bpp,
+                                    bytes - done, m->despeckle, threshold, out + done);
 #endif
-    for (; b < bytes; ++b) {
+    for (b = done; b < bytes; ++b) {
       const int32_t at = b + bpp;
       const uint8_t l = std::max(std::max(lo[at - bpp], lo[at]), lo[at + bpp]);
       const uint8_t md = Median3(mid[at - bpp], mid[at], mid[at + bpp]);

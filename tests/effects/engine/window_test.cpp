@@ -81,6 +81,23 @@ TEST(WindowFilters, EqualBruteForceWindowsOnEveryType) {
   }
 }
 
+// The 3 x 3 median's vector rows give the bytes of its plain code (shown above at the best level).
+TEST(WindowFilters, EveryVectorLevelOfThe3x3MedianAgrees) {
+  for (int32_t type : kTypes) {
+    auto src = Grid(type, 83, 21, 64, 16);
+    FillRandom(src->image(), uint32_t(type) + 50);
+    for (EffectDesc* made : {FxMakeMedian(type, 1), FxMakeDespeckle(type, 1, 70)}) {
+      DescPtr desc(made);
+      const Bytes best = Apply(desc.get(), src->image());
+      for (int32_t level : {0, 1}) {
+        FxWindowUseVectors(level);
+        EXPECT_EQ(Apply(desc.get(), src->image()), best) << "type " << type << " level " << level;
+      }
+      FxWindowUseVectors(2);
+    }
+  }
+}
+
 TEST(WindowFilters, UserKernelsEqualBruteForceWeightedSums) {
   std::mt19937 rng(9);
   for (bool ring : {false, true}) {
