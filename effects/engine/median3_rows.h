@@ -1,6 +1,5 @@
-// The 3 x 3 median's vector rows, written once over a vector type V (16 or 32 bytes, with
-// unsigned byte minimum and maximum) and built for each width in its own file. Each answers the
-// bytes it did; the rest of the row is the caller's.
+// The 3 x 3 median's vector rows over a vector type V of V::N bytes with unsigned byte minimum and
+// maximum. Each answers the bytes it did; the rest of the row is the caller's.
 #pragma once
 #include <cstdint>
 

@@ -2,10 +2,12 @@
 // exact median gives the same bytes: 3 x 3 windows go through a sorting network over whole rows
 // of bytes, larger ones through a histogram that slides along the row.
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 #include "effects/engine/median3_rows.h"
+#include "effects/engine/window_filter.h"
 #include "effects/engine/window_rows.h"
 
 #if defined(__SSE2__)
@@ -15,6 +17,13 @@
 namespace {
 
 enum Scratch { SORTED = 5, COLUMNS = 6 };
+
+#if defined(__SSE2__)
+constexpr int32_t BEST_LEVEL = 1;
+#else
+constexpr int32_t BEST_LEVEL = 0;
+#endif
+std::atomic<int32_t> g_level{BEST_LEVEL};
 
 inline uint8_t Pick(const FxMedianRows* m, uint8_t median, uint8_t x) {
   if (!m->despeckle) return median;
@@ -46,13 +55,15 @@ struct Bytes16 {
   static T SubsSat(T a, T b) { return _mm_subs_epu8(a, b); }
   static T Equal(T a, T b) { return _mm_cmpeq_epi8(a, b); }
   static T Set1(uint8_t v) { return _mm_set1_epi8(static_cast<char>(v)); }
-  static T Select(T mask, T a, T b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
+  static T Select(T mask, T a, T b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+  }
 };
 #endif
 
 // Each column of three bytes sorted; then the median of nine is the median of the largest of
-// the three smallest, the middle of the middles and the smallest of the largest. Many bytes at a
-// time where the processor allows, the same bytes either way.
+// the three smallest, the middle of the middles and the smallest of the largest. Sixteen bytes at
+// a time where the processor allows, the same bytes either way.
 int Median3x3(const FxMedianRows* m) {
   const int32_t bpp = m->bytesPerPixel;
   const int32_t pb = (m->width + 2) * bpp;
@@ -62,17 +73,16 @@ int Median3x3(const FxMedianRows* m) {
   uint8_t* hi = mid + pb;
   const int32_t bytes = m->width * bpp;
   const uint8_t threshold = static_cast<uint8_t>(std::min(m->threshold, 255));
-  const int32_t level = FxMedian3Level();
+  const int32_t level = g_level.load(std::memory_order_relaxed);
   for (int32_t j = 0; j < m->height; ++j) {
     const uint8_t* r0 = m->rows[j];
     const uint8_t* r1 = m->rows[j + 1];
     const uint8_t* r2 = m->rows[j + 2];
     uint8_t* out = m->dst + int64_t{j} * m->dstStride;
     // Every column sorted first, since the merge reads the neighbours on both sides.
-    int32_t b = level >= 2 ? FxMedian3SortWide(r0, r1, r2, lo, mid, hi, pb) : 0;
+    int32_t b = 0, done = 0;
 #if defined(__SSE2__)
-    if (level >= 1)
-      b += FxMedian3Sort<Bytes16>(r0 + b, r1 + b, r2 + b, lo + b, mid + b, hi + b, pb - b);
+    if (level >= 1) b = FxMedian3Sort<Bytes16>(r0, r1, r2, lo, mid, hi, pb);
 #endif
     for (; b < pb; ++b) {
       uint8_t a = r0[b], c = r1[b], d = r2[b];
@@ -81,13 +91,9 @@ int Median3x3(const FxMedianRows* m) {
       mid[b] = c;
       hi[b] = d;
     }
-    int32_t done =
-        level >= 2 ? FxMedian3MergeWide(lo, mid, hi, r1, bpp, bytes, m->despeckle, threshold, out)
-                   : 0;
 #if defined(__SSE2__)
     if (level >= 1)
-      done += FxMedian3Merge<Bytes16>(lo + done, mid + done, hi + done, r1 + done, bpp,
-                                    bytes - done, m->despeckle, threshold, out + done);
+      done = FxMedian3Merge<Bytes16>(lo, mid, hi, r1, bpp, bytes, m->despeckle, threshold, out);
 #endif
     for (b = done; b < bytes; ++b) {
       const int32_t at = b + bpp;
@@ -222,6 +228,12 @@ int MedianByColumns(const FxMedianRows* m) {
 }
 
 }  // namespace
+
+int32_t FxWindowUseVectors(int32_t level) {
+  const int32_t held = std::clamp(level, 0, BEST_LEVEL);
+  g_level.store(held);
+  return held;
+}
 
 int FxMedianRowsRun(const FxMedianRows* m) {
   if (m->radius == 1) return Median3x3(m);

@@ -43,12 +43,3 @@ struct FxMedianRows {
 
 // Writes the median of every window, channel by channel; engine result.
 int FxMedianRowsRun(const FxMedianRows* rows);
-
-// The vector level the 3 x 3 median runs at (FxWindowUseVectors), and its rows 32 bytes at a
-// time (median3_rows.h) for level 2, each answering the bytes it did (0 without AVX2).
-int32_t FxMedian3Level();
-int32_t FxMedian3SortWide(const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, uint8_t* lo,
-                          uint8_t* mid, uint8_t* hi, int32_t count);
-int32_t FxMedian3MergeWide(const uint8_t* lo, const uint8_t* mid, const uint8_t* hi,
-                           const uint8_t* centre, int32_t step, int32_t count, bool despeckle,
-                           uint8_t threshold, uint8_t* out);

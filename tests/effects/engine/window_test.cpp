@@ -81,19 +81,17 @@ TEST(WindowFilters, EqualBruteForceWindowsOnEveryType) {
   }
 }
 
-// The 3 x 3 median's vector rows give the bytes of its plain code (shown above at the best level).
-TEST(WindowFilters, EveryVectorLevelOfThe3x3MedianAgrees) {
+// The 3 x 3 median's plain code gives the bytes of its vector rows (shown above at the best level).
+TEST(WindowFilters, BothFormsOfThe3x3MedianAgree) {
   for (int32_t type : kTypes) {
     auto src = Grid(type, 83, 21, 64, 16);
     FillRandom(src->image(), uint32_t(type) + 50);
     for (EffectDesc* made : {FxMakeMedian(type, 1), FxMakeDespeckle(type, 1, 70)}) {
       DescPtr desc(made);
       const Bytes best = Apply(desc.get(), src->image());
-      for (int32_t level : {0, 1}) {
-        FxWindowUseVectors(level);
-        EXPECT_EQ(Apply(desc.get(), src->image()), best) << "type " << type << " level " << level;
-      }
-      FxWindowUseVectors(2);
+      FxWindowUseVectors(0);
+      EXPECT_EQ(Apply(desc.get(), src->image()), best) << "type " << type;
+      FxWindowUseVectors(1);
     }
   }
 }
