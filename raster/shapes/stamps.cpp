@@ -1,0 +1,73 @@
+#include "raster/shapes/stamps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "raster/draw_context.h"
+#include "raster/image_rec.h"
+#include "raster/painting/brush_dab.h"
+#include "raster/painting/paint_region.h"
+#include "raster/shapes/disc.h"
+#include "raster/shapes/line_steps.h"
+
+namespace {
+
+// The pixel `j` lines from (x, y) across the line, towards larger coordinates for j > 0.
+void Across(const AcrossStamps& s, int64_t x, int64_t y, int64_t j, int64_t* px, int64_t* py) {
+  *px = s.majorX ? x : x + j;
+  *py = s.majorX ? y + j : y;
+}
+
+}  // namespace
+
+int StampInside(BrushDab* dab, int64_t x, int64_t y, const ColorRec* color, int level) {
+  const ImageHeader* image = dab->image;
+  if (x < 0 || y < 0 || x >= image->width || y >= image->height) return 1;
+  return ImgDabStamp(dab, int32_t(x), int32_t(y), color, level);
+}
+
+int PaintRunInside(DrawContext* ctx, ImageHeader* image, int64_t lo, int64_t hi, int32_t at,
+                   bool row, const ColorRec* color) {
+  lo = std::max<int64_t>(lo, 0);
+  hi = std::min<int64_t>(hi, int64_t{row ? image->width : image->height} - 1);
+  if (lo > hi) return 1;
+  const int32_t from = int32_t(lo), n = int32_t(hi - lo + 1);
+  return ImgPaintRegion(ctx, image, row ? from : at, row ? at : from, row ? n : 1, row ? 1 : n,
+                        nullptr, nullptr, nullptr, nullptr, color,
+                        uint32_t(CtxGetMergeMode(ctx)));
+}
+
+int StampAcrossWalk(const AcrossStamps& s, int64_t x, int64_t y, int64_t v) {
+  const double along = double(v) * s.invTwoLength;
+  for (int j = -s.reach; j <= s.reach; ++j) {
+    // The pixel j lines across lies |j| major / length away, less the line's own offset on the
+    // side it leans to.
+    const double distance = std::fabs(std::abs(j) * s.majorPerLength - (j >= 0 ? along : -along));
+    const int64_t index = int64_t(distance * s.scale);
+    const int level = s.opacityRow[DiscAt(s.table, s.tableBytes, index)];
+    if (level == 0) continue;
+    int64_t px, py;
+    Across(s, x, y, int64_t{j} * s.minorDir, &px, &py);
+    if (!StampInside(s.dab, px, py, nullptr, level)) return 0;
+  }
+  return 1;
+}
+
+int StampAcrossExact(const AcrossStamps& s, int64_t major, int64_t minor) {
+  const int64_t m = PixelOf(minor);
+  const int32_t f = FractionOf(minor);
+  for (int j = -s.reach; j <= s.reach; ++j) {
+    // Distance from the line to the centre of the pixel j lines across, in 1/256 pixel.
+    const int64_t distance = 128 + 256 * int64_t{j} - f;
+    const int64_t index = std::llabs(distance * s.k / 256);
+    const int t = DiscAt(s.table, s.tableBytes, index);
+    if (t == 0 && !s.stampZero) continue;
+    const int level = int((s.level * t + 127) / 255);
+    int64_t px, py;
+    Across(s, s.majorX ? major : m, s.majorX ? m : major, j, &px, &py);
+    const ColorRec gray = {CLR_GRAY, CLR_KIND_PLAIN, nullptr, {uint8_t(level), 0, 0, 0}};
+    if (!StampInside(s.dab, px, py, &gray, 255)) return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,52 @@
+// The painting the shape rasterisers share: single dab stamps and level or upright runs cut to
+// the image, and the antialiased stamps at one step along a line: the pixel the line passes and
+// `reach` pixels on each side of it across the line (three or five pixels), each through a brush
+// dab at the coverage its distance from the line reads in a disc table. Quality 1 measures the
+// distance in pixels from the midpoint walk's numerator and paints the dab's colour at coverage
+// times the opacity; quality 2 measures it in 1/256 pixel from the line's exact position and
+// paints a grey level at full coverage. Pixels outside the image are dropped.
+#pragma once
+#include <cstdint>
+
+#include "color/color_rec.h"
+
+struct BrushDab;
+struct DrawContext;
+struct ImageHeader;
+
+// Stamps pixel (x, y) of the dab's image with the colour (null: the dab's own) at `level`, unless
+// the pixel lies outside the image: 1, or 0 when the stamp fails.
+int StampInside(BrushDab* dab, int64_t x, int64_t y, const ColorRec* color, int level);
+
+// Paints pixels lo .. hi of row `at` (`row`) or of column `at`, cut to the image, with
+// ImgPaintRegion under the context's merge code and opacity: 1 when done or when nothing of the
+// run lies on the image.
+int PaintRunInside(DrawContext* ctx, ImageHeader* image, int64_t lo, int64_t hi, int32_t at,
+                   bool row, const ColorRec* color);
+
+struct AcrossStamps {
+  BrushDab* dab;
+  const uint8_t* table;  // a disc table of tableBytes entries
+  int32_t tableBytes;
+  int32_t reach;        // 1 or 2 pixels to each side
+  bool majorX;          // the line runs along x, so the pixels across it share a column
+  // Quality 1: the way the walk's minor lines go (+1 or -1), the opacity's row of the product
+  // table, table entries per pixel of distance, 1 / (2 length) and major / length of the line.
+  int32_t minorDir;
+  const uint8_t* opacityRow;
+  double scale;
+  double invTwoLength;
+  double majorPerLength;
+  // Quality 2: the level of the line here, the 1/256 distance multiplier (entries per pixel x
+  // major / length) and whether pixels of coverage 0 are stamped too.
+  int32_t level;
+  int64_t k;
+  bool stampZero;
+};
+
+// Quality 1 at the walk's pixel (x, y) with its numerator v: 1, or 0 when a stamp fails.
+int StampAcrossWalk(const AcrossStamps& s, int64_t x, int64_t y, int64_t v);
+
+// Quality 2 on major pixel line `major` with the line's minor coordinate `minor` (1/256 pixel)
+// at that line's centre: 1, or 0 when a stamp fails.
+int StampAcrossExact(const AcrossStamps& s, int64_t major, int64_t minor);
