@@ -6,12 +6,12 @@
 #include "color/color_rec.h"
 #include "foundation/memory/memory.h"
 #include "raster/draw_context.h"
-#include "raster/image_color.h"
 #include "raster/image_rec.h"
 #include "raster/painting/segment.h"
 #include "raster/shapes/disc.h"
 #include "raster/shapes/line_aa.h"
 #include "raster/shapes/line_dab.h"
+#include "raster/shapes/stamps.h"
 #include "raster/shapes/subpixel_view.h"
 #include "raster/view_map.h"
 
@@ -19,14 +19,6 @@ namespace {
 
 bool Ready(const DrawContext* ctx, const ImageHeader* image) {
   return ctx && image && image->tileRows;
-}
-
-ColorRec ForeColorFor(const DrawContext* ctx, const ImageHeader* image) {
-  ColorRec fore, out;
-  CtxGetForeColor(&fore, ctx);
-  out = fore;
-  ClrToPixelColor(&out, image, &fore);
-  return out;
 }
 
 // The centre of an image pixel in 1/256 pixel, held to 32 bits.
@@ -45,7 +37,7 @@ int ImgDrawLine(DrawContext* ctx, ImageHeader* image, const POINT* p1, const POI
 
 int ImgLineTo(DrawContext* ctx, ImageHeader* image, const POINT* point) {
   if (!Ready(ctx, image) || !point) return 0;
-  const ColorRec color = ForeColorFor(ctx, image);
+  const ColorRec color = ShapeForeColor(ctx, image);
   const POINT start = ctx->currentPoint;
   int ok;
   if (ctx->qualityMode == QUALITY_COVERAGE) {
@@ -79,7 +71,7 @@ int ImgDrawPolyline(DrawContext* ctx, ImageHeader* image, const POINT* points, i
   ctx->currentPoint = quality == QUALITY_COVERAGE
                           ? POINT{LONG(previous.x >> 8), LONG(previous.y >> 8)}
                           : previous;
-  const ColorRec color = ForeColorFor(ctx, image);
+  const ColorRec color = ShapeForeColor(ctx, image);
   for (int i = 1; ok && i < n; ++i) {
     POINT next;
     CtxDeviceToImage(&next, ctx, &points[i]);

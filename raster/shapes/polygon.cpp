@@ -14,7 +14,6 @@
 #include "raster/image_rec.h"
 #include "raster/painting/paint_region.h"
 #include "raster/painting/painter.h"
-#include "raster/painting/pixel_paint.h"
 #include "raster/painting/segment.h"
 #include "raster/runs/mask_rec.h"
 #include "raster/shapes/crossings.h"
@@ -22,6 +21,7 @@
 #include "raster/shapes/edge_scan.h"
 #include "raster/shapes/line_aa.h"
 #include "raster/shapes/line_dab.h"
+#include "raster/shapes/stamps.h"
 
 namespace {
 
@@ -80,12 +80,7 @@ int PolySpansRun(void* context, int32_t x, int32_t y, int32_t count,
 // Draws one polygon of 1 or 2 points: a pixel or a line.
 int SmallPolygon(DrawContext* ctx, ImageHeader* image, const POINT* points,
                  const POINT* points256, int32_t n, const ColorRec& color) {
-  if (n == 1) {
-    const POINT& p = points[0];
-    if (p.x < 0 || p.y < 0 || p.x >= image->width || p.y >= image->height) return 1;
-    return ImgPutPixel(image, p.x, p.y, &color, CtxGetOpacity(ctx),
-                       uint32_t(CtxGetMergeMode(ctx)));
-  }
+  if (n == 1) return PutPixelInside(ctx, image, points[0], &color);
   switch (ctx->qualityMode) {
     case QUALITY_ANTIALIAS:
       return ImgDrawLineDab(ctx, image, &points[0], &points[1], 0, 0, &color, nullptr);

@@ -5,9 +5,11 @@
 #include <cstdlib>
 
 #include "raster/draw_context.h"
+#include "raster/image_color.h"
 #include "raster/image_rec.h"
 #include "raster/painting/brush_dab.h"
 #include "raster/painting/paint_region.h"
+#include "raster/painting/pixel_paint.h"
 #include "raster/shapes/disc.h"
 #include "raster/shapes/line_steps.h"
 
@@ -21,10 +23,25 @@ void Across(const AcrossStamps& s, int64_t x, int64_t y, int64_t j, int64_t* px,
 
 }  // namespace
 
+ColorRec ShapeForeColor(const DrawContext* ctx, const ImageHeader* image) {
+  ColorRec fore, out;
+  CtxGetForeColor(&fore, ctx);
+  out = fore;
+  ClrToPixelColor(&out, image, &fore);
+  return out;
+}
+
 int StampInside(BrushDab* dab, int64_t x, int64_t y, const ColorRec* color, int level) {
   const ImageHeader* image = dab->image;
   if (x < 0 || y < 0 || x >= image->width || y >= image->height) return 1;
   return ImgDabStamp(dab, int32_t(x), int32_t(y), color, level);
+}
+
+int PutPixelInside(DrawContext* ctx, ImageHeader* image, const POINT& point,
+                   const ColorRec* color) {
+  if (point.x < 0 || point.y < 0 || point.x >= image->width || point.y >= image->height) return 1;
+  return ImgPutPixel(image, point.x, point.y, color, CtxGetOpacity(ctx),
+                     uint32_t(CtxGetMergeMode(ctx)));
 }
 
 int PaintRunInside(DrawContext* ctx, ImageHeader* image, int64_t lo, int64_t hi, int32_t at,

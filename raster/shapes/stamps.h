@@ -1,4 +1,4 @@
-// The painting the shape rasterisers share: single dab stamps and level or upright runs cut to
+// The painting the shape rasterisers share: the fore colour in the image's form, single dab stamps and level or upright runs cut to
 // the image, and the antialiased stamps at one step along a line: the pixel the line passes and
 // `reach` pixels on each side of it across the line (three or five pixels), each through a brush
 // dab at the coverage its distance from the line reads in a disc table. Quality 1 measures the
@@ -9,14 +9,23 @@
 #include <cstdint>
 
 #include "color/color_rec.h"
+#include "platform/base/types.h"
 
 struct BrushDab;
 struct DrawContext;
 struct ImageHeader;
 
+// The context's fore colour in the image's form (a palette index for paletted images).
+ColorRec ShapeForeColor(const DrawContext* ctx, const ImageHeader* image);
+
 // Stamps pixel (x, y) of the dab's image with the colour (null: the dab's own) at `level`, unless
 // the pixel lies outside the image: 1, or 0 when the stamp fails.
 int StampInside(BrushDab* dab, int64_t x, int64_t y, const ColorRec* color, int level);
+
+// Paints the pixel at the point with ImgPutPixel under the context's opacity and merge code
+// unless it lies outside the image: 1, or 0 when the paint fails.
+int PutPixelInside(DrawContext* ctx, ImageHeader* image, const POINT& point,
+                   const ColorRec* color);
 
 // Paints pixels lo .. hi of row `at` (`row`) or of column `at`, cut to the image, with
 // ImgPaintRegion under the context's merge code and opacity: 1 when done or when nothing of the
