@@ -84,13 +84,70 @@ int CrossingCompare(const void* a, const void* b) {
   return xa < xb ? -1 : xa > xb ? 1 : 0;
 }
 
-void CrossingRowsSort(CrossingRow* rows, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) {
-    std::sort(rows[i].items, rows[i].items + rows[i].count,
-              [](const EdgeCrossing& a, const EdgeCrossing& b) {
-                return CrossingCompare(&a, &b) < 0;
-              });
+int CrossingRowsReserve(CrossingRow* rows, CrossingPool* pool) {
+  for (int32_t i = 0; i < pool->rows; ++i) {
+    CrossingRow& r = rows[i];
+    r.count = 0;
+    if (r.capacity > 0) {
+      r.items = CrossingPoolAlloc(pool, r.capacity);
+      if (!r.items) return 0;
+    }
   }
+  return 1;
+}
+
+namespace {
+
+// Rows this long or shorter sort by insertion; longer ones by their columns' bytes, least
+// significant first, each pass stable.
+constexpr int32_t kShortRow = 48;
+
+void InsertionSort(EdgeCrossing* items, int32_t n) {
+  for (int32_t i = 1; i < n; ++i) {
+    const EdgeCrossing c = items[i];
+    int32_t j = i;
+    for (; j > 0 && CrossingCompare(&items[j - 1], &c) > 0; --j) items[j] = items[j - 1];
+    items[j] = c;
+  }
+}
+
+void RadixSort(EdgeCrossing* items, EdgeCrossing* scratch, int32_t n, int passes) {
+  EdgeCrossing* from = items;
+  EdgeCrossing* to = scratch;
+  for (int pass = 0; pass < passes; ++pass) {
+    const int shift = 8 * pass;
+    int32_t start[257] = {};
+    for (int32_t i = 0; i < n; ++i) ++start[((uint32_t(from[i].x) + 1) >> shift & 255) + 1];
+    for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
+    for (int32_t i = 0; i < n; ++i) to[start[(uint32_t(from[i].x) + 1) >> shift & 255]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != items) std::memcpy(items, from, size_t(n) * sizeof(EdgeCrossing));
+}
+
+}  // namespace
+
+int CrossingRowsSort(CrossingRow* rows, int32_t count, int32_t width) {
+  int32_t longest = 0;
+  for (int32_t i = 0; i < count; ++i) longest = std::max(longest, rows[i].count);
+  EdgeCrossing* scratch = nullptr;
+  if (longest > kShortRow) {
+    scratch = static_cast<EdgeCrossing*>(MemAlloc(size_t(longest) * sizeof(EdgeCrossing)));
+    if (!scratch) return 0;
+  }
+  // Columns from -1 to the width, as keys from 0, take this many bytes.
+  int passes = 1;
+  while (passes < 4 && (uint64_t{uint32_t(width) + 1} >> (8 * passes)) != 0) ++passes;
+  for (int32_t i = 0; i < count; ++i) {
+    CrossingRow& r = rows[i];
+    if (r.count <= kShortRow) {
+      InsertionSort(r.items, r.count);
+    } else {
+      RadixSort(r.items, scratch, r.count, passes);
+    }
+  }
+  MemFree(scratch);
+  return 1;
 }
 
 namespace {

@@ -50,11 +50,16 @@ void CrossingPoolFree(CrossingPool* pool);
 int ImgEdgeRowAccumulate(CrossingRow* rows, CrossingPool* pool, int32_t x, int32_t row,
                          int32_t winding);
 
+// Gives every row the capacity it holds on entry, counted ahead by the caller, from the pool:
+// 1, or 0 when memory runs out.
+int CrossingRowsReserve(CrossingRow* rows, CrossingPool* pool);
+
 // -1, 0 or 1 by column alone.
 int CrossingCompare(const void* a, const void* b);
 
-// Sorts the crossings of every row by column; the order of equal columns is left open.
-void CrossingRowsSort(CrossingRow* rows, int32_t count);
+// Sorts the crossings of every row by column, keeping the order of equal columns; columns lie
+// in -1 .. `width`. 1, or 0 when memory for the sort runs out.
+int CrossingRowsSort(CrossingRow* rows, int32_t count, int32_t width);
 
 // Turns a sorted row into its spans and answers their count. Nonzero winding: a span runs from
 // the crossing where the winding sum leaves 0 to the column before the one where it returns;

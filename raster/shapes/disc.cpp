@@ -15,3 +15,9 @@ int ImgDiscTableCopy(uint8_t** out, int radius) {
   std::memcpy(*out, table, size_t(bytes));
   return 1;
 }
+
+int DiscZeroFrom(const uint8_t* table, int bytes) {
+  int from = bytes;
+  while (from > 0 && table[from - 1] == 0) --from;
+  return from;
+}

@@ -34,6 +34,9 @@ int ImgDiscTableCopy(uint8_t** out, int radius);
 // Bytes of the table of a radius.
 constexpr int DiscTableBytes(int radius) { return radius * 128 + 512; }
 
+// The first index from which every entry of the table is 0 (`bytes` when the last one is not).
+int DiscZeroFrom(const uint8_t* table, int bytes);
+
 // The entry at `index`, 0 at or past the end (and below 0).
 inline uint8_t DiscAt(const uint8_t* table, int bytes, int64_t index) {
   return index >= 0 && index < bytes ? table[index] : 0;

@@ -12,6 +12,7 @@
 #include "raster/kernels/product_table.h"
 #include "raster/painting/brush_dab.h"
 #include "raster/painting/segment_pixels.h"
+#include "raster/shapes/segment_rows.h"
 #include "raster/shapes/crossings.h"
 #include "raster/shapes/disc.h"
 #include "raster/shapes/line_steps.h"
@@ -62,6 +63,7 @@ AcrossStamps WalkStamps(const EdgeScan& s, bool majorX, int32_t minorDir, int64_
   st.scale = DISC_EDGE_SCALE;
   st.invTwoLength = 1.0 / (2.0 * length);
   st.majorPerLength = double(major) / length;
+  AcrossReachWithin(&st, st.majorPerLength * st.scale, s.tableZeroFrom);
   return st;
 }
 
@@ -80,9 +82,11 @@ int ImgScanFillPlain(const EdgeScan& s, int64_t x0, int64_t y0, int64_t x1, int6
   SegmentPixels seg;
   if (!SegPixelsInit(&seg, &p, &q, 0, mostlyLevel ? 0 : 1)) return 1;
   const int opacity = CtxGetOpacity(s.ctx);
+  SegRows rows;
+  SegRowsBegin(&rows, &seg, FirstRow(y0));
   for (int64_t y = FirstRow(y0), top = LastRow(s, y1); y <= top; ++y) {
     int32_t xa, xb;
-    if (!SegPixelsRow(&seg, int32_t(y), &xa, &xb)) continue;
+    if (!SegRowsNext(&rows, &xa, &xb)) continue;
     if (y < y1 && !Record(s, xa, y, winding)) return 0;
     for (int64_t x = std::max(xa, 0), end = std::min<int64_t>(xb, s.image->width - 1); x <= end;
          ++x) {
@@ -166,7 +170,9 @@ int ImgScanFillCoverage(const EdgeScan& s, int64_t x0, int64_t y0, int64_t x1, i
   st.majorX = majorX;
   st.level = s.color.comp[0];
   st.k = int64_t(DISC_EDGE_SCALE * double(majorX ? adx : dy) / length);
-  st.stampZero = true;
+  st.stampZero = CtxGetMergeMode(s.ctx) == MERGE_SUBTRACT_RAW;
+  st.grays = s.grays;
+  AcrossReachWithin(&st, double(st.k), s.tableZeroFrom);
   const int64_t rowStart = PixelOf(y0), rowEnd = PixelOf(y1);
   CentreSteps at;
   if (!majorX) {
@@ -223,8 +229,18 @@ int ImgScanFillDriver(DrawContext* ctx, ImageHeader* image, CrossingRow* rows, C
       dabFlags = MERGE_IF_LIGHTER;
     }
   }
-  const EdgeScan scan = {ctx, image, ImgDabCreate(image, &color, dabFlags), rows, pool, rowOrigin,
-                         color, table};
+  GrayColors grays;
+  GrayColorsInit(&grays, image);
+  const EdgeScan scan = {ctx,
+                         image,
+                         ImgDabCreate(image, &color, dabFlags),
+                         rows,
+                         pool,
+                         rowOrigin,
+                         color,
+                         table,
+                         table ? DiscZeroFrom(table, kTableBytes) : 0,
+                         &grays};
   int ok = scan.dab != nullptr;
   const int opacity = CtxGetOpacity(ctx);
   for (int32_t i = 0; ok && i < n; ++i) {

@@ -11,6 +11,7 @@
 
 struct BrushDab;
 struct CrossingPool;
+struct GrayColors;
 struct CrossingRow;
 struct DrawContext;
 struct ImageHeader;
@@ -25,6 +26,8 @@ struct EdgeScan {
   int32_t rowOrigin;     // the image row of crossing row 0
   ColorRec color;        // in the image's form
   const uint8_t* table;  // the polygon's private radius-2 disc table (qualities 1 and 2)
+  int32_t tableZeroFrom; // where its entries are 0 to the end
+  GrayColors* grays;     // quality 2: the grey levels in the image's form
 };
 
 // One polygon of n points (the last joined to the first), by the context's quality; the points

@@ -60,6 +60,10 @@ int ImgDrawLineAA(DrawContext* ctx, ImageHeader* image, const POINT* p0, const P
   s.majorX = majorX;
   const double length = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
   s.k = int64_t(DISC_LINE_SCALE * double(run) / length);
+  GrayColors grays;
+  GrayColorsInit(&grays, image);
+  s.grays = &grays;
+  AcrossReachWithin(&s, double(s.k), DiscZeroFrom(table, DiscTableBytes(1)));
   CentreSteps minor;
   CentreStepsSeek(&minor, majorX ? a.y : a.x, minorDir, (128 - f0) * majorDir, rise, run, lo);
   for (int64_t i = lo; ok && i <= hi; ++i, CentreStepsNext(&minor)) {

@@ -76,6 +76,7 @@ int GuptaSproull(BrushDab* dab, const ImageHeader* image, const POINT& a, int64_
   s.scale = DISC_LINE_SCALE;
   s.invTwoLength = 1.0 / (2.0 * length);
   s.majorPerLength = double(major) / length;
+  AcrossReachWithin(&s, s.majorPerLength * s.scale, DiscZeroFrom(table, DiscTableBytes(1)));
   // Steps whose pixels lie on the image's columns (rows) along the major axis.
   int64_t lo = first, hi = last;
   if (majorX ? !StepsWithin(a.x, xdir, 0, image->width - 1, &lo, &hi)

@@ -21,6 +21,7 @@
 #include "raster/shapes/edge_scan.h"
 #include "raster/shapes/line_aa.h"
 #include "raster/shapes/line_dab.h"
+#include "raster/shapes/line_steps.h"
 #include "raster/shapes/stamps.h"
 
 namespace {
@@ -102,6 +103,40 @@ bool CountsFit(const int32_t* counts, int32_t count, int32_t total) {
   return sum == total;
 }
 
+// The crossings each row of the store will hold, into its capacity: an edge between different
+// points records the rows from its lower end up to below its upper end (in whole pixels of its
+// 1/256 points for quality 2, when they are given). The total.
+int64_t CountCrossings(CrossingRow* rows, int32_t rowCount, int32_t origin, const POINT* points,
+                       const POINT* points256, int32_t total, const int32_t* counts) {
+  for (int32_t p = 0, at = 0; at < total; at += counts ? counts[p++] : total) {
+    const int32_t n = counts ? counts[p] : total;
+    for (int32_t i = 0; n >= 3 && i < n; ++i) {
+      const int32_t j = i + 1 < n ? i + 1 : 0;
+      const POINT& a = points[at + i];
+      const POINT& b = points[at + j];
+      if (a.x == b.x && a.y == b.y) continue;
+      int64_t ya = a.y, yb = b.y;
+      if (points256) {
+        ya = PixelOf(points256[at + i].y);
+        yb = PixelOf(points256[at + j].y);
+      }
+      const int64_t lo = std::clamp<int64_t>(std::min(ya, yb) - origin, 0, rowCount);
+      const int64_t hi = std::clamp<int64_t>(std::max(ya, yb) - origin, 0, rowCount);
+      if (lo >= hi) continue;
+      ++rows[lo].capacity;
+      if (hi < rowCount) --rows[hi].capacity;
+    }
+  }
+  int64_t sum = 0;
+  int64_t running = 0;
+  for (int32_t r = 0; r < rowCount; ++r) {
+    running += rows[r].capacity;
+    rows[r].capacity = int32_t(std::min<int64_t>(running, INT32_MAX));
+    sum += rows[r].capacity;
+  }
+  return sum;
+}
+
 // The interior rows between the crossings, tile by tile: straight into the tiles, or through the
 // region walker over the items that take part. 1, or 0 when a tile cannot be locked.
 int FillInterior(DrawContext* ctx, ImageHeader* image, PolyFill* f, const RectL& interior,
@@ -145,14 +180,24 @@ int ImgRasterizePolygon(DrawContext* ctx, ImageHeader* image, const POINT* point
   if (!RectBoundPoints(&bound, points, total) || !RectIntersect(&clipped, &bound, &whole)) {
     return 1;
   }
+  // Every row's crossings counted ahead, their storage taken at once.
   const int32_t rowCount = RectHeight(clipped);
   auto* rows = static_cast<CrossingRow*>(MemAlloc(size_t(rowCount) * sizeof(CrossingRow)));
-  CrossingPool* pool = CrossingPoolCreate(CROSSING_BLOCK_SIZE);
+  CrossingPool* pool = nullptr;
   PolyFill f = {};
-  int ok = rows && pool;
+  int ok = rows != nullptr;
   if (ok) {
     std::memset(rows, 0, size_t(rowCount) * sizeof(CrossingRow));
+    const int64_t crossings =
+        CountCrossings(rows, rowCount, clipped.bottom, points, exact ? points256 : nullptr,
+                       total, counts);
+    pool = CrossingPoolCreate(int32_t(std::clamp<int64_t>(crossings, CROSSING_BLOCK_SIZE,
+                                                           INT32_MAX)));
+    ok = pool != nullptr;
+  }
+  if (ok) {
     pool->rows = rowCount;
+    ok = CrossingRowsReserve(rows, pool);
   }
 
   // The outlines, polygon by polygon, recording the crossings of the real ones.
@@ -173,7 +218,7 @@ int ImgRasterizePolygon(DrawContext* ctx, ImageHeader* image, const POINT* point
   const RectL interior = {clipped.x0, std::min(bound.top - 1, image->height - 1), clipped.x1,
                           std::max(bound.bottom + 1, 0)};
   if (ok && polygon && interior.top >= interior.bottom) {
-    CrossingRowsSort(rows, rowCount);
+    ok = CrossingRowsSort(rows, rowCount, image->width);
     for (int32_t y = interior.bottom; y <= interior.top; ++y) {
       CrossingRow* row = &rows[y - clipped.bottom];
       rule == 1 ? PolySpansNonZero(row) : PolySpansEvenOdd(row);
@@ -187,7 +232,7 @@ int ImgRasterizePolygon(DrawContext* ctx, ImageHeader* image, const POINT* point
     ImageHeader* mask = !(flags & PAINT_IGNORE_MASK) ? image->mask : nullptr;
     f.painter.needsCoverage = mask || opacity != 255;
     int noOp = 0;
-    ok = ImgPainterSetup(&f.painter, image, &color, flags, &noOp);
+    ok = ok && ImgPainterSetup(&f.painter, image, &color, flags, &noOp);
     if (ok && !noOp) {
       ImgPainterSetOpacity(&f.painter, opacity);
       f.rows = rows;

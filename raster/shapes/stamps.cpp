@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "raster/draw_context.h"
 #include "raster/image_color.h"
@@ -31,6 +32,21 @@ ColorRec ShapeForeColor(const DrawContext* ctx, const ImageHeader* image) {
   return out;
 }
 
+void GrayColorsInit(GrayColors* grays, const ImageHeader* image) {
+  grays->image = image;
+  std::fill(std::begin(grays->made), std::end(grays->made), false);
+}
+
+const ColorRec* GrayColorOf(GrayColors* grays, int level) {
+  ColorRec& color = grays->colors[level];
+  if (!grays->made[level]) {
+    const ColorRec gray = ClrPlain(CLR_GRAY, level, 0, 0, 0);
+    ClrToPixelColor(&color, grays->image, &gray);
+    grays->made[level] = true;
+  }
+  return &color;
+}
+
 int StampInside(BrushDab* dab, int64_t x, int64_t y, const ColorRec* color, int level) {
   const ImageHeader* image = dab->image;
   if (x < 0 || y < 0 || x >= image->width || y >= image->height) return 1;
@@ -53,6 +69,12 @@ int PaintRunInside(DrawContext* ctx, ImageHeader* image, int64_t lo, int64_t hi,
   return ImgPaintRegion(ctx, image, row ? from : at, row ? at : from, row ? n : 1, row ? 1 : n,
                         nullptr, nullptr, nullptr, nullptr, color,
                         uint32_t(CtxGetMergeMode(ctx)));
+}
+
+void AcrossReachWithin(AcrossStamps* s, double entries, int zeroFrom) {
+  if (s->stampZero) return;
+  // A step of margin for the rounding of the distances.
+  while (s->reach > 0 && (s->reach - 0.5) * entries >= zeroFrom + 1) --s->reach;
 }
 
 int StampAcrossWalk(const AcrossStamps& s, int64_t x, int64_t y, int64_t v) {
@@ -79,12 +101,11 @@ int StampAcrossExact(const AcrossStamps& s, int64_t major, int64_t minor) {
     const int64_t distance = 128 + 256 * int64_t{j} - f;
     const int64_t index = std::llabs(distance * s.k / 256);
     const int t = DiscAt(s.table, s.tableBytes, index);
-    if (t == 0 && !s.stampZero) continue;
     const int level = int((s.level * t + 127) / 255);
+    if (level == 0 && !s.stampZero) continue;
     int64_t px, py;
     Across(s, s.majorX ? major : m, s.majorX ? m : major, j, &px, &py);
-    const ColorRec gray = {CLR_GRAY, CLR_KIND_PLAIN, nullptr, {uint8_t(level), 0, 0, 0}};
-    if (!StampInside(s.dab, px, py, &gray, 255)) return 0;
+    if (!StampInside(s.dab, px, py, GrayColorOf(s.grays, level), 255)) return 0;
   }
   return 1;
 }

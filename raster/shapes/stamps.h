@@ -33,6 +33,16 @@ int PutPixelInside(DrawContext* ctx, ImageHeader* image, const POINT& point,
 int PaintRunInside(DrawContext* ctx, ImageHeader* image, int64_t lo, int64_t hi, int32_t at,
                    bool row, const ColorRec* color);
 
+// Grey levels in the form of an image's pixels, each converted on first use.
+struct GrayColors {
+  const ImageHeader* image;
+  ColorRec colors[256];
+  bool made[256];
+};
+
+void GrayColorsInit(GrayColors* grays, const ImageHeader* image);
+const ColorRec* GrayColorOf(GrayColors* grays, int level);
+
 struct AcrossStamps {
   BrushDab* dab;
   const uint8_t* table;  // a disc table of tableBytes entries
@@ -47,11 +57,18 @@ struct AcrossStamps {
   double invTwoLength;
   double majorPerLength;
   // Quality 2: the level of the line here, the 1/256 distance multiplier (entries per pixel x
-  // major / length) and whether pixels of coverage 0 are stamped too.
+  // major / length), whether pixels that get level 0 are stamped too (their stamp changes
+  // nothing under MERGE_IF_LIGHTER and MERGE_ADD) and the grey levels in the image's form.
   int32_t level;
   int64_t k;
   bool stampZero;
+  GrayColors* grays;
 };
+
+// Leaves out of the reach the pixels across that always read 0, unless those are stamped too:
+// the pixel j lines across lies at least (|j| - 1/2) x `entries` table entries from the line,
+// and the table is 0 from `zeroFrom` on.
+void AcrossReachWithin(AcrossStamps* s, double entries, int zeroFrom);
 
 // Quality 1 at the walk's pixel (x, y) with its numerator v: 1, or 0 when a stamp fails.
 int StampAcrossWalk(const AcrossStamps& s, int64_t x, int64_t y, int64_t v);

@@ -153,7 +153,7 @@ class Edge : public Polygon {
     const ColorRec white = Gray(255);
     ctx_->qualityMode = quality;
     EdgeScan scan = {ctx_, image, ImgDabCreate(image, &white, 0), rows.data(), pool, 0, white,
-                     table};
+                     table, DiscZeroFrom(table, DiscTableBytes(2)), nullptr};
     const int ok = quality == QUALITY_ANTIALIAS
                        ? ImgScanFillAntialias(scan, a.x, a.y, b.x, b.y, 1)
                        : ImgScanFillPlain(scan, a.x, a.y, b.x, b.y, 1);
@@ -226,6 +226,30 @@ TEST_F(Polygon, WalkerPathPaintsEachRowsSpansOnThatRow) {
           << x << "," << y;
     }
   }
+}
+
+TEST(Crossings, ARowOutgrowsItsPoolBlocks) {
+  // Blocks of 100 crossings: a row of 20 000 takes arrays of its own as it doubles.
+  CrossingPool* pool = CrossingPoolCreate(100);
+  ASSERT_NE(pool, nullptr);
+  pool->rows = 2;
+  CrossingRow rows[2] = {};
+  for (int32_t i = 0; i < 20000; ++i) {
+    ASSERT_EQ(ImgEdgeRowAccumulate(rows, pool, (i * 7919) % 20000, 1, i % 2 ? 1 : -1), 1);
+    ASSERT_EQ(ImgEdgeRowAccumulate(rows, pool, i, 0, 1), 1);
+  }
+  EXPECT_EQ(ImgEdgeRowAccumulate(rows, pool, 5, 2, 1), 1);  // outside the rows: ignored
+  ASSERT_EQ(rows[1].count, 20000);
+  ASSERT_EQ(CrossingRowsSort(rows, 2, 20000), 1);
+  for (int32_t i = 0; i < 20000; ++i) {
+    ASSERT_EQ(rows[1].items[i].x, i);
+    ASSERT_EQ(rows[0].items[i].x, i);
+  }
+  // Pairs of crossings make spans: under even-odd [0, 0], [2, 2], ...
+  EXPECT_EQ(PolySpansEvenOdd(&rows[1]), 10000);
+  EXPECT_EQ(rows[1].items[3].x, 6);
+  EXPECT_EQ(rows[1].items[3].winding, 6);
+  CrossingPoolFree(pool);
 }
 
 TEST_F(Polygon, ARowOfSixThousandCrossingsFills) {

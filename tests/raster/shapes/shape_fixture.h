@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -42,8 +43,11 @@ inline Pixels Painted(const ImageHeader* image) {
 
 inline int Level(const ImageHeader* image, int32_t x, int32_t y) { return *Px(image, x, y); }
 
-// The centre of an image pixel in 1/256 pixel.
-inline POINT Sub(const POINT& p) { return {p.x * 256 + 128, p.y * 256 + 128}; }
+// The centre of an image pixel in 1/256 pixel, held to 32 bits.
+inline LONG Sub(LONG v) {
+  return LONG(std::clamp<int64_t>(int64_t{v} * 256 + 128, INT32_MIN, INT32_MAX));
+}
+inline POINT Sub(const POINT& p) { return {Sub(p.x), Sub(p.y)}; }
 inline std::vector<POINT> Sub(const std::vector<POINT>& points) {
   std::vector<POINT> out;
   for (const POINT& p : points) out.push_back(Sub(p));
