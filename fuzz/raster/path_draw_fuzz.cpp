@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/raster/fuzz_input.h"
 #include "raster/draw_context.h"
 #include "raster/fill.h"
 #include "raster/image.h"
@@ -21,44 +22,18 @@
 #include "raster/shapes/path_draw.h"
 #include "raster/shapes/polygon_fill.h"
 
-namespace {
-
-// Reads little-endian values; zeros once the bytes run out.
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  template <typename T>
-  T Next() {
-    uint8_t buffer[sizeof(T)] = {};
-    for (size_t i = 0; i < sizeof(T) && at_ < size_; ++i) buffer[i] = data_[at_++];
-    T value;
-    std::memcpy(&value, buffer, sizeof(T));
-    return value;
-  }
-  bool Done() const { return at_ >= size_; }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t at_ = 0;
-};
-
-constexpr int32_t kTypes[] = {IMG_RGB24, IMG_CMYK32, IMG_GRAY8, IMG_BITS1,
-                              IMG_PALETTED, IMG_LAB24, IMG_MASK8, IMG_MASK8};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const int started = ImgEngineStart();
   if (!started || size > 4096) return 0;
-  Bytes in(data, size);
+  FuzzBytes in(data, size);
 
   const uint32_t kind = in.Next<uint8_t>() % 10;
   const int32_t quality = in.Next<uint8_t>() % 3;
   const uint8_t opacity = in.Next<uint8_t>();
   const int32_t code = in.Next<uint8_t>() % 30;
   const int32_t rule = in.Next<uint8_t>() % 3;
-  const size_t pick = in.Next<uint8_t>() % 8;
+  const size_t pick = in.Next<uint8_t>() % FUZZ_IMAGE_KINDS;
   const int32_t width = 1 + in.Next<uint8_t>() % 64, height = 1 + in.Next<uint8_t>() % 64;
   const uint8_t flags = in.Next<uint8_t>();
   const int32_t deviceExtent = in.Next<int8_t>(), imageExtent = in.Next<int8_t>();
@@ -90,14 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FillRec* fill = ImgFillCreate(kind, 8, 2, stops, positions, nullptr, nullptr, 30, 0, 0, 0,
                                 nullptr, nullptr, rule);
   PaletteRec* palette = nullptr;
-  ImageHeader* image = nullptr;
-  if (kTypes[pick] == IMG_PALETTED) {
-    palette = PalCreate(PAL_STD236, 0);
-    image = ImgCreatePaletted(palette, width, height, 8, 1, 0, 0, IMG_STORE_STRIP, nullptr,
-                              nullptr);
-  } else {
-    image = ImgCreate(kTypes[pick], width, height, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
-  }
+  ImageHeader* image = FuzzMakeImage(pick, width, height, &palette);
   ImageHeader* mask = ImgCreate(IMG_MASK8, width, height, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
   ImageHeader* bits = ImgCreate(IMG_BITS1, width, height, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
   MaskRec* record = nullptr;

@@ -21,3 +21,12 @@ int DiscZeroFrom(const uint8_t* table, int bytes) {
   while (from > 0 && table[from - 1] == 0) --from;
   return from;
 }
+
+const uint8_t* DiscTableOrCopy(const uint8_t* given, int radius, uint8_t** own) {
+  *own = nullptr;
+  if (given) return given;
+  if (ImgDiscTableCopy(own, radius)) return *own;
+  MemFree(*own);
+  *own = nullptr;
+  return nullptr;
+}

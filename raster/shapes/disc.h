@@ -31,6 +31,10 @@ inline constexpr int DISC_EDGE_SCALE = 416;
 // for the caller to free).
 int ImgDiscTableCopy(uint8_t** out, int radius);
 
+// The table to read: `given`, or else a private copy of the engine's table of the radius, kept
+// in *own for the caller to free; null, with nothing kept, when the copy fails.
+const uint8_t* DiscTableOrCopy(const uint8_t* given, int radius, uint8_t** own);
+
 // Bytes of the table of a radius.
 constexpr int DiscTableBytes(int radius) { return radius * 128 + 512; }
 

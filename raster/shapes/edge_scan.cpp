@@ -50,14 +50,20 @@ bool StepsOnImage(int64_t start, int32_t dir, int64_t extent, int64_t last, int6
   return *lo <= *hi;
 }
 
-AcrossStamps WalkStamps(const EdgeScan& s, bool majorX, int32_t minorDir, int64_t major,
-                        double length) {
+// The stamps five pixels across an edge, through the polygon's dab and table.
+AcrossStamps EdgeStamps(const EdgeScan& s, bool majorX) {
   AcrossStamps st = {};
   st.dab = s.dab;
   st.table = s.table;
   st.tableBytes = kTableBytes;
   st.reach = 2;
   st.majorX = majorX;
+  return st;
+}
+
+AcrossStamps WalkStamps(const EdgeScan& s, bool majorX, int32_t minorDir, int64_t major,
+                        double length) {
+  AcrossStamps st = EdgeStamps(s, majorX);
   st.minorDir = minorDir;
   st.opacityRow = g_productTable + CtxGetOpacity(s.ctx) * 256;
   st.scale = DISC_EDGE_SCALE;
@@ -162,12 +168,7 @@ int ImgScanFillCoverage(const EdgeScan& s, int64_t x0, int64_t y0, int64_t x1, i
   const int32_t xdir = dx < 0 ? -1 : 1;
   const bool majorX = adx > dy;
   const double length = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
-  AcrossStamps st = {};
-  st.dab = s.dab;
-  st.table = s.table;
-  st.tableBytes = kTableBytes;
-  st.reach = 2;
-  st.majorX = majorX;
+  AcrossStamps st = EdgeStamps(s, majorX);
   st.level = s.color.comp[0];
   st.k = int64_t(DISC_EDGE_SCALE * double(majorX ? adx : dy) / length);
   st.stampZero = CtxGetMergeMode(s.ctx) == MERGE_SUBTRACT_RAW;

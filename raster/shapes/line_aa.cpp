@@ -42,14 +42,9 @@ int ImgDrawLineAA(DrawContext* ctx, ImageHeader* image, const POINT* p0, const P
   hi = std::min(hi, majorDir > 0 ? extent - 1 - first : first);
   if (lo > hi) return 1;
 
-  uint8_t* own = nullptr;
-  if (!table) {
-    if (!ImgDiscTableCopy(&own, 1)) {
-      MemFree(own);
-      return 0;
-    }
-    table = own;
-  }
+  uint8_t* own;
+  table = DiscTableOrCopy(table, 1, &own);
+  if (!table) return 0;
   BrushDab* dab = ImgDabCreate(image, color, MERGE_ADD);
   int ok = dab != nullptr;
   AcrossStamps s = {};

@@ -120,14 +120,9 @@ int ImgDrawLineDab(DrawContext* ctx, ImageHeader* image, const POINT* p0, const 
   }
   if (dx == 0) return PaintRunInside(ctx, image, a.y + s0, b.y - s1, a.x, false, color);
 
-  uint8_t* own = nullptr;
-  if (!table) {
-    if (!ImgDiscTableCopy(&own, 1)) {
-      MemFree(own);
-      return 0;
-    }
-    table = own;
-  }
+  uint8_t* own;
+  table = DiscTableOrCopy(table, 1, &own);
+  if (!table) return 0;
   BrushDab* dab = ImgDabCreate(image, color, uint32_t(CtxGetMergeMode(ctx)));
   const int opacity = CtxGetOpacity(ctx);
   int ok = 0;
