@@ -1,7 +1,6 @@
 #include "raster/shapes/edge_scan.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -52,13 +51,7 @@ bool StepsOnImage(int64_t start, int32_t dir, int64_t extent, int64_t last, int6
 
 // The stamps five pixels across an edge, through the polygon's dab and table.
 AcrossStamps EdgeStamps(const EdgeScan& s, bool majorX) {
-  AcrossStamps st = {};
-  st.dab = s.dab;
-  st.table = s.table;
-  st.tableBytes = kTableBytes;
-  st.reach = 2;
-  st.majorX = majorX;
-  return st;
+  return AcrossStampsFor(s.dab, s.table, kTableBytes, 2, majorX);
 }
 
 AcrossStamps WalkStamps(const EdgeScan& s, bool majorX, int32_t minorDir, int64_t major,
@@ -130,7 +123,7 @@ int ImgScanFillAntialias(const EdgeScan& s, int64_t x0, int64_t y0, int64_t x1, 
   // Gupta-Sproull, five pixels across, both ends included.
   const bool majorX = adx > dy;
   const int64_t major = majorX ? adx : dy, minor = majorX ? dy : adx;
-  const double length = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
+  const double length = LineLength(dx, dy);
   const AcrossStamps st = WalkStamps(s, majorX, majorX ? 1 : xdir, major, length);
   MidpointWalk walk;
   if (!majorX) {
@@ -167,7 +160,7 @@ int ImgScanFillCoverage(const EdgeScan& s, int64_t x0, int64_t y0, int64_t x1, i
   if (dx == 0 && dy == 0) return 1;
   const int32_t xdir = dx < 0 ? -1 : 1;
   const bool majorX = adx > dy;
-  const double length = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
+  const double length = LineLength(dx, dy);
   AcrossStamps st = EdgeStamps(s, majorX);
   st.level = s.color.comp[0];
   st.k = int64_t(DISC_EDGE_SCALE * double(majorX ? adx : dy) / length);

@@ -1,7 +1,6 @@
 #include "raster/shapes/line_aa.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -47,13 +46,8 @@ int ImgDrawLineAA(DrawContext* ctx, ImageHeader* image, const POINT* p0, const P
   if (!table) return 0;
   BrushDab* dab = ImgDabCreate(image, color, MERGE_ADD);
   int ok = dab != nullptr;
-  AcrossStamps s = {};
-  s.dab = dab;
-  s.table = table;
-  s.tableBytes = DiscTableBytes(1);
-  s.reach = 1;
-  s.majorX = majorX;
-  const double length = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
+  AcrossStamps s = AcrossStampsFor(dab, table, DiscTableBytes(1), 1, majorX);
+  const double length = LineLength(dx, dy);
   s.k = int64_t(DISC_LINE_SCALE * double(run) / length);
   GrayColors grays;
   GrayColorsInit(&grays, image);

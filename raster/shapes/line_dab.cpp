@@ -1,7 +1,6 @@
 #include "raster/shapes/line_dab.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -64,13 +63,8 @@ int GuptaSproull(BrushDab* dab, const ImageHeader* image, const POINT& a, int64_
   const int32_t xdir = dx < 0 ? -1 : 1;
   const bool majorX = adx > dy;
   const int64_t major = majorX ? adx : dy, minor = majorX ? dy : adx;
-  const double length = std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
-  AcrossStamps s = {};
-  s.dab = dab;
-  s.table = table;
-  s.tableBytes = DiscTableBytes(1);
-  s.reach = 1;
-  s.majorX = majorX;
+  const double length = LineLength(dx, dy);
+  AcrossStamps s = AcrossStampsFor(dab, table, DiscTableBytes(1), 1, majorX);
   s.minorDir = majorX ? 1 : xdir;
   s.opacityRow = g_productTable + opacity * 256;
   s.scale = DISC_LINE_SCALE;

@@ -4,6 +4,7 @@
 // can be cut to the image however long its line is. Plain values; 64-bit throughout, with
 // 128-bit intermediates where a product can pass 64 bits.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 // The midpoint walk along `major` steps of the major axis with `minor` steps of the minor axis
@@ -69,6 +70,11 @@ inline void CentreStepsNext(CentreSteps* steps) {
 // grow along the lines (dir +1, rise > 0); 0 when even line 0 lies above it.
 int64_t CentreStepsLastAtOrBelow(int64_t start, int64_t offset, int64_t rise, int64_t run,
                                  int64_t lines, int64_t limit);
+
+// The length of a line of these extents.
+inline double LineLength(int64_t dx, int64_t dy) {
+  return std::sqrt(double(dx) * double(dx) + double(dy) * double(dy));
+}
 
 // Floor division and the low byte of 1/256-pixel coordinates: the pixel and the position in it.
 inline int64_t PixelOf(int64_t v) { return v >> 8; }

@@ -71,6 +71,17 @@ int PaintRunInside(DrawContext* ctx, ImageHeader* image, int64_t lo, int64_t hi,
                         uint32_t(CtxGetMergeMode(ctx)));
 }
 
+AcrossStamps AcrossStampsFor(BrushDab* dab, const uint8_t* table, int32_t tableBytes,
+                             int32_t reach, bool majorX) {
+  AcrossStamps s = {};
+  s.dab = dab;
+  s.table = table;
+  s.tableBytes = tableBytes;
+  s.reach = reach;
+  s.majorX = majorX;
+  return s;
+}
+
 void AcrossReachWithin(AcrossStamps* s, double entries, int zeroFrom) {
   if (s->stampZero) return;
   // A step of margin for the rounding of the distances.

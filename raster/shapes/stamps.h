@@ -65,6 +65,11 @@ struct AcrossStamps {
   GrayColors* grays;
 };
 
+// The stamps `reach` pixels to each side of a line through the dab, reading the table; the
+// fields of the quality are the caller's to set.
+AcrossStamps AcrossStampsFor(BrushDab* dab, const uint8_t* table, int32_t tableBytes,
+                             int32_t reach, bool majorX);
+
 // Leaves out of the reach the pixels across that always read 0, unless those are stamped too:
 // the pixel j lines across lies at least (|j| - 1/2) x `entries` table entries from the line,
 // and the table is 0 from `zeroFrom` on.
