@@ -15,6 +15,7 @@
 int ImgDrawLineAA(DrawContext* ctx, ImageHeader* image, const POINT* p0, const POINT* p1,
                   int32_t skip0, int32_t skip1, const ColorRec* color, const uint8_t* table) {
   if (!ctx || !image || !image->tileRows || !p0 || !p1 || !color) return 0;
+  if (!ShapePaintable(image, color, MERGE_ADD)) return 1;
   POINT a = *p0, b = *p1;
   int64_t s0 = std::max(skip0, 0), s1 = std::max(skip1, 0);
   if (b.y < a.y) {

@@ -93,6 +93,7 @@ int GuptaSproull(BrushDab* dab, const ImageHeader* image, const POINT& a, int64_
 int ImgDrawLineDab(DrawContext* ctx, ImageHeader* image, const POINT* p0, const POINT* p1,
                    int32_t skip0, int32_t skip1, const ColorRec* color, const uint8_t* table) {
   if (!ctx || !image || !image->tileRows || !p0 || !p1 || !color) return 0;
+  if (!ShapePaintable(image, color, uint32_t(CtxGetMergeMode(ctx)))) return 1;
   // A line that misses the image by more than a pixel paints nothing.
   RectL grown;
   RectOfImage(&grown, image);

@@ -174,6 +174,7 @@ int ImgRasterizePolygon(DrawContext* ctx, ImageHeader* image, const POINT* point
   if (counts && !CountsFit(counts, count, total)) return 0;
   ColorRec color = ctx->fill->stops[0];
   ClrToPixelColor(&color, image, &ctx->fill->stops[0]);
+  if (!ShapePaintable(image, &color, uint32_t(CtxGetMergeMode(ctx)))) return 1;
 
   RectL bound, whole, clipped;
   RectOfImage(&whole, image);

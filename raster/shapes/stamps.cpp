@@ -8,8 +8,10 @@
 #include "raster/draw_context.h"
 #include "raster/image_color.h"
 #include "raster/image_rec.h"
+#include "raster/kernels/merge_codes.h"
 #include "raster/painting/brush_dab.h"
 #include "raster/painting/paint_region.h"
+#include "raster/painting/painter.h"
 #include "raster/painting/pixel_paint.h"
 #include "raster/shapes/disc.h"
 #include "raster/shapes/line_steps.h"
@@ -45,6 +47,15 @@ const ColorRec* GrayColorOf(GrayColors* grays, int level) {
     grays->made[level] = true;
   }
   return &color;
+}
+
+bool ShapePaintable(ImageHeader* image, const ColorRec* color, uint32_t flags) {
+  if ((flags & 0xFFFF) >= MERGE_CODES) return false;
+  if (image->type == IMG_PALETTED && image->bitsPerPixel != 8) return false;
+  Painter probe = {};
+  probe.needsCoverage = 1;
+  int noOp;
+  return ImgPainterSetup(&probe, image, color, flags, &noOp) != 0;
 }
 
 int StampInside(BrushDab* dab, int64_t x, int64_t y, const ColorRec* color, int level) {

@@ -18,6 +18,11 @@ struct ImageHeader;
 // The context's fore colour in the image's form (a palette index for paletted images).
 ColorRec ShapeForeColor(const DrawContext* ctx, const ImageHeader* image);
 
+// False when nothing can be painted into the image under the flag word's merge code: a code
+// above 24, a paletted image of other than 8 bits (as ImgPaintRegion paints none), a format
+// without kernels for partial coverage. Shapes then paint nothing and answer 1.
+bool ShapePaintable(ImageHeader* image, const ColorRec* color, uint32_t flags);
+
 // Stamps pixel (x, y) of the dab's image with the colour (null: the dab's own) at `level`, unless
 // the pixel lies outside the image: 1, or 0 when the stamp fails.
 int StampInside(BrushDab* dab, int64_t x, int64_t y, const ColorRec* color, int level);

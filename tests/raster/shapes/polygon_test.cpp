@@ -139,6 +139,28 @@ TEST_F(Polygon, FarPointsAreCutToTheImage) {
   }
 }
 
+TEST_F(Polygon, PaintsInsideTheClipAndNothingWithoutKernels) {
+  const std::vector<POINT> shape = {{1, 1}, {30, 3}, {26, 29}, {3, 24}};
+  for (int quality : {QUALITY_PLAIN, QUALITY_ANTIALIAS, QUALITY_COVERAGE}) {
+    ctx_->qualityMode = quality;
+    auto grid = Grid(IMG_GRAY8, 32, 32, 16, 16);
+    const RectL clip = {8, 20, 21, 10};
+    ImgSetClipRect(nullptr, grid->image(), &clip);
+    ASSERT_EQ(Fill(grid->image(), shape), 1);
+    const Pixels painted = Painted(grid->image());
+    EXPECT_EQ(painted.size(), 14u * 11u) << quality;
+    for (const auto& [x, y] : painted) {
+      EXPECT_TRUE(x >= 8 && x <= 21 && y >= 10 && y <= 20) << x << "," << y;
+    }
+    // Merge code 25 paints nothing, and that is no failure.
+    auto untouched = Grid(IMG_GRAY8, 32, 32, 16, 16);
+    CtxSetMergeMode(ctx_, 25);
+    EXPECT_EQ(Fill(untouched->image(), shape), 1);
+    EXPECT_TRUE(Painted(untouched->image()).empty());
+    CtxSetMergeMode(ctx_, 0);
+  }
+}
+
 // One edge through the walker of its quality: the pixels it paints.
 class Edge : public Polygon {
  protected:
