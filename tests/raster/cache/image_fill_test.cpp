@@ -172,17 +172,19 @@ TEST_F(FillLevelTest, PixelsAndRunsTakeTheLevel) {
 
 TEST_F(FillLevelTest, ARunRowThatCannotGrowFails) {
   ASSERT_TRUE(Start(4 * kOneBlock));
-  ImageHeader* image = ImgCreate(IMG_MASK8, 600, 300, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  // 12 tile columns: a run row grows from one run to twelve.
+  ImageHeader* image = ImgCreate(IMG_MASK8, 3000, 300, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
   ASSERT_EQ(image->storage, IMG_STORE_TILES);
-  // Runs of one run a row, which a run per tile column outgrows.
-  ASSERT_EQ(CovCreate(&image->coverage, 600, 300, nullptr, 0), 1);
-  // The default arena held at what it has, its last free space of the rows' size taken.
+  ASSERT_EQ(CovCreate(&image->coverage, 3000, 300, nullptr, 0), 1);
+  // Room for the solid tiles' entries, freed before the ceiling is set.
+  ImgFree(ImgCreate(IMG_MASK8, 3000, 300, 0, 0, IMG_STORE_TILES, nullptr, nullptr));
+  // The default arena held at what it has, its last free space of the grown rows' size taken.
   std::vector<void*> taken;
   taken.reserve(200000);
   MemArena* arena = MemDefaultArena();
   const MemErrorHook hook = MemSetErrorHook([](const MemErrorInfo*) { return 0; });
   const uint64_t limit = MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena)));
-  for (size_t bytes : {size_t(1024), 3 * sizeof(CovRun)}) {
+  for (size_t bytes : {size_t(4096), 12 * sizeof(CovRun)}) {
     while (taken.size() < taken.capacity()) {
       void* p = MemAlloc(bytes);
       if (!p) break;
@@ -195,9 +197,9 @@ TEST_F(FillLevelTest, ARunRowThatCannotGrowFails) {
   MemSetErrorHook(hook);
   EXPECT_EQ(result, 0);
   // The pixels took the level: the runs failed.
-  std::vector<uint8_t> row(600);
-  ASSERT_EQ(TileGetRow(row.data(), 0, 0, 600, image), 1);
-  EXPECT_EQ(row, std::vector<uint8_t>(600, 128));
+  std::vector<uint8_t> row(3000);
+  ASSERT_EQ(TileGetRow(row.data(), 0, 0, 3000, image), 1);
+  EXPECT_EQ(row, std::vector<uint8_t>(3000, 128));
   ImgFree(image);
 }
 
