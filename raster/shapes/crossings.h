@@ -1,8 +1,9 @@
 // The crossing store of the polygon rasteriser: for every pixel row of the polygons' bounds, the
 // columns at which edges cross it with their winding, in arrays handed out from large pool
-// blocks (a row that outgrows a block gets an allocation of its own, so a row holds any number
-// of crossings). Sorted by column, a row's crossings become its spans under the fill rule. The
-// pool owns every array it hands out and frees them all at once.
+// blocks, sized ahead when the caller counts them and grown when a row fills up (a row that
+// outgrows a block gets an allocation of its own, so a row holds any number of crossings).
+// Sorted by column, a row's crossings become its spans under the fill rule. The pool owns every
+// array it hands out and frees them all at once.
 #pragma once
 #include <cstdint>
 
