@@ -36,6 +36,21 @@ TEST(Resource, FindLoadLockAndSize) {
   EXPECT_EQ(FindResourceA(table, 20514, 4096), 0u);  // a resource handle is no module
 }
 
+TEST(Resource, BytesLeftFromAPointerIntoResourceData) {
+  const auto bytes = CompileModule("data 4096 7 { u32 100 5001 }\ndata 4096 8 { u8 1 }\n");
+  HMODULE module = ResModuleOpenMemory(bytes.data(), bytes.size());
+  ASSERT_NE(module, 0u);
+  const auto* table = static_cast<const uint8_t*>(
+      LockResource(LoadResource(module, FindResourceA(module, 7, 4096))));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(ResDataBytesFrom(table), 8u);
+  EXPECT_EQ(ResDataBytesFrom(table + 5), 3u);
+  const uint32_t own[2] = {1, 2};
+  EXPECT_EQ(ResDataBytesFrom(own), 0u) << "memory of no resource";
+  ResModuleClose(module);
+  EXPECT_EQ(ResDataBytesFrom(table), 0u) << "a closed module holds nothing";
+}
+
 TEST(Resource, HandlesBelongToTheirModuleAndDieWithIt) {
   OpenModule other(CompileModule("data 300 1 { u8 1 }\n"));
   HMODULE module = ResModuleOpenMemory(nullptr, 0);
