@@ -9,6 +9,7 @@
 #include "foundation/ui/ui_classes.h"
 #include "foundation/ui/ui_internal.h"
 #include "foundation/ui/ui_kit.h"
+#include "foundation/ui/ui_resources.h"
 #include "platform/backend/keys.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/dc.h"
@@ -34,6 +35,7 @@ constexpr int NEEDLE_INNER = 13;
 constexpr int BARB = 17;
 constexpr int BARB_DEGREES = 7;
 constexpr int KNOB_HALF = 6;
+constexpr DWORD EDIT_STYLE = WS_CHILD | WS_VISIBLE | WS_BORDER;
 
 struct DialState {
   int min = 0;
@@ -175,21 +177,26 @@ LRESULT DialWndProcEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool DialCreateEdit(HWND window, DialState* s, const CREATESTRUCTA* cs) {
+  // The dialog's font, else the UI font in which the edit's width is measured.
   const HWND parent = GetParent(window);
-  const auto font = parent ? (HFONT)SendMessageA(parent, WM_GETFONT, 0, 0) : 0;
-  s->edit = CreateWindowExA(0, WC_EDITA, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 0, 0,
+  HFONT font = parent ? (HFONT)SendMessageA(parent, WM_GETFONT, 0, 0) : 0;
+  if (font == 0) font = UiGetFont();
+  s->edit = CreateWindowExA(0, WC_EDITA, "", EDIT_STYLE, 0, 0, 0, 0,
                             window, 0, cs->hInstance, nullptr);
   if (s->edit == 0) return false;
-  if (font) SendMessageA(s->edit, WM_SETFONT, (WPARAM)font, FALSE);
+  SendMessageA(s->edit, WM_SETFONT, (WPARAM)font, FALSE);
   // DialLayout: the edit as wide as the angles' texts, five quarters of a line high, at the
   // right (or left), vertically centred.
   const HDC dc = GetDC(s->edit);
-  const HGDIOBJ old = SelectObject(dc, font ? font : (HFONT)GetStockObject(ANSI_VAR_FONT));
+  const HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRICA tm = {};
   GetTextMetricsA(dc, &tm);
   SelectObject(dc, old);
   ReleaseDC(s->edit, dc);
-  const int w = UiNumberWidth(s->edit, 0, 360), h = tm.tmHeight * 5 / 4;
+  RECT frame = {0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, EDIT_STYLE, FALSE, 0);
+  const int w = UiNumberWidth(s->edit, 0, 360) + frame.right - frame.left;
+  const int h = tm.tmHeight * 5 / 4;
   RECT client;
   GetClientRect(window, &client);
   const int x = (cs->style & DLS_EDITEND) || !(cs->style & DLS_EDITSTART) ? client.right - w : 0;

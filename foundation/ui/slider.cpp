@@ -7,6 +7,7 @@
 #include "foundation/ui/slider_internal.h"
 #include "foundation/ui/ui_classes.h"
 #include "foundation/ui/ui_internal.h"
+#include "foundation/ui/ui_resources.h"
 #include "platform/controls/controls.h"
 #include "platform/user/cursor.h"
 #include "platform/user/dialog.h"
@@ -39,13 +40,14 @@ bool CreateEdit(HWND window, SliderState* s, const CREATESTRUCTA* cs) {
   RECT client, edit, track;
   GetClientRect(window, &client);
   SliderLayout(*s, client, DWORD(cs->style), &edit, &track, true);
-  s->edit = CreateWindowExA(WS_EX_CLIENTEDGE, WC_EDITA, "", WS_CHILD | WS_VISIBLE | WS_BORDER,
+  s->edit = CreateWindowExA(SLIDER_EDIT_EXSTYLE, WC_EDITA, "", SLIDER_EDIT_STYLE,
                             edit.left, edit.top, edit.right - edit.left, edit.bottom - edit.top,
                             window, 0, cs->hInstance, nullptr);
   if (s->edit == 0) return false;
-  if (const HWND parent = GetParent(window))
-    if (const auto font = (HFONT)SendMessageA(parent, WM_GETFONT, 0, 0))
-      SendMessageA(s->edit, WM_SETFONT, (WPARAM)font, FALSE);
+  // The dialog's font, else the UI font in which the edit's width is measured.
+  const HWND parent = GetParent(window);
+  const auto font = parent ? (HFONT)SendMessageA(parent, WM_GETFONT, 0, 0) : 0;
+  SendMessageA(s->edit, WM_SETFONT, (WPARAM)(font ? font : UiGetFont()), FALSE);
   const auto old = (WNDPROC)SetWindowLongPtrA(s->edit, GWL_WNDPROC, (LONG_PTR)SliderWndProcEdit);
   if (g_editProc == nullptr) g_editProc = old;
   char text[16];
@@ -69,7 +71,8 @@ void EditKeyUp(HWND edit, HWND slider, SliderState* s) {
   }
   SliderSetPos(slider, s, e, false);
   const bool clamped = n != e && n != s->min && (text[0] != '-' || e == s->min);
-  if (clamped || Decimal(e, shown) != length) SetWindowTextA(edit, shown);
+  const int shownLength = Decimal(e, shown);
+  if (clamped || shownLength != length) SetWindowTextA(edit, shown);
   UiNotifyParent(slider);
 }
 

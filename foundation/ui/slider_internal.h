@@ -18,6 +18,10 @@ struct SliderState {
   int autoTicks = 0;
 };
 
+// The buddy edit's styles.
+inline constexpr DWORD SLIDER_EDIT_STYLE = 0x50800000;  // WS_CHILD | WS_VISIBLE | WS_BORDER
+inline constexpr DWORD SLIDER_EDIT_EXSTYLE = 0x200;     // WS_EX_CLIENTEDGE
+
 SliderState* SliderStateOf(HWND window);
 bool SliderIsVertical(HWND window);
 

@@ -55,12 +55,16 @@ void SliderLayout(const SliderState& s, const RECT& c, DWORD style, RECT* edit, 
     return;
   }
   edit->top += 2;
+  // The edit's client area is as wide as the number; its frame comes on top.
   int d;
   RECT client;
   if (measure || s.edit == 0 || !GetClientRect(s.edit, &client))
     d = UiNumberWidth(s.edit, s.min, s.max);
   else
     d = client.right - client.left;
+  RECT frame = {0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, SLIDER_EDIT_STYLE, FALSE, SLIDER_EDIT_EXSTYLE);
+  d += frame.right - frame.left;
   if (style & SLS_EDITEND) {
     edit->left = c.right - d;
     track->right = c.right - d - gap;

@@ -7,6 +7,7 @@
 
 #include "foundation/res_module.h"
 #include "foundation/ui/ui_startup.h"
+#include "framework/core/module_state.h"
 #include "tests/platform/controls/controls_fixture.h"
 
 class UiHost : public ControlHost {
@@ -20,9 +21,12 @@ class UiHost : public ControlHost {
     UiShutdown();
     ControlHost::TearDown();
   }
-  // A child of the host; its font is the dialog font.
-  HWND Child(LPCSTR cls, LPCSTR text, DWORD style, int x, int y, int cx, int cy, int id) {
-    return Make(cls, text, style, x, y, cx, cy, id);
+  // An own control of the program module in the host (visible).
+  HWND Control(LPCSTR cls, LPCSTR text, DWORD style, int x, int y, int cx, int cy, int id) {
+    const HWND w = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, host,
+                                   (HMENU)(UINT_PTR)id, AfxGetInstanceHandle(), nullptr);
+    EXPECT_NE(w, 0u) << cls;
+    return w;
   }
 };
 
