@@ -34,9 +34,10 @@ BOOL StartBrowser(const std::string& page) {
 // by control id 0; 0 when it has none. A table inside a resource ends with the resource.
 DWORD ContextOf(const void* table, int controlId) {
   if (table == nullptr) return 0;
-  const DWORD bytes = ResDataBytesFrom(table);
+  DWORD bytes = 0;
+  const bool inResource = ResDataExtent(table, &bytes);
   const auto* p = static_cast<const uint8_t*>(table);
-  for (size_t at = 0; bytes == 0 || at + 8 <= bytes; at += 8) {
+  for (size_t at = 0; !inResource || at + 8 <= bytes; at += 8) {
     uint32_t pair[2];
     std::memcpy(pair, p + at, sizeof pair);
     if (pair[0] == 0) return 0;

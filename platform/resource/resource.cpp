@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -195,16 +196,25 @@ int LoadStringA(HMODULE module, UINT id, LPSTR buffer, int bufferMax) {
   return length;
 }
 
-DWORD ResDataBytesFrom(LPCVOID data) {
+BOOL ResDataExtent(LPCVOID data, DWORD* bytesLeft) {
   const auto* p = static_cast<const uint8_t*>(data);
   std::lock_guard<std::mutex> hold(g_openLock);
   for (const Module* m : g_open) {
     const uint8_t* base = m->file.bytes.data();
     if (p < base || p >= base + m->file.bytes.size()) continue;
+    // The tightest resource there: an empty one that starts at the pointer holds nothing.
     const auto at = static_cast<uint64_t>(p - base);
-    for (const ResEntry& e : m->file.entries)
-      if (at >= e.offset && at < uint64_t{e.offset} + e.size) return DWORD(e.offset + e.size - at);
-    return 0;
+    uint64_t left = 0;
+    bool found = false;
+    for (const ResEntry& e : m->file.entries) {
+      const uint64_t end = uint64_t{e.offset} + e.size;
+      if (at < e.offset || (at >= end && !(e.size == 0 && at == e.offset))) continue;
+      left = found ? std::min(left, end - at) : end - at;
+      found = true;
+    }
+    if (bytesLeft) *bytesLeft = DWORD(left);
+    return TRUE;
   }
-  return 0;
+  if (bytesLeft) *bytesLeft = 0;
+  return FALSE;
 }
