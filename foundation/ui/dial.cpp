@@ -51,7 +51,9 @@ WNDPROC g_editProc = nullptr;     // the edit class's own procedure, for every d
 bool g_dialDragging = false;      // one drag at a time: it holds the capture
 HICON g_dialKnobs[2] = {0, 0};    // the knob icons, loaded at the first paint
 
-DialState* StateOf(HWND window) { return reinterpret_cast<DialState*>(GetWindowLongPtrA(window, 0)); }
+DialState* StateOf(HWND window) {
+  return reinterpret_cast<DialState*>(GetWindowLongPtrA(window, 0));
+}
 
 // The dial's own rectangle: the client area less the edit and a one-pixel gap.
 RECT DialRect(HWND window, const DialState& s) {
@@ -71,8 +73,6 @@ POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom)
 POINT DialPolarXY(POINT c, int r, int a) {
   return {c.x + r * DialCos(a) / 10000, c.y - r * DialSin(a) / 10000};
 }
-
-int Decimal(int v, char* text) { return std::snprintf(text, 16, "%d", v); }
 
 // The nearer end around the circle for the mouse at or beyond an end of a partial dial, then
 // the nearest multiple of the step (the upper one on a tie); 360 is 0.
@@ -115,11 +115,7 @@ void Notify(HWND window, int angle) {
 
 void DialSetPos(HWND window, DialState* s, int angle, bool notify) {
   s->value = angle == 360 ? 0 : angle;
-  if (s->edit) {
-    char text[16];
-    Decimal(s->value, text);
-    SetWindowTextA(s->edit, text);
-  }
+  if (s->edit) UiSetNumberText(s->edit, s->value);
   InvalidateRect(window, nullptr, FALSE);
   if (notify) Notify(window, s->value);
   UpdateWindow(window);
@@ -140,7 +136,7 @@ void DialEditCommit(HWND edit, bool final) {
     KillTimer(edit, DIAL_EDIT_TIMER);
   }
   char shown[16];
-  if (Decimal(v, shown) != length || n != v) SetWindowTextA(edit, shown);
+  if (UiFormatNumber(v, shown) != length || n != v) SetWindowTextA(edit, shown);
   if (!final) {
     v = DialSnap(v, *s, false);
     SetTimer(edit, DIAL_EDIT_TIMER, DIAL_EDIT_DELAY_MS, nullptr);
@@ -164,12 +160,7 @@ LRESULT DialWndProcEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_KEYUP: DialEditCommit(edit, false); break;
     case WM_KEYDOWN:
-      switch (wParam) {
-        case VK_TAB: case VK_RETURN: case VK_ESCAPE: case VK_PRIOR: case VK_NEXT:
-        case VK_END: case VK_HOME: case VK_UP: case VK_DOWN:
-          return SendMessageA(GetParent(edit), WM_KEYDOWN, wParam, lParam);
-        default: break;
-      }
+      if (UiIsControlKey(wParam)) return SendMessageA(GetParent(edit), WM_KEYDOWN, wParam, lParam);
       break;
     default: break;
   }
@@ -177,18 +168,14 @@ LRESULT DialWndProcEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool DialCreateEdit(HWND window, DialState* s, const CREATESTRUCTA* cs) {
-  // The dialog's font, else the UI font in which the edit's width is measured.
-  const HWND parent = GetParent(window);
-  HFONT font = parent ? (HFONT)SendMessageA(parent, WM_GETFONT, 0, 0) : 0;
-  if (font == 0) font = UiGetFont();
-  s->edit = CreateWindowExA(0, WC_EDITA, "", EDIT_STYLE, 0, 0, 0, 0,
-                            window, 0, cs->hInstance, nullptr);
+  s->edit = CreateWindowExA(0, WC_EDITA, "", EDIT_STYLE, 0, 0, 0, 0, window, 0, cs->hInstance,
+                            nullptr);
   if (s->edit == 0) return false;
-  SendMessageA(s->edit, WM_SETFONT, (WPARAM)font, FALSE);
+  UiSetupBuddyEdit(window, s->edit, DialWndProcEdit, &g_editProc, s->value);
   // DialLayout: the edit as wide as the angles' texts, five quarters of a line high, at the
   // right (or left), vertically centred.
   const HDC dc = GetDC(s->edit);
-  const HGDIOBJ old = SelectObject(dc, font);
+  const HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageA(s->edit, WM_GETFONT, 0, 0));
   TEXTMETRICA tm = {};
   GetTextMetricsA(dc, &tm);
   SelectObject(dc, old);
@@ -201,11 +188,6 @@ bool DialCreateEdit(HWND window, DialState* s, const CREATESTRUCTA* cs) {
   GetClientRect(window, &client);
   const int x = (cs->style & DLS_EDITEND) || !(cs->style & DLS_EDITSTART) ? client.right - w : 0;
   SetWindowPos(s->edit, 0, x, (client.bottom - h) / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-  const auto previous = (WNDPROC)SetWindowLongPtrA(s->edit, GWL_WNDPROC, (LONG_PTR)DialWndProcEdit);
-  if (g_editProc == nullptr) g_editProc = previous;
-  char text[16];
-  Decimal(s->value, text);
-  SetWindowTextA(s->edit, text);
   return true;
 }
 
@@ -215,7 +197,8 @@ void DialPaint(HWND window, DialState* s) {
   const RECT r = DialRect(window, *s);
   const int knob = (GetWindowLongA(window, GWL_STYLE) & DLS_ALTKNOB) ? 1 : 0;
   if (g_dialKnobs[knob] == 0)
-    g_dialKnobs[knob] = LoadIconA(g_resModule, MAKEINTRESOURCEA(knob ? DIAL_ICON_ALTKNOB : DIAL_ICON_KNOB));
+    g_dialKnobs[knob] =
+        LoadIconA(g_resModule, MAKEINTRESOURCEA(knob ? DIAL_ICON_ALTKNOB : DIAL_ICON_KNOB));
   // The face, on the face colour so that no earlier needle stays beside a small face.
   FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
   const UINT face = s->max == 90 ? DIAL_BMP_QUARTER : s->max == 180 ? DIAL_BMP_HALF : DIAL_BMP_FULL;
@@ -239,27 +222,8 @@ void DialPaint(HWND window, DialState* s) {
 
 void KeyDown(HWND window, DialState* s, WPARAM key, LPARAM lParam) {
   int v = s->value;
-  switch (key) {
-    case VK_TAB:
-    case VK_RETURN:
-    case VK_ESCAPE: {
-      const HWND parent = GetParent(window);
-      SetFocus(parent);
-      SendMessageA(parent, WM_KEYDOWN, key, lParam);
-      return;
-    }
-    case VK_PRIOR: v += 2 * s->step; break;
-    case VK_NEXT: v -= 2 * s->step; break;
-    case VK_UP:
-    case VK_RIGHT: v += s->step; break;
-    case VK_DOWN:
-    case VK_LEFT: v -= s->step; break;
-    case VK_HOME: v = s->min; break;
-    case VK_END: v = s->max; break;
-    default: return;
-  }
-  v = std::max(s->min, std::min(v, s->max));
-  if (v != s->value) DialSetPos(window, s, v, true);
+  if (UiStepKey(window, key, lParam, s->step, s->min, s->max, &v) && v != s->value)
+    DialSetPos(window, s, v, true);
 }
 
 void Track(HWND window, DialState* s, POINT p) {
@@ -292,6 +256,8 @@ LRESULT CALLBACK DialWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return 0;
   }
   if (s == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  LRESULT result;
+  if (UiValueControlMessage(window, message, wParam, lParam, s->edit, 1, &result)) return result;
   switch (message) {
     case WM_DESTROY:
       UiKitDestroy(s->kit);
@@ -311,21 +277,8 @@ LRESULT CALLBACK DialWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       s->focus = 0;
       InvalidateRect(window, nullptr, FALSE);
       return 0;
-    case WM_ENABLE:
-      if (s->edit) EnableWindow(s->edit, BOOL(wParam));
-      InvalidateRect(window, nullptr, FALSE);
-      return 0;
     case WM_PAINT: DialPaint(window, s); return 0;
-    case WM_SHOWWINDOW:
-      if (!wParam) UiInvalidateInParent(window, 1);
-      break;
-    case WM_WINDOWPOSCHANGING:
-      if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW)
-        UiInvalidateInParent(window, 1);
-      break;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_KEYDOWN: KeyDown(window, s, wParam, lParam); return 0;
-    case WM_KEYUP: UiNotifyParent(window); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       const RECT r = DialRect(window, *s);
@@ -378,14 +331,8 @@ int DialGetValue(HWND dialog, int id) {
 }
 
 BOOL DialRegister(HINSTANCE module) {
-  WNDCLASSA wc = {};
-  wc.style = CS_PARENTDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = DialWndProc;
-  wc.cbWndExtra = 4;
-  wc.hCursor = LoadCursorA(0, IDC_ARROW);
-  wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-  wc.lpszClassName = DIAL_CLASS;
-  return UiRegisterClassTwice(wc, module);
+  return UiRegisterControlClass(module, DIAL_CLASS,
+                                CS_PARENTDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, DialWndProc);
 }
 
 void DialUnregister(HINSTANCE module) { UiUnregisterClassTwice(DIAL_CLASS, module); }

@@ -44,7 +44,8 @@ void PushButtonPaint(HWND window) {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(window, &ps);
   const DWORD word = StateOf(window);
-  static constexpr UINT GLYPHS[] = {0, UIB_GLYPH_UP, UIB_GLYPH_DOWN, UIB_GLYPH_LEFT, UIB_GLYPH_RIGHT};
+  static constexpr UINT GLYPHS[] = {0, UIB_GLYPH_UP, UIB_GLYPH_DOWN, UIB_GLYPH_LEFT,
+                                    UIB_GLYPH_RIGHT};
   const DWORD direction = word & PBS_DIRECTION;
   UINT state = (direction <= PBS_RIGHT ? GLYPHS[direction] : 0) | UIB_PLAINFACE;
   const bool pushed = GetCapture() == window && g_pushButtonPressed;
@@ -137,14 +138,8 @@ void DlgCycleButtonState(HWND dialog, int id) {
 }
 
 BOOL PushButtonRegister(HINSTANCE module) {
-  WNDCLASSA wc = {};
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = PushButtonWndProc;
-  wc.cbWndExtra = 4;
-  wc.hCursor = LoadCursorA(0, IDC_ARROW);
-  wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-  wc.lpszClassName = PUSH_BUTTON_CLASS;
-  return UiRegisterClassTwice(wc, module);
+  return UiRegisterControlClass(module, PUSH_BUTTON_CLASS, CS_HREDRAW | CS_VREDRAW,
+                                PushButtonWndProc);
 }
 
 void PushButtonUnregister(HINSTANCE module) { UiUnregisterClassTwice(PUSH_BUTTON_CLASS, module); }

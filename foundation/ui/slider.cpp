@@ -32,8 +32,6 @@ SliderState* ItemState(HWND dialog, int id, HWND* window) {
   return *window ? SliderStateOf(*window) : nullptr;
 }
 
-int Decimal(int v, char* text) { return std::snprintf(text, 16, "%d", v); }
-
 LRESULT SliderWndProcEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 
 bool CreateEdit(HWND window, SliderState* s, const CREATESTRUCTA* cs) {
@@ -44,15 +42,7 @@ bool CreateEdit(HWND window, SliderState* s, const CREATESTRUCTA* cs) {
                             edit.left, edit.top, edit.right - edit.left, edit.bottom - edit.top,
                             window, 0, cs->hInstance, nullptr);
   if (s->edit == 0) return false;
-  // The dialog's font, else the UI font in which the edit's width is measured.
-  const HWND parent = GetParent(window);
-  const auto font = parent ? (HFONT)SendMessageA(parent, WM_GETFONT, 0, 0) : 0;
-  SendMessageA(s->edit, WM_SETFONT, (WPARAM)(font ? font : UiGetFont()), FALSE);
-  const auto old = (WNDPROC)SetWindowLongPtrA(s->edit, GWL_WNDPROC, (LONG_PTR)SliderWndProcEdit);
-  if (g_editProc == nullptr) g_editProc = old;
-  char text[16];
-  Decimal(s->value, text);
-  SetWindowTextA(s->edit, text);
+  UiSetupBuddyEdit(window, s->edit, SliderWndProcEdit, &g_editProc, s->value);
   return true;
 }
 
@@ -66,12 +56,12 @@ void EditKeyUp(HWND edit, HWND slider, SliderState* s) {
   const int e = Clamp(*s, n);
   char shown[16];
   if (n >= 0 && n < s->min && s->min > 0) {
-    if (Decimal(n, shown) != length) SetWindowTextA(edit, shown);
+    if (UiFormatNumber(n, shown) != length) SetWindowTextA(edit, shown);
     return;
   }
   SliderSetPos(slider, s, e, false);
   const bool clamped = n != e && n != s->min && (text[0] != '-' || e == s->min);
-  const int shownLength = Decimal(e, shown);
+  const int shownLength = UiFormatNumber(e, shown);
   if (clamped || shownLength != length) SetWindowTextA(edit, shown);
   UiNotifyParent(slider);
 }
@@ -81,19 +71,9 @@ LRESULT SliderWndProcEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
   SliderState* s = SliderStateOf(slider);
   if (s) {
     switch (message) {
-      case WM_KILLFOCUS: {
-        char text[16];
-        Decimal(s->value, text);
-        SetWindowTextA(edit, text);
-        break;
-      }
+      case WM_KILLFOCUS: UiSetNumberText(edit, s->value); break;
       case WM_KEYDOWN:
-        switch (wParam) {
-          case VK_TAB: case VK_RETURN: case VK_ESCAPE: case VK_PRIOR: case VK_NEXT:
-          case VK_END: case VK_HOME: case VK_UP: case VK_DOWN:
-            return SendMessageA(slider, WM_KEYDOWN, wParam, lParam);
-          default: break;
-        }
+        if (UiIsControlKey(wParam)) return SendMessageA(slider, WM_KEYDOWN, wParam, lParam);
         break;
       case WM_KEYUP:
         if (wParam != VK_TAB) EditKeyUp(edit, slider, s);
@@ -106,26 +86,7 @@ LRESULT SliderWndProcEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 
 void KeyDown(HWND window, SliderState* s, WPARAM key, LPARAM lParam) {
   int v = s->value;
-  switch (key) {
-    case VK_TAB:
-    case VK_RETURN:
-    case VK_ESCAPE: {
-      const HWND parent = GetParent(window);
-      SetFocus(parent);
-      SendMessageA(parent, WM_KEYDOWN, key, lParam);
-      return;
-    }
-    case VK_PRIOR: v += 2 * s->step; break;
-    case VK_NEXT: v -= 2 * s->step; break;
-    case VK_UP:
-    case VK_RIGHT: v += s->step; break;
-    case VK_DOWN:
-    case VK_LEFT: v -= s->step; break;
-    case VK_HOME: v = s->min; break;
-    case VK_END: v = s->max; break;
-    default: return;
-  }
-  SliderSetPos(window, s, Clamp(*s, v), true);
+  if (UiStepKey(window, key, lParam, s->step, s->min, s->max, &v)) SliderSetPos(window, s, v, true);
 }
 
 void ButtonDown(HWND window, SliderState* s, POINT p) {
@@ -172,6 +133,8 @@ LRESULT CALLBACK SliderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     default: break;
   }
   if (s == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  LRESULT result;
+  if (UiValueControlMessage(window, message, wParam, lParam, s->edit, 0, &result)) return result;
   switch (message) {
     case WM_SETFOCUS:
       if (s->edit) {
@@ -181,21 +144,8 @@ LRESULT CALLBACK SliderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       InvalidateRect(window, nullptr, TRUE);
       return 0;
     case WM_KILLFOCUS: InvalidateRect(window, nullptr, TRUE); return 0;
-    case WM_ENABLE:
-      if (s->edit) EnableWindow(s->edit, BOOL(wParam));
-      InvalidateRect(window, nullptr, FALSE);
-      return 0;
     case WM_PAINT: SliderPaint(window); return 0;
-    case WM_SHOWWINDOW:
-      if (!wParam) UiInvalidateInParent(window, 0);
-      break;
-    case WM_WINDOWPOSCHANGING:
-      if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW)
-        UiInvalidateInParent(window, 0);
-      break;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_KEYDOWN: KeyDown(window, s, wParam, lParam); return 0;
-    case WM_KEYUP: UiNotifyParent(window); return 0;
     case WM_LBUTTONDOWN: ButtonDown(window, s, p); return 0;
     case WM_MOUSEMOVE:
       if (s->dragging) {
@@ -275,14 +225,8 @@ void SliderSetTickInterval(HWND dialog, int id, int interval) {
 }
 
 BOOL SliderRegisterClass(HINSTANCE module) {
-  WNDCLASSA wc = {};
-  wc.style = CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = SliderWndProc;
-  wc.cbWndExtra = 4;
-  wc.hCursor = LoadCursorA(0, IDC_ARROW);
-  wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-  wc.lpszClassName = SLIDER_CLASS;
-  return UiRegisterClassTwice(wc, module);
+  return UiRegisterControlClass(module, SLIDER_CLASS, CS_PARENTDC | CS_HREDRAW | CS_VREDRAW,
+                                SliderWndProc);
 }
 
 void SliderUnregisterClass(HINSTANCE module) { UiUnregisterClassTwice(SLIDER_CLASS, module); }

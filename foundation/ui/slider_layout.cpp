@@ -106,12 +106,14 @@ RECT SliderThumbRect(const SliderState& s, bool vertical) {
   const RECT& t = s.track;
   const RECT& v = s.travel;
   if (vertical) {
-    const int y = range ? v.top + int(int64_t(s.max - s.value) * (v.bottom - v.top) / range) : v.bottom;
+    const int y =
+        range ? v.top + int(int64_t(s.max - s.value) * (v.bottom - v.top) / range) : v.bottom;
     const int mid = (t.left + t.right) / 2;
     return {std::max(t.left, mid - s.thumbDepth - 2), std::max(t.top, y - s.thumbHalf),
             std::min(mid + s.thumbDepth, t.right), std::min(y + s.thumbHalf, t.bottom)};
   }
-  const int x = range ? v.left + int(int64_t(v.right - v.left) * (s.value - s.min) / range) : v.right;
+  const int x =
+      range ? v.left + int(int64_t(v.right - v.left) * (s.value - s.min) / range) : v.right;
   const int mid = (t.top + t.bottom) / 2;
   return {std::max(t.left, x - s.thumbHalf), std::max(t.top, mid - s.thumbDepth - 2),
           std::min(x + s.thumbHalf, t.right),
@@ -128,11 +130,7 @@ void SliderSetPos(HWND window, SliderState* s, int value, bool updateEdit) {
   RECT before = SliderThumbRect(*s, vertical);
   InflateRect(&before, vertical ? 1 : 2, vertical ? 2 : 1);
   s->value = Clamp(*s, value);
-  if (updateEdit && s->edit) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", s->value);
-    SetWindowTextA(s->edit, text);
-  }
+  if (updateEdit && s->edit) UiSetNumberText(s->edit, s->value);
   RECT after = SliderThumbRect(*s, vertical);
   InflateRect(&after, 1, 1);
   InvalidateRect(window, &before, TRUE);

@@ -102,7 +102,8 @@ void UiDrawTrackFrame(const RECT& r) {
 }
 
 int UiTrackWindowFrame(HWND window, POINT screenPoint, UiSizeCallback callback) {
-  const int hit = int(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(screenPoint.x, screenPoint.y)));
+  const int hit =
+      int(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(screenPoint.x, screenPoint.y)));
   SetCapture(window);
   RECT rect, client;
   GetWindowRect(window, &rect);

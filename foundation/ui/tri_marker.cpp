@@ -151,7 +151,9 @@ int TriMarkerValueAt(int x, int width) {
   return v >= 255 ? 255 : v <= 0 ? 0 : v;
 }
 
-int TriMarkerXOf(int value, int width) { return std::max(width - 2 * INSET, 1) * value / 255 + INSET; }
+int TriMarkerXOf(int value, int width) {
+  return std::max(width - 2 * INSET, 1) * value / 255 + INSET;
+}
 
 BOOL TriMarkerRegister(HINSTANCE instance) {
   WNDCLASSA wc = {};

@@ -1,6 +1,8 @@
 #include "foundation/ui/ui_classes.h"
 
 #include "foundation/res_module.h"
+#include "platform/user/cursor.h"
+#include "platform/user/metrics.h"
 
 namespace {
 
@@ -14,7 +16,14 @@ BOOL RegisterFor(WNDCLASSA wc, HINSTANCE module) {
 
 }  // namespace
 
-BOOL UiRegisterClassTwice(WNDCLASSA wc, HINSTANCE module) {
+BOOL UiRegisterControlClass(HINSTANCE module, LPCSTR className, UINT style, WNDPROC proc) {
+  WNDCLASSA wc = {};
+  wc.style = style;
+  wc.lpfnWndProc = proc;
+  wc.cbWndExtra = 4;
+  wc.hCursor = LoadCursorA(0, IDC_ARROW);
+  wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
+  wc.lpszClassName = className;
   BOOL ok = RegisterFor(wc, g_resModule);
   if (module != g_resModule) ok = RegisterFor(wc, module) && ok;
   return ok;

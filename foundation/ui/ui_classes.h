@@ -3,9 +3,10 @@
 #pragma once
 #include "platform/user/window.h"
 
-// The class described by `wc` (its module field is ignored) for the resource module and, when
-// it differs, for `module`; 1 when both registrations succeed (a class already registered
-// with the same procedure counts).
-BOOL UiRegisterClassTwice(WNDCLASSA wc, HINSTANCE module);
+// An own control class of `style` and `proc` with 4 extra window bytes (window word 0), the
+// arrow cursor and the button-face background, for the resource module and, when it differs,
+// for `module`; 1 when both registrations succeed (a class already registered with the same
+// procedure counts).
+BOOL UiRegisterControlClass(HINSTANCE module, LPCSTR className, UINT style, WNDPROC proc);
 // Removes the class from both modules.
 void UiUnregisterClassTwice(LPCSTR className, HINSTANCE module);

@@ -4,9 +4,11 @@
 
 #include "foundation/ui/ui_internal.h"
 #include "foundation/ui/ui_resources.h"
+#include "platform/backend/keys.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
 #include "platform/user/dialog.h"
+#include "platform/user/input.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
@@ -56,4 +58,76 @@ int UiNumberWidth(HWND edit, int min, int max) {
   const int length = int(std::strlen(high));
   // Half a character more, a whole one for a single digit.
   return std::max(a.cx, b.cx) + b.cx / length / (length == 1 ? 1 : 2);
+}
+
+bool UiStepKey(HWND control, WPARAM key, LPARAM lParam, int step, int min, int max, int* value) {
+  int v = *value;
+  switch (key) {
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE: {
+      const HWND parent = GetParent(control);
+      SetFocus(parent);
+      SendMessageA(parent, WM_KEYDOWN, key, lParam);
+      return false;
+    }
+    case VK_PRIOR: v += 2 * step; break;
+    case VK_NEXT: v -= 2 * step; break;
+    case VK_UP:
+    case VK_RIGHT: v += step; break;
+    case VK_DOWN:
+    case VK_LEFT: v -= step; break;
+    case VK_HOME: v = min; break;
+    case VK_END: v = max; break;
+    default: return false;
+  }
+  *value = std::max(min, std::min(v, max));
+  return true;
+}
+
+bool UiIsControlKey(WPARAM key) {
+  switch (key) {
+    case VK_TAB: case VK_RETURN: case VK_ESCAPE: case VK_PRIOR: case VK_NEXT:
+    case VK_END: case VK_HOME: case VK_UP: case VK_DOWN:
+      return true;
+    default: return false;
+  }
+}
+
+bool UiValueControlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HWND edit,
+                           int grow, LRESULT* result) {
+  *result = 0;
+  switch (message) {
+    case WM_ENABLE:
+      if (edit) EnableWindow(edit, BOOL(wParam));
+      InvalidateRect(window, nullptr, FALSE);
+      return true;
+    case WM_GETDLGCODE: *result = DLGC_WANTARROWS; return true;
+    case WM_KEYUP: UiNotifyParent(window); return true;
+    case WM_SHOWWINDOW:
+      if (!wParam) UiInvalidateInParent(window, grow);
+      return false;
+    case WM_WINDOWPOSCHANGING:
+      if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW)
+        UiInvalidateInParent(window, grow);
+      return false;
+    default: return false;
+  }
+}
+
+void UiSetupBuddyEdit(HWND control, HWND edit, WNDPROC proc, WNDPROC* classProc, int value) {
+  const HWND parent = GetParent(control);
+  const auto font = parent ? (HFONT)SendMessageA(parent, WM_GETFONT, 0, 0) : 0;
+  SendMessageA(edit, WM_SETFONT, (WPARAM)(font ? font : UiGetFont()), FALSE);
+  const auto previous = (WNDPROC)SetWindowLongPtrA(edit, GWL_WNDPROC, (LONG_PTR)proc);
+  if (*classProc == nullptr) *classProc = previous;
+  UiSetNumberText(edit, value);
+}
+
+int UiFormatNumber(int value, char* text) { return std::snprintf(text, 16, "%d", value); }
+
+void UiSetNumberText(HWND window, int value) {
+  char text[16];
+  UiFormatNumber(value, text);
+  SetWindowTextA(window, text);
 }

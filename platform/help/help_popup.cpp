@@ -1,7 +1,5 @@
 #include "platform/help/help_popup.h"
 
-#include <mutex>
-
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
@@ -57,16 +55,17 @@ LRESULT PopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// The pop-up's class, a system class made on first use.
 void RegisterPopupClass() {
-  static std::once_flag once;
-  std::call_once(once, [] {
+  static const ATOM atom = [] {
     WNDCLASSA wc = {};
     wc.style = CS_SAVEBITS;
     wc.lpfnWndProc = PopupProc;
     wc.hbrBackground = (HBRUSH)(COLOR_INFOBK + 1);
     wc.lpszClassName = POPUP_CLASS;
-    UserRegisterSystemClass(&wc);
-  });
+    return UserRegisterSystemClass(&wc);
+  }();
+  (void)atom;
 }
 
 // The window rectangle that shows the text: its wrapped extent with the margins and the

@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (entry.type == RT_BITMAP) {
       UiColorMapEntry map[UI_KIT_SYS_MAP_COUNT];
       for (int i = 0; i < UI_KIT_SYS_MAP_COUNT; ++i) map[i] = g_uiKitSysColorMap[i];
-      if (const HBITMAP bitmap = UiLoadMappedBitmap(module, entry.id, map, UI_KIT_SYS_MAP_COUNT, 0, 0))
-        DeleteObject(bitmap);
+      const HBITMAP bitmap =
+          UiLoadMappedBitmap(module, entry.id, map, UI_KIT_SYS_MAP_COUNT, 0, 0);
+      if (bitmap) DeleteObject(bitmap);
     } else if (entry.type == HELP_TABLE_TYPE) {
       const HWND dialog = Window(module, 0, 0);
       const HWND control = Window(module, dialog, int(entry.id & 0xFFFF));

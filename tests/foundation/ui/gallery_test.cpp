@@ -18,6 +18,14 @@ class Gallery : public UiHost {
     UiHost::SetUp();
     SetWindowPos(host, 0, 0, 0, 400, 260, SWP_NOMOVE | SWP_NOZORDER);
   }
+  // Presses the left button on the window and keeps it down.
+  void Hold(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    HeadlessMouseMove(r.left + 10, r.top + 10);
+    HeadlessButton(BB_LEFT, true);
+    PumpIdle();
+  }
   void Show() {
     InvalidateRect(host, nullptr, TRUE);
     UpdateWindow(host);
@@ -38,16 +46,12 @@ TEST_F(Gallery, Sliders) {
   SliderSetRange(host, 2, -50, 50, 10, 0);
   SliderSetRange(host, 3, 0, 255, 1, 255);
   SliderSetRange(host, 4, 0, 100, 1, 70);
-  SliderSetRange(host, 5, 0, 100, 1, 50);
   SliderSetRange(host, 6, 0, 100, 1, 75);
   SliderSetRange(host, 7, 0, 10, 1, 2);
   EnableWindow(disabled, FALSE);
-  // A press on the thumb of slider 5 keeps it dragging: its thumb is dotted.
-  RECT r;
-  GetWindowRect(dragged, &r);
-  HeadlessMouseMove(r.left + 110, r.top + 10);
-  HeadlessButton(BB_LEFT, true);
-  PumpIdle();
+  // A press on the thumb of slider 5 (its left end) keeps it dragging: its thumb is dotted.
+  SliderSetRange(host, 5, 0, 100, 1, 0);
+  Hold(dragged);
   Show();
   EXPECT_EQ(UiGolden(host, "gallery_sliders"), "");
   HeadlessButton(BB_LEFT, false);
@@ -71,11 +75,7 @@ TEST_F(Gallery, PushButtons) {
   EnableWindow(disabledText, FALSE);
   const HWND pressed = Control(PUSH_BUTTON_CLASS, "", 0, 130, 78, 30, 24, 24);
   SetFocus(text);
-  RECT r;
-  GetWindowRect(pressed, &r);
-  HeadlessMouseMove(r.left + 10, r.top + 10);
-  HeadlessButton(BB_LEFT, true);
-  PumpIdle();
+  Hold(pressed);
   SetFocus(text);  // the focus frame on the text button; the pressed one keeps the capture
   Show();
   EXPECT_EQ(UiGolden(host, "gallery_push_buttons"), "");

@@ -14,7 +14,9 @@ class UiHost : public ControlHost {
  protected:
   void SetUp() override {
     ControlHost::SetUp();
-    if (g_resModule == 0) ASSERT_NE(ResLoadModule(RES_MODULE_NAME), 0u);
+    if (g_resModule == 0) {
+      ASSERT_NE(ResLoadModule(RES_MODULE_NAME), 0u);
+    }
     ASSERT_EQ(UiStartup(), 1);
   }
   void TearDown() override {
