@@ -6,6 +6,7 @@
 
 #include "foundation/ui/dbcs_codes.h"
 #include "foundation/ui/track_frame.h"
+#include "foundation/ui/ui_resources.h"
 #include "foundation/ui/wait_cursor.h"
 #include "foundation/ui/window_helpers.h"
 #include "platform/gdi/screen.h"
@@ -140,6 +141,27 @@ TEST_F(Windows, SizingHoldsTheFrameToTheTrackingLimits) {
   const RECT after = RectOf(w);
   EXPECT_TRUE(EqualRect(&before, &after));
   EXPECT_EQ(GetCapture(), 0u);
+}
+
+TEST(TrackFrame, TheFrameIsInvertedOnTheDesktopAndDrawnAgainIsGone) {
+  ASSERT_NE(ResLoadModule(RES_MODULE_NAME), 0u);
+  UiInitResources();
+  auto pixel = [](int x, int y) {
+    Surface screen;
+    HeadlessScreenshot(&screen);
+    return SurfaceRow(screen, y)[x];
+  };
+  const uint32_t before = pixel(100, 100), inside = pixel(150, 150);
+  const RECT frame = {100, 100, 300, 200};
+  UiDrawTrackFrame(frame);
+  const int bar = GetSystemMetrics(SM_CXFRAME) - 1;
+  EXPECT_TRUE(pixel(100, 100) != before || pixel(101, 100) != before)
+      << "the checkerboard inverts every other pixel of the bar";
+  EXPECT_EQ(pixel(100 + bar + 2, 150), inside) << "the inside is left alone";
+  UiDrawTrackFrame(frame);
+  EXPECT_EQ(pixel(100, 100), before);
+  EXPECT_EQ(pixel(101, 100), before);
+  UiFreeResources();
 }
 
 TEST(TrackFrameStep, CornersAndTheCallback) {

@@ -222,6 +222,17 @@ TEST(UiFonts, FromTheHiddenDialogWithFallbacks) {
   UiSetFontCreator(before);
 }
 
+TEST_F(Placement, TheUiFontGoesToAWindowAndEveryWindowBelowIt) {
+  ASSERT_NE(ResLoadModule(RES_MODULE_NAME), 0u);
+  UiInitResources();
+  const HWND edit = Make(WC_EDITA, "", 0, 10, 10, 50, 20, 3);
+  const HWND inner = scope.Add(CreateWindowExA(0, WC_EDITA, "", WS_CHILD, 0, 0, 5, 5, edit, 0, 0, nullptr));
+  UiSetFontAll(host);
+  EXPECT_EQ((HFONT)SendMessageA(edit, WM_GETFONT, 0, 0), UiGetFont());
+  EXPECT_EQ((HFONT)SendMessageA(inner, WM_GETFONT, 0, 0), UiGetFont());
+  UiFreeResources();
+}
+
 TEST(UiBrushes, GreyTextDiffersFromTheColourGiven) {
   EXPECT_EQ(UiGrayTextColor(RGB(0, 0, 255)), GetSysColor(COLOR_GRAYTEXT));
   EXPECT_EQ(UiGrayTextColor(RGB(128, 128, 128)), RGB(0, 0, 0)) << "the system grey is that grey";
