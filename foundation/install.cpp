@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 #include "foundation/file_path.h"
+#include "foundation/install_check.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
@@ -22,11 +24,10 @@
 namespace {
 
 // Sections and keys of the installation settings file.
-constexpr char SEC_MAIN[] = "Limner";
+constexpr const char* SEC_MAIN = INST_SECTION_MAIN;
 constexpr char SEC_UI[] = "Interface";
 constexpr char SEC_MODE[] = "Mode";
 constexpr char SEC_TEMP[] = "TempStorage";
-constexpr char KEY_FOLDER_SUFFIX[] = "Folder";
 constexpr char KEY_TEMP_ENTRY[] = "Folder%d";
 constexpr char KEY_TEMP_VALUE[] = "Stopped";
 constexpr char KEY_TEXT[] = "FillText";
@@ -68,8 +69,9 @@ struct CachedDir {
 };
 
 enum DirIndex { DIR_CONFIG, DIR_DATA, DIR_SHARED, DIR_FILL, DIR_PROGRAM, DIR_FILTER, DIR_COUNT };
-constexpr const char* DIR_KEYS[DIR_COUNT] = {"ConfigFolder", "DataFolder",    "SharedFolder",
-                                             "FillFolder",   "ProgramFolder", "FilterFolder"};
+constexpr const char* DIR_KEYS[DIR_COUNT] = {
+    INST_KEY_CONFIG_FOLDER,     INST_NEEDED_FOLDER_KEYS[0], INST_NEEDED_FOLDER_KEYS[1],
+    INST_NEEDED_FOLDER_KEYS[2], INST_NEEDED_FOLDER_KEYS[3], INST_NEEDED_FOLDER_KEYS[4]};
 
 enum IntIndex {
   INT_ENGINE,
@@ -102,14 +104,7 @@ struct InstState {
 };
 
 InstState g_inst;
-
-void ShowMessage(UINT textId, LPCSTR a, LPCSTR b, LPCSTR c) {
-  char caption[CAPTION_BYTES], format[MESSAGE_BYTES], text[1100];
-  lstrcpynA(caption, ResLoadString(INST_STR_CAPTION), sizeof caption);
-  lstrcpynA(format, ResLoadString(textId), sizeof format);
-  wsprintfA(text, format, a, b, c);
-  ReportMessageBox(0, text, caption, MB_INSTALL);
-}
+int (*g_screenColors)() = nullptr;  // the window layer's count of screen colours
 
 int CopyOut(LPCSTR text, LPSTR buffer, int size) {
   int length = int(strlen(text));
@@ -218,16 +213,20 @@ int InstGetInstallDir(int showMessages) {
   DWORD size = MAX_PATH;
   if (!ReadRegText(s.keyPath, INST_REG_FOLDER_VALUE, s.folder, &size)) s.folder[0] = 0;
   if (!s.folder[0]) {
-    if (showMessages) ShowMessage(INST_STR_NO_KEY, s.keyPath, INST_REG_FOLDER_VALUE, "");
+    if (showMessages) InstShowMessage(INST_STR_NO_KEY, s.keyPath, INST_REG_FOLDER_VALUE, "");
     return 0;
   }
-  // The installation settings file confirms the folder.
+  // The installation settings file confirms the folder; something else of its name is a
+  // damaged installation, not a missing file.
   bool confirmed = FileAddSeparator(s.folder) &&
                    InstMakePath(s.folder, INST_SETTINGS_FILE, s.iniPath, MAX_PATH) > 0;
-  DWORD attributes = confirmed ? GetFileAttributesA(s.iniPath) : INVALID_FILE_ATTRIBUTES;
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    if (showMessages)
-      ShowMessage(INST_STR_NO_SETTINGS, s.iniPath, s.keyPath, INST_REG_FOLDER_VALUE);
+  struct stat st;
+  bool exists = confirmed && stat(s.iniPath, &st) == 0;
+  if (!exists || !S_ISREG(st.st_mode)) {
+    if (showMessages && exists)
+      InstShowMessage(INST_STR_DAMAGED, s.iniPath, ResLoadString(INST_STR_NOT_READABLE));
+    else if (showMessages)
+      InstShowMessage(INST_STR_NO_SETTINGS, s.iniPath, s.keyPath, INST_REG_FOLDER_VALUE);
     s.folder[0] = 0;
     s.iniPath[0] = 0;
     return 0;
@@ -237,9 +236,20 @@ int InstGetInstallDir(int showMessages) {
   return 1;
 }
 
-int InstStartup() { return InstGetInstallDir(1); }
+int InstStartup() { return InstGetInstallDir(1) && InstCheckSettings(); }
 
-void InstForget() { g_inst = InstState{}; }
+void InstForget() {
+  if (g_inst.iniPath[0]) ProfileRefuseOverlay(g_inst.iniPath, FALSE);
+  g_inst = InstState{};
+}
+
+void InstShowMessage(UINT textId, LPCSTR a, LPCSTR b, LPCSTR c) {
+  char caption[CAPTION_BYTES], format[MESSAGE_BYTES], text[1100];
+  lstrcpynA(caption, ResLoadString(INST_STR_CAPTION), sizeof caption);
+  lstrcpynA(format, ResLoadString(textId), sizeof format);
+  wsprintfA(text, format, a, b, c);
+  ReportMessageBox(0, text, caption, MB_INSTALL);
+}
 
 int InstLookupCompanionKey(LPSTR folderOut, LPSTR keyPathOut) {
   char word[COMPANION_READ_BYTES + 1] = "";
@@ -303,7 +313,7 @@ int InstGetNamedDir(LPSTR buffer, int size, LPCSTR keyPrefix) {
   if (size > 0) buffer[0] = 0;
   if (!InstGetInstallDir(1)) return 0;
   char key[MAX_PATH], dir[MAX_PATH];
-  snprintf(key, sizeof key, "%s%s", keyPrefix, KEY_FOLDER_SUFFIX);
+  snprintf(key, sizeof key, "%s%s", keyPrefix, INST_KEY_FOLDER_SUFFIX);
   if (FolderValue(key, g_inst.folder, dir) <= 0) return 0;
   return CopyOut(dir, buffer, size);
 }
@@ -328,10 +338,13 @@ int InstUse3dControls() {
   CachedInt& c = g_inst.use3d;
   if (!c.read) {
     int v = InstGetInstallDir(0) ? ReadInt(SEC_UI, KEY_3D, 1) != 0 : 1;
+    if (g_screenColors && g_screenColors() < 16) v = 0;
     c = {true, v};
   }
   return c.value;
 }
+
+void InstSetScreenColorHook(int (*screenColors)()) { g_screenColors = screenColors; }
 
 int InstGetColorFlagA() { return FlagOf("ColorFlagA"); }
 int InstGetColorFlagB() { return FlagOf("ColorFlagB"); }

@@ -19,10 +19,21 @@ inline constexpr const char INST_PRINT_FILE[] = "print.ini";
 inline constexpr const char INST_COMPANION_FILE[] = "limner.key";
 inline constexpr const char INST_COMPANION_PROGRAM[] = "limner-companion";
 
+// The installation settings file's main section and its folder keys: every key of the section
+// whose name ends in INST_KEY_FOLDER_SUFFIX names a folder, the configuration folder may be
+// left out, the others must be there.
+inline constexpr char INST_SECTION_MAIN[] = "Limner";
+inline constexpr char INST_KEY_FOLDER_SUFFIX[] = "Folder";
+inline constexpr char INST_KEY_CONFIG_FOLDER[] = "ConfigFolder";
+inline constexpr const char* INST_NEEDED_FOLDER_KEYS[] = {
+    "DataFolder", "SharedFolder", "FillFolder", "ProgramFolder", "FilterFolder"};
+
 // Message strings.
 inline constexpr UINT INST_STR_CAPTION = 20648;
 inline constexpr UINT INST_STR_NO_SETTINGS = 20775;  // settings path, key path, value name
 inline constexpr UINT INST_STR_NO_KEY = 20776;       // key path, value name
+inline constexpr UINT INST_STR_DAMAGED = 20770;      // settings path, what is wrong with it
+inline constexpr UINT INST_STR_NOT_READABLE = 20771;  // what is wrong: not a readable file
 inline constexpr UINT INST_STR_FORMAT_B = 20779;
 inline constexpr UINT INST_STR_FORMAT_A = 20780;
 inline constexpr UINT INST_STR_DEFAULT_EDITION = 20781;
@@ -32,11 +43,18 @@ inline constexpr UINT INST_STR_CONFIG_SUBFOLDER = 2564;
 
 // Finds and confirms the installation folder once; 1 when found. Without it, shows the
 // installation message (when `showMessages`) and answers 0, and asks again on the next call.
+// An installation settings file that is there but no regular file gets the damaged-file
+// message.
 int InstGetInstallDir(int showMessages);
-// The start-up step: the program stops when it answers 0.
+// The start-up step: finds the installation and checks its settings file and the user's copy
+// of it (InstCheckSettings); the program stops when it answers 0.
 int InstStartup();
-// Forgets the folder found and every cached setting and folder, as at start.
+// Forgets the folder found, every cached setting and folder and a refused user's copy, as at
+// start.
 void InstForget();
+// Shows installation message `textId` formatted with up to three texts, under the installation
+// caption, task-modal with an exclamation mark.
+void InstShowMessage(UINT textId, LPCSTR a, LPCSTR b = "", LPCSTR c = "");
 // The second way to the folder: the first word of the companion file beside the executable
 // (a fixed word when there is none) names the key under the maker's key. 1 when the key gives
 // a folder.
@@ -74,7 +92,10 @@ int InstGetPipelineValue();  // cached
 int InstGetPipelineFlag();   // cached
 int InstGetColorUiFlag();    // cached
 int InstGetFlagSetting();    // cached
-int InstUse3dControls();     // cached
+// Cached; 0 on a screen of fewer than 16 colours, counted through the hook the window layer
+// installs (none: the screen is not asked).
+int InstUse3dControls();
+void InstSetScreenColorHook(int (*screenColors)());
 int InstGetColorFlagA();
 int InstGetColorFlagB();
 int InstGetModeSetting();  // 0 to 2

@@ -12,6 +12,13 @@ void RectOfImage(RectL* rect, const ImageHeader* image) {
   *rect = {0, image->height - 1, image->width - 1, 0};
 }
 
+int ImgRectsInBounds(const ImageHeader* a, int32_t x, int32_t y, const ImageHeader* b,
+                     int32_t sx, int32_t sy, int32_t width, int32_t height) {
+  if (!a || !b || x < 0 || y < 0 || sx < 0 || sy < 0 || width < 0 || height < 0) return 0;
+  return int64_t{x} + width <= a->width && int64_t{y} + height <= a->height &&
+         int64_t{sx} + width <= b->width && int64_t{sy} + height <= b->height;
+}
+
 bool RectIsEmpty(const RectL* rect) { return rect->x1 < rect->x0 || rect->top < rect->bottom; }
 
 bool RectEqual(const RectL* a, const RectL* b) {

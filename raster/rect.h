@@ -61,3 +61,8 @@ bool RectBoundPoints(RectL* out, const POINT* points, int count);
 // and destination rects, of one size; true when something is left.
 bool RectClipBlit(const RectL* boundsA, int32_t x, int32_t y, int32_t width, int32_t height,
                   const RectL* boundsB, int32_t srcX, int32_t srcY, RectL* outB, RectL* outA);
+
+// 1 when a width x height block at (x, y) of image A and at (sx, sy) of image B lies inside
+// both images (a block ending at an edge fits); 0 for a missing image or any negative value.
+int ImgRectsInBounds(const ImageHeader* a, int32_t x, int32_t y, const ImageHeader* b,
+                     int32_t sx, int32_t sy, int32_t width, int32_t height);

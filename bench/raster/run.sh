@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # Builds and runs the raster benchmarks with their peers: pixman for the merge kernels, the
 # compositing and the painting, ImageMagick for the error diffusion to a palette, libvips for the
-# tile cache over an image of twice its budget. A first argument of merge_kernels, paint_kernels,
-# palettes, composite, painting or tile_cache runs that part alone; the other arguments go to the
+# tile cache over an image of twice its budget, ImageMagick and pngquant for the conversions and
+# palette builders, pixman's gradients for the graded fills, cairo for the polygon fills,
+# pixman's scaled composite for the screen display's redraw (whose presentation runs on Xvfb). A
+# first argument of merge_kernels, paint_kernels, palettes, composite, painting, tile_cache,
+# convert, fills, polygons or screen runs that part alone; the other arguments go to the
 # benchmark programs (for example --benchmark_filter=Mask).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 declare -A programs=([merge_kernels]=bench_raster_merge_kernels
                      [paint_kernels]=bench_raster_paint_kernels
                      [palettes]=bench_raster_palettes [composite]=bench_raster_composite
-                     [painting]=bench_raster_painting [tile_cache]=bench_raster_tile_cache)
-parts=(merge_kernels paint_kernels palettes composite painting tile_cache)
+                     [painting]=bench_raster_painting [tile_cache]=bench_raster_tile_cache
+                     [convert]=bench_raster_convert [fills]=bench_raster_fills
+                     [polygons]=bench_raster_polygons [screen]=bench_raster_screen)
+parts=(merge_kernels paint_kernels palettes composite painting tile_cache convert fills polygons
+       screen)
 if [[ $# -gt 0 && -v "programs[$1]" ]]; then
   parts=("$1")
   shift
 fi
-bash "$here/scripts/setup.sh" libpixman-1-dev imagemagick libvips-tools time
+bash "$here/scripts/setup.sh" libpixman-1-dev libcairo2-dev imagemagick libvips-tools time pngquant
 build="$here/build/bench"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLIMNER_BENCH=ON >/dev/null
 targets=()
@@ -46,11 +52,63 @@ imagemagick_remap() {
   rm -rf "$inputs"
 }
 
+# The best of five whole runs of a command, in seconds.
+best_seconds() {
+  local best="" t
+  for _ in 1 2 3 4 5; do
+    t=$(seconds "$@")
+    if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
+  done
+  echo "$best"
+}
+
+# The conversion benchmark's pixels through ImageMagick (each the best of five whole runs with
+# the output to nothing, beside the bare read of the image; the ordered dithers also on one
+# thread) and its palette builders' photo through ImageMagick's -colors and pngquant (timed
+# whole, with the PSNR of the result).
+convert_peers() {
+  local inputs convert=/usr/bin/convert program="$build/bin/bench_raster_convert" t
+  inputs=$(mktemp -d)
+  "$program" --write-inputs="$inputs"
+  (
+    cd "$inputs"
+    "$convert" palette.ppm palette.png
+    echo "imagemagick read 4096 x 4096 alone:      $(best_seconds "$convert" convert.ppm null:) s"
+    echo "imagemagick remap, no dither:            $(best_seconds "$convert" convert.ppm -dither None -remap palette.png null:) s"
+    echo "imagemagick remap, Floyd-Steinberg:      $(best_seconds "$convert" convert.ppm -dither FloydSteinberg -remap palette.png null:) s"
+    echo "imagemagick ordered o8x8, 6 levels:      $(best_seconds "$convert" convert.ppm -ordered-dither o8x8,6 null:) s"
+    echo "imagemagick 1 bit, Floyd-Steinberg:      $(best_seconds "$convert" convert.ppm -dither FloydSteinberg -monochrome null:) s"
+    echo "imagemagick 1 bit, ordered o8x8:         $(best_seconds "$convert" convert.ppm -colorspace Gray -ordered-dither o8x8 null:) s"
+    echo "one thread: read alone:                  $(best_seconds "$convert" -limit thread 1 convert.ppm null:) s"
+    echo "one thread: ordered o8x8, 6 levels:      $(best_seconds "$convert" -limit thread 1 convert.ppm -ordered-dither o8x8,6 null:) s"
+    echo "one thread: 1 bit, ordered o8x8:         $(best_seconds "$convert" -limit thread 1 convert.ppm -colorspace Gray -ordered-dither o8x8 null:) s"
+    echo "imagemagick read 6000 x 4000 alone:      $(seconds "$convert" photo.ppm null:) s"
+    "$convert" photo.ppm photo.png
+    for n in 16 64 256; do
+      t=$(seconds "$convert" photo.ppm -dither None -colors "$n" "colors$n.ppm")
+      echo "imagemagick -colors $n: $t s, PSNR $("$program" --psnr=photo.ppm,"colors$n.ppm")"
+      t=$(seconds pngquant --nofs --force --output "quant$n.png" "$n" photo.png)
+      "$convert" "quant$n.png" "quant$n.ppm"
+      echo "pngquant $n:            $t s, PSNR $("$program" --psnr=photo.ppm,"quant$n.ppm")"
+    done
+  )
+  rm -rf "$inputs"
+}
+
 for part in "${parts[@]}"; do
   case $part in
     paint_kernels)
       "$build/bin/bench_raster_paint_kernels" "$@"
       imagemagick_remap
+      ;;
+    convert)
+      "$build/bin/bench_raster_convert" "$@"
+      convert_peers
+      ;;
+    screen)
+      # A screen that holds the 1920 x 1080 view; on a loaded machine compare the minimums.
+      xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/bench_raster_screen" \
+        --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true "$@"
       ;;
     tile_cache)
       # Swap files in build/bench/tile-swap (about 1 GiB), and the same work through libvips

@@ -6,9 +6,11 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/base/handles.h"
 #include "platform/base/lasterror.h"
@@ -34,14 +36,46 @@ std::string RealFolder(const std::string& folder) {
   return WithSlash(real);
 }
 
+// The password database's home folder of the user, or an empty text.
+std::string LookUpPasswordHome() {
+  long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(hint > 0 ? size_t(hint) : 16384);
+  passwd entry;
+  passwd* found = nullptr;
+  int error;
+  while ((error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+         buffer.size() < (size_t{1} << 20))
+    buffer.resize(buffer.size() * 2);
+  if (error != 0 || !found || !found->pw_dir || found->pw_dir[0] != '/') return {};
+  return found->pw_dir;
+}
+
+// Looked up once: the database may be remote, and the folders are asked for often.
+const std::string& PasswordHome() {
+  static const std::string home = LookUpPasswordHome();
+  return home;
+}
+
+// $variable/limner/ when the variable is absolute, else `underHome` + "limner/" in the home
+// folder; empty without either.
+std::string UserFolder(const char* variable, const char* underHome) {
+  const char* value = getenv(variable);
+  if (value && value[0] == '/') return WithSlash(value) + "limner/";
+  std::string home = ProfileHomeFolder();
+  return home.empty() ? home : home + underHome + "limner/";
+}
+
 }  // namespace
 
-std::string ProfileSettingsFolder() {
-  const char* config = getenv("XDG_CONFIG_HOME");
-  if (config && config[0] == '/') return WithSlash(config) + "limner/";
+std::string ProfileHomeFolder() {
   const char* home = getenv("HOME");
-  return WithSlash(home && home[0] ? home : "/") + ".config/limner/";
+  std::string folder = home && home[0] == '/' ? std::string(home) : PasswordHome();
+  return folder.empty() ? folder : WithSlash(folder);
 }
+
+std::string ProfileSettingsFolder() { return UserFolder("XDG_CONFIG_HOME", ".config/"); }
+
+std::string ProfileCacheFolder() { return UserFolder("XDG_CACHE_HOME", ".cache/"); }
 
 std::string ProfileInstallFolder() {
   static const std::string folder = [] {
@@ -55,13 +89,18 @@ std::string ProfileInstallFolder() {
   return folder;
 }
 
-std::string ProfileOverlayPath(const std::string& path) {
+bool ProfileInInstallation(const std::string& path) {
   std::string install = ProfileInstallFolder();
-  if (install.empty() || path.empty()) return {};
+  if (install.empty() || path.empty()) return false;
+  return RealFolder(ParentOf(path)).compare(0, install.size(), install) == 0;
+}
+
+std::string ProfileOverlayPath(const std::string& path) {
+  std::string settings = ProfileSettingsFolder();
+  if (settings.empty() || !ProfileInInstallation(path)) return {};
   std::string folder = RealFolder(ParentOf(path));
-  if (folder.compare(0, install.size(), install) != 0) return {};
   std::string name = path.substr(path.find_last_of('/') + 1);
-  return ProfileSettingsFolder() + "installation/" + folder.substr(install.size()) + name;
+  return settings + "installation/" + folder.substr(ProfileInstallFolder().size()) + name;
 }
 
 bool ProfileMakeFolders(const std::string& folder) {
@@ -76,22 +115,33 @@ bool ProfileMakeFolders(const std::string& folder) {
   return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool ProfileReadFile(const std::string& path, std::string& bytes) {
+ProfileReadResult ProfileReadFile(const std::string& path, std::string& bytes) {
   bytes.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char chunk[8192];
-  ssize_t n;
-  while ((n = read(fd, chunk, sizeof chunk)) != 0) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      close(fd);
-      return false;
-    }
-    bytes.append(chunk, size_t(n));
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return errno == ENOENT || errno == ENOTDIR ? PROFILE_READ_MISSING : PROFILE_READ_REFUSED;
+  }
+  struct stat st;
+  ProfileReadResult result = PROFILE_READ_OK;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      uint64_t(st.st_size) > PROFILE_MAX_FILE_BYTES)
+    result = PROFILE_READ_REFUSED;
+  if (result == PROFILE_READ_OK) bytes.reserve(size_t(st.st_size));
+  char chunk[1 << 16];
+  while (result == PROFILE_READ_OK) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    // A file that grows past the limit while it is read is refused as well.
+    if (n < 0 || bytes.size() + size_t(n) > PROFILE_MAX_FILE_BYTES)
+      result = PROFILE_READ_REFUSED;
+    else
+      bytes.append(chunk, size_t(n));
   }
   close(fd);
-  return true;
+  if (result != PROFILE_READ_OK) bytes.clear();
+  return result;
 }
 
 bool ProfileReplaceFile(const std::string& path, const std::string& bytes) {

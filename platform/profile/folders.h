@@ -1,16 +1,26 @@
 // Where the program's files live: the settings folder ($XDG_CONFIG_HOME/limner/, else
-// ~/.config/limner/) and the installation folder (../share/limner/ beside the executable).
+// ~/.config/limner/), the cache folder ($XDG_CACHE_HOME/limner/, else ~/.cache/limner/) and the
+// installation folder (../share/limner/ beside the executable). A relative XDG variable is
+// ignored; without HOME the home folder is the user's entry in the password database.
 // The installation is read-only: a file of it that the program changes is kept as a copy under
 // the settings folder's "installation/", which stands for the file from then on.
 #pragma once
+#include <cstdint>
 #include <string>
 
-// The settings folder, ending in '/'; read from the environment on every call.
+// The user's home folder, ending in '/': HOME when it is absolute, else the password
+// database's entry of the user; empty when neither names an absolute folder.
+std::string ProfileHomeFolder();
+// The settings and cache folders, ending in '/'; read from the environment on every call, and
+// empty when neither the XDG variable nor a home folder gives one.
 std::string ProfileSettingsFolder();
+std::string ProfileCacheFolder();
 // The installation folder, absolute and ending in '/'.
 std::string ProfileInstallFolder();
+// Whether `path` names a file inside the installation folder.
+bool ProfileInInstallation(const std::string& path);
 // For a path inside the installation folder, the path of its copy under the settings folder;
-// an empty text for any other path.
+// an empty text for any other path and while there is no settings folder.
 std::string ProfileOverlayPath(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.
 bool ProfileMakeFolders(const std::string& folder);
@@ -26,5 +36,14 @@ struct ProfileFolderLock {
   ProfileFolderLock& operator=(const ProfileFolderLock&) = delete;
   int fd;
 };
-// The whole file; false when it cannot be read.
-bool ProfileReadFile(const std::string& path, std::string& bytes);
+// What reading a file whole found.
+enum ProfileReadResult {
+  PROFILE_READ_OK,
+  PROFILE_READ_MISSING,  // no file of the name, a dangling link among them
+  PROFILE_READ_REFUSED,  // not a regular file (a folder, FIFO, device or socket), unreadable,
+                         // or larger than PROFILE_MAX_FILE_BYTES
+};
+inline constexpr uint64_t PROFILE_MAX_FILE_BYTES = uint64_t{1} << 30;
+// Reads a regular file whole into `bytes` (emptied otherwise). Anything else is refused without
+// waiting on it: readers take a refused file as a missing one, writers leave it alone.
+ProfileReadResult ProfileReadFile(const std::string& path, std::string& bytes);

@@ -6,6 +6,7 @@
 #pragma once
 #include "platform/base/types.h"
 
+// Only regular files are read; anything else reads as a missing file, without waiting on it.
 // Copies the value into `buf` (at most size - 1 bytes and a terminator) and answers the bytes
 // copied; a missing file, section or key gives `def`. A null key lists the section's keys and
 // a null section the file's sections, each name terminated and the list ended by an empty
@@ -18,8 +19,13 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT def, LPCSTR file);
 // The "key=value" lines of the section in the same list form.
 DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR buf, DWORD size, LPCSTR file);
 // Sets the value, creating the file and the section as needed; a null value deletes the key,
-// a null key deletes the section. Texts holding a line break are refused.
+// a null key deletes the section. Texts holding a line break are refused, and so is a file
+// that is there but cannot be read (a folder, a FIFO, a file without read access): it is never
+// replaced.
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+// While `refused`, the user's copy of the installation file `file` is neither read nor written:
+// reads use the installed file and writes fail, so that a damaged copy stays as it is.
+void ProfileRefuseOverlay(LPCSTR file, BOOL refused);
 
 // The system profile: the file PROFILE_SYSTEM_FILE of the settings folder; its international
 // section "intl" answers the keys it does not hold from the program's locale.

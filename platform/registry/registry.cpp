@@ -27,6 +27,7 @@ struct Hive {
   std::string basePath;   // the read-only file under the changes (machine hive), or empty
   std::string layerPath;  // the file that takes the changes
   FileStamp baseStamp, layerStamp;
+  bool layerRefused = false;  // the layer file is there but cannot be read: never replaced
   bool loaded = false;
   RegNode tree;              // what reads see
   std::vector<RegOp> layer;  // the changes over the base file, in order (machine hive)
@@ -54,9 +55,13 @@ FileStamp StampOf(const std::string& path) {
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('/') + 1); }
 
-std::vector<RegOp> ReadOps(const std::string& path, const std::string& folder) {
+// The changes of a hive file; *refused tells of a file that is there but cannot be read.
+std::vector<RegOp> ReadOps(const std::string& path, const std::string& folder,
+                           bool* refused = nullptr) {
   std::string text;
-  if (path.empty() || !ProfileReadFile(path, text)) return {};
+  ProfileReadResult read = path.empty() ? PROFILE_READ_MISSING : ProfileReadFile(path, text);
+  if (refused) *refused = read == PROFILE_READ_REFUSED;
+  if (read != PROFILE_READ_OK) return {};
   return HiveParse(text, folder);
 }
 
@@ -73,6 +78,7 @@ Hive& Fresh(int index) {
       layer = settings + "installation/" + REGISTRY_MACHINE_FILE;
       break;
   }
+  if (settings.empty()) layer.clear();  // no settings folder: nothing of the user's is used
   FileStamp baseStamp = StampOf(base), layerStamp = StampOf(layer);
   if (h.loaded && h.basePath == base && h.layerPath == layer && h.baseStamp == baseStamp &&
       h.layerStamp == layerStamp)
@@ -86,7 +92,7 @@ Hive& Fresh(int index) {
   // overlay.
   std::string folder = FolderOf(base.empty() ? layer : base);
   for (const auto& op : ReadOps(base, folder)) HiveApply(&h.tree, op);
-  h.layer = ReadOps(layer, folder);
+  h.layer = ReadOps(layer, folder, &h.layerRefused);
   for (const auto& op : h.layer) HiveApply(&h.tree, op);
   if (base.empty()) h.layer.clear();
   h.loaded = true;
@@ -112,6 +118,7 @@ LSTATUS Change(int index, const RegOp& op) {
   if (!ProfileMakeFolders(folder)) return ERROR_ACCESS_DENIED;
   ProfileFolderLock lock(folder);
   Hive& h = Fresh(index);
+  if (h.layerRefused) return ERROR_ACCESS_DENIED;
   HiveApply(&h.tree, op);
   if (h.basePath.empty()) {
     h.layer = HiveDump(h.tree);

@@ -9,6 +9,7 @@
 #include "platform/gdi/region.h"
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
+#include "platform/user/menu_internal.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
@@ -69,9 +70,20 @@ LRESULT SysCommandDefault(HWND window, WPARAM wParam, LPARAM lParam) {
     case SC_MAXIMIZE: ShowWindow(window, SW_SHOWMAXIMIZED); break;
     case SC_RESTORE: ShowWindow(window, SW_RESTORE); break;
     case SC_CONTEXTHELP: NcContextHelp(window); break;
+    case SC_KEYMENU: MenuTrackKeys(window, (char)lParam); break;
+    case SC_MOUSEMENU: MenuTrackPress(window, pt); break;
     default: break;
   }
   return 0;
+}
+
+// Whether Alt or F10 went up with no other key since it went down; asks once.
+bool TakeMenuKey() {
+  UserGuard lk = UserLock();
+  ThreadQueue* q = CurrentQueue(lk);
+  const bool alone = q->menuKeyAlone;
+  q->menuKeyAlone = false;
+  return alone;
 }
 
 void SendHelp(HWND window) {
@@ -184,6 +196,13 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SYSKEYUP:
       if (wParam == VK_APPS || (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)))
         SendMessageA(window, WM_CONTEXTMENU, (WPARAM)window, (LPARAM)-1);
+      else if ((wParam == VK_MENU || wParam == VK_F10) && TakeMenuKey())
+        SendMessageA(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+      return 0;
+    case WM_SYSCHAR:
+      // Alt and a character: the menu of the top-level window (Alt+Enter is no mnemonic).
+      if ((lParam & (1 << 29)) && wParam != '\r')
+        SendMessageA(GetAncestor(window, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)(BYTE)wParam);
       return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000) && !(GetWindowLongA(window, GWL_STYLE) & WS_CHILD))
@@ -197,6 +216,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       if (w == nullptr) return FALSE;
       w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
       if ((w->style & WS_CAPTION) == WS_CAPTION) InvalidateFrameLocked(w);
+      if (w->top) BackendGet()->SetSurfaceTitle(w->top->surface, w->text);
       return TRUE;
     }
     case WM_GETTEXT: {

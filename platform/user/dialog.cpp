@@ -140,7 +140,7 @@ LRESULT DlgDefault(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCDESTROY: {
       DialogState s;
-      if (DlgGet(dialog, &s) && s.ownFont) DeleteObject(s.font);
+      if (DlgGet(dialog, &s) && s.ownFont) DeleteObject(s.ownFont);
       std::lock_guard<std::mutex> guard(D().lock);
       D().states.erase(dialog);
       return DefWindowProcA(dialog, message, wParam, lParam);
@@ -167,16 +167,6 @@ HFONT DlgTemplateFont(const DlgTemplate& t, bool* own) {
 }
 
 namespace {
-
-// The bytes of a module's dialog template `id`; false when it has none.
-bool TemplateResource(HINSTANCE module, LPCSTR id, const void** data, DWORD* bytes) {
-  if (!IS_INTRESOURCE(id)) return false;
-  const HRSRC res = FindResourceA(module, (UINT)(ULONG_PTR)id, RT_DIALOG);
-  if (res == 0) return false;
-  *data = LockResource(LoadResource(module, res));
-  *bytes = SizeofResource(module, res);
-  return true;
-}
 
 std::string FieldName(const DlgField& f, const char* fallback) {
   if (f.kind == DlgField::NAME) return f.name;
@@ -245,7 +235,9 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 HWND DlgCreate(HINSTANCE module, const DlgTemplate& t, HWND owner, DLGPROC proc, LPARAM param) {
   DialogState state;
-  state.font = DlgTemplateFont(t, &state.ownFont);
+  bool ownFont = false;
+  state.font = DlgTemplateFont(t, &ownFont);
+  state.ownFont = ownFont ? state.font : 0;
   state.units = DlgFontUnits(state.font);
   state.defId = IDOK;
   const SIZE& u = state.units;
@@ -277,7 +269,7 @@ HWND DlgCreate(HINSTANCE module, const DlgTemplate& t, HWND owner, DLGPROC proc,
   t_pendingState = nullptr;
   t_pendingProc = nullptr;
   if (dialog == 0) {
-    if (state.ownFont) DeleteObject(state.font);
+    if (state.ownFont) DeleteObject(state.ownFont);
     return 0;
   }
   if (!DlgGet(dialog, &state)) {
@@ -339,7 +331,7 @@ HWND CreateDialogParamA(HINSTANCE module, LPCSTR templateId, HWND owner, DLGPROC
                         LPARAM param) {
   const void* data = nullptr;
   DWORD bytes = 0;
-  if (!TemplateResource(module, templateId, &data, &bytes)) return 0;
+  if (!ResourceBytes(module, templateId, RT_DIALOG, &data, &bytes)) return 0;
   return CreateDialogIndirectParamA(module, data, bytes, owner, proc, param);
 }
 
@@ -378,7 +370,7 @@ INT_PTR DialogBoxParamA(HINSTANCE module, LPCSTR templateId, HWND owner, DLGPROC
                         LPARAM param) {
   const void* data = nullptr;
   DWORD bytes = 0;
-  if (!TemplateResource(module, templateId, &data, &bytes)) return -1;
+  if (!ResourceBytes(module, templateId, RT_DIALOG, &data, &bytes)) return -1;
   return DialogBoxIndirectParamA(module, data, bytes, owner, proc, param);
 }
 

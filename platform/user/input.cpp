@@ -150,6 +150,20 @@ void RouteKey(const BackendEvent& e) {
   WakeQueue(q);
 }
 
+// A press in a child tells its parent, and each parent above it that is a child itself, with
+// WM_PARENTNOTIFY (the point in the parent's client coordinates), up to a window made with
+// WS_EX_NOPARENTNOTIFY.
+void NotifyParentsOfPress(UserGuard& lk, HWND hwnd, UINT message, POINT pt) {
+  Window* w = WindowGet(hwnd);
+  while (w && (w->style & WS_CHILD) && !(w->exStyle & WS_EX_NOPARENTNOTIFY)) {
+    const HWND parent = w->parent->handle;
+    const POINT o = ClientOrigin(w->parent);
+    SendLocked(lk, parent, WM_PARENTNOTIFY, MAKEWPARAM(message, 0),
+               MAKELPARAM(pt.x - o.x, pt.y - o.y));
+    w = WindowGet(parent);
+  }
+}
+
 bool CookMouse(UserGuard& lk, ThreadQueue* q, QueuedMsg* m) {
   const UINT raw = m->msg.message;
   const POINT pt = m->msg.pt;
@@ -184,6 +198,10 @@ bool CookMouse(UserGuard& lk, ThreadQueue* q, QueuedMsg* m) {
     }
     if (hit == HTTRANSPARENT || hit == HTERROR) return false;
 
+    if (IsButtonDown(raw)) {
+      NotifyParentsOfPress(lk, h, raw, pt);
+      if ((w = WindowGet(h)) == nullptr) return false;
+    }
     bool eaten = false;
     if (IsButtonDown(raw)) {
       Window* top = RootOf(w);
@@ -331,7 +349,9 @@ void TookKeyMessage(ThreadQueue* q, const QueuedMsg& m) {
   const UINT message = m.msg.message;
   if (message >= WM_KEYDOWN && message <= WM_SYSKEYUP && message != WM_CHAR) {
     const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-    SetKey(q->keys, (UINT)m.msg.wParam & 0xFF, down);
+    const UINT vk = (UINT)m.msg.wParam & 0xFF;
+    SetKey(q->keys, vk, down);
+    if (down && !(m.msg.lParam & (1 << 30))) q->menuKeyAlone = vk == VK_MENU || vk == VK_F10;
     if (down) {
       q->lastKeyVk = (UINT)m.msg.wParam;
       q->lastKeyTime = m.msg.time;

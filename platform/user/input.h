@@ -3,8 +3,9 @@
 // pointer position and the rectangle it is held in. Mouse input goes to the window with the
 // capture, else to the window under the pointer, whose WM_NCHITTEST decides between client
 // and non-client messages; a second press there within the double-click time makes a double
-// click only when its class has CS_DBLCLKS. Keys go to the focus window of the thread of the
-// foreground window.
+// click only when its class has CS_DBLCLKS; a press in a child first tells its parents with
+// WM_PARENTNOTIFY, unless the child has WS_EX_NOPARENTNOTIFY. Keys go to the focus window of the
+// thread of the foreground window.
 #pragma once
 #include "platform/backend/keys.h"
 #include "platform/user/messages.h"

@@ -1,6 +1,6 @@
 // The non-client area of the windows the layer frames itself: the geometry of frames,
-// captions, caption buttons, client edges and scroll bars from the styles, hit testing,
-// drawing, and the loops of the caption buttons, moving, sizing and context help.
+// captions, caption buttons, menu bars, client edges and scroll bars from the styles, hit
+// testing, drawing, and the loops of the caption buttons, moving, sizing and context help.
 #include <algorithm>
 
 #include "platform/gdi/dc.h"
@@ -11,6 +11,7 @@
 #include "platform/user/cursor.h"
 #include "platform/user/frame_draw.h"
 #include "platform/user/input.h"
+#include "platform/user/menu_internal.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
@@ -28,6 +29,7 @@ struct NcGeometry {
   RECT frame = {0, 0, 0, 0};  // inside the outer frame
   RECT caption = {0, 0, 0, 0};
   RECT close = {0, 0, 0, 0}, help = {0, 0, 0, 0}, max = {0, 0, 0, 0}, min = {0, 0, 0, 0};
+  RECT menu = {0, 0, 0, 0};  // the menu bar's strip
   RECT edge = {0, 0, 0, 0};  // around the client edge
   int edgeWidth = 0;
   RECT vscroll = {0, 0, 0, 0}, hscroll = {0, 0, 0, 0}, grow = {0, 0, 0, 0};
@@ -61,7 +63,7 @@ int EdgeWidth(DWORD exStyle) {
   return 0;
 }
 
-NcGeometry Layout(DWORD style, DWORD exStyle, int width, int height) {
+NcGeometry Layout(DWORD style, DWORD exStyle, bool menuBar, int width, int height) {
   NcGeometry g;
   RECT r = {0, 0, width, height};
   g.kind = FrameOf(style, exStyle);
@@ -85,6 +87,10 @@ NcGeometry Layout(DWORD style, DWORD exStyle, int width, int height) {
       }
     }
   }
+  if (menuBar) {
+    g.menu = {r.left, r.top, r.right, std::min<LONG>(r.top + GetSystemMetrics(SM_CYMENU), r.bottom)};
+    r.top = g.menu.bottom;
+  }
   g.edgeWidth = EdgeWidth(exStyle);
   g.edge = r;
   InflateRect(&r, -g.edgeWidth, -g.edgeWidth);
@@ -102,8 +108,12 @@ NcGeometry Layout(DWORD style, DWORD exStyle, int width, int height) {
   return g;
 }
 
+// A top-level window with a live menu has a menu bar.
+bool HasMenuBar(const Window* w) { return !(w->style & WS_CHILD) && w->id && IsMenu((HMENU)w->id); }
+
 NcGeometry LayoutOf(const Window* w) {
-  return Layout(w->style, w->exStyle, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
+  return Layout(w->style, w->exStyle, HasMenuBar(w), w->rect.right - w->rect.left,
+                w->rect.bottom - w->rect.top);
 }
 
 HFONT CaptionFont() {
@@ -201,6 +211,7 @@ void Paint(HWND hwnd, int pressedHit) {
                pressedHit == HTMAXBUTTON);
     DrawButton(dc, g.min, DFCS_CAPTIONMIN, pressedHit == HTMINBUTTON);
   }
+  if (!IsRectEmpty(&g.menu)) MenuBarPaint(hwnd, dc, g.menu);
   if (g.edgeWidth) {
     RECT e = g.edge;
     DrawEdge(dc, &e, g.edgeWidth == 1 ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
@@ -311,7 +322,7 @@ void MoveSizeLoop(HWND hwnd, WPARAM command, POINT start) {
 }  // namespace
 
 RECT DefaultClientRect(const Window* w, const RECT& windowRect) {
-  NcGeometry g = Layout(w->style, w->exStyle, windowRect.right - windowRect.left,
+  NcGeometry g = Layout(w->style, w->exStyle, HasMenuBar(w), windowRect.right - windowRect.left,
                         windowRect.bottom - windowRect.top);
   OffsetRect(&g.client, windowRect.left, windowRect.top);
   return g.client;
@@ -362,6 +373,7 @@ LRESULT DefNcHitTest(Window* w, POINT screen) {
     if (PtInRect(&g.min, p)) return HTMINBUTTON;
     return HTCAPTION;
   }
+  if (PtInRect(&g.menu, p)) return HTMENU;
   if (PtInRect(&g.vscroll, p)) return HTVSCROLL;
   if (PtInRect(&g.hscroll, p)) return HTHSCROLL;
   if (PtInRect(&g.grow, p)) return HTGROWBOX;
@@ -380,6 +392,22 @@ void NcRedrawScrollBars(HWND window) {
   ReleaseDC(window, dc);
 }
 
+bool NcMenuBar(HWND window, RECT* strip) {
+  NcState s;
+  if (!ReadState(window, &s) || IsRectEmpty(&s.g.menu)) return false;
+  *strip = s.g.menu;
+  return true;
+}
+
+void NcRedrawMenuBar(HWND window) {
+  NcState s;
+  if (!ReadState(window, &s) || IsRectEmpty(&s.g.menu)) return;
+  const HDC dc = GetWindowDC(window);
+  if (dc == 0) return;
+  MenuBarPaint(window, dc, s.g.menu);
+  ReleaseDC(window, dc);
+}
+
 void NcButtonDown(HWND window, int hit, POINT screen) {
   NcState s;
   if (!ReadState(window, &s)) return;
@@ -390,6 +418,9 @@ void NcButtonDown(HWND window, int hit, POINT screen) {
     case HTLEFT: case HTRIGHT: case HTTOP: case HTTOPLEFT: case HTTOPRIGHT: case HTBOTTOM:
     case HTBOTTOMLEFT: case HTBOTTOMRIGHT:
       SendMessageA(window, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + 1), MAKELPARAM(screen.x, screen.y));
+      break;
+    case HTMENU:
+      SendMessageA(window, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, MAKELPARAM(screen.x, screen.y));
       break;
     case HTVSCROLL:
       ScrollBarTrack(window, ToScreen(window, s.g.vscroll), true, screen, window, 0, RedrawBar,

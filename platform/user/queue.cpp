@@ -6,6 +6,7 @@
 #include "platform/base/lasterror.h"
 #include "platform/base/tick.h"
 #include "platform/kernel/sync.h"
+#include "platform/user/hooks.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
 #include "platform/user/user_internal.h"
@@ -128,14 +129,21 @@ BOOL Retrieve(UserGuard& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT
         changed = true;
         break;
       }
-      const QueuedMsg& m = q->input[i];
+      const QueuedMsg m = q->input[i];
       if (!RangeMatches(m.msg.message, first, last) || !FilterCovers(filter, m.msg.hwnd))
         continue;
-      *out = m.msg;
+      // The thread's hooks see input as it is taken, and may drop it.
       if (remove) {
         TookKeyMessage(q, m);
         q->input.erase(q->input.begin() + (ptrdiff_t)i);
+        if (CallInputHooks(lk, q, m.msg, HC_ACTION)) {
+          changed = true;
+          break;
+        }
+      } else {
+        CallInputHooks(lk, q, m.msg, HC_NOREMOVE);
       }
+      *out = m.msg;
       NoteTaken(q, *out);
       return TRUE;
     }

@@ -27,6 +27,10 @@
 typedef std::unique_lock<std::mutex> UserGuard;
 
 struct ThreadQueue;
+struct HookRec;
+
+// The hook chains of a thread (hooks.cpp).
+enum { HOOK_KEYBOARD, HOOK_MOUSE, HOOK_CHAINS };
 
 struct WndClass {
   ATOM atom = 0;
@@ -110,6 +114,7 @@ struct Window {
   ScrollState scroll[2];  // SB_HORZ, SB_VERT of WS_HSCROLL and WS_VSCROLL
   HICON icons[2] = {0, 0};  // WM_SETICON small, big
   bool ncActive = false;    // the caption shows the active colours
+  HMENU systemMenu = 0;     // made by GetSystemMenu
 };
 
 // A message waiting in a queue. Input keeps the screen point in msg.pt and is made into its
@@ -169,8 +174,11 @@ struct ThreadQueue {
   UINT lastKeyVk = 0;
   DWORD lastKeyTime = 0;
   char lastKeyText[8] = {};
+  // Alt or F10 went down and no other key since: its release opens the menu.
+  bool menuKeyAlone = false;
   ThreadCaret caret;
   int windows = 0;
+  std::vector<HookRec*> hooks[HOOK_CHAINS];  // the newest first
 };
 
 struct Timer {
@@ -188,6 +196,7 @@ struct DcRecord {
   HWND window = 0;
   HWND root = 0;  // the window whose pixels it draws on
   RECT box = {0, 0, 0, 0};  // surface coordinates: what to present on release
+  bool overlay = false;     // it draws on the desktop's overlay
 };
 
 struct UserState {
@@ -288,6 +297,10 @@ void InvalidateLocked(Window* w, const RECT* rect, bool erase, bool children);
 void InvalidateRegionLocked(Window* w, const PixelRegion& area, bool erase, bool allChildren);
 void InvalidateFrameLocked(Window* w);
 void ValidateLocked(Window* w, const RECT* rect);
+// A context over a window's client area or whole window; over the desktop's overlay for the
+// desktop (0 or its handle). While the window (or the desktop) is locked it draws nothing,
+// unless it draws `throughLock`.
+HDC WindowContextLocked(HWND window, bool client, bool throughLock);
 void PresentLocked(Window* root, const RECT& surfaceRect);
 // Makes, resizes or drops a top-level window's pixels after its rectangle changed.
 bool EnsureSurfaceLocked(Window* w);
@@ -295,6 +308,11 @@ void DropSurfaceLocked(Window* w);
 // The window with something to paint among the queue's windows that `filter` covers, parents
 // before children and lower siblings before upper ones.
 Window* FindPaintWindow(ThreadQueue* q, HWND filter);
+
+// The desktop's overlay (overlay.cpp): a context over its pixels, 0 on a palette screen; and
+// the presentation of a rectangle of it (screen coordinates).
+HDC OverlayContextLocked(bool throughLock);
+void OverlayPresentLocked(const RECT& box);
 
 // Input (input.cpp).
 void OnBackendEvent(const BackendEvent& event);
@@ -311,6 +329,12 @@ void SetFocusLocked(UserGuard& lk, ThreadQueue* q, Window* w);
 void ReleaseCaptureLocked(UserGuard& lk, Window* w);
 // A top-level window of the thread to activate after `leaving` goes (its owner first).
 Window* NextActiveCandidate(ThreadQueue* q, Window* leaving);
+
+// Hooks (hooks.cpp): calls the thread's first hook for input it takes (HC_ACTION) or looks
+// at (HC_NOREMOVE), with the lock released; true when the hook drops it. The hooks of a
+// thread that ended are freed.
+bool CallInputHooks(UserGuard& lk, ThreadQueue* q, const MSG& msg, int code);
+void FreeThreadHooksLocked(ThreadQueue* q);
 
 // Timers (timer.cpp): the first due timer of the queue that `filter` covers, and the wait
 // until the next one (INFINITE for none).
@@ -342,6 +366,9 @@ LRESULT DefNcHitTest(Window* w, POINT screen);
 // The default handling of the non-client messages; no lock held.
 void NcPaintWindow(HWND window);
 void NcRedrawScrollBars(HWND window);
+// The strip of a window's menu bar (window coordinates); false for a window without one.
+bool NcMenuBar(HWND window, RECT* strip);
+void NcRedrawMenuBar(HWND window);
 void NcButtonDown(HWND window, int hit, POINT screen);
 void NcMoveSize(HWND window, WPARAM command, POINT screen);
 void NcContextHelp(HWND window);
@@ -350,6 +377,11 @@ void NcContextHelp(HWND window);
 void CaretHideForPaint(UserGuard& lk, ThreadQueue* q, HWND hwnd);
 void CaretRestoreAfterPaint(UserGuard& lk, ThreadQueue* q, HWND hwnd);
 void CaretDestroyForWindow(UserGuard& lk, ThreadQueue* q, HWND hwnd);
+
+// Resources named by a number or by a text "#number" (resource_bytes.cpp): the number, and the
+// bytes of such a resource of `type`; false when the name is neither or the module lacks it.
+bool ResourceNumber(LPCSTR id, UINT* out);
+bool ResourceBytes(HINSTANCE module, LPCSTR id, UINT type, const void** data, DWORD* bytes);
 
 // The layer's private messages.
 #define WM_LAYER_ACTIVATE (WM_LAYER_FIRST + 0)    // wParam: the window to activate

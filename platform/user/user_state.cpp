@@ -45,6 +45,7 @@ struct QueueOwner {
     u.timers.erase(std::remove_if(u.timers.begin(), u.timers.end(),
                                   [this](const Timer& t) { return t.queue == q; }),
                    u.timers.end());
+    FreeThreadHooksLocked(q);
     u.queues.erase(std::remove(u.queues.begin(), u.queues.end(), q), u.queues.end());
     delete q;
   }

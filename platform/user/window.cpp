@@ -8,8 +8,10 @@
 #include "platform/base/lasterror.h"
 #include "platform/gdi/dc.h"
 #include "platform/kernel/process.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
 #include "platform/user/user_internal.h"
@@ -76,6 +78,9 @@ void FreeWindowLocked(UserGuard& lk, Window* w) {
     }
   }
   KillWindowTimers(w->handle);
+  // A top-level window's menu bar goes with the window, once the window was made.
+  if (!(w->style & WS_CHILD) && w->id && !w->creating) DestroyMenu((HMENU)w->id);
+  if (w->systemMenu) DestroyMenu(w->systemMenu);
   Unlink(w);
   for (Window* c : w->children) c->parent = nullptr;  // freed already; defensive
   DropSurfaceLocked(w);
@@ -283,6 +288,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   Window* parentWindow = nullptr;
   Window* owner = nullptr;
   if (!ParentForLocked(parent, &style, &parentWindow, &owner)) return 0;
+  // A top-level window without a menu of its own takes its class's.
+  HMENU classMenu = 0;
+  if (!(style & WS_CHILD) && menu == 0 && (cls->menuName || !cls->menuText.empty()))
+    menu = classMenu =
+        LoadMenuA(cls->module, cls->menuName ? cls->menuName : cls->menuText.c_str());
   if (!(style & WS_CHILD)) {
     DefaultPlacement(&x, &y, &width, &height, x == CW_USEDEFAULT, width == CW_USEDEFAULT);
   } else {
@@ -305,9 +315,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   cs.dwExStyle = exStyle;
 
   Window* w = MakeWindowLocked(q, cls, parentWindow, owner, cs);
-  if (w == nullptr) return 0;
-  const HWND hwnd = w->handle;
-  if (!ExchangeCreationMessages(lk, hwnd, &cs)) return 0;
+  const HWND hwnd = w ? w->handle : 0;
+  if (hwnd == 0 || !ExchangeCreationMessages(lk, hwnd, &cs)) {
+    if (classMenu) DestroyMenu(classMenu);
+    return 0;
+  }
   lk.unlock();
   ShowCreated(hwnd, style);
   return IsWindow(hwnd) ? hwnd : 0;
@@ -325,6 +337,12 @@ BOOL DestroyWindow(HWND hwnd) {
   }
   if (w->destroying) return TRUE;
   w->destroying = true;
+
+  // A clipboard owner renders what it still owes before it goes.
+  lk.unlock();
+  ClipboardWindowGoing(hwnd);
+  lk.lock();
+  if ((w = WindowGet(hwnd)) == nullptr) return TRUE;
 
   // The windows it owns go first.
   std::vector<HWND> owned;

@@ -152,7 +152,8 @@ ATOM UserRegisterSystemClass(const WNDCLASSA* wc);
 // Makes a window: WM_GETMINMAXINFO (top-level windows with a sizing frame or caption),
 // WM_NCCREATE (FALSE fails), WM_NCCALCSIZE, WM_CREATE (-1 fails and destroys the window),
 // WM_SIZE, WM_MOVE, WM_PARENTNOTIFY to the parent of a child (unless WS_EX_NOPARENTNOTIFY), and
-// with WS_VISIBLE the messages of showing it. A child's `menu` is its control id. CW_USEDEFAULT
+// with WS_VISIBLE the messages of showing it. A child's `menu` is its control id; a top-level
+// window's is its menu bar (0: its class's menu, when the class names one). CW_USEDEFAULT
 // places a top-level window at a cascading default. The parent of a top-level window is its
 // owner.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,

@@ -1,7 +1,6 @@
 #include "raster/cache/tile_settings.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
@@ -16,14 +15,6 @@ constexpr int kSectionBytes = 256;
 std::string WithSlash(std::string path) {
   if (!path.empty() && path.back() != '/') path += '/';
   return path;
-}
-
-// The user's cache folder with the program's name, ending in '/'.
-std::string CacheFolder() {
-  const char* cache = getenv("XDG_CACHE_HOME");
-  if (cache && cache[0] == '/') return WithSlash(cache) + "limner/";
-  const char* home = getenv("HOME");
-  return WithSlash(home && home[0] ? home : "/") + ".cache/limner/";
 }
 
 int ReadInt(const char* section, unsigned key, int def) {
@@ -47,9 +38,12 @@ TileCacheSettings TileCacheReadSettings() {
   s.pageBytes = std::max(ReadInt(section, TILE_STR_PAGE_BYTES, TILE_MAX_BYTES), TILE_MAX_BYTES);
   s.blockPages = std::max(ReadInt(section, TILE_STR_BLOCK_PAGES, 20), 1);
   s.compress = ReadInt(section, TILE_STR_COMPRESS, 1);
-  const std::string cache = CacheFolder();
-  s.swapFolder1 = ReadFolder(section, TILE_STR_SWAP_FOLDER_1, cache + "swap1/");
-  s.swapFolder2 = ReadFolder(section, TILE_STR_SWAP_FOLDER_2, cache + "swap2/");
+  // Without a cache folder there are no default swap folders, never ones taken from the
+  // current folder.
+  const std::string cache = ProfileCacheFolder();
+  auto swap = [&](const char* name) { return cache.empty() ? cache : cache + name; };
+  s.swapFolder1 = ReadFolder(section, TILE_STR_SWAP_FOLDER_1, swap("swap1/"));
+  s.swapFolder2 = ReadFolder(section, TILE_STR_SWAP_FOLDER_2, swap("swap2/"));
   return s;
 }
 

@@ -12,6 +12,7 @@
 #include "raster/composite/region_walk.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/image_duplicate.h"
 #include "raster/kernels/alpha_merge.h"
 #include "raster/kernels/merge_tables.h"
 #include "raster/progress.h"
@@ -370,6 +371,15 @@ int CompositeMasked(Compositor* c, DrawContext* ctx, ImageHeader* dst, RectL dst
   });
 }
 
+// An image composited onto itself at another place (or stretched) would read pixels the walk has
+// already written where the two rects overlap.
+bool ReadsOwnWrites(const ImageHeader* dst, const ImageHeader* src, const RectL& dstBox,
+                    const RectL& srcBox, bool mapped) {
+  if (src != dst) return false;
+  if (mapped) return true;
+  return !RectEqual(&dstBox, &srcBox) && RectIntersect(nullptr, &dstBox, &srcBox);
+}
+
 }  // namespace
 
 int ImgComposite(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t dy, int32_t dw,
@@ -386,6 +396,15 @@ int ImgComposite(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t dy, int
   }
   if (PalettedOtherThan8(dst) || PalettedOtherThan8(src)) return 0;
   if (mapped && (RectIsEmpty(dstMap) || RectIsEmpty(srcMap))) return 1;
+  if (ReadsOwnWrites(dst, src, RectOfBox(dx, dy, dw, dh), RectOfBox(sx, sy, sw, sh), mapped)) {
+    // The source is read from a copy that shares the image's tiles until they are written.
+    ImageHeader* copy = ImgDuplicate(src);
+    if (!copy) return 0;
+    const int ok = ImgComposite(ctx, dst, dx, dy, dw, dh, dstMap, copy, sx, sy, sw, sh, srcMap,
+                                flags);
+    ImgFree(copy);
+    return ok;
+  }
 
   RectL srcRect, dstRect;
   if (mapped) {
@@ -421,6 +440,15 @@ int ImgCompositeMasked(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t d
     sx = dx, sy = dy;
   }
   if (PalettedOtherThan8(dst) || PalettedOtherThan8(src) || alpha->bitsPerPixel != 8) return 0;
+  if (ReadsOwnWrites(dst, src, RectOfBox(dx, dy, width, height), RectOfBox(sx, sy, width, height),
+                     false)) {
+    ImageHeader* copy = ImgDuplicate(src);
+    if (!copy) return 0;
+    const int ok = ImgCompositeMasked(ctx, dst, dx, dy, width, height, alpha, reserved, copy, sx,
+                                      sy, flags);
+    ImgFree(copy);
+    return ok;
+  }
 
   RectL srcRect, dstRect;
   const RectL srcBox = RectOfBox(sx, sy, width, height), dstBox = RectOfBox(dx, dy, width, height);

@@ -1,5 +1,7 @@
 #include "raster/kernels/bit_tables.h"
 
+#include <mutex>
+
 #include "foundation/memory/memory.h"
 
 uint8_t* g_bitCountTable = nullptr;
@@ -18,9 +20,13 @@ constexpr size_t kNibbleAt = kPairAt + 256 * 4;
 constexpr size_t kHighAt = kNibbleAt + 256 * 4;
 constexpr size_t kBlockBytes = kHighAt + 256 * sizeof(int32_t);
 
+// Two threads asking at once build the block once.
+std::mutex g_buildLock;
+
 }  // namespace
 
 int ImgBuildBitTables() {
+  std::lock_guard<std::mutex> hold(g_buildLock);
   if (g_bitCountTable) return 1;
   auto* block = static_cast<uint8_t*>(MemCalloc(1, kBlockBytes));
   if (!block) return 0;
@@ -63,6 +69,7 @@ int ImgBuildBitTables() {
 }
 
 void ImgFreeBitTables() {
+  std::lock_guard<std::mutex> hold(g_buildLock);
   MemFree(g_bitCountTable);
   g_bitCountTable = nullptr;
   g_bitReverseTable = nullptr;

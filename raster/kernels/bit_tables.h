@@ -1,6 +1,7 @@
 // The bit tables: counts of set bits, bit reversal, set bits per pair and per nibble, and the
-// highest set bit of every byte value. They lie in one block owned by the engine, built on first
-// request and freed with the engine's other tables; every pointer is null until built.
+// highest set bit of every byte value. They lie in one block owned by the engine, built by the
+// engine start (or on a first request before it) and freed with the engine's other tables;
+// every pointer is null until built. Rows on worker threads read them after the engine start.
 #pragma once
 #include <cstdint>
 
@@ -10,7 +11,7 @@ extern uint8_t (*g_pairCountTable)[4];   // 256: set bits in bits 7-6, 5-4, 3-2 
 extern uint8_t (*g_nibbleCountTable)[4]; // 256: set bits in bits 7-4 and 3-0, then two zeros
 extern int32_t* g_highBitTable;          // 256: number of the highest set bit; -1 for 0
 
-// Builds the block unless it exists; 0 when out of memory.
+// Builds the block unless it exists, once when several threads ask; 0 when out of memory.
 int ImgBuildBitTables();
 
 // Frees the block and clears the five pointers.

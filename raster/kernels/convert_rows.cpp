@@ -9,62 +9,7 @@
 
 namespace {
 
-void BgrToGray(const ConvertRowArgs*, int32_t count, uint8_t* out, const uint8_t* in) {
-  for (int32_t i = 0; i < count; ++i, in += 3) {
-    out[i] = uint8_t((3 * in[2] + 6 * in[1] + in[0]) / 10);
-  }
-}
-
-void GrayToBgr(const ConvertRowArgs*, int32_t count, uint8_t* out, const uint8_t* in) {
-  for (int32_t i = 0; i < count; ++i, out += 3) out[0] = out[1] = out[2] = in[i];
-}
-
-void BitsToBgr(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
-  BitsToRgb(out, in, args->inBitOffset, count);
-}
-
-void BgrToBits(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
-  BitsFromRgb(out, args->outBitOffset, in, count);
-}
-
-void BitsToGray(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
-  BitsToBytes(out, in, args->inBitOffset, count);
-}
-
-void GrayToBits(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
-  BitsFromBytes(out, args->outBitOffset, in, count);
-}
-
-void PalToBgr(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
-  PalIndexToRgbRow(out, in, args->inPalette, count);
-}
-
-void BgrToPal(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
-  RgbToPalIndexRow(out, args->outPalette, in, count);
-}
-
-void PalToGray(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
-  PalIndexToGrayRow(out, in, args->inPalette, count);
-}
-
-void PalToBits(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
-  BitsFromPalette(out, args->outBitOffset, in, args->inPalette, count);
-}
-
-// The colour engine's default conversions, one row at a time.
-template <int (*Rows)(const CmsProfileTable*, uint8_t*, const uint8_t*, int, int)>
-void CmsRow(const ConvertRowArgs*, int32_t count, uint8_t* out, const uint8_t* in) {
-  Rows(nullptr, out, in, count, 1);
-}
-
-constexpr ConvertRow CmykToBgr = CmsRow<CmsCmykToRgbRows>;
-constexpr ConvertRow BgrToCmyk = CmsRow<CmsRgbToCmykRows>;
-constexpr ConvertRow LabToBgr = CmsRow<CmsLabToRgbRows>;
-constexpr ConvertRow BgrToLab = CmsRow<CmsRgbToLabRows>;
-constexpr ConvertRow CmykToLab = CmsRow<CmsCmykToLabRows>;
-constexpr ConvertRow LabToCmyk = CmsRow<CmsLabToCmykRows>;
-
-// Two rows through B, G, R in stretches: the first reads `InBits` per pixel from the input's bit
+// Rows through B, G, R in stretches: the first reads `InBits` per pixel from the input's bit
 // offset, the second writes `OutBits` per pixel from the output's.
 template <ConvertRow First, ConvertRow Second, int InBits, int OutBits>
 void ThroughBgr(const ConvertRowArgs* args, int32_t count, uint8_t* out, const uint8_t* in) {
@@ -81,16 +26,116 @@ void ThroughBgr(const ConvertRowArgs* args, int32_t count, uint8_t* out, const u
   }
 }
 
-constexpr ConvertRow GrayToCmyk = ThroughBgr<GrayToBgr, BgrToCmyk, 8, 32>;
-constexpr ConvertRow GrayToLab = ThroughBgr<GrayToBgr, BgrToLab, 8, 24>;
-constexpr ConvertRow CmykToGray = ThroughBgr<CmykToBgr, BgrToGray, 32, 8>;
-constexpr ConvertRow CmykToBits = ThroughBgr<CmykToBgr, BgrToBits, 32, 1>;
-constexpr ConvertRow BitsToCmyk = ThroughBgr<BitsToBgr, BgrToCmyk, 1, 32>;
-constexpr ConvertRow BitsToLab = ThroughBgr<BitsToBgr, BgrToLab, 1, 24>;
-constexpr ConvertRow PalToCmyk = ThroughBgr<PalToBgr, BgrToCmyk, 8, 32>;
-constexpr ConvertRow PalToLab = ThroughBgr<PalToBgr, BgrToLab, 8, 24>;
-constexpr ConvertRow LabToGray = ThroughBgr<LabToBgr, BgrToGray, 24, 8>;
-constexpr ConvertRow LabToBits = ThroughBgr<LabToBgr, BgrToBits, 24, 1>;
+// The colour engine's default conversions, one row at a time.
+template <int (*Rows)(const CmsProfileTable*, uint8_t*, const uint8_t*, int, int)>
+void CmsRow(const ConvertRowArgs*, int32_t count, uint8_t* out, const uint8_t* in) {
+  Rows(nullptr, out, in, count, 1);
+}
+
+}  // namespace
+
+void RowAdaptRgbToGray(const RowAdaptContext*, int32_t count, uint8_t* out, const uint8_t* in) {
+  for (int32_t i = 0; i < count; ++i, in += 3) {
+    out[i] = uint8_t((3 * in[2] + 6 * in[1] + in[0]) / 10);
+  }
+}
+
+void RowAdaptRgbToCmyk(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in) {
+  CmsRow<CmsRgbToCmykRows>(args, count, out, in);
+}
+
+void RowAdaptRgbToLab(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                      const uint8_t* in) {
+  CmsRow<CmsRgbToLabRows>(args, count, out, in);
+}
+
+void RowAdaptCmykToRgb(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in) {
+  CmsRow<CmsCmykToRgbRows>(args, count, out, in);
+}
+
+void RowAdaptLabToRgb(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                      const uint8_t* in) {
+  CmsRow<CmsLabToRgbRows>(args, count, out, in);
+}
+
+void RowAdaptGrayToRgb(const RowAdaptContext*, int32_t count, uint8_t* out, const uint8_t* in) {
+  for (int32_t i = 0; i < count; ++i, out += 3) out[0] = out[1] = out[2] = in[i];
+}
+
+void RowAdaptGrayToCmyk(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                        const uint8_t* in) {
+  ThroughBgr<RowAdaptGrayToRgb, RowAdaptRgbToCmyk, 8, 32>(args, count, out, in);
+}
+
+void RowAdaptCmykToGray(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                        const uint8_t* in) {
+  ThroughBgr<RowAdaptCmykToRgb, RowAdaptRgbToGray, 32, 8>(args, count, out, in);
+}
+
+void RowAdaptRgbToBits(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in) {
+  BitsFromRgb(out, args->outBitOffset, in, count);
+}
+
+void RowAdaptBytesToBits(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                         const uint8_t* in) {
+  BitsFromBytes(out, args->outBitOffset, in, count);
+}
+
+void RowAdaptPalToBits(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in) {
+  BitsFromPalette(out, args->outBitOffset, in, args->inPalette, count);
+}
+
+void RowAdaptBitsToRgb(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in) {
+  BitsToRgb(out, in, args->inBitOffset, count);
+}
+
+void RowAdaptBitsToBytes(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                         const uint8_t* in) {
+  BitsToBytes(out, in, args->inBitOffset, count);
+}
+
+void RowAdaptBitsToPal(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in) {
+  BitsToPalIndexRow(out, args->outPalette, in, args->inBitOffset, count);
+}
+
+void RowAdaptRgbToPal(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                      const uint8_t* in) {
+  RgbToPalIndexRow(out, args->outPalette, in, count);
+}
+
+void RowAdaptGrayToPal(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in) {
+  GrayToPalIndexRow(out, args->outPalette, in, count);
+}
+
+void RowAdaptPalToRgb(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                      const uint8_t* in) {
+  PalIndexToRgbRow(out, in, args->inPalette, count);
+}
+
+void RowAdaptPalToGray(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in) {
+  PalIndexToGrayRow(out, in, args->inPalette, count);
+}
+
+namespace {
+
+constexpr ConvertRow CmykToLab = CmsRow<CmsCmykToLabRows>;
+constexpr ConvertRow LabToCmyk = CmsRow<CmsLabToCmykRows>;
+constexpr ConvertRow GrayToLab = ThroughBgr<RowAdaptGrayToRgb, RowAdaptRgbToLab, 8, 24>;
+constexpr ConvertRow CmykToBits = ThroughBgr<RowAdaptCmykToRgb, RowAdaptRgbToBits, 32, 1>;
+constexpr ConvertRow BitsToCmyk = ThroughBgr<RowAdaptBitsToRgb, RowAdaptRgbToCmyk, 1, 32>;
+constexpr ConvertRow BitsToLab = ThroughBgr<RowAdaptBitsToRgb, RowAdaptRgbToLab, 1, 24>;
+constexpr ConvertRow PalToCmyk = ThroughBgr<RowAdaptPalToRgb, RowAdaptRgbToCmyk, 8, 32>;
+constexpr ConvertRow PalToLab = ThroughBgr<RowAdaptPalToRgb, RowAdaptRgbToLab, 8, 24>;
+constexpr ConvertRow LabToGray = ThroughBgr<RowAdaptLabToRgb, RowAdaptRgbToGray, 24, 8>;
+constexpr ConvertRow LabToBits = ThroughBgr<RowAdaptLabToRgb, RowAdaptRgbToBits, 24, 1>;
 
 // Working types of the destination columns.
 constexpr ConvertEntry Bgr(ConvertRow reader) { return {reader, nullptr, nullptr, 24, IMG_RGB24}; }
@@ -100,7 +145,7 @@ constexpr ConvertEntry Cmyk(ConvertRow reader) {
 }
 constexpr ConvertEntry Bits(ConvertRow reader) { return {reader, nullptr, nullptr, 1, IMG_BITS1}; }
 constexpr ConvertEntry Pal(ConvertRow reader) {
-  return {reader, PalToBgr, BgrToPal, 24, IMG_RGB24};
+  return {reader, RowAdaptPalToRgb, RowAdaptRgbToPal, 24, IMG_RGB24};
 }
 constexpr ConvertEntry Lab(ConvertRow reader) { return {reader, nullptr, nullptr, 24, IMG_LAB24}; }
 
@@ -123,17 +168,17 @@ int ImgKernelTypeIndex(const ImageHeader* image) {
 // Rows: source B, G, R; grey; CMYK; bits; palette; Lab. Columns: the destination, in the same
 // order.
 const ConvertEntry g_convertTable[6][6] = {
-    {Bgr(nullptr), Gray(BgrToGray), Cmyk(BgrToCmyk), Bits(BgrToBits), Pal(nullptr),
-     Lab(BgrToLab)},
-    {Bgr(GrayToBgr), Gray(nullptr), Cmyk(GrayToCmyk), Bits(GrayToBits), Pal(GrayToBgr),
-     Lab(GrayToLab)},
-    {Bgr(CmykToBgr), Gray(CmykToGray), Cmyk(nullptr), Bits(CmykToBits), Pal(CmykToBgr),
-     Lab(CmykToLab)},
-    {Bgr(BitsToBgr), Gray(BitsToGray), Cmyk(BitsToCmyk),
-     {BitsToGray, BitsToGray, GrayToBits, 8, IMG_GRAY8}, Pal(BitsToBgr),
-     Lab(BitsToLab)},
-    {Bgr(PalToBgr), Gray(PalToGray), Cmyk(PalToCmyk), Bits(PalToBits), Pal(PalToBgr),
-     Lab(PalToLab)},
-    {Bgr(LabToBgr), Gray(LabToGray), Cmyk(LabToCmyk), Bits(LabToBits), Pal(LabToBgr),
-     Lab(nullptr)},
+    {Bgr(nullptr), Gray(RowAdaptRgbToGray), Cmyk(RowAdaptRgbToCmyk), Bits(RowAdaptRgbToBits),
+     Pal(nullptr), Lab(RowAdaptRgbToLab)},
+    {Bgr(RowAdaptGrayToRgb), Gray(nullptr), Cmyk(RowAdaptGrayToCmyk), Bits(RowAdaptBytesToBits),
+     Pal(RowAdaptGrayToRgb), Lab(GrayToLab)},
+    {Bgr(RowAdaptCmykToRgb), Gray(RowAdaptCmykToGray), Cmyk(nullptr), Bits(CmykToBits),
+     Pal(RowAdaptCmykToRgb), Lab(CmykToLab)},
+    {Bgr(RowAdaptBitsToRgb), Gray(RowAdaptBitsToBytes), Cmyk(BitsToCmyk),
+     {RowAdaptBitsToBytes, RowAdaptBitsToBytes, RowAdaptBytesToBits, 8, IMG_GRAY8},
+     Pal(RowAdaptBitsToRgb), Lab(BitsToLab)},
+    {Bgr(RowAdaptPalToRgb), Gray(RowAdaptPalToGray), Cmyk(PalToCmyk), Bits(RowAdaptPalToBits),
+     Pal(RowAdaptPalToRgb), Lab(PalToLab)},
+    {Bgr(RowAdaptLabToRgb), Gray(LabToGray), Cmyk(LabToCmyk), Bits(LabToBits),
+     Pal(RowAdaptLabToRgb), Lab(nullptr)},
 };

@@ -24,8 +24,53 @@ struct ConvertRowArgs {
   PaletteRec* outPalette;  // nearest-entry lookups fill its inverse colour map
 };
 
+// The context of the row adapters that other modules call one row at a time.
+using RowAdaptContext = ConvertRowArgs;
+
 using ConvertRow = void (*)(const ConvertRowArgs* args, int32_t count, uint8_t* out,
                             const uint8_t* in);
+
+// The row adapters: one row of `count` pixels from `in` to `out`, each reading only the words of
+// the context its conversion needs. Colour models change through the colour engine's default
+// rows; the grey and CMYK forms go through B, G, R a stretch at a time, without a buffer of the
+// caller's.
+void RowAdaptRgbToGray(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in);
+void RowAdaptRgbToCmyk(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in);
+void RowAdaptRgbToLab(const RowAdaptContext* args, int32_t count, uint8_t* out, const uint8_t* in);
+void RowAdaptCmykToRgb(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in);
+void RowAdaptLabToRgb(const RowAdaptContext* args, int32_t count, uint8_t* out, const uint8_t* in);
+void RowAdaptGrayToRgb(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in);
+void RowAdaptGrayToCmyk(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                        const uint8_t* in);
+void RowAdaptCmykToGray(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                        const uint8_t* in);
+// Bits at the output's bit offset: set from 3R + 6G + B of 1275, from grey 128, from an entry
+// whose grey reaches 128.
+void RowAdaptRgbToBits(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in);
+void RowAdaptBytesToBits(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                         const uint8_t* in);
+void RowAdaptPalToBits(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in);
+// Bits from the input's bit offset: black and white, 0 and 255, the nearest entries of the
+// output palette.
+void RowAdaptBitsToRgb(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in);
+void RowAdaptBitsToBytes(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                         const uint8_t* in);
+void RowAdaptBitsToPal(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in);
+// Nearest entries of the output palette, and the input palette's colours and greys.
+void RowAdaptRgbToPal(const RowAdaptContext* args, int32_t count, uint8_t* out, const uint8_t* in);
+void RowAdaptGrayToPal(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in);
+void RowAdaptPalToRgb(const RowAdaptContext* args, int32_t count, uint8_t* out, const uint8_t* in);
+void RowAdaptPalToGray(const RowAdaptContext* args, int32_t count, uint8_t* out,
+                       const uint8_t* in);
 
 // How a pair of types merges through a working type: the source reader (source pixels to the
 // working type), the destination reader and writer (null when the destination is of the working

@@ -39,3 +39,13 @@ int ImgDiffuseToPalette8(DrawContext* ctx, int32_t width, int32_t rows, uint8_t*
                          const PaletteRec* target, int32_t outStride, const uint8_t* in,
                          const PaletteRec* source, int32_t inStride, int16_t* errors,
                          int32_t offset, PalInvMap* map);
+
+// Row `row` of the same walk for a caller that walks the rows itself (row 0 first, taking no
+// errors from the buffer; odd rows right to left), over an error buffer for `width` pixels.
+void ImgDiffuseRowToPalette(int32_t width, uint8_t* out, const PaletteRec* target,
+                            const uint8_t* in, int16_t* errors, int32_t row, PalInvMap* map);
+void ImgDiffuseRowToPaletteGray(int32_t width, uint8_t* out, const PaletteRec* target,
+                                const uint8_t* in, int16_t* errors, int32_t row, PalInvMap* map);
+void ImgDiffuseRowToPalette8(int32_t width, uint8_t* out, const PaletteRec* target,
+                             const uint8_t* in, const PaletteRec* source, int16_t* errors,
+                             int32_t row, PalInvMap* map);

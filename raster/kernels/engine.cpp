@@ -13,7 +13,7 @@ int ImgEngineStart() {
   g_cpuClass = chosen.cpuClass;
   g_cpuFeatures = chosen.features;
   ++g_engineUsers;
-  if (!ImgBuildProductTable()) return 0;
+  if (!ImgBuildProductTable() || !ImgBuildBitTables()) return 0;
   return ImgBuildAntialiasTables();
 }
 

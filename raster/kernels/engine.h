@@ -1,5 +1,5 @@
-// Engine start and stop, counted: the first start builds the shared tables (product table,
-// antialias disc tables), the matching last stop frees them with the bit tables. Starts and
+// Engine start and stop, counted: the first start builds the shared tables (product table, bit
+// tables, antialias disc tables), the matching last stop frees them. Starts and
 // stops run on the main thread; the tables are only read in between, from any thread.
 #pragma once
 #include <cstdint>

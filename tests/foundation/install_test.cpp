@@ -40,6 +40,10 @@ class Install : public FreshEnv {
             "  12 \"tex\"\n"
             "  2564 \"pre\"\n"
             "  20648 \"Caption\"\n"
+            "  20770 \"Damaged[%s|%s]\"\n"
+            "  20771 \"unreadable\"\n"
+            "  20774 \"nofolder[%s|%s]\"\n"
+            "  20778 \"DamagedCopy[%s|%s]\"\n"
             "  20775 \"NoSettings[%s|%s|%s]\"\n"
             "  20776 \"NoKey[%s|%s]\"\n"
             "  20779 \"B:%s/%s/%s\"\n"
@@ -88,6 +92,22 @@ TEST_F(Install, FindsTheStagedInstallation) {
   EXPECT_EQ(std::string(buffer), Settings() + "pre/");
 }
 
+TEST_F(Install, FewerThan16ScreenColoursTurnThe3dControlsOff) {
+  struct Case {
+    int colours;
+    int flag;
+  } cases[] = {{16, 1}, {8, 0}};
+  for (const Case& c : cases) {
+    static int colours;
+    colours = c.colours;
+    InstForget();
+    InstSetScreenColorHook([] { return colours; });
+    EXPECT_EQ(InstUse3dControls(), c.flag) << c.colours;
+  }
+  InstSetScreenColorHook(nullptr);
+  InstForget();
+}
+
 TEST_F(Install, AMissingKeyStopsStartUpWithItsMessage) {
   HKEY key;
   ASSERT_EQ(RegOpenKeyA(HKEY_LOCAL_MACHINE, INST_REG_KEY, &key), ERROR_SUCCESS);
@@ -122,10 +142,12 @@ TEST_F(Install, AMissingSettingsFileStopsStartUpWithItsMessage) {
 }
 
 TEST_F(Install, FoldersComeBackAbsoluteWithASeparator) {
-  std::string inst = scratch_.File("inst/");
+  std::string inst = scratch_.File("inst/"), fills = scratch_.File("abs/fills");
+  for (const std::string& folder : {inst + "progs", inst + "named", scratch_.File("Data"), fills})
+    std::filesystem::create_directories(folder);
   WriteText(inst + INST_SETTINGS_FILE,
-            "[Limner]\nDataFolder=../Data\nSharedFolder=\nFillFolder=/abs/fills\n"
-            "ProgramFolder=progs/\nFooFolder=named\n[Mode]\nMode=5\n");
+            "[Limner]\nDataFolder=../Data\nSharedFolder=\nFillFolder=" + fills +
+                "\nProgramFolder=progs/\nFilterFolder=.\nFooFolder=named\n[Mode]\nMode=5\n");
   SetFolderValue(inst);
   ASSERT_EQ(InstStartup(), 1);
   char buffer[MAX_PATH];
@@ -134,7 +156,7 @@ TEST_F(Install, FoldersComeBackAbsoluteWithASeparator) {
   InstGetSharedDir(buffer, MAX_PATH);  // an empty value: the installation folder
   EXPECT_EQ(std::string(buffer), inst);
   InstGetFillDir(buffer, MAX_PATH);
-  EXPECT_STREQ(buffer, "/abs/fills/");
+  EXPECT_EQ(std::string(buffer), fills + "/");
   InstGetProgramDir(buffer, MAX_PATH);
   EXPECT_EQ(std::string(buffer), inst + "progs/");
   InstGetNamedDir(buffer, MAX_PATH, "Foo");
@@ -168,6 +190,42 @@ TEST_F(Install, SettersWriteToTheUsersOverlayOnly) {
   EXPECT_EQ(InstGetTempEntry(0, text, sizeof text), 9);
   EXPECT_EQ(InstGetTempValue(), 7);
   EXPECT_NE(ReadText(Settings() + "installation/install.ini").find("brick"), std::string::npos);
+}
+
+TEST_F(Install, ADamagedUsersCopyIsRefusedAndTheInstalledFileRead) {
+  const std::string copy = Settings() + "installation/install.ini";
+  const std::string damaged =
+      "[Limner]\nDataFolder=missing\nSharedFolder=.\nFillFolder=.\nProgramFolder=.\n"
+      "FilterFolder=.\nEngine=9\n";
+  WriteText(copy, damaged);
+  EXPECT_EQ(InstStartup(), 1);
+  EXPECT_EQ(g_shown.count, 1);
+  EXPECT_EQ(g_shown.text, "DamagedCopy[" + copy + "|nofolder[DataFolder|" +
+                              ProfileInstallFolder() + "missing]]");
+  char buffer[MAX_PATH];
+  InstGetDataDir(buffer, MAX_PATH);
+  EXPECT_EQ(std::string(buffer), ProfileInstallFolder());
+  EXPECT_EQ(InstGetEngineSetting(), 3);
+  EXPECT_FALSE(InstSetEngineSetting(5));  // the copy is neither read nor written
+  EXPECT_EQ(ReadText(copy), damaged);
+
+  // Mended, the copy stands for the installed file again.
+  InstForget();
+  WriteText(copy, damaged.substr(0, damaged.find("missing")) + "." +
+                      damaged.substr(damaged.find("missing") + 7));
+  EXPECT_EQ(InstStartup(), 1);
+  EXPECT_EQ(g_shown.count, 1);
+  EXPECT_EQ(InstGetEngineSetting(), 9);
+}
+
+TEST_F(Install, AnInstallationFileThatIsNoFileIsDamagedNotMissing) {
+  std::string inst = scratch_.File("inst/");
+  std::filesystem::create_directories(inst + INST_SETTINGS_FILE);
+  SetFolderValue(inst);
+  EXPECT_EQ(InstStartup(), 0);
+  EXPECT_EQ(g_shown.text, "Damaged[" + inst + INST_SETTINGS_FILE + "|unreadable]");
+  char buffer[MAX_PATH] = "x";
+  EXPECT_EQ(InstCopyInstallDir(buffer, MAX_PATH), 0);
 }
 
 TEST_F(Install, RegistryTextsAndTheirFormat) {

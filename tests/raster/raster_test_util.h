@@ -1,10 +1,16 @@
 // Helpers that raster tests of every part share: owning pointers of the engine's records, each
-// freed by its own release call, and pixel access in images whose tiles are locked or strips.
+// freed by its own release call, pixel access in images whose tiles are locked or strips, and the
+// tile cache over a scratch folder.
 #pragma once
+#include <stdlib.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "raster/cache/tile.h"
+#include "raster/cache/tile_cache.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
@@ -36,3 +42,32 @@ inline void SetBit(ImageHeader* image, int32_t x, int32_t y, bool on) {
   uint8_t* b = Px(image, x, y);
   *b = on ? uint8_t(*b | m) : uint8_t(*b & ~m);
 }
+
+// The tile cache started over a scratch swap folder, so that images made with tile storage get
+// tiles with cache entries; stopped, and the folder removed, by Stop or at the end of its life.
+class ScratchTileCache {
+ public:
+  ScratchTileCache() = default;
+  ScratchTileCache(const ScratchTileCache&) = delete;
+  ScratchTileCache& operator=(const ScratchTileCache&) = delete;
+  ~ScratchTileCache() { Stop(); }
+
+  bool Start(const std::string& name) {
+    std::string base = "/tmp/limner-" + name + "-XXXXXX";
+    if (!mkdtemp(base.data())) return false;
+    folder_ = base + "/";
+    started_ = TileCacheStart(60, 0, 65536, 20, 0, folder_.c_str(), folder_.c_str(), nullptr) == 1;
+    return started_;
+  }
+  void Stop() {
+    if (started_) TileCacheStop();
+    started_ = false;
+    std::error_code error;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
+    folder_.clear();
+  }
+
+ private:
+  std::string folder_;
+  bool started_ = false;
+};

@@ -104,4 +104,28 @@ TEST(Rect, ClipBlit) {
   }
 }
 
+TEST(Rect, BlocksInBoundsOfTwoImages) {
+  ImageHeader* a = ImgWrapBuffer(IMG_GRAY8, 10, 10, 0, 0, nullptr);
+  ImageHeader* b = ImgWrapBuffer(IMG_GRAY8, 10, 10, 0, 0, nullptr);
+  struct Case {
+    int32_t x, y, sx, sy, w, h;
+    int fits;
+  };
+  const Case cases[] = {
+      {6, 6, 6, 6, 4, 4, 1},    // ends at both edges
+      {7, 6, 6, 6, 4, 4, 0},    // past A's right edge
+      {6, 6, 6, 7, 4, 4, 0},    // past B's top
+      {0, 0, 0, 0, -1, 4, 0},   // a negative width never fits
+      {-1, 0, 0, 0, 1, 1, 0},
+      {0, 0, 0, 0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ImgRectsInBounds(a, c.x, c.y, b, c.sx, c.sy, c.w, c.h), c.fits)
+        << c.x << "," << c.y << " " << c.sx << "," << c.sy << " " << c.w << "x" << c.h;
+  }
+  EXPECT_EQ(ImgRectsInBounds(nullptr, 0, 0, b, 0, 0, 1, 1), 0);
+  ImgFree(a);
+  ImgFree(b);
+}
+
 }  // namespace

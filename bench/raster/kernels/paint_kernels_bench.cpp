@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/raster/kernels/kernel_bench.h"
+#include "bench/raster/ppm.h"
 #include "foundation/memory/memory.h"
 #include "raster/kernels/diffuse.h"
 #include "raster/kernels/engine.h"
@@ -97,25 +98,6 @@ void Diffusion(benchmark::State& state) {
   SetPixelRate(state, double(kSide) * kSide);
   MemFree(errors);
   PalFree(palette);
-}
-
-// Binary PPM files; the rows go top down.
-bool WritePpm(const std::string& path, const uint8_t* bgr, int width, int height) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  std::fprintf(f, "P6\n%d %d\n255\n", width, height);
-  std::vector<uint8_t> rgb(size_t(width) * 3);
-  bool ok = true;
-  for (int y = 0; y < height && ok; ++y) {
-    const uint8_t* row = bgr + size_t(y) * width * 3;
-    for (int x = 0; x < width; ++x) {
-      rgb[3 * x] = row[3 * x + 2];
-      rgb[3 * x + 1] = row[3 * x + 1];
-      rgb[3 * x + 2] = row[3 * x];
-    }
-    ok = std::fwrite(rgb.data(), 1, rgb.size(), f) == rgb.size();
-  }
-  return std::fclose(f) == 0 && ok;
 }
 
 int WriteInputs(const std::string& folder) {

@@ -1,11 +1,12 @@
 // Fuzzes the readers of resource modules: the module file and its directory, then every
-// resource through the reader of its type; the template and picture readers also take the
-// raw input, so that they are reached without a valid directory around them.
+// resource through the reader of its type; the template, table and picture readers also take
+// the raw input, so that they are reached without a valid directory around them.
 #include <cstdint>
 #include <vector>
 
 #include "platform/resource/dialog_template.h"
 #include "platform/resource/images.h"
+#include "platform/resource/menu_template.h"
 #include "platform/resource/module_file.h"
 #include "platform/resource/resource.h"
 
@@ -43,10 +44,16 @@ void ReadResource(HMODULE module, const ResEntry& entry) {
   const HRSRC found = FindResourceA(module, entry.id, entry.type);
   const void* bytes = LockResource(LoadResource(module, found));
   const DWORD size = SizeofResource(module, found);
+  std::vector<MenuTemplateItem> menu;
+  std::vector<AccelTemplateEntry> accel;
   if (entry.type == RT_DIALOG) {
     if (DlgTemplateParse(bytes, size, &dialog)) {
       for (const DlgTemplateItem& item : dialog.items) Touch(item.creationData, item.creationBytes);
     }
+  } else if (entry.type == RT_MENU) {
+    if (MenuTemplateParse(bytes, size, &menu)) g_sink = (uint32_t)menu.size();
+  } else if (entry.type == RT_ACCELERATOR) {
+    if (AccelTemplateParse(bytes, size, &accel)) g_sink = (uint32_t)accel.size();
   } else {
     Touch(bytes, size);
   }
@@ -57,6 +64,10 @@ void ReadResource(HMODULE module, const ResEntry& entry) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DlgTemplate dialog;
   DlgTemplateParse(data, static_cast<DWORD>(size), &dialog);
+  std::vector<MenuTemplateItem> menu;
+  MenuTemplateParse(data, static_cast<DWORD>(size), &menu);
+  std::vector<AccelTemplateEntry> accel;
+  AccelTemplateParse(data, static_cast<DWORD>(size), &accel);
   ResDibLayout layout;
   for (bool iconForm : {false, true}) {
     if (ResDibCheck(data, size, iconForm, &layout)) Touch(data, layout.totalBytes);

@@ -9,6 +9,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/user/metrics.h"
+#include "tests/platform/user/golden.h"
 #include "tests/platform/user/user_fixture.h"
 
 // A host window (a pop-up at the screen's top left in the face colour) that logs what its

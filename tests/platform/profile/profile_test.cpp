@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <pwd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "platform/kernel/files.h"
 #include "platform/profile/folders.h"
 #include "platform/profile/locale_answers.h"
+#include "tests/platform/special_files.h"
 
 namespace fs = std::filesystem;
 
@@ -129,6 +132,68 @@ TEST_F(ProfileTest, ListingsAreDoubleTerminatedAlsoWhenCut) {
   EXPECT_EQ(List(buf, 2), std::string("\0\0", 2));
 }
 
+TEST_F(ProfileTest, ListingsNameEachSectionAndKeyOnceInOrderOfFirstOccurrence) {
+  // Enough names to make the listing's table grow, each repeated in another case.
+  std::string text, expectedSections, expectedKeys = "[Keys]\n";
+  for (int i = 0; i < 3000; ++i) {
+    std::string n = std::to_string(i);
+    text += "[Sec" + n + "]\nk=1\n[SEC" + n + "]\n";
+    expectedSections += "Sec" + n + std::string(1, '\0');
+    expectedKeys += "Key" + n + "=1\nKEY" + n + "=2\n";
+  }
+  Put(file_, text + expectedKeys);
+  std::vector<char> buf(64 * 1024);
+  DWORD n = GetPrivateProfileStringA(nullptr, nullptr, "", buf.data(), DWORD(buf.size()),
+                                     file_.c_str());
+  EXPECT_EQ(std::string(buf.data(), n), expectedSections + "Keys" + std::string(1, '\0'));
+  n = GetPrivateProfileStringA("keys", nullptr, "", buf.data(), DWORD(buf.size()), file_.c_str());
+  std::string keys(buf.data(), n);
+  EXPECT_EQ(keys.substr(0, 14), std::string("Key0\0Key1\0Key2\0", 14));
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), '\0'), 3000);
+  EXPECT_EQ(keys.find("KEY"), std::string::npos);
+  // Deleting a section takes every copy of it; a write goes to the first.
+  EXPECT_TRUE(WritePrivateProfileStringA("sec7", nullptr, nullptr, file_.c_str()));
+  EXPECT_TRUE(WritePrivateProfileStringA("SEC8", "k", "2", file_.c_str()));
+  std::string after = Get(file_);
+  EXPECT_EQ(after.find("[Sec7]"), std::string::npos);
+  EXPECT_EQ(after.find("[SEC7]"), std::string::npos);
+  EXPECT_NE(after.find("[Sec8]\r\nk=2\r\n[SEC8]\r\n"), std::string::npos);
+}
+
+TEST_F(ProfileTest, FilesThatAreNotRegularReadAsMissingAndAreNeverReplaced) {
+  for (const auto& [kind, name] : SpecialKinds()) {
+    std::string path = home_ + "/special-" + std::to_string(kind) + ".ini";
+    ASSERT_TRUE(MakeSpecialFile(kind, path)) << name;
+    mode_t type = SpecialType(path);
+    char buf[32] = "x";
+    UINT number = 0;
+    BOOL written = TRUE;
+    EXPECT_TRUE(ReturnsInTime(
+        [&] {
+          GetPrivateProfileStringA("S", "k", "dflt", buf, sizeof buf, path.c_str());
+          number = GetPrivateProfileIntA("S", "k", 5, path.c_str());
+          written = WritePrivateProfileStringA("S", "k", "v", path.c_str());
+        },
+        path))
+        << name;
+    EXPECT_STREQ(buf, "dflt") << name;
+    EXPECT_EQ(number, 5u) << name;
+    // A dangling link names no file: the write makes one in its place.
+    EXPECT_EQ(written, kind == SPECIAL_DANGLING) << name;
+    if (kind != SPECIAL_DANGLING) EXPECT_EQ(SpecialType(path), type) << name;
+  }
+}
+
+TEST_F(ProfileTest, AFileWithoutReadAccessReadsAsMissingAndIsNeverReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
+  Put(file_, "[S]\nk=kept\n");
+  fs::permissions(file_, fs::perms::none);
+  EXPECT_EQ(int(GetPrivateProfileIntA("S", "k", 5, file_.c_str())), 5);
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "lost", file_.c_str()));
+  fs::permissions(file_, fs::perms::owner_read);
+  EXPECT_EQ(Get(file_), "[S]\nk=kept\n");
+}
+
 TEST_F(ProfileTest, WritesEditInPlaceAndKeepTheRest) {
   Put(file_, "; head\n[A]\nx=1\n\n[B]\ny=2 ; kept\n");
   const char* f = file_.c_str();
@@ -179,6 +244,41 @@ TEST_F(ProfileTest, InstallationFilesChangeOnlyThroughTheirUserCopy) {
   EXPECT_NE(Get(copy).find("key=7"), std::string::npos);
   EXPECT_EQ(int(GetPrivateProfileIntA("Test", "key", 0, installed.c_str())), 7);
   EXPECT_EQ(ProfileOverlayPath(file_), "");
+}
+
+// The folders by the XDG rule: a relative variable is ignored, and without HOME the home
+// folder comes from the password database.
+TEST_F(ProfileTest, UserFoldersFollowTheXdgRule) {
+  const passwd* entry = getpwuid(getuid());
+  if (!entry || !entry->pw_dir || entry->pw_dir[0] != '/') GTEST_SKIP() << "no home folder";
+  const std::string own = std::string(entry->pw_dir) + (entry->pw_dir[1] ? "/" : "");
+  struct Case {
+    const char *config, *cache, *home;
+    std::string settings, swap;
+  };
+  const Case cases[] = {
+      {"/x/conf", "/x/cache/", "/h", "/x/conf/limner/", "/x/cache/limner/"},
+      {"rel/conf", "", "/h/", "/h/.config/limner/", "/h/.cache/limner/"},
+      {nullptr, nullptr, "/h", "/h/.config/limner/", "/h/.cache/limner/"},
+      {nullptr, nullptr, nullptr, own + ".config/limner/", own + ".cache/limner/"},
+      {"conf", "cache", "relative/home", own + ".config/limner/", own + ".cache/limner/"},
+      {"/x/conf", nullptr, nullptr, "/x/conf/limner/", own + ".cache/limner/"},
+  };
+  auto saved = [](const char* name) { return getenv(name) ? std::string(getenv(name)) : ""; };
+  const std::string home = saved("HOME"), cache = saved("XDG_CACHE_HOME");
+  auto put = [](const char* name, const char* value) {
+    value ? setenv(name, value, 1) : unsetenv(name);
+  };
+  for (const Case& c : cases) {
+    put("XDG_CONFIG_HOME", c.config);
+    put("XDG_CACHE_HOME", c.cache);
+    put("HOME", c.home);
+    EXPECT_EQ(ProfileSettingsFolder(), c.settings) << (c.home ? c.home : "no HOME");
+    EXPECT_EQ(ProfileCacheFolder(), c.swap) << (c.home ? c.home : "no HOME");
+  }
+  put("HOME", home.empty() ? nullptr : home.c_str());
+  put("XDG_CACHE_HOME", cache.empty() ? nullptr : cache.c_str());
+  setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
 }
 
 TEST_F(ProfileTest, SystemProfileAnswersItsInternationalSectionFromTheLocale) {

@@ -10,6 +10,7 @@
 
 #include "platform/profile/folders.h"
 #include "platform/registry/hive_text.h"
+#include "tests/platform/special_files.h"
 
 namespace fs = std::filesystem;
 
@@ -166,6 +167,27 @@ TEST_F(RegistryTest, MachineHiveNamesItsFolderAndKeepsChangesPerUser) {
   RegCloseKey(key);
   EXPECT_EQ(Get(ProfileSettingsFolder() + "installation/" + REGISTRY_MACHINE_FILE),
             "[-SOFTWARE\\Limner\\Limner]\n[Software\\Limner\\Limner]\n");
+}
+
+TEST_F(RegistryTest, AHiveFileThatIsNoRegularFileReadsAsEmptyAndIsNeverReplaced) {
+  for (SpecialKind kind : {SPECIAL_FIFO, SPECIAL_FOLDER}) {
+    const std::string path = ProfileSettingsFolder() + REGISTRY_USER_FILE;
+    fs::create_directories(ProfileSettingsFolder());
+    ASSERT_TRUE(MakeSpecialFile(kind, path));
+    LSTATUS opened = ERROR_SUCCESS, created = ERROR_SUCCESS;
+    EXPECT_TRUE(ReturnsInTime(
+        [&] {
+          HKEY key;
+          opened = RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key);
+          created = RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Limner", &key);
+          if (created == ERROR_SUCCESS) RegCloseKey(key);
+        },
+        path));
+    EXPECT_EQ(opened, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(created, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(SpecialType(path), kind == SPECIAL_FIFO ? S_IFIFO : S_IFDIR);
+    fs::remove_all(path);
+  }
 }
 
 TEST(HiveText, ReadsWhatItWritesAndSkipsDamagedLines) {

@@ -9,6 +9,7 @@
 
 #include "platform/base/lasterror.h"
 #include "tests/platform/resource/module_fixture.h"
+#include "tests/platform/special_files.h"
 
 namespace {
 
@@ -33,6 +34,27 @@ TEST(Resource, FindLoadLockAndSize) {
   EXPECT_EQ(FindResourceA(0, 20514, 4096), 0u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
   EXPECT_EQ(FindResourceA(table, 20514, 4096), 0u);  // a resource handle is no module
+}
+
+TEST(Resource, ExtentOfAPointerIntoResourceData) {
+  const auto bytes = CompileModule("data 4096 7 { u32 100 5001 }\ndata 4096 8 { }\ndata 4096 9 { u8 1 }\n");
+  HMODULE module = ResModuleOpenMemory(bytes.data(), bytes.size());
+  ASSERT_NE(module, 0u);
+  auto data = [&](UINT id) {
+    return static_cast<const uint8_t*>(LockResource(LoadResource(module, FindResourceA(module, id, 4096))));
+  };
+  DWORD left = 99;
+  EXPECT_TRUE(ResDataExtent(data(7), &left));
+  EXPECT_EQ(left, 8u);
+  EXPECT_TRUE(ResDataExtent(data(7) + 5, &left));
+  EXPECT_EQ(left, 3u);
+  EXPECT_TRUE(ResDataExtent(data(8), &left)) << "an empty resource";
+  EXPECT_EQ(left, 0u);
+  const uint32_t own[2] = {1, 2};
+  EXPECT_FALSE(ResDataExtent(own, &left)) << "memory of no module";
+  const uint8_t* gone = data(9);
+  ResModuleClose(module);
+  EXPECT_FALSE(ResDataExtent(gone, &left)) << "a closed module holds nothing";
 }
 
 TEST(Resource, HandlesBelongToTheirModuleAndDieWithIt) {
@@ -108,6 +130,19 @@ TEST(Resource, ModuleFilesAreReadWhole) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(ResModuleOpen(fs::temp_directory_path().string().c_str()), 0u);  // a folder
   EXPECT_EQ(ResModuleOpen(nullptr), 0u);
+}
+
+TEST(Resource, OnlyRegularFilesAreReadAndNoneIsWaitedOn) {
+  char pattern[] = "/tmp/limner-resource-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  for (const auto& [kind, name] : SpecialKinds()) {
+    const std::string path = std::string(pattern) + "/" + std::to_string(kind) + ".res";
+    ASSERT_TRUE(MakeSpecialFile(kind, path)) << name;
+    HMODULE module = 1;
+    EXPECT_TRUE(ReturnsInTime([&] { module = ResModuleOpen(path.c_str()); }, path)) << name;
+    EXPECT_EQ(module, 0u) << name;
+  }
+  std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

@@ -122,6 +122,45 @@ TEST_F(UserInput, TransparentHitPassesToWindowBelow) {
   EXPECT_EQ(log.Count(glass, WM_NCHITTEST), 3) << "asked for the move, the press and the release";
 }
 
+TEST_F(UserInput, PressesInAChildTellTheParents) {
+  const HWND top = Top("NotifyTop", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  RegisterLoggingClass("NotifyChild");
+  const HWND middle = CreateWindowExA(0, "NotifyChild", "", WS_CHILD | WS_VISIBLE, 10, 10, 150, 120,
+                                      top, (HMENU)1, 0, nullptr);
+  CreateWindowExA(0, "NotifyChild", "", WS_CHILD | WS_VISIBLE, 20, 20, 50, 50, middle, (HMENU)2,
+                  0, nullptr);  // `inner`
+  CreateWindowExA(WS_EX_NOPARENTNOTIFY, "NotifyChild", "", WS_CHILD | WS_VISIBLE, 80, 20, 50, 50,
+                  middle, (HMENU)3, 0, nullptr);  // `quiet`
+  PumpIdle();
+  struct Case {
+    POINT at;
+    UINT button;
+    std::vector<HWND> told;  // in order, each with the point in its client coordinates
+  };
+  const Case cases[] = {
+      {{35, 35}, BB_LEFT, {middle, top}},  // in `inner`: its parent, then the parent's parent
+      {{35, 35}, BB_RIGHT, {middle, top}},
+      {{100, 35}, BB_LEFT, {}},            // in `quiet`
+      {{15, 15}, BB_LEFT, {top}},          // in `middle`
+      {{5, 5}, BB_LEFT, {}},               // the top-level window itself
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    HeadlessClick(c.at.x, c.at.y, c.button);
+    PumpIdle();
+    std::vector<HWND> told;
+    for (const LoggedMsg& e : log.entries) {
+      if (e.message != WM_PARENTNOTIFY) continue;
+      told.push_back(e.hwnd);
+      POINT p = c.at;
+      ScreenToClient(e.hwnd, &p);
+      EXPECT_EQ(e.wParam, (WPARAM)(c.button == BB_LEFT ? WM_LBUTTONDOWN : WM_RBUTTONDOWN));
+      EXPECT_EQ(e.lParam, MAKELPARAM(p.x, p.y));
+    }
+    EXPECT_EQ(told, c.told) << c.at.x << "," << c.at.y;
+  }
+}
+
 TEST_F(UserInput, CaptureGetsEverythingUntilCancelled) {
   const HWND a = Top("CapA", 0, WS_POPUP | WS_VISIBLE, 0, 0);
   const HWND b = Top("CapB", 0, WS_POPUP | WS_VISIBLE, 300, 0);

@@ -25,17 +25,13 @@ class TilesTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    char folder[] = "/tmp/limner-composite-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = std::string(folder) + "/";
-    ASSERT_EQ(TileCacheStart(60, 0, 65536, 20, 0, folder_.c_str(), folder_.c_str(), nullptr), 1);
+    ASSERT_TRUE(cache_.Start("composite"));
   }
   void TearDown() override {
-    TileCacheStop();
-    std::filesystem::remove_all(folder_);
+    cache_.Stop();
     EngineTest::TearDown();
   }
-  std::string folder_;
+  ScratchTileCache cache_;
 };
 
 ImagePtr Tiled(int32_t type, int32_t w, int32_t h) {

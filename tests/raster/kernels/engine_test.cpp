@@ -36,7 +36,7 @@ TEST(Engine, ProductTable) {
 TEST(Engine, CountedStartAndStop) {
   ASSERT_EQ(g_engineUsers, 0);
   ASSERT_EQ(ImgEngineStart(), 1);
-  ASSERT_EQ(ImgBuildBitTables(), 1);
+  ASSERT_NE(g_bitCountTable, nullptr);  // built by the start, before any worker reads them
   uint8_t* product = g_productTable;
   uint8_t* disc = g_discTable1;
   uint8_t* bits = g_bitCountTable;

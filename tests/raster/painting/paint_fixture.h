@@ -81,18 +81,13 @@ class CachedPaintTest : public PaintTest {
  protected:
   void SetUp() override {
     PaintTest::SetUp();
-    std::string base = "/tmp/limner-paint-XXXXXX";
-    ASSERT_NE(mkdtemp(base.data()), nullptr);
-    folder_ = base + "/";
-    ASSERT_EQ(TileCacheStart(60, 0, 65536, 20, 0, folder_.c_str(), folder_.c_str(), nullptr), 1);
+    ASSERT_TRUE(cache_.Start("paint"));
   }
   void TearDown() override {
-    TileCacheStop();
-    std::error_code error;
-    std::filesystem::remove_all(folder_, error);
+    cache_.Stop();
     PaintTest::TearDown();
   }
-  std::string folder_;
+  ScratchTileCache cache_;
 };
 
 inline ImagePtr Tiled(int32_t type, int32_t width, int32_t height) {
