@@ -10,6 +10,8 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libcairo2-dev
   xvfb xauth xclip xdotool x11-utils
+  libjpeg62-turbo-dev libtiff-dev libgif-dev
+  imagemagick libvips-tools pngcheck libjpeg-turbo-progs libtiff-tools
 )
 packages+=("$@")
 
