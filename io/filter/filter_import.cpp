@@ -109,9 +109,11 @@ int64_t FilterManager::ImageStoreSize(const FilterRequest* request) {
     height = top - bottom + 1;
   }
   if (width <= 0 || height <= 0) return 0;
-  const int64_t bytes = RowBytesOf(request->bitsPerPixel, width) * height;
+  int64_t bytes = 0;
+  // Sizes beyond 64 bits are held at the largest one.
+  if (__builtin_mul_overflow(RowBytesOf(request->bitsPerPixel, width), height, &bytes)) return INT64_MAX;
   if (bytes == 0) return 0;
-  int64_t total = bytes + IMAGE_HEADER_BYTES;
+  int64_t total = bytes > INT64_MAX - (1 << 20) ? INT64_MAX - (1 << 20) : bytes + IMAGE_HEADER_BYTES;
   if (request->flags & FRQ_AREA) total += request->paletteCount > 0 ? 3 * request->paletteCount + 18 : 14;
   return total;
 }

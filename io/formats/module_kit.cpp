@@ -191,6 +191,7 @@ bool ModRowsPut(ModRowWriter* w) {
 }
 
 void ModRowsFree(ModRowWriter* w) {
+  if (w->request == nullptr) return;
   ModFree(w->request, w->block);
   w->block = nullptr;
 }
@@ -199,5 +200,3 @@ int32_t ModResFromDpi(double dpi) {
   const double res = std::floor(dpi * 1000000.0 / 25.4 + 0.5);
   return res > 0 && res < double(INT32_MAX) ? int32_t(res) : 0;
 }
-
-double ModDpiFromRes(int32_t res) { return res * 0.0000254; }

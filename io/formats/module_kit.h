@@ -82,7 +82,7 @@ void ModRowsFree(ModRowWriter* w);
 
 // Resolutions of the engine are dots per 1000 metres.
 int32_t ModResFromDpi(double dpi);
-double ModDpiFromRes(int32_t res);
+inline double ModDpiFromRes(int32_t res) { return res * 0.0000254; }
 inline int32_t ModResFromPerMetre(uint32_t perMetre) {
   return perMetre > uint32_t(INT32_MAX / 1000) ? 0 : int32_t(perMetre * 1000);
 }

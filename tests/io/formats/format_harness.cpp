@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -250,11 +251,61 @@ std::string RunProgram(const std::vector<std::string>& argv, int* status) {
 
 const char* MagickConvert() { return access("/usr/bin/convert", X_OK) == 0 ? "/usr/bin/convert" : "convert"; }
 
-std::string MagickPixels(const std::string& path, const char* map, int frame) {
-  const std::string input = path + "[" + std::to_string(frame) + "]";
-  if (std::strcmp(map, "A") == 0)
-    return RunProgram({MagickConvert(), input, "-alpha", "extract", "-depth", "8", "gray:-"});
-  std::string out = std::string(map) + ":-";
+std::string MagickPixels(const std::string& path, const char* map, int frame, bool fromSixteen) {
+  std::vector<std::string> argv = {MagickConvert(), path + "[" + std::to_string(frame) + "]"};
+  if (std::strcmp(map, "A") == 0) argv.insert(argv.end(), {"-alpha", "extract"});
+  std::string out = std::strcmp(map, "A") == 0 ? "gray" : map;
   for (char& c : out) c = char(std::tolower(c));
-  return RunProgram({MagickConvert(), input, "-depth", "8", out});
+  argv.insert(argv.end(), {"-depth", fromSixteen ? "16" : "8", "-endian", "MSB", out + ":-"});
+  const std::string bytes = RunProgram(argv);
+  if (!fromSixteen) return bytes;
+  std::string rounded;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    rounded.push_back(char((((uint8_t(bytes[i]) << 8) | uint8_t(bytes[i + 1])) + 128) / 257));
+  return rounded;
+}
+
+std::string SourcePicture(int width, int height, const std::string& name) {
+  std::string ppm = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const bool edge = (x / 7 + y / 5) % 4 == 0;
+      ppm.push_back(char(x * 255 / std::max(1, width - 1)));
+      ppm.push_back(char(edge ? 255 - y * 255 / std::max(1, height - 1) : y * 255 / std::max(1, height - 1)));
+      ppm.push_back(char((x * y) & 255));
+    }
+  return IoWriteFile(name, ppm);
+}
+
+bool MagickMake(const std::vector<std::string>& args, const std::string& output) {
+  std::vector<std::string> argv = {MagickConvert()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  int status = -1;
+  RunProgram(argv, &status);
+  return status == 0 && access(output.c_str(), R_OK) == 0;
+}
+
+std::vector<size_t> CutsAt(const std::vector<size_t>& offsets) {
+  std::vector<size_t> cuts;
+  for (size_t at : offsets) cuts.insert(cuts.end(), {at, at + 1, at + 5});
+  return cuts;
+}
+
+std::string Difference(const std::string& ours, const std::string& theirs, int tolerance) {
+  if (ours.size() != theirs.size())
+    return "sizes " + std::to_string(ours.size()) + " and " + std::to_string(theirs.size());
+  size_t first = ours.size(), count = 0;
+  int worst = 0;
+  for (size_t i = 0; i < ours.size(); ++i) {
+    const int d = std::abs(int(uint8_t(ours[i])) - int(uint8_t(theirs[i])));
+    if (d > tolerance) {
+      if (first == ours.size()) first = i;
+      ++count;
+    }
+    worst = std::max(worst, d);
+  }
+  if (count == 0) return "";
+  return std::to_string(count) + " bytes differ, the first at " + std::to_string(first) + " (" +
+         std::to_string(uint8_t(ours[first])) + " and " + std::to_string(uint8_t(theirs[first])) +
+         "), by at most " + std::to_string(worst);
 }

@@ -54,7 +54,22 @@ std::vector<uint8_t> RgbOf(const ImageHeader* image);
 // Runs a program with its arguments; its standard output, and its exit status in *status.
 std::string RunProgram(const std::vector<std::string>& argv, int* status = nullptr);
 // ImageMagick's decoding of `path` (frame `frame`) as bytes of `map` ("RGB", "gray", "CMYK",
-// "A"), 8 bits a sample.
-std::string MagickPixels(const std::string& path, const char* map, int frame = 0);
+// "A"), 8 bits a sample; with `fromSixteen`, its 16-bit samples rounded to 8 bits.
+std::string MagickPixels(const std::string& path, const char* map, int frame = 0,
+                         bool fromSixteen = false);
 // The path of ImageMagick's convert.
 const char* MagickConvert();
+
+// A P6 picture of smooth ramps and a few sharp edges, in the scratch folder.
+std::string SourcePicture(int width, int height, const std::string& name = "source.ppm");
+// Runs ImageMagick's convert with `args`; true when it succeeded and `output` exists.
+bool MagickMake(const std::vector<std::string>& args, const std::string& output);
+// The cuts of a file to try: every offset in `offsets` and a few bytes past each.
+std::vector<size_t> CutsAt(const std::vector<size_t>& offsets);
+
+// "" when the byte strings are equal, else where and how they differ (for a test's message).
+std::string Difference(const std::string& ours, const std::string& theirs, int tolerance = 0);
+inline std::string Difference(const std::vector<uint8_t>& ours, const std::string& theirs,
+                              int tolerance = 0) {
+  return Difference(std::string(ours.begin(), ours.end()), theirs, tolerance);
+}
