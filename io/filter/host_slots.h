@@ -50,6 +50,7 @@ enum : int {
   HOST_MEM_IMAGE_TOO_LARGE = 50,
   HOST_TILE_ENCODE_FORM = 51,
   HOST_TILE_DECODE_FORM = 52,
+  HOST_DIB_PLAIN = 53,
   HOST_FILE_COMBINE = 56,
   HOST_INST_PROGRAM_DIR = 58,
   HOST_INST_SHARED_DIR = 59,
@@ -62,6 +63,8 @@ enum : int {
   HOST_MTX_ROTATE_ABOUT = 66,
   HOST_MTX_SCALE_ABOUT = 67,
   HOST_MTX_TRANSFORM_POINTS = 68,
+  HOST_IMG_DIB_FORMAT = 69,
+  HOST_IMG_LOAD_DIB = 70,
   HOST_RECT_OF_IMAGE = 78,
   HOST_RECT_INIT = 79,
   HOST_IMG_PIXEL_ADDRESS = 80,
@@ -70,6 +73,7 @@ enum : int {
   HOST_IMG_WRAP_BUFFER = 83,
   HOST_IMG_CREATE = 85,
   HOST_IMG_CREATE_PALETTED = 86,
+  HOST_IMG_FROM_DIB = 87,
   HOST_CTX_CREATE = 88,
   HOST_CTX_FREE = 89,
   HOST_IMG_COMPOSITE = 97,
@@ -82,6 +86,7 @@ enum : int {
   HOST_CLR_RGB_TO_CMY = 106,
   HOST_CLR_CMY_TO_RGB = 107,
   HOST_CLR_SET_WHITE = 108,
+  HOST_DIB_READ_ANY = 109,
   HOST_MEM_BLOCK_FIRST = 123,  // ten movable-block operations, 123 to 132
   HOST_INST_FILTER_DIR = 135,
   HOST_PAL_CREATE = 144,
@@ -137,6 +142,20 @@ typedef PaletteRec* (*HostPalCreateProc)(int kind, int count);
 typedef int (*HostPalFreeProc)(PaletteRec* palette);
 typedef int (*HostPalSetEntryProc)(PaletteRec* palette, int index, int red, int green, int blue);
 typedef int (*HostPalClassifyProc)(PaletteRec* palette);
+struct DibSource;
+struct DrawContext;
+// Reads a packed bitmap of any form the DIB reader takes (platform/base/dib_expand.h).
+typedef int (*HostDibReadAnyProc)(const void* dib, size_t bytes, size_t rowsOffset, DibSource* source);
+// The plain packed bitmap of any such form in a new block (free it with HOST_MEM_FREE); null with
+// the refusal of platform/base/dib_expand.h in *refusal.
+typedef void* (*HostDibPlainProc)(const void* dib, size_t bytes, size_t rowsOffset, size_t* plainBytes,
+                                  int* refusal);
+// The image type of a plain bitmap, its palette (the caller's to free) and whether 1 bit is
+// white then black.
+typedef int (*HostImgDibFormatProc)(const void* dib, size_t bytes, int32_t* type, PaletteRec** palette,
+                                    int32_t* inverted);
+// Converts a plain bitmap into the image (from its top-left corner).
+typedef int (*HostImgLoadDibProc)(DrawContext* ctx, ImageHeader* image, const void* dib, size_t bytes);
 
 // The service of `slot` as type Fn, null when the program offers none.
 template <typename Fn>

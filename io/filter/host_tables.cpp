@@ -17,9 +17,11 @@
 #include "io/filter/filter_api.h"
 #include "io/filter/filter_manager.h"
 #include "io/filter/filter_state.h"
+#include "platform/base/dib_expand.h"
 #include "raster/cache/tile_codec.h"
 #include "raster/cache/tile_form.h"
 #include "raster/composite/composite.h"
+#include "raster/display/dib_image.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
@@ -79,6 +81,24 @@ void* Draw(Fn* fn) {
   return reinterpret_cast<void*>(fn);
 }
 
+void* DibPlain(const void* dib, size_t bytes, size_t rowsOffset, size_t* plainBytes, int* refusal) {
+  DibSource source;
+  *refusal = DibReadAny(dib, bytes, rowsOffset, &source);
+  if (*refusal != DIB_OK) return nullptr;
+  auto* plain = static_cast<uint8_t*>(MemAlloc(source.plainBytes));
+  if (plain == nullptr) {
+    *refusal = DIB_DAMAGED;
+    return nullptr;
+  }
+  *refusal = DibExpand(source, plain);
+  if (*refusal != DIB_OK) {
+    MemFree(plain);
+    return nullptr;
+  }
+  *plainBytes = source.plainBytes;
+  return plain;
+}
+
 }  // namespace
 
 int32_t FltTileDecodeForm(TileCodecState* state, uint8_t* pixels, int32_t rowBytes, int32_t type,
@@ -130,6 +150,11 @@ int FilterManager::BuildServiceTables() {
   s[HOST_MEM_IMAGE_TOO_LARGE] = Slot(MemImageTooLarge);
   s[HOST_TILE_ENCODE_FORM] = Slot(TileEncodeForm);
   s[HOST_TILE_DECODE_FORM] = Slot(FltTileDecodeForm);
+  s[HOST_DIB_PLAIN] = Slot(DibPlain);
+  s[HOST_DIB_READ_ANY] = Slot(DibReadAny);
+  s[HOST_IMG_DIB_FORMAT] = Slot(ImgDibFormat);
+  s[HOST_IMG_LOAD_DIB] = Slot(ImgLoadDib);
+  s[HOST_IMG_FROM_DIB] = Slot(ImgFromDib);
   s[HOST_FILE_COMBINE] = Slot(FileCombine);
   s[HOST_INST_PROGRAM_DIR] = Slot(InstGetProgramDir);
   s[HOST_INST_SHARED_DIR] = Slot(InstGetSharedDir);
