@@ -5,6 +5,7 @@
 // it plays and the macro panel while it edits the script.
 #pragma once
 #include "platform/kernel/sync.h"
+#include "platform/ole/dispatch.h"
 
 class CCommandHistory;
 
@@ -14,6 +15,7 @@ struct MacroScript {
   int insertMode;      // 1: new entries go after the one at the insert position, 0: replace it
   int insertPosition;  // past the end: new entries are appended
   CCommandHistory* script;
+  ITypeInfo* typeInfo;  // the application's, for new histories
   CRITICAL_SECTION lock;
 };
 
