@@ -28,6 +28,15 @@ inline constexpr int RUN_NO_PUSH = 0x10;     // Done pushes nothing, Finish leav
 inline constexpr int RUN_REPEAT = 0x40;      // set by Replay
 inline constexpr int RUN_ARGS = 0x80;        // arguments were given: ApplyArguments runs
 
+// An entry of a command history as a command remembers it: the entry and its serial, and the
+// group entry whose sub-list holds it (null at the top level).
+struct HistoryRef {
+  CHistoryEntry* entry;
+  uint64_t serial;
+  CHistoryEntry* group;
+  uint64_t groupSerial;
+};
+
 // Tools whose drag keeps commands from running.
 inline constexpr int TOOL_OBJECT_PICK = 34501;
 inline constexpr int TOOL_MASK_PICK = 34509;
@@ -113,19 +122,19 @@ class CCommand : public CFwObject {
   void TakeBackHistory();
 
  private:
-  struct EntryRef {
-    CHistoryEntry* entry;
-    uint64_t serial;
-  };
-  void CopyIntoScript(const std::vector<EntryRef>& entries);
+  void CopyIntoScript(const std::vector<HistoryRef>& entries);
   // Takes back the copies the last commit put into the script, the insert position with them.
   void TakeBackScript();
   // Whether no list and no kept-command slot of the document holds the command.
   bool Orphaned() const;
 
-  int m_historyMark = -1;
-  std::vector<EntryRef> m_historyEntries;  // what the last commit appended to the history
-  std::vector<EntryRef> m_scriptEntries;   // and the copies it put into the script
+  // Where the recording began: the history's length, and its last entry with the length of
+  // that entry's sub-list (calls made into an open group land there).
+  int m_markLength = -1;
+  HistoryRef m_markLast = {};
+  INT_PTR m_markSubLength = 0;
+  std::vector<HistoryRef> m_historyEntries;  // what the last commit appended to the history
+  std::vector<HistoryRef> m_scriptEntries;   // and the copies it put into the script
   int m_replaying = 0;
   int m_releaseTopUndo = 0;  // a worker left the newest undo entry's record to Done
 

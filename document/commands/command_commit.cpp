@@ -1,5 +1,8 @@
 // The commit of a command into the document's history and the recorded script, its taking
-// back, and the replay of a command through the automation server.
+// back, and the replay of a command through the automation server. A commit takes every entry
+// its recording calls appended since the recording began, calls that went into the sub-list of
+// a group still open included; it remembers them (and the copies it put into the script) by
+// pointer and serial, so that taking it back removes exactly those.
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "automation/macro_script.h"
@@ -16,28 +19,63 @@ CCommandHistory* RecordingScript() {
   return g_macroScript && g_macroScript->recording ? g_macroScript->script : nullptr;
 }
 
-// The index of the entry at the top level of the history, or -1.
-int IndexOf(CCommandHistory* history, const CHistoryEntry* entry, uint64_t serial) {
+HistoryRef RefOf(CRecordedCommand* record, CHistoryEntry* group = nullptr) {
+  auto* entry = static_cast<CHistoryEntry*>(record);
+  return {entry, entry->Serial(), group, group ? group->Serial() : 0};
+}
+
+// The list holding the entry a reference names and its position there; null when the entry
+// (or its group) is no longer in the history.
+CRecordedCommandList* Locate(CCommandHistory* history, const HistoryRef& ref, POSITION* at) {
+  CRecordedCommandList* list = &history->GetList();
+  if (ref.group) {
+    if (!history->Holds(ref.group, ref.groupSerial) || !ref.group->SubList()) return nullptr;
+    list = ref.group->SubList();
+  }
+  POSITION pos = list->Find(ref.entry);
+  if (!pos || ref.entry->Serial() != ref.serial) return nullptr;
+  *at = pos;
+  return list;
+}
+
+// Unlinks the entry a reference names; null when it is gone.
+CHistoryEntry* Unlink(CCommandHistory* history, const HistoryRef& ref) {
+  POSITION pos;
+  CRecordedCommandList* list = Locate(history, ref, &pos);
+  if (!list) return nullptr;
+  list->RemoveAt(pos);
+  return ref.entry;
+}
+
+// The index of a top-level entry, or -1.
+int IndexOf(CCommandHistory* history, const HistoryRef& ref) {
   int index = 0;
   CRecordedCommandList& list = history->GetList();
   for (POSITION pos = list.GetHeadPosition(); pos; ++index) {
-    if (list.GetNext(pos) == entry) return entry->Serial() == serial ? index : -1;
+    if (list.GetNext(pos) == ref.entry) return ref.entry->Serial() == ref.serial ? index : -1;
   }
   return -1;
 }
 
-void RemoveAt(CCommandHistory* history, int index) {
-  CRecordedCommandList& list = history->GetList();
-  POSITION pos = list.FindIndex(index);
-  delete list.GetAt(pos);
-  list.RemoveAt(pos);
+void DeleteAt(CRecordedCommandList* list, POSITION pos) {
+  delete list->GetAt(pos);
+  list->RemoveAt(pos);
 }
 
 }  // namespace
 
 void CCommand::BeginRecording() {
   CCommandHistory* history = document ? document->history : nullptr;
-  m_historyMark = history ? int(history->GetCount()) : -1;
+  m_markLength = -1;
+  m_markLast = {};
+  m_markSubLength = 0;
+  if (!history) return;
+  m_markLength = int(history->GetCount());
+  if (m_markLength > 0) {
+    CRecordedCommand* last = history->GetList().GetTail();
+    m_markLast = RefOf(last);
+    m_markSubLength = last->SubList() ? last->SubList()->GetCount() : 0;
+  }
 }
 
 void CCommand::Commit() {
@@ -46,20 +84,37 @@ void CCommand::Commit() {
   m_historyEntries.clear();
   m_scriptEntries.clear();
   if (history) {
+    CRecordedCommandList& top = history->GetList();
     const int count = int(history->GetCount());
+    const bool marked = m_markLength >= 0 && m_markLength <= count;
     // Without a mark the newest entry is the command's.
-    int first = m_historyMark >= 0 && m_historyMark <= count ? m_historyMark : count - 1;
-    if (first < 0) first = 0;
-    // A repeat of the same call replaces the entry before it.
-    if (!keepRepeats && first >= 1 && first < count &&
-        history->EntryAt(first - 1)->DispatchId() == history->EntryAt(first)->DispatchId()) {
-      RemoveAt(history, first - 1);
-      --first;
+    int first = marked ? m_markLength : count > 0 ? count - 1 : 0;
+    CRecordedCommandList* group = nullptr;
+    if (marked && m_markLast.entry && history->Holds(m_markLast.entry, m_markLast.serial)) {
+      group = m_markLast.entry->SubList();
     }
-    for (int i = first; i < int(history->GetCount()); ++i) {
-      CHistoryEntry* entry = history->EntryAt(i);
-      m_historyEntries.push_back({entry, entry->Serial()});
+    std::vector<HistoryRef> taken;
+    if (group) {
+      for (POSITION pos = group->FindIndex(m_markSubLength); pos;) {
+        taken.push_back(RefOf(group->GetNext(pos), m_markLast.entry));
+      }
     }
+    // A repeat of the same call replaces the call before it, in the group or at the top.
+    if (!keepRepeats) {
+      if (!taken.empty()) {
+        POSITION before = m_markSubLength > 0 ? group->FindIndex(m_markSubLength - 1) : nullptr;
+        if (before && group->GetAt(before)->DispatchId() == taken[0].entry->DispatchId()) {
+          DeleteAt(group, before);
+        }
+      } else if (first >= 1 && first < count &&
+                 history->EntryAt(first - 1)->DispatchId() ==
+                     history->EntryAt(first)->DispatchId()) {
+        DeleteAt(&top, top.FindIndex(first - 1));
+        --first;
+      }
+    }
+    for (POSITION pos = top.FindIndex(first); pos;) taken.push_back(RefOf(top.GetNext(pos)));
+    m_historyEntries = std::move(taken);
   }
   if (RecordingScript()) CopyIntoScript(m_historyEntries);
   runFlags |= RUN_COMMIT;
@@ -68,10 +123,10 @@ void CCommand::Commit() {
     history->Clear();
     m_historyEntries.clear();
   }
-  m_historyMark = -1;
+  m_markLength = -1;
 }
 
-void CCommand::CopyIntoScript(const std::vector<EntryRef>& entries) {
+void CCommand::CopyIntoScript(const std::vector<HistoryRef>& entries) {
   CCommandHistory* script = g_macroScript->script;
   CRecordedCommandList& list = script->GetList();
   int& at = g_macroScript->insertPosition;
@@ -89,13 +144,12 @@ void CCommand::CopyIntoScript(const std::vector<EntryRef>& entries) {
                                  : insert ? here
                                           : nullptr;
       if (candidate && !keepRepeats && candidate->DispatchId() == entry->DispatchId()) {
-        list.RemoveAt(list.Find(candidate));
-        delete candidate;
+        // The copy takes the place of the entry it replaces.
         if (candidate == here) {
-          // The copy takes the place of the entry it replaces.
           if (at > 0) --at;
           else atHead = true;
         }
+        DeleteAt(&list, list.Find(candidate));
       }
     }
     POSITION pos = at >= 0 ? list.FindIndex(at) : nullptr;
@@ -111,15 +165,14 @@ void CCommand::CopyIntoScript(const std::vector<EntryRef>& entries) {
       list.SetAt(pos, copy);
     }
     ++at;
-    m_scriptEntries.push_back({copy, copy->Serial()});
+    m_scriptEntries.push_back(RefOf(copy));
   }
 }
 
 void CCommand::TakeBackHistory() {
   if (CCommandHistory* history = document->history) {
     for (auto it = m_historyEntries.rbegin(); it != m_historyEntries.rend(); ++it) {
-      const int index = IndexOf(history, it->entry, it->serial);
-      if (index >= 0) RemoveAt(history, index);
+      delete Unlink(history, *it);
     }
   }
   m_historyEntries.clear();
@@ -129,9 +182,9 @@ void CCommand::TakeBackScript() {
   if (CCommandHistory* script = RecordingScript()) {
     int& at = g_macroScript->insertPosition;
     for (auto it = m_scriptEntries.rbegin(); it != m_scriptEntries.rend(); ++it) {
-      const int index = IndexOf(script, it->entry, it->serial);
+      const int index = IndexOf(script, *it);
       if (index < 0) continue;
-      RemoveAt(script, index);
+      DeleteAt(&script->GetList(), script->GetList().FindIndex(index));
       if (index <= at && at > 0) --at;
     }
   }
@@ -153,13 +206,13 @@ int CCommand::Replay() {
   if (!Prepare()) return 0;
   // The commit of the repeat must not lose what the command's own commit recorded, which its
   // undo still takes back.
-  const std::vector<EntryRef> ownHistory = m_historyEntries;
-  const std::vector<EntryRef> ownScript = m_scriptEntries;
+  const std::vector<HistoryRef> ownHistory = m_historyEntries;
+  const std::vector<HistoryRef> ownScript = m_scriptEntries;
   BeginRecording();
   Commit();
   // The played command commits itself anew, so the copies in the script go again.
   TakeBackScript();
-  std::vector<EntryRef> fresh = m_historyEntries;
+  const std::vector<HistoryRef> fresh = m_historyEntries;
   m_historyEntries = ownHistory;
   m_scriptEntries = ownScript;
   CCommandHistory* history = document->history;
@@ -167,13 +220,8 @@ int CCommand::Replay() {
 
   // The fresh entries move alone into a history of their own and are played from there.
   CCommandHistory played(g_macroScript ? g_macroScript->typeInfo : nullptr, DOC_HISTORY_NAME);
-  for (const EntryRef& ref : fresh) {
-    const int index = IndexOf(history, ref.entry, ref.serial);
-    if (index < 0) continue;
-    CRecordedCommandList& list = history->GetList();
-    POSITION pos = list.FindIndex(index);
-    played.GetList().AddTail(list.GetAt(pos));
-    list.RemoveAt(pos);
+  for (const HistoryRef& ref : fresh) {
+    if (CHistoryEntry* entry = Unlink(history, ref)) played.GetList().AddTail(entry);
   }
   CAutomationServer* server = AutoServerCreate();
   if (!server) {
@@ -183,12 +231,11 @@ int CCommand::Replay() {
   server->SetDocument(document);
   server->SetView(DocGetActiveView(document->record));
   server->SetExternal(0);
-  CImageDocument* doc = document;
   m_replaying = 1;
   played.Play(server->GetIDispatch(FALSE), 0, -1);
   server->GetIDispatch(FALSE)->Release();
   m_replaying = 0;
   // The play may have pushed this command off every list of the document.
-  if (Orphaned() && doc) delete this;
+  if (Orphaned()) delete this;
   return 1;
 }
