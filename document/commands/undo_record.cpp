@@ -63,11 +63,17 @@ bool CUndoRecord::Toggle() {
   const bool ok = Restore(state);
   shell.toolAfterCommand();
   if (ok && live) {
+    // Only the main record of the command moves its entries: a merge record toggled with it
+    // would take them out or put them in a second time.
     if (state == UNDO_STATE_DONE) {
-      // A history of one entry is the checkpoint it starts with; it stays.
+      // A history that starts from a checkpoint and holds one entry holds only the checkpoint,
+      // which stays.
+      const bool loneCheckpoint = document->historyValid && history && history->GetCount() == 1;
       CCommand* top = document->GetUndoTop();
-      if (top && !(history && history->GetCount() == 1)) top->Uncommit();
-    } else if (CCommand* top = document->GetRedoTop()) {
+      if (top && top->undoRecord == this && !loneCheckpoint) {
+        top->Uncommit();
+      }
+    } else if (CCommand* top = document->GetRedoTop(); top && top->undoRecord == this) {
       top->BeginRecording();
       top->Commit();
     }

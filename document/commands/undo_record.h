@@ -49,9 +49,10 @@ class CUndoRecord : public CFwObject {
   // and, when the command database has one, a tab and the shortcut of Undo or Redo.
   bool GetMenuText(CString& out) const;
   // Undoes or redoes through the record: Restore, and when it works and the record is live the
-  // newest undo entry leaves the history and the script (unless the history holds its one
-  // checkpoint entry) or the newest redo entry commits again, and the state flips. The
-  // document's panels are to hear of it in any case.
+  // state flips and, for the main record of the newest undo entry, that command's entries leave
+  // the history and the script (unless the history holds only the checkpoint it starts from),
+  // or for that of the newest redo entry, the command commits again. The document's panels are
+  // to hear of it in any case.
   bool Toggle();
   // The images of the state before the edit, taken by toggling there and back without
   // changing state or history: the whole document rendered (capture bit 0) and the active
