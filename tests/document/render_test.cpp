@@ -19,7 +19,7 @@
 #include "raster/kernels/merge_codes.h"
 #include "raster/transfer.h"
 #include "tests/document/doc_fixture.h"
-#include "tests/raster/png_files.h"
+#include "tests/raster/golden_png.h"
 
 namespace {
 
@@ -212,14 +212,11 @@ TEST_F(RenderTest, GoldenMaskedObjects) {
     }
   }
   const std::string path = std::string(LIMNER_TEST_DATA) + "/document/masked_objects.png";
-  std::vector<uint8_t> expected;
-  const GoldenFile golden = LoadGolden(path, W, H, rgb, &expected);
-  ASSERT_NE(golden, GoldenFile::kMissing) << "cannot read or write " << path;
-  if (golden == GoldenFile::kWritten) return;
-  if (rgb != expected) {
-    WritePng("masked_objects.actual.png", W, H, rgb);
-    FAIL() << "the rendering differs from " << path << " (see masked_objects.actual.png)";
-  }
+  ExpectGoldenPng(path, W, H, rgb,
+                  [](int32_t x, int32_t y) {
+                    return "at (" + std::to_string(x) + ", " + std::to_string(H - 1 - y) + ")";
+                  },
+                  "masked_objects.actual.png");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "raster/convert/convert.h"
 #include "tests/raster/convert/convert_fixture.h"
-#include "tests/raster/png_files.h"
+#include "tests/raster/golden_png.h"
 
 namespace {
 
@@ -86,20 +86,14 @@ void ExpectGolden(const std::string& name, ImageHeader* source,
   const std::vector<uint8_t> rgb = Picture(source, targets);
   const int32_t width = 6 * kSide, height = int32_t(targets.size()) * kSide;
   const std::string path = std::string(LIMNER_TEST_DATA) + "/raster/convert/" + name + ".png";
-  std::vector<uint8_t> expected;
-  const GoldenFile golden = LoadGolden(path, width, height, rgb, &expected);
-  ASSERT_NE(golden, GoldenFile::kMissing) << "cannot read or write " << path;
-  if (golden == GoldenFile::kWritten) return;
-  for (size_t i = 0; i < rgb.size(); ++i) {
-    if (rgb[i] == expected[i]) continue;
-    const size_t p = i / 3;
-    const size_t column = p % size_t(width), row = p / size_t(width);
-    ADD_FAILURE() << name << " differs first in target " << targets[row / kSide].name << ", mode "
-                  << column / kSide + 1 << ", at (" << column % kSide << ", "
-                  << kSide - 1 - row % kSide << ")";
-    WritePng(name + ".actual.png", width, height, rgb);
-    return;
-  }
+  ExpectGoldenPng(path, width, height, rgb,
+                  [&](int32_t x, int32_t y) {
+                    return "in " + name + ", target " + targets[size_t(y / kSide)].name +
+                           ", mode " + std::to_string(x / kSide + 1) + ", at (" +
+                           std::to_string(x % kSide) + ", " +
+                           std::to_string(kSide - 1 - y % kSide) + ")";
+                  },
+                  name + ".actual.png");
 }
 
 TEST_F(Golden, PatternInEveryModeAndTarget) {
