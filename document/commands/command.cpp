@@ -14,6 +14,7 @@
 #include "document/docclass/shell_hooks.h"
 #include "document/selection.h"
 #include "document/object_node.h"
+#include "foundation/ui/wait_cursor.h"
 #include "framework/thread/thread.h"
 #include "framework/wnd/wnd.h"
 #include "platform/user/paint.h"
@@ -125,7 +126,9 @@ void CCommand::Done(int value) {
 }
 
 int CCommand::Execute() {
+  WaitCursorBegin();
   Done(Do());
+  WaitCursorEnd();
   return 0;
 }
 

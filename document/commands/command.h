@@ -68,7 +68,8 @@ class CCommand : public CFwObject {
   virtual int Do();
   // Stores the result; a nonzero committed result goes onto the undo list.
   virtual void Done(int result);
-  // Nonzero while the command still runs (a background job).
+  // Nonzero while the command still runs (a background job). The base runs Do and Done under
+  // the wait cursor.
   virtual int Execute();
   virtual void Finish();
   // Takes back exactly the entries the last commit put into the history and the script.

@@ -10,6 +10,7 @@
 #include "document/doc_record.h"
 #include "document/docclass/shell_hooks.h"
 #include "foundation/res_module.h"
+#include "foundation/ui/wait_cursor.h"
 #include "framework/core/fw_string.h"
 #include "raster/kernels/engine.h"
 
@@ -120,6 +121,7 @@ void CStepCommand::SaveSettings() { Step("SaveSettings", name); }
 
 int CStepCommand::Do() {
   Step("Do", name);
+  waitDepth = WaitCursorDepth();
   if (undoable && ReleaseUndo()) {
     undoRecord = new CValueUndo(document, name);
     PrepareUndo();

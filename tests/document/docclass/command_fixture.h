@@ -84,6 +84,7 @@ class CStepCommand : public CDocCommand {
   bool prepare = true;
   int doResult = 1;
   bool undoable = true;  // Do makes a value undo record
+  int waitDepth = -1;    // the wait cursor's depth during Do
   // Do reports progress through the record until asked to stop (the document's job).
   bool reportUntilCancelled = false;
 };

@@ -6,6 +6,7 @@
 #include "document/commands/command.h"
 #include "document/commands/undo_settings.h"
 #include "document/commands/background_job.h"
+#include "foundation/ui/wait_cursor.h"
 #include "tests/document/docclass/command_fixture.h"
 
 namespace cmd_test {
@@ -25,6 +26,8 @@ TEST_F(RunProtocol, RunsEveryStepInOrderAndPushesTheCommand) {
   EXPECT_EQ(doc->GetUndoTop(), command);
   EXPECT_EQ(Ids(doc->history), "1001");
   EXPECT_EQ(Values()["a"], 5);
+  EXPECT_EQ(command->waitDepth, 1);  // the change ran under the wait cursor
+  EXPECT_EQ(WaitCursorDepth(), 0);
 }
 
 TEST_F(RunProtocol, RecordOnlyModeCommitsWithoutExecutingAndDeletes) {
