@@ -89,6 +89,18 @@ RectL ItemExtent(const RectL& rect, int32_t width, int32_t height) {
   return out;
 }
 
+// Mask rows are read a part of a tile row at a time, a pattern the processor does not fetch
+// ahead by itself: the same part `kAheadRows` rows further up is asked for while this one is
+// read, when it lies in the tile.
+constexpr int32_t kAheadRows = 12;
+
+void FetchAhead(const TileRec* tile, int32_t row, const uint8_t* bytes, int64_t count) {
+  if (count <= 0 || row + kAheadRows > tile->rect.top) return;
+  const uint8_t* ahead = bytes + int64_t{kAheadRows} * tile->rowBytes;
+  for (int64_t b = 0; b < count; b += 64) __builtin_prefetch(ahead + b);
+  __builtin_prefetch(ahead + count - 1);
+}
+
 // Holds `tile` locked with `lock` in one of the stream's two slots: the one it is in, or the one
 // given up longest ago.
 bool Hold(Stream& s, TileRec* tile, TileLockFn lock) {
@@ -134,6 +146,8 @@ Advance AdvanceRuns(Stream& s, int64_t x) {
     if (!Hold(s, run.source, TileLockForRead)) return ADVANCE_FAILED;
     s.bytes = run.source->data + run.offset;
     s.base = start;
+    const int64_t skip = std::max<int64_t>(x - start, 0);
+    FetchAhead(run.source, s.itemRow, s.bytes + skip, run.length - skip);
   }
   return ADVANCE_COVERED;
 }
@@ -183,6 +197,7 @@ Advance AdvanceScan(Stream& s, int64_t x, int64_t end) {
     const uint8_t* row = TileRowAddress(tile, s.itemRow);
     const size_t left = size_t(last - x + 1);
     const uint8_t* at = row + (x - base);
+    FetchAhead(tile, s.itemRow, at, int64_t(left));
     const size_t zeros = s.skipZero ? MaskSpanOf(at, left, 0) : 0;
     if (zeros == left) {
       s.valid = false;
