@@ -71,6 +71,37 @@ function(limner_library name)
   limner_warnings(${name})
 endfunction()
 
+# limner_module(name SOURCES file... [DEPS target...] EXPORTS symbol... [DESTINATION dir])
+# A shared module that the program loads at run time: lib<name>.so exporting only the entry
+# names listed, everything else (its own code and what it links) kept inside. With
+# DESTINATION it is built straight into that folder of the staged installation, so every
+# program sees it there; without, it stays in the build's lib/ (modules of the tests).
+function(limner_module name)
+  cmake_parse_arguments(M "" "DESTINATION" "SOURCES;DEPS;EXPORTS" ${ARGN})
+  if(NOT M_EXPORTS)
+    message(FATAL_ERROR "limner_module(${name}) exports nothing")
+  endif()
+  add_library(${name} MODULE ${M_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${M_DEPS})
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+  list(JOIN M_EXPORTS "; " globals)
+  file(CONFIGURE OUTPUT ${script} CONTENT "{\n  global: ${globals};\n  local: *;\n};\n")
+  target_link_options(${name} PRIVATE -Wl,--version-script=${script})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "lib"
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${script})
+  if(M_DESTINATION)
+    set_target_properties(${name} PROPERTIES
+      LIBRARY_OUTPUT_DIRECTORY ${LIMNER_SHARE_DIR}/${M_DESTINATION})
+    limner_share_target(${name})
+  endif()
+  limner_warnings(${name})
+endfunction()
+
 # limner_program(name SOURCES file... [DEPS target...])
 # A program of the product; it gets the program's allocator behind the global new.
 function(limner_program name)
@@ -81,10 +112,11 @@ function(limner_program name)
   set_property(GLOBAL APPEND PROPERTY LIMNER_PROGRAMS ${name})
 endfunction()
 
-# limner_test(name LABEL label [DIRS dir...] [SOURCES file...] [DEPS target...] [NO_MAIN])
-# One GoogleTest binary; its cases are registered with CTest under the label.
+# limner_test(name LABEL label [DIRS dir...] [SOURCES file...] [DEPS target...] [NO_MAIN] [X11])
+# One GoogleTest binary; its cases are registered with CTest under the label. With X11 every
+# case also carries the label x11 and runs on an X server of its own (Xvfb through xvfb-run).
 function(limner_test name)
-  cmake_parse_arguments(T "NO_MAIN" "LABEL" "DIRS;SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;X11" "LABEL" "DIRS;SOURCES;DEPS" ${ARGN})
   if(NOT T_DIRS AND NOT T_SOURCES)
     set(T_DIRS .)
   endif()
@@ -99,12 +131,28 @@ function(limner_test name)
     LIMNER_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   limner_warnings(${name})
   set_property(GLOBAL APPEND PROPERTY LIMNER_PROGRAMS ${name})
+  # Every case runs with settings and cache folders of the build tree's own, set by `env` as
+  # the cases' launcher (a list in the cases' own properties would not survive their discovery);
+  # with X11 on an X server of its own too.
   set(home ${CMAKE_BINARY_DIR}/test-home)
+  set(launcher env XDG_CONFIG_HOME=${home}/config XDG_CACHE_HOME=${home}/cache)
+  if(T_X11)
+    limner_x11_launcher(launcher)
+    # The label of a folder reaches every case found in it.
+    set_property(DIRECTORY APPEND PROPERTY LABELS x11)
+  endif()
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS ${T_LABEL}
-               ENVIRONMENT "XDG_CONFIG_HOME=${home}/config;XDG_CACHE_HOME=${home}/cache")
+    PROPERTIES LABELS ${T_LABEL})
+endfunction()
+
+# Puts a launcher (a list variable) on an X server of its own, started by xvfb-run with a free
+# display number and a 1280 x 1024 screen of 24 bits.
+function(limner_x11_launcher var)
+  find_program(LIMNER_XVFB_RUN xvfb-run REQUIRED)
+  set(${var} ${LIMNER_XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${${var}} PARENT_SCOPE)
 endfunction()
 
 # limner_bench(name SOURCES file... [DEPS target...])

@@ -1,10 +1,22 @@
 #include "color/cms_convert.h"
 
+#include "color/cms_context.h"
+#include "color/cms_module.h"
 #include "color/cms_rows.h"
+#include "color/cms_state.h"
 #include "color/convert.h"
 #include "color/pairwise.h"
 
 namespace {
+
+bool IsPrinterKind(int target) {
+  return target == CMS_KIND_PRINTER || target == CMS_KIND_SEPARATION ||
+         target == CMS_KIND_COMPOSITE_SEPARATION;
+}
+
+bool IsSeparation(int target) {
+  return target == CMS_KIND_SEPARATION || target == CMS_KIND_COMPOSITE_SEPARATION;
+}
 
 // What a CMYK 0..255 source gives for the targets that take it directly; false when it goes on
 // through RGB.
@@ -24,8 +36,27 @@ bool ConvertCmyk(ColorRec* out, const CmsProfileTable* table, int target, const 
       CmsCmykToLabRows(table, out->comp, s.comp, 1, 1);
       out->model = CLR_LAB_OFFSET;
       return true;
+    case CMS_KIND_MONITOR:
+      CmsCmykToDisplayRows(table, out->comp, s.comp, 1, 1);
+      *out = ClrPlain(CLR_RGB, out->comp[0], out->comp[1], out->comp[2], out->comp[3]);
+      return true;
   }
   return false;
+}
+
+// RGB as the monitor shows it through the table: the output device simulated when the table
+// asks for it, else the display correction.
+void ShowRgb(ColorRec* out, const CmsProfileTable* table, const ColorRec& rgb) {
+  if (table && table->words[CMS_WORD_SIMULATION] == 1) {
+    if (CmsSimulateThroughCmyk()) {
+      CmsCmykRoundTripRows(table, out->comp, rgb.comp, 1, 1);
+    } else {
+      CmsPrinterRgbRows(table, out->comp, rgb.comp, 1, 1);
+    }
+  } else {
+    CmsCorrectRgbRowsDisplay(table, out->comp, rgb.comp, 1, 1);
+  }
+  out->model = CLR_RGB;
 }
 
 }  // namespace
@@ -33,9 +64,7 @@ bool ConvertCmyk(ColorRec* out, const CmsProfileTable* table, int target, const 
 int CmsConvertWithProfile(ColorRec* out, const CmsProfileTable* table, int target,
                           const ColorRec* src) {
   ColorRec s = *src;
-  if (s.model == target ||
-      (s.model == CLR_CMYK_PERCENT &&
-       (target == CMS_KIND_SEPARATION || target == CMS_KIND_COMPOSITE_SEPARATION))) {
+  if (s.model == target || (s.model == CLR_CMYK_PERCENT && IsSeparation(target))) {
     *out = s;
     return 1;
   }
@@ -43,15 +72,12 @@ int CmsConvertWithProfile(ColorRec* out, const CmsProfileTable* table, int targe
   // The source as RGB, unless it converts to the target on a shorter way.
   ColorRec rgb = ClrPlain(CLR_RGB, 0, 0, 0, 0);
   bool cmykSource = false;
+  if (ClrIsReference(s.model)) {
+    ColorRec concrete;
+    if (!ClrResolveReference(&s, &concrete)) return 0;
+    return CmsConvertWithProfile(out, table, target, &concrete);
+  }
   switch (s.model) {
-    case CLR_CATALOG:
-    case CLR_SPOT_LAB:
-    case CLR_RGB_TINT:
-    case CLR_TINT_ENTRY: {
-      ColorRec concrete;
-      if (!ClrResolveReference(&s, &concrete)) return 0;
-      return CmsConvertWithProfile(out, table, target, &concrete);
-    }
     case CLR_CMYK_PERCENT:
       if (target == CLR_CMYK || target == CLR_CMYK_ALT) {
         ClrCmykPercentToCmyk(out, &s);
@@ -64,7 +90,7 @@ int CmsConvertWithProfile(ColorRec* out, const CmsProfileTable* table, int targe
     case CLR_CMYK:
     case CLR_CMYK_ALT: cmykSource = true; break;
     case CLR_REGISTRATION:
-      if (target == CMS_KIND_SEPARATION || target == CMS_KIND_COMPOSITE_SEPARATION) {
+      if (IsSeparation(target)) {
         *out = ClrPlain(CLR_REGISTRATION, 100, 100, 100, 100);
         return 1;
       }
@@ -96,8 +122,6 @@ int CmsConvertWithProfile(ColorRec* out, const CmsProfileTable* table, int targe
   }
   if (cmykSource) {
     if (ConvertCmyk(out, table, target, s)) return 1;
-    // Every other target goes on from the colour in RGB, which is also the display form of
-    // CMYK without a profile.
     CmsCmykToRgbRows(table, rgb.comp, s.comp, 1, 1);
   }
 
@@ -108,7 +132,11 @@ int CmsConvertWithProfile(ColorRec* out, const CmsProfileTable* table, int targe
     case CMS_KIND_SEPARATION:
     case CMS_KIND_COMPOSITE_SEPARATION: {
       ColorRec cmyk = ClrPlain(CLR_CMYK, 0, 0, 0, 0);
-      CmsRgbToCmykRows(table, cmyk.comp, rgb.comp, 1, 1);
+      if (target == CMS_KIND_COMPOSITE_SEPARATION) {
+        CmsRgbToSeparationRows(table, cmyk.comp, rgb.comp, 1, 1);
+      } else {
+        CmsRgbToCmykRows(table, cmyk.comp, rgb.comp, 1, 1);
+      }
       ClrCmykToCmykPercent(out, &cmyk);
       return 1;
     }
@@ -133,24 +161,34 @@ int CmsConvertWithProfile(ColorRec* out, const CmsProfileTable* table, int targe
     case CLR_RGB: *out = rgb; return 1;
     case CLR_REGISTRATION: *out = ClrPlain(CLR_REGISTRATION, 100, 100, 100, 100); return 1;
     case CMS_KIND_PRINTER:
-    case CMS_KIND_MONITOR:
-      for (int i = 0; i < 3; ++i) out->comp[i] = rgb.comp[i];
+      CmsCompositeRgbRows(table, out->comp, rgb.comp, 1, 1);
       out->model = CLR_RGB;
       return 1;
+    case CMS_KIND_MONITOR: ShowRgb(out, table, rgb); return 1;
   }
   return 0;
 }
 
-int CmsConvertColor(const ColorContext*, ColorRec* out, int target, const ColorRec* src) {
-  return CmsConvertWithProfile(out, nullptr, target, src);
+const CmsProfileTable* CmsTableForKind(const ColorContext* context, int target) {
+  if (IsPrinterKind(target)) {
+    return context && context->printerTableSwitch ? CmsPrinterTable() : CmsDefaultTable();
+  }
+  return context ? context->table : CmsDefaultTable();
+}
+
+int CmsConvertColor(const ColorContext* context, ColorRec* out, int target, const ColorRec* src) {
+  if (target == CMS_KIND_MONITOR && CmsContextUsesScreenPalette(context)) target = CLR_RGB;
+  return CmsConvertWithProfile(out, CmsTableForKind(context, target), target, src);
 }
 
 uint32_t CmsMonitorColorRef(const ColorContext* context, const ColorRec* color,
                             int paletteRelative) {
   uint32_t value = 0;
   ColorRec shown = *color;
-  if (CmsConvertColor(context, &shown, CMS_KIND_MONITOR, color)) {
-    value = shown.comp[2] | shown.comp[1] << 8 | static_cast<uint32_t>(shown.comp[0]) << 16;
-  }
+  if (CmsConvertColor(context, &shown, CMS_KIND_MONITOR, color)) value = CmsPackRgb(shown);
   return paletteRelative ? value | CLR_PACKED_RELATIVE : value;
+}
+
+uint32_t CmsDefaultColorRef(const ColorRec* color, int paletteRelative) {
+  return CmsMonitorColorRef(nullptr, color, paletteRelative);
 }

@@ -1,10 +1,13 @@
 #include "color/cms_folders.h"
 
+#include <string>
+
 #include "foundation/file_path.h"
 #include "foundation/install.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
 #include "platform/kernel/files.h"
+#include "platform/profile/folders.h"
 
 namespace {
 
@@ -46,14 +49,36 @@ int CmsColorFolder(char* buffer, int size) {
 }
 
 const char* CmsFilePath(const char* name) {
+  CmsFilePathTo(name, g_filePath);
+  return g_filePath;
+}
+
+void CmsFilePathTo(const char* name, char* out) {
   char folder[MAX_PATH] = "";
   if (!name) name = "";
   if (!CmsColorFolder(folder, sizeof folder)) {
-    lstrcpynA(g_filePath, name, sizeof g_filePath);
-    return g_filePath;
+    lstrcpynA(out, name, MAX_PATH);
+  } else if (InstMakePath(folder, name, out, MAX_PATH) == 0) {
+    out[0] = 0;
   }
-  if (InstMakePath(folder, name, g_filePath, sizeof g_filePath) == 0) g_filePath[0] = 0;
-  return g_filePath;
+}
+
+int CmsTableFolder(char* buffer, int size) {
+  const std::string cache = ProfileCacheFolder();
+  const std::string folder = cache.empty() ? std::string() : cache + "color/";
+  if (folder.empty() || folder.size() >= static_cast<size_t>(size)) {
+    buffer[0] = 0;
+    return 0;
+  }
+  lstrcpynA(buffer, folder.c_str(), size);
+  return 1;
+}
+
+void CmsTablePath(const char* name, char* out) {
+  char folder[MAX_PATH];
+  if (!CmsTableFolder(folder, sizeof folder) || InstMakePath(folder, name, out, MAX_PATH) == 0) {
+    out[0] = 0;
+  }
 }
 
 int CmsModuleFilesPresent(int flag) {

@@ -62,7 +62,8 @@ int ImgFillSet(FillRec* fill, uint32_t kind, int32_t steps, uint32_t stopCount,
   if (color1) fill->color1 = *color1;
   if (color2) fill->color2 = *color2;
   fill->fillRule = fillRule;
-  fill->steps = steps;
+  // A stored fill may carry any step count; the ramp it sizes must stay within bounds.
+  fill->steps = std::min(steps, FILL_MAX_STEPS);
   fill->stopCount = stopCount;
   fill->textureProc = textureProc;
   for (uint32_t i = 0; i < stopCount; ++i) {

@@ -24,6 +24,8 @@ enum : uint32_t {
 };
 
 inline constexpr uint32_t FILL_MAX_STOPS = 256;
+// The most colour steps a fill keeps: a graded ramp never holds more cells than this.
+inline constexpr int32_t FILL_MAX_STEPS = 65536;
 
 // Answers a new image of the size (the caller frees it) or the target itself, meaning that the
 // texture is already drawn into it; null on failure.
@@ -57,9 +59,9 @@ FillRec* ImgFillCreate(uint32_t kind, int32_t steps, uint32_t stopCount, const C
                        ImageHeader* image, FillTextureProc textureProc, int32_t fillRule);
 
 // Stores the kind and the values that kind uses (angle, pad, centre held to -100..100, image),
-// the tolerances given, the rule, steps, stops (positions 0, 1, 2, ... without a positions
-// array) and the texture procedure; midpoint and texture data stay. 1, or 0 with nothing
-// changed for a null fill or more than 256 stops.
+// the tolerances given, the rule, steps (at most FILL_MAX_STEPS), stops (positions 0, 1, 2, ...
+// without a positions array) and the texture procedure; midpoint and texture data stay. 1, or
+// 0 with nothing changed for a null fill or more than 256 stops.
 int ImgFillSet(FillRec* fill, uint32_t kind, int32_t steps, uint32_t stopCount,
                const ColorRec* stops, const uint32_t* positions, const ColorRec* color1,
                const ColorRec* color2, int32_t angle, int32_t centerX, int32_t centerY,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/color/noise.h"
 #include "color/cms_rows.h"
 #include "color/convert.h"
 
@@ -12,18 +13,6 @@ namespace {
 
 constexpr int RECORDS = 1000000;
 constexpr int SIDE = 1000;  // rows of SIDE pixels, SIDE rows: one megapixel
-
-std::vector<uint8_t> NoiseBytes(size_t n) {
-  std::vector<uint8_t> bytes(n);
-  uint32_t x = 2463534242u;
-  for (auto& b : bytes) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    b = static_cast<uint8_t>(x);
-  }
-  return bytes;
-}
 
 // A million records of one model, converted from random RGB colours.
 std::vector<ColorRec> Records(int model) {

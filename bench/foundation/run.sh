@@ -3,7 +3,8 @@
 # requests: the program's allocator and the C library's malloc in the benchmark as built,
 # mimalloc and jemalloc preloaded in place of malloc. The allocators take turns for a number of
 # rounds (ROUNDS, default 7), so that a busy machine slows them alike; prints the median items
-# per second for one and for eight threads and each peer's figure over the program's.
+# per second for one and for eight threads and each peer's figure over the program's, then the
+# median peak resident memory of a process that runs only the eight-thread Mixed workload.
 # Usage: [ROUNDS=n] bench/foundation/run.sh [build folder, default build/relwithdebinfo]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,11 +27,24 @@ run() {  # name, filter, preload
   LD_PRELOAD="$3" "$bin" --benchmark_filter="$2" --benchmark_min_time=0.5 \
     --benchmark_format=csv 2>/dev/null | grep '^"' >>"$out/$1.csv"
 }
+peak() {  # name, calls, preload: appends the peak resident memory in KB of one process
+  python3 - "$bin" "Mixed/$2/real_time/threads:8" "$3" >>"$out/$1.rss" <<'PY'
+import os, resource, subprocess, sys
+env = dict(os.environ, LD_PRELOAD=sys.argv[3])
+subprocess.run([sys.argv[1], "--benchmark_filter=" + sys.argv[2], "--benchmark_min_time=0.5"],
+               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+PY
+}
 for _ in $(seq "${ROUNDS:-7}"); do
   run limner '/limner/' ''
   run glibc '/system/' ''
   run mimalloc '/system/' "$mimalloc"
   run jemalloc '/system/' "$jemalloc"
+  peak limner limner ''
+  peak glibc system ''
+  peak mimalloc system "$mimalloc"
+  peak jemalloc system "$jemalloc"
 done
 
 python3 - "$out" <<'PY'
@@ -53,4 +67,11 @@ for workload in ["Mixed", "SmallChurn"]:
         line += "".join(f"{rates[(workload, threads, n)] / 1e6:>16.2f}" for n in names)
         line += "".join(f"{rates[(workload, threads, n)] / base:>16.2f}" for n in names[1:])
         print(line)
+peaks = {}
+for name in names:
+    with open(os.path.join(out, name + ".rss")) as f:
+        peaks[name] = statistics.median(int(line) for line in f if line.strip())
+line = f"{'peak MB':<12}{'8':<8}" + "".join(f"{peaks[n] / 1024:>16.1f}" for n in names)
+line += "".join(f"{peaks[n] / peaks['limner']:>16.2f}" for n in names[1:])
+print(line)
 PY

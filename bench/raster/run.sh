@@ -2,17 +2,17 @@
 # Builds and runs the raster benchmarks with their peers: pixman for the merge kernels, the
 # compositing and the painting, ImageMagick for the error diffusion to a palette, libvips for the
 # tile cache over an image of twice its budget, ImageMagick and pngquant for the conversions and
-# palette builders. A first argument of merge_kernels, paint_kernels, palettes, composite,
-# painting, tile_cache or convert runs that part alone; the other arguments go to the benchmark
-# programs (for example --benchmark_filter=Mask).
+# palette builders, pixman's gradients for the graded fills. A first argument of merge_kernels,
+# paint_kernels, palettes, composite, painting, tile_cache, convert or fills runs that part
+# alone; the other arguments go to the benchmark programs (for example --benchmark_filter=Mask).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 declare -A programs=([merge_kernels]=bench_raster_merge_kernels
                      [paint_kernels]=bench_raster_paint_kernels
                      [palettes]=bench_raster_palettes [composite]=bench_raster_composite
                      [painting]=bench_raster_painting [tile_cache]=bench_raster_tile_cache
-                     [convert]=bench_raster_convert)
-parts=(merge_kernels paint_kernels palettes composite painting tile_cache convert)
+                     [convert]=bench_raster_convert [fills]=bench_raster_fills)
+parts=(merge_kernels paint_kernels palettes composite painting tile_cache convert fills)
 if [[ $# -gt 0 && -v "programs[$1]" ]]; then
   parts=("$1")
   shift

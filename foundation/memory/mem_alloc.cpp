@@ -1,5 +1,6 @@
 // Requests on an arena by size: small, variable and large blocks, their release, resize and
 // usable size, and the fixed-size interface.
+#include "foundation/memory/mem_heap.h"
 #include "foundation/memory/mem_internal.h"
 #include "foundation/memory/mem_region_table.h"
 #include "foundation/memory/mem_thread_cache.h"
@@ -15,16 +16,8 @@ inline void* AllocLocked(MemArena* a, size_t n, uint32_t flags) {
   return MemLargeAlloc(a, n, flags);
 }
 
-void ReleaseLocked(MemRegionHead* r, void* p) {
-  if ((r->tag & 7) == MEMPAGE_SMALL) {
-    MemSmallPush(r, p);
-  } else {
-    r->release(r, p);
-  }
-}
-
 size_t UsableLocked(MemRegionHead* r, const void* p) {
-  switch (r->tag & 7) {
+  switch (MemRegionKind(r)) {
     case MEMPAGE_VARIABLE:
       return MemVarSize(static_cast<uint8_t*>(const_cast<void*>(p))) - 2;
     case MEMPAGE_FIXED:
@@ -48,24 +41,26 @@ bool ResizeLarge(MemRegionHead*& r, size_t n, uint32_t flags) {
   size_t need = n + MEM_REGION_HEADER;
   size_t old = MemRegionSize(r);
   size_t want = MemRoundUp(need, MEM_COMMIT_UNIT);
-  if (want > old && (want - old > a->ceiling || a->committed > a->ceiling - (want - old))) {
+  // Growth is counted before it is made, so that the ceiling holds while it is made.
+  if (want > old && !MemCommitAdd(a, want - old)) {
     MemReport(a, MEMERR_OVER_LIMIT);
     return false;
   }
-  if (MemRegionResizeInPlace(r, need, regionFlags, false)) {
-    a->committed = a->committed - old + want;
-    return true;
-  }
-  if (flags & MEMF_KEEP_PLACE) return false;
+  auto done = [&](bool resized) {
+    if (want > old && !resized) MemCommitSub(a, want - old, false);
+    if (want < old && resized) MemCommitSub(a, old - want, false);
+    return resized;
+  };
+  if (MemRegionResizeInPlace(r, need, regionFlags, false)) return done(true);
+  if (flags & MEMF_KEEP_PLACE) return done(false);
   for (;;) {
     if (uint8_t* moved = MemRegionMove(r, need, regionFlags, false)) {
       r = reinterpret_cast<MemRegionHead*>(moved);
       r->desc->region = r;
       MemTableSetPage(moved, true);
-      a->committed = a->committed - old + want;
-      return true;
+      return done(true);
     }
-    if (!MemReport(a, MEMERR_NO_MEMORY)) return false;
+    if (!MemReport(a, MEMERR_NO_MEMORY)) return done(false);
   }
 }
 
@@ -113,23 +108,38 @@ void* MemArenaAlloc(MemArena* arena, size_t bytes, uint32_t flags) {
 }
 
 void* MemAllocOn(MemArena* arena, size_t bytes, uint32_t flags) {
-  // A small request on the default arena first tries the thread's own cache.
-  bool cached = bytes - 1 < MEM_SMALL_LIMIT - 1 && arena == MemDefaultArenaIfAny();
+  // A request on the default arena goes to the thread's heap; a small one first tries the
+  // thread's own cache.
+  MemArena* a = arena;
+  bool cached = false;
   int k = int(bytes / MEM_SMALL_STEP);
-  if (cached) {
-    if (void* p = MemCachePop(k)) {
-      if (flags & MEMF_CLEAR) memset(p, 0, MemSmallUsable(k));
-      return p;
+  if (arena == MemDefaultArenaIfAny()) {
+    if (bytes - 1 < MEM_SMALL_LIMIT - 1) {
+      if (void* p = MemCachePop(k)) {
+        if (flags & MEMF_CLEAR) memset(p, 0, MemSmallUsable(k));
+        return p;
+      }
+      cached = true;
     }
+    a = MemThreadHeap(arena);
   }
-  MemArenaHold hold(arena);
+  MemArenaHold hold(a);
+  MemHeapTakeRemote(a);
   if (bytes == 0) {
-    MemReport(arena, MEMERR_ZERO_REQUEST);
+    MemReport(a, MEMERR_ZERO_REQUEST);
     return nullptr;
   }
-  void* p = AllocLocked(arena, bytes, flags);
-  if (cached && p) MemCacheRefill(arena, k);
+  void* p = AllocLocked(a, bytes, flags);
+  if (cached && p) MemCacheRefill(a, k);
   return p;
+}
+
+void MemReleaseLocked(MemRegionHead* r, void* p) {
+  if (MemRegionKind(r) == MEMPAGE_SMALL) {
+    MemSmallPush(r, p);
+  } else {
+    r->release(r, p);
+  }
 }
 
 int MemArenaRelease(void* p) {
@@ -138,11 +148,15 @@ int MemArenaRelease(void* p) {
     MemReport(nullptr, MEMERR_FOREIGN_POINTER);
     return 0;
   }
-  if ((r->tag & 7) == MEMPAGE_SMALL && r->arena == MemDefaultArenaIfAny() && MemCachePush(r->arena, p)) {
+  // A small block of the thread's own heap goes to its cache, in line.
+  MemArena* a = r->arena;
+  if (MemRegionKind(r) == MEMPAGE_SMALL && a == MemOwnHeap() && MemCachePush(p)) return 1;
+  if (MemIsHeap(a)) {
+    MemHeapRelease(a, r, p);
     return 1;
   }
-  MemArenaHold hold(r->arena);
-  ReleaseLocked(r, p);
+  MemArenaHold hold(a);
+  MemReleaseLocked(r, p);
   return 1;
 }
 
@@ -153,49 +167,61 @@ void* MemArenaResize(void* p, size_t n, uint32_t flags) {
     return nullptr;
   }
   MemArena* a = r->arena;
-  if ((r->tag & 7) == MEMPAGE_SMALL) return ResizeSmall(a, p, n, flags);
-  MemArenaHold hold(a);
-  if (n == 0) {
-    MemReport(a, MEMERR_ZERO_REQUEST);
-    return nullptr;
-  }
-  size_t usable = UsableLocked(r, p);
+  if (MemRegionKind(r) == MEMPAGE_SMALL) return ResizeSmall(a->owner, p, n, flags);
+  // A block of another thread's heap is resized under that heap's lock, but a move makes the
+  // new block in this thread's heap and frees the old one as any thread frees it.
+  bool foreign = MemIsHeap(a) && a != MemOwnHeap();
   size_t copy;
-  switch (r->tag & 7) {
-    case MEMPAGE_VARIABLE: {
-      uint8_t* b = static_cast<uint8_t*>(p);
-      if (!(n > usable && n > a->largeThreshold) && MemVariableResizeInPlace(r, b, n)) {
-        if (flags & MEMF_CLEAR) Zero(p, usable < n ? usable : n, MemVarSize(b) - 2);
-        return p;
-      }
-      copy = usable;
-      break;
+  {
+    MemArenaHold hold(a);
+    if (n == 0) {
+      MemReport(a, MEMERR_ZERO_REQUEST);
+      return nullptr;
     }
-    case MEMPAGE_FIXED:
-      if (n <= a->fixedBytes) {
-        if (flags & MEMF_CLEAR) Zero(p, n, a->fixedBytes);
-        return p;
+    size_t usable = UsableLocked(r, p);
+    switch (MemRegionKind(r)) {
+      case MEMPAGE_VARIABLE: {
+        uint8_t* b = static_cast<uint8_t*>(p);
+        if (!(n > usable && n > a->largeThreshold) && MemVariableResizeInPlace(r, b, n)) {
+          if (flags & MEMF_CLEAR) Zero(p, usable < n ? usable : n, MemVarSize(b) - 2);
+          return p;
+        }
+        copy = usable;
+        break;
       }
-      copy = a->fixedBytes;
-      break;
-    default:
-      if ((flags & MEMF_KEEP_PLACE) || n > a->largeThreshold) {
-        if (ResizeLarge(r, n, flags)) return reinterpret_cast<uint8_t*>(r) + MEM_REGION_HEADER;
-        if (!(flags & MEMF_KEEP_PLACE)) return nullptr;
-      }
-      copy = usable < n ? usable : n;
-      break;
+      case MEMPAGE_FIXED:
+        if (n <= a->fixedBytes) {
+          if (flags & MEMF_CLEAR) Zero(p, n, a->fixedBytes);
+          return p;
+        }
+        copy = a->fixedBytes;
+        break;
+      default:
+        if ((flags & MEMF_KEEP_PLACE) || n > a->largeThreshold) {
+          if (ResizeLarge(r, n, flags)) return reinterpret_cast<uint8_t*>(r) + MEM_REGION_HEADER;
+          if (!(flags & MEMF_KEEP_PLACE)) return nullptr;
+        }
+        copy = usable < n ? usable : n;
+        break;
+    }
+    // A variable, fixed or large block moves: a new block in the same arena or heap, then the
+    // old one goes, all under the one hold of the lock.
+    if (flags & MEMF_KEEP_PLACE) {
+      MemReport(a, MEMERR_NOT_IN_PLACE);
+      return nullptr;
+    }
+    if (!foreign) {
+      void* q = AllocLocked(a, n, flags);
+      if (!q) return nullptr;
+      memcpy(q, p, copy);
+      MemReleaseLocked(r, p);
+      return q;
+    }
   }
-  // A variable, fixed or large block moves: a new block in the same arena, then the old one
-  // goes, all under the one hold of the lock.
-  if (flags & MEMF_KEEP_PLACE) {
-    MemReport(a, MEMERR_NOT_IN_PLACE);
-    return nullptr;
-  }
-  void* q = AllocLocked(a, n, flags);
+  void* q = MemAllocOn(a->owner, n, flags);
   if (!q) return nullptr;
   memcpy(q, p, copy);
-  ReleaseLocked(r, p);
+  MemArenaRelease(p);
   return q;
 }
 
@@ -214,8 +240,9 @@ void* MemArenaAllocFixed(MemArena* arena) {
     MemReport(nullptr, MEMERR_ARENA_TAG);
     return nullptr;
   }
-  MemArenaHold hold(arena);
-  return MemFixedAllocLocked(arena);
+  MemArena* a = MemHeapFor(arena);
+  MemArenaHold hold(a);
+  return MemFixedAllocLocked(a);
 }
 
 int MemArenaFreeFixed(void* p) {
@@ -224,7 +251,5 @@ int MemArenaFreeFixed(void* p) {
     MemReport(nullptr, MEMERR_FOREIGN_POINTER);
     return 0;
   }
-  MemArenaHold hold(r->arena);
-  r->release(r, p);
-  return 1;
+  return MemArenaRelease(p);
 }

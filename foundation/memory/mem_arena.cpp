@@ -2,6 +2,7 @@
 // trimming and reserving pages, and the counts.
 #include <new>
 
+#include "foundation/memory/mem_heap.h"
 #include "foundation/memory/mem_internal.h"
 #include "foundation/memory/mem_region_table.h"
 #include "foundation/memory/mem_thread_cache.h"
@@ -26,7 +27,9 @@ bool Check(const MemArena* a) {
   return false;
 }
 
-void GiveBackPages(MemArena* a) {
+// Gives back every region of an arena or heap, its own record's last; under its lock.
+void GiveBackAll(MemArena* a) {
+  bool heap = MemIsHeap(a);
   for (MemPageDesc*& head : a->pages) {
     MemPageDesc* d = head;
     if (!d) continue;
@@ -44,9 +47,38 @@ void GiveBackPages(MemArena* a) {
     r = next;
   }
   a->descChain = nullptr;
+  MemRegionStashEmpty(&a->stash);
+  a->tag = 0;
+  if (heap) {
+    a->heapLock.Leave();
+  } else if (a->flags & ARENA_LOCKED) {
+    a->depth = 0;
+    a->lock.Leave();
+    a->lock.Delete();
+  }
+  MemRegionGiveBack(a);
 }
 
 }  // namespace
+
+MemArena* MemArenaInit(uint8_t* base, uint16_t tag, uint32_t flags, MemArena* owner) {
+  auto* a = new (base) MemArena{};
+  a->tag = tag;
+  a->flags = uint16_t(flags & ~ARENA_LOCKED);
+  a->pageBytes = DEFAULT_PAGE;
+  a->largeThreshold = DEFAULT_PAGE / 4;
+  a->owner = owner ? owner : a;
+  a->committed = owner ? 0 : MEM_ARENA_REGION;
+  a->ceiling = MEM_NO_LIMIT;
+  a->registry = &g_memRegistry;
+  if (flags & ARENA_LOCKED) {
+    a->depth = 0;
+    a->lock.Init();
+    a->flags = uint16_t(flags);
+  }
+  MemPushDescs(a, base + MemRoundUp(sizeof(MemArena), MEM_ALIGN), base + MEM_ARENA_REGION);
+  return a;
+}
 
 MemArena* MemArenaCreate(uint32_t flags) { return MemArenaCreateEx(16, 0, flags); }
 
@@ -56,20 +88,7 @@ MemArena* MemArenaCreateEx(uint16_t fixedBytes, uint32_t fixedCount, uint32_t fl
   while (!(base = MemRegionGet(MEM_ARENA_REGION, true, false))) {
     if (!MemReport(nullptr, MEMERR_NO_MEMORY)) return nullptr;
   }
-  auto* a = new (base) MemArena{};
-  a->tag = MEM_ARENA_TAG;
-  a->flags = uint16_t(flags & ~ARENA_LOCKED);
-  a->pageBytes = DEFAULT_PAGE;
-  a->largeThreshold = DEFAULT_PAGE / 4;
-  a->committed = MEM_ARENA_REGION;
-  a->ceiling = MEM_NO_LIMIT;
-  a->registry = &g_memRegistry;
-  if (flags & ARENA_LOCKED) {
-    a->depth = 0;
-    a->lock.Init();
-    a->flags = uint16_t(flags);
-  }
-  MemPushDescs(a, base + MemRoundUp(sizeof(MemArena), MEM_ALIGN), base + MEM_ARENA_REGION);
+  MemArena* a = MemArenaInit(base, MEM_ARENA_TAG, flags, nullptr);
   {
     MemStaticHold reg(g_memRegistryLock);
     a->next = g_memRegistry.arenas;
@@ -79,7 +98,7 @@ MemArena* MemArenaCreateEx(uint16_t fixedBytes, uint32_t fixedCount, uint32_t fl
     MemArenaDestroy(a);
     return nullptr;
   }
-  if (fixedCount) MemArenaReserve(a, size_t(fixedCount) * a->fixedBytes, 1);
+  if (fixedCount) MemArenaReserve(a, size_t(fixedCount) * a->fixedBytes, MEMTYPE_FIXED);
   return a;
 }
 
@@ -96,28 +115,30 @@ int MemArenaDestroy(MemArena* a) {
       }
     }
   }
-  a->tag = 0;
-  GiveBackPages(a);
-  if (a->flags & ARENA_LOCKED) {
-    a->depth = 0;
-    a->lock.Leave();
-    a->lock.Delete();
+  for (MemArena* h = a->nextHeap; h;) {
+    MemArena* next = h->nextHeap;
+    MemArenaLock(h);
+    GiveBackAll(h);
+    h = next;
   }
-  MemRegionGiveBack(a);
+  GiveBackAll(a);
   return 1;
 }
 
 int64_t MemArenaTrim(MemArena* a) {
   if (!Check(a)) return -1;
-  MemArenaHold hold(a);
-  return MemTrimLocked(a);
+  MemArenaHoldAll hold(a);
+  int64_t given = 0;
+  for (MemArena* h = a; h; h = h->nextHeap) given += MemTrimLocked(h);
+  return given;
 }
 
-int64_t MemArenaReserve(MemArena* a, size_t bytes, int type) {
-  if (!Check(a)) return -1;
-  if (type != 1 && type != 4) return -1;
+int64_t MemArenaReserve(MemArena* arena, size_t bytes, int type) {
+  if (!Check(arena)) return -1;
+  if (type != MEMTYPE_FIXED && type != MEMTYPE_VARIABLE) return -1;
+  MemArena* a = MemHeapFor(arena);
   MemArenaHold hold(a);
-  int kind = type == 1 ? MEMPAGE_FIXED : MEMPAGE_VARIABLE;
+  int kind = type == MEMTYPE_FIXED ? MEMPAGE_FIXED : MEMPAGE_VARIABLE;
   if (kind == MEMPAGE_FIXED && !a->fixedBytes) {
     MemReport(a, MEMERR_ZERO_REQUEST);
     return -1;
@@ -125,9 +146,9 @@ int64_t MemArenaReserve(MemArena* a, size_t bytes, int type) {
   MemPageDesc* head = a->pages[kind];
   uint64_t made = 0;
   while (made < bytes) {
-    uint64_t before = a->committed;
-    if (!MemNewPage(a, kind, a->pageBytes)) break;
-    made += a->committed - before;
+    MemPageDesc* d = MemNewPage(a, kind, a->pageBytes);
+    if (!d) break;
+    made += MemRegionSize(d->region);
   }
   if (head) a->pages[kind] = head;
   return int64_t(made);
@@ -135,25 +156,29 @@ int64_t MemArenaReserve(MemArena* a, size_t bytes, int type) {
 
 uint32_t MemArenaSetPageBytes(MemArena* a, uint32_t bytes) {
   if (!Check(a)) return 0;
-  MemArenaHold hold(a);
+  MemArenaHoldAll hold(a);
   uint32_t size = NormalisedPageBytes(bytes);
   if (a->fixedBytes + MEM_REGION_HEADER > size) return 0;
   uint32_t old = a->pageBytes;
-  a->pageBytes = uint16_t(size);
-  a->largeThreshold = uint16_t(size / 4);
+  for (MemArena* h = a; h; h = h->nextHeap) {
+    h->pageBytes = uint16_t(size);
+    h->largeThreshold = uint16_t(size / 4);
+  }
   return old;
 }
 
 int MemArenaSetFixedBytes(MemArena* a, uint16_t bytes) {
   if (!Check(a)) return 0;
-  MemArenaHold hold(a);
+  MemArenaHoldAll hold(a);
   uint16_t rounded = uint16_t((bytes + MEM_ALIGN - 1) & ~(MEM_ALIGN - 1));
   if (rounded < bytes || rounded + MEM_REGION_HEADER > a->pageBytes) {
     MemReport(a, MEMERR_FIXED_SIZE);
     return 0;
   }
-  if (a->pages[MEMPAGE_FIXED]) return 0;
-  a->fixedBytes = rounded;
+  for (MemArena* h = a; h; h = h->nextHeap) {
+    if (h->pages[MEMPAGE_FIXED]) return 0;
+  }
+  for (MemArena* h = a; h; h = h->nextHeap) h->fixedBytes = rounded;
   return 1;
 }
 
@@ -172,8 +197,13 @@ uint64_t MemArenaSetLimit(MemArena* a, uint64_t bytes) {
   MemArenaHold hold(a);
   if (bytes == MEM_REFUSED) bytes = MEM_NO_LIMIT;
   if (a->floor > bytes || a->committed > bytes) return MEM_REFUSED;
-  uint64_t old = a->ceiling;
-  a->ceiling = bytes;
+  uint64_t old = a->ceiling.exchange(bytes);
+  // Heaps add pages without the arena's lock: one that passed the new ceiling meanwhile makes
+  // the change fail (or itself takes its bytes back, see MemCommitAdd).
+  if (a->committed.load() > bytes) {
+    a->ceiling = old;
+    return MEM_REFUSED;
+  }
   return old;
 }
 
@@ -201,15 +231,17 @@ int64_t MemArenaCommitted(MemArena* a) {
 int64_t MemArenaBlockCount(MemArena* a) {
   if (!Check(a)) return -1;
   MemCacheFlushOwn(a);
-  MemArenaHold hold(a);
+  MemArenaHoldAll hold(a);
   int64_t count = 0;
-  for (MemPageDesc* head : a->pages) {
-    MemPageDesc* d = head;
-    if (!d) continue;
-    do {
-      count += d->region->used;
-      d = d->next;
-    } while (d != head);
+  for (MemArena* h = a; h; h = h->nextHeap) {
+    for (MemPageDesc* head : h->pages) {
+      MemPageDesc* d = head;
+      if (!d) continue;
+      do {
+        count += d->region->used;
+        d = d->next;
+      } while (d != head);
+    }
   }
   return count;
 }

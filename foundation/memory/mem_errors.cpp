@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/memory/mem_internal.h"
+#include "foundation/memory/mem_region_table.h"
 #include "foundation/report.h"
 #include "platform/kernel/threads.h"
 
@@ -19,18 +20,16 @@ constinit int g_holdCount = -1;
 thread_local MemNewHandler t_fwNewHandler = nullptr;
 
 const char CAPTION[] = "Limner memory manager";
-const char NO_MEMORY_TEXT[] =
-    "There is not enough memory to complete the operation. Close other programs or "
-    "documents and choose Retry, or choose Ignore to let the operation fail.";
 const char TOO_MANY_THREADS_TEXT[] = "Too many threads are handling memory errors at once.";
 const char REENTRY_TEXT[] = "A memory error occurred while a memory error was being handled.";
-const char* const CODE_TEXTS[15] = {
-    "Memory error",          "Memory error",          "Out of memory",
-    "Bad fixed block size",  "Zero-byte request",     "Cannot resize in place",
-    "Memory error",          "Memory limit reached",  "Memory error",
-    "Memory error",          "Bad memory arena",      "Memory page damaged",
-    "Free list damaged",     "Memory error",          "Not an allocated block",
+
+struct CodeText {
+  int code;
+  const char* text;
 };
+#define MEM_CODE_TEXT(code, name, text) {name, text},
+constexpr CodeText CODE_TEXTS[] = {MEM_ERRORS(MEM_CODE_TEXT)};
+#undef MEM_CODE_TEXT
 
 // True for an address inside a loaded module's mapped image.
 bool ValidCode(MemErrorHook hook) {
@@ -63,6 +62,23 @@ void LeaveSlot(uint32_t id) {
 
 int ShowBox(const char* text, UINT style) { return ReportMessageBox(0, text, CAPTION, style); }
 
+
+// Gives back every hold this thread has of a locked arena's or heap's lock; answers how many
+// there were, counting the one taken to know.
+uint32_t LetGo(MemArena* a) {
+  if (!(a->flags & ARENA_LOCKED)) return 0;
+  MemArenaLock(a);
+  uint32_t held = a->depth;
+  for (uint32_t i = 0; i < held; i++) MemArenaUnlock(a);
+  return held;
+}
+
+// Takes the lock again as often as LetGo found it held, unless the record is gone meanwhile.
+void Retake(MemArena* a, uint32_t held, uint16_t tag) {
+  for (uint32_t i = 1; i < held && MemTableProbe(a, sizeof *a) && a->tag == tag; i++) {
+    MemArenaLock(a);
+  }
+}
 }  // namespace
 
 void MemStaticLock::Enter() {
@@ -85,7 +101,15 @@ void MemStaticLock::Delete() {
   }
 }
 
-int MemReport(MemArena* arena, int code) { return MemRaiseError(arena, code); }
+int MemReport(MemArena* arena, int code) {
+  if (!arena || !MemIsHeap(arena)) return MemRaiseError(arena, code);
+  // A heap's lock is given back while the hook runs, as an arena's is; the report names the
+  // heap's arena.
+  uint32_t held = LetGo(arena);
+  int answer = MemRaiseError(arena->owner, code);
+  Retake(arena, held, MEM_HEAP_TAG);
+  return answer;
+}
 
 int MemRaiseError(MemArena* arena, int code) {
   MemErrorHook hook;
@@ -97,15 +121,7 @@ int MemRaiseError(MemArena* arena, int code) {
   if (!hook) return 0;
 
   // Give the arena's lock back completely while the hook runs.
-  uint32_t held = 0;
-  if (arena && MemArenaValid(arena) && (arena->flags & ARENA_LOCKED)) {
-    arena->lock.Enter();
-    held = ++arena->depth;
-    for (uint32_t i = 0; i < held; i++) {
-      arena->depth--;
-      arena->lock.Leave();
-    }
-  }
+  uint32_t held = arena && MemArenaValid(arena) ? LetGo(arena) : 0;
 
   uint32_t id = GetCurrentThreadId();
   uint32_t depth;
@@ -118,18 +134,15 @@ int MemRaiseError(MemArena* arena, int code) {
   }
   int answer = 0;
   {
-    struct Retake {
+    struct Restore {
       MemArena* arena;
       uint32_t held, id;
       bool entered;
-      ~Retake() {
+      ~Restore() {
         if (entered) LeaveSlot(id);
-        for (uint32_t i = 1; i < held && MemArenaValid(arena); i++) {
-          arena->lock.Enter();
-          arena->depth++;
-        }
+        if (held) Retake(arena, held, MEM_ARENA_TAG);
       }
-    } retake{arena, held, id, !full};
+    } restore{arena, held, id, !full};
     if (full) {
       MemErrorBox(TOO_MANY_THREADS_TEXT, 0);
     } else if (depth == 0) {
@@ -151,14 +164,15 @@ MemErrorHook MemSetErrorHook(MemErrorHook hook) {
 }
 
 const char* MemErrorText(int code) {
-  if (code == MEMERR_NO_MEMORY) return NO_MEMORY_TEXT;
-  return CODE_TEXTS[code >= 1 && code <= 14 ? code : MEMERR_GENERAL];
+  for (const CodeText& c : CODE_TEXTS) {
+    if (c.code == code) return c.text;
+  }
+  return MemErrorText(MEMERR_GENERAL);
 }
 
 int MemStdErrorHandler(const MemErrorInfo* info) {
   int code = info ? info->code : MEMERR_GENERAL;
-  if (code == MEMERR_NO_MEMORY) return MemErrorBox(NO_MEMORY_TEXT, 1);
-  return MemErrorBox(MemErrorText(code >= 3 && code <= 14 ? code : MEMERR_GENERAL), 0);
+  return MemErrorBox(MemErrorText(code), code == MEMERR_NO_MEMORY);
 }
 
 int MemErrorBox(const char* text, int retry) {

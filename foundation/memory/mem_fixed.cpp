@@ -51,7 +51,7 @@ void* MemFixedAllocLocked(MemArena* a) {
       r->used++;
       return p;
     }
-    if (a->committed + a->pageBytes > a->ceiling) return nullptr;
+    if (!MemCommitFits(a, a->pageBytes)) return nullptr;
     if (a->fixedBytes + MEM_REGION_HEADER <= size / 2) {
       size /= 2;
       continue;

@@ -40,6 +40,7 @@ constexpr size_t MEM_GRANULE = 65536;
 constexpr size_t MEM_REGION_CAP = 65535;    // the cap of every region but a large one
 constexpr size_t MEM_VAR_MIN_BLOCK = 32;
 constexpr uint32_t MEM_ARENA_REGION = 4096; // the arena record and its first descriptors
+constexpr uint16_t MEM_HEAP_TAG = 0xBEAE;
 constexpr uint16_t MEM_VAR_IN_USE = 1;
 constexpr uint16_t MEM_VAR_PREV_IN_USE = 2;
 constexpr uint16_t MEM_VAR_SIZE_MASK = 0xFFF0;
@@ -70,27 +71,52 @@ static_assert(sizeof(MemRegionHead) <= MEM_REGION_HEADER);
 
 struct MemRegistry;
 
+// Given-back regions of one 64 KB reservation, kept for reuse.
+constexpr int MEM_STASH_SLOTS = 64;  // the process-wide cache's
+constexpr int MEM_HEAP_STASH = 16;   // a heap's own
+struct MemRegionStash {
+  int count;
+  int limit;
+  void* slots[MEM_STASH_SLOTS];
+  size_t committed[MEM_STASH_SLOTS];
+  // A heap's run of address space that its new regions of one 64 KB reservation come from.
+  uint8_t* runNext;
+  uint8_t* runEnd;
+};
+
+// An arena, or one of the default arena's heaps: a heap has the record of an arena (its own
+// page lists, descriptors and lock) but is never registered, and it counts its pages in the
+// committed total of the arena it belongs to, its `owner`.
 struct MemArena {
   MemPageDesc* pages[5];
   MemPageDesc* freeDescs;
   uint32_t reserved0[2];
-  uint16_t tag;
+  uint16_t tag;  // MEM_ARENA_TAG, MEM_HEAP_TAG for a heap, 0 once destroyed
   uint16_t pageBytes;
   uint32_t fixedBytes;
-  uint64_t committed;
-  uint64_t floor;
-  uint64_t ceiling;
+  std::atomic<uint64_t> committed;  // an arena's: its heaps' pages and records included
+  std::atomic<uint64_t> floor;
+  std::atomic<uint64_t> ceiling;
   void* reserved1[2];
   MemArena* next;
   MemRegistry* registry;
+  MemArena* owner;      // the arena whose committed total, floor and ceiling apply: itself, or
+                        // for a heap the default arena
+  MemArena* nextHeap;   // an arena: its first heap; a heap: the next heap of its arena
   // What every request reads lies together from here on, away from the start of the region,
   // which shares its cache set with every other region's header.
-  alignas(64) MemLock lock;
+  alignas(64) MemLock lock;  // an arena's
+  MemHeapLock heapLock;      // a heap's
   uint32_t depth;
   uint16_t flags;
   uint16_t largeThreshold;
   void* smallLists[MEM_SMALL_CLASSES];
   uint8_t* descChain;  // extra descriptor regions, each one's first word the next
+  // A heap's blocks that other threads freed, linked through their first word, and whether the
+  // heap's thread has ended; apart, since other threads write them.
+  alignas(64) std::atomic<void*> remote;
+  std::atomic<bool> orphan;
+  MemRegionStash stash;  // a heap's given-back regions, under its lock
 };
 
 struct MemThreadSlot {
@@ -107,12 +133,17 @@ struct MemRegistry {
   int32_t threadCount;
 };
 
+inline bool MemIsHeap(const MemArena* a) { return a->tag == MEM_HEAP_TAG; }
+
 extern MemRegistry g_memRegistry;
 extern MemStaticLock g_memRegistryLock;
 extern MemStaticLock g_memCreateLock;
 
 inline size_t MemRoundUp(size_t n, size_t unit) { return (n + unit - 1) & ~(unit - 1); }
-inline int MemPageKind(const MemPageDesc* d) { return (d->state >> 12) & 7; }
+// The page kind of a descriptor and of a region (the low bits of its tag).
+constexpr int MEM_KIND_MASK = 7;
+inline int MemPageKind(const MemPageDesc* d) { return (d->state >> 12) & MEM_KIND_MASK; }
+inline int MemRegionKind(const MemRegionHead* r) { return r->tag & MEM_KIND_MASK; }
 inline MemRegionHead* MemRegionOf(const void* p) {
   return reinterpret_cast<MemRegionHead*>(reinterpret_cast<uintptr_t>(p) & ~(MEM_GRANULE - 1));
 }
@@ -120,17 +151,32 @@ inline uint16_t& MemVarHeader(uint8_t* p) { return *reinterpret_cast<uint16_t*>(
 inline size_t MemVarSize(uint8_t* p) { return MemVarHeader(p) & MEM_VAR_SIZE_MASK; }
 inline uint8_t*& MemLink(void* p, int i) { return reinterpret_cast<uint8_t**>(p)[i]; }
 
-// The arena's lock, taken only for ARENA_LOCKED arenas.
+// The lock of an arena or heap, and the hold of it that counts in its depth, taken only for
+// ARENA_LOCKED arenas (every heap is).
+inline void MemLockEnter(MemArena* a) {
+  if (MemIsHeap(a)) {
+    a->heapLock.Enter();
+  } else {
+    a->lock.Enter();
+  }
+}
+inline void MemLockLeave(MemArena* a) {
+  if (MemIsHeap(a)) {
+    a->heapLock.Leave();
+  } else {
+    a->lock.Leave();
+  }
+}
 inline void MemArenaLock(MemArena* a) {
   if (a->flags & ARENA_LOCKED) {
-    a->lock.Enter();
+    MemLockEnter(a);
     a->depth++;
   }
 }
 inline void MemArenaUnlock(MemArena* a) {
   if (a->flags & ARENA_LOCKED) {
     a->depth--;
-    a->lock.Leave();
+    MemLockLeave(a);
   }
 }
 struct MemArenaHold {
@@ -141,6 +187,10 @@ struct MemArenaHold {
   MemArenaHold& operator=(const MemArenaHold&) = delete;
 };
 
+// Makes an arena record at `base` (a region of MEM_ARENA_REGION bytes): tag, flags and lock, the
+// default page settings, the rest of the region as spare descriptors. An arena (owner null)
+// counts its own region in its committed total; a heap's owner has counted it already.
+MemArena* MemArenaInit(uint8_t* base, uint16_t tag, uint32_t flags, MemArena* owner);
 // True for a live arena record; a record outside the allocator's memory is never read.
 bool MemArenaValid(const MemArena* arena);
 // The region of a block when its address lies in a page of the allocator, else null
@@ -148,17 +198,22 @@ bool MemArenaValid(const MemArena* arena);
 inline MemRegionHead* MemPageRegion(const void* p) {
   if (!MemTableIsPage(p)) return nullptr;
   MemRegionHead* r = MemRegionOf(p);
-  if ((r->tag & ~7) != MEM_REGION_TAG || (r->tag & 7) > MEMPAGE_SMALL) return nullptr;
+  if ((r->tag & ~MEM_KIND_MASK) != MEM_REGION_TAG || MemRegionKind(r) > MEMPAGE_SMALL) return nullptr;
   return r;
 }
 
 // MemArenaAlloc on an arena known to be valid.
 void* MemAllocOn(MemArena* arena, size_t bytes, uint32_t flags);
+// A block's release under the lock of the arena or heap its region names.
+void MemReleaseLocked(MemRegionHead* r, void* p);
 
 // Regions (mem_region.cpp). Sizes are rounded up to 4 KB; `cap` holds them to 65535 bytes.
 // With `zero` the region reads as zero (a region the system has just committed always does).
-uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero);
-void MemRegionGiveBack(void* base);
+// A heap's stash (`local`) serves and keeps regions before the process-wide cache does.
+uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero, MemRegionStash* local = nullptr);
+void MemRegionGiveBack(void* base, MemRegionStash* local = nullptr);
+void MemRegionStashEmpty(MemRegionStash* local);
+inline MemRegionStash* MemStashOf(MemArena* a) { return MemIsHeap(a) ? &a->stash : nullptr; }
 size_t MemRegionSize(const void* base);
 bool MemRegionResizeInPlace(void* base, size_t bytes, uint32_t flags, bool cap);
 uint8_t* MemRegionMove(void* base, size_t bytes, uint32_t flags, bool cap);
@@ -170,6 +225,14 @@ int MemReleasePage(MemArena* a, MemPageDesc* d, bool floorTest);
 // Makes spare descriptors of the memory from `from` to `to`.
 void MemPushDescs(MemArena* a, uint8_t* from, uint8_t* to);
 int64_t MemTrimLocked(MemArena* a);
+
+// The committed total that `a` counts in (its owner's). A new page adds its bytes unless that
+// would pass the ceiling; a page that goes subtracts them, with `floorTest` only while the total
+// stays at or above the floor. Both answer whether they did.
+bool MemCommitAdd(MemArena* a, uint64_t bytes);
+bool MemCommitSub(MemArena* a, uint64_t bytes, bool floorTest);
+// Whether `bytes` more would stay within the ceiling, without adding them.
+bool MemCommitFits(const MemArena* a, uint64_t bytes);
 
 inline int MemSmallClass(const void* p) { return static_cast<const uint8_t*>(p)[-1]; }
 inline size_t MemSmallUsable(int k) { return MEM_SMALL_STEP * k + MEM_SMALL_STEP - 1; }

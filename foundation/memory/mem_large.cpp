@@ -10,7 +10,7 @@ void* MemLargeAlloc(MemArena* a, size_t n, uint32_t flags) {
     }
     int64_t given = MemTrimLocked(a);
     size_t s = MemRoundUp(need, MEM_COMMIT_UNIT);
-    if (s > a->ceiling || a->committed > a->ceiling - s) return nullptr;
+    if (!MemCommitFits(a, s)) return nullptr;
     if (given > 0) continue;
     if (!MemReport(a, MEMERR_NO_MEMORY)) return nullptr;
   }

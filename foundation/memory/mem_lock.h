@@ -15,6 +15,36 @@ struct MemLock {
   void Leave() { LeaveCriticalSection(&cs); }
 };
 
+// The lock of a heap of the default arena. Only the heap's thread takes it in the normal
+// course, so entering is one atomic compare-exchange and leaving one plain store. A thread
+// that finds it held (inspection, a free into an orphaned heap) counts itself as waiting and
+// yields until it is free; while any thread waits, newcomers wait too, so that a heap's busy
+// thread lets the waiter in. The holder may enter it again.
+struct MemHeapLock {
+  std::atomic<uintptr_t> owner;  // the holding thread, 0 when free
+  std::atomic<uint32_t> waiters;
+  uint32_t recursion;
+
+  void Enter() {
+    uintptr_t self = SyncThreadSelf();
+    if (owner.load(std::memory_order_relaxed) == self) {
+      recursion++;
+      return;
+    }
+    uintptr_t free = 0;
+    if (waiters.load(std::memory_order_relaxed) ||
+        !owner.compare_exchange_strong(free, self, std::memory_order_acquire,
+                                       std::memory_order_relaxed)) {
+      EnterHeld(self);
+    }
+    recursion = 1;
+  }
+  void Leave() {
+    if (--recursion == 0) owner.store(0, std::memory_order_release);
+  }
+  void EnterHeld(uintptr_t self);
+};
+
 struct MemStaticLock {
   std::atomic<int> state;  // 0 not made, 1 being made, 2 ready
   MemLock lock;

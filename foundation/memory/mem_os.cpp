@@ -5,19 +5,14 @@
 
 #include <cstdint>
 
-namespace {
-
-constexpr size_t GRANULE = 65536;
-
-}  // namespace
-
-void* MemOsReserve(size_t bytes) {
-  // One granule more than asked, trimmed so that the base falls on a 64 KB boundary.
-  size_t span = bytes + GRANULE;
+void* MemOsReserve(size_t bytes, size_t align) {
+  // An alignment more than asked, trimmed so that the base falls on its boundary.
+  if (bytes > SIZE_MAX - align) return nullptr;
+  size_t span = bytes + align;
   void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
   uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-  uintptr_t base = (start + GRANULE - 1) & ~uintptr_t(GRANULE - 1);
+  uintptr_t base = (start + align - 1) & ~uintptr_t(align - 1);
   if (base > start) munmap(raw, base - start);
   uintptr_t end = start + span;
   if (end > base + bytes) munmap(reinterpret_cast<void*>(base + bytes), end - (base + bytes));

@@ -6,7 +6,8 @@
 #pragma once
 #include <cstddef>
 
-void* MemOsReserve(size_t bytes);  // 64 KB aligned and reading as zero, or null
+// `align` (a power of two, at least 64 KB) aligned and reading as zero, or null.
+void* MemOsReserve(size_t bytes, size_t align = 65536);
 void MemOsDecommit(void* p, size_t bytes);
 void MemOsRelease(void* base, size_t reserved);
 // Zero-filled memory for the allocator's own tables; never given back.

@@ -23,7 +23,7 @@ bool GrowDescRegion(MemArena* a, uint8_t* base) {
   size_t grow = now < DESC_GROW_MAX ? now : DESC_GROW_MAX;
   if (!MemRegionResizeInPlace(base, now + grow, a->flags, true)) return false;
   size_t after = MemRegionSize(base);
-  a->committed += after - now;
+  a->owner->committed += after - now;
   MemPushDescs(a, base + now, base + after);
   return true;
 }
@@ -33,11 +33,13 @@ bool GrowDescStore(MemArena* a) {
   if (a->descChain && GrowDescRegion(a, a->descChain)) return true;
   for (;;) {
     for (size_t bytes = MEM_COMMIT_UNIT; bytes >= DESC_REGION_MIN; bytes /= 2) {
-      if (a->committed + MemRoundUp(bytes, MEM_COMMIT_UNIT) > a->ceiling) break;
+      size_t size = MemRoundUp(bytes, MEM_COMMIT_UNIT);
+      if (!MemCommitAdd(a, size)) break;
       uint8_t* r = MemRegionGet(bytes, true, false);
-      if (!r) continue;
-      size_t size = MemRegionSize(r);
-      a->committed += size;
+      if (!r) {
+        MemCommitSub(a, size, false);
+        continue;
+      }
       MemLink(r, 0) = a->descChain;
       a->descChain = r;
       MemPushDescs(a, r + MEM_ALIGN, r + size);
@@ -90,15 +92,16 @@ MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear) {
   bool cap = kind != MEMPAGE_LARGE;
   if (cap && bytes > MEM_REGION_CAP) bytes = MEM_REGION_CAP;
   size_t s = MemRoundUp(bytes, MEM_COMMIT_UNIT);
-  if (s > a->ceiling || a->committed > a->ceiling - s) {
+  if (!MemCommitAdd(a, s)) {
     MemReport(a, MEMERR_OVER_LIMIT);
     return nullptr;
   }
   MemPageDesc* d = TakeDesc(a);
-  if (!d) return nullptr;
-  uint8_t* base = MemRegionGet(bytes, cap, clear || (a->flags & ARENA_CLEAR_PAGES));
+  uint8_t* base = d ? MemRegionGet(bytes, cap, clear || (a->flags & ARENA_CLEAR_PAGES), MemStashOf(a))
+                 : nullptr;
   if (!base) {
-    FreeDesc(a, d);
+    if (d) FreeDesc(a, d);
+    MemCommitSub(a, s, false);
     return nullptr;
   }
   auto* r = reinterpret_cast<MemRegionHead*>(base);
@@ -128,25 +131,22 @@ MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear) {
   d->state = uint16_t(kind << 12);
   d->region = r;
   LinkAsHead(a, kind, d);
-  a->committed += s;
   MemTableSetPage(base, true);
   return d;
 }
 
 int MemReleasePage(MemArena* a, MemPageDesc* d, bool floorTest) {
   MemRegionHead* r = d->region;
-  size_t s = MemRegionSize(r);
-  if (floorTest && a->committed - s < a->floor) return 0;
+  if (!MemCommitSub(a, MemRegionSize(r), floorTest)) return 0;
   UnlinkPage(a, d);
   FreeDesc(a, d);
-  a->committed -= s;
   r->tag = 0;
-  MemRegionGiveBack(r);
+  MemRegionGiveBack(r, MemStashOf(a));
   return 1;
 }
 
 int64_t MemTrimLocked(MemArena* a) {
-  uint64_t before = a->committed;
+  int64_t given = 0;
   for (int kind : {MEMPAGE_FIXED, MEMPAGE_VARIABLE}) {
     MemPageDesc* d = a->pages[kind];
     if (!d) continue;
@@ -155,10 +155,44 @@ int64_t MemTrimLocked(MemArena* a) {
     for (;;) {
       MemPageDesc* next = d->next;
       bool end = d == last;
-      if (d->region->used == 0 && !MemReleasePage(a, d, true)) return int64_t(before - a->committed);
+      if (d->region->used == 0) {
+        size_t s = MemRegionSize(d->region);
+        if (!MemReleasePage(a, d, true)) return given;
+        given += int64_t(s);
+      }
       if (end) break;
       d = next;
     }
   }
-  return int64_t(before - a->committed);
+  return given;
+}
+
+bool MemCommitAdd(MemArena* a, uint64_t bytes) {
+  MemArena* o = a->owner;
+  uint64_t now = o->committed.load(std::memory_order_relaxed);
+  do {
+    if (!MemCommitFits(o, bytes)) return false;
+  } while (!o->committed.compare_exchange_weak(now, now + bytes));
+  // A ceiling lowered meanwhile that the new total passes takes the bytes back: a ceiling change
+  // reads the total after it writes the ceiling, so one of the two sees the other.
+  if (now + bytes > o->ceiling.load()) {
+    o->committed -= bytes;
+    return false;
+  }
+  return true;
+}
+
+bool MemCommitSub(MemArena* a, uint64_t bytes, bool floorTest) {
+  MemArena* o = a->owner;
+  uint64_t now = o->committed.load(std::memory_order_relaxed);
+  do {
+    if (floorTest && now - bytes < o->floor.load(std::memory_order_relaxed)) return false;
+  } while (!o->committed.compare_exchange_weak(now, now - bytes));
+  return true;
+}
+
+bool MemCommitFits(const MemArena* a, uint64_t bytes) {
+  const MemArena* o = a->owner;
+  uint64_t ceiling = o->ceiling.load();
+  return bytes <= ceiling && o->committed.load(std::memory_order_relaxed) <= ceiling - bytes;
 }

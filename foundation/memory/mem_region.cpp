@@ -1,9 +1,11 @@
 // Regions: runs of address space reserved in 64 KB units and committed in 4 KB pages. The
 // whole reservation is accessible, so committing takes no system call. A region of one 64 KB
 // reservation keeps its pages when it shrinks, and when it is given back it goes to a small
-// cache and is handed out again: pages that come and go cost neither system calls nor page
-// faults, and what lies beyond such a region's committed end is zero-filled when it must read
-// as zero. Larger regions give the pages beyond their committed end back to the system.
+// cache (a heap's own first, then the process-wide one) and is handed out again: pages that
+// come and go cost neither system calls nor page faults, and what lies beyond such a region's
+// committed end is zero-filled when it must read as zero. Larger regions give the pages beyond
+// their committed end back to the system. A heap takes its new regions of one reservation from
+// a run of address space of its own.
 #include <cstring>
 
 #include "foundation/memory/mem_internal.h"
@@ -12,13 +14,15 @@
 
 namespace {
 
-constexpr int CACHE_SLOTS = 64;
+// A heap's run of reservations: as many as the allocator's table describes in one cache line.
+// Every thread reads the table, and it is written whenever a region is made, resized or given
+// back; in a run of its own, a heap's regions write a line that no other heap's share.
+constexpr size_t HEAP_RUN = 64 * MEM_GRANULE;
 
+// The process-wide cache of given-back regions, for every arena and heap.
 struct RegionCache {
   std::atomic_flag busy = ATOMIC_FLAG_INIT;
-  int count = 0;
-  void* slots[CACHE_SLOTS] = {};
-  size_t committed[CACHE_SLOTS] = {};
+  MemRegionStash stash{0, MEM_STASH_SLOTS, {}, {}};
   void Lock() {
     while (busy.test_and_set(std::memory_order_acquire)) {
     }
@@ -29,41 +33,67 @@ constinit RegionCache g_cache;
 
 size_t Capped(size_t bytes, bool cap) { return cap && bytes > MEM_REGION_CAP ? MEM_REGION_CAP : bytes; }
 
-// A cached region: one of `committed` bytes, else the largest smaller one (growing it takes
-// no system call), else the smallest larger one.
-void* FromCache(size_t committed) {
-  g_cache.Lock();
-  void* base = nullptr;
-  if (g_cache.count) {
-    int pick = 0;
-    auto better = [committed](size_t have, size_t best) {
-      if (best == committed) return false;
-      if (have == committed) return true;
-      if (have < committed) return best > committed || have > best;
-      return best > committed && have < best;
-    };
-    for (int i = 1; i < g_cache.count; i++) {
-      if (better(g_cache.committed[i], g_cache.committed[pick])) pick = i;
-    }
-    base = g_cache.slots[pick];
-    g_cache.count--;
-    g_cache.slots[pick] = g_cache.slots[g_cache.count];
-    g_cache.committed[pick] = g_cache.committed[g_cache.count];
+// A kept region: one of `committed` bytes, else the largest smaller one (growing it takes no
+// system call), else the smallest larger one.
+void* Take(MemRegionStash& s, size_t committed) {
+  if (!s.count) return nullptr;
+  int pick = 0;
+  auto better = [committed](size_t have, size_t best) {
+    if (best == committed) return false;
+    if (have == committed) return true;
+    if (have < committed) return best > committed || have > best;
+    return best > committed && have < best;
+  };
+  for (int i = 1; i < s.count; i++) {
+    if (better(s.committed[i], s.committed[pick])) pick = i;
   }
+  void* base = s.slots[pick];
+  s.count--;
+  s.slots[pick] = s.slots[s.count];
+  s.committed[pick] = s.committed[s.count];
+  return base;
+}
+
+bool Keep(MemRegionStash& s, void* base) {
+  if (s.count >= s.limit) return false;
+  s.slots[s.count] = base;
+  s.committed[s.count++] = MemTableCommittedSize(base);
+  return true;
+}
+
+// A heap's own stash first: the regions there are still marked as pages in the table (their
+// tags are 0, so no block is found in them), since every thread reads the table's lines and a
+// write to one costs all of them a miss.
+void* FromCache(size_t committed, MemRegionStash* local) {
+  if (local) {
+    if (void* base = Take(*local, committed)) return base;
+  }
+  g_cache.Lock();
+  void* base = Take(g_cache.stash, committed);
   g_cache.Unlock();
   return base;
 }
 
 bool ToCache(void* base) {
-  size_t committed = MemTableCommittedSize(base);
+  MemTableSetPage(base, false);
   g_cache.Lock();
-  bool kept = g_cache.count < CACHE_SLOTS;
-  if (kept) {
-    g_cache.slots[g_cache.count] = base;
-    g_cache.committed[g_cache.count++] = committed;
-  }
+  bool kept = Keep(g_cache.stash, base);
   g_cache.Unlock();
   return kept;
+}
+
+// The next reservation of a heap's run, a new run when it is used up; null when the system
+// has no address space to give.
+uint8_t* FromRun(MemRegionStash& s) {
+  if (s.runNext == s.runEnd) {
+    auto* run = static_cast<uint8_t*>(MemOsReserve(HEAP_RUN, HEAP_RUN));
+    if (!run) return nullptr;
+    s.runNext = run;
+    s.runEnd = run + HEAP_RUN;
+  }
+  uint8_t* base = s.runNext;
+  s.runNext += MEM_GRANULE;
+  return base;
 }
 
 // Moves the committed end of a region to `want` bytes.
@@ -74,31 +104,37 @@ void SetCommitted(uint8_t* base, size_t now, size_t want, size_t reserved) {
 
 }  // namespace
 
-uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero) {
+uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero, MemRegionStash* local) {
   bytes = Capped(bytes, cap);
   if (bytes > SIZE_MAX - MEM_GRANULE) return nullptr;
   size_t committed = MemRoundUp(bytes, MEM_COMMIT_UNIT);
   size_t reserved = MemRoundUp(committed, MEM_GRANULE);
   if (reserved == MEM_GRANULE) {
-    if (auto* base = static_cast<uint8_t*>(FromCache(committed))) {
+    if (auto* base = static_cast<uint8_t*>(FromCache(committed, local))) {
       SetCommitted(base, MemTableCommittedSize(base), committed, MEM_GRANULE);
       if (zero) memset(base, 0, committed);
       return base;
     }
   }
-  void* base = MemOsReserve(reserved);
+  void* base = reserved == MEM_GRANULE && local ? FromRun(*local) : MemOsReserve(reserved);
   if (!base) return nullptr;
   MemTableReserve(base, reserved);
   MemTableCommitted(base, committed);
   return static_cast<uint8_t*>(base);
 }
 
-void MemRegionGiveBack(void* base) {
-  MemTableSetPage(base, false);
+void MemRegionGiveBack(void* base, MemRegionStash* local) {
   size_t reserved = MemTableReservedSize(base);
-  if (reserved == MEM_GRANULE && ToCache(base)) return;
+  if (reserved == MEM_GRANULE && ((local && Keep(*local, base)) || ToCache(base))) return;
+  MemTableSetPage(base, false);
   MemTableRelease(base);
   MemOsRelease(base, reserved);
+}
+
+void MemRegionStashEmpty(MemRegionStash* local) {
+  while (local->count) MemRegionGiveBack(local->slots[--local->count]);
+  if (local->runNext != local->runEnd) MemOsRelease(local->runNext, size_t(local->runEnd - local->runNext));
+  local->runNext = local->runEnd = nullptr;
 }
 
 size_t MemRegionSize(const void* base) { return MemTableCommittedSize(base); }

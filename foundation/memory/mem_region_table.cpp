@@ -74,15 +74,17 @@ void MemTableCommitted(const void* base, size_t committed) {
     if (!(v & MEM_TABLE_OURS) || (i > 0 && (v & MEM_TABLE_REGION_START))) break;
     unsigned here = pages > PAGES_PER_GRANULE ? PAGES_PER_GRANULE : unsigned(pages);
     pages -= here;
-    s->store(uint8_t((v & ~MEM_TABLE_COMMIT_MASK) | here), std::memory_order_relaxed);
+    // Only a change is written: every thread reads these lines.
+    uint8_t now = uint8_t((v & ~MEM_TABLE_COMMIT_MASK) | here);
+    if (now != v) s->store(now, std::memory_order_relaxed);
   }
 }
 
 void MemTableSetPage(const void* base, bool page) {
   if (MemTableLeaf* s = Slot(GranuleOf(base), false)) {
     uint8_t v = s->load(std::memory_order_relaxed);
-    s->store(page ? uint8_t(v | MEM_TABLE_PAGE) : uint8_t(v & ~MEM_TABLE_PAGE),
-             std::memory_order_release);
+    uint8_t now = page ? uint8_t(v | MEM_TABLE_PAGE) : uint8_t(v & ~MEM_TABLE_PAGE);
+    if (now != v) s->store(now, std::memory_order_release);
   }
 }
 

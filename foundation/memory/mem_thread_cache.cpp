@@ -1,8 +1,10 @@
-// Per-thread caches of small blocks: adopting a cache for the current epoch, overflow and
-// refill in batches, and giving the blocks back when the thread ends.
+// Per-thread state of the default arena: taking a heap and a cache for the current epoch,
+// overflow and refill in batches, and giving both back when the thread ends.
 #include "foundation/memory/mem_thread_cache.h"
 
 #include <pthread.h>
+
+#include "foundation/memory/mem_heap.h"
 
 constinit thread_local MemThreadCache t_memCache{};
 constinit std::atomic<uint32_t> g_memCacheEpoch{1};
@@ -22,9 +24,10 @@ void Forget(MemThreadCache& c) {
     c.heads[k] = nullptr;
     c.counts[k] = 0;
   }
+  c.heap = nullptr;
 }
 
-// Moves up to `count` blocks of class k back to the arena's list; under the arena's lock.
+// Moves up to `count` blocks of class k back to the heap's list; under the heap's lock.
 void GiveBack(MemThreadCache& c, int k, int count) {
   for (; count > 0 && c.heads[k]; count--) {
     void* p = c.heads[k];
@@ -34,15 +37,13 @@ void GiveBack(MemThreadCache& c, int k, int count) {
   }
 }
 
-bool Current(const MemThreadCache& c) {
-  return c.epoch == g_memCacheEpoch.load(std::memory_order_relaxed);
-}
-
-// A thread that ends gives its blocks back, and from then on frees straight into the arena
-// (destructors of other thread data may still free blocks after this one).
+// A thread that ends gives its blocks back and leaves its heap to whoever adopts it; from then
+// on it frees into the heaps and allocates from the arena itself (destructors of other thread
+// data may still do both after this one).
 void ThreadEnds(void* cache) {
   MemThreadCache& c = *static_cast<MemThreadCache*>(cache);
   MemCacheFlushOwn(MemDefaultArenaIfAny());
+  if (MemArena* heap = MemOwnHeap()) MemHeapOrphan(heap);
   Forget(c);
   c.epoch = 0;
   c.state = CACHE_CLOSED;
@@ -50,9 +51,9 @@ void ThreadEnds(void* cache) {
 
 void MakeKey() { g_keyMade = pthread_key_create(&g_key, ThreadEnds) == 0; }
 
-// Makes the cache usable in the current epoch: blocks of an older one belong to an arena that
-// is gone. A fresh cache is armed first so that its thread's end gives the blocks back; false
-// when it cannot be, or the thread is ending.
+// Makes the cache usable in the current epoch: a heap and blocks of an older one belong to an
+// arena that is gone. A fresh cache is armed first so that its thread's end gives the blocks
+// back; false when it cannot be, or the thread is ending.
 bool Adopt(MemThreadCache& c) {
   if (c.state == CACHE_CLOSED) return false;
   if (c.state == CACHE_FRESH) {
@@ -63,7 +64,7 @@ bool Adopt(MemThreadCache& c) {
     }
     c.state = CACHE_ARMED;
   }
-  if (!Current(c)) {
+  if (!MemCacheCurrent(c)) {
     Forget(c);
     c.epoch = g_memCacheEpoch.load(std::memory_order_relaxed);
   }
@@ -72,11 +73,18 @@ bool Adopt(MemThreadCache& c) {
 
 }  // namespace
 
-bool MemCachePushSlow(MemArena* a, int k, void* p) {
+MemArena* MemThreadHeapSlow(MemArena* a) {
   MemThreadCache& c = t_memCache;
-  if (!Current(c) && !Adopt(c)) return false;
+  if (!MemCacheCurrent(c) && !Adopt(c)) return a;
+  if (!c.heap) c.heap = MemHeapTake(a);
+  return c.heap ? c.heap : a;
+}
+
+bool MemCachePushSlow(int k, void* p) {
+  MemThreadCache& c = t_memCache;
+  if (!MemCacheCurrent(c) || !c.heap) return false;
   if (c.counts[k] >= MEM_CACHE_DEPTH) {
-    MemArenaHold hold(a);
+    MemArenaHold hold(c.heap);
     GiveBack(c, k, MEM_CACHE_BATCH);
   }
   MemLink(p, 0) = static_cast<uint8_t*>(c.heads[k]);
@@ -85,11 +93,11 @@ bool MemCachePushSlow(MemArena* a, int k, void* p) {
   return true;
 }
 
-void MemCacheRefill(MemArena* a, int k) {
+void MemCacheRefill(MemArena* h, int k) {
   MemThreadCache& c = t_memCache;
-  if (!Current(c) && !Adopt(c)) return;
+  if (h != MemOwnHeap()) return;
   while (c.counts[k] < MEM_CACHE_BATCH) {
-    void* p = MemSmallPop(a, k);
+    void* p = MemSmallPop(h, k);
     if (!p) break;
     MemLink(p, 0) = static_cast<uint8_t*>(c.heads[k]);
     c.heads[k] = p;
@@ -99,8 +107,8 @@ void MemCacheRefill(MemArena* a, int k) {
 
 void MemCacheFlushOwn(MemArena* a) {
   MemThreadCache& c = t_memCache;
-  if (!a || !Current(c) || a != MemDefaultArenaIfAny()) return;
-  MemArenaHold hold(a);
+  if (!a || !MemCacheCurrent(c) || !c.heap || a != MemDefaultArenaIfAny()) return;
+  MemArenaHold hold(c.heap);
   for (int k = 0; k < MEM_SMALL_CLASSES; k++) GiveBack(c, k, MEM_CACHE_DEPTH);
 }
 

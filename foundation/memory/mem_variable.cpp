@@ -116,7 +116,7 @@ void* MemVariableAlloc(MemArena* a, size_t n, uint32_t flags) {
     return Carve(d->region, b, flags);
   }
   size_t s = MemRoundUp(b, MEM_COMMIT_UNIT);
-  if (s > a->ceiling || a->committed > a->ceiling - s) return nullptr;
+  if (!MemCommitFits(a, s)) return nullptr;
   return MemLargeAlloc(a, b, flags);
 }
 

@@ -2,6 +2,7 @@
 // classification of a pointer, descriptions and enumeration of arenas, and the heap calls on
 // the default arena. Every pointer read from an arena's structures is first tested against
 // the allocator's table, so a damaged arena yields a report instead of a fault.
+#include "foundation/memory/mem_heap.h"
 #include "foundation/memory/mem_internal.h"
 #include "foundation/memory/mem_region_table.h"
 #include "foundation/memory/mem_thread_cache.h"
@@ -33,7 +34,7 @@ Search SearchFixed(MemRegionHead* r, const uint8_t* target) {
 bool SmallNodeSound(MemArena* a, const uint8_t* p, int k) {
   if (!Readable(p - 1, 1 + sizeof(void*))) return false;
   MemRegionHead* r = MemPageRegion(p);
-  return r && r->arena == a && (r->tag & 7) == MEMPAGE_SMALL && p[-1] == k &&
+  return r && r->arena == a && MemRegionKind(r) == MEMPAGE_SMALL && p[-1] == k &&
          (reinterpret_cast<uintptr_t>(p) & (MEM_ALIGN - 1)) == 0;
 }
 
@@ -100,7 +101,7 @@ int WalkPage(MemArena* a, MemPageDesc* d, int kind, uint8_t* after, bool wantInU
       uint16_t h = MemVarHeader(p);
       size_t size = h & MEM_VAR_SIZE_MASK;
       if (size < MEM_VAR_MIN_BLOCK || p + size > sentinel) break;
-      *out = {p, 4, h & MEM_VAR_IN_USE, int64_t(size - 2)};
+      *out = {p, MEMTYPE_VARIABLE, h & MEM_VAR_IN_USE, int64_t(size - 2)};
       return 1;
     }
     case MEMPAGE_FIXED: {
@@ -118,12 +119,12 @@ int WalkPage(MemArena* a, MemPageDesc* d, int kind, uint8_t* after, bool wantInU
         }
         inUse = s == Search::Absent;
       }
-      *out = {p, 1, inUse, int64_t(fb)};
+      *out = {p, MEMTYPE_FIXED, inUse, int64_t(fb)};
       return 1;
     }
     case MEMPAGE_LARGE:
       if (after) return 0;
-      *out = {first, 4, 1, int64_t(committed - MEM_REGION_HEADER)};
+      *out = {first, MEMTYPE_VARIABLE, 1, int64_t(committed - MEM_REGION_HEADER)};
       return 1;
     default: {
       uint8_t* bump = r->first;
@@ -144,7 +145,7 @@ int WalkPage(MemArena* a, MemPageDesc* d, int kind, uint8_t* after, bool wantInU
         }
         inUse = s == Search::Absent;
       }
-      *out = {p, 1, inUse, int64_t(MemSmallUsable(k))};
+      *out = {p, MEMTYPE_FIXED, inUse, int64_t(MemSmallUsable(k))};
       return 1;
     }
   }
@@ -171,21 +172,17 @@ bool DescOfArena(MemArena* a, MemPageDesc* page) {
   return false;
 }
 
-// One step of a visit, under the arena's lock.
+// One step of a visit within one arena or heap, under its lock, from an entry whose page is
+// one of its pages.
 int StepLocked(MemArena* a, MemVisitEntry* e, bool wantInUse) {
   MemPageDesc* d;
   int k;
   uint8_t* after = static_cast<uint8_t*>(e->block);
   if (!after) {
-    e->arena = a;
     k = 0;
     d = nullptr;
   } else {
     d = e->page;
-    if (!Readable(d, sizeof *d) || !DescOfArena(a, d)) {
-      MemReport(a, MEMERR_PAGE_DAMAGED);
-      return -2;
-    }
     k = KindIndex(MemPageKind(d));
   }
   for (; k < 4; k++) {
@@ -214,6 +211,47 @@ int StepLocked(MemArena* a, MemVisitEntry* e, bool wantInUse) {
   e->block = nullptr;
   e->page = nullptr;
   return 0;
+}
+
+// The arena or heap of a's chain whose lists hold page d (the one its region names), or null.
+MemArena* SetOfPage(MemArena* a, MemPageDesc* d) {
+  if (!Readable(d, sizeof *d) || !Readable(d->region, MEM_REGION_HEADER)) return nullptr;
+  MemArena* named = d->region->arena;
+  for (MemArena* h = a; h; h = h->nextHeap) {
+    if (h == named) return DescOfArena(h, d) ? h : nullptr;
+  }
+  return nullptr;
+}
+
+// One step of a visit over an arena and its heaps, one after the other, all held, from an
+// entry of arena or heap `h` (which moves on with the step).
+int StepFrom(MemArena*& h, MemVisitEntry* e, bool wantInUse) {
+  for (; h; h = h->nextHeap) {
+    int got = StepLocked(h, e, wantInUse);
+    if (got != 0) return got;
+  }
+  return 0;
+}
+
+// The same from an entry the caller gave, whose page is first found.
+int StepAll(MemArena* a, MemVisitEntry* e, bool wantInUse) {
+  MemArena* h = a;
+  if (!e->block) {
+    e->arena = a;
+  } else if (!(h = SetOfPage(a, e->page))) {
+    MemReport(a, MEMERR_PAGE_DAMAGED);
+    return -2;
+  }
+  return StepFrom(h, e, wantInUse);
+}
+
+// The arena a region belongs to (its heap's arena for a heap's region), or null when the
+// region names no live arena or heap.
+MemArena* OwnerOf(const MemRegionHead* r) {
+  MemArena* a = r->arena;
+  if (MemArenaValid(a)) return a;
+  if (!a || !Readable(a, sizeof *a) || a->tag != MEM_HEAP_TAG) return nullptr;
+  return MemArenaValid(a->owner) ? a->owner : nullptr;
 }
 
 bool VariableListSound(MemRegionHead* r, size_t committed) {
@@ -282,10 +320,13 @@ bool Check(MemArena* a) {
 
 void Describe(MemArena* a, MemArenaInfo* info) {
   info->arena = a;
-  info->kinds = (a->pages[MEMPAGE_FIXED] ? 1u : 0u) |
-                (a->pages[MEMPAGE_VARIABLE] || a->pages[MEMPAGE_SMALL] || a->pages[MEMPAGE_LARGE]
-                     ? 4u
-                     : 0u);
+  bool fixed = false;
+  bool others = false;
+  for (MemArena* h = a; h; h = h->nextHeap) {
+    fixed = fixed || h->pages[MEMPAGE_FIXED];
+    others = others || h->pages[MEMPAGE_VARIABLE] || h->pages[MEMPAGE_SMALL] || h->pages[MEMPAGE_LARGE];
+  }
+  info->kinds = (fixed ? uint32_t(MEMTYPE_FIXED) : 0u) | (others ? uint32_t(MEMTYPE_VARIABLE) : 0u);
   info->fixedBytes = a->fixedBytes;
   info->pageBytes = a->pageBytes;
   info->floor = a->floor;
@@ -302,46 +343,58 @@ constinit MemVisitEntry g_walk{};
 int MemArenaVisit(MemArena* arena, MemVisitEntry* entry) {
   if (!Check(arena)) return -2;
   MemCacheFlushOwn(arena);
-  MemArenaHold hold(arena);
-  return StepLocked(arena, entry, true);
+  MemArenaHoldAll hold(arena);
+  return StepAll(arena, entry, true);
 }
 
 int MemArenaVerify(MemArena* arena) {
   if (!Check(arena)) return 0;
   MemCacheFlushOwn(arena);
-  MemArenaHold hold(arena);
+  MemArenaHoldAll hold(arena);
   MemVisitEntry e{};
+  e.arena = arena;
+  MemArena* h = arena;
   int got;
-  while ((got = StepLocked(arena, &e, false)) == 1) {
+  while ((got = StepFrom(h, &e, false)) == 1) {
   }
   if (got != 0) return 0;
-  for (MemPageDesc* head : arena->pages) {
-    MemPageDesc* d = head;
-    if (!d) continue;
-    do {
-      if (!PageListsSound(arena, d)) return 0;
-      d = d->next;
-    } while (d != head);
+  for (h = arena; h; h = h->nextHeap) {
+    for (MemPageDesc* head : h->pages) {
+      MemPageDesc* d = head;
+      if (!d) continue;
+      do {
+        if (!PageListsSound(h, d)) return 0;
+        d = d->next;
+      } while (d != head);
+    }
+    if (!SmallListsSound(h)) return 0;
   }
-  return SmallListsSound(arena) ? 1 : 0;
+  return 1;
 }
 
 int MemArenaVerifyEntry(MemVisitEntry* entry) {
   if (!entry || !Check(entry->arena)) return 0;
   MemArena* a = entry->arena;
   MemCacheFlushOwn(a);
-  MemArenaHold hold(a);
-  if (entry->block && (!Readable(entry->page, sizeof(MemPageDesc)) || !DescOfArena(a, entry->page))) {
+  MemArenaHoldAll hold(a);
+  MemArena* h = entry->block ? SetOfPage(a, entry->page) : a;
+  if (!h) {
     *entry = MemVisitEntry{};
+    h = a;
   }
+  entry->arena = a;
   // The page walked is the entry's, or for a fresh entry the one its first step reaches.
   MemPageDesc* page = entry->block ? entry->page : nullptr;
+  MemArena* pageSet = h;
   int got;
   do {
-    got = StepLocked(a, entry, false);
-    if (!page && got == 1) page = entry->page;
+    got = StepFrom(h, entry, false);
+    if (!page && got == 1) {
+      page = entry->page;
+      pageSet = h;
+    }
   } while (got == 1 && entry->page == page);
-  if ((got == 0 || got == 1) && page && !PageListsSound(a, page)) return -2;
+  if ((got == 0 || got == 1) && page && !PageListsSound(pageSet, page)) return -2;
   return got;
 }
 
@@ -351,17 +404,17 @@ int MemArenaVerifyPtr(MemArena* arena, const void* p) {
     return 0;
   }
   MemRegionHead* r = MemRegionOf(p);
-  if (!MemArenaValid(r->arena) || (arena && r->arena != arena)) return 0;
-  MemArena* a = r->arena;
+  MemArena* a = OwnerOf(r);
+  if (!a || (arena && a != arena)) return 0;
   MemCacheFlushOwn(a);
-  MemArenaHold hold(a);
-  switch (r->tag & 7) {
+  MemArenaHoldAll hold(a);
+  switch (MemRegionKind(r)) {
     case MEMPAGE_VARIABLE:
       return (MemVarHeader(static_cast<uint8_t*>(const_cast<void*>(p))) & MEM_VAR_IN_USE) ? 1 : -1;
     case MEMPAGE_FIXED:
       return SearchFixed(r, static_cast<const uint8_t*>(p)) == Search::Found ? -1 : 1;
     case MEMPAGE_SMALL:
-      return SearchSmall(a, MemSmallClass(p) & (MEM_SMALL_CLASSES - 1), p) == Search::Found ? -1 : 1;
+      return SearchSmall(r->arena, MemSmallClass(p) & (MEM_SMALL_CLASSES - 1), p) == Search::Found ? -1 : 1;
     default:
       return 1;
   }
@@ -371,14 +424,15 @@ int MemArenaDescribe(MemArena* arena, const void* p, MemArenaInfo* info) {
   if (!info) return 0;
   if (p) {
     MemRegionHead* r = MemPageRegion(p);
-    if (!r || (arena && r->arena != arena)) {
+    MemArena* owner = r ? OwnerOf(r) : nullptr;
+    if (!r || (arena && owner != arena)) {
       MemReport(nullptr, MEMERR_FOREIGN_POINTER);
       return 0;
     }
-    arena = r->arena;
+    arena = owner;
   }
   if (!Check(arena)) return 0;
-  MemArenaHold hold(arena);
+  MemArenaHoldAll hold(arena);
   Describe(arena, info);
   return 1;
 }
@@ -400,7 +454,7 @@ int MemArenaEnumNext(MemArenaInfo* info) {
     a = info->arena ? info->arena->next : g_memRegistry.arenas;
   }
   if (!a) return 0;
-  MemArenaHold hold(a);
+  MemArenaHoldAll hold(a);
   Describe(a, info);
   return 1;
 }

@@ -28,17 +28,28 @@ constexpr int MEMPAGE_LARGE = 3;
 constexpr int MEMPAGE_SMALL = 4;
 constexpr int MEMPAGE_SPARE = 5;
 
-// Error codes passed to the error hook.
-constexpr int MEMERR_GENERAL = 1;
-constexpr int MEMERR_NO_MEMORY = 2;
-constexpr int MEMERR_FIXED_SIZE = 3;
-constexpr int MEMERR_ZERO_REQUEST = 4;
-constexpr int MEMERR_NOT_IN_PLACE = 5;
-constexpr int MEMERR_OVER_LIMIT = 7;
-constexpr int MEMERR_ARENA_TAG = 10;
-constexpr int MEMERR_PAGE_DAMAGED = 11;
-constexpr int MEMERR_LIST_DAMAGED = 12;
-constexpr int MEMERR_FOREIGN_POINTER = 14;
+// Error codes passed to the error hook, each with its name and the text its report shows.
+// Codes 6, 8, 9 and 13 are never raised and show the general text.
+#define MEM_ERRORS(X)                                                                      \
+  X(1, MEMERR_GENERAL, "Memory error")                                                     \
+  X(2, MEMERR_NO_MEMORY,                                                                   \
+    "There is not enough memory to complete the operation. Close other programs or "       \
+    "documents and choose Retry, or choose Ignore to let the operation fail.")             \
+  X(3, MEMERR_FIXED_SIZE, "Bad fixed block size")                                          \
+  X(4, MEMERR_ZERO_REQUEST, "Zero-byte request")                                           \
+  X(5, MEMERR_NOT_IN_PLACE, "Cannot resize in place")                                      \
+  X(7, MEMERR_OVER_LIMIT, "Memory limit reached")                                          \
+  X(10, MEMERR_ARENA_TAG, "Bad memory arena")                                              \
+  X(11, MEMERR_PAGE_DAMAGED, "Memory page damaged")                                        \
+  X(12, MEMERR_LIST_DAMAGED, "Free list damaged")                                          \
+  X(14, MEMERR_FOREIGN_POINTER, "Not an allocated block")
+#define MEM_ERROR_CODE(code, name, text) constexpr int name = code;
+MEM_ERRORS(MEM_ERROR_CODE)
+#undef MEM_ERROR_CODE
+
+// Block types of a visit and of a reserve, and the bits of the page kinds an arena holds.
+constexpr int MEMTYPE_FIXED = 1;     // fixed blocks (in a visit, small ones too)
+constexpr int MEMTYPE_VARIABLE = 4;  // variable blocks (in a visit, large ones too)
 
 // Layout figures that callers and tests see.
 constexpr size_t MEM_REGION_HEADER = 64;      // bytes before the first block of a region
@@ -85,7 +96,8 @@ int MemArenaRelease(void* p);
 void* MemArenaResize(void* p, size_t bytes, uint32_t flags);
 int64_t MemArenaUsable(const void* p);                 // -1 for a foreign pointer
 int64_t MemArenaTrim(MemArena* arena);                 // bytes given back, or -1
-int64_t MemArenaReserve(MemArena* arena, size_t bytes, int type);  // type 1 fixed, 4 variable
+// `type` MEMTYPE_FIXED or MEMTYPE_VARIABLE.
+int64_t MemArenaReserve(MemArena* arena, size_t bytes, int type);
 void* MemArenaAllocFixed(MemArena* arena);
 int MemArenaFreeFixed(void* p);
 uint32_t MemArenaSetPageBytes(MemArena* arena, uint32_t bytes);  // previous size, 0 refused
@@ -116,7 +128,7 @@ MemNewHandler MemFwSetNewHandler(MemNewHandler handler);
 struct MemVisitEntry {
   void* block;  // null to start a visit
   MemArena* arena;
-  int32_t type;   // 1 fixed or small block, 4 variable or large block
+  int32_t type;   // MEMTYPE_FIXED or MEMTYPE_VARIABLE
   int32_t inUse;
   int64_t size;   // usable bytes
   int32_t reserved[3];
@@ -125,7 +137,7 @@ struct MemVisitEntry {
 
 struct MemArenaInfo {
   MemArena* arena;
-  uint32_t kinds;  // bit 0 fixed pages exist, bit 2 variable, small or large pages exist
+  uint32_t kinds;  // MEMTYPE_FIXED: fixed pages exist; MEMTYPE_VARIABLE: any other pages
   uint32_t fixedBytes;
   uint32_t pageBytes;
   uint64_t floor;

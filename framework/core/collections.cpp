@@ -1,3 +1,6 @@
+// The run-time classes of the framework collections, the string hash of the maps, and the
+// archive form of the object and string collections: a count, then each element, loading
+// checking the count against the bytes left before anything is made.
 #include "framework/core/archive.h"
 #include "framework/core/array.h"
 #include "framework/core/list.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "framework/core/resource_handle.h"
+#include "framework/core/module_state.h"
 #include "platform/base/codepage.h"
 #include "platform/resource/resource.h"
 
@@ -156,7 +156,7 @@ bool CString::LoadString(unsigned int id) {
   // A load that fills the buffer to within one character may have been cut: try a larger one.
   constexpr int MAX_UTF8_CHARACTER = 4;
   for (int size = 256; size <= (1 << 20); size *= 4) {
-    const int length = LoadStringA(FwGetResourceHandle(), id, GetBufferSetLength(size), size);
+    const int length = LoadStringA(AfxGetResourceHandle(), id, GetBufferSetLength(size), size);
     if (length < size - MAX_UTF8_CHARACTER) {
       ReleaseBuffer(length);
       return length > 0;

@@ -56,7 +56,7 @@ class CString {
 
   void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void FormatV(const char* format, va_list args);
-  // The string resource `id` of the framework's resource module (resource_handle.h); false,
+  // The string resource `id` of the framework's resource module (module_state.h); false,
   // and empty, when it is missing or empty.
   bool LoadString(unsigned int id);
 

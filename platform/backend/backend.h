@@ -4,6 +4,10 @@
 // events in screen coordinates, handed to the sink the window layer installs; a backend may
 // call the sink from any thread.
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/base/types.h"
 #include "platform/gdi/surface.h"
 
@@ -27,6 +31,9 @@ enum BackendFrame {
   BF_DECORATED,    // a window with a caption or a sizing frame
   BF_POPUP,        // a pop-up without a caption: menus, drop-downs, the splash
   BF_SELF_FRAMED,  // a window that draws and hit-tests its own frame
+  // What is drawn on the screen outside the program's windows: shown only where its pixels
+  // are not 0, above every other surface, and never taking input.
+  BF_OVERLAY,
 };
 
 struct BackendSurfaceDesc {
@@ -34,6 +41,7 @@ struct BackendSurfaceDesc {
   BackendFrame frame = BF_DECORATED;
   BackendSurface owner = 0;  // kept above its owner
   bool topmost = false;
+  std::string title;  // UTF-8; what the display shows in a decorated frame's caption
 };
 
 // A cursor: one of the layer's system shapes (IDC_ARROW, ...) or an image with a mask.
@@ -79,6 +87,21 @@ typedef void (*BackendEventSink)(const BackendEvent& event);
 // The selections a backend may exchange with other programs.
 enum BackendSelection { BSEL_CLIPBOARD, BSEL_PRIMARY };
 
+// How long a reader waits for another program that owns a selection to make progress.
+inline constexpr DWORD BACKEND_SELECTION_TIMEOUT_MS = 5000;
+
+// What the program offers on a selection, in MIME types. The backend calls it from a thread
+// of its own, at any time until it is replaced or told it lost the selection.
+class BackendSelectionSource {
+ public:
+  virtual ~BackendSelectionSource() = default;
+  virtual std::vector<std::string> Types() = 0;
+  // The bytes of one of the types; false when they cannot be made.
+  virtual bool Render(const std::string& type, std::vector<uint8_t>* out) = 0;
+  // Another program took the selection; the source is not called again.
+  virtual void Lost() = 0;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -92,6 +115,7 @@ class Backend {
   virtual void DestroySurface(BackendSurface surface) = 0;
   virtual void ShowSurface(BackendSurface surface, bool show, bool activate) = 0;
   virtual void MoveSurface(BackendSurface surface, const RECT& rect) = 0;
+  virtual void SetSurfaceTitle(BackendSurface surface, const std::string& title) = 0;
   // Puts `surface` directly below `above`, or on top of its kind when `above` is 0.
   virtual void StackSurface(BackendSurface surface, BackendSurface above) = 0;
   // Shows the rectangles of `pixels` (the surface's own coordinates) on the display.
@@ -107,17 +131,26 @@ class Backend {
 
   virtual void SetEventSink(BackendEventSink sink) = 0;
 
-  // Hooks of the clipboard and of drag and drop towards other programs: owning a selection
-  // and asking for its data in a type, whose answer comes back as an event. A backend with no
-  // other programs to talk to answers false.
-  virtual bool OwnSelection(BackendSelection selection, bool own) {
-    (void)selection, (void)own;
+  // The clipboard towards other programs. Owning a selection offers `source` (null gives the
+  // selection up); the readers wait, at most BACKEND_SELECTION_TIMEOUT_MS for each step of
+  // the owner, for the types another program offers or its bytes in one type. All answer
+  // false when there is no other program to talk to, nobody else owns the selection, or the
+  // owner refuses or stops answering.
+  virtual bool OwnSelection(BackendSelection selection,
+                            std::shared_ptr<BackendSelectionSource> source) {
+    (void)selection, (void)source;
     return false;
   }
-  virtual bool RequestSelection(BackendSelection selection, LPCSTR mimeType) {
-    (void)selection, (void)mimeType;
+  virtual bool SelectionTypes(BackendSelection selection, std::vector<std::string>* types) {
+    (void)selection, (void)types;
     return false;
   }
+  virtual bool ReadSelection(BackendSelection selection, const std::string& type,
+                             std::vector<uint8_t>* out) {
+    (void)selection, (void)type, (void)out;
+    return false;
+  }
+  // Drag and drop towards other programs.
   virtual bool StartDrag(BackendSurface source, const char* const* mimeTypes, int count) {
     (void)source, (void)mimeTypes, (void)count;
     return false;

@@ -31,6 +31,8 @@
 #define VK_DELETE 0x2E
 #define VK_HELP 0x2F
 // '0'..'9' and 'A'..'Z' are their own codes.
+#define VK_LWIN 0x5B
+#define VK_RWIN 0x5C
 #define VK_APPS 0x5D
 #define VK_NUMPAD0 0x60
 #define VK_MULTIPLY 0x6A
@@ -70,6 +72,7 @@
 #define VK_OEM_5 0xDC       // \|
 #define VK_OEM_6 0xDD       // ]}
 #define VK_OEM_7 0xDE       // '"
+#define VK_PACKET 0xE7      // a character typed without a key of its own
 
 // The character a key types (0 for none): with Ctrl, letters give their control codes
 // (Ctrl+A is 1) and other keys nothing; Caps Lock shifts letters only.

@@ -1,6 +1,8 @@
 // Text helpers for the program's code page, UTF-8: characters step by UTF-8 sequences, there
 // are no double-byte lead bytes, and byte-counted copies cut on a character boundary.
 #pragma once
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/base/types.h"
@@ -32,3 +34,10 @@ int CharCutLength(LPCSTR text, int maxBytes);
 // Copies at most `size` - 1 bytes of `src`, cut on a character boundary, and terminates;
 // returns `dst` (nothing is written when `size` is 0).
 LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int size);
+
+// Decodes the UTF-8 sequence at text[i]; returns its length, or 0 when it is malformed (a
+// broken or cut sequence, an overlong form, a surrogate or a value past U+10FFFF).
+size_t CharDecodeUtf8(std::string_view text, size_t i, uint32_t* code);
+// Appends the UTF-8 form of a code point; false (nothing appended) for a surrogate or a value
+// past U+10FFFF.
+bool CharAppendUtf8(uint32_t code, std::string* out);

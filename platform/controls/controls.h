@@ -144,6 +144,9 @@ BOOL ControlsRegisterClasses();
 #define EM_GETLIMITTEXT 0x00D5
 #define EM_POSFROMCHAR 0x00D6
 #define EM_CHARFROMPOS 0x00D7
+#define WM_CUT 0x0300
+#define WM_COPY 0x0301
+#define WM_PASTE 0x0302
 #define WM_CLEAR 0x0303
 #define WM_UNDO 0x0304
 

@@ -1,7 +1,7 @@
 // The edit class: single- and multi-line text with a selection, the caret, scrolling, a text
-// limit, one level of undo and the EM_ messages; EN_UPDATE before and EN_CHANGE after each
-// change the user makes. Text is UTF-8; a character typed as several WM_CHAR bytes is taken
-// once it is whole.
+// limit, one level of undo, the clipboard (cut, copy, paste and clear, by message and by key)
+// and the EM_ messages; EN_UPDATE before and EN_CHANGE after each change the user makes. Text
+// is UTF-8; a character typed as several WM_CHAR bytes is taken once it is whole.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -17,7 +17,9 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/text.h"
+#include "platform/kernel/memory.h"
 #include "platform/user/caret.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/msgbox.h"
@@ -392,7 +394,15 @@ void KeyDown(HWND w, EditState* s, UINT vk) {
       MoveCaret(w, s, OffsetInLine(w, s, target, x), shift);
       break;
     }
+    case VK_INSERT:
+      if (control && !shift) SendMessageA(w, WM_COPY, 0, 0);
+      else if (shift && !control) SendMessageA(w, WM_PASTE, 0, 0);
+      break;
     case VK_DELETE:
+      if (shift && !control) {
+        SendMessageA(w, WM_CUT, 0, 0);
+        break;
+      }
       if (s->anchor == s->caret) {
         if (s->caret >= t.size()) break;
         s->anchor = NextChar(t, s->caret);
@@ -421,6 +431,16 @@ void Char(HWND w, EditState* s, BYTE c) {
     UserReplace(w, s, "\t");
     return;
   }
+  // Ctrl+C, Ctrl+V and Ctrl+X.
+  static const struct {
+    BYTE c;
+    UINT message;
+  } CLIPBOARD_KEYS[] = {{0x03, WM_COPY}, {0x16, WM_PASTE}, {0x18, WM_CUT}};
+  for (const auto& k : CLIPBOARD_KEYS)
+    if (c == k.c) {
+      SendMessageA(w, k.message, 0, 0);
+      return;
+    }
   if (c < 0x20 || c == 0x7F) return;
   // The bytes of one UTF-8 character arrive one by one.
   if (c >= 0x80) {
@@ -627,6 +647,49 @@ void SetSel(HWND w, EditState* s, INT_PTR a, INT_PTR b) {
   RedrawWithCaret(w, s);
 }
 
+// The selection as CF_TEXT; nothing for an empty selection or a password.
+void Copy(HWND w, const EditState* s) {
+  if (s->anchor == s->caret || s->passwordChar) return;
+  const size_t a = SelStart(s), b = SelEnd(s);
+  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, b - a + 1);
+  char* p = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
+  if (p == nullptr) {
+    if (block) GlobalFree(block);
+    return;
+  }
+  std::memcpy(p, s->text.data() + a, b - a);
+  p[b - a] = 0;
+  GlobalUnlock(block);
+  if (!OpenClipboard(w)) {
+    GlobalFree(block);
+    return;
+  }
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+}
+
+void Cut(HWND w, EditState* s) {
+  if (s->passwordChar) return;
+  Copy(w, s);
+  UserReplace(w, s, "");
+}
+
+// CF_TEXT in place of the selection; a single-line edit takes its first line.
+void Paste(HWND w, EditState* s) {
+  if (!OpenClipboard(w)) return;
+  std::string text;
+  if (const HGLOBAL block = GetClipboardData(CF_TEXT)) {
+    if (const char* p = static_cast<const char*>(GlobalLock(block))) {
+      text.assign(p, strnlen(p, GlobalSize(block)));
+      GlobalUnlock(block);
+    }
+  }
+  CloseClipboard();
+  if (!Multi(w)) text = text.substr(0, text.find_first_of("\r\n"));
+  if (!text.empty()) UserReplace(w, s, text);
+}
+
 // A limit of 0 is the largest one.
 void LimitText(HWND w, EditState* s, WPARAM limit) {
   s->limit = limit ? limit : (Multi(w) ? 0xFFFFFFFFu : 0x7FFFFFFEu);
@@ -767,6 +830,9 @@ LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if (lParam) *reinterpret_cast<RECT*>(lParam) = s->format;
       return 0;
     case EM_SETRECT: SetFormatRect(w, s, reinterpret_cast<const RECT*>(lParam)); return 0;
+    case WM_CUT: Cut(w, s); return 0;
+    case WM_COPY: Copy(w, s); return 0;
+    case WM_PASTE: Paste(w, s); return 0;
     case WM_CLEAR: UserReplace(w, s, ""); return 0;
     default: return DefWindowProcA(w, message, wParam, lParam);
   }

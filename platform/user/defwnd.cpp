@@ -216,6 +216,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       if (w == nullptr) return FALSE;
       w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
       if ((w->style & WS_CAPTION) == WS_CAPTION) InvalidateFrameLocked(w);
+      if (w->top) BackendGet()->SetSurfaceTitle(w->top->surface, w->text);
       return TRUE;
     }
     case WM_GETTEXT: {

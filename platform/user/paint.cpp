@@ -67,9 +67,10 @@ Window* FindPaintIn(Window* w, ThreadQueue* q, HWND filter) {
   return nullptr;
 }
 
-// The region a window's context may draw in, in its root's pixel coordinates.
-void ContextRegion(const Window* w, bool client, PixelRegion* out) {
-  if (LockedOut(w)) {
+// The region a window's context may draw in, in its root's pixel coordinates; nothing while
+// the window is locked, unless the context draws `throughLock`.
+void ContextRegion(const Window* w, bool client, bool throughLock, PixelRegion* out) {
+  if (LockedOut(w) && !throughLock) {
     RgnSetEmpty(out);
     return;
   }
@@ -79,11 +80,11 @@ void ContextRegion(const Window* w, bool client, PixelRegion* out) {
     VisibleRegion(w, client, (w->style & WS_CLIPCHILDREN) != 0, out);
 }
 
-HDC MakeContext(Window* w, bool client, const PixelRegion* limit) {
+HDC MakeContext(Window* w, bool client, const PixelRegion* limit, bool throughLock = false) {
   Window* root = RootOf(w);
   if (root == nullptr || !root->top) return 0;
   PixelRegion region;
-  ContextRegion(w, client, &region);
+  ContextRegion(w, client, throughLock, &region);
   if (limit) RgnCombine(&region, region, *limit, RGN_AND);
   const HDC dc = GdiCreateSurfaceDC(&root->top->pixels, SurfaceOffset(w, client), &region);
   if (dc == 0) return 0;
@@ -101,7 +102,8 @@ bool ReleaseContext(HDC dc) {
   auto& dcs = UserStateGet().dcs;
   for (auto it = dcs.begin(); it != dcs.end(); ++it) {
     if (it->dc != dc) continue;
-    if (Window* root = WindowGet(it->root)) PresentLocked(root, it->box);
+    if (it->overlay) OverlayPresentLocked(it->box);
+    else if (Window* root = WindowGet(it->root)) PresentLocked(root, it->box);
     dcs.erase(it);
     DeleteDC(dc);
     return true;
@@ -212,8 +214,12 @@ bool EnsureSurfaceLocked(Window* w) {
     if (!BackendFitPixels(&top->pixels, w->rect)) return false;
     BackendSurfaceDesc desc;
     desc.rect = w->rect;
+    // A frame of a tool window (a roll-up, a floating bar) is the window's own to draw.
     const bool framed = (w->style & WS_CAPTION) == WS_CAPTION || (w->style & WS_THICKFRAME);
-    desc.frame = framed ? BF_DECORATED : BF_POPUP;
+    desc.frame = !framed                             ? BF_POPUP
+                 : (w->exStyle & WS_EX_TOOLWINDOW) ? BF_SELF_FRAMED
+                                                   : BF_DECORATED;
+    desc.title = w->text;
     desc.owner = w->owner && w->owner->top ? w->owner->top->surface : 0;
     desc.topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
     top->surface = BackendGet()->CreateSurface(desc);
@@ -427,28 +433,31 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   return TRUE;
 }
 
-HDC GetDC(HWND window) {
-  if (window == 0) {
+HDC WindowContextLocked(HWND window, bool client, bool throughLock) {
+  Window* w = window ? WindowGet(window) : nullptr;
+  if (window == 0 || w == UserStateGet().desktop) {
+    if (const HDC overlay = OverlayContextLocked(throughLock)) return overlay;
+    // A palette screen has no overlay: the display context draws where nobody sees it.
     const HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
     if (dc) {
-      UserGuard lk = UserLock();
       DcRecord record;
       record.dc = dc;
       UserStateGet().dcs.push_back(record);
     }
     return dc;
   }
+  if (w == nullptr) return 0;
+  return MakeContext(w, client, nullptr, throughLock);
+}
+
+HDC GetDC(HWND window) {
   UserGuard lk = UserLock();
-  Window* w = WindowGet(window);
-  if (w == nullptr || w->parent == nullptr) return 0;
-  return MakeContext(w, true, nullptr);
+  return WindowContextLocked(window, true, false);
 }
 
 HDC GetWindowDC(HWND window) {
   UserGuard lk = UserLock();
-  Window* w = WindowGet(window);
-  if (w == nullptr || w->parent == nullptr) return 0;
-  return MakeContext(w, false, nullptr);
+  return WindowContextLocked(window, false, false);
 }
 
 int ReleaseDC(HWND, HDC dc) {

@@ -196,6 +196,7 @@ struct DcRecord {
   HWND window = 0;
   HWND root = 0;  // the window whose pixels it draws on
   RECT box = {0, 0, 0, 0};  // surface coordinates: what to present on release
+  bool overlay = false;     // it draws on the desktop's overlay
 };
 
 struct UserState {
@@ -296,6 +297,10 @@ void InvalidateLocked(Window* w, const RECT* rect, bool erase, bool children);
 void InvalidateRegionLocked(Window* w, const PixelRegion& area, bool erase, bool allChildren);
 void InvalidateFrameLocked(Window* w);
 void ValidateLocked(Window* w, const RECT* rect);
+// A context over a window's client area or whole window; over the desktop's overlay for the
+// desktop (0 or its handle). While the window (or the desktop) is locked it draws nothing,
+// unless it draws `throughLock`.
+HDC WindowContextLocked(HWND window, bool client, bool throughLock);
 void PresentLocked(Window* root, const RECT& surfaceRect);
 // Makes, resizes or drops a top-level window's pixels after its rectangle changed.
 bool EnsureSurfaceLocked(Window* w);
@@ -303,6 +308,11 @@ void DropSurfaceLocked(Window* w);
 // The window with something to paint among the queue's windows that `filter` covers, parents
 // before children and lower siblings before upper ones.
 Window* FindPaintWindow(ThreadQueue* q, HWND filter);
+
+// The desktop's overlay (overlay.cpp): a context over its pixels, 0 on a palette screen; and
+// the presentation of a rectangle of it (screen coordinates).
+HDC OverlayContextLocked(bool throughLock);
+void OverlayPresentLocked(const RECT& box);
 
 // Input (input.cpp).
 void OnBackendEvent(const BackendEvent& event);

@@ -8,6 +8,7 @@
 #include "platform/base/lasterror.h"
 #include "platform/gdi/dc.h"
 #include "platform/kernel/process.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
@@ -336,6 +337,12 @@ BOOL DestroyWindow(HWND hwnd) {
   }
   if (w->destroying) return TRUE;
   w->destroying = true;
+
+  // A clipboard owner renders what it still owes before it goes.
+  lk.unlock();
+  ClipboardWindowGoing(hwnd);
+  lk.lock();
+  if ((w = WindowGet(hwnd)) == nullptr) return TRUE;
 
   // The windows it owns go first.
   std::vector<HWND> owned;

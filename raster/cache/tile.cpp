@@ -114,9 +114,10 @@ int AllocStrip(ImageHeader* image) {
 }
 
 // A tile walk's lock through the cache. A write lock that met a shared entry gets a private
-// copy, and the locks this record already held move over to it.
+// copy, and the locks this record already held move over to it. The record changes under the
+// cache's lock, since threads of one run lock the same source tiles; its data pointer is
+// written only when it moves, which no other holder of a lock can see happen.
 int LockEntry(TileRec* tile, int mode) {
-  if (!g_tileCache) return 0;
   uint8_t* data;
   TileEntry* locked = g_tileCache->Lock(tile->entry, mode, &data);
   if (!locked) return 0;
@@ -127,17 +128,26 @@ int LockEntry(TileRec* tile, int mode) {
     }
     tile->entry = locked;
   }
-  tile->data = data;
+  if (tile->data != data) tile->data = data;
   return 1;
 }
 
-// A read lock, or a peek that leaves a solid tile solid: one step away from zero.
-int LockForReading(TileRec* tile, int mode) {
+// A write lock one step below zero, a read lock or a peek that leaves a solid tile solid one
+// step away from zero.
+int LockRecord(TileRec* tile, int mode) {
   if (!tile) return 0;
   if (!tile->entry) return 1;
-  if (!LockEntry(tile, mode)) return 0;
-  tile->lockCount = tile->lockCount < 0 ? tile->lockCount - 1 : tile->lockCount + 1;
-  return 1;
+  if (!g_tileCache) return 0;
+  g_tileCache->Enter();
+  const int locked = LockEntry(tile, mode);
+  if (locked) {
+    if (mode == TILE_LOCK_WRITE)
+      --tile->lockCount;
+    else
+      tile->lockCount = tile->lockCount < 0 ? tile->lockCount - 1 : tile->lockCount + 1;
+  }
+  g_tileCache->Leave();
+  return locked;
 }
 
 }  // namespace
@@ -291,24 +301,21 @@ int TileShareData(TileRec* tile, TileRec* source) {
 }
 
 // A strip's data is always valid: its locks succeed and change nothing.
-int TileLockForWrite(TileRec* tile) {
-  if (!tile) return 0;
-  if (!tile->entry) return 1;
-  if (!LockEntry(tile, TILE_LOCK_WRITE)) return 0;
-  --tile->lockCount;
-  return 1;
-}
+int TileLockForWrite(TileRec* tile) { return LockRecord(tile, TILE_LOCK_WRITE); }
 
-int TileLockForRead(TileRec* tile) { return LockForReading(tile, TILE_LOCK_READ); }
+int TileLockForRead(TileRec* tile) { return LockRecord(tile, TILE_LOCK_READ); }
 
-int TileLockReadSolid(TileRec* tile) { return LockForReading(tile, TILE_LOCK_PEEK); }
+int TileLockReadSolid(TileRec* tile) { return LockRecord(tile, TILE_LOCK_PEEK); }
 
 int TileUnlock(TileRec* tile) {
   if (!tile) return 0;
   if (!tile->entry) return 1;
   if (!g_tileCache) return 0;
+  g_tileCache->Enter();
   if (tile->lockCount != 0) tile->lockCount += tile->lockCount < 0 ? 1 : -1;
-  return g_tileCache->Unlock(tile->entry);
+  const int unlocked = g_tileCache->Unlock(tile->entry);
+  g_tileCache->Leave();
+  return unlocked;
 }
 
 bool TileIsLocked(const TileRec* tile) {

@@ -21,6 +21,7 @@ bool InstallFixtureStart(const char* textsModule) {
   if (!mkdtemp(base)) return false;
   g_base = base;
   setenv("XDG_CONFIG_HOME", (g_base + "/config").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (g_base + "/cache").c_str(), 1);
   g_install = g_base + "/install/";
   std::filesystem::create_directories(g_install);
   std::ofstream(g_install + INST_SETTINGS_FILE) << "; Installation settings of the tests.\n";

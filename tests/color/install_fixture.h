@@ -1,6 +1,6 @@
 // An installation of its own for the colour tests and fuzz targets: a temporary folder that the
 // machine hive names as the installation (so it is also the shared data and program folder),
-// with the user's settings in a temporary folder beside it, and the colour texts as the
+// with the user's settings and cache in temporary folders beside it, and the colour texts as the
 // resource module.
 #pragma once
 #include <string>

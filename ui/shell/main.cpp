@@ -2,6 +2,7 @@
 // folders, finds its installation, reads its settings file and stops: the window system is not
 // there yet. Each way out answers an exit code of its own (ui/shell/exit_codes.h).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "foundation/res_module.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/ui/report_box.h"
+#include "platform/backend/x11/x11.h"
 #include "platform/profile/profile.h"
 #include "ui/shell/exit_codes.h"
 
@@ -47,6 +50,17 @@ void SetAppFolders(LPCSTR settings) {
   AppFoldersSet(&folders);
 }
 
+// With a display, the windows go to it and the messages of the start-up are message boxes
+// there; without one the messages go to the standard error.
+void UseDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == 0) return;
+  Backend* x11 = X11BackendOpen();
+  if (x11 == nullptr) return;
+  BackendInstall(x11);
+  UiReportBoxInstall();
+}
+
 bool AskedForHelp(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--help") == 0) return true;
@@ -71,6 +85,7 @@ int StartupStepFailed(int line) {
 
 int main(int argc, char** argv) {
   if (AskedForHelp(argc, argv)) return PrintUsage();
+  UseDisplay();
   // Each way out below has shown its message.
   if (!ResLoadModule(RES_MODULE_NAME)) return SHELL_EXIT_RESOURCES;
   ReportErrorInit();

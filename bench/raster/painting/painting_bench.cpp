@@ -8,14 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "bench/raster/scratch_cache.h"
 #include "raster/cache/tile.h"
-#include "raster/cache/tile_cache.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
-#include "raster/kernels/engine.h"
 #include "raster/painting/brush_dab.h"
 #include "raster/painting/paint_region.h"
 #include "raster/painting/segment.h"
@@ -146,21 +144,4 @@ BENCHMARK(BM_ShallowSegment)->Arg(64)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// The engine and the tile cache (over a scratch swap folder) run around the benchmarks.
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  std::string folder = "/tmp/limner-paint-bench-XXXXXX";
-  if (!mkdtemp(folder.data())) return 1;
-  folder += "/";
-  if (!ImgEngineStart() ||
-      !TileCacheStart(60, 0, 65536, 20, 0, folder.c_str(), folder.c_str(), nullptr)) {
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  TileCacheStop();
-  ImgEngineStop();
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWithScratchCache(argc, argv, "paint-bench"); }

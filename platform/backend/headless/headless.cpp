@@ -34,6 +34,7 @@ class Headless : public Backend {
     made->state.frame = desc.frame;
     made->state.owner = desc.owner;
     made->state.topmost = desc.topmost;
+    made->state.title = desc.title;
     BackendFitPixels(&made->pixels, desc.rect);
     const BackendSurface id = ++lastId_;
     surfaces_[id] = std::move(made);
@@ -59,6 +60,11 @@ class Headless : public Backend {
       s->state.rect = rect;
       BackendFitPixels(&s->pixels, rect);  // what was presented stays where it fits
     }
+  }
+
+  void SetSurfaceTitle(BackendSurface surface, const std::string& title) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (HeadlessSurface* s = Find(surface)) s->state.title = title;
   }
 
   void StackSurface(BackendSurface surface, BackendSurface above) override {
@@ -152,7 +158,23 @@ class Headless : public Backend {
     for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
       const HeadlessSurface* s = Find(*it);
       const RECT& r = s->state.rect;
-      if (s->state.visible) BackendCopyPixels(s->pixels, {r.left, r.top}, out, r);
+      if (s->state.visible && s->state.frame != BF_OVERLAY)
+        BackendCopyPixels(s->pixels, {r.left, r.top}, out, r);
+    }
+    // Overlays show above everything, where their pixels are not 0.
+    for (const auto& [id, s] : surfaces_) {
+      if (!s->state.visible || s->state.frame != BF_OVERLAY) continue;
+      const RECT& r = s->state.rect;
+      for (int y = 0; y < s->pixels.height; ++y) {
+        const int sy = r.top + y;
+        if (sy < 0 || sy >= out->height) continue;
+        const uint32_t* from = SurfaceRow(s->pixels, y);
+        uint32_t* to = SurfaceRow(*out, sy);
+        for (int x = 0; x < s->pixels.width; ++x) {
+          const int sx = r.left + x;
+          if (from[x] != 0 && sx >= 0 && sx < out->width) to[sx] = from[x];
+        }
+      }
     }
     return true;
   }

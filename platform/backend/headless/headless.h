@@ -3,6 +3,7 @@
 // layer on the calling thread), run a virtual clock, and read back the pixels presented to
 // each surface, the whole screen as composed in stacking order, and the pointer's state.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -38,6 +39,7 @@ struct HeadlessSurfaceState {
   BackendFrame frame = BF_DECORATED;
   BackendSurface owner = 0;
   bool topmost = false;
+  std::string title;
   bool visible = false;
   int presents = 0;  // Present calls so far
 };
@@ -47,7 +49,8 @@ BOOL HeadlessGetSurface(BackendSurface surface, HeadlessSurfaceState* state);
 std::vector<BackendSurface> HeadlessStack();
 // The pixels last presented to a surface (its own coordinates); null for an unknown surface.
 const Surface* HeadlessPixels(BackendSurface surface);
-// The screen as the display shows it: visible surfaces composed in stacking order over black.
+// The screen as the display shows it: visible surfaces composed in stacking order over black,
+// and over them the pixels of overlays that are not 0.
 BOOL HeadlessScreenshot(Surface* out);
 // PNG files of what a surface shows and of the screen, for looking at what was presented.
 BOOL HeadlessWritePng(BackendSurface surface, LPCSTR path);

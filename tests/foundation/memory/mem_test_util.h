@@ -61,4 +61,4 @@ class BoxScript {
   static inline const char* s_texts[16];
 };
 
-inline int PageKindOf(const void* p) { return MemRegionOf(p)->tag & 7; }
+inline int PageKindOf(const void* p) { return MemRegionKind(MemRegionOf(p)); }

@@ -36,7 +36,9 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-inline Bytes Text(const char* text) { return Bytes(text, text + std::char_traits<char>::length(text)); }
+inline Bytes Text(const char* text) {
+  return Bytes(text, text + std::char_traits<char>::length(text));
+}
 
 // The archive cause a load raises, or -1 when it succeeds.
 inline int LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& load) {

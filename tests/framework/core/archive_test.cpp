@@ -13,8 +13,10 @@ class CTestPoint : public CFwObject {
  public:
   int32_t x = 0, y = 0;
   void Serialize(CArchive& ar) override {
-    if (ar.IsStoring()) ar << x << y;
-    else ar >> x >> y;
+    if (ar.IsStoring())
+      ar << x << y;
+    else
+      ar >> x >> y;
   }
 };
 IMPLEMENT_SERIAL(CTestPoint, CFwObject, 2)
@@ -25,8 +27,10 @@ class CTestLabel : public CFwObject {
   CString text;
   uint16_t flags = 0;
   void Serialize(CArchive& ar) override {
-    if (ar.IsStoring()) ar << text << flags;
-    else ar >> text >> flags;
+    if (ar.IsStoring())
+      ar << text << flags;
+    else
+      ar >> text >> flags;
   }
 };
 IMPLEMENT_SERIAL(CTestLabel, CFwObject, 1)
@@ -43,8 +47,10 @@ class CTestGroup : public CFwObject {
   }
   void Serialize(CArchive& ar) override {
     points.Serialize(ar);
-    if (ar.IsStoring()) ar << label;
-    else ar >> label;
+    if (ar.IsStoring())
+      ar << label;
+    else
+      ar >> label;
   }
 };
 IMPLEMENT_SERIAL(CTestGroup, CFwObject, 1)
@@ -56,12 +62,15 @@ struct COwningObArray : CObArray {
 };
 
 TEST(Archive, StringLengthFormsAtTheirBoundaries) {
-  struct Case { int length; Bytes prefix; };
+  struct Case {
+    int length;
+    Bytes prefix;
+  };
   const Case cases[] = {
       {0, {0x00}},
-      {254, {0xFE}},                                   // last one-byte length
-      {255, {0xFF, 0xFF, 0x00}},                       // first 0xFF + 16 bits
-      {65533, {0xFF, 0xFD, 0xFF}},                     // last 16-bit length
+      {254, {0xFE}},                                        // last one-byte length
+      {255, {0xFF, 0xFF, 0x00}},                            // first 0xFF + 16 bits
+      {65533, {0xFF, 0xFD, 0xFF}},                          // last 16-bit length
       {65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},  // first 0xFF 0xFFFF + 32 bits
       {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
   };
@@ -92,10 +101,10 @@ TEST(Archive, NumbersAndCountsAreLittleEndian) {
     ar.WriteCount(0x12345678);
   });
   const Bytes expected = {
-      0xAB, 0xFE, 0xFF, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF,
-      0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0x80, 0x3F,
-      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0,
-      0x00, 0x00, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12,
+      0xAB, 0xFE, 0xFF, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0x08,
+      0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0x80, 0x3F, 0x00,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0xFE, 0xFF, 0xFF,
+      0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12,
   };
   EXPECT_EQ(stored, expected);
 
@@ -125,10 +134,15 @@ TEST(Archive, NumbersAndCountsAreLittleEndian) {
 // Four elements: a point of a new class, a point of the class seen, no object, a label.
 const Bytes kPointsAndLabel = Concat({
     {0x04, 0x00},
-    {0xFF, 0xFF, 0x02, 0x00, 0x0A}, Text("CTestPoint"), {0x01, 0, 0, 0, 0x02, 0, 0, 0},
-    {0x01, 0x80}, {0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0, 0, 0},
+    {0xFF, 0xFF, 0x02, 0x00, 0x0A},
+    Text("CTestPoint"),
+    {0x01, 0, 0, 0, 0x02, 0, 0, 0},
+    {0x01, 0x80},
+    {0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0, 0, 0},
     {0x00, 0x00},
-    {0xFF, 0xFF, 0x01, 0x00, 0x0A}, Text("CTestLabel"), {0x02, 'a', 'b', 0x07, 0x00},
+    {0xFF, 0xFF, 0x01, 0x00, 0x0A},
+    Text("CTestLabel"),
+    {0x02, 'a', 'b', 0x07, 0x00},
 });
 
 TEST(Archive, ObjectArraysCarryClassRecords) {
@@ -159,14 +173,18 @@ TEST(Archive, ObjectArraysCarryClassRecords) {
 TEST(Archive, ClassesAreNumberedAcrossNestedObjects) {
   const Bytes expected = Concat({
       {0x02, 0x00},
-      {0xFF, 0xFF, 0x01, 0x00, 0x0A}, Text("CTestGroup"),             // class 1
+      {0xFF, 0xFF, 0x01, 0x00, 0x0A},
+      Text("CTestGroup"),  // class 1
       {0x01, 0x00},
-      {0xFF, 0xFF, 0x02, 0x00, 0x0A}, Text("CTestPoint"),             // class 2
+      {0xFF, 0xFF, 0x02, 0x00, 0x0A},
+      Text("CTestPoint"),  // class 2
       {0x05, 0, 0, 0, 0x06, 0, 0, 0},
       {0x00, 0x00},
-      {0x01, 0x80},                                                    // class 1 again
+      {0x01, 0x80},  // class 1 again
       {0x00, 0x00},
-      {0xFF, 0xFF, 0x01, 0x00, 0x0A}, Text("CTestLabel"), {0x01, 'x', 0x01, 0x00},  // class 3
+      {0xFF, 0xFF, 0x01, 0x00, 0x0A},
+      Text("CTestLabel"),
+      {0x01, 'x', 0x01, 0x00},  // class 3
   });
   CTestGroup* first = new CTestGroup;
   CTestPoint* point = new CTestPoint;
@@ -221,24 +239,37 @@ TEST(Archive, DamagedDataRaisesItsCause) {
   };
   const Bytes pointRecord = {0x01, 0, 0, 0, 0x02, 0, 0, 0};
   const Case cases[] = {
-      {"unknown class", Concat({{0x01, 0x00, 0xFF, 0xFF, 0x02, 0x00, 0x0A}, Text("CTestPoinX"), pointRecord}),
+      {"unknown class",
+       Concat({{0x01, 0x00, 0xFF, 0xFF, 0x02, 0x00, 0x0A}, Text("CTestPoinX"), pointRecord}),
        loadArray, CArchiveException::badClass},
       {"class the archive does not store",
        Concat({{0x01, 0x00, 0xFF, 0xFF, 0x02, 0x00, 0x0E}, Text("CFileException")}), loadArray,
        CArchiveException::badClass},
-      {"other schema", Concat({{0x01, 0x00, 0xFF, 0xFF, 0x03, 0x00, 0x0A}, Text("CTestPoint"), pointRecord}),
+      {"other schema",
+       Concat({{0x01, 0x00, 0xFF, 0xFF, 0x03, 0x00, 0x0A}, Text("CTestPoint"), pointRecord}),
        loadArray, CArchiveException::badSchema},
       {"class not seen yet", {0x01, 0x00, 0x01, 0x80}, loadArray, CArchiveException::badIndex},
       {"class number 0", {0x01, 0x00, 0x00, 0x80}, loadArray, CArchiveException::badIndex},
       {"object tag", {0x01, 0x00, 0x01, 0x00}, loadArray, CArchiveException::badIndex},
       {"unexpected class",
-       Concat({{0xFF, 0xFF, 0x01, 0x00, 0x0A}, Text("CTestGroup"), {0x01, 0x00},
-               {0xFF, 0xFF, 0x01, 0x00, 0x0A}, Text("CTestLabel"), {0x00, 0x00, 0x00}}),
+       Concat({{0xFF, 0xFF, 0x01, 0x00, 0x0A},
+               Text("CTestGroup"),
+               {0x01, 0x00},
+               {0xFF, 0xFF, 0x01, 0x00, 0x0A},
+               Text("CTestLabel"),
+               {0x00, 0x00, 0x00}}),
        loadGroup, CArchiveException::badClass},
-      {"reserved length marker", {0xFF, 0xFE, 0xFF, 0x00}, loadString, CArchiveException::genericException},
-      {"length beyond the data", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}, loadString,
+      {"reserved length marker",
+       {0xFF, 0xFE, 0xFF, 0x00},
+       loadString,
+       CArchiveException::genericException},
+      {"length beyond the data",
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a'},
+       loadString,
        CArchiveException::endOfFile},
-      {"count beyond the data", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}, loadArray,
+      {"count beyond the data",
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00},
+       loadArray,
        CArchiveException::endOfFile},
   };
   for (const Case& c : cases) EXPECT_EQ(LoadCause(c.bytes, c.load), c.cause) << c.what;

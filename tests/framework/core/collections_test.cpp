@@ -10,10 +10,13 @@ namespace {
 
 TEST(Array, GrowsByAnEighthHeldBetweenFourAnd1024) {
   // Capacity after the add that overflows an array of `size` elements.
-  struct Case { INT_PTR size; INT_PTR capacity; };
+  struct Case {
+    INT_PTR size;
+    INT_PTR capacity;
+  };
   const Case cases[] = {
-      {0, 4}, {4, 8}, {8, 12}, {32, 36}, {40, 45}, {64, 72}, {8192, 9216}, {9216, 10240},
-      {20000, 21024},
+      {0, 4},   {4, 8},       {8, 12},       {32, 36},       {40, 45},
+      {64, 72}, {8192, 9216}, {9216, 10240}, {20000, 21024},
   };
   for (const Case& c : cases) {
     CPtrArray array;

@@ -69,7 +69,11 @@ TEST_F(FileTest, WritesReadsAndReportsStatus) {
 }
 
 TEST_F(FileTest, FailedOpensGiveTheirCause) {
-  struct Case { std::string path; UINT flags; int cause; };
+  struct Case {
+    std::string path;
+    UINT flags;
+    int cause;
+  };
   const std::string present = Path("a.bin");
   CFile holder(present.c_str(), CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyWrite);
   const Case cases[] = {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/core/resource_handle.h"
+#include "framework/core/module_state.h"
 #include "platform/rc/module_writer.h"
 #include "platform/rc/script.h"
 #include "platform/resource/resource.h"
@@ -13,11 +13,20 @@ namespace {
 
 TEST(String, CutsAndSearchesStayInsideTheText) {
   const CString text("path/to/file.ext");
-  struct Case { CString got; const char* expected; };
+  struct Case {
+    CString got;
+    const char* expected;
+  };
   const Case cases[] = {
-      {text.Left(4), "path"},        {text.Left(-1), ""},          {text.Left(99), "path/to/file.ext"},
-      {text.Mid(8), "file.ext"},     {text.Mid(8, 4), "file"},     {text.Mid(-3, 4), "path"},
-      {text.Mid(20), ""},            {text.Mid(12, 99), ".ext"},   {text.Right(3), "ext"},
+      {text.Left(4), "path"},
+      {text.Left(-1), ""},
+      {text.Left(99), "path/to/file.ext"},
+      {text.Mid(8), "file.ext"},
+      {text.Mid(8, 4), "file"},
+      {text.Mid(-3, 4), "path"},
+      {text.Mid(20), ""},
+      {text.Mid(12, 99), ".ext"},
+      {text.Right(3), "ext"},
       {text.Right(99), "path/to/file.ext"},
   };
   for (const Case& c : cases) EXPECT_STREQ(c.got, c.expected);
@@ -90,7 +99,7 @@ TEST(String, LoadsStringsOfAnyLengthFromTheResourceModule) {
   ASSERT_TRUE(RcBuildModule(script, &bytes, &error)) << error;
   const HMODULE module = ResModuleOpenMemory(bytes.data(), bytes.size());
   ASSERT_NE(module, 0u);
-  FwSetResourceHandle(module);
+  AfxSetResourceHandle(module);
 
   CString text("old");
   EXPECT_TRUE(text.LoadString(21779));
@@ -100,7 +109,7 @@ TEST(String, LoadsStringsOfAnyLengthFromTheResourceModule) {
   EXPECT_FALSE(text.LoadString(4));
   EXPECT_TRUE(text.IsEmpty());
 
-  FwSetResourceHandle(0);
+  AfxSetResourceHandle(0);
   ResModuleClose(module);
   EXPECT_FALSE(text.LoadString(21779));
 }

@@ -1,8 +1,14 @@
 // The edit control: typing through the keyboard, the order in which a subclass sees keys,
-// selection, limits, number-only edits, lines of a multi-line edit, undo and notifications.
+// selection, limits, number-only edits, lines of a multi-line edit, undo, notifications and
+// the clipboard.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "platform/kernel/memory.h"
+#include "platform/user/clipboard.h"
 #include "tests/platform/controls/controls_fixture.h"
+#include "tests/platform/controls/edit_spy.h"
 
 namespace {
 
@@ -22,38 +28,12 @@ class Edit : public ControlHost {
   }
 };
 
-// What a subclass of the edit saw, and what the text was when it saw it.
-struct Seen {
-  UINT message;
-  WPARAM key;
-  std::string text;
-};
-std::vector<Seen> g_seen;
-WNDPROC g_editProc = nullptr;
-
-LRESULT EditSpy(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_KEYDOWN || m == WM_CHAR || m == WM_KEYUP) {
-    char text[64];
-    CallWindowProcA(g_editProc, w, WM_GETTEXT, sizeof text, (LPARAM)text);
-    g_seen.push_back({m, wp, text});
-  }
-  return CallWindowProcA(g_editProc, w, m, wp, lp);
-}
-
 TEST_F(Edit, SubclassSeesKeyDownThenCharThenKeyUp) {
   const HWND e = MakeEdit();
-  g_editProc = (WNDPROC)SetWindowLongPtrA(e, GWL_WNDPROC, (LONG_PTR)EditSpy);
-  g_seen.clear();
+  SpyOnEdit(e);
   HeadlessType("5");
   PumpIdle();
-  ASSERT_EQ(g_seen.size(), 3u);
-  EXPECT_EQ(g_seen[0].message, (UINT)WM_KEYDOWN);
-  EXPECT_EQ(g_seen[0].key, (WPARAM)'5');
-  EXPECT_EQ(g_seen[0].text, "") << "the key comes before the edit has the character";
-  EXPECT_EQ(g_seen[1].message, (UINT)WM_CHAR);
-  EXPECT_EQ(g_seen[1].key, (WPARAM)'5');
-  EXPECT_EQ(g_seen[2].message, (UINT)WM_KEYUP);
-  EXPECT_EQ(g_seen[2].text, "5") << "at the key's release the text holds it";
+  ExpectDownThenCharThenUp('5');
   EXPECT_EQ(Codes(30), (std::vector<UINT>{EN_UPDATE, EN_CHANGE}));
 }
 
@@ -142,6 +122,74 @@ TEST_F(Edit, CharacterOfSeveralBytesIsTakenWhole) {
   DWORD a = 9, b = 9;
   SendMessageA(e, EM_GETSEL, (WPARAM)&a, (LPARAM)&b);
   EXPECT_EQ(a, 0u) << "the caret steps over the whole character";
+}
+
+}  // namespace
+
+namespace {
+
+std::string ClipboardText() {
+  std::string out;
+  if (!OpenClipboard(0)) return "(not open)";
+  if (const HGLOBAL h = GetClipboardData(CF_TEXT)) {
+    out = static_cast<const char*>(GlobalLock(h));
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return out;
+}
+
+void Chord(UINT modifier, UINT key) {
+  HeadlessKey(modifier, true);
+  HeadlessPress(key);
+  HeadlessKey(modifier, false);
+  PumpIdle();
+}
+
+TEST_F(Edit, ClipboardKeysAndMessagesCutCopyPasteAndClear) {
+  const HWND e = MakeEdit();
+  HeadlessType("hello world");
+  PumpIdle();
+  SendMessageA(e, EM_SETSEL, 6, 11);
+  Chord(VK_CONTROL, 'C');
+  EXPECT_EQ(ClipboardText(), "world");
+  EXPECT_EQ(Text(e), "hello world") << "copying leaves the text";
+  SendMessageA(e, EM_SETSEL, 0, 6);
+  Chord(VK_SHIFT, VK_DELETE);
+  EXPECT_EQ(Text(e), "world");
+  EXPECT_EQ(ClipboardText(), "hello ");
+  SendMessageA(e, EM_SETSEL, 5, 5);
+  Chord(VK_SHIFT, VK_INSERT);
+  EXPECT_EQ(Text(e), "worldhello ");
+  SendMessageA(e, EM_SETSEL, 0, 5);
+  Chord(VK_CONTROL, 'X');
+  EXPECT_EQ(Text(e), "hello ");
+  SendMessageA(e, EM_SETSEL, 0, 0);
+  Chord(VK_CONTROL, 'V');
+  EXPECT_EQ(Text(e), "worldhello ");
+  SendMessageA(e, EM_SETSEL, 0, 1);
+  Chord(VK_CONTROL, VK_INSERT);
+  EXPECT_EQ(ClipboardText(), "w");
+  SendMessageA(e, WM_CLEAR, 0, 0);
+  EXPECT_EQ(Text(e), "orldhello ");
+  EXPECT_TRUE(SendMessageA(e, EM_CANUNDO, 0, 0)) << "each change can be undone";
+
+  // A single-line edit pastes the first line of a longer text; a password is never copied.
+  OpenClipboard(0);
+  EmptyClipboard();
+  const char lines[] = "one\r\ntwo";
+  const HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, sizeof lines);
+  std::memcpy(GlobalLock(h), lines, sizeof lines);
+  GlobalUnlock(h);
+  SetClipboardData(CF_TEXT, h);
+  CloseClipboard();
+  SetWindowTextA(e, "");
+  SendMessageA(e, WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(e), "one");
+  SendMessageA(e, EM_SETPASSWORDCHAR, '*', 0);
+  SendMessageA(e, EM_SETSEL, 0, -1);
+  SendMessageA(e, WM_COPY, 0, 0);
+  EXPECT_EQ(ClipboardText(), "one\r\ntwo");
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+#include "color/cms_context.h"
+
+#include <new>
+
+#include "color/cms_engine.h"
+#include "color/cms_files.h"
+#include "color/cms_module.h"
+#include "color/cms_recipes.h"
+#include "color/cms_screen.h"
+#include "color/cms_state.h"
+#include "foundation/install.h"
+#include "platform/base/codepage.h"
+
+namespace {
+
+constexpr int PRINTER_TABLE_AT_START = 2;
+
+// Slots the correction switches, beside those that follow the simulation.
+constexpr int CORRECTED_SLOTS[] = {1,  23, 24, 26, 2,  3,  6,  7,  8,  21, 9,  10,
+                                   13, 14, 15, 22, 27, 28, 31, 32, 33, 34, 37, 38};
+constexpr int SIMULATED_SLOTS[] = {4, 5, 11, 12, 29, 30, 35, 36};
+constexpr int SIMULATED_DISPLAY_SLOTS[] = {21, 22};
+
+int g_contexts = 0;
+ColorContext* g_current = nullptr;
+
+void SetSlots(CmsProfileTable* table, const int* slots, int count, int mode) {
+  for (int i = 0; i < count; ++i) CmsSetSlotMode(table, slots[i], mode);
+}
+
+template <size_t N>
+void SetSlots(CmsProfileTable* table, const int (&slots)[N], int mode) {
+  SetSlots(table, slots, static_cast<int>(N), mode);
+}
+
+}  // namespace
+
+bool CmsContextUsesScreenPalette(const ColorContext* context) {
+  return context && context->paletteDevice && context->screenPalette &&
+         context->screenPalettePrepared && context->screenPaletteInForce;
+}
+
+ColorContext* CmsContextCreate(const char* settingsPath, HWND owner, int firstPaletteKind) {
+  const bool first = g_contexts == 0;
+  if (first) {
+    if (!CmsModuleStart()) return nullptr;
+    CmsLoadFileTexts();
+  }
+  ColorContext* context = CmsContextInit(settingsPath, owner, firstPaletteKind);
+  if (!context) {
+    if (first) CmsModuleStop();
+    return nullptr;
+  }
+  ++g_contexts;
+  if (first) g_current = context;
+  context->engine = CmsEngineHandle();
+  return context;
+}
+
+void CmsContextFree(ColorContext* context) {
+  if (!context) return;
+  CmsTableFree(context->table);
+  MemBlock* block = context->ownBlock;
+  if (context == g_current) g_current = nullptr;
+  MemBlockRelease(&block);
+  if (--g_contexts == 0) CmsModuleStop();
+}
+
+ColorContext* CmsCurrentContext() { return g_current; }
+int CmsContextCount() { return g_contexts; }
+
+ColorContext* CmsContextInit(const char* settingsPath, HWND owner, int firstPaletteKind) {
+  MemBlock* block = nullptr;
+  void* data = nullptr;
+  if (!MemBlockAllocLock(&block, &data, sizeof(ColorContext))) return nullptr;
+  auto* context = new (data) ColorContext{};
+  context->ownBlock = block;
+  context->dialog = nullptr;
+  if (!CmsContextSetupTable(context)) {
+    MemBlockRelease(&block);
+    return nullptr;
+  }
+  CmsContextLoadSettings(context, settingsPath, owner, firstPaletteKind);
+  return context;
+}
+
+int CmsContextSetupTable(ColorContext* context) {
+  context->table = CmsTableCreate();
+  if (!context->table) return 0;
+  CmsSetTableFlag(context->table, 0);
+  context->printerTableSwitch = PRINTER_TABLE_AT_START;
+  context->correctionFlags = 0;
+  context->screenPalette = 0;
+  context->screenPalettePrepared = false;
+  context->screenPaletteInForce = false;
+  CmsSetOutputMode(context, 0);
+  return 1;
+}
+
+int CmsContextLoadSettings(ColorContext* context, const char* settingsPath, HWND owner,
+                           int firstPaletteKind) {
+  lstrcpynA(context->settingsPath, settingsPath ? settingsPath : "", MAX_PATH);
+  context->settingsFile = context->settingsPath;
+  if (InstGetDataDir(context->folderText, MAX_PATH) <= 0) context->folderText[0] = 0;
+  context->dataFolder = context->folderText;
+  context->owner = owner;
+  context->currentKind = static_cast<uint8_t>(firstPaletteKind);
+  context->screenPalettePrepared = false;
+  context->screenPaletteInForce = false;
+  context->paletteDevice = CmsIsPaletteDevice();
+  // The custom palette's file; the palette code loads it into the list.
+  context->customList.kind = 5;
+  if (ProfGetPathSetting(context->customList.path, MAX_PATH, context->settingsFile) <= 0) {
+    context->customList.path[0] = 0;
+  }
+  if (context->paletteDevice) CmsNotifyOwner(owner);
+  return 1;
+}
+
+int CmsSetCorrection(ColorContext* context, int flags) {
+  int accepted = (flags & 0xFFFF) & CmsDeviceCaps(context);
+  if (!(accepted & (CMS_CORRECT_FAST | CMS_CORRECT_EXACT))) accepted = 0;
+  const int mode = accepted & CMS_CORRECT_FAST    ? CMS_MODE_FAST
+                   : accepted & CMS_CORRECT_EXACT ? CMS_MODE_EXACT
+                                                  : CMS_MODE_OFF;
+  CmsProfileTable* table = context->table;
+  const bool simulate = accepted & CMS_CORRECT_SIMULATE;
+  CmsSetSimulation(table, simulate ? 1 : 0);
+  SetSlots(table, SIMULATED_SLOTS, simulate ? mode : CMS_MODE_OFF);
+  if (simulate) SetSlots(table, SIMULATED_DISPLAY_SLOTS, mode);
+  SetSlots(table, CORRECTED_SLOTS, mode);
+  CmsSetGamutWarning(table, mode != CMS_MODE_OFF ? accepted & CMS_CORRECT_GAMUT_WARNING : 0);
+  if (context->dialog) context->dialog->table = table;
+  context->correctionFlags = accepted;
+  if ((flags & CMS_CORRECT_QUIET) != CMS_CORRECT_QUIET) CmsNotifyOwner(context->owner);
+  return accepted;
+}
+
+int CmsIsCorrecting(const ColorContext* context) { return context ? context->correctionFlags : 0; }
+
+int CmsDeviceCaps(const ColorContext* context) {
+  const int depth = CmsScreenDepth();
+  if (depth <= 3 || !(depth > 8 || (context && context->paletteDevice))) return 0;
+  return CmsModuleLevel();
+}
+
+int CmsEnableTable(ColorContext* context, int on) {
+  return context ? CmsSetTableFlag(context->table, on) == 1 : 0;
+}
+
+int CmsSetAltProfile(ColorContext* context, int value) {
+  if (!context) return 0;
+  const int old = context->printerTableSwitch;
+  context->printerTableSwitch = value;
+  return old;
+}
+
+int CmsGetOutputMode(const ColorContext*) { return CmsGetOutputVariant(); }
+void CmsSetOutputMode(ColorContext*, int value) { CmsSetOutputVariant(value); }

@@ -1,0 +1,179 @@
+#include "framework/thread/thread.h"
+
+#include <vector>
+
+#include "foundation/report.h"
+#include "framework/doc/frame.h"
+#include "framework/wnd/gdi.h"
+#include "framework/wnd/menu.h"
+#include "framework/wnd/wnd.h"
+#include "platform/base/handles.h"
+#include "platform/user/paint.h"
+#include "platform/user/queue.h"
+
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
+
+namespace {
+
+thread_local CWinThread* t_current = nullptr;
+
+}  // namespace
+
+CWinThread::~CWinThread() {
+  if (m_hThread) CloseHandle(m_hThread);
+  if (t_current == this) t_current = nullptr;
+}
+
+void CWinThread::SetCurrent(CWinThread* thread) { t_current = thread; }
+
+DWORD CWinThread::Entry(LPVOID self) {
+  auto* thread = static_cast<CWinThread*>(self);
+  t_current = thread;
+  const UINT code = thread->m_pfnThreadProc(thread->m_pThreadParams);
+  t_current = nullptr;
+  if (thread->m_bAutoDelete) delete thread;
+  return code;
+}
+
+BOOL CWinThread::CreateThread(DWORD flags, SIZE_T stackSize) {
+  if (m_pfnThreadProc == nullptr || m_hThread) return FALSE;
+  m_hThread = ::CreateThread(nullptr, stackSize, &CWinThread::Entry, this, flags & CREATE_SUSPENDED,
+                             &m_nThreadID);
+  return m_hThread != 0;
+}
+
+DWORD CWinThread::ResumeThread() { return ::ResumeThread(m_hThread); }
+
+DWORD CWinThread::SuspendThread() { return ::SuspendThread(m_hThread); }
+
+BOOL CWinThread::SetThreadPriority(int priority) {
+  return ::SetThreadPriority(m_hThread, priority);
+}
+
+int CWinThread::GetThreadPriority() const { return ::GetThreadPriority(m_hThread); }
+
+LRESULT CWinThread::ProcessWndProcException(CException* e, const MSG* msg) {
+  return FwProcessWndProcException(e, msg);
+}
+
+LRESULT FwProcessWndProcException(CException* e, const MSG* msg) {
+  if (!e->IsKindOf(RUNTIME_CLASS(CUserException))) {
+    const bool memory = e->IsKindOf(RUNTIME_CLASS(CMemoryException));
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, memory ? g_errorText : nullptr, 1);
+  }
+  if (msg->message == WM_CREATE) return -1;
+  // A paint that failed is not asked for again and again.
+  if (msg->message == WM_PAINT) ValidateRect(msg->hwnd, nullptr);
+  return 0;
+}
+
+int CWinThread::Run() {
+  bool idle = true;
+  LONG idleCount = 0;
+  for (;;) {
+    while (idle && !PeekMessageA(&m_msgCur, 0, 0, 0, PM_NOREMOVE)) {
+      if (!OnIdle(idleCount++)) idle = false;
+    }
+    do {
+      if (!PumpMessage()) return ExitInstance();
+      if (IsIdleMessage(&m_msgCur)) {
+        idle = true;
+        idleCount = 0;
+      }
+    } while (PeekMessageA(&m_msgCur, 0, 0, 0, PM_NOREMOVE));
+  }
+}
+
+BOOL CWinThread::PumpMessage() {
+  if (!GetMessageA(&m_msgCur, 0, 0, 0)) return FALSE;
+  if (m_msgCur.message != WM_KICKIDLE && !PreTranslateMessage(&m_msgCur)) {
+    TranslateMessage(&m_msgCur);
+    DispatchMessageA(&m_msgCur);
+  }
+  return TRUE;
+}
+
+BOOL CWinThread::PreTranslateMessage(MSG* msg) {
+  CWnd* main = AfxGetMainWnd();
+  if (CWnd::WalkPreTranslateTree(main ? main->m_hWnd : 0, msg)) return TRUE;
+  // A modeless window outside the main window still gets the main window's accelerators.
+  if (main && msg->hwnd && GetAncestor(msg->hwnd, GA_ROOT) != main->m_hWnd)
+    return main->PreTranslateMessage(msg);
+  return FALSE;
+}
+
+BOOL CWinThread::IsIdleMessage(MSG* msg) {
+  if (msg->message == WM_MOUSEMOVE || msg->message == WM_NCMOUSEMOVE) {
+    if (msg->message == m_nMsgLast && msg->pt.x == m_ptCursorLast.x &&
+        msg->pt.y == m_ptCursorLast.y)
+      return FALSE;
+    m_ptCursorLast = msg->pt;
+    m_nMsgLast = msg->message;
+    return TRUE;
+  }
+  return msg->message != WM_PAINT;
+}
+
+BOOL CWinThread::OnIdle(LONG count) {
+  if (count <= 0) {
+    // The bars of the main window and of the thread's other frames (floating ones).
+    if (m_pMainWnd && m_pMainWnd->m_hWnd && m_pMainWnd->IsWindowVisible()) {
+      m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+      m_pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    }
+    std::vector<HWND> frames;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM list) {
+          reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
+          return TRUE;
+        },
+        (LPARAM)&frames);
+    for (HWND h : frames) {
+      CWnd* wnd = CWnd::FromHandlePermanent(h);
+      if (wnd == nullptr || wnd == m_pMainWnd || !wnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ||
+          !wnd->IsWindowVisible())
+        continue;
+      wnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+      wnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    }
+  } else {
+    CWnd::DeleteTempMap();
+    CDC::DeleteTempMap();
+    CGdiObject::DeleteTempMap();
+    CMenu::DeleteTempMap();
+  }
+  return count < 0;
+}
+
+int CWinThread::ExitInstance() { return (int)m_msgCur.wParam; }
+
+BOOL FwPreTranslateMessage(MSG* msg) {
+  if (CWinThread* thread = AfxGetThread()) return thread->PreTranslateMessage(msg);
+  return CWnd::WalkPreTranslateTree(0, msg);
+}
+
+BOOL FwIsIdleMessage(MSG* msg) {
+  if (CWinThread* thread = AfxGetThread()) return thread->IsIdleMessage(msg);
+  return msg->message != WM_PAINT;
+}
+
+CWinThread* AfxBeginThread(CWinThread::ThreadProc proc, LPVOID param, int priority,
+                           SIZE_T stackSize, DWORD flags) {
+  auto* thread = new CWinThread(proc, param);
+  // Started suspended, so that the priority is in force before the function runs.
+  if (!thread->CreateThread(CREATE_SUSPENDED, stackSize)) {
+    delete thread;
+    return nullptr;
+  }
+  thread->SetThreadPriority(priority);
+  if (!(flags & CREATE_SUSPENDED)) thread->ResumeThread();
+  return thread;
+}
+
+CWinThread* AfxGetThread() { return t_current; }
+
+CWnd* AfxGetMainWnd() {
+  CWinThread* thread = AfxGetThread();
+  return thread ? thread->m_pMainWnd : nullptr;
+}

@@ -1,0 +1,123 @@
+// The X11 backend's record of a surface and the backend's class, shared by its files:
+// x11_backend.cpp makes and shows the surfaces and drives the pointer, x11_events.cpp runs the
+// display thread that turns the server's events into the layer's. Not for callers outside
+// platform/backend/x11.
+#pragma once
+#include <algorithm>
+#include <atomic>
+
+#include "platform/backend/x11/x11_internal.h"
+
+inline constexpr long SURFACE_EVENTS = ExposureMask | KeyPressMask | KeyReleaseMask |
+                                       ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                                       StructureNotifyMask | FocusChangeMask;
+inline constexpr long POINTER_EVENTS = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+struct X11Surface {
+  BackendSurface id = 0;
+  Window window = None;
+  BackendFrame frame = BF_DECORATED;
+  bool topmost = false;
+  RECT rect = {0, 0, 0, 0};
+  bool shown = false;
+  bool focusOnMap = false;  // take the keyboard once the window is mapped
+  XIC ic = nullptr;
+  std::unique_ptr<X11Image> image;
+};
+
+// Whether a window manager arranges the surface (it is not override-redirect).
+inline bool IsManaged(const X11Surface& s) { return s.frame != BF_POPUP && s.frame != BF_OVERLAY; }
+
+// The part of a rectangle inside (0, 0, width, height).
+inline RECT ClipToSize(const RECT& r, int width, int height) {
+  return {std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, width),
+          std::min<LONG>(r.bottom, height)};
+}
+
+class X11Backend : public Backend {
+ public:
+  bool Open(const X11Options& options);
+
+  SIZE ScreenSize() override {
+    return {DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+  }
+  RECT WorkArea() override;
+  BackendSurface CreateSurface(const BackendSurfaceDesc& desc) override;
+  void DestroySurface(BackendSurface surface) override;
+  void ShowSurface(BackendSurface surface, bool show, bool activate) override;
+  void MoveSurface(BackendSurface surface, const RECT& rect) override;
+  void SetSurfaceTitle(BackendSurface surface, const std::string& title) override;
+  void StackSurface(BackendSurface surface, BackendSurface above) override;
+  void Present(BackendSurface surface, const Surface& pixels, const RECT* rects,
+               int count) override;
+  void SetCursor(const BackendCursor* cursor) override;
+  void GrabPointer(BackendSurface surface) override;
+  void ConfinePointer(const RECT* rect) override;
+  void WarpPointer(POINT point) override;
+  void SetEventSink(BackendEventSink sink) override { sink_ = sink; }
+  bool OwnSelection(BackendSelection selection,
+                    std::shared_ptr<BackendSelectionSource> source) override {
+    return selections_->Own(selection, std::move(source), lastTime_);
+  }
+  bool SelectionTypes(BackendSelection selection, std::vector<std::string>* types) override {
+    return selections_->Types(selection, types);
+  }
+  bool ReadSelection(BackendSelection selection, const std::string& type,
+                     std::vector<uint8_t>* out) override {
+    return selections_->Read(selection, type, out);
+  }
+
+  Window WindowOf(BackendSurface surface) {
+    std::lock_guard<std::mutex> guard(lock_);
+    const X11Surface* s = Find(surface);
+    return s ? s->window : None;
+  }
+  bool Shared() const { return shared_; }
+  X11TransferCounts Transfers() { return selections_->Counts(); }
+
+ private:
+  X11Surface* Find(BackendSurface id) {
+    auto it = surfaces_.find(id);
+    return it == surfaces_.end() ? nullptr : it->second.get();
+  }
+  Atom A(const char* name) { return XInternAtom(display_, name, False); }
+  void UseUtf8Locale();
+  void SetTitle(Window window, const std::string& title);
+  void SetProperties(const X11Surface& s, const BackendSurfaceDesc& desc, Window owner);
+  void UpdateShape(X11Surface* s, const RECT& r);
+  void ApplyGrab();
+
+  // The display thread.
+  void Run();
+  void Dispatch(XEvent& e);
+  void Translate(XEvent& e, std::vector<BackendEvent>* out);
+  void Key(X11Surface* s, XKeyEvent& k, std::vector<BackendEvent>* out);
+  bool FocusMovesWithin();
+
+  Display* display_ = nullptr;
+  int screen_ = 0;
+  Window root_ = None;
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  Colormap colormap_ = None;
+  GC gc_ = nullptr;
+  bool shared_ = false;
+  XIM im_ = nullptr;
+  Window helper_ = None;
+  X11Selections* selections_ = nullptr;  // never freed: its thread runs to the end
+  std::unique_ptr<X11Cursors> cursors_;
+  Atom wmProtocols_ = None, wmDelete_ = None;
+
+  std::mutex lock_;
+  std::map<BackendSurface, std::unique_ptr<X11Surface>> surfaces_;
+  std::map<Window, BackendSurface> byWindow_;
+  BackendSurface lastId_ = 0;
+  Cursor cursor_ = None;
+  BackendSurface grab_ = 0;
+  bool confined_ = false;
+  RECT confinement_ = {0, 0, 0, 0};
+  Window confineWindow_ = None;
+  std::atomic<BackendEventSink> sink_{nullptr};
+  std::atomic<Time> lastTime_{CurrentTime};
+  std::thread thread_;
+};

@@ -1,0 +1,241 @@
+// The display thread: it reads the connection, lets the input method filter what it takes,
+// hands the selections their events and turns the rest into the window layer's events, which
+// go to the sink without the backend's lock.
+#include <X11/Xutil.h>
+
+#include "platform/backend/keys.h"
+#include "platform/backend/x11/x11_backend_state.h"
+
+void X11Backend::Run() {
+  for (;;) {
+    XEvent e;
+    XNextEvent(display_, &e);
+    Dispatch(e);
+  }
+}
+
+void X11Backend::Dispatch(XEvent& e) {
+  switch (e.type) {
+    case KeyPress:
+    case KeyRelease:
+      lastTime_ = e.xkey.time;
+      break;
+    case ButtonPress:
+    case ButtonRelease:
+      lastTime_ = e.xbutton.time;
+      break;
+    case MotionNotify:
+      lastTime_ = e.xmotion.time;
+      break;
+    case PropertyNotify:
+      lastTime_ = e.xproperty.time;
+      break;
+    default:
+      break;
+  }
+  if (e.type == MappingNotify) {
+    XRefreshKeyboardMapping(&e.xmapping);  // an input tool remapped keys
+    return;
+  }
+  std::vector<BackendEvent> out;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (XFilterEvent(&e, None)) return;  // taken by the input method
+  }
+  if (selections_->OnEvent(e)) return;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    Translate(e, &out);
+  }
+  // The sink takes the window layer's lock: never with ours held.
+  if (BackendEventSink sink = sink_.load())
+    for (const BackendEvent& be : out) sink(be);
+}
+
+// Whether the keyboard is about to move on to another of the program's windows (the server
+// sends the FocusIn right after the FocusOut).
+bool X11Backend::FocusMovesWithin() {
+  XEvent next;
+  if (XEventsQueued(display_, QueuedAfterReading) == 0 ||
+      !XCheckTypedEvent(display_, FocusIn, &next))
+    return false;
+  XPutBackEvent(display_, &next);
+  return byWindow_.count(next.xfocus.window) && next.xfocus.mode != NotifyGrab &&
+         next.xfocus.mode != NotifyUngrab;
+}
+
+void X11Backend::Translate(XEvent& e, std::vector<BackendEvent>* out) {
+  BackendEvent be;
+  const auto pointer = [&](BackendEventKind kind, int x, int y) {
+    be.kind = kind;
+    be.point = {x, y};
+    out->push_back(be);
+  };
+  const bool confineWindow = e.xany.window == confineWindow_ && confineWindow_ != None;
+  auto it = byWindow_.find(e.xany.window);
+  X11Surface* s = it == byWindow_.end() ? nullptr : Find(it->second);
+  if (s == nullptr && !confineWindow) return;
+  be.surface = s ? s->id : 0;
+  switch (e.type) {
+    case MotionNotify:
+      pointer(BE_POINTER_MOVE, e.xmotion.x_root, e.xmotion.y_root);
+      return;
+    case ButtonPress:
+    case ButtonRelease: {
+      const unsigned b = e.xbutton.button;
+      if (b == Button4 || b == Button5) {
+        if (e.type == ButtonRelease) return;
+        be.wheel = b == Button4 ? 120 : -120;
+        pointer(BE_WHEEL, e.xbutton.x_root, e.xbutton.y_root);
+        return;
+      }
+      static const int BUTTONS[] = {0, BB_LEFT, BB_MIDDLE, BB_RIGHT};
+      if (b < Button1 || b > Button3) return;
+      be.button = BUTTONS[b];
+      pointer(e.type == ButtonPress ? BE_BUTTON_DOWN : BE_BUTTON_UP, e.xbutton.x_root,
+              e.xbutton.y_root);
+      return;
+    }
+    default:
+      break;
+  }
+  if (s == nullptr) return;
+  switch (e.type) {
+    case Expose: {
+      const XExposeEvent& x = e.xexpose;
+      const RECT r = {x.x, x.y, x.x + x.width, x.y + x.height};
+      if (s->frame == BF_OVERLAY) {
+        // The overlay shows again what it last had.
+        if (s->image) {
+          const RECT c = ClipToSize(r, s->image->Width(), s->image->Height());
+          if (c.right > c.left && c.bottom > c.top) s->image->Put(s->window, gc_, c);
+          XFlush(display_);
+        }
+        return;
+      }
+      be.kind = BE_EXPOSED;
+      be.rect = r;
+      out->push_back(be);
+      return;
+    }
+    case ConfigureNotify: {
+      if (!IsManaged(*s)) return;
+      const XConfigureEvent& c = e.xconfigure;
+      int x = c.x, y = c.y;
+      if (!c.send_event) {
+        // A real event is relative to the window's parent, which may be a manager's frame.
+        Window child;
+        XTranslateCoordinates(display_, s->window, root_, 0, 0, &x, &y, &child);
+      }
+      const RECT r = {x, y, x + c.width, y + c.height};
+      const SIZE kept = BackendSurfaceSize(s->rect);
+      if (r.left == s->rect.left && r.top == s->rect.top && c.width == kept.cx &&
+          c.height == kept.cy)
+        return;
+      s->rect = r;
+      be.kind = BE_MOVED;
+      be.rect = r;
+      out->push_back(be);
+      return;
+    }
+    case MapNotify:
+      if (s->focusOnMap) {
+        s->focusOnMap = false;
+        XSetInputFocus(display_, s->window, RevertToParent, CurrentTime);
+      }
+      return;
+    case FocusIn:
+    case FocusOut: {
+      const XFocusChangeEvent& f = e.xfocus;
+      if (f.mode == NotifyGrab || f.mode == NotifyUngrab || f.detail == NotifyInferior) return;
+      if (e.type == FocusIn) {
+        if (s->ic) XSetICFocus(s->ic);
+        be.kind = BE_FOCUS_IN;
+      } else {
+        if (s->ic) XUnsetICFocus(s->ic);
+        if (FocusMovesWithin()) return;
+        be.kind = BE_FOCUS_OUT;
+      }
+      out->push_back(be);
+      return;
+    }
+    case KeyPress:
+    case KeyRelease:
+      Key(s, e.xkey, out);
+      return;
+    case ClientMessage:
+      if (e.xclient.message_type == wmProtocols_ && e.xclient.format == 32 &&
+          (Atom)e.xclient.data.l[0] == wmDelete_) {
+        be.kind = BE_CLOSE;
+        out->push_back(be);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void X11Backend::Key(X11Surface* s, XKeyEvent& k, std::vector<BackendEvent>* out) {
+  const bool press = k.type == KeyPress;
+  const KeySym unshifted = XLookupKeysym(&k, 0);
+  KeySym typed = NoSymbol;
+  std::string text;
+  if (press) {
+    if (im_ && s->ic == nullptr)
+      s->ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                        s->window, XNFocusWindow, s->window, nullptr);
+    if (s->ic) {
+      std::vector<char> buffer(64);
+      Status status = 0;
+      int n = Xutf8LookupString(s->ic, &k, buffer.data(), (int)buffer.size(), &typed, &status);
+      if (status == XBufferOverflow) {
+        buffer.resize((size_t)n);
+        n = Xutf8LookupString(s->ic, &k, buffer.data(), (int)buffer.size(), &typed, &status);
+      }
+      if (status == XLookupChars || status == XLookupBoth) text.assign(buffer.data(), (size_t)n);
+      if (status != XLookupKeySym && status != XLookupBoth) typed = NoSymbol;
+    } else {
+      char latin[32];
+      XLookupString(&k, latin, sizeof latin, &typed, nullptr);
+      char utf8[8];
+      text.assign(utf8, (size_t)X11KeysymToUtf8(typed, utf8, sizeof utf8));
+    }
+  } else {
+    typed = XLookupKeysym(&k, (k.state & ShiftMask) ? 1 : 0);
+  }
+  bool extended = false;
+  const UINT vk = X11KeyToVk(unshifted, typed, &extended);
+  if (text.size() == 1 && (text[0] == 0x7F || (vk == VK_DELETE && text[0] < 0x20)))
+    text.clear();  // the Delete key types no character
+  if (vk == 0 && text.empty()) return;
+
+  // The text goes with the key in pieces of whole characters that fit an event; what does
+  // not fit the first comes as keys of their own.
+  size_t at = 0;
+  bool first = true;
+  do {
+    size_t end = at;
+    while (end < text.size()) {
+      size_t next = end + 1;
+      while (next < text.size() && ((unsigned char)text[next] & 0xC0) == 0x80) ++next;
+      if (next - at > sizeof(BackendEvent::text) - 1) break;
+      end = next;
+    }
+    if (end == at && at < text.size()) break;  // a sequence longer than an event holds
+    BackendEvent be;
+    be.surface = s->id;
+    be.kind = press ? BE_KEY_DOWN : BE_KEY_UP;
+    be.key = first && vk ? vk : VK_PACKET;
+    be.scanCode = KeymapScanCode(be.key);
+    be.extended = first && extended;
+    text.copy(be.text, end - at, at);
+    out->push_back(be);
+    if (!first) {
+      be.kind = BE_KEY_UP;
+      be.text[0] = 0;
+      out->push_back(be);
+    }
+    first = false;
+    at = end;
+  } while (press && at < text.size());
+}

@@ -1,0 +1,66 @@
+#include "platform/user/overlay.h"
+
+#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/screen.h"
+#include "platform/user/user_internal.h"
+
+namespace {
+
+// The overlay's pixels (the screen's size, 0 where nothing is drawn) and its surface, made
+// when first drawn on; guarded by the window layer's lock.
+struct Overlay {
+  Surface pixels;
+  BackendSurface surface = 0;
+};
+
+Overlay& TheOverlay() {
+  static Overlay* overlay = new Overlay;  // lives until the process ends
+  return *overlay;
+}
+
+}  // namespace
+
+HDC OverlayContextLocked(bool throughLock) {
+  if (GdiScreenBits() != 32) return 0;
+  Overlay& o = TheOverlay();
+  if (o.pixels.pixels == nullptr) {
+    const SIZE screen = GdiScreenSize();
+    if (!SurfaceInit(&o.pixels, screen.cx, screen.cy, 32)) return 0;
+  }
+  UserState& u = UserStateGet();
+  PixelRegion region;
+  if (u.locked == u.desktop && !throughLock)
+    RgnSetEmpty(&region);
+  else
+    RgnSetRect(&region, {0, 0, o.pixels.width, o.pixels.height});
+  const HDC dc = GdiCreateSurfaceDC(&o.pixels, {0, 0}, &region);
+  if (dc == 0) return 0;
+  DcRecord record;
+  record.dc = dc;
+  record.window = u.desktop->handle;
+  record.box = region.box;
+  record.overlay = true;
+  u.dcs.push_back(record);
+  return dc;
+}
+
+void OverlayPresentLocked(const RECT& box) {
+  Overlay& o = TheOverlay();
+  if (box.right <= box.left || box.bottom <= box.top) return;
+  Backend* b = BackendGet();
+  if (o.surface == 0) {
+    BackendSurfaceDesc desc;
+    desc.frame = BF_OVERLAY;
+    desc.rect = {0, 0, o.pixels.width, o.pixels.height};
+    desc.topmost = true;
+    o.surface = b->CreateSurface(desc);
+    b->ShowSurface(o.surface, true, false);
+  }
+  b->Present(o.surface, o.pixels, &box, 1);
+}
+
+HDC GetDCEx(HWND window, HRGN, DWORD flags) {
+  UserGuard lk = UserLock();
+  return WindowContextLocked(window, !(flags & DCX_WINDOW), (flags & DCX_LOCKWINDOWUPDATE) != 0);
+}

@@ -1,0 +1,243 @@
+// Colour contexts: the correction the screen and the installation allow and the slot modes it
+// sets, the module's life with its contexts, the owner's notifications, the settings texts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "color/cms_context.h"
+#include "color/cms_context_settings.h"
+#include "color/cms_convert.h"
+#include "color/cms_module.h"
+#include "color/cms_screen.h"
+#include "color/cms_state.h"
+#include "foundation/install.h"
+#include "tests/color/cms_fixture.h"
+#include "tests/color/color_test_util.h"
+
+namespace {
+
+std::vector<HWND> g_notified;
+
+class ColorContexts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CmsSetScreen({24, 1, 0});
+    CmsSetOwnerNotify([](HWND owner) { g_notified.push_back(owner); });
+    g_notified.clear();
+  }
+  void TearDown() override {
+    for (ColorContext* c : contexts) CmsContextFree(c);
+    CmsSetOwnerNotify(nullptr);
+    CmsSetScreen({24, 1, 0});
+    UseDeviceProfile(nullptr);
+    UseEngine(nullptr);
+  }
+  ColorContext* Make(HWND owner = 0) {
+    ColorContext* c = CmsContextCreate(settings.c_str(), owner, 5);
+    if (c) contexts.push_back(c);
+    return c;
+  }
+  void Free(ColorContext* c) {
+    std::erase(contexts, c);
+    CmsContextFree(c);
+  }
+
+  std::string settings = InstallFixtureFolder() + "colors.ini";
+  std::vector<ColorContext*> contexts;
+};
+
+// What CmsSetSlotMode makes of mode c for a slot.
+int Stored(int slot, int c) {
+  const bool noTable = slot == 0 || slot == 2 || slot == 3 || slot == 9 || slot == 10 ||
+                       (slot >= 17 && slot <= 20) || slot == 23 || slot == 24;
+  if (slot == 23 && c == 0) return 1;
+  return c == 2 && noTable ? 1 : c;
+}
+
+TEST_F(ColorContexts, CorrectionFlagsSetTheSlotModes) {
+  UseEngine(LIMNER_CMS_LOG_MODULE);
+  ColorContext* c = Make();
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(CmsDeviceCaps(c), 15);
+  struct Case {
+    int flags;
+    int accepted;
+    int mode;
+    int warning;
+  };
+  const Case cases[] = {
+      {4, 0, 0, 0},   // simulation alone is no correction
+      {1, 1, 2, 0},   // fast: the lookup tables
+      {3, 3, 2, 0},   // fast wins over exact
+      {2, 2, 1, 0},   // exact: the engine
+      {5, 5, 2, 0},   // fast with the output device simulated
+      {10, 10, 1, 8},  // exact with the gamut warning
+      {8, 0, 0, 0},
+      {0x12, 2, 1, 0},  // flags beyond what the screen allows are dropped
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(CmsSetCorrection(c, k.flags | CMS_CORRECT_QUIET), k.accepted) << k.flags;
+    EXPECT_EQ(CmsIsCorrecting(c), k.accepted) << k.flags;
+    const bool simulate = k.accepted & CMS_CORRECT_SIMULATE;
+    EXPECT_EQ(c->table->words[CMS_WORD_SIMULATION], simulate ? 1 : 0) << k.flags;
+    EXPECT_EQ(c->table->words[CMS_WORD_GAMUT_WARNING], k.warning) << k.flags;
+    for (int slot : {1, 2, 21, 23, 24, 26, 38}) {
+      EXPECT_EQ(c->table->words[slot], Stored(slot, k.mode)) << k.flags << " slot " << slot;
+    }
+    for (int slot : {4, 12, 29, 36}) {
+      EXPECT_EQ(c->table->words[slot], simulate ? Stored(slot, k.mode) : 0) << k.flags << " slot " << slot;
+    }
+    EXPECT_EQ(c->table->words[16], 0) << "gamut slots are never switched";
+  }
+  EXPECT_TRUE(g_notified.empty()) << "quiet flags tell nobody";
+  CmsSetCorrection(c, 1);
+  EXPECT_EQ(g_notified.size(), 1u);
+}
+
+TEST_F(ColorContexts, WhatTheScreenAndTheInstallationAllow) {
+  // Without the engine library a true-colour screen allows nothing.
+  ColorContext* plain = Make();
+  EXPECT_EQ(CmsDeviceCaps(plain), 0);
+  EXPECT_EQ(CmsSetCorrection(plain, 15), 0);
+  EXPECT_EQ(CmsModuleLevel(), 0);
+  Free(plain);
+
+  UseEngine(LIMNER_CMS_LOG_MODULE);
+  struct Screen {
+    CmsScreen screen;
+    bool paletteDevice;
+    int caps;
+  };
+  const Screen screens[] = {
+      {{24, 1, 0}, false, 15},
+      {{8, 1, CMS_RC_PALETTE}, true, 15},
+      {{8, 1, 0}, false, 0},
+      {{4, 1, CMS_RC_PALETTE}, true, 15},
+      {{2, 2, 0}, false, 0},
+      {{1, 1, CMS_RC_PALETTE}, true, 0},
+  };
+  for (const Screen& s : screens) {
+    CmsSetScreen(s.screen);
+    g_notified.clear();
+    ColorContext* c = Make(7);
+    EXPECT_EQ(c->paletteDevice, s.paletteDevice) << s.screen.bitsPerPixel;
+    EXPECT_EQ(CmsDeviceCaps(c), s.caps) << s.screen.bitsPerPixel;
+    // A palette device's owner is asked to realise its palette once the context is set up.
+    EXPECT_EQ(g_notified, s.paletteDevice ? std::vector<HWND>{7} : std::vector<HWND>{});
+    Free(c);
+  }
+}
+
+TEST_F(ColorContexts, TheInstalledGroupsSetTheModuleLevel) {
+  UseEngine(LIMNER_CMS_LOG_MODULE);
+  struct Case {
+    unsigned char display, composite, printer;
+    int level;
+  };
+  const Case cases[] = {{2, 3, 3, 3}, {2, 2, 3, 15}, {2, 3, 2, 15}, {3, 2, 2, 0}};
+  for (const Case& k : cases) {
+    HeaderSpec header;
+    header.groups[CMS_GROUP_DISPLAY] = k.display;
+    header.groups[CMS_GROUP_COMPOSITE] = k.composite;
+    header.groups[CMS_GROUP_PRINTER] = k.printer;
+    const std::string tables[4];
+    const std::string bytes = DeviceProfileBytes(header, tables);
+    UseDeviceProfile(&bytes);
+    ColorContext* c = Make();
+    EXPECT_EQ(CmsModuleLevel(), k.level);
+    EXPECT_EQ(CmsDeviceCaps(c), k.level);
+    Free(c);
+  }
+}
+
+TEST_F(ColorContexts, TheModuleLivesFromTheFirstContextToTheLast) {
+  ColorContext* first = Make(1);
+  ColorContext* second = Make(2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(CmsContextCount(), 2);
+  EXPECT_EQ(CmsCurrentContext(), first);
+  EXPECT_NE(first->table, second->table);
+  EXPECT_EQ(first->printerTableSwitch, 2);
+  EXPECT_EQ(first->table->words[CMS_WORD_SET], 0);
+  Free(second);
+  EXPECT_TRUE(CmsModuleRunning());
+  EXPECT_NE(CmsDefaultTable(), nullptr);
+  EXPECT_EQ(CmsPrinterTable()->words[7], CMS_MODE_EXACT);
+  EXPECT_EQ(CmsPrinterTable()->words[1], CMS_MODE_OFF);
+  Free(first);
+  EXPECT_FALSE(CmsModuleRunning());
+  EXPECT_EQ(CmsDefaultTable(), nullptr);
+  EXPECT_EQ(CmsCurrentContext(), nullptr);
+}
+
+TEST_F(ColorContexts, TableSwitches) {
+  ColorContext* c = Make();
+  EXPECT_EQ(CmsEnableTable(c, 1), 0);
+  EXPECT_EQ(CmsEnableTable(c, 0), 1);
+  EXPECT_EQ(CmsEnableTable(nullptr, 1), 0);
+  EXPECT_EQ(CmsSetAltProfile(c, 0), 2);
+  EXPECT_EQ(CmsSetAltProfile(c, 1), 0);
+  EXPECT_EQ(CmsSetAltProfile(nullptr, 1), 0);
+  CmsSetOutputMode(c, 1);
+  EXPECT_EQ(CmsGetOutputMode(c), 1);
+  CmsSetOutputMode(c, 0);
+  // The forced mode decides the set selector over any table.
+  CmsSetForcedMode(2);
+  EXPECT_EQ(CmsTableMode(c->table), 1);
+  CmsSetForcedMode(1);
+  EXPECT_EQ(CmsTableMode(nullptr), 0);
+  CmsSetForcedMode(0);
+  EXPECT_EQ(CmsTableMode(nullptr), 1);
+  CmsPushForcedMode(2);
+  EXPECT_EQ(CmsGetForcedMode(), 2);
+  CmsPopForcedMode();
+  EXPECT_EQ(CmsGetForcedMode(), 0);
+}
+
+// On a palette device whose own screen palette is in force, what the monitor shows is the
+// colour itself.
+TEST_F(ColorContexts, AScreenPaletteInForceShowsColoursAsTheyAre) {
+  UseEngine(LIMNER_CMS_LOG_MODULE);
+  const std::string tables[4] = {"d", "c", "p", "q"};
+  const std::string bytes = DeviceProfileBytes(HeaderSpec{}, tables);
+  UseDeviceProfile(&bytes);
+  ColorContext* c = Make();
+  ASSERT_EQ(CmsSetCorrection(c, CMS_CORRECT_EXACT | CMS_CORRECT_QUIET), CMS_CORRECT_EXACT);
+  const ColorRec red = Rgb(200, 10, 20);
+  ColorRec shown = Rec(CLR_NONE, 0);
+  ASSERT_EQ(CmsConvertColor(c, &shown, CMS_KIND_MONITOR, &red), 1);
+  EXPECT_COLOR(shown, Rgb(55, 245, 235)) << "the logging engine's display";
+  c->paletteDevice = true;
+  c->screenPalette = 9;
+  c->screenPalettePrepared = c->screenPaletteInForce = true;
+  ASSERT_EQ(CmsConvertColor(c, &shown, CMS_KIND_MONITOR, &red), 1);
+  EXPECT_COLOR(shown, red);
+}
+
+TEST_F(ColorContexts, SettingsTextsAsPaths) {
+  ColorContext* c = Make();
+  char data[MAX_PATH];
+  ASSERT_GT(InstGetDataDir(data, sizeof data), 0);
+  struct Case {
+    const char* text;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"ink.dat", std::string(data) + "ink.dat"},
+      {"/elsewhere/ink.dat", "/elsewhere/ink.dat"},
+      {"", std::string(data)},
+  };
+  for (const Case& k : cases) {
+    ASSERT_EQ(CmsSetSettingTextA(c, k.text), 1);
+    ASSERT_EQ(CmsSetSettingTextB(c, k.text), 1);
+    char a[MAX_PATH], b[MAX_PATH];
+    CmsGetSettingPathA(c, a, sizeof a);
+    CmsGetSettingPathB(c, b, sizeof b);
+    EXPECT_EQ(a, k.path) << k.text;
+    EXPECT_EQ(b, k.path) << k.text;
+  }
+  std::filesystem::remove(settings);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// PNG bytes in memory: what the encoder writes decodes to the same pixels, the decoder reads
+// the other colour types and depths, and refuses what is not a whole picture within the
+// surface limits.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstring>
+
+#include "platform/gdi/png.h"
+
+namespace {
+
+Surface Picture(int width, int height) {
+  Surface s;
+  SurfaceInit(&s, width, height, 32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      SurfaceRow(s, y)[x] = (uint32_t)(x * 40) << 16 | (uint32_t)(y * 60) << 8 | (uint32_t)(x ^ y);
+  return s;
+}
+
+std::vector<uint32_t> Pixels(const Surface& s) {
+  std::vector<uint32_t> out;
+  for (int y = 0; y < s.height; ++y)
+    out.insert(out.end(), SurfaceRow(s, y), SurfaceRow(s, y) + s.width);
+  return out;
+}
+
+TEST(Png, EncodedPixelsAndAlphaDecodeUnchanged) {
+  const Surface s = Picture(5, 3);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(PngEncode(s, nullptr, &bytes));
+  Surface back;
+  std::vector<uint8_t> alpha = {1};
+  ASSERT_TRUE(PngDecode(bytes.data(), bytes.size(), &back, &alpha));
+  EXPECT_EQ(Pixels(back), Pixels(s));
+  EXPECT_TRUE(alpha.empty()) << "an opaque picture has no alpha";
+
+  const std::vector<uint8_t> levels = {0,  10, 20,  30,  40,  50,  60, 70,
+                                       80, 90, 100, 110, 120, 130, 255};
+  ASSERT_TRUE(PngEncode(s, levels.data(), &bytes));
+  ASSERT_TRUE(PngDecode(bytes.data(), bytes.size(), &back, &alpha));
+  EXPECT_EQ(Pixels(back), Pixels(s));
+  EXPECT_EQ(alpha, levels);
+}
+
+// Other writers' colour types and depths, through libpng's own writer.
+TEST(Png, OtherColourTypesAndDepthsDecodeToColours) {
+  struct Case {
+    png_uint_32 format;
+    std::vector<uint8_t> pixels;  // two pixels in the format
+    std::vector<uint32_t> colours;
+    std::vector<uint8_t> alpha;  // empty: opaque
+  };
+  const uint8_t map[] = {255, 0, 0, 0, 0, 255};  // a colour map of red and blue
+  const Case cases[] = {
+      {PNG_FORMAT_GRAY, {0x40, 0xC0}, {0x404040, 0xC0C0C0}, {}},
+      {PNG_FORMAT_GA, {0x40, 0x80, 0xC0, 0xFF}, {0x404040, 0xC0C0C0}, {0x80, 0xFF}},
+      {PNG_FORMAT_RGB | PNG_FORMAT_FLAG_COLORMAP, {1, 0}, {0x0000FF, 0xFF0000}, {}},
+  };
+  for (const Case& c : cases) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 1;
+    image.format = c.format;
+    image.colormap_entries = 2;
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_get_memory_size(image, size, 0, c.pixels.data(), 0, map));
+    std::vector<uint8_t> bytes(size);
+    ASSERT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, c.pixels.data(), 0, map));
+    Surface out;
+    std::vector<uint8_t> alpha;
+    ASSERT_TRUE(PngDecode(bytes.data(), size, &out, &alpha)) << c.format;
+    EXPECT_EQ(Pixels(out), c.colours) << c.format;
+    EXPECT_EQ(alpha, c.alpha) << c.format;
+  }
+  // 16 bits a channel keep their high bytes.
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 1;
+  image.height = 1;
+  image.format = PNG_FORMAT_RGB | PNG_FORMAT_FLAG_LINEAR;
+  const png_uint_16 wide[] = {0xFFFF, 0, 0xFFFF};
+  png_alloc_size_t size = 0;
+  ASSERT_TRUE(png_image_write_get_memory_size(image, size, 0, wide, 0, nullptr));
+  std::vector<uint8_t> bytes(size);
+  ASSERT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, wide, 0, nullptr));
+  Surface out;
+  ASSERT_TRUE(PngDecode(bytes.data(), size, &out, nullptr));
+  EXPECT_EQ(Pixels(out), std::vector<uint32_t>{0xFF00FF});
+}
+
+// A PNG signature and header chunk of any size, with its checksum, and nothing after it.
+std::vector<uint8_t> HeaderOnly(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                            0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  for (uint32_t v : {width, height})
+    for (int shift : {24, 16, 8, 0}) b.push_back((uint8_t)(v >> shift));
+  b.insert(b.end(), {8, 2, 0, 0, 0});
+  const uLong crc = crc32(0, b.data() + 12, 17);
+  for (int shift : {24, 16, 8, 0}) b.push_back((uint8_t)(crc >> shift));
+  return b;
+}
+
+TEST(Png, DecoderRefusesBrokenDataAndPicturesBeyondTheLimits) {
+  std::vector<uint8_t> good;
+  ASSERT_TRUE(PngEncode(Picture(40, 30), nullptr, &good));
+  Surface out;
+  ASSERT_TRUE(SurfaceInit(&out, 3, 3, 32));
+  for (size_t cut : {size_t{0}, size_t{7}, size_t{33}, good.size() / 2, good.size() - 1})
+    EXPECT_FALSE(PngDecode(good.data(), cut, &out, nullptr)) << "cut at " << cut;
+  std::vector<uint8_t> damaged = good;
+  damaged[damaged.size() / 2] ^= 0x55;
+  EXPECT_FALSE(PngDecode(damaged.data(), damaged.size(), &out, nullptr));
+  const char text[] = "GIF89a not a png at all";
+  EXPECT_FALSE(PngDecode(text, sizeof text, &out, nullptr));
+  std::vector<uint8_t> wide = HeaderOnly(SURFACE_MAX_SIDE + 1, 1);
+  EXPECT_FALSE(PngDecode(wide.data(), wide.size(), &out, nullptr)) << "a side beyond the limit";
+  std::vector<uint8_t> many = HeaderOnly(SURFACE_MAX_SIDE, SURFACE_MAX_SIDE);
+  EXPECT_FALSE(PngDecode(many.data(), many.size(), &out, nullptr)) << "too many pixels";
+  std::vector<uint8_t> small = HeaderOnly(4, 4);
+  EXPECT_FALSE(PngDecode(small.data(), small.size(), &out, nullptr)) << "no picture data";
+  EXPECT_EQ(out.width, 3) << "a refused picture leaves the surface as it was";
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// The window layer on an X server, driven from outside: a second thread's window served
+// while the first sleeps, keys and text through the input method into an edit, the capture
+// and the cursor clip, a window manager's delete request, and feedback drawn on the desktop.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/controls/controls.h"
+#include "platform/gdi/blit.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "platform/kernel/threads.h"
+#include "platform/user/input.h"
+#include "platform/user/overlay.h"
+#include "platform/user/paint.h"
+#include "tests/platform/controls/edit_spy.h"
+#include "tests/platform/user/x11/x11_fixture.h"
+
+namespace {
+
+bool ScreenIs(int x, int y, uint32_t rgb) {
+  Surface s;
+  return ReadScreen(x, y, 1, 1, &s) && SurfaceRow(s, 0)[0] == rgb;
+}
+
+// A window that paints itself in its colour and turns red when clicked.
+std::atomic<uint32_t> g_colour{0x0000FF};
+
+LRESULT PainterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      g_colour = 0xFF0000;
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      const HDC dc = BeginPaint(hwnd, &ps);
+      const HBRUSH brush = CreateSolidBrush(RgbToColorRef(g_colour));
+      FillRect(dc, &ps.rcPaint, brush);
+      DeleteObject(brush);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    default:
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+}
+
+TEST(X11Windows, ASecondThreadsWindowTakesAClickAndRepaintsWhileTheFirstSleeps) {
+  ASSERT_NE(InstallX11(), nullptr);
+  WindowScope scope;
+  RegisterLoggingClass("Sleeper");
+  scope.Add(CreateWindowExA(0, "Sleeper", "", WS_POPUP | WS_VISIBLE, 40, 100, 200, 150, 0, 0, 0,
+                            nullptr));
+  std::atomic<DWORD> painterThread{0};
+  std::thread painter([&] {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = PainterProc;
+    wc.lpszClassName = "Painter";
+    RegisterClassA(&wc);
+    const HWND w = CreateWindowExA(0, "Painter", "", WS_POPUP | WS_VISIBLE, 400, 100, 200, 150, 0,
+                                   0, 0, nullptr);
+    painterThread = GetCurrentThreadId();
+    MSG msg;
+    while (GetMessageA(&msg, 0, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    DestroyWindow(w);
+  });
+  // From here on this thread takes no message: it only looks at the screen.
+  EXPECT_TRUE(WaitFor([] { return ScreenIs(500, 175, 0x0000FF); })) << "the painter shows";
+  EXPECT_EQ(RunTool({"xdotool", "mousemove", "500", "175", "click", "1"}), 0);
+  EXPECT_TRUE(WaitFor([] { return ScreenIs(500, 175, 0xFF0000); })) << "and repaints red";
+  while (painterThread == 0) std::this_thread::yield();
+  PostThreadMessageA(painterThread, WM_QUIT, 0, 0);
+  painter.join();
+}
+
+// A host with a subclassed edit that has the keyboard, on the server too.
+class X11Edit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(InstallX11(), nullptr);
+    ControlsRegisterClasses();
+    RegisterLoggingClass("EditHost");
+    host = scope.Add(CreateWindowExA(0, "EditHost", "Edit host", WS_POPUP | WS_VISIBLE, 50, 50, 300,
+                                     80, 0, 0, 0, nullptr));
+    edit = CreateWindowExA(0, WC_EDITA, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 280, 24,
+                           host, (HMENU)30, 0, nullptr);
+    ASSERT_NE(edit, 0u);
+    SetFocus(edit);
+    const unsigned long window = XWindowOf(host);
+    ASSERT_TRUE(PumpUntil([window] { return ServerFocus() == window; }))
+        << "the host has the keyboard";
+    SpyOnEdit(edit);
+  }
+  std::string Text() {
+    char buffer[64];
+    GetWindowTextA(edit, buffer, sizeof buffer);
+    return buffer;
+  }
+  std::vector<uint8_t> Chars() const {
+    std::vector<uint8_t> out;
+    for (const SeenKey& s : SeenKeys())
+      if (s.message == WM_CHAR) out.push_back((uint8_t)s.key);
+    return out;
+  }
+  MessageLog log;
+  LogScope logScope{&log};
+  WindowScope scope;
+  HWND host = 0, edit = 0;
+};
+
+TEST_F(X11Edit, KeysReachASubclassedEditDownThenCharThenUp) {
+  EXPECT_EQ(RunTool({"xdotool", "key", "5"}), 0);
+  ASSERT_TRUE(PumpUntil([] { return SeenKeys().size() >= 3; }));
+  ExpectDownThenCharThenUp('5');
+}
+
+// xdotool types these through a key it maps for the character and maps back after its
+// delay: a generous one lets the program read the key before that.
+TEST_F(X11Edit, TypedAccentAndHanArriveAsTheirUtf8Bytes) {
+  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "500", "\xC3\xA9"}), 0);
+  ASSERT_TRUE(PumpUntil([this] { return Chars().size() >= 2; }));
+  EXPECT_EQ(Chars(), (std::vector<uint8_t>{0xC3, 0xA9}));
+  EXPECT_EQ(Text(), "\xC3\xA9");
+  SeenKeys().clear();
+  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "500", "\xE4\xB8\xAD"}), 0);
+  ASSERT_TRUE(PumpUntil([this] { return Chars().size() >= 3; }));
+  EXPECT_EQ(Chars(), (std::vector<uint8_t>{0xE4, 0xB8, 0xAD}));
+  EXPECT_EQ(Text(), "\xC3\xA9\xE4\xB8\xAD") << "the edit shows both characters";
+}
+
+TEST(X11Windows, ACapturedPressReleasedOutsideReportsThePointThere) {
+  ASSERT_NE(InstallX11(), nullptr);
+  MessageLog log;
+  LogScope logScope(&log);
+  log.handler = [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT*) {
+    if (message == WM_LBUTTONDOWN) SetCapture(hwnd);
+    return false;
+  };
+  RegisterLoggingClass("Capturer");
+  WindowScope scope;
+  const HWND w = scope.Add(CreateWindowExA(0, "Capturer", "", WS_POPUP | WS_VISIBLE, 100, 100, 200,
+                                           100, 0, 0, 0, nullptr));
+  PumpIdle();
+  EXPECT_EQ(RunTool({"xdotool", "mousemove", "150", "150", "mousedown", "1", "mousemove", "600",
+                     "500", "mouseup", "1"}),
+            0);
+  ASSERT_TRUE(PumpUntil([&] { return log.Count(w, WM_LBUTTONUP) == 1; }));
+  for (const LoggedMsg& m : log.entries)
+    if (m.hwnd == w && m.message == WM_LBUTTONUP) {
+      EXPECT_EQ(GET_X_LPARAM(m.lParam), 500);
+      EXPECT_EQ(GET_Y_LPARAM(m.lParam), 400) << "client coordinates of the point outside";
+    }
+  ReleaseCapture();
+}
+
+TEST(X11Windows, TheWheelTurnsInNotchesOf120) {
+  ASSERT_NE(InstallX11(), nullptr);
+  MessageLog log;
+  LogScope logScope(&log);
+  RegisterLoggingClass("Wheeled");
+  WindowScope scope;
+  const HWND w = scope.Add(CreateWindowExA(0, "Wheeled", "", WS_POPUP | WS_VISIBLE, 100, 100, 200,
+                                           100, 0, 0, 0, nullptr));
+  SetFocus(w);
+  PumpIdle();
+  EXPECT_EQ(RunTool({"xdotool", "mousemove", "150", "150", "click", "4", "click", "5"}), 0);
+  ASSERT_TRUE(PumpUntil([&] { return log.Count(w, WM_MOUSEWHEEL) == 2; }));
+  std::vector<int> turns;
+  for (const LoggedMsg& m : log.entries)
+    if (m.hwnd == w && m.message == WM_MOUSEWHEEL) turns.push_back((SHORT)HIWORD(m.wParam));
+  EXPECT_EQ(turns, (std::vector<int>{120, -120})) << "away from the user, then towards";
+}
+
+TEST(X11Windows, ClipCursorHoldsThePointerOnTheRectanglesEdge) {
+  ASSERT_NE(InstallX11(), nullptr);
+  EXPECT_EQ(RunTool({"xdotool", "mousemove", "250", "250"}), 0);
+  const RECT clip = {200, 200, 400, 300};
+  ClipCursor(&clip);
+  EXPECT_EQ(RunTool({"xdotool", "mousemove", "700", "600"}), 0);
+  EXPECT_TRUE(WaitFor([] {
+    const POINT p = PointerOnServer();
+    return p.x == 399 && p.y == 299;
+  })) << "the pointer stops on the rectangle's last row and column";
+  EXPECT_TRUE(PumpUntil([] {
+    POINT p;
+    GetCursorPos(&p);
+    return p.x == 399 && p.y == 299;
+  }));
+  ClipCursor(nullptr);
+  EXPECT_EQ(RunTool({"xdotool", "mousemove", "700", "600"}), 0);
+  EXPECT_TRUE(WaitFor([] {
+    const POINT p = PointerOnServer();
+    return p.x == 700 && p.y == 600;
+  })) << "and moves freely again";
+}
+
+TEST(X11Windows, ADeleteRequestOfAWindowManagerArrivesAsClose) {
+  ASSERT_NE(InstallX11(), nullptr);
+  MessageLog log;
+  LogScope logScope(&log);
+  RegisterLoggingClass("Closable");
+  WindowScope scope;
+  const HWND w =
+      scope.Add(CreateWindowExA(0, "Closable", "Closable", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                                100, 300, 200, 0, 0, 0, nullptr));
+  PumpIdle();
+  Display* wm = XOpenDisplay(nullptr);
+  ASSERT_NE(wm, nullptr);
+  XEvent e = {};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = XWindowOf(w);
+  e.xclient.message_type = XInternAtom(wm, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = (long)XInternAtom(wm, "WM_DELETE_WINDOW", False);
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(wm, e.xclient.window, False, NoEventMask, &e);
+  XFlush(wm);
+  XCloseDisplay(wm);
+  EXPECT_TRUE(PumpUntil([&] { return log.Count(w, WM_CLOSE) == 1; }));
+  EXPECT_FALSE(IsWindow(w)) << "the default handling closed it";
+}
+
+TEST(X11Windows, AnInvertedFrameOnTheDesktopShowsOnTheRootAndDrawingItAgainErasesIt) {
+  ASSERT_NE(InstallX11(), nullptr);
+  WindowScope scope;
+  RegisterLoggingClass("OverlayBack", 0, 0, 0, (HBRUSH)GetStockObject(GRAY_BRUSH));
+  const HWND back = scope.Add(CreateWindowExA(0, "OverlayBack", "", WS_POPUP | WS_VISIBLE, 100, 100,
+                                              200, 100, 0, 0, 0, nullptr));
+  UpdateWindow(back);
+  ASSERT_TRUE(PumpUntil([] { return ScreenIs(150, 150, 0x808080); }));
+  const RECT area = {70, 70, 270, 190};
+  Surface before;
+  ASSERT_TRUE(ReadScreen(area.left, area.top, 200, 120, &before));
+
+  // The frame's bars inverted with white: they show white over the window and beside it.
+  const RECT frame = {80, 80, 260, 180};
+  auto draw = [&frame] {
+    const HDC dc = GetDCEx(GetDesktopWindow(), 0, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    const HGDIOBJ old = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    PatBlt(dc, frame.left, frame.top, w, 3, PATINVERT);
+    PatBlt(dc, frame.left, frame.bottom - 3, w, 3, PATINVERT);
+    PatBlt(dc, frame.left, frame.top + 3, 3, h - 6, PATINVERT);
+    PatBlt(dc, frame.right - 3, frame.top + 3, 3, h - 6, PATINVERT);
+    SelectObject(dc, old);
+    ReleaseDC(GetDesktopWindow(), dc);
+  };
+  Surface framed = before;
+  framed.pixels = framed.storage.data();
+  for (int y = frame.top; y < frame.bottom; ++y)
+    for (int x = frame.left; x < frame.right; ++x)
+      if (x < frame.left + 3 || x >= frame.right - 3 || y < frame.top + 3 || y >= frame.bottom - 3)
+        SurfaceRow(framed, y - area.top)[x - area.left] = 0xFFFFFF;
+  ASSERT_TRUE(LockWindowUpdate(GetDesktopWindow()));
+  draw();
+  EXPECT_TRUE(PumpUntil([&] { return ScreenShows(area, framed); })) << "the frame shows";
+  draw();
+  EXPECT_TRUE(PumpUntil([&] { return ScreenShows(area, before); })) << "and is gone again";
+  LockWindowUpdate(0);
+}
+
+}  // namespace
