@@ -153,6 +153,8 @@ bool CTileCache::Evict(TilePage** page) {
       victim->swapPage = nullptr;
       return false;
     } else {
+      // The page knows its entry, so that compaction can move it.
+      written->owner = victim;
       victim->swapPage = written;
     }
   }

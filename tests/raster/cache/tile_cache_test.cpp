@@ -204,6 +204,26 @@ TEST_F(TileCacheTest, TilesSwapOutAndBackWithAndWithoutCoding) {
   }
 }
 
+// Compaction moves the swap pages of tiles that are out of memory into the holes that freed pages
+// leave: every tile still finds its pixels, coded or raw.
+TEST_F(TileCacheTest, CompactionKeepsTheTilesWhosePagesMove) {
+  for (int compress : {0, 1}) {
+    ASSERT_TRUE(Start(kOneBlock, compress));
+    ImageHeader* first = GreyColumn(30);
+    ImageHeader* second = GreyColumn(30);
+    // Ramps (coded) and noise (raw), never one colour, all swapped out by the second image.
+    auto seed = [](int r) { return uint32_t(3 * r + (r % 2)); };
+    for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(first, 0, r), seed(r)));
+    for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(second, 0, r), seed(r + 30)));
+    ImgFree(first);  // holes at the front of the swap files
+    EXPECT_EQ(TileCacheTrim(), 1);
+    for (int r = 0; r < 30; ++r) EXPECT_TRUE(TileHolds(TileOf(second, 0, r), seed(r + 30))) << r;
+    ImgFree(second);
+    TileCacheStop();
+    started_ = false;
+  }
+}
+
 TEST_F(TileCacheTest, DuplicatesShareTilesUntilOneIsWritten) {
   ASSERT_TRUE(Start(16 * kOneBlock));
   ImageHeader* a = ImgCreate(IMG_RGB24, 300, 300, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
