@@ -491,6 +491,42 @@ int TileLzwDecode(TileCodecState* state, uint8_t* out, int32_t capacity, const u
   return at;
 }
 
+namespace {
+
+// Writes `n` fields of B bits from the stream at `pos`, each sign-extended to a byte: eight at a
+// time, laid into the bytes of one word whose sign bits are spread in one step.
+template <int B>
+void UnpackFields(uint8_t* out, const BitPeeker& bits, int64_t pos, int n) {
+  constexpr uint64_t kMask = (uint64_t{1} << B) - 1;
+  constexpr int kChunk = B == 8 ? 7 : 8;  // fields of one peek of 57 bits
+  int k = 0;
+  for (; k + kChunk <= n; k += kChunk, pos += kChunk * B) {
+    const uint64_t word = bits.Peek(pos);
+    uint64_t bytes = 0;
+    for (int j = 0; j < kChunk; ++j) bytes |= (word >> (j * B) & kMask) << (8 * j);
+    if constexpr (B < 8) {
+      // (x ^ s) - s in every byte, s its field's sign bit, with no borrow across bytes.
+      constexpr uint64_t kSign = (uint64_t{1} << (B - 1)) * 0x0101010101010101ull;
+      constexpr uint64_t kHigh = 0x8080808080808080ull;
+      bytes = (((bytes ^ kSign) | kHigh) - kSign) ^ kHigh;
+    }
+    std::memcpy(out + k, &bytes, kChunk);
+  }
+  if (k == n) return;
+  uint64_t word = bits.Peek(pos);
+  for (; k < n; ++k, word >>= B) {
+    const auto field = static_cast<int8_t>(static_cast<uint8_t>((word & kMask) << (8 - B)));
+    out[k] = static_cast<uint8_t>(field >> (8 - B));
+  }
+}
+
+using UnpackFn = void (*)(uint8_t*, const BitPeeker&, int64_t, int);
+constexpr UnpackFn kUnpack[9] = {nullptr,          nullptr,          &UnpackFields<2>,
+                                 &UnpackFields<3>, &UnpackFields<4>, &UnpackFields<5>,
+                                 &UnpackFields<6>, &UnpackFields<7>, &UnpackFields<8>};
+
+}  // namespace
+
 int TileDeltaUnpack(uint8_t* out, const uint8_t* coded, int32_t codedLength, int32_t length) {
   const BitPeeker bits(coded, codedLength);
   const int64_t total = bits.bits();
@@ -510,23 +546,23 @@ int TileDeltaUnpack(uint8_t* out, const uint8_t* coded, int32_t codedLength, int
     // Fields of width + 1 bits, sign-extended; a block whose fields run past the data gives
     // what it has and fails.
     const int fieldBits = width + 1;
-    const int64_t present = (total - pos) / fieldBits;
-    const int fields = static_cast<int>(std::min<int64_t>(written, present));
-    const int shift = 7 - width;
-    const uint64_t mask = (uint64_t{1} << fieldBits) - 1;
-    const int perPeek = 57 / fieldBits;
-    for (int k = 0; k < fields;) {
-      uint64_t word = bits.Peek(pos);
-      const int n = std::min(perPeek, fields - k);
-      for (int j = 0; j < n; ++j, word >>= fieldBits) {
-        out[at++] = static_cast<uint8_t>(
-            static_cast<int8_t>(static_cast<uint8_t>((word & mask) << shift)) >> shift);
-      }
-      pos += int64_t{n} * fieldBits;
-      k += n;
+    const int64_t blockBits = int64_t{count} * fieldBits;
+    if (pos + blockBits > total) {
+      const int64_t present = (total - pos) / fieldBits;
+      kUnpack[fieldBits](out + at, bits, pos, static_cast<int>(std::min<int64_t>(written, present)));
+      return 0;
     }
-    if (present < count) return 0;
-    pos += int64_t{count - fields} * fieldBits;
+    switch (fieldBits) {
+      case 2: UnpackFields<2>(out + at, bits, pos, written); break;
+      case 3: UnpackFields<3>(out + at, bits, pos, written); break;
+      case 4: UnpackFields<4>(out + at, bits, pos, written); break;
+      case 5: UnpackFields<5>(out + at, bits, pos, written); break;
+      case 6: UnpackFields<6>(out + at, bits, pos, written); break;
+      case 7: UnpackFields<7>(out + at, bits, pos, written); break;
+      default: UnpackFields<8>(out + at, bits, pos, written); break;
+    }
+    at += written;
+    pos += blockBits;
   }
   return 1;
 }
