@@ -24,6 +24,9 @@ targets=()
 for part in "${parts[@]}"; do targets+=("${programs[$part]}"); done
 cmake --build "$build" --target "${targets[@]}"
 
+rounds=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+        --benchmark_report_aggregates_only=true)
+
 seconds() {
   local start end
   start=$(date +%s.%N)
@@ -49,7 +52,10 @@ imagemagick_remap() {
 }
 
 # The best of five whole runs of a command, in seconds.
-best_seconds() {
+best_rounds=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+        --benchmark_report_aggregates_only=true)
+
+seconds() {
   local best="" t
   for _ in 1 2 3 4 5; do
     t=$(seconds "$@")
@@ -106,8 +112,11 @@ for part in "${parts[@]}"; do
       # there (about 2 GiB).
       swap="$build/tile-swap"
       mkdir -p "$swap"
-      LIMNER_SWAP_DIR="$swap" "$build/bin/bench_raster_tile_cache" "$@"
+      LIMNER_SWAP_DIR="$swap" "$build/bin/bench_raster_tile_cache" "${rounds[@]}" "$@"
       bash "$here/bench/raster/cache/vips_peer.sh" "$swap"
+      ;;
+    composite | painting)
+      "$build/bin/${programs[$part]}" "${rounds[@]}" "$@"
       ;;
     *)
       "$build/bin/${programs[$part]}" "$@"
