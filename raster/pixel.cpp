@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "raster/cache/tile.h"
+#include "raster/composite/compositor_rec.h"
 #include "raster/draw_context.h"
 #include "raster/image_rec.h"
 #include "raster/palettes/palette.h"
@@ -15,11 +16,14 @@ void SetColor(ColorRec* out, int16_t model, const uint8_t* bytes, int count) {
 }
 
 // Copies `count` bytes of the pixel holding (x, y) (for 1-bit images its byte) under a read
-// lock; false when there is no tile or the lock or the data fails.
+// lock; a tile held as one colour gives that colour's bytes. False when there is no tile or the
+// lock or the data fails.
 bool ReadPixelBytes(const ImageHeader* image, int32_t x, int32_t y, uint8_t* bytes, int count) {
   TileRec* tile = ImgTileAt(image, x, y);
   if (!tile || !TileLockReadSolid(tile)) return false;
   const uint8_t* at = TilePixelAddress(image, tile, x - tile->rect.x0, y - tile->rect.bottom);
+  uint8_t solid[4];
+  if (!at && CompSolidPixel(tile, image->bitsPerPixel == 1 ? 1 : 8, solid)) at = solid;
   if (at) std::memcpy(bytes, at, static_cast<size_t>(count));
   TileUnlock(tile);
   return at != nullptr;

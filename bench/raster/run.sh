@@ -2,17 +2,20 @@
 # Builds and runs the raster benchmarks with their peers: pixman for the merge kernels, the
 # compositing and the painting, ImageMagick for the error diffusion to a palette, libvips for the
 # tile cache over an image of twice its budget, ImageMagick and pngquant for the conversions and
-# palette builders, pixman's gradients for the graded fills. A first argument of merge_kernels,
-# paint_kernels, palettes, composite, painting, tile_cache, convert or fills runs that part
-# alone; the other arguments go to the benchmark programs (for example --benchmark_filter=Mask).
+# palette builders, pixman's gradients for the graded fills, pixman's scaled composite for the
+# screen display's redraw (whose presentation runs on Xvfb). A first argument of merge_kernels,
+# paint_kernels, palettes, composite, painting, tile_cache, convert, fills or screen runs that
+# part alone; the other arguments go to the benchmark programs (for example
+# --benchmark_filter=Mask).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 declare -A programs=([merge_kernels]=bench_raster_merge_kernels
                      [paint_kernels]=bench_raster_paint_kernels
                      [palettes]=bench_raster_palettes [composite]=bench_raster_composite
                      [painting]=bench_raster_painting [tile_cache]=bench_raster_tile_cache
-                     [convert]=bench_raster_convert [fills]=bench_raster_fills)
-parts=(merge_kernels paint_kernels palettes composite painting tile_cache convert fills)
+                     [convert]=bench_raster_convert [fills]=bench_raster_fills
+                     [screen]=bench_raster_screen)
+parts=(merge_kernels paint_kernels palettes composite painting tile_cache convert fills screen)
 if [[ $# -gt 0 && -v "programs[$1]" ]]; then
   parts=("$1")
   shift
@@ -106,6 +109,11 @@ for part in "${parts[@]}"; do
     convert)
       "$build/bin/bench_raster_convert" "$@"
       convert_peers
+      ;;
+    screen)
+      # A screen that holds the 1920 x 1080 view; on a loaded machine compare the minimums.
+      xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/bench_raster_screen" \
+        --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true "$@"
       ;;
     tile_cache)
       # Swap files in build/bench/tile-swap (about 1 GiB), and the same work through libvips

@@ -53,6 +53,49 @@ bool DecodeRect(const DibLayout& layout, const uint32_t* table, int x0, int y0, 
   return true;
 }
 
+// The one-to-one transfer of colour rows (24 bits, or 32 of 8 bits a channel) onto a
+// true-colour surface: each row decoded straight into the destination, or into one row of
+// colours for an operation that combines it with the destination (no pattern). `rowOf` gives
+// the top-down row y of the DIB (null when it is not present). False, with nothing drawn, when
+// the transfer is not of this kind.
+template <class RowOf>
+bool DirectRows(DeviceContext* d, const DibLayout& layout, uint8_t code, int x, int y, int sx,
+                int sy, int width, int height, RowOf rowOf) {
+  Surface& s = *d->surface;
+  const bool colours = layout.bits == 24 ||
+                       (layout.bits == 32 && layout.masks[0] == 0xFF0000 &&
+                        layout.masks[1] == 0xFF00 && layout.masks[2] == 0xFF);
+  if (!colours || s.bits != 32 || !Rop3UsesSource(code) || Rop3UsesPattern(code) || sx < 0 ||
+      sy < 0 || sx + width > layout.width || sy + height > layout.height) {
+    return false;
+  }
+  const PixelRegion& clip = DcClip(d);
+  const bool copy = code == 0xCC;
+  thread_local std::vector<uint32_t> row;
+  if (!copy && row.size() < static_cast<size_t>(width)) row.resize(static_cast<size_t>(width));
+  for (int j = 0; j < height; ++j) {
+    // Rows two ahead are fetched while this one is decoded; bottom-up rows run backwards
+    // through memory, which the processor does not foresee.
+    if (const uint8_t* ahead = j + 2 < height ? rowOf(sy + j + 2) : nullptr) {
+      const int from = sx * layout.bits / 8, to = (sx + width) * layout.bits / 8;
+      for (int at = from; at < to; at += 64) __builtin_prefetch(ahead + at);
+    }
+    const int band = RgnBandAt(clip, y + j);
+    const uint8_t* in = band < 0 ? nullptr : rowOf(sy + j);
+    if (in == nullptr) continue;
+    uint32_t* out = SurfaceRow(s, y + j);
+    RgnBandRuns(clip, band, x, x + width, [&](int a, int e) {
+      if (copy) {
+        DibDecodeRow(layout, in, sx + (a - x), e - a, nullptr, out + a);
+      } else {
+        DibDecodeRow(layout, in, sx + (a - x), e - a, nullptr, row.data());
+        Rop3Row(code, out + a, row.data(), nullptr, 0, e - a, SurfaceValueMask(s));
+      }
+    });
+  }
+  return true;
+}
+
 }  // namespace
 
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
@@ -77,14 +120,20 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
   const int cx0 = std::max(0, sx0), cx1 = std::min(layout.width, sx1);
   const int cy0 = std::max(0, sy0), cy1 = std::min(layout.height, sy1);
   if (cx0 >= cx1 || cy0 >= cy1) return 0;
-  uint32_t table[256];
-  const std::vector<uint32_t> palette = PaletteRgbs(d ? DcPalette(d) : nullptr);
-  if (layout.bits <= 8)
-    DibColorTable(info, layout, palette.data(), static_cast<int>(palette.size()), table);
   BlitSpec spec;
   const POINT a = DcToSurface(d, xDest, yDest);
   const POINT b = DcToSurface(d, xDest + destWidth, yDest + destHeight);
   spec.x = a.x, spec.y = a.y, spec.width = b.x - a.x, spec.height = b.y - a.y;
+  const auto* base = static_cast<const uint8_t*>(bits);
+  if (srcWidth > 0 && srcHeight > 0 && spec.width == srcWidth && spec.height == srcHeight &&
+      DirectRows(d, layout, code, spec.x, spec.y, sx0, sy0, srcWidth, srcHeight,
+                 [&](int y) { return DibRow(layout, base, y); })) {
+    return srcHeight;
+  }
+  uint32_t table[256];
+  const std::vector<uint32_t> palette = PaletteRgbs(d ? DcPalette(d) : nullptr);
+  if (layout.bits <= 8)
+    DibColorTable(info, layout, palette.data(), static_cast<int>(palette.size()), table);
   // Shrinking by taking one row of each group reads only those rows (the rows the transfer
   // takes: (2k + 1) x source height / (2 x destination height) from the top).
   const int dn = std::abs(spec.height), sn = sy1 - sy0;
@@ -97,7 +146,6 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
     }
   }
   Surface source;
-  const auto* base = static_cast<const uint8_t*>(bits);
   if (!DecodeRect(layout, table, cx0, cy0, cx1 - cx0, cy1 - cy0,
                   [&](int y) { return used.empty() || used[y] ? DibRow(layout, base, y) : nullptr; },
                   &source))
@@ -164,10 +212,14 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
     }
   }
   if (present0 >= present1) return static_cast<int>(lines);
+  const POINT origin = DcToSurface(d, xDest, yDest);
+  if (DirectRows(d, layout, 0xCC, origin.x + (cx0 - xSrc), origin.y + (present0 - sy0), cx0,
+                 present0, cx1 - cx0, present1 - present0, rowOf)) {
+    return static_cast<int>(lines);
+  }
   Surface source;
   if (!DecodeRect(layout, table, cx0, present0, cx1 - cx0, present1 - present0, rowOf, &source))
     return 0;
-  const POINT origin = DcToSurface(d, xDest, yDest);
   BlitSpec spec;
   spec.x = origin.x + (cx0 - xSrc);
   spec.y = origin.y + (present0 - sy0);

@@ -1,6 +1,7 @@
 // Colour values and the records that several drawing modules share: logical pens, brushes,
-// fonts and palettes, bitmaps and device-independent bitmap headers.
+// fonts and palettes, bitmaps and DIB sections (the bitmap headers are platform/base/dib.h's).
 #pragma once
+#include "platform/base/dib.h"
 #include "platform/base/types.h"
 
 // Colour references: 0x00BBGGRR; 0x01000000 | index names an entry of the selected logical
@@ -93,33 +94,6 @@ struct BITMAP {
   LPVOID bmBits;
 };
 
-struct RGBQUAD {
-  BYTE rgbBlue;
-  BYTE rgbGreen;
-  BYTE rgbRed;
-  BYTE rgbReserved;
-};
-
-struct BITMAPINFOHEADER {
-  DWORD biSize;
-  LONG biWidth;
-  LONG biHeight;  // positive: rows bottom-up; negative: top-down
-  WORD biPlanes;
-  WORD biBitCount;
-  DWORD biCompression;
-  DWORD biSizeImage;
-  LONG biXPelsPerMeter;
-  LONG biYPelsPerMeter;
-  DWORD biClrUsed;
-  DWORD biClrImportant;
-};
-static_assert(sizeof(BITMAPINFOHEADER) == 40, "the packed header is 40 bytes");
-
-struct BITMAPINFO {
-  BITMAPINFOHEADER bmiHeader;
-  RGBQUAD bmiColors[1];
-};
-
 struct DIBSECTION {
   BITMAP dsBm;
   BITMAPINFOHEADER dsBmih;
@@ -127,11 +101,6 @@ struct DIBSECTION {
   HANDLE dshSection;
   DWORD dsOffset;
 };
-
-#define BI_RGB 0
-#define BI_BITFIELDS 3
-#define DIB_RGB_COLORS 0
-#define DIB_PAL_COLORS 1
 
 struct PALETTEENTRY {
   BYTE peRed;

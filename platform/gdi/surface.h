@@ -12,7 +12,7 @@
 #include "platform/gdi/gdi_types.h"
 
 // The largest side and pixel count a surface may have.
-inline constexpr int SURFACE_MAX_SIDE = 65535;
+inline constexpr int SURFACE_MAX_SIDE = DIB_MAX_SIDE;
 inline constexpr int64_t SURFACE_MAX_PIXELS = int64_t{1} << 28;
 
 typedef std::vector<uint32_t> SurfacePalette;  // 0x00RRGGBB entries

@@ -104,3 +104,15 @@ std::string RealDeviceProfile(const std::string& display) {
                                  IccRgbProfile("srgb", 2.0), IccFormulaCmykProfile()};
   return DeviceProfileBytes(header, tables);
 }
+
+void UseRealEngine(const char* modulePath) {
+  UseEngine(modulePath);
+  UseNamedProfiles();
+  const std::string profile = RealDeviceProfile();
+  UseDeviceProfile(&profile);
+}
+
+void StopRealEngine() {
+  UseDeviceProfile(nullptr);
+  UseEngine(nullptr);
+}

@@ -12,3 +12,8 @@ std::string IccFormulaCmykProfile();
 // the composite printer; the display given (by default a wide one), an sRGB-primaries
 // correction with gamma 1.8, an sRGB composite and the formula printer.
 std::string RealDeviceProfile(const std::string& display = IccRgbProfile("adobe", 2.2));
+
+// The engine module at modulePath with the named profiles and RealDeviceProfile's device profile
+// configured, as the tests of the real engine run; StopRealEngine takes both away.
+void UseRealEngine(const char* modulePath);
+void StopRealEngine();

@@ -19,17 +19,13 @@ namespace {
 class RealEngine : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseEngine(LIMNER_CMS_MODULE);
-    UseNamedProfiles();
-    const std::string profile = RealDeviceProfile();
-    UseDeviceProfile(&profile);
+    UseRealEngine(LIMNER_CMS_MODULE);
     table = CmsTableCreate();
     ASSERT_TRUE(CmsEnabled());
   }
   void TearDown() override {
     CmsTableFree(table);
-    UseDeviceProfile(nullptr);
-    UseEngine(nullptr);
+    StopRealEngine();
   }
   CmsProfileTable* table = nullptr;
 };

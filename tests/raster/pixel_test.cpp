@@ -10,7 +10,9 @@
 #include "raster/cache/tile.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/cache/image_fill.h"
 #include "raster/palettes/palette.h"
+#include "tests/raster/raster_test_util.h"
 
 namespace {
 
@@ -146,6 +148,28 @@ TEST(Pixel, GridTilesAndRows) {
   ImageHeader* bitImage = ImgWrapBuffer(IMG_BITS1, 8, 2, 0, 0, bits);
   EXPECT_EQ(TileGetRow(row.data(), 0, 0, 8, bitImage), 0);  // whole bytes a pixel only
   ImgFree(bitImage);
+}
+
+// Tiles held as one colour have no pixel memory; their pixels read as that colour.
+TEST(Pixel, OneColourTiles) {
+  ScratchTileCache cache;
+  ASSERT_TRUE(cache.Start("pixel"));
+  const ColorRec orange = ClrPlain(CLR_RGB, 0, 128, 255, 0), grey = ClrPlain(CLR_GRAY, 77, 0, 0, 0);
+  ImageHeader* rgb = ImgCreate(IMG_RGB24, 300, 200, 0, 0, IMG_STORE_TILES, &orange, nullptr);
+  ImageHeader* mask = ImgCreate(IMG_MASK8, 600, 300, 0, 0, IMG_STORE_TILES, &grey, nullptr);
+  ImageHeader* bits = ImgCreate(IMG_BITS1, 2000, 300, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  ASSERT_TRUE(rgb && mask && bits);
+  ASSERT_EQ(rgb->storage, IMG_STORE_TILES);
+  ASSERT_NE(TileSolidColor(ImgTileAt(rgb, 250, 150)), nullptr);
+  ColorRec c;
+  ASSERT_EQ(ImgGetPixel(&c, rgb, 250, 150), 1);
+  ExpectColor(c, CLR_RGB, 0, 128, 255);
+  EXPECT_EQ(ImgGetByte(mask, 599, 299), 77);
+  ASSERT_EQ(ImgFill(bits, 1), 1);
+  EXPECT_EQ(ImgGetBit(bits, 1999, 0), 1);
+  ImgFree(rgb);
+  ImgFree(mask);
+  ImgFree(bits);
 }
 
 TEST(Pixel, TileAddressing) {

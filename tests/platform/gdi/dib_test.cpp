@@ -6,52 +6,28 @@
 #include <vector>
 
 #include "canvas.h"
+#include "tests/platform/base/dib_builder.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/draw.h"
+#include "platform/gdi/region.h"
 
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-// A packed DIB: header, masks or colour table, rows.
-struct Dib {
-  std::vector<uint8_t> bytes;
-  BITMAPINFO* Info() { return reinterpret_cast<BITMAPINFO*>(bytes.data()); }
-  uint8_t* Bits() { return bytes.data() + bitsAt; }
-  size_t bitsAt = 0;
-  size_t rowBytes = 0;
-};
+using Dib = PackedDib;
 
+// Distinct colours at 1, 4 and 8 bits: entry i is (i * 37, 255 - i * 11, i * 5) modulo 256.
 Dib MakeDib(int width, int height, int bits, DWORD compression = BI_RGB,
             const DWORD* masks = nullptr) {
-  Dib d;
-  BITMAPINFOHEADER h = {};
-  h.biSize = sizeof h;
-  h.biWidth = width;
-  h.biHeight = height;
-  h.biPlanes = 1;
-  h.biBitCount = static_cast<WORD>(bits);
-  h.biCompression = compression;
-  d.bytes.resize(sizeof h);
-  std::memcpy(d.bytes.data(), &h, sizeof h);
-  if (compression == BI_BITFIELDS) {
-    d.bytes.resize(d.bytes.size() + 12);
-    std::memcpy(d.bytes.data() + sizeof h, masks, 12);
-  }
-  if (bits <= 8) {
-    // Distinct colours: entry i is (i * 37, 255 - i * 11, i * 5) modulo 256.
-    for (int i = 0; i < (1 << bits); ++i) {
-      const RGBQUAD q = {static_cast<BYTE>(i * 5), static_cast<BYTE>(255 - i * 11),
-                         static_cast<BYTE>(i * 37), 0};
-      const auto* p = reinterpret_cast<const uint8_t*>(&q);
-      d.bytes.insert(d.bytes.end(), p, p + 4);
-    }
-  }
-  d.bitsAt = d.bytes.size();
-  d.rowBytes = static_cast<size_t>((width * bits + 31) / 32 * 4);
-  d.bytes.resize(d.bitsAt + d.rowBytes * static_cast<size_t>(std::abs(height)), 0);
-  return d;
+  std::vector<uint32_t> table;
+  for (int i = 0; bits <= 8 && i < (1 << bits); ++i)
+    table.push_back(static_cast<uint32_t>((i * 37 & 255) << 16 | ((255 - i * 11) & 255) << 8 |
+                                          (i * 5 & 255)));
+  std::vector<uint32_t> fields;
+  if (compression == BI_BITFIELDS) fields.assign(masks, masks + 3);
+  return MakePackedDib(width, height, bits, table, compression, fields);
 }
 
 // Fills the rows with values the format keeps exactly; the padding stays zero.
@@ -208,6 +184,39 @@ TEST(Dib, BottomUpSourceRectanglesCountFromTheBottom) {
   EXPECT_EQ(GetPixel(z.dc, 2, 3), RGB(0, 0, 255));
   StretchDIBits(z.dc, 0, 5, 3, -6, 0, 2, 1, 2, d.Bits(), d.Info(), DIB_RGB_COLORS, SRCCOPY);
   EXPECT_EQ(GetPixel(z.dc, 0, 0), RGB(0, 0, 255));
+}
+
+// One-to-one colour rows go straight to a true-colour surface: from the source rectangle's
+// rows counted from the bottom, within the clip, combined with the destination by the operation.
+TEST(Dib, OneToOneColourRowsKeepTheClipAndTheOperation) {
+  const DWORD plain[3] = {0xFF0000, 0xFF00, 0xFF};
+  const COLORREF back = RGB(10, 20, 30);
+  for (int bits : {24, 32}) {
+    for (DWORD rop : {DWORD{SRCCOPY}, DWORD{SRCINVERT}}) {
+      SCOPED_TRACE(testing::Message() << bits << " bits, operation " << rop);
+      Dib d = MakeDib(6, 4, bits, bits == 32 ? BI_BITFIELDS : BI_RGB, bits == 32 ? plain : nullptr);
+      FillPixels(d, 6, 4, bits);
+      Canvas c(8, 6, 32, back);
+      ExcludeClipRect(c.dc, 3, 2, 4, 3);
+      // Source columns 1..4 and rows 1..2 from the bottom, at (2, 1).
+      EXPECT_EQ(StretchDIBits(c.dc, 2, 1, 4, 2, 1, 1, 4, 2, d.Bits(), d.Info(), DIB_RGB_COLORS,
+                              rop),
+                2);
+      SelectClipRgn(c.dc, 0);
+      for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          COLORREF want = back;
+          if (x >= 2 && x < 6 && y >= 1 && y < 3 && !(x == 3 && y == 2)) {
+            // Canvas row 1 shows the DIB's row 2 from the bottom, stored third.
+            const uint8_t* p = d.Row(3 - y) + (x - 1) * bits / 8;
+            want = RGB(p[2], p[1], p[0]);
+            if (rop == SRCINVERT) want ^= back;
+          }
+          EXPECT_EQ(GetPixel(c.dc, x, y), want) << x << ", " << y;
+        }
+      }
+    }
+  }
 }
 
 TEST(Dib, ReadBackFormsAndStandardColours) {

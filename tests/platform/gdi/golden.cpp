@@ -38,8 +38,8 @@ RgbImage DcImage(HDC dc) {
   return image;
 }
 
-std::string CompareGolden(HDC dc, const std::string& name) {
-  const std::string golden = std::string(LIMNER_TEST_DATA) + "/platform/gdi/" + name + ".png";
+std::string CompareGolden(HDC dc, const std::string& name, const std::string& folder) {
+  const std::string golden = std::string(LIMNER_TEST_DATA) + "/" + folder + "/" + name + ".png";
   const char* update = std::getenv("LIMNER_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
     return GdiWriteDcPng(dc, golden.c_str()) ? "" : "cannot write " + golden;

@@ -3,15 +3,14 @@
 // picture per source (modes across, targets down) and compared byte for byte with the reviewed
 // PNG files in tests/data/raster/convert. LIMNER_UPDATE_GOLDEN=1 writes them anew.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "raster/convert/convert.h"
 #include "tests/raster/convert/convert_fixture.h"
+#include "tests/raster/golden_png.h"
 
 namespace {
 
@@ -82,54 +81,19 @@ std::vector<uint8_t> Picture(ImageHeader* source, const std::vector<Target>& tar
   return rgb;
 }
 
-bool ReadPng(const std::string& path, int32_t* width, int32_t* height, std::vector<uint8_t>* rgb) {
-  png_image png = {};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGB;
-  *width = int32_t(png.width);
-  *height = int32_t(png.height);
-  rgb->assign(PNG_IMAGE_SIZE(png), 0);
-  const bool ok = png_image_finish_read(&png, nullptr, rgb->data(), 0, nullptr);
-  png_image_free(&png);
-  return ok;
-}
-
-bool WritePng(const std::string& path, int32_t width, int32_t height,
-              const std::vector<uint8_t>& rgb) {
-  png_image png = {};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = uint32_t(width);
-  png.height = uint32_t(height);
-  png.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr);
-}
-
 void ExpectGolden(const std::string& name, ImageHeader* source,
                   const std::vector<Target>& targets) {
   const std::vector<uint8_t> rgb = Picture(source, targets);
   const int32_t width = 6 * kSide, height = int32_t(targets.size()) * kSide;
   const std::string path = std::string(LIMNER_TEST_DATA) + "/raster/convert/" + name + ".png";
-  const char* update = std::getenv("LIMNER_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(WritePng(path, width, height, rgb)) << path;
-    return;
-  }
-  int32_t w = 0, h = 0;
-  std::vector<uint8_t> expected;
-  ASSERT_TRUE(ReadPng(path, &w, &h, &expected)) << "cannot read " << path;
-  ASSERT_EQ(w, width);
-  ASSERT_EQ(h, height);
-  for (size_t i = 0; i < rgb.size(); ++i) {
-    if (rgb[i] == expected[i]) continue;
-    const size_t p = i / 3;
-    const size_t column = p % size_t(width), row = p / size_t(width);
-    ADD_FAILURE() << name << " differs first in target " << targets[row / kSide].name << ", mode "
-                  << column / kSide + 1 << ", at (" << column % kSide << ", "
-                  << kSide - 1 - row % kSide << ")";
-    WritePng(name + ".actual.png", width, height, rgb);
-    return;
-  }
+  ExpectGoldenPng(path, width, height, rgb,
+                  [&](int32_t x, int32_t y) {
+                    return "in " + name + ", target " + targets[size_t(y / kSide)].name +
+                           ", mode " + std::to_string(x / kSide + 1) + ", at (" +
+                           std::to_string(x % kSide) + ", " +
+                           std::to_string(kSide - 1 - y % kSide) + ")";
+                  },
+                  name + ".actual.png");
 }
 
 TEST_F(Golden, PatternInEveryModeAndTarget) {

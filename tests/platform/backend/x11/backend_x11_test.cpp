@@ -258,7 +258,7 @@ TEST(X11Backend, AnOwnerThatStopsMidTransferIsGivenUpAfterTheTimeout) {
   EXPECT_FALSE(b->ReadSelection(BSEL_CLIPBOARD, "image/png", &read));
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, std::chrono::milliseconds(BACKEND_SELECTION_TIMEOUT_MS - 100));
-  EXPECT_LT(waited, X11_TEST_WAIT);
+  EXPECT_LT(waited, TOOL_WAIT);
   EXPECT_EQ(read, std::vector<uint8_t>{1}) << "nothing is handed back";
 }
 

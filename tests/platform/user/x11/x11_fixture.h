@@ -20,7 +20,7 @@ inline Backend* InstallX11() {
 
 // Dispatches the thread's messages until `done` holds or the wait is over.
 inline bool PumpUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = X11_TEST_WAIT) {
+                      std::chrono::milliseconds limit = TOOL_WAIT) {
   return WaitFor(
       [&] {
         PumpIdle();

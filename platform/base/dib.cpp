@@ -1,9 +1,8 @@
-#include "platform/gdi/dib.h"
+#include "platform/base/dib.h"
 
 #include <cstring>
 
 #include "platform/base/bytes.h"
-#include "platform/gdi/surface.h"
 
 namespace {
 
@@ -45,6 +44,39 @@ inline uint32_t Narrow(uint32_t component, const Channel& c) {
   return v << c.shift;
 }
 
+// Where index x of a row of 1-, 4- or 8-bit indices lies: its byte, and the shift of its bits
+// there (the leftmost index in the highest bits).
+struct IndexSlot {
+  int byte;
+  int shift;
+};
+inline IndexSlot SlotOf(int bits, int x) {
+  const int perByte = 8 / bits;
+  return {x / perByte, 8 - bits - (x % perByte) * bits};
+}
+
+inline uint64_t LeGetU64(const uint8_t* p) {
+  return uint64_t{LeGetU32(p)} | uint64_t{LeGetU32(p + 4)} << 32;
+}
+
+// Blue, green, red bytes to 0x00RRGGBB, eight pixels (three 64-bit words) at a time: every row
+// of the screen display goes through here.
+void DecodeBgr(const uint8_t* p, int count, uint32_t* out) {
+  int i = 0;
+  for (; i + 8 <= count; i += 8, p += 24) {
+    const uint64_t a = LeGetU64(p), b = LeGetU64(p + 8), c = LeGetU64(p + 16);
+    out[i] = uint32_t(a) & 0xFFFFFF;
+    out[i + 1] = uint32_t(a >> 24) & 0xFFFFFF;
+    out[i + 2] = uint32_t(a >> 48 | b << 16) & 0xFFFFFF;
+    out[i + 3] = uint32_t(b >> 8) & 0xFFFFFF;
+    out[i + 4] = uint32_t(b >> 32) & 0xFFFFFF;
+    out[i + 5] = uint32_t(b >> 56 | c << 8) & 0xFFFFFF;
+    out[i + 6] = uint32_t(c >> 16) & 0xFFFFFF;
+    out[i + 7] = uint32_t(c >> 40);
+  }
+  for (; i < count; ++i, p += 3) out[i] = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+}
+
 }  // namespace
 
 bool DibReadHeader(const BITMAPINFOHEADER* header, UINT usage, DibLayout* layout) {
@@ -55,7 +87,7 @@ bool DibReadHeader(const BITMAPINFOHEADER* header, UINT usage, DibLayout* layout
     return false;
   if (h.biWidth < 1 || h.biHeight == 0 || h.biHeight == INT32_MIN || h.biPlanes != 1) return false;
   const int64_t height = h.biHeight < 0 ? -int64_t{h.biHeight} : h.biHeight;
-  if (h.biWidth > SURFACE_MAX_SIDE || height > SURFACE_MAX_SIDE) return false;
+  if (h.biWidth > DIB_MAX_SIDE || height > DIB_MAX_SIDE) return false;
   const int bits = h.biBitCount;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
   DibLayout l;
@@ -152,22 +184,16 @@ void DibDecodeRow(const DibLayout& layout, const uint8_t* row, int x0, int count
     case 1:
     case 4:
     case 8: {
-      const int bits = layout.bits;
-      const int perByte = 8 / bits;
-      const uint32_t mask = (1u << bits) - 1;
+      const uint32_t mask = (1u << layout.bits) - 1;
       for (int i = 0; i < count; ++i) {
-        const int x = x0 + i;
-        const int shift = 8 - bits - (x % perByte) * bits;
-        const uint32_t index = (row[x / perByte] >> shift) & mask;
+        const IndexSlot at = SlotOf(layout.bits, x0 + i);
+        const uint32_t index = (row[at.byte] >> at.shift) & mask;
         out[i] = table ? table[index] : index;
       }
       break;
     }
     case 24:
-      for (int i = 0; i < count; ++i) {
-        const uint8_t* p = row + 3 * (x0 + i);
-        out[i] = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-      }
+      DecodeBgr(row + 3 * x0, count, out);
       break;
     case 16:
     case 32: {
@@ -191,14 +217,12 @@ void DibEncodeRow(const DibLayout& layout, uint8_t* row, int x0, int count,
     case 1:
     case 4:
     case 8: {
-      const int bits = layout.bits;
-      const int perByte = 8 / bits;
-      const uint32_t mask = (1u << bits) - 1;
+      const uint32_t mask = (1u << layout.bits) - 1;
       for (int i = 0; i < count; ++i) {
-        const int x = x0 + i;
-        const int shift = 8 - bits - (x % perByte) * bits;
-        uint8_t& byte = row[x / perByte];
-        byte = static_cast<uint8_t>((byte & ~(mask << shift)) | ((values[i] & mask) << shift));
+        const IndexSlot at = SlotOf(layout.bits, x0 + i);
+        uint8_t& byte = row[at.byte];
+        byte = static_cast<uint8_t>((byte & ~(mask << at.shift)) |
+                                    ((values[i] & mask) << at.shift));
       }
       break;
     }

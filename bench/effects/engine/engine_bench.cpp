@@ -1,0 +1,186 @@
+// The effects engine against its peers on one 8000 x 8000 RGB image (tiles under the tile cache
+// for ours, the same pixels in one block for the peers), at 1 and 8 threads:
+// - the Gaussian of radius 20 (sigma 10) against libvips vips_gaussblur at sigma 10;
+// - the median of radius 1, 5 and 20 against OpenCV medianBlur (ksize 2r + 1) and libvips
+//   vips_median; before timing, our bytes are checked against OpenCV's (both repeat the edges).
+// Each peer is linked into this program; without its development files its cases are left out.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "effects/engine/fx_run.h"
+#include "effects/engine/gaussian.h"
+#include "effects/engine/window_filter.h"
+#include "raster/cache/tile_cache.h"
+#include "raster/image.h"
+#include "raster/transfer.h"
+#include "raster/workers.h"
+
+#if LIMNER_PEER_VIPS
+#include <vips/vips.h>
+#endif
+#if LIMNER_PEER_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace {
+
+constexpr int kSide = 8000;
+
+// Smooth colour fields with fine noise, rows bottom up, blue, green, red.
+std::vector<uint8_t>& Pixels() {
+  static std::vector<uint8_t> pixels = [] {
+    std::vector<uint8_t> p(size_t(kSide) * kSide * 3);
+    std::mt19937 rng(5);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        uint8_t* q = &p[(size_t(y) * kSide + x) * 3];
+        const uint32_t noise = rng();
+        q[0] = uint8_t((x / 32 + (noise & 31)) & 255);
+        q[1] = uint8_t((y / 32 + ((noise >> 8) & 31)) & 255);
+        q[2] = uint8_t(((x + y) / 64 + ((noise >> 16) & 63)) & 255);
+      }
+    return p;
+  }();
+  return pixels;
+}
+
+struct Images {
+  ImageHeader* src = nullptr;
+  ImageHeader* dst = nullptr;
+};
+
+Images& Ours() {
+  static Images images = [] {
+    static char folder[] = "/tmp/limner-fxbench-XXXXXX";
+    if (!mkdtemp(folder)) std::abort();
+    std::string swap = std::string(folder) + "/";
+    TileCacheStart(60, 1024, 65536, 20, 0, swap.c_str(), swap.c_str(), nullptr);
+    Images made;
+    made.src = ImgCreate(IMG_RGB24, kSide, kSide, 72, 72, IMG_STORE_TILES, nullptr, nullptr);
+    made.dst = ImgCreate(IMG_RGB24, kSide, kSide, 72, 72, IMG_STORE_TILES, nullptr, nullptr);
+    ImgWriteRect(made.src, 0, 0, kSide, kSide, kSide * 3, Pixels().data(), 0xC0000);
+    return made;
+  }();
+  return images;
+}
+
+void RunOurs(benchmark::State& state, EffectDesc* desc) {
+  Images& images = Ours();
+  ImgWorkersSetCount(int32_t(state.range(0)));
+  for (auto _ : state) {
+    if (FxRunWhole(images.dst, images.src, desc, nullptr) != 0) state.SkipWithError("failed");
+  }
+  FxFree(desc);
+}
+
+void OurGaussian(benchmark::State& state) {
+  RunOurs(state, FxMakeGaussianBlur(IMG_RGB24, 20));
+}
+BENCHMARK(OurGaussian)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void OurMedian(benchmark::State& state) {
+  RunOurs(state, FxMakeMedian(IMG_RGB24, int32_t(state.range(1))));
+}
+BENCHMARK(OurMedian)
+    ->ArgsProduct({{1, 8}, {1, 5, 20}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+#if LIMNER_PEER_VIPS
+VipsImage* VipsInput() {
+  static VipsImage* image = [] {
+    return vips_image_new_from_memory(Pixels().data(), Pixels().size(), kSide, kSide, 3,
+                                      VIPS_FORMAT_UCHAR);
+  }();
+  return image;
+}
+
+template <class Op>
+void RunVips(benchmark::State& state, Op op) {
+  VipsImage* in = VipsInput();
+  vips_concurrency_set(int(state.range(0)));
+  for (auto _ : state) {
+    VipsImage* out = nullptr;
+    if (op(in, &out)) {
+      state.SkipWithError(vips_error_buffer());
+      break;
+    }
+    size_t size = 0;
+    void* memory = vips_image_write_to_memory(out, &size);
+    g_free(memory);
+    g_object_unref(out);
+  }
+}
+
+void VipsGaussblur(benchmark::State& state) {
+  RunVips(state, [](VipsImage* in, VipsImage** out) { return vips_gaussblur(in, out, 10.0, nullptr); });
+}
+BENCHMARK(VipsGaussblur)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void VipsMedian(benchmark::State& state) {
+  const int size = 2 * int(state.range(1)) + 1;
+  RunVips(state, [size](VipsImage* in, VipsImage** out) { return vips_median(in, out, size, nullptr); });
+}
+BENCHMARK(VipsMedian)
+    ->ArgsProduct({{1, 8}, {1, 5, 20}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+#endif
+
+#if LIMNER_PEER_OPENCV
+void OpenCvMedian(benchmark::State& state) {
+  cv::Mat in(kSide, kSide, CV_8UC3, Pixels().data());
+  cv::Mat out;
+  cv::setNumThreads(int(state.range(0)));
+  const int size = 2 * int(state.range(1)) + 1;
+  for (auto _ : state) cv::medianBlur(in, out, size);
+}
+BENCHMARK(OpenCvMedian)
+    ->ArgsProduct({{1, 8}, {1, 5, 20}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Our median's bytes against OpenCV's at each radius; answers false on a difference.
+bool SameAsOpenCv() {
+  Images& images = Ours();
+  cv::Mat in(kSide, kSide, CV_8UC3, Pixels().data());
+  std::vector<uint8_t> ours(Pixels().size());
+  for (int r : {1, 5, 20}) {
+    EffectDesc* desc = FxMakeMedian(IMG_RGB24, r);
+    FxRunWhole(images.dst, images.src, desc, nullptr);
+    FxFree(desc);
+    ImgReadRequest request = {images.dst, 0, 0, kSide, kSide, ours.data()};
+    ImgReadRect(&request);
+    cv::Mat out;
+    cv::medianBlur(in, out, 2 * r + 1);
+    if (std::memcmp(out.data, ours.data(), ours.size()) != 0) {
+      std::fprintf(stderr, "median radius %d: our bytes differ from OpenCV's\n", r);
+      return false;
+    }
+    std::fprintf(stderr, "median radius %d: our bytes equal OpenCV's\n", r);
+  }
+  return true;
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+#if LIMNER_PEER_VIPS
+  if (VIPS_INIT(argv[0])) return 1;
+  vips_cache_set_max(0);  // every run computes anew
+#endif
+#if LIMNER_PEER_OPENCV
+  if (!SameAsOpenCv()) return 1;
+#endif
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,135 @@
+#include "document/doc_hooks.h"
+
+#include "platform/base/msgbox_codes.h"
+
+namespace {
+
+void NoDoc(CImageDocument*, int) {}
+double NoDocValue(CImageDocument*) { return 0; }
+void NoDocValueSet(CImageDocument*, double) {}
+int NoDocAnswer(CImageDocument*) { return 0; }
+CBackgroundJob* NoJob(CImageDocument*) { return nullptr; }
+int NoJobAnswer(CBackgroundJob*) { return 0; }
+int JobGoesOn(CBackgroundJob*, int, int) { return 1; }
+int NoViewsToInvalidate(CImageDocument*, const RectL*, int) { return 1; }
+CImageView* NoView(CImageDocument*) { return nullptr; }
+int NoCommand(CImageDocument*, ObjectNode*) { return 0; }
+DocRecord* NoViewRecord(CImageView*) { return nullptr; }
+int NoMarquee(CImageView*, int, const RectL*) { return 1; }
+void NoTool() {}
+int NoToolId() { return 0; }
+int NoToolAnswer(int) { return 0; }
+int NoAntiAlias() { return 0; }
+void NoStatusText(UINT) {}
+int StatusGoesOn(int) { return 1; }
+int NotCancelled() { return 0; }
+void NoPanels() {}
+int AnswerOk(LPCSTR) { return IDOK; }
+void NoWarning(LPCSTR) {}
+
+void WhitePaper(int which, ColorRec* out) {
+  *out = which == 0 ? ClrPlain(CLR_RGB, 255, 255, 255, 0) : ClrPlain(CLR_RGB, 0, 0, 0, 0);
+}
+
+void GreyChecker(ColorRec* first, ColorRec* second) {
+  *first = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  *second = ClrPlain(CLR_RGB, 192, 192, 192, 0);
+}
+
+int DefaultThreshold() { return 128; }
+
+constexpr DocHooks kDefaults = {
+    .setModified = NoDoc,
+    .setPanelsStale = NoDoc,
+    .getProgressBase = NoDocValue,
+    .setProgressBase = NoDocValueSet,
+    .getProgressSpan = NoDocValue,
+    .setProgressSpan = NoDocValueSet,
+    .setProgressMode = NoDoc,
+    .isBusy = NoDocAnswer,
+    .findJob = NoJob,
+    .jobInWorker = NoJobAnswer,
+    .jobReport = JobGoesOn,
+    .jobCancelled = NoJobAnswer,
+    .objectModeFlags = NoDocAnswer,
+    .setObjectModeFlags = NoDoc,
+    .takeObjectNumber = NoDocAnswer,
+    .invalidateViews = NoViewsToInvalidate,
+    .activeView = NoView,
+    .setViewsState = NoDoc,
+    .freeUndoData = NoDocAnswer,
+    .deleteObject = NoCommand,
+    .viewRecord = NoViewRecord,
+    .rebuildMarquee = NoMarquee,
+    .toolAbort = NoTool,
+    .toolFinish = NoTool,
+    .toolApplyState = NoTool,
+    .toolAttachView = NoTool,
+    .currentToolId = NoToolId,
+    .toolUsesComposite = NoToolAnswer,
+    .toolAntiAlias = NoAntiAlias,
+    .setStatusTextId = NoStatusText,
+    .statusProgressStep = StatusGoesOn,
+    .statusProgressCancelled = NotCancelled,
+    .notifyPanels1233 = NoPanels,
+    .msgOkCancel = AnswerOk,
+    .frameWarning = NoWarning,
+    .getCurrentColor = WhitePaper,
+    .getCheckerColors = GreyChecker,
+    .displayThreshold = DefaultThreshold,
+};
+
+DocHooks g_hooks = kDefaults;
+const DocHooks* g_installed = nullptr;
+
+}  // namespace
+
+const DocHooks* DocSetHooks(const DocHooks* hooks) {
+  const DocHooks* previous = g_installed;
+  g_installed = hooks;
+  const DocHooks& h = hooks ? *hooks : kDefaults;
+  // Each entry the table gives replaces the default.
+#define TAKE(entry) g_hooks.entry = h.entry ? h.entry : kDefaults.entry
+  TAKE(setModified);
+  TAKE(setPanelsStale);
+  TAKE(getProgressBase);
+  TAKE(setProgressBase);
+  TAKE(getProgressSpan);
+  TAKE(setProgressSpan);
+  TAKE(setProgressMode);
+  TAKE(isBusy);
+  TAKE(findJob);
+  TAKE(jobInWorker);
+  TAKE(jobReport);
+  TAKE(jobCancelled);
+  TAKE(objectModeFlags);
+  TAKE(setObjectModeFlags);
+  TAKE(takeObjectNumber);
+  TAKE(invalidateViews);
+  TAKE(activeView);
+  TAKE(setViewsState);
+  TAKE(freeUndoData);
+  TAKE(deleteObject);
+  TAKE(viewRecord);
+  TAKE(rebuildMarquee);
+  TAKE(toolAbort);
+  TAKE(toolFinish);
+  TAKE(toolApplyState);
+  TAKE(toolAttachView);
+  TAKE(currentToolId);
+  TAKE(toolUsesComposite);
+  TAKE(toolAntiAlias);
+  TAKE(setStatusTextId);
+  TAKE(statusProgressStep);
+  TAKE(statusProgressCancelled);
+  TAKE(notifyPanels1233);
+  TAKE(msgOkCancel);
+  TAKE(frameWarning);
+  TAKE(getCurrentColor);
+  TAKE(getCheckerColors);
+  TAKE(displayThreshold);
+#undef TAKE
+  return previous;
+}
+
+const DocHooks& DocHooksOf() { return g_hooks; }

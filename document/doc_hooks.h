@@ -1,0 +1,79 @@
+// The one table through which the document records reach the window side: the owning
+// document's state (modified flag, progress values, busy test, background jobs, object modes,
+// object names, views, undo data), the current tool, the status bar, message boxes, the
+// current colours and the display threshold. The document class and the shell install it;
+// until then, and for every entry left null, a record behaves as one without document: idle,
+// never cancelled, without views, on white paper (RGB, kind 5), with a grey checker and the
+// display threshold 128.
+#pragma once
+#include "color/color_rec.h"
+#include "platform/base/types.h"
+#include "raster/rect.h"
+
+class CBackgroundJob;
+class CImageDocument;
+class CImageView;
+struct DocRecord;
+struct ObjectNode;
+
+struct DocHooks {
+  // The owning document. Called only for records that have one.
+  void (*setModified)(CImageDocument* doc, int flag);  // the framework's modified flag
+  void (*setPanelsStale)(CImageDocument* doc, int value);
+  double (*getProgressBase)(CImageDocument* doc);
+  void (*setProgressBase)(CImageDocument* doc, double percent);
+  double (*getProgressSpan)(CImageDocument* doc);
+  void (*setProgressSpan)(CImageDocument* doc, double percent);
+  void (*setProgressMode)(CImageDocument* doc, int mode);
+  int (*isBusy)(CImageDocument* doc);
+  // The document's background job registered for the calling thread, or null.
+  CBackgroundJob* (*findJob)(CImageDocument* doc);
+  int (*jobInWorker)(CBackgroundJob* job);                       // the job runs on a worker thread
+  int (*jobReport)(CBackgroundJob* job, int percent, int flag);  // 0: the user cancelled
+  int (*jobCancelled)(CBackgroundJob* job);  // the job's cancel event is signalled
+  int (*objectModeFlags)(CImageDocument* doc);
+  void (*setObjectModeFlags)(CImageDocument* doc, int flags);
+  int (*takeObjectNumber)(CImageDocument* doc);  // the object-name counter, then incremented
+  int (*invalidateViews)(CImageDocument* doc, const RectL* rect, int erase);
+  // The application's active view when it is one of the document's views, else null.
+  CImageView* (*activeView)(CImageDocument* doc);
+  void (*setViewsState)(CImageDocument* doc, int value);  // every view's progressive drawing
+  int (*freeUndoData)(CImageDocument* doc);
+  // Deletes the node through the document's delete-objects command (not undoable); 0 when the
+  // command cannot be made.
+  int (*deleteObject)(CImageDocument* doc, ObjectNode* node);
+
+  // Views, for any record.
+  DocRecord* (*viewRecord)(CImageView* view);  // the record of the view's document
+  // Rebuilds an outline of the view (kind 0 the mask, 1 the objects) over the rect (null: all).
+  int (*rebuildMarquee)(CImageView* view, int kind, const RectL* rect);
+
+  // The current tool.
+  void (*toolAbort)();
+  void (*toolFinish)();
+  void (*toolApplyState)();
+  void (*toolAttachView)();
+  int (*currentToolId)();
+  int (*toolUsesComposite)(int toolId);
+  int (*toolAntiAlias)();
+
+  // The status bar and the user.
+  void (*setStatusTextId)(UINT id);        // 0 clears it
+  int (*statusProgressStep)(int percent);  // 0: the user pressed Esc
+  int (*statusProgressCancelled)();
+  void (*notifyPanels1233)();
+  int (*msgOkCancel)(LPCSTR text);  // IDOK or IDCANCEL
+  void (*frameWarning)(LPCSTR text);
+
+  // Colours and preferences.
+  void (*getCurrentColor)(int which, ColorRec* out);  // 0 the paper colour, 1 the paint colour
+  void (*getCheckerColors)(ColorRec* first, ColorRec* second);
+  int (*displayThreshold)();
+};
+
+// Installs the table (null: none) over the defaults; entries left null keep their default.
+// Answers the table installed before, null for none. Install it before records are used.
+const DocHooks* DocSetHooks(const DocHooks* hooks);
+
+// The table in force, every entry set.
+const DocHooks& DocHooksOf();

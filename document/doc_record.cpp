@@ -1,0 +1,297 @@
+#include "document/doc_record.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "document/composite.h"
+#include "document/display_state.h"
+#include "document/doc_checkpoint.h"
+#include "document/doc_hooks.h"
+#include "document/doc_report.h"
+#include "document/doc_strings.h"
+#include "document/image_like.h"
+#include "document/object_node.h"
+#include "foundation/file_path.h"
+#include "foundation/memory/mem_helpers.h"
+#include "foundation/memory/memory.h"
+#include "foundation/res_string.h"
+#include "framework/core/list.h"
+#include "platform/base/codepage.h"
+#include "raster/cache/tile.h"
+#include "raster/image.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/palette_lookup.h"
+
+namespace {
+
+// The program-wide untitled counter; a new untitled name takes the number after it.
+std::atomic<int> g_untitled{0};
+
+DocRecord* NewRecord(ObjectNode* base) {
+  auto* record = static_cast<DocRecord*>(MemAllocZero(sizeof(DocRecord)));
+  if (!record) return nullptr;
+  record->ownList = base;
+  record->objects = base;
+  // Inclusive rects: empty ones have their right edge left of their left one.
+  record->maskBounds = {0, 0, -1, 0};
+  record->savedMaskBounds = {0, 0, -1, 0};
+  record->previewDirty = {0, 0, -1, 0};
+  record->compositeScope = 1;
+  record->formatId = DOC_FORMAT_NATIVE;
+  record->shownChannel = -1;
+  record->currentPathIndex = -1;
+  record->pathDisplayMode = DOC_PATHS_SHOWN;
+  return record;
+}
+
+// What every new record with a base node gets last: the whole image dirty, the display state
+// with its coverage, the checkpoint slot, the path collection list and the base node's name.
+void FinishRecord(DocRecord* record) {
+  record->dirty = {0, record->height - 1, record->width - 1, 0};
+  DocDisplayStateCreate(record);
+  DocResetCheckpoint(record, 0);
+  record->pathCollections = new (std::nothrow) CObList;
+  if (!record->pathCollections) DocNoMemory();
+  NodeSetName(record->objects, ResLoadString(DOC_STR_BASE_NAME));
+}
+
+// The part of a path after its last separator ('/', '\' or ':').
+LPCSTR FileNamePart(LPCSTR path) {
+  LPCSTR name = path;
+  for (LPCSTR p = path; *p; ++p) {
+    if (*p == '/' || *p == '\\' || *p == ':') name = p + 1;
+  }
+  return name;
+}
+
+int16_t ColorModeOfType(int32_t type) {
+  switch (type) {
+    case IMG_RGB24: return DOC_MODE_RGB;
+    case IMG_CMYK32: return DOC_MODE_CMYK;
+    case IMG_GRAY8: return DOC_MODE_GRAY;
+    case IMG_BITS1: return DOC_MODE_BITS;
+    case IMG_PALETTED:
+    case IMG_MASK8: return DOC_MODE_PALETTED;
+    case IMG_LAB24: return DOC_MODE_LAB;
+    default: return 0;
+  }
+}
+
+void FreeText(char** text) {
+  MemFree(*text);
+  *text = nullptr;
+}
+
+int64_t ImageBytes(const ImageHeader* image, int countShared) {
+  return image ? TileStorageBytes(image, countShared) : 0;
+}
+
+int64_t NodeBytes(const ObjectNode* node) {
+  return ImageBytes(node->bitmap, 1) + ImageBytes(node->nodeMask, 1) +
+         (node->bitmap ? ImageBytes(node->bitmap->mask, 1) : 0);
+}
+
+}  // namespace
+
+DocRecord* DocCreate(LPCSTR name, int formatFlag, uint16_t formatOptions, int colorMode,
+                     int originalColorMode, int32_t width, int32_t height, int bitsPerPixel,
+                     int planes, int32_t rowBytes, int32_t xResolution, int32_t yResolution,
+                     PaletteRec* palette, LinkedImage* linkedImage) {
+  ObjectNode* base = NodeCreateBlank(colorMode, width, height, xResolution, yResolution, palette);
+  if (!base) return nullptr;
+  DocRecord* record = NewRecord(base);
+  if (!record) {
+    NodeFree(&base);
+    return nullptr;
+  }
+  if (formatFlag != DOC_FORMAT_DEFAULT) record->formatId = int16_t(formatFlag);
+  record->formatOptions = formatOptions;
+  record->colorMode = int16_t(colorMode);
+  record->originalColorMode = int16_t(originalColorMode);
+  record->width = width;
+  record->height = height;
+  record->xResolution = xResolution;
+  record->yResolution = yResolution;
+  record->rowBytes = rowBytes;
+  record->bitsPerPixel = int16_t(bitsPerPixel);
+  record->planes = int16_t(planes);
+  record->linkedImage = linkedImage;
+  if (name) DocSetFileName(record, name);
+  if (palette && (colorMode == DOC_MODE_PALETTED || colorMode == DOC_MODE_INKS)) {
+    record->palette = palette;
+    PalSetLookupMode(palette, PAL_LOOKUP_INVERSE_MAP);
+  }
+  FinishRecord(record);
+  return record;
+}
+
+DocRecord* DocCreateFromNode(ObjectNode* node) {
+  if (!node || !node->bitmap) return nullptr;
+  ImageHeader* bitmap = node->bitmap;
+  const int16_t mode = ColorModeOfType(bitmap->type);
+  DocRecord* record = mode ? NewRecord(node) : nullptr;
+  if (!record) {
+    NodeFree(&node);
+    return nullptr;
+  }
+  record->colorMode = mode;
+  record->originalColorMode = mode;
+  record->width = bitmap->width;
+  record->height = bitmap->height;
+  record->bitsPerPixel = int16_t(bitmap->bitsPerPixel);
+  record->planes = int16_t(bitmap->planes);
+  record->rowBytes = bitmap->rowBytes;
+  record->xResolution = bitmap->resolutionX;
+  record->yResolution = bitmap->resolutionY;
+  if (bitmap->palette) {
+    // The record owns the palette from now on; the bitmap only shows it.
+    record->palette = bitmap->palette;
+    bitmap->flags |= IMG_FLAG_PALETTE_NOT_OWNED;
+    PalSetLookupMode(record->palette, PAL_LOOKUP_INVERSE_MAP);
+  }
+  RectOfImage(&node->rect, bitmap);
+  node->box = node->rect;
+  FinishRecord(record);
+  return record;
+}
+
+DocRecord* DocFromBitmap(ImageHeader* image) {
+  ObjectNode* node = NodeCreate(image);
+  if (!node) return nullptr;
+  return DocCreateFromNode(node);
+}
+
+int DocFree(DocRecord** pointer) {
+  DocRecord* record = pointer ? *pointer : nullptr;
+  if (!record || record->freeing) return 1;
+  record->freeing = 1;
+  if (record->document) DocHooksOf().toolAbort();
+  ImgFree(record->maskOutline);
+  // The mask is attached to the node bitmaps, which take it off before they are freed.
+  ImgFree(record->mask);
+  if (record->objects != record->ownList) NodeFreeList(&record->ownList);
+  NodeFree(&record->floating);
+  if (CObList* list = record->pathCollections) {
+    for (POSITION pos = list->GetHeadPosition(); pos;) delete list->GetNext(pos);
+    delete list;
+  }
+  FreeText(&record->formatDetailText);
+  FreeText(&record->formatNameText);
+  FreeText(&record->formatText3);
+  FreeText(&record->formatText4);
+  NodeFreeList(&record->objects);
+  NodeFreeList(&record->spareList);
+  DocFreeComposite(record);
+  DocDisplayStateFree(record);
+  DocFreeCheckpoint(record);
+  PalFree(record->palette);
+  ImgFree(record->parkedMask);
+  ImgFree(record->parkedOutline);
+  ImgFree(record->preview);
+  PalFree(record->screenPalette);
+  MemRelease(record);
+  *pointer = nullptr;
+  return 1;
+}
+
+int DocMakeUntitledName(LPSTR path) {
+  char name[RES_STRING_MAX + 16];
+  const int number = g_untitled.load() + 1;
+  snprintf(name, sizeof name, ResLoadString(DOC_STR_UNTITLED), number);
+  char made[DOC_NAME_BYTES];
+  const size_t folder = size_t(FileNamePart(path) - path);
+  if (folder + strlen(name) >= sizeof made) return 0;
+  memcpy(made, path, folder);
+  strcpy(made + folder, name);
+  if (!FileSetExtension(made, ResLoadString(DOC_STR_NATIVE_EXTENSION))) return 0;
+  strcpy(path, made);
+  g_untitled.fetch_add(1);
+  return 1;
+}
+
+void DocUndoUntitledNumber() { g_untitled.fetch_sub(1); }
+
+void DocGetFileTitle(const DocRecord* record, LPSTR buffer, int size) {
+  lstrcpynA(buffer, FileNamePart(record->fileName), size);
+  if (buffer[0] >= 'a' && buffer[0] <= 'z') buffer[0] = char(buffer[0] - 'a' + 'A');
+}
+
+void DocSetFileName(DocRecord* record, LPCSTR name) {
+  lstrcpynA(record->fileName, name, sizeof record->fileName);
+}
+
+void DocSetModified(DocRecord* record, int flag) {
+  record->modified = flag;
+  if (!record->document) return;
+  DocHooksOf().setModified(record->document, flag);
+  DocHooksOf().setPanelsStale(record->document, flag);
+}
+
+int DocIsModified(const DocRecord* record) { return record->modified; }
+
+int DocCountObjects(const DocRecord* record) {
+  int n = 0;
+  for (const ObjectNode* node = record->objects; node; node = node->next) ++n;
+  return n;
+}
+
+int DocCountEditable(const DocRecord* record) {
+  int n = 0;
+  for (const ObjectNode* node = record->objects; node; node = node->next) n += node->editable != 0;
+  return n;
+}
+
+int DocColorChannelCount(const DocRecord* record) {
+  switch (record->colorMode) {
+    case DOC_MODE_RGB:
+    case DOC_MODE_LAB: return 3;
+    case DOC_MODE_CMYK: return 4;
+    case DOC_MODE_GRAY:
+    case DOC_MODE_BITS:
+    case DOC_MODE_PALETTED:
+    case DOC_MODE_INKS: return 1;
+    default: return -1;
+  }
+}
+
+ObjectNode* DocFindNodeById(const DocRecord* record, int32_t id) {
+  for (ObjectNode* node = record->objects; node; node = node->next) {
+    if (node->id == id) return node;
+  }
+  return nullptr;
+}
+
+PaletteRec* DocSetPalette(DocRecord* record, PaletteRec* palette) {
+  PaletteRec* previous = record->palette;
+  record->palette = palette;
+  for (ObjectNode* node = record->objects; node; node = node->next) {
+    if (!node->bitmap) continue;
+    node->bitmap->palette = palette;
+    node->bitmap->flags |= IMG_FLAG_PALETTE_NOT_OWNED;
+  }
+  if (palette) PalSetLookupMode(palette, PAL_LOOKUP_INVERSE_MAP);
+  return previous;
+}
+
+int64_t DocMemoryUse(const DocRecord* record) {
+  if (!record) return 0;
+  int64_t bytes = 1000;
+  for (const ObjectNode* node = record->objects; node; node = node->next) bytes += NodeBytes(node);
+  return bytes + ImageBytes(record->mask, 1) + ImageBytes(record->composite, 0) +
+         ImageBytes(record->compositeMask, 0);
+}
+
+int64_t DocObjectsMemoryUse(const DocRecord* record) {
+  int64_t bytes = 0;
+  if (!record || !record->objects) return 0;
+  for (const ObjectNode* node = record->objects->next; node; node = node->next) {
+    bytes += NodeBytes(node);
+  }
+  return bytes;
+}
+
+int DocObjectModes(const DocRecord* record) {
+  return record && record->document ? DocHooksOf().objectModeFlags(record->document) : 0;
+}

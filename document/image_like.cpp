@@ -1,0 +1,109 @@
+#include "document/image_like.h"
+
+#include "document/doc_report.h"
+#include "raster/cache/image_fill.h"
+#include "raster/composite/composite.h"
+#include "raster/image.h"
+#include "raster/image_duplicate.h"
+#include "raster/palettes/palette.h"
+
+int32_t ColorModeToImageType(int mode) {
+  switch (mode) {
+    case DOC_MODE_GRAY:
+    case DOC_MODE_INKS: return IMG_GRAY8;
+    case DOC_MODE_BITS: return IMG_BITS1;
+    case DOC_MODE_PALETTED: return IMG_PALETTED;
+    case DOC_MODE_CMYK: return IMG_CMYK32;
+    case DOC_MODE_LAB: return IMG_LAB24;
+    default: return IMG_RGB24;
+  }
+}
+
+ImageHeader* CreateImageLike(const ImageHeader* source, int32_t width, int32_t height) {
+  ImageHeader* image = nullptr;
+  if (source->type == IMG_PALETTED && source->palette) {
+    image = ImgCreatePaletted(source->palette, width, height, source->bitsPerPixel, source->planes,
+                              source->resolutionX, source->resolutionY, IMG_STORE_TILES, nullptr,
+                              nullptr);
+  } else {
+    image = ImgCreate(source->type, width, height, source->resolutionX, source->resolutionY,
+                      IMG_STORE_TILES, nullptr, nullptr);
+    if (image && source->palette) {
+      image->palette = source->palette;
+      image->flags |= IMG_FLAG_PALETTE_NOT_OWNED;
+    }
+  }
+  if (!image) DocNoMemory();
+  return image;
+}
+
+int ImageAttachPalette(ImageHeader* image, PaletteRec* palette) {
+  image->type = IMG_PALETTED;
+  image->palette = palette;
+  image->flags |= IMG_FLAG_PALETTE_NOT_OWNED;
+  return 1;
+}
+
+PaletteRec* ImageDetachPalette(ImageHeader* image) {
+  PaletteRec* palette = image->palette;
+  image->type = IMG_GRAY8;
+  image->palette = nullptr;
+  return palette;
+}
+
+ImageItems ImageDetachItems(ImageHeader* image) {
+  ImageItems items = {};
+  ImgSetMask(&items.mask, &items.maskRect, image, nullptr, nullptr);
+  items.transparencyRect = image->transparencyRect;
+  items.transparency = ImgSetTransparency(image, nullptr);
+  return items;
+}
+
+void ImageRestoreItems(ImageHeader* image, const ImageItems& items) {
+  ImgSetMask(nullptr, nullptr, image, items.mask, &items.maskRect);
+  ImgSetTransparency(image, items.transparency);
+  if (items.transparency) ImgSetTransparencyRect(nullptr, image, &items.transparencyRect);
+}
+
+ImageHeader* ImageCopyAlone(ImageHeader* image) {
+  const ImageItems items = ImageDetachItems(image);
+  ImageHeader* copy = ImgDuplicate(image);
+  ImageRestoreItems(image, items);
+  return copy;
+}
+
+void ImageFreeKeepMask(ImageHeader** image) {
+  if (!*image) return;
+  ImgSetMask(nullptr, nullptr, *image, nullptr, nullptr);
+  ImgFree(*image);
+  *image = nullptr;
+}
+
+bool ImageOwnPalette(ImageHeader* image) {
+  if (!image->palette || !(image->flags & IMG_FLAG_PALETTE_NOT_OWNED)) return true;
+  PaletteRec* copy = PalCopy(image->palette);
+  if (!copy) return false;
+  image->palette = copy;
+  image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  return true;
+}
+
+ImageHeader* ImageNewFilled(int32_t type, int32_t width, int32_t height, int level) {
+  ImageHeader* image = ImgCreate(type, width, height, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  if (image && !ImgFill(image, level)) {
+    ImgFree(image);
+    image = nullptr;
+  }
+  return image;
+}
+
+ImageHeader* ImageCopyPart(DrawContext* ctx, ImageHeader* source, const RectL& rect) {
+  const int32_t w = RectWidth(rect), h = RectHeight(rect);
+  ImageHeader* copy = CreateImageLike(source, w, h);
+  if (copy && !ImgCompositeOp(ctx, copy, 0, 0, w, h, source, rect.x0, rect.bottom, w, h, 0)) {
+    ImgFree(copy);
+    copy = nullptr;
+    DocNoMemory();
+  }
+  return copy;
+}

@@ -1,0 +1,69 @@
+// Image calls of the shell that the document records need: the image type of a document colour
+// mode, a new image like another, and a grey image typed as paletted and back. Whoever gets a
+// new image frees it with ImgFree.
+#pragma once
+#include <cstdint>
+
+#include "raster/rect.h"
+
+struct DrawContext;
+struct ImageHeader;
+struct MaskRec;
+struct PaletteRec;
+
+// Document colour modes.
+enum : int16_t {
+  DOC_MODE_RGB = 1,
+  DOC_MODE_GRAY = 2,
+  DOC_MODE_BITS = 3,
+  DOC_MODE_PALETTED = 4,
+  DOC_MODE_CMYK = 5,
+  DOC_MODE_INKS = 6,  // grey shown through ink curves
+  DOC_MODE_LAB = 7,
+};
+
+// 2 and 6 give 5, 3 gives 6, 4 gives 10, 5 gives 3, 7 gives 11, every other mode 1.
+int32_t ColorModeToImageType(int mode);
+
+// A new image of the source's type and resolution at the size, in tiled storage, with no fill.
+// A paletted source gives a paletted image of its bits and planes, and any source that carries
+// a palette shares it (not owned), so the source's palette must outlive the new image. Reports
+// out of memory itself and answers null.
+ImageHeader* CreateImageLike(const ImageHeader* source, int32_t width, int32_t height);
+
+// Types the image as paletted with the palette, which it does not own; 1.
+int ImageAttachPalette(ImageHeader* image, PaletteRec* palette);
+
+// Types a paletted image as 8-bit grey without palette and hands its palette back.
+PaletteRec* ImageDetachPalette(ImageHeader* image);
+
+// The mask image and transparency record attached to an image, with their rects, taken off for
+// a while and put back: node bitmaps carry the document's mask and their coverage record, which
+// copies of them must not take along.
+struct ImageItems {
+  ImageHeader* mask;
+  RectL maskRect;
+  MaskRec* transparency;
+  RectL transparencyRect;
+};
+ImageItems ImageDetachItems(ImageHeader* image);
+void ImageRestoreItems(ImageHeader* image, const ImageItems& items);
+
+// A copy of the image without its attached mask image and transparency record; null when out
+// of memory (not reported).
+ImageHeader* ImageCopyAlone(ImageHeader* image);
+
+// Frees the image after taking off its attached mask image, which belongs to someone else, and
+// nulls the pointer; null is accepted.
+void ImageFreeKeepMask(ImageHeader** image);
+
+// Gives an image that shares its palette a copy of its own; false when out of memory.
+bool ImageOwnPalette(ImageHeader* image);
+
+// A new tiled image of a pixel type without palette, every pixel at the level (see ImgFill);
+// null when out of memory (not reported).
+ImageHeader* ImageNewFilled(int32_t type, int32_t width, int32_t height, int level);
+
+// A new image like the source holding the source's pixels of the rect (in the source's
+// coordinates, inside it), copied through the context (or none); null (reported) on failure.
+ImageHeader* ImageCopyPart(DrawContext* ctx, ImageHeader* source, const RectL& rect);

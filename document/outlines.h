@@ -1,0 +1,13 @@
+// The boxes of the visible pixels of a record's objects, found again over an edited rect, and
+// the objects outline of a view rebuilt over it.
+#pragma once
+#include "raster/rect.h"
+
+class CImageView;
+struct DocRecord;
+
+// Rebuilds the view's objects outline (when a view is given; the record then defaults to the
+// view's), then each node's box: its rect without mask, else the bounds of its mask's non-zero
+// pixels within the part of its rect that meets the rect (null: all of it) joined with its old
+// box. 1.
+int DocRefreshOutlines(CImageView* view, DocRecord* record, const RectL* rect);

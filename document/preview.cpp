@@ -1,0 +1,109 @@
+#include "document/preview.h"
+
+#include <algorithm>
+
+#include "document/composite.h"
+#include "document/doc_record.h"
+#include "document/image_like.h"
+#include "document/object_node.h"
+#include "document/render.h"
+#include "raster/composite/composite.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/image_duplicate.h"
+#include "raster/palettes/palette.h"
+#include "raster/view_map.h"
+
+void DocFitSize(int32_t width, int32_t height, int32_t side, int32_t* outWidth,
+                int32_t* outHeight) {
+  if (width >= height) {
+    *outWidth = side;
+    *outHeight = std::max<int32_t>(1, int32_t(int64_t{height} * side / std::max(width, 1)));
+  } else {
+    *outHeight = side;
+    *outWidth = std::max<int32_t>(1, int32_t(int64_t{width} * side / height));
+  }
+}
+
+ImageHeader* DocGetFlatImage(DocRecord* record) {
+  ImageHeader*& preview = record->preview;
+  if (preview && preview->type != record->objects->bitmap->type) {
+    ImgFree(preview);
+    preview = nullptr;
+  }
+  if (!DocIsModified(record)) record->previewDirty = {0, 0, -1, 0};
+  if (preview) {
+    if (!RectIsEmpty(&record->previewDirty)) {
+      DocRenderPreview(preview, record, &record->previewDirty);
+    }
+  } else {
+    preview = DocMakePreview(record);
+    if (preview && !ImageOwnPalette(preview)) {
+      ImgFree(preview);
+      preview = nullptr;
+    }
+  }
+  record->previewDirty = {0, 0, -1, 0};
+  return preview ? ImgDuplicate(preview) : nullptr;
+}
+
+ImageHeader* DocMakePreview(DocRecord* record) {
+  ImageHeader* shown = DocNodeShownImage(record, record->objects);
+  if (!shown) return nullptr;
+  int32_t w, h;
+  DocFitSize(record->width, record->height, DOC_PREVIEW_SIDE, &w, &h);
+  ImageHeader* preview = CreateImageLike(shown, w, h);
+  if (preview && !DocRenderPreview(preview, record, nullptr)) {
+    ImgFree(preview);
+    preview = nullptr;
+  }
+  return preview;
+}
+
+int DocRenderPreview(ImageHeader* image, DocRecord* record, const RectL* rect) {
+  const RectL whole = {0, record->height - 1, record->width - 1, 0};
+  RectL area;
+  if (!RectIntersect(&area, rect ? rect : &whole, &whole)) return 1;
+  DrawContext* ctx = CtxCreate();
+  if (!ctx) return 0;
+  CtxSetScale(ctx, image->width, image->height, record->width, record->height);
+  RectL target;
+  CtxImageRectToDeviceCover(&target, ctx, &area);
+  RectL all;
+  RectOfImage(&all, image);
+  int ok = RectIntersect(&target, &target, &all) ? 1 : 0;
+  // Grey shown through ink curves is drawn as grey, the palette given back afterwards.
+  const bool inks = record->colorMode == DOC_MODE_INKS && image->type == IMG_PALETTED;
+  if (inks) {
+    const bool owned = !(image->flags & IMG_FLAG_PALETTE_NOT_OWNED);
+    PaletteRec* own = ImageDetachPalette(image);
+    if (owned) PalFree(own);
+  }
+  // Each node is stretched whole onto the pixels its rect covers, the preview's clip keeping
+  // the drawing inside the target.
+  RectL clip;
+  ImgSetClipRect(&clip, image, &target);
+  for (ObjectNode* n = record->objects; ok && n; n = n->next) {
+    if (!n->visible) continue;
+    ImageHeader* src = DocNodeShownImage(record, n);
+    if (!src) break;
+    RectL map;
+    CtxImageRectToDeviceCover(&map, ctx, &n->rect);
+    ImageHeader* ownMask = nullptr;
+    RectL ownMaskRect;
+    uint32_t code = COMP_IGNORE_MASK;
+    if (n->nodeMask) {
+      ImgSetMask(&ownMask, &ownMaskRect, src, n->nodeMask, nullptr);
+      CtxSetOpacity(ctx, uint8_t(n->opacity * 255 / 100));
+      code |= uint32_t(n->mergeMode) | COMP_SOURCE_MASK;
+    }
+    ok = ImgComposite(ctx, image, map.x0, map.bottom, RectWidth(map), RectHeight(map), nullptr, src,
+                      0, 0, src->width, src->height, nullptr, code);
+    CtxSetOpacity(ctx, 255);
+    if (n->nodeMask) ImgSetMask(nullptr, nullptr, src, ownMask, &ownMaskRect);
+  }
+  ImgSetClipRect(nullptr, image, &clip);
+  if (inks) ImageAttachPalette(image, record->palette);
+  CtxFree(ctx);
+  return ok;
+}

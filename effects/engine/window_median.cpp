@@ -1,0 +1,241 @@
+// Medians of square windows over padded rows. The windows have an odd number of values, so any
+// exact median gives the same bytes: 3 x 3 windows go through a sorting network over whole rows
+// of bytes, larger ones through a histogram that slides along the row.
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "effects/engine/median3_rows.h"
+#include "effects/engine/window_filter.h"
+#include "effects/engine/window_rows.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+enum Scratch { SORTED = 5, COLUMNS = 6 };
+
+#if defined(__SSE2__)
+constexpr int32_t BEST_LEVEL = 1;
+#else
+constexpr int32_t BEST_LEVEL = 0;
+#endif
+std::atomic<int32_t> g_level{BEST_LEVEL};
+
+inline uint8_t Pick(const FxMedianRows* m, uint8_t median, uint8_t x) {
+  if (!m->despeckle) return median;
+  return std::abs(int32_t(median) - int32_t(x)) >= m->threshold ? median : x;
+}
+
+inline void Sort3(uint8_t& a, uint8_t& b, uint8_t& c) {
+  const uint8_t lo = std::min(a, b), hi = std::max(a, b);
+  a = std::min(lo, c);
+  const uint8_t t = std::max(lo, c);
+  b = std::min(t, hi);
+  c = std::max(t, hi);
+}
+
+inline uint8_t Median3(uint8_t a, uint8_t b, uint8_t c) {
+  return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time.
+struct Bytes16 {
+  using T = __m128i;
+  static constexpr int32_t N = 16;
+  static T Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const T*>(p)); }
+  static void Store(uint8_t* p, T v) { _mm_storeu_si128(reinterpret_cast<T*>(p), v); }
+  static T Min(T a, T b) { return _mm_min_epu8(a, b); }
+  static T Max(T a, T b) { return _mm_max_epu8(a, b); }
+  static T Or(T a, T b) { return _mm_or_si128(a, b); }
+  static T SubsSat(T a, T b) { return _mm_subs_epu8(a, b); }
+  static T Equal(T a, T b) { return _mm_cmpeq_epi8(a, b); }
+  static T Set1(uint8_t v) { return _mm_set1_epi8(static_cast<char>(v)); }
+  static T Select(T mask, T a, T b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+  }
+};
+#endif
+
+// Each column of three bytes sorted; then the median of nine is the median of the largest of
+// the three smallest, the middle of the middles and the smallest of the largest. Sixteen bytes at
+// a time where the processor allows, the same bytes either way.
+int Median3x3(const FxMedianRows* m) {
+  const int32_t bpp = m->bytesPerPixel;
+  const int32_t pb = (m->width + 2) * bpp;
+  auto* lo = static_cast<uint8_t*>(FxScratch(m->desc, SORTED, int64_t{pb} * 3));
+  if (!lo) return FX_NO_MEMORY;
+  uint8_t* mid = lo + pb;
+  uint8_t* hi = mid + pb;
+  const int32_t bytes = m->width * bpp;
+  const uint8_t threshold = static_cast<uint8_t>(std::min(m->threshold, 255));
+  const int32_t level = g_level.load(std::memory_order_relaxed);
+  for (int32_t j = 0; j < m->height; ++j) {
+    const uint8_t* r0 = m->rows[j];
+    const uint8_t* r1 = m->rows[j + 1];
+    const uint8_t* r2 = m->rows[j + 2];
+    uint8_t* out = m->dst + int64_t{j} * m->dstStride;
+    // Every column sorted first, since the merge reads the neighbours on both sides.
+    int32_t b = 0, done = 0;
+#if defined(__SSE2__)
+    if (level >= 1) b = FxMedian3Sort<Bytes16>(r0, r1, r2, lo, mid, hi, pb);
+#endif
+    for (; b < pb; ++b) {
+      uint8_t a = r0[b], c = r1[b], d = r2[b];
+      Sort3(a, c, d);
+      lo[b] = a;
+      mid[b] = c;
+      hi[b] = d;
+    }
+#if defined(__SSE2__)
+    if (level >= 1)
+      done = FxMedian3Merge<Bytes16>(lo, mid, hi, r1, bpp, bytes, m->despeckle, threshold, out);
+#endif
+    for (b = done; b < bytes; ++b) {
+      const int32_t at = b + bpp;
+      const uint8_t l = std::max(std::max(lo[at - bpp], lo[at]), lo[at + bpp]);
+      const uint8_t md = Median3(mid[at - bpp], mid[at], mid[at + bpp]);
+      const uint8_t h = std::min(std::min(hi[at - bpp], hi[at]), hi[at + bpp]);
+      out[b] = Pick(m, Median3(l, md, h), r1[at]);
+    }
+    if (!FxKernelAt(m->progress, uint32_t(j + 1))) return FX_CANCELLED;
+  }
+  return FX_DONE;
+}
+
+// The window's histogram slides one column at a time; the median moves by the counts below it.
+int MedianByHistogram(const FxMedianRows* m) {
+  const int32_t bpp = m->bytesPerPixel;
+  const int32_t n = 2 * m->radius + 1;
+  const int32_t half = n * n / 2;
+  int32_t hist[256];
+  for (int32_t j = 0; j < m->height; ++j) {
+    uint8_t* out = m->dst + int64_t{j} * m->dstStride;
+    const uint8_t* const* rows = m->rows + j;
+    for (int32_t c = 0; c < bpp; ++c) {
+      std::memset(hist, 0, sizeof(hist));
+      for (int32_t i = 0; i < n; ++i)
+        for (int32_t k = 0; k < n; ++k) hist[rows[i][k * bpp + c]]++;
+      int32_t median = 0;
+      int32_t below = 0;
+      while (below + hist[median] <= half) below += hist[median++];
+      for (int32_t px = 0; px < m->width; ++px) {
+        const int32_t b = px * bpp + c;
+        out[b] = Pick(m, uint8_t(median), rows[m->radius][b + m->radius * bpp]);
+        if (px + 1 == m->width) break;
+        const int32_t gone = px * bpp + c;
+        const int32_t come = (px + n) * bpp + c;
+        for (int32_t i = 0; i < n; ++i) {
+          const uint8_t v = rows[i][gone];
+          hist[v]--;
+          below -= v < median;
+          const uint8_t u = rows[i][come];
+          hist[u]++;
+          below += u < median;
+        }
+        while (below > half) below -= hist[--median];
+        while (below + hist[median] <= half) below += hist[median++];
+      }
+    }
+    if (!FxKernelAt(m->progress, uint32_t(j + 1))) return FX_CANCELLED;
+  }
+  return FX_DONE;
+}
+
+// Histograms of every byte column over the window's rows, kept as 16 coarse and 256 fine
+// counts, slide down the rows; along a row the window's coarse counts slide, and the fine counts
+// of a coarse bin are brought up to date only when the median falls into it.
+constexpr int32_t CHUNK = 256;  // output columns whose byte columns' histograms are kept at once
+
+struct ColumnCounts {
+  uint16_t coarse[16];
+  uint16_t fine[256];
+};
+
+inline void Slide16(uint16_t* to, const uint16_t* in, const uint16_t* out) {
+  for (int32_t i = 0; i < 16; ++i) to[i] = uint16_t(to[i] + in[i] - out[i]);
+}
+
+int MedianByColumns(const FxMedianRows* m) {
+  const int32_t bpp = m->bytesPerPixel;
+  const int32_t n = 2 * m->radius + 1;
+  const int32_t half = n * n / 2;
+  const int32_t chunkColumns = (CHUNK + n - 1) * bpp;
+  auto* columns = static_cast<ColumnCounts*>(
+      FxScratch(m->desc, COLUMNS, int64_t{chunkColumns} * int64_t(sizeof(ColumnCounts))));
+  if (!columns) return FX_NO_MEMORY;
+  for (int32_t x0 = 0; x0 < m->width; x0 += CHUNK) {
+    const int32_t w = std::min(CHUNK, m->width - x0);
+    const int32_t first = x0 * bpp;               // the chunk's first byte column
+    const int32_t count = (w + n - 1) * bpp;       // its byte columns, window margins included
+    std::memset(columns, 0, sizeof(ColumnCounts) * size_t(count));
+    for (int32_t i = 0; i < n; ++i) {
+      const uint8_t* row = m->rows[i] + first;
+      for (int32_t k = 0; k < count; ++k) {
+        columns[k].coarse[row[k] >> 4]++;
+        columns[k].fine[row[k]]++;
+      }
+    }
+    for (int32_t j = 0; j < m->height; ++j) {
+      if (j > 0) {
+        const uint8_t* gone = m->rows[j - 1] + first;
+        const uint8_t* come = m->rows[j + n - 1] + first;
+        for (int32_t k = 0; k < count; ++k) {
+          columns[k].coarse[gone[k] >> 4]--;
+          columns[k].fine[gone[k]]--;
+          columns[k].coarse[come[k] >> 4]++;
+          columns[k].fine[come[k]]++;
+        }
+      }
+      uint8_t* out = m->dst + int64_t{j} * m->dstStride + first;
+      const uint8_t* centre = m->rows[j + m->radius] + first + m->radius * bpp;
+      for (int32_t c = 0; c < bpp; ++c) {
+        uint16_t coarse[16] = {};
+        uint16_t fine[16][16];
+        int32_t since[16];  // the window start each bin's fine counts hold; -1 none
+        for (int32_t& s : since) s = -1;
+        for (int32_t k = 0; k < n; ++k)
+          for (int32_t b = 0; b < 16; ++b) coarse[b] = uint16_t(coarse[b] + columns[k * bpp + c].coarse[b]);
+        for (int32_t x = 0; x < w; ++x) {
+          if (x > 0) Slide16(coarse, columns[(x + n - 1) * bpp + c].coarse, columns[(x - 1) * bpp + c].coarse);
+          int32_t below = 0, bin = 0;
+          while (below + coarse[bin] <= half) below += coarse[bin++];
+          uint16_t* f = fine[bin];
+          if (since[bin] < 0 || 2 * (x - since[bin]) > n) {
+            std::memset(f, 0, sizeof(fine[bin]));
+            for (int32_t k = 0; k < n; ++k) {
+              const uint16_t* counts = columns[(x + k) * bpp + c].fine + bin * 16;
+              for (int32_t i = 0; i < 16; ++i) f[i] = uint16_t(f[i] + counts[i]);
+            }
+          } else {
+            for (int32_t col = since[bin]; col < x; ++col)
+              Slide16(f, columns[(col + n) * bpp + c].fine + bin * 16, columns[col * bpp + c].fine + bin * 16);
+          }
+          since[bin] = x;
+          int32_t v = 0;
+          while (below + f[v] <= half) below += f[v++];
+          out[x * bpp + c] = Pick(m, uint8_t(bin * 16 + v), centre[x * bpp + c]);
+        }
+      }
+      if (x0 + w >= m->width && !FxKernelAt(m->progress, uint32_t(j + 1))) return FX_CANCELLED;
+    }
+  }
+  return FX_DONE;
+}
+
+}  // namespace
+
+int32_t FxWindowUseVectors(int32_t level) {
+  const int32_t held = std::clamp(level, 0, BEST_LEVEL);
+  g_level.store(held);
+  return held;
+}
+
+int FxMedianRowsRun(const FxMedianRows* m) {
+  if (m->radius == 1) return Median3x3(m);
+  return m->radius < 6 ? MedianByHistogram(m) : MedianByColumns(m);
+}

@@ -1,0 +1,45 @@
+// What the window filters' row kernel shares with its median: padded source rows (each row of
+// the block's pixels with the radius more on either side, edges repeated) and where the median
+// of each window goes.
+#pragma once
+#include <cstdint>
+
+#include "effects/engine/effect_desc.h"
+#include "effects/engine/fx_progress.h"
+#include "effects/engine/window_filter.h"
+
+// The window of one block: the filter, the radius in force and the window's side, the bytes of
+// a pixel and the block's size.
+struct FxWindowShape {
+  const FxWindowFilter* f;
+  int32_t R;
+  int32_t n;
+  int32_t bpp;
+  int32_t w;
+  int32_t h;
+};
+
+// The filter's radius held to side / 2 - 1, at least 1, for a block of width x height.
+inline FxWindowShape FxWindowShapeFor(const FxWindowFilter* f, int32_t side, int32_t width,
+                                      int32_t height) {
+  const int32_t radius = f->radius < side / 2 - 1 ? f->radius : side / 2 - 1;
+  const int32_t r = radius < 1 ? 1 : radius;
+  return {f, r, 2 * r + 1, f->bytesPerPixel, width, height};
+}
+
+struct FxMedianRows {
+  uint8_t** rows;  // height + 2 radius padded rows, from the row `radius` below the block
+  int32_t radius;
+  int32_t bytesPerPixel;
+  int32_t width;
+  int32_t height;
+  uint8_t* dst;
+  int32_t dstStride;
+  int32_t threshold;  // with `despeckle`: the median only where it differs by at least this
+  bool despeckle;
+  FxKernelProgress* progress;
+  EffectDesc* desc;  // for work areas
+};
+
+// Writes the median of every window, channel by channel; engine result.
+int FxMedianRowsRun(const FxMedianRows* rows);

@@ -1,0 +1,89 @@
+// Helpers the effects engine's tests share: images held as strips or as grids of small tiles
+// (tests/raster/grid_image.h), their pixels as plain bytes (rows from the bottom, each width x
+// bytes per pixel long), random fills, owning pointers of descriptors and a thread count held
+// for a scope.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "effects/engine/effect_desc.h"
+#include "effects/engine/fx_run.h"
+#include "raster/image.h"
+#include "raster/transfer.h"
+#include "raster/workers.h"
+#include "tests/raster/grid_image.h"
+#include "tests/raster/raster_test_util.h"
+
+using DescPtr = std::unique_ptr<EffectDesc, Releaser<EffectDesc, FxFree>>;
+using Bytes = std::vector<uint8_t>;
+
+inline ImagePtr Strip(int32_t type, int32_t width, int32_t height) {
+  return ImagePtr(ImgCreate(type, width, height, 72, 72, IMG_STORE_STRIP, nullptr, nullptr));
+}
+
+// An image whose pixels lie in tiles of the given size (no tile cache needed).
+inline std::unique_ptr<GridImage> Grid(int32_t type, int32_t width, int32_t height,
+                                       int32_t tileWidth, int32_t tileHeight) {
+  return std::make_unique<GridImage>(ImgWrapBuffer(type, width, height, 72, 72, nullptr),
+                                     tileWidth, tileHeight);
+}
+
+inline Bytes ReadAll(const ImageHeader* image) {
+  const int32_t bpp = ImgBytesPerPixel(image->type);
+  const int32_t stride = (image->width * bpp + 3) & ~3;
+  std::vector<uint8_t> buffer(size_t(stride) * image->height);
+  ImgReadRequest request = {const_cast<ImageHeader*>(image), 0, 0, image->width, image->height,
+                            buffer.data()};
+  EXPECT_EQ(ImgReadRect(&request), 1);
+  Bytes out;
+  for (int32_t y = 0; y < image->height; ++y)
+    out.insert(out.end(), buffer.begin() + int64_t{y} * stride,
+               buffer.begin() + int64_t{y} * stride + image->width * bpp);
+  return out;
+}
+
+inline void WriteAll(ImageHeader* image, const Bytes& bytes) {
+  const int32_t bpp = ImgBytesPerPixel(image->type);
+  ASSERT_EQ(ImgWriteRect(image, 0, 0, image->width, image->height, image->width * bpp,
+                         bytes.data(), 0xC0000),
+            1);
+}
+
+inline Bytes RandomBytes(size_t count, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Bytes out(count);
+  for (uint8_t& b : out) b = uint8_t(rng());
+  return out;
+}
+
+inline void FillRandom(ImageHeader* image, uint32_t seed) {
+  WriteAll(image, RandomBytes(size_t(image->width) * image->height * ImgBytesPerPixel(image->type),
+                              seed));
+}
+
+inline RectL Whole(const ImageHeader* image) {
+  RectL rect;
+  RectOfImage(&rect, image);
+  return rect;
+}
+
+// The effect run over the whole source into a new image of small tiles; its bytes.
+inline Bytes Apply(EffectDesc* desc, ImageHeader* src) {
+  auto dst = Grid(src->type, src->width, src->height, 19, 13);
+  EXPECT_EQ(FxRunWhole(dst->image(), src, desc, nullptr), FX_DONE);
+  return ReadAll(dst->image());
+}
+
+// The thread count in force for a scope.
+class ThreadCount {
+ public:
+  explicit ThreadCount(int32_t count) : saved_(ImgWorkersCount()) { ImgWorkersSetCount(count); }
+  ~ThreadCount() { ImgWorkersSetCount(saved_); }
+  ThreadCount(const ThreadCount&) = delete;
+  ThreadCount& operator=(const ThreadCount&) = delete;
+
+ private:
+  int32_t saved_;
+};

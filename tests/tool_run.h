@@ -1,0 +1,135 @@
+// Outside programs in tests: run with an argument list, fed and drained, with their exit code,
+// and waits for a condition with a generous time-out.
+#pragma once
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+// How long a test waits for the server, another program or another thread: long enough for
+// a loaded machine, short enough that a broken test fails instead of hanging.
+inline constexpr std::chrono::seconds TOOL_WAIT{20};
+
+// Polls `done` until it holds or the wait is over; true when it held.
+inline bool WaitFor(const std::function<bool()>& done,
+                    std::chrono::milliseconds limit = TOOL_WAIT) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// Runs a program with `args` (args[0] is looked up in PATH), feeding it `input` and
+// collecting what it writes to its standard output when `output` is given (else the output
+// goes nowhere). Returns its exit code, or -1 when it could not start or did not end within
+// the wait (it is killed then).
+inline int RunTool(const std::vector<std::string>& args, std::string* output = nullptr,
+                   const std::string& input = {}) {
+  int in[2], out[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return -1;
+  if (pipe2(out, O_CLOEXEC) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  if (output)
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  else
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(in[0]);
+  close(out[1]);
+  if (spawned != 0) {
+    close(in[1]);
+    close(out[0]);
+    return -1;
+  }
+  // Feed and drain at once: a program may wait to write before it reads everything.
+  size_t fed = 0;
+  if (input.empty()) close(in[1]);
+  const auto end = std::chrono::steady_clock::now() + TOOL_WAIT;
+  bool open = true;
+  while (open && std::chrono::steady_clock::now() < end) {
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {fed < input.size() ? in[1] : -1, POLLOUT, 0}};
+    if (poll(fds, 2, 100) < 0) break;
+    if (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) {
+      const ssize_t n = write(in[1], input.data() + fed, input.size() - fed);
+      if (n > 0) fed += (size_t)n;
+      if (n < 0 || fed == input.size()) close(in[1]);
+      if (n < 0) fed = input.size();
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char buffer[65536];
+      const ssize_t n = read(out[0], buffer, sizeof buffer);
+      if (n <= 0)
+        open = false;
+      else if (output)
+        output->append(buffer, (size_t)n);
+    }
+  }
+  if (fed < input.size()) close(in[1]);
+  close(out[0]);
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() >= end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Starts a program with `args` and extra environment entries ("NAME=value"), its output
+// going nowhere; the process id, or -1.
+inline pid_t StartTool(const std::vector<std::string>& args,
+                       const std::vector<std::string>& environment = {}) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Waits for a started program to end; its exit code, or -1 when it did not end within the
+// wait (it is killed then) or did not exit by itself.
+inline int WaitTool(pid_t pid) {
+  int status = 0;
+  const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
