@@ -54,23 +54,25 @@ int FirstPiece(const Piece* pieces, int count, const TileRec* dstTile) {
   return first;
 }
 
-// Copies a row of `n` bytes between two tiles (which never overlap): short rows inline, as two
-// moves that may overlap each other, long ones through memcpy.
+// Copies n bytes, sizeof(Word) <= n <= 2 * sizeof(Word), as the first and the last word.
+template <typename Word>
+inline void CopyEnds(uint8_t* dst, const uint8_t* src, size_t n) {
+  Word first, last;
+  std::memcpy(&first, src, sizeof(Word));
+  std::memcpy(&last, src + n - sizeof(Word), sizeof(Word));
+  std::memcpy(dst, &first, sizeof(Word));
+  std::memcpy(dst + n - sizeof(Word), &last, sizeof(Word));
+}
+
+// Copies a row of `n` bytes between two tiles (which never overlap): short rows inline, long
+// ones through memcpy.
 inline void CopyRow(uint8_t* dst, const uint8_t* src, size_t n) {
   if (n >= 16) {
     std::memcpy(dst, src, n);
   } else if (n >= 8) {
-    uint64_t a, b;
-    std::memcpy(&a, src, 8);
-    std::memcpy(&b, src + n - 8, 8);
-    std::memcpy(dst, &a, 8);
-    std::memcpy(dst + n - 8, &b, 8);
+    CopyEnds<uint64_t>(dst, src, n);
   } else if (n >= 4) {
-    uint32_t a, b;
-    std::memcpy(&a, src, 4);
-    std::memcpy(&b, src + n - 4, 4);
-    std::memcpy(dst, &a, 4);
-    std::memcpy(dst + n - 4, &b, 4);
+    CopyEnds<uint32_t>(dst, src, n);
   } else {
     for (size_t i = 0; i < n; ++i) dst[i] = src[i];
   }
