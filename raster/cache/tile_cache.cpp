@@ -56,6 +56,16 @@ struct TileStage {
 
 namespace {
 
+void FreeStage(TileStage* stage) {
+  if (!stage) return;
+  MemFree(stage->pixels);
+  MemFree(stage->scratch);
+  MemFree(stage->work);
+  TileCodecFree(stage->codec);
+  MemFree(stage);
+}
+
+// A stage with its buffers, or null when memory runs out.
 TileStage* NewStage(CTileCache* cache, int32_t pageBytes, int32_t workBytes) {
   auto* stage = static_cast<TileStage*>(MemCalloc(1, sizeof(TileStage)));
   if (!stage) return nullptr;
@@ -64,16 +74,9 @@ TileStage* NewStage(CTileCache* cache, int32_t pageBytes, int32_t workBytes) {
   stage->scratch = static_cast<uint8_t*>(MemAlloc(size_t(pageBytes)));
   stage->work = static_cast<uint8_t*>(MemCalloc(1, size_t(workBytes)));
   stage->codec = TileCodecCreate();
-  return stage;
-}
-
-void FreeStage(TileStage* stage) {
-  if (!stage) return;
-  MemFree(stage->pixels);
-  MemFree(stage->scratch);
-  MemFree(stage->work);
-  TileCodecFree(stage->codec);
-  MemFree(stage);
+  if (stage->pixels && stage->scratch && stage->work && stage->codec) return stage;
+  FreeStage(stage);
+  return nullptr;
 }
 
 TileEntry* AllocEntry(int32_t rowBytes, int32_t type) {
@@ -219,15 +222,8 @@ bool CTileCache::Stage(TileEntry* victim) {
   if (stageCount_ < 0) stageCount_ = std::clamp(ImgWorkersCount() - 1, 1, kMostStages);
   TileStage* stage = nullptr;
   for (int i = 0; i < stageCount_ && !stage; ++i) {
-    if (!stages_[i]) {
-      stages_[i] = NewStage(this, pageBytes_, swap_->workBytes());
-      if (!stages_[i]) return false;
-      if (!stages_[i]->pixels || !stages_[i]->scratch || !stages_[i]->work ||
-          !stages_[i]->codec) {
-        FreeStage(stages_[i]);
-        stages_[i] = nullptr;
-        return false;
-      }
+    if (!stages_[i] && !(stages_[i] = NewStage(this, pageBytes_, swap_->workBytes()))) {
+      return false;
     }
     if (!stages_[i]->inUse) stage = stages_[i];
   }
