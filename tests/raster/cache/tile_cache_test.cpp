@@ -70,6 +70,7 @@ TEST_F(TileCacheTest, StartsAreCountedAndTheLastStopDeletesTheSwapFiles) {
   ImageHeader* image = GreyColumn(30);
   ASSERT_NE(image, nullptr);
   for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(image, 0, r), 3 * r));
+  ImgWorkersDrain();  // evicted tiles may still be on their way to the swap files
   EXPECT_GT(CountFiles(folder1_), 0);
   TileCacheStop();
   EXPECT_TRUE(TileCacheIsStarted());
@@ -312,6 +313,7 @@ TEST_F(TileCacheTest, FilledTilesAreSolidAndAnEvictedSolidTileIsRebuilt) {
   ImageHeader* grey = GreyColumn(24);
   ASSERT_TRUE(WriteTile(TileOf(grey, 0, 0), 2 * 3 + 2));  // one colour: 8
   for (int r = 1; r < 24; ++r) ASSERT_TRUE(WriteTile(TileOf(grey, 0, r), 3 * r));
+  ImgWorkersDrain();  // a pool thread may still be coding the evicted tile
   const TileEntry* entry = TileOf(grey, 0, 0)->entry;
   EXPECT_TRUE(entry->flags & TILE_SOLID);
   EXPECT_EQ(entry->memoryPage, nullptr);
