@@ -131,11 +131,14 @@ function(limner_test name)
     LIMNER_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   limner_warnings(${name})
   set_property(GLOBAL APPEND PROPERTY LIMNER_PROGRAMS ${name})
-  # Every case runs with settings and cache folders of the build tree's own, set by `env` as
-  # the cases' launcher (a list in the cases' own properties would not survive their discovery);
-  # with X11 on an X server of its own too.
+  # Every case runs with settings, cache and scratch folders of the build tree's own, set by
+  # `env` as the cases' launcher (a list in the cases' own properties would not survive their
+  # discovery), so two trees tested at once never share a file; with X11 on an X server of its
+  # own too.
   set(home ${CMAKE_BINARY_DIR}/test-home)
-  set(launcher env XDG_CONFIG_HOME=${home}/config XDG_CACHE_HOME=${home}/cache)
+  file(MAKE_DIRECTORY ${home}/tmp)
+  set(launcher env XDG_CONFIG_HOME=${home}/config XDG_CACHE_HOME=${home}/cache
+               TEST_TMPDIR=${home}/tmp/)
   if(T_X11)
     limner_x11_launcher(launcher)
     # The label of a folder reaches every case found in it.

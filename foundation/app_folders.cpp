@@ -2,9 +2,9 @@
 
 #include "foundation/file_path.h"
 
-UiEnv g_uiEnv;
-
 namespace {
+
+void (*g_deleteFont)(HFONT) = nullptr;
 
 CString Folder(LPCSTR text) {
   CString s(text);
@@ -13,6 +13,17 @@ CString Folder(LPCSTR text) {
 }
 
 }  // namespace
+
+UiEnv::~UiEnv() {
+  for (HFONT& font : fonts) {
+    if (font && g_deleteFont) g_deleteFont(font);
+    font = 0;
+  }
+}
+
+UiEnv g_uiEnv;
+
+void AppFoldersSetFontDeleter(void (*deleteFont)(HFONT font)) { g_deleteFont = deleteFont; }
 
 void AppFoldersClear(AppFolders* folders) { *folders = AppFolders{}; }
 

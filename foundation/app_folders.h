@@ -16,7 +16,10 @@ struct AppFolders {
   int templateId;
 };
 
+// The environment's clean-up at exit deletes the two fonts when they are set, through the
+// procedure the window layer installs (engines delete no drawing objects themselves).
 struct UiEnv {
+  ~UiEnv();
   int ready = 0;
   CString settingsPath;
   CString configFolder;
@@ -30,6 +33,9 @@ struct UiEnv {
 };
 
 extern UiEnv g_uiEnv;
+
+// The procedure that deletes a font of the environment at exit.
+void AppFoldersSetFontDeleter(void (*deleteFont)(HFONT font));
 
 void AppFoldersClear(AppFolders* folders);
 // Copies the record into g_uiEnv, gives the configuration folder and the spare path a trailing

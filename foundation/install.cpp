@@ -104,6 +104,7 @@ struct InstState {
 };
 
 InstState g_inst;
+int (*g_screenColors)() = nullptr;  // the window layer's count of screen colours
 
 int CopyOut(LPCSTR text, LPSTR buffer, int size) {
   int length = int(strlen(text));
@@ -337,10 +338,13 @@ int InstUse3dControls() {
   CachedInt& c = g_inst.use3d;
   if (!c.read) {
     int v = InstGetInstallDir(0) ? ReadInt(SEC_UI, KEY_3D, 1) != 0 : 1;
+    if (g_screenColors && g_screenColors() < 16) v = 0;
     c = {true, v};
   }
   return c.value;
 }
+
+void InstSetScreenColorHook(int (*screenColors)()) { g_screenColors = screenColors; }
 
 int InstGetColorFlagA() { return FlagOf("ColorFlagA"); }
 int InstGetColorFlagB() { return FlagOf("ColorFlagB"); }

@@ -92,7 +92,10 @@ int InstGetPipelineValue();  // cached
 int InstGetPipelineFlag();   // cached
 int InstGetColorUiFlag();    // cached
 int InstGetFlagSetting();    // cached
-int InstUse3dControls();     // cached
+// Cached; 0 on a screen of fewer than 16 colours, counted through the hook the window layer
+// installs (none: the screen is not asked).
+int InstUse3dControls();
+void InstSetScreenColorHook(int (*screenColors)());
 int InstGetColorFlagA();
 int InstGetColorFlagB();
 int InstGetModeSetting();  // 0 to 2

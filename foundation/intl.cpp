@@ -38,6 +38,10 @@ constexpr char YEAR_PIECE[] = "yyyy";
 IntlSettings g_defaults;
 IntlSettings g_settings;
 int g_starts = 0;
+IntlUiProc g_uiStart = nullptr;
+IntlUiProc g_uiStop = nullptr;
+constexpr int LF_FACE_BYTES = 32;
+char g_farEastFace[LF_FACE_BYTES] = "";  // the far-east font's face, noted by the window layer
 
 // Copies string `id` into a slot of `width` bytes.
 void Load(char* slot, int width, UINT id) { lstrcpynA(slot, ResLoadString(id), width); }
@@ -161,14 +165,25 @@ struct FormatItem {
 
 int IntlStartup() {
   if (g_starts++ > 0) return 1;
+  if (g_uiStart && !g_uiStart()) {
+    g_starts = 0;
+    return 0;
+  }
   if (LoadDefaults() && LoadProfile() && LoadTexts()) return 1;
+  // The library started for this start is stopped again, so that its count stays paired.
+  if (g_uiStop) g_uiStop();
   g_starts = 0;
   return 0;
 }
 
 int IntlShutdown() {
-  if (g_starts > 0) --g_starts;
+  if (g_starts > 0 && --g_starts == 0 && g_uiStop) g_uiStop();
   return 1;
+}
+
+void IntlSetUiHooks(IntlUiProc start, IntlUiProc stop) {
+  g_uiStart = start;
+  g_uiStop = stop;
 }
 
 IntlSettings* IntlGetSettings() { return &g_settings; }
@@ -247,7 +262,14 @@ LPSTR IntlGroupDigits(LPSTR text, int size) {
 
 BOOL DbcsIsEnabled() { return FALSE; }
 
-int DbcsCopyFontName(LPSTR) { return 1; }
+int DbcsCopyFontName(LPSTR buffer) {
+  if (buffer && DbcsIsEnabled()) lstrcpynA(buffer, g_farEastFace, LF_FACE_BYTES);
+  return 1;
+}
+
+void DbcsNoteFontName(LPCSTR face) { lstrcpynA(g_farEastFace, face ? face : "", LF_FACE_BYTES); }
+
+LPCSTR DbcsFontName() { return g_farEastFace; }
 
 BOOL DbcsNotShiftJis() { return GetACP() != 932; }
 

@@ -40,10 +40,14 @@ struct IntlSettings {
 
 inline constexpr UINT INTL_STR_SECTION = 20518;  // the profile's international section
 
-// Reference counted: the first start loads the defaults, the profile and the texts; 1 when they
-// loaded.
+// Reference counted: the first start starts the user-interface library (through the hook the
+// window layer installs), then loads the defaults, the profile and the texts; 1 when all of
+// that succeeded. The last shut-down stops the library.
 int IntlStartup();
 int IntlShutdown();
+// The user-interface library's start and stop; null hooks start nothing.
+using IntlUiProc = int (*)();
+void IntlSetUiHooks(IntlUiProc start, IntlUiProc stop);
 IntlSettings* IntlGetSettings();
 IntlSettings* IntlGetDefaults();
 
@@ -71,7 +75,11 @@ LPSTR IntlGroupDigits(LPSTR text, int size);
 
 // Far-east text.
 BOOL DbcsIsEnabled();
+// On double-byte systems copies the noted far-east face (32 bytes at most) into `buffer`.
 int DbcsCopyFontName(LPSTR buffer);
+// The face of the far-east font that the font search found, kept here for DbcsCopyFontName.
+void DbcsNoteFontName(LPCSTR face);
+LPCSTR DbcsFontName();
 BOOL DbcsNotShiftJis();
 int DbcsFontHook();
 int DbcsCharsetNotice(HFONT font);

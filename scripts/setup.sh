@@ -9,7 +9,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev liblcms2-dev
   fonts-dejavu-core fonts-liberation2
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libcairo2-dev
-  xvfb xauth xclip xdotool x11-utils imagemagick libpixman-1-dev
+  xvfb xauth xclip xdotool x11-utils imagemagick libpixman-1-dev xdg-utils
 )
 packages+=("$@")
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fuzz/raster/fuzz_input.h"
 #include "raster/draw_context.h"
 #include "raster/fill.h"
 #include "raster/fills/fill_rect.h"
@@ -18,46 +19,15 @@
 
 namespace {
 
-// Reads little-endian values; zeros once the bytes run out.
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  template <typename T>
-  T Next() {
-    uint8_t buffer[sizeof(T)] = {};
-    for (size_t i = 0; i < sizeof(T) && at_ < size_; ++i) buffer[i] = data_[at_++];
-    T value;
-    std::memcpy(&value, buffer, sizeof(T));
-    return value;
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t at_ = 0;
-};
-
 constexpr int16_t kModels[] = {CLR_RGB, CLR_GRAY, CLR_CMYK, CLR_LAB_OFFSET, CLR_BW, CLR_HSB,
                                CLR_PALETTE_INDEX, CLR_NONE};
-constexpr int32_t kTypes[] = {IMG_RGB24, IMG_CMYK32, IMG_GRAY8, IMG_BITS1,
-                              IMG_PALETTED, IMG_LAB24, IMG_MASK8, IMG_PALETTED};
-
-ImageHeader* MakeImage(size_t pick, int32_t width, int32_t height, PaletteRec** palette) {
-  if (kTypes[pick] != IMG_PALETTED) {
-    return ImgCreate(kTypes[pick], width, height, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
-  }
-  const bool nibbles = pick == 7;
-  *palette = PalCreate(nibbles ? PAL_STD16 : PAL_STD236, 0);
-  return ImgCreatePaletted(*palette, width, height, nibbles ? 4 : 8, 1, 0, 0, IMG_STORE_STRIP,
-                           nullptr, nullptr);
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const int started = ImgEngineStart();
   if (!started || size > 4096) return 0;
-  Bytes in(data, size);
+  FuzzBytes in(data, size);
 
   const uint32_t kind = in.Next<uint8_t>() % 10;
   const int32_t steps = in.Next<int32_t>();
@@ -73,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t centerY = in.Next<int32_t>();
   const uint32_t edgePad = in.Next<uint32_t>();
   const int32_t midpoint = in.Next<int32_t>();
-  const size_t pick = in.Next<uint8_t>() % 8;
+  const size_t pick = in.Next<uint8_t>() % FUZZ_IMAGE_KINDS;
   const int32_t width = 1 + in.Next<uint8_t>() % 48, height = 1 + in.Next<uint8_t>() % 48;
   const int32_t quality = in.Next<uint8_t>() % 3;
   const uint8_t opacity = in.Next<uint8_t>();
@@ -93,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FillRec* fill = ImgFillCreate(kind, steps, stopCount, stops, positions, nullptr, nullptr, angle,
                                 centerX, centerY, edgePad, nullptr, nullptr, 0);
   PaletteRec* palette = nullptr;
-  ImageHeader* image = MakeImage(pick, width, height, &palette);
+  ImageHeader* image = FuzzMakeImage(pick, width, height, &palette);
   ImageHeader* bits = ImgCreate(IMG_BITS1, width, height, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
   MaskRec* record = nullptr;
   if (ctx && fill && image && bits) {

@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -36,9 +37,16 @@ const Numbers& EnvironmentNumbers() {
 
 char Fold(char c, bool ignoreCase) { return ignoreCase ? CharFoldCase(c) : c; }
 
+std::atomic<UINT> g_codePage = 0;
+
 }  // namespace
 
-UINT GetACP() { return CP_UTF8; }
+UINT GetACP() {
+  const UINT cp = g_codePage;
+  return cp ? cp : CP_UTF8;
+}
+
+void LocaleSetCodePage(UINT codePage) { g_codePage = codePage; }
 
 int CompareStringA(LCID, DWORD flags, LPCSTR text1, int length1, LPCSTR text2, int length2) {
   if (!text1 || !text2 || length1 < -1 || length2 < -1) {

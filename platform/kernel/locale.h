@@ -18,7 +18,10 @@
 #define LOCALE_ILZERO 0x00000012
 #define LOCALE_SNEGATIVESIGN 0x00000051
 
+// 65001, unless a test set another code page.
 UINT GetACP();
+// A test hook: the code page GetACP answers from now on; 0 goes back to 65001.
+void LocaleSetCodePage(UINT codePage);
 
 // Byte order (UTF-8 order of code points); NORM_IGNORECASE folds ASCII letters. A length of
 // -1 means up to the terminator. 0 on bad arguments.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -60,6 +61,10 @@ const Item* ItemOf(HMODULE module, HANDLE resource) {
   return item;
 }
 
+// The open modules, for finding the resource that holds a pointer.
+std::mutex g_openLock;
+std::vector<Module*> g_open;
+
 HMODULE Register(std::vector<uint8_t> bytes) {
   auto* m = new Module;
   if (!ResModuleFileParse(std::move(bytes), &m->file)) {
@@ -71,7 +76,12 @@ HMODULE Register(std::vector<uint8_t> bytes) {
   for (const ResEntry& e : m->file.entries) m->items.push_back({m, &e});
   m->handles.assign(m->file.entries.size(), 0);
   const HMODULE handle = HandleAlloc(HK_RESOURCE, m);
-  if (handle == 0) delete m;
+  if (handle == 0) {
+    delete m;
+    return 0;
+  }
+  std::lock_guard<std::mutex> hold(g_openLock);
+  g_open.push_back(m);
   return handle;
 }
 
@@ -136,6 +146,10 @@ HMODULE ResModuleOpenMemory(LPCVOID data, SIZE_T bytes) {
 BOOL ResModuleClose(HMODULE module) {
   auto* m = static_cast<Module*>(HandleFree(module, HK_RESOURCE));
   if (m == nullptr) return FALSE;
+  {
+    std::lock_guard<std::mutex> hold(g_openLock);
+    std::erase(g_open, m);
+  }
   for (HRSRC h : m->handles) {
     if (h != 0) HandleFree(h, HK_RESDATA);
   }
@@ -180,4 +194,27 @@ int LoadStringA(HMODULE module, UINT id, LPSTR buffer, int bufferMax) {
   std::memcpy(buffer, text, static_cast<size_t>(length));
   buffer[length] = 0;
   return length;
+}
+
+BOOL ResDataExtent(LPCVOID data, DWORD* bytesLeft) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  std::lock_guard<std::mutex> hold(g_openLock);
+  for (const Module* m : g_open) {
+    const uint8_t* base = m->file.bytes.data();
+    if (p < base || p >= base + m->file.bytes.size()) continue;
+    // The tightest resource there: an empty one that starts at the pointer holds nothing.
+    const auto at = static_cast<uint64_t>(p - base);
+    uint64_t left = 0;
+    bool found = false;
+    for (const ResEntry& e : m->file.entries) {
+      const uint64_t end = uint64_t{e.offset} + e.size;
+      if (at < e.offset || (at >= end && !(e.size == 0 && at == e.offset))) continue;
+      left = found ? std::min(left, end - at) : end - at;
+      found = true;
+    }
+    if (bytesLeft) *bytesLeft = DWORD(left);
+    return TRUE;
+  }
+  if (bytesLeft) *bytesLeft = 0;
+  return FALSE;
 }

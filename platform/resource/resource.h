@@ -21,6 +21,10 @@ HRSRC FindResourceA(HMODULE module, UINT id, UINT type);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPCVOID LockResource(HGLOBAL data);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
+// Whether `data` points into the data of an open module, and then in `bytesLeft` the bytes from
+// it to the end of the resource that holds it (0 outside every resource), so that a reader given
+// only a pointer into locked resource data stays inside it.
+BOOL ResDataExtent(LPCVOID data, DWORD* bytesLeft);
 
 // Copies string `id` into `buffer` (UTF-8, at most `bufferMax` - 1 bytes, cut on a character
 // boundary) and terminates it; returns the bytes copied. A missing string gives an empty text

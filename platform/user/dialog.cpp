@@ -140,7 +140,7 @@ LRESULT DlgDefault(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCDESTROY: {
       DialogState s;
-      if (DlgGet(dialog, &s) && s.ownFont) DeleteObject(s.font);
+      if (DlgGet(dialog, &s) && s.ownFont) DeleteObject(s.ownFont);
       std::lock_guard<std::mutex> guard(D().lock);
       D().states.erase(dialog);
       return DefWindowProcA(dialog, message, wParam, lParam);
@@ -235,7 +235,9 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 HWND DlgCreate(HINSTANCE module, const DlgTemplate& t, HWND owner, DLGPROC proc, LPARAM param) {
   DialogState state;
-  state.font = DlgTemplateFont(t, &state.ownFont);
+  bool ownFont = false;
+  state.font = DlgTemplateFont(t, &ownFont);
+  state.ownFont = ownFont ? state.font : 0;
   state.units = DlgFontUnits(state.font);
   state.defId = IDOK;
   const SIZE& u = state.units;
@@ -267,7 +269,7 @@ HWND DlgCreate(HINSTANCE module, const DlgTemplate& t, HWND owner, DLGPROC proc,
   t_pendingState = nullptr;
   t_pendingProc = nullptr;
   if (dialog == 0) {
-    if (state.ownFont) DeleteObject(state.font);
+    if (state.ownFont) DeleteObject(state.ownFont);
     return 0;
   }
   if (!DlgGet(dialog, &state)) {

@@ -5,7 +5,8 @@
 
 struct DialogState {
   HFONT font = 0;
-  bool ownFont = false;  // made from the template; deleted with the dialog
+  HFONT ownFont = 0;     // made from the template and deleted with the dialog, whatever font
+                         // WM_SETFONT gives it later
   SIZE units = {0, 0};   // pixels of 4 horizontal and 8 vertical dialog units
   WORD defId = 0;
   INT_PTR result = 0;

@@ -1,15 +1,19 @@
 #include "platform/user/metrics.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/objects.h"
+#include "platform/user/paint.h"
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
 
 namespace {
 
 // The classic scheme: grey faces, navy captions and highlights, a teal desktop.
-constexpr COLORREF COLORS[USER_COLOR_COUNT] = {
+constexpr COLORREF CLASSIC[USER_COLOR_COUNT] = {
     RGB(192, 192, 192),  // COLOR_SCROLLBAR
     RGB(0, 128, 128),    // COLOR_BACKGROUND
     RGB(0, 0, 128),      // COLOR_ACTIVECAPTION
@@ -56,8 +60,20 @@ constexpr Metric FIXED[] = {
     {SM_CYMENUCHECK, 13},
 };
 
+// The scheme in effect: the classic one until SetSysColors changes it.
+std::atomic<COLORREF> g_colors[USER_COLOR_COUNT] = {
+    CLASSIC[0],  CLASSIC[1],  CLASSIC[2],  CLASSIC[3],  CLASSIC[4],  CLASSIC[5],  CLASSIC[6],
+    CLASSIC[7],  CLASSIC[8],  CLASSIC[9],  CLASSIC[10], CLASSIC[11], CLASSIC[12], CLASSIC[13],
+    CLASSIC[14], CLASSIC[15], CLASSIC[16], CLASSIC[17], CLASSIC[18], CLASSIC[19], CLASSIC[20],
+    CLASSIC[21], CLASSIC[22], CLASSIC[23], CLASSIC[24]};
+
 std::once_flag g_brushesMade;
 HBRUSH g_brushes[USER_COLOR_COUNT];
+
+BOOL SendColorChange(HWND window, LPARAM) {
+  SendMessageA(window, WM_SYSCOLORCHANGE, 0, 0);
+  return TRUE;
+}
 
 }  // namespace
 
@@ -81,19 +97,34 @@ int GetSystemMetrics(int index) {
 }
 
 COLORREF GetSysColor(int index) {
-  return index >= 0 && index < USER_COLOR_COUNT ? COLORS[index] : 0;
+  return index >= 0 && index < USER_COLOR_COUNT ? g_colors[index].load() : 0;
 }
 
 HBRUSH GetSysColorBrush(int index) {
   if (index < 0 || index >= USER_COLOR_COUNT) return 0;
   std::call_once(g_brushesMade, [] {
     for (int i = 0; i < USER_COLOR_COUNT; ++i) {
-      g_brushes[i] = CreateSolidBrush(COLORS[i]);
+      g_brushes[i] = CreateSolidBrush(g_colors[i]);
       // Brushes of the scheme belong to the layer, as stock objects do.
       if (GdiObject* o = GdiObjectOf(g_brushes[i])) o->stock = true;
     }
   });
   return g_brushes[index];
+}
+
+BOOL SetSysColors(int count, const INT* elements, const COLORREF* colors) {
+  if (count < 0 || (count > 0 && (elements == nullptr || colors == nullptr))) return FALSE;
+  GetSysColorBrush(0);  // the brushes exist, so that they take the new colours
+  for (int i = 0; i < count; ++i) {
+    const int index = elements[i];
+    if (index < 0 || index >= USER_COLOR_COUNT) continue;
+    g_colors[index] = colors[i] & 0x00FFFFFF;
+    if (auto* brush = static_cast<BrushObject*>(GdiObjectOf(g_brushes[index])))
+      brush->color = g_colors[index];
+  }
+  EnumWindows(SendColorChange, 0);
+  InvalidateRect(0, nullptr, TRUE);
+  return TRUE;
 }
 
 BOOL SystemParametersInfoA(UINT action, UINT, LPVOID data, UINT) {

@@ -1,6 +1,6 @@
-// System metrics and colours. The values are fixed (a classic scheme at 96 dots per inch), so
-// that layouts and pixels are the same on every machine; only the screen size comes from the
-// display.
+// System metrics and colours. The metrics are fixed (at 96 dots per inch) and the colours are a
+// classic scheme until the program changes them, so that layouts and pixels are the same on
+// every machine; only the screen size comes from the display.
 #pragma once
 #include "platform/gdi/gdi_types.h"
 
@@ -95,6 +95,10 @@ int GetSystemMetrics(int index);
 // alone (0 for an unknown index).
 COLORREF GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
+// Sets the colours of the indices given (unknown ones are skipped); the brushes of
+// GetSysColorBrush take them. Then every top-level window gets WM_SYSCOLORCHANGE and every
+// window is repainted.
+BOOL SetSysColors(int count, const INT* elements, const COLORREF* colors);
 
 #define SPI_GETBEEP 0x0001
 #define SPI_GETSCREENSAVEACTIVE 0x0010

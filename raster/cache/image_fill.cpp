@@ -8,6 +8,7 @@
 #include "raster/image_rec.h"
 #include "raster/kernels/row_fill.h"
 #include "raster/palettes/palette.h"
+#include "raster/runs/coverage.h"
 
 namespace {
 
@@ -227,6 +228,12 @@ int ImgFillColor(ImageHeader* image, const ColorRec* color) {
     }
   }
   return ok;
+}
+
+int ImgFillLevel(ImageHeader* image, int32_t level) {
+  const ColorRec gray = ClrPlain(CLR_GRAY, level, 0, 0, 0);
+  if (!ImgFillColor(image, &gray)) return 0;
+  return image->coverage ? CovFill(image->coverage, uint8_t(level), image) : 1;
 }
 
 int ImgFindBounds(ImageHeader* image, RectL* out, int32_t x, int32_t y, int32_t width,

@@ -124,6 +124,8 @@ bool SegPixelsRow(const SegmentPixels* seg, int32_t y, int32_t* xa, int32_t* xb)
   return true;
 }
 
+int64_t SegPixelsRunStart(const SegmentPixels* seg, int64_t k) { return RunStart(seg, k); }
+
 POINT SegPixelsBeyondEnd(const SegmentPixels* seg) {
   const int64_t k = seg->lastRunIndex;
   if (seg->majorX) {

@@ -46,5 +46,8 @@ void SegPixelsBounds(const SegmentPixels* seg, RectL* out);
 // The columns xa <= xb of the pixels left in row y; false when the row holds none.
 bool SegPixelsRow(const SegmentPixels* seg, int32_t y, int32_t* xa, int32_t* xb);
 
+// The offset at which run k starts (0 for k <= 0, major + 1 past the last run), before skips.
+int64_t SegPixelsRunStart(const SegmentPixels* seg, int64_t k);
+
 // The point one step beyond the last pixel left along the major axis.
 POINT SegPixelsBeyondEnd(const SegmentPixels* seg);

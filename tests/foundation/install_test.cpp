@@ -92,6 +92,22 @@ TEST_F(Install, FindsTheStagedInstallation) {
   EXPECT_EQ(std::string(buffer), Settings() + "pre/");
 }
 
+TEST_F(Install, FewerThan16ScreenColoursTurnThe3dControlsOff) {
+  struct Case {
+    int colours;
+    int flag;
+  } cases[] = {{16, 1}, {8, 0}};
+  for (const Case& c : cases) {
+    static int colours;
+    colours = c.colours;
+    InstForget();
+    InstSetScreenColorHook([] { return colours; });
+    EXPECT_EQ(InstUse3dControls(), c.flag) << c.colours;
+  }
+  InstSetScreenColorHook(nullptr);
+  InstForget();
+}
+
 TEST_F(Install, AMissingKeyStopsStartUpWithItsMessage) {
   HKEY key;
   ASSERT_EQ(RegOpenKeyA(HKEY_LOCAL_MACHINE, INST_REG_KEY, &key), ERROR_SUCCESS);

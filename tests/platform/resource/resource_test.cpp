@@ -36,6 +36,27 @@ TEST(Resource, FindLoadLockAndSize) {
   EXPECT_EQ(FindResourceA(table, 20514, 4096), 0u);  // a resource handle is no module
 }
 
+TEST(Resource, ExtentOfAPointerIntoResourceData) {
+  const auto bytes = CompileModule("data 4096 7 { u32 100 5001 }\ndata 4096 8 { }\ndata 4096 9 { u8 1 }\n");
+  HMODULE module = ResModuleOpenMemory(bytes.data(), bytes.size());
+  ASSERT_NE(module, 0u);
+  auto data = [&](UINT id) {
+    return static_cast<const uint8_t*>(LockResource(LoadResource(module, FindResourceA(module, id, 4096))));
+  };
+  DWORD left = 99;
+  EXPECT_TRUE(ResDataExtent(data(7), &left));
+  EXPECT_EQ(left, 8u);
+  EXPECT_TRUE(ResDataExtent(data(7) + 5, &left));
+  EXPECT_EQ(left, 3u);
+  EXPECT_TRUE(ResDataExtent(data(8), &left)) << "an empty resource";
+  EXPECT_EQ(left, 0u);
+  const uint32_t own[2] = {1, 2};
+  EXPECT_FALSE(ResDataExtent(own, &left)) << "memory of no module";
+  const uint8_t* gone = data(9);
+  ResModuleClose(module);
+  EXPECT_FALSE(ResDataExtent(gone, &left)) << "a closed module holds nothing";
+}
+
 TEST(Resource, HandlesBelongToTheirModuleAndDieWithIt) {
   OpenModule other(CompileModule("data 300 1 { u8 1 }\n"));
   HMODULE module = ResModuleOpenMemory(nullptr, 0);

@@ -102,6 +102,24 @@ TEST(UserDialog, TemplateFontGivesTheDialogUnits) {
   UnregisterClassA("ProbeClass", module.handle());
 }
 
+TEST(UserDialog, AFontSetLaterIsTheCallersAndOutlivesTheDialog) {
+  ScriptModule module(SCRIPT);
+  RegisterLoggingClass("ProbeClass", 0, module.handle());
+  const HWND dialog = CreateDialogParamA(module.handle(), MAKEINTRESOURCEA(200), 0, NoDialogProc, 0);
+  ASSERT_NE(dialog, 0u);
+  const HFONT own = (HFONT)SendMessageA(dialog, WM_GETFONT, 0, 0);
+  LOGFONTA lf = {};
+  lf.lfHeight = -13;
+  const HFONT mine = CreateFontIndirectA(&lf);
+  SendMessageA(dialog, WM_SETFONT, (WPARAM)mine, FALSE);
+  EXPECT_EQ((HFONT)SendMessageA(dialog, WM_GETFONT, 0, 0), mine);
+  DestroyWindow(dialog);
+  EXPECT_EQ(GetObjectType(mine), (DWORD)OBJ_FONT) << "the caller's font stays";
+  EXPECT_EQ(GetObjectType(own), 0u) << "the template's font goes with the dialog";
+  DeleteObject(mine);
+  UnregisterClassA("ProbeClass", module.handle());
+}
+
 int g_initFocusId = 0;
 INT_PTR FocusProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {

@@ -34,6 +34,32 @@ TEST(UserMetrics, FixedClassicValues) {
   EXPECT_EQ(work.right, 1280);
 }
 
+TEST(UserMetrics, SetSysColorsChangesTheSchemeAndTellsTopLevelWindows) {
+  MessageLog log;
+  LogScope logScope(&log);
+  WindowScope windows;
+  RegisterLoggingClass("ColorTop");
+  const HWND top = windows.Add(CreateWindowExA(0, "ColorTop", "", WS_POPUP, 0, 0, 50, 50, 0, 0, 0, nullptr));
+  const HWND child = windows.Add(CreateWindowExA(0, "ColorTop", "", WS_CHILD, 0, 0, 9, 9, top, 0, 0, nullptr));
+  const HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  const INT indices[] = {COLOR_BTNFACE, 99, COLOR_BTNTEXT};
+  const COLORREF colors[] = {RGB(10, 20, 30), RGB(1, 1, 1), RGB(200, 0, 0)};
+  ASSERT_TRUE(SetSysColors(3, indices, colors));
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(10, 20, 30));
+  EXPECT_EQ(GetSysColor(COLOR_BTNTEXT), RGB(200, 0, 0));
+  EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), RGB(128, 128, 128)) << "others stay";
+  LOGBRUSH lb = {};
+  GetObjectA(face, sizeof lb, &lb);
+  EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), face) << "the same brush";
+  EXPECT_EQ(lb.lbColor, RGB(10, 20, 30)) << "in the new colour";
+  EXPECT_EQ(log.Count(top, WM_SYSCOLORCHANGE), 1);
+  EXPECT_EQ(log.Count(child, WM_SYSCOLORCHANGE), 0) << "top-level windows only";
+  const INT restore[] = {COLOR_BTNFACE, COLOR_BTNTEXT};
+  const COLORREF classic[] = {RGB(192, 192, 192), RGB(0, 0, 0)};
+  SetSysColors(2, restore, classic);
+  EXPECT_FALSE(SetSysColors(1, nullptr, classic));
+}
+
 TEST(UserMetrics, FramesOfTheStyles) {
   struct Case {
     DWORD style, exStyle;

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "cache_fixture.h"
 #include "raster/cache/page_store.h"
 #include "raster/cache/tile.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
+#include "raster/runs/coverage.h"
+#include "foundation/memory/memory.h"
 
 namespace {
 
@@ -131,6 +134,72 @@ TEST_F(TiledBoundsTest, SolidTilesAreJudgedByTheirColour) {
   EXPECT_EQ(ImgFindBounds(image, &rect, 0, 0, 600, 600, &kWhite, &kWhite), 1);
   const RectL expected = {300, 599, 599, 301};
   EXPECT_TRUE(RectEqual(&rect, &expected));
+  ImgFree(image);
+}
+
+class FillLevelTest : public CacheTest {};
+
+TEST_F(FillLevelTest, PixelsAndRunsTakeTheLevel) {
+  ASSERT_TRUE(Start(4 * kOneBlock));
+  for (bool runs : {false, true}) {
+    for (int level : {0, 128, 255}) {
+      ImageHeader* image = ImgCreate(IMG_MASK8, 600, 300, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+      ASSERT_EQ(image->storage, IMG_STORE_TILES);
+      ImgFill(image, 77);
+      if (runs) {
+        ASSERT_EQ(ImgAllocCoverage(image), 1);
+      }
+      ASSERT_EQ(ImgFillLevel(image, level), 1);
+      std::vector<uint8_t> row(600);
+      int wrong = 0;
+      for (int32_t y = 0; y < 300; ++y) {
+        ASSERT_EQ(TileGetRow(row.data(), 0, y, 600, image), 1);
+        for (uint8_t v : row) wrong += v != level;
+        if (!runs) continue;
+        const CovRow& r = image->coverage->row[y];
+        int32_t total = 0;
+        for (int32_t i = 0; i < r.count; ++i) {
+          total += r.runs[i].length;
+          wrong += r.runs[i].state != CovStateOf(level, 0);
+        }
+        wrong += total != 600;
+      }
+      EXPECT_EQ(wrong, 0) << "runs " << runs << " level " << level;
+      ImgFree(image);
+    }
+  }
+}
+
+TEST_F(FillLevelTest, ARunRowThatCannotGrowFails) {
+  ASSERT_TRUE(Start(4 * kOneBlock));
+  // 12 tile columns: a run row grows from one run to twelve.
+  ImageHeader* image = ImgCreate(IMG_MASK8, 3000, 300, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  ASSERT_EQ(image->storage, IMG_STORE_TILES);
+  ASSERT_EQ(CovCreate(&image->coverage, 3000, 300, nullptr, 0), 1);
+  // Room for the solid tiles' entries, freed before the ceiling is set.
+  ImgFree(ImgCreate(IMG_MASK8, 3000, 300, 0, 0, IMG_STORE_TILES, nullptr, nullptr));
+  // The default arena held at what it has, its last free space of the grown rows' size taken.
+  std::vector<void*> taken;
+  taken.reserve(200000);
+  MemArena* arena = MemDefaultArena();
+  const MemErrorHook hook = MemSetErrorHook([](const MemErrorInfo*) { return 0; });
+  const uint64_t limit = MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena)));
+  for (size_t bytes : {size_t(4096), 12 * sizeof(CovRun)}) {
+    while (taken.size() < taken.capacity()) {
+      void* p = MemAlloc(bytes);
+      if (!p) break;
+      taken.push_back(p);
+    }
+  }
+  const int result = ImgFillLevel(image, 128);
+  for (void* p : taken) MemFree(p);
+  MemArenaSetLimit(arena, limit);
+  MemSetErrorHook(hook);
+  EXPECT_EQ(result, 0);
+  // The pixels took the level: the runs failed.
+  std::vector<uint8_t> row(3000);
+  ASSERT_EQ(TileGetRow(row.data(), 0, 0, 3000, image), 1);
+  EXPECT_EQ(row, std::vector<uint8_t>(3000, 128));
   ImgFree(image);
 }
 

@@ -1,0 +1,250 @@
+#include "raster/shapes/polygon.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "color/color_rec.h"
+#include "foundation/memory/memory.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_iter.h"
+#include "raster/composite/region_walk.h"
+#include "raster/draw_context.h"
+#include "raster/fill.h"
+#include "raster/image_color.h"
+#include "raster/image_rec.h"
+#include "raster/painting/paint_region.h"
+#include "raster/painting/painter.h"
+#include "raster/painting/segment.h"
+#include "raster/runs/mask_rec.h"
+#include "raster/shapes/crossings.h"
+#include "raster/shapes/disc.h"
+#include "raster/shapes/edge_scan.h"
+#include "raster/shapes/line_aa.h"
+#include "raster/shapes/line_dab.h"
+#include "raster/shapes/line_steps.h"
+#include "raster/shapes/stamps.h"
+
+namespace {
+
+// The interior pass: the painter, the spans of every row and the row the painter stands on.
+struct PolyFill {
+  Painter painter;
+  CrossingRow* rows;
+  int32_t rowOrigin;
+  int32_t cursor;
+};
+
+// Paints the spans of `row` that fall in columns a .. b of image row y, where the painter's row
+// stands; `coverage` (null: full) holds the coverage of column a. Spans left behind by every
+// column up to a are passed for good: the tiles and walker runs of a row come left to right.
+void PaintSpans(PolyFill* f, CrossingRow* row, int32_t a, int32_t b, int32_t y,
+                const KernelCoverage* coverage) {
+  int32_t i = row->next;
+  while (i < row->count && row->items[i].winding < a) ++i;
+  row->next = i;
+  for (; i < row->count && row->items[i].x <= b; ++i) {
+    const int32_t from = std::max(row->items[i].x, a);
+    const int32_t to = std::min(row->items[i].winding, b);
+    if (!coverage) {
+      ImgPainterRow(&f->painter, from, y, to - from + 1, nullptr);
+      continue;
+    }
+    const int32_t skip = from - a;
+    const KernelCoverage part = {coverage->row0 ? coverage->row0 + skip : nullptr,
+                                 coverage->row1 ? coverage->row1 + skip : nullptr,
+                                 coverage->constant};
+    ImgPainterRow(&f->painter, from, y, to - from + 1, &part);
+  }
+}
+
+// Region-walker callbacks of the interior, with the PolyFill as their context.
+int PolyRowStart(void* context, const RectL* rect) {
+  auto* f = static_cast<PolyFill*>(context);
+  f->painter.pixelRow = TileRowAddress(f->painter.tile, rect->bottom);
+  f->cursor = rect->bottom - f->rowOrigin;
+  return 1;
+}
+
+void PolyRowAdvance(void* context) {
+  auto* f = static_cast<PolyFill*>(context);
+  f->painter.pixelRow += f->painter.tile->rowBytes;
+  ++f->cursor;
+}
+
+int PolySpansRun(void* context, int32_t x, int32_t y, int32_t count,
+                 const KernelCoverage* coverage) {
+  auto* f = static_cast<PolyFill*>(context);
+  PaintSpans(f, &f->rows[f->cursor], x, x + count - 1, y, coverage);
+  return 1;
+}
+
+// Draws one polygon of 1 or 2 points: a pixel or a line.
+int SmallPolygon(DrawContext* ctx, ImageHeader* image, const POINT* points,
+                 const POINT* points256, int32_t n, const ColorRec& color) {
+  if (n == 1) return PutPixelInside(ctx, image, points[0], &color);
+  switch (ctx->qualityMode) {
+    case QUALITY_ANTIALIAS:
+      return ImgDrawLineDab(ctx, image, &points[0], &points[1], 0, 0, &color, nullptr);
+    case QUALITY_COVERAGE:
+      return ImgDrawLineAA(ctx, image, &points256[0], &points256[1], 0, 0, &color, nullptr);
+    default:
+      return ImgDrawSegment(ctx, image, &points[0], &points[1], 0, 0, &color);
+  }
+}
+
+// True when the counts are each at least 1 and add up to the total.
+bool CountsFit(const int32_t* counts, int32_t count, int32_t total) {
+  if (count < 1) return false;
+  int64_t sum = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    if (counts[i] < 1) return false;
+    sum += counts[i];
+  }
+  return sum == total;
+}
+
+// The crossings each row of the store will hold, into its capacity: an edge between different
+// points records the rows from its lower end up to below its upper end (in whole pixels of its
+// 1/256 points for quality 2, when they are given). The total.
+int64_t CountCrossings(CrossingRow* rows, int32_t rowCount, int32_t origin, const POINT* points,
+                       const POINT* points256, int32_t total, const int32_t* counts) {
+  for (int32_t p = 0, at = 0; at < total; at += counts ? counts[p++] : total) {
+    const int32_t n = counts ? counts[p] : total;
+    for (int32_t i = 0; n >= 3 && i < n; ++i) {
+      const int32_t j = i + 1 < n ? i + 1 : 0;
+      const POINT& a = points[at + i];
+      const POINT& b = points[at + j];
+      if (a.x == b.x && a.y == b.y) continue;
+      int64_t ya = a.y, yb = b.y;
+      if (points256) {
+        ya = PixelOf(points256[at + i].y);
+        yb = PixelOf(points256[at + j].y);
+      }
+      const int64_t lo = std::clamp<int64_t>(std::min(ya, yb) - origin, 0, rowCount);
+      const int64_t hi = std::clamp<int64_t>(std::max(ya, yb) - origin, 0, rowCount);
+      if (lo >= hi) continue;
+      ++rows[lo].capacity;
+      if (hi < rowCount) --rows[hi].capacity;
+    }
+  }
+  int64_t sum = 0;
+  int64_t running = 0;
+  for (int32_t r = 0; r < rowCount; ++r) {
+    running += rows[r].capacity;
+    rows[r].capacity = int32_t(std::min<int64_t>(running, INT32_MAX));
+    sum += rows[r].capacity;
+  }
+  return sum;
+}
+
+// The interior rows between the crossings, tile by tile: straight into the tiles, or through the
+// region walker over the items that take part. 1, or 0 when a tile cannot be locked.
+int FillInterior(DrawContext* ctx, ImageHeader* image, PolyFill* f, const RectL& interior,
+                 const MaskRec* record, ImageHeader* mask, bool walker) {
+  const RegionOps ops = {f, PolyRowStart, PolyRowAdvance, PolySpansRun, nullptr};
+  TileIter walk;
+  int ok = 1;
+  for (TileRec* tile = TileIterFirst(&walk, image, &interior, 0); ok && tile;
+       tile = TileIterNext(&walk)) {
+    f->painter.tile = tile;
+    const RectL& r = walk.currentRect;
+    if (walker) {
+      ok = ImgWalkRegion(ctx, &ops, &r, nullptr, record, &image->transparencyRect, mask,
+                         &image->maskRect, nullptr, nullptr, nullptr, nullptr);
+      continue;
+    }
+    for (int32_t y = r.bottom; y <= r.top; ++y) {
+      f->painter.pixelRow = TileRowAddress(tile, y);
+      PaintSpans(f, &f->rows[y - f->rowOrigin], r.x0, r.x1, y, nullptr);
+    }
+  }
+  if (!TileIterEnd(&walk)) ok = 0;
+  return ok;
+}
+
+}  // namespace
+
+int ImgRasterizePolygon(DrawContext* ctx, ImageHeader* image, const POINT* points,
+                        const POINT* points256, int32_t total, const int32_t* counts,
+                        int32_t count, int32_t rule) {
+  if (!ctx || !image || !image->tileRows || !points || !ctx->fill || total < 0) return 0;
+  const bool exact = ctx->qualityMode == QUALITY_COVERAGE;
+  if (exact && !points256) return 0;
+  // The counts are checked before any point is read.
+  if (counts && !CountsFit(counts, count, total)) return 0;
+  ColorRec color = ctx->fill->stops[0];
+  ClrToPixelColor(&color, image, &ctx->fill->stops[0]);
+  if (!ShapePaintable(image, &color, uint32_t(CtxGetMergeMode(ctx)))) return 1;
+
+  RectL bound, whole, clipped;
+  RectOfImage(&whole, image);
+  if (!RectBoundPoints(&bound, points, total) || !RectIntersect(&clipped, &bound, &whole)) {
+    return 1;
+  }
+  // Every row's crossings counted ahead, their storage taken at once.
+  const int32_t rowCount = RectHeight(clipped);
+  auto* rows = static_cast<CrossingRow*>(MemAlloc(size_t(rowCount) * sizeof(CrossingRow)));
+  CrossingPool* pool = nullptr;
+  PolyFill f = {};
+  int ok = rows != nullptr;
+  if (ok) {
+    std::memset(rows, 0, size_t(rowCount) * sizeof(CrossingRow));
+    const int64_t crossings =
+        CountCrossings(rows, rowCount, clipped.bottom, points, exact ? points256 : nullptr,
+                       total, counts);
+    pool = CrossingPoolCreate(int32_t(std::clamp<int64_t>(crossings, CROSSING_BLOCK_SIZE,
+                                                           INT32_MAX)));
+    ok = pool != nullptr;
+  }
+  if (ok) {
+    pool->rows = rowCount;
+    ok = CrossingRowsReserve(rows, pool);
+  }
+
+  // The outlines, polygon by polygon, recording the crossings of the real ones.
+  bool polygon = false;
+  for (int32_t p = 0, at = 0; ok && at < total; at += counts ? counts[p++] : total) {
+    const int32_t n = counts ? counts[p] : total;
+    const POINT* pts256 = exact ? points256 + at : nullptr;
+    if (n >= 3) {
+      ok = ImgScanFillDriver(ctx, image, rows, pool, points + at, pts256, n, color,
+                             clipped.bottom);
+      polygon = true;
+    } else {
+      ok = SmallPolygon(ctx, image, points + at, pts256, n, color);
+    }
+  }
+
+  // The interior: the rows between the bound's first and last, which hold outline alone.
+  const RectL interior = {clipped.x0, std::min(bound.top - 1, image->height - 1), clipped.x1,
+                          std::max(bound.bottom + 1, 0)};
+  if (ok && polygon && interior.top >= interior.bottom) {
+    ok = CrossingRowsSort(rows, rowCount, image->width);
+    for (int32_t y = interior.bottom; y <= interior.top; ++y) {
+      CrossingRow* row = &rows[y - clipped.bottom];
+      rule == 1 ? PolySpansNonZero(row) : PolySpansEvenOdd(row);
+    }
+    const uint32_t flags = uint32_t(CtxGetMergeMode(ctx));
+    const int opacity = CtxGetOpacity(ctx);
+    const MaskRec* record = image->transparency && image->transparency->runs &&
+                                    !(flags & PAINT_IGNORE_TRANSPARENCY)
+                                ? image->transparency
+                                : nullptr;
+    ImageHeader* mask = !(flags & PAINT_IGNORE_MASK) ? image->mask : nullptr;
+    f.painter.needsCoverage = mask || opacity != 255;
+    int noOp = 0;
+    ok = ok && ImgPainterSetup(&f.painter, image, &color, flags, &noOp);
+    if (ok && !noOp) {
+      ImgPainterSetOpacity(&f.painter, opacity);
+      f.rows = rows;
+      f.rowOrigin = clipped.bottom;
+      ok = ImgPainterAllocBuffer(&f.painter, RectWidth(clipped)) &&
+           FillInterior(ctx, image, &f, interior, record, mask,
+                        record || mask || opacity != 255);
+    }
+  }
+  ImgPainterFreeBuffers(&f.painter);
+  CrossingPoolFree(pool);
+  MemFree(rows);
+  return ok;
+}

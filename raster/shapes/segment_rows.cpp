@@ -1,0 +1,89 @@
+#include "raster/shapes/segment_rows.h"
+
+#include <algorithm>
+
+namespace {
+
+using Wide = __int128;
+
+// Run k's length, and the error term after it, from the error term before it.
+void RunLength(SegRows* r) {
+  const SegmentPixels& s = *r->seg;
+  if (r->k == 0) {
+    r->length = s.firstRun;
+  } else if (r->k < s.minor) {
+    r->error += s.adjustUp;
+    r->length = s.whole;
+    if (r->error > 0) {
+      ++r->length;
+      r->error -= s.adjustDown;
+    }
+  } else {
+    r->length = s.major + 1 - r->start;
+  }
+}
+
+void SeekRun(SegRows* r, int64_t k) {
+  const SegmentPixels& s = *r->seg;
+  r->k = k;
+  r->start = SegPixelsRunStart(&s, k);
+  // The error term before a middle run k: the start's extras over whole runs tell how often it
+  // passed 0.
+  r->error = s.error;
+  if (k >= 1 && k < s.minor) {
+    const int64_t extras = r->start - s.firstRun - (k - 1) * s.whole;
+    r->error = int64_t(Wide{s.error} + Wide{k - 1} * s.adjustUp - Wide{extras} * s.adjustDown);
+  }
+  RunLength(r);
+}
+
+void NextRun(SegRows* r) {
+  r->start += r->length;
+  ++r->k;
+  RunLength(r);
+}
+
+int32_t Column(const SegmentPixels& s, int64_t offset) {
+  return int32_t(s.x0 + s.xStep * offset);
+}
+
+}  // namespace
+
+void SegRowsBegin(SegRows* rows, const SegmentPixels* seg, int64_t y) {
+  rows->seg = seg;
+  rows->y = y;
+  if (!SegPixelsSloped(seg)) return;
+  const int64_t t = y - seg->y0;
+  if (seg->majorX) {
+    SeekRun(rows, std::clamp<int64_t>(t, 0, seg->minor));
+    return;
+  }
+  // The run (column) holding the row, or the first pixel's when the row lies below it.
+  int32_t xa, xb;
+  const int64_t from = std::clamp(t, seg->first, seg->last);
+  SegPixelsRow(seg, int32_t(seg->y0 + from), &xa, &xb);
+  SeekRun(rows, (int64_t{xa} - seg->x0) * seg->xStep);
+}
+
+bool SegRowsNext(SegRows* rows, int32_t* xa, int32_t* xb) {
+  const SegmentPixels& s = *rows->seg;
+  const int64_t t = rows->y++ - s.y0;
+  if (!SegPixelsSloped(&s)) return SegPixelsRow(&s, int32_t(s.y0 + t), xa, xb);
+  if (s.majorX) {
+    // Row t is run t: its offsets within the skips.
+    if (t < 0 || t > s.minor) return false;
+    if (rows->k < t) NextRun(rows);
+    const int64_t a = std::max(rows->start, s.first);
+    const int64_t b = std::min(rows->start + rows->length - 1, s.last);
+    if (a > b) return false;
+    const int32_t ca = Column(s, a), cb = Column(s, b);
+    *xa = std::min(ca, cb);
+    *xb = std::max(ca, cb);
+    return true;
+  }
+  // Row t is offset t of the run that holds it.
+  if (t < s.first || t > s.last) return false;
+  while (t >= rows->start + rows->length) NextRun(rows);
+  *xa = *xb = Column(s, rows->k);
+  return true;
+}
