@@ -56,10 +56,7 @@ imagemagick_remap() {
 }
 
 # The best of five whole runs of a command, in seconds.
-best_rounds=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-        --benchmark_report_aggregates_only=true)
-
-seconds() {
+best_seconds() {
   local best="" t
   for _ in 1 2 3 4 5; do
     t=$(seconds "$@")
