@@ -63,6 +63,8 @@ struct InverseMap {
 struct Band {
   int32_t first, last;  // destination rows
   int32_t x0, x1;       // the columns its rows reach
+  int32_t counted;      // rows of it counted as done
+  bool again;           // a lock failed while the workers shared the cache: run it once more
 };
 
 struct Run {
@@ -75,6 +77,7 @@ struct Run {
   Band* bands;
   ProgressSteps steps;
   bool threaded;
+  bool retrying;  // the bands to run again, one at a time on the calling thread
   std::atomic<uint32_t> rowsDone{0};
   std::atomic<int> stop{0};
   std::atomic<int> failed{0};
@@ -128,15 +131,20 @@ bool ResampleRow(const Run* run, TileIter* walk, int32_t y) {
 }
 
 // One band on worker slot `worker`: its rows from the bottom, through a row walk of its own.
+// While workers share the run a failed lock marks the band to run again alone (the tile cache
+// may not hold a row of destination tiles for every worker at once); writing its rows twice
+// gives the same bytes.
 int BandJob(int32_t index, int32_t worker, void* data) {
   Run* run = static_cast<Run*>(data);
-  const Band& band = run->bands[index];
+  Band& band = run->bands[index];
   const XformSpans& s = *run->spans;
+  const bool shared = run->threaded && !run->retrying;
   TileIter walk;
   TileIterInit(&walk);
   const RectL rect = {band.x0, band.last, band.x1, band.first};
   if (band.x0 <= band.x1) TileRowIterFirst(&walk, run->dst, &rect, 0, 0);
   int answer = 0;
+  bool lockFailed = false;
   for (int32_t y = band.first; y <= band.last && !answer; ++y) {
     if (run->stop.load(std::memory_order_relaxed)) {
       answer = 1;
@@ -149,15 +157,19 @@ int BandJob(int32_t index, int32_t worker, void* data) {
       break;
     }
     if (band.x0 <= band.x1 && !ResampleRow(run, &walk, y)) {
-      run->failed.store(1);
-      answer = 1;
+      lockFailed = true;
+      break;
     }
-    if (run->threaded) {
+    if (run->threaded && y - band.first >= band.counted) {
+      ++band.counted;
       const uint32_t done = run->rowsDone.fetch_add(1) + 1;
       if (worker == 0 && !run->stop.load()) Report(run, done);
     }
   }
-  if (band.x0 <= band.x1 && !TileRowIterEnd(&walk)) {
+  if (band.x0 <= band.x1 && !TileRowIterEnd(&walk)) lockFailed = true;
+  if (lockFailed && shared) {
+    band.again = true;
+  } else if (lockFailed) {
     run->failed.store(1);
     answer = 1;
   }
@@ -178,6 +190,8 @@ Band* MakeBands(const XformSpans& s, const ImageHeader* dst, int32_t* count) {
     band.last = std::min(s.highest, (firstBand + b + 1) * height - 1);
     band.x0 = s.area.x1 + 1;
     band.x1 = s.area.x0 - 1;
+    band.counted = 0;
+    band.again = false;
     for (int32_t y = band.first; y <= band.last; ++y) {
       int32_t x0, x1;
       RowColumns(s, y, &x0, &x1);
@@ -289,8 +303,13 @@ int ImgTransformResample(DrawContext* ctx, ImageHeader* src, ImageHeader* dst,
   // Bands on the worker threads; the paletted smoothing shares its palette's inverse map,
   // which fills as it is used, and keeps to one thread.
   run.threaded = bandCount > 1 && ImgWorkersCount() > 1 && !PalettedSmoothing(src, smooth);
+  run.retrying = false;
   if (run.threaded) {
     ImgWorkersRun(bandCount, BandJob, &run, run.steps.ctx ? Poll : nullptr, &run);
+    run.retrying = true;
+    for (int32_t i = 0; i < bandCount && !run.stop.load() && !run.failed.load(); ++i) {
+      if (run.bands[i].again) BandJob(i, 0, &run);
+    }
     if (!run.stop.load() && !run.failed.load()) Report(&run, run.rowsDone.load());
   } else {
     for (int32_t i = 0; i < bandCount && !BandJob(i, 0, &run); ++i) {
