@@ -7,7 +7,6 @@
 #include "raster/palettes/palette.h"
 #include "raster/transforms/xform_access.h"
 #include "raster/transforms/xform_kernels.h"
-#include "raster/transforms/xform_rows.h"
 
 namespace {
 
@@ -58,20 +57,15 @@ void InteriorPixel(const L& layout, const uint8_t* low, int32_t rowBytes, int32_
 template <class L>
 void InteriorRun(const L& layout, const TileRec* t, int64_t sx, int64_t sy, int64_t dx,
                  int64_t dy, int64_t count, uint8_t* out) {
-  XformRowRun run = {t->data, t->rowBytes, int64_t{t->rect.x0} << XFORM_SHIFT,
-                     int64_t{t->rect.bottom} << XFORM_SHIFT};
-  if constexpr (L::kChannels == L::kSourceBytes) {
-    const int64_t done = XformBilinearRun(&run, L::kSourceBytes, sx, sy, dx, dy, count, out);
-    sx += done * dx;
-    sy += done * dy;
-    out += done * L::kDestBytes;
-    count -= done;
-  }
+  const uint8_t* data = t->data;
+  const int32_t rowBytes = t->rowBytes;
+  const int64_t originX = int64_t{t->rect.x0} << XFORM_SHIFT;
+  const int64_t originY = int64_t{t->rect.bottom} << XFORM_SHIFT;
   for (; count > 0; --count, sx += dx, sy += dy, out += L::kDestBytes) {
-    const int64_t lx = sx - run.originX, ly = sy - run.originY;
-    const uint8_t* low = run.data + (ly >> XFORM_SHIFT) * run.rowBytes +
-                         (lx >> XFORM_SHIFT) * L::kSourceBytes;
-    InteriorPixel(layout, low, run.rowBytes, int32_t(lx & (XFORM_UNIT - 1)),
+    const int64_t lx = sx - originX, ly = sy - originY;
+    const uint8_t* low =
+        data + (ly >> XFORM_SHIFT) * rowBytes + (lx >> XFORM_SHIFT) * L::kSourceBytes;
+    InteriorPixel(layout, low, rowBytes, int32_t(lx & (XFORM_UNIT - 1)),
                   int32_t(ly & (XFORM_UNIT - 1)), out);
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/raster/scratch_cache.h"
+#include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
