@@ -126,7 +126,7 @@ for part in "${parts[@]}"; do
       ;;
     transforms)
       "$build/bin/bench_raster_transforms" "$@"
-      python3 "$here/bench/raster/transforms/pillow_peer.py"
+      /usr/bin/python3 "$here/bench/raster/transforms/pillow_peer.py"
       ;;
     composite | painting)
       "$build/bin/${programs[$part]}" "${rounds[@]}" "$@"

@@ -39,6 +39,13 @@ const std::vector<uint8_t>& Pixels() {
   return pixels;
 }
 
+// Nearest and smoothed on 1 and 8 threads, timed by the clock, three turns each.
+void Configurations(benchmark::internal::Benchmark* b) {
+  for (const int threads : {1, 8})
+    for (const int smooth : {0, 1}) b->Args({smooth, threads});
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+}
+
 // Arguments: smoothed (0, 1), threads.
 void BM_Rotate(benchmark::State& state) {
   const int smooth = int(state.range(0));
@@ -74,13 +81,7 @@ void BM_Rotate(benchmark::State& state) {
 }
 BENCHMARK(BM_Rotate)
     ->ArgNames({"smooth", "threads"})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Args({0, 8})
-    ->Args({1, 8})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+    ->Apply(Configurations);
 
 #ifdef LIMNER_BENCH_VIPS
 // Arguments: bilinear (0, 1), concurrency.
@@ -109,13 +110,7 @@ void BM_VipsRotate(benchmark::State& state) {
 }
 BENCHMARK(BM_VipsRotate)
     ->ArgNames({"bilinear", "threads"})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Args({0, 8})
-    ->Args({1, 8})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+    ->Apply(Configurations);
 #endif
 
 }  // namespace

@@ -12,11 +12,7 @@ using namespace xform_test;
 
 constexpr int64_t U = XFORM_UNIT;
 
-class XformKernel : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_EQ(ImgEngineStart(), 1); }
-  void TearDown() override { ImgEngineStop(); }
-};
+using XformKernel = XformTest;
 
 constexpr Kind kGray = {IMG_GRAY8, 8};
 

@@ -12,19 +12,7 @@ namespace {
 
 using namespace xform_test;
 
-class XformRotate : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(ImgEngineStart(), 1);
-    ctx_.reset(CtxCreate());
-    ASSERT_TRUE(ctx_);
-  }
-  void TearDown() override {
-    ctx_.reset();
-    ImgEngineStop();
-  }
-  CtxPtr ctx_;
-};
+using XformRotate = XformTest;
 
 ImagePtr Gray(int32_t w, int32_t h, uint8_t value) {
   ImagePtr image(ImgCreate(IMG_GRAY8, w, h, 72, 72, IMG_STORE_STRIP, nullptr, nullptr));

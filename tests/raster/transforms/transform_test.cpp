@@ -23,19 +23,7 @@ using mask_test::ThreadCount;
 constexpr Kind kGray = {IMG_GRAY8, 8};
 constexpr Kind kRgb = {IMG_RGB24, 24};
 
-class XformTransform : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(ImgEngineStart(), 1);
-    ctx_.reset(CtxCreate());
-    ASSERT_TRUE(ctx_);
-  }
-  void TearDown() override {
-    ctx_.reset();
-    ImgEngineStop();
-  }
-  CtxPtr ctx_;
-};
+using XformTransform = XformTest;
 
 int Transform(DrawContext* ctx, ImageHeader* src, ImageHeader* dst, const RectL* dstRect,
               const RectL* srcRect, const Matrix2D& m) {

@@ -10,7 +10,9 @@
 #include <random>
 #include <vector>
 
+#include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/kernels/engine.h"
 #include "raster/palettes/palette.h"
 #include "raster/palettes/palette_lookup.h"
 #include "raster/palettes/inv_map.h"
@@ -206,6 +208,21 @@ class Reference {
   RectL valid_;
   bool paletted_;
   int channels_;
+};
+
+// The engine started around each test, and a default context in ctx_.
+class XformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(ImgEngineStart(), 1);
+    ctx_.reset(CtxCreate());
+    ASSERT_TRUE(ctx_);
+  }
+  void TearDown() override {
+    ctx_.reset();
+    ImgEngineStop();
+  }
+  CtxPtr ctx_;
 };
 
 // Runs a kernel over one span of row y of a destination over tiles.
