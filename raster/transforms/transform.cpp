@@ -11,6 +11,7 @@
 #include "raster/image_rec.h"
 #include "raster/progress_steps.h"
 #include "raster/transforms/xform_kernel.h"
+#include "raster/transforms/xform_tile_set.h"
 #include "raster/workers.h"
 
 namespace {
@@ -106,8 +107,9 @@ void Poll(void* data) {
   if (!run->stop.load()) Report(run, run->rowsDone.load());
 }
 
-// Resamples one destination row; false when a tile cannot be locked.
-bool ResampleRow(const Run* run, TileIter* walk, int32_t y) {
+// Resamples one destination row, the band's source tiles kept in `held`; false when a tile
+// cannot be locked.
+bool ResampleRow(const Run* run, TileIter* walk, XformTileSet* held, int32_t y) {
   const XformSpans& s = *run->spans;
   XformSpan span;
   RowColumns(s, y, &span.x0, &span.x1);
@@ -123,6 +125,7 @@ bool ResampleRow(const Run* run, TileIter* walk, int32_t y) {
   span.rowTiles = tiles;
   span.rowOffset = int64_t{y - tiles->rect.bottom} * tiles->rowBytes;
   span.source = run->src;
+  span.held = held;
   span.sx = int64_t(rowX + Wide(span.x0) * m.dx);
   span.sy = int64_t(rowY + Wide(span.x0) * m.dy);
   span.dx = span.x1 > span.x0 ? m.dx : 0;
@@ -130,34 +133,29 @@ bool ResampleRow(const Run* run, TileIter* walk, int32_t y) {
   return run->kernel(&span) != 0;
 }
 
-// One band on worker slot `worker`: its rows from the bottom, through a row walk of its own.
-// While workers share the run a failed lock marks the band to run again alone (the tile cache
-// may not hold a row of destination tiles for every worker at once); writing its rows twice
-// gives the same bytes.
-int BandJob(int32_t index, int32_t worker, void* data) {
-  Run* run = static_cast<Run*>(data);
-  Band& band = run->bands[index];
+// The rows of one band from the bottom, through a row walk of its own, the source tiles kept in
+// `held` (or without a set, locked a span at a time): 1 when done, 0 when a lock failed, -1 when
+// the run stops.
+int BandRows(Run* run, Band& band, int32_t worker, XformTileSet* held) {
   const XformSpans& s = *run->spans;
-  const bool shared = run->threaded && !run->retrying;
   TileIter walk;
   TileIterInit(&walk);
   const RectL rect = {band.x0, band.last, band.x1, band.first};
   if (band.x0 <= band.x1) TileRowIterFirst(&walk, run->dst, &rect, 0, 0);
-  int answer = 0;
-  bool lockFailed = false;
-  for (int32_t y = band.first; y <= band.last && !answer; ++y) {
+  int answer = 1;
+  for (int32_t y = band.first; y <= band.last && answer == 1; ++y) {
     if (run->stop.load(std::memory_order_relaxed)) {
-      answer = 1;
+      answer = -1;
       break;
     }
     const uint32_t row = uint32_t(y - s.lowest);
     // One thread reports before each row exactly as the rows go; more report rows done.
     if (!run->threaded && !Report(run, row + 1)) {
-      answer = 1;
+      answer = -1;
       break;
     }
-    if (band.x0 <= band.x1 && !ResampleRow(run, &walk, y)) {
-      lockFailed = true;
+    if (band.x0 <= band.x1 && !ResampleRow(run, &walk, held, y)) {
+      answer = 0;
       break;
     }
     if (run->threaded && y - band.first >= band.counted) {
@@ -166,14 +164,28 @@ int BandJob(int32_t index, int32_t worker, void* data) {
       if (worker == 0 && !run->stop.load()) Report(run, done);
     }
   }
-  if (band.x0 <= band.x1 && !TileRowIterEnd(&walk)) lockFailed = true;
-  if (lockFailed && shared) {
-    band.again = true;
-  } else if (lockFailed) {
-    run->failed.store(1);
-    answer = 1;
-  }
+  if (held && !XformTileSetRelease(held) && answer == 1) answer = 0;
+  if (band.x0 <= band.x1 && !TileRowIterEnd(&walk) && answer == 1) answer = 0;
   return answer;
+}
+
+// One band on worker slot `worker`. A failed lock may come from a tile cache short of memory:
+// while workers share the run the band is marked to run again alone later; alone it runs again
+// at once without keeping source tiles. Writing its rows again gives the same bytes.
+int BandJob(int32_t index, int32_t worker, void* data) {
+  Run* run = static_cast<Run*>(data);
+  Band& band = run->bands[index];
+  XformTileSet held;
+  XformTileSetInit(&held);
+  int answer = BandRows(run, band, worker, run->retrying ? nullptr : &held);
+  if (answer == 0 && run->threaded && !run->retrying) {
+    band.again = true;
+    return 0;
+  }
+  if (answer == 0 && !run->threaded) answer = BandRows(run, band, worker, nullptr);
+  if (answer == 1) return 0;
+  if (answer == 0) run->failed.store(1);
+  return 1;
 }
 
 // The bands: the rows touched cut at destination tile rows (strips in bands of their own

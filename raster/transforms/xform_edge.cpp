@@ -22,7 +22,7 @@ uint8_t EdgePixel(const ImageHeader* source, const ImageHeader* mask, int32_t ch
   if (!source || !valid) return 0;
   const RectL& v = *valid;
   if (ix > v.x1 || int64_t{ix} + 1 < v.x0 || iy > v.top || int64_t{iy} + 1 < v.bottom) return 0;
-  XformHolds holds = XFORM_NO_HOLDS;
+  XformHolds holds = {};
   XformBlock block;
   int value = 0;
   if (XformGatherBlock(&block, &holds, source, mask, v, ix, iy, maskX, maskY, fx, fy, unit)) {
@@ -50,8 +50,8 @@ void XformSourceOf(XformSource* out, const ImageHeader* image) {
 int XformHoldsRelease(XformHolds* holds) {
   int ok = 1;
   for (int k = 0; k < 4; ++k) {
-    ok &= TileReleaseHeld(&holds->pixel[k]);
-    ok &= TileReleaseHeld(&holds->mask[k]);
+    ok &= XformHoldRelease(holds->set, &holds->pixel[k]);
+    ok &= XformHoldRelease(holds->set, &holds->mask[k]);
   }
   return ok;
 }
@@ -71,13 +71,13 @@ int XformGatherBlock(XformBlock* block, XformHolds* holds, const ImageHeader* im
     bool counts = XformInRect(valid, x, y);
     if (counts && mask) {
       const int64_t mx = maskX + kOffsetX[k], my = maskY + kOffsetY[k];
-      const TileRec* t = TileHoldAt(&holds->mask[k], mask, Held32(mx), Held32(my), TileLockForRead);
+      const TileRec* t = XformHold(holds->set, &holds->mask[k], mask, Held32(mx), Held32(my));
       if (!t) return 0;
       counts = TileRowAddress(t, int32_t(my))[mx - t->rect.x0] != 0;
     }
     block->counts[k] = counts;
     if (!counts) continue;
-    const TileRec* t = TileHoldAt(&holds->pixel[k], image, int32_t(x), int32_t(y), TileLockForRead);
+    const TileRec* t = XformHold(holds->set, &holds->pixel[k], image, int32_t(x), int32_t(y));
     if (!t) return 0;
     block->pixel[k] = TileRowAddress(t, int32_t(y)) + (x - t->rect.x0) * pixelBytes;
     block->weightSum += block->weight[k];

@@ -11,6 +11,7 @@
 
 struct ImageHeader;
 struct TileRec;
+struct XformTileSet;
 
 inline constexpr int32_t XFORM_SHIFT = 14;
 inline constexpr int32_t XFORM_UNIT = 1 << XFORM_SHIFT;
@@ -25,6 +26,7 @@ struct XformSpan {
   int32_t x0, x1;     // destination columns, inclusive; x0 > x1: nothing to do
   int64_t sx, sy;     // source position of destination pixel x0
   int64_t dx, dy;     // change of the source position per destination pixel to the right
+  XformTileSet* held; // source tiles kept locked across spans; null: locked for this span only
 };
 inline constexpr int64_t XFORM_SPAN_LIMIT = int64_t{1} << 50;
 

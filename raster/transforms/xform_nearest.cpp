@@ -52,7 +52,7 @@ int WalkSpan(const XformSpan* s, Copy copy) {
   int32_t x0, x1;
   int64_t sx, sy;
   int ok = 1;
-  TileRec* held = nullptr;
+  XformSlot held = {};
   if (TrimToSource(s, &x0, &x1, &sx, &sy)) {
     TileRec* dtile = s->rowTiles;
     for (int32_t x = x0; ok && x <= x1;) {
@@ -63,8 +63,8 @@ int WalkSpan(const XformSpan* s, Copy copy) {
       }
       const int32_t end = std::min(x1, dtile->rect.x1);
       while (x <= end) {
-        const TileRec* t = TileHoldAt(&held, s->source, int32_t(PixelOf(sx)),
-                                      int32_t(PixelOf(sy)), TileLockForRead);
+        const TileRec* t =
+            XformHold(s->held, &held, s->source, int32_t(PixelOf(sx)), int32_t(PixelOf(sy)));
         if (!t) {
           ok = 0;
           break;
@@ -77,7 +77,7 @@ int WalkSpan(const XformSpan* s, Copy copy) {
       }
     }
   }
-  ok &= TileReleaseHeld(&held);
+  ok &= XformHoldRelease(s->held, &held);
   XformCountsAdd({1, 0, 0, 0});
   return ok;
 }

@@ -146,8 +146,11 @@ TEST_F(XformKernel, EveryKernelEqualsTheReference) {
       const bool smooth = round % 2;
       const int colours = k.type == IMG_PALETTED ? (k.bits == 1 ? 2 : in(2, 256)) : 256;
       PalettePtr palette(k.type == IMG_PALETTED ? RandomPalette(colours, &rng, true) : nullptr);
-      const int32_t w = in(1, 30), h = in(1, 20);
-      auto src = GridOf(k, w, h, in(2, 13), in(2, 9), palette.get());
+      // Every third round large tiles and slow steps, for long runs inside one tile.
+      const bool large = round % 3 == 2;
+      const int32_t w = large ? in(20, 60) : in(1, 30), h = large ? in(10, 40) : in(1, 20);
+      auto src = large ? GridOf(k, w, h, in(16, 40), in(8, 20), palette.get())
+                       : GridOf(k, w, h, in(2, 13), in(2, 9), palette.get());
       FillRandom(src->image(), &rng, colours);
       std::unique_ptr<GridImage> mask;
       if (round % 4 == 1 && !IsBits(k)) {
@@ -156,7 +159,7 @@ TEST_F(XformKernel, EveryKernelEqualsTheReference) {
         const RectL at = {in(-2, w), in(0, h + 2), in(0, w + 2), in(-2, h)};
         ImgSetMask(nullptr, nullptr, src->image(), mask->image(), &at);
       }
-      const int32_t dw = in(1, 60);
+      const int32_t dw = in(1, 80);
       auto dst = GridOf(k, dw, 3, in(1, 17), in(1, 2), palette.get());
       FillRandom(dst->image(), &rng, colours);
       const Reference ref(src->image());
@@ -165,7 +168,8 @@ TEST_F(XformKernel, EveryKernelEqualsTheReference) {
       for (int span = 0; span < 20; ++span) {
         const int32_t y = in(0, 2), x0 = in(0, dw - 1), x1 = in(x0 - 1, dw - 1);
         const int64_t sx = in(-3 * int(U), (w + 3) * int(U)), sy = in(-3 * int(U), (h + 3) * int(U));
-        const int64_t dx = in(-int(U) * 3 / 2, int(U) * 3 / 2), dy = in(-int(U), int(U));
+        const int reach = large ? int(U) / 2 : int(U) * 3 / 2;
+        const int64_t dx = in(-reach, reach), dy = in(-reach * 2 / 3, reach * 2 / 3);
         const Bytes before = Snapshot(dst->image());
         const Bytes expected = ref.Span(dst->image(), before, y, x0, x1, sx, sy, dx, dy, smooth);
         RunSpan(kern, dst->image(), src->image(), y, x0, x1, sx, sy, dx, dy);
