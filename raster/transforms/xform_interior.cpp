@@ -21,7 +21,8 @@ __attribute__((target("avx2"))) inline __m256i Channel(__m256i v, int c) {
 
 // Each sample's 2 x 2 block read as four 32-bit words whose low bytes are its channels; the
 // word of the right-hand pixel of 3-byte pixels is read from one byte before it and shifted, so
-// that no read passes the block's last byte.
+// that no read passes the block's last byte. 1-byte pixels read both pixels of a row in one
+// word that ends at the right-hand one (or starts at the row's first byte) and shift them down.
 template <int N>
 __attribute__((target("avx2"))) int64_t Wide(const uint8_t* data, int32_t rowBytes, int64_t lx,
                                              int64_t ly, int64_t dx, int64_t dy, int64_t count,
@@ -37,8 +38,6 @@ __attribute__((target("avx2"))) int64_t Wide(const uint8_t* data, int32_t rowByt
   const __m256i stepY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(int32_t(dy)));
   const int* low = reinterpret_cast<const int*>(data);
   const int* high = reinterpret_cast<const int*>(data + rowBytes);
-  const int* lowRight = reinterpret_cast<const int*>(data + (N == 3 ? 2 : N));
-  const int* highRight = reinterpret_cast<const int*>(data + rowBytes + (N == 3 ? 2 : N));
   int64_t done = 0;
   for (; count - done >= 8; done += 8, out += 8 * N) {
     const __m256i x = _mm256_add_epi32(_mm256_set1_epi32(int32_t(lx + done * dx)), stepX);
@@ -48,13 +47,25 @@ __attribute__((target("avx2"))) int64_t Wide(const uint8_t* data, int32_t rowByt
     const __m256i at =
         _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(y, XFORM_SHIFT), rows),
                          _mm256_mullo_epi32(_mm256_srai_epi32(x, XFORM_SHIFT), pixel));
-    const __m256i w00 = _mm256_i32gather_epi32(low, at, 1);
-    const __m256i w01 = _mm256_i32gather_epi32(high, at, 1);
-    __m256i w10 = _mm256_i32gather_epi32(lowRight, at, 1);
-    __m256i w11 = _mm256_i32gather_epi32(highRight, at, 1);
-    if (N == 3) {
-      w10 = _mm256_srli_epi32(w10, 8);
-      w11 = _mm256_srli_epi32(w11, 8);
+    __m256i w00, w01, w10, w11;
+    if (N == 1) {
+      const __m256i from = _mm256_max_epi32(_mm256_sub_epi32(at, _mm256_set1_epi32(2)),
+                                            _mm256_setzero_si256());
+      const __m256i shift = _mm256_slli_epi32(_mm256_sub_epi32(at, from), 3);
+      w00 = _mm256_srlv_epi32(_mm256_i32gather_epi32(low, from, 1), shift);
+      w01 = _mm256_srlv_epi32(_mm256_i32gather_epi32(high, from, 1), shift);
+      w10 = _mm256_srli_epi32(w00, 8);
+      w11 = _mm256_srli_epi32(w01, 8);
+    } else {
+      w00 = _mm256_i32gather_epi32(low, at, 1);
+      w01 = _mm256_i32gather_epi32(high, at, 1);
+      const int right = N == 3 ? 2 : N;
+      w10 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(data + right), at, 1);
+      w11 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(data + rowBytes + right), at, 1);
+      if (N == 3) {
+        w10 = _mm256_srli_epi32(w10, 8);
+        w11 = _mm256_srli_epi32(w11, 8);
+      }
     }
     __m256i result = _mm256_setzero_si256();
     for (int c = 0; c < N; ++c) {
@@ -83,6 +94,7 @@ __attribute__((target("avx2"))) int64_t Wide(const uint8_t* data, int32_t rowByt
 int64_t XformInteriorWide(const uint8_t* data, int32_t rowBytes, int bytes, int64_t lx,
                           int64_t ly, int64_t dx, int64_t dy, int64_t count, uint8_t* out) {
   if (!g_wide || count < 8) return 0;
+  if (bytes == 1) return Wide<1>(data, rowBytes, lx, ly, dx, dy, count, out);
   if (bytes == 3) return Wide<3>(data, rowBytes, lx, ly, dx, dy, count, out);
   if (bytes == 4) return Wide<4>(data, rowBytes, lx, ly, dx, dy, count, out);
   return 0;

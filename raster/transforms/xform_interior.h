@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // Blends the first samples of a run of `count` whose positions, in fixed point from the tile's
-// bottom-left pixel, start at (lx, ly) and step by (dx, dy), pixels of `bytes` (3 or 4) bytes
+// bottom-left pixel, start at (lx, ly) and step by (dx, dy), pixels of `bytes` (1, 3 or 4) bytes
 // in a tile with rows `rowBytes` apart; answers how many it did, a multiple of 8 (0 without
 // AVX2, and for other pixel sizes), leaving the rest to the caller.
 int64_t XformInteriorWide(const uint8_t* data, int32_t rowBytes, int bytes, int64_t lx,
