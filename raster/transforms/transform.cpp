@@ -21,6 +21,7 @@ using Wide = __int128;
 constexpr double kSingular = 1e-12;
 constexpr double kRounding = 0.5;       // added before fixed-point values are truncated
 constexpr int32_t kStripBandRows = 64;  // rows of a band over a destination held as one strip
+constexpr int32_t kStripBlockColumns = 256;  // and the columns of its blocks
 
 // v in fixed point, rounded by kRounding and truncated toward zero; held to 62 bits.
 int64_t Fixed(double v) {
@@ -107,12 +108,16 @@ void Poll(void* data) {
   if (!run->stop.load()) Report(run, run->rowsDone.load());
 }
 
-// Resamples one destination row, the band's source tiles kept in `held`; false when a tile
-// cannot be locked.
-bool ResampleRow(const Run* run, TileIter* walk, XformTileSet* held, int32_t y) {
+// Resamples the columns from..to of one destination row, the band's source tiles kept in
+// `held`; `column` is the tile record of `from` counted from the walk's first. False when a
+// tile cannot be locked.
+bool ResampleRow(const Run* run, TileIter* walk, XformTileSet* held, XformCounts* counts,
+                 int32_t y, int32_t from, int32_t to, int32_t column) {
   const XformSpans& s = *run->spans;
   XformSpan span;
   RowColumns(s, y, &span.x0, &span.x1);
+  span.x0 = std::max(span.x0, from);
+  span.x1 = std::min(span.x1, to);
   if (span.x0 > span.x1) return true;
   TileRec* tiles = TileRowIterSeek(walk, y);
   if (!tiles) return false;
@@ -122,10 +127,11 @@ bool ResampleRow(const Run* run, TileIter* walk, XformTileSet* held, int32_t y) 
   CutToLimit(rowX, m.dx, &span.x0, &span.x1);
   CutToLimit(rowY, m.dy, &span.x0, &span.x1);
   if (span.x0 > span.x1) return true;
-  span.rowTiles = tiles;
+  span.rowTiles = tiles + column;
   span.rowOffset = int64_t{y - tiles->rect.bottom} * tiles->rowBytes;
   span.source = run->src;
   span.held = held;
+  span.counts = counts;
   span.sx = int64_t(rowX + Wide(span.x0) * m.dx);
   span.sy = int64_t(rowY + Wide(span.x0) * m.dy);
   span.dx = span.x1 > span.x0 ? m.dx : 0;
@@ -133,37 +139,65 @@ bool ResampleRow(const Run* run, TileIter* walk, XformTileSet* held, int32_t y) 
   return run->kernel(&span) != 0;
 }
 
+// Rows first..last of a band, a block of destination columns (a tile column) at a time, so
+// that the source pixels the block reads stay in the processor's caches from row to row. Every
+// pixel depends on the source alone, so the order changes no byte.
+bool ResampleRows(const Run* run, const Band& band, TileIter* walk, XformTileSet* held,
+                  XformCounts* counts, int32_t first, int32_t last) {
+  if (band.x0 > band.x1) return true;
+  const ImageHeader* dst = run->dst;
+  const bool tiled = ImgIsTiled(dst) && dst->tileWidth > 0;
+  const int32_t block = tiled ? dst->tileWidth : kStripBlockColumns;
+  for (int32_t from = band.x0 / block * block; from <= band.x1; from += block) {
+    const int32_t column = tiled ? from / block - band.x0 / block : 0;
+    for (int32_t y = first; y <= last; ++y) {
+      if (!ResampleRow(run, walk, held, counts, y, from, from + (block - 1), column)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 // The rows of one band from the bottom, through a row walk of its own, the source tiles kept in
 // `held` (or without a set, locked a span at a time): 1 when done, 0 when a lock failed, -1 when
-// the run stops.
+// the run stops. The rows between two progress reports go together.
 int BandRows(Run* run, Band& band, int32_t worker, XformTileSet* held) {
   const XformSpans& s = *run->spans;
   TileIter walk;
   TileIterInit(&walk);
   const RectL rect = {band.x0, band.last, band.x1, band.first};
   if (band.x0 <= band.x1) TileRowIterFirst(&walk, run->dst, &rect, 0, 0);
+  XformCounts counts = {};
   int answer = 1;
-  for (int32_t y = band.first; y <= band.last && answer == 1; ++y) {
+  for (int32_t y = band.first; y <= band.last && answer == 1;) {
     if (run->stop.load(std::memory_order_relaxed)) {
       answer = -1;
       break;
     }
-    const uint32_t row = uint32_t(y - s.lowest);
     // One thread reports before each row exactly as the rows go; more report rows done.
-    if (!run->threaded && !Report(run, row + 1)) {
-      answer = -1;
-      break;
+    int32_t last = band.last;
+    if (!run->threaded) {
+      if (!Report(run, uint32_t(y - s.lowest) + 1)) {
+        answer = -1;
+        break;
+      }
+      // The rows before the one the next report comes at.
+      if (run->steps.ctx) last = std::min<int64_t>(last, int64_t{s.lowest} + run->steps.next - 2);
     }
-    if (band.x0 <= band.x1 && !ResampleRow(run, &walk, held, y)) {
+    if (!ResampleRows(run, band, &walk, held, &counts, y, last)) {
       answer = 0;
       break;
     }
-    if (run->threaded && y - band.first >= band.counted) {
-      ++band.counted;
-      const uint32_t done = run->rowsDone.fetch_add(1) + 1;
+    const int32_t fresh = last - band.first + 1 - band.counted;
+    if (run->threaded && fresh > 0) {
+      band.counted += fresh;
+      const uint32_t done = run->rowsDone.fetch_add(uint32_t(fresh)) + uint32_t(fresh);
       if (worker == 0 && !run->stop.load()) Report(run, done);
     }
+    y = last + 1;
   }
+  ImgXformCountsAdd(counts);
   if (held && !XformTileSetRelease(held) && answer == 1) answer = 0;
   if (band.x0 <= band.x1 && !TileRowIterEnd(&walk) && answer == 1) answer = 0;
   return answer;

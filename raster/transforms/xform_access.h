@@ -127,5 +127,14 @@ inline TileRec* XformDestTile(TileRec* from, int32_t x) {
   return TileIsLocked(from) ? from : nullptr;
 }
 
-// Adds one span's counts to the totals.
-void XformCountsAdd(const XformCounts& counts);
+// Adds one span's counts to the span's counts, or without them to the totals.
+inline void XformCountsTake(const XformSpan* span, const XformCounts& counts) {
+  if (!span->counts) {
+    ImgXformCountsAdd(counts);
+    return;
+  }
+  span->counts->spans += counts.spans;
+  span->counts->interior += counts.interior;
+  span->counts->straddles += counts.straddles;
+  span->counts->edges += counts.edges;
+}

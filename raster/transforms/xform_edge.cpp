@@ -103,7 +103,7 @@ uint8_t ImgXformEdgePixelPal(const ImageHeader* source, const ImageHeader* mask,
                    [colors](const uint8_t* p) { return colors + *p * 3; });
 }
 
-void XformCountsAdd(const XformCounts& counts) {
+void ImgXformCountsAdd(const XformCounts& counts) {
   g_spans.fetch_add(counts.spans, std::memory_order_relaxed);
   g_interior.fetch_add(counts.interior, std::memory_order_relaxed);
   g_straddles.fetch_add(counts.straddles, std::memory_order_relaxed);

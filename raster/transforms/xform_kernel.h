@@ -12,6 +12,7 @@
 struct ImageHeader;
 struct TileRec;
 struct XformTileSet;
+struct XformCounts;
 
 inline constexpr int32_t XFORM_SHIFT = 14;
 inline constexpr int32_t XFORM_UNIT = 1 << XFORM_SHIFT;
@@ -27,6 +28,7 @@ struct XformSpan {
   int64_t sx, sy;     // source position of destination pixel x0
   int64_t dx, dy;     // change of the source position per destination pixel to the right
   XformTileSet* held; // source tiles kept locked across spans; null: locked for this span only
+  XformCounts* counts; // where the kernel adds what it did; null: straight to the totals
 };
 inline constexpr int64_t XFORM_SPAN_LIMIT = int64_t{1} << 50;
 
@@ -67,3 +69,5 @@ struct XformCounts {
   int64_t edges;
 };
 void ImgXformCountsRead(XformCounts* out);
+// Adds counts to the totals.
+void ImgXformCountsAdd(const XformCounts& counts);

@@ -1,7 +1,10 @@
 // The nearest kernels: the span is trimmed at both ends to the samples whose pixel lies in the
 // source (for an affine mapping those of a row are contiguous), and each sample in between
 // copies its pixel, one source tile locked at a time; 1-bit pixels copy their bit.
+#include <cstring>
+
 #include "raster/transforms/xform_access.h"
+#include "raster/transforms/xform_wide.h"
 #include "raster/transforms/xform_kernels.h"
 
 namespace {
@@ -78,7 +81,7 @@ int WalkSpan(const XformSpan* s, Copy copy) {
     }
   }
   ok &= XformHoldRelease(s->held, &held);
-  XformCountsAdd({1, 0, 0, 0});
+  XformCountsTake(s, {1, 0, 0, 0});
   return ok;
 }
 
@@ -87,12 +90,18 @@ int NearestSpan(const XformSpan* s) {
   return WalkSpan(s, [s](const TileRec* t, const TileRec* d, int32_t x, int64_t n, int64_t sx,
                          int64_t sy) {
     uint8_t* out = d->data + s->rowOffset + int64_t{x - d->rect.x0} * N;
+    // Locals, so that the stores cannot be taken to change them.
     const uint8_t* data = t->data;
-    const int64_t rowBytes = t->rowBytes;
+    const int64_t rowBytes = t->rowBytes, dx = s->dx, dy = s->dy;
     const int64_t left = t->rect.x0, bottom = t->rect.bottom;
-    for (int64_t k = 0; k < n; ++k, out += N, sx += s->dx, sy += s->dy) {
+    const int64_t wide = XformNearestWide(data, int32_t(rowBytes), N, sx - (left << XFORM_SHIFT),
+                                          sy - (bottom << XFORM_SHIFT), dx, dy, n, out);
+    out += wide * N;
+    sx += wide * dx;
+    sy += wide * dy;
+    for (int64_t k = wide; k < n; ++k, out += N, sx += dx, sy += dy) {
       const uint8_t* p = data + (PixelOf(sy) - bottom) * rowBytes + (PixelOf(sx) - left) * N;
-      for (int c = 0; c < N; ++c) out[c] = p[c];
+      std::memcpy(out, p, N);
     }
   });
 }

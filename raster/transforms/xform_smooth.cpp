@@ -6,7 +6,7 @@
 #include "raster/palettes/inv_map.h"
 #include "raster/palettes/palette.h"
 #include "raster/transforms/xform_access.h"
-#include "raster/transforms/xform_interior.h"
+#include "raster/transforms/xform_wide.h"
 #include "raster/transforms/xform_kernels.h"
 
 namespace {
@@ -167,7 +167,7 @@ int SmoothSpan(const XformSpan* s, const L& layout) {
     }
   }
   ok &= XformHoldsRelease(&holds);
-  XformCountsAdd(counts);
+  XformCountsTake(s, counts);
   return ok;
 }
 
@@ -180,7 +180,7 @@ int XformSmooth4(const XformSpan* span) { return SmoothSpan(span, DirectLayout<4
 int XformSmoothPaletted(const XformSpan* span) {
   PaletteRec* palette = span->source->palette;
   if (!palette || palette->lookupMode != PAL_LOOKUP_INVERSE_MAP || !palette->invMap) {
-    XformCountsAdd({1, 0, 0, 0});
+    XformCountsTake(span, {1, 0, 0, 0});
     return 1;
   }
   uint8_t colors[256 * 3] = {};

@@ -230,7 +230,7 @@ inline int RunSpan(ImgXformKernelFn kernel, ImageHeader* dst, const ImageHeader*
                    int32_t x0, int32_t x1, int64_t sx, int64_t sy, int64_t dx, int64_t dy) {
   TileRec* row = dst->tileRows[y / dst->tileHeight];
   XformSpan span = {row, int64_t{y - row->rect.bottom} * row->rowBytes, src, x0, x1, sx, sy, dx,
-                    dy, nullptr};
+                    dy, nullptr, nullptr};
   return kernel(&span);
 }
 

@@ -1,5 +1,6 @@
-#include "raster/transforms/xform_interior.h"
+#include "raster/transforms/xform_wide.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "raster/transforms/xform_kernel.h"
@@ -13,6 +14,22 @@ const bool g_wide = [] {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;
 }();
+
+// Whether the lanes can hold the run: every position (those between the first and the last)
+// and every byte offset of its 2 x 2 blocks in 32 bits, as in any tile of the cache; a strip
+// can be larger.
+bool LanesHold(int32_t rowBytes, int bytes, int64_t lx, int64_t ly, int64_t dx, int64_t dy,
+               int64_t count) {
+  if (count < 8) return false;
+  const int64_t ex = lx + (count - 1) * dx, ey = ly + (count - 1) * dy;
+  const int64_t most = INT32_MAX;
+  for (const int64_t v : {lx, ly, ex, ey}) {
+    if (v < -XFORM_UNIT || v > most) return false;
+  }
+  const int64_t far = ((std::max(ly, ey) >> XFORM_SHIFT) + 1) * rowBytes +
+                      ((std::max(lx, ex) >> XFORM_SHIFT) + 1) * bytes + 4;
+  return far <= most;
+}
 
 // Byte `c` of each 32-bit lane.
 __attribute__((target("avx2"))) inline __m256i Channel(__m256i v, int c) {
@@ -89,11 +106,54 @@ __attribute__((target("avx2"))) int64_t Wide(const uint8_t* data, int32_t rowByt
   return done;
 }
 
+// The nearest pixel of eight samples at a time: each pixel read as a 32-bit word that ends at
+// its last byte (or starts at the tile's first) and shifted down.
+template <int N>
+__attribute__((target("avx2"))) int64_t NearestWide(const uint8_t* data, int32_t rowBytes,
+                                                    int64_t lx, int64_t ly, int64_t dx,
+                                                    int64_t dy, int64_t count, uint8_t* out) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i stepX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(int32_t(dx)));
+  const __m256i stepY = _mm256_mullo_epi32(lane, _mm256_set1_epi32(int32_t(dy)));
+  const __m256i rows = _mm256_set1_epi32(rowBytes);
+  const __m256i pixel = _mm256_set1_epi32(N);
+  const __m256i back = _mm256_set1_epi32(4 - N);
+  const int* base = reinterpret_cast<const int*>(data);
+  int64_t done = 0;
+  for (; count - done >= 8; done += 8, out += 8 * N) {
+    // Positions between -1 and 0 pixel take pixel 0.
+    const __m256i x = _mm256_max_epi32(
+        _mm256_add_epi32(_mm256_set1_epi32(int32_t(lx + done * dx)), stepX), zero);
+    const __m256i y = _mm256_max_epi32(
+        _mm256_add_epi32(_mm256_set1_epi32(int32_t(ly + done * dy)), stepY), zero);
+    const __m256i at =
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(y, XFORM_SHIFT), rows),
+                         _mm256_mullo_epi32(_mm256_srai_epi32(x, XFORM_SHIFT), pixel));
+    const __m256i from = _mm256_max_epi32(_mm256_sub_epi32(at, back), zero);
+    const __m256i shift = _mm256_slli_epi32(_mm256_sub_epi32(at, from), 3);
+    const __m256i words = _mm256_srlv_epi32(_mm256_i32gather_epi32(base, from, 1), shift);
+    alignas(32) uint32_t pixels[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(pixels), words);
+    for (int k = 0; k < 8; ++k) std::memcpy(out + k * N, &pixels[k], N);
+  }
+  return done;
+}
+
 }  // namespace
+
+int64_t XformNearestWide(const uint8_t* data, int32_t rowBytes, int bytes, int64_t lx,
+                         int64_t ly, int64_t dx, int64_t dy, int64_t count, uint8_t* out) {
+  if (!g_wide || !LanesHold(rowBytes, bytes, lx, ly, dx, dy, count)) return 0;
+  if (bytes == 1) return NearestWide<1>(data, rowBytes, lx, ly, dx, dy, count, out);
+  if (bytes == 3) return NearestWide<3>(data, rowBytes, lx, ly, dx, dy, count, out);
+  if (bytes == 4) return NearestWide<4>(data, rowBytes, lx, ly, dx, dy, count, out);
+  return 0;
+}
 
 int64_t XformInteriorWide(const uint8_t* data, int32_t rowBytes, int bytes, int64_t lx,
                           int64_t ly, int64_t dx, int64_t dy, int64_t count, uint8_t* out) {
-  if (!g_wide || count < 8) return 0;
+  if (!g_wide || !LanesHold(rowBytes, bytes, lx, ly, dx, dy, count)) return 0;
   if (bytes == 1) return Wide<1>(data, rowBytes, lx, ly, dx, dy, count, out);
   if (bytes == 3) return Wide<3>(data, rowBytes, lx, ly, dx, dy, count, out);
   if (bytes == 4) return Wide<4>(data, rowBytes, lx, ly, dx, dy, count, out);
@@ -101,6 +161,11 @@ int64_t XformInteriorWide(const uint8_t* data, int32_t rowBytes, int bytes, int6
 }
 
 #else
+
+int64_t XformNearestWide(const uint8_t*, int32_t, int, int64_t, int64_t, int64_t, int64_t,
+                         int64_t, uint8_t*) {
+  return 0;
+}
 
 int64_t XformInteriorWide(const uint8_t*, int32_t, int, int64_t, int64_t, int64_t, int64_t,
                           int64_t, uint8_t*) {
