@@ -19,8 +19,8 @@ namespace {
 using Wide = __int128;
 
 constexpr double kSingular = 1e-12;
-constexpr double kRounding = 0.5;       // added before fixed-point values are truncated
-constexpr int32_t kStripBandRows = 64;  // rows of a band over a destination held as one strip
+constexpr double kRounding = 0.5;            // added before fixed-point values are truncated
+constexpr int32_t kStripBandRows = 64;       // rows of a band over a destination held as one strip
 constexpr int32_t kStripBlockColumns = 256;  // and the columns of its blocks
 
 // v in fixed point, rounded by kRounding and truncated toward zero; held to 62 bits.
@@ -111,8 +111,8 @@ void Poll(void* data) {
 // Resamples the columns from..to of one destination row, the band's source tiles kept in
 // `held`; `column` is the tile record of `from` counted from the walk's first. False when a
 // tile cannot be locked.
-bool ResampleRow(const Run* run, TileIter* walk, XformTileSet* held, XformCounts* counts,
-                 int32_t y, int32_t from, int32_t to, int32_t column) {
+bool ResampleRow(const Run* run, TileIter* walk, XformTileSet* held, XformCounts* counts, int32_t y,
+                 int32_t from, int32_t to, int32_t column) {
   const XformSpans& s = *run->spans;
   XformSpan span;
   RowColumns(s, y, &span.x0, &span.x1);
@@ -264,8 +264,8 @@ int ImgTransformCore(DrawContext* ctx, ImageHeader* src, ImageHeader* dst, const
   if (dstRect) {
     const RectL& r = *dstRect;
     const auto within = [](int32_t v, int32_t extent) { return v >= 0 && v < extent; };
-    if (!within(r.x0, dst->width) || !within(r.x1, dst->width) ||
-        !within(r.bottom, dst->height) || !within(r.top, dst->height)) {
+    if (!within(r.x0, dst->width) || !within(r.x1, dst->width) || !within(r.bottom, dst->height) ||
+        !within(r.top, dst->height)) {
       return 0;
     }
     area = r;
@@ -285,9 +285,9 @@ int ImgTransform(DrawContext* ctx, ImageHeader* src, ImageHeader* dst, const Rec
   return ImgTransformCore(ctx, src, dst, dstRect, nullptr, m0, m1, m2, m3, m4, m5);
 }
 
-int ImgTransformResample(DrawContext* ctx, ImageHeader* src, ImageHeader* dst,
-                         const RectL* dstRect, const RectL* srcRect, double m0, double m1,
-                         double m2, double m3, double m4, double m5, int smooth) {
+int ImgTransformResample(DrawContext* ctx, ImageHeader* src, ImageHeader* dst, const RectL* dstRect,
+                         const RectL* srcRect, double m0, double m1, double m2, double m3,
+                         double m4, double m5, int smooth) {
   if (!src || !dst || src->type != dst->type) return 0;
   // A singular matrix has no inverse to walk the destination back to the source with.
   const double det = m0 * m4 - m1 * m3;
@@ -336,7 +336,10 @@ int ImgTransformResample(DrawContext* ctx, ImageHeader* src, ImageHeader* dst,
   run.spans = &spans;
   run.map = {Fixed(-m2 * e - (y0 - m5) * b) + int64_t{source.x0} * XFORM_UNIT,
              Fixed((y0 - m5) * a + m2 * d) + int64_t{source.bottom} * XFORM_UNIT,
-             Fixed(e), Fixed(-d), Fixed(-b), Fixed(a)};
+             Fixed(e),
+             Fixed(-d),
+             Fixed(-b),
+             Fixed(a)};
   int32_t bandCount = 0;
   run.bands = MakeBands(spans, dst, &bandCount);
   if (!run.bands) {
@@ -391,8 +394,8 @@ void ImgXformClipEdge(XformSpans* spans, XformPoint a, XformPoint b) {
   const bool narrow = std::abs(run) < (int64_t{1} << 31) &&
                       std::max(std::abs(y0 - a.y), std::abs(y1 - a.y)) < (int64_t{1} << 31);
   for (int64_t y = y0; y <= y1; ++y) {
-    const int64_t v = narrow ? a.x + (y - a.y) * run / rise
-                             : int64_t(a.x + Wide(y - a.y) * run / rise);
+    const int64_t v =
+        narrow ? a.x + (y - a.y) * run / rise : int64_t(a.x + Wide(y - a.y) * run / rise);
     take(y, v);
   }
 }

@@ -63,8 +63,8 @@ struct XformSlot {
 // a set locked in the slot alone (its previous tile unlocked). Null when there is none or it
 // cannot be locked. Every tile a hold answers is the set's most recently used, so the tiles of
 // one sample stay locked while its other holds are taken.
-inline TileRec* XformHold(XformTileSet* set, XformSlot* slot, const ImageHeader* image,
-                          int32_t x, int32_t y) {
+inline TileRec* XformHold(XformTileSet* set, XformSlot* slot, const ImageHeader* image, int32_t x,
+                          int32_t y) {
   if (!set) return TileHoldAt(&slot->tile, image, x, y, TileLockForRead);
   TileRec* tile = slot->tile;
   if (tile && slot->epoch == set->epoch && XformInRect(tile->rect, x, y)) {

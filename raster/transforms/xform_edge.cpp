@@ -16,9 +16,9 @@ int32_t Held32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT
 // The edge value of one channel the way ImgXformEdgePixel gives it; `color` maps a neighbour's
 // pixel address to the address of its channel bytes.
 template <class Color>
-uint8_t EdgePixel(const ImageHeader* source, const ImageHeader* mask, int32_t channel,
-                  double fx, double fy, double unit, int32_t ix, int32_t iy, int32_t maskX,
-                  int32_t maskY, const RectL* valid, Color color) {
+uint8_t EdgePixel(const ImageHeader* source, const ImageHeader* mask, int32_t channel, double fx,
+                  double fy, double unit, int32_t ix, int32_t iy, int32_t maskX, int32_t maskY,
+                  const RectL* valid, Color color) {
   if (!source || !valid) return 0;
   const RectL& v = *valid;
   if (ix > v.x1 || int64_t{ix} + 1 < v.x0 || iy > v.top || int64_t{iy} + 1 < v.bottom) return 0;
@@ -87,16 +87,16 @@ int XformGatherBlock(XformBlock* block, XformHolds* holds, const ImageHeader* im
 }
 
 uint8_t ImgXformEdgePixel(const ImageHeader* source, const ImageHeader* mask, int32_t channel,
-                          double fx, double fy, double unit, int32_t ix, int32_t iy,
-                          int32_t maskX, int32_t maskY, const RectL* valid) {
+                          double fx, double fy, double unit, int32_t ix, int32_t iy, int32_t maskX,
+                          int32_t maskY, const RectL* valid) {
   if (!source || channel < 0 || channel >= ImgBytesPerPixel(source->type)) return 0;
   return EdgePixel(source, mask, channel, fx, fy, unit, ix, iy, maskX, maskY, valid,
                    [](const uint8_t* p) { return p; });
 }
 
-uint8_t ImgXformEdgePixelPal(const ImageHeader* source, const ImageHeader* mask,
-                             int32_t channel, double fx, double fy, double unit, int32_t ix,
-                             int32_t iy, int32_t maskX, int32_t maskY, const RectL* valid,
+uint8_t ImgXformEdgePixelPal(const ImageHeader* source, const ImageHeader* mask, int32_t channel,
+                             double fx, double fy, double unit, int32_t ix, int32_t iy,
+                             int32_t maskX, int32_t maskY, const RectL* valid,
                              const uint8_t* colors) {
   if (!colors || channel < 0 || channel > 2) return 0;
   return EdgePixel(source, mask, channel, fx, fy, unit, ix, iy, maskX, maskY, valid,

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "raster/transforms/xform_access.h"
-#include "raster/transforms/xform_wide.h"
 #include "raster/transforms/xform_kernels.h"
+#include "raster/transforms/xform_wide.h"
 
 namespace {
 
@@ -113,8 +113,8 @@ int XformNearest3(const XformSpan* span) { return NearestSpan<3>(span); }
 int XformNearest4(const XformSpan* span) { return NearestSpan<4>(span); }
 
 int XformNearestBits(const XformSpan* span) {
-  return WalkSpan(span, [span](const TileRec* t, const TileRec* d, int32_t x, int64_t n,
-                               int64_t sx, int64_t sy) {
+  return WalkSpan(span, [span](const TileRec* t, const TileRec* d, int32_t x, int64_t n, int64_t sx,
+                               int64_t sy) {
     uint8_t* row = d->data + span->rowOffset;
     const int64_t left = t->rect.x0, bottom = t->rect.bottom;
     for (int64_t k = 0; k < n; ++k, sx += span->dx, sy += span->dy) {

@@ -6,8 +6,8 @@
 #include "raster/palettes/inv_map.h"
 #include "raster/palettes/palette.h"
 #include "raster/transforms/xform_access.h"
-#include "raster/transforms/xform_wide.h"
 #include "raster/transforms/xform_kernels.h"
+#include "raster/transforms/xform_wide.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ struct PalettedLayout {
 };
 
 template <class L>
-void InteriorPixel(const L& layout, const uint8_t* low, int32_t rowBytes, int32_t fx,
-                   int32_t fy, uint8_t* out) {
+void InteriorPixel(const L& layout, const uint8_t* low, int32_t rowBytes, int32_t fx, int32_t fy,
+                   uint8_t* out) {
   const uint8_t* p00 = layout.Color(low);
   const uint8_t* p10 = layout.Color(low + L::kSourceBytes);
   const uint8_t* p01 = layout.Color(low + rowBytes);
@@ -57,8 +57,8 @@ void InteriorPixel(const L& layout, const uint8_t* low, int32_t rowBytes, int32_
 // A run of samples, at positions from 0 up, whose blocks lie inside tile t: byte pixels eight
 // at a time where the processor can, the rest one by one.
 template <class L>
-void InteriorRun(const L& layout, const TileRec* t, int64_t sx, int64_t sy, int64_t dx,
-                 int64_t dy, int64_t count, uint8_t* out) {
+void InteriorRun(const L& layout, const TileRec* t, int64_t sx, int64_t sy, int64_t dx, int64_t dy,
+                 int64_t count, uint8_t* out) {
   const uint8_t* data = t->data;
   const int32_t rowBytes = t->rowBytes;
   int64_t lx = sx - (int64_t{t->rect.x0} << XFORM_SHIFT);
@@ -134,8 +134,7 @@ int SmoothSpan(const XformSpan* s, const L& layout) {
       } else {
         XformBlock block;
         if (!XformGatherBlock(&block, &holds, src.image, src.mask, valid, ax.i, ay.i,
-                              ax.i - src.maskLeft, ay.i - src.maskBottom, ax.f, ay.f,
-                              XFORM_UNIT)) {
+                              ax.i - src.maskLeft, ay.i - src.maskBottom, ax.f, ay.f, XFORM_UNIT)) {
           ok = 0;
           break;
         }

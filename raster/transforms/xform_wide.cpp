@@ -41,9 +41,9 @@ __attribute__((target("avx2"))) inline __m256i Channel(__m256i v, int c) {
 // that no read passes the block's last byte. 1-byte pixels read both pixels of a row in one
 // word that ends at the right-hand one (or starts at the row's first byte) and shift them down.
 template <int N>
-__attribute__((target("avx2"))) int64_t Wide(const uint8_t* data, int32_t rowBytes, int64_t lx,
-                                             int64_t ly, int64_t dx, int64_t dy, int64_t count,
-                                             uint8_t* out) {
+__attribute__((target("avx2"))) int64_t BlendWide(const uint8_t* data, int32_t rowBytes, int64_t lx,
+                                                  int64_t ly, int64_t dx, int64_t dy, int64_t count,
+                                                  uint8_t* out) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i fraction = _mm256_set1_epi32(XFORM_UNIT - 1);
   const __m256i unit = _mm256_set1_epi32(XFORM_UNIT);
@@ -66,8 +66,8 @@ __attribute__((target("avx2"))) int64_t Wide(const uint8_t* data, int32_t rowByt
                          _mm256_mullo_epi32(_mm256_srai_epi32(x, XFORM_SHIFT), pixel));
     __m256i w00, w01, w10, w11;
     if (N == 1) {
-      const __m256i from = _mm256_max_epi32(_mm256_sub_epi32(at, _mm256_set1_epi32(2)),
-                                            _mm256_setzero_si256());
+      const __m256i from =
+          _mm256_max_epi32(_mm256_sub_epi32(at, _mm256_set1_epi32(2)), _mm256_setzero_si256());
       const __m256i shift = _mm256_slli_epi32(_mm256_sub_epi32(at, from), 3);
       w00 = _mm256_srlv_epi32(_mm256_i32gather_epi32(low, from, 1), shift);
       w01 = _mm256_srlv_epi32(_mm256_i32gather_epi32(high, from, 1), shift);
@@ -86,17 +86,16 @@ __attribute__((target("avx2"))) int64_t Wide(const uint8_t* data, int32_t rowByt
     }
     __m256i result = _mm256_setzero_si256();
     for (int c = 0; c < N; ++c) {
-      const __m256i c0 = _mm256_srli_epi32(
-          _mm256_add_epi32(_mm256_mullo_epi32(Channel(w00, c), restY),
-                           _mm256_mullo_epi32(Channel(w01, c), fy)),
-          XFORM_SHIFT);
-      const __m256i c1 = _mm256_srli_epi32(
-          _mm256_add_epi32(_mm256_mullo_epi32(Channel(w10, c), restY),
-                           _mm256_mullo_epi32(Channel(w11, c), fy)),
-          XFORM_SHIFT);
+      const __m256i c0 =
+          _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(Channel(w00, c), restY),
+                                             _mm256_mullo_epi32(Channel(w01, c), fy)),
+                            XFORM_SHIFT);
+      const __m256i c1 =
+          _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(Channel(w10, c), restY),
+                                             _mm256_mullo_epi32(Channel(w11, c), fy)),
+                            XFORM_SHIFT);
       const __m256i v = _mm256_srli_epi32(
-          _mm256_add_epi32(_mm256_mullo_epi32(c0, restX), _mm256_mullo_epi32(c1, fx)),
-          XFORM_SHIFT);
+          _mm256_add_epi32(_mm256_mullo_epi32(c0, restX), _mm256_mullo_epi32(c1, fx)), XFORM_SHIFT);
       result = _mm256_or_si256(result, _mm256_slli_epi32(v, 8 * c));
     }
     alignas(32) uint32_t pixels[8];
@@ -110,8 +109,8 @@ __attribute__((target("avx2"))) int64_t Wide(const uint8_t* data, int32_t rowByt
 // its last byte (or starts at the tile's first) and shifted down.
 template <int N>
 __attribute__((target("avx2"))) int64_t NearestWide(const uint8_t* data, int32_t rowBytes,
-                                                    int64_t lx, int64_t ly, int64_t dx,
-                                                    int64_t dy, int64_t count, uint8_t* out) {
+                                                    int64_t lx, int64_t ly, int64_t dx, int64_t dy,
+                                                    int64_t count, uint8_t* out) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i zero = _mm256_setzero_si256();
   const __m256i stepX = _mm256_mullo_epi32(lane, _mm256_set1_epi32(int32_t(dx)));
@@ -123,10 +122,10 @@ __attribute__((target("avx2"))) int64_t NearestWide(const uint8_t* data, int32_t
   int64_t done = 0;
   for (; count - done >= 8; done += 8, out += 8 * N) {
     // Positions between -1 and 0 pixel take pixel 0.
-    const __m256i x = _mm256_max_epi32(
-        _mm256_add_epi32(_mm256_set1_epi32(int32_t(lx + done * dx)), stepX), zero);
-    const __m256i y = _mm256_max_epi32(
-        _mm256_add_epi32(_mm256_set1_epi32(int32_t(ly + done * dy)), stepY), zero);
+    const __m256i x =
+        _mm256_max_epi32(_mm256_add_epi32(_mm256_set1_epi32(int32_t(lx + done * dx)), stepX), zero);
+    const __m256i y =
+        _mm256_max_epi32(_mm256_add_epi32(_mm256_set1_epi32(int32_t(ly + done * dy)), stepY), zero);
     const __m256i at =
         _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(y, XFORM_SHIFT), rows),
                          _mm256_mullo_epi32(_mm256_srai_epi32(x, XFORM_SHIFT), pixel));
@@ -140,35 +139,41 @@ __attribute__((target("avx2"))) int64_t NearestWide(const uint8_t* data, int32_t
   return done;
 }
 
-}  // namespace
+// The loops by pixel bytes (1, 3 and 4).
+using WideLoop = int64_t (*)(const uint8_t* data, int32_t rowBytes, int64_t lx, int64_t ly,
+                             int64_t dx, int64_t dy, int64_t count, uint8_t* out);
+constexpr WideLoop kNearestLoops[5] = {nullptr, NearestWide<1>, nullptr, NearestWide<3>,
+                                       NearestWide<4>};
+constexpr WideLoop kBlendLoops[5] = {nullptr, BlendWide<1>, nullptr, BlendWide<3>, BlendWide<4>};
 
-int64_t XformNearestWide(const uint8_t* data, int32_t rowBytes, int bytes, int64_t lx,
-                         int64_t ly, int64_t dx, int64_t dy, int64_t count, uint8_t* out) {
-  if (!g_wide || !LanesHold(rowBytes, bytes, lx, ly, dx, dy, count)) return 0;
-  if (bytes == 1) return NearestWide<1>(data, rowBytes, lx, ly, dx, dy, count, out);
-  if (bytes == 3) return NearestWide<3>(data, rowBytes, lx, ly, dx, dy, count, out);
-  if (bytes == 4) return NearestWide<4>(data, rowBytes, lx, ly, dx, dy, count, out);
-  return 0;
+int64_t RunLoop(const WideLoop (&loops)[5], const uint8_t* data, int32_t rowBytes, int bytes,
+                int64_t lx, int64_t ly, int64_t dx, int64_t dy, int64_t count, uint8_t* out) {
+  if (!g_wide || bytes < 1 || bytes > 4 || !loops[bytes]) return 0;
+  if (!LanesHold(rowBytes, bytes, lx, ly, dx, dy, count)) return 0;
+  return loops[bytes](data, rowBytes, lx, ly, dx, dy, count, out);
 }
 
-int64_t XformInteriorWide(const uint8_t* data, int32_t rowBytes, int bytes, int64_t lx,
-                          int64_t ly, int64_t dx, int64_t dy, int64_t count, uint8_t* out) {
-  if (!g_wide || !LanesHold(rowBytes, bytes, lx, ly, dx, dy, count)) return 0;
-  if (bytes == 1) return Wide<1>(data, rowBytes, lx, ly, dx, dy, count, out);
-  if (bytes == 3) return Wide<3>(data, rowBytes, lx, ly, dx, dy, count, out);
-  if (bytes == 4) return Wide<4>(data, rowBytes, lx, ly, dx, dy, count, out);
-  return 0;
+}  // namespace
+
+int64_t XformNearestWide(const uint8_t* data, int32_t rowBytes, int bytes, int64_t lx, int64_t ly,
+                         int64_t dx, int64_t dy, int64_t count, uint8_t* out) {
+  return RunLoop(kNearestLoops, data, rowBytes, bytes, lx, ly, dx, dy, count, out);
+}
+
+int64_t XformInteriorWide(const uint8_t* data, int32_t rowBytes, int bytes, int64_t lx, int64_t ly,
+                          int64_t dx, int64_t dy, int64_t count, uint8_t* out) {
+  return RunLoop(kBlendLoops, data, rowBytes, bytes, lx, ly, dx, dy, count, out);
 }
 
 #else
 
-int64_t XformNearestWide(const uint8_t*, int32_t, int, int64_t, int64_t, int64_t, int64_t,
-                         int64_t, uint8_t*) {
+int64_t XformNearestWide(const uint8_t*, int32_t, int, int64_t, int64_t, int64_t, int64_t, int64_t,
+                         uint8_t*) {
   return 0;
 }
 
-int64_t XformInteriorWide(const uint8_t*, int32_t, int, int64_t, int64_t, int64_t, int64_t,
-                          int64_t, uint8_t*) {
+int64_t XformInteriorWide(const uint8_t*, int32_t, int, int64_t, int64_t, int64_t, int64_t, int64_t,
+                          uint8_t*) {
   return 0;
 }
 

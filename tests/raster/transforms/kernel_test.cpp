@@ -51,7 +51,8 @@ TEST_F(XformKernel, SamplesNearTheEdges) {
       {"interior halves: each column, then across", true, U / 2, U / 2, &checks, 127},
       {"between pixel 1 and 2", true, U + U / 4, 0, &cross, 193},
   };
-  for (const Case& c : cases) EXPECT_EQ(SampleGray(c.smooth, c.sx, c.sy, *c.rows), c.expected) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(SampleGray(c.smooth, c.sx, c.sy, *c.rows), c.expected) << c.what;
 }
 
 // A constant source comes back unchanged wherever a smoothed sample is written: interior,
@@ -83,8 +84,8 @@ TEST_F(XformKernel, MasksLimitSmoothingOnly) {
   auto dst = GridOf(kGray, 8, 1, 8, 1);
   const auto run = [&](bool smooth, int64_t sx, int64_t sy) {
     FillConstant(dst->image(), 250);
-    RunSpan(ImgXformKernel(src->image(), XFORM_UNIT, smooth), dst->image(), src->image(), 0, 0,
-            7, sx, sy, U, 0);
+    RunSpan(ImgXformKernel(src->image(), XFORM_UNIT, smooth), dst->image(), src->image(), 0, 0, 7,
+            sx, sy, U, 0);
     return Snapshot(dst->image());
   };
   // An all-0 mask: (ix, iy) inside one tile and the rect takes the source pixel; a block across
@@ -120,16 +121,16 @@ TEST_F(XformKernel, PalettesAndBits) {
   FillRandom(src->image(), &rng, 40);
   auto dst = GridOf({IMG_PALETTED, 8}, 6, 1, 6, 1, plain.get());
   FillConstant(dst->image(), 7);
-  RunSpan(ImgXformKernel(src->image(), XFORM_UNIT, 1), dst->image(), src->image(), 0, 0, 5,
-          U / 3, U / 3, U, 0);
+  RunSpan(ImgXformKernel(src->image(), XFORM_UNIT, 1), dst->image(), src->image(), 0, 0, 5, U / 3,
+          U / 3, U, 0);
   EXPECT_EQ(Snapshot(dst->image()), Bytes(6, 7));
 
   // A 1-bit span across destination tiles of 12 pixels: bit 12 is bit 0x80 of the next tile.
   auto bits = GridOf({IMG_BITS1, 1}, 30, 1, 30, 1);
   for (int x = 0; x < 30; ++x) SetBit(bits->image(), x, 0, x % 3 == 0);
   auto out = GridOf({IMG_BITS1, 1}, 30, 1, 12, 1);
-  RunSpan(ImgXformKernel(bits->image(), XFORM_UNIT, 1), out->image(), bits->image(), 0, 0, 29,
-          0, 0, U, 0);
+  RunSpan(ImgXformKernel(bits->image(), XFORM_UNIT, 1), out->image(), bits->image(), 0, 0, 29, 0, 0,
+          U, 0);
   EXPECT_EQ(*out->at(12, 0) & 0x80, 0x80);  // source bit 12 is set
   EXPECT_EQ(Snapshot(out->image()), Snapshot(bits->image()));
 }
@@ -137,7 +138,7 @@ TEST_F(XformKernel, PalettesAndBits) {
 // Every kernel equals the reference on random sources, spans and tile grids, with and without
 // masks (smoothed byte layouts), tile lefts that are not multiples of 8 included.
 TEST_F(XformKernel, EveryKernelEqualsTheReference) {
-  const Kind kinds[] = {{IMG_RGB24, 24}, {IMG_CMYK32, 32}, {IMG_GRAY8, 8}, {IMG_BITS1, 1},
+  const Kind kinds[] = {{IMG_RGB24, 24},   {IMG_CMYK32, 32},  {IMG_GRAY8, 8},  {IMG_BITS1, 1},
                         {IMG_PALETTED, 1}, {IMG_PALETTED, 8}, {IMG_LAB24, 24}, {IMG_MASK8, 8}};
   std::mt19937 rng(11);
   const auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -167,7 +168,8 @@ TEST_F(XformKernel, EveryKernelEqualsTheReference) {
       ASSERT_NE(kern, nullptr);
       for (int span = 0; span < 20; ++span) {
         const int32_t y = in(0, 2), x0 = in(0, dw - 1), x1 = in(x0 - 1, dw - 1);
-        const int64_t sx = in(-3 * int(U), (w + 3) * int(U)), sy = in(-3 * int(U), (h + 3) * int(U));
+        const int64_t sx = in(-3 * int(U), (w + 3) * int(U)),
+                      sy = in(-3 * int(U), (h + 3) * int(U));
         const int reach = large ? int(U) / 2 : int(U) * 3 / 2;
         const int64_t dx = in(-reach, reach), dy = in(-reach * 2 / 3, reach * 2 / 3);
         const Bytes before = Snapshot(dst->image());
