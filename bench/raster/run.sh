@@ -28,6 +28,9 @@ targets=()
 for part in "${parts[@]}"; do targets+=("${programs[$part]}"); done
 cmake --build "$build" --target "${targets[@]}"
 
+rounds=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+        --benchmark_report_aggregates_only=true)
+
 seconds() {
   local start end
   start=$(date +%s.%N)
@@ -115,8 +118,11 @@ for part in "${parts[@]}"; do
       # there (about 2 GiB).
       swap="$build/tile-swap"
       mkdir -p "$swap"
-      LIMNER_SWAP_DIR="$swap" "$build/bin/bench_raster_tile_cache" "$@"
+      LIMNER_SWAP_DIR="$swap" "$build/bin/bench_raster_tile_cache" "${rounds[@]}" "$@"
       bash "$here/bench/raster/cache/vips_peer.sh" "$swap"
+      ;;
+    composite | painting)
+      "$build/bin/${programs[$part]}" "${rounds[@]}" "$@"
       ;;
     *)
       "$build/bin/${programs[$part]}" "$@"

@@ -1,0 +1,175 @@
+#include "raster/masks/mask_bands.h"
+
+#include <algorithm>
+
+#include "foundation/memory/memory.h"
+#include "raster/image_rec.h"
+#include "raster/masks/mask_lines.h"
+
+namespace {
+
+constexpr int32_t STRIP_BAND_LINES = 256;
+// The lines a thread moves between the tiles and its block at a time fill about this much.
+constexpr int64_t LINE_BLOCK_BYTES = 256 * 1024;
+
+struct Run {
+  MaskProgress* progress;
+  MaskBandFn band;
+  void* data;
+};
+
+int Job(int32_t index, int32_t worker, void* data) {
+  auto* run = static_cast<Run*>(data);
+  if (run->progress->stop.load(std::memory_order_relaxed)) return 1;
+  return run->band(index, worker, run->data) ? 0 : 1;
+}
+
+// On the calling thread while the pool threads work.
+void Report(void* data) {
+  MaskProgress* progress = static_cast<Run*>(data)->progress;
+  if (progress->stop.load(std::memory_order_relaxed)) return;
+  if (!ProgressStepsAt(&progress->steps, progress->lines.load(std::memory_order_relaxed))) {
+    progress->stop.store(1);
+  }
+}
+
+// One direction of a line pass.
+struct LineRun {
+  const MaskLinePass* pass;
+  MaskLineFn line;
+  MaskBands bands;
+  int columns;
+  int32_t length;  // levels of a line
+  int32_t chunk;   // lines of a block
+  MaskScratch* scratch;
+};
+
+LineRun Direction(const MaskLinePass* pass, int columns, MaskScratch* scratch) {
+  const RectL& r = pass->rect;
+  LineRun run = {pass, columns ? pass->columns : pass->rows,
+                 columns ? MaskColumnBands(pass->mask, r) : MaskRowBands(pass->mask, r),
+                 columns, columns ? RectHeight(r) : RectWidth(r), 0, scratch};
+  run.chunk = int32_t(std::clamp<int64_t>(LINE_BLOCK_BYTES / run.length, 1, run.bands.size));
+  return run;
+}
+
+int MoveLines(const LineRun* run, int32_t at, int32_t count, uint8_t* block, bool write) {
+  ImageHeader* mask = run->pass->mask;
+  const RectL& r = run->pass->rect;
+  const int32_t n = run->length;
+  if (run->columns) {
+    return write ? MaskWriteColumns(mask, at, r.bottom, n, count, block, n)
+                 : MaskReadColumns(mask, at, r.bottom, n, count, block, n);
+  }
+  return write ? MaskWriteRows(mask, r.x0, at, n, count, block, n)
+               : MaskReadRows(mask, r.x0, at, n, count, block, n);
+}
+
+int LineBand(int32_t index, int32_t worker, void* data) {
+  auto* run = static_cast<LineRun*>(data);
+  const MaskLinePass* pass = run->pass;
+  uint8_t* block = MaskScratchOf(run->scratch, worker);
+  if (!block) return 0;
+  uint8_t* own = block + int64_t{run->chunk} * run->length;
+  int32_t first, last;
+  MaskBandLines(run->bands, index, &first, &last);
+  for (int32_t at = first; at <= last; at += run->chunk) {
+    const int32_t count = std::min(run->chunk, last - at + 1);
+    if (!MoveLines(run, at, count, block, false)) return 0;
+    int32_t done = 0;
+    for (; done < count && MaskProgressLine(pass->progress, worker); ++done) {
+      run->line(block + int64_t{done} * run->length, run->length, own, pass->data);
+    }
+    if ((done > 0 && !MoveLines(run, at, done, block, true)) || done < count) return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+void MaskProgressBegin(MaskProgress* progress, DrawContext* ctx, uint32_t units) {
+  ProgressStepsBegin(&progress->steps, ctx, units, ImgProgressLoopSteps(ctx));
+  progress->lines.store(0);
+  progress->stop.store(0);
+}
+
+int MaskProgressLine(MaskProgress* progress, int32_t worker) {
+  const uint32_t begun = progress->lines.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (worker == 0 && !progress->stop.load(std::memory_order_relaxed) &&
+      !ProgressStepsAt(&progress->steps, begun)) {
+    progress->stop.store(1);
+  }
+  return !progress->stop.load(std::memory_order_relaxed);
+}
+
+int32_t MaskBandCount(const MaskBands& bands) {
+  if (bands.last < bands.first) return 0;
+  return bands.last / bands.size - bands.first / bands.size + 1;
+}
+
+void MaskBandLines(const MaskBands& bands, int32_t index, int32_t* first, int32_t* last) {
+  const int32_t start = (bands.first / bands.size + index) * bands.size;
+  *first = std::max(bands.first, start);
+  *last = std::min(bands.last, start + bands.size - 1);
+}
+
+MaskBands MaskRowBands(const ImageHeader* image, const RectL& rect) {
+  return {rect.bottom, rect.top, ImgIsTiled(image) ? image->tileHeight : STRIP_BAND_LINES};
+}
+
+MaskBands MaskColumnBands(const ImageHeader* image, const RectL& rect) {
+  return {rect.x0, rect.x1, ImgIsTiled(image) ? image->tileWidth : STRIP_BAND_LINES};
+}
+
+int MaskScratchInit(MaskScratch* scratch, int32_t bands, int64_t bytes) {
+  std::fill(std::begin(scratch->block), std::end(scratch->block), nullptr);
+  scratch->bytes = std::max<int64_t>(bytes, 1);
+  const int32_t slots = std::clamp(std::min(bands, ImgWorkersCount()), 1, IMG_WORKERS_MAX);
+  for (int32_t s = 0; s < slots; ++s) {
+    if (!MaskScratchOf(scratch, s)) {
+      MaskScratchFree(scratch);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+uint8_t* MaskScratchOf(MaskScratch* scratch, int32_t worker) {
+  uint8_t*& block = scratch->block[worker];
+  if (!block) block = static_cast<uint8_t*>(MemAlloc(size_t(scratch->bytes)));
+  return block;
+}
+
+void MaskScratchFree(MaskScratch* scratch) {
+  for (uint8_t*& block : scratch->block) {
+    MemFree(block);
+    block = nullptr;
+  }
+}
+
+int MaskRunBands(MaskProgress* progress, int32_t count, MaskBandFn band, void* data) {
+  if (progress->stop.load()) return 0;
+  Run run = {progress, band, data};
+  const int result =
+      ImgWorkersRun(count, Job, &run, progress->steps.ctx ? Report : nullptr, &run);
+  return result == 0 && !progress->stop.load();
+}
+
+int MaskRunLines(const MaskLinePass* pass) {
+  MaskScratch scratch;
+  LineRun runs[2] = {Direction(pass, 0, &scratch), Direction(pass, 1, &scratch)};
+  int64_t bytes = 0;
+  int32_t bands = 0;
+  for (const LineRun& run : runs) {
+    if (!run.line) continue;
+    bytes = std::max(bytes, int64_t{run.chunk} * run.length);
+    bands = std::max(bands, MaskBandCount(run.bands));
+  }
+  if (!MaskScratchInit(&scratch, bands, bytes + pass->scratchBytes)) return 0;
+  int ok = 1;
+  for (LineRun& run : runs) {
+    if (ok && run.line) ok = MaskRunBands(pass->progress, MaskBandCount(run.bands), LineBand, &run);
+  }
+  MaskScratchFree(&scratch);
+  return ok;
+}
