@@ -88,19 +88,28 @@ void Walks(const MaskLines& lines, uint8_t* scratch, const void* data) {
 }
 
 // a[i] = the extreme of a[i] and a[i + by] for every i below `bytes - by`, in rising order, so
-// that each reads what its partner held before.
+// that each reads what its partner held before. Built for the wider vectors as well, taken where
+// the processor has them.
 template <bool Grow>
-void ExtremeStep(uint8_t* a, int64_t bytes, int64_t by) {
-  constexpr int64_t VECTOR = 32;
-  int64_t i = 0;
-  for (; i + by + VECTOR <= bytes; i += VECTOR) {
-    uint8_t x[VECTOR], y[VECTOR];
-    std::memcpy(x, a + i, VECTOR);
-    std::memcpy(y, a + i + by, VECTOR);
-    for (int64_t k = 0; k < VECTOR; ++k) x[k] = Grow ? std::max(x[k], y[k]) : std::min(x[k], y[k]);
-    std::memcpy(a + i, x, VECTOR);
+inline void ExtremeLoop(uint8_t* a, int64_t bytes, int64_t by) {
+  // Each a[i + by] is read before a[i + by] itself changes, vectors or not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC ivdep
+#endif
+  for (int64_t i = 0; i < bytes - by; ++i) {
+    a[i] = Grow ? std::max(a[i], a[i + by]) : std::min(a[i], a[i + by]);
   }
-  for (; i + by < bytes; ++i) a[i] = Grow ? std::max(a[i], a[i + by]) : std::min(a[i], a[i + by]);
+}
+
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void ExtremeStep(uint8_t* a, int64_t bytes, int64_t by, bool grow) {
+  if (grow) {
+    ExtremeLoop<true>(a, bytes, by);
+  } else {
+    ExtremeLoop<false>(a, bytes, by);
+  }
 }
 
 // Over `positions` positions of `width` bytes each (a pixel of a row, or a row of a block of
@@ -111,8 +120,8 @@ template <bool Grow>
 void WindowExtremes(uint8_t* a, int64_t positions, int64_t width, int64_t window) {
   const int64_t bytes = positions * width;
   int64_t span = 1;
-  for (; 2 * span <= window; span *= 2) ExtremeStep<Grow>(a, bytes, span * width);
-  if (window > span) ExtremeStep<Grow>(a, bytes, (window - span) * width);
+  for (; 2 * span <= window; span *= 2) ExtremeStep(a, bytes, span * width, Grow);
+  if (window > span) ExtremeStep(a, bytes, (window - span) * width, Grow);
 }
 
 // With a flat profile every pixel pushes its own level the whole distance, and the walks then
