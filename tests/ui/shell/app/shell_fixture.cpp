@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/report.h"
+#include "foundation/res_module.h"
 #include "platform/profile/profile.h"
 #include "framework/doc/app.h"
 #include "framework/wnd/fw_ids.h"
@@ -46,7 +47,16 @@ void TestImageApp::OnFileNewNoted() { commands.push_back(ID_FILE_NEW); }
 void TestImageApp::OnFileOpenNoted() { commands.push_back(ID_FILE_OPEN); }
 void TestImageApp::OnScriptNoted() { commands.push_back(34299); }
 
+// Each case keeps settings and swap files of its own, so that cases run at once never share
+// them.
 void ShellTest::SetUp() {
+  const char* tmp = std::getenv("TEST_TMPDIR");
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string own = std::string(tmp ? tmp : "/tmp/") + "shell-" + info->name();
+  setenv("XDG_CONFIG_HOME", (own + "/config").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (own + "/cache").c_str(), 1);
+  // Cases that read settings before the start need the texts of the resource module.
+  if (g_resModule == 0) ASSERT_NE(ResLoadModule(RES_MODULE_NAME), 0u);
   g_steps.clear();
   g_failSteps.clear();
   g_boxes.clear();
