@@ -1,5 +1,7 @@
 #include "tests/ui/shell/app/shell_fixture.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "foundation/report.h"
@@ -47,12 +49,11 @@ void TestImageApp::OnFileNewNoted() { commands.push_back(ID_FILE_NEW); }
 void TestImageApp::OnFileOpenNoted() { commands.push_back(ID_FILE_OPEN); }
 void TestImageApp::OnScriptNoted() { commands.push_back(34299); }
 
-// Each case keeps settings and swap files of its own, so that cases run at once never share
-// them.
+// Each test process keeps settings and swap files of its own (the program finds its settings
+// file once a run), so that cases run at once never share them.
 void ShellTest::SetUp() {
   const char* tmp = std::getenv("TEST_TMPDIR");
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string own = std::string(tmp ? tmp : "/tmp/") + "shell-" + info->name();
+  const std::string own = std::string(tmp ? tmp : "/tmp/") + "shell-" + std::to_string(getpid());
   setenv("XDG_CONFIG_HOME", (own + "/config").c_str(), 1);
   setenv("XDG_CACHE_HOME", (own + "/cache").c_str(), 1);
   // Cases that read settings before the start need the texts of the resource module.
