@@ -4,9 +4,10 @@
 # tile cache over an image of twice its budget, ImageMagick and pngquant for the conversions and
 # palette builders, pixman's gradients for the graded fills, cairo for the polygon fills,
 # pixman's scaled composite for the screen display's redraw (whose presentation runs on Xvfb),
-# libvips and Pillow for the turn of an image by 30 degrees. A first argument of merge_kernels,
-# paint_kernels, palettes, composite, painting, tile_cache, convert, fills, polygons, screen or
-# transforms runs that part alone; the other arguments go to the
+# OpenCV's morphology, blur and median for the mask shaping, libvips and Pillow for the turn of an
+# image by 30 degrees. A first argument of merge_kernels, paint_kernels, palettes, composite,
+# painting, tile_cache, convert, fills, polygons, screen, masks or transforms runs that part alone;
+# the other arguments go to the
 # benchmark programs (for example --benchmark_filter=Mask).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -16,15 +17,15 @@ declare -A programs=([merge_kernels]=bench_raster_merge_kernels
                      [painting]=bench_raster_painting [tile_cache]=bench_raster_tile_cache
                      [convert]=bench_raster_convert [fills]=bench_raster_fills
                      [polygons]=bench_raster_polygons [screen]=bench_raster_screen
-                     [transforms]=bench_raster_transforms)
+                     [masks]=bench_raster_masks [transforms]=bench_raster_transforms)
 parts=(merge_kernels paint_kernels palettes composite painting tile_cache convert fills polygons
-       screen transforms)
+       screen masks transforms)
 if [[ $# -gt 0 && -v "programs[$1]" ]]; then
   parts=("$1")
   shift
 fi
 bash "$here/scripts/setup.sh" libpixman-1-dev libcairo2-dev imagemagick libvips-tools time pngquant \
-  libvips-dev python3-pil
+  libopencv-imgproc-dev libvips-dev python3-pil
 build="$here/build/bench"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLIMNER_BENCH=ON >/dev/null
 targets=()

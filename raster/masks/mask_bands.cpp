@@ -33,10 +33,15 @@ void Report(void* data) {
   }
 }
 
-// One direction of a line pass.
+int32_t Chunk(int32_t length, const MaskBands& bands) {
+  return int32_t(std::clamp<int64_t>(LINE_BLOCK_BYTES / length, 1, bands.size));
+}
+
+// One direction of a line pass: rows go in blocks of whole rows, columns in blocks of a few
+// columns' width and the rect's height, both as the mask holds them.
 struct LineRun {
   const MaskLinePass* pass;
-  MaskLineFn line;
+  MaskLinesFn fn;
   MaskBands bands;
   int columns;
   int32_t length;  // levels of a line
@@ -49,20 +54,29 @@ LineRun Direction(const MaskLinePass* pass, int columns, MaskScratch* scratch) {
   LineRun run = {pass, columns ? pass->columns : pass->rows,
                  columns ? MaskColumnBands(pass->mask, r) : MaskRowBands(pass->mask, r),
                  columns, columns ? RectHeight(r) : RectWidth(r), 0, scratch};
-  run.chunk = int32_t(std::clamp<int64_t>(LINE_BLOCK_BYTES / run.length, 1, run.bands.size));
+  run.chunk = Chunk(run.length, run.bands);
   return run;
 }
 
-int MoveLines(const LineRun* run, int32_t at, int32_t count, uint8_t* block, bool write) {
+int64_t BlockBytes(const LineRun& run) { return int64_t{run.chunk} * run.length + 16; }
+
+// A block of `count` lines.
+MaskLines Block(const LineRun* run, int32_t count, uint8_t* block) {
+  if (run->columns) return {block, count, run->length, 1, count};
+  return {block, count, run->length, run->length, 1};
+}
+
+// The first `moved` lines of the block between the mask and the block, the first of them line
+// `at` of the pass.
+int MoveLines(const LineRun* run, int32_t at, const MaskLines& lines, int32_t moved, bool write) {
   ImageHeader* mask = run->pass->mask;
   const RectL& r = run->pass->rect;
-  const int32_t n = run->length;
   if (run->columns) {
-    return write ? MaskWriteColumns(mask, at, r.bottom, n, count, block, n)
-                 : MaskReadColumns(mask, at, r.bottom, n, count, block, n);
+    return write ? MaskWriteRows(mask, at, r.bottom, moved, lines.length, lines.at, lines.along)
+                 : MaskReadRows(mask, at, r.bottom, moved, lines.length, lines.at, lines.along);
   }
-  return write ? MaskWriteRows(mask, r.x0, at, n, count, block, n)
-               : MaskReadRows(mask, r.x0, at, n, count, block, n);
+  return write ? MaskWriteRows(mask, r.x0, at, lines.length, moved, lines.at, lines.across)
+               : MaskReadRows(mask, r.x0, at, lines.length, moved, lines.at, lines.across);
 }
 
 int LineBand(int32_t index, int32_t worker, void* data) {
@@ -70,17 +84,20 @@ int LineBand(int32_t index, int32_t worker, void* data) {
   const MaskLinePass* pass = run->pass;
   uint8_t* block = MaskScratchOf(run->scratch, worker);
   if (!block) return 0;
-  uint8_t* own = block + int64_t{run->chunk} * run->length;
+  uint8_t* own = block + BlockBytes(*run);
   int32_t first, last;
   MaskBandLines(run->bands, index, &first, &last);
   for (int32_t at = first; at <= last; at += run->chunk) {
     const int32_t count = std::min(run->chunk, last - at + 1);
-    if (!MoveLines(run, at, count, block, false)) return 0;
-    int32_t done = 0;
-    for (; done < count && MaskProgressLine(pass->progress, worker); ++done) {
-      run->line(block + int64_t{done} * run->length, run->length, own, pass->data);
-    }
-    if ((done > 0 && !MoveLines(run, at, done, block, true)) || done < count) return 0;
+    MaskLines lines = Block(run, count, block);
+    if (!MoveLines(run, at, lines, count, false)) return 0;
+    // The lines begun before a stop are done and written back.
+    int32_t begun = 0;
+    while (begun < count && MaskProgressLine(pass->progress, worker)) ++begun;
+    if (begun == 0) return 0;
+    lines.count = begun;
+    run->fn(lines, own, pass->data);
+    if (!MoveLines(run, at, lines, begun, true) || begun < count) return 0;
   }
   return 1;
 }
@@ -119,6 +136,10 @@ MaskBands MaskRowBands(const ImageHeader* image, const RectL& rect) {
 
 MaskBands MaskColumnBands(const ImageHeader* image, const RectL& rect) {
   return {rect.x0, rect.x1, ImgIsTiled(image) ? image->tileWidth : STRIP_BAND_LINES};
+}
+
+int32_t MaskColumnChunk(const ImageHeader* mask, const RectL& rect) {
+  return Chunk(RectHeight(rect), MaskColumnBands(mask, rect));
 }
 
 int MaskScratchInit(MaskScratch* scratch, int32_t bands, int64_t bytes) {
@@ -161,14 +182,14 @@ int MaskRunLines(const MaskLinePass* pass) {
   int64_t bytes = 0;
   int32_t bands = 0;
   for (const LineRun& run : runs) {
-    if (!run.line) continue;
-    bytes = std::max(bytes, int64_t{run.chunk} * run.length);
+    if (!run.fn) continue;
+    bytes = std::max(bytes, 2 * BlockBytes(run));
     bands = std::max(bands, MaskBandCount(run.bands));
   }
   if (!MaskScratchInit(&scratch, bands, bytes + pass->scratchBytes)) return 0;
   int ok = 1;
   for (LineRun& run : runs) {
-    if (ok && run.line) ok = MaskRunBands(pass->progress, MaskBandCount(run.bands), LineBand, &run);
+    if (ok && run.fn) ok = MaskRunBands(pass->progress, MaskBandCount(run.bands), LineBand, &run);
   }
   MaskScratchFree(&scratch);
   return ok;

@@ -63,17 +63,28 @@ using MaskBandFn = int (*)(int32_t index, int32_t worker, void* data);
 // bands not yet begun are then left out).
 int MaskRunBands(MaskProgress* progress, int32_t count, MaskBandFn band, void* data);
 
-// Changes one line of `length` levels in place, seeing only what the line held as the pass
-// began; `scratch` is the thread's own block of the pass's scratch bytes.
-using MaskLineFn = void (*)(uint8_t* line, int32_t length, uint8_t* scratch, const void* data);
+// A block of lines as the mask holds them: pixel j of line i at at[i * across + j * along] (rows:
+// along 1, across the row length; columns: across 1, along the block's width). Readable for 16
+// bytes past its end.
+struct MaskLines {
+  uint8_t* at;
+  int32_t count;
+  int32_t length;
+  int64_t across;
+  int64_t along;
+};
+
+// Changes the lines of a block in place, each from what it held as the pass began. `scratch`
+// is the thread's own: the block's size and 16 bytes, then the pass's scratch bytes.
+using MaskLinesFn = void (*)(const MaskLines& lines, uint8_t* scratch, const void* data);
 
 struct MaskLinePass {
   ImageHeader* mask;
-  RectL rect;        // inside the mask, not empty
-  MaskLineFn rows;     // null: no row pass
-  MaskLineFn columns;  // null: no column pass
+  RectL rect;            // inside the mask, not empty
+  MaskLinesFn rows;      // null: no row pass
+  MaskLinesFn columns;   // null: no column pass
   const void* data;
-  int64_t scratchBytes;
+  int64_t scratchBytes;  // beyond the block's size
   MaskProgress* progress;
 };
 
@@ -82,3 +93,30 @@ struct MaskLinePass {
 // 0 when memory runs out before the first line, a tile cannot be locked or the progress asks to
 // stop; the lines begun are written back.
 int MaskRunLines(const MaskLinePass* pass);
+
+// The most columns a block of the pass over the rect's columns holds.
+int32_t MaskColumnChunk(const ImageHeader* mask, const RectL& rect);
+
+// Calls line(levels, length, scratch) for each line of the block: on the line itself when its
+// pixels are adjacent, else on a copy in the scratch, written back after; the rest of the
+// scratch (past `length` bytes) is the call's own.
+template <class Fn>
+void MaskEachLine(const MaskLines& lines, uint8_t* scratch, Fn line) {
+  for (int32_t i = 0; i < lines.count; ++i) {
+    uint8_t* first = lines.at + i * lines.across;
+    if (lines.along == 1) {
+      line(first, lines.length, scratch);
+      continue;
+    }
+    for (int32_t j = 0; j < lines.length; ++j) scratch[j] = first[j * lines.along];
+    line(scratch, lines.length, scratch + lines.length);
+    for (int32_t j = 0; j < lines.length; ++j) first[j * lines.along] = scratch[j];
+  }
+}
+
+// A pass's function that changes one line at a time: Line(levels, length, scratch, data).
+template <void (*Line)(uint8_t*, int32_t, uint8_t*, const void*)>
+void MaskByLine(const MaskLines& lines, uint8_t* scratch, const void* data) {
+  MaskEachLine(lines, scratch,
+               [data](uint8_t* line, int32_t length, uint8_t* own) { Line(line, length, own, data); });
+}

@@ -81,7 +81,7 @@ void ShrinkLine(uint8_t* q, int32_t length, uint8_t* read, const void* data) {
   std::memset(q + length - cleared, 0, cleared);
 }
 
-int Rows(DrawContext* ctx, ImageHeader* mask, int32_t distance, MaskLineFn line) {
+int Rows(DrawContext* ctx, ImageHeader* mask, int32_t distance, MaskLinesFn line) {
   if (!mask || mask->type != IMG_MASK8) return 0;
   if (distance <= 0 || mask->width < 1 || mask->height < 1) return 1;
   distance = std::min(distance, std::max(mask->width, mask->height));
@@ -186,9 +186,9 @@ int32_t ImgMaskSpanScan(const uint8_t* line, int32_t* start, int32_t* peak, int3
 }
 
 int ImgMaskSpreadRows(DrawContext* ctx, ImageHeader* mask, int32_t distance) {
-  return Rows(ctx, mask, distance, GrowLine);
+  return Rows(ctx, mask, distance, MaskByLine<GrowLine>);
 }
 
 int ImgMaskShrinkRows(DrawContext* ctx, ImageHeader* mask, int32_t distance) {
-  return Rows(ctx, mask, distance, ShrinkLine);
+  return Rows(ctx, mask, distance, MaskByLine<ShrinkLine>);
 }

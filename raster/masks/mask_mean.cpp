@@ -24,6 +24,12 @@ struct MeanRun {
 
 int32_t Width(const MeanRun* run) { return RectWidth(run->rect); }
 
+// A thread's scratch: the column sums of a row, the output rows, then the padded rows read.
+int64_t ColumnBytes(int32_t width) { return 2 * int64_t{width + 2}; }
+int64_t ScratchBytes(int32_t chunk, int32_t width) {
+  return ColumnBytes(width) + int64_t{chunk} * width + int64_t{chunk + 2} * (width + 2);
+}
+
 // The rows at - 1 .. at + count of the levels as they were, each with its first and last level
 // repeated once before and after it, `width + 2` bytes apart; rows outside the mask repeat its
 // first or last row.
@@ -47,20 +53,30 @@ int ReadPadded(const MeanRun* run, int32_t at, int32_t count, uint8_t* rows) {
   return 1;
 }
 
+// ((sum + 1) x 455) >> 12 as the high half of (sum + 1) x 7280, exact for sums up to 9 x 255,
+// the column sums of three rows first, each in 16 bits. Built for the wider vectors as well,
+// taken where the processor has them.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void MeanRow(const uint8_t* below, const uint8_t* centre, const uint8_t* above, int32_t width,
-             uint8_t* out) {
+             uint16_t* columns, uint8_t* out) {
+  for (int32_t i = 0; i < width + 2; ++i) {
+    columns[i] = uint16_t(below[i] + centre[i] + above[i]);
+  }
   for (int32_t i = 0; i < width; ++i) {
-    const uint32_t sum = uint32_t{below[i]} + below[i + 1] + below[i + 2] + centre[i] +
-                         centre[i + 1] + centre[i + 2] + above[i] + above[i + 1] + above[i + 2];
-    out[i] = uint8_t(((sum + 1) * 455) >> 12);
+    const uint16_t sum = uint16_t(columns[i] + columns[i + 1] + columns[i + 2] + 1);
+    out[i] = uint8_t((uint32_t{sum} * 7280) >> 16);
   }
 }
 
 int MeanBand(int32_t index, int32_t worker, void* data) {
   auto* run = static_cast<MeanRun*>(data);
-  uint8_t* out = MaskScratchOf(&run->scratch, worker);
-  if (!out) return 0;
+  uint8_t* block = MaskScratchOf(&run->scratch, worker);
+  if (!block) return 0;
   const int32_t width = Width(run), stride = width + 2;
+  auto* columns = reinterpret_cast<uint16_t*>(block);
+  uint8_t* out = block + ColumnBytes(width);
   uint8_t* rows = out + int64_t{run->chunk} * width;
   int32_t first, last;
   MaskBandLines(run->bands, index, &first, &last);
@@ -71,7 +87,8 @@ int MeanBand(int32_t index, int32_t worker, void* data) {
     for (; done < count; ++done) {
       if ((at + done) % 2 == 1 && !MaskProgressLine(&run->progress, worker)) break;
       const uint8_t* below = rows + int64_t{done} * stride;
-      MeanRow(below, below + stride, below + 2 * stride, width, out + int64_t{done} * width);
+      MeanRow(below, below + stride, below + 2 * stride, width, columns,
+              out + int64_t{done} * width);
     }
     if (done > 0 && !MaskWriteRows(run->mask, run->rect.x0, at, width, done, out, width)) {
       return 0;
@@ -93,8 +110,7 @@ int ImgMaskMean3x3(DrawContext* ctx, ImageHeader* mask, const RectL* rect) {
   run.bands = MaskRowBands(mask, run.rect);
   run.chunk = int32_t(std::clamp<int64_t>(BLOCK_BYTES / width, 1, run.bands.size));
   const int32_t bands = MaskBandCount(run.bands);
-  if (!MaskScratchInit(&run.scratch, bands,
-                       int64_t{run.chunk} * width + int64_t{run.chunk + 2} * (width + 2))) {
+  if (!MaskScratchInit(&run.scratch, bands, ScratchBytes(run.chunk, width))) {
     return 0;
   }
   run.before = ImgDuplicate(mask);

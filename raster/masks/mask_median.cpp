@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/memory/memory.h"
 #include "raster/image.h"
@@ -19,48 +22,81 @@ constexpr int32_t CHUNK = 64;
 constexpr int32_t ROW_SLACK = CHUNK;
 constexpr int64_t OUT_BLOCK_BYTES = 256 * 1024;
 
-// The levels inside a window, their odd count, the median m and the count of levels below it:
-// below <= half < below + count[m].
+// The levels inside a window (and their counts by sixteens, to step over empty levels), their
+// odd count, the median m and the count of levels below it: below <= half < below + count[m].
 struct Window {
   int32_t count[256];
+  int32_t sixteens[16];
   int32_t half;
   int32_t m;
   int32_t below;
 };
 
-void FindMedian(Window* w) {
-  int32_t below = 0, m = 0;
-  while (below + w->count[m] <= w->half) below += w->count[m++];
-  w->m = m;
-  w->below = below;
+inline void Add(Window* w, int level, int32_t by) {
+  w->count[level] += by;
+  w->sixteens[level >> 4] += by;
 }
 
-// One level in and one out, the count unchanged; each changes the rank of m by at most one, so
-// one step of m restores the rule.
-inline void Slide(Window* w, int add, int remove) {
-  ++w->count[add];
-  if (add < w->m && ++w->below > w->half) {
-    do --w->m;
-    while (w->count[w->m] == 0);
+// The nearest level below (above) m that the window holds; there is one.
+inline int32_t Lower(const Window* w, int32_t m) {
+  while (m & 15) {
+    if (w->count[--m]) return m;
+  }
+  int32_t b = (m >> 4) - 1;
+  while (!w->sixteens[b]) --b;
+  m = b * 16 + 15;
+  while (!w->count[m]) --m;
+  return m;
+}
+inline int32_t Higher(const Window* w, int32_t m) {
+  while ((m & 15) != 15) {
+    if (w->count[++m]) return m;
+  }
+  int32_t b = (m >> 4) + 1;
+  while (!w->sixteens[b]) ++b;
+  m = b * 16;
+  while (!w->count[m]) ++m;
+  return m;
+}
+
+// m and below found again after the counts changed, from where they were (below counting the
+// levels under the old m).
+inline void Refind(Window* w) {
+  while (w->below > w->half) {
+    w->m = Lower(w, w->m);
     w->below -= w->count[w->m];
   }
-  --w->count[remove];
-  if (remove < w->m) --w->below;
-  if (remove <= w->m && w->count[w->m] + w->below <= w->half) {
+  while (w->below + w->count[w->m] <= w->half) {
     w->below += w->count[w->m];
-    do ++w->m;
-    while (w->count[w->m] == 0);
+    w->m = Higher(w, w->m);
   }
+}
+
+void FindMedian(Window* w) {
+  w->m = 0;
+  w->below = 0;
+  if (!w->count[0]) w->m = Higher(w, 0);
+  Refind(w);
 }
 
 inline void Count(Window* w, const uint8_t* row, int32_t lo, int32_t hi, int32_t by) {
-  for (int32_t c = lo; c <= hi; ++c) w->count[row[c]] += by;
+  for (int32_t c = lo; c <= hi; ++c) Add(w, row[c], by);
 }
 
-// Bit i set where a[i] and b[i] differ, for i below `length` (at most 64).
+// Bit i set where a[i] and b[i] differ, for i below `length` (at most CHUNK); both are readable
+// for CHUNK bytes.
 inline uint64_t DiffBits(const uint8_t* a, const uint8_t* b, int32_t length) {
   uint64_t bits = 0;
+#if defined(__SSE2__)
+  for (int32_t i = 0; i < CHUNK; i += 16) {
+    const __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+    bits |= uint64_t(uint16_t(~_mm_movemask_epi8(same))) << i;
+  }
+  if (length < CHUNK) bits &= (uint64_t{1} << length) - 1;
+#else
   for (int32_t i = 0; i < length; ++i) bits |= uint64_t{a[i] != b[i]} << i;
+#endif
   return bits;
 }
 
@@ -148,10 +184,16 @@ void MedianRow(const MedianRun* run, const Slot& s, const uint8_t* const* ring, 
         pair[1] = leaving[at];
       }
     }
+    // Each slide's levels in and out, then the median found again from where it was.
     const uint8_t* pair = s.changes;
     for (int32_t i = 0; i < length; ++i) {
       const uint8_t* end = s.changes + 2 * int64_t{s.first[i]};
-      for (; pair < end; pair += 2) Slide(w, pair[0], pair[1]);
+      for (; pair < end; pair += 2) {
+        Add(w, pair[0], 1);
+        Add(w, pair[1], -1);
+        w->below += int32_t{pair[0] < w->m} - int32_t{pair[1] < w->m};
+      }
+      Refind(w);
       out[x0 + i + 1] = uint8_t(w->m);
     }
   }

@@ -33,7 +33,7 @@ int ImgMaskSmoothEdges(DrawContext* ctx, ImageHeader* mask, int32_t radius, cons
   MaskProgress progress;
   MaskProgressBegin(&progress, ctx, uint32_t(mask->width) + uint32_t(mask->height));
   const MaskLinePass pass = {mask,    area,
-                             SmoothLine, SmoothLine,
+                             MaskByLine<SmoothLine>, MaskByLine<SmoothLine>,
                              &radius, std::max(RectWidth(area), RectHeight(area)),
                              &progress};
   return MaskRunLines(&pass);

@@ -34,11 +34,17 @@ TEST_F(MaskMedian, Disc) {
 }
 
 // The median of each pixel's disc, rows and columns beyond the mask repeating its edges: a
-// histogram per row, its window at x = 0 counted pixel by pixel, then slid along.
+// histogram per row, its window at x = 0 counted pixel by pixel, then slid along; the median
+// found from counts of sixteen levels at a time.
 Levels8 PlainMedian(const Levels8& in, int32_t w, int32_t h, int32_t r) {
-  const auto at = [&](int32_t x, int32_t y) {
-    return in[size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
-  };
+  const int32_t pw = w + 2 * r + 1;
+  Levels8 padded(size_t(pw) * (h + 2 * r));
+  for (int32_t y = 0; y < h + 2 * r; ++y) {
+    for (int32_t x = 0; x < pw; ++x) {
+      padded[size_t(y) * pw + x] =
+          in[size_t(std::clamp(y - r, 0, h - 1)) * w + std::clamp(x - r, 0, w - 1)];
+    }
+  }
   std::vector<int32_t> half;
   int32_t n = 0;
   for (int32_t dy = -r; dy <= r; ++dy) {
@@ -47,18 +53,25 @@ Levels8 PlainMedian(const Levels8& in, int32_t w, int32_t h, int32_t r) {
   }
   Levels8 out(in.size());
   for (int32_t y = 0; y < h; ++y) {
-    int32_t count[256] = {};
-    for (int32_t dy = -r; dy <= r; ++dy) {
-      for (int32_t dx = -half[size_t(dy + r)]; dx <= half[size_t(dy + r)]; ++dx) ++count[at(dx, y + dy)];
+    int32_t count[256] = {}, blocks[16] = {};
+    const auto add = [&](uint8_t v, int32_t by) {
+      count[v] += by;
+      blocks[v >> 4] += by;
+    };
+    for (int32_t k = 0; k <= 2 * r; ++k) {
+      const uint8_t* row = &padded[size_t(y + k) * pw + r];
+      for (int32_t dx = -half[size_t(k)]; dx <= half[size_t(k)]; ++dx) add(row[dx], 1);
     }
     for (int32_t x = 0; x < w; ++x) {
-      int32_t m = 0;
-      for (int32_t seen = 0; (seen += count[m]) <= n / 2;) ++m;
+      int32_t seen = 0, b = 0;
+      while (seen + blocks[b] <= n / 2) seen += blocks[b++];
+      int32_t m = b * 16;
+      while (seen + count[m] <= n / 2) seen += count[m++];
       out[size_t(y) * w + x] = uint8_t(m);
-      for (int32_t dy = -r; dy <= r; ++dy) {
-        const int32_t o = half[size_t(dy + r)];
-        ++count[at(x + o + 1, y + dy)];
-        --count[at(x - o, y + dy)];
+      for (int32_t k = 0; k <= 2 * r; ++k) {
+        const uint8_t* row = &padded[size_t(y + k) * pw + r + x];
+        add(row[half[size_t(k)] + 1], 1);
+        add(row[-half[size_t(k)]], -1);
       }
     }
   }

@@ -154,6 +154,14 @@ TEST_F(MaskSpread, PassesFollowTheirRules) {
       {"shrink, flat, edge 0", &blobs, false, 12, MASK_PROFILE_FLAT, 0, true, 0, whole},
       {"shrink of noise, inner rect", &noise, false, 5, MASK_PROFILE_S_CURVE, 1, true, 60,
        {0, 150, 299, 149}},
+      // Flat profiles (and flat parts as long as the count) take running extremes.
+      {"flat grow of noise, edge 90", &noise, true, 4, MASK_PROFILE_FLAT, 0, true, 90, whole},
+      {"flat part over the count, inner rect", &blobs, true, 9, 0, 9, false, 0, {5, 270, 222, 1}},
+      {"flat past the ends of short lines", &noise, true, 250, MASK_PROFILE_FLAT, 0, true, 30,
+       {100, 120, 140, 60}},
+      {"flat shrink of noise, edge 200", &noise, false, 3, MASK_PROFILE_FLAT, 0, true, 200, whole},
+      {"flat shrink, one column", &blobs, false, 40, MASK_PROFILE_FLAT, 0, false, 0,
+       {150, 279, 150, 0}},
   };
   for (const Case& c : cases) {
     MaskSpreadTable* table =
