@@ -25,10 +25,10 @@ struct NibRec {
 enum : int16_t { NIB_ROUND = 0, NIB_SQUARE = 1, NIB_IMAGE = 2 };
 enum : int32_t { NIB_LINEAR = 1, NIB_QUADRATIC_FALLBACK = 2, NIB_QUADRATIC = 3 };
 
-// A nib of the values: shape NIB_IMAGE keeps a duplicate of `image`, the others are rendered.
-// Null when memory runs out or rendering fails, and for values that have no nib: a size below
-// 1, a shape outside 0..2 (or NIB_IMAGE without an image), a profile other than 1, 2 or 3, and
-// an angle other than 0 (turned nibs are not made yet).
+// A nib of the values: shape NIB_IMAGE keeps a duplicate of `image`, the others are rendered
+// (turned by the angle, in whole degrees, into the turned image's size). Null when memory runs
+// out or rendering fails, and for values that have no nib: a size below 1, a shape outside 0..2
+// (or NIB_IMAGE without an image), and a profile other than 1, 2 or 3.
 NibRec* ImgNibCreate(int32_t size, int32_t shape, int32_t aspect, int32_t angle, int32_t hardness,
                      int32_t density, int32_t profile, const ColorRec* color,
                      const ImageHeader* image);
@@ -42,8 +42,9 @@ void ImgNibGetInfo(ColorRec* out, const NibRec* nib);
 // Stores the new colour in the nib; the previous one goes to `previous` when given.
 void ImgNibSwapColor(ColorRec* previous, NibRec* nib, const ColorRec* color);
 
-// Renders the nib image from the other fields in place of the one it has: 1, or 0 with no image
-// (the old one freed) when memory runs out or the values have no nib.
+// Renders the nib image from the other fields in place of the one it has, turned by the angle
+// when it is not 0: 1, or 0 with no image (the old one freed) when memory runs out or the values
+// have no nib.
 int ImgNibRender(NibRec* nib);
 
 // The level of ring i of n between the low level (the edge) and the high level (the centre).

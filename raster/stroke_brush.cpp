@@ -10,6 +10,7 @@
 #include "raster/runs/mask_runs.h"
 #include "raster/shapes/ellipse.h"
 #include "raster/shapes/image_box.h"
+#include "raster/transforms/rotate.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ ImageHeader* ShapeImage(int32_t width, int32_t height, MaskRec* shape) {
 }  // namespace
 
 int ImgStrokeBrushRender(StrokeBrush* brush) {
-  if (!brush || brush->size < 1 || brush->rotation != 0) return 0;
+  if (!brush || brush->size < 1) return 0;
   if (brush->image) {
     MaskRecFree(ImgGetTransparency(brush->image));
     ImgSetTransparency(brush->image, nullptr);
@@ -60,8 +61,15 @@ int ImgStrokeBrushRender(StrokeBrush* brush) {
       ok = ImgFillImageBox(ctx, bits, 0, (size - h) / 2, size, h);
     }
   }
+  // A turned brush is the shape turned into its rotated size.
+  if (ok && brush->rotation != 0) {
+    ImageHeader* turned = ImgRotate(ctx, bits, brush->rotation, 0);
+    ImgFree(bits);
+    bits = turned;
+    ok = turned != nullptr;
+  }
   if (ok) {
-    brush->image = ShapeImage(size, size, MaskRecFromBitImage(bits));
+    brush->image = ShapeImage(bits->width, bits->height, MaskRecFromBitImage(bits));
     ok = brush->image != nullptr;
   }
   CtxFree(ctx);
@@ -73,7 +81,7 @@ StrokeBrush* ImgStrokeBrushCreate(int32_t size, int32_t shape, int32_t aspect, i
                                   const MaskRec* record, int32_t userValue,
                                   StrokeBrushCallback callback) {
   const int16_t size16 = int16_t(size), rotation16 = int16_t(rotation);
-  if (size16 < 1 || rotation16 != 0) return nullptr;
+  if (size16 < 1) return nullptr;
   auto* brush = static_cast<StrokeBrush*>(MemAlloc(sizeof(StrokeBrush)));
   if (!brush) return nullptr;
   *brush = {};

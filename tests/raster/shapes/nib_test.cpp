@@ -87,7 +87,6 @@ TEST_F(Nib, ValuesWithoutANibAreRefused) {
   EXPECT_EQ(ImgNibCreate(0, NIB_ROUND, 100, 0, 50, 100, 1, &red, nullptr), nullptr);
   EXPECT_EQ(ImgNibCreate(9, NIB_ROUND, 100, 0, 50, 100, 0, &red, nullptr), nullptr);
   EXPECT_EQ(ImgNibCreate(9, NIB_ROUND, 100, 0, 50, 100, 4, &red, nullptr), nullptr);
-  EXPECT_EQ(ImgNibCreate(9, NIB_ROUND, 100, 30, 50, 100, 1, &red, nullptr), nullptr);
   EXPECT_EQ(ImgNibCreate(9, NIB_IMAGE, 100, 0, 50, 100, 1, &red, nullptr), nullptr);
   EXPECT_EQ(ImgNibCreate(9, 3, 100, 0, 50, 100, 1, &red, nullptr), nullptr);
 }
@@ -275,9 +274,8 @@ TEST_F(Nib, StrokeBrushShapes) {
   ASSERT_TRUE(copied);
   EXPECT_EQ(Shape(copied.get()), rows);
   EXPECT_NE(ImgGetTransparency(copied->image), ImgGetTransparency(bar->image));
-  // No size, or a turn: none.
+  // No size: none.
   EXPECT_EQ(ImgStrokeBrushCreate(0, BRUSH_ELLIPSE, 100, 0, nullptr, 0, nullptr), nullptr);
-  EXPECT_EQ(ImgStrokeBrushCreate(9, BRUSH_ELLIPSE, 100, 30, nullptr, 0, nullptr), nullptr);
 }
 
 }  // namespace
