@@ -1,7 +1,6 @@
 #include "raster/cache/tile_codec.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -21,23 +20,6 @@ constexpr int kLzwClear = 256;
 constexpr int kLzwEnd = 257;
 constexpr int kLzwFirstFree = 258;
 constexpr int kLzwLastAssigned = 4093;  // the table is cleared before 4094 would be assigned
-
-// Magnitude bits of a signed byte: a value fits in M + 1 bits of two's complement.
-constexpr std::array<uint8_t, 256> kMagnitude = [] {
-  std::array<uint8_t, 256> m{};
-  for (int b = 0; b < 256; ++b) {
-    const int v = static_cast<int8_t>(b);
-    int bits = 0;
-    if (v > 0) {
-      while ((1 << bits) <= v) ++bits;
-    } else if (v < 0) {
-      bits = 1;
-      while ((1 << bits) < -v) ++bits;
-    }
-    m[b] = static_cast<uint8_t>(bits);
-  }
-  return m;
-}();
 
 // |v| of the signed byte v.
 constexpr int Cost(uint8_t b) {
@@ -398,35 +380,6 @@ int TileLzwEncode(TileCodecState* state, uint8_t* out, int32_t capacity, const u
   }
   bits.Put(kLzwEnd, width);
   return bits.Finish(false, true);
-}
-
-int TileDeltaPack(uint8_t* out, int32_t capacity, const uint8_t* buffer, int32_t length) {
-  BitWriter bits(out, capacity);
-  for (int32_t i = 0; i < length;) {
-    // Grow the block while its values fit well enough in one field width: a widening that
-    // costs more than a header ends it, and so does a value far below the width once the
-    // block has wasted more than 10 bits on narrow values.
-    const int32_t start = i;
-    const int32_t last = std::min(length, start + 32);
-    int width = kMagnitude[buffer[i]];
-    int waste = 0;
-    for (++i; i < last; ++i) {
-      const int m = kMagnitude[buffer[i]];
-      const int d = m - width;
-      const int wasted = waste - d;
-      const int count = i - start;
-      if (((d > 0) & (count * d > 8)) | ((d < 0) & (wasted > 10) & (d <= -3))) break;
-      width = d > 0 ? m : width;
-      waste = d < 0 ? wasted : 0;
-    }
-    const int count = i - start;
-    bits.Put(static_cast<uint32_t>(width << 5 | (count - 1)), 8);
-    if (width > 0) {
-      for (int32_t k = start; k < i; ++k) bits.Put(buffer[k], width + 1);
-    }
-    if (bits.overflowed()) return -1;
-  }
-  return bits.Finish(true, false);
 }
 
 int TileLzwDecode(TileCodecState* state, uint8_t* out, int32_t capacity, const uint8_t* coded,
