@@ -40,7 +40,7 @@ DrawContext* CtxCreate() {
     MemFree(ctx);
     return nullptr;
   }
-  ctx->resampleMode = 1;
+  ctx->resampleMode = CTX_RESAMPLE_POINT;
   ctx->ditherMode = 3;
   ctx->maskImageFlag = 1;
   return ctx;

@@ -16,6 +16,12 @@ struct StrokeBrush;
 // Called by long operations with the work done and the total; 0 asks to stop.
 using ImgProgressProc = int (*)(uint32_t done, uint32_t total, void* data);
 
+// Resampling modes: how a composite between rects of different sizes picks its pixels.
+enum : int32_t {
+  CTX_RESAMPLE_POINT = 1,     // nearest neighbour: every pixel a copy of one source pixel
+  CTX_RESAMPLE_SMOOTH = 2,    // box averages where an axis shrinks, linear where it grows
+};
+
 // Ratio kinds of an axis, from its device extent D and image extent I.
 enum : int32_t {
   CTX_RATIO_NONE = 0,      // D or I is 0: everything maps to the target origin
@@ -33,7 +39,7 @@ struct DrawContext {
   ColorRec backColor;
   ColorRec foreColor;
   int32_t ditherMode;    // reducing colours to a palette
-  int32_t resampleMode;  // 1 nearest neighbour, 2 smoothed
+  int32_t resampleMode;  // CTX_RESAMPLE_POINT or CTX_RESAMPLE_SMOOTH
   int32_t mergeMode;     // low 16 bits
   int32_t qualityMode;   // 2 antialiased lines at 1/256 pixel
   uint8_t opacity;       // 255 opaque
@@ -59,8 +65,9 @@ struct DrawContext {
 };
 
 // Defaults: scale 1:1, origins 0, back colour RGB (200, 0, 0) and fore (0, 255, 255) as B, G,
-// R, dither 3, resample 1, merge 0, quality 0, opacity 255, a fill of kind FILL_NONE with one
-// green stop, no progress callback, mask-image flag 1. Null when memory runs out.
+// R, dither 3, resample CTX_RESAMPLE_POINT, merge 0, quality 0, opacity 255, a fill of kind
+// FILL_NONE with one green stop, no progress callback, mask-image flag 1. Null when memory runs
+// out.
 DrawContext* CtxCreate();
 
 // Frees nib, stroke brush, fill and the record; 1.

@@ -81,6 +81,29 @@ class CArchiveException : public CException {
   CString m_strFileName;
 };
 
+// A failed OLE call, with its status code.
+class COleException : public CException {
+  DECLARE_DYNAMIC(COleException)
+ public:
+  explicit COleException(int32_t sc) : m_sc(sc) {}
+  int32_t m_sc;
+};
+
+// An automation method refused a call: its 16-bit error code, texts and help context, or a
+// status code in place of the error code.
+class COleDispatchException : public CException {
+  DECLARE_DYNAMIC(COleDispatchException)
+ public:
+  COleDispatchException(uint16_t code, const char* description, uint32_t helpContext)
+      : m_wCode(code), m_strDescription(description), m_dwHelpContext(helpContext) {}
+  uint16_t m_wCode;
+  CString m_strDescription;
+  uint32_t m_dwHelpContext;
+  CString m_strSource;
+  CString m_strHelpFile;
+  int32_t m_scError = 0;
+};
+
 [[noreturn]] void FwThrowMemoryException();
 [[noreturn]] void FwThrowResourceException();
 [[noreturn]] void FwThrowUserException();

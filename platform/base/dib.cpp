@@ -30,13 +30,16 @@ Channel ChannelOf(uint32_t mask) {
   return c;
 }
 
-// A channel value widened or cut to 8 bits: k x 255 / (2^n - 1) below 8 bits, the top 8
-// bits above.
+// A channel value widened or cut to 8 bits: its bits repeated below 8 bits (so 0 stays 0 and the
+// largest value becomes 255), the top 8 bits above.
 inline uint32_t Widen(uint32_t value, const Channel& c) {
   const uint32_t v = (value >> c.shift) & ((uint32_t{1} << c.width) - 1);
   if (c.width == 8) return v;
   if (c.width > 8) return v >> (c.width - 8);
-  return v * 255 / ((uint32_t{1} << c.width) - 1);
+  uint32_t out = 0;
+  int filled = 0;
+  for (; filled < 8; filled += c.width) out = (out << c.width) | v;
+  return out >> (filled - 8);
 }
 
 inline uint32_t Narrow(uint32_t component, const Channel& c) {

@@ -78,7 +78,7 @@ void DibColorTable(const BITMAPINFO* info, const DibLayout& layout, const uint32
 
 // Reads `count` pixels from column x0 of a row: indices when `table` is null and the DIB has
 // at most 8 bits, else colours (0x00RRGGBB). Bit-field channels of n bits are widened to 8:
-// k x 255 / (2^n - 1) below 8 bits, the top 8 bits above.
+// their bits repeated below 8 bits, the top 8 bits above.
 void DibDecodeRow(const DibLayout& layout, const uint8_t* row, int x0, int count,
                   const uint32_t* table, uint32_t* out);
 // Writes `count` pixels from column x0: indices for at most 8 bits, else colours.

@@ -64,12 +64,11 @@ int CTilePageStore::MovePage(TilePage* destination, TilePage* source) {
   return 1;
 }
 
-int CTilePageStore::FreePage(TilePage* page) {
+void CTilePageStore::FreePage(TilePage* page) {
   page->flags = (page->flags | PAGE_FREE) & ~(PAGE_PINNED | PAGE_VALID);
   page->owner = nullptr;
   page->size = pools_[page->pool].pageSize;
   pools_[page->pool].freePages.insert(page);
-  return 1;
 }
 
 TilePage* CTilePageStore::AllocPage(int poolIndex, bool* carved) {

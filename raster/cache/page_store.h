@@ -1,8 +1,8 @@
 // Page stores of the tile cache: nine pools of pages of falling sizes carved from blocks, each
 // page taken from the lowest free position first. The memory store holds whole pages in blocks
 // of committed memory under a budget drawn from the physical memory; the swap store
-// (raster/cache/swap_file.h) keeps pages in swap files. The stores have no lock: the tile cache uses
-// them under its own. Page records belong to their store.
+// (raster/cache/swap_file.h) keeps pages in swap files. The stores have no lock: the tile cache
+// uses them under its own. Page records belong to their store.
 #pragma once
 #include <cstdint>
 #include <set>
@@ -65,7 +65,8 @@ class CTilePageStore : public CFwObject {
   virtual int MovePage(TilePage* destination, TilePage* source);
   // Gives back the space behind the page; 0 when the store keeps it.
   virtual int ReleaseTail(TilePage* last) = 0;
-  virtual int FreePage(TilePage* page);
+  // Marks the page free and puts it back into its pool's free set.
+  virtual void FreePage(TilePage* page);
 
   // A page of the pool: the lowest free one, else a new one carved or in a new block; null
   // when no block can be added. `carved` (optional) tells whether the page is new.

@@ -97,9 +97,9 @@ int AllocGrid(ImageHeader* image, int32_t tileWidth, int32_t tileHeight, int32_t
 int AllocTiles(ImageHeader* image, const ColorRec* color, void* source) {
   const TileGeometry g = TileGeometryOf(image->type);
   return AllocGrid(image, g.width, g.height, g.rowBytes, [&](int32_t, int32_t, const RectL& rect) {
-    if (source) return g_tileCache->NewSourceEntry(g.rowBytes, image->type, rect, source, 0);
-    if (color) return g_tileCache->NewSolidEntry(g.rowBytes, image->type, *color, 0);
-    return g_tileCache->NewEntry(g.rowBytes, image->type, 0);
+    if (source) return g_tileCache->NewSourceEntry(g.rowBytes, image->type, rect, source);
+    if (color) return g_tileCache->NewSolidEntry(g.rowBytes, image->type, *color);
+    return g_tileCache->NewEntry(g.rowBytes, image->type);
   });
 }
 
@@ -179,8 +179,8 @@ int ImgAllocStorage(ImageHeader* image, int32_t storage, const ColorRec* color, 
   return AllocTiles(image, color, source);
 }
 
-int ImgFreeStorage(ImageHeader* image) {
-  if (!image) return 1;
+void ImgFreeStorage(ImageHeader* image) {
+  if (!image) return;
   if (image->tileRows) {
     TileRec* strip = image->tileRows[0];
     switch (image->storage) {
@@ -208,7 +208,6 @@ int ImgFreeStorage(ImageHeader* image) {
     }
   }
   ClearGrid(image);
-  return 1;
 }
 
 int ImgAttachBuffer(ImageHeader* image, void* buffer, int owned) {
@@ -245,9 +244,8 @@ void* ImgAllocStrip(int64_t bytes) {
   return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, static_cast<SIZE_T>(bytes));
 }
 
-int ImgFreeStrip(void* block) {
+void ImgFreeStrip(void* block) {
   if (block) HeapFree(GetProcessHeap(), 0, block);
-  return 1;
 }
 
 int ImgCopyStorage(ImageHeader* destination, const ImageHeader* source) {
@@ -325,7 +323,7 @@ bool TileIsLocked(const TileRec* tile) {
 int TileSetSolid(TileRec* tile, const ColorRec* color) {
   if (!tile || !color || !tile->entry || !g_tileCache) return 0;
   g_tileCache->Enter();
-  TileEntry* solid = g_tileCache->NewSolidEntry(tile->rowBytes, tile->type, *color, 0);
+  TileEntry* solid = g_tileCache->NewSolidEntry(tile->rowBytes, tile->type, *color);
   if (solid) {
     g_tileCache->Release(tile->entry, 0);
     tile->entry = solid;
@@ -348,8 +346,9 @@ int TileEncode(TileRec* tile, uint8_t* out, int32_t* outLength) {
   const int32_t page = g_tileCache ? g_tileCache->PageBytes() : TILE_MAX_BYTES;
   if (!tile->data || bytes <= 0 || bytes > page) return 0;
   if (g_tileCache) {
-    return g_tileCache->EncodeBuffer(out, tile->data, tile->rowBytes, tile->type, nullptr,
-                                     outLength, static_cast<int32_t>(bytes));
+    g_tileCache->EncodeBuffer(out, tile->data, tile->rowBytes, tile->type, nullptr, outLength,
+                              static_cast<int32_t>(bytes));
+    return 1;
   }
   TileCodecState* codec = TileCodecCreate();
   if (!codec) return 0;

@@ -36,8 +36,8 @@ TileGeometry TileGeometryOf(int32_t type);
 // creator to fill.
 int ImgAllocStorage(ImageHeader* image, int32_t storage, const ColorRec* color, void* source);
 
-// Frees what the image owns of its storage and clears the grid; 1.
-int ImgFreeStorage(ImageHeader* image);
+// Frees what the image owns of its storage and clears the grid.
+void ImgFreeStorage(ImageHeader* image);
 
 // Gives `destination` (a header of the source's type and size, usually its clone) its own
 // pixels: a tiled source's tiles are shared copy on write, any other source is copied into a
@@ -60,7 +60,7 @@ int ImgAttachBuffer(ImageHeader* image, void* buffer, int owned);
 // cannot hold answers null quietly (the program's allocator would ask the user to retry), as
 // does a request of no bytes.
 void* ImgAllocStrip(int64_t bytes);
-int ImgFreeStrip(void* block);
+void ImgFreeStrip(void* block);
 
 // Locks: 1 when the data pointer may be used, 0 when the data cannot be made resident (the
 // record is then unchanged and is not unlocked). A read lock that allows solid tiles leaves the

@@ -110,11 +110,11 @@ int CTileCache::Open(int memoryPercent, int32_t pageBytes, int32_t blockPages, i
   return 1;
 }
 
-TileEntry* CTileCache::NewEntry(int32_t rowBytes, int32_t type, int) {
+TileEntry* CTileCache::NewEntry(int32_t rowBytes, int32_t type) {
   return AllocEntry(rowBytes, type);
 }
 
-TileEntry* CTileCache::NewSolidEntry(int32_t rowBytes, int32_t type, const ColorRec& color, int) {
+TileEntry* CTileCache::NewSolidEntry(int32_t rowBytes, int32_t type, const ColorRec& color) {
   TileEntry* entry = AllocEntry(rowBytes, type);
   if (!entry) return nullptr;
   entry->color = color;
@@ -124,7 +124,7 @@ TileEntry* CTileCache::NewSolidEntry(int32_t rowBytes, int32_t type, const Color
 }
 
 TileEntry* CTileCache::NewSourceEntry(int32_t rowBytes, int32_t type, const RectL& rect,
-                                      void* source, int) {
+                                      void* source) {
   TileEntry* entry = AllocEntry(rowBytes, type);
   if (!entry) return nullptr;
   entry->flags = TILE_FROM_SOURCE;
@@ -139,18 +139,17 @@ TileEntry* CTileCache::AddRef(TileEntry* entry, int takeLock) {
   return entry;
 }
 
-int CTileCache::Release(TileEntry* entry, int takeLock) {
-  if (!entry) return 1;
+void CTileCache::Release(TileEntry* entry, int takeLock) {
+  if (!entry) return;
   CacheScope scope(this, takeLock);
   if (entry->shareCount > 0) {
     --entry->shareCount;
-    return 1;
+  } else {
+    if (entry->stage) Unstage(entry);
+    FreePages(entry);
+    Unlist(entry);
+    MemFree(entry);
   }
-  if (entry->stage) Unstage(entry);
-  FreePages(entry);
-  Unlist(entry);
-  MemFree(entry);
-  return 1;
 }
 
 void CTileCache::Unlist(TileEntry* entry) {
@@ -356,8 +355,8 @@ TileEntry* CTileCache::MakePrivate(TileEntry* shared) {
     if (!(shared->flags & TILE_SOLID)) AppendIdle(shared);
   }
   const bool solid = shared->flags & TILE_SOLID;
-  TileEntry* copy = solid ? NewSolidEntry(shared->rowBytes, shared->type, shared->color, 0)
-                          : NewEntry(shared->rowBytes, shared->type, 0);
+  TileEntry* copy = solid ? NewSolidEntry(shared->rowBytes, shared->type, shared->color)
+                          : NewEntry(shared->rowBytes, shared->type);
   if (!copy) return nullptr;
   if (!solid) {
     bool ok = true;
@@ -453,11 +452,10 @@ TileEntry* CTileCache::Encode(TileEntry* entry, uint8_t* out, int32_t* outLength
   return result;
 }
 
-int CTileCache::EncodeBuffer(uint8_t* out, uint8_t* pixels, int32_t rowBytes, int32_t type,
-                             ColorRec* colorOut, int32_t* outLength, int32_t bytes) {
+void CTileCache::EncodeBuffer(uint8_t* out, uint8_t* pixels, int32_t rowBytes, int32_t type,
+                              ColorRec* colorOut, int32_t* outLength, int32_t bytes) {
   CacheScope scope(this, 1);
   TileEncodeForm(swap_->codec(), out, pixels, rowBytes, type, colorOut, outLength, bytes);
-  return 1;
 }
 
 int CTileCache::Trim() {

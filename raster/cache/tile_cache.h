@@ -46,13 +46,14 @@ class CTileCache : public CFwObject {
   void Enter() { EnterCriticalSection(&lock_); }
   void Leave() { LeaveCriticalSection(&lock_); }
 
-  TileEntry* NewEntry(int32_t rowBytes, int32_t type, int takeLock);
-  TileEntry* NewSolidEntry(int32_t rowBytes, int32_t type, const ColorRec& color, int takeLock);
-  TileEntry* NewSourceEntry(int32_t rowBytes, int32_t type, const RectL& rect, void* source,
-                            int takeLock);
+  // New entries, linked to nothing yet and so made without the lock: a zeroed entry, one that
+  // holds only a colour, and one whose data its source gives on the first lock.
+  TileEntry* NewEntry(int32_t rowBytes, int32_t type);
+  TileEntry* NewSolidEntry(int32_t rowBytes, int32_t type, const ColorRec& color);
+  TileEntry* NewSourceEntry(int32_t rowBytes, int32_t type, const RectL& rect, void* source);
   TileEntry* AddRef(TileEntry* entry, int takeLock);
-  // Drops a reference; the last one frees the entry and its pages. 1.
-  int Release(TileEntry* entry, int takeLock);
+  // Drops a reference; the last one frees the entry and its pages.
+  void Release(TileEntry* entry, int takeLock);
 
   // Makes the entry's data resident (a solid entry stays solid under TILE_LOCK_PEEK): the entry
   // locked, which is a private copy when a write lock met a shared entry, or null with nothing
@@ -64,9 +65,9 @@ class CTileCache : public CFwObject {
   // The entry's encoded form into `out`, which holds a page; nothing (length 0) for an entry
   // that holds no data. The entry, or null when it cannot be loaded or read.
   TileEntry* Encode(TileEntry* entry, uint8_t* out, int32_t* outLength);
-  // Encodes `bytes` bytes of raw pixels (restored before it returns); 1.
-  int EncodeBuffer(uint8_t* out, uint8_t* pixels, int32_t rowBytes, int32_t type,
-                   ColorRec* colorOut, int32_t* outLength, int32_t bytes);
+  // Encodes `bytes` bytes of raw pixels (restored before it returns).
+  void EncodeBuffer(uint8_t* out, uint8_t* pixels, int32_t rowBytes, int32_t type,
+                    ColorRec* colorOut, int32_t* outLength, int32_t bytes);
 
   // Compacts every pool of the swap store.
   int Trim();
@@ -102,13 +103,13 @@ class CTileCache : public CFwObject {
   TileEntry* MakePrivate(TileEntry* shared);
   TileEntry* LockLocked(TileEntry* entry, int mode);
 
-  CTileMemoryStore* memory_ = nullptr;
-  CTileSwapStore* swap_ = nullptr;
-  CRITICAL_SECTION lock_;
-  TileEntry* idleHead_ = nullptr;  // least recently unlocked
-  TileEntry* idleTail_ = nullptr;
-  TileLoaderFn loader_ = nullptr;
-  int32_t pageBytes_ = 0;
+  CTileMemoryStore* memory_ = nullptr;  // pages of tile data in memory, under the budget
+  CTileSwapStore* swap_ = nullptr;      // pages of tiles that had to leave memory
+  CRITICAL_SECTION lock_;               // the re-entrant lock every call holds
+  TileEntry* idleHead_ = nullptr;       // the idle list's least recently unlocked entry
+  TileEntry* idleTail_ = nullptr;       // and its most recently unlocked one
+  TileLoaderFn loader_ = nullptr;       // fills tiles from their source on the first lock
+  int32_t pageBytes_ = 0;               // bytes of one page in both stores
   // Evicted tiles coded by pool threads while the thread that needed the page goes on; made
   // when first needed, up to one a pool thread and at most kMostStages.
   static constexpr int kMostStages = 8;

@@ -268,10 +268,10 @@ int Composite(Compositor* c, DrawContext* ctx, ImageHeader* dst, RectL dstRect,
       mapped || RectWidth(srcBox) != RectWidth(dstBox) || RectHeight(srcBox) != RectHeight(dstBox);
   if (c->scaling) {
     // Paletted images are point sampled: their indices cannot be averaged.
-    c->resampleMode = ctx && ctx->resampleMode == 2 && src->type != IMG_PALETTED &&
-                              dst->type != IMG_PALETTED
-                          ? 2
-                          : 1;
+    c->resampleMode = ctx && ctx->resampleMode == CTX_RESAMPLE_SMOOTH &&
+                              src->type != IMG_PALETTED && dst->type != IMG_PALETTED
+                          ? CTX_RESAMPLE_SMOOTH
+                          : CTX_RESAMPLE_POINT;
     if (!mapped) {
       RectL s, d;
       if (!ImgCompositeClip(dstBox.x0, dstBox.bottom, RectWidth(dstBox), RectHeight(dstBox),
@@ -302,7 +302,7 @@ int Composite(Compositor* c, DrawContext* ctx, ImageHeader* dst, RectL dstRect,
 
   if (!ImgCompositorSetup(c, &w.ops, dst, src, code, flags & COMP_CHANNEL_BITS)) return 0;
   c->sameImage = src == dst;
-  if (c->resampleMode == 2 && w.srcMask) {
+  if (c->resampleMode == CTX_RESAMPLE_SMOOTH && w.srcMask) {
     c->resampleMask = 1;
     w.srcMask = nullptr;
   }

@@ -35,11 +35,11 @@ inline uint32_t CompChannelWord(int32_t srcChannel, int32_t dstChannel) {
 // to their images' clip rects; a null source is the destination at the destination rect. When
 // both mapping rects are given the whole source is stretched so that `srcMap` lands on `dstMap`
 // and only the part inside the destination rect changes (the source's own items are then not
-// used). Opacity from the context (255 without one), scaling by its resampling mode (1 without
-// one; paletted images are always point sampled). 1 when done or when there is nothing to do
-// (empty sizes or clips, opacity 0, a code above 24, kernels that change nothing); 0 when the
-// pair of types or the code cannot be merged, a paletted image has other than 8 bits, memory
-// ran out, a tile could not be locked or the progress callback cancelled.
+// used). Opacity from the context (255 without one), scaling by its resampling mode (point
+// sampling without one, and always for paletted images). 1 when done or when there is nothing
+// to do (empty sizes or clips, opacity 0, a code above 24, kernels that change nothing); 0 when
+// the pair of types or the code cannot be merged, a paletted image has other than 8 bits,
+// memory ran out, a tile could not be locked or the progress callback cancelled.
 int ImgComposite(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t dy, int32_t dw,
                  int32_t dh, const RectL* dstMap, ImageHeader* src, int32_t sx, int32_t sy,
                  int32_t sw, int32_t sh, const RectL* srcMap, uint32_t flags);

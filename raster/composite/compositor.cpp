@@ -8,6 +8,7 @@
 #include "raster/cache/tile.h"
 #include "raster/composite/region_walk.h"
 #include "raster/composite/resample.h"
+#include "raster/draw_context.h"
 #include "raster/image_rec.h"
 #include "raster/kernels/merge_tables.h"
 #include "raster/palettes/palette.h"
@@ -34,7 +35,7 @@ const MergeKernel* DirectRow(const Compositor* c, const ImageHeader* dst, const 
                              int32_t code) {
   if (src->type != dst->type && !(GreyLike(src->type) && GreyLike(dst->type))) return nullptr;
   if (dst->type == IMG_PALETTED &&
-      ((c->scaling && c->resampleMode != 1) || c->needsCoverage ||
+      ((c->scaling && c->resampleMode != CTX_RESAMPLE_POINT) || c->needsCoverage ||
        !SamePalette(src->palette, dst->palette))) {
     return nullptr;
   }
@@ -57,7 +58,7 @@ bool BeginScaling(Compositor* c, const RectL* rect) {
   const int32_t n = RectWidth(*rect);
   const int64_t x = rect->x0 - c->dstMap.x0;
   int64_t first, last;
-  if (c->resampleMode == 1 || dw < sw) {
+  if (c->resampleMode == CTX_RESAMPLE_POINT || dw < sw) {
     first = x * sw / dw;
     last = ((x + n) * sw - 1) / dw;
   } else {
@@ -74,7 +75,7 @@ bool BeginScaling(Compositor* c, const RectL* rect) {
       !CompAllocate(&c->srcBuffer, lineBytes)) {
     return false;
   }
-  if (c->resampleMode == 1) {
+  if (c->resampleMode == CTX_RESAMPLE_POINT) {
     c->prepareRow = PixPreparePointRow;
     return true;
   }

@@ -5,15 +5,18 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/memory/memory.h"
+#include "raster/cache/tile.h"
 #include "raster/kernels/alpha_merge.h"
+#include "raster/kernels/bit_rows.h"
 #include "raster/kernels/convert_rows.h"
 #include "raster/kernels/merge_kernel.h"
+#include "raster/kernels/row_fill.h"
 #include "raster/rect.h"
 
 struct ImageHeader;
-struct TileRec;
 
 // Point sampling: writes `count` pixels from bit `outBit` of `out`, each a copy of a pixel of
 // `line` (from bit `lineBit` for 1-bit pixels): while e >= b the current pixel is written and b
@@ -74,7 +77,7 @@ struct Compositor {
   ResampleRow shrinkRow;
   ResampleRow stretchRow;
   int32_t scaling;
-  int32_t resampleMode;  // 0 none, 1 point sampling, 2 weighted
+  int32_t resampleMode;  // 0 none, CTX_RESAMPLE_POINT or CTX_RESAMPLE_SMOOTH
   int32_t srcX0;         // the clipped rects' left columns and bottom rows
   int32_t dstX0;
   int32_t srcBottom;
@@ -132,8 +135,31 @@ bool CompAllocate(T** out, size_t count) {
 
 // The pixel of a tile stored as one colour, as the bytes of a pixel of `bits` (a 1-bit tile as
 // 0 or 0xFF); false for a tile that holds pixels.
-bool CompSolidPixel(const TileRec* tile, int32_t bits, uint8_t pixel[4]);
+inline bool CompSolidPixel(const TileRec* tile, int32_t bits, uint8_t pixel[4]) {
+  if (tile->data) return false;
+  const ColorRec* color = TileSolidColor(tile);
+  if (!color) return false;
+  if (bits == 1) {
+    const bool on = color->comp[0] | color->comp[1] | color->comp[2] | color->comp[3];
+    pixel[0] = on ? 0xFF : 0;
+  } else {
+    std::memcpy(pixel, color->comp, 4);
+  }
+  return true;
+}
 
 // Writes `count` copies of a pixel of `bits` (1, 8, 24 or 32) from bit `bit` of `out`.
-void CompFillPixels(uint8_t* out, int64_t bit, const uint8_t* pixel, int32_t bits,
-                    int32_t count);
+inline void CompFillPixels(uint8_t* out, int64_t bit, const uint8_t* pixel, int32_t bits,
+                           int32_t count) {
+  out += bit >> 3;
+  if (bits == 1) {
+    BitsFillRange(out, int(bit & 7), count, pixel[0] & 0x80);
+    return;
+  }
+  PaintArgs args = {};
+  std::memcpy(args.color.comp, pixel, size_t(bits / 8));
+  const auto fill = bits == 8    ? ImgRowFillSolid8
+                    : bits == 24 ? ImgRowFillSolid24
+                                 : ImgRowFillSolid32;
+  fill(&args, uint32_t(count), out, nullptr);
+}

@@ -23,6 +23,6 @@ int MaskRecCombine(MaskRec* dst, int32_t x, int32_t y, int32_t width, int32_t he
                    const MaskRec* src, int32_t sx, int32_t sy, uint32_t mode);
 
 // A new 8-bit mask image (type 99) of the rect's size holding the image's `srcRect` stretched to
-// it with the resampling mode (1 point sampling, 2 weighted); null on failure.
+// it with the resampling mode (CTX_RESAMPLE_POINT or CTX_RESAMPLE_SMOOTH); null on failure.
 ImageHeader* ImgMaskFromRegion(const RectL* rect, ImageHeader* image, const RectL* srcRect,
                                int32_t resampleMode);

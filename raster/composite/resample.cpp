@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "raster/cache/tile.h"
+#include "raster/draw_context.h"
 #include "raster/image_rec.h"
 #include "raster/kernels/bit_rows.h"
 
@@ -160,11 +161,11 @@ int PixSetupResampling(Compositor* comp) {
     case IMG_GRAY8:
     case IMG_MASK8: rows = &kRows<1>; break;
     case IMG_PALETTED:
-      if (comp->resampleMode != 1) return 0;
+      if (comp->resampleMode != CTX_RESAMPLE_POINT) return 0;
       rows = &kRows<1>;
       break;
     case IMG_BITS1:
-      comp->resampleMode = 1;
+      comp->resampleMode = CTX_RESAMPLE_POINT;
       comp->nearestRow = PointRowBits;
       return 1;
     default: return 0;

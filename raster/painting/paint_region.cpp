@@ -197,6 +197,18 @@ int ImgPaintBitMask(DrawContext* ctx, ImageHeader* image, int32_t x, int32_t y, 
   const uint32_t kept = uint32_t(100 - percent) * 255 / 100;
   const uint8_t opacity = g_productTable[kept * 256 + uint32_t(CtxGetOpacity(ctx))];
   if (opacity == 0 || w < 1 || h < 1) return 1;
+  // Bits outside the bit image are clear: the bit rect is cut to the image and the placement
+  // moves with it.
+  const int64_t left = std::max<int64_t>(bx, 0), bottom = std::max<int64_t>(by, 0);
+  const int64_t right = std::min<int64_t>(int64_t{bx} + w, bits->width);
+  const int64_t top = std::min<int64_t>(int64_t{by} + h, bits->height);
+  if (right <= left || top <= bottom) return 1;
+  x = int32_t(x + (left - bx));
+  y = int32_t(y + (bottom - by));
+  w = int32_t(right - left);
+  h = int32_t(top - bottom);
+  bx = int32_t(left);
+  by = int32_t(bottom);
   DrawContext* use = ctx ? ctx : CtxCreate();
   if (!use) return 0;
   const int previous = CtxSetOpacity(use, opacity);

@@ -1,0 +1,66 @@
+// The command recorder: an in-process dispatch object whose Invoke executes nothing and appends
+// a copy of the call to its list, grouping calls under the call that opened a group; and the
+// replay of recorded lists against another dispatch interface. The recorder owns the records
+// of its list. Reference counted like any dispatch object, though the program's recorders are
+// deleted by their owners. GUI thread only.
+#pragma once
+#include "automation/recorded_command.h"
+#include "framework/core/fw_string.h"
+
+// Roles of dispatch ids in a recording (Classify).
+enum : int {
+  REC_PLAIN = 0,
+  REC_OPENS_GROUP = 1,
+  REC_IN_GROUP = 2,
+  REC_CLOSES_GROUP = 3,
+};
+
+class CCommandRecorder : public IDispatch {
+ public:
+  // `typeInfo` (the application's, may be null) is kept without a reference; `name` names the
+  // recorder's scripts. Every recorder of the program has the same name.
+  CCommandRecorder(ITypeInfo* typeInfo, const char* name);
+  virtual ~CCommandRecorder();
+  CCommandRecorder(const CCommandRecorder&) = delete;
+  CCommandRecorder& operator=(const CCommandRecorder&) = delete;
+
+  // IUnknown and IDispatch. QueryInterface answers IUnknown and IDispatch only; the last
+  // Release deletes the recorder; names map to nothing; Invoke records the call (below) and
+  // answers S_OK without touching the result, exception record or error index.
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+  HRESULT GetTypeInfoCount(UINT* count) override;
+  HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+  HRESULT GetIDsOfNames(REFIID iid, OLECHAR** names, UINT count, LCID locale,
+                        DISPID* ids) override;
+  HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params,
+                 VARIANT* result, EXCEPINFO* exception, UINT* argError) override;
+
+  // A new empty record of the recorder's kind.
+  virtual CRecordedCommand* CreateRecord();
+  // The grouping role of a dispatch id (REC_*); the base answers REC_PLAIN for every id.
+  virtual int Classify(DISPID id);
+
+  CRecordedCommandList& GetList() { return m_list; }
+  // Deletes every record and empties the list.
+  void Clear();
+
+  // Invokes each record of `list` from index `first` to index `last` (-1: the last) on the
+  // target, each followed by its whole sub-list; the outcomes are not examined.
+  static void ReplayRange(CRecordedCommandList& list, IDispatch* target, int first, int last);
+  // Invokes the records at the `count` ascending indices, each with its sub-list; nothing for a
+  // count below 0 or above the list's size.
+  void ReplayChosen(IDispatch* target, const int* indices, int count);
+
+ protected:
+  CRecordedCommandList m_list;
+  ULONG m_refs = 0;
+  int m_groupOpen = 0;
+  ITypeInfo* m_typeInfo;
+};
+
+// The type information and name of the recorders made last, for the names and the file
+// header of scripts.
+extern ITypeInfo* g_recorderTypeInfo;
+extern CString g_scriptName;

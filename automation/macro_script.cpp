@@ -1,0 +1,3 @@
+#include "automation/macro_script.h"
+
+MacroScript* g_macroScript = nullptr;

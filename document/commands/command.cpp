@@ -1,0 +1,243 @@
+#include "document/commands/command.h"
+
+#include "automation/command_history.h"
+#include "automation/macro_script.h"
+#include "document/commands/background_job.h"
+#include "document/commands/command_strings.h"
+#include "document/commands/history_commands.h"
+#include "document/commands/undo_record.h"
+#include "document/commands/undo_settings.h"
+#include "document/doc_hooks.h"
+#include "document/doc_owner.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/docclass/shell_hooks.h"
+#include "document/selection.h"
+#include "document/object_node.h"
+#include "foundation/ui/wait_cursor.h"
+#include "framework/thread/thread.h"
+#include "framework/wnd/wnd.h"
+#include "platform/user/paint.h"
+#include "ui/controls/rollup_access.h"
+
+IMPLEMENT_DYNAMIC(CCommand, CFwObject)
+IMPLEMENT_DYNAMIC(CDocCommand, CCommand)
+IMPLEMENT_DYNAMIC(CImageCommand, CDocCommand)
+
+namespace {
+
+DocRecord* RecordOf(const CImageDocument* document) {
+  return document ? document->record : nullptr;
+}
+
+// The document is the active one and its record may touch windows.
+bool ActiveAndIdle(const CImageDocument* document) {
+  return document && DocIsIdle(document->record) &&
+         ShellHooksOf().activeDocument() == document;
+}
+
+bool RecordOnly() { return g_macroScript && g_macroScript->recordOnly; }
+
+}  // namespace
+
+CCommand::CCommand(CImageDocument* doc) : document(doc) {}
+
+CCommand::~CCommand() {
+  delete undoRecord;
+  delete mergeUndo;
+}
+
+int CCommand::Run(int flags) {
+  runFlags = flags;
+  result = 0;
+  committed = 0;
+  if (RecordOnly()) {
+    BeginRecording();
+    Commit();
+    delete this;
+    return 1;
+  }
+  if (ActiveAndIdle(document) && !ShellHooksOf().toolMayEnd(0)) {
+    Finish();
+    return result;
+  }
+  if (flags & RUN_INTERACTIVE) {
+    LoadSettings();
+    if (!AskParameters()) {
+      Finish();
+      return result;
+    }
+    // The closed dialog leaves no hole while the command works.
+    if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) UpdateWindow(main->m_hWnd);
+  }
+  if (!Prepare()) {
+    Finish();
+    return result;
+  }
+  if (flags & RUN_ARGS) ApplyArguments();
+  if (flags & RUN_COMMIT) {
+    BeginRecording();
+    Commit();
+    committed = 1;
+  }
+  if (flags & RUN_INTERACTIVE) SaveSettings();
+  if (Execute()) return 1;
+  const int answer = result;
+  Finish();
+  return answer;
+}
+
+bool CCommand::CanRepeat() { return true; }
+
+void CCommand::ApplyArguments() {}
+
+void CCommand::LoadSettings() {}
+
+bool CCommand::AskParameters() { return true; }
+
+void CCommand::SaveSettings() {}
+
+bool CCommand::Prepare() { return MergeFloating(); }
+
+int CCommand::Do() { return 1; }
+
+void CCommand::Done(int value) {
+  if (document && value && (runFlags & RUN_COMMIT) && !(runFlags & RUN_NO_PUSH)) {
+    // A worker could not free the newest entry's undo data: it goes now, before this
+    // command becomes the newest entry.
+    if (m_releaseTopUndo) {
+      if (CCommand* top = document->GetUndoTop(); top && top != this) {
+        delete top->undoRecord;
+        top->undoRecord = nullptr;
+      }
+    }
+    if (keep) document->SetKeptCommand(this);
+    document->PushUndo(this);
+    document->ClearRedo();
+    if (!IsKindOf(RUNTIME_CLASS(CHistoryCommand)) && document->repeatHistory &&
+        document->repeatArmed) {
+      document->repeatHistory->Clear();
+      document->repeatValid = 0;
+    }
+  }
+  m_releaseTopUndo = 0;
+  if (ActiveAndIdle(document)) ShellHooksOf().toolAfterCommand();
+  result = value;
+}
+
+int CCommand::Execute() {
+  WaitCursorBegin();
+  Done(Do());
+  WaitCursorEnd();
+  return 0;
+}
+
+void CCommand::Finish() {
+  if (document) document->busy = 0;
+  if (runFlags & RUN_NO_PUSH) return;
+  // A failed run keeps its object for whoever ran it; a successful uncommitted one goes.
+  const bool drop = result != 0 && !committed;
+  if (result == 0 && committed) Uncommit();
+  NotifyMacroPanel();
+  if (drop) delete this;
+}
+
+bool CCommand::BeginChange() { return true; }
+
+bool CCommand::PrepareUndo() {
+  if (!undoRecord) return false;
+  if (!undoRecord->Save()) {
+    UndoMessage(RecordOf(document), CMD_STR_UNDO_NOT_SAVED);
+    delete undoRecord;
+    undoRecord = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool CCommand::NeedsFloatingMerged() { return false; }
+
+bool CCommand::IsEnabled() { return CanEditDocument(document); }
+
+void CCommand::SetWorkRect(const RectL&) {}
+
+bool CCommand::IsUndoable() const {
+  return (runFlags & RUN_COMMIT) && !(runFlags & RUN_NO_UNDO) &&
+         (GetUndoMode() & UNDO_KEEPS_DATA);
+}
+
+bool CCommand::ReleaseUndo() {
+  if (!IsUndoable()) return false;
+  delete undoRecord;
+  undoRecord = nullptr;
+  if (g_undoDepth == 1 && document) {
+    // The newest entry's data is read by the GUI thread; a worker leaves it to Done.
+    if (!DocIsIdle(document->record)) {
+      m_releaseTopUndo = 1;
+    } else if (CCommand* top = document->GetUndoTop(); top && top != this) {
+      delete top->undoRecord;
+      top->undoRecord = nullptr;
+    }
+  }
+  return true;
+}
+
+bool CCommand::MergeFloating() {
+  DocRecord* record = RecordOf(document);
+  if (keep && document && document->keptCommand == this && record) {
+    RectL area;
+    if (record->mask) {
+      area = record->maskBounds;
+    } else if (record->objects && record->objects->editable) {
+      area = {0, record->height - 1, record->width - 1, 0};
+    } else {
+      DocEditBounds(&area, record);
+    }
+    SetWorkRect(area);
+  }
+  // A floating object that must be merged first keeps the command from running.
+  return !NeedsFloatingMerged() || !record || !record->floating;
+}
+
+bool CCommand::CanEditDocument(CImageDocument* doc) {
+  const ShellHooks& shell = ShellHooksOf();
+  const int tool = DocHooksOf().currentToolId();
+  if ((tool == TOOL_OBJECT_PICK || tool == TOOL_MASK_PICK) && shell.toolIsDragging()) return false;
+  if (shell.modalSheetOpen()) return false;
+  return !(doc && doc->IsBusy());
+}
+
+void CCommand::NotifyMacroPanel() {
+  if (g_macroScript && g_macroScript->recording && RollupIsShown(g_rollupHost, PANEL_MACRO)) {
+    RollupPostMessage(g_rollupHost, PANEL_MACRO, PANEL_DOCUMENT_CHANGED, 0, 0);
+  }
+}
+
+bool CCommand::Orphaned() const {
+  return !document || (!document->undoList.Find(const_cast<CCommand*>(this)) &&
+                       !document->redoList.Find(const_cast<CCommand*>(this)) &&
+                       document->keptCommand != this);
+}
+
+int CDocCommand::Execute() {
+  if ((runFlags & RUN_BACKGROUND) && document && ShellHooksOf().backgroundAllowed()) {
+    // Finished unrun: Finish takes the commit back.
+    if (document->busy) return 0;
+    document->busy = 1;
+    if (JobStart(document->jobBlock, this, text, 1, 1)) return 1;
+    // No job could be made: the command runs in the foreground.
+    document->busy = 0;
+  }
+  return CCommand::Execute();
+}
+
+void CImageCommand::Done(int value) {
+  if (ActiveAndIdle(document)) {
+    const ShellHooks& shell = ShellHooksOf();
+    CImageView* view = DocGetActiveView(document->record);
+    if (value && shell.statusProgressActive()) DocHooksOf().statusProgressStep(100);
+    shell.statusProgressEnd();
+    if (view) shell.clearViewProgress(view);
+  }
+  CCommand::Done(value);
+}

@@ -1,0 +1,161 @@
+// Commands: every change of an image document and every action the recorder should see runs
+// as a command object with one run protocol (load settings, ask the parameters, prepare, apply
+// given arguments, commit, save settings, execute, finish). The commit records the command in
+// the document's history and the recorded script; a finished committed command goes onto the
+// document's undo list. Commands are made with new and then belong as follows: a command run
+// in record-only mode, or one that succeeded without being committed, deletes itself; one
+// whose run ended with result 0 stays with whoever ran it; a committed successful one belongs
+// to the document (its undo or redo list, or its kept command); a background one to its job
+// until the job ends. GUI thread only, except Do of a background job.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "framework/core/fw_string.h"
+#include "framework/core/object.h"
+#include "raster/rect.h"
+
+class CHistoryEntry;
+class CImageDocument;
+class CUndoRecord;
+
+// Run flags.
+inline constexpr int RUN_INTERACTIVE = 0x1;  // settings and the parameter dialog around the run
+inline constexpr int RUN_COMMIT = 0x2;       // recorded; may go onto the undo list
+inline constexpr int RUN_BACKGROUND = 0x4;   // may run as a background job
+inline constexpr int RUN_NO_UNDO = 0x8;      // keeps no undo data
+inline constexpr int RUN_NO_PUSH = 0x10;     // Done pushes nothing, Finish leaves the object alone
+inline constexpr int RUN_REPEAT = 0x40;      // set by Replay
+inline constexpr int RUN_ARGS = 0x80;        // arguments were given: ApplyArguments runs
+
+// An entry of a command history as a command remembers it: the entry and its serial, and the
+// group entry whose sub-list holds it (null at the top level).
+struct HistoryRef {
+  CHistoryEntry* entry;
+  uint64_t serial;
+  CHistoryEntry* group;
+  uint64_t groupSerial;
+};
+
+// Tools whose drag keeps commands from running.
+inline constexpr int TOOL_OBJECT_PICK = 34501;
+inline constexpr int TOOL_MASK_PICK = 34509;
+
+class CCommand : public CFwObject {
+  DECLARE_DYNAMIC(CCommand)
+ public:
+  explicit CCommand(CImageDocument* document = nullptr);
+  ~CCommand() override;
+  CCommand(const CCommand&) = delete;
+  CCommand& operator=(const CCommand&) = delete;
+
+  // The run protocol; its result (1 while a background job runs on). May delete the command.
+  virtual int Run(int flags);
+  // Whether the document's repeat action may replay the command.
+  virtual bool CanRepeat();
+  virtual void ApplyArguments();
+  virtual void LoadSettings();
+  // False: the user cancelled.
+  virtual bool AskParameters();
+  // A family makes its recording calls, then calls this base, which merges repeats, copies the
+  // recorded entries into the recorded script and empties the history in the modes that keep
+  // none.
+  virtual void Commit();
+  virtual void SaveSettings();
+  // False stops the run. The base merges the floating object when the command needs it.
+  virtual bool Prepare();
+  // The change itself; its value becomes the result.
+  virtual int Do();
+  // Stores the result; a nonzero committed result goes onto the undo list.
+  virtual void Done(int result);
+  // Nonzero while the command still runs (a background job). The base runs Do and Done under
+  // the wait cursor.
+  virtual int Execute();
+  virtual void Finish();
+  // Takes back exactly the entries the last commit put into the history and the script.
+  virtual void Uncommit();
+  // Called by a family's Do right before it changes the document; false without undo record.
+  virtual bool BeginChange();
+  // Stores the state before the change in the undo record; false (the record dropped, message
+  // 5201 shown) when that fails or there is none.
+  virtual bool PrepareUndo();
+  virtual bool NeedsFloatingMerged();
+  virtual bool IsEnabled();
+
+  // Notes where the command's recording calls begin in the document's history: the commit
+  // that follows takes every entry appended since. Run, Replay and redo do it themselves; code
+  // that makes recording calls before committing a command of its own does it first. Without
+  // a mark a commit takes the newest entry only.
+  void BeginRecording();
+  // Commits again for the current parameters and plays the fresh entries through a new
+  // automation server, which runs a new command of the same class (undoable like any other);
+  // 0 when nothing was played. May delete the command when the play left it on no list.
+  int Replay();
+  // Committed, not marked without undo, and the undo mode keeps undo data.
+  bool IsUndoable() const;
+  // Before a family makes a new undo record: frees the command's own and, at depth 1, the
+  // newest undo entry's; false, with nothing freed, when the command is not undoable.
+  bool ReleaseUndo();
+  // Sets the work rect of a repeated kept command to the edit area, then merges the floating
+  // object when the command needs it; false when that cannot be done.
+  bool MergeFloating();
+  // The shared enable rule: no pick tool dragging, no modal customisation sheet, the document
+  // not busy.
+  static bool CanEditDocument(CImageDocument* document);
+
+  CUndoRecord* undoRecord = nullptr;
+  CUndoRecord* mergeUndo = nullptr;  // of the floating-object merge that Prepare ran
+  CString text;
+  int32_t quiet = 0;        // driven by another command: no messages of its own
+  int32_t keepRepeats = 1;  // 0: a repeat of the same call replaces the previous entry
+  CImageDocument* document;
+  int32_t runFlags = 0;
+  int32_t result = 0;
+  int32_t committed = 0;
+  int32_t keep = 0;  // becomes the document's kept command when done
+
+ protected:
+  // The work rect of a family that keeps its command for repeating.
+  virtual void SetWorkRect(const RectL& rect);
+  // Tells the macro panel that the script changed, while recording.
+  static void NotifyMacroPanel();
+  // Takes back the entries the last commit put into the history (not those of the script).
+  void TakeBackHistory();
+
+ private:
+  void CopyIntoScript(const std::vector<HistoryRef>& entries);
+  // Takes back the copies the last commit put into the script, the insert position with them.
+  void TakeBackScript();
+  // Whether no list and no kept-command slot of the document holds the command.
+  bool Orphaned() const;
+
+  // Where the recording began: the history's length, and its last entry with the length of
+  // that entry's sub-list (calls made into an open group land there).
+  int m_markLength = -1;
+  HistoryRef m_markLast = {};
+  INT_PTR m_markSubLength = 0;
+  std::vector<HistoryRef> m_historyEntries;  // what the last commit appended to the history
+  std::vector<HistoryRef> m_scriptEntries;   // and the copies it put into the script
+  int m_replaying = 0;
+  int m_releaseTopUndo = 0;  // a worker left the newest undo entry's record to Done
+
+  friend class CImageDocument;
+};
+
+// Adds the background form of execution.
+class CDocCommand : public CCommand {
+  DECLARE_DYNAMIC(CDocCommand)
+ public:
+  using CCommand::CCommand;
+  // With RUN_BACKGROUND and the preferences allowing it: 0 at once on a busy document, else a
+  // job on a worker thread (1); when no job can be started, or otherwise, the foreground run.
+  int Execute() override;
+};
+
+// Adds the end of the status-bar progress.
+class CImageCommand : public CDocCommand {
+  DECLARE_DYNAMIC(CImageCommand)
+ public:
+  using CDocCommand::CDocCommand;
+  void Done(int result) override;
+};

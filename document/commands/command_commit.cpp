@@ -1,0 +1,241 @@
+// The commit of a command into the document's history and the recorded script, its taking
+// back, and the replay of a command through the automation server. A commit takes every entry
+// its recording calls appended since the recording began, calls that went into the sub-list of
+// a group still open included; it remembers them (and the copies it put into the script) by
+// pointer and serial, so that taking it back removes exactly those.
+#include "automation/automation_server.h"
+#include "automation/command_history.h"
+#include "automation/macro_script.h"
+#include "document/commands/command.h"
+#include "document/commands/undo_settings.h"
+#include "document/doc_owner.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "foundation/report.h"
+
+namespace {
+
+CCommandHistory* RecordingScript() {
+  return g_macroScript && g_macroScript->recording ? g_macroScript->script : nullptr;
+}
+
+HistoryRef RefOf(CRecordedCommand* record, CHistoryEntry* group = nullptr) {
+  auto* entry = static_cast<CHistoryEntry*>(record);
+  return {entry, entry->Serial(), group, group ? group->Serial() : 0};
+}
+
+// The list holding the entry a reference names and its position there; null when the entry
+// (or its group) is no longer in the history.
+CRecordedCommandList* Locate(CCommandHistory* history, const HistoryRef& ref, POSITION* at) {
+  CRecordedCommandList* list = &history->GetList();
+  if (ref.group) {
+    if (!history->Holds(ref.group, ref.groupSerial) || !ref.group->SubList()) return nullptr;
+    list = ref.group->SubList();
+  }
+  POSITION pos = list->Find(ref.entry);
+  if (!pos || ref.entry->Serial() != ref.serial) return nullptr;
+  *at = pos;
+  return list;
+}
+
+// Unlinks the entry a reference names; null when it is gone.
+CHistoryEntry* Unlink(CCommandHistory* history, const HistoryRef& ref) {
+  POSITION pos;
+  CRecordedCommandList* list = Locate(history, ref, &pos);
+  if (!list) return nullptr;
+  list->RemoveAt(pos);
+  return ref.entry;
+}
+
+// The index of a top-level entry, or -1.
+int IndexOf(CCommandHistory* history, const HistoryRef& ref) {
+  int index = 0;
+  CRecordedCommandList& list = history->GetList();
+  for (POSITION pos = list.GetHeadPosition(); pos; ++index) {
+    if (list.GetNext(pos) == ref.entry) return ref.entry->Serial() == ref.serial ? index : -1;
+  }
+  return -1;
+}
+
+void DeleteAt(CRecordedCommandList* list, POSITION pos) {
+  delete list->GetAt(pos);
+  list->RemoveAt(pos);
+}
+
+}  // namespace
+
+void CCommand::BeginRecording() {
+  CCommandHistory* history = document ? document->history : nullptr;
+  m_markLength = -1;
+  m_markLast = {};
+  m_markSubLength = 0;
+  if (!history) return;
+  m_markLength = int(history->GetCount());
+  if (m_markLength > 0) {
+    CRecordedCommand* last = history->GetList().GetTail();
+    m_markLast = RefOf(last);
+    m_markSubLength = last->SubList() ? last->SubList()->GetCount() : 0;
+  }
+}
+
+void CCommand::Commit() {
+  const int mode = GetUndoMode();
+  CCommandHistory* history = document ? document->history : nullptr;
+  m_historyEntries.clear();
+  m_scriptEntries.clear();
+  if (history) {
+    CRecordedCommandList& top = history->GetList();
+    const int count = int(history->GetCount());
+    const bool marked = m_markLength >= 0 && m_markLength <= count;
+    // Without a mark the newest entry is the command's.
+    int first = marked ? m_markLength : count > 0 ? count - 1 : 0;
+    CRecordedCommandList* group = nullptr;
+    if (marked && m_markLast.entry && history->Holds(m_markLast.entry, m_markLast.serial)) {
+      group = m_markLast.entry->SubList();
+    }
+    std::vector<HistoryRef> taken;
+    if (group) {
+      for (POSITION pos = group->FindIndex(m_markSubLength); pos;) {
+        taken.push_back(RefOf(group->GetNext(pos), m_markLast.entry));
+      }
+    }
+    // A repeat of the same call replaces the call before it, in the group or at the top.
+    if (!keepRepeats) {
+      if (!taken.empty()) {
+        POSITION before = m_markSubLength > 0 ? group->FindIndex(m_markSubLength - 1) : nullptr;
+        if (before && group->GetAt(before)->DispatchId() == taken[0].entry->DispatchId()) {
+          DeleteAt(group, before);
+        }
+      } else if (first >= 1 && first < count &&
+                 history->EntryAt(first - 1)->DispatchId() ==
+                     history->EntryAt(first)->DispatchId()) {
+        DeleteAt(&top, top.FindIndex(first - 1));
+        --first;
+      }
+    }
+    for (POSITION pos = top.FindIndex(first); pos;) taken.push_back(RefOf(top.GetNext(pos)));
+    m_historyEntries = std::move(taken);
+  }
+  if (RecordingScript()) CopyIntoScript(m_historyEntries);
+  runFlags |= RUN_COMMIT;
+  // The modes that keep no history keep it empty, unless a checkpoint starts it.
+  if (history && !document->historyValid && (mode == 0 || mode == 1)) {
+    history->Clear();
+    m_historyEntries.clear();
+  }
+  m_markLength = -1;
+}
+
+void CCommand::CopyIntoScript(const std::vector<HistoryRef>& entries) {
+  CCommandHistory* script = g_macroScript->script;
+  CRecordedCommandList& list = script->GetList();
+  int& at = g_macroScript->insertPosition;
+  const bool insert = g_macroScript->insertMode != 0;
+  for (size_t k = 0; k < entries.size(); ++k) {
+    const CHistoryEntry* entry = entries[k].entry;
+    auto* copy = new CHistoryEntry(*entry);
+    copy->SetEnabled(1);
+    // The first entry may replace a repeat of its call: the entry at the insert position in
+    // insert mode, the last one when appending.
+    bool atHead = false;
+    if (k == 0 && !list.IsEmpty()) {
+      CHistoryEntry* here = script->EntryAt(at);
+      CHistoryEntry* candidate = !here ? static_cast<CHistoryEntry*>(list.GetTail())
+                                 : insert ? here
+                                          : nullptr;
+      if (candidate && !keepRepeats && candidate->DispatchId() == entry->DispatchId()) {
+        // The copy takes the place of the entry it replaces.
+        if (candidate == here) {
+          if (at > 0) --at;
+          else atHead = true;
+        }
+        DeleteAt(&list, list.Find(candidate));
+      }
+    }
+    POSITION pos = at >= 0 ? list.FindIndex(at) : nullptr;
+    if (atHead) {
+      list.AddHead(copy);
+      at = -1;
+    } else if (!pos) {
+      list.AddTail(copy);
+    } else if (insert) {
+      list.InsertAfter(pos, copy);
+    } else {
+      delete list.GetAt(pos);
+      list.SetAt(pos, copy);
+    }
+    ++at;
+    m_scriptEntries.push_back(RefOf(copy));
+  }
+}
+
+void CCommand::TakeBackHistory() {
+  if (CCommandHistory* history = document->history) {
+    for (auto it = m_historyEntries.rbegin(); it != m_historyEntries.rend(); ++it) {
+      delete Unlink(history, *it);
+    }
+  }
+  m_historyEntries.clear();
+}
+
+void CCommand::TakeBackScript() {
+  if (CCommandHistory* script = RecordingScript()) {
+    int& at = g_macroScript->insertPosition;
+    for (auto it = m_scriptEntries.rbegin(); it != m_scriptEntries.rend(); ++it) {
+      const int index = IndexOf(script, *it);
+      if (index < 0) continue;
+      DeleteAt(&script->GetList(), script->GetList().FindIndex(index));
+      if (index <= at && at > 0) --at;
+    }
+  }
+  m_scriptEntries.clear();
+}
+
+void CCommand::Uncommit() {
+  if (!document) return;
+  TakeBackHistory();
+  CCommandHistory* script = RecordingScript();
+  const bool notify = script && !script->GetList().IsEmpty();
+  TakeBackScript();
+  if (notify) NotifyMacroPanel();
+}
+
+int CCommand::Replay() {
+  if (!document) return 0;
+  runFlags |= RUN_REPEAT;
+  if (!Prepare()) return 0;
+  // The commit of the repeat must not lose what the command's own commit recorded, which its
+  // undo still takes back.
+  const std::vector<HistoryRef> ownHistory = m_historyEntries;
+  const std::vector<HistoryRef> ownScript = m_scriptEntries;
+  BeginRecording();
+  Commit();
+  // The played command commits itself anew, so the copies in the script go again.
+  TakeBackScript();
+  const std::vector<HistoryRef> fresh = m_historyEntries;
+  m_historyEntries = ownHistory;
+  m_scriptEntries = ownScript;
+  CCommandHistory* history = document->history;
+  if (fresh.empty() || !history) return 0;
+
+  // The fresh entries move alone into a history of their own and are played from there.
+  CCommandHistory played(g_macroScript ? g_macroScript->typeInfo : nullptr, DOC_HISTORY_NAME);
+  for (const HistoryRef& ref : fresh) {
+    if (CHistoryEntry* entry = Unlink(history, ref)) played.GetList().AddTail(entry);
+  }
+  CAutomationServer* server = AutoServerCreate();
+  if (!server) {
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
+    return 0;
+  }
+  server->SetDocument(document);
+  server->SetView(DocGetActiveView(document->record));
+  server->SetExternal(0);
+  m_replaying = 1;
+  played.Play(server->GetIDispatch(FALSE), 0, -1);
+  server->GetIDispatch(FALSE)->Release();
+  m_replaying = 0;
+  // The play may have pushed this command off every list of the document.
+  if (Orphaned()) delete this;
+  return 1;
+}

@@ -1,0 +1,23 @@
+// Ids of the texts and menu commands the command layer shows or names, in the resource module.
+#pragma once
+#include "platform/base/types.h"
+
+inline constexpr UINT CMD_STR_UNDO = 5100;            // the Undo item's prefix
+inline constexpr UINT CMD_STR_REDO = 5101;            // the Redo item's prefix
+inline constexpr UINT CMD_STR_TOGGLE_FAILED = 5102;   // a step could not be undone or redone
+inline constexpr UINT CMD_STR_UNDO_NO_MEMORY = 5106;  // undo switched off for lack of memory
+inline constexpr UINT CMD_STR_UNDO_NOT_SAVED = 5201;  // the state before a change was not kept
+inline constexpr UINT CMD_STR_JOB_SUSPENDED = 21955;
+inline constexpr UINT CMD_STR_PRIORITY_NORMAL = 21956;
+inline constexpr UINT CMD_STR_PRIORITY_OTHER = 21957;
+inline constexpr UINT CMD_STR_PRIORITY_LOWEST = 21958;
+inline constexpr UINT CMD_STR_PRIORITY_IDLE = 21959;
+
+// Settings: the section and the keys of the undo mode and depth.
+inline constexpr UINT CMD_STR_UNDO_SECTION = 2604;
+inline constexpr UINT CMD_STR_UNDO_MODE_KEY = 2612;
+inline constexpr UINT CMD_STR_UNDO_DEPTH_KEY = 2646;
+
+// Menu commands whose shortcuts the Undo and Redo items show.
+inline constexpr UINT CMD_ID_UNDO = 33050;
+inline constexpr UINT CMD_ID_REDO = 33068;

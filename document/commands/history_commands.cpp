@@ -1,0 +1,114 @@
+#include "document/commands/history_commands.h"
+
+#include <vector>
+
+#include "automation/automation_server.h"
+#include "automation/command_history.h"
+#include "automation/dispatch_ids.h"
+#include "automation/macro_script.h"
+#include "automation/recording_driver.h"
+#include "document/doc_hooks.h"
+#include "document/doc_owner.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/docclass/shell_hooks.h"
+#include "foundation/report.h"
+
+IMPLEMENT_DYNAMIC(CHistoryCommand, CImageCommand)
+IMPLEMENT_DYNAMIC(CMacroPlayCommand, CHistoryCommand)
+IMPLEMENT_DYNAMIC(CChildFrameCommand, CCommand)
+
+CHistoryCommand::CHistoryCommand(CImageDocument* doc, CImageView* activeView)
+    : CImageCommand(doc), view(activeView) {}
+
+bool CHistoryCommand::Prepare() {
+  DocHooksOf().toolAbort();
+  return true;
+}
+
+int CHistoryCommand::Do() {
+  player = AutoServerCreate();
+  if (!player) {
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
+    return 0;
+  }
+  player->SetDocument(document);
+  player->SetView(view);
+  player->SetExternal(0);  // a frame range given to it applies
+  document->replaying = 1;
+  Play();
+  player->GetIDispatch(FALSE)->Release();
+  player = nullptr;
+  return 1;
+}
+
+void CHistoryCommand::Done(int value) {
+  document->replaying = 0;
+  DocRecord* record = document->record;
+  if (DocIsIdle(record)) {
+    if (!document->m_bEmbedded && record->savedToFile) document->SetPathName(record->fileName, FALSE);
+    ShellHooksOf().historyPlayed(document);
+  }
+  CImageCommand::Done(value);
+}
+
+bool CHistoryCommand::HasStrokeSettingsFrom(int index) const {
+  CCommandHistory* history = document->history;
+  if (!history) return false;
+  for (INT_PTR i = index < 0 ? 0 : index; i < history->GetCount(); ++i) {
+    const CHistoryEntry* entry = history->EntryAt(i);
+    if (entry->IsEnabled() && entry->DispatchId() == AUTO_ID_STROKE_SETTINGS) return true;
+  }
+  return false;
+}
+
+void CHistoryCommand::PlayHistoryFrom(int first) {
+  CCommandHistory* history = document->history;
+  if (!history) return;
+  IDispatch* target = player->GetIDispatch(FALSE);
+  document->repeatArmed = 0;
+  if (!HasStrokeSettingsFrom(first)) {
+    player->SetCommitting(0);
+    history->Play(target, first, -1);
+    player->SetCommitting(1);
+  } else {
+    CCommandHistory moved(g_macroScript ? g_macroScript->typeInfo : nullptr, DOC_HISTORY_NAME);
+    CRecordedCommandList& list = history->GetList();
+    while (list.GetCount() > first) moved.GetList().AddHead(list.RemoveTail());
+    moved.Play(target, 0, -1);
+  }
+  document->repeatArmed = 1;
+}
+
+void CMacroPlayCommand::Play() {
+  player->SetCommitting(1);
+  player->SetFrameRange(firstFrame, lastFrame);
+  if (!g_macroScript || !g_macroScript->script) return;
+  EnterCriticalSection(&g_macroScript->lock);
+  CCommandHistory* script = g_macroScript->script;
+  std::vector<int> chosen;
+  for (int i = firstEntry; i <= lastEntry; ++i) {
+    const CHistoryEntry* entry = script->EntryAt(i);
+    if (entry && entry->IsEnabled()) chosen.push_back(i);
+  }
+  script->PlayEntries(player->GetIDispatch(FALSE), chosen.data(), int(chosen.size()));
+  LeaveCriticalSection(&g_macroScript->lock);
+}
+
+CChildFrameCommand::CChildFrameCommand(CImageDocument* doc) : CCommand(doc) { keepRepeats = 0; }
+
+void CChildFrameCommand::Commit() {
+  const DocRecord* record = document->record;
+  AutoInvoke(&document->recorder, AUTO_ID_ACTIVATE_WINDOW, DISPATCH_METHOD, VT_EMPTY, nullptr,
+             VTS_I4 VTS_I4, record ? record->width : 0, record ? record->height : 0);
+  CCommand::Commit();
+  // The activation stays in the script only.
+  TakeBackHistory();
+}
+
+void CChildFrameCommand::Done(int) { result = 1; }
+
+void CChildFrameCommand::Finish() {
+  CCommand::Finish();
+  delete this;
+}

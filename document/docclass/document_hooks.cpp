@@ -1,0 +1,53 @@
+// The record hooks the document answers.
+#include "document/commands/background_job.h"
+#include "document/doc_hooks.h"
+#include "document/docclass/image_document.h"
+
+namespace {
+
+void SetModified(CImageDocument* doc, int flag) { doc->SetModifiedFlag(flag); }
+void SetPanelsStale(CImageDocument* doc, int value) { doc->panelsStale = value; }
+double GetProgressBase(CImageDocument* doc) { return doc->progressBase; }
+void SetProgressBase(CImageDocument* doc, double percent) { doc->progressBase = percent; }
+double GetProgressSpan(CImageDocument* doc) { return doc->progressSpan; }
+void SetProgressSpan(CImageDocument* doc, double percent) { doc->progressSpan = percent; }
+void SetProgressMode(CImageDocument* doc, int mode) { doc->SetProgressMode(mode); }
+int IsBusy(CImageDocument* doc) { return doc->IsBusy(); }
+CBackgroundJob* FindJob(CImageDocument* doc) { return ProgressFindThread(doc->jobBlock); }
+int JobInWorker(CBackgroundJob* job) { return job->threaded; }
+int JobReport(CBackgroundJob* job, int percent, int flag) {
+  return ProgressReport(job, percent, WPARAM(flag));
+}
+int JobCancelled(CBackgroundJob* job) { return JobCancelRequested(job); }
+int ObjectModeFlags(CImageDocument* doc) { return doc->objectModeFlags; }
+void SetObjectModeFlags(CImageDocument* doc, int flags) { doc->objectModeFlags = flags; }
+int TakeObjectNumber(CImageDocument* doc) { return doc->objectNameCounter++; }
+int InvalidateViews(CImageDocument* doc, const RectL* rect, int erase) {
+  return doc->InvalidateViews(rect, erase);
+}
+int FreeUndoData(CImageDocument* doc) {
+  doc->ClearUndo(1);
+  return 1;
+}
+
+}  // namespace
+
+void DocClassFillHooks(DocHooks* hooks) {
+  hooks->setModified = SetModified;
+  hooks->setPanelsStale = SetPanelsStale;
+  hooks->getProgressBase = GetProgressBase;
+  hooks->setProgressBase = SetProgressBase;
+  hooks->getProgressSpan = GetProgressSpan;
+  hooks->setProgressSpan = SetProgressSpan;
+  hooks->setProgressMode = SetProgressMode;
+  hooks->isBusy = IsBusy;
+  hooks->findJob = FindJob;
+  hooks->jobInWorker = JobInWorker;
+  hooks->jobReport = JobReport;
+  hooks->jobCancelled = JobCancelled;
+  hooks->objectModeFlags = ObjectModeFlags;
+  hooks->setObjectModeFlags = SetObjectModeFlags;
+  hooks->takeObjectNumber = TakeObjectNumber;
+  hooks->invalidateViews = InvalidateViews;
+  hooks->freeUndoData = FreeUndoData;
+}

@@ -1,0 +1,110 @@
+// The framework document of one open image: its current record, the background-job block, the
+// recording link with the two command histories, the undo and redo lists with the kept
+// command, the progress values, the object modes and the busy flag. The document owns the
+// record, the job block, both histories and every command on its lists and in its kept-command
+// slot. Every live document is known (for the walks of the undo modes). GUI thread only; a
+// background job of the document touches only its record and the progress values.
+#pragma once
+#include <cstdint>
+
+#include "automation/recording_driver.h"
+#include "framework/core/list.h"
+#include "framework/doc/document.h"
+#include "raster/rect.h"
+
+class CCommand;
+class CCommandHistory;
+class CUndoRecord;
+struct DocHooks;
+struct DocRecord;
+struct ProgressRegistry;
+
+// The name every command history of the program carries.
+inline constexpr const char* DOC_HISTORY_NAME = "Limner Commands";
+
+class CImageDocument : public CDocument {
+  DECLARE_DYNCREATE(CImageDocument)
+ public:
+  CImageDocument();
+  // A busy document's job is cancelled, waited for and finished first.
+  ~CImageDocument() override;
+
+  // Undo and redo. Lists hold at most the undo depth of commands, newest at the head.
+  CCommand* GetUndoTop() const;
+  CCommand* GetRedoTop() const;
+  // Adds at the head, then deletes what lies beyond the depth from the tail (the kept command
+  // is only unlinked).
+  void PushUndo(CCommand* command);
+  void PushRedo(CCommand* command);
+  // Toggles the head's main record, then its merge record, and moves it to the redo list: 1.
+  // 0, nothing changed, without a head or without main record; 0, the entry reported and
+  // deleted, when a toggle fails.
+  int Undo();
+  // The same from the redo list, the merge record first.
+  int Redo();
+  // With `keepEntries` every undo entry only loses its main record (the kept command is
+  // forgotten when it is one of them); without, every entry and the kept command are deleted.
+  // The redo list is emptied either way.
+  void ClearUndo(int keepEntries);
+  // Deletes every entry of one list (the kept command only loses its main record).
+  void DeleteUndoList();
+  void ClearRedo();
+  // Makes the command the kept command; one it replaces that no list holds is deleted.
+  void SetKeptCommand(CCommand* command);
+
+  // A job of the document is at work, or the busy flag is set.
+  int IsBusy() const;
+  // Invalidates the rect (null: all) in every view; the AND of the views' answers, 1 without.
+  int InvalidateViews(const RectL* rect, int erase);
+  // 1 reads and is stored as 2 while progress is forced.
+  int GetProgressMode() const;
+  void SetProgressMode(int mode);
+
+  // Walk over every live document.
+  static POSITION GetFirstDocumentPosition();
+  static CImageDocument* GetNextDocument(POSITION& pos);
+
+  DocRecord* record = nullptr;
+  DocRecord* incomingRecord = nullptr;
+  ProgressRegistry* jobBlock = nullptr;
+  CRecordingDriver recorder;  // attached to `history`
+  CCommandHistory* history = nullptr;
+  CCommandHistory* repeatHistory = nullptr;  // entries the history dialog took back
+  int32_t historyValid = 0;  // a checkpoint exists from which `history` can be replayed
+  int32_t repeatValid = 0;   // `repeatHistory` may be played
+  int32_t repeatArmed = 1;   // the next ordinary command empties `repeatHistory`
+  CTypedPtrList<CObList, CCommand*> undoList;
+  CTypedPtrList<CObList, CCommand*> redoList;
+  CCommand* keptCommand = nullptr;
+  double progressBase = 0;
+  double progressSpan = 0;
+  int32_t progressMode = 1;
+  int32_t progressForced = 0;
+  int32_t objectModeFlags = 0;
+  int32_t panelsStale = 0;  // the bars and panels are to hear of the document again
+  int32_t replaying = 0;    // a history command plays into the document
+  double scaleX = 1.0;      // argument coordinates to image pixels
+  double scaleY = 1.0;
+  int32_t objectNameCounter = 1;
+  int32_t busy = 0;  // a background command started a job on the document
+
+ private:
+  // Removes the command from a list position: deleted, or only freed of its main record when
+  // it is the kept command.
+  void DropEntry(CCommand* command);
+  // Deletes the command unless it is replaying (then its Replay deletes it once it ends).
+  static void Dispose(CCommand* command);
+  void Trim(CTypedPtrList<CObList, CCommand*>& list);
+  // Toggles one record of the command; a failed toggle deletes the record.
+  static bool ToggleRecord(CUndoRecord*& record);
+
+  friend class CCommand;
+};
+
+// The number of live documents.
+extern int32_t g_openDocuments;
+
+// Fills the entries of the record hooks that the document answers: its modified flag, panel
+// refresh, progress values and mode, busy test, jobs, object modes and names, views and undo
+// data. The other entries are left as they are.
+void DocClassFillHooks(DocHooks* hooks);

@@ -1,0 +1,62 @@
+#include "document/docclass/shell_hooks.h"
+
+#include "framework/core/fw_string.h"
+
+namespace {
+
+CImageDocument* NoDocument() { return nullptr; }
+int MayEnd(int) { return 1; }
+void Nothing() {}
+int No() { return 0; }
+void NoView(CImageView*) {}
+void NoShortcut(UINT, CString* out) { *out = ""; }
+int NoViewToInvalidate(CView*, const RectL*, int) { return 1; }
+void NoDocumentRefresh(CImageDocument*) {}
+int DialogOk(CImageDocument*, CCommandHistory*, int) { return 1; }
+
+constexpr ShellHooks kDefaults = {
+    .activeDocument = NoDocument,
+    .toolMayEnd = MayEnd,
+    .toolAfterCommand = Nothing,
+    .toolIsDragging = No,
+    .modalSheetOpen = No,
+    .backgroundAllowed = No,
+    .statusProgressActive = No,
+    .statusProgressEnd = Nothing,
+    .clearViewProgress = NoView,
+    .shortcutText = NoShortcut,
+    .invalidateView = NoViewToInvalidate,
+    .historyPlayed = NoDocumentRefresh,
+    .lastDocumentClosed = Nothing,
+    .historyDialog = DialogOk,
+};
+
+ShellHooks g_hooks = kDefaults;
+const ShellHooks* g_installed = nullptr;
+
+}  // namespace
+
+const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
+  const ShellHooks* previous = g_installed;
+  g_installed = hooks;
+  const ShellHooks& h = hooks ? *hooks : kDefaults;
+#define TAKE(entry) g_hooks.entry = h.entry ? h.entry : kDefaults.entry
+  TAKE(activeDocument);
+  TAKE(toolMayEnd);
+  TAKE(toolAfterCommand);
+  TAKE(toolIsDragging);
+  TAKE(modalSheetOpen);
+  TAKE(backgroundAllowed);
+  TAKE(statusProgressActive);
+  TAKE(statusProgressEnd);
+  TAKE(clearViewProgress);
+  TAKE(shortcutText);
+  TAKE(invalidateView);
+  TAKE(historyPlayed);
+  TAKE(lastDocumentClosed);
+  TAKE(historyDialog);
+#undef TAKE
+  return previous;
+}
+
+const ShellHooks& ShellHooksOf() { return g_hooks; }

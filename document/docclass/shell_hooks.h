@@ -1,0 +1,44 @@
+// What the document class and the commands ask of the application shell: the active document,
+// the current tool's answers, the preferences, the status-bar progress, the views, the shortcut
+// texts of the command database and the dialogs of the history commands. The shell installs
+// the table; until then, and for every entry left null, there is no active document, no tool,
+// no modal sheet, no background work and no views, and dialogs answer OK.
+#pragma once
+#include "platform/base/types.h"
+#include "raster/rect.h"
+
+class CCommandHistory;
+class CImageDocument;
+class CImageView;
+class CString;
+class CView;
+
+struct ShellHooks {
+  CImageDocument* (*activeDocument)();
+  // The current tool: whether a command may run now (flag 0: it finishes what it can; flag 1:
+  // it ends its interaction and agrees), its refresh after a command or an undo changed the
+  // document, and the drag flag of the two pick tools.
+  int (*toolMayEnd)(int flag);
+  void (*toolAfterCommand)();
+  int (*toolIsDragging)();
+  int (*modalSheetOpen)();     // the customisation sheet is open
+  int (*backgroundAllowed)();  // the preferences allow background jobs
+  int (*statusProgressActive)();
+  void (*statusProgressEnd)();
+  void (*clearViewProgress)(CImageView* view);  // the view's display drops its progress callback
+  // The shortcut text of a menu command in the command database; empty when it has none.
+  void (*shortcutText)(UINT command, CString* out);
+  int (*invalidateView)(CView* view, const RectL* rect, int erase);
+  // After a history play on an idle record: every view redrawn at once and, for the active
+  // document, the tool, the panels, the view mode, the status bar and the palette refreshed.
+  void (*historyPlayed)(CImageDocument* doc);
+  // The last document went: the panels, the view mode and the status bar are told.
+  void (*lastDocumentClosed)();
+  // The history dialog over a history, in mode 1 (take back) or 2 (bring back); 1 for OK.
+  int (*historyDialog)(CImageDocument* doc, CCommandHistory* history, int mode);
+};
+
+// Installs the table (null: none) over the defaults; entries left null keep their default.
+// Answers the table installed before.
+const ShellHooks* ShellSetHooks(const ShellHooks* hooks);
+const ShellHooks& ShellHooksOf();

@@ -1,0 +1,122 @@
+// The document's undo and redo lists and its kept command.
+#include "document/commands/command.h"
+#include "document/commands/command_strings.h"
+#include "document/commands/undo_record.h"
+#include "document/commands/undo_settings.h"
+#include "document/docclass/image_document.h"
+
+CCommand* CImageDocument::GetUndoTop() const {
+  return undoList.IsEmpty() ? nullptr : undoList.GetHead();
+}
+
+CCommand* CImageDocument::GetRedoTop() const {
+  return redoList.IsEmpty() ? nullptr : redoList.GetHead();
+}
+
+void CImageDocument::Dispose(CCommand* command) {
+  // A command whose Replay is still running goes once the play is over.
+  if (command && !command->m_replaying) delete command;
+}
+
+void CImageDocument::DropEntry(CCommand* command) {
+  if (command == keptCommand) {
+    delete command->undoRecord;
+    command->undoRecord = nullptr;
+  } else {
+    Dispose(command);
+  }
+}
+
+void CImageDocument::Trim(CTypedPtrList<CObList, CCommand*>& list) {
+  while (list.GetCount() > (g_undoDepth < 1 ? 1 : g_undoDepth)) {
+    CCommand* oldest = list.RemoveTail();
+    if (oldest != keptCommand) Dispose(oldest);
+  }
+}
+
+void CImageDocument::PushUndo(CCommand* command) {
+  undoList.AddHead(command);
+  Trim(undoList);
+}
+
+void CImageDocument::PushRedo(CCommand* command) {
+  redoList.AddHead(command);
+  Trim(redoList);
+}
+
+bool CImageDocument::ToggleRecord(CUndoRecord*& record) {
+  if (record->Toggle()) return true;
+  delete record;
+  record = nullptr;
+  return false;
+}
+
+int CImageDocument::Undo() {
+  CCommand* top = GetUndoTop();
+  if (!top || !top->undoRecord) return 0;
+  if (!ToggleRecord(top->undoRecord)) {
+    // The document may stand half restored: the user hears of it and the entry goes.
+    UndoMessage(record, CMD_STR_TOGGLE_FAILED);
+    undoList.RemoveHead();
+    DropEntry(top);
+    return 0;
+  }
+  // The floating-object merge before the command is undone after it; that record gives the
+  // floating object back once and then fails by design, which only drops it.
+  if (top->mergeUndo) ToggleRecord(top->mergeUndo);
+  undoList.RemoveHead();
+  PushRedo(top);
+  return 1;
+}
+
+int CImageDocument::Redo() {
+  CCommand* top = GetRedoTop();
+  if (!top || !top->undoRecord) return 0;
+  if (top->mergeUndo) ToggleRecord(top->mergeUndo);
+  if (!ToggleRecord(top->undoRecord)) {
+    UndoMessage(record, CMD_STR_TOGGLE_FAILED);
+    redoList.RemoveHead();
+    DropEntry(top);
+    return 0;
+  }
+  redoList.RemoveHead();
+  PushUndo(top);
+  return 1;
+}
+
+void CImageDocument::ClearUndo(int keepEntries) {
+  if (!keepEntries) {
+    DeleteUndoList();
+    ClearRedo();
+    CCommand* kept = keptCommand;
+    keptCommand = nullptr;
+    Dispose(kept);
+    return;
+  }
+  bool keptListed = false;
+  for (POSITION pos = undoList.GetHeadPosition(); pos;) {
+    CCommand* command = undoList.GetNext(pos);
+    delete command->undoRecord;
+    command->undoRecord = nullptr;
+    keptListed |= command == keptCommand;
+  }
+  ClearRedo();
+  if (keptListed) keptCommand = nullptr;
+}
+
+void CImageDocument::DeleteUndoList() {
+  while (!undoList.IsEmpty()) DropEntry(undoList.RemoveHead());
+}
+
+void CImageDocument::ClearRedo() {
+  while (!redoList.IsEmpty()) DropEntry(redoList.RemoveHead());
+}
+
+void CImageDocument::SetKeptCommand(CCommand* command) {
+  CCommand* previous = keptCommand;
+  keptCommand = command;
+  // One that no list holds any more belongs to nobody else.
+  if (previous && previous != command && !undoList.Find(previous) && !redoList.Find(previous)) {
+    Dispose(previous);
+  }
+}

@@ -1,0 +1,207 @@
+// BMP (formats 0x301, Windows bitmaps, and 0x318, OS/2 bitmaps) over the program's DIB calls:
+// the file's bitmap, in any form the DIB reader takes (1, 4, 8, 16, 24 and 32 bits, bottom-up or
+// top-down, the core and OS/2 headers, RLE8 and RLE4), is made plain and loaded into an image;
+// 1-, 4-, 8- and 24-bit images are written, bottom-up and uncompressed.
+#include <algorithm>
+#include <cstring>
+
+#include "io/formats/module_kit.h"
+#include "platform/base/bytes.h"
+#include "platform/base/dib_expand.h"
+#include "raster/palettes/palette.h"
+
+namespace {
+
+constexpr uint32_t FILE_HEADER = 14;
+constexpr uint32_t INFO_HEADER = 40;
+constexpr int32_t BAND_ROWS = 64;
+
+template <typename Fn>
+Fn Host(const FilterRequest* r, int slot) {
+  return HostService<Fn>(r->hostServices, slot);
+}
+
+int Refused(FilterRequest* r, int refusal) {
+  switch (refusal) {
+    case DIB_HUFFMAN:
+      return ModFail(r, MOD_ERR_UNSUPPORTED, "OS/2 bitmaps compressed with Huffman codes are not read.");
+    case DIB_RLE24:
+      return ModFail(r, MOD_ERR_UNSUPPORTED, "OS/2 bitmaps of 24-bit run lengths are not read.");
+    case DIB_CUT:
+      return ModFail(r, MOD_ERR_DAMAGED, "The bitmap file ends early.");
+    default:
+      return ModFail(r, MOD_ERR_DAMAGED, "The bitmap file is damaged.");
+  }
+}
+
+// The bitmap inside the file: where it starts, how long it is, and where its rows are.
+bool BitmapOf(FilterRequest* r, const uint8_t** dib, size_t* bytes, size_t* rowsOffset) {
+  const auto* file = static_cast<const uint8_t*>(r->view);
+  const size_t size = r->view ? r->fileSize : 0;
+  if (size < FILE_HEADER + 12 || file[0] != 'B' || file[1] != 'M')
+    return ModFail(r, MOD_ERR_DAMAGED, "This is not a bitmap file.");
+  const uint32_t offset = LeGetU32(file + 10);
+  *dib = file + FILE_HEADER;
+  *bytes = size - FILE_HEADER;
+  // An offset before the end of the header cannot be the rows' place; it is taken as none.
+  *rowsOffset = offset > FILE_HEADER + LeGetU32(*dib) && offset <= size ? offset - FILE_HEADER : 0;
+  return true;
+}
+
+int32_t ResolutionOf(const DibSource& s, int at) {
+  const int32_t perMetre = int32_t(LeGetU32(s.plainHeader + at));
+  return perMetre > 0 ? ModResFromPerMetre(uint32_t(perMetre)) : 0;
+}
+
+// The page's type and depth: 16- and 32-bit bitmaps come as 24 bits.
+int32_t DepthOf(const DibLayout& l) { return l.bits > 8 ? 24 : l.bits; }
+
+int Begin(FilterRequest* r) {
+  const uint8_t* dib = nullptr;
+  size_t bytes = 0, rowsOffset = 0;
+  auto read = Host<HostDibReadAnyProc>(r, HOST_DIB_READ_ANY);
+  if (!read) return ModFail(r, MOD_ERR_HOST, "The program gives no bitmap reader.");
+  if (!BitmapOf(r, &dib, &bytes, &rowsOffset)) return 0;
+  if (ModPage(r) > 1) return ModFail(r, MOD_ERR_PAGE, "The file has no such page.");
+  DibSource s;
+  const int refusal = read(dib, bytes, rowsOffset, &s);
+  if (refusal != DIB_OK) return Refused(r, refusal);
+  r->pageCount = 1;
+  r->pageKind = FPK_IMAGE;
+  r->width = s.plain.width;
+  r->height = s.plain.height;
+  r->bitsPerPixel = r->outBitsPerPixel = DepthOf(s.plain);
+  r->xResolution = ResolutionOf(s, 24);
+  r->yResolution = ResolutionOf(s, 28);
+  r->colorModel = 5;
+  uint8_t bgr[256 * 3] = {};
+  const int count = s.plain.bits <= 8 ? int(s.plain.colorCount) : 0;
+  for (int i = 0; i < count; ++i) std::memcpy(bgr + 3 * i, s.table + size_t(i) * s.tableEntryBytes, 3);
+  return ModSetPalette(r, bgr, count) ? 1 : 0;
+}
+
+int Read(FilterRequest* r) {
+  if (!Begin(r)) return 0;
+  auto plainOf = Host<HostDibPlainProc>(r, HOST_DIB_PLAIN);
+  auto format = Host<HostImgDibFormatProc>(r, HOST_IMG_DIB_FORMAT);
+  auto load = Host<HostImgLoadDibProc>(r, HOST_IMG_LOAD_DIB);
+  auto freePalette = Host<HostPalFreeProc>(r, HOST_PAL_FREE);
+  if (!plainOf || !format || !load || !freePalette)
+    return ModFail(r, MOD_ERR_HOST, "The program gives no bitmap reader.");
+  const uint8_t* dib = nullptr;
+  size_t bytes = 0, rowsOffset = 0, plainBytes = 0;
+  BitmapOf(r, &dib, &bytes, &rowsOffset);
+  if (!ModSizeFits(r, r->width, r->height, r->bitsPerPixel, r->bitsPerPixel == 24 ? MOD_MODE_RGB : MOD_MODE_PALETTE))
+    return 0;
+  int refusal = DIB_OK;
+  void* plain = plainOf(dib, bytes, rowsOffset, &plainBytes, &refusal);
+  if (plain == nullptr) return Refused(r, refusal);
+  int32_t type = IMG_RGB24, inverted = 0;
+  PaletteRec* palette = nullptr;
+  uint8_t bgr[256 * 3] = {};
+  int entries = 0;
+  bool ok = true;
+  if (r->bitsPerPixel <= 8) {
+    ok = format(plain, plainBytes, &type, &palette, &inverted) != 0;
+    if (palette) {
+      entries = palette->count;
+      std::memcpy(bgr, PalEntries(palette), size_t(entries) * 3);
+      freePalette(palette);
+    }
+  }
+  const int32_t bits = type == IMG_PALETTED ? r->bitsPerPixel : type == IMG_BITS1 ? 1 : type == IMG_GRAY8 ? 8 : 24;
+  ImageHeader* image = ok ? ModCreateImage(r, type, r->width, r->height, bits, bgr, entries) : nullptr;
+  if (!ok) Refused(r, DIB_DAMAGED);
+  ok = image != nullptr && load(nullptr, image, plain, plainBytes);
+  ModFree(r, plain);
+  if (!ok) {
+    if (image) ModFail(r, MOD_ERR_MEMORY, "The bitmap's pixels could not be stored.");
+    ModFreeImage(r, image);
+    return 0;
+  }
+  r->resultImage = image;
+  return 1;
+}
+
+// Writing: a file header, a 40-byte header, the colour table and the rows from the bottom up.
+int Write(FilterRequest* r) {
+  const ImageHeader* image = r->sourceImage;
+  if (image == nullptr) return ModFail(r, MOD_ERR_HOST, "There is no image to write.");
+  uint8_t table[256 * 4] = {};
+  int entries = 0;
+  int32_t bits = image->bitsPerPixel;
+  switch (image->type) {
+    case IMG_BITS1:
+      entries = 2;
+      std::memset(table + 4, 255, 3);
+      break;
+    case IMG_GRAY8:
+    case IMG_MASK8:
+      entries = 256;
+      for (int i = 0; i < 256; ++i) std::memset(table + 4 * i, i, 3);
+      break;
+    case IMG_PALETTED:
+      entries = 1 << bits;
+      for (int i = 0; i < entries && image->palette && i < image->palette->count; ++i)
+        std::memcpy(table + 4 * i, PalEntries(image->palette) + 3 * i, 3);
+      break;
+    case IMG_RGB24:
+      break;
+    default:
+      return ModFail(r, MOD_ERR_UNSUPPORTED, "Bitmap files hold no images of this type.");
+  }
+  if (image->width > DIB_MAX_SIDE || image->height > DIB_MAX_SIDE)
+    return ModFail(r, MOD_ERR_TOO_LARGE, "Bitmaps have at most 65535 pixels a side.");
+  const int64_t rowBytes = ImgRowBytesFor(image->width, bits);
+  const int64_t offset = FILE_HEADER + INFO_HEADER + 4 * entries;
+  const int64_t size = offset + rowBytes * image->height;
+  if (size > INT32_MAX) return ModFail(r, MOD_ERR_TOO_LARGE, "The bitmap is too large for a bitmap file.");
+  uint8_t head[FILE_HEADER + INFO_HEADER] = {'B', 'M'};
+  LePutU32(head + 2, uint32_t(size));
+  LePutU32(head + 10, uint32_t(offset));
+  uint8_t* info = head + FILE_HEADER;
+  LePutU32(info, INFO_HEADER);
+  LePutU32(info + 4, uint32_t(image->width));
+  LePutU32(info + 8, uint32_t(image->height));
+  LePutU16(info + 12, 1);
+  LePutU16(info + 14, uint32_t(bits));
+  LePutU32(info + 20, uint32_t(rowBytes * image->height));
+  LePutU32(info + 24, ModPerMetreFromRes(image->resolutionX));
+  LePutU32(info + 28, ModPerMetreFromRes(image->resolutionY));
+  LePutU32(info + 32, uint32_t(entries));
+  if (!ModWrite(r, head, sizeof head, 0) || (entries && !ModWrite(r, table, size_t(4 * entries), 0))) return 0;
+  uint8_t* band = static_cast<uint8_t*>(ModAlloc(r, size_t(rowBytes * BAND_ROWS)));
+  if (band == nullptr) return ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+  bool ok = true;
+  for (int32_t end = image->height; ok && end > 0;) {
+    const int32_t n = std::min(BAND_ROWS, end), top = end - n;
+    ok = ModReadRows(r, top, n, band, int32_t(rowBytes));
+    for (int32_t k = n - 1; ok && k >= 0; --k)
+      ok = ModWrite(r, band + k * rowBytes, size_t(rowBytes), int(int64_t(image->height - top) * 100 / image->height));
+    end = top;
+  }
+  ModFree(r, band);
+  return ok ? 1 : 0;
+}
+
+int32_t Entry(int32_t selector, FilterRequest* r) {
+  switch (selector) {
+    case FLT_SEL_BEGIN:
+      return Begin(r);
+    case FLT_SEL_READ:
+      return Read(r);
+    case FLT_SEL_WRITE_BEGIN:
+      r->flags2 = FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_GREY;
+      return 1;
+    case FLT_SEL_WRITE:
+      return Write(r);
+    default:
+      return 1;
+  }
+}
+
+}  // namespace
+
+// Index 0: Windows bitmaps; index 1: OS/2 bitmaps.
+MOD_EXPORT int32_t FltModEntry(int32_t selector, FilterRequest* r) { return Entry(selector, r); }
+MOD_EXPORT int32_t FltModEntry_1(int32_t selector, FilterRequest* r) { return Entry(selector, r); }

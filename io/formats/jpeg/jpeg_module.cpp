@@ -1,0 +1,293 @@
+// JPEG (format 0x306) over libjpeg-turbo: grey, RGB and CMYK (Adobe's inverted CMYK too),
+// baseline and progressive, are read, the JFIF density giving the resolution; the three are
+// written at the quality of the option word, with their density. The library's errors come back
+// through a jump; a file it has to patch up (cut short, damaged data) is refused.
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "io/formats/module_kit.h"
+
+namespace {
+
+constexpr int DEFAULT_QUALITY = 90;
+constexpr size_t OUTPUT_BYTES = 65536;
+constexpr int32_t BAND_ROWS = 64;
+
+// The library's errors end the call at the jump; warnings about the data count as errors.
+struct ErrorManager {
+  jpeg_error_mgr base;
+  jmp_buf jump;
+  char text[JMSG_LENGTH_MAX];
+  bool damaged;
+};
+
+void ErrorExit(j_common_ptr info) {
+  auto* e = reinterpret_cast<ErrorManager*>(info->err);
+  (*info->err->format_message)(info, e->text);
+  std::longjmp(e->jump, 1);
+}
+
+void EmitMessage(j_common_ptr info, int level) {
+  auto* e = reinterpret_cast<ErrorManager*>(info->err);
+  if (level < 0 && !e->damaged) {
+    (*info->err->format_message)(info, e->text);
+    e->damaged = true;
+  }
+}
+
+void SayNothing(j_common_ptr) {}
+
+void UseErrors(ErrorManager* e) {
+  jpeg_std_error(&e->base);
+  e->base.error_exit = ErrorExit;
+  e->base.emit_message = EmitMessage;
+  e->base.output_message = SayNothing;
+  e->text[0] = 0;
+  e->damaged = false;
+}
+
+int FailFrom(FilterRequest* r, const ErrorManager& e) {
+  if (r->errorCode) return 0;  // progress or the host stopped it, with its own code
+  char text[JMSG_LENGTH_MAX + 48];
+  std::snprintf(text, sizeof text, "The JPEG file cannot be read: %s.", e.text[0] ? e.text : "it is damaged");
+  return ModFail(r, MOD_ERR_DAMAGED, text);
+}
+
+int32_t ResolutionOf(const jpeg_decompress_struct& d, uint16_t density) {
+  if (d.density_unit == 1) return ModResFromDpi(density);
+  if (d.density_unit == 2) return ModResFromDpi(density * 2.54);
+  return 0;
+}
+
+struct Source {
+  int32_t type;
+  int32_t bits;
+  J_COLOR_SPACE space;
+  bool inverted;
+};
+
+// The image a file becomes.
+bool SourceOf(FilterRequest* r, const jpeg_decompress_struct& d, Source* s) {
+  switch (d.num_components) {
+    case 1:
+      *s = {IMG_GRAY8, 8, JCS_GRAYSCALE, false};
+      return true;
+    case 3:
+      *s = {IMG_RGB24, 24, JCS_EXT_BGR, false};
+      return true;
+    case 4:
+      *s = {IMG_CMYK32, 32, JCS_CMYK, d.saw_Adobe_marker != 0};
+      return true;
+    default:
+      return ModFail(r, MOD_ERR_UNSUPPORTED, "JPEG files of this number of channels are not read.");
+  }
+}
+
+void Describe(FilterRequest* r, const jpeg_decompress_struct& d, const Source& s) {
+  r->pageCount = 1;
+  r->pageKind = FPK_IMAGE;
+  r->width = int32_t(d.image_width);
+  r->height = int32_t(d.image_height);
+  r->bitsPerPixel = s.bits;
+  r->outBitsPerPixel = s.bits;
+  r->xResolution = ResolutionOf(d, d.X_density);
+  r->yResolution = ResolutionOf(d, d.Y_density);
+  r->colorModel = 5;
+}
+
+// Reading: what an error may leave behind is held here, outside the jumping frame.
+struct Reader {
+  jpeg_decompress_struct info;
+  ErrorManager errors;
+  ModRowWriter rows;
+  ImageHeader* image;
+};
+
+int ReadHeader(FilterRequest* r, Reader* k, Source* s) {
+  if (setjmp(k->errors.jump)) return 0;
+  jpeg_mem_src(&k->info, static_cast<const unsigned char*>(r->view), r->view ? r->fileSize : 0);
+  jpeg_read_header(&k->info, TRUE);
+  return SourceOf(r, k->info, s) ? 1 : -1;
+}
+
+int ReadPixels(FilterRequest* r, Reader* k, const Source& s) {
+  if (setjmp(k->errors.jump)) return 0;
+  jpeg_decompress_struct& d = k->info;
+  d.out_color_space = s.space;
+  if (!ModSizeFits(r, d.image_width, d.image_height, s.bits, ModColourMode(s.type))) return -1;
+  jpeg_start_decompress(&d);
+  k->image = ModCreateImage(r, s.type, int32_t(d.output_width), int32_t(d.output_height), s.bits,
+                            nullptr, 0);
+  if (k->image == nullptr || !ModRowsBegin(&k->rows, r, k->image)) return -1;
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW row = ModRowsNext(&k->rows);
+    jpeg_read_scanlines(&d, &row, 1);
+    if (s.inverted)
+      for (JDIMENSION i = 0; i < d.output_width * 4; ++i) row[i] = JSAMPLE(255 - row[i]);
+    if (k->errors.damaged) return 0;
+    if (!ModRowsPut(&k->rows)) return -1;
+  }
+  jpeg_finish_decompress(&d);
+  return k->errors.damaged ? 0 : 1;
+}
+
+int Read(FilterRequest* r, bool pixels) {
+  Reader k{};
+  k.info.err = &k.errors.base;
+  UseErrors(&k.errors);
+  jpeg_create_decompress(&k.info);
+  Source s{};
+  int result = ReadHeader(r, &k, &s);
+  if (result == 1 && ModPage(r) > 1) result = ModFail(r, MOD_ERR_PAGE, "The file has no such page.") - 1;
+  if (result == 1) Describe(r, k.info, s);
+  if (result == 1 && pixels) result = ReadPixels(r, &k, s);
+  jpeg_destroy_decompress(&k.info);
+  ModRowsFree(&k.rows);
+  if (result != 1) {
+    ModFreeImage(r, k.image);
+    return result == 0 ? FailFrom(r, k.errors) : 0;
+  }
+  r->resultImage = k.image;
+  return 1;
+}
+
+// Writing: the coded bytes go out through the request's writer in blocks.
+struct Destination {
+  jpeg_destination_mgr base;
+  FilterRequest* request;
+  JOCTET* buffer;
+  int percent;
+  bool failed;
+};
+
+void InitDestination(j_compress_ptr c) {
+  auto* d = reinterpret_cast<Destination*>(c->dest);
+  d->base.next_output_byte = d->buffer;
+  d->base.free_in_buffer = OUTPUT_BYTES;
+}
+
+boolean EmptyBuffer(j_compress_ptr c) {
+  auto* d = reinterpret_cast<Destination*>(c->dest);
+  if (!ModWrite(d->request, d->buffer, OUTPUT_BYTES, d->percent)) {
+    d->failed = true;
+    ERREXIT(c, JERR_FILE_WRITE);
+  }
+  InitDestination(c);
+  return TRUE;
+}
+
+void TermDestination(j_compress_ptr c) {
+  auto* d = reinterpret_cast<Destination*>(c->dest);
+  const size_t left = OUTPUT_BYTES - d->base.free_in_buffer;
+  if (left && !ModWrite(d->request, d->buffer, left, 100)) {
+    d->failed = true;
+    ERREXIT(c, JERR_FILE_WRITE);
+  }
+}
+
+struct Writer {
+  jpeg_compress_struct info;
+  ErrorManager errors;
+  Destination destination;
+  uint8_t* band;
+};
+
+int QualityOf(int32_t option) {
+  const int32_t value = (option & 0x8000) ? option & 0x7FFF : option;
+  return value >= 1 && value <= 100 ? value : DEFAULT_QUALITY;
+}
+
+int Compress(FilterRequest* r, Writer* k, const Source& s, const ImageHeader* image) {
+  if (setjmp(k->errors.jump)) return 0;
+  jpeg_compress_struct& c = k->info;
+  c.dest = &k->destination.base;
+  c.image_width = JDIMENSION(image->width);
+  c.image_height = JDIMENSION(image->height);
+  c.input_components = s.bits / 8;
+  c.in_color_space = s.space;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, QualityOf(r->formatOption), TRUE);
+  // The density goes into a JFIF marker, for CMYK files too.
+  c.write_JFIF_header = TRUE;
+  c.density_unit = 1;
+  const double dpiX = ModDpiFromRes(image->resolutionX), dpiY = ModDpiFromRes(image->resolutionY);
+  c.X_density = UINT16(dpiX >= 1 && dpiX <= 65535 ? dpiX + 0.5 : 72);
+  c.Y_density = UINT16(dpiY >= 1 && dpiY <= 65535 ? dpiY + 0.5 : 72);
+  jpeg_start_compress(&c, TRUE);
+  const int64_t stride = ImgRowBytesFor(image->width, s.bits);
+  while (c.next_scanline < c.image_height) {
+    const int32_t top = int32_t(c.next_scanline);
+    const int32_t rows = std::min<int32_t>(BAND_ROWS, image->height - top);
+    if (!ModReadRows(r, top, rows, k->band, int32_t(stride))) return -1;
+    k->destination.percent = int(int64_t{top} * 100 / image->height);
+    for (int32_t i = 0; i < rows; ++i) {
+      JSAMPROW row = k->band + i * stride;
+      if (s.inverted)
+        for (int32_t x = 0; x < image->width * 4; ++x) row[x] = JSAMPLE(255 - row[x]);
+      jpeg_write_scanlines(&c, &row, 1);
+    }
+  }
+  jpeg_finish_compress(&c);
+  return 1;
+}
+
+int Write(FilterRequest* r) {
+  const ImageHeader* image = r->sourceImage;
+  if (image == nullptr) return ModFail(r, MOD_ERR_HOST, "There is no image to write.");
+  Source s{};
+  switch (image->type) {
+    case IMG_GRAY8:
+    case IMG_MASK8:
+      s = {image->type, 8, JCS_GRAYSCALE, false};
+      break;
+    case IMG_RGB24:
+      s = {IMG_RGB24, 24, JCS_EXT_BGR, false};
+      break;
+    case IMG_CMYK32:
+      // Stored as Adobe writes it: inverted, with its marker.
+      s = {IMG_CMYK32, 32, JCS_CMYK, true};
+      break;
+    default:
+      return ModFail(r, MOD_ERR_UNSUPPORTED, "JPEG files hold no images of this type.");
+  }
+  Writer k{};
+  k.info.err = &k.errors.base;
+  UseErrors(&k.errors);
+  jpeg_create_compress(&k.info);
+  k.destination.base.init_destination = InitDestination;
+  k.destination.base.empty_output_buffer = EmptyBuffer;
+  k.destination.base.term_destination = TermDestination;
+  k.destination.request = r;
+  k.destination.buffer = static_cast<JOCTET*>(ModAlloc(r, OUTPUT_BYTES));
+  k.band = static_cast<uint8_t*>(ModAlloc(r, size_t(ImgRowBytesFor(image->width, s.bits) * BAND_ROWS)));
+  int result = k.destination.buffer && k.band ? Compress(r, &k, s, image)
+                                              : ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.") - 1;
+  jpeg_destroy_compress(&k.info);
+  ModFree(r, k.destination.buffer);
+  ModFree(r, k.band);
+  if (result == 0 && !k.destination.failed) FailFrom(r, k.errors);
+  return result == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+MOD_EXPORT int32_t FltModEntry(int32_t selector, FilterRequest* r) {
+  switch (selector) {
+    case FLT_SEL_BEGIN:
+      return Read(r, false);
+    case FLT_SEL_READ:
+      return Read(r, true);
+    case FLT_SEL_WRITE_BEGIN:
+      r->flags2 = FWC_RGB | FWC_CMYK | FWC_GREY;
+      return 1;
+    case FLT_SEL_WRITE:
+      return Write(r);
+    default:
+      return 1;
+  }
+}

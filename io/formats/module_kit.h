@@ -1,0 +1,92 @@
+// What our format modules share: failing with a code of their own and its text, blocks and
+// images made through the request's host services (so the caller can take them over), the size
+// check before anything is allocated for an image, progress, output and input rows through the
+// request's callbacks, rows put into an engine image from the top down, and resolution units.
+// Every call that fails sets the request's error code (and text) and answers false or null.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "io/filter/filter_request.h"
+#include "io/filter/host_slots.h"
+#include "raster/image_rec.h"
+
+// Codes of our modules.
+enum : uint32_t {
+  MOD_ERR_DAMAGED = 0x8001,      // the data are damaged or end early
+  MOD_ERR_TOO_LARGE = 0x8002,    // the image is too large to hold
+  MOD_ERR_UNSUPPORTED = 0x8003,  // a form of the format the module does not read or write
+  MOD_ERR_MEMORY = 0x8004,
+  MOD_ERR_PAGE = 0x8005,  // no such page
+  MOD_ERR_HOST = 0x8006,  // the program lacks a service the module needs
+};
+
+// The module's entry-point qualifier.
+#define MOD_EXPORT extern "C" __attribute__((visibility("default")))
+
+// Sets the code and a copy of `text` (replacing a text left behind); answers 0.
+int ModFail(FilterRequest* r, uint32_t code, const char* text);
+
+// Blocks of the program's allocator.
+void* ModAlloc(FilterRequest* r, size_t bytes);
+void* ModCalloc(FilterRequest* r, size_t bytes);
+void ModFree(const FilterRequest* r, void* block);
+
+// The page asked for, from 1 (0 asks for the first).
+inline int32_t ModPage(const FilterRequest* r) { return r->page > 0 ? r->page : 1; }
+
+// Colour modes of the size check.
+enum : int { MOD_MODE_RGB = 1, MOD_MODE_GREY = 2, MOD_MODE_BW = 3, MOD_MODE_PALETTE = 4,
+             MOD_MODE_CMYK = 5, MOD_MODE_LAB = 7 };
+int ModColourMode(int32_t type);
+
+// False (with MOD_ERR_TOO_LARGE) when an image of that size, depth and mode cannot be held:
+// a side below 1 or above 32 bits, rows beyond 32 bits of bytes, or more than memory holds.
+bool ModSizeFits(FilterRequest* r, int64_t width, int64_t height, int32_t bits, int colourMode);
+
+// A new image of the type (a paletted one over a copy of `paletteBgr`, which it owns), after
+// the size check; the module's resolutions from the request.
+ImageHeader* ModCreateImage(FilterRequest* r, int32_t type, int32_t width, int32_t height,
+                            int32_t bits, const uint8_t* paletteBgr, int paletteCount);
+void ModFreeImage(const FilterRequest* r, ImageHeader* image);
+
+// The request's palette: `count` entries of blue, green, red in a new block.
+bool ModSetPalette(FilterRequest* r, const uint8_t* bgr, int count);
+
+// The progress callback; false (with FLT_ERR_CANCEL) when it asked to stop.
+bool ModProgress(FilterRequest* r, int percent);
+// Export: bytes through the request's writer, which sets its own code when it fails.
+bool ModWrite(FilterRequest* r, const void* bytes, size_t count, int percent);
+bool ModSeek(FilterRequest* r, int64_t offset, int origin);
+// Export: `count` rows of the image being written from `row` (from its top) down.
+bool ModReadRows(FilterRequest* r, int32_t row, int32_t count, uint8_t* buffer, int32_t stride);
+
+// Rows put into an image from its top row down, in blocks that fit the image's tile rows.
+struct ModRowWriter {
+  FilterRequest* request;
+  ImageHeader* image;
+  int32_t rowBytes;
+  int32_t blockRows;  // rows of the block now being filled
+  int32_t filled;
+  int32_t done;  // rows of the image written or in the block
+  uint8_t* block;
+};
+bool ModRowsBegin(ModRowWriter* w, FilterRequest* r, ImageHeader* image);
+// Room for the next row, in the image's own pixel layout.
+inline uint8_t* ModRowsNext(ModRowWriter* w) {
+  return w->block + int64_t{w->filled} * w->rowBytes;
+}
+// The row was filled; the block goes into the image when it is full. Reports progress.
+bool ModRowsPut(ModRowWriter* w);
+void ModRowsFree(ModRowWriter* w);
+
+// Resolutions of the engine are dots per 1000 metres.
+int32_t ModResFromDpi(double dpi);
+inline double ModDpiFromRes(int32_t res) { return res * 0.0000254; }
+inline int32_t ModResFromPerMetre(uint32_t perMetre) {
+  return perMetre > uint32_t(INT32_MAX / 1000) ? 0 : int32_t(perMetre * 1000);
+}
+inline uint32_t ModPerMetreFromRes(int32_t res) { return res > 0 ? uint32_t((res + 500) / 1000) : 0; }
+
+// A 16-bit sample rounded to 8 bits.
+inline uint8_t ModRound16(uint32_t v) { return uint8_t((v + 128) / 257); }

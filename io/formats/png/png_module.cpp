@@ -1,0 +1,218 @@
+// PNG (format 0x322) over the program's PNG codec: every colour type, depth and interlace is
+// read, 16 bits rounded to 8; a picture with transparency has its alpha as a second page, an
+// 8-bit extra channel; pHYs gives the resolution. 1-bit, grey, paletted and RGB images are
+// written, with their resolution.
+#include <cstring>
+
+#include "io/formats/module_kit.h"
+#include "platform/gdi/png_codec.h"
+#include "raster/palettes/palette.h"
+
+namespace {
+
+constexpr uint32_t MAX_SIDE = 0x7FFFFFFF;
+constexpr int32_t BAND_ROWS = 64;
+
+const uint8_t* InputOf(const FilterRequest* r, size_t* bytes) {
+  *bytes = r->view ? r->fileSize : 0;
+  return static_cast<const uint8_t*>(r->view);
+}
+
+// The image a page becomes: its type, depth and the codec's row form.
+struct PageForm {
+  int32_t type;
+  int32_t bits;
+  int form;
+};
+
+PageForm FormOf(const PngHeader& h, int32_t page) {
+  if (page == 2) return {IMG_MASK8, 8, PNG_ROWS_ALPHA8};
+  if (h.colorType == PNG_TYPE_PALETTE)
+    return {IMG_PALETTED, h.bitDepth == 8 ? 8 : (h.bitDepth == 1 ? 1 : 4), PNG_ROWS_PACKED};
+  if (h.colorType == PNG_TYPE_GREY && h.bitDepth == 1) return {IMG_BITS1, 1, PNG_ROWS_PACKED};
+  if (!(h.colorType & 2)) return {IMG_GRAY8, 8, PNG_ROWS_GREY8};
+  return {IMG_RGB24, 24, PNG_ROWS_BGR8};
+}
+
+void BgrOf(const PngHeader& h, uint8_t* bgr) {
+  for (int i = 0; i < h.paletteCount; ++i) {
+    bgr[3 * i] = h.palette[i][2];
+    bgr[3 * i + 1] = h.palette[i][1];
+    bgr[3 * i + 2] = h.palette[i][0];
+  }
+}
+
+// Fills the request's header fields for the page.
+bool Describe(FilterRequest* r, const PngHeader& h, int32_t page) {
+  const int32_t pages = h.transparent ? 2 : 1;
+  if (page > pages) return ModFail(r, MOD_ERR_PAGE, "The file has no such page.");
+  const PageForm f = FormOf(h, page);
+  r->pageCount = pages;
+  r->pageKind = page == 2 ? FPK_CHANNEL : FPK_IMAGE;
+  r->width = int32_t(h.width > MAX_SIDE ? MAX_SIDE : h.width);
+  r->height = int32_t(h.height > MAX_SIDE ? MAX_SIDE : h.height);
+  r->bitsPerPixel = f.bits;
+  r->outBitsPerPixel = f.bits;
+  r->xResolution = ModResFromPerMetre(h.pixelsPerMetreX);
+  r->yResolution = ModResFromPerMetre(h.pixelsPerMetreY);
+  r->colorModel = 5;
+  uint8_t bgr[256 * 3];
+  BgrOf(h, bgr);
+  return ModSetPalette(r, bgr, f.type == IMG_PALETTED ? h.paletteCount : 0);
+}
+
+int Begin(FilterRequest* r) {
+  size_t bytes = 0;
+  const uint8_t* data = InputOf(r, &bytes);
+  PngHeader h;
+  if (!PngReadHeader(data, bytes, MAX_SIDE, &h)) return ModFail(r, MOD_ERR_DAMAGED, "The PNG file is damaged.");
+  return Describe(r, h, ModPage(r)) ? 1 : 0;
+}
+
+struct ReadTarget {
+  FilterRequest* request;
+  int32_t page;
+  ModRowWriter rows;
+  ImageHeader* image;
+  size_t rowBytes;
+};
+
+int Read(FilterRequest* r) {
+  size_t bytes = 0;
+  const uint8_t* data = InputOf(r, &bytes);
+  ReadTarget target{r, ModPage(r), {}, nullptr, 0};
+  PngReader reader{};
+  reader.context = &target;
+  reader.begin = [](void* c, const PngHeader& h) {
+    auto* t = static_cast<ReadTarget*>(c);
+    FilterRequest* r = t->request;
+    if (!Describe(r, h, t->page)) return -1;
+    const PageForm f = FormOf(h, t->page);
+    if (f.type == IMG_PALETTED && h.paletteCount == 0) {
+      ModFail(r, MOD_ERR_DAMAGED, "The PNG file has no palette.");
+      return -1;
+    }
+    uint8_t bgr[256 * 3];
+    BgrOf(h, bgr);
+    // The full palette of the depth: indices past the file's entries are black.
+    const int entries = f.type == IMG_PALETTED ? 1 << f.bits : 0;
+    std::memset(bgr + 3 * h.paletteCount, 0, size_t(3 * (entries > h.paletteCount ? entries - h.paletteCount : 0)));
+    t->image = ModCreateImage(r, f.type, int32_t(h.width), int32_t(h.height), f.bits, bgr, entries);
+    if (t->image == nullptr || !ModRowsBegin(&t->rows, r, t->image)) return -1;
+    t->rowBytes = size_t((int64_t{h.width} * f.bits + 7) / 8);
+    return f.form;
+  };
+  reader.row = [](void* c, uint32_t, const uint8_t* row) {
+    auto* t = static_cast<ReadTarget*>(c);
+    std::memcpy(ModRowsNext(&t->rows), row, t->rowBytes);
+    return ModRowsPut(&t->rows);
+  };
+  const int result = PngReadRows(data, bytes, MAX_SIDE, reader);
+  ModRowsFree(&target.rows);
+  if (result != 1) {
+    ModFreeImage(r, target.image);
+    if (result == 0) return ModFail(r, MOD_ERR_DAMAGED, "The PNG file is damaged or incomplete.");
+    return 0;
+  }
+  r->resultImage = target.image;
+  return 1;
+}
+
+// Writing: the rows come from the image in bands.
+struct WriteSource {
+  FilterRequest* request;
+  uint8_t* band;
+  int32_t bandStart;
+  int32_t bandRows;
+  int64_t stride;
+  size_t rowBytes;
+  int32_t height;
+};
+
+int Write(FilterRequest* r) {
+  const ImageHeader* image = r->sourceImage;
+  if (image == nullptr) return ModFail(r, MOD_ERR_HOST, "There is no image to write.");
+  PngWriter w{};
+  uint8_t rgb[256 * 3];
+  switch (image->type) {
+    case IMG_BITS1:
+      w.colorType = PNG_TYPE_GREY;
+      w.bitDepth = 1;
+      break;
+    case IMG_GRAY8:
+    case IMG_MASK8:
+      w.colorType = PNG_TYPE_GREY;
+      w.bitDepth = 8;
+      break;
+    case IMG_RGB24:
+      w.colorType = PNG_TYPE_RGB;
+      w.bitDepth = 8;
+      w.bgr = true;
+      break;
+    case IMG_PALETTED: {
+      const PaletteRec* p = image->palette;
+      if (p == nullptr || p->count < 1 || p->count > 256)
+        return ModFail(r, MOD_ERR_UNSUPPORTED, "The image's palette cannot be written.");
+      w.colorType = PNG_TYPE_PALETTE;
+      w.bitDepth = image->bitsPerPixel;
+      w.paletteCount = p->count > (1 << w.bitDepth) ? 1 << w.bitDepth : p->count;
+      for (int i = 0; i < w.paletteCount; ++i) {
+        rgb[3 * i] = PalEntries(p)[3 * i + 2];
+        rgb[3 * i + 1] = PalEntries(p)[3 * i + 1];
+        rgb[3 * i + 2] = PalEntries(p)[3 * i];
+      }
+      w.paletteRgb = rgb;
+      break;
+    }
+    default:
+      return ModFail(r, MOD_ERR_UNSUPPORTED, "PNG files hold no images of this type.");
+  }
+  w.width = uint32_t(image->width);
+  w.height = uint32_t(image->height);
+  w.pixelsPerMetreX = ModPerMetreFromRes(image->resolutionX);
+  w.pixelsPerMetreY = ModPerMetreFromRes(image->resolutionY);
+  w.compression = 6;
+  w.filterRows = true;
+  WriteSource source{r, nullptr, 0, 0, ImgRowBytesFor(image->width, image->bitsPerPixel),
+                     size_t((int64_t{image->width} * image->bitsPerPixel + 7) / 8), image->height};
+  source.band = static_cast<uint8_t*>(ModAlloc(r, size_t(source.stride * BAND_ROWS)));
+  if (source.band == nullptr) return ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+  w.context = &source;
+  w.row = [](void* c, uint32_t y, uint8_t* row) {
+    auto* s = static_cast<WriteSource*>(c);
+    if (int32_t(y) >= s->bandStart + s->bandRows) {
+      s->bandStart = int32_t(y);
+      s->bandRows = s->height - s->bandStart < BAND_ROWS ? s->height - s->bandStart : BAND_ROWS;
+      if (!ModReadRows(s->request, s->bandStart, s->bandRows, s->band, int32_t(s->stride))) return false;
+    }
+    std::memcpy(row, s->band + (int64_t(y) - s->bandStart) * s->stride, s->rowBytes);
+    return true;
+  };
+  w.write = [](void* c, const uint8_t* bytes, size_t count) {
+    auto* s = static_cast<WriteSource*>(c);
+    const int percent = s->height ? int(int64_t{s->bandStart} * 100 / s->height) : 100;
+    return ModWrite(s->request, bytes, count, percent);
+  };
+  const bool written = PngWrite(w);
+  ModFree(r, source.band);
+  if (!written && r->errorCode == 0) return ModFail(r, FLT_ERR_WRITE, nullptr);
+  return written ? 1 : 0;
+}
+
+}  // namespace
+
+MOD_EXPORT int32_t FltModEntry(int32_t selector, FilterRequest* r) {
+  switch (selector) {
+    case FLT_SEL_BEGIN:
+      return Begin(r);
+    case FLT_SEL_READ:
+      return Read(r);
+    case FLT_SEL_WRITE_BEGIN:
+      r->flags2 = FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_GREY;
+      return 1;
+    case FLT_SEL_WRITE:
+      return Write(r);
+    default:
+      return 1;
+  }
+}

@@ -1,0 +1,145 @@
+#include "io/formats/tiff/tiff_write.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "io/formats/module_kit.h"
+#include "io/formats/tiff/tiff_open.h"
+#include "raster/palettes/palette.h"
+
+namespace {
+
+// Rows of a strip: strips of about this many bytes.
+constexpr int64_t STRIP_BYTES = 65536;
+// Files whose pixels pass this size are written as BigTIFF.
+constexpr int64_t CLASSIC_LIMIT = int64_t{3} << 30;
+
+// What the module keeps between the pages of one file.
+struct TiffWriteState {
+  TIFF* tif = nullptr;
+  TiffStream stream{};
+  std::vector<TiffWritten> written;
+};
+
+uint16_t CompressionOf(int32_t option) {
+  const int32_t value = (option & 0x8000) ? option & 0x7FFF : option;
+  switch (value) {
+    case COMPRESSION_NONE:
+    case COMPRESSION_LZW:
+    case COMPRESSION_ADOBE_DEFLATE:
+      return uint16_t(value);
+    case COMPRESSION_DEFLATE:
+      return COMPRESSION_ADOBE_DEFLATE;
+    default:
+      return COMPRESSION_LZW;
+  }
+}
+
+// The directory's fields for the image; false for a type TIFF does not hold here.
+bool SetFields(TIFF* tif, const ImageHeader* image, uint16_t compression, uint32_t rowsPerStrip) {
+  uint16_t samples = 1, bits = 8, photometric = PHOTOMETRIC_MINISBLACK;
+  switch (image->type) {
+    case IMG_BITS1: bits = 1; break;
+    case IMG_GRAY8:
+    case IMG_MASK8: break;
+    case IMG_PALETTED: bits = uint16_t(image->bitsPerPixel), photometric = PHOTOMETRIC_PALETTE; break;
+    case IMG_RGB24: samples = 3, photometric = PHOTOMETRIC_RGB; break;
+    case IMG_CMYK32: samples = 4, photometric = PHOTOMETRIC_SEPARATED; break;
+    case IMG_LAB24: samples = 3, photometric = PHOTOMETRIC_CIELAB; break;
+    default: return false;
+  }
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(image->width));
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(image->height));
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+  if (compression != COMPRESSION_NONE && bits == 8)
+    TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+  if (image->type == IMG_CMYK32) TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
+  if (image->resolutionX > 0 && image->resolutionY > 0) {
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(ModDpiFromRes(image->resolutionX)));
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(ModDpiFromRes(image->resolutionY)));
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+  }
+  if (image->type == IMG_PALETTED) {
+    const PaletteRec* p = image->palette;
+    uint16_t map[3][256] = {};
+    const int entries = 1 << bits;
+    for (int i = 0; i < entries && p && i < p->count; ++i)
+      for (int c = 0; c < 3; ++c) map[c][i] = uint16_t(PalEntries(p)[3 * i + 2 - c] * 257);
+    TIFFSetField(tif, TIFFTAG_COLORMAP, map[0], map[1], map[2]);
+  }
+  return true;
+}
+
+// Row of the image in the file's sample order, in place: RGB to red, green, blue, CIELAB to
+// signed a and b.
+void ToFileOrder(const ImageHeader* image, uint8_t* row) {
+  if (image->type == IMG_RGB24) {
+    for (int32_t x = 0; x < image->width; ++x) std::swap(row[3 * x], row[3 * x + 2]);
+  } else if (image->type == IMG_LAB24) {
+    for (int32_t x = 0; x < image->width; ++x) row[3 * x + 1] ^= 0x80, row[3 * x + 2] ^= 0x80;
+  }
+}
+
+TiffWriteState* StateOf(FilterRequest* r) {
+  return r->state ? static_cast<TiffWriteState*>(r->state->moduleData) : nullptr;
+}
+
+}  // namespace
+
+int TiffWritePage(FilterRequest* r) {
+  const ImageHeader* image = r->sourceImage;
+  if (image == nullptr || r->state == nullptr) return ModFail(r, MOD_ERR_HOST, "There is no image to write.");
+  TiffWriteState* state = StateOf(r);
+  if (state == nullptr) {
+    state = new (std::nothrow) TiffWriteState;
+    if (state == nullptr) return ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+    r->state->moduleData = state;
+    const int64_t pixels = int64_t{image->rowBytes} * image->height * std::max(1, r->pageCount);
+    state->tif = TiffOpenWrite(r, &state->stream, &state->written, pixels > CLASSIC_LIMIT);
+    if (state->tif == nullptr) return TiffFail(r, state->stream, "The TIFF file cannot be made");
+  }
+  TIFF* tif = state->tif;
+  const int64_t stride = ImgRowBytesFor(image->width, image->bitsPerPixel);
+  const uint32_t rowsPerStrip = uint32_t(std::clamp<int64_t>(STRIP_BYTES / std::max<int64_t>(stride, 1), 1, image->height));
+  if (!SetFields(tif, image, CompressionOf(r->formatOption), rowsPerStrip))
+    return ModFail(r, MOD_ERR_UNSUPPORTED, "TIFF files hold no images of this type.");
+  uint8_t* strip = static_cast<uint8_t*>(ModAlloc(r, size_t(stride * rowsPerStrip)));
+  if (strip == nullptr) return ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+  const int64_t rowBytes = (int64_t{image->width} * image->bitsPerPixel + 7) / 8;
+  bool ok = true;
+  for (uint32_t top = 0, n = 0; ok && top < uint32_t(image->height); top += n) {
+    n = std::min<uint32_t>(rowsPerStrip, uint32_t(image->height) - top);
+    ok = ModReadRows(r, int32_t(top), int32_t(n), strip, int32_t(stride));
+    // The strip goes out as packed rows.
+    for (uint32_t k = 0; ok && k < n; ++k) {
+      uint8_t* row = strip + k * stride;
+      ToFileOrder(image, row);
+      if (rowBytes != stride) std::memmove(strip + k * rowBytes, row, size_t(rowBytes));
+    }
+    state->stream.percent = int(int64_t{top} * 100 / image->height);
+    ok = ok && TIFFWriteEncodedStrip(tif, TIFFComputeStrip(tif, top, 0), strip, tmsize_t(rowBytes * n)) >= 0;
+  }
+  ModFree(r, strip);
+  if (ok) ok = TIFFWriteDirectory(tif) != 0;
+  if (!ok) return r->errorCode ? 0 : TiffFail(r, state->stream, "The TIFF file cannot be written");
+  return 1;
+}
+
+int TiffWriteEnd(FilterRequest* r) {
+  TiffWriteState* state = StateOf(r);
+  if (state == nullptr) return 1;
+  r->state->moduleData = nullptr;
+  bool ok = true;
+  if (state->tif) {
+    TIFFClose(state->tif);
+    ok = !state->stream.failed && state->stream.error[0] == 0;
+  }
+  delete state;
+  return ok ? 1 : (r->errorCode ? 0 : ModFail(r, FLT_ERR_WRITE, nullptr));
+}

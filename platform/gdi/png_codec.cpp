@@ -1,0 +1,236 @@
+#include "platform/gdi/png_codec.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Errors end the coding at its set jump, without a word on the standard error; warnings say
+// nothing either.
+void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+struct MemoryInput {
+  const uint8_t* next;
+  size_t left;
+};
+
+void ReadBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* in = static_cast<MemoryInput*>(png_get_io_ptr(png));
+  if (length > in->left) png_error(png, "the data end early");
+  std::memcpy(data, in->next, length);
+  in->next += length;
+  in->left -= length;
+}
+
+// A read struct over the bytes; null when they are no PNG.
+struct ReadSession {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  MemoryInput input{};
+  ReadSession(const void* data, size_t bytes) {
+    if (data == nullptr || bytes < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
+      return;
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
+    if (png) info = png_create_info_struct(png);
+    input = {static_cast<const uint8_t*>(data), bytes};
+    if (info) png_set_read_fn(png, &input, ReadBytes);
+  }
+  ~ReadSession() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  }
+  bool ok() const { return png && info; }
+};
+
+void FillHeader(png_structp png, png_infop info, PngHeader* h) {
+  std::memset(h, 0, sizeof *h);
+  h->width = png_get_image_width(png, info);
+  h->height = png_get_image_height(png, info);
+  h->bitDepth = png_get_bit_depth(png, info);
+  h->colorType = png_get_color_type(png, info);
+  h->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+  h->transparent = (h->colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+  png_colorp palette = nullptr;
+  int count = 0;
+  if (png_get_PLTE(png, info, &palette, &count) && count > 0) {
+    h->paletteCount = count > 256 ? 256 : count;
+    for (int i = 0; i < h->paletteCount; ++i) {
+      h->palette[i][0] = palette[i].red;
+      h->palette[i][1] = palette[i].green;
+      h->palette[i][2] = palette[i].blue;
+    }
+  }
+  png_uint_32 x = 0, y = 0;
+  int unit = 0;
+  if (png_get_pHYs(png, info, &x, &y, &unit) && unit == PNG_RESOLUTION_METER) {
+    h->pixelsPerMetreX = x;
+    h->pixelsPerMetreY = y;
+  }
+}
+
+// The library's transformations for a form; the bytes a pixel then has (0 for the packed
+// forms, whose rows are converted by hand).
+int SetForm(png_structp png, const PngHeader& h, int form) {
+  const bool packed = form == PNG_ROWS_PACKED;
+  if (packed) return 0;
+  png_set_scale_16(png);
+  if (form == PNG_ROWS_GREY8) {
+    png_set_expand_gray_1_2_4_to_8(png);
+    png_set_strip_alpha(png);
+    return 1;
+  }
+  if (form == PNG_ROWS_BGR8) {
+    png_set_palette_to_rgb(png);
+    png_set_expand_gray_1_2_4_to_8(png);
+    png_set_strip_alpha(png);
+  } else {
+    png_set_expand(png);
+    if (!(h.colorType & PNG_COLOR_MASK_ALPHA)) png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  }
+  png_set_gray_to_rgb(png);
+  png_set_bgr(png);
+  return form == PNG_ROWS_BGR8 ? 3 : 4;
+}
+
+// The row as the reader gets it: 2-bit palette indices widened to 4 bits, or the alpha bytes.
+const uint8_t* ShapeRow(const PngHeader& h, int form, const uint8_t* row, std::vector<uint8_t>* out) {
+  if (form == PNG_ROWS_ALPHA8) {
+    for (uint32_t x = 0; x < h.width; ++x) (*out)[x] = row[4 * x + 3];
+    return out->data();
+  }
+  if (form == PNG_ROWS_PACKED && h.bitDepth == 2) {
+    std::fill(out->begin(), out->end(), 0);
+    for (uint32_t x = 0; x < h.width; ++x) {
+      const int index = (row[x >> 2] >> (6 - 2 * (x & 3))) & 3;
+      (*out)[x >> 1] |= uint8_t(index << ((x & 1) ? 0 : 4));
+    }
+    return out->data();
+  }
+  return row;
+}
+
+// Reads the rows into `rows` (one buffer, or the whole picture when interlaced) and hands each
+// complete one over. What an error may leave behind lives in the caller's frame.
+struct ReadBuffers {
+  std::vector<uint8_t> rows;
+  std::vector<uint8_t> shaped;
+  std::vector<png_bytep> pointers;
+};
+
+int ReadPicture(ReadSession* s, uint32_t maxSide, const PngReader& reader, ReadBuffers* b,
+                PngHeader* h) {
+  png_structp png = s->png;
+  png_infop info = s->info;
+  if (setjmp(png_jmpbuf(png))) return 0;
+  png_set_user_limits(png, maxSide, maxSide);
+  png_read_info(png, info);
+  FillHeader(png, info, h);
+  const int form = reader.begin(reader.context, *h);
+  if (form < 0) return -1;
+  const bool packedOk = h->colorType == PNG_TYPE_PALETTE ||
+                        (h->colorType == PNG_TYPE_GREY && h->bitDepth == 1);
+  if (form == PNG_ROWS_PACKED && !packedOk) return 0;
+  if (form == PNG_ROWS_GREY8 && (h->colorType & PNG_COLOR_MASK_COLOR)) return 0;
+  SetForm(png, *h, form);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  const size_t kept = passes > 1 ? size_t(h->height) : 1;
+  b->rows.assign(rowBytes * kept, 0);
+  b->shaped.assign(form == PNG_ROWS_ALPHA8 ? h->width : rowBytes * 2, 0);
+  if (passes > 1) {
+    b->pointers.resize(h->height);
+    for (uint32_t y = 0; y < h->height; ++y) b->pointers[y] = b->rows.data() + rowBytes * y;
+    png_read_image(png, b->pointers.data());
+    for (uint32_t y = 0; y < h->height; ++y)
+      if (!reader.row(reader.context, y, ShapeRow(*h, form, b->pointers[y], &b->shaped))) return -1;
+  } else {
+    for (uint32_t y = 0; y < h->height; ++y) {
+      png_read_row(png, b->rows.data(), nullptr);
+      if (!reader.row(reader.context, y, ShapeRow(*h, form, b->rows.data(), &b->shaped))) return -1;
+    }
+  }
+  png_read_end(png, nullptr);
+  return 1;
+}
+
+struct WriteSession {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  WriteSession() {
+    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
+    if (png) info = png_create_info_struct(png);
+  }
+  ~WriteSession() {
+    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+  }
+};
+
+void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
+  const auto* w = static_cast<const PngWriter*>(png_get_io_ptr(png));
+  if (!w->write(w->context, data, length)) png_error(png, "the output refused the bytes");
+}
+void FlushNothing(png_structp) {}
+
+struct WriteBuffers {
+  std::vector<uint8_t> row;
+  std::vector<png_color> palette;
+};
+
+bool WritePicture(WriteSession* s, const PngWriter& w, WriteBuffers* b) {
+  png_structp png = s->png;
+  png_infop info = s->info;
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, const_cast<PngWriter*>(&w), WriteBytes, FlushNothing);
+  png_set_IHDR(png, info, w.width, w.height, w.bitDepth, w.colorType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (w.colorType == PNG_TYPE_PALETTE) {
+    b->palette.resize(size_t(w.paletteCount));
+    for (int i = 0; i < w.paletteCount; ++i)
+      b->palette[size_t(i)] = {w.paletteRgb[3 * i], w.paletteRgb[3 * i + 1], w.paletteRgb[3 * i + 2]};
+    png_set_PLTE(png, info, b->palette.data(), w.paletteCount);
+  }
+  if (w.pixelsPerMetreX && w.pixelsPerMetreY)
+    png_set_pHYs(png, info, w.pixelsPerMetreX, w.pixelsPerMetreY, PNG_RESOLUTION_METER);
+  if (w.compression >= 0) png_set_compression_level(png, w.compression);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, w.filterRows ? PNG_ALL_FILTERS : PNG_FILTER_NONE);
+  png_write_info(png, info);
+  if (w.bgr) png_set_bgr(png);
+  b->row.assign(png_get_rowbytes(png, info), 0);
+  for (uint32_t y = 0; y < w.height; ++y) {
+    if (!w.row(w.context, y, b->row.data())) return false;
+    png_write_row(png, b->row.data());
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool PngReadHeader(const void* data, size_t bytes, uint32_t maxSide, PngHeader* out) {
+  ReadSession s(data, bytes);
+  if (!s.ok()) return false;
+  if (setjmp(png_jmpbuf(s.png))) return false;
+  png_set_user_limits(s.png, maxSide, maxSide);
+  png_read_info(s.png, s.info);
+  FillHeader(s.png, s.info, out);
+  return true;
+}
+
+int PngReadRows(const void* data, size_t bytes, uint32_t maxSide, const PngReader& reader) {
+  ReadSession s(data, bytes);
+  if (!s.ok()) return 0;
+  ReadBuffers buffers;
+  PngHeader header;
+  return ReadPicture(&s, maxSide, reader, &buffers, &header);
+}
+
+bool PngWrite(const PngWriter& writer) {
+  WriteSession s;
+  if (!s.png || !s.info) return false;
+  WriteBuffers buffers;
+  return WritePicture(&s, writer, &buffers);
+}

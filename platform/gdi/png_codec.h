@@ -1,0 +1,78 @@
+// PNG in memory over libpng, both ways: the header of a picture and its pixels as complete rows
+// from the top down in one of a few forms, for every colour type, bit depth and interlace, and
+// pictures written from rows. A library error ends the coding through its jump, never the
+// process; nothing is made for a picture's size before the caller has seen the header. The one
+// PNG reader of the program: the surfaces of platform/gdi/png.h and the PNG format module use it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// PNG colour types.
+enum : int {
+  PNG_TYPE_GREY = 0,
+  PNG_TYPE_RGB = 2,
+  PNG_TYPE_PALETTE = 3,
+  PNG_TYPE_GREY_ALPHA = 4,
+  PNG_TYPE_RGBA = 6,
+};
+
+struct PngHeader {
+  uint32_t width;
+  uint32_t height;
+  int bitDepth;
+  int colorType;
+  bool interlaced;
+  bool transparent;  // an alpha channel or a transparency chunk
+  int paletteCount;
+  uint8_t palette[256][3];  // red, green, blue
+  // The physical pixel size when the picture gives it in pixels per metre, else 0.
+  uint32_t pixelsPerMetreX;
+  uint32_t pixelsPerMetreY;
+};
+
+// Forms of the rows a reader receives.
+enum PngRowForm : int {
+  PNG_ROWS_BGRA8,   // every picture: 8-bit blue, green, red, alpha (255 when opaque)
+  PNG_ROWS_BGR8,    // every picture: 8-bit blue, green, red; alpha and transparency left out
+  PNG_ROWS_GREY8,   // grey pictures of 2 to 16 bits as 8 bits; alpha left out
+  PNG_ROWS_PACKED,  // 1-bit grey (1 white) and palette indices of 1, 4 or 8 bits as stored;
+                    // 2-bit indices become 4-bit ones
+  PNG_ROWS_ALPHA8,  // the alpha of every pixel: its channel, the transparency chunk, or 255
+};
+
+struct PngReader {
+  void* context;
+  // Called with the header before any row is made; answers the form of the rows, or -1 to
+  // stop.
+  int (*begin)(void* context, const PngHeader& header);
+  // Called with each complete row, from the top down; false stops.
+  bool (*row)(void* context, uint32_t y, const uint8_t* row);
+};
+
+// Reads the header; false for bytes that are not the start of a PNG or sides above `maxSide`.
+bool PngReadHeader(const void* data, size_t bytes, uint32_t maxSide, PngHeader* out);
+// Decodes the picture: 1 when every row was delivered and the data are whole, 0 on a decoding
+// error (damaged, cut short, sides above `maxSide`), -1 when a callback stopped.
+int PngReadRows(const void* data, size_t bytes, uint32_t maxSide, const PngReader& reader);
+
+struct PngWriter {
+  uint32_t width;
+  uint32_t height;
+  int colorType;  // grey, RGB, palette or RGBA
+  int bitDepth;   // 1, 2, 4 or 8 for grey and palette; 8 for RGB and RGBA
+  bool bgr;       // colour rows hold blue, green, red (and alpha)
+  const uint8_t* paletteRgb;  // paletteCount entries of red, green, blue
+  int paletteCount;
+  uint32_t pixelsPerMetreX;  // 0: no physical size
+  uint32_t pixelsPerMetreY;
+  int compression;  // zlib level 0 to 9, or -1 for the library's
+  bool filterRows;  // choose a row filter by row (smaller files, slower); else none
+  void* context;
+  // Fills row y (from the top) in the form the fields above describe; false stops.
+  bool (*row)(void* context, uint32_t y, uint8_t* row);
+  // Takes the coded bytes; false stops.
+  bool (*write)(void* context, const uint8_t* bytes, size_t count);
+};
+
+// Encodes the picture; false when a callback stopped or the library failed.
+bool PngWrite(const PngWriter& writer);

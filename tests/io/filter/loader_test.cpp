@@ -1,0 +1,145 @@
+// The module loader and the start-up: entry-point names, the cache of 93 slots and which slot
+// a new format takes, modules without an entry point, start flags, query starts and a start
+// after a shut-down.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "foundation/memory/memory.h"
+#include "tests/io/filter/probe.h"
+
+namespace {
+
+constexpr int FORMATS = 94;
+constexpr int32_t FIRST_ID = 3000;
+
+// FORMATS formats of the probe, ids FIRST_ID + i at index i.
+int StartManyFormats() {
+  std::vector<IoFormatLine> formats;
+  for (int i = 0; i < FORMATS; ++i)
+    formats.push_back({"F" + std::to_string(i), ProbeModule(), i, FIRST_ID + i, PROBE_FLAGS});
+  IoLinkModule(LIMNER_PROBE_MODULE);
+  return IoRestartLayer(IoListLines(formats));
+}
+
+// Begins a file as format `id` (the probe takes any bytes); the result.
+int32_t BeginAs(int32_t id, int32_t option = 0, FilterRequest* nested = nullptr) {
+  std::string file = IoWriteFile("any.bin", "any bytes");
+  FilterRequest r = IoRequest();
+  r.fileName = file.data();
+  r.formatId = id;
+  r.formatOption = option;
+  r.document = nested;
+  const int32_t result = FltBeginWithFormat(&r);
+  FltEnd(&r);
+  IoFreeRequest(&r);
+  return result;
+}
+
+int32_t SlotFormat(int slot) { return g_filterManager.cache.slots[slot].formatId; }
+
+TEST(Loader, EntryPointNames) {
+  char name[FLT_ENTRY_NAME_BYTES];
+  FltEntryName(0, name);
+  EXPECT_STREQ(name, "FltModEntry");
+  FltEntryName(7, name);
+  EXPECT_STREQ(name, "FltModEntry_7");
+  FltEntryName(12, name);
+  EXPECT_STREQ(name, "FltModEntry12");
+}
+
+TEST(Loader, TheFirstIdleSlotMakesRoomForANewFormat) {
+  ASSERT_EQ(StartManyFormats(), 1);
+  ASSERT_EQ(g_filterManager.cache.slotCount, FLT_CACHE_SLOTS);
+  for (int i = 0; i < FLT_CACHE_SLOTS; ++i) ASSERT_EQ(BeginAs(FIRST_ID + i), 1) << i;
+  EXPECT_EQ(SlotFormat(0), FIRST_ID);
+  // The 94th format takes the first slot; the first format then loads again.
+  EXPECT_EQ(BeginAs(FIRST_ID + 93), 1);
+  EXPECT_EQ(SlotFormat(0), FIRST_ID + 93);
+  EXPECT_EQ(BeginAs(FIRST_ID), 1);
+  EXPECT_EQ(SlotFormat(0), FIRST_ID);
+  EXPECT_EQ(g_filterManager.cache.slotCount, FLT_CACHE_SLOTS);
+}
+
+TEST(Loader, ASlotWithACallInFlightStaysLoaded) {
+  ASSERT_EQ(StartManyFormats(), 1);
+  for (int i = 0; i < FLT_CACHE_SLOTS; ++i) ASSERT_EQ(BeginAs(FIRST_ID + i), 1) << i;
+  // While the first format's begin runs, it begins the 94th through the host table.
+  std::string file = IoWriteFile("nested.bin", "nested");
+  FilterRequest nested = IoRequest();
+  nested.fileName = file.data();
+  nested.formatId = FIRST_ID + 93;
+  ProbeLog* log = ProbeLogOf();
+  ASSERT_EQ(BeginAs(FIRST_ID, PROBE_NESTED, &nested), 1);
+  int begin = log->count - 1;
+  while (begin >= 0 && !(log->calls[begin].selector == FLT_SEL_BEGIN && log->calls[begin].index == 0))
+    --begin;
+  ASSERT_GE(begin, 0);
+  EXPECT_EQ(log->calls[begin].nestedResult, 1);
+  EXPECT_EQ(SlotFormat(0), FIRST_ID);
+  EXPECT_EQ(SlotFormat(1), FIRST_ID + 93);
+  IoFreeRequest(&nested);
+}
+
+TEST(Loader, AModuleWithoutItsEntryPointIsNotKept) {
+  IoLinkModule(LIMNER_NOENTRY_MODULE);
+  ASSERT_EQ(IoRestartLayer(IoListLines({{"None", NoEntryModule(), 0, 2001, PROBE_FLAGS}})), 1);
+  std::string file = IoWriteFile("none.bin", "none");
+  FilterRequest r = IoRequest();
+  r.fileName = file.data();
+  r.formatId = 2001;
+  EXPECT_EQ(FltBeginWithFormat(&r), 0);
+  EXPECT_EQ(r.errorCode, FLT_ERR_MODULE);
+  EXPECT_NE(r.errorText, nullptr);
+  FltEnd(&r);
+  IoFreeRequest(&r);
+  EXPECT_EQ(GetModuleHandleA((IoFilterFolder() + NoEntryModule()).c_str()), 0u);
+}
+
+TEST(Loader, TwoFormatsOfOneModuleTakeTwoSlots) {
+  ASSERT_EQ(StartProbeLayer(), 1);
+  EXPECT_EQ(BeginAs(PROBE_ID), 1);
+  EXPECT_EQ(BeginAs(PROBE_OTHER), 1);
+  EXPECT_EQ(SlotFormat(0), PROBE_ID);
+  EXPECT_EQ(SlotFormat(1), PROBE_OTHER);
+  EXPECT_EQ(g_filterManager.cache.slots[0].module, g_filterManager.cache.slots[1].module);
+}
+
+TEST(Loader, StartFlags) {
+  ASSERT_EQ(StartProbeLayer(FLT_START_APPLICATION), 1);
+  EXPECT_EQ(g_filterManager.categoryMask, 0x4000u | 0x8000u | 0x20000u);
+  EXPECT_GE(g_filterManager.openList.filterCount, 4);  // every readable file, then the formats
+
+  ASSERT_EQ(StartProbeLayer(FLT_START_TABLES_ONLY), 0);
+
+  IoRestartLayer(IoListLines(ProbeFormats()), FLT_START_APPLICATION);
+  FilterStartRecord query{};
+  query.size = sizeof query;
+  query.startFlags = FLT_START_QUERY;
+  EXPECT_EQ(FltStartup(&query), 1);
+  EXPECT_EQ(query.queryResult, FLT_QUERY_RESULT);
+  ASSERT_NE(query.folderList, nullptr);
+  ASSERT_NE(query.moduleList, nullptr);
+  EXPECT_EQ(std::string(query.folderList), IoFilterFolder());
+  EXPECT_EQ(query.folderList[IoFilterFolder().size() + 1], 0);  // one folder
+  EXPECT_EQ(std::string(query.moduleList), ProbePath());
+  MemFree(query.folderList);
+  MemFree(query.moduleList);
+}
+
+TEST(Loader, AStartAfterAShutDownLoadsModulesAgain) {
+  ASSERT_EQ(StartProbeLayer(), 1);
+  EXPECT_EQ(BeginAs(PROBE_ID), 1);
+  FltShutdown();
+  EXPECT_EQ(g_filterManager.hostServices, nullptr);
+  FilterStartRecord start{};
+  start.size = sizeof start;
+  start.startFlags = FLT_START_APPLICATION;
+  start.applicationName = "Limner";
+  ASSERT_EQ(FltStartup(&start), 1);
+  EXPECT_EQ(g_filterManager.cache.slotCount, FLT_CACHE_SLOTS);
+  EXPECT_EQ(BeginAs(PROBE_ID), 1);
+}
+
+}  // namespace

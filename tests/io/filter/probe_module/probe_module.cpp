@@ -1,0 +1,116 @@
+// A format module for the filter layer's tests. Every entry (indices 0 to 99) logs its calls
+// and answers by the bits of the request's option word (probe_abi.h): its begin gives a 3 x 2
+// image of 24 bits and two pages, its read an 8-bit grey image of that size whose every pixel
+// is the page number, its write puts "page N;" through the output and its write end "end".
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "io/filter/filter_request.h"
+#include "io/filter/host_slots.h"
+#include "raster/image_rec.h"
+#include "tests/io/filter/probe_module/probe_abi.h"
+
+#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+ProbeLog g_log;
+
+void Log(int index, int32_t selector, FilterRequest* r, int32_t nested) {
+  if (g_log.count >= PROBE_MAX_CALLS) return;
+  g_log.calls[g_log.count++] = {index, selector, r->page, r->formatId, r->view, r->fileHandle,
+                                r->fileSize, r->hostServices, r->moduleText, nested};
+}
+
+char* HostText(FilterRequest* r, const char* text) {
+  auto alloc = HostService<HostMemAllocProc>(r->hostServices, HOST_MEM_ALLOC);
+  char* copy = alloc ? static_cast<char*>(alloc(std::strlen(text) + 1)) : nullptr;
+  if (copy) std::strcpy(copy, text);
+  return copy;
+}
+
+int Fail(FilterRequest* r, uint32_t code, const char* text) {
+  r->errorCode = code;
+  if (text) r->errorText = HostText(r, text);
+  return 0;
+}
+
+int ReadPage(FilterRequest* r) {
+  auto create = HostService<HostImgCreateProc>(r->hostServices, HOST_IMG_CREATE);
+  auto write = HostService<HostImgWriteRectProc>(r->hostServices, HOST_IMG_WRITE_RECT);
+  if (!create || !write) return Fail(r, PROBE_CODE, "no host");
+  ImageHeader* image = create(IMG_GRAY8, 3, 2, 0, 0, 2, nullptr, nullptr);
+  if (!image) return Fail(r, PROBE_CODE, "no image");
+  const int page = r->page > 0 ? r->page : 1;
+  uint8_t rows[8];
+  std::memset(rows, page, sizeof rows);
+  write(image, 0, 0, 3, 2, 4, rows, 0);
+  r->resultImage = image;
+  r->pageKind = FPK_IMAGE;
+  return 1;
+}
+
+int Answer(int index, int32_t selector, FilterRequest* r) {
+  const int32_t option = r->formatOption;
+  const int only = (option >> PROBE_SELECTOR_SHIFT) & 0xFF;
+  const bool applies = only == 0 || only == selector;
+  int32_t nested = -1;
+  if (applies && (option & PROBE_NESTED) && selector == FLT_SEL_BEGIN && r->document) {
+    auto* inner = static_cast<FilterRequest*>(r->document);
+    auto begin = HostService<HostFltCallProc>(r->hostServices, HOST_FLT_BEGIN_WITH_FORMAT);
+    auto end = HostService<HostFltCallProc>(r->hostServices, HOST_FLT_END);
+    nested = begin ? begin(inner) : -2;
+    if (end) end(inner);
+  }
+  Log(index, selector, r, nested);
+  if (applies) {
+    if (option & PROBE_THROW) throw std::runtime_error("probe");
+    if (option & PROBE_THROW_MEMORY) throw std::bad_alloc();
+    if (option & PROBE_MODULE_CODE) return Fail(r, PROBE_CODE, PROBE_TEXT);
+    if (option & PROBE_LAYER_CODE) return Fail(r, 0x6114, PROBE_TEXT);
+    if (option & PROBE_CANCEL) return Fail(r, 0x611e, nullptr);
+    if ((option & PROBE_FAIL_WRITE_END) && selector == FLT_SEL_WRITE_END) return 0;
+  }
+  char text[32];
+  switch (selector) {
+    case FLT_SEL_BEGIN:
+      r->width = 3;
+      r->height = 2;
+      r->bitsPerPixel = 24;
+      r->outBitsPerPixel = 24;
+      r->pageCount = 2;
+      r->pageKind = FPK_IMAGE;
+      return 1;
+    case FLT_SEL_READ:
+      return ReadPage(r);
+    case FLT_SEL_WRITE_BEGIN:
+      r->flags2 = FWC_RGB | FWC_GREY;
+      return 1;
+    case FLT_SEL_WRITE:
+      std::snprintf(text, sizeof text, "page %d;", r->page);
+      return r->output.write(text, r, uint32_t(std::strlen(text)), 50, r->state);
+    case FLT_SEL_WRITE_END:
+      return r->output.write ? r->output.write("end", r, 3, 100, r->state) : 1;
+    default:
+      return 1;
+  }
+}
+
+}  // namespace
+
+PROBE_EXPORT ProbeLog* ProbeGetLog() { return &g_log; }
+
+#define PROBE_ENTRY(name, index) \
+  PROBE_EXPORT int32_t name(int32_t selector, FilterRequest* r) { return Answer(index, selector, r); }
+PROBE_ENTRY(FltModEntry, 0)
+#define PROBE_ONE(d) PROBE_ENTRY(FltModEntry_##d, d)
+PROBE_ONE(1) PROBE_ONE(2) PROBE_ONE(3) PROBE_ONE(4) PROBE_ONE(5) PROBE_ONE(6) PROBE_ONE(7)
+PROBE_ONE(8) PROBE_ONE(9)
+#define PROBE_TWO(t, d) PROBE_ENTRY(FltModEntry##t##d, t##d)
+#define PROBE_TENS(t)                                                                      \
+  PROBE_TWO(t, 0) PROBE_TWO(t, 1) PROBE_TWO(t, 2) PROBE_TWO(t, 3) PROBE_TWO(t, 4)           \
+  PROBE_TWO(t, 5) PROBE_TWO(t, 6) PROBE_TWO(t, 7) PROBE_TWO(t, 8) PROBE_TWO(t, 9)
+PROBE_TENS(1) PROBE_TENS(2) PROBE_TENS(3) PROBE_TENS(4) PROBE_TENS(5) PROBE_TENS(6)
+PROBE_TENS(7) PROBE_TENS(8) PROBE_TENS(9)

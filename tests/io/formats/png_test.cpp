@@ -1,0 +1,195 @@
+// PNG: what we write comes back and passes pngcheck and ImageMagick; files of ImageMagick and
+// libvips in every colour type, depth and interlace read as ImageMagick decodes them; damaged
+// and oversized files are refused.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cmath>
+#include <string>
+
+#include "io/formats/module_kit.h"
+#include "platform/kernel/memory.h"
+#include "raster/image.h"
+#include "tests/io/formats/format_harness.h"
+
+namespace {
+
+constexpr int32_t PNG = 0x322;
+constexpr int32_t RES_72DPI = 2834646;
+
+class Png : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(IoStartTileCache());
+    ASSERT_TRUE(StartShippedLayer());
+  }
+};
+
+struct ModeCase {
+  const char* what;
+  int32_t type;
+  int32_t bits;
+};
+const ModeCase WRITTEN[] = {{"1 bit", IMG_BITS1, 0},       {"grey", IMG_GRAY8, 0},
+                            {"paletted 1", IMG_PALETTED, 1}, {"paletted 4", IMG_PALETTED, 4},
+                            {"paletted 8", IMG_PALETTED, 8}, {"RGB", IMG_RGB24, 0}};
+
+TEST_F(Png, WrittenModesComeBackAndPassThePeers) {
+  for (const ModeCase& c : WRITTEN) {
+    ImageHeader* image = PatternImage(c.type, 67, 41, c.bits, 3, RES_72DPI);
+    // No extension: the file is known by its contents.
+    const std::string path = IoScratchFolder() + "ours";
+    ASSERT_EQ(SaveFile(path, PNG, {{image, FPK_IMAGE, ""}}), 0u) << c.what;
+    LoadedPage page = LoadFile(path);
+    ASSERT_NE(page.image, nullptr) << c.what << " " << page.text;
+    EXPECT_EQ(page.formatId, PNG) << c.what;
+    EXPECT_EQ(page.pageCount, 1) << c.what;
+    EXPECT_EQ(page.image->type, c.type) << c.what;
+    EXPECT_TRUE(PixelsOf(page.image) == PixelsOf(image)) << c.what;
+    EXPECT_EQ(std::lround(ModDpiFromRes(page.xResolution)), 72) << c.what;
+    int status = -1;
+    RunProgram({"pngcheck", "-q", path}, &status);
+    EXPECT_EQ(status, 0) << c.what;
+    EXPECT_EQ(Difference(RgbOf(image), MagickPixels(path, "RGB")), "") << c.what;
+    ImgFree(image);
+  }
+}
+
+struct PeerCase {
+  const char* what;
+  std::vector<std::string> args;  // ImageMagick's options between source and output, or a
+                                  // vips command when the first is "vips"
+  bool transparent;
+  bool sixteen = false;  // compared with ImageMagick's 16-bit samples, rounded
+};
+
+TEST_F(Png, FilesOfOtherProgramsReadAsImageMagickDecodesThem) {
+  const std::string source = SourcePicture(45, 31);
+  auto type = [](const char* t, const char* bits) {
+    return std::vector<std::string>{"-define", std::string("png:color-type=") + t, "-define",
+                                    std::string("png:bit-depth=") + bits};
+  };
+  auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<std::string> grey = {"-colorspace", "gray"};
+  const std::vector<std::string> alpha = {"-alpha", "copy"};
+  const PeerCase cases[] = {
+      {"grey 1", join(join(grey, {"-threshold", "50%"}), type("0", "1")), false},
+      {"grey 2", join(grey, type("0", "2")), false},
+      {"grey 4", join(grey, type("0", "4")), false},
+      {"grey 8", join(grey, type("0", "8")), false},
+      {"grey 16", join(grey, type("0", "16")), false, true},
+      {"palette 1", join({"-colors", "2"}, type("3", "1")), false},
+      {"palette 2", join({"-colors", "4"}, type("3", "2")), false},
+      {"palette 4", join({"-colors", "16"}, type("3", "4")), false},
+      {"palette 8", join({"-colors", "200"}, type("3", "8")), false},
+      {"palette with transparency", {"-fuzz", "30%", "-transparent", "black", "-colors", "60", "-define", "png:format=png8"}, true},
+      {"RGB 8", type("2", "8"), false},
+      {"RGB 16", type("2", "16"), false, true},
+      {"grey and alpha 8", join(join(grey, alpha), type("4", "8")), true},
+      {"grey and alpha 16", join(join(grey, alpha), type("4", "16")), true, true},
+      {"RGBA 8", join(alpha, type("6", "8")), true},
+      {"RGBA 16", join(alpha, type("6", "16")), true, true},
+      {"interlaced RGB", join({"-interlace", "PNG"}, type("2", "8")), false},
+      {"interlaced palette 4", join({"-interlace", "PNG", "-colors", "16"}, type("3", "4")), false},
+      {"interlaced grey 16 and alpha", join(join({"-interlace", "PNG"}, join(grey, alpha)), type("4", "16")), true, true},
+      {"vips interlaced", {"vips", "copy", source, "@[interlace]"}, false},
+      {"vips 16 bits, filtered", {"vips", "pngsave", source, "@", "--bitdepth", "16", "--filter", "all"}, false, true},
+  };
+  for (const PeerCase& c : cases) {
+    const std::string file = IoScratchFolder() + "peer.png";
+    std::remove(file.c_str());
+    if (c.args[0] == "vips") {
+      std::vector<std::string> argv = c.args;
+      for (std::string& a : argv)
+        if (a[0] == '@') a = file + a.substr(1);
+      int status = -1;
+      RunProgram(argv, &status);
+      ASSERT_EQ(status, 0) << c.what;
+    } else {
+      std::vector<std::string> args = {source};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      args.push_back("PNG:" + file);
+      ASSERT_TRUE(MagickMake(args, file)) << c.what;
+    }
+    std::vector<LoadedPage> pages = LoadAll(file);
+    ASSERT_EQ(pages.size(), c.transparent ? 2u : 1u) << c.what;
+    ASSERT_NE(pages[0].image, nullptr) << c.what << " " << pages[0].text;
+    EXPECT_EQ(Difference(RgbOf(pages[0].image), MagickPixels(file, "RGB", 0, c.sixteen)), "") << c.what;
+    if (c.transparent) {
+      ASSERT_NE(pages[1].image, nullptr) << c.what;
+      EXPECT_EQ(pages[1].kind, FPK_CHANNEL) << c.what;
+      EXPECT_EQ(Difference(PixelsOf(pages[1].image), MagickPixels(file, "A", 0, c.sixteen)), "") << c.what;
+    }
+  }
+}
+
+// The chunks of a PNG file: their offsets.
+std::vector<size_t> PngChunks(const std::string& f) {
+  std::vector<size_t> at;
+  for (size_t pos = 8; pos + 12 <= f.size();) {
+    at.push_back(pos);
+    const uint32_t length = uint32_t(uint8_t(f[pos])) << 24 | uint32_t(uint8_t(f[pos + 1])) << 16 |
+                            uint32_t(uint8_t(f[pos + 2])) << 8 | uint8_t(f[pos + 3]);
+    pos += 12 + length;
+  }
+  return at;
+}
+
+void PutBe32(std::string* f, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) (*f)[at + size_t(i)] = char(v >> (24 - 8 * i));
+}
+
+// Sets the CRC of the chunk at `at` to match its contents.
+void FixCrc(std::string* f, size_t at) {
+  const uint32_t length = uint32_t(uint8_t((*f)[at])) << 24 | uint32_t(uint8_t((*f)[at + 1])) << 16 |
+                          uint32_t(uint8_t((*f)[at + 2])) << 8 | uint8_t((*f)[at + 3]);
+  const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(f->data() + at + 4), length + 4));
+  PutBe32(f, at + 8 + length, crc);
+}
+
+void ExpectRefused(const std::string& bytes, const std::string& what, uint32_t code = 0) {
+  LoadedPage page = LoadFile(IoWriteFile("bad.png", bytes));
+  EXPECT_EQ(page.image, nullptr) << what;
+  EXPECT_GE(page.code, FLT_ERR_MODULE_FIRST) << what;
+  EXPECT_FALSE(page.text.empty()) << what;
+  if (code) {
+    EXPECT_EQ(page.code, code) << what;
+  }
+}
+
+TEST_F(Png, DamagedAndOversizedFilesAreRefused) {
+  ImageHeader* image = PatternImage(IMG_RGB24, 200, 150, 0, 1, RES_72DPI);
+  const std::string path = IoScratchFolder() + "whole.png";
+  ASSERT_EQ(SaveFile(path, PNG, {{image, FPK_IMAGE, ""}}), 0u);
+  ImgFree(image);
+  const std::string file = IoReadFile(path);
+  const std::vector<size_t> chunks = PngChunks(file);
+  for (size_t cut : CutsAt(chunks)) ExpectRefused(file.substr(0, cut), "cut at " + std::to_string(cut));
+  for (size_t at : chunks) {
+    if (file.compare(at + 4, 4, "IDAT") != 0) continue;
+    std::string crc = file;
+    crc[at + 12] ^= 0x10;
+    ExpectRefused(crc, "IDAT with a wrong CRC");
+    std::string huffman = file;
+    huffman[at + 8 + 2] ^= 0x55;  // the deflate block header after the zlib header
+    FixCrc(&huffman, at);
+    ExpectRefused(huffman, "a damaged deflate stream");
+  }
+  MEMORYSTATUS small{};
+  small.dwTotalPhys = small.dwAvailPhys = SIZE_T{1} << 30;
+  MemStatusSetHook(&small);
+  for (auto [w, h] : {std::pair{INT32_MAX, 1}, std::pair{1, INT32_MAX}, std::pair{INT32_MAX, INT32_MAX}}) {
+    std::string huge = file;
+    PutBe32(&huge, chunks[0] + 8, uint32_t(w));
+    PutBe32(&huge, chunks[0] + 12, uint32_t(h));
+    FixCrc(&huge, chunks[0]);
+    ExpectRefused(huge, std::to_string(w) + " x " + std::to_string(h), MOD_ERR_TOO_LARGE);
+  }
+  MemStatusSetHook(nullptr);
+}
+
+}  // namespace

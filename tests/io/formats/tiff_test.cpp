@@ -1,0 +1,225 @@
+// TIFF: every mode we write, in every compression and as several pages, comes back and passes
+// tiffinfo and ImageMagick; files of ImageMagick and libvips (depths, colour modes, strips and
+// tiles, planes, pages, alpha) read as ImageMagick decodes them; damaged files are refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "io/formats/module_kit.h"
+#include "platform/base/bytes.h"
+#include "platform/kernel/memory.h"
+#include "raster/image.h"
+#include "tests/io/formats/format_harness.h"
+
+namespace {
+
+constexpr int32_t TIFF = 0x304;
+constexpr int32_t RES_300DPI = 11811024;
+
+class Tiff : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(IoStartTileCache());
+    ASSERT_TRUE(StartShippedLayer());
+  }
+};
+
+struct ModeCase {
+  const char* what;
+  int32_t type;
+  int32_t bits;
+  const char* map;  // ImageMagick's map for its decoding; "Lab" for the channels as stored
+};
+const ModeCase MODES[] = {
+    {"1 bit", IMG_BITS1, 0, "RGB"},          {"grey", IMG_GRAY8, 0, "gray"},
+    {"paletted 1", IMG_PALETTED, 1, "RGB"},  {"paletted 4", IMG_PALETTED, 4, "RGB"},
+    {"paletted 8", IMG_PALETTED, 8, "RGB"},  {"RGB", IMG_RGB24, 0, "RGB"},
+    {"CMYK", IMG_CMYK32, 0, "CMYK"},         {"CIELAB", IMG_LAB24, 0, "Lab"},
+};
+
+// Our pixels in the order of an ImageMagick map.
+std::vector<uint8_t> InMap(const ImageHeader* image, const char* map) {
+  const std::string m = map;
+  return m == "RGB" ? RgbOf(image) : PixelsOf(image);
+}
+
+// ImageMagick's decoding in the map; "Lab" gives its channels as they stand (its 16-bit
+// samples, rounded).
+std::string Magick(const std::string& path, const char* map, int frame = 0, bool sixteen = false) {
+  if (std::string(map) != "Lab") return MagickPixels(path, map, frame, sixteen);
+  const std::string bytes = RunProgram({MagickConvert(), path + "[" + std::to_string(frame) + "]", "-set",
+                                        "colorspace", "sRGB", "-depth", "16", "-endian", "MSB", "rgb:-"});
+  std::string rounded;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    rounded.push_back(char((((uint8_t(bytes[i]) << 8) | uint8_t(bytes[i + 1])) + 128) / 257));
+  return rounded;
+}
+
+TEST_F(Tiff, WrittenModesComeBackInEveryCompression) {
+  for (int32_t compression : {1, 5, 8}) {
+    for (const ModeCase& c : MODES) {
+      ImageHeader* image = PatternImage(c.type, 83, 57, c.bits, compression, RES_300DPI);
+      const std::string path = IoScratchFolder() + "ours";
+      const std::string what = std::string(c.what) + ", compression " + std::to_string(compression);
+      ASSERT_EQ(SaveFile(path, TIFF, {{image, FPK_IMAGE, ""}}, compression), 0u) << what;
+      LoadedPage page = LoadFile(path);
+      ASSERT_NE(page.image, nullptr) << what << " " << page.text;
+      EXPECT_EQ(page.formatId, TIFF) << what;
+      EXPECT_EQ(page.image->type, c.type) << what;
+      EXPECT_TRUE(PixelsOf(page.image) == PixelsOf(image)) << what;
+      EXPECT_EQ(page.xResolution, RES_300DPI) << what;
+      int status = -1;
+      RunProgram({"tiffinfo", "-D", path}, &status);
+      EXPECT_EQ(status, 0) << what;
+      // ImageMagick keeps a and b of CIELAB within half a level of the stored bytes.
+      const int tolerance = std::string(c.map) == "Lab" ? 1 : 0;
+      EXPECT_EQ(Difference(InMap(image, c.map), Magick(path, c.map), tolerance), "") << what;
+      ImgFree(image);
+    }
+  }
+}
+
+TEST_F(Tiff, PagesOfSeveralModesComeBack) {
+  ImageHeader* one = PatternImage(IMG_RGB24, 40, 30, 0, 1, RES_300DPI);
+  ImageHeader* two = PatternImage(IMG_GRAY8, 17, 90, 0, 2, RES_300DPI);
+  ImageHeader* three = PatternImage(IMG_PALETTED, 64, 8, 4, 3, RES_300DPI);
+  const std::string path = IoScratchFolder() + "pages.tif";
+  ASSERT_EQ(SaveFile(path, TIFF, {{one, FPK_IMAGE, ""}, {two, FPK_IMAGE, ""}, {three, FPK_IMAGE, ""}}), 0u);
+  std::vector<LoadedPage> pages = LoadAll(path);
+  ASSERT_EQ(pages.size(), 3u);
+  const ImageHeader* images[] = {one, two, three};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(pages[size_t(i)].image, nullptr) << i << " " << pages[size_t(i)].text;
+    EXPECT_TRUE(PixelsOf(pages[size_t(i)].image) == PixelsOf(images[i])) << i;
+    EXPECT_EQ(Difference(RgbOf(images[i]), MagickPixels(path, "RGB", i)), "") << i;
+  }
+  ImgFree(one);
+  ImgFree(two);
+  ImgFree(three);
+}
+
+TEST_F(Tiff, FilesOfOtherProgramsReadAsImageMagickDecodesThem) {
+  const std::string source = SourcePicture(71, 47);
+  const std::string second = SourcePicture(23, 19, "second.ppm");
+  struct Case {
+    const char* what;
+    std::vector<std::string> argv;  // "@" stands for the output file
+    const char* map;
+    int pages;
+    bool mask;
+    bool sixteen;
+  };
+  const std::string convert = MagickConvert();
+  const Case cases[] = {
+      {"1 bit, Group 4", {convert, source, "-monochrome", "-compress", "Group4", "TIFF:@"}, "RGB", 1, false, false},
+      {"1 bit, white is zero", {convert, source, "-monochrome", "-define", "quantum:polarity=min-is-white", "TIFF:@"}, "RGB", 1, false, false},
+      {"grey 8, LZW", {convert, source, "-colorspace", "gray", "-compress", "LZW", "TIFF:@"}, "gray", 1, false, false},
+      {"grey 16, Zip", {convert, source, "-colorspace", "gray", "-depth", "16", "-compress", "Zip", "TIFF:@"}, "gray", 1, false, true},
+      {"grey 4", {convert, source, "-colorspace", "gray", "-depth", "4", "TIFF:@"}, "gray", 1, false, false},
+      {"palette", {convert, source, "-colors", "40", "-type", "Palette", "TIFF:@"}, "RGB", 1, false, true},
+      {"RGB 8, PackBits", {convert, source, "-compress", "RLE", "TIFF:@"}, "RGB", 1, false, false},
+      {"RGB 16", {convert, source, "-depth", "16", "TIFF:@"}, "RGB", 1, false, true},
+      {"RGB planar", {convert, source, "-interlace", "Plane", "TIFF:@"}, "RGB", 1, false, false},
+      {"RGB tiled", {convert, source, "-define", "tiff:tile-geometry=32x16", "TIFF:@"}, "RGB", 1, false, false},
+      {"RGB, JPEG compressed", {convert, source, "-compress", "JPEG", "-quality", "95", "TIFF:@"}, "RGB", 1, false, false},
+      {"CMYK 8", {convert, source, "-colorspace", "CMYK", "TIFF:@"}, "CMYK", 1, false, false},
+      {"CMYK 16", {convert, source, "-colorspace", "CMYK", "-depth", "16", "TIFF:@"}, "CMYK", 1, false, true},
+      {"CIELAB", {convert, source, "-colorspace", "Lab", "TIFF:@"}, "Lab", 1, false, false},
+      {"RGB with alpha", {convert, source, "-alpha", "copy", "TIFF:@"}, "RGB", 2, true, false},
+      {"two pages", {convert, source, second, "TIFF:@"}, "RGB", 2, false, false},
+      {"vips tiled LZW", {"vips", "tiffsave", source, "@", "--tile", "--tile-width", "32", "--tile-height", "32", "--compression", "lzw", "--predictor", "horizontal"}, "RGB", 1, false, false},
+      {"vips Deflate", {"vips", "tiffsave", source, "@", "--compression", "deflate"}, "RGB", 1, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string file = IoScratchFolder() + "peer.tif";
+    std::remove(file.c_str());
+    std::vector<std::string> argv = c.argv;
+    for (std::string& a : argv) {
+      const size_t at = a.find('@');
+      if (at != std::string::npos) a = a.substr(0, at) + file + a.substr(at + 1);
+    }
+    int status = -1;
+    RunProgram(argv, &status);
+    ASSERT_EQ(status, 0) << c.what;
+    std::vector<LoadedPage> pages = LoadAll(file);
+    ASSERT_EQ(int(pages.size()), c.pages) << c.what;
+    ASSERT_NE(pages[0].image, nullptr) << c.what << " " << pages[0].text;
+    const int tolerance = std::string(c.what).find("JPEG") != std::string::npos || std::string(c.map) == "Lab";
+    EXPECT_EQ(Difference(InMap(pages[0].image, c.map), Magick(file, c.map, 0, c.sixteen), tolerance), "")
+        << c.what;
+    if (c.mask) {
+      ASSERT_NE(pages[1].image, nullptr) << c.what;
+      EXPECT_EQ(pages[1].kind, FPK_CHANNEL);
+      EXPECT_EQ(Difference(PixelsOf(pages[1].image), MagickPixels(file, "A")), "") << c.what;
+    } else if (c.pages == 2) {
+      ASSERT_NE(pages[1].image, nullptr) << c.what;
+      EXPECT_EQ(Difference(RgbOf(pages[1].image), MagickPixels(file, "RGB", 1)), "") << c.what;
+    }
+  }
+}
+
+// The entries of a little-endian TIFF's first directory: tag, and where its value lies.
+struct Entry {
+  uint16_t tag;
+  size_t at;  // offset of the entry
+};
+std::vector<Entry> FirstDirectory(const std::string& f) {
+  const auto* b = reinterpret_cast<const uint8_t*>(f.data());
+  const size_t ifd = LeGetU32(b + 4);
+  std::vector<Entry> entries;
+  const int count = LeGetU16(b + ifd);
+  for (int i = 0; i < count; ++i) entries.push_back({LeGetU16(b + ifd + 2 + 12 * size_t(i)), ifd + 2 + 12 * size_t(i)});
+  return entries;
+}
+
+void ExpectRefused(const std::string& bytes, const std::string& what) {
+  const std::string path = IoWriteFile("bad.tif", bytes);
+  LoadedPage page = LoadFile(path);
+  std::vector<LoadedPage> all = LoadAll(path);
+  const bool refused = page.image == nullptr || (!all.empty() && all[0].image == nullptr);
+  EXPECT_TRUE(refused) << what;
+  const LoadedPage& failed = page.image == nullptr ? page : all[0];
+  EXPECT_NE(failed.code, 0u) << what;
+  if (failed.code >= FLT_ERR_MODULE_FIRST) {
+    EXPECT_FALSE(failed.text.empty()) << what;
+  }
+}
+
+TEST_F(Tiff, DamagedAndOversizedFilesAreRefused) {
+  ImageHeader* image = PatternImage(IMG_RGB24, 300, 200, 0, 4, RES_300DPI);
+  const std::string path = IoScratchFolder() + "whole.tif";
+  ASSERT_EQ(SaveFile(path, TIFF, {{image, FPK_IMAGE, ""}}, 8), 0u);
+  ImgFree(image);
+  const std::string file = IoReadFile(path);
+  const std::vector<Entry> entries = FirstDirectory(file);
+  std::vector<size_t> boundaries = {8, LeGetU32(reinterpret_cast<const uint8_t*>(file.data()) + 4)};
+  for (const Entry& e : entries) boundaries.push_back(e.at);
+  for (size_t cut : CutsAt(boundaries)) ExpectRefused(file.substr(0, cut), "cut at " + std::to_string(cut));
+  // Damaged Deflate data in the first strip.
+  const uint8_t* b = reinterpret_cast<const uint8_t*>(file.data());
+  size_t strips = 0;
+  for (const Entry& e : entries)
+    if (e.tag == 273) strips = LeGetU32(b + LeGetU32(b + e.at + 8));
+  ASSERT_GT(strips, 0u);
+  std::string deflate = file;
+  for (size_t i = 2; i < 40; ++i) deflate[strips + i] ^= char(0x5A);
+  ExpectRefused(deflate, "damaged Deflate data");
+  // Sides beyond what can be held.
+  MEMORYSTATUS small{};
+  small.dwTotalPhys = small.dwAvailPhys = SIZE_T{1} << 30;
+  MemStatusSetHook(&small);
+  for (auto [w, h] : {std::pair{INT32_MAX, 200}, std::pair{300, INT32_MAX}, std::pair{INT32_MAX, INT32_MAX}}) {
+    std::string huge = file;
+    for (const Entry& e : entries) {
+      if (e.tag != 256 && e.tag != 257) continue;
+      // As a LONG value.
+      LePutU16(reinterpret_cast<uint8_t*>(huge.data()) + e.at + 2, 4);
+      LePutU32(reinterpret_cast<uint8_t*>(huge.data()) + e.at + 8, uint32_t(e.tag == 256 ? w : h));
+    }
+    ExpectRefused(huge, std::to_string(w) + " x " + std::to_string(h));
+  }
+  MemStatusSetHook(nullptr);
+}
+
+}  // namespace
