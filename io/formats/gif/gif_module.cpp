@@ -73,9 +73,10 @@ bool WalkImages(FilterRequest* r, int* error, Visit visit) {
       int code = 0;
       GifByteType* ext = nullptr;
       ok = DGifGetExtension(gif, &code, &ext) != GIF_ERROR;
-      if (ok && code == GCE_CODE && ext && ext[0] >= 4) {
-        GraphicsControlBlock gcb;
-        DGifExtensionToGCB(ext[0], ext + 1, &gcb);
+      // A control block longer than its four bytes is read by its first four.
+      GraphicsControlBlock gcb{};
+      if (ok && code == GCE_CODE && ext && ext[0] >= 4 &&
+          DGifExtensionToGCB(4, ext + 1, &gcb) == GIF_OK) {
         transparent = gcb.TransparentColor;
         delay = gcb.DelayTime * 10;
       }

@@ -82,6 +82,19 @@ TEST_F(Gif, FramesArePagesWithTheirDelays) {
   EXPECT_EQ(again.frameDelay, 120);
   FltEnd(&again);
   IoFreeRequest(&again);
+  // A control block of six bytes gives the delay of its first four.
+  std::string longer = IoReadFile(path);
+  const size_t control = longer.find("\x21\xF9\x04");
+  ASSERT_NE(control, std::string::npos);
+  longer[control + 2] = 6;
+  longer.insert(control + 7, 2, '\x55');
+  std::string longName = IoWriteFile("long-control.gif", longer);
+  FilterRequest third = IoRequest();
+  third.fileName = longName.data();
+  ASSERT_EQ(FltBegin(&third), 1) << third.errorText;
+  EXPECT_EQ(third.frameDelay, 120);
+  FltEnd(&third);
+  IoFreeRequest(&third);
   ImgFree(one);
   ImgFree(two);
 }
