@@ -31,14 +31,16 @@ struct Format {
   int32_t id;
   int32_t option;     // our option word
   const char* vipsSuffix;  // the file name's end that makes vips save so
-  // For PNG: vips saves without row filters unless asked, we choose a filter for each row; this
-  // suffix makes vips choose them too (benchmark <format>+all_filters).
-  const char* vipsFiltered;
+  // A second way for vips to save, closer to ours (benchmark <format>+<name>): vips writes PNG
+  // rows unfiltered unless asked, we filter them; at quality 90 vips keeps the full chroma
+  // resolution, we halve it both ways as libjpeg does by default.
+  const char* variantName;
+  const char* variantSuffix;
 };
 const Format FORMATS[] = {
-    {"png", 0x322, 0, ".png[compression=6]", ".png[compression=6,filter=all]"},
-    {"jpeg", 0x306, 90, ".jpg[Q=90]", nullptr},
-    {"tiff", 0x304, 5, ".tif[compression=lzw,predictor=horizontal]", nullptr}};
+    {"png", 0x322, 0, ".png[compression=6]", "all_filters", ".png[compression=6,filter=all]"},
+    {"jpeg", 0x306, 90, ".jpg[Q=90]", "subsampled", ".jpg[Q=90,subsample-mode=on]"},
+    {"tiff", 0x304, 5, ".tif[compression=lzw,predictor=horizontal]", nullptr, nullptr}};
 
 // Smooth colour fields with a little noise, rows top down, blue, green, red.
 std::vector<uint8_t> PhotoLike() {
@@ -158,9 +160,9 @@ const int REGISTERED = [] {
     const std::string name = f.name;
     Register("ours_write/" + name, [f](benchmark::State& s) { OursWrite(s, f); });
     Register("vips_write/" + name, [f](benchmark::State& s) { VipsWrite(s, f.vipsSuffix); });
-    if (f.vipsFiltered != nullptr)
-      Register("vips_write/" + name + "+all_filters",
-               [f](benchmark::State& s) { VipsWrite(s, f.vipsFiltered); });
+    if (f.variantName != nullptr)
+      Register("vips_write/" + name + "+" + f.variantName,
+               [f](benchmark::State& s) { VipsWrite(s, f.variantSuffix); });
     Register("ours_read/" + name, [f](benchmark::State& s) { OursRead(s, f); });
     Register("vips_read/" + name, [f](benchmark::State& s) { VipsRead(s, f); });
   }
