@@ -10,9 +10,9 @@
 #include "raster/draw_context.h"
 #include "raster/image_rec.h"
 #include "raster/painting/brush_dab.h"
-#include "raster/painting/span_painter.h"
 #include "raster/shapes/disc.h"
 #include "raster/shapes/ellipse.h"
+#include "raster/shapes/ellipse_rows.h"
 #include "raster/shapes/ellipse_walk.h"
 #include "raster/shapes/stamps.h"
 
@@ -115,11 +115,7 @@ int ImgEllipseAA(DrawContext* ctx, ImageHeader* image, int32_t W, int32_t H,
   if (!ShapePaintable(image, color, uint32_t(CtxGetMergeMode(ctx)))) return 1;
   uint8_t* table = nullptr;
   BrushDab* dab = nullptr;
-  SpanPainter* span = nullptr;
-  int ok = EllipseFalloffTable(&table) && (dab = DabFor(ctx, image, color)) &&
-           (span = ImgSpanPainterCreate(ctx, image, int32_t(std::min<int64_t>(int64_t{W} + 2,
-                                                                              INT32_MAX)),
-                                        color, uint32_t(CtxGetMergeMode(ctx))));
+  int ok = EllipseFalloffTable(&table) && (dab = DabFor(ctx, image, color));
   if (ok) {
     const EllipseAxes e = EllipseAxesOf(W, H);
     const POINT centre = {cx, cy};
@@ -142,19 +138,20 @@ int ImgEllipseAA(DrawContext* ctx, ImageHeader* image, int32_t W, int32_t H,
       }
       return 1;
     };
+    EllipseRows rows(image, centre, e.b, e.ox, e.oy);
     EllipseStep last = {};
-    ok = EllipseWalk(ctx, e.a, e.b, [&](const EllipseStep& s) {
+    ok = rows.ok() && EllipseWalk(ctx, e.a, e.b, [&](const EllipseStep& s) {
       // Arriving on a row, every column left of the boundary pixel lies inside.
-      if (s.newRow && s.x > 0 &&
-          !ImgEllipseSpanRun(span, ctx, image, s.x - 1, s.y, centre, e.ox, e.oy)) {
-        return 0;
-      }
+      if (s.newRow && s.x > 0) rows.Add(s.x - 1, s.y);
       if (s.region == 2 && last.region == 1 && !stampOutwards(last.x, last.y, 2, 1)) return 0;
       last = s;
       return stampOutwards(s.x, s.y, s.region, 0);
     });
+    // The stamps hold their last tiles: let them go before the interior is painted.
+    ImgDabFree(dab);
+    dab = nullptr;
+    ok = ok && rows.Paint(ctx, image, *color);
   }
-  ImgSpanPainterFree(span);
   ImgDabFree(dab);
   MemFree(table);
   return ok;
