@@ -76,11 +76,6 @@ int FalloffCoverage(const uint8_t* table, double outside) {
   return DiscAt(table, ELLIPSE_FALLOFF_BYTES, int64_t(index));
 }
 
-// The dab of the context's merge code, or null.
-BrushDab* DabFor(DrawContext* ctx, ImageHeader* image, const ColorRec* color) {
-  return ImgDabCreate(image, color, uint32_t(CtxGetMergeMode(ctx)));
-}
-
 // The pixel `steps` pixels outwards from the symmetric point (x, y) along the region's minor
 // axis.
 void Outwards(int64_t* x, int64_t* y, int region, int64_t steps) {
@@ -114,8 +109,8 @@ int ImgEllipseAA(DrawContext* ctx, ImageHeader* image, int32_t W, int32_t H,
   if (!ctx || !image || !image->tileRows || !color) return 0;
   if (!ShapePaintable(image, color, uint32_t(CtxGetMergeMode(ctx)))) return 1;
   uint8_t* table = nullptr;
-  BrushDab* dab = nullptr;
-  int ok = EllipseFalloffTable(&table) && (dab = DabFor(ctx, image, color));
+  EllipseDabs dabs = {};
+  int ok = EllipseFalloffTable(&table) && EllipseDabsCreate(&dabs, ctx, image, color);
   if (ok) {
     const EllipseAxes e = EllipseAxesOf(W, H);
     const POINT centre = {cx, cy};
@@ -134,7 +129,7 @@ int ImgEllipseAA(DrawContext* ctx, ImageHeader* image, int32_t W, int32_t H,
         if (coverage == 0) continue;
         int64_t x = x0, y = y0;
         Outwards(&x, &y, region, k);
-        if (!ImgEllipseStampRow(ctx, image, dab, x, y, centre, e.ox, e.oy, coverage)) return 0;
+        if (!ImgEllipseStampRow(ctx, dabs, x, y, centre, e.ox, e.oy, coverage)) return 0;
       }
       return 1;
     };
@@ -148,11 +143,10 @@ int ImgEllipseAA(DrawContext* ctx, ImageHeader* image, int32_t W, int32_t H,
       return stampOutwards(s.x, s.y, s.region, 0);
     });
     // The stamps hold their last tiles: let them go before the interior is painted.
-    ImgDabFree(dab);
-    dab = nullptr;
+    EllipseDabsFree(&dabs);
     ok = ok && rows.Paint(ctx, image, *color);
   }
-  ImgDabFree(dab);
+  EllipseDabsFree(&dabs);
   MemFree(table);
   return ok;
 }
@@ -162,8 +156,8 @@ int ImgEllipseRingAA(DrawContext* ctx, ImageHeader* image, int32_t W, int32_t H,
   if (!ctx || !image || !image->tileRows || !color) return 0;
   if (!ShapePaintable(image, color, uint32_t(CtxGetMergeMode(ctx)))) return 1;
   uint8_t* table = nullptr;
-  BrushDab* dab = nullptr;
-  int ok = ImgDiscTableCopy(&table, 1) && (dab = DabFor(ctx, image, color));
+  EllipseDabs dabs = {};
+  int ok = ImgDiscTableCopy(&table, 1) && EllipseDabsCreate(&dabs, ctx, image, color);
   if (ok) {
     const EllipseAxes e = EllipseAxesOf(W, H);
     const POINT centre = {cx, cy};
@@ -178,12 +172,12 @@ int ImgEllipseRingAA(DrawContext* ctx, ImageHeader* image, int32_t W, int32_t H,
         int64_t x = s.x, y = s.y;
         Outwards(&x, &y, s.region, k);
         if (coverage == 0 || x < 0 || y < 0) continue;
-        if (!ImgEllipseStampRow(ctx, image, dab, x, y, centre, e.ox, e.oy, coverage)) return 0;
+        if (!ImgEllipseStampRow(ctx, dabs, x, y, centre, e.ox, e.oy, coverage)) return 0;
       }
       return 1;
     });
   }
-  ImgDabFree(dab);
+  EllipseDabsFree(&dabs);
   MemFree(table);
   return ok;
 }

@@ -216,6 +216,34 @@ TEST_F(Ellipse, AntialiasedFillsAreFullInsideAndShadedAtTheEdge) {
   }
 }
 
+TEST_F(Ellipse, AntialiasedUniformFillsMatchPaintingThroughTheirCoverage) {
+  // One colour is painted straight into the image; a graded fill of that colour alone goes
+  // through the coverage mask: the same bytes, at any opacity.
+  for (const int opacity : {255, 100}) {
+    std::vector<uint8_t> bytes[2];
+    for (int graded = 0; graded < 2; ++graded) {
+      const ColorRec stops[2] = {painting_test::Rgb(200, 50, 10), painting_test::Rgb(200, 50, 10)};
+      const uint32_t positions[2] = {0, 100};
+      ImgFillFree(CtxSetFill(ctx_, ImgFillCreate(graded ? FILL_LINEAR : FILL_UNIFORM, 16, 2, stops,
+                                                 positions, nullptr, nullptr, 0, 0, 0, 0,
+                                                 nullptr, nullptr, 1)));
+      ctx_->qualityMode = QUALITY_ANTIALIAS;
+      CtxSetOpacity(ctx_, uint8_t(opacity));
+      auto grid = Grid(IMG_RGB24, 48, 48, 16, 16);
+      painting_test::FillBytes(grid->image(), 90);
+      ctx_->currentPoint = {24, 24};
+      ASSERT_EQ(ImgFillEllipse(ctx_, grid->image(), 31, 20), 1);
+      for (int32_t y = 0; y < 48; ++y) {
+        for (int32_t x = 0; x < 48; ++x) {
+          const uint8_t* p = Px(grid->image(), x, y);
+          bytes[graded].insert(bytes[graded].end(), p, p + 3);
+        }
+      }
+    }
+    EXPECT_EQ(bytes[0], bytes[1]) << opacity;
+  }
+}
+
 TEST_F(Ellipse, AntialiasedOutlinesRingTheCurve) {
   ctx_->qualityMode = QUALITY_ANTIALIAS;
   const ColorRec white = Gray(255);
