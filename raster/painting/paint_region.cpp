@@ -60,34 +60,29 @@ bool NeedsCoverage(const PaintItems& items, const DrawContext* ctx) {
   return items.ownMask || items.extraMask || CtxGetOpacity(ctx) != 255;
 }
 
-int WalkItems(DrawContext* ctx, const RegionOps* ops, const RectL& rect, ImageHeader* image,
-              const PaintItems& items) {
-  return ImgWalkRegion(ctx, ops, &rect, nullptr, items.ownRecord, &image->transparencyRect,
-                       items.ownMask, &image->maskRect, items.extraRecord, items.extraRecordRect,
-                       items.extraMask, items.extraMaskRect);
+// One region walk of a paint: the ops and the items over a part of the image.
+struct ItemWalk {
+  DrawContext* ctx;
+  const RegionOps* ops;
+  ImageHeader* image;
+  const PaintItems* items;
+};
+
+int WalkItems(void* context, const RectL& part) {
+  const auto* w = static_cast<const ItemWalk*>(context);
+  const PaintItems& items = *w->items;
+  return ImgWalkRegion(w->ctx, w->ops, &part, nullptr, items.ownRecord,
+                       &w->image->transparencyRect, items.ownMask, &w->image->maskRect,
+                       items.extraRecord, items.extraRecordRect, items.extraMask,
+                       items.extraMaskRect);
 }
 
 // Walks the items over every tile of the image inside the rect, each locked for writing while
 // the painter holds it, as one progress sub-range when `range` is given.
 int WalkImageTiles(DrawContext* ctx, const RegionOps* ops, Painter* painter, const RectL& rect,
                    const PaintItems& items, ProgressRange* range) {
-  ImageHeader* image = painter->image;
-  TileIter walk;
-  int ok = 1;
-  TileRec* tile = TileIterFirst(&walk, image, &rect, 0);
-  if (tile && range) ImgProgressPush(range, ctx, 1, uint32_t(TileIterCount(&walk)));
-  for (; tile; tile = TileIterNext(&walk)) {
-    painter->tile = tile;
-    painter->tileRect = walk.currentRect;
-    if (!WalkItems(ctx, ops, walk.currentRect, image, items)) {
-      ok = 0;
-      break;
-    }
-    if (range) ImgProgressNextPart(range, 1);
-  }
-  ok = TileIterEnd(&walk) && ok;
-  if (range) ImgProgressPop(range, ctx);
-  return ok;
+  ItemWalk walk = {ctx, ops, painter->image, &items};
+  return ImgPainterWalkTiles(ctx, painter, rect, range, WalkItems, &walk);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "tests/platform/backend/x11/x11_tools.h"
@@ -55,6 +56,54 @@ TEST(LimnerOnX11, AMissingInstallationShowsItsMessageBoxAndEndsWithItsCode) {
     EXPECT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
   }
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_INSTALLATION);
+}
+
+}  // namespace
+
+namespace {
+
+// Asks the window's client to close it, as a window manager's close button does.
+void SendDeleteWindow(unsigned long window) {
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XEvent e = {};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window, False, NoEventMask, &e);
+  XFlush(d);
+  XCloseDisplay(d);
+}
+
+// The program opens its main frame, titled with its name, and ends normally once the user
+// closes it, its settings written.
+TEST(LimnerOnX11, TheMainFrameOpensAndClosingItEndsTheProgram) {
+  const fs::path root = fs::path(testing::TempDir()) / "main-frame";
+  fs::remove_all(root);
+  fs::create_directories(root / "config");
+  const pid_t limner =
+      StartTool({LIMNER_PROGRAM}, {"XDG_CONFIG_HOME=" + (root / "config").string(),
+                                   "XDG_CACHE_HOME=" + (root / "cache").string()});
+  ASSERT_GT(limner, 0);
+  // The colour module notes the missing colour data file of this installation in a box.
+  std::vector<unsigned long> notes;
+  if (WaitFor([&] { return !(notes = WindowsNamed("^Limner Colour$")).empty(); },
+              std::chrono::seconds(5)))
+    RunTool({"xdotool", "key", "--window", std::to_string(notes[0]), "Return"});
+  std::vector<unsigned long> frames;
+  ASSERT_TRUE(WaitFor([&] { return !(frames = WindowsNamed("^Limner$")).empty(); }));
+  std::string name;
+  RunTool({"xprop", "-id", std::to_string(frames[0]), "WM_NAME"}, &name);
+  EXPECT_NE(name.find("\"Limner\""), std::string::npos) << name;
+  SendDeleteWindow(frames[0]);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  std::ifstream settings(root / "config/limner/limner.ini");
+  std::stringstream text;
+  text << settings.rdbuf();
+  EXPECT_NE(text.str().find("MainWindow="), std::string::npos) << text.str();
 }
 
 }  // namespace
