@@ -119,7 +119,7 @@ TEST(LimnerOnX11, TheMainFrameOpensAndClosingItEndsTheProgram) {
 namespace {
 
 // Two runs on one settings folder, each with a file of its own: after both closed, the settings
-// file holds both runs' recent files and a key that another program changed meanwhile.
+// file holds both runs' recent files and the keys another program changed meanwhile.
 TEST(LimnerOnX11, TwoRunsOnOneSettingsFolderKeepEachOthersSettings) {
   const fs::path root = fs::path(testing::TempDir()) / "two-runs";
   fs::remove_all(root);
@@ -142,6 +142,7 @@ TEST(LimnerOnX11, TwoRunsOnOneSettingsFolderKeepEachOthersSettings) {
   ASSERT_GT(second.first, 0);
   // Another program changes a preference while both run.
   WritePrivateProfileStringA("Preferences", "SnapDistance", "17", settings.c_str());
+  WritePrivateProfileStringA("Colors", "Paper", "RGB 1 2 3 CUSTOM CUSTOM", settings.c_str());
   SendDeleteWindow(first.second);
   EXPECT_EQ(WaitTool(first.first), SHELL_EXIT_NORMAL);
   SendDeleteWindow(second.second);
@@ -153,6 +154,9 @@ TEST(LimnerOnX11, TwoRunsOnOneSettingsFolderKeepEachOthersSettings) {
   EXPECT_NE(entries.find("second.png"), std::string::npos) << entries;
   EXPECT_NE(entries.find("first.png"), std::string::npos) << entries;
   EXPECT_EQ(GetPrivateProfileIntA("Preferences", "SnapDistance", 0, settings.c_str()), 17);
+  char paper[64];
+  GetPrivateProfileStringA("Colors", "Paper", "", paper, sizeof paper, settings.c_str());
+  EXPECT_STREQ(paper, "RGB 1 2 3 CUSTOM CUSTOM");
 }
 
 }  // namespace
