@@ -91,12 +91,12 @@ int ImgNibRender(NibRec* nib) {
     const int32_t level = ImgNibProfile(nib->profile, high, low, i, n, &last);
     CtxGetFill(ctx)->stops[0] = ClrPlain(CLR_GRAY, uint8_t(std::clamp(level, 0, 255)), 0, 0, 0);
   }
-  // A turned nib is the image turned into its rotated size.
   if (ok && nib->angle != 0) {
+    // Turned: the image grows to the turned shape's bounds.
     ImageHeader* turned = ImgRotate(ctx, image, nib->angle, 0);
     ImgFree(image);
     image = turned;
-    ok = turned != nullptr;
+    ok = image != nullptr;
   }
   ImgFillFree(fill);
   CtxFree(ctx);

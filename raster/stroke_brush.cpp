@@ -61,12 +61,12 @@ int ImgStrokeBrushRender(StrokeBrush* brush) {
       ok = ImgFillImageBox(ctx, bits, 0, (size - h) / 2, size, h);
     }
   }
-  // A turned brush is the shape turned into its rotated size.
   if (ok && brush->rotation != 0) {
+    // Turned: the shape grows to the turned bounds.
     ImageHeader* turned = ImgRotate(ctx, bits, brush->rotation, 0);
     ImgFree(bits);
     bits = turned;
-    ok = turned != nullptr;
+    ok = bits != nullptr;
   }
   if (ok) {
     brush->image = ShapeImage(bits->width, bits->height, MaskRecFromBitImage(bits));
@@ -80,7 +80,7 @@ int ImgStrokeBrushRender(StrokeBrush* brush) {
 StrokeBrush* ImgStrokeBrushCreate(int32_t size, int32_t shape, int32_t aspect, int32_t rotation,
                                   const MaskRec* record, int32_t userValue,
                                   StrokeBrushCallback callback) {
-  const int16_t size16 = int16_t(size), rotation16 = int16_t(rotation);
+  const int16_t size16 = int16_t(size);
   if (size16 < 1) return nullptr;
   auto* brush = static_cast<StrokeBrush*>(MemAlloc(sizeof(StrokeBrush)));
   if (!brush) return nullptr;
@@ -88,7 +88,7 @@ StrokeBrush* ImgStrokeBrushCreate(int32_t size, int32_t shape, int32_t aspect, i
   brush->size = size16;
   brush->shape = int16_t(shape);
   brush->aspect = int16_t(aspect);
-  brush->rotation = rotation16;
+  brush->rotation = int16_t(rotation);
   brush->userValue = userValue;
   brush->callback = callback;
   const bool made = brush->shape == BRUSH_MASK && record

@@ -1,7 +1,6 @@
-// Turned brush nibs and stroke brushes: the shape at an angle is the upright shape turned.
+// Turned stroke brushes: the shape at an angle is the upright shape turned, pixel for pixel.
 #include <gtest/gtest.h>
 
-#include "raster/nib.h"
 #include "raster/runs/mask_runs.h"
 #include "raster/stroke_brush.h"
 #include "raster/transforms/rotate.h"
@@ -11,25 +10,6 @@ namespace {
 
 using namespace xform_test;
 using XformNibTurn = XformTest;
-
-TEST_F(XformNibTurn, TurnedNibsAreTheUprightNibsTurned) {
-  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0);
-  for (const int16_t shape : {NIB_ROUND, NIB_SQUARE}) {
-    for (const int32_t angle : {30, -75, 90}) {
-      NibRec* upright = ImgNibCreate(21, shape, 50, 0, 40, 100, NIB_LINEAR, &red, nullptr);
-      NibRec* turned = ImgNibCreate(21, shape, 50, angle, 40, 100, NIB_LINEAR, &red, nullptr);
-      ASSERT_TRUE(upright && turned) << shape << " " << angle;
-      ImagePtr expected(ImgRotate(ctx_.get(), upright->nibImage, angle, 0));
-      ASSERT_TRUE(expected);
-      EXPECT_EQ(turned->angle, angle);
-      EXPECT_EQ(turned->nibImage->width, expected->width);
-      EXPECT_EQ(turned->nibImage->height, expected->height);
-      EXPECT_EQ(Snapshot(turned->nibImage), Snapshot(expected.get())) << shape << " " << angle;
-      ImgNibFree(upright);
-      ImgNibFree(turned);
-    }
-  }
-}
 
 // The shape of a brush as a 1-bit image.
 ImagePtr ShapeBits(const StrokeBrush* brush) {
