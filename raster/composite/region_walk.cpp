@@ -1,6 +1,7 @@
 #include "raster/composite/region_walk.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "raster/cache/tile.h"
@@ -21,6 +22,9 @@ enum Advance { ADVANCE_FAILED = -1, ADVANCE_NONE = 0, ADVANCE_COVERED = 1 };
 // tiles of 8-bit images.
 constexpr int32_t TILE_LEVEL_BYTES = 256;
 
+// Tiles a stream holds locked at once: more than a painter's span of tiles crosses.
+constexpr int kHeldTiles = 8;
+
 // One restricting item: a record or a mask image, where its pixel (0, 0) lies and the pixels
 // it can cover, both in destination coordinates.
 struct Item {
@@ -33,8 +37,8 @@ struct Item {
 };
 
 // The walk over one item: its runs (or its image's tiles, scanned) row by row, and the run of
-// covered pixels it is on. A stream keeps the last two tiles it locked, so that a row that
-// crosses from one tile into its neighbour does not lock them again on every row.
+// covered pixels it is on. A stream keeps the tiles it locked, one a tile column in turn, so
+// that rows that cross several tiles do not lock them again on every row.
 struct Stream {
   const CoverageRuns* runs;  // null: the image's tiles are scanned
   ImageHeader* image;
@@ -51,9 +55,8 @@ struct Stream {
   int64_t end;
   const uint8_t* bytes;  // coverage byte of column `base`; null for a set run
   int64_t base;
-  TileRec* held[2];
-  int older;             // the slot given up next
-  TileRec* last;         // the tile the scan last looked at
+  TileRec* held[kHeldTiles];  // by tile column, modulo their count
+  int32_t columnShift;   // log2 of the tile width when it is a power of two, else -1
   int level;             // the byte `levels` holds, -1 none
   uint8_t levels[TILE_LEVEL_BYTES];  // the coverage of a solid tile of a partial level
 };
@@ -101,28 +104,38 @@ void FetchAhead(const TileRec* tile, int32_t row, const uint8_t* bytes, int64_t 
   __builtin_prefetch(ahead + count - 1);
 }
 
-// Holds `tile` locked with `lock` in one of the stream's two slots: the one it is in, or the one
-// given up longest ago.
+// The slot of the tiles of column x of the stream's image (x >= 0).
+TileRec** SlotAt(Stream& s, int32_t x) {
+  const uint32_t column = s.columnShift >= 0 ? uint32_t(x) >> s.columnShift
+                                             : uint32_t(x) / uint32_t(s.image->tileWidth);
+  return &s.held[column % kHeldTiles];
+}
+
+TileRec** SlotOf(Stream& s, const TileRec* tile) { return SlotAt(s, tile->rect.x0); }
+
+int ReleaseStream(Stream& s) {
+  int ok = 1;
+  for (TileRec*& tile : s.held) ok = TileReleaseHeld(&tile) && ok;
+  return ok;
+}
+
+// Holds `tile` locked with `lock` in its slot. A lock that fails is tried once more with no
+// other tile held, so that a walk never needs more locks than one a stream.
 bool Hold(Stream& s, TileRec* tile, TileLockFn lock) {
-  if (s.held[0] == tile || s.held[1] == tile) return true;
-  TileRec** slot = &s.held[s.older];
-  if (!TileReleaseHeld(slot) || !lock(tile)) return false;
+  TileRec** slot = SlotOf(s, tile);
+  if (*slot == tile) return true;
+  if (!TileReleaseHeld(slot)) return false;
+  if (!lock(tile) && (!ReleaseStream(s) || !lock(tile))) return false;
   *slot = tile;
-  s.older ^= 1;
   return true;
 }
 
 // Locks a held tile again for reading with its data.
 bool Rehold(Stream& s, TileRec* tile) {
-  TileRec** slot = s.held[0] == tile ? &s.held[0] : &s.held[1];
+  TileRec** slot = SlotOf(s, tile);
   if (!TileReleaseHeld(slot) || !TileLockForRead(tile)) return false;
   *slot = tile;
   return true;
-}
-
-int ReleaseStream(Stream& s) {
-  const int first = TileReleaseHeld(&s.held[0]);
-  return TileReleaseHeld(&s.held[1]) && first;
 }
 
 // Moves a stream of runs on to the first covered run that ends after column x.
@@ -152,14 +165,16 @@ Advance AdvanceRuns(Stream& s, int64_t x) {
   return ADVANCE_COVERED;
 }
 
-// The tile of the stream's image that holds column x of the item row.
+bool Holds(const TileRec* tile, int32_t x, int32_t y) {
+  return tile && x >= tile->rect.x0 && x <= tile->rect.x1 && y >= tile->rect.bottom &&
+         y <= tile->rect.top;
+}
+
+// The tile of the stream's image that holds column x of the item row: the one it holds there
+// when it can.
 TileRec* TileHolding(Stream& s, int32_t x) {
-  TileRec* tile = s.last;
-  if (!tile || x < tile->rect.x0 || x > tile->rect.x1 || s.itemRow < tile->rect.bottom ||
-      s.itemRow > tile->rect.top) {
-    tile = s.last = ImgTileAt(s.image, x, s.itemRow);
-  }
-  return tile;
+  TileRec* tile = *SlotAt(s, x);
+  return Holds(tile, x, s.itemRow) ? tile : ImgTileAt(s.image, x, s.itemRow);
 }
 
 // Moves a stream that scans its image's tiles on to the next covered pixels from column x, up to
@@ -331,6 +346,8 @@ Stream StreamOf(const Item& item, DrawContext* ctx) {
     s.runs = item.record->runs;
   } else {
     s.image = item.image;
+    const uint32_t width = uint32_t(std::max(item.image->tileWidth, 1));
+    s.columnShift = std::has_single_bit(width) ? std::countr_zero(width) : -1;
     s.runs = item.image->coverage;
     s.right = int64_t{item.originX} + item.image->width - 1;
     s.skipZero = !ctx || ctx->maskImageFlag;

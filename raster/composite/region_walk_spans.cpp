@@ -40,6 +40,9 @@ struct Words {
     return 16;
   }
   bool AllFull() const { return (w[0] & w[1]) == ~uint64_t{0}; }
+  static constexpr bool kChunks = false;
+  static bool Same64(const uint8_t*, uint8_t) { return false; }
+  static bool Clean64(const uint8_t*, bool) { return false; }
 };
 
 #if defined(__SSE2__)
@@ -59,6 +62,28 @@ struct Vector {
   bool AllFull() const {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xFF)))) == 0xFFFF;
   }
+  // Four blocks at once by their least and greatest bytes: all equal to `value`, or holding no
+  // 255 (and no 0 when zeros end runs), so that none of them ends a run.
+  static constexpr bool kChunks = true;
+  static void Range64(const uint8_t* p, __m128i* low, __m128i* high) {
+    const __m128i a = Load(p).v, b = Load(p + 16).v, c = Load(p + 32).v, d = Load(p + 48).v;
+    *low = _mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d));
+    *high = _mm_max_epu8(_mm_max_epu8(a, b), _mm_max_epu8(c, d));
+  }
+  static bool Same64(const uint8_t* p, uint8_t value) {
+    __m128i low, high;
+    Range64(p, &low, &high);
+    const __m128i v = _mm_set1_epi8(char(value));
+    return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(low, v), _mm_cmpeq_epi8(high, v))) ==
+           0xFFFF;
+  }
+  static bool Clean64(const uint8_t* p, bool zeroEnds) {
+    __m128i low, high;
+    Range64(p, &low, &high);
+    const int full = _mm_movemask_epi8(_mm_cmpeq_epi8(high, _mm_set1_epi8(char(0xFF))));
+    const int zero = zeroEnds ? _mm_movemask_epi8(_mm_cmpeq_epi8(low, _mm_setzero_si128())) : 0;
+    return (full | zero) == 0;
+  }
 };
 using Fast = Vector;
 #else
@@ -68,6 +93,9 @@ using Fast = Words;
 template <class Block>
 size_t SpanOf(const uint8_t* bytes, size_t count, uint8_t value) {
   size_t i = 0;
+  if constexpr (Block::kChunks) {
+    while (i + 64 <= count && Block::Same64(bytes + i, value)) i += 64;
+  }
   for (; i + MASK_SPAN_BLOCK <= count; i += MASK_SPAN_BLOCK) {
     const size_t k = Block::Load(bytes + i).FirstUnequal(value);
     if (k < MASK_SPAN_BLOCK) return i + k;
@@ -79,6 +107,9 @@ size_t SpanOf(const uint8_t* bytes, size_t count, uint8_t value) {
 template <class Block>
 size_t SpanPartial(const uint8_t* bytes, size_t count, bool zeroEnds) {
   size_t i = 0;
+  if constexpr (Block::kChunks) {
+    while (i + 64 <= count && Block::Clean64(bytes + i, zeroEnds)) i += 64;
+  }
   for (; i + MASK_SPAN_BLOCK <= count; i += MASK_SPAN_BLOCK) {
     const Block block = Block::Load(bytes + i);
     if (zeroEnds) {

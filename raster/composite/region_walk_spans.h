@@ -1,5 +1,6 @@
 // Spans of mask bytes for the region walker's tile scan, found a word at a time: 16 bytes are
-// compared at once with SSE2 where the processor has it, 8 at once (in two words a block)
+// compared at once with SSE2 where the processor has it (and stretches of 64 that cannot end a
+// span are passed by their least and greatest bytes), 8 at once (in two words a block)
 // otherwise. Both paths look at the same 16-byte blocks, so they answer alike.
 #pragma once
 #include <cstddef>

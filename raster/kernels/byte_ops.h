@@ -48,6 +48,7 @@ struct FnInvertedSource {
 // new pixels; CovColour toward one colour of N bytes.
 struct OpNormal : BlendOp<FnSource> {
   static constexpr bool kCopies = true;
+  static constexpr bool kExact = false;
   template <int N>
   static void CovPixels(uint8_t* d, const uint8_t* s, const uint8_t* c, uint32_t n) {
     KrnBlendPixels(d, s, c, n, N);
@@ -68,6 +69,7 @@ using OpInvertedSource = BlendOp<FnInvertedSource>;
 struct OpNormalExact {
   static constexpr bool kReadsSource = true;
   static constexpr bool kCopies = true;
+  static constexpr bool kExact = true;
   static uint32_t Full(uint32_t, uint32_t s) { return s; }
   static uint32_t Cov(uint32_t d, uint32_t s, uint32_t a) { return KrnExactBlend(d, s, a); }
   template <int N>

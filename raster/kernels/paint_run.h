@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "raster/kernels/blend_wide.h"
 #include "raster/kernels/byte_ops.h"
 #include "raster/kernels/merge_tables.h"
 #include "raster/kernels/paint_tables.h"
@@ -35,10 +36,18 @@ void PaintByMerge(const PaintArgs* args, uint32_t count, uint8_t* dst,
   }
 }
 
-// MERGE_NORMAL with coverage: the blend of the set (`Op`) toward the colour.
+// MERGE_NORMAL with coverage: the blend of the set (`Op`) toward the colour; a coverage row
+// goes straight to the wide blend when the processor has one.
 template <class Op, int V, int N>
 void PaintNormal(const PaintArgs* args, uint32_t count, uint8_t* dst,
                  const KernelCoverage* coverage) {
+  if constexpr (V == COV_ROW) {
+    if (g_krnWideBlends) {
+      g_krnWideBlendTable[Op::kExact][1][N == 1 ? 0 : N == 3 ? 1 : 2](dst, args->color.comp,
+                                                                     coverage->row0, count);
+      return;
+    }
+  }
   KrnCoverageStretches<V>(coverage, count, [&](uint32_t i, const uint8_t* cov, uint32_t m) {
     Op::template CovColour<N>(dst + size_t(i) * N, args->color.comp, cov, m);
   });

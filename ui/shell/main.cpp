@@ -1,69 +1,29 @@
-// limner: the program's entry point. For now it loads its resource module, checks the user's
-// folders, finds its installation, reads its settings file and stops: the window system is not
-// there yet. Each way out answers an exit code of its own (ui/shell/exit_codes.h).
+// limner: the program's entry point. The windows go to the X server when DISPLAY names one
+// (else, or with --headless, to the headless screen, where the main window closes itself once
+// start-up is through), the start-up messages are message boxes there, and the application
+// object runs: start-up, the message loop until the main window closes, shut-down. Each way
+// out answers an exit code of its own (ui/shell/exit_codes.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "foundation/app_folders.h"
-#include "foundation/install.h"
-#include "foundation/install_check.h"
-#include "foundation/report.h"
-#include "foundation/res_module.h"
-#include "foundation/res_string.h"
-#include "foundation/settings.h"
 #include "foundation/ui/report_box.h"
+#include "foundation/ui/ui_startup.h"
+#include "platform/backend/headless/headless.h"
 #include "platform/backend/x11/x11.h"
-#include "platform/profile/profile.h"
+#include "platform/kernel/modules.h"
+#include "platform/user/position.h"
 #include "ui/shell/exit_codes.h"
+#include "ui/shell/image_app.h"
 
 namespace {
 
-constexpr UINT STR_APP_TITLE = 10100;
-constexpr int MAIN_TEMPLATE_ID = 10221;
-constexpr DWORD REG_TEXT_BYTES = 21;
+CImageApp theApp;
 
-int CountNames(const char* list) {
-  int n = 0;
-  for (const char* p = list; *p; p += std::string(p).size() + 1) ++n;
-  return n;
-}
-
-// The folders and texts of the installation for the user-interface environment.
-void SetAppFolders(LPCSTR settings) {
-  char config[MAX_PATH], textA[REG_TEXT_BYTES] = "", textB[REG_TEXT_BYTES] = "";
-  InstGetConfigDir(config, MAX_PATH);
-  DWORD size = REG_TEXT_BYTES;
-  if (!InstGetRegTextA(textA, &size)) textA[0] = 0;
-  size = REG_TEXT_BYTES;
-  if (!InstGetRegTextB(textB, &size)) textB[0] = 0;
-  std::string title = ResLoadString(STR_APP_TITLE);
-  AppFolders folders;
-  AppFoldersClear(&folders);
-  folders.settingsPath = settings;
-  folders.configFolder = config;
-  folders.textA = textA;
-  folders.title = title.c_str();
-  folders.textB = textB;
-  folders.templateId = MAIN_TEMPLATE_ID;
-  AppFoldersSet(&folders);
-}
-
-// With a display, the windows go to it and the messages of the start-up are message boxes
-// there; without one the messages go to the standard error.
-void UseDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == 0) return;
-  Backend* x11 = X11BackendOpen();
-  if (x11 == nullptr) return;
-  BackendInstall(x11);
-  UiReportBoxInstall();
-}
-
-bool AskedForHelp(int argc, char** argv) {
+bool Flag(int argc, char** argv, const char* name) {
   for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--help") == 0) return true;
+    if (std::strcmp(argv[i], name) == 0) return true;
   return false;
 }
 
@@ -75,32 +35,40 @@ int PrintUsage() {
   return SHELL_EXIT_NORMAL;
 }
 
-// A start-up step that failed, reported with the usual text.
-int StartupStepFailed(int line) {
-  ReportError(REPORT_CODE_STARTUP, __FILE__, line, g_errorText, 0);
-  return SHELL_EXIT_STARTUP_STEP;
+// The X server of DISPLAY unless headless is asked for or there is none.
+bool UseDisplay(bool headless) {
+  const char* display = std::getenv("DISPLAY");
+  if (!headless && display && *display) {
+    if (Backend* x11 = X11BackendOpen()) {
+      BackendInstall(x11);
+      return true;
+    }
+  }
+  BackendInstall(HeadlessBackend());
+  return false;
+}
+
+// The words of the command line after the program's own switches, joined by blanks, so that
+// a name with blanks given as one argument reads as it was.
+std::string CommandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--headless") == 0) continue;
+    if (!line.empty()) line += ' ';
+    line += argv[i];
+  }
+  return line;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (AskedForHelp(argc, argv)) return PrintUsage();
-  UseDisplay();
-  // Each way out below has shown its message.
-  if (!ResLoadModule(RES_MODULE_NAME)) return SHELL_EXIT_RESOURCES;
-  ReportErrorInit();
-  g_errorText = strdup(ResLoadString(REPORT_STR_ERROR_TEXT));
-  if (!g_errorText) return StartupStepFailed(__LINE__);
-  if (!InstCheckUserFolders()) return SHELL_EXIT_FOLDERS;
-  if (!InstStartup()) return SHELL_EXIT_INSTALLATION;
-  LPCSTR settings = IniGetPath();
-  if (!settings[0]) return StartupStepFailed(__LINE__);
-  SetAppFolders(settings);
-  char install[MAX_PATH], sections[4096];
-  InstCopyInstallDir(install, MAX_PATH);
-  GetPrivateProfileStringA(nullptr, nullptr, "", sections, sizeof sections, settings);
-  std::fprintf(stderr, "limner: installation %s, settings %s (%d sections)\n", install, settings,
-               CountNames(sections));
-  std::fprintf(stderr, "limner: the window system is not there yet.\n");
-  return SHELL_EXIT_NORMAL;
+  if (Flag(argc, argv, "--help")) return PrintUsage();
+  const bool display = UseDisplay(Flag(argc, argv, "--headless"));
+  // With a display the reports are message boxes on it; without, they go to the standard error.
+  if (display) UiReportBoxInstall();
+  theApp.m_closeWhenStarted = !display;
+  UiInstallEngineHooks();
+  const std::string line = CommandLine(argc, argv);
+  return AfxWinMain(GetModuleHandleA(nullptr), line.c_str(), SW_SHOWNORMAL);
 }

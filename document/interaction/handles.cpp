@@ -1,0 +1,6 @@
+#include "document/interaction/handles.h"
+
+int LoadHandleResources() { return 1; }
+void FreeHandleResources() {}
+void LoadMarqueeSettings() {}
+void SaveMarqueeSettings() {}

@@ -1,0 +1,28 @@
+// The splash window of start-up and the about box. The splash runs on a thread of its own and
+// shows the status texts it is handed; until its pictures come no splash is shown, so a start
+// gives a null handle and the status texts go nowhere. The about box is a message box with the
+// program's name for now.
+#pragma once
+#include "platform/base/types.h"
+
+struct SplashDesc {
+  HWND owner;
+  HINSTANCE resources;
+  UINT words[13];  // the picture, banner and text ids of the splash
+};
+
+// The splash's handle, or null when none is shown (`show` a hidden or minimised start).
+HANDLE SplashStart(const SplashDesc* desc, int show);
+void SplashSetStatus(HANDLE splash, UINT textId);
+void SplashClose(HANDLE splash);
+
+struct AboutDesc {
+  HWND owner;
+  HINSTANCE instance;
+  UINT titleId;
+  HINSTANCE resources;
+  UINT words[14];
+};
+
+// Shows the about box; its answer.
+int AboutBoxRun(const AboutDesc* desc);

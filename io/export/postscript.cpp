@@ -1,0 +1,3 @@
+#include "io/export/postscript.h"
+
+void ExportPostScriptExit() {}

@@ -1,0 +1,85 @@
+// The message-loop hooks, the help command, the tooltip and the free-space check.
+#include "document/commands/background_job.h"
+#include "foundation/res_string.h"
+#include "platform/help/help.h"
+#include "platform/base/codepage.h"
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
+#include "tests/ui/shell/app/shell_fixture.h"
+#include "ui/frame/toolbars/bar_tooltip.h"
+
+namespace {
+
+TEST_F(ShellTest, ProgressAndTimerMessagesStartNoIdleWork) {
+  MSG msg = {};
+  for (UINT m : {WM_JOB_PROGRESS, (UINT)WM_TIMER}) {
+    msg.message = m;
+    EXPECT_FALSE(app_->IsIdleMessage(&msg)) << m;
+  }
+  msg.message = WM_KEYDOWN;
+  EXPECT_TRUE(app_->IsIdleMessage(&msg));
+}
+
+std::vector<std::pair<UINT, ULONG_PTR>> g_help;
+BOOL NoteHelp(HWND, LPCSTR, UINT command, ULONG_PTR data) {
+  g_help.emplace_back(command, data);
+  return TRUE;
+}
+
+TEST_F(ShellTest, ContextHelpBecomesAPopUp) {
+  const AppHelpProc before = g_appHelp;
+  g_appHelp = NoteHelp;
+  g_help.clear();
+  app_->WinHelp(12015, 1);
+  app_->WinHelp(0, HELP_FINDER);
+  g_appHelp = before;
+  const std::vector<std::pair<UINT, ULONG_PTR>> expected = {{8, 12015}, {HELP_FINDER, 0}};
+  EXPECT_EQ(g_help, expected);
+}
+
+// A window standing for the toolbars' tooltip: it notes TTM_ACTIVATE.
+std::vector<WPARAM> g_activations;
+LRESULT TipProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == TTM_ACTIVATE) g_activations.push_back(wp);
+  return DefWindowProcA(w, m, wp, lp);
+}
+
+TEST_F(ShellTest, KeysAndPressesHideTheToolTipFirst) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = TipProc;
+  wc.lpszClassName = "ShellTestTip";
+  RegisterClassA(&wc);
+  g_barToolTip = CreateWindowExA(0, "ShellTestTip", "", 0, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_NE(g_barToolTip, 0u);
+  g_activations.clear();
+  for (UINT m : {(UINT)WM_KEYDOWN, 0x201u, 0xA4u, 0x200u /* a move: not */}) {
+    MSG msg = {g_barToolTip, m, 0, 0, 0, {}};
+    app_->PreTranslateMessage(&msg);
+  }
+  EXPECT_EQ(g_activations, (std::vector<WPARAM>{FALSE, FALSE, FALSE}));
+  DestroyWindow(g_barToolTip);
+  g_barToolTip = 0;
+  UnregisterClassA("ShellTestTip", 0);
+}
+
+TEST_F(ShellTest, EqualSwapFoldersCountOnceAndLowSpaceWarnsOnce) {
+  ASSERT_TRUE(Start());
+  lstrcpynA(app_->m_swapFolder1, "/tmp/", MAX_PATH);
+  app_->m_swapFolder2[0] = 0;
+  const double one = app_->CheckFreeSpace();
+  lstrcpynA(app_->m_swapFolder2, "/tmp/", MAX_PATH);
+  const double same = app_->CheckFreeSpace();
+  EXPECT_GT(one, 0);
+  EXPECT_NEAR(same, one, one * 0.01) << "the same folder is counted once";
+  // Folders that cannot be asked have no space: the warning, once a run.
+  g_boxes.clear();
+  app_->m_lowSpaceWarned = 0;
+  lstrcpynA(app_->m_swapFolder1, "/nonexistent-a/", MAX_PATH);
+  lstrcpynA(app_->m_swapFolder2, "/nonexistent-b/", MAX_PATH);
+  EXPECT_EQ(app_->CheckFreeSpace(), 0);
+  app_->CheckFreeSpace();
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], ResLoadString(1366));
+}
+
+}  // namespace

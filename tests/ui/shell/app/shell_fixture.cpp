@@ -1,0 +1,101 @@
+#include "tests/ui/shell/app/shell_fixture.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "foundation/report.h"
+#include "foundation/res_module.h"
+#include "platform/profile/profile.h"
+#include "framework/doc/app.h"
+#include "framework/wnd/fw_ids.h"
+#include "platform/base/codepage.h"
+#include "platform/kernel/modules.h"
+#include "ui/shell/startup_steps.h"
+
+std::vector<std::string> g_steps;
+std::set<std::string> g_failSteps;
+std::vector<std::string> g_boxes;
+
+namespace {
+
+int LogStep(const char* step) {
+  g_steps.emplace_back(step);
+  return g_failSteps.count(step) ? 0 : 1;
+}
+
+// The installation has no colour data file yet: the colour module's note of it is not one of
+// the shell's boxes.
+int NoteBox(HWND, LPCSTR text, LPCSTR, UINT) {
+  const std::string t = text ? text : "";
+  if (t.find("colour data file") != std::string::npos) return IDOK;
+  g_boxes.push_back(t);
+  return IDOK;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(TestImageApp, CImageApp)
+  ON_COMMAND(ID_FILE_NEW, &TestImageApp::OnFileNewNoted)
+  ON_COMMAND(ID_FILE_OPEN, &TestImageApp::OnFileOpenNoted)
+  ON_COMMAND(34299, &TestImageApp::OnScriptNoted)
+END_MESSAGE_MAP()
+
+int TestImageApp::DoMessageBox(const char* prompt, UINT, UINT) {
+  g_boxes.emplace_back(prompt ? prompt : "");
+  return IDOK;
+}
+void TestImageApp::OnFileNewNoted() { commands.push_back(ID_FILE_NEW); }
+void TestImageApp::OnFileOpenNoted() { commands.push_back(ID_FILE_OPEN); }
+void TestImageApp::OnScriptNoted() { commands.push_back(34299); }
+
+// Each test process keeps settings and swap files of its own (the program finds its settings
+// file once a run), so that cases run at once never share them.
+void ShellTest::SetUp() {
+  const char* tmp = std::getenv("TEST_TMPDIR");
+  const std::string own = std::string(tmp ? tmp : "/tmp/") + "shell-" + std::to_string(getpid());
+  setenv("XDG_CONFIG_HOME", (own + "/config").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (own + "/cache").c_str(), 1);
+  // Cases that read settings before the start need the texts of the resource module.
+  if (g_resModule == 0) ASSERT_NE(ResLoadModule(RES_MODULE_NAME), 0u);
+  g_steps.clear();
+  g_failSteps.clear();
+  g_boxes.clear();
+  std::error_code ignored;
+  std::filesystem::remove(Settings(), ignored);
+  ShellSetStepHook(LogStep);
+  ReportSetMessageBox(NoteBox);
+  app_ = std::make_unique<TestImageApp>();
+}
+
+void ShellTest::TearDown() {
+  if (started_) Stop();
+  app_.reset();
+  ShellSetStepHook(nullptr);
+  ReportSetMessageBox(nullptr);
+}
+
+std::string ShellTest::Settings() const {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  return std::string(config ? config : "/tmp") + "/limner/limner.ini";
+}
+
+BOOL ShellTest::Start(const std::string& commandLine, int show) {
+  static std::string line;
+  line = commandLine;
+  if (!AfxWinInit(GetModuleHandleA(nullptr), line.c_str(), show)) return FALSE;
+  const BOOL ok = app_->InitInstance();
+  started_ = true;
+  return ok;
+}
+
+int ShellTest::Stop() {
+  started_ = false;
+  if (app_->m_pMainWnd) app_->m_pMainWnd->DestroyWindow();
+  return app_->ExitInstance();
+}
+
+void ShellTest::SetPreference(const char* key, const std::string& value) {
+  std::filesystem::create_directories(std::filesystem::path(Settings()).parent_path());
+  WritePrivateProfileStringA("Preferences", key, value.c_str(), Settings().c_str());
+}

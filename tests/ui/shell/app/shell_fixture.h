@@ -1,0 +1,49 @@
+// The application object started in the test process on the headless screen, with settings of
+// the case's own: every step it runs is logged, a step can be made to fail, every box it shows
+// is noted (and answered OK), and the commands that reach the application are noted too.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/wnd/wnd.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/image_app.h"
+#include "ui/shell/preferences.h"
+
+class TestImageApp : public CImageApp {
+ public:
+  int DoMessageBox(const char* prompt, UINT type, UINT helpId) override;
+  std::vector<UINT> commands;  // File New, File Open and the script command, as they came
+
+ protected:
+  void OnFileNewNoted();
+  void OnFileOpenNoted();
+  void OnScriptNoted();
+  DECLARE_MESSAGE_MAP()
+};
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // AfxWinInit and InitInstance with the command line and show command.
+  BOOL Start(const std::string& commandLine = "", int show = 1);
+  // The main window destroyed and ExitInstance: its code.
+  int Stop();
+  // A value of the preferences section, written before the start.
+  void SetPreference(const char* key, const std::string& value);
+  std::string Settings() const;
+
+  std::unique_ptr<TestImageApp> app_;
+  bool started_ = false;
+};
+
+// What the cases see.
+extern std::vector<std::string> g_steps;
+extern std::set<std::string> g_failSteps;
+extern std::vector<std::string> g_boxes;  // texts of the boxes shown

@@ -1,0 +1,138 @@
+// The tool factory, tool selection, the tool hints, the tool table and the pick-tool toggle.
+#include "foundation/app_handles.h"
+#include "platform/user/cursor.h"
+#include "platform/user/messages.h"
+#include "tests/ui/shell/app/shell_fixture.h"
+#include "tools/tool_base.h"
+#include "tools/tool_state.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/preferences.h"
+#include "ui/shell/tools.h"
+
+namespace {
+
+struct FactoryCase {
+  int toolId;
+  const char* className;
+  int undoTextId;
+  int variant;
+};
+
+TEST(ToolFactory, MakesTheClassOfEachId) {
+  const FactoryCase cases[] = {
+      {34512, "CStrokeTool", 5103, 0}, {34520, "CStrokeTool", 5103, 0},
+      {34526, "CStrokeTool", 5103, 0}, {40000, "CStrokeTool", 5103, 0},
+      {34502, "CMaskShapeTool", 5130, 1}, {34503, "CMaskShapeTool", 5131, 2},
+      {34534, "CMaskTraceTool", 7936, 0}, {34501, "CObjectPickTool", 0, 0},
+  };
+  for (const FactoryCase& c : cases) {
+    CToolBase* tool = CreateTool(c.toolId);
+    ASSERT_NE(tool, nullptr);
+    auto* standIn = static_cast<CStandInTool*>(tool);
+    EXPECT_STREQ(standIn->m_className, c.className) << c.toolId;
+    EXPECT_EQ(standIn->m_undoTextId, c.undoTextId) << c.toolId;
+    EXPECT_EQ(standIn->m_variant, c.variant) << c.toolId;
+    delete tool;
+  }
+}
+
+std::vector<std::string> g_toolEvents;
+
+class CRecordingTool : public CToolBase {
+ public:
+  ~CRecordingTool() override { g_toolEvents.push_back("delete"); }
+  void OnDetach() override { g_toolEvents.push_back("abort"); }
+  void OnFinish() override { g_toolEvents.push_back("finish"); }
+};
+
+TEST_F(ShellTest, SelectingAToolEndsTheOldOneInOrder) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(g_currentToolId, 34502) << "the main frame selects the first tool";
+  delete app_->m_currentTool;
+  app_->m_currentTool = new CRecordingTool;
+  g_toolEvents.clear();
+  app_->SelectTool(34525);
+  EXPECT_EQ(g_toolEvents, (std::vector<std::string>{"abort", "finish", "delete"}));
+  EXPECT_EQ(g_currentToolId, 34525);
+  ASSERT_NE(GetCurrentTool(), nullptr);
+  EXPECT_EQ(static_cast<CStandInTool*>(GetCurrentTool())->m_toolId, 34525);
+}
+
+TEST_F(ShellTest, ATemporaryToolRemembersTheToolBefore) {
+  ASSERT_TRUE(Start());
+  app_->SelectTool(34525);
+  app_->SelectTool(34511);  // zoom
+  EXPECT_EQ(app_->m_toolBeforeTemporary, 34525);
+  app_->SelectTool(34513);  // the hand after zoom remembers zoom
+  EXPECT_EQ(app_->m_toolBeforeTemporary, 34511);
+  app_->SelectTool(34518);  // not temporary: the remembered tool stays
+  EXPECT_EQ(app_->m_toolBeforeTemporary, 34511);
+}
+
+struct HintCase {
+  int toolId;
+  int subMode;
+  int cloneSource;
+  int hint;
+};
+
+TEST(ToolHints, FollowTheToolAndItsState) {
+  const HintCase cases[] = {
+      {34501, 0, 0, 5760}, {34501, 1, 0, 5761}, {34501, 3, 0, 5762}, {34501, 5, 0, 5763},
+      {34509, 1, 0, 5765}, {34509, 6, 0, 5767}, {34509, 4, 0, 5764}, {34528, 0, 1, 5788},
+      {34528, 0, 0, 5787}, {34526, 0, 1, 5788}, {34534, 0, 0, 5773}, {34533, 0, 0, 5786},
+      {34512, 0, 0, 5760}, {0, 0, 0, 5760},
+  };
+  const int before = g_currentToolId;
+  for (const HintCase& c : cases) {
+    g_currentToolId = c.toolId;
+    GetToolState()->settingsPage = c.subMode;
+    GetToolState()->cloneSource = c.cloneSource;
+    EXPECT_EQ(CurrentToolHintId(), c.hint) << c.toolId << " " << c.subMode;
+  }
+  GetToolState()->settingsPage = GetToolState()->cloneSource = 0;
+  g_currentToolId = before;
+}
+
+TEST(ToolTable, CursorsOfTheTableRange) {
+  EXPECT_EQ(ToolCursorId(34500), 0u);
+  EXPECT_EQ(ToolCursorId(34534), 0u);
+  EXPECT_EQ(ToolCursorId(34533), g_toolTable[34533 - 34501].cursorKind1) << "the last entry";
+  EXPECT_EQ(ToolTableFlag(34500), 0);
+  EXPECT_EQ(ToolTableFlag(34501), 1);
+}
+
+TEST_F(ShellTest, TheCursorKindChoosesTheCursor) {
+  ASSERT_TRUE(Start());
+  const ToolTableEntry& e = g_toolTable[34525 - 34501];
+  for (int kind : {0, 1, 2}) {
+    app_->m_preferences->m_cursorKind = kind;
+    const UINT expected = kind == 0 ? e.cursorKind0 : kind == 2 ? e.cursorKind2 : e.cursorKind1;
+    EXPECT_EQ(ToolCursorId(34525), expected) << kind;
+  }
+}
+
+TEST_F(ShellTest, ThePickToggleReturnsToTheFirstTool) {
+  ASSERT_TRUE(Start());
+  app_->SelectTool(34518);
+  TogglePickTool();
+  EXPECT_EQ(g_currentToolId, 34501);
+  TogglePickTool();
+  EXPECT_EQ(g_currentToolId, 34518);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, EveryCursorOfTheToolTableIsInTheResourceModule) {
+  ASSERT_TRUE(Start());
+  for (const ToolTableEntry& e : g_toolTable)
+    for (UINT id : {e.cursorKind0, e.cursorKind1, e.cursorKind2}) {
+      HCURSOR cursor = LoadCursorA(AppGetResourceModule(), MAKEINTRESOURCEA(id));
+      EXPECT_NE(cursor, 0u) << id;
+      if (cursor) DestroyCursor(cursor);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "tools/settings/toolbox.h"
+
+void ToolboxCreateButtons(CWinApp*) {}

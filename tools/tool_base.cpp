@@ -1,0 +1,12 @@
+#include "tools/tool_base.h"
+
+IMPLEMENT_DYNAMIC(CToolBase, CFwObject)
+IMPLEMENT_DYNAMIC(CStandInTool, CToolBase)
+
+int CToolBase::OnApplyState(ToolState* state) {
+  m_buttonState = 2;
+  m_toolState = state;
+  return 0;
+}
+
+int CToolBase::MayEnd(int) { return 1; }

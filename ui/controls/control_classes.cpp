@@ -1,0 +1,24 @@
+#include "ui/controls/control_classes.h"
+
+#include "framework/core/module_state.h"
+#include "ui/controls/stand_in_class.h"
+
+namespace {
+
+StandInClass g_valueField = {VALUE_FIELD_CLASS, 0};
+StandInClass g_itemWnd = {ITEM_WND_CLASS, 0};
+StandInClass g_scrollPanel = {SCROLL_PANEL_CLASS, 0};
+StandInClass g_itemList = {ITEM_LIST_CLASS, 0};
+StandInClass g_grid = {GRID_CLASS, 0};
+
+BOOL Register(StandInClass* cls) { return StandInClassRegister(cls, AfxGetInstanceHandle()); }
+
+}  // namespace
+
+BOOL VfRegisterClass() { return Register(&g_valueField); }
+void VfUnregisterClass() { StandInClassUnregister(&g_valueField, AfxGetInstanceHandle()); }
+BOOL ItemWndRegisterClass() { return Register(&g_itemWnd); }
+BOOL ScrollPanelRegister() { return Register(&g_scrollPanel); }
+BOOL ItemListRegister() { return Register(&g_itemList); }
+void ItemListUnregister() { StandInClassUnregister(&g_itemList, AfxGetInstanceHandle()); }
+BOOL GridRegisterClass() { return Register(&g_grid); }

@@ -1,0 +1,3 @@
+#include "ui/frame/toolbars/bar_tooltip.h"
+
+HWND g_barToolTip = 0;

@@ -1,0 +1,151 @@
+// The application object: the one CImageApp of the program (g_app) with the program-wide state
+// that belongs to no document, its start-up in a fixed order (every engine and subsystem, the
+// main frame, the files of the command line and the start-up action), its message-loop hooks,
+// its tool selection and its shut-down in a fixed order. GUI thread only.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "automation/recording_driver.h"
+#include "framework/doc/app.h"
+#include "framework/doc/ole_app.h"
+#include "platform/kernel/sync.h"
+#include "ui/menus/ui_manager.h"
+
+class CAppPreferences;
+class CCommandHistory;
+class CDocument;
+class CFrameWnd;
+class CToolBase;
+class CView;
+class CImageDocument;
+struct DocRecord;
+struct FillContext;
+struct PopupRecord;
+struct ColorContext;
+
+// Program-wide handles kept by start-up.
+extern HINSTANCE g_hInstance;
+extern HMODULE g_hResModule;
+extern HWND g_hwndMain;
+extern char* g_errorCaption;
+extern ColorContext* g_colorContext;
+extern ColorContext* g_displayContext;
+extern char g_helpFile[MAX_PATH];
+// Non-zero while the splash is up and while the main window is being placed.
+extern UINT_PTR g_startupBusy;
+extern int g_productVariant;
+extern UINT g_clipFormat125;
+extern UINT g_clipFormat140;
+// The mask mode with which every mask-making command combines its result (33275 at start).
+extern int g_maskFromObjectsMode;
+// The in-place frame while the program is active in place; never set on this platform.
+extern CFrameWnd* g_inPlaceFrameOwner;
+extern int g_inPlaceMenus;
+
+// The seven toolbox flyout groups.
+inline constexpr int TOOL_GROUPS = 7;
+// Below this many free bytes on the swap folders the user is warned, once a run.
+inline constexpr double LOW_SPACE_BYTES = 256.0 * 1024 * 1024;
+// The idle free-space check runs at most this often.
+inline constexpr DWORD FREE_SPACE_INTERVAL_MS = 5000;
+
+class CImageApp : public CWinApp {
+ public:
+  CImageApp();
+  ~CImageApp() override;
+
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+  BOOL IsIdleMessage(MSG* msg) override;
+  BOOL OnIdle(LONG count) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  virtual void WinHelp(ULONG_PTR data, UINT command);
+  CDocument* OpenDocumentFile(const char* path) override;
+
+  CDocTemplate* GetImageTemplate() const;
+  CView* GetActiveView() const;
+  CImageDocument* GetActiveDocument() const;
+  CDocument* OpenDocRecord(DocRecord* record);
+
+  void SelectTool(int toolId);
+  // The free bytes on the swap folders (the second counted only when it differs); warns once a
+  // run when they are below LOW_SPACE_BYTES.
+  double CheckFreeSpace();
+
+  // The start-up steps in their groups; FALSE stops start-up.
+  BOOL StartEngine();
+  BOOL StartUserInterface(BOOL serverStart);
+  BOOL StartLateServices();
+  void ShowMainWindow();
+  // Opens the files of the command line; whether it named any.
+  BOOL OpenCommandLine(const char* line);
+  // The start-up action of key 2611 when nothing was opened on a plain start.
+  void RunStartupAction();
+
+  // Without a display: the main window closes itself once start-up is through.
+  int m_closeWhenStarted = 0;
+  // The exit code of main: 0 after a normal run, else the code of the step that failed.
+  int m_startupExitCode = 0;
+
+  CToolBase* m_currentTool = nullptr;
+  int m_toolBeforeTemporary = 0;
+  int m_groupTools[TOOL_GROUPS] = {};
+  COleTemplateServer m_server;
+  DocRecord* m_pendingRecord = nullptr;
+  int m_newDocumentRunning = 0;
+  int m_toolbarModuleShutDown = 0;
+  PopupRecord* m_popup = nullptr;
+  int m_momentaryReturnCommand = 0;
+  int m_momentaryToolActive = 0;
+  CAppPreferences* m_preferences = nullptr;
+  int m_virtualMemoryOn = 0;
+  int m_fullScreen = 0;
+  char m_swapFolder1[MAX_PATH] = {};
+  char m_swapFolder2[MAX_PATH] = {};
+  FillContext* m_fillContext = nullptr;
+  int m_customising = 0;
+  CUIManager m_uiManager;
+  int m_recordingOn = 0;
+  int m_recordedSinceSave = 0;
+  int m_recordInsertPos = 0;
+  int m_recordInsertFlag = 0;
+  int m_recordOnly = 0;
+  int m_specialClient = 0;
+  CRecordingDriver m_dispatchDriver;
+  CCommandHistory* m_commandHistory = nullptr;
+  ITypeInfo* m_typeInfo = nullptr;
+  CRITICAL_SECTION* m_lock = nullptr;
+  double m_freeSwapBytes = 0;
+  int m_lowSpaceWarned = 0;
+  DWORD m_lastFreeSpaceCheck = 0;
+  int m_lastFreeSpaceChecked = 0;
+
+ private:
+  void MakeOwned();
+  void FreeOwned();
+  // What start-up has started, undone in reverse order when a later step fails.
+  void Started(const char* name, std::function<void()> undo);
+  void UnwindStartup();
+  BOOL StartupFailed(int exitCode);
+
+  std::vector<std::pair<const char*, std::function<void()>>> m_startedSteps;
+  int m_running = 0;  // start-up finished: ExitInstance shuts down
+};
+
+extern CImageApp* g_app;
+
+// Where the application's help commands go: the help engine (a test puts a sink of its own).
+using AppHelpProc = BOOL (*)(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data);
+extern AppHelpProc g_appHelp;
+
+// The type information of the recorded-command interface: there is no type library on this
+// platform.
+ITypeInfo* LoadAppTypeInfo();
+
+// Splash, about box and product variant.
+BOOL StartSplash(int show, HWND owner);
+void CloseSplash();
+int RunAboutBox();
+void ProductVariantInit();
+UINT ProductNameStringId();

@@ -1,0 +1,43 @@
+// The program's frames, template and view as far as start-up needs them: the MDI main frame
+// loaded from resource 10100, which selects the first tool when it is made, shows the program's
+// warnings and errors, keeps its placement in the settings file and ends the program when it
+// closes; the image document template (10101) and the path collection template (10223); the
+// document child frame and the drawing view, still empty.
+#pragma once
+#include "framework/doc/doc_template.h"
+#include "framework/doc/mdi.h"
+#include "framework/doc/view.h"
+
+inline constexpr UINT IDR_MAINFRAME = 10100;
+inline constexpr UINT IDR_IMAGE_TYPE = 10101;
+inline constexpr UINT IDR_PATH_TYPE = 10223;
+// The tool the main frame selects when it is made.
+inline constexpr UINT FIRST_TOOL = 34502;
+
+class CMainFrame : public CMDIFrameWnd {
+  DECLARE_DYNCREATE(CMainFrame)
+
+ protected:
+  int OnCreate(LPCREATESTRUCTA cs);
+  void OnDestroy();
+  void OnToolCommand(UINT id);
+  LRESULT OnWarning(WPARAM, LPARAM text);
+  LRESULT OnError(WPARAM, LPARAM text);
+  DECLARE_MESSAGE_MAP()
+};
+
+class CImageDocTemplate : public CMultiDocTemplate {
+  DECLARE_DYNAMIC(CImageDocTemplate)
+ public:
+  using CMultiDocTemplate::CMultiDocTemplate;
+};
+
+class CDocChildFrame : public CMDIChildWnd {
+  DECLARE_DYNCREATE(CDocChildFrame)
+};
+
+class CImageView : public CView {
+  DECLARE_DYNCREATE(CImageView)
+ public:
+  void OnDraw(CDC*) override {}
+};

@@ -1,0 +1,51 @@
+#include "ui/shell/shell_classes.h"
+
+#include "foundation/res_string.h"
+#include "foundation/settings.h"
+#include "platform/base/codepage.h"
+#include "ui/controls/stand_in_class.h"
+
+ViewPrefs g_viewPrefs = {100, 1};
+
+namespace {
+
+StandInClass g_ruler = {RULER_CLASS, 0};
+StandInClass g_rulerResources = {RULER_CLASS, 0};
+StandInClass g_imageView = {IMAGE_VIEW_CLASS, 0};
+StandInClass g_rangeSlider = {RANGE_SLIDER_CLASS, 0};
+
+constexpr UINT STR_SECTION = 2604;
+constexpr UINT STR_VIEW_ZOOM = 2613;
+constexpr UINT STR_VIEW_FLAG = 23;
+
+}  // namespace
+
+BOOL RulerRegisterClass(HINSTANCE instance, HMODULE resources) {
+  if (!StandInClassRegister(&g_ruler, instance)) return FALSE;
+  if (resources == 0 || resources == instance) return TRUE;
+  if (StandInClassRegister(&g_rulerResources, resources)) return TRUE;
+  StandInClassUnregister(&g_ruler, instance);
+  return FALSE;
+}
+
+void RulerUnregisterClass(HINSTANCE instance, HMODULE resources) {
+  StandInClassUnregister(&g_ruler, instance);
+  if (resources && resources != instance) StandInClassUnregister(&g_rulerResources, resources);
+}
+
+BOOL ImageViewRegister(HINSTANCE instance) { return StandInClassRegister(&g_imageView, instance); }
+void ImageViewUnregister(HINSTANCE instance) { StandInClassUnregister(&g_imageView, instance); }
+BOOL RangeSliderRegisterClass(HINSTANCE instance) {
+  return StandInClassRegister(&g_rangeSlider, instance);
+}
+void RangeSliderUnregisterClass(HINSTANCE instance) {
+  StandInClassUnregister(&g_rangeSlider, instance);
+}
+
+int ViewPrefsLoad() {
+  char section[64];
+  lstrcpynA(section, ResLoadString(STR_SECTION), sizeof section);
+  g_viewPrefs.zoomPercent = IniGetInt(section, ResLoadString(STR_VIEW_ZOOM), 100);
+  g_viewPrefs.flag23 = IniGetInt(section, ResLoadString(STR_VIEW_FLAG), 1);
+  return 1;
+}

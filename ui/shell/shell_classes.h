@@ -1,0 +1,26 @@
+// The window classes of the shell that start-up registers: the ruler, the image view and the
+// range slider. Their windows are still to come: until then the classes do what the default
+// window procedure does. Each counts its users.
+#pragma once
+#include "platform/base/types.h"
+
+inline constexpr char RULER_CLASS[] = "LimnerRuler";
+inline constexpr char IMAGE_VIEW_CLASS[] = "LimnerImageView";
+inline constexpr char RANGE_SLIDER_CLASS[] = "LimnerRangeSlider";
+
+// For the program module and the resource module.
+BOOL RulerRegisterClass(HINSTANCE instance, HMODULE resources);
+void RulerUnregisterClass(HINSTANCE instance, HMODULE resources);
+BOOL ImageViewRegister(HINSTANCE instance);
+void ImageViewUnregister(HINSTANCE instance);
+BOOL RangeSliderRegisterClass(HINSTANCE instance);
+void RangeSliderUnregisterClass(HINSTANCE instance);
+
+// The view preferences: the default zoom (key 2613, 100) and the view flag of key 23 (1).
+struct ViewPrefs {
+  int zoomPercent;
+  int flag23;
+};
+extern ViewPrefs g_viewPrefs;
+// 1.
+int ViewPrefsLoad();

@@ -1,0 +1,28 @@
+// The tile loader the application gives the tile cache: a tile of a document whose file is
+// still being read is imported through the document's kept open request when it is first
+// used, and the request goes once the last such tile came in.
+#pragma once
+#include <cstdint>
+
+struct FilterRequest;
+struct TileCodecState;
+
+// What a source tile of a loading document names.
+struct TileLoadSource {
+  FilterRequest* request;  // the document's kept open request
+  TileCodecState* codec;   // the document's tile codec state
+  int32_t expected;        // the tile's bytes
+  int32_t* tilesLeft;      // the document's count of tiles still to load
+  // Called when the count reaches zero, after the codec state was freed: frees the request.
+  void (*release)(TileLoadSource* source);
+};
+
+// Puts `length` delivered bytes into the tile page of `expected` bytes: a whole tile as it
+// stands; else two 16-bit words (kind, value) and the data: kind 4 raw pixels (`*raw` set),
+// any other kind decoded with the codec state. 0 for a length below the words or beyond the
+// page, an unknown kind or data that does not decode.
+int TileDeliver(uint8_t* page, int32_t expected, const uint8_t* data, int32_t length,
+                TileCodecState* codec, int32_t rowBytes, int32_t bitsPerPixel, int* raw);
+
+// The loader: 1 when the tile was delivered, 0 on failure.
+int TileLoaderCallback(uint8_t* page, int32_t x, int32_t y, int* raw, void* source);
