@@ -181,6 +181,21 @@ function(limner_bench_peer target module define)
   endif()
 endfunction()
 
+# limner_bench_opencv(target define)
+# Links a benchmark with OpenCV's core and imgproc libraries and defines `define`. The imgproc
+# package ships no pkg-config module (only the whole OpenCV's development package does), so its
+# library and headers are found directly; without them the benchmark runs alone.
+function(limner_bench_opencv target define)
+  find_path(LIMNER_OPENCV_INCLUDE opencv2/imgproc.hpp PATH_SUFFIXES opencv4)
+  find_library(LIMNER_OPENCV_CORE opencv_core)
+  find_library(LIMNER_OPENCV_IMGPROC opencv_imgproc)
+  if(LIMNER_OPENCV_INCLUDE AND LIMNER_OPENCV_CORE AND LIMNER_OPENCV_IMGPROC)
+    target_include_directories(${target} SYSTEM PRIVATE ${LIMNER_OPENCV_INCLUDE})
+    target_link_libraries(${target} PRIVATE ${LIMNER_OPENCV_IMGPROC} ${LIMNER_OPENCV_CORE})
+    target_compile_definitions(${target} PRIVATE ${define}=1)
+  endif()
+endfunction()
+
 # limner_fuzz(name SOURCES file... CORPUS dir [DEPS target...])
 # A libFuzzer target, run by the test script from its seed corpus (a folder of tests/data).
 function(limner_fuzz name)

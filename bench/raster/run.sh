@@ -2,10 +2,12 @@
 # Builds and runs the raster benchmarks with their peers: pixman for the merge kernels, the
 # compositing and the painting, ImageMagick for the error diffusion to a palette, libvips for the
 # tile cache over an image of twice its budget, ImageMagick and pngquant for the conversions and
-# palette builders, pixman's gradients for the graded fills, cairo for the polygon fills,
-# pixman's scaled composite for the screen display's redraw (whose presentation runs on Xvfb). A
-# first argument of merge_kernels, paint_kernels, palettes, composite, painting, tile_cache,
-# convert, fills, polygons or screen runs that part alone; the other arguments go to the
+# palette builders, pixman's gradients for the graded fills, cairo for the polygon fills and the
+# ellipses and nib stamps, pixman's scaled composite for the screen display's redraw (whose
+# presentation runs on Xvfb), OpenCV's morphology, blur and median for the mask shaping, libvips
+# and Pillow for the turn of an image by 30 degrees. A first argument of merge_kernels,
+# paint_kernels, palettes, composite, painting, tile_cache, convert, fills, polygons, shapes,
+# screen, masks or transforms runs that part alone; the other arguments go to the
 # benchmark programs (for example --benchmark_filter=Mask).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,19 +16,25 @@ declare -A programs=([merge_kernels]=bench_raster_merge_kernels
                      [palettes]=bench_raster_palettes [composite]=bench_raster_composite
                      [painting]=bench_raster_painting [tile_cache]=bench_raster_tile_cache
                      [convert]=bench_raster_convert [fills]=bench_raster_fills
-                     [polygons]=bench_raster_polygons [screen]=bench_raster_screen)
+                     [polygons]=bench_raster_polygons [shapes]=bench_raster_shapes
+                     [screen]=bench_raster_screen [masks]=bench_raster_masks
+                     [transforms]=bench_raster_transforms)
 parts=(merge_kernels paint_kernels palettes composite painting tile_cache convert fills polygons
-       screen)
+       shapes screen masks transforms)
 if [[ $# -gt 0 && -v "programs[$1]" ]]; then
   parts=("$1")
   shift
 fi
-bash "$here/scripts/setup.sh" libpixman-1-dev libcairo2-dev imagemagick libvips-tools time pngquant
+bash "$here/scripts/setup.sh" libpixman-1-dev libcairo2-dev imagemagick libvips-tools time pngquant \
+  libopencv-imgproc-dev libvips-dev python3-pil
 build="$here/build/bench"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLIMNER_BENCH=ON >/dev/null
 targets=()
 for part in "${parts[@]}"; do targets+=("${programs[$part]}"); done
 cmake --build "$build" --target "${targets[@]}"
+
+rounds=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+        --benchmark_report_aggregates_only=true)
 
 seconds() {
   local start end
@@ -115,8 +123,15 @@ for part in "${parts[@]}"; do
       # there (about 2 GiB).
       swap="$build/tile-swap"
       mkdir -p "$swap"
-      LIMNER_SWAP_DIR="$swap" "$build/bin/bench_raster_tile_cache" "$@"
+      LIMNER_SWAP_DIR="$swap" "$build/bin/bench_raster_tile_cache" "${rounds[@]}" "$@"
       bash "$here/bench/raster/cache/vips_peer.sh" "$swap"
+      ;;
+    transforms)
+      "$build/bin/bench_raster_transforms" "$@"
+      /usr/bin/python3 "$here/bench/raster/transforms/pillow_peer.py"
+      ;;
+    composite | painting)
+      "$build/bin/${programs[$part]}" "${rounds[@]}" "$@"
       ;;
     *)
       "$build/bin/${programs[$part]}" "$@"

@@ -144,33 +144,41 @@ int CTileSwapStore::ReleaseTail(TilePage* last) {
   return 1;
 }
 
+TileSwapCode TileSwapCodePage(TileCodecState* codec, uint8_t* work, int32_t workBytes,
+                              uint8_t* pixels, int32_t rowBytes, int32_t type, int32_t pageBytes) {
+  TileSwapCode code = {TILE_CODE_STORED, TILE_PREDICT_COMBINED, -1};
+  code.kind = TileCompress(pixels, rowBytes, type, pageBytes, &code.mode);
+  if (code.kind != TILE_CODE_SOLID && code.kind != TILE_CODE_STORED) {
+    code.coded = TileEncodeKind(codec, work + TILE_CODE_HEADER_BYTES,
+                                workBytes - TILE_CODE_HEADER_BYTES, pixels, pageBytes, code.kind);
+  }
+  TilePredict(pixels, rowBytes, type, pageBytes, code.mode);
+  return code;
+}
+
 TilePage* CTileSwapStore::WritePage(TilePage* page, uint8_t* pixels, int32_t rowBytes,
                                     int32_t type, int* solid) {
-  const int32_t pageBytes = pools_[0].pageSize;
   *solid = 0;
-  int kind = TILE_CODE_STORED;
-  int16_t mode = TILE_PREDICT_NONE;
-  int32_t coded = -1;
   // Code the page when that is asked for; a page of one colour needs no page at all.
+  TileSwapCode code = {TILE_CODE_STORED, TILE_PREDICT_NONE, -1};
   if (compress_) {
-    mode = TILE_PREDICT_COMBINED;
-    kind = TileCompress(pixels, rowBytes, type, pageBytes, &mode);
-    if (kind == TILE_CODE_SOLID) {
-      TilePredict(pixels, rowBytes, type, pageBytes, mode);
+    code = TileSwapCodePage(codec_, work_, workBytes_, pixels, rowBytes, type, pools_[0].pageSize);
+    if (code.kind == TILE_CODE_SOLID) {
       *solid = 1;
       return page;
     }
-    if (kind != TILE_CODE_STORED) {
-      coded = TileEncodeKind(codec_, work_ + TILE_CODE_HEADER_BYTES,
-                             workBytes_ - TILE_CODE_HEADER_BYTES, pixels, pageBytes, kind);
-    }
-    TilePredict(pixels, rowBytes, type, pageBytes, mode);
   }
+  return StorePage(page, pixels, code, work_);
+}
+
+TilePage* CTileSwapStore::StorePage(TilePage* page, const uint8_t* pixels,
+                                    const TileSwapCode& code, uint8_t* work) {
+  const int32_t pageBytes = pools_[0].pageSize;
   // The smallest pool whose pages hold the coded bytes with their header.
   int pool = 0;
-  if (coded >= 0) {
+  if (code.coded >= 0) {
     for (int p = TILE_POOLS - 1; p >= 1; --p) {
-      if (pools_[p].pageSize > coded + TILE_CODE_HEADER_BYTES) {
+      if (pools_[p].pageSize > code.coded + TILE_CODE_HEADER_BYTES) {
         pool = p;
         break;
       }
@@ -187,9 +195,9 @@ TilePage* CTileSwapStore::WritePage(TilePage* page, uint8_t* pixels, int32_t row
     page->size = pageBytes;
     written = WriteAt(page, pixels, pageBytes);
   } else {
-    page->size = coded;
-    TileFormHeader(work_, kind, mode);
-    written = WriteAt(page, work_, coded + TILE_CODE_HEADER_BYTES);
+    page->size = code.coded;
+    TileFormHeader(work, code.kind, code.mode);
+    written = WriteAt(page, work, code.coded + TILE_CODE_HEADER_BYTES);
   }
   if (!written) {
     if (carved) {

@@ -13,6 +13,20 @@
 
 struct TileCodecState;
 
+// A page of pixels coded for the swap store: the coding kind (TILE_CODE_SOLID for a page of one
+// colour, which needs no swap page), the predictor mode, and the coded length that follows the
+// header room in the work buffer (-1: the page goes raw).
+struct TileSwapCode {
+  int kind;
+  int16_t mode;
+  int32_t coded;
+};
+
+// Codes `pageBytes` bytes of pixels (rows of `rowBytes`; predicted in place and restored before
+// it returns) into `work` (`workBytes`, 1.5 pages) with `codec`, as every swap page is coded.
+TileSwapCode TileSwapCodePage(TileCodecState* codec, uint8_t* work, int32_t workBytes,
+                              uint8_t* pixels, int32_t rowBytes, int32_t type, int32_t pageBytes);
+
 // One swap file: its handle and full path.
 struct TileSwapFile {
   HANDLE file;
@@ -40,8 +54,12 @@ class CTileSwapStore : public CTilePageStore {
   // Writes a page of pixels, reusing `page` when it lies in the right pool: the page written,
   // or null on a file error (the page given or taken is then given back). A page found to be
   // one colour sets `*solid` and returns `page` unchanged with nothing written. The pixels are
-  // left as they were.
+  // left as they were. Coded when the store codes.
   TilePage* WritePage(TilePage* page, uint8_t* pixels, int32_t rowBytes, int32_t type, int* solid);
+  // Writes the page that TileSwapCodePage made of `pixels` into `work` (the pixels themselves
+  // when it goes raw), as WritePage does.
+  TilePage* StorePage(TilePage* page, const uint8_t* pixels, const TileSwapCode& code,
+                      uint8_t* work);
   // Reads a page back into one page of `destination`: 1, or 0 on a file or decoding error.
   int ReadPage(const TilePage* page, uint8_t* destination, int32_t rowBytes, int32_t type);
   // The page's stored bytes in the encoded tile form, with the header for coded pools.
@@ -50,6 +68,7 @@ class CTileSwapStore : public CTilePageStore {
   TileCodecState* codec() const { return codec_; }
   // A buffer of 1.5 pages for whoever holds the cache's lock.
   uint8_t* work() const { return work_; }
+  int32_t workBytes() const { return workBytes_; }
   int compress() const { return compress_; }
 
  private:

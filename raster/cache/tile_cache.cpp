@@ -1,5 +1,6 @@
 #include "raster/cache/tile_cache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -10,6 +11,7 @@
 #include "raster/cache/tile_entry.h"
 #include "raster/cache/tile_form.h"
 #include "raster/cache/tile_size.h"
+#include "raster/workers.h"
 
 CTileCache* g_tileCache = nullptr;
 
@@ -34,6 +36,49 @@ class CacheScope {
   CTileCache* cache_;
 };
 
+}  // namespace
+
+// A tile on its way to the swap store: its pixels as they were evicted, the copy a pool thread
+// codes in place, the coded form and the thread's own codec state.
+struct TileStage {
+  CTileCache* cache;
+  TileEntry* entry;  // null once the entry was made resident again or released
+  bool inUse;
+  bool running;      // the pool thread has not finished with it
+  uint8_t* pixels;
+  uint8_t* scratch;
+  uint8_t* work;     // 1.5 pages, as the swap store's own work buffer
+  TileCodecState* codec;
+  TileSwapCode code;
+  int32_t rowBytes;
+  int32_t type;
+};
+
+namespace {
+
+void FreeStage(TileStage* stage) {
+  if (!stage) return;
+  MemFree(stage->pixels);
+  MemFree(stage->scratch);
+  MemFree(stage->work);
+  TileCodecFree(stage->codec);
+  MemFree(stage);
+}
+
+// A stage with its buffers, or null when memory runs out.
+TileStage* NewStage(CTileCache* cache, int32_t pageBytes, int32_t workBytes) {
+  auto* stage = static_cast<TileStage*>(MemCalloc(1, sizeof(TileStage)));
+  if (!stage) return nullptr;
+  stage->cache = cache;
+  stage->pixels = static_cast<uint8_t*>(MemAlloc(size_t(pageBytes)));
+  stage->scratch = static_cast<uint8_t*>(MemAlloc(size_t(pageBytes)));
+  stage->work = static_cast<uint8_t*>(MemCalloc(1, size_t(workBytes)));
+  stage->codec = TileCodecCreate();
+  if (stage->pixels && stage->scratch && stage->work && stage->codec) return stage;
+  FreeStage(stage);
+  return nullptr;
+}
+
 TileEntry* AllocEntry(int32_t rowBytes, int32_t type) {
   auto* entry = static_cast<TileEntry*>(MemCalloc(1, sizeof(TileEntry)));
   if (!entry) return nullptr;
@@ -47,6 +92,7 @@ TileEntry* AllocEntry(int32_t rowBytes, int32_t type) {
 CTileCache::CTileCache() { InitializeCriticalSection(&lock_); }
 
 CTileCache::~CTileCache() {
+  for (TileStage* stage : stages_) FreeStage(stage);
   delete swap_;
   delete memory_;
   DeleteCriticalSection(&lock_);
@@ -99,6 +145,7 @@ void CTileCache::Release(TileEntry* entry, int takeLock) {
   if (entry->shareCount > 0) {
     --entry->shareCount;
   } else {
+    if (entry->stage) Unstage(entry);
     FreePages(entry);
     Unlist(entry);
     MemFree(entry);
@@ -137,8 +184,9 @@ void CTileCache::FreePages(TileEntry* entry) {
 bool CTileCache::Evict(TilePage** page) {
   TileEntry* victim = idleHead_;
   if (!victim) return false;
-  // Write the page out unless the swap copy is current; a page of one colour needs none.
-  if (!victim->swapPage || (victim->flags & TILE_CHANGED)) {
+  // Write the page out unless the swap copy is current; a page of one colour needs none. A
+  // coded page is written by a pool thread from a copy when one is free.
+  if ((!victim->swapPage || (victim->flags & TILE_CHANGED)) && !Stage(victim)) {
     int solid = 0;
     TilePage* written =
         swap_->WritePage(victim->swapPage, PageOf(victim), victim->rowBytes, victim->type, &solid);
@@ -152,7 +200,10 @@ bool CTileCache::Evict(TilePage** page) {
       victim->swapPage = nullptr;
       return false;
     } else {
+      // The page knows its entry, so that compaction can move it.
+      written->owner = victim;
       victim->swapPage = written;
+      stagingStopped_ = false;
     }
   }
   Unlist(victim);
@@ -160,9 +211,82 @@ bool CTileCache::Evict(TilePage** page) {
   *page = victim->memoryPage;
   victim->memoryPage = nullptr;
   victim->data = nullptr;
-  if (victim->swapPage) victim->swapPage->flags |= PAGE_VALID;
+  if (victim->swapPage && !victim->stage) victim->swapPage->flags |= PAGE_VALID;
   (*page)->flags &= ~(PAGE_VALID | PAGE_PINNED);
   return true;
+}
+
+bool CTileCache::Stage(TileEntry* victim) {
+  if (!swap_->compress() || stagingStopped_) return false;
+  if (stageCount_ < 0) stageCount_ = std::clamp(ImgWorkersCount() - 1, 1, kMostStages);
+  TileStage* stage = nullptr;
+  for (int i = 0; i < stageCount_ && !stage; ++i) {
+    if (!stages_[i] && !(stages_[i] = NewStage(this, pageBytes_, swap_->workBytes()))) {
+      return false;
+    }
+    if (!stages_[i]->inUse) stage = stages_[i];
+  }
+  if (!stage) return false;
+  std::memcpy(stage->pixels, PageOf(victim), static_cast<size_t>(pageBytes_));
+  stage->entry = victim;
+  stage->inUse = true;
+  stage->running = true;
+  stage->rowBytes = victim->rowBytes;
+  stage->type = victim->type;
+  victim->stage = stage;
+  if (ImgWorkersPost(CodeStage, stage)) return true;
+  victim->stage = nullptr;
+  stage->entry = nullptr;
+  stage->inUse = stage->running = false;
+  return false;
+}
+
+void CTileCache::Unstage(TileEntry* entry) {
+  TileStage* stage = entry->stage;
+  entry->stage = nullptr;
+  stage->entry = nullptr;
+  if (!stage->running) stage->inUse = false;
+}
+
+int CTileCache::CodeStage(int32_t, int32_t, void* data) {
+  auto* stage = static_cast<TileStage*>(data);
+  CTileCache* cache = stage->cache;
+  const int32_t pageBytes = cache->pageBytes_;
+  std::memcpy(stage->scratch, stage->pixels, static_cast<size_t>(pageBytes));
+  stage->code = TileSwapCodePage(stage->codec, stage->work, cache->swap_->workBytes(),
+                                 stage->scratch, stage->rowBytes, stage->type, pageBytes);
+  cache->FinishStage(stage);
+  return 0;
+}
+
+void CTileCache::FinishStage(TileStage* stage) {
+  CacheScope scope(this, 1);
+  stage->running = false;
+  TileEntry* entry = stage->entry;
+  if (!entry) {
+    stage->inUse = false;
+    return;
+  }
+  if (stage->code.kind == TILE_CODE_SOLID) {
+    entry->color = TilePixelColor(stage->pixels, entry->type);
+    entry->flags |= TILE_SOLID;
+    if (entry->swapPage) swap_->FreePage(entry->swapPage);
+    entry->swapPage = nullptr;
+  } else {
+    TilePage* written = swap_->StorePage(entry->swapPage, stage->pixels, stage->code, stage->work);
+    if (!written) {
+      // The swap page given is gone; the pixels stay staged, their only copy, until the tile
+      // is locked again or freed. Evictions write for themselves again, so that the next
+      // failure fails the lock that needs the page, until a write succeeds.
+      entry->swapPage = nullptr;
+      stagingStopped_ = true;
+      return;
+    }
+    written->owner = entry;
+    written->flags |= PAGE_VALID;
+    entry->swapPage = written;
+  }
+  Unstage(entry);
 }
 
 bool CTileCache::MakeResident(TileEntry* entry, bool zeroFresh) {
@@ -175,7 +299,13 @@ bool CTileCache::MakeResident(TileEntry* entry, bool zeroFresh) {
   page->owner = entry;
   entry->memoryPage = page;
   uint8_t* at = PageOf(entry);
-  if (entry->swapPage && (entry->swapPage->flags & PAGE_VALID)) {
+  if (entry->stage) {
+    // Evicted but not written yet: the pixels come back from beside the swap store, and only
+    // the memory copy holds them.
+    std::memcpy(at, entry->stage->pixels, static_cast<size_t>(pageBytes_));
+    Unstage(entry);
+    entry->flags |= TILE_CHANGED;
+  } else if (entry->swapPage && (entry->swapPage->flags & PAGE_VALID)) {
     if (!swap_->ReadPage(entry->swapPage, at, entry->rowBytes, entry->type)) {
       entry->memoryPage = nullptr;
       memory_->FreePage(page);
@@ -237,6 +367,9 @@ TileEntry* CTileCache::MakePrivate(TileEntry* shared) {
       ok = MakeResident(copy, false);
       if (listed) AppendIdle(shared);
       if (ok) std::memcpy(PageOf(copy), PageOf(shared), static_cast<size_t>(pageBytes_));
+    } else if (shared->stage) {
+      ok = MakeResident(copy, false);
+      if (ok) std::memcpy(PageOf(copy), shared->stage->pixels, static_cast<size_t>(pageBytes_));
     } else if (shared->swapPage) {
       ok = MakeResident(copy, false) &&
            swap_->ReadPage(shared->swapPage, PageOf(copy), copy->rowBytes, copy->type);
@@ -305,10 +438,11 @@ TileEntry* CTileCache::Encode(TileEntry* entry, uint8_t* out, int32_t* outLength
   if (entry->flags & TILE_SOLID) {
     TileSolidForm(out, entry->color);
     *outLength = TILE_SOLID_FORM_BYTES;
-  } else if (entry->memoryPage && (entry->memoryPage->flags & PAGE_VALID)) {
+  } else if ((entry->memoryPage && (entry->memoryPage->flags & PAGE_VALID)) || entry->stage) {
     // Coded from a copy: other images may be reading the page while it is encoded.
     uint8_t* work = swap_->work();
-    std::memcpy(work, PageOf(entry), static_cast<size_t>(pageBytes_));
+    std::memcpy(work, entry->stage ? entry->stage->pixels : PageOf(entry),
+                static_cast<size_t>(pageBytes_));
     TileEncodeForm(swap_->codec(), out, work, entry->rowBytes, entry->type, nullptr, outLength,
                    pageBytes_);
   } else if (entry->swapPage && (entry->swapPage->flags & PAGE_VALID)) {
@@ -384,6 +518,8 @@ int TileCacheStart(int memoryPercent, int, int32_t pageBytes, int32_t blockPages
 int TileCacheStop() {
   std::lock_guard<std::mutex> hold(g_tileStartLock);
   if (g_tileUseCount > 0 && --g_tileUseCount == 0) {
+    // Tiles still being coded by pool threads finish before the stores go.
+    ImgWorkersDrain();
     delete g_tileCache;
     g_tileCache = nullptr;
   }

@@ -1,9 +1,10 @@
 // The tile cache: the one owner of all tile memory and swap files. It keeps tile data in pages
 // of the memory store under the budget, writes tiles that must leave memory to the swap store
-// (coded when that is asked for), reads them back on their next lock, keeps tiles of one colour
-// as a colour alone, shares tiles between images copy on write and loads tiles of documents
-// being opened from their source on first use. One re-entrant lock guards every call, since
-// background jobs and the GUI thread work on the same tiles.
+// (coded when that is asked for, then by pool threads while the thread that evicted them goes
+// on), reads them back on their next lock, keeps tiles of one colour as a colour alone, shares
+// tiles between images copy on write and loads tiles of documents being opened from their
+// source on first use. One re-entrant lock guards every call, since background jobs and the GUI
+// thread work on the same tiles.
 #pragma once
 #include <cstdint>
 
@@ -16,6 +17,7 @@ class CTileMemoryStore;
 class CTileSwapStore;
 struct TileEntry;
 struct TilePage;
+struct TileStage;
 
 // Lock modes.
 enum : int {
@@ -92,6 +94,10 @@ class CTileCache : public CFwObject {
   void FreePages(TileEntry* entry);
   bool MakeResident(TileEntry* entry, bool zeroFresh);
   bool Evict(TilePage** page);
+  bool Stage(TileEntry* victim);
+  void Unstage(TileEntry* entry);
+  void FinishStage(TileStage* stage);
+  static int CodeStage(int32_t index, int32_t worker, void* stage);
   bool LoadFromSource(TileEntry* entry);
   bool ExpandSolid(TileEntry* entry);
   TileEntry* MakePrivate(TileEntry* shared);
@@ -104,6 +110,12 @@ class CTileCache : public CFwObject {
   TileEntry* idleTail_ = nullptr;       // and its most recently unlocked one
   TileLoaderFn loader_ = nullptr;       // fills tiles from their source on the first lock
   int32_t pageBytes_ = 0;               // bytes of one page in both stores
+  // Evicted tiles coded by pool threads while the thread that needed the page goes on; made
+  // when first needed, up to one a pool thread and at most kMostStages.
+  static constexpr int kMostStages = 8;
+  TileStage* stages_[kMostStages] = {};
+  int stageCount_ = -1;  // not yet decided
+  bool stagingStopped_ = false;  // a staged write failed: evictions write for themselves
 };
 
 extern CTileCache* g_tileCache;

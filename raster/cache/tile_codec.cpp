@@ -1,7 +1,11 @@
 #include "raster/cache/tile_codec.h"
 
-#include <array>
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/memory/memory.h"
 #include "platform/base/bytes.h"
@@ -17,36 +21,10 @@ constexpr int kLzwEnd = 257;
 constexpr int kLzwFirstFree = 258;
 constexpr int kLzwLastAssigned = 4093;  // the table is cleared before 4094 would be assigned
 
-// Magnitude bits of a signed byte: a value fits in M + 1 bits of two's complement.
-constexpr std::array<uint8_t, 256> kMagnitude = [] {
-  std::array<uint8_t, 256> m{};
-  for (int b = 0; b < 256; ++b) {
-    const int v = static_cast<int8_t>(b);
-    int bits = 0;
-    if (v > 0) {
-      while ((1 << bits) <= v) ++bits;
-    } else if (v < 0) {
-      bits = 1;
-      while ((1 << bits) < -v) ++bits;
-    }
-    m[b] = static_cast<uint8_t>(bits);
-  }
-  return m;
-}();
-
-// Widening a block of `count` values by `k` bits costs more than a block header.
-constexpr bool WideningEndsBlock(int k, int count) { return count * k > 8; }
-
 // |v| of the signed byte v.
 constexpr int Cost(uint8_t b) {
   const int v = static_cast<int8_t>(b);
   return v < 0 ? -v : v;
-}
-
-// The low n + 1 bits of x read as two's complement.
-constexpr uint8_t SignExtend(int n, uint32_t x) {
-  const uint32_t field = x & ((2u << n) - 1);
-  return static_cast<uint8_t>((field >> n) & 1 ? field | (0xFFu << (n + 1)) : field);
 }
 
 bool IsUnpredicted(int32_t type) { return type == IMG_BITS1 || type == IMG_PALETTED; }
@@ -150,6 +128,30 @@ class BitReader {
   int count_ = 0;
 };
 
+// Reads fields at any bit position straight from the data: 57 bits at a time from the byte that
+// holds the position, the last bytes read one by one so that nothing beyond the data is touched.
+class BitPeeker {
+ public:
+  BitPeeker(const uint8_t* in, int32_t bytes) : in_(in), bytes_(bytes) {}
+
+  int64_t bits() const { return int64_t{bytes_} * 8; }
+
+  uint64_t Peek(int64_t pos) const {
+    const int64_t byte = pos >> 3;
+    uint64_t word = 0;
+    if (byte + 8 <= bytes_) {
+      word = LeGetU32(in_ + byte) | uint64_t{LeGetU32(in_ + byte + 4)} << 32;
+    } else {
+      for (int64_t k = byte; k < bytes_; ++k) word |= uint64_t{in_[k]} << (8 * (k - byte));
+    }
+    return word >> (pos & 7);
+  }
+
+ private:
+  const uint8_t* in_;
+  int32_t bytes_;
+};
+
 int32_t WholeRows(int32_t length, int32_t stride) { return stride > 0 ? length / stride : 0; }
 
 void HorizontalApply(uint8_t* buffer, int32_t stride, int32_t rows, int32_t length, int step) {
@@ -174,13 +176,31 @@ void HorizontalUndo(uint8_t* buffer, int32_t stride, int32_t rows, int32_t lengt
   }
 }
 
-// Each row but the first minus the row above; the sum of |residual| over those rows.
+// |v| of each signed byte of a residual, as an unsigned byte.
+#if defined(__SSE2__)
+inline __m128i AbsBytes(__m128i v) { return _mm_min_epu8(v, _mm_sub_epi8(_mm_setzero_si128(), v)); }
+#endif
+
+// Each row but the first minus the row above; the sum of |residual| over those rows. The rows
+// are taken from the last one down, so that each reads the row above as it was.
 int64_t VerticalApply(uint8_t* buffer, int32_t stride, int32_t rows) {
   int64_t cost = 0;
   for (int32_t r = rows - 1; r >= 1; --r) {
     uint8_t* row = buffer + int64_t{r} * stride;
     const uint8_t* above = row - stride;
-    for (int32_t i = 0; i < stride; ++i) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    __m128i sums = _mm_setzero_si128();
+    for (; i + 16 <= stride; i += 16) {
+      const __m128i d =
+          _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + i)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), d);
+      sums = _mm_add_epi64(sums, _mm_sad_epu8(AbsBytes(d), _mm_setzero_si128()));
+    }
+    cost += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+#endif
+    for (; i < stride; ++i) {
       row[i] = static_cast<uint8_t>(row[i] - above[i]);
       cost += Cost(row[i]);
     }
@@ -192,7 +212,16 @@ void VerticalUndo(uint8_t* buffer, int32_t stride, int32_t rows) {
   for (int32_t r = 1; r < rows; ++r) {
     uint8_t* row = buffer + int64_t{r} * stride;
     const uint8_t* above = row - stride;
-    for (int32_t i = 0; i < stride; ++i) row[i] = static_cast<uint8_t>(row[i] + above[i]);
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= stride; i += 16) {
+      const __m128i sum =
+          _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + i)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), sum);
+    }
+#endif
+    for (; i < stride; ++i) row[i] = static_cast<uint8_t>(row[i] + above[i]);
   }
 }
 
@@ -211,35 +240,15 @@ int32_t TypeOfDepth(int32_t bitsPerPixel) {
   }
 }
 
-// Writes the string of `code` into the output backwards through the stack; false on a chain
-// that no stream of the encoder makes.
-bool EmitString(TileCodecState* s, int code, uint8_t* out, int32_t capacity, int32_t* at,
-                uint8_t* first) {
-  int depth = 0;
-  while (code >= kLzwFirstFree) {
-    if (code >= kLzwCodes - 1 || depth >= kLzwCodes - 1 || s->prefix[code] == code) return false;
-    s->stack[depth++] = s->suffix[code];
-    code = s->prefix[code];
-  }
-  if (code > 255) return false;
-  s->stack[depth++] = static_cast<uint8_t>(code);
-  *first = static_cast<uint8_t>(code);
-  if (*at + depth > capacity) return false;
-  while (depth > 0) out[(*at)++] = s->stack[--depth];
-  return true;
-}
-
 }  // namespace
 
 TileCodecState* TileCodecCreate() {
   auto* s = static_cast<TileCodecState*>(MemCalloc(1, sizeof(TileCodecState)));
   if (!s) return nullptr;
-  s->hashKeys = static_cast<int32_t*>(MemAlloc(kHashSlots * sizeof(int32_t)));
-  s->hashCodes = static_cast<int16_t*>(MemAlloc(kHashSlots * sizeof(int16_t)));
-  s->stack = static_cast<uint8_t*>(MemAlloc(kLzwCodes));
-  s->suffix = static_cast<uint8_t*>(MemAlloc(kLzwCodes));
-  s->prefix = static_cast<uint16_t*>(MemAlloc(kLzwCodes * sizeof(uint16_t)));
-  if (!s->hashKeys || !s->hashCodes || !s->stack || !s->suffix || !s->prefix) {
+  s->slots = static_cast<uint32_t*>(MemAlloc(kHashSlots * sizeof(uint32_t)));
+  s->starts = static_cast<uint32_t*>(MemAlloc(kLzwCodes * sizeof(uint32_t)));
+  s->lengths = static_cast<uint16_t*>(MemAlloc(kLzwCodes * sizeof(uint16_t)));
+  if (!s->slots || !s->starts || !s->lengths) {
     TileCodecFree(s);
     return nullptr;
   }
@@ -248,11 +257,9 @@ TileCodecState* TileCodecCreate() {
 
 void TileCodecFree(TileCodecState* state) {
   if (!state) return;
-  MemFree(state->hashKeys);
-  MemFree(state->hashCodes);
-  MemFree(state->stack);
-  MemFree(state->suffix);
-  MemFree(state->prefix);
+  MemFree(state->slots);
+  MemFree(state->starts);
+  MemFree(state->lengths);
   MemFree(state);
 }
 
@@ -327,30 +334,32 @@ int TileEncodeKind(TileCodecState* state, uint8_t* out, int32_t capacity, const 
 int TileLzwEncode(TileCodecState* state, uint8_t* out, int32_t capacity, const uint8_t* buffer,
                   int32_t length) {
   BitWriter bits(out, capacity);
-  auto clearTable = [&] {
-    for (int i = 0; i < kHashSlots; ++i) state->hashKeys[i] = -1;
-  };
+  // A slot holds the key (c << 12 | prefix, 20 bits) above its 12-bit code; a string's code
+  // depends only on the order strings are met, never on where the table keeps it.
+  uint32_t* slots = state->slots;
+  auto clearTable = [&] { std::fill(slots, slots + kHashSlots, ~0u); };
   clearTable();
   bits.Put(kLzwClear, 9);
   int width = 9;
   int next = kLzwFirstFree;
   int limit = 512;
   if (length > 0) {
-    int prefix = buffer[0];
+    uint32_t prefix = buffer[0];
     for (int32_t i = 1; i < length; ++i) {
-      const int c = buffer[i];
-      const int32_t key = (c << 12) | prefix;
-      int h = (c << 4) ^ prefix;
+      const uint32_t c = buffer[i];
+      const uint32_t key = c << 12 | prefix;
+      int h = int(c << 4 ^ prefix);
       const int step = h == 0 ? 1 : kHashSlots - h;
-      while (state->hashKeys[h] != -1 && state->hashKeys[h] != key) {
+      uint32_t slot;
+      while ((slot = slots[h]) != ~0u && slot >> 12 != key) {
         h -= step;
         if (h < 0) h += kHashSlots;
       }
-      if (state->hashKeys[h] == key) {
-        prefix = state->hashCodes[h];
+      if (slot != ~0u) {
+        prefix = slot & 0xFFF;
         continue;
       }
-      bits.Put(static_cast<uint32_t>(prefix), width);
+      bits.Put(prefix, width);
       if (next > kLzwLastAssigned) {
         // The table is full: start again with 9-bit codes, adding no string.
         bits.Put(kLzwClear, width);
@@ -363,116 +372,167 @@ int TileLzwEncode(TileCodecState* state, uint8_t* out, int32_t capacity, const u
           ++width;
           limit = 1 << width;
         }
-        state->hashKeys[h] = key;
-        state->hashCodes[h] = static_cast<int16_t>(next++);
+        slots[h] = key << 12 | uint32_t(next++);
       }
       prefix = c;
     }
-    bits.Put(static_cast<uint32_t>(prefix), width);
+    bits.Put(prefix, width);
   }
   bits.Put(kLzwEnd, width);
   return bits.Finish(false, true);
 }
 
-int TileDeltaPack(uint8_t* out, int32_t capacity, const uint8_t* buffer, int32_t length) {
-  BitWriter bits(out, capacity);
-  for (int32_t i = 0; i < length;) {
-    // Grow the block while its values fit well enough in one field width.
-    const int32_t start = i;
-    int width = kMagnitude[buffer[i]];
-    int count = 1;
-    int waste = 0;
-    for (++i; i < length && count < 32; ++i, ++count) {
-      const int m = kMagnitude[buffer[i]];
-      if (m == width) {
-        waste = 0;
-      } else if (m > width) {
-        if (WideningEndsBlock(m - width, count)) break;
-        width = m;
-        waste = 0;
-      } else {
-        waste += width - m;
-        if (waste > 10 && width - m >= 3) break;
-      }
-    }
-    bits.Put(static_cast<uint32_t>(width << 5 | (count - 1)), 8);
-    if (width > 0) {
-      for (int32_t k = start; k < start + count; ++k) bits.Put(buffer[k], width + 1);
-    }
-    if (bits.overflowed()) return -1;
-  }
-  return bits.Finish(true, false);
-}
-
 int TileLzwDecode(TileCodecState* state, uint8_t* out, int32_t capacity, const uint8_t* coded,
                   int32_t codedLength) {
   if (codedLength < 2) return 0;
+  // A table string is the string of the code before it followed by one byte, so it stands
+  // whole in the output already: each code keeps where it was first written and its length.
   BitReader bits(coded, codedLength);
+  uint32_t* starts = state->starts;
+  uint16_t* lengths = state->lengths;
   int width = 9;
   int highest = 511;
   int next = kLzwFirstFree;
-  int previous = -1;  // none after a clear code
+  bool previous = false;  // none after a clear code
+  int32_t previousStart = 0, previousLength = 0;
   int32_t at = 0;
-  auto reset = [&] {
-    for (int i = 0; i < 256; ++i) state->suffix[i] = static_cast<uint8_t>(i);
-    std::memset(state->suffix + 256, 0, kLzwCodes - 256);
-    std::memset(state->prefix, 0, kLzwCodes * sizeof(uint16_t));
-    width = 9;
-    highest = 511;
-    next = kLzwFirstFree;
-    previous = -1;
-  };
-  reset();
   uint32_t code;
   while (bits.Get(width, &code)) {
     const int x = static_cast<int>(code);
     if (x == kLzwEnd) break;
     if (x == kLzwClear) {
-      reset();
+      width = 9;
+      highest = 511;
+      next = kLzwFirstFree;
+      previous = false;
       continue;
     }
-    uint8_t first;
-    if (previous < 0) {
-      if (x > 255 || at >= capacity) return 0;
-      out[at++] = static_cast<uint8_t>(x);
-      previous = x;
-      continue;
-    }
-    if (x < next) {
-      if (!EmitString(state, x, out, capacity, &at, &first)) return 0;
+    int32_t length;
+    if (x < 256) {
+      length = 1;
+      if (at >= capacity) return 0;
+      out[at] = static_cast<uint8_t>(x);
+    } else if (!previous) {
+      return 0;
+    } else if (x < next) {
+      length = lengths[x];
+      if (at + length > capacity) return 0;
+      std::memcpy(out + at, out + starts[x], static_cast<size_t>(length));
     } else if (x == next) {
       // The string of the previous code followed by its own first byte.
-      if (!EmitString(state, previous, out, capacity, &at, &first) || at >= capacity) return 0;
-      out[at++] = first;
+      length = previousLength + 1;
+      if (at + length > capacity) return 0;
+      for (int32_t k = 0; k < previousLength; ++k) out[at + k] = out[previousStart + k];
+      out[at + previousLength] = out[previousStart];
     } else {
       return 0;
     }
-    if (next < kLzwCodes - 1) {
-      state->prefix[next] = static_cast<uint16_t>(previous);
-      state->suffix[next] = first;
+    if (previous && next < kLzwCodes - 1) {
+      starts[next] = static_cast<uint32_t>(previousStart);
+      lengths[next] = static_cast<uint16_t>(previousLength + 1);
       ++next;
       if (next == highest && width < 12) {
         ++width;
         highest = 2 * highest + 1;
       }
     }
-    previous = x;
+    previous = true;
+    previousStart = at;
+    previousLength = length;
+    at += length;
   }
   return at;
 }
 
+namespace {
+
+// Eight fields of B bits (B < 8) of the low bits of `word` laid into the bytes of a word, each
+// sign-extended: the halves, quarters and eighths of the fields moved apart in three steps, the
+// sign bits then spread in one.
+template <int B>
+uint64_t SpreadFields(uint64_t word) {
+  constexpr uint64_t kHalf = (uint64_t{1} << (4 * B)) - 1;
+  constexpr uint64_t kQuarter = ((uint64_t{1} << (2 * B)) - 1) * 0x0000000100000001ull;
+  constexpr uint64_t kEighth = ((uint64_t{1} << B) - 1) * 0x0001000100010001ull;
+  uint64_t x = (word & kHalf) | (word >> (4 * B) & kHalf) << 32;
+  x = (x & kQuarter) | (x >> (2 * B) & kQuarter) << 16;
+  x = (x & kEighth) | (x >> B & kEighth) << 8;
+  // (x ^ s) - s in every byte, s its field's sign bit, with no borrow across bytes.
+  constexpr uint64_t kSign = (uint64_t{1} << (B - 1)) * 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  return (((x ^ kSign) | kHigh) - kSign) ^ kHigh;
+}
+
+// Writes `n` fields of B bits from the stream at `pos`, each sign-extended to a byte: eight at a
+// time (seven of whole bytes), from one peek of 57 bits.
+template <int B>
+void UnpackFields(uint8_t* out, const BitPeeker& bits, int64_t pos, int n) {
+  constexpr int kChunk = B == 8 ? 7 : 8;
+  int k = 0;
+  for (; k + kChunk <= n; k += kChunk, pos += kChunk * B) {
+    const uint64_t word = bits.Peek(pos);
+    uint64_t bytes = 0;
+    if constexpr (B < 8) {
+      bytes = SpreadFields<B>(word);
+    } else {
+      bytes = word & 0x00FFFFFFFFFFFFFFull;
+    }
+    std::memcpy(out + k, &bytes, kChunk);
+  }
+  if (k == n) return;
+  const uint64_t word = bits.Peek(pos);
+  uint64_t bytes = 0;
+  if constexpr (B < 8) {
+    bytes = SpreadFields<B>(word);
+  } else {
+    bytes = word;
+  }
+  for (; k < n; ++k, bytes >>= 8) out[k] = static_cast<uint8_t>(bytes);
+}
+
+using UnpackFn = void (*)(uint8_t*, const BitPeeker&, int64_t, int);
+constexpr UnpackFn kUnpack[9] = {nullptr,          nullptr,          &UnpackFields<2>,
+                                 &UnpackFields<3>, &UnpackFields<4>, &UnpackFields<5>,
+                                 &UnpackFields<6>, &UnpackFields<7>, &UnpackFields<8>};
+
+}  // namespace
+
 int TileDeltaUnpack(uint8_t* out, const uint8_t* coded, int32_t codedLength, int32_t length) {
-  BitReader bits(coded, codedLength);
+  const BitPeeker bits(coded, codedLength);
+  const int64_t total = bits.bits();
+  int64_t pos = 0;
   for (int32_t at = 0; at < length;) {
-    uint32_t header;
-    if (!bits.Get(8, &header)) return 0;
+    if (pos + 8 > total) return 0;
+    const uint32_t header = static_cast<uint32_t>(bits.Peek(pos)) & 0xFF;
+    pos += 8;
     const int width = static_cast<int>(header >> 5);
     const int count = static_cast<int>(header & 31) + 1;
-    for (int k = 0; k < count; ++k) {
-      uint32_t field = 0;
-      if (width > 0 && !bits.Get(width + 1, &field)) return 0;
-      if (at < length) out[at++] = width > 0 ? SignExtend(width, field) : 0;
+    const int written = std::min(count, length - at);
+    if (width == 0) {
+      std::memset(out + at, 0, static_cast<size_t>(written));
+      at += written;
+      continue;
     }
+    // Fields of width + 1 bits, sign-extended; a block whose fields run past the data gives
+    // what it has and fails.
+    const int fieldBits = width + 1;
+    const int64_t blockBits = int64_t{count} * fieldBits;
+    if (pos + blockBits > total) {
+      const int64_t present = (total - pos) / fieldBits;
+      kUnpack[fieldBits](out + at, bits, pos, static_cast<int>(std::min<int64_t>(written, present)));
+      return 0;
+    }
+    switch (fieldBits) {
+      case 2: UnpackFields<2>(out + at, bits, pos, written); break;
+      case 3: UnpackFields<3>(out + at, bits, pos, written); break;
+      case 4: UnpackFields<4>(out + at, bits, pos, written); break;
+      case 5: UnpackFields<5>(out + at, bits, pos, written); break;
+      case 6: UnpackFields<6>(out + at, bits, pos, written); break;
+      case 7: UnpackFields<7>(out + at, bits, pos, written); break;
+      default: UnpackFields<8>(out + at, bits, pos, written); break;
+    }
+    at += written;
+    pos += blockBits;
   }
   return 1;
 }

@@ -33,11 +33,9 @@ inline constexpr int TILE_SOLID_FORM_BYTES = TILE_CODE_HEADER_BYTES + CLR_RECORD
 inline constexpr int64_t TILE_STORED_LIMIT = 1500000;
 
 struct TileCodecState {
-  int32_t* hashKeys;    // LZW encoder: key per slot, -1 empty
-  int16_t* hashCodes;   // LZW encoder: code per slot
-  uint8_t* stack;       // LZW decoder: one string, built backwards
-  uint8_t* suffix;      // LZW decoder: last byte of each code's string
-  uint16_t* prefix;     // LZW decoder: prefix code of each code
+  uint32_t* slots;    // LZW encoder: per slot the string's key above its code, ~0 empty
+  uint32_t* starts;   // LZW decoder: where each code's string was first written
+  uint16_t* lengths;  // LZW decoder: the length of each code's string
 };
 
 // A new state, or null when memory runs out.

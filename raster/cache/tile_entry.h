@@ -1,7 +1,7 @@
 // The tile cache's record of one tile's data, shared copy on write by the tiles of images that
-// share it: where the data lies (a memory page, a swap page, a colour alone, or still in its
-// source), its place on the idle list and its lock count. Only the tile cache touches it, under
-// its lock.
+// share it: where the data lies (a memory page, a swap page, a colour alone, pixels on their way
+// to the swap store, or still in its source), its place on the idle list and its lock count.
+// Only the tile cache touches it, under its lock.
 #pragma once
 #include <cstdint>
 
@@ -9,6 +9,7 @@
 #include "raster/rect.h"
 
 struct TilePage;
+struct TileStage;
 
 enum : uint32_t {
   TILE_LISTED = 1,       // on the idle list
@@ -31,4 +32,5 @@ struct TileEntry {
   int32_t shareCount;     // references beyond the first
   RectL sourceRect;
   void* source;           // handed to the loader; cleared once loaded
+  TileStage* stage;       // evicted, its pixels waiting beside the swap store to be written
 };

@@ -7,6 +7,7 @@
 #include "raster/cache/tile_iter.h"
 #include "raster/composite/alpha_composite.h"
 #include "raster/composite/compositor.h"
+#include "raster/composite/copy_walk.h"
 #include "raster/composite/flip.h"
 #include "raster/composite/mask_merge.h"
 #include "raster/composite/region_walk.h"
@@ -100,6 +101,13 @@ bool GridsAligned(const ImageHeader* dst, const ImageHeader* src, int32_t ox, in
          dst->tileWidth > 0 && dst->tileHeight > 0 && dst->tileWidth == src->tileWidth &&
          dst->tileHeight == src->tileHeight && ox % dst->tileWidth == 0 &&
          oy % dst->tileHeight == 0;
+}
+
+// Both images' tiles are of one size, so each destination tile takes from at most four source
+// tiles.
+bool GridsAlike(const ImageHeader* dst, const ImageHeader* src) {
+  return dst->tileWidth > 0 && dst->tileHeight > 0 && dst->tileWidth == src->tileWidth &&
+         dst->tileHeight == src->tileHeight;
 }
 
 // The value a solid destination tile takes from its level d and the source's s (bits as 0 or
@@ -240,10 +248,15 @@ bool ChangesNothing(const Compositor* c) {
   return true;
 }
 
-// ImgComposite once the trivial cases are out and the compositor is allocated.
+// What Composite answers for an image onto itself at an overlapping place that it cannot copy
+// in place: the source must be read from a copy of the image.
+constexpr int kReadFromCopy = -1;
+
+// ImgComposite once the trivial cases are out and the compositor is allocated. `overlapping`:
+// the source is the destination and the rects overlap.
 int Composite(Compositor* c, DrawContext* ctx, ImageHeader* dst, RectL dstRect,
               const RectL* dstMap, ImageHeader* src, RectL srcRect, const RectL* srcMap,
-              const RectL& srcBox, const RectL& dstBox, uint32_t flags) {
+              const RectL& srcBox, const RectL& dstBox, uint32_t flags, bool overlapping) {
   const int32_t code = int32_t(flags & 0xFFFF);
   const bool mapped = dstMap && srcMap;
   Walk w = {};
@@ -306,14 +319,18 @@ int Composite(Compositor* c, DrawContext* ctx, ImageHeader* dst, RectL dstRect,
     if (code == MERGE_NORMAL || code == MERGE_INVERTED_SOURCE) c->dstReader = nullptr;
     if (code == MERGE_INVERT && !c->scaling) c->srcReader = nullptr;
   }
-  if (c->scaling) return ScaledWalk(w, srcRect, dstRect);
-
-  // Aligned whole tiles are shared, and whole solid tiles of masks and bits combined by colour.
+  // Plain copies between tiles of one size move rows; only they are made within one image.
   const bool copy = w.ops.run == CompRunCopy;
   c->srcMaySolid = (copy || (w.ops.run == CompRunGeneral && c->srcReader)) &&
                    src->type != IMG_BITS1 && !src->palette;
   const int32_t ox = dstRect.x0 - srcRect.x0, oy = dstRect.bottom - srcRect.bottom;
   const bool aligned = GridsAligned(dst, src, ox, oy);
+  const bool byRows = copy && !c->scaling && !aligned && GridsAlike(dst, src);
+  if (overlapping && !byRows) return kReadFromCopy;
+  if (c->scaling) return ScaledWalk(w, srcRect, dstRect);
+  if (byRows) return CompCopyWalk(ctx, c, dstRect, overlapping);
+
+  // Aligned whole tiles are shared, and whole solid tiles of masks and bits combined by colour.
   if (copy && aligned) {
     RectL srcWhole, dstWhole;
     RectOfImage(&srcWhole, src);
@@ -396,22 +413,20 @@ int ImgComposite(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t dy, int
   }
   if (PalettedOtherThan8(dst) || PalettedOtherThan8(src)) return 0;
   if (mapped && (RectIsEmpty(dstMap) || RectIsEmpty(srcMap))) return 1;
-  if (ReadsOwnWrites(dst, src, RectOfBox(dx, dy, dw, dh), RectOfBox(sx, sy, sw, sh), mapped)) {
-    // The source is read from a copy that shares the image's tiles until they are written.
-    ImageHeader* copy = ImgDuplicate(src);
-    if (!copy) return 0;
-    const int ok = ImgComposite(ctx, dst, dx, dy, dw, dh, dstMap, copy, sx, sy, sw, sh, srcMap,
-                                flags);
-    ImgFree(copy);
-    return ok;
-  }
+  // An image onto itself at another place (or stretched) reads pixels the walk writes where the
+  // two rects overlap: plain copies go in the shift's direction, anything else reads from a
+  // copy (whose clip rect is the whole image).
+  const bool overlapping =
+      ReadsOwnWrites(dst, src, RectOfBox(dx, dy, dw, dh), RectOfBox(sx, sy, sw, sh), mapped);
 
   RectL srcRect, dstRect;
   if (mapped) {
     RectOfImage(&srcRect, src);
   } else {
+    RectL srcClip = src->clipRect;
+    if (overlapping) RectOfImage(&srcClip, src);
     const RectL box = RectOfBox(sx, sy, sw, sh);
-    if (!RectIntersect(&srcRect, &box, &src->clipRect)) return 1;
+    if (!RectIntersect(&srcRect, &box, &srcClip)) return 1;
   }
   const RectL dstBox = RectOfBox(dx, dy, dw, dh);
   if (!RectIntersect(&dstRect, &dstBox, &dst->clipRect)) return 1;
@@ -420,9 +435,16 @@ int ImgComposite(DrawContext* ctx, ImageHeader* dst, int32_t dx, int32_t dy, int
   auto* c = static_cast<Compositor*>(MemCalloc(1, sizeof(Compositor)));
   if (!c) return 0;
   c->opacity = uint8_t(opacity);
-  const int ok = Composite(c, ctx, dst, dstRect, dstMap, src, srcRect, srcMap,
-                           RectOfBox(sx, sy, sw, sh), dstBox, flags);
+  int ok = Composite(c, ctx, dst, dstRect, dstMap, src, srcRect, srcMap,
+                     RectOfBox(sx, sy, sw, sh), dstBox, flags, overlapping);
   MemFree(c);
+  if (ok == kReadFromCopy) {
+    // The source is read from a copy that shares the image's tiles until they are written.
+    ImageHeader* copy = ImgDuplicate(src);
+    if (!copy) return 0;
+    ok = ImgComposite(ctx, dst, dx, dy, dw, dh, dstMap, copy, sx, sy, sw, sh, srcMap, flags);
+    ImgFree(copy);
+  }
   return ok;
 }
 

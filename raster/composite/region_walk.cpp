@@ -1,9 +1,12 @@
 #include "raster/composite/region_walk.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "raster/cache/tile.h"
 #include "raster/composite/mask_merge.h"
+#include "raster/composite/region_walk_spans.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/progress_steps.h"
@@ -14,6 +17,13 @@ namespace {
 
 // Results of moving a stream on to a column.
 enum Advance { ADVANCE_FAILED = -1, ADVANCE_NONE = 0, ADVANCE_COVERED = 1 };
+
+// The widest tile part whose solid level a stream lays out as coverage bytes: the width of the
+// tiles of 8-bit images.
+constexpr int32_t TILE_LEVEL_BYTES = 256;
+
+// Tiles a stream holds locked at once: more than a painter's span of tiles crosses.
+constexpr int kHeldTiles = 8;
 
 // One restricting item: a record or a mask image, where its pixel (0, 0) lies and the pixels
 // it can cover, both in destination coordinates.
@@ -27,7 +37,8 @@ struct Item {
 };
 
 // The walk over one item: its runs (or its image's tiles, scanned) row by row, and the run of
-// covered pixels it is on.
+// covered pixels it is on. A stream keeps the tiles it locked, one a tile column in turn, so
+// that rows that cross several tiles do not lock them again on every row.
 struct Stream {
   const CoverageRuns* runs;  // null: the image's tiles are scanned
   ImageHeader* image;
@@ -44,7 +55,10 @@ struct Stream {
   int64_t end;
   const uint8_t* bytes;  // coverage byte of column `base`; null for a set run
   int64_t base;
-  TileRec* held;
+  TileRec* held[kHeldTiles];  // by tile column, modulo their count
+  int32_t columnShift;   // log2 of the tile width when it is a power of two, else -1
+  int level;             // the byte `levels` holds, -1 none
+  uint8_t levels[TILE_LEVEL_BYTES];  // the coverage of a solid tile of a partial level
 };
 
 int64_t FloorDiv(int64_t a, int64_t b) {
@@ -78,44 +92,107 @@ RectL ItemExtent(const RectL& rect, int32_t width, int32_t height) {
   return out;
 }
 
+// Mask rows are read a part of a tile row at a time, a pattern the processor does not fetch
+// ahead by itself: the same part `kAheadRows` rows further up is asked for while this one is
+// read, when it lies in the tile.
+constexpr int32_t kAheadRows = 12;
+
+void FetchAhead(const TileRec* tile, int32_t row, const uint8_t* bytes, int64_t count) {
+  if (count <= 0 || row + kAheadRows > tile->rect.top) return;
+  const uint8_t* ahead = bytes + int64_t{kAheadRows} * tile->rowBytes;
+  for (int64_t b = 0; b < count; b += 64) __builtin_prefetch(ahead + b);
+  __builtin_prefetch(ahead + count - 1);
+}
+
+// The slot of the tiles of column x of the stream's image (x >= 0).
+TileRec** SlotAt(Stream& s, int32_t x) {
+  const uint32_t column = s.columnShift >= 0 ? uint32_t(x) >> s.columnShift
+                                             : uint32_t(x) / uint32_t(s.image->tileWidth);
+  return &s.held[column % kHeldTiles];
+}
+
+TileRec** SlotOf(Stream& s, const TileRec* tile) { return SlotAt(s, tile->rect.x0); }
+
+int ReleaseStream(Stream& s) {
+  int ok = 1;
+  for (TileRec*& tile : s.held) ok = TileReleaseHeld(&tile) && ok;
+  return ok;
+}
+
+// Holds `tile` locked with `lock` in its slot. A lock that fails is tried once more with no
+// other tile held, so that a walk never needs more locks than one a stream.
 bool Hold(Stream& s, TileRec* tile, TileLockFn lock) {
-  if (s.held == tile) return true;
-  if (!TileReleaseHeld(&s.held) || !lock(tile)) return false;
-  s.held = tile;
+  TileRec** slot = SlotOf(s, tile);
+  if (*slot == tile) return true;
+  if (!TileReleaseHeld(slot)) return false;
+  if (!lock(tile) && (!ReleaseStream(s) || !lock(tile))) return false;
+  *slot = tile;
+  return true;
+}
+
+// Locks a held tile again for reading with its data.
+bool Rehold(Stream& s, TileRec* tile) {
+  TileRec** slot = SlotOf(s, tile);
+  if (!TileReleaseHeld(slot) || !TileLockForRead(tile)) return false;
+  *slot = tile;
   return true;
 }
 
 // Moves a stream of runs on to the first covered run that ends after column x.
 Advance AdvanceRuns(Stream& s, int64_t x) {
-  for (; s.index < s.row->count; s.indexStart += s.row->runs[s.index++].length) {
-    const CovRun& run = s.row->runs[s.index];
-    const int64_t end = s.indexStart + run.length;
-    if (end <= x || run.state == COV_CLEAR) continue;
-    s.valid = true;
-    s.first = s.indexStart;
-    s.end = end;
-    s.bytes = nullptr;
-    if (run.state == COV_PARTIAL && run.source) {
-      if (!Hold(s, run.source, TileLockForRead)) return ADVANCE_FAILED;
-      s.bytes = run.source->data + run.offset;
-      s.base = s.indexStart;
-    }
-    return ADVANCE_COVERED;
+  const CovRun* runs = s.row->runs;
+  const int32_t count = s.row->count;
+  int32_t i = s.index;
+  int64_t start = s.indexStart;
+  while (i < count && (start + runs[i].length <= x || runs[i].state == COV_CLEAR)) {
+    start += runs[i++].length;
   }
-  return ADVANCE_NONE;
+  s.index = i;
+  s.indexStart = start;
+  if (i == count) return ADVANCE_NONE;
+  const CovRun& run = runs[i];
+  s.valid = true;
+  s.first = start;
+  s.end = start + run.length;
+  s.bytes = nullptr;
+  if (run.state == COV_PARTIAL && run.source) {
+    if (!Hold(s, run.source, TileLockForRead)) return ADVANCE_FAILED;
+    s.bytes = run.source->data + run.offset;
+    s.base = start;
+    const int64_t skip = std::max<int64_t>(x - start, 0);
+    FetchAhead(run.source, s.itemRow, s.bytes + skip, run.length - skip);
+  }
+  return ADVANCE_COVERED;
 }
 
-// Moves a stream that scans its image's tiles on to the next covered pixels from column x. A
-// solid tile is a set run (255) or skipped (0) without being expanded; any other level makes
-// it be read as pixels.
-Advance AdvanceScan(Stream& s, int64_t x) {
-  while (x <= s.right) {
-    TileRec* tile = ImgTileAt(s.image, int32_t(x - s.originX), s.itemRow);
+bool Holds(const TileRec* tile, int32_t x, int32_t y) {
+  return tile && x >= tile->rect.x0 && x <= tile->rect.x1 && y >= tile->rect.bottom &&
+         y <= tile->rect.top;
+}
+
+// The tile of the stream's image that holds column x of the item row: the one it holds there
+// when it can.
+TileRec* TileHolding(Stream& s, int32_t x) {
+  TileRec* tile = *SlotAt(s, x);
+  return Holds(tile, x, s.itemRow) ? tile : ImgTileAt(s.image, x, s.itemRow);
+}
+
+// Moves a stream that scans its image's tiles on to the next covered pixels from column x, up to
+// the column before `end` (the walk's right edge + 1), beyond which nothing is asked. A
+// solid tile is one run for its whole part: a set run (255), skipped (0) or a partial run of its
+// level, without being expanded. In a tile of pixels, 0 bytes are skipped, a stretch of 255 bytes
+// that is long or ends the partial bytes is a set run, and the partial run goes up to the next 0
+// byte or the next long 255 stretch.
+Advance AdvanceScan(Stream& s, int64_t x, int64_t end) {
+  const int64_t right = std::min(s.right, end - 1);
+  while (x <= right) {
+    TileRec* tile = TileHolding(s, int32_t(x - s.originX));
     if (!tile || !Hold(s, tile, TileLockReadSolid)) return ADVANCE_FAILED;
     const int64_t base = int64_t{s.originX} + tile->rect.x0;
-    const int64_t last = std::min<int64_t>(base + (tile->rect.x1 - tile->rect.x0), s.right);
+    const int64_t last = std::min<int64_t>(base + (tile->rect.x1 - tile->rect.x0), right);
     const ColorRec* solid = tile->data ? nullptr : TileSolidColor(tile);
-    if (solid && solid->comp[0] == 0) {
+    const int level = solid ? solid->comp[0] : -1;
+    if (level == 0) {
       x = last + 1;
       continue;
     }
@@ -123,23 +200,34 @@ Advance AdvanceScan(Stream& s, int64_t x) {
     s.first = x;
     s.end = last + 1;
     s.bytes = nullptr;
-    if (solid && solid->comp[0] == 255) return ADVANCE_COVERED;
-    if (!tile->data && (!TileReleaseHeld(&s.held) || !Hold(s, tile, TileLockForRead))) {
-      return ADVANCE_FAILED;
+    if (level == 255) return ADVANCE_COVERED;
+    if (solid && last - base < int64_t{TILE_LEVEL_BYTES}) {
+      if (s.level != level) std::memset(s.levels, level, sizeof s.levels);
+      s.level = level;
+      s.bytes = s.levels;
+      s.base = base;
+      return ADVANCE_COVERED;
     }
-    if (!tile->data) return ADVANCE_FAILED;
+    if (!tile->data && !Rehold(s, tile)) return ADVANCE_FAILED;
     const uint8_t* row = TileRowAddress(tile, s.itemRow);
-    if (s.skipZero) {
-      while (x <= last && row[x - base] == 0) ++x;
-      if (x > last) {
-        s.valid = false;
-        continue;
-      }
-      int64_t end = x + 1;
-      while (end <= last && row[end - base] != 0) ++end;
-      s.first = x;
-      s.end = end;
+    const size_t left = size_t(last - x + 1);
+    const uint8_t* at = row + (x - base);
+    FetchAhead(tile, s.itemRow, at, int64_t(left));
+    const size_t zeros = s.skipZero ? MaskSpanOf(at, left, 0) : 0;
+    if (zeros == left) {
+      s.valid = false;
+      x = last + 1;
+      continue;
     }
+    at += zeros;
+    x += int64_t(zeros);
+    s.first = x;
+    const size_t full = MaskSpanOf(at, left - zeros, 255);
+    if (full >= MASK_SPAN_BLOCK || full == left - zeros || (s.skipZero && at[full] == 0)) {
+      s.end = x + int64_t(full);
+      return ADVANCE_COVERED;
+    }
+    s.end = x + int64_t(MaskSpanPartial(at, left - zeros, s.skipZero));
     s.bytes = row;
     s.base = base;
     return ADVANCE_COVERED;
@@ -147,10 +235,10 @@ Advance AdvanceScan(Stream& s, int64_t x) {
   return ADVANCE_NONE;
 }
 
-Advance AdvanceTo(Stream& s, int64_t x) {
+Advance AdvanceTo(Stream& s, int64_t x, int64_t end) {
   if (s.valid && x < s.end) return ADVANCE_COVERED;
   s.valid = false;
-  return s.runs ? AdvanceRuns(s, x) : AdvanceScan(s, x);
+  return s.runs ? AdvanceRuns(s, x) : AdvanceScan(s, x, end);
 }
 
 void StartRow(Stream& s, int32_t y) {
@@ -174,7 +262,7 @@ int WalkRow(const RegionOps* ops, Stream* streams, int count, const RectL& work,
     bool again = false;
     for (int i = 0; i < count && !again; ++i) {
       Stream& s = streams[i];
-      const Advance a = AdvanceTo(s, x);
+      const Advance a = AdvanceTo(s, x, end);
       if (a == ADVANCE_FAILED) return 0;
       if (a == ADVANCE_NONE) return 1;
       x = std::max(x, s.first);
@@ -214,7 +302,7 @@ int WalkRows(DrawContext* ctx, const RegionOps* ops, const RectL& work, Stream* 
     }
   }
   if (ops->finish) ops->finish(ops->context);
-  for (int i = 0; i < count; ++i) ok = TileReleaseHeld(&streams[i].held) && ok;
+  for (int i = 0; i < count; ++i) ok = ReleaseStream(streams[i]) && ok;
   return ok;
 }
 
@@ -251,12 +339,15 @@ void FreeItem(Item& item) {
 
 Stream StreamOf(const Item& item, DrawContext* ctx) {
   Stream s = {};
+  s.level = -1;
   s.originX = item.originX;
   s.originY = item.originY;
   if (item.record) {
     s.runs = item.record->runs;
   } else {
     s.image = item.image;
+    const uint32_t width = uint32_t(std::max(item.image->tileWidth, 1));
+    s.columnShift = std::has_single_bit(width) ? std::countr_zero(width) : -1;
     s.runs = item.image->coverage;
     s.right = int64_t{item.originX} + item.image->width - 1;
     s.skipZero = !ctx || ctx->maskImageFlag;

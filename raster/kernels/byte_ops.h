@@ -44,12 +44,18 @@ struct FnInvertedSource {
   static uint32_t Of(uint32_t, uint32_t s) { return 255 - s; }
 };
 
-// CovPixels blends a run of pixels of N bytes, each by its own coverage byte.
+// CovPixels blends a run of pixels of N bytes, each by its own coverage byte, toward a run of
+// new pixels; CovColour toward one colour of N bytes.
 struct OpNormal : BlendOp<FnSource> {
   static constexpr bool kCopies = true;
+  static constexpr bool kExact = false;
   template <int N>
   static void CovPixels(uint8_t* d, const uint8_t* s, const uint8_t* c, uint32_t n) {
     KrnBlendPixels(d, s, c, n, N);
+  }
+  template <int N>
+  static void CovColour(uint8_t* d, const uint8_t* colour, const uint8_t* c, uint32_t n) {
+    KrnBlendColor(d, colour, c, n, N);
   }
 };
 using OpAnd = BlendOp<FnAnd>;
@@ -63,11 +69,16 @@ using OpInvertedSource = BlendOp<FnInvertedSource>;
 struct OpNormalExact {
   static constexpr bool kReadsSource = true;
   static constexpr bool kCopies = true;
+  static constexpr bool kExact = true;
   static uint32_t Full(uint32_t, uint32_t s) { return s; }
   static uint32_t Cov(uint32_t d, uint32_t s, uint32_t a) { return KrnExactBlend(d, s, a); }
   template <int N>
   static void CovPixels(uint8_t* d, const uint8_t* s, const uint8_t* c, uint32_t n) {
     KrnBlendPixelsExact(d, s, c, n, N);
+  }
+  template <int N>
+  static void CovColour(uint8_t* d, const uint8_t* colour, const uint8_t* c, uint32_t n) {
+    KrnBlendColorExact(d, colour, c, n, N);
   }
 };
 

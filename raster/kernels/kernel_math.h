@@ -57,3 +57,24 @@ inline void KrnCoverageRun(const KernelCoverage* cov, uint32_t first, uint32_t n
                             cov->row1 ? cov->row1 + first : nullptr, cov->constant};
   for (uint32_t j = 0; j < n; ++j) out[j] = uint8_t(KrnCoverageAt<V>(&c, j));
 }
+
+// Calls blend(first, coverage bytes, n) for the stretches of a run of `count` pixels with their
+// coverage values for variant V (not COV_NONE): the coverage row itself for COV_ROW, else the
+// values of up to 256 pixels laid out at a time.
+template <int V, class Blend>
+inline void KrnCoverageStretches(const KernelCoverage* coverage, uint32_t count, Blend blend) {
+  if constexpr (V == COV_ROW) {
+    blend(0u, coverage->row0, count);
+  } else {
+    constexpr uint32_t kStretch = 256;
+    uint8_t cov[kStretch];
+    if constexpr (V == COV_CONST) {
+      for (uint32_t j = 0; j < kStretch && j < count; ++j) cov[j] = coverage->constant;
+    }
+    for (uint32_t i = 0; i < count; i += kStretch) {
+      const uint32_t m = count - i < kStretch ? count - i : kStretch;
+      if constexpr (V != COV_CONST) KrnCoverageRun<V>(coverage, i, m, cov);
+      blend(i, cov, m);
+    }
+  }
+}

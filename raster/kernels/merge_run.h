@@ -54,20 +54,9 @@ static_assert(!CopyingOp<EachByte<3, OpAnd>> && !RunBlendOp<EachByte<3, OpAnd>>)
 template <class ByteOp, int V, int N>
 void MergeRunByPixels(uint32_t count, uint8_t* dst, const uint8_t* src,
                       const KernelCoverage* coverage) {
-  if constexpr (V == COV_ROW) {
-    ByteOp::template CovPixels<N>(dst, src, coverage->row0, count);
-  } else {
-    constexpr uint32_t kStretch = 256;
-    uint8_t cov[kStretch];
-    if constexpr (V == COV_CONST) {
-      std::memset(cov, coverage->constant, count < kStretch ? count : kStretch);
-    }
-    for (uint32_t i = 0; i < count; i += kStretch) {
-      const uint32_t m = count - i < kStretch ? count - i : kStretch;
-      if constexpr (V != COV_CONST) KrnCoverageRun<V>(coverage, i, m, cov);
-      ByteOp::template CovPixels<N>(dst + size_t(i) * N, src + size_t(i) * N, cov, m);
-    }
-  }
+  KrnCoverageStretches<V>(coverage, count, [&](uint32_t i, const uint8_t* cov, uint32_t m) {
+    ByteOp::template CovPixels<N>(dst + size_t(i) * N, src + size_t(i) * N, cov, m);
+  });
 }
 
 template <class T>

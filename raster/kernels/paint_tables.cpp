@@ -41,18 +41,22 @@ using CmykCodes = PaintCodes<MERGE_NORMAL, MERGE_AND, MERGE_OR, MERGE_XOR, MERGE
 
 }  // namespace
 
-constexpr PaintTable g_paintTableGray = PaintTableByMerge<&g_mergeTableGray, 1>(GrayCodes{});
+constexpr PaintTable g_paintTableGray =
+    PaintTableByMerge<&g_mergeTableGray, OpNormal, 1>(GrayCodes{});
 constexpr PaintTable g_paintTableGrayExact =
-    PaintTableByMerge<&g_mergeTableGrayExact, 1>(GrayCodes{});
-constexpr PaintTable g_paintTableBgr = PaintTableByMerge<&g_mergeTableBgr, 3>(BgrCodes{});
+    PaintTableByMerge<&g_mergeTableGrayExact, OpNormalExact, 1>(GrayCodes{});
+constexpr PaintTable g_paintTableBgr =
+    PaintTableByMerge<&g_mergeTableBgr, OpNormal, 3>(BgrCodes{});
 constexpr PaintTable g_paintTableBgrExact =
-    PaintTableByMerge<&g_mergeTableBgrExact, 3>(BgrCodes{});
-constexpr PaintTable g_paintTableLab = PaintTableByMerge<&g_mergeTableLab, 3>(LabCodes{});
+    PaintTableByMerge<&g_mergeTableBgrExact, OpNormalExact, 3>(BgrCodes{});
+constexpr PaintTable g_paintTableLab =
+    PaintTableByMerge<&g_mergeTableLab, OpNormal, 3>(LabCodes{});
 constexpr PaintTable g_paintTableLabExact =
-    PaintTableByMerge<&g_mergeTableLabExact, 3>(LabCodes{});
-constexpr PaintTable g_paintTableCmyk = PaintTableByMerge<&g_mergeTableCmyk, 4>(CmykCodes{});
+    PaintTableByMerge<&g_mergeTableLabExact, OpNormalExact, 3>(LabCodes{});
+constexpr PaintTable g_paintTableCmyk =
+    PaintTableByMerge<&g_mergeTableCmyk, OpNormal, 4>(CmykCodes{});
 constexpr PaintTable g_paintTableCmykExact =
-    PaintTableByMerge<&g_mergeTableCmykExact, 4>(CmykCodes{});
+    PaintTableByMerge<&g_mergeTableCmykExact, OpNormalExact, 4>(CmykCodes{});
 
 const PaintKernel* ImgPaintTable(int32_t type, int32_t bitsPerPixel, int32_t code) {
   if (code < 0 || code >= MERGE_CODES) return nullptr;

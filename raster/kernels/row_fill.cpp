@@ -2,6 +2,15 @@
 
 #include <cstring>
 
+void KrnFillPattern(uint8_t* out, const KrnPixelPattern& pattern, size_t bytes) {
+  size_t at = 0;
+  for (; at + 48 <= bytes; at += 48) std::memcpy(out + at, pattern.words, 48);
+  const auto* tail = reinterpret_cast<const uint8_t*>(pattern.words);
+  size_t k = 0;
+  for (; at + 8 <= bytes; at += 8, k += 8) std::memcpy(out + at, tail + k, 8);
+  for (; at < bytes; ++at, ++k) out[at] = tail[k];
+}
+
 void ImgRowFillSolid8(const PaintArgs* args, uint32_t count, uint8_t* dst,
                       const KernelCoverage*) {
   std::memset(dst, args->color.comp[0], count);
@@ -9,20 +18,10 @@ void ImgRowFillSolid8(const PaintArgs* args, uint32_t count, uint8_t* dst,
 
 void ImgRowFillSolid24(const PaintArgs* args, uint32_t count, uint8_t* dst,
                        const KernelCoverage*) {
-  const uint8_t* c = args->color.comp;
-  // Four pixels are three words: (c0 c1 c2 c0) (c1 c2 c0 c1) (c2 c0 c1 c2).
-  uint8_t group[12];
-  for (int b = 0; b < 12; ++b) group[b] = c[b % 3];
-  uint32_t words[3];
-  std::memcpy(words, group, sizeof words);
-  uint32_t i = 0;
-  for (; i + 4 <= count; i += 4, dst += 12) std::memcpy(dst, words, 12);
-  for (; i < count; ++i, dst += 3) std::memcpy(dst, c, 3);
+  KrnFillPattern(dst, KrnPatternOf(args->color.comp, 3), size_t(count) * 3);
 }
 
 void ImgRowFillSolid32(const PaintArgs* args, uint32_t count, uint8_t* dst,
                        const KernelCoverage*) {
-  uint32_t word;
-  std::memcpy(&word, args->color.comp, 4);
-  for (uint32_t i = 0; i < count; ++i, dst += 4) std::memcpy(dst, &word, 4);
+  KrnFillPattern(dst, KrnPatternOf(args->color.comp, 4), size_t(count) * 4);
 }

@@ -60,34 +60,29 @@ bool NeedsCoverage(const PaintItems& items, const DrawContext* ctx) {
   return items.ownMask || items.extraMask || CtxGetOpacity(ctx) != 255;
 }
 
-int WalkItems(DrawContext* ctx, const RegionOps* ops, const RectL& rect, ImageHeader* image,
-              const PaintItems& items) {
-  return ImgWalkRegion(ctx, ops, &rect, nullptr, items.ownRecord, &image->transparencyRect,
-                       items.ownMask, &image->maskRect, items.extraRecord, items.extraRecordRect,
-                       items.extraMask, items.extraMaskRect);
+// One region walk of a paint: the ops and the items over a part of the image.
+struct ItemWalk {
+  DrawContext* ctx;
+  const RegionOps* ops;
+  ImageHeader* image;
+  const PaintItems* items;
+};
+
+int WalkItems(void* context, const RectL& part) {
+  const auto* w = static_cast<const ItemWalk*>(context);
+  const PaintItems& items = *w->items;
+  return ImgWalkRegion(w->ctx, w->ops, &part, nullptr, items.ownRecord,
+                       &w->image->transparencyRect, items.ownMask, &w->image->maskRect,
+                       items.extraRecord, items.extraRecordRect, items.extraMask,
+                       items.extraMaskRect);
 }
 
 // Walks the items over every tile of the image inside the rect, each locked for writing while
 // the painter holds it, as one progress sub-range when `range` is given.
 int WalkImageTiles(DrawContext* ctx, const RegionOps* ops, Painter* painter, const RectL& rect,
                    const PaintItems& items, ProgressRange* range) {
-  ImageHeader* image = painter->image;
-  TileIter walk;
-  int ok = 1;
-  TileRec* tile = TileIterFirst(&walk, image, &rect, 0);
-  if (tile && range) ImgProgressPush(range, ctx, 1, uint32_t(TileIterCount(&walk)));
-  for (; tile; tile = TileIterNext(&walk)) {
-    painter->tile = tile;
-    painter->tileRect = walk.currentRect;
-    if (!WalkItems(ctx, ops, walk.currentRect, image, items)) {
-      ok = 0;
-      break;
-    }
-    if (range) ImgProgressNextPart(range, 1);
-  }
-  ok = TileIterEnd(&walk) && ok;
-  if (range) ImgProgressPop(range, ctx);
-  return ok;
+  ItemWalk walk = {ctx, ops, painter->image, &items};
+  return ImgPainterWalkTiles(ctx, painter, rect, range, WalkItems, &walk);
 }
 
 }  // namespace
@@ -202,6 +197,18 @@ int ImgPaintBitMask(DrawContext* ctx, ImageHeader* image, int32_t x, int32_t y, 
   const uint32_t kept = uint32_t(100 - percent) * 255 / 100;
   const uint8_t opacity = g_productTable[kept * 256 + uint32_t(CtxGetOpacity(ctx))];
   if (opacity == 0 || w < 1 || h < 1) return 1;
+  // Bits outside the bit image are clear: the bit rect is cut to the image and the placement
+  // moves with it.
+  const int64_t left = std::max<int64_t>(bx, 0), bottom = std::max<int64_t>(by, 0);
+  const int64_t right = std::min<int64_t>(int64_t{bx} + w, bits->width);
+  const int64_t top = std::min<int64_t>(int64_t{by} + h, bits->height);
+  if (right <= left || top <= bottom) return 1;
+  x = int32_t(x + (left - bx));
+  y = int32_t(y + (bottom - by));
+  w = int32_t(right - left);
+  h = int32_t(top - bottom);
+  bx = int32_t(left);
+  by = int32_t(bottom);
   DrawContext* use = ctx ? ctx : CtxCreate();
   if (!use) return 0;
   const int previous = CtxSetOpacity(use, opacity);

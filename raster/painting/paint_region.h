@@ -52,10 +52,10 @@ int ImgPaintImageMasked(DrawContext* ctx, ImageHeader* image, ImageHeader* alpha
                         int32_t y, int32_t w, int32_t h, ImageHeader* mask, int32_t mx,
                         int32_t my, const ColorRec* color);
 
-// Paints through the set bits of the 1-bit image's rect (bx, by, w, h) placed at (x, y), at the
-// context's opacity lowered by `percent` (0..99) of transparency; the context (a temporary one
-// without) is restored. 0 without image, for an image that is not 1-bit or a percent outside
-// 0..99; an effective opacity of 0 paints nothing (1).
+// Paints through the set bits of the 1-bit image's rect (bx, by, w, h) placed at (x, y), bits
+// beyond the image counting as clear, at the context's opacity lowered by `percent` (0..99) of
+// transparency; the context (a temporary one without) is restored. 0 without image, for an image
+// that is not 1-bit or a percent outside 0..99; an effective opacity of 0 paints nothing (1).
 int ImgPaintBitMask(DrawContext* ctx, ImageHeader* image, int32_t x, int32_t y, int32_t w,
                     int32_t h, ImageHeader* bits, int32_t bx, int32_t by, const ColorRec* color,
                     int32_t percent);

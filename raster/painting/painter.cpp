@@ -1,16 +1,19 @@
 #include "raster/painting/painter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "color/convert.h"
 #include "foundation/memory/memory.h"
 #include "raster/cache/tile.h"
+#include "raster/cache/tile_iter.h"
 #include "raster/composite/region_walk.h"
 #include "raster/image_rec.h"
 #include "raster/image_color.h"
 #include "raster/kernels/merge_codes.h"
 #include "raster/kernels/paint_tables.h"
 #include "raster/palettes/palette_color.h"
+#include "raster/progress.h"
 
 namespace {
 
@@ -33,6 +36,14 @@ bool ChangesNothing(const PaintKernel* row, bool coverage) {
 PaintKernel KernelFor(const Painter* p, const KernelCoverage* coverage) {
   if (!coverage || !coverage->row0) return p->kernelNoRow;
   return coverage->row1 ? p->kernelTwoRows : p->kernelOneRow;
+}
+
+// Locks a tile for writing with its pixels: 0 when it cannot be locked or has none.
+int LockPixels(TileRec* tile) {
+  if (!TileLockForWrite(tile)) return 0;
+  if (tile->data) return 1;
+  TileUnlock(tile);
+  return 0;
 }
 
 }  // namespace
@@ -137,11 +148,16 @@ void ImgPainterInstall(Painter* painter, RegionOps* ops, bool transparency) {
   ops->context = painter;
   ops->begin = ImgPainterSeek;
   ops->finish = nullptr;
+  painter->spanWalk = 0;
   if (painter->image->type == IMG_BITS1 || painter->convert || painter->needsCoverage ||
       transparency) {
     ops->run = ImgPainterRow;
     ops->nextRow = PaintNextRow;
     painter->seekColumn = 0;
+    if (painter->image->bitsPerPixel >= 8 && !painter->reader) {
+      *ops = {painter, nullptr, PaintSpanNextRow, ImgPainterSpanRow, nullptr};
+      painter->spanWalk = 1;
+    }
   } else {
     ops->run = PaintRunBlock;
     ops->nextRow = nullptr;
@@ -151,6 +167,7 @@ void ImgPainterInstall(Painter* painter, RegionOps* ops, bool transparency) {
 }
 
 void ImgPainterInstallAlpha(Painter* painter, RegionOps* ops) {
+  painter->spanWalk = 0;
   ops->context = painter;
   ops->begin = PaintAlphaBegin;
   ops->nextRow = PaintAlphaNextRow;
@@ -169,10 +186,16 @@ int ImgPainterSeek(void* context, const RectL* rect) {
 int ImgPainterRow(void* context, int32_t x, int32_t, int32_t count,
                   const KernelCoverage* coverage) {
   auto* p = static_cast<Painter*>(context);
+  const PaintKernel kernel = KernelFor(p, coverage);
+  if (!p->reader && p->image->bitsPerPixel >= 8) {
+    // Whole bytes painted in place.
+    kernel(&p->args, uint32_t(count),
+           p->pixelRow + int64_t{x - p->tile->rect.x0} * p->pixelBytes, coverage);
+    return 1;
+  }
   const int64_t bit = int64_t{x - p->tile->rect.x0} * p->image->bitsPerPixel;
   uint8_t* pixels = p->pixelRow + (bit >> 3);
   const int32_t offset = int32_t(bit & 7);
-  const PaintKernel kernel = KernelFor(p, coverage);
   if (p->reader) {
     p->readerArgs.inBitOffset = offset;
     p->reader(&p->readerArgs, count, p->buffer, pixels);
@@ -207,6 +230,81 @@ int PaintRunBlock(void* context, int32_t, int32_t, int32_t count, const KernelCo
 void PaintNextRow(void* context) {
   auto* p = static_cast<Painter*>(context);
   p->pixelRow += p->tile->rowBytes;
+}
+
+int ImgPainterSpanRow(void* context, int32_t x, int32_t y, int32_t count,
+                      const KernelCoverage* coverage) {
+  auto* p = static_cast<Painter*>(context);
+  const PaintKernel kernel = KernelFor(p, coverage);
+  int k = 0;
+  while (p->span[k]->rect.x1 < x) ++k;
+  TileRec* tile = p->span[k];
+  const auto at = [&](const TileRec* t, int32_t column) {
+    return TileRowAddress(t, y) + int64_t{column - t->rect.x0} * p->pixelBytes;
+  };
+  if (x + count - 1 <= tile->rect.x1) {
+    // The run lies in one tile, as most do.
+    kernel(&p->args, uint32_t(count), at(tile, x), coverage);
+    return 1;
+  }
+  KernelCoverage piece = coverage ? *coverage : KernelCoverage{};
+  for (;;) {
+    const int32_t n = std::min(count, tile->rect.x1 - x + 1);
+    kernel(&p->args, uint32_t(n), at(tile, x), coverage ? &piece : nullptr);
+    count -= n;
+    if (count == 0) return 1;
+    if (piece.row0) piece.row0 += n;
+    if (piece.row1) piece.row1 += n;
+    x += n;
+    tile = p->span[++k];
+  }
+}
+
+void PaintSpanNextRow(void*) {}
+
+int ImgPainterWalkTiles(DrawContext* ctx, Painter* p, const RectL& rect, ProgressRange* range,
+                        PaintWalkFn walk, void* context) {
+  // The walk's range and its tiles, from a tile walk that locks nothing.
+  TileIter tiles;
+  if (!TileIterFirstFn(&tiles, p->image, &rect, nullptr)) return 1;
+  const RectL& r = tiles.range;
+  const int32_t c0 = tiles.firstColumn, c1 = tiles.lastColumn;
+  if (range) {
+    ImgProgressPush(range, ctx, 1, uint32_t((c1 - c0 + 1) * (tiles.lastRow - tiles.firstRow + 1)));
+  }
+  // Spans of tiles are locked together, as many as can be up to their most; a tile that cannot
+  // be locked starts the next span, and fails the walk when it is the span's first. A span's
+  // rows are painted with no begin callback to look at the pixels: its tiles must have them.
+  const int most = p->spanWalk ? PAINT_SPAN_TILES : 1;
+  const TileLockFn lock = p->spanWalk ? LockPixels : TileLockForWrite;
+  int ok = 1;
+  for (int32_t row = tiles.firstRow; row <= tiles.lastRow && ok; ++row) {
+    TileRec* tileRow = p->image->tileRows[row];
+    for (int32_t c = c0; c <= c1 && ok;) {
+      int n = 0;
+      while (n < most && c + n <= c1 && lock(&tileRow[c + n])) {
+        p->span[n] = &tileRow[c + n];
+        ++n;
+      }
+      if (n == 0) {
+        ok = 0;
+        break;
+      }
+      const RectL& first = p->span[0]->rect;
+      RectL part = {first.x0, first.top, p->span[n - 1]->rect.x1, first.bottom};
+      RectIntersect(&part, &part, &r);
+      p->tile = p->span[0];
+      p->tileRect = part;
+      ok = walk(context, part);
+      for (int k = 0; k < n; ++k) {
+        ok = TileUnlock(p->span[k]) && ok;
+        if (range && ok) ImgProgressNextPart(range, 1);
+      }
+      c += n;
+    }
+  }
+  if (range) ImgProgressPop(range, ctx);
+  return ok;
 }
 
 int PaintAlphaBegin(void* context, const RectL* rect) {

@@ -14,9 +14,14 @@
 #include "raster/kernels/paint_kernel.h"
 #include "raster/rect.h"
 
+struct DrawContext;
 struct ImageHeader;
+struct ProgressRange;
 struct RegionOps;
 struct TileRec;
+
+// The most tiles of one tile row a painter walks as one region.
+inline constexpr int PAINT_SPAN_TILES = 8;
 
 struct Painter {
   ImageHeader* image;       // the target; null when the paint changes nothing
@@ -47,6 +52,8 @@ struct Painter {
   int32_t bufferBytes;
   int32_t workBits;
   int32_t workType;
+  int32_t spanWalk;         // the image's tiles are walked in spans of one tile row
+  TileRec* span[PAINT_SPAN_TILES];  // the span's tiles, left to right
 };
 
 // Prepares the painter for the image, the colour and the merge code in the flag word's low 16
@@ -78,9 +85,18 @@ int ImgPainterAllocBuffer(Painter* painter, int64_t longest);
 void ImgPainterFreeBuffers(Painter* painter);
 
 // Installs the plain callbacks in `ops`: rows with coverage when the image is 1-bit, the pixels
-// are converted, coverage is needed or a transparency record takes part; else one block run per
-// region.
+// are converted, coverage is needed or a transparency record takes part (over spans of tiles
+// when whole bytes are painted in place); else one block run per region.
 void ImgPainterInstall(Painter* painter, RegionOps* ops, bool transparency);
+
+// Walks `rect` of the painter's image (cut to its clip rect) a tile at a time, or for a painter
+// that walks spans up to PAINT_SPAN_TILES tiles of one tile row at once, each locked for writing
+// while it is current and stored in the painter; `walk` (context, part) runs the region walk of
+// the part of the rect in them. One progress part a tile when `range` is given. 1, or 0 when a
+// lock, an unlock or a walk fails.
+using PaintWalkFn = int (*)(void* context, const RectL& part);
+int ImgPainterWalkTiles(DrawContext* ctx, Painter* painter, const RectL& rect,
+                        ProgressRange* range, PaintWalkFn walk, void* context);
 
 // Installs the alpha callbacks in `ops`.
 void ImgPainterInstallAlpha(Painter* painter, RegionOps* ops);
@@ -92,6 +108,10 @@ int ImgPainterRow(void* painter, int32_t x, int32_t y, int32_t count,
 int PaintRunBlock(void* painter, int32_t x, int32_t y, int32_t count,
                   const KernelCoverage* coverage);
 void PaintNextRow(void* painter);
+// The callbacks of a span: a run goes to the tiles it crosses; rows need no stepping.
+int ImgPainterSpanRow(void* painter, int32_t x, int32_t y, int32_t count,
+                      const KernelCoverage* coverage);
+void PaintSpanNextRow(void* painter);
 
 // The alpha callbacks.
 int PaintAlphaBegin(void* painter, const RectL* rect);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/memory/memory.h"
-#include "raster/cache/tile_iter.h"
 #include "raster/composite/region_walk.h"
 #include "raster/draw_context.h"
 #include "raster/image_rec.h"
@@ -48,22 +47,18 @@ SpanPainter* ImgSpanPainterCreate(DrawContext* ctx, ImageHeader* image, int32_t 
 
 namespace {
 
-// Paints one piece of a span, tile by tile.
-int PaintPiece(SpanPainter* span, DrawContext* ctx, const RectL& rect) {
-  ImageHeader* image = span->image;
-  TileIter walk;
-  int ok = 1;
-  for (TileRec* tile = TileIterFirst(&walk, image, &rect, 0); tile; tile = TileIterNext(&walk)) {
-    span->painter.tile = tile;
-    span->painter.tileRect = walk.currentRect;
-    if (!ImgWalkRegion(ctx, &span->ops, &walk.currentRect, nullptr, span->record,
+struct SpanWalk {
+  SpanPainter* span;
+  DrawContext* ctx;
+};
+
+int WalkSpan(void* context, const RectL& part) {
+  const auto* w = static_cast<const SpanWalk*>(context);
+  const SpanPainter* span = w->span;
+  const ImageHeader* image = span->image;
+  return ImgWalkRegion(w->ctx, &span->ops, &part, nullptr, span->record,
                        &image->transparencyRect, span->mask, &image->maskRect, nullptr, nullptr,
-                       nullptr, nullptr)) {
-      ok = 0;
-      break;
-    }
-  }
-  return TileIterEnd(&walk) && ok;
+                       nullptr, nullptr);
 }
 
 }  // namespace
@@ -77,9 +72,10 @@ int ImgSpanPainterRun(SpanPainter* span, DrawContext* ctx, int32_t x, int32_t y,
   // A converting painter's working line holds a bounded number of pixels: longer spans go in
   // pieces.
   const int64_t piece = span->painter.buffer ? span->painter.bufferBytes / 4 : int64_t{x1} - x0 + 1;
+  SpanWalk walk = {span, ctx};
   for (int64_t from = x0; from <= x1; from += piece) {
     const RectL rect = {int32_t(from), y, int32_t(std::min<int64_t>(from + piece - 1, x1)), y};
-    if (!PaintPiece(span, ctx, rect)) return 0;
+    if (!ImgPainterWalkTiles(ctx, &span->painter, rect, nullptr, WalkSpan, &walk)) return 0;
   }
   return 1;
 }

@@ -1,9 +1,10 @@
 // The tile cache over an image of twice its budget: an 18,918 x 18,918 RGB image (about 1 GiB)
 // under a budget of 512 MiB (the memory figure is set through the kernel layer's hook), every
 // tile written, then read back and checksummed, with the peak resident memory and the swap
-// bytes reported beside the budget. Also lock and unlock of a resident tile, and the tile codec
-// on smooth, noisy and paletted tiles. The swap folder is $LIMNER_SWAP_DIR (else /tmp); it needs
-// about 1 GiB free.
+// bytes reported beside the budget, and the time the benchmark spends on its own painting and
+// checksums (timed around those calls), to be taken off the fill and the read. Also lock and
+// unlock of a resident tile, and the tile codec on smooth, noisy and paletted tiles. The swap
+// folder is $LIMNER_SWAP_DIR (else /tmp); it needs about 1 GiB free.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <sys/resource.h>
@@ -106,32 +107,38 @@ void BM_ImageOfTwiceTheBudget(benchmark::State& state) {
       TileCacheStop();
       break;
     }
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     std::mt19937 rng(1);
     uint64_t written = 0, read = 0;
+    Clock::duration ownFill{}, ownRead{};
     bool ok = true;
     for (int32_t r = 0; r < image->tilesDown && ok; ++r) {
       for (int32_t c = 0; c < image->tilesAcross && ok; ++c) {
         TileRec* tile = &image->tileRows[r][c];
         ok = TileLockForWrite(tile);
         if (!ok) break;
+        const auto before = Clock::now();
         Paint(tile->data, tile->rowBytes, tile->rect, rng);
         written ^= Sum(tile->data, tile->rowBytes, tile->rect) + r * 7919 + c;
+        ownFill += Clock::now() - before;
         TileUnlock(tile);
       }
     }
-    const auto filled = std::chrono::steady_clock::now();
+    const auto filled = Clock::now();
     const double swap = SwapMiB(folder);
     for (int32_t r = 0; r < image->tilesDown && ok; ++r) {
       for (int32_t c = 0; c < image->tilesAcross && ok; ++c) {
         TileRec* tile = &image->tileRows[r][c];
         ok = TileLockForRead(tile);
         if (!ok) break;
+        const auto before = Clock::now();
         read ^= Sum(tile->data, tile->rowBytes, tile->rect) + r * 7919 + c;
+        ownRead += Clock::now() - before;
         TileUnlock(tile);
       }
     }
-    const auto done = std::chrono::steady_clock::now();
+    const auto done = Clock::now();
     if (!ok || read != written) state.SkipWithError("a tile failed or came back changed");
     state.counters["image_MiB"] = static_cast<double>(image->totalBytes) / (1 << 20);
     state.counters["budget_MiB"] = static_cast<double>(kBudget >> 20);
@@ -140,6 +147,8 @@ void BM_ImageOfTwiceTheBudget(benchmark::State& state) {
     state.counters["swap_MiB"] = swap;
     state.counters["fill_s"] = std::chrono::duration<double>(filled - start).count();
     state.counters["read_s"] = std::chrono::duration<double>(done - filled).count();
+    state.counters["own_fill_s"] = std::chrono::duration<double>(ownFill).count();
+    state.counters["own_read_s"] = std::chrono::duration<double>(ownRead).count();
     ImgFree(image);
     TileCacheStop();
     MemStatusSetHook(nullptr);

@@ -11,6 +11,7 @@
 #include "cache_fixture.h"
 #include "raster/cache/tile.h"
 #include "raster/image.h"
+#include "raster/workers.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ TEST_F(TileCacheSoak, FourThreadsOverFourTimesTheBudget) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) threads.emplace_back([&, t] { workers[t].Run(1000 + t); });
   for (auto& th : threads) th.join();
+  ImgWorkersDrain();  // evicted tiles may still be on their way to the swap files
   EXPECT_GT(CountFiles(folder1_) + CountFiles(folder2_), 0) << "the working set was swapped";
 
   for (auto& w : workers) {

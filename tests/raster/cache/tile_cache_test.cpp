@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "cache_fixture.h"
+#include "platform/base/handles.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/sync.h"
 #include "raster/cache/image_fill.h"
 #include "raster/cache/page_store.h"
 #include "raster/cache/tile.h"
@@ -20,6 +22,7 @@
 #include "raster/cache/tile_form.h"
 #include "raster/cache/tile_iter.h"
 #include "raster/image.h"
+#include "raster/workers.h"
 
 namespace {
 
@@ -67,6 +70,7 @@ TEST_F(TileCacheTest, StartsAreCountedAndTheLastStopDeletesTheSwapFiles) {
   ImageHeader* image = GreyColumn(30);
   ASSERT_NE(image, nullptr);
   for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(image, 0, r), 3 * r));
+  ImgWorkersDrain();  // evicted tiles may still be on their way to the swap files
   EXPECT_GT(CountFiles(folder1_), 0);
   TileCacheStop();
   EXPECT_TRUE(TileCacheIsStarted());
@@ -204,6 +208,26 @@ TEST_F(TileCacheTest, TilesSwapOutAndBackWithAndWithoutCoding) {
   }
 }
 
+// Compaction moves the swap pages of tiles that are out of memory into the holes that freed pages
+// leave: every tile still finds its pixels, coded or raw.
+TEST_F(TileCacheTest, CompactionKeepsTheTilesWhosePagesMove) {
+  for (int compress : {0, 1}) {
+    ASSERT_TRUE(Start(kOneBlock, compress));
+    ImageHeader* first = GreyColumn(30);
+    ImageHeader* second = GreyColumn(30);
+    // Ramps (coded) and noise (raw), never one colour, all swapped out by the second image.
+    auto seed = [](int r) { return uint32_t(3 * r + (r % 2)); };
+    for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(first, 0, r), seed(r)));
+    for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(second, 0, r), seed(r + 30)));
+    ImgFree(first);  // holes at the front of the swap files
+    EXPECT_EQ(TileCacheTrim(), 1);
+    for (int r = 0; r < 30; ++r) EXPECT_TRUE(TileHolds(TileOf(second, 0, r), seed(r + 30))) << r;
+    ImgFree(second);
+    TileCacheStop();
+    started_ = false;
+  }
+}
+
 TEST_F(TileCacheTest, DuplicatesShareTilesUntilOneIsWritten) {
   ASSERT_TRUE(Start(16 * kOneBlock));
   ImageHeader* a = ImgCreate(IMG_RGB24, 300, 300, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
@@ -289,6 +313,7 @@ TEST_F(TileCacheTest, FilledTilesAreSolidAndAnEvictedSolidTileIsRebuilt) {
   ImageHeader* grey = GreyColumn(24);
   ASSERT_TRUE(WriteTile(TileOf(grey, 0, 0), 2 * 3 + 2));  // one colour: 8
   for (int r = 1; r < 24; ++r) ASSERT_TRUE(WriteTile(TileOf(grey, 0, r), 3 * r));
+  ImgWorkersDrain();  // a pool thread may still be coding the evicted tile
   const TileEntry* entry = TileOf(grey, 0, 0)->entry;
   EXPECT_TRUE(entry->flags & TILE_SOLID);
   EXPECT_EQ(entry->memoryPage, nullptr);
@@ -388,13 +413,96 @@ TEST_F(TileCacheTest, EncodedFormsRestoreTheTileFromMemoryAndFromSwap) {
   ImgFree(image);
 }
 
+// Holds every pool thread (as many as there may be) until Release, so that jobs posted
+// meanwhile wait behind the holding ones.
+class HeldPool {
+ public:
+  HeldPool() : go_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    for (int i = 0; i < IMG_WORKERS_MAX; ++i) {
+      EXPECT_EQ(ImgWorkersPost(
+                    [](int32_t, int32_t, void* event) {
+                      WaitForSingleObject(*static_cast<HANDLE*>(event), INFINITE);
+                      return 0;
+                    },
+                    &go_),
+                1);
+    }
+  }
+  ~HeldPool() { Release(); }
+  HeldPool(const HeldPool&) = delete;
+  HeldPool& operator=(const HeldPool&) = delete;
+  void Release() {
+    if (!go_) return;
+    SetEvent(go_);
+    ImgWorkersDrain();
+    CloseHandle(go_);
+    go_ = 0;
+  }
+
+ private:
+  HANDLE go_;
+};
+
+// With the one pool thread held, an evicted tile waits beside the swap store: the next eviction
+// writes for itself, and the waiting tile is encoded, locked again or freed from where it waits;
+// once the thread goes on, every tile holds its pixels.
+TEST_F(TileCacheTest, EvictedTilesWaitForAPoolThreadAndLoseNothing) {
+  ImgWorkersSetCount(2);
+  ASSERT_TRUE(Start(kOneBlock));
+  auto seed = [](int r) { return uint32_t(3 * r + 1); };  // ramps: coded, never one colour
+  ImageHeader* image = GreyColumn(24);
+  {
+    // Freed while it waits: the tile is simply gone.
+    HeldPool held;
+    ImageHeader* first = GreyColumn(1);
+    ASSERT_TRUE(WriteTile(TileOf(first, 0, 0), 5));
+    for (int r = 0; r < 20; ++r) ASSERT_TRUE(WriteTile(TileOf(image, 0, r), seed(r)));
+    ASSERT_NE(TileOf(first, 0, 0)->entry->stage, nullptr);
+    ImgFree(first);
+  }
+  HeldPool held;
+  ASSERT_TRUE(WriteTile(TileOf(image, 0, 20), seed(20)));
+  TileEntry* waiting = TileOf(image, 0, 0)->entry;
+  ASSERT_EQ(waiting->memoryPage, nullptr);
+  ASSERT_NE(waiting->stage, nullptr);
+  ASSERT_TRUE(WriteTile(TileOf(image, 0, 21), seed(21)));
+  EXPECT_EQ(TileOf(image, 0, 1)->entry->stage, nullptr) << "the one stage was taken";
+  EXPECT_NE(TileOf(image, 0, 1)->entry->swapPage, nullptr);
+
+  // Encoded while it waits: the form of its pixels.
+  std::vector<uint8_t> form(kPage);
+  int32_t length = 0;
+  ASSERT_EQ(TileEncode(TileOf(image, 0, 0), form.data(), &length), 1);
+  TileCodecState* codec = TileCodecCreate();
+  std::vector<uint8_t> back(kPage), want(kPage);
+  ASSERT_NE(TileDecode(codec, back.data(), form.data() + 4, length - 4, kPage, IMG_GRAY8, 256,
+                       TileFormKind(form.data())),
+            0);
+  TilePredict(back.data(), 256, IMG_GRAY8, kPage, TileFormMode(form.data()));
+  Pattern(want.data(), seed(0));
+  EXPECT_EQ(back, want);
+  TileCodecFree(codec);
+  // Locked again, it takes its pixels back from beside the swap store.
+  EXPECT_TRUE(TileHolds(TileOf(image, 0, 0), seed(0)));
+  EXPECT_EQ(waiting->stage, nullptr);
+
+  held.Release();
+  for (int r = 0; r < 22; ++r) EXPECT_TRUE(TileHolds(TileOf(image, 0, r), seed(r))) << r;
+  ImgFree(image);
+  ImgWorkersSetCount(0);
+}
+
 TEST_F(TileCacheTest, AFailedSwapWriteFailsTheLockAndLosesNothing) {
   ASSERT_TRUE(Start(kOneBlock));
   ImageHeader* image = GreyColumn(22);
   for (int r = 0; r < 20; ++r) ASSERT_TRUE(WriteTile(TileOf(image, 0, r), 3 * r));
   FileSetWriteLimit(0);
-  EXPECT_EQ(TileLockForWrite(TileOf(image, 0, 20)), 0);
-  EXPECT_EQ(TileLockForWrite(TileOf(image, 0, 20)), 0);
+  // The first tile evicted may wait beside the swap store for a pool thread, whose write fails
+  // and keeps it there; from then on each eviction writes for itself and fails its lock.
+  if (TileLockForWrite(TileOf(image, 0, 20))) TileUnlock(TileOf(image, 0, 20));
+  ImgWorkersDrain();
+  EXPECT_EQ(TileLockForWrite(TileOf(image, 0, 21)), 0);
+  EXPECT_EQ(TileLockForWrite(TileOf(image, 0, 21)), 0);
   FileSetWriteLimit(-1);
   ASSERT_TRUE(WriteTile(TileOf(image, 0, 20), 60));
   ASSERT_TRUE(WriteTile(TileOf(image, 0, 21), 63));

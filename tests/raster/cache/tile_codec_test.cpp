@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -205,6 +206,27 @@ TEST(TileResiduals, UnpackRoundTripsAndStopsAtTheLength) {
   EXPECT_EQ(TileDeltaUnpack(back.data(), out.data(), n / 2, 5000), 0);
 }
 
+TEST(TileResiduals, AShortCapacityFailsAndNothingIsWrittenPastIt) {
+  // Long blocks of small residuals, then short blocks of random ones, so that the stream ends
+  // where the writer stores byte by byte.
+  std::vector<uint8_t> in = Random(3000, 5);
+  for (size_t i = 0; i < 1800; ++i) in[i] = static_cast<uint8_t>(static_cast<int>(i % 5) - 2);
+  std::vector<uint8_t> whole(6000);
+  const int n = TileDeltaPack(whole.data(), 6000, in.data(), 3000);
+  ASSERT_GT(n, 0);
+  for (int capacity = n - 12; capacity <= n + 12; ++capacity) {
+    std::vector<uint8_t> out(size_t(capacity) + 16, 0x5A);
+    const int got = TileDeltaPack(out.data(), capacity, in.data(), 3000);
+    if (capacity >= n) {
+      ASSERT_EQ(got, n);
+      EXPECT_TRUE(std::equal(out.begin(), out.begin() + n, whole.begin())) << capacity;
+    } else {
+      EXPECT_EQ(got, -1) << capacity;
+    }
+    for (size_t k = size_t(capacity); k < out.size(); ++k) ASSERT_EQ(out[k], 0x5A) << capacity;
+  }
+}
+
 struct PredictCase {
   int32_t type;
   int32_t stride;
@@ -352,6 +374,115 @@ TEST(TileForm, CodedFormsNotShortEnoughAreStoredRaw) {
     }
   }
   EXPECT_TRUE(kept && raw) << "no residual row coded to the limit";
+}
+
+// FNV-1a of the bytes.
+uint64_t Hash(const uint8_t* bytes, size_t n) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  return h;
+}
+
+// Tiles of every predicted type and of the unpredicted ones, smooth, noisy and flat, coded
+// whole: their forms keep the bytes they had when the coders were first written, bit for bit
+// (including the bits of the LZW stream's last byte above its end, which stay as the output
+// buffer held them), and decode back.
+TEST(TileForm, FormsKeepTheirBytes) {
+  struct Case {
+    int32_t type, stride;
+    int pattern;  // 0 smooth, 1 noisy, 2 flat areas
+    uint64_t hash;
+    int32_t length;
+  };
+  const Case cases[] = {
+      {IMG_RGB24, 432, 0, 0xb21db3a56f8c7ff6ull, 39431},
+      {IMG_RGB24, 432, 1, 0x1f54aa086bc32863ull, 65536},
+      {IMG_LAB24, 432, 2, 0xabd21975ec5166bcull, 4005},
+      {IMG_CMYK32, 512, 0, 0xd3631761f6c56e70ull, 39720},
+      {IMG_GRAY8, 256, 0, 0x8a6a7f1388357ee5ull, 39652},
+      {IMG_MASK8, 256, 2, 0x460b18b3d6c76e15ull, 3866},
+      {IMG_PALETTED, 256, 2, 0x388a9b50466096dcull, 2440},
+      {IMG_PALETTED, 256, 1, 0xda24a4ce2b107e6aull, 65536},
+      {IMG_BITS1, 96, 2, 0x514cf5f12406d37cull, 3044},
+  };
+  Codec codec;
+  for (const Case& c : cases) {
+    std::mt19937 rng(uint32_t(c.type * 3 + c.pattern));
+    std::vector<uint8_t> page(65536);
+    for (int32_t i = 0; i < 65536; ++i) {
+      const int32_t x = i % c.stride, y = i / c.stride;
+      const uint32_t noise = rng();
+      switch (c.pattern) {
+        case 0: page[i] = uint8_t(x / 3 + 2 * y + (noise & 7)); break;
+        case 1: page[i] = uint8_t(noise); break;
+        default: page[i] = uint8_t((x / 40 + y / 30) % 6 * 41); break;
+      }
+    }
+    const std::vector<uint8_t> original = page;
+    std::vector<uint8_t> form(65536, 0xA5);  // bits above a stream's end stay as they were
+    int32_t length = 0;
+    TileEncodeForm(codec.state, form.data(), page.data(), c.stride, c.type, nullptr, &length,
+                   65536);
+    const size_t rows = size_t(65536 / c.stride * c.stride);
+    EXPECT_TRUE(std::equal(page.begin(), page.begin() + rows, original.begin()));
+    EXPECT_EQ(length, c.length) << "type " << c.type << " pattern " << c.pattern;
+    EXPECT_EQ(Hash(form.data(), size_t(length)), c.hash)
+        << "type " << c.type << " pattern " << c.pattern;
+    // Decoded and unpredicted, the form gives the whole rows back.
+    std::vector<uint8_t> back(65536);
+    if (length == 65536) {
+      back = form;
+    } else {
+      ASSERT_NE(TileDecode(codec.state, back.data(), form.data() + 4, length - 4, 65536, c.type,
+                           c.stride, TileFormKind(form.data())),
+                0);
+      TilePredict(back.data(), c.stride, c.type, 65536, TileFormMode(form.data()));
+    }
+    EXPECT_TRUE(std::equal(back.begin(), back.begin() + rows, original.begin()))
+        << "type " << c.type << " pattern " << c.pattern;
+  }
+}
+
+// Long streams of both coders over data whose magnitudes change in every way the block rules
+// look at keep their bytes.
+TEST(TileStreams, StreamsKeepTheirBytes) {
+  std::mt19937 rng(77);
+  std::vector<uint8_t> mixed(200000);
+  for (size_t i = 0; i < mixed.size();) {
+    // Stretches of one spread of magnitudes, of varied lengths.
+    const int spread = int(rng() % 9);
+    const size_t n = 1 + rng() % 70;
+    for (size_t k = 0; k < n && i < mixed.size(); ++k, ++i) {
+      const int v = spread == 0 ? 0 : int(rng() % (1u << spread)) - (1 << (spread - 1));
+      mixed[i] = uint8_t(v);
+    }
+  }
+  Codec codec;
+  struct Stream {
+    bool lzw;
+    int32_t length;
+    int coded;
+    uint64_t hash;
+  };
+  const Stream streams[] = {{false, 200000, 115312, 0x59bf1daf46d80a68ull},
+                            {false, 1001, 569, 0x2543d00d949dab73ull},
+                            {true, 200000, 162962, 0xb32ab194a55d502full},
+                            {true, 777, 656, 0x752cc8db2726f229ull}};
+  for (const Stream& st : streams) {
+    std::vector<uint8_t> out(400000, 0x5A);
+    const int32_t capacity = int32_t(out.size());
+    const int n = st.lzw ? TileLzwEncode(codec.state, out.data(), capacity, mixed.data(), st.length)
+                         : TileDeltaPack(out.data(), capacity, mixed.data(), st.length);
+    ASSERT_EQ(n, st.coded) << "lzw " << st.lzw << " length " << st.length;
+    EXPECT_EQ(Hash(out.data(), size_t(n)), st.hash) << "lzw " << st.lzw << " length " << st.length;
+    std::vector<uint8_t> back(size_t(st.length));
+    if (st.lzw) {
+      EXPECT_EQ(TileLzwDecode(codec.state, back.data(), st.length, out.data(), n), st.length);
+    } else {
+      EXPECT_EQ(TileDeltaUnpack(back.data(), out.data(), n, st.length), 1);
+    }
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), mixed.begin()));
+  }
 }
 
 }  // namespace

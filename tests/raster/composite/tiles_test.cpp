@@ -1,6 +1,7 @@
 // Compositing over the tile cache: aligned copies that share tiles instead of writing pixels,
-// solid tiles combined by their colours, solid source tiles filled from their colour, and the
-// walker and resampling rows reading solid tiles without expanding them.
+// solid tiles combined by their colours, solid source tiles filled from their colour, the
+// walker and resampling rows reading solid tiles without expanding them, and copies shifted by
+// whole pixels, also within one image.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -257,6 +258,90 @@ TEST_F(TilesTest, DuplicatesShareTilesAndOwnTheirAttachments) {
   EXPECT_EQ(smallCopy->palette->count, small->palette->count);
   EXPECT_EQ(*Px(smallCopy.get(), 8, 1), 42);
   EXPECT_EQ(ImgDuplicate(nullptr), nullptr);
+}
+
+// Every byte of the image, row by row from the bottom.
+std::vector<uint8_t> AllBytes(const ImageHeader* image) {
+  const size_t row = size_t(image->width) * ImgBytesPerPixel(image->type);
+  std::vector<uint8_t> out(row * image->height);
+  for (int32_t y = 0; y < image->height; ++y) {
+    EXPECT_EQ(TileGetRow(out.data() + row * y, 0, y, image->width, image), 1);
+  }
+  return out;
+}
+
+// Pixels of several types shifted by whole pixels within one image, the rects overlapping, in
+// every direction, by less and more than a tile, over partial tiles, from solid tiles and under a
+// clip rect: the copy in place equals the copy read from a duplicate, and both equal the source
+// pixels moved.
+TEST_F(TilesTest, ShiftedCopiesOntoThemselvesEqualCopiesFromDuplicates) {
+  struct Case {
+    int32_t type, dx, dy;
+    RectL from;  // the source rect
+    bool clip;
+  };
+  const Case cases[] = {
+      {IMG_RGB24, 1, 0, {0, 349, 399, 0}, false},    {IMG_RGB24, -1, 0, {0, 349, 399, 0}, false},
+      {IMG_RGB24, 0, 1, {0, 349, 399, 0}, false},    {IMG_RGB24, 0, -1, {0, 349, 399, 0}, false},
+      {IMG_RGB24, 3, -2, {5, 340, 390, 7}, false},   {IMG_RGB24, -5, 7, {20, 300, 380, 30}, true},
+      {IMG_RGB24, 150, 0, {0, 349, 399, 0}, false},  {IMG_RGB24, -200, 170, {0, 349, 399, 0}, true},
+      {IMG_GRAY8, 7, 9, {1, 348, 398, 2}, false},    {IMG_GRAY8, -260, -3, {0, 349, 399, 0}, false},
+      {IMG_CMYK32, -2, -130, {9, 349, 399, 0}, true}, {IMG_CMYK32, 129, 1, {0, 349, 399, 0}, false},
+      // Most of a tile from its neighbour, the rest from itself.
+      {IMG_RGB24, 100, 0, {0, 349, 399, 0}, false},  {IMG_RGB24, 0, -100, {0, 349, 399, 0}, false},
+      {IMG_GRAY8, -190, 150, {0, 349, 399, 0}, false},
+  };
+  const RectL clip = {12, 320, 370, 25};
+  for (const Case& c : cases) {
+    const int n = ImgBytesPerPixel(c.type);
+    ImagePtr inPlace = Tiled(c.type, 400, 350), viaCopy = Tiled(c.type, 400, 350);
+    for (ImageHeader* image : {inPlace.get(), viaCopy.get()}) {
+      const RectL all = {0, 349, 399, 0};
+      TileIter iter;
+      for (TileRec* t = TileIterFirst(&iter, image, &all, 0); t; t = TileIterNext(&iter)) {
+        for (int32_t y = t->rect.bottom; y <= t->rect.top; ++y) {
+          uint8_t* row = TileRowAddress(t, y);
+          for (int32_t b = 0; b < RectWidth(t->rect) * n; ++b) {
+            row[b] = uint8_t((t->rect.x0 * n + b) * 7 + y * 13);
+          }
+        }
+      }
+      ASSERT_EQ(TileIterEnd(&iter), 1);
+      const ColorRec level = {CLR_RGB, CLR_KIND_PLAIN, nullptr, {200, 100, 50, 25}};
+      ASSERT_EQ(TileSetSolid(&image->tileRows[1][1], &level), 1);
+      if (c.clip) ImgSetClipRect(nullptr, image, &clip);
+    }
+    const std::vector<uint8_t> before = AllBytes(inPlace.get());
+    const int32_t w = RectWidth(c.from), h = RectHeight(c.from);
+    const int32_t dx = c.from.x0 + c.dx, dy = c.from.bottom + c.dy;
+    ASSERT_EQ(ImgComposite(nullptr, inPlace.get(), dx, dy, w, h, nullptr, inPlace.get(),
+                           c.from.x0, c.from.bottom, w, h, nullptr, COMP_PLAIN),
+              1);
+    ImagePtr duplicate(ImgDuplicate(viaCopy.get()));
+    ASSERT_NE(duplicate, nullptr);
+    ASSERT_EQ(ImgComposite(nullptr, viaCopy.get(), dx, dy, w, h, nullptr, duplicate.get(),
+                           c.from.x0, c.from.bottom, w, h, nullptr, COMP_PLAIN),
+              1);
+    const std::vector<uint8_t> got = AllBytes(inPlace.get());
+    EXPECT_EQ(got, AllBytes(viaCopy.get())) << c.type << " by " << c.dx << "," << c.dy;
+
+    // The source pixels moved: the destination rect inside the clip takes the pixel the shift
+    // brings there (from anywhere in the image, as a duplicate's clip is the whole image).
+    const RectL whole = {0, 349, 399, 0};
+    const RectL& within = c.clip ? clip : whole;
+    for (int32_t y = 0; y < 350; ++y) {
+      for (int32_t x = 0; x < 400; ++x) {
+        const bool moved = x >= std::max(dx, within.x0) && x < std::min(dx + w, within.x1 + 1) &&
+                           y >= std::max(dy, within.bottom) && y < std::min(dy + h, within.top + 1);
+        const size_t from = (size_t(y - (moved ? c.dy : 0)) * 400 + (x - (moved ? c.dx : 0))) * n;
+        const size_t at = (size_t(y) * 400 + x) * n;
+        for (int k = 0; k < n; ++k) {
+          ASSERT_EQ(got[at + k], before[from + k]) << c.type << " by " << c.dx << "," << c.dy
+                                                  << " at " << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+#include "raster/masks/mask_bands.h"
+
+#include <algorithm>
+
+#include "foundation/memory/memory.h"
+#include "raster/image_rec.h"
+#include "raster/masks/mask_lines.h"
+
+namespace {
+
+constexpr int32_t STRIP_BAND_LINES = 256;
+// The lines a thread moves between the tiles and its block at a time fill about this much.
+constexpr int64_t LINE_BLOCK_BYTES = 256 * 1024;
+
+struct Run {
+  MaskProgress* progress;
+  MaskBandFn band;
+  void* data;
+};
+
+int Job(int32_t index, int32_t worker, void* data) {
+  auto* run = static_cast<Run*>(data);
+  if (run->progress->stop.load(std::memory_order_relaxed)) return 1;
+  return run->band(index, worker, run->data) ? 0 : 1;
+}
+
+// On the calling thread while the pool threads work.
+void Report(void* data) {
+  MaskProgress* progress = static_cast<Run*>(data)->progress;
+  if (progress->stop.load(std::memory_order_relaxed)) return;
+  if (!ProgressStepsAt(&progress->steps, progress->lines.load(std::memory_order_relaxed))) {
+    progress->stop.store(1);
+  }
+}
+
+int32_t Chunk(int32_t length, const MaskBands& bands) {
+  return int32_t(std::clamp<int64_t>(LINE_BLOCK_BYTES / length, 1, bands.size));
+}
+
+// One direction of a line pass: rows go in blocks of whole rows, columns in blocks of a few
+// columns' width and the rect's height, both as the mask holds them.
+struct LineRun {
+  const MaskLinePass* pass;
+  MaskLinesFn fn;
+  MaskBands bands;
+  int columns;
+  int32_t length;  // levels of a line
+  int32_t chunk;   // lines of a block
+  MaskScratch* scratch;
+};
+
+LineRun Direction(const MaskLinePass* pass, int columns, MaskScratch* scratch) {
+  const RectL& r = pass->rect;
+  LineRun run = {pass, columns ? pass->columns : pass->rows,
+                 columns ? MaskColumnBands(pass->mask, r) : MaskRowBands(pass->mask, r),
+                 columns, columns ? RectHeight(r) : RectWidth(r), 0, scratch};
+  run.chunk = Chunk(run.length, run.bands);
+  return run;
+}
+
+int64_t BlockBytes(const LineRun& run) { return int64_t{run.chunk} * run.length + 16; }
+
+// A block of `count` lines.
+MaskLines Block(const LineRun* run, int32_t count, uint8_t* block) {
+  if (run->columns) return {block, count, run->length, 1, count};
+  return {block, count, run->length, run->length, 1};
+}
+
+// The first `moved` lines of the block between the mask and the block, the first of them line
+// `at` of the pass.
+int MoveLines(const LineRun* run, int32_t at, const MaskLines& lines, int32_t moved, bool write) {
+  ImageHeader* mask = run->pass->mask;
+  const RectL& r = run->pass->rect;
+  if (run->columns) {
+    return write ? MaskWriteRows(mask, at, r.bottom, moved, lines.length, lines.at, lines.along)
+                 : MaskReadRows(mask, at, r.bottom, moved, lines.length, lines.at, lines.along);
+  }
+  return write ? MaskWriteRows(mask, r.x0, at, lines.length, moved, lines.at, lines.across)
+               : MaskReadRows(mask, r.x0, at, lines.length, moved, lines.at, lines.across);
+}
+
+int LineBand(int32_t index, int32_t worker, void* data) {
+  auto* run = static_cast<LineRun*>(data);
+  const MaskLinePass* pass = run->pass;
+  uint8_t* block = MaskScratchOf(run->scratch, worker);
+  if (!block) return 0;
+  uint8_t* own = block + BlockBytes(*run);
+  int32_t first, last;
+  MaskBandLines(run->bands, index, &first, &last);
+  for (int32_t at = first; at <= last; at += run->chunk) {
+    const int32_t count = std::min(run->chunk, last - at + 1);
+    MaskLines lines = Block(run, count, block);
+    if (!MoveLines(run, at, lines, count, false)) return 0;
+    // The lines begun before a stop are done and written back.
+    int32_t begun = 0;
+    while (begun < count && MaskProgressLine(pass->progress, worker)) ++begun;
+    if (begun == 0) return 0;
+    lines.count = begun;
+    run->fn(lines, own, pass->data);
+    if (!MoveLines(run, at, lines, begun, true) || begun < count) return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+void MaskProgressBegin(MaskProgress* progress, DrawContext* ctx, uint32_t units) {
+  ProgressStepsBegin(&progress->steps, ctx, units, ImgProgressLoopSteps(ctx));
+  progress->lines.store(0);
+  progress->stop.store(0);
+}
+
+int MaskProgressLine(MaskProgress* progress, int32_t worker) {
+  const uint32_t begun = progress->lines.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (worker == 0 && !progress->stop.load(std::memory_order_relaxed) &&
+      !ProgressStepsAt(&progress->steps, begun)) {
+    progress->stop.store(1);
+  }
+  return !progress->stop.load(std::memory_order_relaxed);
+}
+
+int32_t MaskBandCount(const MaskBands& bands) {
+  if (bands.last < bands.first) return 0;
+  return bands.last / bands.size - bands.first / bands.size + 1;
+}
+
+void MaskBandLines(const MaskBands& bands, int32_t index, int32_t* first, int32_t* last) {
+  const int32_t start = (bands.first / bands.size + index) * bands.size;
+  *first = std::max(bands.first, start);
+  *last = std::min(bands.last, start + bands.size - 1);
+}
+
+MaskBands MaskRowBands(const ImageHeader* image, const RectL& rect) {
+  return {rect.bottom, rect.top, ImgIsTiled(image) ? image->tileHeight : STRIP_BAND_LINES};
+}
+
+MaskBands MaskColumnBands(const ImageHeader* image, const RectL& rect) {
+  return {rect.x0, rect.x1, ImgIsTiled(image) ? image->tileWidth : STRIP_BAND_LINES};
+}
+
+int32_t MaskColumnChunk(const ImageHeader* mask, const RectL& rect) {
+  return Chunk(RectHeight(rect), MaskColumnBands(mask, rect));
+}
+
+int MaskScratchInit(MaskScratch* scratch, int32_t bands, int64_t bytes) {
+  std::fill(std::begin(scratch->block), std::end(scratch->block), nullptr);
+  scratch->bytes = std::max<int64_t>(bytes, 1);
+  const int32_t slots = std::clamp(std::min(bands, ImgWorkersCount()), 1, IMG_WORKERS_MAX);
+  for (int32_t s = 0; s < slots; ++s) {
+    if (!MaskScratchOf(scratch, s)) {
+      MaskScratchFree(scratch);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+uint8_t* MaskScratchOf(MaskScratch* scratch, int32_t worker) {
+  uint8_t*& block = scratch->block[worker];
+  if (!block) block = static_cast<uint8_t*>(MemAlloc(size_t(scratch->bytes)));
+  return block;
+}
+
+void MaskScratchFree(MaskScratch* scratch) {
+  for (uint8_t*& block : scratch->block) {
+    MemFree(block);
+    block = nullptr;
+  }
+}
+
+int MaskRunBands(MaskProgress* progress, int32_t count, MaskBandFn band, void* data) {
+  if (progress->stop.load()) return 0;
+  Run run = {progress, band, data};
+  const int result =
+      ImgWorkersRun(count, Job, &run, progress->steps.ctx ? Report : nullptr, &run);
+  return result == 0 && !progress->stop.load();
+}
+
+int MaskRunLines(const MaskLinePass* pass) {
+  MaskScratch scratch;
+  LineRun runs[2] = {Direction(pass, 0, &scratch), Direction(pass, 1, &scratch)};
+  int64_t bytes = 0;
+  int32_t bands = 0;
+  for (const LineRun& run : runs) {
+    if (!run.fn) continue;
+    bytes = std::max(bytes, 2 * BlockBytes(run));
+    bands = std::max(bands, MaskBandCount(run.bands));
+  }
+  if (!MaskScratchInit(&scratch, bands, bytes + pass->scratchBytes)) return 0;
+  int ok = 1;
+  for (LineRun& run : runs) {
+    if (ok && run.fn) ok = MaskRunBands(pass->progress, MaskBandCount(run.bands), LineBand, &run);
+  }
+  MaskScratchFree(&scratch);
+  return ok;
+}

@@ -1,0 +1,134 @@
+#include "raster/masks/mask_feather.h"
+
+#include <algorithm>
+
+#include "raster/composite/composite.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/image_duplicate.h"
+#include "raster/kernels/merge_codes.h"
+#include "raster/masks/mask_bounds.h"
+#include "raster/masks/mask_mean.h"
+#include "raster/masks/mask_profile.h"
+#include "raster/masks/mask_smooth.h"
+#include "raster/masks/mask_spread.h"
+#include "raster/progress.h"
+
+namespace {
+
+// The rect grown by `by` on every side and cut to the mask; false when nothing is left.
+bool WorkRect(RectL* out, const RectL& rect, int64_t by, const ImageHeader* mask) {
+  const auto held = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  const RectL grown = {held(int64_t{rect.x0} - by), held(int64_t{rect.top} + by),
+                       held(int64_t{rect.x1} + by), held(int64_t{rect.bottom} - by)};
+  RectL whole;
+  RectOfImage(&whole, mask);
+  return RectIntersect(out, &grown, &whole);
+}
+
+// The copy laid over the mask across the rect with the flag word.
+int Overlay(DrawContext* ctx, ImageHeader* mask, ImageHeader* copy, const RectL& r,
+            uint32_t flags) {
+  const int32_t w = RectWidth(r), h = RectHeight(r);
+  return ImgComposite(ctx, mask, r.x0, r.bottom, w, h, nullptr, copy, r.x0, r.bottom, w, h,
+                      nullptr, flags);
+}
+
+// Shrink: the spread and the mean on the mask, then the copy laid back where it is darker, so
+// that the mean raises no pixel above its level before the shrink.
+int Shrink(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t profile, int32_t edgeFlag,
+           const RectL& w) {
+  ImageHeader* copy = ImgDuplicate(mask);
+  if (!copy) return 0;
+  ProgressRange range = {};
+  ImgProgressPush(&range, ctx, 1, 2);
+  int ok = ImgMaskShrinkPass(ctx, mask, count, profile, edgeFlag, 0, 0, &w);
+  ImgProgressLastPart(&range);
+  ok = ok && ImgMaskMean3x3(ctx, mask, &w);
+  ok = ok && Overlay(nullptr, mask, copy, w, COMP_PLAIN | MERGE_IF_DARKER);
+  ImgFree(copy);
+  ImgProgressPop(&range, ctx);
+  return ok;
+}
+
+int Spread(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t mode, int32_t profile,
+           int32_t edgeFlag, const RectL& w) {
+  ProgressRange range = {};
+  int ok;
+  if (mode == MASK_FEATHER_SOFT) {
+    ImgProgressPush(&range, ctx, 3, 4);
+    ok = ImgFeatherSoft(ctx, mask, count, profile, edgeFlag, 127, 0, &w);
+  } else {
+    ImgProgressPush(&range, ctx, 1, 2);
+    ok = ImgMaskGrowPass(ctx, mask, count, profile, edgeFlag, 255, 0, &w);
+  }
+  ImgProgressLastPart(&range);
+  ok = ok && ImgMaskMean3x3(ctx, mask, &w);
+  ImgProgressPop(&range, ctx);
+  return ok;
+}
+
+}  // namespace
+
+int ImgFeatherMask(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t mode,
+                   int32_t profile, int32_t edgeFlag, const RectL* rect) {
+  if (!mask || mask->type != IMG_MASK8 || mode < MASK_FEATHER_SHRINK ||
+      mode > MASK_FEATHER_SMOOTH) {
+    return 0;
+  }
+  if (count <= 0) return 1;
+  count = std::min(count, std::max(mask->width, mask->height));
+  RectL whole, w;
+  RectOfImage(&whole, mask);
+  const RectL& given = rect && !(edgeFlag && (mode == MASK_FEATHER_SOFT || mode == MASK_FEATHER_GROW))
+                           ? *rect
+                           : whole;
+  int ok;
+  switch (mode) {
+    case MASK_FEATHER_SHRINK:
+      if (!WorkRect(&w, given, 2, mask)) return 1;
+      ok = Shrink(ctx, mask, count, profile, edgeFlag, w);
+      break;
+    case MASK_FEATHER_SMOOTH: {
+      const int32_t r = (count + 1) / 2;
+      if (!WorkRect(&w, given, r, mask)) return 1;
+      ok = ImgMaskSmoothEdges(ctx, mask, r, &w);
+      break;
+    }
+    default:
+      if (!WorkRect(&w, given, int64_t{count} + 2, mask)) return 1;
+      ok = Spread(ctx, mask, count, mode, profile, edgeFlag, w);
+      break;
+  }
+  if (ok && mask->coverage) ImgRefreshCoverage(mask, nullptr);
+  return ok;
+}
+
+int ImgFeatherSoft(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t profile,
+                   int32_t edgeFlag, int32_t edgeLevel, int32_t flat, const RectL* rect) {
+  if (!mask || mask->type != IMG_MASK8) return 0;
+  RectL w;
+  RectOfImage(&w, mask);
+  if ((rect && !RectIntersect(&w, &w, rect)) || RectIsEmpty(&w) || count <= 0) return 1;
+  ImageHeader* copy = ImgDuplicate(mask);
+  DrawContext* own = CtxCreate();
+  int ok = copy && own;
+  if (ok) {
+    own->progress = ctx ? ctx->progress : nullptr;
+    own->progressData = ctx ? ctx->progressData : nullptr;
+    if (profile == MASK_PROFILE_S_CURVE) profile = MASK_PROFILE_QUADRATIC;
+    ProgressRange range = {};
+    ImgProgressPush(&range, own, 45, 100);
+    ok = ImgMaskShrinkPass(own, copy, count / 2 + 1, profile, edgeFlag, edgeLevel, flat, &w);
+    ImgProgressNextPart(&range, 45);
+    ok = ok && ImgMaskGrowPass(own, mask, count / 2, profile, edgeFlag, edgeLevel,
+                                 std::min(flat, INT32_MAX - 1) + 1, &w);
+    ImgProgressLastPart(&range);
+    CtxSetOpacity(own, 128);
+    ok = ok && Overlay(own, mask, copy, w, COMP_PLAIN);
+    ImgProgressPop(&range, own);
+  }
+  CtxFree(own);
+  ImgFree(copy);
+  return ok;
+}

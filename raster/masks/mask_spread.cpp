@@ -1,0 +1,205 @@
+#include "raster/masks/mask_spread.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "raster/image_rec.h"
+#include "raster/masks/mask_bands.h"
+#include "raster/masks/mask_profile.h"
+
+namespace {
+
+// One spread over a line: the table, the distance, the edge level when the edge flag is set,
+// and the direction: a grow raises pixels and skips level 0, a shrink lowers them and skips 255.
+struct Spread {
+  const MaskSpreadTable* table;
+  int32_t count;
+  bool edge;
+  uint8_t edgeLevel;
+  bool grow;
+};
+
+template <bool Grow>
+inline bool Holds(uint8_t level, uint8_t pushed) {
+  return Grow ? level >= pushed : level <= pushed;
+}
+
+// The level pushed from a pixel at `x` (or a virtual one beyond an end) to the pixels before it,
+// from the nearest on: each takes its distance's entry of the row, and the walk ends at the first
+// pixel that already holds as much, which an earlier walk has mostly carried further. A walk
+// past an end of the line changes nothing more, so it stops there.
+template <bool Grow>
+void WalkDown(uint8_t* q, int64_t x, const uint8_t* row, int32_t count) {
+  const int64_t steps = std::min<int64_t>(count, x);
+  for (int64_t d = 1; d <= steps; ++d) {
+    uint8_t& p = q[x - d];
+    if (Holds<Grow>(p, row[d])) return;
+    p = row[d];
+  }
+}
+
+template <bool Grow>
+void WalkUp(uint8_t* q, int64_t x, int32_t length, const uint8_t* row, int32_t count) {
+  const int64_t steps = std::min<int64_t>(count, length - 1 - x);
+  for (int64_t d = 1; d <= steps; ++d) {
+    uint8_t& p = q[x + d];
+    if (Holds<Grow>(p, row[d])) return;
+    p = row[d];
+  }
+}
+
+// Each pixel's own level is its row's entry at distance 0, which it holds already.
+template <bool Grow>
+void SpreadLine(uint8_t* q, const uint8_t* read, int32_t length, const Spread& s, bool column) {
+  constexpr uint8_t SKIP = Grow ? 0 : 255;
+  const auto up = [&] {
+    for (int32_t x = length - 1; x >= 0; --x) {
+      if (read[x] != SKIP) WalkUp<Grow>(q, x, length, s.table->row[read[x]], s.count);
+    }
+    if (s.edge) WalkUp<Grow>(q, -1, length, s.table->row[s.edgeLevel], s.count);
+  };
+  const auto down = [&] {
+    for (int32_t x = 0; x < length; ++x) {
+      if (read[x] != SKIP) WalkDown<Grow>(q, x, s.table->row[read[x]], s.count);
+    }
+    if (s.edge) WalkDown<Grow>(q, length, s.table->row[s.edgeLevel], s.count);
+  };
+  // Rows push to the left first, columns towards their top first.
+  if (column) {
+    up();
+    down();
+  } else {
+    down();
+    up();
+  }
+}
+
+template <bool Column>
+void Walks(const MaskLines& lines, uint8_t* scratch, const void* data) {
+  const Spread& s = *static_cast<const Spread*>(data);
+  MaskEachLine(lines, scratch, [&s](uint8_t* line, int32_t length, uint8_t* read) {
+    std::memcpy(read, line, size_t(length));
+    if (s.grow) {
+      SpreadLine<true>(line, read, length, s, Column);
+    } else {
+      SpreadLine<false>(line, read, length, s, Column);
+    }
+  });
+}
+
+// a[i] = the extreme of a[i] and a[i + by] for every i below `bytes - by`, in rising order, so
+// that each reads what its partner held before. Built for the wider vectors as well, taken where
+// the processor has them.
+template <bool Grow>
+inline void ExtremeLoop(uint8_t* a, int64_t bytes, int64_t by) {
+  // Each a[i + by] is read before a[i + by] itself changes, vectors or not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC ivdep
+#endif
+  for (int64_t i = 0; i < bytes - by; ++i) {
+    a[i] = Grow ? std::max(a[i], a[i + by]) : std::min(a[i], a[i + by]);
+  }
+}
+
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void ExtremeStep(uint8_t* a, int64_t bytes, int64_t by, bool grow) {
+  if (grow) {
+    ExtremeLoop<true>(a, bytes, by);
+  } else {
+    ExtremeLoop<false>(a, bytes, by);
+  }
+}
+
+// Over `positions` positions of `width` bytes each (a pixel of a row, or a row of a block of
+// columns side by side), position i takes the extreme of positions i .. i + window - 1, for
+// every i up to positions - window: windows of 1, 2, 4 ... positions first, then two
+// overlapping ones of the largest of them cover the window.
+template <bool Grow>
+void WindowExtremes(uint8_t* a, int64_t positions, int64_t width, int64_t window) {
+  const int64_t bytes = positions * width;
+  int64_t span = 1;
+  for (; 2 * span <= window; span *= 2) ExtremeStep(a, bytes, span * width, Grow);
+  if (window > span) ExtremeStep(a, bytes, (window - span) * width, Grow);
+}
+
+// With a flat profile every pixel pushes its own level the whole distance, and the walks then
+// leave each pixel the extreme of the levels within the distance: the maximum for a grow, the
+// minimum for a shrink. The lines are padded by the distance on both sides with the edge level
+// (or, without the edge flag, the level that changes nothing) and the extremes found by
+// doubling windows, a row at a time or a block of columns side by side.
+template <bool Grow>
+void FlatLines(const MaskLines& lines, uint8_t* scratch, const Spread& s) {
+  const uint8_t pad = s.edge ? s.edgeLevel : Grow ? 0 : 255;
+  const int64_t n = s.count, length = lines.length;
+  // Rows one by one; columns as the block holds them, `along` bytes a row.
+  const int64_t width = lines.along, count = lines.along == 1 ? lines.count : 1;
+  const size_t bytes = size_t(length * width), margin = size_t(n * width);
+  for (int64_t i = 0; i < count; ++i) {
+    uint8_t* line = lines.at + i * lines.across;
+    std::memset(scratch, pad, margin);
+    std::memcpy(scratch + margin, line, bytes);
+    std::memset(scratch + margin + bytes, pad, margin);
+    WindowExtremes<Grow>(scratch, length + 2 * n, width, 2 * n + 1);
+    std::memcpy(line, scratch, bytes);
+  }
+}
+
+void Flat(const MaskLines& lines, uint8_t* scratch, const void* data) {
+  const Spread& s = *static_cast<const Spread*>(data);
+  if (s.grow) {
+    FlatLines<true>(lines, scratch, s);
+  } else {
+    FlatLines<false>(lines, scratch, s);
+  }
+}
+
+// Whether every level of the table pushes itself at every distance.
+bool IsFlat(const MaskSpreadTable* table) {
+  for (int32_t v = 0; v < 256; ++v) {
+    for (int32_t d = 0; d <= table->count; ++d) {
+      if (table->row[v][d] != v) return false;
+    }
+  }
+  return true;
+}
+
+int SpreadPass(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t profile,
+               int32_t edgeFlag, int32_t edgeLevel, int32_t flat, const RectL* rect, bool grow) {
+  if (!mask || mask->type != IMG_MASK8) return 0;
+  RectL area;
+  RectOfImage(&area, mask);
+  if ((rect && !RectIntersect(&area, &area, rect)) || RectIsEmpty(&area) || count <= 0) {
+    return 1;
+  }
+  count = std::min(count, std::max(mask->width, mask->height));
+  MaskSpreadTable* table =
+      ImgBlurWeights(grow ? MASK_TABLE_GROW : MASK_TABLE_SHRINK, count, profile, flat);
+  if (!table) return 0;
+  const Spread spread = {table, count, edgeFlag != 0, uint8_t(std::clamp(edgeLevel, 0, 255)),
+                         grow};
+  const int64_t longest = std::max(RectWidth(area), RectHeight(area));
+  MaskProgress progress;
+  MaskProgressBegin(&progress, ctx, uint32_t(RectWidth(area)) + uint32_t(RectHeight(area)));
+  MaskLinePass pass = {mask, area, Walks<false>, Walks<true>, &spread, longest, &progress};
+  if (IsFlat(table)) {
+    pass.rows = pass.columns = Flat;
+    pass.scratchBytes = (longest + 2 * int64_t{count}) * MaskColumnChunk(mask, area);
+  }
+  const int ok = MaskRunLines(&pass);
+  ImgFreeBlurWeights(table);
+  return ok;
+}
+
+}  // namespace
+
+int ImgMaskGrowPass(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t profile,
+                    int32_t edgeFlag, int32_t edgeLevel, int32_t flat, const RectL* rect) {
+  return SpreadPass(ctx, mask, count, profile, edgeFlag, edgeLevel, flat, rect, true);
+}
+
+int ImgMaskShrinkPass(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t profile,
+                      int32_t edgeFlag, int32_t edgeLevel, int32_t flat, const RectL* rect) {
+  return SpreadPass(ctx, mask, count, profile, edgeFlag, edgeLevel, flat, rect, false);
+}
