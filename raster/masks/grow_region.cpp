@@ -8,6 +8,7 @@
 #include "foundation/memory/memory.h"
 #include "raster/cache/image_fill.h"
 #include "raster/cache/tile.h"
+#include "raster/convert/threshold.h"
 #include "raster/draw_context.h"
 #include "raster/fill.h"
 #include "raster/image.h"
@@ -19,7 +20,6 @@
 #include "raster/pixel.h"
 #include "raster/runs/mask_rec.h"
 #include "raster/runs/mask_runs.h"
-#include "raster/convert/threshold.h"
 
 int GrowStackInit(GrowStack* stack, int32_t width, int32_t height) {
   *stack = GrowStack{};
@@ -82,7 +82,7 @@ namespace {
 
 enum : int32_t {
   SOFT_NONE = 0,
-  SOFT_THREE = 1,     // RGB and Lab bytes, or a palette entry's
+  SOFT_THREE = 1,  // RGB and Lab bytes, or a palette entry's
   SOFT_CMYK = 2,
   SOFT_SINGLE = 3,
   SOFT_PALETTE = 4,
@@ -177,8 +177,8 @@ int Distance(const Grow& g, int32_t x) {
       return Spread3(std::abs(p[0] - s[0]), std::abs(p[1] - s[1]), std::abs(p[2] - s[2])) * 255 /
              382;
     case SOFT_PALETTE: {
-      const int index = g.src->bitsPerPixel == 4 ? ((at & 1) ? p[at >> 1] & 15 : p[at >> 1] >> 4)
-                                                  : p[at];
+      const int index =
+          g.src->bitsPerPixel == 4 ? ((at & 1) ? p[at >> 1] & 15 : p[at >> 1] >> 4) : p[at];
       const uint8_t* e = g.palette[index];
       return Spread3(std::abs(e[0] - s[0]), std::abs(e[1] - s[1]), std::abs(e[2] - s[2])) * 255 /
              382;
@@ -262,7 +262,8 @@ StepResult SolidTile(Grow& g, const GrowSpan& e) {
     if (grown == 0) {
       taken = true;
       const RectL r = tile->rect;
-      const ColorRec mark = g.bits ? ClrPlain(CLR_BW, 1, 0, 0, 0) : ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+      const ColorRec mark =
+          g.bits ? ClrPlain(CLR_BW, 1, 0, 0, 0) : ClrPlain(CLR_GRAY, 255, 0, 0, 0);
       ok = ImgPaintRect(g.paint, g.out, &r, &mark) &&
            PushDef(g, r.x0 - g.c, r.x1 + g.c, r.top + 1, GROW_UP | GROW_LEFT | GROW_RIGHT) &&
            PushDef(g, r.x0 - g.c, r.x1 + g.c, r.bottom - 1, GROW_DOWN | GROW_LEFT | GROW_RIGHT) &&

@@ -13,11 +13,11 @@ struct ImageHeader;
 
 // Span flags.
 enum : int32_t {
-  GROW_UP = 1,          // continue the runs found into row y + 1
-  GROW_DOWN = 2,        // into row y - 1
-  GROW_LEFT = 4,        // a run may reach left of x0
-  GROW_RIGHT = 8,       // a run may reach right of x1
-  GROW_SOFT = 0x10,     // only give pixel (x0, y) its soft value
+  GROW_UP = 1,               // continue the runs found into row y + 1
+  GROW_DOWN = 2,             // into row y - 1
+  GROW_LEFT = 4,             // a run may reach left of x0
+  GROW_RIGHT = 8,            // a run may reach right of x1
+  GROW_SOFT = 0x10,          // only give pixel (x0, y) its soft value
   GROW_COLUMN_RIGHT = 0x20,  // the column right of a solid tile, one entry per tile row to come
   GROW_COLUMN_LEFT = 0x40,   // the column left of a solid tile
 };
@@ -38,8 +38,8 @@ struct GrowStack {
   int32_t capacity;
   int32_t maxX;
   int32_t maxY;
-  int32_t peak;      // most entries held at once
-  int32_t regrowths; // reallocations
+  int32_t peak;       // most entries held at once
+  int32_t regrowths;  // reallocations
 };
 
 // A stack of GROW_STACK_STEP entries for an image of the size: 1, or 0 when memory runs out.

@@ -11,12 +11,12 @@ struct ImageHeader;
 
 // How pixels of the grown image are read against the tables.
 enum : int32_t {
-  GROW_KIND_RGB = 0,      // three bytes: T1[byte 2], T2[byte 1], T3[byte 0] (RGB and Lab)
-  GROW_KIND_CMYK = 1,     // four bytes, T1 to T4
-  GROW_KIND_BYTE = 2,     // T1[byte]: grey, mask and 8-bit paletted pixels
-  GROW_KIND_NIBBLE = 3,   // T1[index] of 4-bit paletted pixels, high half first
-  GROW_KIND_BIT = 4,      // T1[bit]: 1-bit and 1-bit paletted pixels
-  GROW_KIND_HSB_RGB = 5,  // hue, saturation, brightness of RGB pixels
+  GROW_KIND_RGB = 0,          // three bytes: T1[byte 2], T2[byte 1], T3[byte 0] (RGB and Lab)
+  GROW_KIND_CMYK = 1,         // four bytes, T1 to T4
+  GROW_KIND_BYTE = 2,         // T1[byte]: grey, mask and 8-bit paletted pixels
+  GROW_KIND_NIBBLE = 3,       // T1[index] of 4-bit paletted pixels, high half first
+  GROW_KIND_BIT = 4,          // T1[bit]: 1-bit and 1-bit paletted pixels
+  GROW_KIND_HSB_RGB = 5,      // hue, saturation, brightness of RGB pixels
   GROW_KIND_HSB_CONVERT = 6,  // the same after CMYK or Lab pixels are converted to RGB
 };
 

@@ -83,7 +83,11 @@ TEST_F(GrowRegionTest, BitsEqualABreadthFirstGrow) {
   const FillRec bw = Tolerance(ClrPlain(CLR_BW, 0, 0, 0, 0), ClrPlain(CLR_BW, 0, 0, 0, 0));
   const SourceCase sources[] = {
       {"rgb", IMG_RGB24, 24, {10, 20, 30}, {10, 20, 90}, RgbTolerance(5, 5)},
-      {"cmyk", IMG_CMYK32, 32, {1, 2, 3, 4}, {1, 2, 3, 200},
+      {"cmyk",
+       IMG_CMYK32,
+       32,
+       {1, 2, 3, 4},
+       {1, 2, 3, 200},
        Tolerance(ClrPlain(CLR_CMYK, 9, 9, 9, 9), ClrPlain(CLR_CMYK, 9, 9, 9, 9))},
       {"gray", IMG_GRAY8, 8, {100}, {180}, GrayTolerance(20, 20)},
       {"bits", IMG_BITS1, 1, {}, {}, bw},
@@ -212,8 +216,8 @@ TEST_F(GrowRegionTest, PassingSolidTileIsTakenWhole) {
 }
 
 TEST_F(GrowRegionTest, AdmitAllFillsWithoutScanning) {
-  ImagePtr src = ImageOf(IMG_GRAY8, 1000, 800, TwoValued(1000, 800, 8, 128, 3, {0}, {255}),
-                         IMG_STORE_TILES);
+  ImagePtr src =
+      ImageOf(IMG_GRAY8, 1000, 800, TwoValued(1000, 800, 8, 128, 3, {0}, {255}), IMG_STORE_TILES);
   for (int32_t type : {IMG_BITS1, IMG_MASK8}) {
     ImagePtr out = ImageOf(type, 1000, 800, {}, IMG_STORE_TILES);
     ASSERT_TRUE(ImgIsTiled(out.get()));
@@ -239,8 +243,8 @@ TEST_F(GrowRegionTest, SeedsThatGrowNothing) {
     for (int32_t type : {IMG_BITS1, IMG_MASK8}) {
       ImagePtr out = ImageOf(type, 10, 10, {}, IMG_STORE_TILES);
       int cancelled = -1;
-      EXPECT_EQ(ImgGrowRegionStats(nullptr, out.get(), src.get(), Ptr(GrayTolerance(0, 0)), c.x, c.y,
-                                   &cancelled, nullptr),
+      EXPECT_EQ(ImgGrowRegionStats(nullptr, out.get(), src.get(), Ptr(GrayTolerance(0, 0)), c.x,
+                                   c.y, &cancelled, nullptr),
                 1)
           << c.x << "," << c.y;
       EXPECT_EQ(cancelled, 0);
@@ -262,9 +266,9 @@ TEST_F(GrowRegionTest, CancelAtTheFirstReport) {
   ctx->progress = StopAtOnce;
   ctx->progressData = &calls;
   int cancelled = 0;
-  EXPECT_EQ(ImgGrowRegion(ctx.get(), out.get(), src.get(), Ptr(GrayTolerance(0, 0)), 3, 3,
-                          &cancelled),
-            0);
+  EXPECT_EQ(
+      ImgGrowRegion(ctx.get(), out.get(), src.get(), Ptr(GrayTolerance(0, 0)), 3, 3, &cancelled),
+      0);
   EXPECT_EQ(cancelled, 1);
   EXPECT_EQ(calls, 1);
 }
@@ -281,8 +285,8 @@ TEST_F(GrowRegionTest, StacksGrowAndLoseNothing) {
   ImagePtr src = ImageOf(IMG_GRAY8, w, h, rows);
   ImagePtr out = ImageOf(IMG_BITS1, w, h, {});
   GrowStats stats;
-  ASSERT_EQ(ImgGrowRegionStats(nullptr, out.get(), src.get(), Ptr(GrayTolerance(0, 0)), 0, 0, nullptr,
-                               &stats),
+  ASSERT_EQ(ImgGrowRegionStats(nullptr, out.get(), src.get(), Ptr(GrayTolerance(0, 0)), 0, 0,
+                               nullptr, &stats),
             1);
   EXPECT_GT(stats.peakEntries, GROW_STACK_STEP);
   EXPECT_GE(stats.regrowths, 1);
@@ -302,7 +306,8 @@ TEST_F(GrowRegionTest, SoftValuesFallWithDistance) {
   put(0, 1, 110, 104, 100);
   ImagePtr src = ImageOf(IMG_RGB24, 3, 3, rgb);
   ImagePtr out = ImageOf(IMG_MASK8, 3, 3, {});
-  ASSERT_EQ(ImgGrowRegion(nullptr, out.get(), src.get(), Ptr(RgbTolerance(0, 5)), 1, 1, nullptr), 1);
+  ASSERT_EQ(ImgGrowRegion(nullptr, out.get(), src.get(), Ptr(RgbTolerance(0, 5)), 1, 1, nullptr),
+            1);
   EXPECT_EQ(Pixels(out.get())[3], 245);
   EXPECT_EQ(Pixels(out.get())[4], 255);
 
@@ -316,12 +321,14 @@ TEST_F(GrowRegionTest, SoftValuesFallWithDistance) {
   ImagePtr g = ImageOf(IMG_GRAY8, 5, 5, gray);
   for (int32_t rule : {0, 2}) {
     ImagePtr m = ImageOf(IMG_MASK8, 5, 5, {});
-    ASSERT_EQ(ImgGrowRegion(nullptr, m.get(), g.get(), Ptr(GrayTolerance(0, 10, rule)), 2, 2, nullptr),
-              1);
+    ASSERT_EQ(
+        ImgGrowRegion(nullptr, m.get(), g.get(), Ptr(GrayTolerance(0, 10, rule)), 2, 2, nullptr),
+        1);
     const auto levels = Pixels(m.get());
     EXPECT_EQ(levels[12], 255);
     for (int i = 0; i < 8; ++i) {
-      EXPECT_EQ(levels[size_t(at[i][1]) * 5 + at[i][0]], std::clamp((10 - dist[i]) * 5 + 255, 0, 255))
+      EXPECT_EQ(levels[size_t(at[i][1]) * 5 + at[i][0]],
+                std::clamp((10 - dist[i]) * 5 + 255, 0, 255))
           << dist[i] << " rule " << rule;
     }
     for (int i = 0; i < 25; ++i) {
@@ -336,10 +343,11 @@ TEST_F(GrowRegionTest, SoftValuesFallWithDistance) {
   flat[7] = 200;
   ImagePtr f = ImageOf(IMG_GRAY8, 5, 3, flat);
   ImagePtr m = ImageOf(IMG_MASK8, 5, 3, {});
-  ASSERT_EQ(ImgGrowRegion(nullptr, m.get(), f.get(), Ptr(GrayTolerance(0, 255, 2)), 2, 1, nullptr), 1);
-  const std::vector<uint8_t> expected = {255, 0, 0, 0, 255,  //
-                                         0, 255, 255, 255, 0, //
-                                         255, 0, 0, 0, 255};
+  ASSERT_EQ(ImgGrowRegion(nullptr, m.get(), f.get(), Ptr(GrayTolerance(0, 255, 2)), 2, 1, nullptr),
+            1);
+  const std::vector<uint8_t> expected = {255, 0,   0,   0,   255,  //
+                                         0,   255, 255, 255, 0,    //
+                                         255, 0,   0,   0,   255};
   EXPECT_EQ(Pixels(m.get()), expected);
 }
 
@@ -358,8 +366,8 @@ TEST_F(GrowRegionTest, BadOutputsAndAllocationFailures) {
   // the stacks, their growth (the comb needs it) and the limit image each fail on the way.
   const int32_t w = 40000, h = 3;
   std::vector<uint8_t> rows(size_t(w) * h, 0);
-  for (int32_t x = 0; x < w; ++x) rows[size_t(x)] = rows[size_t(w) + x] = rows[2 * size_t(w) + x] =
-                                      (x % 2) ? 0 : 9;
+  for (int32_t x = 0; x < w; ++x)
+    rows[size_t(x)] = rows[size_t(w) + x] = rows[2 * size_t(w) + x] = (x % 2) ? 0 : 9;
   for (int32_t x = 0; x < w; ++x) rows[size_t(x)] = 9;
   ImagePtr comb = ImageOf(IMG_GRAY8, w, h, rows, IMG_STORE_TILES);
   ImagePtr bits = ImageOf(IMG_BITS1, w, h, {});

@@ -42,9 +42,9 @@ TEST_F(GrowTablesTest, ChannelRangesAroundTheSeed) {
     std::vector<int> accepted;
   };
   const Case cases[] = {
-      {100, 0, 0, {100}},               // exactly the seed
-      {10, 30, 5, Range(0, 15)},        // the range starts at 0
-      {250, 2, 30, Range(248, 255)},    // and ends at 255
+      {100, 0, 0, {100}},             // exactly the seed
+      {10, 30, 5, Range(0, 15)},      // the range starts at 0
+      {250, 2, 30, Range(248, 255)},  // and ends at 255
       {0, 255, 255, Range(0, 255)},
   };
   for (const Case& c : cases) {
@@ -71,10 +71,10 @@ TEST_F(GrowTablesTest, HueRangeWrapsAndTolerancesAreHeld) {
   std::vector<int> wrap = Range(0, 10);
   for (int h : Range(350, 359)) wrap.push_back(h);
   const Case cases[] = {
-      {0, 20, wrap},               // 350..359 and 0..10
-      {200, 160, Range(0, 359)},   // the sum reaches a full turn
-      {-30, 0, {350}},             // a negative tolerance counts as 0
-      {400, 0, Range(0, 359)},     // above 360 as 360
+      {0, 20, wrap},              // 350..359 and 0..10
+      {200, 160, Range(0, 359)},  // the sum reaches a full turn
+      {-30, 0, {350}},            // a negative tolerance counts as 0
+      {400, 0, Range(0, 359)},    // above 360 as 360
   };
   for (const Case& c : cases) {
     GrowTables t;
@@ -90,12 +90,9 @@ TEST_F(GrowTablesTest, HsbOfPixels) {
     int r, g, b, hue, saturation, brightness;
   };
   const Case cases[] = {
-      {255, 128, 0, 30, 255, 255},
-      {0, 0, 0, 0, 0, 0},        // black
-      {128, 128, 128, 0, 0, 128},  // grey
-      {0, 255, 0, 120, 255, 255},
-      {0, 0, 255, 240, 255, 255},
-      {255, 0, 45, 350, 255, 255},
+      {255, 128, 0, 30, 255, 255}, {0, 0, 0, 0, 0, 0},  // black
+      {128, 128, 128, 0, 0, 128},                       // grey
+      {0, 255, 0, 120, 255, 255},  {0, 0, 255, 240, 255, 255}, {255, 0, 45, 350, 255, 255},
   };
   for (const Case& c : cases) {
     const GrowHsb hsb = ImgGrowHsbOf(c.r, c.g, c.b);

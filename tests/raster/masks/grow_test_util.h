@@ -19,13 +19,13 @@ namespace grow_test {
 
 // An image of the type (paletted: `palette` at `bits`) with the raw rows given (bottom row
 // first, packed: (width x bits + 7) / 8 bytes a row), or cleared when `rows` is empty.
-inline ImagePtr ImageOf(int32_t type, int32_t width, int32_t height, const std::vector<uint8_t>& rows,
-                        int32_t storage = IMG_STORE_STRIP, PaletteRec* palette = nullptr,
-                        int32_t bits = 8) {
-  ImageHeader* image = type == IMG_PALETTED
-                           ? ImgCreatePaletted(palette, width, height, bits, 1, 0, 0, storage,
-                                               nullptr, nullptr)
-                           : ImgCreate(type, width, height, 0, 0, storage, nullptr, nullptr);
+inline ImagePtr ImageOf(int32_t type, int32_t width, int32_t height,
+                        const std::vector<uint8_t>& rows, int32_t storage = IMG_STORE_STRIP,
+                        PaletteRec* palette = nullptr, int32_t bits = 8) {
+  ImageHeader* image =
+      type == IMG_PALETTED
+          ? ImgCreatePaletted(palette, width, height, bits, 1, 0, 0, storage, nullptr, nullptr)
+          : ImgCreate(type, width, height, 0, 0, storage, nullptr, nullptr);
   EXPECT_NE(image, nullptr);
   if (image && !rows.empty()) {
     const int32_t stride = (width * image->bitsPerPixel + 7) / 8;
@@ -74,8 +74,8 @@ inline const FillRec* Ptr(const FillRec& fill) { return &fill; }
 
 // The region a plain breadth-first search over the pixel test grows from the seed, within
 // `allowed` (empty: everywhere); 1 for grown pixels.
-inline std::vector<uint8_t> ReferenceGrow(ImageHeader* image, const FillRec& tolerance,
-                                          int32_t sx, int32_t sy, bool eight,
+inline std::vector<uint8_t> ReferenceGrow(ImageHeader* image, const FillRec& tolerance, int32_t sx,
+                                          int32_t sy, bool eight,
                                           const std::vector<uint8_t>& allowed) {
   const int32_t w = image->width, h = image->height;
   std::vector<uint8_t> grown(size_t(w) * h, 0);
