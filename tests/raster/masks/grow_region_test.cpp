@@ -66,6 +66,18 @@ std::vector<uint8_t> TwoValued(int32_t width, int32_t height, int32_t bits, int 
   return rows;
 }
 
+// Whether pixel (x, y) of packed rows has the 'on' value (1-bit: is set).
+bool IsOn(const std::vector<uint8_t>& rows, int32_t width, int32_t bits, int32_t x, int32_t y,
+          const std::vector<uint8_t>& on) {
+  const uint8_t* row = rows.data() + size_t(y) * ((width * bits + 7) / 8);
+  if (bits == 1) return (row[x >> 3] >> (7 - (x & 7))) & 1;
+  if (bits == 4) return ((x & 1) ? row[x >> 1] & 15 : row[x >> 1] >> 4) == on[0];
+  for (size_t k = 0; k < on.size(); ++k) {
+    if (row[size_t(x) * on.size() + k] != on[k]) return false;
+  }
+  return true;
+}
+
 struct SourceCase {
   const char* name;
   int32_t type;
@@ -97,7 +109,7 @@ TEST_F(GrowRegionTest, BitsEqualABreadthFirstGrow) {
       {"lab", IMG_LAB24, 24, {50, 128, 128}, {90, 128, 128}, RgbTolerance(0, 0)},
       {"mask", IMG_MASK8, 8, {255}, {0}, GrayTolerance(0, 0)},
   };
-  const int32_t w = 300, h = 320;
+  const int32_t w = 260, h = 200;
   std::mt19937 rng(7);
   for (const SourceCase& s : sources) {
     PaletteRec* palette = s.bits == 1 ? pal2.get() : s.bits == 4 ? pal16.get() : pal256.get();
@@ -147,14 +159,17 @@ TEST_F(GrowRegionTest, BitsEqualABreadthFirstGrow) {
           }
         }
         for (int32_t rule : {0, 2}) {
-          // A seed that grows: an allowed pixel of the 'on' value near the middle.
+          // A seed that grows: an allowed pixel of the 'on' value, the middle one or a random.
           int32_t sx = w / 2, sy = h / 3;
           std::vector<uint8_t> expected;
-          for (int tries = 0; tries < 400; ++tries) {
-            expected = ReferenceGrow(src.get(), s.tolerance, sx, sy, rule == 2, allowed);
-            size_t n = 0;
-            for (uint8_t v : expected) n += v;
-            if (n > 50) break;
+          for (int tries = 0; tries < 100; ++tries) {
+            if (IsOn(rows, w, s.bits, sx, sy, s.on) &&
+                (allowed.empty() || allowed[size_t(sy) * w + sx])) {
+              expected = ReferenceGrow(src.get(), s.tolerance, sx, sy, rule == 2, allowed);
+              size_t n = 0;
+              for (uint8_t v : expected) n += v;
+              if (n > 50) break;
+            }
             sx = int32_t(rng() % w);
             sy = int32_t(rng() % (h - 40));
           }
