@@ -10,6 +10,7 @@
 #include "raster/image_duplicate.h"
 #include "raster/shapes/ellipse.h"
 #include "raster/shapes/image_box.h"
+#include "raster/transforms/rotate.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ int ImgNibRender(NibRec* nib) {
   nib->nibImage = nullptr;
   const int32_t size = nib->size;
   if (size < 1 || (nib->shape != NIB_ROUND && nib->shape != NIB_SQUARE) ||
-      !KnownProfile(nib->profile) || nib->angle != 0) {
+      !KnownProfile(nib->profile)) {
     return 0;
   }
   const int32_t high = PercentLevel(nib->density);
@@ -90,6 +91,13 @@ int ImgNibRender(NibRec* nib) {
     const int32_t level = ImgNibProfile(nib->profile, high, low, i, n, &last);
     CtxGetFill(ctx)->stops[0] = ClrPlain(CLR_GRAY, uint8_t(std::clamp(level, 0, 255)), 0, 0, 0);
   }
+  if (ok && nib->angle != 0) {
+    // Turned: the image grows to the turned shape's bounds.
+    ImageHeader* turned = ImgRotate(ctx, image, nib->angle, 0);
+    ImgFree(image);
+    image = turned;
+    ok = image != nullptr;
+  }
   ImgFillFree(fill);
   CtxFree(ctx);
   if (!ok) {
@@ -104,7 +112,7 @@ NibRec* ImgNibCreate(int32_t size, int32_t shape, int32_t aspect, int32_t angle,
                      int32_t density, int32_t profile, const ColorRec* color,
                      const ImageHeader* image) {
   if (size < 1 || size > INT16_MAX || shape < NIB_ROUND || shape > NIB_IMAGE ||
-      (shape == NIB_IMAGE && !image) || !KnownProfile(profile) || angle != 0) {
+      (shape == NIB_IMAGE && !image) || !KnownProfile(profile)) {
     return nullptr;
   }
   auto* nib = static_cast<NibRec*>(MemAlloc(sizeof(NibRec)));

@@ -13,7 +13,7 @@ struct NibRec {
   int16_t size;      // width and height of the nib image
   int16_t shape;     // 0 round, 1 square, 2 copy of a given image
   int16_t aspect;    // height relative to width, 100 for a round or square shape
-  int16_t angle;     // rotation of the rendered nib, 0 for none
+  int16_t angle;     // rotation of the rendered nib in degrees counter-clockwise, 0 for none
   int16_t hardness;  // how high the edge level lies below the centre level, 0..100
   int16_t density;   // level of the centre, 0..100
   int32_t profile;   // edge-to-centre curve: 1 linear, 2 quadratic with a fallback, 3 quadratic
@@ -26,9 +26,9 @@ enum : int16_t { NIB_ROUND = 0, NIB_SQUARE = 1, NIB_IMAGE = 2 };
 enum : int32_t { NIB_LINEAR = 1, NIB_QUADRATIC_FALLBACK = 2, NIB_QUADRATIC = 3 };
 
 // A nib of the values: shape NIB_IMAGE keeps a duplicate of `image`, the others are rendered.
-// Null when memory runs out or rendering fails, and for values that have no nib: a size below
-// 1, a shape outside 0..2 (or NIB_IMAGE without an image), a profile other than 1, 2 or 3, and
-// an angle other than 0 (turned nibs are not made yet).
+// A rendered nib with an angle is turned by it, its image growing to the turned bounds. Null
+// when memory runs out or rendering fails, and for values that have no nib: a size below 1, a
+// shape outside 0..2 (or NIB_IMAGE without an image), a profile other than 1, 2 or 3.
 NibRec* ImgNibCreate(int32_t size, int32_t shape, int32_t aspect, int32_t angle, int32_t hardness,
                      int32_t density, int32_t profile, const ColorRec* color,
                      const ImageHeader* image);

@@ -10,6 +10,7 @@
 #include "raster/runs/mask_runs.h"
 #include "raster/shapes/ellipse.h"
 #include "raster/shapes/image_box.h"
+#include "raster/transforms/rotate.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ ImageHeader* ShapeImage(int32_t width, int32_t height, MaskRec* shape) {
 }  // namespace
 
 int ImgStrokeBrushRender(StrokeBrush* brush) {
-  if (!brush || brush->size < 1 || brush->rotation != 0) return 0;
+  if (!brush || brush->size < 1) return 0;
   if (brush->image) {
     MaskRecFree(ImgGetTransparency(brush->image));
     ImgSetTransparency(brush->image, nullptr);
@@ -60,8 +61,15 @@ int ImgStrokeBrushRender(StrokeBrush* brush) {
       ok = ImgFillImageBox(ctx, bits, 0, (size - h) / 2, size, h);
     }
   }
+  if (ok && brush->rotation != 0) {
+    // Turned: the shape grows to the turned bounds.
+    ImageHeader* turned = ImgRotate(ctx, bits, brush->rotation, 0);
+    ImgFree(bits);
+    bits = turned;
+    ok = bits != nullptr;
+  }
   if (ok) {
-    brush->image = ShapeImage(size, size, MaskRecFromBitImage(bits));
+    brush->image = ShapeImage(bits->width, bits->height, MaskRecFromBitImage(bits));
     ok = brush->image != nullptr;
   }
   CtxFree(ctx);
@@ -72,15 +80,15 @@ int ImgStrokeBrushRender(StrokeBrush* brush) {
 StrokeBrush* ImgStrokeBrushCreate(int32_t size, int32_t shape, int32_t aspect, int32_t rotation,
                                   const MaskRec* record, int32_t userValue,
                                   StrokeBrushCallback callback) {
-  const int16_t size16 = int16_t(size), rotation16 = int16_t(rotation);
-  if (size16 < 1 || rotation16 != 0) return nullptr;
+  const int16_t size16 = int16_t(size);
+  if (size16 < 1) return nullptr;
   auto* brush = static_cast<StrokeBrush*>(MemAlloc(sizeof(StrokeBrush)));
   if (!brush) return nullptr;
   *brush = {};
   brush->size = size16;
   brush->shape = int16_t(shape);
   brush->aspect = int16_t(aspect);
-  brush->rotation = rotation16;
+  brush->rotation = int16_t(rotation);
   brush->userValue = userValue;
   brush->callback = callback;
   const bool made = brush->shape == BRUSH_MASK && record

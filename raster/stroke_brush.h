@@ -13,7 +13,7 @@ struct StrokeBrush {
   int16_t size;      // diameter in pixels
   int16_t shape;     // 0 ellipse, 1 rectangle, 2 the caller's mask record
   int16_t aspect;    // height in percent of the width
-  int16_t rotation;  // 0 for none
+  int16_t rotation;  // degrees counter-clockwise, 0 for none
   ImageHeader* image;  // type 3, its transparency record the shape
   int32_t userValue;
   StrokeBrushCallback callback;
@@ -23,16 +23,16 @@ enum : int16_t { BRUSH_ELLIPSE = 0, BRUSH_RECTANGLE = 1, BRUSH_MASK = 2 };
 
 // A brush of the values, each taken as 16 bits: shape BRUSH_MASK with a record keeps a copy of
 // it as its shape, the others are rendered (BRUSH_MASK without a record gives an empty shape of
-// size x size). Null for a size below 1, when memory runs out, and for a rotation other than 0
-// (turned brushes are not made yet).
+// size x size) and turned by the rotation, the image growing to the turned bounds. Null for a
+// size below 1 and when memory runs out.
 StrokeBrush* ImgStrokeBrushCreate(int32_t size, int32_t shape, int32_t aspect, int32_t rotation,
                                   const MaskRec* record, int32_t userValue,
                                   StrokeBrushCallback callback);
 
 // Renders the shape of an ellipse or rectangle brush into a new image in place of the one it
 // has: the ellipse size wide and size x aspect / 100 high (rounded up) about the square's
-// centre, or the rectangle of that height across the middle of the square. 1, or 0 with no
-// image when memory runs out or the rotation is not 0.
+// centre, or the rectangle of that height across the middle of the square, then turned by the
+// rotation. 1, or 0 with no image when memory runs out.
 int ImgStrokeBrushRender(StrokeBrush* brush);
 
 // Frees the image's transparency record, detaches it, frees the image and the record: 1 when

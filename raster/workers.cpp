@@ -34,15 +34,16 @@ struct Post {
   Post* link;
 };
 
+// A pool thread sleeps on its own word (a futex), so that waking it wakes no other thread and
+// never waits for one.
 struct Pool {
   CRITICAL_SECTION lock;
-  HANDLE wake[IMG_WORKERS_MAX] = {};  // each pool thread's, by slot: set when there may be work
-  bool idle[IMG_WORKERS_MAX] = {};  // the thread waits on its event
-  HANDLE drained;  // manual reset: set while no posted job is queued or running
+  std::atomic<uint32_t> wake[IMG_WORKERS_MAX] = {};  // by slot: 1 when there may be work
+  bool idle[IMG_WORKERS_MAX] = {};  // the thread sleeps on its word
   Batch* batches = nullptr;  // oldest first
   Post* postHead = nullptr;
   Post* postTail = nullptr;
-  int32_t pending = 0;  // posted jobs queued or running
+  std::atomic<int32_t> pending{0};  // posted jobs queued or running
   int32_t threads = 0;  // pool threads started, slots 1..threads
 };
 
@@ -53,7 +54,6 @@ Pool& ThePool() {
   static Pool& pool = *[] {
     Pool* p = new Pool;
     InitializeCriticalSection(&p->lock);
-    p->drained = CreateEventA(nullptr, TRUE, TRUE, nullptr);
     return p;
   }();
   return pool;
@@ -127,32 +127,34 @@ DWORD PoolThread(LPVOID parameter) {
       LeaveCriticalSection(&pool.lock);
       post->job(0, slot, post->data);
       delete post;
-      EnterCriticalSection(&pool.lock);
-      if (--pool.pending == 0) SetEvent(pool.drained);
-      LeaveCriticalSection(&pool.lock);
+      if (pool.pending.fetch_sub(1) == 1) pool.pending.notify_all();
       continue;
     }
     pool.idle[slot] = true;
     LeaveCriticalSection(&pool.lock);
-    WaitForSingleObject(pool.wake[slot], INFINITE);
+    while (pool.wake[slot].exchange(0) == 0) pool.wake[slot].wait(0);
   }
 }
 
-// Wakes the thread of a slot when it waits; under the lock. Answers its event, to be set once
-// the lock is left, or 0.
-HANDLE Wake(Pool& pool, int32_t slot) {
+// Marks the thread of a slot awake when it sleeps; under the lock. Answers the slot, to be
+// woken by Rouse once the lock is left, or 0.
+int32_t Wake(Pool& pool, int32_t slot) {
   if (!pool.idle[slot]) return 0;
   pool.idle[slot] = false;
-  return pool.wake[slot];
+  return slot;
+}
+
+void Rouse(Pool& pool, int32_t slot) {
+  if (!slot) return;
+  pool.wake[slot].store(1);
+  pool.wake[slot].notify_one();
 }
 
 // Starts pool threads until there are `wanted`; answers how many there are.
 int32_t StartThreads(Pool& pool, int32_t wanted) {
   EnterCriticalSection(&pool.lock);
-  while (pool.threads < wanted && pool.threads < IMG_WORKERS_MAX - 1 && pool.drained) {
+  while (pool.threads < wanted && pool.threads < IMG_WORKERS_MAX - 1) {
     const intptr_t slot = pool.threads + 1;
-    if (!pool.wake[slot]) pool.wake[slot] = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    if (!pool.wake[slot]) break;
     const HANDLE thread =
         CreateThread(nullptr, 0, PoolThread, reinterpret_cast<LPVOID>(slot), 0, nullptr);
     if (!thread) break;
@@ -225,11 +227,10 @@ int ImgWorkersRun(int32_t count, ImgWorkerJob job, void* data, ImgWorkerPoll pol
   Batch** tail = &pool.batches;
   while (*tail) tail = &(*tail)->link;
   *tail = &batch;
-  HANDLE wake[IMG_WORKERS_MAX];
+  int32_t wake[IMG_WORKERS_MAX];
   for (int32_t slot = 1; slot < slots; ++slot) wake[slot] = Wake(pool, slot);
   LeaveCriticalSection(&pool.lock);
-  for (int32_t slot = 1; slot < slots; ++slot)
-    if (wake[slot]) SetEvent(wake[slot]);
+  for (int32_t slot = 1; slot < slots; ++slot) Rouse(pool, wake[slot]);
 
   Help(&batch, 0, poll, pollData);
 
@@ -262,22 +263,15 @@ int ImgWorkersPost(ImgWorkerJob job, void* data) {
   else
     pool.postHead = post;
   pool.postTail = post;
-  if (pool.pending++ == 0) ResetEvent(pool.drained);
-  HANDLE wake = 0;
+  pool.pending.fetch_add(1);
+  int32_t wake = 0;
   for (int32_t slot = 1; slot <= pool.threads && !wake; ++slot) wake = Wake(pool, slot);
   LeaveCriticalSection(&pool.lock);
-  if (wake) SetEvent(wake);
+  Rouse(pool, wake);
   return 1;
 }
 
 void ImgWorkersDrain() {
   Pool& pool = ThePool();
-  for (;;) {
-    EnterCriticalSection(&pool.lock);
-    const int32_t pending = pool.pending;
-    LeaveCriticalSection(&pool.lock);
-    if (!pending) return;
-    // Timed, since a post may reset the event between the look and the wait.
-    WaitForSingleObject(pool.drained, IMG_WORKERS_POLL_MS);
-  }
+  for (int32_t pending; (pending = pool.pending.load()) != 0;) pool.pending.wait(pending);
 }

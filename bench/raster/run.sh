@@ -2,13 +2,13 @@
 # Builds and runs the raster benchmarks with their peers: pixman for the merge kernels, the
 # compositing and the painting, ImageMagick for the error diffusion to a palette, libvips for the
 # tile cache over an image of twice its budget, ImageMagick and pngquant for the conversions and
-# palette builders, pixman's gradients for the graded fills, cairo for the polygon fills,
-# pixman's scaled composite for the screen display's redraw (whose presentation runs on Xvfb),
-# OpenCV's morphology, blur and median for the mask shaping, OpenCV's floodFill and scikit-image's
-# flood for region growing, libvips and Pillow for the turn of an image by 30 degrees. A first
-# argument of merge_kernels, paint_kernels, palettes, composite, painting, tile_cache, convert,
-# fills, polygons, screen, masks, grow or transforms runs that part alone;
-# the other arguments go to the
+# palette builders, pixman's gradients for the graded fills, cairo for the polygon fills and the
+# ellipses and nib stamps, pixman's scaled composite for the screen display's redraw (whose
+# presentation runs on Xvfb), OpenCV's morphology, blur and median for the mask shaping, OpenCV's
+# floodFill and scikit-image's flood for region growing, libvips and Pillow for the turn of an
+# image by 30 degrees. A first argument of merge_kernels, paint_kernels, palettes, composite,
+# painting, tile_cache, convert, fills, polygons, shapes, screen, masks, grow or transforms runs
+# that part alone; the other arguments go to the
 # benchmark programs (for example --benchmark_filter=Mask).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -17,11 +17,11 @@ declare -A programs=([merge_kernels]=bench_raster_merge_kernels
                      [palettes]=bench_raster_palettes [composite]=bench_raster_composite
                      [painting]=bench_raster_painting [tile_cache]=bench_raster_tile_cache
                      [convert]=bench_raster_convert [fills]=bench_raster_fills
-                     [polygons]=bench_raster_polygons [screen]=bench_raster_screen
-                     [masks]=bench_raster_masks [grow]=bench_raster_grow
-                     [transforms]=bench_raster_transforms)
+                     [polygons]=bench_raster_polygons [shapes]=bench_raster_shapes
+                     [screen]=bench_raster_screen [masks]=bench_raster_masks
+                     [grow]=bench_raster_grow [transforms]=bench_raster_transforms)
 parts=(merge_kernels paint_kernels palettes composite painting tile_cache convert fills polygons
-       screen masks grow transforms)
+       shapes screen masks grow transforms)
 if [[ $# -gt 0 && -v "programs[$1]" ]]; then
   parts=("$1")
   shift

@@ -46,6 +46,24 @@ bool Flush(ModRowWriter* w) {
 
 }  // namespace
 
+int32_t ModEntry(const ModSteps& steps, int32_t selector, FilterRequest* r) {
+  switch (selector) {
+    case FLT_SEL_BEGIN:
+      return steps.begin(r);
+    case FLT_SEL_READ:
+      return steps.read(r);
+    case FLT_SEL_WRITE_BEGIN:
+      r->flags2 = steps.writes;
+      return 1;
+    case FLT_SEL_WRITE:
+      return steps.write(r);
+    case FLT_SEL_WRITE_END:
+      return steps.writeEnd ? steps.writeEnd(r) : 1;
+    default:
+      return 1;
+  }
+}
+
 int ModFail(FilterRequest* r, uint32_t code, const char* text) {
   r->errorCode = code;
   ModFree(r, r->errorText);

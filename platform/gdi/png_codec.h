@@ -66,7 +66,7 @@ struct PngWriter {
   uint32_t pixelsPerMetreX;  // 0: no physical size
   uint32_t pixelsPerMetreY;
   int compression;  // zlib level 0 to 9, or -1 for the library's
-  bool filterRows;  // choose a row filter by row (smaller files, slower); else none
+  bool filterRows;  // filter grey and colour rows of 8 bits a sample (smaller files); else none
   void* context;
   // Fills row y (from the top) in the form the fields above describe; false stops.
   bool (*row)(void* context, uint32_t y, uint8_t* row);

@@ -1,7 +1,6 @@
 #include "raster/cache/tile_codec.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -21,23 +20,6 @@ constexpr int kLzwClear = 256;
 constexpr int kLzwEnd = 257;
 constexpr int kLzwFirstFree = 258;
 constexpr int kLzwLastAssigned = 4093;  // the table is cleared before 4094 would be assigned
-
-// Magnitude bits of a signed byte: a value fits in M + 1 bits of two's complement.
-constexpr std::array<uint8_t, 256> kMagnitude = [] {
-  std::array<uint8_t, 256> m{};
-  for (int b = 0; b < 256; ++b) {
-    const int v = static_cast<int8_t>(b);
-    int bits = 0;
-    if (v > 0) {
-      while ((1 << bits) <= v) ++bits;
-    } else if (v < 0) {
-      bits = 1;
-      while ((1 << bits) < -v) ++bits;
-    }
-    m[b] = static_cast<uint8_t>(bits);
-  }
-  return m;
-}();
 
 // |v| of the signed byte v.
 constexpr int Cost(uint8_t b) {
@@ -400,35 +382,6 @@ int TileLzwEncode(TileCodecState* state, uint8_t* out, int32_t capacity, const u
   return bits.Finish(false, true);
 }
 
-int TileDeltaPack(uint8_t* out, int32_t capacity, const uint8_t* buffer, int32_t length) {
-  BitWriter bits(out, capacity);
-  for (int32_t i = 0; i < length;) {
-    // Grow the block while its values fit well enough in one field width: a widening that
-    // costs more than a header ends it, and so does a value far below the width once the
-    // block has wasted more than 10 bits on narrow values.
-    const int32_t start = i;
-    const int32_t last = std::min(length, start + 32);
-    int width = kMagnitude[buffer[i]];
-    int waste = 0;
-    for (++i; i < last; ++i) {
-      const int m = kMagnitude[buffer[i]];
-      const int d = m - width;
-      const int wasted = waste - d;
-      const int count = i - start;
-      if (((d > 0) & (count * d > 8)) | ((d < 0) & (wasted > 10) & (d <= -3))) break;
-      width = d > 0 ? m : width;
-      waste = d < 0 ? wasted : 0;
-    }
-    const int count = i - start;
-    bits.Put(static_cast<uint32_t>(width << 5 | (count - 1)), 8);
-    if (width > 0) {
-      for (int32_t k = start; k < i; ++k) bits.Put(buffer[k], width + 1);
-    }
-    if (bits.overflowed()) return -1;
-  }
-  return bits.Finish(true, false);
-}
-
 int TileLzwDecode(TileCodecState* state, uint8_t* out, int32_t capacity, const uint8_t* coded,
                   int32_t codedLength) {
   if (codedLength < 2) return 0;
@@ -493,31 +446,48 @@ int TileLzwDecode(TileCodecState* state, uint8_t* out, int32_t capacity, const u
 
 namespace {
 
+// Eight fields of B bits (B < 8) of the low bits of `word` laid into the bytes of a word, each
+// sign-extended: the halves, quarters and eighths of the fields moved apart in three steps, the
+// sign bits then spread in one.
+template <int B>
+uint64_t SpreadFields(uint64_t word) {
+  constexpr uint64_t kHalf = (uint64_t{1} << (4 * B)) - 1;
+  constexpr uint64_t kQuarter = ((uint64_t{1} << (2 * B)) - 1) * 0x0000000100000001ull;
+  constexpr uint64_t kEighth = ((uint64_t{1} << B) - 1) * 0x0001000100010001ull;
+  uint64_t x = (word & kHalf) | (word >> (4 * B) & kHalf) << 32;
+  x = (x & kQuarter) | (x >> (2 * B) & kQuarter) << 16;
+  x = (x & kEighth) | (x >> B & kEighth) << 8;
+  // (x ^ s) - s in every byte, s its field's sign bit, with no borrow across bytes.
+  constexpr uint64_t kSign = (uint64_t{1} << (B - 1)) * 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  return (((x ^ kSign) | kHigh) - kSign) ^ kHigh;
+}
+
 // Writes `n` fields of B bits from the stream at `pos`, each sign-extended to a byte: eight at a
-// time, laid into the bytes of one word whose sign bits are spread in one step.
+// time (seven of whole bytes), from one peek of 57 bits.
 template <int B>
 void UnpackFields(uint8_t* out, const BitPeeker& bits, int64_t pos, int n) {
-  constexpr uint64_t kMask = (uint64_t{1} << B) - 1;
-  constexpr int kChunk = B == 8 ? 7 : 8;  // fields of one peek of 57 bits
+  constexpr int kChunk = B == 8 ? 7 : 8;
   int k = 0;
   for (; k + kChunk <= n; k += kChunk, pos += kChunk * B) {
     const uint64_t word = bits.Peek(pos);
     uint64_t bytes = 0;
-    for (int j = 0; j < kChunk; ++j) bytes |= (word >> (j * B) & kMask) << (8 * j);
     if constexpr (B < 8) {
-      // (x ^ s) - s in every byte, s its field's sign bit, with no borrow across bytes.
-      constexpr uint64_t kSign = (uint64_t{1} << (B - 1)) * 0x0101010101010101ull;
-      constexpr uint64_t kHigh = 0x8080808080808080ull;
-      bytes = (((bytes ^ kSign) | kHigh) - kSign) ^ kHigh;
+      bytes = SpreadFields<B>(word);
+    } else {
+      bytes = word & 0x00FFFFFFFFFFFFFFull;
     }
     std::memcpy(out + k, &bytes, kChunk);
   }
   if (k == n) return;
-  uint64_t word = bits.Peek(pos);
-  for (; k < n; ++k, word >>= B) {
-    const auto field = static_cast<int8_t>(static_cast<uint8_t>((word & kMask) << (8 - B)));
-    out[k] = static_cast<uint8_t>(field >> (8 - B));
+  const uint64_t word = bits.Peek(pos);
+  uint64_t bytes = 0;
+  if constexpr (B < 8) {
+    bytes = SpreadFields<B>(word);
+  } else {
+    bytes = word;
   }
+  for (; k < n; ++k, bytes >>= 8) out[k] = static_cast<uint8_t>(bytes);
 }
 
 using UnpackFn = void (*)(uint8_t*, const BitPeeker&, int64_t, int);

@@ -1,6 +1,7 @@
 #include "raster/composite/region_walk.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "raster/cache/tile.h"
@@ -55,6 +56,7 @@ struct Stream {
   const uint8_t* bytes;  // coverage byte of column `base`; null for a set run
   int64_t base;
   TileRec* held[kHeldTiles];  // by tile column, modulo their count
+  int32_t columnShift;   // log2 of the tile width when it is a power of two, else -1
   int level;             // the byte `levels` holds, -1 none
   uint8_t levels[TILE_LEVEL_BYTES];  // the coverage of a solid tile of a partial level
 };
@@ -102,10 +104,14 @@ void FetchAhead(const TileRec* tile, int32_t row, const uint8_t* bytes, int64_t 
   __builtin_prefetch(ahead + count - 1);
 }
 
-// The slot of a tile of the stream's image.
-TileRec** SlotOf(Stream& s, const TileRec* tile) {
-  return &s.held[tile->rect.x0 / s.image->tileWidth % kHeldTiles];
+// The slot of the tiles of column x of the stream's image (x >= 0).
+TileRec** SlotAt(Stream& s, int32_t x) {
+  const uint32_t column = s.columnShift >= 0 ? uint32_t(x) >> s.columnShift
+                                             : uint32_t(x) / uint32_t(s.image->tileWidth);
+  return &s.held[column % kHeldTiles];
 }
+
+TileRec** SlotOf(Stream& s, const TileRec* tile) { return SlotAt(s, tile->rect.x0); }
 
 int ReleaseStream(Stream& s) {
   int ok = 1;
@@ -167,7 +173,7 @@ bool Holds(const TileRec* tile, int32_t x, int32_t y) {
 // The tile of the stream's image that holds column x of the item row: the one it holds there
 // when it can.
 TileRec* TileHolding(Stream& s, int32_t x) {
-  TileRec* tile = s.held[x / s.image->tileWidth % kHeldTiles];
+  TileRec* tile = *SlotAt(s, x);
   return Holds(tile, x, s.itemRow) ? tile : ImgTileAt(s.image, x, s.itemRow);
 }
 
@@ -340,6 +346,8 @@ Stream StreamOf(const Item& item, DrawContext* ctx) {
     s.runs = item.record->runs;
   } else {
     s.image = item.image;
+    const uint32_t width = uint32_t(std::max(item.image->tileWidth, 1));
+    s.columnShift = std::has_single_bit(width) ? std::countr_zero(width) : -1;
     s.runs = item.image->coverage;
     s.right = int64_t{item.originX} + item.image->width - 1;
     s.skipZero = !ctx || ctx->maskImageFlag;

@@ -115,31 +115,28 @@ struct MedianRun {
 };
 
 // One thread's scratch: the ring of padded rows (its references twice over, so that a window of
-// 2r + 1 references turns by moving its start), the changes of a chunk and the output rows.
+// 2r + 1 references turns by moving its start), the changes of a chunk by slide and the output
+// rows.
 struct Slot {
   const uint8_t** ring;
-  uint64_t* bits;
-  int32_t* rowOf;
-  int32_t* first;  // where each slide's changes begin, CHUNK + 1 entries
-  uint8_t* changes;  // pairs of levels in and out
+  int32_t* filled;   // the changes of each slide, CHUNK entries
+  uint8_t* changes;  // pairs of levels in and out, 2r + 1 pairs for each slide
   uint8_t* out;
   uint8_t* rowBytes;
 };
 
 int64_t SlotBytes(const MedianRun* run) {
   const int64_t rows = run->rows;
-  return rows * 2 * int64_t{sizeof(uint8_t*)} + rows * 8 + rows * 4 + (CHUNK + 1) * 4 +
-         rows * CHUNK * 2 + int64_t{run->outRows} * run->mask->width + rows * run->stride;
+  return rows * 2 * int64_t{sizeof(uint8_t*)} + CHUNK * 4 + rows * CHUNK * 2 +
+         int64_t{run->outRows} * run->mask->width + rows * run->stride;
 }
 
 Slot SlotOf(const MedianRun* run, uint8_t* block) {
   const int64_t rows = run->rows;
   Slot s;
   s.ring = reinterpret_cast<const uint8_t**>(block);
-  s.bits = reinterpret_cast<uint64_t*>(block + rows * 2 * int64_t{sizeof(uint8_t*)});
-  s.rowOf = reinterpret_cast<int32_t*>(s.bits + rows);
-  s.first = s.rowOf + rows;
-  s.changes = reinterpret_cast<uint8_t*>(s.first + CHUNK + 1);
+  s.filled = reinterpret_cast<int32_t*>(block + rows * 2 * int64_t{sizeof(uint8_t*)});
+  s.changes = reinterpret_cast<uint8_t*>(s.filled + CHUNK);
   s.out = s.changes + rows * CHUNK * 2;
   s.rowBytes = s.out + int64_t{run->outRows} * run->mask->width;
   return s;
@@ -150,45 +147,33 @@ Slot SlotOf(const MedianRun* run, uint8_t* block) {
 // only where the level entering a row differs from the one leaving it.
 void MedianRow(const MedianRun* run, const Slot& s, const uint8_t* const* ring, Window* w,
                uint8_t* out) {
-  const int32_t width = run->mask->width;
+  const int32_t width = run->mask->width, rows = run->rows;
   out[0] = uint8_t(w->m);
   for (int32_t x0 = 0; x0 < width - 1; x0 += CHUNK) {
     const int32_t length = std::min(CHUNK, width - 1 - x0);
-    int32_t listed = 0, total = 0;
-    for (int32_t k = 0; k < run->rows; ++k) {
-      const uint8_t* row = ring[k];
-      const uint64_t bits = DiffBits(row + run->hi[k] + 1 + x0, row + run->lo[k] + x0, length);
-      if (!bits) continue;
-      s.bits[listed] = bits;
-      s.rowOf[listed++] = k;
-      total += __builtin_popcountll(bits);
-    }
-    if (total == 0) {
-      std::memset(out + x0 + 1, w->m, size_t(length));
-      continue;
-    }
-    // The pairs sorted by slide, each slide's in the order of the ring rows.
-    std::fill(s.first, s.first + length + 1, 0);
-    for (int32_t i = 0; i < listed; ++i) {
-      for (uint64_t b = s.bits[i]; b; b &= b - 1) ++s.first[__builtin_ctzll(b) + 1];
-    }
-    for (int32_t i = 0; i < length; ++i) s.first[i + 1] += s.first[i];
-    for (int32_t i = 0; i < listed; ++i) {
-      const uint8_t* row = ring[s.rowOf[i]];
-      const uint8_t* in = row + run->hi[s.rowOf[i]] + 1 + x0;
-      const uint8_t* leaving = row + run->lo[s.rowOf[i]] + x0;
-      for (uint64_t b = s.bits[i]; b; b &= b - 1) {
+    // Each slide's pairs, in the order of the ring rows.
+    std::fill(s.filled, s.filled + length, 0);
+    uint64_t any = 0;
+    for (int32_t k = 0; k < rows; ++k) {
+      const uint8_t* in = ring[k] + run->hi[k] + 1 + x0;
+      const uint8_t* leaving = ring[k] + run->lo[k] + x0;
+      const uint64_t bits = DiffBits(in, leaving, length);
+      any |= bits;
+      for (uint64_t b = bits; b; b &= b - 1) {
         const int32_t at = __builtin_ctzll(b);
-        uint8_t* pair = s.changes + 2 * int64_t{s.first[at]++};
+        uint8_t* pair = s.changes + 2 * (int64_t{at} * rows + s.filled[at]++);
         pair[0] = in[at];
         pair[1] = leaving[at];
       }
     }
+    if (!any) {
+      std::memset(out + x0 + 1, w->m, size_t(length));
+      continue;
+    }
     // Each slide's levels in and out, then the median found again from where it was.
-    const uint8_t* pair = s.changes;
     for (int32_t i = 0; i < length; ++i) {
-      const uint8_t* end = s.changes + 2 * int64_t{s.first[i]};
-      for (; pair < end; pair += 2) {
+      const uint8_t* pair = s.changes + 2 * int64_t{i} * rows;
+      for (const uint8_t* end = pair + 2 * s.filled[i]; pair < end; pair += 2) {
         Add(w, pair[0], 1);
         Add(w, pair[1], -1);
         w->below += int32_t{pair[0] < w->m} - int32_t{pair[1] < w->m};

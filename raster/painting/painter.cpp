@@ -236,18 +236,28 @@ int ImgPainterSpanRow(void* context, int32_t x, int32_t y, int32_t count,
                       const KernelCoverage* coverage) {
   auto* p = static_cast<Painter*>(context);
   const PaintKernel kernel = KernelFor(p, coverage);
+  int k = 0;
+  while (p->span[k]->rect.x1 < x) ++k;
+  TileRec* tile = p->span[k];
+  const auto at = [&](const TileRec* t, int32_t column) {
+    return TileRowAddress(t, y) + int64_t{column - t->rect.x0} * p->pixelBytes;
+  };
+  if (x + count - 1 <= tile->rect.x1) {
+    // The run lies in one tile, as most do.
+    kernel(&p->args, uint32_t(count), at(tile, x), coverage);
+    return 1;
+  }
   KernelCoverage piece = coverage ? *coverage : KernelCoverage{};
-  for (int32_t k = (x - p->span[0]->rect.x0) / p->image->tileWidth; count > 0; ++k) {
-    TileRec* tile = p->span[k];
+  for (;;) {
     const int32_t n = std::min(count, tile->rect.x1 - x + 1);
-    uint8_t* pixels = TileRowAddress(tile, y) + int64_t{x - tile->rect.x0} * p->pixelBytes;
-    kernel(&p->args, uint32_t(n), pixels, coverage ? &piece : nullptr);
+    kernel(&p->args, uint32_t(n), at(tile, x), coverage ? &piece : nullptr);
+    count -= n;
+    if (count == 0) return 1;
     if (piece.row0) piece.row0 += n;
     if (piece.row1) piece.row1 += n;
     x += n;
-    count -= n;
+    tile = p->span[++k];
   }
-  return 1;
 }
 
 void PaintSpanNextRow(void*) {}

@@ -142,11 +142,14 @@ int ImgFillEllipse(DrawContext* ctx, ImageHeader* image, int32_t width, int32_t 
     return Antialiased(ctx) ? ImgEllipseRingAA(ctx, image, w, h, &fore, cx, cy)
                             : ImgEllipseDab(ctx, image, w, h, &fore, cx, cy);
   }
-  if (!Antialiased(ctx)) {
-    if (kind != FILL_UNIFORM) return ImgEllipseGraded(ctx, image, w, h, cx, cy);
+  if (kind == FILL_UNIFORM) {
+    // One colour needs no mask: every pixel of the antialiased ellipse is painted once, the
+    // boundary at its coverage times the opacity, as painting through its coverage would.
     const ColorRec color = FirstStop(ctx, image);
-    return ImgEllipseSpans(ctx, image, w, h, &color, cx, cy);
+    return Antialiased(ctx) ? ImgEllipseAA(ctx, image, w, h, &color, cx, cy)
+                            : ImgEllipseSpans(ctx, image, w, h, &color, cx, cy);
   }
+  if (!Antialiased(ctx)) return ImgEllipseGraded(ctx, image, w, h, cx, cy);
   CoverageMask cover(ctx, W + 1, H + 1, 2);
   if (!cover.mask()) return 0;
   const ColorRec full = cover.Full();

@@ -35,9 +35,19 @@ int ImgDrawEllipseOutline(DrawContext* ctx, ImageHeader* image, int32_t width, i
 int ImgEllipseDab(DrawContext* ctx, ImageHeader* image, int32_t W, int32_t H,
                   const ColorRec* color, int32_t cx, int32_t cy);
 
+// The dabs an ellipse stamps its quadrants through, one each, so that each keeps its quadrant's
+// tile locked while the walk runs: of the colour (in the image's form) under the context's merge
+// code. Create answers false, with none kept, when a dab cannot be made.
+struct EllipseDabs {
+  BrushDab* quadrant[4];
+};
+bool EllipseDabsCreate(EllipseDabs* dabs, DrawContext* ctx, ImageHeader* image,
+                       const ColorRec* color);
+void EllipseDabsFree(EllipseDabs* dabs);
+
 // Stamps the pixels of the symmetric point (x, y) with the context's opacity times `coverage`,
 // the progress callback switched off meanwhile: 1, or 0 when a stamp fails.
-int ImgEllipseStampRow(DrawContext* ctx, ImageHeader* image, BrushDab* dab, int64_t x, int64_t y,
+int ImgEllipseStampRow(DrawContext* ctx, const EllipseDabs& dabs, int64_t x, int64_t y,
                        const POINT& centre, int32_t ox, int32_t oy, int coverage);
 
 // The filled ellipse in one colour, row by row; 1 x 1 is one pixel.

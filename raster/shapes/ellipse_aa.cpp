@@ -10,9 +10,9 @@
 #include "raster/draw_context.h"
 #include "raster/image_rec.h"
 #include "raster/painting/brush_dab.h"
-#include "raster/painting/span_painter.h"
 #include "raster/shapes/disc.h"
 #include "raster/shapes/ellipse.h"
+#include "raster/shapes/ellipse_rows.h"
 #include "raster/shapes/ellipse_walk.h"
 #include "raster/shapes/stamps.h"
 
@@ -76,11 +76,6 @@ int FalloffCoverage(const uint8_t* table, double outside) {
   return DiscAt(table, ELLIPSE_FALLOFF_BYTES, int64_t(index));
 }
 
-// The dab of the context's merge code, or null.
-BrushDab* DabFor(DrawContext* ctx, ImageHeader* image, const ColorRec* color) {
-  return ImgDabCreate(image, color, uint32_t(CtxGetMergeMode(ctx)));
-}
-
 // The pixel `steps` pixels outwards from the symmetric point (x, y) along the region's minor
 // axis.
 void Outwards(int64_t* x, int64_t* y, int region, int64_t steps) {
@@ -114,12 +109,8 @@ int ImgEllipseAA(DrawContext* ctx, ImageHeader* image, int32_t W, int32_t H,
   if (!ctx || !image || !image->tileRows || !color) return 0;
   if (!ShapePaintable(image, color, uint32_t(CtxGetMergeMode(ctx)))) return 1;
   uint8_t* table = nullptr;
-  BrushDab* dab = nullptr;
-  SpanPainter* span = nullptr;
-  int ok = EllipseFalloffTable(&table) && (dab = DabFor(ctx, image, color)) &&
-           (span = ImgSpanPainterCreate(ctx, image, int32_t(std::min<int64_t>(int64_t{W} + 2,
-                                                                              INT32_MAX)),
-                                        color, uint32_t(CtxGetMergeMode(ctx))));
+  EllipseDabs dabs = {};
+  int ok = EllipseFalloffTable(&table) && EllipseDabsCreate(&dabs, ctx, image, color);
   if (ok) {
     const EllipseAxes e = EllipseAxesOf(W, H);
     const POINT centre = {cx, cy};
@@ -138,24 +129,24 @@ int ImgEllipseAA(DrawContext* ctx, ImageHeader* image, int32_t W, int32_t H,
         if (coverage == 0) continue;
         int64_t x = x0, y = y0;
         Outwards(&x, &y, region, k);
-        if (!ImgEllipseStampRow(ctx, image, dab, x, y, centre, e.ox, e.oy, coverage)) return 0;
+        if (!ImgEllipseStampRow(ctx, dabs, x, y, centre, e.ox, e.oy, coverage)) return 0;
       }
       return 1;
     };
+    EllipseRows rows(image, centre, e.b, e.ox, e.oy);
     EllipseStep last = {};
-    ok = EllipseWalk(ctx, e.a, e.b, [&](const EllipseStep& s) {
+    ok = rows.ok() && EllipseWalk(ctx, e.a, e.b, [&](const EllipseStep& s) {
       // Arriving on a row, every column left of the boundary pixel lies inside.
-      if (s.newRow && s.x > 0 &&
-          !ImgEllipseSpanRun(span, ctx, image, s.x - 1, s.y, centre, e.ox, e.oy)) {
-        return 0;
-      }
+      if (s.newRow && s.x > 0) rows.Add(s.x - 1, s.y);
       if (s.region == 2 && last.region == 1 && !stampOutwards(last.x, last.y, 2, 1)) return 0;
       last = s;
       return stampOutwards(s.x, s.y, s.region, 0);
     });
+    // The stamps hold their last tiles: let them go before the interior is painted.
+    EllipseDabsFree(&dabs);
+    ok = ok && rows.Paint(ctx, image, *color);
   }
-  ImgSpanPainterFree(span);
-  ImgDabFree(dab);
+  EllipseDabsFree(&dabs);
   MemFree(table);
   return ok;
 }
@@ -165,8 +156,8 @@ int ImgEllipseRingAA(DrawContext* ctx, ImageHeader* image, int32_t W, int32_t H,
   if (!ctx || !image || !image->tileRows || !color) return 0;
   if (!ShapePaintable(image, color, uint32_t(CtxGetMergeMode(ctx)))) return 1;
   uint8_t* table = nullptr;
-  BrushDab* dab = nullptr;
-  int ok = ImgDiscTableCopy(&table, 1) && (dab = DabFor(ctx, image, color));
+  EllipseDabs dabs = {};
+  int ok = ImgDiscTableCopy(&table, 1) && EllipseDabsCreate(&dabs, ctx, image, color);
   if (ok) {
     const EllipseAxes e = EllipseAxesOf(W, H);
     const POINT centre = {cx, cy};
@@ -181,12 +172,12 @@ int ImgEllipseRingAA(DrawContext* ctx, ImageHeader* image, int32_t W, int32_t H,
         int64_t x = s.x, y = s.y;
         Outwards(&x, &y, s.region, k);
         if (coverage == 0 || x < 0 || y < 0) continue;
-        if (!ImgEllipseStampRow(ctx, image, dab, x, y, centre, e.ox, e.oy, coverage)) return 0;
+        if (!ImgEllipseStampRow(ctx, dabs, x, y, centre, e.ox, e.oy, coverage)) return 0;
       }
       return 1;
     });
   }
-  ImgDabFree(dab);
+  EllipseDabsFree(&dabs);
   MemFree(table);
   return ok;
 }

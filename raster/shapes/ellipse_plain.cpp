@@ -11,6 +11,7 @@
 #include "raster/painting/span_painter.h"
 #include "raster/progress_steps.h"
 #include "raster/shapes/ellipse.h"
+#include "raster/shapes/ellipse_rows.h"
 #include "raster/shapes/ellipse_walk.h"
 #include "raster/shapes/stamps.h"
 
@@ -53,16 +54,38 @@ SpanPainter* SpanPainterFor(DrawContext* ctx, ImageHeader* image, int64_t longes
 
 }  // namespace
 
-int ImgEllipseStampRow(DrawContext* ctx, ImageHeader* image, BrushDab* dab, int64_t x, int64_t y,
+bool EllipseDabsCreate(EllipseDabs* dabs, DrawContext* ctx, ImageHeader* image,
+                       const ColorRec* color) {
+  *dabs = {};
+  for (BrushDab*& dab : dabs->quadrant) {
+    dab = ImgDabCreate(image, color, uint32_t(CtxGetMergeMode(ctx)));
+    if (!dab) {
+      EllipseDabsFree(dabs);
+      return false;
+    }
+  }
+  return true;
+}
+
+void EllipseDabsFree(EllipseDabs* dabs) {
+  for (BrushDab*& dab : dabs->quadrant) {
+    ImgDabFree(dab);
+    dab = nullptr;
+  }
+}
+
+int ImgEllipseStampRow(DrawContext* ctx, const EllipseDabs& dabs, int64_t x, int64_t y,
                        const POINT& centre, int32_t ox, int32_t oy, int coverage) {
-  (void)image;
   const ProgressOff off(ctx);
   const int level = int(KrnProduct(uint32_t(CtxGetOpacity(ctx)), uint32_t(coverage)));
   if (level == 0) return 1;
   POINT pixels[4];
-  const int n = EllipseSymmetricPixels(pixels, centre, x, y, ox, oy);
+  int quadrant[4];
+  const int n = EllipseSymmetricPixels(pixels, quadrant, centre, x, y, ox, oy);
   for (int i = 0; i < n; ++i) {
-    if (!StampInside(dab, pixels[i].x, pixels[i].y, nullptr, level)) return 0;
+    if (!StampInside(dabs.quadrant[quadrant[i]], pixels[i].x, pixels[i].y, nullptr, level)) {
+      return 0;
+    }
   }
   return 1;
 }
@@ -80,37 +103,36 @@ int ImgEllipseDab(DrawContext* ctx, ImageHeader* image, int32_t W, int32_t H,
                   const ColorRec* color, int32_t cx, int32_t cy) {
   if (!ctx || !image || !image->tileRows || !color) return 0;
   if (!ShapePaintable(image, color, uint32_t(CtxGetMergeMode(ctx)))) return 1;
-  BrushDab* dab = ImgDabCreate(image, color, uint32_t(CtxGetMergeMode(ctx)));
-  if (!dab) return 0;
+  EllipseDabs dabs;
+  if (!EllipseDabsCreate(&dabs, ctx, image, color)) return 0;
   const EllipseAxes e = EllipseAxesOf(W, H);
   const POINT centre = {cx, cy};
   const int ok = EllipseWalk(ctx, e.a, e.b, [&](const EllipseStep& s) {
-    return ImgEllipseStampRow(ctx, image, dab, s.x, s.y, centre, e.ox, e.oy, 255);
+    return ImgEllipseStampRow(ctx, dabs, s.x, s.y, centre, e.ox, e.oy, 255);
   });
-  ImgDabFree(dab);
+  EllipseDabsFree(&dabs);
   return ok;
 }
 
 int ImgEllipseSpans(DrawContext* ctx, ImageHeader* image, int32_t W, int32_t H,
                     const ColorRec* color, int32_t cx, int32_t cy) {
   if (!ctx || !image || !image->tileRows || !color) return 0;
+  if (!ShapePaintable(image, color, uint32_t(CtxGetMergeMode(ctx)))) return 1;
   if (W == 1 && H == 1) return PutPixelInside(ctx, image, POINT{cx, cy}, color);
-  SpanPainter* span = SpanPainterFor(ctx, image, int64_t{W} + 2, color);
-  if (!span) return 0;
   const EllipseAxes e = EllipseAxesOf(W, H);
-  const POINT centre = {cx, cy};
-  // Each row is painted once, out to the last x the walk reaches on it: when the walk leaves
-  // the row, or at its end.
+  EllipseRows rows(image, POINT{cx, cy}, e.b, e.ox, e.oy);
+  if (!rows.ok()) return 0;
+  // Each row takes the last x the walk reaches on it: when the walk leaves the row, or at its
+  // end.
   EllipseStep last = {0, e.b, 1, true};
-  int ok = EllipseWalk(ctx, e.a, e.b, [&](const EllipseStep& s) {
-    const bool leaves = s.y != last.y;
-    const EllipseStep row = last;
+  const int walked = EllipseWalk(ctx, e.a, e.b, [&](const EllipseStep& s) {
+    if (s.y != last.y) rows.Add(last.x, last.y);
     last = s;
-    return !leaves || ImgEllipseSpanRun(span, ctx, image, row.x, row.y, centre, e.ox, e.oy);
+    return 1;
   });
-  if (ok) ok = ImgEllipseSpanRun(span, ctx, image, last.x, last.y, centre, e.ox, e.oy);
-  ImgSpanPainterFree(span);
-  return ok;
+  if (!walked) return 0;
+  rows.Add(last.x, last.y);
+  return rows.Paint(ctx, image, *color);
 }
 
 int ImgEllipseRing(DrawContext* ctx, ImageHeader* image, int32_t W, int32_t H, int32_t pen,

@@ -11,15 +11,19 @@ EllipseAxes EllipseAxesOf(int64_t width, int64_t height) {
   return axes;
 }
 
-int EllipseSymmetricPixels(POINT out[4], const POINT& centre, int64_t x, int64_t y, int32_t ox,
-                           int32_t oy) {
+int EllipseSymmetricPixels(POINT out[4], int quadrant[4], const POINT& centre, int64_t x,
+                           int64_t y, int32_t ox, int32_t oy) {
   const int64_t right = centre.x + x, left = centre.x - ox - x;
   const int64_t up = centre.y + y, down = centre.y - oy - y;
   const bool mirrorX = ox != 0 || x != 0, mirrorY = oy != 0 || y != 0;
   int n = 0;
-  out[n++] = {LONG(right), LONG(up)};
-  if (mirrorX) out[n++] = {LONG(left), LONG(up)};
-  if (mirrorX && mirrorY) out[n++] = {LONG(left), LONG(down)};
-  if (mirrorY) out[n++] = {LONG(right), LONG(down)};
+  const auto add = [&](int64_t px, int64_t py, int q) {
+    quadrant[n] = q;
+    out[n++] = {LONG(px), LONG(py)};
+  };
+  add(right, up, 0);
+  if (mirrorX) add(left, up, 1);
+  if (mirrorX && mirrorY) add(left, down, 2);
+  if (mirrorY) add(right, down, 3);
   return n;
 }

@@ -25,9 +25,10 @@ EllipseAxes EllipseAxesOf(int64_t width, int64_t height);
 // The pixels the symmetric point (x, y) stands for: (cx + x, cy + y), (cx - ox - x, cy + y),
 // (cx - ox - x, cy - oy - y), (cx + x, cy - oy - y), leaving out the second and third when
 // ox = 0 and x = 0, the third and fourth when oy = 0 and y = 0, so that none comes twice.
-// Answers the count written to `out` (1 to 4).
-int EllipseSymmetricPixels(POINT out[4], const POINT& centre, int64_t x, int64_t y, int32_t ox,
-                           int32_t oy);
+// Answers the count written to `out` (1 to 4), each pixel's quadrant (0 to 3 in that order) in
+// `quadrant`.
+int EllipseSymmetricPixels(POINT out[4], int quadrant[4], const POINT& centre, int64_t x,
+                           int64_t y, int32_t ox, int32_t oy);
 
 // One point of the walk: the pixel (x, y) of the quadrant, the region it was reached in, and
 // whether it is the first point of its row (the walk moves down a row or starts).

@@ -5,78 +5,21 @@
 
 #include "color/color_rec.h"
 #include "foundation/memory/memory.h"
-#include "raster/cache/tile.h"
-#include "raster/cache/tile_iter.h"
-#include "raster/composite/region_walk.h"
 #include "raster/draw_context.h"
 #include "raster/fill.h"
 #include "raster/image_color.h"
 #include "raster/image_rec.h"
-#include "raster/painting/paint_region.h"
-#include "raster/painting/painter.h"
 #include "raster/painting/segment.h"
-#include "raster/runs/mask_rec.h"
 #include "raster/shapes/crossings.h"
 #include "raster/shapes/disc.h"
 #include "raster/shapes/edge_scan.h"
 #include "raster/shapes/line_aa.h"
 #include "raster/shapes/line_dab.h"
 #include "raster/shapes/line_steps.h"
+#include "raster/shapes/span_rows.h"
 #include "raster/shapes/stamps.h"
 
 namespace {
-
-// The interior pass: the painter, the spans of every row and the row the painter stands on.
-struct PolyFill {
-  Painter painter;
-  CrossingRow* rows;
-  int32_t rowOrigin;
-  int32_t cursor;
-};
-
-// Paints the spans of `row` that fall in columns a .. b of image row y, where the painter's row
-// stands; `coverage` (null: full) holds the coverage of column a. Spans left behind by every
-// column up to a are passed for good: the tiles and walker runs of a row come left to right.
-void PaintSpans(PolyFill* f, CrossingRow* row, int32_t a, int32_t b, int32_t y,
-                const KernelCoverage* coverage) {
-  int32_t i = row->next;
-  while (i < row->count && row->items[i].winding < a) ++i;
-  row->next = i;
-  for (; i < row->count && row->items[i].x <= b; ++i) {
-    const int32_t from = std::max(row->items[i].x, a);
-    const int32_t to = std::min(row->items[i].winding, b);
-    if (!coverage) {
-      ImgPainterRow(&f->painter, from, y, to - from + 1, nullptr);
-      continue;
-    }
-    const int32_t skip = from - a;
-    const KernelCoverage part = {coverage->row0 ? coverage->row0 + skip : nullptr,
-                                 coverage->row1 ? coverage->row1 + skip : nullptr,
-                                 coverage->constant};
-    ImgPainterRow(&f->painter, from, y, to - from + 1, &part);
-  }
-}
-
-// Region-walker callbacks of the interior, with the PolyFill as their context.
-int PolyRowStart(void* context, const RectL* rect) {
-  auto* f = static_cast<PolyFill*>(context);
-  f->painter.pixelRow = TileRowAddress(f->painter.tile, rect->bottom);
-  f->cursor = rect->bottom - f->rowOrigin;
-  return 1;
-}
-
-void PolyRowAdvance(void* context) {
-  auto* f = static_cast<PolyFill*>(context);
-  f->painter.pixelRow += f->painter.tile->rowBytes;
-  ++f->cursor;
-}
-
-int PolySpansRun(void* context, int32_t x, int32_t y, int32_t count,
-                 const KernelCoverage* coverage) {
-  auto* f = static_cast<PolyFill*>(context);
-  PaintSpans(f, &f->rows[f->cursor], x, x + count - 1, y, coverage);
-  return 1;
-}
 
 // Draws one polygon of 1 or 2 points: a pixel or a line.
 int SmallPolygon(DrawContext* ctx, ImageHeader* image, const POINT* points,
@@ -137,31 +80,6 @@ int64_t CountCrossings(CrossingRow* rows, int32_t rowCount, int32_t origin, cons
   return sum;
 }
 
-// The interior rows between the crossings, tile by tile: straight into the tiles, or through the
-// region walker over the items that take part. 1, or 0 when a tile cannot be locked.
-int FillInterior(DrawContext* ctx, ImageHeader* image, PolyFill* f, const RectL& interior,
-                 const MaskRec* record, ImageHeader* mask, bool walker) {
-  const RegionOps ops = {f, PolyRowStart, PolyRowAdvance, PolySpansRun, nullptr};
-  TileIter walk;
-  int ok = 1;
-  for (TileRec* tile = TileIterFirst(&walk, image, &interior, 0); ok && tile;
-       tile = TileIterNext(&walk)) {
-    f->painter.tile = tile;
-    const RectL& r = walk.currentRect;
-    if (walker) {
-      ok = ImgWalkRegion(ctx, &ops, &r, nullptr, record, &image->transparencyRect, mask,
-                         &image->maskRect, nullptr, nullptr, nullptr, nullptr);
-      continue;
-    }
-    for (int32_t y = r.bottom; y <= r.top; ++y) {
-      f->painter.pixelRow = TileRowAddress(tile, y);
-      PaintSpans(f, &f->rows[y - f->rowOrigin], r.x0, r.x1, y, nullptr);
-    }
-  }
-  if (!TileIterEnd(&walk)) ok = 0;
-  return ok;
-}
-
 }  // namespace
 
 int ImgRasterizePolygon(DrawContext* ctx, ImageHeader* image, const POINT* points,
@@ -185,7 +103,6 @@ int ImgRasterizePolygon(DrawContext* ctx, ImageHeader* image, const POINT* point
   const int32_t rowCount = RectHeight(clipped);
   auto* rows = static_cast<CrossingRow*>(MemAlloc(size_t(rowCount) * sizeof(CrossingRow)));
   CrossingPool* pool = nullptr;
-  PolyFill f = {};
   int ok = rows != nullptr;
   if (ok) {
     std::memset(rows, 0, size_t(rowCount) * sizeof(CrossingRow));
@@ -224,26 +141,8 @@ int ImgRasterizePolygon(DrawContext* ctx, ImageHeader* image, const POINT* point
       CrossingRow* row = &rows[y - clipped.bottom];
       rule == 1 ? PolySpansNonZero(row) : PolySpansEvenOdd(row);
     }
-    const uint32_t flags = uint32_t(CtxGetMergeMode(ctx));
-    const int opacity = CtxGetOpacity(ctx);
-    const MaskRec* record = image->transparency && image->transparency->runs &&
-                                    !(flags & PAINT_IGNORE_TRANSPARENCY)
-                                ? image->transparency
-                                : nullptr;
-    ImageHeader* mask = !(flags & PAINT_IGNORE_MASK) ? image->mask : nullptr;
-    f.painter.needsCoverage = mask || opacity != 255;
-    int noOp = 0;
-    ok = ok && ImgPainterSetup(&f.painter, image, &color, flags, &noOp);
-    if (ok && !noOp) {
-      ImgPainterSetOpacity(&f.painter, opacity);
-      f.rows = rows;
-      f.rowOrigin = clipped.bottom;
-      ok = ImgPainterAllocBuffer(&f.painter, RectWidth(clipped)) &&
-           FillInterior(ctx, image, &f, interior, record, mask,
-                        record || mask || opacity != 255);
-    }
+    ok = ok && ImgPaintSpanRows(ctx, image, color, rows, clipped.bottom, interior);
   }
-  ImgPainterFreeBuffers(&f.painter);
   CrossingPoolFree(pool);
   MemFree(rows);
   return ok;

@@ -11,6 +11,7 @@
 #include "raster/image_rec.h"
 #include "raster/progress_steps.h"
 #include "raster/transforms/xform_kernel.h"
+#include "raster/transforms/xform_tile_set.h"
 #include "raster/workers.h"
 
 namespace {
@@ -18,8 +19,9 @@ namespace {
 using Wide = __int128;
 
 constexpr double kSingular = 1e-12;
-constexpr double kRounding = 0.5;       // added before fixed-point values are truncated
-constexpr int32_t kStripBandRows = 64;  // rows of a band over a destination held as one strip
+constexpr double kRounding = 0.5;            // added before fixed-point values are truncated
+constexpr int32_t kStripBandRows = 64;       // rows of a band over a destination held as one strip
+constexpr int32_t kStripBlockColumns = 256;  // and the columns of its blocks
 
 // v in fixed point, rounded by kRounding and truncated toward zero; held to 62 bits.
 int64_t Fixed(double v) {
@@ -106,11 +108,16 @@ void Poll(void* data) {
   if (!run->stop.load()) Report(run, run->rowsDone.load());
 }
 
-// Resamples one destination row; false when a tile cannot be locked.
-bool ResampleRow(const Run* run, TileIter* walk, int32_t y) {
+// Resamples the columns from..to of one destination row, the band's source tiles kept in
+// `held`; `column` is the tile record of `from` counted from the walk's first. False when a
+// tile cannot be locked.
+bool ResampleRow(const Run* run, TileIter* walk, XformTileSet* held, XformCounts* counts, int32_t y,
+                 int32_t from, int32_t to, int32_t column) {
   const XformSpans& s = *run->spans;
   XformSpan span;
   RowColumns(s, y, &span.x0, &span.x1);
+  span.x0 = std::max(span.x0, from);
+  span.x1 = std::min(span.x1, to);
   if (span.x0 > span.x1) return true;
   TileRec* tiles = TileRowIterSeek(walk, y);
   if (!tiles) return false;
@@ -120,9 +127,11 @@ bool ResampleRow(const Run* run, TileIter* walk, int32_t y) {
   CutToLimit(rowX, m.dx, &span.x0, &span.x1);
   CutToLimit(rowY, m.dy, &span.x0, &span.x1);
   if (span.x0 > span.x1) return true;
-  span.rowTiles = tiles;
+  span.rowTiles = tiles + column;
   span.rowOffset = int64_t{y - tiles->rect.bottom} * tiles->rowBytes;
   span.source = run->src;
+  span.held = held;
+  span.counts = counts;
   span.sx = int64_t(rowX + Wide(span.x0) * m.dx);
   span.sy = int64_t(rowY + Wide(span.x0) * m.dy);
   span.dx = span.x1 > span.x0 ? m.dx : 0;
@@ -130,50 +139,87 @@ bool ResampleRow(const Run* run, TileIter* walk, int32_t y) {
   return run->kernel(&span) != 0;
 }
 
-// One band on worker slot `worker`: its rows from the bottom, through a row walk of its own.
-// While workers share the run a failed lock marks the band to run again alone (the tile cache
-// may not hold a row of destination tiles for every worker at once); writing its rows twice
-// gives the same bytes.
-int BandJob(int32_t index, int32_t worker, void* data) {
-  Run* run = static_cast<Run*>(data);
-  Band& band = run->bands[index];
+// Rows first..last of a band, a block of destination columns (a tile column) at a time, so
+// that the source pixels the block reads stay in the processor's caches from row to row. Every
+// pixel depends on the source alone, so the order changes no byte.
+bool ResampleRows(const Run* run, const Band& band, TileIter* walk, XformTileSet* held,
+                  XformCounts* counts, int32_t first, int32_t last) {
+  if (band.x0 > band.x1) return true;
+  const ImageHeader* dst = run->dst;
+  const bool tiled = ImgIsTiled(dst) && dst->tileWidth > 0;
+  const int32_t block = tiled ? dst->tileWidth : kStripBlockColumns;
+  for (int32_t from = band.x0 / block * block; from <= band.x1; from += block) {
+    const int32_t column = tiled ? from / block - band.x0 / block : 0;
+    for (int32_t y = first; y <= last; ++y) {
+      if (!ResampleRow(run, walk, held, counts, y, from, from + (block - 1), column)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The rows of one band from the bottom, through a row walk of its own, the source tiles kept in
+// `held` (or without a set, locked a span at a time): 1 when done, 0 when a lock failed, -1 when
+// the run stops. The rows between two progress reports go together.
+int BandRows(Run* run, Band& band, int32_t worker, XformTileSet* held) {
   const XformSpans& s = *run->spans;
-  const bool shared = run->threaded && !run->retrying;
   TileIter walk;
   TileIterInit(&walk);
   const RectL rect = {band.x0, band.last, band.x1, band.first};
   if (band.x0 <= band.x1) TileRowIterFirst(&walk, run->dst, &rect, 0, 0);
-  int answer = 0;
-  bool lockFailed = false;
-  for (int32_t y = band.first; y <= band.last && !answer; ++y) {
+  XformCounts counts = {};
+  int answer = 1;
+  for (int32_t y = band.first; y <= band.last && answer == 1;) {
     if (run->stop.load(std::memory_order_relaxed)) {
-      answer = 1;
+      answer = -1;
       break;
     }
-    const uint32_t row = uint32_t(y - s.lowest);
     // One thread reports before each row exactly as the rows go; more report rows done.
-    if (!run->threaded && !Report(run, row + 1)) {
-      answer = 1;
+    int32_t last = band.last;
+    if (!run->threaded) {
+      if (!Report(run, uint32_t(y - s.lowest) + 1)) {
+        answer = -1;
+        break;
+      }
+      // The rows before the one the next report comes at.
+      if (run->steps.ctx) last = std::min<int64_t>(last, int64_t{s.lowest} + run->steps.next - 2);
+    }
+    if (!ResampleRows(run, band, &walk, held, &counts, y, last)) {
+      answer = 0;
       break;
     }
-    if (band.x0 <= band.x1 && !ResampleRow(run, &walk, y)) {
-      lockFailed = true;
-      break;
-    }
-    if (run->threaded && y - band.first >= band.counted) {
-      ++band.counted;
-      const uint32_t done = run->rowsDone.fetch_add(1) + 1;
+    const int32_t fresh = last - band.first + 1 - band.counted;
+    if (run->threaded && fresh > 0) {
+      band.counted += fresh;
+      const uint32_t done = run->rowsDone.fetch_add(uint32_t(fresh)) + uint32_t(fresh);
       if (worker == 0 && !run->stop.load()) Report(run, done);
     }
+    y = last + 1;
   }
-  if (band.x0 <= band.x1 && !TileRowIterEnd(&walk)) lockFailed = true;
-  if (lockFailed && shared) {
-    band.again = true;
-  } else if (lockFailed) {
-    run->failed.store(1);
-    answer = 1;
-  }
+  ImgXformCountsAdd(counts);
+  if (held && !XformTileSetRelease(held) && answer == 1) answer = 0;
+  if (band.x0 <= band.x1 && !TileRowIterEnd(&walk) && answer == 1) answer = 0;
   return answer;
+}
+
+// One band on worker slot `worker`. A failed lock may come from a tile cache short of memory:
+// while workers share the run the band is marked to run again alone later; alone it runs again
+// at once without keeping source tiles. Writing its rows again gives the same bytes.
+int BandJob(int32_t index, int32_t worker, void* data) {
+  Run* run = static_cast<Run*>(data);
+  Band& band = run->bands[index];
+  XformTileSet held;
+  XformTileSetInit(&held);
+  int answer = BandRows(run, band, worker, run->retrying ? nullptr : &held);
+  if (answer == 0 && run->threaded && !run->retrying) {
+    band.again = true;
+    return 0;
+  }
+  if (answer == 0 && !run->threaded) answer = BandRows(run, band, worker, nullptr);
+  if (answer == 1) return 0;
+  if (answer == 0) run->failed.store(1);
+  return 1;
 }
 
 // The bands: the rows touched cut at destination tile rows (strips in bands of their own
@@ -218,8 +264,8 @@ int ImgTransformCore(DrawContext* ctx, ImageHeader* src, ImageHeader* dst, const
   if (dstRect) {
     const RectL& r = *dstRect;
     const auto within = [](int32_t v, int32_t extent) { return v >= 0 && v < extent; };
-    if (!within(r.x0, dst->width) || !within(r.x1, dst->width) ||
-        !within(r.bottom, dst->height) || !within(r.top, dst->height)) {
+    if (!within(r.x0, dst->width) || !within(r.x1, dst->width) || !within(r.bottom, dst->height) ||
+        !within(r.top, dst->height)) {
       return 0;
     }
     area = r;
@@ -239,9 +285,9 @@ int ImgTransform(DrawContext* ctx, ImageHeader* src, ImageHeader* dst, const Rec
   return ImgTransformCore(ctx, src, dst, dstRect, nullptr, m0, m1, m2, m3, m4, m5);
 }
 
-int ImgTransformResample(DrawContext* ctx, ImageHeader* src, ImageHeader* dst,
-                         const RectL* dstRect, const RectL* srcRect, double m0, double m1,
-                         double m2, double m3, double m4, double m5, int smooth) {
+int ImgTransformResample(DrawContext* ctx, ImageHeader* src, ImageHeader* dst, const RectL* dstRect,
+                         const RectL* srcRect, double m0, double m1, double m2, double m3,
+                         double m4, double m5, int smooth) {
   if (!src || !dst || src->type != dst->type) return 0;
   // A singular matrix has no inverse to walk the destination back to the source with.
   const double det = m0 * m4 - m1 * m3;
@@ -290,7 +336,10 @@ int ImgTransformResample(DrawContext* ctx, ImageHeader* src, ImageHeader* dst,
   run.spans = &spans;
   run.map = {Fixed(-m2 * e - (y0 - m5) * b) + int64_t{source.x0} * XFORM_UNIT,
              Fixed((y0 - m5) * a + m2 * d) + int64_t{source.bottom} * XFORM_UNIT,
-             Fixed(e), Fixed(-d), Fixed(-b), Fixed(a)};
+             Fixed(e),
+             Fixed(-d),
+             Fixed(-b),
+             Fixed(a)};
   int32_t bandCount = 0;
   run.bands = MakeBands(spans, dst, &bandCount);
   if (!run.bands) {
@@ -345,8 +394,8 @@ void ImgXformClipEdge(XformSpans* spans, XformPoint a, XformPoint b) {
   const bool narrow = std::abs(run) < (int64_t{1} << 31) &&
                       std::max(std::abs(y0 - a.y), std::abs(y1 - a.y)) < (int64_t{1} << 31);
   for (int64_t y = y0; y <= y1; ++y) {
-    const int64_t v = narrow ? a.x + (y - a.y) * run / rise
-                             : int64_t(a.x + Wide(y - a.y) * run / rise);
+    const int64_t v =
+        narrow ? a.x + (y - a.y) * run / rise : int64_t(a.x + Wide(y - a.y) * run / rise);
     take(y, v);
   }
 }

@@ -17,10 +17,10 @@ struct ImageHeader;
 
 // The rows of the destination area that a mapped outline covers.
 struct XformSpans {
-  RectL area;       // the destination rect within the destination's clip rect
-  int32_t lowest;   // the lowest and highest row touched; lowest > highest while none is
+  RectL area;      // the destination rect within the destination's clip rect
+  int32_t lowest;  // the lowest and highest row touched; lowest > highest while none is
   int32_t highest;
-  int32_t* pairs;   // per area row, from its bottom: lowest x, highest x (empty: x1 + 1, x0 - 1)
+  int32_t* pairs;  // per area row, from its bottom: lowest x, highest x (empty: x1 + 1, x0 - 1)
 };
 
 // The smoothed kernels with a context whose resampling mode is 2, else nearest. Fails (0) for a
@@ -39,9 +39,9 @@ int ImgTransform(DrawContext* ctx, ImageHeader* src, ImageHeader* dst, const Rec
 // when the progress callback asks to stop or a tile cannot be locked, the rows done by then
 // keeping their new pixels. Progress goes through the context's callback in 20 steps (or the
 // share of a pushed sub-range) of the rows touched.
-int ImgTransformResample(DrawContext* ctx, ImageHeader* src, ImageHeader* dst,
-                         const RectL* dstRect, const RectL* srcRect, double m0, double m1,
-                         double m2, double m3, double m4, double m5, int smooth);
+int ImgTransformResample(DrawContext* ctx, ImageHeader* src, ImageHeader* dst, const RectL* dstRect,
+                         const RectL* srcRect, double m0, double m1, double m2, double m3,
+                         double m4, double m5, int smooth);
 
 // Adds the edge from a to b of a mapped outline to the rows it crosses inside the area.
 void ImgXformClipEdge(XformSpans* spans, XformPoint a, XformPoint b);

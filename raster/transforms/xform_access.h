@@ -8,6 +8,7 @@
 #include "raster/cache/tile.h"
 #include "raster/image_rec.h"
 #include "raster/transforms/xform_kernel.h"
+#include "raster/transforms/xform_tile_set.h"
 
 // A position split into its pixel, truncated toward zero, and the magnitude of the rest: for
 // positions between -1 and 0 pixel 0 with the fraction measured leftwards.
@@ -49,13 +50,47 @@ struct XformSource {
 };
 void XformSourceOf(XformSource* out, const ImageHeader* image);
 
-// Tiles held across a span, one per neighbour of the 2 x 2 block, for the pixels and the mask.
-struct XformHolds {
-  TileRec* pixel[4];
-  TileRec* mask[4];
+// One hold of a kernel: the tile it reads, and with a set the set's epoch when it was taken
+// (a set that has let go of tiles since may have unlocked it).
+struct XformSlot {
+  TileRec* tile;
+  uint32_t epoch;
+  int32_t index;  // its place in the set
 };
-inline constexpr XformHolds XFORM_NO_HOLDS = {};
-// Unlocks every held tile: 1, or 0 when an unlock fails.
+
+// The read-locked tile of `image` holding pixel (x, y) for a hold: the slot's while it holds
+// the pixel (and the set has let go of nothing since); otherwise taken from the set, or without
+// a set locked in the slot alone (its previous tile unlocked). Null when there is none or it
+// cannot be locked. Every tile a hold answers is the set's most recently used, so the tiles of
+// one sample stay locked while its other holds are taken.
+inline TileRec* XformHold(XformTileSet* set, XformSlot* slot, const ImageHeader* image, int32_t x,
+                          int32_t y) {
+  if (!set) return TileHoldAt(&slot->tile, image, x, y, TileLockForRead);
+  TileRec* tile = slot->tile;
+  if (tile && slot->epoch == set->epoch && XformInRect(tile->rect, x, y)) {
+    set->lastUse[slot->index] = ++set->clock;
+    return tile;
+  }
+  slot->tile = XformTileSetHold(set, image, x, y, &slot->index);
+  slot->epoch = set->epoch;
+  return slot->tile;
+}
+// Lets go of a slot's tile: unlocked without a set (the set keeps its own): 1, or 0 when an
+// unlock fails.
+inline int XformHoldRelease(XformTileSet* set, XformSlot* slot) {
+  if (!set) return TileReleaseHeld(&slot->tile);
+  slot->tile = nullptr;
+  return 1;
+}
+
+// Tiles held across a span, one per neighbour of the 2 x 2 block, for the pixels and the mask,
+// through the span's set when it has one.
+struct XformHolds {
+  XformTileSet* set;
+  XformSlot pixel[4];
+  XformSlot mask[4];
+};
+// Lets go of every held tile: 1, or 0 when an unlock fails.
 int XformHoldsRelease(XformHolds* holds);
 
 // The neighbours of one smoothed sample at (ix, iy): which count (inside the valid rect and
@@ -92,5 +127,14 @@ inline TileRec* XformDestTile(TileRec* from, int32_t x) {
   return TileIsLocked(from) ? from : nullptr;
 }
 
-// Adds one span's counts to the totals.
-void XformCountsAdd(const XformCounts& counts);
+// Adds one span's counts to the span's counts, or without them to the totals.
+inline void XformCountsTake(const XformSpan* span, const XformCounts& counts) {
+  if (!span->counts) {
+    ImgXformCountsAdd(counts);
+    return;
+  }
+  span->counts->spans += counts.spans;
+  span->counts->interior += counts.interior;
+  span->counts->straddles += counts.straddles;
+  span->counts->edges += counts.edges;
+}

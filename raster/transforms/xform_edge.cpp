@@ -16,13 +16,13 @@ int32_t Held32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT
 // The edge value of one channel the way ImgXformEdgePixel gives it; `color` maps a neighbour's
 // pixel address to the address of its channel bytes.
 template <class Color>
-uint8_t EdgePixel(const ImageHeader* source, const ImageHeader* mask, int32_t channel,
-                  double fx, double fy, double unit, int32_t ix, int32_t iy, int32_t maskX,
-                  int32_t maskY, const RectL* valid, Color color) {
+uint8_t EdgePixel(const ImageHeader* source, const ImageHeader* mask, int32_t channel, double fx,
+                  double fy, double unit, int32_t ix, int32_t iy, int32_t maskX, int32_t maskY,
+                  const RectL* valid, Color color) {
   if (!source || !valid) return 0;
   const RectL& v = *valid;
   if (ix > v.x1 || int64_t{ix} + 1 < v.x0 || iy > v.top || int64_t{iy} + 1 < v.bottom) return 0;
-  XformHolds holds = XFORM_NO_HOLDS;
+  XformHolds holds = {};
   XformBlock block;
   int value = 0;
   if (XformGatherBlock(&block, &holds, source, mask, v, ix, iy, maskX, maskY, fx, fy, unit)) {
@@ -50,8 +50,8 @@ void XformSourceOf(XformSource* out, const ImageHeader* image) {
 int XformHoldsRelease(XformHolds* holds) {
   int ok = 1;
   for (int k = 0; k < 4; ++k) {
-    ok &= TileReleaseHeld(&holds->pixel[k]);
-    ok &= TileReleaseHeld(&holds->mask[k]);
+    ok &= XformHoldRelease(holds->set, &holds->pixel[k]);
+    ok &= XformHoldRelease(holds->set, &holds->mask[k]);
   }
   return ok;
 }
@@ -71,13 +71,13 @@ int XformGatherBlock(XformBlock* block, XformHolds* holds, const ImageHeader* im
     bool counts = XformInRect(valid, x, y);
     if (counts && mask) {
       const int64_t mx = maskX + kOffsetX[k], my = maskY + kOffsetY[k];
-      const TileRec* t = TileHoldAt(&holds->mask[k], mask, Held32(mx), Held32(my), TileLockForRead);
+      const TileRec* t = XformHold(holds->set, &holds->mask[k], mask, Held32(mx), Held32(my));
       if (!t) return 0;
       counts = TileRowAddress(t, int32_t(my))[mx - t->rect.x0] != 0;
     }
     block->counts[k] = counts;
     if (!counts) continue;
-    const TileRec* t = TileHoldAt(&holds->pixel[k], image, int32_t(x), int32_t(y), TileLockForRead);
+    const TileRec* t = XformHold(holds->set, &holds->pixel[k], image, int32_t(x), int32_t(y));
     if (!t) return 0;
     block->pixel[k] = TileRowAddress(t, int32_t(y)) + (x - t->rect.x0) * pixelBytes;
     block->weightSum += block->weight[k];
@@ -87,23 +87,23 @@ int XformGatherBlock(XformBlock* block, XformHolds* holds, const ImageHeader* im
 }
 
 uint8_t ImgXformEdgePixel(const ImageHeader* source, const ImageHeader* mask, int32_t channel,
-                          double fx, double fy, double unit, int32_t ix, int32_t iy,
-                          int32_t maskX, int32_t maskY, const RectL* valid) {
+                          double fx, double fy, double unit, int32_t ix, int32_t iy, int32_t maskX,
+                          int32_t maskY, const RectL* valid) {
   if (!source || channel < 0 || channel >= ImgBytesPerPixel(source->type)) return 0;
   return EdgePixel(source, mask, channel, fx, fy, unit, ix, iy, maskX, maskY, valid,
                    [](const uint8_t* p) { return p; });
 }
 
-uint8_t ImgXformEdgePixelPal(const ImageHeader* source, const ImageHeader* mask,
-                             int32_t channel, double fx, double fy, double unit, int32_t ix,
-                             int32_t iy, int32_t maskX, int32_t maskY, const RectL* valid,
+uint8_t ImgXformEdgePixelPal(const ImageHeader* source, const ImageHeader* mask, int32_t channel,
+                             double fx, double fy, double unit, int32_t ix, int32_t iy,
+                             int32_t maskX, int32_t maskY, const RectL* valid,
                              const uint8_t* colors) {
   if (!colors || channel < 0 || channel > 2) return 0;
   return EdgePixel(source, mask, channel, fx, fy, unit, ix, iy, maskX, maskY, valid,
                    [colors](const uint8_t* p) { return colors + *p * 3; });
 }
 
-void XformCountsAdd(const XformCounts& counts) {
+void ImgXformCountsAdd(const XformCounts& counts) {
   g_spans.fetch_add(counts.spans, std::memory_order_relaxed);
   g_interior.fetch_add(counts.interior, std::memory_order_relaxed);
   g_straddles.fetch_add(counts.straddles, std::memory_order_relaxed);

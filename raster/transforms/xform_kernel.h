@@ -11,6 +11,8 @@
 
 struct ImageHeader;
 struct TileRec;
+struct XformTileSet;
+struct XformCounts;
 
 inline constexpr int32_t XFORM_SHIFT = 14;
 inline constexpr int32_t XFORM_UNIT = 1 << XFORM_SHIFT;
@@ -22,9 +24,11 @@ struct XformSpan {
   TileRec* rowTiles;  // a record of the row's tiles at or left of column x0
   int64_t rowOffset;  // byte offset of the destination row inside those tiles
   const ImageHeader* source;
-  int32_t x0, x1;     // destination columns, inclusive; x0 > x1: nothing to do
-  int64_t sx, sy;     // source position of destination pixel x0
-  int64_t dx, dy;     // change of the source position per destination pixel to the right
+  int32_t x0, x1;       // destination columns, inclusive; x0 > x1: nothing to do
+  int64_t sx, sy;       // source position of destination pixel x0
+  int64_t dx, dy;       // change of the source position per destination pixel to the right
+  XformTileSet* held;   // source tiles kept locked across spans; null: locked for this span only
+  XformCounts* counts;  // where the kernel adds what it did; null: straight to the totals
 };
 inline constexpr int64_t XFORM_SPAN_LIMIT = int64_t{1} << 50;
 
@@ -46,13 +50,13 @@ ImgXformKernelFn ImgXformKernel(const ImageHeader* image, int32_t unit, int smoo
 // neighbour that counted; 0 when none counted or none lies in `valid`. Each neighbour's tile is
 // locked while it is read; 0 when one cannot be locked.
 uint8_t ImgXformEdgePixel(const ImageHeader* source, const ImageHeader* mask, int32_t channel,
-                          double fx, double fy, double unit, int32_t ix, int32_t iy,
-                          int32_t maskX, int32_t maskY, const RectL* valid);
+                          double fx, double fy, double unit, int32_t ix, int32_t iy, int32_t maskX,
+                          int32_t maskY, const RectL* valid);
 // The same for an 8-bit paletted source: a neighbour's value is byte `channel` (0 blue, 1 green,
 // 2 red) of its entry in `colors`, 256 entries of blue, green, red.
-uint8_t ImgXformEdgePixelPal(const ImageHeader* source, const ImageHeader* mask,
-                             int32_t channel, double fx, double fy, double unit, int32_t ix,
-                             int32_t iy, int32_t maskX, int32_t maskY, const RectL* valid,
+uint8_t ImgXformEdgePixelPal(const ImageHeader* source, const ImageHeader* mask, int32_t channel,
+                             double fx, double fy, double unit, int32_t ix, int32_t iy,
+                             int32_t maskX, int32_t maskY, const RectL* valid,
                              const uint8_t* colors);
 
 // What the kernels have done since the program started: spans handed to them, and of the
@@ -65,3 +69,5 @@ struct XformCounts {
   int64_t edges;
 };
 void ImgXformCountsRead(XformCounts* out);
+// Adds counts to the totals.
+void ImgXformCountsAdd(const XformCounts& counts);

@@ -21,8 +21,7 @@ inline constexpr int64_t XFORM_POINT_LIMIT = int64_t{1} << 60;
 // How far the outline of a pixel area lies outside the pixel centres at its edge.
 inline constexpr double XFORM_CORNER_MARGIN = 0.5;
 
-void ImgMtxSetAffine(Matrix2D* m, double m0, double m1, double m2, double m3, double m4,
-                     double m5);
+void ImgMtxSetAffine(Matrix2D* m, double m0, double m1, double m2, double m3, double m4, double m5);
 // {1, 0, tx, 0, 1, ty}.
 void ImgMtxSetTranslation(Matrix2D* m, double tx, double ty);
 // {cos, -sin, 0, sin, cos, 0}: counter-clockwise with y growing upwards.

@@ -1,8 +1,11 @@
 // The nearest kernels: the span is trimmed at both ends to the samples whose pixel lies in the
 // source (for an affine mapping those of a row are contiguous), and each sample in between
 // copies its pixel, one source tile locked at a time; 1-bit pixels copy their bit.
+#include <cstring>
+
 #include "raster/transforms/xform_access.h"
 #include "raster/transforms/xform_kernels.h"
+#include "raster/transforms/xform_wide.h"
 
 namespace {
 
@@ -52,7 +55,7 @@ int WalkSpan(const XformSpan* s, Copy copy) {
   int32_t x0, x1;
   int64_t sx, sy;
   int ok = 1;
-  TileRec* held = nullptr;
+  XformSlot held = {};
   if (TrimToSource(s, &x0, &x1, &sx, &sy)) {
     TileRec* dtile = s->rowTiles;
     for (int32_t x = x0; ok && x <= x1;) {
@@ -63,8 +66,8 @@ int WalkSpan(const XformSpan* s, Copy copy) {
       }
       const int32_t end = std::min(x1, dtile->rect.x1);
       while (x <= end) {
-        const TileRec* t = TileHoldAt(&held, s->source, int32_t(PixelOf(sx)),
-                                      int32_t(PixelOf(sy)), TileLockForRead);
+        const TileRec* t =
+            XformHold(s->held, &held, s->source, int32_t(PixelOf(sx)), int32_t(PixelOf(sy)));
         if (!t) {
           ok = 0;
           break;
@@ -77,8 +80,8 @@ int WalkSpan(const XformSpan* s, Copy copy) {
       }
     }
   }
-  ok &= TileReleaseHeld(&held);
-  XformCountsAdd({1, 0, 0, 0});
+  ok &= XformHoldRelease(s->held, &held);
+  XformCountsTake(s, {1, 0, 0, 0});
   return ok;
 }
 
@@ -87,12 +90,18 @@ int NearestSpan(const XformSpan* s) {
   return WalkSpan(s, [s](const TileRec* t, const TileRec* d, int32_t x, int64_t n, int64_t sx,
                          int64_t sy) {
     uint8_t* out = d->data + s->rowOffset + int64_t{x - d->rect.x0} * N;
+    // Locals, so that the stores cannot be taken to change them.
     const uint8_t* data = t->data;
-    const int64_t rowBytes = t->rowBytes;
+    const int64_t rowBytes = t->rowBytes, dx = s->dx, dy = s->dy;
     const int64_t left = t->rect.x0, bottom = t->rect.bottom;
-    for (int64_t k = 0; k < n; ++k, out += N, sx += s->dx, sy += s->dy) {
+    const int64_t wide = XformNearestWide(data, int32_t(rowBytes), N, sx - (left << XFORM_SHIFT),
+                                          sy - (bottom << XFORM_SHIFT), dx, dy, n, out);
+    out += wide * N;
+    sx += wide * dx;
+    sy += wide * dy;
+    for (int64_t k = wide; k < n; ++k, out += N, sx += dx, sy += dy) {
       const uint8_t* p = data + (PixelOf(sy) - bottom) * rowBytes + (PixelOf(sx) - left) * N;
-      for (int c = 0; c < N; ++c) out[c] = p[c];
+      std::memcpy(out, p, N);
     }
   });
 }
@@ -104,8 +113,8 @@ int XformNearest3(const XformSpan* span) { return NearestSpan<3>(span); }
 int XformNearest4(const XformSpan* span) { return NearestSpan<4>(span); }
 
 int XformNearestBits(const XformSpan* span) {
-  return WalkSpan(span, [span](const TileRec* t, const TileRec* d, int32_t x, int64_t n,
-                               int64_t sx, int64_t sy) {
+  return WalkSpan(span, [span](const TileRec* t, const TileRec* d, int32_t x, int64_t n, int64_t sx,
+                               int64_t sy) {
     uint8_t* row = d->data + span->rowOffset;
     const int64_t left = t->rect.x0, bottom = t->rect.bottom;
     for (int64_t k = 0; k < n; ++k, sx += span->dx, sy += span->dy) {

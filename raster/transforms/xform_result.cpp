@@ -8,13 +8,12 @@ ImageHeader* XformNewResult(const ImageHeader* source, int64_t width, int64_t he
   const int32_t w = int32_t(width), h = int32_t(height);
   PaletteRec* palette = nullptr;
   if (source->palette && !(palette = PalCopy(source->palette))) return nullptr;
-  ImageHeader* result =
-      source->type == IMG_PALETTED
-          ? ImgCreatePaletted(palette, w, h, source->bitsPerPixel, source->planes,
-                              source->resolutionX, source->resolutionY, IMG_STORE_TILES,
-                              nullptr, nullptr)
-          : ImgCreate(source->type, w, h, source->resolutionX, source->resolutionY,
-                      IMG_STORE_TILES, nullptr, nullptr);
+  ImageHeader* result = source->type == IMG_PALETTED
+                            ? ImgCreatePaletted(palette, w, h, source->bitsPerPixel, source->planes,
+                                                source->resolutionX, source->resolutionY,
+                                                IMG_STORE_TILES, nullptr, nullptr)
+                            : ImgCreate(source->type, w, h, source->resolutionX,
+                                        source->resolutionY, IMG_STORE_TILES, nullptr, nullptr);
   if (!result) {
     PalFree(palette);
     return nullptr;

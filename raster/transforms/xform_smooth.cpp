@@ -7,6 +7,7 @@
 #include "raster/palettes/palette.h"
 #include "raster/transforms/xform_access.h"
 #include "raster/transforms/xform_kernels.h"
+#include "raster/transforms/xform_wide.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ struct PalettedLayout {
 };
 
 template <class L>
-void InteriorPixel(const L& layout, const uint8_t* low, int32_t rowBytes, int32_t fx,
-                   int32_t fy, uint8_t* out) {
+void InteriorPixel(const L& layout, const uint8_t* low, int32_t rowBytes, int32_t fx, int32_t fy,
+                   uint8_t* out) {
   const uint8_t* p00 = layout.Color(low);
   const uint8_t* p10 = layout.Color(low + L::kSourceBytes);
   const uint8_t* p01 = layout.Color(low + rowBytes);
@@ -53,16 +54,24 @@ void InteriorPixel(const L& layout, const uint8_t* low, int32_t rowBytes, int32_
   layout.Store(out, v);
 }
 
-// A run of samples, at positions from 0 up, whose blocks lie inside tile t.
+// A run of samples, at positions from 0 up, whose blocks lie inside tile t: byte pixels eight
+// at a time where the processor can, the rest one by one.
 template <class L>
-void InteriorRun(const L& layout, const TileRec* t, int64_t sx, int64_t sy, int64_t dx,
-                 int64_t dy, int64_t count, uint8_t* out) {
+void InteriorRun(const L& layout, const TileRec* t, int64_t sx, int64_t sy, int64_t dx, int64_t dy,
+                 int64_t count, uint8_t* out) {
   const uint8_t* data = t->data;
   const int32_t rowBytes = t->rowBytes;
-  const int64_t originX = int64_t{t->rect.x0} << XFORM_SHIFT;
-  const int64_t originY = int64_t{t->rect.bottom} << XFORM_SHIFT;
-  for (; count > 0; --count, sx += dx, sy += dy, out += L::kDestBytes) {
-    const int64_t lx = sx - originX, ly = sy - originY;
+  int64_t lx = sx - (int64_t{t->rect.x0} << XFORM_SHIFT);
+  int64_t ly = sy - (int64_t{t->rect.bottom} << XFORM_SHIFT);
+  if constexpr (L::kChannels == L::kSourceBytes) {
+    const int64_t done =
+        XformInteriorWide(data, rowBytes, L::kSourceBytes, lx, ly, dx, dy, count, out);
+    lx += done * dx;
+    ly += done * dy;
+    out += done * L::kDestBytes;
+    count -= done;
+  }
+  for (; count > 0; --count, lx += dx, ly += dy, out += L::kDestBytes) {
     const uint8_t* low =
         data + (ly >> XFORM_SHIFT) * rowBytes + (lx >> XFORM_SHIFT) * L::kSourceBytes;
     InteriorPixel(layout, low, rowBytes, int32_t(lx & (XFORM_UNIT - 1)),
@@ -75,7 +84,7 @@ int SmoothSpan(const XformSpan* s, const L& layout) {
   XformSource src;
   XformSourceOf(&src, s->source);
   const RectL& valid = src.valid;
-  XformHolds holds = XFORM_NO_HOLDS;
+  XformHolds holds = {s->held, {}, {}};
   XformCounts counts = {1, 0, 0, 0};
   int64_t sx = s->sx, sy = s->sy;
   const int64_t dx = s->dx, dy = s->dy;
@@ -96,7 +105,7 @@ int SmoothSpan(const XformSpan* s, const L& layout) {
       const TileRec* t = nullptr;
       bool oneTile = false;
       if (a) {
-        t = TileHoldAt(&holds.pixel[0], src.image, int32_t(ax.i), int32_t(ay.i), TileLockForRead);
+        t = XformHold(holds.set, &holds.pixel[0], src.image, int32_t(ax.i), int32_t(ay.i));
         if (!t) {
           ok = 0;
           break;
@@ -125,8 +134,7 @@ int SmoothSpan(const XformSpan* s, const L& layout) {
       } else {
         XformBlock block;
         if (!XformGatherBlock(&block, &holds, src.image, src.mask, valid, ax.i, ay.i,
-                              ax.i - src.maskLeft, ay.i - src.maskBottom, ax.f, ay.f,
-                              XFORM_UNIT)) {
+                              ax.i - src.maskLeft, ay.i - src.maskBottom, ax.f, ay.f, XFORM_UNIT)) {
           ok = 0;
           break;
         }
@@ -158,7 +166,7 @@ int SmoothSpan(const XformSpan* s, const L& layout) {
     }
   }
   ok &= XformHoldsRelease(&holds);
-  XformCountsAdd(counts);
+  XformCountsTake(s, counts);
   return ok;
 }
 
@@ -171,7 +179,7 @@ int XformSmooth4(const XformSpan* span) { return SmoothSpan(span, DirectLayout<4
 int XformSmoothPaletted(const XformSpan* span) {
   PaletteRec* palette = span->source->palette;
   if (!palette || palette->lookupMode != PAL_LOOKUP_INVERSE_MAP || !palette->invMap) {
-    XformCountsAdd({1, 0, 0, 0});
+    XformCountsTake(span, {1, 0, 0, 0});
     return 1;
   }
   uint8_t colors[256 * 3] = {};

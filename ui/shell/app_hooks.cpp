@@ -63,7 +63,11 @@ std::vector<std::string> CommandLinePaths(const char* line,
   for (;;) {
     while (IsSpace(*p)) ++p;
     if (*p != '-' && *p != '/') break;
-    while (*p && !IsSpace(*p)) ++p;
+    const char* end = p;
+    while (*end && !IsSpace(*end)) ++end;
+    // Paths here begin with '/' too: a word that names a file is no switch.
+    if (*p == '/' && exists(std::string(p, end).c_str())) break;
+    p = end;
   }
   std::vector<std::string> paths;
   if (!*p) return paths;

@@ -24,6 +24,14 @@ constexpr UINT MSG_PANEL_COLOR_CHANGED = 2024;
 const ColorRec WHITE = ClrPlain(CLR_RGB, 255, 255, 255, 0);
 const ColorRec BLACK = ClrPlain(CLR_RGB, 0, 0, 0, 0);
 
+// The colours as loaded: the save writes a colour only when this run changed it.
+ColorRec g_loadedPaper = WHITE;
+ColorRec g_loadedPaint = BLACK;
+
+bool Same(const ColorRec& a, const ColorRec& b) {
+  return a.model == b.model && a.kind == b.kind && std::memcmp(a.comp, b.comp, 4) == 0;
+}
+
 ColorRec* ColorOf(int which) {
   if (which == CURRENT_PAPER) return &g_paperColor;
   if (which == CURRENT_PAINT) return &g_paintColor;
@@ -37,14 +45,20 @@ int LoadCurrentColors() {
   lstrcpynA(section, ResLoadString(STR_COLOR_SECTION), sizeof section);
   IniGetColor(section, ResLoadString(STR_PAPER_KEY), &g_paperColor, &WHITE);
   IniGetColor(section, ResLoadString(STR_PAINT_KEY), &g_paintColor, &BLACK);
+  g_loadedPaper = g_paperColor;
+  g_loadedPaint = g_paintColor;
   return 1;
 }
 
 int SaveCurrentColors() {
   char section[64];
   lstrcpynA(section, ResLoadString(STR_COLOR_SECTION), sizeof section);
-  IniSetColor(section, ResLoadString(STR_PAPER_KEY), &g_paperColor);
-  IniSetColor(section, ResLoadString(STR_PAINT_KEY), &g_paintColor);
+  if (!Same(g_paperColor, g_loadedPaper))
+    IniSetColor(section, ResLoadString(STR_PAPER_KEY), &g_paperColor);
+  if (!Same(g_paintColor, g_loadedPaint))
+    IniSetColor(section, ResLoadString(STR_PAINT_KEY), &g_paintColor);
+  g_loadedPaper = g_paperColor;
+  g_loadedPaint = g_paintColor;
   return 1;
 }
 

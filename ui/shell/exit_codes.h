@@ -3,7 +3,7 @@
 #pragma once
 
 enum ShellExitCode {
-  SHELL_EXIT_NORMAL = 0,        // a normal end (for now: the planned stop after start-up)
+  SHELL_EXIT_NORMAL = 0,        // a normal end: the main window was closed
   SHELL_EXIT_STARTUP_STEP = 1,  // a start-up step failed
   SHELL_EXIT_RESOURCES = 2,     // the resource module is missing or damaged
   SHELL_EXIT_INSTALLATION = 3,  // the installation is missing or damaged
@@ -25,7 +25,9 @@ inline constexpr ShellExitCodeText SHELL_EXIT_CODES[] = {
 };
 
 inline constexpr char SHELL_USAGE[] =
-    "Usage: limner [--help]\n"
-    "Starts Limner, the raster image editor.\n"
+    "Usage: limner [--help] [--headless] [file ...]\n"
+    "Starts Limner, the raster image editor, and opens the files named.\n"
     "\n"
-    "  --help  shows this text and ends\n";
+    "  --help      shows this text and ends\n"
+    "  --headless  runs without a display: the main window closes itself once start-up\n"
+    "              is through and the program ends (also when DISPLAY names no X server)\n";

@@ -10,6 +10,7 @@
 #include "foundation/res_string.h"
 #include "foundation/ui/splash.h"
 #include "platform/kernel/sync.h"
+#include "tools/tool_base.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/preferences.h"

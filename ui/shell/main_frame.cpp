@@ -4,6 +4,7 @@
 #include "framework/wnd/wm_entries.h"
 #include "platform/user/position.h"
 #include "tools/tool_state.h"
+#include "ui/frame/rollups/app_rollup_manager.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/message_boxes.h"
@@ -41,6 +42,9 @@ void CMainFrame::OnDestroy() {
                                g_app ? g_app->m_fullScreen : 0};
     IniSaveMainPlacement(&placement);
   }
+  // The roll-up manager goes with the frame it was made over.
+  delete static_cast<CAppRollupManager*>(g_rollupHost);
+  g_rollupHost = nullptr;
   CMDIFrameWnd::OnDestroy();
 }
 

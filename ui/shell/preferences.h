@@ -54,7 +54,7 @@ extern int g_colorPanelChanged;
 
 // Both colours (defaults white paper and black paint); 1.
 int LoadCurrentColors();
-// 1.
+// Writes the colours this run changed; 1.
 int SaveCurrentColors();
 // Copies the colour of `which`; any other selector copies nothing.
 void GetCurrentColor(int which, ColorRec* out);

@@ -29,6 +29,7 @@
 #include "foundation/ui/splash.h"
 #include "foundation/ui/ui_startup.h"
 #include "foundation/ui/wait_cursor.h"
+#include "framework/doc/recent_files.h"
 #include "framework/core/module_state.h"
 #include "io/import/filter_layer.h"
 #include "io/plugins/plugins.h"
@@ -307,7 +308,7 @@ BOOL CImageApp::InitInstance() {
     return StartupFailed(SHELL_EXIT_STARTUP_STEP);
   Started("FilterLayerInit", [] { FilterLayerExit(); });
   // 29: the arrow again.
-  ShellRun("WaitCursorEnd", [this] {
+  ShellRun("WaitCursorEnd", [] {
     WaitCursorEnd();
     SetCursor(LoadCursorA(0, IDC_ARROW));
   });

@@ -1,5 +1,5 @@
-"""Pillow's peer of the transform benchmark: a 30 degree turn of an 8000 x 6000 RGB image with
-expand=True, NEAREST and BILINEAR, on one thread in a process of its own, best of three."""
+"""Pillow's peer of the transform benchmark: a 30 degree turn of an 8000 x 6000 RGB image
+with expand=True, NEAREST and BILINEAR, on one thread in a process of its own, best of three."""
 import os
 import time
 

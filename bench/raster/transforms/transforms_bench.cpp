@@ -50,7 +50,8 @@ void Configurations(benchmark::internal::Benchmark* b) {
 void BM_Rotate(benchmark::State& state) {
   const int smooth = int(state.range(0));
   ImgWorkersSetCount(int32_t(state.range(1)));
-  ImageHeader* src = ImgCreate(IMG_RGB24, kWidth, kHeight, 72, 72, IMG_STORE_TILES, nullptr, nullptr);
+  ImageHeader* src =
+      ImgCreate(IMG_RGB24, kWidth, kHeight, 72, 72, IMG_STORE_TILES, nullptr, nullptr);
   ImgWriteRect(src, 0, 0, kWidth, kHeight, kWidth * 3, Pixels().data(), COMP_PLAIN);
   DrawContext* ctx = CtxCreate();
   ctx->resampleMode = smooth ? CTX_RESAMPLE_SMOOTH : CTX_RESAMPLE_POINT;
@@ -79,16 +80,14 @@ void BM_Rotate(benchmark::State& state) {
   ImgFree(src);
   ImgWorkersSetCount(0);
 }
-BENCHMARK(BM_Rotate)
-    ->ArgNames({"smooth", "threads"})
-    ->Apply(Configurations);
+BENCHMARK(BM_Rotate)->ArgNames({"smooth", "threads"})->Apply(Configurations);
 
 #ifdef LIMNER_BENCH_VIPS
 // Arguments: bilinear (0, 1), concurrency.
 void BM_VipsRotate(benchmark::State& state) {
   vips_concurrency_set(int(state.range(1)));
-  VipsImage* in = vips_image_new_from_memory(Pixels().data(), Pixels().size(), kWidth, kHeight,
-                                             3, VIPS_FORMAT_UCHAR);
+  VipsImage* in = vips_image_new_from_memory(Pixels().data(), Pixels().size(), kWidth, kHeight, 3,
+                                             VIPS_FORMAT_UCHAR);
   VipsInterpolate* interp = vips_interpolate_new(state.range(0) ? "bilinear" : "nearest");
   int64_t pixels = 0;
   for (auto _ : state) {
@@ -108,9 +107,7 @@ void BM_VipsRotate(benchmark::State& state) {
   g_object_unref(interp);
   g_object_unref(in);
 }
-BENCHMARK(BM_VipsRotate)
-    ->ArgNames({"bilinear", "threads"})
-    ->Apply(Configurations);
+BENCHMARK(BM_VipsRotate)->ArgNames({"bilinear", "threads"})->Apply(Configurations);
 #endif
 
 }  // namespace

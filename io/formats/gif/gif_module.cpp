@@ -73,9 +73,10 @@ bool WalkImages(FilterRequest* r, int* error, Visit visit) {
       int code = 0;
       GifByteType* ext = nullptr;
       ok = DGifGetExtension(gif, &code, &ext) != GIF_ERROR;
-      if (ok && code == GCE_CODE && ext && ext[0] >= 4) {
-        GraphicsControlBlock gcb;
-        DGifExtensionToGCB(ext[0], ext + 1, &gcb);
+      // A control block longer than its four bytes is read by its first four.
+      GraphicsControlBlock gcb{};
+      if (ok && code == GCE_CODE && ext && ext[0] >= 4 &&
+          DGifExtensionToGCB(4, ext + 1, &gcb) == GIF_OK) {
         transparent = gcb.TransparentColor;
         delay = gcb.DelayTime * 10;
       }
@@ -129,8 +130,10 @@ bool CountImages(FilterRequest* r, std::vector<bool>* masked) {
 }
 
 // The page's image and whether it is its mask; the page count goes to *pages.
-bool PageOf(FilterRequest* r, const std::vector<bool>& masked, int32_t page, int* image, bool* mask,
-            int32_t* pages) {
+bool PageOf(FilterRequest* r, int* image, bool* mask, int32_t* pages) {
+  std::vector<bool> masked;
+  if (!CountImages(r, &masked)) return false;
+  const int32_t page = ModPage(r);
   int32_t count = 0;
   *image = -1;
   for (size_t i = 0; i < masked.size(); ++i) {
@@ -167,11 +170,10 @@ int PaletteOf(const GifImage& image, uint8_t* bgr) {
 }
 
 int Begin(FilterRequest* r) {
-  std::vector<bool> masked;
   int image = 0;
   bool mask = false;
   int32_t pages = 0;
-  if (!CountImages(r, &masked) || !PageOf(r, masked, ModPage(r), &image, &mask, &pages)) return 0;
+  if (!PageOf(r, &image, &mask, &pages)) return 0;
   int error = 0;
   GifImage found{};
   const bool walked = WalkImages(r, &error, [&](int index, const GifImage& g, GifFileType*) {
@@ -244,11 +246,10 @@ bool ReadPixels(FilterRequest* r, GifFileType* gif, const GifImage& image, bool 
 }
 
 int Read(FilterRequest* r) {
-  std::vector<bool> masked;
   int image = 0;
   bool mask = false;
   int32_t pages = 0;
-  if (!CountImages(r, &masked) || !PageOf(r, masked, ModPage(r), &image, &mask, &pages)) return 0;
+  if (!PageOf(r, &image, &mask, &pages)) return 0;
   int error = 0;
   ImageHeader* made = nullptr;
   const bool walked = WalkImages(r, &error, [&](int index, const GifImage& g, GifFileType* gif) {
@@ -363,26 +364,15 @@ int WriteEnd(FilterRequest* r) {
   return ok ? 1 : FailGif(r, error, "The GIF file cannot be finished");
 }
 
-int32_t Entry(int32_t selector, FilterRequest* r) {
-  switch (selector) {
-    case FLT_SEL_BEGIN:
-      return Begin(r);
-    case FLT_SEL_READ:
-      return Read(r);
-    case FLT_SEL_WRITE_BEGIN:
-      r->flags2 = FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_GREY;
-      return 1;
-    case FLT_SEL_WRITE:
-      return WritePage(r);
-    case FLT_SEL_WRITE_END:
-      return WriteEnd(r);
-    default:
-      return 1;
-  }
-}
+constexpr ModSteps STEPS = {Begin, Read, FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_GREY, WritePage,
+                            WriteEnd};
 
 }  // namespace
 
 // Index 0: a GIF of one image; index 1: a GIF of several.
-MOD_EXPORT int32_t FltModEntry(int32_t selector, FilterRequest* r) { return Entry(selector, r); }
-MOD_EXPORT int32_t FltModEntry_1(int32_t selector, FilterRequest* r) { return Entry(selector, r); }
+MOD_EXPORT int32_t FltModEntry(int32_t selector, FilterRequest* r) {
+  return ModEntry(STEPS, selector, r);
+}
+MOD_EXPORT int32_t FltModEntry_1(int32_t selector, FilterRequest* r) {
+  return ModEntry(STEPS, selector, r);
+}

@@ -274,20 +274,13 @@ int Write(FilterRequest* r) {
   return result == 1 ? 1 : 0;
 }
 
+int Begin(FilterRequest* r) { return Read(r, false); }
+int ReadPage(FilterRequest* r) { return Read(r, true); }
+
+constexpr ModSteps STEPS = {Begin, ReadPage, FWC_RGB | FWC_CMYK | FWC_GREY, Write, nullptr};
+
 }  // namespace
 
 MOD_EXPORT int32_t FltModEntry(int32_t selector, FilterRequest* r) {
-  switch (selector) {
-    case FLT_SEL_BEGIN:
-      return Read(r, false);
-    case FLT_SEL_READ:
-      return Read(r, true);
-    case FLT_SEL_WRITE_BEGIN:
-      r->flags2 = FWC_RGB | FWC_CMYK | FWC_GREY;
-      return 1;
-    case FLT_SEL_WRITE:
-      return Write(r);
-    default:
-      return 1;
-  }
+  return ModEntry(STEPS, selector, r);
 }

@@ -394,23 +394,17 @@ int WriteEnd(FilterRequest* r) {
   return ok ? 1 : 0;
 }
 
+int WriteBegun(FilterRequest* r) {
+  return r->state ? WritePage(r) : ModFail(r, MOD_ERR_HOST, "The request was not begun.");
+}
+
+constexpr ModSteps STEPS = {Begin, Read,
+                            FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_CMYK | FWC_CHANNELS |
+                                FWC_OBJECTS | FWC_MASK | FWC_GREY | FWC_LAB,
+                            WriteBegun, WriteEnd};
+
 }  // namespace
 
 MOD_EXPORT int32_t FltModEntry(int32_t selector, FilterRequest* r) {
-  switch (selector) {
-    case FLT_SEL_BEGIN:
-      return Begin(r);
-    case FLT_SEL_READ:
-      return Read(r);
-    case FLT_SEL_WRITE_BEGIN:
-      r->flags2 = FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_CMYK | FWC_CHANNELS |
-                  FWC_OBJECTS | FWC_MASK | FWC_GREY | FWC_LAB;
-      return 1;
-    case FLT_SEL_WRITE:
-      return r->state ? WritePage(r) : ModFail(r, MOD_ERR_HOST, "The request was not begun.");
-    case FLT_SEL_WRITE_END:
-      return WriteEnd(r);
-    default:
-      return 1;
-  }
+  return ModEntry(STEPS, selector, r);
 }

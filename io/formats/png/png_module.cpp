@@ -199,20 +199,11 @@ int Write(FilterRequest* r) {
   return written ? 1 : 0;
 }
 
+constexpr ModSteps STEPS = {Begin, Read, FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_GREY,
+                            Write, nullptr};
+
 }  // namespace
 
 MOD_EXPORT int32_t FltModEntry(int32_t selector, FilterRequest* r) {
-  switch (selector) {
-    case FLT_SEL_BEGIN:
-      return Begin(r);
-    case FLT_SEL_READ:
-      return Read(r);
-    case FLT_SEL_WRITE_BEGIN:
-      r->flags2 = FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_GREY;
-      return 1;
-    case FLT_SEL_WRITE:
-      return Write(r);
-    default:
-      return 1;
-  }
+  return ModEntry(STEPS, selector, r);
 }

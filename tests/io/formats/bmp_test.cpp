@@ -10,7 +10,7 @@
 #include "io/formats/module_kit.h"
 #include "platform/base/bytes.h"
 #include "raster/image.h"
-#include "tests/io/formats/format_harness.h"
+#include "tests/io/formats/format_test.h"
 
 namespace {
 
@@ -18,13 +18,7 @@ constexpr int32_t BMP = 0x301;
 constexpr int32_t OS2_BMP = 0x318;
 constexpr int32_t RES_72DPI = 2834646;
 
-class Bmp : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(IoStartTileCache());
-    ASSERT_TRUE(StartShippedLayer());
-  }
-};
+using Bmp = FormatTest;
 
 TEST_F(Bmp, WrittenModesComeBackAndPassImageMagick) {
   struct Case {

@@ -277,6 +277,17 @@ std::string SourcePicture(int width, int height, const std::string& name) {
   return IoWriteFile(name, ppm);
 }
 
+bool MakePeerFile(std::vector<std::string> argv, const std::string& file) {
+  std::remove(file.c_str());
+  for (std::string& a : argv) {
+    const size_t at = a.find('@');
+    if (at != std::string::npos) a = a.substr(0, at) + file + a.substr(at + 1);
+  }
+  int status = -1;
+  RunProgram(argv, &status);
+  return status == 0;
+}
+
 bool MagickMake(const std::vector<std::string>& args, const std::string& output) {
   std::vector<std::string> argv = {MagickConvert()};
   argv.insert(argv.end(), args.begin(), args.end());

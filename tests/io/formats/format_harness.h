@@ -62,6 +62,9 @@ const char* MagickConvert();
 
 // A P6 picture of smooth ramps and a few sharp edges, in the scratch folder.
 std::string SourcePicture(int width, int height, const std::string& name = "source.ppm");
+// Runs `argv` with every '@' in its arguments replaced by `file`, removed first; true when the
+// program succeeded.
+bool MakePeerFile(std::vector<std::string> argv, const std::string& file);
 // Runs ImageMagick's convert with `args`; true when it succeeded and `output` exists.
 bool MagickMake(const std::vector<std::string>& args, const std::string& output);
 // The cuts of a file to try: every offset in `offsets` and a few bytes past each.

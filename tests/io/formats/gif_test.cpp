@@ -9,20 +9,14 @@
 #include "platform/base/bytes.h"
 #include "platform/kernel/memory.h"
 #include "raster/image.h"
-#include "tests/io/formats/format_harness.h"
+#include "tests/io/formats/format_test.h"
 
 namespace {
 
 constexpr int32_t GIF = 0x305;
 constexpr int32_t GIF_FRAMES = 0x616;
 
-class Gif : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(IoStartTileCache());
-    ASSERT_TRUE(StartShippedLayer());
-  }
-};
+using Gif = FormatTest;
 
 struct ModeCase {
   const char* what;
@@ -82,6 +76,19 @@ TEST_F(Gif, FramesArePagesWithTheirDelays) {
   EXPECT_EQ(again.frameDelay, 120);
   FltEnd(&again);
   IoFreeRequest(&again);
+  // A control block of six bytes gives the delay of its first four.
+  std::string longer = IoReadFile(path);
+  const size_t control = longer.find("\x21\xF9\x04");
+  ASSERT_NE(control, std::string::npos);
+  longer[control + 2] = 6;
+  longer.insert(control + 7, 2, '\x55');
+  std::string longName = IoWriteFile("long-control.gif", longer);
+  FilterRequest third = IoRequest();
+  third.fileName = longName.data();
+  ASSERT_EQ(FltBegin(&third), 1) << third.errorText;
+  EXPECT_EQ(third.frameDelay, 120);
+  FltEnd(&third);
+  IoFreeRequest(&third);
   ImgFree(one);
   ImgFree(two);
 }
@@ -106,15 +113,7 @@ TEST_F(Gif, FilesOfOtherProgramsReadAsImageMagickDecodesThem) {
   };
   for (const Case& c : cases) {
     const std::string file = IoScratchFolder() + "peer.gif";
-    std::remove(file.c_str());
-    std::vector<std::string> argv = c.argv;
-    for (std::string& a : argv) {
-      const size_t at = a.find('@');
-      if (at != std::string::npos) a = a.substr(0, at) + file + a.substr(at + 1);
-    }
-    int status = -1;
-    RunProgram(argv, &status);
-    ASSERT_EQ(status, 0) << c.what;
+    ASSERT_TRUE(MakePeerFile(c.argv, file)) << c.what;
     std::vector<LoadedPage> pages = LoadAll(file);
     ASSERT_EQ(int(pages.size()), c.pages) << c.what;
     size_t page = 0;
@@ -161,15 +160,7 @@ std::vector<size_t> GifBlocks(const std::string& f) {
 }
 
 void ExpectRefused(const std::string& bytes, const std::string& what, uint32_t code = 0) {
-  LoadedPage page = LoadFile(IoWriteFile("bad.gif", bytes));
-  EXPECT_EQ(page.image, nullptr) << what;
-  EXPECT_NE(page.code, 0u) << what;
-  if (page.code >= FLT_ERR_MODULE_FIRST) {
-    EXPECT_FALSE(page.text.empty()) << what;
-  }
-  if (code) {
-    EXPECT_EQ(page.code, code) << what;
-  }
+  ExpectFileRefused("bad.gif", bytes, what, code, true);
 }
 
 TEST_F(Gif, DamagedAndOversizedFilesAreRefused) {

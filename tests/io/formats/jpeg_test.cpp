@@ -10,20 +10,14 @@
 #include "platform/kernel/memory.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
-#include "tests/io/formats/format_harness.h"
+#include "tests/io/formats/format_test.h"
 
 namespace {
 
 constexpr int32_t JPEG = 0x306;
 constexpr int32_t RES_300DPI = 11811024;
 
-class Jpeg : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(IoStartTileCache());
-    ASSERT_TRUE(StartShippedLayer());
-  }
-};
+using Jpeg = FormatTest;
 
 // Smooth waves in every channel, as photographs are.
 ImageHeader* Smooth(int32_t type, int32_t width, int32_t height) {
@@ -95,15 +89,7 @@ TEST_F(Jpeg, FilesOfOtherProgramsReadAsImageMagickDecodesThem) {
   };
   for (const Case& c : cases) {
     const std::string file = IoScratchFolder() + "peer.jpg";
-    std::remove(file.c_str());
-    std::vector<std::string> argv = c.argv;
-    for (std::string& a : argv) {
-      const size_t at = a.find('@');
-      if (at != std::string::npos) a = a.substr(0, at) + file + a.substr(at + 1);
-    }
-    int status = -1;
-    RunProgram(argv, &status);
-    ASSERT_EQ(status, 0) << c.what;
+    ASSERT_TRUE(MakePeerFile(c.argv, file)) << c.what;
     LoadedPage page = LoadFile(file);
     ASSERT_NE(page.image, nullptr) << c.what << " " << page.text;
     EXPECT_EQ(Difference(InMap(page.image), MagickPixels(file, c.map), 1), "") << c.what;
@@ -135,13 +121,7 @@ size_t FindMarker(const std::string& f, uint8_t marker) {
 }
 
 void ExpectRefused(const std::string& bytes, const std::string& what, uint32_t code = 0) {
-  LoadedPage page = LoadFile(IoWriteFile("bad.jpg", bytes));
-  EXPECT_EQ(page.image, nullptr) << what;
-  EXPECT_GE(page.code, FLT_ERR_MODULE_FIRST) << what;
-  EXPECT_FALSE(page.text.empty()) << what;
-  if (code) {
-    EXPECT_EQ(page.code, code) << what;
-  }
+  ExpectFileRefused("bad.jpg", bytes, what, code);
 }
 
 TEST_F(Jpeg, DamagedAndOversizedFilesAreRefused) {

@@ -10,20 +10,14 @@
 #include "platform/base/bytes.h"
 #include "platform/kernel/memory.h"
 #include "raster/image.h"
-#include "tests/io/formats/format_harness.h"
+#include "tests/io/formats/format_test.h"
 
 namespace {
 
 constexpr int32_t NATIVE = 1799;
 constexpr int32_t RES_300DPI = 11811024;
 
-class Native : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(IoStartTileCache());
-    ASSERT_TRUE(StartShippedLayer());
-  }
-};
+using Native = FormatTest;
 
 // A serialised block of `kind` with a payload.
 std::string Block(uint32_t kind, const std::string& payload) {

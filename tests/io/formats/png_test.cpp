@@ -11,20 +11,14 @@
 #include "io/formats/module_kit.h"
 #include "platform/kernel/memory.h"
 #include "raster/image.h"
-#include "tests/io/formats/format_harness.h"
+#include "tests/io/formats/format_test.h"
 
 namespace {
 
 constexpr int32_t PNG = 0x322;
 constexpr int32_t RES_72DPI = 2834646;
 
-class Png : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(IoStartTileCache());
-    ASSERT_TRUE(StartShippedLayer());
-  }
-};
+using Png = FormatTest;
 
 struct ModeCase {
   const char* what;
@@ -103,12 +97,7 @@ TEST_F(Png, FilesOfOtherProgramsReadAsImageMagickDecodesThem) {
     const std::string file = IoScratchFolder() + "peer.png";
     std::remove(file.c_str());
     if (c.args[0] == "vips") {
-      std::vector<std::string> argv = c.args;
-      for (std::string& a : argv)
-        if (a[0] == '@') a = file + a.substr(1);
-      int status = -1;
-      RunProgram(argv, &status);
-      ASSERT_EQ(status, 0) << c.what;
+      ASSERT_TRUE(MakePeerFile(c.args, file)) << c.what;
     } else {
       std::vector<std::string> args = {source};
       args.insert(args.end(), c.args.begin(), c.args.end());
@@ -152,13 +141,7 @@ void FixCrc(std::string* f, size_t at) {
 }
 
 void ExpectRefused(const std::string& bytes, const std::string& what, uint32_t code = 0) {
-  LoadedPage page = LoadFile(IoWriteFile("bad.png", bytes));
-  EXPECT_EQ(page.image, nullptr) << what;
-  EXPECT_GE(page.code, FLT_ERR_MODULE_FIRST) << what;
-  EXPECT_FALSE(page.text.empty()) << what;
-  if (code) {
-    EXPECT_EQ(page.code, code) << what;
-  }
+  ExpectFileRefused("bad.png", bytes, what, code);
 }
 
 TEST_F(Png, DamagedAndOversizedFilesAreRefused) {

@@ -10,20 +10,14 @@
 #include "platform/base/bytes.h"
 #include "platform/kernel/memory.h"
 #include "raster/image.h"
-#include "tests/io/formats/format_harness.h"
+#include "tests/io/formats/format_test.h"
 
 namespace {
 
 constexpr int32_t TIFF = 0x304;
 constexpr int32_t RES_300DPI = 11811024;
 
-class Tiff : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(IoStartTileCache());
-    ASSERT_TRUE(StartShippedLayer());
-  }
-};
+using Tiff = FormatTest;
 
 struct ModeCase {
   const char* what;
@@ -133,15 +127,7 @@ TEST_F(Tiff, FilesOfOtherProgramsReadAsImageMagickDecodesThem) {
   };
   for (const Case& c : cases) {
     const std::string file = IoScratchFolder() + "peer.tif";
-    std::remove(file.c_str());
-    std::vector<std::string> argv = c.argv;
-    for (std::string& a : argv) {
-      const size_t at = a.find('@');
-      if (at != std::string::npos) a = a.substr(0, at) + file + a.substr(at + 1);
-    }
-    int status = -1;
-    RunProgram(argv, &status);
-    ASSERT_EQ(status, 0) << c.what;
+    ASSERT_TRUE(MakePeerFile(c.argv, file)) << c.what;
     std::vector<LoadedPage> pages = LoadAll(file);
     ASSERT_EQ(int(pages.size()), c.pages) << c.what;
     ASSERT_NE(pages[0].image, nullptr) << c.what << " " << pages[0].text;

@@ -206,6 +206,27 @@ TEST(TileResiduals, UnpackRoundTripsAndStopsAtTheLength) {
   EXPECT_EQ(TileDeltaUnpack(back.data(), out.data(), n / 2, 5000), 0);
 }
 
+TEST(TileResiduals, AShortCapacityFailsAndNothingIsWrittenPastIt) {
+  // Long blocks of small residuals, then short blocks of random ones, so that the stream ends
+  // where the writer stores byte by byte.
+  std::vector<uint8_t> in = Random(3000, 5);
+  for (size_t i = 0; i < 1800; ++i) in[i] = static_cast<uint8_t>(static_cast<int>(i % 5) - 2);
+  std::vector<uint8_t> whole(6000);
+  const int n = TileDeltaPack(whole.data(), 6000, in.data(), 3000);
+  ASSERT_GT(n, 0);
+  for (int capacity = n - 12; capacity <= n + 12; ++capacity) {
+    std::vector<uint8_t> out(size_t(capacity) + 16, 0x5A);
+    const int got = TileDeltaPack(out.data(), capacity, in.data(), 3000);
+    if (capacity >= n) {
+      ASSERT_EQ(got, n);
+      EXPECT_TRUE(std::equal(out.begin(), out.begin() + n, whole.begin())) << capacity;
+    } else {
+      EXPECT_EQ(got, -1) << capacity;
+    }
+    for (size_t k = size_t(capacity); k < out.size(); ++k) ASSERT_EQ(out[k], 0x5A) << capacity;
+  }
+}
+
 struct PredictCase {
   int32_t type;
   int32_t stride;

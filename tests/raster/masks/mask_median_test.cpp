@@ -34,8 +34,9 @@ TEST_F(MaskMedian, Disc) {
 }
 
 // The median of each pixel's disc, rows and columns beyond the mask repeating its edges: a
-// histogram per row, its window at x = 0 counted pixel by pixel, then slid along; the median
-// found from counts of sixteen levels at a time.
+// histogram per row, its window at x = 0 counted pixel by pixel, then slid along (a level
+// entering where the same leaves changes nothing); the median found from counts of sixteen
+// levels at a time.
 Levels8 PlainMedian(const Levels8& in, int32_t w, int32_t h, int32_t r) {
   const int32_t pw = w + 2 * r + 1;
   Levels8 padded(size_t(pw) * (h + 2 * r));
@@ -70,8 +71,10 @@ Levels8 PlainMedian(const Levels8& in, int32_t w, int32_t h, int32_t r) {
       out[size_t(y) * w + x] = uint8_t(m);
       for (int32_t k = 0; k <= 2 * r; ++k) {
         const uint8_t* row = &padded[size_t(y + k) * pw + r + x];
-        add(row[half[size_t(k)] + 1], 1);
-        add(row[-half[size_t(k)]], -1);
+        const uint8_t in = row[half[size_t(k)] + 1], out = row[-half[size_t(k)]];
+        if (in == out) continue;
+        add(in, 1);
+        add(out, -1);
       }
     }
   }
@@ -117,6 +120,9 @@ TEST_F(MaskMedian, EqualsThePlainMedian) {
       }
     }
   }
+}
+
+TEST_F(MaskMedian, EqualsThePlainMedianAtALargeRadius) {
   const int32_t side = 600;
   const Levels8 large = Blobs(side, side, 30, 120, 10, 13);
   const Levels8 expected = PlainMedian(large, side, side, 200);

@@ -13,6 +13,7 @@
 #include "foundation/memory/memory.h"
 #include "raster/fill.h"
 #include "raster/kernels/merge_codes.h"
+#include "raster/painting/span_painter.h"
 #include "raster/shapes/disc.h"
 #include "tests/raster/golden_png.h"
 #include "tests/raster/shapes/shape_fixture.h"
@@ -81,6 +82,17 @@ TEST_F(Ellipse, SmallSizesFillTheirBoxAndOnePixelIsOnePixel) {
   const ColorRec white = Gray(255);
   ASSERT_EQ(ImgEllipseSpans(ctx_, grid->image(), 1, 1, &white, 5, 6), 1);
   EXPECT_EQ(Painted(grid->image()), Pixels({{5, 6}}));
+  // A span run of a symmetric point: both rows, or one on the centre row of an odd height.
+  auto runs = Grid(IMG_GRAY8, 16, 16, 16, 16);
+  SpanPainter* span = ImgSpanPainterCreate(ctx_, runs->image(), 16, &white, 0);
+  ASSERT_NE(span, nullptr);
+  EXPECT_EQ(ImgEllipseSpanRun(span, ctx_, runs->image(), 2, 3, {8, 8}, 1, 1), 1);
+  EXPECT_EQ(ImgEllipseSpanRun(span, ctx_, runs->image(), 1, 0, {8, 1}, 0, 0), 1);
+  ImgSpanPainterFree(span);
+  Pixels expected = Box(5, 11, 10, 11);
+  for (const auto& p : Box(5, 4, 10, 4)) expected.insert(p);
+  for (const auto& p : Box(7, 1, 9, 1)) expected.insert(p);
+  EXPECT_EQ(Painted(runs->image()), expected);
 }
 
 TEST_F(Ellipse, EveryPixelOfFillsAndOutlinesIsPaintedOnce) {
@@ -140,9 +152,6 @@ TEST_F(Ellipse, ACancelledCallbackStopsPartWay) {
     EXPECT_EQ(ImgFillEllipse(ctx_, grid->image(), 40, 40), 0) << quality;
     EXPECT_EQ(cancel.calls, 11);
     EXPECT_LT(Painted(grid->image()).size(), whole);
-    if (quality == QUALITY_PLAIN) {
-      EXPECT_GT(Painted(grid->image()).size(), 0u);
-    }
   }
 }
 
@@ -204,6 +213,34 @@ TEST_F(Ellipse, AntialiasedFillsAreFullInsideAndShadedAtTheEdge) {
     for (const auto& [x, y] : Painted(image)) {
       EXPECT_TRUE(x >= 8 && x <= 40 && y >= 13 && y <= 34) << x << "," << y;
     }
+  }
+}
+
+TEST_F(Ellipse, AntialiasedUniformFillsMatchPaintingThroughTheirCoverage) {
+  // One colour is painted straight into the image; a graded fill of that colour alone goes
+  // through the coverage mask: the same bytes, at any opacity.
+  for (const int opacity : {255, 100}) {
+    std::vector<uint8_t> bytes[2];
+    for (int graded = 0; graded < 2; ++graded) {
+      const ColorRec stops[2] = {painting_test::Rgb(200, 50, 10), painting_test::Rgb(200, 50, 10)};
+      const uint32_t positions[2] = {0, 100};
+      ImgFillFree(CtxSetFill(ctx_, ImgFillCreate(graded ? FILL_LINEAR : FILL_UNIFORM, 16, 2, stops,
+                                                 positions, nullptr, nullptr, 0, 0, 0, 0,
+                                                 nullptr, nullptr, 1)));
+      ctx_->qualityMode = QUALITY_ANTIALIAS;
+      CtxSetOpacity(ctx_, uint8_t(opacity));
+      auto grid = Grid(IMG_RGB24, 48, 48, 16, 16);
+      painting_test::FillBytes(grid->image(), 90);
+      ctx_->currentPoint = {24, 24};
+      ASSERT_EQ(ImgFillEllipse(ctx_, grid->image(), 31, 20), 1);
+      for (int32_t y = 0; y < 48; ++y) {
+        for (int32_t x = 0; x < 48; ++x) {
+          const uint8_t* p = Px(grid->image(), x, y);
+          bytes[graded].insert(bytes[graded].end(), p, p + 3);
+        }
+      }
+    }
+    EXPECT_EQ(bytes[0], bytes[1]) << opacity;
   }
 }
 

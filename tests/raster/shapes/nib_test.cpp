@@ -13,6 +13,7 @@
 #include "raster/runs/mask_runs.h"
 #include "raster/shapes/ellipse.h"
 #include "raster/stroke_brush.h"
+#include "raster/transforms/rotate.h"
 #include "tests/raster/shapes/shape_fixture.h"
 
 namespace shapes_test {
@@ -87,9 +88,21 @@ TEST_F(Nib, ValuesWithoutANibAreRefused) {
   EXPECT_EQ(ImgNibCreate(0, NIB_ROUND, 100, 0, 50, 100, 1, &red, nullptr), nullptr);
   EXPECT_EQ(ImgNibCreate(9, NIB_ROUND, 100, 0, 50, 100, 0, &red, nullptr), nullptr);
   EXPECT_EQ(ImgNibCreate(9, NIB_ROUND, 100, 0, 50, 100, 4, &red, nullptr), nullptr);
-  EXPECT_EQ(ImgNibCreate(9, NIB_ROUND, 100, 30, 50, 100, 1, &red, nullptr), nullptr);
   EXPECT_EQ(ImgNibCreate(9, NIB_IMAGE, 100, 0, 50, 100, 1, &red, nullptr), nullptr);
   EXPECT_EQ(ImgNibCreate(9, 3, 100, 0, 50, 100, 1, &red, nullptr), nullptr);
+}
+
+TEST_F(Nib, ATurnedNibIsTheUnturnedOneRotated) {
+  const ColorRec red = painting_test::Rgb(255, 0, 0);
+  NibPtr flat(ImgNibCreate(15, NIB_ROUND, 50, 0, 0, 100, NIB_LINEAR, &red, nullptr));
+  NibPtr turned(ImgNibCreate(15, NIB_ROUND, 50, 30, 0, 100, NIB_LINEAR, &red, nullptr));
+  ASSERT_TRUE(flat && turned);
+  ImagePtr rotated(ImgRotate(ctx_, flat->nibImage, 30, 0));
+  ASSERT_TRUE(rotated);
+  EXPECT_GT(turned->nibImage->width, 15);
+  EXPECT_EQ(turned->nibImage->width, rotated->width);
+  EXPECT_EQ(turned->nibImage->height, rotated->height);
+  EXPECT_EQ(painting_test::Bytes(turned->nibImage), painting_test::Bytes(rotated.get()));
 }
 
 TEST_F(Nib, ColourInfoAndSwapAndACopiedImage) {
@@ -275,9 +288,13 @@ TEST_F(Nib, StrokeBrushShapes) {
   ASSERT_TRUE(copied);
   EXPECT_EQ(Shape(copied.get()), rows);
   EXPECT_NE(ImgGetTransparency(copied->image), ImgGetTransparency(bar->image));
-  // No size, or a turn: none.
+  // A turned brush grows to its turned bounds; no size: none.
+  BrushPtr turned(ImgStrokeBrushCreate(10, BRUSH_RECTANGLE, 40, 30, nullptr, 0, nullptr));
+  ASSERT_TRUE(turned);
+  EXPECT_GT(turned->image->width, 10);
+  EXPECT_GT(turned->image->height, 10);
+  EXPECT_GT(Shape(turned.get()).size(), 30u);
   EXPECT_EQ(ImgStrokeBrushCreate(0, BRUSH_ELLIPSE, 100, 0, nullptr, 0, nullptr), nullptr);
-  EXPECT_EQ(ImgStrokeBrushCreate(9, BRUSH_ELLIPSE, 100, 30, nullptr, 0, nullptr), nullptr);
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST_F(XformKernel, SamplesNearTheEdges) {
       {"interior halves: each column, then across", true, U / 2, U / 2, &checks, 127},
       {"between pixel 1 and 2", true, U + U / 4, 0, &cross, 193},
   };
-  for (const Case& c : cases) EXPECT_EQ(SampleGray(c.smooth, c.sx, c.sy, *c.rows), c.expected) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(SampleGray(c.smooth, c.sx, c.sy, *c.rows), c.expected) << c.what;
 }
 
 // A constant source comes back unchanged wherever a smoothed sample is written: interior,
@@ -83,8 +84,8 @@ TEST_F(XformKernel, MasksLimitSmoothingOnly) {
   auto dst = GridOf(kGray, 8, 1, 8, 1);
   const auto run = [&](bool smooth, int64_t sx, int64_t sy) {
     FillConstant(dst->image(), 250);
-    RunSpan(ImgXformKernel(src->image(), XFORM_UNIT, smooth), dst->image(), src->image(), 0, 0,
-            7, sx, sy, U, 0);
+    RunSpan(ImgXformKernel(src->image(), XFORM_UNIT, smooth), dst->image(), src->image(), 0, 0, 7,
+            sx, sy, U, 0);
     return Snapshot(dst->image());
   };
   // An all-0 mask: (ix, iy) inside one tile and the rect takes the source pixel; a block across
@@ -120,16 +121,16 @@ TEST_F(XformKernel, PalettesAndBits) {
   FillRandom(src->image(), &rng, 40);
   auto dst = GridOf({IMG_PALETTED, 8}, 6, 1, 6, 1, plain.get());
   FillConstant(dst->image(), 7);
-  RunSpan(ImgXformKernel(src->image(), XFORM_UNIT, 1), dst->image(), src->image(), 0, 0, 5,
-          U / 3, U / 3, U, 0);
+  RunSpan(ImgXformKernel(src->image(), XFORM_UNIT, 1), dst->image(), src->image(), 0, 0, 5, U / 3,
+          U / 3, U, 0);
   EXPECT_EQ(Snapshot(dst->image()), Bytes(6, 7));
 
   // A 1-bit span across destination tiles of 12 pixels: bit 12 is bit 0x80 of the next tile.
   auto bits = GridOf({IMG_BITS1, 1}, 30, 1, 30, 1);
   for (int x = 0; x < 30; ++x) SetBit(bits->image(), x, 0, x % 3 == 0);
   auto out = GridOf({IMG_BITS1, 1}, 30, 1, 12, 1);
-  RunSpan(ImgXformKernel(bits->image(), XFORM_UNIT, 1), out->image(), bits->image(), 0, 0, 29,
-          0, 0, U, 0);
+  RunSpan(ImgXformKernel(bits->image(), XFORM_UNIT, 1), out->image(), bits->image(), 0, 0, 29, 0, 0,
+          U, 0);
   EXPECT_EQ(*out->at(12, 0) & 0x80, 0x80);  // source bit 12 is set
   EXPECT_EQ(Snapshot(out->image()), Snapshot(bits->image()));
 }
@@ -137,7 +138,7 @@ TEST_F(XformKernel, PalettesAndBits) {
 // Every kernel equals the reference on random sources, spans and tile grids, with and without
 // masks (smoothed byte layouts), tile lefts that are not multiples of 8 included.
 TEST_F(XformKernel, EveryKernelEqualsTheReference) {
-  const Kind kinds[] = {{IMG_RGB24, 24}, {IMG_CMYK32, 32}, {IMG_GRAY8, 8}, {IMG_BITS1, 1},
+  const Kind kinds[] = {{IMG_RGB24, 24},   {IMG_CMYK32, 32},  {IMG_GRAY8, 8},  {IMG_BITS1, 1},
                         {IMG_PALETTED, 1}, {IMG_PALETTED, 8}, {IMG_LAB24, 24}, {IMG_MASK8, 8}};
   std::mt19937 rng(11);
   const auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -146,8 +147,11 @@ TEST_F(XformKernel, EveryKernelEqualsTheReference) {
       const bool smooth = round % 2;
       const int colours = k.type == IMG_PALETTED ? (k.bits == 1 ? 2 : in(2, 256)) : 256;
       PalettePtr palette(k.type == IMG_PALETTED ? RandomPalette(colours, &rng, true) : nullptr);
-      const int32_t w = in(1, 30), h = in(1, 20);
-      auto src = GridOf(k, w, h, in(2, 13), in(2, 9), palette.get());
+      // Every third round large tiles and slow steps, for long runs inside one tile.
+      const bool large = round % 3 == 2;
+      const int32_t w = large ? in(20, 60) : in(1, 30), h = large ? in(10, 40) : in(1, 20);
+      auto src = large ? GridOf(k, w, h, in(16, 40), in(8, 20), palette.get())
+                       : GridOf(k, w, h, in(2, 13), in(2, 9), palette.get());
       FillRandom(src->image(), &rng, colours);
       std::unique_ptr<GridImage> mask;
       if (round % 4 == 1 && !IsBits(k)) {
@@ -156,7 +160,7 @@ TEST_F(XformKernel, EveryKernelEqualsTheReference) {
         const RectL at = {in(-2, w), in(0, h + 2), in(0, w + 2), in(-2, h)};
         ImgSetMask(nullptr, nullptr, src->image(), mask->image(), &at);
       }
-      const int32_t dw = in(1, 60);
+      const int32_t dw = in(1, 80);
       auto dst = GridOf(k, dw, 3, in(1, 17), in(1, 2), palette.get());
       FillRandom(dst->image(), &rng, colours);
       const Reference ref(src->image());
@@ -164,8 +168,10 @@ TEST_F(XformKernel, EveryKernelEqualsTheReference) {
       ASSERT_NE(kern, nullptr);
       for (int span = 0; span < 20; ++span) {
         const int32_t y = in(0, 2), x0 = in(0, dw - 1), x1 = in(x0 - 1, dw - 1);
-        const int64_t sx = in(-3 * int(U), (w + 3) * int(U)), sy = in(-3 * int(U), (h + 3) * int(U));
-        const int64_t dx = in(-int(U) * 3 / 2, int(U) * 3 / 2), dy = in(-int(U), int(U));
+        const int64_t sx = in(-3 * int(U), (w + 3) * int(U)),
+                      sy = in(-3 * int(U), (h + 3) * int(U));
+        const int reach = large ? int(U) / 2 : int(U) * 3 / 2;
+        const int64_t dx = in(-reach, reach), dy = in(-reach * 2 / 3, reach * 2 / 3);
         const Bytes before = Snapshot(dst->image());
         const Bytes expected = ref.Span(dst->image(), before, y, x0, x1, sx, sy, dx, dy, smooth);
         RunSpan(kern, dst->image(), src->image(), y, x0, x1, sx, sy, dx, dy);

@@ -1,10 +1,11 @@
 // Rotation by any angle and straightening: sizes, backgrounds, fitting destinations, refused
 // types, palettes that outlive their source, and failures that leave nothing behind.
+#include "raster/transforms/rotate.h"
+
 #include <gtest/gtest.h>
 
 #include "foundation/memory/memory.h"
 #include "raster/kernels/engine.h"
-#include "raster/transforms/rotate.h"
 #include "raster/transforms/straighten.h"
 #include "tests/raster/transforms/xform_test_util.h"
 
@@ -74,8 +75,9 @@ TEST_F(XformRotate, ResultsOwnTheirPalette) {
   for (const bool paletted : {false, true}) {
     PaletteRec* palette = RandomPalette(200, &rng, false);
     ImageHeader* src =
-        paletted ? ImgCreatePaletted(palette, 12, 9, 8, 1, 72, 72, IMG_STORE_STRIP, nullptr, nullptr)
-                 : ImgCreate(IMG_GRAY8, 12, 9, 72, 72, IMG_STORE_STRIP, nullptr, nullptr);
+        paletted
+            ? ImgCreatePaletted(palette, 12, 9, 8, 1, 72, 72, IMG_STORE_STRIP, nullptr, nullptr)
+            : ImgCreate(IMG_GRAY8, 12, 9, 72, 72, IMG_STORE_STRIP, nullptr, nullptr);
     ASSERT_TRUE(src);
     if (!paletted) {
       src->palette = palette;
@@ -117,6 +119,23 @@ TEST_F(XformRotate, StraighteningTurnsThePictureUpright) {
   ASSERT_TRUE(back);
   EXPECT_NEAR(back->width, 30, 2);
   EXPECT_EQ(*Px(back.get(), 0, 0), 40);
+
+  // A paletted picture: the background colours are matched to the palette's nearest entries.
+  PalettePtr palette(PalCreate(2, 2));
+  PalSetEntry(palette.get(), 0, 250, 250, 250);
+  PalSetEntry(palette.get(), 1, 10, 20, 30);
+  ImagePtr indexed(ImgCreatePaletted(palette.get(), tilted->width, tilted->height, 8, 1, 72, 72,
+                                     IMG_STORE_STRIP, nullptr, nullptr));
+  ASSERT_TRUE(indexed);
+  for (int32_t y = 0; y < tilted->height; ++y)
+    for (int32_t x = 0; x < tilted->width; ++x)
+      *Px(indexed.get(), x, y) = *Px(tilted.get(), x, y) == 40;
+  ImagePtr straight(ImgCropToContent(ctx_.get(), indexed.get(), &kWhite, &kWhite));
+  ASSERT_TRUE(straight);
+  EXPECT_EQ(straight->type, IMG_PALETTED);
+  EXPECT_NEAR(straight->width, 30, 2);
+  EXPECT_EQ(*Px(straight.get(), 0, 0), 1);
+  EXPECT_NE(straight->palette, palette.get());
 
   // All background, and a content whose corners P and Q share a row, give null.
   ImagePtr white = Gray(20, 20, 255);

@@ -1,16 +1,17 @@
 // The affine image transform: argument checks, the axis-aligned path, exact quarter turns,
 // backgrounds and boundaries of turned pictures, source rects, progress and cancelling,
 // singular matrices, far source positions, thread counts and a small tile cache.
+#include "raster/transforms/transform.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
 #include "raster/cache/image_fill.h"
-#include "raster/transfer.h"
 #include "raster/kernels/engine.h"
+#include "raster/transfer.h"
 #include "raster/transforms/rotate.h"
-#include "raster/transforms/transform.h"
 #include "tests/raster/cache/cache_fixture.h"
 #include "tests/raster/masks/mask_test_util.h"
 #include "tests/raster/transforms/xform_test_util.h"
@@ -54,9 +55,11 @@ TEST_F(XformTransform, RefusesBadArgumentsUntouched) {
   EXPECT_EQ(Transform(ctx_.get(), src->image(), rgb->image(), nullptr, nullptr, turn), 0);
   EXPECT_EQ(Transform(ctx_.get(), nullptr, dst->image(), nullptr, nullptr, turn), 0);
   // A singular matrix has no inverse; so has one whose determinant is below 1e-12.
-  EXPECT_EQ(Transform(ctx_.get(), src->image(), dst->image(), nullptr, nullptr, {1, 2, 0, 2, 4, 0}), 0);
+  EXPECT_EQ(Transform(ctx_.get(), src->image(), dst->image(), nullptr, nullptr, {1, 2, 0, 2, 4, 0}),
+            0);
   EXPECT_EQ(Transform(ctx_.get(), src->image(), dst->image(), nullptr, nullptr,
-                      {1e-7, 1e-7, 3, -1e-7, 1e-7, 3}), 0);
+                      {1e-7, 1e-7, 3, -1e-7, 1e-7, 3}),
+            0);
   EXPECT_EQ(Snapshot(dst->image()), before);
 }
 
@@ -100,7 +103,8 @@ TEST_F(XformTransform, QuarterTurnIsAnExactPermutation) {
         POINT p;
         ImgMtxApplyPoint(&m, &p, &in);
         ASSERT_TRUE(p.x >= 0 && p.x < w && p.y >= 0 && p.y < h) << degrees;
-        ASSERT_EQ(0, memcmp(dst->at(p.x, p.y), src->at(x, y), 3)) << degrees << " " << x << "," << y;
+        ASSERT_EQ(0, memcmp(dst->at(p.x, p.y), src->at(x, y), 3))
+            << degrees << " " << x << "," << y;
       }
     }
   }
@@ -276,7 +280,7 @@ TEST_F(XformUnderSmallCache, TurnEqualsTheTurnInMemory) {
             EXPECT_FALSE(TileIsLocked(&image->tileRows[r][c])) << r << " " << c;
       const size_t rs = ImgRowBytesFor(turned->width, 24);
       out.emplace_back(rs * turned->height);
-      ImgReadRequest request = {turned.get(), 0, 0, turned->width, turned->height,
+      ImgReadRequest request = {turned.get(),     0, 0, turned->width, turned->height,
                                 out.back().data()};
       EXPECT_EQ(ImgReadRect(&request), 1);
     }

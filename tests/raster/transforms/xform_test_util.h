@@ -13,9 +13,9 @@
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/kernels/engine.h"
+#include "raster/palettes/inv_map.h"
 #include "raster/palettes/palette.h"
 #include "raster/palettes/palette_lookup.h"
-#include "raster/palettes/inv_map.h"
 #include "raster/transforms/xform_kernel.h"
 #include "tests/raster/grid_image.h"
 #include "tests/raster/raster_test_util.h"
@@ -30,7 +30,9 @@ struct Kind {
   int32_t bits;  // for type 10: 1 or 8
 };
 
-inline bool IsBits(const Kind& k) { return k.type == IMG_BITS1 || (k.type == IMG_PALETTED && k.bits == 1); }
+inline bool IsBits(const Kind& k) {
+  return k.type == IMG_BITS1 || (k.type == IMG_PALETTED && k.bits == 1);
+}
 
 // A header of the kind without pixels; paletted ones over `palette` (not owned).
 inline ImageHeader* Header(const Kind& k, int32_t w, int32_t h, PaletteRec* palette) {
@@ -109,8 +111,9 @@ class Reference {
     mask_ = ImgGetMask(src);
     if (mask_) {
       const RectL& m = src->maskRect;
-      valid_ = {std::max(valid_.x0, m.x0), std::min({valid_.top, m.top, m.bottom + mask_->height - 1}),
-                std::min({valid_.x1, m.x1, m.x0 + mask_->width - 1}), std::max(valid_.bottom, m.bottom)};
+      valid_ = {
+          std::max(valid_.x0, m.x0), std::min({valid_.top, m.top, m.bottom + mask_->height - 1}),
+          std::min({valid_.x1, m.x1, m.x0 + mask_->width - 1}), std::max(valid_.bottom, m.bottom)};
     }
     paletted_ = src->type == IMG_PALETTED && src->bitsPerPixel == 8;
     channels_ = paletted_ ? 3 : PixelBytes(src);
@@ -148,7 +151,8 @@ class Reference {
         for (int k = 0; k < 4; ++k) {
           const int64_t x = ix + ox[k], y = iy + oy[k];
           if (!InValid(x, y)) continue;
-          if (mask_ && *Px(mask_, int32_t(x - src_->maskRect.x0), int32_t(y - src_->maskRect.bottom)) == 0)
+          if (mask_ &&
+              *Px(mask_, int32_t(x - src_->maskRect.x0), int32_t(y - src_->maskRect.bottom)) == 0)
             continue;
           sum += w[k] * Chan(x, y, c);
           wsum += w[k];
@@ -229,7 +233,9 @@ class XformTest : public ::testing::Test {
 inline int RunSpan(ImgXformKernelFn kernel, ImageHeader* dst, const ImageHeader* src, int32_t y,
                    int32_t x0, int32_t x1, int64_t sx, int64_t sy, int64_t dx, int64_t dy) {
   TileRec* row = dst->tileRows[y / dst->tileHeight];
-  XformSpan span = {row, int64_t{y - row->rect.bottom} * row->rowBytes, src, x0, x1, sx, sy, dx, dy};
+  XformSpan span = {
+      row,    int64_t{y - row->rect.bottom} * row->rowBytes, src, x0, x1, sx, sy, dx, dy, nullptr,
+      nullptr};
   return kernel(&span);
 }
 

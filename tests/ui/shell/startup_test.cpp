@@ -428,7 +428,7 @@ TEST_F(Startup, HelpListsTheExitCodesAndEndsNormally) {
   for (const ShellExitCodeText& c : SHELL_EXIT_CODES)
     EXPECT_NE(o.output.find("  " + std::to_string(c.code) + "  " + c.meaning), std::string::npos)
         << c.meaning;
-  EXPECT_EQ(o.output.find("window system"), std::string::npos);  // nothing else was started
+  EXPECT_FALSE(fs::exists(Settings() + "limner.ini")) << "nothing else was started";
 }
 
 }  // namespace

@@ -100,13 +100,15 @@ struct LineCase {
 };
 
 TEST(CommandLine, NamesItsFiles) {
-  const std::set<std::string> files = {"a.png", "my photo.png", "b.png"};
+  const std::set<std::string> files = {"a.png", "my photo.png", "b.png", "/tmp/c.png"};
   const auto exists = [&](const char* p) { return files.count(p) > 0; };
   const LineCase cases[] = {
       {"-x /y a.png", {"a.png"}},                   // switches skipped
       {"my photo.png", {"my photo.png"}},           // the whole rest names one file
       {"a.png missing.png", {"a.png", "missing.png"}},  // no single file: each word
       {"a.png\tb.png", {"a.png", "b.png"}},         // a tab separates
+      {"/tmp/c.png", {"/tmp/c.png"}},                // an absolute path is no switch
+      {"-x /tmp/c.png a.png", {"/tmp/c.png", "a.png"}},
       {"  -x  ", {}},
       {"", {}},
   };

@@ -1,4 +1,7 @@
 // The tool factory, tool selection, the tool hints, the tool table and the pick-tool toggle.
+#include "foundation/app_handles.h"
+#include "platform/user/cursor.h"
+#include "platform/user/messages.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "tools/tool_base.h"
 #include "tools/tool_state.h"
@@ -116,6 +119,20 @@ TEST_F(ShellTest, ThePickToggleReturnsToTheFirstTool) {
   EXPECT_EQ(g_currentToolId, 34501);
   TogglePickTool();
   EXPECT_EQ(g_currentToolId, 34518);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, EveryCursorOfTheToolTableIsInTheResourceModule) {
+  ASSERT_TRUE(Start());
+  for (const ToolTableEntry& e : g_toolTable)
+    for (UINT id : {e.cursorKind0, e.cursorKind1, e.cursorKind2}) {
+      HCURSOR cursor = LoadCursorA(AppGetResourceModule(), MAKEINTRESOURCEA(id));
+      EXPECT_NE(cursor, 0u) << id;
+      if (cursor) DestroyCursor(cursor);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/platform/backend/x11/x11_tools.h"
+#include "platform/profile/profile.h"
 #include "ui/shell/exit_codes.h"
 
 namespace {
@@ -62,6 +63,18 @@ TEST(LimnerOnX11, AMissingInstallationShowsItsMessageBoxAndEndsWithItsCode) {
 
 namespace {
 
+// Waits for the frame titled `pattern`; the colour module's note of the missing colour data
+// file of this installation, a box that comes first, is answered meanwhile.
+unsigned long WaitForFrame(const std::string& pattern) {
+  std::vector<unsigned long> frames;
+  WaitFor([&] {
+    for (unsigned long note : WindowsNamed("^Limner Colour$"))
+      RunTool({"xdotool", "key", "--window", std::to_string(note), "Return"});
+    return !(frames = WindowsNamed(pattern)).empty();
+  });
+  return frames.empty() ? 0 : frames[0];
+}
+
 // Asks the window's client to close it, as a window manager's close button does.
 void SendDeleteWindow(unsigned long window) {
   Display* d = XOpenDisplay(nullptr);
@@ -88,22 +101,62 @@ TEST(LimnerOnX11, TheMainFrameOpensAndClosingItEndsTheProgram) {
       StartTool({LIMNER_PROGRAM}, {"XDG_CONFIG_HOME=" + (root / "config").string(),
                                    "XDG_CACHE_HOME=" + (root / "cache").string()});
   ASSERT_GT(limner, 0);
-  // The colour module notes the missing colour data file of this installation in a box.
-  std::vector<unsigned long> notes;
-  if (WaitFor([&] { return !(notes = WindowsNamed("^Limner Colour$")).empty(); },
-              std::chrono::seconds(5)))
-    RunTool({"xdotool", "key", "--window", std::to_string(notes[0]), "Return"});
-  std::vector<unsigned long> frames;
-  ASSERT_TRUE(WaitFor([&] { return !(frames = WindowsNamed("^Limner$")).empty(); }));
+  const unsigned long frame = WaitForFrame("^Limner$");
+  ASSERT_NE(frame, 0u);
   std::string name;
-  RunTool({"xprop", "-id", std::to_string(frames[0]), "WM_NAME"}, &name);
+  RunTool({"xprop", "-id", std::to_string(frame), "WM_NAME"}, &name);
   EXPECT_NE(name.find("\"Limner\""), std::string::npos) << name;
-  SendDeleteWindow(frames[0]);
+  SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
   std::ifstream settings(root / "config/limner/limner.ini");
   std::stringstream text;
   text << settings.rdbuf();
   EXPECT_NE(text.str().find("MainWindow="), std::string::npos) << text.str();
+}
+
+}  // namespace
+
+namespace {
+
+// Two runs on one settings folder, each with a file of its own: after both closed, the settings
+// file holds both runs' recent files and the keys another program changed meanwhile.
+TEST(LimnerOnX11, TwoRunsOnOneSettingsFolderKeepEachOthersSettings) {
+  const fs::path root = fs::path(testing::TempDir()) / "two-runs";
+  fs::remove_all(root);
+  fs::create_directories(root / "config/limner");
+  fs::create_directories(root / "work");
+  for (const char* name : {"first.png", "second.png"})
+    fs::copy_file(std::string(LIMNER_TEST_DATA) + "/platform/gdi/ellipse.png", root / "work" / name);
+  const std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (root / "config").string(),
+                                        "XDG_CACHE_HOME=" + (root / "cache").string()};
+  const std::string settings = (root / "config/limner/limner.ini").string();
+  auto start = [&](const char* name) {
+    const pid_t pid = StartTool({LIMNER_PROGRAM, (root / "work" / name).string()}, env);
+    const unsigned long frame = WaitForFrame(std::string("^") + name + " - Limner$");
+    EXPECT_NE(frame, 0u) << name;
+    return std::make_pair(pid, frame);
+  };
+  const auto first = start("first.png");
+  const auto second = start("second.png");
+  ASSERT_GT(first.first, 0);
+  ASSERT_GT(second.first, 0);
+  // Another program changes a preference while both run.
+  WritePrivateProfileStringA("Preferences", "SnapDistance", "17", settings.c_str());
+  WritePrivateProfileStringA("Colors", "Paper", "RGB 1 2 3 CUSTOM CUSTOM", settings.c_str());
+  SendDeleteWindow(first.second);
+  EXPECT_EQ(WaitTool(first.first), SHELL_EXIT_NORMAL);
+  SendDeleteWindow(second.second);
+  EXPECT_EQ(WaitTool(second.first), SHELL_EXIT_NORMAL);
+  char recent[4096];
+  const DWORD n = GetPrivateProfileSectionA("Recent File List", recent, sizeof recent,
+                                            settings.c_str());
+  std::string entries(recent, n);
+  EXPECT_NE(entries.find("second.png"), std::string::npos) << entries;
+  EXPECT_NE(entries.find("first.png"), std::string::npos) << entries;
+  EXPECT_EQ(GetPrivateProfileIntA("Preferences", "SnapDistance", 0, settings.c_str()), 17);
+  char paper[64];
+  GetPrivateProfileStringA("Colors", "Paper", "", paper, sizeof paper, settings.c_str());
+  EXPECT_STREQ(paper, "RGB 1 2 3 CUSTOM CUSTOM");
 }
 
 }  // namespace
