@@ -95,6 +95,11 @@ TEST(ColourPanel, SliderValuesByModel) {
       {CLR_GRAY, grey, {0, 0, 0, 77}},
       {CLR_CMYK, ClrPlain(CLR_CMYK, 1, 2, 3, 4), {1, 2, 3, 4}},
       {CLR_CMY, ClrPlain(CLR_CMY, 5, 6, 7, 0), {5, 6, 7, 0}},
+      {CLR_YIQ, ClrPlain(CLR_YIQ, 8, 9, 10, 0), {8, 9, 10, 0}},
+      {CLR_HSB, ClrPlain(CLR_HSB, 0x2C, 0x01, 200, 100), {300, 200, 100, 0}},  // 16-bit hue
+      {CLR_HLS, ClrPlain(CLR_HLS, 0x10, 0x00, 50, 60), {16, 50, 60, 0}},
+      {CLR_LAB, ClrPlain(CLR_LAB, 50, 0xF6, 20, 0), {50, -10, 20, 0}},  // a and b signed
+      {CLR_CMYK_PERCENT, ClrPlain(CLR_CMYK_PERCENT, 10, 20, 30, 40), {10, 20, 30, 40}},
   };
   for (const SliderCase& c : cases) {
     ColorRec colour = c.colour;
@@ -102,6 +107,19 @@ TEST(ColourPanel, SliderValuesByModel) {
     ASSERT_EQ(ColorSliderValues(c.model, &colour, sliders), 1) << c.model;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(sliders[i], c.sliders[i]) << c.model << " " << i;
   }
+  // The percent and Lab panels keep the colour in a form of their own.
+  ColorRec kept = ClrPlain(CLR_CMYK_PERCENT, 10, 20, 30, 40);
+  int sliders[4];
+  ColorSliderValues(CLR_CMYK_PERCENT, &kept, sliders);
+  ColorRec cmyk;
+  const ColorRec percent = ClrPlain(CLR_CMYK_PERCENT, 10, 20, 30, 40);
+  ClrConvert(&cmyk, CLR_CMYK, &percent);
+  EXPECT_EQ(kept.model, CLR_CMYK_ALT);
+  EXPECT_EQ(kept.kind, CLR_KIND_PLAIN);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(kept.comp[i], cmyk.comp[i]) << i;
+  kept = ClrPlain(CLR_LAB, 50, 0xF6, 20, 0);
+  ColorSliderValues(CLR_LAB, &kept, sliders);
+  EXPECT_EQ(kept.model, CLR_LAB_OFFSET);
   ColorRec colour = rgb;
   int untouched[4] = {9, 9, 9, 9};
   EXPECT_EQ(ColorSliderValues(CLR_BW, &colour, untouched), 0);
