@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include "color/convert.h"
+#include "document/commands/undo_settings.h"
+#include "platform/profile/profile.h"
 #include "tests/ui/shell/app/shell_fixture.h"
+#include "tools/tool_state.h"
+#include "ui/options/app_globals.h"
 #include "ui/shell/app_dialog.h"
 #include "ui/shell/preferences.h"
 
@@ -79,6 +83,42 @@ TEST_F(ShellTest, CurrentColoursPersist) {
   ASSERT_TRUE(Start());
   EXPECT_TRUE(SameRgb(g_paintColor, 30, 20, 10));
   EXPECT_TRUE(SameRgb(g_paperColor, 255, 255, 255));
+}
+
+// Another run exits while this one runs, having changed other keys of the same groups: this
+// run's exit writes only the keys it changed, so both runs' changes stay.
+TEST_F(ShellTest, TheExitWritesOnlyTheKeysThisRunChanged) {
+  ASSERT_TRUE(Start());
+  struct Entry {
+    const char* section;
+    const char* key;
+    const char* value;
+  };
+  const Entry theirs[] = {
+      {"TextTool", "Face", "Their Face"}, {"TextTool", "Align", "2"},
+      {"Preferences", "UndoMode", "1"},   {"Preferences", "SnapDistance", "17"},
+      {"Toolbox", "PressureFlags", "5"},
+  };
+  for (const Entry& e : theirs)
+    WritePrivateProfileStringA(e.section, e.key, e.value, Settings().c_str());
+  g_toolState.textSize = 31;
+  SetUndoDepth(7);
+  g_objectOption = 0;
+  app_->m_preferences->m_outlineMode = 0;
+  EXPECT_EQ(Stop(), 0);
+  const Entry ours[] = {
+      {"TextTool", "Size", "31"},
+      {"Preferences", "UndoDepth", "7"},
+      {"Preferences", "ObjectOption", "0"},
+      {"Preferences", "OutlineMode", "0"},
+  };
+  auto expectKept = [&](const Entry& e) {
+    char value[64];
+    GetPrivateProfileStringA(e.section, e.key, "", value, sizeof value, Settings().c_str());
+    EXPECT_STREQ(value, e.value) << e.section << " " << e.key;
+  };
+  for (const Entry& e : theirs) expectKept(e);
+  for (const Entry& e : ours) expectKept(e);
 }
 
 struct SliderCase {

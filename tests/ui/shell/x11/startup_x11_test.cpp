@@ -122,7 +122,8 @@ TEST(LimnerOnX11, TheMainFrameOpensAndClosingItEndsTheProgram) {
 namespace {
 
 // Two runs on one settings folder, each with a file of its own: after both closed, the settings
-// file holds both runs' recent files and the keys another program changed meanwhile.
+// file holds both runs' recent files and the keys of every group another program changed
+// meanwhile (neither run writes back keys it left alone).
 TEST(LimnerOnX11, TwoRunsOnOneSettingsFolderKeepEachOthersSettings) {
   const fs::path root = fs::path(testing::TempDir()) / "two-runs";
   fs::remove_all(root);
@@ -143,9 +144,18 @@ TEST(LimnerOnX11, TwoRunsOnOneSettingsFolderKeepEachOthersSettings) {
   const auto second = start("second.png");
   ASSERT_GT(first.first, 0);
   ASSERT_GT(second.first, 0);
-  // Another program changes a preference while both run.
-  WritePrivateProfileStringA("Preferences", "SnapDistance", "17", settings.c_str());
-  WritePrivateProfileStringA("Colors", "Paper", "RGB 1 2 3 CUSTOM CUSTOM", settings.c_str());
+  // Another program changes keys of each group the exit writes while both run.
+  struct Entry {
+    const char* section;
+    const char* key;
+    const char* value;
+  };
+  const Entry changed[] = {
+      {"Preferences", "SnapDistance", "17"}, {"Colors", "Paper", "RGB 1 2 3 CUSTOM CUSTOM"},
+      {"TextTool", "Face", "Their Face"},    {"TextTool", "Size", "31"},
+      {"Preferences", "UndoDepth", "7"},     {"Preferences", "ObjectOption", "0"},
+  };
+  for (const Entry& e : changed) WritePrivateProfileStringA(e.section, e.key, e.value, settings.c_str());
   SendDeleteWindow(first.second);
   EXPECT_EQ(WaitTool(first.first), SHELL_EXIT_NORMAL);
   SendDeleteWindow(second.second);
@@ -156,10 +166,11 @@ TEST(LimnerOnX11, TwoRunsOnOneSettingsFolderKeepEachOthersSettings) {
   std::string entries(recent, n);
   EXPECT_NE(entries.find("second.png"), std::string::npos) << entries;
   EXPECT_NE(entries.find("first.png"), std::string::npos) << entries;
-  EXPECT_EQ(GetPrivateProfileIntA("Preferences", "SnapDistance", 0, settings.c_str()), 17);
-  char paper[64];
-  GetPrivateProfileStringA("Colors", "Paper", "", paper, sizeof paper, settings.c_str());
-  EXPECT_STREQ(paper, "RGB 1 2 3 CUSTOM CUSTOM");
+  for (const Entry& e : changed) {
+    char value[64];
+    GetPrivateProfileStringA(e.section, e.key, "", value, sizeof value, settings.c_str());
+    EXPECT_STREQ(value, e.value) << e.section << " " << e.key;
+  }
 }
 
 }  // namespace
