@@ -145,20 +145,16 @@ TEST(LimnerOnX11, TwoRunsOnOneSettingsFolderKeepEachOthersSettings) {
   ASSERT_GT(first.first, 0);
   ASSERT_GT(second.first, 0);
   // Another program changes keys of each group the exit writes while both run.
-  struct Entry {
-    const char* section;
-    const char* key;
-    const char* value;
-  };
-  const Entry changed[] = {
+  const char* const changed[][3] = {  // section, key, value
       {"Preferences", "SnapDistance", "17"}, {"Colors", "Paper", "RGB 1 2 3 CUSTOM CUSTOM"},
       {"TextTool", "Face", "Their Face"},    {"TextTool", "Size", "31"},
       {"Preferences", "UndoDepth", "7"},     {"Preferences", "ObjectOption", "0"},
   };
-  for (const Entry& e : changed) WritePrivateProfileStringA(e.section, e.key, e.value, settings.c_str());
+  for (const auto& e : changed) WritePrivateProfileStringA(e[0], e[1], e[2], settings.c_str());
+  // Both close at once: their exits take turns under the settings folder's lock.
   SendDeleteWindow(first.second);
-  EXPECT_EQ(WaitTool(first.first), SHELL_EXIT_NORMAL);
   SendDeleteWindow(second.second);
+  EXPECT_EQ(WaitTool(first.first), SHELL_EXIT_NORMAL);
   EXPECT_EQ(WaitTool(second.first), SHELL_EXIT_NORMAL);
   char recent[4096];
   const DWORD n = GetPrivateProfileSectionA("Recent File List", recent, sizeof recent,
@@ -166,10 +162,10 @@ TEST(LimnerOnX11, TwoRunsOnOneSettingsFolderKeepEachOthersSettings) {
   std::string entries(recent, n);
   EXPECT_NE(entries.find("second.png"), std::string::npos) << entries;
   EXPECT_NE(entries.find("first.png"), std::string::npos) << entries;
-  for (const Entry& e : changed) {
+  for (const auto& e : changed) {
     char value[64];
-    GetPrivateProfileStringA(e.section, e.key, "", value, sizeof value, settings.c_str());
-    EXPECT_STREQ(value, e.value) << e.section << " " << e.key;
+    GetPrivateProfileStringA(e[0], e[1], "", value, sizeof value, settings.c_str());
+    EXPECT_STREQ(value, e[2]) << e[0] << " " << e[1];
   }
 }
 
