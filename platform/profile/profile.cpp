@@ -53,6 +53,12 @@ ProfileTarget ResolveTarget(const char* file) {
   return {IsRegularFile(overlay) ? overlay : path, overlay};
 }
 
+// The folder, ending in '/', a write of the file replaces it in; empty when it may not be
+// written.
+std::string WriteFolder(const ProfileTarget& target) {
+  return target.write.substr(0, target.write.find_last_of('/') + 1);
+}
+
 // The file's text; a file that cannot be read reads as an empty one.
 std::string LoadText(const std::string& path) {
   std::string bytes;
@@ -192,16 +198,6 @@ DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR buf, DWORD size, LPCSTR fi
   }
   return list.Finish();
 }
-
-namespace {
-
-// The folder, ending in '/', a write of the file replaces it in; empty when it may not be
-// written.
-std::string WriteFolder(const ProfileTarget& target) {
-  return target.write.substr(0, target.write.find_last_of('/') + 1);
-}
-
-}  // namespace
 
 ProfileFileLock::ProfileFileLock(LPCSTR file) {
   const std::string folder = file ? WriteFolder(ResolveTarget(file)) : std::string();
