@@ -121,6 +121,13 @@ struct Grow {
   uint8_t seed[4];
   uint8_t palette[256][3];
 
+  // Source tiles painted whole by the solid-tile shortcut: spans that reach them later are
+  // dropped there, so the queue is never walked to cut them out.
+  uint8_t* painted;
+
+  // The end of the run of open passing pixels from s to last, for the pixel kind and output.
+  int32_t (*runEnd)(const struct Grow& g, int32_t s, int32_t last);
+
   ImgProgressProc progress;
   void* progressData;
   int64_t progressLimit;
@@ -142,6 +149,52 @@ inline bool Passes(const Grow& g, int32_t x) {
 }
 
 inline bool Takes(const Grow& g, int32_t x) { return Open(g, x) && Passes(g, x); }
+
+// Run ends by pixel kind: the tests inlined where the pixels are RGB, bytes or bits.
+template <int Kind>
+inline bool PassesAs(const GrowTables& t, const uint8_t* row, int32_t x) {
+  if constexpr (Kind == GROW_KIND_RGB) {
+    const uint8_t* p = row + 3 * x;
+    return t.t1[p[2]] & t.t2[p[1]] & t.t3[p[0]];
+  } else if constexpr (Kind == GROW_KIND_BYTE) {
+    return t.t1[row[x]];
+  } else if constexpr (Kind == GROW_KIND_BIT) {
+    return t.t1[BitAt(row, x)];
+  } else {
+    return ImgGrowPixelPasses(&t, row, x);
+  }
+}
+
+template <int Kind, bool Bits, bool Limited>
+int32_t RunEndAs(const Grow& g, int32_t s, int32_t last) {
+  const uint8_t* src = g.srcRow;
+  const int32_t sx = g.srcX, ox = g.outX, lx = g.limX;
+  for (; s <= last; ++s) {
+    if (Limited && !BitAt(g.limRow, s - lx)) break;
+    if (Bits ? BitAt(g.outRow, s - ox) : g.outRow[s - ox] == 255) break;
+    if (!PassesAs<Kind>(g.tables, src, s - sx)) break;
+  }
+  return s;
+}
+
+template <int Kind>
+int32_t (*RunEndFor(bool bits, bool limited))(const Grow&, int32_t, int32_t) {
+  if (bits) return limited ? RunEndAs<Kind, true, true> : RunEndAs<Kind, true, false>;
+  return limited ? RunEndAs<Kind, false, true> : RunEndAs<Kind, false, false>;
+}
+
+int32_t (*ChooseRunEnd(int32_t kind, bool bits, bool limited))(const Grow&, int32_t, int32_t) {
+  switch (kind) {
+    case GROW_KIND_RGB:
+      return RunEndFor<GROW_KIND_RGB>(bits, limited);
+    case GROW_KIND_BYTE:
+      return RunEndFor<GROW_KIND_BYTE>(bits, limited);
+    case GROW_KIND_BIT:
+      return RunEndFor<GROW_KIND_BIT>(bits, limited);
+    default:
+      return RunEndFor<-1>(bits, limited);
+  }
+}
 
 void Mark(Grow& g, int32_t from, int32_t to) {
   if (to < from) return;
@@ -251,6 +304,15 @@ bool PushDef(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
 
 // A source tile held as one colour that passes is selected in one paint, and the spans inside
 // it leave the queue; the columns and rows beside it are queued in its place.
+int32_t TileIndex(const Grow& g, int32_t x, int32_t y) {
+  return (y / g.src->tileHeight) * g.src->tilesAcross + x / g.src->tileWidth;
+}
+
+// The part of the span right of the tile, deferred; the part inside is already grown.
+bool DeferRightOf(Grow& g, const RectL& r, const GrowSpan& e) {
+  return e.x1 <= r.x1 || PushDef(g, r.x1 + 1, e.x1, e.y, e.flags & ~GROW_LEFT);
+}
+
 StepResult SolidTile(Grow& g, const GrowSpan& e) {
   TileRec* tile = ImgTileAt(g.src, e.x0, e.y);
   if (!tile || !TileLockReadSolid(tile)) return STEP_FAIL;
@@ -259,7 +321,14 @@ StepResult SolidTile(Grow& g, const GrowSpan& e) {
   bool taken = false, ok = true;
   if (passes) {
     const int grown = g.bits ? ImgGetBit(g.out, e.x0, e.y) : ImgGetByte(g.out, e.x0, e.y);
-    if (grown == 0) {
+    if (!g.painted) {
+      const size_t tiles = size_t(g.src->tilesAcross) * size_t(g.src->tilesDown);
+      g.painted = static_cast<uint8_t*>(MemAlloc(tiles));
+      if (g.painted) std::memset(g.painted, 0, tiles);
+    }
+    if (!g.painted) {
+      ok = false;
+    } else if (grown == 0) {
       taken = true;
       const RectL r = tile->rect;
       const ColorRec mark =
@@ -268,8 +337,8 @@ StepResult SolidTile(Grow& g, const GrowSpan& e) {
            PushDef(g, r.x0 - g.c, r.x1 + g.c, r.top + 1, GROW_UP | GROW_LEFT | GROW_RIGHT) &&
            PushDef(g, r.x0 - g.c, r.x1 + g.c, r.bottom - 1, GROW_DOWN | GROW_LEFT | GROW_RIGHT) &&
            PushDef(g, r.x0 - 1, r.x0 - 1, r.bottom, GROW_COLUMN_LEFT) &&
-           PushDef(g, r.x1 + 1, r.x1 + 1, r.bottom, GROW_COLUMN_RIGHT) &&
-           PushCur(g, e.x0, e.x1, e.y, e.flags) && ImgSpanStackCutRect(g.cur, g.def, &r);
+           PushDef(g, r.x1 + 1, r.x1 + 1, r.bottom, GROW_COLUMN_RIGHT) && DeferRightOf(g, r, e);
+      g.painted[TileIndex(g, e.x0, e.y)] = 1;
       g.counter += 2 * int64_t{RectHeight(r)};
     }
   }
@@ -293,6 +362,9 @@ bool Tick(Grow& g) {
 // One entry of the current stack.
 bool Step(Grow& g, GrowSpan e) {
   if (!Tick(g)) return false;
+  if (g.painted && g.painted[TileIndex(g, e.x0, e.y)]) {
+    return DeferRightOf(g, ImgTileAt(g.src, e.x0, e.y)->rect, e);
+  }
   if (!g.srcTile) {
     if (!g.limit) {
       const StepResult solid = SolidTile(g, e);
@@ -364,7 +436,7 @@ bool Step(Grow& g, GrowSpan e) {
   int32_t s = x0;
   while (s <= last) {
     if (inRun) {
-      while (s <= last && Takes(g, s)) ++s;
+      s = g.runEnd(g, s, last);
       const int32_t end = s - 1;
       Mark(g, runStart, end);
       if ((flags & GROW_UP) &&
@@ -534,6 +606,7 @@ int Run(Grow& g, const FillRec* tolerance, int32_t x, int32_t y) {
   ImgGetPixel(&seed, src, x, y);
   SetSeedBytes(g, seed);
   ImgGrowTablesBuild(&g.tables, src, tolerance, &seed);
+  g.runEnd = ChooseRunEnd(g.tables.kind, g.bits, g.limit != nullptr);
 
   g.progressLimit = int64_t{src->tileHeight} * src->tilesAcross * src->tilesDown * 2 / 25;
   g.step = 25;
@@ -584,6 +657,7 @@ int ImgGrowRegionStats(DrawContext* ctx, ImageHeader* out, ImageHeader* source,
     stats->regrowths = g->stacks[0].regrowths + g->stacks[1].regrowths;
   }
   ImgFree(g->limit);
+  MemFree(g->painted);
   CtxFree(g->paint);
   GrowStackFree(&g->stacks[0]);
   GrowStackFree(&g->stacks[1]);
@@ -591,20 +665,26 @@ int ImgGrowRegionStats(DrawContext* ctx, ImageHeader* out, ImageHeader* source,
   return result;
 }
 
-int ImgGrowRegion(DrawContext* ctx, ImageHeader* mask, ImageHeader* source,
-                  const FillRec* tolerance, int32_t x, int32_t y, int* cancelled) {
-  if (mask && mask->type != IMG_MASK8) {
+namespace {
+
+// The public variants: an output of the other type is refused before anything is read.
+int GrowInto(int32_t type, DrawContext* ctx, ImageHeader* out, ImageHeader* source,
+             const FillRec* tolerance, int32_t x, int32_t y, int* cancelled) {
+  if (out && out->type != type) {
     if (cancelled) *cancelled = 0;
     return 0;
   }
-  return ImgGrowRegionStats(ctx, mask, source, tolerance, x, y, cancelled, nullptr);
+  return ImgGrowRegionStats(ctx, out, source, tolerance, x, y, cancelled, nullptr);
+}
+
+}  // namespace
+
+int ImgGrowRegion(DrawContext* ctx, ImageHeader* mask, ImageHeader* source,
+                  const FillRec* tolerance, int32_t x, int32_t y, int* cancelled) {
+  return GrowInto(IMG_MASK8, ctx, mask, source, tolerance, x, y, cancelled);
 }
 
 int ImgGrowRegionBits(DrawContext* ctx, ImageHeader* bits, ImageHeader* source,
                       const FillRec* tolerance, int32_t x, int32_t y, int* cancelled) {
-  if (bits && bits->type != IMG_BITS1) {
-    if (cancelled) *cancelled = 0;
-    return 0;
-  }
-  return ImgGrowRegionStats(ctx, bits, source, tolerance, x, y, cancelled, nullptr);
+  return GrowInto(IMG_BITS1, ctx, bits, source, tolerance, x, y, cancelled);
 }

@@ -13,23 +13,13 @@
 #include "raster/kernels/engine.h"
 #include "raster/runs/mask_runs.h"
 #include "tests/raster/masks/grow_test_util.h"
+#include "tests/raster/masks/mask_test_util.h"
 
 namespace {
 
 using namespace grow_test;
 
-class GrowRegionTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(ImgEngineStart(), 1);
-    ASSERT_TRUE(cache_.Start("grow"));
-  }
-  void TearDown() override {
-    cache_.Stop();
-    ImgEngineStop();
-  }
-  ScratchTileCache cache_;
-};
+class GrowRegionTest : public mask_test::TiledMaskTest {};
 
 bool AnyTileLocked(const ImageHeader* image) {
   if (!ImgIsTiled(image)) return false;
@@ -186,6 +176,32 @@ TEST_F(GrowRegionTest, BitsEqualABreadthFirstGrow) {
       }
     }
   }
+}
+
+TEST(GrowStack, PushRuleAndCutRect) {
+  GrowStack from, to;
+  ASSERT_EQ(GrowStackInit(&from, 100, 50), 1);
+  ASSERT_EQ(GrowStackInit(&to, 100, 50), 1);
+  // Rows outside the image and spans cut to nothing are dropped; the rest is cut to the width.
+  const GrowSpan pushes[] = {{-5, 200, 10, 15}, {3, 4, -1, 15},   {3, 4, 50, 15},
+                             {120, 130, 3, 15}, {10, 20, 30, 15}, {30, 60, 20, 15},
+                             {45, 55, 20, 15},  {30, 50, 40, 15}};
+  for (const GrowSpan& e : pushes) ASSERT_EQ(GrowStackPush(&from, e.x0, e.x1, e.y, e.flags), 1);
+  ASSERT_EQ(from.top - from.first, 5);
+  EXPECT_EQ(from.first[0].x0, 0);
+  EXPECT_EQ(from.first[0].x1, 99);
+  // Cut out {40..50} x {15..25}: rows outside move whole, the sides lose their inner flag.
+  const RectL cut = {40, 25, 50, 15};
+  ASSERT_EQ(ImgSpanStackCutRect(&from, &to, &cut), 1);
+  EXPECT_EQ(from.top, from.first);
+  std::vector<std::vector<int32_t>> got;
+  for (GrowSpan* e = to.first; e < to.top; ++e) got.push_back({e->x0, e->x1, e->y, e->flags});
+  const std::vector<std::vector<int32_t>> expected = {{30, 50, 40, 15}, {51, 55, 20, 11},
+                                                      {30, 39, 20, 7},  {51, 60, 20, 11},
+                                                      {10, 20, 30, 15}, {0, 99, 10, 15}};
+  EXPECT_EQ(got, expected);
+  GrowStackFree(&from);
+  GrowStackFree(&to);
 }
 
 TEST_F(GrowRegionTest, DiagonalChainNeedsEightNeighbours) {
