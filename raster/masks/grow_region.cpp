@@ -125,8 +125,11 @@ struct Grow {
   // dropped there, so the queue is never walked to cut them out.
   uint8_t* painted;
 
-  // The end of the run of open passing pixels from s to last, for the pixel kind and output.
+  // The end of the run of open passing pixels from s to last, and of the run of pixels that
+  // are not, for the pixel kind and the output.
   int32_t (*runEnd)(const struct Grow& g, int32_t s, int32_t last);
+  int32_t (*gapEnd)(const struct Grow& g, int32_t s, int32_t last);
+  int32_t (*runStart)(const struct Grow& g, int32_t s, int32_t first);
 
   ImgProgressProc progress;
   void* progressData;
@@ -165,34 +168,72 @@ inline bool PassesAs(const GrowTables& t, const uint8_t* row, int32_t x) {
   }
 }
 
-template <int Kind, bool Bits, bool Limited>
-int32_t RunEndAs(const Grow& g, int32_t s, int32_t last) {
+// From s up to last: with `Taken`, the first pixel that is not both open and passing; without,
+// the first one that is.
+template <int Kind, bool Bits, bool Limited, bool Taken>
+int32_t ScanAs(const Grow& g, int32_t s, int32_t last) {
   const uint8_t* src = g.srcRow;
   const int32_t sx = g.srcX, ox = g.outX, lx = g.limX;
   for (; s <= last; ++s) {
-    if (Limited && !BitAt(g.limRow, s - lx)) break;
-    if (Bits ? BitAt(g.outRow, s - ox) : g.outRow[s - ox] == 255) break;
-    if (!PassesAs<Kind>(g.tables, src, s - sx)) break;
+    const bool takes = (!Limited || BitAt(g.limRow, s - lx)) &&
+                       !(Bits ? BitAt(g.outRow, s - ox) : g.outRow[s - ox] == 255) &&
+                       PassesAs<Kind>(g.tables, src, s - sx);
+    if (takes != Taken) break;
   }
   return s;
 }
 
-template <int Kind>
-int32_t (*RunEndFor(bool bits, bool limited))(const Grow&, int32_t, int32_t) {
-  if (bits) return limited ? RunEndAs<Kind, true, true> : RunEndAs<Kind, true, false>;
-  return limited ? RunEndAs<Kind, false, true> : RunEndAs<Kind, false, false>;
+// From s down to first: the last pixel still open and passing, plus 1 (s + 1 for none).
+template <int Kind, bool Bits, bool Limited>
+int32_t ScanLeftAs(const Grow& g, int32_t s, int32_t first) {
+  const uint8_t* src = g.srcRow;
+  const int32_t sx = g.srcX, ox = g.outX, lx = g.limX;
+  for (; s >= first; --s) {
+    if (Limited && !BitAt(g.limRow, s - lx)) break;
+    if (Bits ? BitAt(g.outRow, s - ox) : g.outRow[s - ox] == 255) break;
+    if (!PassesAs<Kind>(g.tables, src, s - sx)) break;
+  }
+  return s + 1;
 }
 
-int32_t (*ChooseRunEnd(int32_t kind, bool bits, bool limited))(const Grow&, int32_t, int32_t) {
+using ScanFn = int32_t (*)(const Grow&, int32_t, int32_t);
+
+template <int Kind>
+ScanFn LeftFor(bool bits, bool limited) {
+  if (bits) return limited ? ScanLeftAs<Kind, true, true> : ScanLeftAs<Kind, true, false>;
+  return limited ? ScanLeftAs<Kind, false, true> : ScanLeftAs<Kind, false, false>;
+}
+
+ScanFn ChooseLeftScan(int32_t kind, bool bits, bool limited) {
   switch (kind) {
     case GROW_KIND_RGB:
-      return RunEndFor<GROW_KIND_RGB>(bits, limited);
+      return LeftFor<GROW_KIND_RGB>(bits, limited);
     case GROW_KIND_BYTE:
-      return RunEndFor<GROW_KIND_BYTE>(bits, limited);
+      return LeftFor<GROW_KIND_BYTE>(bits, limited);
     case GROW_KIND_BIT:
-      return RunEndFor<GROW_KIND_BIT>(bits, limited);
+      return LeftFor<GROW_KIND_BIT>(bits, limited);
     default:
-      return RunEndFor<-1>(bits, limited);
+      return LeftFor<-1>(bits, limited);
+  }
+}
+
+template <int Kind, bool Taken>
+ScanFn ScanFor(bool bits, bool limited) {
+  if (bits) return limited ? ScanAs<Kind, true, true, Taken> : ScanAs<Kind, true, false, Taken>;
+  return limited ? ScanAs<Kind, false, true, Taken> : ScanAs<Kind, false, false, Taken>;
+}
+
+template <bool Taken>
+ScanFn ChooseScan(int32_t kind, bool bits, bool limited) {
+  switch (kind) {
+    case GROW_KIND_RGB:
+      return ScanFor<GROW_KIND_RGB, Taken>(bits, limited);
+    case GROW_KIND_BYTE:
+      return ScanFor<GROW_KIND_BYTE, Taken>(bits, limited);
+    case GROW_KIND_BIT:
+      return ScanFor<GROW_KIND_BIT, Taken>(bits, limited);
+    default:
+      return ScanFor<-1, Taken>(bits, limited);
   }
 }
 
@@ -259,11 +300,6 @@ void Soft(Grow& g, int32_t x) {
 void SoftAlone(Grow& g, int32_t x) {
   if (g.bits || g.softKind == SOFT_NONE) return;
   if (g.limRow && !BitAt(g.limRow, x - g.limX)) return;
-  Soft(g, x);
-}
-
-void SoftInSpan(Grow& g, int32_t x) {
-  if (g.bits || g.softKind == SOFT_NONE || g.threshold > 254) return;
   Soft(g, x);
 }
 
@@ -411,8 +447,7 @@ bool Step(Grow& g, GrowSpan e) {
   bool inRun = false;
   int32_t runStart = x0;
   if (flags & GROW_LEFT) {
-    int32_t n = 0;
-    for (int32_t x = x0; x >= w.x0 && Takes(g, x); --x) ++n;
+    const int32_t n = x0 - g.runStart(g, x0, w.x0) + 1;
     if (n > 0) {
       inRun = true;
       runStart = x0 - n + 1;
@@ -471,7 +506,13 @@ bool Step(Grow& g, GrowSpan e) {
       inRun = false;
     } else {
       if (s > x1) break;
-      while (s <= x1 && !Takes(g, s)) SoftInSpan(g, s++);
+      // The pixels a span passes over get soft values too, unless the threshold is the
+      // largest.
+      if (g.bits || g.softKind == SOFT_NONE || g.threshold > 254) {
+        s = g.gapEnd(g, s, x1);
+      } else {
+        while (s <= x1 && !Takes(g, s)) Soft(g, s++);
+      }
       if (s <= x1) {
         inRun = true;
         runStart = s;
@@ -606,7 +647,9 @@ int Run(Grow& g, const FillRec* tolerance, int32_t x, int32_t y) {
   ImgGetPixel(&seed, src, x, y);
   SetSeedBytes(g, seed);
   ImgGrowTablesBuild(&g.tables, src, tolerance, &seed);
-  g.runEnd = ChooseRunEnd(g.tables.kind, g.bits, g.limit != nullptr);
+  g.runEnd = ChooseScan<true>(g.tables.kind, g.bits, g.limit != nullptr);
+  g.gapEnd = ChooseScan<false>(g.tables.kind, g.bits, g.limit != nullptr);
+  g.runStart = ChooseLeftScan(g.tables.kind, g.bits, g.limit != nullptr);
 
   g.progressLimit = int64_t{src->tileHeight} * src->tilesAcross * src->tilesDown * 2 / 25;
   g.step = 25;
