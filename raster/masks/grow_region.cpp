@@ -90,6 +90,23 @@ enum : int32_t {
 
 enum StepResult { STEP_DONE, STEP_SOLID, STEP_FAIL };
 
+// The deferred spans, kept in one list per source tile so that a pass takes the spans of one
+// tile without walking those of the others. Nodes come from arrays that grow by
+// GROW_STACK_STEP entries; freed nodes are reused.
+struct DeferPool {
+  GrowSpan* spans;
+  int32_t* next;
+  int32_t capacity;
+  int32_t used;
+  int32_t freeHead;
+  int32_t* head;     // per tile: the first node, -1 for none
+  int32_t* pending;  // the tiles whose list is not empty
+  int32_t pendingCount;
+  int32_t live;
+  int32_t peak;
+  int32_t regrowths;
+};
+
 struct Grow {
   ImageHeader* src;
   ImageHeader* out;
@@ -97,9 +114,8 @@ struct Grow {
   GrowTables tables;
   bool bits;  // 1-bit output, no soft values
   int32_t c;  // 1 for eight neighbours
-  GrowStack stacks[2];
-  GrowStack* cur;
-  GrowStack* def;
+  GrowStack cur;
+  DeferPool def;
   DrawContext* paint;
 
   // The tile triple and the cached row addresses, at each tile's first column.
@@ -331,19 +347,92 @@ bool LockTriple(Grow& g, int32_t x, int32_t y) {
   return true;
 }
 
-bool PushCur(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
-  return GrowStackPush(g.cur, x0, x1, y, flags);
+int32_t TileIndex(const Grow& g, int32_t x, int32_t y) {
+  const ImageHeader* src = g.src;
+  if (!ImgIsTiled(src) || src->tileWidth <= 0 || src->tileHeight <= 0) return 0;
+  return (y / src->tileHeight) * src->tilesAcross + x / src->tileWidth;
 }
+
+bool PushCur(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
+  return GrowStackPush(&g.cur, x0, x1, y, flags);
+}
+
+bool InitDefer(Grow& g) {
+  DeferPool& d = g.def;
+  const int64_t tiles = ImgIsTiled(g.src) ? int64_t{g.src->tilesAcross} * g.src->tilesDown : 1;
+  d.head = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * size_t(tiles)));
+  d.pending = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * size_t(tiles)));
+  d.spans = static_cast<GrowSpan*>(MemAlloc(sizeof(GrowSpan) * GROW_STACK_STEP));
+  d.next = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * GROW_STACK_STEP));
+  if (!d.head || !d.pending || !d.spans || !d.next) return false;
+  std::fill(d.head, d.head + tiles, -1);
+  d.capacity = GROW_STACK_STEP;
+  d.freeHead = -1;
+  return true;
+}
+
+void FreeDefer(DeferPool& d) {
+  MemFree(d.head);
+  MemFree(d.pending);
+  MemFree(d.spans);
+  MemFree(d.next);
+}
+
+// Defers a span under the push rule, into the list of the source tile that holds its start.
 bool PushDef(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
-  return GrowStackPush(g.def, x0, x1, y, flags);
+  if (y < 0 || y > g.cur.maxY) return true;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, g.cur.maxX);
+  if (x0 > x1) return true;
+  DeferPool& d = g.def;
+  int32_t node = d.freeHead;
+  if (node >= 0) {
+    d.freeHead = d.next[node];
+  } else {
+    if (d.used == d.capacity) {
+      const int64_t capacity = int64_t{d.capacity} + GROW_STACK_STEP;
+      if (capacity > INT32_MAX) return false;
+      auto* spans = static_cast<GrowSpan*>(MemRealloc(d.spans, sizeof(GrowSpan) * capacity));
+      if (!spans) return false;
+      d.spans = spans;
+      auto* next = static_cast<int32_t*>(MemRealloc(d.next, sizeof(int32_t) * capacity));
+      if (!next) return false;
+      d.next = next;
+      d.capacity = int32_t(capacity);
+      ++d.regrowths;
+    }
+    node = d.used++;
+  }
+  const int32_t tile = TileIndex(g, x0, y);
+  if (d.head[tile] < 0) d.pending[d.pendingCount++] = tile;
+  d.spans[node] = GrowSpan{x0, x1, y, flags};
+  d.next[node] = d.head[tile];
+  d.head[tile] = node;
+  d.peak = std::max(d.peak, ++d.live);
+  return true;
+}
+
+// The spans of the last tile given spans move onto the current stack: true, or false when the
+// stack cannot grow. Nothing moves when no span waits.
+bool TakeDeferred(Grow& g) {
+  DeferPool& d = g.def;
+  if (d.pendingCount == 0) return true;
+  const int32_t tile = d.pending[--d.pendingCount];
+  for (int32_t node = d.head[tile]; node >= 0;) {
+    const GrowSpan& e = d.spans[node];
+    if (!PushCur(g, e.x0, e.x1, e.y, e.flags)) return false;
+    const int32_t next = d.next[node];
+    d.next[node] = d.freeHead;
+    d.freeHead = node;
+    --d.live;
+    node = next;
+  }
+  d.head[tile] = -1;
+  return true;
 }
 
 // A source tile held as one colour that passes is selected in one paint, and the spans inside
 // it leave the queue; the columns and rows beside it are queued in its place.
-int32_t TileIndex(const Grow& g, int32_t x, int32_t y) {
-  return (y / g.src->tileHeight) * g.src->tilesAcross + x / g.src->tileWidth;
-}
-
 // The part of the span right of the tile, deferred; the part inside is already grown.
 bool DeferRightOf(Grow& g, const RectL& r, const GrowSpan& e) {
   return e.x1 <= r.x1 || PushDef(g, r.x1 + 1, e.x1, e.y, e.flags & ~GROW_LEFT);
@@ -625,10 +714,7 @@ int MakeLimit(Grow& g, int32_t x, int32_t y) {
 int Run(Grow& g, const FillRec* tolerance, int32_t x, int32_t y) {
   ImageHeader* src = g.src;
   // A.1: stacks and the context that paints solid tiles.
-  if (!GrowStackInit(&g.stacks[0], src->width, src->height) ||
-      !GrowStackInit(&g.stacks[1], src->width, src->height)) {
-    return 0;
-  }
+  if (!GrowStackInit(&g.cur, src->width, src->height) || !InitDefer(g)) return 0;
   g.paint = CtxCreate();
   if (!g.paint) return 0;
   if (!g.bits) g.threshold = SoftThreshold(tolerance->color2);
@@ -653,20 +739,18 @@ int Run(Grow& g, const FillRec* tolerance, int32_t x, int32_t y) {
 
   g.progressLimit = int64_t{src->tileHeight} * src->tilesAcross * src->tilesDown * 2 / 25;
   g.step = 25;
-  g.cur = &g.stacks[0];
-  g.def = &g.stacks[1];
   if (!PushCur(g, x, x, y, GROW_UP | GROW_DOWN | GROW_LEFT | GROW_RIGHT)) return 0;
 
   // Passes: the current stack is worked off within one tile triple; spans of other tiles wait
-  // on the deferred stack, which becomes the next pass's current stack.
+  // in their tiles' lists, and the next pass takes those of one tile.
   for (;;) {
-    while (g.cur->top > g.cur->first) {
-      const GrowSpan e = *--g.cur->top;
+    while (g.cur.top > g.cur.first) {
+      const GrowSpan e = *--g.cur.top;
       if (!Step(g, e)) return 0;
     }
     if (!ReleaseTriple(g)) return 0;
-    if (g.def->top == g.def->first) break;
-    std::swap(g.cur, g.def);
+    if (g.def.pendingCount == 0) break;
+    if (!TakeDeferred(g)) return 0;
   }
   if (g.progress) g.progress(100, 100, g.progressData);
   return 1;
@@ -696,14 +780,14 @@ int ImgGrowRegionStats(DrawContext* ctx, ImageHeader* out, ImageHeader* source,
   const int result = Run(*g, tolerance, x, y);
   ReleaseTriple(*g);
   if (stats) {
-    stats->peakEntries = std::max(g->stacks[0].peak, g->stacks[1].peak);
-    stats->regrowths = g->stacks[0].regrowths + g->stacks[1].regrowths;
+    stats->peakEntries = std::max(g->cur.peak, g->def.peak);
+    stats->regrowths = g->cur.regrowths + g->def.regrowths;
   }
   ImgFree(g->limit);
   MemFree(g->painted);
   CtxFree(g->paint);
-  GrowStackFree(&g->stacks[0]);
-  GrowStackFree(&g->stacks[1]);
+  GrowStackFree(&g->cur);
+  FreeDefer(g->def);
   MemFree(g);
   return result;
 }
