@@ -431,13 +431,13 @@ bool TakeDeferred(Grow& g) {
   return true;
 }
 
-// A source tile held as one colour that passes is selected in one paint, and the spans inside
-// it leave the queue; the columns and rows beside it are queued in its place.
 // The part of the span right of the tile, deferred; the part inside is already grown.
 bool DeferRightOf(Grow& g, const RectL& r, const GrowSpan& e) {
   return e.x1 <= r.x1 || PushDef(g, r.x1 + 1, e.x1, e.y, e.flags & ~GROW_LEFT);
 }
 
+// A source tile held as one colour that passes is selected in one paint and marked, so that
+// the spans inside it are dropped as they come up; the rows and columns beside it are queued.
 StepResult SolidTile(Grow& g, const GrowSpan& e) {
   TileRec* tile = ImgTileAt(g.src, e.x0, e.y);
   if (!tile || !TileLockReadSolid(tile)) return STEP_FAIL;
