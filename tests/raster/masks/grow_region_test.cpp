@@ -76,7 +76,11 @@ struct SourceCase {
   FillRec tolerance;
 };
 
-TEST_F(GrowRegionTest, BitsEqualABreadthFirstGrow) {
+// One source type a case, so that the cases run apart.
+class GrowAgainstReference : public mask_test::TiledMaskTest,
+                             public testing::WithParamInterface<int> {};
+
+TEST_P(GrowAgainstReference, BitsEqualABreadthFirstGrow) {
   PalettePtr pal2(PalCreate(PAL_BW, 2));
   PalettePtr pal16(PalCreate(PAL_COLORS, 16));
   PalettePtr pal256(PalCreate(PAL_COLORS, 256));
@@ -101,7 +105,8 @@ TEST_F(GrowRegionTest, BitsEqualABreadthFirstGrow) {
   };
   const int32_t w = 260, h = 200;
   std::mt19937 rng(7);
-  for (const SourceCase& s : sources) {
+  {
+    const SourceCase& s = sources[GetParam()];
     PaletteRec* palette = s.bits == 1 ? pal2.get() : s.bits == 4 ? pal16.get() : pal256.get();
     const auto rows = TwoValued(w, h, s.bits, 170, 11, s.on, s.off);
     for (int limits = 0; limits < 4; ++limits) {  // bit 0: a record, bit 1: a mask image
@@ -177,6 +182,8 @@ TEST_F(GrowRegionTest, BitsEqualABreadthFirstGrow) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(SourceTypes, GrowAgainstReference, testing::Range(0, 9));
 
 TEST(GrowStack, PushRuleAndCutRect) {
   GrowStack from, to;
