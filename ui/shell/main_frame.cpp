@@ -1,5 +1,6 @@
 #include "ui/shell/main_frame.h"
 
+#include "document/doc_record.h"
 #include "foundation/ui/placement.h"
 #include "framework/wnd/wm_entries.h"
 #include "platform/user/position.h"
@@ -10,9 +11,6 @@
 #include "ui/shell/message_boxes.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
-IMPLEMENT_DYNAMIC(CImageDocTemplate, CMultiDocTemplate)
-IMPLEMENT_DYNCREATE(CDocChildFrame, CMDIChildWnd)
-IMPLEMENT_DYNCREATE(CImageView, CView)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_CREATE()
@@ -20,6 +18,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND_RANGE(TOOL_FIRST, TOOL_LAST, &CMainFrame::OnToolCommand)
   ON_MESSAGE(WM_APP_WARNING, &CMainFrame::OnWarning)
   ON_MESSAGE(WM_APP_ERROR, &CMainFrame::OnError)
+  ON_MESSAGE(WM_APP_OPEN_DOC_WINDOW, &CMainFrame::OnOpenDocWindow)
 END_MESSAGE_MAP()
 
 int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
@@ -59,5 +58,13 @@ LRESULT CMainFrame::OnWarning(WPARAM, LPARAM text) {
 
 LRESULT CMainFrame::OnError(WPARAM, LPARAM text) {
   MsgError(reinterpret_cast<const char*>(text));
+  return 0;
+}
+
+LRESULT CMainFrame::OnOpenDocWindow(WPARAM posted, LPARAM param) {
+  auto* record = reinterpret_cast<DocRecord*>(param);
+  CDocument* doc = g_app ? g_app->OpenDocRecord(record) : nullptr;
+  if (doc) return 1;
+  if (posted && !PendingRecordTaken(record)) DocFree(&record);
   return 0;
 }

@@ -1,0 +1,181 @@
+// Document windows in the started application on the headless screen: document shells, the
+// hidden document, the records new documents take, and the drawing view's zoom and scrolling
+// with golden pictures of the screen.
+#include <algorithm>
+
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/object_node.h"
+#include "framework/doc/mdi.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/backend/keys.h"
+#include "platform/gdi/screen.h"
+#include "platform/user/metrics.h"
+#include "platform/user/position.h"
+#include "platform/user/queue.h"
+#include "platform/user/scroll.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/pixel.h"
+#include "tests/platform/user/golden.h"
+#include "tests/ui/shell/app/shell_fixture.h"
+#include "ui/shell/main_frame.h"
+#include "ui/shell/view_paint.h"
+
+namespace {
+
+constexpr int32_t RES_96DPI = 3779528;  // 96 dots per inch in dots per 1000 m
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// A 96 x 64 RGB image of 16-pixel squares whose colours tell each square apart.
+ImageHeader* TestImage() {
+  const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  ImageHeader* image = ImgCreate(1, 96, 64, RES_96DPI, RES_96DPI, 2, &white, nullptr);
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 96; ++x) {
+      uint8_t* p = ImgPixelAddress(image, x, y);
+      const int sx = x / 16, sy = y / 16;
+      p[0] = (uint8_t)(sx * 50);
+      p[1] = (uint8_t)(sy * 80);
+      p[2] = (uint8_t)((sx + sy) % 2 ? 230 : 40);
+    }
+  return image;
+}
+
+CImageView* ActiveImageView() {
+  CView* view = GetActiveView();
+  return view && view->IsKindOf(RUNTIME_CLASS(CImageView)) ? static_cast<CImageView*>(view)
+                                                           : nullptr;
+}
+
+class DocWindowTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ASSERT_TRUE(GdiSetScreen(1024, 768, 32));
+    ASSERT_TRUE(Start());
+    Pump();
+  }
+  void TearDown() override {
+    Stop();
+    GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
+    ShellTest::TearDown();
+  }
+  std::string Screen(const char* name) {
+    Pump();
+    Surface screen;
+    if (!HeadlessScreenshot(&screen)) return "no screenshot";
+    return CompareGolden(screen, "ui/shell", name);
+  }
+};
+
+TEST_F(DocWindowTest, AShellOpensAtOnceInAWindowSizedForTheRealImage) {
+  CImageDocument* doc = NewDocumentShell(nullptr, 3000, 2000, RES_96DPI, RES_96DPI, 0);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(doc->record, nullptr);
+  EXPECT_EQ(doc->record->width, 3000);
+  EXPECT_EQ(doc->record->height, 2000);
+  ImageHeader* placeholder = doc->record->objects->bitmap;
+  EXPECT_EQ(placeholder->width, 2);
+  EXPECT_EQ(ImgGetByte(placeholder, 1, 1), 191);
+  // Untitled, and the window fills the MDI client (an image this large is held to it).
+  EXPECT_NE(doc->record->fileName[0], 0);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetDocument(), doc);
+  RECT frame, client;
+  ::GetWindowRect(view->GetParentFrame()->m_hWnd, &frame);
+  auto* main = static_cast<CMDIFrameWnd*>(g_app->m_pMainWnd);
+  ::GetWindowRect(main->m_hWndMDIClient, &client);
+  EXPECT_GE(frame.right - frame.left, (client.right - client.left) * 9 / 10);
+  EXPECT_EQ(view->GetRatio().device, 1);
+  EXPECT_TRUE(view->m_hScrollShown && view->m_vScrollShown);
+}
+
+TEST_F(DocWindowTest, TheHiddenDocumentIsTwoByTwoGrey) {
+  CImageDocument* doc = NewHiddenDocument();
+  ASSERT_NE(doc, nullptr);
+  ImageHeader* image = doc->record->objects->bitmap;
+  ColorRec c;
+  ASSERT_TRUE(ImgGetPixelRgb(&c, image, 1, 0));
+  EXPECT_EQ(image->width, 2);
+  EXPECT_EQ(c.comp[0], 191);
+  EXPECT_EQ(c.comp[1], 191);
+  EXPECT_EQ(c.comp[2], 191);
+  EXPECT_EQ(doc->record->document, doc);
+  doc->OnCloseDocument();
+}
+
+TEST_F(DocWindowTest, AnOpenedRecordIsShownAndZooms) {
+  DocRecord* record = DocFromBitmap(TestImage());
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(static_cast<CImageDocument*>(view->GetDocument())->record, record);
+  // Smaller than the client: centred, without bars.
+  EXPECT_FALSE(view->m_hScrollShown || view->m_vScrollShown);
+  const int before = g_paintShortPaths;
+  EXPECT_EQ(Screen("view_zoom_100"), "");
+  EXPECT_GT(g_paintShortPaths, before);
+  SetZoom(view, 1, 4, nullptr);
+  EXPECT_EQ(Screen("view_zoom_25"), "");
+  SetZoom(view, 4, 1, nullptr);
+  EXPECT_EQ(view->GetRatio().device, 4);
+  EXPECT_EQ(Screen("view_zoom_400"), "");
+}
+
+TEST_F(DocWindowTest, F2AndF3ZoomInAndOutAboutTheCentre) {
+  ASSERT_EQ(OpenDocWindow(DocFromBitmap(TestImage())), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  ::SendMessageA(view->m_hWnd, WM_KEYDOWN, VK_F2, 1);
+  EXPECT_EQ(view->GetRatio().device, 2);
+  ::SendMessageA(view->m_hWnd, WM_KEYDOWN, VK_F3, 1);
+  ::SendMessageA(view->m_hWnd, WM_KEYDOWN, VK_F3, 1);
+  EXPECT_EQ(view->GetRatio().device, 1);
+  EXPECT_EQ(view->GetRatio().image, 2);
+  // A repeated key does nothing.
+  ::SendMessageA(view->m_hWnd, WM_KEYDOWN, VK_F3, 1 | (1 << 30));
+  EXPECT_EQ(view->GetRatio().image, 2);
+  // The zoom commands reach the view through the frame.
+  SendFrameCommand(ID_VIEW_ZOOM_1600);
+  EXPECT_EQ(view->GetRatio().device, 16);
+}
+
+TEST_F(DocWindowTest, ScrollingHoldsToTheRange) {
+  ASSERT_EQ(OpenDocWindow(DocFromBitmap(TestImage())), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  SetZoom(view, 16, 1, nullptr);
+  ASSERT_TRUE(view->m_hScrollShown);
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ASSERT_TRUE(::GetScrollInfo(view->m_hWnd, SB_HORZ, &info));
+  view->ScrollBy(info.nMax + 1000, 0, 1, 0);
+  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  EXPECT_EQ(info.nPos, info.nMax - (int)info.nPage);
+  view->ScrollBy(info.nMin - 1000, 0, 1, 0);
+  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  EXPECT_EQ(info.nPos, info.nMin);
+  // Each scroll code moves to where it says.
+  ::SendMessageA(view->m_hWnd, WM_HSCROLL, SB_BOTTOM, 0);
+  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  EXPECT_EQ(info.nPos, info.nMax - (int)info.nPage);
+  ::SendMessageA(view->m_hWnd, WM_HSCROLL, SB_TOP, 0);
+  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  EXPECT_EQ(info.nPos, info.nMin);
+  ::SendMessageA(view->m_hWnd, WM_HSCROLL, SB_PAGEDOWN, 0);
+  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  EXPECT_GT(info.nPos, info.nMin);
+}
+
+}  // namespace
