@@ -10,6 +10,7 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
+#include "ui/shell/view_paint.h"
 
 IMPLEMENT_DYNAMIC(CImageDocTemplate, CMultiDocTemplate)
 
@@ -63,6 +64,7 @@ void InstallHooks() {
   doc.activeView = ActiveViewOf;
   doc.setViewsState = SetViewsState;
   doc.viewRecord = ViewRecord;
+  doc.getCheckerColors = GetCheckerColors;
   DocSetHooks(&doc);
   static ShellHooks shell = {};
   shell.activeDocument = GetActiveDocument;

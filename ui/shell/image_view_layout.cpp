@@ -186,15 +186,16 @@ int CImageView::LayoutScrollBars(const POINT* origin) {
   SCROLLINFO info = {};
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL;
-  info.nMin = ~o.x;
-  info.nMax = W - o.x;
-  info.nPage = horz ? (UINT)std::max(0, pageW - 1) : 0;
+  // Positions are the image's device columns and rows at the client's corner, from 0 to the
+  // extent less a page.
+  info.nMin = 0;
+  info.nMax = W - 1;
+  info.nPage = horz ? (UINT)std::max(0, pageW) : 0;
   info.nPos = -o.x;
   if (horz) ::SetScrollInfo(m_hWnd, SB_HORZ, &info, TRUE);
   ::ShowScrollBar(m_hWnd, SB_HORZ, horz);
-  info.nMin = ~o.y;
-  info.nMax = H - o.y;
-  info.nPage = vert ? (UINT)std::max(0, pageH - 1) : 0;
+  info.nMax = H - 1;
+  info.nPage = vert ? (UINT)std::max(0, pageH) : 0;
   info.nPos = -o.y;
   if (vert) ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
   ::ShowScrollBar(m_hWnd, SB_VERT, vert);
@@ -219,7 +220,7 @@ int CImageView::ScrollBy(int x, int y, int doX, int doY) {
     info.fMask = SIF_ALL;
     if (!::GetScrollInfo(m_hWnd, bar, &info)) continue;
     const int want = bar == SB_HORZ ? x : y;
-    const int pos = std::clamp(want, info.nMin, std::max(info.nMin, info.nMax - (int)info.nPage));
+    const int pos = std::clamp(want, info.nMin, std::max(info.nMin, info.nMax - (int)info.nPage + 1));
     if (pos == info.nPos) continue;
     info.fMask = SIF_POS;
     info.nPos = pos;
@@ -249,14 +250,14 @@ int CImageView::ScrollTarget(int bar, UINT code, int thumb) {
       if (info.nPos <= info.nMin) break;
       return info.nPos - line;
     case SB_LINEDOWN:
-      if (info.nPos + page >= info.nMax) break;
+      if (info.nPos + page > info.nMax) break;
       return info.nPos + line;
     case SB_PAGEUP:
       if (info.nPos <= info.nMin) break;
       return std::max(info.nMin, info.nPos - extent);
     case SB_PAGEDOWN:
-      if (info.nPos + page >= info.nMax) break;
-      return std::min(info.nPos + extent, info.nMax - extent);
+      if (info.nPos + page > info.nMax) break;
+      return std::min(info.nPos + extent, info.nMax + 1 - extent);
     case SB_TOP:
       return info.nMin;
     case SB_BOTTOM:

@@ -5,6 +5,7 @@
 
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/image_like.h"
 #include "document/object_node.h"
 #include "framework/doc/mdi.h"
 #include "platform/backend/headless/headless.h"
@@ -15,6 +16,7 @@
 #include "platform/user/queue.h"
 #include "platform/user/scroll.h"
 #include "raster/draw_context.h"
+#include "raster/screen/display_context.h"
 #include "raster/image.h"
 #include "raster/pixel.h"
 #include "tests/platform/user/golden.h"
@@ -47,6 +49,13 @@ ImageHeader* TestImage() {
       p[2] = (uint8_t)((sx + sy) % 2 ? 230 : 40);
     }
   return image;
+}
+
+// A record of the test image; named, so that window titles do not hang on the untitled count.
+DocRecord* TestRecord() {
+  DocRecord* record = DocFromBitmap(TestImage());
+  DocSetFileName(record, "squares.png");
+  return record;
 }
 
 CImageView* ActiveImageView() {
@@ -114,7 +123,7 @@ TEST_F(DocWindowTest, TheHiddenDocumentIsTwoByTwoGrey) {
 }
 
 TEST_F(DocWindowTest, AnOpenedRecordIsShownAndZooms) {
-  DocRecord* record = DocFromBitmap(TestImage());
+  DocRecord* record = TestRecord();
   ASSERT_NE(record, nullptr);
   ASSERT_EQ(OpenDocWindow(record), 1);
   CImageView* view = ActiveImageView();
@@ -133,7 +142,7 @@ TEST_F(DocWindowTest, AnOpenedRecordIsShownAndZooms) {
 }
 
 TEST_F(DocWindowTest, F2AndF3ZoomInAndOutAboutTheCentre) {
-  ASSERT_EQ(OpenDocWindow(DocFromBitmap(TestImage())), 1);
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
   CImageView* view = ActiveImageView();
   ASSERT_NE(view, nullptr);
   ::SendMessageA(view->m_hWnd, WM_KEYDOWN, VK_F2, 1);
@@ -151,7 +160,7 @@ TEST_F(DocWindowTest, F2AndF3ZoomInAndOutAboutTheCentre) {
 }
 
 TEST_F(DocWindowTest, ScrollingHoldsToTheRange) {
-  ASSERT_EQ(OpenDocWindow(DocFromBitmap(TestImage())), 1);
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
   CImageView* view = ActiveImageView();
   ASSERT_NE(view, nullptr);
   SetZoom(view, 16, 1, nullptr);
@@ -162,20 +171,96 @@ TEST_F(DocWindowTest, ScrollingHoldsToTheRange) {
   ASSERT_TRUE(::GetScrollInfo(view->m_hWnd, SB_HORZ, &info));
   view->ScrollBy(info.nMax + 1000, 0, 1, 0);
   ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
-  EXPECT_EQ(info.nPos, info.nMax - (int)info.nPage);
+  EXPECT_EQ(info.nPos, info.nMax + 1 - (int)info.nPage);
   view->ScrollBy(info.nMin - 1000, 0, 1, 0);
   ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
   EXPECT_EQ(info.nPos, info.nMin);
   // Each scroll code moves to where it says.
   ::SendMessageA(view->m_hWnd, WM_HSCROLL, SB_BOTTOM, 0);
   ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
-  EXPECT_EQ(info.nPos, info.nMax - (int)info.nPage);
+  EXPECT_EQ(info.nPos, info.nMax + 1 - (int)info.nPage);
   ::SendMessageA(view->m_hWnd, WM_HSCROLL, SB_TOP, 0);
   ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
   EXPECT_EQ(info.nPos, info.nMin);
   ::SendMessageA(view->m_hWnd, WM_HSCROLL, SB_PAGEDOWN, 0);
   ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
   EXPECT_GT(info.nPos, info.nMin);
+}
+
+}  // namespace
+
+namespace {
+
+// The test image with its base hidden and a half transparent 48 x 32 blue object at (24, 16).
+DocRecord* HiddenBaseWithObject() {
+  DocRecord* record = TestRecord();
+  const ColorRec blue = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  ObjectNode* node = NodeCreate(ImgCreate(1, 48, 32, RES_96DPI, RES_96DPI, 2, &blue, nullptr));
+  node->rect = {24, 16 + 31, 24 + 47, 16};
+  node->opacity = 50;
+  node->visible = 1;
+  record->objects->visible = 0;
+  record->objects->next = node;
+  node->prev = record->objects;
+  return record;
+}
+
+TEST_F(DocWindowTest, TheCheckerShowsThroughAndStaysWithTheImage) {
+  ASSERT_EQ(OpenDocWindow(HiddenBaseWithObject()), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  SetZoom(view, 16, 1, nullptr);
+  const int composites = g_paintComposites, shortPaths = g_paintShortPaths;
+  EXPECT_EQ(Screen("view_checker"), "");
+  EXPECT_GT(g_paintComposites, composites);
+  EXPECT_EQ(g_paintShortPaths, shortPaths);
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  view->ScrollBy(info.nPos - 37, 0, 1, 0);
+  EXPECT_EQ(Screen("view_checker_scrolled"), "");
+}
+
+TEST_F(DocWindowTest, AFailingWorkImageReportsAndRestores) {
+  ASSERT_EQ(OpenDocWindow(HiddenBaseWithObject()), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  Pump();
+  g_boxes.clear();
+  SetChannelTint(1);
+  g_paintFailHook = [](const char* step) { return std::string(step) == "work"; };
+  HDC dc = ::GetDC(view->m_hWnd);
+  const RECT all = {0, 0, 400, 300};
+  EXPECT_EQ(PaintDocumentView(view, dc, &all, &view->m_geometry, 1), 0);
+  EXPECT_EQ(view->m_display->channelTint, 0);
+  EXPECT_EQ(g_boxes.size(), 1u);
+  g_paintFailHook = [](const char* step) { return std::string(step) == "composite"; };
+  EXPECT_EQ(PaintDocumentView(view, dc, &all, &view->m_geometry, 1), 0);
+  g_paintFailHook = nullptr;
+  SetChannelTint(0);
+  // A rectangle wholly outside the image paints the border only: nothing is composited.
+  const int composites = g_paintComposites;
+  RECT client;
+  view->GetClientRect(&client);
+  const RECT outside = {client.right - 2, client.bottom - 2, client.right, client.bottom};
+  EXPECT_EQ(PaintDocumentView(view, dc, &outside, &view->m_geometry, 1), 1);
+  EXPECT_EQ(g_paintComposites, composites);
+  ::ReleaseDC(view->m_hWnd, dc);
+}
+
+TEST(ViewPaint, ChannelTintCodes) {
+  struct Case {
+    int mode, channel, grey, on, code;
+  } cases[] = {
+      {DOC_MODE_RGB, 0, 1, 1, 1},  {DOC_MODE_RGB, 2, 1, 1, 3},  {DOC_MODE_RGB, -1, 1, 1, 0},
+      {DOC_MODE_CMYK, 0, 1, 1, 4}, {DOC_MODE_CMYK, 3, 1, 1, 0}, {DOC_MODE_CMYK, -1, 1, 1, 0},
+      {DOC_MODE_LAB, 1, 1, 1, 7},  {DOC_MODE_LAB, 0, 1, 1, 0},  {DOC_MODE_GRAY, 0, 1, 1, 0},
+      {DOC_MODE_RGB, 0, 0, 1, 0},  {DOC_MODE_RGB, 0, 1, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ChannelTintCode(c.mode, c.channel, c.grey, c.on), c.code)
+        << c.mode << " " << c.channel;
 }
 
 }  // namespace
