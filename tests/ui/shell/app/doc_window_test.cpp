@@ -8,6 +8,7 @@
 #include "document/image_like.h"
 #include "document/object_node.h"
 #include "framework/doc/mdi.h"
+#include "framework/thread/thread.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/gdi/screen.h"
@@ -28,9 +29,11 @@ namespace {
 
 constexpr int32_t RES_96DPI = 3779528;  // 96 dots per inch in dots per 1000 m
 
+// The waiting messages, through the application's translation as its own loop does.
 void Pump() {
   MSG msg;
   while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+    if (FwPreTranslateMessage(&msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
@@ -261,6 +264,60 @@ TEST(ViewPaint, ChannelTintCodes) {
   for (const Case& c : cases)
     EXPECT_EQ(ChannelTintCode(c.mode, c.channel, c.grey, c.on), c.code)
         << c.mode << " " << c.channel;
+}
+
+}  // namespace
+
+namespace {
+
+// Keys as the user presses them, through the headless backend and the message loop.
+void Press(UINT vk) {
+  HeadlessPress(vk);
+  Pump();
+}
+// Alt with the menu's letter, then the item's letter, queued before the menu loop runs.
+void MenuItem(UINT menu, UINT item) {
+  HeadlessKey(VK_MENU, true);
+  HeadlessPress(menu);
+  HeadlessKey(VK_MENU, false);
+  HeadlessPress(item);
+  Pump();
+}
+
+TEST_F(DocWindowTest, FrameInputTheViewMenuByAltKeysZooms) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  Pump();
+  // Alt+V, then 4 (400%).
+  MenuItem('V', '4');
+  EXPECT_EQ(view->GetRatio().device, 4);
+  EXPECT_EQ(Screen("view_zoom_400"), "");
+  // Alt+V, I: zoom in to 600%; F3 back to 400%, F3 again to 300%, F2 to 400%.
+  MenuItem('V', 'I');
+  EXPECT_EQ(view->GetRatio().device, 6);
+  Press(VK_F3);
+  Press(VK_F3);
+  EXPECT_EQ(view->GetRatio().device, 3);
+  Press(VK_F2);
+  EXPECT_EQ(Screen("view_zoom_400"), "");
+}
+
+TEST_F(DocWindowTest, FrameInputCtrlF6SwitchesWindows) {
+  DocRecord* first = TestRecord();
+  DocRecord* second = TestRecord();
+  DocSetFileName(second, "second.png");
+  ASSERT_EQ(OpenDocWindow(first), 1);
+  ASSERT_EQ(OpenDocWindow(second), 1);
+  Pump();
+  ASSERT_NE(GetActiveDocument(), nullptr);
+  EXPECT_EQ(GetActiveDocument()->record, second);
+  EXPECT_EQ(Screen("frame_two_documents"), "");
+  HeadlessKey(VK_CONTROL, true);
+  HeadlessPress(VK_F6);
+  HeadlessKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(GetActiveDocument()->record, first);
 }
 
 }  // namespace
