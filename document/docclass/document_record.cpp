@@ -2,6 +2,7 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
+#include "foundation/units.h"
 #include "raster/screen/display_context.h"
 
 namespace {
@@ -32,6 +33,9 @@ BOOL CImageDocument::OnNewDocument() {
   if (shell.newDocumentRunning() && pending == nullptr) return FALSE;
   if (pending == nullptr) return TRUE;
   AttachRecord(pending);
+  // The grid starts one inch apart.
+  origin[0] = UnitToInternal(UNIT_INCH, record->xResolution, 1.0);
+  origin[1] = UnitToInternal(UNIT_INCH, record->yResolution, 1.0);
   if (record->fileName[0] == 0) DocMakeUntitledName(record->fileName);
   SetPathName(record->fileName, FALSE);
   return TRUE;

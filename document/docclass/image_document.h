@@ -97,6 +97,7 @@ class CImageDocument : public CDocument {
   double scaleY = 1.0;
   int32_t objectNameCounter = 1;
   int32_t busy = 0;  // a background command started a job on the document
+  double origin[2] = {0, 0};  // the grid spacing across and down, internal length units
 
  private:
   // Removes the command from a list position: deleted, or only freed of its main record when

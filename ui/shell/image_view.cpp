@@ -55,6 +55,8 @@ constexpr ZoomRatio kZoomSteps[] = {{1, 4}, {1, 3}, {1, 2}, {1, 1}, {2, 1},
 
 }  // namespace
 
+int g_bandPending = 0;
+
 CImageView::CImageView() = default;
 
 CImageView::~CImageView() { ReleaseContext(); }
@@ -98,9 +100,24 @@ void CImageView::OnDraw(CDC* dc) {
   DocRecord* record = GetRecord();
   if (record == nullptr || record->objects == nullptr) return;
   RECT clip;
-  if (dc->GetClipBox(&clip) == 0) return;
+  if (dc->GetClipBox(&clip) == 0 || clip.right <= clip.left || clip.bottom <= clip.top) return;
   SyncDisplay();
-  PaintDocumentView(this, dc->m_hDC, &clip, &m_geometry, m_showOverlays);
+  RECT band = clip;
+  // A large repaint goes in bands of at most 100 device rows, each paint message one band,
+  // so that input and background work come between them.
+  if (m_progressive && GetCapture() != m_hWnd) {
+    const ZoomRatio r = GetRatio();
+    const int32_t rows = std::clamp<int32_t>(r.device * 100 / std::max(1, r.image), 1, 100);
+    int32_t x = clip.left, y = clip.top, w = clip.right - clip.left, h = clip.bottom - clip.top;
+    ImgBlitSnapRectMin(&m_geometry, &x, &y, &w, &h, 0, rows);
+    band.bottom = std::min<LONG>(clip.bottom, y + h);
+  }
+  PaintDocumentView(this, dc->m_hDC, &band, &m_geometry, m_showOverlays);
+  g_bandPending = band.bottom < clip.bottom;
+  if (g_bandPending) {
+    const RECT rest = {clip.left, band.bottom, clip.right, clip.bottom};
+    InvalidateRect(&rest, FALSE);
+  }
 }
 
 void CImageView::OnPaint() { CView::OnPaint(); }

@@ -111,6 +111,9 @@ class CImageView : public CView {
   DECLARE_MESSAGE_MAP()
 };
 
+// A banded paint has bands still to come.
+extern int g_bandPending;
+
 // The program-wide zoom setting new views start with (percent, ZOOM_FIT or ZOOM_ACTUAL_SIZE).
 int GetZoomSetting();
 void SetZoomSetting(int value);

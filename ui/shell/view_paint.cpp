@@ -1,14 +1,21 @@
 #include "ui/shell/view_paint.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "document/doc_owner.h"
 #include "document/doc_record.h"
+#include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
 #include "foundation/report.h"
 #include "platform/base/codepage.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/units.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/fills/pattern.h"
@@ -16,7 +23,9 @@
 #include "raster/screen/blit_geometry.h"
 #include "raster/screen/display_context.h"
 #include "raster/screen/display_draw.h"
+#include "ui/shell/accessors.h"
 #include "ui/shell/image_view.h"
+#include "ui/shell/preferences.h"
 
 int g_paintShortPaths = 0;
 int g_paintComposites = 0;
@@ -103,6 +112,52 @@ int Compose(DrawContext* ctx, ObjectNode* base, ImageHeader* work, ImageHeader* 
 
 }  // namespace
 
+void DrawViewGrid(CImageView* view, HDC dc, int32_t x, int32_t y, int32_t width, int32_t height) {
+  DocRecord* record = view ? view->GetRecord() : nullptr;
+  CImageDocument* doc = view ? view->GetImageDocument() : nullptr;
+  if (record == nullptr || doc == nullptr || DocGetActiveView(record) != view) return;
+  CAppPreferences* prefs = GetPreferences();
+  const ColorRec color = prefs ? prefs->m_gridColor : ClrPlain(CLR_RGB, 204, 204, 255, 0);
+  const HPEN pen = ::CreatePen(prefs ? prefs->m_gridStyle : PS_SOLID, 1,
+                               RGB(color.comp[2], color.comp[1], color.comp[0]));
+  const HGDIOBJ previousPen = ::SelectObject(dc, pen);
+  const int previousMode = ::SetROP2(dc, R2_COPYPEN);
+  const ZoomRatio r = view->GetRatio();
+  const double perPixel = (double)r.device / r.image;
+  int32_t step[2];
+  for (int axis = 0; axis < 2; ++axis) {
+    const double res = axis ? record->yResolution : record->xResolution;
+    step[axis] = std::max(1, (int)std::lround(UnitFromInternal(UNIT_PIXEL, res, doc->origin[axis])));
+  }
+  POINT o;
+  CtxGetDeviceOrigin(&o, view->m_ctx);
+  // The area inside the image, in device pixels.
+  const int32_t x0 = std::max({x, o.x, 0}), y0 = std::max({y, o.y, 0});
+  const int32_t x1 = std::min<int32_t>(x + width, o.x + (int32_t)std::lround(record->width * perPixel));
+  const int32_t y1 = std::min<int32_t>(y + height, o.y + (int32_t)std::lround(record->height * perPixel));
+  auto first = [&](int32_t start, int32_t origin, int32_t spacing) {
+    const int32_t pixel = (int32_t)std::floor((start - origin) / perPixel);
+    return pixel - pixel % spacing;
+  };
+  for (int32_t row = first(y0, o.y, step[1]);; row += step[1]) {
+    const int32_t dy = o.y + (int32_t)std::lround(row * perPixel);
+    if (dy >= y1) break;
+    if (dy < y0) continue;
+    ::MoveToEx(dc, x0, dy, nullptr);
+    ::LineTo(dc, x1, dy);
+  }
+  for (int32_t column = first(x0, o.x, step[0]);; column += step[0]) {
+    const int32_t dx = o.x + (int32_t)std::lround(column * perPixel);
+    if (dx >= x1) break;
+    if (dx < x0) continue;
+    ::MoveToEx(dc, dx, y0, nullptr);
+    ::LineTo(dc, dx, y1);
+  }
+  ::SetROP2(dc, previousMode);
+  ::SelectObject(dc, previousPen);
+  ::DeleteObject(pen);
+}
+
 int ChannelTintCode(int colorMode, int shownChannel, int baseIsGrey, int tintOn) {
   if (!tintOn || !baseIsGrey) return 0;
   const int n = shownChannel;
@@ -120,7 +175,6 @@ int ChannelTintCode(int colorMode, int shownChannel, int baseIsGrey, int tintOn)
 
 int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeometry* geometry,
                       int overlays) {
-  (void)overlays;
   DocRecord* record = view ? view->GetRecord() : nullptr;
   DisplayContext* display = view ? view->m_display : nullptr;
   if (record == nullptr || record->objects == nullptr || display == nullptr) return 1;
@@ -138,7 +192,10 @@ int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeom
   const bool single = SingleLayer(record->displayMode);
   if (base->next == nullptr && record->floating == nullptr && single && base->visible) {
     ++g_paintShortPaths;
-    return ImgDisplayDrawMapped(display, ctx, dc, x, y, w, h, base->bitmap, geometry, nullptr);
+    const int drawn =
+        ImgDisplayDrawMapped(display, ctx, dc, x, y, w, h, base->bitmap, geometry, nullptr);
+    if (view->m_showGrid && overlays) DrawViewGrid(view, dc, x, y, w, h);
+    return drawn;
   }
   int32_t ix, iy, iw, ih;
   ImgBlitMapRect(geometry, &ix, &iy, &iw, &ih, x, y, w, h);
@@ -168,7 +225,10 @@ int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeom
                             &g_checkerFirst, &g_checkerSecond))
     return Failed();
   const POINT offset = {ix, iy};
-  return ImgDisplayDrawMapped(display, ctx, dc, x, y, w, h, scratch.work, geometry, &offset);
+  const int drawn =
+      ImgDisplayDrawMapped(display, ctx, dc, x, y, w, h, scratch.work, geometry, &offset);
+  if (view->m_showGrid && overlays) DrawViewGrid(view, dc, x, y, w, h);
+  return drawn;
 }
 
 int LoadDisplayColors() {

@@ -17,6 +17,11 @@ struct BlitGeometry;
 int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeometry* geometry,
                       int overlays);
 
+// The document's grid lines in the window area (x, y, width, height) of the view: one pixel
+// wide in the grid colour and style of the preferences, every spacing's image pixels from the
+// image's corner (a spacing of 0 counts as 1). Nothing unless the view is its record's active one.
+void DrawViewGrid(CImageView* view, HDC dc, int32_t x, int32_t y, int32_t width, int32_t height);
+
 // The tint code of a shown channel: for a grey base with the tint setting on, RGB channel n
 // gives n + 1, CMYK n + 4 (not black, 3), Lab n + 6 for n > 0; 0 otherwise.
 int ChannelTintCode(int colorMode, int shownChannel, int baseIsGrey, int tintOn);

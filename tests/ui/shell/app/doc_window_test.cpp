@@ -321,3 +321,19 @@ TEST_F(DocWindowTest, FrameInputCtrlF6SwitchesWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocWindowTest, AGridOfNoSpacingDrawsEveryPixel) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  static_cast<CImageDocument*>(view->GetDocument())->origin[0] = 0;
+  static_cast<CImageDocument*>(view->GetDocument())->origin[1] = 0;
+  SetZoom(view, 8, 1, nullptr);
+  SendFrameCommand(ID_VIEW_GRID);
+  EXPECT_TRUE(view->m_showGrid);
+  EXPECT_EQ(Screen("view_grid_zoom8"), "");
+}
+
+}  // namespace
