@@ -3,6 +3,7 @@
 // with golden pictures of the screen.
 #include <algorithm>
 
+#include "document/commands/background_job.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
@@ -23,6 +24,7 @@
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "ui/shell/main_frame.h"
+#include "ui/shell/status_bar.h"
 #include "ui/shell/view_paint.h"
 
 namespace {
@@ -334,6 +336,66 @@ TEST_F(DocWindowTest, AGridOfNoSpacingDrawsEveryPixel) {
   SendFrameCommand(ID_VIEW_GRID);
   EXPECT_TRUE(view->m_showGrid);
   EXPECT_EQ(Screen("view_grid_zoom8"), "");
+}
+
+}  // namespace
+
+namespace {
+
+LRESULT SendFrame(UINT message, WPARAM w, LPARAM l) {
+  return ::SendMessageA(g_app->m_pMainWnd->m_hWnd, message, w, l);
+}
+
+TEST_F(DocWindowTest, ProgramMessagesOfTheMainFrame) {
+  ActiveViewAnswer answer = {};
+  // Without a document: no active view; the job asking to go on is told to stop.
+  EXPECT_EQ(SendFrame(WM_APP_ACTIVE_VIEW, 0, (LPARAM)&answer), 0);
+  EXPECT_EQ(SendFrame(WM_JOB_CANCEL_QUERY, 0, 0), 0);
+  EXPECT_EQ(SendFrame(WM_APP_MAKE_SERVER_ITEM, 0, 0), 0);
+  // Sent, the record opens in a window and stays the document's.
+  DocRecord* record = TestRecord();
+  EXPECT_EQ(SendFrame(WM_APP_OPEN_DOC_WINDOW, 0, (LPARAM)record), 1);
+  ASSERT_NE(GetActiveDocument(), nullptr);
+  EXPECT_EQ(GetActiveDocument()->record, record);
+  EXPECT_EQ(SendFrame(WM_APP_ACTIVE_VIEW, 0, (LPARAM)&answer), 1);
+  EXPECT_EQ(answer.view, GetActiveView());
+  EXPECT_EQ(answer.document, GetActiveDocument());
+  EXPECT_EQ(SendFrame(WM_APP_RESCALE_ITEMS, 0, (LPARAM)answer.document), 1);
+  // The current colours: the status bar's three colour panes.
+  g_statusBar.invalidPanes = 0;
+  EXPECT_EQ(SendFrame(WM_APP_COLORS_CHANGED, 0, 0), 0);
+  EXPECT_EQ(g_statusBar.invalidPanes, 7);
+  // Colour correction: the documents' screen palettes go.
+  record->screenPalette = ImgDisplayMakePalette16();
+  ASSERT_NE(record->screenPalette, nullptr);
+  EXPECT_EQ(SendFrame(WM_APP_CORRECTION_CHANGED, 0, 0), 0);
+  EXPECT_EQ(record->screenPalette, nullptr);
+  // A progress message of a job that is not the active document's is ignored.
+  const int progress = g_statusBar.progress;
+  CBackgroundJob stranger;
+  EXPECT_EQ(SendFrame(WM_JOB_PROGRESS, 0, (LPARAM)&stranger), 0);
+  EXPECT_EQ(g_statusBar.progress, progress);
+  // Warnings and errors show their boxes.
+  g_boxes.clear();
+  SendFrame(WM_APP_WARNING, 0, (LPARAM) "careful");
+  SendFrame(WM_APP_ERROR, 0, (LPARAM) "broken");
+  ASSERT_EQ(g_boxes.size(), 2u);
+  EXPECT_NE(g_boxes[0].find("careful"), std::string::npos);
+  EXPECT_NE(g_boxes[1].find("broken"), std::string::npos);
+}
+
+TEST_F(DocWindowTest, ChildFramesAreCounted) {
+  const int before = g_docWindowCount;
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  EXPECT_EQ(g_docWindowCount, before + 2);
+  SendFrameCommand(ID_FILE_CLOSE);
+  Pump();
+  EXPECT_EQ(g_docWindowCount, before + 1);
+  SendFrameCommand(ID_FILE_CLOSE);
+  Pump();
+  EXPECT_EQ(g_docWindowCount, before);
+  EXPECT_EQ(GetActiveDocument(), nullptr);
 }
 
 }  // namespace
