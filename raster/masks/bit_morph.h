@@ -14,10 +14,10 @@ struct ImageHeader;
 // Flag bits; 1, 8 and 0x10 are tested in that order, then 0x20; without any of them the crack
 // runs without its final step.
 enum : int32_t {
-  BIT_MORPH_OUTLINE_ALT = 1,    // the outline (its first-byte variant)
+  BIT_MORPH_OUTLINE_ALT = 1,    // the outline as well
   BIT_MORPH_OR = 2,             // OR the result into the destination instead of replacing it
   BIT_MORPH_REVERSE = 4,        // the rect's lowest row goes to the highest destination row
-  BIT_MORPH_OUTLINE = 8,        // the outline: the ring just outside the shape
+  BIT_MORPH_OUTLINE = 8,        // the outline (its first-byte variant): the ring just outside
   BIT_MORPH_DIFFERENCE = 0x10,  // the difference
   BIT_MORPH_CRACK_TOP = 0x20,   // the crack, with the crack above the source's top row as well
 };

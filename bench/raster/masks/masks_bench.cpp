@@ -188,7 +188,8 @@ int main(int argc, char** argv) {
   Register("OurFeatherLinear", OurFeatherLinear, distances);
   Register("OurMedian", OurMedian, radii);
 #if LIMNER_PEER_OPENCV
-  Register("OpenCvMedian", OpenCvMedian, radii);
+  // OpenCV's 8-bit median takes windows up to 255 pixels a side.
+  Register("OpenCvMedian", OpenCvMedian, {10, 100});
 #endif
   Register("OurMedianNoise", OurMedianNoise, {10, 100});
   return RunWithScratchCache(argc, argv, "maskbench");

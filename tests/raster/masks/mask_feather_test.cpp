@@ -63,6 +63,31 @@ TEST_F(MaskFeather, MeanRepeatsTheEdges) {
   EXPECT_EQ(got[size_t(2 * w + 2)], 255);  // outside the rect
 }
 
+// The mean against its plain reading over bands of tile rows cut into several blocks, the rows
+// beyond each band and block read as they were, at 1, 3 and 8 threads.
+TEST_F(MaskFeather, MeanOverBandsAndBlocks) {
+  const int32_t w = 2100, h = 600;
+  const Levels8 noise = Noise(w, h, 31);
+  for (const RectL& r : {RectL{0, h - 1, w - 1, 0}, RectL{7, 590, 2050, 3}}) {
+    Levels8 expected = noise;
+    for (int32_t y = r.bottom; y <= r.top; ++y) {
+      for (int32_t x = r.x0; x <= r.x1; ++x) {
+        uint32_t sum = 0;
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+          for (int32_t dx = -1; dx <= 1; ++dx) {
+            sum += noise[size_t(std::clamp(y + dy, 0, h - 1)) * w + std::clamp(x + dx, r.x0, r.x1)];
+          }
+        }
+        expected[size_t(y) * w + x] = uint8_t(((sum + 1) * 455) >> 12);
+      }
+    }
+    const Levels8 got = AtThreadCounts(w, h, noise, [&](ImageHeader* m) {
+      return ImgMaskMean3x3(nullptr, m, &r);
+    });
+    EXPECT_TRUE(got == expected) << r.x0;
+  }
+}
+
 TEST_F(MaskFeather, Modes) {
   const int32_t w = 24, h = 20;
   const auto at = [&](const Levels8& l, int32_t x, int32_t y) { return l[size_t(y) * w + x]; };
