@@ -4,7 +4,6 @@
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
-#include "document/docclass/shell_hooks.h"
 #include "foundation/report.h"
 #include "raster/image.h"
 #include "ui/shell/accessors.h"
@@ -37,23 +36,8 @@ void SetViewsState(CImageDocument* doc, int value) {
 
 DocRecord* ViewRecord(CImageView* view) { return view ? view->GetRecord() : nullptr; }
 
-int InvalidateView(CView* view, const RectL* rect, int erase) {
-  if (view->IsKindOf(RUNTIME_CLASS(CImageView)))
-    return static_cast<CImageView*>(view)->InvalidateDocRect(rect, erase);
-  view->Invalidate(erase);
-  return 1;
-}
-
 // The pending record a document of the last open took as its own.
 const DocRecord* g_takenRecord = nullptr;
-
-DocRecord* TakePendingRecord() {
-  DocRecord* record = GetPendingDocRecord();
-  g_takenRecord = record;
-  return record;
-}
-
-int NewDocumentRunning() { return g_app ? g_app->m_newDocumentRunning : 0; }
 
 void InstallHooks() {
   static bool installed = false;
@@ -66,15 +50,24 @@ void InstallHooks() {
   doc.viewRecord = ViewRecord;
   doc.getCheckerColors = GetCheckerColors;
   DocSetHooks(&doc);
-  static ShellHooks shell = {};
-  shell.activeDocument = GetActiveDocument;
-  shell.invalidateView = InvalidateView;
-  shell.pendingRecord = TakePendingRecord;
-  shell.newDocumentRunning = NewDocumentRunning;
-  ShellSetHooks(&shell);
 }
 
 }  // namespace
+
+int TemplateInvalidateView(CView* view, const RectL* rect, int erase) {
+  if (view->IsKindOf(RUNTIME_CLASS(CImageView)))
+    return static_cast<CImageView*>(view)->InvalidateDocRect(rect, erase);
+  view->Invalidate(erase);
+  return 1;
+}
+
+DocRecord* TemplateTakePendingRecord() {
+  DocRecord* record = GetPendingDocRecord();
+  g_takenRecord = record;
+  return record;
+}
+
+int TemplateNewDocumentRunning() { return g_app ? g_app->m_newDocumentRunning : 0; }
 
 CImageDocTemplate::CImageDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
                                      const CRuntimeClass* frameClass,

@@ -8,6 +8,8 @@
 #include "framework/doc/doc_template.h"
 
 class CImageDocument;
+class CView;
+struct RectL;
 struct DocRecord;
 
 class CImageDocTemplate : public CMultiDocTemplate {
@@ -21,6 +23,12 @@ class CImageDocTemplate : public CMultiDocTemplate {
   // new-document flag are cleared afterwards either way.
   CDocument* OpenDocumentFile(const char* path, BOOL makeVisible = TRUE) override;
 };
+
+// The shell's answers to the document class: a view's rect invalidated, the pending record a
+// new document takes (noted as taken), whether a New command prepares one.
+int TemplateInvalidateView(CView* view, const RectL* rect, int erase);
+DocRecord* TemplateTakePendingRecord();
+int TemplateNewDocumentRunning();
 
 // Whether a document of the last open took the record as its own (it then frees it).
 bool PendingRecordTaken(const DocRecord* record);
