@@ -64,6 +64,16 @@ class CImageDocument : public CDocument {
   static POSITION GetFirstDocumentPosition();
   static CImageDocument* GetNextDocument(POSITION& pos);
 
+  // The framework's open step, then the file read into the document's record (unless one was
+  // attached); a file that cannot be written in place marks the record so (with a warning).
+  // False, with no record made, when the file cannot be read.
+  BOOL OnOpenDocument(const char* path) override;
+  // Runs the save command: in place for a path, through the save dialog without one.
+  BOOL DoSave(const char* path, BOOL replace = TRUE) override;
+  // A busy document refuses to close (with a warning); else the framework asks whether to
+  // save the changes.
+  BOOL SaveModified() override;
+
   DocRecord* record = nullptr;
   DocRecord* incomingRecord = nullptr;
   ProgressRegistry* jobBlock = nullptr;
