@@ -9,4 +9,4 @@ int CToolBase::OnApplyState(ToolState* state) {
   return 0;
 }
 
-int CToolBase::MayEnd(int) { return 1; }
+int CToolBase::QueryEnd(int) { return 1; }

@@ -20,7 +20,7 @@ class CToolBase : public CFwObject {
   // Aborts the tool's operation and lets go of its view.
   virtual void OnDetach() { m_view = nullptr; }
   // Whether a command may run now (flag 1: the tool ends its interaction and agrees).
-  virtual int MayEnd(int flag);
+  virtual int QueryEnd(int flag);
   // The cursor question: whether the tool shows its own shape rather than the cursor of the
   // user's cursor kind, when the cursor preference asks it.
   virtual int UsesOwnCursor() { return 0; }

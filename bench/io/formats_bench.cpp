@@ -32,14 +32,13 @@ struct Format {
   int32_t option;     // our option word
   const char* vipsSuffix;  // the file name's end that makes vips save so
   // A second way for vips to save, closer to ours (benchmark <format>+<name>): vips writes PNG
-  // rows unfiltered unless asked, we filter them; at quality 90 vips keeps the full chroma
-  // resolution, we halve it both ways as libjpeg does by default.
+  // rows unfiltered unless asked, we filter them.
   const char* variantName;
   const char* variantSuffix;
 };
 const Format FORMATS[] = {
     {"png", 0x322, 0, ".png[compression=6]", "all_filters", ".png[compression=6,filter=all]"},
-    {"jpeg", 0x306, 90, ".jpg[Q=90]", "subsampled", ".jpg[Q=90,subsample-mode=on]"},
+    {"jpeg", 0x306, 90, ".jpg[Q=90]", nullptr, nullptr},
     {"tiff", 0x304, 5, ".tif[compression=lzw,predictor=horizontal]", nullptr, nullptr}};
 
 // Smooth colour fields with a little noise, rows top down, blue, green, red.

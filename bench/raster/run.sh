@@ -4,10 +4,11 @@
 # tile cache over an image of twice its budget, ImageMagick and pngquant for the conversions and
 # palette builders, pixman's gradients for the graded fills, cairo for the polygon fills and the
 # ellipses and nib stamps, pixman's scaled composite for the screen display's redraw (whose
-# presentation runs on Xvfb), OpenCV's morphology, blur and median for the mask shaping, libvips
-# and Pillow for the turn of an image by 30 degrees. A first argument of merge_kernels,
-# paint_kernels, palettes, composite, painting, tile_cache, convert, fills, polygons, shapes,
-# screen, masks or transforms runs that part alone; the other arguments go to the
+# presentation runs on Xvfb), OpenCV's morphology, blur and median for the mask shaping, OpenCV's
+# floodFill and scikit-image's flood for region growing, libvips and Pillow for the turn of an
+# image by 30 degrees. A first argument of merge_kernels, paint_kernels, palettes, composite,
+# painting, tile_cache, convert, fills, polygons, shapes, screen, masks, grow or transforms runs
+# that part alone; the other arguments go to the
 # benchmark programs (for example --benchmark_filter=Mask).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,15 +19,15 @@ declare -A programs=([merge_kernels]=bench_raster_merge_kernels
                      [convert]=bench_raster_convert [fills]=bench_raster_fills
                      [polygons]=bench_raster_polygons [shapes]=bench_raster_shapes
                      [screen]=bench_raster_screen [masks]=bench_raster_masks
-                     [transforms]=bench_raster_transforms)
+                     [grow]=bench_raster_grow [transforms]=bench_raster_transforms)
 parts=(merge_kernels paint_kernels palettes composite painting tile_cache convert fills polygons
-       shapes screen masks transforms)
+       shapes screen masks grow transforms)
 if [[ $# -gt 0 && -v "programs[$1]" ]]; then
   parts=("$1")
   shift
 fi
 bash "$here/scripts/setup.sh" libpixman-1-dev libcairo2-dev imagemagick libvips-tools time pngquant \
-  libopencv-imgproc-dev libvips-dev python3-pil
+  libopencv-imgproc-dev libvips-dev python3-pil python3-skimage
 build="$here/build/bench"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLIMNER_BENCH=ON >/dev/null
 targets=()
@@ -125,6 +126,13 @@ for part in "${parts[@]}"; do
       mkdir -p "$swap"
       LIMNER_SWAP_DIR="$swap" "$build/bin/bench_raster_tile_cache" "${rounds[@]}" "$@"
       bash "$here/bench/raster/cache/vips_peer.sh" "$swap"
+      ;;
+    grow)
+      "$build/bin/bench_raster_grow" "$@"
+      inputs=$(mktemp -d)
+      "$build/bin/bench_raster_grow" --write-inputs="$inputs"
+      /usr/bin/python3 "$here/bench/raster/masks/skimage_peer.py" "$inputs"
+      rm -rf "$inputs"
       ;;
     transforms)
       "$build/bin/bench_raster_transforms" "$@"

@@ -6,6 +6,7 @@
 #include "raster/cache/tile.h"
 #include "raster/composite/compositor_rec.h"
 #include "raster/image_rec.h"
+#include "raster/kernels/byte_copy.h"
 #include "raster/progress.h"
 #include "raster/progress_steps.h"
 
@@ -65,10 +66,10 @@ inline void CopyEnds(uint8_t* dst, const uint8_t* src, size_t n) {
 }
 
 // Copies a row of `n` bytes between two tiles (which never overlap): short rows inline, long
-// ones through memcpy.
+// ones through the aligned copy.
 inline void CopyRow(uint8_t* dst, const uint8_t* src, size_t n) {
   if (n >= 16) {
-    std::memcpy(dst, src, n);
+    KrnCopyBytes(dst, src, n);
   } else if (n >= 8) {
     CopyEnds<uint64_t>(dst, src, n);
   } else if (n >= 4) {
@@ -103,7 +104,12 @@ void CopyPiece(const Compositor* c, const Piece& p, TileRec* dstTile, bool span,
   const uint8_t* src = TileRowAddress(p.src, p.srcPart.bottom) +
                        int64_t{p.srcPart.x0 - p.src->rect.x0} * bits / 8;
   if (span) {
-    std::memmove(dst, src, size_t(spanBytes));
+    // Tiles of two pages never overlap; within one tile the move must allow for it.
+    if (p.src != dstTile) {
+      KrnCopyBytes(dst, src, size_t(spanBytes));
+    } else {
+      std::memmove(dst, src, size_t(spanBytes));
+    }
     return;
   }
   if (p.src != dstTile) {

@@ -3,6 +3,7 @@
 // value of each variant. All of it is exact integer arithmetic, the same on every processor.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "raster/kernels/merge_kernel.h"
 
@@ -69,7 +70,9 @@ inline void KrnCoverageStretches(const KernelCoverage* coverage, uint32_t count,
     constexpr uint32_t kStretch = 256;
     uint8_t cov[kStretch];
     if constexpr (V == COV_CONST) {
-      for (uint32_t j = 0; j < kStretch && j < count; ++j) cov[j] = coverage->constant;
+      // One block fill: a loop with two bounds stays a byte loop, which costs a short run more
+      // than its blend.
+      std::memset(cov, coverage->constant, count < kStretch ? count : kStretch);
     }
     for (uint32_t i = 0; i < count; i += kStretch) {
       const uint32_t m = count - i < kStretch ? count - i : kStretch;

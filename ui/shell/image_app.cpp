@@ -45,6 +45,7 @@ CImageApp::CImageApp() : CWinApp(nullptr) {
   g_app = this;
   UiSetManager(&m_uiManager);
   ShellSetServices(IsVirtualMemoryOn, FrameWarningToFrame);
+  AppInstallDocHooks(true);
 }
 
 // The program's allocator sets its heaps up as the program starts, so what the application
@@ -83,6 +84,7 @@ CImageApp::~CImageApp() {
   FreeOwned();
   UiSetManager(nullptr);
   ShellSetServices(nullptr, nullptr);
+  AppInstallDocHooks(false);
   if (g_app == this) g_app = nullptr;
 }
 

@@ -143,6 +143,9 @@ extern AppHelpProc g_appHelp;
 // platform.
 ITypeInfo* LoadAppTypeInfo();
 
+// Puts the application's answers into the document's shell hooks (false: the defaults again).
+void AppInstallDocHooks(bool install);
+
 // Splash, about box and product variant.
 BOOL StartSplash(int show, HWND owner);
 void CloseSplash();

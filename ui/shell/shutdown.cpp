@@ -83,7 +83,7 @@ int CImageApp::ExitInstance() {
     m_currentTool = nullptr;
     ToolStateFreeImages(GetToolState());
   });
-  ShellRun("HelpQuit", [this] {
+  ShellRun("HelpQuit", [] {
     CWnd* frame = GetActiveFrame();
     HelpQuit(frame ? frame->m_hWnd : 0, g_helpFile);
   });

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int DEFAULT_QUALITY = 90;
+// From this quality up the colour keeps the full resolution; below it, it is halved both ways.
+constexpr int FULL_CHROMA_QUALITY = 90;
 constexpr size_t OUTPUT_BYTES = 65536;
 constexpr int32_t BAND_ROWS = 64;
 
@@ -211,7 +213,11 @@ int Compress(FilterRequest* r, Writer* k, const Source& s, const ImageHeader* im
   c.input_components = s.bits / 8;
   c.in_color_space = s.space;
   jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, QualityOf(r->formatOption), TRUE);
+  const int quality = QualityOf(r->formatOption);
+  jpeg_set_quality(&c, quality, TRUE);
+  if (quality >= FULL_CHROMA_QUALITY)
+    for (int i = 0; i < c.num_components; ++i)
+      c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
   // The density goes into a JFIF marker, for CMYK files too.
   c.write_JFIF_header = TRUE;
   c.density_unit = 1;

@@ -1,12 +1,13 @@
 // The module loader and the start-up: entry-point names, the cache of 93 slots and which slot
 // a new format takes, modules without an entry point, start flags, query starts and a start
-// after a shut-down.
+// after a shut-down; the drawing table lent to each request.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "foundation/memory/memory.h"
+#include "io/filter/filter_state.h"
 #include "tests/io/filter/probe.h"
 
 namespace {
@@ -140,6 +141,31 @@ TEST(Loader, AStartAfterAShutDownLoadsModulesAgain) {
   ASSERT_EQ(FltStartup(&start), 1);
   EXPECT_EQ(g_filterManager.cache.slotCount, FLT_CACHE_SLOTS);
   EXPECT_EQ(BeginAs(PROBE_ID), 1);
+}
+
+// Two requests at once draw into their own targets: each is lent a copy of the manager's
+// table with its target in slot 0, and freeing one leaves the other's.
+TEST(Loader, EachRequestIsLentADrawingTableOfItsOwn) {
+  ASSERT_EQ(StartProbeLayer(), 1);
+  const DrawingTable* shared = g_filterManager.drawingTable;
+  ASSERT_NE(shared, nullptr);
+  int targetA = 0, targetB = 0;
+  FilterRequest a = IoRequest(), b = IoRequest();
+  a.drawing = &targetA;
+  b.drawing = &targetB;
+  for (FilterRequest* r : {&a, &b}) {
+    ASSERT_TRUE(FltMakeState(r));
+    FltLendDrawingTable(r, shared);
+  }
+  ASSERT_NE(a.drawingTable, b.drawingTable);
+  EXPECT_EQ(a.drawingTable->slot[0], &targetA);
+  EXPECT_EQ(b.drawingTable->slot[0], &targetB);
+  EXPECT_EQ(a.drawingTable->slot[1], shared->slot[1]);
+  EXPECT_EQ(shared->slot[0], nullptr);
+  FltFreeState(&a);
+  EXPECT_EQ(a.drawingTable, nullptr);
+  EXPECT_EQ(b.drawingTable->slot[0], &targetB);
+  FltFreeState(&b);
 }
 
 }  // namespace

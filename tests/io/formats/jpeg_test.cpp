@@ -71,6 +71,16 @@ TEST_F(Jpeg, WrittenModesComeBackAndPassThePeers) {
   }
 }
 
+TEST_F(Jpeg, ColourIsHalvedBothWaysOnlyBelowQuality90) {
+  ImageHeader* image = Smooth(IMG_RGB24, 64, 48);
+  const std::string path = IoScratchFolder() + "sampled.jpg";
+  for (auto [quality, factors] : {std::pair{89, "2x2,1x1,1x1"}, std::pair{90, "1x1,1x1,1x1"}}) {
+    ASSERT_EQ(SaveFile(path, JPEG, {{image, FPK_IMAGE, ""}}, quality), 0u) << quality;
+    EXPECT_EQ(RunProgram({"identify", "-format", "%[jpeg:sampling-factor]", path}), factors) << quality;
+  }
+  ImgFree(image);
+}
+
 TEST_F(Jpeg, FilesOfOtherProgramsReadAsImageMagickDecodesThem) {
   const std::string source = SourcePicture(97, 61);
   struct Case {

@@ -22,13 +22,7 @@ class Arc : public ShapeTest {
     ShapeTest::SetUp();
     const ColorRec white = Gray(255);
     CtxSetForeColor(nullptr, ctx_, &white);
-    SetKind(FILL_NONE);
-  }
-  void SetKind(uint32_t kind) {
-    const ColorRec stops[2] = {Gray(255), Gray(255)};
-    const uint32_t positions[2] = {0, 100};
-    ImgFillFree(CtxSetFill(ctx_, ImgFillCreate(kind, 16, 2, stops, positions, nullptr, nullptr,
-                                               0, 0, 0, 0, nullptr, nullptr, 1)));
+    SetWhiteFill(FILL_NONE);
   }
   std::unique_ptr<GridImage> Drawn(int32_t rx, int32_t ry, int32_t start, int32_t end) {
     auto grid = Grid(IMG_GRAY8, 48, 48, 16, 16);
@@ -103,7 +97,7 @@ TEST_F(Arc, TheHorizontalAxisIsDrawnOnceAndCirclesRunFromTopToSide) {
 }
 
 TEST_F(Arc, PiesAreBoundedByTheirRadii) {
-  SetKind(FILL_UNIFORM);
+  SetWhiteFill(FILL_UNIFORM);
   const Pixels quarter = Painted(Drawn(12, 8, 0, 900)->image());
   // Every row from the centre to the top is one run from the centre column out to the arc.
   for (int32_t y = kC; y <= kC + 8; ++y) {
@@ -125,7 +119,7 @@ TEST_F(Arc, PiesAreBoundedByTheirRadii) {
 }
 
 TEST_F(Arc, MaskedPiesKeepTheirRightColumnAndTopRow) {
-  SetKind(FILL_LINEAR);
+  SetWhiteFill(FILL_LINEAR);
   const Pixels disc = Painted(Drawn(5, 5, 0, 3600)->image());
   for (const auto& p : disc) {
     EXPECT_TRUE(p.first >= kC - 5 && p.first <= kC + 5 && p.second >= kC - 5 &&
@@ -133,16 +127,16 @@ TEST_F(Arc, MaskedPiesKeepTheirRightColumnAndTopRow) {
   }
   EXPECT_TRUE(disc.count({kC + 5, kC}) && disc.count({kC, kC + 5}) && disc.count({kC - 5, kC}) &&
               disc.count({kC, kC - 5}));
-  SetKind(FILL_UNIFORM);
+  SetWhiteFill(FILL_UNIFORM);
   EXPECT_EQ(Painted(Drawn(5, 5, 0, 3600)->image()), disc);
 }
 
 TEST_F(Arc, RefusalsAndRadiiOfZero) {
   auto grid = Grid(IMG_GRAY8, 48, 48, 16, 16);
   ctx_->currentPoint = {kC, kC};
-  SetKind(10);
+  SetWhiteFill(10);
   EXPECT_EQ(ImgDrawArc(ctx_, grid->image(), 5, 5, 0, 900), 0);
-  SetKind(FILL_NONE);
+  SetWhiteFill(FILL_NONE);
   EXPECT_EQ(ImgDrawArcBox(ctx_, grid->image(), 0, 5, 0, 900), 0);
   EXPECT_EQ(ImgDrawArc(nullptr, grid->image(), 5, 5, 0, 900), 0);
   EXPECT_TRUE(Painted(grid->image()).empty());

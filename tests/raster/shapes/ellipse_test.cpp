@@ -265,11 +265,8 @@ TEST_F(Ellipse, AntialiasedOutlinesRingTheCurve) {
 }
 
 TEST_F(Ellipse, GradedFillsTakeThePlainShape) {
-  const ColorRec stops[2] = {Gray(255), Gray(255)};
-  const uint32_t positions[2] = {0, 100};
   const Pixels plain = Painted(Filled(25, 17)->image());
-  ImgFillFree(CtxSetFill(ctx_, ImgFillCreate(FILL_LINEAR, 16, 2, stops, positions, nullptr,
-                                             nullptr, 0, 0, 0, 0, nullptr, nullptr, 1)));
+  SetWhiteFill(FILL_LINEAR);
   EXPECT_EQ(Painted(Filled(25, 17)->image()), plain);
   ctx_->qualityMode = QUALITY_ANTIALIAS;
   auto smooth = Filled(25, 17);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "raster/nib_dab.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/palette_lookup.h"
 #include "raster/runs/coverage.h"
 #include "raster/runs/mask_rec.h"
 #include "raster/runs/mask_runs.h"
@@ -242,6 +244,18 @@ TEST_F(Nib, TintingMovesChannelsHalfWayWhereTheMaskIsEmpty) {
   ASSERT_EQ(ImgTintThroughMask(image->image(), 0, 0, mask->image(), -3, 0, 4, 1, &red), 1);
   EXPECT_EQ(Px(image->image(), 3, 0)[2], 177);
   EXPECT_EQ(ImgTintThroughMask(image->image(), 0, 0, image->image(), 0, 0, 4, 1, &red), 0);
+  // Paletted pixels take the nearest entry to their tinted entry.
+  auto paletted = Grid(IMG_PAL8_STD, 2, 1, 8, 8);
+  ASSERT_EQ(paletted->image()->type, IMG_PALETTED);
+  PaletteRec* palette = paletted->image()->palette;
+  const int white = PalNearestIndex(palette, 255, 255, 255);
+  *Px(paletted->image(), 0, 0) = uint8_t(white);
+  *Px(paletted->image(), 1, 0) = uint8_t(white);
+  *Px(mask->image(), 1, 0) = 255;
+  ASSERT_EQ(ImgTintThroughMask(paletted->image(), 0, 0, mask->image(), 0, 0, 2, 1, &red), 1);
+  const int tinted = PalNearestIndex(palette, 255, 128, 128);
+  EXPECT_EQ(*Px(paletted->image(), 0, 0), tinted);
+  EXPECT_EQ(*Px(paletted->image(), 1, 0), white);
 }
 
 // Stroke brushes.

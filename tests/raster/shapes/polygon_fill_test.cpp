@@ -24,15 +24,6 @@ class PolygonFill : public ShapeTest {
     const ColorRec white = Gray(255);
     CtxSetForeColor(nullptr, ctx_, &white);
   }
-  // A linear fill whose two stops are both white: what it paints is its coverage.
-  void SetWhiteGradedFill() {
-    const ColorRec stops[2] = {Gray(255), Gray(255)};
-    const uint32_t positions[2] = {0, 100};
-    FillRec* fill = ImgFillCreate(FILL_LINEAR, 16, 2, stops, positions, nullptr, nullptr, 0, 0, 0,
-                                  0, nullptr, nullptr, 1);
-    ASSERT_NE(fill, nullptr);
-    ImgFillFree(CtxSetFill(ctx_, fill));
-  }
   std::vector<uint8_t> Filled(int quality, const std::vector<POINT>& points, int32_t type) {
     auto grid = Grid(type, 32, 32, 16, 16);
     ctx_->qualityMode = quality;
@@ -91,7 +82,7 @@ TEST_F(PolygonFill, PolyPolygonHolesAndTheCasesThatPaintNothing) {
 }
 
 TEST_F(PolygonFill, AntialiasedGradedFillsPaintThroughCoverageAndRestoreTheContext) {
-  SetWhiteGradedFill();
+  SetWhiteFill(FILL_LINEAR);
   const FillRec* fill = CtxGetFill(ctx_);
   CtxSetMergeMode(ctx_, MERGE_IF_LIGHTER);
   CtxSetOpacity(ctx_, 255);

@@ -17,13 +17,7 @@ class RoundBox : public ShapeTest {
     ShapeTest::SetUp();
     const ColorRec white = Gray(255);
     CtxSetForeColor(nullptr, ctx_, &white);
-    SetKind(FILL_UNIFORM);
-  }
-  void SetKind(uint32_t kind) {
-    const ColorRec stops[2] = {Gray(255), Gray(255)};
-    const uint32_t positions[2] = {0, 100};
-    ImgFillFree(CtxSetFill(ctx_, ImgFillCreate(kind, 16, 2, stops, positions, nullptr, nullptr,
-                                               0, 0, 0, 0, nullptr, nullptr, 1)));
+    SetWhiteFill(FILL_UNIFORM);
   }
   Pixels Round(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cw, int32_t ch) {
     auto grid = Grid(IMG_GRAY8, 40, 40, 16, 16);
@@ -41,7 +35,7 @@ class RoundBox : public ShapeTest {
 
 TEST_F(RoundBox, NarrowBoxesAndCornersOfZeroAreBoxes) {
   for (const uint32_t kind : {FILL_UNIFORM, FILL_NONE, FILL_LINEAR}) {
-    SetKind(kind);
+    SetWhiteFill(kind);
     EXPECT_EQ(Round(5, 6, 2, 12, 6, 6), Plain(5, 6, 2, 12)) << kind;
     EXPECT_EQ(Round(5, 6, 20, 2, 6, 6), Plain(5, 6, 20, 2)) << kind;
     EXPECT_EQ(Round(5, 6, 20, 12, 0, 6), Plain(5, 6, 20, 12)) << kind;
@@ -67,19 +61,19 @@ TEST_F(RoundBox, FilledCornersAreCutAndEveryPixelIsPaintedOnce) {
   EXPECT_TRUE(painted.count({16, 6}) && painted.count({16, 21}) && painted.count({5, 13}) &&
               painted.count({28, 13}) && painted.count({16, 13}));
   // A graded fill covers the same shape.
-  SetKind(FILL_LINEAR);
+  SetWhiteFill(FILL_LINEAR);
   CtxSetOpacity(ctx_, 255);
   EXPECT_EQ(Round(5, 6, 24, 16, 9, 7), painted);
 }
 
 TEST_F(RoundBox, OutlinesRoundTheirCornersAndLeaveTheInside) {
-  SetKind(FILL_NONE);
+  SetWhiteFill(FILL_NONE);
   const Pixels ring = Round(5, 6, 24, 16, 9, 7);
   EXPECT_FALSE(ring.count({16, 13}));
   EXPECT_FALSE(ring.count({5, 6}));
   EXPECT_TRUE(ring.count({16, 6}) && ring.count({16, 21}) && ring.count({5, 13}) &&
               ring.count({28, 13}));
-  SetKind(FILL_UNIFORM);
+  SetWhiteFill(FILL_UNIFORM);
   const Pixels filled = Round(5, 6, 24, 16, 9, 7);
   for (const auto& p : ring) EXPECT_TRUE(filled.count(p)) << p.first << "," << p.second;
   const POINT at = {1, 1};

@@ -28,6 +28,15 @@ class ShapeTest : public painting_test::PaintTest {
     ASSERT_NE(fill, nullptr);
     ImgFillFree(CtxSetFill(ctx_, fill));
   }
+  // A fill of the kind whose two stops are both white: a graded fill paints its coverage.
+  void SetWhiteFill(uint32_t kind) {
+    const ColorRec stops[2] = {Gray(255), Gray(255)};
+    const uint32_t positions[2] = {0, 100};
+    FillRec* fill = ImgFillCreate(kind, 16, 2, stops, positions, nullptr, nullptr, 0, 0, 0, 0,
+                                  nullptr, nullptr, 1);
+    ASSERT_NE(fill, nullptr);
+    ImgFillFree(CtxSetFill(ctx_, fill));
+  }
 };
 
 // The pixels whose first byte is not 0.

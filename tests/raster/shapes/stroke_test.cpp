@@ -111,6 +111,13 @@ TEST_F(Stroke, RoundJoinsPutACircleOnEveryVertex) {
   ASSERT_EQ(ImgStrokePolygon(ctx_, grid->image(), open.data(), 3, 9, STROKE_ROUND), 1);
   EXPECT_EQ(Level(grid->image(), 20, 30), 255);
   EXPECT_EQ(Level(grid->image(), 20, 40), 0);
+  // At 1/256 pixel the pieces go straight into the image as coverage levels.
+  ctx_->qualityMode = QUALITY_COVERAGE;
+  auto fine = Grid(IMG_GRAY8, 64, 64, 16, 16);
+  ASSERT_EQ(ImgStrokePolygon(ctx_, fine->image(), open.data(), 3, 9, STROKE_ROUND), 1);
+  EXPECT_EQ(Level(fine->image(), 20, 30), 255);
+  EXPECT_EQ(Level(fine->image(), 20, 40), 0);
+  EXPECT_GT(Level(fine->image(), 30, 34), 0);
 }
 
 TEST_F(Stroke, HairlinesRefusalsAndTheContextKept) {

@@ -1,5 +1,7 @@
 // The message-loop hooks, the help command, the tooltip and the free-space check.
 #include "document/commands/background_job.h"
+#include "document/docclass/shell_hooks.h"
+#include "tools/tool_base.h"
 #include "foundation/res_string.h"
 #include "platform/help/help.h"
 #include "platform/base/codepage.h"
@@ -80,6 +82,33 @@ TEST_F(ShellTest, EqualSwapFoldersCountOnceAndLowSpaceWarnsOnce) {
   app_->CheckFreeSpace();
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_EQ(g_boxes[0], ResLoadString(1366));
+}
+
+}  // namespace
+
+namespace {
+
+class CRefusingTool : public CToolBase {
+ public:
+  int QueryEnd(int flag) override { return flag; }  // agrees only when asked to end
+};
+
+// The document's commands ask the application: the current tool, the preferences, the sheet.
+TEST_F(ShellTest, TheCommandsAskTheApplication) {
+  ASSERT_TRUE(Start());
+  const ShellHooks& hooks = ShellHooksOf();
+  EXPECT_EQ(hooks.activeDocument(), nullptr) << "no document is open";
+  delete app_->m_currentTool;
+  app_->m_currentTool = new CRefusingTool;
+  EXPECT_EQ(hooks.toolMayEnd(0), 0);
+  EXPECT_EQ(hooks.toolMayEnd(1), 1);
+  app_->m_preferences->m_backgroundJobs = 0;
+  EXPECT_EQ(hooks.backgroundAllowed(), 0);
+  app_->m_preferences->m_backgroundJobs = 1;
+  EXPECT_EQ(hooks.backgroundAllowed(), 1);
+  app_->m_customising = 1;
+  EXPECT_EQ(hooks.modalSheetOpen(), 1);
+  app_->m_customising = 0;
 }
 
 }  // namespace

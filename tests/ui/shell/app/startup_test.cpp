@@ -126,6 +126,31 @@ TEST_F(ShellTest, TheCommandLineOpensEachWordAndRunsNoStartupAction) {
   EXPECT_TRUE(app_->commands.empty());
 }
 
+std::vector<std::pair<std::string, int>> g_opened;
+CDocument* NoteOpen(const char* path, int mode) {
+  g_opened.emplace_back(path, mode);
+  return nullptr;
+}
+
+// A found file goes to the open command by its full path, with open mode 0.
+TEST_F(ShellTest, AFoundFileGoesToTheOpenCommand) {
+  const fs::path folder = fs::path(Settings()).parent_path().parent_path() / "files";
+  fs::create_directories(folder);
+  std::ofstream(folder / "my picture.png") << "x";
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  g_opened.clear();
+  g_openFileCommand = NoteOpen;
+  const BOOL started = Start("-x my picture.png");
+  g_openFileCommand = nullptr;
+  fs::current_path(before);
+  ASSERT_TRUE(started);
+  const std::vector<std::pair<std::string, int>> expected = {
+      {(folder / "my picture.png").string(), 0}};
+  EXPECT_EQ(g_opened, expected);
+  EXPECT_TRUE(g_boxes.empty());
+}
+
 TEST_F(ShellTest, AnOverLongPathIsAMissingFile) {
   ASSERT_TRUE(Start(std::string(5000, 'x')));
   ASSERT_EQ(g_boxes.size(), 1u) << Joined(g_boxes);

@@ -32,10 +32,13 @@ fs::path BareInstallation() {
   return root;
 }
 
-// The windows named `name`, as xdotool finds them.
-std::vector<unsigned long> WindowsNamed(const std::string& name) {
+// The windows named `name` (only those shown, when asked), as xdotool finds them.
+std::vector<unsigned long> WindowsNamed(const std::string& name, bool visibleOnly = false) {
   std::string out;
-  RunTool({"xdotool", "search", "--name", name}, &out);
+  if (visibleOnly)
+    RunTool({"xdotool", "search", "--onlyvisible", "--name", name}, &out);
+  else
+    RunTool({"xdotool", "search", "--name", name}, &out);
   std::vector<unsigned long> ids;
   std::istringstream lines(out);
   for (unsigned long id; lines >> id;) ids.push_back(id);
@@ -63,14 +66,14 @@ TEST(LimnerOnX11, AMissingInstallationShowsItsMessageBoxAndEndsWithItsCode) {
 
 namespace {
 
-// Waits for the frame titled `pattern`; the colour module's note of the missing colour data
+// Waits for the frame titled `pattern` to show, as a user sees it; the colour module's note of the missing colour data
 // file of this installation, a box that comes first, is answered meanwhile.
 unsigned long WaitForFrame(const std::string& pattern) {
   std::vector<unsigned long> frames;
   WaitFor([&] {
     for (unsigned long note : WindowsNamed("^Limner Colour$"))
       RunTool({"xdotool", "key", "--window", std::to_string(note), "Return"});
-    return !(frames = WindowsNamed(pattern)).empty();
+    return !(frames = WindowsNamed(pattern, true)).empty();
   });
   return frames.empty() ? 0 : frames[0];
 }

@@ -1,0 +1,610 @@
+#include "raster/masks/grow_region.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "color/convert.h"
+#include "foundation/memory/memory.h"
+#include "raster/cache/image_fill.h"
+#include "raster/cache/tile.h"
+#include "raster/convert/threshold.h"
+#include "raster/draw_context.h"
+#include "raster/fill.h"
+#include "raster/image.h"
+#include "raster/kernels/bit_runs.h"
+#include "raster/kernels/merge_codes.h"
+#include "raster/masks/grow_tables.h"
+#include "raster/painting/paint_rect.h"
+#include "raster/palettes/palette.h"
+#include "raster/pixel.h"
+#include "raster/runs/mask_rec.h"
+#include "raster/runs/mask_runs.h"
+
+int GrowStackInit(GrowStack* stack, int32_t width, int32_t height) {
+  *stack = GrowStack{};
+  stack->first = static_cast<GrowSpan*>(MemAlloc(sizeof(GrowSpan) * GROW_STACK_STEP));
+  if (!stack->first) return 0;
+  stack->capacity = GROW_STACK_STEP;
+  stack->top = stack->first;
+  stack->limit = stack->first + stack->capacity - 1;
+  stack->maxX = width - 1;
+  stack->maxY = height - 1;
+  return 1;
+}
+
+void GrowStackFree(GrowStack* stack) {
+  MemFree(stack->first);
+  stack->first = stack->top = stack->limit = nullptr;
+  stack->capacity = 0;
+}
+
+int GrowStackPush(GrowStack* stack, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
+  if (y < 0 || y > stack->maxY) return 1;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, stack->maxX);
+  if (x0 > x1) return 1;
+  if (stack->top >= stack->limit) {
+    const int64_t used = stack->top - stack->first;
+    const int64_t capacity = int64_t{stack->capacity} + GROW_STACK_STEP;
+    if (capacity > INT32_MAX) return 0;
+    auto* grown = static_cast<GrowSpan*>(MemRealloc(stack->first, sizeof(GrowSpan) * capacity));
+    if (!grown) return 0;
+    stack->first = grown;
+    stack->capacity = int32_t(capacity);
+    stack->top = grown + used;
+    stack->limit = grown + capacity - 1;
+    ++stack->regrowths;
+  }
+  *stack->top++ = GrowSpan{x0, x1, y, flags};
+  stack->peak = std::max(stack->peak, int32_t(stack->top - stack->first));
+  return 1;
+}
+
+int ImgSpanStackCutRect(GrowStack* from, GrowStack* to, const RectL* rect) {
+  while (from->top > from->first) {
+    const GrowSpan e = *--from->top;
+    if (e.y > rect->top || e.y < rect->bottom || e.x1 < rect->x0 || e.x0 > rect->x1) {
+      if (!GrowStackPush(to, e.x0, e.x1, e.y, e.flags)) return 0;
+      continue;
+    }
+    if (e.x0 < rect->x0 && !GrowStackPush(to, e.x0, rect->x0 - 1, e.y, e.flags & ~GROW_RIGHT)) {
+      return 0;
+    }
+    if (e.x1 > rect->x1 && !GrowStackPush(to, rect->x1 + 1, e.x1, e.y, e.flags & ~GROW_LEFT)) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+namespace {
+
+enum : int32_t {
+  SOFT_NONE = 0,
+  SOFT_THREE = 1,  // RGB and Lab bytes, or a palette entry's
+  SOFT_CMYK = 2,
+  SOFT_SINGLE = 3,
+  SOFT_PALETTE = 4,
+};
+
+enum StepResult { STEP_DONE, STEP_SOLID, STEP_FAIL };
+
+struct Grow {
+  ImageHeader* src;
+  ImageHeader* out;
+  ImageHeader* limit;
+  GrowTables tables;
+  bool bits;  // 1-bit output, no soft values
+  int32_t c;  // 1 for eight neighbours
+  GrowStack stacks[2];
+  GrowStack* cur;
+  GrowStack* def;
+  DrawContext* paint;
+
+  // The tile triple and the cached row addresses, at each tile's first column.
+  TileRec* srcTile;
+  TileRec* outTile;
+  TileRec* limTile;
+  RectL work;
+  int32_t rowY;
+  const uint8_t* srcRow;
+  uint8_t* outRow;
+  const uint8_t* limRow;
+  int32_t srcX;
+  int32_t outX;
+  int32_t limX;
+
+  // Soft values.
+  int32_t softKind;
+  int32_t threshold;
+  uint8_t seed[4];
+  uint8_t palette[256][3];
+
+  ImgProgressProc progress;
+  void* progressData;
+  int64_t progressLimit;
+  int64_t counter;
+  uint32_t step;
+  int* cancelled;
+};
+
+inline bool BitAt(const uint8_t* row, int32_t x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
+
+// Open: not grown yet, and inside the limit when there is one.
+inline bool Open(const Grow& g, int32_t x) {
+  if (g.limRow && !BitAt(g.limRow, x - g.limX)) return false;
+  return g.bits ? !BitAt(g.outRow, x - g.outX) : g.outRow[x - g.outX] != 255;
+}
+
+inline bool Passes(const Grow& g, int32_t x) {
+  return ImgGrowPixelPasses(&g.tables, g.srcRow, x - g.srcX);
+}
+
+inline bool Takes(const Grow& g, int32_t x) { return Open(g, x) && Passes(g, x); }
+
+void Mark(Grow& g, int32_t from, int32_t to) {
+  if (to < from) return;
+  if (g.bits) {
+    ImgBitRowFill(g.outRow, from - g.outX, to - from + 1, 1);
+  } else {
+    std::memset(g.outRow + (from - g.outX), 255, size_t(to - from + 1));
+  }
+}
+
+void SetRow(Grow& g, int32_t y) {
+  if (y == g.rowY) return;
+  g.rowY = y;
+  g.srcRow = TileRowAddress(g.srcTile, y);
+  g.outRow = TileRowAddress(g.outTile, y);
+  g.limRow = g.limTile ? TileRowAddress(g.limTile, y) : nullptr;
+}
+
+// (M + (n + o) / 4) over the three differences sorted M >= n >= o.
+int Spread3(int a, int b, int c) {
+  int d[3] = {a, b, c};
+  std::sort(d, d + 3);
+  return d[2] + (d[1] + d[0]) / 4;
+}
+
+int Distance(const Grow& g, int32_t x) {
+  const int32_t at = x - g.srcX;
+  const uint8_t* p = g.srcRow;
+  const uint8_t* s = g.seed;
+  switch (g.softKind) {
+    case SOFT_THREE:
+      p += 3 * at;
+      return Spread3(std::abs(p[0] - s[0]), std::abs(p[1] - s[1]), std::abs(p[2] - s[2])) * 255 /
+             382;
+    case SOFT_PALETTE: {
+      const int index =
+          g.src->bitsPerPixel == 4 ? ((at & 1) ? p[at >> 1] & 15 : p[at >> 1] >> 4) : p[at];
+      const uint8_t* e = g.palette[index];
+      return Spread3(std::abs(e[0] - s[0]), std::abs(e[1] - s[1]), std::abs(e[2] - s[2])) * 255 /
+             382;
+    }
+    case SOFT_CMYK: {
+      p += 4 * at;
+      const int e = Spread3(std::abs(p[0] - s[0]), std::abs(p[1] - s[1]), std::abs(p[2] - s[2]));
+      const int k = std::abs(p[3] - s[3]);
+      return (k + e - std::min(k, e) / 2) * 255 / 510;
+    }
+    default:
+      return std::abs(p[at] - s[0]);
+  }
+}
+
+// The soft value of an unselected pixel beside the region; the row is the current one.
+void Soft(Grow& g, int32_t x) {
+  uint8_t& level = g.outRow[x - g.outX];
+  if (level != 0) return;
+  const int value = (g.threshold - Distance(g, x)) * 5 + 255;
+  level = uint8_t(std::clamp(value, 0, 255));
+}
+
+// A pixel judged on its own must also lie inside the limit.
+void SoftAlone(Grow& g, int32_t x) {
+  if (g.bits || g.softKind == SOFT_NONE) return;
+  if (g.limRow && !BitAt(g.limRow, x - g.limX)) return;
+  Soft(g, x);
+}
+
+void SoftInSpan(Grow& g, int32_t x) {
+  if (g.bits || g.softKind == SOFT_NONE || g.threshold > 254) return;
+  Soft(g, x);
+}
+
+bool ReleaseTriple(Grow& g) {
+  bool ok = true;
+  for (TileRec** t : {&g.srcTile, &g.outTile, &g.limTile}) {
+    if (*t && !TileUnlock(*t)) ok = false;
+    *t = nullptr;
+  }
+  return ok;
+}
+
+bool LockTriple(Grow& g, int32_t x, int32_t y) {
+  g.srcTile = ImgTileAt(g.src, x, y);
+  if (!g.srcTile || !TileLockForRead(g.srcTile)) return g.srcTile = nullptr, false;
+  g.outTile = ImgTileAt(g.out, x, y);
+  if (!g.outTile || !TileLockForWrite(g.outTile)) return g.outTile = nullptr, false;
+  g.work = g.srcTile->rect;
+  RectIntersect(&g.work, &g.work, &g.outTile->rect);
+  if (g.limit) {
+    g.limTile = ImgTileAt(g.limit, x, y);
+    if (!g.limTile || !TileLockForRead(g.limTile)) return g.limTile = nullptr, false;
+    RectIntersect(&g.work, &g.work, &g.limTile->rect);
+  }
+  g.srcX = g.srcTile->rect.x0;
+  g.outX = g.outTile->rect.x0;
+  g.limX = g.limTile ? g.limTile->rect.x0 : 0;
+  g.rowY = INT32_MIN;
+  return true;
+}
+
+bool PushCur(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
+  return GrowStackPush(g.cur, x0, x1, y, flags);
+}
+bool PushDef(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
+  return GrowStackPush(g.def, x0, x1, y, flags);
+}
+
+// A source tile held as one colour that passes is selected in one paint, and the spans inside
+// it leave the queue; the columns and rows beside it are queued in its place.
+StepResult SolidTile(Grow& g, const GrowSpan& e) {
+  TileRec* tile = ImgTileAt(g.src, e.x0, e.y);
+  if (!tile || !TileLockReadSolid(tile)) return STEP_FAIL;
+  const ColorRec* color = TileSolidColor(tile);
+  const bool passes = color && ImgGrowColorPasses(&g.tables, g.src, color);
+  bool taken = false, ok = true;
+  if (passes) {
+    const int grown = g.bits ? ImgGetBit(g.out, e.x0, e.y) : ImgGetByte(g.out, e.x0, e.y);
+    if (grown == 0) {
+      taken = true;
+      const RectL r = tile->rect;
+      const ColorRec mark =
+          g.bits ? ClrPlain(CLR_BW, 1, 0, 0, 0) : ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+      ok = ImgPaintRect(g.paint, g.out, &r, &mark) &&
+           PushDef(g, r.x0 - g.c, r.x1 + g.c, r.top + 1, GROW_UP | GROW_LEFT | GROW_RIGHT) &&
+           PushDef(g, r.x0 - g.c, r.x1 + g.c, r.bottom - 1, GROW_DOWN | GROW_LEFT | GROW_RIGHT) &&
+           PushDef(g, r.x0 - 1, r.x0 - 1, r.bottom, GROW_COLUMN_LEFT) &&
+           PushDef(g, r.x1 + 1, r.x1 + 1, r.bottom, GROW_COLUMN_RIGHT) &&
+           PushCur(g, e.x0, e.x1, e.y, e.flags) && ImgSpanStackCutRect(g.cur, g.def, &r);
+      g.counter += 2 * int64_t{RectHeight(r)};
+    }
+  }
+  if (!TileUnlock(tile)) ok = false;
+  if (!ok) return STEP_FAIL;
+  return taken ? STEP_SOLID : STEP_DONE;
+}
+
+bool Tick(Grow& g) {
+  if (!g.progress) return true;
+  if (++g.counter <= g.progressLimit) return true;
+  if (!g.progress(g.step - 25, g.step, g.progressData)) {
+    *g.cancelled = 1;
+    return false;
+  }
+  g.counter = 0;
+  ++g.step;
+  return true;
+}
+
+// One entry of the current stack.
+bool Step(Grow& g, GrowSpan e) {
+  if (!Tick(g)) return false;
+  if (!g.srcTile) {
+    if (!g.limit) {
+      const StepResult solid = SolidTile(g, e);
+      if (solid == STEP_FAIL) return false;
+      if (solid == STEP_SOLID) return true;
+    }
+    if (!LockTriple(g, e.x0, e.y)) return false;
+  }
+  const RectL& w = g.work;
+  const int32_t y = e.y;
+  int32_t x0 = e.x0, x1 = e.x1, flags = e.flags;
+  if (y > w.top || y < w.bottom || x1 < w.x0 || x0 > w.x1) return PushDef(g, x0, x1, y, flags);
+  if (x0 < w.x0) {
+    if (!PushDef(g, x0, w.x0 - 1, y, flags & ~GROW_RIGHT)) return false;
+    flags &= ~GROW_LEFT;
+    x0 = w.x0;
+  }
+
+  // The columns beside a solid tile become one entry per row of the tile.
+  if (flags & (GROW_COLUMN_RIGHT | GROW_COLUMN_LEFT)) {
+    const bool right = flags & GROW_COLUMN_RIGHT;
+    const int32_t both = right ? GROW_UP | GROW_DOWN | GROW_RIGHT : GROW_UP | GROW_DOWN | GROW_LEFT;
+    const int32_t up = right ? GROW_UP | GROW_RIGHT : GROW_UP | GROW_LEFT;
+    const RectL& t = g.srcTile->rect;
+    if (!PushCur(g, x0, x0, t.bottom, both)) return false;
+    for (int32_t r = t.top; r > t.bottom; --r) {
+      if (!PushCur(g, x0, x0, r, up)) return false;
+    }
+    return true;
+  }
+  SetRow(g, y);
+  if (flags & GROW_SOFT) {
+    SoftAlone(g, x0);
+    return true;
+  }
+  if (x1 > w.x1) {
+    if (!PushDef(g, w.x1 + 1, x1, y, flags & ~GROW_LEFT)) return false;
+    flags &= ~GROW_RIGHT;
+    x1 = w.x1;
+  }
+  const int32_t c = g.c;
+
+  // Left of x0: the run that holds x0 may start further left.
+  bool inRun = false;
+  int32_t runStart = x0;
+  if (flags & GROW_LEFT) {
+    int32_t n = 0;
+    for (int32_t x = x0; x >= w.x0 && Takes(g, x); --x) ++n;
+    if (n > 0) {
+      inRun = true;
+      runStart = x0 - n + 1;
+      if (runStart == w.x0 &&
+          !PushDef(g, runStart - 1, runStart - 1, y, GROW_UP | GROW_DOWN | GROW_LEFT)) {
+        return false;
+      }
+    }
+    if (!g.bits) {
+      if (runStart > w.x0) {
+        SoftAlone(g, runStart - 1);
+      } else if (n == 0 && !PushDef(g, x0 - 1, x0 - 1, y, GROW_SOFT)) {
+        return false;
+      }
+    }
+  }
+
+  // Rightwards: runs inside the span, the last one free to run on to the tile's edge.
+  const int32_t vertical = flags & (GROW_UP | GROW_DOWN);
+  const int32_t last = (flags & GROW_RIGHT) ? w.x1 : x1;
+  int32_t s = x0;
+  while (s <= last) {
+    if (inRun) {
+      while (s <= last && Takes(g, s)) ++s;
+      const int32_t end = s - 1;
+      Mark(g, runStart, end);
+      if ((flags & GROW_UP) &&
+          !PushCur(g, runStart - c, end + c, y + 1, GROW_UP | GROW_LEFT | GROW_RIGHT)) {
+        return false;
+      }
+      if ((flags & GROW_DOWN) &&
+          !PushCur(g, runStart - c, end + c, y - 1, GROW_DOWN | GROW_LEFT | GROW_RIGHT)) {
+        return false;
+      }
+      // A span grown from one side looks back there beside the run it came from, which
+      // covers x0 + c .. x1 - c of the row behind.
+      if (vertical == GROW_UP || vertical == GROW_DOWN) {
+        const int32_t back = vertical == GROW_UP ? y - 1 : y + 1;
+        const int32_t backFlags =
+            (vertical == GROW_UP ? GROW_DOWN : GROW_UP) | GROW_LEFT | GROW_RIGHT;
+        const int32_t a = runStart - c, b = end + c, lo = x0 + c, hi = x1 - c;
+        if (lo > hi) {
+          if (!PushCur(g, a, b, back, backFlags)) return false;
+        } else {
+          if (a < lo && !PushCur(g, a, std::min(b, lo - 1), back, backFlags)) return false;
+          if (b > hi && !PushCur(g, std::max(a, hi + 1), b, back, backFlags)) return false;
+        }
+      }
+      if ((flags & GROW_RIGHT) && end == w.x1) {
+        return PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT);
+      }
+      if (!g.bits && (flags & GROW_RIGHT) && end >= x1) {
+        SoftAlone(g, end + 1);
+        return true;
+      }
+      inRun = false;
+    } else {
+      if (s > x1) break;
+      while (s <= x1 && !Takes(g, s)) SoftInSpan(g, s++);
+      if (s <= x1) {
+        inRun = true;
+        runStart = s;
+      } else {
+        if (!g.bits && (flags & GROW_RIGHT)) {
+          if (s <= w.x1) {
+            SoftAlone(g, s);
+          } else if (!PushDef(g, s, s, y, GROW_SOFT)) {
+            return false;
+          }
+        }
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+// The soft threshold from the tolerance above the seed, by its model.
+int SoftThreshold(const ColorRec& above) {
+  switch (above.model) {
+    case CLR_CMYK_PERCENT:
+    case CLR_CMYK:
+      return above.comp[3];
+    case CLR_RGB:
+      return above.comp[2];
+    case CLR_HSB: {
+      ColorRec rgb = above;
+      ClrConvert(&rgb, CLR_RGB, &above);
+      return Spread3(rgb.comp[0], rgb.comp[1], rgb.comp[2]) * 255 / 382;
+    }
+    case CLR_GRAY:
+      return above.comp[0];
+    default: {
+      ColorRec hsb = ClrPlain(CLR_HSB, 0, 0, 0, 0);
+      ClrConvert(&hsb, CLR_HSB, &above);
+      return hsb.comp[3];
+    }
+  }
+}
+
+bool SourceTypeGrows(int32_t type) {
+  return type == IMG_RGB24 || type == IMG_CMYK32 || type == IMG_GRAY8 || type == IMG_BITS1 ||
+         type == IMG_PALETTED || type == IMG_LAB24 || type == IMG_MASK8;
+}
+
+void SetSeedBytes(Grow& g, const ColorRec& seed) {
+  const int32_t type = g.src->type;
+  std::memcpy(g.seed, seed.comp, 4);
+  if (type == IMG_CMYK32) {
+    g.softKind = SOFT_CMYK;
+  } else if (type == IMG_GRAY8 || type == IMG_MASK8) {
+    g.softKind = SOFT_SINGLE;
+  } else if (type == IMG_RGB24 || type == IMG_LAB24) {
+    g.softKind = SOFT_THREE;
+  } else if (type == IMG_PALETTED && g.src->bitsPerPixel > 1) {
+    g.softKind = SOFT_PALETTE;
+    for (int i = 0; i < 256; ++i) {
+      int red = 0, green = 0, blue = 0;
+      PalGetEntry(g.src->palette, &red, &green, &blue, i);
+      g.palette[i][0] = uint8_t(blue);
+      g.palette[i][1] = uint8_t(green);
+      g.palette[i][2] = uint8_t(red);
+    }
+  } else {
+    g.softKind = SOFT_NONE;
+  }
+}
+
+// The limit image: where the source's transparency record and mask image both allow growth.
+// 1 made (or none needed), 2 nothing can grow, 0 failure.
+int MakeLimit(Grow& g, int32_t x, int32_t y) {
+  ImageHeader* src = g.src;
+  MaskRec* record = src->transparency && src->transparency->runs ? src->transparency : nullptr;
+  ImageHeader* mask = src->mask;
+  if (!record && !mask) return 1;
+  g.limit = ImgCreate(IMG_BITS1, src->width, src->height, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  if (!g.limit || !ImgFill(g.limit, 0)) return 0;
+  RectL r;
+  RectOfImage(&r, src);
+  if (record && !RectIntersect(&r, &r, &src->transparencyRect)) return 2;
+  if (mask) {
+    if (!RectIntersect(&r, &r, &src->maskRect)) return 2;
+    if (!ImgThresholdToBits(g.limit, r.x0, r.bottom, mask, r.x0 - src->maskRect.x0,
+                            r.bottom - src->maskRect.bottom, RectWidth(r), RectHeight(r), 1)) {
+      return 0;
+    }
+  }
+  if (record) {
+    DrawContext* ctx = CtxCreate();
+    if (!ctx) return 0;
+    ImgSetTransparency(g.limit, record);
+    ImgSetTransparencyRect(nullptr, g.limit, &src->transparencyRect);
+    const ColorRec one = ClrPlain(CLR_BW, 1, 0, 0, 0), zero = ClrPlain(CLR_BW, 0, 0, 0, 0);
+    // With a mask image AND keeps its bits inside the record; outside, they are cleared.
+    CtxSetMergeMode(ctx, mask ? MERGE_AND : MERGE_NORMAL);
+    bool ok = ImgPaintRect(ctx, g.limit, &r, &one);
+    if (ok && mask) {
+      CtxSetMergeMode(ctx, MERGE_NORMAL);
+      ok = MaskRecInvert(record) && ImgPaintRect(ctx, g.limit, &r, &zero);
+      MaskRecInvert(record);
+    }
+    ImgSetTransparency(g.limit, nullptr);
+    CtxFree(ctx);
+    if (!ok) return 0;
+  }
+  return ImgGetBit(g.limit, x, y) ? 1 : 2;
+}
+
+int Run(Grow& g, const FillRec* tolerance, int32_t x, int32_t y) {
+  ImageHeader* src = g.src;
+  // A.1: stacks and the context that paints solid tiles.
+  if (!GrowStackInit(&g.stacks[0], src->width, src->height) ||
+      !GrowStackInit(&g.stacks[1], src->width, src->height)) {
+    return 0;
+  }
+  g.paint = CtxCreate();
+  if (!g.paint) return 0;
+  if (!g.bits) g.threshold = SoftThreshold(tolerance->color2);
+  g.c = tolerance->fillRule == 2 ? 1 : 0;
+
+  // The seed must lie in the image before anything is read there.
+  if (x < 0 || y < 0 || x >= src->width || y >= src->height) {
+    if (g.progress) g.progress(100, 100, g.progressData);
+    return 1;
+  }
+  const int limit = MakeLimit(g, x, y);
+  if (limit != 1) return limit == 2 ? 1 : 0;
+  if (!g.limit && ImgFillAdmitsAll(tolerance)) return ImgFill(g.out, 255);
+
+  ColorRec seed = ClrPlain(CLR_RGB, 0, 0, 0, 0);
+  ImgGetPixel(&seed, src, x, y);
+  SetSeedBytes(g, seed);
+  ImgGrowTablesBuild(&g.tables, src, tolerance, &seed);
+
+  g.progressLimit = int64_t{src->tileHeight} * src->tilesAcross * src->tilesDown * 2 / 25;
+  g.step = 25;
+  g.cur = &g.stacks[0];
+  g.def = &g.stacks[1];
+  if (!PushCur(g, x, x, y, GROW_UP | GROW_DOWN | GROW_LEFT | GROW_RIGHT)) return 0;
+
+  // Passes: the current stack is worked off within one tile triple; spans of other tiles wait
+  // on the deferred stack, which becomes the next pass's current stack.
+  for (;;) {
+    while (g.cur->top > g.cur->first) {
+      const GrowSpan e = *--g.cur->top;
+      if (!Step(g, e)) return 0;
+    }
+    if (!ReleaseTriple(g)) return 0;
+    if (g.def->top == g.def->first) break;
+    std::swap(g.cur, g.def);
+  }
+  if (g.progress) g.progress(100, 100, g.progressData);
+  return 1;
+}
+
+}  // namespace
+
+int ImgGrowRegionStats(DrawContext* ctx, ImageHeader* out, ImageHeader* source,
+                       const FillRec* tolerance, int32_t x, int32_t y, int* cancelled,
+                       GrowStats* stats) {
+  int ignored = 0;
+  if (!cancelled) cancelled = &ignored;
+  *cancelled = 0;
+  if (stats) *stats = GrowStats{};
+  if (!out || !source || !tolerance || !SourceTypeGrows(source->type)) return 0;
+  if (out->width != source->width || out->height != source->height) return 0;
+  if (out->type != IMG_MASK8 && out->type != IMG_BITS1) return 0;
+  auto* g = static_cast<Grow*>(MemAlloc(sizeof(Grow)));
+  if (!g) return 0;
+  std::memset(g, 0, sizeof *g);
+  g->src = source;
+  g->out = out;
+  g->bits = out->type == IMG_BITS1;
+  g->cancelled = cancelled;
+  g->progress = ctx ? ctx->progress : nullptr;
+  g->progressData = ctx ? ctx->progressData : nullptr;
+  const int result = Run(*g, tolerance, x, y);
+  ReleaseTriple(*g);
+  if (stats) {
+    stats->peakEntries = std::max(g->stacks[0].peak, g->stacks[1].peak);
+    stats->regrowths = g->stacks[0].regrowths + g->stacks[1].regrowths;
+  }
+  ImgFree(g->limit);
+  CtxFree(g->paint);
+  GrowStackFree(&g->stacks[0]);
+  GrowStackFree(&g->stacks[1]);
+  MemFree(g);
+  return result;
+}
+
+int ImgGrowRegion(DrawContext* ctx, ImageHeader* mask, ImageHeader* source,
+                  const FillRec* tolerance, int32_t x, int32_t y, int* cancelled) {
+  if (mask && mask->type != IMG_MASK8) {
+    if (cancelled) *cancelled = 0;
+    return 0;
+  }
+  return ImgGrowRegionStats(ctx, mask, source, tolerance, x, y, cancelled, nullptr);
+}
+
+int ImgGrowRegionBits(DrawContext* ctx, ImageHeader* bits, ImageHeader* source,
+                      const FillRec* tolerance, int32_t x, int32_t y, int* cancelled) {
+  if (bits && bits->type != IMG_BITS1) {
+    if (cancelled) *cancelled = 0;
+    return 0;
+  }
+  return ImgGrowRegionStats(ctx, bits, source, tolerance, x, y, cancelled, nullptr);
+}

@@ -1,0 +1,36 @@
+// What the document class and the commands ask of the application: the active document, the
+// current tool's answer whether a command may run, the customising sheet and the preference for
+// background jobs. The rest of the table keeps its defaults until the frames, the status bar and
+// the history dialog come.
+#include "document/docclass/shell_hooks.h"
+#include "tools/tool_base.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/image_app.h"
+#include "ui/shell/preferences.h"
+
+namespace {
+
+CImageDocument* ActiveDocument() { return GetActiveDocument(); }
+
+int ToolQueryEnd(int flag) {
+  CToolBase* tool = GetCurrentTool();
+  return tool ? tool->QueryEnd(flag) : 1;
+}
+
+int Customising() { return g_app ? g_app->m_customising : 0; }
+
+int BackgroundAllowed() {
+  const CAppPreferences* prefs = GetPreferences();
+  return prefs ? prefs->m_backgroundJobs : 0;
+}
+
+constexpr ShellHooks APP_HOOKS = {
+    .activeDocument = ActiveDocument,
+    .toolMayEnd = ToolQueryEnd,
+    .modalSheetOpen = Customising,
+    .backgroundAllowed = BackgroundAllowed,
+};
+
+}  // namespace
+
+void AppInstallDocHooks(bool install) { ShellSetHooks(install ? &APP_HOOKS : nullptr); }
