@@ -103,3 +103,16 @@ TEST_F(SaveCommand, AFailedSaveKeepsTheOldFileAndTheDocumentModified) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveCommand, ABusyDocumentRefusesToClose) {
+  DocSetModified(m_doc.record, 0);
+  m_doc.SetModifiedFlag(FALSE);
+  EXPECT_TRUE(m_doc.SaveModified());
+  m_doc.busy = 1;
+  EXPECT_FALSE(m_doc.SaveModified());
+  m_doc.busy = 0;
+}
+
+}  // namespace
