@@ -32,20 +32,6 @@ uint32_t ModeCapability(const DocRecord* record) {
   }
 }
 
-// The format-list bit of a colour mode.
-uint32_t ModeFormatBit(int colorMode) {
-  switch (colorMode) {
-    case DOC_MODE_RGB: return FMT_MODE_RGB;
-    case DOC_MODE_GRAY: return FMT_MODE_GREY;
-    case DOC_MODE_BITS: return FMT_MODE_BW;
-    case DOC_MODE_PALETTED: return FMT_MODE_PALETTE;
-    case DOC_MODE_CMYK: return FMT_MODE_CMYK;
-    case DOC_MODE_INKS: return FMT_MODE_MULTI_INK;
-    case DOC_MODE_LAB: return FMT_MODE_LAB;
-    default: return 0;
-  }
-}
-
 int32_t DepthOfMode(int colorMode) {
   switch (colorMode) {
     case DOC_MODE_BITS: return 1;
@@ -72,6 +58,19 @@ bool WriteImage(FilterRequest* r, ImageHeader* image, uint32_t kind, int32_t pag
 }
 
 }  // namespace
+
+uint32_t ExportModeFormatBit(int colorMode) {
+  switch (colorMode) {
+    case DOC_MODE_RGB: return FMT_MODE_RGB;
+    case DOC_MODE_GRAY: return FMT_MODE_GREY;
+    case DOC_MODE_BITS: return FMT_MODE_BW;
+    case DOC_MODE_PALETTED: return FMT_MODE_PALETTE;
+    case DOC_MODE_CMYK: return FMT_MODE_CMYK;
+    case DOC_MODE_INKS: return FMT_MODE_MULTI_INK;
+    case DOC_MODE_LAB: return FMT_MODE_LAB;
+    default: return 0;
+  }
+}
 
 int32_t ExportDefaultOption(int32_t formatId) {
   return formatId == FORMAT_JPEG ? JPEG_DEFAULT_QUALITY : 0;
@@ -150,7 +149,7 @@ int ExportFile(const char* path, const char* optionText, int32_t formatId, int32
 int ExportFormatSupportsMode(int colorMode, int32_t formatId) {
   FormatEntry info = {};
   if (!FltGetFormatInfo(formatId, &info) || !(info.flags & FMT_WRITABLE)) return 0;
-  const uint32_t bit = ModeFormatBit(colorMode);
+  const uint32_t bit = ExportModeFormatBit(colorMode);
   return bit && (info.flags & bit) ? 1 : 0;
 }
 

@@ -21,6 +21,8 @@ int ExportRun(DocRecord* record, FilterRequest* request, int progressMode);
 // ExportRun of a request made for the path, format, option and option text (may be null).
 int ExportFile(const char* path, const char* optionText, int32_t formatId, int32_t option,
                DocRecord* record, int progressMode);
+// The format-list bit of a colour mode; 0 for a mode no format holds.
+uint32_t ExportModeFormatBit(int colorMode);
 // Whether the format can be written and holds the colour mode.
 int ExportFormatSupportsMode(int colorMode, int32_t formatId);
 // The format a save to the path takes: by its extension, else the native format.

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "document/doc_record.h"
-#include "document/image_like.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
@@ -22,18 +21,6 @@ constexpr uint32_t DIALOG_FRAMES = 0x20000;
 constexpr uint32_t DIALOG_STILL = 0x4000;
 
 FltSaveDialogProc g_saveDialog = nullptr;
-
-uint32_t DialogModeBit(int colorMode) {
-  switch (colorMode) {
-    case DOC_MODE_GRAY: return FMT_MODE_GREY;
-    case DOC_MODE_BITS: return FMT_MODE_BW;
-    case DOC_MODE_PALETTED: return FMT_MODE_PALETTE;
-    case DOC_MODE_CMYK: return FMT_MODE_CMYK;
-    case DOC_MODE_INKS: return FMT_MODE_MULTI_INK;
-    case DOC_MODE_LAB: return FMT_MODE_LAB;
-    default: return FMT_MODE_RGB;
-  }
-}
 
 }  // namespace
 
@@ -52,7 +39,7 @@ int ExportSaveDialog(FilterRequest* given, int colorMode, UINT titleId, int fram
   setup.option = *option;
   setup.optionFlags = noRemember ? SAVE_DLG_BACKUP | SAVE_DLG_NO_REMEMBER : SAVE_DLG_BACKUP;
   setup.formatMask = DIALOG_WRITABLE | (frameSequence ? DIALOG_FRAMES : DIALOG_STILL) |
-                     DialogModeBit(colorMode);
+                     (ExportModeFormatBit(colorMode) ? ExportModeFormatBit(colorMode) : FMT_MODE_RGB);
   std::snprintf(setup.path, sizeof setup.path, "%s", path);
   if (g_saveDialog == nullptr || !g_saveDialog(request, 0, &setup)) return 0;
   char* chosen = request->fileName;

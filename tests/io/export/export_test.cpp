@@ -11,39 +11,23 @@
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/object_node.h"
-#include "foundation/report.h"
 #include "io/export/export_run.h"
 #include "io/import/import_run.h"
 #include "platform/kernel/files.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
-#include "tests/io/formats/format_test.h"
+#include "tests/io/caught_boxes.h"
 
 namespace {
 
 constexpr int32_t RES_150DPI = 5905512;
 
-std::vector<std::string> g_boxes;
-
-int CatchBox(HWND, LPCSTR text, LPCSTR, UINT) {
-  g_boxes.emplace_back(text ? text : "");
-  return IDOK;
-}
-
-class Export : public FormatTest {
+class Export : public BoxesCaught {
  protected:
-  void SetUp() override {
-    FormatTest::SetUp();
-    g_boxes.clear();
-    m_previous = ReportSetMessageBox(CatchBox);
-  }
   void TearDown() override {
     FileSetWriteLimit(-1);
-    ReportSetMessageBox(m_previous);
+    BoxesCaught::TearDown();
   }
-
- private:
-  ReportMessageBoxProc m_previous = nullptr;
 };
 
 struct Record {
@@ -115,7 +99,7 @@ TEST_F(Export, EachFormatByExtensionReadsBack) {
       EXPECT_TRUE(PixelsOf(back.record->mask) == PixelsOf(source.record->mask)) << c.name;
     }
   }
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(Export, AShortWriteKeepsTheOldFileAndTheRecordModified) {
@@ -129,7 +113,7 @@ TEST_F(Export, AShortWriteKeepsTheOldFileAndTheRecordModified) {
   EXPECT_EQ(IoReadFile(path), old);
   EXPECT_EQ(source.record->modified, 1);
   EXPECT_EQ(source.record->saveFailed, 1);
-  EXPECT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(Boxes().size(), 1u);
 }
 
 TEST_F(Export, FormatsHoldTheirColourModes) {

@@ -12,11 +12,10 @@
 #include "document/doc_record.h"
 #include "document/object_node.h"
 #include "foundation/memory/memory.h"
-#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "io/import/import_run.h"
 #include "raster/image.h"
-#include "tests/io/formats/format_test.h"
+#include "tests/io/caught_boxes.h"
 
 namespace {
 
@@ -24,25 +23,7 @@ constexpr int32_t PNG = 0x322;
 constexpr int32_t JPEG = 0x306;
 constexpr int32_t TIFF = 0x304;
 
-std::vector<std::string> g_boxes;
-
-int CatchBox(HWND, LPCSTR text, LPCSTR, UINT) {
-  g_boxes.emplace_back(text ? text : "");
-  return IDOK;
-}
-
-class Import : public FormatTest {
- protected:
-  void SetUp() override {
-    FormatTest::SetUp();
-    g_boxes.clear();
-    m_previous = ReportSetMessageBox(CatchBox);
-  }
-  void TearDown() override { ReportSetMessageBox(m_previous); }
-
- private:
-  ReportMessageBoxProc m_previous = nullptr;
-};
+using Import = BoxesCaught;
 
 struct Closer {
   DocRecord* record;
@@ -88,7 +69,7 @@ TEST_F(Import, EachFormatGivesARecordWithTheFilesPixels) {
     EXPECT_EQ(r->objects->bitmap->type, page.image->type) << c.name;
     EXPECT_TRUE(PixelsOf(r->objects->bitmap) == PixelsOf(page.image)) << c.name;
   }
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(Import, ResolutionSnapsToWholeDotsPerInch) {
@@ -114,7 +95,7 @@ TEST_F(Import, AlphaOfAPngBecomesTheMask) {
   ASSERT_NE(record.record->mask, nullptr);
   EXPECT_EQ(record.record->mask->width, 40);
   EXPECT_EQ(Difference(PixelsOf(record.record->mask), MagickPixels(path, "A"), 1), "");
-  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(Import, DamagedFilesGiveNoRecordAndOneMessage) {
@@ -146,17 +127,17 @@ TEST_F(Import, DamagedFilesGiveNoRecordAndOneMessage) {
                         {"empty.png", ""},
                         {"text.png", "This is not a picture.\n"}};
   for (const Case& c : cases) {
-    g_boxes.clear();
+    Boxes().clear();
     const std::string path = IoWriteFile(c.name, c.bytes);
     EXPECT_EQ(ImportFile(nullptr, path.c_str(), 1), nullptr) << c.name;
-    ASSERT_EQ(g_boxes.size(), 1u) << c.name;
-    EXPECT_FALSE(g_boxes[0].empty()) << c.name;
+    ASSERT_EQ(Boxes().size(), 1u) << c.name;
+    EXPECT_FALSE(Boxes()[0].empty()) << c.name;
   }
   // A file that is not there.
-  g_boxes.clear();
+  Boxes().clear();
   const std::string missing = IoScratchFolder() + "missing.png";
   EXPECT_EQ(ImportFile(nullptr, missing.c_str(), 1), nullptr);
-  EXPECT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(Boxes().size(), 1u);
 }
 
 TEST_F(Import, ErrorReportTextsByCode) {
@@ -175,29 +156,29 @@ TEST_F(Import, ErrorReportTextsByCode) {
                         {FLT_ERR_UNRECOGNISED, true, 0, 2033},
                         {FLT_ERR_CANCEL, true, 1, 0}};
   for (const Case& c : cases) {
-    g_boxes.clear();
+    Boxes().clear();
     FilterRequest r = {};
     r.errorCode = c.code;
     r.fileName = c.named ? name : nullptr;
     ReportFilterError(&r, c.withFileName);
     if (c.stringId == 0) {
-      EXPECT_TRUE(g_boxes.empty()) << c.code;
+      EXPECT_TRUE(Boxes().empty()) << c.code;
       continue;
     }
-    ASSERT_EQ(g_boxes.size(), 1u) << c.code;
+    ASSERT_EQ(Boxes().size(), 1u) << c.code;
     std::string expected = ResLoadString(c.stringId);
     if (const size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, name);
-    EXPECT_EQ(g_boxes[0], expected) << c.code;
+    EXPECT_EQ(Boxes()[0], expected) << c.code;
   }
   // A module's own text is shown unchanged and then released.
-  g_boxes.clear();
+  Boxes().clear();
   FilterRequest r = {};
   r.errorCode = FLT_ERR_MODULE_FIRST + 3;
   r.errorText = static_cast<char*>(MemAlloc(16));
   std::strcpy(r.errorText, "Bad chunk.");
   ReportFilterError(&r, 1);
-  ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0], "Bad chunk.");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], "Bad chunk.");
   EXPECT_EQ(r.errorText, nullptr);
 }
 

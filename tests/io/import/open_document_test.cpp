@@ -8,23 +8,14 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
-#include "foundation/report.h"
 #include "raster/image.h"
-#include "tests/io/formats/format_test.h"
+#include "tests/io/caught_boxes.h"
 
 namespace {
 
-std::vector<std::string> g_shown;
-
-int CatchBox(HWND, LPCSTR text, LPCSTR, UINT) {
-  g_shown.emplace_back(text ? text : "");
-  return IDOK;
-}
-
-using OpenDocument = FormatTest;
+using OpenDocument = BoxesCaught;
 
 TEST_F(OpenDocument, ReadsTheFileIntoTheRecordOrFails) {
-  const ReportMessageBoxProc previous = ReportSetMessageBox(CatchBox);
   ImageHeader* image = PatternImage(IMG_RGB24, 37, 19, 0, 4, 2834646);
   const std::string path = IoScratchFolder() + "open.png";
   ASSERT_EQ(SaveFile(path, 0x322, {{image, FPK_IMAGE, ""}}), 0u);
@@ -40,15 +31,14 @@ TEST_F(OpenDocument, ReadsTheFileIntoTheRecordOrFails) {
     DocFree(&doc.record);
   }
   ImgFree(image);
-  g_shown.clear();
+  Boxes().clear();
   const std::string cut = IoWriteFile("cut.png", IoReadFile(path).substr(0, 60));
   {
     CImageDocument doc;
     EXPECT_FALSE(doc.OnOpenDocument(cut.c_str()));
     EXPECT_EQ(doc.record, nullptr);
   }
-  EXPECT_EQ(g_shown.size(), 1u);
-  ReportSetMessageBox(previous);
+  EXPECT_EQ(Boxes().size(), 1u);
 }
 
 }  // namespace
