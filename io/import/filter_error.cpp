@@ -20,8 +20,6 @@ constexpr unsigned STR_CANNOT_CONVERT = 2033;
 constexpr unsigned STR_CANNOT_OPEN_NAMED = 2068;
 constexpr unsigned STR_CAPTION_ERROR = 1303;
 
-ImportErrorProc g_errorProc = nullptr;
-
 // The string with the file name put in for its %s.
 std::string Named(unsigned id, const char* name) {
   const std::string format = ResLoadString(id);
@@ -49,18 +47,12 @@ std::string TextOfCode(uint32_t code, const char* name, int withFileName) {
 
 }  // namespace
 
-void ImportSetErrorProc(ImportErrorProc proc) { g_errorProc = proc; }
-
 void ReportFilterError(FilterRequest* request, int withFileName) {
   if (request->errorCode == 0 || request->errorCode == FLT_ERR_CANCEL) return;
   const std::string text = request->errorText && *request->errorText
                                ? std::string(request->errorText)
                                : TextOfCode(request->errorCode, request->fileName, withFileName);
-  if (g_errorProc) {
-    g_errorProc(text.c_str());
-  } else {
-    ReportMessageBox(0, text.c_str(), ResLoadString(STR_CAPTION_ERROR), MB_OK | MB_ICONHAND);
-  }
+  ReportMessageBox(0, text.c_str(), ResLoadString(STR_CAPTION_ERROR), MB_OK | MB_ICONHAND);
   MemFree(request->errorText);
   request->errorText = nullptr;
 }

@@ -4,8 +4,6 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/base/types.h"
-
 struct DocRecord;
 struct FilterRequest;
 
@@ -35,12 +33,7 @@ DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode);
 // Whether the existing file can be opened for writing by this program alone: 1 or 0.
 int ImportFileWritable(const char* path);
 
-// Shows the request's error once as an error box and clears its text: the module's own text
-// unchanged, else the program's text for the code, naming the file when `withFileName` is set.
-// A cancel (or no error) shows nothing.
+// Shows the request's error once as an error box (through the reporter's box hook) and clears
+// its text: the layer's or module's own text unchanged, else the program's text for the code,
+// naming the file when `withFileName` is set. A cancel (or no error) shows nothing.
 void ReportFilterError(FilterRequest* request, int withFileName);
-
-// Where error texts are shown: the shell points this at its frame's error box; null restores
-// the plain error box.
-using ImportErrorProc = LRESULT (*)(const char* text);
-void ImportSetErrorProc(ImportErrorProc proc);
