@@ -11,21 +11,15 @@
 #include "effects/engine/window_filter.h"
 #include "effects/engine/window_rows.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 enum Scratch { SORTED = 5, COLUMNS = 6 };
 
-// 0 plain code, 1 SSE2, 2 AVX2: the best the processor has.
+// 0 plain code, 1 AVX2: the best the processor has.
 int32_t BestLevel() {
 #if defined(__x86_64__)
   __builtin_cpu_init();  // the level is first asked for while statics are made
-  return __builtin_cpu_supports("avx2") ? 2 : 1;
-#elif defined(__SSE2__)
-  return 1;
+  return __builtin_cpu_supports("avx2") ? 1 : 0;
 #else
   return 0;
 #endif
@@ -49,28 +43,9 @@ inline uint8_t Median3(uint8_t a, uint8_t b, uint8_t c) {
   return std::max(std::min(a, b), std::min(std::max(a, b), c));
 }
 
-#if defined(__SSE2__)
-// Sixteen bytes at a time.
-struct Bytes16 {
-  using T = __m128i;
-  static constexpr int32_t N = 16;
-  static T Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const T*>(p)); }
-  static void Store(uint8_t* p, T v) { _mm_storeu_si128(reinterpret_cast<T*>(p), v); }
-  static T Min(T a, T b) { return _mm_min_epu8(a, b); }
-  static T Max(T a, T b) { return _mm_max_epu8(a, b); }
-  static T Or(T a, T b) { return _mm_or_si128(a, b); }
-  static T SubsSat(T a, T b) { return _mm_subs_epu8(a, b); }
-  static T Equal(T a, T b) { return _mm_cmpeq_epi8(a, b); }
-  static T Set1(uint8_t v) { return _mm_set1_epi8(static_cast<char>(v)); }
-  static T Select(T mask, T a, T b) {
-    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-  }
-};
-#endif
-
 // Each column of three bytes sorted; then the median of nine is the median of the largest of
-// the three smallest, the middle of the middles and the smallest of the largest. Sixteen bytes at
-// a time where the processor allows, the same bytes either way.
+// the three smallest, the middle of the middles and the smallest of the largest. 32 bytes at a
+// time where the processor allows, the same bytes either way.
 int Median3x3(const FxMedianRows* m) {
   const int32_t bpp = m->bytesPerPixel;
   const int32_t pb = (m->width + 2) * bpp;
@@ -89,11 +64,7 @@ int Median3x3(const FxMedianRows* m) {
     // Every column sorted first, since the merge reads the neighbours on both sides.
     int32_t b = 0, done = 0;
 #if defined(__x86_64__)
-    if (level >= 2) b = FxMedian3SortWide(r0, r1, r2, lo, mid, hi, pb);
-#endif
-#if defined(__SSE2__)
-    if (level >= 1)
-      b += FxMedian3Sort<Bytes16>(r0 + b, r1 + b, r2 + b, lo + b, mid + b, hi + b, pb - b);
+    if (level >= 1) b = FxMedian3SortWide(r0, r1, r2, lo, mid, hi, pb);
 #endif
     for (; b < pb; ++b) {
       uint8_t a = r0[b], c = r1[b], d = r2[b];
@@ -103,13 +74,8 @@ int Median3x3(const FxMedianRows* m) {
       hi[b] = d;
     }
 #if defined(__x86_64__)
-    if (level >= 2)
-      done = FxMedian3MergeWide(lo, mid, hi, r1, bpp, bytes, m->despeckle, threshold, out);
-#endif
-#if defined(__SSE2__)
     if (level >= 1)
-      done += FxMedian3Merge<Bytes16>(lo + done, mid + done, hi + done, r1 + done, bpp,
-                                      bytes - done, m->despeckle, threshold, out + done);
+      done = FxMedian3MergeWide(lo, mid, hi, r1, bpp, bytes, m->despeckle, threshold, out);
 #endif
     for (b = done; b < bytes; ++b) {
       const int32_t at = b + bpp;
@@ -229,7 +195,7 @@ int MedianByColumns(const FxMedianRows* m) {
                                 m->dst + int64_t{j} * m->dstStride + first, m->despeckle,
                                 m->threshold};
 #if defined(__x86_64__)
-      if (level >= 2)
+      if (level >= 1)
         FxMedianColumnsRowWide(row);
       else
 #endif
