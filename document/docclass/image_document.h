@@ -60,6 +60,16 @@ class CImageDocument : public CDocument {
   int GetProgressMode() const;
   void SetProgressMode(int mode);
 
+  // Makes the record the document's current one (null does nothing); a record without a
+  // resolution takes the screen's.
+  void AttachRecord(DocRecord* newRecord);
+  // Takes the application's pending record, when one waits, and names an untitled one.
+  BOOL OnNewDocument() override;
+  // Frees the record with its undo data.
+  void DeleteContents() override;
+  // The title is the record's file title when there is a record.
+  void SetTitle(const char* title) override;
+
   // Walk over every live document.
   static POSITION GetFirstDocumentPosition();
   static CImageDocument* GetNextDocument(POSITION& pos);
@@ -103,6 +113,7 @@ class CImageDocument : public CDocument {
   double scaleY = 1.0;
   int32_t objectNameCounter = 1;
   int32_t busy = 0;  // a background command started a job on the document
+  double origin[2] = {0, 0};  // the grid spacing across and down, internal length units
 
  private:
   // Removes the command from a list position: deleted, or only freed of its main record when
