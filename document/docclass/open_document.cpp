@@ -21,8 +21,7 @@ BOOL CImageDocument::OnOpenDocument(const char* path) {
   if (record == nullptr && path) {
     DocRecord* read = ImportFile(nullptr, path, 1);
     if (read == nullptr) return FALSE;
-    record = read;
-    record->document = this;
+    AttachRecord(read);
   }
   if (record && path) {
     if (!ImportFileWritable(path)) {

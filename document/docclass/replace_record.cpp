@@ -14,8 +14,7 @@ int CImageDocument::ReplaceRecord(DocRecord* newRecord) {
     old->document = nullptr;
     DocFree(&old);
   }
-  record = newRecord;
-  newRecord->document = this;
+  AttachRecord(newRecord);
   InvalidateViews(nullptr, 1);
   return 1;
 }

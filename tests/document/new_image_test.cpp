@@ -5,6 +5,7 @@
 
 #include "document/dialogs/new_image.h"
 #include "document/image_like.h"
+#include "raster/transfer.h"
 #include "tests/document/doc_fixture.h"
 
 namespace doc_test {
@@ -45,9 +46,11 @@ TEST_F(NewImage, EachColourModeGivesItsRecordInThePaperColour) {
     EXPECT_EQ(record->yResolution, 5905512) << c.mode;
     // RGB colours keep blue, green, red.
     if (c.type == IMG_RGB24) EXPECT_EQ(PixelAt(record->objects->bitmap, 30, 6), (Rgb{30, 20, 10}));
-    const std::vector<uint8_t> bytes = BytesOf(record->objects->bitmap);
-    ASSERT_GE(bytes.size(), c.firstPixel.size());
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + c.firstPixel.size()), c.firstPixel)
+    // One row holds the bytes of the first pixel at its start.
+    std::vector<uint8_t> row(31 * 4 + 4);
+    const ImgReadRequest read = {record->objects->bitmap, 0, 0, 31, 1, row.data()};
+    ASSERT_TRUE(ImgReadRect(&read)) << c.mode;
+    EXPECT_EQ(std::vector<uint8_t>(row.begin(), row.begin() + c.firstPixel.size()), c.firstPixel)
         << c.mode;
   }
   NewImageSpec empty = {};
