@@ -74,6 +74,22 @@ class CImageDocument : public CDocument {
   static POSITION GetFirstDocumentPosition();
   static CImageDocument* GetNextDocument(POSITION& pos);
 
+  // The framework's open step, then the file read into the document's record (unless one was
+  // attached); a file that cannot be written in place marks the record so (with a warning).
+  // False, with no record made, when the file cannot be read.
+  BOOL OnOpenDocument(const char* path) override;
+  // The new record becomes the document's (the old one is freed; the modified flag stays);
+  // 0 for none.
+  int ReplaceRecord(DocRecord* newRecord);
+  // The same keeping the document's identity: its name, format, texts, paths and checkpoint
+  // pass to the new record, which is marked modified.
+  int ReplaceRecordKeepName(DocRecord* newRecord);
+  // Runs the save command: in place for a path, through the save dialog without one.
+  BOOL DoSave(const char* path, BOOL replace = TRUE) override;
+  // A busy document refuses to close (with a warning); else the framework asks whether to
+  // save the changes.
+  BOOL SaveModified() override;
+
   DocRecord* record = nullptr;
   DocRecord* incomingRecord = nullptr;
   ProgressRegistry* jobBlock = nullptr;
