@@ -1,15 +1,53 @@
 #include "ui/shell/doc_child_frame.h"
 
 #include "document/docclass/image_document.h"
+#include <cstdio>
+
+#include "document/commands/command.h"
+#include "document/doc_owner.h"
+#include "document/doc_record.h"
+#include "foundation/res_string.h"
 #include "framework/wnd/wm_entries.h"
+#include "platform/user/cursor.h"
+#include "platform/user/menu.h"
+#include "platform/user/msgbox.h"
+#include "tools/tool_base.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/main_frame.h"
+#include "ui/shell/message_boxes.h"
+#include "ui/shell/status_bar.h"
+#include "ui/shell/tools.h"
 
 IMPLEMENT_DYNCREATE(CDocChildFrame, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CDocChildFrame, CMDIChildWnd)
   ON_WM_DESTROY()
+  ON_WM_PAINT()
+  ON_WM_SYSCOMMAND()
+  ON_WM_MOUSEACTIVATE()
+  ON_MESSAGE(WM_MDIACTIVATE, &CDocChildFrame::OnMdiActivate)
 END_MESSAGE_MAP()
 
 int g_docWindowCount = 0;
+int g_appActive = 1;
+int g_activationClickPending = 0;
+
+namespace {
+
+constexpr UINT STR_DOCUMENT_INFO = 261;
+
+}  // namespace
+
+void RunDocumentInfoDialog(const DocRecord* record) {
+  if (record == nullptr) return;
+  char title[DOC_NAME_BYTES];
+  DocGetFileTitle(record, title, sizeof title);
+  const double dpi = record->xResolution * 0.0254 / 1000.0;
+  char text[DOC_NAME_BYTES + 160];
+  snprintf(text, sizeof text, "%s\n%d x %d pixels, colour mode %d\n%.0f dots per inch", title,
+           record->width, record->height, record->colorMode, dpi);
+  MsgBox(text, ResLoadString(STR_DOCUMENT_INFO), 0, MB_OK | MB_ICONINFORMATION);
+}
 
 BOOL CDocChildFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent,
                                CCreateContext* context) {
@@ -22,10 +60,77 @@ BOOL CDocChildFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent,
 BOOL CDocChildFrame::OnCreateClient(LPCREATESTRUCTA cs, CCreateContext* context) {
   if (!CMDIChildWnd::OnCreateClient(cs, context)) return FALSE;
   ++g_docWindowCount;
+  if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
+    ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(menu, MF_STRING, ID_DOCUMENT_INFO, ResLoadString(STR_DOCUMENT_INFO));
+  }
   return TRUE;
 }
 
 void CDocChildFrame::OnDestroy() {
   if (g_docWindowCount > 0) --g_docWindowCount;
   CMDIChildWnd::OnDestroy();
+}
+
+// A minimised frame draws no icon of its own.
+void CDocChildFrame::OnPaint() {
+  PAINTSTRUCT ps;
+  ::BeginPaint(m_hWnd, &ps);
+  ::EndPaint(m_hWnd, &ps);
+}
+
+void CDocChildFrame::OnSysCommand(UINT id, LPARAM param) {
+  if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
+    const bool editable = m_document && CCommand::CanEditDocument(m_document);
+    ::EnableMenuItem(menu, ID_DOCUMENT_INFO, MF_BYCOMMAND | (editable ? MF_ENABLED : MF_GRAYED));
+  }
+  if ((id & 0xFFF0) == ID_DOCUMENT_INFO || id == ID_DOCUMENT_INFO) {
+    if (m_document) RunDocumentInfoDialog(m_document->record);
+    return;
+  }
+  CMDIChildWnd::OnSysCommand(id, param);
+}
+
+int CDocChildFrame::OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message) {
+  if (!g_appActive) {
+    UpdateViewCursor(0);
+    return MA_ACTIVATEANDEAT;
+  }
+  if (!g_activationClickPending) return MA_ACTIVATE;
+  g_activationClickPending = 0;
+  UpdateViewCursor(0);
+  (void)desktop;
+  (void)message;
+  return hitTest == HTCLIENT && g_docWindowCount > 1 ? MA_ACTIVATEANDEAT : MA_ACTIVATE;
+}
+
+// After the framework's part: the tool, the status bar and the frame's colours follow the
+// document that became active; a busy document shows the application-starting cursor.
+LRESULT CDocChildFrame::OnMdiActivate(WPARAM deactivated, LPARAM activated) {
+  const bool activate = (HWND)activated == m_hWnd;
+  CMDIChildWnd::OnMDIActivate(activate, CWnd::FromHandle((HWND)activated),
+                              CWnd::FromHandle((HWND)deactivated));
+  const LRESULT result = 0;
+  CView* view = GetActiveView();
+  if (view == nullptr) return result;
+  if (!activate) {
+    CToolBase* tool = GetCurrentTool();
+    if (tool && tool->m_view == view) CurrentToolAbort();
+  } else {
+    g_appActive = 1;
+    CurrentToolAttachView();
+    g_activationClickPending = 1;
+    if (m_document && DocIsIdle(m_document->record)) StatusProgressEnd();
+    StatusBarInvalidate(7);
+    if (CWnd* main = GetMDIFrame()) {
+      main->PostMessage(WM_APP_COLORS_CHANGED);
+      main->PostMessage(WM_APP_PALETTE_CHANGED);
+    }
+  }
+  if (m_document && m_document->IsBusy())
+    ::SetCursor(::LoadCursorA(0, IDC_APPSTARTING));
+  else
+    UpdateViewCursor(0);
+  StatusBarUpdateIndicators();
+  return result;
 }

@@ -1,6 +1,8 @@
 // The window of one document inside the main frame: an MDI child whose client is the drawing
 // view (pane 0xE900, with the view's own scroll bars). It keeps the main frame's count of
-// document windows.
+// document windows, offers the document's information in its system menu (item 33115), lets the
+// click that activates one of several windows go, and on activation hands the current tool,
+// the status bar and the frame's colours over to its document.
 #pragma once
 #include "framework/doc/mdi.h"
 
@@ -17,8 +19,21 @@ class CDocChildFrame : public CMDIChildWnd {
  protected:
   BOOL OnCreateClient(LPCREATESTRUCTA cs, CCreateContext* context) override;
   void OnDestroy();
+  void OnPaint();
+  void OnSysCommand(UINT id, LPARAM param);
+  int OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message);
+  LRESULT OnMdiActivate(WPARAM, LPARAM activated);
   DECLARE_MESSAGE_MAP()
 };
 
+inline constexpr UINT ID_DOCUMENT_INFO = 33115;
+
 // The document windows open in the main frame; never below 0.
 extern int g_docWindowCount;
+// The program is the active application (the main frame's activation keeps it).
+extern int g_appActive;
+// The next click into a document window activates it: discarded when several are open.
+extern int g_activationClickPending;
+
+// The document's name, size, colour mode and resolution in a box.
+void RunDocumentInfoDialog(const struct DocRecord* record);

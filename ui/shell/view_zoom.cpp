@@ -50,6 +50,8 @@ int SetZoom(CImageView* view, int32_t device, int32_t image, const POINT* centre
   POINT mapped;
   CtxImageToDevice(&mapped, view->m_ctx, &imageCentre);
   const POINT origin = {middle.x - mapped.x, middle.y - mapped.y};
+  // The frame's new size lays the bars out again: at the new origin already.
+  CtxSetDeviceOrigin(nullptr, view->m_ctx, &origin);
   view->FitFrame(1, &origin);
   return 1;
 }

@@ -13,6 +13,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/gdi/screen.h"
+#include "platform/user/menu.h"
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
@@ -396,6 +397,54 @@ TEST_F(DocWindowTest, ChildFramesAreCounted) {
   Pump();
   EXPECT_EQ(g_docWindowCount, before);
   EXPECT_EQ(GetActiveDocument(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocWindowTest, TheActivatingClickGoesOnlyWithSeveralWindows) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  CWnd* frame = GetActiveView()->GetParentFrame();
+  // One window: the click reaches the tool.
+  g_activationClickPending = 1;
+  EXPECT_EQ(frame->SendMessage(WM_MOUSEACTIVATE, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+            MA_ACTIVATE);
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  // Two: the activation posted the colour and palette messages and the click is discarded.
+  EXPECT_EQ(g_statusBar.invalidPanes & 7, 7);
+  g_activationClickPending = 1;
+  frame = GetActiveView()->GetParentFrame();
+  EXPECT_EQ(frame->SendMessage(WM_MOUSEACTIVATE, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+            MA_ACTIVATEANDEAT);
+  EXPECT_EQ(g_activationClickPending, 0);
+  EXPECT_EQ(frame->SendMessage(WM_MOUSEACTIVATE, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+            MA_ACTIVATE);
+  // Another application active: activate and discard.
+  g_appActive = 0;
+  EXPECT_EQ(frame->SendMessage(WM_MOUSEACTIVATE, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+            MA_ACTIVATEANDEAT);
+  g_appActive = 1;
+}
+
+TEST_F(DocWindowTest, TheSystemMenuShowsTheDocumentAndIsGreyedWhileBusy) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  auto* doc = static_cast<CImageDocument*>(GetActiveView()->GetDocument());
+  CWnd* frame = GetActiveView()->GetParentFrame();
+  const HMENU menu = ::GetSystemMenu(frame->m_hWnd, FALSE);
+  ASSERT_NE(GetMenuState(menu, ID_DOCUMENT_INFO, MF_BYCOMMAND), ~0u);
+  g_boxes.clear();
+  frame->SendMessage(WM_SYSCOMMAND, ID_DOCUMENT_INFO, 0);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find("96 x 64"), std::string::npos) << g_boxes[0];
+  EXPECT_FALSE(GetMenuState(menu, ID_DOCUMENT_INFO, MF_BYCOMMAND) & MF_GRAYED);
+  doc->busy = 1;
+  frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(GetMenuState(menu, ID_DOCUMENT_INFO, MF_BYCOMMAND) & MF_GRAYED);
+  doc->busy = 0;
 }
 
 }  // namespace
