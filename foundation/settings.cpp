@@ -152,6 +152,18 @@ int IniGetInt(LPCSTR section, LPCSTR key, int def) { return ReadInt(section, key
 
 BOOL IniSetInt(LPCSTR section, LPCSTR key, int value) { return WriteInt(section, key, value); }
 
+BOOL IniSetIntChanged(LPCSTR section, LPCSTR key, int value, int* loaded) {
+  if (value == *loaded) return TRUE;
+  *loaded = value;
+  return IniSetInt(section, key, value);
+}
+
+BOOL IniSetStringChanged(LPCSTR section, LPCSTR key, LPCSTR value, LPSTR loaded, DWORD size) {
+  if (std::strcmp(value, loaded) == 0) return TRUE;
+  lstrcpynA(loaded, value, (int)size);
+  return IniSetString(section, key, value);
+}
+
 int32_t IniGetNumber(LPCSTR section, LPCSTR key, int32_t def) { return ReadInt(section, key, def); }
 
 BOOL IniSetNumber(LPCSTR section, LPCSTR key, int32_t value) {

@@ -37,6 +37,12 @@ BOOL IniSetString(LPCSTR section, LPCSTR key, LPCSTR value);
 // the key is missing or the value holds no integer.
 int IniGetInt(LPCSTR section, LPCSTR key, int def);
 BOOL IniSetInt(LPCSTR section, LPCSTR key, int value);
+// Writes `value` only when it differs from `*loaded`, the value this run read or last wrote,
+// and then keeps it there: a key the run left alone keeps what another run wrote meanwhile.
+// TRUE when nothing needed writing.
+BOOL IniSetIntChanged(LPCSTR section, LPCSTR key, int value, int* loaded);
+// The same for a text of at most `size` bytes with its terminator.
+BOOL IniSetStringChanged(LPCSTR section, LPCSTR key, LPCSTR value, LPSTR loaded, DWORD size);
 // The same for the 32-bit numbers the program keeps, resolutions among them.
 int32_t IniGetNumber(LPCSTR section, LPCSTR key, int32_t def);
 BOOL IniSetNumber(LPCSTR section, LPCSTR key, int32_t value);

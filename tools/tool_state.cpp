@@ -34,9 +34,19 @@ constexpr UINT STR_TOOLBOX_HOOK_TOOL = 54;
 struct Section {
   explicit Section(UINT id) { lstrcpynA(name, ResLoadString(id), sizeof name); }
   int Get(UINT key, int def) const { return IniGetInt(name, ResLoadString(key), def); }
-  void Set(UINT key, int value) const { IniSetInt(name, ResLoadString(key), value); }
+  void SetChanged(UINT key, int value, int* loaded) const {
+    IniSetIntChanged(name, ResLoadString(key), value, loaded);
+  }
   char name[64];
 };
+
+// The font as loaded, in the form it is saved in, so that the save writes only what this run
+// changed.
+struct SavedFont {
+  int size, align, italic, weight, underline;
+  char face[FONT_FACE_CHARS + 1];
+};
+SavedFont g_loadedFont;
 
 }  // namespace
 
@@ -67,18 +77,23 @@ int ToolStateLoadFont() {
   s->textFont.lfWeight = section.Get(STR_FONT_WEIGHT, FW_NORMAL) == FW_BOLD ? FW_BOLD : FW_NORMAL;
   s->textFont.lfItalic = (BYTE)(section.Get(STR_FONT_ITALIC, 0) != 0);
   s->textFont.lfUnderline = (BYTE)(section.Get(STR_FONT_UNDERLINE, 0) != 0);
+  g_loadedFont = {s->textSize,          s->textAlign,          s->textFont.lfItalic,
+                  s->textFont.lfWeight, s->textFont.lfUnderline, {}};
+  lstrcpynA(g_loadedFont.face, s->textFont.lfFaceName, sizeof g_loadedFont.face);
   return 1;
 }
 
 int ToolStateSaveFont() {
   const ToolState* s = &g_toolState;
   const Section section(STR_FONT_SECTION);
-  section.Set(STR_FONT_SIZE, s->textSize);
-  section.Set(STR_FONT_ALIGN, s->textAlign);
-  section.Set(STR_FONT_ITALIC, s->textFont.lfItalic);
-  section.Set(STR_FONT_WEIGHT, s->textFont.lfWeight);
-  section.Set(STR_FONT_UNDERLINE, s->textFont.lfUnderline);
-  IniSetString(section.name, ResLoadString(STR_FONT_FACE), s->textFont.lfFaceName);
+  SavedFont& f = g_loadedFont;
+  section.SetChanged(STR_FONT_SIZE, s->textSize, &f.size);
+  section.SetChanged(STR_FONT_ALIGN, s->textAlign, &f.align);
+  section.SetChanged(STR_FONT_ITALIC, s->textFont.lfItalic, &f.italic);
+  section.SetChanged(STR_FONT_WEIGHT, s->textFont.lfWeight, &f.weight);
+  section.SetChanged(STR_FONT_UNDERLINE, s->textFont.lfUnderline, &f.underline);
+  IniSetStringChanged(section.name, ResLoadString(STR_FONT_FACE), s->textFont.lfFaceName, f.face,
+                      sizeof f.face);
   return 1;
 }
 

@@ -19,6 +19,9 @@ namespace {
 // What the settings file gets at exit: the user's values, never the emergency ones.
 int32_t g_userMode = UNDO_DEFAULT_MODE;
 int32_t g_userDepth = UNDO_DEFAULT_DEPTH;
+// The values as read, so that the save writes only what the user changed.
+int g_loadedMode = UNDO_DEFAULT_MODE;
+int g_loadedDepth = UNDO_DEFAULT_DEPTH;
 
 // Setting and key names are resource strings; the key is loaded into a copy of its own so
 // that both stay valid.
@@ -61,12 +64,14 @@ void LoadUndoSettings() {
   g_undoMode = g_userMode = IniGetInt(section, Key(CMD_STR_UNDO_MODE_KEY), UNDO_DEFAULT_MODE);
   const int depth = IniGetInt(section, Key(CMD_STR_UNDO_DEPTH_KEY), UNDO_DEFAULT_DEPTH);
   g_undoDepth = g_userDepth = depth < 1 ? 1 : depth;
+  g_loadedMode = g_userMode;
+  g_loadedDepth = g_userDepth;
 }
 
 void SaveUndoSettings() {
   const CString section = Section();
-  IniSetInt(section, Key(CMD_STR_UNDO_MODE_KEY), g_userMode);
-  IniSetInt(section, Key(CMD_STR_UNDO_DEPTH_KEY), g_userDepth);
+  IniSetIntChanged(section, Key(CMD_STR_UNDO_MODE_KEY), g_userMode, &g_loadedMode);
+  IniSetIntChanged(section, Key(CMD_STR_UNDO_DEPTH_KEY), g_userDepth, &g_loadedDepth);
 }
 
 void UndoOutOfMemory(DocRecord* record) {

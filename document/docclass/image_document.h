@@ -60,9 +60,35 @@ class CImageDocument : public CDocument {
   int GetProgressMode() const;
   void SetProgressMode(int mode);
 
+  // Makes the record the document's current one (null does nothing); a record without a
+  // resolution takes the screen's.
+  void AttachRecord(DocRecord* newRecord);
+  // Takes the application's pending record, when one waits, and names an untitled one.
+  BOOL OnNewDocument() override;
+  // Frees the record with its undo data.
+  void DeleteContents() override;
+  // The title is the record's file title when there is a record.
+  void SetTitle(const char* title) override;
+
   // Walk over every live document.
   static POSITION GetFirstDocumentPosition();
   static CImageDocument* GetNextDocument(POSITION& pos);
+
+  // The framework's open step, then the file read into the document's record (unless one was
+  // attached); a file that cannot be written in place marks the record so (with a warning).
+  // False, with no record made, when the file cannot be read.
+  BOOL OnOpenDocument(const char* path) override;
+  // The new record becomes the document's (the old one is freed; the modified flag stays);
+  // 0 for none.
+  int ReplaceRecord(DocRecord* newRecord);
+  // The same keeping the document's identity: its name, format, texts, paths and checkpoint
+  // pass to the new record, which is marked modified.
+  int ReplaceRecordKeepName(DocRecord* newRecord);
+  // Runs the save command: in place for a path, through the save dialog without one.
+  BOOL DoSave(const char* path, BOOL replace = TRUE) override;
+  // A busy document refuses to close (with a warning); else the framework asks whether to
+  // save the changes.
+  BOOL SaveModified() override;
 
   DocRecord* record = nullptr;
   DocRecord* incomingRecord = nullptr;
@@ -87,6 +113,7 @@ class CImageDocument : public CDocument {
   double scaleY = 1.0;
   int32_t objectNameCounter = 1;
   int32_t busy = 0;  // a background command started a job on the document
+  double origin[2] = {0, 0};  // the grid spacing across and down, internal length units
 
  private:
   // Removes the command from a list position: deleted, or only freed of its main record when

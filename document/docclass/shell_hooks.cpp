@@ -12,6 +12,7 @@ void NoView(CImageView*) {}
 void NoShortcut(UINT, CString* out) { *out = ""; }
 int NoViewToInvalidate(CView*, const RectL*, int) { return 1; }
 void NoDocumentRefresh(CImageDocument*) {}
+DocRecord* NoRecord() { return nullptr; }
 int DialogOk(CImageDocument*, CCommandHistory*, int) { return 1; }
 
 constexpr ShellHooks kDefaults = {
@@ -28,6 +29,8 @@ constexpr ShellHooks kDefaults = {
     .invalidateView = NoViewToInvalidate,
     .historyPlayed = NoDocumentRefresh,
     .lastDocumentClosed = Nothing,
+    .pendingRecord = NoRecord,
+    .newDocumentRunning = No,
     .historyDialog = DialogOk,
 };
 
@@ -54,6 +57,8 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(invalidateView);
   TAKE(historyPlayed);
   TAKE(lastDocumentClosed);
+  TAKE(pendingRecord);
+  TAKE(newDocumentRunning);
   TAKE(historyDialog);
 #undef TAKE
   return previous;

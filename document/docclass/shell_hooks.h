@@ -12,6 +12,7 @@ class CImageDocument;
 class CImageView;
 class CString;
 class CView;
+struct DocRecord;
 
 struct ShellHooks {
   CImageDocument* (*activeDocument)();
@@ -34,6 +35,10 @@ struct ShellHooks {
   void (*historyPlayed)(CImageDocument* doc);
   // The last document went: the panels, the view mode and the status bar are told.
   void (*lastDocumentClosed)();
+  // The application's record waiting for the next document (left registered with it), and
+  // whether a New command is preparing one.
+  DocRecord* (*pendingRecord)();
+  int (*newDocumentRunning)();
   // The history dialog over a history, in mode 1 (take back) or 2 (bring back); 1 for OK.
   int (*historyDialog)(CImageDocument* doc, CCommandHistory* history, int mode);
 };

@@ -7,23 +7,24 @@
 #include <cstring>
 
 #include "effects/engine/median3_rows.h"
+#include "effects/engine/median_columns.h"
 #include "effects/engine/window_filter.h"
 #include "effects/engine/window_rows.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
 enum Scratch { SORTED = 5, COLUMNS = 6 };
 
-#if defined(__SSE2__)
-constexpr int32_t BEST_LEVEL = 1;
+// 0 plain code, 1 AVX2: the best the processor has.
+int32_t BestLevel() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();  // the level is first asked for while statics are made
+  return __builtin_cpu_supports("avx2") ? 1 : 0;
 #else
-constexpr int32_t BEST_LEVEL = 0;
+  return 0;
 #endif
-std::atomic<int32_t> g_level{BEST_LEVEL};
+}
+std::atomic<int32_t> g_level{BestLevel()};
 
 inline uint8_t Pick(const FxMedianRows* m, uint8_t median, uint8_t x) {
   if (!m->despeckle) return median;
@@ -42,28 +43,9 @@ inline uint8_t Median3(uint8_t a, uint8_t b, uint8_t c) {
   return std::max(std::min(a, b), std::min(std::max(a, b), c));
 }
 
-#if defined(__SSE2__)
-// Sixteen bytes at a time.
-struct Bytes16 {
-  using T = __m128i;
-  static constexpr int32_t N = 16;
-  static T Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const T*>(p)); }
-  static void Store(uint8_t* p, T v) { _mm_storeu_si128(reinterpret_cast<T*>(p), v); }
-  static T Min(T a, T b) { return _mm_min_epu8(a, b); }
-  static T Max(T a, T b) { return _mm_max_epu8(a, b); }
-  static T Or(T a, T b) { return _mm_or_si128(a, b); }
-  static T SubsSat(T a, T b) { return _mm_subs_epu8(a, b); }
-  static T Equal(T a, T b) { return _mm_cmpeq_epi8(a, b); }
-  static T Set1(uint8_t v) { return _mm_set1_epi8(static_cast<char>(v)); }
-  static T Select(T mask, T a, T b) {
-    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-  }
-};
-#endif
-
 // Each column of three bytes sorted; then the median of nine is the median of the largest of
-// the three smallest, the middle of the middles and the smallest of the largest. Sixteen bytes at
-// a time where the processor allows, the same bytes either way.
+// the three smallest, the middle of the middles and the smallest of the largest. 32 bytes at a
+// time where the processor allows, the same bytes either way.
 int Median3x3(const FxMedianRows* m) {
   const int32_t bpp = m->bytesPerPixel;
   const int32_t pb = (m->width + 2) * bpp;
@@ -81,8 +63,8 @@ int Median3x3(const FxMedianRows* m) {
     uint8_t* out = m->dst + int64_t{j} * m->dstStride;
     // Every column sorted first, since the merge reads the neighbours on both sides.
     int32_t b = 0, done = 0;
-#if defined(__SSE2__)
-    if (level >= 1) b = FxMedian3Sort<Bytes16>(r0, r1, r2, lo, mid, hi, pb);
+#if defined(__x86_64__)
+    if (level >= 1) b = FxMedian3SortWide(r0, r1, r2, lo, mid, hi, pb);
 #endif
     for (; b < pb; ++b) {
       uint8_t a = r0[b], c = r1[b], d = r2[b];
@@ -91,9 +73,9 @@ int Median3x3(const FxMedianRows* m) {
       mid[b] = c;
       hi[b] = d;
     }
-#if defined(__SSE2__)
+#if defined(__x86_64__)
     if (level >= 1)
-      done = FxMedian3Merge<Bytes16>(lo, mid, hi, r1, bpp, bytes, m->despeckle, threshold, out);
+      done = FxMedian3MergeWide(lo, mid, hi, r1, bpp, bytes, m->despeckle, threshold, out);
 #endif
     for (b = done; b < bytes; ++b) {
       const int32_t at = b + bpp;
@@ -146,33 +128,50 @@ int MedianByHistogram(const FxMedianRows* m) {
   return FX_DONE;
 }
 
-// Histograms of every byte column over the window's rows, kept as 16 coarse and 256 fine
-// counts, slide down the rows; along a row the window's coarse counts slide, and the fine counts
-// of a coarse bin are brought up to date only when the median falls into it.
-constexpr int32_t CHUNK = 256;  // output columns whose byte columns' histograms are kept at once
-
-struct ColumnCounts {
-  uint16_t coarse[16];
-  uint16_t fine[256];
+// Sixteen counts in plain code.
+struct Counts16 {
+  struct T {
+    uint16_t v[16];
+  };
+  static T Zero() { return {}; }
+  static T Load(const uint16_t* p) {
+    T t;
+    std::memcpy(t.v, p, sizeof(t.v));
+    return t;
+  }
+  static T Add(T a, const T& b) {
+    for (int32_t i = 0; i < 16; ++i) a.v[i] = uint16_t(a.v[i] + b.v[i]);
+    return a;
+  }
+  static T Sub(T a, const T& b) {
+    for (int32_t i = 0; i < 16; ++i) a.v[i] = uint16_t(a.v[i] - b.v[i]);
+    return a;
+  }
+  static int32_t Find(const T& h, int32_t limit, int32_t* before) {
+    int32_t i = 0, sum = 0;
+    while (sum + h.v[i] <= limit) sum += h.v[i++];
+    *before = sum;
+    return i;
+  }
 };
 
-inline void Slide16(uint16_t* to, const uint16_t* in, const uint16_t* out) {
-  for (int32_t i = 0; i < 16; ++i) to[i] = uint16_t(to[i] + in[i] - out[i]);
-}
+// Histograms of every byte column over the window's rows slide down the rows, chunk by chunk
+// of output columns; each row's medians then come from them (see median_columns.h).
+constexpr int32_t CHUNK = 256;  // output columns whose byte columns' histograms are kept at once
 
 int MedianByColumns(const FxMedianRows* m) {
   const int32_t bpp = m->bytesPerPixel;
   const int32_t n = 2 * m->radius + 1;
-  const int32_t half = n * n / 2;
   const int32_t chunkColumns = (CHUNK + n - 1) * bpp;
-  auto* columns = static_cast<ColumnCounts*>(
-      FxScratch(m->desc, COLUMNS, int64_t{chunkColumns} * int64_t(sizeof(ColumnCounts))));
+  auto* columns = static_cast<FxColumnCounts*>(
+      FxScratch(m->desc, COLUMNS, int64_t{chunkColumns} * int64_t(sizeof(FxColumnCounts))));
   if (!columns) return FX_NO_MEMORY;
+  const int32_t level = g_level.load(std::memory_order_relaxed);
   for (int32_t x0 = 0; x0 < m->width; x0 += CHUNK) {
     const int32_t w = std::min(CHUNK, m->width - x0);
     const int32_t first = x0 * bpp;               // the chunk's first byte column
     const int32_t count = (w + n - 1) * bpp;       // its byte columns, window margins included
-    std::memset(columns, 0, sizeof(ColumnCounts) * size_t(count));
+    std::memset(columns, 0, sizeof(FxColumnCounts) * size_t(count));
     for (int32_t i = 0; i < n; ++i) {
       const uint8_t* row = m->rows[i] + first;
       for (int32_t k = 0; k < count; ++k) {
@@ -191,36 +190,16 @@ int MedianByColumns(const FxMedianRows* m) {
           columns[k].fine[come[k]]++;
         }
       }
-      uint8_t* out = m->dst + int64_t{j} * m->dstStride + first;
       const uint8_t* centre = m->rows[j + m->radius] + first + m->radius * bpp;
-      for (int32_t c = 0; c < bpp; ++c) {
-        uint16_t coarse[16] = {};
-        uint16_t fine[16][16];
-        int32_t since[16];  // the window start each bin's fine counts hold; -1 none
-        for (int32_t& s : since) s = -1;
-        for (int32_t k = 0; k < n; ++k)
-          for (int32_t b = 0; b < 16; ++b) coarse[b] = uint16_t(coarse[b] + columns[k * bpp + c].coarse[b]);
-        for (int32_t x = 0; x < w; ++x) {
-          if (x > 0) Slide16(coarse, columns[(x + n - 1) * bpp + c].coarse, columns[(x - 1) * bpp + c].coarse);
-          int32_t below = 0, bin = 0;
-          while (below + coarse[bin] <= half) below += coarse[bin++];
-          uint16_t* f = fine[bin];
-          if (since[bin] < 0 || 2 * (x - since[bin]) > n) {
-            std::memset(f, 0, sizeof(fine[bin]));
-            for (int32_t k = 0; k < n; ++k) {
-              const uint16_t* counts = columns[(x + k) * bpp + c].fine + bin * 16;
-              for (int32_t i = 0; i < 16; ++i) f[i] = uint16_t(f[i] + counts[i]);
-            }
-          } else {
-            for (int32_t col = since[bin]; col < x; ++col)
-              Slide16(f, columns[(col + n) * bpp + c].fine + bin * 16, columns[col * bpp + c].fine + bin * 16);
-          }
-          since[bin] = x;
-          int32_t v = 0;
-          while (below + f[v] <= half) below += f[v++];
-          out[x * bpp + c] = Pick(m, uint8_t(bin * 16 + v), centre[x * bpp + c]);
-        }
-      }
+      const FxColumnsRow row = {columns, n, bpp, w, centre,
+                                m->dst + int64_t{j} * m->dstStride + first, m->despeckle,
+                                m->threshold};
+#if defined(__x86_64__)
+      if (level >= 1)
+        FxMedianColumnsRowWide(row);
+      else
+#endif
+        FxMedianColumnsRow<Counts16>(row);
       if (x0 + w >= m->width && !FxKernelAt(m->progress, uint32_t(j + 1))) return FX_CANCELLED;
     }
   }
@@ -230,7 +209,7 @@ int MedianByColumns(const FxMedianRows* m) {
 }  // namespace
 
 int32_t FxWindowUseVectors(int32_t level) {
-  const int32_t held = std::clamp(level, 0, BEST_LEVEL);
+  const int32_t held = std::clamp(level, 0, BestLevel());
   g_level.store(held);
   return held;
 }

@@ -4,11 +4,12 @@
 
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/memory/memory.h"
 #include "io/filter/filter_api.h"
+#include "io/filter/filter_manager.h"
 
 namespace {
 
-constexpr uint32_t FILTER_START_FLAGS = 0x400E;
 constexpr unsigned STR_FILTER_APP_NAME = 4500;
 
 int g_users = 0;
@@ -23,11 +24,15 @@ int FilterLayerInit(ColorContext* colors) {
   const std::string name = ResLoadString(STR_FILTER_APP_NAME);
   FilterStartRecord start = {};
   start.size = sizeof start;
-  start.startFlags = FILTER_START_FLAGS;
+  start.startFlags = FLT_START_APPLICATION;
   start.applicationName = name.c_str();
   start.settingsPath = IniGetPath();
   start.colorContext = colors;
-  if (!FltStartup(&start)) return 0;
+  const int started = FltStartup(&start);
+  // The lists a start hands back are the caller's, whatever the start answered.
+  MemFree(start.folderList);
+  MemFree(start.moduleList);
+  if (!started) return 0;
   ++g_users;
   return 1;
 }

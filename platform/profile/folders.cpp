@@ -2,13 +2,16 @@
 #include "platform/profile/folders.h"
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -173,14 +176,60 @@ bool ProfileReplaceFile(const std::string& path, const std::string& bytes) {
   return ok;
 }
 
-ProfileFolderLock::ProfileFolderLock(const std::string& folder)
-    : fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-  if (fd >= 0) {
-    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+namespace {
+
+// The folders the process holds, with their lock files and how often each is held; only the
+// thread holding g_folderLocks reads or changes them.
+struct HeldFolder {
+  std::string folder;
+  int fd;  // -1 when the file lock was not had
+  int depth;
+};
+std::recursive_timed_mutex g_folderLocks;
+std::vector<HeldFolder> g_heldFolders;
+
+// The lock file of the folder, locked exclusively before the deadline: its descriptor, else -1.
+int LockFolderFile(const std::string& folder, std::chrono::steady_clock::time_point deadline) {
+  const std::string path = folder + PROFILE_LOCK_FILE;
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+      close(fd);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return fd;
+}
+
+}  // namespace
+
+ProfileFolderLock::ProfileFolderLock(const std::string& folder, int waitMs)
+    : folder_(WithSlash(folder)) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  threadHeld_ = g_folderLocks.try_lock_until(deadline);
+  if (!threadHeld_) return;
+  for (HeldFolder& h : g_heldFolders) {
+    if (h.folder == folder_) {
+      ++h.depth;
+      held_ = h.fd >= 0;
+      return;
     }
   }
+  const int fd = LockFolderFile(folder_, deadline);
+  g_heldFolders.push_back({folder_, fd, 1});
+  held_ = fd >= 0;
 }
 
 ProfileFolderLock::~ProfileFolderLock() {
-  if (fd >= 0) close(fd);
+  if (!threadHeld_) return;
+  for (size_t i = 0; i < g_heldFolders.size(); ++i) {
+    HeldFolder& h = g_heldFolders[i];
+    if (h.folder != folder_ || --h.depth > 0) continue;
+    if (h.fd >= 0) close(h.fd);
+    g_heldFolders.erase(g_heldFolders.begin() + i);
+    break;
+  }
+  g_folderLocks.unlock();
 }

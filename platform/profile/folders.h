@@ -27,14 +27,27 @@ bool ProfileMakeFolders(const std::string& folder);
 // Replaces `path` whole with `bytes`: a new file in the same folder, written out and renamed
 // over the old one; the old file stays as it was when anything fails.
 bool ProfileReplaceFile(const std::string& path, const std::string& bytes);
-// Holds an exclusive lock on a folder while it lives, so that the read, change and replace of
-// a file there is not interleaved with another process doing the same.
-struct ProfileFolderLock {
-  explicit ProfileFolderLock(const std::string& folder);
+// Holds the exclusive lock of a folder while it lives, so that the read, change and replace of
+// files there is not interleaved with another process doing the same. The lock is an advisory
+// lock (flock) on the folder's file PROFILE_LOCK_FILE. One thread of the process holds folder
+// locks at a time, and a lock the thread already holds is taken again without waiting, so a
+// series of writes can run under one lock whose writes lock again. A lock not had within
+// `waitMs` (another process hung while holding it) is gone without: Held() is then false and
+// the caller goes on, each file still replaced whole.
+inline constexpr const char* PROFILE_LOCK_FILE = ".lock";
+inline constexpr int PROFILE_LOCK_WAIT_MS = 10000;
+class ProfileFolderLock {
+ public:
+  explicit ProfileFolderLock(const std::string& folder, int waitMs = PROFILE_LOCK_WAIT_MS);
   ~ProfileFolderLock();
   ProfileFolderLock(const ProfileFolderLock&) = delete;
   ProfileFolderLock& operator=(const ProfileFolderLock&) = delete;
-  int fd;
+  bool Held() const { return held_; }
+
+ private:
+  std::string folder_;  // ending in '/'
+  bool threadHeld_ = false;
+  bool held_ = false;
 };
 // What reading a file whole found.
 enum ProfileReadResult {

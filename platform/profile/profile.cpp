@@ -193,12 +193,29 @@ DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR buf, DWORD size, LPCSTR fi
   return list.Finish();
 }
 
+namespace {
+
+// The folder, ending in '/', a write of the file replaces it in; empty when it may not be
+// written.
+std::string WriteFolder(const ProfileTarget& target) {
+  return target.write.substr(0, target.write.find_last_of('/') + 1);
+}
+
+}  // namespace
+
+ProfileFileLock::ProfileFileLock(LPCSTR file) {
+  const std::string folder = file ? WriteFolder(ResolveTarget(file)) : std::string();
+  if (!folder.empty() && ProfileMakeFolders(folder)) lock_ = new ProfileFolderLock(folder);
+}
+
+ProfileFileLock::~ProfileFileLock() { delete lock_; }
+
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   if (!section) return !key && !value;  // nothing is cached, so there is nothing to flush
   if (!file || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return FALSE;
   ProfileTarget target = ResolveTarget(file);
   if (target.write.empty()) return FALSE;
-  std::string folder = target.write.substr(0, target.write.find_last_of('/'));
+  const std::string folder = WriteFolder(target);
   if (!ProfileMakeFolders(folder)) return FALSE;
   ProfileFolderLock lock(folder);
   // Under the lock, read the file as it is now: another process may have changed it. A file

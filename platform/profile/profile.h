@@ -23,6 +23,19 @@ DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR buf, DWORD size, LPCSTR fi
 // that is there but cannot be read (a folder, a FIFO, a file without read access): it is never
 // replaced.
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+// Holds, while it lives, the lock that a write of `file` takes: a series of reads and writes of
+// settings made under it (each write rereads the file as it is then) does not interleave with
+// another process's. No lock while the file cannot be written.
+class ProfileFileLock {
+ public:
+  explicit ProfileFileLock(LPCSTR file);
+  ~ProfileFileLock();
+  ProfileFileLock(const ProfileFileLock&) = delete;
+  ProfileFileLock& operator=(const ProfileFileLock&) = delete;
+
+ private:
+  class ProfileFolderLock* lock_ = nullptr;
+};
 // While `refused`, the user's copy of the installation file `file` is neither read nor written:
 // reads use the installed file and writes fail, so that a damaged copy stays as it is.
 void ProfileRefuseOverlay(LPCSTR file, BOOL refused);

@@ -171,35 +171,47 @@ TilePage* CTileSwapStore::WritePage(TilePage* page, uint8_t* pixels, int32_t row
   return StorePage(page, pixels, code, work_);
 }
 
-TilePage* CTileSwapStore::StorePage(TilePage* page, const uint8_t* pixels,
-                                    const TileSwapCode& code, uint8_t* work) {
-  const int32_t pageBytes = pools_[0].pageSize;
-  // The smallest pool whose pages hold the coded bytes with their header.
-  int pool = 0;
+namespace {
+
+// The smallest pool whose pages hold the coded bytes with their header; 0 for raw pages.
+int PoolFor(const TilePagePool* pools, const TileSwapCode& code) {
   if (code.coded >= 0) {
     for (int p = TILE_POOLS - 1; p >= 1; --p) {
-      if (pools_[p].pageSize > code.coded + TILE_CODE_HEADER_BYTES) {
-        pool = p;
-        break;
-      }
+      if (pools[p].pageSize > code.coded + TILE_CODE_HEADER_BYTES) return p;
     }
   }
+  return 0;
+}
+
+}  // namespace
+
+bool CTileSwapStore::WriteReserved(const TilePage* page, const uint8_t* pixels,
+                                   const TileSwapCode& code, uint8_t* work) const {
+  if (page->pool == 0) return WriteAt(page, pixels, pools_[0].pageSize);
+  TileFormHeader(work, code.kind, code.mode);
+  return WriteAt(page, work, code.coded + TILE_CODE_HEADER_BYTES);
+}
+
+TilePage* CTileSwapStore::ReservePage(const TileSwapCode& code) {
+  const int pool = PoolFor(pools_, code);
+  TilePage* page = AllocPage(pool);
+  if (!page) return nullptr;
+  page->size = pool == 0 ? pools_[0].pageSize : code.coded;
+  page->flags |= PAGE_PINNED;
+  return page;
+}
+
+TilePage* CTileSwapStore::StorePage(TilePage* page, const uint8_t* pixels,
+                                    const TileSwapCode& code, uint8_t* work) {
+  const int pool = PoolFor(pools_, code);
   if (page && page->pool != pool) {
     FreePage(page);
     page = nullptr;
   }
   bool carved = false;
   if (!page && !(page = AllocPage(pool, &carved))) return nullptr;
-  bool written;
-  if (pool == 0) {
-    page->size = pageBytes;
-    written = WriteAt(page, pixels, pageBytes);
-  } else {
-    page->size = code.coded;
-    TileFormHeader(work, code.kind, code.mode);
-    written = WriteAt(page, work, code.coded + TILE_CODE_HEADER_BYTES);
-  }
-  if (!written) {
+  page->size = pool == 0 ? pools_[0].pageSize : code.coded;
+  if (!WriteReserved(page, pixels, code, work)) {
     if (carved) {
       UncarvePage(pool);
     } else {

@@ -60,6 +60,14 @@ class CTileSwapStore : public CTilePageStore {
   // when it goes raw), as WritePage does.
   TilePage* StorePage(TilePage* page, const uint8_t* pixels, const TileSwapCode& code,
                       uint8_t* work);
+  // StorePage in two steps, for a writer that leaves the store's lock between them: a new page
+  // for the code, pinned so that compaction leaves it where it is (null when none can be had),
+  // and the write of the coded page into it, which changes nothing else of the store and may
+  // run on another thread while the store goes on. The caller frees the page when the write
+  // fails, or unpins it.
+  TilePage* ReservePage(const TileSwapCode& code);
+  bool WriteReserved(const TilePage* page, const uint8_t* pixels, const TileSwapCode& code,
+                     uint8_t* work) const;
   // Reads a page back into one page of `destination`: 1, or 0 on a file or decoding error.
   int ReadPage(const TilePage* page, uint8_t* destination, int32_t rowBytes, int32_t type);
   // The page's stored bytes in the encoded tile form, with the header for coded pools.

@@ -260,30 +260,43 @@ int CTileCache::CodeStage(int32_t, int32_t, void* data) {
 }
 
 void CTileCache::FinishStage(TileStage* stage) {
+  // A coded page is written into a page of its own outside the cache's lock, so that the thread
+  // that locks tiles meanwhile does not wait for the file; what the entry went through in the
+  // meantime is looked at once the write is done.
+  TilePage* written = nullptr;
+  if (stage->code.kind != TILE_CODE_SOLID) {
+    {
+      CacheScope scope(this, 1);
+      if (stage->entry) written = swap_->ReservePage(stage->code);
+    }
+    if (written && !swap_->WriteReserved(written, stage->pixels, stage->code, stage->work)) {
+      CacheScope scope(this, 1);
+      swap_->FreePage(written);
+      written = nullptr;
+    }
+  }
   CacheScope scope(this, 1);
   stage->running = false;
   TileEntry* entry = stage->entry;
   if (!entry) {
+    if (written) swap_->FreePage(written);
     stage->inUse = false;
     return;
   }
+  if (entry->swapPage) swap_->FreePage(entry->swapPage);
+  entry->swapPage = nullptr;
   if (stage->code.kind == TILE_CODE_SOLID) {
     entry->color = TilePixelColor(stage->pixels, entry->type);
     entry->flags |= TILE_SOLID;
-    if (entry->swapPage) swap_->FreePage(entry->swapPage);
-    entry->swapPage = nullptr;
+  } else if (!written) {
+    // The pixels stay staged, their only copy, until the tile is locked again or freed.
+    // Evictions write for themselves again, so that the next failure fails the lock that needs
+    // the page, until a write succeeds.
+    stagingStopped_ = true;
+    return;
   } else {
-    TilePage* written = swap_->StorePage(entry->swapPage, stage->pixels, stage->code, stage->work);
-    if (!written) {
-      // The swap page given is gone; the pixels stay staged, their only copy, until the tile
-      // is locked again or freed. Evictions write for themselves again, so that the next
-      // failure fails the lock that needs the page, until a write succeeds.
-      entry->swapPage = nullptr;
-      stagingStopped_ = true;
-      return;
-    }
     written->owner = entry;
-    written->flags |= PAGE_VALID;
+    written->flags = (written->flags & ~PAGE_PINNED) | PAGE_VALID;
     entry->swapPage = written;
   }
   Unstage(entry);

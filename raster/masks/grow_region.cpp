@@ -90,6 +90,23 @@ enum : int32_t {
 
 enum StepResult { STEP_DONE, STEP_SOLID, STEP_FAIL };
 
+// The deferred spans, kept in one list per source tile so that a pass takes the spans of one
+// tile without walking those of the others. Nodes come from arrays that grow by
+// GROW_STACK_STEP entries; freed nodes are reused.
+struct DeferPool {
+  GrowSpan* spans;
+  int32_t* next;
+  int32_t capacity;
+  int32_t used;
+  int32_t freeHead;
+  int32_t* head;     // per tile: the first node, -1 for none
+  int32_t* pending;  // the tiles whose list is not empty
+  int32_t pendingCount;
+  int32_t live;
+  int32_t peak;
+  int32_t regrowths;
+};
+
 struct Grow {
   ImageHeader* src;
   ImageHeader* out;
@@ -97,9 +114,8 @@ struct Grow {
   GrowTables tables;
   bool bits;  // 1-bit output, no soft values
   int32_t c;  // 1 for eight neighbours
-  GrowStack stacks[2];
-  GrowStack* cur;
-  GrowStack* def;
+  GrowStack cur;
+  DeferPool def;
   DrawContext* paint;
 
   // The tile triple and the cached row addresses, at each tile's first column.
@@ -120,6 +136,16 @@ struct Grow {
   int32_t threshold;
   uint8_t seed[4];
   uint8_t palette[256][3];
+
+  // Source tiles painted whole by the solid-tile shortcut: spans that reach them later are
+  // dropped there, so the queue is never walked to cut them out.
+  uint8_t* painted;
+
+  // The end of the run of open passing pixels from s to last, and of the run of pixels that
+  // are not, for the pixel kind and the output.
+  int32_t (*runEnd)(const struct Grow& g, int32_t s, int32_t last);
+  int32_t (*gapEnd)(const struct Grow& g, int32_t s, int32_t last);
+  int32_t (*runStart)(const struct Grow& g, int32_t s, int32_t first);
 
   ImgProgressProc progress;
   void* progressData;
@@ -142,6 +168,90 @@ inline bool Passes(const Grow& g, int32_t x) {
 }
 
 inline bool Takes(const Grow& g, int32_t x) { return Open(g, x) && Passes(g, x); }
+
+// Run ends by pixel kind: the tests inlined where the pixels are RGB, bytes or bits.
+template <int Kind>
+inline bool PassesAs(const GrowTables& t, const uint8_t* row, int32_t x) {
+  if constexpr (Kind == GROW_KIND_RGB) {
+    const uint8_t* p = row + 3 * x;
+    return t.t1[p[2]] & t.t2[p[1]] & t.t3[p[0]];
+  } else if constexpr (Kind == GROW_KIND_BYTE) {
+    return t.t1[row[x]];
+  } else if constexpr (Kind == GROW_KIND_BIT) {
+    return t.t1[BitAt(row, x)];
+  } else {
+    return ImgGrowPixelPasses(&t, row, x);
+  }
+}
+
+// From s up to last: with `Taken`, the first pixel that is not both open and passing; without,
+// the first one that is.
+template <int Kind, bool Bits, bool Limited, bool Taken>
+int32_t ScanAs(const Grow& g, int32_t s, int32_t last) {
+  const uint8_t* src = g.srcRow;
+  const int32_t sx = g.srcX, ox = g.outX, lx = g.limX;
+  for (; s <= last; ++s) {
+    const bool takes = (!Limited || BitAt(g.limRow, s - lx)) &&
+                       !(Bits ? BitAt(g.outRow, s - ox) : g.outRow[s - ox] == 255) &&
+                       PassesAs<Kind>(g.tables, src, s - sx);
+    if (takes != Taken) break;
+  }
+  return s;
+}
+
+// From s down to first: the last pixel still open and passing, plus 1 (s + 1 for none).
+template <int Kind, bool Bits, bool Limited>
+int32_t ScanLeftAs(const Grow& g, int32_t s, int32_t first) {
+  const uint8_t* src = g.srcRow;
+  const int32_t sx = g.srcX, ox = g.outX, lx = g.limX;
+  for (; s >= first; --s) {
+    if (Limited && !BitAt(g.limRow, s - lx)) break;
+    if (Bits ? BitAt(g.outRow, s - ox) : g.outRow[s - ox] == 255) break;
+    if (!PassesAs<Kind>(g.tables, src, s - sx)) break;
+  }
+  return s + 1;
+}
+
+using ScanFn = int32_t (*)(const Grow&, int32_t, int32_t);
+
+template <int Kind>
+ScanFn LeftFor(bool bits, bool limited) {
+  if (bits) return limited ? ScanLeftAs<Kind, true, true> : ScanLeftAs<Kind, true, false>;
+  return limited ? ScanLeftAs<Kind, false, true> : ScanLeftAs<Kind, false, false>;
+}
+
+ScanFn ChooseLeftScan(int32_t kind, bool bits, bool limited) {
+  switch (kind) {
+    case GROW_KIND_RGB:
+      return LeftFor<GROW_KIND_RGB>(bits, limited);
+    case GROW_KIND_BYTE:
+      return LeftFor<GROW_KIND_BYTE>(bits, limited);
+    case GROW_KIND_BIT:
+      return LeftFor<GROW_KIND_BIT>(bits, limited);
+    default:
+      return LeftFor<-1>(bits, limited);
+  }
+}
+
+template <int Kind, bool Taken>
+ScanFn ScanFor(bool bits, bool limited) {
+  if (bits) return limited ? ScanAs<Kind, true, true, Taken> : ScanAs<Kind, true, false, Taken>;
+  return limited ? ScanAs<Kind, false, true, Taken> : ScanAs<Kind, false, false, Taken>;
+}
+
+template <bool Taken>
+ScanFn ChooseScan(int32_t kind, bool bits, bool limited) {
+  switch (kind) {
+    case GROW_KIND_RGB:
+      return ScanFor<GROW_KIND_RGB, Taken>(bits, limited);
+    case GROW_KIND_BYTE:
+      return ScanFor<GROW_KIND_BYTE, Taken>(bits, limited);
+    case GROW_KIND_BIT:
+      return ScanFor<GROW_KIND_BIT, Taken>(bits, limited);
+    default:
+      return ScanFor<-1, Taken>(bits, limited);
+  }
+}
 
 void Mark(Grow& g, int32_t from, int32_t to) {
   if (to < from) return;
@@ -209,11 +319,6 @@ void SoftAlone(Grow& g, int32_t x) {
   Soft(g, x);
 }
 
-void SoftInSpan(Grow& g, int32_t x) {
-  if (g.bits || g.softKind == SOFT_NONE || g.threshold > 254) return;
-  Soft(g, x);
-}
-
 bool ReleaseTriple(Grow& g) {
   bool ok = true;
   for (TileRec** t : {&g.srcTile, &g.outTile, &g.limTile}) {
@@ -242,15 +347,97 @@ bool LockTriple(Grow& g, int32_t x, int32_t y) {
   return true;
 }
 
-bool PushCur(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
-  return GrowStackPush(g.cur, x0, x1, y, flags);
-}
-bool PushDef(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
-  return GrowStackPush(g.def, x0, x1, y, flags);
+int32_t TileIndex(const Grow& g, int32_t x, int32_t y) {
+  const ImageHeader* src = g.src;
+  if (!ImgIsTiled(src) || src->tileWidth <= 0 || src->tileHeight <= 0) return 0;
+  return (y / src->tileHeight) * src->tilesAcross + x / src->tileWidth;
 }
 
-// A source tile held as one colour that passes is selected in one paint, and the spans inside
-// it leave the queue; the columns and rows beside it are queued in its place.
+bool PushCur(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
+  return GrowStackPush(&g.cur, x0, x1, y, flags);
+}
+
+bool InitDefer(Grow& g) {
+  DeferPool& d = g.def;
+  const int64_t tiles = ImgIsTiled(g.src) ? int64_t{g.src->tilesAcross} * g.src->tilesDown : 1;
+  d.head = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * size_t(tiles)));
+  d.pending = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * size_t(tiles)));
+  d.spans = static_cast<GrowSpan*>(MemAlloc(sizeof(GrowSpan) * GROW_STACK_STEP));
+  d.next = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * GROW_STACK_STEP));
+  if (!d.head || !d.pending || !d.spans || !d.next) return false;
+  std::fill(d.head, d.head + tiles, -1);
+  d.capacity = GROW_STACK_STEP;
+  d.freeHead = -1;
+  return true;
+}
+
+void FreeDefer(DeferPool& d) {
+  MemFree(d.head);
+  MemFree(d.pending);
+  MemFree(d.spans);
+  MemFree(d.next);
+}
+
+// Defers a span under the push rule, into the list of the source tile that holds its start.
+bool PushDef(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
+  if (y < 0 || y > g.cur.maxY) return true;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, g.cur.maxX);
+  if (x0 > x1) return true;
+  DeferPool& d = g.def;
+  int32_t node = d.freeHead;
+  if (node >= 0) {
+    d.freeHead = d.next[node];
+  } else {
+    if (d.used == d.capacity) {
+      const int64_t capacity = int64_t{d.capacity} + GROW_STACK_STEP;
+      if (capacity > INT32_MAX) return false;
+      auto* spans = static_cast<GrowSpan*>(MemRealloc(d.spans, sizeof(GrowSpan) * capacity));
+      if (!spans) return false;
+      d.spans = spans;
+      auto* next = static_cast<int32_t*>(MemRealloc(d.next, sizeof(int32_t) * capacity));
+      if (!next) return false;
+      d.next = next;
+      d.capacity = int32_t(capacity);
+      ++d.regrowths;
+    }
+    node = d.used++;
+  }
+  const int32_t tile = TileIndex(g, x0, y);
+  if (d.head[tile] < 0) d.pending[d.pendingCount++] = tile;
+  d.spans[node] = GrowSpan{x0, x1, y, flags};
+  d.next[node] = d.head[tile];
+  d.head[tile] = node;
+  d.peak = std::max(d.peak, ++d.live);
+  return true;
+}
+
+// The spans of the last tile given spans move onto the current stack: true, or false when the
+// stack cannot grow. Nothing moves when no span waits.
+bool TakeDeferred(Grow& g) {
+  DeferPool& d = g.def;
+  if (d.pendingCount == 0) return true;
+  const int32_t tile = d.pending[--d.pendingCount];
+  for (int32_t node = d.head[tile]; node >= 0;) {
+    const GrowSpan& e = d.spans[node];
+    if (!PushCur(g, e.x0, e.x1, e.y, e.flags)) return false;
+    const int32_t next = d.next[node];
+    d.next[node] = d.freeHead;
+    d.freeHead = node;
+    --d.live;
+    node = next;
+  }
+  d.head[tile] = -1;
+  return true;
+}
+
+// The part of the span right of the tile, deferred; the part inside is already grown.
+bool DeferRightOf(Grow& g, const RectL& r, const GrowSpan& e) {
+  return e.x1 <= r.x1 || PushDef(g, r.x1 + 1, e.x1, e.y, e.flags & ~GROW_LEFT);
+}
+
+// A source tile held as one colour that passes is selected in one paint and marked, so that
+// the spans inside it are dropped as they come up; the rows and columns beside it are queued.
 StepResult SolidTile(Grow& g, const GrowSpan& e) {
   TileRec* tile = ImgTileAt(g.src, e.x0, e.y);
   if (!tile || !TileLockReadSolid(tile)) return STEP_FAIL;
@@ -259,7 +446,14 @@ StepResult SolidTile(Grow& g, const GrowSpan& e) {
   bool taken = false, ok = true;
   if (passes) {
     const int grown = g.bits ? ImgGetBit(g.out, e.x0, e.y) : ImgGetByte(g.out, e.x0, e.y);
-    if (grown == 0) {
+    if (!g.painted) {
+      const size_t tiles = size_t(g.src->tilesAcross) * size_t(g.src->tilesDown);
+      g.painted = static_cast<uint8_t*>(MemAlloc(tiles));
+      if (g.painted) std::memset(g.painted, 0, tiles);
+    }
+    if (!g.painted) {
+      ok = false;
+    } else if (grown == 0) {
       taken = true;
       const RectL r = tile->rect;
       const ColorRec mark =
@@ -268,8 +462,8 @@ StepResult SolidTile(Grow& g, const GrowSpan& e) {
            PushDef(g, r.x0 - g.c, r.x1 + g.c, r.top + 1, GROW_UP | GROW_LEFT | GROW_RIGHT) &&
            PushDef(g, r.x0 - g.c, r.x1 + g.c, r.bottom - 1, GROW_DOWN | GROW_LEFT | GROW_RIGHT) &&
            PushDef(g, r.x0 - 1, r.x0 - 1, r.bottom, GROW_COLUMN_LEFT) &&
-           PushDef(g, r.x1 + 1, r.x1 + 1, r.bottom, GROW_COLUMN_RIGHT) &&
-           PushCur(g, e.x0, e.x1, e.y, e.flags) && ImgSpanStackCutRect(g.cur, g.def, &r);
+           PushDef(g, r.x1 + 1, r.x1 + 1, r.bottom, GROW_COLUMN_RIGHT) && DeferRightOf(g, r, e);
+      g.painted[TileIndex(g, e.x0, e.y)] = 1;
       g.counter += 2 * int64_t{RectHeight(r)};
     }
   }
@@ -293,6 +487,9 @@ bool Tick(Grow& g) {
 // One entry of the current stack.
 bool Step(Grow& g, GrowSpan e) {
   if (!Tick(g)) return false;
+  if (g.painted && g.painted[TileIndex(g, e.x0, e.y)]) {
+    return DeferRightOf(g, ImgTileAt(g.src, e.x0, e.y)->rect, e);
+  }
   if (!g.srcTile) {
     if (!g.limit) {
       const StepResult solid = SolidTile(g, e);
@@ -339,8 +536,7 @@ bool Step(Grow& g, GrowSpan e) {
   bool inRun = false;
   int32_t runStart = x0;
   if (flags & GROW_LEFT) {
-    int32_t n = 0;
-    for (int32_t x = x0; x >= w.x0 && Takes(g, x); --x) ++n;
+    const int32_t n = x0 - g.runStart(g, x0, w.x0) + 1;
     if (n > 0) {
       inRun = true;
       runStart = x0 - n + 1;
@@ -364,7 +560,7 @@ bool Step(Grow& g, GrowSpan e) {
   int32_t s = x0;
   while (s <= last) {
     if (inRun) {
-      while (s <= last && Takes(g, s)) ++s;
+      s = g.runEnd(g, s, last);
       const int32_t end = s - 1;
       Mark(g, runStart, end);
       if ((flags & GROW_UP) &&
@@ -399,7 +595,13 @@ bool Step(Grow& g, GrowSpan e) {
       inRun = false;
     } else {
       if (s > x1) break;
-      while (s <= x1 && !Takes(g, s)) SoftInSpan(g, s++);
+      // The pixels a span passes over get soft values too, unless the threshold is the
+      // largest.
+      if (g.bits || g.softKind == SOFT_NONE || g.threshold > 254) {
+        s = g.gapEnd(g, s, x1);
+      } else {
+        while (s <= x1 && !Takes(g, s)) Soft(g, s++);
+      }
       if (s <= x1) {
         inRun = true;
         runStart = s;
@@ -512,10 +714,7 @@ int MakeLimit(Grow& g, int32_t x, int32_t y) {
 int Run(Grow& g, const FillRec* tolerance, int32_t x, int32_t y) {
   ImageHeader* src = g.src;
   // A.1: stacks and the context that paints solid tiles.
-  if (!GrowStackInit(&g.stacks[0], src->width, src->height) ||
-      !GrowStackInit(&g.stacks[1], src->width, src->height)) {
-    return 0;
-  }
+  if (!GrowStackInit(&g.cur, src->width, src->height) || !InitDefer(g)) return 0;
   g.paint = CtxCreate();
   if (!g.paint) return 0;
   if (!g.bits) g.threshold = SoftThreshold(tolerance->color2);
@@ -534,23 +733,24 @@ int Run(Grow& g, const FillRec* tolerance, int32_t x, int32_t y) {
   ImgGetPixel(&seed, src, x, y);
   SetSeedBytes(g, seed);
   ImgGrowTablesBuild(&g.tables, src, tolerance, &seed);
+  g.runEnd = ChooseScan<true>(g.tables.kind, g.bits, g.limit != nullptr);
+  g.gapEnd = ChooseScan<false>(g.tables.kind, g.bits, g.limit != nullptr);
+  g.runStart = ChooseLeftScan(g.tables.kind, g.bits, g.limit != nullptr);
 
   g.progressLimit = int64_t{src->tileHeight} * src->tilesAcross * src->tilesDown * 2 / 25;
   g.step = 25;
-  g.cur = &g.stacks[0];
-  g.def = &g.stacks[1];
   if (!PushCur(g, x, x, y, GROW_UP | GROW_DOWN | GROW_LEFT | GROW_RIGHT)) return 0;
 
   // Passes: the current stack is worked off within one tile triple; spans of other tiles wait
-  // on the deferred stack, which becomes the next pass's current stack.
+  // in their tiles' lists, and the next pass takes those of one tile.
   for (;;) {
-    while (g.cur->top > g.cur->first) {
-      const GrowSpan e = *--g.cur->top;
+    while (g.cur.top > g.cur.first) {
+      const GrowSpan e = *--g.cur.top;
       if (!Step(g, e)) return 0;
     }
     if (!ReleaseTriple(g)) return 0;
-    if (g.def->top == g.def->first) break;
-    std::swap(g.cur, g.def);
+    if (g.def.pendingCount == 0) break;
+    if (!TakeDeferred(g)) return 0;
   }
   if (g.progress) g.progress(100, 100, g.progressData);
   return 1;
@@ -580,31 +780,38 @@ int ImgGrowRegionStats(DrawContext* ctx, ImageHeader* out, ImageHeader* source,
   const int result = Run(*g, tolerance, x, y);
   ReleaseTriple(*g);
   if (stats) {
-    stats->peakEntries = std::max(g->stacks[0].peak, g->stacks[1].peak);
-    stats->regrowths = g->stacks[0].regrowths + g->stacks[1].regrowths;
+    stats->peakEntries = std::max(g->cur.peak, g->def.peak);
+    stats->regrowths = g->cur.regrowths + g->def.regrowths;
   }
   ImgFree(g->limit);
+  MemFree(g->painted);
   CtxFree(g->paint);
-  GrowStackFree(&g->stacks[0]);
-  GrowStackFree(&g->stacks[1]);
+  GrowStackFree(&g->cur);
+  FreeDefer(g->def);
   MemFree(g);
   return result;
 }
 
-int ImgGrowRegion(DrawContext* ctx, ImageHeader* mask, ImageHeader* source,
-                  const FillRec* tolerance, int32_t x, int32_t y, int* cancelled) {
-  if (mask && mask->type != IMG_MASK8) {
+namespace {
+
+// The public variants: an output of the other type is refused before anything is read.
+int GrowInto(int32_t type, DrawContext* ctx, ImageHeader* out, ImageHeader* source,
+             const FillRec* tolerance, int32_t x, int32_t y, int* cancelled) {
+  if (out && out->type != type) {
     if (cancelled) *cancelled = 0;
     return 0;
   }
-  return ImgGrowRegionStats(ctx, mask, source, tolerance, x, y, cancelled, nullptr);
+  return ImgGrowRegionStats(ctx, out, source, tolerance, x, y, cancelled, nullptr);
+}
+
+}  // namespace
+
+int ImgGrowRegion(DrawContext* ctx, ImageHeader* mask, ImageHeader* source,
+                  const FillRec* tolerance, int32_t x, int32_t y, int* cancelled) {
+  return GrowInto(IMG_MASK8, ctx, mask, source, tolerance, x, y, cancelled);
 }
 
 int ImgGrowRegionBits(DrawContext* ctx, ImageHeader* bits, ImageHeader* source,
                       const FillRec* tolerance, int32_t x, int32_t y, int* cancelled) {
-  if (bits && bits->type != IMG_BITS1) {
-    if (cancelled) *cancelled = 0;
-    return 0;
-  }
-  return ImgGrowRegionStats(ctx, bits, source, tolerance, x, y, cancelled, nullptr);
+  return GrowInto(IMG_BITS1, ctx, bits, source, tolerance, x, y, cancelled);
 }

@@ -1,7 +1,8 @@
 // Region growing from a seed pixel: the connected area whose colours lie within a tolerance of
-// the seed's, grown by spans on two stacks, one tile of the source (with the output's and the
-// limit's tiles) at a time, into an 8-bit mask with soft edges or into a 1-bit image. Runs on the
-// caller's thread; every stack, image, context and tile lock is released before it returns.
+// the seed's, grown by spans on a stack, one tile of the source (with the output's and the
+// limit's tiles) at a time while the spans of other tiles wait in one list per tile, into an
+// 8-bit mask with soft edges or into a 1-bit image. Runs on the caller's thread; every stack,
+// list, image, context and tile lock is released before it returns.
 #pragma once
 #include <cstdint>
 
@@ -55,7 +56,8 @@ int GrowStackPush(GrowStack* stack, int32_t x0, int32_t x1, int32_t y, int32_t f
 // cannot grow.
 int ImgSpanStackCutRect(GrowStack* from, GrowStack* to, const RectL* rect);
 
-// What a grow did, for those who measure it: the largest stack and the reallocations of both.
+// What a grow did, for those who measure it: the most spans held at once by the stack or by
+// the waiting lists, and the reallocations of both.
 struct GrowStats {
   int32_t peakEntries;
   int32_t regrowths;

@@ -18,6 +18,7 @@ namespace {
 constexpr UINT STR_SECTION = 2604;
 constexpr UINT STR_OBJECT_OPTION = 4;
 constexpr UINT PALETTE_KIND_COMMAND = 33388;
+int g_loadedObjectOption = 1;  // as read, so that the save writes only a change
 
 }  // namespace
 
@@ -25,13 +26,14 @@ void AppGlobalsReset() {
   g_paletteKindCommand = PALETTE_KIND_COMMAND;
   char section[64];
   lstrcpynA(section, ResLoadString(STR_SECTION), sizeof section);
-  g_objectOption = IniGetInt(section, ResLoadString(STR_OBJECT_OPTION), 1);
+  g_objectOption = g_loadedObjectOption = IniGetInt(section, ResLoadString(STR_OBJECT_OPTION), 1);
 }
 
 void AppGlobalsSave() {
   char section[64];
   lstrcpynA(section, ResLoadString(STR_SECTION), sizeof section);
-  IniSetInt(section, ResLoadString(STR_OBJECT_OPTION), g_objectOption);
+  IniSetIntChanged(section, ResLoadString(STR_OBJECT_OPTION), g_objectOption,
+                   &g_loadedObjectOption);
 }
 
 void UiFlagsSet(DWORD bits) { g_uiFlags |= bits; }

@@ -6,6 +6,7 @@
 #include "tools/tool_base.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/image_doc_template.h"
 #include "ui/shell/preferences.h"
 
 namespace {
@@ -29,6 +30,9 @@ constexpr ShellHooks APP_HOOKS = {
     .toolMayEnd = ToolQueryEnd,
     .modalSheetOpen = Customising,
     .backgroundAllowed = BackgroundAllowed,
+    .invalidateView = TemplateInvalidateView,
+    .pendingRecord = TemplateTakePendingRecord,
+    .newDocumentRunning = TemplateNewDocumentRunning,
 };
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "ui/shell/main_frame.h"
 
+#include "document/commands/background_job.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "raster/palettes/palette.h"
 #include "foundation/ui/placement.h"
 #include "framework/wnd/wm_entries.h"
 #include "platform/user/position.h"
@@ -8,11 +12,9 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/message_boxes.h"
+#include "ui/shell/status_bar.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
-IMPLEMENT_DYNAMIC(CImageDocTemplate, CMultiDocTemplate)
-IMPLEMENT_DYNCREATE(CDocChildFrame, CMDIChildWnd)
-IMPLEMENT_DYNCREATE(CImageView, CView)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_CREATE()
@@ -20,6 +22,16 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND_RANGE(TOOL_FIRST, TOOL_LAST, &CMainFrame::OnToolCommand)
   ON_MESSAGE(WM_APP_WARNING, &CMainFrame::OnWarning)
   ON_MESSAGE(WM_APP_ERROR, &CMainFrame::OnError)
+  ON_MESSAGE(WM_APP_OPEN_DOC_WINDOW, &CMainFrame::OnOpenDocWindow)
+  ON_MESSAGE(WM_JOB_PROGRESS, &CMainFrame::OnJobProgress)
+  ON_MESSAGE(WM_JOB_CANCEL_QUERY, &CMainFrame::OnJobCancelQuery)
+  ON_MESSAGE(WM_JOB_FINISHED, &CMainFrame::OnJobFinished)
+  ON_MESSAGE(WM_APP_MAKE_SERVER_ITEM, &CMainFrame::OnMakeServerItem)
+  ON_MESSAGE(WM_APP_ACTIVE_VIEW, &CMainFrame::OnActiveViewQuery)
+  ON_MESSAGE(WM_APP_RESCALE_ITEMS, &CMainFrame::OnRescaleServerItems)
+  ON_MESSAGE(WM_APP_PALETTE_CHANGED, &CMainFrame::OnPaletteChanged)
+  ON_MESSAGE(WM_APP_CORRECTION_CHANGED, &CMainFrame::OnCorrectionChanged)
+  ON_MESSAGE(WM_APP_COLORS_CHANGED, &CMainFrame::OnCurrentColorsChanged)
 END_MESSAGE_MAP()
 
 int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
@@ -59,5 +71,65 @@ LRESULT CMainFrame::OnWarning(WPARAM, LPARAM text) {
 
 LRESULT CMainFrame::OnError(WPARAM, LPARAM text) {
   MsgError(reinterpret_cast<const char*>(text));
+  return 0;
+}
+
+LRESULT CMainFrame::OnOpenDocWindow(WPARAM posted, LPARAM param) {
+  auto* record = reinterpret_cast<DocRecord*>(param);
+  CDocument* doc = g_app ? g_app->OpenDocRecord(record) : nullptr;
+  if (doc) return 1;
+  if (posted && !PendingRecordTaken(record)) DocFree(&record);
+  return 0;
+}
+
+// A job of the active document moved on: the status bar follows; Esc there stops the job.
+LRESULT CMainFrame::OnJobProgress(WPARAM, LPARAM param) {
+  auto* job = reinterpret_cast<CBackgroundJob*>(param);
+  if (!JobExists(job) || !job->active) return 0;
+  CImageDocument* doc = JobGetDocument(job);
+  if (doc == nullptr || doc != GetActiveDocument()) return 0;
+  if (!StatusProgressStep(job->lastValue)) {
+    if (CBackgroundJob* active = ProgressFindActive(doc->jobBlock)) JobRequestCancel(active);
+  }
+  return 0;
+}
+
+// A job whose cancel event is set stops.
+LRESULT CMainFrame::OnJobCancelQuery(WPARAM, LPARAM) { return 0; }
+
+LRESULT CMainFrame::OnJobFinished(WPARAM, LPARAM param) {
+  JobFinish(reinterpret_cast<CBackgroundJob*>(param));
+  return 0;
+}
+
+// Server items come with embedding; until then none is made and none is found to rescale.
+LRESULT CMainFrame::OnMakeServerItem(WPARAM, LPARAM) { return 0; }
+LRESULT CMainFrame::OnRescaleServerItems(WPARAM, LPARAM doc) { return doc ? 1 : 0; }
+
+LRESULT CMainFrame::OnActiveViewQuery(WPARAM, LPARAM out) {
+  auto* answer = reinterpret_cast<ActiveViewAnswer*>(out);
+  CView* view = ::GetActiveView();
+  CImageDocument* doc = ::GetActiveDocument();
+  if (answer == nullptr || view == nullptr || doc == nullptr) return 0;
+  answer->view = view;
+  answer->document = doc;
+  return 1;
+}
+
+LRESULT CMainFrame::OnPaletteChanged(WPARAM, LPARAM) { return 0; }
+
+// The screen palettes of the documents are made again for the new correction.
+LRESULT CMainFrame::OnCorrectionChanged(WPARAM, LPARAM) {
+  void* pos;
+  for (DocRecord* record = GetFirstDocRecord(&pos); record; record = GetNextDocRecord(&pos)) {
+    PalFree(record->screenPalette);
+    record->screenPalette = nullptr;
+  }
+  Invalidate(TRUE);
+  return 0;
+}
+
+LRESULT CMainFrame::OnCurrentColorsChanged(WPARAM, LPARAM) {
+  StatusBarInvalidate(7);
   return 0;
 }

@@ -2,17 +2,35 @@
 // loaded from resource 10100, which selects the first tool when it is made, shows the program's
 // warnings and errors, keeps its placement in the settings file and ends the program when it
 // closes; the image document template (10101) and the path collection template (10223); the
-// document child frame and the drawing view, still empty.
+// document child frame and the drawing view (their own headers).
 #pragma once
-#include "framework/doc/doc_template.h"
 #include "framework/doc/mdi.h"
-#include "framework/doc/view.h"
+#include "ui/shell/doc_child_frame.h"
+#include "ui/shell/image_doc_template.h"
+#include "ui/shell/image_view.h"
 
 inline constexpr UINT IDR_MAINFRAME = 10100;
 inline constexpr UINT IDR_IMAGE_TYPE = 10101;
 inline constexpr UINT IDR_PATH_TYPE = 10223;
 // The tool the main frame selects when it is made.
 inline constexpr UINT FIRST_TOOL = 34502;
+
+class CImageDocument;
+class CView;
+
+// Program messages of the frame windows (besides those of ui/shell/accessors.h).
+inline constexpr UINT WM_APP_MAKE_SERVER_ITEM = 1244;
+inline constexpr UINT WM_APP_ACTIVE_VIEW = 1246;
+inline constexpr UINT WM_APP_RESCALE_ITEMS = 1247;
+inline constexpr UINT WM_APP_PALETTE_CHANGED = 0x4803;
+inline constexpr UINT WM_APP_CORRECTION_CHANGED = 0x4804;
+inline constexpr UINT WM_APP_COLORS_CHANGED = 0x4805;
+
+// What message 1246 fills.
+struct ActiveViewAnswer {
+  CView* view;
+  CImageDocument* document;
+};
 
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
@@ -23,21 +41,17 @@ class CMainFrame : public CMDIFrameWnd {
   void OnToolCommand(UINT id);
   LRESULT OnWarning(WPARAM, LPARAM text);
   LRESULT OnError(WPARAM, LPARAM text);
+  // A window for the record; posted (wParam 1), a record that gets none is freed.
+  LRESULT OnOpenDocWindow(WPARAM posted, LPARAM record);
+  // The program messages of jobs, automation, server items and the colour engine.
+  LRESULT OnJobProgress(WPARAM, LPARAM job);
+  LRESULT OnJobCancelQuery(WPARAM, LPARAM);
+  LRESULT OnJobFinished(WPARAM, LPARAM job);
+  LRESULT OnMakeServerItem(WPARAM, LPARAM);
+  LRESULT OnActiveViewQuery(WPARAM, LPARAM out);
+  LRESULT OnRescaleServerItems(WPARAM, LPARAM doc);
+  LRESULT OnPaletteChanged(WPARAM, LPARAM);
+  LRESULT OnCorrectionChanged(WPARAM, LPARAM);
+  LRESULT OnCurrentColorsChanged(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
-};
-
-class CImageDocTemplate : public CMultiDocTemplate {
-  DECLARE_DYNAMIC(CImageDocTemplate)
- public:
-  using CMultiDocTemplate::CMultiDocTemplate;
-};
-
-class CDocChildFrame : public CMDIChildWnd {
-  DECLARE_DYNCREATE(CDocChildFrame)
-};
-
-class CImageView : public CView {
-  DECLARE_DYNCREATE(CImageView)
- public:
-  void OnDraw(CDC*) override {}
 };

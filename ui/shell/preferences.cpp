@@ -80,8 +80,8 @@ void CAppPreferences::Exchange(bool save) {
     if (!save) {
       this->*k.member = IniGetInt(section.text, key, k.def);
       m_loadedInts[slot] = this->*k.member;
-    } else if (this->*k.member != m_loadedInts[slot]) {
-      IniSetInt(section.text, key, this->*k.member);
+    } else {
+      IniSetIntChanged(section.text, key, this->*k.member, &m_loadedInts[slot]);
     }
     ++slot;
   }
@@ -91,8 +91,8 @@ void CAppPreferences::Exchange(bool save) {
       m_loadedInts[slot] = IniGetInt(section.text, key, k.def);
       this->*k.member = m_loadedInts[slot];
     } else {
-      const int value = static_cast<int>(std::lround(this->*k.member));
-      if (value != m_loadedInts[slot]) IniSetInt(section.text, key, value);
+      IniSetIntChanged(section.text, key, static_cast<int>(std::lround(this->*k.member)),
+                       &m_loadedInts[slot]);
     }
     ++slot;
   }

@@ -27,6 +27,7 @@
 #include "platform/base/codepage.h"
 #include "framework/wnd/wnd.h"
 #include "platform/kernel/sync.h"
+#include "platform/profile/profile.h"
 #include "raster/cache/tile_cache.h"
 #include "raster/kernels/engine.h"
 #include "render/rp_engine.h"
@@ -66,6 +67,9 @@ int CImageApp::ExitInstance() {
     return m_startupExitCode;
   }
   m_running = 0;
+  // Every settings write of the exit, each rereading the file, goes under one hold of the
+  // settings folder's lock, so that another run exiting at once cannot interleave with it.
+  const ProfileFileLock settingsLock(IniGetPath());
   // 1-3: the clipboard, the custom palette, the job list, the file lock, the text font.
   ShellRun("OleFlushClipboard", [] { OleFlushClipboard(); });
   ShellRun("PalCustomSave", [] {

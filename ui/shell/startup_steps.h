@@ -1,6 +1,7 @@
-// Every step of start-up and shut-down passes through one hook by its name before it runs, so
-// that a test can see the order of the steps and fail one of them; an undo of a started step
-// passes through it as "undo <name>". Without a hook every step runs.
+// Every step of start-up and shut-down, and the save of the tool settings when another tool is
+// selected, passes through one hook by its name before it runs, so that a test can see the
+// order of the steps and fail one of them; an undo of a started step passes through it as
+// "undo <name>". Without a hook every step runs.
 #pragma once
 #include <type_traits>
 

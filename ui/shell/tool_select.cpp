@@ -10,6 +10,7 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/startup_steps.h"
 #include "ui/shell/tools.h"
 
 UINT g_pickToolReturn = TOOL_OBJECT_PICK;
@@ -71,7 +72,7 @@ const ToolTableEntry g_toolTable[TOOL_TABLE_LAST - TOOL_TABLE_FIRST + 1] = {
 };
 
 void CImageApp::SelectTool(int toolId) {
-  ToolStateSave(GetToolState());
+  ShellRun("ToolStateSave", [] { ToolStateSave(GetToolState()); });
   if (IsTemporaryTool(toolId)) m_toolBeforeTemporary = g_currentToolId;
   if (CWnd* frame = GetActiveFrame()) SetFocus(frame->m_hWnd);
   CurrentToolAbort();

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """scikit-image's flood on the grow benchmark's images, timed in its own process.
 
 Reads the inputs.txt and PGM files that bench_raster_grow --write-inputs=DIR writes, and prints

@@ -141,6 +141,7 @@ TEST_F(Undo, OutOfMemorySwitchesUndoOffForTheRunOnly) {
   ASSERT_GE(fd, 0);
   close(fd);
   IniSetPathOverride(path, 1);
+  LoadUndoSettings();  // the defaults: mode 3, depth 1
   SetUndoDepth(5);
   CImageDocument* doc = NewDocument();
   doc->historyValid = 1;
@@ -153,7 +154,8 @@ TEST_F(Undo, OutOfMemorySwitchesUndoOffForTheRunOnly) {
   EXPECT_EQ(Ids(doc->history), "");
   SaveUndoSettings();
   const CString section(ResLoadString(CMD_STR_UNDO_SECTION));
-  EXPECT_EQ(IniGetInt(section, CString(ResLoadString(CMD_STR_UNDO_MODE_KEY)), -1), 3);
+  // Only what the user changed is written: the mode stays unwritten, the depth is 5.
+  EXPECT_EQ(IniGetInt(section, CString(ResLoadString(CMD_STR_UNDO_MODE_KEY)), -1), -1);
   EXPECT_EQ(IniGetInt(section, CString(ResLoadString(CMD_STR_UNDO_DEPTH_KEY)), -1), 5);
   LoadUndoSettings();
   EXPECT_EQ(GetUndoMode(), 3);

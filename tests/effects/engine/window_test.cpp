@@ -81,17 +81,23 @@ TEST(WindowFilters, EqualBruteForceWindowsOnEveryType) {
   }
 }
 
-// The 3 x 3 median's plain code gives the bytes of its vector rows (shown above at the best level).
-TEST(WindowFilters, BothFormsOfThe3x3MedianAgree) {
+// Every lower level of the median's rows gives the bytes of the best (shown above to be right).
+TEST(WindowFilters, EveryFormOfTheMedianAgrees) {
+  const int32_t best = FxWindowUseVectors(99);
   for (int32_t type : kTypes) {
     auto src = Grid(type, 83, 21, 64, 16);
     FillRandom(src->image(), uint32_t(type) + 50);
-    for (EffectDesc* made : {FxMakeMedian(type, 1), FxMakeDespeckle(type, 1, 70)}) {
-      DescPtr desc(made);
-      const Bytes best = Apply(desc.get(), src->image());
-      FxWindowUseVectors(0);
-      EXPECT_EQ(Apply(desc.get(), src->image()), best) << "type " << type;
-      FxWindowUseVectors(1);
+    for (int32_t r : {1, 7}) {
+      for (EffectDesc* made : {FxMakeMedian(type, r), FxMakeDespeckle(type, r, 70)}) {
+        DescPtr desc(made);
+        const Bytes expected = Apply(desc.get(), src->image());
+        for (int32_t level = 0; level < best; ++level) {
+          EXPECT_EQ(FxWindowUseVectors(level), level);
+          EXPECT_EQ(Apply(desc.get(), src->image()), expected)
+              << "type " << type << " r " << r << " level " << level;
+        }
+        FxWindowUseVectors(best);
+      }
     }
   }
 }

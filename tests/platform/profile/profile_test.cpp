@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -229,8 +232,30 @@ TEST_F(ProfileTest, FailedWriteLeavesTheOldFileWhole) {
   FileSetWriteLimit(-1);
   EXPECT_EQ(Get(file_), "[S]\nk=old\n");
   int files = 0;
-  for (const auto& e : fs::directory_iterator(fs::path(file_).parent_path())) (void)e, ++files;
+  for (const auto& e : fs::directory_iterator(fs::path(file_).parent_path()))
+    files += e.path().filename() != PROFILE_LOCK_FILE;
   EXPECT_EQ(files, 1);  // no half-written file left behind
+}
+
+// Another process holding the folder's lock file keeps a write waiting, up to the time-out; the
+// thread holding the lock takes it again at once, so writes under a held lock go through.
+TEST_F(ProfileTest, TheFolderLockExcludesOtherHoldersAndNestsInItsThread) {
+  const std::string folder = ProfileSettingsFolder();
+  ASSERT_TRUE(ProfileMakeFolders(folder));
+  const int other = open((folder + PROFILE_LOCK_FILE).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);  // an open file of its own stands for another process
+  EXPECT_FALSE(ProfileFolderLock(folder, 20).Held());
+  flock(other, LOCK_UN);
+  {
+    const ProfileFileLock exitLock(file_.c_str());
+    EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0) << "the file's lock is the folder's";
+    EXPECT_TRUE(ProfileFolderLock(folder, 0).Held()) << "the holding thread takes it again";
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "under the lock", file_.c_str()));
+  }
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0) << "released with its last hold";
+  close(other);
+  EXPECT_EQ(Get(file_), "[S]\r\nk=under the lock\r\n");
 }
 
 TEST_F(ProfileTest, InstallationFilesChangeOnlyThroughTheirUserCopy) {

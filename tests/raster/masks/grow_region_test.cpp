@@ -13,23 +13,13 @@
 #include "raster/kernels/engine.h"
 #include "raster/runs/mask_runs.h"
 #include "tests/raster/masks/grow_test_util.h"
+#include "tests/raster/masks/mask_test_util.h"
 
 namespace {
 
 using namespace grow_test;
 
-class GrowRegionTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(ImgEngineStart(), 1);
-    ASSERT_TRUE(cache_.Start("grow"));
-  }
-  void TearDown() override {
-    cache_.Stop();
-    ImgEngineStop();
-  }
-  ScratchTileCache cache_;
-};
+class GrowRegionTest : public mask_test::TiledMaskTest {};
 
 bool AnyTileLocked(const ImageHeader* image) {
   if (!ImgIsTiled(image)) return false;
@@ -86,7 +76,11 @@ struct SourceCase {
   FillRec tolerance;
 };
 
-TEST_F(GrowRegionTest, BitsEqualABreadthFirstGrow) {
+// One source type a case, so that the cases run apart.
+class GrowAgainstReference : public mask_test::TiledMaskTest,
+                             public testing::WithParamInterface<int> {};
+
+TEST_P(GrowAgainstReference, BitsEqualABreadthFirstGrow) {
   PalettePtr pal2(PalCreate(PAL_BW, 2));
   PalettePtr pal16(PalCreate(PAL_COLORS, 16));
   PalettePtr pal256(PalCreate(PAL_COLORS, 256));
@@ -111,7 +105,8 @@ TEST_F(GrowRegionTest, BitsEqualABreadthFirstGrow) {
   };
   const int32_t w = 260, h = 200;
   std::mt19937 rng(7);
-  for (const SourceCase& s : sources) {
+  {
+    const SourceCase& s = sources[GetParam()];
     PaletteRec* palette = s.bits == 1 ? pal2.get() : s.bits == 4 ? pal16.get() : pal256.get();
     const auto rows = TwoValued(w, h, s.bits, 170, 11, s.on, s.off);
     for (int limits = 0; limits < 4; ++limits) {  // bit 0: a record, bit 1: a mask image
@@ -186,6 +181,34 @@ TEST_F(GrowRegionTest, BitsEqualABreadthFirstGrow) {
       }
     }
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(SourceTypes, GrowAgainstReference, testing::Range(0, 9));
+
+TEST(GrowStack, PushRuleAndCutRect) {
+  GrowStack from, to;
+  ASSERT_EQ(GrowStackInit(&from, 100, 50), 1);
+  ASSERT_EQ(GrowStackInit(&to, 100, 50), 1);
+  // Rows outside the image and spans cut to nothing are dropped; the rest is cut to the width.
+  const GrowSpan pushes[] = {{-5, 200, 10, 15}, {3, 4, -1, 15},   {3, 4, 50, 15},
+                             {120, 130, 3, 15}, {10, 20, 30, 15}, {30, 60, 20, 15},
+                             {45, 55, 20, 15},  {30, 50, 40, 15}};
+  for (const GrowSpan& e : pushes) ASSERT_EQ(GrowStackPush(&from, e.x0, e.x1, e.y, e.flags), 1);
+  ASSERT_EQ(from.top - from.first, 5);
+  EXPECT_EQ(from.first[0].x0, 0);
+  EXPECT_EQ(from.first[0].x1, 99);
+  // Cut out {40..50} x {15..25}: rows outside move whole, the sides lose their inner flag.
+  const RectL cut = {40, 25, 50, 15};
+  ASSERT_EQ(ImgSpanStackCutRect(&from, &to, &cut), 1);
+  EXPECT_EQ(from.top, from.first);
+  std::vector<std::vector<int32_t>> got;
+  for (GrowSpan* e = to.first; e < to.top; ++e) got.push_back({e->x0, e->x1, e->y, e->flags});
+  const std::vector<std::vector<int32_t>> expected = {{30, 50, 40, 15}, {51, 55, 20, 11},
+                                                      {30, 39, 20, 7},  {51, 60, 20, 11},
+                                                      {10, 20, 30, 15}, {0, 99, 10, 15}};
+  EXPECT_EQ(got, expected);
+  GrowStackFree(&from);
+  GrowStackFree(&to);
 }
 
 TEST_F(GrowRegionTest, DiagonalChainNeedsEightNeighbours) {

@@ -37,15 +37,14 @@ inline ImagePtr ImageOf(int32_t type, int32_t width, int32_t height,
 // Every pixel of an image with 8 or more bits, or a 1-bit image, as 0 / 1 or its byte, row by
 // row from the bottom.
 inline std::vector<uint8_t> Pixels(ImageHeader* image) {
-  const int32_t stride = int32_t(ImgRowBytesFor(image->width, image->bitsPerPixel));
-  std::vector<uint8_t> rows(size_t(stride) * image->height);
-  ImgReadRequest request = {image, 0, 0, image->width, image->height, rows.data()};
-  EXPECT_EQ(ImgReadRect(&request), 1);
+  std::vector<uint8_t> row(size_t(ImgRowBytesFor(image->width, image->bitsPerPixel)));
   std::vector<uint8_t> out;
   for (int32_t y = 0; y < image->height; ++y) {
-    const uint8_t* row = rows.data() + size_t(y) * stride;
+    ImgReadRequest request = {image, 0, y, image->width, 1, row.data()};
+    EXPECT_EQ(ImgReadRect(&request), 1);
     for (int32_t x = 0; x < image->width; ++x) {
-      out.push_back(image->bitsPerPixel == 1 ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x]);
+      const bool bits = image->bitsPerPixel == 1;
+      out.push_back(bits ? (row[size_t(x >> 3)] >> (7 - (x & 7))) & 1 : row[size_t(x)]);
     }
   }
   return out;

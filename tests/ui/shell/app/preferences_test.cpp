@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include "color/convert.h"
+#include "document/commands/undo_settings.h"
+#include "platform/profile/profile.h"
 #include "tests/ui/shell/app/shell_fixture.h"
+#include "tools/tool_state.h"
+#include "ui/options/app_globals.h"
 #include "ui/shell/app_dialog.h"
 #include "ui/shell/preferences.h"
 
@@ -81,6 +85,42 @@ TEST_F(ShellTest, CurrentColoursPersist) {
   EXPECT_TRUE(SameRgb(g_paperColor, 255, 255, 255));
 }
 
+// Another run exits while this one runs, having changed other keys of the same groups: this
+// run's exit writes only the keys it changed, so both runs' changes stay.
+TEST_F(ShellTest, TheExitWritesOnlyTheKeysThisRunChanged) {
+  ASSERT_TRUE(Start());
+  struct Entry {
+    const char* section;
+    const char* key;
+    const char* value;
+  };
+  const Entry theirs[] = {
+      {"TextTool", "Face", "Their Face"}, {"TextTool", "Align", "2"},
+      {"Preferences", "UndoMode", "1"},   {"Preferences", "SnapDistance", "17"},
+      {"Toolbox", "PressureFlags", "5"},
+  };
+  for (const Entry& e : theirs)
+    WritePrivateProfileStringA(e.section, e.key, e.value, Settings().c_str());
+  g_toolState.textSize = 31;
+  SetUndoDepth(7);
+  g_objectOption = 0;
+  app_->m_preferences->m_outlineMode = 0;
+  EXPECT_EQ(Stop(), 0);
+  const Entry ours[] = {
+      {"TextTool", "Size", "31"},
+      {"Preferences", "UndoDepth", "7"},
+      {"Preferences", "ObjectOption", "0"},
+      {"Preferences", "OutlineMode", "0"},
+  };
+  auto expectKept = [&](const Entry& e) {
+    char value[64];
+    GetPrivateProfileStringA(e.section, e.key, "", value, sizeof value, Settings().c_str());
+    EXPECT_STREQ(value, e.value) << e.section << " " << e.key;
+  };
+  for (const Entry& e : theirs) expectKept(e);
+  for (const Entry& e : ours) expectKept(e);
+}
+
 struct SliderCase {
   int model;
   ColorRec colour;
@@ -95,6 +135,11 @@ TEST(ColourPanel, SliderValuesByModel) {
       {CLR_GRAY, grey, {0, 0, 0, 77}},
       {CLR_CMYK, ClrPlain(CLR_CMYK, 1, 2, 3, 4), {1, 2, 3, 4}},
       {CLR_CMY, ClrPlain(CLR_CMY, 5, 6, 7, 0), {5, 6, 7, 0}},
+      {CLR_YIQ, ClrPlain(CLR_YIQ, 8, 9, 10, 0), {8, 9, 10, 0}},
+      {CLR_HSB, ClrPlain(CLR_HSB, 0x2C, 0x01, 200, 100), {300, 200, 100, 0}},  // 16-bit hue
+      {CLR_HLS, ClrPlain(CLR_HLS, 0x10, 0x00, 50, 60), {16, 50, 60, 0}},
+      {CLR_LAB, ClrPlain(CLR_LAB, 50, 0xF6, 20, 0), {50, -10, 20, 0}},  // a and b signed
+      {CLR_CMYK_PERCENT, ClrPlain(CLR_CMYK_PERCENT, 10, 20, 30, 40), {10, 20, 30, 40}},
   };
   for (const SliderCase& c : cases) {
     ColorRec colour = c.colour;
@@ -102,6 +147,19 @@ TEST(ColourPanel, SliderValuesByModel) {
     ASSERT_EQ(ColorSliderValues(c.model, &colour, sliders), 1) << c.model;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(sliders[i], c.sliders[i]) << c.model << " " << i;
   }
+  // The percent and Lab panels keep the colour in a form of their own.
+  ColorRec kept = ClrPlain(CLR_CMYK_PERCENT, 10, 20, 30, 40);
+  int sliders[4];
+  ColorSliderValues(CLR_CMYK_PERCENT, &kept, sliders);
+  ColorRec cmyk;
+  const ColorRec percent = ClrPlain(CLR_CMYK_PERCENT, 10, 20, 30, 40);
+  ClrConvert(&cmyk, CLR_CMYK, &percent);
+  EXPECT_EQ(kept.model, CLR_CMYK_ALT);
+  EXPECT_EQ(kept.kind, CLR_KIND_PLAIN);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(kept.comp[i], cmyk.comp[i]) << i;
+  kept = ClrPlain(CLR_LAB, 50, 0xF6, 20, 0);
+  ColorSliderValues(CLR_LAB, &kept, sliders);
+  EXPECT_EQ(kept.model, CLR_LAB_OFFSET);
   ColorRec colour = rgb;
   int untouched[4] = {9, 9, 9, 9};
   EXPECT_EQ(ColorSliderValues(CLR_BW, &colour, untouched), 0);

@@ -36,13 +36,12 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
   }
 }
 
-std::vector<std::string> g_toolEvents;
-
+// Notes its end in the step log, after the settings save the selection logs there.
 class CRecordingTool : public CToolBase {
  public:
-  ~CRecordingTool() override { g_toolEvents.push_back("delete"); }
-  void OnDetach() override { g_toolEvents.push_back("abort"); }
-  void OnFinish() override { g_toolEvents.push_back("finish"); }
+  ~CRecordingTool() override { g_steps.push_back("delete"); }
+  void OnDetach() override { g_steps.push_back("abort"); }
+  void OnFinish() override { g_steps.push_back("finish"); }
 };
 
 TEST_F(ShellTest, SelectingAToolEndsTheOldOneInOrder) {
@@ -50,9 +49,9 @@ TEST_F(ShellTest, SelectingAToolEndsTheOldOneInOrder) {
   EXPECT_EQ(g_currentToolId, 34502) << "the main frame selects the first tool";
   delete app_->m_currentTool;
   app_->m_currentTool = new CRecordingTool;
-  g_toolEvents.clear();
+  g_steps.clear();
   app_->SelectTool(34525);
-  EXPECT_EQ(g_toolEvents, (std::vector<std::string>{"abort", "finish", "delete"}));
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"ToolStateSave", "abort", "finish", "delete"}));
   EXPECT_EQ(g_currentToolId, 34525);
   ASSERT_NE(GetCurrentTool(), nullptr);
   EXPECT_EQ(static_cast<CStandInTool*>(GetCurrentTool())->m_toolId, 34525);

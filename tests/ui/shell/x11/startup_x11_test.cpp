@@ -122,7 +122,8 @@ TEST(LimnerOnX11, TheMainFrameOpensAndClosingItEndsTheProgram) {
 namespace {
 
 // Two runs on one settings folder, each with a file of its own: after both closed, the settings
-// file holds both runs' recent files and the keys another program changed meanwhile.
+// file holds both runs' recent files and the keys of every group another program changed
+// meanwhile (neither run writes back keys it left alone).
 TEST(LimnerOnX11, TwoRunsOnOneSettingsFolderKeepEachOthersSettings) {
   const fs::path root = fs::path(testing::TempDir()) / "two-runs";
   fs::remove_all(root);
@@ -143,12 +144,17 @@ TEST(LimnerOnX11, TwoRunsOnOneSettingsFolderKeepEachOthersSettings) {
   const auto second = start("second.png");
   ASSERT_GT(first.first, 0);
   ASSERT_GT(second.first, 0);
-  // Another program changes a preference while both run.
-  WritePrivateProfileStringA("Preferences", "SnapDistance", "17", settings.c_str());
-  WritePrivateProfileStringA("Colors", "Paper", "RGB 1 2 3 CUSTOM CUSTOM", settings.c_str());
+  // Another program changes keys of each group the exit writes while both run.
+  const char* const changed[][3] = {  // section, key, value
+      {"Preferences", "SnapDistance", "17"}, {"Colors", "Paper", "RGB 1 2 3 CUSTOM CUSTOM"},
+      {"TextTool", "Face", "Their Face"},    {"TextTool", "Size", "31"},
+      {"Preferences", "UndoDepth", "7"},     {"Preferences", "ObjectOption", "0"},
+  };
+  for (const auto& e : changed) WritePrivateProfileStringA(e[0], e[1], e[2], settings.c_str());
+  // Both close at once: their exits take turns under the settings folder's lock.
   SendDeleteWindow(first.second);
-  EXPECT_EQ(WaitTool(first.first), SHELL_EXIT_NORMAL);
   SendDeleteWindow(second.second);
+  EXPECT_EQ(WaitTool(first.first), SHELL_EXIT_NORMAL);
   EXPECT_EQ(WaitTool(second.first), SHELL_EXIT_NORMAL);
   char recent[4096];
   const DWORD n = GetPrivateProfileSectionA("Recent File List", recent, sizeof recent,
@@ -156,10 +162,11 @@ TEST(LimnerOnX11, TwoRunsOnOneSettingsFolderKeepEachOthersSettings) {
   std::string entries(recent, n);
   EXPECT_NE(entries.find("second.png"), std::string::npos) << entries;
   EXPECT_NE(entries.find("first.png"), std::string::npos) << entries;
-  EXPECT_EQ(GetPrivateProfileIntA("Preferences", "SnapDistance", 0, settings.c_str()), 17);
-  char paper[64];
-  GetPrivateProfileStringA("Colors", "Paper", "", paper, sizeof paper, settings.c_str());
-  EXPECT_STREQ(paper, "RGB 1 2 3 CUSTOM CUSTOM");
+  for (const auto& e : changed) {
+    char value[64];
+    GetPrivateProfileStringA(e[0], e[1], "", value, sizeof value, settings.c_str());
+    EXPECT_STREQ(value, e[2]) << e[0] << " " << e[1];
+  }
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// Saving a document: Save (in place when the record has a file whose format holds its colour
+// mode, else through the save dialog), Save As (always the dialog), the warnings about what the
+// chosen format cannot keep, the write through the export driver and the document's new name.
+#pragma once
+#include <cstdint>
+
+#include "document/commands/command.h"
+#include "platform/base/types.h"
+
+inline constexpr int SAVE_KIND_SAVE = 0;
+inline constexpr int SAVE_KIND_SAVE_AS = 1;
+
+class CSaveCommand : public CImageCommand {
+  DECLARE_DYNAMIC(CSaveCommand)
+ public:
+  CSaveCommand(CImageDocument* document, int kind);
+
+  bool AskParameters() override;
+  bool NeedsFloatingMerged() override;
+  void Commit() override;
+  int Do() override;
+  void Done(int result) override;
+  // The document is editable, has a record and is modified.
+  static bool CanRun(CImageDocument* document);
+
+  char path[MAX_PATH] = {};
+  int32_t formatId = 0;
+  int32_t exportOption = 0;
+  int32_t saveKind;
+  int32_t noRecentEntry = 0;
+  int32_t exportChoice = 0;
+
+ private:
+  // OK/Cancel for each part of the record the format loses; false when one was cancelled.
+  bool WarnLosses();
+};

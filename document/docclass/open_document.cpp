@@ -1,0 +1,38 @@
+// Opening a file into the document: the framework's open step, the file read through the
+// import driver into the document's record, and the test whether it can be saved in place.
+#include <cstdio>
+#include <string>
+
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "foundation/res_string.h"
+#include "foundation/shell_services.h"
+#include "io/import/import_run.h"
+
+namespace {
+
+constexpr UINT STR_READ_ONLY = 1308;
+
+}  // namespace
+
+BOOL CImageDocument::OnOpenDocument(const char* path) {
+  if (path) SetPathName(path, FALSE);
+  if (!CDocument::OnOpenDocument(path)) return FALSE;
+  if (record == nullptr && path) {
+    DocRecord* read = ImportFile(nullptr, path, 1);
+    if (read == nullptr) return FALSE;
+    record = read;
+    record->document = this;
+  }
+  if (record && path) {
+    if (!ImportFileWritable(path)) {
+      record->saveFailed = 1;
+      const std::string format = ResLoadString(STR_READ_ONLY);
+      std::string text(format.size() + std::string(path).size() + 1, '\0');
+      std::snprintf(text.data(), text.size(), format.c_str(), path);
+      FrameWarning(text.c_str());
+    }
+    DocSetFileName(record, path);
+  }
+  return TRUE;
+}

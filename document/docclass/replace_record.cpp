@@ -1,0 +1,42 @@
+// The document's content becoming another record: a file read into a placeholder, a revert, a
+// return to a checkpoint.
+#include <cstring>
+#include <utility>
+
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+
+int CImageDocument::ReplaceRecord(DocRecord* newRecord) {
+  if (newRecord == nullptr) return 0;
+  DocRecord* old = record;
+  record = nullptr;
+  if (old) {
+    old->document = nullptr;
+    DocFree(&old);
+  }
+  record = newRecord;
+  newRecord->document = this;
+  InvalidateViews(nullptr, 1);
+  return 1;
+}
+
+int CImageDocument::ReplaceRecordKeepName(DocRecord* newRecord) {
+  if (newRecord == nullptr) return 0;
+  if (record) {
+    // The document stays the same file: its name, format and texts, its paths and checkpoint.
+    std::memcpy(newRecord->fileName, record->fileName, sizeof newRecord->fileName);
+    newRecord->formatId = record->formatId;
+    newRecord->formatOptions = record->formatOptions;
+    newRecord->savedToFile = record->savedToFile;
+    newRecord->saveFailed = record->saveFailed;
+    std::swap(newRecord->formatDetailText, record->formatDetailText);
+    std::swap(newRecord->formatNameText, record->formatNameText);
+    std::swap(newRecord->pathCollections, record->pathCollections);
+    std::swap(newRecord->currentPaths, record->currentPaths);
+    std::swap(newRecord->currentPathIndex, record->currentPathIndex);
+    std::swap(newRecord->checkpoint, record->checkpoint);
+  }
+  ReplaceRecord(newRecord);
+  DocSetModified(newRecord, 1);
+  return 1;
+}

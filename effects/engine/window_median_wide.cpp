@@ -1,0 +1,60 @@
+// The median's rows over AVX2 registers: the 3 x 3 median 32 bytes at a time, and the large
+// windows' sixteen counts in one register with a search by prefix sums. This file alone is
+// compiled for AVX2; the median calls it only where the processor has it.
+#include <immintrin.h>
+
+#include "effects/engine/median3_rows.h"
+#include "effects/engine/median_columns.h"
+
+namespace {
+
+struct Bytes32 {
+  using T = __m256i;
+  static constexpr int32_t N = 32;
+  static T Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const T*>(p)); }
+  static void Store(uint8_t* p, T v) { _mm256_storeu_si256(reinterpret_cast<T*>(p), v); }
+  static T Min(T a, T b) { return _mm256_min_epu8(a, b); }
+  static T Max(T a, T b) { return _mm256_max_epu8(a, b); }
+  static T Or(T a, T b) { return _mm256_or_si256(a, b); }
+  static T SubsSat(T a, T b) { return _mm256_subs_epu8(a, b); }
+  static T Equal(T a, T b) { return _mm256_cmpeq_epi8(a, b); }
+  static T Set1(uint8_t v) { return _mm256_set1_epi8(static_cast<char>(v)); }
+  static T Select(T mask, T a, T b) { return _mm256_blendv_epi8(b, a, mask); }
+};
+
+struct Counts256 {
+  using T = __m256i;
+  static T Zero() { return _mm256_setzero_si256(); }
+  static T Load(const uint16_t* p) { return _mm256_loadu_si256(reinterpret_cast<const T*>(p)); }
+  static T Add(T a, T b) { return _mm256_add_epi16(a, b); }
+  static T Sub(T a, T b) { return _mm256_sub_epi16(a, b); }
+  static int32_t Find(T h, int32_t limit, int32_t* before) {
+    // Prefix sums within each half, then the low half's total added to the high half.
+    T p = _mm256_add_epi16(h, _mm256_slli_si256(h, 2));
+    p = _mm256_add_epi16(p, _mm256_slli_si256(p, 4));
+    p = _mm256_add_epi16(p, _mm256_slli_si256(p, 8));
+    const T low = _mm256_permute2x128_si256(p, p, 0x08);  // zero, then the low half
+    p = _mm256_add_epi16(p, _mm256_shuffle_epi8(low, _mm256_set1_epi16(0x0F0E)));
+    const T over = _mm256_cmpgt_epi16(p, _mm256_set1_epi16(static_cast<int16_t>(limit)));
+    const int32_t bin = __builtin_ctz(static_cast<uint32_t>(_mm256_movemask_epi8(over))) / 2;
+    alignas(32) uint16_t sums[16];
+    _mm256_store_si256(reinterpret_cast<T*>(sums), p);
+    *before = bin ? sums[bin - 1] : 0;
+    return bin;
+  }
+};
+
+}  // namespace
+
+void FxMedianColumnsRowWide(const FxColumnsRow& row) { FxMedianColumnsRow<Counts256>(row); }
+
+int32_t FxMedian3SortWide(const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, uint8_t* lo,
+                          uint8_t* mid, uint8_t* hi, int32_t count) {
+  return FxMedian3Sort<Bytes32>(r0, r1, r2, lo, mid, hi, count);
+}
+
+int32_t FxMedian3MergeWide(const uint8_t* lo, const uint8_t* mid, const uint8_t* hi,
+                           const uint8_t* centre, int32_t step, int32_t count, bool despeckle,
+                           uint8_t threshold, uint8_t* out) {
+  return FxMedian3Merge<Bytes32>(lo, mid, hi, centre, step, count, despeckle, threshold, out);
+}

@@ -1,0 +1,39 @@
+// The import driver: a file read through the filter layer into a new document record (the
+// image page, the file's resolution and texts, a channel page as the record's mask), with
+// progress and one error report; and the report of a request's error as a message box.
+#pragma once
+#include <cstdint>
+
+struct DocRecord;
+struct FilterRequest;
+
+// Progress modes: through the owner's document, or (without owner) the status bar; mode 3 only
+// shows the wait cursor.
+inline constexpr int IMPORT_PROGRESS_WAIT = 3;
+
+// Reads the request's page (page 0 reads page 1) into a new record, or null with the reason in
+// the request's errorCode (shown once, a cancel never). `owner` is the record of the document
+// the file is read for (its progress and cancel), or null. The request is begun here unless its
+// caller began it, and always ended; a begun request keeps its file name. The record carries the
+// file's name, resolution (snapped to whole dots per inch), format id and texts, is not
+// modified, and has saveFailed set when the file cannot be opened for writing.
+DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode);
+// The progress of a read or write for the owner's document (the request's callback and
+// document), or without one the status bar's; the phase starts at 0 over 100 percent.
+void FilterProgressBegin(DocRecord* owner, FilterRequest* request);
+// The current phase: its start and width in percent.
+void FilterProgressPhase(const DocRecord* owner, double base, double span);
+
+// Frees the blocks a finished request still holds (texts, palette, sub-items, extra block,
+// result image) and nulls them.
+void FreeRequestBlocks(FilterRequest* request);
+// ImportRun of a request made for the path.
+DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode);
+
+// Whether the existing file can be opened for writing by this program alone: 1 or 0.
+int ImportFileWritable(const char* path);
+
+// Shows the request's error once as an error box (through the reporter's box hook) and clears
+// its text: the layer's or module's own text unchanged, else the program's text for the code,
+// naming the file when `withFileName` is set. A cancel (or no error) shows nothing.
+void ReportFilterError(FilterRequest* request, int withFileName);

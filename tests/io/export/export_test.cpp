@@ -1,0 +1,127 @@
+// The export driver: a record saved by extension to PNG, JPEG, TIFF and the native format is
+// recognised as that format, passes the peers' checks and reads back with its pixels and
+// resolution (JPEG at quality 90 within 1 of djpeg); the native format keeps the mask; a save
+// cut short leaves the old file byte for byte and the record modified.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "document/doc_mask.h"
+#include "document/doc_record.h"
+#include "document/object_node.h"
+#include "io/export/export_run.h"
+#include "io/import/import_run.h"
+#include "platform/kernel/files.h"
+#include "raster/image.h"
+#include "raster/transfer.h"
+#include "tests/io/caught_boxes.h"
+
+namespace {
+
+constexpr int32_t RES_150DPI = 5905512;
+
+class Export : public BoxesCaught {
+ protected:
+  void TearDown() override {
+    FileSetWriteLimit(-1);
+    BoxesCaught::TearDown();
+  }
+};
+
+struct Record {
+  DocRecord* record;
+  explicit Record(DocRecord* r) : record(r) {}
+  ~Record() {
+    if (record) DocFree(&record);
+  }
+};
+
+// A modified RGB record of a pattern, with a mask of a ramp when asked.
+DocRecord* PatternRecord(bool withMask) {
+  DocRecord* record = DocFromBitmap(PatternImage(IMG_RGB24, 45, 29, 0, 7, RES_150DPI));
+  record->xResolution = record->yResolution = RES_150DPI;
+  if (withMask) {
+    ImageHeader* mask = DocGetMask(record, 0, 0);
+    std::vector<uint8_t> rows(size_t(48) * 29);
+    for (int y = 0; y < 29; ++y)
+      for (int x = 0; x < 45; ++x) rows[size_t(y) * 48 + x] = uint8_t(x * 5 + y);
+    ImgWriteRect(mask, 0, 0, 45, 29, 48, rows.data(), 0);
+    DocMaskChanged(record);
+  }
+  DocSetModified(record, 1);
+  return record;
+}
+
+TEST_F(Export, EachFormatByExtensionReadsBack) {
+  struct Case {
+    const char* name;
+    int32_t formatId;
+    std::vector<std::string> peer;  // a check the file must pass, the path appended
+    bool keepsMask;
+  };
+  const Case cases[] = {{"out.png", 0x322, {"pngcheck", "-q"}, false},
+                        {"out.jpg", 0x306, {"djpeg", "-outfile", "/dev/null"}, false},
+                        {"out.tif", 0x304, {"tiffinfo"}, false},
+                        {"out.lmn", 0x707, {}, true}};
+  for (const Case& c : cases) {
+    Record source(PatternRecord(c.keepsMask));
+    const std::string path = IoScratchFolder() + c.name;
+    const int32_t format = ExportFormatForPath(path.c_str());
+    EXPECT_EQ(format, c.formatId) << c.name;
+    ASSERT_EQ(ExportFile(path.c_str(), nullptr, format, ExportDefaultOption(format), source.record, 1), 1)
+        << c.name;
+    EXPECT_EQ(source.record->modified, 0) << c.name;
+    EXPECT_EQ(source.record->saveFailed, 0) << c.name;
+    EXPECT_EQ(LoadFile(path).formatId, c.formatId) << c.name;
+    if (!c.peer.empty()) {
+      std::vector<std::string> argv = c.peer;
+      argv.push_back(path);
+      int status = -1;
+      RunProgram(argv, &status);
+      EXPECT_EQ(status, 0) << c.name;
+    }
+    Record back(ImportFile(nullptr, path.c_str(), 1));
+    ASSERT_NE(back.record, nullptr) << c.name;
+    EXPECT_EQ(back.record->xResolution, RES_150DPI) << c.name;
+    const std::vector<uint8_t> ours = RgbOf(source.record->objects->bitmap);
+    if (c.formatId == 0x306) {
+      // What djpeg decodes from the file, within 1 per channel.
+      const std::string theirs = RunProgram({"djpeg", "-pnm", path});
+      const std::string pixels = theirs.substr(theirs.size() - ours.size());
+      EXPECT_EQ(Difference(RgbOf(back.record->objects->bitmap), pixels, 1), "") << c.name;
+    } else {
+      EXPECT_TRUE(RgbOf(back.record->objects->bitmap) == ours) << c.name;
+    }
+    if (c.keepsMask) {
+      ASSERT_NE(back.record->mask, nullptr) << c.name;
+      EXPECT_TRUE(PixelsOf(back.record->mask) == PixelsOf(source.record->mask)) << c.name;
+    }
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(Export, AShortWriteKeepsTheOldFileAndTheRecordModified) {
+  const std::string path = IoScratchFolder() + "kept.png";
+  const std::string old = "the file as it was";
+  IoWriteFile("kept.png", old);
+  Record source(PatternRecord(false));
+  FileSetWriteLimit(100);
+  EXPECT_EQ(ExportFile(path.c_str(), nullptr, 0x322, 0, source.record, 1), 0);
+  FileSetWriteLimit(-1);
+  EXPECT_EQ(IoReadFile(path), old);
+  EXPECT_EQ(source.record->modified, 1);
+  EXPECT_EQ(source.record->saveFailed, 1);
+  EXPECT_EQ(Boxes().size(), 1u);
+}
+
+TEST_F(Export, FormatsHoldTheirColourModes) {
+  EXPECT_EQ(ExportFormatSupportsMode(1, 0x322), 1);
+  EXPECT_EQ(ExportFormatSupportsMode(2, 0x306), 1);
+  EXPECT_EQ(ExportFormatSupportsMode(3, 0x306), 0);
+  EXPECT_EQ(ExportFormatSupportsMode(5, 0x304), 1);
+  EXPECT_EQ(ExportFormatSupportsMode(9, 0x304), 0);
+}
+
+}  // namespace

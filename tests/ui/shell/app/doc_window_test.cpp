@@ -1,0 +1,401 @@
+// Document windows in the started application on the headless screen: document shells, the
+// hidden document, the records new documents take, and the drawing view's zoom and scrolling
+// with golden pictures of the screen.
+#include <algorithm>
+
+#include "document/commands/background_job.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/image_like.h"
+#include "document/object_node.h"
+#include "framework/doc/mdi.h"
+#include "framework/thread/thread.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/backend/keys.h"
+#include "platform/gdi/screen.h"
+#include "platform/user/metrics.h"
+#include "platform/user/position.h"
+#include "platform/user/queue.h"
+#include "platform/user/scroll.h"
+#include "raster/draw_context.h"
+#include "raster/screen/display_context.h"
+#include "raster/image.h"
+#include "raster/pixel.h"
+#include "tests/platform/user/golden.h"
+#include "tests/ui/shell/app/shell_fixture.h"
+#include "ui/shell/main_frame.h"
+#include "ui/shell/status_bar.h"
+#include "ui/shell/view_paint.h"
+
+namespace {
+
+constexpr int32_t RES_96DPI = 3779528;  // 96 dots per inch in dots per 1000 m
+
+// The waiting messages, through the application's translation as its own loop does.
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+    if (FwPreTranslateMessage(&msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// A 96 x 64 RGB image of 16-pixel squares whose colours tell each square apart.
+ImageHeader* TestImage() {
+  const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  ImageHeader* image = ImgCreate(1, 96, 64, RES_96DPI, RES_96DPI, 2, &white, nullptr);
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 96; ++x) {
+      uint8_t* p = ImgPixelAddress(image, x, y);
+      const int sx = x / 16, sy = y / 16;
+      p[0] = (uint8_t)(sx * 50);
+      p[1] = (uint8_t)(sy * 80);
+      p[2] = (uint8_t)((sx + sy) % 2 ? 230 : 40);
+    }
+  return image;
+}
+
+// A record of the test image; named, so that window titles do not hang on the untitled count.
+DocRecord* TestRecord() {
+  DocRecord* record = DocFromBitmap(TestImage());
+  DocSetFileName(record, "squares.png");
+  return record;
+}
+
+CImageView* ActiveImageView() {
+  CView* view = GetActiveView();
+  return view && view->IsKindOf(RUNTIME_CLASS(CImageView)) ? static_cast<CImageView*>(view)
+                                                           : nullptr;
+}
+
+class DocWindowTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ASSERT_TRUE(GdiSetScreen(1024, 768, 32));
+    ASSERT_TRUE(Start());
+    Pump();
+  }
+  void TearDown() override {
+    Stop();
+    GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
+    ShellTest::TearDown();
+  }
+  std::string Screen(const char* name) {
+    Pump();
+    Surface screen;
+    if (!HeadlessScreenshot(&screen)) return "no screenshot";
+    return CompareGolden(screen, "ui/shell", name);
+  }
+};
+
+TEST_F(DocWindowTest, AShellOpensAtOnceInAWindowSizedForTheRealImage) {
+  CImageDocument* doc = NewDocumentShell(nullptr, 3000, 2000, RES_96DPI, RES_96DPI, 0);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(doc->record, nullptr);
+  EXPECT_EQ(doc->record->width, 3000);
+  EXPECT_EQ(doc->record->height, 2000);
+  ImageHeader* placeholder = doc->record->objects->bitmap;
+  EXPECT_EQ(placeholder->width, 2);
+  EXPECT_EQ(ImgGetByte(placeholder, 1, 1), 191);
+  // Untitled, and the window fills the MDI client (an image this large is held to it).
+  EXPECT_NE(doc->record->fileName[0], 0);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetDocument(), doc);
+  RECT frame, client;
+  ::GetWindowRect(view->GetParentFrame()->m_hWnd, &frame);
+  auto* main = static_cast<CMDIFrameWnd*>(g_app->m_pMainWnd);
+  ::GetWindowRect(main->m_hWndMDIClient, &client);
+  EXPECT_GE(frame.right - frame.left, (client.right - client.left) * 9 / 10);
+  EXPECT_EQ(view->GetRatio().device, 1);
+  EXPECT_TRUE(view->m_hScrollShown && view->m_vScrollShown);
+}
+
+TEST_F(DocWindowTest, TheHiddenDocumentIsTwoByTwoGrey) {
+  CImageDocument* doc = NewHiddenDocument();
+  ASSERT_NE(doc, nullptr);
+  ImageHeader* image = doc->record->objects->bitmap;
+  ColorRec c;
+  ASSERT_TRUE(ImgGetPixelRgb(&c, image, 1, 0));
+  EXPECT_EQ(image->width, 2);
+  EXPECT_EQ(c.comp[0], 191);
+  EXPECT_EQ(c.comp[1], 191);
+  EXPECT_EQ(c.comp[2], 191);
+  EXPECT_EQ(doc->record->document, doc);
+  doc->OnCloseDocument();
+}
+
+TEST_F(DocWindowTest, AnOpenedRecordIsShownAndZooms) {
+  DocRecord* record = TestRecord();
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(static_cast<CImageDocument*>(view->GetDocument())->record, record);
+  // Smaller than the client: centred, without bars.
+  EXPECT_FALSE(view->m_hScrollShown || view->m_vScrollShown);
+  const int before = g_paintShortPaths;
+  EXPECT_EQ(Screen("view_zoom_100"), "");
+  EXPECT_GT(g_paintShortPaths, before);
+  SetZoom(view, 1, 4, nullptr);
+  EXPECT_EQ(Screen("view_zoom_25"), "");
+  SetZoom(view, 4, 1, nullptr);
+  EXPECT_EQ(view->GetRatio().device, 4);
+  EXPECT_EQ(Screen("view_zoom_400"), "");
+}
+
+TEST_F(DocWindowTest, F2AndF3ZoomInAndOutAboutTheCentre) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  ::SendMessageA(view->m_hWnd, WM_KEYDOWN, VK_F2, 1);
+  EXPECT_EQ(view->GetRatio().device, 2);
+  ::SendMessageA(view->m_hWnd, WM_KEYDOWN, VK_F3, 1);
+  ::SendMessageA(view->m_hWnd, WM_KEYDOWN, VK_F3, 1);
+  EXPECT_EQ(view->GetRatio().device, 1);
+  EXPECT_EQ(view->GetRatio().image, 2);
+  // A repeated key does nothing.
+  ::SendMessageA(view->m_hWnd, WM_KEYDOWN, VK_F3, 1 | (1 << 30));
+  EXPECT_EQ(view->GetRatio().image, 2);
+  // The zoom commands reach the view through the frame.
+  SendFrameCommand(ID_VIEW_ZOOM_1600);
+  EXPECT_EQ(view->GetRatio().device, 16);
+}
+
+TEST_F(DocWindowTest, ScrollingHoldsToTheRange) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  SetZoom(view, 16, 1, nullptr);
+  ASSERT_TRUE(view->m_hScrollShown);
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ASSERT_TRUE(::GetScrollInfo(view->m_hWnd, SB_HORZ, &info));
+  view->ScrollBy(info.nMax + 1000, 0, 1, 0);
+  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  EXPECT_EQ(info.nPos, info.nMax + 1 - (int)info.nPage);
+  view->ScrollBy(info.nMin - 1000, 0, 1, 0);
+  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  EXPECT_EQ(info.nPos, info.nMin);
+  // Each scroll code moves to where it says.
+  ::SendMessageA(view->m_hWnd, WM_HSCROLL, SB_BOTTOM, 0);
+  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  EXPECT_EQ(info.nPos, info.nMax + 1 - (int)info.nPage);
+  ::SendMessageA(view->m_hWnd, WM_HSCROLL, SB_TOP, 0);
+  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  EXPECT_EQ(info.nPos, info.nMin);
+  ::SendMessageA(view->m_hWnd, WM_HSCROLL, SB_PAGEDOWN, 0);
+  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  EXPECT_GT(info.nPos, info.nMin);
+}
+
+}  // namespace
+
+namespace {
+
+// The test image with its base hidden and a half transparent 48 x 32 blue object at (24, 16).
+DocRecord* HiddenBaseWithObject() {
+  DocRecord* record = TestRecord();
+  const ColorRec blue = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  ObjectNode* node = NodeCreate(ImgCreate(1, 48, 32, RES_96DPI, RES_96DPI, 2, &blue, nullptr));
+  node->rect = {24, 16 + 31, 24 + 47, 16};
+  node->opacity = 50;
+  node->visible = 1;
+  record->objects->visible = 0;
+  record->objects->next = node;
+  node->prev = record->objects;
+  return record;
+}
+
+TEST_F(DocWindowTest, TheCheckerShowsThroughAndStaysWithTheImage) {
+  ASSERT_EQ(OpenDocWindow(HiddenBaseWithObject()), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  SetZoom(view, 16, 1, nullptr);
+  const int composites = g_paintComposites, shortPaths = g_paintShortPaths;
+  EXPECT_EQ(Screen("view_checker"), "");
+  EXPECT_GT(g_paintComposites, composites);
+  EXPECT_EQ(g_paintShortPaths, shortPaths);
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  view->ScrollBy(info.nPos - 37, 0, 1, 0);
+  EXPECT_EQ(Screen("view_checker_scrolled"), "");
+}
+
+TEST_F(DocWindowTest, AFailingWorkImageReportsAndRestores) {
+  ASSERT_EQ(OpenDocWindow(HiddenBaseWithObject()), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  Pump();
+  g_boxes.clear();
+  SetChannelTint(1);
+  g_paintFailHook = [](const char* step) { return std::string(step) == "work"; };
+  HDC dc = ::GetDC(view->m_hWnd);
+  const RECT all = {0, 0, 400, 300};
+  EXPECT_EQ(PaintDocumentView(view, dc, &all, &view->m_geometry, 1), 0);
+  EXPECT_EQ(view->m_display->channelTint, 0);
+  EXPECT_EQ(g_boxes.size(), 1u);
+  g_paintFailHook = [](const char* step) { return std::string(step) == "composite"; };
+  EXPECT_EQ(PaintDocumentView(view, dc, &all, &view->m_geometry, 1), 0);
+  g_paintFailHook = nullptr;
+  SetChannelTint(0);
+  // A rectangle wholly outside the image paints the border only: nothing is composited.
+  const int composites = g_paintComposites;
+  RECT client;
+  view->GetClientRect(&client);
+  const RECT outside = {client.right - 2, client.bottom - 2, client.right, client.bottom};
+  EXPECT_EQ(PaintDocumentView(view, dc, &outside, &view->m_geometry, 1), 1);
+  EXPECT_EQ(g_paintComposites, composites);
+  ::ReleaseDC(view->m_hWnd, dc);
+}
+
+TEST(ViewPaint, ChannelTintCodes) {
+  struct Case {
+    int mode, channel, grey, on, code;
+  } cases[] = {
+      {DOC_MODE_RGB, 0, 1, 1, 1},  {DOC_MODE_RGB, 2, 1, 1, 3},  {DOC_MODE_RGB, -1, 1, 1, 0},
+      {DOC_MODE_CMYK, 0, 1, 1, 4}, {DOC_MODE_CMYK, 3, 1, 1, 0}, {DOC_MODE_CMYK, -1, 1, 1, 0},
+      {DOC_MODE_LAB, 1, 1, 1, 7},  {DOC_MODE_LAB, 0, 1, 1, 0},  {DOC_MODE_GRAY, 0, 1, 1, 0},
+      {DOC_MODE_RGB, 0, 0, 1, 0},  {DOC_MODE_RGB, 0, 1, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ChannelTintCode(c.mode, c.channel, c.grey, c.on), c.code)
+        << c.mode << " " << c.channel;
+}
+
+}  // namespace
+
+namespace {
+
+// Keys as the user presses them, through the headless backend and the message loop.
+void Press(UINT vk) {
+  HeadlessPress(vk);
+  Pump();
+}
+// Alt with the menu's letter, then the item's letter, queued before the menu loop runs.
+void MenuItem(UINT menu, UINT item) {
+  HeadlessKey(VK_MENU, true);
+  HeadlessPress(menu);
+  HeadlessKey(VK_MENU, false);
+  HeadlessPress(item);
+  Pump();
+}
+
+TEST_F(DocWindowTest, FrameInputTheViewMenuByAltKeysZooms) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  Pump();
+  // Alt+V, then 4 (400%).
+  MenuItem('V', '4');
+  EXPECT_EQ(view->GetRatio().device, 4);
+  EXPECT_EQ(Screen("view_zoom_400"), "");
+  // Alt+V, I: zoom in to 600%; F3 back to 400%, F3 again to 300%, F2 to 400%.
+  MenuItem('V', 'I');
+  EXPECT_EQ(view->GetRatio().device, 6);
+  Press(VK_F3);
+  Press(VK_F3);
+  EXPECT_EQ(view->GetRatio().device, 3);
+  Press(VK_F2);
+  EXPECT_EQ(Screen("view_zoom_400"), "");
+}
+
+TEST_F(DocWindowTest, FrameInputCtrlF6SwitchesWindows) {
+  DocRecord* first = TestRecord();
+  DocRecord* second = TestRecord();
+  DocSetFileName(second, "second.png");
+  ASSERT_EQ(OpenDocWindow(first), 1);
+  ASSERT_EQ(OpenDocWindow(second), 1);
+  Pump();
+  ASSERT_NE(GetActiveDocument(), nullptr);
+  EXPECT_EQ(GetActiveDocument()->record, second);
+  EXPECT_EQ(Screen("frame_two_documents"), "");
+  HeadlessKey(VK_CONTROL, true);
+  HeadlessPress(VK_F6);
+  HeadlessKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(GetActiveDocument()->record, first);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocWindowTest, AGridOfNoSpacingDrawsEveryPixel) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  static_cast<CImageDocument*>(view->GetDocument())->origin[0] = 0;
+  static_cast<CImageDocument*>(view->GetDocument())->origin[1] = 0;
+  SetZoom(view, 8, 1, nullptr);
+  SendFrameCommand(ID_VIEW_GRID);
+  EXPECT_TRUE(view->m_showGrid);
+  EXPECT_EQ(Screen("view_grid_zoom8"), "");
+}
+
+}  // namespace
+
+namespace {
+
+LRESULT SendFrame(UINT message, WPARAM w, LPARAM l) {
+  return ::SendMessageA(g_app->m_pMainWnd->m_hWnd, message, w, l);
+}
+
+TEST_F(DocWindowTest, ProgramMessagesOfTheMainFrame) {
+  ActiveViewAnswer answer = {};
+  // Without a document: no active view; the job asking to go on is told to stop.
+  EXPECT_EQ(SendFrame(WM_APP_ACTIVE_VIEW, 0, (LPARAM)&answer), 0);
+  EXPECT_EQ(SendFrame(WM_JOB_CANCEL_QUERY, 0, 0), 0);
+  EXPECT_EQ(SendFrame(WM_APP_MAKE_SERVER_ITEM, 0, 0), 0);
+  // Sent, the record opens in a window and stays the document's.
+  DocRecord* record = TestRecord();
+  EXPECT_EQ(SendFrame(WM_APP_OPEN_DOC_WINDOW, 0, (LPARAM)record), 1);
+  ASSERT_NE(GetActiveDocument(), nullptr);
+  EXPECT_EQ(GetActiveDocument()->record, record);
+  EXPECT_EQ(SendFrame(WM_APP_ACTIVE_VIEW, 0, (LPARAM)&answer), 1);
+  EXPECT_EQ(answer.view, GetActiveView());
+  EXPECT_EQ(answer.document, GetActiveDocument());
+  EXPECT_EQ(SendFrame(WM_APP_RESCALE_ITEMS, 0, (LPARAM)answer.document), 1);
+  // The current colours: the status bar's three colour panes.
+  g_statusBar.invalidPanes = 0;
+  EXPECT_EQ(SendFrame(WM_APP_COLORS_CHANGED, 0, 0), 0);
+  EXPECT_EQ(g_statusBar.invalidPanes, 7);
+  // Colour correction: the documents' screen palettes go.
+  record->screenPalette = ImgDisplayMakePalette16();
+  ASSERT_NE(record->screenPalette, nullptr);
+  EXPECT_EQ(SendFrame(WM_APP_CORRECTION_CHANGED, 0, 0), 0);
+  EXPECT_EQ(record->screenPalette, nullptr);
+  // A progress message of a job that is not the active document's is ignored.
+  const int progress = g_statusBar.progress;
+  CBackgroundJob stranger;
+  EXPECT_EQ(SendFrame(WM_JOB_PROGRESS, 0, (LPARAM)&stranger), 0);
+  EXPECT_EQ(g_statusBar.progress, progress);
+  // Warnings and errors show their boxes.
+  g_boxes.clear();
+  SendFrame(WM_APP_WARNING, 0, (LPARAM) "careful");
+  SendFrame(WM_APP_ERROR, 0, (LPARAM) "broken");
+  ASSERT_EQ(g_boxes.size(), 2u);
+  EXPECT_NE(g_boxes[0].find("careful"), std::string::npos);
+  EXPECT_NE(g_boxes[1].find("broken"), std::string::npos);
+}
+
+TEST_F(DocWindowTest, ChildFramesAreCounted) {
+  const int before = g_docWindowCount;
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  EXPECT_EQ(g_docWindowCount, before + 2);
+  SendFrameCommand(ID_FILE_CLOSE);
+  Pump();
+  EXPECT_EQ(g_docWindowCount, before + 1);
+  SendFrameCommand(ID_FILE_CLOSE);
+  Pump();
+  EXPECT_EQ(g_docWindowCount, before);
+  EXPECT_EQ(GetActiveDocument(), nullptr);
+}
+
+}  // namespace

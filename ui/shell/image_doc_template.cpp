@@ -1,0 +1,151 @@
+#include "ui/shell/image_doc_template.h"
+
+#include "color/color_rec.h"
+#include "document/doc_hooks.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "foundation/report.h"
+#include "raster/image.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/image_app.h"
+#include "ui/shell/image_view.h"
+#include "ui/shell/view_paint.h"
+
+IMPLEMENT_DYNAMIC(CImageDocTemplate, CMultiDocTemplate)
+
+namespace {
+
+constexpr int32_t IMG_TYPE_RGB = 1;
+constexpr int32_t IMG_TYPE_GREY = 5;
+constexpr int32_t SHELL_GREY = 191;
+constexpr UINT VIEW_PANE_HIDDEN = 0xE901;
+
+CImageView* ActiveViewOf(CImageDocument* doc) {
+  CView* active = GetActiveView();
+  return active && active->GetDocument() == doc && active->IsKindOf(RUNTIME_CLASS(CImageView))
+             ? static_cast<CImageView*>(active)
+             : nullptr;
+}
+
+void SetViewsState(CImageDocument* doc, int value) {
+  for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
+    CView* view = doc->GetNextView(pos);
+    if (view->IsKindOf(RUNTIME_CLASS(CImageView))) static_cast<CImageView*>(view)->m_stateWord = value;
+  }
+}
+
+DocRecord* ViewRecord(CImageView* view) { return view ? view->GetRecord() : nullptr; }
+
+// The pending record a document of the last open took as its own.
+const DocRecord* g_takenRecord = nullptr;
+
+void InstallHooks() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  static DocHooks doc = {};
+  DocClassFillHooks(&doc);
+  doc.activeView = ActiveViewOf;
+  doc.setViewsState = SetViewsState;
+  doc.viewRecord = ViewRecord;
+  doc.getCheckerColors = GetCheckerColors;
+  DocSetHooks(&doc);
+}
+
+}  // namespace
+
+int TemplateInvalidateView(CView* view, const RectL* rect, int erase) {
+  if (view->IsKindOf(RUNTIME_CLASS(CImageView)))
+    return static_cast<CImageView*>(view)->InvalidateDocRect(rect, erase);
+  view->Invalidate(erase);
+  return 1;
+}
+
+DocRecord* TemplateTakePendingRecord() {
+  DocRecord* record = GetPendingDocRecord();
+  g_takenRecord = record;
+  return record;
+}
+
+int TemplateNewDocumentRunning() { return g_app ? g_app->m_newDocumentRunning : 0; }
+
+CImageDocTemplate::CImageDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
+                                     const CRuntimeClass* frameClass,
+                                     const CRuntimeClass* viewClass)
+    : CMultiDocTemplate(resourceId, docClass, frameClass, viewClass) {
+  InstallHooks();
+}
+
+bool PendingRecordTaken(const DocRecord* record) { return record && g_takenRecord == record; }
+
+CDocument* CImageDocTemplate::OpenDocumentFile(const char* path, BOOL makeVisible) {
+  g_takenRecord = nullptr;
+  // The new-image dialog that fills the pending record when the flag is set comes with the
+  // New command; a pending record marks the open as a new document's for its duration.
+  if (g_app && !g_app->m_newDocumentRunning && g_app->m_pendingRecord)
+    g_app->m_newDocumentRunning = 1;
+  CDocument* doc = CMultiDocTemplate::OpenDocumentFile(path, makeVisible);
+  if (g_app) {
+    g_app->m_pendingRecord = nullptr;
+    g_app->m_newDocumentRunning = 0;
+  }
+  return doc;
+}
+
+CImageDocument* NewDocumentShell(const char* name, int32_t width, int32_t height,
+                                 int32_t xResolution, int32_t yResolution, int frameSequence) {
+  (void)frameSequence;
+  const ColorRec grey = ClrPlain(CLR_GRAY, SHELL_GREY, 0, 0, 0);
+  ImageHeader* image =
+      ImgCreate(IMG_TYPE_GREY, 2, 2, xResolution, yResolution, 2, &grey, nullptr);
+  if (image == nullptr) {
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+    return nullptr;
+  }
+  DocRecord* record = DocFromBitmap(image);
+  if (record == nullptr) return nullptr;
+  record->width = width;
+  record->height = height;
+  record->xResolution = xResolution;
+  record->yResolution = yResolution;
+  if (name && *name)
+    DocSetFileName(record, name);
+  else
+    DocMakeUntitledName(record->fileName);
+  OpenDocWindow(record);
+  CImageDocument* doc = GetActiveDocument();
+  if (doc == nullptr || doc->record != record) return doc;
+  if (CImageView* view = ActiveViewOf(doc)) {
+    SetViewsState(doc, 0);
+    view->UpdateWindow();
+    SetViewsState(doc, 1);
+  }
+  return doc;
+}
+
+CImageDocument* NewHiddenDocument() {
+  const ColorRec grey = ClrPlain(CLR_RGB, SHELL_GREY, SHELL_GREY, SHELL_GREY, 0);
+  ImageHeader* image = ImgCreate(IMG_TYPE_RGB, 2, 2, 0, 0, 2, &grey, nullptr);
+  DocRecord* record = image ? DocFromBitmap(image) : nullptr;
+  auto* doc = record ? new (std::nothrow) CImageDocument : nullptr;
+  auto* view = doc ? new (std::nothrow) CImageView : nullptr;
+  if (view == nullptr) {
+    delete doc;
+    if (record) DocFree(&record);
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+    return nullptr;
+  }
+  CWnd* parent = g_app ? g_app->m_pMainWnd : nullptr;
+  const RECT r = {0, 0, 100, 100};
+  if (!view->Create(nullptr, nullptr, WS_CHILD, r, parent, VIEW_PANE_HIDDEN, nullptr)) {
+    delete view;
+    delete doc;
+    DocFree(&record);
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+    return nullptr;
+  }
+  doc->AddView(view);
+  doc->AttachRecord(record);
+  view->SetupContext(nullptr, nullptr);
+  return doc;
+}

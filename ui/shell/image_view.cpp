@@ -1,0 +1,213 @@
+#include "ui/shell/image_view.h"
+
+#include <algorithm>
+
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "foundation/report.h"
+#include "framework/doc/mdi.h"
+#include "framework/wnd/cmd_ui.h"
+#include "framework/wnd/wm_entries.h"
+#include "platform/backend/keys.h"
+#include "platform/user/input.h"
+#include "platform/user/metrics.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/scroll.h"
+#include "raster/draw_context.h"
+#include "raster/view_map.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/image_app.h"
+#include "ui/shell/preferences.h"
+#include "ui/shell/tools.h"
+#include "ui/shell/view_paint.h"
+#include "tools/tool_base.h"
+
+IMPLEMENT_DYNCREATE(CImageView, CView)
+
+BEGIN_MESSAGE_MAP(CImageView, CView)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_SIZE()
+  ON_WM_HSCROLL()
+  ON_WM_VSCROLL()
+  ON_WM_KEYDOWN()
+  ON_WM_DESTROY()
+  ON_MESSAGE(WM_APP_COLOR_CHANGED, &CImageView::OnColorChanged)
+  ON_COMMAND_RANGE(ID_VIEW_ZOOM_25, ID_VIEW_ZOOM_1600, &CImageView::OnZoomStep)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_ZOOM_25, ID_VIEW_ZOOM_1600, &CImageView::OnUpdateZoomStep)
+  ON_COMMAND(ID_VIEW_ZOOM_FIT, &CImageView::OnZoomFit)
+  ON_COMMAND(ID_VIEW_ZOOM_ACTUAL, &CImageView::OnZoomActual)
+  ON_COMMAND(ID_VIEW_ZOOM_IN, &CImageView::OnZoomIn)
+  ON_COMMAND(ID_VIEW_ZOOM_OUT, &CImageView::OnZoomOut)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_FIT, &CImageView::OnUpdateZoom)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_ACTUAL, &CImageView::OnUpdateZoom)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_IN, &CImageView::OnUpdateZoom)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_OUT, &CImageView::OnUpdateZoom)
+  ON_COMMAND(ID_VIEW_GRID, &CImageView::OnToggleGrid)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_GRID, &CImageView::OnUpdateGrid)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The fixed zoom steps of the View menu, in command order.
+constexpr ZoomRatio kZoomSteps[] = {{1, 4}, {1, 3}, {1, 2}, {1, 1}, {2, 1},
+                                    {3, 1}, {4, 1}, {6, 1}, {16, 1}};
+
+}  // namespace
+
+int g_bandPending = 0;
+
+CImageView::CImageView() = default;
+
+CImageView::~CImageView() { ReleaseContext(); }
+
+CImageDocument* CImageView::GetImageDocument() const {
+  CDocument* doc = GetDocument();
+  return doc && doc->IsKindOf(RUNTIME_CLASS(CImageDocument)) ? static_cast<CImageDocument*>(doc)
+                                                            : nullptr;
+}
+
+DocRecord* CImageView::GetRecord() const {
+  CImageDocument* doc = GetImageDocument();
+  return doc ? doc->record : nullptr;
+}
+
+ZoomRatio CImageView::GetRatio() const {
+  if (m_ctx == nullptr) return {1, 1};
+  int32_t dx, dy, ix, iy;
+  CtxGetScale(m_ctx, &dx, &dy, &ix, &iy);
+  return {dx, ix};
+}
+
+void CImageView::ReleaseContext() {
+  if (m_ctx == nullptr) return;
+  if (CToolBase* tool = GetCurrentTool(); tool && tool->m_view == this) CurrentToolAbort();
+  CtxFree(m_ctx);
+  m_ctx = nullptr;
+  m_ready = 0;
+}
+
+void CImageView::SyncDisplay() {
+  DocRecord* record = GetRecord();
+  if (m_ctx == nullptr || record == nullptr) return;
+  const RectL whole = {0, record->height - 1, record->width - 1, 0};
+  ImgBlitSetup(m_ctx, &m_geometry, &whole, 0, 0);
+}
+
+void CImageView::OnDraw(CDC* dc) {
+  if (!m_ready) return;
+  std::lock_guard<std::recursive_mutex> hold(m_lock);
+  DocRecord* record = GetRecord();
+  if (record == nullptr || record->objects == nullptr) return;
+  RECT clip;
+  if (dc->GetClipBox(&clip) == 0 || clip.right <= clip.left || clip.bottom <= clip.top) return;
+  SyncDisplay();
+  RECT band = clip;
+  // A large repaint goes in bands of at most 100 device rows, each paint message one band,
+  // so that input and background work come between them.
+  if (m_progressive && GetCapture() != m_hWnd) {
+    const ZoomRatio r = GetRatio();
+    const int32_t rows = std::clamp<int32_t>(r.device * 100 / std::max(1, r.image), 1, 100);
+    int32_t x = clip.left, y = clip.top, w = clip.right - clip.left, h = clip.bottom - clip.top;
+    ImgBlitSnapRectMin(&m_geometry, &x, &y, &w, &h, 0, rows);
+    band.bottom = std::min<LONG>(clip.bottom, y + h);
+  }
+  PaintDocumentView(this, dc->m_hDC, &band, &m_geometry, m_showOverlays);
+  g_bandPending = band.bottom < clip.bottom;
+  if (g_bandPending) {
+    const RECT rest = {clip.left, band.bottom, clip.right, clip.bottom};
+    InvalidateRect(&rest, FALSE);
+  }
+}
+
+void CImageView::OnPaint() { CView::OnPaint(); }
+
+// Painting covers every pixel; erasing first would only flicker.
+BOOL CImageView::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CImageView::OnSize(UINT type, int cx, int cy) {
+  CView::OnSize(type, cx, cy);
+  if (m_ready && !Busy()) LayoutScrollBars(nullptr);
+}
+
+void CImageView::OnDestroy() {
+  ReleaseContext();
+  CView::OnDestroy();
+}
+
+void CImageView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) {
+  CView::OnActivateView(activate, activateView, deactiveView);
+  if (activate && m_fitPending) {
+    m_fitPending = 0;
+    FitFrame(1, nullptr);
+  }
+}
+
+LRESULT CImageView::OnColorChanged(WPARAM which, LPARAM) {
+  if (m_ctx == nullptr) return 0;
+  ColorRec color;
+  GetCurrentColor((int)which, &color);
+  if (which == 0)
+    CtxSetBackColor(nullptr, m_ctx, &color);
+  else
+    CtxSetForeColor(nullptr, m_ctx, &color);
+  return 0;
+}
+
+int CImageView::InvalidateDocRect(const RectL* rect, int erase) {
+  if (m_hWnd == 0) return 1;
+  if (rect == nullptr || m_ctx == nullptr) {
+    Invalidate(erase);
+    return 1;
+  }
+  RectL device;
+  CtxImageRectToDeviceCover(&device, m_ctx, rect);
+  const RECT r = {std::min(device.x0, device.x1), std::min(device.top, device.bottom),
+                  std::max(device.x0, device.x1) + 1, std::max(device.top, device.bottom) + 1};
+  InvalidateRect(&r, erase);
+  return 1;
+}
+
+void CImageView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (Busy()) {
+    CView::OnKeyDown(key, repeat, flags);
+    return;
+  }
+  const bool fresh = (flags & 0x4000) == 0;
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  if (fresh && !ctrl && GetCapture() != m_hWnd) {
+    if (key == VK_F2) {
+      ZoomIn(this, nullptr);
+      return;
+    }
+    if (key == VK_F3) {
+      ZoomOut(this, nullptr);
+      return;
+    }
+  }
+  CView::OnKeyDown(key, repeat, flags);
+}
+
+void CImageView::OnZoomStep(UINT id) {
+  const ZoomRatio r = kZoomSteps[id - ID_VIEW_ZOOM_25];
+  SetZoom(this, r.device, r.image, nullptr);
+}
+
+void CImageView::OnUpdateZoomStep(CCmdUI* ui) {
+  const ZoomRatio r = GetRatio(), step = kZoomSteps[ui->m_nID - ID_VIEW_ZOOM_25];
+  ui->Enable(GetRecord() != nullptr);
+  ui->SetCheck(r.device == step.device && r.image == step.image);
+}
+
+void CImageView::OnZoomFit() { ZoomToFit(this); }
+void CImageView::OnZoomActual() { ZoomActualSize(this); }
+void CImageView::OnZoomIn() { ZoomIn(this, nullptr); }
+void CImageView::OnZoomOut() { ZoomOut(this, nullptr); }
+void CImageView::OnUpdateZoom(CCmdUI* ui) { ui->Enable(GetRecord() != nullptr); }
+
+void CImageView::OnToggleGrid() {
+  m_showGrid = !m_showGrid;
+  if (CImageDocument* doc = GetImageDocument()) doc->InvalidateViews(nullptr, 0);
+}
+
+void CImageView::OnUpdateGrid(CCmdUI* ui) { ui->SetCheck(m_showGrid); }

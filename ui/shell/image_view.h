@@ -1,0 +1,135 @@
+// The drawing view: one document's image in its document window at the view's zoom, with its
+// own scroll bars, the frame sized to the image, the zoom commands, and every other input
+// handed to the current tool. Painting goes through PaintDocumentView (ui/shell/view_paint.h)
+// under the view's lock; large repaints are cut into bands.
+#pragma once
+#include <mutex>
+
+#include "framework/doc/view.h"
+#include "raster/screen/blit_geometry.h"
+#include "ui/shell/zoom_steps.h"
+
+class CImageDocument;
+struct DisplayContext;
+struct DrawContext;
+struct DocRecord;
+
+// The view commands: zoom to a fixed step, to fit, to actual size, in and out; the grid.
+inline constexpr UINT ID_VIEW_ZOOM_25 = 33270;
+inline constexpr UINT ID_VIEW_ZOOM_33 = 33271;
+inline constexpr UINT ID_VIEW_ZOOM_50 = 33272;
+inline constexpr UINT ID_VIEW_ZOOM_100 = 33273;
+inline constexpr UINT ID_VIEW_ZOOM_200 = 33274;
+inline constexpr UINT ID_VIEW_ZOOM_300 = 33275;
+inline constexpr UINT ID_VIEW_ZOOM_400 = 33276;
+inline constexpr UINT ID_VIEW_ZOOM_600 = 33277;
+inline constexpr UINT ID_VIEW_ZOOM_1600 = 33278;
+inline constexpr UINT ID_VIEW_ZOOM_FIT = 33279;
+inline constexpr UINT ID_VIEW_ZOOM_ACTUAL = 33280;
+inline constexpr UINT ID_VIEW_ZOOM_IN = 33281;
+inline constexpr UINT ID_VIEW_ZOOM_OUT = 33282;
+inline constexpr UINT ID_VIEW_GRID = 33283;
+
+// The current colour changed (wParam 0 paper, 1 paint), sent to the active view.
+inline constexpr UINT WM_APP_COLOR_CHANGED = 0x4806;
+
+// The view's own scroll-bar bits of SetScrollStyle.
+inline constexpr int VIEW_HSCROLL = 1;
+inline constexpr int VIEW_VSCROLL = 2;
+
+class CImageView : public CView {
+  DECLARE_DYNCREATE(CImageView)
+ public:
+  CImageView();
+  ~CImageView() override;
+
+  CImageDocument* GetImageDocument() const;
+  DocRecord* GetRecord() const;
+
+  // Makes the drawing context for the document (first on need) with the zoom setting's ratio;
+  // the zoomed image size held to the available area goes out. 0 when it cannot be made.
+  int SetupContext(int32_t* width, int32_t* height);
+  void ReleaseContext();
+  // The zoom as device : image.
+  ZoomRatio GetRatio() const;
+  // The device rect covering whole pixels of an image rect (null: the whole client) is
+  // invalidated: 1.
+  int InvalidateDocRect(const RectL* rect, int erase);
+  // Sizes the frame to the image when the preference asks for it, then lays out the scroll
+  // bars at the origin (null: the present one).
+  void FitFrame(int enable, const POINT* origin);
+  // The frame rectangle (in the MDI client) that shows the zoomed image whole where it can.
+  void ComputeFrameRect(RECT* rect);
+  int LayoutScrollBars(const POINT* origin);
+  int ScrollBy(int x, int y, int doX, int doY);
+  // The client rect with the space of the shown scroll bars.
+  void GetClientWithBars(RECT* rect) const;
+  // One scroll code on one bar (SB_HORZ or SB_VERT): the position the code asks for.
+  int ScrollTarget(int bar, UINT code, int thumb);
+  // The current colour changed: 0 paper, 1 paint.
+  LRESULT OnColorChanged(WPARAM which, LPARAM);
+
+  void OnDraw(CDC* dc) override;
+  void OnInitialUpdate() override;
+  void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
+
+  DrawContext* m_ctx = nullptr;
+  DisplayContext* m_display = nullptr;  // the shell's screen display, not owned
+  BlitGeometry m_geometry = {};
+  int m_ready = 0;
+  int m_progressive = 0;
+  int m_fitPending = 0;
+  int m_showGrid = 0;
+  int m_showOverlays = 1;
+  int m_vScrollShown = 0;
+  int m_hScrollShown = 0;
+  int m_inLayout = 0;
+  int m_stateWord = 1;  // the document's progressive-drawing word
+  std::recursive_mutex m_lock;
+
+ protected:
+  void OnPaint();
+  BOOL OnEraseBkgnd(CDC* dc);
+  void OnSize(UINT type, int cx, int cy);
+  void OnHScroll(UINT code, UINT pos, CWnd* bar);
+  void OnVScroll(UINT code, UINT pos, CWnd* bar);
+  void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  void OnDestroy();
+  void OnZoomStep(UINT id);
+  void OnUpdateZoomStep(CCmdUI* ui);
+  void OnZoomFit();
+  void OnZoomActual();
+  void OnZoomIn();
+  void OnZoomOut();
+  void OnUpdateZoom(CCmdUI* ui);
+  void OnToggleGrid();
+  void OnUpdateGrid(CCmdUI* ui);
+  // The document runs a background job: input is not forwarded.
+  bool Busy() const;
+  // Geometry of the whole image through the context.
+  void SyncDisplay();
+  DECLARE_MESSAGE_MAP()
+};
+
+// A banded paint has bands still to come.
+extern int g_bandPending;
+
+// The program-wide zoom setting new views start with (percent, ZOOM_FIT or ZOOM_ACTUAL_SIZE).
+int GetZoomSetting();
+void SetZoomSetting(int value);
+
+// Zooming a view about a device point (null: the client centre), which stays where it is.
+int SetZoom(CImageView* view, int32_t device, int32_t image, const POINT* centre);
+int ZoomIn(CImageView* view, const POINT* centre);
+int ZoomOut(CImageView* view, const POINT* centre);
+int ZoomToFit(CImageView* view);
+void ZoomActualSize(CImageView* view);
+int ZoomToRect(CImageView* view, const RECT* rect);
+// Invalidates an image rect (top the larger y) of the view as a window rect; null: all.
+void InvalidateViewRectL(CView* view, const RectL* rect, int erase);
+int HasActiveView();
+void ActiveViewColorChanged(int which);
+
+// The program's one screen display context, made on first need; null when it cannot be made.
+DisplayContext* ShellDisplay();
+void ShellDisplayFree();

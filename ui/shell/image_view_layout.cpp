@@ -1,0 +1,286 @@
+// The view's drawing context, the frame placement and the scroll bars.
+#include <algorithm>
+
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "foundation/report.h"
+#include "framework/doc/frame.h"
+#include "framework/doc/mdi.h"
+#include "platform/user/metrics.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/paint.h"
+#include "platform/user/position.h"
+#include "platform/user/scroll.h"
+#include "raster/draw_context.h"
+#include "raster/screen/display_context.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/image_app.h"
+#include "ui/shell/image_view.h"
+#include "ui/shell/preferences.h"
+#include "ui/shell/shell_classes.h"
+
+namespace {
+
+// The MDI client of the main frame, in its own coordinates; empty without one.
+RECT MdiClientRect() {
+  RECT r = {0, 0, 0, 0};
+  CWnd* frame = g_app ? g_app->m_pMainWnd : nullptr;
+  if (frame && frame->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd))) {
+    HWND client = static_cast<CMDIFrameWnd*>(frame)->m_hWndMDIClient;
+    if (client) ::GetClientRect(client, &r);
+  }
+  return r;
+}
+
+int FrameExtraWidth() {
+  return 2 * GetSystemMetrics(SM_CXFRAME) + 2 * GetSystemMetrics(SM_CXEDGE);
+}
+int FrameExtraHeight() {
+  return GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME) +
+         2 * GetSystemMetrics(SM_CYEDGE);
+}
+
+int32_t Zoomed(int32_t extent, ZoomRatio r) {
+  return (int32_t)(((int64_t)extent * r.device + r.image - 1) / r.image);
+}
+
+}  // namespace
+
+int CImageView::SetupContext(int32_t* width, int32_t* height) {
+  DocRecord* record = GetRecord();
+  if (record == nullptr) return 0;
+  if (m_ctx == nullptr) {
+    m_ctx = CtxCreate();
+    if (m_ctx == nullptr) {
+      ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+      return 0;
+    }
+  }
+  m_ready = 0;
+  const RECT client = MdiClientRect();
+  const int32_t availW = std::max<int32_t>(0, client.right - client.left - FrameExtraWidth());
+  const int32_t availH = std::max<int32_t>(0, client.bottom - client.top - FrameExtraHeight());
+  m_display = ShellDisplay();
+  const double screen = m_display ? m_display->pixelsPerInchX : 96;
+  // Image resolutions are dots per 1000 m; one inch is 0.0254 m.
+  const double image = record->xResolution * 0.0254 / 1000.0;
+  const ZoomRatio r =
+      ZoomRatioOfSetting(GetZoomSetting(), availW, availH, record->width, record->height,
+                         ZoomActualRatio(record->width, screen, image));
+  CtxSetScale(m_ctx, r.device, r.device, r.image, -r.image);
+  const POINT imageOrigin = {0, record->height - 1}, deviceOrigin = {0, 0};
+  CtxSetImageOrigin(nullptr, m_ctx, &imageOrigin);
+  CtxSetDeviceOrigin(nullptr, m_ctx, &deviceOrigin);
+  if (width) *width = std::min(Zoomed(record->width, r), availW > 0 ? availW : INT32_MAX);
+  if (height) *height = std::min(Zoomed(record->height, r), availH > 0 ? availH : INT32_MAX);
+  ColorRec paint, paper;
+  GetCurrentColor(1, &paint);
+  GetCurrentColor(0, &paper);
+  CtxSetForeColor(nullptr, m_ctx, &paint);
+  CtxSetBackColor(nullptr, m_ctx, &paper);
+  m_ready = 1;
+  return 1;
+}
+
+void CImageView::ComputeFrameRect(RECT* rect) {
+  DocRecord* record = GetRecord();
+  const ZoomRatio r = GetRatio();
+  const RECT client = MdiClientRect();
+  CWnd* frame = GetParentFrame();
+  RECT now = {0, 0, 0, 0};
+  if (frame) {
+    ::GetWindowRect(frame->m_hWnd, &now);
+    ::MapWindowPoints(0, ::GetParent(frame->m_hWnd), (POINT*)&now, 2);
+  }
+  const int32_t imageW = record ? Zoomed(record->width, r) : 0;
+  const int32_t imageH = record ? Zoomed(record->height, r) : 0;
+  int32_t w = imageW + FrameExtraWidth() + 4;
+  int32_t h = imageH + FrameExtraHeight() + 4;
+  const int32_t roomW = client.right - now.left - 4, roomH = client.bottom - now.top - 4;
+  const bool heldW = w > roomW, heldH = h > roomH;
+  if (heldW) w = roomW;
+  if (heldH) h = roomH;
+  if (heldW && !heldH) h = std::min(h + GetSystemMetrics(SM_CYHSCROLL), roomH);
+  if (heldH && !heldW) w = std::min(w + GetSystemMetrics(SM_CXVSCROLL), roomW);
+  w = std::max(w, GetSystemMetrics(SM_CXMIN));
+  int32_t x = now.left, y = now.top;
+  if (x + w > client.right) x = y = 0;
+  *rect = {x, y, x + w, y + h};
+}
+
+void CImageView::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  int32_t w, h;
+  if (!SetupContext(&w, &h)) return;
+  CWnd* frame = GetParentFrame();
+  if (frame == nullptr) return;
+  if (::IsZoomed(frame->m_hWnd)) ::ShowWindow(frame->m_hWnd, SW_RESTORE);
+  RECT r;
+  ComputeFrameRect(&r);
+  if (::IsIconic(frame->m_hWnd) || ::IsZoomed(frame->m_hWnd)) {
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof wp;
+    ::GetWindowPlacement(frame->m_hWnd, &wp);
+    wp.rcNormalPosition = r;
+    ::SetWindowPlacement(frame->m_hWnd, &wp);
+  } else {
+    ::SetWindowPos(frame->m_hWnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  m_progressive = 1;
+  m_fitPending = 1;
+  LayoutScrollBars(nullptr);
+}
+
+void CImageView::FitFrame(int enable, const POINT* origin) {
+  CWnd* frame = GetParentFrame();
+  if (enable && frame && g_viewPrefs.flag23 &&
+      !::IsZoomed(frame->m_hWnd) && !::IsIconic(frame->m_hWnd)) {
+    RECT r;
+    ComputeFrameRect(&r);
+    ::SetWindowPos(frame->m_hWnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    m_progressive = 1;
+  }
+  LayoutScrollBars(origin);
+}
+
+void CImageView::GetClientWithBars(RECT* rect) const {
+  GetClientRect(rect);
+  if (m_vScrollShown) rect->right += GetSystemMetrics(SM_CXVSCROLL);
+  if (m_hScrollShown) rect->bottom += GetSystemMetrics(SM_CYHSCROLL);
+}
+
+int CImageView::LayoutScrollBars(const POINT* origin) {
+  DocRecord* record = GetRecord();
+  if (!m_ready || record == nullptr || m_inLayout || m_hWnd == 0) return 0;
+  m_inLayout = 1;
+  RECT client;
+  GetClientWithBars(&client);
+  const ZoomRatio r = GetRatio();
+  const int32_t W = Zoomed(record->width, r), H = Zoomed(record->height, r);
+  const int32_t w = client.right - client.left, h = client.bottom - client.top;
+  const int32_t barW = GetSystemMetrics(SM_CXVSCROLL), barH = GetSystemMetrics(SM_CYHSCROLL);
+  POINT o = {0, 0};
+  if (origin)
+    o = *origin;
+  else
+    CtxGetDeviceOrigin(&o, m_ctx);
+  bool horz, vert;
+  if ((w + 4 < W && h + 4 < H + barH) || (h + 4 < H && w + 4 < W + barW)) {
+    horz = vert = true;
+  } else {
+    horz = w + 4 < W;
+    vert = !horz && h + 4 < H;
+  }
+  const int32_t pageW = w - (vert ? barW : 0), pageH = h - (horz ? barH : 0);
+  // An axis with a bar keeps the image over the whole client; one without centres it.
+  if (horz)
+    o.x = std::clamp<int32_t>(o.x, pageW - W, 0);
+  else
+    o.x = (pageW - W) / 2;
+  if (vert)
+    o.y = std::clamp<int32_t>(o.y, pageH - H, 0);
+  else
+    o.y = (pageH - H) / 2;
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  // Positions are the image's device columns and rows at the client's corner, from 0 to the
+  // extent less a page.
+  info.nMin = 0;
+  info.nMax = W - 1;
+  info.nPage = horz ? (UINT)std::max(0, pageW) : 0;
+  info.nPos = -o.x;
+  if (horz) ::SetScrollInfo(m_hWnd, SB_HORZ, &info, TRUE);
+  ::ShowScrollBar(m_hWnd, SB_HORZ, horz);
+  info.nMax = H - 1;
+  info.nPage = vert ? (UINT)std::max(0, pageH) : 0;
+  info.nPos = -o.y;
+  if (vert) ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
+  ::ShowScrollBar(m_hWnd, SB_VERT, vert);
+  m_hScrollShown = horz;
+  m_vScrollShown = vert;
+  CtxSetDeviceOrigin(nullptr, m_ctx, &o);
+  SyncDisplay();
+  Invalidate(FALSE);
+  m_inLayout = 0;
+  return 1;
+}
+
+int CImageView::ScrollBy(int x, int y, int doX, int doY) {
+  if (m_ctx == nullptr) return 0;
+  POINT o;
+  CtxGetDeviceOrigin(&o, m_ctx);
+  int dx = 0, dy = 0;
+  for (int bar : {SB_HORZ, SB_VERT}) {
+    if (bar == SB_HORZ ? !doX : !doY) continue;
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    if (!::GetScrollInfo(m_hWnd, bar, &info)) continue;
+    const int want = bar == SB_HORZ ? x : y;
+    const int pos = std::clamp(want, info.nMin, std::max(info.nMin, info.nMax - (int)info.nPage + 1));
+    if (pos == info.nPos) continue;
+    info.fMask = SIF_POS;
+    info.nPos = pos;
+    ::SetScrollInfo(m_hWnd, bar, &info, TRUE);
+    (bar == SB_HORZ ? dx : dy) = -pos - (bar == SB_HORZ ? o.x : o.y);
+    (bar == SB_HORZ ? o.x : o.y) = -pos;
+  }
+  if (dx == 0 && dy == 0) return 0;
+  CtxSetDeviceOrigin(nullptr, m_ctx, &o);
+  SyncDisplay();
+  ::ScrollWindow(m_hWnd, dx, dy, nullptr, nullptr);
+  return 1;
+}
+
+int CImageView::ScrollTarget(int bar, UINT code, int thumb) {
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(m_hWnd, bar, &info);
+  RECT client;
+  GetClientRect(&client);
+  const int extent = bar == SB_HORZ ? client.right - client.left : client.bottom - client.top;
+  const int page = std::max(1, (int)info.nPage);
+  const int line = std::max(1, info.nMax / page);
+  switch (code) {
+    case SB_LINEUP:
+      if (info.nPos <= info.nMin) break;
+      return info.nPos - line;
+    case SB_LINEDOWN:
+      if (info.nPos + page > info.nMax) break;
+      return info.nPos + line;
+    case SB_PAGEUP:
+      if (info.nPos <= info.nMin) break;
+      return std::max(info.nMin, info.nPos - extent);
+    case SB_PAGEDOWN:
+      if (info.nPos + page > info.nMax) break;
+      return std::min(info.nPos + extent, info.nMax + 1 - extent);
+    case SB_TOP:
+      return info.nMin;
+    case SB_BOTTOM:
+      return info.nMax;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      return thumb;
+    default:
+      return info.nPos;
+  }
+  ::MessageBeep(0);
+  return info.nPos;
+}
+
+bool CImageView::Busy() const {
+  CImageDocument* doc = GetImageDocument();
+  return doc && doc->IsBusy();
+}
+
+void CImageView::OnHScroll(UINT code, UINT pos, CWnd*) {
+  if (!Busy()) ScrollBy(ScrollTarget(SB_HORZ, code, (int)pos), 0, 1, 0);
+}
+
+void CImageView::OnVScroll(UINT code, UINT pos, CWnd*) {
+  if (!Busy()) ScrollBy(0, ScrollTarget(SB_VERT, code, (int)pos), 0, 1);
+}

@@ -1,0 +1,43 @@
+// Painting one rectangle of a document view: the visible part of the document built in a work
+// image (the base image and the shown objects composited in order, a checker under what the
+// objects leave transparent when the base is hidden) and drawn through the shell's screen
+// display at the view's zoom and scroll position. A document of one shown image and nothing
+// above it is drawn straight from that image. Also the program-wide display colours.
+#pragma once
+#include <cstdint>
+
+#include "color/color_rec.h"
+#include "platform/base/types.h"
+
+class CImageView;
+struct BlitGeometry;
+
+// 1 when painted or when nothing was to paint; 0 when a work image or a composite failed
+// (reported, code 1000). The display's tint code is set back on every way out.
+int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeometry* geometry,
+                      int overlays);
+
+// The document's grid lines in the window area (x, y, width, height) of the view: one pixel
+// wide in the grid colour and style of the preferences, every spacing's image pixels from the
+// image's corner (a spacing of 0 counts as 1). Nothing unless the view is its record's active one.
+void DrawViewGrid(CImageView* view, HDC dc, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// The tint code of a shown channel: for a grey base with the tint setting on, RGB channel n
+// gives n + 1, CMYK n + 4 (not black, 3), Lab n + 6 for n > 0; 0 otherwise.
+int ChannelTintCode(int colorMode, int shownChannel, int baseIsGrey, int tintOn);
+
+// The display colours: the mask overlay, the two checker colours, the channel tint setting.
+int LoadDisplayColors();
+int SaveDisplayColors();
+void GetMaskOverlayColor(ColorRec* out);
+void SetMaskOverlayColor(const ColorRec* color);
+void GetCheckerColors(ColorRec* first, ColorRec* second);
+void SetCheckerColors(const ColorRec* first, const ColorRec* second);
+int GetChannelTint();
+void SetChannelTint(int flag);
+
+// What the tests see: the paints that took the short path and the composites made, and a hook
+// that makes the named step ("work" or "composite") fail when it answers true.
+extern int g_paintShortPaths;
+extern int g_paintComposites;
+extern bool (*g_paintFailHook)(const char* step);
