@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct BrushDab;
+struct ColorRec;
 struct DrawContext;
 struct ImageHeader;
 
@@ -54,14 +55,16 @@ int ImgDrawArc(DrawContext* ctx, ImageHeader* image, int32_t rx, int32_t ry, int
                int32_t end);
 
 // The renderers, with angles as ArcLimitsSet takes them. The outline stamps the arc's pixels
-// through the dab (of a colour in the image's form) at the context's opacity. The pie paints the
-// polygon of the centre, the start limit point, the arc's pixels in the order of their angles
-// and the end limit point, plain, with the first stop of the context's fill under its merge code
-// and opacity. The masked pie paints the context's fill through a 1-bit image of the pie,
-// 2 rx + 1 by 2 ry + 1 pixels.
+// through the dab (of a colour in the image's form) at the context's opacity. The pie fills the
+// region between the arc and its two radii row by row with `color` (the dab's, in the image's
+// form) under the context's merge code and opacity: spans between the points of a list of the
+// arc's and the radii's points, each limit point and the centre in it once or twice as its row
+// needs, and the edge's pixels outside the spans through the dab, so that no pixel is painted
+// twice. The masked pie paints the context's fill through a 1-bit image of the pie, 2 rx + 1 by
+// 2 ry + 1 pixels.
 int ImgArcOutline(DrawContext* ctx, BrushDab* dab, int32_t rx, int32_t ry, int32_t start,
                   int32_t end);
-int ImgArcPie(DrawContext* ctx, ImageHeader* image, int32_t rx, int32_t ry, int32_t start,
-              int32_t end);
+int ImgArcPie(DrawContext* ctx, BrushDab* dab, int32_t rx, int32_t ry, int32_t start, int32_t end,
+              const ColorRec* color);
 int ImgArcMaskedPie(DrawContext* ctx, ImageHeader* image, int32_t rx, int32_t ry, int32_t start,
                     int32_t end);

@@ -24,15 +24,6 @@ bool Ready(const DrawContext* ctx, const ImageHeader* image) {
 
 bool Antialiased(const DrawContext* ctx) { return ctx->qualityMode != QUALITY_PLAIN; }
 
-// The first stop of the context's fill in the image's form.
-ColorRec FirstStop(const DrawContext* ctx, const ImageHeader* image) {
-  ColorRec stop = {}, out = {};
-  ImgFillGetStop(&stop, CtxGetFill(ctx), 0);
-  out = stop;
-  ClrToPixelColor(&out, image, &stop);
-  return out;
-}
-
 // The coverage route of antialiased shapes: while it lives the context draws plain, under merge
 // code 0 at full opacity, with a uniform fill of grey 255, into an 8-bit mask of the shape's
 // bounds cleared to 0, under a progress sub-range of `parts` parts; Paint puts the context back
@@ -90,7 +81,7 @@ class CoverageMask {
     const FillRec* fill = CtxGetFill(ctx_);
     const int32_t w = mask_->width, h = mask_->height;
     if (fill->kind == FILL_UNIFORM) {
-      const ColorRec color = FirstStop(ctx_, image);
+      const ColorRec color = ShapeFillColor(ctx_, image);
       return ImgPaintColorMasked(ctx_, image, left, bottom, w, h, mask_, 0, 0, &color);
     }
     const POINT corner = {left, bottom};
@@ -145,7 +136,7 @@ int ImgFillEllipse(DrawContext* ctx, ImageHeader* image, int32_t width, int32_t 
   if (kind == FILL_UNIFORM) {
     // One colour needs no mask: every pixel of the antialiased ellipse is painted once, the
     // boundary at its coverage times the opacity, as painting through its coverage would.
-    const ColorRec color = FirstStop(ctx, image);
+    const ColorRec color = ShapeFillColor(ctx, image);
     return Antialiased(ctx) ? ImgEllipseAA(ctx, image, w, h, &color, cx, cy)
                             : ImgEllipseSpans(ctx, image, w, h, &color, cx, cy);
   }

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "raster/draw_context.h"
+#include "raster/fills/fill_access.h"
 #include "raster/image_color.h"
 #include "raster/image_rec.h"
 #include "raster/kernels/merge_codes.h"
@@ -31,6 +32,14 @@ ColorRec ShapeForeColor(const DrawContext* ctx, const ImageHeader* image) {
   CtxGetForeColor(&fore, ctx);
   out = fore;
   ClrToPixelColor(&out, image, &fore);
+  return out;
+}
+
+ColorRec ShapeFillColor(const DrawContext* ctx, const ImageHeader* image) {
+  ColorRec stop = {}, out = {};
+  ImgFillGetStop(&stop, CtxGetFill(ctx), 0);
+  out = stop;
+  ClrToPixelColor(&out, image, &stop);
   return out;
 }
 

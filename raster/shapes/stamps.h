@@ -18,6 +18,9 @@ struct ImageHeader;
 // The context's fore colour in the image's form (a palette index for paletted images).
 ColorRec ShapeForeColor(const DrawContext* ctx, const ImageHeader* image);
 
+// The first stop of the context's fill in the image's form.
+ColorRec ShapeFillColor(const DrawContext* ctx, const ImageHeader* image);
+
 // False when nothing can be painted into the image under the flag word's merge code: a code
 // above 24, a paletted image of other than 8 bits (as ImgPaintRegion paints none), a format
 // without kernels for partial coverage. Shapes then paint nothing and answer 1.

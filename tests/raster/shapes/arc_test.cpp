@@ -1,11 +1,14 @@
 // Elliptical arcs and pies: which pixels an arc between two angles draws (whole turns, single
-// quadrants, equal angles, wrapping arcs, gaps), the pie bounded by its radii, the masked pie
-// through a 1-bit image of its full size, and the refusals.
+// quadrants, equal angles, wrapping arcs, gaps), the pie bounded by its radii with its limits in
+// every quadrant and state, the masked pie through a 1-bit image of its full size, and the
+// refusals.
 #include "raster/shapes/arc.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "raster/fill.h"
 #include "raster/shapes/ellipse.h"
@@ -116,6 +119,88 @@ TEST_F(Arc, PiesAreBoundedByTheirRadii) {
   EXPECT_TRUE(most.count({kC - 5, kC + 3}) && most.count({kC - 5, kC - 3}) &&
               most.count({kC + 5, kC - 3}));
   EXPECT_TRUE(most.count({kC, kC + 8}) && most.count({kC + 12, kC}));
+}
+
+// The pixel (dx, dy) from the centre against the radius at `degrees`: its distance from the ray.
+double FromRay(int32_t dx, int32_t dy, double degrees) {
+  const double a = degrees * 3.14159265358979 / 180, ux = std::cos(a), uy = std::sin(a);
+  if (dx * ux + dy * uy <= 0) return std::hypot(dx, dy);
+  return std::fabs(dx * uy - dy * ux);
+}
+
+// Pies whose limits fall in every quadrant in every state, as ellipses and a circle: each fills
+// the disc between its radii, each row in one run (two for a pie past a half turn), its arc
+// included, every pixel painted once; and the whole turn fills the ellipse's outline row by row.
+TEST_F(Arc, PiesFillBetweenTheirRadiiInEveryQuadrantAndState) {
+  SetWhiteFill(FILL_UNIFORM);
+  CtxSetOpacity(ctx_, 128);
+  struct Case {
+    int32_t start, end;
+  };
+  const Case cases[] = {
+      // quadrant 0 in states 1, 3, 4 and 5
+      {300, 1200}, {2000, 600}, {300, 600}, {600, 300},
+      // quadrant 1
+      {1200, 2000}, {300, 1200}, {1000, 1500}, {1500, 1000},
+      // quadrant 2
+      {2000, 3000}, {1200, 2000}, {1900, 2500}, {2500, 1900},
+      // quadrant 3
+      {3000, 300}, {2000, 3000}, {2800, 3400}, {3400, 2800},
+      // limits on the axes, half turns, narrow and wide pies
+      {0, 900}, {900, 3600}, {1800, 900}, {0, 1800}, {2700, 900}, {450, 450}, {1790, 1810},
+      {100, 3500}, {2300, 600}, {2100, 400}, {3550, 50}, {70, 1410}, {1330, 1270},
+      {1820, 1760},  // both radii on the centre's row to one point
+  };
+  const int32_t radii[][2] = {{15, 10}, {10, 10}, {6, 14}};
+  for (const auto& r : radii) {
+    // The whole turn: each row of the outline filled between its ends.
+    const Pixels disc = Painted(Drawn(r[0], r[1], 0, 3600)->image());
+    SetWhiteFill(FILL_NONE);
+    const Pixels outline = Painted(Drawn(r[0], r[1], 0, 3600)->image());
+    SetWhiteFill(FILL_UNIFORM);
+    std::map<int32_t, std::pair<int32_t, int32_t>> ends;
+    for (const auto& p : outline) {
+      auto [it, added] = ends.try_emplace(p.second, p.first, p.first);
+      it->second = {std::min(it->second.first, p.first), std::max(it->second.second, p.first)};
+    }
+    Pixels rows;
+    for (const auto& [y, e] : ends) {
+      for (int32_t x = e.first; x <= e.second; ++x) rows.insert({x, y});
+    }
+    ASSERT_EQ(disc, rows) << r[0] << " x " << r[1];
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << r[0] << " x " << r[1] << " pie " << c.start << ".."
+                                      << c.end);
+      auto grid = Drawn(r[0], r[1], c.start, c.end);
+      const Pixels pie = Painted(grid->image());
+      SetWhiteFill(FILL_NONE);
+      const Pixels arc = Painted(Drawn(r[0], r[1], c.start, c.end)->image());
+      SetWhiteFill(FILL_UNIFORM);
+      const double from = c.start / 10.0, sweep = (c.end - c.start + 3600) % 3600 / 10.0;
+      std::map<int32_t, int> runs;
+      for (const auto& p : pie) {
+        EXPECT_EQ(Level(grid->image(), p.first, p.second), 128) << "painted twice";
+        // A limit point can lie a pixel off the ellipse's outline, no further.
+        EXPECT_TRUE(disc.count(p) || disc.count({p.first - 1, p.second}) ||
+                    disc.count({p.first + 1, p.second}))
+            << "outside the ellipse";
+        if (!pie.count({p.first - 1, p.second})) ++runs[p.second];
+      }
+      for (const auto& p : arc) EXPECT_TRUE(pie.count(p)) << "arc pixel left out";
+      for (const auto& [y, n] : runs) EXPECT_LE(n, sweep <= 180 ? 1 : 2) << "row " << y;
+      // Away from the radii (their steps leave the exact line by up to a pixel), a pixel is
+      // painted when its angle lies within the pie.
+      for (int32_t y = 0; y < 48; ++y) {
+        for (int32_t x = 0; x < 48; ++x) {
+          const int32_t dx = x - kC, dy = y - kC;
+          if (FromRay(dx, dy, from) < 1.5 || FromRay(dx, dy, from + sweep) < 1.5) continue;
+          const bool within = std::fmod(Degrees(x, y) - from + 720, 360) < sweep;
+          EXPECT_EQ(pie.count({x, y}), within && disc.count({x, y}) ? 1u : 0u)
+              << "(" << dx << ", " << dy << ")";
+        }
+      }
+    }
+  }
 }
 
 TEST_F(Arc, MaskedPiesKeepTheirRightColumnAndTopRow) {
