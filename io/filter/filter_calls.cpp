@@ -28,6 +28,14 @@ void FltSetServiceFields(FilterRequest* request) {
   if (request->settingsPath == nullptr) request->settingsPath = g_filterManager.settingsPath;
 }
 
+bool FltBeginOptions(FilterRequest* request, LocatedFormat* format) {
+  request->errorCode = 0;
+  FltSetServiceFields(request);
+  if (FltLocate(request->formatId, format)) return true;
+  request->errorCode = FLT_ERR_UNRECOGNISED;
+  return false;
+}
+
 void FltSetCodecFields(FilterRequest* request) {
   request->tileEncode = TileCodecEncodeCallback;
   request->tileDecode = TileDecodeLoaded;

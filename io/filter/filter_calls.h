@@ -17,6 +17,9 @@ bool FltLocate(int32_t formatId, LocatedFormat* out);
 
 // hostServices and displayContext, and settingsPath when it is null.
 void FltSetServiceFields(FilterRequest* request);
+// Starts an options call: clears the error code, sets the service fields and locates the
+// request's format; false with FLT_ERR_UNRECOGNISED when it is not listed.
+bool FltBeginOptions(FilterRequest* request, LocatedFormat* format);
 // The tile codec callbacks.
 void FltSetCodecFields(FilterRequest* request);
 

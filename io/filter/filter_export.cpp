@@ -230,13 +230,8 @@ int FilterManager::WriteEnd(FilterRequest* request) {
 }
 
 int FilterManager::ExportOptions(FilterRequest* request) {
-  request->errorCode = 0;
-  FltSetServiceFields(request);
   LocatedFormat format;
-  if (!FltLocate(request->formatId, &format)) {
-    request->errorCode = FLT_ERR_UNRECOGNISED;
-    return 0;
-  }
+  if (!FltBeginOptions(request, &format)) return 0;
   if (!FltMakeState(request)) {
     request->errorCode = FLT_ERR_MEMORY;
     return 0;

@@ -219,12 +219,7 @@ int FilterManager::End(FilterRequest* request) {
 }
 
 int FilterManager::ImportOptions(FilterRequest* request) {
-  request->errorCode = 0;
-  FltSetServiceFields(request);
   LocatedFormat format;
-  if (!FltLocate(request->formatId, &format)) {
-    request->errorCode = FLT_ERR_UNRECOGNISED;
-    return 0;
-  }
+  if (!FltBeginOptions(request, &format)) return 0;
   return FltCallFormat(request, format, FLT_SEL_IMPORT_OPTIONS);
 }
