@@ -111,7 +111,8 @@ void SetLevels(ImageHeader* image, const RectL& rect, int level) {
 }
 
 std::vector<uint8_t> BytesOf(ImageHeader* image) {
-  const int n = ImgBytesPerPixel(image->type);
+  // The used bytes of a row, packed pixels of fewer than 8 bits included.
+  const int64_t used = (int64_t{image->width} * image->bitsPerPixel + 7) / 8;
   const int32_t stride = int32_t(ImgRowBytesFor(image->width, image->bitsPerPixel));
   std::vector<uint8_t> rows(size_t(stride) * image->height);
   ImgReadRequest request = {image, 0, 0, image->width, image->height, rows.data()};
@@ -119,7 +120,7 @@ std::vector<uint8_t> BytesOf(ImageHeader* image) {
   std::vector<uint8_t> out;
   for (int32_t y = 0; y < image->height; ++y) {
     const auto row = rows.begin() + int64_t{y} * stride;
-    out.insert(out.end(), row, row + int64_t{image->width} * n);
+    out.insert(out.end(), row, row + used);
   }
   return out;
 }
