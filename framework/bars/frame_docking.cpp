@@ -41,12 +41,14 @@ void CFrameWnd::EnableDocking(DWORD dockStyle) {
   m_pFloatingFrameClass = RUNTIME_CLASS(CMiniDockFrameWnd);
   for (const DockSide& side : DOCK_SIDES) {
     if (!(side.style & dockStyle & CBRS_ALIGN_ANY) || GetControlBar(side.id)) continue;
-    auto* dock = new CDockBar;
+    CDockBar* dock = NewDockBar();
     if (!dock->Create(this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | side.style,
                       side.id))
       FwThrowResourceException();  // the bar has deleted itself
   }
 }
+
+CDockBar* CFrameWnd::NewDockBar() { return new CDockBar; }
 
 void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, LPCRECT rect) {
   CControlBar* dock = dockBarId ? GetControlBar(dockBarId) : nullptr;

@@ -11,6 +11,7 @@
 #include "framework/wnd/wnd.h"
 
 class CControlBar;
+class CDockBar;
 class CDocTemplate;
 class CDocument;
 class CMiniDockFrameWnd;
@@ -103,6 +104,8 @@ class CFrameWnd : public CWnd {
   // all four) that the frame does not have yet, and makes the mini dock frame the class of
   // floating frames.
   void EnableDocking(DWORD dockStyle);
+  // A new dock bar object for EnableDocking (a CDockBar here).
+  virtual CDockBar* NewDockBar();
   // Into dock bar `dockBarId` (0: the first side the bar allows), at `rect` (screen; null:
   // a new row).
   void DockControlBar(CControlBar* bar, UINT dockBarId = 0, LPCRECT rect = nullptr);

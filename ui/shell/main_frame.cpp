@@ -14,9 +14,9 @@
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/status_bar.h"
 
-IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameBase)
 
-BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_COMMAND_RANGE(TOOL_FIRST, TOOL_LAST, &CMainFrame::OnToolCommand)
@@ -35,7 +35,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
 END_MESSAGE_MAP()
 
 int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
-  if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+  if (CMDIFrameBase::OnCreate(cs) == -1) return -1;
   SendMessage(WM_COMMAND, MAKEWPARAM(FIRST_TOOL, 1), 0);
   return 0;
 }
@@ -57,7 +57,7 @@ void CMainFrame::OnDestroy() {
   // The roll-up manager goes with the frame it was made over.
   delete static_cast<CAppRollupManager*>(g_rollupHost);
   g_rollupHost = nullptr;
-  CMDIFrameWnd::OnDestroy();
+  CMDIFrameBase::OnDestroy();
 }
 
 void CMainFrame::OnToolCommand(UINT id) {

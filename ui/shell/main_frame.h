@@ -4,7 +4,7 @@
 // closes; the image document template (10101) and the path collection template (10223); the
 // document child frame and the drawing view (their own headers).
 #pragma once
-#include "framework/doc/mdi.h"
+#include "ui/frame/frame_base.h"
 #include "ui/shell/doc_child_frame.h"
 #include "ui/shell/image_doc_template.h"
 #include "ui/shell/image_view.h"
@@ -32,7 +32,7 @@ struct ActiveViewAnswer {
   CImageDocument* document;
 };
 
-class CMainFrame : public CMDIFrameWnd {
+class CMainFrame : public CMDIFrameBase {
   DECLARE_DYNCREATE(CMainFrame)
 
  protected:
