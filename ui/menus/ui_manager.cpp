@@ -10,7 +10,7 @@ CUIManager* GetUIManager() { return g_manager; }
 void UiSetManager(CUIManager* manager) { g_manager = manager; }
 
 void UiSetDocTemplate(CDocTemplate* tmpl) {
-  if (g_manager) g_manager->SetDocTemplate(tmpl);
+  if (g_manager && g_manager->m_template == nullptr) g_manager->SetDocTemplate(tmpl);
 }
 
 int MenuLayoutLoad(int, int) { return 1; }

@@ -63,6 +63,7 @@ class CUIManager {
 // The program's container (the application sets it at construction).
 CUIManager* GetUIManager();
 void UiSetManager(CUIManager* manager);
+// The manager keeps the first template it is given.
 void UiSetDocTemplate(CDocTemplate* tmpl);
 
 // 1: the resource menus stay in force.

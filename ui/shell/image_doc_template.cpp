@@ -11,7 +11,7 @@
 #include "ui/shell/image_view.h"
 #include "ui/shell/view_paint.h"
 
-IMPLEMENT_DYNAMIC(CImageDocTemplate, CMultiDocTemplate)
+IMPLEMENT_DYNAMIC(CImageDocTemplate, CSharedDocTemplate)
 
 namespace {
 
@@ -72,7 +72,7 @@ int TemplateNewDocumentRunning() { return g_app ? g_app->m_newDocumentRunning : 
 CImageDocTemplate::CImageDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
                                      const CRuntimeClass* frameClass,
                                      const CRuntimeClass* viewClass)
-    : CMultiDocTemplate(resourceId, docClass, frameClass, viewClass) {
+    : CSharedDocTemplate(resourceId, docClass, frameClass, viewClass) {
   InstallHooks();
 }
 

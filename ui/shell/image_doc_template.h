@@ -5,14 +5,14 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/doc/doc_template.h"
+#include "ui/frame/shared_doc_template.h"
 
 class CImageDocument;
 class CView;
 struct RectL;
 struct DocRecord;
 
-class CImageDocTemplate : public CMultiDocTemplate {
+class CImageDocTemplate : public CSharedDocTemplate {
   DECLARE_DYNAMIC(CImageDocTemplate)
  public:
   // Also installs the document hooks that the shell answers.
