@@ -12,6 +12,7 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/message_boxes.h"
+#include "ui/shell/palette_kind.h"
 #include "ui/shell/status_bar.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameBase)
@@ -19,7 +20,11 @@ IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameBase)
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_WM_CREATE()
   ON_WM_DESTROY()
+  ON_WM_CLOSE()
   ON_COMMAND_RANGE(TOOL_FIRST, TOOL_LAST, &CMainFrame::OnToolCommand)
+  ON_COMMAND_RANGE(33362, 33362, &CMainFrame::OnPaletteKind)
+  ON_COMMAND_RANGE(PALETTE_CMD_NONE, PALETTE_CMD_DOCUMENT, &CMainFrame::OnPaletteKind)
+  ON_COMMAND_RANGE(PALETTE_CMD_CUSTOM, 33425, &CMainFrame::OnPaletteKind)
   ON_MESSAGE(WM_APP_WARNING, &CMainFrame::OnWarning)
   ON_MESSAGE(WM_APP_ERROR, &CMainFrame::OnError)
   ON_MESSAGE(WM_APP_OPEN_DOC_WINDOW, &CMainFrame::OnOpenDocWindow)
@@ -59,6 +64,14 @@ void CMainFrame::OnDestroy() {
   g_rollupHost = nullptr;
   CMDIFrameBase::OnDestroy();
 }
+
+// A hidden palette bar is remembered as no palette shown.
+void CMainFrame::OnClose() {
+  if (!PaletteBarShown()) g_paletteCommand = PALETTE_CMD_NONE;
+  CMDIFrameBase::OnClose();
+}
+
+void CMainFrame::OnPaletteKind(UINT id) { MainFrameSelectPaletteKind((int)id); }
 
 void CMainFrame::OnToolCommand(UINT id) {
   if (g_app) g_app->SelectTool((int)id);

@@ -38,7 +38,9 @@ class CMainFrame : public CMDIFrameBase {
  protected:
   int OnCreate(LPCREATESTRUCTA cs);
   void OnDestroy();
+  void OnClose();
   void OnToolCommand(UINT id);
+  void OnPaletteKind(UINT id);
   LRESULT OnWarning(WPARAM, LPARAM text);
   LRESULT OnError(WPARAM, LPARAM text);
   // A window for the record; posted (wParam 1), a record that gets none is freed.
