@@ -1,5 +1,6 @@
-// File New: the new-image dialog, driven by keys, makes one untitled document window whose record
-// has the chosen size, resolution, colour mode and paper colour; Cancel makes nothing.
+// File New: the new-image dialog (its picture a golden), driven by keys, makes one untitled
+// document window whose record has the chosen size, resolution, colour mode and paper colour;
+// Cancel makes nothing.
 #include <string>
 #include <vector>
 
@@ -9,8 +10,11 @@
 #include "document/object_node.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
+#include "platform/gdi/screen.h"
+#include "platform/user/timer.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
+#include "tests/platform/user/golden.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 
 namespace {
@@ -92,12 +96,28 @@ TEST_F(ShellTest, FileNewMakesTheDescribedImageInAnUntitledWindow) {
   EXPECT_TRUE(g_boxes.empty());
 }
 
-TEST_F(ShellTest, CancellingFileNewMakesNothing) {
-  ASSERT_TRUE(Start());
+std::string g_dialogShot;  // the comparison of the open dialog with its golden
+
+// Once the dialog has shown and painted: its picture against the golden, then Escape.
+void ShootDialogThenCancel(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(0, id);
+  Surface screen;
+  g_dialogShot = HeadlessScreenshot(&screen) ? CompareGolden(screen, "ui/shell", "road_new_dialog")
+                                             : "no screenshot";
   HeadlessPress(VK_ESCAPE);
+}
+
+TEST_F(ShellTest, FileNewShowsTheDialogAndCancelMakesNothing) {
+  ASSERT_TRUE(GdiSetScreen(1024, 768, 32));
+  ASSERT_TRUE(Start());
+  g_dialogShot = "the dialog never ran";
+  SetTimer(0, 0, 1, ShootDialogThenCancel);
   app_->FileNewCommand();
+  EXPECT_EQ(g_dialogShot, "");
   EXPECT_TRUE(Documents().empty());
   EXPECT_EQ(app_->m_newDocumentRunning, 0);
+  Stop();
+  GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
 }
 
 }  // namespace
