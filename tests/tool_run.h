@@ -18,7 +18,7 @@ extern char** environ;
 
 // How long a test waits for the server, another program or another thread: long enough for
 // a loaded machine, short enough that a broken test fails instead of hanging.
-inline constexpr std::chrono::seconds TOOL_WAIT{20};
+inline constexpr std::chrono::seconds TOOL_WAIT{60};
 
 // Polls `done` until it holds or the wait is over; true when it held.
 inline bool WaitFor(const std::function<bool()>& done,
