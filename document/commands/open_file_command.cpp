@@ -150,4 +150,5 @@ void COpenFileCommand::Done(int value) {
   DocSetModified(incoming, 0);
   document->SetPathName(incoming->fileName, TRUE);
   document->SetModifiedFlag(FALSE);
+  if (placeholder) document->NoteReadOnlyFile(path);
 }

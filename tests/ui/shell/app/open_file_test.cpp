@@ -88,6 +88,19 @@ TEST_F(ShellTest, ADamagedFileShowsTheLayersMessageAndOpensNothing) {
   unlink(path.c_str());
 }
 
+// A file that cannot be written in place opens with a warning, its record marked so.
+TEST_F(ShellTest, AReadOnlyFileOpensWithAWarning) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes any file";
+  const std::string path = WritePng("locked.png", 8, 8);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  ASSERT_TRUE(Start(path));
+  ASSERT_EQ(Documents().size(), 1u);
+  EXPECT_TRUE(Documents()[0]->record->saveFailed);
+  ASSERT_EQ(g_boxes.size(), 1u) << Joined(g_boxes);
+  EXPECT_NE(g_boxes[0].find("read-only"), std::string::npos) << g_boxes[0];
+  unlink(path.c_str());
+}
+
 // A file whose header reads but whose pixels are cut short: its placeholder window closes.
 TEST_F(ShellTest, AReadFailingAfterTheHeaderClosesThePlaceholderWindow) {
   const std::string whole = WritePng("whole.png", 64, 64);
