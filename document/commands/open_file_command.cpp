@@ -1,10 +1,18 @@
 #include "document/commands/open_file_command.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "automation/recording_driver.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/shell_hooks.h"
+#include "foundation/res_string.h"
+#include "framework/doc/app.h"
+#include "framework/doc/doc_template.h"
+#include "framework/doc/frame.h"
+#include "framework/doc/view.h"
 #include "io/filter/filter_api.h"
 #include "io/import/import_run.h"
 
@@ -14,6 +22,20 @@ IMPLEMENT_DYNAMIC(COpenFileCommand, CFileCommand)
 namespace {
 
 constexpr DISPID AUTO_ID_OPEN = 40;
+constexpr UINT STR_READ_AGAIN = 1313;
+
+// Brings the document's first view's frame forward, and the main frame when it is another.
+void BringForward(CDocument* doc) {
+  POSITION pos = doc->GetFirstViewPosition();
+  CView* view = pos ? doc->GetNextView(pos) : nullptr;
+  CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
+  if (frame == nullptr) return;
+  frame->ActivateFrame();
+  CWnd* main = AfxGetMainWnd();
+  if (main && main != frame && main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+    static_cast<CFrameWnd*>(main)->ActivateFrame();
+}
+
 
 }  // namespace
 
@@ -44,25 +66,89 @@ bool CFileCommand::ImportFile() {
   return document->incomingRecord != nullptr;
 }
 
+void ClosePlaceholderWindows(CDocument* doc) {
+  for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
+    CView* view = doc->GetNextView(pos);
+    if (CFrameWnd* frame = view->GetParentFrame(); frame && frame->m_hWnd)
+      ::PostMessageA(frame->m_hWnd, WM_CLOSE, 0, 0);
+  }
+}
+
+CImageDocument* CFileCommand::FindOpenDocument() {
+  if (openKind != 0 && openKind != 1) return nullptr;
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return nullptr;
+  for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
+    CDocument* match = nullptr;
+    if (app->GetNextDocTemplate(pos)->MatchDocType(path, match) != CDocTemplate::yesAlreadyOpen)
+      continue;
+    if (match == nullptr || !match->IsKindOf(RUNTIME_CLASS(CImageDocument))) return nullptr;
+    BringForward(match);
+    return static_cast<CImageDocument*>(match);
+  }
+  return nullptr;
+}
+
+bool COpenFileCommand::Prepare() {
+  if (document) return MergeFloating();
+  if (CImageDocument* open = FindOpenDocument()) {
+    document = open;
+    if (!open->IsModified()) {
+      reusedDocument = 1;
+      return MergeFloating();
+    }
+    const std::string format = ResLoadString(STR_READ_AGAIN);
+    std::string text(format.size() + std::strlen(path) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format.c_str(), path);
+    if (AfxMessageBox(text.c_str(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+      reusedDocument = 1;
+      return true;
+    }
+    markUnmodified = 1;
+    return PrepareRequest() && MergeFloating();
+  }
+  if (!PrepareRequest()) return false;
+  CImageDocument* shell =
+      ShellHooksOf().newDocumentShell(path, request.width, request.height, request.xResolution,
+                                      request.yResolution, 0);
+  if (shell == nullptr) return false;
+  document = shell;
+  placeholder = 1;
+  return MergeFloating();
+}
+
 void COpenFileCommand::Commit() {
+  if (reusedDocument) {
+    CCommand::Commit();
+    return;
+  }
   AutoInvoke(&document->recorder, AUTO_ID_OPEN, DISPATCH_METHOD, VT_EMPTY, nullptr,
              VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, path, area.x0, area.top, area.x1,
              area.bottom, openKind);
   CCommand::Commit();
 }
 
-int COpenFileCommand::Do() { return ImportFile() ? 1 : 0; }
+int COpenFileCommand::Do() { return reusedDocument || ImportFile() ? 1 : 0; }
 
 void COpenFileCommand::Done(int value) {
+  if (reusedDocument) {
+    // Neither in the history nor on the undo list: the run's end deletes the command.
+    result = value;
+    committed = 0;
+    if (value && AfxGetApp()) AfxGetApp()->AddToRecentFileList(path);
+    return;
+  }
   CFileCommand::Done(value);
   DocRecord* incoming = document->incomingRecord;
   document->incomingRecord = nullptr;
   if (!value || incoming == nullptr) {
     if (incoming) DocFree(&incoming);
+    if (placeholder) ClosePlaceholderWindows(document);
     return;
   }
   document->ReplaceRecord(incoming);
   DocSetModified(incoming, 0);
   document->SetPathName(incoming->fileName, TRUE);
   document->SetModifiedFlag(FALSE);
+  if (placeholder) document->NoteReadOnlyFile(path);
 }

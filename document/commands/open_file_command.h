@@ -1,7 +1,9 @@
 // Reading a file into a document as a command: the file command's request (begun for the path,
 // imported through the import driver into the document's incoming record) and the open
-// command bound to a document, which replaces the document's record with the file's (a re-read
-// after a save, a reload). A failed read leaves the document as it was.
+// command. Without a document it opens the file into a new window around a placeholder, or
+// brings forward the window that has the path open (reading it again on request when it has
+// changes); bound to a document it replaces the document's record with the file's (a re-read
+// after a save). A failed read leaves an open document as it was and closes a placeholder.
 #pragma once
 #include <cstdint>
 
@@ -9,6 +11,12 @@
 #include "io/filter/filter_request.h"
 #include "platform/base/types.h"
 #include "raster/rect.h"
+
+class CDocument;
+
+// Asks the frame of every view of the document to close (posted): a placeholder window whose
+// record never came.
+void ClosePlaceholderWindows(CDocument* doc);
 
 class CFileCommand : public CImageCommand {
   DECLARE_DYNAMIC(CFileCommand)
@@ -21,6 +29,9 @@ class CFileCommand : public CImageCommand {
   bool PrepareRequest();
   // Reads the file into the document's incoming record; false when none came.
   bool ImportFile();
+  // The open document whose path is `path`, brought forward (its frame and the main frame
+  // activated); null when none has it open.
+  CImageDocument* FindOpenDocument();
 
   char path[MAX_PATH] = {};
   RectL area = {};
@@ -33,8 +44,18 @@ class COpenFileCommand : public CFileCommand {
   DECLARE_DYNAMIC(COpenFileCommand)
  public:
   using CFileCommand::CFileCommand;
+  // Without a document: the open document of the path is taken (reused, or read again when it
+  // has changes and the user agrees), else a window opens around a placeholder of the file's
+  // size and resolution.
+  bool Prepare() override;
+  // Recorded unless an open document was only brought forward.
   void Commit() override;
   int Do() override;
-  // On success the file's record replaces the document's, which is then not modified.
+  // On success the file's record replaces the document's, which is then not modified and
+  // noted among the recent files; a failed read closes a placeholder's window.
   void Done(int result) override;
+
+  int32_t reusedDocument = 0;
+  int32_t markUnmodified = 0;
+  int32_t placeholder = 0;  // the command opened the document's window
 };

@@ -78,6 +78,8 @@ class CImageDocument : public CDocument {
   // attached); a file that cannot be written in place marks the record so (with a warning).
   // False, with no record made, when the file cannot be read.
   BOOL OnOpenDocument(const char* path) override;
+  // A file that cannot be written in place marks the record so, with a warning.
+  void NoteReadOnlyFile(const char* path);
   // The new record becomes the document's (the old one is freed; the modified flag stays);
   // 0 for none.
   int ReplaceRecord(DocRecord* newRecord);

@@ -24,14 +24,17 @@ BOOL CImageDocument::OnOpenDocument(const char* path) {
     AttachRecord(read);
   }
   if (record && path) {
-    if (!ImportFileWritable(path)) {
-      record->saveFailed = 1;
-      const std::string format = ResLoadString(STR_READ_ONLY);
-      std::string text(format.size() + std::string(path).size() + 1, '\0');
-      std::snprintf(text.data(), text.size(), format.c_str(), path);
-      FrameWarning(text.c_str());
-    }
+    NoteReadOnlyFile(path);
     DocSetFileName(record, path);
   }
   return TRUE;
+}
+
+void CImageDocument::NoteReadOnlyFile(const char* path) {
+  if (record == nullptr || ImportFileWritable(path)) return;
+  record->saveFailed = 1;
+  const std::string format = ResLoadString(STR_READ_ONLY);
+  std::string text(format.size() + std::string(path).size() + 1, '\0');
+  std::snprintf(text.data(), text.size(), format.c_str(), path);
+  FrameWarning(text.c_str());
 }

@@ -14,6 +14,7 @@ int NoViewToInvalidate(CView*, const RectL*, int) { return 1; }
 void NoDocumentRefresh(CImageDocument*) {}
 DocRecord* NoRecord() { return nullptr; }
 int DialogOk(CImageDocument*, CCommandHistory*, int) { return 1; }
+CImageDocument* NoShell(const char*, int32_t, int32_t, int32_t, int32_t, int) { return nullptr; }
 
 constexpr ShellHooks kDefaults = {
     .activeDocument = NoDocument,
@@ -32,6 +33,7 @@ constexpr ShellHooks kDefaults = {
     .pendingRecord = NoRecord,
     .newDocumentRunning = No,
     .historyDialog = DialogOk,
+    .newDocumentShell = NoShell,
 };
 
 ShellHooks g_hooks = kDefaults;
@@ -60,6 +62,7 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(pendingRecord);
   TAKE(newDocumentRunning);
   TAKE(historyDialog);
+  TAKE(newDocumentShell);
 #undef TAKE
   return previous;
 }

@@ -4,6 +4,8 @@
 // the table; until then, and for every entry left null, there is no active document, no tool,
 // no modal sheet, no background work and no views, and dialogs answer OK.
 #pragma once
+#include <cstdint>
+
 #include "platform/base/types.h"
 #include "raster/rect.h"
 
@@ -41,6 +43,10 @@ struct ShellHooks {
   int (*newDocumentRunning)();
   // The history dialog over a history, in mode 1 (take back) or 2 (bring back); 1 for OK.
   int (*historyDialog)(CImageDocument* doc, CCommandHistory* history, int mode);
+  // A new document window around a placeholder for a record of the given size and
+  // resolutions (a null name: untitled); the new document, or null (reported).
+  CImageDocument* (*newDocumentShell)(const char* name, int32_t width, int32_t height,
+                                      int32_t xResolution, int32_t yResolution, int frameSequence);
 };
 
 // Installs the table (null: none) over the defaults; entries left null keep their default.

@@ -17,11 +17,12 @@
 #include "ui/frame/toolbars/bar_tooltip.h"
 #include "document/commands/background_job.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/file_commands.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/open_file.h"
 
-OpenFileCommandProc g_openFileCommand = nullptr;
+OpenFileCommandProc g_openFileCommand = RunOpenFileCommand;
 AppHelpProc g_appHelp = WinHelpA;
 
 namespace {

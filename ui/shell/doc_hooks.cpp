@@ -33,6 +33,7 @@ constexpr ShellHooks APP_HOOKS = {
     .invalidateView = TemplateInvalidateView,
     .pendingRecord = TemplateTakePendingRecord,
     .newDocumentRunning = TemplateNewDocumentRunning,
+    .newDocumentShell = NewDocumentShell,
 };
 
 }  // namespace

@@ -51,6 +51,7 @@ inline constexpr double LOW_SPACE_BYTES = 256.0 * 1024 * 1024;
 inline constexpr DWORD FREE_SPACE_INTERVAL_MS = 5000;
 
 class CImageApp : public CWinApp {
+  DECLARE_MESSAGE_MAP()
  public:
   CImageApp();
   ~CImageApp() override;
@@ -62,6 +63,8 @@ class CImageApp : public CWinApp {
   BOOL PreTranslateMessage(MSG* msg) override;
   virtual void WinHelp(ULONG_PTR data, UINT command);
   CDocument* OpenDocumentFile(const char* path) override;
+  // File New: the new-image dialog, then a window of the image described.
+  void FileNewCommand();
 
   CDocTemplate* GetImageTemplate() const;
   CView* GetActiveView() const;

@@ -9,6 +9,7 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
+#include "ui/shell/preferences.h"
 #include "ui/shell/view_paint.h"
 
 IMPLEMENT_DYNAMIC(CImageDocTemplate, CSharedDocTemplate)
@@ -49,6 +50,7 @@ void InstallHooks() {
   doc.setViewsState = SetViewsState;
   doc.viewRecord = ViewRecord;
   doc.getCheckerColors = GetCheckerColors;
+  doc.getCurrentColor = GetCurrentColor;
   DocSetHooks(&doc);
 }
 

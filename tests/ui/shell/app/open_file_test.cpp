@@ -1,15 +1,18 @@
 // Files named on the command line open into documents: a PNG becomes one document with the
 // file's pixels under its path; a damaged file shows the filter layer's message, leaves no
-// document and the program goes on.
+// document and the program goes on. Opening an open path again brings its window forward, or
+// reads it again when it has changes and the user agrees.
 #include <png.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
+#include "platform/user/queue.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "tests/ui/shell/app/shell_fixture.h"
@@ -82,6 +85,56 @@ TEST_F(ShellTest, ADamagedFileShowsTheLayersMessageAndOpensNothing) {
   ASSERT_TRUE(Start(path));
   EXPECT_EQ(g_boxes.size(), 1u) << Joined(g_boxes);
   EXPECT_TRUE(Documents().empty());
+  unlink(path.c_str());
+}
+
+// A file that cannot be written in place opens with a warning, its record marked so.
+TEST_F(ShellTest, AReadOnlyFileOpensWithAWarning) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes any file";
+  const std::string path = WritePng("locked.png", 8, 8);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  ASSERT_TRUE(Start(path));
+  ASSERT_EQ(Documents().size(), 1u);
+  EXPECT_TRUE(Documents()[0]->record->saveFailed);
+  ASSERT_EQ(g_boxes.size(), 1u) << Joined(g_boxes);
+  EXPECT_NE(g_boxes[0].find("read-only"), std::string::npos) << g_boxes[0];
+  unlink(path.c_str());
+}
+
+// A file whose header reads but whose pixels are cut short: its placeholder window closes.
+TEST_F(ShellTest, AReadFailingAfterTheHeaderClosesThePlaceholderWindow) {
+  const std::string whole = WritePng("whole.png", 64, 64);
+  const std::string path = ScratchPath("short.png");
+  std::filesystem::copy_file(whole, path, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::resize_file(path, std::filesystem::file_size(whole) / 2);
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(app_->OpenDocumentFile(path.c_str()), nullptr);
+  // The posted close requests, through the application's own loop.
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  EXPECT_EQ(g_boxes.size(), 1u) << Joined(g_boxes);
+  EXPECT_TRUE(Documents().empty());
+  unlink(whole.c_str());
+  unlink(path.c_str());
+}
+
+TEST_F(ShellTest, AnOpenPathIsReusedOrReadAgainWhenItHasChanges) {
+  const std::string path = WritePng("again.png", 20, 10);
+  ASSERT_TRUE(Start(path));
+  ASSERT_EQ(Documents().size(), 1u);
+  CImageDocument* doc = Documents()[0];
+  DocRecord* first = doc->record;
+  // Unchanged: the same document and record, no question.
+  EXPECT_EQ(app_->OpenDocumentFile(path.c_str()), doc);
+  EXPECT_EQ(doc->record, first);
+  EXPECT_TRUE(g_boxes.empty()) << Joined(g_boxes);
+  // With changes: the question (answered OK) reads the file again into the same window.
+  doc->SetModifiedFlag(TRUE);
+  EXPECT_EQ(app_->OpenDocumentFile(path.c_str()), doc);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find("has changes"), std::string::npos) << g_boxes[0];
+  EXPECT_EQ(Documents().size(), 1u);
+  EXPECT_NE(doc->record, first);
+  EXPECT_FALSE(doc->IsModified());
   unlink(path.c_str());
 }
 

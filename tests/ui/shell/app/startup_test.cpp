@@ -140,9 +140,10 @@ TEST_F(ShellTest, AFoundFileGoesToTheOpenCommand) {
   const fs::path before = fs::current_path();
   fs::current_path(folder);
   g_opened.clear();
+  const OpenFileCommandProc open = g_openFileCommand;
   g_openFileCommand = NoteOpen;
   const BOOL started = Start("-x my picture.png");
-  g_openFileCommand = nullptr;
+  g_openFileCommand = open;
   fs::current_path(before);
   ASSERT_TRUE(started);
   const std::vector<std::pair<std::string, int>> expected = {

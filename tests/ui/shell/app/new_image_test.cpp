@@ -1,0 +1,123 @@
+// File New: the new-image dialog (its picture a golden), driven by keys, makes one untitled
+// document window whose record has the chosen size, resolution, colour mode and paper colour;
+// Cancel makes nothing.
+#include <string>
+#include <vector>
+
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/image_like.h"
+#include "document/object_node.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/backend/keys.h"
+#include "platform/gdi/screen.h"
+#include "platform/user/timer.h"
+#include "raster/image.h"
+#include "raster/transfer.h"
+#include "tests/platform/user/golden.h"
+#include "tests/ui/shell/app/shell_fixture.h"
+
+namespace {
+
+std::vector<CImageDocument*> Documents() {
+  std::vector<CImageDocument*> docs;
+  for (POSITION pos = CImageDocument::GetFirstDocumentPosition(); pos;)
+    docs.push_back(CImageDocument::GetNextDocument(pos));
+  return docs;
+}
+
+void Repeat(UINT vk, int times) {
+  for (int i = 0; i < times; ++i) HeadlessPress(vk);
+}
+
+// Keys for the dialog: width and height in pixels, both resolutions in dots per inch, the
+// colour mode's and the paper colour's places in their lists; then OK.
+void TypeDialog(const char* width, const char* height, const char* dpi, int modeIndex,
+                int paperIndex) {
+  Repeat(VK_BACK, 6);
+  HeadlessType(width);
+  HeadlessPress(VK_TAB);
+  HeadlessType(height);
+  Repeat(VK_TAB, 2);  // past the unit list
+  HeadlessType(dpi);
+  HeadlessPress(VK_TAB);
+  HeadlessType(dpi);
+  HeadlessPress(VK_TAB);
+  Repeat(VK_UP, 6);
+  Repeat(VK_DOWN, modeIndex);
+  HeadlessPress(VK_TAB);
+  Repeat(VK_UP, 3);
+  Repeat(VK_DOWN, paperIndex);
+  HeadlessPress(VK_RETURN);
+}
+
+TEST_F(ShellTest, FileNewMakesTheDescribedImageInAnUntitledWindow) {
+  struct Case {
+    int modeIndex;  // black and white, grey, RGB, Lab, CMYK
+    int paperIndex;  // the paper colour, white, black
+    int16_t mode;
+    int32_t type;
+    std::vector<uint8_t> firstPixel;  // the image's own bytes
+  };
+  const Case cases[] = {
+      {2, 1, DOC_MODE_RGB, IMG_RGB24, {255, 255, 255}},
+      {2, 2, DOC_MODE_RGB, IMG_RGB24, {0, 0, 0}},
+      {1, 2, DOC_MODE_GRAY, IMG_GRAY8, {0}},
+      {0, 1, DOC_MODE_BITS, IMG_BITS1, {0xFF}},
+      {4, 1, DOC_MODE_CMYK, IMG_CMYK32, {0, 0, 0, 0}},
+      {3, 1, DOC_MODE_LAB, IMG_LAB24, {255, 128, 128}},
+  };
+  ASSERT_TRUE(Start());
+  size_t count = 0;
+  for (const Case& c : cases) {
+    const std::string where = "mode " + std::to_string(c.mode) + " paper " +
+                              std::to_string(c.paperIndex);
+    TypeDialog("64", "48", "300", c.modeIndex, c.paperIndex);
+    app_->FileNewCommand();
+    const std::vector<CImageDocument*> docs = Documents();
+    ASSERT_EQ(docs.size(), ++count) << where;
+    CImageDocument* doc = app_->GetActiveDocument();
+    ASSERT_NE(doc, nullptr) << where;
+    const DocRecord* record = doc->record;
+    ASSERT_NE(record, nullptr) << where;
+    EXPECT_EQ(record->colorMode, c.mode) << where;
+    EXPECT_EQ(record->objects->bitmap->type, c.type) << where;
+    EXPECT_EQ(record->width, 64) << where;
+    EXPECT_EQ(record->height, 48) << where;
+    EXPECT_EQ(record->xResolution, 11811024) << where;  // 300 dots per inch
+    EXPECT_EQ(record->yResolution, 11811024) << where;
+    std::vector<uint8_t> row(64 * 4 + 4);
+    const ImgReadRequest read = {record->objects->bitmap, 0, 0, 64, 1, row.data()};
+    ASSERT_TRUE(ImgReadRect(&read)) << where;
+    EXPECT_EQ(std::vector<uint8_t>(row.begin(), row.begin() + c.firstPixel.size()), c.firstPixel)
+        << where;
+    EXPECT_EQ(std::string(doc->GetTitle()).rfind("Untitled", 0), 0u) << (const char*)doc->GetTitle();
+  }
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+std::string g_dialogShot;  // the comparison of the open dialog with its golden
+
+// Once the dialog has shown and painted: its picture against the golden, then Escape.
+void ShootDialogThenCancel(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(0, id);
+  Surface screen;
+  g_dialogShot = HeadlessScreenshot(&screen) ? CompareGolden(screen, "ui/shell", "road_new_dialog")
+                                             : "no screenshot";
+  HeadlessPress(VK_ESCAPE);
+}
+
+TEST_F(ShellTest, FileNewShowsTheDialogAndCancelMakesNothing) {
+  ASSERT_TRUE(GdiSetScreen(1024, 768, 32));
+  ASSERT_TRUE(Start());
+  g_dialogShot = "the dialog never ran";
+  SetTimer(0, 0, 1, ShootDialogThenCancel);
+  app_->FileNewCommand();
+  EXPECT_EQ(g_dialogShot, "");
+  EXPECT_TRUE(Documents().empty());
+  EXPECT_EQ(app_->m_newDocumentRunning, 0);
+  Stop();
+  GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
+}
+
+}  // namespace
