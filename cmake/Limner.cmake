@@ -139,16 +139,20 @@ function(limner_test name)
   file(MAKE_DIRECTORY ${home}/tmp)
   set(launcher env XDG_CONFIG_HOME=${home}/config XDG_CACHE_HOME=${home}/cache
                TEST_TMPDIR=${home}/tmp/)
+  set(serial "")
   if(T_X11)
     limner_x11_launcher(launcher)
     # The label of a folder reaches every case found in it.
     set_property(DIRECTORY APPEND PROPERTY LABELS x11)
+    # One X case at a time: xvfb-run's free display number is found without a lock, so servers
+    # started side by side can take one number, and a loaded machine starves the windows' waits.
+    set(serial RUN_SERIAL TRUE)
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS ${T_LABEL})
+    PROPERTIES LABELS ${T_LABEL} ${serial})
 endfunction()
 
 # Puts a launcher (a list variable) on an X server of its own, started by xvfb-run with a free
