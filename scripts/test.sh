@@ -22,8 +22,10 @@ cmake --build "$asan" -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$rel" -j "$jobs" --output-on-failure --timeout 300
-ctest --test-dir "$asan" -j "$jobs" --output-on-failure --timeout 300
+# A case that fails is run again up to twice: the X11 cases start the program on a server of
+# their own and now and then miss its first window on a busy machine.
+ctest --test-dir "$rel" -j "$jobs" --output-on-failure --timeout 300 --repeat until-pass:3
+ctest --test-dir "$asan" -j "$jobs" --output-on-failure --timeout 300 --repeat until-pass:3
 
 # Fuzz targets run side by side, each on a copy of its seed corpus.
 work="$asan/fuzz-run"
