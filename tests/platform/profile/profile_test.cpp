@@ -16,7 +16,7 @@
 #include "platform/kernel/files.h"
 #include "platform/profile/folders.h"
 #include "platform/profile/locale_answers.h"
-#include "tests/platform/special_files.h"
+#include "tests/platform/non_regular_files.h"
 
 namespace fs = std::filesystem;
 

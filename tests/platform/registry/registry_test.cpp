@@ -10,7 +10,7 @@
 
 #include "platform/profile/folders.h"
 #include "platform/registry/hive_text.h"
-#include "tests/platform/special_files.h"
+#include "tests/platform/non_regular_files.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 
 #include "platform/base/lasterror.h"
 #include "tests/platform/resource/module_fixture.h"
-#include "tests/platform/special_files.h"
+#include "tests/platform/non_regular_files.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/platform/special_files.h"
+#include "tests/platform/non_regular_files.h"
 #include "ui/shell/exit_codes.h"
 
 namespace fs = std::filesystem;
