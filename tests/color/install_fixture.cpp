@@ -8,6 +8,7 @@
 #include "foundation/res_module.h"
 #include "platform/registry/registry.h"
 #include "platform/resource/resource.h"
+#include "tests/foundation/install_folder.h"
 
 namespace {
 
@@ -26,15 +27,7 @@ bool InstallFixtureStart(const char* textsModule) {
   std::filesystem::create_directories(g_install);
   std::ofstream(g_install + INST_SETTINGS_FILE) << "; Installation settings of the tests.\n";
 
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, INST_REG_KEY, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
-    return false;
-  const LSTATUS set = RegSetValueExA(key, INST_REG_FOLDER_VALUE, 0, REG_SZ,
-                                     reinterpret_cast<const BYTE*>(g_install.c_str()),
-                                     static_cast<DWORD>(g_install.size() + 1));
-  RegCloseKey(key);
-  InstForget();
-  return set == ERROR_SUCCESS && ResLoadModule(textsModule) != 0;
+  return PointInstallationAt(g_install) && ResLoadModule(textsModule) != 0;
 }
 
 void InstallFixtureStop() {

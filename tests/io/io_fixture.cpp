@@ -15,6 +15,7 @@
 #include "raster/cache/tile_cache.h"
 #include "raster/image.h"
 #include "raster/kernels/engine.h"
+#include "tests/foundation/install_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -36,15 +37,7 @@ bool IoFixtureStart() {
   fs::create_directories(g_filters);
   fs::create_directories(g_scratch);
   std::ofstream(g_install + INST_SETTINGS_FILE) << "[Limner]\nFilterFolder=filters\nProgramFolder=.\n";
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, INST_REG_KEY, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
-    return false;
-  const LSTATUS set = RegSetValueExA(key, INST_REG_FOLDER_VALUE, 0, REG_SZ,
-                                     reinterpret_cast<const BYTE*>(g_install.c_str()),
-                                     static_cast<DWORD>(g_install.size() + 1));
-  RegCloseKey(key);
-  InstForget();
-  if (set != ERROR_SUCCESS || ResLoadModule(RES_MODULE_NAME) == 0) return false;
+  if (!PointInstallationAt(g_install) || ResLoadModule(RES_MODULE_NAME) == 0) return false;
   // The staged format modules.
   std::error_code ignored;
   for (const auto& module : fs::directory_iterator(LIMNER_FILTER_MODULES, ignored))
