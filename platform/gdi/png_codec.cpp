@@ -26,6 +26,23 @@ void ReadBytes(png_structp png, png_bytep data, png_size_t length) {
   in->left -= length;
 }
 
+// The bytes up to the first chunk other than the picture data that claims more data than
+// follow it. The library clears a buffer of the claimed size before it finds the data missing,
+// so a few damaged bytes would cost gigabytes; cut there, it finds the file ending early at
+// the same point. An overlong picture data chunk is left alone: its data is read piece by piece.
+size_t UsableBytes(const uint8_t* data, size_t bytes) {
+  size_t at = 8;
+  while (bytes - at >= 12) {
+    const uint8_t* c = data + at;
+    const uint32_t length = uint32_t(c[0]) << 24 | uint32_t(c[1]) << 16 | uint32_t(c[2]) << 8 | c[3];
+    const bool pictureData = std::memcmp(c + 4, "IDAT", 4) == 0;
+    if (length > bytes - at - 12) return pictureData ? bytes : at;
+    if (std::memcmp(c + 4, "IEND", 4) == 0) break;
+    at += 12 + size_t(length);
+  }
+  return bytes;
+}
+
 // A read struct over the bytes; null when they are no PNG.
 struct ReadSession {
   png_structp png = nullptr;
@@ -36,7 +53,8 @@ struct ReadSession {
       return;
     png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
     if (png) info = png_create_info_struct(png);
-    input = {static_cast<const uint8_t*>(data), bytes};
+    const auto* start = static_cast<const uint8_t*>(data);
+    input = {start, UsableBytes(start, bytes)};
     if (info) png_set_read_fn(png, &input, ReadBytes);
   }
   ~ReadSession() {

@@ -5,6 +5,8 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <sys/resource.h>
+
 #include <cstring>
 
 #include "platform/gdi/png.h"
@@ -123,6 +125,24 @@ TEST(Png, DecoderRefusesBrokenDataAndPicturesBeyondTheLimits) {
   std::vector<uint8_t> small = HeaderOnly(4, 4);
   EXPECT_FALSE(PngDecode(small.data(), small.size(), &out, nullptr)) << "no picture data";
   EXPECT_EQ(out.width, 3) << "a refused picture leaves the surface as it was";
+}
+
+// A palette chunk whose length field claims 1.9 GB ahead of a two-by-two picture: refused
+// without the decoder making room for the claim.
+TEST(Png, ChunkClaimingMoreThanTheFileHoldsCostsNoMemory) {
+  std::vector<uint8_t> bytes = HeaderOnly(2, 2);
+  bytes[24] = 8;  // 8-bit palette indices
+  bytes[25] = 3;
+  const uLong crc = crc32(0, bytes.data() + 12, 17);
+  for (int i = 0; i < 4; ++i) bytes[29 + i] = (uint8_t)(crc >> (24 - 8 * i));
+  bytes.insert(bytes.end(), {0x73, 0x73, 0x73, 0x73, 's', 'P', 'L', 'T', 0, 0, 0, 0});
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  Surface out;
+  EXPECT_FALSE(PngDecode(bytes.data(), bytes.size(), &out, nullptr));
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "kilobytes more at the peak";
 }
 
 }  // namespace
