@@ -12,6 +12,7 @@
 
 BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW, &CImageApp::FileNewCommand)
+  ON_COMMAND(34299, &CImageApp::RunStartupScript)
 END_MESSAGE_MAP()
 
 CDocument* RunOpenFileCommand(const char* path, int openMode) {

@@ -4,12 +4,14 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "raster/palettes/palette.h"
+#include "foundation/ui/app_services.h"
 #include "foundation/ui/placement.h"
 #include "framework/wnd/wm_entries.h"
 #include "platform/user/position.h"
 #include "tools/tool_state.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/auto_save.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/palette_kind.h"
@@ -21,6 +23,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_CLOSE()
+  ON_WM_TIMER()
   ON_COMMAND_RANGE(TOOL_FIRST, TOOL_LAST, &CMainFrame::OnToolCommand)
   ON_COMMAND_RANGE(33362, 33362, &CMainFrame::OnPaletteKind)
   ON_COMMAND_RANGE(PALETTE_CMD_NONE, PALETTE_CMD_DOCUMENT, &CMainFrame::OnPaletteKind)
@@ -69,6 +72,12 @@ void CMainFrame::OnDestroy() {
 void CMainFrame::OnClose() {
   if (!PaletteBarShown()) g_paletteCommand = PALETTE_CMD_NONE;
   CMDIFrameBase::OnClose();
+}
+
+// The auto-save timer; the others go to the command sequencer first.
+void CMainFrame::OnTimer(UINT_PTR id) {
+  if (id == AUTO_SAVE_TIMER) AutoSaveOnTimer(m_hWnd);
+  else if (!CmdSeqOnTimer(m_hWnd, UINT(id))) CMDIFrameBase::OnTimer(id);
 }
 
 void CMainFrame::OnPaletteKind(UINT id) { MainFrameSelectPaletteKind((int)id); }

@@ -39,6 +39,7 @@ class CMainFrame : public CMDIFrameBase {
   int OnCreate(LPCREATESTRUCTA cs);
   void OnDestroy();
   void OnClose();
+  void OnTimer(UINT_PTR id);
   void OnToolCommand(UINT id);
   void OnPaletteKind(UINT id);
   LRESULT OnWarning(WPARAM, LPARAM text);
