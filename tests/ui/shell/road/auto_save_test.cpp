@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "document/doc_checkpoint.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "foundation/memory/memory.h"
@@ -61,6 +62,7 @@ TEST_F(MainRoad, AutoSave) {
     int dialogs;      // how often the save asked for a path
     bool switchOff;   // message 1354 was asked
     int onAfter;      // key 2627 afterwards
+    int kind = 1;     // key 2629: 1 saves, 0 writes checkpoints
   };
   const Case cases[] = {
       {"off", 0, 0, TITLED, false, "", {}, false, 0, false, 0},
@@ -74,6 +76,7 @@ TEST_F(MainRoad, AutoSave) {
       {"asked, yes", 1, 1, TITLED, false, " ", {}, true, 0, false, 1},
       {"asked, no, kept on", 1, 1, TITLED, false, "\t ", {IDNO}, false, 0, true, 1},
       {"asked, no, switched off", 1, 1, TITLED, false, "\t ", {IDYES}, false, 0, true, 0},
+      {"checkpoint", 1, 0, TITLED, false, "", {}, false, 0, false, 1, 0},
   };
   const std::string section = ResLoadString(2604), onKey = ResLoadString(2627);
   const std::string switchOff = ResLoadString(STR_SWITCH_OFF);
@@ -89,6 +92,7 @@ TEST_F(MainRoad, AutoSave) {
     SetPreference("AutoSave", std::to_string(c.on));
     SetPreference("AutoSaveMinutes", "1");
     SetPreference("AutoSaveAsk", std::to_string(c.ask));
+    SetPreference("AutoSaveKind", std::to_string(c.kind));
     ASSERT_TRUE(Start());
     ExportSetSaveDialog(AnswerSaveDialog);
     g_saveAsked = 0;
@@ -128,6 +132,9 @@ TEST_F(MainRoad, AutoSave) {
       EXPECT_EQ(doc->record->modified, c.saved ? 0 : 1);
     }
     EXPECT_EQ(g_saveAsked, c.dialogs);
+    if (doc) {
+      EXPECT_EQ(DocHasCheckpoint(doc->record) != 0, c.kind == 0);
+    }
     const bool askedOff = std::find(g_boxes.begin(), g_boxes.end(), switchOff) != g_boxes.end();
     EXPECT_EQ(askedOff, c.switchOff);
     EXPECT_EQ(int(GetPrivateProfileIntA(section.c_str(), onKey.c_str(), -1, Settings().c_str())),
