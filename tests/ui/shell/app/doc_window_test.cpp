@@ -8,8 +8,12 @@
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
+#include "framework/core/list.h"
 #include "framework/doc/mdi.h"
 #include "framework/thread/thread.h"
+#include "framework/wnd/fw_ids.h"
+#include "platform/help/help.h"
+#include "platform/user/cursor.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/gdi/screen.h"
@@ -444,6 +448,171 @@ TEST_F(DocWindowTest, TheSystemMenuShowsTheDocumentAndIsGreyedWhileBusy) {
   doc->busy = 1;
   frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_TRUE(GetMenuState(menu, ID_DOCUMENT_INFO, MF_BYCOMMAND) & MF_GRAYED);
+  doc->busy = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFrame, AMinimisedFrameThatRestoresMaximisedIsSavedMaximised) {
+  struct Case {
+    UINT showCmd, flags;
+    int maximised;
+  } cases[] = {{SW_SHOWNORMAL, 0, 0},
+               {SW_SHOWMAXIMIZED, 0, 1},
+               {SW_SHOWMINIMIZED, WPF_RESTORETOMAXIMIZED, 1},
+               {SW_SHOWMINIMIZED, 0, 0}};
+  for (const Case& c : cases) {
+    WINDOWPLACEMENT wp = {};
+    wp.showCmd = c.showCmd;
+    wp.flags = c.flags;
+    wp.rcNormalPosition = {10, 20, 410, 320};
+    const MainPlacement p = MainPlacementOf(wp, 1);
+    EXPECT_EQ(p.maximised, c.maximised) << c.showCmd << " " << c.flags;
+    EXPECT_EQ(p.left, 10);
+    EXPECT_EQ(p.top, 20);
+    EXPECT_EQ(p.width, 400);
+    EXPECT_EQ(p.height, 300);
+    EXPECT_EQ(p.secondFlag, 1);
+  }
+}
+
+TEST_F(DocWindowTest, TheFrameMayGrowByTwiceTheCaptionAndTheMenu) {
+  MINMAXINFO info = {};
+  info.ptMaxTrackSize = {1000, 900};
+  SendFrame(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+  EXPECT_EQ(info.ptMaxTrackSize.y,
+            900 + 2 * (GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU)));
+  EXPECT_EQ(info.ptMaxTrackSize.x, 1000);
+}
+
+std::vector<std::pair<UINT, ULONG_PTR>> g_helpAsked;
+BOOL NoteHelp(HWND, LPCSTR, UINT command, ULONG_PTR data) {
+  g_helpAsked.emplace_back(command, data);
+  return TRUE;
+}
+
+// What each highlighted item leaves for F1, and the help F1 then asks for.
+TEST_F(DocWindowTest, F1AsksHelpForTheItemHighlightedLast) {
+  auto* frame = static_cast<CMainFrame*>(g_app->m_pMainWnd);
+  const HMENU menu = ::GetMenu(frame->m_hWnd);
+  struct Case {
+    UINT item, flags;
+    UINT last;           // the item remembered for F1
+    UINT command;        // the help command F1 gives
+    ULONG_PTR data;
+  } cases[] = {
+      {33281, MF_HILITE, 33281, 8, 33281},
+      {33282, MF_HILITE | MF_BITMAP, 33281, 8, 33281},  // a bitmap item keeps the last
+      {ID_HELP_INDEX, MF_HILITE, ID_HELP_INDEX, HELP_FINDER, 0},
+      {2, MF_HILITE | MF_POPUP, 0, 8, 0},  // a pop-up: help for item 0
+      {33282, MF_HILITE, 33282, 8, 33282},
+      {0, 0xFFFF, 33282, 8, 33282},  // the menu closing keeps it
+      {SC_CLOSE, MF_HILITE | MF_SYSMENU, 0, 8, 0},
+      {33601, MF_HILITE, 33601, 0, 0},  // a plug-in filter: no help of the program's
+  };
+  const AppHelpProc before = g_appHelp;
+  g_appHelp = NoteHelp;
+  for (const Case& c : cases) {
+    SendFrame(WM_MENUSELECT, MAKEWPARAM(c.item, c.flags), c.flags == 0xFFFF ? 0 : (LPARAM)menu);
+    EXPECT_EQ(frame->m_lastMenuItem, c.last) << c.item;
+    g_helpAsked.clear();
+    SendFrame(WM_COMMAND, ID_HELP, 0);
+    if (c.command == 0) {
+      EXPECT_TRUE(g_helpAsked.empty()) << c.item;
+    } else {
+      ASSERT_EQ(g_helpAsked.size(), 1u) << c.item;
+      EXPECT_EQ(g_helpAsked[0], std::make_pair(c.command, c.data)) << c.item;
+    }
+  }
+  g_appHelp = before;
+}
+
+TEST_F(DocWindowTest, CloseAllStopsAtADocumentThatRefuses) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CImageDocument* refusing = GetActiveDocument();
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  EXPECT_EQ(g_docWindowCount, 3);
+  refusing->busy = 1;  // a busy document refuses to close
+  g_boxes.clear();
+  SendFrameCommand(ID_WINDOW_CLOSE_ALL);
+  Pump();
+  EXPECT_EQ(g_docWindowCount, 2);
+  EXPECT_EQ(GetActiveDocument(), refusing);
+  EXPECT_EQ(g_boxes.size(), 1u);
+  refusing->busy = 0;
+  SendFrameCommand(ID_WINDOW_CLOSE_ALL);
+  Pump();
+  EXPECT_EQ(g_docWindowCount, 0);
+  EXPECT_EQ(GetActiveDocument(), nullptr);
+}
+
+// A record whose freeing is seen: it owns an object that counts its own deletion.
+int g_recordsFreed = 0;
+struct FreedMarker : CFwObject {
+  ~FreedMarker() override { ++g_recordsFreed; }
+};
+DocRecord* MarkedRecord() {
+  DocRecord* record = TestRecord();
+  record->pathCollections = new CObList;
+  record->pathCollections->AddTail(new FreedMarker);
+  return record;
+}
+
+// Message 1245 for a window that cannot be made, dispatched at once: its answer.
+LRESULT OpenFailing(WPARAM posted, DocRecord* record) {
+  const HWND frame = g_app->m_pMainWnd->m_hWnd;
+  if (!posted) return ::SendMessageA(frame, WM_APP_OPEN_DOC_WINDOW, 0, (LPARAM)record);
+  MSG msg;
+  if (!::PostMessageA(frame, WM_APP_OPEN_DOC_WINDOW, 1, (LPARAM)record) ||
+      !PeekMessageA(&msg, frame, WM_APP_OPEN_DOC_WINDOW, WM_APP_OPEN_DOC_WINDOW, PM_REMOVE))
+    return -1;
+  return DispatchMessageA(&msg);
+}
+
+TEST_F(DocWindowTest, AWindowThatFailsFreesAPostedRecordOnly) {
+  g_failSteps = {"document frame layout"};
+  g_recordsFreed = 0;
+  // Sent: the sender keeps the record.
+  DocRecord* record = MarkedRecord();
+  EXPECT_EQ(OpenFailing(0, record), 0);
+  EXPECT_EQ(g_recordsFreed, 0);
+  DocFree(&record);
+  EXPECT_EQ(g_recordsFreed, 1);
+  // Posted: the frame owns it and frees it, once.
+  record = MarkedRecord();
+  EXPECT_EQ(OpenFailing(1, record), 0);
+  EXPECT_EQ(g_recordsFreed, 2);
+  g_failSteps.clear();
+  EXPECT_EQ(g_docWindowCount, 0);
+  // A window that opens keeps it.
+  record = MarkedRecord();
+  EXPECT_EQ(OpenFailing(1, record), 1);
+  EXPECT_EQ(g_recordsFreed, 2);
+  EXPECT_EQ(GetActiveDocument()->record, record);
+}
+
+TEST_F(DocWindowTest, DocumentInfoIsGreyedWhileCustomisingAndABusyDocumentShowsTheStartingCursor) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CMDIChildWnd* first = static_cast<CMDIFrameWnd*>(g_app->m_pMainWnd)->MDIGetActive();
+  auto* doc = static_cast<CImageDocument*>(GetActiveView()->GetDocument());
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  const HMENU menu = ::GetSystemMenu(first->m_hWnd, FALSE);
+  g_app->m_customising = 1;
+  first->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(GetMenuState(menu, ID_DOCUMENT_INFO, MF_BYCOMMAND) & MF_GRAYED);
+  g_app->m_customising = 0;
+  first->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(GetMenuState(menu, ID_DOCUMENT_INFO, MF_BYCOMMAND) & MF_GRAYED);
+  // Activated while its job runs: the application-starting cursor.
+  doc->busy = 1;
+  static_cast<CMDIFrameWnd*>(g_app->m_pMainWnd)->MDIActivate(first);
+  Pump();
+  EXPECT_EQ(::GetCursor(), ::LoadCursorA(0, IDC_APPSTARTING));
   doc->busy = 0;
 }
 
