@@ -124,6 +124,7 @@ LRESULT CDocChildFrame::OnMdiActivate(WPARAM deactivated, LPARAM activated) {
     if (tool && tool->m_view == view) CurrentToolAbort();
   } else {
     g_appActive = 1;
+    RefreshZoomBox();
     CurrentToolAttachView();
     g_activationClickPending = 1;
     if (m_document && DocIsIdle(m_document->record)) StatusProgressEnd();

@@ -33,6 +33,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_COMMAND(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnCloseAllDocWindows)
   ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE_DOC, &CMainFrame::OnUpdateDocWindowCommand)
   ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnUpdateDocWindowCommand)
+  ON_UPDATE_COMMAND_UI(ID_FILE_NEW, &CMainFrame::OnUpdateFileNewOrOpen)
+  ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, &CMainFrame::OnUpdateFileNewOrOpen)
   ON_COMMAND_RANGE(TOOL_FIRST, TOOL_LAST, &CMainFrame::OnToolCommand)
   ON_COMMAND_RANGE(33362, 33362, &CMainFrame::OnPaletteKind)
   ON_COMMAND_RANGE(PALETTE_CMD_NONE, PALETTE_CMD_DOCUMENT, &CMainFrame::OnPaletteKind)
@@ -136,6 +138,10 @@ void CMainFrame::OnCloseAllDocWindows() {
     SendMessage(WM_COMMAND, ID_WINDOW_CLOSE_DOC);
   }
 }
+
+// Not while the Customize sheet runs (nor, for Open, while active in place, which waits for
+// embedding).
+void CMainFrame::OnUpdateFileNewOrOpen(CCmdUI* ui) { ui->Enable(g_app && !g_app->m_customising); }
 
 void CMainFrame::OnUpdateDocWindowCommand(CCmdUI* ui) {
   ui->Enable(g_app && !g_app->m_customising && MDIGetActive() != nullptr);

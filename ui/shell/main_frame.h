@@ -60,6 +60,7 @@ class CMainFrame : public CMDIFrameBase {
   void OnCloseDocWindow();
   void OnCloseAllDocWindows();
   void OnUpdateDocWindowCommand(CCmdUI* ui);
+  void OnUpdateFileNewOrOpen(CCmdUI* ui);
   LRESULT OnWarning(WPARAM, LPARAM text);
   LRESULT OnError(WPARAM, LPARAM text);
   // A window for the record; posted (wParam 1), a record that gets none is freed.

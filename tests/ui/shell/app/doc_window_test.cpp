@@ -7,10 +7,12 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
+#include "document/edit_modes.h"
 #include "document/object_node.h"
 #include "framework/core/list.h"
 #include "framework/doc/mdi.h"
 #include "framework/thread/thread.h"
+#include "framework/wnd/cmd_ui.h"
 #include "framework/wnd/fw_ids.h"
 #include "platform/help/help.h"
 #include "platform/user/cursor.h"
@@ -232,6 +234,32 @@ TEST_F(DocWindowTest, TheCheckerShowsThroughAndStaysWithTheImage) {
   EXPECT_EQ(Screen("view_checker_scrolled"), "");
 }
 
+// Display mode 3 on a grey ramp: the selected middle shows unchanged, the rest half-way red.
+TEST_F(DocWindowTest, TheMaskOverAGreyImageTintsWhatIsNotSelected) {
+  const ColorRec black = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+  ImageHeader* grey = ImgCreate(IMG_GRAY8, 96, 64, RES_96DPI, RES_96DPI, 2, &black, nullptr);
+  ImageHeader* mask = ImgCreate(IMG_MASK8, 96, 64, RES_96DPI, RES_96DPI, 2, &black, nullptr);
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 96; ++x) {
+      *ImgPixelAddress(grey, x, y) = (uint8_t)(x * 255 / 95);
+      *ImgPixelAddress(mask, x, y) = x >= 24 && x < 72 && y >= 16 && y < 48 ? 255 : 0;
+    }
+  DocRecord* record = DocFromBitmap(grey);
+  DocSetFileName(record, "ramp.png");
+  record->mask = mask;
+  ASSERT_TRUE(DocSetDisplayMode(record, DOC_SHOW_MASK_OVER_IMAGE));
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  SetZoom(view, 4, 1, nullptr);
+  EXPECT_EQ(Screen("view_overlay_grey"), "");
+  // A red overlay: an unselected white pixel becomes (255, 128, 128).
+  ColorRec overlay;
+  GetMaskOverlayColor(&overlay);
+  EXPECT_EQ(overlay.comp[2], 255);
+  EXPECT_EQ(overlay.comp[0], 0);
+}
+
 TEST_F(DocWindowTest, AFailingWorkImageReportsAndRestores) {
   ASSERT_EQ(OpenDocWindow(HiddenBaseWithObject()), 1);
   CImageView* view = ActiveImageView();
@@ -247,8 +275,24 @@ TEST_F(DocWindowTest, AFailingWorkImageReportsAndRestores) {
   EXPECT_EQ(g_boxes.size(), 1u);
   g_paintFailHook = [](const char* step) { return std::string(step) == "composite"; };
   EXPECT_EQ(PaintDocumentView(view, dc, &all, &view->m_geometry, 1), 0);
-  g_paintFailHook = nullptr;
   SetChannelTint(0);
+  // As an ink document on a 256-colour screen: the dither mode and the lent ink palette come
+  // back too.
+  DocRecord* record = view->GetRecord();
+  DisplayContext* display = view->m_display;
+  const int32_t depth = display->depth, dither = ImgDisplayGetDither(display);
+  display->depth = 8;
+  record->colorMode = DOC_MODE_INKS;
+  record->palette = ImgDisplayMakePalette16();
+  ASSERT_TRUE(ImgDisplaySetDither(display, 3));
+  EXPECT_EQ(PaintDocumentView(view, dc, &all, &view->m_geometry, 1), 0);
+  EXPECT_EQ(ImgDisplayGetDither(display), 3);
+  for (ObjectNode* node = record->objects; node; node = node->next)
+    EXPECT_EQ(node->bitmap->palette, nullptr);
+  ImgDisplaySetDither(display, dither);
+  display->depth = depth;
+  record->colorMode = DOC_MODE_RGB;
+  g_paintFailHook = nullptr;
   // A rectangle wholly outside the image paints the border only: nothing is composited.
   const int composites = g_paintComposites;
   RECT client;
@@ -614,6 +658,58 @@ TEST_F(DocWindowTest, DocumentInfoIsGreyedWhileCustomisingAndABusyDocumentShowsT
   Pump();
   EXPECT_EQ(::GetCursor(), ::LoadCursorA(0, IDC_APPSTARTING));
   doc->busy = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The state the frame's update handlers give a command.
+struct NotedState : CCmdUI {
+  int enabled = -1;
+  void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+};
+int EnabledState(UINT id) {
+  NotedState state;
+  state.m_nID = id;
+  state.DoUpdate(g_app->m_pMainWnd, FALSE);
+  return state.enabled;
+}
+
+TEST_F(DocWindowTest, FileAndWindowCommandsAreGreyedWhileCustomisingOrWithoutAWindow) {
+  EXPECT_EQ(EnabledState(ID_FILE_NEW), 1);
+  EXPECT_EQ(EnabledState(ID_FILE_OPEN), 1);
+  EXPECT_EQ(EnabledState(ID_WINDOW_CLOSE_ALL), 0);
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  EXPECT_EQ(EnabledState(ID_WINDOW_CLOSE_ALL), 1);
+  EXPECT_EQ(EnabledState(ID_WINDOW_CLOSE_DOC), 1);
+  g_app->m_customising = 1;
+  for (UINT id : {(UINT)ID_FILE_NEW, (UINT)ID_FILE_OPEN, ID_WINDOW_CLOSE_ALL, ID_WINDOW_CLOSE_DOC})
+    EXPECT_EQ(EnabledState(id), 0) << id;
+  g_app->m_customising = 0;
+}
+
+TEST_F(DocWindowTest, TheZoomBoxTextZoomsTheView) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_STREQ(ZoomBoxGetText(), "100%");
+  ZoomFromText(view, "155");
+  EXPECT_EQ(view->GetRatio().device * 100 / view->GetRatio().image, 150);
+  EXPECT_STREQ(ZoomBoxGetText(), "150%");
+  ZoomFromText(view, "33");
+  EXPECT_EQ(view->GetRatio().image, 3);
+  ZoomFromText(view, "");  // the view's own
+  EXPECT_EQ(view->GetRatio().image, 3);
+  ZoomFromText(view, "Actual Size");
+  EXPECT_EQ(view->GetRatio().device, view->GetRatio().image);
+  EXPECT_STREQ(ZoomBoxGetText(), "100%");
+  SendFrameCommand(ID_VIEW_ZOOM_1600);
+  EXPECT_STREQ(ZoomBoxGetText(), "1600%");
+  ZoomFromText(view, "Fit");
+  EXPECT_LT(ZoomPercent(view->GetRatio()), 1600);
+  EXPECT_EQ(ZoomBoxGetText(), std::to_string(ZoomPercent(view->GetRatio())) + "%");
 }
 
 }  // namespace
