@@ -14,6 +14,7 @@
 #include "raster/image.h"
 #include "raster/kernels/bit_runs.h"
 #include "raster/kernels/merge_codes.h"
+#include "raster/masks/grow_scan.h"
 #include "raster/masks/grow_tables.h"
 #include "raster/painting/paint_rect.h"
 #include "raster/palettes/palette.h"
@@ -90,6 +91,12 @@ enum : int32_t {
 
 enum StepResult { STEP_DONE, STEP_SOLID, STEP_FAIL };
 
+enum : int32_t {
+  SCAN_RANGES,      // 16 pixels at a time against byte ranges
+  SCAN_BITS,        // a 1-bit source, a word at a time
+  SCAN_ONE_BY_ONE,  // through the tables
+};
+
 // The deferred spans, kept in one list per source tile so that a pass takes the spans of one
 // tile without walking those of the others. Nodes come from arrays that grow by
 // GROW_STACK_STEP entries; freed nodes are reused.
@@ -141,11 +148,9 @@ struct Grow {
   // dropped there, so the queue is never walked to cut them out.
   uint8_t* painted;
 
-  // The end of the run of open passing pixels from s to last, and of the run of pixels that
-  // are not, for the pixel kind and the output.
-  int32_t (*runEnd)(const struct Grow& g, int32_t s, int32_t last);
-  int32_t (*gapEnd)(const struct Grow& g, int32_t s, int32_t last);
-  int32_t (*runStart)(const struct Grow& g, int32_t s, int32_t first);
+  // How source pixels are scanned, and the byte ranges of SCAN_RANGES.
+  int32_t scan;
+  GrowRanges ranges;
 
   ImgProgressProc progress;
   void* progressData;
@@ -169,7 +174,7 @@ inline bool Passes(const Grow& g, int32_t x) {
 
 inline bool Takes(const Grow& g, int32_t x) { return Open(g, x) && Passes(g, x); }
 
-// Run ends by pixel kind: the tests inlined where the pixels are RGB, bytes or bits.
+// The pixel test by kind, inlined where the pixels are RGB, bytes or bits.
 template <int Kind>
 inline bool PassesAs(const GrowTables& t, const uint8_t* row, int32_t x) {
   if constexpr (Kind == GROW_KIND_RGB) {
@@ -177,80 +182,130 @@ inline bool PassesAs(const GrowTables& t, const uint8_t* row, int32_t x) {
     return t.t1[p[2]] & t.t2[p[1]] & t.t3[p[0]];
   } else if constexpr (Kind == GROW_KIND_BYTE) {
     return t.t1[row[x]];
-  } else if constexpr (Kind == GROW_KIND_BIT) {
-    return t.t1[BitAt(row, x)];
   } else {
     return ImgGrowPixelPasses(&t, row, x);
   }
 }
 
-// From s up to last: with `Taken`, the first pixel that is not both open and passing; without,
-// the first one that is.
-template <int Kind, bool Bits, bool Limited, bool Taken>
-int32_t ScanAs(const Grow& g, int32_t s, int32_t last) {
-  const uint8_t* src = g.srcRow;
-  const int32_t sx = g.srcX, ox = g.outX, lx = g.limX;
-  for (; s <= last; ++s) {
-    const bool takes = (!Limited || BitAt(g.limRow, s - lx)) &&
-                       !(Bits ? BitAt(g.outRow, s - ox) : g.outRow[s - ox] == 255) &&
-                       PassesAs<Kind>(g.tables, src, s - sx);
-    if (takes != Taken) break;
+// The first pixel of a row from x to last that passes (Want) or fails, one at a time.
+template <int Kind, bool Want>
+int32_t FindAs(const GrowTables& t, const uint8_t* row, int32_t x, int32_t last) {
+  while (x <= last && PassesAs<Kind>(t, row, x) != Want) ++x;
+  return x;
+}
+
+template <bool Want>
+int32_t FindOneByOne(const Grow& g, int32_t x, int32_t last) {
+  switch (g.tables.kind) {
+    case GROW_KIND_RGB:
+      return FindAs<GROW_KIND_RGB, Want>(g.tables, g.srcRow, x, last);
+    case GROW_KIND_BYTE:
+      return FindAs<GROW_KIND_BYTE, Want>(g.tables, g.srcRow, x, last);
+    default:
+      return FindAs<-1, Want>(g.tables, g.srcRow, x, last);
+  }
+}
+
+// Source pixels, in image columns: the first from s to last that passes (Want) or fails.
+template <bool Want>
+int32_t SourceFind(const Grow& g, int32_t s, int32_t last) {
+  const int32_t sx = g.srcX;
+  switch (g.scan) {
+    case SCAN_RANGES:
+      return sx + (Want ? ImgGrowFailEnd : ImgGrowPassEnd)(&g.ranges, g.srcRow, s - sx, last - sx);
+    case SCAN_BITS: {
+      const bool zero = g.tables.t1[0], one = g.tables.t1[1];
+      if (zero == one) return zero == Want ? s : last + 1;
+      return sx + ImgGrowFindBit(g.srcRow, s - sx, last - sx, one == Want);
+    }
+    default:
+      return sx + FindOneByOne<Want>(g, s - sx, last - sx);
+  }
+}
+
+// The first pixel of the run of passing source pixels that ends at s, not left of first; s + 1
+// when s fails.
+int32_t SourceRunStart(const Grow& g, int32_t s, int32_t first) {
+  const int32_t sx = g.srcX;
+  switch (g.scan) {
+    case SCAN_RANGES:
+      return sx + ImgGrowPassStart(&g.ranges, g.srcRow, s - sx, first - sx);
+    case SCAN_BITS: {
+      const bool zero = g.tables.t1[0], one = g.tables.t1[1];
+      if (zero == one) return zero ? first : s + 1;
+      return sx + ImgGrowFindBitLeft(g.srcRow, s - sx, first - sx, !one) + 1;
+    }
+    default:
+      while (s >= first && Passes(g, s)) --s;
+      return s + 1;
+  }
+}
+
+// Output and limit: the first pixel from s to last that is closed (grown, or outside the
+// limit), last + 1 for none.
+int32_t ClosedFrom(const Grow& g, int32_t s, int32_t last) {
+  int32_t e;
+  if (g.bits) {
+    e = g.outX + ImgGrowFindBit(g.outRow, s - g.outX, last - g.outX, 1);
+  } else {
+    const void* at = std::memchr(g.outRow + (s - g.outX), 255, size_t(last - s + 1));
+    e = at ? s + int32_t(static_cast<const uint8_t*>(at) - (g.outRow + (s - g.outX))) : last + 1;
+  }
+  if (g.limRow) e = g.limX + ImgGrowFindBit(g.limRow, s - g.limX, e - 1 - g.limX, 0);
+  return e;
+}
+
+// The first open pixel from s to last, last + 1 for none.
+int32_t OpenFrom(const Grow& g, int32_t s, int32_t last) {
+  for (;;) {
+    if (g.bits) {
+      s = g.outX + ImgGrowFindBit(g.outRow, s - g.outX, last - g.outX, 0);
+    } else {
+      while (s <= last && g.outRow[s - g.outX] == 255) ++s;
+    }
+    if (!g.limRow || s > last) return s;
+    const int32_t inside = g.limX + ImgGrowFindBit(g.limRow, s - g.limX, last - g.limX, 1);
+    if (inside == s || inside > last) return inside;
+    s = inside;
+  }
+}
+
+// The last closed pixel from s down to first, first - 1 for none.
+int32_t ClosedLeft(const Grow& g, int32_t s, int32_t first) {
+  int32_t e;
+  if (g.bits) {
+    e = g.outX + ImgGrowFindBitLeft(g.outRow, s - g.outX, first - g.outX, 1);
+  } else {
+    e = s;
+    while (e >= first && g.outRow[e - g.outX] != 255) --e;
+  }
+  if (g.limRow) e = g.limX + ImgGrowFindBitLeft(g.limRow, s - g.limX, e + 1 - g.limX, 0);
+  return e;
+}
+
+// From s up to last: the first pixel that is not both open and passing.
+int32_t RunEnd(const Grow& g, int32_t s, int32_t last) {
+  const int32_t e = SourceFind<false>(g, s, last);
+  return e > s ? ClosedFrom(g, s, e - 1) : e;
+}
+
+// From s up to last: the first pixel open and passing, last + 1 for none.
+int32_t GapEnd(const Grow& g, int32_t s, int32_t last) {
+  while (s <= last) {
+    s = SourceFind<true>(g, s, last);
+    if (s > last) break;
+    const int32_t open = OpenFrom(g, s, last);
+    if (open == s) break;
+    s = open;
   }
   return s;
 }
 
-// From s down to first: the last pixel still open and passing, plus 1 (s + 1 for none).
-template <int Kind, bool Bits, bool Limited>
-int32_t ScanLeftAs(const Grow& g, int32_t s, int32_t first) {
-  const uint8_t* src = g.srcRow;
-  const int32_t sx = g.srcX, ox = g.outX, lx = g.limX;
-  for (; s >= first; --s) {
-    if (Limited && !BitAt(g.limRow, s - lx)) break;
-    if (Bits ? BitAt(g.outRow, s - ox) : g.outRow[s - ox] == 255) break;
-    if (!PassesAs<Kind>(g.tables, src, s - sx)) break;
-  }
-  return s + 1;
-}
-
-using ScanFn = int32_t (*)(const Grow&, int32_t, int32_t);
-
-template <int Kind>
-ScanFn LeftFor(bool bits, bool limited) {
-  if (bits) return limited ? ScanLeftAs<Kind, true, true> : ScanLeftAs<Kind, true, false>;
-  return limited ? ScanLeftAs<Kind, false, true> : ScanLeftAs<Kind, false, false>;
-}
-
-ScanFn ChooseLeftScan(int32_t kind, bool bits, bool limited) {
-  switch (kind) {
-    case GROW_KIND_RGB:
-      return LeftFor<GROW_KIND_RGB>(bits, limited);
-    case GROW_KIND_BYTE:
-      return LeftFor<GROW_KIND_BYTE>(bits, limited);
-    case GROW_KIND_BIT:
-      return LeftFor<GROW_KIND_BIT>(bits, limited);
-    default:
-      return LeftFor<-1>(bits, limited);
-  }
-}
-
-template <int Kind, bool Taken>
-ScanFn ScanFor(bool bits, bool limited) {
-  if (bits) return limited ? ScanAs<Kind, true, true, Taken> : ScanAs<Kind, true, false, Taken>;
-  return limited ? ScanAs<Kind, false, true, Taken> : ScanAs<Kind, false, false, Taken>;
-}
-
-template <bool Taken>
-ScanFn ChooseScan(int32_t kind, bool bits, bool limited) {
-  switch (kind) {
-    case GROW_KIND_RGB:
-      return ScanFor<GROW_KIND_RGB, Taken>(bits, limited);
-    case GROW_KIND_BYTE:
-      return ScanFor<GROW_KIND_BYTE, Taken>(bits, limited);
-    case GROW_KIND_BIT:
-      return ScanFor<GROW_KIND_BIT, Taken>(bits, limited);
-    default:
-      return ScanFor<-1, Taken>(bits, limited);
-  }
+// From s down to first: the first pixel of the run of open passing pixels that ends at s, s + 1
+// for none.
+int32_t RunStart(const Grow& g, int32_t s, int32_t first) {
+  const int32_t a = SourceRunStart(g, s, first);
+  return a <= s ? ClosedLeft(g, s, a) + 1 : a;
 }
 
 void Mark(Grow& g, int32_t from, int32_t to) {
@@ -536,7 +591,7 @@ bool Step(Grow& g, GrowSpan e) {
   bool inRun = false;
   int32_t runStart = x0;
   if (flags & GROW_LEFT) {
-    const int32_t n = x0 - g.runStart(g, x0, w.x0) + 1;
+    const int32_t n = x0 - RunStart(g, x0, w.x0) + 1;
     if (n > 0) {
       inRun = true;
       runStart = x0 - n + 1;
@@ -560,7 +615,7 @@ bool Step(Grow& g, GrowSpan e) {
   int32_t s = x0;
   while (s <= last) {
     if (inRun) {
-      s = g.runEnd(g, s, last);
+      s = RunEnd(g, s, last);
       const int32_t end = s - 1;
       Mark(g, runStart, end);
       if ((flags & GROW_UP) &&
@@ -598,7 +653,7 @@ bool Step(Grow& g, GrowSpan e) {
       // The pixels a span passes over get soft values too, unless the threshold is the
       // largest.
       if (g.bits || g.softKind == SOFT_NONE || g.threshold > 254) {
-        s = g.gapEnd(g, s, x1);
+        s = GapEnd(g, s, x1);
       } else {
         while (s <= x1 && !Takes(g, s)) Soft(g, s++);
       }
@@ -733,9 +788,9 @@ int Run(Grow& g, const FillRec* tolerance, int32_t x, int32_t y) {
   ImgGetPixel(&seed, src, x, y);
   SetSeedBytes(g, seed);
   ImgGrowTablesBuild(&g.tables, src, tolerance, &seed);
-  g.runEnd = ChooseScan<true>(g.tables.kind, g.bits, g.limit != nullptr);
-  g.gapEnd = ChooseScan<false>(g.tables.kind, g.bits, g.limit != nullptr);
-  g.runStart = ChooseLeftScan(g.tables.kind, g.bits, g.limit != nullptr);
+  g.scan = ImgGrowRangesOf(&g.tables, &g.ranges)     ? SCAN_RANGES
+           : g.tables.kind == GROW_KIND_BIT            ? SCAN_BITS
+                                                       : SCAN_ONE_BY_ONE;
 
   g.progressLimit = int64_t{src->tileHeight} * src->tilesAcross * src->tilesDown * 2 / 25;
   g.step = 25;
