@@ -114,6 +114,28 @@ struct DeferPool {
   int32_t regrowths;
 };
 
+// Locks held across passes, per image, so that a pass coming back to a tile finds it locked: at
+// most HELD_TILES, the oldest unlocked to make room for a new one; the rest are unlocked when
+// the grow ends.
+inline constexpr int32_t HELD_TILES = 64;
+
+struct HeldTiles {
+  const ImageHeader* image;
+  TileLockFn lock;
+  uint8_t* held;  // per tile of the image: 1 while this grow holds its lock
+  TileRec* tiles[HELD_TILES];
+  int32_t index[HELD_TILES];
+  int32_t count;
+  int32_t oldest;
+};
+
+// What a pass start knows of a source tile.
+enum : uint8_t {
+  TILE_UNSEEN = 0,
+  TILE_PAINTED = 1,  // taken whole by the solid-tile shortcut: spans reaching it are dropped
+  TILE_SCANNED = 2,  // not taken whole: it is scanned without asking again
+};
+
 struct Grow {
   ImageHeader* src;
   ImageHeader* out;
@@ -125,7 +147,10 @@ struct Grow {
   DeferPool def;
   DrawContext* paint;
 
-  // The tile triple and the cached row addresses, at each tile's first column.
+  // The tile triple of the pass and the cached row addresses, at each tile's first column.
+  HeldTiles srcHeld;
+  HeldTiles outHeld;
+  HeldTiles limHeld;
   TileRec* srcTile;
   TileRec* outTile;
   TileRec* limTile;
@@ -144,9 +169,9 @@ struct Grow {
   uint8_t seed[4];
   uint8_t palette[256][3];
 
-  // Source tiles painted whole by the solid-tile shortcut: spans that reach them later are
-  // dropped there, so the queue is never walked to cut them out.
-  uint8_t* painted;
+  // TILE_* per source tile. Spans reaching a tile painted whole are dropped there, so the
+  // queue is never walked to cut them out.
+  uint8_t* tileState;
 
   // How source pixels are scanned, and the byte ranges of SCAN_RANGES.
   int32_t scan;
@@ -374,38 +399,80 @@ void SoftAlone(Grow& g, int32_t x) {
   Soft(g, x);
 }
 
-bool ReleaseTriple(Grow& g) {
+int32_t TileIndexOf(const ImageHeader* image, int32_t x, int32_t y) {
+  if (!ImgIsTiled(image) || image->tileWidth <= 0 || image->tileHeight <= 0) return 0;
+  return (y / image->tileHeight) * image->tilesAcross + x / image->tileWidth;
+}
+
+size_t TileCount(const ImageHeader* image) {
+  return ImgIsTiled(image) ? size_t(image->tilesAcross) * size_t(image->tilesDown) : 1;
+}
+
+int32_t TileIndex(const Grow& g, int32_t x, int32_t y) { return TileIndexOf(g.src, x, y); }
+
+bool HeldInit(HeldTiles& h, const ImageHeader* image, TileLockFn lock) {
+  h.image = image;
+  h.lock = lock;
+  h.held = static_cast<uint8_t*>(MemAlloc(TileCount(image)));
+  if (h.held) std::memset(h.held, 0, TileCount(image));
+  return h.held != nullptr;
+}
+
+// Unlocks every tile held: false when an unlock fails.
+bool HeldRelease(HeldTiles& h) {
   bool ok = true;
-  for (TileRec** t : {&g.srcTile, &g.outTile, &g.limTile}) {
-    if (*t && !TileUnlock(*t)) ok = false;
-    *t = nullptr;
+  for (int32_t i = 0; i < h.count; ++i) {
+    if (!TileUnlock(h.tiles[i])) ok = false;
   }
+  h.count = 0;
+  MemFree(h.held);
+  h.held = nullptr;
   return ok;
 }
 
+// The image's tile at (x, y), locked: held from an earlier pass or locked now, when the oldest
+// held tile makes room. Null when no tile there can be locked or an unlock fails.
+TileRec* HeldTileAt(HeldTiles& h, int32_t x, int32_t y) {
+  TileRec* tile = ImgTileAt(h.image, x, y);
+  if (!tile) return nullptr;
+  const int32_t index = TileIndexOf(h.image, x, y);
+  if (h.held[index]) return tile;
+  if (!h.lock(tile)) return nullptr;
+  TileRec* old = nullptr;
+  int32_t slot = h.count;
+  if (slot < HELD_TILES) {
+    ++h.count;
+  } else {
+    slot = h.oldest;
+    h.oldest = (slot + 1) % HELD_TILES;
+    old = h.tiles[slot];
+    h.held[h.index[slot]] = 0;
+  }
+  h.tiles[slot] = tile;
+  h.index[slot] = index;
+  h.held[index] = 1;
+  return !old || TileUnlock(old) ? tile : nullptr;
+}
+
+// The pass ends: its triple stays locked for later passes.
+void LeaveTriple(Grow& g) { g.srcTile = g.outTile = g.limTile = nullptr; }
+
 bool LockTriple(Grow& g, int32_t x, int32_t y) {
-  g.srcTile = ImgTileAt(g.src, x, y);
-  if (!g.srcTile || !TileLockForRead(g.srcTile)) return g.srcTile = nullptr, false;
-  g.outTile = ImgTileAt(g.out, x, y);
-  if (!g.outTile || !TileLockForWrite(g.outTile)) return g.outTile = nullptr, false;
+  g.srcTile = HeldTileAt(g.srcHeld, x, y);
+  g.outTile = g.srcTile ? HeldTileAt(g.outHeld, x, y) : nullptr;
+  g.limTile = g.outTile && g.limit ? HeldTileAt(g.limHeld, x, y) : nullptr;
+  if (!g.outTile || (g.limit && !g.limTile)) {
+    LeaveTriple(g);
+    return false;
+  }
   g.work = g.srcTile->rect;
   RectIntersect(&g.work, &g.work, &g.outTile->rect);
-  if (g.limit) {
-    g.limTile = ImgTileAt(g.limit, x, y);
-    if (!g.limTile || !TileLockForRead(g.limTile)) return g.limTile = nullptr, false;
-    RectIntersect(&g.work, &g.work, &g.limTile->rect);
-  }
+  if (g.limTile) RectIntersect(&g.work, &g.work, &g.limTile->rect);
   g.srcX = g.srcTile->rect.x0;
   g.outX = g.outTile->rect.x0;
   g.limX = g.limTile ? g.limTile->rect.x0 : 0;
   g.rowY = INT32_MIN;
   return true;
-}
-
-int32_t TileIndex(const Grow& g, int32_t x, int32_t y) {
-  const ImageHeader* src = g.src;
-  if (!ImgIsTiled(src) || src->tileWidth <= 0 || src->tileHeight <= 0) return 0;
-  return (y / src->tileHeight) * src->tilesAcross + x / src->tileWidth;
 }
 
 bool PushCur(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
@@ -414,7 +481,7 @@ bool PushCur(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
 
 bool InitDefer(Grow& g) {
   DeferPool& d = g.def;
-  const int64_t tiles = ImgIsTiled(g.src) ? int64_t{g.src->tilesAcross} * g.src->tilesDown : 1;
+  const size_t tiles = TileCount(g.src);
   d.head = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * size_t(tiles)));
   d.pending = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * size_t(tiles)));
   d.spans = static_cast<GrowSpan*>(MemAlloc(sizeof(GrowSpan) * GROW_STACK_STEP));
@@ -501,14 +568,7 @@ StepResult SolidTile(Grow& g, const GrowSpan& e) {
   bool taken = false, ok = true;
   if (passes) {
     const int grown = g.bits ? ImgGetBit(g.out, e.x0, e.y) : ImgGetByte(g.out, e.x0, e.y);
-    if (!g.painted) {
-      const size_t tiles = size_t(g.src->tilesAcross) * size_t(g.src->tilesDown);
-      g.painted = static_cast<uint8_t*>(MemAlloc(tiles));
-      if (g.painted) std::memset(g.painted, 0, tiles);
-    }
-    if (!g.painted) {
-      ok = false;
-    } else if (grown == 0) {
+    if (grown == 0) {
       taken = true;
       const RectL r = tile->rect;
       const ColorRec mark =
@@ -518,7 +578,7 @@ StepResult SolidTile(Grow& g, const GrowSpan& e) {
            PushDef(g, r.x0 - g.c, r.x1 + g.c, r.bottom - 1, GROW_DOWN | GROW_LEFT | GROW_RIGHT) &&
            PushDef(g, r.x0 - 1, r.x0 - 1, r.bottom, GROW_COLUMN_LEFT) &&
            PushDef(g, r.x1 + 1, r.x1 + 1, r.bottom, GROW_COLUMN_RIGHT) && DeferRightOf(g, r, e);
-      g.painted[TileIndex(g, e.x0, e.y)] = 1;
+      g.tileState[TileIndex(g, e.x0, e.y)] = TILE_PAINTED;
       g.counter += 2 * int64_t{RectHeight(r)};
     }
   }
@@ -542,18 +602,21 @@ bool Tick(Grow& g) {
 // One entry of the current stack.
 bool Step(Grow& g, GrowSpan e) {
   if (!Tick(g)) return false;
-  if (g.painted && g.painted[TileIndex(g, e.x0, e.y)]) {
-    return DeferRightOf(g, ImgTileAt(g.src, e.x0, e.y)->rect, e);
-  }
-  if (!g.srcTile) {
-    if (!g.limit) {
-      const StepResult solid = SolidTile(g, e);
-      if (solid == STEP_FAIL) return false;
-      if (solid == STEP_SOLID) return true;
-    }
-    if (!LockTriple(g, e.x0, e.y)) return false;
-  }
   const RectL& w = g.work;
+  // A span starting in the pass's tile needs no look at the tile states.
+  if (!g.srcTile || e.y > w.top || e.y < w.bottom || e.x0 < w.x0 || e.x0 > w.x1) {
+    uint8_t& state = g.tileState[TileIndex(g, e.x0, e.y)];
+    if (state == TILE_PAINTED) return DeferRightOf(g, ImgTileAt(g.src, e.x0, e.y)->rect, e);
+    if (!g.srcTile) {
+      if (!g.limit && state == TILE_UNSEEN) {
+        const StepResult solid = SolidTile(g, e);
+        if (solid == STEP_FAIL) return false;
+        if (solid == STEP_SOLID) return true;
+      }
+      state = TILE_SCANNED;
+      if (!LockTriple(g, e.x0, e.y)) return false;
+    }
+  }
   const int32_t y = e.y;
   int32_t x0 = e.x0, x1 = e.x1, flags = e.flags;
   if (y > w.top || y < w.bottom || x1 < w.x0 || x0 > w.x1) return PushDef(g, x0, x1, y, flags);
@@ -618,12 +681,14 @@ bool Step(Grow& g, GrowSpan e) {
       s = RunEnd(g, s, last);
       const int32_t end = s - 1;
       Mark(g, runStart, end);
+      // A run joined to the one left of it leaves out the pixels that run queued.
+      const int32_t from = (flags & GROW_JOINED) && runStart == x0 ? runStart : runStart - c;
       if ((flags & GROW_UP) &&
-          !PushCur(g, runStart - c, end + c, y + 1, GROW_UP | GROW_LEFT | GROW_RIGHT)) {
+          !PushCur(g, from, end + c, y + 1, GROW_UP | GROW_LEFT | GROW_RIGHT)) {
         return false;
       }
       if ((flags & GROW_DOWN) &&
-          !PushCur(g, runStart - c, end + c, y - 1, GROW_DOWN | GROW_LEFT | GROW_RIGHT)) {
+          !PushCur(g, from, end + c, y - 1, GROW_DOWN | GROW_LEFT | GROW_RIGHT)) {
         return false;
       }
       // A span grown from one side looks back there beside the run it came from, which
@@ -641,7 +706,7 @@ bool Step(Grow& g, GrowSpan e) {
         }
       }
       if ((flags & GROW_RIGHT) && end == w.x1) {
-        return PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT);
+        return PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT | GROW_JOINED);
       }
       if (!g.bits && (flags & GROW_RIGHT) && end >= x1) {
         SoftAlone(g, end + 1);
@@ -768,7 +833,7 @@ int MakeLimit(Grow& g, int32_t x, int32_t y) {
 
 int Run(Grow& g, const FillRec* tolerance, int32_t x, int32_t y) {
   ImageHeader* src = g.src;
-  // A.1: stacks and the context that paints solid tiles.
+  // The stacks and the context that paints solid tiles.
   if (!GrowStackInit(&g.cur, src->width, src->height) || !InitDefer(g)) return 0;
   g.paint = CtxCreate();
   if (!g.paint) return 0;
@@ -783,6 +848,13 @@ int Run(Grow& g, const FillRec* tolerance, int32_t x, int32_t y) {
   const int limit = MakeLimit(g, x, y);
   if (limit != 1) return limit == 2 ? 1 : 0;
   if (!g.limit && ImgFillAdmitsAll(tolerance)) return ImgFill(g.out, 255);
+  g.tileState = static_cast<uint8_t*>(MemAlloc(TileCount(src)));
+  if (!g.tileState || !HeldInit(g.srcHeld, src, TileLockForRead) ||
+      !HeldInit(g.outHeld, g.out, TileLockForWrite) ||
+      (g.limit && !HeldInit(g.limHeld, g.limit, TileLockForRead))) {
+    return 0;
+  }
+  std::memset(g.tileState, TILE_UNSEEN, TileCount(src));
 
   ColorRec seed = ClrPlain(CLR_RGB, 0, 0, 0, 0);
   ImgGetPixel(&seed, src, x, y);
@@ -803,7 +875,7 @@ int Run(Grow& g, const FillRec* tolerance, int32_t x, int32_t y) {
       const GrowSpan e = *--g.cur.top;
       if (!Step(g, e)) return 0;
     }
-    if (!ReleaseTriple(g)) return 0;
+    LeaveTriple(g);
     if (g.def.pendingCount == 0) break;
     if (!TakeDeferred(g)) return 0;
   }
@@ -833,18 +905,20 @@ int ImgGrowRegionStats(DrawContext* ctx, ImageHeader* out, ImageHeader* source,
   g->progress = ctx ? ctx->progress : nullptr;
   g->progressData = ctx ? ctx->progressData : nullptr;
   const int result = Run(*g, tolerance, x, y);
-  ReleaseTriple(*g);
+  LeaveTriple(*g);
+  const bool unlocked = HeldRelease(g->srcHeld) & HeldRelease(g->outHeld) &
+                        HeldRelease(g->limHeld);
   if (stats) {
     stats->peakEntries = std::max(g->cur.peak, g->def.peak);
     stats->regrowths = g->cur.regrowths + g->def.regrowths;
   }
   ImgFree(g->limit);
-  MemFree(g->painted);
+  MemFree(g->tileState);
   CtxFree(g->paint);
   GrowStackFree(&g->cur);
   FreeDefer(g->def);
   MemFree(g);
-  return result;
+  return unlocked ? result : 0;
 }
 
 namespace {
