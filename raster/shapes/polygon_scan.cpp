@@ -222,8 +222,9 @@ void StepEdges(Scan* s, int32_t y, int32_t* next) {
     s->active[s->activeCount++] = s->order[(*next)++];
   }
   const ImageHeader* image = s->image;
+  ScanEdge** active = s->active;
   for (int32_t i = 0; i < s->activeCount; ++i) {
-    ScanEdge* e = s->active[i];
+    ScanEdge* e = active[i];
     int32_t xa, xb;
     e->run = SegRowsNext(&e->walk, &xa, &xb);
     if (e->run) {
@@ -231,12 +232,10 @@ void StepEdges(Scan* s, int32_t y, int32_t* next) {
       e->xb = Held(image, xb);
     }
     e->crosses = e->run && y < e->upper;
-  }
-  for (int32_t i = 1; i < s->activeCount; ++i) {
-    ScanEdge* e = s->active[i];
+    // Into its place among the edges before it, already moved.
     int32_t j = i;
-    for (; j > 0 && s->active[j - 1]->xa > e->xa; --j) s->active[j] = s->active[j - 1];
-    s->active[j] = e;
+    for (; j > 0 && active[j - 1]->xa > e->xa; --j) active[j] = active[j - 1];
+    active[j] = e;
   }
 }
 
