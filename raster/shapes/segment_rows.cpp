@@ -12,12 +12,7 @@ void RunLength(SegRows* r) {
   if (r->k == 0) {
     r->length = s.firstRun;
   } else if (r->k < s.minor) {
-    r->error += s.adjustUp;
-    r->length = s.whole;
-    if (r->error > 0) {
-      ++r->length;
-      r->error -= s.adjustDown;
-    }
+    SegRowsMiddleLength(r, s);
   } else {
     r->length = s.major + 1 - r->start;
   }
@@ -53,6 +48,7 @@ void SegRowsBegin(SegRows* rows, const SegmentPixels* seg, int64_t y) {
   rows->seg = seg;
   rows->y = y;
   rows->easy = 0;
+  rows->lastStart = SegPixelsSloped(seg) ? SegPixelsRunStart(seg, seg->minor) : 0;
   if (!SegPixelsSloped(seg)) return;
   const int64_t t = y - seg->y0;
   if (seg->majorX) {
@@ -73,7 +69,7 @@ bool SegRowsNextRow(SegRows* rows, int32_t* xa, int32_t* xb) {
     if (!SegPixelsRow(&s, int32_t(s.y0 + t), xa, xb)) return false;
     // An upright segment keeps its column to its last offset.
     if (s.minor == 0 && !s.majorX) {
-      rows->easy = s.last - t;
+      rows->easy = rows->runLeft = s.last - t;
       rows->column = *xa;
     }
     return true;
@@ -97,6 +93,7 @@ bool SegRowsNextRow(SegRows* rows, int32_t* xa, int32_t* xb) {
   while (t >= rows->start + rows->length) NextRun(rows);
   rows->column = Column(s, rows->k);
   *xa = *xb = rows->column;
-  rows->easy = std::min(rows->start + rows->length - 1, s.last) - t;
+  rows->runLeft = std::min(rows->start + rows->length - 1, s.last) - t;
+  rows->easy = std::max<int64_t>(std::min(rows->lastStart - 1, s.last) - t, 0);
   return true;
 }

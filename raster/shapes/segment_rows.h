@@ -16,10 +16,15 @@ struct SegRows {
   int64_t start;   // its first offset along the major axis
   int64_t length;
   int64_t error;
-  // The rows after the one last answered that Next answers inline: in the same column of a
-  // mostly upright segment, or middle runs of a mostly level one.
+  // The rows after the one last answered that Next answers inline: up to the last run of a
+  // mostly upright segment (to its last offset for an upright one), or middle runs of a mostly
+  // level one.
   int64_t easy;
-  int32_t column;  // mostly upright: the column last answered
+  // Mostly upright: the rows of the current run after the one last answered, its column, and
+  // where the last run starts.
+  int64_t runLeft;
+  int64_t lastStart;
+  int32_t column;
 };
 
 // Stands the walk on row y (at or above the segment's start).
@@ -28,6 +33,16 @@ void SegRowsBegin(SegRows* rows, const SegmentPixels* seg, int64_t y);
 // SegRowsNext for the rows it does not answer inline.
 bool SegRowsNextRow(SegRows* rows, int32_t* xa, int32_t* xb);
 
+// A middle run's length, and the error term after it, from the error term before it.
+inline void SegRowsMiddleLength(SegRows* rows, const SegmentPixels& s) {
+  rows->error += s.adjustUp;
+  rows->length = s.whole;
+  if (rows->error > 0) {
+    ++rows->length;
+    rows->error -= s.adjustDown;
+  }
+}
+
 // The columns xa <= xb of the current row's pixels, then moves up a row; false when the row
 // holds none.
 inline bool SegRowsNext(SegRows* rows, int32_t* xa, int32_t* xb) {
@@ -35,18 +50,20 @@ inline bool SegRowsNext(SegRows* rows, int32_t* xa, int32_t* xb) {
   --rows->easy;
   ++rows->y;
   const SegmentPixels& s = *rows->seg;
-  if (!s.majorX) {
+  if (!s.majorX && rows->runLeft > 0) {
+    --rows->runLeft;
     *xa = *xb = rows->column;
     return true;
   }
   // The next middle run.
   rows->start += rows->length;
   ++rows->k;
-  rows->error += s.adjustUp;
-  rows->length = s.whole;
-  if (rows->error > 0) {
-    ++rows->length;
-    rows->error -= s.adjustDown;
+  SegRowsMiddleLength(rows, s);
+  if (!s.majorX) {
+    rows->column += s.xStep;
+    rows->runLeft = rows->length - 1;
+    *xa = *xb = rows->column;
+    return true;
   }
   const int32_t ca = int32_t(s.x0 + s.xStep * rows->start);
   const int32_t cb = int32_t(s.x0 + s.xStep * (rows->start + rows->length - 1));
