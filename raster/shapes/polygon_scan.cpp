@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "foundation/memory/memory.h"
 #include "raster/draw_context.h"
@@ -27,12 +28,22 @@ struct ScanEdge {
   SegmentPixels seg;
 };
 
-// An edge of the active table in the current row.
+// An edge of the active table in the current row, with what moving it up a row reads while its
+// walk would answer the rows inline (within a run of a mostly upright edge, from one middle run
+// to the next of a mostly level one): kept here, that work touches no other memory but the
+// segment's constants at a new run.
 struct ActiveEdge {
   int32_t xa, xb;  // its pixels, held to -1 .. width (when it has none, xa is the last row's)
   int32_t edge;    // the index of its record
   int16_t cross;   // the winding of its crossing at xa, 0 for none
-  int16_t run;     // 1 when the row holds pixels of it
+  int8_t run;      // 1 when the row holds pixels of it
+  int8_t stale;    // rows were stepped here, not by the record's walk
+  int32_t last, upper, winding;  // the record's
+  int32_t majorX, xStep;         // the segment's
+  int32_t column;  // mostly upright: the current column; mostly level: the run's first column
+  int64_t easy;    // rows left to step here
+  int64_t left;    // mostly upright: the current run's rows above this one; mostly level: its length
+  int64_t error;   // the run slices' error term after the current run
 };
 
 // A run of one row: a level edge, or the pixel of an edge between equal points.
@@ -223,22 +234,56 @@ bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* co
 // to row.
 void StepEdges(Scan* s, int32_t y, int32_t* next) {
   while (*next < s->edgeCount && s->order[*next]->first == y) {
-    s->active[s->activeCount++] = {-1, -1, int32_t(s->order[(*next)++] - s->edges), 0, 0};
+    const ScanEdge* e = s->order[(*next)++];
+    ActiveEdge& a = s->active[s->activeCount++];
+    a = {};
+    a.xa = a.xb = -1;
+    a.edge = int32_t(e - s->edges);
+    a.last = e->last;
+    a.upper = e->upper;
+    a.winding = e->winding;
+    a.majorX = e->seg.majorX;
+    a.xStep = e->seg.xStep;
   }
   const ImageHeader* image = s->image;
   ActiveEdge* active = s->active;
   int32_t kept = 0;
   for (int32_t i = 0; i < s->activeCount; ++i) {
     ActiveEdge a = active[i];
-    ScanEdge* e = &s->edges[a.edge];
-    if (e->last < y) continue;
+    if (a.last < y) continue;
     int32_t xa, xb;
-    a.run = SegRowsNext(&e->walk, &xa, &xb);
+    if (a.easy > 0) {
+      --a.easy;
+      a.stale = 1;
+      a.run = 1;
+      if (!a.majorX && a.left > 0) {
+        --a.left;
+      } else if (!a.majorX) {
+        a.left = SegMiddleRun(&a.error, s->edges[a.edge].seg) - 1;
+        a.column += a.xStep;
+      } else {
+        a.column = int32_t(a.column + a.xStep * a.left);
+        a.left = SegMiddleRun(&a.error, s->edges[a.edge].seg);
+      }
+      xa = a.column;
+      xb = a.majorX ? int32_t(a.column + a.xStep * (a.left - 1)) : a.column;
+      if (xa > xb) std::swap(xa, xb);
+    } else {
+      // The walk answers, from where the rows stepped here left it.
+      ScanEdge* e = &s->edges[a.edge];
+      if (a.stale) SegRowsBegin(&e->walk, &e->seg, y);
+      a.stale = 0;
+      a.run = SegRowsNext(&e->walk, &xa, &xb);
+      a.easy = e->walk.easy;
+      a.error = e->walk.error;
+      a.left = a.majorX ? e->walk.length : e->walk.runLeft;
+      a.column = a.majorX ? int32_t(e->seg.x0 + a.xStep * e->walk.start) : e->walk.column;
+    }
     a.cross = 0;
     if (a.run) {
       a.xa = Held(image, xa);
       a.xb = Held(image, xb);
-      if (y < e->upper) a.cross = int16_t(e->winding);
+      if (y < a.upper) a.cross = int16_t(a.winding);
     }
     // Into its place among the edges before it, already moved.
     int32_t j = kept++;

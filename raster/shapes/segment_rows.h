@@ -33,14 +33,12 @@ void SegRowsBegin(SegRows* rows, const SegmentPixels* seg, int64_t y);
 // SegRowsNext for the rows it does not answer inline.
 bool SegRowsNextRow(SegRows* rows, int32_t* xa, int32_t* xb);
 
-// A middle run's length, and the error term after it, from the error term before it.
-inline void SegRowsMiddleLength(SegRows* rows, const SegmentPixels& s) {
-  rows->error += s.adjustUp;
-  rows->length = s.whole;
-  if (rows->error > 0) {
-    ++rows->length;
-    rows->error -= s.adjustDown;
-  }
+// A middle run's length, moving the error term from before it to after it.
+inline int64_t SegMiddleRun(int64_t* error, const SegmentPixels& s) {
+  *error += s.adjustUp;
+  if (*error <= 0) return s.whole;
+  *error -= s.adjustDown;
+  return s.whole + 1;
 }
 
 // The columns xa <= xb of the current row's pixels, then moves up a row; false when the row
@@ -58,7 +56,7 @@ inline bool SegRowsNext(SegRows* rows, int32_t* xa, int32_t* xb) {
   // The next middle run.
   rows->start += rows->length;
   ++rows->k;
-  SegRowsMiddleLength(rows, s);
+  rows->length = SegMiddleRun(&rows->error, s);
   if (!s.majorX) {
     rows->column += s.xStep;
     rows->runLeft = rows->length - 1;
