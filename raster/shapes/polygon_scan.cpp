@@ -249,8 +249,8 @@ void StepEdges(Scan* s, int32_t y, int32_t* next) {
   ActiveEdge* active = s->active;
   int32_t kept = 0;
   for (int32_t i = 0; i < s->activeCount; ++i) {
-    ActiveEdge a = active[i];
-    if (a.last < y) continue;
+    if (active[i].last < y) continue;
+    ActiveEdge& a = active[i];
     int32_t xa, xb;
     if (a.easy > 0) {
       --a.easy;
@@ -287,8 +287,10 @@ void StepEdges(Scan* s, int32_t y, int32_t* next) {
     }
     // Into its place among the edges before it, already moved.
     int32_t j = kept++;
-    for (; j > 0 && active[j - 1].xa > a.xa; --j) active[j] = active[j - 1];
-    active[j] = a;
+    if (j == i && (j == 0 || active[j - 1].xa <= a.xa)) continue;
+    const ActiveEdge moved = a;
+    for (; j > 0 && active[j - 1].xa > moved.xa; --j) active[j] = active[j - 1];
+    active[j] = moved;
   }
   s->activeCount = kept;
 }

@@ -35,10 +35,10 @@ bool SegRowsNextRow(SegRows* rows, int32_t* xa, int32_t* xb);
 
 // A middle run's length, moving the error term from before it to after it.
 inline int64_t SegMiddleRun(int64_t* error, const SegmentPixels& s) {
-  *error += s.adjustUp;
-  if (*error <= 0) return s.whole;
-  *error -= s.adjustDown;
-  return s.whole + 1;
+  const int64_t e = *error + s.adjustUp;
+  const bool longer = e > 0;
+  *error = longer ? e - s.adjustDown : e;
+  return s.whole + longer;
 }
 
 // The columns xa <= xb of the current row's pixels, then moves up a row; false when the row
