@@ -337,6 +337,29 @@ int32_t RunStart(const Grow& g, int32_t s, int32_t first) {
   return open <= s ? SourceRunStart(g, s, open) : s + 1;
 }
 
+int32_t TileIndexOf(const ImageHeader* image, int32_t x, int32_t y) {
+  if (!ImgIsTiled(image) || image->tileWidth <= 0 || image->tileHeight <= 0) return 0;
+  return (y / image->tileHeight) * image->tilesAcross + x / image->tileWidth;
+}
+
+size_t TileCount(const ImageHeader* image) {
+  return ImgIsTiled(image) ? size_t(image->tilesAcross) * size_t(image->tilesDown) : 1;
+}
+
+// True when pixel x of the current row is grown into the 1-bit output, read in the output tile
+// of the pass or in a held one; false when that is not known. (A soft value can be 255 too.)
+bool KnownGrown(const Grow& g, int32_t x) {
+  if (!g.bits || x < 0 || x > g.cur.maxX) return false;
+  const TileRec* tile = g.outTile;
+  const uint8_t* row = g.outRow;
+  if (x < tile->rect.x0 || x > tile->rect.x1) {
+    if (!g.outHeld.held[TileIndexOf(g.out, x, g.rowY)]) return false;
+    tile = ImgTileAt(g.out, x, g.rowY);
+    row = TileRowAddress(tile, g.rowY);
+  }
+  return BitAt(row, x - tile->rect.x0);
+}
+
 void Mark(Grow& g, int32_t from, int32_t to) {
   if (to < from) return;
   if (g.bits) {
@@ -401,15 +424,6 @@ void SoftAlone(Grow& g, int32_t x) {
   if (g.bits || g.softKind == SOFT_NONE) return;
   if (g.limRow && !BitAt(g.limRow, x - g.limX)) return;
   Soft(g, x);
-}
-
-int32_t TileIndexOf(const ImageHeader* image, int32_t x, int32_t y) {
-  if (!ImgIsTiled(image) || image->tileWidth <= 0 || image->tileHeight <= 0) return 0;
-  return (y / image->tileHeight) * image->tilesAcross + x / image->tileWidth;
-}
-
-size_t TileCount(const ImageHeader* image) {
-  return ImgIsTiled(image) ? size_t(image->tilesAcross) * size_t(image->tilesDown) : 1;
 }
 
 int32_t TileIndex(const Grow& g, int32_t x, int32_t y) { return TileIndexOf(g.src, x, y); }
@@ -663,8 +677,7 @@ bool Step(Grow& g, GrowSpan e) {
       inRun = true;
       runStart = x0 - n + 1;
       if (runStart == w.x0 &&
-          !PushDef(g, runStart - 1, runStart - 1, y,
-                   GROW_UP | GROW_DOWN | GROW_LEFT | GROW_JOINED_RIGHT)) {
+          !PushDef(g, runStart - 1, runStart - 1, y, GROW_UP | GROW_DOWN | GROW_LEFT)) {
         return false;
       }
     }
@@ -686,9 +699,10 @@ bool Step(Grow& g, GrowSpan e) {
       s = RunEnd(g, s, last);
       const int32_t end = s - 1;
       Mark(g, runStart, end);
-      // A run joined to one beside it leaves out the pixels that run queued.
-      const int32_t from = (flags & GROW_JOINED_LEFT) && runStart == x0 ? runStart : runStart - c;
-      const int32_t to = (flags & GROW_JOINED_RIGHT) && end == x1 ? end : end + c;
+      // A grown pixel beside the run has queued its neighbours above and below already: the
+      // run's pushes leave them out.
+      const int32_t from = c && KnownGrown(g, runStart - 1) ? runStart : runStart - c;
+      const int32_t to = c && KnownGrown(g, end + 1) ? end : end + c;
       if ((flags & GROW_UP) && !PushCur(g, from, to, y + 1, GROW_UP | GROW_LEFT | GROW_RIGHT)) {
         return false;
       }
@@ -704,7 +718,7 @@ bool Step(Grow& g, GrowSpan e) {
         const int32_t back = vertical == GROW_UP ? y - 1 : y + 1;
         const int32_t backFlags =
             (vertical == GROW_UP ? GROW_DOWN : GROW_UP) | GROW_LEFT | GROW_RIGHT;
-        const int32_t a = runStart - c, b = end + c, lo = x0 + c, hi = x1 - c;
+        const int32_t a = from, b = to, lo = x0 + c, hi = x1 - c;
         if (lo > hi) {
           if (!PushCur(g, a, b, back, backFlags)) return false;
         } else {
@@ -714,7 +728,7 @@ bool Step(Grow& g, GrowSpan e) {
         }
       }
       if ((flags & GROW_RIGHT) && end == w.x1) {
-        return PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT | GROW_JOINED_LEFT);
+        return PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT);
       }
       if (!g.bits && (flags & GROW_RIGHT) && end >= x1) {
         SoftAlone(g, end + 1);
