@@ -68,6 +68,9 @@ class CImageApp : public CWinApp {
   // Start-up action 5003 (command 34299): the script file the settings remember runs; the
   // script's result.
   int RunStartupScript();
+  // File Open: the filter layer's open dialog, then each chosen file opened in its window, in
+  // the order of the names.
+  void FileOpenCommand();
 
   CDocTemplate* GetImageTemplate() const;
   CView* GetActiveView() const;
