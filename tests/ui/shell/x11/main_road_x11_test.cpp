@@ -1,8 +1,11 @@
 // The main road on an X server: `limner photo.png` maps its frame with the photo painted, its
-// document area as the headless run shows it (the same golden, byte for byte).
+// document area as the headless run shows it (the same golden, byte for byte); File Save As,
+// driven by keys, writes a PNG that pngcheck accepts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/platform/backend/x11/x11_tools.h"
 #include "tests/platform/user/golden.h"
@@ -45,6 +48,37 @@ TEST(MainRoadX11, APhotoOnTheCommandLineIsPaintedInTheMappedFrame) {
     const Surface area = SurfaceCrop(screen, {at.x, at.y, at.x + AREA_WIDTH, at.y + AREA_HEIGHT});
     EXPECT_EQ(CompareGolden(area, "ui/shell", "road_document"), "");
   }
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+TEST(MainRoadX11, SaveAsByKeysWritesAPngThatPngcheckAccepts) {
+  const fs::path root = fs::path(testing::TempDir()) / "main-road-save-as";
+  fs::remove_all(root);
+  fs::create_directories(root / "config");
+  const std::string photo = (root / "photo.png").string(), saved = (root / "saved.png").string();
+  ASSERT_TRUE(WritePhoto(photo, PHOTO_WIDTH, PHOTO_HEIGHT));
+  const pid_t limner = StartTool({LIMNER_PROGRAM, photo},
+                                 {"XDG_CONFIG_HOME=" + (root / "config").string(),
+                                  "XDG_CACHE_HOME=" + (root / "cache").string()});
+  ASSERT_GT(limner, 0);
+  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
+  ASSERT_NE(frame, 0u);
+  EXPECT_TRUE(WaitFor([&] { return ServerFocus() == frame; })) << "the frame has the keyboard";
+  // File, Save As; then the name typed into the dialog's name field and Enter.
+  EXPECT_EQ(RunTool({"xdotool", "key", "alt+f", "a"}), 0);
+  std::vector<unsigned long> dialogs;
+  EXPECT_TRUE(WaitFor([&] { return !(dialogs = WindowsNamed("^Save As$", true)).empty(); }));
+  if (!dialogs.empty()) {
+    EXPECT_TRUE(WaitFor([&] { return ServerFocus() == dialogs[0]; }));
+    EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", saved}), 0);
+    EXPECT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
+  }
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }));
+  EXPECT_TRUE(WaitFor([&] { return WindowsNamed("^saved.png - Limner$", true).size() == 1; }))
+      << "the document takes the new name";
+  std::string report;
+  EXPECT_EQ(RunTool({"pngcheck", saved}, &report), 0) << report;
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
