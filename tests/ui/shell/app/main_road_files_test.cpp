@@ -191,9 +191,9 @@ TEST_F(MainRoad, SaveAsEachFormat) {
     bool keepsMask;
   };
   const Case cases[] = {
-      {0x322, "out.png", "pngcheck -q", false},
+      {0x322, "out.png", "pngcheck -q", true},
       {0x306, "out.jpg", "djpeg -outfile /dev/null", false},
-      {0x304, "out.tif", "tiffinfo", false},
+      {0x304, "out.tif", "tiffinfo", true},
       {0x707, "out.lmn", nullptr, true},
   };
   for (const Case& c : cases) {
