@@ -199,8 +199,14 @@ ModHeldPage* ModHoldPage(FilterRequest* r) {
     ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
     return nullptr;
   }
-  *page = {image->type, image->width, image->height, image->bitsPerPixel, image->resolutionX,
-           image->resolutionY, (int64_t{image->width} * image->bitsPerPixel + 7) / 8, nullptr};
+  page->image = ImageHeader{};
+  page->image.type = image->type;
+  page->image.width = image->width;
+  page->image.height = image->height;
+  page->image.bitsPerPixel = image->bitsPerPixel;
+  page->image.resolutionX = image->resolutionX;
+  page->image.resolutionY = image->resolutionY;
+  page->rowBytes = (int64_t{image->width} * image->bitsPerPixel + 7) / 8;
   // Read in bands of the image's padded rows, kept packed.
   const int64_t stride = ImgRowBytesFor(image->width, image->bitsPerPixel);
   constexpr int32_t BAND = 64;

@@ -74,14 +74,10 @@ bool ModSeek(FilterRequest* r, int64_t offset, int origin);
 bool ModReadRows(FilterRequest* r, int32_t row, int32_t count, uint8_t* buffer, int32_t stride);
 
 // An export page's rows kept for a later page of the same file (an image whose mask is to go
-// beside it), packed, the top row first, with the image's description.
+// beside it), packed, the top row first, with the image's description (a copy of its header
+// that holds no pixels, palette or attached images).
 struct ModHeldPage {
-  int32_t type;
-  int32_t width;
-  int32_t height;
-  int32_t bits;
-  int32_t resolutionX;
-  int32_t resolutionY;
+  ImageHeader image;
   int64_t rowBytes;
   uint8_t* rows;
 };

@@ -130,6 +130,16 @@ struct WriteSource {
   int32_t height;
 };
 
+// The picture's size, resolution and coding.
+void SetPicture(PngWriter* w, const ImageHeader* image) {
+  w->width = uint32_t(image->width);
+  w->height = uint32_t(image->height);
+  w->pixelsPerMetreX = ModPerMetreFromRes(image->resolutionX);
+  w->pixelsPerMetreY = ModPerMetreFromRes(image->resolutionY);
+  w->compression = 6;
+  w->filterRows = true;
+}
+
 int WritePlain(FilterRequest* r) {
   const ImageHeader* image = r->sourceImage;
   PngWriter w{};
@@ -167,12 +177,7 @@ int WritePlain(FilterRequest* r) {
     default:
       return ModFail(r, MOD_ERR_UNSUPPORTED, "PNG files hold no images of this type.");
   }
-  w.width = uint32_t(image->width);
-  w.height = uint32_t(image->height);
-  w.pixelsPerMetreX = ModPerMetreFromRes(image->resolutionX);
-  w.pixelsPerMetreY = ModPerMetreFromRes(image->resolutionY);
-  w.compression = 6;
-  w.filterRows = true;
+  SetPicture(&w, image);
   WriteSource source{r, nullptr, 0, 0, ImgRowBytesFor(image->width, image->bitsPerPixel),
                      size_t((int64_t{image->width} * image->bitsPerPixel + 7) / 8), image->height};
   source.band = static_cast<uint8_t*>(ModAlloc(r, size_t(source.stride * BAND_ROWS)));
@@ -203,16 +208,11 @@ int WritePlain(FilterRequest* r) {
 // RGBA).
 int WriteHeld(FilterRequest* r, const ModHeldPage* image, const ModHeldPage* mask) {
   PngWriter w{};
-  const bool rgb = image->type == IMG_RGB24;
+  const bool rgb = image->image.type == IMG_RGB24;
   w.colorType = mask ? (rgb ? PNG_TYPE_RGBA : PNG_TYPE_GREY_ALPHA) : (rgb ? PNG_TYPE_RGB : PNG_TYPE_GREY);
   w.bitDepth = 8;
   w.bgr = rgb;
-  w.width = uint32_t(image->width);
-  w.height = uint32_t(image->height);
-  w.pixelsPerMetreX = ModPerMetreFromRes(image->resolutionX);
-  w.pixelsPerMetreY = ModPerMetreFromRes(image->resolutionY);
-  w.compression = 6;
-  w.filterRows = true;
+  SetPicture(&w, &image->image);
   struct Pair {
     FilterRequest* request;
     const ModHeldPage* image;
@@ -226,9 +226,9 @@ int WriteHeld(FilterRequest* r, const ModHeldPage* image, const ModHeldPage* mas
       std::memcpy(row, pixel, size_t(p->image->rowBytes));
       return true;
     }
-    const int n = p->image->bits / 8;
+    const int n = p->image->image.bitsPerPixel / 8;
     const uint8_t* alpha = p->mask->rows + int64_t(y) * p->mask->rowBytes;
-    for (int32_t x = 0; x < p->image->width; ++x) {
+    for (int32_t x = 0; x < p->image->image.width; ++x) {
       std::memcpy(row, pixel + x * n, size_t(n));
       row[n] = alpha[x];
       row += n + 1;
@@ -258,7 +258,8 @@ int Write(FilterRequest* r) {
     if (held == nullptr) return 1;
     r->state->moduleData = nullptr;
     int written = 0;
-    if (image->type != IMG_MASK8 || image->width != held->width || image->height != held->height) {
+    if (image->type != IMG_MASK8 || image->width != held->image.width ||
+        image->height != held->image.height) {
       written = ModFail(r, MOD_ERR_UNSUPPORTED, "The mask does not fit the image.");
     } else if (ModHeldPage* mask = ModHoldPage(r)) {
       written = WriteHeld(r, held, mask);

@@ -166,14 +166,7 @@ int WriteDirectory(FilterRequest* r, TiffWriteState* state, const RowSource& fro
 int WriteHeld(FilterRequest* r, TiffWriteState* state, const ModHeldPage* mask) {
   ModHeldPage* held = state->held;
   state->held = nullptr;
-  ImageHeader image = {};
-  image.type = held->type;
-  image.width = held->width;
-  image.height = held->height;
-  image.bitsPerPixel = held->bits;
-  image.resolutionX = held->resolutionX;
-  image.resolutionY = held->resolutionY;
-  const int written = WriteDirectory(r, state, {&image, held, mask});
+  const int written = WriteDirectory(r, state, {&held->image, held, mask});
   ModFreeHeldPage(r, held);
   return written;
 }
@@ -194,8 +187,8 @@ int TiffWritePage(FilterRequest* r) {
   }
   // A mask goes in as the extra sample of the 8-bit image before it.
   if (r->pageKind == FPK_CHANNEL && state->held) {
-    if (image->type != IMG_MASK8 || image->width != state->held->width ||
-        image->height != state->held->height)
+    if (image->type != IMG_MASK8 || image->width != state->held->image.width ||
+        image->height != state->held->image.height)
       return ModFail(r, MOD_ERR_UNSUPPORTED, "The mask does not fit the image.");
     ModHeldPage* mask = ModHoldPage(r);
     if (mask == nullptr) return 0;
