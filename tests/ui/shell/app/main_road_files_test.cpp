@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "document/commands/open_file_command.h"
 #include "document/dialogs/new_image.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
@@ -153,6 +154,13 @@ TEST_F(MainRoad, OpenDialog) {
   Steps({Press(VK_ESCAPE)});
   app_->FileOpenCommand();
   EXPECT_EQ(DocumentCount(), 4);
+  EXPECT_TRUE(g_boxes.empty());
+  // The open command run interactively asks for its file through the same dialog.
+  const std::string five = WritePhoto(24, 16, "five.png");
+  auto* command = new COpenFileCommand(nullptr, "");
+  Steps({Type(five.c_str()), Press(VK_RETURN)});
+  if (!command->Run(RUN_INTERACTIVE | RUN_COMMIT)) delete command;
+  EXPECT_EQ(DocumentPaths().back(), five);
   EXPECT_TRUE(g_boxes.empty());
 }
 
