@@ -111,7 +111,11 @@ void MaskProgressBegin(MaskProgress* progress, DrawContext* ctx, uint32_t units)
 }
 
 int MaskProgressLine(MaskProgress* progress, int32_t worker) {
-  const uint32_t begun = progress->lines.fetch_add(1, std::memory_order_relaxed) + 1;
+  return MaskProgressLines(progress, worker, 1);
+}
+
+int MaskProgressLines(MaskProgress* progress, int32_t worker, uint32_t count) {
+  const uint32_t begun = progress->lines.fetch_add(count, std::memory_order_relaxed) + count;
   if (worker == 0 && !progress->stop.load(std::memory_order_relaxed) &&
       !ProgressStepsAt(&progress->steps, begun)) {
     progress->stop.store(1);

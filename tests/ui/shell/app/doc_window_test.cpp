@@ -601,7 +601,6 @@ struct FreedMarker : CFwObject {
 };
 DocRecord* MarkedRecord() {
   DocRecord* record = TestRecord();
-  record->pathCollections = new CObList;
   record->pathCollections->AddTail(new FreedMarker);
   return record;
 }
