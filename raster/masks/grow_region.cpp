@@ -308,20 +308,24 @@ int32_t ClosedLeft(const Grow& g, int32_t s, int32_t first) {
   return e;
 }
 
+// The scans below read the output and limit bits first, a word at a time, so that the source
+// is tested only where pixels are open.
+
 // From s up to last: the first pixel that is not both open and passing.
 int32_t RunEnd(const Grow& g, int32_t s, int32_t last) {
-  const int32_t e = SourceFind<false>(g, s, last);
-  return e > s ? ClosedFrom(g, s, e - 1) : e;
+  const int32_t closed = ClosedFrom(g, s, last);
+  return closed > s ? SourceFind<false>(g, s, closed - 1) : s;
 }
 
 // From s up to last: the first pixel open and passing, last + 1 for none.
 int32_t GapEnd(const Grow& g, int32_t s, int32_t last) {
   while (s <= last) {
-    s = SourceFind<true>(g, s, last);
+    s = OpenFrom(g, s, last);
     if (s > last) break;
-    const int32_t open = OpenFrom(g, s, last);
-    if (open == s) break;
-    s = open;
+    const int32_t closed = ClosedFrom(g, s, last);
+    const int32_t passing = SourceFind<true>(g, s, closed - 1);
+    if (passing < closed) return passing;
+    s = closed;
   }
   return s;
 }
@@ -329,8 +333,31 @@ int32_t GapEnd(const Grow& g, int32_t s, int32_t last) {
 // From s down to first: the first pixel of the run of open passing pixels that ends at s, s + 1
 // for none.
 int32_t RunStart(const Grow& g, int32_t s, int32_t first) {
-  const int32_t a = SourceRunStart(g, s, first);
-  return a <= s ? ClosedLeft(g, s, a) + 1 : a;
+  const int32_t open = ClosedLeft(g, s, first) + 1;
+  return open <= s ? SourceRunStart(g, s, open) : s + 1;
+}
+
+int32_t TileIndexOf(const ImageHeader* image, int32_t x, int32_t y) {
+  if (!ImgIsTiled(image) || image->tileWidth <= 0 || image->tileHeight <= 0) return 0;
+  return (y / image->tileHeight) * image->tilesAcross + x / image->tileWidth;
+}
+
+size_t TileCount(const ImageHeader* image) {
+  return ImgIsTiled(image) ? size_t(image->tilesAcross) * size_t(image->tilesDown) : 1;
+}
+
+// True when pixel x of the current row is grown into the 1-bit output, read in the output tile
+// of the pass or in a held one; false when that is not known. (A soft value can be 255 too.)
+bool KnownGrown(const Grow& g, int32_t x) {
+  if (!g.bits || x < 0 || x > g.cur.maxX) return false;
+  const TileRec* tile = g.outTile;
+  const uint8_t* row = g.outRow;
+  if (x < tile->rect.x0 || x > tile->rect.x1) {
+    if (!g.outHeld.held[TileIndexOf(g.out, x, g.rowY)]) return false;
+    tile = ImgTileAt(g.out, x, g.rowY);
+    row = TileRowAddress(tile, g.rowY);
+  }
+  return BitAt(row, x - tile->rect.x0);
 }
 
 void Mark(Grow& g, int32_t from, int32_t to) {
@@ -397,15 +424,6 @@ void SoftAlone(Grow& g, int32_t x) {
   if (g.bits || g.softKind == SOFT_NONE) return;
   if (g.limRow && !BitAt(g.limRow, x - g.limX)) return;
   Soft(g, x);
-}
-
-int32_t TileIndexOf(const ImageHeader* image, int32_t x, int32_t y) {
-  if (!ImgIsTiled(image) || image->tileWidth <= 0 || image->tileHeight <= 0) return 0;
-  return (y / image->tileHeight) * image->tilesAcross + x / image->tileWidth;
-}
-
-size_t TileCount(const ImageHeader* image) {
-  return ImgIsTiled(image) ? size_t(image->tilesAcross) * size_t(image->tilesDown) : 1;
 }
 
 int32_t TileIndex(const Grow& g, int32_t x, int32_t y) { return TileIndexOf(g.src, x, y); }
@@ -681,32 +699,36 @@ bool Step(Grow& g, GrowSpan e) {
       s = RunEnd(g, s, last);
       const int32_t end = s - 1;
       Mark(g, runStart, end);
-      // A run joined to the one left of it leaves out the pixels that run queued.
-      const int32_t from = (flags & GROW_JOINED) && runStart == x0 ? runStart : runStart - c;
-      if ((flags & GROW_UP) &&
-          !PushCur(g, from, end + c, y + 1, GROW_UP | GROW_LEFT | GROW_RIGHT)) {
+      // A grown pixel beside the run has queued its neighbours above and below already: the
+      // run's pushes leave them out.
+      const int32_t from = c && KnownGrown(g, runStart - 1) ? runStart : runStart - c;
+      const int32_t to = c && KnownGrown(g, end + 1) ? end : end + c;
+      if ((flags & GROW_UP) && !PushCur(g, from, to, y + 1, GROW_UP | GROW_LEFT | GROW_RIGHT)) {
         return false;
       }
       if ((flags & GROW_DOWN) &&
-          !PushCur(g, from, end + c, y - 1, GROW_DOWN | GROW_LEFT | GROW_RIGHT)) {
+          !PushCur(g, from, to, y - 1, GROW_DOWN | GROW_LEFT | GROW_RIGHT)) {
         return false;
       }
       // A span grown from one side looks back there beside the run it came from, which
-      // covers x0 + c .. x1 - c of the row behind.
+      // covers x0 + c .. x1 - c of the row behind. The pixels just outside that run were
+      // already found closed, or are queued, so without soft values a run that does not
+      // reach past lo or hi leaves them out.
       if (vertical == GROW_UP || vertical == GROW_DOWN) {
         const int32_t back = vertical == GROW_UP ? y - 1 : y + 1;
         const int32_t backFlags =
             (vertical == GROW_UP ? GROW_DOWN : GROW_UP) | GROW_LEFT | GROW_RIGHT;
-        const int32_t a = runStart - c, b = end + c, lo = x0 + c, hi = x1 - c;
+        const int32_t a = from, b = to, lo = x0 + c, hi = x1 - c;
         if (lo > hi) {
           if (!PushCur(g, a, b, back, backFlags)) return false;
         } else {
-          if (a < lo && !PushCur(g, a, std::min(b, lo - 1), back, backFlags)) return false;
-          if (b > hi && !PushCur(g, std::max(a, hi + 1), b, back, backFlags)) return false;
+          const int32_t left = g.bits ? runStart : a, right = g.bits ? end : b;
+          if (left < lo && !PushCur(g, a, std::min(b, lo - 1), back, backFlags)) return false;
+          if (right > hi && !PushCur(g, std::max(a, hi + 1), b, back, backFlags)) return false;
         }
       }
       if ((flags & GROW_RIGHT) && end == w.x1) {
-        return PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT | GROW_JOINED);
+        return PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT);
       }
       if (!g.bits && (flags & GROW_RIGHT) && end >= x1) {
         SoftAlone(g, end + 1);

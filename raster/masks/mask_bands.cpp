@@ -9,8 +9,10 @@
 namespace {
 
 constexpr int32_t STRIP_BAND_LINES = 256;
-// The lines a thread moves between the tiles and its block at a time fill about this much.
-constexpr int64_t LINE_BLOCK_BYTES = 256 * 1024;
+// The lines a thread moves between the tiles and its block at a time fill about this much: a
+// whole band of tiles for lines up to 8192 pixels, so that each tile is read, copied on write
+// and written once a pass, its bytes in one sweep.
+constexpr int64_t LINE_BLOCK_BYTES = 2 * 1024 * 1024;
 
 struct Run {
   MaskProgress* progress;

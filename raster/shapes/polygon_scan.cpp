@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "foundation/memory/memory.h"
 #include "raster/draw_context.h"
@@ -17,17 +18,32 @@
 namespace {
 
 // An edge between different rows, walked upwards; the walk points into its own record, so
-// records never move.
+// records never move. What a row's step reads comes first.
 struct ScanEdge {
-  SegmentPixels seg;
   SegRows walk;
-  int32_t first;    // the first and last image rows it paints
-  int32_t last;
+  int32_t last;     // the last image row it paints
   int32_t upper;    // its upper end's row: the rows below it hold a crossing
   int32_t winding;  // +1 for an edge that goes up in point order, -1 for one that goes down
-  int32_t xa, xb;   // the current row's pixels, held to -1 .. width
-  bool run;         // the current row holds pixels
-  bool crosses;     // and a crossing at xa
+  int32_t first;    // the first image row it paints
+  SegmentPixels seg;
+};
+
+// An edge of the active table in the current row, with what moving it up a row reads while its
+// walk would answer the rows inline (within a run of a mostly upright edge, from one middle run
+// to the next of a mostly level one): kept here, that work touches no other memory but the
+// segment's constants at a new run.
+struct ActiveEdge {
+  int32_t xa, xb;  // its pixels, held to -1 .. width (when it has none, xa is the last row's)
+  int32_t edge;    // the index of its record
+  int16_t cross;   // the winding of its crossing at xa, 0 for none
+  int8_t run;      // 1 when the row holds pixels of it
+  int8_t stale;    // rows were stepped here, not by the record's walk
+  int32_t last, upper, winding;  // the record's
+  int32_t majorX, xStep;         // the segment's
+  int32_t column;  // mostly upright: the current column; mostly level: the run's first column
+  int64_t easy;    // rows left to step here
+  int64_t left;    // mostly upright: the current run's rows above this one; mostly level: its length
+  int64_t error;   // the run slices' error term after the current run
 };
 
 // A run of one row: a level edge, or the pixel of an edge between equal points.
@@ -144,8 +160,8 @@ struct Scan {
   bool once;  // painting a pixel again changes nothing
   ScanEdge* edges;
   int32_t edgeCount;
-  ScanEdge** order;   // the edges by first row
-  ScanEdge** active;  // the active edges by the current row's first column
+  ScanEdge** order;     // the edges by first row
+  ActiveEdge* active;   // by the current row's first column
   int32_t activeCount;
   ScanMark* marks;    // by row, then column
   int32_t markCount;
@@ -173,7 +189,7 @@ int32_t Held(const ImageHeader* image, int64_t x) {
 bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* counts) {
   s->edges = static_cast<ScanEdge*>(MemAlloc(size_t(total) * sizeof(ScanEdge)));
   s->order = static_cast<ScanEdge**>(MemAlloc(size_t(total) * sizeof(ScanEdge*)));
-  s->active = static_cast<ScanEdge**>(MemAlloc(size_t(total) * sizeof(ScanEdge*)));
+  s->active = static_cast<ActiveEdge*>(MemAlloc(size_t(total) * sizeof(ActiveEdge)));
   s->marks = static_cast<ScanMark*>(MemAlloc(size_t(total) * sizeof(ScanMark)));
   if (!s->edges || !s->order || !s->active || !s->marks) return false;
   const ImageHeader* image = s->image;
@@ -201,8 +217,6 @@ bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* co
       if (e->first > e->last) continue;
       e->upper = upper.y;
       e->winding = b.y > a.y ? 1 : -1;
-      e->xa = e->xb = -1;
-      e->run = e->crosses = false;
       SegRowsBegin(&e->walk, &e->seg, e->first);
       s->order[s->edgeCount++] = e;
     }
@@ -215,36 +229,68 @@ bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* co
   return true;
 }
 
-// Moves every active edge to row y, with the edges that start there, and puts them in order of
-// their first column: the order changes little from row to row.
+// Moves the active edges to row y, dropping those that ended below it and taking in those that
+// start there, and puts them in order of their first column: the order changes little from row
+// to row.
 void StepEdges(Scan* s, int32_t y, int32_t* next) {
   while (*next < s->edgeCount && s->order[*next]->first == y) {
-    s->active[s->activeCount++] = s->order[(*next)++];
+    const ScanEdge* e = s->order[(*next)++];
+    ActiveEdge& a = s->active[s->activeCount++];
+    a = {};
+    a.xa = a.xb = -1;
+    a.edge = int32_t(e - s->edges);
+    a.last = e->last;
+    a.upper = e->upper;
+    a.winding = e->winding;
+    a.majorX = e->seg.majorX;
+    a.xStep = e->seg.xStep;
   }
   const ImageHeader* image = s->image;
-  for (int32_t i = 0; i < s->activeCount; ++i) {
-    ScanEdge* e = s->active[i];
-    int32_t xa, xb;
-    e->run = SegRowsNext(&e->walk, &xa, &xb);
-    if (e->run) {
-      e->xa = Held(image, xa);
-      e->xb = Held(image, xb);
-    }
-    e->crosses = e->run && y < e->upper;
-  }
-  for (int32_t i = 1; i < s->activeCount; ++i) {
-    ScanEdge* e = s->active[i];
-    int32_t j = i;
-    for (; j > 0 && s->active[j - 1]->xa > e->xa; --j) s->active[j] = s->active[j - 1];
-    s->active[j] = e;
-  }
-}
-
-// Drops the edges whose last row is y.
-void RetireEdges(Scan* s, int32_t y) {
+  ActiveEdge* active = s->active;
   int32_t kept = 0;
   for (int32_t i = 0; i < s->activeCount; ++i) {
-    if (s->active[i]->last != y) s->active[kept++] = s->active[i];
+    if (active[i].last < y) continue;
+    ActiveEdge& a = active[i];
+    int32_t xa, xb;
+    if (a.easy > 0) {
+      --a.easy;
+      a.stale = 1;
+      a.run = 1;
+      if (!a.majorX && a.left > 0) {
+        --a.left;
+      } else if (!a.majorX) {
+        a.left = SegMiddleRun(&a.error, s->edges[a.edge].seg) - 1;
+        a.column += a.xStep;
+      } else {
+        a.column = int32_t(a.column + a.xStep * a.left);
+        a.left = SegMiddleRun(&a.error, s->edges[a.edge].seg);
+      }
+      xa = a.column;
+      xb = a.majorX ? int32_t(a.column + a.xStep * (a.left - 1)) : a.column;
+      if (xa > xb) std::swap(xa, xb);
+    } else {
+      // The walk answers, from where the rows stepped here left it.
+      ScanEdge* e = &s->edges[a.edge];
+      if (a.stale) SegRowsBegin(&e->walk, &e->seg, y);
+      a.stale = 0;
+      a.run = SegRowsNext(&e->walk, &xa, &xb);
+      a.easy = e->walk.easy;
+      a.error = e->walk.error;
+      a.left = a.majorX ? e->walk.length : e->walk.runLeft;
+      a.column = a.majorX ? int32_t(e->seg.x0 + a.xStep * e->walk.start) : e->walk.column;
+    }
+    a.cross = 0;
+    if (a.run) {
+      a.xa = Held(image, xa);
+      a.xb = Held(image, xb);
+      if (y < a.upper) a.cross = int16_t(a.winding);
+    }
+    // Into its place among the edges before it, already moved.
+    int32_t j = kept++;
+    if (j == i && (j == 0 || active[j - 1].xa <= a.xa)) continue;
+    const ActiveEdge moved = a;
+    for (; j > 0 && active[j - 1].xa > moved.xa; --j) active[j] = active[j - 1];
+    active[j] = moved;
   }
   s->activeCount = kept;
 }
@@ -257,16 +303,16 @@ bool UnionRow(Scan* s, int32_t y, const ScanMark* mark, const ScanMark* marksEnd
   RowUnion u = {band, 0, -1, false, false, true};
   Winding w = {0, s->nonZero};
   for (int32_t i = 0; i < s->activeCount; ++i) {
-    const ScanEdge* e = s->active[i];
-    if (!e->run) continue;
-    for (; mark < marksEnd && mark->xa <= e->xa; ++mark) u.Add(mark->xa, mark->xb);
-    if (e->crosses && interior) {
+    const ActiveEdge& e = s->active[i];
+    if (!e.run) continue;
+    for (; mark < marksEnd && mark->xa <= e.xa; ++mark) u.Add(mark->xa, mark->xb);
+    if (e.cross && interior) {
       const bool was = w.Inside();
-      w.Cross(e->winding);
-      if (was && !w.Inside()) u.Close(e->xa);
-      if (!was && w.Inside()) u.Open(e->xa);
+      w.Cross(e.cross);
+      if (was && !w.Inside()) u.Close(e.xa);
+      if (!was && w.Inside()) u.Open(e.xa);
     }
-    u.Add(e->xa, e->xb);
+    u.Add(e.xa, e.xb);
   }
   for (; mark < marksEnd; ++mark) u.Add(mark->xa, mark->xb);
   u.Flush();
@@ -287,14 +333,14 @@ bool CountedRow(Scan* s, int32_t y, const ScanMark* mark, const ScanMark* marksE
   Winding w = {0, s->nonZero};
   int32_t openAt = 0;
   for (int32_t i = 0; i < s->activeCount; ++i) {
-    const ScanEdge* e = s->active[i];
-    if (!e->run) continue;
-    add(e->xa, e->xb);
-    if (!e->crosses || !interior) continue;
+    const ActiveEdge& e = s->active[i];
+    if (!e.run) continue;
+    add(e.xa, e.xb);
+    if (!e.cross || !interior) continue;
     const bool was = w.Inside();
-    w.Cross(e->winding);
-    if (was && !w.Inside() && e->xa > openAt) add(openAt, e->xa - 1);
-    if (!was && w.Inside()) openAt = e->xa;
+    w.Cross(e.cross);
+    if (was && !w.Inside() && e.xa > openAt) add(openAt, e.xa - 1);
+    if (!was && w.Inside()) openAt = e.xa;
   }
   for (; mark < marksEnd; ++mark) add(mark->xa, mark->xb);
   std::sort(s->steps, s->steps + n, [](const Step& a, const Step& b) { return a.x < b.x; });
@@ -362,7 +408,6 @@ int ScanRows(Scan* s) {
                               : CountedRow(s, y, mark, rowEnd, interior);
       if (!ok) return 0;
       mark = rowEnd;
-      RetireEdges(s, y);
     }
     if (!PaintBand(s, bottom, top)) return 0;
     bottom = top + 1;

@@ -22,38 +22,11 @@
 #include "platform/user/queue.h"
 #include "platform/user/timer.h"
 #include "platform/user/window.h"
+#include "tests/platform/user/key_steps.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Steps run one a tick of a timer that the dialog's loops serve once their queues are empty, so
-// that each step's keys reach the window that is up after the step before (the dialog, a box
-// over it). Each step gets the foreground window.
-std::vector<std::function<void(HWND)>> g_steps;
-
-void NextStep(HWND, UINT, UINT_PTR id, DWORD) {
-  if (g_steps.empty()) {
-    KillTimer(0, id);
-    return;
-  }
-  const std::function<void(HWND)> step = g_steps.front();
-  g_steps.erase(g_steps.begin());
-  step(GetForegroundWindow());
-}
-
-void Steps(std::vector<std::function<void(HWND)>> steps) {
-  g_steps = std::move(steps);
-  SetTimer(0, 0, 1, NextStep);
-}
-
-std::function<void(HWND)> Type(const char* text) {
-  return [text](HWND) { HeadlessType(text); };
-}
-
-std::function<void(HWND)> Press(UINT vk) {
-  return [vk](HWND) { HeadlessPress(vk); };
-}
 
 class FileDialog : public ::testing::Test {
  protected:
@@ -119,12 +92,7 @@ TEST_F(FileDialog, AFolderIsEnteredByNameAndAMissingFileIsRefused) {
   std::string box;
   Steps({Type("sub"), Press(VK_RETURN),  // into the folder, the field emptied
          Type("missing.png"), Press(VK_RETURN),
-         [&](HWND shown) {  // the box saying the file is not there
-           char text[16] = {};
-           GetWindowTextA(shown, text, sizeof text);
-           box = text;
-           HeadlessPress(VK_RETURN);
-         },
+         NoteCaption(&box), Press(VK_RETURN),  // the box saying the file is not there
          [](HWND dialog) { SetDlgItemTextA(dialog, edt1, "x.png"); }, Press(VK_RETURN)});
   ASSERT_TRUE(GetOpenFileNameA(&b));
   EXPECT_EQ(std::string(b.lpstrFile), Folder() + "/sub/x.png");
