@@ -12,7 +12,7 @@ void RunLength(SegRows* r) {
   if (r->k == 0) {
     r->length = s.firstRun;
   } else if (r->k < s.minor) {
-    r->length = SegMiddleRun(&r->error, s);
+    r->length = SegMiddleRun(&r->error, s.whole, s.adjustUp, s.adjustDown);
   } else {
     r->length = s.major + 1 - r->start;
   }
