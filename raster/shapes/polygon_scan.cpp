@@ -283,7 +283,12 @@ void StepEdges(Scan* s, int32_t y, int32_t* next) {
     } else {
       // The walk answers, from where the rows stepped here left it.
       ScanEdge* e = &s->edges[a.edge];
-      if (st.stale) SegRowsBegin(&e->walk, &e->seg, y);
+      if (st.stale) {
+        // Row y - 1 lay in the current run (an upright segment has one).
+        const int64_t k = st.majorX ? int64_t{y} - 1 - e->seg.y0
+                                    : (int64_t{st.column} - e->seg.x0) * st.xStep;
+        SegRowsResume(&e->walk, &e->seg, y, k);
+      }
       st.stale = 0;
       a.run = SegRowsNext(&e->walk, &xa, &xb);
       st.easy = e->walk.easy;

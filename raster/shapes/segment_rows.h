@@ -30,6 +30,9 @@ struct SegRows {
 // Stands the walk on row y (at or above the segment's start).
 void SegRowsBegin(SegRows* rows, const SegmentPixels* seg, int64_t y);
 
+// Stands the walk of a sloped segment on row y, which lies in run k or the run after it.
+void SegRowsResume(SegRows* rows, const SegmentPixels* seg, int64_t y, int64_t k);
+
 // SegRowsNext for the rows it does not answer inline.
 bool SegRowsNextRow(SegRows* rows, int32_t* xa, int32_t* xb);
 
