@@ -89,8 +89,11 @@ struct Band {
   int32_t paintCapacity;
 };
 
-bool PushSpan(Band* b, int32_t xa, int32_t xb) {
-  if (!Reserve(&b->spans, &b->spanCapacity, int64_t{b->spanCount} + 1)) return false;
+inline bool PushSpan(Band* b, int32_t xa, int32_t xb) {
+  if (b->spanCount == b->spanCapacity &&
+      !Reserve(&b->spans, &b->spanCapacity, int64_t{b->spanCount} + 1)) {
+    return false;
+  }
   b->spans[b->spanCount++] = {xa, xb};
   return true;
 }
