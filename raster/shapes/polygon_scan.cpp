@@ -269,20 +269,19 @@ void StepEdges(Scan* s, int32_t y, int32_t* next) {
       --st.easy;
       st.stale = 1;
       a.run = 1;
-      if (!st.majorX && st.left > 0) {
-        --st.left;
-      } else {
-        // The next middle run.
-        if (st.majorX) st.column = int32_t(st.column + st.xStep * st.left);
-        st.left = SegMiddleRun(&st.error, st.whole, st.adjustUp, st.adjustDown);
-        if (!st.majorX) {
-          st.column += st.xStep;
-          --st.left;
-        }
-      }
-      xa = st.column;
-      xb = st.majorX ? int32_t(st.column + st.xStep * (st.left - 1)) : st.column;
-      if (xa > xb) std::swap(xa, xb);
+      // A new middle run on every row of a mostly level edge, at the end of the current one of
+      // a mostly upright one; both ways worked out and one kept, as the kinds mix in any order.
+      const bool level = st.majorX;
+      const bool next = level || st.left == 0;
+      int64_t error = st.error;
+      const int64_t length = SegMiddleRun(&error, st.whole, st.adjustUp, st.adjustDown);
+      const int64_t advance = level ? st.left : 1;
+      st.error = next ? error : st.error;
+      st.column = next ? int32_t(st.column + st.xStep * advance) : st.column;
+      st.left = next ? length - !level : st.left - 1;
+      const int32_t end = level ? int32_t(st.column + st.xStep * (st.left - 1)) : st.column;
+      xa = std::min(st.column, end);
+      xb = std::max(st.column, end);
     } else {
       // The walk answers, from where the rows stepped here left it.
       ScanEdge* e = &s->edges[a.edge];
