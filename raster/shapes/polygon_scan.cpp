@@ -239,11 +239,19 @@ bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* co
       st.adjustUp = e->seg.adjustUp;
       st.adjustDown = e->seg.adjustDown;
       SegRowsBegin(&e->walk, &e->seg, e->first);
-      s->order[s->edgeCount++] = e;
+      ++s->edgeCount;
     }
   }
-  std::sort(s->order, s->order + s->edgeCount,
-            [](const ScanEdge* a, const ScanEdge* b) { return a->first < b->first; });
+  // The edges by first row: counted row by row, then placed.
+  const int32_t height = s->rows.top - s->rows.bottom + 1;
+  auto* starts = static_cast<int32_t*>(MemCalloc(size_t(height) + 1, sizeof(int32_t)));
+  if (!starts) return false;
+  for (int32_t i = 0; i < s->edgeCount; ++i) ++starts[s->edges[i].first - s->rows.bottom + 1];
+  for (int32_t r = 0; r < height; ++r) starts[r + 1] += starts[r];
+  for (int32_t i = 0; i < s->edgeCount; ++i) {
+    s->order[starts[s->edges[i].first - s->rows.bottom]++] = &s->edges[i];
+  }
+  MemFree(starts);
   std::sort(s->marks, s->marks + s->markCount, [](const ScanMark& a, const ScanMark& b) {
     return a.y != b.y ? a.y < b.y : a.xa < b.xa;
   });
