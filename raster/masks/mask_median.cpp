@@ -63,14 +63,15 @@ inline int32_t BinOf(const Slide* s, int bin) {
   return int32_t(s->binBase[bin] + uint32_t(s->x) * uint32_t(s->binRate[bin]));
 }
 
-// The level's rate changed by `by` from slide x on: its count at slide x - 1 stays.
-inline void ChangeRate(Slide* s, int level, int32_t by) {
+// The level's rate changed by `by` from slide x on: its count at slide x - 1 stays. Answers the
+// change of the rates below m.
+inline int32_t ChangeRate(Slide* s, int level, int32_t by, int32_t m) {
   const uint32_t kept = uint32_t(s->x - 1) * uint32_t(by);
   s->base[level] -= kept;
   s->rate[level] += by;
   s->binBase[level >> 4] -= kept;
   s->binRate[level >> 4] += by;
-  if (level < s->m) s->rateBelow += by;
+  return level < m ? by : 0;
 }
 
 // The rates of the levels below `level`.
@@ -172,6 +173,23 @@ void Boundaries(const uint8_t* row, int32_t length, uint64_t* bits, int32_t word
   }
 }
 
+// Bit i set where a[i] and b[i] differ, for i below `length` (at most CHUNK); both are readable
+// for CHUNK bytes.
+inline uint64_t DiffBits(const uint8_t* a, const uint8_t* b, int32_t length) {
+  uint64_t bits = 0;
+#if defined(__SSE2__)
+  for (int32_t i = 0; i < CHUNK; i += 16) {
+    const __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+    bits |= uint64_t(uint16_t(~_mm_movemask_epi8(same))) << i;
+  }
+  if (length < CHUNK) bits &= (uint64_t{1} << length) - 1;
+#else
+  for (int32_t i = 0; i < length; ++i) bits |= uint64_t{a[i] != b[i]} << i;
+#endif
+  return bits;
+}
+
 // 64 boundary bits from bit p on.
 inline uint64_t BitsFrom(const uint64_t* bits, int32_t p) {
   const int32_t shift = p & 63;
@@ -206,16 +224,19 @@ inline const uint64_t* BitsOf(const MedianRun* run, const uint8_t* row) {
 struct Slot {
   const uint8_t** ring;
   Slide* slide;
-  int32_t* filled;   // the changes of each slide, CHUNK entries
-  uint8_t* changes;  // pairs of levels losing and gaining a ring row, 2(2r + 1) for each slide
+  uint8_t* byRate;   // per ring row: 1 while its bytes count through the rates
+  int32_t* filled;   // the rate changes of each slide, CHUNK entries
+  int32_t* moved;    // the count changes of each slide, CHUNK entries
+  uint8_t* changes;  // pairs of levels losing and gaining a rate, 2(2r + 1) for each slide
+  uint8_t* moves;    // pairs of levels entering and leaving, 2r + 1 for each slide
   uint8_t* out;
   uint8_t* rowBytes;
 };
 
 int64_t SlotBytes(const MedianRun* run) {
   const int64_t rows = run->rows;
-  return rows * 2 * int64_t{sizeof(uint8_t*)} + int64_t{sizeof(Slide)} + CHUNK * 4 +
-         rows * CHUNK * 4 + int64_t{run->outRows} * run->mask->width + 16 + rows * run->entry;
+  return rows * 2 * int64_t{sizeof(uint8_t*)} + int64_t{sizeof(Slide)} + rows + 16 + CHUNK * 8 +
+         rows * CHUNK * 6 + int64_t{run->outRows} * run->mask->width + 16 + rows * run->entry;
 }
 
 Slot SlotOf(const MedianRun* run, uint8_t* block) {
@@ -223,16 +244,38 @@ Slot SlotOf(const MedianRun* run, uint8_t* block) {
   Slot s;
   s.ring = reinterpret_cast<const uint8_t**>(block);
   s.slide = reinterpret_cast<Slide*>(block + rows * 2 * int64_t{sizeof(uint8_t*)});
-  s.filled = reinterpret_cast<int32_t*>(s.slide + 1);
-  s.changes = reinterpret_cast<uint8_t*>(s.filled + CHUNK);
-  s.out = s.changes + rows * CHUNK * 4;
+  s.byRate = reinterpret_cast<uint8_t*>(s.slide + 1);
+  const uintptr_t flags = reinterpret_cast<uintptr_t>(s.byRate + rows);
+  s.filled = reinterpret_cast<int32_t*>((flags + 15) & ~uintptr_t{15});
+  s.moved = s.filled + CHUNK;
+  s.changes = reinterpret_cast<uint8_t*>(s.moved + CHUNK);
+  s.moves = s.changes + rows * CHUNK * 4;
+  s.out = s.moves + rows * CHUNK * 2;
   const uintptr_t end = reinterpret_cast<uintptr_t>(s.out + int64_t{run->outRows} * run->mask->width);
   s.rowBytes = reinterpret_cast<uint8_t*>((end + 15) & ~uintptr_t{15});
   return s;
 }
 
+// A count changed by `by` from slide x on; answers the change of the count below m.
+inline int32_t Move(Slide* s, int level, int32_t by, int32_t m) {
+  s->base[level] += uint32_t(by);
+  s->binBase[level >> 4] += uint32_t(by);
+  return level < m ? by : 0;
+}
+
+// Set bits of a word (without a processor instruction for it).
+inline int32_t Ones(uint64_t v) {
+  v -= (v >> 1) & 0x5555555555555555u;
+  v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return int32_t((v * 0x0101010101010101u) >> 56);
+}
+
 // Output row from the window of x = 0: m at every x, the window sliding one column at a time.
-// The rate changes come from the ring rows' boundary bits a chunk of slides at a time, so a row
+// Each ring row counts a chunk of slides one of two ways, whichever costs less: through the
+// rates, which change where its entering or leaving byte crosses one of its row's boundaries
+// (its boundary bits), or by moving the counts where the byte entering differs from the one
+// leaving (vector compares). Long runs of differing bytes cost nothing through the rates; a row
 // of flat runs costs little more than its width and its boundaries, whatever the radius.
 void MedianRow(const MedianRun* run, const Slot& slot, const uint8_t* const* ring,
                const Window* start, uint8_t* out) {
@@ -243,45 +286,69 @@ void MedianRow(const MedianRun* run, const Slot& slot, const uint8_t* const* rin
   StartSlide(start, s);
   out[0] = uint8_t(s->m);
   if (width == 1) return;
-  // The first slide's rates: the bytes entering and leaving at x = 1.
+  // Every ring row begins through the rates, with the bytes that entered and left to make the
+  // window of x = 0 (the byte before a padded row repeats its first).
   s->x = 1;
   for (int32_t k = 0; k < rows; ++k) {
-    ChangeRate(s, ring[k][hi[k] + 1], 1);
-    ChangeRate(s, ring[k][lo[k]], -1);
+    s->rateBelow += ChangeRate(s, ring[k][hi[k]], 1, s->m);
+    s->rateBelow += ChangeRate(s, ring[k][lo[k] - 1], -1, s->m);
+    slot.byRate[k] = 1;
   }
   s->x = 0;  // the last slide done
-  const int64_t room = 2 * int64_t{rows};  // changes a slide may have
+  const int64_t room = 2 * int64_t{rows};  // rate changes a slide may have
   for (int32_t x0 = 1; x0 < width; x0 += CHUNK) {
     const int32_t length = std::min(CHUNK, width - x0);
-    uint64_t valid = length < 64 ? (uint64_t{1} << length) - 1 : ~uint64_t{0};
-    if (x0 == 1) valid &= ~uint64_t{1};  // the first slide's rates are made above
-    // Each slide's rate changes, in the order of the ring rows: where the byte at p entering
-    // (leaving) differs from the one at p - 1 that entered (left) on the slide before.
+    const uint64_t valid = length < 64 ? (uint64_t{1} << length) - 1 : ~uint64_t{0};
     std::fill(slot.filled, slot.filled + length, 0);
+    std::fill(slot.moved, slot.moved + length, 0);
     uint64_t any = 0;
+    s->x = x0;  // rates changed here hold from the chunk's first slide
     for (int32_t k = 0; k < rows; ++k) {
       const uint8_t* row = ring[k];
       const uint64_t* bits = BitsOf(run, row);
       const int32_t in = hi[k] + x0, gone = lo[k] + x0 - 1;
       const uint64_t entering = BitsFrom(bits, in) & valid;
       const uint64_t leaving = BitsFrom(bits, gone) & valid;
-      any |= entering | leaving;
-      for (uint64_t b = entering; b; b &= b - 1) {
-        const int32_t at = __builtin_ctzll(b);
-        uint8_t* pair = slot.changes + 2 * (at * room + slot.filled[at]++);
-        pair[0] = row[in + at - 1];
-        pair[1] = row[in + at];
+      const uint64_t differ = DiffBits(row + in, row + gone, length);
+      // Two rate changes an edge crossing, one count move a differing slide, and a change of
+      // way costs the rate of the slide before.
+      const int32_t byRate = 2 * (Ones(entering) + Ones(leaving)) + (slot.byRate[k] ? 0 : 2);
+      const int32_t byMoves = Ones(differ) + (slot.byRate[k] ? 2 : 0);
+      const bool rate = byRate < byMoves;
+      if (rate != bool(slot.byRate[k])) {
+        const int32_t by = rate ? 1 : -1;
+        s->rateBelow += ChangeRate(s, row[in - 1], by, s->m);
+        s->rateBelow += ChangeRate(s, row[gone - 1], -by, s->m);
+        slot.byRate[k] = rate;
       }
-      for (uint64_t b = leaving; b; b &= b - 1) {
-        const int32_t at = __builtin_ctzll(b);
-        uint8_t* pair = slot.changes + 2 * (at * room + slot.filled[at]++);
-        pair[0] = row[gone + at];
-        pair[1] = row[gone + at - 1];
+      if (rate) {
+        any |= entering | leaving;
+        for (uint64_t b = entering; b; b &= b - 1) {
+          const int32_t at = __builtin_ctzll(b);
+          uint8_t* pair = slot.changes + 2 * (at * room + slot.filled[at]++);
+          pair[0] = row[in + at - 1];
+          pair[1] = row[in + at];
+        }
+        for (uint64_t b = leaving; b; b &= b - 1) {
+          const int32_t at = __builtin_ctzll(b);
+          uint8_t* pair = slot.changes + 2 * (at * room + slot.filled[at]++);
+          pair[0] = row[gone + at];
+          pair[1] = row[gone + at - 1];
+        }
+      } else {
+        any |= differ;
+        for (uint64_t b = differ; b; b &= b - 1) {
+          const int32_t at = __builtin_ctzll(b);
+          uint8_t* pair = slot.moves + 2 * (at * int64_t{rows} + slot.moved[at]++);
+          pair[0] = row[in + at];
+          pair[1] = row[gone + at];
+        }
       }
     }
+    s->x = x0 - 1;
     if (!any && KeepsMedian(s, x0 + length - 1)) {
-      // No rate changes, and the counts, straight lines in x, keep m at both ends of the
-      // chunk: m stays throughout.
+      // No changes but the rates, and the counts, straight lines in x, keep m at both ends of
+      // the chunk: m stays throughout.
       std::memset(out + x0, s->m, size_t(length));
       s->below += s->rateBelow * (x0 + length - 1 - s->x);
       s->x = x0 + length - 1;
@@ -289,12 +356,21 @@ void MedianRow(const MedianRun* run, const Slot& slot, const uint8_t* const* rin
     }
     for (int32_t i = 0; i < length; ++i) {
       s->x = x0 + i;
+      const int32_t m = s->m;
+      int32_t rateBelow = s->rateBelow;
       const uint8_t* pair = slot.changes + 2 * (i * room);
       for (const uint8_t* end = pair + 2 * slot.filled[i]; pair < end; pair += 2) {
-        ChangeRate(s, pair[0], -1);
-        ChangeRate(s, pair[1], 1);
+        rateBelow += ChangeRate(s, pair[0], -1, m);
+        rateBelow += ChangeRate(s, pair[1], 1, m);
       }
-      s->below += s->rateBelow;
+      int32_t below = s->below + rateBelow;
+      const uint8_t* move = slot.moves + 2 * (i * int64_t{rows});
+      for (const uint8_t* end = move + 2 * slot.moved[i]; move < end; move += 2) {
+        below += Move(s, move[0], 1, m);
+        below += Move(s, move[1], -1, m);
+      }
+      s->rateBelow = rateBelow;
+      s->below = below;
       Refind(s);
       out[x0 + i] = uint8_t(s->m);
     }
@@ -323,6 +399,7 @@ void Carry(const MedianRun* run, const uint8_t* const* ring, Window* w) {
 // Row y of the levels as they were, padded, into a ring buffer, with its boundary bits.
 bool ReadRow(const MedianRun* run, uint8_t* row, int32_t y) {
   if (!ImgMaskLineOp(row, run->before, y, 0, run->mask->width, run->r)) return false;
+  row[-1] = row[0];
   Boundaries(row, run->length, reinterpret_cast<uint64_t*>(row + run->stride), run->words);
   return true;
 }
