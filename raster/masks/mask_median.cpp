@@ -309,11 +309,15 @@ void MedianRow(const MedianRun* run, const Slot& slot, const uint8_t* const* rin
       const int32_t in = hi[k] + x0, gone = lo[k] + x0 - 1;
       const uint64_t entering = BitsFrom(bits, in) & valid;
       const uint64_t leaving = BitsFrom(bits, gone) & valid;
+      // A row through the rates with no crossings costs nothing; so does a row by moves whose
+      // bytes entering and leaving agree.
+      if (slot.byRate[k] && !(entering | leaving)) continue;
       const uint64_t differ = DiffBits(row + in, row + gone, length);
-      // Two rate changes an edge crossing, one count move a differing slide, and a change of
-      // way costs the rate of the slide before.
-      const int32_t byRate = 2 * (Ones(entering) + Ones(leaving)) + (slot.byRate[k] ? 0 : 2);
-      const int32_t byMoves = Ones(differ) + (slot.byRate[k] ? 2 : 0);
+      if (!slot.byRate[k] && !differ) continue;
+      // A crossing costs about what a differing slide does, and a change of way the rate of
+      // the slide before.
+      const int32_t byRate = Ones(entering) + Ones(leaving) + (slot.byRate[k] ? 0 : 1);
+      const int32_t byMoves = Ones(differ) + (slot.byRate[k] ? 1 : 0);
       const bool rate = byRate < byMoves;
       if (rate != bool(slot.byRate[k])) {
         const int32_t by = rate ? 1 : -1;
