@@ -668,16 +668,21 @@ bool Step(Grow& g, GrowSpan e) {
   }
   const int32_t c = g.c;
 
+  // A run reaching the tile's edge goes on in the next tile from the pixel beyond it. Into a
+  // 1-bit output that pixel also takes over the run's pushes beside it, as GROW_CORNERS.
+  const int32_t corners = g.bits && g.c ? GROW_CORNERS : 0;
+
   // Left of x0: the run that holds x0 may start further left.
-  bool inRun = false;
+  bool inRun = false, handedLeft = false, grew = false;
   int32_t runStart = x0;
   if (flags & GROW_LEFT) {
     const int32_t n = x0 - RunStart(g, x0, w.x0) + 1;
     if (n > 0) {
       inRun = true;
       runStart = x0 - n + 1;
+      handedLeft = runStart == w.x0 && corners;
       if (runStart == w.x0 &&
-          !PushDef(g, runStart - 1, runStart - 1, y, GROW_UP | GROW_DOWN | GROW_LEFT)) {
+          !PushDef(g, runStart - 1, runStart - 1, y, GROW_UP | GROW_DOWN | GROW_LEFT | corners)) {
         return false;
       }
     }
@@ -699,10 +704,14 @@ bool Step(Grow& g, GrowSpan e) {
       s = RunEnd(g, s, last);
       const int32_t end = s - 1;
       Mark(g, runStart, end);
-      // A grown pixel beside the run has queued its neighbours above and below already: the
-      // run's pushes leave them out.
-      const int32_t from = c && KnownGrown(g, runStart - 1) ? runStart : runStart - c;
-      const int32_t to = c && KnownGrown(g, end + 1) ? end : end + c;
+      grew = true;
+      // A grown pixel beside the run has queued its neighbours above and below already, and a
+      // pixel given GROW_CORNERS will: the run's pushes leave them out.
+      const bool handedRight = corners && (flags & GROW_RIGHT) && end == w.x1;
+      const int32_t from =
+          c && ((handedLeft && runStart == w.x0) || KnownGrown(g, runStart - 1)) ? runStart
+                                                                                 : runStart - c;
+      const int32_t to = c && (handedRight || KnownGrown(g, end + 1)) ? end : end + c;
       if ((flags & GROW_UP) && !PushCur(g, from, to, y + 1, GROW_UP | GROW_LEFT | GROW_RIGHT)) {
         return false;
       }
@@ -728,7 +737,7 @@ bool Step(Grow& g, GrowSpan e) {
         }
       }
       if ((flags & GROW_RIGHT) && end == w.x1) {
-        return PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT);
+        return PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT | corners);
       }
       if (!g.bits && (flags & GROW_RIGHT) && end >= x1) {
         SoftAlone(g, end + 1);
@@ -758,6 +767,11 @@ bool Step(Grow& g, GrowSpan e) {
         break;
       }
     }
+  }
+  // A pixel that took over a run's pushes beside it and grew nothing makes them now.
+  if ((flags & GROW_CORNERS) && !grew) {
+    const int32_t side = flags & (GROW_LEFT | GROW_RIGHT);
+    return PushCur(g, x0, x0, y + 1, GROW_UP | side) && PushCur(g, x0, x0, y - 1, GROW_DOWN | side);
   }
   return true;
 }

@@ -21,6 +21,8 @@ enum : int32_t {
   GROW_SOFT = 0x10,          // only give pixel (x0, y) its soft value
   GROW_COLUMN_RIGHT = 0x20,  // the column right of a solid tile, one entry per tile row to come
   GROW_COLUMN_LEFT = 0x40,   // the column left of a solid tile
+  GROW_CORNERS = 0x80,       // the pixel beyond a run at a tile's edge: when it grows nothing,
+                             // x0 of rows y + 1 and y - 1 is still to be grown from
 };
 
 inline constexpr int32_t GROW_STACK_STEP = 0x4000;  // entries at creation and at each growth
