@@ -680,8 +680,9 @@ bool Step(Grow& g, GrowSpan e) {
     if (n > 0) {
       inRun = true;
       runStart = x0 - n + 1;
-      handedLeft = runStart == w.x0 && corners;
-      if (runStart == w.x0 &&
+      // Nothing goes on into a grown pixel.
+      handedLeft = runStart == w.x0 && corners && !KnownGrown(g, runStart - 1);
+      if (runStart == w.x0 && !KnownGrown(g, runStart - 1) &&
           !PushDef(g, runStart - 1, runStart - 1, y, GROW_UP | GROW_DOWN | GROW_LEFT | corners)) {
         return false;
       }
@@ -708,10 +709,11 @@ bool Step(Grow& g, GrowSpan e) {
       // A grown pixel beside the run has queued its neighbours above and below already, and a
       // pixel given GROW_CORNERS will: the run's pushes leave them out.
       const bool handedRight = corners && (flags & GROW_RIGHT) && end == w.x1;
+      const bool grownRight = KnownGrown(g, end + 1);
       const int32_t from =
           c && ((handedLeft && runStart == w.x0) || KnownGrown(g, runStart - 1)) ? runStart
                                                                                  : runStart - c;
-      const int32_t to = c && (handedRight || KnownGrown(g, end + 1)) ? end : end + c;
+      const int32_t to = c && (handedRight || grownRight) ? end : end + c;
       if ((flags & GROW_UP) && !PushCur(g, from, to, y + 1, GROW_UP | GROW_LEFT | GROW_RIGHT)) {
         return false;
       }
@@ -737,7 +739,7 @@ bool Step(Grow& g, GrowSpan e) {
         }
       }
       if ((flags & GROW_RIGHT) && end == w.x1) {
-        return PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT | corners);
+        return grownRight || PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT | corners);
       }
       if (!g.bits && (flags & GROW_RIGHT) && end >= x1) {
         SoftAlone(g, end + 1);
@@ -768,8 +770,9 @@ bool Step(Grow& g, GrowSpan e) {
       }
     }
   }
-  // A pixel that took over a run's pushes beside it and grew nothing makes them now.
-  if ((flags & GROW_CORNERS) && !grew) {
+  // A pixel that took over a run's pushes beside it and grew nothing makes them now, unless it
+  // was grown before.
+  if ((flags & GROW_CORNERS) && !grew && !KnownGrown(g, x0)) {
     const int32_t side = flags & (GROW_LEFT | GROW_RIGHT);
     return PushCur(g, x0, x0, y + 1, GROW_UP | side) && PushCur(g, x0, x0, y - 1, GROW_DOWN | side);
   }
