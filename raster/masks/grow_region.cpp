@@ -680,9 +680,10 @@ bool Step(Grow& g, GrowSpan e) {
     if (n > 0) {
       inRun = true;
       runStart = x0 - n + 1;
-      // Nothing goes on into a grown pixel.
-      handedLeft = runStart == w.x0 && corners && !KnownGrown(g, runStart - 1);
-      if (runStart == w.x0 && !KnownGrown(g, runStart - 1) &&
+      // The run goes on left of the tile, unless into a grown pixel.
+      const bool onward = runStart == w.x0 && !KnownGrown(g, runStart - 1);
+      handedLeft = onward && corners;
+      if (onward &&
           !PushDef(g, runStart - 1, runStart - 1, y, GROW_UP | GROW_DOWN | GROW_LEFT | corners)) {
         return false;
       }
@@ -739,7 +740,8 @@ bool Step(Grow& g, GrowSpan e) {
         }
       }
       if ((flags & GROW_RIGHT) && end == w.x1) {
-        return grownRight || PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT | corners);
+        return grownRight ||
+               PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT | corners);
       }
       if (!g.bits && (flags & GROW_RIGHT) && end >= x1) {
         SoftAlone(g, end + 1);
