@@ -187,17 +187,12 @@ struct Grow {
 
 inline bool BitAt(const uint8_t* row, int32_t x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
 
-// Open: not grown yet, and inside the limit when there is one.
-inline bool Open(const Grow& g, int32_t x) {
-  if (g.limRow && !BitAt(g.limRow, x - g.limX)) return false;
-  return g.bits ? !BitAt(g.outRow, x - g.outX) : g.outRow[x - g.outX] != 255;
-}
+// A pixel is open when it is not grown yet and lies inside the limit, if there is one; it is
+// taken when it is open and passes the pixel test.
 
 inline bool Passes(const Grow& g, int32_t x) {
   return ImgGrowPixelPasses(&g.tables, g.srcRow, x - g.srcX);
 }
-
-inline bool Takes(const Grow& g, int32_t x) { return Open(g, x) && Passes(g, x); }
 
 // The pixel test by kind, inlined where the pixels are RGB, bytes or bits.
 template <int Kind>
@@ -752,11 +747,11 @@ bool Step(Grow& g, GrowSpan e) {
       if (s > x1) break;
       // The pixels a span passes over get soft values too, unless the threshold is the
       // largest.
-      if (g.bits || g.softKind == SOFT_NONE || g.threshold > 254) {
-        s = GapEnd(g, s, x1);
-      } else {
-        while (s <= x1 && !Takes(g, s)) Soft(g, s++);
+      const int32_t next = GapEnd(g, s, x1);
+      if (!g.bits && g.softKind != SOFT_NONE && g.threshold <= 254) {
+        for (; s < next; ++s) Soft(g, s);
       }
+      s = next;
       if (s <= x1) {
         inRun = true;
         runStart = s;
