@@ -942,8 +942,9 @@ int ImgGrowRegionStats(DrawContext* ctx, ImageHeader* out, ImageHeader* source,
   g->progressData = ctx ? ctx->progressData : nullptr;
   const int result = Run(*g, tolerance, x, y);
   LeaveTriple(*g);
-  const bool unlocked = HeldRelease(g->srcHeld) & HeldRelease(g->outHeld) &
-                        HeldRelease(g->limHeld);
+  bool unlocked = HeldRelease(g->srcHeld);
+  unlocked = HeldRelease(g->outHeld) && unlocked;
+  unlocked = HeldRelease(g->limHeld) && unlocked;
   if (stats) {
     stats->peakEntries = std::max(g->cur.peak, g->def.peak);
     stats->regrowths = g->cur.regrowths + g->def.regrowths;
