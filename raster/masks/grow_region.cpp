@@ -488,6 +488,17 @@ bool LockTriple(Grow& g, int32_t x, int32_t y) {
   return true;
 }
 
+// A run that goes on in the next tile will be grown there from rows y - 1 .. y + 1: where this
+// grow holds that tile already, those rows are fetched from memory while the pass ends.
+void FetchBeyond(const Grow& g, int32_t x, int32_t y) {
+  if (x < 0 || x > g.cur.maxX || !g.srcHeld.held[TileIndexOf(g.src, x, y)]) return;
+  const TileRec* tile = ImgTileAt(g.src, x, y);
+  for (int32_t r = std::max(y - 1, tile->rect.bottom); r <= std::min(y + 1, tile->rect.top); ++r) {
+    const uint8_t* row = TileRowAddress(tile, r);
+    for (int32_t k = 0; k < tile->rowBytes; k += 64) __builtin_prefetch(row + k);
+  }
+}
+
 bool PushCur(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
   return GrowStackPush(&g.cur, x0, x1, y, flags);
 }
@@ -678,6 +689,7 @@ bool Step(Grow& g, GrowSpan e) {
       // The run goes on left of the tile, unless into a grown pixel.
       const bool onward = runStart == w.x0 && !KnownGrown(g, runStart - 1);
       handedLeft = onward && corners;
+      if (onward) FetchBeyond(g, runStart - 1, y);
       if (onward &&
           !PushDef(g, runStart - 1, runStart - 1, y, GROW_UP | GROW_DOWN | GROW_LEFT | corners)) {
         return false;
@@ -735,6 +747,7 @@ bool Step(Grow& g, GrowSpan e) {
         }
       }
       if ((flags & GROW_RIGHT) && end == w.x1) {
+        if (!grownRight) FetchBeyond(g, end + 1, y);
         return grownRight ||
                PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT | corners);
       }
