@@ -1,8 +1,9 @@
 // Region growing from a seed pixel: the connected area whose colours lie within a tolerance of
 // the seed's, grown by spans on a stack, one tile of the source (with the output's and the
 // limit's tiles) at a time while the spans of other tiles wait in one list per tile, into an
-// 8-bit mask with soft edges or into a 1-bit image. Runs on the caller's thread; every stack,
-// list, image, context and tile lock is released before it returns.
+// 8-bit mask with soft edges or into a 1-bit image. The tiles of recent passes stay locked for
+// the passes that come back to them. Runs on the caller's thread; every stack, list, image,
+// context and tile lock is released before it returns.
 #pragma once
 #include <cstdint>
 
