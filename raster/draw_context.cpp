@@ -3,8 +3,8 @@
 #include "foundation/memory/memory.h"
 #include "raster/fill.h"
 #include "raster/kernels/merge_codes.h"
-#include "raster/nib.h"
-#include "raster/stroke_brush.h"
+#include "raster/nib_rec.h"
+#include "raster/stroke_brush_rec.h"
 #include "raster/view_map.h"
 
 namespace {

@@ -135,12 +135,6 @@ NibRec* ImgNibCreate(int32_t size, int32_t shape, int32_t aspect, int32_t angle,
   return nib;
 }
 
-void ImgNibFree(NibRec* nib) {
-  if (!nib) return;
-  ImgFree(nib->nibImage);
-  MemFree(nib);
-}
-
 void ImgNibGetInfo(ColorRec* out, const NibRec* nib) {
   if (!out) return;
   out->model = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "raster/draw_context.h"
 #include "raster/progress.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/draw_context.h"
+struct DrawContext;
 
 struct ProgressSteps {
   DrawContext* ctx;  // null: nothing is reported

@@ -101,12 +101,3 @@ StrokeBrush* ImgStrokeBrushCreate(int32_t size, int32_t shape, int32_t aspect, i
   }
   return brush;
 }
-
-int ImgStrokeBrushFree(StrokeBrush* brush) {
-  if (!brush) return 0;
-  const int shapeFreed = MaskRecFree(ImgGetTransparency(brush->image));
-  ImgSetTransparency(brush->image, nullptr);
-  const int imageFreed = ImgFree(brush->image);
-  MemFree(brush);
-  return shapeFreed && imageFreed;
-}

@@ -4,22 +4,9 @@
 #pragma once
 #include <cstdint>
 
-struct ImageHeader;
+#include "raster/stroke_brush_rec.h"
+
 struct MaskRec;
-
-using StrokeBrushCallback = void (*)();  // the caller's, cast to its own type
-
-struct StrokeBrush {
-  int16_t size;      // diameter in pixels
-  int16_t shape;     // 0 ellipse, 1 rectangle, 2 the caller's mask record
-  int16_t aspect;    // height in percent of the width
-  int16_t rotation;  // degrees counter-clockwise, 0 for none
-  ImageHeader* image;  // type 3, its transparency record the shape
-  int32_t userValue;
-  StrokeBrushCallback callback;
-};
-
-enum : int16_t { BRUSH_ELLIPSE = 0, BRUSH_RECTANGLE = 1, BRUSH_MASK = 2 };
 
 // A brush of the values, each taken as 16 bits: shape BRUSH_MASK with a record keeps a copy of
 // it as its shape, the others are rendered (BRUSH_MASK without a record gives an empty shape of
@@ -34,7 +21,3 @@ StrokeBrush* ImgStrokeBrushCreate(int32_t size, int32_t shape, int32_t aspect, i
 // centre, or the rectangle of that height across the middle of the square, then turned by the
 // rotation. 1, or 0 with no image when memory runs out.
 int ImgStrokeBrushRender(StrokeBrush* brush);
-
-// Frees the image's transparency record, detaches it, frees the image and the record: 1 when
-// both frees succeed, 0 for null.
-int ImgStrokeBrushFree(StrokeBrush* brush);

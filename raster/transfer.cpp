@@ -10,9 +10,9 @@
 #include "raster/composite/region_walk.h"
 #include "raster/image.h"
 #include "raster/kernels/bit_rows.h"
+#include "raster/kernels/pal_rows.h"
 #include "raster/kernels/product_table.h"
 #include "raster/runs/mask_rec.h"
-#include "raster/runs/pal_rows.h"
 #include "raster/runs/row_access.h"
 
 namespace {

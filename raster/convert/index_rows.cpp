@@ -7,11 +7,11 @@
 #include "raster/kernels/bit_rows.h"
 #include "raster/kernels/bit_runs.h"
 #include "raster/kernels/pal_nearest.h"
+#include "raster/kernels/pal_rows.h"
 #include "raster/palettes/inv_map.h"
 #include "raster/palettes/palette.h"
 #include "raster/palettes/palette_lookup.h"
 #include "raster/palettes/std_palettes.h"
-#include "raster/runs/pal_rows.h"
 
 namespace {
 

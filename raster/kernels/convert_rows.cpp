@@ -5,7 +5,7 @@
 #include "color/cms_rows.h"
 #include "raster/image_rec.h"
 #include "raster/kernels/bit_rows.h"
-#include "raster/runs/pal_rows.h"
+#include "raster/kernels/pal_rows.h"
 
 namespace {
 

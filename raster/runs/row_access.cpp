@@ -7,7 +7,7 @@
 #include "raster/cache/tile_iter.h"
 #include "raster/image.h"
 #include "raster/kernels/bit_rows.h"
-#include "raster/runs/pal_rows.h"
+#include "raster/kernels/pal_rows.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The members of the kernel family that ImgXformKernel chooses from (shift builds, unit
 // XFORM_UNIT), by pixel layout and sampling.
 #pragma once
-#include "raster/transforms/xform_kernel.h"
+
+struct XformSpan;
 
 int XformNearest1(const XformSpan* span);
 int XformNearest3(const XformSpan* span);

@@ -1,4 +1,4 @@
-#include "raster/runs/pal_rows.h"
+#include "raster/kernels/pal_rows.h"
 
 #include <algorithm>
 #include <cstring>

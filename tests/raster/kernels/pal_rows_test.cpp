@@ -1,5 +1,5 @@
 // Rows between palette indices and RGB, grey and bits; 4-bit rows between palettes.
-#include "raster/runs/pal_rows.h"
+#include "raster/kernels/pal_rows.h"
 
 #include <gtest/gtest.h>
 
