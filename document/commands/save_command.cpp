@@ -112,9 +112,10 @@ bool CSaveCommand::AskParameters() {
 
 bool CSaveCommand::WarnLosses() {
   DocRecord* record = document->record;
-  // Every format is written flat, and only the native one keeps the mask.
+  // Every format is written flat, and only some keep the mask.
   if (DocCountObjects(record) > 1 && !AskOkCancel(STR_OBJECTS_MERGED)) return false;
-  if (formatId != FORMAT_NATIVE && (record->mask || record->editMode == DOC_EDIT_MASK) &&
+  if (!ExportFormatKeepsMask(record->colorMode, formatId) &&
+      (record->mask || record->editMode == DOC_EDIT_MASK) &&
       !AskOkCancel(STR_MASK_LOST))
     return false;
   return true;
