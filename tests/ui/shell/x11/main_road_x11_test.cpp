@@ -32,22 +32,22 @@ TEST(MainRoadX11, APhotoOnTheCommandLineIsPaintedInTheMappedFrame) {
   ASSERT_GT(limner, 0);
   const unsigned long frame = WaitForFrame("^photo.png - Limner$");
   ASSERT_NE(frame, 0u);
-  // The root window, until the photo's corner shows.
+  // The root window, until the photo's corner shows and the document area under it is painted
+  // whole (the first frame may still be coming in band by band).
   Display* d = XOpenDisplay(nullptr);
   ASSERT_NE(d, nullptr);
   const int width = DisplayWidth(d, DefaultScreen(d)), height = DisplayHeight(d, DefaultScreen(d));
   XCloseDisplay(d);
-  Surface screen;
-  POINT at = {-1, -1};
+  std::string compared = "the photo is not painted";
   EXPECT_TRUE(WaitFor([&] {
+    Surface screen;
     if (!ReadScreen(0, 0, width, height, &screen)) return false;
-    at = FindPhoto(screen, PHOTO_WIDTH, PHOTO_HEIGHT);
-    return at.x >= 0;
-  })) << "the photo is not painted";
-  if (at.x >= 0) {
+    const POINT at = FindPhoto(screen, PHOTO_WIDTH, PHOTO_HEIGHT);
+    if (at.x < 0) return false;
     const Surface area = SurfaceCrop(screen, {at.x, at.y, at.x + AREA_WIDTH, at.y + AREA_HEIGHT});
-    EXPECT_EQ(CompareGolden(area, "ui/shell", "road_document"), "");
-  }
+    compared = CompareGolden(area, "ui/shell", "road_document");
+    return compared.empty();
+  })) << compared;
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
