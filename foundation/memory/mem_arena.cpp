@@ -129,7 +129,11 @@ int64_t MemArenaTrim(MemArena* a) {
   if (!Check(a)) return -1;
   MemArenaHoldAll hold(a);
   int64_t given = 0;
-  for (MemArena* h = a; h; h = h->nextHeap) given += MemTrimLocked(h);
+  for (MemArena* h = a; h; h = h->nextHeap) {
+    given += MemTrimLocked(h);
+    // The regions a dead thread's heap keeps for its adopter go back too.
+    if (h != a && h->orphan.load(std::memory_order_acquire)) MemRegionStashEmpty(&h->stash, true);
+  }
   return given;
 }
 

@@ -57,7 +57,6 @@ void MemHeapOrphan(MemArena* h) {
   // Frees that saw the heap still owned may have pushed meanwhile.
   MemHeapTakeRemote(h);
   MemTrimLocked(h);
-  MemRegionStashEmpty(&h->stash);
   h->heapLock.resident.store(0, std::memory_order_release);
 }
 

@@ -71,14 +71,14 @@ static_assert(sizeof(MemRegionHead) <= MEM_REGION_HEADER);
 
 struct MemRegistry;
 
-// Given-back regions of one 64 KB reservation, kept for reuse.
+// Given-back regions of up to four 64 KB units of reservation, kept for reuse.
 constexpr int MEM_STASH_SLOTS = 64;  // the process-wide cache's
 constexpr int MEM_HEAP_STASH = 16;   // a heap's own
 struct MemRegionStash {
   int count;
   int limit;
   void* slots[MEM_STASH_SLOTS];
-  size_t committed[MEM_STASH_SLOTS];
+  size_t committed[MEM_STASH_SLOTS];  // bytes, the reservation's 64 KB units in the low bits
   // A heap's run of address space that its new regions of one 64 KB reservation come from.
   uint8_t* runNext;
   uint8_t* runEnd;
@@ -212,7 +212,9 @@ void MemReleaseLocked(MemRegionHead* r, void* p);
 // A heap's stash (`local`) serves and keeps regions before the process-wide cache does.
 uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero, MemRegionStash* local = nullptr);
 void MemRegionGiveBack(void* base, MemRegionStash* local = nullptr);
-void MemRegionStashEmpty(MemRegionStash* local);
+// Gives the stash's regions back; with `keepRun` the unused rest of its run stays (address space
+// only: none of it was ever touched).
+void MemRegionStashEmpty(MemRegionStash* local, bool keepRun = false);
 inline MemRegionStash* MemStashOf(MemArena* a) { return MemIsHeap(a) ? &a->stash : nullptr; }
 size_t MemRegionSize(const void* base);
 bool MemRegionResizeInPlace(void* base, size_t bytes, uint32_t flags, bool cap);
