@@ -5,8 +5,8 @@
 // the same reservation: pages that come and go cost neither system calls nor page faults (nor
 // the other threads a flush of their address translations), and what lies beyond such a
 // region's committed end is zero-filled when it must read as zero. Larger regions give the
-// pages beyond their committed end back to the system. A heap takes its new regions of one
-// reservation from a run of address space of its own.
+// pages beyond their committed end back to the system. A heap takes the new regions it keeps from
+// a run of address space of its own.
 #include <cstring>
 
 #include "foundation/memory/mem_internal.h"
@@ -93,17 +93,18 @@ bool ToCache(void* base) {
   return kept;
 }
 
-// The next reservation of a heap's run, a new run when it is used up; null when the system
-// has no address space to give.
-uint8_t* FromRun(MemRegionStash& s) {
-  if (s.runNext == s.runEnd) {
+// The next `reserved` bytes of a heap's run, a new run when too little is left (the rest of the
+// old one, never touched, goes back); null when the system has no address space to give.
+uint8_t* FromRun(MemRegionStash& s, size_t reserved) {
+  if (size_t(s.runEnd - s.runNext) < reserved) {
     auto* run = static_cast<uint8_t*>(MemOsReserve(HEAP_RUN, HEAP_RUN));
     if (!run) return nullptr;
+    if (s.runNext != s.runEnd) MemOsRelease(s.runNext, size_t(s.runEnd - s.runNext));
     s.runNext = run;
     s.runEnd = run + HEAP_RUN;
   }
   uint8_t* base = s.runNext;
-  s.runNext += MEM_GRANULE;
+  s.runNext += reserved;
   return base;
 }
 
@@ -127,7 +128,7 @@ uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero, MemRegionStash* local) 
       return base;
     }
   }
-  void* base = reserved == MEM_GRANULE && local ? FromRun(*local) : MemOsReserve(reserved);
+  void* base = reserved <= KEPT_RESERVATION && local ? FromRun(*local, reserved) : MemOsReserve(reserved);
   if (!base) return nullptr;
   MemTableReserve(base, reserved);
   MemTableCommitted(base, committed);
