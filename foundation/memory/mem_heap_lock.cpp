@@ -37,12 +37,7 @@ void MemHeapLock::StepAside() {
   for (;;) {
     residentIn.store(0, std::memory_order_release);
     for (unsigned tries = 0; guest.load(std::memory_order_relaxed); tries++) Pause(tries);
-    residentIn.store(1, std::memory_order_relaxed);
-    if (forced) {
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-    } else {
-      std::atomic_thread_fence(std::memory_order_seq_cst);
-    }
+    MarkResidentIn();
     if (!guest.load(std::memory_order_acquire)) return;
   }
 }
@@ -59,7 +54,11 @@ void MemHeapLock::EnterGuest(uintptr_t self) {
   }
   // A resident is set only under a guest's hold or before the heap is shared, and cleared by
   // the resident itself, which never enters as one again: seen absent, it stays absent.
-  if (forced && resident.load(std::memory_order_acquire)) ForceBarrier();
+  if (!forced) {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+  } else if (resident.load(std::memory_order_acquire)) {
+    ForceBarrier();
+  }
   for (unsigned tries = 0; residentIn.load(std::memory_order_acquire); tries++) Pause(tries);
   guestDepth = 1;
 }

@@ -50,13 +50,17 @@ struct MemHeapLock {
       residentIn.store(0, std::memory_order_release);
     }
   }
-  void EnterResident() {
+  // The resident marks itself inside before it looks for a guest.
+  void MarkResidentIn() {
     residentIn.store(1, std::memory_order_relaxed);
     if (forced) {
       std::atomic_signal_fence(std::memory_order_seq_cst);
     } else {
       std::atomic_thread_fence(std::memory_order_seq_cst);
     }
+  }
+  void EnterResident() {
+    MarkResidentIn();
     if (guest.load(std::memory_order_acquire)) StepAside();
   }
   void StepAside();  // the resident lets a guest in, then enters
