@@ -15,6 +15,7 @@
 #include "framework/doc/view.h"
 #include "io/filter/filter_api.h"
 #include "io/import/import_run.h"
+#include "io/import/open_dialog.h"
 
 IMPLEMENT_DYNAMIC(CFileCommand, CImageCommand)
 IMPLEMENT_DYNAMIC(COpenFileCommand, CFileCommand)
@@ -48,6 +49,24 @@ CFileCommand::~CFileCommand() {
   if (request.state) FltEnd(&request);
   request.fileName = nullptr;
   FreeRequestBlocks(&request);
+}
+
+bool CFileCommand::AskParameters() {
+  ImportDialogSpec spec = {};
+  spec.titleId = dialogTitleId;
+  spec.setupFlag1 = allowPartial;
+  spec.listCategory20000 = dialogOption2;
+  spec.listCategory8000 = 1;
+  std::snprintf(spec.initialPath, sizeof spec.initialPath, "%s", path);
+  int32_t chosenArea[4] = {};
+  int kind = 0;
+  if (!ImportOpenDialog(&request, &spec, path, chosenArea, &kind)) {
+    ReportFilterError(&request, 1);
+    return false;
+  }
+  area = {chosenArea[0], chosenArea[1], chosenArea[2], chosenArea[3]};
+  openKind = kind;
+  return PrepareRequest();
 }
 
 bool CFileCommand::PrepareRequest() {

@@ -24,6 +24,9 @@ class CFileCommand : public CImageCommand {
   CFileCommand(CImageDocument* document, const char* path);
   ~CFileCommand() override;
 
+  // The open dialog over `path`: the chosen path, area and open kind, the file's resolutions;
+  // then the request begun. False when cancelled or the file cannot be read.
+  bool AskParameters() override;
   // Begins the request for `path` unless it was begun; false (reported, ended) when the file
   // cannot be read.
   bool PrepareRequest();
@@ -37,6 +40,9 @@ class CFileCommand : public CImageCommand {
   RectL area = {};
   int32_t openKind = 0;
   int32_t cancelled = 0;
+  int32_t dialogTitleId = 3000;
+  int32_t allowPartial = 0;  // the dialog offers the kinds other than a plain open
+  int32_t dialogOption2 = 0;
   FilterRequest request = {};
 };
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum Scratch { SORTED = 5, COLUMNS = 6 };
+enum Scratch { COLUMNS = 6 };
 
 // 0 plain code, 1 AVX2: the best the processor has.
 int32_t BestLevel() {
@@ -31,59 +31,32 @@ inline uint8_t Pick(const FxMedianRows* m, uint8_t median, uint8_t x) {
   return std::abs(int32_t(median) - int32_t(x)) >= m->threshold ? median : x;
 }
 
-inline void Sort3(uint8_t& a, uint8_t& b, uint8_t& c) {
-  const uint8_t lo = std::min(a, b), hi = std::max(a, b);
-  a = std::min(lo, c);
-  const uint8_t t = std::max(lo, c);
-  b = std::min(t, hi);
-  c = std::max(t, hi);
-}
+// One byte as a vector of one, for the plain form of the 3 x 3 rows.
+struct Byte1 {
+  using T = uint8_t;
+  static constexpr int32_t N = 1;
+  static T Load(const uint8_t* p) { return *p; }
+  static void Store(uint8_t* p, T v) { *p = v; }
+  static T Min(T a, T b) { return std::min(a, b); }
+  static T Max(T a, T b) { return std::max(a, b); }
+  static T Or(T a, T b) { return T(a | b); }
+  static T SubsSat(T a, T b) { return T(a > b ? a - b : 0); }
+  static T Equal(T a, T b) { return T(a == b ? 0xFF : 0); }
+  static T Set1(uint8_t v) { return v; }
+  static T Select(T mask, T a, T b) { return mask ? a : b; }
+};
 
-inline uint8_t Median3(uint8_t a, uint8_t b, uint8_t c) {
-  return std::max(std::min(a, b), std::min(std::max(a, b), c));
-}
-
-// Each column of three bytes sorted; then the median of nine is the median of the largest of
-// the three smallest, the middle of the middles and the smallest of the largest. 32 bytes at a
-// time where the processor allows, the same bytes either way.
+// The padded rows of the block, row after row.
 int Median3x3(const FxMedianRows* m) {
   const int32_t bpp = m->bytesPerPixel;
-  const int32_t pb = (m->width + 2) * bpp;
-  auto* lo = static_cast<uint8_t*>(FxScratch(m->desc, SORTED, int64_t{pb} * 3));
-  if (!lo) return FX_NO_MEMORY;
-  uint8_t* mid = lo + pb;
-  uint8_t* hi = mid + pb;
-  const int32_t bytes = m->width * bpp;
-  const uint8_t threshold = static_cast<uint8_t>(std::min(m->threshold, 255));
-  const int32_t level = g_level.load(std::memory_order_relaxed);
   for (int32_t j = 0; j < m->height; ++j) {
-    const uint8_t* r0 = m->rows[j];
-    const uint8_t* r1 = m->rows[j + 1];
-    const uint8_t* r2 = m->rows[j + 2];
-    uint8_t* out = m->dst + int64_t{j} * m->dstStride;
-    // Every column sorted first, since the merge reads the neighbours on both sides.
-    int32_t b = 0, done = 0;
-#if defined(__x86_64__)
-    if (level >= 1) b = FxMedian3SortWide(r0, r1, r2, lo, mid, hi, pb);
-#endif
-    for (; b < pb; ++b) {
-      uint8_t a = r0[b], c = r1[b], d = r2[b];
-      Sort3(a, c, d);
-      lo[b] = a;
-      mid[b] = c;
-      hi[b] = d;
-    }
-#if defined(__x86_64__)
-    if (level >= 1)
-      done = FxMedian3MergeWide(lo, mid, hi, r1, bpp, bytes, m->despeckle, threshold, out);
-#endif
-    for (b = done; b < bytes; ++b) {
-      const int32_t at = b + bpp;
-      const uint8_t l = std::max(std::max(lo[at - bpp], lo[at]), lo[at + bpp]);
-      const uint8_t md = Median3(mid[at - bpp], mid[at], mid[at + bpp]);
-      const uint8_t h = std::min(std::min(hi[at - bpp], hi[at]), hi[at + bpp]);
-      out[b] = Pick(m, Median3(l, md, h), r1[at]);
-    }
+    const FxMedian3Rows row = {{m->rows[j] + bpp, m->rows[j + 1] + bpp, m->rows[j + 2] + bpp},
+                               bpp,
+                               m->width * bpp,
+                               m->despeckle,
+                               static_cast<uint8_t>(std::min(m->threshold, 255)),
+                               m->dst + int64_t{j} * m->dstStride};
+    FxMedian3Row(row);
     if (!FxKernelAt(m->progress, uint32_t(j + 1))) return FX_CANCELLED;
   }
   return FX_DONE;
@@ -207,6 +180,13 @@ int MedianByColumns(const FxMedianRows* m) {
 }
 
 }  // namespace
+
+void FxMedian3Row(const FxMedian3Rows& row) {
+#if defined(__x86_64__)
+  if (g_level.load(std::memory_order_relaxed) >= 1 && FxMedian3RowWide(row)) return;
+#endif
+  FxMedian3RowOf<Byte1>(row);
+}
 
 int32_t FxWindowUseVectors(int32_t level) {
   const int32_t held = std::clamp(level, 0, BestLevel());

@@ -48,13 +48,4 @@ struct Counts256 {
 
 void FxMedianColumnsRowWide(const FxColumnsRow& row) { FxMedianColumnsRow<Counts256>(row); }
 
-int32_t FxMedian3SortWide(const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, uint8_t* lo,
-                          uint8_t* mid, uint8_t* hi, int32_t count) {
-  return FxMedian3Sort<Bytes32>(r0, r1, r2, lo, mid, hi, count);
-}
-
-int32_t FxMedian3MergeWide(const uint8_t* lo, const uint8_t* mid, const uint8_t* hi,
-                           const uint8_t* centre, int32_t step, int32_t count, bool despeckle,
-                           uint8_t threshold, uint8_t* out) {
-  return FxMedian3Merge<Bytes32>(lo, mid, hi, centre, step, count, despeckle, threshold, out);
-}
+int32_t FxMedian3RowWide(const FxMedian3Rows& row) { return FxMedian3RowOf<Bytes32>(row); }

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/base/bytes.h"
 
 namespace {
@@ -62,10 +66,44 @@ inline uint64_t LeGetU64(const uint8_t* p) {
   return uint64_t{LeGetU32(p)} | uint64_t{LeGetU32(p + 4)} << 32;
 }
 
-// Blue, green, red bytes to 0x00RRGGBB, eight pixels (three 64-bit words) at a time: every row
-// of the screen display goes through here.
+#if defined(__x86_64__)
+// Sixteen pixels a step by byte shuffles, where the processor has them: each 12 bytes of
+// blue, green, red become four words with a zero top byte. The last step reads no further
+// than the row's 48 bytes.
+__attribute__((target("ssse3"))) int DecodeBgrShuffled(const uint8_t* p, int count,
+                                                       uint32_t* out) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  int i = 0;
+  for (; i + 16 <= count; i += 16, p += 48) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+    auto* o = reinterpret_cast<__m128i*>(out + i);
+    _mm_storeu_si128(o, _mm_shuffle_epi8(a, spread));
+    _mm_storeu_si128(o + 1, _mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), spread));
+    _mm_storeu_si128(o + 2, _mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), spread));
+    _mm_storeu_si128(o + 3, _mm_shuffle_epi8(_mm_srli_si128(c, 4), spread));
+  }
+  return i;
+}
+
+// Read before main: the processor's features are looked up first.
+const bool g_shuffles = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") != 0;
+}();
+#endif
+
+// Blue, green, red bytes to 0x00RRGGBB, sixteen pixels at a time by shuffles or eight (three
+// 64-bit words) without: every row of the screen display goes through here.
 void DecodeBgr(const uint8_t* p, int count, uint32_t* out) {
   int i = 0;
+#if defined(__x86_64__)
+  if (g_shuffles) {
+    i = DecodeBgrShuffled(p, count, out);
+    p += 3 * i;
+  }
+#endif
   for (; i + 8 <= count; i += 8, p += 24) {
     const uint64_t a = LeGetU64(p), b = LeGetU64(p + 8), c = LeGetU64(p + 16);
     out[i] = uint32_t(a) & 0xFFFFFF;

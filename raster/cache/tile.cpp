@@ -117,19 +117,40 @@ int AllocStrip(ImageHeader* image) {
 // copy, and the locks this record already held move over to it. The record changes under the
 // cache's lock, since threads of one run lock the same source tiles; its data pointer is
 // written only when it moves, which no other holder of a lock can see happen.
+void MoveRecord(TileRec* tile, TileEntry* to) {
+  for (int32_t held = std::abs(tile->lockCount); held > 0; --held) {
+    g_tileCache->Unlock(tile->entry);
+    g_tileCache->Lock(to, TILE_LOCK_READ);
+  }
+  tile->entry = to;
+}
+
 int LockEntry(TileRec* tile, int mode) {
   uint8_t* data;
   TileEntry* locked = g_tileCache->Lock(tile->entry, mode, &data);
   if (!locked) return 0;
-  if (locked != tile->entry) {
-    for (int32_t held = std::abs(tile->lockCount); held > 0; --held) {
-      g_tileCache->Unlock(tile->entry);
-      g_tileCache->Lock(locked, TILE_LOCK_READ);
-    }
-    tile->entry = locked;
-  }
+  if (locked != tile->entry) MoveRecord(tile, locked);
   if (tile->data != data) tile->data = data;
   return 1;
+}
+
+// Before a write lock: a record whose entry is shared and in memory gets its private copy with
+// the cache's lock left while the bytes move, when this thread holds that lock only here, so
+// that threads writing tiles of their own do not copy them one after another. The record takes
+// the copy unless another thread moved it meanwhile; the write lock then copies, if it still
+// must, as ever.
+void CopyShared(TileRec* tile) {
+  if (!g_tileCache->HeldOnce()) return;
+  TileEntry* shared = tile->entry;
+  const uint8_t* from;
+  uint8_t* to;
+  TileEntry* copy = g_tileCache->BeginCopy(shared, &from, &to);
+  if (!copy) return;
+  g_tileCache->Leave();
+  std::memcpy(to, from, static_cast<size_t>(g_tileCache->PageBytes()));
+  g_tileCache->Enter();
+  copy = g_tileCache->EndCopy(shared, copy, tile->entry == shared);
+  if (copy) MoveRecord(tile, copy);
 }
 
 // A write lock one step below zero, a read lock or a peek that leaves a solid tile solid one
@@ -139,6 +160,7 @@ int LockRecord(TileRec* tile, int mode) {
   if (!tile->entry) return 1;
   if (!g_tileCache) return 0;
   g_tileCache->Enter();
+  if (mode == TILE_LOCK_WRITE) CopyShared(tile);
   const int locked = LockEntry(tile, mode);
   if (locked) {
     if (mode == TILE_LOCK_WRITE)

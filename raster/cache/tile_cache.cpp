@@ -431,6 +431,42 @@ TileEntry* CTileCache::Lock(TileEntry* entry, int mode, uint8_t** data) {
   return e;
 }
 
+TileEntry* CTileCache::BeginCopy(TileEntry* shared, const uint8_t** from, uint8_t** to) {
+  CacheScope scope(this, 1);
+  if (shared->shareCount <= 0 || (shared->flags & (TILE_SOLID | TILE_FROM_SOURCE)) ||
+      !shared->memoryPage) {
+    return nullptr;
+  }
+  TileEntry* copy = NewEntry(shared->rowBytes, shared->type);
+  if (!copy) return nullptr;
+  // The shared page stays put while it is read: locked, it is off the idle list and pinned.
+  if (!Lock(shared, TILE_LOCK_READ)) {
+    Release(copy, 0);
+    return nullptr;
+  }
+  if (!MakeResident(copy, false)) {
+    Unlock(shared);
+    Release(copy, 0);
+    return nullptr;
+  }
+  copy->memoryPage->flags |= PAGE_PINNED;
+  *from = PageOf(shared);
+  *to = PageOf(copy);
+  return copy;
+}
+
+TileEntry* CTileCache::EndCopy(TileEntry* shared, TileEntry* copy, bool keep) {
+  CacheScope scope(this, 1);
+  Unlock(shared);
+  copy->memoryPage->flags &= ~PAGE_PINNED;
+  if (!keep || shared->shareCount <= 0) {
+    Release(copy, 0);
+    return nullptr;
+  }
+  --shared->shareCount;
+  return copy;
+}
+
 int CTileCache::Unlock(TileEntry* entry) {
   CacheScope scope(this, 1);
   if (entry->lockCount <= 0) return 0;

@@ -62,6 +62,18 @@ class CTileCache : public CFwObject {
   TileEntry* Lock(TileEntry* entry, int mode, uint8_t** data = nullptr);
   int Unlock(TileEntry* entry);
 
+  // A write lock's private copy of a shared entry, its bytes moved with the cache unlocked.
+  // BeginCopy answers a new entry with a memory page of its own and keeps the shared entry's
+  // page resident, when the shared entry holds data in memory (else null, and Lock copies as
+  // ever); the caller moves PageBytes() bytes from `*from` to `*to` with the cache unlocked and
+  // then calls EndCopy under it. EndCopy answers the copy, which has taken the place of the
+  // shared entry's share, or null when `keep` is false or the entry is no longer shared: the
+  // copy is then freed.
+  TileEntry* BeginCopy(TileEntry* shared, const uint8_t** from, uint8_t** to);
+  TileEntry* EndCopy(TileEntry* shared, TileEntry* copy, bool keep);
+  // Whether the calling thread, which holds the lock, has entered it once.
+  bool HeldOnce() const { return lock_.recursion == 1; }
+
   // The entry's encoded form into `out`, which holds a page; nothing (length 0) for an entry
   // that holds no data. The entry, or null when it cannot be loaded or read.
   TileEntry* Encode(TileEntry* entry, uint8_t* out, int32_t* outLength);

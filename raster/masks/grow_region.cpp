@@ -14,6 +14,7 @@
 #include "raster/image.h"
 #include "raster/kernels/bit_runs.h"
 #include "raster/kernels/merge_codes.h"
+#include "raster/masks/grow_scan.h"
 #include "raster/masks/grow_tables.h"
 #include "raster/painting/paint_rect.h"
 #include "raster/palettes/palette.h"
@@ -90,6 +91,12 @@ enum : int32_t {
 
 enum StepResult { STEP_DONE, STEP_SOLID, STEP_FAIL };
 
+enum : int32_t {
+  SCAN_RANGES,      // 16 pixels at a time against byte ranges
+  SCAN_BITS,        // a 1-bit source, a word at a time
+  SCAN_ONE_BY_ONE,  // through the tables
+};
+
 // The deferred spans, kept in one list per source tile so that a pass takes the spans of one
 // tile without walking those of the others. Nodes come from arrays that grow by
 // GROW_STACK_STEP entries; freed nodes are reused.
@@ -107,6 +114,28 @@ struct DeferPool {
   int32_t regrowths;
 };
 
+// Locks held across passes, per image, so that a pass coming back to a tile finds it locked: at
+// most HELD_TILES, the oldest unlocked to make room for a new one; the rest are unlocked when
+// the grow ends.
+inline constexpr int32_t HELD_TILES = 64;
+
+struct HeldTiles {
+  const ImageHeader* image;
+  TileLockFn lock;
+  uint8_t* held;  // per tile of the image: 1 while this grow holds its lock
+  TileRec* tiles[HELD_TILES];
+  int32_t index[HELD_TILES];
+  int32_t count;
+  int32_t oldest;
+};
+
+// What a pass start knows of a source tile.
+enum : uint8_t {
+  TILE_UNSEEN = 0,
+  TILE_PAINTED = 1,  // taken whole by the solid-tile shortcut: spans reaching it are dropped
+  TILE_SCANNED = 2,  // not taken whole: it is scanned without asking again
+};
+
 struct Grow {
   ImageHeader* src;
   ImageHeader* out;
@@ -118,7 +147,10 @@ struct Grow {
   DeferPool def;
   DrawContext* paint;
 
-  // The tile triple and the cached row addresses, at each tile's first column.
+  // The tile triple of the pass and the cached row addresses, at each tile's first column.
+  HeldTiles srcHeld;
+  HeldTiles outHeld;
+  HeldTiles limHeld;
   TileRec* srcTile;
   TileRec* outTile;
   TileRec* limTile;
@@ -137,15 +169,13 @@ struct Grow {
   uint8_t seed[4];
   uint8_t palette[256][3];
 
-  // Source tiles painted whole by the solid-tile shortcut: spans that reach them later are
-  // dropped there, so the queue is never walked to cut them out.
-  uint8_t* painted;
+  // TILE_* per source tile. Spans reaching a tile painted whole are dropped there, so the
+  // queue is never walked to cut them out.
+  uint8_t* tileState;
 
-  // The end of the run of open passing pixels from s to last, and of the run of pixels that
-  // are not, for the pixel kind and the output.
-  int32_t (*runEnd)(const struct Grow& g, int32_t s, int32_t last);
-  int32_t (*gapEnd)(const struct Grow& g, int32_t s, int32_t last);
-  int32_t (*runStart)(const struct Grow& g, int32_t s, int32_t first);
+  // How source pixels are scanned, and the byte ranges of SCAN_RANGES.
+  int32_t scan;
+  GrowRanges ranges;
 
   ImgProgressProc progress;
   void* progressData;
@@ -169,7 +199,7 @@ inline bool Passes(const Grow& g, int32_t x) {
 
 inline bool Takes(const Grow& g, int32_t x) { return Open(g, x) && Passes(g, x); }
 
-// Run ends by pixel kind: the tests inlined where the pixels are RGB, bytes or bits.
+// The pixel test by kind, inlined where the pixels are RGB, bytes or bits.
 template <int Kind>
 inline bool PassesAs(const GrowTables& t, const uint8_t* row, int32_t x) {
   if constexpr (Kind == GROW_KIND_RGB) {
@@ -177,80 +207,157 @@ inline bool PassesAs(const GrowTables& t, const uint8_t* row, int32_t x) {
     return t.t1[p[2]] & t.t2[p[1]] & t.t3[p[0]];
   } else if constexpr (Kind == GROW_KIND_BYTE) {
     return t.t1[row[x]];
-  } else if constexpr (Kind == GROW_KIND_BIT) {
-    return t.t1[BitAt(row, x)];
   } else {
     return ImgGrowPixelPasses(&t, row, x);
   }
 }
 
-// From s up to last: with `Taken`, the first pixel that is not both open and passing; without,
-// the first one that is.
-template <int Kind, bool Bits, bool Limited, bool Taken>
-int32_t ScanAs(const Grow& g, int32_t s, int32_t last) {
-  const uint8_t* src = g.srcRow;
-  const int32_t sx = g.srcX, ox = g.outX, lx = g.limX;
-  for (; s <= last; ++s) {
-    const bool takes = (!Limited || BitAt(g.limRow, s - lx)) &&
-                       !(Bits ? BitAt(g.outRow, s - ox) : g.outRow[s - ox] == 255) &&
-                       PassesAs<Kind>(g.tables, src, s - sx);
-    if (takes != Taken) break;
+// The first pixel of a row from x to last that passes (Want) or fails, one at a time.
+template <int Kind, bool Want>
+int32_t FindAs(const GrowTables& t, const uint8_t* row, int32_t x, int32_t last) {
+  while (x <= last && PassesAs<Kind>(t, row, x) != Want) ++x;
+  return x;
+}
+
+template <bool Want>
+int32_t FindOneByOne(const Grow& g, int32_t x, int32_t last) {
+  switch (g.tables.kind) {
+    case GROW_KIND_RGB:
+      return FindAs<GROW_KIND_RGB, Want>(g.tables, g.srcRow, x, last);
+    case GROW_KIND_BYTE:
+      return FindAs<GROW_KIND_BYTE, Want>(g.tables, g.srcRow, x, last);
+    default:
+      return FindAs<-1, Want>(g.tables, g.srcRow, x, last);
+  }
+}
+
+// Source pixels, in image columns: the first from s to last that passes (Want) or fails.
+template <bool Want>
+int32_t SourceFind(const Grow& g, int32_t s, int32_t last) {
+  const int32_t sx = g.srcX;
+  switch (g.scan) {
+    case SCAN_RANGES:
+      return sx + (Want ? ImgGrowFailEnd : ImgGrowPassEnd)(&g.ranges, g.srcRow, s - sx, last - sx);
+    case SCAN_BITS: {
+      const bool zero = g.tables.t1[0], one = g.tables.t1[1];
+      if (zero == one) return zero == Want ? s : last + 1;
+      return sx + ImgGrowFindBit(g.srcRow, s - sx, last - sx, one == Want);
+    }
+    default:
+      return sx + FindOneByOne<Want>(g, s - sx, last - sx);
+  }
+}
+
+// The first pixel of the run of passing source pixels that ends at s, not left of first; s + 1
+// when s fails.
+int32_t SourceRunStart(const Grow& g, int32_t s, int32_t first) {
+  const int32_t sx = g.srcX;
+  switch (g.scan) {
+    case SCAN_RANGES:
+      return sx + ImgGrowPassStart(&g.ranges, g.srcRow, s - sx, first - sx);
+    case SCAN_BITS: {
+      const bool zero = g.tables.t1[0], one = g.tables.t1[1];
+      if (zero == one) return zero ? first : s + 1;
+      return sx + ImgGrowFindBitLeft(g.srcRow, s - sx, first - sx, !one) + 1;
+    }
+    default:
+      while (s >= first && Passes(g, s)) --s;
+      return s + 1;
+  }
+}
+
+// Output and limit: the first pixel from s to last that is closed (grown, or outside the
+// limit), last + 1 for none.
+int32_t ClosedFrom(const Grow& g, int32_t s, int32_t last) {
+  int32_t e;
+  if (g.bits) {
+    e = g.outX + ImgGrowFindBit(g.outRow, s - g.outX, last - g.outX, 1);
+  } else {
+    const void* at = std::memchr(g.outRow + (s - g.outX), 255, size_t(last - s + 1));
+    e = at ? s + int32_t(static_cast<const uint8_t*>(at) - (g.outRow + (s - g.outX))) : last + 1;
+  }
+  if (g.limRow) e = g.limX + ImgGrowFindBit(g.limRow, s - g.limX, e - 1 - g.limX, 0);
+  return e;
+}
+
+// The first open pixel from s to last, last + 1 for none.
+int32_t OpenFrom(const Grow& g, int32_t s, int32_t last) {
+  for (;;) {
+    if (g.bits) {
+      s = g.outX + ImgGrowFindBit(g.outRow, s - g.outX, last - g.outX, 0);
+    } else {
+      while (s <= last && g.outRow[s - g.outX] == 255) ++s;
+    }
+    if (!g.limRow || s > last) return s;
+    const int32_t inside = g.limX + ImgGrowFindBit(g.limRow, s - g.limX, last - g.limX, 1);
+    if (inside == s || inside > last) return inside;
+    s = inside;
+  }
+}
+
+// The last closed pixel from s down to first, first - 1 for none.
+int32_t ClosedLeft(const Grow& g, int32_t s, int32_t first) {
+  int32_t e;
+  if (g.bits) {
+    e = g.outX + ImgGrowFindBitLeft(g.outRow, s - g.outX, first - g.outX, 1);
+  } else {
+    e = s;
+    while (e >= first && g.outRow[e - g.outX] != 255) --e;
+  }
+  if (g.limRow) e = g.limX + ImgGrowFindBitLeft(g.limRow, s - g.limX, e + 1 - g.limX, 0);
+  return e;
+}
+
+// The scans below read the output and limit bits first, a word at a time, so that the source
+// is tested only where pixels are open.
+
+// From s up to last: the first pixel that is not both open and passing.
+int32_t RunEnd(const Grow& g, int32_t s, int32_t last) {
+  const int32_t closed = ClosedFrom(g, s, last);
+  return closed > s ? SourceFind<false>(g, s, closed - 1) : s;
+}
+
+// From s up to last: the first pixel open and passing, last + 1 for none.
+int32_t GapEnd(const Grow& g, int32_t s, int32_t last) {
+  while (s <= last) {
+    s = OpenFrom(g, s, last);
+    if (s > last) break;
+    const int32_t closed = ClosedFrom(g, s, last);
+    const int32_t passing = SourceFind<true>(g, s, closed - 1);
+    if (passing < closed) return passing;
+    s = closed;
   }
   return s;
 }
 
-// From s down to first: the last pixel still open and passing, plus 1 (s + 1 for none).
-template <int Kind, bool Bits, bool Limited>
-int32_t ScanLeftAs(const Grow& g, int32_t s, int32_t first) {
-  const uint8_t* src = g.srcRow;
-  const int32_t sx = g.srcX, ox = g.outX, lx = g.limX;
-  for (; s >= first; --s) {
-    if (Limited && !BitAt(g.limRow, s - lx)) break;
-    if (Bits ? BitAt(g.outRow, s - ox) : g.outRow[s - ox] == 255) break;
-    if (!PassesAs<Kind>(g.tables, src, s - sx)) break;
+// From s down to first: the first pixel of the run of open passing pixels that ends at s, s + 1
+// for none.
+int32_t RunStart(const Grow& g, int32_t s, int32_t first) {
+  const int32_t open = ClosedLeft(g, s, first) + 1;
+  return open <= s ? SourceRunStart(g, s, open) : s + 1;
+}
+
+int32_t TileIndexOf(const ImageHeader* image, int32_t x, int32_t y) {
+  if (!ImgIsTiled(image) || image->tileWidth <= 0 || image->tileHeight <= 0) return 0;
+  return (y / image->tileHeight) * image->tilesAcross + x / image->tileWidth;
+}
+
+size_t TileCount(const ImageHeader* image) {
+  return ImgIsTiled(image) ? size_t(image->tilesAcross) * size_t(image->tilesDown) : 1;
+}
+
+// True when pixel x of the current row is grown into the 1-bit output, read in the output tile
+// of the pass or in a held one; false when that is not known. (A soft value can be 255 too.)
+bool KnownGrown(const Grow& g, int32_t x) {
+  if (!g.bits || x < 0 || x > g.cur.maxX) return false;
+  const TileRec* tile = g.outTile;
+  const uint8_t* row = g.outRow;
+  if (x < tile->rect.x0 || x > tile->rect.x1) {
+    if (!g.outHeld.held[TileIndexOf(g.out, x, g.rowY)]) return false;
+    tile = ImgTileAt(g.out, x, g.rowY);
+    row = TileRowAddress(tile, g.rowY);
   }
-  return s + 1;
-}
-
-using ScanFn = int32_t (*)(const Grow&, int32_t, int32_t);
-
-template <int Kind>
-ScanFn LeftFor(bool bits, bool limited) {
-  if (bits) return limited ? ScanLeftAs<Kind, true, true> : ScanLeftAs<Kind, true, false>;
-  return limited ? ScanLeftAs<Kind, false, true> : ScanLeftAs<Kind, false, false>;
-}
-
-ScanFn ChooseLeftScan(int32_t kind, bool bits, bool limited) {
-  switch (kind) {
-    case GROW_KIND_RGB:
-      return LeftFor<GROW_KIND_RGB>(bits, limited);
-    case GROW_KIND_BYTE:
-      return LeftFor<GROW_KIND_BYTE>(bits, limited);
-    case GROW_KIND_BIT:
-      return LeftFor<GROW_KIND_BIT>(bits, limited);
-    default:
-      return LeftFor<-1>(bits, limited);
-  }
-}
-
-template <int Kind, bool Taken>
-ScanFn ScanFor(bool bits, bool limited) {
-  if (bits) return limited ? ScanAs<Kind, true, true, Taken> : ScanAs<Kind, true, false, Taken>;
-  return limited ? ScanAs<Kind, false, true, Taken> : ScanAs<Kind, false, false, Taken>;
-}
-
-template <bool Taken>
-ScanFn ChooseScan(int32_t kind, bool bits, bool limited) {
-  switch (kind) {
-    case GROW_KIND_RGB:
-      return ScanFor<GROW_KIND_RGB, Taken>(bits, limited);
-    case GROW_KIND_BYTE:
-      return ScanFor<GROW_KIND_BYTE, Taken>(bits, limited);
-    case GROW_KIND_BIT:
-      return ScanFor<GROW_KIND_BIT, Taken>(bits, limited);
-    default:
-      return ScanFor<-1, Taken>(bits, limited);
-  }
+  return BitAt(row, x - tile->rect.x0);
 }
 
 void Mark(Grow& g, int32_t from, int32_t to) {
@@ -319,38 +426,71 @@ void SoftAlone(Grow& g, int32_t x) {
   Soft(g, x);
 }
 
-bool ReleaseTriple(Grow& g) {
+int32_t TileIndex(const Grow& g, int32_t x, int32_t y) { return TileIndexOf(g.src, x, y); }
+
+bool HeldInit(HeldTiles& h, const ImageHeader* image, TileLockFn lock) {
+  h.image = image;
+  h.lock = lock;
+  h.held = static_cast<uint8_t*>(MemAlloc(TileCount(image)));
+  if (h.held) std::memset(h.held, 0, TileCount(image));
+  return h.held != nullptr;
+}
+
+// Unlocks every tile held: false when an unlock fails.
+bool HeldRelease(HeldTiles& h) {
   bool ok = true;
-  for (TileRec** t : {&g.srcTile, &g.outTile, &g.limTile}) {
-    if (*t && !TileUnlock(*t)) ok = false;
-    *t = nullptr;
+  for (int32_t i = 0; i < h.count; ++i) {
+    if (!TileUnlock(h.tiles[i])) ok = false;
   }
+  h.count = 0;
+  MemFree(h.held);
+  h.held = nullptr;
   return ok;
 }
 
+// The image's tile at (x, y), locked: held from an earlier pass or locked now, when the oldest
+// held tile makes room. Null when no tile there can be locked or an unlock fails.
+TileRec* HeldTileAt(HeldTiles& h, int32_t x, int32_t y) {
+  TileRec* tile = ImgTileAt(h.image, x, y);
+  if (!tile) return nullptr;
+  const int32_t index = TileIndexOf(h.image, x, y);
+  if (h.held[index]) return tile;
+  if (!h.lock(tile)) return nullptr;
+  TileRec* old = nullptr;
+  int32_t slot = h.count;
+  if (slot < HELD_TILES) {
+    ++h.count;
+  } else {
+    slot = h.oldest;
+    h.oldest = (slot + 1) % HELD_TILES;
+    old = h.tiles[slot];
+    h.held[h.index[slot]] = 0;
+  }
+  h.tiles[slot] = tile;
+  h.index[slot] = index;
+  h.held[index] = 1;
+  return !old || TileUnlock(old) ? tile : nullptr;
+}
+
+// The pass ends: its triple stays locked for later passes.
+void LeaveTriple(Grow& g) { g.srcTile = g.outTile = g.limTile = nullptr; }
+
 bool LockTriple(Grow& g, int32_t x, int32_t y) {
-  g.srcTile = ImgTileAt(g.src, x, y);
-  if (!g.srcTile || !TileLockForRead(g.srcTile)) return g.srcTile = nullptr, false;
-  g.outTile = ImgTileAt(g.out, x, y);
-  if (!g.outTile || !TileLockForWrite(g.outTile)) return g.outTile = nullptr, false;
+  g.srcTile = HeldTileAt(g.srcHeld, x, y);
+  g.outTile = g.srcTile ? HeldTileAt(g.outHeld, x, y) : nullptr;
+  g.limTile = g.outTile && g.limit ? HeldTileAt(g.limHeld, x, y) : nullptr;
+  if (!g.outTile || (g.limit && !g.limTile)) {
+    LeaveTriple(g);
+    return false;
+  }
   g.work = g.srcTile->rect;
   RectIntersect(&g.work, &g.work, &g.outTile->rect);
-  if (g.limit) {
-    g.limTile = ImgTileAt(g.limit, x, y);
-    if (!g.limTile || !TileLockForRead(g.limTile)) return g.limTile = nullptr, false;
-    RectIntersect(&g.work, &g.work, &g.limTile->rect);
-  }
+  if (g.limTile) RectIntersect(&g.work, &g.work, &g.limTile->rect);
   g.srcX = g.srcTile->rect.x0;
   g.outX = g.outTile->rect.x0;
   g.limX = g.limTile ? g.limTile->rect.x0 : 0;
   g.rowY = INT32_MIN;
   return true;
-}
-
-int32_t TileIndex(const Grow& g, int32_t x, int32_t y) {
-  const ImageHeader* src = g.src;
-  if (!ImgIsTiled(src) || src->tileWidth <= 0 || src->tileHeight <= 0) return 0;
-  return (y / src->tileHeight) * src->tilesAcross + x / src->tileWidth;
 }
 
 bool PushCur(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
@@ -359,7 +499,7 @@ bool PushCur(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
 
 bool InitDefer(Grow& g) {
   DeferPool& d = g.def;
-  const int64_t tiles = ImgIsTiled(g.src) ? int64_t{g.src->tilesAcross} * g.src->tilesDown : 1;
+  const size_t tiles = TileCount(g.src);
   d.head = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * size_t(tiles)));
   d.pending = static_cast<int32_t*>(MemAlloc(sizeof(int32_t) * size_t(tiles)));
   d.spans = static_cast<GrowSpan*>(MemAlloc(sizeof(GrowSpan) * GROW_STACK_STEP));
@@ -446,14 +586,7 @@ StepResult SolidTile(Grow& g, const GrowSpan& e) {
   bool taken = false, ok = true;
   if (passes) {
     const int grown = g.bits ? ImgGetBit(g.out, e.x0, e.y) : ImgGetByte(g.out, e.x0, e.y);
-    if (!g.painted) {
-      const size_t tiles = size_t(g.src->tilesAcross) * size_t(g.src->tilesDown);
-      g.painted = static_cast<uint8_t*>(MemAlloc(tiles));
-      if (g.painted) std::memset(g.painted, 0, tiles);
-    }
-    if (!g.painted) {
-      ok = false;
-    } else if (grown == 0) {
+    if (grown == 0) {
       taken = true;
       const RectL r = tile->rect;
       const ColorRec mark =
@@ -463,7 +596,7 @@ StepResult SolidTile(Grow& g, const GrowSpan& e) {
            PushDef(g, r.x0 - g.c, r.x1 + g.c, r.bottom - 1, GROW_DOWN | GROW_LEFT | GROW_RIGHT) &&
            PushDef(g, r.x0 - 1, r.x0 - 1, r.bottom, GROW_COLUMN_LEFT) &&
            PushDef(g, r.x1 + 1, r.x1 + 1, r.bottom, GROW_COLUMN_RIGHT) && DeferRightOf(g, r, e);
-      g.painted[TileIndex(g, e.x0, e.y)] = 1;
+      g.tileState[TileIndex(g, e.x0, e.y)] = TILE_PAINTED;
       g.counter += 2 * int64_t{RectHeight(r)};
     }
   }
@@ -487,18 +620,21 @@ bool Tick(Grow& g) {
 // One entry of the current stack.
 bool Step(Grow& g, GrowSpan e) {
   if (!Tick(g)) return false;
-  if (g.painted && g.painted[TileIndex(g, e.x0, e.y)]) {
-    return DeferRightOf(g, ImgTileAt(g.src, e.x0, e.y)->rect, e);
-  }
-  if (!g.srcTile) {
-    if (!g.limit) {
-      const StepResult solid = SolidTile(g, e);
-      if (solid == STEP_FAIL) return false;
-      if (solid == STEP_SOLID) return true;
-    }
-    if (!LockTriple(g, e.x0, e.y)) return false;
-  }
   const RectL& w = g.work;
+  // A span starting in the pass's tile needs no look at the tile states.
+  if (!g.srcTile || e.y > w.top || e.y < w.bottom || e.x0 < w.x0 || e.x0 > w.x1) {
+    uint8_t& state = g.tileState[TileIndex(g, e.x0, e.y)];
+    if (state == TILE_PAINTED) return DeferRightOf(g, ImgTileAt(g.src, e.x0, e.y)->rect, e);
+    if (!g.srcTile) {
+      if (!g.limit && state == TILE_UNSEEN) {
+        const StepResult solid = SolidTile(g, e);
+        if (solid == STEP_FAIL) return false;
+        if (solid == STEP_SOLID) return true;
+      }
+      state = TILE_SCANNED;
+      if (!LockTriple(g, e.x0, e.y)) return false;
+    }
+  }
   const int32_t y = e.y;
   int32_t x0 = e.x0, x1 = e.x1, flags = e.flags;
   if (y > w.top || y < w.bottom || x1 < w.x0 || x0 > w.x1) return PushDef(g, x0, x1, y, flags);
@@ -536,7 +672,7 @@ bool Step(Grow& g, GrowSpan e) {
   bool inRun = false;
   int32_t runStart = x0;
   if (flags & GROW_LEFT) {
-    const int32_t n = x0 - g.runStart(g, x0, w.x0) + 1;
+    const int32_t n = x0 - RunStart(g, x0, w.x0) + 1;
     if (n > 0) {
       inRun = true;
       runStart = x0 - n + 1;
@@ -560,29 +696,35 @@ bool Step(Grow& g, GrowSpan e) {
   int32_t s = x0;
   while (s <= last) {
     if (inRun) {
-      s = g.runEnd(g, s, last);
+      s = RunEnd(g, s, last);
       const int32_t end = s - 1;
       Mark(g, runStart, end);
-      if ((flags & GROW_UP) &&
-          !PushCur(g, runStart - c, end + c, y + 1, GROW_UP | GROW_LEFT | GROW_RIGHT)) {
+      // A grown pixel beside the run has queued its neighbours above and below already: the
+      // run's pushes leave them out.
+      const int32_t from = c && KnownGrown(g, runStart - 1) ? runStart : runStart - c;
+      const int32_t to = c && KnownGrown(g, end + 1) ? end : end + c;
+      if ((flags & GROW_UP) && !PushCur(g, from, to, y + 1, GROW_UP | GROW_LEFT | GROW_RIGHT)) {
         return false;
       }
       if ((flags & GROW_DOWN) &&
-          !PushCur(g, runStart - c, end + c, y - 1, GROW_DOWN | GROW_LEFT | GROW_RIGHT)) {
+          !PushCur(g, from, to, y - 1, GROW_DOWN | GROW_LEFT | GROW_RIGHT)) {
         return false;
       }
       // A span grown from one side looks back there beside the run it came from, which
-      // covers x0 + c .. x1 - c of the row behind.
+      // covers x0 + c .. x1 - c of the row behind. The pixels just outside that run were
+      // already found closed, or are queued, so without soft values a run that does not
+      // reach past lo or hi leaves them out.
       if (vertical == GROW_UP || vertical == GROW_DOWN) {
         const int32_t back = vertical == GROW_UP ? y - 1 : y + 1;
         const int32_t backFlags =
             (vertical == GROW_UP ? GROW_DOWN : GROW_UP) | GROW_LEFT | GROW_RIGHT;
-        const int32_t a = runStart - c, b = end + c, lo = x0 + c, hi = x1 - c;
+        const int32_t a = from, b = to, lo = x0 + c, hi = x1 - c;
         if (lo > hi) {
           if (!PushCur(g, a, b, back, backFlags)) return false;
         } else {
-          if (a < lo && !PushCur(g, a, std::min(b, lo - 1), back, backFlags)) return false;
-          if (b > hi && !PushCur(g, std::max(a, hi + 1), b, back, backFlags)) return false;
+          const int32_t left = g.bits ? runStart : a, right = g.bits ? end : b;
+          if (left < lo && !PushCur(g, a, std::min(b, lo - 1), back, backFlags)) return false;
+          if (right > hi && !PushCur(g, std::max(a, hi + 1), b, back, backFlags)) return false;
         }
       }
       if ((flags & GROW_RIGHT) && end == w.x1) {
@@ -598,7 +740,7 @@ bool Step(Grow& g, GrowSpan e) {
       // The pixels a span passes over get soft values too, unless the threshold is the
       // largest.
       if (g.bits || g.softKind == SOFT_NONE || g.threshold > 254) {
-        s = g.gapEnd(g, s, x1);
+        s = GapEnd(g, s, x1);
       } else {
         while (s <= x1 && !Takes(g, s)) Soft(g, s++);
       }
@@ -713,7 +855,7 @@ int MakeLimit(Grow& g, int32_t x, int32_t y) {
 
 int Run(Grow& g, const FillRec* tolerance, int32_t x, int32_t y) {
   ImageHeader* src = g.src;
-  // A.1: stacks and the context that paints solid tiles.
+  // The stacks and the context that paints solid tiles.
   if (!GrowStackInit(&g.cur, src->width, src->height) || !InitDefer(g)) return 0;
   g.paint = CtxCreate();
   if (!g.paint) return 0;
@@ -728,14 +870,21 @@ int Run(Grow& g, const FillRec* tolerance, int32_t x, int32_t y) {
   const int limit = MakeLimit(g, x, y);
   if (limit != 1) return limit == 2 ? 1 : 0;
   if (!g.limit && ImgFillAdmitsAll(tolerance)) return ImgFill(g.out, 255);
+  g.tileState = static_cast<uint8_t*>(MemAlloc(TileCount(src)));
+  if (!g.tileState || !HeldInit(g.srcHeld, src, TileLockForRead) ||
+      !HeldInit(g.outHeld, g.out, TileLockForWrite) ||
+      (g.limit && !HeldInit(g.limHeld, g.limit, TileLockForRead))) {
+    return 0;
+  }
+  std::memset(g.tileState, TILE_UNSEEN, TileCount(src));
 
   ColorRec seed = ClrPlain(CLR_RGB, 0, 0, 0, 0);
   ImgGetPixel(&seed, src, x, y);
   SetSeedBytes(g, seed);
   ImgGrowTablesBuild(&g.tables, src, tolerance, &seed);
-  g.runEnd = ChooseScan<true>(g.tables.kind, g.bits, g.limit != nullptr);
-  g.gapEnd = ChooseScan<false>(g.tables.kind, g.bits, g.limit != nullptr);
-  g.runStart = ChooseLeftScan(g.tables.kind, g.bits, g.limit != nullptr);
+  g.scan = ImgGrowRangesOf(&g.tables, &g.ranges)     ? SCAN_RANGES
+           : g.tables.kind == GROW_KIND_BIT            ? SCAN_BITS
+                                                       : SCAN_ONE_BY_ONE;
 
   g.progressLimit = int64_t{src->tileHeight} * src->tilesAcross * src->tilesDown * 2 / 25;
   g.step = 25;
@@ -748,7 +897,7 @@ int Run(Grow& g, const FillRec* tolerance, int32_t x, int32_t y) {
       const GrowSpan e = *--g.cur.top;
       if (!Step(g, e)) return 0;
     }
-    if (!ReleaseTriple(g)) return 0;
+    LeaveTriple(g);
     if (g.def.pendingCount == 0) break;
     if (!TakeDeferred(g)) return 0;
   }
@@ -778,18 +927,20 @@ int ImgGrowRegionStats(DrawContext* ctx, ImageHeader* out, ImageHeader* source,
   g->progress = ctx ? ctx->progress : nullptr;
   g->progressData = ctx ? ctx->progressData : nullptr;
   const int result = Run(*g, tolerance, x, y);
-  ReleaseTriple(*g);
+  LeaveTriple(*g);
+  const bool unlocked = HeldRelease(g->srcHeld) & HeldRelease(g->outHeld) &
+                        HeldRelease(g->limHeld);
   if (stats) {
     stats->peakEntries = std::max(g->cur.peak, g->def.peak);
     stats->regrowths = g->cur.regrowths + g->def.regrowths;
   }
   ImgFree(g->limit);
-  MemFree(g->painted);
+  MemFree(g->tileState);
   CtxFree(g->paint);
   GrowStackFree(&g->cur);
   FreeDefer(g->def);
   MemFree(g);
-  return result;
+  return unlocked ? result : 0;
 }
 
 namespace {

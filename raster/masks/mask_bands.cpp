@@ -9,8 +9,10 @@
 namespace {
 
 constexpr int32_t STRIP_BAND_LINES = 256;
-// The lines a thread moves between the tiles and its block at a time fill about this much.
-constexpr int64_t LINE_BLOCK_BYTES = 256 * 1024;
+// The lines a thread moves between the tiles and its block at a time fill about this much: a
+// whole band of tiles for lines up to 8192 pixels, so that each tile is read, copied on write
+// and written once a pass, its bytes in one sweep.
+constexpr int64_t LINE_BLOCK_BYTES = 2 * 1024 * 1024;
 
 struct Run {
   MaskProgress* progress;
@@ -111,7 +113,11 @@ void MaskProgressBegin(MaskProgress* progress, DrawContext* ctx, uint32_t units)
 }
 
 int MaskProgressLine(MaskProgress* progress, int32_t worker) {
-  const uint32_t begun = progress->lines.fetch_add(1, std::memory_order_relaxed) + 1;
+  return MaskProgressLines(progress, worker, 1);
+}
+
+int MaskProgressLines(MaskProgress* progress, int32_t worker, uint32_t count) {
+  const uint32_t begun = progress->lines.fetch_add(count, std::memory_order_relaxed) + count;
   if (worker == 0 && !progress->stop.load(std::memory_order_relaxed) &&
       !ProgressStepsAt(&progress->steps, begun)) {
     progress->stop.store(1);

@@ -26,6 +26,8 @@ void MaskProgressBegin(MaskProgress* progress, DrawContext* ctx, uint32_t units)
 
 // Before each line, on worker slot `worker`: 0 when the pass is to stop.
 int MaskProgressLine(MaskProgress* progress, int32_t worker);
+// The same for `count` lines at once.
+int MaskProgressLines(MaskProgress* progress, int32_t worker, uint32_t count);
 
 // The lines of a pass cut into bands at multiples of `size` (counted from line 0), over lines
 // `first` .. `last`.

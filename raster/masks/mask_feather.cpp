@@ -7,12 +7,14 @@
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
 #include "raster/kernels/merge_codes.h"
+#include "raster/masks/mask_bands.h"
 #include "raster/masks/mask_bounds.h"
 #include "raster/masks/mask_mean.h"
 #include "raster/masks/mask_profile.h"
 #include "raster/masks/mask_smooth.h"
 #include "raster/masks/mask_spread.h"
 #include "raster/progress.h"
+#include "raster/workers.h"
 
 namespace {
 
@@ -34,6 +36,41 @@ int Overlay(DrawContext* ctx, ImageHeader* mask, ImageHeader* copy, const RectL&
                       nullptr, flags);
 }
 
+struct BandedOverlay {
+  ImageHeader* mask;
+  ImageHeader* copy;
+  RectL rect;
+  MaskBands bands;
+  uint32_t flags;
+  uint8_t opacity;
+  MaskProgress progress;
+};
+
+int OverlayBand(int32_t index, int32_t worker, void* data) {
+  auto* o = static_cast<BandedOverlay*>(data);
+  RectL r = o->rect;
+  MaskBandLines(o->bands, index, &r.bottom, &r.top);
+  DrawContext* ctx = CtxCreate();
+  if (!ctx) return 0;
+  CtxSetOpacity(ctx, o->opacity);
+  const int ok = Overlay(ctx, o->mask, o->copy, r, o->flags);
+  CtxFree(ctx);
+  return ok && MaskProgressLines(&o->progress, worker, uint32_t(RectHeight(r)));
+}
+
+// Overlay at the context's opacity, a band of tile rows at a time on the workers, so that each
+// tile of the mask is written by one of them; the calling thread reports the rows laid. Alone
+// the composite runs as one, with its own progress.
+int OverlayOnWorkers(DrawContext* ctx, ImageHeader* mask, ImageHeader* copy, const RectL& r,
+                     uint32_t flags) {
+  BandedOverlay o = {mask, copy, r, MaskRowBands(mask, r), flags,
+                     ctx ? ctx->opacity : uint8_t(255), {}};
+  const int32_t bands = MaskBandCount(o.bands);
+  if (ImgWorkersCount() < 2 || bands < 2) return Overlay(ctx, mask, copy, r, flags);
+  MaskProgressBegin(&o.progress, ctx, uint32_t(RectHeight(r)));
+  return MaskRunBands(&o.progress, bands, OverlayBand, &o);
+}
+
 // Shrink: the spread and the mean on the mask, then the copy laid back where it is darker, so
 // that the mean raises no pixel above its level before the shrink.
 int Shrink(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t profile, int32_t edgeFlag,
@@ -45,7 +82,7 @@ int Shrink(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t profile, 
   int ok = ImgMaskShrinkPass(ctx, mask, count, profile, edgeFlag, 0, 0, &w);
   ImgProgressLastPart(&range);
   ok = ok && ImgMaskMean3x3(ctx, mask, &w);
-  ok = ok && Overlay(nullptr, mask, copy, w, COMP_PLAIN | MERGE_IF_DARKER);
+  ok = ok && OverlayOnWorkers(nullptr, mask, copy, w, COMP_PLAIN | MERGE_IF_DARKER);
   ImgFree(copy);
   ImgProgressPop(&range, ctx);
   return ok;
@@ -125,7 +162,7 @@ int ImgFeatherSoft(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t p
                                  std::min(flat, INT32_MAX - 1) + 1, &w);
     ImgProgressLastPart(&range);
     CtxSetOpacity(own, 128);
-    ok = ok && Overlay(own, mask, copy, w, COMP_PLAIN);
+    ok = ok && OverlayOnWorkers(own, mask, copy, w, COMP_PLAIN);
     ImgProgressPop(&range, own);
   }
   CtxFree(own);

@@ -1,9 +1,11 @@
 // The cell routines of the screen transfer: copy the cell into the scratch, correct or convert
 // its colours, scale it up where the raster engine enlarges, reduce it to the screen palette,
-// and send it.
+// and send it; a one-to-one cell of plain RGB goes straight from the image's tiles.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/dib.h"
+#include "raster/cache/tile.h"
 #include "raster/composite/composite.h"
 #include "raster/image.h"
 #include "raster/screen/display_color.h"
@@ -107,6 +109,15 @@ int EnlargeCell(DisplayTransfer* t, const BlitBand& b) {
 }  // namespace
 
 int DisplayCellEnlarge(DisplayTransfer* t, BlitBand* b) {
+  // Plain RGB needs no copy at the image's size first: sampled up from the image at once.
+  if (b->image->type == IMG_RGB24 && t->converted == t->scratch && !t->rowConverter &&
+      !t->display->monitorTransform && !t->expansion) {
+    const int sampled =
+        DisplaySampleCell(&t->sampler, t->ctx, t->bitmap, b->deviceWidth, b->deviceHeight,
+                          b->image, b->imageX, b->imageY, b->imageWidth, b->imageHeight);
+    if (sampled == 0) return 0;
+    if (sampled > 0) return Send(t, *b, b->deviceWidth, b->deviceHeight);
+  }
   if (!CopyCell(t, *b, b->imageWidth, b->imageHeight) || !ConvertCell(t, b->imageHeight) ||
       !EnlargeCell(t, *b) || !ReduceCell(t, *b, t->bitmap, b->deviceWidth, b->deviceHeight)) {
     return 0;
@@ -121,7 +132,66 @@ int DisplayCellShrink(DisplayTransfer* t, BlitBand* b) {
   return Send(t, *b, b->deviceWidth, b->deviceHeight);
 }
 
+namespace {
+
+// Whether a one-to-one cell of 24-bit RGB may go to the screen straight from the image's tiles:
+// nothing corrects or reduces its colours on the way.
+bool SendsFromTiles(const DisplayTransfer* t, const BlitBand& b) {
+  const ImageHeader* image = b.image;
+  return image->type == IMG_RGB24 && image->tileRows && t->converted == t->scratch &&
+         !t->rowConverter && !t->display->monitorTransform && b.imageWidth == b.deviceWidth &&
+         b.imageHeight == b.deviceHeight;
+}
+
+// Sends the cell tile by tile, each tile's rows as a bottom-up DIB over the tile's own pixels:
+// the cell's height, 0 when a tile cannot be locked or a transfer fails, -1 (nothing sent)
+// when a tile of the cell is stored as one colour or its rows are not laid out as a DIB's.
+int SendFromTiles(const BlitBand& b) {
+  const ImageHeader* image = b.image;
+  const RectL area = RectOfBox(b.imageX, b.imageY, b.imageWidth, b.imageHeight);
+  const int32_t tw = image->tileWidth, th = image->tileHeight;
+  const int32_t c0 = area.x0 / tw, c1 = area.x1 / tw, r0 = area.bottom / th, r1 = area.top / th;
+  // Every tile first: one that cannot go this way leaves the whole cell to the copy.
+  for (int32_t r = r0; r <= r1; ++r)
+    for (int32_t c = c0; c <= c1; ++c) {
+      TileRec* tile = &image->tileRows[r][c];
+      if (!TileLockReadSolid(tile)) return 0;
+      const bool fits = tile->data && tile->rowBytes == ImgRowBytesFor(RectWidth(tile->rect), 24);
+      if (!TileUnlock(tile) || !fits) return -1;
+    }
+  BITMAPINFO info = {};
+  BITMAPINFOHEADER& h = info.bmiHeader;
+  h.biSize = sizeof h;
+  h.biPlanes = 1;
+  h.biBitCount = 24;
+  h.biCompression = BI_RGB;
+  for (int32_t r = r0; r <= r1; ++r)
+    for (int32_t c = c0; c <= c1; ++c) {
+      TileRec* tile = &image->tileRows[r][c];
+      if (!TileLockReadSolid(tile)) return 0;
+      const RectL& tr = tile->rect;
+      const int32_t x0 = std::max(area.x0, tr.x0), x1 = std::min(area.x1, tr.x1);
+      const int32_t y0 = std::max(area.bottom, tr.bottom), y1 = std::min(area.top, tr.top);
+      h.biWidth = RectWidth(tr);
+      h.biHeight = RectHeight(tr);
+      h.biSizeImage = uint32_t(tile->rowBytes) * uint32_t(h.biHeight);
+      const int sent = tile->data && StretchDIBits(b.dc, b.deviceX + (x0 - area.x0),
+                                                   b.deviceY + (area.top - y1), x1 - x0 + 1,
+                                                   y1 - y0 + 1, x0 - tr.x0, y0 - tr.bottom,
+                                                   x1 - x0 + 1, y1 - y0 + 1, tile->data, &info,
+                                                   DIB_RGB_COLORS, b.rop);
+      if (!TileUnlock(tile) || !sent) return 0;
+    }
+  return b.deviceHeight;
+}
+
+}  // namespace
+
 int DisplayCellDirect(DisplayTransfer* t, BlitBand* b) {
+  if (SendsFromTiles(t, *b)) {
+    const int sent = SendFromTiles(*b);
+    if (sent >= 0) return sent;
+  }
   if (!CopyCell(t, *b, b->imageWidth, b->imageHeight) || !ConvertCell(t, b->imageHeight)) return 0;
   return Send(t, *b, b->imageWidth, b->imageHeight);
 }

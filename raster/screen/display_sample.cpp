@@ -29,6 +29,31 @@ void SampleRow(uint8_t* out, const uint8_t* const* rows, const int32_t* tile, co
   for (int32_t x = 0; x < w; ++x, out += N) std::memcpy(out, rows[tile[x]] + at[x], N);
 }
 
+// Destination column x takes source column sx + ((x + 1) sw - 1) / w, stepped without a
+// division: the quotient and remainder move on by sw / w and sw % w a column.
+void ColumnTable(DisplaySampler* s, int32_t sx, int32_t sw, int32_t w, int32_t tw, int32_t n,
+                 int32_t column0) {
+  const int64_t step = sw / w, extra = sw % w;
+  int64_t q = (int64_t{sw} - 1) / w, r = (int64_t{sw} - 1) % w;
+  int32_t c = sx + int32_t(q);
+  int32_t tile = c / tw, inTile = c % tw;
+  for (int32_t x = 0; x < w; ++x) {
+    s->tileColumn[x] = tile - column0;
+    s->offset[x] = inTile * n;
+    int64_t advance = step;
+    r += extra;
+    if (r >= w) {
+      r -= w;
+      ++advance;
+    }
+    inTile += int32_t(advance);
+    while (inTile >= tw) {
+      inTile -= tw;
+      ++tile;
+    }
+  }
+}
+
 }  // namespace
 
 bool DisplaySamplerInit(DisplaySampler* s, const ImageHeader* image, int32_t width,
@@ -92,11 +117,13 @@ int DisplaySampleCell(DisplaySampler* s, const DrawContext* ctx, ImageHeader* ds
   }
 
   if (ok) {
-    // The source column of each destination column, as a tile and an offset in its row.
-    for (int32_t x = 0; x < w; ++x) {
-      const int32_t c = sx + int32_t((int64_t{x + 1} * sw - 1) / w);
-      s->tileColumn[x] = c / tw - column0;
-      s->offset[x] = (c % tw) * n;
+    // The source column of each destination column, as a tile and an offset in its row; the
+    // cells of one column of the plan share it.
+    if (s->columnsFor[0] != sx || s->columnsFor[1] != sw || s->columnsFor[2] != w ||
+        s->columnsFor[3] != tw || s->columnsFor[4] != n) {
+      ColumnTable(s, sx, sw, w, tw, n, column0);
+      const int32_t key[5] = {sx, sw, w, tw, n};
+      std::memcpy(s->columnsFor, key, sizeof key);
     }
     // The rows a few destination rows ahead are fetched while this one is copied: cells are
     // short runs of many rows, which the processor does not foresee by itself.
@@ -106,8 +133,18 @@ int DisplaySampleCell(DisplaySampler* s, const DrawContext* ctx, ImageHeader* ds
       const TileRec* tile = s->tiles[i];
       return tile->data ? TileRowAddress(tile, source) : s->solid + i * solidBytes;
     };
+    uint8_t* previous = nullptr;
+    int32_t previousSource = -1;
     for (int32_t y = 0; y < h; ++y) {
       const int32_t source = sy + int32_t(int64_t{y} * sh / h);
+      uint8_t* out = ImgPixelAddress(dst, 0, y);
+      // Enlarged rows repeat the row above them.
+      if (source == previousSource) {
+        std::memcpy(out, previous, size_t(w) * n);
+        continue;
+      }
+      previous = out;
+      previousSource = source;
       for (int32_t c = 0; c < across; ++c) s->rows[c] = rowOf(c, source);
       if (y + 3 < h) {
         const int32_t ahead = sy + int32_t(int64_t{y + 3} * sh / h);
@@ -117,7 +154,6 @@ int DisplaySampleCell(DisplaySampler* s, const DrawContext* ctx, ImageHeader* ds
           for (int32_t at = from; at < to; at += 64) __builtin_prefetch(row + at);
         }
       }
-      uint8_t* out = ImgPixelAddress(dst, 0, y);
       if (sw == w) {
         // One to one: runs of whole tiles.
         for (int32_t x = 0; x < w;) {

@@ -15,6 +15,7 @@ struct DisplaySampler {
   int32_t* tileColumn;  // the cell's tile column of each destination column
   int32_t* offset;      // the byte offset of its source pixel in that tile's row
   int32_t columns;      // room of both
+  int32_t columnsFor[5];  // the source x, widths, tile width and pixel bytes they are for
   TileRec** tiles;      // the cell's tiles, row by row from the bottom, locked
   const uint8_t** rows;  // per tile column, the source row of the current destination row
   uint8_t* solid;       // a row of each tile stored as one colour

@@ -264,9 +264,30 @@ DWORD DisplayRasterOp(const DisplayContext*, const DrawContext* ctx) {
   }
 }
 
+namespace {
+
+// Whether the whole cells of a row may go as one band: point-sampled cells side by side sample
+// exactly as one wide cell does, where nothing dithers, smooths or counts them cell by cell.
+bool MergesColumns(const DisplayContext* display, const DrawContext* ctx,
+                   const ImageHeader* image, const BlitPlan* plan) {
+  return plan->columns > 1 && display->depth >= 24 && !display->cellHook &&
+         !(ctx && ctx->resampleMode == CTX_RESAMPLE_SMOOTH) && !IsOneBit(image);
+}
+
+}  // namespace
+
 int ImgDisplayTransfer(DisplayContext* display, DrawContext* ctx, HDC dc, ImageHeader* image,
-                       const BlitGeometry* g, const BlitPlan* plan) {
-  if (!display || !image || !plan) return 0;
+                       const BlitGeometry* g, const BlitPlan* cellPlan) {
+  if (!display || !image || !cellPlan) return 0;
+  BlitPlan merged;
+  const BlitPlan* plan = cellPlan;
+  if (MergesColumns(display, ctx, image, cellPlan)) {
+    merged = *cellPlan;
+    merged.deviceCellWidth *= merged.columns;
+    merged.imageCellWidth *= merged.columns;
+    merged.columns = 1;
+    plan = &merged;
+  }
   const HPALETTE previousPalette =
       display->systemPalette ? SelectPalette(dc, display->systemPalette, FALSE) : 0;
   const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);

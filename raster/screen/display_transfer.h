@@ -63,7 +63,9 @@ struct DisplayTransfer {
 
 // Draws the plan's cells into the device context (with the display's system palette selected
 // and COLORONCOLOR stretching, both restored afterwards): the top band, the whole rows from the
-// top down, the bottom band, each as its left strip, whole columns and right strip. The last
+// top down, the bottom band, each as its left strip, whole columns and right strip. On screens
+// of 24 bits and more the whole columns of a row go as one cell when they are point sampled
+// and no cell hook counts them. The last
 // cell routine's result; 0 when a cell fails (the transfer ends there), no cell is sent or the
 // transfer record cannot be made.
 int ImgDisplayTransfer(DisplayContext* display, DrawContext* ctx, HDC dc, ImageHeader* image,

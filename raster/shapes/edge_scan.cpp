@@ -208,11 +208,9 @@ int ImgScanFillDriver(DrawContext* ctx, ImageHeader* image, CrossingRow* rows, C
   const uint32_t flags = uint32_t(CtxGetMergeMode(ctx));
   uint8_t* table = nullptr;
   uint32_t dabFlags = flags;
-  if (quality == QUALITY_ANTIALIAS || quality == QUALITY_COVERAGE) {
-    if (!ImgDiscTableCopy(&table, 2)) {
-      MemFree(table);
-      return 0;
-    }
+  if (!ImgDiscTableCopy(&table, 2)) {
+    MemFree(table);
+    return 0;
   }
   if (quality == QUALITY_COVERAGE) {
     // Coverage raises pixels; a subtracting fill lowers them to the complement instead.
@@ -233,7 +231,7 @@ int ImgScanFillDriver(DrawContext* ctx, ImageHeader* image, CrossingRow* rows, C
                          rowOrigin,
                          color,
                          table,
-                         table ? DiscZeroFrom(table, kTableBytes) : 0,
+                         DiscZeroFrom(table, kTableBytes),
                          &grays};
   int ok = scan.dab != nullptr;
   const int opacity = CtxGetOpacity(ctx);
@@ -251,17 +249,9 @@ int ImgScanFillDriver(DrawContext* ctx, ImageHeader* image, CrossingRow* rows, C
     const int32_t winding = to.y > from.y ? 1 : to.y < from.y ? -1 : 0;
     const POINT& lower = winding > 0 ? from : to;
     const POINT& upper = winding > 0 ? to : from;
-    switch (quality) {
-      case QUALITY_ANTIALIAS:
-        ok = ImgScanFillAntialias(scan, lower.x, lower.y, upper.x, upper.y, winding);
-        break;
-      case QUALITY_COVERAGE:
-        ok = ImgScanFillCoverage(scan, lower.x, lower.y, upper.x, upper.y, winding);
-        break;
-      default:
-        ok = ImgScanFillPlain(scan, lower.x, lower.y, upper.x, upper.y, winding);
-        break;
-    }
+    ok = quality == QUALITY_COVERAGE
+             ? ImgScanFillCoverage(scan, lower.x, lower.y, upper.x, upper.y, winding)
+             : ImgScanFillAntialias(scan, lower.x, lower.y, upper.x, upper.y, winding);
   }
   ImgDabFree(scan.dab);
   MemFree(table);

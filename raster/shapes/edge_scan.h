@@ -1,5 +1,6 @@
-// The first pass of the polygon rasteriser: every edge of a polygon paints its own pixels (plain,
-// antialiased, or as coverage levels) and records, for every pixel row it crosses, one crossing
+// The first pass of the antialiased polygon rasteriser: every edge of a polygon paints its own
+// pixels (antialiased, or as coverage levels; level and upright edges of the antialiased quality
+// plain) and records, for every pixel row it crosses, one crossing
 // with its winding. An edge records the rows from its lower end up to but not including its upper
 // end, so a vertex between two edges is counted once and a level edge not at all. Work along an
 // edge is cut to the image and to the rows recorded, however far its ends lie outside.
@@ -30,7 +31,7 @@ struct EdgeScan {
   GrayColors* grays;     // quality 2: the grey levels in the image's form
 };
 
-// One polygon of n points (the last joined to the first), by the context's quality; the points
+// One polygon of n points (the last joined to the first) in quality 1 or 2; the points
 // in 1/256 pixel serve quality 2 alone. Makes the dab and the table copy the edges share: quality
 // 2 raises pixels to their coverage (MERGE_IF_LIGHTER), or, under MERGE_SUBTRACT_RAW, lowers them
 // to the complement (MERGE_IF_DARKER over a complemented table). 1, or 0 when memory runs out, a

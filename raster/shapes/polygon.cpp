@@ -16,6 +16,7 @@
 #include "raster/shapes/line_aa.h"
 #include "raster/shapes/line_dab.h"
 #include "raster/shapes/line_steps.h"
+#include "raster/shapes/polygon_scan.h"
 #include "raster/shapes/span_rows.h"
 #include "raster/shapes/stamps.h"
 
@@ -99,6 +100,22 @@ int ImgRasterizePolygon(DrawContext* ctx, ImageHeader* image, const POINT* point
   if (!RectBoundPoints(&bound, points, total) || !RectIntersect(&clipped, &bound, &whole)) {
     return 1;
   }
+  // The interior: the rows between the bound's first and last, which hold outline alone.
+  const RectL interior = {clipped.x0, std::min(bound.top - 1, image->height - 1), clipped.x1,
+                          std::max(bound.bottom + 1, 0)};
+  if (!exact && ctx->qualityMode != QUALITY_ANTIALIAS) {
+    // Plain: the pixels and lines first, then every polygon row by row.
+    bool polygon = false;
+    int ok = 1;
+    for (int32_t p = 0, at = 0; ok && at < total; at += counts ? counts[p++] : total) {
+      const int32_t n = counts ? counts[p] : total;
+      polygon = polygon || n >= 3;
+      if (n < 3) ok = SmallPolygon(ctx, image, points + at, nullptr, n, color);
+    }
+    return ok && (!polygon || ImgScanFillRows(ctx, image, points, total, counts, rule, color,
+                                              clipped, interior.bottom, interior.top));
+  }
+
   // Every row's crossings counted ahead, their storage taken at once.
   const int32_t rowCount = RectHeight(clipped);
   auto* rows = static_cast<CrossingRow*>(MemAlloc(size_t(rowCount) * sizeof(CrossingRow)));
@@ -118,7 +135,8 @@ int ImgRasterizePolygon(DrawContext* ctx, ImageHeader* image, const POINT* point
     ok = CrossingRowsReserve(rows, pool);
   }
 
-  // The outlines, polygon by polygon, recording the crossings of the real ones.
+  // Antialiased and coverage outlines, polygon by polygon, recording the crossings of the real
+  // ones.
   bool polygon = false;
   for (int32_t p = 0, at = 0; ok && at < total; at += counts ? counts[p++] : total) {
     const int32_t n = counts ? counts[p] : total;
@@ -132,9 +150,7 @@ int ImgRasterizePolygon(DrawContext* ctx, ImageHeader* image, const POINT* point
     }
   }
 
-  // The interior: the rows between the bound's first and last, which hold outline alone.
-  const RectL interior = {clipped.x0, std::min(bound.top - 1, image->height - 1), clipped.x1,
-                          std::max(bound.bottom + 1, 0)};
+  // The interior of the rows that hold more than outline.
   if (ok && polygon && interior.top >= interior.bottom) {
     ok = CrossingRowsSort(rows, rowCount, image->width);
     for (int32_t y = interior.bottom; y <= interior.top; ++y) {

@@ -1,9 +1,11 @@
 // The polygon rasteriser: fills one polygon, or several taken together as one region, with the
-// first colour of the drawing context's fill, in image pixels. Edges paint their own pixels by
-// the context's quality (plain, antialiased, or coverage levels at 1/256 pixel) and record where
-// they cross each row; the interior between the crossings is then filled under the fill rule,
-// tile by tile, straight into the tiles or through the region walker when a mask image, a
-// transparency record or an opacity takes part. The image's clip rect bounds every pixel.
+// first colour of the drawing context's fill, in image pixels. The plain quality walks the rows
+// over a table of active edges, painting each row's edge pixels and interior together. The
+// antialiased qualities let edges paint their own pixels (antialiased, or coverage levels at
+// 1/256 pixel) and record where they cross each row; the interior between the crossings is then
+// filled under the fill rule. Either way rows are painted tile by tile, straight into the tiles
+// or through the region walker when a mask image, a transparency record or an opacity takes
+// part. The image's clip rect bounds every pixel.
 #pragma once
 #include <cstdint>
 

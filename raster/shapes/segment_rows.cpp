@@ -12,12 +12,7 @@ void RunLength(SegRows* r) {
   if (r->k == 0) {
     r->length = s.firstRun;
   } else if (r->k < s.minor) {
-    r->error += s.adjustUp;
-    r->length = s.whole;
-    if (r->error > 0) {
-      ++r->length;
-      r->error -= s.adjustDown;
-    }
+    r->length = SegMiddleRun(&r->error, s);
   } else {
     r->length = s.major + 1 - r->start;
   }
@@ -52,6 +47,8 @@ int32_t Column(const SegmentPixels& s, int64_t offset) {
 void SegRowsBegin(SegRows* rows, const SegmentPixels* seg, int64_t y) {
   rows->seg = seg;
   rows->y = y;
+  rows->easy = 0;
+  rows->lastStart = SegPixelsSloped(seg) ? SegPixelsRunStart(seg, seg->minor) : 0;
   if (!SegPixelsSloped(seg)) return;
   const int64_t t = y - seg->y0;
   if (seg->majorX) {
@@ -65,10 +62,18 @@ void SegRowsBegin(SegRows* rows, const SegmentPixels* seg, int64_t y) {
   SeekRun(rows, (int64_t{xa} - seg->x0) * seg->xStep);
 }
 
-bool SegRowsNext(SegRows* rows, int32_t* xa, int32_t* xb) {
+bool SegRowsNextRow(SegRows* rows, int32_t* xa, int32_t* xb) {
   const SegmentPixels& s = *rows->seg;
   const int64_t t = rows->y++ - s.y0;
-  if (!SegPixelsSloped(&s)) return SegPixelsRow(&s, int32_t(s.y0 + t), xa, xb);
+  if (!SegPixelsSloped(&s)) {
+    if (!SegPixelsRow(&s, int32_t(s.y0 + t), xa, xb)) return false;
+    // An upright segment keeps its column to its last offset.
+    if (s.minor == 0 && !s.majorX) {
+      rows->easy = rows->runLeft = s.last - t;
+      rows->column = *xa;
+    }
+    return true;
+  }
   if (s.majorX) {
     // Row t is run t: its offsets within the skips.
     if (t < 0 || t > s.minor) return false;
@@ -79,11 +84,16 @@ bool SegRowsNext(SegRows* rows, int32_t* xa, int32_t* xb) {
     const int32_t ca = Column(s, a), cb = Column(s, b);
     *xa = std::min(ca, cb);
     *xb = std::max(ca, cb);
+    // Runs 1 .. minor - 1 are whole: the skips shorten the first and the last alone.
+    rows->easy = std::max<int64_t>(s.minor - 1 - rows->k, 0);
     return true;
   }
   // Row t is offset t of the run that holds it.
   if (t < s.first || t > s.last) return false;
   while (t >= rows->start + rows->length) NextRun(rows);
-  *xa = *xb = Column(s, rows->k);
+  rows->column = Column(s, rows->k);
+  *xa = *xb = rows->column;
+  rows->runLeft = std::min(rows->start + rows->length - 1, s.last) - t;
+  rows->easy = std::max<int64_t>(std::min(rows->lastStart - 1, s.last) - t, 0);
   return true;
 }

@@ -1,7 +1,9 @@
 // The rows of a one-pixel segment's pixels (the run slices of raster/painting/segment_pixels.h)
 // walked upwards from any row, run by run with no division a row, so that an edge's rows cost
-// the same however long and steep it is.
+// the same however long and steep it is. Rows inside a run of a mostly upright segment and the
+// middle runs of a mostly level one are answered inline.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "raster/painting/segment_pixels.h"
@@ -14,11 +16,56 @@ struct SegRows {
   int64_t start;   // its first offset along the major axis
   int64_t length;
   int64_t error;
+  // The rows after the one last answered that Next answers inline: up to the last run of a
+  // mostly upright segment (to its last offset for an upright one), or middle runs of a mostly
+  // level one.
+  int64_t easy;
+  // Mostly upright: the rows of the current run after the one last answered, its column, and
+  // where the last run starts.
+  int64_t runLeft;
+  int64_t lastStart;
+  int32_t column;
 };
 
 // Stands the walk on row y (at or above the segment's start).
 void SegRowsBegin(SegRows* rows, const SegmentPixels* seg, int64_t y);
 
+// SegRowsNext for the rows it does not answer inline.
+bool SegRowsNextRow(SegRows* rows, int32_t* xa, int32_t* xb);
+
+// A middle run's length, moving the error term from before it to after it.
+inline int64_t SegMiddleRun(int64_t* error, const SegmentPixels& s) {
+  const int64_t e = *error + s.adjustUp;
+  const bool longer = e > 0;
+  *error = longer ? e - s.adjustDown : e;
+  return s.whole + longer;
+}
+
 // The columns xa <= xb of the current row's pixels, then moves up a row; false when the row
 // holds none.
-bool SegRowsNext(SegRows* rows, int32_t* xa, int32_t* xb);
+inline bool SegRowsNext(SegRows* rows, int32_t* xa, int32_t* xb) {
+  if (rows->easy <= 0) return SegRowsNextRow(rows, xa, xb);
+  --rows->easy;
+  ++rows->y;
+  const SegmentPixels& s = *rows->seg;
+  if (!s.majorX && rows->runLeft > 0) {
+    --rows->runLeft;
+    *xa = *xb = rows->column;
+    return true;
+  }
+  // The next middle run.
+  rows->start += rows->length;
+  ++rows->k;
+  rows->length = SegMiddleRun(&rows->error, s);
+  if (!s.majorX) {
+    rows->column += s.xStep;
+    rows->runLeft = rows->length - 1;
+    *xa = *xb = rows->column;
+    return true;
+  }
+  const int32_t ca = int32_t(s.x0 + s.xStep * rows->start);
+  const int32_t cb = int32_t(s.x0 + s.xStep * (rows->start + rows->length - 1));
+  *xa = std::min(ca, cb);
+  *xb = std::max(ca, cb);
+  return true;
+}

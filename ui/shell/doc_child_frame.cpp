@@ -13,6 +13,7 @@
 #include "platform/user/msgbox.h"
 #include "tools/tool_base.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/docframe/doc_frame_layout.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/status_bar.h"
@@ -49,6 +50,10 @@ void RunDocumentInfoDialog(const DocRecord* record) {
   MsgBox(text, ResLoadString(STR_DOCUMENT_INFO), 0, MB_OK | MB_ICONINFORMATION);
 }
 
+CDocChildFrame::CDocChildFrame() : m_layout(new CDocFrameLayout) {}
+
+CDocChildFrame::~CDocChildFrame() { delete m_layout; }
+
 BOOL CDocChildFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent,
                                CCreateContext* context) {
   if (context && context->m_pCurrentDoc &&
@@ -58,7 +63,8 @@ BOOL CDocChildFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent,
 }
 
 BOOL CDocChildFrame::OnCreateClient(LPCREATESTRUCTA cs, CCreateContext* context) {
-  if (!CMDIChildWnd::OnCreateClient(cs, context)) return FALSE;
+  (void)cs;
+  if (!DocFrameLayoutCreate(m_layout, this, context)) return FALSE;
   ++g_docWindowCount;
   if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
     ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
@@ -118,6 +124,7 @@ LRESULT CDocChildFrame::OnMdiActivate(WPARAM deactivated, LPARAM activated) {
     if (tool && tool->m_view == view) CurrentToolAbort();
   } else {
     g_appActive = 1;
+    RefreshZoomBox();
     CurrentToolAttachView();
     g_activationClickPending = 1;
     if (m_document && DocIsIdle(m_document->record)) StatusProgressEnd();

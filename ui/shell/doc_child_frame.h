@@ -7,14 +7,18 @@
 #include "framework/doc/mdi.h"
 
 class CImageDocument;
+class CDocFrameLayout;
 
 class CDocChildFrame : public CMDIChildWnd {
   DECLARE_DYNCREATE(CDocChildFrame)
  public:
+  CDocChildFrame();
+  ~CDocChildFrame() override;
   BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                  CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
 
   CImageDocument* m_document = nullptr;  // the creation context's, not owned
+  CDocFrameLayout* m_layout;             // owned, made with the frame
 
  protected:
   BOOL OnCreateClient(LPCREATESTRUCTA cs, CCreateContext* context) override;

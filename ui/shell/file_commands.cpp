@@ -1,33 +1,108 @@
 #include "ui/shell/file_commands.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "document/commands/new_document_command.h"
 #include "document/commands/open_file_command.h"
 #include "document/docclass/image_document.h"
+#include "foundation/memory/memory.h"
 #include "foundation/report.h"
+#include "foundation/res_string.h"
+#include "framework/doc/recent_files.h"
 #include "framework/wnd/fw_ids.h"
+#include "io/dialogs/file_dialogs.h"
+#include "io/filter/filter_api.h"
+#include "io/import/filter_layer.h"
+#include "io/import/import_run.h"
+#include "io/import/open_dialog.h"
+#include "platform/user/paint.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 
 BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW, &CImageApp::FileNewCommand)
+  ON_COMMAND(ID_FILE_OPEN, &CImageApp::FileOpenCommand)
 END_MESSAGE_MAP()
 
-CDocument* RunOpenFileCommand(const char* path, int openMode) {
+namespace {
+
+constexpr UINT STR_OPEN_TITLE = 3000;
+constexpr uint32_t OPEN_FORMAT_MASK = 0x2D000;
+
+enum class Opened { yes, no, noMemory };
+
+// Runs the open command for the path (out of memory reported). The area, flags, page and
+// format of `chosen` go with it when given.
+Opened RunOpen(const char* path, int openMode, const FilterRequest* chosen) {
   auto* command = new (std::nothrow) COpenFileCommand(nullptr, path);
   if (command == nullptr) {
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
-    return nullptr;
+    return Opened::noMemory;
   }
   command->openKind = openMode;
+  if (chosen) {
+    std::memcpy(command->request.area, chosen->area, sizeof chosen->area);
+    command->request.flags = chosen->flags;
+    command->request.page = chosen->page;
+    command->request.formatId = chosen->formatId;
+  }
   // A failed run leaves the command with its creator; a successful one belongs to the
   // document's history or has gone.
   if (!command->Run(RUN_COMMIT)) {
     delete command;
-    return nullptr;
+    return Opened::no;
   }
-  return GetActiveDocument();
+  return Opened::yes;
+}
+
+}  // namespace
+
+CDocument* RunOpenFileCommand(const char* path, int openMode) {
+  return RunOpen(path, openMode, nullptr) == Opened::yes ? GetActiveDocument() : nullptr;
+}
+
+std::vector<std::string> ChosenPaths(const char* answer, size_t size, size_t nameOffset) {
+  std::vector<std::string> paths;
+  const size_t first = answer ? strnlen(answer, size) : size;
+  if (first >= size) return paths;
+  // The folder either runs up to the first name (a joined first path) or is the first text.
+  if (nameOffset > first + 1) nameOffset = 0;
+  std::string folder(answer, std::min(nameOffset, first));
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  for (size_t at = nameOffset; at < size && answer[at] != '\0';) {
+    const size_t length = strnlen(answer + at, size - at);
+    if (at + length >= size) break;
+    paths.push_back(folder + std::string(answer + at, length));
+    at += length + 1;
+  }
+  return paths;
+}
+
+void CImageApp::FileOpenCommand() {
+  FilterRequest request = {};
+  request.size = sizeof request;
+  OpenDialogSetup setup = {};
+  std::snprintf(setup.title, sizeof setup.title, "%s", ResLoadString(STR_OPEN_TITLE));
+  if (m_pRecentFileList && m_pRecentFileList->GetSize() > 0)
+    std::snprintf(setup.path, sizeof setup.path, "%s", (*m_pRecentFileList)[0].GetString());
+  setup.optionFlags = OPEN_DLG_ONE_KIND | OPEN_DLG_SEVERAL;
+  setup.formatMask = OPEN_FORMAT_MASK;
+  if (!FilterLayerInit(g_colorContext)) return;
+  if (!FltOpenDialog(&request, g_hwndMain, &setup)) {
+    ReportFilterError(&request, 0);
+  } else {
+    if (g_hwndMain) UpdateWindow(g_hwndMain);
+    const char* answer = request.fileName;
+    for (const std::string& path : ChosenPaths(answer, answer ? MemSize(answer) : 0,
+                                               size_t(setup.nameOffset)))
+      if (RunOpen(path.c_str(), 0, &request) == Opened::noMemory) break;
+  }
+  MemFree(request.fileName);
+  request.fileName = nullptr;
+  FreeRequestBlocks(&request);
+  FilterLayerExit();
 }
 
 void CImageApp::FileNewCommand() {

@@ -1,9 +1,19 @@
 // The File menu's commands as the application runs them: a file opened by its path through the
-// open command, and File New through the new-document command.
+// open command, File Open through the filter layer's open dialog, and File New through the
+// new-document command.
 #pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
 
 class CDocument;
 
 // Runs the open command for the path (committed, not interactive) with the open mode; the active
 // document on success, else null. Fills the application's open slot.
 CDocument* RunOpenFileCommand(const char* path, int openMode);
+
+// The paths of the open dialog's answer of `size` bytes: the folder (the text before
+// `nameOffset`, or the first text when the names follow it, given a closing separator), then
+// each name from `nameOffset` on, each ended by a zero, the list ended by an empty name. Only the answer's bytes are read: a name without its
+// zero inside them is left out, and the list ends there.
+std::vector<std::string> ChosenPaths(const char* answer, size_t size, size_t nameOffset);

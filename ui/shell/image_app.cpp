@@ -9,6 +9,7 @@
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/splash.h"
+#include "io/dialogs/file_dialogs.h"
 #include "platform/kernel/sync.h"
 #include "tools/tool_base.h"
 #include "ui/shell/accessors.h"
@@ -45,6 +46,7 @@ CImageApp::CImageApp() : CWinApp(nullptr) {
   g_app = this;
   UiSetManager(&m_uiManager);
   ShellSetServices(IsVirtualMemoryOn, FrameWarningToFrame);
+  FileDialogsInstall();
   AppInstallDocHooks(true);
 }
 

@@ -65,6 +65,9 @@ class CImageApp : public CWinApp {
   CDocument* OpenDocumentFile(const char* path) override;
   // File New: the new-image dialog, then a window of the image described.
   void FileNewCommand();
+  // File Open: the filter layer's open dialog, then each chosen file opened in its window, in
+  // the order of the names.
+  void FileOpenCommand();
 
   CDocTemplate* GetImageTemplate() const;
   CView* GetActiveView() const;

@@ -1,10 +1,13 @@
 #include "ui/shell/image_doc_template.h"
 
+#include "foundation/shell_services.h"
+
 #include "color/color_rec.h"
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "foundation/report.h"
+#include "foundation/shell_services.h"
 #include "raster/image.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
@@ -51,6 +54,7 @@ void InstallHooks() {
   doc.viewRecord = ViewRecord;
   doc.getCheckerColors = GetCheckerColors;
   doc.getCurrentColor = GetCurrentColor;
+  doc.frameWarning = [](LPCSTR text) { FrameWarning(text); };
   DocSetHooks(&doc);
 }
 

@@ -191,6 +191,7 @@ void CImageView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 void CImageView::OnZoomStep(UINT id) {
   const ZoomRatio r = kZoomSteps[id - ID_VIEW_ZOOM_25];
   SetZoom(this, r.device, r.image, nullptr);
+  RefreshZoomBox();
 }
 
 void CImageView::OnUpdateZoomStep(CCmdUI* ui) {
@@ -199,8 +200,14 @@ void CImageView::OnUpdateZoomStep(CCmdUI* ui) {
   ui->SetCheck(r.device == step.device && r.image == step.image);
 }
 
-void CImageView::OnZoomFit() { ZoomToFit(this); }
-void CImageView::OnZoomActual() { ZoomActualSize(this); }
+void CImageView::OnZoomFit() {
+  ZoomToFit(this);
+  RefreshZoomBox();
+}
+void CImageView::OnZoomActual() {
+  ZoomActualSize(this);
+  RefreshZoomBox();
+}
 void CImageView::OnZoomIn() { ZoomIn(this, nullptr); }
 void CImageView::OnZoomOut() { ZoomOut(this, nullptr); }
 void CImageView::OnUpdateZoom(CCmdUI* ui) { ui->Enable(GetRecord() != nullptr); }

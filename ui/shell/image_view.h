@@ -125,6 +125,13 @@ int ZoomOut(CImageView* view, const POINT* centre);
 int ZoomToFit(CImageView* view);
 void ZoomActualSize(CImageView* view);
 int ZoomToRect(CImageView* view, const RECT* rect);
+// The zoom the zoom box's text asks for: the fit text, the actual-size text, or a percentage
+// (the view's own when the text is empty); then the box shows the view's percentage.
+void ZoomFromText(CImageView* view, const char* text);
+// The zoom box's text: the active view's percentage after each zoom ("" without a view).
+const char* ZoomBoxGetText();
+void ZoomBoxSetText(const char* text);
+void RefreshZoomBox();
 // Invalidates an image rect (top the larger y) of the view as a window rect; null: all.
 void InvalidateViewRectL(CView* view, const RectL* rect, int erase);
 int HasActiveView();

@@ -5,7 +5,12 @@
 #include "document/docclass/image_document.h"
 #include "raster/palettes/palette.h"
 #include "foundation/ui/placement.h"
+#include "framework/wnd/cmd_ui.h"
+#include "framework/wnd/fw_ids.h"
 #include "framework/wnd/wm_entries.h"
+#include "platform/help/help.h"
+#include "platform/user/menu.h"
+#include "platform/user/metrics.h"
 #include "platform/user/position.h"
 #include "tools/tool_state.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
@@ -21,6 +26,15 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_CLOSE()
+  ON_WM_GETMINMAXINFO()
+  ON_WM_MENUSELECT()
+  ON_COMMAND(ID_HELP, &CMainFrame::OnHelp)
+  ON_COMMAND(ID_WINDOW_CLOSE_DOC, &CMainFrame::OnCloseDocWindow)
+  ON_COMMAND(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnCloseAllDocWindows)
+  ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE_DOC, &CMainFrame::OnUpdateDocWindowCommand)
+  ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnUpdateDocWindowCommand)
+  ON_UPDATE_COMMAND_UI(ID_FILE_NEW, &CMainFrame::OnUpdateFileNewOrOpen)
+  ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, &CMainFrame::OnUpdateFileNewOrOpen)
   ON_COMMAND_RANGE(TOOL_FIRST, TOOL_LAST, &CMainFrame::OnToolCommand)
   ON_COMMAND_RANGE(33362, 33362, &CMainFrame::OnPaletteKind)
   ON_COMMAND_RANGE(PALETTE_CMD_NONE, PALETTE_CMD_DOCUMENT, &CMainFrame::OnPaletteKind)
@@ -45,18 +59,19 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
   return 0;
 }
 
+MainPlacement MainPlacementOf(const WINDOWPLACEMENT& wp, int fullScreen) {
+  const RECT& r = wp.rcNormalPosition;
+  const bool maximised = wp.showCmd == SW_SHOWMAXIMIZED ||
+                         (wp.showCmd == SW_SHOWMINIMIZED && wp.flags == WPF_RESTORETOMAXIMIZED);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top, maximised ? 1 : 0, fullScreen};
+}
+
 // The restored rectangle and the two flags go to the settings file for the next start.
 void CMainFrame::OnDestroy() {
   WINDOWPLACEMENT wp = {};
   wp.length = sizeof wp;
   if (::GetWindowPlacement(m_hWnd, &wp)) {
-    const RECT& r = wp.rcNormalPosition;
-    MainPlacement placement = {r.left,
-                               r.top,
-                               r.right - r.left,
-                               r.bottom - r.top,
-                               ::IsZoomed(m_hWnd) ? 1 : 0,
-                               g_app ? g_app->m_fullScreen : 0};
+    const MainPlacement placement = MainPlacementOf(wp, g_app ? g_app->m_fullScreen : 0);
     IniSaveMainPlacement(&placement);
   }
   // The roll-up manager goes with the frame it was made over.
@@ -72,6 +87,65 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::OnPaletteKind(UINT id) { MainFrameSelectPaletteKind((int)id); }
+
+// Full-screen mode pushes the caption and the menu off the screen: the frame may grow by both,
+// above and below.
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
+  info->ptMaxTrackSize.y +=
+      2 * (::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYMENU));
+  CMDIFrameBase::OnGetMinMaxInfo(info);
+}
+
+// Remembers the highlighted item for F1. System items, separators, bitmap items and a closed
+// menu prompt nothing (a closed menu keeps the item for the F1 that closed it); a pop-up
+// prompts the menus' common text.
+void CMainFrame::OnMenuSelect(UINT itemId, UINT flags, HMENU menu) {
+  constexpr UINT POPUP_PROMPT = 3099;
+  if (flags == 0xFFFF || (flags & (MF_SYSMENU | MF_SEPARATOR | MF_BITMAP))) {
+    if (flags != 0xFFFF && (flags & (MF_SYSMENU | MF_SEPARATOR))) m_lastMenuItem = 0;
+    CMDIFrameBase::OnMenuSelect(0, flags, menu);
+  } else if (flags & MF_POPUP) {
+    m_lastMenuItem = 0;
+    CMDIFrameBase::OnMenuSelect(POPUP_PROMPT, flags & ~MF_POPUP, menu);
+  } else {
+    m_lastMenuItem = itemId;
+    CMDIFrameBase::OnMenuSelect(itemId, flags, menu);
+  }
+}
+
+// Help on the item highlighted last: the contents for the help index, else the item's topic.
+// Plug-in filter items have no help of the program's own.
+void CMainFrame::OnHelp() {
+  constexpr UINT PLUGIN_FIRST = 33501, PLUGIN_LAST = 33749;
+  if (!IsWindowEnabled() || g_app == nullptr) return;
+  if (m_lastMenuItem >= PLUGIN_FIRST && m_lastMenuItem <= PLUGIN_LAST) return;
+  if (m_lastMenuItem == ID_HELP_INDEX)
+    g_app->WinHelp(0, HELP_FINDER);
+  else
+    g_app->WinHelp(m_lastMenuItem, HELP_CONTEXT);
+}
+
+void CMainFrame::OnCloseDocWindow() {
+  if (CMDIChildWnd* active = MDIGetActive()) active->SendMessage(WM_CLOSE);
+}
+
+// Window after window until none is left or the active one refused to close.
+void CMainFrame::OnCloseAllDocWindows() {
+  HWND seen = 0;
+  for (CMDIChildWnd* active = MDIGetActive(); active && active->m_hWnd != seen;
+       active = MDIGetActive()) {
+    seen = active->m_hWnd;
+    SendMessage(WM_COMMAND, ID_WINDOW_CLOSE_DOC);
+  }
+}
+
+// Not while the Customize sheet runs (nor, for Open, while active in place, which waits for
+// embedding).
+void CMainFrame::OnUpdateFileNewOrOpen(CCmdUI* ui) { ui->Enable(g_app && !g_app->m_customising); }
+
+void CMainFrame::OnUpdateDocWindowCommand(CCmdUI* ui) {
+  ui->Enable(g_app && !g_app->m_customising && MDIGetActive() != nullptr);
+}
 
 void CMainFrame::OnToolCommand(UINT id) {
   if (g_app) g_app->SelectTool((int)id);

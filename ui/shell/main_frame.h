@@ -4,6 +4,8 @@
 // closes; the image document template (10101) and the path collection template (10223); the
 // document child frame and the drawing view (their own headers).
 #pragma once
+#include "foundation/ui/placement.h"
+#include "platform/user/position.h"
 #include "ui/frame/frame_base.h"
 #include "ui/shell/doc_child_frame.h"
 #include "ui/shell/image_doc_template.h"
@@ -14,6 +16,9 @@ inline constexpr UINT IDR_IMAGE_TYPE = 10101;
 inline constexpr UINT IDR_PATH_TYPE = 10223;
 // The tool the main frame selects when it is made.
 inline constexpr UINT FIRST_TOOL = 34502;
+// Closes the active document window; closes every document window in turn.
+inline constexpr UINT ID_WINDOW_CLOSE_DOC = 33012;
+inline constexpr UINT ID_WINDOW_CLOSE_ALL = 33013;
 
 class CImageDocument;
 class CView;
@@ -32,8 +37,16 @@ struct ActiveViewAnswer {
   CImageDocument* document;
 };
 
+// What the settings keep of the frame's placement: a minimised frame that restores to
+// maximised counts as maximised.
+MainPlacement MainPlacementOf(const WINDOWPLACEMENT& wp, int fullScreen);
+
 class CMainFrame : public CMDIFrameBase {
   DECLARE_DYNCREATE(CMainFrame)
+ public:
+  // The command id of the menu item highlighted last (F1 asks help for it); 0 after a pop-up
+  // or a system item.
+  UINT m_lastMenuItem = 0;
 
  protected:
   int OnCreate(LPCREATESTRUCTA cs);
@@ -41,6 +54,13 @@ class CMainFrame : public CMDIFrameBase {
   void OnClose();
   void OnToolCommand(UINT id);
   void OnPaletteKind(UINT id);
+  void OnGetMinMaxInfo(MINMAXINFO* info);
+  void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
+  void OnHelp();
+  void OnCloseDocWindow();
+  void OnCloseAllDocWindows();
+  void OnUpdateDocWindowCommand(CCmdUI* ui);
+  void OnUpdateFileNewOrOpen(CCmdUI* ui);
   LRESULT OnWarning(WPARAM, LPARAM text);
   LRESULT OnError(WPARAM, LPARAM text);
   // A window for the record; posted (wParam 1), a record that gets none is freed.

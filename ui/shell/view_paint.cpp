@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "color/cms_context.h"
+#include "color/cms_table.h"
 
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/edit_modes.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
+#include "document/render.h"
 #include "foundation/report.h"
 #include "platform/base/codepage.h"
 #include "foundation/res_string.h"
@@ -23,7 +29,9 @@
 #include "raster/screen/blit_geometry.h"
 #include "raster/screen/display_context.h"
 #include "raster/screen/display_draw.h"
+#include "raster/screen/overlay_tint.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/preferences.h"
 
@@ -35,10 +43,12 @@ namespace {
 
 constexpr uint32_t OBJECT_MERGE_FLAGS = 0xA0000;
 
-ColorRec g_maskOverlay = ClrPlain(CLR_RGB, 255, 0, 0, 0);
+// Colour records keep blue, green, red: the overlay is red.
+ColorRec g_maskOverlay = ClrPlain(CLR_RGB, 0, 0, 255, 0);
 ColorRec g_checkerFirst = ClrPlain(CLR_RGB, 255, 255, 255, 0);
 ColorRec g_checkerSecond = ClrPlain(CLR_RGB, 192, 192, 192, 0);
 int g_channelTint = 0;
+int32_t g_screenDither = 0;  // the mode the dither commands asked for; 0 before any
 
 constexpr UINT STR_SECTION = 2604;
 constexpr UINT STR_CHANNEL_TINT = 2615;
@@ -57,18 +67,61 @@ bool Meets(const RectL& rect, int32_t x, int32_t y, int32_t w, int32_t h) {
   return rect.x0 < x + w && rect.x1 >= x && rect.bottom < y + h && rect.top >= y;
 }
 
-// The work image and the coverage of one paint, freed however the paint ends; the display's
-// tint code goes back to 0 with them.
+// What one paint changes and gives back however it ends: the work, coverage and grey images
+// freed, the display's tint code back to 0, the profile deselected, the record's palette taken
+// off the node images that got it, the display's dither mode restored.
 struct PaintScratch {
   DisplayContext* display;
   ImageHeader* work = nullptr;
   ImageHeader* coverage = nullptr;
+  ImageHeader* grey = nullptr;
+  bool profileSelected = false;
+  int32_t savedDither = 0;  // 0: the dither mode was left alone
+  std::vector<ImageHeader*> paletteLent;
   ~PaintScratch() {
     if (work) ImgFree(work);
     if (coverage) ImgFree(coverage);
+    if (grey) ImgFree(grey);
     display->channelTint = 0;
+    if (profileSelected) CmsDeselectProfile();
+    for (ImageHeader* image : paletteLent) {
+      image->palette = nullptr;
+      image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+    }
+    if (savedDither) ImgDisplaySetDither(display, savedDither);
   }
 };
+
+// Lends the record's palette to an image that has none, for the time of the paint.
+void LendPalette(PaintScratch& scratch, ImageHeader* image, PaletteRec* palette) {
+  if (image == nullptr || image->palette != nullptr) return;
+  image->palette = palette;
+  image->flags |= IMG_FLAG_PALETTE_NOT_OWNED;
+  scratch.paletteLent.push_back(image);
+}
+
+// The set-up the paint undoes when it ends: the colour profile for an image shown alone, no
+// dithering of the active document's paletted or grey image on a 256-colour screen (unless
+// the preferences ask for it), and mode 6's ink palette on every image shown.
+void SetUp(PaintScratch& scratch, CImageView* view, DocRecord* record) {
+  const int displayMode = DocGetDisplayMode(record);
+  if (displayMode == DOC_SHOW_IMAGE && g_colorContext) {
+    CmsSelectProfile(g_colorContext->table);
+    scratch.profileSelected = true;
+  }
+  const CAppPreferences* prefs = GetPreferences();
+  if (!(prefs && prefs->m_paletteOption) && scratch.display->depth == 8 &&
+      (record->palette || record->colorMode == DOC_MODE_GRAY) &&
+      DocGetEditMode(record) == DOC_EDIT_IMAGE && view->GetImageDocument() == GetActiveDocument()) {
+    const int32_t dither = ImgDisplayGetDither(scratch.display);
+    if (dither != 1 && ImgDisplaySetDither(scratch.display, 1)) scratch.savedDither = dither;
+  }
+  if ((displayMode & DOC_SHOW_IMAGE) && record->colorMode == DOC_MODE_INKS && record->palette) {
+    for (ObjectNode* node = record->objects; node; node = node->next)
+      LendPalette(scratch, node->bitmap, record->palette);
+    if (record->floating) LendPalette(scratch, record->floating->bitmap, record->palette);
+  }
+}
 
 int Failed() {
   ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
@@ -173,6 +226,61 @@ int ChannelTintCode(int colorMode, int shownChannel, int baseIsGrey, int tintOn)
   }
 }
 
+namespace {
+
+// The grey source of an overlay for the work image at (x, y, w, h) of the image, with where the
+// work image's corner lies on it; null for none (nothing to tint). The mask over the image
+// tints by the record's mask; the mask or a channel edited as an image and shown over it tints
+// by the document's image (rendered to grey when objects lie above it or it is in colour). The
+// saved mask channels do not exist yet: a channel over the image tints nothing.
+const ImageHeader* OverlaySource(PaintScratch& scratch, DocRecord* record, int32_t x, int32_t y,
+                                 int32_t w, int32_t h, POINT* corner, bool* failed) {
+  const int edit = DocGetEditMode(record), shown = DocGetDisplayMode(record);
+  *corner = {x, y};
+  if ((edit == DOC_EDIT_IMAGE && (shown & DOC_SHOW_MASK)) ||
+      (edit != DOC_EDIT_MASK && edit != DOC_EDIT_IMAGE && !(shown & DOC_SHOW_IMAGE)))
+    return record->mask;
+  if (!((edit == DOC_EDIT_MASK || edit == DOC_EDIT_CHANNEL) && (shown & DOC_SHOW_IMAGE)))
+    return nullptr;
+  ObjectNode* own = record->ownList ? record->ownList : record->objects;
+  if (own && own->bitmap && own->next == nullptr && record->floating == nullptr &&
+      own->bitmap->bitsPerPixel == 8)
+    return own->bitmap;
+  const ColorRec black = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+  scratch.grey = Fails("grey") ? nullptr
+                               : ImgCreate(IMG_GRAY8, w, h, record->xResolution,
+                                           record->yResolution, 1, &black, nullptr);
+  const RectL area = {x, y + h - 1, x + w - 1, y};
+  if (scratch.grey == nullptr ||
+      !DocRender(scratch.grey, 0, 0, record, &area, DOC_RENDER_VISIBLE, DOC_BACK_BLACK)) {
+    *failed = true;
+    return nullptr;
+  }
+  *corner = {0, 0};
+  return scratch.grey;
+}
+
+// Tints the work image toward the mask overlay colour through the overlay's source.
+int TintOverlay(PaintScratch& scratch, DocRecord* record, int32_t x, int32_t y, int32_t w,
+                int32_t h) {
+  POINT corner;
+  bool failed = false;
+  const ImageHeader* source = OverlaySource(scratch, record, x, y, w, h, &corner, &failed);
+  if (failed) return 0;
+  if (source == nullptr) return 1;
+  ImageHeader* work = scratch.work;
+  // Mode 6 shows its grey through the ink palette: tinted as the paletted image it shows as.
+  const bool inks = record->colorMode == DOC_MODE_INKS &&
+                    (DocGetDisplayMode(record) & DOC_SHOW_IMAGE) && work->type == IMG_GRAY8 &&
+                    work->palette;
+  if (inks) work->type = IMG_PALETTED;
+  const int tinted = ImgPasteToPaletted(work, source, corner.x, corner.y, &g_maskOverlay);
+  if (inks) work->type = IMG_GRAY8;
+  return tinted;
+}
+
+}  // namespace
+
 int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeometry* geometry,
                       int overlays) {
   DocRecord* record = view ? view->GetRecord() : nullptr;
@@ -184,12 +292,15 @@ int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeom
   ImgBlitSnapRect(geometry, &x, &y, &w, &h);
   if (w <= 0 || h <= 0) return 1;
   PaintScratch scratch{display};
+  SetUp(scratch, view, record);
+  // In edit modes 1 and 4 the list shown is the mask's or the channel's.
   ObjectNode* base = record->objects;
   display->channelTint = ChannelTintCode(record->colorMode, record->shownChannel,
                                          base->bitmap && base->bitmap->type == IMG_GRAY8,
                                          g_channelTint);
   DrawContext* ctx = view->m_ctx;
-  const bool single = SingleLayer(record->displayMode);
+  const int displayMode = DocGetDisplayMode(record);
+  const bool single = SingleLayer(displayMode);
   if (base->next == nullptr && record->floating == nullptr && single && base->visible) {
     ++g_paintShortPaths;
     const int drawn =
@@ -202,9 +313,11 @@ int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeom
   if (!ImgBlitClipRect(geometry, &ix, &iy, &iw, &ih))
     return ImgDisplayDrawMapped(display, ctx, dc, x, y, w, h, base->bitmap, geometry, nullptr);
 
+  // An overlay on a grey or mask base is drawn in colour; mode 6 stays grey under its palette.
   const int32_t type = base->bitmap ? base->bitmap->type : IMG_RGB24;
+  const bool inks = (displayMode & DOC_SHOW_IMAGE) && record->colorMode == DOC_MODE_INKS;
   if (!Fails("work")) {
-    if (single || (type != IMG_GRAY8 && type != IMG_MASK8))
+    if (single || (type != IMG_GRAY8 && type != IMG_MASK8) || inks)
       scratch.work = CreateImageLike(base->bitmap, iw, ih);
     else
       scratch.work = ImgCreate(IMG_RGB24, iw, ih, record->xResolution, record->yResolution, 1,
@@ -224,11 +337,30 @@ int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeom
       !ImgFillPatternMasked(scratch.work, scratch.coverage, nullptr, 0, 0, iw, ih, ix, iy,
                             &g_checkerFirst, &g_checkerSecond))
     return Failed();
+  if (!single && !TintOverlay(scratch, record, ix, iy, iw, ih)) return Failed();
   const POINT offset = {ix, iy};
   const int drawn =
       ImgDisplayDrawMapped(display, ctx, dc, x, y, w, h, scratch.work, geometry, &offset);
   if (view->m_showGrid && overlays) DrawViewGrid(view, dc, x, y, w, h);
   return drawn;
+}
+
+int SetScreenDither(int mode) {
+  DisplayContext* display = ShellDisplay();
+  if (display == nullptr) return 0;
+  g_screenDither = mode;
+  if (ImgDisplayGetDither(display) == mode) return 1;
+  if (!ImgDisplaySetDither(display, mode)) return 0;
+  ::InvalidateRect(0, nullptr, TRUE);
+  return 1;
+}
+
+void RefreshScreenDither() {
+  DisplayContext* display = ShellDisplay();
+  if (display == nullptr) return;
+  const int32_t mode = g_screenDither ? g_screenDither : ImgDisplayGetDither(display);
+  ImgDisplaySetDither(display, 1);
+  ImgDisplaySetDither(display, mode);
 }
 
 int LoadDisplayColors() {

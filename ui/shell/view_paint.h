@@ -2,7 +2,9 @@
 // image (the base image and the shown objects composited in order, a checker under what the
 // objects leave transparent when the base is hidden) and drawn through the shell's screen
 // display at the view's zoom and scroll position. A document of one shown image and nothing
-// above it is drawn straight from that image. Also the program-wide display colours.
+// above it is drawn straight from that image; the mask or a channel shown over the image tints
+// it toward the mask overlay colour. Also the program-wide display colours and the screen's
+// dither mode.
 #pragma once
 #include <cstdint>
 
@@ -13,7 +15,8 @@ class CImageView;
 struct BlitGeometry;
 
 // 1 when painted or when nothing was to paint; 0 when a work image or a composite failed
-// (reported, code 1000). The display's tint code is set back on every way out.
+// (reported, code 1000). The display's tint code and dither mode, the colour profile and the
+// palettes lent to the node images are given back on every way out.
 int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeometry* geometry,
                       int overlays);
 
@@ -36,8 +39,14 @@ void SetCheckerColors(const ColorRec* first, const ColorRec* second);
 int GetChannelTint();
 void SetChannelTint(int flag);
 
+// Remembers the mode and sets it on the screen display when it differs, repainting every
+// window; 1, or 0 without a display or when the mode cannot be set.
+int SetScreenDither(int mode);
+// Rebuilds the display's dither converter in the remembered mode.
+void RefreshScreenDither();
+
 // What the tests see: the paints that took the short path and the composites made, and a hook
-// that makes the named step ("work" or "composite") fail when it answers true.
+// that makes the named step ("work", "composite" or "grey") fail when it answers true.
 extern int g_paintShortPaths;
 extern int g_paintComposites;
 extern bool (*g_paintFailHook)(const char* step);

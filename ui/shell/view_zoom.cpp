@@ -1,8 +1,12 @@
 // Zooming views and the ways to the active view.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "document/doc_record.h"
+#include "foundation/res_string.h"
 #include "raster/draw_context.h"
 #include "raster/screen/display_context.h"
 #include "raster/view_map.h"
@@ -13,6 +17,16 @@
 namespace {
 
 DisplayContext* g_shellDisplay = nullptr;
+std::string g_zoomBoxText;
+
+constexpr UINT STR_ZOOM_FIT = 5051;
+constexpr UINT STR_ZOOM_PERCENT = 5052;
+constexpr UINT STR_ZOOM_ACTUAL = 5053;
+
+// A percentage as the zoom box shows it.
+std::string PercentText(int percent) {
+  return std::to_string(percent) + ResLoadString(STR_ZOOM_PERCENT);
+}
 
 CImageView* ActiveImageView() {
   CView* view = GetActiveView();
@@ -59,14 +73,18 @@ int SetZoom(CImageView* view, int32_t device, int32_t image, const POINT* centre
 int ZoomIn(CImageView* view, const POINT* centre) {
   if (view == nullptr || view->m_ctx == nullptr) return 0;
   const ZoomRatio r = ZoomStepIn(view->GetRatio());
-  return SetZoom(view, r.device, r.image, centre);
+  const int zoomed = SetZoom(view, r.device, r.image, centre);
+  RefreshZoomBox();
+  return zoomed;
 }
 
 int ZoomOut(CImageView* view, const POINT* centre) {
   if (view == nullptr || view->m_ctx == nullptr) return 0;
   ZoomRatio r = view->GetRatio();
   if (!ZoomStepOut(&r)) return 0;
-  return SetZoom(view, r.device, r.image, centre);
+  const int zoomed = SetZoom(view, r.device, r.image, centre);
+  RefreshZoomBox();
+  return zoomed;
 }
 
 int ZoomToFit(CImageView* view) {
@@ -105,7 +123,32 @@ int ZoomToRect(CImageView* view, const RECT* rect) {
   if (percent == 0) return 1;
   const POINT centre = {rect->left + (rect->right - rect->left) / 2,
                         rect->top + (rect->bottom - rect->top) / 2};
-  return SetZoom(view, percent, 100, &centre);
+  const int zoomed = SetZoom(view, percent, 100, &centre);
+  RefreshZoomBox();
+  return zoomed;
+}
+
+void ZoomFromText(CImageView* view, const char* text) {
+  if (view == nullptr || view->m_ctx == nullptr || text == nullptr) return;
+  if (strcmp(text, ResLoadString(STR_ZOOM_FIT)) == 0) {
+    ZoomToFit(view);
+  } else if (strcmp(text, ResLoadString(STR_ZOOM_ACTUAL)) == 0) {
+    ZoomActualSize(view);
+  } else {
+    const int percent = *text ? atoi(text) : ZoomPercent(view->GetRatio());
+    const ZoomRatio r = ZoomRatioOfTypedPercent(percent);
+    SetZoom(view, r.device, r.image, nullptr);
+  }
+  g_zoomBoxText = PercentText(ZoomPercent(view->GetRatio()));
+  view->Invalidate(FALSE);
+}
+
+const char* ZoomBoxGetText() { return g_zoomBoxText.c_str(); }
+void ZoomBoxSetText(const char* text) { g_zoomBoxText = text ? text : ""; }
+
+void RefreshZoomBox() {
+  CImageView* view = ActiveImageView();
+  g_zoomBoxText = view ? PercentText(ZoomPercent(view->GetRatio())) : std::string();
 }
 
 void InvalidateViewRectL(CView* view, const RectL* rect, int erase) {

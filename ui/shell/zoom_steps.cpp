@@ -125,3 +125,15 @@ int ZoomFitPercent(int32_t clientWidth, int32_t clientHeight, int32_t imageWidth
   if (v > 100) v -= v % 10;
   return std::max(1, std::min(h, v));
 }
+
+ZoomRatio ZoomRatioOfTypedPercent(int percent) {
+  const int n = std::clamp(percent, 10, 1600);
+  switch (n) {
+    case 25: case 33: case 50:
+      return {1, 100 / n};
+    case 100: case 200: case 300: case 400: case 600: case 1600:
+      return {n / 100, 1};
+    default:
+      return {n > 100 ? n / 10 * 10 : n, 100};
+  }
+}

@@ -31,6 +31,10 @@ bool ZoomStepOut(ZoomRatio* ratio);
 // to tens; 0 when the client or the image has no size.
 int ZoomFitPercent(int32_t clientWidth, int32_t clientHeight, int32_t imageWidth,
                    int32_t imageHeight);
+// The ratio of a percentage typed into the zoom box: held to 10 .. 1600; 25, 33 and 50 give
+// 1 : (100 / n), the whole hundreds of the steps n / 100 : 1, any other n above 100 goes down
+// to tens, and n gives n : 100.
+ZoomRatio ZoomRatioOfTypedPercent(int percent);
 inline int ZoomPercent(ZoomRatio ratio) {
   return ratio.image ? ratio.device * 100 / ratio.image : 0;
 }

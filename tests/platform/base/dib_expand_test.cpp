@@ -1,6 +1,7 @@
 // The other forms of packed DIBs made plain: run-length rows with runs, line ends, deltas and
 // padded absolute runs, codes cut off by the block's end, the core header's colour triples, the
-// 64-byte OS/2 header and the compressions that are refused.
+// 64-byte OS/2 header and the compressions that are refused; and 24-bit rows decoded to
+// colours.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,6 +117,31 @@ TEST(DibExpand, HeadersOfOtherForms) {
   EXPECT_EQ(Expand(cut.bytes, &plain), DIB_CUT);
   LePutU32(cut.bytes.data(), 30);
   EXPECT_EQ(Expand(cut.bytes, &plain), DIB_DAMAGED);
+}
+
+}  // namespace
+
+namespace {
+
+// 24-bit rows of every length up to three shuffle steps and a tail, from each start column:
+// each pixel's blue, green and red bytes become 0x00RRGGBB.
+TEST(DibDecodeRow, TwentyFourBitRowsOfEveryLength) {
+  DibLayout layout;
+  layout.bits = 24;
+  std::vector<uint8_t> row(3 * 64);
+  for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i * 7 + 1);
+  for (int x0 : {0, 1, 5}) {
+    for (int count = 0; count + x0 <= 60; ++count) {
+      std::vector<uint32_t> out(size_t(count) + 1, 0xDEADBEEF);
+      DibDecodeRow(layout, row.data(), x0, count, nullptr, out.data());
+      for (int i = 0; i < count; ++i) {
+        const uint8_t* p = &row[size_t(3 * (x0 + i))];
+        ASSERT_EQ(out[size_t(i)], uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0])
+            << x0 << " " << count << " " << i;
+      }
+      EXPECT_EQ(out[size_t(count)], 0xDEADBEEFu) << count;  // nothing past the count
+    }
+  }
 }
 
 }  // namespace

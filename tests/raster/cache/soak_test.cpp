@@ -3,6 +3,7 @@
 // the end, and stopping the cache leaves no swap file.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -96,6 +97,60 @@ TEST_F(TileCacheSoak, FourThreadsOverFourTimesTheBudget) {
     }
     for (ImageHeader* image : w.images) ImgFree(image);
   }
+}
+
+// Four images sharing every tile, each written by a thread of its own in the same order, so that
+// the copies of one shared tile are made at once: each thread's write lock sees the shared
+// bytes, the last of the four keeps the entry itself, and every image ends with its own bytes.
+TEST_F(TileCacheSoak, ThreadsWritingSharedTilesAtOnceEachGetTheirOwn) {
+  ASSERT_TRUE(Start(4 * kOneBlock));
+  constexpr int kTiles = 10;
+  std::vector<ImageHeader*> images = {
+      ImgCreate(IMG_GRAY8, 256, 256 * kTiles, 0, 0, IMG_STORE_TILES, nullptr, nullptr)};
+  ASSERT_EQ(images[0]->storage, IMG_STORE_TILES);
+  for (int i = 0; i < kTiles; ++i) {
+    TileRec* tile = &images[0]->tileRows[i][0];
+    ASSERT_TRUE(TileLockForWrite(tile));
+    std::memset(tile->data, 10 + i, kPage);
+    TileUnlock(tile);
+  }
+  for (int k = 1; k < kThreads; ++k) {
+    images.push_back(ImgCloneHeader(images[0]));
+    ASSERT_TRUE(ImgCopyStorage(images[k], images[0]));
+  }
+  std::vector<int> failures(kThreads, 0);
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      ready.fetch_add(1);
+      while (ready.load() < kThreads) std::this_thread::yield();
+      for (int i = 0; i < kTiles; ++i) {
+        TileRec* tile = &images[t]->tileRows[i][0];
+        if (!TileLockForWrite(tile)) {
+          ++failures[t];
+          continue;
+        }
+        std::vector<uint8_t> shared(kPage, uint8_t(10 + i));
+        if (std::memcmp(tile->data, shared.data(), kPage) != 0) ++failures[t];
+        std::memset(tile->data, 100 + 10 * t + i, kPage);
+        TileUnlock(tile);
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(failures[t], 0) << "thread " << t;
+    for (int i = 0; i < kTiles; ++i) {
+      TileRec* tile = &images[t]->tileRows[i][0];
+      EXPECT_FALSE(TileIsLocked(tile));
+      ASSERT_TRUE(TileLockForRead(tile));
+      std::vector<uint8_t> own(kPage, uint8_t(100 + 10 * t + i));
+      EXPECT_EQ(std::memcmp(tile->data, own.data(), kPage), 0) << "image " << t << " tile " << i;
+      TileUnlock(tile);
+    }
+  }
+  for (ImageHeader* image : images) ImgFree(image);
 }
 
 }  // namespace

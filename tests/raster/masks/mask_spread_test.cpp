@@ -178,6 +178,25 @@ TEST_F(MaskSpread, PassesFollowTheirRules) {
   }
 }
 
+// Rows and columns longer than a thread's block of lines go in several blocks a band.
+TEST_F(MaskSpread, LongLinesGoInSeveralBlocks) {
+  for (const auto& [w, h] : {std::pair{8500, 300}, std::pair{300, 8500}}) {
+    const Levels8 blobs = Blobs(w, h, 30, 60, 10, 5);
+    const RectL whole = {0, h - 1, w - 1, 0};
+    for (int32_t profile : {0, int32_t(MASK_PROFILE_FLAT)}) {
+      MaskSpreadTable* table = ImgBlurWeights(MASK_TABLE_GROW, 6, profile, 0);
+      ASSERT_NE(table, nullptr);
+      Reference ref = {w, h, table, 6, true, 40, true, {}};
+      const Levels8 expected = ref.Run(blobs, whole);
+      ImgFreeBlurWeights(table);
+      const Levels8 got = AtThreadCounts(w, h, blobs, [&](ImageHeader* mask) {
+        return ImgMaskGrowPass(nullptr, mask, 6, profile, 1, 40, 0, nullptr);
+      });
+      EXPECT_TRUE(got == expected) << w << " x " << h << ", profile " << profile;
+    }
+  }
+}
+
 TEST_F(MaskSpread, CountsAndTypes) {
   const int32_t w = 40, h = 30;
   const Levels8 blobs = Blobs(w, h, 3, 8, 4, 9);

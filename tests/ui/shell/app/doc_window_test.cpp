@@ -7,9 +7,15 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
+#include "document/edit_modes.h"
 #include "document/object_node.h"
+#include "framework/core/list.h"
 #include "framework/doc/mdi.h"
 #include "framework/thread/thread.h"
+#include "framework/wnd/cmd_ui.h"
+#include "framework/wnd/fw_ids.h"
+#include "platform/help/help.h"
+#include "platform/user/cursor.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/gdi/screen.h"
@@ -228,6 +234,32 @@ TEST_F(DocWindowTest, TheCheckerShowsThroughAndStaysWithTheImage) {
   EXPECT_EQ(Screen("view_checker_scrolled"), "");
 }
 
+// Display mode 3 on a grey ramp: the selected middle shows unchanged, the rest half-way red.
+TEST_F(DocWindowTest, TheMaskOverAGreyImageTintsWhatIsNotSelected) {
+  const ColorRec black = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+  ImageHeader* grey = ImgCreate(IMG_GRAY8, 96, 64, RES_96DPI, RES_96DPI, 2, &black, nullptr);
+  ImageHeader* mask = ImgCreate(IMG_MASK8, 96, 64, RES_96DPI, RES_96DPI, 2, &black, nullptr);
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 96; ++x) {
+      *ImgPixelAddress(grey, x, y) = (uint8_t)(x * 255 / 95);
+      *ImgPixelAddress(mask, x, y) = x >= 24 && x < 72 && y >= 16 && y < 48 ? 255 : 0;
+    }
+  DocRecord* record = DocFromBitmap(grey);
+  DocSetFileName(record, "ramp.png");
+  record->mask = mask;
+  ASSERT_TRUE(DocSetDisplayMode(record, DOC_SHOW_MASK_OVER_IMAGE));
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  SetZoom(view, 4, 1, nullptr);
+  EXPECT_EQ(Screen("view_overlay_grey"), "");
+  // A red overlay: an unselected white pixel becomes (255, 128, 128).
+  ColorRec overlay;
+  GetMaskOverlayColor(&overlay);
+  EXPECT_EQ(overlay.comp[2], 255);
+  EXPECT_EQ(overlay.comp[0], 0);
+}
+
 TEST_F(DocWindowTest, AFailingWorkImageReportsAndRestores) {
   ASSERT_EQ(OpenDocWindow(HiddenBaseWithObject()), 1);
   CImageView* view = ActiveImageView();
@@ -243,8 +275,24 @@ TEST_F(DocWindowTest, AFailingWorkImageReportsAndRestores) {
   EXPECT_EQ(g_boxes.size(), 1u);
   g_paintFailHook = [](const char* step) { return std::string(step) == "composite"; };
   EXPECT_EQ(PaintDocumentView(view, dc, &all, &view->m_geometry, 1), 0);
-  g_paintFailHook = nullptr;
   SetChannelTint(0);
+  // As an ink document on a 256-colour screen: the dither mode and the lent ink palette come
+  // back too.
+  DocRecord* record = view->GetRecord();
+  DisplayContext* display = view->m_display;
+  const int32_t depth = display->depth, dither = ImgDisplayGetDither(display);
+  display->depth = 8;
+  record->colorMode = DOC_MODE_INKS;
+  record->palette = ImgDisplayMakePalette16();
+  ASSERT_TRUE(ImgDisplaySetDither(display, 3));
+  EXPECT_EQ(PaintDocumentView(view, dc, &all, &view->m_geometry, 1), 0);
+  EXPECT_EQ(ImgDisplayGetDither(display), 3);
+  for (ObjectNode* node = record->objects; node; node = node->next)
+    EXPECT_EQ(node->bitmap->palette, nullptr);
+  ImgDisplaySetDither(display, dither);
+  display->depth = depth;
+  record->colorMode = DOC_MODE_RGB;
+  g_paintFailHook = nullptr;
   // A rectangle wholly outside the image paints the border only: nothing is composited.
   const int composites = g_paintComposites;
   RECT client;
@@ -445,6 +493,222 @@ TEST_F(DocWindowTest, TheSystemMenuShowsTheDocumentAndIsGreyedWhileBusy) {
   frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_TRUE(GetMenuState(menu, ID_DOCUMENT_INFO, MF_BYCOMMAND) & MF_GRAYED);
   doc->busy = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFrame, AMinimisedFrameThatRestoresMaximisedIsSavedMaximised) {
+  struct Case {
+    UINT showCmd, flags;
+    int maximised;
+  } cases[] = {{SW_SHOWNORMAL, 0, 0},
+               {SW_SHOWMAXIMIZED, 0, 1},
+               {SW_SHOWMINIMIZED, WPF_RESTORETOMAXIMIZED, 1},
+               {SW_SHOWMINIMIZED, 0, 0}};
+  for (const Case& c : cases) {
+    WINDOWPLACEMENT wp = {};
+    wp.showCmd = c.showCmd;
+    wp.flags = c.flags;
+    wp.rcNormalPosition = {10, 20, 410, 320};
+    const MainPlacement p = MainPlacementOf(wp, 1);
+    EXPECT_EQ(p.maximised, c.maximised) << c.showCmd << " " << c.flags;
+    EXPECT_EQ(p.left, 10);
+    EXPECT_EQ(p.top, 20);
+    EXPECT_EQ(p.width, 400);
+    EXPECT_EQ(p.height, 300);
+    EXPECT_EQ(p.secondFlag, 1);
+  }
+}
+
+TEST_F(DocWindowTest, TheFrameMayGrowByTwiceTheCaptionAndTheMenu) {
+  MINMAXINFO info = {};
+  info.ptMaxTrackSize = {1000, 900};
+  SendFrame(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+  EXPECT_EQ(info.ptMaxTrackSize.y,
+            900 + 2 * (GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU)));
+  EXPECT_EQ(info.ptMaxTrackSize.x, 1000);
+}
+
+std::vector<std::pair<UINT, ULONG_PTR>> g_helpAsked;
+BOOL NoteHelp(HWND, LPCSTR, UINT command, ULONG_PTR data) {
+  g_helpAsked.emplace_back(command, data);
+  return TRUE;
+}
+
+// What each highlighted item leaves for F1, and the help F1 then asks for.
+TEST_F(DocWindowTest, F1AsksHelpForTheItemHighlightedLast) {
+  auto* frame = static_cast<CMainFrame*>(g_app->m_pMainWnd);
+  const HMENU menu = ::GetMenu(frame->m_hWnd);
+  struct Case {
+    UINT item, flags;
+    UINT last;           // the item remembered for F1
+    UINT command;        // the help command F1 gives
+    ULONG_PTR data;
+  } cases[] = {
+      {33281, MF_HILITE, 33281, 8, 33281},
+      {33282, MF_HILITE | MF_BITMAP, 33281, 8, 33281},  // a bitmap item keeps the last
+      {ID_HELP_INDEX, MF_HILITE, ID_HELP_INDEX, HELP_FINDER, 0},
+      {2, MF_HILITE | MF_POPUP, 0, 8, 0},  // a pop-up: help for item 0
+      {33282, MF_HILITE, 33282, 8, 33282},
+      {0, 0xFFFF, 33282, 8, 33282},  // the menu closing keeps it
+      {SC_CLOSE, MF_HILITE | MF_SYSMENU, 0, 8, 0},
+      {33601, MF_HILITE, 33601, 0, 0},  // a plug-in filter: no help of the program's
+  };
+  const AppHelpProc before = g_appHelp;
+  g_appHelp = NoteHelp;
+  for (const Case& c : cases) {
+    SendFrame(WM_MENUSELECT, MAKEWPARAM(c.item, c.flags), c.flags == 0xFFFF ? 0 : (LPARAM)menu);
+    EXPECT_EQ(frame->m_lastMenuItem, c.last) << c.item;
+    g_helpAsked.clear();
+    SendFrame(WM_COMMAND, ID_HELP, 0);
+    if (c.command == 0) {
+      EXPECT_TRUE(g_helpAsked.empty()) << c.item;
+    } else {
+      ASSERT_EQ(g_helpAsked.size(), 1u) << c.item;
+      EXPECT_EQ(g_helpAsked[0], std::make_pair(c.command, c.data)) << c.item;
+    }
+  }
+  g_appHelp = before;
+}
+
+TEST_F(DocWindowTest, CloseAllStopsAtADocumentThatRefuses) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CImageDocument* refusing = GetActiveDocument();
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  EXPECT_EQ(g_docWindowCount, 3);
+  refusing->busy = 1;  // a busy document refuses to close
+  g_boxes.clear();
+  SendFrameCommand(ID_WINDOW_CLOSE_ALL);
+  Pump();
+  EXPECT_EQ(g_docWindowCount, 2);
+  EXPECT_EQ(GetActiveDocument(), refusing);
+  EXPECT_EQ(g_boxes.size(), 1u);
+  refusing->busy = 0;
+  SendFrameCommand(ID_WINDOW_CLOSE_ALL);
+  Pump();
+  EXPECT_EQ(g_docWindowCount, 0);
+  EXPECT_EQ(GetActiveDocument(), nullptr);
+}
+
+// A record whose freeing is seen: it owns an object that counts its own deletion.
+int g_recordsFreed = 0;
+struct FreedMarker : CFwObject {
+  ~FreedMarker() override { ++g_recordsFreed; }
+};
+DocRecord* MarkedRecord() {
+  DocRecord* record = TestRecord();
+  record->pathCollections->AddTail(new FreedMarker);
+  return record;
+}
+
+// Message 1245 for a window that cannot be made, dispatched at once: its answer.
+LRESULT OpenFailing(WPARAM posted, DocRecord* record) {
+  const HWND frame = g_app->m_pMainWnd->m_hWnd;
+  if (!posted) return ::SendMessageA(frame, WM_APP_OPEN_DOC_WINDOW, 0, (LPARAM)record);
+  MSG msg;
+  if (!::PostMessageA(frame, WM_APP_OPEN_DOC_WINDOW, 1, (LPARAM)record) ||
+      !PeekMessageA(&msg, frame, WM_APP_OPEN_DOC_WINDOW, WM_APP_OPEN_DOC_WINDOW, PM_REMOVE))
+    return -1;
+  return DispatchMessageA(&msg);
+}
+
+TEST_F(DocWindowTest, AWindowThatFailsFreesAPostedRecordOnly) {
+  g_failSteps = {"document frame layout"};
+  g_recordsFreed = 0;
+  // Sent: the sender keeps the record.
+  DocRecord* record = MarkedRecord();
+  EXPECT_EQ(OpenFailing(0, record), 0);
+  EXPECT_EQ(g_recordsFreed, 0);
+  DocFree(&record);
+  EXPECT_EQ(g_recordsFreed, 1);
+  // Posted: the frame owns it and frees it, once.
+  record = MarkedRecord();
+  EXPECT_EQ(OpenFailing(1, record), 0);
+  EXPECT_EQ(g_recordsFreed, 2);
+  g_failSteps.clear();
+  EXPECT_EQ(g_docWindowCount, 0);
+  // A window that opens keeps it.
+  record = MarkedRecord();
+  EXPECT_EQ(OpenFailing(1, record), 1);
+  EXPECT_EQ(g_recordsFreed, 2);
+  EXPECT_EQ(GetActiveDocument()->record, record);
+}
+
+TEST_F(DocWindowTest, DocumentInfoIsGreyedWhileCustomisingAndABusyDocumentShowsTheStartingCursor) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CMDIChildWnd* first = static_cast<CMDIFrameWnd*>(g_app->m_pMainWnd)->MDIGetActive();
+  auto* doc = static_cast<CImageDocument*>(GetActiveView()->GetDocument());
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  const HMENU menu = ::GetSystemMenu(first->m_hWnd, FALSE);
+  g_app->m_customising = 1;
+  first->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(GetMenuState(menu, ID_DOCUMENT_INFO, MF_BYCOMMAND) & MF_GRAYED);
+  g_app->m_customising = 0;
+  first->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(GetMenuState(menu, ID_DOCUMENT_INFO, MF_BYCOMMAND) & MF_GRAYED);
+  // Activated while its job runs: the application-starting cursor.
+  doc->busy = 1;
+  static_cast<CMDIFrameWnd*>(g_app->m_pMainWnd)->MDIActivate(first);
+  Pump();
+  EXPECT_EQ(::GetCursor(), ::LoadCursorA(0, IDC_APPSTARTING));
+  doc->busy = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The state the frame's update handlers give a command.
+struct NotedState : CCmdUI {
+  int enabled = -1;
+  void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+};
+int EnabledState(UINT id) {
+  NotedState state;
+  state.m_nID = id;
+  state.DoUpdate(g_app->m_pMainWnd, FALSE);
+  return state.enabled;
+}
+
+TEST_F(DocWindowTest, FileAndWindowCommandsAreGreyedWhileCustomisingOrWithoutAWindow) {
+  EXPECT_EQ(EnabledState(ID_FILE_NEW), 1);
+  EXPECT_EQ(EnabledState(ID_FILE_OPEN), 1);
+  EXPECT_EQ(EnabledState(ID_WINDOW_CLOSE_ALL), 0);
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  EXPECT_EQ(EnabledState(ID_WINDOW_CLOSE_ALL), 1);
+  EXPECT_EQ(EnabledState(ID_WINDOW_CLOSE_DOC), 1);
+  g_app->m_customising = 1;
+  for (UINT id : {(UINT)ID_FILE_NEW, (UINT)ID_FILE_OPEN, ID_WINDOW_CLOSE_ALL, ID_WINDOW_CLOSE_DOC})
+    EXPECT_EQ(EnabledState(id), 0) << id;
+  g_app->m_customising = 0;
+}
+
+TEST_F(DocWindowTest, TheZoomBoxTextZoomsTheView) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_STREQ(ZoomBoxGetText(), "100%");
+  ZoomFromText(view, "155");
+  EXPECT_EQ(view->GetRatio().device * 100 / view->GetRatio().image, 150);
+  EXPECT_STREQ(ZoomBoxGetText(), "150%");
+  ZoomFromText(view, "33");
+  EXPECT_EQ(view->GetRatio().image, 3);
+  ZoomFromText(view, "");  // the view's own
+  EXPECT_EQ(view->GetRatio().image, 3);
+  ZoomFromText(view, "Actual Size");
+  EXPECT_EQ(view->GetRatio().device, view->GetRatio().image);
+  EXPECT_STREQ(ZoomBoxGetText(), "100%");
+  SendFrameCommand(ID_VIEW_ZOOM_1600);
+  EXPECT_STREQ(ZoomBoxGetText(), "1600%");
+  ZoomFromText(view, "Fit");
+  EXPECT_LT(ZoomPercent(view->GetRatio()), 1600);
+  EXPECT_EQ(ZoomBoxGetText(), std::to_string(ZoomPercent(view->GetRatio())) + "%");
 }
 
 }  // namespace

@@ -1,96 +1,13 @@
 // The main road on a 1024 x 768 screen: a photo named on the command line opens in one window at
 // the zoom the settings ask for (fitting the window for -1, actual size by default), and the
 // View menu's zoom commands repaint it.
-#include <png.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include "document/docclass/image_document.h"
-#include "platform/backend/headless/headless.h"
-#include "platform/gdi/screen.h"
-#include "platform/user/queue.h"
-#include "tests/platform/user/golden.h"
-#include "tests/ui/shell/app/shell_fixture.h"
+#include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_view.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A photo-like picture: smooth light over the frame, a disc and a seeded grain in 16-pixel
-// patches (coarse, so that the goldens stay small).
-std::vector<uint8_t> PhotoPixels(int width, int height) {
-  std::vector<uint8_t> rgb(size_t(width) * height * 3);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const uint32_t patch = uint32_t(y / 16) * 1000u + uint32_t(x / 16);
-      const int grain = int(((patch * 2654435761u) ^ 12345u) >> 28) - 8;
-      const int dx = x - width / 3, dy = y - height / 2;
-      const bool disc = dx * dx + dy * dy < (height / 4) * (height / 4);
-      const int r = 40 + 180 * x / width + grain, g = 60 + 150 * y / height + grain;
-      const int b = (disc ? 220 : 90) + grain;
-      uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
-      p[0] = uint8_t(std::clamp(r, 0, 255));
-      p[1] = uint8_t(std::clamp(g, 0, 255));
-      p[2] = uint8_t(std::clamp(b, 0, 255));
-    }
-  return rgb;
-}
-
-class MainRoad : public ShellTest {
- protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    ASSERT_TRUE(GdiSetScreen(1024, 768, 32));
-    const char* tmp = std::getenv("TEST_TMPDIR");
-    folder_ = fs::path(tmp ? tmp : "/tmp") / ("road-" + std::to_string(getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    if (started_) Stop();
-    GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
-    fs::remove_all(folder_);
-    ShellTest::TearDown();
-  }
-  // The photo under a fixed name, so that the window's title is the same every run.
-  std::string WritePhoto(int width, int height) {
-    const std::vector<uint8_t> rgb = PhotoPixels(width, height);
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = uint32_t(width);
-    image.height = uint32_t(height);
-    image.format = PNG_FORMAT_RGB;
-    const std::string path = (folder_ / ("photo-" + std::to_string(width) + "x" +
-                                         std::to_string(height) + ".png")).string();
-    EXPECT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr));
-    return path;
-  }
-  std::string Screen(const char* name) {
-    for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
-    Surface screen;
-    if (!HeadlessScreenshot(&screen)) return "no screenshot";
-    return CompareGolden(screen, "ui/shell", name);
-  }
-  static CImageView* ActiveImageView() {
-    CView* view = GetActiveView();
-    return view && view->IsKindOf(RUNTIME_CLASS(CImageView)) ? static_cast<CImageView*>(view)
-                                                             : nullptr;
-  }
-  static int DocumentCount() {
-    int n = 0;
-    for (POSITION pos = CImageDocument::GetFirstDocumentPosition(); pos; ++n)
-      CImageDocument::GetNextDocument(pos);
-    return n;
-  }
-
-  fs::path folder_;
-};
 
 TEST_F(MainRoad, OpenFitZoom) {
   const std::string path = WritePhoto(1600, 1200);

@@ -7,6 +7,7 @@
 #include "foundation/report.h"
 #include "foundation/res_module.h"
 #include "platform/profile/profile.h"
+#include "platform/user/msgbox.h"
 #include "framework/doc/app.h"
 #include "framework/wnd/fw_ids.h"
 #include "platform/base/codepage.h"
@@ -16,6 +17,7 @@
 std::vector<std::string> g_steps;
 std::set<std::string> g_failSteps;
 std::vector<std::string> g_boxes;
+bool g_realBoxes = false;
 
 namespace {
 
@@ -26,11 +28,11 @@ int LogStep(const char* step) {
 
 // The installation has no colour data file yet: the colour module's note of it is not one of
 // the shell's boxes.
-int NoteBox(HWND, LPCSTR text, LPCSTR, UINT) {
+int NoteBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   const std::string t = text ? text : "";
   if (t.find("colour data file") != std::string::npos) return IDOK;
   g_boxes.push_back(t);
-  return IDOK;
+  return g_realBoxes ? MessageBoxA(owner, text, caption, style) : IDOK;
 }
 
 }  // namespace
@@ -41,9 +43,9 @@ BEGIN_MESSAGE_MAP(TestImageApp, CImageApp)
   ON_COMMAND(34299, &TestImageApp::OnScriptNoted)
 END_MESSAGE_MAP()
 
-int TestImageApp::DoMessageBox(const char* prompt, UINT, UINT) {
+int TestImageApp::DoMessageBox(const char* prompt, UINT type, UINT helpId) {
   g_boxes.emplace_back(prompt ? prompt : "");
-  return IDOK;
+  return g_realBoxes ? CImageApp::DoMessageBox(prompt, type, helpId) : IDOK;
 }
 void TestImageApp::OnFileNewNoted() { commands.push_back(ID_FILE_NEW); }
 void TestImageApp::OnFileOpenNoted() { commands.push_back(ID_FILE_OPEN); }
@@ -61,6 +63,7 @@ void ShellTest::SetUp() {
   g_steps.clear();
   g_failSteps.clear();
   g_boxes.clear();
+  g_realBoxes = false;
   std::error_code ignored;
   std::filesystem::remove(Settings(), ignored);
   ShellSetStepHook(LogStep);

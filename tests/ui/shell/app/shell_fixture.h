@@ -1,6 +1,6 @@
 // The application object started in the test process on the headless screen, with settings of
 // the case's own: every step it runs is logged, a step can be made to fail, every box it shows
-// is noted (and answered OK), and the commands that reach the application are noted too.
+// is noted (and answered OK, or shown when the case asks), and the commands that reach the application are noted too.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -47,3 +47,4 @@ class ShellTest : public ::testing::Test {
 extern std::vector<std::string> g_steps;
 extern std::set<std::string> g_failSteps;
 extern std::vector<std::string> g_boxes;  // texts of the boxes shown
+extern bool g_realBoxes;  // the boxes are shown and answered by the user, not answered OK

@@ -81,3 +81,18 @@ TEST(ZoomSteps, LimitsAndFit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ZoomSteps, TypedPercentagesAreHeldAndRounded) {
+  struct Case {
+    int percent;
+    ZoomRatio want;
+  } cases[] = {{5, {10, 100}},    {2500, {16, 1}},  {150, {150, 100}}, {155, {150, 100}},
+               {33, {1, 3}},      {25, {1, 4}},     {50, {1, 2}},      {75, {75, 100}},
+               {100, {1, 1}},     {600, {6, 1}},    {1599, {1590, 100}}};
+  for (const Case& c : cases)
+    EXPECT_TRUE(ZoomRatioOfTypedPercent(c.percent) == c.want) << c.percent;
+}
+
+}  // namespace

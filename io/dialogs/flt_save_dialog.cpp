@@ -1,0 +1,196 @@
+#include "io/dialogs/flt_save_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "foundation/app_handles.h"
+#include "foundation/memory/memory.h"
+#include "foundation/res_string.h"
+#include "io/dialogs/filter_texts.h"
+#include "io/export/save_dialog.h"
+#include "io/filter/filter_manager.h"
+#include "platform/base/paths.h"
+#include "platform/controls/controls.h"
+#include "platform/profile/profile.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/window.h"
+
+namespace {
+
+// The dialogs running, by window (a window property holds only 32 bits).
+std::map<HWND, CFltSaveDialog*> g_running;
+
+constexpr int DLG_SAVE = 24840;
+constexpr int ID_SUB_FORMAT = 1138, ID_SUB_FORMAT_LABEL = 24852, ID_NO_OPTIONS = 60031;
+constexpr UINT STR_SECTION = 24951, STR_KEY_LAST_SAVED = 24943, STR_KEY_LAST_FORMAT = 24976,
+               STR_KEY_NO_OPTIONS = 24946;
+// Formats saved to without the overwrite question (they add to the file).
+constexpr int32_t FORMAT_APPENDING[] = {1302, 1303};
+
+// The option group of filter `index` in the blob: a count byte, then per option a 16-bit code
+// and its text. Null past the blob's groups.
+const uint8_t* OptionGroup(const FormatDialogList* list, int index) {
+  const uint8_t* p = list->optionBlob;
+  if (p == nullptr || index < 0 || index >= list->filterCount) return nullptr;
+  for (int g = 0; g < index; ++g) {
+    int count = int8_t(*p++);
+    for (; count > 0; --count) p += 2 + std::strlen(reinterpret_cast<const char*>(p + 2)) + 1;
+  }
+  return p;
+}
+
+}  // namespace
+
+CFltSaveDialog::CFltSaveDialog(FormatDialogList* list, SaveDialogSetup* setup,
+                               FilterRequest* request, HWND parent, const char* settingsPath)
+    : m_list(list), m_setup(setup), m_request(request),
+      m_settingsPath(settingsPath ? settingsPath : "") {
+  const std::string section = ResLoadString(STR_SECTION);
+  const bool remembered = !m_settingsPath.empty();
+  if (setup->formatId == 0) {
+    const int32_t first = list->filterCount > 0 ? list->formatIds[0] : 0;
+    setup->formatId = remembered ? int32_t(GetPrivateProfileIntA(
+                                       section.c_str(), ResLoadString(STR_KEY_LAST_FORMAT),
+                                       first, m_settingsPath.c_str()))
+                                 : first;
+  }
+  m_ofn.nFilterIndex = 1;
+  bool found = false;
+  for (int i = 0; i < list->filterCount; ++i)
+    if (list->formatIds[i] == setup->formatId) {
+      m_ofn.nFilterIndex = DWORD(i + 1);
+      found = true;
+      break;
+    }
+  m_file.assign(MAX_PATH, '\0');
+  std::string name = PathFileName(setup->path);
+  if (!found || name.find('.') == std::string::npos) {
+    name = name.substr(0, name.find('.'));
+    if (!name.empty())
+      name += FilterExtension(FilterPattern(list->filterString, list->filterCount, ChosenFilter()));
+  }
+  std::snprintf(m_file.data(), m_file.size(), "%s", name.c_str());
+  m_folder = FolderPart(setup->path);
+  if (m_folder.empty() && remembered) {
+    char last[MAX_PATH] = {};
+    GetPrivateProfileStringA(section.c_str(), ResLoadString(STR_KEY_LAST_SAVED), "", last,
+                             sizeof last, m_settingsPath.c_str());
+    m_folder = FolderPart(last);
+  }
+  if (m_folder.empty() && list->lastFolder) m_folder = list->lastFolder;
+  m_ofn.lStructSize = sizeof m_ofn;
+  m_ofn.hwndOwner = parent;
+  m_ofn.hInstance = AppGetResourceModule();
+  m_ofn.lpTemplateName = MAKEINTRESOURCEA(DLG_SAVE);
+  m_ofn.lpstrFilter = list->filterString;
+  m_ofn.lpstrFile = m_file.data();
+  m_ofn.nMaxFile = DWORD(m_file.size());
+  m_ofn.lpstrInitialDir = m_folder.empty() ? nullptr : m_folder.c_str();
+  m_ofn.lpstrTitle = setup->title[0] ? setup->title : nullptr;
+  m_ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_PATHMUSTEXIST |
+                OFN_NOREADONLYRETURN | OFN_OVERWRITEPROMPT;
+  m_ofn.lCustData = LPARAM(this);
+  m_ofn.lpfnHook = Hook;
+}
+
+int CFltSaveDialog::DoModal() {
+  if (!GetSaveFileNameA(&m_ofn)) {
+    m_request->errorCode = CommDlgExtendedError();
+    return IDCANCEL;
+  }
+  return IDOK;
+}
+
+UINT_PTR CALLBACK CFltSaveDialog::Hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* self = reinterpret_cast<CFltSaveDialog*>(reinterpret_cast<OPENFILENAMEA*>(lParam)->lCustData);
+    g_running[dialog] = self;
+    self->OnInitDialog(dialog);
+    return TRUE;
+  }
+  const auto running = g_running.find(dialog);
+  if (running == g_running.end()) return 0;
+  CFltSaveDialog* self = running->second;
+  if (message == WM_DESTROY) g_running.erase(running);
+  if (message != WM_COMMAND) return 0;
+  if (LOWORD(wParam) == cmb1 && HIWORD(wParam) == CBN_SELCHANGE) {
+    self->m_ofn.nFilterIndex = DWORD(SendDlgItemMessageA(dialog, cmb1, CB_GETCURSEL, 0, 0) + 1);
+    self->OnTypeChange(dialog);
+  }
+  if (LOWORD(wParam) == IDOK) self->OnOk(dialog);
+  return 0;  // the common dialog goes on with the message
+}
+
+void CFltSaveDialog::FillSubFormats(HWND dialog) {
+  SendDlgItemMessageA(dialog, ID_SUB_FORMAT, CB_RESETCONTENT, 0, 0);
+  int added = 0;
+  if (const uint8_t* p = OptionGroup(m_list, ChosenFilter())) {
+    for (int count = int8_t(*p++); count > 0; --count) {
+      const uint16_t code = uint16_t(p[0] | p[1] << 8);
+      const char* text = reinterpret_cast<const char*>(p + 2);
+      if (code & m_setup->formatMask) {
+        SendDlgItemMessageA(dialog, ID_SUB_FORMAT, CB_ADDSTRING, 0, LPARAM(text));
+        ++added;
+      }
+      p += 2 + std::strlen(text) + 1;
+    }
+  }
+  SendDlgItemMessageA(dialog, ID_SUB_FORMAT, CB_SETCURSEL, 0, 0);
+  for (int id : {ID_SUB_FORMAT, ID_SUB_FORMAT_LABEL})
+    EnableWindow(GetDlgItem(dialog, id), added != 1);
+}
+
+void CFltSaveDialog::OnInitDialog(HWND dialog) {
+  OnTypeChange(dialog);
+  const std::string section = ResLoadString(STR_SECTION);
+  const int noOptions =
+      m_settingsPath.empty() ? 0
+                             : int(GetPrivateProfileIntA(section.c_str(),
+                                                         ResLoadString(STR_KEY_NO_OPTIONS), 0,
+                                                         m_settingsPath.c_str()));
+  CheckDlgButton(dialog, ID_NO_OPTIONS, noOptions ? BST_CHECKED : BST_UNCHECKED);
+  SendDlgItemMessageA(dialog, ID_SUB_FORMAT, CB_SETCURSEL, WPARAM(m_setup->option), 0);
+}
+
+void CFltSaveDialog::OnTypeChange(HWND dialog) {
+  FillSubFormats(dialog);
+  const std::string extension =
+      FilterExtension(FilterPattern(m_list->filterString, m_list->filterCount, ChosenFilter()));
+  m_extension = extension.empty() ? "" : extension.substr(1);
+  m_ofn.lpstrDefExt = m_extension.empty() ? nullptr : m_extension.c_str();
+  char name[MAX_PATH] = {};
+  GetDlgItemTextA(dialog, edt1, name, sizeof name);
+  std::string text = name[0] ? name : m_file.data();
+  if (const size_t dot = text.find('.'); dot != std::string::npos && !extension.empty())
+    text = text.substr(0, dot) + extension;
+  std::snprintf(m_file.data(), m_file.size(), "%s", text.c_str());
+  SetDlgItemTextA(dialog, edt1, m_file.data());
+  const int index = ChosenFilter();
+  const int32_t format = index >= 0 && index < m_list->filterCount ? m_list->formatIds[index] : 0;
+  bool appending = false;
+  for (int32_t id : FORMAT_APPENDING) appending = appending || id == format;
+  if (appending)
+    m_ofn.Flags &= ~DWORD(OFN_OVERWRITEPROMPT);
+  else
+    m_ofn.Flags |= OFN_OVERWRITEPROMPT;
+}
+
+void CFltSaveDialog::OnOk(HWND dialog) {
+  const bool noOptions = IsDlgButtonChecked(dialog, ID_NO_OPTIONS) == BST_CHECKED;
+  if (noOptions) m_request->flags |= FRQ_NO_DIALOG;
+  if (!m_settingsPath.empty())
+    WritePrivateProfileStringA(ResLoadString(STR_SECTION), ResLoadString(STR_KEY_NO_OPTIONS),
+                               noOptions ? "1" : "0", m_settingsPath.c_str());
+  // The check boxes this dialog does not show answer as cleared.
+  m_setup->optionFlags = 0;
+  const int chosen = int(SendDlgItemMessageA(dialog, ID_SUB_FORMAT, CB_GETCURSEL, 0, 0));
+  m_setup->option = chosen < 0 ? 0 : chosen;
+  MemFree(m_request->subFormatText);
+  m_request->subFormatText = static_cast<char*>(MemCalloc(MAX_PATH, 1));
+  if (m_request->subFormatText && chosen >= 0 &&
+      SendDlgItemMessageA(dialog, ID_SUB_FORMAT, CB_GETLBTEXTLEN, WPARAM(chosen), 0) < MAX_PATH)
+    SendDlgItemMessageA(dialog, ID_SUB_FORMAT, CB_GETLBTEXT, WPARAM(chosen),
+                        LPARAM(m_request->subFormatText));
+}

@@ -1,0 +1,56 @@
+#include "io/import/open_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/memory/memory.h"
+#include "foundation/res_string.h"
+#include "foundation/shell_services.h"
+#include "io/filter/filter_request.h"
+#include "io/filter/format_entry.h"
+
+namespace {
+
+constexpr UINT STR_MULTIPART_KIND = 2066;
+constexpr uint32_t OPEN_MASK = 0x5000;
+
+FltOpenDialogProc g_openDialog = nullptr;
+
+}  // namespace
+
+void ImportSetOpenDialog(FltOpenDialogProc dialog) { g_openDialog = dialog; }
+
+int ImportRunOpenDialog(FilterRequest* request, HWND owner, OpenDialogSetup* setup) {
+  return g_openDialog != nullptr && g_openDialog(request, owner, setup);
+}
+
+int ImportOpenDialog(FilterRequest* given, const ImportDialogSpec* spec, char* pathOut,
+                     int32_t* areaOut, int* modeOut) {
+  FilterRequest local = {};
+  local.size = sizeof local;
+  FilterRequest* request = given ? given : &local;
+  OpenDialogSetup setup = {};
+  std::snprintf(setup.title, sizeof setup.title, "%s", ResLoadString(UINT(spec->titleId)));
+  std::snprintf(setup.path, sizeof setup.path, "%s", spec->initialPath);
+  setup.optionFlags = spec->setupFlag400 ? OPEN_DLG_NO_KINDS
+                      : spec->setupFlag1 ? OPEN_DLG_ONE_KIND
+                                         : 0;
+  if (spec->setupFlag2000) setup.optionFlags |= OPEN_DLG_KEEP_SIZE;
+  setup.formatMask = OPEN_MASK | (spec->listCategory20000 ? FMT_CAT_20000 : 0) |
+                     (spec->listCategory8000 ? FMT_CAT_DRAWING : 0);
+  if (!ImportRunOpenDialog(request, 0, &setup)) return 0;
+  const char* chosen = request->fileName ? request->fileName : "";
+  // A path that does not fit is refused, never cut.
+  const bool fits = std::strlen(chosen) < MAX_PATH;
+  if (fits) std::memcpy(pathOut, chosen, std::strlen(chosen) + 1);
+  std::memcpy(areaOut, request->area, sizeof request->area);
+  static constexpr int MODES[] = {0, 4, 2, 1};
+  *modeOut = setup.resultKind >= 0 && setup.resultKind < 4 ? MODES[setup.resultKind] : 0;
+  if (setup.resultKind == 3 && (request->flags & FRQ_MULTIPART)) {
+    *modeOut = 0;
+    FrameWarning(ResLoadString(STR_MULTIPART_KIND));
+  }
+  MemFree(request->fileName);
+  request->fileName = nullptr;
+  return fits ? 1 : 0;
+}

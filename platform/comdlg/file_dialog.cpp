@@ -1,0 +1,406 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/base/paths.h"
+#include "platform/comdlg/commdlg.h"
+#include "platform/controls/controls.h"
+#include "platform/kernel/files.h"
+#include "platform/resource/resource.h"
+#include "platform/user/dialog.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
+
+namespace {
+
+thread_local DWORD t_lastError = 0;
+
+// One running dialog: the caller's block and what the dialog shows.
+struct FileDialog {
+  OPENFILENAMEA* block;
+  bool save;
+  std::string folder;   // absolute, without a closing separator (except the root)
+  std::string pattern;  // a pattern the user typed, in place of the type's own
+  std::vector<std::pair<std::string, std::string>> types;  // name and patterns
+};
+
+std::map<HWND, FileDialog*> g_dialogs;
+
+FileDialog* Of(HWND dialog) {
+  const auto it = g_dialogs.find(dialog);
+  return it == g_dialogs.end() ? nullptr : it->second;
+}
+
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The absolute form of a name typed in the dialog's folder; empty when it cannot be made.
+std::string FullPath(const std::string& folder, const std::string& name) {
+  const bool absolute = !name.empty() && PathIsSeparator(name[0]);
+  const std::string joined = absolute ? name : folder + "/" + name;
+  char full[MAX_PATH];
+  const DWORD length = GetFullPathNameA(joined.c_str(), sizeof full, full, nullptr);
+  return length > 0 && length < sizeof full ? PathToHost(full) : std::string();
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t cut = path.find_last_of("/\\");
+  if (cut == std::string::npos) return "";
+  return cut == 0 ? "/" : path.substr(0, cut);
+}
+
+std::string Joined(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+void Message(HWND dialog, const std::string& text) {
+  MessageBoxA(dialog, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(separator, start);
+    if (end == std::string::npos) end = text.size();
+    std::string part = text.substr(start, end - start);
+    part.erase(0, part.find_first_not_of(' '));
+    part.erase(part.find_last_not_of(' ') + 1);
+    if (!part.empty()) parts.push_back(part);
+    start = end + 1;
+  }
+  return parts;
+}
+
+// The names of the file-name field: with several allowed, blank-separated and quoted where
+// a name holds a blank; else the whole text.
+std::vector<std::string> TypedNames(const std::string& text, bool several) {
+  std::vector<std::string> names;
+  if (!several) {
+    std::string name = text;
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+      name = name.substr(1, name.size() - 2);
+    if (!name.empty()) names.push_back(name);
+    return names;
+  }
+  std::string current;
+  bool quoted = false;
+  for (const char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ' ' && !quoted) {
+      if (!current.empty()) names.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) names.push_back(current);
+  return names;
+}
+
+std::string ItemText(HWND list, int index) {
+  const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, WPARAM(index), 0);
+  if (length < 0) return "";
+  std::string text(size_t(length) + 1, '\0');
+  SendMessageA(list, LB_GETTEXT, WPARAM(index), LPARAM(text.data()));
+  text.resize(size_t(length));
+  return text;
+}
+
+void Refresh(HWND dialog, FileDialog* d) {
+  SetDlgItemTextA(dialog, stc1, d->folder.c_str());
+  HWND folders = GetDlgItem(dialog, lst2), files = GetDlgItem(dialog, lst1);
+  if (folders) {
+    SendMessageA(folders, LB_RESETCONTENT, 0, 0);
+    if (d->folder != "/") SendMessageA(folders, LB_ADDSTRING, 0, LPARAM(".."));
+  }
+  if (files) SendMessageA(files, LB_RESETCONTENT, 0, 0);
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA(Joined(d->folder, "*").c_str(), &found);
+  for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = FindNextFileA(find, &found))
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && folders)
+      SendMessageA(folders, LB_ADDSTRING, 0, LPARAM(found.cFileName));
+  if (find != INVALID_HANDLE_VALUE) FindClose(find);
+  if (files == 0) return;
+  const int type = int(SendDlgItemMessageA(dialog, cmb1, CB_GETCURSEL, 0, 0));
+  const std::string patterns =
+      !d->pattern.empty() ? d->pattern
+      : type >= 0 && size_t(type) < d->types.size() ? d->types[size_t(type)].second
+                                                    : std::string("*");
+  for (const std::string& pattern : Split(patterns, ';')) {
+    find = FindFirstFileA(Joined(d->folder, pattern).c_str(), &found);
+    for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = FindNextFileA(find, &found))
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+          SendMessageA(files, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(found.cFileName)) == LB_ERR)
+        SendMessageA(files, LB_ADDSTRING, 0, LPARAM(found.cFileName));
+    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+  }
+}
+
+void Init(HWND dialog, FileDialog* d) {
+  OPENFILENAMEA* b = d->block;
+  if (b->lpstrTitle) SetWindowTextA(dialog, b->lpstrTitle);
+  const std::string given =
+      b->lpstrFile ? std::string(b->lpstrFile, strnlen(b->lpstrFile, b->nMaxFile)) : "";
+  char current[MAX_PATH] = "/";
+  GetCurrentDirectoryA(sizeof current, current);
+  if (b->lpstrInitialDir && *b->lpstrInitialDir && IsFolder(b->lpstrInitialDir))
+    d->folder = FullPath(current, b->lpstrInitialDir);
+  else if (!FolderOf(given).empty() && IsFolder(FullPath(current, FolderOf(given))))
+    d->folder = FullPath(current, FolderOf(given));
+  else
+    d->folder = PathToHost(current);
+  if (d->folder.empty()) d->folder = "/";
+  SetDlgItemTextA(dialog, edt1, PathFileName(given.c_str()));
+  for (const char* p = b->lpstrFilter; p && *p;) {
+    const char* patterns = p + std::strlen(p) + 1;
+    d->types.emplace_back(p, patterns);
+    SendDlgItemMessageA(dialog, cmb1, CB_ADDSTRING, 0, LPARAM(p));
+    p = patterns + std::strlen(patterns) + 1;
+  }
+  const DWORD index = b->nFilterIndex ? b->nFilterIndex - 1 : 0;
+  SendDlgItemMessageA(dialog, cmb1, CB_SETCURSEL, index < d->types.size() ? index : 0, 0);
+  if (HWND files = GetDlgItem(dialog, lst1); files && (b->Flags & OFN_ALLOWMULTISELECT))
+    SetWindowLongA(files, GWL_STYLE, GetWindowLongA(files, GWL_STYLE) | LBS_EXTENDEDSEL);
+  Refresh(dialog, d);
+}
+
+// The chosen files into the field, as OK reads them.
+void FilesChosen(HWND dialog) {
+  HWND files = GetDlgItem(dialog, lst1);
+  std::string text;
+  const int count = int(SendMessageA(files, LB_GETCOUNT, 0, 0));
+  const bool several = (GetWindowLongA(files, GWL_STYLE) & LBS_EXTENDEDSEL) != 0;
+  for (int i = 0; i < count; ++i) {
+    if (several ? SendMessageA(files, LB_GETSEL, WPARAM(i), 0) <= 0
+                : SendMessageA(files, LB_GETCURSEL, 0, 0) != i)
+      continue;
+    const std::string name = ItemText(files, i);
+    if (!text.empty()) text += ' ';
+    text += several && name.find(' ') != std::string::npos ? "\"" + name + "\"" : name;
+  }
+  SetDlgItemTextA(dialog, edt1, text.c_str());
+}
+
+void EnterFolder(HWND dialog, FileDialog* d, const std::string& folder) {
+  d->folder = folder;
+  SetDlgItemTextA(dialog, edt1, "");
+  Refresh(dialog, d);
+}
+
+// Checks one chosen path; false (the user told) when it cannot be the answer.
+bool Acceptable(HWND dialog, const FileDialog* d, const std::string& path) {
+  const DWORD flags = d->block->Flags;
+  if ((flags & OFN_PATHMUSTEXIST || d->save) && !IsFolder(FolderOf(path))) {
+    Message(dialog, FolderOf(path) + "\nThe folder does not exist.\nCheck the path and try again.");
+    return false;
+  }
+  if (IsFolder(path)) {
+    Message(dialog, path + "\nThis is a folder, not a file.");
+    return false;
+  }
+  if ((flags & OFN_FILEMUSTEXIST) && !IsFile(path)) {
+    Message(dialog, path + "\nFile not found.\nCheck the file name and try again.");
+    return false;
+  }
+  if (d->save && (flags & OFN_OVERWRITEPROMPT) && IsFile(path)) {
+    const std::string text = path + " already exists.\nDo you want to replace it?";
+    if (MessageBoxA(dialog, text.c_str(), nullptr, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+      return false;
+  }
+  return true;
+}
+
+// Writes the answer into the block and ends the dialog; a buffer too small ends it failed.
+void Answer(HWND dialog, FileDialog* d, const std::string& folder,
+            const std::vector<std::string>& names) {
+  OPENFILENAMEA* b = d->block;
+  const bool several = names.size() > 1;
+  std::string answer;
+  if (!several) {
+    answer = Joined(folder, names[0]);
+    answer += '\0';
+  } else if (b->Flags & OFN_EXPLORER) {
+    answer = folder;
+    for (const std::string& name : names) answer += '\0' + name;
+    answer += '\0';
+  } else {
+    answer = folder;
+    for (const std::string& name : names) answer += ' ' + name;
+  }
+  if (b->Flags & OFN_ALLOWMULTISELECT) answer += '\0';
+  if (answer.size() > b->nMaxFile) {
+    if (b->lpstrFile && b->nMaxFile >= 2) {
+      const WORD needed = WORD(std::min<size_t>(answer.size(), 0xFFFF));
+      std::memcpy(b->lpstrFile, &needed, 2);
+    }
+    t_lastError = FNERR_BUFFERTOOSMALL;
+    EndDialog(dialog, 0);
+    return;
+  }
+  std::memcpy(b->lpstrFile, answer.data(), answer.size());
+  if (answer.size() < b->nMaxFile) b->lpstrFile[answer.size()] = '\0';
+  const size_t nameAt = several ? folder.size() + 1 : answer.find_last_of('/') + 1;
+  b->nFileOffset = WORD(nameAt);
+  if (several) {
+    b->nFileExtension = 0;
+  } else {
+    const size_t end = std::strlen(b->lpstrFile);
+    const size_t dot = std::string(b->lpstrFile + nameAt).find_last_of('.');
+    b->nFileExtension = WORD(dot == std::string::npos ? end : nameAt + dot + 1);
+  }
+  if (b->lpstrFileTitle && b->nMaxFileTitle > 0)
+    std::snprintf(b->lpstrFileTitle, b->nMaxFileTitle, "%s", names[0].c_str());
+  t_lastError = 0;
+  EndDialog(dialog, 1);
+}
+
+void Ok(HWND dialog, FileDialog* d) {
+  char text[4096] = {};
+  GetDlgItemTextA(dialog, edt1, text, sizeof text);
+  const bool allowSeveral = (d->block->Flags & OFN_ALLOWMULTISELECT) != 0;
+  const std::vector<std::string> typed = TypedNames(text, allowSeveral);
+  if (typed.empty()) return;
+  if (typed.size() == 1) {
+    const std::string path = FullPath(d->folder, typed[0]);
+    if (!path.empty() && IsFolder(path)) return EnterFolder(dialog, d, path);
+    if (typed[0].find_first_of("*?") != std::string::npos) {
+      const std::string folder = FolderOf(path);
+      if (!IsFolder(folder)) return Message(dialog, folder + "\nThe folder does not exist.");
+      d->folder = folder;
+      d->pattern = PathFileName(typed[0].c_str());
+      return Refresh(dialog, d);
+    }
+  }
+  std::string folder;
+  std::vector<std::string> names;
+  for (const std::string& name : typed) {
+    std::string path = FullPath(d->folder, name);
+    if (path.empty() || !PathFitsMax(path.c_str())) {
+      Message(dialog, name + "\nThe file name is not valid.");
+      return;
+    }
+    const char* defaultExtension = d->block->lpstrDefExt;
+    if (defaultExtension && *defaultExtension && !std::strchr(PathFileName(path.c_str()), '.') &&
+        (d->save || !IsFile(path)))
+      path += std::string(".") + defaultExtension;
+    if (!Acceptable(dialog, d, path)) return;
+    if (names.empty()) folder = FolderOf(path);
+    if (FolderOf(path) != folder) {
+      Message(dialog, name + "\nChoose files of one folder.");
+      return;
+    }
+    names.push_back(PathFileName(path.c_str()));
+  }
+  Answer(dialog, d, folder, names);
+}
+
+void Command(HWND dialog, FileDialog* d, int id, int code) {
+  switch (id) {
+    case IDOK: Ok(dialog, d); break;
+    case IDCANCEL:
+      t_lastError = 0;
+      EndDialog(dialog, 0);
+      break;
+    case lst1:
+      if (code == LBN_SELCHANGE) FilesChosen(dialog);
+      if (code == LBN_DBLCLK) {
+        FilesChosen(dialog);
+        Ok(dialog, d);
+      }
+      break;
+    case lst2:
+      if (code == LBN_DBLCLK) {
+        HWND folders = GetDlgItem(dialog, lst2);
+        const int at = int(SendMessageA(folders, LB_GETCURSEL, 0, 0));
+        if (at < 0) break;
+        const std::string name = ItemText(folders, at);
+        EnterFolder(dialog, d, name == ".." ? FolderOf(d->folder) : Joined(d->folder, name));
+      }
+      break;
+    case cmb1:
+      if (code == CBN_SELCHANGE) {
+        d->block->nFilterIndex = DWORD(SendDlgItemMessageA(dialog, cmb1, CB_GETCURSEL, 0, 0) + 1);
+        d->pattern.clear();
+        Refresh(dialog, d);
+      }
+      break;
+    default: break;
+  }
+}
+
+INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* d = reinterpret_cast<FileDialog*>(lParam);
+    g_dialogs[dialog] = d;
+    Init(dialog, d);
+    if (d->block->Flags & OFN_ENABLEHOOK && d->block->lpfnHook)
+      return INT_PTR(d->block->lpfnHook(dialog, message, wParam, LPARAM(d->block)));
+    return TRUE;
+  }
+  FileDialog* d = Of(dialog);
+  if (d == nullptr) return FALSE;
+  if (message == WM_DESTROY) g_dialogs.erase(dialog);
+  if (d->block->Flags & OFN_ENABLEHOOK && d->block->lpfnHook &&
+      d->block->lpfnHook(dialog, message, wParam, lParam))
+    return TRUE;
+  if (message != WM_COMMAND) return FALSE;
+  Command(dialog, d, LOWORD(wParam), HIWORD(wParam));
+  return TRUE;
+}
+
+BOOL Run(LPOPENFILENAMEA block, bool save) {
+  t_lastError = 0;
+  if (block == nullptr || block->lStructSize != sizeof(OPENFILENAMEA)) {
+    t_lastError = CDERR_STRUCTSIZE;
+    return FALSE;
+  }
+  if (block->lpstrFile == nullptr || block->nMaxFile == 0) {
+    t_lastError = FNERR_INVALIDFILENAME;
+    return FALSE;
+  }
+  if (!ControlsRegisterClasses()) {
+    t_lastError = CDERR_INITIALIZATION;
+    return FALSE;
+  }
+  if ((block->Flags & OFN_ENABLETEMPLATE) && block->lpTemplateName == nullptr) {
+    t_lastError = CDERR_NOTEMPLATE;
+    return FALSE;
+  }
+  const LPCSTR templateId = (block->Flags & OFN_ENABLETEMPLATE)
+                                ? block->lpTemplateName
+                                : MAKEINTRESOURCEA(FILEOPENORD);
+  if (IS_INTRESOURCE(templateId) &&
+      FindResourceA(block->hInstance, UINT(reinterpret_cast<UINT_PTR>(templateId)), RT_DIALOG) ==
+          0) {
+    t_lastError = CDERR_FINDRESFAILURE;
+    return FALSE;
+  }
+  FileDialog d{block, save, {}, {}, {}};
+  const INT_PTR result = DialogBoxParamA(block->hInstance, templateId, block->hwndOwner,
+                                         FileDialogProc, LPARAM(&d));
+  if (result == -1) t_lastError = CDERR_DIALOGFAILURE;
+  return result == 1;
+}
+
+}  // namespace
+
+BOOL GetOpenFileNameA(LPOPENFILENAMEA block) { return Run(block, false); }
+
+BOOL GetSaveFileNameA(LPOPENFILENAMEA block) { return Run(block, true); }
+
+DWORD CommDlgExtendedError() { return t_lastError; }

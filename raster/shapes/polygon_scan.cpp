@@ -1,0 +1,443 @@
+#include "raster/shapes/polygon_scan.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "foundation/memory/memory.h"
+#include "raster/draw_context.h"
+#include "raster/image_rec.h"
+#include "raster/kernels/merge_codes.h"
+#include "raster/painting/paint_region.h"
+#include "raster/painting/segment_pixels.h"
+#include "raster/shapes/crossings.h"
+#include "raster/shapes/segment_rows.h"
+#include "raster/shapes/span_rows.h"
+
+namespace {
+
+// An edge between different rows, walked upwards; the walk points into its own record, so
+// records never move. What a row's step reads comes first.
+struct ScanEdge {
+  SegRows walk;
+  int32_t last;     // the last image row it paints
+  int32_t upper;    // its upper end's row: the rows below it hold a crossing
+  int32_t winding;  // +1 for an edge that goes up in point order, -1 for one that goes down
+  int32_t first;    // the first image row it paints
+  SegmentPixels seg;
+};
+
+// An edge of the active table in the current row, with what moving it up a row reads while its
+// walk would answer the rows inline (within a run of a mostly upright edge, from one middle run
+// to the next of a mostly level one): kept here, that work touches no other memory but the
+// segment's constants at a new run.
+struct ActiveEdge {
+  int32_t xa, xb;  // its pixels, held to -1 .. width (when it has none, xa is the last row's)
+  int32_t edge;    // the index of its record
+  int16_t cross;   // the winding of its crossing at xa, 0 for none
+  int8_t run;      // 1 when the row holds pixels of it
+  int8_t stale;    // rows were stepped here, not by the record's walk
+  int32_t last, upper, winding;  // the record's
+  int32_t majorX, xStep;         // the segment's
+  int32_t column;  // mostly upright: the current column; mostly level: the run's first column
+  int64_t easy;    // rows left to step here
+  int64_t left;    // mostly upright: the current run's rows above this one; mostly level: its length
+  int64_t error;   // the run slices' error term after the current run
+};
+
+// A run of one row: a level edge, or the pixel of an edge between equal points.
+struct ScanMark {
+  int32_t y, xa, xb;
+};
+
+// Grows an array to hold `need` items: 1, or 0 when memory runs out.
+template <class T>
+bool Reserve(T** items, int32_t* capacity, int64_t need) {
+  if (need <= *capacity) return true;
+  if (need > INT32_MAX / 2) return false;
+  const int32_t grown = std::max<int32_t>(int32_t(need) * 2, 256);
+  auto* p = static_cast<T*>(MemRealloc(*items, size_t(grown) * sizeof(T)));
+  if (!p) return false;
+  *items = p;
+  *capacity = grown;
+  return true;
+}
+
+// The spans of one painting of a row: `count` of them from `offset` in the band's spans.
+struct LayerRow {
+  int32_t layer;  // 0 for a row's first painting, 1 for its second, ...
+  int32_t y;
+  int32_t offset;
+  int32_t count;
+};
+
+// The spans (x the first column, winding the last) of a band of rows.
+struct Band {
+  EdgeCrossing* spans;
+  int32_t spanCount, spanCapacity;
+  LayerRow* rows;
+  int32_t rowCount, rowCapacity;
+  int32_t layers;
+  CrossingRow* paint;  // one a band row, for painting a layer
+  int32_t paintCapacity;
+};
+
+bool PushSpan(Band* b, int32_t xa, int32_t xb) {
+  if (!Reserve(&b->spans, &b->spanCapacity, int64_t{b->spanCount} + 1)) return false;
+  b->spans[b->spanCount++] = {xa, xb};
+  return true;
+}
+
+// Closes a layer row begun at span `offset` unless it holds no span.
+bool PushLayerRow(Band* b, int32_t layer, int32_t y, int32_t offset) {
+  if (b->spanCount == offset) return true;
+  if (!Reserve(&b->rows, &b->rowCapacity, int64_t{b->rowCount} + 1)) return false;
+  b->rows[b->rowCount++] = {layer, y, offset, b->spanCount - offset};
+  b->layers = std::max(b->layers, layer + 1);
+  return true;
+}
+
+// Whether the winding state after a crossing lies inside under the rule.
+struct Winding {
+  int32_t sum;
+  bool nonZero;
+  bool Inside() const { return nonZero ? sum != 0 : (sum & 1) != 0; }
+  void Cross(int32_t winding) { sum += nonZero ? winding : 1; }
+};
+
+// Merges runs given in order of their first column into disjoint spans of one layer row;
+// while the interior is open everything from its first column on belongs to the pending span.
+struct RowUnion {
+  Band* band;
+  int32_t a, b;  // the pending span; nothing when b < a
+  bool pending;
+  bool open;
+  bool ok;
+
+  void Flush() {
+    if (pending && b >= a) ok = ok && PushSpan(band, a, b);
+    pending = false;
+  }
+  void Add(int32_t from, int32_t to) {
+    if (pending && (open || from <= b + 1)) {
+      b = std::max(b, to);
+      return;
+    }
+    Flush();
+    a = from;
+    b = to;
+    pending = true;
+  }
+  void Open(int32_t x) {
+    Add(x, x - 1);
+    open = true;
+  }
+  void Close(int32_t x) {
+    open = false;
+    b = std::max(b, x - 1);
+  }
+};
+
+// A start (+1) or the column past an end (-1) of a run for counting coverage.
+struct Step {
+  int32_t x;
+  int32_t delta;
+};
+
+// One piece of a row covered `depth` times.
+struct Piece {
+  int32_t a, b, depth;
+};
+
+struct Scan {
+  DrawContext* ctx;
+  ImageHeader* image;
+  const ColorRec* color;
+  RectL rows;
+  int32_t interiorBottom, interiorTop;
+  bool nonZero;
+  bool once;  // painting a pixel again changes nothing
+  ScanEdge* edges;
+  int32_t edgeCount;
+  ScanEdge** order;     // the edges by first row
+  ActiveEdge* active;   // by the current row's first column
+  int32_t activeCount;
+  ScanMark* marks;    // by row, then column
+  int32_t markCount;
+  Band band;
+  Step* steps;
+  int32_t stepCapacity;
+  Piece* pieces;
+  int32_t pieceCapacity;
+};
+
+// Merge codes whose second painting at full coverage gives what the first did.
+bool RepeatChangesNothing(const DrawContext* ctx, const ImageHeader* image) {
+  const uint32_t flags = uint32_t(CtxGetMergeMode(ctx));
+  const uint32_t code = flags & 0xFFFF;
+  const bool masked = image->mask && !(flags & PAINT_IGNORE_MASK);
+  return CtxGetOpacity(ctx) == 255 && !masked &&
+         (code == MERGE_NORMAL || code == MERGE_IF_LIGHTER || code == MERGE_IF_DARKER);
+}
+
+int32_t Held(const ImageHeader* image, int64_t x) {
+  return int32_t(std::clamp<int64_t>(x, -1, image->width));
+}
+
+// The edges and marks of every polygon of 3 points or more. 1, or 0 when memory runs out.
+bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* counts) {
+  s->edges = static_cast<ScanEdge*>(MemAlloc(size_t(total) * sizeof(ScanEdge)));
+  s->order = static_cast<ScanEdge**>(MemAlloc(size_t(total) * sizeof(ScanEdge*)));
+  s->active = static_cast<ActiveEdge*>(MemAlloc(size_t(total) * sizeof(ActiveEdge)));
+  s->marks = static_cast<ScanMark*>(MemAlloc(size_t(total) * sizeof(ScanMark)));
+  if (!s->edges || !s->order || !s->active || !s->marks) return false;
+  const ImageHeader* image = s->image;
+  for (int32_t p = 0, at = 0; at < total; at += counts ? counts[p++] : total) {
+    const int32_t n = counts ? counts[p] : total;
+    for (int32_t i = 0; n >= 3 && i < n; ++i) {
+      const POINT& a = points[at + i];
+      const POINT& b = points[at + (i + 1 < n ? i + 1 : 0)];
+      const POINT& lower = b.y > a.y ? a : b;
+      const POINT& upper = b.y > a.y ? b : a;
+      if (lower.y == upper.y) {
+        if (lower.y >= 0 && lower.y < image->height) {
+          s->marks[s->markCount++] = {lower.y, Held(image, std::min(a.x, b.x)),
+                                      Held(image, std::max(a.x, b.x))};
+        }
+        continue;
+      }
+      // Bresenham's run slices; the upper end's pixel is left to the next edge unless the runs
+      // are level.
+      ScanEdge* e = &s->edges[s->edgeCount];
+      const bool mostlyLevel = std::llabs(int64_t{upper.x} - lower.x) > int64_t{upper.y} - lower.y;
+      if (!SegPixelsInit(&e->seg, &lower, &upper, 0, mostlyLevel ? 0 : 1)) continue;
+      e->first = std::max<int32_t>(lower.y, 0);
+      e->last = std::min<int32_t>(upper.y, image->height - 1);
+      if (e->first > e->last) continue;
+      e->upper = upper.y;
+      e->winding = b.y > a.y ? 1 : -1;
+      SegRowsBegin(&e->walk, &e->seg, e->first);
+      s->order[s->edgeCount++] = e;
+    }
+  }
+  std::sort(s->order, s->order + s->edgeCount,
+            [](const ScanEdge* a, const ScanEdge* b) { return a->first < b->first; });
+  std::sort(s->marks, s->marks + s->markCount, [](const ScanMark& a, const ScanMark& b) {
+    return a.y != b.y ? a.y < b.y : a.xa < b.xa;
+  });
+  return true;
+}
+
+// Moves the active edges to row y, dropping those that ended below it and taking in those that
+// start there, and puts them in order of their first column: the order changes little from row
+// to row.
+void StepEdges(Scan* s, int32_t y, int32_t* next) {
+  while (*next < s->edgeCount && s->order[*next]->first == y) {
+    const ScanEdge* e = s->order[(*next)++];
+    ActiveEdge& a = s->active[s->activeCount++];
+    a = {};
+    a.xa = a.xb = -1;
+    a.edge = int32_t(e - s->edges);
+    a.last = e->last;
+    a.upper = e->upper;
+    a.winding = e->winding;
+    a.majorX = e->seg.majorX;
+    a.xStep = e->seg.xStep;
+  }
+  const ImageHeader* image = s->image;
+  ActiveEdge* active = s->active;
+  int32_t kept = 0;
+  for (int32_t i = 0; i < s->activeCount; ++i) {
+    if (active[i].last < y) continue;
+    ActiveEdge& a = active[i];
+    int32_t xa, xb;
+    if (a.easy > 0) {
+      --a.easy;
+      a.stale = 1;
+      a.run = 1;
+      if (!a.majorX && a.left > 0) {
+        --a.left;
+      } else if (!a.majorX) {
+        a.left = SegMiddleRun(&a.error, s->edges[a.edge].seg) - 1;
+        a.column += a.xStep;
+      } else {
+        a.column = int32_t(a.column + a.xStep * a.left);
+        a.left = SegMiddleRun(&a.error, s->edges[a.edge].seg);
+      }
+      xa = a.column;
+      xb = a.majorX ? int32_t(a.column + a.xStep * (a.left - 1)) : a.column;
+      if (xa > xb) std::swap(xa, xb);
+    } else {
+      // The walk answers, from where the rows stepped here left it.
+      ScanEdge* e = &s->edges[a.edge];
+      if (a.stale) SegRowsBegin(&e->walk, &e->seg, y);
+      a.stale = 0;
+      a.run = SegRowsNext(&e->walk, &xa, &xb);
+      a.easy = e->walk.easy;
+      a.error = e->walk.error;
+      a.left = a.majorX ? e->walk.length : e->walk.runLeft;
+      a.column = a.majorX ? int32_t(e->seg.x0 + a.xStep * e->walk.start) : e->walk.column;
+    }
+    a.cross = 0;
+    if (a.run) {
+      a.xa = Held(image, xa);
+      a.xb = Held(image, xb);
+      if (y < a.upper) a.cross = int16_t(a.winding);
+    }
+    // Into its place among the edges before it, already moved.
+    int32_t j = kept++;
+    if (j == i && (j == 0 || active[j - 1].xa <= a.xa)) continue;
+    const ActiveEdge moved = a;
+    for (; j > 0 && active[j - 1].xa > moved.xa; --j) active[j] = active[j - 1];
+    active[j] = moved;
+  }
+  s->activeCount = kept;
+}
+
+// Row y painted once: the union of the edges' pixels, the marks and the interior.
+bool UnionRow(Scan* s, int32_t y, const ScanMark* mark, const ScanMark* marksEnd,
+              bool interior) {
+  Band* band = &s->band;
+  const int32_t offset = band->spanCount;
+  RowUnion u = {band, 0, -1, false, false, true};
+  Winding w = {0, s->nonZero};
+  for (int32_t i = 0; i < s->activeCount; ++i) {
+    const ActiveEdge& e = s->active[i];
+    if (!e.run) continue;
+    for (; mark < marksEnd && mark->xa <= e.xa; ++mark) u.Add(mark->xa, mark->xb);
+    if (e.cross && interior) {
+      const bool was = w.Inside();
+      w.Cross(e.cross);
+      if (was && !w.Inside()) u.Close(e.xa);
+      if (!was && w.Inside()) u.Open(e.xa);
+    }
+    u.Add(e.xa, e.xb);
+  }
+  for (; mark < marksEnd; ++mark) u.Add(mark->xa, mark->xb);
+  u.Flush();
+  return u.ok && PushLayerRow(band, 0, y, offset);
+}
+
+// Row y painted as often as each pixel is covered: by every edge's pixels, every mark and the
+// interior, one layer row for each count.
+bool CountedRow(Scan* s, int32_t y, const ScanMark* mark, const ScanMark* marksEnd,
+                bool interior) {
+  int32_t n = 0;
+  const int64_t most = 2 * (int64_t{s->activeCount} + (marksEnd - mark)) + s->activeCount + 2;
+  if (!Reserve(&s->steps, &s->stepCapacity, most)) return false;
+  auto add = [&](int32_t a, int32_t b) {
+    s->steps[n++] = {a, 1};
+    s->steps[n++] = {b + 1, -1};
+  };
+  Winding w = {0, s->nonZero};
+  int32_t openAt = 0;
+  for (int32_t i = 0; i < s->activeCount; ++i) {
+    const ActiveEdge& e = s->active[i];
+    if (!e.run) continue;
+    add(e.xa, e.xb);
+    if (!e.cross || !interior) continue;
+    const bool was = w.Inside();
+    w.Cross(e.cross);
+    if (was && !w.Inside() && e.xa > openAt) add(openAt, e.xa - 1);
+    if (!was && w.Inside()) openAt = e.xa;
+  }
+  for (; mark < marksEnd; ++mark) add(mark->xa, mark->xb);
+  std::sort(s->steps, s->steps + n, [](const Step& a, const Step& b) { return a.x < b.x; });
+
+  // The pieces between the steps, with their counts.
+  if (!Reserve(&s->pieces, &s->pieceCapacity, n)) return false;
+  int32_t pieces = 0, depth = 0, deepest = 0;
+  for (int32_t i = 0; i < n;) {
+    const int32_t x = s->steps[i].x;
+    for (; i < n && s->steps[i].x == x; ++i) depth += s->steps[i].delta;
+    if (depth > 0 && i < n) {
+      s->pieces[pieces++] = {x, s->steps[i].x - 1, depth};
+      deepest = std::max(deepest, depth);
+    }
+  }
+  // Layer k paints the pieces covered more than k times, neighbours joined.
+  Band* band = &s->band;
+  for (int32_t layer = 0; layer < deepest; ++layer) {
+    const int32_t offset = band->spanCount;
+    RowUnion u = {band, 0, -1, false, false, true};
+    for (int32_t i = 0; i < pieces; ++i) {
+      if (s->pieces[i].depth > layer) u.Add(s->pieces[i].a, s->pieces[i].b);
+    }
+    u.Flush();
+    if (!u.ok || !PushLayerRow(band, layer, y, offset)) return false;
+  }
+  return true;
+}
+
+// Paints the band's rows bottom .. top layer by layer and empties it. 1, or 0 on failure.
+int PaintBand(Scan* s, int32_t bottom, int32_t top) {
+  Band* band = &s->band;
+  const int32_t height = top - bottom + 1;
+  int ok = Reserve(&band->paint, &band->paintCapacity, height);
+  for (int32_t layer = 0; ok && layer < band->layers; ++layer) {
+    std::memset(band->paint, 0, size_t(height) * sizeof(CrossingRow));
+    for (int32_t i = 0; i < band->rowCount; ++i) {
+      const LayerRow& r = band->rows[i];
+      if (r.layer == layer) {
+        band->paint[r.y - bottom] = {r.count, r.count, band->spans + r.offset, 0};
+      }
+    }
+    const RectL rect = {s->rows.x0, top, s->rows.x1, bottom};
+    ok = ImgPaintSpanRows(s->ctx, s->image, *s->color, band->paint, bottom, rect);
+  }
+  band->spanCount = band->rowCount = band->layers = 0;
+  return ok;
+}
+
+// Every row from the bottom up, painted band by band of tile rows.
+int ScanRows(Scan* s) {
+  const int32_t tileHeight = s->image->tileHeight > 0 ? s->image->tileHeight : 64;
+  int32_t next = 0;
+  const ScanMark* mark = s->marks;
+  const ScanMark* marksEnd = s->marks + s->markCount;
+  for (int32_t bottom = s->rows.bottom; bottom <= s->rows.top;) {
+    const int32_t top = std::min(s->rows.top, (bottom / tileHeight + 1) * tileHeight - 1);
+    for (int32_t y = bottom; y <= top; ++y) {
+      StepEdges(s, y, &next);
+      while (mark < marksEnd && mark->y < y) ++mark;
+      const ScanMark* rowEnd = mark;
+      while (rowEnd < marksEnd && rowEnd->y == y) ++rowEnd;
+      const bool interior = y >= s->interiorBottom && y <= s->interiorTop;
+      const bool ok = s->once ? UnionRow(s, y, mark, rowEnd, interior)
+                              : CountedRow(s, y, mark, rowEnd, interior);
+      if (!ok) return 0;
+      mark = rowEnd;
+    }
+    if (!PaintBand(s, bottom, top)) return 0;
+    bottom = top + 1;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int ImgScanFillRows(DrawContext* ctx, ImageHeader* image, const POINT* points, int32_t total,
+                    const int32_t* counts, int32_t rule, const ColorRec& color, const RectL& rows,
+                    int32_t interiorBottom, int32_t interiorTop) {
+  Scan s = {};
+  s.ctx = ctx;
+  s.image = image;
+  s.color = &color;
+  s.rows = rows;
+  s.interiorBottom = interiorBottom;
+  s.interiorTop = interiorTop;
+  s.nonZero = rule == 1;
+  s.once = RepeatChangesNothing(ctx, image);
+  int ok = total > 0 && CollectEdges(&s, points, total, counts) && ScanRows(&s);
+  MemFree(s.edges);
+  MemFree(s.order);
+  MemFree(s.active);
+  MemFree(s.marks);
+  MemFree(s.band.spans);
+  MemFree(s.band.rows);
+  MemFree(s.band.paint);
+  MemFree(s.steps);
+  MemFree(s.pieces);
+  return ok;
+}

@@ -1,0 +1,254 @@
+// The main road's files through the windows: File Open by the open dialog (a typed path, three
+// files at once, a cancel), Save As to each format by the type list (the file recognised,
+// checked by the peers' tools and read back; the mask kept; an existing file replaced only
+// after the question), closing a modified document (Yes, No and Cancel; an untitled one asks
+// for a path; the main frame asks for each) and damaged files.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/dialogs/new_image.h"
+#include "document/doc_mask.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/object_node.h"
+#include "framework/wnd/fw_ids.h"
+#include "io/filter/filter_api.h"
+#include "io/import/import_run.h"
+#include "platform/comdlg/commdlg.h"
+#include "platform/controls/controls.h"
+#include "platform/kernel/files.h"
+#include "platform/user/dialog.h"
+#include "platform/user/queue.h"
+#include "raster/image.h"
+#include "raster/transfer.h"
+#include "tests/platform/user/key_steps.h"
+#include "tests/ui/shell/app/main_road_fixture.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/file_commands.h"
+#include "ui/shell/image_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t RES_150DPI = 5905512;
+
+std::vector<CImageDocument*> Documents() {
+  std::vector<CImageDocument*> docs;
+  for (POSITION pos = CImageDocument::GetFirstDocumentPosition(); pos;)
+    docs.push_back(CImageDocument::GetNextDocument(pos));
+  return docs;
+}
+
+std::vector<std::string> DocumentPaths() {
+  std::vector<std::string> paths;
+  for (CImageDocument* doc : Documents()) paths.emplace_back(doc->GetPathName().GetString());
+  return paths;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Standard output of a shell command line, and its exit status.
+std::string Shell(const std::string& command, int* status = nullptr) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int code = pclose(pipe);
+    if (status) *status = code;
+  }
+  return out;
+}
+
+// The pixels of an engine image in its own layout, rows packed, the top row first (the
+// engine counts rows from the bottom).
+std::vector<uint8_t> Pixels(ImageHeader* image) {
+  const int32_t bytes = (image->width * image->bitsPerPixel + 7) / 8;
+  const int32_t stride = (bytes + 3) & ~3;
+  std::vector<uint8_t> rows(size_t(stride) * image->height), packed;
+  const ImgReadRequest read = {image, 0, 0, image->width, image->height, rows.data()};
+  if (!ImgReadRect(&read)) return {};
+  for (int32_t y = image->height - 1; y >= 0; --y)
+    packed.insert(packed.end(), rows.begin() + y * stride, rows.begin() + y * stride + bytes);
+  return packed;
+}
+
+// The file's format as the filter layer recognises it.
+int32_t FormatOf(const std::string& path) {
+  FilterRequest request = {};
+  request.size = sizeof request;
+  request.fileName = const_cast<char*>(path.c_str());
+  const int32_t format = FltBegin(&request) ? request.formatId : 0;
+  FltEnd(&request);
+  request.fileName = nullptr;
+  FreeRequestBlocks(&request);
+  return format;
+}
+
+// In the save dialog: the name typed, then the type chosen in the type list by its format, as
+// a user picks it (the list tells the dialog of the change).
+KeyStep NameAndType(const std::string& name, int32_t formatId) {
+  return [name, formatId](HWND dialog) {
+    SetDlgItemTextA(dialog, edt1, name.c_str());
+    const FormatDialogList& list = FltGetManager()->saveList;
+    for (int i = 0; i < list.filterCount; ++i)
+      if (list.formatIds[i] == formatId) {
+            SendDlgItemMessageA(dialog, cmb1, CB_SETCURSEL, WPARAM(i), 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE),
+                     LPARAM(GetDlgItem(dialog, cmb1)));
+      }
+  };
+}
+
+KeyStep SetName(const std::string& name) {
+  return [name](HWND dialog) { SetDlgItemTextA(dialog, edt1, name.c_str()); };
+}
+
+// A mask of a ramp over the record.
+void GiveMask(DocRecord* record) {
+  ImageHeader* mask = DocGetMask(record, 0, 0);
+  ASSERT_NE(mask, nullptr);
+  const int32_t stride = (record->width + 3) & ~3;
+  std::vector<uint8_t> rows(size_t(stride) * record->height);
+  for (int y = 0; y < record->height; ++y)
+    for (int x = 0; x < record->width; ++x) rows[size_t(y) * stride + x] = uint8_t(x * 3 + y);
+  ImgWriteRect(mask, 0, 0, record->width, record->height, stride, rows.data(), 0);
+  DocMaskChanged(record);
+}
+
+TEST_F(MainRoad, OpenDialog) {
+  const std::string one = WritePhoto(40, 30, "one.png");
+  for (const char* name : {"two.png", "three.png", "four.png"}) WritePhoto(48, 32, name);
+  ASSERT_TRUE(Start());
+  // A typed path opens.
+  Steps({Type(one.c_str()), Press(VK_RETURN)});
+  app_->FileOpenCommand();
+  EXPECT_EQ(DocumentPaths(), std::vector<std::string>{one});
+  // Three files chosen at once open in the order of the names, each path with one separator
+  // between the folder and the name.
+  const std::string folder = folder_.string();
+  Steps({Type(folder.c_str()), Press(VK_RETURN), Type("three.png four.png two.png"),
+         Press(VK_RETURN)});
+  app_->FileOpenCommand();
+  EXPECT_EQ(DocumentPaths(), (std::vector<std::string>{one, folder + "/three.png",
+                                                       folder + "/four.png", folder + "/two.png"}));
+  // A cancel is silent.
+  Steps({Press(VK_ESCAPE)});
+  app_->FileOpenCommand();
+  EXPECT_EQ(DocumentCount(), 4);
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST(ChosenPaths, AreReadWithinTheAnswer) {
+  struct Case {
+    std::string answer;
+    size_t nameOffset;
+    std::vector<std::string> paths;
+  };
+  const std::string several("/img/a.tif\0b.tif\0\0", 18);
+  const Case cases[] = {
+      {std::string("/img/a.tif\0", 11), 5, {"/img/a.tif"}},
+      {several, 5, {"/img/a.tif", "/img/b.tif"}},
+      {std::string("/img\0a.tif\0\0", 12), 5, {"/img/a.tif"}},  // a folder without separator
+      // Without its closing empty name the list ends with the answer; a name cut there is
+      // left out.
+      {std::string("/img/a.tif\0b.tif", 16), 5, {"/img/a.tif"}},
+      {std::string("/img/a.tif", 10), 5, {}},
+      {std::string("a.tif\0\0", 7), 40, {"a.tif"}},  // an offset past the first name
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ChosenPaths(c.answer.data(), c.answer.size(), c.nameOffset), c.paths)
+        << c.answer.size();
+}
+
+TEST_F(MainRoad, SaveAsEachFormat) {
+  const std::string photo = WritePhoto(40, 30, "photo.png");
+  ASSERT_TRUE(Start(photo));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  DocRecord* record = doc->record;
+  record->xResolution = record->yResolution = RES_150DPI;
+  record->objects->bitmap->resolutionX = record->objects->bitmap->resolutionY = RES_150DPI;
+  GiveMask(record);
+  const std::vector<uint8_t> pixels = Pixels(record->objects->bitmap);
+  const std::vector<uint8_t> mask = Pixels(record->mask);
+  struct Case {
+    int32_t formatId;
+    const char* name;  // as it is saved, from out.xyz by the type list
+    const char* check;  // the peer's check of the file
+    bool keepsMask;
+  };
+  const Case cases[] = {
+      {0x322, "out.png", "pngcheck -q", false},
+      {0x306, "out.jpg", "djpeg -outfile /dev/null", false},
+      {0x304, "out.tif", "tiffinfo", false},
+      {0x707, "out.lmn", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder_.string() + "/" + c.name;
+    DocSetModified(doc->record, 1);
+    Steps({NameAndType(folder_.string() + "/out.xyz", c.formatId), Press(VK_RETURN)});
+    SendFrameCommand(ID_FILE_SAVE_AS);
+    ASSERT_TRUE(fs::exists(path)) << c.name << " " << (g_boxes.empty() ? "" : g_boxes.back());
+    EXPECT_EQ(std::string(doc->GetPathName().GetString()), path) << c.name;
+    EXPECT_FALSE(doc->IsModified()) << c.name;
+    EXPECT_EQ(FormatOf(path), c.formatId) << c.name;
+    if (c.check) {
+      int status = -1;
+      Shell(std::string(c.check) + " '" + path + "' >/dev/null 2>&1", &status);
+      EXPECT_EQ(status, 0) << c.name;
+    }
+    DocRecord* back = ImportFile(nullptr, path.c_str(), IMPORT_PROGRESS_WAIT);
+    ASSERT_NE(back, nullptr) << c.name;
+    EXPECT_EQ(back->xResolution, RES_150DPI) << c.name;
+    const std::vector<uint8_t> read = Pixels(back->objects->bitmap);
+    if (c.formatId == 0x306) {
+      // What djpeg decodes (red, green, blue), within 1 of what the program read (blue,
+      // green, red).
+      const std::string theirs = Shell("djpeg -pnm '" + path + "'");
+      ASSERT_GE(theirs.size(), read.size()) << c.name;
+      const std::string samples = theirs.substr(theirs.size() - read.size());
+      int worst = 0;
+      for (size_t i = 0; i < read.size(); ++i) {
+        const size_t rgb = i - i % 3 + (2 - i % 3);
+        worst = std::max(worst, std::abs(int(read[i]) - int(uint8_t(samples[rgb]))));
+      }
+      EXPECT_LE(worst, 1) << c.name;
+    } else {
+      EXPECT_TRUE(read == pixels) << c.name;
+    }
+    if (c.keepsMask) {
+      ASSERT_NE(back->mask, nullptr) << c.name;
+      EXPECT_TRUE(Pixels(back->mask) == mask) << c.name;
+    }
+    DocFree(&back);
+  }
+  // Saving over a file asks first: No keeps the dialog and the file, Yes replaces it.
+  const std::string png = folder_.string() + "/out.png";
+  const std::string before = ReadAll(png);
+  std::string question;
+  g_realBoxes = true;
+  Steps({NameAndType(png, 0x322), Press(VK_RETURN), NoteCaption(&question), Press('N'),
+         Press(VK_ESCAPE)});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  EXPECT_FALSE(question.empty());
+  EXPECT_EQ(ReadAll(png), before);
+  EXPECT_EQ(std::string(doc->GetPathName().GetString()), folder_.string() + "/out.lmn");
+  Steps({NameAndType(png, 0x322), Press(VK_RETURN), Press('Y'), Press(VK_RETURN)});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  EXPECT_EQ(std::string(doc->GetPathName().GetString()), png);
+}
+
+}  // namespace

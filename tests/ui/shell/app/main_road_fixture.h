@@ -1,0 +1,29 @@
+// The main road's fixture: the application on a 1024 x 768 screen with a folder of the case's
+// own, photo-like pictures written there, the screen against goldens, and the documents open.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/ui/shell/app/shell_fixture.h"
+
+class CImageView;
+
+// A photo-like picture: smooth light over the frame, a disc and a seeded grain in 16-pixel
+// patches (coarse, so that the goldens stay small). RGB rows, top first.
+std::vector<uint8_t> PhotoPixels(int width, int height);
+
+class MainRoad : public ShellTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The photo under a fixed name (photo-<width>x<height>.png unless named), so that the
+  // window's title is the same every run.
+  std::string WritePhoto(int width, int height, const std::string& name = "");
+  // Empty when the screen, once the queue is idle, matches the golden.
+  std::string Screen(const char* name);
+  static CImageView* ActiveImageView();
+  static int DocumentCount();
+
+  std::filesystem::path folder_;
+};
