@@ -187,17 +187,12 @@ struct Grow {
 
 inline bool BitAt(const uint8_t* row, int32_t x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
 
-// Open: not grown yet, and inside the limit when there is one.
-inline bool Open(const Grow& g, int32_t x) {
-  if (g.limRow && !BitAt(g.limRow, x - g.limX)) return false;
-  return g.bits ? !BitAt(g.outRow, x - g.outX) : g.outRow[x - g.outX] != 255;
-}
+// A pixel is open when it is not grown yet and lies inside the limit, if there is one; it is
+// taken when it is open and passes the pixel test.
 
 inline bool Passes(const Grow& g, int32_t x) {
   return ImgGrowPixelPasses(&g.tables, g.srcRow, x - g.srcX);
 }
-
-inline bool Takes(const Grow& g, int32_t x) { return Open(g, x) && Passes(g, x); }
 
 // The pixel test by kind, inlined where the pixels are RGB, bytes or bits.
 template <int Kind>
@@ -493,6 +488,17 @@ bool LockTriple(Grow& g, int32_t x, int32_t y) {
   return true;
 }
 
+// A run that goes on in the next tile will be grown there from rows y - 1 .. y + 1: where this
+// grow holds that tile already, those rows are fetched from memory while the pass ends.
+void FetchBeyond(const Grow& g, int32_t x, int32_t y) {
+  if (x < 0 || x > g.cur.maxX || !g.srcHeld.held[TileIndexOf(g.src, x, y)]) return;
+  const TileRec* tile = ImgTileAt(g.src, x, y);
+  for (int32_t r = std::max(y - 1, tile->rect.bottom); r <= std::min(y + 1, tile->rect.top); ++r) {
+    const uint8_t* row = TileRowAddress(tile, r);
+    for (int32_t k = 0; k < tile->rowBytes; k += 64) __builtin_prefetch(row + k);
+  }
+}
+
 bool PushCur(Grow& g, int32_t x0, int32_t x1, int32_t y, int32_t flags) {
   return GrowStackPush(&g.cur, x0, x1, y, flags);
 }
@@ -668,16 +674,24 @@ bool Step(Grow& g, GrowSpan e) {
   }
   const int32_t c = g.c;
 
+  // A run reaching the tile's edge goes on in the next tile from the pixel beyond it. Into a
+  // 1-bit output that pixel also takes over the run's pushes beside it, as GROW_CORNERS.
+  const int32_t corners = g.bits && g.c ? GROW_CORNERS : 0;
+
   // Left of x0: the run that holds x0 may start further left.
-  bool inRun = false;
+  bool inRun = false, handedLeft = false, grew = false;
   int32_t runStart = x0;
   if (flags & GROW_LEFT) {
     const int32_t n = x0 - RunStart(g, x0, w.x0) + 1;
     if (n > 0) {
       inRun = true;
       runStart = x0 - n + 1;
-      if (runStart == w.x0 &&
-          !PushDef(g, runStart - 1, runStart - 1, y, GROW_UP | GROW_DOWN | GROW_LEFT)) {
+      // The run goes on left of the tile, unless into a grown pixel.
+      const bool onward = runStart == w.x0 && !KnownGrown(g, runStart - 1);
+      handedLeft = onward && corners;
+      if (onward) FetchBeyond(g, runStart - 1, y);
+      if (onward &&
+          !PushDef(g, runStart - 1, runStart - 1, y, GROW_UP | GROW_DOWN | GROW_LEFT | corners)) {
         return false;
       }
     }
@@ -699,10 +713,15 @@ bool Step(Grow& g, GrowSpan e) {
       s = RunEnd(g, s, last);
       const int32_t end = s - 1;
       Mark(g, runStart, end);
-      // A grown pixel beside the run has queued its neighbours above and below already: the
-      // run's pushes leave them out.
-      const int32_t from = c && KnownGrown(g, runStart - 1) ? runStart : runStart - c;
-      const int32_t to = c && KnownGrown(g, end + 1) ? end : end + c;
+      grew = true;
+      // A grown pixel beside the run has queued its neighbours above and below already, and a
+      // pixel given GROW_CORNERS will: the run's pushes leave them out.
+      const bool handedRight = corners && (flags & GROW_RIGHT) && end == w.x1;
+      const bool grownRight = KnownGrown(g, end + 1);
+      const int32_t from =
+          c && ((handedLeft && runStart == w.x0) || KnownGrown(g, runStart - 1)) ? runStart
+                                                                                 : runStart - c;
+      const int32_t to = c && (handedRight || grownRight) ? end : end + c;
       if ((flags & GROW_UP) && !PushCur(g, from, to, y + 1, GROW_UP | GROW_LEFT | GROW_RIGHT)) {
         return false;
       }
@@ -728,7 +747,9 @@ bool Step(Grow& g, GrowSpan e) {
         }
       }
       if ((flags & GROW_RIGHT) && end == w.x1) {
-        return PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT);
+        if (!grownRight) FetchBeyond(g, end + 1, y);
+        return grownRight ||
+               PushDef(g, end + 1, end + 1, y, GROW_UP | GROW_DOWN | GROW_RIGHT | corners);
       }
       if (!g.bits && (flags & GROW_RIGHT) && end >= x1) {
         SoftAlone(g, end + 1);
@@ -739,11 +760,11 @@ bool Step(Grow& g, GrowSpan e) {
       if (s > x1) break;
       // The pixels a span passes over get soft values too, unless the threshold is the
       // largest.
-      if (g.bits || g.softKind == SOFT_NONE || g.threshold > 254) {
-        s = GapEnd(g, s, x1);
-      } else {
-        while (s <= x1 && !Takes(g, s)) Soft(g, s++);
+      const int32_t next = GapEnd(g, s, x1);
+      if (!g.bits && g.softKind != SOFT_NONE && g.threshold <= 254) {
+        for (; s < next; ++s) Soft(g, s);
       }
+      s = next;
       if (s <= x1) {
         inRun = true;
         runStart = s;
@@ -758,6 +779,12 @@ bool Step(Grow& g, GrowSpan e) {
         break;
       }
     }
+  }
+  // A pixel that took over a run's pushes beside it and grew nothing makes them now, unless it
+  // was grown before.
+  if ((flags & GROW_CORNERS) && !grew && !KnownGrown(g, x0)) {
+    const int32_t side = flags & (GROW_LEFT | GROW_RIGHT);
+    return PushCur(g, x0, x0, y + 1, GROW_UP | side) && PushCur(g, x0, x0, y - 1, GROW_DOWN | side);
   }
   return true;
 }
@@ -928,8 +955,9 @@ int ImgGrowRegionStats(DrawContext* ctx, ImageHeader* out, ImageHeader* source,
   g->progressData = ctx ? ctx->progressData : nullptr;
   const int result = Run(*g, tolerance, x, y);
   LeaveTriple(*g);
-  const bool unlocked = HeldRelease(g->srcHeld) & HeldRelease(g->outHeld) &
-                        HeldRelease(g->limHeld);
+  bool unlocked = HeldRelease(g->srcHeld);
+  unlocked = HeldRelease(g->outHeld) && unlocked;
+  unlocked = HeldRelease(g->limHeld) && unlocked;
   if (stats) {
     stats->peakEntries = std::max(g->cur.peak, g->def.peak);
     stats->regrowths = g->cur.regrowths + g->def.regrowths;

@@ -1,8 +1,9 @@
 // Region growing from a seed pixel: the connected area whose colours lie within a tolerance of
 // the seed's, grown by spans on a stack, one tile of the source (with the output's and the
 // limit's tiles) at a time while the spans of other tiles wait in one list per tile, into an
-// 8-bit mask with soft edges or into a 1-bit image. Runs on the caller's thread; every stack,
-// list, image, context and tile lock is released before it returns.
+// 8-bit mask with soft edges or into a 1-bit image. The tiles of recent passes stay locked for
+// the passes that come back to them. Runs on the caller's thread; every stack, list, image,
+// context and tile lock is released before it returns.
 #pragma once
 #include <cstdint>
 
@@ -21,6 +22,8 @@ enum : int32_t {
   GROW_SOFT = 0x10,          // only give pixel (x0, y) its soft value
   GROW_COLUMN_RIGHT = 0x20,  // the column right of a solid tile, one entry per tile row to come
   GROW_COLUMN_LEFT = 0x40,   // the column left of a solid tile
+  GROW_CORNERS = 0x80,       // the pixel beyond a run at a tile's edge: when it grows nothing,
+                             // x0 of rows y + 1 and y - 1 is still to be grown from
 };
 
 inline constexpr int32_t GROW_STACK_STEP = 0x4000;  // entries at creation and at each growth

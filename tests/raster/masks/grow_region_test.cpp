@@ -253,6 +253,28 @@ TEST_F(GrowRegionTest, PassingSolidTileIsTakenWhole) {
   }
 }
 
+// Sparse pixels, near where eight-neighbour regions stop spanning the image, so that many
+// regions hang together only by corners, some of them across the edges of the 5 x 4 tiles.
+TEST_F(GrowRegionTest, CornerJoinsAcrossTileEdges) {
+  const int32_t w = 700, h = 600;
+  ImagePtr src = ImageOf(IMG_RGB24, w, h, TwoValued(w, h, 24, 118, 5, {10, 20, 30}, {90, 90, 90}),
+                         IMG_STORE_TILES);
+  std::mt19937 rng(2);
+  for (int seeds = 0, tried = 0; seeds < 6 && tried < 2000; ++tried) {
+    const int32_t sx = int32_t(rng() % w), sy = int32_t(rng() % h);
+    const auto expected = ReferenceGrow(src.get(), RgbTolerance(5, 5), sx, sy, true, {});
+    size_t n = 0;
+    for (uint8_t v : expected) n += v;
+    if (n < 2000) continue;
+    ++seeds;
+    ImagePtr out = ImageOf(IMG_BITS1, w, h, {}, IMG_STORE_TILES);
+    ASSERT_EQ(ImgGrowRegionBits(nullptr, out.get(), src.get(), Ptr(RgbTolerance(5, 5, 2)), sx, sy,
+                                nullptr),
+              1);
+    EXPECT_TRUE(Pixels(out.get()) == expected) << sx << "," << sy << ": " << n << " pixels";
+  }
+}
+
 TEST_F(GrowRegionTest, AdmitAllFillsWithoutScanning) {
   ImagePtr src =
       ImageOf(IMG_GRAY8, 1000, 800, TwoValued(1000, 800, 8, 128, 3, {0}, {255}), IMG_STORE_TILES);

@@ -101,7 +101,9 @@ TEST_F(MaskRegionUtilsTest, BorderIsTheGrownSoftenedEdgeRing) {
     ImagePtr sel(ImgFromMaskRec1(square.get()));
     ImagePtr ring = ImageOf(IMG_BITS1, n, n, {}, IMG_STORE_TILES);
     ASSERT_EQ(ImgBitMorph(sel.get(), ring.get(), nullptr, 0, 0, BIT_MORPH_OUTLINE), 1);
-    if (width == 2) ASSERT_EQ(ImgBitMorphMerge(ring.get(), sel.get()), 1);
+    if (width == 2) {
+      ASSERT_EQ(ImgBitMorphMerge(ring.get(), sel.get()), 1);
+    }
     RecordPtr ringRec(MaskRecFromBitImage(ring.get()));
     ImagePtr expected = Mask(n, n);
     ASSERT_EQ(ImgStampMaskRec(expected.get(), ringRec.get(), 0, 0, n, n, 255, 1), 1);
@@ -190,7 +192,9 @@ TEST_F(MaskRegionUtilsTest, MasksAndRecordsFromPointsAndImages) {
   const auto levels = Pixels(soft.get()), set = Pixels(bits.get());
   for (int32_t i = 0; i < 200; ++i) {
     EXPECT_EQ(set[size_t(i)], i % 20 < 10) << i;
-    if (i % 20 < 10) EXPECT_EQ(levels[size_t(i)], 255) << i;
+    if (i % 20 < 10) {
+      EXPECT_EQ(levels[size_t(i)], 255) << i;
+    }
   }
   EXPECT_EQ(ImgMaskFromColorPoint(nullptr, nullptr, Ptr(GrayTolerance(0, 0)), 2, 2, &cancelled),
             nullptr);
