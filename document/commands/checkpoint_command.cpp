@@ -59,6 +59,8 @@ void CCheckpointCommand::Commit() {
   CCommand::Commit();
 }
 
+int CCheckpointCommand::Execute() { return CCommand::Execute(); }
+
 int CCheckpointCommand::Do() {
   DocRecord* record = document->record;
   if (record == nullptr) return 0;

@@ -13,6 +13,9 @@ class CCheckpointCommand : public CImageCommand {
   int Do() override;
   // The history then holds only the return to the checkpoint; the undo data is freed.
   void Done(int result) override;
+  // The filter layer is called from the GUI thread only: the checkpoint is written there also
+  // when a background run is asked for.
+  int Execute() override;
 };
 
 class CRestoreCheckpointCommand : public CImageCommand {

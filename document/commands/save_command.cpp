@@ -1,18 +1,28 @@
 #include "document/commands/save_command.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "automation/command_history.h"
+#include "automation/macro_script.h"
 #include "automation/recording_driver.h"
+#include "document/commands/open_file_command.h"
+#include "document/commands/undo_settings.h"
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/edit_modes.h"
+#include "foundation/mmio_copy.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
+#include "foundation/settings.h"
 #include "platform/base/msgbox_codes.h"
 #include "io/export/export_run.h"
 #include "io/export/save_dialog.h"
 #include "io/filter/filter_api.h"
+#include "platform/kernel/files.h"
 
 IMPLEMENT_DYNAMIC(CSaveCommand, CImageCommand)
 
@@ -23,6 +33,9 @@ constexpr UINT STR_SAVE_AS = 3002;
 constexpr UINT STR_OBJECTS_MERGED = 1314;
 constexpr UINT STR_MASK_LOST = 1322;
 constexpr int32_t FORMAT_NATIVE = 0x707;
+constexpr UINT STR_SECTION = 2604, STR_KEY_BACKUP = 2631, STR_KEY_BACKUP_FOLDER = 2632,
+               STR_KEY_USE_BACKUP_FOLDER = 2633;
+constexpr UINT STR_BACKUP_PREFIX = 303, STR_BACKUP_FAILED = 2082, STR_CAPTION_QUESTION = 1301;
 
 // The record's file name without its extension.
 void CutExtension(char* path) {
@@ -32,6 +45,41 @@ void CutExtension(char* path) {
 }
 
 bool AskOkCancel(UINT id) { return DocHooksOf().msgOkCancel(ResLoadString(id)) == IDOK; }
+
+std::string Setting(UINT key) {
+  char section[64], value[MAX_PATH] = {};
+  std::snprintf(section, sizeof section, "%s", ResLoadString(STR_SECTION));
+  IniGetString(section, ResLoadString(key), "", value, sizeof value);
+  return value;
+}
+
+// Where the backup of the file goes: the backup folder of the settings when they say so, else
+// the file's own folder; the name is the file's behind the backup prefix. Empty when the name
+// would be too long.
+std::string BackupPath(const char* file) {
+  const char* slash = std::strrchr(file, '/');
+  const std::string name = slash ? slash + 1 : file;
+  std::string folder = slash ? std::string(file, size_t(slash - file)) : ".";
+  if (std::atoi(Setting(STR_KEY_USE_BACKUP_FOLDER).c_str()) != 0 &&
+      !Setting(STR_KEY_BACKUP_FOLDER).empty())
+    folder = Setting(STR_KEY_BACKUP_FOLDER);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string path = folder + "/" + ResLoadString(STR_BACKUP_PREFIX) + name;
+  return path.size() < MAX_PATH ? path : std::string();
+}
+
+// With backups on, the existing file is copied aside before it is overwritten; when the copy
+// fails the user decides whether to save all the same. False stops the save.
+bool MakeBackup(const char* file) {
+  if (std::atoi(Setting(STR_KEY_BACKUP).c_str()) == 0) return true;
+  if (GetFileAttributesA(file) == INVALID_FILE_ATTRIBUTES) return true;
+  const std::string backup = BackupPath(file);
+  if (!backup.empty() && FileCopyByName(backup.c_str(), file)) return true;
+  char question[RES_STRING_MAX];
+  std::snprintf(question, sizeof question, "%s", ResLoadString(STR_BACKUP_FAILED));
+  return ReportMessageBox(0, question, ResLoadString(STR_CAPTION_QUESTION),
+                          MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES;
+}
 
 }  // namespace
 
@@ -64,9 +112,10 @@ bool CSaveCommand::AskParameters() {
 
 bool CSaveCommand::WarnLosses() {
   DocRecord* record = document->record;
-  // Every format is written flat, and only the native one keeps the mask.
+  // Every format is written flat, and only some keep the mask.
   if (DocCountObjects(record) > 1 && !AskOkCancel(STR_OBJECTS_MERGED)) return false;
-  if (formatId != FORMAT_NATIVE && (record->mask || record->editMode == DOC_EDIT_MASK) &&
+  if (!ExportFormatKeepsMask(record->colorMode, formatId) &&
+      (record->mask || record->editMode == DOC_EDIT_MASK) &&
       !AskOkCancel(STR_MASK_LOST))
     return false;
   return true;
@@ -82,12 +131,29 @@ void CSaveCommand::Commit() {
 
 int CSaveCommand::Do() {
   DocRecord* record = document->record;
-  if (record == nullptr || !ExportFile(path, record->formatText3, formatId, exportOption, record, 1))
-    return 0;
+  if (record == nullptr || !MakeBackup(path)) return 0;
+  if (!ExportFile(path, record->formatText3, formatId, exportOption, record, 1)) return 0;
   FormatEntry info = {};
-  if (FltGetFormatInfo(formatId, &info) && (info.flags & FMT_READABLE)) DocSetFileName(record, path);
+  const bool reopens = FltGetFormatInfo(formatId, &info) && (info.flags & FMT_READABLE);
+  if (reopens) DocSetFileName(record, path);
   DocSetModified(record, 0);
+  if (reopens) StartHistoryAtFile();
+  else if (committed) Uncommit();
   return 1;
+}
+
+// The history is made to begin with the opening of the saved file: replaying it reads the file
+// and goes on from there. The open is committed only, out of the recorded script's sight.
+void CSaveCommand::StartHistoryAtFile() {
+  if (document->history) document->history->Clear();
+  const int mode = GetUndoMode();
+  if (mode == 2 || mode == 3) document->historyValid = 1;
+  COpenFileCommand open(document, path);
+  const int recording = g_macroScript ? g_macroScript->recording : 0;
+  if (g_macroScript) g_macroScript->recording = 0;
+  open.BeginRecording();
+  open.Commit();
+  if (g_macroScript) g_macroScript->recording = recording;
 }
 
 void CSaveCommand::Done(int value) {
@@ -97,6 +163,10 @@ void CSaveCommand::Done(int value) {
     document->SetModifiedFlag(FALSE);
   }
 }
+
+int CSaveCommand::Execute() { return CCommand::Execute(); }
+
+bool CSaveCommand::IsEnabled() { return CanRun(document); }
 
 bool CSaveCommand::CanRun(CImageDocument* doc) {
   return CanEditDocument(doc) && doc->record && doc->record->modified;

@@ -20,6 +20,10 @@ class CSaveCommand : public CImageCommand {
   void Commit() override;
   int Do() override;
   void Done(int result) override;
+  // The filter layer is called from the GUI thread only: the save runs there also when a
+  // background run is asked for.
+  int Execute() override;
+  bool IsEnabled() override;
   // The document is editable, has a record and is modified.
   static bool CanRun(CImageDocument* document);
 
@@ -33,4 +37,5 @@ class CSaveCommand : public CImageCommand {
  private:
   // OK/Cancel for each part of the record the format loses; false when one was cancelled.
   bool WarnLosses();
+  void StartHistoryAtFile();
 };

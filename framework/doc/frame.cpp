@@ -141,12 +141,13 @@ void CFrameWnd::OnDestroy() {
 }
 
 void CFrameWnd::OnClose() {
-  // Only the active document is asked here.
+  // The main window asks about every modified document, another frame about its own.
   CDocument* doc = GetActiveDocument();
-  if (doc && !doc->CanCloseFrame(this)) return;
   CWinApp* app = AfxGetApp();
-  if (app && app->m_pMainWnd == this) {
-    if (doc == nullptr && !app->SaveAllModified()) return;
+  const bool mainWindow = app && app->m_pMainWnd == this;
+  if (!mainWindow && doc && !doc->CanCloseFrame(this)) return;
+  if (mainWindow) {
+    if (!app->SaveAllModified()) return;
     app->CloseAllDocuments(FALSE);
     // Closing the documents may have taken the main window along.
     if (app->m_pMainWnd == nullptr) {

@@ -14,7 +14,9 @@
 
 namespace {
 
+constexpr int32_t FORMAT_TIFF = 0x304;
 constexpr int32_t FORMAT_JPEG = 0x306;
+constexpr int32_t FORMAT_PNG = 0x322;
 constexpr int32_t FORMAT_NATIVE = 0x707;
 constexpr int32_t JPEG_DEFAULT_QUALITY = 90;
 
@@ -151,6 +153,17 @@ int ExportFormatSupportsMode(int colorMode, int32_t formatId) {
   if (!FltGetFormatInfo(formatId, &info) || !(info.flags & FMT_WRITABLE)) return 0;
   const uint32_t bit = ExportModeFormatBit(colorMode);
   return bit && (info.flags & bit) ? 1 : 0;
+}
+
+int ExportFormatKeepsMask(int colorMode, int32_t formatId) {
+  const bool eightBitSamples = colorMode == DOC_MODE_RGB || colorMode == DOC_MODE_GRAY;
+  switch (formatId) {
+    case FORMAT_NATIVE: return 1;
+    case FORMAT_PNG: return eightBitSamples ? 1 : 0;
+    case FORMAT_TIFF:
+      return eightBitSamples || colorMode == DOC_MODE_CMYK || colorMode == DOC_MODE_LAB ? 1 : 0;
+    default: return 0;
+  }
 }
 
 int32_t ExportFormatForPath(const char* path) {

@@ -192,6 +192,52 @@ bool ModReadRows(FilterRequest* r, int32_t row, int32_t count, uint8_t* buffer, 
   return ModFail(r, MOD_ERR_HOST, "The image's rows could not be read.");
 }
 
+ModHeldPage* ModHoldPage(FilterRequest* r) {
+  const ImageHeader* image = r->sourceImage;
+  auto* page = static_cast<ModHeldPage*>(ModCalloc(r, sizeof(ModHeldPage)));
+  if (page == nullptr) {
+    ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+    return nullptr;
+  }
+  page->image = ImageHeader{};
+  page->image.type = image->type;
+  page->image.width = image->width;
+  page->image.height = image->height;
+  page->image.bitsPerPixel = image->bitsPerPixel;
+  page->image.resolutionX = image->resolutionX;
+  page->image.resolutionY = image->resolutionY;
+  page->rowBytes = (int64_t{image->width} * image->bitsPerPixel + 7) / 8;
+  // Read in bands of the image's padded rows, kept packed.
+  const int64_t stride = ImgRowBytesFor(image->width, image->bitsPerPixel);
+  constexpr int32_t BAND = 64;
+  page->rows = static_cast<uint8_t*>(ModAlloc(r, size_t(page->rowBytes * image->height)));
+  auto* band = static_cast<uint8_t*>(ModAlloc(r, size_t(stride * BAND)));
+  bool ok = page->rows != nullptr && band != nullptr;
+  if (!ok) ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+  for (int32_t top = 0; ok && top < image->height; top += BAND) {
+    const int32_t n = image->height - top < BAND ? image->height - top : BAND;
+    ok = ModReadRows(r, top, n, band, int32_t(stride));
+    for (int32_t k = 0; ok && k < n; ++k)
+      std::memcpy(page->rows + (top + k) * page->rowBytes, band + k * stride, size_t(page->rowBytes));
+  }
+  ModFree(r, band);
+  if (!ok) {
+    ModFreeHeldPage(r, page);
+    return nullptr;
+  }
+  return page;
+}
+
+void ModFreeHeldPage(const FilterRequest* r, ModHeldPage* page) {
+  if (page == nullptr) return;
+  ModFree(r, page->rows);
+  ModFree(r, page);
+}
+
+bool ModPageFollows(const FilterRequest* r) {
+  return r->pageKind == FPK_IMAGE && r->pageCount >= 2 && ModPage(r) < r->pageCount;
+}
+
 bool ModRowsBegin(ModRowWriter* w, FilterRequest* r, ImageHeader* image) {
   *w = ModRowWriter{r, image, image->rowBytes, 0, 0, 0, nullptr};
   w->blockRows = NextBlockRows(w);

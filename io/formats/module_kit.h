@@ -73,6 +73,22 @@ bool ModSeek(FilterRequest* r, int64_t offset, int origin);
 // Export: `count` rows of the image being written from `row` (from its top) down.
 bool ModReadRows(FilterRequest* r, int32_t row, int32_t count, uint8_t* buffer, int32_t stride);
 
+// An export page's rows kept for a later page of the same file (an image whose mask is to go
+// beside it), packed, the top row first, with the image's description (a copy of its header
+// that holds no pixels, palette or attached images).
+struct ModHeldPage {
+  ImageHeader image;
+  int64_t rowBytes;
+  uint8_t* rows;
+};
+// Every row of the request's image in a new held page; null (reported) when memory runs out or
+// the rows cannot be read.
+ModHeldPage* ModHoldPage(FilterRequest* r);
+void ModFreeHeldPage(const FilterRequest* r, ModHeldPage* page);
+// Whether another page follows this image page of the file (the export driver writes the
+// image's mask as the page after it).
+bool ModPageFollows(const FilterRequest* r);
+
 // Rows put into an image from its top row down, in blocks that fit the image's tile rows.
 struct ModRowWriter {
   FilterRequest* request;

@@ -134,12 +134,20 @@ int LockEntry(TileRec* tile, int mode) {
   return 1;
 }
 
+// Whether the tile's pixels cover its page, every byte of it.
+bool FillsPage(const TileRec* tile) {
+  const TileGeometry g = TileGeometryOf(tile->type);
+  return RectWidth(tile->rect) == g.width && RectHeight(tile->rect) == g.height &&
+         tile->rowBytes == g.rowBytes &&
+         int64_t{g.height} * g.rowBytes == g_tileCache->PageBytes();
+}
+
 // Before a write lock: a record whose entry is shared and in memory gets its private copy with
-// the cache's lock left while the bytes move, when this thread holds that lock only here, so
-// that threads writing tiles of their own do not copy them one after another. The record takes
-// the copy unless another thread moved it meanwhile; the write lock then copies, if it still
-// must, as ever.
-void CopyShared(TileRec* tile) {
+// the cache's lock left while the bytes move (none for an overwrite), when this thread holds
+// that lock only here, so that threads writing tiles of their own do not copy them one after
+// another. The record takes the copy unless another thread moved it meanwhile; the write lock
+// then copies, if it still must, as ever.
+void CopyShared(TileRec* tile, bool overwrite) {
   if (!g_tileCache->HeldOnce()) return;
   TileEntry* shared = tile->entry;
   const uint8_t* from;
@@ -147,7 +155,7 @@ void CopyShared(TileRec* tile) {
   TileEntry* copy = g_tileCache->BeginCopy(shared, &from, &to);
   if (!copy) return;
   g_tileCache->Leave();
-  std::memcpy(to, from, static_cast<size_t>(g_tileCache->PageBytes()));
+  if (!overwrite) std::memcpy(to, from, static_cast<size_t>(g_tileCache->PageBytes()));
   g_tileCache->Enter();
   copy = g_tileCache->EndCopy(shared, copy, tile->entry == shared);
   if (copy) MoveRecord(tile, copy);
@@ -155,12 +163,12 @@ void CopyShared(TileRec* tile) {
 
 // A write lock one step below zero, a read lock or a peek that leaves a solid tile solid one
 // step away from zero.
-int LockRecord(TileRec* tile, int mode) {
+int LockRecord(TileRec* tile, int mode, bool overwrite = false) {
   if (!tile) return 0;
   if (!tile->entry) return 1;
   if (!g_tileCache) return 0;
   g_tileCache->Enter();
-  if (mode == TILE_LOCK_WRITE) CopyShared(tile);
+  if (mode == TILE_LOCK_WRITE) CopyShared(tile, overwrite && FillsPage(tile));
   const int locked = LockEntry(tile, mode);
   if (locked) {
     if (mode == TILE_LOCK_WRITE)
@@ -326,6 +334,8 @@ int TileLockForWrite(TileRec* tile) { return LockRecord(tile, TILE_LOCK_WRITE); 
 int TileLockForRead(TileRec* tile) { return LockRecord(tile, TILE_LOCK_READ); }
 
 int TileLockReadSolid(TileRec* tile) { return LockRecord(tile, TILE_LOCK_PEEK); }
+
+int TileLockForOverwrite(TileRec* tile) { return LockRecord(tile, TILE_LOCK_WRITE, true); }
 
 int TileUnlock(TileRec* tile) {
   if (!tile) return 0;

@@ -35,7 +35,7 @@ void Report(void* data) {
   }
 }
 
-int32_t Chunk(int32_t length, const MaskBands& bands) {
+int32_t Chunk(int64_t length, const MaskBands& bands) {
   return int32_t(std::clamp<int64_t>(LINE_BLOCK_BYTES / length, 1, bands.size));
 }
 
@@ -49,36 +49,40 @@ struct LineRun {
   int32_t length;  // levels of a line
   int32_t chunk;   // lines of a block
   MaskScratch* scratch;
+  int64_t span;    // a line and its room
 };
 
 LineRun Direction(const MaskLinePass* pass, int columns, MaskScratch* scratch) {
   const RectL& r = pass->rect;
   LineRun run = {pass, columns ? pass->columns : pass->rows,
                  columns ? MaskColumnBands(pass->mask, r) : MaskRowBands(pass->mask, r),
-                 columns, columns ? RectHeight(r) : RectWidth(r), 0, scratch};
-  run.chunk = Chunk(run.length, run.bands);
+                 columns, columns ? RectHeight(r) : RectWidth(r), 0, scratch, 0};
+  run.span = run.length + 2 * int64_t{pass->margin};
+  run.chunk = Chunk(run.span, run.bands);
   return run;
 }
 
-int64_t BlockBytes(const LineRun& run) { return int64_t{run.chunk} * run.length + 16; }
+int64_t BlockBytes(const LineRun& run) { return run.chunk * run.span + 16; }
 
 // A block of `count` lines.
 MaskLines Block(const LineRun* run, int32_t count, uint8_t* block) {
-  if (run->columns) return {block, count, run->length, 1, count};
-  return {block, count, run->length, run->length, 1};
+  const int32_t margin = run->pass->margin;
+  if (run->columns) return {block + int64_t{margin} * count, count, run->length, 1, count};
+  return {block + margin, count, run->length, run->span, 1};
 }
 
 // The first `moved` lines of the block between the mask and the block, the first of them line
-// `at` of the pass.
+// `at` of the pass: read where the lines lie, written from where their results lie.
 int MoveLines(const LineRun* run, int32_t at, const MaskLines& lines, int32_t moved, bool write) {
   ImageHeader* mask = run->pass->mask;
   const RectL& r = run->pass->rect;
+  uint8_t* from = write ? lines.at - run->pass->margin * lines.along : lines.at;
   if (run->columns) {
-    return write ? MaskWriteRows(mask, at, r.bottom, moved, lines.length, lines.at, lines.along)
-                 : MaskReadRows(mask, at, r.bottom, moved, lines.length, lines.at, lines.along);
+    return write ? MaskWriteRows(mask, at, r.bottom, moved, lines.length, from, lines.along)
+                 : MaskReadRows(mask, at, r.bottom, moved, lines.length, from, lines.along);
   }
-  return write ? MaskWriteRows(mask, r.x0, at, lines.length, moved, lines.at, lines.across)
-               : MaskReadRows(mask, r.x0, at, lines.length, moved, lines.at, lines.across);
+  return write ? MaskWriteRows(mask, r.x0, at, lines.length, moved, from, lines.across)
+               : MaskReadRows(mask, r.x0, at, lines.length, moved, from, lines.across);
 }
 
 int LineBand(int32_t index, int32_t worker, void* data) {
@@ -142,10 +146,6 @@ MaskBands MaskRowBands(const ImageHeader* image, const RectL& rect) {
 
 MaskBands MaskColumnBands(const ImageHeader* image, const RectL& rect) {
   return {rect.x0, rect.x1, ImgIsTiled(image) ? image->tileWidth : STRIP_BAND_LINES};
-}
-
-int32_t MaskColumnChunk(const ImageHeader* mask, const RectL& rect) {
-  return Chunk(RectHeight(rect), MaskColumnBands(mask, rect));
 }
 
 int MaskScratchInit(MaskScratch* scratch, int32_t bands, int64_t bytes) {

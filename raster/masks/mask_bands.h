@@ -66,8 +66,10 @@ using MaskBandFn = int (*)(int32_t index, int32_t worker, void* data);
 int MaskRunBands(MaskProgress* progress, int32_t count, MaskBandFn band, void* data);
 
 // A block of lines as the mask holds them: pixel j of line i at at[i * across + j * along] (rows:
-// along 1, across the row length; columns: across 1, along the block's width). Readable for 16
-// bytes past its end.
+// along 1, across the row length and the room; columns: across 1, along the block's width).
+// With the pass's margin, each line has room for `margin` levels before and after it; a lines
+// function then leaves each line's result `margin` levels early, at at[i * across + (j - margin)
+// * along]. Readable for 16 bytes past its end.
 struct MaskLines {
   uint8_t* at;
   int32_t count;
@@ -88,6 +90,7 @@ struct MaskLinePass {
   const void* data;
   int64_t scratchBytes;  // beyond the block's size
   MaskProgress* progress;
+  int32_t margin;        // room before and after each line of a block
 };
 
 // Every row of the rect (each from x0 to x1), then every column (each from the bottom up), read
@@ -95,9 +98,6 @@ struct MaskLinePass {
 // 0 when memory runs out before the first line, a tile cannot be locked or the progress asks to
 // stop; the lines begun are written back.
 int MaskRunLines(const MaskLinePass* pass);
-
-// The most columns a block of the pass over the rect's columns holds.
-int32_t MaskColumnChunk(const ImageHeader* mask, const RectL& rect);
 
 // Calls line(levels, length, scratch) for each line of the block: on the line itself when its
 // pixels are adjacent, else on a copy in the scratch, written back after; the rest of the

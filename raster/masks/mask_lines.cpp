@@ -19,19 +19,24 @@ struct TilePart {
   }
 };
 
-// Visits the tiles covering the block, bottom tile row first, each locked with `lock` while
-// `visit` moves its part.
+// Visits the tiles covering the block, bottom tile row first, each locked for reading (a tile of
+// one colour by its colour) or for writing while `visit` moves its part. A write moves every
+// pixel of its part, so a tile that the block covers whole has its old bytes overwritten.
 template <class Visit>
-int EachTile(ImageHeader* image, const RectL& block, TileLockFn lock, Visit visit) {
+int EachTile(ImageHeader* image, const RectL& block, bool write, Visit visit) {
   for (int32_t y = block.bottom; y <= block.top;) {
     int32_t rowTop = block.top;
     for (int32_t x = block.x0; x <= block.x1;) {
       TileRec* tile = ImgTileAt(image, x, y);
-      if (!tile || !lock(tile)) return 0;
+      if (!tile) return 0;
       TilePart part = {tile,
                        {x, std::min(block.top, tile->rect.top), std::min(block.x1, tile->rect.x1),
                         y},
                        0};
+      const TileLockFn lock = !write                              ? TileLockReadSolid
+                              : RectEqual(&part.rect, &tile->rect) ? TileLockForOverwrite
+                                                                   : TileLockForWrite;
+      if (!lock(tile)) return 0;
       if (!tile->data) part.level = TileSolidColor(tile)->comp[0];
       visit(part);
       if (!TileUnlock(tile)) return 0;
@@ -51,7 +56,7 @@ RectL Block(int32_t x, int32_t y, int32_t width, int32_t height) {
 
 int MaskReadRows(ImageHeader* image, int32_t x, int32_t y, int32_t length, int32_t count,
                  uint8_t* lines, int64_t stride) {
-  return EachTile(image, Block(x, y, length, count), TileLockReadSolid, [&](const TilePart& p) {
+  return EachTile(image, Block(x, y, length, count), false, [&](const TilePart& p) {
     const size_t bytes = size_t(RectWidth(p.rect));
     for (int32_t row = p.rect.bottom; row <= p.rect.top; ++row) {
       uint8_t* out = lines + (row - y) * stride + (p.rect.x0 - x);
@@ -66,7 +71,7 @@ int MaskReadRows(ImageHeader* image, int32_t x, int32_t y, int32_t length, int32
 
 int MaskWriteRows(ImageHeader* image, int32_t x, int32_t y, int32_t length, int32_t count,
                   const uint8_t* lines, int64_t stride) {
-  return EachTile(image, Block(x, y, length, count), TileLockForWrite, [&](const TilePart& p) {
+  return EachTile(image, Block(x, y, length, count), true, [&](const TilePart& p) {
     const size_t bytes = size_t(RectWidth(p.rect));
     for (int32_t row = p.rect.bottom; row <= p.rect.top; ++row) {
       std::memcpy(p.Row(row), lines + (row - y) * stride + (p.rect.x0 - x), bytes);
@@ -76,7 +81,7 @@ int MaskWriteRows(ImageHeader* image, int32_t x, int32_t y, int32_t length, int3
 
 int MaskReadColumns(ImageHeader* image, int32_t x, int32_t y, int32_t length, int32_t count,
                     uint8_t* lines, int64_t stride) {
-  return EachTile(image, Block(x, y, count, length), TileLockReadSolid, [&](const TilePart& p) {
+  return EachTile(image, Block(x, y, count, length), false, [&](const TilePart& p) {
     const int32_t width = RectWidth(p.rect);
     for (int32_t row = p.rect.bottom; row <= p.rect.top; ++row) {
       uint8_t* out = lines + (p.rect.x0 - x) * stride + (row - y);
@@ -88,7 +93,7 @@ int MaskReadColumns(ImageHeader* image, int32_t x, int32_t y, int32_t length, in
 
 int MaskWriteColumns(ImageHeader* image, int32_t x, int32_t y, int32_t length, int32_t count,
                      const uint8_t* lines, int64_t stride) {
-  return EachTile(image, Block(x, y, count, length), TileLockForWrite, [&](const TilePart& p) {
+  return EachTile(image, Block(x, y, count, length), true, [&](const TilePart& p) {
     const int32_t width = RectWidth(p.rect);
     for (int32_t row = p.rect.bottom; row <= p.rect.top; ++row) {
       const uint8_t* in = lines + (p.rect.x0 - x) * stride + (row - y);

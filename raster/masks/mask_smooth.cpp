@@ -35,6 +35,6 @@ int ImgMaskSmoothEdges(DrawContext* ctx, ImageHeader* mask, int32_t radius, cons
   const MaskLinePass pass = {mask,    area,
                              MaskByLine<SmoothLine>, MaskByLine<SmoothLine>,
                              &radius, std::max(RectWidth(area), RectHeight(area)),
-                             &progress};
+                             &progress, 0};
   return MaskRunLines(&pass);
 }

@@ -126,32 +126,31 @@ void WindowExtremes(uint8_t* a, int64_t positions, int64_t width, int64_t window
 
 // With a flat profile every pixel pushes its own level the whole distance, and the walks then
 // leave each pixel the extreme of the levels within the distance: the maximum for a grow, the
-// minimum for a shrink. The lines are padded by the distance on both sides with the edge level
-// (or, without the edge flag, the level that changes nothing) and the extremes found by
-// doubling windows, a row at a time or a block of columns side by side.
+// minimum for a shrink. The lines lie in the block with room of the distance on both sides,
+// padded with the edge level (or, without the edge flag, the level that changes nothing), and
+// the extremes are found by doubling windows, a row at a time or a block of columns side by
+// side; each pixel's lands where its window starts, the distance early.
 template <bool Grow>
-void FlatLines(const MaskLines& lines, uint8_t* scratch, const Spread& s) {
+void FlatLines(const MaskLines& lines, const Spread& s) {
   const uint8_t pad = s.edge ? s.edgeLevel : Grow ? 0 : 255;
   const int64_t n = s.count, length = lines.length;
   // Rows one by one; columns as the block holds them, `along` bytes a row.
   const int64_t width = lines.along, count = lines.along == 1 ? lines.count : 1;
   const size_t bytes = size_t(length * width), margin = size_t(n * width);
   for (int64_t i = 0; i < count; ++i) {
-    uint8_t* line = lines.at + i * lines.across;
-    std::memset(scratch, pad, margin);
-    std::memcpy(scratch + margin, line, bytes);
-    std::memset(scratch + margin + bytes, pad, margin);
-    WindowExtremes<Grow>(scratch, length + 2 * n, width, 2 * n + 1);
-    std::memcpy(line, scratch, bytes);
+    uint8_t* line = lines.at + i * lines.across - margin;
+    std::memset(line, pad, margin);
+    std::memset(line + margin + bytes, pad, margin);
+    WindowExtremes<Grow>(line, length + 2 * n, width, 2 * n + 1);
   }
 }
 
-void Flat(const MaskLines& lines, uint8_t* scratch, const void* data) {
+void Flat(const MaskLines& lines, uint8_t*, const void* data) {
   const Spread& s = *static_cast<const Spread*>(data);
   if (s.grow) {
-    FlatLines<true>(lines, scratch, s);
+    FlatLines<true>(lines, s);
   } else {
-    FlatLines<false>(lines, scratch, s);
+    FlatLines<false>(lines, s);
   }
 }
 
@@ -182,10 +181,11 @@ int SpreadPass(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t profi
   const int64_t longest = std::max(RectWidth(area), RectHeight(area));
   MaskProgress progress;
   MaskProgressBegin(&progress, ctx, uint32_t(RectWidth(area)) + uint32_t(RectHeight(area)));
-  MaskLinePass pass = {mask, area, Walks<false>, Walks<true>, &spread, longest, &progress};
+  MaskLinePass pass = {mask, area, Walks<false>, Walks<true>, &spread, longest, &progress, 0};
   if (IsFlat(table)) {
     pass.rows = pass.columns = Flat;
-    pass.scratchBytes = (longest + 2 * int64_t{count}) * MaskColumnChunk(mask, area);
+    pass.scratchBytes = 0;
+    pass.margin = count;
   }
   const int ok = MaskRunLines(&pass);
   ImgFreeBlurWeights(table);

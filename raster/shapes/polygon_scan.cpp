@@ -1,6 +1,7 @@
 #include "raster/shapes/polygon_scan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -17,33 +18,38 @@
 
 namespace {
 
-// An edge between different rows, walked upwards; the walk points into its own record, so
-// records never move. What a row's step reads comes first.
-struct ScanEdge {
-  SegRows walk;
-  int32_t last;     // the last image row it paints
-  int32_t upper;    // its upper end's row: the rows below it hold a crossing
-  int32_t winding;  // +1 for an edge that goes up in point order, -1 for one that goes down
-  int32_t first;    // the first image row it paints
-  SegmentPixels seg;
+// What moving an edge up a row reads while its walk would answer the row inline (within a run
+// of a mostly upright edge, from one middle run to the next of a mostly level one): kept in one
+// cache line of its own, with the run slices' constants, that work touches no other memory.
+struct alignas(64) EdgeStep {
+  int64_t easy;   // rows left to step here
+  int64_t left;   // mostly upright: the current run's rows above this one; mostly level: its length
+  int64_t error;  // the run slices' error term after the current run
+  int64_t whole, adjustUp, adjustDown;
+  int32_t column;  // mostly upright: the current column; mostly level: the run's first column
+  int32_t last;    // the last image row it paints
+  int32_t upper;   // its upper end's row: the rows below it hold a crossing
+  int8_t winding;  // +1 for an edge that goes up in point order, -1 for one that goes down
+  int8_t majorX;
+  int8_t xStep;
+  int8_t stale;    // rows were stepped here, not by the walk
 };
 
-// An edge of the active table in the current row, with what moving it up a row reads while its
-// walk would answer the rows inline (within a run of a mostly upright edge, from one middle run
-// to the next of a mostly level one): kept here, that work touches no other memory but the
-// segment's constants at a new run.
+// An edge between different rows, walked upwards; the walk points into its own record, so
+// records never move.
+struct ScanEdge {
+  EdgeStep step;
+  int32_t first;  // the first image row it paints
+  SegmentPixels seg;
+  SegRows walk;
+};
+
+// An edge of the active table in the current row.
 struct ActiveEdge {
   int32_t xa, xb;  // its pixels, held to -1 .. width (when it has none, xa is the last row's)
   int32_t edge;    // the index of its record
   int16_t cross;   // the winding of its crossing at xa, 0 for none
-  int8_t run;      // 1 when the row holds pixels of it
-  int8_t stale;    // rows were stepped here, not by the record's walk
-  int32_t last, upper, winding;  // the record's
-  int32_t majorX, xStep;         // the segment's
-  int32_t column;  // mostly upright: the current column; mostly level: the run's first column
-  int64_t easy;    // rows left to step here
-  int64_t left;    // mostly upright: the current run's rows above this one; mostly level: its length
-  int64_t error;   // the run slices' error term after the current run
+  int16_t run;     // 1 when the row holds pixels of it
 };
 
 // A run of one row: a level edge, or the pixel of an edge between equal points.
@@ -83,8 +89,11 @@ struct Band {
   int32_t paintCapacity;
 };
 
-bool PushSpan(Band* b, int32_t xa, int32_t xb) {
-  if (!Reserve(&b->spans, &b->spanCapacity, int64_t{b->spanCount} + 1)) return false;
+inline bool PushSpan(Band* b, int32_t xa, int32_t xb) {
+  if (b->spanCount == b->spanCapacity &&
+      !Reserve(&b->spans, &b->spanCapacity, int64_t{b->spanCount} + 1)) {
+    return false;
+  }
   b->spans[b->spanCount++] = {xa, xb};
   return true;
 }
@@ -158,6 +167,7 @@ struct Scan {
   int32_t interiorBottom, interiorTop;
   bool nonZero;
   bool once;  // painting a pixel again changes nothing
+  void* edgeBlock;
   ScanEdge* edges;
   int32_t edgeCount;
   ScanEdge** order;     // the edges by first row
@@ -187,11 +197,15 @@ int32_t Held(const ImageHeader* image, int64_t x) {
 
 // The edges and marks of every polygon of 3 points or more. 1, or 0 when memory runs out.
 bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* counts) {
-  s->edges = static_cast<ScanEdge*>(MemAlloc(size_t(total) * sizeof(ScanEdge)));
+  // The records on whole cache lines.
+  s->edgeBlock = MemAlloc(size_t(total) * sizeof(ScanEdge) + alignof(ScanEdge) - 1);
+  s->edges = reinterpret_cast<ScanEdge*>((reinterpret_cast<uintptr_t>(s->edgeBlock) +
+                                          alignof(ScanEdge) - 1) &
+                                         ~uintptr_t{alignof(ScanEdge) - 1});
   s->order = static_cast<ScanEdge**>(MemAlloc(size_t(total) * sizeof(ScanEdge*)));
   s->active = static_cast<ActiveEdge*>(MemAlloc(size_t(total) * sizeof(ActiveEdge)));
   s->marks = static_cast<ScanMark*>(MemAlloc(size_t(total) * sizeof(ScanMark)));
-  if (!s->edges || !s->order || !s->active || !s->marks) return false;
+  if (!s->edgeBlock || !s->order || !s->active || !s->marks) return false;
   const ImageHeader* image = s->image;
   for (int32_t p = 0, at = 0; at < total; at += counts ? counts[p++] : total) {
     const int32_t n = counts ? counts[p] : total;
@@ -213,16 +227,31 @@ bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* co
       const bool mostlyLevel = std::llabs(int64_t{upper.x} - lower.x) > int64_t{upper.y} - lower.y;
       if (!SegPixelsInit(&e->seg, &lower, &upper, 0, mostlyLevel ? 0 : 1)) continue;
       e->first = std::max<int32_t>(lower.y, 0);
-      e->last = std::min<int32_t>(upper.y, image->height - 1);
-      if (e->first > e->last) continue;
-      e->upper = upper.y;
-      e->winding = b.y > a.y ? 1 : -1;
+      if (e->first > std::min<int32_t>(upper.y, image->height - 1)) continue;
+      EdgeStep& st = e->step;
+      st = {};
+      st.last = std::min<int32_t>(upper.y, image->height - 1);
+      st.upper = upper.y;
+      st.winding = b.y > a.y ? 1 : -1;
+      st.majorX = int8_t(e->seg.majorX);
+      st.xStep = int8_t(e->seg.xStep);
+      st.whole = e->seg.whole;
+      st.adjustUp = e->seg.adjustUp;
+      st.adjustDown = e->seg.adjustDown;
       SegRowsBegin(&e->walk, &e->seg, e->first);
-      s->order[s->edgeCount++] = e;
+      ++s->edgeCount;
     }
   }
-  std::sort(s->order, s->order + s->edgeCount,
-            [](const ScanEdge* a, const ScanEdge* b) { return a->first < b->first; });
+  // The edges by first row: counted row by row, then placed.
+  const int32_t height = s->rows.top - s->rows.bottom + 1;
+  auto* starts = static_cast<int32_t*>(MemCalloc(size_t(height) + 1, sizeof(int32_t)));
+  if (!starts) return false;
+  for (int32_t i = 0; i < s->edgeCount; ++i) ++starts[s->edges[i].first - s->rows.bottom + 1];
+  for (int32_t r = 0; r < height; ++r) starts[r + 1] += starts[r];
+  for (int32_t i = 0; i < s->edgeCount; ++i) {
+    s->order[starts[s->edges[i].first - s->rows.bottom]++] = &s->edges[i];
+  }
+  MemFree(starts);
   std::sort(s->marks, s->marks + s->markCount, [](const ScanMark& a, const ScanMark& b) {
     return a.y != b.y ? a.y < b.y : a.xa < b.xa;
   });
@@ -234,56 +263,54 @@ bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* co
 // to row.
 void StepEdges(Scan* s, int32_t y, int32_t* next) {
   while (*next < s->edgeCount && s->order[*next]->first == y) {
-    const ScanEdge* e = s->order[(*next)++];
-    ActiveEdge& a = s->active[s->activeCount++];
-    a = {};
-    a.xa = a.xb = -1;
-    a.edge = int32_t(e - s->edges);
-    a.last = e->last;
-    a.upper = e->upper;
-    a.winding = e->winding;
-    a.majorX = e->seg.majorX;
-    a.xStep = e->seg.xStep;
+    s->active[s->activeCount++] = {-1, -1, int32_t(s->order[(*next)++] - s->edges), 0, 0};
   }
   const ImageHeader* image = s->image;
   ActiveEdge* active = s->active;
   int32_t kept = 0;
   for (int32_t i = 0; i < s->activeCount; ++i) {
-    if (active[i].last < y) continue;
     ActiveEdge& a = active[i];
+    EdgeStep& st = s->edges[a.edge].step;
+    if (st.last < y) continue;
     int32_t xa, xb;
-    if (a.easy > 0) {
-      --a.easy;
-      a.stale = 1;
+    if (st.easy > 0) {
+      --st.easy;
+      st.stale = 1;
       a.run = 1;
-      if (!a.majorX && a.left > 0) {
-        --a.left;
-      } else if (!a.majorX) {
-        a.left = SegMiddleRun(&a.error, s->edges[a.edge].seg) - 1;
-        a.column += a.xStep;
-      } else {
-        a.column = int32_t(a.column + a.xStep * a.left);
-        a.left = SegMiddleRun(&a.error, s->edges[a.edge].seg);
-      }
-      xa = a.column;
-      xb = a.majorX ? int32_t(a.column + a.xStep * (a.left - 1)) : a.column;
-      if (xa > xb) std::swap(xa, xb);
+      // A new middle run on every row of a mostly level edge, at the end of the current one of
+      // a mostly upright one; both ways worked out and one kept, as the kinds mix in any order.
+      const bool level = st.majorX;
+      const bool next = level || st.left == 0;
+      int64_t error = st.error;
+      const int64_t length = SegMiddleRun(&error, st.whole, st.adjustUp, st.adjustDown);
+      const int64_t advance = level ? st.left : 1;
+      st.error = next ? error : st.error;
+      st.column = next ? int32_t(st.column + st.xStep * advance) : st.column;
+      st.left = next ? length - !level : st.left - 1;
+      const int32_t end = level ? int32_t(st.column + st.xStep * (st.left - 1)) : st.column;
+      xa = std::min(st.column, end);
+      xb = std::max(st.column, end);
     } else {
       // The walk answers, from where the rows stepped here left it.
       ScanEdge* e = &s->edges[a.edge];
-      if (a.stale) SegRowsBegin(&e->walk, &e->seg, y);
-      a.stale = 0;
+      if (st.stale) {
+        // Row y - 1 lay in the current run (an upright segment has one).
+        const int64_t k = st.majorX ? int64_t{y} - 1 - e->seg.y0
+                                    : (int64_t{st.column} - e->seg.x0) * st.xStep;
+        SegRowsResume(&e->walk, &e->seg, y, k);
+      }
+      st.stale = 0;
       a.run = SegRowsNext(&e->walk, &xa, &xb);
-      a.easy = e->walk.easy;
-      a.error = e->walk.error;
-      a.left = a.majorX ? e->walk.length : e->walk.runLeft;
-      a.column = a.majorX ? int32_t(e->seg.x0 + a.xStep * e->walk.start) : e->walk.column;
+      st.easy = e->walk.easy;
+      st.error = e->walk.error;
+      st.left = st.majorX ? e->walk.length : e->walk.runLeft;
+      st.column = st.majorX ? int32_t(e->seg.x0 + st.xStep * e->walk.start) : e->walk.column;
     }
     a.cross = 0;
     if (a.run) {
       a.xa = Held(image, xa);
       a.xb = Held(image, xb);
-      if (y < a.upper) a.cross = int16_t(a.winding);
+      if (y < st.upper) a.cross = st.winding;
     }
     // Into its place among the edges before it, already moved.
     int32_t j = kept++;
@@ -430,7 +457,7 @@ int ImgScanFillRows(DrawContext* ctx, ImageHeader* image, const POINT* points, i
   s.nonZero = rule == 1;
   s.once = RepeatChangesNothing(ctx, image);
   int ok = total > 0 && CollectEdges(&s, points, total, counts) && ScanRows(&s);
-  MemFree(s.edges);
+  MemFree(s.edgeBlock);
   MemFree(s.order);
   MemFree(s.active);
   MemFree(s.marks);

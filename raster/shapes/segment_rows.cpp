@@ -12,7 +12,7 @@ void RunLength(SegRows* r) {
   if (r->k == 0) {
     r->length = s.firstRun;
   } else if (r->k < s.minor) {
-    r->length = SegMiddleRun(&r->error, s);
+    r->length = SegMiddleRun(&r->error, s.whole, s.adjustUp, s.adjustDown);
   } else {
     r->length = s.major + 1 - r->start;
   }
@@ -56,10 +56,21 @@ void SegRowsBegin(SegRows* rows, const SegmentPixels* seg, int64_t y) {
     return;
   }
   // The run (column) holding the row, or the first pixel's when the row lies below it.
-  int32_t xa, xb;
   const int64_t from = std::clamp(t, seg->first, seg->last);
+  if (from < seg->firstRun) {
+    SeekRun(rows, 0);
+    return;
+  }
+  int32_t xa, xb;
   SegPixelsRow(seg, int32_t(seg->y0 + from), &xa, &xb);
   SeekRun(rows, (int64_t{xa} - seg->x0) * seg->xStep);
+}
+
+void SegRowsResume(SegRows* rows, const SegmentPixels* seg, int64_t y, int64_t k) {
+  rows->seg = seg;
+  rows->y = y;
+  rows->easy = 0;
+  SeekRun(rows, k);
 }
 
 bool SegRowsNextRow(SegRows* rows, int32_t* xa, int32_t* xb) {

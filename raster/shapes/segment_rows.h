@@ -30,15 +30,19 @@ struct SegRows {
 // Stands the walk on row y (at or above the segment's start).
 void SegRowsBegin(SegRows* rows, const SegmentPixels* seg, int64_t y);
 
+// Stands the walk of a sloped segment on row y, which lies in run k or the run after it.
+void SegRowsResume(SegRows* rows, const SegmentPixels* seg, int64_t y, int64_t k);
+
 // SegRowsNext for the rows it does not answer inline.
 bool SegRowsNextRow(SegRows* rows, int32_t* xa, int32_t* xb);
 
-// A middle run's length, moving the error term from before it to after it.
-inline int64_t SegMiddleRun(int64_t* error, const SegmentPixels& s) {
-  const int64_t e = *error + s.adjustUp;
+// A middle run's length from the run slices' constants, moving the error term from before it to
+// after it.
+inline int64_t SegMiddleRun(int64_t* error, int64_t whole, int64_t adjustUp, int64_t adjustDown) {
+  const int64_t e = *error + adjustUp;
   const bool longer = e > 0;
-  *error = longer ? e - s.adjustDown : e;
-  return s.whole + longer;
+  *error = longer ? e - adjustDown : e;
+  return whole + longer;
 }
 
 // The columns xa <= xb of the current row's pixels, then moves up a row; false when the row
@@ -56,7 +60,7 @@ inline bool SegRowsNext(SegRows* rows, int32_t* xa, int32_t* xb) {
   // The next middle run.
   rows->start += rows->length;
   ++rows->k;
-  rows->length = SegMiddleRun(&rows->error, s);
+  rows->length = SegMiddleRun(&rows->error, s.whole, s.adjustUp, s.adjustDown);
   if (!s.majorX) {
     rows->column += s.xStep;
     rows->runLeft = rows->length - 1;

@@ -23,6 +23,7 @@
 
 BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW, &CImageApp::FileNewCommand)
+  ON_COMMAND(34299, &CImageApp::RunStartupScript)
   ON_COMMAND(ID_FILE_OPEN, &CImageApp::FileOpenCommand)
 END_MESSAGE_MAP()
 

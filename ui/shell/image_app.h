@@ -65,6 +65,9 @@ class CImageApp : public CWinApp {
   CDocument* OpenDocumentFile(const char* path) override;
   // File New: the new-image dialog, then a window of the image described.
   void FileNewCommand();
+  // Start-up action 5003 (command 34299): the script file the settings remember runs; the
+  // script's result.
+  int RunStartupScript();
   // File Open: the filter layer's open dialog, then each chosen file opened in its window, in
   // the order of the names.
   void FileOpenCommand();

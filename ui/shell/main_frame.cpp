@@ -4,6 +4,7 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "raster/palettes/palette.h"
+#include "foundation/ui/app_services.h"
 #include "foundation/ui/placement.h"
 #include "framework/wnd/cmd_ui.h"
 #include "framework/wnd/fw_ids.h"
@@ -15,6 +16,7 @@
 #include "tools/tool_state.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/auto_save.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/palette_kind.h"
@@ -26,6 +28,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_CLOSE()
+  ON_WM_TIMER()
   ON_WM_GETMINMAXINFO()
   ON_WM_MENUSELECT()
   ON_COMMAND(ID_HELP, &CMainFrame::OnHelp)
@@ -84,6 +87,12 @@ void CMainFrame::OnDestroy() {
 void CMainFrame::OnClose() {
   if (!PaletteBarShown()) g_paletteCommand = PALETTE_CMD_NONE;
   CMDIFrameBase::OnClose();
+}
+
+// The auto-save timer; the others go to the command sequencer first.
+void CMainFrame::OnTimer(UINT_PTR id) {
+  if (id == AUTO_SAVE_TIMER) AutoSaveOnTimer(m_hWnd);
+  else if (!CmdSeqOnTimer(m_hWnd, UINT(id))) CMDIFrameBase::OnTimer(id);
 }
 
 void CMainFrame::OnPaletteKind(UINT id) { MainFrameSelectPaletteKind((int)id); }

@@ -52,6 +52,7 @@ class CMainFrame : public CMDIFrameBase {
   int OnCreate(LPCREATESTRUCTA cs);
   void OnDestroy();
   void OnClose();
+  void OnTimer(UINT_PTR id);
   void OnToolCommand(UINT id);
   void OnPaletteKind(UINT id);
   void OnGetMinMaxInfo(MINMAXINFO* info);

@@ -1,6 +1,7 @@
 #include "ui/shell/palette_kind.h"
 
 #include "color/cms_context.h"
+#include "color/pal_kind.h"
 #include "ui/shell/image_app.h"
 
 int g_paletteCommand = PALETTE_CMD_NONE;
@@ -22,13 +23,13 @@ constexpr KindCommand KIND_COMMANDS[] = {
 constexpr uint8_t DOCUMENT_KIND = 4;
 constexpr uint8_t CUSTOM_KIND = 5;
 
-void SetCurrentKind(uint8_t kind) {
-  if (g_colorContext) g_colorContext->currentKind = kind;
-}
+void SetCurrentKind(uint8_t kind) { PalSetCurrentKind(g_colorContext, kind); }
 
 }  // namespace
 
 void MainFrameSelectPaletteKind(int command) {
+  // A document's palette shown before is filled again when it is chosen.
+  PalKindClear(g_colorContext, DOCUMENT_KIND);
   const bool wasShown = g_paletteCommand != PALETTE_CMD_NONE;
   bool show = false;
   bool hide = false;

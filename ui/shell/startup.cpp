@@ -51,6 +51,7 @@
 #include "ui/frame/rollups/app_rollup_manager.h"
 #include "ui/options/app_globals.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/auto_save.h"
 #include "ui/shell/exit_codes.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/main_frame.h"
@@ -249,7 +250,10 @@ BOOL CImageApp::InitInstance() {
         }
         m_pMainWnd = frame;
         // A frame that cannot be made deletes itself.
-        if (frame->LoadFrame(IDR_MAINFRAME, MAIN_FRAME_STYLE)) return 1;
+        if (frame->LoadFrame(IDR_MAINFRAME, MAIN_FRAME_STYLE)) {
+          AutoSaveStart(frame->m_hWnd);
+          return 1;
+        }
         m_pMainWnd = nullptr;
         return 0;
       }))

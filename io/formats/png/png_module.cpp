@@ -1,7 +1,8 @@
 // PNG (format 0x322) over the program's PNG codec: every colour type, depth and interlace is
 // read, 16 bits rounded to 8; a picture with transparency has its alpha as a second page, an
 // 8-bit extra channel; pHYs gives the resolution. 1-bit, grey, paletted and RGB images are
-// written, with their resolution.
+// written, with their resolution; a grey or RGB image followed by a mask page takes the mask
+// as its alpha channel.
 #include <cstring>
 
 #include "io/formats/module_kit.h"
@@ -129,9 +130,18 @@ struct WriteSource {
   int32_t height;
 };
 
-int Write(FilterRequest* r) {
+// The picture's size, resolution and coding.
+void SetPicture(PngWriter* w, const ImageHeader* image) {
+  w->width = uint32_t(image->width);
+  w->height = uint32_t(image->height);
+  w->pixelsPerMetreX = ModPerMetreFromRes(image->resolutionX);
+  w->pixelsPerMetreY = ModPerMetreFromRes(image->resolutionY);
+  w->compression = 6;
+  w->filterRows = true;
+}
+
+int WritePlain(FilterRequest* r) {
   const ImageHeader* image = r->sourceImage;
-  if (image == nullptr) return ModFail(r, MOD_ERR_HOST, "There is no image to write.");
   PngWriter w{};
   uint8_t rgb[256 * 3];
   switch (image->type) {
@@ -167,12 +177,7 @@ int Write(FilterRequest* r) {
     default:
       return ModFail(r, MOD_ERR_UNSUPPORTED, "PNG files hold no images of this type.");
   }
-  w.width = uint32_t(image->width);
-  w.height = uint32_t(image->height);
-  w.pixelsPerMetreX = ModPerMetreFromRes(image->resolutionX);
-  w.pixelsPerMetreY = ModPerMetreFromRes(image->resolutionY);
-  w.compression = 6;
-  w.filterRows = true;
+  SetPicture(&w, image);
   WriteSource source{r, nullptr, 0, 0, ImgRowBytesFor(image->width, image->bitsPerPixel),
                      size_t((int64_t{image->width} * image->bitsPerPixel + 7) / 8), image->height};
   source.band = static_cast<uint8_t*>(ModAlloc(r, size_t(source.stride * BAND_ROWS)));
@@ -199,8 +204,97 @@ int Write(FilterRequest* r) {
   return written ? 1 : 0;
 }
 
-constexpr ModSteps STEPS = {Begin, Read, FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_GREY,
-                            Write, nullptr};
+// A held image, with the mask page beside it as alpha when there is one (grey with alpha, or
+// RGBA).
+int WriteHeld(FilterRequest* r, const ModHeldPage* image, const ModHeldPage* mask) {
+  PngWriter w{};
+  const bool rgb = image->image.type == IMG_RGB24;
+  w.colorType = mask ? (rgb ? PNG_TYPE_RGBA : PNG_TYPE_GREY_ALPHA) : (rgb ? PNG_TYPE_RGB : PNG_TYPE_GREY);
+  w.bitDepth = 8;
+  w.bgr = rgb;
+  SetPicture(&w, &image->image);
+  struct Pair {
+    FilterRequest* request;
+    const ModHeldPage* image;
+    const ModHeldPage* mask;
+  } pair{r, image, mask};
+  w.context = &pair;
+  w.row = [](void* c, uint32_t y, uint8_t* row) {
+    auto* p = static_cast<Pair*>(c);
+    const uint8_t* pixel = p->image->rows + int64_t(y) * p->image->rowBytes;
+    if (p->mask == nullptr) {
+      std::memcpy(row, pixel, size_t(p->image->rowBytes));
+      return true;
+    }
+    const int n = p->image->image.bitsPerPixel / 8;
+    const uint8_t* alpha = p->mask->rows + int64_t(y) * p->mask->rowBytes;
+    for (int32_t x = 0; x < p->image->image.width; ++x) {
+      std::memcpy(row, pixel + x * n, size_t(n));
+      row[n] = alpha[x];
+      row += n + 1;
+    }
+    return true;
+  };
+  w.write = [](void* c, const uint8_t* bytes, size_t count) {
+    auto* p = static_cast<Pair*>(c);
+    return ModWrite(p->request, bytes, count, 100);
+  };
+  if (PngWrite(w)) return 1;
+  return r->errorCode ? 0 : ModFail(r, FLT_ERR_WRITE, nullptr);
+}
+
+ModHeldPage* HeldOf(const FilterRequest* r) {
+  return r->state ? static_cast<ModHeldPage*>(r->state->moduleData) : nullptr;
+}
+
+int Write(FilterRequest* r) {
+  const ImageHeader* image = r->sourceImage;
+  if (image == nullptr || r->state == nullptr)
+    return ModFail(r, MOD_ERR_HOST, "There is no image to write.");
+  ModHeldPage* held = HeldOf(r);
+  if (r->pageKind == FPK_CHANNEL && ModPage(r) > 1) {
+    // A PNG holds one picture: a mask goes in as the alpha of the grey or RGB image before
+    // it, and is left out beside other images.
+    if (held == nullptr) return 1;
+    r->state->moduleData = nullptr;
+    int written = 0;
+    if (image->type != IMG_MASK8 || image->width != held->image.width ||
+        image->height != held->image.height) {
+      written = ModFail(r, MOD_ERR_UNSUPPORTED, "The mask does not fit the image.");
+    } else if (ModHeldPage* mask = ModHoldPage(r)) {
+      written = WriteHeld(r, held, mask);
+      ModFreeHeldPage(r, mask);
+    }
+    ModFreeHeldPage(r, held);
+    return written;
+  }
+  if (held) {
+    // An image held for a mask that did not come goes out first.
+    r->state->moduleData = nullptr;
+    const int written = WriteHeld(r, held, nullptr);
+    ModFreeHeldPage(r, held);
+    if (!written) return 0;
+  }
+  if (ModPageFollows(r) && (image->type == IMG_RGB24 || image->type == IMG_GRAY8)) {
+    r->state->moduleData = ModHoldPage(r);
+    return r->state->moduleData ? 1 : 0;
+  }
+  return WritePlain(r);
+}
+
+// A held image that no mask followed is written as it is.
+int WriteEnd(FilterRequest* r) {
+  ModHeldPage* held = HeldOf(r);
+  if (held == nullptr) return 1;
+  r->state->moduleData = nullptr;
+  const int written = WriteHeld(r, held, nullptr);
+  ModFreeHeldPage(r, held);
+  return written;
+}
+
+constexpr ModSteps STEPS = {Begin, Read,
+                            FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_GREY | FWC_MASK, Write,
+                            WriteEnd};
 
 }  // namespace
 

@@ -20,6 +20,7 @@ struct TiffWriteState {
   TIFF* tif = nullptr;
   TiffStream stream{};
   std::vector<TiffWritten> written;
+  ModHeldPage* held = nullptr;  // an image waiting for its mask, the extra sample beside it
 };
 
 uint16_t CompressionOf(int32_t option) {
@@ -36,8 +37,10 @@ uint16_t CompressionOf(int32_t option) {
   }
 }
 
-// The directory's fields for the image; false for a type TIFF does not hold here.
-bool SetFields(TIFF* tif, const ImageHeader* image, uint16_t compression, uint32_t rowsPerStrip) {
+// The directory's fields for the image (with an alpha sample after its own when `alpha`);
+// false for a type TIFF does not hold here.
+bool SetFields(TIFF* tif, const ImageHeader* image, uint16_t compression, uint32_t rowsPerStrip,
+               bool alpha) {
   uint16_t samples = 1, bits = 8, photometric = PHOTOMETRIC_MINISBLACK;
   switch (image->type) {
     case IMG_BITS1: bits = 1; break;
@@ -52,7 +55,11 @@ bool SetFields(TIFF* tif, const ImageHeader* image, uint16_t compression, uint32
   TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(image->width));
   TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(image->height));
   TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samples + (alpha ? 1 : 0)));
+  if (alpha) {
+    const uint16_t kind = EXTRASAMPLE_UNASSALPHA;
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &kind);
+  }
   TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
@@ -90,6 +97,80 @@ TiffWriteState* StateOf(FilterRequest* r) {
   return r->state ? static_cast<TiffWriteState*>(r->state->moduleData) : nullptr;
 }
 
+// Where a directory's rows come from: the request's image, or a held image (described by
+// `image`) with a mask as its extra sample or without.
+struct RowSource {
+  const ImageHeader* image;
+  const ModHeldPage* held;
+  const ModHeldPage* mask;
+};
+
+// Fills `n` rows from row `top` into `strip` as packed rows in the file's sample order.
+bool FillStrip(FilterRequest* r, const RowSource& from, uint32_t top, uint32_t n, uint8_t* strip) {
+  const ImageHeader* image = from.image;
+  const int64_t rowBytes = (int64_t{image->width} * image->bitsPerPixel + 7) / 8;
+  if (from.held == nullptr) {
+    const int64_t stride = ImgRowBytesFor(image->width, image->bitsPerPixel);
+    if (!ModReadRows(r, int32_t(top), int32_t(n), strip, int32_t(stride))) return false;
+    for (uint32_t k = 0; k < n; ++k) {
+      uint8_t* row = strip + k * stride;
+      ToFileOrder(image, row);
+      if (rowBytes != stride) std::memmove(strip + k * rowBytes, row, size_t(rowBytes));
+    }
+    return true;
+  }
+  const int32_t bytes = image->bitsPerPixel / 8;
+  const int64_t outBytes = rowBytes + (from.mask ? image->width : 0);
+  for (uint32_t k = 0; k < n; ++k) {
+    uint8_t* out = strip + int64_t(k) * outBytes;
+    std::memcpy(out, from.held->rows + int64_t(top + k) * from.held->rowBytes, size_t(rowBytes));
+    ToFileOrder(image, out);
+    if (from.mask == nullptr) continue;
+    // Each pixel's samples move apart to make room for its alpha, from the right.
+    const uint8_t* alpha = from.mask->rows + int64_t(top + k) * from.mask->rowBytes;
+    for (int32_t x = image->width - 1; x >= 0; --x) {
+      std::memmove(out + x * (bytes + 1), out + x * bytes, size_t(bytes));
+      out[x * (bytes + 1) + bytes] = alpha[x];
+    }
+  }
+  return true;
+}
+
+// One directory of the rows of `from`.
+int WriteDirectory(FilterRequest* r, TiffWriteState* state, const RowSource& from) {
+  TIFF* tif = state->tif;
+  const ImageHeader* image = from.image;
+  const int64_t rowBytes =
+      (int64_t{image->width} * image->bitsPerPixel + 7) / 8 + (from.mask ? image->width : 0);
+  // Strips are filled at the image's padded stride before they are packed.
+  const int64_t stride = std::max(ImgRowBytesFor(image->width, image->bitsPerPixel), rowBytes);
+  const uint32_t rowsPerStrip = uint32_t(std::clamp<int64_t>(STRIP_BYTES / std::max<int64_t>(stride, 1), 1, image->height));
+  if (!SetFields(tif, image, CompressionOf(r->formatOption), rowsPerStrip, from.mask != nullptr))
+    return ModFail(r, MOD_ERR_UNSUPPORTED, "TIFF files hold no images of this type.");
+  uint8_t* strip = static_cast<uint8_t*>(ModAlloc(r, size_t(stride * rowsPerStrip)));
+  if (strip == nullptr) return ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+  bool ok = true;
+  for (uint32_t top = 0, n = 0; ok && top < uint32_t(image->height); top += n) {
+    n = std::min<uint32_t>(rowsPerStrip, uint32_t(image->height) - top);
+    ok = FillStrip(r, from, top, n, strip);
+    state->stream.percent = int(int64_t{top} * 100 / image->height);
+    ok = ok && TIFFWriteEncodedStrip(tif, TIFFComputeStrip(tif, top, 0), strip, tmsize_t(rowBytes * n)) >= 0;
+  }
+  ModFree(r, strip);
+  if (ok) ok = TIFFWriteDirectory(tif) != 0;
+  if (!ok) return r->errorCode ? 0 : TiffFail(r, state->stream, "The TIFF file cannot be written");
+  return 1;
+}
+
+// The held image, with the mask as its extra sample when given; the held page is freed.
+int WriteHeld(FilterRequest* r, TiffWriteState* state, const ModHeldPage* mask) {
+  ModHeldPage* held = state->held;
+  state->held = nullptr;
+  const int written = WriteDirectory(r, state, {&held->image, held, mask});
+  ModFreeHeldPage(r, held);
+  return written;
+}
+
 }  // namespace
 
 int TiffWritePage(FilterRequest* r) {
@@ -104,31 +185,26 @@ int TiffWritePage(FilterRequest* r) {
     state->tif = TiffOpenWrite(r, &state->stream, &state->written, pixels > CLASSIC_LIMIT);
     if (state->tif == nullptr) return TiffFail(r, state->stream, "The TIFF file cannot be made");
   }
-  TIFF* tif = state->tif;
-  const int64_t stride = ImgRowBytesFor(image->width, image->bitsPerPixel);
-  const uint32_t rowsPerStrip = uint32_t(std::clamp<int64_t>(STRIP_BYTES / std::max<int64_t>(stride, 1), 1, image->height));
-  if (!SetFields(tif, image, CompressionOf(r->formatOption), rowsPerStrip))
-    return ModFail(r, MOD_ERR_UNSUPPORTED, "TIFF files hold no images of this type.");
-  uint8_t* strip = static_cast<uint8_t*>(ModAlloc(r, size_t(stride * rowsPerStrip)));
-  if (strip == nullptr) return ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
-  const int64_t rowBytes = (int64_t{image->width} * image->bitsPerPixel + 7) / 8;
-  bool ok = true;
-  for (uint32_t top = 0, n = 0; ok && top < uint32_t(image->height); top += n) {
-    n = std::min<uint32_t>(rowsPerStrip, uint32_t(image->height) - top);
-    ok = ModReadRows(r, int32_t(top), int32_t(n), strip, int32_t(stride));
-    // The strip goes out as packed rows.
-    for (uint32_t k = 0; ok && k < n; ++k) {
-      uint8_t* row = strip + k * stride;
-      ToFileOrder(image, row);
-      if (rowBytes != stride) std::memmove(strip + k * rowBytes, row, size_t(rowBytes));
-    }
-    state->stream.percent = int(int64_t{top} * 100 / image->height);
-    ok = ok && TIFFWriteEncodedStrip(tif, TIFFComputeStrip(tif, top, 0), strip, tmsize_t(rowBytes * n)) >= 0;
+  // A mask goes in as the extra sample of the 8-bit image before it.
+  if (r->pageKind == FPK_CHANNEL && state->held) {
+    if (image->type != IMG_MASK8 || image->width != state->held->image.width ||
+        image->height != state->held->image.height)
+      return ModFail(r, MOD_ERR_UNSUPPORTED, "The mask does not fit the image.");
+    ModHeldPage* mask = ModHoldPage(r);
+    if (mask == nullptr) return 0;
+    const int written = WriteHeld(r, state, mask);
+    ModFreeHeldPage(r, mask);
+    return written;
   }
-  ModFree(r, strip);
-  if (ok) ok = TIFFWriteDirectory(tif) != 0;
-  if (!ok) return r->errorCode ? 0 : TiffFail(r, state->stream, "The TIFF file cannot be written");
-  return 1;
+  // An image held for a mask that did not come goes out first, in its place.
+  if (state->held && !WriteHeld(r, state, nullptr)) return 0;
+  const bool eightBit = image->type == IMG_RGB24 || image->type == IMG_GRAY8 ||
+                        image->type == IMG_CMYK32 || image->type == IMG_LAB24;
+  if (ModPageFollows(r) && eightBit) {
+    state->held = ModHoldPage(r);
+    return state->held ? 1 : 0;
+  }
+  return WriteDirectory(r, state, {image, nullptr, nullptr});
 }
 
 int TiffWriteEnd(FilterRequest* r) {
@@ -136,10 +212,12 @@ int TiffWriteEnd(FilterRequest* r) {
   if (state == nullptr) return 1;
   r->state->moduleData = nullptr;
   bool ok = true;
+  if (state->held) ok = WriteHeld(r, state, nullptr) != 0;
   if (state->tif) {
     TIFFClose(state->tif);
-    ok = !state->stream.failed && state->stream.error[0] == 0;
+    ok = ok && !state->stream.failed && state->stream.error[0] == 0;
   }
+  ModFreeHeldPage(r, state->held);
   delete state;
   return ok ? 1 : (r->errorCode ? 0 : ModFail(r, FLT_ERR_WRITE, nullptr));
 }

@@ -50,6 +50,40 @@ TEST_F(Png, WrittenModesComeBackAndPassThePeers) {
   }
 }
 
+TEST_F(Png, AMaskPageBecomesTheAlphaOfAGreyOrRgbImage) {
+  struct Case {
+    const char* what;
+    int32_t type;
+    int32_t bits;
+    bool keepsMask;  // a PNG has no alpha beside palette indices here
+  };
+  const Case cases[] = {{"RGB", IMG_RGB24, 0, true},
+                        {"grey", IMG_GRAY8, 0, true},
+                        {"paletted", IMG_PALETTED, 8, false}};
+  ImageHeader* mask = PatternImage(IMG_MASK8, 33, 21, 0, 5, RES_72DPI);
+  for (const Case& c : cases) {
+    ImageHeader* image = PatternImage(c.type, 33, 21, c.bits, 4, RES_72DPI);
+    const std::string path = IoScratchFolder() + "masked.png";
+    ASSERT_EQ(SaveFile(path, PNG, {{image, FPK_IMAGE, ""}, {mask, FPK_CHANNEL, ""}}), 0u) << c.what;
+    std::vector<LoadedPage> pages = LoadAll(path);
+    ASSERT_EQ(pages.size(), c.keepsMask ? 2u : 1u) << c.what;
+    ASSERT_NE(pages[0].image, nullptr) << c.what;
+    EXPECT_EQ(pages[0].image->type, c.type) << c.what;
+    EXPECT_TRUE(PixelsOf(pages[0].image) == PixelsOf(image)) << c.what;
+    int status = -1;
+    RunProgram({"pngcheck", "-q", path}, &status);
+    EXPECT_EQ(status, 0) << c.what;
+    if (c.keepsMask) {
+      ASSERT_NE(pages[1].image, nullptr) << c.what;
+      EXPECT_EQ(pages[1].kind, FPK_CHANNEL) << c.what;
+      EXPECT_TRUE(PixelsOf(pages[1].image) == PixelsOf(mask)) << c.what;
+      EXPECT_EQ(Difference(PixelsOf(mask), MagickPixels(path, "A")), "") << c.what;
+    }
+    ImgFree(image);
+  }
+  ImgFree(mask);
+}
+
 struct PeerCase {
   const char* what;
   std::vector<std::string> args;  // ImageMagick's options between source and output, or a

@@ -93,6 +93,34 @@ TEST_F(Tiff, PagesOfSeveralModesComeBack) {
   ImgFree(three);
 }
 
+TEST_F(Tiff, AMaskPageBecomesTheExtraSampleOfTheImageBeforeIt) {
+  struct Case {
+    const char* what;
+    int32_t type;
+  };
+  const Case cases[] = {{"RGB", IMG_RGB24}, {"grey", IMG_GRAY8}, {"CMYK", IMG_CMYK32},
+                        {"Lab", IMG_LAB24}};
+  ImageHeader* mask = PatternImage(IMG_MASK8, 35, 19, 0, 6, RES_300DPI);
+  for (const Case& c : cases) {
+    ImageHeader* image = PatternImage(c.type, 35, 19, 0, 7, RES_300DPI);
+    const std::string path = IoScratchFolder() + "masked.tif";
+    ASSERT_EQ(SaveFile(path, TIFF, {{image, FPK_IMAGE, ""}, {mask, FPK_CHANNEL, ""}}), 0u) << c.what;
+    std::vector<LoadedPage> pages = LoadAll(path);
+    ASSERT_EQ(pages.size(), 2u) << c.what;
+    ASSERT_NE(pages[0].image, nullptr) << c.what << " " << pages[0].text;
+    ASSERT_NE(pages[1].image, nullptr) << c.what << " " << pages[1].text;
+    EXPECT_TRUE(PixelsOf(pages[0].image) == PixelsOf(image)) << c.what;
+    EXPECT_EQ(pages[1].kind, FPK_CHANNEL) << c.what;
+    EXPECT_TRUE(PixelsOf(pages[1].image) == PixelsOf(mask)) << c.what;
+    int status = -1;
+    RunProgram({"tiffinfo", path}, &status);
+    EXPECT_EQ(status, 0) << c.what;
+    if (c.type == IMG_RGB24) EXPECT_EQ(Difference(PixelsOf(mask), MagickPixels(path, "A")), "");
+    ImgFree(image);
+  }
+  ImgFree(mask);
+}
+
 TEST_F(Tiff, FilesOfOtherProgramsReadAsImageMagickDecodesThem) {
   const std::string source = SourcePicture(71, 47);
   const std::string second = SourcePicture(23, 19, "second.ppm");

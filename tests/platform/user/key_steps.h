@@ -20,11 +20,29 @@ inline std::vector<KeyStep>& PendingKeySteps() {
   return steps;
 }
 
+// The caption the steps wait for before they go on (empty: none).
+inline std::string& AwaitedCaption() {
+  static std::string caption;
+  return caption;
+}
+
+inline UINT_PTR& KeyStepTimer() {
+  static UINT_PTR id = 0;
+  return id;
+}
+
 inline void RunNextKeyStep(HWND, UINT, UINT_PTR id, DWORD) {
   std::vector<KeyStep>& steps = PendingKeySteps();
   if (steps.empty()) {
     KillTimer(0, id);
+    KeyStepTimer() = 0;
     return;
+  }
+  if (!AwaitedCaption().empty()) {
+    char text[256] = {};
+    GetWindowTextA(GetForegroundWindow(), text, sizeof text);
+    if (AwaitedCaption() != text) return;
+    AwaitedCaption().clear();
   }
   const KeyStep step = steps.front();
   steps.erase(steps.begin());
@@ -34,7 +52,15 @@ inline void RunNextKeyStep(HWND, UINT, UINT_PTR id, DWORD) {
 // Starts the steps; they run while the caller's next modal loop does.
 inline void Steps(std::vector<KeyStep> steps) {
   PendingKeySteps() = std::move(steps);
-  SetTimer(0, 0, 1, RunNextKeyStep);
+  AwaitedCaption().clear();
+  // One timer drives the steps: one left from earlier steps goes first.
+  if (KeyStepTimer() != 0) KillTimer(0, KeyStepTimer());
+  KeyStepTimer() = SetTimer(0, 0, 1, RunNextKeyStep);
+}
+
+// The next steps wait until the window that is up has the caption.
+inline KeyStep WaitFor(const char* caption) {
+  return [caption](HWND) { AwaitedCaption() = caption; };
 }
 
 inline KeyStep Type(const char* text) {

@@ -276,6 +276,38 @@ TEST_F(TileCacheTest, DuplicatesShareTilesUntilOneIsWritten) {
   ImgFree(s);
 }
 
+// An overwrite lock gives a shared tile a page of its own, the original left as it was; a tile
+// whose pixels do not fill the page (at the image's edge) still gets the old bytes.
+TEST_F(TileCacheTest, AnOverwriteLockLeavesTheSharedTileAsItWas) {
+  ASSERT_TRUE(Start(16 * kOneBlock));
+  ImageHeader* a = ImgCreate(IMG_GRAY8, 300, 256, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->tilesAcross, 2);
+  ASSERT_TRUE(WriteTile(TileOf(a, 0, 0), 30));
+  ASSERT_TRUE(WriteTile(TileOf(a, 1, 0), 31));
+  ImageHeader* b = ImgCloneHeader(a);
+  ASSERT_TRUE(ImgCopyStorage(b, a));
+
+  TileRec* whole = TileOf(b, 0, 0);
+  ASSERT_TRUE(TileLockForOverwrite(whole));
+  EXPECT_NE(whole->entry, TileOf(a, 0, 0)->entry);
+  Pattern(whole->data, 50);
+  TileUnlock(whole);
+  EXPECT_TRUE(TileHolds(TileOf(a, 0, 0), 30));
+  EXPECT_TRUE(TileHolds(whole, 50));
+
+  TileRec* edge = TileOf(b, 1, 0);
+  ASSERT_TRUE(TileLockForOverwrite(edge));
+  EXPECT_NE(edge->entry, TileOf(a, 1, 0)->entry);
+  TileUnlock(edge);
+  EXPECT_TRUE(TileHolds(edge, 31));
+  EXPECT_FALSE(TileIsLocked(TileOf(a, 0, 0)));
+  EXPECT_FALSE(TileIsLocked(TileOf(a, 1, 0)));
+  ImgFree(b);
+  EXPECT_TRUE(TileHolds(TileOf(a, 1, 0), 31));
+  ImgFree(a);
+}
+
 TEST_F(TileCacheTest, FilledTilesAreSolidAndAnEvictedSolidTileIsRebuilt) {
   ASSERT_TRUE(Start(kOneBlock));
   ImageHeader* image = ImgCreate(IMG_RGB24, 1000, 1000, 0, 0, IMG_STORE_TILES, nullptr, nullptr);

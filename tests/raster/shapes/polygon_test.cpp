@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "foundation/memory/memory.h"
@@ -16,6 +18,7 @@
 #include "raster/kernels/merge_codes.h"
 #include "raster/painting/brush_dab.h"
 #include "raster/painting/segment.h"
+#include "raster/painting/segment_pixels.h"
 #include "raster/shapes/crossings.h"
 #include "raster/shapes/disc.h"
 #include "raster/shapes/edge_scan.h"
@@ -119,6 +122,35 @@ TEST_F(Polygon, OutsideTheImagePaintsNothing) {
   // Partly outside: only the pixels inside, the interior cut to the image.
   ASSERT_EQ(Fill(grid->image(), {{-10, 4}, {30, 4}, {30, 12}, {-10, 12}}), 1);
   EXPECT_EQ(Painted(grid->image()).size(), 16u * 9u);
+}
+
+TEST_F(Polygon, LongEdgesPaintTheirSegmentsPixels) {
+  // A polygon there and back along one segment paints the segment's pixels row by row, its upper
+  // end's pixel left out unless the line is mostly level (the closing edge between equal points
+  // paints the first point); edges of every slope, hundreds of pixels long, some from far outside.
+  std::mt19937 rng(27);
+  std::uniform_int_distribution<int32_t> coord(-300, 1100), far(-3000000, 3000000);
+  for (int trial = 0; trial < 40; ++trial) {
+    POINT a = {coord(rng), coord(rng)}, b = {coord(rng), coord(rng)};
+    if (trial % 6 == 0) a = {far(rng), far(rng)};
+    if (a.y == b.y) continue;
+    auto grid = Grid(IMG_GRAY8, 800, 600, 128, 96);
+    ASSERT_EQ(Fill(grid->image(), {a, b, a}), 1);
+    const POINT& lower = a.y < b.y ? a : b;
+    const POINT& upper = a.y < b.y ? b : a;
+    const bool mostlyLevel = std::llabs(int64_t{b.x} - a.x) > int64_t{upper.y} - lower.y;
+    SegmentPixels seg;
+    Pixels expected;
+    if (SegPixelsInit(&seg, &lower, &upper, 0, mostlyLevel ? 0 : 1)) {
+      for (int32_t y = 0; y < 600; ++y) {
+        int32_t xa, xb;
+        if (!SegPixelsRow(&seg, y, &xa, &xb)) continue;
+        for (int32_t x = std::max(xa, 0); x <= std::min(xb, 799); ++x) expected.insert({x, y});
+      }
+    }
+    if (a.x >= 0 && a.x < 800 && a.y >= 0 && a.y < 600) expected.insert({a.x, a.y});
+    ASSERT_EQ(Painted(grid->image()), expected) << a.x << "," << a.y << " " << b.x << "," << b.y;
+  }
 }
 
 TEST_F(Polygon, FarPointsAreCutToTheImage) {

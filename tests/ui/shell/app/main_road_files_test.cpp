@@ -13,21 +13,27 @@
 #include <string>
 #include <vector>
 
+#include "document/commands/open_file_command.h"
 #include "document/dialogs/new_image.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/image_like.h"
 #include "document/object_node.h"
 #include "framework/wnd/fw_ids.h"
 #include "io/filter/filter_api.h"
+#include "io/export/export_run.h"
 #include "io/import/import_run.h"
 #include "platform/comdlg/commdlg.h"
+#include "platform/backend/headless/headless.h"
 #include "platform/controls/controls.h"
+#include "platform/gdi/surface.h"
 #include "platform/kernel/files.h"
 #include "platform/user/dialog.h"
 #include "platform/user/queue.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
+#include "tests/platform/user/golden.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/accessors.h"
@@ -149,6 +155,13 @@ TEST_F(MainRoad, OpenDialog) {
   app_->FileOpenCommand();
   EXPECT_EQ(DocumentCount(), 4);
   EXPECT_TRUE(g_boxes.empty());
+  // The open command run interactively asks for its file through the same dialog.
+  const std::string five = WritePhoto(24, 16, "five.png");
+  auto* command = new COpenFileCommand(nullptr, "");
+  Steps({Type(five.c_str()), Press(VK_RETURN)});
+  if (!command->Run(RUN_INTERACTIVE | RUN_COMMIT)) delete command;
+  EXPECT_EQ(DocumentPaths().back(), five);
+  EXPECT_TRUE(g_boxes.empty());
 }
 
 TEST(ChosenPaths, AreReadWithinTheAnswer) {
@@ -191,9 +204,9 @@ TEST_F(MainRoad, SaveAsEachFormat) {
     bool keepsMask;
   };
   const Case cases[] = {
-      {0x322, "out.png", "pngcheck -q", false},
+      {0x322, "out.png", "pngcheck -q", true},
       {0x306, "out.jpg", "djpeg -outfile /dev/null", false},
-      {0x304, "out.tif", "tiffinfo", false},
+      {0x304, "out.tif", "tiffinfo", true},
       {0x707, "out.lmn", nullptr, true},
   };
   for (const Case& c : cases) {
@@ -201,7 +214,7 @@ TEST_F(MainRoad, SaveAsEachFormat) {
     DocSetModified(doc->record, 1);
     Steps({NameAndType(folder_.string() + "/out.xyz", c.formatId), Press(VK_RETURN)});
     SendFrameCommand(ID_FILE_SAVE_AS);
-    ASSERT_TRUE(fs::exists(path)) << c.name << " " << (g_boxes.empty() ? "" : g_boxes.back());
+    ASSERT_TRUE(fs::exists(path)) << c.name;
     EXPECT_EQ(std::string(doc->GetPathName().GetString()), path) << c.name;
     EXPECT_FALSE(doc->IsModified()) << c.name;
     EXPECT_EQ(FormatOf(path), c.formatId) << c.name;
@@ -249,6 +262,138 @@ TEST_F(MainRoad, SaveAsEachFormat) {
   Steps({NameAndType(png, 0x322), Press(VK_RETURN), Press('Y'), Press(VK_RETURN)});
   SendFrameCommand(ID_FILE_SAVE_AS);
   EXPECT_EQ(std::string(doc->GetPathName().GetString()), png);
+}
+
+// A modified document of the photo's file, or an untitled one.
+CImageDocument* ModifiedDocument(CImageApp* app, const std::string& path) {
+  CImageDocument* doc = nullptr;
+  if (path.empty()) {
+    NewImageSpec spec = {};
+    spec.width = 32;
+    spec.height = 24;
+    spec.colorMode = DOC_MODE_RGB;
+    spec.resolutionX = spec.resolutionY = RES_150DPI;
+    app->OpenDocRecord(DocFromNewImageSpec(&spec));
+    doc = app->GetActiveDocument();
+  } else {
+    doc = static_cast<CImageDocument*>(app->OpenDocumentFile(path.c_str()));
+  }
+  if (doc) DocSetModified(doc->record, 1);
+  return doc;
+}
+
+std::string g_shot;
+
+KeyStep Shoot(const char* golden) {
+  return [golden](HWND) {
+    Surface screen;
+    g_shot = HeadlessScreenshot(&screen) ? CompareGolden(screen, "ui/shell", golden)
+                                         : "no screenshot";
+  };
+}
+
+TEST_F(MainRoad, CloseModified) {
+  const std::string photo = WritePhoto(40, 30, "kept.png");
+  const std::string before = ReadAll(photo);
+  ASSERT_TRUE(Start());
+  g_realBoxes = true;
+  // Cancel keeps the window; the question is a golden.
+  CImageDocument* doc = ModifiedDocument(app_.get(), photo);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(doc->IsModified());
+  g_shot = "the question never came";
+  Steps({Shoot("road_close_prompt"), Press(VK_ESCAPE)});
+  SendFrameCommand(ID_FILE_CLOSE);
+  EXPECT_EQ(g_shot, "");
+  EXPECT_EQ(DocumentCount(), 1);
+  // No discards.
+  Steps({Press('N')});
+  SendFrameCommand(ID_FILE_CLOSE);
+  EXPECT_EQ(DocumentCount(), 0);
+  EXPECT_EQ(ReadAll(photo), before);
+  // Yes on an untitled document asks for a path and saves there.
+  ASSERT_NE(ModifiedDocument(app_.get(), ""), nullptr);
+  const std::string saved = folder_.string() + "/saved.png";
+  Steps({Press('Y'), NameAndType(saved, 0x322), Press(VK_RETURN)});
+  SendFrameCommand(ID_FILE_CLOSE);
+  EXPECT_EQ(DocumentCount(), 0);
+  EXPECT_EQ(FormatOf(saved), 0x322);
+  // Closing the main frame asks for each modified document: No for the first, Cancel for the
+  // second keeps both and the frame.
+  ASSERT_NE(ModifiedDocument(app_.get(), photo), nullptr);
+  ASSERT_NE(ModifiedDocument(app_.get(), ""), nullptr);
+  const size_t asked = g_boxes.size();
+  Steps({Press('N'), Press(VK_ESCAPE)});
+  SendMessageA(g_hwndMain, WM_CLOSE, 0, 0);
+  EXPECT_EQ(g_boxes.size(), asked + 2);
+  EXPECT_TRUE(IsWindow(g_hwndMain));
+  EXPECT_EQ(DocumentCount(), 2);
+  for (CImageDocument* open : Documents()) DocSetModified(open->record, 0);
+}
+
+TEST_F(MainRoad, DamagedFiles) {
+  const std::string photo = WritePhoto(40, 30, "photo.png");
+  ASSERT_TRUE(Start(photo));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  DocRecord* record = doc->record;
+  const std::string jpg = folder_.string() + "/whole.jpg", tif = folder_.string() + "/whole.tif";
+  DocRecord* copy = ImportFile(nullptr, photo.c_str(), IMPORT_PROGRESS_WAIT);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(ExportFile(jpg.c_str(), nullptr, 0x306, 90, copy, 1), 1);
+  ASSERT_EQ(ExportFile(tif.c_str(), nullptr, 0x304, 0, copy, 1), 1);
+  DocFree(&copy);
+  const std::string png = ReadAll(photo);
+  std::string marker = ReadAll(jpg);
+  marker[2] = 0x00;  // the first marker after the start of image loses its 0xFF
+  std::string offset = ReadAll(tif);
+  offset.replace(4, 4, std::string("\xF0\xFF\xFF\x00", 4));  // the first directory lies past the end
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {{"cut.png", png.substr(0, png.size() / 2)},
+                        {"marker.jpg", marker},
+                        {"offset.tif", offset},
+                        {"empty.png", ""},
+                        {"text.png", "This is not a picture.\n"}};
+  bool first = true;
+  for (const Case& c : cases) {
+    const std::string path = folder_.string() + "/" + c.name;
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    const size_t shown = g_boxes.size();
+    g_realBoxes = first;
+    g_shot = first ? "the message never came" : "";
+    if (first)
+      Steps({Type(path.c_str()), Press(VK_RETURN), WaitFor("Limner - Error"), Shoot("road_damaged"),
+             Press(VK_RETURN)});
+    else
+      Steps({Type(path.c_str()), Press(VK_RETURN)});
+    app_->FileOpenCommand();
+    g_realBoxes = false;
+    first = false;
+    EXPECT_EQ(g_shot, "") << c.name;
+    ASSERT_EQ(g_boxes.size(), shown + 1) << c.name;
+    EXPECT_FALSE(g_boxes.back().empty()) << c.name;
+    // No window is left, and the open document is as it was.
+    for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+    EXPECT_EQ(DocumentCount(), 1) << c.name;
+    EXPECT_EQ(doc->record, record) << c.name;
+    EXPECT_FALSE(doc->IsModified()) << c.name;
+  }
+  // A save cut short leaves the old file byte for byte and the document modified.
+  DocSetModified(record, 1);
+  FileSetWriteLimit(100);
+  Steps({NameAndType(photo, 0x322), Press(VK_RETURN), Press('Y')});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  FileSetWriteLimit(-1);
+  EXPECT_EQ(ReadAll(photo), png);
+  EXPECT_TRUE(doc->IsModified());
+  DocSetModified(record, 0);
+  // The program goes on: a good file opens.
+  Steps({Type(jpg.c_str()), Press(VK_RETURN)});
+  app_->FileOpenCommand();
+  EXPECT_EQ(DocumentCount(), 2);
 }
 
 }  // namespace

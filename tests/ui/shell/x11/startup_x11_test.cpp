@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/platform/backend/x11/x11_tools.h"
+#include "tests/ui/shell/x11/shell_x11.h"
 #include "platform/profile/profile.h"
 #include "ui/shell/exit_codes.h"
 
@@ -32,19 +33,6 @@ fs::path BareInstallation() {
   return root;
 }
 
-// The windows named `name` (only those shown, when asked), as xdotool finds them.
-std::vector<unsigned long> WindowsNamed(const std::string& name, bool visibleOnly = false) {
-  std::string out;
-  if (visibleOnly)
-    RunTool({"xdotool", "search", "--onlyvisible", "--name", name}, &out);
-  else
-    RunTool({"xdotool", "search", "--name", name}, &out);
-  std::vector<unsigned long> ids;
-  std::istringstream lines(out);
-  for (unsigned long id; lines >> id;) ids.push_back(id);
-  return ids;
-}
-
 TEST(LimnerOnX11, AMissingInstallationShowsItsMessageBoxAndEndsWithItsCode) {
   const fs::path root = BareInstallation();
   const pid_t limner = StartTool({(root / "bin/limner").string()},
@@ -65,34 +53,6 @@ TEST(LimnerOnX11, AMissingInstallationShowsItsMessageBoxAndEndsWithItsCode) {
 }  // namespace
 
 namespace {
-
-// Waits for the frame titled `pattern` to show, as a user sees it; the colour module's note of the missing colour data
-// file of this installation, a box that comes first, is answered meanwhile.
-unsigned long WaitForFrame(const std::string& pattern) {
-  std::vector<unsigned long> frames;
-  WaitFor([&] {
-    for (unsigned long note : WindowsNamed("^Limner Colour$"))
-      RunTool({"xdotool", "key", "--window", std::to_string(note), "Return"});
-    return !(frames = WindowsNamed(pattern, true)).empty();
-  });
-  return frames.empty() ? 0 : frames[0];
-}
-
-// Asks the window's client to close it, as a window manager's close button does.
-void SendDeleteWindow(unsigned long window) {
-  Display* d = XOpenDisplay(nullptr);
-  ASSERT_NE(d, nullptr);
-  XEvent e = {};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = window;
-  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, window, False, NoEventMask, &e);
-  XFlush(d);
-  XCloseDisplay(d);
-}
 
 // The program opens its main frame, titled with its name, and ends normally once the user
 // closes it, its settings written.

@@ -1,0 +1,3 @@
+#include "automation/script_run.h"
+
+int ScriptRunFile(const char*) { return 0; }

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Start-up to the first painted frame under Xvfb: limner against feh on the same photo.png
+# (1024 x 768, 96 dots per inch, a photo-like plasma with a band of one colour across its
+# middle), the time from the start of the program to the first frame in which the probe
+# (bench/ui/startup/startup_probe, reading a row of the root window every 2 ms) sees the band;
+# RUNS runs each (default 20), taking turns, then the medians and their ratio. Then limner's
+# VmRSS and VmHWM at the first painted frame of a 6000 x 4000 RGB PNG.
+# Usage: [RUNS=n] bench/ui/startup.sh [build folder, default build/relwithdebinfo]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(realpath -m "${1:-$here/build/relwithdebinfo}")
+runs=${RUNS:-20}
+bash "$here/scripts/setup.sh" feh
+
+if [ -z "${LIMNER_STARTUP_INNER:-}" ]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" --target limner startup_probe limner_resources >/dev/null
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  # An installation of its own, with a colour data file, so that no note stops the start.
+  mkdir -p "$work/bin" "$work/share"
+  cp "$build/bin/limner" "$work/bin/"
+  cp -r "$build/share/limner" "$work/share/"
+  # The catalogue's magic and entry count, then each entry: number, six inks, Lab 50 0 0, name.
+  perl -e 'print pack("vv", 0xDDCC, 2023);
+           for $i (1 .. 2023) { $n = "Grey $i"; print pack("V10C", $i, 0, 0, 0, 0, 0, 0, 50, 0, 0,
+                                                     length $n), $n }' \
+    >"$work/share/limner/spotlab.dat"
+  convert -seed 7 -size 1024x768 plasma:fractal -fill '#1EC85A' \
+    -draw 'rectangle 0,192 1023,575' -units PixelsPerInch -density 96 "$work/photo.png"
+  convert -seed 7 -size 6000x4000 plasma:fractal -fill '#1EC85A' \
+    -draw 'rectangle 0,100 5999,3000' -units PixelsPerInch -density 96 -depth 8 \
+    -type TrueColor "$work/big.png"
+  LIMNER_STARTUP_INNER=1 WORK="$work" PROBE="$build/bin/startup_probe" RUNS="$runs" \
+    xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build"
+  exit 0
+fi
+
+# On the X server: the runs, each program with settings of its own that its first run made.
+export XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
+probe() { "$PROBE" 384 1EC85A 64 -- "$@"; }
+cd "$WORK"
+probe "$WORK/bin/limner" photo.png >/dev/null
+probe feh photo.png >/dev/null
+: >limner.txt
+: >feh.txt
+for ((i = 0; i < RUNS; i++)); do
+  probe "$WORK/bin/limner" photo.png | cut -d' ' -f1 >>limner.txt
+  probe feh photo.png | cut -d' ' -f1 >>feh.txt
+done
+median() { sort -n "$1" | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+l=$(median limner.txt)
+f=$(median feh.txt)
+echo "first painted frame of photo.png (1024 x 768), median of $RUNS runs each:"
+printf '  limner %8.1f ms\n  feh    %8.1f ms\n  limner / feh %.2f\n' "$l" "$f" \
+  "$(awk -v l="$l" -v f="$f" 'BEGIN {print l / f}')"
+read -r ms rss hwm < <(probe "$WORK/bin/limner" big.png)
+echo "limner at the first painted frame of big.png (6000 x 4000 RGB, 72000 kB of pixels):"
+printf '  %.1f ms, VmRSS %d kB (%d kB over the pixels), VmHWM %d kB\n' "$ms" "$rss" \
+  $((rss - 72000)) "$hwm"
