@@ -96,7 +96,9 @@ CFltSaveDialog::CFltSaveDialog(FormatDialogList* list, SaveDialogSetup* setup,
 }
 
 int CFltSaveDialog::DoModal() {
-  if (!GetSaveFileNameA(&m_ofn)) {
+  const BOOL chosen = GetSaveFileNameA(&m_ofn);
+  std::erase_if(g_running, [this](const auto& entry) { return entry.second == this; });
+  if (!chosen) {
     m_request->errorCode = CommDlgExtendedError();
     return IDCANCEL;
   }

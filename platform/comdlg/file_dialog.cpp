@@ -393,6 +393,8 @@ BOOL Run(LPOPENFILENAMEA block, bool save) {
   FileDialog d{block, save, {}, {}, {}};
   const INT_PTR result = DialogBoxParamA(block->hInstance, templateId, block->hwndOwner,
                                          FileDialogProc, LPARAM(&d));
+  // The dialog is gone, whatever it was told on the way.
+  std::erase_if(g_dialogs, [&d](const auto& entry) { return entry.second == &d; });
   if (result == -1) t_lastError = CDERR_DIALOGFAILURE;
   return result == 1;
 }

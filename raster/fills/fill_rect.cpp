@@ -160,7 +160,19 @@ int ImgFillScratchOnto(DrawContext* context, ImageHeader* image, const RectL& to
   const int opacity = CtxGetOpacity(context);
   CtxSetMergeMode(context, 0);
   CtxSetOpacity(context, 255);
-  const int filled = ImgFillWhole(context, scratch);
+  // A graded fill keeps its ramp over the whole scratch image but computes only the part that
+  // is merged: a shape far larger than the image would otherwise grade millions of pixels that
+  // are never seen. The other kinds fill the whole of it as they always did.
+  const FillRec* fill = CtxGetFill(context);
+  int filled;
+  if (fill && fill->kind != FILL_UNIFORM && fill->kind != FILL_IMAGE &&
+      fill->kind != FILL_TEXTURE) {
+    RectL whole;
+    RectOfImage(&whole, scratch);
+    filled = ImgFillGraded(context, scratch, &whole, &from, nullptr, nullptr);
+  } else {
+    filled = ImgFillWhole(context, scratch);
+  }
   CtxSetMergeMode(context, code);
   CtxSetOpacity(context, uint8_t(opacity));
   if (!filled) return 0;

@@ -52,10 +52,11 @@ int ImgFillTiledRect(DrawContext* context, ImageHeader* image, int32_t x, int32_
 int ImgFillTextureRect(DrawContext* context, ImageHeader* image, int32_t x, int32_t y,
                        int32_t width, int32_t height);
 
-// Fills the whole scratch image with the context's fill at full opacity and merge code 0, then
-// merges its rect `from` into the image's rect `to` (of the same size) with the context's code
-// and opacity, through the record and mask image given, attached to the scratch image for the
-// merge and detached after it.
+// Fills the scratch image with the context's fill at full opacity and merge code 0 (a graded
+// fill graded over the whole of it but computed in `from` alone), then merges its rect `from`
+// into the image's rect `to` (of the same size) with the context's code and opacity, through
+// the record and mask image given, attached to the scratch image for the merge and detached
+// after it.
 int ImgFillScratchOnto(DrawContext* context, ImageHeader* image, const RectL& to,
                        ImageHeader* scratch, const RectL& from, MaskRec* record,
                        ImageHeader* mask);

@@ -730,9 +730,9 @@ bool Step(Grow& g, GrowSpan e) {
         return false;
       }
       // A span grown from one side looks back there beside the run it came from, which
-      // covers x0 + c .. x1 - c of the row behind. The pixels just outside that run were
-      // already found closed, or are queued, so without soft values a run that does not
-      // reach past lo or hi leaves them out.
+      // covers x0 + c .. x1 - c of the row behind. The pixels just outside that run, lo - 1
+      // and hi + 1, were already found closed or are queued, so without soft values they
+      // are left out.
       if (vertical == GROW_UP || vertical == GROW_DOWN) {
         const int32_t back = vertical == GROW_UP ? y - 1 : y + 1;
         const int32_t backFlags =
@@ -741,9 +741,9 @@ bool Step(Grow& g, GrowSpan e) {
         if (lo > hi) {
           if (!PushCur(g, a, b, back, backFlags)) return false;
         } else {
-          const int32_t left = g.bits ? runStart : a, right = g.bits ? end : b;
-          if (left < lo && !PushCur(g, a, std::min(b, lo - 1), back, backFlags)) return false;
-          if (right > hi && !PushCur(g, std::max(a, hi + 1), b, back, backFlags)) return false;
+          const int32_t skip = g.bits ? 1 : 0;
+          if (a < lo && !PushCur(g, a, std::min(b, lo - 1 - skip), back, backFlags)) return false;
+          if (b > hi && !PushCur(g, std::max(a, hi + 1 + skip), b, back, backFlags)) return false;
         }
       }
       if ((flags & GROW_RIGHT) && end == w.x1) {

@@ -36,9 +36,6 @@ std::vector<uint8_t> PhotoPixels(int width, int height) {
 
 void MainRoad::SetUp() {
   ShellTest::SetUp();
-  // A quit that an earlier case's shut-down posted would end this case's first modal loop.
-  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_REMOVE);) {
-  }
   ASSERT_TRUE(GdiSetScreen(1024, 768, 32));
   const char* tmp = std::getenv("TEST_TMPDIR");
   folder_ = fs::path(tmp ? tmp : "/tmp") / ("road-" + std::to_string(getpid()));

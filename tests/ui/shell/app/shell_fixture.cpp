@@ -8,6 +8,7 @@
 #include "foundation/res_module.h"
 #include "platform/profile/profile.h"
 #include "platform/user/msgbox.h"
+#include "platform/user/queue.h"
 #include "framework/doc/app.h"
 #include "framework/wnd/fw_ids.h"
 #include "platform/base/codepage.h"
@@ -64,6 +65,9 @@ void ShellTest::SetUp() {
   g_failSteps.clear();
   g_boxes.clear();
   g_realBoxes = false;
+  // A quit that an earlier case's shut-down posted would end this case's first modal loop.
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_REMOVE);) {
+  }
   std::error_code ignored;
   std::filesystem::remove(Settings(), ignored);
   ShellSetStepHook(LogStep);
