@@ -20,17 +20,25 @@ namespace fs = std::filesystem;
 constexpr int PHOTO_WIDTH = 640, PHOTO_HEIGHT = 480;
 constexpr int AREA_WIDTH = 320, AREA_HEIGHT = 240;
 
-TEST(MainRoadX11, APhotoOnTheCommandLineIsPaintedInTheMappedFrame) {
-  const fs::path root = fs::path(testing::TempDir()) / "main-road";
+// `limner photo.png` in a fresh folder of its own (settings, cache, the photo); its process, and
+// in `frame` its frame once shown (0 when it never showed). -1 when it could not start.
+pid_t StartOnPhoto(const fs::path& root, unsigned long* frame) {
   fs::remove_all(root);
   fs::create_directories(root / "config");
   const std::string photo = (root / "photo.png").string();
-  ASSERT_TRUE(WritePhoto(photo, PHOTO_WIDTH, PHOTO_HEIGHT));
+  if (!WritePhoto(photo, PHOTO_WIDTH, PHOTO_HEIGHT)) return -1;
   const pid_t limner = StartTool({LIMNER_PROGRAM, photo},
                                  {"XDG_CONFIG_HOME=" + (root / "config").string(),
                                   "XDG_CACHE_HOME=" + (root / "cache").string()});
+  if (limner > 0) *frame = WaitForFrame("^photo.png - Limner$");
+  return limner;
+}
+
+TEST(MainRoadX11, APhotoOnTheCommandLineIsPaintedInTheMappedFrame) {
+  const fs::path root = fs::path(testing::TempDir()) / "main-road";
+  unsigned long frame = 0;
+  const pid_t limner = StartOnPhoto(root, &frame);
   ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
   ASSERT_NE(frame, 0u);
   // The root window, until the photo's corner shows and the document area under it is painted
   // whole (the first frame may still be coming in band by band).
@@ -54,15 +62,10 @@ TEST(MainRoadX11, APhotoOnTheCommandLineIsPaintedInTheMappedFrame) {
 
 TEST(MainRoadX11, SaveAsByKeysWritesAPngThatPngcheckAccepts) {
   const fs::path root = fs::path(testing::TempDir()) / "main-road-save-as";
-  fs::remove_all(root);
-  fs::create_directories(root / "config");
-  const std::string photo = (root / "photo.png").string(), saved = (root / "saved.png").string();
-  ASSERT_TRUE(WritePhoto(photo, PHOTO_WIDTH, PHOTO_HEIGHT));
-  const pid_t limner = StartTool({LIMNER_PROGRAM, photo},
-                                 {"XDG_CONFIG_HOME=" + (root / "config").string(),
-                                  "XDG_CACHE_HOME=" + (root / "cache").string()});
+  const std::string saved = (root / "saved.png").string();
+  unsigned long frame = 0;
+  const pid_t limner = StartOnPhoto(root, &frame);
   ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
   ASSERT_NE(frame, 0u);
   EXPECT_TRUE(WaitFor([&] { return ServerFocus() == frame; })) << "the frame has the keyboard";
   // File, Save As; then the name typed into the dialog's name field and Enter.
