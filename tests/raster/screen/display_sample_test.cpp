@@ -49,7 +49,7 @@ TEST_F(DisplaySample, TheCompositorsPointSamples) {
     SCOPED_TRACE(type);
     ImagePtr image = Tiled(type, palette.get());
     DisplaySampler sampler;
-    ASSERT_TRUE(DisplaySamplerInit(&sampler, image.get(), 300, 300, 300));
+    ASSERT_TRUE(DisplaySamplerInit(&sampler, image.get(), 300, 300));
     for (int i = 0; i < 60; ++i) {
       const int32_t sw = 1 + random() % 300, sh = 1 + random() % 300;
       const int32_t w = 1 + random() % 300, h = 1 + random() % 200;
@@ -74,7 +74,7 @@ TEST_F(DisplaySample, TheCompositorsPointSamples) {
 TEST_F(DisplaySample, CopiesItLeavesToTheCompositor) {
   ImagePtr image = Tiled(IMG_RGB24, nullptr);
   DisplaySampler sampler;
-  ASSERT_TRUE(DisplaySamplerInit(&sampler, image.get(), 100, 100, 100));
+  ASSERT_TRUE(DisplaySamplerInit(&sampler, image.get(), 100, 100));
   ImagePtr rgb(ImgCreate(IMG_RGB24, 100, 100, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
   ImagePtr grey(ImgCreate(IMG_GRAY8, 100, 100, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
   CtxPtr smooth(CtxCreate());
