@@ -129,7 +129,11 @@ int64_t MemArenaTrim(MemArena* a) {
   if (!Check(a)) return -1;
   MemArenaHoldAll hold(a);
   int64_t given = 0;
-  for (MemArena* h = a; h; h = h->nextHeap) given += MemTrimLocked(h);
+  for (MemArena* h = a; h; h = h->nextHeap) {
+    given += MemTrimLocked(h);
+    // The regions a dead thread's heap keeps for its adopter go back too.
+    if (h != a && h->orphan.load(std::memory_order_acquire)) MemRegionStashEmpty(&h->stash, true);
+  }
   return given;
 }
 
@@ -184,7 +188,8 @@ int MemArenaSetFixedBytes(MemArena* a, uint16_t bytes) {
 
 uint64_t MemArenaSetKeep(MemArena* a, uint64_t bytes) {
   if (!Check(a)) return MEM_REFUSED;
-  MemArenaHold hold(a);
+  MemArenaHoldAll hold(a);
+  MemCountTogether(a);
   if (bytes == MEM_REFUSED) bytes = MEM_NO_LIMIT;
   if (a->ceiling < bytes) return MEM_REFUSED;
   uint64_t old = a->floor;
@@ -194,7 +199,8 @@ uint64_t MemArenaSetKeep(MemArena* a, uint64_t bytes) {
 
 uint64_t MemArenaSetLimit(MemArena* a, uint64_t bytes) {
   if (!Check(a)) return MEM_REFUSED;
-  MemArenaHold hold(a);
+  MemArenaHoldAll hold(a);
+  MemCountTogether(a);
   if (bytes == MEM_REFUSED) bytes = MEM_NO_LIMIT;
   if (a->floor > bytes || a->committed > bytes) return MEM_REFUSED;
   uint64_t old = a->ceiling.exchange(bytes);
@@ -225,7 +231,7 @@ int MemArenaLeave(MemArena* a) {
 int64_t MemArenaCommitted(MemArena* a) {
   if (!Check(a)) return -1;
   MemArenaHold hold(a);
-  return int64_t(a->committed);
+  return int64_t(MemCommittedTotal(a));
 }
 
 int64_t MemArenaBlockCount(MemArena* a) {

@@ -2,9 +2,6 @@
 // the hold over an arena and all its heaps.
 #include "foundation/memory/mem_heap.h"
 
-#include <sched.h>
-#include <time.h>
-
 #include "foundation/memory/mem_thread_cache.h"
 
 namespace {
@@ -22,6 +19,8 @@ MemArena* MakeHeap(MemArena* a) {
   h->largeThreshold = a->largeThreshold;
   h->fixedBytes = a->fixedBytes;
   h->stash.limit = MEM_HEAP_STASH;
+  h->heapLock.forced = MemHeapLockForcedBarrier();
+  h->heapLock.resident.store(SyncThreadSelf(), std::memory_order_relaxed);
   h->nextHeap = a->nextHeap;
   a->nextHeap = h;
   return h;
@@ -43,6 +42,7 @@ MemArena* MemHeapTake(MemArena* a) {
     bool orphan = true;
     if (h->orphan.load(std::memory_order_relaxed) && h->orphan.compare_exchange_strong(orphan, false)) {
       MemArenaHold adopt(h);
+      h->heapLock.resident.store(SyncThreadSelf(), std::memory_order_release);
       MemHeapTakeRemote(h);
       return h;
     }
@@ -57,7 +57,7 @@ void MemHeapOrphan(MemArena* h) {
   // Frees that saw the heap still owned may have pushed meanwhile.
   MemHeapTakeRemote(h);
   MemTrimLocked(h);
-  MemRegionStashEmpty(&h->stash);
+  h->heapLock.resident.store(0, std::memory_order_release);
 }
 
 void MemHeapRelease(MemArena* h, MemRegionHead* r, void* p) {
@@ -78,26 +78,6 @@ void MemHeapTakeRemoteSlow(MemArena* h) {
     void* next = MemLink(p, 0);
     MemReleaseLocked(MemRegionOf(p), p);
     p = next;
-  }
-}
-
-void MemHeapLock::EnterHeld(uintptr_t self) {
-  // Holds by other threads are short but for inspection of the whole arena: yield a while,
-  // then sleep in short steps.
-  waiters++;
-  for (unsigned tries = 0;; tries++) {
-    uintptr_t free = 0;
-    if (owner.load(std::memory_order_relaxed) == 0 &&
-        owner.compare_exchange_weak(free, self, std::memory_order_acquire, std::memory_order_relaxed)) {
-      waiters--;
-      return;
-    }
-    if (tries < 100) {
-      sched_yield();
-    } else {
-      timespec pause{0, 20000};
-      nanosleep(&pause, nullptr);
-    }
   }
 }
 

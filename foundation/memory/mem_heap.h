@@ -13,7 +13,7 @@
 // null when the ceiling leaves no room for one.
 MemArena* MemHeapTake(MemArena* a);
 // The thread of heap `h` ends: its remote frees and empty pages go back, and it waits for a
-// thread to adopt it.
+// thread to adopt it, keeping the untouched rest of its run of address space for that thread.
 void MemHeapOrphan(MemArena* h);
 // Releases block p of heap `h`, from whatever thread, when the thread's cache does not keep it.
 void MemHeapRelease(MemArena* h, MemRegionHead* r, void* p);

@@ -71,15 +71,15 @@ static_assert(sizeof(MemRegionHead) <= MEM_REGION_HEADER);
 
 struct MemRegistry;
 
-// Given-back regions of one 64 KB reservation, kept for reuse.
+// Given-back regions of up to four 64 KB units of reservation, kept for reuse.
 constexpr int MEM_STASH_SLOTS = 64;  // the process-wide cache's
 constexpr int MEM_HEAP_STASH = 16;   // a heap's own
 struct MemRegionStash {
   int count;
   int limit;
   void* slots[MEM_STASH_SLOTS];
-  size_t committed[MEM_STASH_SLOTS];
-  // A heap's run of address space that its new regions of one 64 KB reservation come from.
+  size_t committed[MEM_STASH_SLOTS];  // bytes, the reservation's 64 KB units in the low bits
+  // A heap's run of address space that the new regions it keeps come from.
   uint8_t* runNext;
   uint8_t* runEnd;
 };
@@ -117,6 +117,12 @@ struct MemArena {
   alignas(64) std::atomic<void*> remote;
   std::atomic<bool> orphan;
   MemRegionStash stash;  // a heap's given-back regions, under its lock
+  // A heap's pages while its arena has had neither floor nor ceiling: written under the heap's
+  // lock, read by whoever totals the arena.
+  std::atomic<uint64_t> heapCommitted;
+  // An arena's: set when it is first given a floor or ceiling; from then on its heaps count
+  // their pages in its `committed` itself.
+  std::atomic<bool> limited;
 };
 
 struct MemThreadSlot {
@@ -212,7 +218,9 @@ void MemReleaseLocked(MemRegionHead* r, void* p);
 // A heap's stash (`local`) serves and keeps regions before the process-wide cache does.
 uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero, MemRegionStash* local = nullptr);
 void MemRegionGiveBack(void* base, MemRegionStash* local = nullptr);
-void MemRegionStashEmpty(MemRegionStash* local);
+// Gives the stash's regions back; with `keepRun` the unused rest of its run stays (address space
+// only: none of it was ever touched).
+void MemRegionStashEmpty(MemRegionStash* local, bool keepRun = false);
 inline MemRegionStash* MemStashOf(MemArena* a) { return MemIsHeap(a) ? &a->stash : nullptr; }
 size_t MemRegionSize(const void* base);
 bool MemRegionResizeInPlace(void* base, size_t bytes, uint32_t flags, bool cap);
@@ -228,9 +236,15 @@ int64_t MemTrimLocked(MemArena* a);
 
 // The committed total that `a` counts in (its owner's). A new page adds its bytes unless that
 // would pass the ceiling; a page that goes subtracts them, with `floorTest` only while the total
-// stays at or above the floor. Both answer whether they did.
+// stays at or above the floor. Both answer whether they did. A heap of an arena that has had no
+// floor or ceiling counts apart, so that threads do not all write one total.
 bool MemCommitAdd(MemArena* a, uint64_t bytes);
 bool MemCommitSub(MemArena* a, uint64_t bytes, bool floorTest);
+// The committed total of arena `a` and its heaps; under a's lock.
+uint64_t MemCommittedTotal(const MemArena* a);
+// Makes a's heaps count in a's own total from now on, before a floor or ceiling applies; under
+// the hold of a and all its heaps.
+void MemCountTogether(MemArena* a);
 // Whether `bytes` more would stay within the ceiling, without adding them.
 bool MemCommitFits(const MemArena* a, uint64_t bytes);
 

@@ -15,35 +15,61 @@ struct MemLock {
   void Leave() { LeaveCriticalSection(&cs); }
 };
 
-// The lock of a heap of the default arena. Only the heap's thread takes it in the normal
-// course, so entering is one atomic compare-exchange and leaving one plain store. A thread
-// that finds it held (inspection, a free into an orphaned heap) counts itself as waiting and
-// yields until it is free; while any thread waits, newcomers wait too, so that a heap's busy
-// thread lets the waiter in. The holder may enter it again.
+// The lock of a heap of the default arena, biased towards the heap's own thread (its resident),
+// which takes it around nearly every request while other threads take it seldom (inspection, a
+// free into an orphaned heap, a large block or a resize from another thread). The resident
+// enters with two plain stores and a load, no atomic read-modify-write: it marks itself inside,
+// then looks for a guest. A guest first claims the guest slot, which makes the resident step
+// aside at its next entry, then waits until the resident is out. The resident's store and its
+// load are ordered against the guest's by a barrier that the guest forces on every thread of
+// the process (a system call), so the resident pays for none; where the system has no such
+// call, the resident orders them with a fence of its own. A heap without a resident (an
+// orphan) needs no barrier. Either holder may enter again.
 struct MemHeapLock {
-  std::atomic<uintptr_t> owner;  // the holding thread, 0 when free
-  std::atomic<uint32_t> waiters;
-  uint32_t recursion;
+  std::atomic<uintptr_t> resident;  // the heap's thread, 0 for an orphan; set under a guest hold
+  std::atomic<uint32_t> residentIn;  // 1 while the resident holds or is about to
+  std::atomic<uintptr_t> guest;      // the other thread that holds it or waits for it, 0 none
+  uint32_t residentDepth;            // the resident's own
+  uint32_t guestDepth;               // the guest's own
+  bool forced;  // guests force the barrier: set once when the heap is made, before anyone uses it
 
   void Enter() {
     uintptr_t self = SyncThreadSelf();
-    if (owner.load(std::memory_order_relaxed) == self) {
-      recursion++;
-      return;
+    if (guest.load(std::memory_order_relaxed) == self) {
+      guestDepth++;
+    } else if (resident.load(std::memory_order_relaxed) == self) {
+      if (residentDepth++ == 0) EnterResident();
+    } else {
+      EnterGuest(self);
     }
-    uintptr_t free = 0;
-    if (waiters.load(std::memory_order_relaxed) ||
-        !owner.compare_exchange_strong(free, self, std::memory_order_acquire,
-                                       std::memory_order_relaxed)) {
-      EnterHeld(self);
-    }
-    recursion = 1;
   }
   void Leave() {
-    if (--recursion == 0) owner.store(0, std::memory_order_release);
+    if (guest.load(std::memory_order_relaxed) == SyncThreadSelf()) {
+      if (--guestDepth == 0) guest.store(0, std::memory_order_release);
+    } else if (--residentDepth == 0) {
+      residentIn.store(0, std::memory_order_release);
+    }
   }
-  void EnterHeld(uintptr_t self);
+  // The resident marks itself inside before it looks for a guest.
+  void MarkResidentIn() {
+    residentIn.store(1, std::memory_order_relaxed);
+    if (forced) {
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+    } else {
+      std::atomic_thread_fence(std::memory_order_seq_cst);
+    }
+  }
+  void EnterResident() {
+    MarkResidentIn();
+    if (guest.load(std::memory_order_acquire)) StepAside();
+  }
+  void StepAside();  // the resident lets a guest in, then enters
+  void EnterGuest(uintptr_t self);
 };
+
+// Makes guests of heaps made from now on force the barrier, where the system can; once, before
+// the first heap.
+bool MemHeapLockForcedBarrier();
 
 struct MemStaticLock {
   std::atomic<int> state;  // 0 not made, 1 being made, 2 ready

@@ -169,6 +169,12 @@ int64_t MemTrimLocked(MemArena* a) {
 
 bool MemCommitAdd(MemArena* a, uint64_t bytes) {
   MemArena* o = a->owner;
+  if (a != o && !o->limited.load(std::memory_order_acquire)) {
+    uint64_t own = a->heapCommitted.load(std::memory_order_relaxed);
+    if (bytes > MEM_NO_LIMIT - own) return false;
+    a->heapCommitted.store(own + bytes, std::memory_order_relaxed);
+    return true;
+  }
   uint64_t now = o->committed.load(std::memory_order_relaxed);
   do {
     if (!MemCommitFits(o, bytes)) return false;
@@ -184,6 +190,11 @@ bool MemCommitAdd(MemArena* a, uint64_t bytes) {
 
 bool MemCommitSub(MemArena* a, uint64_t bytes, bool floorTest) {
   MemArena* o = a->owner;
+  if (a != o && !o->limited.load(std::memory_order_acquire)) {
+    a->heapCommitted.store(a->heapCommitted.load(std::memory_order_relaxed) - bytes,
+                           std::memory_order_relaxed);
+    return true;
+  }
   uint64_t now = o->committed.load(std::memory_order_relaxed);
   do {
     if (floorTest && now - bytes < o->floor.load(std::memory_order_relaxed)) return false;
@@ -195,4 +206,18 @@ bool MemCommitFits(const MemArena* a, uint64_t bytes) {
   const MemArena* o = a->owner;
   uint64_t ceiling = o->ceiling.load();
   return bytes <= ceiling && o->committed.load(std::memory_order_relaxed) <= ceiling - bytes;
+}
+
+uint64_t MemCommittedTotal(const MemArena* a) {
+  uint64_t total = a->committed.load(std::memory_order_relaxed);
+  for (const MemArena* h = a->nextHeap; h; h = h->nextHeap) {
+    total += h->heapCommitted.load(std::memory_order_relaxed);
+  }
+  return total;
+}
+
+void MemCountTogether(MemArena* a) {
+  if (a->limited.load(std::memory_order_relaxed)) return;
+  for (MemArena* h = a->nextHeap; h; h = h->nextHeap) a->committed += h->heapCommitted.exchange(0);
+  a->limited.store(true, std::memory_order_release);
 }

@@ -1,10 +1,11 @@
 // Regions: runs of address space reserved in 64 KB units and committed in 4 KB pages. The
-// whole reservation is accessible, so committing takes no system call. A region of one 64 KB
-// reservation keeps its pages when it shrinks, and when it is given back it goes to a small
-// cache (a heap's own first, then the process-wide one) and is handed out again: pages that
-// come and go cost neither system calls nor page faults, and what lies beyond such a region's
-// committed end is zero-filled when it must read as zero. Larger regions give the pages beyond
-// their committed end back to the system. A heap takes its new regions of one reservation from
+// whole reservation is accessible, so committing takes no system call. A region of up to four
+// 64 KB units keeps its pages when it shrinks, and when it is given back it goes to a small
+// cache (a heap's own first, then the process-wide one) and is handed out again for a region of
+// the same reservation: pages that come and go cost neither system calls nor page faults (nor
+// the other threads a flush of their address translations), and what lies beyond such a
+// region's committed end is zero-filled when it must read as zero. Larger regions give the
+// pages beyond their committed end back to the system. A heap takes the new regions it keeps from
 // a run of address space of its own.
 #include <cstring>
 
@@ -31,22 +32,32 @@ struct RegionCache {
 };
 constinit RegionCache g_cache;
 
+// The largest reservation that is kept when given back.
+constexpr size_t KEPT_RESERVATION = 4 * MEM_GRANULE;
+
 size_t Capped(size_t bytes, bool cap) { return cap && bytes > MEM_REGION_CAP ? MEM_REGION_CAP : bytes; }
 
-// A kept region: one of `committed` bytes, else the largest smaller one (growing it takes no
-// system call), else the smallest larger one.
-void* Take(MemRegionStash& s, size_t committed) {
-  if (!s.count) return nullptr;
-  int pick = 0;
+// A kept region's entry: its committed bytes (a multiple of 4 KB) with its reservation's count
+// of 64 KB units in the low bits.
+constexpr size_t UNITS_MASK = MEM_COMMIT_UNIT - 1;
+size_t Entry(size_t committed, size_t reserved) { return committed | reserved / MEM_GRANULE; }
+
+// A kept region of the reservation: one of `committed` bytes, else the largest smaller one
+// (growing it takes no system call), else the smallest larger one.
+void* Take(MemRegionStash& s, size_t committed, size_t reserved) {
+  size_t units = reserved / MEM_GRANULE;
+  int pick = -1;
   auto better = [committed](size_t have, size_t best) {
     if (best == committed) return false;
     if (have == committed) return true;
     if (have < committed) return best > committed || have > best;
     return best > committed && have < best;
   };
-  for (int i = 1; i < s.count; i++) {
-    if (better(s.committed[i], s.committed[pick])) pick = i;
+  for (int i = 0; i < s.count; i++) {
+    if ((s.committed[i] & UNITS_MASK) != units) continue;
+    if (pick < 0 || better(s.committed[i] & ~UNITS_MASK, s.committed[pick] & ~UNITS_MASK)) pick = i;
   }
+  if (pick < 0) return nullptr;
   void* base = s.slots[pick];
   s.count--;
   s.slots[pick] = s.slots[s.count];
@@ -57,19 +68,19 @@ void* Take(MemRegionStash& s, size_t committed) {
 bool Keep(MemRegionStash& s, void* base) {
   if (s.count >= s.limit) return false;
   s.slots[s.count] = base;
-  s.committed[s.count++] = MemTableCommittedSize(base);
+  s.committed[s.count++] = Entry(MemTableCommittedSize(base), MemTableReservedSize(base));
   return true;
 }
 
 // A heap's own stash first: the regions there are still marked as pages in the table (their
 // tags are 0, so no block is found in them), since every thread reads the table's lines and a
 // write to one costs all of them a miss.
-void* FromCache(size_t committed, MemRegionStash* local) {
+void* FromCache(size_t committed, size_t reserved, MemRegionStash* local) {
   if (local) {
-    if (void* base = Take(*local, committed)) return base;
+    if (void* base = Take(*local, committed, reserved)) return base;
   }
   g_cache.Lock();
-  void* base = Take(g_cache.stash, committed);
+  void* base = Take(g_cache.stash, committed, reserved);
   g_cache.Unlock();
   return base;
 }
@@ -82,23 +93,24 @@ bool ToCache(void* base) {
   return kept;
 }
 
-// The next reservation of a heap's run, a new run when it is used up; null when the system
-// has no address space to give.
-uint8_t* FromRun(MemRegionStash& s) {
-  if (s.runNext == s.runEnd) {
+// The next `reserved` bytes of a heap's run, a new run when too little is left (the rest of the
+// old one, never touched, goes back); null when the system has no address space to give.
+uint8_t* FromRun(MemRegionStash& s, size_t reserved) {
+  if (size_t(s.runEnd - s.runNext) < reserved) {
     auto* run = static_cast<uint8_t*>(MemOsReserve(HEAP_RUN, HEAP_RUN));
     if (!run) return nullptr;
+    if (s.runNext != s.runEnd) MemOsRelease(s.runNext, size_t(s.runEnd - s.runNext));
     s.runNext = run;
     s.runEnd = run + HEAP_RUN;
   }
   uint8_t* base = s.runNext;
-  s.runNext += MEM_GRANULE;
+  s.runNext += reserved;
   return base;
 }
 
 // Moves the committed end of a region to `want` bytes.
 void SetCommitted(uint8_t* base, size_t now, size_t want, size_t reserved) {
-  if (want < now && reserved > MEM_GRANULE) MemOsDecommit(base + want, now - want);
+  if (want < now && reserved > KEPT_RESERVATION) MemOsDecommit(base + want, now - want);
   MemTableCommitted(base, want);
 }
 
@@ -109,14 +121,14 @@ uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero, MemRegionStash* local) 
   if (bytes > SIZE_MAX - MEM_GRANULE) return nullptr;
   size_t committed = MemRoundUp(bytes, MEM_COMMIT_UNIT);
   size_t reserved = MemRoundUp(committed, MEM_GRANULE);
-  if (reserved == MEM_GRANULE) {
-    if (auto* base = static_cast<uint8_t*>(FromCache(committed, local))) {
-      SetCommitted(base, MemTableCommittedSize(base), committed, MEM_GRANULE);
+  if (reserved <= KEPT_RESERVATION) {
+    if (auto* base = static_cast<uint8_t*>(FromCache(committed, reserved, local))) {
+      SetCommitted(base, MemTableCommittedSize(base), committed, reserved);
       if (zero) memset(base, 0, committed);
       return base;
     }
   }
-  void* base = reserved == MEM_GRANULE && local ? FromRun(*local) : MemOsReserve(reserved);
+  void* base = reserved <= KEPT_RESERVATION && local ? FromRun(*local, reserved) : MemOsReserve(reserved);
   if (!base) return nullptr;
   MemTableReserve(base, reserved);
   MemTableCommitted(base, committed);
@@ -125,14 +137,15 @@ uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero, MemRegionStash* local) 
 
 void MemRegionGiveBack(void* base, MemRegionStash* local) {
   size_t reserved = MemTableReservedSize(base);
-  if (reserved == MEM_GRANULE && ((local && Keep(*local, base)) || ToCache(base))) return;
+  if (reserved <= KEPT_RESERVATION && ((local && Keep(*local, base)) || ToCache(base))) return;
   MemTableSetPage(base, false);
   MemTableRelease(base);
   MemOsRelease(base, reserved);
 }
 
-void MemRegionStashEmpty(MemRegionStash* local) {
+void MemRegionStashEmpty(MemRegionStash* local, bool keepRun) {
   while (local->count) MemRegionGiveBack(local->slots[--local->count]);
+  if (keepRun) return;
   if (local->runNext != local->runEnd) MemOsRelease(local->runNext, size_t(local->runEnd - local->runNext));
   local->runNext = local->runEnd = nullptr;
 }

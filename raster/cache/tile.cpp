@@ -168,7 +168,11 @@ int LockRecord(TileRec* tile, int mode, bool overwrite = false) {
   if (!tile->entry) return 1;
   if (!g_tileCache) return 0;
   g_tileCache->Enter();
-  if (mode == TILE_LOCK_WRITE) CopyShared(tile, overwrite && FillsPage(tile));
+  // While the record holds other locks, an overwrite copies the old bytes too, which their
+  // holders may be reading.
+  if (mode == TILE_LOCK_WRITE) {
+    CopyShared(tile, overwrite && tile->lockCount == 0 && FillsPage(tile));
+  }
   const int locked = LockEntry(tile, mode);
   if (locked) {
     if (mode == TILE_LOCK_WRITE)

@@ -69,7 +69,8 @@ int TileLockForWrite(TileRec* tile);
 int TileLockForRead(TileRec* tile);
 int TileLockReadSolid(TileRec* tile);
 // A write lock for a caller that writes every pixel of the tile before it unlocks: when the
-// tile's pixels fill its page, a shared tile's old bytes are not copied into its own.
+// tile's pixels fill its page and the record holds no other lock, a shared tile's old bytes are
+// not copied into its own.
 int TileLockForOverwrite(TileRec* tile);
 int TileUnlock(TileRec* tile);
 // True for a strip, or while the tile's data is locked.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/memory/mem_lock.h"
 #include "foundation/memory/memory.h"
 
 namespace {
@@ -332,6 +333,101 @@ TEST(MemHeaps, EightThreadsNeverPassTheCeiling) {
   EXPECT_GE(g_reports.load(), 8 * 50);
   EXPECT_EQ(g_otherCodes.load(), 0);
   EXPECT_EQ(MemArenaVerify(arena), 1);
+}
+
+TEST(MemHeaps, AThreadsPagesCountInTheDefaultArenaBeforeAndAfterACeilingIsSet) {
+  MemArena* arena = MemDefaultArena();
+  std::mutex mutex;
+  std::condition_variable cv;
+  int step = 0;  // 1 block made, 2 go on, 3 block freed, 4 done
+  auto await = [&](std::unique_lock<std::mutex>& lock, int s) {
+    return cv.wait_for(lock, std::chrono::seconds(10), [&] { return step >= s; });
+  };
+  auto reach = [&](int s) {
+    std::lock_guard<std::mutex> lock(mutex);
+    step = s;
+    cv.notify_all();
+  };
+  std::thread owner([&] {
+    void* p = MemAlloc(100000);  // a region of its own: 102400 committed bytes
+    reach(1);
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      await(lock, 2);
+    }
+    MemFree(p);
+    reach(3);
+    std::unique_lock<std::mutex> lock(mutex);
+    await(lock, 4);  // stays alive
+  });
+  int64_t held, freed;
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(await(lock, 1));
+  }
+  held = MemArenaCommitted(arena);
+  // The thread's pages count against a ceiling: one below the total is refused.
+  EXPECT_EQ(MemArenaSetLimit(arena, uint64_t(held) - 1), MEM_REFUSED);
+  EXPECT_EQ(MemArenaSetLimit(arena, uint64_t(held) + (1u << 20)), MEM_NO_LIMIT);
+  EXPECT_EQ(MemArenaCommitted(arena), held);
+  reach(2);
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(await(lock, 3));
+  }
+  freed = MemArenaCommitted(arena);
+  reach(4);
+  owner.join();
+  MemArenaSetLimit(arena, MEM_REFUSED);
+  EXPECT_EQ(held - freed, 102400);
+}
+
+// The heap lock's resident and guests each count under it; a plain counter loses nothing only
+// when no two of them ever hold it together.
+TEST(MemHeapLock, TheResidentAndItsGuestsNeverHoldItTogether) {
+  MemHeapLock lock{};
+  lock.forced = MemHeapLockForcedBarrier();
+  volatile uint64_t count = 0;
+  // A read and a later write, so that two holders at once lose a count.
+  auto bump = [&count] {
+    uint64_t v = count;
+    for (int k = 0; k < 16; k++) std::atomic_signal_fence(std::memory_order_seq_cst);
+    count = v + 1;
+  };
+  // One turn of a holder: now and then it enters again, as a holder may.
+  auto turn = [&](uint64_t i) {
+    lock.Enter();
+    if (i % 16 == 0) lock.Enter();
+    bump();
+    if (i % 16 == 0) lock.Leave();
+    lock.Leave();
+  };
+  std::atomic<bool> resident{false};
+  std::atomic<int> guestsDone{0};
+  uint64_t residentTurns = 0;
+  constexpr int GUEST_TURNS = 20000;
+  // The resident keeps taking the lock for as long as the guests do.
+  std::thread owner([&] {
+    lock.resident.store(SyncThreadSelf());
+    resident = true;
+    for (uint64_t i = 0; guestsDone.load(std::memory_order_relaxed) < 3; i++) {
+      turn(i);
+      residentTurns++;
+    }
+  });
+  while (!resident.load()) std::this_thread::yield();
+  std::vector<std::thread> guests;
+  for (int t = 0; t < 3; t++) {
+    guests.emplace_back([&] {
+      for (int i = 0; i < GUEST_TURNS; i++) turn(uint64_t(i));
+      guestsDone++;
+    });
+  }
+  for (auto& g : guests) g.join();
+  owner.join();
+  EXPECT_EQ(count, residentTurns + 3 * GUEST_TURNS);
+  EXPECT_EQ(lock.guest.load(), 0u);
+  EXPECT_EQ(lock.residentIn.load(), 0u);
 }
 
 }  // namespace

@@ -301,6 +301,17 @@ TEST_F(TileCacheTest, AnOverwriteLockLeavesTheSharedTileAsItWas) {
   EXPECT_NE(edge->entry, TileOf(a, 1, 0)->entry);
   TileUnlock(edge);
   EXPECT_TRUE(TileHolds(edge, 31));
+  // A read lock held on the record keeps seeing the old bytes through an overwrite lock.
+  ImageHeader* c = ImgCloneHeader(a);
+  ASSERT_TRUE(ImgCopyStorage(c, a));
+  TileRec* held = TileOf(c, 0, 0);
+  ASSERT_TRUE(TileLockForRead(held));
+  ASSERT_TRUE(TileLockForOverwrite(held));
+  EXPECT_NE(held->entry, TileOf(a, 0, 0)->entry);
+  TileUnlock(held);
+  EXPECT_TRUE(TileHolds(held, 30));
+  TileUnlock(held);
+  ImgFree(c);
   EXPECT_FALSE(TileIsLocked(TileOf(a, 0, 0)));
   EXPECT_FALSE(TileIsLocked(TileOf(a, 1, 0)));
   ImgFree(b);
