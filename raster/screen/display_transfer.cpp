@@ -16,6 +16,7 @@
 #include "raster/kernels/diffuse.h"
 #include "raster/palettes/palette.h"
 #include "raster/screen/blit_geometry.h"
+#include "raster/screen/blit_walk.h"
 #include "raster/screen/display_color.h"
 #include "raster/screen/display_context.h"
 
@@ -172,6 +173,10 @@ int DisplayTransferSetupPalette(DisplayTransfer* t, const BlitPlan* plan, ImageH
   return MakeErrors(t);
 }
 
+bool DisplayTransferShrinks(const DisplayContext* display, const BlitPlan* plan, bool converter) {
+  return !converter && plan->imageCellWidth > plan->deviceCellWidth && display->smoothReduce;
+}
+
 int DisplayTransferSetupRgb(DisplayTransfer* t, const BlitPlan* plan, ImageHeader* image) {
   const DisplayContext* display = t->display;
   const int32_t deviceWidth = plan->deviceCellWidth, deviceHeight = plan->deviceCellHeight;
@@ -183,7 +188,7 @@ int DisplayTransferSetupRgb(DisplayTransfer* t, const BlitPlan* plan, ImageHeade
     if (!MakeScratch(t, plan, image, imageWidth, imageHeight)) return 0;
     t->bitmap = ImgCreateScratchLike(t->converted, deviceWidth, deviceHeight);
     if (!t->bitmap) return 0;
-  } else if (imageWidth > deviceWidth && display->smoothReduce) {
+  } else if (DisplayTransferShrinks(display, plan, converter)) {
     t->cellRoutine = DisplayCellShrink;
     if (!MakeScratch(t, plan, image, deviceWidth, deviceHeight)) return 0;
     t->bitmap = t->converted;
@@ -230,7 +235,7 @@ DisplayTransfer* DisplayTransferCreate(DisplayContext* display, const BlitGeomet
     t->header = ImgDisplayRowBuffer(display, t->bitmap);
     ok = t->header != nullptr &&
          DisplaySamplerInit(&t->sampler, image, std::max(t->scratch->width, t->bitmap->width),
-                            plan->imageCellWidth, plan->imageCellHeight);
+                            plan->imageCellWidth);
   }
   if (!ok) {
     DisplayTransferFree(t);
@@ -302,47 +307,11 @@ int ImgDisplayTransfer(DisplayContext* display, DrawContext* ctx, HDC dc, ImageH
     band.display = display;
     band.image = image;
     band.rop = DisplayRasterOp(display, ctx);
-    auto send = [&]() {
+    BlitWalkPlan(plan, band, [&]() {
       result = display->cellHook ? display->cellHook(t, &band, display->cellHookData)
                                  : t->cellRoutine(t, &band);
       return result != 0;
-    };
-    auto sendStrip = [&](const RectL& device, const RectL& imageRect) {
-      band.deviceX = device.x0;
-      band.deviceWidth = RectWidth(device);
-      band.imageX = imageRect.x0;
-      band.imageWidth = RectWidth(imageRect);
-      return send();
-    };
-    // One row of cells: the left strip, the whole columns, the right strip.
-    auto sendRow = [&]() {
-      if (plan->leftStrip && !sendStrip(plan->leftDevice, plan->leftImage)) return false;
-      band.deviceWidth = plan->deviceCellWidth;
-      band.imageWidth = plan->imageCellWidth;
-      for (int32_t c = 0; c < plan->columns; ++c) {
-        band.deviceX = plan->wholeCellDeviceRect.x0 + c * plan->deviceCellWidth;
-        band.imageX = plan->wholeCellImageRect.x0 + c * plan->imageCellWidth;
-        if (!send()) return false;
-      }
-      return !plan->rightStrip || sendStrip(plan->rightDevice, plan->rightImage);
-    };
-    // The top band, the whole rows from the top down, the bottom band.
-    auto sendBand = [&](const RectL& device, const RectL& imageRect) {
-      band.deviceY = device.bottom;
-      band.deviceHeight = RectHeight(device);
-      band.imageY = imageRect.bottom;
-      band.imageHeight = RectHeight(imageRect);
-      return sendRow();
-    };
-    bool going = !plan->topBand || sendBand(plan->topDevice, plan->topImage);
-    for (int32_t r = 0; going && r < plan->rows; ++r) {
-      band.deviceY = plan->wholeCellDeviceRect.bottom + r * plan->deviceCellHeight;
-      band.imageY = plan->wholeCellImageRect.top - (r + 1) * plan->imageCellHeight + 1;
-      band.deviceHeight = plan->deviceCellHeight;
-      band.imageHeight = plan->imageCellHeight;
-      going = sendRow();
-    }
-    if (going && plan->bottomBand) sendBand(plan->bottomDevice, plan->bottomImage);
+    });
     CtxSetOpacity(ctx, uint8_t(opacity));
     DisplayTransferFree(t);
   }

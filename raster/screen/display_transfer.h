@@ -90,6 +90,9 @@ int DisplayTransferSetupPalette(DisplayTransfer* transfer, const BlitPlan* plan,
 // scratch of the device cell size when the display's switches say so, any other cell is sent
 // at the image cell size for the system to scale. 1, or 0 when memory runs out.
 int DisplayTransferSetupRgb(DisplayTransfer* transfer, const BlitPlan* plan, ImageHeader* image);
+// Whether the cells of the plan go through DisplayCellShrink on those screens: reduced across,
+// with the raster engine scaling cells down and no row converter.
+bool DisplayTransferShrinks(const DisplayContext* display, const BlitPlan* plan, bool converter);
 
 // The cell routines.
 int DisplayCellBits(DisplayTransfer* transfer, BlitBand* band);

@@ -29,13 +29,16 @@
 #include "raster/screen/blit_geometry.h"
 #include "raster/screen/display_context.h"
 #include "raster/screen/display_draw.h"
+#include "raster/screen/display_transfer.h"
 #include "raster/screen/overlay_tint.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/view_paint_work.h"
 
 int g_paintShortPaths = 0;
+int g_paintSampledPaths = 0;
 int g_paintComposites = 0;
 bool (*g_paintFailHook)(const char* step) = nullptr;
 
@@ -56,41 +59,9 @@ constexpr UINT STR_MASK_OVERLAY = 2616;
 constexpr UINT STR_CHECKER_FIRST = 2625;
 constexpr UINT STR_CHECKER_SECOND = 2626;
 
-bool Fails(const char* step) { return g_paintFailHook && g_paintFailHook(step); }
-
-// A display mode that shows one layer: the image, the mask or a channel alone.
-bool SingleLayer(int displayMode) {
-  return displayMode == 1 || displayMode == 2 || displayMode == 4;
-}
-
 bool Meets(const RectL& rect, int32_t x, int32_t y, int32_t w, int32_t h) {
   return rect.x0 < x + w && rect.x1 >= x && rect.bottom < y + h && rect.top >= y;
 }
-
-// What one paint changes and gives back however it ends: the work, coverage and grey images
-// freed, the display's tint code back to 0, the profile deselected, the record's palette taken
-// off the node images that got it, the display's dither mode restored.
-struct PaintScratch {
-  DisplayContext* display;
-  ImageHeader* work = nullptr;
-  ImageHeader* coverage = nullptr;
-  ImageHeader* grey = nullptr;
-  bool profileSelected = false;
-  int32_t savedDither = 0;  // 0: the dither mode was left alone
-  std::vector<ImageHeader*> paletteLent;
-  ~PaintScratch() {
-    if (work) ImgFree(work);
-    if (coverage) ImgFree(coverage);
-    if (grey) ImgFree(grey);
-    display->channelTint = 0;
-    if (profileSelected) CmsDeselectProfile();
-    for (ImageHeader* image : paletteLent) {
-      image->palette = nullptr;
-      image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
-    }
-    if (savedDither) ImgDisplaySetDither(display, savedDither);
-  }
-};
 
 // Lends the record's palette to an image that has none, for the time of the paint.
 void LendPalette(PaintScratch& scratch, ImageHeader* image, PaletteRec* palette) {
@@ -123,47 +94,79 @@ void SetUp(PaintScratch& scratch, CImageView* view, DocRecord* record) {
   }
 }
 
-int Failed() {
-  ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
-  return 0;
-}
-
 // The shown nodes from the base up composited into the work image, which lies at (x, y).
 int Compose(DrawContext* ctx, ObjectNode* base, ImageHeader* work, ImageHeader* coverage,
             int32_t x, int32_t y, int32_t w, int32_t h) {
   for (ObjectNode* node = base; node; node = node->next) {
     if (!node->visible || !node->bitmap || !Meets(node->rect, x, y, w, h)) continue;
-    ++g_paintComposites;
-    int ok;
-    if (node == base) {
-      ok = !Fails("composite") && ImgComposite(ctx, work, 0, 0, w, h, nullptr, node->bitmap,
-                                               x - node->rect.x0, y - node->rect.bottom, w, h,
-                                               nullptr, 0);
-    } else {
-      ImageHeader* previousMask;
-      RectL previousRect;
-      ImgSetMask(&previousMask, &previousRect, node->bitmap, node->nodeMask, nullptr);
-      const int opacity = CtxSetOpacity(ctx, (uint8_t)(node->opacity * 255 / 100));
-      const int32_t dx = node->rect.x0 - x, dy = node->rect.bottom - y;
-      const int32_t bw = RectWidth(node->rect), bh = RectHeight(node->rect);
-      const uint32_t flags = (uint32_t)(node->mergeMode & 0xFFFF) | OBJECT_MERGE_FLAGS;
-      if (Fails("composite"))
-        ok = 0;
-      else if (coverage)
-        ok = ImgCompositeMasked(ctx, work, dx, dy, bw, bh, coverage, 0, node->bitmap, 0, 0,
-                                flags);
-      else
-        ok = ImgComposite(ctx, work, dx, dy, bw, bh, nullptr, node->bitmap, 0, 0, bw, bh,
-                          nullptr, flags);
-      CtxSetOpacity(ctx, (uint8_t)opacity);
-      ImgSetMask(nullptr, nullptr, node->bitmap, previousMask, &previousRect);
-    }
+    const int ok =
+        node == base
+            ? CompositeNode(ctx, work, coverage, node, true, node->bitmap, nullptr, 0, 0,
+                            x - node->rect.x0, y - node->rect.bottom, w, h)
+            : CompositeNode(ctx, work, coverage, node, false, node->bitmap, node->nodeMask,
+                            node->rect.x0 - x, node->rect.bottom - y, 0, 0,
+                            RectWidth(node->rect), RectHeight(node->rect));
     if (!ok) return 0;
   }
   return 1;
 }
 
 }  // namespace
+
+PaintScratch::~PaintScratch() {
+  for (ImageHeader* image : {work, coverage, grey, levels})
+    if (image) ImgFree(image);
+  display->channelTint = 0;
+  if (profileSelected) CmsDeselectProfile();
+  for (ImageHeader* image : paletteLent) {
+    image->palette = nullptr;
+    image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  }
+  if (savedDither) ImgDisplaySetDither(display, savedDither);
+}
+
+bool PaintShowsOneLayer(int displayMode) {
+  return displayMode == 1 || displayMode == 2 || displayMode == 4;
+}
+
+bool PaintFails(const char* step) { return g_paintFailHook && g_paintFailHook(step); }
+
+int PaintFailed() {
+  ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+  return 0;
+}
+
+ImageHeader* NewWorkImage(DocRecord* record, const ImageHeader* base, int32_t w, int32_t h,
+                          bool strip) {
+  if (PaintFails("work")) return nullptr;
+  // An overlay on a grey or mask base is drawn in colour; mode 6 stays grey under its palette.
+  const int displayMode = DocGetDisplayMode(record);
+  const bool inks = (displayMode & DOC_SHOW_IMAGE) && record->colorMode == DOC_MODE_INKS;
+  if (PaintShowsOneLayer(displayMode) || (base->type != IMG_GRAY8 && base->type != IMG_MASK8) || inks)
+    return strip ? ImgCreateScratchLike(base, w, h) : CreateImageLike(base, w, h);
+  return ImgCreate(IMG_RGB24, w, h, record->xResolution, record->yResolution,
+                   strip ? IMG_STORE_STRIP : IMG_STORE_TILES, nullptr, nullptr);
+}
+
+int CompositeNode(DrawContext* ctx, ImageHeader* work, ImageHeader* coverage,
+                  const ObjectNode* node, bool base, ImageHeader* image, ImageHeader* mask,
+                  int32_t dx, int32_t dy, int32_t sx, int32_t sy, int32_t w, int32_t h) {
+  ++g_paintComposites;
+  if (PaintFails("composite")) return 0;
+  if (base) return ImgComposite(ctx, work, dx, dy, w, h, nullptr, image, sx, sy, w, h, nullptr, 0);
+  ImageHeader* previousMask;
+  RectL previousRect;
+  ImgSetMask(&previousMask, &previousRect, image, mask, nullptr);
+  const int opacity = CtxSetOpacity(ctx, (uint8_t)(node->opacity * 255 / 100));
+  const uint32_t flags = (uint32_t)(node->mergeMode & 0xFFFF) | OBJECT_MERGE_FLAGS;
+  const int ok =
+      coverage ? ImgCompositeMasked(ctx, work, dx, dy, w, h, coverage, 0, image, sx, sy, flags)
+               : ImgComposite(ctx, work, dx, dy, w, h, nullptr, image, sx, sy, w, h, nullptr,
+                              flags);
+  CtxSetOpacity(ctx, (uint8_t)opacity);
+  ImgSetMask(nullptr, nullptr, image, previousMask, &previousRect);
+  return ok;
+}
 
 void DrawViewGrid(CImageView* view, HDC dc, int32_t x, int32_t y, int32_t width, int32_t height) {
   DocRecord* record = view ? view->GetRecord() : nullptr;
@@ -247,7 +250,7 @@ const ImageHeader* OverlaySource(PaintScratch& scratch, DocRecord* record, int32
       own->bitmap->bitsPerPixel == 8)
     return own->bitmap;
   const ColorRec black = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
-  scratch.grey = Fails("grey") ? nullptr
+  scratch.grey = PaintFails("grey") ? nullptr
                                : ImgCreate(IMG_GRAY8, w, h, record->xResolution,
                                            record->yResolution, 1, &black, nullptr);
   const RectL area = {x, y + h - 1, x + w - 1, y};
@@ -260,14 +263,21 @@ const ImageHeader* OverlaySource(PaintScratch& scratch, DocRecord* record, int32
   return scratch.grey;
 }
 
-// Tints the work image toward the mask overlay colour through the overlay's source.
+}  // namespace
+
 int TintOverlay(PaintScratch& scratch, DocRecord* record, int32_t x, int32_t y, int32_t w,
-                int32_t h) {
+                int32_t h, const PaintPoints* points) {
   POINT corner;
   bool failed = false;
   const ImageHeader* source = OverlaySource(scratch, record, x, y, w, h, &corner, &failed);
   if (failed) return 0;
   if (source == nullptr) return 1;
+  if (points) {
+    // Work pixel (i, j) reads the source where its image pixel lies.
+    source = SampledLevels(scratch, source, x - corner.x, y - corner.y, *points);
+    if (source == nullptr) return 0;
+    corner = {0, 0};
+  }
   ImageHeader* work = scratch.work;
   // Mode 6 shows its grey through the ink palette: tinted as the paletted image it shows as.
   const bool inks = record->colorMode == DOC_MODE_INKS &&
@@ -278,8 +288,6 @@ int TintOverlay(PaintScratch& scratch, DocRecord* record, int32_t x, int32_t y, 
   if (inks) work->type = IMG_GRAY8;
   return tinted;
 }
-
-}  // namespace
 
 int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeometry* geometry,
                       int overlays) {
@@ -300,7 +308,7 @@ int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeom
                                          g_channelTint);
   DrawContext* ctx = view->m_ctx;
   const int displayMode = DocGetDisplayMode(record);
-  const bool single = SingleLayer(displayMode);
+  const bool single = PaintShowsOneLayer(displayMode);
   if (base->next == nullptr && record->floating == nullptr && single && base->visible) {
     ++g_paintShortPaths;
     const int drawn =
@@ -312,32 +320,26 @@ int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeom
   ImgBlitMapRect(geometry, &ix, &iy, &iw, &ih, x, y, w, h);
   if (!ImgBlitClipRect(geometry, &ix, &iy, &iw, &ih))
     return ImgDisplayDrawMapped(display, ctx, dc, x, y, w, h, base->bitmap, geometry, nullptr);
+  const int sampled = PaintSampled(scratch, view, dc, x, y, w, h, geometry, ix, iy, iw, ih,
+                                   view->m_showGrid && overlays);
+  if (sampled >= 0) return sampled;
 
-  // An overlay on a grey or mask base is drawn in colour; mode 6 stays grey under its palette.
-  const int32_t type = base->bitmap ? base->bitmap->type : IMG_RGB24;
-  const bool inks = (displayMode & DOC_SHOW_IMAGE) && record->colorMode == DOC_MODE_INKS;
-  if (!Fails("work")) {
-    if (single || (type != IMG_GRAY8 && type != IMG_MASK8) || inks)
-      scratch.work = CreateImageLike(base->bitmap, iw, ih);
-    else
-      scratch.work = ImgCreate(IMG_RGB24, iw, ih, record->xResolution, record->yResolution, 1,
-                               nullptr, nullptr);
-  }
-  if (scratch.work == nullptr) return Failed();
+  scratch.work = NewWorkImage(record, base->bitmap, iw, ih, false);
+  if (scratch.work == nullptr) return PaintFailed();
   if (!base->visible) {
     const ColorRec none = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
     scratch.coverage = ImgCreate(IMG_MASK8, iw, ih, record->xResolution, record->yResolution,
                                  1, &none, nullptr);
-    if (scratch.coverage == nullptr) return Failed();
+    if (scratch.coverage == nullptr) return PaintFailed();
   }
-  if (!Compose(ctx, base, scratch.work, scratch.coverage, ix, iy, iw, ih)) return Failed();
+  if (!Compose(ctx, base, scratch.work, scratch.coverage, ix, iy, iw, ih)) return PaintFailed();
   // The checker shows where the objects leave the area open; its phase follows the image, so
   // it stays in place when the view scrolls.
   if (scratch.coverage &&
       !ImgFillPatternMasked(scratch.work, scratch.coverage, nullptr, 0, 0, iw, ih, ix, iy,
                             &g_checkerFirst, &g_checkerSecond))
-    return Failed();
-  if (!single && !TintOverlay(scratch, record, ix, iy, iw, ih)) return Failed();
+    return PaintFailed();
+  if (!single && !TintOverlay(scratch, record, ix, iy, iw, ih, nullptr)) return PaintFailed();
   const POINT offset = {ix, iy};
   const int drawn =
       ImgDisplayDrawMapped(display, ctx, dc, x, y, w, h, scratch.work, geometry, &offset);

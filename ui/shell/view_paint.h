@@ -45,8 +45,10 @@ int SetScreenDither(int mode);
 // Rebuilds the display's dither converter in the remembered mode.
 void RefreshScreenDither();
 
-// What the tests see: the paints that took the short path and the composites made, and a hook
-// that makes the named step ("work", "composite" or "grey") fail when it answers true.
+// What the tests see: the paints that took the short path, those composed at the screen's points
+// of a reduced view alone and the composites made, and a hook that makes the named step
+// ("work", "composite" or "grey") fail when it answers true.
 extern int g_paintShortPaths;
+extern int g_paintSampledPaths;
 extern int g_paintComposites;
 extern bool (*g_paintFailHook)(const char* step);

@@ -26,6 +26,12 @@
 #include "platform/user/scroll.h"
 #include "raster/draw_context.h"
 #include "raster/screen/display_context.h"
+#include "raster/screen/display_transfer.h"
+#include "raster/kernels/merge_codes.h"
+#include "raster/transfer.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
 #include "raster/image.h"
 #include "raster/pixel.h"
 #include "tests/platform/user/golden.h"
@@ -315,6 +321,143 @@ TEST(ViewPaint, ChannelTintCodes) {
   for (const Case& c : cases)
     EXPECT_EQ(ChannelTintCode(c.mode, c.channel, c.grey, c.on), c.code)
         << c.mode << " " << c.channel;
+}
+
+// An image of `type` whose bytes tell its pixels apart, in tiles where the cache makes them.
+ImageHeader* Varied(int32_t type, int32_t w, int32_t h, int salt) {
+  ImageHeader* image = ImgCreate(type, w, h, RES_96DPI, RES_96DPI, 1, nullptr, nullptr);
+  const int bytes = ImgBytesPerPixel(type);
+  std::vector<uint8_t> row((size_t)image->rowBytes);
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x)
+      for (int k = 0; k < bytes; ++k)
+        row[(size_t)(x * bytes + k)] = (uint8_t)(x * (3 + k + salt) + y * (5 - k) + (x ^ y) * salt);
+    ImgWriteRect(image, 0, y, w, 1, image->rowBytes, row.data(), 0);
+  }
+  return image;
+}
+
+void Link(DocRecord* record, ObjectNode* node, RectL rect, int opacity, int mergeMode) {
+  node->rect = rect;
+  node->opacity = (int16_t)opacity;
+  node->mergeMode = mergeMode;
+  node->visible = 1;
+  ObjectNode* last = record->objects;
+  while (last->next) last = last->next;
+  last->next = node;
+  node->prev = last;
+}
+
+// A 2400 x 1600 base of `type` under four objects: half transparent, one multiplied in and
+// partly off the image, one through a round mask, one hidden.
+DocRecord* Layered(int32_t type) {
+  DocRecord* record = DocFromBitmap(Varied(type, 2400, 1600, 0));
+  DocSetFileName(record, "layered.png");
+  Link(record, NodeCreate(Varied(type, 700, 500, 1)), {150, 1300 + 499, 150 + 699, 1300}, 50,
+       MERGE_NORMAL);
+  Link(record, NodeCreate(Varied(type, 600, 400, 2)), {2000, 100 + 399, 2000 + 599, 100}, 100,
+       MERGE_MULTIPLY);
+  ObjectNode* masked = NodeCreate(Varied(type, 500, 500, 3));
+  masked->nodeMask = ImgCreate(IMG_MASK8, 500, 500, RES_96DPI, RES_96DPI, 1, nullptr, nullptr);
+  for (int32_t y = 0; y < 500; ++y)
+    for (int32_t x = 0; x < 500; ++x) {
+      const int32_t r2 = (x - 250) * (x - 250) + (y - 250) * (y - 250);
+      const uint8_t level = r2 < 200 * 200 ? (uint8_t)(255 - r2 / 160) : 0;
+      ImgWriteRect(masked->nodeMask, x, y, 1, 1, 4, &level, 0);
+    }
+  Link(record, masked, {900, 600 + 499, 900 + 499, 600}, 80, MERGE_NORMAL);
+  ObjectNode* hidden = NodeCreate(Varied(type, 300, 300, 4));
+  Link(record, hidden, {1000, 1000 + 299, 1000 + 299, 1000}, 100, MERGE_NORMAL);
+  hidden->visible = 0;
+  return record;
+}
+
+DocRecord* LayeredOverHiddenBase() {
+  DocRecord* record = Layered(IMG_RGB24);
+  record->objects->visible = 0;
+  return record;
+}
+
+// A grey base and objects with the mask shown over them: drawn in colour, tinted.
+DocRecord* LayeredGreyUnderTheMask() {
+  DocRecord* record = Layered(IMG_GRAY8);
+  record->mask = Varied(IMG_MASK8, 2400, 1600, 5);
+  DocSetDisplayMode(record, DOC_SHOW_MASK_OVER_IMAGE);
+  return record;
+}
+
+DocRecord* LayeredRgb() { return Layered(IMG_RGB24); }
+
+// The pixels of a paint of the rect of the view into a 32-bit bitmap of its client's size.
+std::vector<uint32_t> Painted(CImageView* view, const RECT& rect) {
+  RECT client;
+  view->GetClientRect(&client);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  const HDC dc = ::CreateCompatibleDC(0);
+  void* bits = nullptr;
+  const HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, 0, 0);
+  const HGDIOBJ previous = ::SelectObject(dc, bitmap);
+  EXPECT_GT(PaintDocumentView(view, dc, &rect, &view->m_geometry, 1), 0);
+  const auto* pixels = static_cast<const uint32_t*>(bits);
+  std::vector<uint32_t> out(pixels, pixels + (size_t)client.right * client.bottom);
+  ::SelectObject(dc, previous);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  return out;
+}
+
+// A reduced view of several objects paints from the points the screen shows exactly what it
+// paints from the work image of the whole area; a cell hook, which makes the display send cell
+// by cell, keeps the paint on the whole work image.
+TEST_F(DocWindowTest, AReducedViewOfObjectsPaintsTheSamePixelsFromItsPointsAlone) {
+  struct Case {
+    const char* what;
+    DocRecord* (*record)();
+    int32_t device, image, scroll;
+  } cases[] = {
+      {"objects at 1:3", LayeredRgb, 1, 3, 0},
+      {"objects at 2:5, scrolled", LayeredRgb, 2, 5, 37},
+      {"objects at 1:7", LayeredRgb, 1, 7, 0},
+      {"checker at 1:3, scrolled", LayeredOverHiddenBase, 1, 3, 53},
+      {"tinted grey at 1:3", LayeredGreyUnderTheMask, 1, 3, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(OpenDocWindow(c.record()), 1);
+    CImageView* view = ActiveImageView();
+    ASSERT_NE(view, nullptr);
+    SetZoom(view, c.device, c.image, nullptr);
+    if (c.scroll) view->ScrollBy(c.scroll, c.scroll / 2, 1, 1);
+    RECT client;
+    view->GetClientRect(&client);
+    for (const RECT& rect : {client, RECT{3, 5, client.right - 7, client.bottom - 2}}) {
+      DisplayContext* display = view->m_display;
+      const int sampled = g_paintSampledPaths;
+      display->cellHook = [](DisplayTransfer* t, BlitBand* band, void*) {
+        return t->cellRoutine(t, band);
+      };
+      const std::vector<uint32_t> whole = Painted(view, rect);
+      display->cellHook = nullptr;
+      EXPECT_EQ(g_paintSampledPaths, sampled);
+      const std::vector<uint32_t> points = Painted(view, rect);
+      EXPECT_EQ(g_paintSampledPaths, sampled + 1);
+      size_t differ = 0;
+      for (size_t i = 0; i < whole.size(); ++i) differ += whole[i] != points[i];
+      EXPECT_EQ(differ, 0u);
+      // Something was painted: the pixels are far from one colour.
+      std::vector<uint32_t> colors(whole);
+      std::sort(colors.begin(), colors.end());
+      EXPECT_GT(std::unique(colors.begin(), colors.end()) - colors.begin(), 1000);
+    }
+    static_cast<CImageDocument*>(view->GetDocument())->OnCloseDocument();
+    Pump();
+  }
 }
 
 }  // namespace

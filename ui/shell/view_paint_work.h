@@ -1,0 +1,80 @@
+// The work image of one paint of a document view and what goes into it: the scratch a paint
+// gives back however it ends, the shown nodes composited one by one, the overlay tint; and the
+// work image of a reduced view made of the points the screen shows alone
+// (ui/shell/view_paint_sampled.cpp). Shared by the two painting files only.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/types.h"
+
+class CImageView;
+struct BlitGeometry;
+struct DisplayContext;
+struct DocRecord;
+struct DrawContext;
+struct ImageHeader;
+struct ObjectNode;
+
+// What one paint changes and gives back however it ends: the work, coverage, grey and level
+// images freed, the display's tint code back to 0, the profile deselected, the record's palette
+// taken off the node images that got it, the display's dither mode restored.
+struct PaintScratch {
+  DisplayContext* const display;
+  ImageHeader* work = nullptr;
+  ImageHeader* coverage = nullptr;
+  ImageHeader* grey = nullptr;
+  ImageHeader* levels = nullptr;  // an overlay's levels at a sampled work image's points
+  bool profileSelected = false;
+  int32_t savedDither = 0;  // 0: the dither mode was left alone
+  std::vector<ImageHeader*> paletteLent;
+  explicit PaintScratch(DisplayContext* shown) : display(shown) {}
+  ~PaintScratch();
+};
+
+// The image pixels a sampled work image holds: its pixel (i, j) is image pixel (columns[i],
+// rows[j]), neither table falling.
+struct PaintPoints {
+  std::vector<int32_t> columns;
+  std::vector<int32_t> rows;
+};
+
+// A display mode that shows one layer: the image, the mask or a channel alone.
+bool PaintShowsOneLayer(int displayMode);
+// True when the test hook makes the named step fail.
+bool PaintFails(const char* step);
+// Reports the failed paint (code 1000); 0.
+int PaintFailed();
+
+// A new w x h work image for the record's base image: of the base's type, or 24-bit RGB where
+// an overlay is drawn in colour over a grey or mask base; of tiles, or one strip. Null when
+// memory runs out or the "work" step fails.
+ImageHeader* NewWorkImage(DocRecord* record, const ImageHeader* base, int32_t w, int32_t h,
+                          bool strip);
+
+// One shown node into the work image: w x h pixels from (sx, sy) of `image` to (dx, dy). The
+// base goes plainly; an object through `mask` (attached for the call) at the node's opacity and
+// merge mode, laid over `coverage` when there is one. Counted; 1, or 0 when it fails.
+int CompositeNode(DrawContext* ctx, ImageHeader* work, ImageHeader* coverage,
+                  const ObjectNode* node, bool base, ImageHeader* image, ImageHeader* mask,
+                  int32_t dx, int32_t dy, int32_t sx, int32_t sy, int32_t w, int32_t h);
+
+// Tints the work image, which shows the image box (x, y, w, h), toward the mask overlay colour
+// through the overlay's source; with points, the work image holds those points of the box.
+int TintOverlay(PaintScratch& scratch, DocRecord* record, int32_t x, int32_t y, int32_t w,
+                int32_t h, const PaintPoints* points);
+
+// The overlay source's levels at the work image's points into scratch.levels, where source
+// pixel (X - ox, Y - oy) lies at image pixel (X, Y); 255 off the source, as the tint reads it.
+// Null when memory runs out or a tile cannot be read.
+const ImageHeader* SampledLevels(PaintScratch& scratch, const ImageHeader* source, int32_t ox,
+                                 int32_t oy, const PaintPoints& points);
+
+// Paints a view reduced on a screen that point samples it from a work image of the points the
+// screen shows alone: the same pixels the work image of the whole box (x, y, w, h of the
+// image) would show, made from far fewer. -1 when the view is not drawn so, or a shown image
+// cannot be sampled (nothing done then); else the paint's result.
+// The grid follows when asked.
+int PaintSampled(PaintScratch& scratch, CImageView* view, HDC dc, int32_t x, int32_t y,
+                 int32_t w, int32_t h, const BlitGeometry* geometry, int32_t ix, int32_t iy,
+                 int32_t iw, int32_t ih, bool grid);
