@@ -11,6 +11,7 @@
 #include "platform/user/menu.h"
 #include "raster/palettes/palette.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/status_strip.h"
 #include "ui/frame/pane_bar.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/palette_kind.h"
@@ -119,6 +120,22 @@ TEST_F(BarsTest, GoldenTheBarShowsAPromptThenAProgress) {
   StatusProgressStep(40);
   EXPECT_EQ(Screen("frame_status_progress"), "");
   StatusProgressEnd();
+}
+
+// The strip the X11 run compares with the same golden.
+TEST_F(BarsTest, GoldenTheStatusBarStandsAtTheFramesBottom) {
+  CRect frame, bar;
+  Frame()->GetWindowRect(frame);
+  Bar().GetWindowRect(bar);
+  ASSERT_EQ(bar.left - frame.left, STATUS_STRIP_LEFT);
+  ASSERT_EQ(frame.bottom - bar.top, STATUS_STRIP_UP);
+  Pump();
+  Surface screen;
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  const int x = frame.left + STATUS_STRIP_LEFT, y = frame.bottom - STATUS_STRIP_UP;
+  const Surface strip =
+      SurfaceCrop(screen, {x, y, x + STATUS_STRIP_WIDTH, y + STATUS_STRIP_HEIGHT});
+  EXPECT_EQ(CompareGolden(strip, "ui/shell", "status_bar_idle"), "");
 }
 
 TEST_F(BarsTest, TheZoomBoxListsTheChoicesAndShowsTheViewsZoom) {
