@@ -51,6 +51,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_COMMAND_RANGE(33362, 33362, &CMainFrame::OnPaletteKind)
   ON_COMMAND_RANGE(PALETTE_CMD_NONE, PALETTE_CMD_DOCUMENT, &CMainFrame::OnPaletteKind)
   ON_COMMAND_RANGE(PALETTE_CMD_CUSTOM, 33425, &CMainFrame::OnPaletteKind)
+  ON_UPDATE_COMMAND_UI_RANGE(33362, 33362, &CMainFrame::OnUpdatePaletteKind)
+  ON_UPDATE_COMMAND_UI_RANGE(PALETTE_CMD_NONE, PALETTE_CMD_DOCUMENT, &CMainFrame::OnUpdatePaletteKind)
+  ON_UPDATE_COMMAND_UI_RANGE(PALETTE_CMD_CUSTOM, 33425, &CMainFrame::OnUpdatePaletteKind)
   ON_MESSAGE(WM_APP_WARNING, &CMainFrame::OnWarning)
   ON_MESSAGE(WM_APP_ERROR, &CMainFrame::OnError)
   ON_MESSAGE(WM_APP_OPEN_DOC_WINDOW, &CMainFrame::OnOpenDocWindow)
@@ -129,6 +132,21 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 }
 
 void CMainFrame::OnPaletteKind(UINT id) { MainFrameSelectPaletteKind((int)id); }
+
+// No palette is checked while the bar is hidden (a bar the user closed makes it the command in
+// force); a kind is checked while it shows. Opening a custom palette is never checked.
+void CMainFrame::OnUpdatePaletteKind(CCmdUI* ui) {
+  const int id = (int)ui->m_nID;
+  const bool shown = PaletteBarShown();
+  if (id == PALETTE_CMD_NONE) {
+    if (!shown) g_paletteCommand = PALETTE_CMD_NONE;
+    ui->Enable(TRUE);
+    ui->SetCheck(!shown);
+    return;
+  }
+  ui->Enable(PaletteCommandEnabled(id));
+  if (id != PALETTE_CMD_CUSTOM) ui->SetCheck(shown && g_paletteCommand == id);
+}
 
 // Full-screen mode pushes the caption and the menu off the screen: the frame may grow by both,
 // above and below.

@@ -65,6 +65,7 @@ class CMainFrame : public CMDIFrameBase {
   void OnTimer(UINT_PTR id);
   void OnToolCommand(UINT id);
   void OnPaletteKind(UINT id);
+  void OnUpdatePaletteKind(CCmdUI* ui);
   void OnGetMinMaxInfo(MINMAXINFO* info);
   void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
   void OnHelp();

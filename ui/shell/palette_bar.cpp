@@ -33,6 +33,12 @@ constexpr int GREY_MODE = 6;
 bool g_shownWithoutBar = false;
 int g_lastCount = -1;
 
+// An active document in image edit mode with a palette of its own.
+bool ActiveDocumentPaletted() {
+  const DocRecord* record = GetActiveDocRecord();
+  return record && record->editMode == DOC_EDIT_IMAGE && record->palette;
+}
+
 int CurrentKind() { return g_colorContext ? g_colorContext->currentKind : 0; }
 bool HasWindow() { return g_paletteBar && g_paletteBar->m_hWnd; }
 
@@ -132,4 +138,19 @@ void PaletteBarLoadDocumentPalette() {
     snprintf(name, sizeof name, "%s %d", ResLoadString(STR_ENTRY_NAME), i);
     PalKindAppend(g_colorContext, 4, &color, name);
   }
+}
+
+bool PaletteCommandEnabled(int command) {
+  if (command == PALETTE_CMD_DOCUMENT) return ActiveDocumentPaletted();
+  const bool kind = command == 33362 || (command >= PALETTE_CMD_DEFAULT && command <= 33397) ||
+                    (command >= PALETTE_CMD_CUSTOM && command <= 33425);
+  return kind && !ActiveDocumentPaletted();
+}
+
+void ReapplyViewMode() {
+  if (g_paletteCommand == PALETTE_CMD_NONE) return;
+  if (ActiveDocumentPaletted())
+    MainFrameSelectPaletteKind(PALETTE_CMD_DOCUMENT);
+  else if (g_paletteCommand != g_lastPaletteCommand)
+    MainFrameSelectPaletteKind(g_lastPaletteCommand);
 }

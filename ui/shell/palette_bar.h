@@ -1,5 +1,6 @@
 // The application's colour palette bar: swatches of the colour context's current palette kind
-// along the bottom of the main frame. A left click makes the swatch the paint colour (Ctrl: the
+// along the bottom of the main frame, following the active document (a paletted one shows its
+// own palette). A left click makes the swatch the paint colour (Ctrl: the
 // paper colour); in a document of colour mode 6 swatch n is grey level n. The palette command
 // in force is kept in the settings file when the frame goes, so a bar hidden at exit comes
 // back hidden.
@@ -38,3 +39,9 @@ void PaletteBarReload();
 void PaletteBarRefresh();
 // The active document's palette appended to kind 4, one RGB entry a palette entry.
 void PaletteBarLoadDocumentPalette();
+// Whether a palette command may be chosen: the document's palette (33398) only for a paletted
+// active document, the other kinds only for any other.
+bool PaletteCommandEnabled(int command);
+// While a palette shows: the document's palette for a paletted active document, else the
+// palette chosen last.
+void ReapplyViewMode();

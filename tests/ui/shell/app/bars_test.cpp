@@ -258,4 +258,46 @@ TEST_F(BarsTest, ThePaletteBarShowsTheDocumentsPaletteAndAClickPicksAColour) {
   EXPECT_FALSE(bar.IsWindowVisible());
 }
 
+TEST_F(BarsTest, ThePaletteFollowsTheActiveDocumentAndAHiddenBarStaysHidden) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  EXPECT_EQ(g_paletteCommand, PALETTE_CMD_DEFAULT);
+  EXPECT_EQ(EnabledState(PALETTE_CMD_DOCUMENT), 0);
+  EXPECT_EQ(UpdatedState(PALETTE_CMD_DEFAULT).checked, 1);
+  // A paletted document shows its own palette, and the other kinds are greyed.
+  ASSERT_EQ(OpenDocWindow(PalettedRecord()), 1);
+  Pump();
+  EXPECT_EQ(g_paletteCommand, PALETTE_CMD_DOCUMENT);
+  EXPECT_EQ(Frame()->m_paletteBar.GetCellCount(), 8);
+  EXPECT_EQ(EnabledState(PALETTE_CMD_DOCUMENT), 1);
+  EXPECT_EQ(EnabledState(PALETTE_CMD_DEFAULT), 0);
+  // Back in the RGB document: the palette chosen last.
+  HeadlessKey(VK_CONTROL, true);
+  HeadlessPress(VK_F6);
+  HeadlessKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(g_paletteCommand, PALETTE_CMD_DEFAULT);
+  // View, Palette, None hides the bar; activating documents then changes nothing.
+  HeadlessKey(VK_MENU, true);
+  HeadlessPress('V');
+  HeadlessKey(VK_MENU, false);
+  HeadlessPress('P');
+  HeadlessPress('N');
+  Pump();
+  EXPECT_FALSE(Frame()->m_paletteBar.IsWindowVisible());
+  EXPECT_EQ(g_paletteCommand, PALETTE_CMD_NONE);
+  HeadlessKey(VK_CONTROL, true);
+  HeadlessPress(VK_F6);
+  HeadlessKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(g_paletteCommand, PALETTE_CMD_NONE);
+  EXPECT_EQ(UpdatedState(PALETTE_CMD_NONE).checked, 1);
+  // A bar hidden behind the commands' back makes no palette the command at the next update.
+  SendFrameCommand(PALETTE_CMD_DOCUMENT);
+  ASSERT_EQ(g_paletteCommand, PALETTE_CMD_DOCUMENT);
+  PaletteBarShow(false);
+  EXPECT_EQ(UpdatedState(PALETTE_CMD_NONE).checked, 1);
+  EXPECT_EQ(g_paletteCommand, PALETTE_CMD_NONE);
+}
+
 }  // namespace

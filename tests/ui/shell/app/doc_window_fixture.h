@@ -1,10 +1,12 @@
 // The started application on a 1024 x 768 headless screen for the cases of the document
 // windows and the frame's bars: a test image and record, the message pump, the active drawing
-// view, keys as the user presses them and screenshots against the goldens of ui/shell.
+// view, keys as the user presses them, the state update handlers give a command and screenshots
+// against the goldens of ui/shell.
 #pragma once
 #include <string>
 
 #include "document/doc_record.h"
+#include "framework/wnd/cmd_ui.h"
 #include "framework/thread/thread.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
@@ -89,3 +91,18 @@ inline void MenuItem(UINT menu, UINT item) {
   HeadlessPress(item);
   Pump();
 }
+
+// The state the frame's update handlers give a command.
+struct NotedState : CCmdUI {
+  int enabled = -1;
+  int checked = -1;
+  void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+  void SetCheck(int check) override { checked = check; }
+};
+inline NotedState UpdatedState(UINT id) {
+  NotedState state;
+  state.m_nID = id;
+  state.DoUpdate(g_app->m_pMainWnd, FALSE);
+  return state;
+}
+inline int EnabledState(UINT id) { return UpdatedState(id).enabled; }

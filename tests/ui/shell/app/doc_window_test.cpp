@@ -737,18 +737,6 @@ TEST_F(DocWindowTest, DocumentInfoIsGreyedWhileCustomisingAndABusyDocumentShowsT
 
 namespace {
 
-// The state the frame's update handlers give a command.
-struct NotedState : CCmdUI {
-  int enabled = -1;
-  void Enable(BOOL on) override { enabled = on ? 1 : 0; }
-};
-int EnabledState(UINT id) {
-  NotedState state;
-  state.m_nID = id;
-  state.DoUpdate(g_app->m_pMainWnd, FALSE);
-  return state.enabled;
-}
-
 TEST_F(DocWindowTest, FileAndWindowCommandsAreGreyedWhileCustomisingOrWithoutAWindow) {
   EXPECT_EQ(EnabledState(ID_FILE_NEW), 1);
   EXPECT_EQ(EnabledState(ID_FILE_OPEN), 1);
