@@ -7,39 +7,27 @@
 #include "foundation/settings.h"
 #include "platform/user/metrics.h"
 #include "tests/framework/doc/doc_fixture.h"
+#include "tests/ui/frame/frame_base_fixture.h"
 #include "ui/frame/cell_list_bar.h"
 #include "ui/frame/frame_base.h"
 #include "ui/frame/pane_bar.h"
 
 namespace {
 
-class Bars : public DocTest {
+class Bars : public FrameBaseTest {
  protected:
-  void SetUp() override {
-    DocTest::SetUp();
-    frame_ = new CMDIFrameBase;
-    ASSERT_TRUE(frame_->LoadFrame(100));
-    frame_->MoveWindow(20, 20, 640, 480);
-    frame_->ShowWindow(SW_SHOW);
-    Pump();
-  }
-  void TearDown() override {
-    if (frame_ && IsWindow(frame_->m_hWnd)) frame_->DestroyWindow();
-    DocTest::TearDown();
-  }
   CRect ClientRectIn(CWnd* window, CWnd* parent) {
     CRect r;
     window->GetWindowRect(r);
     parent->ScreenToClient(r);
     return r;
   }
-  CMDIFrameBase* frame_ = nullptr;
 };
 
 TEST_F(Bars, PaneWindowsPackFromTheRightAndOneThatFillsHidesTheRest) {
   CPaneBar bar;
-  ASSERT_TRUE(bar.Create(frame_));
-  frame_->RecalcLayout();
+  ASSERT_TRUE(bar.Create(base_));
+  base_->RecalcLayout();
   CStatic right;
   ASSERT_TRUE(right.Create("r", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 16), &bar));
   bar.SetRightWindow(&right, 60);
@@ -70,13 +58,13 @@ TEST_F(Bars, PaneWindowsPackFromTheRightAndOneThatFillsHidesTheRest) {
 
 TEST_F(Bars, APromptReplacesTheTextUntilTheIdlePromptAndNoneShowsOverAPane) {
   CPaneBar bar;
-  ASSERT_TRUE(bar.Create(frame_));
-  EXPECT_EQ(frame_->GetMessageBar(), &bar);
+  ASSERT_TRUE(bar.Create(base_));
+  EXPECT_EQ(base_->GetMessageBar(), &bar);
   // The frame's prompts reach the bar as its window text.
-  frame_->SetMessageText("Opens a file.");
+  base_->SetMessageText("Opens a file.");
   EXPECT_EQ(bar.m_messageShown, 1);
   EXPECT_STREQ(bar.m_message, "Opens a file.");
-  frame_->SetMessageText(AFX_IDS_IDLEMESSAGE);
+  base_->SetMessageText(AFX_IDS_IDLEMESSAGE);
   EXPECT_EQ(bar.m_messageShown, 0);
   EXPECT_TRUE(bar.SetMessageText(nullptr));
   EXPECT_EQ(bar.m_messageShown, 0);
@@ -89,9 +77,9 @@ TEST_F(Bars, APromptReplacesTheTextUntilTheIdlePromptAndNoneShowsOverAPane) {
 
 TEST_F(Bars, ACellBarBandHoldsItsDepthOfCellsInRows) {
   CCellListBar bar;
-  ASSERT_TRUE(bar.Create("Cells", "Cells", 8, frame_, 1));
+  ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
   bar.SetCellCount(100);
-  frame_->RecalcLayout();
+  base_->RecalcLayout();
   CRect client;
   bar.GetClientRect(client);
   EXPECT_EQ(client.Height(), 16 + 8) << "one row of 16-pixel cells and the margins";
@@ -124,7 +112,7 @@ TEST_F(Bars, CellBarSettingsComeBackHeldToTheScreen) {
   IniSetPathOverride(path.string().c_str(), 1);
   {
     CCellListBar bar;
-    ASSERT_TRUE(bar.Create("Cells", "Cells", 8, frame_, 1));
+    ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
     // Nothing stored: the defaults.
     bar.LoadBarSettings();
     EXPECT_EQ(bar.m_depth, 1);
@@ -135,7 +123,7 @@ TEST_F(Bars, CellBarSettingsComeBackHeldToTheScreen) {
     bar.SaveBarSettings();
   }
   CCellListBar bar;
-  ASSERT_TRUE(bar.Create("Cells", "Cells", 8, frame_, 1));
+  ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
   bar.LoadBarSettings();
   EXPECT_EQ(bar.m_depth, 3);
   EXPECT_EQ(bar.m_dockSide, CELL_SIDE_TOP);
