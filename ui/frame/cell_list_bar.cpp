@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "foundation/settings.h"
+#include "foundation/ui/ui_draw.h"
 #include "framework/doc/frame.h"
 #include "framework/wnd/wm_entries.h"
+#include "platform/backend/keys.h"
+#include "platform/user/input.h"
 #include "platform/user/metrics.h"
 
 IMPLEMENT_DYNAMIC(CCellListBar, CControlBar)
@@ -12,6 +15,10 @@ IMPLEMENT_DYNAMIC(CCellListBar, CControlBar)
 BEGIN_MESSAGE_MAP(CCellListBar, CControlBar)
   ON_WM_LBUTTONDOWN()
   ON_WM_RBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_WM_TIMER()
+  ON_WM_SIZE()
   ON_MESSAGE(WM_SIZEPARENT, &CCellListBar::OnSizeParent)
 END_MESSAGE_MAP()
 
@@ -19,6 +26,12 @@ namespace {
 
 constexpr UINT CELL_BAR_ID = 0xE804;
 constexpr int MARGIN = 4;
+// The arrow's repeat: the first wait, then the steps.
+constexpr UINT_PTR REPEAT_FIRST = 0x810B, REPEAT_NEXT = 0x810C;
+constexpr UINT REPEAT_FIRST_MS = 150, REPEAT_NEXT_MS = 75;
+// Arrow button looks: the glyph of each arrow; pressed adds 2.
+constexpr UINT GLYPH_START_H = 0x400, GLYPH_END_H = 0x100, GLYPH_START_V = 0x800,
+               GLYPH_END_V = 0x200, PRESSED = 0x2;
 
 // The bar style of each docked side: alignment, borders and the 3D border.
 DWORD SideStyle(int side) {
@@ -96,6 +109,7 @@ void CCellListBar::SetDockSide(int side) {
   SetBarStyle((m_dwStyle & ~CBRS_ALL) | SideStyle(side));
   if (m_hWnd == 0) return;
   if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
+  LayoutButtons();
   Invalidate(FALSE);
 }
 
@@ -111,6 +125,7 @@ void CCellListBar::SetDepth(int cells) {
   m_depth = std::max(1, cells);
   if (!m_created) return;
   if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
+  LayoutButtons();
 }
 
 void CCellListBar::SetCellCount(int count) {
@@ -118,6 +133,7 @@ void CCellListBar::SetCellCount(int count) {
   m_anchor = std::min(m_anchor, std::max(0, m_cellCount - 1));
   if (!m_created) return;
   if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
+  LayoutButtons();
   Redraw();
 }
 
@@ -126,11 +142,59 @@ void CCellListBar::Redraw() {
 }
 
 int CCellListBar::CellsAlong() const {
-  CRect client;
-  GetClientRect(client);
-  const int length = IsHorizontalLayout() ? client.Width() : client.Height();
+  const int length = IsHorizontalLayout() ? m_cells.Width() : m_cells.Height();
   const int cell = IsHorizontalLayout() ? m_cellWidth : m_cellHeight;
-  return std::max(1, (length - 2 * MARGIN) / cell);
+  return std::max(1, length / cell);
+}
+
+// Every cell fits: no arrows. Otherwise each arrow is a cell long and the band thick.
+void CCellListBar::LayoutButtons() {
+  CRect r;
+  GetClientRect(r);
+  r.DeflateRect(MARGIN, MARGIN);
+  const bool horizontal = IsHorizontalLayout();
+  const int cell = horizontal ? m_cellWidth : m_cellHeight;
+  const int across = horizontal ? m_cellHeight : m_cellWidth;
+  const int length = horizontal ? r.Width() : r.Height();
+  const int rows = std::max(1, std::min(m_depth, (horizontal ? r.Height() : r.Width()) / across));
+  m_arrowPrev.SetRectEmpty();
+  m_arrowNext.SetRectEmpty();
+  m_cells = r;
+  if (m_cellCount <= std::max(1, length / cell) * rows || length < 3 * cell) {
+    if (m_anchor && m_cellCount <= std::max(1, length / cell) * rows) m_anchor = 0;
+    return;
+  }
+  // Offsets along the band of the previous arrow, the next arrow and the cells' span.
+  int prev, next, first, last;
+  const int start = horizontal ? r.left : r.top;
+  const int whole = start + length / cell * cell;
+  switch (m_options & 0xF) {
+    case 2: prev = start, next = start + cell, first = start + 2 * cell, last = start + length; break;
+    case 4: prev = whole - 2 * cell, next = whole - cell, first = start, last = whole - 2 * cell; break;
+    default: prev = start, next = whole - cell, first = start + cell, last = whole - cell; break;
+  }
+  if (horizontal) {
+    m_arrowPrev.SetRect(prev, r.top, prev + cell, r.bottom);
+    m_arrowNext.SetRect(next, r.top, next + cell, r.bottom);
+    m_cells.left = first, m_cells.right = last;
+  } else {
+    m_arrowPrev.SetRect(r.left, prev, r.right, prev + cell);
+    m_arrowNext.SetRect(r.left, next, r.right, next + cell);
+    m_cells.top = first, m_cells.bottom = last;
+  }
+}
+
+void CCellListBar::ScrollCells(int step) {
+  const int shown = CellsAlong() * std::max(1, m_depth);
+  const int anchor = std::clamp(m_anchor + step, 0, std::max(0, m_cellCount - shown));
+  if (anchor == m_anchor) return;
+  m_anchor = anchor;
+  Redraw();
+}
+
+void CCellListBar::OnSize(UINT, int, int) {
+  LayoutButtons();
+  Redraw();
 }
 
 BOOL CCellListBar::GetCellRect(int index, RECT* rect) const {
@@ -140,16 +204,16 @@ BOOL CCellListBar::GetCellRect(int index, RECT* rect) const {
   const int row = shown / along, column = shown % along;
   if (row >= m_depth) return FALSE;
   const int x = IsHorizontalLayout() ? column : row, y = IsHorizontalLayout() ? row : column;
-  rect->left = MARGIN + x * m_cellWidth;
-  rect->top = MARGIN + y * m_cellHeight;
+  rect->left = m_cells.left + x * m_cellWidth;
+  rect->top = m_cells.top + y * m_cellHeight;
   rect->right = rect->left + m_cellWidth;
   rect->bottom = rect->top + m_cellHeight;
   return TRUE;
 }
 
 int CCellListBar::CellAt(CPoint point) const {
-  const int x = point.x - MARGIN, y = point.y - MARGIN;
-  if (x < 0 || y < 0) return -1;
+  const int x = point.x - m_cells.left, y = point.y - m_cells.top;
+  if (x < 0 || y < 0 || !m_cells.PtInRect(point)) return -1;
   const int column = x / m_cellWidth, row = y / m_cellHeight;
   const int along = CellsAlong();
   const int a = IsHorizontalLayout() ? column : row, b = IsHorizontalLayout() ? row : column;
@@ -187,13 +251,58 @@ void CCellListBar::DoPaint(CDC* dc) {
     if (!GetCellRect(i, &r)) break;
     DrawCell(dc, i, r);
   }
+  const bool horizontal = IsHorizontalLayout();
+  if (!m_arrowPrev.IsRectEmpty())
+    UiDrawButton(dc->m_hDC, m_arrowPrev,
+                 (horizontal ? GLYPH_START_H : GLYPH_START_V) | (m_pressedArrow == 1 ? PRESSED : 0));
+  if (!m_arrowNext.IsRectEmpty())
+    UiDrawButton(dc->m_hDC, m_arrowNext,
+                 (horizontal ? GLYPH_END_H : GLYPH_END_V) | (m_pressedArrow == 2 ? PRESSED : 0));
 }
 
 void CCellListBar::DrawCell(CDC*, int, const RECT&) {}
 void CCellListBar::OnCellNotify(int, UINT) {}
 
+// An arrow scrolls at once and again while held; a cell notifies.
 void CCellListBar::OnLButtonDown(UINT, CPoint point) {
+  if (GetKeyState(VK_RBUTTON) < 0) return;
+  const int arrow = m_arrowPrev.PtInRect(point) ? 1 : m_arrowNext.PtInRect(point) ? 2 : 0;
+  if (arrow) {
+    ::SetCapture(m_hWnd);
+    m_pressedArrow = arrow;
+    ScrollCells(arrow == 1 ? -1 : 1);
+    SetTimer(REPEAT_FIRST, REPEAT_FIRST_MS, nullptr);
+    Redraw();
+    return;
+  }
   if (const int cell = CellAt(point); cell >= 0) OnCellNotify(cell, CELL_LEFT_CLICK);
+}
+
+void CCellListBar::ReleaseArrow() {
+  if (!m_pressedArrow) return;
+  m_pressedArrow = 0;
+  KillTimer(REPEAT_FIRST);
+  KillTimer(REPEAT_NEXT);
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  Redraw();
+}
+
+void CCellListBar::OnLButtonUp(UINT, CPoint) { ReleaseArrow(); }
+
+void CCellListBar::OnMouseMove(UINT, CPoint point) {
+  if (m_pressedArrow && !(m_pressedArrow == 1 ? m_arrowPrev : m_arrowNext).PtInRect(point))
+    ReleaseArrow();
+}
+
+void CCellListBar::OnTimer(UINT_PTR id) {
+  if (id == REPEAT_FIRST) {
+    KillTimer(REPEAT_FIRST);
+    SetTimer(REPEAT_NEXT, REPEAT_NEXT_MS, nullptr);
+  } else if (id == REPEAT_NEXT && m_pressedArrow) {
+    ScrollCells(m_pressedArrow == 1 ? -1 : 1);
+  } else {
+    CControlBar::OnTimer(id);
+  }
 }
 
 void CCellListBar::OnRButtonDown(UINT, CPoint point) {

@@ -1,7 +1,9 @@
 // The cell-list bar: a band of equal cells along a side of its frame (the palette bar's base).
 // It docks full width at the top or bottom, or full height at the left or right, `depth` cells
-// thick; the cells run in rows (columns on the sides) from the first cell shown. A click on a
-// cell notifies the derived bar. Its dock side, depth, floating shape, cell size and visibility
+// thick; the cells run in rows (columns on the sides) from the first cell shown. When they do
+// not all fit, two arrow buttons (placed by the low bits of the options: 2 both at the start, 4
+// both at the end, else one at each end) scroll them a cell at a time, again after 150 ms held
+// and then every 75 ms. A click on a cell notifies the derived bar. Its dock side, depth, floating shape, cell size and visibility
 // are kept in the settings file under the bar's name. The bar does not float yet: a stored or
 // asked floating side keeps the bar docked where it was.
 #pragma once
@@ -30,6 +32,10 @@ class CCellListBar : public CControlBar {
   int GetCellCount() const { return m_cellCount; }
   void Redraw();
   bool IsHorizontalLayout() const { return m_dockSide == CELL_SIDE_TOP || m_dockSide == CELL_SIDE_BOTTOM; }
+  // Scrolls the cells shown one cell back (-1) or forward (1), within the cells there are.
+  void ScrollCells(int step);
+  // The arrow buttons' client rectangles; empty while every cell fits.
+  CRect ArrowRect(int next) const { return next ? m_arrowNext : m_arrowPrev; }
   // The cell under a client point, or -1.
   int CellAt(CPoint point) const;
   // The client rectangle of a shown cell; FALSE when the cell is not shown.
@@ -63,13 +69,23 @@ class CCellListBar : public CControlBar {
   virtual void OnCellNotify(int index, UINT flags);
   void OnLButtonDown(UINT flags, CPoint point);
   void OnRButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnTimer(UINT_PTR id);
+  void OnSize(UINT type, int cx, int cy);
   // Keeps the room the frame offers before it takes its side of it.
   LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Cells along the band and across it, in the client area less the 4-pixel margin.
+  // Cells along the band in the cells' area.
   int CellsAlong() const;
+  // The arrows and the cells' area for the client size and the cell count.
+  void LayoutButtons();
+  void ReleaseArrow();
   int m_cellCount = 0;
+  CRect m_cells;  // where the cells stand: the client area less the margin and the arrows
+  CRect m_arrowPrev, m_arrowNext;
+  int m_pressedArrow = 0;  // 1 the previous, 2 the next arrow held down
   CRect m_availRect;  // the room the frame offered in its last layout
 };

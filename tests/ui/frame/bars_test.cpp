@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "foundation/settings.h"
+#include "platform/backend/headless/headless.h"
 #include "platform/user/metrics.h"
 #include "tests/framework/doc/doc_fixture.h"
 #include "tests/ui/frame/frame_base_fixture.h"
@@ -78,19 +79,19 @@ TEST_F(Bars, APromptReplacesTheTextUntilTheIdlePromptAndNoneShowsOverAPane) {
 TEST_F(Bars, ACellBarBandHoldsItsDepthOfCellsInRows) {
   CCellListBar bar;
   ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
-  bar.SetCellCount(100);
-  base_->RecalcLayout();
   CRect client;
   bar.GetClientRect(client);
   EXPECT_EQ(client.Height(), 16 + 8) << "one row of 16-pixel cells and the margins";
   const int along = (client.Width() - 8) / 16;
+  bar.SetCellCount(along);  // exactly one row: no arrows
+  EXPECT_TRUE(bar.ArrowRect(0).IsRectEmpty() && bar.ArrowRect(1).IsRectEmpty());
   RECT r;
   ASSERT_TRUE(bar.GetCellRect(0, &r));
   EXPECT_EQ(r.left, 4);
   EXPECT_EQ(bar.CellAt(CPoint(4 + 16 * 2 + 3, 6)), 2);
-  EXPECT_FALSE(bar.GetCellRect(along, &r)) << "past the one row";
   EXPECT_EQ(bar.CellAt(CPoint(1, 6)), -1);
   bar.SetDepth(2);
+  bar.SetCellCount(2 * along);
   bar.GetClientRect(client);
   EXPECT_EQ(client.Height(), 2 * 16 + 8);
   EXPECT_EQ(bar.CellAt(CPoint(4 + 1, 4 + 16 + 1)), along);
@@ -104,6 +105,57 @@ TEST_F(Bars, ACellBarBandHoldsItsDepthOfCellsInRows) {
   bar.GetClientRect(client);
   EXPECT_EQ(client.Width(), 16 + 8);
   EXPECT_EQ(bar.m_prevDockSide, CELL_SIDE_BOTTOM);
+}
+
+TEST_F(Bars, CellsThatDoNotFitScrollByTheArrowsClickedOrHeld) {
+  CCellListBar bar;
+  ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
+  bar.SetCellCount(200);
+  // One at each end; the cells between.
+  const CRect prev = bar.ArrowRect(0), next = bar.ArrowRect(1);
+  ASSERT_FALSE(prev.IsRectEmpty() || next.IsRectEmpty());
+  EXPECT_EQ(prev.left, 4);
+  EXPECT_EQ(prev.Width(), 16);
+  RECT first;
+  ASSERT_TRUE(bar.GetCellRect(0, &first));
+  EXPECT_EQ(first.left, prev.right);
+  EXPECT_EQ(bar.CellAt(CPoint(next.left + 2, next.top + 2)), -1);
+  const LPARAM atNext = MAKELPARAM(next.left + 4, next.top + 4);
+  bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, atNext);
+  bar.SendMessage(WM_LBUTTONUP, 0, atNext);
+  EXPECT_EQ(bar.m_anchor, 1);
+  // Held: once at once, again after 150 ms and then every 75 ms, until released.
+  HeadlessClockStart(1000);
+  bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, atNext);
+  EXPECT_EQ(bar.m_anchor, 2);
+  for (int ms : {149, 1}) {
+    HeadlessClockAdvance(ms);
+    Pump();
+  }
+  EXPECT_EQ(bar.m_anchor, 2);
+  for (int expected : {3, 4}) {
+    HeadlessClockAdvance(75);
+    Pump();
+    EXPECT_EQ(bar.m_anchor, expected);
+  }
+  bar.SendMessage(WM_LBUTTONUP, 0, atNext);
+  HeadlessClockAdvance(300);
+  Pump();
+  EXPECT_EQ(bar.m_anchor, 4);
+  HeadlessClockStop();
+  // Never past the last cells nor before the first.
+  bar.ScrollCells(1000);
+  const int last = bar.m_anchor;
+  RECT r;
+  EXPECT_TRUE(bar.GetCellRect(199, &r));
+  bar.ScrollCells(1);
+  EXPECT_EQ(bar.m_anchor, last);
+  bar.ScrollCells(-1000);
+  EXPECT_EQ(bar.m_anchor, 0);
+  // Placement 2: both arrows at the start.
+  bar.m_options = 2;
+  bar.SetCellCount(200);
+  EXPECT_EQ(bar.ArrowRect(1).left, bar.ArrowRect(0).right);
 }
 
 TEST_F(Bars, CellBarSettingsComeBackHeldToTheScreen) {

@@ -193,13 +193,14 @@ TEST_F(BarsTest, TheZoomBoxZoomsToTheTypedTextAndToTheChoice) {
   EXPECT_STREQ(ZoomBoxGetText(), "600%");
 }
 
-// A paletted document of eight colours.
+// A paletted document of 100 colours, more than the palette bar shows at once.
 DocRecord* PalettedRecord() {
-  PaletteRec* palette = PalCreate(2, 8);
+  constexpr int COUNT = 100;
+  PaletteRec* palette = PalCreate(2, COUNT);
   uint8_t* bgr = PalEntries(palette);
-  for (int i = 0; i < 8; ++i) {
-    bgr[3 * i] = uint8_t(i * 30);
-    bgr[3 * i + 1] = uint8_t(200 - i * 20);
+  for (int i = 0; i < COUNT; ++i) {
+    bgr[3 * i] = uint8_t(i * 255 / COUNT);
+    bgr[3 * i + 1] = uint8_t(200 - i * 2);
     bgr[3 * i + 2] = uint8_t(i % 2 ? 220 : 40);
   }
   ImageHeader* image = ImgCreatePaletted(palette, 48, 32, 8, 1, RES_96DPI, RES_96DPI, 2, nullptr, nullptr);
@@ -218,7 +219,8 @@ TEST_F(BarsTest, ThePaletteBarShowsTheDocumentsPaletteAndAClickPicksAColour) {
   Pump();
   CAppPaletteBar& bar = Frame()->m_paletteBar;
   ASSERT_TRUE(bar.IsWindowVisible());
-  EXPECT_EQ(bar.GetCellCount(), 8);
+  EXPECT_EQ(bar.GetCellCount(), 100);
+  EXPECT_FALSE(bar.ArrowRect(1).IsRectEmpty()) << "more swatches than fit";
   EXPECT_EQ(g_colorContext->currentKind, 4);
   // A click on swatch 3: the paint colour; with Ctrl, swatch 5: the paper colour.
   RECT cell;
@@ -242,10 +244,10 @@ TEST_F(BarsTest, ThePaletteBarShowsTheDocumentsPaletteAndAClickPicksAColour) {
   ASSERT_TRUE(bar.EntryColor(5, &entry));
   GetCurrentColor(0, &paper);
   EXPECT_EQ(memcmp(paper.comp, entry.comp, 3), 0);
-  // Past the last swatch nothing changes.
+  // Beside the swatches nothing changes.
   ColorRec before, after;
   GetCurrentColor(1, &before);
-  POINT past = {cell.right + 16 * 5, cell.top + 2};
+  POINT past = {cell.left + 2, 1};
   bar.ClientToScreen(&past);
   HeadlessClick(past.x, past.y);
   Pump();
@@ -268,7 +270,7 @@ TEST_F(BarsTest, ThePaletteFollowsTheActiveDocumentAndAHiddenBarStaysHidden) {
   ASSERT_EQ(OpenDocWindow(PalettedRecord()), 1);
   Pump();
   EXPECT_EQ(g_paletteCommand, PALETTE_CMD_DOCUMENT);
-  EXPECT_EQ(Frame()->m_paletteBar.GetCellCount(), 8);
+  EXPECT_EQ(Frame()->m_paletteBar.GetCellCount(), 100);
   EXPECT_EQ(EnabledState(PALETTE_CMD_DOCUMENT), 1);
   EXPECT_EQ(EnabledState(PALETTE_CMD_DEFAULT), 0);
   // Back in the RGB document: the palette chosen last.
