@@ -8,6 +8,8 @@
 #include "framework/wnd/wm_entries.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
+#include "framework/doc/resources.h"
+#include "platform/user/menu.h"
 #include "platform/user/messages.h"
 #include "platform/user/metrics.h"
 
@@ -26,6 +28,7 @@ END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CPaneBar, CControlBar)
   ON_WM_SIZE()
+  ON_WM_CONTEXTMENU()
   ON_MESSAGE(WM_SETTEXT, &CPaneBar::OnSetText)
 END_MESSAGE_MAP()
 
@@ -37,6 +40,10 @@ constexpr int PROGRESS_WIDTH = 150, PROGRESS_HEIGHT = 12;
 constexpr UINT STR_PROGRESS_LABEL = 21971;
 constexpr UINT STR_ESC_CANCELS = 21894;
 constexpr UINT STR_ESC_NOTED = 21896;
+// The context menu and its commands.
+constexpr UINT MENU_PANE_BAR = 21779;
+constexpr UINT CMD_RESET = 21771, CMD_HIDE = 53250, CMD_ONE_ROW = 53285, CMD_TWO_ROWS = 53286,
+               CMD_TOP = 53287, CMD_BOTTOM = 53288;
 
 HFONT BarFont() {
   HFONT font = UiGetFont();
@@ -271,7 +278,65 @@ CSize CPaneBar::CalcFixedLayout(BOOL stretch, BOOL) {
     m_right->GetWindowRect(r);
     height = std::max(height, r.Height() + 4);
   }
-  return CSize(stretch ? 32767 : 0, height);
+  return CSize(stretch ? 32767 : 0, m_rows == 2 ? 2 * height - 1 : height);
+}
+
+void CPaneBar::TogglePosition() {
+  if (m_position == 2) {
+    m_position = 3;
+    SetBarStyle((m_dwStyle & ~CBRS_ALIGN_BOTTOM) | 0x2280);
+  } else {
+    m_position = 2;
+    SetBarStyle((m_dwStyle & ~0x2A80) | CBRS_ALIGN_BOTTOM);
+  }
+  if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
+  Invalidate(FALSE);
+}
+
+void CPaneBar::SetRows(int rows) {
+  if (rows == m_rows || (rows != 1 && rows != 2)) return;
+  m_rows = rows;
+  if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
+  Invalidate(TRUE);
+}
+
+// Nothing is offered while the progress fills the bar; the rows stay while a pane is hosted.
+void CPaneBar::OnContextMenu(CWnd*, CPoint point) {
+  if (PaneFillsBar()) return;
+  HMENU menu = FwLoadMenu(MENU_PANE_BAR);
+  HMENU popup = menu ? GetSubMenu(menu, 0) : 0;
+  if (popup == 0) {
+    if (menu) DestroyMenu(menu);
+    return;
+  }
+  const UINT hosted = m_panes.empty() ? MF_ENABLED : MF_GRAYED;
+  EnableMenuItem(popup, CMD_RESET, MF_BYCOMMAND | hosted);
+  EnableMenuItem(popup, CMD_ONE_ROW, MF_BYCOMMAND | hosted);
+  EnableMenuItem(popup, CMD_TWO_ROWS, MF_BYCOMMAND | hosted);
+  CheckMenuItem(popup, AtTop() ? CMD_TOP : CMD_BOTTOM, MF_BYCOMMAND | MF_CHECKED);
+  CheckMenuItem(popup, m_rows == 1 ? CMD_ONE_ROW : CMD_TWO_ROWS, MF_BYCOMMAND | MF_CHECKED);
+  const UINT command = (UINT)TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x,
+                                            point.y, 0, m_hWnd, nullptr);
+  DestroyMenu(menu);
+  CFrameWnd* frame = GetParentFrame();
+  switch (command) {
+    case CMD_RESET:
+      if (AtTop()) TogglePosition();
+      SetRows(1);
+      break;
+    case CMD_HIDE:
+      if (frame) frame->ShowControlBar(this, FALSE, FALSE);
+      break;
+    case CMD_ONE_ROW: SetRows(1); break;
+    case CMD_TWO_ROWS: SetRows(2); break;
+    case CMD_TOP:
+      if (!AtTop()) TogglePosition();
+      break;
+    case CMD_BOTTOM:
+      if (AtTop()) TogglePosition();
+      break;
+    default: break;
+  }
 }
 
 void CPaneBar::OnSize(UINT, int, int) { LayoutWindows(); }
@@ -281,7 +346,9 @@ void CPaneBar::DoPaint(CDC* dc) {
   CRect client;
   GetClientRect(client);
   dc->FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
-  dc->FillSolidRect(client.left, client.top, client.Width(), 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+  // The line towards the frame's client area.
+  dc->FillSolidRect(client.left, AtTop() ? client.bottom - 1 : client.top, client.Width(), 1,
+                    GetSysColor(COLOR_BTNHIGHLIGHT));
   if (PaneFillsBar()) return;
   HGDIOBJ old = ::SelectObject(dc->m_hDC, BarFont());
   dc->SetBkMode(TRANSPARENT);
@@ -295,6 +362,7 @@ void CPaneBar::DoPaint(CDC* dc) {
     text.right = std::min<int>(text.right, r.left - 4);
   }
   CRect line(text);
+  if (m_rows == 2) line.bottom = line.top + (line.Height() + 1) / 2;
   dc->DrawText(m_messageShown ? m_message : IdleText(), line,
                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   ::SelectObject(dc->m_hDC, old);

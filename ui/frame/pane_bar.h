@@ -3,7 +3,8 @@
 // right end (the zoom box) and hosted pane windows packed from the right end leftwards. A pane
 // window that fills the bar (the progress pane) hides the text, the right window and every
 // other pane window while it is hosted; prompts are not shown meanwhile. The bar's layout is
-// not stored.
+// not stored. The bar's context menu hides it, moves it to the top or the bottom of the frame
+// and makes it one or two rows high.
 #pragma once
 #include <vector>
 
@@ -77,6 +78,11 @@ class CPaneBar : public CControlBar {
   BOOL SetMessageText(LPCSTR text);
   // The layout is not stored: nothing is written.
   void SaveLayout(CFrameWnd*) {}
+  // From the bottom to the top of the frame, or back.
+  void TogglePosition();
+  // One or two rows high.
+  void SetRows(int rows);
+  bool AtTop() const { return m_position == 3; }
 
   // Makes a pane window of `cls` (a CBarPaneWnd) and hosts it; null when it cannot be made.
   CBarPaneWnd* AddPaneWindow(const CRuntimeClass* cls, const PaneCreateParams* params);
@@ -99,11 +105,14 @@ class CPaneBar : public CControlBar {
 
   int m_messageShown = 0;
   CString m_message;
+  int m_position = 2;  // 2 the bottom, 3 the top of the frame
+  int m_rows = 1;
 
  protected:
   // The text the bar shows while no prompt is shown.
   virtual CString IdleText() const { return m_message; }
   void OnSize(UINT type, int cx, int cy);
+  void OnContextMenu(CWnd*, CPoint point);
   LRESULT OnSetText(WPARAM, LPARAM text);
   DECLARE_MESSAGE_MAP()
 

@@ -51,6 +51,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_COMMAND_RANGE(33362, 33362, &CMainFrame::OnPaletteKind)
   ON_COMMAND_RANGE(PALETTE_CMD_NONE, PALETTE_CMD_DOCUMENT, &CMainFrame::OnPaletteKind)
   ON_COMMAND_RANGE(PALETTE_CMD_CUSTOM, 33425, &CMainFrame::OnPaletteKind)
+  ON_COMMAND(ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CMainFrame::OnUpdateViewStatusBar)
   ON_UPDATE_COMMAND_UI_RANGE(33362, 33362, &CMainFrame::OnUpdatePaletteKind)
   ON_UPDATE_COMMAND_UI_RANGE(PALETTE_CMD_NONE, PALETTE_CMD_DOCUMENT, &CMainFrame::OnUpdatePaletteKind)
   ON_UPDATE_COMMAND_UI_RANGE(PALETTE_CMD_CUSTOM, 33425, &CMainFrame::OnUpdatePaletteKind)
@@ -132,6 +134,10 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 }
 
 void CMainFrame::OnPaletteKind(UINT id) { MainFrameSelectPaletteKind((int)id); }
+
+void CMainFrame::OnViewStatusBar() { ShowStatusBar(!IsStatusBarVisible()); }
+
+void CMainFrame::OnUpdateViewStatusBar(CCmdUI* ui) { ui->SetCheck(IsStatusBarVisible()); }
 
 // No palette is checked while the bar is hidden (a bar the user closed makes it the command in
 // force); a kind is checked while it shows. Opening a custom palette is never checked.

@@ -23,6 +23,8 @@ inline constexpr UINT FIRST_TOOL = 34502;
 // Closes the active document window; closes every document window in turn.
 inline constexpr UINT ID_WINDOW_CLOSE_DOC = 33012;
 inline constexpr UINT ID_WINDOW_CLOSE_ALL = 33013;
+// Shows or hides the status bar (the bar's own window id).
+inline constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
 
 class CImageDocument;
 class CView;
@@ -66,6 +68,8 @@ class CMainFrame : public CMDIFrameBase {
   void OnToolCommand(UINT id);
   void OnPaletteKind(UINT id);
   void OnUpdatePaletteKind(CCmdUI* ui);
+  void OnViewStatusBar();
+  void OnUpdateViewStatusBar(CCmdUI* ui);
   void OnGetMinMaxInfo(MINMAXINFO* info);
   void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
   void OnHelp();

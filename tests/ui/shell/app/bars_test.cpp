@@ -302,4 +302,47 @@ TEST_F(BarsTest, ThePaletteFollowsTheActiveDocumentAndAHiddenBarStaysHidden) {
   EXPECT_EQ(g_paletteCommand, PALETTE_CMD_NONE);
 }
 
+// The bar's context menu, driven by keys queued before it opens.
+TEST_F(BarsTest, TheBarsMenuMovesItMakesItTwoRowsHighAndHidesIt) {
+  CAppStatusBar& bar = Bar();
+  auto menuKey = [&](UINT key) {
+    HeadlessPress(key);
+    CRect r;
+    bar.GetWindowRect(r);
+    bar.SendMessage(WM_CONTEXTMENU, (WPARAM)bar.m_hWnd, MAKELPARAM(r.left + 40, r.top + 5));
+    Pump();
+  };
+  CRect client, r;
+  ::GetWindowRect(Frame()->m_hWndMDIClient, client);
+  const int height = [&] { bar.GetWindowRect(r); return r.Height(); }();
+  menuKey('T');
+  EXPECT_TRUE(bar.AtTop());
+  bar.GetWindowRect(r);
+  EXPECT_EQ(r.top, client.top) << "above the document area";
+  menuKey('W');
+  bar.GetWindowRect(r);
+  EXPECT_EQ(r.Height(), 2 * height - 1);
+  menuKey('R');
+  bar.GetWindowRect(r);
+  EXPECT_FALSE(bar.AtTop());
+  EXPECT_EQ(r.Height(), height);
+  EXPECT_EQ(r.bottom, [&] { CRect f; Frame()->GetClientRect(f); Frame()->ClientToScreen(f); return f.bottom; }());
+  menuKey('H');
+  EXPECT_EQ(IsStatusBarVisible(), 0);
+  // View, Status Bar brings it back.
+  EXPECT_EQ(UpdatedState(ID_VIEW_STATUS_BAR).checked, 0);
+  HeadlessKey(VK_MENU, true);
+  HeadlessPress('V');
+  HeadlessKey(VK_MENU, false);
+  HeadlessPress('S');
+  Pump();
+  EXPECT_EQ(IsStatusBarVisible(), 1);
+  EXPECT_EQ(UpdatedState(ID_VIEW_STATUS_BAR).checked, 1);
+  // Over the progress the menu does not open.
+  StatusProgressBegin(1);
+  menuKey('T');
+  EXPECT_FALSE(bar.AtTop());
+  StatusProgressEnd();
+}
+
 }  // namespace
