@@ -30,6 +30,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/kernel/files.h"
 #include "platform/user/dialog.h"
+#include "platform/user/menu.h"
 #include "platform/user/queue.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
@@ -116,10 +117,6 @@ KeyStep NameAndType(const std::string& name, int32_t formatId) {
                      LPARAM(GetDlgItem(dialog, cmb1)));
       }
   };
-}
-
-KeyStep SetName(const std::string& name) {
-  return [name](HWND dialog) { SetDlgItemTextA(dialog, edt1, name.c_str()); };
 }
 
 // A mask of a ramp over the record.
@@ -262,6 +259,52 @@ TEST_F(MainRoad, SaveAsEachFormat) {
   Steps({NameAndType(png, 0x322), Press(VK_RETURN), Press('Y'), Press(VK_RETURN)});
   SendFrameCommand(ID_FILE_SAVE_AS);
   EXPECT_EQ(std::string(doc->GetPathName().GetString()), png);
+}
+
+// The state a menu shows for the item of the main window's File menu, after the menu asked
+// the command route (as opening it does): whether it is greyed.
+bool FileItemGreyed(UINT id) {
+  const HMENU bar = GetMenu(g_hwndMain);
+  const HMENU file = bar ? GetSubMenu(bar, 0) : HMENU(0);
+  if (file == 0) return false;
+  SendMessageA(g_hwndMain, WM_INITMENUPOPUP, WPARAM(file), MAKELPARAM(0, FALSE));
+  return (GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+}
+
+TEST_F(MainRoad, FileSaveIsEnabledWhileTheDocumentCanBeSaved) {
+  const std::string photo = WritePhoto(40, 30, "photo.png");
+  ASSERT_TRUE(Start(photo));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  struct Case {
+    const char* state;
+    bool modified, busy;
+    bool saveGreyed, closeGreyed;
+  };
+  const Case cases[] = {
+      {"unmodified", false, false, true, false},
+      {"modified", true, false, false, false},
+      {"modified and busy", true, true, true, true},
+      {"unmodified and busy", false, true, true, true},
+  };
+  for (const Case& c : cases) {
+    DocSetModified(doc->record, c.modified ? 1 : 0);
+    doc->busy = c.busy ? 1 : 0;
+    EXPECT_EQ(FileItemGreyed(ID_FILE_SAVE), c.saveGreyed) << c.state;
+    EXPECT_EQ(FileItemGreyed(ID_FILE_CLOSE), c.closeGreyed) << c.state;
+    EXPECT_FALSE(FileItemGreyed(ID_FILE_SAVE_AS)) << c.state;
+  }
+  doc->busy = 0;
+  // Saved in place, the document is no longer modified and Save greys again; Ctrl+S goes the
+  // same way.
+  const std::string before = ReadAll(photo);
+  DocSetModified(doc->record, 1);
+  GiveMask(doc->record);
+  SendFrameCommand(ID_FILE_SAVE);
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_TRUE(FileItemGreyed(ID_FILE_SAVE));
+  EXPECT_NE(ReadAll(photo), before);
+  EXPECT_TRUE(g_boxes.empty());
 }
 
 // A modified document of the photo's file, or an untitled one.
