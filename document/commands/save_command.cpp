@@ -112,11 +112,11 @@ bool CSaveCommand::AskParameters() {
 
 bool CSaveCommand::WarnLosses() {
   DocRecord* record = document->record;
-  // Every format is written flat, and only some keep the mask.
+  // The export driver writes every record flattened: no file keeps separate objects.
   if (DocCountObjects(record) > 1 && !AskOkCancel(STR_OBJECTS_MERGED)) return false;
-  if (!ExportFormatKeepsMask(record->colorMode, formatId) &&
-      (record->mask || record->editMode == DOC_EDIT_MASK) &&
-      !AskOkCancel(STR_MASK_LOST))
+  // The format's module says whether it keeps a mask beside the record's kind of image.
+  if ((record->mask || record->editMode == DOC_EDIT_MASK) &&
+      !ExportFormatKeepsMask(record, formatId) && !AskOkCancel(STR_MASK_LOST))
     return false;
   return true;
 }

@@ -14,9 +14,7 @@
 
 namespace {
 
-constexpr int32_t FORMAT_TIFF = 0x304;
 constexpr int32_t FORMAT_JPEG = 0x306;
-constexpr int32_t FORMAT_PNG = 0x322;
 constexpr int32_t FORMAT_NATIVE = 0x707;
 constexpr int32_t JPEG_DEFAULT_QUALITY = 90;
 
@@ -43,6 +41,21 @@ int32_t DepthOfMode(int colorMode) {
     case DOC_MODE_CMYK: return 32;
     default: return 24;
   }
+}
+
+// Asks the format's module what it writes for the record's kind of image: its capabilities
+// land in the request's second flag word. False when the format cannot be written.
+bool BeginWrite(const DocRecord* record, FilterRequest* r) {
+  r->flags2 = 0;
+  r->bitsPerPixel = DepthOfMode(record->colorMode);
+  r->colorModel = ColorModeToImageType(record->colorMode);
+  return FltWriteBegin(r) != 0;
+}
+
+// A file of the module keeps the mask when it stores the record's kind of image and a mask
+// or extra channels beside it.
+bool KeepsMask(const DocRecord* record, uint32_t capabilities) {
+  return (ModeCapability(record) & capabilities) && (capabilities & (FWC_MASK | FWC_CHANNELS));
 }
 
 // Hands one image to the module as the given page.
@@ -81,17 +94,13 @@ int32_t ExportDefaultOption(int32_t formatId) {
 int ExportRun(DocRecord* record, FilterRequest* r, int progressMode) {
   (void)progressMode;
   r->flags |= FRQ_EXPORT | FRQ_OPTIONS | 0x200000;
-  r->flags2 = 0;
-  r->bitsPerPixel = DepthOfMode(record->colorMode);
   r->xResolution = record->xResolution;
   r->yResolution = record->yResolution;
   r->settingsPath = const_cast<char*>(IniGetPath());
   DocRecord* owner = record->document ? record : nullptr;
   FilterProgressBegin(owner, r);
-  int ok = FltWriteBegin(r);
-  const uint32_t capabilities = r->flags2;
-  const uint32_t modeBit = ModeCapability(record) & capabilities;
-  const bool keepMask = modeBit && (capabilities & (FWC_MASK | FWC_CHANNELS)) && record->mask;
+  int ok = BeginWrite(record, r) ? 1 : 0;
+  const bool keepMask = record->mask && KeepsMask(record, r->flags2);
   int compositeUsed = 0;
   int callerFrees = 0;
   ImageHeader* flat = ok ? DocGetOutputImage(record, &compositeUsed, &callerFrees) : nullptr;
@@ -155,15 +164,13 @@ int ExportFormatSupportsMode(int colorMode, int32_t formatId) {
   return bit && (info.flags & bit) ? 1 : 0;
 }
 
-int ExportFormatKeepsMask(int colorMode, int32_t formatId) {
-  const bool eightBitSamples = colorMode == DOC_MODE_RGB || colorMode == DOC_MODE_GRAY;
-  switch (formatId) {
-    case FORMAT_NATIVE: return 1;
-    case FORMAT_PNG: return eightBitSamples ? 1 : 0;
-    case FORMAT_TIFF:
-      return eightBitSamples || colorMode == DOC_MODE_CMYK || colorMode == DOC_MODE_LAB ? 1 : 0;
-    default: return 0;
-  }
+int ExportFormatKeepsMask(const DocRecord* record, int32_t formatId) {
+  FilterRequest request = {};
+  request.size = sizeof request;
+  request.formatId = formatId;
+  const bool keeps = BeginWrite(record, &request) && KeepsMask(record, request.flags2);
+  FreeRequestBlocks(&request);
+  return keeps ? 1 : 0;
 }
 
 int32_t ExportFormatForPath(const char* path) {

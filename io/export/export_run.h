@@ -25,9 +25,8 @@ int ExportFile(const char* path, const char* optionText, int32_t formatId, int32
 uint32_t ExportModeFormatBit(int colorMode);
 // Whether the format can be written and holds the colour mode.
 int ExportFormatSupportsMode(int colorMode, int32_t formatId);
-// Whether a file of the format keeps the mask of a record of the colour mode (the native
-// format always; PNG as the alpha of grey and RGB images; TIFF as the extra sample of 8-bit
-// images).
-int ExportFormatKeepsMask(int colorMode, int32_t formatId);
+// Whether a file of the format keeps the record's mask: the format's module is asked what it
+// writes for the record's kind of image.
+int ExportFormatKeepsMask(const DocRecord* record, int32_t formatId);
 // The format a save to the path takes: by its extension, else the native format.
 int32_t ExportFormatForPath(const char* path);

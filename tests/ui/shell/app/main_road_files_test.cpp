@@ -20,6 +20,7 @@
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
+#include "foundation/res_string.h"
 #include "framework/wnd/fw_ids.h"
 #include "io/filter/filter_api.h"
 #include "io/export/export_run.h"
@@ -209,8 +210,14 @@ TEST_F(MainRoad, SaveAsEachFormat) {
   for (const Case& c : cases) {
     const std::string path = folder_.string() + "/" + c.name;
     DocSetModified(doc->record, 1);
+    const size_t boxes = g_boxes.size();
     Steps({NameAndType(folder_.string() + "/out.xyz", c.formatId), Press(VK_RETURN)});
     SendFrameCommand(ID_FILE_SAVE_AS);
+    // Only the format that drops the mask asks first (and is answered OK).
+    EXPECT_EQ(g_boxes.size(), boxes + (c.keepsMask ? 0 : 1)) << c.name;
+    if (!c.keepsMask && g_boxes.size() > boxes) {
+      EXPECT_EQ(g_boxes.back(), ResLoadString(1322)) << c.name;
+    }
     ASSERT_TRUE(fs::exists(path)) << c.name;
     EXPECT_EQ(std::string(doc->GetPathName().GetString()), path) << c.name;
     EXPECT_FALSE(doc->IsModified()) << c.name;
