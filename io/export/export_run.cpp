@@ -7,9 +7,14 @@
 #include "document/doc_record.h"
 #include "document/image_like.h"
 #include "foundation/memory/memory.h"
+#include "foundation/mmio_copy.h"
+#include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/shell_services.h"
 #include "io/filter/filter_api.h"
 #include "io/import/import_run.h"
+#include "platform/base/paths.h"
+#include "platform/kernel/files.h"
 #include "raster/image.h"
 
 namespace {
@@ -17,6 +22,7 @@ namespace {
 constexpr int32_t FORMAT_JPEG = 0x306;
 constexpr int32_t FORMAT_NATIVE = 0x707;
 constexpr int32_t JPEG_DEFAULT_QUALITY = 90;
+constexpr UINT STR_NO_BACKUP = 2070;
 
 // The capability bit of the module that stores the colour mode; 0 for none.
 uint32_t ModeCapability(const DocRecord* record) {
@@ -58,6 +64,16 @@ bool KeepsMask(const DocRecord* record, uint32_t capabilities) {
   return (ModeCapability(record) & capabilities) && (capabilities & (FWC_MASK | FWC_CHANNELS));
 }
 
+// With the backup asked for, an existing target's old version is copied to its backup name
+// before anything is written; false (with the message shown) when that cannot be done.
+bool KeepOldVersion(const char* path, int backup) {
+  if (!backup || path == nullptr || GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return true;
+  const std::string twin = ExportBackupName(path);
+  if (!twin.empty() && FileCopyByName(twin.c_str(), path)) return true;
+  FrameWarning(ResLoadString(STR_NO_BACKUP));
+  return false;
+}
+
 // Hands one image to the module as the given page.
 bool WriteImage(FilterRequest* r, ImageHeader* image, uint32_t kind, int32_t page) {
   r->page = page;
@@ -91,8 +107,12 @@ int32_t ExportDefaultOption(int32_t formatId) {
   return formatId == FORMAT_JPEG ? JPEG_DEFAULT_QUALITY : 0;
 }
 
-int ExportRun(DocRecord* record, FilterRequest* r, int progressMode) {
+int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode) {
   (void)progressMode;
+  if (!KeepOldVersion(r->fileName, backup)) {
+    r->errorCode = FLT_ERR_CANCEL;
+    return 0;
+  }
   r->flags |= FRQ_EXPORT | FRQ_OPTIONS | 0x200000;
   r->xResolution = record->xResolution;
   r->yResolution = record->yResolution;
@@ -141,7 +161,7 @@ int ExportRun(DocRecord* record, FilterRequest* r, int progressMode) {
 }
 
 int ExportFile(const char* path, const char* optionText, int32_t formatId, int32_t option,
-               DocRecord* record, int progressMode) {
+               DocRecord* record, int backup, int progressMode) {
   FilterRequest request = {};
   request.size = sizeof request;
   std::vector<char> name(path, path + std::strlen(path) + 1);
@@ -151,7 +171,7 @@ int ExportFile(const char* path, const char* optionText, int32_t formatId, int32
   request.optionText = optionText ? text.data() : nullptr;
   request.formatId = formatId;
   request.formatOption = option;
-  const int saved = ExportRun(record, &request, progressMode);
+  const int saved = ExportRun(record, &request, backup, progressMode);
   if (request.optionText == text.data()) request.optionText = nullptr;
   FreeRequestBlocks(&request);
   return saved;
@@ -171,6 +191,19 @@ int ExportFormatKeepsMask(const DocRecord* record, int32_t formatId) {
   const bool keeps = BeginWrite(record, &request) && KeepsMask(record, request.flags2);
   FreeRequestBlocks(&request);
   return keeps ? 1 : 0;
+}
+
+std::string ExportBackupName(const char* path) {
+  std::string twin = path ? path : "";
+  if (twin.empty()) return twin;
+  const char* dot = std::strrchr(PathFileName(path), '.');
+  if (dot == nullptr)
+    twin += ".$";
+  else if (dot[1] == '\0')
+    twin += '$';
+  else
+    twin.back() = '$';
+  return twin != path && twin.size() < MAX_PATH ? twin : std::string();
 }
 
 int32_t ExportFormatForPath(const char* path) {

@@ -70,7 +70,7 @@ TEST_F(Export, EachFormatByExtensionReadsBack) {
     const std::string path = IoScratchFolder() + c.name;
     const int32_t format = ExportFormatForPath(path.c_str());
     EXPECT_EQ(format, c.formatId) << c.name;
-    ASSERT_EQ(ExportFile(path.c_str(), nullptr, format, ExportDefaultOption(format), source.record, 1), 1)
+    ASSERT_EQ(ExportFile(path.c_str(), nullptr, format, ExportDefaultOption(format), source.record, 0, 1), 1)
         << c.name;
     EXPECT_EQ(source.record->modified, 0) << c.name;
     EXPECT_EQ(source.record->saveFailed, 0) << c.name;
@@ -108,7 +108,7 @@ TEST_F(Export, AShortWriteKeepsTheOldFileAndTheRecordModified) {
   IoWriteFile("kept.png", old);
   Record source(PatternRecord(false));
   FileSetWriteLimit(100);
-  EXPECT_EQ(ExportFile(path.c_str(), nullptr, 0x322, 0, source.record, 1), 0);
+  EXPECT_EQ(ExportFile(path.c_str(), nullptr, 0x322, 0, source.record, 0, 1), 0);
   FileSetWriteLimit(-1);
   EXPECT_EQ(IoReadFile(path), old);
   EXPECT_EQ(source.record->modified, 1);

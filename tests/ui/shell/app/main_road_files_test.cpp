@@ -23,7 +23,11 @@
 #include "foundation/res_string.h"
 #include "framework/wnd/fw_ids.h"
 #include "io/filter/filter_api.h"
+#include "io/dialogs/file_dialogs.h"
 #include "io/export/export_run.h"
+#include "io/export/save_dialog.h"
+#include "io/import/filter_layer.h"
+#include "foundation/memory/memory.h"
 #include "io/import/import_run.h"
 #include "platform/comdlg/commdlg.h"
 #include "platform/backend/headless/headless.h"
@@ -268,6 +272,117 @@ TEST_F(MainRoad, SaveAsEachFormat) {
   EXPECT_EQ(std::string(doc->GetPathName().GetString()), png);
 }
 
+// What the save dialog shows of its own fields, noted by a step while it is up.
+struct SaveFields {
+  bool backupShown = false, backupTicked = false, secondShown = false, secondTicked = false;
+  bool optionTextEnabled = true;
+  std::string note;
+};
+
+KeyStep NoteFields(SaveFields* out) {
+  return [out](HWND dialog) {
+    out->backupShown = IsWindowVisible(GetDlgItem(dialog, 60047));
+    out->backupTicked = IsDlgButtonChecked(dialog, 60047) == BST_CHECKED;
+    out->secondShown = IsWindowVisible(GetDlgItem(dialog, 60044));
+    out->secondTicked = IsDlgButtonChecked(dialog, 60044) == BST_CHECKED;
+    out->optionTextEnabled = IsWindowEnabled(GetDlgItem(dialog, 60024));
+    char text[64] = {};
+    GetDlgItemTextA(dialog, 60045, text, sizeof text);
+    out->note = text;
+  };
+}
+
+KeyStep Tick(int box, bool on) {
+  return [box, on](HWND dialog) { CheckDlgButton(dialog, box, on ? BST_CHECKED : BST_UNCHECKED); };
+}
+
+TEST_F(MainRoad, SaveDialogBoxesAnswerInTheSetupFlags) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(FilterLayerInit(nullptr));
+  const std::string path = folder_.string() + "/boxes.png";
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    std::vector<KeyStep> ticks;
+    bool ok;
+    SaveFields shown;
+    uint32_t answer;
+  };
+  const uint32_t note = SAVE_DLG_NOTE, second = SAVE_DLG_SECOND_BOX,
+                 ticked = SAVE_DLG_SECOND_TICKED;
+  const Case cases[] = {
+      {"nothing asked", 0, {}, true, {}, 0},
+      {"second box ticked at the start, left so", second | ticked, {}, true,
+       {false, false, true, true, false, ""}, second},
+      {"second box ticked at the start, cleared", second | ticked | note, {Tick(60044, false)},
+       true, {false, false, true, true, false, ResLoadString(24932)}, 0},
+      {"cancelled", second | ticked | note, {Tick(60044, false)}, false,
+       {false, false, true, true, false, ResLoadString(24932)}, second | ticked | note},
+  };
+  for (const Case& c : cases) {
+    FilterRequest request = {};
+    request.size = sizeof request;
+    request.flags = FRQ_EXPORT;
+    SaveDialogSetup setup = {};
+    setup.formatMask = 0x2000 | 0x4000 | 0x10;
+    setup.formatId = 0x322;
+    setup.optionFlags = c.flags | SAVE_DLG_NO_REMEMBER;
+    std::snprintf(setup.path, sizeof setup.path, "%s", path.c_str());
+    SaveFields fields;
+    std::vector<KeyStep> steps = {NoteFields(&fields)};
+    steps.insert(steps.end(), c.ticks.begin(), c.ticks.end());
+    steps.push_back(Press(c.ok ? VK_RETURN : VK_ESCAPE));
+    Steps(steps);
+    EXPECT_EQ(FltSaveDialog(&request, g_hwndMain, &setup), c.ok ? 1 : 0) << c.what;
+    EXPECT_EQ(fields.backupShown, c.shown.backupShown) << c.what;
+    EXPECT_EQ(fields.secondShown, c.shown.secondShown) << c.what;
+    EXPECT_EQ(fields.secondTicked, c.shown.secondTicked) << c.what;
+    EXPECT_FALSE(fields.optionTextEnabled) << c.what;  // no module here takes an option text
+    EXPECT_EQ(fields.note, c.shown.note) << c.what;
+    // Every bit but the ticked boxes' is cleared at OK; a cancel leaves the word as given.
+    EXPECT_EQ(setup.optionFlags, c.answer | (c.ok ? 0 : SAVE_DLG_NO_REMEMBER)) << c.what;
+    FreeRequestBlocks(&request);
+    MemFree(request.fileName);
+  }
+  FilterLayerExit();
+}
+
+TEST_F(MainRoad, SaveAsKeepsThePreviousVersionWhenTheBoxIsTicked) {
+  const std::string photo = WritePhoto(40, 30, "photo.png");
+  ASSERT_TRUE(Start(photo));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  const std::string kept = folder_.string() + "/kept.png", twin = folder_.string() + "/kept.pn$";
+  // The box is shown and starts cleared: the save keeps no old version.
+  SaveFields first;
+  DocSetModified(doc->record, 1);
+  Steps({NoteFields(&first), NameAndType(kept, 0x322), Press(VK_RETURN)});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  EXPECT_TRUE(first.backupShown);
+  EXPECT_FALSE(first.backupTicked);
+  ASSERT_TRUE(fs::exists(kept));
+  EXPECT_FALSE(fs::exists(twin));
+  // Ticked, saving over the file keeps its old version beside it under the backup name.
+  std::ofstream(kept, std::ios::binary | std::ios::trunc) << "the old version";
+  DocSetModified(doc->record, 1);
+  g_realBoxes = true;
+  Steps({NameAndType(kept, 0x322), Tick(60047, true), Press(VK_RETURN), Press('Y')});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  g_realBoxes = false;
+  EXPECT_EQ(ReadAll(twin), "the old version");
+  EXPECT_EQ(FormatOf(kept), 0x322);
+  EXPECT_FALSE(doc->IsModified());
+  // The next dialog remembers the choice.
+  SaveFields next;
+  Steps({NoteFields(&next), Press(VK_ESCAPE)});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  EXPECT_TRUE(next.backupTicked);
+  EXPECT_EQ(ExportBackupName("/img/a.tif"), "/img/a.ti$");
+  EXPECT_EQ(ExportBackupName("/img/a."), "/img/a.$");
+  EXPECT_EQ(ExportBackupName("/img/readme"), "/img/readme.$");
+  EXPECT_EQ(ExportBackupName("/img/a.ti$"), "");
+}
+
 // The state a menu shows for the item of the main window's File menu, after the menu asked
 // the command route (as opening it does): whether it is greyed.
 bool FileItemGreyed(UINT id) {
@@ -390,8 +505,8 @@ TEST_F(MainRoad, DamagedFiles) {
   const std::string jpg = folder_.string() + "/whole.jpg", tif = folder_.string() + "/whole.tif";
   DocRecord* copy = ImportFile(nullptr, photo.c_str(), IMPORT_PROGRESS_WAIT);
   ASSERT_NE(copy, nullptr);
-  ASSERT_EQ(ExportFile(jpg.c_str(), nullptr, 0x306, 90, copy, 1), 1);
-  ASSERT_EQ(ExportFile(tif.c_str(), nullptr, 0x304, 0, copy, 1), 1);
+  ASSERT_EQ(ExportFile(jpg.c_str(), nullptr, 0x306, 90, copy, 0, 1), 1);
+  ASSERT_EQ(ExportFile(tif.c_str(), nullptr, 0x304, 0, copy, 0, 1), 1);
   DocFree(&copy);
   const std::string png = ReadAll(photo);
   std::string marker = ReadAll(jpg);
