@@ -34,6 +34,7 @@
 #include "platform/controls/controls.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/files.h"
+#include "platform/profile/profile.h"
 #include "platform/user/dialog.h"
 #include "platform/user/menu.h"
 #include "platform/user/queue.h"
@@ -164,6 +165,49 @@ TEST_F(MainRoad, OpenDialog) {
   if (!command->Run(RUN_INTERACTIVE | RUN_COMMIT)) delete command;
   EXPECT_EQ(DocumentPaths().back(), five);
   EXPECT_TRUE(g_boxes.empty());
+}
+
+// The open dialog's type list: the position of the format's filter chosen (with the list
+// told of the change, as a user's pick does), or noted.
+KeyStep ChooseType(int32_t formatId) {
+  return [formatId](HWND dialog) {
+    const FormatDialogList& list = FltGetManager()->openList;
+    for (int i = 0; i < list.filterCount; ++i)
+      if (list.formatIds[i] == formatId) {
+        SendDlgItemMessageA(dialog, cmb1, CB_SETCURSEL, WPARAM(i), 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE),
+                     LPARAM(GetDlgItem(dialog, cmb1)));
+      }
+  };
+}
+
+KeyStep NoteType(int32_t* formatId) {
+  return [formatId](HWND dialog) {
+    const int index = int(SendDlgItemMessageA(dialog, cmb1, CB_GETCURSEL, 0, 0));
+    const FormatDialogList& list = FltGetManager()->openList;
+    *formatId = index >= 0 && index < list.filterCount ? list.formatIds[index] : -1;
+  };
+}
+
+TEST_F(MainRoad, TheOpenDialogStartsTheNextRunWithTheTypeChosenLast) {
+  const std::string path = WritePhoto(24, 16, "typed.png");
+  ASSERT_TRUE(Start());
+  int32_t shown = -1;
+  Steps({NoteType(&shown), ChooseType(0x322), Type(path.c_str()), Press(VK_RETURN)});
+  app_->FileOpenCommand();
+  EXPECT_EQ(DocumentPaths(), std::vector<std::string>{path});
+  EXPECT_EQ(shown, 0);  // the first run starts with every readable file
+  // A new run on the same settings, which hold the type chosen.
+  Stop();
+  EXPECT_GT(GetPrivateProfileIntA("OpenList", "LastFilter", 0, Settings().c_str()), 1u);
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_REMOVE);) {
+  }
+  app_.reset();
+  app_ = std::make_unique<TestImageApp>();
+  ASSERT_TRUE(Start());
+  Steps({NoteType(&shown), Press(VK_ESCAPE)});
+  app_->FileOpenCommand();
+  EXPECT_EQ(shown, 0x322);
 }
 
 TEST(ChosenPaths, AreReadWithinTheAnswer) {
