@@ -74,7 +74,8 @@ bool KeepOldVersion(const char* path, int backup) {
   return false;
 }
 
-// Hands one image to the module as the given page.
+// Hands one image to the module as the given page. The module writes the image's
+// resolution: for the call it is the record's, which the request carries.
 bool WriteImage(FilterRequest* r, ImageHeader* image, uint32_t kind, int32_t page) {
   r->page = page;
   r->pageKind = kind;
@@ -83,7 +84,14 @@ bool WriteImage(FilterRequest* r, ImageHeader* image, uint32_t kind, int32_t pag
   r->width = image->width;
   r->height = image->height;
   r->bitsPerPixel = image->bitsPerPixel;
+  const int32_t ownX = image->resolutionX, ownY = image->resolutionY;
+  if (r->xResolution > 0 && r->yResolution > 0) {
+    image->resolutionX = r->xResolution;
+    image->resolutionY = r->yResolution;
+  }
   const int32_t written = FltExport(r);
+  image->resolutionX = ownX;
+  image->resolutionY = ownY;
   r->sourceImage = nullptr;
   return written != 0;
 }
