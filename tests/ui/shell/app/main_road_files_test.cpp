@@ -110,18 +110,21 @@ int32_t FormatOf(const std::string& path) {
   return format;
 }
 
-// In the save dialog: the name typed, then the type chosen in the type list by its format, as
-// a user picks it (the list tells the dialog of the change).
+// In a file dialog: the type of the list's format chosen in the type list, as a user picks it
+// (the list tells the dialog of the change); in the save dialog, the name typed first.
+void PickType(HWND dialog, const FormatDialogList& list, int32_t formatId) {
+  for (int i = 0; i < list.filterCount; ++i)
+    if (list.formatIds[i] == formatId) {
+      SendDlgItemMessageA(dialog, cmb1, CB_SETCURSEL, WPARAM(i), 0);
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE),
+                   LPARAM(GetDlgItem(dialog, cmb1)));
+    }
+}
+
 KeyStep NameAndType(const std::string& name, int32_t formatId) {
   return [name, formatId](HWND dialog) {
     SetDlgItemTextA(dialog, edt1, name.c_str());
-    const FormatDialogList& list = FltGetManager()->saveList;
-    for (int i = 0; i < list.filterCount; ++i)
-      if (list.formatIds[i] == formatId) {
-            SendDlgItemMessageA(dialog, cmb1, CB_SETCURSEL, WPARAM(i), 0);
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE),
-                     LPARAM(GetDlgItem(dialog, cmb1)));
-      }
+    PickType(dialog, FltGetManager()->saveList, formatId);
   };
 }
 
@@ -167,18 +170,9 @@ TEST_F(MainRoad, OpenDialog) {
   EXPECT_TRUE(g_boxes.empty());
 }
 
-// The open dialog's type list: the position of the format's filter chosen (with the list
-// told of the change, as a user's pick does), or noted.
+// The open dialog's type list: the format's filter chosen, or the one shown noted.
 KeyStep ChooseType(int32_t formatId) {
-  return [formatId](HWND dialog) {
-    const FormatDialogList& list = FltGetManager()->openList;
-    for (int i = 0; i < list.filterCount; ++i)
-      if (list.formatIds[i] == formatId) {
-        SendDlgItemMessageA(dialog, cmb1, CB_SETCURSEL, WPARAM(i), 0);
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE),
-                     LPARAM(GetDlgItem(dialog, cmb1)));
-      }
-  };
+  return [formatId](HWND dialog) { PickType(dialog, FltGetManager()->openList, formatId); };
 }
 
 KeyStep NoteType(int32_t* formatId) {
