@@ -20,7 +20,7 @@ void Seek(EdgeRows* e, POINT lower, POINT upper, int64_t t) {
     k = (int64_t{xa} - lower.x) * e->xStep;
   }
   const int64_t start = SegPixelsRunStart(&seg, k), end = SegPixelsRunStart(&seg, k + 1);
-  e->x = lower.x + e->xStep * (e->level ? start : k);
+  e->x = int32_t(lower.x + e->xStep * (e->level ? start : k));
   e->run = e->level ? end - start : end - t;
   // The error term after middle run k: it passed 0 once for every pixel the runs up to it hold
   // beyond whole runs.
@@ -43,6 +43,7 @@ bool EdgeRowsBegin(EdgeRows* e, POINT lower, POINT upper, int32_t winding, int32
   e->upper = upper.y;
   e->xEnd = upper.x;
   e->last = EdgeRowsLast(lower, upper);
+  e->inside = std::min(lower.x, upper.x) >= -1 && std::max(lower.x, upper.x) <= width;
   if (y > e->last) return false;
   e->x = lower.x;
   SegmentPixels seg = {};
@@ -61,12 +62,17 @@ bool EdgeRowsBegin(EdgeRows* e, POINT lower, POINT upper, int32_t winding, int32
     e->run = seg.firstRun;
     const int64_t t = int64_t{y} - lower.y;
     if (t > 0 && seg.minor == seg.major) {
-      e->x = lower.x + e->xStep * t;
+      e->x = int32_t(lower.x + e->xStep * t);
       e->run = 1;
     } else if (t > 0) {
       Seek(e, lower, upper, t);
     }
   }
-  EdgeRowsPlace(e, y, width);
+  if (y == e->upper) EdgeRowsTop(e);
   return true;
+}
+
+void EdgeRowsTop(EdgeRows* e) {
+  e->run = (int64_t{e->xEnd} - e->x) * e->xStep + 1;
+  e->winding = 0;
 }

@@ -82,13 +82,14 @@ int ImgScanFillPlain(const EdgeScan& s, int64_t x0, int64_t y0, int64_t x1, int6
   }
   const int opacity = CtxGetOpacity(s.ctx);
   for (int64_t y = first, top = std::min<int64_t>(LastRow(s, y1), e.last);;) {
-    if (e.cross && !Record(s, e.xa, y, winding)) return 0;
-    for (int64_t x = std::max(e.xa, 0), end = std::min(e.xb, s.image->width - 1); x <= end;
-         ++x) {
+    int32_t xa, xb;
+    EdgeRowsColumns(e, s.image->width, &xa, &xb);
+    if (e.winding && !Record(s, xa, y, winding)) return 0;
+    for (int64_t x = std::max(xa, 0), end = std::min(xb, s.image->width - 1); x <= end; ++x) {
       if (!StampInside(s.dab, x, y, nullptr, opacity)) return 0;
     }
     if (++y > top) return 1;
-    EdgeRowsNext(&e, int32_t(y), s.image->width);
+    EdgeRowsNext(&e, int32_t(y));
   }
 }
 

@@ -24,6 +24,13 @@ struct PendingEdge {
   int32_t winding;  // +1 for an edge that goes up in point order, -1 for one that goes down
 };
 
+// An edge of the active table on the current row.
+struct ActiveEdge {
+  int32_t xa, xb;  // its pixels, held to -1 .. width
+  int32_t cross;   // the winding of its crossing at xa, 0 for none
+  int32_t slot;    // its walk
+};
+
 // A run of one row: a level edge, or the pixel of an edge between equal points.
 struct ScanMark {
   int32_t y, xa, xb;
@@ -141,13 +148,15 @@ struct Scan {
   bool once;  // painting a pixel again changes nothing
   PendingEdge* pending;  // by first row
   int32_t pendingCount;
-  EdgeRows* walks;       // the active edges' walks, in slots that ended edges leave to new ones
+  void* walkBlock;
+  EdgeRows* walks;       // the active edges' walks, on whole cache lines, in slots that ended
+                         // edges leave to new ones
   int32_t* freeSlots;
   int32_t freeCount;
   int32_t slotsUsed;
-  int32_t* active;       // the active edges' slots by the current row's first column
+  ActiveEdge* active;    // by the current row's first column
   int32_t activeCount;
-  int32_t* starting;     // the slots of the edges that start on the current row, likewise
+  ActiveEdge* starting;  // the edges that start on the current row, likewise
   ScanMark* marks;       // by row, then column
   int32_t markCount;
   Band band;
@@ -174,15 +183,18 @@ int32_t Held(const ImageHeader* image, int64_t x) {
 bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* counts) {
   auto* unsorted = static_cast<PendingEdge*>(MemAlloc(size_t(total) * sizeof(PendingEdge)));
   s->pending = static_cast<PendingEdge*>(MemAlloc(size_t(total) * sizeof(PendingEdge)));
-  s->walks = static_cast<EdgeRows*>(MemAlloc(size_t(total) * sizeof(EdgeRows)));
+  constexpr size_t kLine = 64;
+  s->walkBlock = MemAlloc(size_t(total) * sizeof(EdgeRows) + kLine - 1);
+  s->walks = reinterpret_cast<EdgeRows*>((reinterpret_cast<uintptr_t>(s->walkBlock) + kLine - 1) &
+                                         ~uintptr_t{kLine - 1});
   s->freeSlots = static_cast<int32_t*>(MemAlloc(size_t(total) * sizeof(int32_t)));
-  s->active = static_cast<int32_t*>(MemAlloc(size_t(total) * sizeof(int32_t)));
-  s->starting = static_cast<int32_t*>(MemAlloc(size_t(total) * sizeof(int32_t)));
+  s->active = static_cast<ActiveEdge*>(MemAlloc(size_t(total) * sizeof(ActiveEdge)));
+  s->starting = static_cast<ActiveEdge*>(MemAlloc(size_t(total) * sizeof(ActiveEdge)));
   s->marks = static_cast<ScanMark*>(MemAlloc(size_t(total) * sizeof(ScanMark)));
   // The edges by first row: counted row by row, then placed.
   const int32_t height = s->rows.top - s->rows.bottom + 1;
   auto* starts = static_cast<int32_t*>(MemCalloc(size_t(height) + 1, sizeof(int32_t)));
-  bool ok = unsorted && s->pending && s->walks && s->freeSlots && s->active && s->starting &&
+  bool ok = unsorted && s->pending && s->walkBlock && s->freeSlots && s->active && s->starting &&
             s->marks && starts;
   const ImageHeader* image = s->image;
   int32_t count = 0;
@@ -227,34 +239,44 @@ bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* co
 void StepEdges(Scan* s, int32_t y, int32_t* next) {
   const int32_t width = s->image->width;
   EdgeRows* walks = s->walks;
-  int32_t* active = s->active;
+  ActiveEdge* active = s->active;
   int32_t kept = 0;
+  int32_t rightmost = INT32_MIN;  // the first column of the last edge kept
   for (int32_t i = 0; i < s->activeCount; ++i) {
-    const int32_t slot = active[i];
-    EdgeRows* e = &walks[slot];
+    ActiveEdge a = active[i];
+    EdgeRows* e = &walks[a.slot];
     if (e->last < y) {
-      s->freeSlots[s->freeCount++] = slot;
+      s->freeSlots[s->freeCount++] = a.slot;
       continue;
     }
-    EdgeRowsNext(e, y, width);
+    EdgeRowsNext(e, y);
+    EdgeRowsColumns(*e, width, &a.xa, &a.xb);
+    a.cross = e->winding;
     int32_t j = kept++;
-    for (; j > 0 && walks[active[j - 1]].xa > e->xa; --j) active[j] = active[j - 1];
-    active[j] = slot;
+    if (a.xa >= rightmost) {
+      rightmost = a.xa;
+    } else {
+      for (; j > 0 && active[j - 1].xa > a.xa; --j) active[j] = active[j - 1];
+    }
+    active[j] = a;
   }
-  int32_t* starting = s->starting;
+  ActiveEdge* starting = s->starting;
   int32_t n = 0;
   for (; *next < s->pendingCount && s->pending[*next].first == y; ++*next) {
     const PendingEdge& p = s->pending[*next];
-    const int32_t slot = s->freeCount > 0 ? s->freeSlots[--s->freeCount] : s->slotsUsed++;
-    EdgeRows* e = &walks[slot];
+    ActiveEdge a;
+    a.slot = s->freeCount > 0 ? s->freeSlots[--s->freeCount] : s->slotsUsed++;
+    EdgeRows* e = &walks[a.slot];
     EdgeRowsBegin(e, p.lower, p.upper, p.winding, y, width);
+    EdgeRowsColumns(*e, width, &a.xa, &a.xb);
+    a.cross = e->winding;
     int32_t j = n++;
-    for (; j > 0 && walks[starting[j - 1]].xa > e->xa; --j) starting[j] = starting[j - 1];
-    starting[j] = slot;
+    for (; j > 0 && starting[j - 1].xa > a.xa; --j) starting[j] = starting[j - 1];
+    starting[j] = a;
   }
   // Merged from the back.
   for (int32_t i = kept - 1, j = n - 1, out = kept + n - 1; j >= 0; --out) {
-    const bool older = i >= 0 && walks[active[i]].xa > walks[starting[j]].xa;
+    const bool older = i >= 0 && active[i].xa > starting[j].xa;
     active[out] = older ? active[i--] : starting[j--];
   }
   s->activeCount = kept + n;
@@ -268,7 +290,7 @@ bool UnionRow(Scan* s, int32_t y, const ScanMark* mark, const ScanMark* marksEnd
   RowUnion u = {band, 0, -1, false, false, true};
   Winding w = {0, s->nonZero};
   for (int32_t i = 0; i < s->activeCount; ++i) {
-    const EdgeRows& e = s->walks[s->active[i]];
+    const ActiveEdge& e = s->active[i];
     for (; mark < marksEnd && mark->xa <= e.xa; ++mark) u.Add(mark->xa, mark->xb);
     if (e.cross && interior) {
       const bool was = w.Inside();
@@ -297,7 +319,7 @@ bool CountedRow(Scan* s, int32_t y, const ScanMark* mark, const ScanMark* marksE
   Winding w = {0, s->nonZero};
   int32_t openAt = 0;
   for (int32_t i = 0; i < s->activeCount; ++i) {
-    const EdgeRows& e = s->walks[s->active[i]];
+    const ActiveEdge& e = s->active[i];
     add(e.xa, e.xb);
     if (!e.cross || !interior) continue;
     const bool was = w.Inside();
@@ -394,7 +416,7 @@ int ImgScanFillRows(DrawContext* ctx, ImageHeader* image, const POINT* points, i
   s.once = RepeatChangesNothing(ctx, image);
   int ok = total > 0 && CollectEdges(&s, points, total, counts) && ScanRows(&s);
   MemFree(s.pending);
-  MemFree(s.walks);
+  MemFree(s.walkBlock);
   MemFree(s.freeSlots);
   MemFree(s.active);
   MemFree(s.starting);

@@ -43,13 +43,15 @@ TEST(EdgeRows, WalkFromAnyRowAsTheSegmentsLookupAnswers) {
       int32_t xa, xb;
       ASSERT_TRUE(SegPixelsRow(&seg, y, &xa, &xb));
       const auto held = [](int32_t x) { return std::clamp(x, -1, kWidth); };
-      ASSERT_EQ(e.xa, held(xa)) << lower.x << "," << lower.y << " " << upper.x << ","
-                                << upper.y << " row " << y;
-      ASSERT_EQ(e.xb, held(xb)) << lower.x << "," << lower.y << " " << upper.x << ","
-                                << upper.y << " row " << y;
-      ASSERT_EQ(e.cross, y < upper.y ? (trial % 2 ? 1 : -1) : 0);
+      int32_t walkedA, walkedB;
+      EdgeRowsColumns(e, kWidth, &walkedA, &walkedB);
+      ASSERT_EQ(walkedA, held(xa)) << lower.x << "," << lower.y << " " << upper.x << ","
+                                   << upper.y << " row " << y;
+      ASSERT_EQ(walkedB, held(xb)) << lower.x << "," << lower.y << " " << upper.x << ","
+                                   << upper.y << " row " << y;
+      ASSERT_EQ(e.winding, y < upper.y ? (trial % 2 ? 1 : -1) : 0);
       if (y == to) break;
-      EdgeRowsNext(&e, y + 1, kWidth);
+      EdgeRowsNext(&e, y + 1);
     }
     EXPECT_FALSE(EdgeRowsBegin(&e, lower, upper, 1, last + 1, kWidth));
   }
