@@ -8,27 +8,8 @@ namespace {
 
 using Wide = __int128;
 
-// Stands a sloped edge's walk on offset t > 0 of its segment: the run that holds row t (row t
-// itself for a mostly level edge), its first column, its rows or length and the error after it.
-void Seek(EdgeRows* e, POINT lower, POINT upper, int64_t t) {
-  SegmentPixels seg;
-  SegPixelsInit(&seg, &lower, &upper, 0, e->level ? 0 : 1);
-  int64_t k = t;
-  if (!e->level) {
-    int32_t xa, xb;
-    SegPixelsRow(&seg, int32_t(lower.y + t), &xa, &xb);
-    k = (int64_t{xa} - lower.x) * e->xStep;
-  }
-  const int64_t start = SegPixelsRunStart(&seg, k), end = SegPixelsRunStart(&seg, k + 1);
-  e->x = int32_t(lower.x + e->xStep * (e->level ? start : k));
-  e->run = e->level ? end - start : end - t;
-  // The error term after middle run k: it passed 0 once for every pixel the runs up to it hold
-  // beyond whole runs.
-  if (k < seg.minor) {
-    const int64_t extras = end - seg.firstRun - k * seg.whole;
-    e->error = int64_t(Wide{seg.error} + Wide{k} * seg.adjustUp - Wide{extras} * seg.adjustDown);
-  }
-}
+// ceil(n / d) for n >= 0, d > 0.
+int64_t CeilDiv(Wide n, int64_t d) { return int64_t((n + d - 1) / d); }
 
 }  // namespace
 
@@ -45,34 +26,44 @@ bool EdgeRowsBegin(EdgeRows* e, POINT lower, POINT upper, int32_t winding, int32
   e->last = EdgeRowsLast(lower, upper);
   e->inside = std::min(lower.x, upper.x) >= -1 && std::max(lower.x, upper.x) <= width;
   if (y > e->last) return false;
-  e->x = lower.x;
-  SegmentPixels seg = {};
-  seg.major = std::max(adx, dy);
-  seg.minor = std::min(adx, dy);
-  if (seg.minor == 0) {
-    // Upright: one column, one run.
-    e->run = INT64_MAX;
-    e->whole = e->adjustDown = 1;
+  const int64_t t = int64_t{y} - lower.y;
+  if (!e->level) {
+    // Run k of the run slices starts at offset ceil((2k - 1) dy / 2 adx), so row t lies in
+    // column floor((2 t adx + dy) / 2 dy); the remainder gives the error term. An upright edge
+    // never steps, a diagonal one every row.
+    const Wide along = Wide{2} * t * adx + dy;
+    e->x = int32_t(lower.x + e->xStep * int64_t(along / (2 * dy)));
+    e->error = int64_t(along % (2 * dy)) - 2 * dy + 1;
+    e->adjustUp = 2 * adx;
+    e->adjustDown = 2 * dy;
+    EdgeRowsStep(e);
   } else {
+    SegmentPixels seg = {};
+    seg.major = adx;
+    seg.minor = dy;
     SegPixelsSlices(&seg);
-    e->whole = seg.whole;
     e->adjustUp = seg.adjustUp;
     e->adjustDown = seg.adjustDown;
+    e->wholeStep = seg.whole * e->xStep;
+    // Row t holds run t, which starts at offset ceil((2t - 1) adx / 2 dy) (the first at 0); the
+    // error term after it tells how often the runs up to it passed 0, once for every pixel they
+    // hold beyond whole runs.
+    int64_t start = 0, end = seg.firstRun;
     e->error = seg.error;
-    e->run = seg.firstRun;
-    const int64_t t = int64_t{y} - lower.y;
-    if (t > 0 && seg.minor == seg.major) {
-      e->x = int32_t(lower.x + e->xStep * t);
-      e->run = 1;
-    } else if (t > 0) {
-      Seek(e, lower, upper, t);
+    if (t > 0) {
+      start = CeilDiv(Wide{2 * t - 1} * adx, 2 * dy);
+      end = t < dy ? CeilDiv(Wide{2 * t + 1} * adx, 2 * dy) : adx + 1;
+      const int64_t extras = end - seg.firstRun - t * seg.whole;
+      e->error = int64_t(Wide{seg.error} + Wide{t} * seg.adjustUp - Wide{extras} * seg.adjustDown);
     }
+    e->x = int32_t(lower.x + e->xStep * start);
+    e->step = (end - start) * e->xStep;
   }
   if (y == e->upper) EdgeRowsTop(e);
   return true;
 }
 
 void EdgeRowsTop(EdgeRows* e) {
-  e->run = (int64_t{e->xEnd} - e->x) * e->xStep + 1;
+  e->step = int64_t{e->xEnd} - e->x + e->xStep;
   e->winding = 0;
 }

@@ -57,4 +57,29 @@ TEST(EdgeRows, WalkFromAnyRowAsTheSegmentsLookupAnswers) {
   }
 }
 
+TEST(EdgeRows, EveryShortEdgeFromEveryRow) {
+  for (int32_t dy = 1; dy <= 24; ++dy) {
+    for (int32_t dx = -60; dx <= 60; ++dx) {
+      const POINT lower = {100, 7}, upper = {100 + dx, 7 + dy};
+      const bool level = std::abs(dx) > dy;
+      SegmentPixels seg;
+      ASSERT_TRUE(SegPixelsInit(&seg, &lower, &upper, 0, level ? 0 : 1));
+      const int32_t last = level ? upper.y : upper.y - 1;
+      for (int32_t from = lower.y; from <= last; ++from) {
+        EdgeRows e;
+        ASSERT_TRUE(EdgeRowsBegin(&e, lower, upper, 1, from, kWidth));
+        for (int32_t y = from;; ++y) {
+          int32_t xa, xb, walkedA, walkedB;
+          ASSERT_TRUE(SegPixelsRow(&seg, y, &xa, &xb));
+          EdgeRowsColumns(e, kWidth, &walkedA, &walkedB);
+          ASSERT_EQ(walkedA, xa) << dx << "," << dy << " from " << from << " row " << y;
+          ASSERT_EQ(walkedB, xb) << dx << "," << dy << " from " << from << " row " << y;
+          if (y == last) break;
+          EdgeRowsNext(&e, y + 1);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
