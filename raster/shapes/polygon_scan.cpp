@@ -31,6 +31,15 @@ struct ActiveEdge {
   int32_t slot;    // its walk
 };
 
+// What a walk gives for the current row, kept apart from the walks so that putting the edges
+// in order reads little memory.
+struct SlotRow {
+  int32_t xa, xb;  // xa kEnded for an edge that ended below the row
+  int32_t cross;
+};
+
+constexpr int32_t kEnded = INT32_MIN;
+
 // A run of one row: a level edge, or the pixel of an edge between equal points.
 struct ScanMark {
   int32_t y, xa, xb;
@@ -154,6 +163,7 @@ struct Scan {
   int32_t* freeSlots;
   int32_t freeCount;
   int32_t slotsUsed;
+  SlotRow* slotRows;     // each slot's pixels and crossing on the current row
   ActiveEdge* active;    // by the current row's first column
   int32_t activeCount;
   ActiveEdge* starting;  // the edges that start on the current row, likewise
@@ -188,13 +198,14 @@ bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* co
   s->walks = reinterpret_cast<EdgeRows*>((reinterpret_cast<uintptr_t>(s->walkBlock) + kLine - 1) &
                                          ~uintptr_t{kLine - 1});
   s->freeSlots = static_cast<int32_t*>(MemAlloc(size_t(total) * sizeof(int32_t)));
+  s->slotRows = static_cast<SlotRow*>(MemAlloc(size_t(total) * sizeof(SlotRow)));
   s->active = static_cast<ActiveEdge*>(MemAlloc(size_t(total) * sizeof(ActiveEdge)));
   s->starting = static_cast<ActiveEdge*>(MemAlloc(size_t(total) * sizeof(ActiveEdge)));
   s->marks = static_cast<ScanMark*>(MemAlloc(size_t(total) * sizeof(ScanMark)));
   // The edges by first row: counted row by row, then placed.
   const int32_t height = s->rows.top - s->rows.bottom + 1;
   auto* starts = static_cast<int32_t*>(MemCalloc(size_t(height) + 1, sizeof(int32_t)));
-  bool ok = unsorted && s->pending && s->walkBlock && s->freeSlots && s->active && s->starting &&
+  bool ok = unsorted && s->pending && s->walkBlock && s->freeSlots && s->slotRows && s->active && s->starting &&
             s->marks && starts;
   const ImageHeader* image = s->image;
   int32_t count = 0;
@@ -235,23 +246,34 @@ bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* co
 
 // Moves the active edges to row y, dropping those that ended below it, keeping them in order of
 // their first column (the order changes little from row to row), and merges in those that start
-// there.
+// there. The walks move in the order of their slots, which keeps their reads in line; only the
+// rows they give are read in column order.
 void StepEdges(Scan* s, int32_t y, int32_t* next) {
   const int32_t width = s->image->width;
   EdgeRows* walks = s->walks;
+  SlotRow* slotRows = s->slotRows;
+  for (int32_t slot = 0; slot < s->slotsUsed; ++slot) {
+    EdgeRows* e = &walks[slot];
+    SlotRow& r = slotRows[slot];
+    if (e->last < y) {
+      r.xa = kEnded;  // ended, or a free slot
+      continue;
+    }
+    EdgeRowsNext(e, y);
+    EdgeRowsColumns(*e, width, &r.xa, &r.xb);
+    r.cross = e->winding;
+  }
   ActiveEdge* active = s->active;
   int32_t kept = 0;
   int32_t rightmost = INT32_MIN;  // the first column of the last edge kept
   for (int32_t i = 0; i < s->activeCount; ++i) {
-    ActiveEdge a = active[i];
-    EdgeRows* e = &walks[a.slot];
-    if (e->last < y) {
-      s->freeSlots[s->freeCount++] = a.slot;
+    const int32_t slot = active[i].slot;
+    const SlotRow& r = slotRows[slot];
+    if (r.xa == kEnded) {
+      s->freeSlots[s->freeCount++] = slot;
       continue;
     }
-    EdgeRowsNext(e, y);
-    EdgeRowsColumns(*e, width, &a.xa, &a.xb);
-    a.cross = e->winding;
+    const ActiveEdge a = {r.xa, r.xb, r.cross, slot};
     int32_t j = kept++;
     if (a.xa >= rightmost) {
       rightmost = a.xa;
@@ -282,27 +304,38 @@ void StepEdges(Scan* s, int32_t y, int32_t* next) {
   s->activeCount = kept + n;
 }
 
-// Row y painted once: the union of the edges' pixels, the marks and the interior.
+// Row y painted once: the union of the edges' pixels, the marks and the interior. The runs come
+// in order of their first column and join the pending span unless a gap parts them; while the
+// interior is open nothing parts them, and the edge that closes it reaches past its end. The
+// rule and the interior's state go by masks: crossings come in no order a branch could learn.
 bool UnionRow(Scan* s, int32_t y, const ScanMark* mark, const ScanMark* marksEnd,
               bool interior) {
   Band* band = &s->band;
   const int32_t offset = band->spanCount;
-  RowUnion u = {band, 0, -1, false, false, true};
-  Winding w = {0, s->nonZero};
+  const int32_t rule = s->nonZero ? -1 : 1;  // the winding bits that count
+  constexpr int64_t kNone = int64_t{INT32_MIN} * 4;
+  int64_t a = 0, b = kNone;  // the pending span, none while b < a
+  bool open = false;
+  int32_t sum = 0;
+  bool ok = true;
+  const auto add = [&](int64_t from, int64_t to) {
+    const int64_t reach = open ? INT32_MAX : b;
+    if (from > reach + 1) {
+      if (b >= a) ok = ok && PushSpan(band, int32_t(a), int32_t(b));
+      a = from;
+    }
+    b = std::max(b, to);
+  };
   for (int32_t i = 0; i < s->activeCount; ++i) {
     const ActiveEdge& e = s->active[i];
-    for (; mark < marksEnd && mark->xa <= e.xa; ++mark) u.Add(mark->xa, mark->xb);
-    if (e.cross && interior) {
-      const bool was = w.Inside();
-      w.Cross(e.cross);
-      if (was && !w.Inside()) u.Close(e.xa);
-      if (!was && w.Inside()) u.Open(e.xa);
-    }
-    u.Add(e.xa, e.xb);
+    for (; mark < marksEnd && mark->xa <= e.xa; ++mark) add(mark->xa, mark->xb);
+    add(e.xa, e.xb);
+    sum += e.cross & rule;
+    open = interior && (sum & rule) != 0;
   }
-  for (; mark < marksEnd; ++mark) u.Add(mark->xa, mark->xb);
-  u.Flush();
-  return u.ok && PushLayerRow(band, 0, y, offset);
+  for (; mark < marksEnd; ++mark) add(mark->xa, mark->xb);
+  if (b >= a) ok = ok && PushSpan(band, int32_t(a), int32_t(b));
+  return ok && PushLayerRow(band, 0, y, offset);
 }
 
 // Row y painted as often as each pixel is covered: by every edge's pixels, every mark and the
@@ -418,6 +451,7 @@ int ImgScanFillRows(DrawContext* ctx, ImageHeader* image, const POINT* points, i
   MemFree(s.pending);
   MemFree(s.walkBlock);
   MemFree(s.freeSlots);
+  MemFree(s.slotRows);
   MemFree(s.active);
   MemFree(s.starting);
   MemFree(s.marks);
