@@ -31,13 +31,7 @@ struct ActiveEdge {
   int32_t slot;    // its walk
 };
 
-// What a walk gives for the current row, kept apart from the walks so that putting the edges
-// in order reads little memory.
-struct SlotRow {
-  int32_t xa, xb;  // xa kEnded for an edge that ended below the row
-  int32_t cross;
-};
-
+// The xa of a slot whose edge ended below the current row.
 constexpr int32_t kEnded = INT32_MIN;
 
 // A run of one row: a level edge, or the pixel of an edge between equal points.
@@ -163,7 +157,8 @@ struct Scan {
   int32_t* freeSlots;
   int32_t freeCount;
   int32_t slotsUsed;
-  SlotRow* slotRows;     // each slot's pixels and crossing on the current row
+  ActiveEdge* slotRows;  // each slot's edge on the current row, kept apart from the walks so
+                         // that putting the edges in order reads little memory
   ActiveEdge* active;    // by the current row's first column
   int32_t activeCount;
   ActiveEdge* starting;  // the edges that start on the current row, likewise
@@ -198,7 +193,7 @@ bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* co
   s->walks = reinterpret_cast<EdgeRows*>((reinterpret_cast<uintptr_t>(s->walkBlock) + kLine - 1) &
                                          ~uintptr_t{kLine - 1});
   s->freeSlots = static_cast<int32_t*>(MemAlloc(size_t(total) * sizeof(int32_t)));
-  s->slotRows = static_cast<SlotRow*>(MemAlloc(size_t(total) * sizeof(SlotRow)));
+  s->slotRows = static_cast<ActiveEdge*>(MemAlloc(size_t(total) * sizeof(ActiveEdge)));
   s->active = static_cast<ActiveEdge*>(MemAlloc(size_t(total) * sizeof(ActiveEdge)));
   s->starting = static_cast<ActiveEdge*>(MemAlloc(size_t(total) * sizeof(ActiveEdge)));
   s->marks = static_cast<ScanMark*>(MemAlloc(size_t(total) * sizeof(ScanMark)));
@@ -251,10 +246,10 @@ bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* co
 void StepEdges(Scan* s, int32_t y, int32_t* next) {
   const int32_t width = s->image->width;
   EdgeRows* walks = s->walks;
-  SlotRow* slotRows = s->slotRows;
+  ActiveEdge* slotRows = s->slotRows;
   for (int32_t slot = 0; slot < s->slotsUsed; ++slot) {
     EdgeRows* e = &walks[slot];
-    SlotRow& r = slotRows[slot];
+    ActiveEdge& r = slotRows[slot];
     if (e->last < y) {
       r.xa = kEnded;  // ended, or a free slot
       continue;
@@ -267,13 +262,11 @@ void StepEdges(Scan* s, int32_t y, int32_t* next) {
   int32_t kept = 0;
   int32_t rightmost = INT32_MIN;  // the first column of the last edge kept
   for (int32_t i = 0; i < s->activeCount; ++i) {
-    const int32_t slot = active[i].slot;
-    const SlotRow& r = slotRows[slot];
-    if (r.xa == kEnded) {
-      s->freeSlots[s->freeCount++] = slot;
+    const ActiveEdge a = slotRows[active[i].slot];
+    if (a.xa == kEnded) {
+      s->freeSlots[s->freeCount++] = active[i].slot;
       continue;
     }
-    const ActiveEdge a = {r.xa, r.xb, r.cross, slot};
     int32_t j = kept++;
     if (a.xa >= rightmost) {
       rightmost = a.xa;
@@ -292,6 +285,7 @@ void StepEdges(Scan* s, int32_t y, int32_t* next) {
     EdgeRowsBegin(e, p.lower, p.upper, p.winding, y, width);
     EdgeRowsColumns(*e, width, &a.xa, &a.xb);
     a.cross = e->winding;
+    s->slotRows[a.slot] = a;
     int32_t j = n++;
     for (; j > 0 && starting[j - 1].xa > a.xa; --j) starting[j] = starting[j - 1];
     starting[j] = a;
