@@ -24,17 +24,15 @@ constexpr int32_t CHUNK = 64;
 constexpr int32_t ROW_FRONT = 16;
 constexpr int32_t ROW_SLACK = CHUNK;
 constexpr int64_t OUT_BLOCK_BYTES = 256 * 1024;
+// Pixels of 0 or 255 in a row that end a run of other pixels to slide over: a window built anew
+// costs about what sliding over a few dozen pixels does.
+constexpr int32_t MERGE_AFTER = 32;
 
 // The levels inside the window of a pixel, and their counts by sixteens.
 struct Window {
   int32_t count[256];
   int32_t sixteens[16];
 };
-
-inline void Add(Window* w, int level, int32_t by) {
-  w->count[level] += by;
-  w->sixteens[level >> 4] += by;
-}
 
 // The window as it slides along a row, at slide x. The counts change at every slide by their
 // rates, the ring rows whose entering byte holds the level less those whose leaving byte does;
@@ -207,7 +205,6 @@ struct MedianRun {
   int32_t half;     // of the disc's odd count of values
   const int32_t* top;     // per disc column c (0 .. 2r): its first ring row
   const int32_t* bottom;  // and its last
-  int32_t merge;  // decided pixels in a row that end a run of pixels to slide over
   MaskBands bands;
   MaskScratch scratch;
   MaskProgress progress;
@@ -278,9 +275,9 @@ inline int32_t Ones(uint64_t v) {
   return int32_t((v * 0x0101010101010101u) >> 56);
 }
 
-// The levels of padded-row bytes p .. q into the window, run by run along the row's
-// boundary bits.
-void CountRuns(Window* w, const uint8_t* row, const uint64_t* bits, int32_t p, int32_t q) {
+// The levels of padded-row bytes p .. q into the counts, run by run along the row's boundary
+// bits (the counts by sixteens are left to the caller).
+void CountRuns(int32_t* count, const uint8_t* row, const uint64_t* bits, int32_t p, int32_t q) {
   int32_t start = p;
   for (int32_t word = (p + 1) >> 6; word <= q >> 6; ++word) {
     uint64_t b = bits[word];
@@ -288,11 +285,11 @@ void CountRuns(Window* w, const uint8_t* row, const uint64_t* bits, int32_t p, i
     if (word == q >> 6 && (q & 63) != 63) b &= (uint64_t{2} << (q & 63)) - 1;
     for (; b; b &= b - 1) {
       const int32_t at = word * 64 + __builtin_ctzll(b);
-      Add(w, row[start], at - start);
+      count[row[start]] += at - start;
       start = at;
     }
   }
-  Add(w, row[start], q + 1 - start);
+  count[row[start]] += q + 1 - start;
 }
 
 // Output pixels a .. b of a row from the window of a, built anew, sliding one column at a time.
@@ -308,7 +305,8 @@ void MedianRow(const MedianRun* run, const Slot& slot, const uint8_t* const* rin
   const int32_t* hi = run->hi;
   Window window = {};
   for (int32_t k = 0; k < rows; ++k)
-    CountRuns(&window, ring[k], BitsOf(run, ring[k]), lo[k] + a, hi[k] + a);
+    CountRuns(window.count, ring[k], BitsOf(run, ring[k]), lo[k] + a, hi[k] + a);
+  for (int32_t v = 0; v < 256; ++v) window.sixteens[v >> 4] += window.count[v];
   Slide* s = slot.slide;
   StartSlide(&window, run->half, s);
   out[a] = uint8_t(s->m);
@@ -428,9 +426,8 @@ void MedianLine(const MedianRun* run, const Slot& s, const uint8_t* const* ring,
       ++x;
       continue;
     }
-    // The run of pixels to slide over ends before `merge` decided pixels in a row.
     int32_t end = x, decided = 0;
-    for (int32_t p = x + 1; p < width && decided < run->merge; ++p) {
+    for (int32_t p = x + 1; p < width && decided < MERGE_AFTER; ++p) {
       if (s.fulls[p] > half || s.zeros[p] > half) {
         ++decided;
       } else {
@@ -546,7 +543,6 @@ int ImgMaskMedianAll(DrawContext* ctx, ImageHeader* mask, int32_t radius) {
   run.half = 0;
   for (int32_t k = 0; k < run.rows; ++k) run.half += run.hi[k] - run.lo[k] + 1;
   run.half /= 2;
-  run.merge = run.r + CHUNK;
   run.before = ImgDuplicate(mask);
   int ok = 0;
   if (run.before) {
