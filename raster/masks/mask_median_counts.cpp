@@ -24,35 +24,46 @@ const bool g_avx2 = [] {
   return __builtin_cpu_supports("avx2") != 0;
 }();
 
-// 64 pixels at a time, their counts gathered in bytes over at most 255 columns, then added.
+// V vectors of 32 pixels from x on, their counts gathered in bytes over at most 255 columns at a
+// time, then added.
+template <int V>
+__attribute__((target("avx2"))) void BlockAvx2(const uint8_t* const* columns, int32_t n,
+                                               int32_t x, int32_t sign, int32_t* zeros,
+                                               int32_t* fulls) {
+  const __m256i none = _mm256_setzero_si256(), all = _mm256_set1_epi8(-1);
+  alignas(32) uint8_t counted[2][32 * V];
+  for (int32_t c0 = 0; c0 < n; c0 += 255) {
+    const int32_t c1 = std::min(n, c0 + 255);
+    __m256i z[V], f[V];
+    for (int v = 0; v < V; ++v) z[v] = f[v] = none;
+    for (int32_t c = c0; c < c1; ++c) {
+      const uint8_t* p = columns[c] + x;
+      for (int v = 0; v < V; ++v) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * v));
+        z[v] = _mm256_sub_epi8(z[v], _mm256_cmpeq_epi8(a, none));
+        f[v] = _mm256_sub_epi8(f[v], _mm256_cmpeq_epi8(a, all));
+      }
+    }
+    for (int v = 0; v < V; ++v) {
+      _mm256_store_si256(reinterpret_cast<__m256i*>(counted[0] + 32 * v), z[v]);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(counted[1] + 32 * v), f[v]);
+    }
+    for (int32_t i = 0; i < 32 * V; ++i) {
+      zeros[x + i] += sign * int32_t(counted[0][i]);
+      fulls[x + i] += sign * int32_t(counted[1][i]);
+    }
+  }
+}
+
+// The pixels done: 64 at a time, then 32.
 __attribute__((target("avx2"))) int32_t ColumnsAvx2(const uint8_t* const* columns, int32_t n,
                                                     int32_t width, int32_t sign, int32_t* zeros,
                                                     int32_t* fulls) {
-  const __m256i none = _mm256_setzero_si256(), all = _mm256_set1_epi8(-1);
-  alignas(32) uint8_t counted[128];
   int32_t x = 0;
-  for (; x + 64 <= width; x += 64) {
-    for (int32_t c0 = 0; c0 < n; c0 += 255) {
-      const int32_t c1 = std::min(n, c0 + 255);
-      __m256i z0 = none, z1 = none, f0 = none, f1 = none;
-      for (int32_t c = c0; c < c1; ++c) {
-        const uint8_t* p = columns[c] + x;
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-        z0 = _mm256_sub_epi8(z0, _mm256_cmpeq_epi8(a, none));
-        z1 = _mm256_sub_epi8(z1, _mm256_cmpeq_epi8(b, none));
-        f0 = _mm256_sub_epi8(f0, _mm256_cmpeq_epi8(a, all));
-        f1 = _mm256_sub_epi8(f1, _mm256_cmpeq_epi8(b, all));
-      }
-      _mm256_store_si256(reinterpret_cast<__m256i*>(counted), z0);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(counted + 32), z1);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(counted + 64), f0);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(counted + 96), f1);
-      for (int32_t i = 0; i < 64; ++i) {
-        zeros[x + i] += sign * int32_t(counted[i]);
-        fulls[x + i] += sign * int32_t(counted[64 + i]);
-      }
-    }
+  for (; x + 64 <= width; x += 64) BlockAvx2<2>(columns, n, x, sign, zeros, fulls);
+  if (x + 32 <= width) {
+    BlockAvx2<1>(columns, n, x, sign, zeros, fulls);
+    x += 32;
   }
   return x;
 }
