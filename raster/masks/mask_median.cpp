@@ -25,8 +25,8 @@ constexpr int32_t ROW_FRONT = 16;
 constexpr int32_t ROW_SLACK = CHUNK;
 constexpr int64_t OUT_BLOCK_BYTES = 256 * 1024;
 // Pixels of 0 or 255 in a row that end a run of other pixels to slide over: a window built anew
-// costs about what sliding over a few dozen pixels does.
-constexpr int32_t MERGE_AFTER = 32;
+// costs about what sliding over a dozen or two pixels does.
+constexpr int32_t MERGE_AFTER = 16;
 
 // The levels inside the window of a pixel, and their counts by sixteens.
 struct Window {
