@@ -217,17 +217,16 @@ class Binary:
                    for start, end in self.loops[name])
 
     def tree(self, name, depth=3):
-        """The function and what it calls, a few calls deep, as a list of instruction lists."""
+        """The function and what it calls (or jumps to), a few calls deep, breadth first."""
         seen, order, todo = set(), [], [(name, 0)]
         while todo:
             n, d = todo.pop(0)
             if n in seen:
                 continue
             seen.add(n)
-            lines, calls = self.code(n)
-            order.append(lines)
+            order.append(n)
             if d < depth:
-                todo.extend((c, d + 1) for c in calls)
+                todo.extend((c, d + 1) for c in self.code(n)[1])
         return order
 
 
@@ -247,12 +246,14 @@ def cmd_code(a):
             if not o or not n:
                 continue
             fo, fn = old.function_at(o), new.function_at(n)
-            same = old.tree(fo) == new.tree(fn)
+            to, tn = old.tree(fo), new.tree(fn)
+            same = [old.code(f)[0] for f in to] == [new.code(f)[0] for f in tn]
             code, variant = code_names[i // len(variants)], variants[i % len(variants)]
             key = f"{a.prefix}/{label}/{code}/{variant}"
             result[key] = {"old": fo, "new": fn, "same": same,
                            "old_align": o % 64, "new_align": n % 64,
-                           "old_split": old.split_loops(fo), "new_split": new.split_loops(fn)}
+                           "old_split": sum(map(old.split_loops, to)),
+                           "new_split": sum(map(new.split_loops, tn))}
     os.makedirs(a.out, exist_ok=True)
     json.dump(result, open(os.path.join(a.out, "code.json"), "w"), indent=0)
 
@@ -292,6 +293,7 @@ def cmd_report(a):
     rounds = len(next(iter(times["old"].values())))
     print(f"times in ns; ratios old/new; 'slower' counts the {rounds} rounds where the new build "
           "took more than the old one's time / 0.95")
+    print("gm: geometric means of the ratios (instructions: old count / new count)")
     print(f"{'case':60} {'old min':>10} {'new min':>10} {'min':>6} {'median':>6} {'slower':>6} "
           f"{'ins old':>9} {'ins new':>9} same")
     for case, mo, mn, ro, rm, io, inew, same, slower in rows:
@@ -303,15 +305,16 @@ def cmd_report(a):
         parts = row[0].split("/")
         groups.setdefault("/".join(parts[:a.group_depth]), []).append(row)
     print(f"\n{'group':40} {'cases':>5} {'gm min':>7} {'<0.95':>5} {'gm med':>7} {'<0.95':>5} "
-          f"{'both<0.95':>9} {'diff code':>9}")
+          f"{'both<0.95':>9} {'diff code':>9} {'gm ins':>7}")
     groups["all"] = rows
     for g, rs in sorted(groups.items()):
         low_min = sum(r[3] < 0.95 for r in rs)
         low_med = sum(r[4] < 0.95 for r in rs)
         both = [r for r in rs if r[3] < 0.95 and r[4] < 0.95]
         diff = sum(1 for r in rs if r[7] is False)
+        ins = geomean([r[5] / r[6] for r in rs if r[5] and r[6]])
         print(f"{g:40} {len(rs):5} {geomean([r[3] for r in rs]):7.3f} {low_min:5} "
-              f"{geomean([r[4] for r in rs]):7.3f} {low_med:5} {len(both):9} {diff:9}")
+              f"{geomean([r[4] for r in rs]):7.3f} {low_med:5} {len(both):9} {diff:9} {ins:7.3f}")
     slow = [r for r in rows if r[3] < 0.95 and r[4] < 0.95]
     if slow:
         print("\ncases under 0.95 by both minimum and median:")
