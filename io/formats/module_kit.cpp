@@ -54,11 +54,15 @@ int32_t ModEntry(const ModSteps& steps, int32_t selector, FilterRequest* r) {
       return steps.read(r);
     case FLT_SEL_WRITE_BEGIN:
       r->flags2 = steps.writes;
+      if (steps.masksBeside && r->colorModel && !steps.masksBeside(r->colorModel))
+        r->flags2 &= ~FWC_MASK;
       return 1;
     case FLT_SEL_WRITE:
       return steps.write(r);
     case FLT_SEL_WRITE_END:
       return steps.writeEnd ? steps.writeEnd(r) : 1;
+    case FLT_SEL_END:
+      return steps.end ? steps.end(r) : 1;
     default:
       return 1;
   }
