@@ -119,6 +119,27 @@ TileStage* NewStage(CTileCache* cache, int32_t pageBytes, int32_t workBytes) {
   return nullptr;
 }
 
+// The entry at the end of a list of entries linked through one pair of their links, marked in
+// its flags by `Listed`, and taken off it again.
+template <TileEntry* TileEntry::*Previous, TileEntry* TileEntry::*Next, uint32_t Listed>
+void ListAppend(TileEntry*& head, TileEntry*& tail, TileEntry* entry) {
+  if (entry->flags & Listed) return;
+  entry->*Previous = tail;
+  entry->*Next = nullptr;
+  (tail ? tail->*Next : head) = entry;
+  tail = entry;
+  entry->flags |= Listed;
+}
+
+template <TileEntry* TileEntry::*Previous, TileEntry* TileEntry::*Next, uint32_t Listed>
+void ListRemove(TileEntry*& head, TileEntry*& tail, TileEntry* entry) {
+  if (!(entry->flags & Listed)) return;
+  (entry->*Previous ? entry->*Previous->*Next : head) = entry->*Next;
+  (entry->*Next ? entry->*Next->*Previous : tail) = entry->*Previous;
+  entry->*Previous = entry->*Next = nullptr;
+  entry->flags &= ~Listed;
+}
+
 TileEntry* AllocEntry(int32_t rowBytes, int32_t type) {
   auto* entry = static_cast<TileEntry*>(MemCalloc(1, sizeof(TileEntry)));
   if (!entry) return nullptr;
@@ -194,20 +215,11 @@ void CTileCache::Release(TileEntry* entry, int takeLock) {
 }
 
 void CTileCache::Unlist(TileEntry* entry) {
-  if (!(entry->flags & TILE_LISTED)) return;
-  (entry->previous ? entry->previous->next : idleHead_) = entry->next;
-  (entry->next ? entry->next->previous : idleTail_) = entry->previous;
-  entry->previous = entry->next = nullptr;
-  entry->flags &= ~TILE_LISTED;
+  ListRemove<&TileEntry::previous, &TileEntry::next, TILE_LISTED>(idleHead_, idleTail_, entry);
 }
 
 void CTileCache::AppendIdle(TileEntry* entry) {
-  if (entry->flags & TILE_LISTED) return;
-  entry->previous = idleTail_;
-  entry->next = nullptr;
-  (idleTail_ ? idleTail_->next : idleHead_) = entry;
-  idleTail_ = entry;
-  entry->flags |= TILE_LISTED;
+  ListAppend<&TileEntry::previous, &TileEntry::next, TILE_LISTED>(idleHead_, idleTail_, entry);
 }
 
 uint8_t* CTileCache::PageOf(const TileEntry* entry) const {
@@ -261,20 +273,13 @@ bool CTileCache::Evict(TilePage** page) {
 }
 
 void CTileCache::ListOut(TileEntry* entry) {
-  if (entry->flags & TILE_OUT_LISTED) return;
-  entry->outPrevious = outTail_;
-  entry->outNext = nullptr;
-  (outTail_ ? outTail_->outNext : outHead_) = entry;
-  outTail_ = entry;
-  entry->flags |= TILE_OUT_LISTED;
+  ListAppend<&TileEntry::outPrevious, &TileEntry::outNext, TILE_OUT_LISTED>(outHead_, outTail_,
+                                                                            entry);
 }
 
 void CTileCache::UnlistOut(TileEntry* entry) {
-  if (!(entry->flags & TILE_OUT_LISTED)) return;
-  (entry->outPrevious ? entry->outPrevious->outNext : outHead_) = entry->outNext;
-  (entry->outNext ? entry->outNext->outPrevious : outTail_) = entry->outPrevious;
-  entry->outPrevious = entry->outNext = nullptr;
-  entry->flags &= ~TILE_OUT_LISTED;
+  ListRemove<&TileEntry::outPrevious, &TileEntry::outNext, TILE_OUT_LISTED>(outHead_, outTail_,
+                                                                            entry);
 }
 
 void CTileCache::FetchAhead(TileEntry* from) {
