@@ -156,6 +156,11 @@ inline MemRegionHead* MemRegionOf(const void* p) {
 inline uint16_t& MemVarHeader(uint8_t* p) { return *reinterpret_cast<uint16_t*>(p - 2); }
 inline size_t MemVarSize(uint8_t* p) { return MemVarHeader(p) & MEM_VAR_SIZE_MASK; }
 inline uint8_t*& MemLink(void* p, int i) { return reinterpret_cast<uint8_t**>(p)[i]; }
+// The block size of a variable block for a request of n bytes.
+inline size_t MemVarBlockBytes(size_t n) {
+  size_t b = MemRoundUp(n + 2, MEM_ALIGN);
+  return b < MEM_VAR_MIN_BLOCK ? MEM_VAR_MIN_BLOCK : b;
+}
 
 // The lock of an arena or heap, and the hold of it that counts in its depth, taken only for
 // ARENA_LOCKED arenas (every heap is).
@@ -212,6 +217,8 @@ inline MemRegionHead* MemPageRegion(const void* p) {
 void* MemAllocOn(MemArena* arena, size_t bytes, uint32_t flags);
 // A block's release under the lock of the arena or heap its region names.
 void MemReleaseLocked(MemRegionHead* r, void* p);
+// MemArenaRelease of a block that the thread's cache does not keep.
+int MemReleaseHeld(void* p);
 
 // Regions (mem_region.cpp). Sizes are rounded up to 4 KB; `cap` holds them to 65535 bytes.
 // With `zero` the region reads as zero (a region the system has just committed always does).

@@ -23,7 +23,7 @@ constexpr size_t HEAP_RUN = 64 * MEM_GRANULE;
 // The process-wide cache of given-back regions, for every arena and heap.
 struct RegionCache {
   std::atomic_flag busy = ATOMIC_FLAG_INIT;
-  MemRegionStash stash{0, MEM_STASH_SLOTS, {}, {}};
+  MemRegionStash stash{0, MEM_STASH_SLOTS, {}, {}, nullptr, nullptr};
   void Lock() {
     while (busy.test_and_set(std::memory_order_acquire)) {
     }
