@@ -209,7 +209,8 @@ bool MemArenaValid(const MemArena* arena);
 inline MemRegionHead* MemPageRegion(const void* p) {
   if (!MemTableIsPage(p)) return nullptr;
   MemRegionHead* r = MemRegionOf(p);
-  if ((r->tag & ~MEM_KIND_MASK) != MEM_REGION_TAG || MemRegionKind(r) > MEMPAGE_SMALL) return nullptr;
+  // The tag is MEM_REGION_TAG with a kind up to MEMPAGE_SMALL in its low bits.
+  if (uint16_t(r->tag - MEM_REGION_TAG) > MEMPAGE_SMALL) return nullptr;
   return r;
 }
 

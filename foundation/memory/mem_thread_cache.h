@@ -18,7 +18,7 @@ constexpr int MEM_CACHE_DEPTH = 16;  // blocks a thread keeps of one small class
 constexpr int MEM_CACHE_BATCH = 8;   // blocks moved between the heap and a cache in one hold
 constexpr int MEM_VAR_CLASSES = 63;
 constexpr size_t MEM_VAR_CLASS_LARGEST = 16384;  // the largest variable class size
-constexpr size_t MEM_VAR_CLASS_BYTES = 16384;    // a thread keeps about this much of one class
+constexpr size_t MEM_VAR_CLASS_BYTES = 32768;    // a thread keeps about this much of one class
 // Variable blocks a thread keeps beyond which its heap gives them back before taking a page.
 constexpr size_t MEM_VAR_KEPT_BEFORE_PAGE = 65536;
 
@@ -28,6 +28,13 @@ inline size_t MemVarClassRound(size_t b) {
   if (b <= 256 || b > MEM_VAR_CLASS_LARGEST) return b;
   size_t step = size_t(1) << (60 - __builtin_clzll(b - 1));
   return (b + step - 1) & ~(step - 1);
+}
+
+// The class of a block of b bytes rounded up (MemVarClassRound), b at most the largest class.
+inline int MemVarClassAbove(size_t b) {
+  if (b <= 256) return int(b / MEM_ALIGN) - 2;
+  int e = 63 - __builtin_clzll(b - 1);
+  return 7 + (e - 8) * 8 + int((b - 1) >> (e - 3));
 }
 
 // The largest class that a block of s bytes covers, or -1 for none.
@@ -102,7 +109,7 @@ inline bool MemCachePush(void* p) {
 // A variable block for a request of n bytes from this thread's cache, or null.
 inline void* MemCacheVarPop(size_t n, uint32_t flags) {
   MemThreadCache& c = t_memCache;
-  int k = MemVarClass(MemVarClassRound(MemVarBlockBytes(n)));
+  int k = MemVarClassAbove(MemVarBlockBytes(n));
   void* p = c.varHeads[k];
   if (!p || !MemCacheCurrent(c) || n > c.heap->largeThreshold) return nullptr;
   c.varHeads[k] = MemLink(p, 0);
@@ -131,7 +138,7 @@ bool MemCacheVarPush(uint8_t* p);
 
 // Keeps block p when it is a small or variable block of this thread's own heap; false when it
 // must be released otherwise (MemReleaseHeld).
-inline bool MemCacheFree(void* p) {
+[[gnu::always_inline]] inline bool MemCacheFree(void* p) {
   MemRegionHead* r = MemPageRegion(p);
   if (!r || r->arena != MemOwnHeap()) return false;
   int kind = MemRegionKind(r);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -34,6 +35,10 @@ TEST(ThreadCache, VariableClassesRoundUpByAnEighthOfADoubling) {
   for (const Case& c : cases) {
     EXPECT_EQ(MemVarClassRound(c.block), c.rounded) << c.block;
     EXPECT_EQ(MemVarClass(c.block), c.k) << c.block;
+  }
+  // A request's class, found in one step, is the class of its rounded block.
+  for (size_t b = 32; b <= MEM_VAR_CLASS_LARGEST; b += MEM_ALIGN) {
+    ASSERT_EQ(MemVarClassAbove(b), MemVarClass(MemVarClassRound(b))) << b;
   }
 }
 
@@ -69,11 +74,13 @@ TEST(ThreadCache, AThreadKeepsABoundedNumberOfBlocksOfAClass) {
     for (void*& p : blocks) p = MemAlloc(bytes);
     for (void* p : blocks) MemFree(p);
     const bool small = bytes < MEM_SMALL_LIMIT;
+    const size_t block = MemVarClassRound(MemVarBlockBytes(bytes));
     const int kept = small ? t_memCache.counts[bytes / MEM_SMALL_STEP]
-                           : t_memCache.varCounts[MemVarClass(MemVarClassRound(MemVarBlockBytes(bytes)))];
+                           : t_memCache.varCounts[MemVarClass(block)];
     EXPECT_GE(kept, 1) << bytes;
-    // Of variable blocks, about 16 KB of a class.
-    EXPECT_LE(kept, small ? MEM_CACHE_DEPTH : bytes > 1024 ? 4 : 16) << bytes;
+    // Of variable blocks, about MEM_VAR_CLASS_BYTES of a class, at most 16.
+    EXPECT_LE(size_t(kept), small ? MEM_CACHE_DEPTH : std::min<size_t>(MEM_VAR_CLASS_BYTES / block, 16))
+        << bytes;
     EXPECT_EQ(MemArenaBlockCount(arena), before) << bytes;
   }
 }
