@@ -17,15 +17,10 @@ if [ -z "${LIMNER_STARTUP_INNER:-}" ]; then
   cmake --build "$build" --target limner startup_probe limner_resources >/dev/null
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  # An installation of its own, with a colour data file, so that no note stops the start.
+  # An installation of its own, as the build stages it.
   mkdir -p "$work/bin" "$work/share"
   cp "$build/bin/limner" "$work/bin/"
   cp -r "$build/share/limner" "$work/share/"
-  # The catalogue's magic and entry count, then each entry: number, six inks, Lab 50 0 0, name.
-  perl -e 'print pack("vv", 0xDDCC, 2023);
-           for $i (1 .. 2023) { $n = "Grey $i"; print pack("V10C", $i, 0, 0, 0, 0, 0, 0, 50, 0, 0,
-                                                     length $n), $n }' \
-    >"$work/share/limner/spotlab.dat"
   convert -seed 7 -size 1024x768 plasma:fractal -fill '#1EC85A' \
     -draw 'rectangle 0,192 1023,575' -units PixelsPerInch -density 96 "$work/photo.png"
   convert -seed 7 -size 6000x4000 plasma:fractal -fill '#1EC85A' \

@@ -59,6 +59,8 @@ int32_t ModEntry(const ModSteps& steps, int32_t selector, FilterRequest* r) {
       return steps.write(r);
     case FLT_SEL_WRITE_END:
       return steps.writeEnd ? steps.writeEnd(r) : 1;
+    case FLT_SEL_END:
+      return steps.end ? steps.end(r) : 1;
     default:
       return 1;
   }

@@ -12,14 +12,15 @@
 #include "raster/image_rec.h"
 
 // What a module does at each selector: the header step, reading a page, the kinds of image it
-// writes (its `flags2` answer to FLT_SEL_WRITE_BEGIN), writing a page and ending the file (null
-// for none). Every other selector answers 1.
+// writes (its `flags2` answer to FLT_SEL_WRITE_BEGIN), writing a page, ending the file and
+// ending the request (null for none). Every other selector answers 1.
 struct ModSteps {
   int (*begin)(FilterRequest* r);
   int (*read)(FilterRequest* r);
   uint32_t writes;
   int (*write)(FilterRequest* r);
   int (*writeEnd)(FilterRequest* r);
+  int (*end)(FilterRequest* r);
 };
 int32_t ModEntry(const ModSteps& steps, int32_t selector, FilterRequest* r);
 

@@ -78,17 +78,24 @@ BOOL SendColorChange(HWND window, LPARAM) {
 }  // namespace
 
 int GetSystemMetrics(int index) {
-  const SIZE screen = BackendGet()->ScreenSize();
-  const RECT work = BackendGet()->WorkArea();
+  Backend* const backend = BackendGet();
   switch (index) {
-    case SM_CXSCREEN: return screen.cx;
-    case SM_CYSCREEN: return screen.cy;
-    case SM_CXFULLSCREEN: return work.right - work.left;
-    case SM_CYFULLSCREEN: return work.bottom - work.top - GetSystemMetrics(SM_CYCAPTION);
-    case SM_CXMAXTRACK: return screen.cx + 2 * GetSystemMetrics(SM_CXFRAME);
-    case SM_CYMAXTRACK: return screen.cy + 2 * GetSystemMetrics(SM_CYFRAME);
-    case SM_CXMAXIMIZED: return work.right - work.left + 2 * GetSystemMetrics(SM_CXFRAME);
-    case SM_CYMAXIMIZED: return work.bottom - work.top + 2 * GetSystemMetrics(SM_CYFRAME);
+    case SM_CXSCREEN: return backend->ScreenSize().cx;
+    case SM_CYSCREEN: return backend->ScreenSize().cy;
+    case SM_CXMAXTRACK: return backend->ScreenSize().cx + 2 * GetSystemMetrics(SM_CXFRAME);
+    case SM_CYMAXTRACK: return backend->ScreenSize().cy + 2 * GetSystemMetrics(SM_CYFRAME);
+    case SM_CXFULLSCREEN:
+    case SM_CYFULLSCREEN:
+    case SM_CXMAXIMIZED:
+    case SM_CYMAXIMIZED: {
+      // Only these ask the display server for its work area.
+      const RECT work = backend->WorkArea();
+      const int cx = work.right - work.left, cy = work.bottom - work.top;
+      if (index == SM_CXFULLSCREEN) return cx;
+      if (index == SM_CYFULLSCREEN) return cy - GetSystemMetrics(SM_CYCAPTION);
+      if (index == SM_CXMAXIMIZED) return cx + 2 * GetSystemMetrics(SM_CXFRAME);
+      return cy + 2 * GetSystemMetrics(SM_CYFRAME);
+    }
     default: break;
   }
   for (const Metric& m : FIXED)

@@ -19,6 +19,16 @@ Overlay& TheOverlay() {
   return *overlay;
 }
 
+// Whether anything shows in the box: a pixel other than 0 (the alpha byte aside).
+bool AnyDrawn(const Surface& pixels, const RECT& box) {
+  for (int y = box.top; y < box.bottom; ++y) {
+    const uint32_t* row = SurfaceRow(pixels, y);
+    for (int x = box.left; x < box.right; ++x)
+      if (row[x] & 0xFFFFFF) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 HDC OverlayContextLocked(bool throughLock) {
@@ -50,6 +60,9 @@ void OverlayPresentLocked(const RECT& box) {
   if (box.right <= box.left || box.bottom <= box.top) return;
   Backend* b = BackendGet();
   if (o.surface == 0) {
+    // A context of the screen that drew nothing (one that only made a compatible bitmap)
+    // makes no surface.
+    if (!AnyDrawn(o.pixels, box)) return;
     BackendSurfaceDesc desc;
     desc.frame = BF_OVERLAY;
     desc.rect = {0, 0, o.pixels.width, o.pixels.height};

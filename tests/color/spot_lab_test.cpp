@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,42 @@ TEST_F(SpotLab, AMissingFileGivesTheBuiltInEntry) {
   CaughtBoxes boxes;
   ASSERT_EQ(ClrSpotLabLoad(), 1);
   ExpectBuiltIn(boxes);
+}
+
+TEST_F(SpotLab, TheInstallationsOwnCatalogueLoadsWithoutANote) {
+  std::ifstream file(LIMNER_SPOT_LAB_FILE, std::ios::binary);
+  ASSERT_TRUE(file) << LIMNER_SPOT_LAB_FILE;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  Write(bytes.str());
+  CaughtBoxes boxes;
+  ASSERT_EQ(ClrSpotLabLoad(), 1);
+  EXPECT_TRUE(boxes.texts().empty());
+  ColorRec c;
+  ASSERT_EQ(ClrSpotLabColorByOrder(2022, &c), 1);
+  EXPECT_EQ(ClrGetWord(c, 0), 2023);
+  EXPECT_EQ(ClrSpotLabColorByOrder(2023, &c), 0);
+  // Entry 1 is the darkest corner of the grid, entry 1012 its middle grey, each named by its
+  // place and with the inks the separation gives its colour.
+  struct Case {
+    int number;
+    int l, a, b;
+    const char* name;
+  };
+  const Case cases[] = {{1, 51, -96, -96, "L 20 a -96 b -96 Lab"},
+                        {1012, 143, 0, 0, "L 56 a +0 b +0 Lab"},
+                        {2023, 235, 96, 96, "L 92 a +96 b +96 Lab"}};
+  for (const Case& e : cases) {
+    SCOPED_TRACE(e.number);
+    EXPECT_EQ(Name(e.number), e.name);
+    const ColorRec lab =
+        Rec(CLR_LAB, e.l, static_cast<uint8_t>(e.a), static_cast<uint8_t>(e.b));
+    ColorRec rgb = Rgb(0, 0, 0), expected = Rgb(0, 0, 0);
+    ClrLabToRgb(&expected, &lab);
+    ClrSpotLabColor(e.number, 100, &rgb);
+    EXPECT_COLOR(rgb, expected);
+    EXPECT_EQ(InkValues(Inks(RecWord(CLR_SPOT_LAB, e.number, 100, 0))), InkValues(Inks(lab)));
+  }
 }
 
 TEST_F(SpotLab, LookupsNeedALoadedCatalogue) {

@@ -185,7 +185,7 @@ int Write(FilterRequest* r) {
 }
 
 constexpr ModSteps STEPS = {Begin, Read, FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_GREY,
-                            Write, nullptr};
+                            Write, nullptr, nullptr};
 
 }  // namespace
 

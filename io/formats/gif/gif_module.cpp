@@ -365,7 +365,7 @@ int WriteEnd(FilterRequest* r) {
 }
 
 constexpr ModSteps STEPS = {Begin, Read, FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_GREY, WritePage,
-                            WriteEnd};
+                            WriteEnd, nullptr};
 
 }  // namespace
 

@@ -283,7 +283,7 @@ int Write(FilterRequest* r) {
 int Begin(FilterRequest* r) { return Read(r, false); }
 int ReadPage(FilterRequest* r) { return Read(r, true); }
 
-constexpr ModSteps STEPS = {Begin, ReadPage, FWC_RGB | FWC_CMYK | FWC_GREY, Write, nullptr};
+constexpr ModSteps STEPS = {Begin, ReadPage, FWC_RGB | FWC_CMYK | FWC_GREY, Write, nullptr, nullptr};
 
 }  // namespace
 

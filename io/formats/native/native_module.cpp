@@ -401,7 +401,7 @@ int WriteBegun(FilterRequest* r) {
 constexpr ModSteps STEPS = {Begin, Read,
                             FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_CMYK | FWC_CHANNELS |
                                 FWC_OBJECTS | FWC_MASK | FWC_GREY | FWC_LAB,
-                            WriteBegun, WriteEnd};
+                            WriteBegun, WriteEnd, nullptr};
 
 }  // namespace
 

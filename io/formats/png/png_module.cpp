@@ -70,18 +70,51 @@ int Begin(FilterRequest* r) {
   return Describe(r, h, ModPage(r)) ? 1 : 0;
 }
 
+// The alpha of an image page read with it, kept for the mask page that follows (the export
+// side keeps its held pages in the same slot: a request either reads or writes).
+ImageHeader* HeldAlphaOf(const FilterRequest* r) {
+  return r->state ? static_cast<ImageHeader*>(r->state->moduleData) : nullptr;
+}
+
+void DropHeldAlpha(FilterRequest* r) {
+  if (ImageHeader* held = HeldAlphaOf(r)) {
+    r->state->moduleData = nullptr;
+    ModFreeImage(r, held);
+  }
+}
+
 struct ReadTarget {
   FilterRequest* request;
   int32_t page;
   ModRowWriter rows;
   ImageHeader* image;
   size_t rowBytes;
+  // A grey or colour image page with transparency is decoded once for both pages: its rows
+  // come with their alpha, which fills the mask page's image beside it.
+  int bytesPerPixel;
+  ModRowWriter alphaRows;
+  ImageHeader* alpha;
 };
+
+// Whether the page's rows come with their alpha for the mask page after it.
+bool KeepsAlpha(const PngHeader& h, int32_t page, const PageForm& f) {
+  return page == 1 && h.transparent && (f.type == IMG_RGB24 || f.type == IMG_GRAY8);
+}
 
 int Read(FilterRequest* r) {
   size_t bytes = 0;
   const uint8_t* data = InputOf(r, &bytes);
-  ReadTarget target{r, ModPage(r), {}, nullptr, 0};
+  const int32_t page = ModPage(r);
+  PngHeader h;
+  const ImageHeader* held = HeldAlphaOf(r);
+  if (page == 2 && held && PngReadHeader(data, bytes, MAX_SIDE, &h) && Describe(r, h, page) &&
+      held->width == r->width && held->height == r->height) {
+    r->resultImage = HeldAlphaOf(r);
+    r->state->moduleData = nullptr;
+    return 1;
+  }
+  DropHeldAlpha(r);
+  ReadTarget target{r, page, {}, nullptr, 0, 0, {}, nullptr};
   PngReader reader{};
   reader.context = &target;
   reader.begin = [](void* c, const PngHeader& h) {
@@ -101,21 +134,47 @@ int Read(FilterRequest* r) {
     t->image = ModCreateImage(r, f.type, int32_t(h.width), int32_t(h.height), f.bits, bgr, entries);
     if (t->image == nullptr || !ModRowsBegin(&t->rows, r, t->image)) return -1;
     t->rowBytes = size_t((int64_t{h.width} * f.bits + 7) / 8);
-    return f.form;
+    if (r->state == nullptr || !KeepsAlpha(h, t->page, f)) return f.form;
+    t->bytesPerPixel = f.bits / 8;
+    t->alpha = ModCreateImage(r, IMG_MASK8, int32_t(h.width), int32_t(h.height), 8, nullptr, 0);
+    if (t->alpha == nullptr || !ModRowsBegin(&t->alphaRows, r, t->alpha)) return -1;
+    return int(PNG_ROWS_BGRA8);
   };
   reader.row = [](void* c, uint32_t, const uint8_t* row) {
     auto* t = static_cast<ReadTarget*>(c);
-    std::memcpy(ModRowsNext(&t->rows), row, t->rowBytes);
-    return ModRowsPut(&t->rows);
+    if (t->alpha == nullptr) {
+      std::memcpy(ModRowsNext(&t->rows), row, t->rowBytes);
+      return ModRowsPut(&t->rows);
+    }
+    // Blue, green, red and alpha: the colour (or its grey, the same in all three) and the
+    // alpha apart.
+    uint8_t* pixel = ModRowsNext(&t->rows);
+    uint8_t* alpha = ModRowsNext(&t->alphaRows);
+    const int n = t->bytesPerPixel;
+    for (int32_t x = 0; x < t->image->width; ++x, row += 4) {
+      std::memcpy(pixel, row, size_t(n));
+      pixel += n;
+      alpha[x] = row[3];
+    }
+    return ModRowsPut(&t->rows) && ModRowsPut(&t->alphaRows);
   };
   const int result = PngReadRows(data, bytes, MAX_SIDE, reader);
   ModRowsFree(&target.rows);
+  ModRowsFree(&target.alphaRows);
   if (result != 1) {
     ModFreeImage(r, target.image);
+    ModFreeImage(r, target.alpha);
     if (result == 0) return ModFail(r, MOD_ERR_DAMAGED, "The PNG file is damaged or incomplete.");
     return 0;
   }
   r->resultImage = target.image;
+  if (target.alpha) r->state->moduleData = target.alpha;
+  return 1;
+}
+
+// The end of a request: an alpha no mask page took is given back.
+int End(FilterRequest* r) {
+  if (r->state && r->state->reading) DropHeldAlpha(r);
   return 1;
 }
 
@@ -294,7 +353,7 @@ int WriteEnd(FilterRequest* r) {
 
 constexpr ModSteps STEPS = {Begin, Read,
                             FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_GREY | FWC_MASK, Write,
-                            WriteEnd};
+                            WriteEnd, End};
 
 }  // namespace
 

@@ -78,6 +78,11 @@ TEST_F(Png, AMaskPageBecomesTheAlphaOfAGreyOrRgbImage) {
       EXPECT_EQ(pages[1].kind, FPK_CHANNEL) << c.what;
       EXPECT_TRUE(PixelsOf(pages[1].image) == PixelsOf(mask)) << c.what;
       EXPECT_EQ(Difference(PixelsOf(mask), MagickPixels(path, "A")), "") << c.what;
+      // The mask page read alone, not after the image that brought its alpha along.
+      const LoadedPage alone = LoadFile(path, 2);
+      ASSERT_NE(alone.image, nullptr) << c.what;
+      EXPECT_EQ(alone.kind, FPK_CHANNEL) << c.what;
+      EXPECT_TRUE(PixelsOf(alone.image) == PixelsOf(mask)) << c.what;
     }
     ImgFree(image);
   }

@@ -45,6 +45,27 @@ uint32_t At(const std::vector<uint32_t>& screen, int x, int y) {
   return screen[(size_t)y * GdiScreenSize().cx + x];
 }
 
+// A screen context that only makes a compatible bitmap draws nothing: no surface comes up for
+// it; the first pixel drawn shows.
+TEST(Overlay, AScreenContextThatDrewNothingShowsNoSurface) {
+  WindowScope scope;
+  const std::vector<BackendSurface> before = HeadlessStack();
+  HDC dc = GetDC(0);
+  ASSERT_NE(dc, 0u);
+  const HBITMAP bitmap = CreateCompatibleBitmap(dc, 8, 8);
+  ReleaseDC(0, dc);
+  DeleteObject(bitmap);
+  EXPECT_EQ(HeadlessStack(), before);
+
+  dc = GetDC(0);
+  PatBlt(dc, 10, 10, 1, 1, WHITENESS);
+  ReleaseDC(0, dc);
+  EXPECT_EQ(At(Screen(), 10, 10), 0xFFFFFFu);
+  dc = GetDC(0);
+  PatBlt(dc, 10, 10, 1, 1, BLACKNESS);  // nothing drawn there again
+  ReleaseDC(0, dc);
+}
+
 TEST(Overlay, InvertedFrameOnTheLockedDesktopShowsAndDrawingItAgainErasesIt) {
   WindowScope scope;
   RegisterLoggingClass("OverlayBack", 0, 0, 0, (HBRUSH)GetStockObject(GRAY_BRUSH));

@@ -21,18 +21,10 @@ inline std::vector<unsigned long> WindowsNamed(const std::string& name, bool vis
   return ids;
 }
 
-// Waits for the frame titled `pattern` to show, as a user sees it; the colour module's note of
-// the missing colour data file of this installation, a box that comes first, is answered
-// meanwhile as a user answers it: Return pressed once the box has the keyboard. (A key sent to
-// the box's window instead would be lost before the box shows, and its release would go to a
-// window that has gone, leaving the program to think Return is still held.)
+// Waits for the frame titled `pattern` to show, as a user sees it.
 inline unsigned long WaitForFrame(const std::string& pattern) {
   std::vector<unsigned long> frames;
-  WaitFor([&] {
-    for (unsigned long note : WindowsNamed("^Limner Colour$", true))
-      if (ServerFocus() == note) RunTool({"xdotool", "key", "Return"});
-    return !(frames = WindowsNamed(pattern, true)).empty();
-  });
+  WaitFor([&] { return !(frames = WindowsNamed(pattern, true)).empty(); });
   return frames.empty() ? 0 : frames[0];
 }
 

@@ -54,8 +54,9 @@ TEST(LimnerOnX11, AMissingInstallationShowsItsMessageBoxAndEndsWithItsCode) {
 
 namespace {
 
-// The program opens its main frame, titled with its name, and ends normally once the user
-// closes it, its settings written.
+// The program opens its main frame, titled with its name, with no note of the colour module
+// before it (the installation has its colour data), and ends normally once the user closes it,
+// its settings written.
 TEST(LimnerOnX11, TheMainFrameOpensAndClosingItEndsTheProgram) {
   const fs::path root = fs::path(testing::TempDir()) / "main-frame";
   fs::remove_all(root);
@@ -66,6 +67,7 @@ TEST(LimnerOnX11, TheMainFrameOpensAndClosingItEndsTheProgram) {
   ASSERT_GT(limner, 0);
   const unsigned long frame = WaitForFrame("^Limner$");
   ASSERT_NE(frame, 0u);
+  EXPECT_TRUE(WindowsNamed("^Limner Colour$").empty());
   std::string name;
   RunTool({"xprop", "-id", std::to_string(frame), "WM_NAME"}, &name);
   EXPECT_NE(name.find("\"Limner\""), std::string::npos) << name;
