@@ -154,7 +154,7 @@ int MemReleaseHeld(void* p) {
 }
 
 int MemArenaRelease(void* p) {
-  // A small block of the thread's own heap goes to its cache, in line.
+  // A small or variable block of the thread's own heap goes to its cache, in line.
   return MemCacheFree(p) ? 1 : MemReleaseHeld(p);
 }
 

@@ -25,7 +25,8 @@
 // Every region opens with a 64-byte header (MemRegionHead padded to 16-byte steps), so the
 // first block pointer of a region is at byte 64. Other figures that follow from it:
 //   variable block: a 16-bit header directly before the pointer; the block size is the
-//     request + 2 rounded up to 16 (at least 32), the usable size the block size - 2;
+//     request + 2 rounded up to 16 (at least 32), the usable size the block size - 2 (a heap
+//     of the default arena rounds the block size further up to its class, mem_thread_cache.h);
 //   variable page of p committed bytes: the sentinel takes the last 18 bytes (header, then
 //     the two links at p - 16), so a fresh page holds one free block of p - 80 bytes
 //     (16304 bytes, 16302 usable, in the 16384-byte page);
