@@ -56,6 +56,7 @@ void* Take(MemRegionStash& s, size_t committed, size_t reserved) {
   for (int i = 0; i < s.count; i++) {
     if ((s.committed[i] & UNITS_MASK) != units) continue;
     if (pick < 0 || better(s.committed[i] & ~UNITS_MASK, s.committed[pick] & ~UNITS_MASK)) pick = i;
+    if ((s.committed[pick] & ~UNITS_MASK) == committed) break;  // none is better
   }
   if (pick < 0) return nullptr;
   void* base = s.slots[pick];
