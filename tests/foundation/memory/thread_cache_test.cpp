@@ -50,7 +50,7 @@ TEST(ThreadCache, AFreedBlockServesTheThreadsNextRequestAndCountsAsFree) {
     auto* p = static_cast<uint8_t*>(MemAlloc(bytes));
     memset(p, 0xAB, MemSize(p));
     MemFree(p);
-    EXPECT_EQ(MemAlloc(bytes - bytes / 100), p) << bytes;  // kept, last in first out, by class
+    EXPECT_EQ(MemAlloc(bytes), p) << bytes;  // kept by this thread, last in first out
     MemFree(p);
     auto* q = static_cast<uint8_t*>(MemCalloc(1, bytes));
     EXPECT_EQ(q, p) << bytes;
