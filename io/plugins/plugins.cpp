@@ -2,3 +2,4 @@
 
 int PlugInLoadFilters() { return 0; }
 void PlugInSaveFolders() {}
+bool PlugInFiltersAvailable(unsigned) { return false; }

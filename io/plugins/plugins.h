@@ -5,3 +5,5 @@
 // The number of plug-in filters loaded.
 int PlugInLoadFilters();
 void PlugInSaveFolders();
+// Whether the list holds a filter for the command id: never while it is empty.
+bool PlugInFiltersAvailable(unsigned id);

@@ -16,6 +16,7 @@
 #include "ui/shell/docframe/doc_frame_layout.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/message_boxes.h"
+#include "ui/shell/palette_bar.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/tools.h"
 
@@ -131,6 +132,7 @@ LRESULT CDocChildFrame::OnMdiActivate(WPARAM deactivated, LPARAM activated) {
     StatusBarInvalidate(7);
     if (CWnd* main = GetMDIFrame()) {
       main->PostMessage(WM_APP_COLORS_CHANGED);
+      ReapplyViewMode();
       main->PostMessage(WM_APP_PALETTE_CHANGED);
     }
   }

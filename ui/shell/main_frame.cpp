@@ -14,7 +14,9 @@
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
 #include "tools/tool_state.h"
+#include "foundation/res_string.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
+#include "ui/frame/toolbars/toolbar_module.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/auto_save.h"
 #include "ui/shell/image_app.h"
@@ -23,6 +25,13 @@
 #include "ui/shell/status_bar.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameBase)
+
+namespace {
+
+constexpr UINT STR_PALETTE_BAR = 41;   // the palette bar's settings section
+constexpr int PALETTE_BAR_OPTIONS = 8;  // arrows at both ends, the menu button at the right
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_WM_CREATE()
@@ -42,6 +51,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_COMMAND_RANGE(33362, 33362, &CMainFrame::OnPaletteKind)
   ON_COMMAND_RANGE(PALETTE_CMD_NONE, PALETTE_CMD_DOCUMENT, &CMainFrame::OnPaletteKind)
   ON_COMMAND_RANGE(PALETTE_CMD_CUSTOM, 33425, &CMainFrame::OnPaletteKind)
+  ON_COMMAND(ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CMainFrame::OnUpdateViewStatusBar)
+  ON_UPDATE_COMMAND_UI_RANGE(33362, 33362, &CMainFrame::OnUpdatePaletteKind)
+  ON_UPDATE_COMMAND_UI_RANGE(PALETTE_CMD_NONE, PALETTE_CMD_DOCUMENT, &CMainFrame::OnUpdatePaletteKind)
+  ON_UPDATE_COMMAND_UI_RANGE(PALETTE_CMD_CUSTOM, 33425, &CMainFrame::OnUpdatePaletteKind)
   ON_MESSAGE(WM_APP_WARNING, &CMainFrame::OnWarning)
   ON_MESSAGE(WM_APP_ERROR, &CMainFrame::OnError)
   ON_MESSAGE(WM_APP_OPEN_DOC_WINDOW, &CMainFrame::OnOpenDocWindow)
@@ -56,10 +70,28 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_MESSAGE(WM_APP_COLORS_CHANGED, &CMainFrame::OnCurrentColorsChanged)
 END_MESSAGE_MAP()
 
+// The status bar, the palette bar and the dock bars, the first tool, then the palette shown
+// at the last exit.
 int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
   if (CMDIFrameBase::OnCreate(cs) == -1) return -1;
+  m_dropTarget.Register(this);
+  if (!m_statusBar.Create(this)) return -1;
+  m_statusBar.OnCreated();
+  if (!PaletteBarLoadSettings()) return -1;
+  if (!PaletteBarCreate(&m_paletteBar, this, PALETTE_BAR_OPTIONS, ResLoadString(STR_PALETTE_BAR)))
+    return -1;
+  EnableDocking(CBRS_ALIGN_ANY);
+  InitToolbarModule();
+  ToolbarsLoad(this);
   SendMessage(WM_COMMAND, MAKEWPARAM(FIRST_TOOL, 1), 0);
+  m_paletteBar.LoadBarSettings();
+  MainFrameSelectPaletteKind(g_lastPaletteCommand);
   return 0;
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
+  if (m_handover.PreTranslateMessage(msg)) return TRUE;
+  return CMDIFrameBase::PreTranslateMessage(msg);
 }
 
 MainPlacement MainPlacementOf(const WINDOWPLACEMENT& wp, int fullScreen) {
@@ -80,12 +112,18 @@ void CMainFrame::OnDestroy() {
   // The roll-up manager goes with the frame it was made over.
   delete static_cast<CAppRollupManager*>(g_rollupHost);
   g_rollupHost = nullptr;
+  ShutdownToolbarModule();
+  PaletteBarSaveSettings();
   CMDIFrameBase::OnDestroy();
 }
 
-// A hidden palette bar is remembered as no palette shown.
+// The bars' layouts and settings are saved; a hidden palette bar is remembered as no palette
+// shown.
 void CMainFrame::OnClose() {
+  ToolbarsSave(this);
+  m_statusBar.SaveLayout(this);
   if (!PaletteBarShown()) g_paletteCommand = PALETTE_CMD_NONE;
+  m_paletteBar.SaveBarSettings();
   CMDIFrameBase::OnClose();
 }
 
@@ -96,6 +134,25 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 }
 
 void CMainFrame::OnPaletteKind(UINT id) { MainFrameSelectPaletteKind((int)id); }
+
+void CMainFrame::OnViewStatusBar() { ShowStatusBar(!IsStatusBarVisible()); }
+
+void CMainFrame::OnUpdateViewStatusBar(CCmdUI* ui) { ui->SetCheck(IsStatusBarVisible()); }
+
+// No palette is checked while the bar is hidden (a bar the user closed makes it the command in
+// force); a kind is checked while it shows. Opening a custom palette is never checked.
+void CMainFrame::OnUpdatePaletteKind(CCmdUI* ui) {
+  const int id = (int)ui->m_nID;
+  const bool shown = PaletteBarShown();
+  if (id == PALETTE_CMD_NONE) {
+    if (!shown) g_paletteCommand = PALETTE_CMD_NONE;
+    ui->Enable(TRUE);
+    ui->SetCheck(!shown);
+    return;
+  }
+  ui->Enable(PaletteCommandEnabled(id));
+  if (id != PALETTE_CMD_CUSTOM) ui->SetCheck(shown && g_paletteCommand == id);
+}
 
 // Full-screen mode pushes the caption and the menu off the screen: the frame may grow by both,
 // above and below.

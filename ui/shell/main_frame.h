@@ -1,7 +1,7 @@
-// The program's frames, template and view as far as start-up needs them: the MDI main frame
-// loaded from resource 10100, which selects the first tool when it is made, shows the program's
-// warnings and errors, keeps its placement in the settings file and ends the program when it
-// closes; the image document template (10101) and the path collection template (10223); the
+// The program's frames, template and view: the MDI main frame loaded from resource 10100, with
+// the status bar and the palette bar at its bottom, which selects the first tool when it is
+// made, shows the program's warnings and errors, keeps its placement and its bars' settings in
+// the settings file and ends the program when it closes; the image document template (10101) and the path collection template (10223); the
 // document child frame and the drawing view (their own headers).
 #pragma once
 #include "foundation/ui/placement.h"
@@ -10,6 +10,10 @@
 #include "ui/shell/doc_child_frame.h"
 #include "ui/shell/image_doc_template.h"
 #include "ui/shell/image_view.h"
+#include "ui/shell/doc_handover.h"
+#include "ui/shell/drop_target.h"
+#include "ui/shell/palette_bar.h"
+#include "ui/shell/status_bar.h"
 
 inline constexpr UINT IDR_MAINFRAME = 10100;
 inline constexpr UINT IDR_IMAGE_TYPE = 10101;
@@ -19,6 +23,8 @@ inline constexpr UINT FIRST_TOOL = 34502;
 // Closes the active document window; closes every document window in turn.
 inline constexpr UINT ID_WINDOW_CLOSE_DOC = 33012;
 inline constexpr UINT ID_WINDOW_CLOSE_ALL = 33013;
+// Shows or hides the status bar (the bar's own window id).
+inline constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
 
 class CImageDocument;
 class CView;
@@ -44,6 +50,12 @@ MainPlacement MainPlacementOf(const WINDOWPLACEMENT& wp, int fullScreen);
 class CMainFrame : public CMDIFrameBase {
   DECLARE_DYNCREATE(CMainFrame)
  public:
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  CAppStatusBar m_statusBar;
+  CAppPaletteBar m_paletteBar;
+  CImageDropTarget m_dropTarget;
+  CDocHandover m_handover;
   // The command id of the menu item highlighted last (F1 asks help for it); 0 after a pop-up
   // or a system item.
   UINT m_lastMenuItem = 0;
@@ -55,6 +67,9 @@ class CMainFrame : public CMDIFrameBase {
   void OnTimer(UINT_PTR id);
   void OnToolCommand(UINT id);
   void OnPaletteKind(UINT id);
+  void OnUpdatePaletteKind(CCmdUI* ui);
+  void OnViewStatusBar();
+  void OnUpdateViewStatusBar(CCmdUI* ui);
   void OnGetMinMaxInfo(MINMAXINFO* info);
   void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
   void OnHelp();

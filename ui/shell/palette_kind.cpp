@@ -3,13 +3,12 @@
 #include "color/cms_context.h"
 #include "color/pal_kind.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/palette_bar.h"
 
 int g_paletteCommand = PALETTE_CMD_NONE;
 int g_lastPaletteCommand = PALETTE_CMD_DEFAULT;
 
 namespace {
-
-bool g_paletteBarShown = false;
 
 // The palette kind of each command that chooses one to come back to.
 struct KindCommand {
@@ -37,6 +36,7 @@ void MainFrameSelectPaletteKind(int command) {
     hide = true;
   } else if (command == PALETTE_CMD_DOCUMENT) {
     SetCurrentKind(DOCUMENT_KIND);
+    PaletteBarLoadDocumentPalette();
     show = true;
   } else if (command == PALETTE_CMD_CUSTOM) {
     // The custom palette's editor is still to come; its kind comes back when it is shown.
@@ -54,10 +54,11 @@ void MainFrameSelectPaletteKind(int command) {
     if (!show) return;
   }
   if (command != PALETTE_CMD_CUSTOM) g_paletteCommand = command;
-  if (show && !wasShown) PaletteBarShow(true);
-  if (hide && wasShown) PaletteBarShow(false);
+  if (show) PaletteBarReload();
+  if (show && !wasShown)
+    PaletteBarShow(true);
+  else if (hide && wasShown)
+    PaletteBarShow(false);
+  else if (show && g_paletteBar)
+    g_paletteBar->Redraw();
 }
-
-void PaletteBarShow(bool show) { g_paletteBarShown = show; }
-
-bool PaletteBarShown() { return g_paletteBarShown; }

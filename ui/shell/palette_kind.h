@@ -1,6 +1,5 @@
 // The palette kind the palette bar shows, chosen by the palette commands of the main frame:
-// the command in force (33387: no palette shown), the last kind chosen to come back to, and
-// whether the bar shows. The bar itself is still to come; its visibility is kept here.
+// the command in force (33387: no palette shown) and the last kind chosen to come back to.
 #pragma once
 #include <cstdint>
 
@@ -15,6 +14,3 @@ extern int g_lastPaletteCommand;
 // Makes the kind of `command` current in the colour context and shows it, or hides the bar
 // (33387); ids that are no palette command change nothing.
 void MainFrameSelectPaletteKind(int command);
-// The bar's visibility.
-void PaletteBarShow(bool show);
-bool PaletteBarShown();

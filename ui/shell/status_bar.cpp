@@ -1,24 +1,187 @@
 #include "ui/shell/status_bar.h"
 
+#include <cstring>
+
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "foundation/res_string.h"
+#include "foundation/ui/wait_cursor.h"
+#include "framework/thread/thread.h"
+#include "framework/wnd/wm_entries.h"
 #include "platform/backend/keys.h"
-#include "platform/user/input.h"
+#include "platform/user/queue.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/main_frame.h"
+#include "ui/shell/zoom_box.h"
 
-StatusBarState g_statusBar = {0, -1, 0, 0, 0};
+IMPLEMENT_DYNAMIC(CAppStatusBar, CPaneBar)
 
-void StatusBarInvalidate(int panes) { g_statusBar.invalidPanes |= panes; }
+BEGIN_MESSAGE_MAP(CAppStatusBar, CPaneBar)
+  ON_CONTROL(CBN_SELENDOK, ID_ZOOM_BOX, &CAppStatusBar::OnZoomChosen)
+END_MESSAGE_MAP()
+
+StatusBarState g_statusBar = {0, 0, 0};
+
+namespace {
+
+constexpr int STATUS_TEXT_BYTES = 512;
+char g_statusText[STATUS_TEXT_BYTES];
+constexpr int ZOOM_BOX_WIDTH = 90;
+
+}  // namespace
+
+CAppStatusBar::CAppStatusBar() = default;
+
+CAppStatusBar::~CAppStatusBar() { delete m_zoomBox; }
+
+BOOL CAppStatusBar::Create(CWnd* frame) {
+  if (!CPaneBar::Create(frame)) return FALSE;
+  m_zoomBox = new CZoomBox;
+  if (m_zoomBox->Create(this)) SetRightWindow(m_zoomBox, ZOOM_BOX_WIDTH);
+  return TRUE;
+}
+
+void CAppStatusBar::OnCreated() { ShowStatusBar(1); }
+
+CString CAppStatusBar::IdleText() const { return g_statusText[0] ? CString(g_statusText) : m_message; }
+
+void CAppStatusBar::OnZoomChosen() {
+  if (m_zoomBox) m_zoomBox->ApplyChoice();
+}
+
+int CAppStatusBar::BeginProgress(int kind) {
+  if (m_progressKind == -1) WaitCursorBegin();
+  m_progressKind = kind;
+  if (!IsWindowVisible()) return 1;
+  // A pane already shown is used again.
+  if (m_progressPane == nullptr) {
+    const PaneCreateParams params = {kind == 2 ? 14u : 13u, 0, 0, 1};
+    m_progressPane =
+        static_cast<CProgressPaneWnd*>(AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &params));
+  }
+  if (m_progressPane) m_progressPane->SetRange(0, 100);
+  m_escPressed = 0;
+  return 1;
+}
+
+int CAppStatusBar::StepProgress(int percent) {
+  if (!IsWindowVisible()) return 1;
+  if (percent == -1) {
+    EndProgress();
+    return 0;
+  }
+  if (m_progressKind == -1) {
+    CImageDocument* doc = ::GetActiveDocument();
+    BeginProgress(doc ? doc->GetProgressMode() : 1);
+    m_lastPercent = 0;
+  } else {
+    WaitCursorAnimate();
+    if (percent != m_lastPercent && m_progressPane) {
+      m_progressPane->SetPos(percent);
+      m_progressPane->UpdateWindow();
+      m_lastPercent = percent;
+    }
+  }
+  return PumpProgressMessages();
+}
+
+int CAppStatusBar::PumpProgressMessages() {
+  MSG msg;
+  for (UINT kind : {WM_KEYDOWN, WM_KEYUP}) {
+    while (PeekMessageA(&msg, 0, kind, kind, PM_REMOVE | PM_NOYIELD))
+      if (msg.wParam == VK_ESCAPE) m_escPressed = 1;
+  }
+  while (PeekMessageA(&msg, m_hWnd, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+    if (IsDialogMessageA(m_hWnd, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return m_progressKind == 1 && m_escPressed ? 0 : 1;
+}
+
+int CAppStatusBar::EndProgress() {
+  if (m_progressKind != -1) WaitCursorEnd();
+  if (m_progressPane) {
+    RemovePaneWindow(m_progressPane);
+    m_progressPane = nullptr;
+  }
+  m_progressKind = -1;
+  m_lastPercent = 0;
+  m_escPressed = 0;
+  return 1;
+}
+
+void CAppStatusBar::UpdateIndicators() {
+  const DocRecord* record = GetActiveDocRecord();
+  g_statusBar.maskPresent = record && record->mask ? 1 : 0;
+  g_statusBar.linkedPresent = record && record->linkedImage ? 1 : 0;
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+CAppStatusBar* GetAppStatusBar() {
+  CWnd* main = AfxGetMainWnd();
+  if (main == nullptr || !main->IsKindOf(RUNTIME_CLASS(CMainFrame))) return nullptr;
+  CAppStatusBar* bar = &static_cast<CMainFrame*>(main)->m_statusBar;
+  return bar->m_hWnd ? bar : nullptr;
+}
+
+int StatusProgressBegin(int kind) {
+  CAppStatusBar* bar = GetAppStatusBar();
+  return bar ? bar->BeginProgress(kind) : 0;
+}
 
 int StatusProgressStep(int percent) {
-  if (g_statusBar.progress < 0) g_statusBar.escPressed = 0;
-  g_statusBar.progress = percent;
-  if (GetAsyncKeyState(VK_ESCAPE) < 0) g_statusBar.escPressed = 1;
-  return !g_statusBar.escPressed;
+  CAppStatusBar* bar = GetAppStatusBar();
+  return bar ? bar->StepProgress(percent) : 1;
 }
 
-void StatusProgressEnd() {
-  g_statusBar.progress = -1;
-  g_statusBar.escPressed = 0;
+int StatusProgressEnd() {
+  CAppStatusBar* bar = GetAppStatusBar();
+  return bar ? bar->EndProgress() : 0;
 }
 
-int StatusProgressCancelled() { return g_statusBar.escPressed; }
-void StatusBarUpdateIndicators() { ++g_statusBar.indicatorUpdates; }
-void SetStatusTextId(UINT id) { g_statusBar.textId = id; }
+int StatusProgressActive() {
+  CAppStatusBar* bar = GetAppStatusBar();
+  return bar && bar->IsProgressActive() ? 1 : 0;
+}
+
+int StatusProgressCancelled() {
+  CAppStatusBar* bar = GetAppStatusBar();
+  return bar ? bar->m_escPressed : 0;
+}
+
+void ShowStatusBar(int show) {
+  CWnd* main = AfxGetMainWnd();
+  if (CAppStatusBar* bar = GetAppStatusBar())
+    static_cast<CFrameWnd*>(main)->ShowControlBar(bar, show, FALSE);
+}
+
+int IsStatusBarVisible() {
+  CAppStatusBar* bar = GetAppStatusBar();
+  return bar && bar->IsWindowVisible() ? 1 : 0;
+}
+
+void SetStatusText(const char* text) {
+  CAppStatusBar* bar = GetAppStatusBar();
+  if (bar == nullptr) return;
+  strncpy(g_statusText, text ? text : "", STATUS_TEXT_BYTES - 1);
+  g_statusText[STATUS_TEXT_BYTES - 1] = 0;
+  bar->Invalidate(FALSE);
+  bar->UpdateWindow();
+}
+
+void SetStatusTextId(UINT id) {
+  if (id == 0 || GetAppStatusBar() == nullptr) return;
+  char scratch[256];
+  strncpy(scratch, ResLoadString(id), sizeof scratch - 1);
+  scratch[sizeof scratch - 1] = 0;
+  SetStatusText(scratch);
+}
+
+const char* GetStatusText() { return g_statusText; }
+
+void StatusBarUpdateIndicators() {
+  if (CAppStatusBar* bar = GetAppStatusBar()) bar->UpdateIndicators();
+}
+
+void StatusBarInvalidate(int panes) { g_statusBar.invalidPanes |= panes & 7; }

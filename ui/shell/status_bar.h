@@ -1,25 +1,71 @@
-// The status bar as the frames and views use it so far: its colour panes marked for repainting,
-// the progress of the active document's work (with Esc noted), the document indicators and the
-// status text. It holds no window yet; what it was asked is kept for the frames to show later.
+// The status bar of the main frame: a pane bar that shows the program's status text (or the
+// prompt of the menu item highlighted), the zoom box at its right end and, while a long
+// operation runs, a progress pane over the whole bar. The free functions find the main frame's
+// bar themselves and do nothing (answering their neutral value) without one.
 #pragma once
 #include "platform/base/types.h"
+#include "ui/frame/pane_bar.h"
 
+class CZoomBox;
+
+class CAppStatusBar : public CPaneBar {
+  DECLARE_DYNAMIC(CAppStatusBar)
+ public:
+  CAppStatusBar();
+  ~CAppStatusBar() override;
+  // The bar in `frame` with its zoom box.
+  BOOL Create(CWnd* frame);
+  // Shows the bar once the frame has made it.
+  void OnCreated();
+
+  // Kind 1: Esc stops the operation; kind 2: Esc is only noted.
+  int BeginProgress(int kind);
+  // 1 to go on, 0 to stop; -1 ends the progress.
+  int StepProgress(int percent);
+  int EndProgress();
+  bool IsProgressActive() const { return m_progressKind != -1; }
+  // Drops the pending key messages (noting Esc) and dispatches the bar's own messages.
+  int PumpProgressMessages();
+  void UpdateIndicators();
+
+  int m_progressKind = -1;
+  int m_escPressed = 0;
+  int m_lastPercent = 0;
+  CProgressPaneWnd* m_progressPane = nullptr;
+  CZoomBox* m_zoomBox = nullptr;
+
+ protected:
+  // The status text, or the idle prompt while there is none.
+  CString IdleText() const override;
+  void OnZoomChosen();
+  DECLARE_MESSAGE_MAP()
+};
+
+// The main frame's status bar, or null.
+CAppStatusBar* GetAppStatusBar();
+
+int StatusProgressBegin(int kind);
+// The progress to the percentage; 0 when the operation is to stop.
+int StatusProgressStep(int percent);
+int StatusProgressEnd();
+int StatusProgressActive();
+// Whether Esc was pressed since the progress began, whatever its kind.
+int StatusProgressCancelled();
+void ShowStatusBar(int show);
+int IsStatusBarVisible();
+// The program's one status text (null empties it), shown at once.
+void SetStatusText(const char* text);
+void SetStatusTextId(UINT id);
+const char* GetStatusText();
+void StatusBarUpdateIndicators();
 // Status bar panes to repaint, bits: 1 paint colour, 2 paper colour, 4 fill.
 void StatusBarInvalidate(int panes);
-// The progress to the percentage; 0 when Esc was pressed since the progress began.
-int StatusProgressStep(int percent);
-void StatusProgressEnd();
-int StatusProgressCancelled();
-void StatusBarUpdateIndicators();
-void SetStatusTextId(UINT id);
 
-// What the bar holds: the panes marked since the last look, the progress percentage (-1 none),
-// the text id.
+// What the bar's panes are to show: the colour swatches to render again and the document
+// indicators.
 struct StatusBarState {
   int invalidPanes;
-  int progress;
-  int escPressed;
-  UINT textId;
-  int indicatorUpdates;
+  int maskPresent;
+  int linkedPresent;
 };
 extern StatusBarState g_statusBar;

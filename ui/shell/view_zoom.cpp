@@ -13,20 +13,14 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/shell_classes.h"
+#include "ui/shell/zoom_box.h"
 
 namespace {
 
 DisplayContext* g_shellDisplay = nullptr;
-std::string g_zoomBoxText;
 
 constexpr UINT STR_ZOOM_FIT = 5051;
-constexpr UINT STR_ZOOM_PERCENT = 5052;
 constexpr UINT STR_ZOOM_ACTUAL = 5053;
-
-// A percentage as the zoom box shows it.
-std::string PercentText(int percent) {
-  return std::to_string(percent) + ResLoadString(STR_ZOOM_PERCENT);
-}
 
 CImageView* ActiveImageView() {
   CView* view = GetActiveView();
@@ -139,16 +133,8 @@ void ZoomFromText(CImageView* view, const char* text) {
     const ZoomRatio r = ZoomRatioOfTypedPercent(percent);
     SetZoom(view, r.device, r.image, nullptr);
   }
-  g_zoomBoxText = PercentText(ZoomPercent(view->GetRatio()));
+  ShowZoomInCombo(nullptr);
   view->Invalidate(FALSE);
-}
-
-const char* ZoomBoxGetText() { return g_zoomBoxText.c_str(); }
-void ZoomBoxSetText(const char* text) { g_zoomBoxText = text ? text : ""; }
-
-void RefreshZoomBox() {
-  CImageView* view = ActiveImageView();
-  g_zoomBoxText = view ? PercentText(ZoomPercent(view->GetRatio())) : std::string();
 }
 
 void InvalidateViewRectL(CView* view, const RectL* rect, int erase) {

@@ -3,27 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/framework/doc/doc_fixture.h"
+#include "tests/ui/frame/frame_base_fixture.h"
 #include "ui/frame/float_frames.h"
 #include "ui/frame/frame_base.h"
 #include "ui/frame/toolbars/frame_bar_list.h"
 
 namespace {
 
-class FrameBase : public DocTest {
+class FrameBase : public FrameBaseTest {
  protected:
-  void SetUp() override {
-    DocTest::SetUp();
-    base_ = new CMDIFrameBase;
-    ASSERT_TRUE(base_->LoadFrame(100));
-    base_->MoveWindow(20, 20, 640, 480);
-    base_->ShowWindow(SW_SHOW);
-    base_->EnableDocking(CBRS_ALIGN_ANY);
-    Pump();
-  }
-  void TearDown() override {
-    if (base_ && IsWindow(base_->m_hWnd)) base_->DestroyWindow();
-    DocTest::TearDown();
-  }
   CTestBar* MakeBar(CFrameWnd* frame, UINT id, bool visible = true) {
     auto* bar = new CTestBar;
     bar->m_bAutoDelete = TRUE;
@@ -37,8 +25,6 @@ class FrameBase : public DocTest {
     for (HWND c = GetWindow(base_->m_hWnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++n;
     return n;
   }
-
-  CMDIFrameBase* base_ = nullptr;
 };
 
 TEST_F(FrameBase, EnableDockingTwiceGivesOneProgramDockBarASide) {

@@ -35,73 +35,13 @@
 #include "raster/image.h"
 #include "raster/pixel.h"
 #include "tests/platform/user/golden.h"
+#include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/view_paint.h"
 
 namespace {
-
-constexpr int32_t RES_96DPI = 3779528;  // 96 dots per inch in dots per 1000 m
-
-// The waiting messages, through the application's translation as its own loop does.
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
-    if (FwPreTranslateMessage(&msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
-// A 96 x 64 RGB image of 16-pixel squares whose colours tell each square apart.
-ImageHeader* TestImage() {
-  const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
-  ImageHeader* image = ImgCreate(1, 96, 64, RES_96DPI, RES_96DPI, 2, &white, nullptr);
-  for (int32_t y = 0; y < 64; ++y)
-    for (int32_t x = 0; x < 96; ++x) {
-      uint8_t* p = ImgPixelAddress(image, x, y);
-      const int sx = x / 16, sy = y / 16;
-      p[0] = (uint8_t)(sx * 50);
-      p[1] = (uint8_t)(sy * 80);
-      p[2] = (uint8_t)((sx + sy) % 2 ? 230 : 40);
-    }
-  return image;
-}
-
-// A record of the test image; named, so that window titles do not hang on the untitled count.
-DocRecord* TestRecord() {
-  DocRecord* record = DocFromBitmap(TestImage());
-  DocSetFileName(record, "squares.png");
-  return record;
-}
-
-CImageView* ActiveImageView() {
-  CView* view = GetActiveView();
-  return view && view->IsKindOf(RUNTIME_CLASS(CImageView)) ? static_cast<CImageView*>(view)
-                                                           : nullptr;
-}
-
-class DocWindowTest : public ShellTest {
- protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    ASSERT_TRUE(GdiSetScreen(1024, 768, 32));
-    ASSERT_TRUE(Start());
-    Pump();
-  }
-  void TearDown() override {
-    Stop();
-    GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
-    ShellTest::TearDown();
-  }
-  std::string Screen(const char* name) {
-    Pump();
-    Surface screen;
-    if (!HeadlessScreenshot(&screen)) return "no screenshot";
-    return CompareGolden(screen, "ui/shell", name);
-  }
-};
 
 TEST_F(DocWindowTest, AShellOpensAtOnceInAWindowSizedForTheRealImage) {
   CImageDocument* doc = NewDocumentShell(nullptr, 3000, 2000, RES_96DPI, RES_96DPI, 0);
@@ -152,9 +92,12 @@ TEST_F(DocWindowTest, AnOpenedRecordIsShownAndZooms) {
   const int before = g_paintShortPaths;
   EXPECT_EQ(Screen("view_zoom_100"), "");
   EXPECT_GT(g_paintShortPaths, before);
+  // As the zoom commands do, the zoom box follows.
   SetZoom(view, 1, 4, nullptr);
+  RefreshZoomBox();
   EXPECT_EQ(Screen("view_zoom_25"), "");
   SetZoom(view, 4, 1, nullptr);
+  RefreshZoomBox();
   EXPECT_EQ(view->GetRatio().device, 4);
   EXPECT_EQ(Screen("view_zoom_400"), "");
 }
@@ -228,6 +171,7 @@ TEST_F(DocWindowTest, TheCheckerShowsThroughAndStaysWithTheImage) {
   CImageView* view = ActiveImageView();
   ASSERT_NE(view, nullptr);
   SetZoom(view, 16, 1, nullptr);
+  RefreshZoomBox();
   const int composites = g_paintComposites, shortPaths = g_paintShortPaths;
   EXPECT_EQ(Screen("view_checker"), "");
   EXPECT_GT(g_paintComposites, composites);
@@ -258,6 +202,7 @@ TEST_F(DocWindowTest, TheMaskOverAGreyImageTintsWhatIsNotSelected) {
   CImageView* view = ActiveImageView();
   ASSERT_NE(view, nullptr);
   SetZoom(view, 4, 1, nullptr);
+  RefreshZoomBox();
   EXPECT_EQ(Screen("view_overlay_grey"), "");
   // A red overlay: an unselected white pixel becomes (255, 128, 128).
   ColorRec overlay;
@@ -464,20 +409,6 @@ TEST_F(DocWindowTest, AReducedViewOfObjectsPaintsTheSamePixelsFromItsPointsAlone
 
 namespace {
 
-// Keys as the user presses them, through the headless backend and the message loop.
-void Press(UINT vk) {
-  HeadlessPress(vk);
-  Pump();
-}
-// Alt with the menu's letter, then the item's letter, queued before the menu loop runs.
-void MenuItem(UINT menu, UINT item) {
-  HeadlessKey(VK_MENU, true);
-  HeadlessPress(menu);
-  HeadlessKey(VK_MENU, false);
-  HeadlessPress(item);
-  Pump();
-}
-
 TEST_F(DocWindowTest, FrameInputTheViewMenuByAltKeysZooms) {
   ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
   CImageView* view = ActiveImageView();
@@ -525,6 +456,7 @@ TEST_F(DocWindowTest, AGridOfNoSpacingDrawsEveryPixel) {
   static_cast<CImageDocument*>(view->GetDocument())->origin[0] = 0;
   static_cast<CImageDocument*>(view->GetDocument())->origin[1] = 0;
   SetZoom(view, 8, 1, nullptr);
+  RefreshZoomBox();
   SendFrameCommand(ID_VIEW_GRID);
   EXPECT_TRUE(view->m_showGrid);
   EXPECT_EQ(Screen("view_grid_zoom8"), "");
@@ -563,10 +495,9 @@ TEST_F(DocWindowTest, ProgramMessagesOfTheMainFrame) {
   EXPECT_EQ(SendFrame(WM_APP_CORRECTION_CHANGED, 0, 0), 0);
   EXPECT_EQ(record->screenPalette, nullptr);
   // A progress message of a job that is not the active document's is ignored.
-  const int progress = g_statusBar.progress;
   CBackgroundJob stranger;
   EXPECT_EQ(SendFrame(WM_JOB_PROGRESS, 0, (LPARAM)&stranger), 0);
-  EXPECT_EQ(g_statusBar.progress, progress);
+  EXPECT_EQ(StatusProgressActive(), 0);
   // Warnings and errors show their boxes.
   g_boxes.clear();
   SendFrame(WM_APP_WARNING, 0, (LPARAM) "careful");
@@ -805,18 +736,6 @@ TEST_F(DocWindowTest, DocumentInfoIsGreyedWhileCustomisingAndABusyDocumentShowsT
 }  // namespace
 
 namespace {
-
-// The state the frame's update handlers give a command.
-struct NotedState : CCmdUI {
-  int enabled = -1;
-  void Enable(BOOL on) override { enabled = on ? 1 : 0; }
-};
-int EnabledState(UINT id) {
-  NotedState state;
-  state.m_nID = id;
-  state.DoUpdate(g_app->m_pMainWnd, FALSE);
-  return state.enabled;
-}
 
 TEST_F(DocWindowTest, FileAndWindowCommandsAreGreyedWhileCustomisingOrWithoutAWindow) {
   EXPECT_EQ(EnabledState(ID_FILE_NEW), 1);

@@ -5,6 +5,7 @@
 #include "color/cms_context.h"
 #include "ui/shell/image_app.h"
 #include "tests/ui/shell/app/shell_fixture.h"
+#include "ui/shell/palette_bar.h"
 #include "ui/shell/palette_kind.h"
 
 namespace {

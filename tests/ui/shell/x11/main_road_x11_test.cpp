@@ -1,8 +1,10 @@
 // The main road on an X server: `limner photo.png` maps its frame with the photo painted, its
-// document area as the headless run shows it (the same golden, byte for byte); File Save As,
+// document area and its status bar as the headless run shows them (the same goldens, byte for
+// byte); File Save As,
 // driven by keys, writes a PNG that pngcheck accepts.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "tests/platform/backend/x11/x11_tools.h"
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/road/photo.h"
+#include "tests/ui/shell/status_strip.h"
 #include "tests/ui/shell/x11/shell_x11.h"
 #include "ui/shell/exit_codes.h"
 
@@ -56,6 +59,23 @@ TEST(MainRoadX11, APhotoOnTheCommandLineIsPaintedInTheMappedFrame) {
     compared = CompareGolden(area, "ui/shell", "road_document");
     return compared.empty();
   })) << compared;
+  // The status bar along the frame's bottom, as the headless run shows it.
+  std::string geometry;
+  ASSERT_EQ(RunTool({"xdotool", "getwindowgeometry", "--shell", std::to_string(frame)}, &geometry), 0);
+  int x = 0, y = 0, w = 0, h = 0;
+  for (const char* key : {"X=", "Y=", "WIDTH=", "HEIGHT="}) {
+    const size_t at = geometry.find(std::string("\n") + key);
+    ASSERT_NE(at, std::string::npos) << geometry;
+    const int value = std::stoi(geometry.substr(at + 1 + strlen(key)));
+    (key[0] == 'X' ? x : key[0] == 'Y' ? y : key[0] == 'W' ? w : h) = value;
+  }
+  const int left = x + STATUS_STRIP_LEFT, top = y + h - STATUS_STRIP_UP;
+  EXPECT_TRUE(WaitFor([&] {
+    Surface strip;
+    if (!ReadScreen(left, top, STATUS_STRIP_WIDTH, STATUS_STRIP_HEIGHT, &strip)) return false;
+    compared = CompareGolden(strip, "ui/shell", "status_bar_idle");
+    return compared.empty();
+  })) << compared << " (frame " << w << " wide)";
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }

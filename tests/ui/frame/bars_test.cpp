@@ -1,0 +1,202 @@
+// The pane bar and the cell-list bar in an MDI frame base: where the pane windows go and what
+// they hide, the prompts, the cells' places, and the cell-list bar's settings with their limits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/settings.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/user/metrics.h"
+#include "tests/framework/doc/doc_fixture.h"
+#include "tests/ui/frame/frame_base_fixture.h"
+#include "ui/frame/cell_list_bar.h"
+#include "ui/frame/frame_base.h"
+#include "ui/frame/pane_bar.h"
+
+namespace {
+
+class Bars : public FrameBaseTest {
+ protected:
+  CRect ClientRectIn(CWnd* window, CWnd* parent) {
+    CRect r;
+    window->GetWindowRect(r);
+    parent->ScreenToClient(r);
+    return r;
+  }
+};
+
+TEST_F(Bars, PaneWindowsPackFromTheRightAndOneThatFillsHidesTheRest) {
+  CPaneBar bar;
+  ASSERT_TRUE(bar.Create(base_));
+  base_->RecalcLayout();
+  CStatic right;
+  ASSERT_TRUE(right.Create("r", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 16), &bar));
+  bar.SetRightWindow(&right, 60);
+  CRect client;
+  bar.GetClientRect(client);
+  EXPECT_EQ(ClientRectIn(&right, &bar).right, client.right - 4);
+  // Two panes that do not fill: right to left from the right window.
+  const PaneCreateParams side = {0x0C, 0, 0, 0};
+  CBarPaneWnd* first = bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &side);
+  CBarPaneWnd* second = bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &side);
+  ASSERT_TRUE(first && second);
+  const CRect a = ClientRectIn(first, &bar), b = ClientRectIn(second, &bar);
+  EXPECT_EQ(a.right, client.right - 4 - 60 - 4);
+  EXPECT_EQ(b.right, a.left);
+  EXPECT_TRUE(first->IsWindowVisible() && right.IsWindowVisible());
+  // One that fills spans the bar and hides the others and the right window.
+  const PaneCreateParams whole = {13, 0, 0, 1};
+  CBarPaneWnd* filling = bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &whole);
+  ASSERT_NE(filling, nullptr);
+  EXPECT_EQ(ClientRectIn(filling, &bar).Width(), client.Width() - 8);
+  EXPECT_FALSE(first->IsWindowVisible() || second->IsWindowVisible() || right.IsWindowVisible());
+  // Removed, the others come back.
+  EXPECT_TRUE(bar.RemovePaneWindow(filling));
+  EXPECT_FALSE(bar.RemovePaneWindow(filling));
+  EXPECT_TRUE(first->IsWindowVisible() && right.IsWindowVisible());
+  EXPECT_EQ(bar.PaneWindowCount(), 2);
+}
+
+TEST_F(Bars, APromptReplacesTheTextUntilTheIdlePromptAndNoneShowsOverAPane) {
+  CPaneBar bar;
+  ASSERT_TRUE(bar.Create(base_));
+  EXPECT_EQ(base_->GetMessageBar(), &bar);
+  // The frame's prompts reach the bar as its window text.
+  base_->SetMessageText("Opens a file.");
+  EXPECT_EQ(bar.m_messageShown, 1);
+  EXPECT_STREQ(bar.m_message, "Opens a file.");
+  base_->SetMessageText(AFX_IDS_IDLEMESSAGE);
+  EXPECT_EQ(bar.m_messageShown, 0);
+  EXPECT_TRUE(bar.SetMessageText(nullptr));
+  EXPECT_EQ(bar.m_messageShown, 0);
+  const PaneCreateParams whole = {13, 0, 0, 1};
+  ASSERT_NE(bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &whole), nullptr);
+  EXPECT_FALSE(bar.SetMessageText("hidden"));
+  EXPECT_EQ(bar.m_messageShown, 0);
+  EXPECT_EQ(bar.AddPaneWindow(nullptr, &whole), nullptr);
+}
+
+TEST_F(Bars, ACellBarBandHoldsItsDepthOfCellsInRows) {
+  CCellListBar bar;
+  ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
+  CRect client;
+  bar.GetClientRect(client);
+  EXPECT_EQ(client.Height(), 16 + 8) << "one row of 16-pixel cells and the margins";
+  const int along = (client.Width() - 8) / 16;
+  bar.SetCellCount(along);  // exactly one row: no arrows
+  EXPECT_TRUE(bar.ArrowRect(0).IsRectEmpty() && bar.ArrowRect(1).IsRectEmpty());
+  RECT r;
+  ASSERT_TRUE(bar.GetCellRect(0, &r));
+  EXPECT_EQ(r.left, 4);
+  EXPECT_EQ(bar.CellAt(CPoint(4 + 16 * 2 + 3, 6)), 2);
+  EXPECT_EQ(bar.CellAt(CPoint(1, 6)), -1);
+  bar.SetDepth(2);
+  bar.SetCellCount(2 * along);
+  bar.GetClientRect(client);
+  EXPECT_EQ(client.Height(), 2 * 16 + 8);
+  EXPECT_EQ(bar.CellAt(CPoint(4 + 1, 4 + 16 + 1)), along);
+  // Fewer cells than a row: one row whatever the depth.
+  bar.SetCellCount(3);
+  bar.GetClientRect(client);
+  EXPECT_EQ(client.Height(), 16 + 8);
+  EXPECT_EQ(bar.CellAt(CPoint(4 + 16 * 3 + 1, 6)), -1);
+  // Docked on the left the band stands upright.
+  bar.SetDockSide(CELL_SIDE_LEFT);
+  bar.GetClientRect(client);
+  EXPECT_EQ(client.Width(), 16 + 8);
+  EXPECT_EQ(bar.m_prevDockSide, CELL_SIDE_BOTTOM);
+}
+
+TEST_F(Bars, CellsThatDoNotFitScrollByTheArrowsClickedOrHeld) {
+  CCellListBar bar;
+  ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
+  bar.SetCellCount(200);
+  // One at each end; the cells between.
+  const CRect prev = bar.ArrowRect(0), next = bar.ArrowRect(1);
+  ASSERT_FALSE(prev.IsRectEmpty() || next.IsRectEmpty());
+  EXPECT_EQ(prev.left, 4);
+  EXPECT_EQ(prev.Width(), 16);
+  RECT first;
+  ASSERT_TRUE(bar.GetCellRect(0, &first));
+  EXPECT_EQ(first.left, prev.right);
+  EXPECT_EQ(bar.CellAt(CPoint(next.left + 2, next.top + 2)), -1);
+  const LPARAM atNext = MAKELPARAM(next.left + 4, next.top + 4);
+  bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, atNext);
+  bar.SendMessage(WM_LBUTTONUP, 0, atNext);
+  EXPECT_EQ(bar.m_anchor, 1);
+  // Held: once at once, again after 150 ms and then every 75 ms, until released.
+  HeadlessClockStart(1000);
+  bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, atNext);
+  EXPECT_EQ(bar.m_anchor, 2);
+  for (int ms : {149, 1}) {
+    HeadlessClockAdvance(ms);
+    Pump();
+  }
+  EXPECT_EQ(bar.m_anchor, 2);
+  for (int expected : {3, 4}) {
+    HeadlessClockAdvance(75);
+    Pump();
+    EXPECT_EQ(bar.m_anchor, expected);
+  }
+  bar.SendMessage(WM_LBUTTONUP, 0, atNext);
+  HeadlessClockAdvance(300);
+  Pump();
+  EXPECT_EQ(bar.m_anchor, 4);
+  HeadlessClockStop();
+  // Never past the last cells nor before the first.
+  bar.ScrollCells(1000);
+  const int last = bar.m_anchor;
+  RECT r;
+  EXPECT_TRUE(bar.GetCellRect(199, &r));
+  bar.ScrollCells(1);
+  EXPECT_EQ(bar.m_anchor, last);
+  bar.ScrollCells(-1000);
+  EXPECT_EQ(bar.m_anchor, 0);
+  // Placement 2: both arrows at the start.
+  bar.m_options = 2;
+  bar.SetCellCount(200);
+  EXPECT_EQ(bar.ArrowRect(1).left, bar.ArrowRect(0).right);
+}
+
+TEST_F(Bars, CellBarSettingsComeBackHeldToTheScreen) {
+  const auto path = std::filesystem::temp_directory_path() / "limner_cell_bar.ini";
+  std::filesystem::remove(path);
+  IniSetPathOverride(path.string().c_str(), 1);
+  {
+    CCellListBar bar;
+    ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
+    // Nothing stored: the defaults.
+    bar.LoadBarSettings();
+    EXPECT_EQ(bar.m_depth, 1);
+    EXPECT_EQ(bar.m_dockSide, CELL_SIDE_BOTTOM);
+    bar.SetDepth(3);
+    bar.SetDockSide(CELL_SIDE_TOP);
+    bar.m_floatPos = CPoint(50, 60);
+    bar.SaveBarSettings();
+  }
+  CCellListBar bar;
+  ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
+  bar.LoadBarSettings();
+  EXPECT_EQ(bar.m_depth, 3);
+  EXPECT_EQ(bar.m_dockSide, CELL_SIDE_TOP);
+  EXPECT_EQ(bar.m_floatPos, CPoint(50, 60));
+  // Out of range: the floating shape held, a position beyond the screen 10 pixels inside it,
+  // a floating side left docked, large cells twice the size.
+  IniSetInt("Cells", "FloatRows", 500);
+  IniSetInt("Cells", "FloatX", 99999);
+  IniSetInt("Cells", "FloatY", -5);
+  IniSetInt("Cells", "Side", CELL_SIDE_FLOAT);
+  IniSetInt("Cells", "LargeCells", 1);
+  IniSetInt("Cells", "Visible", 0);
+  bar.LoadBarSettings();
+  EXPECT_EQ(bar.m_floatRows, 100);
+  EXPECT_EQ(bar.m_floatPos.x, GetSystemMetrics(SM_CXSCREEN) - 10);
+  EXPECT_EQ(bar.m_floatPos.y, 0);
+  EXPECT_EQ(bar.m_dockSide, CELL_SIDE_TOP);
+  EXPECT_EQ(bar.m_cellWidth, 32);
+  EXPECT_FALSE(bar.IsWindowVisible());
+  IniSetPathOverride(path.string().c_str(), 0);
+  std::filesystem::remove(path);
+}
+
+}  // namespace

@@ -1,0 +1,348 @@
+// The main frame's bars on the headless screen: the status bar's progress protocol, its prompts
+// and status text, the zoom box, the palette bar's swatches and clicks, and goldens of each.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "color/cms_context.h"
+#include "document/doc_record.h"
+#include "framework/wnd/fw_ids.h"
+#include "platform/user/input.h"
+#include "platform/user/menu.h"
+#include "raster/palettes/palette.h"
+#include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/status_strip.h"
+#include "ui/frame/pane_bar.h"
+#include "ui/shell/main_frame.h"
+#include "ui/shell/palette_kind.h"
+#include "ui/shell/preferences.h"
+#include "ui/shell/status_bar.h"
+#include "ui/shell/zoom_box.h"
+
+namespace {
+
+class BarsTest : public DocWindowTest {
+ protected:
+  CMainFrame* Frame() { return static_cast<CMainFrame*>(g_app->m_pMainWnd); }
+  CAppStatusBar& Bar() { return Frame()->m_statusBar; }
+  CZoomBox* ZoomBox() { return Bar().m_zoomBox; }
+  // Esc as the user presses it, queued for the next step's pump.
+  void QueueKey(UINT vk) { HeadlessPress(vk); }
+};
+
+TEST_F(BarsTest, EscStopsAProgressOfKindOneAndIsOnlyNotedInKindTwo) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  for (int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(StatusProgressBegin(kind), 1);
+    ASSERT_NE(Bar().m_progressPane, nullptr);
+    EXPECT_TRUE(Bar().PaneFillsBar());
+    EXPECT_EQ(StatusProgressStep(10), 1);
+    EXPECT_EQ(Bar().m_progressPane->GetPos(), 10);
+    QueueKey(VK_ESCAPE);
+    QueueKey('A');  // any other key is lost
+    EXPECT_EQ(StatusProgressStep(20), kind == 1 ? 0 : 1);
+    EXPECT_EQ(StatusProgressStep(30), kind == 1 ? 0 : 1) << "until the progress ends";
+    EXPECT_EQ(StatusProgressCancelled(), 1);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+    EXPECT_EQ(StatusProgressEnd(), 1);
+    EXPECT_EQ(StatusProgressActive(), 0);
+    EXPECT_EQ(StatusProgressCancelled(), 0);
+    EXPECT_EQ(Bar().PaneWindowCount(), 0);
+  }
+  // A step of -1 with no progress stops and leaves the bar idle.
+  EXPECT_EQ(StatusProgressStep(-1), 0);
+  EXPECT_EQ(StatusProgressActive(), 0);
+}
+
+TEST_F(BarsTest, AFirstStepBeginsAtZeroAndAHiddenBarNeitherShowsNorStops) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  EXPECT_EQ(StatusProgressStep(50), 1);
+  EXPECT_EQ(StatusProgressActive(), 1);
+  ASSERT_NE(Bar().m_progressPane, nullptr);
+  EXPECT_EQ(Bar().m_progressPane->GetPos(), 0) << "the first step's percent is not shown";
+  // Hidden during the progress: ending it leaves the bar idle.
+  ShowStatusBar(0);
+  EXPECT_EQ(IsStatusBarVisible(), 0);
+  StatusProgressEnd();
+  EXPECT_EQ(StatusProgressActive(), 0);
+  // Begun while hidden: no pane, and Esc is not seen.
+  EXPECT_EQ(StatusProgressBegin(1), 1);
+  EXPECT_EQ(Bar().PaneWindowCount(), 0);
+  QueueKey(VK_ESCAPE);
+  EXPECT_EQ(StatusProgressStep(10), 1);
+  StatusProgressEnd();
+  Pump();
+  ShowStatusBar(1);
+  EXPECT_EQ(IsStatusBarVisible(), 1);
+}
+
+TEST_F(BarsTest, MenuItemsPromptInTheBarExceptWhileAProgressShows) {
+  CString prompt;
+  prompt.LoadString(ID_FILE_OPEN);
+  const CString expected = prompt.Left(prompt.Find('\n'));
+  Frame()->SendMessage(WM_MENUSELECT, MAKEWPARAM(ID_FILE_OPEN, MF_STRING), 1);
+  EXPECT_EQ(Bar().m_messageShown, 1);
+  EXPECT_STREQ(Bar().m_message, expected);
+  // The menu closes: the idle prompt.
+  Frame()->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  Pump();
+  EXPECT_EQ(Bar().m_messageShown, 0);
+  CString idle;
+  idle.LoadString(AFX_IDS_IDLEMESSAGE);
+  EXPECT_STREQ(Bar().m_message, idle);
+  StatusProgressBegin(1);
+  EXPECT_FALSE(Bar().SetMessageText("a prompt"));
+  EXPECT_EQ(Bar().m_messageShown, 0);
+  StatusProgressEnd();
+  // The status text: by id, id 0 keeps it, null empties it.
+  SetStatusTextId(ID_FILE_NEW);
+  CString text;
+  text.LoadString(ID_FILE_NEW);
+  EXPECT_STREQ(GetStatusText(), text);
+  SetStatusTextId(0);
+  EXPECT_STREQ(GetStatusText(), text);
+  SetStatusText(nullptr);
+  EXPECT_STREQ(GetStatusText(), "");
+}
+
+TEST_F(BarsTest, GoldenTheBarShowsAPromptThenAProgress) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  Frame()->SendMessage(WM_MENUSELECT, MAKEWPARAM(ID_FILE_SAVE, MF_STRING), 1);
+  EXPECT_EQ(Screen("frame_status_prompt"), "");
+  Frame()->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  StatusProgressBegin(1);
+  StatusProgressStep(0);
+  StatusProgressStep(40);
+  EXPECT_EQ(Screen("frame_status_progress"), "");
+  StatusProgressEnd();
+}
+
+// The strip the X11 run compares with the same golden.
+TEST_F(BarsTest, GoldenTheStatusBarStandsAtTheFramesBottom) {
+  CRect frame, bar;
+  Frame()->GetWindowRect(frame);
+  Bar().GetWindowRect(bar);
+  ASSERT_EQ(bar.left - frame.left, STATUS_STRIP_LEFT);
+  ASSERT_EQ(frame.bottom - bar.top, STATUS_STRIP_UP);
+  Pump();
+  Surface screen;
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  const int x = frame.left + STATUS_STRIP_LEFT, y = frame.bottom - STATUS_STRIP_UP;
+  const Surface strip =
+      SurfaceCrop(screen, {x, y, x + STATUS_STRIP_WIDTH, y + STATUS_STRIP_HEIGHT});
+  EXPECT_EQ(CompareGolden(strip, "ui/shell", "status_bar_idle"), "");
+}
+
+TEST_F(BarsTest, TheZoomBoxListsTheChoicesAndShowsTheViewsZoom) {
+  CZoomBox* box = ZoomBox();
+  ASSERT_NE(box, nullptr);
+  // No view: the fit and actual-size texts, nine percentages, entry 4 chosen.
+  const char* entries[] = {"Fit", "Actual Size", "25%", "33%",  "50%",  "100%",
+                           "200%", "300%",       "400%", "600%", "1600%"};
+  FillZoomCombo(box);
+  ASSERT_EQ(box->GetCount(), 11);
+  for (int i = 0; i < 11; ++i) {
+    CString text;
+    box->GetLBText(i, text);
+    EXPECT_STREQ(text, entries[i]) << i;
+  }
+  EXPECT_EQ(box->GetCurSel(), 4);
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  EXPECT_STREQ(ZoomBoxGetText(), "100%");
+  EXPECT_EQ(box->GetCurSel(), 5);
+  // A zoom that is no entry is added and shown.
+  SetZoom(ActiveImageView(), 3, 2, nullptr);
+  RefreshZoomBox();
+  EXPECT_EQ(box->GetCount(), 12);
+  EXPECT_STREQ(ZoomBoxGetText(), "150%");
+}
+
+TEST_F(BarsTest, TheZoomBoxZoomsToTheTypedTextAndToTheChoice) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  CZoomBox* box = ZoomBox();
+  // Typed, then Enter: the view zooms and takes the focus back.
+  box->SetFocus();
+  box->SetWindowText("");
+  HeadlessType("250");
+  Press(VK_RETURN);
+  EXPECT_EQ(ZoomPercent(view->GetRatio()), 250);
+  EXPECT_STREQ(ZoomBoxGetText(), "250%");
+  EXPECT_EQ(::GetFocus(), view->m_hWnd);
+  // Dropped with F4, two entries up (from 250 %, the last, to 1600 % and 600 %), Enter.
+  box->SetFocus();
+  Press(VK_F4);
+  Press(VK_UP);
+  Press(VK_UP);
+  EXPECT_EQ(Screen("frame_zoom_box"), "");
+  Press(VK_RETURN);
+  EXPECT_EQ(view->GetRatio().device, 6);
+  EXPECT_EQ(view->GetRatio().image, 1);
+  // Esc shows the view's zoom again.
+  box->SetFocus();
+  box->SetWindowText("77");
+  Press(VK_ESCAPE);
+  EXPECT_STREQ(ZoomBoxGetText(), "600%");
+}
+
+// A paletted document of 100 colours, more than the palette bar shows at once.
+DocRecord* PalettedRecord() {
+  constexpr int COUNT = 100;
+  PaletteRec* palette = PalCreate(2, COUNT);
+  uint8_t* bgr = PalEntries(palette);
+  for (int i = 0; i < COUNT; ++i) {
+    bgr[3 * i] = uint8_t(i * 255 / COUNT);
+    bgr[3 * i + 1] = uint8_t(200 - i * 2);
+    bgr[3 * i + 2] = uint8_t(i % 2 ? 220 : 40);
+  }
+  ImageHeader* image = ImgCreatePaletted(palette, 48, 32, 8, 1, RES_96DPI, RES_96DPI, 2, nullptr, nullptr);
+  DocRecord* record = DocFromBitmap(image);
+  if (record) DocSetFileName(record, "paletted.png");
+  return record;
+}
+
+TEST_F(BarsTest, ThePaletteBarShowsTheDocumentsPaletteAndAClickPicksAColour) {
+  DocRecord* record = PalettedRecord();
+  ASSERT_NE(record, nullptr);
+  ASSERT_NE(record->palette, nullptr);
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  Pump();
+  SendFrameCommand(PALETTE_CMD_DOCUMENT);
+  Pump();
+  CAppPaletteBar& bar = Frame()->m_paletteBar;
+  ASSERT_TRUE(bar.IsWindowVisible());
+  EXPECT_EQ(bar.GetCellCount(), 100);
+  EXPECT_FALSE(bar.ArrowRect(1).IsRectEmpty()) << "more swatches than fit";
+  EXPECT_EQ(g_colorContext->currentKind, 4);
+  // A click on swatch 3: the paint colour; with Ctrl, swatch 5: the paper colour.
+  RECT cell;
+  ASSERT_TRUE(bar.GetCellRect(3, &cell));
+  POINT at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  bar.ClientToScreen(&at);
+  HeadlessClick(at.x, at.y);
+  Pump();
+  ColorRec paint, entry;
+  ASSERT_TRUE(bar.EntryColor(3, &entry));
+  GetCurrentColor(1, &paint);
+  EXPECT_EQ(memcmp(paint.comp, entry.comp, 3), 0);
+  ASSERT_TRUE(bar.GetCellRect(5, &cell));
+  at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  bar.ClientToScreen(&at);
+  HeadlessKey(VK_CONTROL, true);
+  HeadlessClick(at.x, at.y);
+  HeadlessKey(VK_CONTROL, false);
+  Pump();
+  ColorRec paper;
+  ASSERT_TRUE(bar.EntryColor(5, &entry));
+  GetCurrentColor(0, &paper);
+  EXPECT_EQ(memcmp(paper.comp, entry.comp, 3), 0);
+  // Beside the swatches nothing changes.
+  ColorRec before, after;
+  GetCurrentColor(1, &before);
+  POINT past = {cell.left + 2, 1};
+  bar.ClientToScreen(&past);
+  HeadlessClick(past.x, past.y);
+  Pump();
+  GetCurrentColor(1, &after);
+  EXPECT_EQ(memcmp(after.comp, before.comp, 4), 0);
+  EXPECT_EQ(Screen("frame_palette_bar"), "");
+  // No palette hides the bar.
+  SendFrameCommand(PALETTE_CMD_NONE);
+  Pump();
+  EXPECT_FALSE(bar.IsWindowVisible());
+}
+
+TEST_F(BarsTest, ThePaletteFollowsTheActiveDocumentAndAHiddenBarStaysHidden) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  EXPECT_EQ(g_paletteCommand, PALETTE_CMD_DEFAULT);
+  EXPECT_EQ(EnabledState(PALETTE_CMD_DOCUMENT), 0);
+  EXPECT_EQ(UpdatedState(PALETTE_CMD_DEFAULT).checked, 1);
+  // A paletted document shows its own palette, and the other kinds are greyed.
+  ASSERT_EQ(OpenDocWindow(PalettedRecord()), 1);
+  Pump();
+  EXPECT_EQ(g_paletteCommand, PALETTE_CMD_DOCUMENT);
+  EXPECT_EQ(Frame()->m_paletteBar.GetCellCount(), 100);
+  EXPECT_EQ(EnabledState(PALETTE_CMD_DOCUMENT), 1);
+  EXPECT_EQ(EnabledState(PALETTE_CMD_DEFAULT), 0);
+  // Back in the RGB document: the palette chosen last.
+  HeadlessKey(VK_CONTROL, true);
+  HeadlessPress(VK_F6);
+  HeadlessKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(g_paletteCommand, PALETTE_CMD_DEFAULT);
+  // View, Palette, None hides the bar; activating documents then changes nothing.
+  HeadlessKey(VK_MENU, true);
+  HeadlessPress('V');
+  HeadlessKey(VK_MENU, false);
+  HeadlessPress('P');
+  HeadlessPress('N');
+  Pump();
+  EXPECT_FALSE(Frame()->m_paletteBar.IsWindowVisible());
+  EXPECT_EQ(g_paletteCommand, PALETTE_CMD_NONE);
+  HeadlessKey(VK_CONTROL, true);
+  HeadlessPress(VK_F6);
+  HeadlessKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(g_paletteCommand, PALETTE_CMD_NONE);
+  EXPECT_EQ(UpdatedState(PALETTE_CMD_NONE).checked, 1);
+  // A bar hidden behind the commands' back makes no palette the command at the next update.
+  SendFrameCommand(PALETTE_CMD_DOCUMENT);
+  ASSERT_EQ(g_paletteCommand, PALETTE_CMD_DOCUMENT);
+  PaletteBarShow(false);
+  EXPECT_EQ(UpdatedState(PALETTE_CMD_NONE).checked, 1);
+  EXPECT_EQ(g_paletteCommand, PALETTE_CMD_NONE);
+}
+
+// The bar's context menu, driven by keys queued before it opens.
+TEST_F(BarsTest, TheBarsMenuMovesItMakesItTwoRowsHighAndHidesIt) {
+  CAppStatusBar& bar = Bar();
+  auto menuKey = [&](UINT key) {
+    HeadlessPress(key);
+    CRect r;
+    bar.GetWindowRect(r);
+    bar.SendMessage(WM_CONTEXTMENU, (WPARAM)bar.m_hWnd, MAKELPARAM(r.left + 40, r.top + 5));
+    Pump();
+  };
+  CRect client, r;
+  ::GetWindowRect(Frame()->m_hWndMDIClient, client);
+  const int height = [&] { bar.GetWindowRect(r); return r.Height(); }();
+  menuKey('T');
+  EXPECT_TRUE(bar.AtTop());
+  bar.GetWindowRect(r);
+  EXPECT_EQ(r.top, client.top) << "above the document area";
+  menuKey('W');
+  bar.GetWindowRect(r);
+  EXPECT_EQ(r.Height(), 2 * height - 1);
+  menuKey('R');
+  bar.GetWindowRect(r);
+  EXPECT_FALSE(bar.AtTop());
+  EXPECT_EQ(r.Height(), height);
+  EXPECT_EQ(r.bottom, [&] { CRect f; Frame()->GetClientRect(f); Frame()->ClientToScreen(f); return f.bottom; }());
+  menuKey('H');
+  EXPECT_EQ(IsStatusBarVisible(), 0);
+  // View, Status Bar brings it back.
+  EXPECT_EQ(UpdatedState(ID_VIEW_STATUS_BAR).checked, 0);
+  HeadlessKey(VK_MENU, true);
+  HeadlessPress('V');
+  HeadlessKey(VK_MENU, false);
+  HeadlessPress('S');
+  Pump();
+  EXPECT_EQ(IsStatusBarVisible(), 1);
+  EXPECT_EQ(UpdatedState(ID_VIEW_STATUS_BAR).checked, 1);
+  // Over the progress the menu does not open.
+  StatusProgressBegin(1);
+  menuKey('T');
+  EXPECT_FALSE(bar.AtTop());
+  StatusProgressEnd();
+}
+
+}  // namespace

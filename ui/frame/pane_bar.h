@@ -1,0 +1,126 @@
+// The pane bar along the bottom edge of the main frame that the status bar is made of: a text
+// pane that shows the bar's own text, or a menu or button prompt in its place, a window at its
+// right end (the zoom box) and hosted pane windows packed from the right end leftwards. A pane
+// window that fills the bar (the progress pane) hides the text, the right window and every
+// other pane window while it is hosted; prompts are not shown meanwhile. The bar's layout is
+// not stored. The bar's context menu hides it, moves it to the top or the bottom of the frame
+// and makes it one or two rows high.
+#pragma once
+#include <vector>
+
+#include "framework/bars/control_bar.h"
+
+class CFrameWnd;
+class CPaneBar;
+
+// What a pane window is created with: the progress pane's flags (0x1 second text "Esc cancels",
+// 0x2 second text "Esc notes", 0x4 default label, 0x8 percentage), a label and a second-text
+// string id (0: by the flags), and whether it fills the bar.
+struct PaneCreateParams {
+  UINT flags;
+  UINT labelId;
+  UINT secondId;
+  int fill;
+};
+
+// A window hosted in a pane bar. A button press on it is swallowed.
+class CBarPaneWnd : public CWnd {
+  DECLARE_DYNCREATE(CBarPaneWnd)
+ public:
+  virtual BOOL Create(CPaneBar* bar, const PaneCreateParams* params);
+  BOOL FillsBar() const { return m_fill; }
+  // The width the pane wants at `height`; -1: whatever it is given.
+  virtual int GetWidth(int height);
+  // Placed at (left, top, right, bottom) of the bar's client area.
+  void MoveTo(int left, int top, int right, int bottom);
+
+  int m_fill = 0;
+
+ protected:
+  void OnLButtonDown(UINT, CPoint) {}
+  DECLARE_MESSAGE_MAP()
+};
+
+// The progress of a long operation: a label with the percentage, the progress box and, when
+// the pane fills the bar, a second text (how to cancel) at its left.
+class CProgressPaneWnd : public CBarPaneWnd {
+  DECLARE_DYNCREATE(CProgressPaneWnd)
+ public:
+  BOOL Create(CPaneBar* bar, const PaneCreateParams* params) override;
+  void SetTexts(UINT labelId, UINT secondId);
+  void SetRange(int low, int high);
+  // The position shown; the previous one, or -1 when the pane has no window.
+  int SetPos(int position);
+  int GetPos() const { return m_pos; }
+  int GetWidth(int height) override;
+
+  UINT m_flags = 0;
+  CString m_label, m_second;
+
+ protected:
+  void OnPaint();
+  BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int m_low = 0, m_span = 100, m_pos = 0;
+};
+
+class CPaneBar : public CControlBar {
+  DECLARE_DYNAMIC(CPaneBar)
+ public:
+  ~CPaneBar() override;
+  // A visible bar at the bottom of `parent` with the framework's status bar id, so that the
+  // frame's prompts come to it.
+  BOOL Create(CWnd* parent);
+  // A menu or button prompt instead of the bar's text; the idle prompt (or null) takes it back.
+  // FALSE while a pane window is hosted: nothing is shown then.
+  BOOL SetMessageText(LPCSTR text);
+  // The layout is not stored: nothing is written.
+  void SaveLayout(CFrameWnd*) {}
+  // From the bottom to the top of the frame, or back.
+  void TogglePosition();
+  // One or two rows high.
+  void SetRows(int rows);
+  bool AtTop() const { return m_position == 3; }
+
+  // Makes a pane window of `cls` (a CBarPaneWnd) and hosts it; null when it cannot be made.
+  CBarPaneWnd* AddPaneWindow(const CRuntimeClass* cls, const PaneCreateParams* params);
+  // Removes and deletes the window; FALSE when the bar does not host it.
+  BOOL RemovePaneWindow(CBarPaneWnd* window);
+  int PaneWindowCount() const { return (int)m_panes.size(); }
+  // Whether a hosted window fills the bar.
+  bool PaneFillsBar() const;
+  // Where the pane windows go: the client area less 4 at the left, 2 above and below and the
+  // right reserve.
+  void GetPaneArea(RECT* rect) const;
+  // The window kept at the right end (the bar does not own it), its width.
+  void SetRightWindow(CWnd* window, int width);
+  // Places the pane windows and the right window and shows or hides them.
+  void LayoutWindows();
+
+  CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
+  void DoPaint(CDC* dc) override;
+  void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+
+  int m_messageShown = 0;
+  CString m_message;
+  int m_position = 2;  // 2 the bottom, 3 the top of the frame
+  int m_rows = 1;
+
+ protected:
+  // The text the bar shows while no prompt is shown.
+  virtual CString IdleText() const { return m_message; }
+  void OnSize(UINT type, int cx, int cy);
+  void OnContextMenu(CWnd*, CPoint point);
+  LRESULT OnSetText(WPARAM, LPARAM text);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  std::vector<CBarPaneWnd*> m_panes;
+  CWnd* m_right = nullptr;
+  int m_rightWidth = 0;
+};
+
+// The pane bar's height: the text and a margin.
+int PaneBarHeight();

@@ -1,0 +1,156 @@
+#include "ui/shell/palette_bar.h"
+
+#include <cstdio>
+
+#include "color/cms_context.h"
+#include "color/convert.h"
+#include "color/pal_kind.h"
+#include "document/doc_record.h"
+#include "document/edit_modes.h"
+#include "foundation/res_string.h"
+#include "foundation/settings.h"
+#include "framework/doc/frame.h"
+#include "platform/backend/keys.h"
+#include "platform/user/input.h"
+#include "platform/user/metrics.h"
+#include "raster/palettes/palette.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/image_app.h"
+#include "ui/shell/palette_kind.h"
+#include "ui/shell/preferences.h"
+
+IMPLEMENT_DYNAMIC(CAppPaletteBar, CCellListBar)
+
+CAppPaletteBar* g_paletteBar = nullptr;
+
+namespace {
+
+constexpr UINT STR_PALETTE_SECTION = 39, STR_PALETTE_KEY = 40;
+constexpr UINT STR_ENTRY_NAME = 457;  // the word before an entry's number
+constexpr int PALETTE_BAR_NOTIFY = 0xE804;
+constexpr int GREY_MODE = 6;
+
+bool g_shownWithoutBar = false;
+int g_lastCount = -1;
+
+// An active document in image edit mode with a palette of its own.
+bool ActiveDocumentPaletted() {
+  const DocRecord* record = GetActiveDocRecord();
+  return record && record->editMode == DOC_EDIT_IMAGE && record->palette;
+}
+
+int CurrentKind() { return g_colorContext ? g_colorContext->currentKind : 0; }
+bool HasWindow() { return g_paletteBar && g_paletteBar->m_hWnd; }
+
+}  // namespace
+
+BOOL CAppPaletteBar::EntryColor(int n, ColorRec* color) const {
+  const DocRecord* record = GetActiveDocRecord();
+  if (record && record->colorMode == GREY_MODE && record->editMode == DOC_EDIT_IMAGE) {
+    if (n < 0 || n > 255) return FALSE;
+    *color = ClrPlain(CLR_GRAY, n, 0, 0, 0);
+    return TRUE;
+  }
+  return PalKindEntry(g_colorContext, CurrentKind(), n, color, nullptr);
+}
+
+void CAppPaletteBar::DrawCell(CDC* dc, int index, const RECT& rect) {
+  ColorRec color, rgb;
+  if (!EntryColor(index, &color)) return;
+  ClrConvert(&rgb, CLR_RGB, &color);
+  CRect r(rect);
+  r.DeflateRect(1, 1);
+  dc->Draw3dRect(r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+  r.DeflateRect(1, 1);
+  dc->FillSolidRect(r, RGB(rgb.comp[0], rgb.comp[1], rgb.comp[2]));
+}
+
+// Left: the paint colour, with Ctrl the paper colour. The fill colour of Shift and the right
+// button waits for the fill settings, so those clicks set nothing yet.
+void CAppPaletteBar::OnCellNotify(int index, UINT flags) {
+  ColorRec color;
+  if (!(flags & CELL_LEFT_CLICK) || !EntryColor(index, &color)) return;
+  if (GetKeyState(VK_SHIFT) < 0) return;
+  SelectCurrentColor(GetKeyState(VK_CONTROL) < 0 ? 0 : 1, &color);
+}
+
+int PaletteBarLoadSettings() {
+  g_paletteBar = nullptr;
+  g_lastPaletteCommand =
+      IniGetInt(ResLoadString(STR_PALETTE_SECTION), ResLoadString(STR_PALETTE_KEY), PALETTE_CMD_DEFAULT);
+  g_paletteCommand = PALETTE_CMD_NONE;
+  return 1;
+}
+
+void PaletteBarSaveSettings() {
+  IniSetInt(ResLoadString(STR_PALETTE_SECTION), ResLoadString(STR_PALETTE_KEY), g_paletteCommand);
+  g_paletteBar = nullptr;
+}
+
+BOOL PaletteBarCreate(CAppPaletteBar* bar, CFrameWnd* frame, int options, const char* name) {
+  const BOOL made = bar->Create(name, PalKindName(g_colorContext, CurrentKind()), options, frame,
+                                PALETTE_BAR_NOTIFY);
+  bar->m_gridStyle |= 0x200;
+  bar->m_gridStyle &= ~0x1000;
+  g_paletteBar = bar;
+  g_lastCount = -1;
+  // Hidden until a palette command shows it.
+  if (made) bar->ShowBar(g_shownWithoutBar);
+  return made;
+}
+
+void PaletteBarShow(bool show) {
+  g_shownWithoutBar = show;
+  if (HasWindow()) g_paletteBar->ShowBar(show);
+}
+
+bool PaletteBarShown() {
+  return HasWindow() ? g_paletteBar->IsWindowVisible() != FALSE : g_shownWithoutBar;
+}
+
+void PaletteBarReload() {
+  if (!HasWindow()) return;
+  PalSetCurrentKind(g_colorContext, CurrentKind());
+  g_lastCount = PalKindCount(g_colorContext, CurrentKind());
+  g_paletteBar->SetWindowText(PalKindName(g_colorContext, CurrentKind()));
+  g_paletteBar->SetCellCount(g_lastCount);
+}
+
+void PaletteBarRefresh() {
+  if (!HasWindow()) return;
+  g_paletteBar->SetWindowText(PalKindName(g_colorContext, CurrentKind()));
+  const int count = PalKindCount(g_colorContext, CurrentKind());
+  if (count != g_lastCount) {
+    g_paletteBar->SetCellCount(count);
+    g_lastCount = count;
+  }
+  g_paletteBar->Redraw();
+}
+
+void PaletteBarLoadDocumentPalette() {
+  const DocRecord* record = GetActiveDocRecord();
+  if (record == nullptr || record->palette == nullptr) return;
+  const uint8_t* entries = PalEntries(record->palette);
+  for (int i = 0; i < record->palette->count; ++i) {
+    const uint8_t* bgr = entries + 3 * i;
+    const ColorRec color = ClrPlain(CLR_RGB, bgr[2], bgr[1], bgr[0], 0);
+    char name[32];
+    snprintf(name, sizeof name, "%s %d", ResLoadString(STR_ENTRY_NAME), i);
+    PalKindAppend(g_colorContext, 4, &color, name);
+  }
+}
+
+bool PaletteCommandEnabled(int command) {
+  if (command == PALETTE_CMD_DOCUMENT) return ActiveDocumentPaletted();
+  const bool kind = command == 33362 || (command >= PALETTE_CMD_DEFAULT && command <= 33397) ||
+                    (command >= PALETTE_CMD_CUSTOM && command <= 33425);
+  return kind && !ActiveDocumentPaletted();
+}
+
+void ReapplyViewMode() {
+  if (g_paletteCommand == PALETTE_CMD_NONE) return;
+  if (ActiveDocumentPaletted())
+    MainFrameSelectPaletteKind(PALETTE_CMD_DOCUMENT);
+  else if (g_paletteCommand != g_lastPaletteCommand)
+    MainFrameSelectPaletteKind(g_lastPaletteCommand);
+}
