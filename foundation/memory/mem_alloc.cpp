@@ -68,6 +68,20 @@ bool ResizeLarge(MemRegionHead*& r, size_t n, uint32_t flags) {
 // which is slower than the library's vector copy.
 [[gnu::noinline]] void Copy(void* to, const void* from, size_t n) { memcpy(to, from, n); }
 
+// A request on arena or heap `a` under its lock; with `refill`, a small request that the
+// thread's cache missed, whose class the cache then takes a batch of.
+[[gnu::noinline]] void* AllocHeld(MemArena* a, size_t bytes, uint32_t flags, bool refill) {
+  MemArenaHold hold(a);
+  MemHeapTakeRemote(a);
+  if (bytes == 0) {
+    MemReport(a, MEMERR_ZERO_REQUEST);
+    return nullptr;
+  }
+  void* p = AllocLocked(a, bytes, flags);
+  if (refill && p) MemCacheRefill(a, int(bytes / MEM_SMALL_STEP));
+  return p;
+}
+
 // A small block stays when the new size keeps its class, else it moves: the new block and the
 // giving back of the old one are requests of their own, which on the default arena the thread's
 // cache serves without the arena's lock.
@@ -109,29 +123,10 @@ void* MemArenaAlloc(MemArena* arena, size_t bytes, uint32_t flags) {
 
 void* MemAllocOn(MemArena* arena, size_t bytes, uint32_t flags) {
   // A request on the default arena goes to the thread's heap; a small one first tries the
-  // thread's own cache.
-  MemArena* a = arena;
-  bool cached = false;
-  int k = int(bytes / MEM_SMALL_STEP);
-  if (arena == MemDefaultArenaIfAny()) {
-    if (bytes - 1 < MEM_SMALL_LIMIT - 1) {
-      if (void* p = MemCachePop(k)) {
-        if (flags & MEMF_CLEAR) memset(p, 0, MemSmallUsable(k));
-        return p;
-      }
-      cached = true;
-    }
-    a = MemThreadHeap(arena);
-  }
-  MemArenaHold hold(a);
-  MemHeapTakeRemote(a);
-  if (bytes == 0) {
-    MemReport(a, MEMERR_ZERO_REQUEST);
-    return nullptr;
-  }
-  void* p = AllocLocked(a, bytes, flags);
-  if (cached && p) MemCacheRefill(a, k);
-  return p;
+  // thread's own cache, without a lock or a stack frame.
+  if (arena != MemDefaultArenaIfAny()) return AllocHeld(arena, bytes, flags, false);
+  if (void* p = MemCacheAlloc(bytes, flags)) return p;
+  return AllocHeld(MemThreadHeap(arena), bytes, flags, bytes - 1 < MEM_SMALL_LIMIT - 1);
 }
 
 void MemReleaseLocked(MemRegionHead* r, void* p) {
@@ -142,15 +137,13 @@ void MemReleaseLocked(MemRegionHead* r, void* p) {
   }
 }
 
-int MemArenaRelease(void* p) {
+int MemReleaseHeld(void* p) {
   MemRegionHead* r = MemPageRegion(p);
   if (!r) {
     MemReport(nullptr, MEMERR_FOREIGN_POINTER);
     return 0;
   }
-  // A small block of the thread's own heap goes to its cache, in line.
   MemArena* a = r->arena;
-  if (MemRegionKind(r) == MEMPAGE_SMALL && a == MemOwnHeap() && MemCachePush(p)) return 1;
   if (MemIsHeap(a)) {
     MemHeapRelease(a, r, p);
     return 1;
@@ -158,6 +151,11 @@ int MemArenaRelease(void* p) {
   MemArenaHold hold(a);
   MemReleaseLocked(r, p);
   return 1;
+}
+
+int MemArenaRelease(void* p) {
+  // A small or variable block of the thread's own heap goes to its cache, in line.
+  return MemCacheFree(p) ? 1 : MemReleaseHeld(p);
 }
 
 void* MemArenaResize(void* p, size_t n, uint32_t flags) {
@@ -168,9 +166,8 @@ void* MemArenaResize(void* p, size_t n, uint32_t flags) {
   }
   MemArena* a = r->arena;
   if (MemRegionKind(r) == MEMPAGE_SMALL) return ResizeSmall(a->owner, p, n, flags);
-  // A block of another thread's heap is resized under that heap's lock, but a move makes the
-  // new block in this thread's heap and frees the old one as any thread frees it.
-  bool foreign = MemIsHeap(a) && a != MemOwnHeap();
+  // A heap's block is resized under its heap's lock, but a move makes the new block in this
+  // thread's heap and frees the old one as any thread frees it.
   size_t copy;
   {
     MemArenaHold hold(a);
@@ -204,13 +201,14 @@ void* MemArenaResize(void* p, size_t n, uint32_t flags) {
         copy = usable < n ? usable : n;
         break;
     }
-    // A variable, fixed or large block moves: a new block in the same arena or heap, then the
-    // old one goes, all under the one hold of the lock.
+    // A variable, fixed or large block moves: in an arena, a new block, then the old one goes,
+    // all under the one hold of the lock; a heap's block moves as a request and a free of
+    // their own, which the thread's cache may serve.
     if (flags & MEMF_KEEP_PLACE) {
       MemReport(a, MEMERR_NOT_IN_PLACE);
       return nullptr;
     }
-    if (!foreign) {
+    if (!MemIsHeap(a)) {
       void* q = AllocLocked(a, n, flags);
       if (!q) return nullptr;
       memcpy(q, p, copy);

@@ -71,6 +71,7 @@ void MemForgetDefaultArena() {
 
 void* MemNew(size_t bytes) {
   if (bytes == 0) bytes = 1;
+  if (void* p = MemCacheAlloc(bytes, DefaultAllocFlags())) return p;
   for (;;) {
     if (MemArena* a = MemDefaultArena()) {
       if (void* p = MemAllocOn(a, bytes, DefaultAllocFlags())) return p;
@@ -86,10 +87,14 @@ void* MemNew(size_t bytes) {
 }
 
 void MemDelete(void* p) {
-  if (p) MemArenaRelease(p);
+  if (p && !MemCacheFree(p)) MemReleaseHeld(p);
 }
 
-void* MemAlloc(size_t bytes) { return AllocWithHandler(FrontBytes(bytes), DefaultAllocFlags()); }
+void* MemAlloc(size_t bytes) {
+  size_t n = FrontBytes(bytes);
+  if (void* p = MemCacheAlloc(n, DefaultAllocFlags())) return p;
+  return AllocWithHandler(n, DefaultAllocFlags());
+}
 
 void* MemCalloc(size_t count, size_t size) {
   if (size && count > SIZE_MAX / size) return nullptr;
@@ -107,7 +112,7 @@ void* MemRealloc(void* p, size_t bytes) {
 }
 
 void MemFree(void* p) {
-  if (p) MemArenaRelease(p);
+  if (p && !MemCacheFree(p)) MemReleaseHeld(p);
 }
 
 void* MemExpand(void* p, size_t bytes) {

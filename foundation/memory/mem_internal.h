@@ -25,7 +25,8 @@
 // Every region opens with a 64-byte header (MemRegionHead padded to 16-byte steps), so the
 // first block pointer of a region is at byte 64. Other figures that follow from it:
 //   variable block: a 16-bit header directly before the pointer; the block size is the
-//     request + 2 rounded up to 16 (at least 32), the usable size the block size - 2;
+//     request + 2 rounded up to 16 (at least 32), the usable size the block size - 2 (a heap
+//     of the default arena rounds the block size further up to its class, mem_thread_cache.h);
 //   variable page of p committed bytes: the sentinel takes the last 18 bytes (header, then
 //     the two links at p - 16), so a fresh page holds one free block of p - 80 bytes
 //     (16304 bytes, 16302 usable, in the 16384-byte page);
@@ -156,6 +157,11 @@ inline MemRegionHead* MemRegionOf(const void* p) {
 inline uint16_t& MemVarHeader(uint8_t* p) { return *reinterpret_cast<uint16_t*>(p - 2); }
 inline size_t MemVarSize(uint8_t* p) { return MemVarHeader(p) & MEM_VAR_SIZE_MASK; }
 inline uint8_t*& MemLink(void* p, int i) { return reinterpret_cast<uint8_t**>(p)[i]; }
+// The block size of a variable block for a request of n bytes.
+inline size_t MemVarBlockBytes(size_t n) {
+  size_t b = MemRoundUp(n + 2, MEM_ALIGN);
+  return b < MEM_VAR_MIN_BLOCK ? MEM_VAR_MIN_BLOCK : b;
+}
 
 // The lock of an arena or heap, and the hold of it that counts in its depth, taken only for
 // ARENA_LOCKED arenas (every heap is).
@@ -204,7 +210,8 @@ bool MemArenaValid(const MemArena* arena);
 inline MemRegionHead* MemPageRegion(const void* p) {
   if (!MemTableIsPage(p)) return nullptr;
   MemRegionHead* r = MemRegionOf(p);
-  if ((r->tag & ~MEM_KIND_MASK) != MEM_REGION_TAG || MemRegionKind(r) > MEMPAGE_SMALL) return nullptr;
+  // The tag is MEM_REGION_TAG with a kind up to MEMPAGE_SMALL in its low bits.
+  if (uint16_t(r->tag - MEM_REGION_TAG) > MEMPAGE_SMALL) return nullptr;
   return r;
 }
 
@@ -212,6 +219,8 @@ inline MemRegionHead* MemPageRegion(const void* p) {
 void* MemAllocOn(MemArena* arena, size_t bytes, uint32_t flags);
 // A block's release under the lock of the arena or heap its region names.
 void MemReleaseLocked(MemRegionHead* r, void* p);
+// MemArenaRelease of a block that the thread's cache does not keep.
+int MemReleaseHeld(void* p);
 
 // Regions (mem_region.cpp). Sizes are rounded up to 4 KB; `cap` holds them to 65535 bytes.
 // With `zero` the region reads as zero (a region the system has just committed always does).

@@ -23,7 +23,7 @@ constexpr size_t HEAP_RUN = 64 * MEM_GRANULE;
 // The process-wide cache of given-back regions, for every arena and heap.
 struct RegionCache {
   std::atomic_flag busy = ATOMIC_FLAG_INIT;
-  MemRegionStash stash{0, MEM_STASH_SLOTS, {}, {}};
+  MemRegionStash stash{0, MEM_STASH_SLOTS, {}, {}, nullptr, nullptr};
   void Lock() {
     while (busy.test_and_set(std::memory_order_acquire)) {
     }
@@ -56,6 +56,7 @@ void* Take(MemRegionStash& s, size_t committed, size_t reserved) {
   for (int i = 0; i < s.count; i++) {
     if ((s.committed[i] & UNITS_MASK) != units) continue;
     if (pick < 0 || better(s.committed[i] & ~UNITS_MASK, s.committed[pick] & ~UNITS_MASK)) pick = i;
+    if ((s.committed[pick] & ~UNITS_MASK) == committed) break;  // none is better
   }
   if (pick < 0) return nullptr;
   void* base = s.slots[pick];

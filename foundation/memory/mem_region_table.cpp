@@ -17,22 +17,27 @@ uint64_t GranuleOf(const void* p) {
   return reinterpret_cast<uintptr_t>(p) >> MEM_TABLE_GRANULE_SHIFT;
 }
 
+// Makes the leaf of granules whose address bits above them are `top`; null when none could be
+// had.
+[[gnu::noinline]] MemTableLeaf* MakeLeaf(uint64_t top) {
+  while (g_leafLock.test_and_set(std::memory_order_acquire)) {
+  }
+  MemTableLeaf* leaf = g_memTable[top].load(std::memory_order_relaxed);
+  if (!leaf) {
+    leaf = static_cast<MemTableLeaf*>(MemOsMapTable(LEAF_GRANULES));
+    g_memTable[top].store(leaf, std::memory_order_release);
+  }
+  g_leafLock.clear(std::memory_order_release);
+  return leaf;
+}
+
 // The byte of a granule; with `make`, its leaf is made when missing (null when the address
 // lies outside the table or no leaf could be had).
-MemTableLeaf* Slot(uint64_t g, bool make) {
+inline MemTableLeaf* Slot(uint64_t g, bool make) {
   uint64_t top = g >> MEM_TABLE_LEAF_BITS;
   if (top >= (uint64_t(1) << MEM_TABLE_TOP_BITS)) return nullptr;
   MemTableLeaf* leaf = g_memTable[top].load(std::memory_order_acquire);
-  if (!leaf && make) {
-    while (g_leafLock.test_and_set(std::memory_order_acquire)) {
-    }
-    leaf = g_memTable[top].load(std::memory_order_relaxed);
-    if (!leaf) {
-      leaf = static_cast<MemTableLeaf*>(MemOsMapTable(LEAF_GRANULES));
-      g_memTable[top].store(leaf, std::memory_order_release);
-    }
-    g_leafLock.clear(std::memory_order_release);
-  }
+  if (!leaf && make) leaf = MakeLeaf(top);
   return leaf ? &leaf[g & (LEAF_GRANULES - 1)] : nullptr;
 }
 

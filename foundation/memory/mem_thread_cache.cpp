@@ -4,6 +4,8 @@
 
 #include <pthread.h>
 
+#include <array>
+
 #include "foundation/memory/mem_heap.h"
 
 constinit thread_local MemThreadCache t_memCache{};
@@ -24,7 +26,72 @@ void Forget(MemThreadCache& c) {
     c.heads[k] = nullptr;
     c.counts[k] = 0;
   }
+  for (int k = 0; k < MEM_VAR_CLASSES; k++) {
+    c.varHeads[k] = nullptr;
+    c.varCounts[k] = 0;
+  }
+  c.varBytes = 0;
   c.heap = nullptr;
+}
+
+constexpr size_t VarClassSize(int k) {
+  if (k < 14) return size_t(k + 2) * MEM_ALIGN;
+  return size_t(8 + (k - 14) % 8) << (5 + (k - 14) / 8);
+}
+static_assert(VarClassSize(MEM_VAR_CLASSES - 1) == MEM_VAR_CLASS_LARGEST);
+
+// Variable blocks a thread keeps of each class: about MEM_VAR_CLASS_BYTES, one to sixteen.
+constexpr std::array<uint8_t, MEM_VAR_CLASSES> VAR_DEPTHS = [] {
+  std::array<uint8_t, MEM_VAR_CLASSES> d{};
+  for (int k = 0; k < MEM_VAR_CLASSES; k++) {
+    size_t n = MEM_VAR_CLASS_BYTES / VarClassSize(k);
+    d[size_t(k)] = uint8_t(n < 1 ? 1 : n > 16 ? 16 : n);
+  }
+  return d;
+}();
+
+// A kept variable block of class k as the cache left it: readable, in a variable page of heap
+// h, marked in use, of its class and carrying the heap in its second word.
+bool VarSound(MemArena* h, int k, uint8_t* p) {
+  if (!MemTableProbe(p - 2, 2 + 2 * sizeof(void*))) return false;
+  MemRegionHead* r = MemPageRegion(p);
+  if (!r || r->arena != h || MemRegionKind(r) != MEMPAGE_VARIABLE ||
+      (reinterpret_cast<uintptr_t>(p) & (MEM_ALIGN - 1)) != 0) {
+    return false;
+  }
+  uint16_t head = MemVarHeader(p);
+  return (head & MEM_VAR_IN_USE) && MemVarClass(head & MEM_VAR_SIZE_MASK) == k &&
+         MemLink(p, 1) == reinterpret_cast<uint8_t*>(h);
+}
+
+bool VarListSound(MemThreadCache& c, int k) {
+  int count = 0;
+  for (uint8_t* p = static_cast<uint8_t*>(c.varHeads[k]); p; p = MemLink(p, 0)) {
+    if (++count > c.varCounts[k] || !VarSound(c.heap, k, p)) return false;
+  }
+  return count == c.varCounts[k];
+}
+
+// Gives the kept variable blocks back to their pages, under the heap's lock; with `test`, a
+// class whose list is damaged stays as it is.
+bool GiveBackVariable(MemThreadCache& c, bool test) {
+  bool sound = true;
+  for (int k = 0; k < MEM_VAR_CLASSES && c.varBytes; k++) {
+    if (!c.varHeads[k]) continue;
+    if (test && !VarListSound(c, k)) {
+      sound = false;
+      continue;
+    }
+    for (uint8_t* p = static_cast<uint8_t*>(c.varHeads[k]); p;) {
+      uint8_t* next = MemLink(p, 0);
+      c.varBytes -= MemVarSize(p);
+      MemVariableRelease(MemRegionOf(p), p);
+      p = next;
+    }
+    c.varHeads[k] = nullptr;
+    c.varCounts[k] = 0;
+  }
+  return sound;
 }
 
 // Moves up to `count` blocks of class k back to the heap's list; under the heap's lock.
@@ -105,11 +172,34 @@ void MemCacheRefill(MemArena* h, int k) {
   }
 }
 
-void MemCacheFlushOwn(MemArena* a) {
+bool MemCacheVarPush(uint8_t* p) {
   MemThreadCache& c = t_memCache;
-  if (!a || !MemCacheCurrent(c) || !c.heap || a != MemDefaultArenaIfAny()) return;
+  size_t size = MemVarSize(p);
+  int k = MemVarClass(size);
+  if (k < 0 || c.varCounts[k] >= VAR_DEPTHS[size_t(k)]) return false;
+  MemLink(p, 0) = static_cast<uint8_t*>(c.varHeads[k]);
+  MemLink(p, 1) = reinterpret_cast<uint8_t*>(c.heap);
+  c.varHeads[k] = p;
+  c.varCounts[k]++;
+  c.varBytes += size;
+  return true;
+}
+
+bool MemCacheFlushOwn(MemArena* a) {
+  MemThreadCache& c = t_memCache;
+  if (!a || !MemCacheCurrent(c) || !c.heap || a != MemDefaultArenaIfAny()) return true;
   MemArenaHold hold(c.heap);
   for (int k = 0; k < MEM_SMALL_CLASSES; k++) GiveBack(c, k, MEM_CACHE_DEPTH);
+  return GiveBackVariable(c, true);
+}
+
+bool MemCacheVarMakeRoom(MemArena* h, size_t b) {
+  MemThreadCache& c = t_memCache;
+  if (h != MemOwnHeap()) return false;
+  size_t enough = h->owner->limited.load(std::memory_order_relaxed) ? b : MEM_VAR_KEPT_BEFORE_PAGE;
+  if (c.varBytes < enough) return false;
+  GiveBackVariable(c, false);
+  return true;
 }
 
 void MemCacheNewEpoch() { g_memCacheEpoch.fetch_add(1); }

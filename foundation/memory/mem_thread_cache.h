@@ -1,16 +1,49 @@
-// Per-thread state of the default arena: the thread's heap (see mem_heap.h) and a cache of a
-// few freed small blocks of each class, which serves the thread's next requests of that class
-// without any lock. Only blocks of the thread's own heap are cached; they still count as in use
-// in their heap. A thread gives them back when a class overflows, when it inspects the arena,
-// and when it ends. Dropping the default arena starts a new epoch, and heaps and blocks of an
-// older one are forgotten.
+// Per-thread state of the default arena: the thread's heap (see mem_heap.h) and a cache of
+// freed blocks of its own heap, which serves the thread's next requests of their class without
+// any lock: a few small blocks of each class, and variable blocks in classes of their own. Cached
+// blocks still count as in use in their heap. A thread gives them back when a class overflows,
+// when it inspects the arena, when its heap needs a new variable page, and when it ends. Dropping
+// the default arena starts a new epoch, and heaps and blocks of an older one are forgotten.
+//
+// A heap carves its variable blocks in the sizes of the cache's classes, eight to a doubling
+// above 256 bytes, so that every cached block of a class serves every request of that class. A
+// cached variable block is linked through its first word and carries its heap in its second,
+// which inspection tests before it gives the block back.
 #pragma once
 #include <atomic>
 
 #include "foundation/memory/mem_internal.h"
 
-constexpr int MEM_CACHE_DEPTH = 16;  // blocks a thread keeps of one class
+constexpr int MEM_CACHE_DEPTH = 16;  // blocks a thread keeps of one small class
 constexpr int MEM_CACHE_BATCH = 8;   // blocks moved between the heap and a cache in one hold
+constexpr int MEM_VAR_CLASSES = 63;
+constexpr size_t MEM_VAR_CLASS_LARGEST = 16384;  // the largest variable class size
+constexpr size_t MEM_VAR_CLASS_BYTES = 32768;    // a thread keeps about this much of one class
+// Variable blocks a thread keeps beyond which its heap gives them back before taking a page.
+constexpr size_t MEM_VAR_KEPT_BEFORE_PAGE = 65536;
+
+// The class size of a variable block of b bytes (a multiple of 16, at least 32), or b itself
+// above the largest class.
+inline size_t MemVarClassRound(size_t b) {
+  if (b <= 256 || b > MEM_VAR_CLASS_LARGEST) return b;
+  size_t step = size_t(1) << (60 - __builtin_clzll(b - 1));
+  return (b + step - 1) & ~(step - 1);
+}
+
+// The class of a block of b bytes rounded up (MemVarClassRound), b at most the largest class.
+inline int MemVarClassAbove(size_t b) {
+  if (b <= 256) return int(b / MEM_ALIGN) - 2;
+  int e = 63 - __builtin_clzll(b - 1);
+  return 7 + (e - 8) * 8 + int((b - 1) >> (e - 3));
+}
+
+// The largest class that a block of s bytes covers, or -1 for none.
+inline int MemVarClass(size_t s) {
+  if (s < 256) return int(s / MEM_ALIGN) - 2;
+  int e = 63 - __builtin_clzll(s);
+  int k = 14 + (e - 8) * 8 + int((s >> (e - 3)) & 7);
+  return k < MEM_VAR_CLASSES ? k : -1;
+}
 
 struct MemThreadCache {
   uint32_t epoch;  // the default arena's epoch the heap and blocks belong to; 0 for none
@@ -18,6 +51,9 @@ struct MemThreadCache {
   uint8_t counts[MEM_SMALL_CLASSES];
   MemArena* heap;  // the thread's heap in the epoch, null until its first request
   void* heads[MEM_SMALL_CLASSES];
+  uint8_t varCounts[MEM_VAR_CLASSES];
+  size_t varBytes;  // the bytes of the variable blocks kept
+  void* varHeads[MEM_VAR_CLASSES];
 };
 
 extern constinit thread_local MemThreadCache t_memCache;
@@ -70,11 +106,56 @@ inline bool MemCachePush(void* p) {
   return true;
 }
 
+// A variable block for a request of n bytes from this thread's cache, or null.
+inline void* MemCacheVarPop(size_t n, uint32_t flags) {
+  MemThreadCache& c = t_memCache;
+  int k = MemVarClassAbove(MemVarBlockBytes(n));
+  void* p = c.varHeads[k];
+  if (!p || !MemCacheCurrent(c) || n > c.heap->largeThreshold) return nullptr;
+  c.varHeads[k] = MemLink(p, 0);
+  c.varCounts[k]--;
+  size_t size = MemVarSize(static_cast<uint8_t*>(p));
+  c.varBytes -= size;
+  if (flags & MEMF_CLEAR) memset(p, 0, size - 2);
+  return p;
+}
+
+// A request of n bytes on the default arena served from this thread's cache (zero-filled with
+// MEMF_CLEAR), or null when the cache has no block of its class. The default arena exists while
+// the cache holds blocks of the current epoch.
+inline void* MemCacheAlloc(size_t n, uint32_t flags) {
+  if (n - 1 < MEM_SMALL_LIMIT - 1) {
+    int k = int(n / MEM_SMALL_STEP);
+    void* p = MemCachePop(k);
+    if (p && (flags & MEMF_CLEAR)) memset(p, 0, MemSmallUsable(k));
+    return p;
+  }
+  return n <= MEM_VAR_CLASS_LARGEST - 2 ? MemCacheVarPop(n, flags) : nullptr;
+}
+
+// Keeps a freed variable block of this thread's own heap; false when its class is full.
+bool MemCacheVarPush(uint8_t* p);
+
+// Keeps block p when it is a small or variable block of this thread's own heap; false when it
+// must be released otherwise (MemReleaseHeld).
+[[gnu::always_inline]] inline bool MemCacheFree(void* p) {
+  MemRegionHead* r = MemPageRegion(p);
+  if (!r || r->arena != MemOwnHeap()) return false;
+  int kind = MemRegionKind(r);
+  if (kind == MEMPAGE_SMALL) return MemCachePush(p);
+  return kind == MEMPAGE_VARIABLE && MemCacheVarPush(static_cast<uint8_t*>(p));
+}
+
 // Under the lock of this thread's heap `h`, after a request of class k missed the cache: moves
 // a batch of the heap's free blocks of that class into the cache.
 void MemCacheRefill(MemArena* h, int k);
-// Gives this thread's cached blocks back to its heap when `a` is the default arena.
-void MemCacheFlushOwn(MemArena* a);
+// Gives this thread's cached blocks back to its heap when `a` is the default arena. A class of
+// variable blocks whose list is damaged is left as it is; the answer is whether all were sound.
+bool MemCacheFlushOwn(MemArena* a);
+// Under the lock of this thread's heap `h`, about to take a variable page for a block of b
+// bytes: gives the variable blocks this thread keeps back to their pages, when they could make
+// room (under a ceiling) or amount to a page's worth; answers whether it did.
+bool MemCacheVarMakeRoom(MemArena* h, size_t b);
 // The default arena is about to go: every heap and cached block of the current epoch is
 // forgotten.
 void MemCacheNewEpoch();

@@ -3,6 +3,7 @@
 // the links of its page's circular free list and repeats its size in a footer, its last two
 // bytes. The sentinel at the end of the page heads the free list and stops every walk.
 #include "foundation/memory/mem_internal.h"
+#include "foundation/memory/mem_thread_cache.h"
 
 namespace {
 
@@ -35,11 +36,6 @@ void NewFree(MemRegionHead* r, uint8_t* f, size_t size) {
   InsertFront(r, f);
   RaiseHint(r, size);
   MemVarHeader(f + size) &= uint16_t(~MEM_VAR_PREV_IN_USE);
-}
-
-size_t BlockBytes(size_t n) {
-  size_t b = MemRoundUp(n + 2, MEM_ALIGN);
-  return b < MEM_VAR_MIN_BLOCK ? MEM_VAR_MIN_BLOCK : b;
 }
 
 uint8_t* Carve(MemRegionHead* r, size_t b, uint32_t flags) {
@@ -78,6 +74,23 @@ uint8_t* Carve(MemRegionHead* r, size_t b, uint32_t flags) {
   return p;
 }
 
+// Pages whose hint allows the block, once around from the page that served last.
+uint8_t* FromPages(MemArena* a, size_t b, uint32_t flags) {
+  MemPageDesc* head = a->pages[MEMPAGE_VARIABLE];
+  if (!head) return nullptr;
+  MemPageDesc* d = head;
+  do {
+    if (d->hint >= b) {
+      if (uint8_t* p = Carve(d->region, b, flags)) {
+        a->pages[MEMPAGE_VARIABLE] = d;
+        return p;
+      }
+    }
+    d = d->next;
+  } while (d != head);
+  return nullptr;
+}
+
 }  // namespace
 
 void MemVariableInit(MemRegionHead* r, size_t committed) {
@@ -98,19 +111,13 @@ void MemVariableInit(MemRegionHead* r, size_t committed) {
 }
 
 void* MemVariableAlloc(MemArena* a, size_t n, uint32_t flags) {
-  size_t b = BlockBytes(n);
-  // Pages whose hint allows the block, once around from the page that served last.
-  if (MemPageDesc* head = a->pages[MEMPAGE_VARIABLE]) {
-    MemPageDesc* d = head;
-    do {
-      if (d->hint >= b) {
-        if (uint8_t* p = Carve(d->region, b, flags)) {
-          a->pages[MEMPAGE_VARIABLE] = d;
-          return p;
-        }
-      }
-      d = d->next;
-    } while (d != head);
+  // A heap carves blocks in the sizes of the thread cache's classes.
+  bool heap = MemIsHeap(a);
+  size_t b = heap ? MemVarClassRound(MemVarBlockBytes(n)) : MemVarBlockBytes(n);
+  if (uint8_t* p = FromPages(a, b, flags)) return p;
+  // Before a heap takes another page, the blocks its thread keeps go back to theirs.
+  if (heap && MemCacheVarMakeRoom(a, b)) {
+    if (uint8_t* p = FromPages(a, b, flags)) return p;
   }
   if (MemPageDesc* d = MemNewPage(a, MEMPAGE_VARIABLE, a->pageBytes)) {
     return Carve(d->region, b, flags);
@@ -148,7 +155,8 @@ void MemVariableRelease(MemRegionHead* r, void* ptr) {
 }
 
 bool MemVariableResizeInPlace(MemRegionHead* r, uint8_t* p, size_t n) {
-  size_t b = BlockBytes(n);
+  size_t b = MemVarBlockBytes(n);
+  if (MemIsHeap(r->arena)) b = MemVarClassRound(b);
   size_t c = MemVarSize(p);
   uint16_t bits = MemVarHeader(p) & uint16_t(MEM_VAR_IN_USE | MEM_VAR_PREV_IN_USE);
   uint8_t* q = p + c;

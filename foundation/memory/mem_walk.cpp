@@ -349,7 +349,10 @@ int MemArenaVisit(MemArena* arena, MemVisitEntry* entry) {
 
 int MemArenaVerify(MemArena* arena) {
   if (!Check(arena)) return 0;
-  MemCacheFlushOwn(arena);
+  if (!MemCacheFlushOwn(arena)) {
+    MemReport(arena, MEMERR_LIST_DAMAGED);
+    return 0;
+  }
   MemArenaHoldAll hold(arena);
   MemVisitEntry e{};
   e.arena = arena;
@@ -375,7 +378,10 @@ int MemArenaVerify(MemArena* arena) {
 int MemArenaVerifyEntry(MemVisitEntry* entry) {
   if (!entry || !Check(entry->arena)) return 0;
   MemArena* a = entry->arena;
-  MemCacheFlushOwn(a);
+  if (!MemCacheFlushOwn(a)) {
+    MemReport(a, MEMERR_LIST_DAMAGED);
+    return -2;
+  }
   MemArenaHoldAll hold(a);
   MemArena* h = entry->block ? SetOfPage(a, entry->page) : a;
   if (!h) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -20,10 +21,32 @@ void FreeAll(const std::vector<void*>& blocks) {
   for (void* p : blocks) MemFree(p);
 }
 
+TEST(ThreadCache, VariableClassesRoundUpByAnEighthOfADoubling) {
+  struct Case {
+    size_t block, rounded;
+    int k;  // the class a block of `block` bytes covers
+  };
+  const Case cases[] = {
+      {32, 32, 0},        {240, 240, 13},     {256, 256, 14},     {272, 288, 14},
+      {480, 480, 21},     {496, 512, 21},     {528, 576, 22},     {1040, 1152, 30},
+      {8208, 9216, 54},   {15376, 16384, 61}, {16384, 16384, 62}, {16400, 16400, 62},
+      {18432, 18432, -1}, {32768, 32768, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MemVarClassRound(c.block), c.rounded) << c.block;
+    EXPECT_EQ(MemVarClass(c.block), c.k) << c.block;
+  }
+  // A request's class, found in one step, is the class of its rounded block.
+  for (size_t b = 32; b <= MEM_VAR_CLASS_LARGEST; b += MEM_ALIGN) {
+    ASSERT_EQ(MemVarClassAbove(b), MemVarClass(MemVarClassRound(b))) << b;
+  }
+}
+
 TEST(ThreadCache, AFreedBlockServesTheThreadsNextRequestAndCountsAsFree) {
   MemArena* arena = MemDefaultArena();
   const int64_t before = MemArenaBlockCount(arena);
-  for (size_t bytes : {1, 40, 128, 250}) {
+  // Small blocks, and variable ones up to the largest class.
+  for (size_t bytes : {1, 40, 128, 250, 300, 1000, 5000, 16000}) {
     auto* p = static_cast<uint8_t*>(MemAlloc(bytes));
     memset(p, 0xAB, MemSize(p));
     MemFree(p);
@@ -47,12 +70,43 @@ TEST(ThreadCache, AThreadKeepsABoundedNumberOfBlocksOfAClass) {
   MemArena* arena = MemDefaultArena();
   std::vector<void*> blocks(200);
   const int64_t before = MemArenaBlockCount(arena);
-  for (void*& p : blocks) p = MemAlloc(100);
-  for (void* p : blocks) MemFree(p);
-  const int kept = t_memCache.counts[100 / MEM_SMALL_STEP];
-  EXPECT_GE(kept, 1);
-  EXPECT_LE(kept, MEM_CACHE_DEPTH);
-  EXPECT_EQ(MemArenaBlockCount(arena), before);
+  for (size_t bytes : {100, 1000, 4000}) {
+    for (void*& p : blocks) p = MemAlloc(bytes);
+    for (void* p : blocks) MemFree(p);
+    const bool small = bytes < MEM_SMALL_LIMIT;
+    const size_t block = MemVarClassRound(MemVarBlockBytes(bytes));
+    const int kept = small ? t_memCache.counts[bytes / MEM_SMALL_STEP]
+                           : t_memCache.varCounts[MemVarClass(block)];
+    EXPECT_GE(kept, 1) << bytes;
+    // Of variable blocks, about MEM_VAR_CLASS_BYTES of a class, at most 16.
+    EXPECT_LE(size_t(kept), small ? MEM_CACHE_DEPTH : std::min<size_t>(MEM_VAR_CLASS_BYTES / block, 16))
+        << bytes;
+    EXPECT_EQ(MemArenaBlockCount(arena), before) << bytes;
+  }
+}
+
+// The variable blocks a thread keeps go back to their pages when its heap needs room that a
+// ceiling would refuse as a new page.
+TEST(ThreadCache, KeptVariableBlocksMakeRoomBeforeTheCeilingRefuses) {
+  EXPECT_EXIT(
+      {
+        MemSetErrorHook(nullptr);
+        MemDropDefaultArena();
+        MemArena* a = MemDefaultArena();
+        // One page full of blocks of one class, and no room for another page.
+        std::vector<void*> blocks;
+        blocks.reserve(31);
+        for (int i = 0; i < 31; i++) blocks.push_back(MemAlloc(2000));
+        for (void* p : blocks) {
+          if (MemRegionOf(p) != MemRegionOf(blocks[0])) _exit(3);
+        }
+        if (MemArenaSetLimit(a, uint64_t(MemArenaCommitted(a))) == MEM_REFUSED) _exit(4);
+        // Eight neighbours are kept, not merged; a larger block fits only where they lie.
+        for (int i = 10; i < 18; i++) MemFree(blocks[size_t(i)]);
+        void* q = MemAlloc(7000);
+        _exit(q && MemRegionOf(q) == MemRegionOf(blocks[0]) && MemArenaVerify(a) == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ThreadCache, BlocksGoBackWhenTheirThreadEndsWhoeverFreedThem) {
@@ -60,7 +114,7 @@ TEST(ThreadCache, BlocksGoBackWhenTheirThreadEndsWhoeverFreedThem) {
   std::vector<void*> handed(500);
   const int64_t before = MemArenaBlockCount(arena);
   std::thread producer([&] {
-    FreeAll(AllocMany(1000, 20));  // churn that leaves blocks in this thread's cache
+    FreeAll(AllocMany(1000, 20));  // churn that leaves small and variable blocks in its cache
     for (size_t i = 0; i < handed.size(); i++) handed[i] = MemAlloc(50 + i * 2);
   });
   producer.join();
