@@ -118,17 +118,17 @@ bool CTileSwapStore::ReadAt(const TileSwapPlace& place, uint8_t* buffer, int32_t
          done == static_cast<DWORD>(bytes);
 }
 
-bool CTileSwapStore::WriteAt(const TilePage* page, const uint8_t* buffer, int32_t bytes) const {
-  OVERLAPPED ov = At(page->offset);
+bool CTileSwapStore::WriteAt(const TileSwapPlace& place, const uint8_t* buffer,
+                             int32_t bytes) const {
+  OVERLAPPED ov = At(place.offset);
   DWORD done = 0;
-  return WriteFile(FileOf(pools_[page->pool].blocks[page->block])->file, buffer,
-                   static_cast<DWORD>(bytes), &done, &ov) &&
+  return WriteFile(place.file, buffer, static_cast<DWORD>(bytes), &done, &ov) &&
          done == static_cast<DWORD>(bytes);
 }
 
 int CTileSwapStore::MovePage(TilePage* destination, TilePage* source) {
   const int32_t bytes = StoredBytes(source);
-  if (!ReadAt(source, work_, bytes) || !WriteAt(destination, work_, bytes)) return 0;
+  if (!ReadAt(source, work_, bytes) || !WriteAt(PlaceOf(destination), work_, bytes)) return 0;
   if (source->owner) source->owner->swapPage = destination;
   return CTilePageStore::MovePage(destination, source);
 }
@@ -188,11 +188,11 @@ int PoolFor(const TilePagePool* pools, const TileSwapCode& code) {
 
 }  // namespace
 
-bool CTileSwapStore::WriteReserved(const TilePage* page, const uint8_t* pixels,
+bool CTileSwapStore::WriteReserved(const TileSwapPlace& place, const uint8_t* pixels,
                                    const TileSwapCode& code, uint8_t* work) const {
-  if (page->pool == 0) return WriteAt(page, pixels, pools_[0].pageSize);
+  if (place.pool == 0) return WriteAt(place, pixels, pools_[0].pageSize);
   TileFormHeader(work, code.kind, code.mode);
-  return WriteAt(page, work, code.coded + TILE_CODE_HEADER_BYTES);
+  return WriteAt(place, work, code.coded + TILE_CODE_HEADER_BYTES);
 }
 
 TilePage* CTileSwapStore::ReservePage(const TileSwapCode& code) {
@@ -214,7 +214,7 @@ TilePage* CTileSwapStore::StorePage(TilePage* page, const uint8_t* pixels,
   bool carved = false;
   if (!page && !(page = AllocPage(pool, &carved))) return nullptr;
   page->size = pool == 0 ? pools_[0].pageSize : code.coded;
-  if (!WriteReserved(page, pixels, code, work)) {
+  if (!WriteReserved(PlaceOf(page), pixels, code, work)) {
     if (carved) {
       UncarvePage(pool);
     } else {

@@ -74,8 +74,10 @@ class CTileSwapStore : public CTilePageStore {
   // and the write of the coded page into it, which changes nothing else of the store and may
   // run on another thread while the store goes on. The caller frees the page when the write
   // fails, or unpins it.
+  // The write takes the page's place, found by PlaceOf under the lock with the reservation: the
+  // store's list of files may grow meanwhile.
   TilePage* ReservePage(const TileSwapCode& code);
-  bool WriteReserved(const TilePage* page, const uint8_t* pixels, const TileSwapCode& code,
+  bool WriteReserved(const TileSwapPlace& place, const uint8_t* pixels, const TileSwapCode& code,
                      uint8_t* work) const;
   // Reads a page back into one page of `destination`: 1, or 0 on a file or decoding error.
   int ReadPage(const TilePage* page, uint8_t* destination, int32_t rowBytes, int32_t type);
@@ -99,7 +101,7 @@ class CTileSwapStore : public CTilePageStore {
   bool HasRoom(const char* folder) const;
   bool ReadAt(const TilePage* page, uint8_t* buffer, int32_t bytes) const;
   bool ReadAt(const TileSwapPlace& place, uint8_t* buffer, int32_t bytes) const;
-  bool WriteAt(const TilePage* page, const uint8_t* buffer, int32_t bytes) const;
+  bool WriteAt(const TileSwapPlace& place, const uint8_t* buffer, int32_t bytes) const;
   // Stored bytes of a page: its size, with the header for pools 1..8.
   int32_t StoredBytes(const TilePage* page) const;
 

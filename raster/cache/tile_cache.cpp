@@ -414,11 +414,13 @@ void CTileCache::FinishStage(TileStage* stage) {
   // meantime is looked at once the write is done.
   TilePage* written = nullptr;
   if (stage->code.kind != TILE_CODE_SOLID) {
+    TileSwapPlace place{};
     {
       CacheScope scope(this, 1);
       if (stage->entry) written = swap_->ReservePage(stage->code);
+      if (written) place = swap_->PlaceOf(written);
     }
-    if (written && !swap_->WriteReserved(written, stage->pixels, stage->code, stage->work)) {
+    if (written && !swap_->WriteReserved(place, stage->pixels, stage->code, stage->work)) {
       CacheScope scope(this, 1);
       swap_->FreePage(written);
       written = nullptr;
