@@ -1,13 +1,18 @@
 // Solid spans: the direct route of a paint that stores its colour's bytes as they stand (the
 // full-coverage kernel of an opaque normal paint of whole-byte pixels, no conversion). A run of
 // a row is filled in place with a few wide stores, without a kernel call, for the shape
-// rasterisers that paint many short spans.
+// rasterisers that paint many short spans. Solid blends are the same route for a brush dab's
+// single stamps at partial coverage: each byte blended toward the colour in place.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "raster/cache/tile.h"
+#include "raster/image_rec.h"
+#include "raster/kernels/kernel_math.h"
 #include "raster/kernels/row_fill.h"
+#include "raster/painting/brush_dab.h"
 
 struct Painter;
 
@@ -42,4 +47,34 @@ inline void ImgSolidSpanFill(const SolidSpan& span, uint8_t* pixels, int32_t cou
     pixels[bytes - 1] = pattern[bytes - 1];
     pixels[bytes / 2] = pattern[bytes / 2];
   }
+}
+
+struct SolidBlend {
+  uint8_t colour[4];  // the dab's colour as its kernels read it
+  int32_t pixelBytes;
+  bool exact;  // the exact blend of the engine's exact kernel set, else the table blend
+};
+
+// True, with *blend set, when the dab paints whole-byte pixels without conversion, transparency
+// record or mask, with the solid fill at full coverage and the normal blend toward its colour
+// below it: then ImgSolidBlendStamp paints exactly the bytes ImgDabStamp would.
+bool ImgSolidBlendOf(const BrushDab& dab, SolidBlend* blend);
+
+// ImgDabStamp with the dab's own colour, for a dab ImgSolidBlendOf accepted.
+inline int ImgSolidBlendStamp(BrushDab* dab, const SolidBlend& blend, int32_t x, int32_t y,
+                              uint32_t level) {
+  const ImageHeader* image = dab->image;
+  const RectL& clip = image->clipRect;
+  if (level == 0 || x < 0 || y < 0 || x >= image->width || y >= image->height || x < clip.x0 ||
+      x > clip.x1 || y < clip.bottom || y > clip.top) {
+    return 1;
+  }
+  TileRec* tile = TileHoldAt(&dab->heldTile, image, x, y, TileLockForWrite);
+  if (!tile) return 0;
+  uint8_t* pixel = TileRowAddress(tile, y) + size_t(x - tile->rect.x0) * size_t(blend.pixelBytes);
+  for (int32_t c = 0; c < blend.pixelBytes; ++c) {
+    pixel[c] = uint8_t(blend.exact ? KrnExactBlend(pixel[c], blend.colour[c], level)
+                                   : KrnBlend(pixel[c], blend.colour[c], level));
+  }
+  return 1;
 }

@@ -10,6 +10,7 @@
 #include "raster/kernels/merge_codes.h"
 #include "raster/kernels/product_table.h"
 #include "raster/painting/brush_dab.h"
+#include "raster/painting/solid_span.h"
 #include "raster/shapes/crossings.h"
 #include "raster/shapes/disc.h"
 #include "raster/shapes/edge_rows.h"
@@ -56,6 +57,7 @@ AcrossStamps EdgeStamps(const EdgeScan& s, bool majorX) {
 AcrossStamps WalkStamps(const EdgeScan& s, bool majorX, int32_t minorDir, int64_t major,
                         double length) {
   AcrossStamps st = EdgeStamps(s, majorX);
+  st.blend = s.blend;
   st.minorDir = minorDir;
   st.opacityRow = g_productTable + CtxGetOpacity(s.ctx) * 256;
   st.scale = DISC_EDGE_SCALE;
@@ -86,7 +88,7 @@ int ImgScanFillPlain(const EdgeScan& s, int64_t x0, int64_t y0, int64_t x1, int6
     EdgeRowsColumns(e, s.image->width, &xa, &xb);
     if (e.winding && !Record(s, xa, y, winding)) return 0;
     for (int64_t x = std::max(xa, 0), end = std::min(xb, s.image->width - 1); x <= end; ++x) {
-      if (!StampInside(s.dab, x, y, nullptr, opacity)) return 0;
+      if (!StampDabInside(s.dab, s.blend, x, y, opacity)) return 0;
     }
     if (++y > top) return 1;
     EdgeRowsNext(&e, int32_t(y));
@@ -109,9 +111,9 @@ int ImgScanFillAntialias(const EdgeScan& s, int64_t x0, int64_t y0, int64_t x1, 
     const int64_t hi = std::min<int64_t>(dy - 1, s.image->height - 1 - y0);
     for (int64_t i = lo; i <= hi; ++i) {
       const int64_t x = x0 + xdir * i, y = y0 + i;
-      if (!Record(s, x, y, winding) || !StampInside(s.dab, x, y, nullptr, c0) ||
-          !StampInside(s.dab, x + xdir, y, nullptr, c1) ||
-          !StampInside(s.dab, x, y + 1, nullptr, c1)) {
+      if (!Record(s, x, y, winding) || !StampDabInside(s.dab, s.blend, x, y, c0) ||
+          !StampDabInside(s.dab, s.blend, x + xdir, y, c1) ||
+          !StampDabInside(s.dab, s.blend, x, y + 1, c1)) {
         return 0;
       }
     }
@@ -221,16 +223,20 @@ int ImgScanFillDriver(DrawContext* ctx, ImageHeader* image, CrossingRow* rows, C
   }
   GrayColors grays;
   GrayColorsInit(&grays, image);
+  BrushDab* dab = ImgDabCreate(image, &color, dabFlags);
+  SolidBlend blend;
+  const bool direct = dab && quality != QUALITY_COVERAGE && ImgSolidBlendOf(*dab, &blend);
   const EdgeScan scan = {ctx,
                          image,
-                         ImgDabCreate(image, &color, dabFlags),
+                         dab,
                          rows,
                          pool,
                          rowOrigin,
                          color,
                          table,
                          DiscZeroFrom(table, kTableBytes),
-                         &grays};
+                         &grays,
+                         direct ? &blend : nullptr};
   int ok = scan.dab != nullptr;
   const int opacity = CtxGetOpacity(ctx);
   for (int32_t i = 0; ok && i < n; ++i) {
@@ -238,7 +244,7 @@ int ImgScanFillDriver(DrawContext* ctx, ImageHeader* image, CrossingRow* rows, C
     const POINT& a = points[i];
     const POINT& b = points[j];
     if (a.x == b.x && a.y == b.y) {
-      if (quality != QUALITY_COVERAGE) ok = StampInside(scan.dab, a.x, a.y, nullptr, opacity);
+      if (quality != QUALITY_COVERAGE) ok = StampDabInside(scan.dab, scan.blend, a.x, a.y, opacity);
       continue;
     }
     // Every walker goes up; the winding keeps the edge's direction in point order.

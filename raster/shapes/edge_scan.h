@@ -13,6 +13,7 @@
 struct BrushDab;
 struct CrossingPool;
 struct GrayColors;
+struct SolidBlend;
 struct CrossingRow;
 struct DrawContext;
 struct ImageHeader;
@@ -29,6 +30,7 @@ struct EdgeScan {
   const uint8_t* table;  // the polygon's private radius-2 disc table (qualities 1 and 2)
   int32_t tableZeroFrom; // where its entries are 0 to the end
   GrayColors* grays;     // quality 2: the grey levels in the image's form
+  const SolidBlend* blend;  // quality 1: the dab's solid blend, or null
 };
 
 // One polygon of n points (the last joined to the first) in quality 1 or 2; the points

@@ -14,6 +14,7 @@
 #include "raster/painting/paint_region.h"
 #include "raster/painting/painter.h"
 #include "raster/painting/pixel_paint.h"
+#include "raster/painting/solid_span.h"
 #include "raster/shapes/disc.h"
 #include "raster/shapes/line_steps.h"
 
@@ -73,6 +74,13 @@ int StampInside(BrushDab* dab, int64_t x, int64_t y, const ColorRec* color, int 
   return ImgDabStamp(dab, int32_t(x), int32_t(y), color, level);
 }
 
+int StampDabInside(BrushDab* dab, const SolidBlend* blend, int64_t x, int64_t y, int level) {
+  const ImageHeader* image = dab->image;
+  if (x < 0 || y < 0 || x >= image->width || y >= image->height) return 1;
+  if (!blend) return ImgDabStamp(dab, int32_t(x), int32_t(y), nullptr, level);
+  return ImgSolidBlendStamp(dab, *blend, int32_t(x), int32_t(y), uint32_t(level) & 255);
+}
+
 int PutPixelInside(DrawContext* ctx, ImageHeader* image, const POINT& point,
                    const ColorRec* color) {
   if (point.x < 0 || point.y < 0 || point.x >= image->width || point.y >= image->height) return 1;
@@ -119,7 +127,7 @@ int StampAcrossWalk(const AcrossStamps& s, int64_t x, int64_t y, int64_t v) {
     if (level == 0) continue;
     int64_t px, py;
     Across(s, x, y, int64_t{j} * s.minorDir, &px, &py);
-    if (!StampInside(s.dab, px, py, nullptr, level)) return 0;
+    if (!StampDabInside(s.dab, s.blend, px, py, level)) return 0;
   }
   return 1;
 }

@@ -13,6 +13,7 @@
 
 struct BrushDab;
 struct DrawContext;
+struct SolidBlend;
 struct ImageHeader;
 
 // The context's fore colour in the image's form (a palette index for paletted images).
@@ -29,6 +30,10 @@ bool ShapePaintable(ImageHeader* image, const ColorRec* color, uint32_t flags);
 // Stamps pixel (x, y) of the dab's image with the colour (null: the dab's own) at `level`, unless
 // the pixel lies outside the image: 1, or 0 when the stamp fails.
 int StampInside(BrushDab* dab, int64_t x, int64_t y, const ColorRec* color, int level);
+
+// StampInside with the dab's own colour, through the dab's solid blend when given (see
+// ImgSolidBlendOf): the same pixels, without a kernel call.
+int StampDabInside(BrushDab* dab, const SolidBlend* blend, int64_t x, int64_t y, int level);
 
 // Paints the pixel at the point with ImgPutPixel under the context's opacity and merge code
 // unless it lies outside the image: 1, or 0 when the paint fails.
@@ -53,6 +58,7 @@ const ColorRec* GrayColorOf(GrayColors* grays, int level);
 
 struct AcrossStamps {
   BrushDab* dab;
+  const SolidBlend* blend;  // the dab's solid blend, or null (quality 1)
   const uint8_t* table;  // a disc table of tableBytes entries
   int32_t tableBytes;
   int32_t reach;        // 1 or 2 pixels to each side

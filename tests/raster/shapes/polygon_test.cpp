@@ -207,7 +207,7 @@ class Edge : public Polygon {
     const ColorRec white = Gray(255);
     ctx_->qualityMode = quality;
     EdgeScan scan = {ctx_, image, ImgDabCreate(image, &white, 0), rows.data(), pool, 0, white,
-                     table, DiscZeroFrom(table, DiscTableBytes(2)), nullptr};
+                     table, DiscZeroFrom(table, DiscTableBytes(2)), nullptr, nullptr};
     const int ok = quality == QUALITY_ANTIALIAS
                        ? ImgScanFillAntialias(scan, a.x, a.y, b.x, b.y, 1)
                        : ImgScanFillPlain(scan, a.x, a.y, b.x, b.y, 1);
