@@ -82,7 +82,7 @@ int CCheckpointCommand::Do() {
     return 0;
   }
   const SavedState state = TakeState(record);
-  const int written = ExportFile(name, nullptr, FORMAT_NATIVE, 0, record, IMPORT_PROGRESS_WAIT);
+  const int written = ExportFile(name, nullptr, FORMAT_NATIVE, 0, record, 0, IMPORT_PROGRESS_WAIT);
   PutState(record, state);
   if (!written) {
     TempBlockFree(block);

@@ -22,6 +22,7 @@
 #include "io/export/export_run.h"
 #include "io/export/save_dialog.h"
 #include "io/filter/filter_api.h"
+#include "io/import/import_run.h"
 #include "platform/kernel/files.h"
 
 IMPLEMENT_DYNAMIC(CSaveCommand, CImageCommand)
@@ -101,22 +102,29 @@ bool CSaveCommand::AskParameters() {
     ask = true;
   }
   if (ask) {
+    FilterRequest request = {};
+    request.size = sizeof request;
     int32_t backup = exportChoice;
-    if (!ExportSaveDialog(nullptr, record->colorMode, STR_SAVE_AS, record->frames != nullptr,
-                          noRecentEntry, path, &formatId, &exportOption, &backup))
-      return false;
-    exportChoice = backup;
+    const int chosen = ExportSaveDialog(&request, record->colorMode, STR_SAVE_AS,
+                                        record->frames != nullptr, noRecentEntry, path, &formatId,
+                                        &exportOption, &backup);
+    if (chosen) {
+      exportChoice = backup;
+      optionText = request.optionText ? request.optionText : "";
+    }
+    FreeRequestBlocks(&request);
+    if (!chosen) return false;
   }
   return WarnLosses();
 }
 
 bool CSaveCommand::WarnLosses() {
   DocRecord* record = document->record;
-  // Every format is written flat, and only some keep the mask.
+  // The export driver writes every record flattened: no file keeps separate objects.
   if (DocCountObjects(record) > 1 && !AskOkCancel(STR_OBJECTS_MERGED)) return false;
-  if (!ExportFormatKeepsMask(record->colorMode, formatId) &&
-      (record->mask || record->editMode == DOC_EDIT_MASK) &&
-      !AskOkCancel(STR_MASK_LOST))
+  // The format's module says whether it keeps a mask beside the record's kind of image.
+  if ((record->mask || record->editMode == DOC_EDIT_MASK) &&
+      !ExportFormatKeepsMask(record, formatId) && !AskOkCancel(STR_MASK_LOST))
     return false;
   return true;
 }
@@ -132,7 +140,9 @@ void CSaveCommand::Commit() {
 int CSaveCommand::Do() {
   DocRecord* record = document->record;
   if (record == nullptr || !MakeBackup(path)) return 0;
-  if (!ExportFile(path, record->formatText3, formatId, exportOption, record, 1)) return 0;
+  // The option text chosen in the dialog, else the one the file was read with.
+  const char* text = optionText.IsEmpty() ? record->formatText3 : optionText.GetString();
+  if (!ExportFile(path, text, formatId, exportOption, record, exportChoice, 1)) return 0;
   FormatEntry info = {};
   const bool reopens = FltGetFormatInfo(formatId, &info) && (info.flags & FMT_READABLE);
   if (reopens) DocSetFileName(record, path);

@@ -32,7 +32,8 @@ class CSaveCommand : public CImageCommand {
   int32_t exportOption = 0;
   int32_t saveKind;
   int32_t noRecentEntry = 0;
-  int32_t exportChoice = 0;
+  int32_t exportChoice = 0;  // the file's old version stays beside it
+  CString optionText;        // the format's option text chosen in the dialog
 
  private:
   // OK/Cancel for each part of the record the format loses; false when one was cancelled.

@@ -12,6 +12,7 @@
 #include "framework/doc/document.h"
 #include "raster/rect.h"
 
+class CCmdUI;
 class CCommand;
 class CCommandHistory;
 class CUndoRecord;
@@ -92,6 +93,14 @@ class CImageDocument : public CDocument {
   // save the changes.
   BOOL SaveModified() override;
 
+  // File Save (in place when the record's file and format allow it, else through the save
+  // dialog) and Save As run the save command, committed, in the background where allowed.
+  // Save is enabled while the save command could run, Close while the document is editable.
+  void OnFileSaveCommand();
+  void OnFileSaveAsCommand();
+  void OnUpdateFileSave(CCmdUI* ui);
+  void OnUpdateFileClose(CCmdUI* ui);
+
   DocRecord* record = nullptr;
   DocRecord* incomingRecord = nullptr;
   ProgressRegistry* jobBlock = nullptr;
@@ -128,6 +137,7 @@ class CImageDocument : public CDocument {
   static bool ToggleRecord(CUndoRecord*& record);
 
   friend class CCommand;
+  DECLARE_MESSAGE_MAP()
 };
 
 // The number of live documents.

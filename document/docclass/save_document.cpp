@@ -1,23 +1,67 @@
-// Saving and closing the document: every save of the framework (File Save, Save As, the save
-// offered on closing) runs the save command; a document whose job is at work cannot close.
+// Saving and closing the document: File Save, Save As and every save of the framework (the
+// save offered on closing) run the save command; a document whose job is at work cannot close.
+#include <new>
+
 #include "document/commands/save_command.h"
 #include "document/doc_hooks.h"
 #include "document/docclass/image_document.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
+#include "framework/wnd/cmd_ui.h"
+#include "framework/wnd/fw_ids.h"
 
 namespace {
 
 constexpr UINT STR_BUSY_CLOSE = 1319;
 
+// Runs a save command of the kind on the document with the run flags; whether it saved.
+BOOL RunSave(CImageDocument* doc, int kind, int flags) {
+  auto* command = new (std::nothrow) CSaveCommand(doc, kind);
+  if (command == nullptr) {
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+    return FALSE;
+  }
+  const int saved = command->Run(flags);
+  if (!saved) delete command;
+  return saved ? TRUE : FALSE;
+}
+
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
+  ON_COMMAND(ID_FILE_SAVE, &CImageDocument::OnFileSaveCommand)
+  ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, &CImageDocument::OnUpdateFileSave)
+  ON_COMMAND(ID_FILE_SAVE_AS, &CImageDocument::OnFileSaveAsCommand)
+  ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE, &CImageDocument::OnUpdateFileClose)
+END_MESSAGE_MAP()
+
+void CImageDocument::OnFileSaveCommand() {
+  if (record == nullptr) {
+    CDocument::OnFileSave();
+    return;
+  }
+  RunSave(this, SAVE_KIND_SAVE, RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND);
+}
+
+void CImageDocument::OnFileSaveAsCommand() {
+  if (record == nullptr) {
+    CDocument::OnFileSaveAs();
+    return;
+  }
+  RunSave(this, SAVE_KIND_SAVE_AS, RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND);
+}
+
+void CImageDocument::OnUpdateFileSave(CCmdUI* ui) { ui->Enable(CSaveCommand::CanRun(this)); }
+
+void CImageDocument::OnUpdateFileClose(CCmdUI* ui) {
+  ui->Enable(CCommand::CanEditDocument(this));
+}
 
 BOOL CImageDocument::DoSave(const char* path, BOOL) {
   if (record == nullptr) return CDocument::DoSave(path, TRUE);
   // The framework names a path for Save, none for Save As.
-  auto* command = new CSaveCommand(this, path && *path ? SAVE_KIND_SAVE : SAVE_KIND_SAVE_AS);
-  const int saved = command->Run(RUN_INTERACTIVE | RUN_COMMIT);
-  if (!saved) delete command;
-  return saved ? TRUE : FALSE;
+  return RunSave(this, path && *path ? SAVE_KIND_SAVE : SAVE_KIND_SAVE_AS,
+                 RUN_INTERACTIVE | RUN_COMMIT);
 }
 
 BOOL CImageDocument::SaveModified() {

@@ -9,12 +9,14 @@
 #include "foundation/res_string.h"
 #include "io/dialogs/filter_texts.h"
 #include "io/export/save_dialog.h"
+#include "io/filter/filter_api.h"
 #include "io/filter/filter_manager.h"
 #include "platform/base/paths.h"
 #include "platform/controls/controls.h"
 #include "platform/profile/profile.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/position.h"
 #include "platform/user/window.h"
 
 namespace {
@@ -23,9 +25,12 @@ namespace {
 std::map<HWND, CFltSaveDialog*> g_running;
 
 constexpr int DLG_SAVE = 24840;
-constexpr int ID_SUB_FORMAT = 1138, ID_SUB_FORMAT_LABEL = 24852, ID_NO_OPTIONS = 60031;
+constexpr int ID_SUB_FORMAT = 1138, ID_SUB_FORMAT_LABEL = 24853, ID_OPTION_TEXT = 60024,
+              ID_NO_OPTIONS = 60031, ID_SECOND_BOX = 60044, ID_NOTE = 60045, ID_BACKUP = 60047;
 constexpr UINT STR_SECTION = 24951, STR_KEY_LAST_SAVED = 24943, STR_KEY_LAST_FORMAT = 24976,
-               STR_KEY_NO_OPTIONS = 24946;
+               STR_KEY_NO_OPTIONS = 24946, STR_KEY_BACKUP = 24949, STR_NOTE = 24932;
+constexpr int NOTE_CHARS = 25;
+constexpr int OPTION_TEXT_BYTES = 260;
 // Formats saved to without the overwrite question (they add to the file).
 constexpr int32_t FORMAT_APPENDING[] = {1302, 1303};
 
@@ -144,16 +149,47 @@ void CFltSaveDialog::FillSubFormats(HWND dialog) {
     EnableWindow(GetDlgItem(dialog, id), added != 1);
 }
 
+int CFltSaveDialog::Remembered(UINT key) const {
+  if (m_settingsPath.empty()) return 0;
+  return int(GetPrivateProfileIntA(ResLoadString(STR_SECTION), ResLoadString(key), 0,
+                                   m_settingsPath.c_str()));
+}
+
+void CFltSaveDialog::Remember(UINT key, bool on) const {
+  if (m_settingsPath.empty()) return;
+  WritePrivateProfileStringA(ResLoadString(STR_SECTION), ResLoadString(key), on ? "1" : "0",
+                             m_settingsPath.c_str());
+}
+
 void CFltSaveDialog::OnInitDialog(HWND dialog) {
+  const uint32_t flags = m_setup->optionFlags;
+  if (flags & SAVE_DLG_NOTE) {
+    char note[NOTE_CHARS + 1];
+    std::snprintf(note, sizeof note, "%s", ResLoadString(STR_NOTE));
+    SetDlgItemTextA(dialog, ID_NOTE, note);
+  }
+  ShowWindow(GetDlgItem(dialog, ID_SECOND_BOX), (flags & SAVE_DLG_SECOND_BOX) ? SW_SHOW : SW_HIDE);
+  CheckDlgButton(dialog, ID_SECOND_BOX,
+                 (flags & SAVE_DLG_SECOND_BOX) && (flags & SAVE_DLG_SECOND_TICKED) ? BST_CHECKED
+                                                                                  : BST_UNCHECKED);
+  ShowWindow(GetDlgItem(dialog, ID_BACKUP), (flags & SAVE_DLG_BACKUP) ? SW_SHOW : SW_HIDE);
+  CheckDlgButton(dialog, ID_BACKUP,
+                 (flags & SAVE_DLG_BACKUP) && Remembered(STR_KEY_BACKUP) ? BST_CHECKED
+                                                                         : BST_UNCHECKED);
   OnTypeChange(dialog);
-  const std::string section = ResLoadString(STR_SECTION);
-  const int noOptions =
-      m_settingsPath.empty() ? 0
-                             : int(GetPrivateProfileIntA(section.c_str(),
-                                                         ResLoadString(STR_KEY_NO_OPTIONS), 0,
-                                                         m_settingsPath.c_str()));
-  CheckDlgButton(dialog, ID_NO_OPTIONS, noOptions ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(dialog, ID_NO_OPTIONS, Remembered(STR_KEY_NO_OPTIONS) ? BST_CHECKED : BST_UNCHECKED);
   SendDlgItemMessageA(dialog, ID_SUB_FORMAT, CB_SETCURSEL, WPARAM(m_setup->option), 0);
+}
+
+bool CFltSaveDialog::TakesOptionText() const {
+  const int index = ChosenFilter();
+  if (index < 0 || index >= m_list->filterCount) return false;
+  FilterRequest request = {};
+  request.size = sizeof request;
+  request.formatId = m_list->formatIds[index];
+  const bool takes = FltWriteBegin(&request) && (request.flags2 & FWC_OPTION_TEXT);
+  MemFree(request.errorText);
+  return takes;
 }
 
 void CFltSaveDialog::OnTypeChange(HWND dialog) {
@@ -169,6 +205,7 @@ void CFltSaveDialog::OnTypeChange(HWND dialog) {
     text = text.substr(0, dot) + extension;
   std::snprintf(m_file.data(), m_file.size(), "%s", text.c_str());
   SetDlgItemTextA(dialog, edt1, m_file.data());
+  EnableWindow(GetDlgItem(dialog, ID_OPTION_TEXT), TakesOptionText());
   const int index = ChosenFilter();
   const int32_t format = index >= 0 && index < m_list->filterCount ? m_list->formatIds[index] : 0;
   bool appending = false;
@@ -182,11 +219,23 @@ void CFltSaveDialog::OnTypeChange(HWND dialog) {
 void CFltSaveDialog::OnOk(HWND dialog) {
   const bool noOptions = IsDlgButtonChecked(dialog, ID_NO_OPTIONS) == BST_CHECKED;
   if (noOptions) m_request->flags |= FRQ_NO_DIALOG;
-  if (!m_settingsPath.empty())
-    WritePrivateProfileStringA(ResLoadString(STR_SECTION), ResLoadString(STR_KEY_NO_OPTIONS),
-                               noOptions ? "1" : "0", m_settingsPath.c_str());
-  // The check boxes this dialog does not show answer as cleared.
+  Remember(STR_KEY_NO_OPTIONS, noOptions);
+  // The flags answer with the boxes that were shown and ticked; every other bit is cleared.
+  const uint32_t given = m_setup->optionFlags;
   m_setup->optionFlags = 0;
+  if ((given & SAVE_DLG_SECOND_BOX) && IsDlgButtonChecked(dialog, ID_SECOND_BOX) == BST_CHECKED)
+    m_setup->optionFlags |= SAVE_DLG_SECOND_BOX;
+  if (given & SAVE_DLG_BACKUP) {
+    const bool backup = IsDlgButtonChecked(dialog, ID_BACKUP) == BST_CHECKED;
+    if (backup) m_setup->optionFlags |= SAVE_DLG_BACKUP;
+    Remember(STR_KEY_BACKUP, backup);
+  }
+  if (IsWindowEnabled(GetDlgItem(dialog, ID_OPTION_TEXT)) && TakesOptionText()) {
+    if (m_request->optionText == nullptr)
+      m_request->optionText = static_cast<char*>(MemCalloc(OPTION_TEXT_BYTES + 1, 1));
+    if (m_request->optionText)
+      GetDlgItemTextA(dialog, ID_OPTION_TEXT, m_request->optionText, OPTION_TEXT_BYTES + 1);
+  }
   const int chosen = int(SendDlgItemMessageA(dialog, ID_SUB_FORMAT, CB_GETCURSEL, 0, 0));
   m_setup->option = chosen < 0 ? 0 : chosen;
   MemFree(m_request->subFormatText);

@@ -1,7 +1,9 @@
 // The save dialog of the filter layer: the common file dialog over the save list's filters,
-// with the sub-formats of the chosen format and the choice to take the format's options
-// without its dialog. Changing the type changes the name's extension; the format chosen
-// first is the setup's, else the one saved last.
+// with the sub-formats of the chosen format, its option text where the format takes one, the
+// choice to take the format's options without its dialog, and the boxes the setup asks for
+// (keeping the file's old version, a second one) with their remembered states. Changing the
+// type changes the name's extension; the format chosen first is the setup's, else the one
+// saved last.
 #pragma once
 #include <string>
 #include <vector>
@@ -36,6 +38,12 @@ class CFltSaveDialog {
   void OnTypeChange(HWND dialog);
   void OnOk(HWND dialog);
   void FillSubFormats(HWND dialog);
+  // Whether the chosen filter's format takes an option text (its module says so when asked
+  // what it writes).
+  bool TakesOptionText() const;
+  // A check box's state kept in the settings (0 without a settings file).
+  int Remembered(UINT key) const;
+  void Remember(UINT key, bool on) const;
 
   FormatDialogList* m_list;
   SaveDialogSetup* m_setup;

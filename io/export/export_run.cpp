@@ -7,18 +7,22 @@
 #include "document/doc_record.h"
 #include "document/image_like.h"
 #include "foundation/memory/memory.h"
+#include "foundation/mmio_copy.h"
+#include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/shell_services.h"
 #include "io/filter/filter_api.h"
 #include "io/import/import_run.h"
+#include "platform/base/paths.h"
+#include "platform/kernel/files.h"
 #include "raster/image.h"
 
 namespace {
 
-constexpr int32_t FORMAT_TIFF = 0x304;
 constexpr int32_t FORMAT_JPEG = 0x306;
-constexpr int32_t FORMAT_PNG = 0x322;
 constexpr int32_t FORMAT_NATIVE = 0x707;
 constexpr int32_t JPEG_DEFAULT_QUALITY = 90;
+constexpr UINT STR_NO_BACKUP = 2070;
 
 // The capability bit of the module that stores the colour mode; 0 for none.
 uint32_t ModeCapability(const DocRecord* record) {
@@ -45,7 +49,33 @@ int32_t DepthOfMode(int colorMode) {
   }
 }
 
-// Hands one image to the module as the given page.
+// Asks the format's module what it writes for the record's kind of image: its capabilities
+// land in the request's second flag word. False when the format cannot be written.
+bool BeginWrite(const DocRecord* record, FilterRequest* r) {
+  r->flags2 = 0;
+  r->bitsPerPixel = DepthOfMode(record->colorMode);
+  r->colorModel = ColorModeToImageType(record->colorMode);
+  return FltWriteBegin(r) != 0;
+}
+
+// A file of the module keeps the mask when it stores the record's kind of image and a mask
+// or extra channels beside it.
+bool KeepsMask(const DocRecord* record, uint32_t capabilities) {
+  return (ModeCapability(record) & capabilities) && (capabilities & (FWC_MASK | FWC_CHANNELS));
+}
+
+// With the backup asked for, an existing target's old version is copied to its backup name
+// before anything is written; false (with the message shown) when that cannot be done.
+bool KeepOldVersion(const char* path, int backup) {
+  if (!backup || path == nullptr || GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return true;
+  const std::string twin = ExportBackupName(path);
+  if (!twin.empty() && FileCopyByName(twin.c_str(), path)) return true;
+  FrameWarning(ResLoadString(STR_NO_BACKUP));
+  return false;
+}
+
+// Hands one image to the module as the given page. The module writes the image's
+// resolution: for the call it is the record's, which the request carries.
 bool WriteImage(FilterRequest* r, ImageHeader* image, uint32_t kind, int32_t page) {
   r->page = page;
   r->pageKind = kind;
@@ -54,7 +84,14 @@ bool WriteImage(FilterRequest* r, ImageHeader* image, uint32_t kind, int32_t pag
   r->width = image->width;
   r->height = image->height;
   r->bitsPerPixel = image->bitsPerPixel;
+  const int32_t ownX = image->resolutionX, ownY = image->resolutionY;
+  if (r->xResolution > 0 && r->yResolution > 0) {
+    image->resolutionX = r->xResolution;
+    image->resolutionY = r->yResolution;
+  }
   const int32_t written = FltExport(r);
+  image->resolutionX = ownX;
+  image->resolutionY = ownY;
   r->sourceImage = nullptr;
   return written != 0;
 }
@@ -78,20 +115,20 @@ int32_t ExportDefaultOption(int32_t formatId) {
   return formatId == FORMAT_JPEG ? JPEG_DEFAULT_QUALITY : 0;
 }
 
-int ExportRun(DocRecord* record, FilterRequest* r, int progressMode) {
+int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode) {
   (void)progressMode;
+  if (!KeepOldVersion(r->fileName, backup)) {
+    r->errorCode = FLT_ERR_CANCEL;
+    return 0;
+  }
   r->flags |= FRQ_EXPORT | FRQ_OPTIONS | 0x200000;
-  r->flags2 = 0;
-  r->bitsPerPixel = DepthOfMode(record->colorMode);
   r->xResolution = record->xResolution;
   r->yResolution = record->yResolution;
   r->settingsPath = const_cast<char*>(IniGetPath());
   DocRecord* owner = record->document ? record : nullptr;
   FilterProgressBegin(owner, r);
-  int ok = FltWriteBegin(r);
-  const uint32_t capabilities = r->flags2;
-  const uint32_t modeBit = ModeCapability(record) & capabilities;
-  const bool keepMask = modeBit && (capabilities & (FWC_MASK | FWC_CHANNELS)) && record->mask;
+  int ok = BeginWrite(record, r) ? 1 : 0;
+  const bool keepMask = record->mask && KeepsMask(record, r->flags2);
   int compositeUsed = 0;
   int callerFrees = 0;
   ImageHeader* flat = ok ? DocGetOutputImage(record, &compositeUsed, &callerFrees) : nullptr;
@@ -132,7 +169,7 @@ int ExportRun(DocRecord* record, FilterRequest* r, int progressMode) {
 }
 
 int ExportFile(const char* path, const char* optionText, int32_t formatId, int32_t option,
-               DocRecord* record, int progressMode) {
+               DocRecord* record, int backup, int progressMode) {
   FilterRequest request = {};
   request.size = sizeof request;
   std::vector<char> name(path, path + std::strlen(path) + 1);
@@ -142,7 +179,7 @@ int ExportFile(const char* path, const char* optionText, int32_t formatId, int32
   request.optionText = optionText ? text.data() : nullptr;
   request.formatId = formatId;
   request.formatOption = option;
-  const int saved = ExportRun(record, &request, progressMode);
+  const int saved = ExportRun(record, &request, backup, progressMode);
   if (request.optionText == text.data()) request.optionText = nullptr;
   FreeRequestBlocks(&request);
   return saved;
@@ -155,15 +192,26 @@ int ExportFormatSupportsMode(int colorMode, int32_t formatId) {
   return bit && (info.flags & bit) ? 1 : 0;
 }
 
-int ExportFormatKeepsMask(int colorMode, int32_t formatId) {
-  const bool eightBitSamples = colorMode == DOC_MODE_RGB || colorMode == DOC_MODE_GRAY;
-  switch (formatId) {
-    case FORMAT_NATIVE: return 1;
-    case FORMAT_PNG: return eightBitSamples ? 1 : 0;
-    case FORMAT_TIFF:
-      return eightBitSamples || colorMode == DOC_MODE_CMYK || colorMode == DOC_MODE_LAB ? 1 : 0;
-    default: return 0;
-  }
+int ExportFormatKeepsMask(const DocRecord* record, int32_t formatId) {
+  FilterRequest request = {};
+  request.size = sizeof request;
+  request.formatId = formatId;
+  const bool keeps = BeginWrite(record, &request) && KeepsMask(record, request.flags2);
+  FreeRequestBlocks(&request);
+  return keeps ? 1 : 0;
+}
+
+std::string ExportBackupName(const char* path) {
+  std::string twin = path ? path : "";
+  if (twin.empty()) return twin;
+  const char* dot = std::strrchr(PathFileName(path), '.');
+  if (dot == nullptr)
+    twin += ".$";
+  else if (dot[1] == '\0')
+    twin += '$';
+  else
+    twin.back() = '$';
+  return twin != path && twin.size() < MAX_PATH ? twin : std::string();
 }
 
 int32_t ExportFormatForPath(const char* path) {

@@ -74,7 +74,7 @@ int ExportDocumentAs(DocRecord* record) {
   if (!ExportSaveDialog(&request, record->colorMode, STR_SAVE_AS, record->frames != nullptr, 0,
                         path, &formatId, &option, &backup))
     return 0;
-  const int saved = ExportFile(path, request.optionText, formatId, option, record, 1);
+  const int saved = ExportFile(path, request.optionText, formatId, option, record, backup, 1);
   FreeRequestBlocks(&request);
   if (!saved) return 0;
   DocSetModified(record, 0);

@@ -1,12 +1,15 @@
 // The format lists that the file dialogs offer: for each format a filter of its name and its
-// patterns, its format id and, for saving, its options.
+// patterns, its format id and, for saving, its options; and the numbers and folder each list
+// remembers in the settings file.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "foundation/res_module.h"
 #include "foundation/memory/memory.h"
 #include "io/filter/filter_manager.h"
+#include "platform/profile/profile.h"
 #include "platform/resource/resource.h"
 
 namespace {
@@ -15,6 +18,36 @@ constexpr UINT STR_ALL_READABLE = 24868;
 constexpr UINT STR_ALL_READABLE_PATTERN = 24869;
 constexpr UINT STR_NO_OPTIONS = 24971;
 constexpr uint16_t NO_OPTION_CODE = 0xFFFF;
+
+// Where each list keeps its remembered values: the section, the keys of the first number, the
+// last filter and the last folder, and the further numbers with their defaults.
+struct ListKeys {
+  UINT section, first, lastFilter, lastFolder;
+  struct Number {
+    UINT key;
+    int32_t FormatDialogList::*single;
+    int index;  // into openNumbers when `single` is null
+    int32_t byDefault;
+  };
+  std::vector<Number> numbers;
+};
+
+const ListKeys& KeysOf(int isOpen) {
+  static const ListKeys open = {24972, 24889, 24891, 24892,
+                                {{24893, nullptr, 0, 0}, {24894, nullptr, 1, 0},
+                                 {24895, nullptr, 2, 6}, {24896, nullptr, 3, 1},
+                                 {24897, nullptr, 4, 1}}};
+  static const ListKeys save = {24973, 24898, 24900, 24901,
+                                {{24899, &FormatDialogList::number2, 0, 0}}};
+  return isOpen ? open : save;
+}
+
+int32_t& NumberOf(FormatDialogList* list, const ListKeys::Number& n) {
+  return n.single ? list->*n.single : list->openNumbers[n.index];
+}
+int32_t NumberOf(const FormatDialogList* list, const ListKeys::Number& n) {
+  return n.single ? list->*n.single : list->openNumbers[n.index];
+}
 
 std::string Loaded(UINT id) {
   char text[260];
@@ -113,4 +146,43 @@ int FilterManager::BuildDialogList(FormatDialogList* list, uint32_t mask, int ex
   }
   list->filterCount = int32_t(ids.size());
   return 1;
+}
+
+int FilterManager::ReadDialogSettings(const char* path, FormatDialogList* list, int isOpen) {
+  if (path == nullptr) return 1;
+  const ListKeys& keys = KeysOf(isOpen);
+  const std::string section = Loaded(keys.section);
+  const auto number = [&](UINT key, int32_t byDefault) {
+    return int32_t(GetPrivateProfileIntA(section.c_str(), Loaded(key).c_str(), byDefault, path));
+  };
+  list->firstNumber = number(keys.first, 0);
+  list->lastFilter = number(keys.lastFilter, 0);
+  for (const ListKeys::Number& n : keys.numbers) NumberOf(list, n) = number(n.key, n.byDefault);
+  char folder[MAX_PATH] = {};
+  GetPrivateProfileStringA(section.c_str(), Loaded(keys.lastFolder).c_str(), "", folder,
+                           sizeof folder, path);
+  MemFree(list->lastFolder);
+  list->lastFolder = nullptr;
+  if (folder[0] == 0) return 1;
+  const size_t length = std::strlen(folder) + 1;
+  list->lastFolder = static_cast<char*>(MemAlloc(length));
+  if (list->lastFolder == nullptr) return 0;
+  std::memcpy(list->lastFolder, folder, length);
+  return 1;
+}
+
+int FilterManager::WriteDialogSettings(const char* path, const FormatDialogList* list,
+                                       int isOpen) {
+  if (path == nullptr) return 1;
+  const ListKeys& keys = KeysOf(isOpen);
+  const std::string section = Loaded(keys.section);
+  const auto write = [&](UINT key, const std::string& value) {
+    return WritePrivateProfileStringA(section.c_str(), Loaded(key).c_str(), value.c_str(), path) != 0;
+  };
+  bool written = write(keys.first, std::to_string(list->firstNumber)) &&
+                 write(keys.lastFilter, std::to_string(list->lastFilter)) &&
+                 write(keys.lastFolder, list->lastFolder ? list->lastFolder : "");
+  for (const ListKeys::Number& n : keys.numbers)
+    written = written && write(n.key, std::to_string(NumberOf(list, n)));
+  return written ? 1 : 0;
 }

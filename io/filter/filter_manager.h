@@ -151,6 +151,11 @@ class FilterManager {
   // Format lists of the file dialogs.
   int BuildDialogList(FormatDialogList* list, uint32_t mask, int exact, int forSave);
   void FreeDialogList(FormatDialogList* list);
+  // The numbers and folder a list remembers, read from or written to the settings file (the
+  // open list's or the save list's keys); nothing without a path. 0 when memory or the file
+  // fails.
+  int ReadDialogSettings(const char* path, FormatDialogList* list, int isOpen);
+  int WriteDialogSettings(const char* path, const FormatDialogList* list, int isOpen);
 
   // Modules and host tables. LoadFormatModule keeps the module loaded for the call until
   // ReleaseModule; 0 with *error FLT_ERR_MODULE when it cannot be loaded.

@@ -51,6 +51,7 @@ inline constexpr uint32_t FWC_CHANNELS = 0x20;
 inline constexpr uint32_t FWC_OBJECTS = 0x40;
 inline constexpr uint32_t FWC_PREVIEW = 0x80;
 inline constexpr uint32_t FWC_MASK = 0x200;
+inline constexpr uint32_t FWC_OPTION_TEXT = 0x1000;  // takes an option text with the file
 inline constexpr uint32_t FWC_GREY = 0x8000;
 inline constexpr uint32_t FWC_LAB = 0x10000;
 inline constexpr uint32_t FWC_COMPOSITE = 0x20000;

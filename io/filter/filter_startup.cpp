@@ -130,6 +130,11 @@ int FilterManager::Startup(FilterStartRecord* start) {
     return FillQueryLists(this, start) ? 1 : 0;
   }
   if (start->startFlags & FLT_START_TABLES_ONLY) return 0;
+  // The first start of a caller that asks for it takes the lists' remembered values.
+  if (openList.filterCount == 0 && start->listOption &&
+      (!ReadDialogSettings(settingsPath, &openList, 1) ||
+       !ReadDialogSettings(settingsPath, &saveList, 0)))
+    return 0;
   singleFamily = (start->startFlags & FLT_START_SINGLE_FAMILY) ? 1 : 0;
   categoryMask = CategoryMaskOf(start->startFlags);
   return BuildDialogList(&openList, categoryMask | FMT_READABLE, 0, 0);
@@ -141,6 +146,8 @@ int FilterManager::Shutdown() {
   FreeFormatLists();
   MemFree(recogniserCopy);
   recogniserCopy = nullptr;
+  WriteDialogSettings(settingsPath, &openList, 1);
+  WriteDialogSettings(settingsPath, &saveList, 0);
   FreeDialogList(&openList);
   FreeDialogList(&saveList);
   MemFree(sectionName);

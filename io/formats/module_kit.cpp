@@ -54,6 +54,8 @@ int32_t ModEntry(const ModSteps& steps, int32_t selector, FilterRequest* r) {
       return steps.read(r);
     case FLT_SEL_WRITE_BEGIN:
       r->flags2 = steps.writes;
+      if (steps.masksBeside && r->colorModel && !steps.masksBeside(r->colorModel))
+        r->flags2 &= ~FWC_MASK;
       return 1;
     case FLT_SEL_WRITE:
       return steps.write(r);

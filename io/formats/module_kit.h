@@ -13,7 +13,9 @@
 
 // What a module does at each selector: the header step, reading a page, the kinds of image it
 // writes (its `flags2` answer to FLT_SEL_WRITE_BEGIN), writing a page, ending the file and
-// ending the request (null for none). Every other selector answers 1.
+// ending the request (null for none), and the image types a mask may go beside (null: every
+// type it writes; a write-begin request naming another type in its colour model hears of no
+// mask). Every other selector answers 1.
 struct ModSteps {
   int (*begin)(FilterRequest* r);
   int (*read)(FilterRequest* r);
@@ -21,6 +23,7 @@ struct ModSteps {
   int (*write)(FilterRequest* r);
   int (*writeEnd)(FilterRequest* r);
   int (*end)(FilterRequest* r);
+  bool (*masksBeside)(int32_t type) = nullptr;
 };
 int32_t ModEntry(const ModSteps& steps, int32_t selector, FilterRequest* r);
 

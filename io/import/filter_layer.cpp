@@ -25,6 +25,7 @@ int FilterLayerInit(ColorContext* colors) {
   FilterStartRecord start = {};
   start.size = sizeof start;
   start.startFlags = FLT_START_APPLICATION;
+  start.listOption = 1;  // the dialogs' lists start from what they remembered
   start.applicationName = name.c_str();
   start.settingsPath = IniGetPath();
   start.colorContext = colors;

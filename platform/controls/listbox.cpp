@@ -136,9 +136,16 @@ void Redraw(HWND w) {
   if (!(StyleOf(w) & LBS_NOREDRAW)) ControlRedraw(w);
 }
 
+// The highest top index that still fills the list: the items from it to the last fit whole,
+// so a scroll never leaves room below the last item while there are items above the top.
+int LastTop(HWND w, const ListState* s) {
+  int h = ClientHeight(w), i = Count(s) - 1;
+  for (; i >= 0 && h >= HeightOf(s, i); --i) h -= HeightOf(s, i);
+  return std::min(i + 1, std::max(0, Count(s) - 1));
+}
+
 void SetTop(HWND w, ListState* s, int top) {
-  const int maxTop = std::max(0, Count(s) - VisibleCount(w, s));
-  top = std::clamp(top, 0, std::max(0, std::min(maxTop, Count(s) - 1)));
+  top = std::clamp(top, 0, LastTop(w, s));
   if (top == s->top) return;
   s->top = top;
   UpdateScrollBar(w, s);

@@ -12,6 +12,7 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
+#include "ui/shell/message_boxes.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/view_paint.h"
 
@@ -55,6 +56,7 @@ void InstallHooks() {
   doc.getCheckerColors = GetCheckerColors;
   doc.getCurrentColor = GetCurrentColor;
   doc.frameWarning = [](LPCSTR text) { FrameWarning(text); };
+  doc.msgOkCancel = MsgOkCancel;
   DocSetHooks(&doc);
 }
 

@@ -306,6 +306,9 @@ ModHeldPage* HeldOf(const FilterRequest* r) {
   return r->state ? static_cast<ModHeldPage*>(r->state->moduleData) : nullptr;
 }
 
+// A PNG holds a mask only as the alpha of a grey or RGB picture.
+bool TakesAlpha(int32_t type) { return type == IMG_RGB24 || type == IMG_GRAY8; }
+
 int Write(FilterRequest* r) {
   const ImageHeader* image = r->sourceImage;
   if (image == nullptr || r->state == nullptr)
@@ -334,7 +337,7 @@ int Write(FilterRequest* r) {
     ModFreeHeldPage(r, held);
     if (!written) return 0;
   }
-  if (ModPageFollows(r) && (image->type == IMG_RGB24 || image->type == IMG_GRAY8)) {
+  if (ModPageFollows(r) && TakesAlpha(image->type)) {
     r->state->moduleData = ModHoldPage(r);
     return r->state->moduleData ? 1 : 0;
   }
@@ -353,7 +356,7 @@ int WriteEnd(FilterRequest* r) {
 
 constexpr ModSteps STEPS = {Begin, Read,
                             FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_GREY | FWC_MASK, Write,
-                            WriteEnd, End};
+                            WriteEnd, End, TakesAlpha};
 
 }  // namespace
 

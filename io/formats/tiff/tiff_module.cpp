@@ -10,7 +10,7 @@ namespace {
 constexpr ModSteps STEPS = {
     TiffBegin, TiffRead,
     FWC_BW | FWC_PAL16 | FWC_PAL256 | FWC_RGB | FWC_CMYK | FWC_GREY | FWC_LAB | FWC_MASK,
-    TiffWritePage, TiffWriteEnd, nullptr};
+    TiffWritePage, TiffWriteEnd, nullptr, TiffTakesExtraSample};
 
 }  // namespace
 

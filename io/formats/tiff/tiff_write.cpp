@@ -198,13 +198,15 @@ int TiffWritePage(FilterRequest* r) {
   }
   // An image held for a mask that did not come goes out first, in its place.
   if (state->held && !WriteHeld(r, state, nullptr)) return 0;
-  const bool eightBit = image->type == IMG_RGB24 || image->type == IMG_GRAY8 ||
-                        image->type == IMG_CMYK32 || image->type == IMG_LAB24;
-  if (ModPageFollows(r) && eightBit) {
+  if (ModPageFollows(r) && TiffTakesExtraSample(image->type)) {
     state->held = ModHoldPage(r);
     return state->held ? 1 : 0;
   }
   return WriteDirectory(r, state, {image, nullptr, nullptr});
+}
+
+bool TiffTakesExtraSample(int32_t type) {
+  return type == IMG_RGB24 || type == IMG_GRAY8 || type == IMG_CMYK32 || type == IMG_LAB24;
 }
 
 int TiffWriteEnd(FilterRequest* r) {

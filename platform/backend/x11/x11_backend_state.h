@@ -89,7 +89,6 @@ class X11Backend : public Backend {
 
   // The display thread.
   void Run();
-  void OpenInputMethod();
   void Dispatch(XEvent& e);
   void Translate(XEvent& e, std::vector<BackendEvent>* out);
   void Key(X11Surface* s, XKeyEvent& k, std::vector<BackendEvent>* out);
@@ -103,7 +102,7 @@ class X11Backend : public Backend {
   Colormap colormap_ = None;
   GC gc_ = nullptr;
   bool shared_ = false;
-  XIM im_ = nullptr;  // the display thread's alone
+  XIM im_ = nullptr;
   Window helper_ = None;
   X11Selections* selections_ = nullptr;  // never freed: its thread runs to the end
   std::unique_ptr<X11Cursors> cursors_;

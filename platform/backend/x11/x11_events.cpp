@@ -7,9 +7,6 @@
 #include "platform/backend/x11/x11_backend_state.h"
 
 void X11Backend::Run() {
-  // The input method reads its compose tables here, while the program starts up beside it;
-  // only this thread uses it, and no key is read before it is open.
-  OpenInputMethod();
   for (;;) {
     XEvent e;
     XNextEvent(display_, &e);

@@ -70,7 +70,7 @@ TEST_F(Export, EachFormatByExtensionReadsBack) {
     const std::string path = IoScratchFolder() + c.name;
     const int32_t format = ExportFormatForPath(path.c_str());
     EXPECT_EQ(format, c.formatId) << c.name;
-    ASSERT_EQ(ExportFile(path.c_str(), nullptr, format, ExportDefaultOption(format), source.record, 1), 1)
+    ASSERT_EQ(ExportFile(path.c_str(), nullptr, format, ExportDefaultOption(format), source.record, 0, 1), 1)
         << c.name;
     EXPECT_EQ(source.record->modified, 0) << c.name;
     EXPECT_EQ(source.record->saveFailed, 0) << c.name;
@@ -102,13 +102,33 @@ TEST_F(Export, EachFormatByExtensionReadsBack) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(Export, EachFormatWritesTheRecordsResolutionNotItsImages) {
+  constexpr int32_t RES_72DPI = 2834646;
+  for (const char* name : {"res.png", "res.jpg", "res.tif", "res.lmn"}) {
+    Record source(PatternRecord(false));
+    source.record->objects->bitmap->resolutionX = source.record->objects->bitmap->resolutionY =
+        RES_72DPI;
+    const std::string path = IoScratchFolder() + name;
+    const int32_t format = ExportFormatForPath(path.c_str());
+    ASSERT_EQ(ExportFile(path.c_str(), nullptr, format, ExportDefaultOption(format), source.record,
+                         0, 1),
+              1)
+        << name;
+    EXPECT_EQ(source.record->objects->bitmap->resolutionX, RES_72DPI) << name;
+    Record back(ImportFile(nullptr, path.c_str(), 1));
+    ASSERT_NE(back.record, nullptr) << name;
+    EXPECT_EQ(back.record->xResolution, RES_150DPI) << name;
+    EXPECT_EQ(back.record->yResolution, RES_150DPI) << name;
+  }
+}
+
 TEST_F(Export, AShortWriteKeepsTheOldFileAndTheRecordModified) {
   const std::string path = IoScratchFolder() + "kept.png";
   const std::string old = "the file as it was";
   IoWriteFile("kept.png", old);
   Record source(PatternRecord(false));
   FileSetWriteLimit(100);
-  EXPECT_EQ(ExportFile(path.c_str(), nullptr, 0x322, 0, source.record, 1), 0);
+  EXPECT_EQ(ExportFile(path.c_str(), nullptr, 0x322, 0, source.record, 0, 1), 0);
   FileSetWriteLimit(-1);
   EXPECT_EQ(IoReadFile(path), old);
   EXPECT_EQ(source.record->modified, 1);

@@ -1,27 +1,42 @@
 // The save command through the document's saves: Save As asks the save dialog and saves by the
 // chosen name; a cancel writes nothing; Save of a saved record writes in place without asking,
 // and asks for a name when the file could not be written in place; a failed save keeps the old
-// file and the document modified.
+// file and the document modified; a save that loses what the format cannot keep asks first,
+// and Cancel writes nothing.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "document/doc_hooks.h"
+#include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/object_list.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "foundation/memory/memory.h"
+#include "foundation/res_string.h"
 #include "io/export/export_run.h"
 #include "io/export/save_dialog.h"
 #include "io/import/import_run.h"
+#include "platform/base/msgbox_codes.h"
 #include "platform/kernel/files.h"
 #include "raster/image.h"
+#include "raster/transfer.h"
 #include "tests/io/formats/format_test.h"
 
 namespace {
 
 std::string g_answer;  // the name the dialog answers; empty: cancelled
 int g_asked = 0;
+std::vector<std::string> g_warnings;  // the OK/Cancel questions, in turn
+int g_warningAnswer = IDOK;
+
+int NoteWarning(LPCSTR text) {
+  g_warnings.emplace_back(text);
+  return g_warningAnswer;
+}
 
 int FakeSaveDialog(FilterRequest* request, HWND, SaveDialogSetup*) {
   ++g_asked;
@@ -40,6 +55,12 @@ class SaveCommand : public FormatTest {
     ExportSetSaveDialog(FakeSaveDialog);
     g_asked = 0;
     g_answer.clear();
+    g_warnings.clear();
+    g_warningAnswer = IDOK;
+    DocHooks hooks = DocHooksOf();
+    hooks.msgOkCancel = NoteWarning;
+    m_hooks = hooks;
+    m_oldHooks = DocSetHooks(&m_hooks);
     DocRecord* record = DocFromBitmap(PatternImage(IMG_RGB24, 21, 13, 0, 9, 2834646));
     DocSetModified(record, 1);
     m_doc.record = record;
@@ -48,11 +69,37 @@ class SaveCommand : public FormatTest {
   void TearDown() override {
     FileSetWriteLimit(-1);
     ExportSetSaveDialog(nullptr);
+    DocSetHooks(m_oldHooks);
     m_doc.record->document = nullptr;
     DocFree(&m_doc.record);
   }
 
+  // The document's record becomes a modified one of the image type, with a ramp of a mask
+  // and a second object when asked.
+  void UseRecord(int32_t type, bool mask, bool secondObject) {
+    m_doc.record->document = nullptr;
+    DocFree(&m_doc.record);
+    DocRecord* record = DocFromBitmap(PatternImage(type, 21, 13, type == IMG_PALETTED ? 8 : 0, 5, 2834646));
+    if (mask) {
+      ImageHeader* image = DocGetMask(record, 0, 0);
+      std::vector<uint8_t> rows(size_t(24) * 13);
+      for (size_t i = 0; i < rows.size(); ++i) rows[i] = uint8_t(i * 7);
+      ImgWriteRect(image, 0, 0, 21, 13, 24, rows.data(), 0);
+      DocMaskChanged(record);
+    }
+    if (secondObject) {
+      ObjectNode* node = NodeCreate(PatternImage(type, 5, 4, type == IMG_PALETTED ? 8 : 0, 6, 2834646));
+      node->rect = node->box = RectL{2, 5, 6, 2};
+      DocAppendObject(record, node);
+    }
+    DocSetModified(record, 1);
+    m_doc.record = record;
+    record->document = &m_doc;
+  }
+
   CImageDocument m_doc;
+  DocHooks m_hooks = {};
+  const DocHooks* m_oldHooks = nullptr;
 };
 
 TEST_F(SaveCommand, SaveAsAsksAndSavesByTheChosenName) {
@@ -65,6 +112,59 @@ TEST_F(SaveCommand, SaveAsAsksAndSavesByTheChosenName) {
   EXPECT_EQ(m_doc.record->modified, 0);
   EXPECT_EQ(m_doc.record->formatId, 0x322);
   EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(SaveCommand, WarnsBeforeTheFormatLosesPartsOfTheRecordAndCancelWritesNothing) {
+  constexpr UINT OBJECTS = 1314, MASK = 1322;
+  struct Case {
+    const char* name;
+    int32_t type;
+    bool mask, secondObject;
+    std::vector<UINT> warnings;
+  };
+  const Case cases[] = {
+      {"rgb.png", IMG_RGB24, true, false, {}},
+      {"grey.tif", IMG_GRAY8, true, false, {}},
+      {"rgb.lmn", IMG_RGB24, true, false, {}},
+      {"plain.jpg", IMG_RGB24, false, false, {}},
+      {"paletted.png", IMG_PALETTED, true, false, {MASK}},
+      {"paletted.tif", IMG_PALETTED, true, false, {MASK}},
+      {"rgb.jpg", IMG_RGB24, true, false, {MASK}},
+      {"objects.lmn", IMG_RGB24, false, true, {OBJECTS}},
+      {"objects.jpg", IMG_RGB24, true, true, {OBJECTS, MASK}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> texts;
+    for (UINT id : c.warnings) texts.emplace_back(ResLoadString(id));
+    // Cancel at the last question leaves the file as it was and the document modified.
+    const std::string old = "the file as it was";
+    g_answer = IoScratchFolder() + c.name;
+    IoWriteFile(c.name, old);
+    if (!c.warnings.empty()) {
+      UseRecord(c.type, c.mask, c.secondObject);
+      g_warnings.clear();
+      g_warningAnswer = IDCANCEL;
+      EXPECT_FALSE(m_doc.DoSave(nullptr)) << c.name;
+      EXPECT_EQ(g_warnings, std::vector<std::string>(texts.begin(), texts.begin() + 1)) << c.name;
+      EXPECT_EQ(IoReadFile(g_answer), old) << c.name;
+      EXPECT_EQ(m_doc.record->modified, 1) << c.name;
+    }
+    // OK to each writes the file; what was warned about is not in it, the rest is.
+    UseRecord(c.type, c.mask, c.secondObject);
+    g_warnings.clear();
+    g_warningAnswer = IDOK;
+    ASSERT_TRUE(m_doc.DoSave(nullptr)) << c.name;
+    EXPECT_EQ(g_warnings, texts) << c.name;
+    LoadedPage page = LoadFile(g_answer);
+    EXPECT_EQ(page.formatId, ExportFormatForPath(g_answer.c_str())) << c.name;
+    if (c.mask) {
+      const bool maskWarned = !c.warnings.empty() && c.warnings.back() == MASK;
+      DocRecord* back = ImportFile(nullptr, g_answer.c_str(), 1);
+      ASSERT_NE(back, nullptr) << c.name;
+      EXPECT_EQ(back->mask != nullptr, !maskWarned) << c.name;
+      DocFree(&back);
+    }
+  }
 }
 
 TEST_F(SaveCommand, ACancelledDialogWritesNothing) {

@@ -151,6 +151,28 @@ TEST_F(Lists, ChosenItemScrollsIntoView) {
   }
 }
 
+TEST_F(Lists, ATopIndexNeverLeavesRoomBelowTheLastItem) {
+  const HWND many = Make(WC_LISTBOXA, "", LBS_NOINTEGRALHEIGHT, 10, 10, 100, 80, 56);
+  const HWND few = Make(WC_LISTBOXA, "", LBS_NOINTEGRALHEIGHT, 120, 10, 100, 80, 57);
+  for (int i = 0; i < 20; ++i) SendMessageA(many, LB_ADDSTRING, 0, (LPARAM)"item");
+  for (int i = 0; i < 3; ++i) SendMessageA(few, LB_ADDSTRING, 0, (LPARAM)"item");
+  SendMessageA(many, LB_SETITEMHEIGHT, 0, 10);
+  SendMessageA(few, LB_SETITEMHEIGHT, 0, 10);
+  struct Case {
+    HWND list;
+    int asked, top;
+  };
+  const Case cases[] = {
+      {many, 5, 5},
+      {many, 18, 12},  // eight of 10 fit: the last eight show
+      {few, 2, 0},     // every item fits: no scroll at all
+  };
+  for (const Case& c : cases) {
+    SendMessageA(c.list, LB_SETTOPINDEX, (WPARAM)c.asked, 0);
+    EXPECT_EQ(SendMessageA(c.list, LB_GETTOPINDEX, 0, 0), c.top) << c.asked;
+  }
+}
+
 TEST_F(Lists, DropDownListTellsWhenTheSelectionIsFinal) {
   const HWND combo = Make(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 100, 90, 52);
   Fill(combo, CB_ADDSTRING, {"red", "green", "blue"});

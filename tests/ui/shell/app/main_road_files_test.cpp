@@ -20,16 +20,23 @@
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
+#include "foundation/res_string.h"
 #include "framework/wnd/fw_ids.h"
 #include "io/filter/filter_api.h"
+#include "io/dialogs/file_dialogs.h"
 #include "io/export/export_run.h"
+#include "io/export/save_dialog.h"
+#include "io/import/filter_layer.h"
+#include "foundation/memory/memory.h"
 #include "io/import/import_run.h"
 #include "platform/comdlg/commdlg.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/files.h"
+#include "platform/profile/profile.h"
 #include "platform/user/dialog.h"
+#include "platform/user/menu.h"
 #include "platform/user/queue.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
@@ -103,23 +110,22 @@ int32_t FormatOf(const std::string& path) {
   return format;
 }
 
-// In the save dialog: the name typed, then the type chosen in the type list by its format, as
-// a user picks it (the list tells the dialog of the change).
+// In a file dialog: the type of the list's format chosen in the type list, as a user picks it
+// (the list tells the dialog of the change); in the save dialog, the name typed first.
+void PickType(HWND dialog, const FormatDialogList& list, int32_t formatId) {
+  for (int i = 0; i < list.filterCount; ++i)
+    if (list.formatIds[i] == formatId) {
+      SendDlgItemMessageA(dialog, cmb1, CB_SETCURSEL, WPARAM(i), 0);
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE),
+                   LPARAM(GetDlgItem(dialog, cmb1)));
+    }
+}
+
 KeyStep NameAndType(const std::string& name, int32_t formatId) {
   return [name, formatId](HWND dialog) {
     SetDlgItemTextA(dialog, edt1, name.c_str());
-    const FormatDialogList& list = FltGetManager()->saveList;
-    for (int i = 0; i < list.filterCount; ++i)
-      if (list.formatIds[i] == formatId) {
-            SendDlgItemMessageA(dialog, cmb1, CB_SETCURSEL, WPARAM(i), 0);
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE),
-                     LPARAM(GetDlgItem(dialog, cmb1)));
-      }
+    PickType(dialog, FltGetManager()->saveList, formatId);
   };
-}
-
-KeyStep SetName(const std::string& name) {
-  return [name](HWND dialog) { SetDlgItemTextA(dialog, edt1, name.c_str()); };
 }
 
 // A mask of a ramp over the record.
@@ -162,6 +168,40 @@ TEST_F(MainRoad, OpenDialog) {
   if (!command->Run(RUN_INTERACTIVE | RUN_COMMIT)) delete command;
   EXPECT_EQ(DocumentPaths().back(), five);
   EXPECT_TRUE(g_boxes.empty());
+}
+
+// The open dialog's type list: the format's filter chosen, or the one shown noted.
+KeyStep ChooseType(int32_t formatId) {
+  return [formatId](HWND dialog) { PickType(dialog, FltGetManager()->openList, formatId); };
+}
+
+KeyStep NoteType(int32_t* formatId) {
+  return [formatId](HWND dialog) {
+    const int index = int(SendDlgItemMessageA(dialog, cmb1, CB_GETCURSEL, 0, 0));
+    const FormatDialogList& list = FltGetManager()->openList;
+    *formatId = index >= 0 && index < list.filterCount ? list.formatIds[index] : -1;
+  };
+}
+
+TEST_F(MainRoad, TheOpenDialogStartsTheNextRunWithTheTypeChosenLast) {
+  const std::string path = WritePhoto(24, 16, "typed.png");
+  ASSERT_TRUE(Start());
+  int32_t shown = -1;
+  Steps({NoteType(&shown), ChooseType(0x322), Type(path.c_str()), Press(VK_RETURN)});
+  app_->FileOpenCommand();
+  EXPECT_EQ(DocumentPaths(), std::vector<std::string>{path});
+  EXPECT_EQ(shown, 0);  // the first run starts with every readable file
+  // A new run on the same settings, which hold the type chosen.
+  Stop();
+  EXPECT_GT(GetPrivateProfileIntA("OpenList", "LastFilter", 0, Settings().c_str()), 1u);
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_REMOVE);) {
+  }
+  app_.reset();
+  app_ = std::make_unique<TestImageApp>();
+  ASSERT_TRUE(Start());
+  Steps({NoteType(&shown), Press(VK_ESCAPE)});
+  app_->FileOpenCommand();
+  EXPECT_EQ(shown, 0x322);
 }
 
 TEST(ChosenPaths, AreReadWithinTheAnswer) {
@@ -212,8 +252,14 @@ TEST_F(MainRoad, SaveAsEachFormat) {
   for (const Case& c : cases) {
     const std::string path = folder_.string() + "/" + c.name;
     DocSetModified(doc->record, 1);
+    const size_t boxes = g_boxes.size();
     Steps({NameAndType(folder_.string() + "/out.xyz", c.formatId), Press(VK_RETURN)});
     SendFrameCommand(ID_FILE_SAVE_AS);
+    // Only the format that drops the mask asks first (and is answered OK).
+    EXPECT_EQ(g_boxes.size(), boxes + (c.keepsMask ? 0 : 1)) << c.name;
+    if (!c.keepsMask && g_boxes.size() > boxes) {
+      EXPECT_EQ(g_boxes.back(), ResLoadString(1322)) << c.name;
+    }
     ASSERT_TRUE(fs::exists(path)) << c.name;
     EXPECT_EQ(std::string(doc->GetPathName().GetString()), path) << c.name;
     EXPECT_FALSE(doc->IsModified()) << c.name;
@@ -262,6 +308,163 @@ TEST_F(MainRoad, SaveAsEachFormat) {
   Steps({NameAndType(png, 0x322), Press(VK_RETURN), Press('Y'), Press(VK_RETURN)});
   SendFrameCommand(ID_FILE_SAVE_AS);
   EXPECT_EQ(std::string(doc->GetPathName().GetString()), png);
+}
+
+// What the save dialog shows of its own fields, noted by a step while it is up.
+struct SaveFields {
+  bool backupShown = false, backupTicked = false, secondShown = false, secondTicked = false;
+  bool optionTextEnabled = true;
+  std::string note;
+};
+
+KeyStep NoteFields(SaveFields* out) {
+  return [out](HWND dialog) {
+    out->backupShown = IsWindowVisible(GetDlgItem(dialog, 60047));
+    out->backupTicked = IsDlgButtonChecked(dialog, 60047) == BST_CHECKED;
+    out->secondShown = IsWindowVisible(GetDlgItem(dialog, 60044));
+    out->secondTicked = IsDlgButtonChecked(dialog, 60044) == BST_CHECKED;
+    out->optionTextEnabled = IsWindowEnabled(GetDlgItem(dialog, 60024));
+    char text[64] = {};
+    GetDlgItemTextA(dialog, 60045, text, sizeof text);
+    out->note = text;
+  };
+}
+
+KeyStep Tick(int box, bool on) {
+  return [box, on](HWND dialog) { CheckDlgButton(dialog, box, on ? BST_CHECKED : BST_UNCHECKED); };
+}
+
+TEST_F(MainRoad, SaveDialogBoxesAnswerInTheSetupFlags) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(FilterLayerInit(nullptr));
+  const std::string path = folder_.string() + "/boxes.png";
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    std::vector<KeyStep> ticks;
+    bool ok;
+    SaveFields shown;
+    uint32_t answer;
+  };
+  const uint32_t note = SAVE_DLG_NOTE, second = SAVE_DLG_SECOND_BOX,
+                 ticked = SAVE_DLG_SECOND_TICKED;
+  const Case cases[] = {
+      {"nothing asked", 0, {}, true, {}, 0},
+      {"second box ticked at the start, left so", second | ticked, {}, true,
+       {false, false, true, true, false, ""}, second},
+      {"second box ticked at the start, cleared", second | ticked | note, {Tick(60044, false)},
+       true, {false, false, true, true, false, ResLoadString(24932)}, 0},
+      {"cancelled", second | ticked | note, {Tick(60044, false)}, false,
+       {false, false, true, true, false, ResLoadString(24932)}, second | ticked | note},
+  };
+  for (const Case& c : cases) {
+    FilterRequest request = {};
+    request.size = sizeof request;
+    request.flags = FRQ_EXPORT;
+    SaveDialogSetup setup = {};
+    setup.formatMask = 0x2000 | 0x4000 | 0x10;
+    setup.formatId = 0x322;
+    setup.optionFlags = c.flags | SAVE_DLG_NO_REMEMBER;
+    std::snprintf(setup.path, sizeof setup.path, "%s", path.c_str());
+    SaveFields fields;
+    std::vector<KeyStep> steps = {NoteFields(&fields)};
+    steps.insert(steps.end(), c.ticks.begin(), c.ticks.end());
+    steps.push_back(Press(c.ok ? VK_RETURN : VK_ESCAPE));
+    Steps(steps);
+    EXPECT_EQ(FltSaveDialog(&request, g_hwndMain, &setup), c.ok ? 1 : 0) << c.what;
+    EXPECT_EQ(fields.backupShown, c.shown.backupShown) << c.what;
+    EXPECT_EQ(fields.secondShown, c.shown.secondShown) << c.what;
+    EXPECT_EQ(fields.secondTicked, c.shown.secondTicked) << c.what;
+    EXPECT_FALSE(fields.optionTextEnabled) << c.what;  // no module here takes an option text
+    EXPECT_EQ(fields.note, c.shown.note) << c.what;
+    // Every bit but the ticked boxes' is cleared at OK; a cancel leaves the word as given.
+    EXPECT_EQ(setup.optionFlags, c.answer | (c.ok ? 0 : SAVE_DLG_NO_REMEMBER)) << c.what;
+    FreeRequestBlocks(&request);
+    MemFree(request.fileName);
+  }
+  FilterLayerExit();
+}
+
+TEST_F(MainRoad, SaveAsKeepsThePreviousVersionWhenTheBoxIsTicked) {
+  const std::string photo = WritePhoto(40, 30, "photo.png");
+  ASSERT_TRUE(Start(photo));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  const std::string kept = folder_.string() + "/kept.png", twin = folder_.string() + "/kept.pn$";
+  // The box is shown and starts cleared: the save keeps no old version.
+  SaveFields first;
+  DocSetModified(doc->record, 1);
+  Steps({NoteFields(&first), NameAndType(kept, 0x322), Press(VK_RETURN)});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  EXPECT_TRUE(first.backupShown);
+  EXPECT_FALSE(first.backupTicked);
+  ASSERT_TRUE(fs::exists(kept));
+  EXPECT_FALSE(fs::exists(twin));
+  // Ticked, saving over the file keeps its old version beside it under the backup name.
+  std::ofstream(kept, std::ios::binary | std::ios::trunc) << "the old version";
+  DocSetModified(doc->record, 1);
+  g_realBoxes = true;
+  Steps({NameAndType(kept, 0x322), Tick(60047, true), Press(VK_RETURN), Press('Y')});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  g_realBoxes = false;
+  EXPECT_EQ(ReadAll(twin), "the old version");
+  EXPECT_EQ(FormatOf(kept), 0x322);
+  EXPECT_FALSE(doc->IsModified());
+  // The next dialog remembers the choice.
+  SaveFields next;
+  Steps({NoteFields(&next), Press(VK_ESCAPE)});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  EXPECT_TRUE(next.backupTicked);
+  EXPECT_EQ(ExportBackupName("/img/a.tif"), "/img/a.ti$");
+  EXPECT_EQ(ExportBackupName("/img/a."), "/img/a.$");
+  EXPECT_EQ(ExportBackupName("/img/readme"), "/img/readme.$");
+  EXPECT_EQ(ExportBackupName("/img/a.ti$"), "");
+}
+
+// The state a menu shows for the item of the main window's File menu, after the menu asked
+// the command route (as opening it does): whether it is greyed.
+bool FileItemGreyed(UINT id) {
+  const HMENU bar = GetMenu(g_hwndMain);
+  const HMENU file = bar ? GetSubMenu(bar, 0) : HMENU(0);
+  if (file == 0) return false;
+  SendMessageA(g_hwndMain, WM_INITMENUPOPUP, WPARAM(file), MAKELPARAM(0, FALSE));
+  return (GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+}
+
+TEST_F(MainRoad, FileSaveIsEnabledWhileTheDocumentCanBeSaved) {
+  const std::string photo = WritePhoto(40, 30, "photo.png");
+  ASSERT_TRUE(Start(photo));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  struct Case {
+    const char* state;
+    bool modified, busy;
+    bool saveGreyed, closeGreyed;
+  };
+  const Case cases[] = {
+      {"unmodified", false, false, true, false},
+      {"modified", true, false, false, false},
+      {"modified and busy", true, true, true, true},
+      {"unmodified and busy", false, true, true, true},
+  };
+  for (const Case& c : cases) {
+    DocSetModified(doc->record, c.modified ? 1 : 0);
+    doc->busy = c.busy ? 1 : 0;
+    EXPECT_EQ(FileItemGreyed(ID_FILE_SAVE), c.saveGreyed) << c.state;
+    EXPECT_EQ(FileItemGreyed(ID_FILE_CLOSE), c.closeGreyed) << c.state;
+    EXPECT_FALSE(FileItemGreyed(ID_FILE_SAVE_AS)) << c.state;
+  }
+  doc->busy = 0;
+  // Saved in place, the document is no longer modified and Save greys again; Ctrl+S goes the
+  // same way.
+  const std::string before = ReadAll(photo);
+  DocSetModified(doc->record, 1);
+  GiveMask(doc->record);
+  SendFrameCommand(ID_FILE_SAVE);
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_TRUE(FileItemGreyed(ID_FILE_SAVE));
+  EXPECT_NE(ReadAll(photo), before);
+  EXPECT_TRUE(g_boxes.empty());
 }
 
 // A modified document of the photo's file, or an untitled one.
@@ -340,8 +543,8 @@ TEST_F(MainRoad, DamagedFiles) {
   const std::string jpg = folder_.string() + "/whole.jpg", tif = folder_.string() + "/whole.tif";
   DocRecord* copy = ImportFile(nullptr, photo.c_str(), IMPORT_PROGRESS_WAIT);
   ASSERT_NE(copy, nullptr);
-  ASSERT_EQ(ExportFile(jpg.c_str(), nullptr, 0x306, 90, copy, 1), 1);
-  ASSERT_EQ(ExportFile(tif.c_str(), nullptr, 0x304, 0, copy, 1), 1);
+  ASSERT_EQ(ExportFile(jpg.c_str(), nullptr, 0x306, 90, copy, 0, 1), 1);
+  ASSERT_EQ(ExportFile(tif.c_str(), nullptr, 0x304, 0, copy, 0, 1), 1);
   DocFree(&copy);
   const std::string png = ReadAll(photo);
   std::string marker = ReadAll(jpg);
