@@ -30,7 +30,7 @@ constexpr int32_t MERGE_AFTER = 16;
 // A run slides from the pixel at or before its start that is a multiple of ANCHOR, from a window
 // there that is carried down from row to row (two bytes a disc column) while runs keep starting
 // near it, and dropped after CARRY_ROWS rows without one.
-constexpr int32_t ANCHOR = 16;
+constexpr int32_t ANCHOR = 8;
 constexpr int32_t CARRY_ROWS = 4;
 constexpr int32_t NOT_CARRIED = INT32_MIN / 2;
 
