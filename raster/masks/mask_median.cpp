@@ -27,6 +27,12 @@ constexpr int64_t OUT_BLOCK_BYTES = 256 * 1024;
 // Pixels of 0 or 255 in a row that end a run of other pixels to slide over: a window built anew
 // costs about what sliding over a dozen or two pixels does.
 constexpr int32_t MERGE_AFTER = 16;
+// A run slides from the pixel at or before its start that is a multiple of ANCHOR, from a window
+// there that is carried down from row to row (two bytes a disc column) while runs keep starting
+// near it, and dropped after CARRY_ROWS rows without one.
+constexpr int32_t ANCHOR = 8;
+constexpr int32_t CARRY_ROWS = 4;
+constexpr int32_t NOT_CARRIED = INT32_MIN / 2;
 
 // The levels inside the window of a pixel, and their counts by sixteens.
 struct Window {
@@ -229,15 +235,20 @@ struct Slot {
   int32_t* moved;    // the count changes of each slide, CHUNK entries
   uint8_t* changes;  // pairs of levels losing and gaining a rate, 2(2r + 1) for each slide
   uint8_t* moves;    // pairs of levels entering and leaving, 2r + 1 for each slide
+  Window* anchors;   // per ANCHOR pixels: the window at the first of them
+  int32_t* usedAt;   // and the row it last served (NOT_CARRIED: no window)
   uint8_t* out;
   uint8_t* rowBytes;
 };
 
+int32_t AnchorCount(const MedianRun* run) { return (run->mask->width + ANCHOR - 1) / ANCHOR; }
+
 int64_t SlotBytes(const MedianRun* run) {
   const int64_t rows = run->rows;
   return rows * 3 * int64_t{sizeof(uint8_t*)} + 8 * int64_t{run->mask->width} +
-         int64_t{sizeof(Slide)} + rows + 16 + CHUNK * 8 +
-         rows * CHUNK * 6 + int64_t{run->outRows} * run->mask->width + 16 + rows * run->entry;
+         int64_t{sizeof(Slide)} + rows + 16 + CHUNK * 8 + rows * CHUNK * 6 +
+         AnchorCount(run) * int64_t{sizeof(Window) + sizeof(int32_t)} +
+         int64_t{run->outRows} * run->mask->width + 16 + rows * run->entry;
 }
 
 Slot SlotOf(const MedianRun* run, uint8_t* block) {
@@ -254,7 +265,9 @@ Slot SlotOf(const MedianRun* run, uint8_t* block) {
   s.moved = s.filled + CHUNK;
   s.changes = reinterpret_cast<uint8_t*>(s.moved + CHUNK);
   s.moves = s.changes + rows * CHUNK * 4;
-  s.out = s.moves + rows * CHUNK * 2;
+  s.anchors = reinterpret_cast<Window*>(s.moves + rows * CHUNK * 2);
+  s.usedAt = reinterpret_cast<int32_t*>(s.anchors + AnchorCount(run));
+  s.out = reinterpret_cast<uint8_t*>(s.usedAt + AnchorCount(run));
   const uintptr_t end = reinterpret_cast<uintptr_t>(s.out + int64_t{run->outRows} * run->mask->width);
   s.rowBytes = reinterpret_cast<uint8_t*>((end + 15) & ~uintptr_t{15});
   return s;
@@ -292,23 +305,27 @@ void CountRuns(int32_t* count, const uint8_t* row, const uint64_t* bits, int32_t
   count[row[start]] += q + 1 - start;
 }
 
-// Output pixels a .. b of a row from the window of a, built anew, sliding one column at a time.
+// The window of pixel a, from the runs of its rows.
+void BuildWindow(const MedianRun* run, const uint8_t* const* ring, int32_t a, Window* window) {
+  std::memset(window, 0, sizeof(*window));
+  for (int32_t k = 0; k < run->rows; ++k)
+    CountRuns(window->count, ring[k], BitsOf(run, ring[k]), run->lo[k] + a, run->hi[k] + a);
+  for (int32_t v = 0; v < 256; ++v) window->sixteens[v >> 4] += window->count[v];
+}
+
+// Output pixels a .. b of a row from the window of a, sliding one column at a time.
 // Each ring row counts a chunk of slides one of two ways, whichever costs less: through the
 // rates, which change where its entering or leaving byte crosses one of its row's boundaries
 // (its boundary bits), or by moving the counts where the byte entering differs from the one
 // leaving (vector compares). Long runs of differing bytes cost nothing through the rates; a row
 // of flat runs costs little more than its width and its boundaries, whatever the radius.
-void MedianRow(const MedianRun* run, const Slot& slot, const uint8_t* const* ring, int32_t a,
-               int32_t b, uint8_t* out) {
+void MedianRow(const MedianRun* run, const Slot& slot, const uint8_t* const* ring,
+               const Window* window, int32_t a, int32_t b, uint8_t* out) {
   const int32_t rows = run->rows;
   const int32_t* lo = run->lo;
   const int32_t* hi = run->hi;
-  Window window = {};
-  for (int32_t k = 0; k < rows; ++k)
-    CountRuns(window.count, ring[k], BitsOf(run, ring[k]), lo[k] + a, hi[k] + a);
-  for (int32_t v = 0; v < 256; ++v) window.sixteens[v >> 4] += window.count[v];
   Slide* s = slot.slide;
-  StartSlide(&window, run->half, s);
+  StartSlide(window, run->half, s);
   out[a] = uint8_t(s->m);
   if (a == b) return;
   // Every ring row begins through the rates, with the bytes that entered and left to make the
@@ -416,8 +433,9 @@ bool ReadRow(const MedianRun* run, uint8_t* row, int32_t y) {
 
 // One output row: a pixel whose disc holds more than half its values at 0 or at 255 has that
 // median; every run of other pixels (with the short runs between them) slides from a window of
-// its own.
-void MedianLine(const MedianRun* run, const Slot& s, const uint8_t* const* ring, uint8_t* out) {
+// the anchor at or before its start (pixels decided again come out the same).
+void MedianLine(const MedianRun* run, const Slot& s, const uint8_t* const* ring, int32_t y,
+                uint8_t* out) {
   const int32_t width = run->mask->width, half = run->half;
   int32_t x = 0;
   while (x < width) {
@@ -435,7 +453,10 @@ void MedianLine(const MedianRun* run, const Slot& s, const uint8_t* const* ring,
         decided = 0;
       }
     }
-    MedianRow(run, s, ring, x, end, out);
+    const int32_t anchor = x / ANCHOR;
+    if (s.usedAt[anchor] == NOT_CARRIED) BuildWindow(run, ring, anchor * ANCHOR, &s.anchors[anchor]);
+    s.usedAt[anchor] = y;
+    MedianRow(run, s, ring, &s.anchors[anchor], anchor * ANCHOR, end, out);
     x = end + 1;
   }
 }
@@ -444,6 +465,26 @@ void MedianLine(const MedianRun* run, const Slot& s, const uint8_t* const* ring,
 void ColumnEnds(const MedianRun* run, const Slot& s, const uint8_t* const* ring,
                 const int32_t* ends) {
   for (int32_t c = 0; c < run->rows; ++c) s.columns[c] = ring[ends[c]] + c;
+}
+
+// The bytes of the disc columns at each anchor carried out of (sign -1) or into (sign 1) its
+// window; going out, an anchor without a run for CARRY_ROWS rows up to row y is dropped instead.
+void CarryAnchors(const MedianRun* run, const Slot& s, int32_t y, int32_t sign) {
+  const int32_t anchors = AnchorCount(run), rows = run->rows;
+  for (int32_t k = 0; k < anchors; ++k) {
+    if (s.usedAt[k] == NOT_CARRIED) continue;
+    if (sign < 0 && y - s.usedAt[k] >= CARRY_ROWS) {
+      s.usedAt[k] = NOT_CARRIED;
+      continue;
+    }
+    Window* w = &s.anchors[k];
+    const int32_t x = k * ANCHOR;
+    for (int32_t c = 0; c < rows; ++c) {
+      const uint8_t v = s.columns[c][x];
+      w->count[v] += sign;
+      w->sixteens[v >> 4] += sign;
+    }
+  }
 }
 
 int MedianBand(int32_t index, int32_t worker, void* data) {
@@ -457,6 +498,7 @@ int MedianBand(int32_t index, int32_t worker, void* data) {
   // The ring of the first row and the counts of 0s and 255s in its discs.
   std::fill(s.zeros, s.zeros + width, 0);
   std::fill(s.fulls, s.fulls + width, 0);
+  std::fill(s.usedAt, s.usedAt + AnchorCount(run), NOT_CARRIED);
   for (int32_t k = 0; k < rows; ++k) {
     uint8_t* row = s.rowBytes + k * run->entry + ROW_FRONT;
     s.ring[k] = s.ring[k + rows] = row;
@@ -466,7 +508,7 @@ int MedianBand(int32_t index, int32_t worker, void* data) {
   int32_t base = 0, at = first, done = 0;
   for (int32_t y = first; y <= last; ++y) {
     if (!MaskProgressLine(&run->progress, worker)) break;
-    MedianLine(run, s, s.ring + base, s.out + int64_t{y - at} * width);
+    MedianLine(run, s, s.ring + base, y, s.out + int64_t{y - at} * width);
     ++done;
     if (y == last || done == run->outRows) {
       if (!MaskWriteRows(run->mask, 0, at, width, done, s.out, width)) return 0;
@@ -478,11 +520,13 @@ int MedianBand(int32_t index, int32_t worker, void* data) {
     // which may lie in the row read into the oldest buffer.
     ColumnEnds(run, s, s.ring + base, run->top);
     MaskCountColumns(s.columns, rows, width, -1, s.zeros, s.fulls);
+    CarryAnchors(run, s, y, -1);
     uint8_t* recycled = const_cast<uint8_t*>(s.ring[base]);
     base = (base + 1) % rows;
     if (!ReadRow(run, recycled, y + 1 + r)) return 0;
     ColumnEnds(run, s, s.ring + base, run->bottom);
     MaskCountColumns(s.columns, rows, width, 1, s.zeros, s.fulls);
+    CarryAnchors(run, s, y, 1);
   }
   // Stopped: the rows done are written.
   if (done > 0) MaskWriteRows(run->mask, 0, at, width, done, s.out, width);
