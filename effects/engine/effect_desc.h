@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "effects/engine/fx_prefetch.h"
 #include "raster/rect.h"
 
 struct EffectDesc;
@@ -127,12 +128,14 @@ struct EffectDesc {
   FxMappingFn mapping;
   // What the engine adds: the mask buffer's own capacity, the release routine of an external
   // object, the number a run draws from the process-wide generator for effects that draw by
-  // position, and the work areas of the thread the descriptor serves (a run gives every further
-  // thread a copy of the descriptor with work areas and buffers of its own).
+  // position, the work areas of the thread the descriptor serves (a run gives every further
+  // thread a copy of the descriptor with work areas and buffers of its own), and the memory of
+  // the block this thread runs next, where it knows it.
   int64_t maskCapacity;
   uint64_t runSeed;
   void (*releaseOwned)(void* owned);
   FxScratchBlock scratch[FX_SCRATCH_BLOCKS];
+  FxPrefetch next;
 };
 
 // The progress record given to FxRun and to kernels. Callers fill the first six fields; the

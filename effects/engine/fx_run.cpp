@@ -12,6 +12,7 @@
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
 #include "raster/transfer.h"
+#include "raster/workers.h"
 
 namespace {
 
@@ -147,10 +148,35 @@ int Dispatch(EffectDesc* desc, FxProgress* progress, const RunContext* ctx, uint
   return FX_DONE;
 }
 
+// The bytes of a tile as they lie now (a lock and its release: the tile stays where it is
+// while no one else locks it), or nothing for a tile held as one colour.
+void TileBytes(TileRec* tile, const uint8_t** at, int64_t* bytes) {
+  *at = nullptr;
+  *bytes = 0;
+  if (!tile || !TileLockReadSolid(tile)) return;
+  if (tile->data) {
+    *at = tile->data;
+    *bytes = int64_t{RectHeight(tile->rect)} * tile->rowBytes;
+  }
+  TileUnlock(tile);
+}
+
+// On one thread the jobs run in order, so the kernel of a block may fetch the next block's
+// source and destination tiles while it works.
+void HintNextBlock(const RunContext* ctx, int32_t index, EffectDesc* desc) {
+  desc->next = {};
+  if (index + 1 >= ctx->list.count || ImgWorkersCount() > 1 || ImgIsStrip(ctx->src)) return;
+  const FxBlock& next = ctx->list.blocks[index + 1];
+  TileBytes(ImgTileAt(ctx->src, next.area.x0 + ctx->dx, next.area.bottom + ctx->dy),
+            &desc->next.read, &desc->next.readBytes);
+  TileBytes(next.tile, &desc->next.write, &desc->next.writeBytes);
+}
+
 int BlockJob(const FxJobRun* run, int32_t index, EffectDesc* desc, FxProgress* progress) {
   const auto* ctx = static_cast<const RunContext*>(run->data);
   const FxBlock& block = ctx->list.blocks[index];
   const int32_t bpp = desc->bytesPerPixel;
+  HintNextBlock(ctx, index, desc);
   if (!TileLockForWrite(block.tile)) return FX_LOCK_FAILED;
   if (block.maskTile && !TileLockForWrite(block.maskTile)) {
     TileUnlock(block.tile);

@@ -46,10 +46,13 @@ struct Byte1 {
   static T Select(T mask, T a, T b) { return mask ? a : b; }
 };
 
-// The padded rows of the block, row after row.
+// The padded rows of the block, row after row; the first half of the rows fetch the next
+// block's memory, a part each, so that it is cached by the time that block is read.
 int Median3x3(const FxMedianRows* m) {
   const int32_t bpp = m->bytesPerPixel;
+  const int32_t parts = std::max(1, m->height / 2);
   for (int32_t j = 0; j < m->height; ++j) {
+    if (j < parts && m->desc) FxPrefetchPart(m->desc->next, j, parts);
     const FxMedian3Rows row = {{m->rows[j] + bpp, m->rows[j + 1] + bpp, m->rows[j + 2] + bpp},
                                bpp,
                                m->width * bpp,

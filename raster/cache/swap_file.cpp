@@ -108,10 +108,13 @@ int32_t CTileSwapStore::StoredBytes(const TilePage* page) const {
 }
 
 bool CTileSwapStore::ReadAt(const TilePage* page, uint8_t* buffer, int32_t bytes) const {
-  OVERLAPPED ov = At(page->offset);
+  return ReadAt(PlaceOf(page), buffer, bytes);
+}
+
+bool CTileSwapStore::ReadAt(const TileSwapPlace& place, uint8_t* buffer, int32_t bytes) const {
+  OVERLAPPED ov = At(place.offset);
   DWORD done = 0;
-  return ReadFile(FileOf(pools_[page->pool].blocks[page->block])->file, buffer,
-                  static_cast<DWORD>(bytes), &done, &ov) &&
+  return ReadFile(place.file, buffer, static_cast<DWORD>(bytes), &done, &ov) &&
          done == static_cast<DWORD>(bytes);
 }
 
@@ -224,14 +227,25 @@ TilePage* CTileSwapStore::StorePage(TilePage* page, const uint8_t* pixels,
 
 int CTileSwapStore::ReadPage(const TilePage* page, uint8_t* destination, int32_t rowBytes,
                              int32_t type) {
+  return ReadPlaced(PlaceOf(page), destination, rowBytes, type, work_, codec_);
+}
+
+TileSwapPlace CTileSwapStore::PlaceOf(const TilePage* page) const {
+  return {FileOf(pools_[page->pool].blocks[page->block])->file, page->offset, page->pool,
+          page->size};
+}
+
+int CTileSwapStore::ReadPlaced(const TileSwapPlace& place, uint8_t* destination, int32_t rowBytes,
+                               int32_t type, uint8_t* work, TileCodecState* codec) const {
   const int32_t pageBytes = pools_[0].pageSize;
-  if (page->pool == 0) return ReadAt(page, destination, pageBytes) ? 1 : 0;
-  if (page->size > workBytes_ - TILE_CODE_HEADER_BYTES || !ReadAt(page, work_, StoredBytes(page))) {
+  if (place.pool == 0) return ReadAt(place, destination, pageBytes) ? 1 : 0;
+  if (place.size > workBytes_ - TILE_CODE_HEADER_BYTES ||
+      !ReadAt(place, work, place.size + TILE_CODE_HEADER_BYTES)) {
     return 0;
   }
-  const int16_t mode = TileFormMode(work_);
-  if (TileDecode(codec_, destination, work_ + TILE_CODE_HEADER_BYTES, page->size, pageBytes, type,
-                 rowBytes, TileFormKind(work_)) == 0) {
+  const int16_t mode = TileFormMode(work);
+  if (TileDecode(codec, destination, work + TILE_CODE_HEADER_BYTES, place.size, pageBytes, type,
+                 rowBytes, TileFormKind(work)) == 0) {
     return 0;
   }
   return TilePredict(destination, rowBytes, type, pageBytes, mode);

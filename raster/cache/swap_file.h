@@ -27,6 +27,15 @@ struct TileSwapCode {
 TileSwapCode TileSwapCodePage(TileCodecState* codec, uint8_t* work, int32_t workBytes,
                               uint8_t* pixels, int32_t rowBytes, int32_t type, int32_t pageBytes);
 
+// Where a page lies in its file, taken under the store's lock, so that the page can be read
+// back without it.
+struct TileSwapPlace {
+  HANDLE file;
+  int64_t offset;
+  int32_t pool;
+  int32_t size;
+};
+
 // One swap file: its handle and full path.
 struct TileSwapFile {
   HANDLE file;
@@ -70,6 +79,13 @@ class CTileSwapStore : public CTilePageStore {
                      uint8_t* work) const;
   // Reads a page back into one page of `destination`: 1, or 0 on a file or decoding error.
   int ReadPage(const TilePage* page, uint8_t* destination, int32_t rowBytes, int32_t type);
+  // The same in two steps, for a reader that leaves the store's lock between them: where the
+  // page lies, and the read from there with the reader's own work buffer (1.5 pages) and codec
+  // state, which changes nothing of the store. The page must stay where it is meanwhile
+  // (pinned) for the read to give its pixels.
+  TileSwapPlace PlaceOf(const TilePage* page) const;
+  int ReadPlaced(const TileSwapPlace& place, uint8_t* destination, int32_t rowBytes, int32_t type,
+                 uint8_t* work, TileCodecState* codec) const;
   // The page's stored bytes in the encoded tile form, with the header for coded pools.
   int EncodePage(const TilePage* page, uint8_t* out, int32_t* outLength);
 
@@ -82,6 +98,7 @@ class CTileSwapStore : public CTilePageStore {
  private:
   bool HasRoom(const char* folder) const;
   bool ReadAt(const TilePage* page, uint8_t* buffer, int32_t bytes) const;
+  bool ReadAt(const TileSwapPlace& place, uint8_t* buffer, int32_t bytes) const;
   bool WriteAt(const TilePage* page, const uint8_t* buffer, int32_t bytes) const;
   // Stored bytes of a page: its size, with the header for pools 1..8.
   int32_t StoredBytes(const TilePage* page) const;

@@ -1,8 +1,10 @@
 #include "raster/cache/tile_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "foundation/memory/memory.h"
 #include "raster/cache/page_store.h"
@@ -54,7 +56,45 @@ struct TileStage {
   int32_t type;
 };
 
+// A coded swap page read ahead and decoded by a pool thread. The cache's lock guards `entry`
+// and the page's pin; `state` passes the pixels from the pool thread to whoever takes them.
+enum : int { FETCH_IDLE, FETCH_QUEUED, FETCH_RUNNING, FETCH_DONE };
+struct TileFetch {
+  CTileCache* cache;
+  TileEntry* entry;  // null once taken or dropped
+  std::atomic<int> state;
+  bool ok;           // the read gave the pixels, once done
+  TileSwapPlace place;
+  int32_t rowBytes;
+  int32_t type;
+  uint8_t* pixels;
+  uint8_t* work;
+  TileCodecState* codec;
+};
+
 namespace {
+
+void FreeFetch(TileFetch* fetch) {
+  if (!fetch) return;
+  MemFree(fetch->pixels);
+  MemFree(fetch->work);
+  TileCodecFree(fetch->codec);
+  fetch->~TileFetch();
+  MemFree(fetch);
+}
+
+TileFetch* NewFetch(CTileCache* cache, int32_t pageBytes, int32_t workBytes) {
+  void* block = MemCalloc(1, sizeof(TileFetch));
+  if (!block) return nullptr;
+  auto* fetch = new (block) TileFetch();
+  fetch->cache = cache;
+  fetch->pixels = static_cast<uint8_t*>(MemAlloc(size_t(pageBytes)));
+  fetch->work = static_cast<uint8_t*>(MemCalloc(1, size_t(workBytes)));
+  fetch->codec = TileCodecCreate();
+  if (fetch->pixels && fetch->work && fetch->codec) return fetch;
+  FreeFetch(fetch);
+  return nullptr;
+}
 
 void FreeStage(TileStage* stage) {
   if (!stage) return;
@@ -79,6 +119,27 @@ TileStage* NewStage(CTileCache* cache, int32_t pageBytes, int32_t workBytes) {
   return nullptr;
 }
 
+// The entry at the end of a list of entries linked through one pair of their links, marked in
+// its flags by `Listed`, and taken off it again.
+template <TileEntry* TileEntry::*Previous, TileEntry* TileEntry::*Next, uint32_t Listed>
+void ListAppend(TileEntry*& head, TileEntry*& tail, TileEntry* entry) {
+  if (entry->flags & Listed) return;
+  entry->*Previous = tail;
+  entry->*Next = nullptr;
+  (tail ? tail->*Next : head) = entry;
+  tail = entry;
+  entry->flags |= Listed;
+}
+
+template <TileEntry* TileEntry::*Previous, TileEntry* TileEntry::*Next, uint32_t Listed>
+void ListRemove(TileEntry*& head, TileEntry*& tail, TileEntry* entry) {
+  if (!(entry->flags & Listed)) return;
+  (entry->*Previous ? entry->*Previous->*Next : head) = entry->*Next;
+  (entry->*Next ? entry->*Next->*Previous : tail) = entry->*Previous;
+  entry->*Previous = entry->*Next = nullptr;
+  entry->flags &= ~Listed;
+}
+
 TileEntry* AllocEntry(int32_t rowBytes, int32_t type) {
   auto* entry = static_cast<TileEntry*>(MemCalloc(1, sizeof(TileEntry)));
   if (!entry) return nullptr;
@@ -93,6 +154,7 @@ CTileCache::CTileCache() { InitializeCriticalSection(&lock_); }
 
 CTileCache::~CTileCache() {
   for (TileStage* stage : stages_) FreeStage(stage);
+  for (TileFetch* fetch : fetches_) FreeFetch(fetch);
   delete swap_;
   delete memory_;
   DeleteCriticalSection(&lock_);
@@ -153,20 +215,11 @@ void CTileCache::Release(TileEntry* entry, int takeLock) {
 }
 
 void CTileCache::Unlist(TileEntry* entry) {
-  if (!(entry->flags & TILE_LISTED)) return;
-  (entry->previous ? entry->previous->next : idleHead_) = entry->next;
-  (entry->next ? entry->next->previous : idleTail_) = entry->previous;
-  entry->previous = entry->next = nullptr;
-  entry->flags &= ~TILE_LISTED;
+  ListRemove<&TileEntry::previous, &TileEntry::next, TILE_LISTED>(idleHead_, idleTail_, entry);
 }
 
 void CTileCache::AppendIdle(TileEntry* entry) {
-  if (entry->flags & TILE_LISTED) return;
-  entry->previous = idleTail_;
-  entry->next = nullptr;
-  (idleTail_ ? idleTail_->next : idleHead_) = entry;
-  idleTail_ = entry;
-  entry->flags |= TILE_LISTED;
+  ListAppend<&TileEntry::previous, &TileEntry::next, TILE_LISTED>(idleHead_, idleTail_, entry);
 }
 
 uint8_t* CTileCache::PageOf(const TileEntry* entry) const {
@@ -174,6 +227,8 @@ uint8_t* CTileCache::PageOf(const TileEntry* entry) const {
 }
 
 void CTileCache::FreePages(TileEntry* entry) {
+  DropFetch(entry);
+  UnlistOut(entry);
   if (entry->swapPage) swap_->FreePage(entry->swapPage);
   if (entry->memoryPage) memory_->FreePage(entry->memoryPage);
   entry->swapPage = nullptr;
@@ -212,8 +267,102 @@ bool CTileCache::Evict(TilePage** page) {
   victim->memoryPage = nullptr;
   victim->data = nullptr;
   if (victim->swapPage && !victim->stage) victim->swapPage->flags |= PAGE_VALID;
+  if (!(victim->flags & TILE_SOLID)) ListOut(victim);
   (*page)->flags &= ~(PAGE_VALID | PAGE_PINNED);
   return true;
+}
+
+void CTileCache::ListOut(TileEntry* entry) {
+  ListAppend<&TileEntry::outPrevious, &TileEntry::outNext, TILE_OUT_LISTED>(outHead_, outTail_,
+                                                                            entry);
+}
+
+void CTileCache::UnlistOut(TileEntry* entry) {
+  ListRemove<&TileEntry::outPrevious, &TileEntry::outNext, TILE_OUT_LISTED>(outHead_, outTail_,
+                                                                            entry);
+}
+
+void CTileCache::FetchAhead(TileEntry* from) {
+  const int count = std::clamp(ImgWorkersCount() - 1, 1, kMostFetches);
+  int slot = 0;
+  for (TileEntry* e = from; e && slot < count; e = e->outNext) {
+    // Only a coded page that holds the tile's pixels alone is read ahead: a raw page costs its
+    // read only, and a staged tile is still in memory.
+    const TilePage* swapped = e->swapPage;
+    if (e->fetch) continue;
+    if (e->memoryPage || e->stage || (e->flags & (TILE_SOLID | TILE_FROM_SOURCE)) || !swapped ||
+        !(swapped->flags & PAGE_VALID) || swapped->pool == 0) {
+      break;
+    }
+    TileFetch* fetch = nullptr;
+    for (; slot < count && !fetch; ++slot) {
+      if (!fetches_[slot] &&
+          !(fetches_[slot] = NewFetch(this, pageBytes_, swap_->workBytes()))) {
+        return;
+      }
+      TileFetch* f = fetches_[slot];
+      const int state = f->state.load(std::memory_order_acquire);
+      if (!f->entry && (state == FETCH_IDLE || state == FETCH_DONE)) fetch = f;
+    }
+    if (!fetch) return;
+    fetch->entry = e;
+    fetch->ok = false;
+    fetch->place = swap_->PlaceOf(e->swapPage);
+    fetch->rowBytes = e->rowBytes;
+    fetch->type = e->type;
+    // Released: a run of this fetch's earlier use still queued may be the one that reads it.
+    fetch->state.store(FETCH_QUEUED, std::memory_order_release);
+    // Compaction leaves a pinned page where it is while it is read.
+    e->swapPage->flags |= PAGE_PINNED;
+    e->fetch = fetch;
+    if (!ImgWorkersPost(RunFetch, fetch)) {
+      fetch->state.store(FETCH_IDLE, std::memory_order_relaxed);
+      DropFetch(e);
+      return;
+    }
+  }
+}
+
+int CTileCache::RunFetch(int32_t, int32_t, void* data) {
+  auto* fetch = static_cast<TileFetch*>(data);
+  int queued = FETCH_QUEUED;
+  // A fetch dropped before it began is not read.
+  if (fetch->state.compare_exchange_strong(queued, FETCH_RUNNING, std::memory_order_acquire)) {
+    fetch->ok = fetch->cache->swap_->ReadPlaced(fetch->place, fetch->pixels, fetch->rowBytes,
+                                                fetch->type, fetch->work, fetch->codec) != 0;
+    fetch->state.store(FETCH_DONE, std::memory_order_release);
+  }
+  return 0;
+}
+
+bool CTileCache::TakeFetched(TileEntry* entry, uint8_t* at) {
+  TileFetch* fetch = entry->fetch;
+  int state = FETCH_QUEUED;
+  bool taken = false;
+  // One not begun yet is dropped (the reader reads for itself); one running is waited for: it
+  // needs nothing of the cache.
+  if (!fetch->state.compare_exchange_strong(state, FETCH_DONE, std::memory_order_acquire)) {
+    while ((state = fetch->state.load(std::memory_order_acquire)) == FETCH_RUNNING) {
+      std::this_thread::yield();
+    }
+    if (fetch->ok) {
+      std::memcpy(at, fetch->pixels, static_cast<size_t>(pageBytes_));
+      taken = true;
+    }
+  }
+  DropFetch(entry);
+  return taken;
+}
+
+void CTileCache::DropFetch(TileEntry* entry) {
+  TileFetch* fetch = entry->fetch;
+  if (!fetch) return;
+  // A fetch not begun yet will not be; one running ends on its own and is then free.
+  int queued = FETCH_QUEUED;
+  fetch->state.compare_exchange_strong(queued, FETCH_DONE, std::memory_order_relaxed);
+  fetch->entry = nullptr;
+  entry->fetch = nullptr;
+  if (entry->swapPage) entry->swapPage->flags &= ~PAGE_PINNED;
 }
 
 bool CTileCache::Stage(TileEntry* victim) {
@@ -308,7 +457,12 @@ bool CTileCache::MakeResident(TileEntry* entry, bool zeroFresh) {
     return true;
   }
   TilePage* page = memory_->AllocPage(0);
-  if (!page && !Evict(&page)) return false;
+  if (!page && !Evict(&page)) {
+    if (entry->fetch) DropFetch(entry);
+    return false;
+  }
+  TileEntry* after = entry->outNext;
+  UnlistOut(entry);
   page->owner = entry;
   entry->memoryPage = page;
   uint8_t* at = PageOf(entry);
@@ -319,16 +473,20 @@ bool CTileCache::MakeResident(TileEntry* entry, bool zeroFresh) {
     Unstage(entry);
     entry->flags |= TILE_CHANGED;
   } else if (entry->swapPage && (entry->swapPage->flags & PAGE_VALID)) {
-    if (!swap_->ReadPage(entry->swapPage, at, entry->rowBytes, entry->type)) {
+    const bool fetched = entry->fetch && TakeFetched(entry, at);
+    if (!fetched && !swap_->ReadPage(entry->swapPage, at, entry->rowBytes, entry->type)) {
       entry->memoryPage = nullptr;
       memory_->FreePage(page);
+      ListOut(entry);
       return false;
     }
     entry->swapPage->flags &= ~PAGE_VALID;
+    if (swap_->compress()) FetchAhead(after);
   } else if (zeroFresh) {
     // A tile that never held data reads as zero, never as another tile's old pixels.
     std::memset(at, 0, static_cast<size_t>(pageBytes_));
   }
+  DropFetch(entry);
   page->flags |= PAGE_VALID;
   entry->data = at;
   return true;

@@ -1,7 +1,8 @@
 // The tile cache: the one owner of all tile memory and swap files. It keeps tile data in pages
 // of the memory store under the budget, writes tiles that must leave memory to the swap store
 // (coded when that is asked for, then by pool threads while the thread that evicted them goes
-// on), reads them back on their next lock, keeps tiles of one colour as a colour alone, shares
+// on), reads them back on their next lock (the tiles that left memory after one read from the
+// swap store read ahead by pool threads), keeps tiles of one colour as a colour alone, shares
 // tiles between images copy on write and loads tiles of documents being opened from their
 // source on first use. One re-entrant lock guards every call, since background jobs and the GUI
 // thread work on the same tiles.
@@ -16,6 +17,7 @@
 class CTileMemoryStore;
 class CTileSwapStore;
 struct TileEntry;
+struct TileFetch;
 struct TilePage;
 struct TileStage;
 
@@ -114,6 +116,12 @@ class CTileCache : public CFwObject {
   bool ExpandSolid(TileEntry* entry);
   TileEntry* MakePrivate(TileEntry* shared);
   TileEntry* LockLocked(TileEntry* entry, int mode);
+  void ListOut(TileEntry* entry);
+  void UnlistOut(TileEntry* entry);
+  void FetchAhead(TileEntry* from);
+  bool TakeFetched(TileEntry* entry, uint8_t* at);
+  void DropFetch(TileEntry* entry);
+  static int RunFetch(int32_t index, int32_t worker, void* fetch);
 
   CTileMemoryStore* memory_ = nullptr;  // pages of tile data in memory, under the budget
   CTileSwapStore* swap_ = nullptr;      // pages of tiles that had to leave memory
@@ -128,6 +136,13 @@ class CTileCache : public CFwObject {
   TileStage* stages_[kMostStages] = {};
   int stageCount_ = -1;  // not yet decided
   bool stagingStopped_ = false;  // a staged write failed: evictions write for themselves
+  // Tiles out of memory in the order they left it, which is mostly the order they are read
+  // back in; a coded tile read from the swap store has the next few behind it read and decoded
+  // ahead by pool threads, up to one a pool thread and at most kMostFetches.
+  TileEntry* outHead_ = nullptr;
+  TileEntry* outTail_ = nullptr;
+  static constexpr int kMostFetches = 8;
+  TileFetch* fetches_[kMostFetches] = {};
 };
 
 extern CTileCache* g_tileCache;

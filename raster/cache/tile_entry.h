@@ -8,6 +8,7 @@
 #include "color/color_rec.h"
 #include "raster/rect.h"
 
+struct TileFetch;
 struct TilePage;
 struct TileStage;
 
@@ -16,6 +17,7 @@ enum : uint32_t {
   TILE_CHANGED = 2,      // the memory copy is newer than any swap copy
   TILE_FROM_SOURCE = 4,  // not yet loaded from its source
   TILE_SOLID = 8,        // held as one colour
+  TILE_OUT_LISTED = 16,  // on the list of tiles out of memory
 };
 
 struct TileEntry {
@@ -33,4 +35,7 @@ struct TileEntry {
   RectL sourceRect;
   void* source;           // handed to the loader; cleared once loaded
   TileStage* stage;       // evicted, its pixels waiting beside the swap store to be written
+  TileEntry* outPrevious;  // links of the list of tiles out of memory, in the order they left
+  TileEntry* outNext;
+  TileFetch* fetch;        // its swap page being read ahead by a pool thread
 };

@@ -1,6 +1,7 @@
 #include "raster/masks/mask_bands.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/memory/memory.h"
 #include "raster/image_rec.h"
@@ -40,7 +41,8 @@ int32_t Chunk(int64_t length, const MaskBands& bands) {
 }
 
 // One direction of a line pass: rows go in blocks of whole rows, columns in blocks of a few
-// columns' width and the rect's height, both as the mask holds them.
+// columns' width and the rect's height, both as the mask holds them. A pass run beside another
+// has that one's run as its `second`, its blocks as many lines long.
 struct LineRun {
   const MaskLinePass* pass;
   MaskLinesFn fn;
@@ -50,13 +52,15 @@ struct LineRun {
   int32_t chunk;   // lines of a block
   MaskScratch* scratch;
   int64_t span;    // a line and its room
+  const LineRun* second;
+  MaskJoinFn join;
 };
 
 LineRun Direction(const MaskLinePass* pass, int columns, MaskScratch* scratch) {
   const RectL& r = pass->rect;
   LineRun run = {pass, columns ? pass->columns : pass->rows,
                  columns ? MaskColumnBands(pass->mask, r) : MaskRowBands(pass->mask, r),
-                 columns, columns ? RectHeight(r) : RectWidth(r), 0, scratch, 0};
+                 columns, columns ? RectHeight(r) : RectWidth(r), 0, scratch, 0, nullptr, nullptr};
   run.span = run.length + 2 * int64_t{pass->margin};
   run.chunk = Chunk(run.span, run.bands);
   return run;
@@ -71,12 +75,17 @@ MaskLines Block(const LineRun* run, int32_t count, uint8_t* block) {
   return {block + margin, count, run->length, run->span, 1};
 }
 
+// Where the results of a block's lines lie.
+uint8_t* Results(const LineRun* run, const MaskLines& lines) {
+  return lines.at - run->pass->margin * lines.along;
+}
+
 // The first `moved` lines of the block between the mask and the block, the first of them line
 // `at` of the pass: read where the lines lie, written from where their results lie.
 int MoveLines(const LineRun* run, int32_t at, const MaskLines& lines, int32_t moved, bool write) {
   ImageHeader* mask = run->pass->mask;
   const RectL& r = run->pass->rect;
-  uint8_t* from = write ? lines.at - run->pass->margin * lines.along : lines.at;
+  uint8_t* from = write ? Results(run, lines) : lines.at;
   if (run->columns) {
     return write ? MaskWriteRows(mask, at, r.bottom, moved, lines.length, from, lines.along)
                  : MaskReadRows(mask, at, r.bottom, moved, lines.length, from, lines.along);
@@ -85,27 +94,72 @@ int MoveLines(const LineRun* run, int32_t at, const MaskLines& lines, int32_t mo
                : MaskReadRows(mask, r.x0, at, lines.length, moved, from, lines.across);
 }
 
+// The second pass's block of a pair, its lines as the first's hold them before they change:
+// rows copied from the first's block, columns read from its own mask.
+int ReadSecond(const LineRun* run, int32_t at, const MaskLines& first, const MaskLines& second) {
+  if (run->columns) return MoveLines(run->second, at, second, second.count, false);
+  for (int32_t i = 0; i < first.count; ++i) {
+    std::memcpy(second.at + i * second.across, first.at + i * first.across, size_t(first.length));
+  }
+  return 1;
+}
+
 int LineBand(int32_t index, int32_t worker, void* data) {
   auto* run = static_cast<LineRun*>(data);
   const MaskLinePass* pass = run->pass;
+  const LineRun* second = run->second;
   uint8_t* block = MaskScratchOf(run->scratch, worker);
   if (!block) return 0;
-  uint8_t* own = block + BlockBytes(*run);
+  uint8_t* other = block + BlockBytes(*run);
+  uint8_t* own = second ? other + BlockBytes(*second) : other;
   int32_t first, last;
   MaskBandLines(run->bands, index, &first, &last);
   for (int32_t at = first; at <= last; at += run->chunk) {
     const int32_t count = std::min(run->chunk, last - at + 1);
     MaskLines lines = Block(run, count, block);
-    if (!MoveLines(run, at, lines, count, false)) return 0;
+    MaskLines more = second ? Block(second, count, other) : MaskLines{};
+    if (!MoveLines(run, at, lines, count, false) || (second && !ReadSecond(run, at, lines, more))) {
+      return 0;
+    }
     // The lines begun before a stop are done and written back.
+    const uint32_t units = second ? 2 : 1;
     int32_t begun = 0;
-    while (begun < count && MaskProgressLine(pass->progress, worker)) ++begun;
+    while (begun < count && MaskProgressLines(pass->progress, worker, units)) ++begun;
     if (begun == 0) return 0;
-    lines.count = begun;
-    run->fn(lines, own, pass->data);
-    if (!MoveLines(run, at, lines, begun, true) || begun < count) return 0;
+    lines.count = more.count = begun;
+    if (run->fn) run->fn(lines, own, pass->data);
+    if (second) {
+      second->fn(more, own, second->pass->data);
+      if (run->join) {
+        run->join(Results(run, lines), Results(second, more), int64_t{count} * lines.length);
+      } else if (!MoveLines(second, at, more, begun, true)) {
+        return 0;
+      }
+    }
+    if ((run->fn || run->join) && !MoveLines(run, at, lines, begun, true)) return 0;
+    if (begun < count) return 0;
   }
   return 1;
+}
+
+// The runs of a pass or a pair, rows then columns, their blocks made first.
+int RunDirections(LineRun (&runs)[2], int64_t scratchBytes) {
+  int64_t bytes = 0;
+  int32_t bands = 0;
+  for (const LineRun& run : runs) {
+    if (!run.fn && !run.second) continue;
+    bytes = std::max(bytes, BlockBytes(run) + (run.second ? BlockBytes(*run.second) : 0));
+    bands = std::max(bands, MaskBandCount(run.bands));
+  }
+  if (!MaskScratchInit(runs[0].scratch, bands, bytes + scratchBytes)) return 0;
+  int ok = 1;
+  for (LineRun& run : runs) {
+    if (ok && (run.fn || run.second)) {
+      ok = MaskRunBands(run.pass->progress, MaskBandCount(run.bands), LineBand, &run);
+    }
+  }
+  MaskScratchFree(runs[0].scratch);
+  return ok;
 }
 
 }  // namespace
@@ -185,18 +239,18 @@ int MaskRunBands(MaskProgress* progress, int32_t count, MaskBandFn band, void* d
 int MaskRunLines(const MaskLinePass* pass) {
   MaskScratch scratch;
   LineRun runs[2] = {Direction(pass, 0, &scratch), Direction(pass, 1, &scratch)};
-  int64_t bytes = 0;
-  int32_t bands = 0;
-  for (const LineRun& run : runs) {
-    if (!run.fn) continue;
-    bytes = std::max(bytes, 2 * BlockBytes(run));
-    bands = std::max(bands, MaskBandCount(run.bands));
+  return RunDirections(runs, pass->scratchBytes);
+}
+
+int MaskRunLinePair(const MaskLinePass* first, const MaskLinePass* second, MaskJoinFn join) {
+  MaskScratch scratch;
+  LineRun runs[2] = {Direction(first, 0, &scratch), Direction(first, 1, &scratch)};
+  LineRun seconds[2] = {Direction(second, 0, &scratch), Direction(second, 1, &scratch)};
+  for (int d = 0; d < 2; ++d) {
+    // Blocks of as many lines for both.
+    runs[d].chunk = seconds[d].chunk = std::min(runs[d].chunk, seconds[d].chunk);
+    runs[d].second = &seconds[d];
   }
-  if (!MaskScratchInit(&scratch, bands, bytes + pass->scratchBytes)) return 0;
-  int ok = 1;
-  for (LineRun& run : runs) {
-    if (ok && run.fn) ok = MaskRunBands(pass->progress, MaskBandCount(run.bands), LineBand, &run);
-  }
-  MaskScratchFree(&scratch);
-  return ok;
+  runs[1].join = join;
+  return RunDirections(runs, std::max(first->scratchBytes, second->scratchBytes));
 }

@@ -79,7 +79,7 @@ struct MaskLines {
 };
 
 // Changes the lines of a block in place, each from what it held as the pass began. `scratch`
-// is the thread's own: the block's size and 16 bytes, then the pass's scratch bytes.
+// is the thread's own, the pass's scratch bytes.
 using MaskLinesFn = void (*)(const MaskLines& lines, uint8_t* scratch, const void* data);
 
 struct MaskLinePass {
@@ -88,7 +88,7 @@ struct MaskLinePass {
   MaskLinesFn rows;      // null: no row pass
   MaskLinesFn columns;   // null: no column pass
   const void* data;
-  int64_t scratchBytes;  // beyond the block's size
+  int64_t scratchBytes;  // a thread's scratch for the lines function
   MaskProgress* progress;
   int32_t margin;        // room before and after each line of a block
 };
@@ -99,9 +99,21 @@ struct MaskLinePass {
 // stop; the lines begun are written back.
 int MaskRunLines(const MaskLinePass* pass);
 
+// Makes the result of a column block of the first pass of a pair from its own and the second's:
+// `bytes` levels at `into` and at `from`, laid alike.
+using MaskJoinFn = void (*)(uint8_t* into, const uint8_t* from, int64_t bytes);
+
+// Two passes over the same rect as one, each line counted as two units of the first's progress:
+// the rows read once from the first's mask, each pass's results written to its own mask (a
+// first without a row function leaves its rows as they are); then the columns of both masks
+// read side by side, `join` laying the second's results into the first's, which alone are
+// written. The second's mask so holds its rows' results only. 1, or 0 as MaskRunLines.
+int MaskRunLinePair(const MaskLinePass* first, const MaskLinePass* second, MaskJoinFn join);
+
 // Calls line(levels, length, scratch) for each line of the block: on the line itself when its
 // pixels are adjacent, else on a copy in the scratch, written back after; the rest of the
-// scratch (past `length` bytes) is the call's own.
+// scratch (past `length` bytes) is the call's own. A pass of line functions that take a line's
+// length of scratch so needs twice its longest line.
 template <class Fn>
 void MaskEachLine(const MaskLines& lines, uint8_t* scratch, Fn line) {
   for (int32_t i = 0; i < lines.count; ++i) {

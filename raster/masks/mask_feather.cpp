@@ -1,11 +1,13 @@
 #include "raster/masks/mask_feather.h"
 
 #include <algorithm>
+#include <array>
 
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
+#include "raster/kernels/blend_pixels.h"
 #include "raster/kernels/merge_codes.h"
 #include "raster/masks/mask_bands.h"
 #include "raster/masks/mask_bounds.h"
@@ -29,10 +31,9 @@ bool WorkRect(RectL* out, const RectL& rect, int64_t by, const ImageHeader* mask
 }
 
 // The copy laid over the mask across the rect with the flag word.
-int Overlay(DrawContext* ctx, ImageHeader* mask, ImageHeader* copy, const RectL& r,
-            uint32_t flags) {
+int Overlay(ImageHeader* mask, ImageHeader* copy, const RectL& r, uint32_t flags) {
   const int32_t w = RectWidth(r), h = RectHeight(r);
-  return ImgComposite(ctx, mask, r.x0, r.bottom, w, h, nullptr, copy, r.x0, r.bottom, w, h,
+  return ImgComposite(nullptr, mask, r.x0, r.bottom, w, h, nullptr, copy, r.x0, r.bottom, w, h,
                       nullptr, flags);
 }
 
@@ -42,7 +43,6 @@ struct BandedOverlay {
   RectL rect;
   MaskBands bands;
   uint32_t flags;
-  uint8_t opacity;
   MaskProgress progress;
 };
 
@@ -50,24 +50,16 @@ int OverlayBand(int32_t index, int32_t worker, void* data) {
   auto* o = static_cast<BandedOverlay*>(data);
   RectL r = o->rect;
   MaskBandLines(o->bands, index, &r.bottom, &r.top);
-  DrawContext* ctx = CtxCreate();
-  if (!ctx) return 0;
-  CtxSetOpacity(ctx, o->opacity);
-  const int ok = Overlay(ctx, o->mask, o->copy, r, o->flags);
-  CtxFree(ctx);
-  return ok && MaskProgressLines(&o->progress, worker, uint32_t(RectHeight(r)));
+  return Overlay(o->mask, o->copy, r, o->flags) && MaskProgressLines(&o->progress, worker, uint32_t(RectHeight(r)));
 }
 
-// Overlay at the context's opacity, a band of tile rows at a time on the workers, so that each
-// tile of the mask is written by one of them; the calling thread reports the rows laid. Alone
-// the composite runs as one, with its own progress.
-int OverlayOnWorkers(DrawContext* ctx, ImageHeader* mask, ImageHeader* copy, const RectL& r,
-                     uint32_t flags) {
-  BandedOverlay o = {mask, copy, r, MaskRowBands(mask, r), flags,
-                     ctx ? ctx->opacity : uint8_t(255), {}};
+// The overlay a band of tile rows at a time on the workers, so that each tile of the mask is
+// written by one of them.
+int OverlayOnWorkers(ImageHeader* mask, ImageHeader* copy, const RectL& r, uint32_t flags) {
+  BandedOverlay o = {mask, copy, r, MaskRowBands(mask, r), flags, {}};
   const int32_t bands = MaskBandCount(o.bands);
-  if (ImgWorkersCount() < 2 || bands < 2) return Overlay(ctx, mask, copy, r, flags);
-  MaskProgressBegin(&o.progress, ctx, uint32_t(RectHeight(r)));
+  if (ImgWorkersCount() < 2 || bands < 2) return Overlay(mask, copy, r, flags);
+  MaskProgressBegin(&o.progress, nullptr, uint32_t(RectHeight(r)));
   return MaskRunBands(&o.progress, bands, OverlayBand, &o);
 }
 
@@ -82,7 +74,7 @@ int Shrink(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t profile, 
   int ok = ImgMaskShrinkPass(ctx, mask, count, profile, edgeFlag, 0, 0, &w);
   ImgProgressLastPart(&range);
   ok = ok && ImgMaskMean3x3(ctx, mask, &w);
-  ok = ok && OverlayOnWorkers(nullptr, mask, copy, w, COMP_PLAIN | MERGE_IF_DARKER);
+  ok = ok && OverlayOnWorkers(mask, copy, w, COMP_PLAIN | MERGE_IF_DARKER);
   ImgFree(copy);
   ImgProgressPop(&range, ctx);
   return ok;
@@ -103,6 +95,19 @@ int Spread(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t mode, int
   ok = ok && ImgMaskMean3x3(ctx, mask, &w);
   ImgProgressPop(&range, ctx);
   return ok;
+}
+
+// The copy laid over the mask at opacity 128, as the composite lays it.
+void HalfOver(uint8_t* into, const uint8_t* from, int64_t bytes) {
+  static const auto half = [] {
+    std::array<uint8_t, 4096> levels;
+    levels.fill(128);
+    return levels;
+  }();
+  for (int64_t at = 0; at < bytes; at += int64_t{half.size()}) {
+    const auto n = uint32_t(std::min<int64_t>(bytes - at, int64_t{half.size()}));
+    KrnBlendPixelsExact(into + at, from + at, half.data(), n, 1);
+  }
 }
 
 }  // namespace
@@ -147,25 +152,24 @@ int ImgFeatherSoft(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t p
   RectL w;
   RectOfImage(&w, mask);
   if ((rect && !RectIntersect(&w, &w, rect)) || RectIsEmpty(&w) || count <= 0) return 1;
+  if (profile == MASK_PROFILE_S_CURVE) profile = MASK_PROFILE_QUADRATIC;
+  // The copy shrunk and the mask grown side by side, the copy's columns laid over the mask's as
+  // they are done, so that the copy's are never stored.
+  MaskProgress progress;
+  MaskSpreadPass shrink, grow;
   ImageHeader* copy = ImgDuplicate(mask);
-  DrawContext* own = CtxCreate();
-  int ok = copy && own;
+  int ok = copy && MaskSpreadBegin(&shrink, copy, count / 2 + 1, profile, edgeFlag, edgeLevel,
+                                   flat, w, false, &progress);
   if (ok) {
-    own->progress = ctx ? ctx->progress : nullptr;
-    own->progressData = ctx ? ctx->progressData : nullptr;
-    if (profile == MASK_PROFILE_S_CURVE) profile = MASK_PROFILE_QUADRATIC;
-    ProgressRange range = {};
-    ImgProgressPush(&range, own, 45, 100);
-    ok = ImgMaskShrinkPass(own, copy, count / 2 + 1, profile, edgeFlag, edgeLevel, flat, &w);
-    ImgProgressNextPart(&range, 45);
-    ok = ok && ImgMaskGrowPass(own, mask, count / 2, profile, edgeFlag, edgeLevel,
-                                 std::min(flat, INT32_MAX - 1) + 1, &w);
-    ImgProgressLastPart(&range);
-    CtxSetOpacity(own, 128);
-    ok = ok && OverlayOnWorkers(own, mask, copy, w, COMP_PLAIN);
-    ImgProgressPop(&range, own);
+    ok = MaskSpreadBegin(&grow, mask, count / 2, profile, edgeFlag, edgeLevel,
+                         std::min(flat, INT32_MAX - 1) + 1, w, true, &progress);
+    if (ok) {
+      MaskProgressBegin(&progress, ctx, 2 * (uint32_t(RectWidth(w)) + uint32_t(RectHeight(w))));
+      ok = MaskRunLinePair(&grow.pass, &shrink.pass, HalfOver);
+      MaskSpreadEnd(&grow);
+    }
+    MaskSpreadEnd(&shrink);
   }
-  CtxFree(own);
   ImgFree(copy);
   return ok;
 }

@@ -90,7 +90,7 @@ int Rows(DrawContext* ctx, ImageHeader* mask, int32_t distance, MaskLinesFn line
   MaskProgress progress;
   MaskProgressBegin(&progress, ctx, uint32_t(mask->width) + uint32_t(mask->height));
   const MaskLinePass pass = {mask,      whole, line, line, &distance,
-                             std::max(mask->width, mask->height), &progress, 0};
+                             2 * int64_t{std::max(mask->width, mask->height)}, &progress, 0};
   const int ok = MaskRunLines(&pass);
   if (ok && mask->coverage) ImgRefreshCoverage(mask, nullptr);
   return ok;

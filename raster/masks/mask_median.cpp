@@ -13,6 +13,7 @@
 #include "raster/masks/mask_bands.h"
 #include "raster/masks/mask_bounds.h"
 #include "raster/masks/mask_lines.h"
+#include "raster/masks/mask_median_counts.h"
 
 namespace {
 
@@ -23,19 +24,15 @@ constexpr int32_t CHUNK = 64;
 constexpr int32_t ROW_FRONT = 16;
 constexpr int32_t ROW_SLACK = CHUNK;
 constexpr int64_t OUT_BLOCK_BYTES = 256 * 1024;
+// Pixels of 0 or 255 in a row that end a run of other pixels to slide over: a window built anew
+// costs about what sliding over a dozen or two pixels does.
+constexpr int32_t MERGE_AFTER = 16;
 
-// The levels inside the window of a row's first pixel (and their counts by sixteens) and their
-// odd count.
+// The levels inside the window of a pixel, and their counts by sixteens.
 struct Window {
   int32_t count[256];
   int32_t sixteens[16];
-  int32_t half;
 };
-
-inline void Add(Window* w, int level, int32_t by) {
-  w->count[level] += by;
-  w->sixteens[level >> 4] += by;
-}
 
 // The window as it slides along a row, at slide x. The counts change at every slide by their
 // rates, the ring rows whose entering byte holds the level less those whose leaving byte does;
@@ -129,23 +126,19 @@ inline bool KeepsMedian(const Slide* s, int32_t last) {
   return next <= s->half && s->half < next + atNext && end <= s->half && s->half < end + atEnd;
 }
 
-// The slide of x = 0 from the window there, no rates yet, and its median.
-void StartSlide(const Window* w, Slide* s) {
+// The slide of a pixel from the window there, no rates yet, and its median.
+void StartSlide(const Window* w, int32_t half, Slide* s) {
   std::memcpy(s->base, w->count, sizeof(s->base));
   std::memset(s->rate, 0, sizeof(s->rate));
   std::memcpy(s->binBase, w->sixteens, sizeof(s->binBase));
   std::memset(s->binRate, 0, sizeof(s->binRate));
   s->x = 0;
-  s->half = w->half;
+  s->half = half;
   s->m = 0;
   s->below = 0;
   s->rateBelow = 0;
   if (!CountOf(s, 0)) s->m = Higher(s, 0);
   Refind(s);
-}
-
-inline void Count(Window* w, const uint8_t* row, int32_t lo, int32_t hi, int32_t by) {
-  for (int32_t c = lo; c <= hi; ++c) Add(w, row[c], by);
 }
 
 // The boundaries of a padded row of `length` bytes: bit p of `bits` set where byte p differs
@@ -209,6 +202,9 @@ struct MedianRun {
   int32_t words;    // of a row's boundary bits
   int64_t entry;    // bytes of one ring buffer: front, row, bits
   int32_t outRows;  // rows of the output block
+  int32_t half;     // of the disc's odd count of values
+  const int32_t* top;     // per disc column c (0 .. 2r): its first ring row
+  const int32_t* bottom;  // and its last
   MaskBands bands;
   MaskScratch scratch;
   MaskProgress progress;
@@ -219,10 +215,14 @@ inline const uint64_t* BitsOf(const MedianRun* run, const uint8_t* row) {
 }
 
 // One thread's scratch: the ring of padded rows (its references twice over, so that a window of
-// 2r + 1 references turns by moving its start), the sliding window, the rate changes of a chunk
-// by slide and the output rows.
+// 2r + 1 references turns by moving its start), a reference for each disc column, the counts of
+// 0s and 255s in the disc of each pixel of the row, the sliding window, the rate changes of a
+// chunk by slide and the output rows.
 struct Slot {
   const uint8_t** ring;
+  const uint8_t** columns;
+  int32_t* zeros;
+  int32_t* fulls;
   Slide* slide;
   uint8_t* byRate;   // per ring row: 1 while its bytes count through the rates
   int32_t* filled;   // the rate changes of each slide, CHUNK entries
@@ -235,7 +235,8 @@ struct Slot {
 
 int64_t SlotBytes(const MedianRun* run) {
   const int64_t rows = run->rows;
-  return rows * 2 * int64_t{sizeof(uint8_t*)} + int64_t{sizeof(Slide)} + rows + 16 + CHUNK * 8 +
+  return rows * 3 * int64_t{sizeof(uint8_t*)} + 8 * int64_t{run->mask->width} +
+         int64_t{sizeof(Slide)} + rows + 16 + CHUNK * 8 +
          rows * CHUNK * 6 + int64_t{run->outRows} * run->mask->width + 16 + rows * run->entry;
 }
 
@@ -243,7 +244,10 @@ Slot SlotOf(const MedianRun* run, uint8_t* block) {
   const int64_t rows = run->rows;
   Slot s;
   s.ring = reinterpret_cast<const uint8_t**>(block);
-  s.slide = reinterpret_cast<Slide*>(block + rows * 2 * int64_t{sizeof(uint8_t*)});
+  s.columns = s.ring + 2 * rows;
+  s.zeros = reinterpret_cast<int32_t*>(s.columns + rows);
+  s.fulls = s.zeros + run->mask->width;
+  s.slide = reinterpret_cast<Slide*>(s.fulls + run->mask->width);
   s.byRate = reinterpret_cast<uint8_t*>(s.slide + 1);
   const uintptr_t flags = reinterpret_cast<uintptr_t>(s.byRate + rows);
   s.filled = reinterpret_cast<int32_t*>((flags + 15) & ~uintptr_t{15});
@@ -271,33 +275,54 @@ inline int32_t Ones(uint64_t v) {
   return int32_t((v * 0x0101010101010101u) >> 56);
 }
 
-// Output row from the window of x = 0: m at every x, the window sliding one column at a time.
+// The levels of padded-row bytes p .. q into the counts, run by run along the row's boundary
+// bits (the counts by sixteens are left to the caller).
+void CountRuns(int32_t* count, const uint8_t* row, const uint64_t* bits, int32_t p, int32_t q) {
+  int32_t start = p;
+  for (int32_t word = (p + 1) >> 6; word <= q >> 6; ++word) {
+    uint64_t b = bits[word];
+    if (word == (p + 1) >> 6) b &= ~uint64_t{0} << ((p + 1) & 63);
+    if (word == q >> 6 && (q & 63) != 63) b &= (uint64_t{2} << (q & 63)) - 1;
+    for (; b; b &= b - 1) {
+      const int32_t at = word * 64 + __builtin_ctzll(b);
+      count[row[start]] += at - start;
+      start = at;
+    }
+  }
+  count[row[start]] += q + 1 - start;
+}
+
+// Output pixels a .. b of a row from the window of a, built anew, sliding one column at a time.
 // Each ring row counts a chunk of slides one of two ways, whichever costs less: through the
 // rates, which change where its entering or leaving byte crosses one of its row's boundaries
 // (its boundary bits), or by moving the counts where the byte entering differs from the one
 // leaving (vector compares). Long runs of differing bytes cost nothing through the rates; a row
 // of flat runs costs little more than its width and its boundaries, whatever the radius.
-void MedianRow(const MedianRun* run, const Slot& slot, const uint8_t* const* ring,
-               const Window* start, uint8_t* out) {
-  const int32_t width = run->mask->width, rows = run->rows;
+void MedianRow(const MedianRun* run, const Slot& slot, const uint8_t* const* ring, int32_t a,
+               int32_t b, uint8_t* out) {
+  const int32_t rows = run->rows;
   const int32_t* lo = run->lo;
   const int32_t* hi = run->hi;
+  Window window = {};
+  for (int32_t k = 0; k < rows; ++k)
+    CountRuns(window.count, ring[k], BitsOf(run, ring[k]), lo[k] + a, hi[k] + a);
+  for (int32_t v = 0; v < 256; ++v) window.sixteens[v >> 4] += window.count[v];
   Slide* s = slot.slide;
-  StartSlide(start, s);
-  out[0] = uint8_t(s->m);
-  if (width == 1) return;
+  StartSlide(&window, run->half, s);
+  out[a] = uint8_t(s->m);
+  if (a == b) return;
   // Every ring row begins through the rates, with the bytes that entered and left to make the
-  // window of x = 0 (the byte before a padded row repeats its first).
-  s->x = 1;
+  // window of a (the byte before a padded row repeats its first).
+  s->x = a + 1;
   for (int32_t k = 0; k < rows; ++k) {
-    s->rateBelow += ChangeRate(s, ring[k][hi[k]], 1, s->m);
-    s->rateBelow += ChangeRate(s, ring[k][lo[k] - 1], -1, s->m);
+    s->rateBelow += ChangeRate(s, ring[k][hi[k] + a], 1, s->m);
+    s->rateBelow += ChangeRate(s, ring[k][lo[k] + a - 1], -1, s->m);
     slot.byRate[k] = 1;
   }
-  s->x = 0;  // the last slide done
+  s->x = a;  // the last slide done
   const int64_t room = 2 * int64_t{rows};  // rate changes a slide may have
-  for (int32_t x0 = 1; x0 < width; x0 += CHUNK) {
-    const int32_t length = std::min(CHUNK, width - x0);
+  for (int32_t x0 = a + 1; x0 <= b; x0 += CHUNK) {
+    const int32_t length = std::min(CHUNK, b + 1 - x0);
     const uint64_t valid = length < 64 ? (uint64_t{1} << length) - 1 : ~uint64_t{0};
     std::fill(slot.filled, slot.filled + length, 0);
     std::fill(slot.moved, slot.moved + length, 0);
@@ -381,31 +406,44 @@ void MedianRow(const MedianRun* run, const Slot& slot, const uint8_t* const* rin
   }
 }
 
-// The window of x = 0 carried from the row of the ring to the next: each ring row but the first
-// moves one place down the disc and its columns change to that place's, the first row leaves and
-// the new row enters (the caller reads it into the first row's buffer).
-void Carry(const MedianRun* run, const uint8_t* const* ring, Window* w) {
-  const int32_t* lo = run->lo;
-  const int32_t* hi = run->hi;
-  for (int32_t k = 1; k < run->rows; ++k) {
-    const uint8_t* row = ring[k];
-    if (hi[k - 1] > hi[k]) {
-      Count(w, row, lo[k - 1], lo[k] - 1, 1);
-      Count(w, row, hi[k] + 1, hi[k - 1], 1);
-    } else if (hi[k - 1] < hi[k]) {
-      Count(w, row, lo[k], lo[k - 1] - 1, -1);
-      Count(w, row, hi[k - 1] + 1, hi[k], -1);
-    }
-  }
-  Count(w, ring[0], lo[0], hi[0], -1);
-}
-
 // Row y of the levels as they were, padded, into a ring buffer, with its boundary bits.
 bool ReadRow(const MedianRun* run, uint8_t* row, int32_t y) {
   if (!ImgMaskLineOp(row, run->before, y, 0, run->mask->width, run->r)) return false;
   row[-1] = row[0];
   Boundaries(row, run->length, reinterpret_cast<uint64_t*>(row + run->stride), run->words);
   return true;
+}
+
+// One output row: a pixel whose disc holds more than half its values at 0 or at 255 has that
+// median; every run of other pixels (with the short runs between them) slides from a window of
+// its own.
+void MedianLine(const MedianRun* run, const Slot& s, const uint8_t* const* ring, uint8_t* out) {
+  const int32_t width = run->mask->width, half = run->half;
+  int32_t x = 0;
+  while (x < width) {
+    if (s.fulls[x] > half || s.zeros[x] > half) {
+      out[x] = s.fulls[x] > half ? 255 : 0;
+      ++x;
+      continue;
+    }
+    int32_t end = x, decided = 0;
+    for (int32_t p = x + 1; p < width && decided < MERGE_AFTER; ++p) {
+      if (s.fulls[p] > half || s.zeros[p] > half) {
+        ++decided;
+      } else {
+        end = p;
+        decided = 0;
+      }
+    }
+    MedianRow(run, s, ring, x, end, out);
+    x = end + 1;
+  }
+}
+
+// Disc column c's references into the ring for its top (bottom) byte, at x = 0.
+void ColumnEnds(const MedianRun* run, const Slot& s, const uint8_t* const* ring,
+                const int32_t* ends) {
+  for (int32_t c = 0; c < run->rows; ++c) s.columns[c] = ring[ends[c]] + c;
 }
 
 int MedianBand(int32_t index, int32_t worker, void* data) {
@@ -416,21 +454,19 @@ int MedianBand(int32_t index, int32_t worker, void* data) {
   const int32_t width = run->mask->width, rows = run->rows, r = run->r;
   int32_t first, last;
   MaskBandLines(run->bands, index, &first, &last);
-  // The ring of the first row and its window of x = 0.
-  Window start = {};
+  // The ring of the first row and the counts of 0s and 255s in its discs.
+  std::fill(s.zeros, s.zeros + width, 0);
+  std::fill(s.fulls, s.fulls + width, 0);
   for (int32_t k = 0; k < rows; ++k) {
     uint8_t* row = s.rowBytes + k * run->entry + ROW_FRONT;
     s.ring[k] = s.ring[k + rows] = row;
     if (!ReadRow(run, row, first + k - r)) return 0;
-    Count(&start, row, run->lo[k], run->hi[k], 1);
-    start.half += (run->hi[k] - run->lo[k] + 1);
+    MaskCountRowSpan(row, run->lo[k], run->hi[k], width, s.zeros, s.fulls);
   }
-  start.half /= 2;
   int32_t base = 0, at = first, done = 0;
   for (int32_t y = first; y <= last; ++y) {
     if (!MaskProgressLine(&run->progress, worker)) break;
-    const uint8_t* const* ring = s.ring + base;
-    MedianRow(run, s, ring, &start, s.out + int64_t{y - at} * width);
+    MedianLine(run, s, s.ring + base, s.out + int64_t{y - at} * width);
     ++done;
     if (y == last || done == run->outRows) {
       if (!MaskWriteRows(run->mask, 0, at, width, done, s.out, width)) return 0;
@@ -438,16 +474,29 @@ int MedianBand(int32_t index, int32_t worker, void* data) {
       done = 0;
     }
     if (y == last) return 1;
-    // The next row: the window of x = 0 carried over, the oldest buffer refilled.
-    Carry(run, s.ring + base, &start);
+    // The next row: each disc column loses its top byte and gains the one below its bottom,
+    // which may lie in the row read into the oldest buffer.
+    ColumnEnds(run, s, s.ring + base, run->top);
+    MaskCountColumns(s.columns, rows, width, -1, s.zeros, s.fulls);
     uint8_t* recycled = const_cast<uint8_t*>(s.ring[base]);
     base = (base + 1) % rows;
     if (!ReadRow(run, recycled, y + 1 + r)) return 0;
-    Count(&start, recycled, run->lo[rows - 1], run->hi[rows - 1], 1);
+    ColumnEnds(run, s, s.ring + base, run->bottom);
+    MaskCountColumns(s.columns, rows, width, 1, s.zeros, s.fulls);
   }
   // Stopped: the rows done are written.
   if (done > 0) MaskWriteRows(run->mask, 0, at, width, done, s.out, width);
   return 0;
+}
+
+// The first and last row of each disc column: the rows nearest either end whose span holds it.
+void DiscColumns(int32_t r, const int32_t* lo, const int32_t* hi, int32_t* top, int32_t* bottom) {
+  for (int32_t c = 0; c <= 2 * r; ++c) {
+    int32_t k = 0;
+    while (lo[k] > c || hi[k] < c) ++k;
+    top[c] = k;
+    bottom[c] = 2 * r - k;
+  }
 }
 
 }  // namespace
@@ -480,7 +529,7 @@ int ImgMaskMedianAll(DrawContext* ctx, ImageHeader* mask, int32_t radius) {
   RectOfImage(&whole, mask);
   run.bands = MaskRowBands(mask, whole);
   const int32_t bands = MaskBandCount(run.bands);
-  auto* table = static_cast<int32_t*>(MemAlloc(size_t(run.rows) * 2 * sizeof(int32_t)));
+  auto* table = static_cast<int32_t*>(MemAlloc(size_t(run.rows) * 4 * sizeof(int32_t)));
   if (!table || !MaskScratchInit(&run.scratch, bands, SlotBytes(&run))) {
     MemFree(table);
     return 0;
@@ -488,6 +537,12 @@ int ImgMaskMedianAll(DrawContext* ctx, ImageHeader* mask, int32_t radius) {
   ImgMaskDiscTable(run.r, table, table + run.rows);
   run.lo = table;
   run.hi = table + run.rows;
+  DiscColumns(run.r, run.lo, run.hi, table + 2 * run.rows, table + 3 * run.rows);
+  run.top = table + 2 * run.rows;
+  run.bottom = table + 3 * run.rows;
+  run.half = 0;
+  for (int32_t k = 0; k < run.rows; ++k) run.half += run.hi[k] - run.lo[k] + 1;
+  run.half /= 2;
   run.before = ImgDuplicate(mask);
   int ok = 0;
   if (run.before) {

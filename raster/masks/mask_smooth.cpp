@@ -34,7 +34,7 @@ int ImgMaskSmoothEdges(DrawContext* ctx, ImageHeader* mask, int32_t radius, cons
   MaskProgressBegin(&progress, ctx, uint32_t(mask->width) + uint32_t(mask->height));
   const MaskLinePass pass = {mask,    area,
                              MaskByLine<SmoothLine>, MaskByLine<SmoothLine>,
-                             &radius, std::max(RectWidth(area), RectHeight(area)),
+                             &radius, 2 * int64_t{std::max(RectWidth(area), RectHeight(area))},
                              &progress, 0};
   return MaskRunLines(&pass);
 }

@@ -9,15 +9,7 @@
 
 namespace {
 
-// One spread over a line: the table, the distance, the edge level when the edge flag is set,
-// and the direction: a grow raises pixels and skips level 0, a shrink lowers them and skips 255.
-struct Spread {
-  const MaskSpreadTable* table;
-  int32_t count;
-  bool edge;
-  uint8_t edgeLevel;
-  bool grow;
-};
+using Spread = MaskSpreadLines;
 
 template <bool Grow>
 inline bool Holds(uint8_t level, uint8_t pushed) {
@@ -172,27 +164,43 @@ int SpreadPass(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t profi
   if ((rect && !RectIntersect(&area, &area, rect)) || RectIsEmpty(&area) || count <= 0) {
     return 1;
   }
-  count = std::min(count, std::max(mask->width, mask->height));
-  MaskSpreadTable* table =
-      ImgBlurWeights(grow ? MASK_TABLE_GROW : MASK_TABLE_SHRINK, count, profile, flat);
-  if (!table) return 0;
-  const Spread spread = {table, count, edgeFlag != 0, uint8_t(std::clamp(edgeLevel, 0, 255)),
-                         grow};
-  const int64_t longest = std::max(RectWidth(area), RectHeight(area));
   MaskProgress progress;
-  MaskProgressBegin(&progress, ctx, uint32_t(RectWidth(area)) + uint32_t(RectHeight(area)));
-  MaskLinePass pass = {mask, area, Walks<false>, Walks<true>, &spread, longest, &progress, 0};
-  if (IsFlat(table)) {
-    pass.rows = pass.columns = Flat;
-    pass.scratchBytes = 0;
-    pass.margin = count;
+  MaskSpreadPass pass;
+  if (!MaskSpreadBegin(&pass, mask, count, profile, edgeFlag, edgeLevel, flat, area, grow,
+                       &progress)) {
+    return 0;
   }
-  const int ok = MaskRunLines(&pass);
-  ImgFreeBlurWeights(table);
+  MaskProgressBegin(&progress, ctx, uint32_t(RectWidth(area)) + uint32_t(RectHeight(area)));
+  const int ok = MaskRunLines(&pass.pass);
+  MaskSpreadEnd(&pass);
   return ok;
 }
 
 }  // namespace
+
+int MaskSpreadBegin(MaskSpreadPass* pass, ImageHeader* mask, int32_t count, int32_t profile,
+                    int32_t edgeFlag, int32_t edgeLevel, int32_t flat, const RectL& area,
+                    bool grow, MaskProgress* progress) {
+  count = std::clamp(count, 0, std::max(mask->width, mask->height));
+  pass->table = nullptr;
+  pass->pass = {mask, area, nullptr, nullptr, &pass->lines, 0, progress, 0};
+  if (count == 0) return 1;
+  pass->table = ImgBlurWeights(grow ? MASK_TABLE_GROW : MASK_TABLE_SHRINK, count, profile, flat);
+  if (!pass->table) return 0;
+  pass->lines = {pass->table, count, edgeFlag != 0, uint8_t(std::clamp(edgeLevel, 0, 255)), grow};
+  if (IsFlat(pass->table)) {
+    pass->pass.rows = pass->pass.columns = Flat;
+    pass->pass.margin = count;
+  } else {
+    // A column's copy and the levels it read.
+    pass->pass.rows = Walks<false>;
+    pass->pass.columns = Walks<true>;
+    pass->pass.scratchBytes = 2 * int64_t{std::max(RectWidth(area), RectHeight(area))};
+  }
+  return 1;
+}
+
+void MaskSpreadEnd(MaskSpreadPass* pass) { ImgFreeBlurWeights(pass->table); }
 
 int ImgMaskGrowPass(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t profile,
                     int32_t edgeFlag, int32_t edgeLevel, int32_t flat, const RectL* rect) {

@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "raster/masks/mask_bands.h"
+#include "raster/masks/mask_profile.h"
 #include "raster/rect.h"
 
 struct DrawContext;
@@ -22,3 +24,29 @@ int ImgMaskGrowPass(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t 
                     int32_t edgeFlag, int32_t edgeLevel, int32_t flat, const RectL* rect);
 int ImgMaskShrinkPass(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t profile,
                       int32_t edgeFlag, int32_t edgeLevel, int32_t flat, const RectL* rect);
+
+// One spread over a line: the table, the distance, the edge level when the edge flag is set,
+// and the direction: a grow raises pixels and skips level 0, a shrink lowers them and skips 255.
+struct MaskSpreadLines {
+  const MaskSpreadTable* table;
+  int32_t count;
+  bool edge;
+  uint8_t edgeLevel;
+  bool grow;
+};
+
+// A grow or shrink made ready as a line pass (mask_bands.h), to run alone or beside another;
+// its pass refers to its own lines, so it stays where it was begun.
+struct MaskSpreadPass {
+  MaskSpreadTable* table;
+  MaskSpreadLines lines;
+  MaskLinePass pass;
+};
+
+// Readies the spread of the mask over `area` (inside it, not empty) as the passes above take
+// it, its lines counted on `progress`; a count of 0 gives a pass without line functions. 1, or
+// 0 when memory runs out. MaskSpreadEnd frees what it made.
+int MaskSpreadBegin(MaskSpreadPass* pass, ImageHeader* mask, int32_t count, int32_t profile,
+                    int32_t edgeFlag, int32_t edgeLevel, int32_t flat, const RectL& area,
+                    bool grow, MaskProgress* progress);
+void MaskSpreadEnd(MaskSpreadPass* pass);

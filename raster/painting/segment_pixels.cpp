@@ -71,11 +71,7 @@ bool SegPixelsInit(SegmentPixels* seg, const POINT* p, const POINT* q, int32_t s
   seg->first = s0;
   seg->last = big - s1;
   if (SegPixelsSloped(seg)) {
-    seg->whole = big / m;
-    seg->adjustUp = 2 * (big % m);
-    seg->adjustDown = 2 * m;
-    seg->error = big % m - 2 * m + (seg->whole % 2 ? m : 0);
-    seg->firstRun = seg->whole / 2 + 1 - (seg->adjustUp == 0 && seg->whole % 2 == 0 ? 1 : 0);
+    SegPixelsSlices(seg);
     // Skips shorten the first and the last run only.
     const int64_t lastStart = RunStart(seg, m);
     seg->first = std::min(s0, seg->firstRun);
@@ -84,6 +80,15 @@ bool SegPixelsInit(SegmentPixels* seg, const POINT* p, const POINT* q, int32_t s
   seg->firstRunIndex = RunOf(seg, seg->first);
   seg->lastRunIndex = RunOf(seg, seg->last);
   return seg->first <= seg->last;
+}
+
+void SegPixelsSlices(SegmentPixels* seg) {
+  const int64_t m = seg->minor, big = seg->major;
+  seg->whole = big / m;
+  seg->adjustUp = 2 * (big % m);
+  seg->adjustDown = 2 * m;
+  seg->error = big % m - 2 * m + (seg->whole % 2 ? m : 0);
+  seg->firstRun = seg->whole / 2 + 1 - (seg->adjustUp == 0 && seg->whole % 2 == 0 ? 1 : 0);
 }
 
 bool SegPixelsSloped(const SegmentPixels* seg) {

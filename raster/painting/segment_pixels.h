@@ -37,6 +37,10 @@ struct SegmentPixels {
 bool SegPixelsInit(SegmentPixels* seg, const POINT* p, const POINT* q, int32_t skipP,
                    int32_t skipQ);
 
+// The run slices' constants (whole .. firstRun) from the extents, 0 < minor <= major; a
+// diagonal one gets runs of one pixel.
+void SegPixelsSlices(SegmentPixels* seg);
+
 // 1 for a segment that is neither level, upright nor diagonal.
 bool SegPixelsSloped(const SegmentPixels* seg);
 

@@ -10,10 +10,9 @@
 #include "raster/kernels/merge_codes.h"
 #include "raster/kernels/product_table.h"
 #include "raster/painting/brush_dab.h"
-#include "raster/painting/segment_pixels.h"
-#include "raster/shapes/segment_rows.h"
 #include "raster/shapes/crossings.h"
 #include "raster/shapes/disc.h"
+#include "raster/shapes/edge_rows.h"
 #include "raster/shapes/line_steps.h"
 #include "raster/shapes/stamps.h"
 
@@ -74,25 +73,24 @@ int ImgScanFillPlain(const EdgeScan& s, int64_t x0, int64_t y0, int64_t x1, int6
     return PaintRunInside(s.ctx, s.image, std::min(x0, x1), std::max(x0, x1), int32_t(y0), true,
                           &s.color);
   }
-  // Bresenham's run slices; the upper end's pixel is left to the next edge unless the runs are
-  // level.
-  const bool mostlyLevel = std::llabs(x1 - x0) > y1 - y0;
   const POINT p = {LONG(x0), LONG(y0)}, q = {LONG(x1), LONG(y1)};
-  SegmentPixels seg;
-  if (!SegPixelsInit(&seg, &p, &q, 0, mostlyLevel ? 0 : 1)) return 1;
+  const int64_t first = FirstRow(y0);
+  EdgeRows e;
+  if (first > LastRow(s, y1) ||
+      !EdgeRowsBegin(&e, p, q, winding, int32_t(first), s.image->width)) {
+    return 1;
+  }
   const int opacity = CtxGetOpacity(s.ctx);
-  SegRows rows;
-  SegRowsBegin(&rows, &seg, FirstRow(y0));
-  for (int64_t y = FirstRow(y0), top = LastRow(s, y1); y <= top; ++y) {
+  for (int64_t y = first, top = std::min<int64_t>(LastRow(s, y1), e.last);;) {
     int32_t xa, xb;
-    if (!SegRowsNext(&rows, &xa, &xb)) continue;
-    if (y < y1 && !Record(s, xa, y, winding)) return 0;
-    for (int64_t x = std::max(xa, 0), end = std::min<int64_t>(xb, s.image->width - 1); x <= end;
-         ++x) {
+    EdgeRowsColumns(e, s.image->width, &xa, &xb);
+    if (e.winding && !Record(s, xa, y, winding)) return 0;
+    for (int64_t x = std::max(xa, 0), end = std::min(xb, s.image->width - 1); x <= end; ++x) {
       if (!StampInside(s.dab, x, y, nullptr, opacity)) return 0;
     }
+    if (++y > top) return 1;
+    EdgeRowsNext(&e, int32_t(y));
   }
-  return 1;
 }
 
 int ImgScanFillAntialias(const EdgeScan& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,

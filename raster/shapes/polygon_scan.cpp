@@ -11,46 +11,28 @@
 #include "raster/image_rec.h"
 #include "raster/kernels/merge_codes.h"
 #include "raster/painting/paint_region.h"
-#include "raster/painting/segment_pixels.h"
 #include "raster/shapes/crossings.h"
-#include "raster/shapes/segment_rows.h"
+#include "raster/shapes/edge_rows.h"
 #include "raster/shapes/span_rows.h"
 
 namespace {
 
-// What moving an edge up a row reads while its walk would answer the row inline (within a run
-// of a mostly upright edge, from one middle run to the next of a mostly level one): kept in one
-// cache line of its own, with the run slices' constants, that work touches no other memory.
-struct alignas(64) EdgeStep {
-  int64_t easy;   // rows left to step here
-  int64_t left;   // mostly upright: the current run's rows above this one; mostly level: its length
-  int64_t error;  // the run slices' error term after the current run
-  int64_t whole, adjustUp, adjustDown;
-  int32_t column;  // mostly upright: the current column; mostly level: the run's first column
-  int32_t last;    // the last image row it paints
-  int32_t upper;   // its upper end's row: the rows below it hold a crossing
-  int8_t winding;  // +1 for an edge that goes up in point order, -1 for one that goes down
-  int8_t majorX;
-  int8_t xStep;
-  int8_t stale;    // rows were stepped here, not by the walk
+// An edge between different rows, waiting for its first row.
+struct PendingEdge {
+  POINT lower, upper;
+  int32_t first;    // the first image row it paints
+  int32_t winding;  // +1 for an edge that goes up in point order, -1 for one that goes down
 };
 
-// An edge between different rows, walked upwards; the walk points into its own record, so
-// records never move.
-struct ScanEdge {
-  EdgeStep step;
-  int32_t first;  // the first image row it paints
-  SegmentPixels seg;
-  SegRows walk;
-};
-
-// An edge of the active table in the current row.
+// An edge of the active table on the current row.
 struct ActiveEdge {
-  int32_t xa, xb;  // its pixels, held to -1 .. width (when it has none, xa is the last row's)
-  int32_t edge;    // the index of its record
-  int16_t cross;   // the winding of its crossing at xa, 0 for none
-  int16_t run;     // 1 when the row holds pixels of it
+  int32_t xa, xb;  // its pixels, held to -1 .. width
+  int32_t cross;   // the winding of its crossing at xa, 0 for none
+  int32_t slot;    // its walk
 };
+
+// The xa of a slot whose edge ended below the current row.
+constexpr int32_t kEnded = INT32_MIN;
 
 // A run of one row: a level edge, or the pixel of an edge between equal points.
 struct ScanMark {
@@ -167,13 +149,20 @@ struct Scan {
   int32_t interiorBottom, interiorTop;
   bool nonZero;
   bool once;  // painting a pixel again changes nothing
-  void* edgeBlock;
-  ScanEdge* edges;
-  int32_t edgeCount;
-  ScanEdge** order;     // the edges by first row
-  ActiveEdge* active;   // by the current row's first column
+  PendingEdge* pending;  // by first row
+  int32_t pendingCount;
+  void* walkBlock;
+  EdgeRows* walks;       // the active edges' walks, on whole cache lines, in slots that ended
+                         // edges leave to new ones
+  int32_t* freeSlots;
+  int32_t freeCount;
+  int32_t slotsUsed;
+  ActiveEdge* slotRows;  // each slot's edge on the current row, kept apart from the walks so
+                         // that putting the edges in order reads little memory
+  ActiveEdge* active;    // by the current row's first column
   int32_t activeCount;
-  ScanMark* marks;    // by row, then column
+  ActiveEdge* starting;  // the edges that start on the current row, likewise
+  ScanMark* marks;       // by row, then column
   int32_t markCount;
   Band band;
   Step* steps;
@@ -197,17 +186,25 @@ int32_t Held(const ImageHeader* image, int64_t x) {
 
 // The edges and marks of every polygon of 3 points or more. 1, or 0 when memory runs out.
 bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* counts) {
-  // The records on whole cache lines.
-  s->edgeBlock = MemAlloc(size_t(total) * sizeof(ScanEdge) + alignof(ScanEdge) - 1);
-  s->edges = reinterpret_cast<ScanEdge*>((reinterpret_cast<uintptr_t>(s->edgeBlock) +
-                                          alignof(ScanEdge) - 1) &
-                                         ~uintptr_t{alignof(ScanEdge) - 1});
-  s->order = static_cast<ScanEdge**>(MemAlloc(size_t(total) * sizeof(ScanEdge*)));
+  auto* unsorted = static_cast<PendingEdge*>(MemAlloc(size_t(total) * sizeof(PendingEdge)));
+  s->pending = static_cast<PendingEdge*>(MemAlloc(size_t(total) * sizeof(PendingEdge)));
+  constexpr size_t kLine = 64;
+  s->walkBlock = MemAlloc(size_t(total) * sizeof(EdgeRows) + kLine - 1);
+  s->walks = reinterpret_cast<EdgeRows*>((reinterpret_cast<uintptr_t>(s->walkBlock) + kLine - 1) &
+                                         ~uintptr_t{kLine - 1});
+  s->freeSlots = static_cast<int32_t*>(MemAlloc(size_t(total) * sizeof(int32_t)));
+  s->slotRows = static_cast<ActiveEdge*>(MemAlloc(size_t(total) * sizeof(ActiveEdge)));
   s->active = static_cast<ActiveEdge*>(MemAlloc(size_t(total) * sizeof(ActiveEdge)));
+  s->starting = static_cast<ActiveEdge*>(MemAlloc(size_t(total) * sizeof(ActiveEdge)));
   s->marks = static_cast<ScanMark*>(MemAlloc(size_t(total) * sizeof(ScanMark)));
-  if (!s->edgeBlock || !s->order || !s->active || !s->marks) return false;
+  // The edges by first row: counted row by row, then placed.
+  const int32_t height = s->rows.top - s->rows.bottom + 1;
+  auto* starts = static_cast<int32_t*>(MemCalloc(size_t(height) + 1, sizeof(int32_t)));
+  bool ok = unsorted && s->pending && s->walkBlock && s->freeSlots && s->slotRows && s->active && s->starting &&
+            s->marks && starts;
   const ImageHeader* image = s->image;
-  for (int32_t p = 0, at = 0; at < total; at += counts ? counts[p++] : total) {
+  int32_t count = 0;
+  for (int32_t p = 0, at = 0; ok && at < total; at += counts ? counts[p++] : total) {
     const int32_t n = counts ? counts[p] : total;
     for (int32_t i = 0; n >= 3 && i < n; ++i) {
       const POINT& a = points[at + i];
@@ -221,129 +218,118 @@ bool CollectEdges(Scan* s, const POINT* points, int32_t total, const int32_t* co
         }
         continue;
       }
-      // Bresenham's run slices; the upper end's pixel is left to the next edge unless the runs
-      // are level.
-      ScanEdge* e = &s->edges[s->edgeCount];
-      const bool mostlyLevel = std::llabs(int64_t{upper.x} - lower.x) > int64_t{upper.y} - lower.y;
-      if (!SegPixelsInit(&e->seg, &lower, &upper, 0, mostlyLevel ? 0 : 1)) continue;
-      e->first = std::max<int32_t>(lower.y, 0);
-      if (e->first > std::min<int32_t>(upper.y, image->height - 1)) continue;
-      EdgeStep& st = e->step;
-      st = {};
-      st.last = std::min<int32_t>(upper.y, image->height - 1);
-      st.upper = upper.y;
-      st.winding = b.y > a.y ? 1 : -1;
-      st.majorX = int8_t(e->seg.majorX);
-      st.xStep = int8_t(e->seg.xStep);
-      st.whole = e->seg.whole;
-      st.adjustUp = e->seg.adjustUp;
-      st.adjustDown = e->seg.adjustDown;
-      SegRowsBegin(&e->walk, &e->seg, e->first);
-      ++s->edgeCount;
+      const int32_t first = std::max<int32_t>(lower.y, 0);
+      if (first > std::min(EdgeRowsLast(lower, upper), s->rows.top)) continue;
+      unsorted[count++] = {lower, upper, first, b.y > a.y ? 1 : -1};
+      ++starts[first - s->rows.bottom + 1];
     }
   }
-  // The edges by first row: counted row by row, then placed.
-  const int32_t height = s->rows.top - s->rows.bottom + 1;
-  auto* starts = static_cast<int32_t*>(MemCalloc(size_t(height) + 1, sizeof(int32_t)));
-  if (!starts) return false;
-  for (int32_t i = 0; i < s->edgeCount; ++i) ++starts[s->edges[i].first - s->rows.bottom + 1];
-  for (int32_t r = 0; r < height; ++r) starts[r + 1] += starts[r];
-  for (int32_t i = 0; i < s->edgeCount; ++i) {
-    s->order[starts[s->edges[i].first - s->rows.bottom]++] = &s->edges[i];
+  if (ok) {
+    for (int32_t r = 0; r < height; ++r) starts[r + 1] += starts[r];
+    for (int32_t i = 0; i < count; ++i) {
+      s->pending[starts[unsorted[i].first - s->rows.bottom]++] = unsorted[i];
+    }
+    s->pendingCount = count;
+    std::sort(s->marks, s->marks + s->markCount, [](const ScanMark& a, const ScanMark& b) {
+      return a.y != b.y ? a.y < b.y : a.xa < b.xa;
+    });
   }
   MemFree(starts);
-  std::sort(s->marks, s->marks + s->markCount, [](const ScanMark& a, const ScanMark& b) {
-    return a.y != b.y ? a.y < b.y : a.xa < b.xa;
-  });
-  return true;
+  MemFree(unsorted);
+  return ok;
 }
 
-// Moves the active edges to row y, dropping those that ended below it and taking in those that
-// start there, and puts them in order of their first column: the order changes little from row
-// to row.
+// Moves the active edges to row y, dropping those that ended below it, keeping them in order of
+// their first column (the order changes little from row to row), and merges in those that start
+// there. The walks move in the order of their slots, which keeps their reads in line; only the
+// rows they give are read in column order.
 void StepEdges(Scan* s, int32_t y, int32_t* next) {
-  while (*next < s->edgeCount && s->order[*next]->first == y) {
-    s->active[s->activeCount++] = {-1, -1, int32_t(s->order[(*next)++] - s->edges), 0, 0};
+  const int32_t width = s->image->width;
+  EdgeRows* walks = s->walks;
+  ActiveEdge* slotRows = s->slotRows;
+  for (int32_t slot = 0; slot < s->slotsUsed; ++slot) {
+    EdgeRows* e = &walks[slot];
+    ActiveEdge& r = slotRows[slot];
+    if (e->last < y) {
+      r.xa = kEnded;  // ended, or a free slot
+      continue;
+    }
+    EdgeRowsNext(e, y);
+    EdgeRowsColumns(*e, width, &r.xa, &r.xb);
+    r.cross = e->winding;
   }
-  const ImageHeader* image = s->image;
   ActiveEdge* active = s->active;
   int32_t kept = 0;
+  int32_t rightmost = INT32_MIN;  // the first column of the last edge kept
   for (int32_t i = 0; i < s->activeCount; ++i) {
-    ActiveEdge& a = active[i];
-    EdgeStep& st = s->edges[a.edge].step;
-    if (st.last < y) continue;
-    int32_t xa, xb;
-    if (st.easy > 0) {
-      --st.easy;
-      st.stale = 1;
-      a.run = 1;
-      // A new middle run on every row of a mostly level edge, at the end of the current one of
-      // a mostly upright one; both ways worked out and one kept, as the kinds mix in any order.
-      const bool level = st.majorX;
-      const bool next = level || st.left == 0;
-      int64_t error = st.error;
-      const int64_t length = SegMiddleRun(&error, st.whole, st.adjustUp, st.adjustDown);
-      const int64_t advance = level ? st.left : 1;
-      st.error = next ? error : st.error;
-      st.column = next ? int32_t(st.column + st.xStep * advance) : st.column;
-      st.left = next ? length - !level : st.left - 1;
-      const int32_t end = level ? int32_t(st.column + st.xStep * (st.left - 1)) : st.column;
-      xa = std::min(st.column, end);
-      xb = std::max(st.column, end);
-    } else {
-      // The walk answers, from where the rows stepped here left it.
-      ScanEdge* e = &s->edges[a.edge];
-      if (st.stale) {
-        // Row y - 1 lay in the current run (an upright segment has one).
-        const int64_t k = st.majorX ? int64_t{y} - 1 - e->seg.y0
-                                    : (int64_t{st.column} - e->seg.x0) * st.xStep;
-        SegRowsResume(&e->walk, &e->seg, y, k);
-      }
-      st.stale = 0;
-      a.run = SegRowsNext(&e->walk, &xa, &xb);
-      st.easy = e->walk.easy;
-      st.error = e->walk.error;
-      st.left = st.majorX ? e->walk.length : e->walk.runLeft;
-      st.column = st.majorX ? int32_t(e->seg.x0 + st.xStep * e->walk.start) : e->walk.column;
+    const ActiveEdge a = slotRows[active[i].slot];
+    if (a.xa == kEnded) {
+      s->freeSlots[s->freeCount++] = active[i].slot;
+      continue;
     }
-    a.cross = 0;
-    if (a.run) {
-      a.xa = Held(image, xa);
-      a.xb = Held(image, xb);
-      if (y < st.upper) a.cross = st.winding;
-    }
-    // Into its place among the edges before it, already moved.
     int32_t j = kept++;
-    if (j == i && (j == 0 || active[j - 1].xa <= a.xa)) continue;
-    const ActiveEdge moved = a;
-    for (; j > 0 && active[j - 1].xa > moved.xa; --j) active[j] = active[j - 1];
-    active[j] = moved;
+    if (a.xa >= rightmost) {
+      rightmost = a.xa;
+    } else {
+      for (; j > 0 && active[j - 1].xa > a.xa; --j) active[j] = active[j - 1];
+    }
+    active[j] = a;
   }
-  s->activeCount = kept;
+  ActiveEdge* starting = s->starting;
+  int32_t n = 0;
+  for (; *next < s->pendingCount && s->pending[*next].first == y; ++*next) {
+    const PendingEdge& p = s->pending[*next];
+    ActiveEdge a;
+    a.slot = s->freeCount > 0 ? s->freeSlots[--s->freeCount] : s->slotsUsed++;
+    EdgeRows* e = &walks[a.slot];
+    EdgeRowsBegin(e, p.lower, p.upper, p.winding, y, width);
+    EdgeRowsColumns(*e, width, &a.xa, &a.xb);
+    a.cross = e->winding;
+    s->slotRows[a.slot] = a;
+    int32_t j = n++;
+    for (; j > 0 && starting[j - 1].xa > a.xa; --j) starting[j] = starting[j - 1];
+    starting[j] = a;
+  }
+  // Merged from the back.
+  for (int32_t i = kept - 1, j = n - 1, out = kept + n - 1; j >= 0; --out) {
+    const bool older = i >= 0 && active[i].xa > starting[j].xa;
+    active[out] = older ? active[i--] : starting[j--];
+  }
+  s->activeCount = kept + n;
 }
 
-// Row y painted once: the union of the edges' pixels, the marks and the interior.
+// Row y painted once: the union of the edges' pixels, the marks and the interior. The runs come
+// in order of their first column and join the pending span unless a gap parts them; while the
+// interior is open nothing parts them, and the edge that closes it reaches past its end. The
+// rule and the interior's state go by masks: crossings come in no order a branch could learn.
 bool UnionRow(Scan* s, int32_t y, const ScanMark* mark, const ScanMark* marksEnd,
               bool interior) {
   Band* band = &s->band;
   const int32_t offset = band->spanCount;
-  RowUnion u = {band, 0, -1, false, false, true};
-  Winding w = {0, s->nonZero};
+  const int32_t rule = s->nonZero ? -1 : 1;  // the winding bits that count
+  constexpr int64_t kNone = int64_t{INT32_MIN} * 4;
+  int64_t a = 0, b = kNone;  // the pending span, none while b < a
+  bool open = false;
+  int32_t sum = 0;
+  bool ok = true;
+  const auto add = [&](int64_t from, int64_t to) {
+    const int64_t reach = open ? INT32_MAX : b;
+    if (from > reach + 1) {
+      if (b >= a) ok = ok && PushSpan(band, int32_t(a), int32_t(b));
+      a = from;
+    }
+    b = std::max(b, to);
+  };
   for (int32_t i = 0; i < s->activeCount; ++i) {
     const ActiveEdge& e = s->active[i];
-    if (!e.run) continue;
-    for (; mark < marksEnd && mark->xa <= e.xa; ++mark) u.Add(mark->xa, mark->xb);
-    if (e.cross && interior) {
-      const bool was = w.Inside();
-      w.Cross(e.cross);
-      if (was && !w.Inside()) u.Close(e.xa);
-      if (!was && w.Inside()) u.Open(e.xa);
-    }
-    u.Add(e.xa, e.xb);
+    for (; mark < marksEnd && mark->xa <= e.xa; ++mark) add(mark->xa, mark->xb);
+    add(e.xa, e.xb);
+    sum += e.cross & rule;
+    open = interior && (sum & rule) != 0;
   }
-  for (; mark < marksEnd; ++mark) u.Add(mark->xa, mark->xb);
-  u.Flush();
-  return u.ok && PushLayerRow(band, 0, y, offset);
+  for (; mark < marksEnd; ++mark) add(mark->xa, mark->xb);
+  if (b >= a) ok = ok && PushSpan(band, int32_t(a), int32_t(b));
+  return ok && PushLayerRow(band, 0, y, offset);
 }
 
 // Row y painted as often as each pixel is covered: by every edge's pixels, every mark and the
@@ -361,7 +347,6 @@ bool CountedRow(Scan* s, int32_t y, const ScanMark* mark, const ScanMark* marksE
   int32_t openAt = 0;
   for (int32_t i = 0; i < s->activeCount; ++i) {
     const ActiveEdge& e = s->active[i];
-    if (!e.run) continue;
     add(e.xa, e.xb);
     if (!e.cross || !interior) continue;
     const bool was = w.Inside();
@@ -457,9 +442,12 @@ int ImgScanFillRows(DrawContext* ctx, ImageHeader* image, const POINT* points, i
   s.nonZero = rule == 1;
   s.once = RepeatChangesNothing(ctx, image);
   int ok = total > 0 && CollectEdges(&s, points, total, counts) && ScanRows(&s);
-  MemFree(s.edgeBlock);
-  MemFree(s.order);
+  MemFree(s.pending);
+  MemFree(s.walkBlock);
+  MemFree(s.freeSlots);
+  MemFree(s.slotRows);
   MemFree(s.active);
+  MemFree(s.starting);
   MemFree(s.marks);
   MemFree(s.band.spans);
   MemFree(s.band.rows);

@@ -9,6 +9,7 @@
 #include "raster/image_rec.h"
 #include "raster/painting/paint_region.h"
 #include "raster/painting/painter.h"
+#include "raster/painting/solid_span.h"
 #include "raster/runs/mask_rec.h"
 #include "raster/shapes/crossings.h"
 
@@ -22,27 +23,34 @@ struct SpanFill {
   int32_t cursor;
 };
 
-// Paints the spans of `row` that fall in columns a .. b of image row y, where the painter's row
-// stands; `coverage` (null: full) holds the coverage of column a. Spans left behind by every
-// column up to a are passed for good: the tiles and walker runs of a row come left to right.
-void PaintSpans(SpanFill* f, CrossingRow* row, int32_t a, int32_t b, int32_t y,
-                const KernelCoverage* coverage) {
+// Calls paint(from, to) for the parts of the spans of `row` that fall in columns a .. b. Spans
+// left behind by every column up to a are passed for good: the tiles and walker runs of a row
+// come left to right.
+template <class Paint>
+void ForSpans(CrossingRow* row, int32_t a, int32_t b, Paint paint) {
   int32_t i = row->next;
   while (i < row->count && row->items[i].winding < a) ++i;
   row->next = i;
   for (; i < row->count && row->items[i].x <= b; ++i) {
-    const int32_t from = std::max(row->items[i].x, a);
-    const int32_t to = std::min(row->items[i].winding, b);
+    paint(std::max(row->items[i].x, a), std::min(row->items[i].winding, b));
+  }
+}
+
+// Paints the spans of `row` that fall in columns a .. b of image row y, where the painter's row
+// stands; `coverage` (null: full) holds the coverage of column a.
+void PaintSpans(SpanFill* f, CrossingRow* row, int32_t a, int32_t b, int32_t y,
+                const KernelCoverage* coverage) {
+  ForSpans(row, a, b, [&](int32_t from, int32_t to) {
     if (!coverage) {
       ImgPainterRow(&f->painter, from, y, to - from + 1, nullptr);
-      continue;
+      return;
     }
     const int32_t skip = from - a;
     const KernelCoverage part = {coverage->row0 ? coverage->row0 + skip : nullptr,
                                  coverage->row1 ? coverage->row1 + skip : nullptr,
                                  coverage->constant};
     ImgPainterRow(&f->painter, from, y, to - from + 1, &part);
-  }
+  });
 }
 
 // Region-walker callbacks, with the SpanFill as their context.
@@ -71,6 +79,8 @@ int SpanRowRun(void* context, int32_t x, int32_t y, int32_t count,
 int FillTiles(DrawContext* ctx, ImageHeader* image, SpanFill* f, const RectL& rect,
               const MaskRec* record, ImageHeader* mask, bool walker) {
   const RegionOps ops = {f, SpanRowStart, SpanRowAdvance, SpanRowRun, nullptr};
+  SolidSpan span;
+  const bool solid = !walker && ImgSolidSpanOf(f->painter, &span);
   TileIter walk;
   int ok = 1;
   for (TileRec* tile = TileIterFirst(&walk, image, &rect, 0); ok && tile;
@@ -80,6 +90,16 @@ int FillTiles(DrawContext* ctx, ImageHeader* image, SpanFill* f, const RectL& re
     if (walker) {
       ok = ImgWalkRegion(ctx, &ops, &r, nullptr, record, &image->transparencyRect, mask,
                          &image->maskRect, nullptr, nullptr, nullptr, nullptr);
+      continue;
+    }
+    if (solid) {
+      const int64_t pixelBytes = f->painter.pixelBytes;
+      for (int32_t y = r.bottom; y <= r.top; ++y) {
+        uint8_t* pixels = TileRowAddress(tile, y);
+        ForSpans(&f->rows[y - f->rowOrigin], r.x0, r.x1, [&](int32_t from, int32_t to) {
+          ImgSolidSpanFill(span, pixels + (from - tile->rect.x0) * pixelBytes, to - from + 1);
+        });
+      }
       continue;
     }
     for (int32_t y = r.bottom; y <= r.top; ++y) {

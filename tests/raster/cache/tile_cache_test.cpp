@@ -535,6 +535,47 @@ TEST_F(TileCacheTest, EvictedTilesWaitForAPoolThreadAndLoseNothing) {
   ImgWorkersSetCount(0);
 }
 
+// A coded tile read back from the swap store has the tiles that left memory after it read and
+// decoded ahead by pool threads. With the pool held, those reads wait: a tile written, an image
+// freed and the swap files compacted meanwhile lose nothing, and a tile whose read has not begun
+// reads for itself. Once the pool goes on, a tile read ahead takes its pixels from there.
+TEST_F(TileCacheTest, TilesAreReadAheadInTheOrderTheyLeftAndLoseNothing) {
+  ImgWorkersSetCount(4);  // three reads ahead
+  ASSERT_TRUE(Start(kOneBlock));
+  auto seed = [](int r) { return uint32_t(3 * r + 1); };  // ramps: coded, never one colour
+  ImageHeader* kept = GreyColumn(30);
+  ImageHeader* freed = GreyColumn(30);
+  for (int r = 0; r < 30; ++r) {
+    ASSERT_TRUE(WriteTile(TileOf(kept, 0, r), seed(r)));
+    ASSERT_TRUE(WriteTile(TileOf(freed, 0, r), seed(r + 30)));
+  }
+  ImgWorkersDrain();
+  const auto fetch = [](ImageHeader* image, int r) { return TileOf(image, 0, r)->entry->fetch; };
+  {
+    HeldPool held;
+    EXPECT_TRUE(TileHolds(TileOf(kept, 0, 0), seed(0)));
+    EXPECT_NE(fetch(freed, 0), nullptr);
+    EXPECT_NE(fetch(kept, 1), nullptr);
+    EXPECT_NE(fetch(freed, 1), nullptr);
+    EXPECT_EQ(fetch(kept, 2), nullptr);
+    ASSERT_TRUE(WriteTile(TileOf(kept, 0, 1), seed(100)));
+    EXPECT_EQ(fetch(kept, 1), nullptr);
+    ImgFree(freed);
+    // The pages read ahead stay where they are while the others move into the holes.
+    EXPECT_TRUE(TileHolds(TileOf(kept, 0, 2), seed(2)));
+    EXPECT_NE(fetch(kept, 3), nullptr);
+    EXPECT_EQ(TileCacheTrim(), 1);
+  }
+  EXPECT_NE(fetch(kept, 3), nullptr);
+  EXPECT_TRUE(TileHolds(TileOf(kept, 0, 3), seed(3)));
+  EXPECT_EQ(fetch(kept, 3), nullptr);
+  for (int r = 0; r < 30; ++r) {
+    EXPECT_TRUE(TileHolds(TileOf(kept, 0, r), r == 1 ? seed(100) : seed(r))) << r;
+  }
+  ImgFree(kept);
+  ImgWorkersSetCount(0);
+}
+
 TEST_F(TileCacheTest, AFailedSwapWriteFailsTheLockAndLosesNothing) {
   ASSERT_TRUE(Start(kOneBlock));
   ImageHeader* image = GreyColumn(22);

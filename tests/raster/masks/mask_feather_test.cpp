@@ -179,6 +179,49 @@ TEST_F(MaskFeather, ThreadCountsGiveTheSameBytes) {
   }
 }
 
+// The soft feather, which runs its two spreads side by side and blends as it goes, gives the
+// bytes of its steps run one after another: a copy shrunk by count / 2 + 1, the mask grown by
+// count / 2 with one more full weight, the copy composited over the mask at opacity 128. Flat
+// and sloped profiles, odd and even counts (1 grows by nothing), with the edge flag and over a
+// rect, on blobs and on noise, at 1, 3 and 8 threads.
+TEST_F(MaskFeather, SoftFeatherEqualsItsStepsOneByOne) {
+  const int32_t w = 600, h = 530;
+  const RectL rect = {40, 400, 520, 100};
+  struct Case {
+    int32_t count, profile, edge, flat;
+    const RectL* rect;
+  };
+  const Case cases[] = {{1, MASK_PROFILE_FLAT, 0, 0, nullptr}, {10, MASK_PROFILE_FLAT, 0, 0, nullptr},
+                        {7, MASK_PROFILE_FLAT, 1, 2, &rect}, {13, MASK_PROFILE_S_CURVE, 1, 0, nullptr},
+                        {6, 0, 0, 1, &rect},                  {40, MASK_PROFILE_QUADRATIC, 0, 0, nullptr}};
+  for (const Levels8& in : {Blobs(w, h, 14, 60, 10, 21), Noise(w, h, 4)}) {
+    for (const Case& c : cases) {
+      ImagePtr mask = MaskOf(w, h, in);
+      ImagePtr copy = MaskOf(w, h, in);
+      const int32_t profile = c.profile == MASK_PROFILE_S_CURVE ? MASK_PROFILE_QUADRATIC : c.profile;
+      ASSERT_EQ(ImgMaskShrinkPass(nullptr, copy.get(), c.count / 2 + 1, profile, c.edge, 127,
+                                  c.flat, c.rect),
+                1);
+      ASSERT_EQ(ImgMaskGrowPass(nullptr, mask.get(), c.count / 2, profile, c.edge, 127,
+                                c.flat + 1, c.rect),
+                1);
+      RectL r = {0, h - 1, w - 1, 0};
+      if (c.rect) r = *c.rect;
+      CtxPtr ctx(CtxCreate());
+      CtxSetOpacity(ctx.get(), 128);
+      ASSERT_EQ(ImgComposite(ctx.get(), mask.get(), r.x0, r.bottom, RectWidth(r), RectHeight(r),
+                             nullptr, copy.get(), r.x0, r.bottom, RectWidth(r), RectHeight(r),
+                             nullptr, COMP_PLAIN),
+                1);
+      const Levels8 expected = Levels(mask.get());
+      const Levels8 got = AtThreadCounts(w, h, in, [&](ImageHeader* m) {
+        return ImgFeatherSoft(nullptr, m, c.count, c.profile, c.edge, 127, c.flat, c.rect);
+      });
+      EXPECT_TRUE(got == expected) << c.count << " " << c.profile;
+    }
+  }
+}
+
 struct Reports {
   std::vector<uint32_t> done;
   uint32_t total = 0;
