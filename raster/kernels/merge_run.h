@@ -109,6 +109,18 @@ void MergeRun(const MergeArgs* args, uint32_t count, uint8_t* dst, const uint8_t
     MergeRunByPixels<typename PixelOp::ByteOp, V, Walk::kBytes>(count, dst, src, coverage);
   } else if constexpr (Walk::kFixed && ByteWiseOp<PixelOp>) {
     MergeRunAsBytes<typename PixelOp::ByteOp, V, Walk::kBytes>(count, dst, src, coverage);
+  } else if constexpr (V == COV_NONE && !Walk::kFixed) {
+    // Two samples a step, each finished before the next is read (the rows may overlap): the
+    // longer body keeps the loop's speed from hanging on where it starts in a cache line.
+    const int32_t dstStep = Walk::DstStep(args);
+    const int32_t srcStep = PixelOp::kReadsSource ? Walk::SrcStep(args) : 0;
+    for (uint32_t pairs = count / 2; pairs != 0; --pairs) {
+      PixelOp::Full(dst, src);
+      PixelOp::Full(dst + dstStep, src + srcStep);
+      dst += 2 * dstStep;
+      src += 2 * srcStep;
+    }
+    if (count % 2 != 0) PixelOp::Full(dst, src);
   } else {
     const int32_t dstStep = Walk::DstStep(args);
     const int32_t srcStep = Walk::SrcStep(args);

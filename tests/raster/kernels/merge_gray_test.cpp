@@ -132,6 +132,30 @@ TEST(MergeChannel, StepsMatchTheOneByteTwin) {
   }
 }
 
+// Where the destination run trails the source run by one sample, each sample reads the one just
+// written: a run gives what its samples give merged one at a time, at every run length.
+TEST(MergeChannel, OverlappingRunsMergeSampleBySample) {
+  std::mt19937 rng(9);
+  const MergeArgs args = {0, nullptr, 0, nullptr, 2, 2};
+  for (int code : CodesOf(g_channelMergeTable)) {
+    for (int v = 0; v < COV_VARIANTS; ++v) {
+      for (uint32_t n = 0; n <= 5; ++n) {
+        const Bytes start = RandomBytes(rng, 2 * n + 4);
+        Bytes r0 = RandomCoverage(rng, n + 1), r1 = RandomCoverage(rng, n + 1);
+        Bytes run = start, oneByOne = start;
+        KernelCoverage cov = {r0.data(), r1.data(), uint8_t(rng())};
+        CallKernel(g_channelMergeTable, code, v, run.data() + 2, run.data(), n, cov, args);
+        for (uint32_t i = 0; i < n; ++i) {
+          KernelCoverage at = {r0.data() + i, r1.data() + i, cov.constant};
+          CallKernel(g_channelMergeTable, code, v, oneByOne.data() + 2 * i + 2,
+                     oneByOne.data() + 2 * i, 1, at, args);
+        }
+        ASSERT_EQ(run, oneByOne) << "code " << code << " v " << v << " n " << n;
+      }
+    }
+  }
+}
+
 TEST(MergeChannel, GreyIntoTheSecondChannel) {
   Bytes rgb(12, 7), grey = {10, 20, 30, 40};
   CallKernel(g_channelMergeTable, MERGE_NORMAL, COV_NONE, rgb.data() + 1, grey.data(), 4, {},
