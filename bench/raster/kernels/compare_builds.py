@@ -239,8 +239,8 @@ def cmd_code(a):
     variants = ["COV_NONE", "COV_ROW", "COV_CONST", "COV_TWO_ROWS", "COV_ROW_CONST",
                 "COV_TWO_ROWS_CONST"]
     result = {}
-    for spec in a.tables.split(","):
-        table, label = spec.split("=")
+    for entry in a.tables.split(","):
+        table, label = entry.split("=")
         po, pn = old.pointers(table), new.pointers(table)
         for i, (o, n) in enumerate(zip(po, pn)):
             if not o or not n:
