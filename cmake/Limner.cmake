@@ -156,10 +156,12 @@ function(limner_test name)
 endfunction()
 
 # Puts a launcher (a list variable) on an X server of its own, started by xvfb-run with a free
-# display number and a 1280 x 1024 screen of 24 bits.
+# display number and a 1280 x 1024 screen of 24 bits. The server does not reset when its last
+# client leaves: a test's tools come and go one at a time, and a program connecting during a
+# reset has its connection refused.
 function(limner_x11_launcher var)
   find_program(LIMNER_XVFB_RUN xvfb-run REQUIRED)
-  set(${var} ${LIMNER_XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${${var}} PARENT_SCOPE)
+  set(${var} ${LIMNER_XVFB_RUN} -a -s "-screen 0 1280x1024x24 -noreset" ${${var}} PARENT_SCOPE)
 endfunction()
 
 # limner_bench(name SOURCES file... [DEPS target...])

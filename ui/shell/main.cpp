@@ -43,6 +43,8 @@ bool UseDisplay(bool headless) {
       BackendInstall(x11);
       return true;
     }
+    std::fprintf(stderr, "limner: the X display %s cannot be opened; running without a display\n",
+                 display);
   }
   BackendInstall(HeadlessBackend());
   return false;
