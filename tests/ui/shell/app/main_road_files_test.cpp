@@ -233,7 +233,6 @@ TEST_F(MainRoad, SaveAsEachFormat) {
   ASSERT_NE(doc, nullptr);
   DocRecord* record = doc->record;
   record->xResolution = record->yResolution = RES_150DPI;
-  record->objects->bitmap->resolutionX = record->objects->bitmap->resolutionY = RES_150DPI;
   GiveMask(record);
   const std::vector<uint8_t> pixels = Pixels(record->objects->bitmap);
   const std::vector<uint8_t> mask = Pixels(record->mask);
