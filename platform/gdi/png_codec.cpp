@@ -32,12 +32,14 @@ void ReadBytes(png_structp png, png_bytep data, png_size_t length) {
 // the same point. An overlong picture data chunk is left alone: its data is read piece by piece.
 size_t UsableBytes(const uint8_t* data, size_t bytes) {
   size_t at = 8;
-  while (bytes - at >= 12) {
+  // Every chunk whose length and type are there, also one cut short before its data ends.
+  while (bytes - at >= 8) {
     const uint8_t* c = data + at;
     const uint32_t length = uint32_t(c[0]) << 24 | uint32_t(c[1]) << 16 | uint32_t(c[2]) << 8 | c[3];
     const bool pictureData = std::memcmp(c + 4, "IDAT", 4) == 0;
-    if (length > bytes - at - 12) return pictureData ? bytes : at;
-    if (std::memcmp(c + 4, "IEND", 4) == 0) break;
+    const bool end = std::memcmp(c + 4, "IEND", 4) == 0;
+    if (size_t(length) + 4 > bytes - at - 8) return pictureData || end ? bytes : at;
+    if (end) break;
     at += 12 + size_t(length);
   }
   return bytes;

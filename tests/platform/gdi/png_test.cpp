@@ -135,14 +135,20 @@ TEST(Png, ChunkClaimingMoreThanTheFileHoldsCostsNoMemory) {
   bytes[25] = 3;
   const uLong crc = crc32(0, bytes.data() + 12, 17);
   for (int i = 0; i < 4; ++i) bytes[29 + i] = (uint8_t)(crc >> (24 - 8 * i));
-  bytes.insert(bytes.end(), {0x73, 0x73, 0x73, 0x73, 's', 'P', 'L', 'T', 0, 0, 0, 0});
-  rusage before{};
-  getrusage(RUSAGE_SELF, &before);
-  Surface out;
-  EXPECT_FALSE(PngDecode(bytes.data(), bytes.size(), &out, nullptr));
-  rusage after{};
-  getrusage(RUSAGE_SELF, &after);
-  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "kilobytes more at the peak";
+  bytes.insert(bytes.end(), {0x73, 0x73, 0x73, 0x73, 's', 'P', 'L', 'T'});
+  // The chunk with a few bytes of its data, and with less than its CRC's room.
+  for (size_t tail : {4, 1}) {
+    std::vector<uint8_t> file = bytes;
+    file.insert(file.end(), tail, 0);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    Surface out;
+    EXPECT_FALSE(PngDecode(file.data(), file.size(), &out, nullptr)) << tail;
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024)
+        << "kilobytes more at the peak, " << tail;
+  }
 }
 
 }  // namespace
