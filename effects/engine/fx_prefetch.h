@@ -1,15 +1,26 @@
 // The memory the next block of a run reads and writes, which a kernel may pull into the cache
-// while it works on this one: a block's source tile and destination tile come from memory that
+// while it works on this one: a block's source rows and destination tile come from memory that
 // is not yet cached, and fetching them in a burst before the block stalls as long as reading
 // them does. The addresses are hints only and are never read through: the tiles are not locked.
 #pragma once
 #include <cstdint>
 
+// `rows` rows of `bytes` bytes, `stride` bytes apart (one row for memory in one piece).
+struct FxPrefetchRun {
+  const uint8_t* at;  // or null
+  int64_t bytes;
+  int32_t stride;
+  int32_t rows;
+};
+
+inline constexpr int FX_PREFETCH_READS = 6;
+
+// The parts of the next block's needed source rect in its own column of source tiles and in the
+// column right of it (the column left of it is the one the block before it read), and its
+// destination tile.
 struct FxPrefetch {
-  const uint8_t* read;  // or null
-  int64_t readBytes;
-  const uint8_t* write;  // or null
-  int64_t writeBytes;
+  FxPrefetchRun read[FX_PREFETCH_READS];
+  FxPrefetchRun write;
 };
 
 // Bytes `begin` to `end` of the memory at `at`, asked for. The empty statement after each
@@ -22,10 +33,22 @@ inline void FxPrefetchBytes(const uint8_t* at, int64_t begin, int64_t end) {
   }
 }
 
-// Part `part` of `parts` equal parts of the hinted memory, asked for.
+// Part `part` of `parts` equal parts of the run, asked for: of its bytes when it is one row,
+// else of its rows.
+template <int Write>
+inline void FxPrefetchRunPart(const FxPrefetchRun& run, int32_t part, int32_t parts) {
+  if (!run.at) return;
+  if (run.rows == 1) {
+    FxPrefetchBytes<Write>(run.at, run.bytes * part / parts, run.bytes * (part + 1) / parts);
+    return;
+  }
+  const int32_t last = int32_t(int64_t{run.rows} * (part + 1) / parts);
+  for (int32_t i = int32_t(int64_t{run.rows} * part / parts); i < last; ++i)
+    FxPrefetchBytes<Write>(run.at + int64_t{i} * run.stride, 0, run.bytes);
+}
+
+// Part `part` of `parts` equal parts of the hinted reads and of the destination.
 inline void FxPrefetchPart(const FxPrefetch& next, int32_t part, int32_t parts) {
-  if (const uint8_t* at = next.read)
-    FxPrefetchBytes<0>(at, next.readBytes * part / parts, next.readBytes * (part + 1) / parts);
-  if (const uint8_t* at = next.write)
-    FxPrefetchBytes<1>(at, next.writeBytes * part / parts, next.writeBytes * (part + 1) / parts);
+  for (const FxPrefetchRun& run : next.read) FxPrefetchRunPart<0>(run, part, parts);
+  FxPrefetchRunPart<1>(next.write, part, parts);
 }

@@ -8,7 +8,7 @@
 // Row k of the window (k = 0 the lower) holds at rows[k] + b the source byte under output byte
 // b, and its neighbours `step` bytes either side: bytes rows[k] - step to rows[k] + count + step
 // - 1 are read. With `despeckle` the median goes out only where it differs from the centre byte
-// (row 1) by at least the threshold, the centre byte elsewhere.
+// (row 1) by at least the threshold, the centre byte elsewhere. Steps are at most 16 bytes.
 struct FxMedian3Rows {
   const uint8_t* rows[3];
   int32_t step;
@@ -18,12 +18,15 @@ struct FxMedian3Rows {
   uint8_t* out;
 };
 
-// The row with AVX2 where the processor has it and it is in use (FxWindowUseVectors), else in
-// plain code; the same bytes either way.
+// The row with the widest vectors the processor has that are in use (FxWindowUseVectors), else
+// in plain code; the same bytes either way.
 void FxMedian3Row(const FxMedian3Rows& row);
 // The row over 32 bytes at a time, for x86 processors with AVX2 (the caller checks): the bytes
 // done, all of them or none for a row shorter than 32.
 int32_t FxMedian3RowWide(const FxMedian3Rows& row);
+// The row over 64 bytes at a time, for x86 processors with AVX-512BW and VBMI (the caller
+// checks), rows of any length: the bytes done.
+int32_t FxMedian3Row512(const FxMedian3Rows& row);
 
 template <class V, class T>
 inline T FxMedian3Of(T a, T b, T c) {

@@ -15,10 +15,11 @@ namespace {
 
 enum Scratch { COLUMNS = 6 };
 
-// 0 plain code, 1 AVX2: the best the processor has.
+// 0 plain code, 1 AVX2, 2 AVX-512BW and VBMI (for the 3 x 3 rows): the best the processor has.
 int32_t BestLevel() {
 #if defined(__x86_64__)
   __builtin_cpu_init();  // the level is first asked for while statics are made
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) return 2;
   return __builtin_cpu_supports("avx2") ? 1 : 0;
 #else
   return 0;
@@ -186,7 +187,9 @@ int MedianByColumns(const FxMedianRows* m) {
 
 void FxMedian3Row(const FxMedian3Rows& row) {
 #if defined(__x86_64__)
-  if (g_level.load(std::memory_order_relaxed) >= 1 && FxMedian3RowWide(row)) return;
+  const int32_t level = g_level.load(std::memory_order_relaxed);
+  if (level >= 2 && FxMedian3Row512(row)) return;
+  if (level >= 1 && FxMedian3RowWide(row)) return;
 #endif
   FxMedian3RowOf<Byte1>(row);
 }

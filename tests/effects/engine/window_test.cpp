@@ -81,22 +81,33 @@ TEST(WindowFilters, EqualBruteForceWindowsOnEveryType) {
   }
 }
 
-// Every lower level of the median's rows gives the bytes of the best (shown above to be right).
+// Every lower level of the median's rows gives the bytes of the best (shown above to be right),
+// on blocks of small tiles and on whole rows of 1 to 210 pixels (every vector length, with and
+// without a partial last vector).
 TEST(WindowFilters, EveryFormOfTheMedianAgrees) {
   const int32_t best = FxWindowUseVectors(99);
   for (int32_t type : kTypes) {
-    auto src = Grid(type, 83, 21, 64, 16);
-    FillRandom(src->image(), uint32_t(type) + 50);
-    for (int32_t r : {1, 7}) {
-      for (EffectDesc* made : {FxMakeMedian(type, r), FxMakeDespeckle(type, r, 70)}) {
-        DescPtr desc(made);
-        const Bytes expected = Apply(desc.get(), src->image());
-        for (int32_t level = 0; level < best; ++level) {
-          EXPECT_EQ(FxWindowUseVectors(level), level);
-          EXPECT_EQ(Apply(desc.get(), src->image()), expected)
-              << "type " << type << " r " << r << " level " << level;
+    for (int32_t width : {83, 1, 5, 37, 150, 210}) {
+      auto src = Grid(type, width, 21, 64, 16);
+      FillRandom(src->image(), uint32_t(type + width) + 50);
+      // Destination blocks of 19 x 13, or whole rows for the wider images.
+      const int32_t blockWidth = width == 83 ? 19 : width;
+      const auto run = [&](EffectDesc* desc) {
+        auto dst = Grid(type, width, 21, blockWidth, 13);
+        EXPECT_EQ(FxRunWhole(dst->image(), src->image(), desc, nullptr), FX_DONE);
+        return ReadAll(dst->image());
+      };
+      for (int32_t r : {1, 7}) {
+        for (EffectDesc* made : {FxMakeMedian(type, r), FxMakeDespeckle(type, r, 70)}) {
+          DescPtr desc(made);
+          const Bytes expected = run(desc.get());
+          for (int32_t level = 0; level < best; ++level) {
+            EXPECT_EQ(FxWindowUseVectors(level), level);
+            EXPECT_EQ(run(desc.get()), expected)
+                << "type " << type << " width " << width << " r " << r << " level " << level;
+          }
+          FxWindowUseVectors(best);
         }
-        FxWindowUseVectors(best);
       }
     }
   }
