@@ -136,7 +136,8 @@ BENCHMARK(VipsMedian)
 #if LIMNER_PEER_OPENCV
 void OpenCvMedian(benchmark::State& state) {
   cv::Mat in(kSide, kSide, CV_8UC3, Pixels().data());
-  cv::Mat out;
+  // Made once, as our destination is: no case pays for its pages.
+  static cv::Mat out(kSide, kSide, CV_8UC3);
   cv::setNumThreads(int(state.range(0)));
   const int size = 2 * int(state.range(1)) + 1;
   for (auto _ : state) cv::medianBlur(in, out, size);
