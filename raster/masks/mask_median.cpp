@@ -362,7 +362,12 @@ void CarryAnchors(const MedianRun* run, const Slot& s, int32_t y, int32_t sign) 
     }
     Window* w = &s.anchors[k];
     const int32_t x = k * ANCHOR;
-    for (int32_t c = 0; c < rows; ++c) w->count[s.columns[c][x]] += sign;
+    for (int32_t c = 0; c < rows; ++c) {
+      // Most bytes are 0 or 255, whose counts are not kept: skipping them spares a chain of
+      // increments of one count.
+      const uint8_t v = s.columns[c][x];
+      if (uint8_t(v + 1) > 1) w->count[v] += sign;
+    }
   }
 }
 
@@ -422,6 +427,19 @@ void DiscColumns(int32_t r, const int32_t* lo, const int32_t* hi, int32_t* top, 
   }
 }
 
+// Bands of whole tile rows (or strips), as few as the threads need to share the work: each band
+// reads 2r rows more than it writes and builds its windows anew.
+MaskBands MedianBands(const ImageHeader* mask) {
+  RectL whole;
+  RectOfImage(&whole, mask);
+  MaskBands bands = MaskRowBands(mask, whole);
+  const int32_t threads = ImgWorkersCount();
+  const int32_t pieces = threads == 1 ? 1 : 4 * threads;
+  const int32_t lines = (mask->height + pieces - 1) / pieces;
+  bands.size *= std::max(1, (lines + bands.size - 1) / bands.size);
+  return bands;
+}
+
 }  // namespace
 
 void ImgMaskDiscTable(int32_t radius, int32_t* lo, int32_t* hi) {
@@ -448,9 +466,7 @@ int ImgMaskMedianAll(DrawContext* ctx, ImageHeader* mask, int32_t radius) {
   run.words = run.length / 64 + 2;
   run.entry = (run.stride + 8 * int64_t{run.words} + 15) & ~int64_t{15};
   run.outRows = int32_t(std::clamp<int64_t>(OUT_BLOCK_BYTES / mask->width, 1, 256));
-  RectL whole;
-  RectOfImage(&whole, mask);
-  run.bands = MaskRowBands(mask, whole);
+  run.bands = MedianBands(mask);
   const int32_t bands = MaskBandCount(run.bands);
   auto* table = static_cast<int32_t*>(MemAlloc(size_t(run.rows) * 4 * sizeof(int32_t)));
   if (!table || !MaskScratchInit(&run.scratch, bands, SlotBytes(&run))) {

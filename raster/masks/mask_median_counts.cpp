@@ -24,33 +24,50 @@ const bool g_avx2 = [] {
   return __builtin_cpu_supports("avx2") != 0;
 }();
 
-// V vectors of 32 pixels from x on, their counts gathered in bytes over at most 255 columns at a
-// time, then added.
-template <int V>
+// The byte counts of a vector of 32 pixels added to (sign 1) or taken from 8 pixels at a time.
+__attribute__((target("avx2"))) inline void AddCounts(__m256i counted, int32_t sign,
+                                                      int32_t* to) {
+  const __m128i halves[2] = {_mm256_castsi256_si128(counted),
+                             _mm256_extracti128_si256(counted, 1)};
+  for (int h = 0; h < 4; ++h) {
+    const __m128i part = h & 1 ? _mm_srli_si128(halves[h >> 1], 8) : halves[h >> 1];
+    const __m256i wide = _mm256_cvtepu8_epi32(part);
+    __m256i* at = reinterpret_cast<__m256i*>(to + 8 * h);
+    const __m256i was = _mm256_loadu_si256(at);
+    _mm256_storeu_si256(at, sign > 0 ? _mm256_add_epi32(was, wide) : _mm256_sub_epi32(was, wide));
+  }
+}
+
+// 64 pixels from x on (32 when `one`), their counts gathered in bytes over at most 255 columns
+// at a time, then added.
 __attribute__((target("avx2"))) void BlockAvx2(const uint8_t* const* columns, int32_t n,
-                                               int32_t x, int32_t sign, int32_t* zeros,
-                                               int32_t* fulls) {
+                                               int32_t x, bool one, int32_t sign,
+                                               int32_t* zeros, int32_t* fulls) {
   const __m256i none = _mm256_setzero_si256(), all = _mm256_set1_epi8(-1);
-  alignas(32) uint8_t counted[2][32 * V];
   for (int32_t c0 = 0; c0 < n; c0 += 255) {
     const int32_t c1 = std::min(n, c0 + 255);
-    __m256i z[V], f[V];
-    for (int v = 0; v < V; ++v) z[v] = f[v] = none;
-    for (int32_t c = c0; c < c1; ++c) {
-      const uint8_t* p = columns[c] + x;
-      for (int v = 0; v < V; ++v) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * v));
-        z[v] = _mm256_sub_epi8(z[v], _mm256_cmpeq_epi8(a, none));
-        f[v] = _mm256_sub_epi8(f[v], _mm256_cmpeq_epi8(a, all));
+    __m256i z0 = none, f0 = none, z1 = none, f1 = none;
+    if (one) {
+      for (int32_t c = c0; c < c1; ++c) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[c] + x));
+        z0 = _mm256_sub_epi8(z0, _mm256_cmpeq_epi8(a, none));
+        f0 = _mm256_sub_epi8(f0, _mm256_cmpeq_epi8(a, all));
+      }
+    } else {
+      for (int32_t c = c0; c < c1; ++c) {
+        const __m256i* p = reinterpret_cast<const __m256i*>(columns[c] + x);
+        const __m256i a = _mm256_loadu_si256(p), b = _mm256_loadu_si256(p + 1);
+        z0 = _mm256_sub_epi8(z0, _mm256_cmpeq_epi8(a, none));
+        f0 = _mm256_sub_epi8(f0, _mm256_cmpeq_epi8(a, all));
+        z1 = _mm256_sub_epi8(z1, _mm256_cmpeq_epi8(b, none));
+        f1 = _mm256_sub_epi8(f1, _mm256_cmpeq_epi8(b, all));
       }
     }
-    for (int v = 0; v < V; ++v) {
-      _mm256_store_si256(reinterpret_cast<__m256i*>(counted[0] + 32 * v), z[v]);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(counted[1] + 32 * v), f[v]);
-    }
-    for (int32_t i = 0; i < 32 * V; ++i) {
-      zeros[x + i] += sign * int32_t(counted[0][i]);
-      fulls[x + i] += sign * int32_t(counted[1][i]);
+    AddCounts(z0, sign, zeros + x);
+    AddCounts(f0, sign, fulls + x);
+    if (!one) {
+      AddCounts(z1, sign, zeros + x + 32);
+      AddCounts(f1, sign, fulls + x + 32);
     }
   }
 }
@@ -60,9 +77,9 @@ __attribute__((target("avx2"))) int32_t ColumnsAvx2(const uint8_t* const* column
                                                     int32_t width, int32_t sign, int32_t* zeros,
                                                     int32_t* fulls) {
   int32_t x = 0;
-  for (; x + 64 <= width; x += 64) BlockAvx2<2>(columns, n, x, sign, zeros, fulls);
+  for (; x + 64 <= width; x += 64) BlockAvx2(columns, n, x, false, sign, zeros, fulls);
   if (x + 32 <= width) {
-    BlockAvx2<1>(columns, n, x, sign, zeros, fulls);
+    BlockAvx2(columns, n, x, true, sign, zeros, fulls);
     x += 32;
   }
   return x;
