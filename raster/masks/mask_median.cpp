@@ -151,7 +151,8 @@ struct MedianRun {
   int32_t length;   // of a padded row: width + 2r
   int64_t stride;   // bytes of a padded row, its middle bits right after them
   int32_t words;    // of a row's middle bits
-  int64_t entry;    // bytes of one ring buffer: row, bits
+  int64_t countBits;  // where a row's bits for the counts start, from the row
+  int64_t entry;    // bytes of one ring buffer: row, middle bits, bits for the counts
   int32_t outRows;  // rows of the output block
   int32_t half;     // of the disc's odd count of values
   const int32_t* top;     // per disc column c (0 .. 2r): its first ring row
@@ -165,13 +166,16 @@ inline const uint64_t* BitsOf(const MedianRun* run, const uint8_t* row) {
   return reinterpret_cast<const uint64_t*>(row + run->stride);
 }
 
-// One thread's scratch: the ring of padded rows (its references twice over, so that a window of
-// 2r + 1 references turns by moving its start), a reference for each disc column, the counts of
+// One thread's scratch: the ring of 2r + 2 padded rows, the disc's and the next row read (its
+// references twice over, so that the window turns by moving its start), the top and bottom row
+// of each disc column and references for the counts, the counts of
 // 0s and 255s in the disc of each pixel of the row, the sliding window, the levels entering and
 // leaving at each slide of a chunk and the output rows.
 struct Slot {
   const uint8_t** ring;
-  const uint8_t** columns;
+  const uint8_t** tops;
+  const uint8_t** bottoms;
+  const uint8_t** countRefs;
   int32_t* zeros;
   int32_t* fulls;
   Slide* slide;
@@ -189,18 +193,20 @@ int32_t AnchorCount(const MedianRun* run) { return (run->mask->width + ANCHOR - 
 
 int64_t SlotBytes(const MedianRun* run) {
   const int64_t rows = run->rows;
-  return rows * 3 * int64_t{sizeof(uint8_t*)} + 8 * int64_t{run->mask->width} +
+  return (rows * 8 + 2) * int64_t{sizeof(uint8_t*)} + 8 * int64_t{run->mask->width} +
          int64_t{sizeof(Slide)} + CHUNK * 8 + rows * CHUNK * 2 +
          AnchorCount(run) * int64_t{sizeof(Window) + sizeof(int32_t)} +
-         int64_t{run->outRows} * run->mask->width + 16 + rows * run->entry;
+         int64_t{run->outRows} * run->mask->width + 32 + (rows + 1) * run->entry;
 }
 
 Slot SlotOf(const MedianRun* run, uint8_t* block) {
   const int64_t rows = run->rows;
   Slot s;
   s.ring = reinterpret_cast<const uint8_t**>(block);
-  s.columns = s.ring + 2 * rows;
-  s.zeros = reinterpret_cast<int32_t*>(s.columns + rows);
+  s.tops = s.ring + 2 * (rows + 1);
+  s.bottoms = s.tops + rows;
+  s.countRefs = s.bottoms + rows;
+  s.zeros = reinterpret_cast<int32_t*>(s.countRefs + 4 * rows);
   s.fulls = s.zeros + run->mask->width;
   s.slide = reinterpret_cast<Slide*>(s.fulls + run->mask->width);
   s.entered = reinterpret_cast<int32_t*>(s.slide + 1);
@@ -212,7 +218,7 @@ Slot SlotOf(const MedianRun* run, uint8_t* block) {
   s.usedAt = reinterpret_cast<int32_t*>(s.anchors + AnchorCount(run));
   s.out = reinterpret_cast<uint8_t*>(s.usedAt + AnchorCount(run));
   const uintptr_t end = reinterpret_cast<uintptr_t>(s.out + int64_t{run->outRows} * run->mask->width);
-  s.rowBytes = reinterpret_cast<uint8_t*>((end + 15) & ~uintptr_t{15});
+  s.rowBytes = reinterpret_cast<uint8_t*>((end + 31) & ~uintptr_t{31});
   return s;
 }
 
@@ -311,6 +317,7 @@ void MedianRow(const MedianRun* run, const Slot& slot, const uint8_t* const* rin
 bool ReadRow(const MedianRun* run, uint8_t* row, int32_t y) {
   if (!ImgMaskLineOp(row, run->before, y, 0, run->mask->width, run->r)) return false;
   MiddleBits(row, run->length, reinterpret_cast<uint64_t*>(row + run->stride), run->words);
+  MaskCountBits(row, run->length, row + run->countBits);
   return true;
 }
 
@@ -344,29 +351,25 @@ void MedianLine(const MedianRun* run, const Slot& s, const uint8_t* const* ring,
   }
 }
 
-// Disc column c's references into the ring for its top (bottom) byte, at x = 0.
-void ColumnEnds(const MedianRun* run, const Slot& s, const uint8_t* const* ring,
-                const int32_t* ends) {
-  for (int32_t c = 0; c < run->rows; ++c) s.columns[c] = ring[ends[c]] + c;
-}
-
-// The bytes of the disc columns at each anchor carried out of (sign -1) or into (sign 1) its
-// window; going out, an anchor without a run for CARRY_ROWS rows up to row y is dropped instead.
-void CarryAnchors(const MedianRun* run, const Slot& s, int32_t y, int32_t sign) {
+// The bytes of the disc columns at each anchor: its top ones carried out of its window and the
+// ones below its bottom into it; an anchor without a run for CARRY_ROWS rows up to row y is
+// dropped instead.
+void CarryAnchors(const MedianRun* run, const Slot& s, int32_t y) {
   const int32_t anchors = AnchorCount(run), rows = run->rows;
   for (int32_t k = 0; k < anchors; ++k) {
     if (s.usedAt[k] == NOT_CARRIED) continue;
-    if (sign < 0 && y - s.usedAt[k] >= CARRY_ROWS) {
+    if (y - s.usedAt[k] >= CARRY_ROWS) {
       s.usedAt[k] = NOT_CARRIED;
       continue;
     }
     Window* w = &s.anchors[k];
     const int32_t x = k * ANCHOR;
     for (int32_t c = 0; c < rows; ++c) {
-      // Most bytes are 0 or 255, whose counts are not kept: skipping them spares a chain of
+      // Most bytes are 0 or 255, whose counts are not kept: skipping them spares chains of
       // increments of one count.
-      const uint8_t v = s.columns[c][x];
-      if (uint8_t(v + 1) > 1) w->count[v] += sign;
+      const uint8_t gone = s.tops[c][x + c], in = s.bottoms[c][x + c];
+      if (uint8_t(gone + 1) > 1) --w->count[gone];
+      if (uint8_t(in + 1) > 1) ++w->count[in];
     }
   }
 }
@@ -383,9 +386,11 @@ int MedianBand(int32_t index, int32_t worker, void* data) {
   std::fill(s.zeros, s.zeros + width, 0);
   std::fill(s.fulls, s.fulls + width, 0);
   std::fill(s.usedAt, s.usedAt + AnchorCount(run), NOT_CARRIED);
-  for (int32_t k = 0; k < rows; ++k) {
+  const int32_t buffers = rows + 1;
+  for (int32_t k = 0; k < buffers; ++k) {
     uint8_t* row = s.rowBytes + k * run->entry;
-    s.ring[k] = s.ring[k + rows] = row;
+    s.ring[k] = s.ring[k + buffers] = row;
+    if (k == rows) break;
     if (!ReadRow(run, row, first + k - r)) return 0;
     MaskCountRowSpan(row, run->lo[k], run->hi[k], width, s.zeros, s.fulls);
   }
@@ -400,17 +405,18 @@ int MedianBand(int32_t index, int32_t worker, void* data) {
       done = 0;
     }
     if (y == last) return 1;
-    // The next row: each disc column loses its top byte and gains the one below its bottom,
-    // which may lie in the row read into the oldest buffer.
-    ColumnEnds(run, s, s.ring + base, run->top);
-    MaskCountColumns(s.columns, rows, width, -1, s.zeros, s.fulls);
-    CarryAnchors(run, s, y, -1);
-    uint8_t* recycled = const_cast<uint8_t*>(s.ring[base]);
-    base = (base + 1) % rows;
-    if (!ReadRow(run, recycled, y + 1 + r)) return 0;
-    ColumnEnds(run, s, s.ring + base, run->bottom);
-    MaskCountColumns(s.columns, rows, width, 1, s.zeros, s.fulls);
-    CarryAnchors(run, s, y, 1);
+    // The next row, read into the spare buffer: each disc column loses its top byte and gains
+    // the one below its bottom.
+    const uint8_t* const* ring = s.ring + base;
+    if (!ReadRow(run, const_cast<uint8_t*>(ring[rows]), y + 1 + r)) return 0;
+    for (int32_t c = 0; c < rows; ++c) {
+      s.tops[c] = ring[run->top[c]];
+      s.bottoms[c] = ring[run->bottom[c] + 1];
+    }
+    MaskCountChange(s.tops, s.bottoms, rows, run->countBits, run->length, width, s.countRefs,
+                    s.zeros, s.fulls);
+    CarryAnchors(run, s, y);
+    base = (base + 1) % buffers;
   }
   // Stopped: the rows done are written.
   if (done > 0) MaskWriteRows(run->mask, 0, at, width, done, s.out, width);
@@ -464,7 +470,8 @@ int ImgMaskMedianAll(DrawContext* ctx, ImageHeader* mask, int32_t radius) {
   run.length = mask->width + 2 * run.r;
   run.stride = (int64_t{run.length} + ROW_SLACK + 7) & ~int64_t{7};
   run.words = run.length / 64 + 2;
-  run.entry = (run.stride + 8 * int64_t{run.words} + 15) & ~int64_t{15};
+  run.countBits = (run.stride + 8 * int64_t{run.words} + 31) & ~int64_t{31};
+  run.entry = run.countBits + MaskCountBitsBytes(run.length);
   run.outRows = int32_t(std::clamp<int64_t>(OUT_BLOCK_BYTES / mask->width, 1, 256));
   run.bands = MedianBands(mask);
   const int32_t bands = MaskBandCount(run.bands);

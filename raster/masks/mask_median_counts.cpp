@@ -1,16 +1,23 @@
 #include "raster/masks/mask_median_counts.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
 namespace {
 
-void ColumnsPlain(const uint8_t* const* columns, int32_t n, int32_t from, int32_t width,
+// A row's bits: for the 0s and then the 255s, eight copies, copy s holding bit p + s at bit
+// p, so that the bits of 256 pixels from any column start at a whole byte of one copy. Bits
+// past the row are clear.
+int64_t CopyWords(int32_t length) { return (int64_t{length} + 256 + 64) / 64 + 1; }
+
+void ColumnsPlain(const uint8_t* const* rows, int32_t n, int32_t from, int32_t width,
                   int32_t sign, int32_t* zeros, int32_t* fulls) {
   for (int32_t c = 0; c < n; ++c) {
-    const uint8_t* p = columns[c];
+    const uint8_t* p = rows[c] + c;
     for (int32_t x = from; x < width; ++x) {
       zeros[x] += sign * int32_t(p[x] == 0);
       fulls[x] += sign * int32_t(p[x] == 255);
@@ -24,65 +31,162 @@ const bool g_avx2 = [] {
   return __builtin_cpu_supports("avx2") != 0;
 }();
 
-// The byte counts of a vector of 32 pixels added to (sign 1) or taken from 8 pixels at a time.
-__attribute__((target("avx2"))) inline void AddCounts(__m256i counted, int32_t sign,
-                                                      int32_t* to) {
-  const __m128i halves[2] = {_mm256_castsi256_si128(counted),
-                             _mm256_extracti128_si256(counted, 1)};
-  for (int h = 0; h < 4; ++h) {
-    const __m128i part = h & 1 ? _mm_srli_si128(halves[h >> 1], 8) : halves[h >> 1];
-    const __m256i wide = _mm256_cvtepu8_epi32(part);
-    __m256i* at = reinterpret_cast<__m256i*>(to + 8 * h);
-    const __m256i was = _mm256_loadu_si256(at);
-    _mm256_storeu_si256(at, sign > 0 ? _mm256_add_epi32(was, wide) : _mm256_sub_epi32(was, wide));
-  }
-}
-
-// 64 pixels from x on (32 when `one`), their counts gathered in bytes over at most 255 columns
-// at a time, then added.
-__attribute__((target("avx2"))) void BlockAvx2(const uint8_t* const* columns, int32_t n,
-                                               int32_t x, bool one, int32_t sign,
-                                               int32_t* zeros, int32_t* fulls) {
+__attribute__((target("avx2"))) void BitsAvx2(const uint8_t* row, int32_t length,
+                                              uint64_t* bits) {
+  const int64_t words = CopyWords(length);
+  uint64_t* copies[2] = {bits, bits + 8 * words};
   const __m256i none = _mm256_setzero_si256(), all = _mm256_set1_epi8(-1);
-  for (int32_t c0 = 0; c0 < n; c0 += 255) {
-    const int32_t c1 = std::min(n, c0 + 255);
-    __m256i z0 = none, f0 = none, z1 = none, f1 = none;
-    if (one) {
-      for (int32_t c = c0; c < c1; ++c) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[c] + x));
-        z0 = _mm256_sub_epi8(z0, _mm256_cmpeq_epi8(a, none));
-        f0 = _mm256_sub_epi8(f0, _mm256_cmpeq_epi8(a, all));
+  for (int64_t w = 0; w < words; ++w) {
+    const int64_t p0 = w * 64;
+    uint64_t z = 0, f = 0;
+    if (p0 < length) {
+      for (int i = 0; i < 64; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + p0 + i));
+        z |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, none)))) << i;
+        f |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, all)))) << i;
       }
-    } else {
-      for (int32_t c = c0; c < c1; ++c) {
-        const __m256i* p = reinterpret_cast<const __m256i*>(columns[c] + x);
-        const __m256i a = _mm256_loadu_si256(p), b = _mm256_loadu_si256(p + 1);
-        z0 = _mm256_sub_epi8(z0, _mm256_cmpeq_epi8(a, none));
-        f0 = _mm256_sub_epi8(f0, _mm256_cmpeq_epi8(a, all));
-        z1 = _mm256_sub_epi8(z1, _mm256_cmpeq_epi8(b, none));
-        f1 = _mm256_sub_epi8(f1, _mm256_cmpeq_epi8(b, all));
+      if (length - p0 < 64) {
+        const uint64_t keep = (uint64_t{1} << (length - p0)) - 1;
+        z &= keep;
+        f &= keep;
       }
     }
-    AddCounts(z0, sign, zeros + x);
-    AddCounts(f0, sign, fulls + x);
-    if (!one) {
-      AddCounts(z1, sign, zeros + x + 32);
-      AddCounts(f1, sign, fulls + x + 32);
+    copies[0][w] = z;
+    copies[1][w] = f;
+  }
+  for (uint64_t* base : copies) {
+    for (int s = 1; s < 8; ++s) {
+      uint64_t* copy = base + s * words;
+      for (int64_t w = 0; w + 1 < words; ++w) copy[w] = base[w] >> s | base[w + 1] << (64 - s);
+      copy[words - 1] = base[words - 1] >> s;
     }
   }
 }
 
-// The pixels done: 64 at a time, then 32.
-__attribute__((target("avx2"))) int32_t ColumnsAvx2(const uint8_t* const* columns, int32_t n,
-                                                    int32_t width, int32_t sign, int32_t* zeros,
-                                                    int32_t* fulls) {
-  int32_t x = 0;
-  for (; x + 64 <= width; x += 64) BlockAvx2(columns, n, x, false, sign, zeros, fulls);
-  if (x + 32 <= width) {
-    BlockAvx2(columns, n, x, true, sign, zeros, fulls);
-    x += 32;
+// A carry-save adder: h:l = a + b + c, bit by bit.
+__attribute__((target("avx2"))) inline void Csa(__m256i* h, __m256i* l, __m256i a, __m256i b,
+                                                __m256i c) {
+  const __m256i u = _mm256_xor_si256(a, b);
+  *h = _mm256_or_si256(_mm256_and_si256(a, b), _mm256_and_si256(u, c));
+  *l = _mm256_xor_si256(u, c);
+}
+
+// Counts of 256 pixels held bit by bit: bit i of plane b is bit b of pixel i's count.
+constexpr int MAX_PLANES = 13;
+struct Planes {
+  __m256i low[4];  // ones, twos, fours, eights
+  __m256i high[MAX_PLANES - 4];
+  int32_t highCount;
+};
+
+// Eight bits of each pixel added: its eights come out.
+__attribute__((target("avx2"))) inline __m256i Add8(__m256i* low, const __m256i* d) {
+  __m256i twosA, twosB, foursA, foursB, eights;
+  Csa(&twosA, &low[0], low[0], d[0], d[1]);
+  Csa(&twosB, &low[0], low[0], d[2], d[3]);
+  Csa(&foursA, &low[1], low[1], twosA, twosB);
+  Csa(&twosA, &low[0], low[0], d[4], d[5]);
+  Csa(&twosB, &low[0], low[0], d[6], d[7]);
+  Csa(&foursB, &low[1], low[1], twosA, twosB);
+  Csa(&eights, &low[2], low[2], foursA, foursB);
+  return eights;
+}
+
+// Sixteen bits of each pixel added.
+__attribute__((target("avx2"))) inline void Add16(Planes* p, const __m256i* d) {
+  const __m256i eightsA = Add8(p->low, d), eightsB = Add8(p->low, d + 8);
+  __m256i carry;
+  Csa(&carry, &p->low[3], p->low[3], eightsA, eightsB);
+  for (int32_t b = 0; b < p->highCount; ++b) {
+    const __m256i next = _mm256_and_si256(p->high[b], carry);
+    p->high[b] = _mm256_xor_si256(p->high[b], carry);
+    carry = next;
   }
-  return x;
+}
+
+// The counts less `less` added to 32 pixels from `to` (fewer at the row's end: `count`).
+__attribute__((target("avx2"))) void AddPlanes(const Planes& p, int32_t group, int32_t less,
+                                               int32_t count, int32_t* to) {
+  const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                          2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+  const __m256i bit = _mm256_set1_epi64x(int64_t(0x8040201008040201));
+  __m256i bytes[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+  const int32_t planes = 4 + p.highCount;
+  for (int32_t b = 0; b < planes; ++b) {
+    const __m256i& plane = b < 4 ? p.low[b] : p.high[b - 4];
+    uint32_t chunk;
+    std::memcpy(&chunk, reinterpret_cast<const uint8_t*>(&plane) + 4 * group, 4);
+    __m256i m = _mm256_shuffle_epi8(_mm256_set1_epi32(int32_t(chunk)), spread);
+    m = _mm256_cmpeq_epi8(_mm256_and_si256(m, bit), bit);
+    bytes[b >> 3] =
+        _mm256_or_si256(bytes[b >> 3], _mm256_and_si256(m, _mm256_set1_epi8(char(1 << (b & 7)))));
+  }
+  // Pixels 0-7 and 16-23, then 8-15 and 24-31.
+  const __m256i minus = _mm256_set1_epi16(int16_t(less));
+  const __m256i a = _mm256_sub_epi16(_mm256_unpacklo_epi8(bytes[0], bytes[1]), minus);
+  const __m256i b = _mm256_sub_epi16(_mm256_unpackhi_epi8(bytes[0], bytes[1]), minus);
+  if (count < 32) {
+    alignas(32) int16_t values[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(values), a);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(values + 16), b);
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t at = (i & 7) + (i & 16 ? 8 : 0) + (i & 8 ? 16 : 0);
+      to[i] += values[at];
+    }
+    return;
+  }
+  const __m128i parts[4] = {_mm256_castsi256_si128(a), _mm256_castsi256_si128(b),
+                            _mm256_extracti128_si256(a, 1), _mm256_extracti128_si256(b, 1)};
+  for (int i = 0; i < 4; ++i) {
+    __m256i* at = reinterpret_cast<__m256i*>(to + 8 * i);
+    _mm256_storeu_si256(at, _mm256_add_epi32(_mm256_loadu_si256(at), _mm256_cvtepi16_epi32(parts[i])));
+  }
+}
+
+__attribute__((target("avx2"))) inline __m256i Load(const uint8_t* bits, int32_t byte) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits + byte));
+}
+
+// Per 256 pixels, for the 0s and then the 255s: the bits of each column's bottom and the
+// complements of its top counted bit by bit, eight columns at a time, then taken back to
+// numbers less n.
+__attribute__((target("avx2"))) void ChangeAvx2(const uint8_t* const* refs, int32_t n,
+                                                int32_t width, int32_t highCount, int32_t* zeros,
+                                                int32_t* fulls) {
+  const __m256i ones = _mm256_set1_epi8(-1);
+  const int32_t whole = n & ~7;
+  for (int32_t x0 = 0; x0 < width; x0 += 256) {
+    const int32_t byte = x0 / 8;
+    for (int t = 0; t < 2; ++t) {
+      const uint8_t* const* tops = refs + (2 * t) * int64_t{n};
+      const uint8_t* const* bottoms = tops + n;
+      Planes p;
+      for (__m256i& v : p.low) v = _mm256_setzero_si256();
+      for (__m256i& v : p.high) v = _mm256_setzero_si256();
+      p.highCount = highCount;
+      __m256i d[16];
+      for (int32_t c0 = 0; c0 < whole; c0 += 8) {
+        for (int j = 0; j < 8; ++j) {
+          d[j] = _mm256_xor_si256(Load(tops[c0 + j], byte), ones);
+          d[8 + j] = Load(bottoms[c0 + j], byte);
+        }
+        Add16(&p, d);
+      }
+      if (whole < n) {
+        for (int j = 0; j < 8; ++j) {
+          const int32_t c = whole + j;
+          d[j] = c < n ? _mm256_xor_si256(Load(tops[c], byte), ones) : _mm256_setzero_si256();
+          d[8 + j] = c < n ? Load(bottoms[c], byte) : _mm256_setzero_si256();
+        }
+        Add16(&p, d);
+      }
+      int32_t* to = t ? fulls : zeros;
+      for (int32_t g = 0; g < 8 && x0 + 32 * g < width; ++g) {
+        const int32_t x = x0 + 32 * g;
+        AddPlanes(p, g, n, std::min(32, width - x), to + x);
+      }
+    }
+  }
 }
 #endif
 
@@ -105,11 +209,43 @@ void MaskCountRowSpan(const uint8_t* row, int32_t lo, int32_t hi, int32_t width,
   }
 }
 
-void MaskCountColumns(const uint8_t* const* columns, int32_t n, int32_t width, int32_t sign,
-                      int32_t* zeros, int32_t* fulls) {
-  int32_t done = 0;
+int64_t MaskCountBitsBytes(int32_t length) { return 16 * 8 * CopyWords(length); }
+
+void MaskCountBits(const uint8_t* row, int32_t length, uint8_t* bits) {
 #if defined(__x86_64__)
-  if (g_avx2) done = ColumnsAvx2(columns, n, width, sign, zeros, fulls);
+  if (g_avx2) BitsAvx2(row, length, reinterpret_cast<uint64_t*>(bits));
+#else
+  (void)row;
+  (void)length;
+  (void)bits;
 #endif
-  ColumnsPlain(columns, n, done, width, sign, zeros, fulls);
+}
+
+void MaskCountChange(const uint8_t* const* tops, const uint8_t* const* bottoms, int32_t n,
+                     int64_t bitsAt, int32_t length, int32_t width, const uint8_t** scratch,
+                     int32_t* zeros, int32_t* fulls) {
+#if defined(__x86_64__)
+  if (g_avx2) {
+    // The copy of each column's bits whose bytes start at its pixel 0: for the 0s the tops, then
+    // the bottoms; for the 255s the same.
+    const int64_t copy = 8 * CopyWords(length);
+    for (int t = 0; t < 2; ++t) {
+      for (int32_t c = 0; c < n; ++c) {
+        const int64_t at = bitsAt + (8 * t + (c & 7)) * copy + c / 8;
+        scratch[(2 * t) * int64_t{n} + c] = tops[c] + at;
+        scratch[(2 * t + 1) * int64_t{n} + c] = bottoms[c] + at;
+      }
+    }
+    // Up to 2n bits a pixel: 4 low planes and enough above them for the sixteens.
+    const int32_t highCount = std::max(1, int32_t(std::bit_width(uint32_t(2 * n + 15) / 16)));
+    ChangeAvx2(scratch, n, width, highCount, zeros, fulls);
+    return;
+  }
+#else
+  (void)bitsAt;
+  (void)length;
+  (void)scratch;
+#endif
+  ColumnsPlain(tops, n, 0, width, -1, zeros, fulls);
+  ColumnsPlain(bottoms, n, 0, width, 1, zeros, fulls);
 }
