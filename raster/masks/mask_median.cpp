@@ -38,16 +38,22 @@ struct Window {
   int32_t count[256];
 };
 
-// The window as it slides along a row: only the levels 1 .. 254 are counted, and by sixteens;
-// with the count of 0s of each pixel's disc they tell its median where its disc holds at most
-// half its values at 0 and at most half at 255 (undecided), which is then one of 1 .. 254.
-// `below` counts the values below m, the 0s among them.
+// The window as it slides along a row: only the levels 1 .. 254 are counted; with the count of
+// 0s of each pixel's disc they tell its median where its disc holds at most half its values at
+// 0 and at most half at 255 (undecided), which is then one of 1 .. 254. `below` counts the
+// values below m, the 0s among them.
 struct Slide {
   int32_t count[256];
-  int32_t sixteens[16];
   int32_t m;
   int32_t below;
 };
+
+// The values of the sixteen levels from 16b.
+inline int32_t Sixteen(const Slide* s, int32_t b) {
+  int32_t sum = 0;
+  for (int32_t v = 16 * b; v < 16 * b + 16; ++v) sum += s->count[v];
+  return sum;
+}
 
 // The median of an undecided pixel found again from where m was: the median is the level m
 // with below <= half < below + count[m]. Within m's sixteen level by level, then by sixteens.
@@ -63,8 +69,11 @@ inline void Refind(Slide* s, int32_t half) {
         return;
       }
     }
-    int32_t b = (m >> 4) - 1;
-    while (below - s->sixteens[b] > half) below -= s->sixteens[b--];
+    int32_t b = (m >> 4) - 1, sum;
+    while (below - (sum = Sixteen(s, b)) > half) {
+      below -= sum;
+      --b;
+    }
     m = b * 16 + 16;
     do {
       below -= s->count[--m];
@@ -79,8 +88,11 @@ inline void Refind(Slide* s, int32_t half) {
       }
       below += s->count[m++];
     }
-    int32_t b = m >> 4;
-    while (below + s->sixteens[b] <= half) below += s->sixteens[b++];
+    int32_t b = m >> 4, sum;
+    while (below + (sum = Sixteen(s, b)) <= half) {
+      below += sum;
+      ++b;
+    }
     m = b * 16;
     while (below + s->count[m] <= half) below += s->count[m++];
   }
@@ -92,17 +104,15 @@ inline void Refind(Slide* s, int32_t half) {
 void StartSlide(const Window* w, Slide* s) {
   std::memcpy(s->count, w->count, sizeof(s->count));
   s->count[0] = s->count[255] = 0;
-  for (int32_t b = 0; b < 16; ++b) {
-    int32_t sum = 0;
-    for (int32_t v = b * 16; v < b * 16 + 16; ++v) sum += s->count[v];
-    s->sixteens[b] = sum;
-  }
 }
 
 // The first median of a slide, from the bottom: the 0s below every level, then by sixteens.
 void FindMedian(Slide* s, int32_t zeros, int32_t half) {
-  int32_t below = zeros, b = 0;
-  while (below + s->sixteens[b] <= half) below += s->sixteens[b++];
+  int32_t below = zeros, b = 0, sum;
+  while (below + (sum = Sixteen(s, b)) <= half) {
+    below += sum;
+    ++b;
+  }
   int32_t m = b * 16;
   while (below + s->count[m] <= half) below += s->count[m++];
   s->m = m;
@@ -179,8 +189,8 @@ struct Slot {
   int32_t* zeros;
   int32_t* fulls;
   Slide* slide;
-  int32_t* entered;  // the levels entering at each slide, CHUNK entries
-  int32_t* left;     // and leaving
+  uint8_t** entered;  // the end of the levels entering at each slide, CHUNK entries
+  uint8_t** left;     // and leaving
   uint8_t* ins;      // the levels entering, 2r + 1 for each slide
   uint8_t* outs;     // and leaving
   Window* anchors;   // per ANCHOR pixels: the window at the first of them
@@ -194,7 +204,7 @@ int32_t AnchorCount(const MedianRun* run) { return (run->mask->width + ANCHOR - 
 int64_t SlotBytes(const MedianRun* run) {
   const int64_t rows = run->rows;
   return (rows * 8 + 2) * int64_t{sizeof(uint8_t*)} + 8 * int64_t{run->mask->width} +
-         int64_t{sizeof(Slide)} + CHUNK * 8 + rows * CHUNK * 2 +
+         int64_t{sizeof(Slide)} + CHUNK * 16 + rows * CHUNK * 2 +
          AnchorCount(run) * int64_t{sizeof(Window) + sizeof(int32_t)} +
          int64_t{run->outRows} * run->mask->width + 32 + (rows + 1) * run->entry;
 }
@@ -209,7 +219,7 @@ Slot SlotOf(const MedianRun* run, uint8_t* block) {
   s.zeros = reinterpret_cast<int32_t*>(s.countRefs + 4 * rows);
   s.fulls = s.zeros + run->mask->width;
   s.slide = reinterpret_cast<Slide*>(s.fulls + run->mask->width);
-  s.entered = reinterpret_cast<int32_t*>(s.slide + 1);
+  s.entered = reinterpret_cast<uint8_t**>(s.slide + 1);
   s.left = s.entered + CHUNK;
   s.ins = reinterpret_cast<uint8_t*>(s.left + CHUNK);
   s.outs = s.ins + rows * CHUNK;
@@ -275,8 +285,10 @@ void MedianRow(const MedianRun* run, const Slot& slot, const uint8_t* const* rin
   for (int32_t x0 = a + 1; x0 <= b; x0 += CHUNK) {
     const int32_t length = std::min(CHUNK, b + 1 - x0);
     const uint64_t valid = length < 64 ? (uint64_t{1} << length) - 1 : ~uint64_t{0};
-    std::fill(slot.entered, slot.entered + length, 0);
-    std::fill(slot.left, slot.left + length, 0);
+    for (int32_t i = 0; i < length; ++i) {
+      slot.entered[i] = slot.ins + i * rows;
+      slot.left[i] = slot.outs + i * rows;
+    }
     for (int32_t k = 0; k < rows; ++k) {
       const uint8_t* row = ring[k];
       const uint64_t* bits = BitsOf(run, row);
@@ -285,26 +297,24 @@ void MedianRow(const MedianRun* run, const Slot& slot, const uint8_t* const* rin
       const uint64_t leaving = BitsFrom(bits, gone) & valid;
       for (uint64_t e = entering; e; e &= e - 1) {
         const int32_t at = __builtin_ctzll(e);
-        slot.ins[at * rows + slot.entered[at]++] = row[in + at];
+        *slot.entered[at]++ = row[in + at];
       }
       for (uint64_t l = leaving; l; l &= l - 1) {
         const int32_t at = __builtin_ctzll(l);
-        slot.outs[at * rows + slot.left[at]++] = row[gone + at];
+        *slot.left[at]++ = row[gone + at];
       }
     }
     for (int32_t i = 0; i < length; ++i) {
       const int32_t x = x0 + i, m = s->m;
       int32_t below = s->below + zeros[x] - zeros[x - 1];
       const uint8_t* v = slot.ins + i * rows;
-      for (const uint8_t* end = v + slot.entered[i]; v < end; ++v) {
+      for (const uint8_t* end = slot.entered[i]; v < end; ++v) {
         ++s->count[*v];
-        ++s->sixteens[*v >> 4];
         below += *v < m;
       }
       v = slot.outs + i * rows;
-      for (const uint8_t* end = v + slot.left[i]; v < end; ++v) {
+      for (const uint8_t* end = slot.left[i]; v < end; ++v) {
         --s->count[*v];
-        --s->sixteens[*v >> 4];
         below -= *v < m;
       }
       s->below = below;
@@ -328,12 +338,9 @@ void MedianLine(const MedianRun* run, const Slot& s, const uint8_t* const* ring,
                 uint8_t* out) {
   const int32_t width = run->mask->width, half = run->half;
   int32_t x = 0;
-  while (x < width) {
-    if (s.fulls[x] > half || s.zeros[x] > half) {
-      out[x] = s.fulls[x] > half ? 255 : 0;
-      ++x;
-      continue;
-    }
+  for (;;) {
+    x = MaskCountDecide(s.zeros, s.fulls, half, x, width, out);
+    if (x == width) return;
     int32_t end = x, decided = 0;
     for (int32_t p = x + 1; p < width && decided < MERGE_AFTER; ++p) {
       if (s.fulls[p] > half || s.zeros[p] > half) {

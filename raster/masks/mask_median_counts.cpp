@@ -188,6 +188,37 @@ __attribute__((target("avx2"))) void ChangeAvx2(const uint8_t* const* refs, int3
     }
   }
 }
+
+// Bytes of 255 where the bits of an 8-bit mask are set.
+struct ByteMasks {
+  uint64_t of[256];
+};
+constexpr ByteMasks BYTE_MASKS = [] {
+  ByteMasks t{};
+  for (int m = 0; m < 256; ++m) {
+    for (int i = 0; i < 8; ++i) {
+      if (m >> i & 1) t.of[m] |= uint64_t{255} << (8 * i);
+    }
+  }
+  return t;
+}();
+
+// Eight pixels at a time while all eight are decided.
+__attribute__((target("avx2"))) int32_t DecideAvx2(const int32_t* zeros, const int32_t* fulls,
+                                                   int32_t half, int32_t x, int32_t width,
+                                                   uint8_t* out) {
+  const __m256i limit = _mm256_set1_epi32(half);
+  for (; x + 8 <= width; x += 8) {
+    const __m256i z = _mm256_cmpgt_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(zeros + x)), limit);
+    const __m256i f = _mm256_cmpgt_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fulls + x)), limit);
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(z, f))) != 255) break;
+    const uint64_t bytes = BYTE_MASKS.of[_mm256_movemask_ps(_mm256_castsi256_ps(f))];
+    std::memcpy(out + x, &bytes, 8);
+  }
+  return x;
+}
 #endif
 
 }  // namespace
@@ -248,4 +279,24 @@ void MaskCountChange(const uint8_t* const* tops, const uint8_t* const* bottoms, 
 #endif
   ColumnsPlain(tops, n, 0, width, -1, zeros, fulls);
   ColumnsPlain(bottoms, n, 0, width, 1, zeros, fulls);
+}
+
+int32_t MaskCountDecide(const int32_t* zeros, const int32_t* fulls, int32_t half, int32_t x,
+                        int32_t width, uint8_t* out) {
+  for (;;) {
+#if defined(__x86_64__)
+    if (g_avx2) x = DecideAvx2(zeros, fulls, half, x, width, out);
+#endif
+    // At most eight pixels one by one, the first undecided among them ending the scan.
+    for (const int32_t end = std::min(width, x + 8); x < end; ++x) {
+      if (zeros[x] > half) {
+        out[x] = 0;
+      } else if (fulls[x] > half) {
+        out[x] = 255;
+      } else {
+        return x;
+      }
+    }
+    if (x == width) return x;
+  }
 }

@@ -24,3 +24,8 @@ void MaskCountBits(const uint8_t* row, int32_t length, uint8_t* bits);
 void MaskCountChange(const uint8_t* const* tops, const uint8_t* const* bottoms, int32_t n,
                      int64_t bitsAt, int32_t length, int32_t width, const uint8_t** scratch,
                      int32_t* zeros, int32_t* fulls);
+
+// From pixel x on, each pixel whose disc holds more than `half` of its values at 0 (or at 255)
+// given that level in `out`, up to the first pixel that holds neither: answers it, or `width`.
+int32_t MaskCountDecide(const int32_t* zeros, const int32_t* fulls, int32_t half, int32_t x,
+                        int32_t width, uint8_t* out);
