@@ -30,6 +30,8 @@ const bool g_avx2 = [] {
   __builtin_cpu_init();  // asked for while statics are made
   return __builtin_cpu_supports("avx2") != 0;
 }();
+const bool g_logic = g_avx2 && __builtin_cpu_supports("avx512f") != 0 &&
+                     __builtin_cpu_supports("avx512vl") != 0;
 
 __attribute__((target("avx2"))) void BitsAvx2(const uint8_t* row, int32_t length,
                                               uint64_t* bits) {
@@ -63,12 +65,32 @@ __attribute__((target("avx2"))) void BitsAvx2(const uint8_t* row, int32_t length
   }
 }
 
-// A carry-save adder: h:l = a + b + c, bit by bit.
-__attribute__((target("avx2"))) inline void Csa(__m256i* h, __m256i* l, __m256i a, __m256i b,
-                                                __m256i c) {
-  const __m256i u = _mm256_xor_si256(a, b);
-  *h = _mm256_or_si256(_mm256_and_si256(a, b), _mm256_and_si256(u, c));
-  *l = _mm256_xor_si256(u, c);
+// The counting below is written once for both instruction sets: plain vector operators, with
+// the carry-save adder of each set, inlined into an entry point compiled for that set. Vectors
+// go by reference, as a function of either set may not take them by value from one of none.
+
+// A carry-save adder, h:l = a + b + c bit by bit: with operators, or in two three-input logic
+// instructions.
+inline void CsaPlain(__m256i* h, __m256i* l, const __m256i& a, const __m256i& b,
+                     const __m256i& c) {
+  const __m256i u = a ^ b;
+  *h = (a & b) | (u & c);
+  *l = u ^ c;
+}
+__attribute__((target("avx2,avx512f,avx512vl"))) inline void CsaLogic(__m256i* h, __m256i* l,
+                                                                      const __m256i& a,
+                                                                      const __m256i& b,
+                                                                      const __m256i& c) {
+  *h = _mm256_ternarylogic_epi64(a, b, c, 0xE8);
+  *l = _mm256_ternarylogic_epi64(a, b, c, 0x96);
+}
+template <bool Logic>
+inline void Csa(__m256i* h, __m256i* l, const __m256i& a, const __m256i& b, const __m256i& c) {
+  if constexpr (Logic) {
+    CsaLogic(h, l, a, b, c);
+  } else {
+    CsaPlain(h, l, a, b, c);
+  }
 }
 
 // Counts of 256 pixels held bit by bit: bit i of plane b is bit b of pixel i's count.
@@ -80,26 +102,28 @@ struct Planes {
 };
 
 // Eight bits of each pixel added: its eights come out.
-__attribute__((target("avx2"))) inline __m256i Add8(__m256i* low, const __m256i* d) {
-  __m256i twosA, twosB, foursA, foursB, eights;
-  Csa(&twosA, &low[0], low[0], d[0], d[1]);
-  Csa(&twosB, &low[0], low[0], d[2], d[3]);
-  Csa(&foursA, &low[1], low[1], twosA, twosB);
-  Csa(&twosA, &low[0], low[0], d[4], d[5]);
-  Csa(&twosB, &low[0], low[0], d[6], d[7]);
-  Csa(&foursB, &low[1], low[1], twosA, twosB);
-  Csa(&eights, &low[2], low[2], foursA, foursB);
-  return eights;
+template <bool Logic>
+inline void Add8(__m256i* low, const __m256i* d, __m256i* eights) {
+  __m256i twosA, twosB, foursA, foursB;
+  Csa<Logic>(&twosA, &low[0], low[0], d[0], d[1]);
+  Csa<Logic>(&twosB, &low[0], low[0], d[2], d[3]);
+  Csa<Logic>(&foursA, &low[1], low[1], twosA, twosB);
+  Csa<Logic>(&twosA, &low[0], low[0], d[4], d[5]);
+  Csa<Logic>(&twosB, &low[0], low[0], d[6], d[7]);
+  Csa<Logic>(&foursB, &low[1], low[1], twosA, twosB);
+  Csa<Logic>(eights, &low[2], low[2], foursA, foursB);
 }
 
 // Sixteen bits of each pixel added.
-__attribute__((target("avx2"))) inline void Add16(Planes* p, const __m256i* d) {
-  const __m256i eightsA = Add8(p->low, d), eightsB = Add8(p->low, d + 8);
-  __m256i carry;
-  Csa(&carry, &p->low[3], p->low[3], eightsA, eightsB);
+template <bool Logic>
+inline void Add16(Planes* p, const __m256i* d) {
+  __m256i eightsA, eightsB, carry;
+  Add8<Logic>(p->low, d, &eightsA);
+  Add8<Logic>(p->low, d + 8, &eightsB);
+  Csa<Logic>(&carry, &p->low[3], p->low[3], eightsA, eightsB);
   for (int32_t b = 0; b < p->highCount; ++b) {
-    const __m256i next = _mm256_and_si256(p->high[b], carry);
-    p->high[b] = _mm256_xor_si256(p->high[b], carry);
+    const __m256i next = p->high[b] & carry;
+    p->high[b] ^= carry;
     carry = next;
   }
 }
@@ -143,17 +167,16 @@ __attribute__((target("avx2"))) void AddPlanes(const Planes& p, int32_t group, i
   }
 }
 
-__attribute__((target("avx2"))) inline __m256i Load(const uint8_t* bits, int32_t byte) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits + byte));
+__attribute__((target("avx2"))) inline void Load(__m256i* v, const uint8_t* bits, int32_t byte) {
+  *v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits + byte));
 }
 
 // Per 256 pixels, for the 0s and then the 255s: the bits of each column's bottom and the
 // complements of its top counted bit by bit, eight columns at a time, then taken back to
 // numbers less n.
-__attribute__((target("avx2"))) void ChangeAvx2(const uint8_t* const* refs, int32_t n,
-                                                int32_t width, int32_t highCount, int32_t* zeros,
-                                                int32_t* fulls) {
-  const __m256i ones = _mm256_set1_epi8(-1);
+template <bool Logic>
+inline void Change(const uint8_t* const* refs, int32_t n, int32_t width, int32_t highCount,
+                   int32_t* zeros, int32_t* fulls) {
   const int32_t whole = n & ~7;
   for (int32_t x0 = 0; x0 < width; x0 += 256) {
     const int32_t byte = x0 / 8;
@@ -161,24 +184,30 @@ __attribute__((target("avx2"))) void ChangeAvx2(const uint8_t* const* refs, int3
       const uint8_t* const* tops = refs + (2 * t) * int64_t{n};
       const uint8_t* const* bottoms = tops + n;
       Planes p;
-      for (__m256i& v : p.low) v = _mm256_setzero_si256();
-      for (__m256i& v : p.high) v = _mm256_setzero_si256();
+      for (__m256i& v : p.low) v = __m256i{};
+      for (__m256i& v : p.high) v = __m256i{};
       p.highCount = highCount;
       __m256i d[16];
       for (int32_t c0 = 0; c0 < whole; c0 += 8) {
+#pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) {
-          d[j] = _mm256_xor_si256(Load(tops[c0 + j], byte), ones);
-          d[8 + j] = Load(bottoms[c0 + j], byte);
+          Load(&d[j], tops[c0 + j], byte);
+          d[j] = ~d[j];
+          Load(&d[8 + j], bottoms[c0 + j], byte);
         }
-        Add16(&p, d);
+        Add16<Logic>(&p, d);
       }
       if (whole < n) {
         for (int j = 0; j < 8; ++j) {
           const int32_t c = whole + j;
-          d[j] = c < n ? _mm256_xor_si256(Load(tops[c], byte), ones) : _mm256_setzero_si256();
-          d[8 + j] = c < n ? Load(bottoms[c], byte) : _mm256_setzero_si256();
+          d[j] = d[8 + j] = __m256i{};
+          if (c < n) {
+            Load(&d[j], tops[c], byte);
+            d[j] = ~d[j];
+            Load(&d[8 + j], bottoms[c], byte);
+          }
         }
-        Add16(&p, d);
+        Add16<Logic>(&p, d);
       }
       int32_t* to = t ? fulls : zeros;
       for (int32_t g = 0; g < 8 && x0 + 32 * g < width; ++g) {
@@ -187,6 +216,17 @@ __attribute__((target("avx2"))) void ChangeAvx2(const uint8_t* const* refs, int3
       }
     }
   }
+}
+
+__attribute__((target("avx2"), flatten)) void ChangeAvx2(const uint8_t* const* refs, int32_t n,
+                                                         int32_t width, int32_t highCount,
+                                                         int32_t* zeros, int32_t* fulls) {
+  Change<false>(refs, n, width, highCount, zeros, fulls);
+}
+__attribute__((target("avx2,avx512f,avx512vl"), flatten)) void ChangeLogic(
+    const uint8_t* const* refs, int32_t n, int32_t width, int32_t highCount, int32_t* zeros,
+    int32_t* fulls) {
+  Change<true>(refs, n, width, highCount, zeros, fulls);
 }
 
 // Bytes of 255 where the bits of an 8-bit mask are set.
@@ -269,7 +309,11 @@ void MaskCountChange(const uint8_t* const* tops, const uint8_t* const* bottoms, 
     }
     // Up to 2n bits a pixel: 4 low planes and enough above them for the sixteens.
     const int32_t highCount = std::max(1, int32_t(std::bit_width(uint32_t(2 * n + 15) / 16)));
-    ChangeAvx2(scratch, n, width, highCount, zeros, fulls);
+    if (g_logic) {
+      ChangeLogic(scratch, n, width, highCount, zeros, fulls);
+    } else {
+      ChangeAvx2(scratch, n, width, highCount, zeros, fulls);
+    }
     return;
   }
 #else
