@@ -1,6 +1,7 @@
 #include "raster/masks/mask_median_counts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #if defined(__x86_64__)
@@ -14,11 +15,11 @@ namespace {
 // past the row are clear.
 int64_t CopyWords(int32_t length) { return (int64_t{length} + 256 + 64) / 64 + 1; }
 
-void ColumnsPlain(const uint8_t* const* rows, int32_t n, int32_t from, int32_t width,
-                  int32_t sign, int32_t* zeros, int32_t* fulls) {
+void ColumnsPlain(const uint8_t* const* rows, int32_t n, int32_t width, int32_t sign,
+                  int32_t* zeros, int32_t* fulls) {
   for (int32_t c = 0; c < n; ++c) {
     const uint8_t* p = rows[c] + c;
-    for (int32_t x = from; x < width; ++x) {
+    for (int32_t x = 0; x < width; ++x) {
       zeros[x] += sign * int32_t(p[x] == 0);
       fulls[x] += sign * int32_t(p[x] == 255);
     }
@@ -26,12 +27,15 @@ void ColumnsPlain(const uint8_t* const* rows, int32_t n, int32_t from, int32_t w
 }
 
 #if defined(__x86_64__)
-const bool g_avx2 = [] {
+// The widest instruction set the processor has, and the one used.
+const int g_widest = [] {
   __builtin_cpu_init();  // asked for while statics are made
-  return __builtin_cpu_supports("avx2") != 0;
+  if (!__builtin_cpu_supports("avx2")) return MASK_COUNT_PLAIN;
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")
+             ? MASK_COUNT_LOGIC
+             : MASK_COUNT_AVX2;
 }();
-const bool g_logic = g_avx2 && __builtin_cpu_supports("avx512f") != 0 &&
-                     __builtin_cpu_supports("avx512vl") != 0;
+std::atomic<int> g_level{g_widest};
 
 __attribute__((target("avx2"))) void BitsAvx2(const uint8_t* row, int32_t length,
                                               uint64_t* bits) {
@@ -284,7 +288,9 @@ int64_t MaskCountBitsBytes(int32_t length) { return 16 * 8 * CopyWords(length); 
 
 void MaskCountBits(const uint8_t* row, int32_t length, uint8_t* bits) {
 #if defined(__x86_64__)
-  if (g_avx2) BitsAvx2(row, length, reinterpret_cast<uint64_t*>(bits));
+  if (g_level.load(std::memory_order_relaxed) >= MASK_COUNT_AVX2) {
+    BitsAvx2(row, length, reinterpret_cast<uint64_t*>(bits));
+  }
 #else
   (void)row;
   (void)length;
@@ -296,7 +302,8 @@ void MaskCountChange(const uint8_t* const* tops, const uint8_t* const* bottoms, 
                      int64_t bitsAt, int32_t length, int32_t width, const uint8_t** scratch,
                      int32_t* zeros, int32_t* fulls) {
 #if defined(__x86_64__)
-  if (g_avx2) {
+  const int level = g_level.load(std::memory_order_relaxed);
+  if (level >= MASK_COUNT_AVX2) {
     // The copy of each column's bits whose bytes start at its pixel 0: for the 0s the tops, then
     // the bottoms; for the 255s the same.
     const int64_t copy = 8 * CopyWords(length);
@@ -309,7 +316,7 @@ void MaskCountChange(const uint8_t* const* tops, const uint8_t* const* bottoms, 
     }
     // Up to 2n bits a pixel: 4 low planes and enough above them for the sixteens.
     const int32_t highCount = std::max(1, int32_t(std::bit_width(uint32_t(2 * n + 15) / 16)));
-    if (g_logic) {
+    if (level == MASK_COUNT_LOGIC) {
       ChangeLogic(scratch, n, width, highCount, zeros, fulls);
     } else {
       ChangeAvx2(scratch, n, width, highCount, zeros, fulls);
@@ -321,15 +328,17 @@ void MaskCountChange(const uint8_t* const* tops, const uint8_t* const* bottoms, 
   (void)length;
   (void)scratch;
 #endif
-  ColumnsPlain(tops, n, 0, width, -1, zeros, fulls);
-  ColumnsPlain(bottoms, n, 0, width, 1, zeros, fulls);
+  ColumnsPlain(tops, n, width, -1, zeros, fulls);
+  ColumnsPlain(bottoms, n, width, 1, zeros, fulls);
 }
 
 int32_t MaskCountDecide(const int32_t* zeros, const int32_t* fulls, int32_t half, int32_t x,
                         int32_t width, uint8_t* out) {
   for (;;) {
 #if defined(__x86_64__)
-    if (g_avx2) x = DecideAvx2(zeros, fulls, half, x, width, out);
+    if (g_level.load(std::memory_order_relaxed) >= MASK_COUNT_AVX2) {
+      x = DecideAvx2(zeros, fulls, half, x, width, out);
+    }
 #endif
     // At most eight pixels one by one, the first undecided among them ending the scan.
     for (const int32_t end = std::min(width, x + 8); x < end; ++x) {
@@ -343,4 +352,13 @@ int32_t MaskCountDecide(const int32_t* zeros, const int32_t* fulls, int32_t half
     }
     if (x == width) return x;
   }
+}
+
+int MaskCountLimit(int level) {
+#if defined(__x86_64__)
+  return g_level.exchange(std::clamp(level, int(MASK_COUNT_PLAIN), g_widest));
+#else
+  (void)level;
+  return MASK_COUNT_PLAIN;
+#endif
 }

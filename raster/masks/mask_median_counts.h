@@ -29,3 +29,9 @@ void MaskCountChange(const uint8_t* const* tops, const uint8_t* const* bottoms, 
 // given that level in `out`, up to the first pixel that holds neither: answers it, or `width`.
 int32_t MaskCountDecide(const int32_t* zeros, const int32_t* fulls, int32_t half, int32_t x,
                         int32_t width, uint8_t* out);
+
+// The instruction sets the counts use, from the widest the processor has down to plain code;
+// tests lower it to compare them.
+enum : int { MASK_COUNT_PLAIN = 0, MASK_COUNT_AVX2 = 1, MASK_COUNT_LOGIC = 2 };
+// Uses at most `level` (held to what the processor has) and answers the level used before.
+int MaskCountLimit(int level);
