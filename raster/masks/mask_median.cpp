@@ -17,10 +17,11 @@
 
 namespace {
 
-// Slides along a row whose levels entering and leaving are gathered at a time, one bit each.
-constexpr int32_t CHUNK = 64;
+// Slides along a row whose levels entering and leaving are gathered at a time, one bit each:
+// as many as one unaligned word holds from any bit.
+constexpr int32_t CHUNK = 56;
 // Bytes after each padded row, so that its bits may be found 64 bytes at a time.
-constexpr int32_t ROW_SLACK = CHUNK;
+constexpr int32_t ROW_SLACK = 64;
 constexpr int64_t OUT_BLOCK_BYTES = 256 * 1024;
 // Pixels of 0 or 255 in a row that end a run of other pixels to slide over: a window carried
 // down costs about what sliding over a dozen or two pixels does.
@@ -144,11 +145,11 @@ void MiddleBits(const uint8_t* row, int32_t length, uint64_t* bits, int32_t word
   }
 }
 
-// 64 middle bits from bit p on.
+// CHUNK middle bits from bit p on, and some more.
 inline uint64_t BitsFrom(const uint64_t* bits, int32_t p) {
-  const int32_t shift = p & 63;
-  const uint64_t low = bits[p >> 6] >> shift;
-  return shift ? low | bits[(p >> 6) + 1] << (64 - shift) : low;
+  uint64_t word;
+  std::memcpy(&word, reinterpret_cast<const uint8_t*>(bits) + (p >> 3), sizeof(word));
+  return word >> (p & 7);
 }
 
 struct MedianRun {
@@ -284,7 +285,7 @@ void MedianRow(const MedianRun* run, const Slot& slot, const uint8_t* const* rin
   emit(a);
   for (int32_t x0 = a + 1; x0 <= b; x0 += CHUNK) {
     const int32_t length = std::min(CHUNK, b + 1 - x0);
-    const uint64_t valid = length < 64 ? (uint64_t{1} << length) - 1 : ~uint64_t{0};
+    const uint64_t valid = (uint64_t{1} << length) - 1;
     for (int32_t i = 0; i < length; ++i) {
       slot.entered[i] = slot.ins + i * rows;
       slot.left[i] = slot.outs + i * rows;
