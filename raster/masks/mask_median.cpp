@@ -249,6 +249,43 @@ void BuildWindow(const MedianRun* run, const uint8_t* const* ring, int32_t a, Wi
   }
 }
 
+// The window of pixel p moved to pixel q at once: the middle levels of each ring row that leave
+// and enter between them.
+void MoveWindow(const MedianRun* run, const uint8_t* const* ring, int32_t p, int32_t q,
+                Window* window) {
+  const int32_t from = std::min(p, q), to = std::max(p, q), sign = q > p ? 1 : -1;
+  for (int32_t k = 0; k < run->rows; ++k) {
+    const uint8_t* row = ring[k];
+    const uint64_t* bits = BitsOf(run, row);
+    for (int32_t i = from; i < to; i += CHUNK) {
+      const uint64_t valid = (uint64_t{1} << std::min(CHUNK, to - i)) - 1;
+      const int32_t left = run->lo[k] + i, right = run->hi[k] + i + 1;
+      for (uint64_t b = BitsFrom(bits, left) & valid; b; b &= b - 1) {
+        window->count[row[left + __builtin_ctzll(b)]] -= sign;
+      }
+      for (uint64_t b = BitsFrom(bits, right) & valid; b; b &= b - 1) {
+        window->count[row[right + __builtin_ctzll(b)]] += sign;
+      }
+    }
+  }
+}
+
+// The window of an anchor without one: moved from the nearest anchor that has one, up to NEAR
+// anchors away, else built from the rows.
+constexpr int32_t NEAR = 4;
+void MakeWindow(const MedianRun* run, const Slot& s, const uint8_t* const* ring, int32_t anchor) {
+  const int32_t anchors = AnchorCount(run);
+  for (int32_t d = 1; d <= NEAR; ++d) {
+    for (int32_t from : {anchor - d, anchor + d}) {
+      if (from < 0 || from >= anchors || s.usedAt[from] == NOT_CARRIED) continue;
+      s.anchors[anchor] = s.anchors[from];
+      MoveWindow(run, ring, from * ANCHOR, anchor * ANCHOR, &s.anchors[anchor]);
+      return;
+    }
+  }
+  BuildWindow(run, ring, anchor * ANCHOR, &s.anchors[anchor]);
+}
+
 // Output pixels a .. b of a row from the window of a, sliding one column at a time. A pixel
 // whose disc holds more than half its values at 0 or at 255 takes that level; the others take
 // their median from the middle levels of the window and the count of 0s of their disc. So a
@@ -352,7 +389,7 @@ void MedianLine(const MedianRun* run, const Slot& s, const uint8_t* const* ring,
       }
     }
     const int32_t anchor = x / ANCHOR;
-    if (s.usedAt[anchor] == NOT_CARRIED) BuildWindow(run, ring, anchor * ANCHOR, &s.anchors[anchor]);
+    if (s.usedAt[anchor] == NOT_CARRIED) MakeWindow(run, s, ring, anchor);
     s.usedAt[anchor] = y;
     MedianRow(run, s, ring, &s.anchors[anchor], anchor * ANCHOR, end, out);
     x = end + 1;
