@@ -51,9 +51,18 @@ struct Slide {
 
 // The values of the sixteen levels from 16b.
 inline int32_t Sixteen(const Slide* s, int32_t b) {
+#if defined(__SSE2__)
+  const __m128i* p = reinterpret_cast<const __m128i*>(s->count + 16 * b);
+  __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                              _mm_add_epi32(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1));
+  return _mm_cvtsi128_si32(sum);
+#else
   int32_t sum = 0;
   for (int32_t v = 16 * b; v < 16 * b + 16; ++v) sum += s->count[v];
   return sum;
+#endif
 }
 
 // The median of an undecided pixel found again from where m was: the median is the level m
