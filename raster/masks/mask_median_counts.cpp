@@ -88,10 +88,22 @@ __attribute__((target("avx2,avx512f,avx512vl"))) inline void CsaLogic(__m256i* h
   *h = _mm256_ternarylogic_epi64(a, b, c, 0xE8);
   *l = _mm256_ternarylogic_epi64(a, b, c, 0x96);
 }
-template <bool Logic>
+// The same with b and c complemented: the logic instructions take that for nothing.
+__attribute__((target("avx2,avx512f,avx512vl"))) inline void CsaLogicNot(__m256i* h, __m256i* l,
+                                                                         const __m256i& a,
+                                                                         const __m256i& b,
+                                                                         const __m256i& c) {
+  *h = _mm256_ternarylogic_epi64(a, b, c, 0x71);
+  *l = _mm256_ternarylogic_epi64(a, b, c, 0x96);
+}
+template <bool Logic, bool Not = false>
 inline void Csa(__m256i* h, __m256i* l, const __m256i& a, const __m256i& b, const __m256i& c) {
-  if constexpr (Logic) {
+  if constexpr (Logic && Not) {
+    CsaLogicNot(h, l, a, b, c);
+  } else if constexpr (Logic) {
     CsaLogic(h, l, a, b, c);
+  } else if constexpr (Not) {
+    CsaPlain(h, l, a, ~b, ~c);
   } else {
     CsaPlain(h, l, a, b, c);
   }
@@ -105,25 +117,25 @@ struct Planes {
   int32_t highCount;
 };
 
-// Eight bits of each pixel added: its eights come out.
-template <bool Logic>
+// Eight bits of each pixel added (complemented with Not): its eights come out.
+template <bool Logic, bool Not>
 inline void Add8(__m256i* low, const __m256i* d, __m256i* eights) {
   __m256i twosA, twosB, foursA, foursB;
-  Csa<Logic>(&twosA, &low[0], low[0], d[0], d[1]);
-  Csa<Logic>(&twosB, &low[0], low[0], d[2], d[3]);
+  Csa<Logic, Not>(&twosA, &low[0], low[0], d[0], d[1]);
+  Csa<Logic, Not>(&twosB, &low[0], low[0], d[2], d[3]);
   Csa<Logic>(&foursA, &low[1], low[1], twosA, twosB);
-  Csa<Logic>(&twosA, &low[0], low[0], d[4], d[5]);
-  Csa<Logic>(&twosB, &low[0], low[0], d[6], d[7]);
+  Csa<Logic, Not>(&twosA, &low[0], low[0], d[4], d[5]);
+  Csa<Logic, Not>(&twosB, &low[0], low[0], d[6], d[7]);
   Csa<Logic>(&foursB, &low[1], low[1], twosA, twosB);
   Csa<Logic>(eights, &low[2], low[2], foursA, foursB);
 }
 
-// Sixteen bits of each pixel added.
+// Sixteen bits of each pixel added, the first eight complemented.
 template <bool Logic>
 inline void Add16(Planes* p, const __m256i* d) {
   __m256i eightsA, eightsB, carry;
-  Add8<Logic>(p->low, d, &eightsA);
-  Add8<Logic>(p->low, d + 8, &eightsB);
+  Add8<Logic, true>(p->low, d, &eightsA);
+  Add8<Logic, false>(p->low, d + 8, &eightsB);
   Csa<Logic>(&carry, &p->low[3], p->low[3], eightsA, eightsB);
   for (int32_t b = 0; b < p->highCount; ++b) {
     const __m256i next = p->high[b] & carry;
@@ -196,7 +208,6 @@ inline void Change(const uint8_t* const* refs, int32_t n, int32_t width, int32_t
 #pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) {
           Load(&d[j], tops[c0 + j], byte);
-          d[j] = ~d[j];
           Load(&d[8 + j], bottoms[c0 + j], byte);
         }
         Add16<Logic>(&p, d);
@@ -204,10 +215,11 @@ inline void Change(const uint8_t* const* refs, int32_t n, int32_t width, int32_t
       if (whole < n) {
         for (int j = 0; j < 8; ++j) {
           const int32_t c = whole + j;
-          d[j] = d[8 + j] = __m256i{};
+          // A column past the last adds nothing: its top all ones, its bottom none.
+          d[j] = ~__m256i{};
+          d[8 + j] = __m256i{};
           if (c < n) {
             Load(&d[j], tops[c], byte);
-            d[j] = ~d[j];
             Load(&d[8 + j], bottoms[c], byte);
           }
         }
