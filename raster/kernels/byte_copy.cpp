@@ -43,6 +43,8 @@ KRN_WIDE void CopyWide(uint8_t* dst, const uint8_t* src, size_t n) {
 // A streamed copy gathers this many bytes of the destination at a time in a buffer that stays
 // in the first-level cache, and streams them on from there.
 constexpr int64_t kChunk = 4096;
+// The chunks ahead of the one streamed whose source lines are asked for meanwhile.
+constexpr int64_t kAhead = 2;
 
 // Where a band's rows read their bytes: the source of most of each row's bytes (`base`, along
 // which the rows lie on one run) and that of the rest of each row (`other`, from `otherFrom` to
@@ -82,15 +84,26 @@ void GatherChunk(uint8_t* chunk, int64_t from, int64_t to, int64_t rowBytes,
                    size_t(baseHi - baseLo));
     }
     if (runs.otherTo == runs.otherFrom) continue;
-    for (int64_t row = lo / rowBytes; row * rowBytes < hi; ++row) {
+    // The rows the chunk cuts take their clipped part, those between it whole.
+    const auto clipped = [&](int64_t row) {
       const int64_t rowStart = row * rowBytes;
       const int64_t a = std::max(lo, rowStart + runs.otherFrom);
       const int64_t z = std::min(hi, rowStart + runs.otherTo);
       if (z > a) {
-        KrnCopyFew(chunk + (start + a - from),
-                   Offset(runs.other, rowStart + (a - rowStart - runs.otherFrom)), size_t(z - a));
+        KrnCopyFew(chunk + (start + a - from), Offset(runs.other, a - runs.otherFrom),
+                   size_t(z - a));
       }
+    };
+    const int64_t first = lo / rowBytes, last = (hi - 1) / rowBytes;
+    clipped(first);
+    if (last == first) continue;
+    const size_t bytes = size_t(runs.otherTo - runs.otherFrom);
+    uint8_t* at = chunk + (start + (first + 1) * rowBytes + runs.otherFrom - from);
+    const uint8_t* source = Offset(runs.other, (first + 1) * rowBytes);
+    for (int64_t row = first + 1; row < last; ++row, at += rowBytes, source += rowBytes) {
+      KrnCopyFew(at, source, bytes);
     }
+    clipped(last);
   }
 }
 
@@ -120,12 +133,19 @@ const uint8_t* BaseSource(int64_t at, int64_t rowBytes, const KrnRowBand* bands,
 void StreamRows(uint8_t* dst, int64_t rowBytes, const KrnRowBand* bands, int32_t count) {
   int64_t n = 0;
   for (int32_t b = 0; b < count; ++b) n += bands[b].rows * rowBytes;
+  // The lines the first chunks read are asked for at once: later chunks ask for theirs while the
+  // chunk two before them is streamed.
+  for (int64_t at = 0; at < std::min(n, kAhead * kChunk); at += 64) {
+    _mm_prefetch(reinterpret_cast<const char*>(BaseSource(at, rowBytes, bands, count)),
+                 _MM_HINT_T0);
+  }
   alignas(64) uint8_t chunk[kChunk];
   for (int64_t from = 0; from < n; from += kChunk) {
     const int64_t to = std::min(from + kChunk, n);
     GatherChunk(chunk, from, to, rowBytes, bands, count);
     const int64_t lines = (to - from) / 64;
-    StreamLines(dst + from, chunk, lines, BaseSource(from + 2 * kChunk, rowBytes, bands, count));
+    StreamLines(dst + from, chunk, lines,
+                BaseSource(from + kAhead * kChunk, rowBytes, bands, count));
     std::memcpy(dst + from + lines * 64, chunk + lines * 64, size_t(to - from - lines * 64));
   }
   // Streamed lines are ordered with later stores of other threads only after a fence.
