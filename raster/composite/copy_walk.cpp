@@ -145,20 +145,56 @@ void StreamTile(const Compositor* c, const Piece* pieces, int count, TileRec* ds
   KrnStreamRows(dstTile->data, dstTile->rowBytes, bands, used);
 }
 
+// The source tiles a walk keeps locked from one destination tile to the next, which mostly reads
+// one of them again.
+struct HeldSources {
+  TileRec* tiles[kMostPieces];
+  int count;
+};
+
+int ReleaseSources(HeldSources* held) {
+  int ok = 1;
+  for (int i = 0; i < held->count; ++i) ok = TileUnlock(held->tiles[i]) && ok;
+  held->count = 0;
+  return ok;
+}
+
+// Makes the pieces' source tiles the ones held: those held already stay locked, the others are
+// locked with `lock`, the rest unlocked. 0 when a lock failed (the tiles locked are held).
+int HoldSources(HeldSources* held, const Piece* pieces, int count, TileLockFn lock) {
+  HeldSources now = {{}, 0};
+  int ok = 1;
+  for (int i = 0; i < count && ok; ++i) {
+    TileRec* tile = pieces[i].src;
+    int at = 0;
+    while (at < held->count && held->tiles[at] != tile) ++at;
+    if (at < held->count) {
+      held->tiles[at] = held->tiles[--held->count];
+    } else if (!lock(tile)) {
+      ok = 0;
+      break;
+    }
+    now.tiles[now.count++] = tile;
+  }
+  ok = ReleaseSources(held) && ok;
+  *held = now;
+  return ok;
+}
+
 // Copies what the destination tile's part takes from the source tiles under it, all locked at
-// once (before the destination tile, whose old bytes a whole part leaves unread), streamed when
-// `stream`, and reports progress as the walk of each pair would once every piece is copied.
-int CopyTile(DrawContext* ctx, Compositor* c, TileRec* dstTile, const RectL& dstPart, int32_t ox,
-             int32_t oy, bool downward, bool stream) {
+// once (before the destination tile, whose old bytes a whole part leaves unread) and left held,
+// streamed when `stream`, and reports progress as the walk of each pair would once every piece
+// is copied.
+int CopyTile(DrawContext* ctx, Compositor* c, HeldSources* held, TileRec* dstTile,
+             const RectL& dstPart, int32_t ox, int32_t oy, bool downward, bool stream) {
   Piece pieces[kMostPieces];
   const int count = PiecesOf(c->srcImage, dstPart, ox, oy, pieces);
   const TileLockFn lock =
       c->sameImage ? TileLockForWrite : c->srcMaySolid ? TileLockReadSolid : TileLockForRead;
-  int locked = 0;
-  while (locked < count && lock(pieces[locked].src)) ++locked;
   const int32_t bits = c->dstImage->bitsPerPixel * c->dstImage->planes;
   const bool whole = RectEqual(&dstPart, &dstTile->rect) && bits % 8 == 0;
-  int ok = locked == count && (whole ? TileLockForOverwrite : TileLockForWrite)(dstTile);
+  int ok = HoldSources(held, pieces, count, lock) &&
+           (whole ? TileLockForOverwrite : TileLockForWrite)(dstTile);
   if (ok) {
     if (stream && whole && Streamable(c, pieces, count, dstTile)) {
       StreamTile(c, pieces, count, dstTile);
@@ -187,7 +223,6 @@ int CopyTile(DrawContext* ctx, Compositor* c, TileRec* dstTile, const RectL& dst
     }
     ImgProgressPop(&range, ctx);
   }
-  for (int i = 0; i < locked; ++i) ok = TileUnlock(pieces[i].src) && ok;
   return ok;
 }
 
@@ -209,15 +244,17 @@ int CompCopyWalk(DrawContext* ctx, Compositor* c, const RectL& dstRect, bool inP
   ProgressRange range = {};
   ImgProgressPush(&range, ctx, 1, uint32_t(across * down));
   int ok = 1;
+  HeldSources held = {{}, 0};
   for (int32_t k = 0; ok && k < across * down; ++k) {
     const int32_t r = downward ? r1 - k / across : r0 + k / across;
     const int32_t col = leftward ? c1 - k % across : c0 + k % across;
     TileRec* tile = &dst->tileRows[r][col];
     RectL part;
     RectIntersect(&part, &tile->rect, &rect);
-    ok = CopyTile(ctx, c, tile, part, ox, oy, downward, stream);
+    ok = CopyTile(ctx, c, &held, tile, part, ox, oy, downward, stream);
     ImgProgressNextPart(&range, 1);
   }
+  ok = ReleaseSources(&held) && ok;
   ImgProgressPop(&range, ctx);
   return ok;
 }
