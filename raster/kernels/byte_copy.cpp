@@ -135,9 +135,13 @@ void StreamRows(uint8_t* dst, int64_t rowBytes, const KrnRowBand* bands, int32_t
   for (int32_t b = 0; b < count; ++b) n += bands[b].rows * rowBytes;
   // The lines the first chunks read are asked for at once: later chunks ask for theirs while the
   // chunk two before them is streamed.
-  for (int64_t at = 0; at < std::min(n, kAhead * kChunk); at += 64) {
-    _mm_prefetch(reinterpret_cast<const char*>(BaseSource(at, rowBytes, bands, count)),
-                 _MM_HINT_T0);
+  int64_t start = 0;
+  for (int32_t b = 0; b < count && start < kAhead * kChunk; start += bands[b++].rows * rowBytes) {
+    const uint8_t* base = RunsOf(bands[b], rowBytes).base;
+    const int64_t end = std::min(start + bands[b].rows * rowBytes, kAhead * kChunk);
+    for (int64_t at = start; at < end; at += 64) {
+      _mm_prefetch(reinterpret_cast<const char*>(Offset(base, at - start)), _MM_HINT_T0);
+    }
   }
   alignas(64) uint8_t chunk[kChunk];
   for (int64_t from = 0; from < n; from += kChunk) {
