@@ -183,8 +183,11 @@ __attribute__((target("avx2"))) void AddPlanes(const Planes& p, int32_t group, i
   }
 }
 
+// The bits of 256 pixels from a column's row, and a hint for those three blocks on: the columns'
+// rows lie apart, more streams than the processor foresees.
 __attribute__((target("avx2"))) inline void Load(__m256i* v, const uint8_t* bits, int32_t byte) {
   *v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits + byte));
+  _mm_prefetch(reinterpret_cast<const char*>(bits + byte + 96), _MM_HINT_T0);
 }
 
 // Per 256 pixels, for the 0s and then the 255s: the bits of each column's bottom and the
