@@ -31,6 +31,7 @@ void Forget(MemThreadCache& c) {
     c.varCounts[k] = 0;
   }
   c.varBytes = 0;
+  c.varMask = 0;
   c.heap = nullptr;
 }
 
@@ -90,6 +91,7 @@ bool GiveBackVariable(MemThreadCache& c, bool test) {
     }
     c.varHeads[k] = nullptr;
     c.varCounts[k] = 0;
+    c.varMask &= ~(uint64_t(1) << k);
   }
   return sound;
 }
@@ -181,6 +183,7 @@ bool MemCacheVarPush(uint8_t* p) {
   MemLink(p, 1) = reinterpret_cast<uint8_t*>(c.heap);
   c.varHeads[k] = p;
   c.varCounts[k]++;
+  c.varMask |= uint64_t(1) << k;
   c.varBytes += size;
   return true;
 }

@@ -6,9 +6,10 @@
 // the default arena starts a new epoch, and heaps and blocks of an older one are forgotten.
 //
 // A heap carves its variable blocks in the sizes of the cache's classes, eight to a doubling
-// above 256 bytes, so that every cached block of a class serves every request of that class. A
-// cached variable block is linked through its first word and carries its heap in its second,
-// which inspection tests before it gives the block back.
+// above 256 bytes, so that every cached block of a class serves every request of that class; a
+// request whose class has none kept takes one of the next classes up to twice its size, before
+// the heap carves a new one. A cached variable block is linked through its first word and
+// carries its heap in its second, which inspection tests before it gives the block back.
 #pragma once
 #include <atomic>
 
@@ -21,6 +22,8 @@ constexpr size_t MEM_VAR_CLASS_LARGEST = 16384;  // the largest variable class s
 constexpr size_t MEM_VAR_CLASS_BYTES = 32768;    // a thread keeps about this much of one class
 // Variable blocks a thread keeps beyond which its heap gives them back before taking a page.
 constexpr size_t MEM_VAR_KEPT_BEFORE_PAGE = 65536;
+// Classes above its own that a variable request may take a kept block of: up to a doubling.
+constexpr int MEM_VAR_CLASSES_UP = 8;
 
 // The class size of a variable block of b bytes (a multiple of 16, at least 32), or b itself
 // above the largest class.
@@ -53,6 +56,7 @@ struct MemThreadCache {
   void* heads[MEM_SMALL_CLASSES];
   uint8_t varCounts[MEM_VAR_CLASSES];
   size_t varBytes;  // the bytes of the variable blocks kept
+  uint64_t varMask;  // bit k set while class k keeps a block
   void* varHeads[MEM_VAR_CLASSES];
 };
 
@@ -106,14 +110,17 @@ inline bool MemCachePush(void* p) {
   return true;
 }
 
-// A variable block for a request of n bytes from this thread's cache, or null.
+// A variable block for a request of n bytes from this thread's cache, or null: one of the
+// request's class, else of the nearest class above it within MEM_VAR_CLASSES_UP.
 inline void* MemCacheVarPop(size_t n, uint32_t flags) {
   MemThreadCache& c = t_memCache;
-  int k = MemVarClassAbove(MemVarBlockBytes(n));
+  uint64_t near = (c.varMask >> MemVarClassAbove(MemVarBlockBytes(n))) &
+                  ((uint64_t(1) << (MEM_VAR_CLASSES_UP + 1)) - 1);
+  if (!near || !MemCacheCurrent(c) || n > c.heap->largeThreshold) return nullptr;
+  int k = MemVarClassAbove(MemVarBlockBytes(n)) + __builtin_ctzll(near);
   void* p = c.varHeads[k];
-  if (!p || !MemCacheCurrent(c) || n > c.heap->largeThreshold) return nullptr;
   c.varHeads[k] = MemLink(p, 0);
-  c.varCounts[k]--;
+  if (--c.varCounts[k] == 0) c.varMask &= ~(uint64_t(1) << k);
   size_t size = MemVarSize(static_cast<uint8_t*>(p));
   c.varBytes -= size;
   if (flags & MEMF_CLEAR) memset(p, 0, size - 2);

@@ -66,6 +66,38 @@ TEST(ThreadCache, AFreedBlockServesTheThreadsNextRequestAndCountsAsFree) {
   EXPECT_EQ(MemArenaVerifyPtr(arena, p), -1);
 }
 
+// A resize on the default arena keeps a block that the new size fills at least half of, takes a
+// kept block of the new size's class for the rest, and reshapes the block in place when the
+// thread keeps none.
+TEST(ThreadCache, AVariableBlockResizedStaysOrMovesIntoAKeptBlock) {
+  MemArena* arena = MemDefaultArena();
+  const int64_t before = MemArenaBlockCount(arena);
+  ASSERT_EQ(MemArenaVerify(arena), 1);  // gives this thread's kept blocks back
+  auto* p = static_cast<uint8_t*>(MemAlloc(4000));
+  const int64_t usable = MemArenaUsable(p);
+  memset(p, 0x5A, 4000);
+  EXPECT_EQ(MemRealloc(p, 2100), p);
+  EXPECT_EQ(MemArenaUsable(p), usable);
+
+  void* kept = MemAlloc(1000);
+  MemFree(kept);
+  auto* moved = static_cast<uint8_t*>(MemRealloc(p, 1000));
+  EXPECT_EQ(moved, kept);
+  for (int i = 0; i < 1000; i++) ASSERT_EQ(moved[i], 0x5A) << i;
+
+  // Nothing kept of 300 bytes' class or the next ones: the block shrinks where it lies.
+  ASSERT_EQ(MemArenaVerify(arena), 1);
+  EXPECT_EQ(MemRealloc(moved, 300), moved);
+  EXPECT_LT(MemArenaUsable(moved), 400);
+  for (int i = 0; i < 300; i++) ASSERT_EQ(moved[i], 0x5A) << i;
+  auto* grown = static_cast<uint8_t*>(MemRealloc(moved, 3000));
+  ASSERT_NE(grown, nullptr);
+  for (int i = 0; i < 300; i++) ASSERT_EQ(grown[i], 0x5A) << i;
+  MemFree(grown);
+  EXPECT_EQ(MemArenaVerify(arena), 1);
+  EXPECT_EQ(MemArenaBlockCount(arena), before);
+}
+
 TEST(ThreadCache, AThreadKeepsABoundedNumberOfBlocksOfAClass) {
   MemArena* arena = MemDefaultArena();
   std::vector<void*> blocks(200);
