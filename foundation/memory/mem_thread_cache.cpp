@@ -32,6 +32,7 @@ void Forget(MemThreadCache& c) {
   }
   c.varBytes = 0;
   c.varMask = 0;
+  c.largeCount = 0;
   c.heap = nullptr;
 }
 
@@ -94,6 +95,13 @@ bool GiveBackVariable(MemThreadCache& c, bool test) {
     c.varMask &= ~(uint64_t(1) << k);
   }
   return sound;
+}
+
+// Releases the kept large blocks, under the heap's lock.
+bool GiveBackLarge(MemThreadCache& c) {
+  bool any = c.largeCount > 0;
+  while (c.largeCount) MemLargeRelease(c.large[--c.largeCount], nullptr);
+  return any;
 }
 
 // Moves up to `count` blocks of class k back to the heap's list; under the heap's lock.
@@ -188,19 +196,52 @@ bool MemCacheVarPush(uint8_t* p) {
   return true;
 }
 
+bool MemCacheLargePush(MemRegionHead* r) {
+  MemThreadCache& c = t_memCache;
+  if (c.largeCount >= MEM_CACHE_LARGE || r->arena->owner->limited.load(std::memory_order_relaxed)) {
+    return false;
+  }
+  size_t bytes = MemRegionSize(r);
+  if (bytes > MEM_CACHE_LARGE_BYTES) return false;
+  c.large[c.largeCount] = r;
+  c.largeBytes[c.largeCount++] = bytes;
+  return true;
+}
+
+void* MemCacheLargePop(size_t n, uint32_t flags) {
+  MemThreadCache& c = t_memCache;
+  if (!MemCacheCurrent(c) || n <= c.heap->largeThreshold || n > MEM_CACHE_LARGE_BYTES) return nullptr;
+  size_t need = MemRoundUp(n + MEM_REGION_HEADER, MEM_COMMIT_UNIT);
+  int pick = -1;
+  for (int i = 0; i < c.largeCount; i++) {
+    size_t have = c.largeBytes[i];
+    if (have >= need && have < 2 * need && (pick < 0 || have < c.largeBytes[pick])) pick = i;
+  }
+  if (pick < 0) return nullptr;
+  uint8_t* p = reinterpret_cast<uint8_t*>(c.large[pick]) + MEM_REGION_HEADER;
+  size_t bytes = c.largeBytes[pick];
+  c.largeCount--;
+  c.large[pick] = c.large[c.largeCount];
+  c.largeBytes[pick] = c.largeBytes[c.largeCount];
+  if (flags & MEMF_CLEAR) memset(p, 0, bytes - MEM_REGION_HEADER);
+  return p;
+}
+
 bool MemCacheFlushOwn(MemArena* a) {
   MemThreadCache& c = t_memCache;
   if (!a || !MemCacheCurrent(c) || !c.heap || a != MemDefaultArenaIfAny()) return true;
   MemArenaHold hold(c.heap);
   for (int k = 0; k < MEM_SMALL_CLASSES; k++) GiveBack(c, k, MEM_CACHE_DEPTH);
+  GiveBackLarge(c);
   return GiveBackVariable(c, true);
 }
 
-bool MemCacheVarMakeRoom(MemArena* h, size_t b) {
+bool MemCacheMakeRoom(MemArena* h, size_t b) {
   MemThreadCache& c = t_memCache;
   if (h != MemOwnHeap()) return false;
-  size_t enough = h->owner->limited.load(std::memory_order_relaxed) ? b : MEM_VAR_KEPT_BEFORE_PAGE;
-  if (c.varBytes < enough) return false;
+  bool limited = h->owner->limited.load(std::memory_order_relaxed);
+  bool large = limited && GiveBackLarge(c);
+  if (c.varBytes < (limited ? b : MEM_VAR_KEPT_BEFORE_PAGE)) return large;
   GiveBackVariable(c, false);
   return true;
 }

@@ -1,9 +1,11 @@
 // Per-thread state of the default arena: the thread's heap (see mem_heap.h) and a cache of
 // freed blocks of its own heap, which serves the thread's next requests of their class without
-// any lock: a few small blocks of each class, and variable blocks in classes of their own. Cached
-// blocks still count as in use in their heap. A thread gives them back when a class overflows,
-// when it inspects the arena, when its heap needs a new variable page, and when it ends. Dropping
-// the default arena starts a new epoch, and heaps and blocks of an older one are forgotten.
+// any lock: a few small blocks of each class, variable blocks in classes of their own, and, until
+// the arena is first given a floor or ceiling, a few large blocks of up to two 64 KB units.
+// Cached blocks still count as in use in their heap. A thread gives them back when a class
+// overflows, when it inspects the arena, when its heap needs a new variable page or a region
+// that the ceiling would refuse, and when it ends. Dropping the default arena starts a new
+// epoch, and heaps and blocks of an older one are forgotten.
 //
 // A heap carves its variable blocks in the sizes of the cache's classes, eight to a doubling
 // above 256 bytes, so that every cached block of a class serves every request of that class; a
@@ -24,6 +26,10 @@ constexpr size_t MEM_VAR_CLASS_BYTES = 32768;    // a thread keeps about this mu
 constexpr size_t MEM_VAR_KEPT_BEFORE_PAGE = 65536;
 // Classes above its own that a variable request may take a kept block of: up to a doubling.
 constexpr int MEM_VAR_CLASSES_UP = 8;
+// Large blocks a thread keeps, each of at most MEM_CACHE_LARGE_BYTES committed; a request takes
+// one of at least the bytes it needs and less than twice as many.
+constexpr int MEM_CACHE_LARGE = 4;
+constexpr size_t MEM_CACHE_LARGE_BYTES = 2 * MEM_GRANULE;
 
 // The class size of a variable block of b bytes (a multiple of 16, at least 32), or b itself
 // above the largest class.
@@ -57,6 +63,9 @@ struct MemThreadCache {
   uint8_t varCounts[MEM_VAR_CLASSES];
   size_t varBytes;  // the bytes of the variable blocks kept
   uint64_t varMask;  // bit k set while class k keeps a block
+  int largeCount;
+  MemRegionHead* large[MEM_CACHE_LARGE];
+  size_t largeBytes[MEM_CACHE_LARGE];  // each one's committed bytes
   void* varHeads[MEM_VAR_CLASSES];
 };
 
@@ -127,6 +136,9 @@ inline void* MemCacheVarPop(size_t n, uint32_t flags) {
   return p;
 }
 
+// A large block for a request of n bytes from this thread's cache, or null.
+void* MemCacheLargePop(size_t n, uint32_t flags);
+
 // A request of n bytes on the default arena served from this thread's cache (zero-filled with
 // MEMF_CLEAR), or null when the cache has no block of its class. The default arena exists while
 // the cache holds blocks of the current epoch.
@@ -137,20 +149,24 @@ inline void* MemCacheAlloc(size_t n, uint32_t flags) {
     if (p && (flags & MEMF_CLEAR)) memset(p, 0, MemSmallUsable(k));
     return p;
   }
-  return n <= MEM_VAR_CLASS_LARGEST - 2 ? MemCacheVarPop(n, flags) : nullptr;
+  if (n <= MEM_VAR_CLASS_LARGEST - 2) return MemCacheVarPop(n, flags);
+  return t_memCache.largeCount ? MemCacheLargePop(n, flags) : nullptr;
 }
 
 // Keeps a freed variable block of this thread's own heap; false when its class is full.
 bool MemCacheVarPush(uint8_t* p);
+// Keeps the freed large block of region r of this thread's own heap; false when it does not.
+bool MemCacheLargePush(MemRegionHead* r);
 
-// Keeps block p when it is a small or variable block of this thread's own heap; false when it
-// must be released otherwise (MemReleaseHeld).
+// Keeps block p when it is a small, variable or large block of this thread's own heap; false when
+// it must be released otherwise (MemReleaseHeld).
 [[gnu::always_inline]] inline bool MemCacheFree(void* p) {
   MemRegionHead* r = MemPageRegion(p);
   if (!r || r->arena != MemOwnHeap()) return false;
   int kind = MemRegionKind(r);
   if (kind == MEMPAGE_SMALL) return MemCachePush(p);
-  return kind == MEMPAGE_VARIABLE && MemCacheVarPush(static_cast<uint8_t*>(p));
+  if (kind == MEMPAGE_VARIABLE) return MemCacheVarPush(static_cast<uint8_t*>(p));
+  return kind == MEMPAGE_LARGE && MemCacheLargePush(r);
 }
 
 // Under the lock of this thread's heap `h`, after a request of class k missed the cache: moves
@@ -159,10 +175,10 @@ void MemCacheRefill(MemArena* h, int k);
 // Gives this thread's cached blocks back to its heap when `a` is the default arena. A class of
 // variable blocks whose list is damaged is left as it is; the answer is whether all were sound.
 bool MemCacheFlushOwn(MemArena* a);
-// Under the lock of this thread's heap `h`, about to take a variable page for a block of b
-// bytes: gives the variable blocks this thread keeps back to their pages, when they could make
-// room (under a ceiling) or amount to a page's worth; answers whether it did.
-bool MemCacheVarMakeRoom(MemArena* h, size_t b);
+// Under the lock of this thread's heap `h`, about to take a page of b bytes: gives the variable
+// blocks this thread keeps back to their pages when they could make room (under a ceiling) or
+// amount to a page's worth, and under a ceiling its large blocks too; answers whether it did.
+bool MemCacheMakeRoom(MemArena* h, size_t b);
 // The default arena is about to go: every heap and cached block of the current epoch is
 // forgotten.
 void MemCacheNewEpoch();

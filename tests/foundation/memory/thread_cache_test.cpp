@@ -45,8 +45,8 @@ TEST(ThreadCache, VariableClassesRoundUpByAnEighthOfADoubling) {
 TEST(ThreadCache, AFreedBlockServesTheThreadsNextRequestAndCountsAsFree) {
   MemArena* arena = MemDefaultArena();
   const int64_t before = MemArenaBlockCount(arena);
-  // Small blocks, and variable ones up to the largest class.
-  for (size_t bytes : {1, 40, 128, 250, 300, 1000, 5000, 16000}) {
+  // Small blocks, variable ones up to the largest class, and a large one.
+  for (size_t bytes : {1, 40, 128, 250, 300, 1000, 5000, 16000, 40000}) {
     auto* p = static_cast<uint8_t*>(MemAlloc(bytes));
     memset(p, 0xAB, MemSize(p));
     MemFree(p);
@@ -137,6 +137,28 @@ TEST(ThreadCache, KeptVariableBlocksMakeRoomBeforeTheCeilingRefuses) {
         for (int i = 10; i < 18; i++) MemFree(blocks[size_t(i)]);
         void* q = MemAlloc(7000);
         _exit(q && MemRegionOf(q) == MemRegionOf(blocks[0]) && MemArenaVerify(a) == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Large blocks a thread keeps go back when a ceiling would refuse a region that they make room
+// for; once a ceiling is set, a freed large block is not kept.
+TEST(ThreadCache, KeptLargeBlocksMakeRoomBeforeTheCeilingRefuses) {
+  EXPECT_EXIT(
+      {
+        MemSetErrorHook(nullptr);
+        MemDropDefaultArena();
+        MemArena* a = MemDefaultArena();
+        void* blocks[MEM_CACHE_LARGE];
+        for (void*& p : blocks) p = MemAlloc(40000);
+        for (void* p : blocks) MemFree(p);
+        const int64_t kept = MemArenaCommitted(a);
+        if (MemArenaSetLimit(a, uint64_t(kept)) == MEM_REFUSED) _exit(4);
+        void* q = MemAlloc(100000);
+        if (!q || MemArenaCommitted(a) > kept) _exit(1);
+        const int64_t held = MemArenaCommitted(a);
+        MemFree(q);
+        _exit(MemArenaCommitted(a) == held - 102400 && MemArenaVerify(a) == 1 ? 0 : 2);
       },
       ::testing::ExitedWithCode(0), "");
 }
