@@ -1,12 +1,9 @@
 // Large blocks: each one a region of its own, from the header to the committed end.
 #include "foundation/memory/mem_internal.h"
-#include "foundation/memory/mem_thread_cache.h"
 
 void* MemLargeAlloc(MemArena* a, size_t n, uint32_t flags) {
   if (n > SIZE_MAX - 2 * MEM_GRANULE) return nullptr;
   size_t need = n + MEM_REGION_HEADER;
-  // Blocks that this thread keeps go back first when the ceiling would refuse the region.
-  if (!MemCommitFits(a, MemRoundUp(need, MEM_COMMIT_UNIT))) MemCacheMakeRoom(a, need);
   for (;;) {
     if (MemPageDesc* d = MemNewPage(a, MEMPAGE_LARGE, need, flags & MEMF_CLEAR)) {
       return reinterpret_cast<uint8_t*>(d->region) + MEM_REGION_HEADER;

@@ -97,11 +97,12 @@ bool GiveBackVariable(MemThreadCache& c, bool test) {
   return sound;
 }
 
-// Releases the kept large blocks, under the heap's lock.
-bool GiveBackLarge(MemThreadCache& c) {
-  bool any = c.largeCount > 0;
-  while (c.largeCount) MemLargeRelease(c.large[--c.largeCount], nullptr);
-  return any;
+// Gives the kept large blocks' regions back, under the heap's lock.
+void GiveBackLarge(MemThreadCache& c) {
+  while (c.largeCount) {
+    MemRegionHead* r = c.large[--c.largeCount];
+    MemDropPage(r->arena, r->desc);
+  }
 }
 
 // Moves up to `count` blocks of class k back to the heap's list; under the heap's lock.
@@ -198,11 +199,12 @@ bool MemCacheVarPush(uint8_t* p) {
 
 bool MemCacheLargePush(MemRegionHead* r) {
   MemThreadCache& c = t_memCache;
-  if (c.largeCount >= MEM_CACHE_LARGE || r->arena->owner->limited.load(std::memory_order_relaxed)) {
-    return false;
-  }
+  if (c.largeCount >= MEM_CACHE_LARGE) return false;
   size_t bytes = MemRegionSize(r);
   if (bytes > MEM_CACHE_LARGE_BYTES) return false;
+  // Under the heap's lock, as every change of its committed total is made.
+  MemArenaHold hold(c.heap);
+  MemCommitSub(c.heap, bytes, false);
   c.large[c.largeCount] = r;
   c.largeBytes[c.largeCount++] = bytes;
   return true;
@@ -220,6 +222,10 @@ void* MemCacheLargePop(size_t n, uint32_t flags) {
   if (pick < 0) return nullptr;
   uint8_t* p = reinterpret_cast<uint8_t*>(c.large[pick]) + MEM_REGION_HEADER;
   size_t bytes = c.largeBytes[pick];
+  {
+    MemArenaHold hold(c.heap);
+    if (!MemCommitAdd(c.heap, bytes)) return nullptr;
+  }
   c.largeCount--;
   c.large[pick] = c.large[c.largeCount];
   c.largeBytes[pick] = c.largeBytes[c.largeCount];
@@ -236,12 +242,11 @@ bool MemCacheFlushOwn(MemArena* a) {
   return GiveBackVariable(c, true);
 }
 
-bool MemCacheMakeRoom(MemArena* h, size_t b) {
+bool MemCacheVarMakeRoom(MemArena* h, size_t b) {
   MemThreadCache& c = t_memCache;
   if (h != MemOwnHeap()) return false;
-  bool limited = h->owner->limited.load(std::memory_order_relaxed);
-  bool large = limited && GiveBackLarge(c);
-  if (c.varBytes < (limited ? b : MEM_VAR_KEPT_BEFORE_PAGE)) return large;
+  size_t enough = h->owner->limited.load(std::memory_order_relaxed) ? b : MEM_VAR_KEPT_BEFORE_PAGE;
+  if (c.varBytes < enough) return false;
   GiveBackVariable(c, false);
   return true;
 }

@@ -1,11 +1,12 @@
 // Per-thread state of the default arena: the thread's heap (see mem_heap.h) and a cache of
 // freed blocks of its own heap, which serves the thread's next requests of their class without
-// any lock: a few small blocks of each class, variable blocks in classes of their own, and, until
-// the arena is first given a floor or ceiling, a few large blocks of up to two 64 KB units.
-// Cached blocks still count as in use in their heap. A thread gives them back when a class
-// overflows, when it inspects the arena, when its heap needs a new variable page or a region
-// that the ceiling would refuse, and when it ends. Dropping the default arena starts a new
-// epoch, and heaps and blocks of an older one are forgotten.
+// any lock: a few small blocks of each class, variable blocks in classes of their own, and a few
+// large blocks of up to two 64 KB units. Cached small and variable blocks still count as in use
+// in their heap; a cached large block's pages no longer count in the committed total, as those
+// of a given-back region do not, and count again when the block is handed out. A thread gives
+// its blocks back when a class overflows, when it inspects the arena, when its heap needs a new
+// variable page, and when it ends. Dropping the default arena starts a new epoch, and heaps and
+// blocks of an older one are forgotten.
 //
 // A heap carves its variable blocks in the sizes of the cache's classes, eight to a doubling
 // above 256 bytes, so that every cached block of a class serves every request of that class; a
@@ -27,7 +28,7 @@ constexpr size_t MEM_VAR_KEPT_BEFORE_PAGE = 65536;
 // Classes above its own that a variable request may take a kept block of: up to a doubling.
 constexpr int MEM_VAR_CLASSES_UP = 8;
 // Large blocks a thread keeps, each of at most MEM_CACHE_LARGE_BYTES committed; a request takes
-// one of at least the bytes it needs and less than twice as many.
+// one of at least the bytes it needs and less than twice as many, when the ceiling allows them.
 constexpr int MEM_CACHE_LARGE = 4;
 constexpr size_t MEM_CACHE_LARGE_BYTES = 2 * MEM_GRANULE;
 
@@ -96,12 +97,14 @@ inline MemArena* MemHeapFor(MemArena* a) {
   return a == MemDefaultArenaIfAny() ? MemThreadHeap(a) : a;
 }
 
-// A block of class k from this thread's cache, or null.
+// A block of class k from this thread's cache, or null. A pop fetches the block that comes next
+// into the cache, as the heap's lists do.
 inline void* MemCachePop(int k) {
   MemThreadCache& c = t_memCache;
   void* p = c.heads[k];
   if (!p || !MemCacheCurrent(c)) return nullptr;
   c.heads[k] = MemLink(p, 0);
+  __builtin_prefetch(c.heads[k], 1);
   c.counts[k]--;
   return p;
 }
@@ -129,6 +132,7 @@ inline void* MemCacheVarPop(size_t n, uint32_t flags) {
   int k = MemVarClassAbove(MemVarBlockBytes(n)) + __builtin_ctzll(near);
   void* p = c.varHeads[k];
   c.varHeads[k] = MemLink(p, 0);
+  __builtin_prefetch(c.varHeads[k], 1);
   if (--c.varCounts[k] == 0) c.varMask &= ~(uint64_t(1) << k);
   size_t size = MemVarSize(static_cast<uint8_t*>(p));
   c.varBytes -= size;
@@ -175,10 +179,10 @@ void MemCacheRefill(MemArena* h, int k);
 // Gives this thread's cached blocks back to its heap when `a` is the default arena. A class of
 // variable blocks whose list is damaged is left as it is; the answer is whether all were sound.
 bool MemCacheFlushOwn(MemArena* a);
-// Under the lock of this thread's heap `h`, about to take a page of b bytes: gives the variable
-// blocks this thread keeps back to their pages when they could make room (under a ceiling) or
-// amount to a page's worth, and under a ceiling its large blocks too; answers whether it did.
-bool MemCacheMakeRoom(MemArena* h, size_t b);
+// Under the lock of this thread's heap `h`, about to take a variable page for a block of b
+// bytes: gives the variable blocks this thread keeps back to their pages, when they could make
+// room (under a ceiling) or amount to a page's worth; answers whether it did.
+bool MemCacheVarMakeRoom(MemArena* h, size_t b);
 // The default arena is about to go: every heap and cached block of the current epoch is
 // forgotten.
 void MemCacheNewEpoch();

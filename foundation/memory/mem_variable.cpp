@@ -116,7 +116,7 @@ void* MemVariableAlloc(MemArena* a, size_t n, uint32_t flags) {
   size_t b = heap ? MemVarClassRound(MemVarBlockBytes(n)) : MemVarBlockBytes(n);
   if (uint8_t* p = FromPages(a, b, flags)) return p;
   // Before a heap takes another page, the blocks its thread keeps go back to theirs.
-  if (heap && MemCacheMakeRoom(a, b)) {
+  if (heap && MemCacheVarMakeRoom(a, b)) {
     if (uint8_t* p = FromPages(a, b, flags)) return p;
   }
   if (MemPageDesc* d = MemNewPage(a, MEMPAGE_VARIABLE, a->pageBytes)) {

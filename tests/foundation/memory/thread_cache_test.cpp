@@ -141,24 +141,27 @@ TEST(ThreadCache, KeptVariableBlocksMakeRoomBeforeTheCeilingRefuses) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// Large blocks a thread keeps go back when a ceiling would refuse a region that they make room
-// for; once a ceiling is set, a freed large block is not kept.
-TEST(ThreadCache, KeptLargeBlocksMakeRoomBeforeTheCeilingRefuses) {
+// A large block that a thread keeps no longer counts in the committed total, and serves a
+// request again only when the ceiling leaves room for it.
+TEST(ThreadCache, AKeptLargeBlockCountsAsGivenBackUntilItServesAgain) {
   EXPECT_EXIT(
       {
         MemSetErrorHook(nullptr);
         MemDropDefaultArena();
         MemArena* a = MemDefaultArena();
-        void* blocks[MEM_CACHE_LARGE];
-        for (void*& p : blocks) p = MemAlloc(40000);
-        for (void* p : blocks) MemFree(p);
-        const int64_t kept = MemArenaCommitted(a);
-        if (MemArenaSetLimit(a, uint64_t(kept)) == MEM_REFUSED) _exit(4);
-        void* q = MemAlloc(100000);
-        if (!q || MemArenaCommitted(a) > kept) _exit(1);
+        void* p = MemAlloc(40000);
         const int64_t held = MemArenaCommitted(a);
+        MemFree(p);
+        if (MemArenaCommitted(a) != held - 40960) _exit(1);
+        if (MemAlloc(40000) != p || MemArenaCommitted(a) != held) _exit(2);
+        MemFree(p);
+        if (MemArenaSetLimit(a, uint64_t(held) - 1) == MEM_REFUSED) _exit(3);
+        if (MemAlloc(40000) != nullptr) _exit(4);
+        if (MemArenaSetLimit(a, uint64_t(held)) == MEM_REFUSED) _exit(5);
+        void* q = MemAlloc(40000);
+        if (!q || MemArenaCommitted(a) != held) _exit(6);
         MemFree(q);
-        _exit(MemArenaCommitted(a) == held - 102400 && MemArenaVerify(a) == 1 ? 0 : 2);
+        _exit(MemArenaVerify(a) == 1 && MemArenaBlockCount(a) == 0 ? 0 : 7);
       },
       ::testing::ExitedWithCode(0), "");
 }
