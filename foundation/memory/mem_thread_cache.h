@@ -29,7 +29,7 @@ constexpr size_t MEM_VAR_KEPT_BEFORE_PAGE = 65536;
 constexpr int MEM_VAR_CLASSES_UP = 8;
 // Large blocks a thread keeps, each of at most MEM_CACHE_LARGE_BYTES committed; a request takes
 // one of at least the bytes it needs and less than twice as many, when the ceiling allows them.
-constexpr int MEM_CACHE_LARGE = 4;
+constexpr int MEM_CACHE_LARGE = 2;
 constexpr size_t MEM_CACHE_LARGE_BYTES = 2 * MEM_GRANULE;
 
 // The class size of a variable block of b bytes (a multiple of 16, at least 32), or b itself
