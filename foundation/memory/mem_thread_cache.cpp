@@ -202,8 +202,11 @@ bool MemCacheLargePush(MemRegionHead* r) {
   if (c.largeCount >= MEM_CACHE_LARGE) return false;
   size_t bytes = MemRegionSize(r);
   if (bytes > MEM_CACHE_LARGE_BYTES) return false;
-  // Under the heap's lock, as every change of its committed total is made.
+  // Under the heap's lock, as every change of its committed total is made. A kept block counts
+  // no block in use, so that freeing it again is refused.
   MemArenaHold hold(c.heap);
+  if (r->used == 0) return false;
+  r->used = 0;
   MemCommitSub(c.heap, bytes, false);
   c.large[c.largeCount] = r;
   c.largeBytes[c.largeCount++] = bytes;
@@ -225,6 +228,7 @@ void* MemCacheLargePop(size_t n, uint32_t flags) {
   {
     MemArenaHold hold(c.heap);
     if (!MemCommitAdd(c.heap, bytes)) return nullptr;
+    c.large[pick]->used = 1;
   }
   c.largeCount--;
   c.large[pick] = c.large[c.largeCount];

@@ -141,20 +141,31 @@ TEST(ThreadCache, KeptVariableBlocksMakeRoomBeforeTheCeilingRefuses) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// A large block that a thread keeps no longer counts in the committed total, and serves a
-// request again only when the ceiling leaves room for it.
+// A large block that a thread keeps no longer counts in the committed total, nor as a block in
+// use: freeing it again is refused. It serves a request again only when the ceiling leaves room.
 TEST(ThreadCache, AKeptLargeBlockCountsAsGivenBackUntilItServesAgain) {
   EXPECT_EXIT(
       {
-        MemSetErrorHook(nullptr);
+        static int foreign = 0;
+        MemSetErrorHook([](const MemErrorInfo* info) {
+          foreign += info->code == MEMERR_FOREIGN_POINTER;
+          return 0;
+        });
         MemDropDefaultArena();
         MemArena* a = MemDefaultArena();
         void* p = MemAlloc(40000);
-        const int64_t held = MemArenaCommitted(a);
+        int64_t held = MemArenaCommitted(a);
         MemFree(p);
         if (MemArenaCommitted(a) != held - 40960) _exit(1);
+        MemFree(p);
+        if (foreign != 1 || MemArenaCommitted(a) != held - 40960) _exit(8);
         if (MemAlloc(40000) != p || MemArenaCommitted(a) != held) _exit(2);
         MemFree(p);
+        std::thread([p] { MemFree(p); }).join();  // the thread's heap counts from here on
+        if (foreign != 2) _exit(9);
+        if (MemAlloc(40000) != p) _exit(10);
+        MemFree(p);
+        held = MemArenaCommitted(a) + 40960;
         if (MemArenaSetLimit(a, uint64_t(held) - 1) == MEM_REFUSED) _exit(3);
         if (MemAlloc(40000) != nullptr) _exit(4);
         if (MemArenaSetLimit(a, uint64_t(held)) == MEM_REFUSED) _exit(5);
