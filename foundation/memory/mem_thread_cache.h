@@ -2,8 +2,8 @@
 // freed blocks of its own heap, which serves the thread's next requests of their class without
 // any lock: a few small blocks of each class, variable blocks in classes of their own, and a few
 // large blocks of up to two 64 KB units. Cached small and variable blocks still count as in use
-// in their heap; a cached large block's pages no longer count in the committed total, as those
-// of a given-back region do not, and count again when the block is handed out. A thread gives
+// in their heap; a cached large block counts neither as a block in use nor in the committed
+// total, as a given-back region does not, until it is handed out again. A thread gives
 // its blocks back when a class overflows, when it inspects the arena, when its heap needs a new
 // variable page, and when it ends. Dropping the default arena starts a new epoch, and heaps and
 // blocks of an older one are forgotten.
