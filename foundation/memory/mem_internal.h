@@ -239,6 +239,8 @@ uint8_t* MemRegionMove(void* base, size_t bytes, uint32_t flags, bool cap);
 // A new page that becomes its kind's head; zero-filled with ARENA_CLEAR_PAGES or `clear`.
 MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear = false);
 int MemReleasePage(MemArena* a, MemPageDesc* d, bool floorTest);
+// Gives page d's region back when its bytes no longer count in the committed total.
+void MemDropPage(MemArena* a, MemPageDesc* d);
 // Makes spare descriptors of the memory from `from` to `to`.
 void MemPushDescs(MemArena* a, uint8_t* from, uint8_t* to);
 int64_t MemTrimLocked(MemArena* a);

@@ -18,5 +18,10 @@ void* MemLargeAlloc(MemArena* a, size_t n, uint32_t flags) {
 
 void MemLargeRelease(MemRegionHead* r, void* p) {
   (void)p;
+  // A block that a thread keeps after its free (mem_thread_cache.h) is no block in use.
+  if (r->used == 0) {
+    MemReport(nullptr, MEMERR_FOREIGN_POINTER);
+    return;
+  }
   MemReleasePage(r->arena, r->desc, false);
 }

@@ -136,13 +136,17 @@ MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear) {
 }
 
 int MemReleasePage(MemArena* a, MemPageDesc* d, bool floorTest) {
+  if (!MemCommitSub(a, MemRegionSize(d->region), floorTest)) return 0;
+  MemDropPage(a, d);
+  return 1;
+}
+
+void MemDropPage(MemArena* a, MemPageDesc* d) {
   MemRegionHead* r = d->region;
-  if (!MemCommitSub(a, MemRegionSize(r), floorTest)) return 0;
   UnlinkPage(a, d);
   FreeDesc(a, d);
   r->tag = 0;
   MemRegionGiveBack(r, MemStashOf(a));
-  return 1;
 }
 
 int64_t MemTrimLocked(MemArena* a) {

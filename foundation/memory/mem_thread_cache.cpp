@@ -31,6 +31,8 @@ void Forget(MemThreadCache& c) {
     c.varCounts[k] = 0;
   }
   c.varBytes = 0;
+  c.varMask = 0;
+  c.largeCount = 0;
   c.heap = nullptr;
 }
 
@@ -90,8 +92,17 @@ bool GiveBackVariable(MemThreadCache& c, bool test) {
     }
     c.varHeads[k] = nullptr;
     c.varCounts[k] = 0;
+    c.varMask &= ~(uint64_t(1) << k);
   }
   return sound;
+}
+
+// Gives the kept large blocks' regions back, under the heap's lock.
+void GiveBackLarge(MemThreadCache& c) {
+  while (c.largeCount) {
+    MemRegionHead* r = c.large[--c.largeCount];
+    MemDropPage(r->arena, r->desc);
+  }
 }
 
 // Moves up to `count` blocks of class k back to the heap's list; under the heap's lock.
@@ -181,8 +192,49 @@ bool MemCacheVarPush(uint8_t* p) {
   MemLink(p, 1) = reinterpret_cast<uint8_t*>(c.heap);
   c.varHeads[k] = p;
   c.varCounts[k]++;
+  c.varMask |= uint64_t(1) << k;
   c.varBytes += size;
   return true;
+}
+
+bool MemCacheLargePush(MemRegionHead* r) {
+  MemThreadCache& c = t_memCache;
+  if (c.largeCount >= MEM_CACHE_LARGE) return false;
+  size_t bytes = MemRegionSize(r);
+  if (bytes > MEM_CACHE_LARGE_BYTES) return false;
+  // Under the heap's lock, as every change of its committed total is made. A kept block counts
+  // no block in use, so that freeing it again is refused.
+  MemArenaHold hold(c.heap);
+  if (r->used == 0) return false;
+  r->used = 0;
+  MemCommitSub(c.heap, bytes, false);
+  c.large[c.largeCount] = r;
+  c.largeBytes[c.largeCount++] = bytes;
+  return true;
+}
+
+void* MemCacheLargePop(size_t n, uint32_t flags) {
+  MemThreadCache& c = t_memCache;
+  if (!MemCacheCurrent(c) || n <= c.heap->largeThreshold || n > MEM_CACHE_LARGE_BYTES) return nullptr;
+  size_t need = MemRoundUp(n + MEM_REGION_HEADER, MEM_COMMIT_UNIT);
+  int pick = -1;
+  for (int i = 0; i < c.largeCount; i++) {
+    size_t have = c.largeBytes[i];
+    if (have >= need && have < 2 * need && (pick < 0 || have < c.largeBytes[pick])) pick = i;
+  }
+  if (pick < 0) return nullptr;
+  uint8_t* p = reinterpret_cast<uint8_t*>(c.large[pick]) + MEM_REGION_HEADER;
+  size_t bytes = c.largeBytes[pick];
+  {
+    MemArenaHold hold(c.heap);
+    if (!MemCommitAdd(c.heap, bytes)) return nullptr;
+    c.large[pick]->used = 1;
+  }
+  c.largeCount--;
+  c.large[pick] = c.large[c.largeCount];
+  c.largeBytes[pick] = c.largeBytes[c.largeCount];
+  if (flags & MEMF_CLEAR) memset(p, 0, bytes - MEM_REGION_HEADER);
+  return p;
 }
 
 bool MemCacheFlushOwn(MemArena* a) {
@@ -190,6 +242,7 @@ bool MemCacheFlushOwn(MemArena* a) {
   if (!a || !MemCacheCurrent(c) || !c.heap || a != MemDefaultArenaIfAny()) return true;
   MemArenaHold hold(c.heap);
   for (int k = 0; k < MEM_SMALL_CLASSES; k++) GiveBack(c, k, MEM_CACHE_DEPTH);
+  GiveBackLarge(c);
   return GiveBackVariable(c, true);
 }
 

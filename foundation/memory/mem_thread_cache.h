@@ -1,14 +1,18 @@
 // Per-thread state of the default arena: the thread's heap (see mem_heap.h) and a cache of
 // freed blocks of its own heap, which serves the thread's next requests of their class without
-// any lock: a few small blocks of each class, and variable blocks in classes of their own. Cached
-// blocks still count as in use in their heap. A thread gives them back when a class overflows,
-// when it inspects the arena, when its heap needs a new variable page, and when it ends. Dropping
-// the default arena starts a new epoch, and heaps and blocks of an older one are forgotten.
+// any lock: a few small blocks of each class, variable blocks in classes of their own, and a few
+// large blocks of up to two 64 KB units. Cached small and variable blocks still count as in use
+// in their heap; a cached large block counts neither as a block in use nor in the committed
+// total, as a given-back region does not, until it is handed out again. A thread gives
+// its blocks back when a class overflows, when it inspects the arena, when its heap needs a new
+// variable page, and when it ends. Dropping the default arena starts a new epoch, and heaps and
+// blocks of an older one are forgotten.
 //
 // A heap carves its variable blocks in the sizes of the cache's classes, eight to a doubling
-// above 256 bytes, so that every cached block of a class serves every request of that class. A
-// cached variable block is linked through its first word and carries its heap in its second,
-// which inspection tests before it gives the block back.
+// above 256 bytes, so that every cached block of a class serves every request of that class; a
+// request whose class has none kept takes one of the next classes up to twice its size, before
+// the heap carves a new one. A cached variable block is linked through its first word and
+// carries its heap in its second, which inspection tests before it gives the block back.
 #pragma once
 #include <atomic>
 
@@ -21,6 +25,12 @@ constexpr size_t MEM_VAR_CLASS_LARGEST = 16384;  // the largest variable class s
 constexpr size_t MEM_VAR_CLASS_BYTES = 32768;    // a thread keeps about this much of one class
 // Variable blocks a thread keeps beyond which its heap gives them back before taking a page.
 constexpr size_t MEM_VAR_KEPT_BEFORE_PAGE = 65536;
+// Classes above its own that a variable request may take a kept block of: up to a doubling.
+constexpr int MEM_VAR_CLASSES_UP = 8;
+// Large blocks a thread keeps, each of at most MEM_CACHE_LARGE_BYTES committed; a request takes
+// one of at least the bytes it needs and less than twice as many, when the ceiling allows them.
+constexpr int MEM_CACHE_LARGE = 2;
+constexpr size_t MEM_CACHE_LARGE_BYTES = 2 * MEM_GRANULE;
 
 // The class size of a variable block of b bytes (a multiple of 16, at least 32), or b itself
 // above the largest class.
@@ -53,6 +63,10 @@ struct MemThreadCache {
   void* heads[MEM_SMALL_CLASSES];
   uint8_t varCounts[MEM_VAR_CLASSES];
   size_t varBytes;  // the bytes of the variable blocks kept
+  uint64_t varMask;  // bit k set while class k keeps a block
+  int largeCount;
+  MemRegionHead* large[MEM_CACHE_LARGE];
+  size_t largeBytes[MEM_CACHE_LARGE];  // each one's committed bytes
   void* varHeads[MEM_VAR_CLASSES];
 };
 
@@ -83,12 +97,14 @@ inline MemArena* MemHeapFor(MemArena* a) {
   return a == MemDefaultArenaIfAny() ? MemThreadHeap(a) : a;
 }
 
-// A block of class k from this thread's cache, or null.
+// A block of class k from this thread's cache, or null. A pop fetches the block that comes next
+// into the cache, as the heap's lists do.
 inline void* MemCachePop(int k) {
   MemThreadCache& c = t_memCache;
   void* p = c.heads[k];
   if (!p || !MemCacheCurrent(c)) return nullptr;
   c.heads[k] = MemLink(p, 0);
+  __builtin_prefetch(c.heads[k], 1);
   c.counts[k]--;
   return p;
 }
@@ -106,19 +122,26 @@ inline bool MemCachePush(void* p) {
   return true;
 }
 
-// A variable block for a request of n bytes from this thread's cache, or null.
+// A variable block for a request of n bytes from this thread's cache, or null: one of the
+// request's class, else of the nearest class above it within MEM_VAR_CLASSES_UP.
 inline void* MemCacheVarPop(size_t n, uint32_t flags) {
   MemThreadCache& c = t_memCache;
-  int k = MemVarClassAbove(MemVarBlockBytes(n));
+  uint64_t near = (c.varMask >> MemVarClassAbove(MemVarBlockBytes(n))) &
+                  ((uint64_t(1) << (MEM_VAR_CLASSES_UP + 1)) - 1);
+  if (!near || !MemCacheCurrent(c) || n > c.heap->largeThreshold) return nullptr;
+  int k = MemVarClassAbove(MemVarBlockBytes(n)) + __builtin_ctzll(near);
   void* p = c.varHeads[k];
-  if (!p || !MemCacheCurrent(c) || n > c.heap->largeThreshold) return nullptr;
   c.varHeads[k] = MemLink(p, 0);
-  c.varCounts[k]--;
+  __builtin_prefetch(c.varHeads[k], 1);
+  if (--c.varCounts[k] == 0) c.varMask &= ~(uint64_t(1) << k);
   size_t size = MemVarSize(static_cast<uint8_t*>(p));
   c.varBytes -= size;
   if (flags & MEMF_CLEAR) memset(p, 0, size - 2);
   return p;
 }
+
+// A large block for a request of n bytes from this thread's cache, or null.
+void* MemCacheLargePop(size_t n, uint32_t flags);
 
 // A request of n bytes on the default arena served from this thread's cache (zero-filled with
 // MEMF_CLEAR), or null when the cache has no block of its class. The default arena exists while
@@ -130,20 +153,24 @@ inline void* MemCacheAlloc(size_t n, uint32_t flags) {
     if (p && (flags & MEMF_CLEAR)) memset(p, 0, MemSmallUsable(k));
     return p;
   }
-  return n <= MEM_VAR_CLASS_LARGEST - 2 ? MemCacheVarPop(n, flags) : nullptr;
+  if (n <= MEM_VAR_CLASS_LARGEST - 2) return MemCacheVarPop(n, flags);
+  return t_memCache.largeCount ? MemCacheLargePop(n, flags) : nullptr;
 }
 
 // Keeps a freed variable block of this thread's own heap; false when its class is full.
 bool MemCacheVarPush(uint8_t* p);
+// Keeps the freed large block of region r of this thread's own heap; false when it does not.
+bool MemCacheLargePush(MemRegionHead* r);
 
-// Keeps block p when it is a small or variable block of this thread's own heap; false when it
-// must be released otherwise (MemReleaseHeld).
+// Keeps block p when it is a small, variable or large block of this thread's own heap; false when
+// it must be released otherwise (MemReleaseHeld).
 [[gnu::always_inline]] inline bool MemCacheFree(void* p) {
   MemRegionHead* r = MemPageRegion(p);
   if (!r || r->arena != MemOwnHeap()) return false;
   int kind = MemRegionKind(r);
   if (kind == MEMPAGE_SMALL) return MemCachePush(p);
-  return kind == MEMPAGE_VARIABLE && MemCacheVarPush(static_cast<uint8_t*>(p));
+  if (kind == MEMPAGE_VARIABLE) return MemCacheVarPush(static_cast<uint8_t*>(p));
+  return kind == MEMPAGE_LARGE && MemCacheLargePush(r);
 }
 
 // Under the lock of this thread's heap `h`, after a request of class k missed the cache: moves

@@ -17,15 +17,14 @@
 
 namespace {
 
-// Slides along a row whose changes are gathered at a time, one bit each.
-constexpr int32_t CHUNK = 64;
-// Bytes before each padded row (so that its first boundary bit may compare a byte before it)
-// and after it (so that a chunk's bits may be read past the row's end).
-constexpr int32_t ROW_FRONT = 16;
-constexpr int32_t ROW_SLACK = CHUNK;
+// Slides along a row whose levels entering and leaving are gathered at a time, one bit each:
+// as many as one unaligned word holds from any bit.
+constexpr int32_t CHUNK = 56;
+// Bytes after each padded row, so that its bits may be found 64 bytes at a time.
+constexpr int32_t ROW_SLACK = 64;
 constexpr int64_t OUT_BLOCK_BYTES = 256 * 1024;
-// Pixels of 0 or 255 in a row that end a run of other pixels to slide over: a window built anew
-// costs about what sliding over a dozen or two pixels does.
+// Pixels of 0 or 255 in a row that end a run of other pixels to slide over: a window carried
+// down costs about what sliding over a dozen or two pixels does.
 constexpr int32_t MERGE_AFTER = 16;
 // A run slides from the pixel at or before its start that is a multiple of ANCHOR, from a window
 // there that is carried down from row to row (two bytes a disc column) while runs keep starting
@@ -34,166 +33,132 @@ constexpr int32_t ANCHOR = 8;
 constexpr int32_t CARRY_ROWS = 4;
 constexpr int32_t NOT_CARRIED = INT32_MIN / 2;
 
-// The levels inside the window of a pixel, and their counts by sixteens.
+// The levels inside the window of a pixel. Carried from row to row, its counts of 0 and 255
+// are not kept (the disc's counts of both are kept for every pixel apart).
 struct Window {
   int32_t count[256];
-  int32_t sixteens[16];
 };
 
-// The window as it slides along a row, at slide x. The counts change at every slide by their
-// rates, the ring rows whose entering byte holds the level less those whose leaving byte does;
-// a rate changes only where a ring row's entering or leaving byte crosses a boundary of its
-// row. So a count is held as a straight line in x, base + x rate (likewise the counts by
-// sixteens; the lines wrap around in unsigned sums, their values at any x fitting), and the
-// count below the median m moves by the rates of the levels below it. The median m and the
-// count below it: below <= half < below + count(m).
+// The window as it slides along a row: only the levels 1 .. 254 are counted; with the count of
+// 0s of each pixel's disc they tell its median where its disc holds at most half its values at
+// 0 and at most half at 255 (undecided), which is then one of 1 .. 254. `below` counts the
+// values below m, the 0s among them.
 struct Slide {
-  uint32_t base[256];
-  int32_t rate[256];
-  uint32_t binBase[16];
-  int32_t binRate[16];
-  int32_t x;
-  int32_t half;
+  int32_t count[256];
   int32_t m;
   int32_t below;
-  int32_t rateBelow;  // of the levels below m
 };
 
-inline int32_t CountOf(const Slide* s, int level) {
-  return int32_t(s->base[level] + uint32_t(s->x) * uint32_t(s->rate[level]));
-}
-inline int32_t BinOf(const Slide* s, int bin) {
-  return int32_t(s->binBase[bin] + uint32_t(s->x) * uint32_t(s->binRate[bin]));
-}
-
-// The level's rate changed by `by` from slide x on: its count at slide x - 1 stays. Answers the
-// change of the rates below m.
-inline int32_t ChangeRate(Slide* s, int level, int32_t by, int32_t m) {
-  const uint32_t kept = uint32_t(s->x - 1) * uint32_t(by);
-  s->base[level] -= kept;
-  s->rate[level] += by;
-  s->binBase[level >> 4] -= kept;
-  s->binRate[level >> 4] += by;
-  return level < m ? by : 0;
-}
-
-// The rates of the levels below `level`.
-inline int32_t RatesBelow(const Slide* s, int32_t level) {
+// The values of the sixteen levels from 16b.
+inline int32_t Sixteen(const Slide* s, int32_t b) {
+#if defined(__SSE2__)
+  const __m128i* p = reinterpret_cast<const __m128i*>(s->count + 16 * b);
+  __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                              _mm_add_epi32(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1));
+  return _mm_cvtsi128_si32(sum);
+#else
   int32_t sum = 0;
-  for (int32_t b = 0; b < level >> 4; ++b) sum += s->binRate[b];
-  for (int32_t v = level & ~15; v < level; ++v) sum += s->rate[v];
+  for (int32_t v = 16 * b; v < 16 * b + 16; ++v) sum += s->count[v];
   return sum;
+#endif
 }
 
-// The nearest level below (above) m that the window holds; there is one.
-inline int32_t Lower(const Slide* s, int32_t m) {
-  while (m & 15) {
-    if (CountOf(s, --m)) return m;
+// The median of an undecided pixel found again from where m was: the median is the level m
+// with below <= half < below + count[m]. Within m's sixteen level by level, then by sixteens.
+inline void Refind(Slide* s, int32_t half) {
+  int32_t m = s->m, below = s->below;
+  if (below > half) {
+    const int32_t floor = m & ~15;
+    while (m > floor) {
+      below -= s->count[--m];
+      if (below <= half) {
+        s->m = m;
+        s->below = below;
+        return;
+      }
+    }
+    int32_t b = (m >> 4) - 1, sum;
+    while (below - (sum = Sixteen(s, b)) > half) {
+      below -= sum;
+      --b;
+    }
+    m = b * 16 + 16;
+    do {
+      below -= s->count[--m];
+    } while (below > half);
+  } else if (below + s->count[m] <= half) {
+    below += s->count[m++];
+    while (m & 15) {
+      if (below + s->count[m] > half) {
+        s->m = m;
+        s->below = below;
+        return;
+      }
+      below += s->count[m++];
+    }
+    int32_t b = m >> 4, sum;
+    while (below + (sum = Sixteen(s, b)) <= half) {
+      below += sum;
+      ++b;
+    }
+    m = b * 16;
+    while (below + s->count[m] <= half) below += s->count[m++];
   }
-  int32_t b = (m >> 4) - 1;
-  while (!BinOf(s, b)) --b;
-  m = b * 16 + 15;
-  while (!CountOf(s, m)) --m;
-  return m;
+  s->m = m;
+  s->below = below;
 }
-inline int32_t Higher(const Slide* s, int32_t m) {
-  while ((m & 15) != 15) {
-    if (CountOf(s, ++m)) return m;
+
+// The slide of a pixel from the window there, before its median is found.
+void StartSlide(const Window* w, Slide* s) {
+  std::memcpy(s->count, w->count, sizeof(s->count));
+  s->count[0] = s->count[255] = 0;
+}
+
+// The first median of a slide, from the bottom: the 0s below every level, then by sixteens.
+void FindMedian(Slide* s, int32_t zeros, int32_t half) {
+  int32_t below = zeros, b = 0, sum;
+  while (below + (sum = Sixteen(s, b)) <= half) {
+    below += sum;
+    ++b;
   }
-  int32_t b = (m >> 4) + 1;
-  while (!BinOf(s, b)) ++b;
-  m = b * 16;
-  while (!CountOf(s, m)) ++m;
-  return m;
+  int32_t m = b * 16;
+  while (below + s->count[m] <= half) below += s->count[m++];
+  s->m = m;
+  s->below = below;
 }
 
-// m, below and the rates below found again after the counts changed, from where they were.
-inline void Refind(Slide* s) {
-  const int32_t was = s->m;
-  while (s->below > s->half) {
-    s->m = Lower(s, s->m);
-    s->below -= CountOf(s, s->m);
-  }
-  while (s->below + CountOf(s, s->m) <= s->half) {
-    s->below += CountOf(s, s->m);
-    s->m = Higher(s, s->m);
-  }
-  if (s->m != was) s->rateBelow = RatesBelow(s, s->m);
-}
-
-// With no rate changes up to slide `last`: m stays the median from the slide after s->x to
-// `last` (the counts are straight lines in x, so both ends tell).
-inline bool KeepsMedian(const Slide* s, int32_t last) {
-  const int32_t next = s->below + s->rateBelow;
-  const int32_t atNext = CountOf(s, s->m) + s->rate[s->m];
-  const int32_t steps = last - s->x;
-  const int32_t end = s->below + s->rateBelow * steps;
-  const int32_t atEnd = CountOf(s, s->m) + s->rate[s->m] * steps;
-  return next <= s->half && s->half < next + atNext && end <= s->half && s->half < end + atEnd;
-}
-
-// The slide of a pixel from the window there, no rates yet, and its median.
-void StartSlide(const Window* w, int32_t half, Slide* s) {
-  std::memcpy(s->base, w->count, sizeof(s->base));
-  std::memset(s->rate, 0, sizeof(s->rate));
-  std::memcpy(s->binBase, w->sixteens, sizeof(s->binBase));
-  std::memset(s->binRate, 0, sizeof(s->binRate));
-  s->x = 0;
-  s->half = half;
-  s->m = 0;
-  s->below = 0;
-  s->rateBelow = 0;
-  if (!CountOf(s, 0)) s->m = Higher(s, 0);
-  Refind(s);
-}
-
-// The boundaries of a padded row of `length` bytes: bit p of `bits` set where byte p differs
-// from byte p - 1 (p >= 1), every bit from `length` on clear. The row has ROW_FRONT bytes before
-// it; `words` words are written.
-void Boundaries(const uint8_t* row, int32_t length, uint64_t* bits, int32_t words) {
+// The middle bits of a padded row of `length` bytes: bit p of `bits` set where byte p is neither
+// 0 nor 255, every bit from `length` on clear. `words` words are written.
+void MiddleBits(const uint8_t* row, int32_t length, uint64_t* bits, int32_t words) {
   for (int32_t w = 0; w < words; ++w) {
     const int32_t p0 = w * 64;
     uint64_t word = 0;
     if (p0 < length) {
 #if defined(__SSE2__)
+      const __m128i none = _mm_setzero_si128(), all = _mm_set1_epi8(-1);
       for (int32_t i = 0; i < 64; i += 16) {
-        const __m128i same =
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + p0 + i)),
-                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + p0 + i - 1)));
-        word |= uint64_t(uint16_t(~_mm_movemask_epi8(same))) << i;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + p0 + i));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, none), _mm_cmpeq_epi8(v, all));
+        word |= uint64_t(uint16_t(~_mm_movemask_epi8(ends))) << i;
       }
 #else
-      for (int32_t i = 0; i < 64; ++i) word |= uint64_t{row[p0 + i] != row[p0 + i - 1]} << i;
+      for (int32_t i = 0; i < 64; ++i) {
+        word |= uint64_t{row[p0 + i] != 0 && row[p0 + i] != 255} << i;
+      }
 #endif
       if (length - p0 < 64) word &= (uint64_t{1} << (length - p0)) - 1;
-      if (w == 0) word &= ~uint64_t{1};
     }
     bits[w] = word;
   }
 }
 
-// Bit i set where a[i] and b[i] differ, for i below `length` (at most CHUNK); both are readable
-// for CHUNK bytes.
-inline uint64_t DiffBits(const uint8_t* a, const uint8_t* b, int32_t length) {
-  uint64_t bits = 0;
-#if defined(__SSE2__)
-  for (int32_t i = 0; i < CHUNK; i += 16) {
-    const __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
-                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
-    bits |= uint64_t(uint16_t(~_mm_movemask_epi8(same))) << i;
-  }
-  if (length < CHUNK) bits &= (uint64_t{1} << length) - 1;
-#else
-  for (int32_t i = 0; i < length; ++i) bits |= uint64_t{a[i] != b[i]} << i;
-#endif
-  return bits;
-}
-
-// 64 boundary bits from bit p on.
+// CHUNK middle bits from bit p on, and some more.
 inline uint64_t BitsFrom(const uint64_t* bits, int32_t p) {
-  const int32_t shift = p & 63;
-  const uint64_t low = bits[p >> 6] >> shift;
-  return shift ? low | bits[(p >> 6) + 1] << (64 - shift) : low;
+  uint64_t word;
+  std::memcpy(&word, reinterpret_cast<const uint8_t*>(bits) + (p >> 3), sizeof(word));
+  return word >> (p & 7);
 }
 
 struct MedianRun {
@@ -204,9 +169,10 @@ struct MedianRun {
   const int32_t* lo;
   const int32_t* hi;
   int32_t length;   // of a padded row: width + 2r
-  int64_t stride;   // bytes of a padded row, its boundary bits right after them
-  int32_t words;    // of a row's boundary bits
-  int64_t entry;    // bytes of one ring buffer: front, row, bits
+  int64_t stride;   // bytes of a padded row, its middle bits right after them
+  int32_t words;    // of a row's middle bits
+  int64_t countBits;  // where a row's bits for the counts start, from the row
+  int64_t entry;    // bytes of one ring buffer: row, middle bits, bits for the counts
   int32_t outRows;  // rows of the output block
   int32_t half;     // of the disc's odd count of values
   const int32_t* top;     // per disc column c (0 .. 2r): its first ring row
@@ -220,21 +186,23 @@ inline const uint64_t* BitsOf(const MedianRun* run, const uint8_t* row) {
   return reinterpret_cast<const uint64_t*>(row + run->stride);
 }
 
-// One thread's scratch: the ring of padded rows (its references twice over, so that a window of
-// 2r + 1 references turns by moving its start), a reference for each disc column, the counts of
-// 0s and 255s in the disc of each pixel of the row, the sliding window, the rate changes of a
-// chunk by slide and the output rows.
+// One thread's scratch: the ring of 2r + 2 padded rows, the disc's and the next row read (its
+// references twice over, so that the window turns by moving its start), the top and bottom row
+// of each disc column and references for the counts, the counts of
+// 0s and 255s in the disc of each pixel of the row, the sliding window, the levels entering and
+// leaving at each slide of a chunk and the output rows.
 struct Slot {
   const uint8_t** ring;
-  const uint8_t** columns;
+  const uint8_t** tops;
+  const uint8_t** bottoms;
+  const uint8_t** countRefs;
   int32_t* zeros;
   int32_t* fulls;
   Slide* slide;
-  uint8_t* byRate;   // per ring row: 1 while its bytes count through the rates
-  int32_t* filled;   // the rate changes of each slide, CHUNK entries
-  int32_t* moved;    // the count changes of each slide, CHUNK entries
-  uint8_t* changes;  // pairs of levels losing and gaining a rate, 2(2r + 1) for each slide
-  uint8_t* moves;    // pairs of levels entering and leaving, 2r + 1 for each slide
+  uint8_t** entered;  // the end of the levels entering at each slide, CHUNK entries
+  uint8_t** left;     // and leaving
+  uint8_t* ins;      // the levels entering, 2r + 1 for each slide
+  uint8_t* outs;     // and leaving
   Window* anchors;   // per ANCHOR pixels: the window at the first of them
   int32_t* usedAt;   // and the row it last served (NOT_CARRIED: no window)
   uint8_t* out;
@@ -245,189 +213,168 @@ int32_t AnchorCount(const MedianRun* run) { return (run->mask->width + ANCHOR - 
 
 int64_t SlotBytes(const MedianRun* run) {
   const int64_t rows = run->rows;
-  return rows * 3 * int64_t{sizeof(uint8_t*)} + 8 * int64_t{run->mask->width} +
-         int64_t{sizeof(Slide)} + rows + 16 + CHUNK * 8 + rows * CHUNK * 6 +
+  return (rows * 8 + 2) * int64_t{sizeof(uint8_t*)} + 8 * int64_t{run->mask->width} +
+         int64_t{sizeof(Slide)} + CHUNK * 16 + rows * CHUNK * 2 +
          AnchorCount(run) * int64_t{sizeof(Window) + sizeof(int32_t)} +
-         int64_t{run->outRows} * run->mask->width + 16 + rows * run->entry;
+         int64_t{run->outRows} * run->mask->width + 32 + (rows + 1) * run->entry;
 }
 
 Slot SlotOf(const MedianRun* run, uint8_t* block) {
   const int64_t rows = run->rows;
   Slot s;
   s.ring = reinterpret_cast<const uint8_t**>(block);
-  s.columns = s.ring + 2 * rows;
-  s.zeros = reinterpret_cast<int32_t*>(s.columns + rows);
+  s.tops = s.ring + 2 * (rows + 1);
+  s.bottoms = s.tops + rows;
+  s.countRefs = s.bottoms + rows;
+  s.zeros = reinterpret_cast<int32_t*>(s.countRefs + 4 * rows);
   s.fulls = s.zeros + run->mask->width;
   s.slide = reinterpret_cast<Slide*>(s.fulls + run->mask->width);
-  s.byRate = reinterpret_cast<uint8_t*>(s.slide + 1);
-  const uintptr_t flags = reinterpret_cast<uintptr_t>(s.byRate + rows);
-  s.filled = reinterpret_cast<int32_t*>((flags + 15) & ~uintptr_t{15});
-  s.moved = s.filled + CHUNK;
-  s.changes = reinterpret_cast<uint8_t*>(s.moved + CHUNK);
-  s.moves = s.changes + rows * CHUNK * 4;
-  s.anchors = reinterpret_cast<Window*>(s.moves + rows * CHUNK * 2);
+  s.entered = reinterpret_cast<uint8_t**>(s.slide + 1);
+  s.left = s.entered + CHUNK;
+  s.ins = reinterpret_cast<uint8_t*>(s.left + CHUNK);
+  s.outs = s.ins + rows * CHUNK;
+  s.anchors = reinterpret_cast<Window*>(
+      (reinterpret_cast<uintptr_t>(s.outs + rows * CHUNK) + 3) & ~uintptr_t{3});
   s.usedAt = reinterpret_cast<int32_t*>(s.anchors + AnchorCount(run));
   s.out = reinterpret_cast<uint8_t*>(s.usedAt + AnchorCount(run));
   const uintptr_t end = reinterpret_cast<uintptr_t>(s.out + int64_t{run->outRows} * run->mask->width);
-  s.rowBytes = reinterpret_cast<uint8_t*>((end + 15) & ~uintptr_t{15});
+  s.rowBytes = reinterpret_cast<uint8_t*>((end + 31) & ~uintptr_t{31});
   return s;
 }
 
-// A count changed by `by` from slide x on; answers the change of the count below m.
-inline int32_t Move(Slide* s, int level, int32_t by, int32_t m) {
-  s->base[level] += uint32_t(by);
-  s->binBase[level >> 4] += uint32_t(by);
-  return level < m ? by : 0;
-}
-
-// Set bits of a word (without a processor instruction for it).
-inline int32_t Ones(uint64_t v) {
-  v -= (v >> 1) & 0x5555555555555555u;
-  v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
-  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return int32_t((v * 0x0101010101010101u) >> 56);
-}
-
-// The levels of padded-row bytes p .. q into the counts, run by run along the row's boundary
-// bits (the counts by sixteens are left to the caller).
-void CountRuns(int32_t* count, const uint8_t* row, const uint64_t* bits, int32_t p, int32_t q) {
-  int32_t start = p;
-  for (int32_t word = (p + 1) >> 6; word <= q >> 6; ++word) {
-    uint64_t b = bits[word];
-    if (word == (p + 1) >> 6) b &= ~uint64_t{0} << ((p + 1) & 63);
-    if (word == q >> 6 && (q & 63) != 63) b &= (uint64_t{2} << (q & 63)) - 1;
-    for (; b; b &= b - 1) {
-      const int32_t at = word * 64 + __builtin_ctzll(b);
-      count[row[start]] += at - start;
-      start = at;
-    }
-  }
-  count[row[start]] += q + 1 - start;
-}
-
-// The window of pixel a, from the runs of its rows.
+// The window of pixel a: the middle levels of its rows (its 0s and 255s are not counted).
 void BuildWindow(const MedianRun* run, const uint8_t* const* ring, int32_t a, Window* window) {
   std::memset(window, 0, sizeof(*window));
-  for (int32_t k = 0; k < run->rows; ++k)
-    CountRuns(window->count, ring[k], BitsOf(run, ring[k]), run->lo[k] + a, run->hi[k] + a);
-  for (int32_t v = 0; v < 256; ++v) window->sixteens[v >> 4] += window->count[v];
+  for (int32_t k = 0; k < run->rows; ++k) {
+    const uint8_t* row = ring[k];
+    const uint64_t* bits = BitsOf(run, row);
+    const int32_t p = run->lo[k] + a, q = run->hi[k] + a;
+    for (int32_t word = p >> 6; word <= q >> 6; ++word) {
+      uint64_t b = bits[word];
+      if (word == p >> 6) b &= ~uint64_t{0} << (p & 63);
+      if (word == q >> 6 && (q & 63) != 63) b &= (uint64_t{2} << (q & 63)) - 1;
+      for (; b; b &= b - 1) ++window->count[row[word * 64 + __builtin_ctzll(b)]];
+    }
+  }
 }
 
-// Output pixels a .. b of a row from the window of a, sliding one column at a time.
-// Each ring row counts a chunk of slides one of two ways, whichever costs less: through the
-// rates, which change where its entering or leaving byte crosses one of its row's boundaries
-// (its boundary bits), or by moving the counts where the byte entering differs from the one
-// leaving (vector compares). Long runs of differing bytes cost nothing through the rates; a row
-// of flat runs costs little more than its width and its boundaries, whatever the radius.
+// The window of pixel p moved to pixel q at once: the middle levels of each ring row that leave
+// and enter between them.
+void MoveWindow(const MedianRun* run, const uint8_t* const* ring, int32_t p, int32_t q,
+                Window* window) {
+  const int32_t from = std::min(p, q), to = std::max(p, q), sign = q > p ? 1 : -1;
+  for (int32_t k = 0; k < run->rows; ++k) {
+    const uint8_t* row = ring[k];
+    const uint64_t* bits = BitsOf(run, row);
+    for (int32_t i = from; i < to; i += CHUNK) {
+      const uint64_t valid = (uint64_t{1} << std::min(CHUNK, to - i)) - 1;
+      const int32_t left = run->lo[k] + i, right = run->hi[k] + i + 1;
+      for (uint64_t b = BitsFrom(bits, left) & valid; b; b &= b - 1) {
+        window->count[row[left + __builtin_ctzll(b)]] -= sign;
+      }
+      for (uint64_t b = BitsFrom(bits, right) & valid; b; b &= b - 1) {
+        window->count[row[right + __builtin_ctzll(b)]] += sign;
+      }
+    }
+  }
+}
+
+// The window of an anchor without one: moved from the nearest anchor that has one, up to NEAR
+// anchors away, else built from the rows.
+constexpr int32_t NEAR = 4;
+void MakeWindow(const MedianRun* run, const Slot& s, const uint8_t* const* ring, int32_t anchor) {
+  const int32_t anchors = AnchorCount(run);
+  for (int32_t d = 1; d <= NEAR; ++d) {
+    for (int32_t from : {anchor - d, anchor + d}) {
+      if (from < 0 || from >= anchors || s.usedAt[from] == NOT_CARRIED) continue;
+      s.anchors[anchor] = s.anchors[from];
+      MoveWindow(run, ring, from * ANCHOR, anchor * ANCHOR, &s.anchors[anchor]);
+      return;
+    }
+  }
+  BuildWindow(run, ring, anchor * ANCHOR, &s.anchors[anchor]);
+}
+
+// Output pixels a .. b of a row from the window of a, sliding one column at a time. A pixel
+// whose disc holds more than half its values at 0 or at 255 takes that level; the others take
+// their median from the middle levels of the window and the count of 0s of their disc. So a
+// slide changes the window only where a ring row's byte entering or leaving is a middle level,
+// found a chunk of slides at a time from the rows' middle bits.
 void MedianRow(const MedianRun* run, const Slot& slot, const uint8_t* const* ring,
                const Window* window, int32_t a, int32_t b, uint8_t* out) {
-  const int32_t rows = run->rows;
+  const int32_t rows = run->rows, half = run->half;
   const int32_t* lo = run->lo;
   const int32_t* hi = run->hi;
+  const int32_t* zeros = slot.zeros;
+  const int32_t* fulls = slot.fulls;
   Slide* s = slot.slide;
-  StartSlide(window, run->half, s);
-  out[a] = uint8_t(s->m);
-  if (a == b) return;
-  // Every ring row begins through the rates, with the bytes that entered and left to make the
-  // window of a (the byte before a padded row repeats its first).
-  s->x = a + 1;
-  for (int32_t k = 0; k < rows; ++k) {
-    s->rateBelow += ChangeRate(s, ring[k][hi[k] + a], 1, s->m);
-    s->rateBelow += ChangeRate(s, ring[k][lo[k] + a - 1], -1, s->m);
-    slot.byRate[k] = 1;
-  }
-  s->x = a;  // the last slide done
-  const int64_t room = 2 * int64_t{rows};  // rate changes a slide may have
+  StartSlide(window, s);
+  // m and below hold for the window once a median was found; until then nothing is below m.
+  bool found = false;
+  s->m = 1;
+  s->below = zeros[a];
+  const auto emit = [&](int32_t x) {
+    if (zeros[x] > half) {
+      out[x] = 0;
+    } else if (fulls[x] > half) {
+      out[x] = 255;
+    } else {
+      if (found) {
+        Refind(s, half);
+      } else {
+        FindMedian(s, zeros[x], half);
+        found = true;
+      }
+      out[x] = uint8_t(s->m);
+    }
+  };
+  emit(a);
   for (int32_t x0 = a + 1; x0 <= b; x0 += CHUNK) {
     const int32_t length = std::min(CHUNK, b + 1 - x0);
-    const uint64_t valid = length < 64 ? (uint64_t{1} << length) - 1 : ~uint64_t{0};
-    std::fill(slot.filled, slot.filled + length, 0);
-    std::fill(slot.moved, slot.moved + length, 0);
-    uint64_t any = 0;
-    s->x = x0;  // rates changed here hold from the chunk's first slide
+    const uint64_t valid = (uint64_t{1} << length) - 1;
+    for (int32_t i = 0; i < length; ++i) {
+      slot.entered[i] = slot.ins + i * rows;
+      slot.left[i] = slot.outs + i * rows;
+    }
     for (int32_t k = 0; k < rows; ++k) {
       const uint8_t* row = ring[k];
       const uint64_t* bits = BitsOf(run, row);
       const int32_t in = hi[k] + x0, gone = lo[k] + x0 - 1;
       const uint64_t entering = BitsFrom(bits, in) & valid;
       const uint64_t leaving = BitsFrom(bits, gone) & valid;
-      // A row through the rates with no crossings costs nothing; so does a row by moves whose
-      // bytes entering and leaving agree.
-      if (slot.byRate[k] && !(entering | leaving)) continue;
-      const uint64_t differ = DiffBits(row + in, row + gone, length);
-      if (!slot.byRate[k] && !differ) continue;
-      // A crossing costs about what a differing slide does, and a change of way the rate of
-      // the slide before.
-      const int32_t byRate = Ones(entering) + Ones(leaving) + (slot.byRate[k] ? 0 : 1);
-      const int32_t byMoves = Ones(differ) + (slot.byRate[k] ? 1 : 0);
-      const bool rate = byRate < byMoves;
-      if (rate != bool(slot.byRate[k])) {
-        const int32_t by = rate ? 1 : -1;
-        s->rateBelow += ChangeRate(s, row[in - 1], by, s->m);
-        s->rateBelow += ChangeRate(s, row[gone - 1], -by, s->m);
-        slot.byRate[k] = rate;
+      for (uint64_t e = entering; e; e &= e - 1) {
+        const int32_t at = __builtin_ctzll(e);
+        *slot.entered[at]++ = row[in + at];
       }
-      if (rate) {
-        any |= entering | leaving;
-        for (uint64_t b = entering; b; b &= b - 1) {
-          const int32_t at = __builtin_ctzll(b);
-          uint8_t* pair = slot.changes + 2 * (at * room + slot.filled[at]++);
-          pair[0] = row[in + at - 1];
-          pair[1] = row[in + at];
-        }
-        for (uint64_t b = leaving; b; b &= b - 1) {
-          const int32_t at = __builtin_ctzll(b);
-          uint8_t* pair = slot.changes + 2 * (at * room + slot.filled[at]++);
-          pair[0] = row[gone + at];
-          pair[1] = row[gone + at - 1];
-        }
-      } else {
-        any |= differ;
-        for (uint64_t b = differ; b; b &= b - 1) {
-          const int32_t at = __builtin_ctzll(b);
-          uint8_t* pair = slot.moves + 2 * (at * int64_t{rows} + slot.moved[at]++);
-          pair[0] = row[in + at];
-          pair[1] = row[gone + at];
-        }
+      for (uint64_t l = leaving; l; l &= l - 1) {
+        const int32_t at = __builtin_ctzll(l);
+        *slot.left[at]++ = row[gone + at];
       }
-    }
-    s->x = x0 - 1;
-    if (!any && KeepsMedian(s, x0 + length - 1)) {
-      // No changes but the rates, and the counts, straight lines in x, keep m at both ends of
-      // the chunk: m stays throughout.
-      std::memset(out + x0, s->m, size_t(length));
-      s->below += s->rateBelow * (x0 + length - 1 - s->x);
-      s->x = x0 + length - 1;
-      continue;
     }
     for (int32_t i = 0; i < length; ++i) {
-      s->x = x0 + i;
-      const int32_t m = s->m;
-      int32_t rateBelow = s->rateBelow;
-      const uint8_t* pair = slot.changes + 2 * (i * room);
-      for (const uint8_t* end = pair + 2 * slot.filled[i]; pair < end; pair += 2) {
-        rateBelow += ChangeRate(s, pair[0], -1, m);
-        rateBelow += ChangeRate(s, pair[1], 1, m);
+      const int32_t x = x0 + i, m = s->m;
+      int32_t below = s->below + zeros[x] - zeros[x - 1];
+      const uint8_t* v = slot.ins + i * rows;
+      for (const uint8_t* end = slot.entered[i]; v < end; ++v) {
+        ++s->count[*v];
+        below += *v < m;
       }
-      int32_t below = s->below + rateBelow;
-      const uint8_t* move = slot.moves + 2 * (i * int64_t{rows});
-      for (const uint8_t* end = move + 2 * slot.moved[i]; move < end; move += 2) {
-        below += Move(s, move[0], 1, m);
-        below += Move(s, move[1], -1, m);
+      v = slot.outs + i * rows;
+      for (const uint8_t* end = slot.left[i]; v < end; ++v) {
+        --s->count[*v];
+        below -= *v < m;
       }
-      s->rateBelow = rateBelow;
       s->below = below;
-      Refind(s);
-      out[x0 + i] = uint8_t(s->m);
+      emit(x);
     }
   }
 }
 
-// Row y of the levels as they were, padded, into a ring buffer, with its boundary bits.
+// Row y of the levels as they were, padded, into a ring buffer, with its middle bits.
 bool ReadRow(const MedianRun* run, uint8_t* row, int32_t y) {
   if (!ImgMaskLineOp(row, run->before, y, 0, run->mask->width, run->r)) return false;
-  row[-1] = row[0];
-  Boundaries(row, run->length, reinterpret_cast<uint64_t*>(row + run->stride), run->words);
+  MiddleBits(row, run->length, reinterpret_cast<uint64_t*>(row + run->stride), run->words);
+  MaskCountBits(row, run->length, row + run->countBits);
   return true;
 }
 
@@ -438,12 +385,9 @@ void MedianLine(const MedianRun* run, const Slot& s, const uint8_t* const* ring,
                 uint8_t* out) {
   const int32_t width = run->mask->width, half = run->half;
   int32_t x = 0;
-  while (x < width) {
-    if (s.fulls[x] > half || s.zeros[x] > half) {
-      out[x] = s.fulls[x] > half ? 255 : 0;
-      ++x;
-      continue;
-    }
+  for (;;) {
+    x = MaskCountDecide(s.zeros, s.fulls, half, x, width, out);
+    if (x == width) return;
     int32_t end = x, decided = 0;
     for (int32_t p = x + 1; p < width && decided < MERGE_AFTER; ++p) {
       if (s.fulls[p] > half || s.zeros[p] > half) {
@@ -454,35 +398,32 @@ void MedianLine(const MedianRun* run, const Slot& s, const uint8_t* const* ring,
       }
     }
     const int32_t anchor = x / ANCHOR;
-    if (s.usedAt[anchor] == NOT_CARRIED) BuildWindow(run, ring, anchor * ANCHOR, &s.anchors[anchor]);
+    if (s.usedAt[anchor] == NOT_CARRIED) MakeWindow(run, s, ring, anchor);
     s.usedAt[anchor] = y;
     MedianRow(run, s, ring, &s.anchors[anchor], anchor * ANCHOR, end, out);
     x = end + 1;
   }
 }
 
-// Disc column c's references into the ring for its top (bottom) byte, at x = 0.
-void ColumnEnds(const MedianRun* run, const Slot& s, const uint8_t* const* ring,
-                const int32_t* ends) {
-  for (int32_t c = 0; c < run->rows; ++c) s.columns[c] = ring[ends[c]] + c;
-}
-
-// The bytes of the disc columns at each anchor carried out of (sign -1) or into (sign 1) its
-// window; going out, an anchor without a run for CARRY_ROWS rows up to row y is dropped instead.
-void CarryAnchors(const MedianRun* run, const Slot& s, int32_t y, int32_t sign) {
+// The bytes of the disc columns at each anchor: its top ones carried out of its window and the
+// ones below its bottom into it; an anchor without a run for CARRY_ROWS rows up to row y is
+// dropped instead.
+void CarryAnchors(const MedianRun* run, const Slot& s, int32_t y) {
   const int32_t anchors = AnchorCount(run), rows = run->rows;
   for (int32_t k = 0; k < anchors; ++k) {
     if (s.usedAt[k] == NOT_CARRIED) continue;
-    if (sign < 0 && y - s.usedAt[k] >= CARRY_ROWS) {
+    if (y - s.usedAt[k] >= CARRY_ROWS) {
       s.usedAt[k] = NOT_CARRIED;
       continue;
     }
     Window* w = &s.anchors[k];
     const int32_t x = k * ANCHOR;
     for (int32_t c = 0; c < rows; ++c) {
-      const uint8_t v = s.columns[c][x];
-      w->count[v] += sign;
-      w->sixteens[v >> 4] += sign;
+      // Most bytes are 0 or 255, whose counts are not kept: skipping them spares chains of
+      // increments of one count.
+      const uint8_t gone = s.tops[c][x + c], in = s.bottoms[c][x + c];
+      if (uint8_t(gone + 1) > 1) --w->count[gone];
+      if (uint8_t(in + 1) > 1) ++w->count[in];
     }
   }
 }
@@ -499,9 +440,11 @@ int MedianBand(int32_t index, int32_t worker, void* data) {
   std::fill(s.zeros, s.zeros + width, 0);
   std::fill(s.fulls, s.fulls + width, 0);
   std::fill(s.usedAt, s.usedAt + AnchorCount(run), NOT_CARRIED);
-  for (int32_t k = 0; k < rows; ++k) {
-    uint8_t* row = s.rowBytes + k * run->entry + ROW_FRONT;
-    s.ring[k] = s.ring[k + rows] = row;
+  const int32_t buffers = rows + 1;
+  for (int32_t k = 0; k < buffers; ++k) {
+    uint8_t* row = s.rowBytes + k * run->entry;
+    s.ring[k] = s.ring[k + buffers] = row;
+    if (k == rows) break;
     if (!ReadRow(run, row, first + k - r)) return 0;
     MaskCountRowSpan(row, run->lo[k], run->hi[k], width, s.zeros, s.fulls);
   }
@@ -516,17 +459,18 @@ int MedianBand(int32_t index, int32_t worker, void* data) {
       done = 0;
     }
     if (y == last) return 1;
-    // The next row: each disc column loses its top byte and gains the one below its bottom,
-    // which may lie in the row read into the oldest buffer.
-    ColumnEnds(run, s, s.ring + base, run->top);
-    MaskCountColumns(s.columns, rows, width, -1, s.zeros, s.fulls);
-    CarryAnchors(run, s, y, -1);
-    uint8_t* recycled = const_cast<uint8_t*>(s.ring[base]);
-    base = (base + 1) % rows;
-    if (!ReadRow(run, recycled, y + 1 + r)) return 0;
-    ColumnEnds(run, s, s.ring + base, run->bottom);
-    MaskCountColumns(s.columns, rows, width, 1, s.zeros, s.fulls);
-    CarryAnchors(run, s, y, 1);
+    // The next row, read into the spare buffer: each disc column loses its top byte and gains
+    // the one below its bottom.
+    const uint8_t* const* ring = s.ring + base;
+    if (!ReadRow(run, const_cast<uint8_t*>(ring[rows]), y + 1 + r)) return 0;
+    for (int32_t c = 0; c < rows; ++c) {
+      s.tops[c] = ring[run->top[c]];
+      s.bottoms[c] = ring[run->bottom[c] + 1];
+    }
+    MaskCountChange(s.tops, s.bottoms, rows, run->countBits, run->length, width, s.countRefs,
+                    s.zeros, s.fulls);
+    CarryAnchors(run, s, y);
+    base = (base + 1) % buffers;
   }
   // Stopped: the rows done are written.
   if (done > 0) MaskWriteRows(run->mask, 0, at, width, done, s.out, width);
@@ -541,6 +485,19 @@ void DiscColumns(int32_t r, const int32_t* lo, const int32_t* hi, int32_t* top, 
     top[c] = k;
     bottom[c] = 2 * r - k;
   }
+}
+
+// Bands of whole tile rows (or strips), as few as the threads need to share the work: each band
+// reads 2r rows more than it writes and builds its windows anew.
+MaskBands MedianBands(const ImageHeader* mask) {
+  RectL whole;
+  RectOfImage(&whole, mask);
+  MaskBands bands = MaskRowBands(mask, whole);
+  const int32_t threads = ImgWorkersCount();
+  const int32_t pieces = threads == 1 ? 1 : 4 * threads;
+  const int32_t lines = (mask->height + pieces - 1) / pieces;
+  bands.size *= std::max(1, (lines + bands.size - 1) / bands.size);
+  return bands;
 }
 
 }  // namespace
@@ -565,13 +522,12 @@ int ImgMaskMedianAll(DrawContext* ctx, ImageHeader* mask, int32_t radius) {
   run.r = std::clamp(radius, 1, MASK_MEDIAN_MAX_RADIUS);
   run.rows = 2 * run.r + 1;
   run.length = mask->width + 2 * run.r;
-  run.stride = (int64_t{run.length} + 1 + ROW_SLACK + 7) & ~int64_t{7};
+  run.stride = (int64_t{run.length} + ROW_SLACK + 7) & ~int64_t{7};
   run.words = run.length / 64 + 2;
-  run.entry = (ROW_FRONT + run.stride + 8 * int64_t{run.words} + 15) & ~int64_t{15};
+  run.countBits = (run.stride + 8 * int64_t{run.words} + 31) & ~int64_t{31};
+  run.entry = run.countBits + MaskCountBitsBytes(run.length);
   run.outRows = int32_t(std::clamp<int64_t>(OUT_BLOCK_BYTES / mask->width, 1, 256));
-  RectL whole;
-  RectOfImage(&whole, mask);
-  run.bands = MaskRowBands(mask, whole);
+  run.bands = MedianBands(mask);
   const int32_t bands = MaskBandCount(run.bands);
   auto* table = static_cast<int32_t*>(MemAlloc(size_t(run.rows) * 4 * sizeof(int32_t)));
   if (!table || !MaskScratchInit(&run.scratch, bands, SlotBytes(&run))) {

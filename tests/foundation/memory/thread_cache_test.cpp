@@ -45,8 +45,8 @@ TEST(ThreadCache, VariableClassesRoundUpByAnEighthOfADoubling) {
 TEST(ThreadCache, AFreedBlockServesTheThreadsNextRequestAndCountsAsFree) {
   MemArena* arena = MemDefaultArena();
   const int64_t before = MemArenaBlockCount(arena);
-  // Small blocks, and variable ones up to the largest class.
-  for (size_t bytes : {1, 40, 128, 250, 300, 1000, 5000, 16000}) {
+  // Small blocks, variable ones up to the largest class, and a large one.
+  for (size_t bytes : {1, 40, 128, 250, 300, 1000, 5000, 16000, 40000}) {
     auto* p = static_cast<uint8_t*>(MemAlloc(bytes));
     memset(p, 0xAB, MemSize(p));
     MemFree(p);
@@ -64,6 +64,38 @@ TEST(ThreadCache, AFreedBlockServesTheThreadsNextRequestAndCountsAsFree) {
   void* p = MemAlloc(40);
   MemFree(p);
   EXPECT_EQ(MemArenaVerifyPtr(arena, p), -1);
+}
+
+// A resize on the default arena keeps a block that the new size fills at least half of, takes a
+// kept block of the new size's class for the rest, and reshapes the block in place when the
+// thread keeps none.
+TEST(ThreadCache, AVariableBlockResizedStaysOrMovesIntoAKeptBlock) {
+  MemArena* arena = MemDefaultArena();
+  const int64_t before = MemArenaBlockCount(arena);
+  ASSERT_EQ(MemArenaVerify(arena), 1);  // gives this thread's kept blocks back
+  auto* p = static_cast<uint8_t*>(MemAlloc(4000));
+  const int64_t usable = MemArenaUsable(p);
+  memset(p, 0x5A, 4000);
+  EXPECT_EQ(MemRealloc(p, 2100), p);
+  EXPECT_EQ(MemArenaUsable(p), usable);
+
+  void* kept = MemAlloc(1000);
+  MemFree(kept);
+  auto* moved = static_cast<uint8_t*>(MemRealloc(p, 1000));
+  EXPECT_EQ(moved, kept);
+  for (int i = 0; i < 1000; i++) ASSERT_EQ(moved[i], 0x5A) << i;
+
+  // Nothing kept of 300 bytes' class or the next ones: the block shrinks where it lies.
+  ASSERT_EQ(MemArenaVerify(arena), 1);
+  EXPECT_EQ(MemRealloc(moved, 300), moved);
+  EXPECT_LT(MemArenaUsable(moved), 400);
+  for (int i = 0; i < 300; i++) ASSERT_EQ(moved[i], 0x5A) << i;
+  auto* grown = static_cast<uint8_t*>(MemRealloc(moved, 3000));
+  ASSERT_NE(grown, nullptr);
+  for (int i = 0; i < 300; i++) ASSERT_EQ(grown[i], 0x5A) << i;
+  MemFree(grown);
+  EXPECT_EQ(MemArenaVerify(arena), 1);
+  EXPECT_EQ(MemArenaBlockCount(arena), before);
 }
 
 TEST(ThreadCache, AThreadKeepsABoundedNumberOfBlocksOfAClass) {
@@ -105,6 +137,42 @@ TEST(ThreadCache, KeptVariableBlocksMakeRoomBeforeTheCeilingRefuses) {
         for (int i = 10; i < 18; i++) MemFree(blocks[size_t(i)]);
         void* q = MemAlloc(7000);
         _exit(q && MemRegionOf(q) == MemRegionOf(blocks[0]) && MemArenaVerify(a) == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A large block that a thread keeps no longer counts in the committed total, nor as a block in
+// use: freeing it again is refused. It serves a request again only when the ceiling leaves room.
+TEST(ThreadCache, AKeptLargeBlockCountsAsGivenBackUntilItServesAgain) {
+  EXPECT_EXIT(
+      {
+        static int foreign = 0;
+        MemSetErrorHook([](const MemErrorInfo* info) {
+          foreign += info->code == MEMERR_FOREIGN_POINTER;
+          return 0;
+        });
+        MemDropDefaultArena();
+        MemArena* a = MemDefaultArena();
+        void* p = MemAlloc(40000);
+        int64_t held = MemArenaCommitted(a);
+        MemFree(p);
+        if (MemArenaCommitted(a) != held - 40960) _exit(1);
+        MemFree(p);
+        if (foreign != 1 || MemArenaCommitted(a) != held - 40960) _exit(8);
+        if (MemAlloc(40000) != p || MemArenaCommitted(a) != held) _exit(2);
+        MemFree(p);
+        std::thread([p] { MemFree(p); }).join();  // the thread's heap counts from here on
+        if (foreign != 2) _exit(9);
+        if (MemAlloc(40000) != p) _exit(10);
+        MemFree(p);
+        held = MemArenaCommitted(a) + 40960;
+        if (MemArenaSetLimit(a, uint64_t(held) - 1) == MEM_REFUSED) _exit(3);
+        if (MemAlloc(40000) != nullptr) _exit(4);
+        if (MemArenaSetLimit(a, uint64_t(held)) == MEM_REFUSED) _exit(5);
+        void* q = MemAlloc(40000);
+        if (!q || MemArenaCommitted(a) != held) _exit(6);
+        MemFree(q);
+        _exit(MemArenaVerify(a) == 1 && MemArenaBlockCount(a) == 0 ? 0 : 7);
       },
       ::testing::ExitedWithCode(0), "");
 }

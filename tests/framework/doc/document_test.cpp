@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -91,8 +92,13 @@ TEST_F(Documents, ClosingAModifiedDocumentAsksYesNoCancel) {
 }
 
 TEST_F(Documents, ASaveCutShortLeavesTheOldFileAsItWas) {
+  // The save goes to a folder of its own, where no other test's temporary files are counted.
+  std::string folder = TempPath("short-XXXXXX");
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
   CTestDoc* doc = ModifiedDocument("short.pic");
-  const std::string path = files_.back();
+  const std::string path = folder + "/short.pic";
+  files_.push_back(path);
+  files_.push_back(folder);  // removed after the file, once empty
   ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
   const std::string old = ReadFile(path);
   ASSERT_FALSE(old.empty());

@@ -1,11 +1,13 @@
 // The disc median: its disc, specks and holes, the border, and the bytes against a plain
-// histogram median of each pixel's disc on noise and on soft blobs, at 1 and 8 threads.
+// histogram median of each pixel's disc on noise and on soft blobs, at 1 and 8 threads and with
+// every instruction set its counts may use.
 #include "raster/masks/mask_median.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "raster/masks/mask_median_counts.h"
 #include "tests/raster/masks/mask_test_util.h"
 
 namespace {
@@ -13,6 +15,18 @@ namespace {
 using namespace mask_test;
 
 class MaskMedian : public TiledMaskTest {};
+
+// The median at every instruction set the counts may use (those the processor lacks run as the
+// widest it has), then back at the widest.
+template <class Fn>
+void AtEveryLevel(Fn fn) {
+  const int widest = MaskCountLimit(MASK_COUNT_LOGIC);
+  for (int level : {MASK_COUNT_PLAIN, MASK_COUNT_AVX2, MASK_COUNT_LOGIC}) {
+    MaskCountLimit(level);
+    fn(level);
+  }
+  MaskCountLimit(widest);
+}
 
 std::vector<int32_t> HalfWidths(int32_t radius) {
   const int32_t r = std::clamp(radius, 1, MASK_MEDIAN_MAX_RADIUS);
@@ -112,12 +126,15 @@ TEST_F(MaskMedian, EqualsThePlainMedian) {
   for (const Levels8* levels : {&noise, &blobs}) {
     for (int32_t r = 1; r <= 12; ++r) {
       const Levels8 expected = PlainMedian(*levels, w, h, r);
-      for (int32_t threads : {1, 8}) {
-        ThreadCount count(threads);
-        ImagePtr mask = MaskOf(w, h, *levels);
-        ASSERT_EQ(ImgMaskMedian(nullptr, mask.get(), r), 1);
-        ASSERT_TRUE(Levels(mask.get()) == expected) << "r " << r << ", " << threads << " threads";
-      }
+      AtEveryLevel([&](int level) {
+        for (int32_t threads : {1, 8}) {
+          ThreadCount count(threads);
+          ImagePtr mask = MaskOf(w, h, *levels);
+          ASSERT_EQ(ImgMaskMedian(nullptr, mask.get(), r), 1);
+          ASSERT_TRUE(Levels(mask.get()) == expected)
+              << "r " << r << ", " << threads << " threads, level " << level;
+        }
+      });
     }
   }
 }
@@ -126,12 +143,14 @@ TEST_F(MaskMedian, EqualsThePlainMedianAtALargeRadius) {
   const int32_t side = 600;
   const Levels8 large = Blobs(side, side, 30, 120, 10, 13);
   const Levels8 expected = PlainMedian(large, side, side, 200);
-  for (int32_t threads : {1, 8}) {
-    ThreadCount count(threads);
-    ImagePtr mask = MaskOf(side, side, large);
-    ASSERT_EQ(ImgMaskMedian(nullptr, mask.get(), 200), 1);
-    EXPECT_TRUE(Levels(mask.get()) == expected) << threads << " threads";
-  }
+  AtEveryLevel([&](int level) {
+    for (int32_t threads : {1, 8}) {
+      ThreadCount count(threads);
+      ImagePtr mask = MaskOf(side, side, large);
+      ASSERT_EQ(ImgMaskMedian(nullptr, mask.get(), 200), 1);
+      EXPECT_TRUE(Levels(mask.get()) == expected) << threads << " threads, level " << level;
+    }
+  });
 }
 
 }  // namespace
