@@ -69,9 +69,9 @@ int FxWindowMaskedImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect
                         const RectL* srcRect, const RectL* bounds, EffectDesc* desc,
                         FxProgress* progress);
 
-// Which rows the median runs: 0 plain code, 1 AVX2, 2 AVX-512BW for the 3 x 3 rows, held to
-// what the processor has (the best by default). All give the same bytes. Answers the level in
-// force.
+// Which rows the median runs: 0 plain code, 1 AVX2, 2 AVX-512BW and VBMI for the 3 x 3
+// rows, held to what the processor has (the best by default). All give the same bytes. Answers
+// the level in force.
 int32_t FxWindowUseVectors(int32_t level);
 
 // An s x s relief grid: two points at distance (s - 1) / 2 from the centre along the angle (in
