@@ -536,11 +536,12 @@ TEST_F(TileCacheTest, EvictedTilesWaitForAPoolThreadAndLoseNothing) {
 }
 
 // A coded tile read back from the swap store has the tiles that left memory after it read and
-// decoded ahead by pool threads. With the pool held, those reads wait: a tile written, an image
-// freed and the swap files compacted meanwhile lose nothing, and a tile whose read has not begun
-// reads for itself. Once the pool goes on, a tile read ahead takes its pixels from there.
+// decoded ahead by pool threads, each into a memory page of its own. With the pool held, those
+// reads wait: a tile written, an image freed and the swap files compacted meanwhile lose
+// nothing, and a tile whose read has not begun reads into its page for itself. Once the pool
+// goes on, a tile read ahead takes the page read into, and every tile holds its pixels.
 TEST_F(TileCacheTest, TilesAreReadAheadInTheOrderTheyLeftAndLoseNothing) {
-  ImgWorkersSetCount(4);  // three reads ahead
+  ImgWorkersSetCount(2);  // two reads ahead
   ASSERT_TRUE(Start(kOneBlock));
   auto seed = [](int r) { return uint32_t(3 * r + 1); };  // ramps: coded, never one colour
   ImageHeader* kept = GreyColumn(30);
@@ -556,14 +557,14 @@ TEST_F(TileCacheTest, TilesAreReadAheadInTheOrderTheyLeftAndLoseNothing) {
     EXPECT_TRUE(TileHolds(TileOf(kept, 0, 0), seed(0)));
     EXPECT_NE(fetch(freed, 0), nullptr);
     EXPECT_NE(fetch(kept, 1), nullptr);
-    EXPECT_NE(fetch(freed, 1), nullptr);
-    EXPECT_EQ(fetch(kept, 2), nullptr);
+    EXPECT_EQ(fetch(freed, 1), nullptr);
     ASSERT_TRUE(WriteTile(TileOf(kept, 0, 1), seed(100)));
     EXPECT_EQ(fetch(kept, 1), nullptr);
     ImgFree(freed);
     // The pages read ahead stay where they are while the others move into the holes.
     EXPECT_TRUE(TileHolds(TileOf(kept, 0, 2), seed(2)));
     EXPECT_NE(fetch(kept, 3), nullptr);
+    EXPECT_NE(fetch(kept, 4), nullptr);
     EXPECT_EQ(TileCacheTrim(), 1);
   }
   EXPECT_NE(fetch(kept, 3), nullptr);
