@@ -23,8 +23,12 @@ namespace {
 int g_tileUseCount = 0;
 std::mutex g_tileStartLock;
 
-// A pool thread more goes through the cache's jobs once more than this many wait for each.
-constexpr int32_t kJobsPerThread = 3;
+// The work of the cache's jobs for pool threads, in reads of one coded page: coding a page
+// costs about three. A pool thread more goes through the jobs once more than kWorkPerThread
+// waits for each.
+constexpr int32_t kReadWork = 1;
+constexpr int32_t kCodeWork = 3;
+constexpr int32_t kWorkPerThread = 3;
 
 // Holds the cache's lock for a scope when asked to.
 class CacheScope {
@@ -89,6 +93,7 @@ struct TileJob {
 struct TileJobQueue {
   std::mutex lock;
   std::deque<TileJob> jobs;
+  int32_t work = 0;     // of the jobs queued
   int32_t runners = 0;  // pool threads posted to go through the queue, not yet done
 };
 
@@ -128,7 +133,7 @@ TileStage* NewStage(int32_t pageBytes, int32_t workBytes) {
   if (!stage) return nullptr;
   stage->pixels = static_cast<uint8_t*>(MemAlloc(size_t(pageBytes)));
   stage->scratch = static_cast<uint8_t*>(MemAlloc(size_t(pageBytes)));
-  stage->work = static_cast<uint8_t*>(MemCalloc(1, size_t(workBytes)));
+  stage->work = static_cast<uint8_t*>(MemAlloc(size_t(workBytes)));
   stage->codec = TileCodecCreate();
   if (stage->pixels && stage->scratch && stage->work && stage->codec) return stage;
   FreeStage(stage);
@@ -424,9 +429,9 @@ bool CTileCache::QueueJob(TileStage* stage, TileFetch* fetch) {
   {
     std::lock_guard<std::mutex> hold(jobs_->lock);
     jobs_->jobs.push_back({stage, fetch});
-    const auto queued = static_cast<int32_t>(jobs_->jobs.size());
+    jobs_->work += stage ? kCodeWork : kReadWork;
     post = jobs_->runners < most &&
-           (jobs_->runners == 0 || queued > jobs_->runners * kJobsPerThread);
+           (jobs_->runners == 0 || jobs_->work > jobs_->runners * kWorkPerThread);
     if (post) ++jobs_->runners;
   }
   if (!post || ImgWorkersPost(RunJobs, this)) return true;
@@ -435,6 +440,7 @@ bool CTileCache::QueueJob(TileStage* stage, TileFetch* fetch) {
   // (emptied by the last thread before it went) holds this job alone: it is taken back.
   if (--jobs_->runners > 0 || jobs_->jobs.empty()) return true;
   jobs_->jobs.pop_back();
+  jobs_->work = 0;
   return false;
 }
 
@@ -451,6 +457,7 @@ int CTileCache::RunJobs(int32_t, int32_t, void* data) {
       }
       job = queue->jobs.front();
       queue->jobs.pop_front();
+      queue->work -= job.stage ? kCodeWork : kReadWork;
     }
     if (job.stage) {
       cache->CodeStage(job.stage);

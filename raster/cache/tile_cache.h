@@ -138,7 +138,7 @@ class CTileCache : public CFwObject {
   int32_t pageBytes_ = 0;               // bytes of one page in both stores
   // Evicted tiles coded by pool threads while the thread that needed the page goes on; made
   // when first needed, up to one a pool thread and at most kMostStages.
-  static constexpr int kMostStages = 8;
+  static constexpr int kMostStages = 16;
   TileStage* stages_[kMostStages] = {};
   int stageCount_ = -1;  // not yet decided
   bool stagingStopped_ = false;  // a staged write failed: evictions write for themselves
