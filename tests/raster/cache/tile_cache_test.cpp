@@ -577,6 +577,45 @@ TEST_F(TileCacheTest, TilesAreReadAheadInTheOrderTheyLeftAndLoseNothing) {
   ImgWorkersSetCount(0);
 }
 
+// Pages read ahead into are the budget's: a lock that finds every other page locked takes one
+// whose read has not begun, and fails only once none is left; nothing is lost.
+TEST_F(TileCacheTest, ALockShortOfPagesTakesThePagesOfReadsAhead) {
+  ImgWorkersSetCount(2);  // two reads ahead
+  ASSERT_TRUE(Start(kOneBlock));
+  auto seed = [](int r) { return uint32_t(3 * r + 1); };  // ramps: coded, never one colour
+  ImageHeader* image = GreyColumn(30);
+  for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(image, 0, r), seed(r)));
+  ImgWorkersDrain();
+  const auto fetch = [&](int r) { return TileOf(image, 0, r)->entry->fetch; };
+  {
+    HeldPool held;
+    ASSERT_TRUE(TileHolds(TileOf(image, 0, 0), seed(0)));
+    ASSERT_NE(fetch(1), nullptr);
+    ASSERT_NE(fetch(2), nullptr);
+    // Tile 0 and the 17 tiles still in memory take every page but the two read into.
+    std::vector<TileRec*> locked;
+    for (int r = 0; r < 30; ++r) {
+      TileRec* tile = TileOf(image, 0, r);
+      if (r == 0 || tile->entry->memoryPage) {
+        ASSERT_TRUE(TileLockForRead(tile)) << r;
+        locked.push_back(tile);
+      }
+    }
+    ASSERT_EQ(locked.size(), 18u);
+    for (int r : {5, 6}) {
+      ASSERT_TRUE(TileLockForRead(TileOf(image, 0, r))) << r;
+      locked.push_back(TileOf(image, 0, r));
+    }
+    EXPECT_EQ(fetch(1), nullptr);
+    EXPECT_EQ(fetch(2), nullptr);
+    EXPECT_EQ(TileLockForRead(TileOf(image, 0, 7)), 0) << "no page is left";
+    for (TileRec* tile : locked) TileUnlock(tile);
+  }
+  for (int r = 0; r < 30; ++r) EXPECT_TRUE(TileHolds(TileOf(image, 0, r), seed(r))) << r;
+  ImgFree(image);
+  ImgWorkersSetCount(0);
+}
+
 TEST_F(TileCacheTest, AFailedSwapWriteFailsTheLockAndLosesNothing) {
   ASSERT_TRUE(Start(kOneBlock));
   ImageHeader* image = GreyColumn(22);
