@@ -1,7 +1,7 @@
 // Compositing over the tile cache: aligned copies that share tiles instead of writing pixels,
 // solid tiles combined by their colours, solid source tiles filled from their colour, the
 // walker and resampling rows reading solid tiles without expanding them, and copies shifted by
-// whole pixels, also within one image.
+// whole pixels, also within one image, also large enough to be streamed past the caches.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -338,6 +338,67 @@ TEST_F(TilesTest, ShiftedCopiesOntoThemselvesEqualCopiesFromDuplicates) {
         for (int k = 0; k < n; ++k) {
           ASSERT_EQ(got[at + k], before[from + k]) << c.type << " by " << c.dx << "," << c.dy
                                                   << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+// Copies larger than the processor's caches, whose whole destination tiles are streamed: every
+// pixel the shift brings, in every direction, by less and more than a tile, for each pixel size,
+// from another image and within one (where tiles that read themselves are copied as ever), with
+// solid source tiles and a destination that shares its tiles with another image.
+TEST_F(TilesTest, LargeShiftedCopiesGiveEveryPixelItsSource) {
+  struct Case {
+    int32_t type, side, dx, dy;
+    bool inPlace;
+  };
+  const Case cases[] = {
+      {IMG_RGB24, 1700, 1, 0, false},    {IMG_RGB24, 1700, -7, 5, false},
+      {IMG_RGB24, 1700, 150, -151, false}, {IMG_GRAY8, 2900, -1, 300, false},
+      {IMG_CMYK32, 1450, 3, -2, false},  {IMG_RGB24, 1700, 290, 0, true},
+      {IMG_RGB24, 1700, -1, -1, true},   {IMG_CMYK32, 1450, -130, 260, true},
+  };
+  for (const Case& c : cases) {
+    const int n = ImgBytesPerPixel(c.type);
+    ImagePtr src = Tiled(c.type, c.side, c.side);
+    ImagePtr dst = c.inPlace ? nullptr : Tiled(c.type, c.side, c.side);
+    ImageHeader* from = src.get();
+    ImageHeader* to = c.inPlace ? src.get() : dst.get();
+    for (ImageHeader* image : {from, to}) {
+      const RectL all = {0, c.side - 1, c.side - 1, 0};
+      TileIter iter;
+      for (TileRec* t = TileIterFirst(&iter, image, &all, 0); t; t = TileIterNext(&iter)) {
+        for (int32_t y = t->rect.bottom; y <= t->rect.top; ++y) {
+          uint8_t* row = TileRowAddress(t, y);
+          for (int32_t b = 0; b < RectWidth(t->rect) * n; ++b) {
+            row[b] = uint8_t((t->rect.x0 * n + b) * 7 + y * 13 + (image == to) * 99);
+          }
+        }
+      }
+      ASSERT_EQ(TileIterEnd(&iter), 1);
+    }
+    const ColorRec level = {CLR_RGB, CLR_KIND_PLAIN, nullptr, {200, 100, 50, 25}};
+    ASSERT_EQ(TileSetSolid(&from->tileRows[2][3], &level), 1);
+    // The destination's tiles, shared with a duplicate, are its own again once written; the
+    // duplicate keeps the old pixels.
+    ImagePtr old(ImgDuplicate(to));
+    ASSERT_NE(old, nullptr);
+    const std::vector<uint8_t> before = AllBytes(from), kept = AllBytes(to);
+    ASSERT_EQ(ImgComposite(nullptr, to, c.dx, c.dy, c.side, c.side, nullptr, from, 0, 0, c.side,
+                           c.side, nullptr, COMP_PLAIN),
+              1);
+    const std::vector<uint8_t> got = AllBytes(to);
+    EXPECT_EQ(AllBytes(old.get()), kept);
+    for (int32_t y = 0; y < c.side; ++y) {
+      for (int32_t x = 0; x < c.side; ++x) {
+        const bool moved = x >= c.dx && x < c.dx + c.side && y >= c.dy && y < c.dy + c.side;
+        const std::vector<uint8_t>& origin = moved ? before : kept;
+        const size_t at = (size_t(y) * c.side + x) * n;
+        const size_t source = moved ? (size_t(y - c.dy) * c.side + (x - c.dx)) * n : at;
+        for (int k = 0; k < n; ++k) {
+          ASSERT_EQ(got[at + k], origin[source + k]) << c.type << " by " << c.dx << "," << c.dy
+                                                    << " at " << x << "," << y;
         }
       }
     }
