@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -21,6 +22,13 @@ namespace {
 
 int g_tileUseCount = 0;
 std::mutex g_tileStartLock;
+
+// The work of the cache's jobs for pool threads, in reads of one coded page: coding a page
+// costs about three. A pool thread more goes through the jobs once more than kWorkPerThread
+// waits for each.
+constexpr int32_t kReadWork = 1;
+constexpr int32_t kCodeWork = 3;
+constexpr int32_t kWorkPerThread = 3;
 
 // Holds the cache's lock for a scope when asked to.
 class CacheScope {
@@ -43,7 +51,6 @@ class CacheScope {
 // A tile on its way to the swap store: its pixels as they were evicted, the copy a pool thread
 // codes in place, the coded form and the thread's own codec state.
 struct TileStage {
-  CTileCache* cache;
   TileEntry* entry;  // null once the entry was made resident again or released
   bool inUse;
   bool running;      // the pool thread has not finished with it
@@ -56,42 +63,57 @@ struct TileStage {
   int32_t type;
 };
 
-// A coded swap page read ahead and decoded by a pool thread. The cache's lock guards `entry`
-// and the page's pin; `state` passes the pixels from the pool thread to whoever takes them.
+// A coded swap page read ahead and decoded by a pool thread into a memory page reserved for it.
+// The cache's lock guards `entry`, `page` and the swap page's pin; `state` passes the pixels
+// from the pool thread to whoever takes them. A page whose read was dropped while it ran stays
+// with the fetch until the read is done.
 enum : int { FETCH_IDLE, FETCH_QUEUED, FETCH_RUNNING, FETCH_DONE };
 struct TileFetch {
-  CTileCache* cache;
   TileEntry* entry;  // null once taken or dropped
   std::atomic<int> state;
   bool ok;           // the read gave the pixels, once done
   TileSwapPlace place;
   int32_t rowBytes;
   int32_t type;
-  uint8_t* pixels;
+  TilePage* page;    // the memory page read into
+  uint8_t* pixels;   // its address
   uint8_t* work;
   TileCodecState* codec;
+};
+
+// A stage to code or a fetch to read.
+struct TileJob {
+  TileStage* stage;
+  TileFetch* fetch;
+};
+
+// Jobs for pool threads in the order they were queued, gone through by as few pool threads as
+// keep up with them: a thread woken finds several jobs rather than one, and waking threads is
+// much of what handing work over costs.
+struct TileJobQueue {
+  std::mutex lock;
+  std::deque<TileJob> jobs;
+  int32_t work = 0;     // of the jobs queued
+  int32_t runners = 0;  // pool threads posted to go through the queue, not yet done
 };
 
 namespace {
 
 void FreeFetch(TileFetch* fetch) {
   if (!fetch) return;
-  MemFree(fetch->pixels);
   MemFree(fetch->work);
   TileCodecFree(fetch->codec);
   fetch->~TileFetch();
   MemFree(fetch);
 }
 
-TileFetch* NewFetch(CTileCache* cache, int32_t pageBytes, int32_t workBytes) {
+TileFetch* NewFetch(int32_t workBytes) {
   void* block = MemCalloc(1, sizeof(TileFetch));
   if (!block) return nullptr;
   auto* fetch = new (block) TileFetch();
-  fetch->cache = cache;
-  fetch->pixels = static_cast<uint8_t*>(MemAlloc(size_t(pageBytes)));
-  fetch->work = static_cast<uint8_t*>(MemCalloc(1, size_t(workBytes)));
+  fetch->work = static_cast<uint8_t*>(MemAlloc(size_t(workBytes)));
   fetch->codec = TileCodecCreate();
-  if (fetch->pixels && fetch->work && fetch->codec) return fetch;
+  if (fetch->work && fetch->codec) return fetch;
   FreeFetch(fetch);
   return nullptr;
 }
@@ -106,13 +128,12 @@ void FreeStage(TileStage* stage) {
 }
 
 // A stage with its buffers, or null when memory runs out.
-TileStage* NewStage(CTileCache* cache, int32_t pageBytes, int32_t workBytes) {
+TileStage* NewStage(int32_t pageBytes, int32_t workBytes) {
   auto* stage = static_cast<TileStage*>(MemCalloc(1, sizeof(TileStage)));
   if (!stage) return nullptr;
-  stage->cache = cache;
   stage->pixels = static_cast<uint8_t*>(MemAlloc(size_t(pageBytes)));
   stage->scratch = static_cast<uint8_t*>(MemAlloc(size_t(pageBytes)));
-  stage->work = static_cast<uint8_t*>(MemCalloc(1, size_t(workBytes)));
+  stage->work = static_cast<uint8_t*>(MemAlloc(size_t(workBytes)));
   stage->codec = TileCodecCreate();
   if (stage->pixels && stage->scratch && stage->work && stage->codec) return stage;
   FreeStage(stage);
@@ -150,11 +171,12 @@ TileEntry* AllocEntry(int32_t rowBytes, int32_t type) {
 
 }  // namespace
 
-CTileCache::CTileCache() { InitializeCriticalSection(&lock_); }
+CTileCache::CTileCache() : jobs_(new TileJobQueue) { InitializeCriticalSection(&lock_); }
 
 CTileCache::~CTileCache() {
   for (TileStage* stage : stages_) FreeStage(stage);
   for (TileFetch* fetch : fetches_) FreeFetch(fetch);
+  delete jobs_;
   delete swap_;
   delete memory_;
   DeleteCriticalSection(&lock_);
@@ -282,10 +304,34 @@ void CTileCache::UnlistOut(TileEntry* entry) {
                                                                             entry);
 }
 
+int CTileCache::FetchWindow() const {
+  const int64_t budgetPages = memory_->allowedBlocks() * memory_->blockBytes() / pageBytes_;
+  const int64_t byThreads = std::clamp(2 * (ImgWorkersCount() - 1), 1, kMostFetches);
+  return static_cast<int>(std::max<int64_t>(1, std::min(byThreads, budgetPages / 4)));
+}
+
+TilePage* CTileCache::PageForFetch() {
+  TilePage* page = memory_->AllocPage(0);
+  if (!page && !Evict(&page)) return nullptr;
+  page->owner = nullptr;
+  page->flags |= PAGE_PINNED;
+  return page;
+}
+
 void CTileCache::FetchAhead(TileEntry* from) {
-  const int count = std::clamp(ImgWorkersCount() - 1, 1, kMostFetches);
-  int slot = 0;
-  for (TileEntry* e = from; e && slot < count; e = e->outNext) {
+  const int window = FetchWindow();
+  TileFetch* free[kMostFetches];
+  int freeCount = 0;
+  for (int slot = 0; slot < window; ++slot) {
+    if (!fetches_[slot] && !(fetches_[slot] = NewFetch(swap_->workBytes()))) break;
+    TileFetch* f = fetches_[slot];
+    const int state = f->state.load(std::memory_order_acquire);
+    if (!f->entry && (state == FETCH_IDLE || state == FETCH_DONE)) free[freeCount++] = f;
+  }
+  // Reads are queued half a window at a time, so that a pool thread woken for them has several.
+  if (freeCount < std::max(1, window / 2)) return;
+  int used = 0;
+  for (TileEntry* e = from; e && used < freeCount; e = e->outNext) {
     // Only a coded page that holds the tile's pixels alone is read ahead: a raw page costs its
     // read only, and a staged tile is still in memory.
     const TilePage* swapped = e->swapPage;
@@ -294,28 +340,20 @@ void CTileCache::FetchAhead(TileEntry* from) {
         !(swapped->flags & PAGE_VALID) || swapped->pool == 0) {
       break;
     }
-    TileFetch* fetch = nullptr;
-    for (; slot < count && !fetch; ++slot) {
-      if (!fetches_[slot] &&
-          !(fetches_[slot] = NewFetch(this, pageBytes_, swap_->workBytes()))) {
-        return;
-      }
-      TileFetch* f = fetches_[slot];
-      const int state = f->state.load(std::memory_order_acquire);
-      if (!f->entry && (state == FETCH_IDLE || state == FETCH_DONE)) fetch = f;
-    }
-    if (!fetch) return;
+    TileFetch* fetch = free[used++];
+    if (!fetch->page && !(fetch->page = PageForFetch())) return;
+    fetch->pixels = memory_->PageAddress(fetch->page);
     fetch->entry = e;
     fetch->ok = false;
     fetch->place = swap_->PlaceOf(e->swapPage);
     fetch->rowBytes = e->rowBytes;
     fetch->type = e->type;
-    // Released: a run of this fetch's earlier use still queued may be the one that reads it.
+    // Released: the job of this fetch's earlier use, still queued, may be the one that reads it.
     fetch->state.store(FETCH_QUEUED, std::memory_order_release);
     // Compaction leaves a pinned page where it is while it is read.
     e->swapPage->flags |= PAGE_PINNED;
     e->fetch = fetch;
-    if (!ImgWorkersPost(RunFetch, fetch)) {
+    if (!QueueJob(nullptr, fetch)) {
       fetch->state.store(FETCH_IDLE, std::memory_order_relaxed);
       DropFetch(e);
       return;
@@ -323,35 +361,33 @@ void CTileCache::FetchAhead(TileEntry* from) {
   }
 }
 
-int CTileCache::RunFetch(int32_t, int32_t, void* data) {
-  auto* fetch = static_cast<TileFetch*>(data);
+void CTileCache::RunFetch(TileFetch* fetch) {
   int queued = FETCH_QUEUED;
   // A fetch dropped before it began is not read.
   if (fetch->state.compare_exchange_strong(queued, FETCH_RUNNING, std::memory_order_acquire)) {
-    fetch->ok = fetch->cache->swap_->ReadPlaced(fetch->place, fetch->pixels, fetch->rowBytes,
-                                                fetch->type, fetch->work, fetch->codec) != 0;
+    fetch->ok = swap_->ReadPlaced(fetch->place, fetch->pixels, fetch->rowBytes, fetch->type,
+                                  fetch->work, fetch->codec) != 0;
     fetch->state.store(FETCH_DONE, std::memory_order_release);
   }
-  return 0;
 }
 
-bool CTileCache::TakeFetched(TileEntry* entry, uint8_t* at) {
+TilePage* CTileCache::TakeFetched(TileEntry* entry, bool* filled) {
   TileFetch* fetch = entry->fetch;
   int state = FETCH_QUEUED;
-  bool taken = false;
-  // One not begun yet is dropped (the reader reads for itself); one running is waited for: it
-  // needs nothing of the cache.
+  *filled = false;
+  // One not begun yet is dropped (the reader reads into its page itself); one running is waited
+  // for: it needs nothing of the cache.
   if (!fetch->state.compare_exchange_strong(state, FETCH_DONE, std::memory_order_acquire)) {
-    while ((state = fetch->state.load(std::memory_order_acquire)) == FETCH_RUNNING) {
+    while (fetch->state.load(std::memory_order_acquire) == FETCH_RUNNING) {
       std::this_thread::yield();
     }
-    if (fetch->ok) {
-      std::memcpy(at, fetch->pixels, static_cast<size_t>(pageBytes_));
-      taken = true;
-    }
+    *filled = fetch->ok;
   }
+  TilePage* page = fetch->page;
+  fetch->page = nullptr;
   DropFetch(entry);
-  return taken;
+  page->flags &= ~PAGE_PINNED;
+  return page;
 }
 
 void CTileCache::DropFetch(TileEntry* entry) {
@@ -363,6 +399,72 @@ void CTileCache::DropFetch(TileEntry* entry) {
   fetch->entry = nullptr;
   entry->fetch = nullptr;
   if (entry->swapPage) entry->swapPage->flags &= ~PAGE_PINNED;
+  // The page goes back unless a pool thread still reads into it.
+  if (fetch->page && fetch->state.load(std::memory_order_acquire) != FETCH_RUNNING) {
+    memory_->FreePage(fetch->page);
+    fetch->page = nullptr;
+  }
+}
+
+TilePage* CTileCache::ReclaimFetchPage() {
+  for (TileFetch* fetch : fetches_) {
+    if (!fetch || !fetch->page) continue;
+    if (fetch->entry) DropFetch(fetch->entry);
+    // A read still running is waited for: it needs nothing of the cache.
+    while (fetch->state.load(std::memory_order_acquire) == FETCH_RUNNING) {
+      std::this_thread::yield();
+    }
+    TilePage* page = fetch->page;
+    fetch->page = nullptr;
+    if (!page) return memory_->AllocPage(0);
+    page->flags &= ~PAGE_PINNED;
+    return page;
+  }
+  return nullptr;
+}
+
+bool CTileCache::QueueJob(TileStage* stage, TileFetch* fetch) {
+  const int32_t most = std::clamp(ImgWorkersCount() - 1, 1, kMostStages);
+  bool post;
+  {
+    std::lock_guard<std::mutex> hold(jobs_->lock);
+    jobs_->jobs.push_back({stage, fetch});
+    jobs_->work += stage ? kCodeWork : kReadWork;
+    post = jobs_->runners < most &&
+           (jobs_->runners == 0 || jobs_->work > jobs_->runners * kWorkPerThread);
+    if (post) ++jobs_->runners;
+  }
+  if (!post || ImgWorkersPost(RunJobs, this)) return true;
+  std::lock_guard<std::mutex> hold(jobs_->lock);
+  // Another thread going through the queue takes the job; else nobody does, and the queue
+  // (emptied by the last thread before it went) holds this job alone: it is taken back.
+  if (--jobs_->runners > 0 || jobs_->jobs.empty()) return true;
+  jobs_->jobs.pop_back();
+  jobs_->work = 0;
+  return false;
+}
+
+int CTileCache::RunJobs(int32_t, int32_t, void* data) {
+  auto* cache = static_cast<CTileCache*>(data);
+  TileJobQueue* queue = cache->jobs_;
+  for (;;) {
+    TileJob job;
+    {
+      std::lock_guard<std::mutex> hold(queue->lock);
+      if (queue->jobs.empty()) {
+        --queue->runners;
+        return 0;
+      }
+      job = queue->jobs.front();
+      queue->jobs.pop_front();
+      queue->work -= job.stage ? kCodeWork : kReadWork;
+    }
+    if (job.stage) {
+      cache->CodeStage(job.stage);
+    } else {
+      cache->RunFetch(job.fetch);
+    }
+  }
 }
 
 bool CTileCache::Stage(TileEntry* victim) {
@@ -370,7 +472,7 @@ bool CTileCache::Stage(TileEntry* victim) {
   if (stageCount_ < 0) stageCount_ = std::clamp(ImgWorkersCount() - 1, 1, kMostStages);
   TileStage* stage = nullptr;
   for (int i = 0; i < stageCount_ && !stage; ++i) {
-    if (!stages_[i] && !(stages_[i] = NewStage(this, pageBytes_, swap_->workBytes()))) {
+    if (!stages_[i] && !(stages_[i] = NewStage(pageBytes_, swap_->workBytes()))) {
       return false;
     }
     if (!stages_[i]->inUse) stage = stages_[i];
@@ -383,7 +485,7 @@ bool CTileCache::Stage(TileEntry* victim) {
   stage->rowBytes = victim->rowBytes;
   stage->type = victim->type;
   victim->stage = stage;
-  if (ImgWorkersPost(CodeStage, stage)) return true;
+  if (QueueJob(stage, nullptr)) return true;
   victim->stage = nullptr;
   stage->entry = nullptr;
   stage->inUse = stage->running = false;
@@ -397,15 +499,11 @@ void CTileCache::Unstage(TileEntry* entry) {
   if (!stage->running) stage->inUse = false;
 }
 
-int CTileCache::CodeStage(int32_t, int32_t, void* data) {
-  auto* stage = static_cast<TileStage*>(data);
-  CTileCache* cache = stage->cache;
-  const int32_t pageBytes = cache->pageBytes_;
-  std::memcpy(stage->scratch, stage->pixels, static_cast<size_t>(pageBytes));
-  stage->code = TileSwapCodePage(stage->codec, stage->work, cache->swap_->workBytes(),
-                                 stage->scratch, stage->rowBytes, stage->type, pageBytes);
-  cache->FinishStage(stage);
-  return 0;
+void CTileCache::CodeStage(TileStage* stage) {
+  std::memcpy(stage->scratch, stage->pixels, static_cast<size_t>(pageBytes_));
+  stage->code = TileSwapCodePage(stage->codec, stage->work, swap_->workBytes(), stage->scratch,
+                                 stage->rowBytes, stage->type, pageBytes_);
+  FinishStage(stage);
 }
 
 void CTileCache::FinishStage(TileStage* stage) {
@@ -458,11 +556,11 @@ bool CTileCache::MakeResident(TileEntry* entry, bool zeroFresh) {
     entry->data = PageOf(entry);
     return true;
   }
-  TilePage* page = memory_->AllocPage(0);
-  if (!page && !Evict(&page)) {
-    if (entry->fetch) DropFetch(entry);
-    return false;
-  }
+  // A tile read ahead brings the page it was read into, its pixels in it once the read is done.
+  bool fetched = false;
+  TilePage* page = entry->fetch ? TakeFetched(entry, &fetched) : nullptr;
+  if (!page) page = memory_->AllocPage(0);
+  if (!page && !Evict(&page) && !(page = ReclaimFetchPage())) return false;
   TileEntry* after = entry->outNext;
   UnlistOut(entry);
   page->owner = entry;
@@ -475,7 +573,6 @@ bool CTileCache::MakeResident(TileEntry* entry, bool zeroFresh) {
     Unstage(entry);
     entry->flags |= TILE_CHANGED;
   } else if (entry->swapPage && (entry->swapPage->flags & PAGE_VALID)) {
-    const bool fetched = entry->fetch && TakeFetched(entry, at);
     if (!fetched && !swap_->ReadPage(entry->swapPage, at, entry->rowBytes, entry->type)) {
       entry->memoryPage = nullptr;
       memory_->FreePage(page);
@@ -488,7 +585,6 @@ bool CTileCache::MakeResident(TileEntry* entry, bool zeroFresh) {
     // A tile that never held data reads as zero, never as another tile's old pixels.
     std::memset(at, 0, static_cast<size_t>(pageBytes_));
   }
-  DropFetch(entry);
   page->flags |= PAGE_VALID;
   entry->data = at;
   return true;

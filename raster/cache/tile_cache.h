@@ -2,7 +2,7 @@
 // of the memory store under the budget, writes tiles that must leave memory to the swap store
 // (coded when that is asked for, then by pool threads while the thread that evicted them goes
 // on), reads them back on their next lock (the tiles that left memory after one read from the
-// swap store read ahead by pool threads), keeps tiles of one colour as a colour alone, shares
+// swap store read ahead by pool threads into pages of their own), keeps tiles of one colour as a colour alone, shares
 // tiles between images copy on write and loads tiles of documents being opened from their
 // source on first use. One re-entrant lock guards every call, since background jobs and the GUI
 // thread work on the same tiles.
@@ -18,6 +18,7 @@ class CTileMemoryStore;
 class CTileSwapStore;
 struct TileEntry;
 struct TileFetch;
+struct TileJobQueue;
 struct TilePage;
 struct TileStage;
 
@@ -111,17 +112,22 @@ class CTileCache : public CFwObject {
   bool Stage(TileEntry* victim);
   void Unstage(TileEntry* entry);
   void FinishStage(TileStage* stage);
-  static int CodeStage(int32_t index, int32_t worker, void* stage);
+  void CodeStage(TileStage* stage);
   bool LoadFromSource(TileEntry* entry);
   bool ExpandSolid(TileEntry* entry);
   TileEntry* MakePrivate(TileEntry* shared);
   TileEntry* LockLocked(TileEntry* entry, int mode);
   void ListOut(TileEntry* entry);
   void UnlistOut(TileEntry* entry);
+  int FetchWindow() const;
   void FetchAhead(TileEntry* from);
-  bool TakeFetched(TileEntry* entry, uint8_t* at);
+  TilePage* PageForFetch();
+  TilePage* TakeFetched(TileEntry* entry, bool* filled);
   void DropFetch(TileEntry* entry);
-  static int RunFetch(int32_t index, int32_t worker, void* fetch);
+  TilePage* ReclaimFetchPage();
+  void RunFetch(TileFetch* fetch);
+  bool QueueJob(TileStage* stage, TileFetch* fetch);
+  static int RunJobs(int32_t index, int32_t worker, void* cache);
 
   CTileMemoryStore* memory_ = nullptr;  // pages of tile data in memory, under the budget
   CTileSwapStore* swap_ = nullptr;      // pages of tiles that had to leave memory
@@ -132,17 +138,20 @@ class CTileCache : public CFwObject {
   int32_t pageBytes_ = 0;               // bytes of one page in both stores
   // Evicted tiles coded by pool threads while the thread that needed the page goes on; made
   // when first needed, up to one a pool thread and at most kMostStages.
-  static constexpr int kMostStages = 8;
+  static constexpr int kMostStages = 16;
   TileStage* stages_[kMostStages] = {};
   int stageCount_ = -1;  // not yet decided
   bool stagingStopped_ = false;  // a staged write failed: evictions write for themselves
   // Tiles out of memory in the order they left it, which is mostly the order they are read
   // back in; a coded tile read from the swap store has the next few behind it read and decoded
-  // ahead by pool threads, up to one a pool thread and at most kMostFetches.
+  // ahead by pool threads, each into a memory page of its own that the tile takes when it is
+  // locked: up to two a pool thread, at most kMostFetches and a quarter of the budget's pages.
   TileEntry* outHead_ = nullptr;
   TileEntry* outTail_ = nullptr;
-  static constexpr int kMostFetches = 8;
+  static constexpr int kMostFetches = 16;
   TileFetch* fetches_[kMostFetches] = {};
+  // Stages to code and fetches to read, taken by pool threads in the order they were queued.
+  TileJobQueue* jobs_ = nullptr;
 };
 
 extern CTileCache* g_tileCache;

@@ -490,6 +490,24 @@ void UnpackFields(uint8_t* out, const BitPeeker& bits, int64_t pos, int n) {
   for (; k < n; ++k, bytes >>= 8) out[k] = static_cast<uint8_t>(bytes);
 }
 
+// UnpackFields for a block with at least `room` bytes of output from its start: whole words
+// are stored, their bytes beyond the block written over by the blocks after it, while the last
+// word fits in the room (else the block is written exactly).
+template <int B>
+void UnpackFieldsInRoom(uint8_t* out, const BitPeeker& bits, int64_t pos, int n, int32_t room) {
+  constexpr int kChunk = B == 8 ? 7 : 8;
+  if ((n - 1) / kChunk * kChunk + 8 > room) {
+    UnpackFields<B>(out, bits, pos, n);
+    return;
+  }
+  for (int k = 0; k < n; k += kChunk, pos += kChunk * B) {
+    const uint64_t word = bits.Peek(pos);
+    uint64_t bytes = word;
+    if constexpr (B < 8) bytes = SpreadFields<B>(word);
+    std::memcpy(out + k, &bytes, 8);
+  }
+}
+
 using UnpackFn = void (*)(uint8_t*, const BitPeeker&, int64_t, int);
 constexpr UnpackFn kUnpack[9] = {nullptr,          nullptr,          &UnpackFields<2>,
                                  &UnpackFields<3>, &UnpackFields<4>, &UnpackFields<5>,
@@ -522,14 +540,16 @@ int TileDeltaUnpack(uint8_t* out, const uint8_t* coded, int32_t codedLength, int
       kUnpack[fieldBits](out + at, bits, pos, static_cast<int>(std::min<int64_t>(written, present)));
       return 0;
     }
+    // Bytes past the block are written over by the blocks after it, as they all fit.
+    const int32_t room = length - at;
     switch (fieldBits) {
-      case 2: UnpackFields<2>(out + at, bits, pos, written); break;
-      case 3: UnpackFields<3>(out + at, bits, pos, written); break;
-      case 4: UnpackFields<4>(out + at, bits, pos, written); break;
-      case 5: UnpackFields<5>(out + at, bits, pos, written); break;
-      case 6: UnpackFields<6>(out + at, bits, pos, written); break;
-      case 7: UnpackFields<7>(out + at, bits, pos, written); break;
-      default: UnpackFields<8>(out + at, bits, pos, written); break;
+      case 2: UnpackFieldsInRoom<2>(out + at, bits, pos, written, room); break;
+      case 3: UnpackFieldsInRoom<3>(out + at, bits, pos, written, room); break;
+      case 4: UnpackFieldsInRoom<4>(out + at, bits, pos, written, room); break;
+      case 5: UnpackFieldsInRoom<5>(out + at, bits, pos, written, room); break;
+      case 6: UnpackFieldsInRoom<6>(out + at, bits, pos, written, room); break;
+      case 7: UnpackFieldsInRoom<7>(out + at, bits, pos, written, room); break;
+      default: UnpackFieldsInRoom<8>(out + at, bits, pos, written, room); break;
     }
     at += written;
     pos += blockBits;

@@ -536,11 +536,12 @@ TEST_F(TileCacheTest, EvictedTilesWaitForAPoolThreadAndLoseNothing) {
 }
 
 // A coded tile read back from the swap store has the tiles that left memory after it read and
-// decoded ahead by pool threads. With the pool held, those reads wait: a tile written, an image
-// freed and the swap files compacted meanwhile lose nothing, and a tile whose read has not begun
-// reads for itself. Once the pool goes on, a tile read ahead takes its pixels from there.
+// decoded ahead by pool threads, each into a memory page of its own. With the pool held, those
+// reads wait: a tile written, an image freed and the swap files compacted meanwhile lose
+// nothing, and a tile whose read has not begun reads into its page for itself. Once the pool
+// goes on, a tile read ahead takes the page read into, and every tile holds its pixels.
 TEST_F(TileCacheTest, TilesAreReadAheadInTheOrderTheyLeftAndLoseNothing) {
-  ImgWorkersSetCount(4);  // three reads ahead
+  ImgWorkersSetCount(2);  // two reads ahead
   ASSERT_TRUE(Start(kOneBlock));
   auto seed = [](int r) { return uint32_t(3 * r + 1); };  // ramps: coded, never one colour
   ImageHeader* kept = GreyColumn(30);
@@ -556,14 +557,14 @@ TEST_F(TileCacheTest, TilesAreReadAheadInTheOrderTheyLeftAndLoseNothing) {
     EXPECT_TRUE(TileHolds(TileOf(kept, 0, 0), seed(0)));
     EXPECT_NE(fetch(freed, 0), nullptr);
     EXPECT_NE(fetch(kept, 1), nullptr);
-    EXPECT_NE(fetch(freed, 1), nullptr);
-    EXPECT_EQ(fetch(kept, 2), nullptr);
+    EXPECT_EQ(fetch(freed, 1), nullptr);
     ASSERT_TRUE(WriteTile(TileOf(kept, 0, 1), seed(100)));
     EXPECT_EQ(fetch(kept, 1), nullptr);
     ImgFree(freed);
     // The pages read ahead stay where they are while the others move into the holes.
     EXPECT_TRUE(TileHolds(TileOf(kept, 0, 2), seed(2)));
     EXPECT_NE(fetch(kept, 3), nullptr);
+    EXPECT_NE(fetch(kept, 4), nullptr);
     EXPECT_EQ(TileCacheTrim(), 1);
   }
   EXPECT_NE(fetch(kept, 3), nullptr);
@@ -573,6 +574,45 @@ TEST_F(TileCacheTest, TilesAreReadAheadInTheOrderTheyLeftAndLoseNothing) {
     EXPECT_TRUE(TileHolds(TileOf(kept, 0, r), r == 1 ? seed(100) : seed(r))) << r;
   }
   ImgFree(kept);
+  ImgWorkersSetCount(0);
+}
+
+// Pages read ahead into are the budget's: a lock that finds every other page locked takes one
+// whose read has not begun, and fails only once none is left; nothing is lost.
+TEST_F(TileCacheTest, ALockShortOfPagesTakesThePagesOfReadsAhead) {
+  ImgWorkersSetCount(2);  // two reads ahead
+  ASSERT_TRUE(Start(kOneBlock));
+  auto seed = [](int r) { return uint32_t(3 * r + 1); };  // ramps: coded, never one colour
+  ImageHeader* image = GreyColumn(30);
+  for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(image, 0, r), seed(r)));
+  ImgWorkersDrain();
+  const auto fetch = [&](int r) { return TileOf(image, 0, r)->entry->fetch; };
+  {
+    HeldPool held;
+    ASSERT_TRUE(TileHolds(TileOf(image, 0, 0), seed(0)));
+    ASSERT_NE(fetch(1), nullptr);
+    ASSERT_NE(fetch(2), nullptr);
+    // Tile 0 and the 17 tiles still in memory take every page but the two read into.
+    std::vector<TileRec*> locked;
+    for (int r = 0; r < 30; ++r) {
+      TileRec* tile = TileOf(image, 0, r);
+      if (r == 0 || tile->entry->memoryPage) {
+        ASSERT_TRUE(TileLockForRead(tile)) << r;
+        locked.push_back(tile);
+      }
+    }
+    ASSERT_EQ(locked.size(), 18u);
+    for (int r : {5, 6}) {
+      ASSERT_TRUE(TileLockForRead(TileOf(image, 0, r))) << r;
+      locked.push_back(TileOf(image, 0, r));
+    }
+    EXPECT_EQ(fetch(1), nullptr);
+    EXPECT_EQ(fetch(2), nullptr);
+    EXPECT_EQ(TileLockForRead(TileOf(image, 0, 7)), 0) << "no page is left";
+    for (TileRec* tile : locked) TileUnlock(tile);
+  }
+  for (int r = 0; r < 30; ++r) EXPECT_TRUE(TileHolds(TileOf(image, 0, r), seed(r))) << r;
+  ImgFree(image);
   ImgWorkersSetCount(0);
 }
 
