@@ -35,6 +35,12 @@ ImageHeader* GreyColumn(int tiles) {
 
 TileRec* TileOf(ImageHeader* image, int column, int row) { return &image->tileRows[row][column]; }
 
+// The seed of the ramp written into row r's tile: coded, never one colour.
+uint32_t RampSeed(int r) { return uint32_t(3 * r + 1); }
+
+// The read ahead of row r's tile of a one-column image, null when none is under way.
+auto FetchOf(ImageHeader* image, int r) { return TileOf(image, 0, r)->entry->fetch; }
+
 // Pixels of kind `seed % 3`: noise (stored raw), a ramp (coded) or one colour (solid).
 void Pattern(uint8_t* page, uint32_t seed) {
   std::mt19937 rng(seed);
@@ -156,7 +162,7 @@ TEST_F(TileCacheTest, OneBlockBudgetFailsWhenAllIsLockedAndEvictsLeastRecentlyUn
   ASSERT_NE(image, nullptr);
   for (int r = 0; r < 20; ++r) {
     ASSERT_TRUE(TileLockForWrite(TileOf(image, 0, r)));
-    Pattern(TileOf(image, 0, r)->data, 3 * r + 1);
+    Pattern(TileOf(image, 0, r)->data, RampSeed(r));
   }
   TileRec* extra = TileOf(image, 0, 20);
   EXPECT_EQ(TileLockForWrite(extra), 0) << "every page is locked";
@@ -178,7 +184,7 @@ TEST_F(TileCacheTest, OneBlockBudgetFailsWhenAllIsLockedAndEvictsLeastRecentlyUn
   for (int r = 0; r < 22; ++r) {
     if (r != 7 && r != 3 && r != 12) TileUnlock(TileOf(image, 0, r));
   }
-  for (int r = 0; r < 20; ++r) EXPECT_TRUE(TileHolds(TileOf(image, 0, r), 3 * r + 1)) << r;
+  for (int r = 0; r < 20; ++r) EXPECT_TRUE(TileHolds(TileOf(image, 0, r), RampSeed(r))) << r;
   EXPECT_TRUE(TileHolds(extra, 61));
   EXPECT_TRUE(TileHolds(TileOf(image, 0, 21), 64));
   ImgFree(image);
@@ -217,11 +223,11 @@ TEST_F(TileCacheTest, CompactionKeepsTheTilesWhosePagesMove) {
     ImageHeader* second = GreyColumn(30);
     // Ramps (coded) and noise (raw), never one colour, all swapped out by the second image.
     auto seed = [](int r) { return uint32_t(3 * r + (r % 2)); };
-    for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(first, 0, r), seed(r)));
-    for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(second, 0, r), seed(r + 30)));
+    for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(first, 0, r), RampSeed(r)));
+    for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(second, 0, r), RampSeed(r + 30)));
     ImgFree(first);  // holes at the front of the swap files
     EXPECT_EQ(TileCacheTrim(), 1);
-    for (int r = 0; r < 30; ++r) EXPECT_TRUE(TileHolds(TileOf(second, 0, r), seed(r + 30))) << r;
+    for (int r = 0; r < 30; ++r) EXPECT_TRUE(TileHolds(TileOf(second, 0, r), RampSeed(r + 30))) << r;
     ImgFree(second);
     TileCacheStop();
     started_ = false;
@@ -492,23 +498,22 @@ class HeldPool {
 TEST_F(TileCacheTest, EvictedTilesWaitForAPoolThreadAndLoseNothing) {
   ImgWorkersSetCount(2);
   ASSERT_TRUE(Start(kOneBlock));
-  auto seed = [](int r) { return uint32_t(3 * r + 1); };  // ramps: coded, never one colour
   ImageHeader* image = GreyColumn(24);
   {
     // Freed while it waits: the tile is simply gone.
     HeldPool held;
     ImageHeader* first = GreyColumn(1);
     ASSERT_TRUE(WriteTile(TileOf(first, 0, 0), 5));
-    for (int r = 0; r < 20; ++r) ASSERT_TRUE(WriteTile(TileOf(image, 0, r), seed(r)));
+    for (int r = 0; r < 20; ++r) ASSERT_TRUE(WriteTile(TileOf(image, 0, r), RampSeed(r)));
     ASSERT_NE(TileOf(first, 0, 0)->entry->stage, nullptr);
     ImgFree(first);
   }
   HeldPool held;
-  ASSERT_TRUE(WriteTile(TileOf(image, 0, 20), seed(20)));
+  ASSERT_TRUE(WriteTile(TileOf(image, 0, 20), RampSeed(20)));
   TileEntry* waiting = TileOf(image, 0, 0)->entry;
   ASSERT_EQ(waiting->memoryPage, nullptr);
   ASSERT_NE(waiting->stage, nullptr);
-  ASSERT_TRUE(WriteTile(TileOf(image, 0, 21), seed(21)));
+  ASSERT_TRUE(WriteTile(TileOf(image, 0, 21), RampSeed(21)));
   EXPECT_EQ(TileOf(image, 0, 1)->entry->stage, nullptr) << "the one stage was taken";
   EXPECT_NE(TileOf(image, 0, 1)->entry->swapPage, nullptr);
 
@@ -522,15 +527,15 @@ TEST_F(TileCacheTest, EvictedTilesWaitForAPoolThreadAndLoseNothing) {
                        TileFormKind(form.data())),
             0);
   TilePredict(back.data(), 256, IMG_GRAY8, kPage, TileFormMode(form.data()));
-  Pattern(want.data(), seed(0));
+  Pattern(want.data(), RampSeed(0));
   EXPECT_EQ(back, want);
   TileCodecFree(codec);
   // Locked again, it takes its pixels back from beside the swap store.
-  EXPECT_TRUE(TileHolds(TileOf(image, 0, 0), seed(0)));
+  EXPECT_TRUE(TileHolds(TileOf(image, 0, 0), RampSeed(0)));
   EXPECT_EQ(waiting->stage, nullptr);
 
   held.Release();
-  for (int r = 0; r < 22; ++r) EXPECT_TRUE(TileHolds(TileOf(image, 0, r), seed(r))) << r;
+  for (int r = 0; r < 22; ++r) EXPECT_TRUE(TileHolds(TileOf(image, 0, r), RampSeed(r))) << r;
   ImgFree(image);
   ImgWorkersSetCount(0);
 }
@@ -543,35 +548,33 @@ TEST_F(TileCacheTest, EvictedTilesWaitForAPoolThreadAndLoseNothing) {
 TEST_F(TileCacheTest, TilesAreReadAheadInTheOrderTheyLeftAndLoseNothing) {
   ImgWorkersSetCount(2);  // two reads ahead
   ASSERT_TRUE(Start(kOneBlock));
-  auto seed = [](int r) { return uint32_t(3 * r + 1); };  // ramps: coded, never one colour
   ImageHeader* kept = GreyColumn(30);
   ImageHeader* freed = GreyColumn(30);
   for (int r = 0; r < 30; ++r) {
-    ASSERT_TRUE(WriteTile(TileOf(kept, 0, r), seed(r)));
-    ASSERT_TRUE(WriteTile(TileOf(freed, 0, r), seed(r + 30)));
+    ASSERT_TRUE(WriteTile(TileOf(kept, 0, r), RampSeed(r)));
+    ASSERT_TRUE(WriteTile(TileOf(freed, 0, r), RampSeed(r + 30)));
   }
   ImgWorkersDrain();
-  const auto fetch = [](ImageHeader* image, int r) { return TileOf(image, 0, r)->entry->fetch; };
   {
     HeldPool held;
-    EXPECT_TRUE(TileHolds(TileOf(kept, 0, 0), seed(0)));
-    EXPECT_NE(fetch(freed, 0), nullptr);
-    EXPECT_NE(fetch(kept, 1), nullptr);
-    EXPECT_EQ(fetch(freed, 1), nullptr);
-    ASSERT_TRUE(WriteTile(TileOf(kept, 0, 1), seed(100)));
-    EXPECT_EQ(fetch(kept, 1), nullptr);
+    EXPECT_TRUE(TileHolds(TileOf(kept, 0, 0), RampSeed(0)));
+    EXPECT_NE(FetchOf(freed, 0), nullptr);
+    EXPECT_NE(FetchOf(kept, 1), nullptr);
+    EXPECT_EQ(FetchOf(freed, 1), nullptr);
+    ASSERT_TRUE(WriteTile(TileOf(kept, 0, 1), RampSeed(100)));
+    EXPECT_EQ(FetchOf(kept, 1), nullptr);
     ImgFree(freed);
     // The pages read ahead stay where they are while the others move into the holes.
-    EXPECT_TRUE(TileHolds(TileOf(kept, 0, 2), seed(2)));
-    EXPECT_NE(fetch(kept, 3), nullptr);
-    EXPECT_NE(fetch(kept, 4), nullptr);
+    EXPECT_TRUE(TileHolds(TileOf(kept, 0, 2), RampSeed(2)));
+    EXPECT_NE(FetchOf(kept, 3), nullptr);
+    EXPECT_NE(FetchOf(kept, 4), nullptr);
     EXPECT_EQ(TileCacheTrim(), 1);
   }
-  EXPECT_NE(fetch(kept, 3), nullptr);
-  EXPECT_TRUE(TileHolds(TileOf(kept, 0, 3), seed(3)));
-  EXPECT_EQ(fetch(kept, 3), nullptr);
+  EXPECT_NE(FetchOf(kept, 3), nullptr);
+  EXPECT_TRUE(TileHolds(TileOf(kept, 0, 3), RampSeed(3)));
+  EXPECT_EQ(FetchOf(kept, 3), nullptr);
   for (int r = 0; r < 30; ++r) {
-    EXPECT_TRUE(TileHolds(TileOf(kept, 0, r), r == 1 ? seed(100) : seed(r))) << r;
+    EXPECT_TRUE(TileHolds(TileOf(kept, 0, r), r == 1 ? RampSeed(100) : RampSeed(r))) << r;
   }
   ImgFree(kept);
   ImgWorkersSetCount(0);
@@ -582,16 +585,14 @@ TEST_F(TileCacheTest, TilesAreReadAheadInTheOrderTheyLeftAndLoseNothing) {
 TEST_F(TileCacheTest, ALockShortOfPagesTakesThePagesOfReadsAhead) {
   ImgWorkersSetCount(2);  // two reads ahead
   ASSERT_TRUE(Start(kOneBlock));
-  auto seed = [](int r) { return uint32_t(3 * r + 1); };  // ramps: coded, never one colour
   ImageHeader* image = GreyColumn(30);
-  for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(image, 0, r), seed(r)));
+  for (int r = 0; r < 30; ++r) ASSERT_TRUE(WriteTile(TileOf(image, 0, r), RampSeed(r)));
   ImgWorkersDrain();
-  const auto fetch = [&](int r) { return TileOf(image, 0, r)->entry->fetch; };
   {
     HeldPool held;
-    ASSERT_TRUE(TileHolds(TileOf(image, 0, 0), seed(0)));
-    ASSERT_NE(fetch(1), nullptr);
-    ASSERT_NE(fetch(2), nullptr);
+    ASSERT_TRUE(TileHolds(TileOf(image, 0, 0), RampSeed(0)));
+    ASSERT_NE(FetchOf(image, 1), nullptr);
+    ASSERT_NE(FetchOf(image, 2), nullptr);
     // Tile 0 and the 17 tiles still in memory take every page but the two read into.
     std::vector<TileRec*> locked;
     for (int r = 0; r < 30; ++r) {
@@ -606,12 +607,12 @@ TEST_F(TileCacheTest, ALockShortOfPagesTakesThePagesOfReadsAhead) {
       ASSERT_TRUE(TileLockForRead(TileOf(image, 0, r))) << r;
       locked.push_back(TileOf(image, 0, r));
     }
-    EXPECT_EQ(fetch(1), nullptr);
-    EXPECT_EQ(fetch(2), nullptr);
+    EXPECT_EQ(FetchOf(image, 1), nullptr);
+    EXPECT_EQ(FetchOf(image, 2), nullptr);
     EXPECT_EQ(TileLockForRead(TileOf(image, 0, 7)), 0) << "no page is left";
     for (TileRec* tile : locked) TileUnlock(tile);
   }
-  for (int r = 0; r < 30; ++r) EXPECT_TRUE(TileHolds(TileOf(image, 0, r), seed(r))) << r;
+  for (int r = 0; r < 30; ++r) EXPECT_TRUE(TileHolds(TileOf(image, 0, r), RampSeed(r))) << r;
   ImgFree(image);
   ImgWorkersSetCount(0);
 }
