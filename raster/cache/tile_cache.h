@@ -2,10 +2,10 @@
 // of the memory store under the budget, writes tiles that must leave memory to the swap store
 // (coded when that is asked for, then by pool threads while the thread that evicted them goes
 // on), reads them back on their next lock (the tiles that left memory after one read from the
-// swap store read ahead by pool threads into pages of their own), keeps tiles of one colour as a colour alone, shares
-// tiles between images copy on write and loads tiles of documents being opened from their
-// source on first use. One re-entrant lock guards every call, since background jobs and the GUI
-// thread work on the same tiles.
+// swap store read ahead by pool threads into pages of their own), keeps tiles of one colour as
+// a colour alone, shares tiles between images copy on write and loads tiles of documents being
+// opened from their source on first use. One re-entrant lock guards every call, since
+// background jobs and the GUI thread work on the same tiles.
 #pragma once
 #include <cstdint>
 
