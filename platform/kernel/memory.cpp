@@ -29,10 +29,12 @@ SIZE_T RoundUp(SIZE_T value, SIZE_T unit) { return (value + unit - 1) / unit * u
 // ---- Virtual regions ----
 
 // A reserved region with the state of each page: 0 reserved, else the protection committed.
+// `pinUnit` is the unit pinning works in: the page, or the large page of a large-page region.
 struct Region {
   SIZE_T size;
   DWORD allocationProtect;
   std::vector<uint8_t> pages;
+  SIZE_T pinUnit;
 };
 
 std::mutex g_regionLock;
@@ -63,25 +65,28 @@ std::map<uintptr_t, Region>::iterator FindRegion(uintptr_t address) {
   return it;
 }
 
-LPVOID Reserve(SIZE_T size, DWORD protect) {
+// Reserves a region on a boundary of `alignment` (64 KB, or a large page for large-page
+// regions, which pin in that unit).
+LPVOID Reserve(SIZE_T size, DWORD protect, SIZE_T alignment) {
   SIZE_T reserved = RoundUp(size, GRANULARITY);
-  if (reserved < size) {
+  if (reserved < size || reserved > SIZE_MAX - alignment) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  // Map one granule more than asked and trim, so the base falls on a 64 KB boundary.
-  SIZE_T span = reserved + GRANULARITY;
+  // Map one alignment unit more than asked and trim, so the base falls on its boundary.
+  SIZE_T span = reserved + alignment;
   void* raw = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (raw == MAP_FAILED) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   uintptr_t start = (uintptr_t)raw;
-  uintptr_t base = RoundUp(start, GRANULARITY);
+  uintptr_t base = RoundUp(start, alignment);
   if (base > start) munmap(raw, base - start);
   uintptr_t end = start + span;
   if (end > base + reserved) munmap((void*)(base + reserved), end - (base + reserved));
-  Region region{reserved, protect, std::vector<uint8_t>(reserved / PageSize(), 0)};
+  const SIZE_T pinUnit = alignment > GRANULARITY ? alignment : PageSize();
+  Region region{reserved, protect, std::vector<uint8_t>(reserved / PageSize(), 0), pinUnit};
   g_regions.emplace(base, std::move(region));
   return (LPVOID)base;
 }
@@ -204,17 +209,38 @@ bool CgroupLimit(uint64_t* bytes) {
 
 }  // namespace
 
+SIZE_T GetLargePageMinimum() {
+  // The system's large pages are its transparent huge pages, asked for region by region.
+  static const SIZE_T size = [] {
+    unsigned long long bytes = 0;
+    if (FILE* f = fopen("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size", "r")) {
+      if (fscanf(f, "%llu", &bytes) != 1) bytes = 0;
+      fclose(f);
+    }
+    // Only a size the regions' 64 KB units divide can serve.
+    return bytes % GRANULARITY == 0 ? (SIZE_T)bytes : 0;
+  }();
+  return size;
+}
+
 LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD type, DWORD protect) {
-  type &= ~(DWORD)MEM_TOP_DOWN;
+  const bool large = type & MEM_LARGE_PAGES;
+  type &= ~(DWORD)(MEM_TOP_DOWN | MEM_LARGE_PAGES);
   if (size == 0 || !ValidProtect(protect) || (type & ~(DWORD)(MEM_COMMIT | MEM_RESERVE)) ||
       !type) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const SIZE_T largePage = GetLargePageMinimum();
+  if (large && (address || type != (MEM_COMMIT | MEM_RESERVE) || largePage == 0 ||
+                size % largePage != 0)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   std::lock_guard<std::mutex> guard(g_regionLock);
   if (!address) {
     // Reserve, and commit the start when asked (MEM_COMMIT alone reserves too).
-    LPVOID base = Reserve(size, protect);
+    LPVOID base = Reserve(size, protect, large ? largePage : GRANULARITY);
     if (!base || !(type & MEM_COMMIT)) return base;
     auto it = g_regions.find((uintptr_t)base);
     if (!Commit(it->second, it->first, (uintptr_t)base, size, protect)) {
@@ -222,6 +248,8 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD type, DWORD protect) {
       g_regions.erase(it);
       return nullptr;
     }
+    // A refusal leaves the region in small pages, which serve alike.
+    if (large) madvise(base, size, MADV_HUGEPAGE);
     return base;
   }
   auto it = FindRegion((uintptr_t)address);
@@ -302,7 +330,9 @@ SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* info, SIZE_T leng
 }
 
 namespace {
-bool AllCommitted(LPVOID address, SIZE_T size) {
+// The range to pin or unpin for [address, address + size): its pages widened to the region's
+// pinning unit. False when a page of the range is not committed.
+bool PinRange(LPVOID address, SIZE_T size, uintptr_t* pinFirst, uintptr_t* pinLast) {
   uintptr_t first = (uintptr_t)address / PageSize() * PageSize();
   uintptr_t last = RoundUp((uintptr_t)address + size, PageSize());
   std::lock_guard<std::mutex> guard(g_regionLock);
@@ -310,25 +340,31 @@ bool AllCommitted(LPVOID address, SIZE_T size) {
   if (it == g_regions.end() || size == 0 || last > it->first + it->second.size) return false;
   for (uintptr_t p = first; p < last; p += PageSize())
     if (!it->second.pages[(p - it->first) / PageSize()]) return false;
+  // Regions start on a boundary of their unit and span whole units.
+  const SIZE_T unit = it->second.pinUnit;
+  *pinFirst = first / unit * unit;
+  *pinLast = RoundUp(last, unit);
   return true;
 }
 }  // namespace
 
 BOOL VirtualLock(LPVOID address, SIZE_T size) {
-  if (!AllCommitted(address, size)) {
+  uintptr_t first, last;
+  if (!PinRange(address, size, &first, &last)) {
     SetLastError(ERROR_NOACCESS);
     return FALSE;
   }
-  mlock(address, size);  // the locked-memory limit may refuse; the pages stay usable
+  mlock((void*)first, last - first);  // the locked-memory limit may refuse; the pages stay usable
   return TRUE;
 }
 
 BOOL VirtualUnlock(LPVOID address, SIZE_T size) {
-  if (!AllCommitted(address, size)) {
+  uintptr_t first, last;
+  if (!PinRange(address, size, &first, &last)) {
     SetLastError(ERROR_NOACCESS);
     return FALSE;
   }
-  munlock(address, size);
+  munlock((void*)first, last - first);
   return TRUE;
 }
 

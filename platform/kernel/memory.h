@@ -1,5 +1,5 @@
 // Memory from the system: virtual regions (reserved in 64 KB units, committed and decommitted
-// in pages, answered by VirtualQuery from the layer's own region table), the process heap,
+// in pages or taken whole in large pages, answered by VirtualQuery from the layer's own region table), the process heap,
 // global blocks behind 32-bit handles (movable ones keep their handle when they move), and
 // the memory status with a test hook for the figures it reports.
 #pragma once
@@ -13,6 +13,7 @@
 #define MEM_FREE 0x10000
 #define MEM_PRIVATE 0x20000
 #define MEM_TOP_DOWN 0x100000
+#define MEM_LARGE_PAGES 0x20000000
 
 #define PAGE_NOACCESS 0x01
 #define PAGE_READONLY 0x02
@@ -33,7 +34,13 @@ struct MEMORY_BASIC_INFORMATION {
 // Reserving (address null) rounds the size up to 64 KB and returns a base on a 64 KB boundary;
 // committing needs an address inside a reserved region (or MEM_RESERVE with it) and works on
 // whole pages; newly committed pages read as zero. MEM_TOP_DOWN is accepted and ignored.
+// MEM_LARGE_PAGES reserves and commits at once (both flags, address null) a size that is a
+// multiple of GetLargePageMinimum(), on a boundary of it, and asks the system to back it with
+// large pages as they are first touched; where the system has none to give, the pages are
+// small, silently.
 LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD type, DWORD protect);
+// The size of a large page, 0 when the system offers none.
+SIZE_T GetLargePageMinimum();
 // MEM_DECOMMIT of whole pages (size 0: to the end of the region), or MEM_RELEASE of a whole
 // region given by its base with size 0.
 BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD type);
@@ -42,7 +49,9 @@ BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD type);
 // the mapping), unmapped addresses as MEM_FREE. Returns the bytes written, 0 on error.
 SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* info, SIZE_T length);
 // Pins committed pages in memory as far as the system allows; a refusal of the system (the
-// locked-memory limit) still answers TRUE. FALSE only for pages that are not committed.
+// locked-memory limit) still answers TRUE. FALSE only for pages that are not committed. In a
+// region of large pages the whole large pages the range touches are pinned and unpinned, so
+// that pinning part of one does not break it into small pages.
 BOOL VirtualLock(LPVOID address, SIZE_T size);
 BOOL VirtualUnlock(LPVOID address, SIZE_T size);
 

@@ -1,6 +1,7 @@
 #include "raster/cache/page_store.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "platform/kernel/memory.h"
 
@@ -9,6 +10,17 @@ namespace {
 constexpr int64_t kReservedBytes = 10000000;  // physical memory left to the system
 constexpr int64_t kSmallMachineBase = 2000000;
 constexpr int64_t kLeastBudget = 1000000;
+// Blocks of whole 64 KB pages fill whole large pages of 2 MB in at most 32 blocks.
+constexpr int64_t kMostSpanBlocks = 32;
+
+// The fewest blocks that end on a large page boundary, or 0 when there are no large pages or
+// it would take more than kMostSpanBlocks.
+int64_t SpanBlocks(int64_t blockBytes) {
+  const int64_t largePage = static_cast<int64_t>(GetLargePageMinimum());
+  if (largePage <= 0 || blockBytes <= 0) return 0;
+  const int64_t blocks = largePage / std::gcd(blockBytes, largePage);
+  return blocks <= kMostSpanBlocks ? blocks : 0;
+}
 
 }  // namespace
 
@@ -161,19 +173,55 @@ CTileMemoryStore::CTileMemoryStore(int memoryPercent, int32_t pageBytes, int32_t
   budgetBytes_ = std::max(kLeastBudget, base * memoryPercent / 100);
   allowedBlocks_ = blockBytes_ > 0 ? (budgetBytes_ + blockBytes_ - 1) / blockBytes_ : 0;
   initialAllowedBlocks_ = allowedBlocks_;
+  spanBlocks_ = SpanBlocks(blockBytes_);
 }
 
 CTileMemoryStore::~CTileMemoryStore() { Close(); }
 
 void CTileMemoryStore::ReleaseBlock(void* block) {
   VirtualUnlock(block, static_cast<SIZE_T>(blockBytes_));
-  VirtualFree(block, 0, MEM_RELEASE);
+}
+
+void CTileMemoryStore::Close() {
+  CTilePageStore::Close();
+  for (void* span : spans_) VirtualFree(span, 0, MEM_RELEASE);
+  spans_.clear();
+  spanNext_ = nullptr;
+  spanLeft_ = 0;
+}
+
+uint8_t* CTileMemoryStore::TakeBlock(int pool) {
+  if (spanLeft_ == 0) {
+    // Large pages only for a span the budget lets fill: the part of a large page that no
+    // block uses would hold memory the budget does not count.
+    const int64_t room = allowedBlocks_ - static_cast<int64_t>(pools_[pool].blocks.size());
+    const bool large = spanBlocks_ > 0 && room >= spanBlocks_;
+    int64_t blocks = large ? spanBlocks_ : 1;
+    void* span = nullptr;
+    if (large) {
+      span = VirtualAlloc(nullptr, static_cast<SIZE_T>(blocks * blockBytes_),
+                          MEM_COMMIT | MEM_RESERVE | MEM_TOP_DOWN | MEM_LARGE_PAGES,
+                          PAGE_READWRITE);
+    }
+    if (!span) {
+      blocks = 1;
+      span = VirtualAlloc(nullptr, static_cast<SIZE_T>(blockBytes_),
+                          MEM_COMMIT | MEM_RESERVE | MEM_TOP_DOWN, PAGE_READWRITE);
+    }
+    if (!span) return nullptr;
+    spans_.push_back(span);
+    spanNext_ = static_cast<uint8_t*>(span);
+    spanLeft_ = blocks;
+  }
+  uint8_t* block = spanNext_;
+  spanNext_ += blockBytes_;
+  --spanLeft_;
+  return block;
 }
 
 int CTileMemoryStore::AddBlock(int pool) {
   if (static_cast<int64_t>(pools_[pool].blocks.size()) >= allowedBlocks_) return 0;
-  void* block = VirtualAlloc(nullptr, static_cast<SIZE_T>(blockBytes_),
-                             MEM_COMMIT | MEM_RESERVE | MEM_TOP_DOWN, PAGE_READWRITE);
+  uint8_t* block = TakeBlock(pool);
   if (!block) return 0;
   // Pinning is best effort: the system may refuse it, and the pages still serve.
   VirtualLock(block, static_cast<SIZE_T>(blockBytes_));

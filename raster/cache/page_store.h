@@ -1,6 +1,7 @@
 // Page stores of the tile cache: nine pools of pages of falling sizes carved from blocks, each
 // page taken from the lowest free position first. The memory store holds whole pages in blocks
-// of committed memory under a budget drawn from the physical memory; the swap store
+// of committed memory under a budget drawn from the physical memory (blocks laid side by side
+// in large pages where the system has them and the block size allows); the swap store
 // (raster/cache/swap_file.h) keeps pages in swap files. The stores have no lock: the tile cache
 // uses them under its own. Page records belong to their store.
 #pragma once
@@ -92,6 +93,7 @@ class CTileMemoryStore : public CTilePageStore {
   ~CTileMemoryStore() override;
 
   void ReleaseBlock(void* block) override;
+  void Close() override;
   int AddBlock(int pool) override;
   int CarvePage(TilePage* page) override;
   int ReleaseTail(TilePage* last) override;
@@ -105,9 +107,21 @@ class CTileMemoryStore : public CTilePageStore {
   int64_t allowedBlocks() const { return allowedBlocks_; }
   int64_t stripBytes() const { return stripBytes_; }
   int64_t BlocksInUse() const { return static_cast<int64_t>(pools_[0].blocks.size()); }
+  // Blocks a span of large pages holds; 0 when blocks take small pages.
+  int64_t spanBlocks() const { return spanBlocks_; }
 
  private:
+  // The next block of the last span, a new span when it is used up; null when the system has
+  // no memory to give.
+  uint8_t* TakeBlock(int pool);
+
   int64_t blockBytes_;
+  // Blocks are taken in turn from spans of committed memory, given back when the store closes:
+  // `spanBlocks_` blocks that fill whole large pages, or one block in small pages.
+  int64_t spanBlocks_;
+  std::vector<void*> spans_;
+  uint8_t* spanNext_ = nullptr;
+  int64_t spanLeft_ = 0;  // blocks the last span has still to give
   int64_t budgetBytes_;
   int64_t allowedBlocks_;
   int64_t initialAllowedBlocks_;

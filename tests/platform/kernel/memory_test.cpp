@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -63,6 +64,53 @@ TEST(VirtualMemory, ReserveAndCommitAtOnceAndLocking) {
   EXPECT_TRUE(VirtualFree(block, 0, MEM_RELEASE));
   EXPECT_EQ(VirtualAlloc(nullptr, 0, MEM_RESERVE, PAGE_NOACCESS), nullptr);
   EXPECT_EQ(VirtualAlloc(nullptr, 4096, MEM_RESERVE, 0x99), nullptr);
+}
+
+// Bytes the process has pinned, from its status.
+int64_t PinnedBytes() {
+  FILE* f = fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long long kb = -1;
+  while (fgets(line, sizeof line, f) && sscanf(line, "VmLck: %lld kB", &kb) != 1) {
+  }
+  fclose(f);
+  return kb * 1024;
+}
+
+TEST(VirtualMemory, LargePagesComeCommittedOnTheirBoundaryAndPinWhole) {
+  const SIZE_T large = GetLargePageMinimum();
+  if (large == 0) GTEST_SKIP() << "the system has no large pages";
+  const DWORD both = MEM_COMMIT | MEM_RESERVE | MEM_LARGE_PAGES;
+  EXPECT_EQ(VirtualAlloc(nullptr, large + 65536, both, PAGE_READWRITE), nullptr);
+  EXPECT_EQ(VirtualAlloc(nullptr, large, MEM_RESERVE | MEM_LARGE_PAGES, PAGE_READWRITE), nullptr);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
+
+  BYTE* region = (BYTE*)VirtualAlloc(nullptr, 2 * large, both | MEM_TOP_DOWN, PAGE_READWRITE);
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ((uintptr_t)region % large, 0u);
+  MEMORY_BASIC_INFORMATION info;
+  ASSERT_EQ(VirtualQuery(region + large, &info, sizeof(info)), sizeof(info));
+  EXPECT_EQ(info.State, (DWORD)MEM_COMMIT);
+  EXPECT_EQ(info.RegionSize, large);
+  EXPECT_EQ(region[0], 0);
+  EXPECT_EQ(region[2 * large - 1], 0);
+  EXPECT_EQ(VirtualAlloc(region, large, both, PAGE_READWRITE), nullptr) << "no address";
+
+  // A few bytes across the middle pin both large pages, unless the system refuses to pin.
+  const int64_t before = PinnedBytes();
+  EXPECT_TRUE(VirtualLock(region + large - 10, 20));
+  const int64_t pinned = PinnedBytes() - before;
+  if (pinned != 0) {
+    EXPECT_EQ(pinned, (int64_t)(2 * large));
+  }
+  EXPECT_TRUE(VirtualUnlock(region + 10, 20));
+  if (pinned != 0) {
+    EXPECT_EQ(PinnedBytes() - before, (int64_t)large);
+  }
+  EXPECT_TRUE(VirtualUnlock(region + large, large));
+  EXPECT_EQ(PinnedBytes(), before);
+  EXPECT_TRUE(VirtualFree(region, 0, MEM_RELEASE));
 }
 
 TEST(VirtualMemory, QueryAnswersForMemoryOfOthersToo) {

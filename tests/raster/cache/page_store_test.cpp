@@ -1,14 +1,46 @@
 // Page stores: pool sizes, the memory budget in 64 bits, carving blocks, the lowest free page
-// first, and strip memory counted against the budget.
+// first, strip memory counted against the budget, and blocks in large pages.
 #include "raster/cache/page_store.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "cache_fixture.h"
+#include "platform/kernel/memory.h"
 
 namespace {
+
+bool SystemGivesLargePages() {
+  std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string text;
+  std::getline(mode, text);
+  return GetLargePageMinimum() != 0 && !text.empty() && text.find("[never]") == std::string::npos;
+}
+
+// Bytes of large pages behind the process's mappings that overlap [start, start + bytes).
+int64_t LargePageBytesIn(const uint8_t* start, int64_t bytes) {
+  const auto from = reinterpret_cast<uintptr_t>(start);
+  const auto to = from + static_cast<uintptr_t>(bytes);
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  int64_t total = 0;
+  while (std::getline(smaps, line)) {
+    unsigned long long first = 0, last = 0;
+    long long kb = 0;
+    if (sscanf(line.c_str(), "%llx-%llx ", &first, &last) == 2 && line.find(':') > line.find(' ')) {
+      inside = first < to && last > from;
+    } else if (inside && sscanf(line.c_str(), "AnonHugePages: %lld kB", &kb) == 1) {
+      total += kb * 1024;
+    }
+  }
+  return total;
+}
 
 TEST(PageStore, PoolSizesAtTheStandardPage) {
   const int32_t sizes[TILE_POOLS] = {65536, 50412, 38550, 32768, 21845, 16384, 8192, 4096, 2621};
@@ -81,6 +113,37 @@ TEST(MemoryStore, StripBytesShrinkAndRestoreTheBlocksAllowed) {
   store.RemoveStripBytes(5000);
   EXPECT_EQ(store.stripBytes(), 0);
   EXPECT_EQ(store.allowedBlocks(), 11);
+  SetPhysicalMemory(0);
+}
+
+// Blocks of 1,310,720 bytes fill five large pages of 2 MB in spans of eight; blocks that the
+// budget would leave a span short of take small pages, so no large page holds memory that no
+// block uses.
+TEST(MemoryStore, BlocksLieSideBySideInLargePagesThatTheyFill) {
+  if (!SystemGivesLargePages()) GTEST_SKIP() << "the system gives no large pages";
+  const int64_t largePage = static_cast<int64_t>(GetLargePageMinimum());
+  SetPhysicalMemory(32u << 20);  // 11 blocks
+  CTileMemoryStore store(60, 65536, 20);
+  ASSERT_EQ(store.spanBlocks(), 5 * largePage / store.blockBytes());
+  std::vector<uint8_t*> blocks;
+  for (int i = 0; i < 11 * 20; ++i) {
+    TilePage* page = store.AllocPage(0);
+    ASSERT_NE(page, nullptr) << i;
+    memset(store.PageAddress(page), i + 1, 65536);
+    if (page->offset == 0) blocks.push_back(store.PageAddress(page));
+  }
+  EXPECT_EQ(store.AllocPage(0), nullptr) << "the budget allows 11 blocks";
+  ASSERT_EQ(store.BlocksInUse(), 11);
+  ASSERT_EQ(blocks.size(), 11u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[0]) % largePage, 0u);
+  for (int b = 1; b < 8; ++b) EXPECT_EQ(blocks[b], blocks[0] + b * store.blockBytes()) << b;
+  const int64_t large = LargePageBytesIn(blocks[0], 8 * store.blockBytes());
+  RecordProperty("large_page_bytes", std::to_string(large));
+  EXPECT_GE(large, largePage) << "the system may be short of free large pages";
+  for (int b = 8; b < 11; ++b) EXPECT_EQ(LargePageBytesIn(blocks[b], store.blockBytes()), 0) << b;
+  for (int i = 0; i < 11 * 20; ++i) {
+    EXPECT_EQ(blocks[i / 20][i % 20 * 65536 + 65535], static_cast<uint8_t>(i + 1)) << i;
+  }
   SetPhysicalMemory(0);
 }
 
