@@ -21,12 +21,19 @@ struct MaskRec;
 // when two mask images cover it partly) pointing at the coverage byte of pixel x, or null
 // rows, and the context's opacity as the constant. A walk with no item and no nextRow calls run
 // once with x = y = 0, the work width and a null coverage.
+// When the rows above one are known to hold the same runs (every mask tile they cross is one
+// level over them), the walk gives those runs again without looking at the masks; runRows,
+// when given, then takes each run for all those rows at once (`rows` rows from y up, the
+// coverage serving every one of them, no nextRow between them), with runs that touch and have
+// no coverage rows joined into one.
 struct RegionOps {
   void* context;
   int (*begin)(void* context, const RectL* rect);
   void (*nextRow)(void* context);
   int (*run)(void* context, int32_t x, int32_t y, int32_t count, const KernelCoverage* coverage);
   void (*finish)(void* context);
+  int (*runRows)(void* context, int32_t x, int32_t y, int32_t count, int32_t rows,
+                 const KernelCoverage* coverage) = nullptr;
 };
 
 // Walks `rect` (destination coordinates) through the items given (null: none). `srcRect` (null:

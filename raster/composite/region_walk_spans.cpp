@@ -139,6 +139,17 @@ size_t MaskSpanPartial(const uint8_t* bytes, size_t count, bool zeroEnds) {
   return SpanPartial<Fast>(bytes, count, zeroEnds);
 }
 
+bool MaskRowsAre(const uint8_t* bytes, int64_t stride, size_t width, int32_t rows, uint8_t value) {
+  if (rows > 0 && int64_t(width) == stride) {
+    const size_t total = width * size_t(rows);
+    return MaskSpanOf(bytes, total, value) == total;
+  }
+  for (int32_t r = 0; r < rows; ++r, bytes += stride) {
+    if (MaskSpanOf(bytes, width, value) != width) return false;
+  }
+  return true;
+}
+
 size_t MaskSpanOfWords(const uint8_t* bytes, size_t count, uint8_t value) {
   return SpanOf<Words>(bytes, count, value);
 }

@@ -18,6 +18,10 @@ size_t MaskSpanOf(const uint8_t* bytes, size_t count, uint8_t value);
 // for among the 15 bytes before that block), or at `count`, whichever comes first.
 size_t MaskSpanPartial(const uint8_t* bytes, size_t count, bool zeroEnds);
 
+// Whether `rows` rows of `width` bytes from `bytes`, `stride` bytes apart, all hold `value`; the
+// scan stops at the first byte that differs.
+bool MaskRowsAre(const uint8_t* bytes, int64_t stride, size_t width, int32_t rows, uint8_t value);
+
 // The same answers, always through 8-byte words.
 size_t MaskSpanOfWords(const uint8_t* bytes, size_t count, uint8_t value);
 size_t MaskSpanPartialWords(const uint8_t* bytes, size_t count, bool zeroEnds);
