@@ -1,7 +1,8 @@
 // Spans of mask bytes for the region walker's tile scan, found a word at a time: 16 bytes are
 // compared at once with SSE2 where the processor has it (and stretches of 64 that cannot end a
 // span are passed by their least and greatest bytes), 8 at once (in two words a block)
-// otherwise. Both paths look at the same 16-byte blocks, so they answer alike.
+// otherwise. Both paths look at the same 16-byte blocks, so they answer alike. Whole rows of one
+// byte are checked 256 bytes a step with AVX2 where the processor has it.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -58,6 +58,25 @@ TEST(RegionWalkSpans, BothPathsMatchTheDefinitions) {
   }
 }
 
+// Rows all of one byte, laid end to end or apart, answer true until any one byte of them differs,
+// short of a vector or many vectors long.
+TEST(RegionWalkSpans, RowsOfOneByte) {
+  for (const size_t width : {1u, 31u, 32u, 100u, 256u, 300u}) {
+    for (const int64_t stride : {int64_t(width), int64_t(width) + 7}) {
+      constexpr int32_t kRows = 3;
+      std::vector<uint8_t> bytes(size_t(stride) * kRows, 40);
+      EXPECT_TRUE(MaskRowsAre(bytes.data(), stride, width, kRows, 40)) << width;
+      EXPECT_FALSE(MaskRowsAre(bytes.data(), stride, width, kRows, 41)) << width;
+      for (size_t at = 0; at < bytes.size(); ++at) {
+        bytes[at] = 41;
+        const bool inside = int64_t(at % size_t(stride)) < int64_t(width);
+        ASSERT_EQ(MaskRowsAre(bytes.data(), stride, width, kRows, 40), !inside) << width << " " << at;
+        bytes[at] = 40;
+      }
+    }
+  }
+}
+
 TEST(RegionWalkSpans, Edges) {
   struct Case {
     std::vector<uint8_t> bytes;

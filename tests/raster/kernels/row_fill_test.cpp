@@ -7,15 +7,16 @@
 
 namespace {
 
-// Each fill writes exactly its run, from any alignment, and leaves the guard bytes around it.
+// Each fill writes exactly its run, short or many cycles of its pattern long, from any place
+// within 32 bytes, and leaves the guard bytes around it.
 TEST(RowFill, WritesExactlyTheRun) {
   struct Case { PaintKernel fill; int bytes; };
   const Case cases[] = {{ImgRowFillSolid8, 1}, {ImgRowFillSolid24, 3}, {ImgRowFillSolid32, 4}};
   const uint8_t colour[4] = {0x11, 0x22, 0x33, 0x44};
   const PaintArgs args = PaintColour({0x11, 0x22, 0x33, 0x44});
   for (const auto& c : cases) {
-    for (uint32_t n = 0; n <= 40; ++n) {
-      for (int align = 0; align < 4; ++align) {
+    for (uint32_t n = 0; n <= 200; ++n) {
+      for (int align = 0; align < 32; ++align) {
         std::vector<uint8_t> buffer(size_t(align) + n * c.bytes + 1, 0xEE);
         c.fill(&args, n, buffer.data() + align, nullptr);
         for (int i = 0; i < align; ++i) ASSERT_EQ(buffer[i], 0xEE);
