@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "raster/kernels/blend_wide.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -132,14 +134,10 @@ size_t SpanPartial(const uint8_t* bytes, size_t count, bool zeroEnds) {
   return count;
 }
 
-// Whether `count` bytes all hold `value`: 256 bytes a step with AVX2, their differences from the
-// value gathered and tested once; else through the span scan.
+// Whether `count` bytes all hold `value`: 256 bytes a step with AVX2 (where the blends take their
+// 256-bit path), their differences from the value gathered and tested once; else through the
+// span scan.
 #if defined(__x86_64__) || defined(__i386__)
-const bool g_wide = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
-
 #define KRN_WIDE __attribute__((target("avx2")))
 
 KRN_WIDE inline __m256i Differs(const uint8_t* p, __m256i value) {
@@ -172,7 +170,7 @@ KRN_WIDE bool AllWide(const uint8_t* bytes, size_t count, uint8_t value) {
 
 bool AllOf(const uint8_t* bytes, size_t count, uint8_t value) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (g_wide) return AllWide(bytes, count, value);
+  if (g_krnWideBlends) return AllWide(bytes, count, value);
 #endif
   return SpanOf<Fast>(bytes, count, value) == count;
 }

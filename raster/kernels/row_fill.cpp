@@ -2,15 +2,12 @@
 
 #include <cstring>
 
+#include "raster/kernels/blend_wide.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
 namespace {
-
-const bool g_wide = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
 
 #define KRN_WIDE __attribute__((target("avx2")))
 
@@ -46,7 +43,8 @@ KRN_WIDE void FillWide(uint8_t* out, const KrnPixelPattern& pattern, size_t byte
 
 void KrnFillPattern(uint8_t* out, const KrnPixelPattern& pattern, size_t bytes) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (g_wide && bytes >= 64) {
+  // The 256-bit path goes with the blends'.
+  if (g_krnWideBlends && bytes >= 64) {
     FillWide(out, pattern, bytes);
     return;
   }
