@@ -81,10 +81,11 @@ TEST_F(MaskSpans, TilesAndCoverageRunsPaintAlike) {
        false},
       {"random bytes", [&](int32_t x, int32_t y) { return noise[size_t(y) * kMaskWidth + x]; },
        false},
-      // Stored tiles of one level each (0, 255, 90, 140), one of them broken by a byte.
+      // Stored tiles of one level each (255, 0, 90, 140), one of them broken by a byte; a tile
+      // of 255 covers whole image tiles.
       {"one-level tiles",
        [](int32_t x, int32_t y) {
-         static constexpr uint8_t kLevels[4] = {0, 255, 90, 140};
+         static constexpr uint8_t kLevels[4] = {255, 0, 90, 140};
          return x == 300 && y == 200 ? uint8_t(7) : kLevels[(x / 256 * 3 + y / 256) % 4];
        },
        false},
