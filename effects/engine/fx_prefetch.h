@@ -1,7 +1,9 @@
-// The memory the next block of a run reads and writes, which a kernel may pull into the cache
-// while it works on this one: a block's source rows and destination tile come from memory that
-// is not yet cached, and fetching them in a burst before the block stalls as long as reading
-// them does. The addresses are hints only and are never read through: the tiles are not locked.
+// The memory the next block of a run reads, which a kernel may pull into the cache while it
+// works on this one: a block's source rows come from memory that is not yet cached, and
+// fetching them in a burst before the block stalls as long as reading them does. The addresses
+// are hints only and are never read through: the tiles are not locked. The destination is not
+// fetched: its lines are read for the stores in the background, while fetching them as well
+// holds the kernel up.
 #pragma once
 #include <cstdint>
 
@@ -16,39 +18,34 @@ struct FxPrefetchRun {
 inline constexpr int FX_PREFETCH_READS = 6;
 
 // The parts of the next block's needed source rect in its own column of source tiles and in the
-// column right of it (the column left of it is the one the block before it read), and its
-// destination tile.
+// column right of it (the column left of it is the one the block before it read).
 struct FxPrefetch {
   FxPrefetchRun read[FX_PREFETCH_READS];
-  FxPrefetchRun write;
 };
 
 // Bytes `begin` to `end` of the memory at `at`, asked for. The empty statement after each
 // request keeps the loop: g++ 12 may drop a loop that does nothing but ask.
-template <int Write>
 inline void FxPrefetchBytes(const uint8_t* at, int64_t begin, int64_t end) {
   for (const uint8_t* p = at + (begin & ~int64_t{63}); p < at + end; p += 64) {
-    __builtin_prefetch(p, Write, 3);
+    __builtin_prefetch(p, 0, 3);
     asm volatile("" : : "r"(p));
   }
 }
 
 // Part `part` of `parts` equal parts of the run, asked for: of its bytes when it is one row,
 // else of its rows.
-template <int Write>
 inline void FxPrefetchRunPart(const FxPrefetchRun& run, int32_t part, int32_t parts) {
   if (!run.at) return;
   if (run.rows == 1) {
-    FxPrefetchBytes<Write>(run.at, run.bytes * part / parts, run.bytes * (part + 1) / parts);
+    FxPrefetchBytes(run.at, run.bytes * part / parts, run.bytes * (part + 1) / parts);
     return;
   }
   const int32_t last = int32_t(int64_t{run.rows} * (part + 1) / parts);
   for (int32_t i = int32_t(int64_t{run.rows} * part / parts); i < last; ++i)
-    FxPrefetchBytes<Write>(run.at + int64_t{i} * run.stride, 0, run.bytes);
+    FxPrefetchBytes(run.at + int64_t{i} * run.stride, 0, run.bytes);
 }
 
-// Part `part` of `parts` equal parts of the hinted reads and of the destination.
+// Part `part` of `parts` equal parts of the hinted reads.
 inline void FxPrefetchPart(const FxPrefetch& next, int32_t part, int32_t parts) {
-  for (const FxPrefetchRun& run : next.read) FxPrefetchRunPart<0>(run, part, parts);
-  FxPrefetchRunPart<1>(next.write, part, parts);
+  for (const FxPrefetchRun& run : next.read) FxPrefetchRunPart(run, part, parts);
 }

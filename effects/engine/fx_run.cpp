@@ -172,7 +172,7 @@ FxPrefetchRun RunInTile(TileRec* tile, const RectL& rect, int32_t bpp) {
 }
 
 // On one thread the jobs run in order, so the kernel of a block may fetch the next block's
-// source rows and destination tile while it works.
+// source rows while it works.
 void HintNextBlock(const RunContext* ctx, int32_t index, EffectDesc* desc) {
   desc->next = {};
   if (index + 1 >= ctx->list.count || ImgWorkersCount() > 1 || ImgIsStrip(ctx->src)) return;
@@ -192,7 +192,6 @@ void HintNextBlock(const RunContext* ctx, int32_t index, EffectDesc* desc) {
       desc->next.read[n++] = RunInTile(ImgTileAt(ctx->src, x, y), needed, bpp);
     }
   }
-  desc->next.write = RunInTile(next.tile, next.area, bpp);
 }
 
 int BlockJob(const FxJobRun* run, int32_t index, EffectDesc* desc, FxProgress* progress) {

@@ -25,6 +25,9 @@ constexpr int32_t TILE_LEVEL_BYTES = 256;
 // Tiles a stream holds locked at once: more than a painter's span of tiles crosses.
 constexpr int kHeldTiles = 8;
 
+// Runs of one row kept to be given again for the rows above it that hold the same runs.
+constexpr int kLoggedRuns = 64;
+
 // One restricting item: a record or a mask image, where its pixel (0, 0) lies and the pixels
 // it can cover, both in destination coordinates.
 struct Item {
@@ -57,8 +60,24 @@ struct Stream {
   int64_t base;
   TileRec* held[kHeldTiles];  // by tile column, modulo their count
   int32_t columnShift;   // log2 of the tile width when it is a power of two, else -1
-  int level;             // the byte `levels` holds, -1 none
-  uint8_t levels[TILE_LEVEL_BYTES];  // the coverage of a solid tile of a partial level
+  // By slot: the coverage of a tile of one partial level, and the byte it holds (-1 none).
+  uint8_t levels[kHeldTiles][TILE_LEVEL_BYTES];
+  int level[kHeldTiles];
+  int64_t left;          // the walk's first column
+  int32_t lastRow;       // the item row of the walk's top row
+  // Whether the runs the row has taken so far hold unchanged on every row up to `alikeTop`
+  // (an item row): true while every tile they came from is solid or one level there, and no
+  // slot's levels they point at (`rowSlots`, a bit a slot) changed since.
+  bool alike;
+  int32_t alikeTop;
+  uint32_t rowSlots;
+  // What a stored tile in each slot holds from the row it was first scanned on up to `top`
+  // (the tile's top or the walk's): one byte `level`, or -1 when its bytes differ.
+  struct Uniform {
+    const TileRec* tile;
+    int32_t top;
+    int level;
+  } uniform[kHeldTiles];
 };
 
 int64_t FloorDiv(int64_t a, int64_t b) {
@@ -112,6 +131,22 @@ TileRec** SlotAt(Stream& s, int32_t x) {
 }
 
 TileRec** SlotOf(Stream& s, const TileRec* tile) { return SlotAt(s, tile->rect.x0); }
+
+// Whether the bytes of a locked stored tile that the walk asks for (columns `base` .. `last`
+// from the stream's row up) are all one level: found once a walk and kept with the tile's
+// slot. Tiles wider than a stream's level bytes are not looked at.
+const Stream::Uniform& UniformOf(Stream& s, const TileRec* tile, int64_t base, int64_t last) {
+  Stream::Uniform& u = s.uniform[SlotOf(s, tile) - s.held];
+  if (u.tile == tile) return u;
+  const int64_t first = std::max(base, s.left);
+  u = {tile, std::min(tile->rect.top, s.lastRow), -1};
+  if (RectWidth(tile->rect) > TILE_LEVEL_BYTES || first > last) return u;
+  const uint8_t* at = TileRowAddress(tile, s.itemRow) + (first - base);
+  if (MaskRowsAre(at, tile->rowBytes, size_t(last - first + 1), u.top - s.itemRow + 1, at[0])) {
+    u.level = at[0];
+  }
+  return u;
+}
 
 int ReleaseStream(Stream& s) {
   int ok = 1;
@@ -179,10 +214,11 @@ TileRec* TileHolding(Stream& s, int32_t x) {
 
 // Moves a stream that scans its image's tiles on to the next covered pixels from column x, up to
 // the column before `end` (the walk's right edge + 1), beyond which nothing is asked. A
-// solid tile is one run for its whole part: a set run (255), skipped (0) or a partial run of its
-// level, without being expanded. In a tile of pixels, 0 bytes are skipped, a stretch of 255 bytes
-// that is long or ends the partial bytes is a set run, and the partial run goes up to the next 0
-// byte or the next long 255 stretch.
+// solid tile, or a stored one whose bytes the walk asks for are all one level, is one run for
+// its whole part: a set run (255), skipped (0; for a stored tile only where zeros end runs) or a
+// partial run of its level, without being expanded. In a tile of other pixels, 0 bytes are
+// skipped, a stretch of 255 bytes that is long or ends the partial bytes is a set run, and the
+// partial run goes up to the next 0 byte or the next long 255 stretch.
 Advance AdvanceScan(Stream& s, int64_t x, int64_t end) {
   const int64_t right = std::min(s.right, end - 1);
   while (x <= right) {
@@ -191,8 +227,16 @@ Advance AdvanceScan(Stream& s, int64_t x, int64_t end) {
     const int64_t base = int64_t{s.originX} + tile->rect.x0;
     const int64_t last = std::min<int64_t>(base + (tile->rect.x1 - tile->rect.x0), right);
     const ColorRec* solid = tile->data ? nullptr : TileSolidColor(tile);
-    const int level = solid ? solid->comp[0] : -1;
-    if (level == 0) {
+    int level = solid ? solid->comp[0] : -1;
+    int32_t top = tile->rect.top;
+    if (!solid) {
+      if (!tile->data && !Rehold(s, tile)) return ADVANCE_FAILED;
+      const Stream::Uniform& u = UniformOf(s, tile, base, last);
+      level = u.level;
+      top = u.top;
+    }
+    s.alikeTop = std::min(s.alikeTop, top);
+    if (level == 0 && (solid || s.skipZero)) {
       x = last + 1;
       continue;
     }
@@ -201,13 +245,20 @@ Advance AdvanceScan(Stream& s, int64_t x, int64_t end) {
     s.end = last + 1;
     s.bytes = nullptr;
     if (level == 255) return ADVANCE_COVERED;
-    if (solid && last - base < int64_t{TILE_LEVEL_BYTES}) {
-      if (s.level != level) std::memset(s.levels, level, sizeof s.levels);
-      s.level = level;
-      s.bytes = s.levels;
+    if (level >= 0 && last - base < int64_t{TILE_LEVEL_BYTES}) {
+      const auto slot = SlotOf(s, tile) - s.held;
+      if (s.level[slot] != level) {
+        if (s.rowSlots >> slot & 1) s.alike = false;
+        std::memset(s.levels[slot], level, sizeof s.levels[slot]);
+        s.level[slot] = level;
+      }
+      s.rowSlots |= 1u << slot;
+      s.bytes = s.levels[slot];
       s.base = base;
       return ADVANCE_COVERED;
     }
+    // Runs from the tile's bytes differ from row to row.
+    s.alike = false;
     if (!tile->data && !Rehold(s, tile)) return ADVANCE_FAILED;
     const uint8_t* row = TileRowAddress(tile, s.itemRow);
     const size_t left = size_t(last - x + 1);
@@ -244,6 +295,9 @@ Advance AdvanceTo(Stream& s, int64_t x, int64_t end) {
 void StartRow(Stream& s, int32_t y) {
   s.itemRow = y - s.originY;
   s.valid = false;
+  s.alike = !s.runs;
+  s.alikeTop = s.lastRow;
+  s.rowSlots = 0;
   if (s.runs) {
     s.row = &s.runs->row[s.itemRow];
     s.index = 0;
@@ -251,9 +305,22 @@ void StartRow(Stream& s, int32_t y) {
   }
 }
 
-// The runs of one row that every stream covers, each handed to the run callback.
+// The runs of a row, kept to be given again; `full` when there were more than it holds.
+struct RunLog {
+  struct Run {
+    int32_t x;
+    int32_t count;
+    KernelCoverage coverage;
+  } runs[kLoggedRuns];
+  int count;
+  bool full;
+};
+
+// The runs of one row that every stream covers, each handed to the run callback and logged.
 int WalkRow(const RegionOps* ops, Stream* streams, int count, const RectL& work, int32_t y,
-            uint8_t opacity) {
+            uint8_t opacity, RunLog* log) {
+  log->count = 0;
+  log->full = false;
   for (int i = 0; i < count; ++i) StartRow(streams[i], y);
   const int64_t end = int64_t{work.x1} + 1;
   int64_t x = work.x0;
@@ -276,8 +343,55 @@ int WalkRow(const RegionOps* ops, Stream* streams, int count, const RectL& work,
       if (!s.bytes) continue;
       (coverage.row0 ? coverage.row1 : coverage.row0) = s.bytes + (x - s.base);
     }
+    if (log->count < kLoggedRuns) {
+      log->runs[log->count++] = {int32_t(x), int32_t(limit - x), coverage};
+    } else {
+      log->full = true;
+    }
     if (!ops->run(ops->context, int32_t(x), y, int32_t(limit - x), &coverage)) return 0;
     x = limit;
+  }
+  return 1;
+}
+
+// The last row from y up that holds the same runs as row y, through `top`.
+int32_t AlikeUntil(const Stream* streams, int count, const RunLog& log, int32_t y, int32_t top) {
+  if (log.full) return y;
+  int64_t until = top;
+  for (int i = 0; i < count; ++i) {
+    if (!streams[i].alike) return y;
+    until = std::min<int64_t>(until, int64_t{streams[i].alikeTop} + streams[i].originY);
+  }
+  return int32_t(std::max<int64_t>(until, y));
+}
+
+// Gives the logged runs again for rows `from` .. `to`: through runRows, runs that touch and
+// have no coverage rows joined, when there is one and no progress is reported on the way;
+// else row by row as the walk would.
+int ReplayRows(const RegionOps* ops, const RunLog& log, int32_t from, int32_t to,
+               ProgressSteps* progress, int32_t bottom) {
+  if (ops->runRows && !progress->ctx) {
+    for (int i = 0; i < log.count;) {
+      const RunLog::Run& run = log.runs[i++];
+      int64_t n = run.count;
+      if (!run.coverage.row0) {
+        while (i < log.count && !log.runs[i].coverage.row0 && log.runs[i].x == run.x + n) {
+          n += log.runs[i++].count;
+        }
+      }
+      if (!ops->runRows(ops->context, run.x, from, int32_t(n), to - from + 1, &run.coverage)) {
+        return 0;
+      }
+    }
+    return 1;
+  }
+  for (int32_t y = from; y <= to; ++y) {
+    for (int i = 0; i < log.count; ++i) {
+      const RunLog::Run& run = log.runs[i];
+      if (!ops->run(ops->context, run.x, y, run.count, &run.coverage)) return 0;
+    }
+    if (ops->nextRow) ops->nextRow(ops->context);
+    if (!ProgressStepsAt(progress, uint32_t(y - bottom + 1))) return 0;
   }
   return 1;
 }
@@ -294,11 +408,17 @@ int WalkRows(DrawContext* ctx, const RegionOps* ops, const RectL& work, Stream* 
     ok = ops->run(ops->context, 0, 0, RectWidth(work), nullptr) && ProgressStepsAt(&progress, rows);
   } else {
     const KernelCoverage empty = {nullptr, nullptr, opacity};
+    RunLog log;
     for (int32_t y = work.bottom; ok && y <= work.top; ++y) {
-      ok = count ? WalkRow(ops, streams, count, work, y, opacity)
+      ok = count ? WalkRow(ops, streams, count, work, y, opacity, &log)
                  : ops->run(ops->context, work.x0, y, RectWidth(work), &empty);
       if (ok && ops->nextRow) ops->nextRow(ops->context);
       ok = ok && ProgressStepsAt(&progress, uint32_t(y - work.bottom + 1));
+      if (ok && count) {
+        const int32_t until = AlikeUntil(streams, count, log, y, work.top);
+        if (until > y) ok = ReplayRows(ops, log, y + 1, until, &progress, work.bottom);
+        y = until;
+      }
     }
   }
   if (ops->finish) ops->finish(ops->context);
@@ -337,11 +457,13 @@ void FreeItem(Item& item) {
   ImgFree(item.image);
 }
 
-Stream StreamOf(const Item& item, DrawContext* ctx) {
+Stream StreamOf(const Item& item, DrawContext* ctx, const RectL& work) {
   Stream s = {};
-  s.level = -1;
+  for (int& level : s.level) level = -1;
   s.originX = item.originX;
   s.originY = item.originY;
+  s.left = work.x0;
+  s.lastRow = work.top - item.originY;
   if (item.record) {
     s.runs = item.record->runs;
   } else {
@@ -417,7 +539,7 @@ int ImgWalkRegion(DrawContext* ctx, const RegionOps* ops, const RectL* rect, con
   Stream streams[4];
   for (int i = 0; i < count; ++i) {
     if (ok && resample[i]) ok = ResampleItem(&items[i], placed[i], work, src, *rect);
-    if (ok) streams[i] = StreamOf(items[i], ctx);
+    if (ok) streams[i] = StreamOf(items[i], ctx, work);
   }
   if (ok) {
     ok = WalkRows(ctx, ops, work, streams, count);

@@ -16,17 +16,25 @@ struct ImageHeader;
 struct MaskRec;
 
 // The callbacks of a walk. Only run is required. begin gets the work rect once before the
-// rows; nextRow is called after each row; finish once at the end, also after a failure. A run
-// is `count` pixels from (x, y) in destination coordinates; its coverage has row0 (and row1,
-// when two mask images cover it partly) pointing at the coverage byte of pixel x, or null
-// rows, and the context's opacity as the constant. A walk with no item and no nextRow calls run
-// once with x = y = 0, the work width and a null coverage.
+// rows; nextRow is called after each row (but those given through runRows); finish once at the
+// end, also after a failure. A run is `count` pixels from (x, y) in destination coordinates; its
+// coverage has row0 (and row1, when two mask images cover it partly) pointing at the coverage
+// byte of pixel x, or null rows, and the context's opacity as the constant. A walk with no item
+// and no nextRow calls run once with x = y = 0, the work width and a null coverage.
+// When the rows above one are known to hold the same runs (every mask tile they cross is one
+// level over them, as read when the walk first meets the tile: callbacks may write the row they
+// are given, not the mask rows above it), the walk gives those runs again without looking at the
+// masks. runRows, when given and no progress is reported, then takes each run for all those rows
+// at once (`rows` rows from y up, the coverage serving every one of them), with runs that touch
+// and have no coverage rows joined into one.
 struct RegionOps {
   void* context;
   int (*begin)(void* context, const RectL* rect);
   void (*nextRow)(void* context);
   int (*run)(void* context, int32_t x, int32_t y, int32_t count, const KernelCoverage* coverage);
   void (*finish)(void* context);
+  int (*runRows)(void* context, int32_t x, int32_t y, int32_t count, int32_t rows,
+                 const KernelCoverage* coverage) = nullptr;
 };
 
 // Walks `rect` (destination coordinates) through the items given (null: none). `srcRect` (null:

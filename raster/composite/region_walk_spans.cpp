@@ -3,8 +3,13 @@
 #include <bit>
 #include <cstring>
 
+#include "raster/kernels/blend_wide.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 static_assert(std::endian::native == std::endian::little, "bytes are found by their bit order");
@@ -129,6 +134,47 @@ size_t SpanPartial(const uint8_t* bytes, size_t count, bool zeroEnds) {
   return count;
 }
 
+// Whether `count` bytes all hold `value`: 256 bytes a step with AVX2 (where the blends take their
+// 256-bit path), their differences from the value gathered and tested once; else through the
+// span scan.
+#if defined(__x86_64__) || defined(__i386__)
+#define KRN_WIDE __attribute__((target("avx2")))
+
+KRN_WIDE inline __m256i Differs(const uint8_t* p, __m256i value) {
+  return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), value);
+}
+
+KRN_WIDE bool AllWide(const uint8_t* bytes, size_t count, uint8_t value) {
+  const __m256i v = _mm256_set1_epi8(char(value));
+  size_t i = 0;
+  for (; i + 256 <= count; i += 256) {
+    const uint8_t* p = bytes + i;
+    const __m256i a = _mm256_or_si256(_mm256_or_si256(Differs(p, v), Differs(p + 32, v)),
+                                      _mm256_or_si256(Differs(p + 64, v), Differs(p + 96, v)));
+    const __m256i b =
+        _mm256_or_si256(_mm256_or_si256(Differs(p + 128, v), Differs(p + 160, v)),
+                        _mm256_or_si256(Differs(p + 192, v), Differs(p + 224, v)));
+    const __m256i d = _mm256_or_si256(a, b);
+    if (!_mm256_testz_si256(d, d)) return false;
+  }
+  for (; i + 32 <= count; i += 32) {
+    const __m256i d = Differs(bytes + i, v);
+    if (!_mm256_testz_si256(d, d)) return false;
+  }
+  for (; i < count; ++i) {
+    if (bytes[i] != value) return false;
+  }
+  return true;
+}
+#endif
+
+bool AllOf(const uint8_t* bytes, size_t count, uint8_t value) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (g_krnWideBlends) return AllWide(bytes, count, value);
+#endif
+  return SpanOf<Fast>(bytes, count, value) == count;
+}
+
 }  // namespace
 
 size_t MaskSpanOf(const uint8_t* bytes, size_t count, uint8_t value) {
@@ -137,6 +183,14 @@ size_t MaskSpanOf(const uint8_t* bytes, size_t count, uint8_t value) {
 
 size_t MaskSpanPartial(const uint8_t* bytes, size_t count, bool zeroEnds) {
   return SpanPartial<Fast>(bytes, count, zeroEnds);
+}
+
+bool MaskRowsAre(const uint8_t* bytes, int64_t stride, size_t width, int32_t rows, uint8_t value) {
+  if (rows > 0 && int64_t(width) == stride) return AllOf(bytes, width * size_t(rows), value);
+  for (int32_t r = 0; r < rows; ++r, bytes += stride) {
+    if (!AllOf(bytes, width, value)) return false;
+  }
+  return true;
 }
 
 size_t MaskSpanOfWords(const uint8_t* bytes, size_t count, uint8_t value) {

@@ -1,8 +1,9 @@
 // Solid row fills: the painter's colour bytes into every pixel of a run of 1-, 3- or 4-byte
 // pixels. They are the full-coverage MERGE_NORMAL paint kernels and the engine's plain row fills;
 // only the colour's component bytes are read (the first one, three or four), the coverage not at
-// all, and exactly the run's bytes are written. Also the same repetition of one pixel for other
-// kernels: 48 bytes of it as words, or any number of bytes.
+// all, and exactly the run's bytes are written (32 bytes a store with AVX2 where the processor
+// has it). Also the same repetition of one pixel for other kernels: 48 bytes of it as words, or
+// any number of bytes.
 #pragma once
 #include <bit>
 #include <cstddef>

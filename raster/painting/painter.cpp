@@ -155,7 +155,7 @@ void ImgPainterInstall(Painter* painter, RegionOps* ops, bool transparency) {
     ops->nextRow = PaintNextRow;
     painter->seekColumn = 0;
     if (painter->image->bitsPerPixel >= 8 && !painter->reader) {
-      *ops = {painter, nullptr, PaintSpanNextRow, ImgPainterSpanRow, nullptr};
+      *ops = {painter, nullptr, PaintSpanNextRow, ImgPainterSpanRow, nullptr, ImgPainterSpanRows};
       painter->spanWalk = 1;
     }
   } else {
@@ -257,6 +257,34 @@ int ImgPainterSpanRow(void* context, int32_t x, int32_t y, int32_t count,
     if (piece.row1) piece.row1 += n;
     x += n;
     tile = p->span[++k];
+  }
+}
+
+int ImgPainterSpanRows(void* context, int32_t x, int32_t y, int32_t count, int32_t rows,
+                       const KernelCoverage* coverage) {
+  auto* p = static_cast<Painter*>(context);
+  const PaintKernel kernel = KernelFor(p, coverage);
+  int k = 0;
+  while (p->span[k]->rect.x1 < x) ++k;
+  KernelCoverage piece = *coverage;
+  for (;;) {
+    const TileRec* tile = p->span[k];
+    const int32_t n = std::min(count, tile->rect.x1 - x + 1);
+    uint8_t* at = TileRowAddress(tile, y) + int64_t{x - tile->rect.x0} * p->pixelBytes;
+    if (!piece.row0 && int64_t{n} * p->pixelBytes == tile->rowBytes) {
+      // Whole rows of one tile lie end to end: one call paints them all.
+      kernel(&p->args, uint32_t(n) * uint32_t(rows), at, &piece);
+    } else {
+      for (int32_t r = 0; r < rows; ++r, at += tile->rowBytes) {
+        kernel(&p->args, uint32_t(n), at, &piece);
+      }
+    }
+    count -= n;
+    if (count == 0) return 1;
+    if (piece.row0) piece.row0 += n;
+    if (piece.row1) piece.row1 += n;
+    x += n;
+    ++k;
   }
 }
 

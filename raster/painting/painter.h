@@ -108,9 +108,12 @@ int ImgPainterRow(void* painter, int32_t x, int32_t y, int32_t count,
 int PaintRunBlock(void* painter, int32_t x, int32_t y, int32_t count,
                   const KernelCoverage* coverage);
 void PaintNextRow(void* painter);
-// The callbacks of a span: a run goes to the tiles it crosses; rows need no stepping.
+// The callbacks of a span: a run goes to the tiles it crosses, also one run over several rows;
+// rows need no stepping.
 int ImgPainterSpanRow(void* painter, int32_t x, int32_t y, int32_t count,
                       const KernelCoverage* coverage);
+int ImgPainterSpanRows(void* painter, int32_t x, int32_t y, int32_t count, int32_t rows,
+                       const KernelCoverage* coverage);
 void PaintSpanNextRow(void* painter);
 
 // The alpha callbacks.

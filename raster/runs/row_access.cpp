@@ -1,12 +1,12 @@
 #include "raster/runs/row_access.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "raster/cache/tile.h"
 #include "raster/cache/tile_iter.h"
 #include "raster/image.h"
 #include "raster/kernels/bit_rows.h"
+#include "raster/kernels/byte_copy.h"
 #include "raster/kernels/pal_rows.h"
 
 namespace {
@@ -32,7 +32,7 @@ void CopyTilePart(const TileRec& tile, const RectL& part, int32_t bits, int32_t 
       PalRemapRow4(dst, offset + to, src, from, n, identity.low, identity.high);
     } else {
       const int64_t bytes = bits / 8;
-      std::memcpy(dst + to * bytes, src + from * bytes, size_t(n * bytes));
+      KrnCopyFew(dst + to * bytes, src + from * bytes, size_t(n * bytes));
     }
   }
 }

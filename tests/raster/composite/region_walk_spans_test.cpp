@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "tests/raster/kernels/wide_path.h"
+
 namespace {
 
 size_t ReferenceSpanOf(const uint8_t* b, size_t n, uint8_t v) {
@@ -53,6 +55,29 @@ TEST(RegionWalkSpans, BothPathsMatchTheDefinitions) {
         const size_t expected = ReferencePartial(b, n, zeroEnds);
         ASSERT_EQ(MaskSpanPartial(b, n, zeroEnds), expected) << round << " " << at;
         ASSERT_EQ(MaskSpanPartialWords(b, n, zeroEnds), expected) << round << " " << at;
+      }
+    }
+  }
+}
+
+// Rows all of one byte, laid end to end or apart, answer true until any one byte of them differs,
+// short of a vector or many vectors long, on the 256-bit path and off it.
+TEST(RegionWalkSpans, RowsOfOneByte) {
+  for (const bool wide : {false, g_krnWideBlends}) {
+    const WidePath path(wide);
+    for (const size_t width : {1u, 31u, 32u, 100u, 256u, 300u}) {
+      for (const int64_t stride : {int64_t(width), int64_t(width) + 7}) {
+        constexpr int32_t kRows = 3;
+        std::vector<uint8_t> bytes(size_t(stride) * kRows, 40);
+        EXPECT_TRUE(MaskRowsAre(bytes.data(), stride, width, kRows, 40)) << width;
+        EXPECT_FALSE(MaskRowsAre(bytes.data(), stride, width, kRows, 41)) << width;
+        for (size_t at = 0; at < bytes.size(); ++at) {
+          bytes[at] = 41;
+          const bool inside = int64_t(at % size_t(stride)) < int64_t(width);
+          ASSERT_EQ(MaskRowsAre(bytes.data(), stride, width, kRows, 40), !inside)
+              << width << " " << at << " wide " << wide;
+          bytes[at] = 40;
+        }
       }
     }
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -29,6 +30,21 @@ struct Recorder {
   int maxRows = 0;
 };
 
+int RecordRun(void* c, int32_t x, int32_t y, int32_t count, const KernelCoverage* cov) {
+  auto* r = static_cast<Recorder*>(c);
+  r->calls += "r";
+  if (r->stopAfter >= 0 && r->runs++ >= r->stopAfter) return 0;
+  r->maxRows = std::max(r->maxRows, cov ? (cov->row0 != nullptr) + (cov->row1 != nullptr) : 0);
+  for (int i = 0; i < count; ++i) {
+    int v = 255;
+    if (cov && cov->row0) v = v * cov->row0[i] / 255;
+    if (cov && cov->row1) v = v * cov->row1[i] / 255;
+    EXPECT_FALSE(r->covered.count({x + i, y})) << "pixel covered twice";
+    r->covered[{x + i, y}] = v;
+  }
+  return 1;
+}
+
 RegionOps RecorderOps(Recorder* r) {
   return {r,
           [](void* c, const RectL*) {
@@ -36,21 +52,24 @@ RegionOps RecorderOps(Recorder* r) {
             return 1;
           },
           [](void* c) { static_cast<Recorder*>(c)->calls += "n"; },
-          [](void* c, int32_t x, int32_t y, int32_t count, const KernelCoverage* cov) {
-            auto* r = static_cast<Recorder*>(c);
-            r->calls += "r";
-            if (r->stopAfter >= 0 && r->runs++ >= r->stopAfter) return 0;
-            r->maxRows = std::max(r->maxRows, cov ? (cov->row0 != nullptr) + (cov->row1 != nullptr) : 0);
-            for (int i = 0; i < count; ++i) {
-              int v = 255;
-              if (cov && cov->row0) v = v * cov->row0[i] / 255;
-              if (cov && cov->row1) v = v * cov->row1[i] / 255;
-              EXPECT_FALSE(r->covered.count({x + i, y})) << "pixel covered twice";
-              r->covered[{x + i, y}] = v;
-            }
-            return 1;
-          },
+          RecordRun,
           [](void* c) { static_cast<Recorder*>(c)->calls += "f"; }};
+}
+
+// The same, also taking runs of several rows (recorded as "R").
+RegionOps RowsRecorderOps(Recorder* r) {
+  RegionOps ops = RecorderOps(r);
+  ops.runRows = [](void* c, int32_t x, int32_t y, int32_t count, int32_t rows,
+                   const KernelCoverage* cov) {
+    auto* r = static_cast<Recorder*>(c);
+    r->calls += "R";
+    for (int32_t k = 0; k < rows; ++k) {
+      if (!RecordRun(c, x, y + k, count, cov)) return 0;
+      r->calls.pop_back();
+    }
+    return 1;
+  };
+  return ops;
 }
 
 RectL Rect(int x0, int top, int x1, int bottom) { return {x0, top, x1, bottom}; }
@@ -183,6 +202,70 @@ TEST(RegionWalk, RunsMatchEveryItemPixelByPixel) {
       }
     }
   }
+}
+
+// Mask tiles that each hold one level (0, 255 or two partial ones; one broken by a byte part way
+// up) give their runs again for the rows above without being read: every pixel's coverage
+// is still the product of the masks', each row is stepped, and with runRows the same pixels
+// come in runs of several rows. Under a progress callback rows come one at a time, so that a
+// cancel stops the walk where it would.
+TEST(RegionWalk, RowsOverOneLevelTilesComeAgainAlike) {
+  // The first is more tiles across than a walk holds at once.
+  GridImage dstMask(ImgWrapBuffer(IMG_MASK8, 40, 30, 0, 0, nullptr), 4, 7);
+  GridImage srcMask(ImgWrapBuffer(IMG_MASK8, 36, 33, 0, 0, nullptr), 12, 10);
+  static constexpr uint8_t kLevels[4] = {0, 255, 90, 140};
+  for (GridImage* m : {&dstMask, &srcMask}) {
+    FillImage(m->image(), [&](int x, int y, uint8_t* p) {
+      const int32_t w = m->image()->tileWidth, h = m->image()->tileHeight;
+      const int32_t c = x / w, r = y / h;
+      const bool broken = c == 2 && r == 0 && x % w == 1 && y % h == 4;
+      *p = broken ? 200 : kLevels[(c * 3 + c / 8 + r) % 4];
+    });
+  }
+  const RectL rect = Rect(3, 31, 41, 2), src = Rect(1, 30, 39, 1);
+  const RectL dstMaskAt = Rect(2, 31, 41, 2), srcMaskAt = Rect(0, 32, 35, 0);
+  std::map<std::pair<int, int>, int> seen[2];
+  for (int rows = 0; rows < 2; ++rows) {
+    Recorder r;
+    const RegionOps ops = rows ? RowsRecorderOps(&r) : RecorderOps(&r);
+    ASSERT_EQ(ImgWalkRegion(nullptr, &ops, &rect, &src, nullptr, nullptr, dstMask.image(),
+                            &dstMaskAt, nullptr, nullptr, srcMask.image(), &srcMaskAt),
+              1);
+    for (int y = rect.bottom; y <= rect.top; ++y) {
+      for (int x = rect.x0; x <= rect.x1; ++x) {
+        const int mx = x - dstMaskAt.x0, my = y - dstMaskAt.bottom;
+        const int sx = x - 2 - srcMaskAt.x0, sy = y - 1 - srcMaskAt.bottom;
+        const bool within = mx >= 0 && my >= 0 && mx < 40 && my < 30 && sx < 36 && sy < 33;
+        const int a = within ? *Px(dstMask.image(), mx, my) : 0;
+        const int b = within ? *Px(srcMask.image(), sx, sy) : 0;
+        auto it = r.covered.find({x, y});
+        ASSERT_EQ(it != r.covered.end(), a && b) << x << "," << y << " rows " << rows;
+        if (a && b) EXPECT_EQ(it->second, 255 * a / 255 * b / 255) << x << "," << y;
+      }
+    }
+    seen[rows] = r.covered;
+    const size_t steps = size_t(std::count(r.calls.begin(), r.calls.end(), 'n'));
+    if (rows) {
+      EXPECT_NE(r.calls.find('R'), std::string::npos);
+      EXPECT_LT(steps, size_t(RectHeight(rect)));
+    } else {
+      EXPECT_EQ(steps, size_t(RectHeight(rect)));
+    }
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+
+  DrawContext* ctx = CtxCreate();
+  ctx->progress = [](uint32_t, uint32_t, void*) { return 0; };
+  GridImage full(ImgWrapBuffer(IMG_MASK8, 4, 103, 0, 0, nullptr), 4, 60);
+  FillImage(full.image(), [](int, int, uint8_t* p) { *p = 255; });
+  Recorder cancelled;
+  const RegionOps cancelOps = RowsRecorderOps(&cancelled);
+  const RectL tall = Rect(0, 102, 3, 0);
+  EXPECT_EQ(ImgWalkRegion(ctx, &cancelOps, &tall, nullptr, nullptr, nullptr, full.image(),
+                          nullptr, nullptr, nullptr, nullptr, nullptr),
+            0);
+  EXPECT_EQ(cancelled.calls, "brnrnrnf");
+  CtxFree(ctx);
 }
 
 TEST(RegionWalk, ScaledSourceItemsAreResampledOntoTheRect) {

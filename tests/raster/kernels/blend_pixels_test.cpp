@@ -8,20 +8,9 @@
 #include "raster/kernels/blend_wide.h"
 #include "raster/kernels/kernel_math.h"
 #include "tests/raster/kernels/kernel_test_util.h"
+#include "tests/raster/kernels/wide_path.h"
 
 namespace {
-
-// The wide path on or off for the scope of a test.
-class WidePath {
- public:
-  explicit WidePath(bool on) : saved_(g_krnWideBlends) { g_krnWideBlends = on; }
-  ~WidePath() { g_krnWideBlends = saved_; }
-  WidePath(const WidePath&) = delete;
-  WidePath& operator=(const WidePath&) = delete;
-
- private:
-  bool saved_;
-};
 
 struct BlendSet {
   const char* name;

@@ -1,8 +1,9 @@
 // Painting a colour through mask images read from their tiles (by spans of equal bytes, solid
 // tiles as one run) and read from their coverage runs: both give the same image, for masks of
-// solid tiles, long spans, alternating bytes and random bytes, placed across tile edges, under
-// several codes and opacities, with and without 0 bytes ending runs; and a plain paint gives
-// the exact blend of each pixel toward the colour by its mask byte.
+// solid tiles, long spans, alternating bytes, random bytes and stored tiles of one level each,
+// placed across tile edges, under several codes and opacities, with and without 0 bytes ending
+// runs; and a plain paint gives the exact blend of each pixel toward the colour by its mask
+// byte.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -79,6 +80,14 @@ TEST_F(MaskSpans, TilesAndCoverageRunsPaintAlike) {
        [](int32_t x, int32_t y) { return uint8_t(x % 2 ? (y % 2 ? 255 : 77) : (y % 3 ? 0 : 255)); },
        false},
       {"random bytes", [&](int32_t x, int32_t y) { return noise[size_t(y) * kMaskWidth + x]; },
+       false},
+      // Stored tiles of one level each (255, 0, 90, 140), one of them broken by a byte; a tile
+      // of 255 covers whole image tiles.
+      {"one-level tiles",
+       [](int32_t x, int32_t y) {
+         static constexpr uint8_t kLevels[4] = {255, 0, 90, 140};
+         return x == 300 && y == 200 ? uint8_t(7) : kLevels[(x / 256 * 3 + y / 256) % 4];
+       },
        false},
   };
   struct Paint {
