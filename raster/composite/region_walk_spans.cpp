@@ -138,8 +138,6 @@ size_t SpanPartial(const uint8_t* bytes, size_t count, bool zeroEnds) {
 // 256-bit path), their differences from the value gathered and tested once; else through the
 // span scan.
 #if defined(__x86_64__) || defined(__i386__)
-#define KRN_WIDE __attribute__((target("avx2")))
-
 KRN_WIDE inline __m256i Differs(const uint8_t* p, __m256i value) {
   return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), value);
 }

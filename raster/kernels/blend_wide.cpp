@@ -11,9 +11,6 @@ bool g_krnWideBlends = [] {
   return __builtin_cpu_supports("avx2") != 0;
 }();
 
-// Only the functions marked so use the 256-bit instructions; the rest of the program never does.
-#define KRN_WIDE __attribute__((target("avx2")))
-
 namespace {
 
 // floor(y / 255) in each 16-bit lane, exact for every y below 65536.

@@ -7,6 +7,10 @@
 // True when the blends take the 256-bit path.
 extern bool g_krnWideBlends;
 
+// Marks a function that uses the 256-bit instructions; only such functions do, and only while
+// g_krnWideBlends holds.
+#define KRN_WIDE __attribute__((target("avx2")))
+
 // Blends `count` pixels toward the run or the colour `src` (its N bytes), each by its coverage
 // byte. Only called while g_krnWideBlends holds.
 using KrnWideBlend = void (*)(uint8_t* dst, const uint8_t* src, const uint8_t* cov,

@@ -9,8 +9,6 @@
 
 namespace {
 
-#define KRN_WIDE __attribute__((target("avx2")))
-
 // Fills whole 96-byte cycles of the pattern's repetition, 32 bytes a store, from registers built
 // from its 48 bytes; the bytes written, a multiple of 96.
 KRN_WIDE size_t FillWide(uint8_t* out, const KrnPixelPattern& pattern, size_t bytes) {

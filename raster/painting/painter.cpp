@@ -232,51 +232,22 @@ void PaintNextRow(void* context) {
   p->pixelRow += p->tile->rowBytes;
 }
 
-int ImgPainterSpanRow(void* context, int32_t x, int32_t y, int32_t count,
-                      const KernelCoverage* coverage) {
-  auto* p = static_cast<Painter*>(context);
-  const PaintKernel kernel = KernelFor(p, coverage);
-  int k = 0;
-  while (p->span[k]->rect.x1 < x) ++k;
-  TileRec* tile = p->span[k];
-  const auto at = [&](const TileRec* t, int32_t column) {
-    return TileRowAddress(t, y) + int64_t{column - t->rect.x0} * p->pixelBytes;
-  };
-  if (x + count - 1 <= tile->rect.x1) {
-    // The run lies in one tile, as most do.
-    kernel(&p->args, uint32_t(count), at(tile, x), coverage);
-    return 1;
-  }
-  KernelCoverage piece = coverage ? *coverage : KernelCoverage{};
-  for (;;) {
-    const int32_t n = std::min(count, tile->rect.x1 - x + 1);
-    kernel(&p->args, uint32_t(n), at(tile, x), coverage ? &piece : nullptr);
-    count -= n;
-    if (count == 0) return 1;
-    if (piece.row0) piece.row0 += n;
-    if (piece.row1) piece.row1 += n;
-    x += n;
-    tile = p->span[++k];
-  }
-}
+namespace {
 
-int ImgPainterSpanRows(void* context, int32_t x, int32_t y, int32_t count, int32_t rows,
-                       const KernelCoverage* coverage) {
-  auto* p = static_cast<Painter*>(context);
-  const PaintKernel kernel = KernelFor(p, coverage);
-  int k = 0;
-  while (p->span[k]->rect.x1 < x) ++k;
-  KernelCoverage piece = *coverage;
+// Paints a run from tile k of the painter's span on, `rows` rows from y up, a tile at a time.
+int PaintAcrossTiles(Painter* p, PaintKernel kernel, int k, int32_t x, int32_t y, int32_t count,
+                     int32_t rows, const KernelCoverage* coverage) {
+  KernelCoverage piece = coverage ? *coverage : KernelCoverage{};
   for (;;) {
     const TileRec* tile = p->span[k];
     const int32_t n = std::min(count, tile->rect.x1 - x + 1);
     uint8_t* at = TileRowAddress(tile, y) + int64_t{x - tile->rect.x0} * p->pixelBytes;
     if (!piece.row0 && int64_t{n} * p->pixelBytes == tile->rowBytes) {
       // Whole rows of one tile lie end to end: one call paints them all.
-      kernel(&p->args, uint32_t(n) * uint32_t(rows), at, &piece);
+      kernel(&p->args, uint32_t(n) * uint32_t(rows), at, coverage ? &piece : nullptr);
     } else {
       for (int32_t r = 0; r < rows; ++r, at += tile->rowBytes) {
-        kernel(&p->args, uint32_t(n), at, &piece);
+        kernel(&p->args, uint32_t(n), at, coverage ? &piece : nullptr);
       }
     }
     count -= n;
@@ -286,6 +257,37 @@ int ImgPainterSpanRows(void* context, int32_t x, int32_t y, int32_t count, int32
     x += n;
     ++k;
   }
+}
+
+// The span tile that holds column x.
+int SpanTileOf(const Painter* p, int32_t x) {
+  int k = 0;
+  while (p->span[k]->rect.x1 < x) ++k;
+  return k;
+}
+
+}  // namespace
+
+int ImgPainterSpanRow(void* context, int32_t x, int32_t y, int32_t count,
+                      const KernelCoverage* coverage) {
+  auto* p = static_cast<Painter*>(context);
+  const PaintKernel kernel = KernelFor(p, coverage);
+  const int k = SpanTileOf(p, x);
+  const TileRec* tile = p->span[k];
+  if (x + count - 1 <= tile->rect.x1) {
+    // The run lies in one tile, as most do.
+    kernel(&p->args, uint32_t(count),
+           TileRowAddress(tile, y) + int64_t{x - tile->rect.x0} * p->pixelBytes, coverage);
+    return 1;
+  }
+  return PaintAcrossTiles(p, kernel, k, x, y, count, 1, coverage);
+}
+
+int ImgPainterSpanRows(void* context, int32_t x, int32_t y, int32_t count, int32_t rows,
+                       const KernelCoverage* coverage) {
+  auto* p = static_cast<Painter*>(context);
+  return PaintAcrossTiles(p, KernelFor(p, coverage), SpanTileOf(p, x), x, y, count, rows,
+                          coverage);
 }
 
 void PaintSpanNextRow(void*) {}
