@@ -11,6 +11,7 @@
 
 struct EffectDesc;
 struct FxProgress;
+struct FxTileRows;
 struct ImageHeader;
 
 // Engine results.
@@ -92,6 +93,12 @@ using FxCallbackKernel = int (*)(uint8_t* dst, int32_t dstStride, int32_t x, int
                                  int32_t srcStride, int32_t srcWidth, int32_t srcHeight,
                                  const RectL* bounds, FxProgressFn callback, void* data,
                                  EffectDesc* desc);
+// Form D, for a source held in tiles: as B, with the block's source rows read from the tiles as
+// the kernel comes to them (effects/engine/fx_tile_rows.h), the needed rect's rows and columns,
+// in place of a source pointer; a runner takes it where the rect fits, form B elsewhere.
+using FxTileRowKernel = int (*)(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y,
+                                int32_t width, int32_t height, const FxTileRows* rows,
+                                const RectL* bounds, FxProgress* progress, EffectDesc* desc);
 // A handler that replaces the tile walk: FxRun's own arguments.
 using FxWholeImageFn = int (*)(ImageHeader* dst, ImageHeader* src, const RectL* dstRect,
                                const RectL* srcRect, const RectL* bounds, EffectDesc* desc,
@@ -130,12 +137,13 @@ struct EffectDesc {
   // object, the number a run draws from the process-wide generator for effects that draw by
   // position, the work areas of the thread the descriptor serves (a run gives every further
   // thread a copy of the descriptor with work areas and buffers of its own), and the memory of
-  // the block this thread runs next, where it knows it.
+  // the block this thread runs next, where it knows it; and form D, taken before form B.
   int64_t maskCapacity;
   uint64_t runSeed;
   void (*releaseOwned)(void* owned);
   FxScratchBlock scratch[FX_SCRATCH_BLOCKS];
   FxPrefetch next;
+  FxTileRowKernel tileRowKernel;
 };
 
 // The progress record given to FxRun and to kernels. Callers fill the first six fields; the

@@ -7,6 +7,7 @@
 #include "effects/engine/fx_jobs.h"
 #include "effects/engine/fx_progress.h"
 #include "effects/engine/fx_random.h"
+#include "effects/engine/fx_tile_rows.h"
 #include "raster/cache/tile.h"
 #include "raster/cache/tile_iter.h"
 #include "raster/image.h"
@@ -124,8 +125,34 @@ int GetSourceRows(EffectDesc* desc, const RunContext* ctx, const RectL& area, So
   return FX_DONE;
 }
 
+// The kernel of form D takes a tiled source's blocks without masks.
+bool TakesTileRows(const EffectDesc* desc, const RunContext* ctx) {
+  return desc->tileRowKernel && !ctx->masks && !ImgIsStrip(ctx->src);
+}
+
+// A kernel of form D on a tiled source, with the tiles under the needed rect locked while it
+// runs; FX_TILE_ROWS_UNFIT when the rect does not fit the form (nothing is then done).
+int DispatchTileRows(EffectDesc* desc, FxProgress* progress, const RunContext* ctx,
+                     uint8_t* dst, int32_t dstStride, const RectL& area) {
+  RectL needed;
+  NeededRect(desc, area, ctx->bounds, &needed);
+  if (IsAllZero(needed) || RectIsEmpty(&needed)) return FX_EMPTY_MAPPING;
+  FxTileRows rows;
+  const int locked = FxTileRowsLock(&rows, ctx->src, needed, desc->bytesPerPixel);
+  if (locked == FX_TILE_ROWS_UNFIT) return FX_TILE_ROWS_UNFIT;
+  if (locked == FX_TILE_ROWS_UNLOCKABLE) return FX_LOCK_FAILED;
+  int result = desc->tileRowKernel(dst, dstStride, area.x0, area.bottom, RectWidth(area),
+                                   RectHeight(area), &rows, &ctx->bounds, progress, desc);
+  if (!FxTileRowsUnlock(&rows) && !result) result = FX_LOCK_FAILED;
+  return result;
+}
+
 int Dispatch(EffectDesc* desc, FxProgress* progress, const RunContext* ctx, uint8_t* dst,
              int32_t dstStride, const RectL& area, uint8_t* dstMask, int32_t dstMaskStride) {
+  if (TakesTileRows(desc, ctx)) {
+    const int result = DispatchTileRows(desc, progress, ctx, dst, dstStride, area);
+    if (result != FX_TILE_ROWS_UNFIT) return result;
+  }
   SourceRows rows;
   if (const int result = GetSourceRows(desc, ctx, area, &rows)) return result;
   const int32_t w = RectWidth(area);
@@ -172,10 +199,13 @@ FxPrefetchRun RunInTile(TileRec* tile, const RectL& rect, int32_t bpp) {
 }
 
 // On one thread the jobs run in order, so the kernel of a block may fetch the next block's
-// source rows while it works.
+// source rows while it works. A kernel reading rows from the tiles asks for its own.
 void HintNextBlock(const RunContext* ctx, int32_t index, EffectDesc* desc) {
   desc->next = {};
-  if (index + 1 >= ctx->list.count || ImgWorkersCount() > 1 || ImgIsStrip(ctx->src)) return;
+  if (index + 1 >= ctx->list.count || ImgWorkersCount() > 1 || ImgIsStrip(ctx->src) ||
+      TakesTileRows(desc, ctx)) {
+    return;
+  }
   const FxBlock& next = ctx->list.blocks[index + 1];
   const int32_t bpp = desc->bytesPerPixel;
   RectL area = next.area;

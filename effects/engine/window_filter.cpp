@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "effects/engine/fx_helpers.h"
+#include "effects/engine/window_rows.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ Made MakeDesc(int32_t id, int32_t type, int32_t radius, int32_t strength) {
   FxWindowFilter* filter = FxWindowFilterCreate(desc, HoldRadius(radius));
   if (!filter) return {nullptr, nullptr};
   filter->strength = strength;
+  if (filter->mode == FX_WINDOW_RANK && filter->radius == 1)
+    desc->tileRowKernel = FxWindowTileRowKernel;
   return {desc, filter};
 }
 
@@ -116,6 +119,7 @@ void FxWindowMapping(const EffectDesc* desc, const RectL* area, const RectL* bou
 EffectDesc* FxSetWholeImage(EffectDesc* desc) {
   if (!desc) return nullptr;
   desc->rowKernel = nullptr;
+  desc->tileRowKernel = nullptr;
   desc->wholeImage = FxWindowMaskedImage;
   return desc;
 }

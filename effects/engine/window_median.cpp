@@ -47,9 +47,52 @@ struct Byte1 {
   static T Select(T mask, T a, T b) { return mask ? a : b; }
 };
 
+// Padded rows read from tiles go through a ring that stays in the first-level cache, each read
+// one row before the output row that first needs it, so that its reads overlap the row before.
+// Their memory is asked for HINT rows ahead, the destination rows' as well; over the block's last
+// rows, the same rows of the tile column right of it: those the next block along reads first.
+constexpr int32_t RING = 4;
+constexpr int32_t AHEAD = RING - 3;
+constexpr int32_t HINT = 8;
+// A padded row: the columns read and, past the image's edges, a pixel more on either side.
+constexpr int32_t RING_ROW = FX_TILE_ROW_BYTES + 64;
+
+void HintRow(const uint8_t* at, int32_t bytes) {
+  for (int32_t b = 0; b < bytes + 63; b += 64) __builtin_prefetch(at + b, 1, 3);
+}
+
+int Median3x3Pulled(const FxMedianRows* m) {
+  const int32_t bpp = m->bytesPerPixel;
+  const int32_t padded = m->height + 2;
+  const int32_t bytes = m->width * bpp;
+  alignas(64) uint8_t ring[RING][RING_ROW];
+  for (int32_t i = 0; i < std::min(padded, 2 + AHEAD); ++i) FxPadTileRow(m->pull, i, ring[i]);
+  for (int32_t i = 0; i < std::min(padded, HINT); ++i) FxPadTileHint(m->pull, i, false);
+  for (int32_t j = 0; j < m->height; ++j) {
+    if (j + HINT < m->height) HintRow(m->dst + int64_t{j + HINT} * m->dstStride, bytes);
+    if (j + HINT < padded)
+      FxPadTileHint(m->pull, j + HINT, false);
+    else
+      FxPadTileHint(m->pull, j + HINT - padded, true);
+    if (j + 2 + AHEAD < padded)
+      FxPadTileRow(m->pull, j + 2 + AHEAD, ring[(j + 2 + AHEAD) % RING]);
+    const FxMedian3Rows row = {
+        {ring[j % RING] + bpp, ring[(j + 1) % RING] + bpp, ring[(j + 2) % RING] + bpp},
+        bpp,
+        bytes,
+        m->despeckle,
+        static_cast<uint8_t>(std::min(m->threshold, 255)),
+        m->dst + int64_t{j} * m->dstStride};
+    FxMedian3Row(row);
+    if (!FxKernelAt(m->progress, uint32_t(j + 1))) return FX_CANCELLED;
+  }
+  return FX_DONE;
+}
+
 // The padded rows of the block, row after row; the first half of the rows fetch the next
 // block's memory, a part each, so that it is cached by the time that block is read.
 int Median3x3(const FxMedianRows* m) {
+  if (m->pull) return Median3x3Pulled(m);
   const int32_t bpp = m->bytesPerPixel;
   const int32_t parts = std::max(1, m->height / 2);
   for (int32_t j = 0; j < m->height; ++j) {

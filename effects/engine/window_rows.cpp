@@ -2,6 +2,8 @@
 // padded by the radius on both sides, windows past the bounds repeating the edge pixels, so
 // that every mode then slides over plain arrays: sums and extremes column by column, weighted
 // kernels by their non-zero taps, medians through a histogram (or a sorting network for 3 x 3).
+// The 3 x 3 median and despeckle of a tiled source pad each row from the tiles as they come to
+// it instead (form D).
 #include <algorithm>
 #include <cstring>
 
@@ -44,6 +46,13 @@ inline int32_t Centre(const Job& job, int32_t j, int32_t b) {
   return job.rows[j + job.R][job.R * job.bpp + b];
 }
 
+// Pixels of a padded row of `pw` pixels before `in0` and after `in1` repeat those two.
+void RepeatEdges(uint8_t* out, int32_t in0, int32_t in1, int32_t pw, int32_t bpp) {
+  for (int32_t px = 0; px < in0; ++px) std::memcpy(out + px * bpp, out + in0 * bpp, size_t(bpp));
+  for (int32_t px = in1 + 1; px < pw; ++px)
+    std::memcpy(out + px * bpp, out + in1 * bpp, size_t(bpp));
+}
+
 // Fills the padded rows: rows and columns outside the bounds repeat the nearest inside. A block
 // whose windows stay between the bounds' left and right reads the source rows in place.
 bool PadRows(Job* job, const uint8_t* src, int32_t srcStride, int32_t x, int32_t y,
@@ -74,10 +83,7 @@ bool PadRows(Job* job, const uint8_t* src, int32_t srcStride, int32_t x, int32_t
     uint8_t* out = block + int64_t{i} * job->rowBytes;
     job->rows[i] = out;
     std::memcpy(out + (in0 - left) * bpp, row + int64_t{in0} * bpp, size_t(in1 - in0 + 1) * bpp);
-    for (int32_t px = 0; px < in0 - left; ++px)
-      std::memcpy(out + px * bpp, row + int64_t{bounds.x0} * bpp, bpp);
-    for (int32_t px = in1 - left + 1; px < pw; ++px)
-      std::memcpy(out + px * bpp, row + int64_t{bounds.x1} * bpp, bpp);
+    RepeatEdges(out, in0 - left, in1 - left, pw, bpp);
   }
   return true;
 }
@@ -231,18 +237,17 @@ int KernelRows(Job* job, const Finish& fin) {
   return FX_DONE;
 }
 
-int RankRows(Job* job) {
+int RankRows(Job* job, const FxPaddedTileRows* pull) {
   const bool despeckle = job->f->id == FX_ID_DESPECKLE;
-  FxMedianRows rows = {job->rows, job->R, job->bpp, job->w, job->h, job->dst, job->dstStride,
-                       despeckle ? job->f->strength : 0, despeckle, &job->progress, job->desc};
+  FxMedianRows rows = {job->rows, pull, job->R, job->bpp, job->w, job->h, job->dst,
+                       job->dstStride, despeckle ? job->f->strength : 0, despeckle,
+                       &job->progress, job->desc};
   return FxMedianRowsRun(&rows);
 }
 
-}  // namespace
-
-int FxWindowRowKernel(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width,
-                      int32_t height, const uint8_t* src, int32_t srcStride, int32_t,
-                      int32_t, const RectL* bounds, FxProgress* progress, EffectDesc* desc) {
+// The block's window and its destination.
+Job JobFor(uint8_t* dst, int32_t dstStride, int32_t width, int32_t height, const RectL* bounds,
+           FxProgress* progress, EffectDesc* desc) {
   const auto* f = static_cast<const FxWindowFilter*>(desc->owned);
   const int32_t bw = RectWidth(*bounds);
   const int32_t bh = RectHeight(*bounds);
@@ -253,6 +258,38 @@ int FxWindowRowKernel(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int
   job.dstStride = dstStride;
   job.desc = desc;
   FxKernelBegin(&job.progress, progress, uint32_t(height));
+  return job;
+}
+
+}  // namespace
+
+void FxPadTileRow(const FxPaddedTileRows* pad, int32_t i, uint8_t* out) {
+  const RectL& read = pad->rows->rect;
+  const int32_t bpp = pad->bytesPerPixel;
+  const int32_t y = std::clamp(pad->y + i, read.bottom, read.top);
+  FxTileRowsRead(pad->rows, y, out + (read.x0 - pad->left) * bpp);
+  RepeatEdges(out, read.x0 - pad->left, read.x1 - pad->left, pad->width, bpp);
+}
+
+void FxPadTileHint(const FxPaddedTileRows* pad, int32_t i, bool right) {
+  const RectL& read = pad->rows->rect;
+  const int32_t y = std::clamp(pad->y + i, read.bottom, read.top);
+  FxTileRowsHint(pad->rows, y, right);
+}
+
+int FxWindowTileRowKernel(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width,
+                          int32_t height, const FxTileRows* rows, const RectL* bounds,
+                          FxProgress* progress, EffectDesc* desc) {
+  Job job = JobFor(dst, dstStride, width, height, bounds, progress, desc);
+  const FxPaddedTileRows pull = {rows, x - job.R, y - job.R, width + 2 * job.R, job.bpp};
+  return RankRows(&job, &pull);
+}
+
+int FxWindowRowKernel(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width,
+                      int32_t height, const uint8_t* src, int32_t srcStride, int32_t,
+                      int32_t, const RectL* bounds, FxProgress* progress, EffectDesc* desc) {
+  const auto* f = static_cast<const FxWindowFilter*>(desc->owned);
+  Job job = JobFor(dst, dstStride, width, height, bounds, progress, desc);
   // The source pointer addresses pixel (x, y) of source coordinates; rows are read through it.
   if (!PadRows(&job, src, srcStride, x, y, *bounds)) return FX_NO_MEMORY;
   Finish fin = {f->strength};
@@ -265,6 +302,6 @@ int FxWindowRowKernel(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int
     case FX_WINDOW_KERNEL:
       return KernelRows(&job, fin);
     default:
-      return RankRows(&job);
+      return RankRows(&job, nullptr);
   }
 }

@@ -6,6 +6,7 @@
 
 #include "effects/engine/effect_desc.h"
 #include "effects/engine/fx_progress.h"
+#include "effects/engine/fx_tile_rows.h"
 #include "effects/engine/window_filter.h"
 
 // The window of one block: the filter, the radius in force and the window's side, the bytes of
@@ -27,8 +28,23 @@ inline FxWindowShape FxWindowShapeFor(const FxWindowFilter* f, int32_t side, int
   return {f, r, 2 * r + 1, f->bytesPerPixel, width, height};
 }
 
+// The padded rows of a block read from a tiled source one at a time: padded row i is source row
+// y + i and its pixels those from x = left on, each held to the rows and columns read.
+struct FxPaddedTileRows {
+  const FxTileRows* rows;
+  int32_t left;
+  int32_t y;
+  int32_t width;  // pixels of a padded row
+  int32_t bytesPerPixel;
+};
+// Padded row i into `out`; its memory asked for, or with `right` that of its source row in the
+// rightmost tile column read, whole.
+void FxPadTileRow(const FxPaddedTileRows* pad, int32_t i, uint8_t* out);
+void FxPadTileHint(const FxPaddedTileRows* pad, int32_t i, bool right);
+
 struct FxMedianRows {
   uint8_t** rows;  // height + 2 radius padded rows, from the row `radius` below the block
+  const FxPaddedTileRows* pull;  // in place of the rows at radius 1: they are read as needed
   int32_t radius;
   int32_t bytesPerPixel;
   int32_t width;
@@ -43,3 +59,8 @@ struct FxMedianRows {
 
 // Writes the median of every window, channel by channel; engine result.
 int FxMedianRowsRun(const FxMedianRows* rows);
+
+// The window filters' kernel of form D, for the 3 x 3 median and despeckle.
+int FxWindowTileRowKernel(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width,
+                          int32_t height, const FxTileRows* rows, const RectL* bounds,
+                          FxProgress* progress, EffectDesc* desc);

@@ -168,6 +168,10 @@ TEST_F(Runner, ATileThatCannotBeLockedEndsTheRun) {
   MemStatusSetHook(&figures);
   ASSERT_EQ(TileCacheStart(60, 1024, 65536, 20, 0, folder.c_str(), folder.c_str(), nullptr), 1);
   {
+    // A tiled source whose first tile is in memory, locked, and the rest not.
+    ImagePtr tiled(ImgCreate(IMG_GRAY8, 512, 512, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+    ASSERT_TRUE(tiled && ImgIsTiled(tiled.get()));
+    ASSERT_TRUE(TileLockForWrite(&tiled->tileRows[0][0]));
     ImagePtr held(ImgCreate(IMG_GRAY8, 1280, 1024, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
     ASSERT_TRUE(held && ImgIsTiled(held.get()));
     std::vector<TileRec*> locked;
@@ -179,6 +183,13 @@ TEST_F(Runner, ATileThatCannotBeLockedEndsTheRun) {
     ASSERT_TRUE(dst && src);
     DescPtr desc = CopyDesc(IMG_GRAY8);
     EXPECT_EQ(FxRunWhole(dst.get(), src.get(), desc.get(), nullptr), FX_LOCK_FAILED);
+    // The 3 x 3 median locks the tiles of a tiled source itself, and leaves none locked.
+    DescPtr median(FxMakeMedian(IMG_GRAY8, 1));
+    EXPECT_EQ(FxRunWhole(src.get(), tiled.get(), median.get(), nullptr), FX_LOCK_FAILED);
+    EXPECT_TRUE(TileUnlock(&tiled->tileRows[0][0]));
+    for (int32_t r = 0; r < tiled->tilesDown; ++r)
+      for (int32_t c = 0; c < tiled->tilesAcross; ++c)
+        EXPECT_FALSE(TileIsLocked(&tiled->tileRows[r][c])) << r << "," << c;
     for (TileRec* tile : locked) TileUnlock(tile);
   }
   TileCacheStop();
@@ -238,24 +249,27 @@ TEST_F(Runner, KernelsReportAtTheirStepCount) {
   }
 }
 
+// The window mean reads a copied rect, the 3 x 3 median its rows from the tiles.
 TEST_F(Runner, AStopAtTheFirstReportEndsTheRunWithOne) {
-  auto src = Grid(IMG_GRAY8, 64, 64, 16, 16);
-  auto dst = Grid(IMG_GRAY8, 64, 64, 16, 16);
-  FillRandom(src->image(), 6);
-  FillRandom(dst->image(), 7);
-  const Bytes before = ReadAll(dst->image());
-  DescPtr desc(FxMakeWindowMean(IMG_GRAY8, 2, 100));
-  Reports reports;
-  reports.answer = 0;
-  FxProgress progress = Record(&reports, 20);
-  EXPECT_EQ(FxRunWhole(dst->image(), src->image(), desc.get(), &progress), FX_CANCELLED);
-  EXPECT_EQ(reports.seen.size(), 1u);
-  // Only the first block's first rows may have changed.
-  const Bytes after = ReadAll(dst->image());
-  for (int32_t y = 0; y < 64; ++y) {
-    for (int32_t x = 0; x < 64; ++x) {
-      if (x >= 16 || y >= 16) {
-        ASSERT_EQ(after[y * 64 + x], before[y * 64 + x]) << x << "," << y;
+  for (EffectDesc* made : {FxMakeWindowMean(IMG_GRAY8, 2, 100), FxMakeMedian(IMG_GRAY8, 1)}) {
+    DescPtr desc(made);
+    auto src = Grid(IMG_GRAY8, 64, 64, 16, 16);
+    auto dst = Grid(IMG_GRAY8, 64, 64, 16, 16);
+    FillRandom(src->image(), 6);
+    FillRandom(dst->image(), 7);
+    const Bytes before = ReadAll(dst->image());
+    Reports reports;
+    reports.answer = 0;
+    FxProgress progress = Record(&reports, 20);
+    EXPECT_EQ(FxRunWhole(dst->image(), src->image(), desc.get(), &progress), FX_CANCELLED);
+    EXPECT_EQ(reports.seen.size(), 1u);
+    // Only the first block's first rows may have changed.
+    const Bytes after = ReadAll(dst->image());
+    for (int32_t y = 0; y < 64; ++y) {
+      for (int32_t x = 0; x < 64; ++x) {
+        if (x >= 16 || y >= 16) {
+          ASSERT_EQ(after[y * 64 + x], before[y * 64 + x]) << x << "," << y << " id " << desc->id;
+        }
       }
     }
   }

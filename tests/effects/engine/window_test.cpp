@@ -113,6 +113,70 @@ TEST(WindowFilters, EveryFormOfTheMedianAgrees) {
   }
 }
 
+// The 3 x 3 median and despeckle of a part of the destination from a shifted part of the source,
+// against brute-force windows: blocks cut by the rect, source rects across tile edges and image
+// edges, tiles too small or rows too long for reading rows from the tiles, and a strip.
+TEST(WindowFilters, ThreeByThreeMediansOfPartsEqualBruteForce) {
+  struct Case {
+    const char* name;
+    int32_t type, width, height;
+    int32_t srcTileW, srcTileH, dstTileW, dstTileH;  // dstTileW 0: a strip destination
+    RectL rect;                                      // in the destination
+    int32_t dx, dy;                                  // source minus destination
+  };
+  const Case cases[] = {
+      {"shifted parts over small tiles", IMG_RGB24, 40, 30, 7, 5, 9, 6,
+       RectOfBox(3, 2, 31, 24), 4, 1},
+      {"shifted the other way to the edges", IMG_CMYK32, 40, 30, 11, 8, 9, 6,
+       RectOfBox(2, 3, 36, 27), -2, -3},
+      {"tiles too small to read from", IMG_GRAY8, 50, 9, 3, 2, 16, 4, RectOfBox(0, 0, 50, 9), 0, 0},
+      {"one row", IMG_LAB24, 20, 1, 6, 1, 8, 1, RectOfBox(0, 0, 20, 1), 0, 0},
+      {"one column", IMG_MASK8, 1, 20, 1, 6, 1, 8, RectOfBox(0, 0, 1, 20), 0, 0},
+      {"a strip of rows that fit", IMG_RGB24, 300, 12, 150, 5, 0, 0,
+       RectOfBox(0, 0, 300, 12), 0, 0},
+      {"a strip of rows too long", IMG_RGB24, 400, 12, 150, 5, 0, 0,
+       RectOfBox(0, 1, 399, 11), 1, -1},
+      {"the longest rows read, edges beside them", IMG_GRAY8, 1024, 6, 512, 4, 0, 0,
+       RectOfBox(0, 0, 1024, 6), 0, 0},
+  };
+  for (const Case& c : cases) {
+    const int32_t bpp = ImgBytesPerPixel(c.type);
+    auto src = Grid(c.type, c.width, c.height, c.srcTileW, c.srcTileH);
+    FillRandom(src->image(), uint32_t(c.width * 7 + c.type));
+    const Bytes in = ReadAll(src->image());
+    for (int32_t threshold : {-1, 40}) {
+      DescPtr desc(threshold < 0 ? FxMakeMedian(c.type, 1) : FxMakeDespeckle(c.type, 1, threshold));
+      std::unique_ptr<GridImage> grid;
+      ImagePtr strip;
+      ImageHeader* dst;
+      if (c.dstTileW) {
+        grid = Grid(c.type, c.width, c.height, c.dstTileW, c.dstTileH);
+        dst = grid->image();
+      } else {
+        strip = Strip(c.type, c.width, c.height);
+        dst = strip.get();
+      }
+      FillRandom(dst, 3);
+      Bytes expected = ReadAll(dst);
+      for (int32_t y = c.rect.bottom; y <= c.rect.top; ++y)
+        for (int32_t x = c.rect.x0; x <= c.rect.x1; ++x)
+          for (int32_t ch = 0; ch < bpp; ++ch) {
+            std::vector<int32_t> v = Window(in, c.width, c.height, bpp, x + c.dx, y + c.dy, ch, 1);
+            const int32_t centre = v[4];
+            std::nth_element(v.begin(), v.begin() + 4, v.end());
+            const bool keep = threshold >= 0 && std::abs(v[4] - centre) < threshold;
+            expected[(size_t(y) * c.width + x) * bpp + ch] = uint8_t(keep ? centre : v[4]);
+          }
+      RectL from = c.rect;
+      RectOffset(&from, c.dx, c.dy);
+      const RectL bounds = Whole(src->image());
+      ASSERT_EQ(FxRun(dst, src->image(), &c.rect, &from, &bounds, desc.get(), nullptr), FX_DONE)
+          << c.name;
+      EXPECT_EQ(ReadAll(dst), expected) << c.name << (threshold < 0 ? "" : ", despeckle");
+    }
+  }
+}
+
 TEST(WindowFilters, UserKernelsEqualBruteForceWeightedSums) {
   std::mt19937 rng(9);
   for (bool ring : {false, true}) {

@@ -1,0 +1,63 @@
+// A block's source rows read straight from the tiles of a tiled source, one row at a time as a
+// kernel comes to it, with the tiles under the block's rect locked for reading meanwhile: no
+// copy of the whole rect goes before the kernel, so that each row's reads overlap the work on
+// the rows before it.
+#pragma once
+#include <cstdint>
+
+#include "effects/engine/fx_prefetch.h"
+#include "raster/kernels/byte_copy.h"
+#include "raster/rect.h"
+
+struct ImageHeader;
+struct TileRec;
+
+// Tile rows and columns a rect may cross, and the longest row taken this way.
+inline constexpr int32_t FX_TILE_ROWS_SPAN = 3;
+inline constexpr int32_t FX_TILE_ROW_BYTES = 1024;
+
+struct FxTileRows {
+  RectL rect;  // the rows and columns read, in source coordinates
+  int32_t tileHeight;
+  int32_t firstTileRow;  // the grid row of tiles[0]
+  int32_t down;          // tile rows and columns locked
+  int32_t across;
+  TileRec* tiles[FX_TILE_ROWS_SPAN][FX_TILE_ROWS_SPAN];  // [row][column]
+  // Column c's part of row y of tile row r: bytes[c] bytes at to[c] in the row read, from
+  // at[r][c] + (y - bottom[r]) * stride[r][c].
+  const uint8_t* at[FX_TILE_ROWS_SPAN][FX_TILE_ROWS_SPAN];
+  int32_t stride[FX_TILE_ROWS_SPAN][FX_TILE_ROWS_SPAN];
+  int32_t bottom[FX_TILE_ROWS_SPAN];
+  int32_t to[FX_TILE_ROWS_SPAN];
+  int32_t bytes[FX_TILE_ROWS_SPAN];
+};
+
+enum : int { FX_TILE_ROWS_LOCKED = 1, FX_TILE_ROWS_UNLOCKABLE = 0, FX_TILE_ROWS_UNFIT = -1 };
+
+// Locks the tiles of the tiled image under `rect` (inside the image's clip rect) for reading:
+// LOCKED; UNLOCKABLE when one cannot be locked; UNFIT when the rect crosses more tiles than the
+// span or a row is longer than FX_TILE_ROW_BYTES. Only LOCKED leaves tiles locked.
+int FxTileRowsLock(FxTileRows* rows, const ImageHeader* image, const RectL& rect,
+                   int32_t bytesPerPixel);
+// Unlocks every tile: 1, or 0 when an unlock fails.
+int FxTileRowsUnlock(FxTileRows* rows);
+
+// Row y of the rect (its bottom to its top) into `out`, a row of the rect's width.
+inline void FxTileRowsRead(const FxTileRows* rows, int32_t y, uint8_t* out) {
+  const int32_t r = y / rows->tileHeight - rows->firstTileRow;
+  const int64_t dy = y - rows->bottom[r];
+  for (int32_t c = 0; c < rows->across; ++c)
+    KrnCopyFew(out + rows->to[c], rows->at[r][c] + dy * rows->stride[r][c],
+               size_t(rows->bytes[c]));
+}
+
+// Row y's memory asked for (FxPrefetchBytes), or with `right` the whole row of its tile in the
+// rightmost column read: where a block's right neighbour begins.
+inline void FxTileRowsHint(const FxTileRows* rows, int32_t y, bool right) {
+  const int32_t r = y / rows->tileHeight - rows->firstTileRow;
+  const int64_t dy = y - rows->bottom[r];
+  for (int32_t c = right ? rows->across - 1 : 0; c < rows->across; ++c) {
+    const uint8_t* p = rows->at[r][c] + dy * rows->stride[r][c];
+    FxPrefetchBytes(p, 0, right ? rows->stride[r][c] : rows->bytes[c]);
+  }
+}
