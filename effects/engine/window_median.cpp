@@ -47,6 +47,19 @@ struct Byte1 {
   static T Select(T mask, T a, T b) { return mask ? a : b; }
 };
 
+// Output row j from its three padded rows, reported; false when the progress asks to stop.
+bool MedianRow(const FxMedianRows* m, int32_t j, const uint8_t* const rows[3]) {
+  const int32_t bpp = m->bytesPerPixel;
+  const FxMedian3Rows row = {{rows[0] + bpp, rows[1] + bpp, rows[2] + bpp},
+                             bpp,
+                             m->width * bpp,
+                             m->despeckle,
+                             static_cast<uint8_t>(std::min(m->threshold, 255)),
+                             m->dst + int64_t{j} * m->dstStride};
+  FxMedian3Row(row);
+  return FxKernelAt(m->progress, uint32_t(j + 1));
+}
+
 // Padded rows read from tiles go through a ring that stays in the first-level cache, each read
 // one row before the output row that first needs it, so that its reads overlap the row before.
 // Their memory is asked for HINT rows ahead, the destination rows' as well; over the block's last
@@ -57,6 +70,7 @@ constexpr int32_t HINT = 8;
 // A padded row: the columns read and, past the image's edges, a pixel more on either side.
 constexpr int32_t RING_ROW = FX_TILE_ROW_BYTES + 64;
 
+// Asks for the lines of a destination row about to be written.
 void HintRow(const uint8_t* at, int32_t bytes) {
   for (int32_t b = 0; b < bytes + 63; b += 64) __builtin_prefetch(at + b, 1, 3);
 }
@@ -76,15 +90,8 @@ int Median3x3Pulled(const FxMedianRows* m) {
       FxPadTileHint(m->pull, j + HINT - padded, true);
     if (j + 2 + AHEAD < padded)
       FxPadTileRow(m->pull, j + 2 + AHEAD, ring[(j + 2 + AHEAD) % RING]);
-    const FxMedian3Rows row = {
-        {ring[j % RING] + bpp, ring[(j + 1) % RING] + bpp, ring[(j + 2) % RING] + bpp},
-        bpp,
-        bytes,
-        m->despeckle,
-        static_cast<uint8_t>(std::min(m->threshold, 255)),
-        m->dst + int64_t{j} * m->dstStride};
-    FxMedian3Row(row);
-    if (!FxKernelAt(m->progress, uint32_t(j + 1))) return FX_CANCELLED;
+    const uint8_t* const rows[3] = {ring[j % RING], ring[(j + 1) % RING], ring[(j + 2) % RING]};
+    if (!MedianRow(m, j, rows)) return FX_CANCELLED;
   }
   return FX_DONE;
 }
@@ -93,18 +100,10 @@ int Median3x3Pulled(const FxMedianRows* m) {
 // block's memory, a part each, so that it is cached by the time that block is read.
 int Median3x3(const FxMedianRows* m) {
   if (m->pull) return Median3x3Pulled(m);
-  const int32_t bpp = m->bytesPerPixel;
   const int32_t parts = std::max(1, m->height / 2);
   for (int32_t j = 0; j < m->height; ++j) {
     if (j < parts && m->desc) FxPrefetchPart(m->desc->next, j, parts);
-    const FxMedian3Rows row = {{m->rows[j] + bpp, m->rows[j + 1] + bpp, m->rows[j + 2] + bpp},
-                               bpp,
-                               m->width * bpp,
-                               m->despeckle,
-                               static_cast<uint8_t>(std::min(m->threshold, 255)),
-                               m->dst + int64_t{j} * m->dstStride};
-    FxMedian3Row(row);
-    if (!FxKernelAt(m->progress, uint32_t(j + 1))) return FX_CANCELLED;
+    if (!MedianRow(m, j, m->rows + j)) return FX_CANCELLED;
   }
   return FX_DONE;
 }

@@ -2,10 +2,13 @@
 // for ours, the same pixels in one block for the peers), at 1 and 8 threads:
 // - the Gaussian of radius 20 (sigma 10) against libvips vips_gaussblur at sigma 10;
 // - the median of radius 1, 5 and 20 against OpenCV medianBlur (ksize 2r + 1) and libvips
-//   vips_median; before timing, our bytes are checked against OpenCV's (both repeat the edges).
+//   vips_median; before timing, our bytes are checked against OpenCV's (both repeat the edges);
+//   the 3 x 3 median on one thread also in turns with OpenCV's, round by round.
 // Each peer is linked into this program; without its development files its cases are left out.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -146,6 +149,47 @@ BENCHMARK(OpenCvMedian)
     ->ArgsProduct({{1, 8}, {1, 5, 20}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The 3 x 3 median, ours and OpenCV's in turns on one thread, the order swapped each round: the
+// times and the median of the rounds' ratios (ours / OpenCV), which a host whose speed swings
+// between phases leaves steadier than separate cases do.
+void MedianInTurns(benchmark::State& state) {
+  ImgWorkersSetCount(1);
+  cv::setNumThreads(1);
+  cv::Mat in(kSide, kSide, CV_8UC3, Pixels().data());
+  static cv::Mat out(kSide, kSide, CV_8UC3);
+  EffectDesc* desc = FxMakeMedian(IMG_RGB24, 1);
+  Images& images = Ours();
+  std::vector<double> ours, theirs;
+  const auto time = [](auto&& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
+  const auto runOurs = [&] { FxRunWhole(images.dst, images.src, desc, nullptr); };
+  const auto runTheirs = [&] { cv::medianBlur(in, out, 3); };
+  for (auto _ : state) {
+    if (ours.size() % 2) {
+      ours.push_back(time(runOurs));
+      theirs.push_back(time(runTheirs));
+    } else {
+      theirs.push_back(time(runTheirs));
+      ours.push_back(time(runOurs));
+    }
+  }
+  FxFree(desc);
+  std::vector<double> ratios;
+  for (size_t i = 0; i < ours.size(); ++i) ratios.push_back(ours[i] / theirs[i]);
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["ours_ms"] = median(ours);
+  state.counters["opencv_ms"] = median(theirs);
+  state.counters["ratio"] = median(ratios);
+}
+BENCHMARK(MedianInTurns)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Our median's bytes against OpenCV's at each radius; answers false on a difference.
 bool SameAsOpenCv() {
