@@ -118,37 +118,48 @@ inline typename V::T FxMedian3FromPair(typename V::T lo, typename V::T hi, typen
 
 // The band a column of V::N bytes at a time, down all its rows; two output rows at a time share
 // their middle pair of source rows. As for one row, the last column overlaps the one before.
-template <class V>
-int32_t FxMedian3BandOf(const FxMedian3Band& r) {
+template <class V, bool DESPECKLE>
+void FxMedian3BandColumns(const FxMedian3Band& r) {
+  const uint8_t* const* const rows = r.rows;
   const int32_t count = r.count, step = r.step, height = r.height;
-  if (count < V::N) return 0;
+  const int64_t outStride = r.outStride;
   const auto limit = V::Set1(r.threshold);
-  const auto put = [&](int32_t j, int32_t b, typename V::T median) {
-    if (r.despeckle)
-      median = FxMedian3Despeckled<V>(median, V::Load(r.rows[j + 1] + b + step), limit);
-    V::Store(r.out + j * r.outStride + b, median);
+  const auto put = [&](uint8_t* out, const uint8_t* centre, typename V::T median) {
+    if (DESPECKLE) median = FxMedian3Despeckled<V>(median, V::Load(centre + step), limit);
+    V::Store(out, median);
   };
   for (int32_t b = 0;; b += V::N) {
     if (b + V::N > count) b = count - V::N;
-    auto s0 = FxMedian3SortAt<V>(r.rows[0] + b, step);
-    auto s1 = FxMedian3SortAt<V>(r.rows[1] + b, step);
+    auto s0 = FxMedian3SortAt<V>(rows[0] + b, step);
+    auto s1 = FxMedian3SortAt<V>(rows[1] + b, step);
+    uint8_t* out = r.out + b;
     int32_t j = 0;
-    for (; j + 2 <= height; j += 2) {
-      const auto s2 = FxMedian3SortAt<V>(r.rows[j + 2] + b, step);
-      const auto s3 = FxMedian3SortAt<V>(r.rows[j + 3] + b, step);
+    for (; j + 2 <= height; j += 2, out += 2 * outStride) {
+      const auto s2 = FxMedian3SortAt<V>(rows[j + 2] + b, step);
+      const auto s3 = FxMedian3SortAt<V>(rows[j + 3] + b, step);
       const auto lo = V::Max(s1.lo, s2.lo), hi = V::Min(s1.hi, s2.hi);
       const auto midLo = V::Min(s1.mid, s2.mid), midHi = V::Max(s1.mid, s2.mid);
-      put(j, b, FxMedian3FromPair<V>(lo, hi, midLo, midHi, s0));
-      put(j + 1, b, FxMedian3FromPair<V>(lo, hi, midLo, midHi, s3));
+      put(out, rows[j + 1] + b, FxMedian3FromPair<V>(lo, hi, midLo, midHi, s0));
+      put(out + outStride, rows[j + 2] + b, FxMedian3FromPair<V>(lo, hi, midLo, midHi, s3));
       s0 = s2;
       s1 = s3;
     }
     if (j < height) {
-      const auto s2 = FxMedian3SortAt<V>(r.rows[j + 2] + b, step);
-      put(j, b,
+      const auto s2 = FxMedian3SortAt<V>(rows[j + 2] + b, step);
+      put(out, rows[j + 1] + b,
           FxMedian3FromPair<V>(V::Max(s1.lo, s2.lo), V::Min(s1.hi, s2.hi), V::Min(s1.mid, s2.mid),
                                V::Max(s1.mid, s2.mid), s0));
     }
-    if (b + V::N == count) return count;
+    if (b + V::N == count) return;
   }
+}
+
+template <class V>
+int32_t FxMedian3BandOf(const FxMedian3Band& r) {
+  if (r.count < V::N) return 0;
+  if (r.despeckle)
+    FxMedian3BandColumns<V, true>(r);
+  else
+    FxMedian3BandColumns<V, false>(r);
+  return r.count;
 }
