@@ -6,6 +6,7 @@
 // the time an 8000 x 8000 RGB image of such blocks takes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no AVX2: nothing to measure\n");
     return 0;
   }
-  const std::vector<int64_t> heights = {2, 8, 16, kHeight};
+  const std::vector<int64_t> heights = {2, 6, 8, 16, kHeight};
   if (Has512()) {
     benchmark::RegisterBenchmark("MedianRows/512", Rows512)->Arg(0)->Arg(1);
     benchmark::RegisterBenchmark("MedianBands/512", Bands512)->ArgsProduct({{0, 1}, heights});
