@@ -1,7 +1,8 @@
-// The 3 x 3 median of one output row, straight from its three source rows, over a vector type V
-// of V::N bytes with unsigned byte minimum and maximum (a plain byte serves as a vector of one).
-// A row of at least V::N bytes is done whole, its last vector overlapping the one before: each
-// output byte depends only on the inputs at its place, so bytes done twice come out the same.
+// The 3 x 3 median of one output row, or of a band of rows, straight from the source rows, over
+// a vector type V of V::N bytes with unsigned byte minimum and maximum (a plain byte serves as a
+// vector of one). A row of at least V::N bytes is done whole, its last vector overlapping the one
+// before: each output byte depends only on the inputs at its place, so bytes done twice come out
+// the same.
 #pragma once
 #include <cstdint>
 
@@ -18,6 +19,22 @@ struct FxMedian3Rows {
   uint8_t* out;
 };
 
+// `height` output rows at once, from padded rows: output row j (at out + j x outStride) has the
+// window of rows[j] to rows[j + 2], the lowest first, and its byte b the source bytes at
+// rows[k] + b, + step and + 2 step: bytes rows[k] to rows[k] + count + 2 step - 1 are read.
+// `despeckle` as for one row. Each source row's three values at a place are sorted once and
+// serve the three output rows over it.
+struct FxMedian3Band {
+  const uint8_t* const* rows;  // height + 2 rows
+  int32_t height;
+  int32_t step;
+  int32_t count;
+  bool despeckle;
+  uint8_t threshold;
+  uint8_t* out;
+  int64_t outStride;
+};
+
 // The row with the widest vectors the processor has that are in use (FxWindowUseVectors), else
 // in plain code; the same bytes either way.
 void FxMedian3Row(const FxMedian3Rows& row);
@@ -27,10 +44,24 @@ int32_t FxMedian3RowWide(const FxMedian3Rows& row);
 // The row over 64 bytes at a time, for x86 processors with AVX-512BW and VBMI (the caller
 // checks), rows of any length: the bytes done.
 int32_t FxMedian3Row512(const FxMedian3Rows& row);
+// The band with the widest vectors in use, else in plain code; the same bytes either way.
+void FxMedian3BandRows(const FxMedian3Band& band);
+// The band over 32 and 64 bytes at a time (AVX2, and AVX-512BW; the caller checks): the bytes
+// done in each row, all of them or none for rows shorter than the vector.
+int32_t FxMedian3BandWide(const FxMedian3Band& band);
+int32_t FxMedian3Band512(const FxMedian3Band& band);
 
 template <class V, class T>
 inline T FxMedian3Of(T a, T b, T c) {
   return V::Max(V::Min(a, b), V::Min(V::Max(a, b), c));
+}
+
+// The median where it differs from the centre byte `x` by at least the limit, else `x`.
+template <class V>
+inline typename V::T FxMedian3Despeckled(typename V::T median, typename V::T x,
+                                         typename V::T limit) {
+  const auto diff = V::Or(V::SubsSat(median, x), V::SubsSat(x, median));
+  return V::Select(V::Equal(V::Max(diff, limit), diff), median, x);
 }
 
 // Each column of three values is sorted; the median of the nine is then the median of the
@@ -56,12 +87,79 @@ int32_t FxMedian3RowOf(const FxMedian3Rows& r) {
     const auto m = FxMedian3Of<V>(mid[0], mid[1], mid[2]);
     const auto h = V::Min(V::Min(hi[0], hi[1]), hi[2]);
     auto median = FxMedian3Of<V>(l, m, h);
-    if (r.despeckle) {
-      const auto x = V::Load(r.rows[1] + b);
-      const auto diff = V::Or(V::SubsSat(median, x), V::SubsSat(x, median));
-      median = V::Select(V::Equal(V::Max(diff, limit), diff), median, x);
-    }
+    if (r.despeckle) median = FxMedian3Despeckled<V>(median, V::Load(r.rows[1] + b), limit);
     V::Store(r.out + b, median);
     if (b + V::N == count) return count;
   }
+}
+
+// The three values of one source row at a place and `step` and twice `step` bytes on, sorted.
+template <class V>
+struct FxMedian3Sorted {
+  typename V::T lo, mid, hi;
+};
+
+template <class V>
+inline FxMedian3Sorted<V> FxMedian3SortAt(const uint8_t* p, int32_t step) {
+  const auto a = V::Load(p), b = V::Load(p + step), c = V::Load(p + 2 * step);
+  const auto t = V::Min(a, b), u = V::Max(a, b);
+  return {V::Min(t, c), V::Max(t, V::Min(u, c)), V::Max(u, c)};
+}
+
+// The output of one row from the pair of source rows it shares with its neighbour (their
+// largest least, smallest most, and the least and most of their middles) and its third row.
+template <class V>
+inline typename V::T FxMedian3FromPair(typename V::T lo, typename V::T hi, typename V::T midLo,
+                                       typename V::T midHi, const FxMedian3Sorted<V>& third) {
+  const auto l = V::Max(lo, third.lo), h = V::Min(hi, third.hi);
+  const auto m = V::Max(midLo, V::Min(midHi, third.mid));
+  return FxMedian3Of<V>(l, m, h);
+}
+
+// The band a column of V::N bytes at a time, down all its rows; two output rows at a time share
+// their middle pair of source rows. As for one row, the last column overlaps the one before.
+template <class V, bool DESPECKLE>
+void FxMedian3BandColumns(const FxMedian3Band& r) {
+  const uint8_t* const* const rows = r.rows;
+  const int32_t count = r.count, step = r.step, height = r.height;
+  const int64_t outStride = r.outStride;
+  const auto limit = V::Set1(r.threshold);
+  const auto put = [&](uint8_t* out, const uint8_t* centre, typename V::T median) {
+    if (DESPECKLE) median = FxMedian3Despeckled<V>(median, V::Load(centre + step), limit);
+    V::Store(out, median);
+  };
+  for (int32_t b = 0;; b += V::N) {
+    if (b + V::N > count) b = count - V::N;
+    auto s0 = FxMedian3SortAt<V>(rows[0] + b, step);
+    auto s1 = FxMedian3SortAt<V>(rows[1] + b, step);
+    uint8_t* out = r.out + b;
+    int32_t j = 0;
+    for (; j + 2 <= height; j += 2, out += 2 * outStride) {
+      const auto s2 = FxMedian3SortAt<V>(rows[j + 2] + b, step);
+      const auto s3 = FxMedian3SortAt<V>(rows[j + 3] + b, step);
+      const auto lo = V::Max(s1.lo, s2.lo), hi = V::Min(s1.hi, s2.hi);
+      const auto midLo = V::Min(s1.mid, s2.mid), midHi = V::Max(s1.mid, s2.mid);
+      put(out, rows[j + 1] + b, FxMedian3FromPair<V>(lo, hi, midLo, midHi, s0));
+      put(out + outStride, rows[j + 2] + b, FxMedian3FromPair<V>(lo, hi, midLo, midHi, s3));
+      s0 = s2;
+      s1 = s3;
+    }
+    if (j < height) {
+      const auto s2 = FxMedian3SortAt<V>(rows[j + 2] + b, step);
+      put(out, rows[j + 1] + b,
+          FxMedian3FromPair<V>(V::Max(s1.lo, s2.lo), V::Min(s1.hi, s2.hi), V::Min(s1.mid, s2.mid),
+                               V::Max(s1.mid, s2.mid), s0));
+    }
+    if (b + V::N == count) return;
+  }
+}
+
+template <class V>
+int32_t FxMedian3BandOf(const FxMedian3Band& r) {
+  if (r.count < V::N) return 0;
+  if (r.despeckle)
+    FxMedian3BandColumns<V, true>(r);
+  else
+    FxMedian3BandColumns<V, false>(r);
+  return r.count;
 }

@@ -236,6 +236,15 @@ void FxMedian3Row(const FxMedian3Rows& row) {
   FxMedian3RowOf<Byte1>(row);
 }
 
+void FxMedian3BandRows(const FxMedian3Band& band) {
+#if defined(__x86_64__)
+  const int32_t level = g_level.load(std::memory_order_relaxed);
+  if (level >= 2 && FxMedian3Band512(band)) return;
+  if (level >= 1 && FxMedian3BandWide(band)) return;
+#endif
+  FxMedian3BandOf<Byte1>(band);
+}
+
 int32_t FxWindowUseVectors(int32_t level) {
   const int32_t held = std::clamp(level, 0, BestLevel());
   g_level.store(held);

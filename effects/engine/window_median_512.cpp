@@ -1,7 +1,7 @@
 // The 3 x 3 median's rows over AVX-512 registers, 64 bytes at a time. Each 64 bytes of the three
 // rows are loaded once and their columns sorted once; the columns `step` and twice `step` bytes
 // further on are taken from these and the next 64 bytes' by byte permutes, not loaded again.
-// This file alone is compiled for AVX-512BW and VBMI; the median calls it only where the
+// Bands of rows go down 64 byte columns at a time (median3_rows.h). This file alone is compiled for AVX-512BW and VBMI; the median calls it only where the
 // processor has them.
 #include <immintrin.h>
 
@@ -10,6 +10,20 @@
 namespace {
 
 using V = __m512i;
+
+struct Bytes64 {
+  using T = __m512i;
+  static constexpr int32_t N = 64;
+  static T Load(const uint8_t* p) { return _mm512_loadu_si512(p); }
+  static void Store(uint8_t* p, T v) { _mm512_storeu_si512(p, v); }
+  static T Min(T a, T b) { return _mm512_min_epu8(a, b); }
+  static T Max(T a, T b) { return _mm512_max_epu8(a, b); }
+  static T Or(T a, T b) { return _mm512_or_si512(a, b); }
+  static T SubsSat(T a, T b) { return _mm512_subs_epu8(a, b); }
+  static __mmask64 Equal(T a, T b) { return _mm512_cmpeq_epi8_mask(a, b); }
+  static T Set1(uint8_t v) { return _mm512_set1_epi8(static_cast<char>(v)); }
+  static T Select(__mmask64 mask, T a, T b) { return _mm512_mask_blend_epi8(mask, b, a); }
+};
 
 // The three rows' values at one place, sorted: the least, the middle and the most.
 struct Sorted {
@@ -40,10 +54,6 @@ inline Sorted LoadSorted(const FxMedian3Rows& r, int64_t at) {
                      _mm512_maskz_loadu_epi8(keep, r.rows[2] + at));
 }
 
-inline V Med3(V a, V b, V c) {
-  return _mm512_max_epu8(_mm512_min_epu8(a, b), _mm512_min_epu8(_mm512_max_epu8(a, b), c));
-}
-
 // The medians of 64 output bytes from the columns sorted at their first byte less the step
 // (`a`) and 64 bytes on (`n`): the columns at each byte and `step` and twice `step` bytes on.
 inline V Medians(const Sorted& a, const Sorted& n, V byOne, V byTwo) {
@@ -51,16 +61,9 @@ inline V Medians(const Sorted& a, const Sorted& n, V byOne, V byTwo) {
                                _mm512_permutex2var_epi8(a.lo, byTwo, n.lo));
   const V hi = _mm512_min_epu8(_mm512_min_epu8(a.hi, _mm512_permutex2var_epi8(a.hi, byOne, n.hi)),
                                _mm512_permutex2var_epi8(a.hi, byTwo, n.hi));
-  const V mid = Med3(a.mid, _mm512_permutex2var_epi8(a.mid, byOne, n.mid),
-                     _mm512_permutex2var_epi8(a.mid, byTwo, n.mid));
-  return Med3(lo, mid, hi);
-}
-
-// The median where it differs from the centre byte `x` by at least the limit, else `x`.
-inline V Despeckled(V median, V x, V limit) {
-  const V diff = _mm512_or_si512(_mm512_subs_epu8(median, x), _mm512_subs_epu8(x, median));
-  return _mm512_mask_blend_epi8(_mm512_cmpeq_epi8_mask(_mm512_max_epu8(diff, limit), diff), x,
-                                median);
+  const V mid = FxMedian3Of<Bytes64>(a.mid, _mm512_permutex2var_epi8(a.mid, byOne, n.mid),
+                                     _mm512_permutex2var_epi8(a.mid, byTwo, n.mid));
+  return FxMedian3Of<Bytes64>(lo, mid, hi);
 }
 
 }  // namespace
@@ -90,7 +93,7 @@ int32_t FxMedian3Row512(const FxMedian3Rows& r) {
     const Sorted n = SortColumns(_mm512_loadu_si512(p0 + at), _mm512_loadu_si512(p1 + at),
                                  _mm512_loadu_si512(p2 + at));
     V median = Medians(a, n, byOne, byTwo);
-    if (despeckle) median = Despeckled(median, _mm512_loadu_si512(p1 + b), limit);
+    if (despeckle) median = FxMedian3Despeckled<Bytes64>(median, _mm512_loadu_si512(p1 + b), limit);
     _mm512_storeu_si512(out + b, median);
     a = n;
   }
@@ -98,9 +101,12 @@ int32_t FxMedian3Row512(const FxMedian3Rows& r) {
     const Sorted n = LoadSorted(r, b + 64 - step);
     const __mmask64 keep = Lanes(0, count - b);
     V median = Medians(a, n, byOne, byTwo);
-    if (despeckle) median = Despeckled(median, _mm512_maskz_loadu_epi8(keep, p1 + b), limit);
+    if (despeckle)
+      median = FxMedian3Despeckled<Bytes64>(median, _mm512_maskz_loadu_epi8(keep, p1 + b), limit);
     _mm512_mask_storeu_epi8(out + b, keep, median);
     a = n;
   }
   return count;
 }
+
+int32_t FxMedian3Band512(const FxMedian3Band& band) { return FxMedian3BandOf<Bytes64>(band); }

@@ -49,3 +49,5 @@ struct Counts256 {
 void FxMedianColumnsRowWide(const FxColumnsRow& row) { FxMedianColumnsRow<Counts256>(row); }
 
 int32_t FxMedian3RowWide(const FxMedian3Rows& row) { return FxMedian3RowOf<Bytes32>(row); }
+
+int32_t FxMedian3BandWide(const FxMedian3Band& band) { return FxMedian3BandOf<Bytes32>(band); }

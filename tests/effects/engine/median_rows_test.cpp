@@ -1,0 +1,78 @@
+// The 3 x 3 median's bands of rows at every vector level against the median of the nine bytes
+// itself: every row length around the vector widths, odd and even band heights, the steps of
+// one-, three- and four-byte pixels, with and without despeckle. Each source row is allocated
+// on its own at exactly the bytes a band may read, so the address sanitizer reports any read
+// outside them; the bytes between output rows must stay as they were.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "effects/engine/median3_rows.h"
+#include "effects/engine/window_filter.h"
+
+namespace {
+
+constexpr uint8_t kGap = 0xA5;  // the bytes between output rows
+constexpr int32_t kThreshold = 40;
+
+// Output row j of the band, byte by byte from the nine source bytes around each.
+std::vector<uint8_t> Expected(const std::vector<std::vector<uint8_t>>& rows, int32_t j,
+                              int32_t step, int32_t count, bool despeckle) {
+  std::vector<uint8_t> out(static_cast<size_t>(count));
+  for (int32_t b = 0; b < count; ++b) {
+    uint8_t v[9];
+    for (int32_t k = 0; k < 3; ++k)
+      for (int32_t i = 0; i < 3; ++i) v[k * 3 + i] = rows[size_t(j + k)][size_t(b + i * step)];
+    const uint8_t centre = v[4];
+    std::nth_element(v, v + 4, v + 9);
+    const bool keep = despeckle && std::abs(int32_t(v[4]) - int32_t(centre)) < kThreshold;
+    out[size_t(b)] = keep ? centre : v[4];
+  }
+  return out;
+}
+
+TEST(MedianRows, BandsAtEveryLevelEqualTheMedianOfTheNineBytes) {
+  const int32_t best = FxWindowUseVectors(99);
+  std::mt19937 rng(36);
+  for (int32_t step : {1, 3, 4}) {
+    for (int32_t count : {1, 2, 31, 32, 33, 63, 64, 65, 100, 127, 128, 129, 432}) {
+      for (int32_t height : {1, 2, 3, 5, 8}) {
+        // Few distinct values, so that medians equal to the centre byte and despeckle's
+        // threshold both come up.
+        std::vector<std::vector<uint8_t>> source(size_t(height + 2));
+        for (auto& row : source) {
+          row.resize(size_t(count + 2 * step));
+          for (uint8_t& v : row) v = uint8_t(rng() % 6 * 30);
+        }
+        std::vector<const uint8_t*> rows;
+        for (const auto& row : source) rows.push_back(row.data());
+        const int32_t outStride = count + 5;
+        for (bool despeckle : {false, true}) {
+          for (int32_t level = 0; level <= best; ++level) {
+            ASSERT_EQ(FxWindowUseVectors(level), level);
+            std::vector<uint8_t> out(size_t(outStride) * size_t(height), kGap);
+            const FxMedian3Band band = {rows.data(),         height,     step,     count, despeckle,
+                                        uint8_t(kThreshold), out.data(), outStride};
+            FxMedian3BandRows(band);
+            for (int32_t j = 0; j < height; ++j) {
+              const auto first = out.begin() + j * outStride;
+              EXPECT_EQ(std::vector<uint8_t>(first, first + count),
+                        Expected(source, j, step, count, despeckle))
+                  << "step " << step << " count " << count << " height " << height << " row " << j
+                  << " level " << level << (despeckle ? " despeckle" : "");
+              EXPECT_TRUE(std::all_of(first + count, first + outStride,
+                                      [](uint8_t v) { return v == kGap; }))
+                  << "count " << count << " row " << j << " level " << level;
+            }
+          }
+        }
+      }
+    }
+  }
+  FxWindowUseVectors(best);
+}
+
+}  // namespace
