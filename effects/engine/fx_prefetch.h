@@ -23,13 +23,25 @@ struct FxPrefetch {
   FxPrefetchRun read[FX_PREFETCH_READS];
 };
 
-// Bytes `begin` to `end` of the memory at `at`, asked for. The empty statement after each
-// request keeps the loop: g++ 12 may drop a loop that does nothing but ask.
+// Asks for the line holding `p`. The empty statement after the request keeps a loop of them:
+// g++ 12 may drop a loop that does nothing but ask.
+inline void FxPrefetchLine(const uint8_t* p) {
+  __builtin_prefetch(p, 0, 3);
+  asm volatile("" : : "r"(p));
+}
+
+// Bytes `begin` to `end` of the memory at `at`, asked for: every 64-byte line they touch, the
+// last one too when the first does not start on a line.
 inline void FxPrefetchBytes(const uint8_t* at, int64_t begin, int64_t end) {
-  for (const uint8_t* p = at + (begin & ~int64_t{63}); p < at + end; p += 64) {
-    __builtin_prefetch(p, 0, 3);
-    asm volatile("" : : "r"(p));
-  }
+  const uint8_t* p = at + begin;
+  for (p -= reinterpret_cast<uintptr_t>(p) & 63; p < at + end; p += 64) FxPrefetchLine(p);
+}
+
+// The lines holding every 64th byte of a row of `bytes` bytes at `at`, for rows that lie back
+// to back: a row's last line, where it does not end on one, is the next row's first, which that
+// row asks for. Asking for it twice holds the kernel up measurably, fill buffers being few.
+inline void FxPrefetchRowSteps(const uint8_t* at, int64_t bytes) {
+  for (int64_t b = 0; b < bytes; b += 64) FxPrefetchLine(at + b);
 }
 
 // Part `part` of `parts` equal parts of the run, asked for: of its bytes when it is one row,
@@ -40,8 +52,13 @@ inline void FxPrefetchRunPart(const FxPrefetchRun& run, int32_t part, int32_t pa
     FxPrefetchBytes(run.at, run.bytes * part / parts, run.bytes * (part + 1) / parts);
     return;
   }
+  const int32_t first = int32_t(int64_t{run.rows} * part / parts);
   const int32_t last = int32_t(int64_t{run.rows} * (part + 1) / parts);
-  for (int32_t i = int32_t(int64_t{run.rows} * part / parts); i < last; ++i)
+  if (run.stride == run.bytes) {  // rows back to back: one piece, each line asked for once
+    FxPrefetchBytes(run.at, first * run.bytes, last * run.bytes);
+    return;
+  }
+  for (int32_t i = first; i < last; ++i)
     FxPrefetchBytes(run.at + int64_t{i} * run.stride, 0, run.bytes);
 }
 

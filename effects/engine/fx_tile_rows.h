@@ -51,13 +51,18 @@ inline void FxTileRowsRead(const FxTileRows* rows, int32_t y, uint8_t* out) {
                size_t(rows->bytes[c]));
 }
 
-// Row y's memory asked for (FxPrefetchBytes), or with `right` the whole row of its tile in the
-// rightmost column read: where a block's right neighbour begins.
+// Row y's memory asked for, or with `right` the whole row of its tile in the rightmost column
+// read: where a block's right neighbour begins. A narrow part from the tile column on the left
+// (the block's left margin) is not asked for: the block before this one along the tile row read
+// those lines, and asking again only takes a fill buffer.
 inline void FxTileRowsHint(const FxTileRows* rows, int32_t y, bool right) {
   const int32_t r = y / rows->tileHeight - rows->firstTileRow;
   const int64_t dy = y - rows->bottom[r];
-  for (int32_t c = right ? rows->across - 1 : 0; c < rows->across; ++c) {
+  const int32_t first = right                                        ? rows->across - 1
+                        : rows->across > 1 && rows->bytes[0] < 64 ? 1
+                                                                    : 0;
+  for (int32_t c = first; c < rows->across; ++c) {
     const uint8_t* p = rows->at[r][c] + dy * rows->stride[r][c];
-    FxPrefetchBytes(p, 0, right ? rows->stride[r][c] : rows->bytes[c]);
+    FxPrefetchRowSteps(p, right ? rows->stride[r][c] : rows->bytes[c]);
   }
 }
