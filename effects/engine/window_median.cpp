@@ -96,14 +96,25 @@ int Median3x3Pulled(const FxMedianRows* m) {
   return FX_DONE;
 }
 
-// The padded rows of the block, row after row; the first half of the rows fetch the next
-// block's memory, a part each, so that it is cached by the time that block is read.
+// Rows held in memory go in bands down 64-byte columns (median3_rows.h), as many rows a band as
+// there are up to the next progress report, so that the reports fall where they would row by row.
 int Median3x3(const FxMedianRows* m) {
   if (m->pull) return Median3x3Pulled(m);
-  const int32_t parts = std::max(1, m->height / 2);
-  for (int32_t j = 0; j < m->height; ++j) {
-    if (j < parts && m->desc) FxPrefetchPart(m->desc->next, j, parts);
-    if (!MedianRow(m, j, m->rows + j)) return FX_CANCELLED;
+  const int32_t bpp = m->bytesPerPixel;
+  for (int32_t j = 0; j < m->height;) {
+    int32_t end = m->height;
+    if (m->progress->callback) end = int32_t(std::min<int64_t>(end, m->progress->next));
+    const FxMedian3Band band = {m->rows + j,
+                                end - j,
+                                bpp,
+                                m->width * bpp,
+                                m->despeckle,
+                                static_cast<uint8_t>(std::min(m->threshold, 255)),
+                                m->dst + int64_t{j} * m->dstStride,
+                                m->dstStride};
+    FxMedian3BandRows(band);
+    if (!FxKernelAt(m->progress, uint32_t(end))) return FX_CANCELLED;
+    j = end;
   }
   return FX_DONE;
 }

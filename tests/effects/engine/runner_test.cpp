@@ -222,7 +222,8 @@ FxProgress Record(Reports* reports, int32_t steps) {
   return progress;
 }
 
-// A kernel reports k times a block, every height / k rows, the first after the remainder.
+// A kernel reports k times a block, every height / k rows, the first after the remainder: the
+// window mean row by row, the 3 x 3 median in bands of rows.
 TEST_F(Runner, KernelsReportAtTheirStepCount) {
   struct Case {
     int32_t height, steps;
@@ -230,22 +231,24 @@ TEST_F(Runner, KernelsReportAtTheirStepCount) {
   };
   const Case cases[] = {{9, 3, {3, 6, 9}}, {10, 3, {1, 4, 7, 10}}, {2, 5, {1, 2}}};
   for (const Case& c : cases) {
-    ImagePtr src = Strip(IMG_GRAY8, 8, c.height);
-    ImagePtr dst = Strip(IMG_GRAY8, 8, c.height);
-    DescPtr desc(FxMakeWindowMean(IMG_GRAY8, 1, 100));
-    Reports reports;
-    FxProgress progress = Record(&reports, c.steps);
-    const RectL bounds = Whole(src.get());
-    ASSERT_EQ(desc->rowKernel(ImgPixelAddress(dst.get(), 0, 0), dst->rowBytes, 0, 0, 8, c.height,
-                              ImgPixelAddress(src.get(), 0, 0), src->rowBytes, 8, c.height,
-                              &bounds, &progress, desc.get()),
-              FX_DONE);
-    std::vector<uint32_t> rows;
-    for (auto& [done, total] : reports.seen) {
-      rows.push_back(done);
-      EXPECT_EQ(total, uint32_t(c.height));
+    for (EffectDesc* made : {FxMakeWindowMean(IMG_GRAY8, 1, 100), FxMakeMedian(IMG_GRAY8, 1)}) {
+      ImagePtr src = Strip(IMG_GRAY8, 8, c.height);
+      ImagePtr dst = Strip(IMG_GRAY8, 8, c.height);
+      DescPtr desc(made);
+      Reports reports;
+      FxProgress progress = Record(&reports, c.steps);
+      const RectL bounds = Whole(src.get());
+      ASSERT_EQ(desc->rowKernel(ImgPixelAddress(dst.get(), 0, 0), dst->rowBytes, 0, 0, 8, c.height,
+                                ImgPixelAddress(src.get(), 0, 0), src->rowBytes, 8, c.height,
+                                &bounds, &progress, desc.get()),
+                FX_DONE);
+      std::vector<uint32_t> rows;
+      for (auto& [done, total] : reports.seen) {
+        rows.push_back(done);
+        EXPECT_EQ(total, uint32_t(c.height));
+      }
+      EXPECT_EQ(rows, c.rows) << c.height << " rows in " << c.steps << ", id " << desc->id;
     }
-    EXPECT_EQ(rows, c.rows) << c.height << " rows in " << c.steps;
   }
 }
 
