@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "effects/engine/fx_prefetch.h"
 #include "raster/rect.h"
 
 struct EffectDesc;
@@ -136,13 +135,12 @@ struct EffectDesc {
   // What the engine adds: the mask buffer's own capacity, the release routine of an external
   // object, the number a run draws from the process-wide generator for effects that draw by
   // position, the work areas of the thread the descriptor serves (a run gives every further
-  // thread a copy of the descriptor with work areas and buffers of its own), and the memory of
-  // the block this thread runs next, where it knows it; and form D, taken before form B.
+  // thread a copy of the descriptor with work areas and buffers of its own); and form D, taken
+  // before form B.
   int64_t maskCapacity;
   uint64_t runSeed;
   void (*releaseOwned)(void* owned);
   FxScratchBlock scratch[FX_SCRATCH_BLOCKS];
-  FxPrefetch next;
   FxTileRowKernel tileRowKernel;
 };
 

@@ -13,7 +13,6 @@
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
 #include "raster/transfer.h"
-#include "raster/workers.h"
 
 namespace {
 
@@ -175,60 +174,10 @@ int Dispatch(EffectDesc* desc, FxProgress* progress, const RunContext* ctx, uint
   return FX_DONE;
 }
 
-// Where the tile's rows lie now (a lock and its release: the tile stays where it is while no
-// one else locks it); null for a tile held as one colour.
-const uint8_t* TileBytes(TileRec* tile) {
-  if (!tile || !TileLockReadSolid(tile)) return nullptr;
-  const uint8_t* at = tile->data;
-  TileUnlock(tile);
-  return at;
-}
-
-// The part of `rect` in the tile, as a run of rows in its memory; nothing when they do not meet.
-FxPrefetchRun RunInTile(TileRec* tile, const RectL& rect, int32_t bpp) {
-  RectL part;
-  if (!tile || !RectIntersect(&part, &tile->rect, &rect)) return {};
-  const uint8_t* data = TileBytes(tile);
-  if (!data) return {};
-  const int32_t rows = RectHeight(part);
-  const int64_t bytes = int64_t{RectWidth(part)} * bpp;
-  const uint8_t* at = data + int64_t{part.bottom - tile->rect.bottom} * tile->rowBytes +
-                      int64_t{part.x0 - tile->rect.x0} * bpp;
-  if (bytes == tile->rowBytes) return {at, bytes * rows, tile->rowBytes, 1};
-  return {at, bytes, tile->rowBytes, rows};
-}
-
-// On one thread the jobs run in order, so the kernel of a block may fetch the next block's
-// source rows while it works. A kernel reading rows from the tiles asks for its own.
-void HintNextBlock(const RunContext* ctx, int32_t index, EffectDesc* desc) {
-  desc->next = {};
-  if (index + 1 >= ctx->list.count || ImgWorkersCount() > 1 || ImgIsStrip(ctx->src) ||
-      TakesTileRows(desc, ctx)) {
-    return;
-  }
-  const FxBlock& next = ctx->list.blocks[index + 1];
-  const int32_t bpp = desc->bytesPerPixel;
-  RectL area = next.area;
-  RectOffset(&area, ctx->dx, ctx->dy);
-  RectL needed;
-  NeededRect(desc, area, ctx->bounds, &needed);
-  const TileRec* own = ImgTileAt(ctx->src, area.x0, area.bottom);
-  if (!own || RectIsEmpty(&needed)) return;
-  // The tiles of the block's column and of the column right of it, below, level and above.
-  int32_t n = 0;
-  for (const int32_t x : {area.x0, own->rect.x1 + 1}) {
-    for (const int32_t y : {own->rect.bottom - 1, area.bottom, own->rect.top + 1}) {
-      if (x > needed.x1 || y < needed.bottom || y > needed.top) continue;
-      desc->next.read[n++] = RunInTile(ImgTileAt(ctx->src, x, y), needed, bpp);
-    }
-  }
-}
-
 int BlockJob(const FxJobRun* run, int32_t index, EffectDesc* desc, FxProgress* progress) {
   const auto* ctx = static_cast<const RunContext*>(run->data);
   const FxBlock& block = ctx->list.blocks[index];
   const int32_t bpp = desc->bytesPerPixel;
-  HintNextBlock(ctx, index, desc);
   if (!TileLockForWrite(block.tile)) return FX_LOCK_FAILED;
   if (block.maskTile && !TileLockForWrite(block.maskTile)) {
     TileUnlock(block.tile);
