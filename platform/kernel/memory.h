@@ -1,7 +1,7 @@
 // Memory from the system: virtual regions (reserved in 64 KB units, committed and decommitted
-// in pages or taken whole in large pages, answered by VirtualQuery from the layer's own region table), the process heap,
-// global blocks behind 32-bit handles (movable ones keep their handle when they move), and
-// the memory status with a test hook for the figures it reports.
+// in pages or taken whole in large pages, answered by VirtualQuery from the layer's own region
+// table), the process heap, global blocks behind 32-bit handles (movable ones keep their handle
+// when they move), and the memory status with a test hook for the figures it reports.
 #pragma once
 #include "platform/base/types.h"
 

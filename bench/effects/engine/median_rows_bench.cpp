@@ -70,15 +70,10 @@ const std::vector<uint8_t>& Expected() {
   static const std::vector<uint8_t> expected = [] {
     Block& k = TheBlock();
     FxWindowUseVectors(0);
-    for (int32_t j = 0; j < kHeight; ++j) {
-      const FxMedian3Rows row = {{k.under[j], k.under[j + 1], k.under[j + 2]},
-                                 kStep,
-                                 kCount,
-                                 false,
-                                 0,
-                                 &k.out[size_t(j) * kCount]};
+    ByRows(k, k.out.data(), [](const FxMedian3Rows& row) {
       FxMedian3Row(row);
-    }
+      return row.count;
+    });
     FxWindowUseVectors(99);
     return k.out;
   }();
