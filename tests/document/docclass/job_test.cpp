@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -175,6 +176,8 @@ TEST_F(Jobs, AThreadedJobFinishesOnTheGuiThreadAfterEveryReport) {
   EXPECT_FALSE(doc->IsBusy());
 }
 
+int NiceOf(DWORD thread) { return getpriority(PRIO_PROCESS, id_t(thread)); }
+
 // Takes the privilege to raise priorities away from the calling thread for a while.
 class NoNicePrivilege {
  public:
@@ -200,6 +203,7 @@ TEST_F(Jobs, SuspendingAndPrioritiesShowInTheJobsLabel) {
   CBackgroundJob* job = WaitForWork(doc, command);
   ASSERT_NE(job, nullptr);
   EXPECT_EQ(JobStatusLabel(job), CMD_STR_PRIORITY_LOWEST);
+  const int lowestNice = NiceOf(command->workerThread);
   JobSuspend(job);
   WaitStopped(job);
   EXPECT_EQ(JobStatusLabel(job), CMD_STR_JOB_SUSPENDED);
@@ -219,11 +223,19 @@ TEST_F(Jobs, SuspendingAndPrioritiesShowInTheJobsLabel) {
     EXPECT_TRUE(JobLowerPriority(job));
     EXPECT_EQ(JobPriorityLabel(job), CMD_STR_PRIORITY_IDLE);
   }
+  const int idleNice = NiceOf(command->workerThread);
+  EXPECT_EQ(idleNice, 19);
   {
+    // Without the privilege a raise that would take the worker's nice value down is refused
+    // and the priority in force stays. In a process niced so far that lowest is at the ceiling
+    // of nice values too, the step up from idle changes no nice value and is allowed.
     NoNicePrivilege refused;
-    EXPECT_FALSE(JobRaisePriority(job));
+    const bool needsPrivilege = lowestNice < idleNice;
+    EXPECT_EQ(JobRaisePriority(job) != 0, !needsPrivilege) << "lowest at nice " << lowestNice;
+    EXPECT_EQ(NiceOf(command->workerThread), idleNice);
+    EXPECT_EQ(JobPriorityLabel(job),
+              needsPrivilege ? CMD_STR_PRIORITY_IDLE : CMD_STR_PRIORITY_LOWEST);
   }
-  EXPECT_EQ(JobPriorityLabel(job), CMD_STR_PRIORITY_IDLE);  // the priority in force
 
   // Cancelling a suspended job resumes it first.
   JobSuspend(job);
