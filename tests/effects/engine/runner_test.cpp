@@ -12,9 +12,9 @@
 #include "effects/engine/fx_progress.h"
 #include "effects/engine/window_filter.h"
 #include "engine_test_util.h"
-#include "foundation/memory/memory.h"
 #include "platform/kernel/memory.h"
 #include "raster/palettes/palette.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 
 namespace {
 
@@ -143,12 +143,11 @@ TEST_F(Runner, OutOfMemoryLeavesTheDestinationAsItWas) {
     FillRandom(dst->image(), 5);
     const Bytes before = ReadAll(dst->image());
     DescPtr desc(FxMakeWindowMean(IMG_RGB24, 20, 100));
-    MemArena* arena = MemDefaultArena();
-    const MemErrorHook hook = MemSetErrorHook([](const MemErrorInfo*) { return 0; });
-    const uint64_t limit = MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena)));
-    const int result = FxRunWhole(dst->image(), src->image(), desc.get(), nullptr);
-    MemArenaSetLimit(arena, limit);
-    MemSetErrorHook(hook);
+    int result;
+    {
+      MemoryCeiling ceiling;
+      result = FxRunWhole(dst->image(), src->image(), desc.get(), nullptr);
+    }
     EXPECT_EQ(result, FX_NO_MEMORY) << threads;
     EXPECT_EQ(ReadAll(dst->image()), before) << threads;
   }
