@@ -15,11 +15,11 @@
 #include "color/cms_module.h"
 #include "color/cms_rows.h"
 #include "foundation/install.h"
-#include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "platform/kernel/threads.h"
 #include "tests/color/cms_fixture.h"
 #include "tests/color/test_install.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 
 namespace {
 
@@ -116,16 +116,14 @@ TEST(CmsRows, AConverterWithoutItsTemporaryAnswersZero) {
   for (const Converter c : converters) EXPECT_EQ(c(nullptr, dst.data(), src.data(), width, 1), 1);
   dst.assign(dst.size(), 1);
   // No more memory than the arena holds now, none of it free.
-  MemArena* arena = MemDefaultArena();
-  MemArenaTrim(arena);
-  const MemErrorHook oldHook = MemSetErrorHook([](const MemErrorInfo*) { return 0; });
-  const uint64_t oldLimit = MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena)));
-  ASSERT_NE(oldLimit, MEM_REFUSED);
   int results[4];
-  for (int i = 0; i < 4; ++i) results[i] = converters[i](nullptr, dst.data(), src.data(), width, 1);
-  const int rows = CmsConvertRows(nullptr, cmyk.data(), 3, dst.data(), 15, width, 1);
-  MemArenaSetLimit(arena, oldLimit);
-  MemSetErrorHook(oldHook);
+  int rows;
+  {
+    MemoryCeiling ceiling;
+    for (int i = 0; i < 4; ++i)
+      results[i] = converters[i](nullptr, dst.data(), src.data(), width, 1);
+    rows = CmsConvertRows(nullptr, cmyk.data(), 3, dst.data(), 15, width, 1);
+  }
   for (int i = 0; i < 4; ++i) EXPECT_EQ(results[i], 0) << i;
   EXPECT_EQ(rows, 0);
   EXPECT_EQ(dst, Bytes(static_cast<size_t>(6) * width, 1));

@@ -13,7 +13,7 @@
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
 #include "raster/runs/coverage.h"
-#include "foundation/memory/memory.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 
 namespace {
 
@@ -179,22 +179,12 @@ TEST_F(FillLevelTest, ARunRowThatCannotGrowFails) {
   // Room for the solid tiles' entries, freed before the ceiling is set.
   ImgFree(ImgCreate(IMG_MASK8, 3000, 300, 0, 0, IMG_STORE_TILES, nullptr, nullptr));
   // The default arena held at what it has, its last free space of the grown rows' size taken.
-  std::vector<void*> taken;
-  taken.reserve(200000);
-  MemArena* arena = MemDefaultArena();
-  const MemErrorHook hook = MemSetErrorHook([](const MemErrorInfo*) { return 0; });
-  const uint64_t limit = MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena)));
-  for (size_t bytes : {size_t(4096), 12 * sizeof(CovRun)}) {
-    while (taken.size() < taken.capacity()) {
-      void* p = MemAlloc(bytes);
-      if (!p) break;
-      taken.push_back(p);
-    }
+  int result;
+  {
+    MemoryCeiling ceiling;
+    ceiling.Take({4096, 12 * sizeof(CovRun)});
+    result = ImgFillLevel(image, 128);
   }
-  const int result = ImgFillLevel(image, 128);
-  for (void* p : taken) MemFree(p);
-  MemArenaSetLimit(arena, limit);
-  MemSetErrorHook(hook);
   EXPECT_EQ(result, 0);
   // The pixels took the level: the runs failed.
   std::vector<uint8_t> row(3000);

@@ -5,11 +5,11 @@
 
 #include <bit>
 
-#include "foundation/memory/memory.h"
 #include "raster/kernels/bit_tables.h"
 #include "raster/kernels/cpu.h"
 #include "raster/kernels/disc_tables.h"
 #include "raster/kernels/product_table.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 
 namespace {
 
@@ -69,16 +69,13 @@ TEST(Engine, CountedStartAndStop) {
 
 // Out of memory: the start fails with its count raised and no table kept; a later start builds.
 TEST(Engine, StartFailsWithoutMemory) {
-  MemArena* arena = MemDefaultArena();
-  MemErrorHook oldHook = MemSetErrorHook([](const MemErrorInfo*) { return 0; });
-  uint64_t oldLimit = MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena)));
-  ASSERT_NE(oldLimit, MEM_REFUSED);
-  EXPECT_EQ(ImgEngineStart(), 0);
+  {
+    MemoryCeiling ceiling;
+    EXPECT_EQ(ImgEngineStart(), 0);
+  }
   EXPECT_EQ(g_engineUsers, 1);
   EXPECT_EQ(g_productTable, nullptr);
   EXPECT_EQ(g_discTable1, nullptr);
-  MemArenaSetLimit(arena, oldLimit);
-  MemSetErrorHook(oldHook);
 
   EXPECT_EQ(ImgEngineStart(), 1);
   EXPECT_NE(g_productTable, nullptr);

@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "foundation/memory/memory.h"
 #include "raster/palettes/inv_map.h"
 #include "raster/palettes/std_palettes.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 #include "tests/raster/kernels/kernel_test_util.h"
 #include "tests/raster/kernels/paint_test_util.h"
 #include "tests/raster/kernels/palette_test_util.h"
@@ -148,30 +148,21 @@ TEST(PaintPal8, NearestEntriesWhenTheMapRunsOutOfMemory) {
     expected[i] = uint8_t(SearchNearest(palette.get(), blended[i][0], blended[i][1], blended[i][2]));
   }
 
-  // The default arena held at what it has, its last free space taken.
-  std::vector<void*> taken;
-  taken.reserve(100000);
-  MemArena* arena = MemDefaultArena();
-  const MemErrorHook hook = MemSetErrorHook([](const MemErrorInfo*) { return 0; });
-  const uint64_t limit = MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena)));
-  while (taken.size() < taken.capacity()) {
-    void* p = MemAlloc(1024);
-    if (!p) break;
-    taken.push_back(p);
-  }
-  CallPaint(g_paintTablePal8, MERGE_NORMAL, COV_ROW, d.data(), n,
-            PaintColour({9}, 0, palette.get()), {r0.data(), nullptr, 0});
-  // Cells the paint needed but could not fill: their colours are still answered exactly.
+  // The default arena held at what it has, its last free space taken. Cells the paint needed
+  // but could not fill: their colours are still answered exactly.
   int unfilled = 0;
-  for (const auto& [blue, green, red] : blended) {
-    if (palette->invMap->cells[(red >> 3) * 1024 + (green >> 3) * 32 + (blue >> 3)]) continue;
-    ++unfilled;
-    EXPECT_EQ(PalMapNearest(palette->invMap, red, green, blue, PalEntries(palette.get())),
-              SearchNearest(palette.get(), blue, green, red));
+  {
+    MemoryCeiling ceiling;
+    ceiling.Take({1024});
+    CallPaint(g_paintTablePal8, MERGE_NORMAL, COV_ROW, d.data(), n,
+              PaintColour({9}, 0, palette.get()), {r0.data(), nullptr, 0});
+    for (const auto& [blue, green, red] : blended) {
+      if (palette->invMap->cells[(red >> 3) * 1024 + (green >> 3) * 32 + (blue >> 3)]) continue;
+      ++unfilled;
+      EXPECT_EQ(PalMapNearest(palette->invMap, red, green, blue, PalEntries(palette.get())),
+                SearchNearest(palette.get(), blue, green, red));
+    }
   }
-  for (void* p : taken) MemFree(p);
-  MemArenaSetLimit(arena, limit);
-  MemSetErrorHook(hook);
 
   ASSERT_GT(unfilled, 0) << "the map found memory";
   EXPECT_EQ(d, expected);

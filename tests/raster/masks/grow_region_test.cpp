@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "foundation/memory/memory.h"
 #include "raster/cache/image_fill.h"
 #include "raster/kernels/engine.h"
 #include "raster/runs/mask_runs.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 #include "tests/raster/masks/grow_test_util.h"
 #include "tests/raster/masks/mask_test_util.h"
 
@@ -433,15 +433,15 @@ TEST_F(GrowRegionTest, BadOutputsAndAllocationFailures) {
   ImagePtr bits = ImageOf(IMG_BITS1, w, h, {});
   ImgFill(bits.get(), 255);
   ImgSetTransparency(comb.get(), MaskRecFromBitImage(bits.get()));
-  MemArena* arena = MemDefaultArena();
-  const MemErrorHook hook = MemSetErrorHook([](const MemErrorInfo*) { return 0; });
   int failures = 0, successes = 0;
   for (uint64_t extra = 0; extra <= (2u << 20); extra += 64 << 10) {
     ImagePtr out = ImageOf(IMG_BITS1, w, h, {}, IMG_STORE_TILES);
-    const uint64_t limit = MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena)) + extra);
-    const int result =
-        ImgGrowRegionBits(nullptr, out.get(), comb.get(), Ptr(GrayTolerance(0, 0)), 0, 0, nullptr);
-    MemArenaSetLimit(arena, limit);
+    int result;
+    {
+      MemoryCeiling ceiling(extra);
+      result = ImgGrowRegionBits(nullptr, out.get(), comb.get(), Ptr(GrayTolerance(0, 0)), 0, 0,
+                                 nullptr);
+    }
     EXPECT_FALSE(AnyTileLocked(out.get()) || AnyTileLocked(comb.get())) << extra;
     if (result) {
       ++successes;
@@ -451,7 +451,6 @@ TEST_F(GrowRegionTest, BadOutputsAndAllocationFailures) {
       ++failures;
     }
   }
-  MemSetErrorHook(hook);
   EXPECT_GT(failures, 1);
   EXPECT_GT(successes, 0);
 }

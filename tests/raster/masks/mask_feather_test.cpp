@@ -6,7 +6,6 @@
 
 #include <functional>
 
-#include "foundation/memory/memory.h"
 #include "raster/cache/image_fill.h"
 #include "raster/masks/bit_morph.h"
 #include "raster/masks/mask_bounds.h"
@@ -17,6 +16,7 @@
 #include "raster/masks/mask_smooth.h"
 #include "raster/masks/mask_spread.h"
 #include "raster/runs/coverage.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 #include "tests/raster/cache/cache_fixture.h"
 #include "tests/raster/masks/mask_test_util.h"
 
@@ -311,12 +311,11 @@ TEST_F(MaskFeather, EveryEntryFailsWithoutMemory) {
   for (int32_t threads : {1, 8}) {
     ThreadCount count(threads);
     for (const Entry& e : entries) {
-      MemArena* arena = MemDefaultArena();
-      const MemErrorHook hook = MemSetErrorHook([](const MemErrorInfo*) { return 0; });
-      const uint64_t limit = MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena)));
-      const int result = e.call();
-      MemArenaSetLimit(arena, limit);
-      MemSetErrorHook(hook);
+      int result;
+      {
+        MemoryCeiling ceiling;
+        result = e.call();
+      }
       EXPECT_EQ(result, 0) << e.what << ", " << threads << " threads";
       EXPECT_TRUE(Levels(m) == blobs) << e.what;
     }

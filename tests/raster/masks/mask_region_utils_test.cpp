@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/memory/memory.h"
 #include "raster/cache/image_fill.h"
 #include "raster/masks/bit_morph.h"
 #include "raster/masks/mask_bounds.h"
@@ -14,6 +13,7 @@
 #include "raster/painting/mask_stamp.h"
 #include "raster/runs/coverage.h"
 #include "raster/runs/mask_runs.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 #include "tests/raster/masks/grow_test_util.h"
 #include "tests/raster/masks/mask_test_util.h"
 
@@ -130,21 +130,20 @@ TEST_F(MaskRegionUtilsTest, BorderIsTheGrownSoftenedEdgeRing) {
 TEST_F(MaskRegionUtilsTest, BorderKeepsItsRunsWhenAStepFails) {
   const int32_t n = 300;
   RecordPtr square = Square(n, 100, 200);
-  MemArena* arena = MemDefaultArena();
-  const MemErrorHook hook = MemSetErrorHook([](const MemErrorInfo*) { return 0; });
   int failures = 0;
   for (uint64_t extra = 0; extra <= (1u << 20); extra += 32 << 10) {
     ImagePtr mask = MaskOf(n, n, Levels8(size_t(n) * n, 9));
     ImgRefreshCoverage(mask.get(), nullptr);
     CoverageRuns* runs = mask->coverage;
-    const uint64_t limit = MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena)) + extra);
-    const int result = ImgMaskBorder(nullptr, mask.get(), square.get(), 2, MASK_PROFILE_FLAT);
-    MemArenaSetLimit(arena, limit);
+    int result;
+    {
+      MemoryCeiling ceiling(extra);
+      result = ImgMaskBorder(nullptr, mask.get(), square.get(), 2, MASK_PROFILE_FLAT);
+    }
     failures += result == 0;
     EXPECT_EQ(mask->coverage, runs) << extra;
     ExpectRunsFollowLevels(mask.get());
   }
-  MemSetErrorHook(hook);
   EXPECT_GT(failures, 0);
 }
 

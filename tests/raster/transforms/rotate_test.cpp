@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/memory/memory.h"
 #include "raster/kernels/engine.h"
 #include "raster/transforms/straighten.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 #include "tests/raster/transforms/xform_test_util.h"
 
 namespace {
@@ -160,12 +160,11 @@ TEST_F(XformRotate, FailuresGiveNull) {
 
   ImagePtr large = Gray(3000, 2000, 40);
   const Bytes before = Snapshot(large.get());
-  MemArena* arena = MemDefaultArena();
-  const MemErrorHook hook = MemSetErrorHook([](const MemErrorInfo*) { return 0; });
-  const uint64_t limit = MemArenaSetLimit(arena, uint64_t(MemArenaCommitted(arena)));
-  ImageHeader* turned = ImgRotate(ctx_.get(), large.get(), 30, 0);
-  MemArenaSetLimit(arena, limit);
-  MemSetErrorHook(hook);
+  ImageHeader* turned;
+  {
+    MemoryCeiling ceiling;
+    turned = ImgRotate(ctx_.get(), large.get(), 30, 0);
+  }
   EXPECT_EQ(turned, nullptr);
   ImgFree(turned);
   EXPECT_EQ(Snapshot(large.get()), before);
