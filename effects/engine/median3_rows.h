@@ -6,10 +6,15 @@
 #pragma once
 #include <cstdint>
 
+#include "effects/engine/fx_prefetch.h"
+
 // Row k of the window (k = 0 the lower) holds at rows[k] + b the source byte under output byte
 // b, and its neighbours `step` bytes either side: bytes rows[k] - step to rows[k] + count + step
 // - 1 are read. With `despeckle` the median goes out only where it differs from the centre byte
 // (row 1) by at least the threshold, the centre byte elsewhere. Steps are at most 16 bytes.
+// The `count` bytes at `ahead` (a source row a later row reads) and at `aheadOut` (a later
+// output row) are asked for as the row goes, a line for each 64 bytes done, so that their
+// reads spread over the row's work; either may be null.
 struct FxMedian3Rows {
   const uint8_t* rows[3];
   int32_t step;
@@ -17,6 +22,8 @@ struct FxMedian3Rows {
   bool despeckle;
   uint8_t threshold;
   uint8_t* out;
+  const uint8_t* ahead;
+  uint8_t* aheadOut;
 };
 
 // `height` output rows at once, from padded rows: output row j (at out + j x outStride) has the
@@ -51,6 +58,18 @@ void FxMedian3BandRows(const FxMedian3Band& band);
 int32_t FxMedian3BandWide(const FxMedian3Band& band);
 int32_t FxMedian3Band512(const FxMedian3Band& band);
 
+// Asks for the lines of the rows ahead that hold their byte b.
+inline void FxMedian3AskAt(const FxMedian3Rows& r, int64_t b) {
+  if (r.ahead) FxPrefetchLine(r.ahead + b);
+  if (r.aheadOut) __builtin_prefetch(r.aheadOut + b, 1, 3);
+}
+
+// Asks for every line of the rows ahead at once.
+inline void FxMedian3AskAll(const FxMedian3Rows& r) {
+  for (int64_t b = 0; b < r.count; b += 64) FxMedian3AskAt(r, b);
+  FxMedian3AskAt(r, r.count - 1);
+}
+
 template <class V, class T>
 inline T FxMedian3Of(T a, T b, T c) {
   return V::Max(V::Min(a, b), V::Min(V::Max(a, b), c));
@@ -70,6 +89,7 @@ template <class V>
 int32_t FxMedian3RowOf(const FxMedian3Rows& r) {
   const int32_t count = r.count, step = r.step;
   if (count < V::N) return 0;
+  FxMedian3AskAll(r);
   const auto limit = V::Set1(r.threshold);
   for (int32_t b = 0;; b += V::N) {
     if (b + V::N > count) b = count - V::N;

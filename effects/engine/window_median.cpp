@@ -47,33 +47,34 @@ struct Byte1 {
   static T Select(T mask, T a, T b) { return mask ? a : b; }
 };
 
-// Output row j from its three padded rows, reported; false when the progress asks to stop.
-bool MedianRow(const FxMedianRows* m, int32_t j, const uint8_t* const rows[3]) {
+// Output row j from its three padded rows, reported, asking for the rows ahead as it goes;
+// false when the progress asks to stop.
+bool MedianRow(const FxMedianRows* m, int32_t j, const uint8_t* const rows[3],
+               const uint8_t* ahead, uint8_t* aheadOut) {
   const int32_t bpp = m->bytesPerPixel;
   const FxMedian3Rows row = {{rows[0] + bpp, rows[1] + bpp, rows[2] + bpp},
                              bpp,
                              m->width * bpp,
                              m->despeckle,
                              static_cast<uint8_t>(std::min(m->threshold, 255)),
-                             m->dst + int64_t{j} * m->dstStride};
+                             m->dst + int64_t{j} * m->dstStride,
+                             ahead,
+                             aheadOut};
   FxMedian3Row(row);
   return FxKernelAt(m->progress, uint32_t(j + 1));
 }
 
 // Padded rows read from tiles go through a ring that stays in the first-level cache, each read
 // one row before the output row that first needs it, so that its reads overlap the row before.
-// Their memory is asked for HINT rows ahead, the destination rows' as well; over the block's last
-// rows, the same rows of the tile column right of it: those the next block along reads first.
+// Their memory is asked for HINT rows ahead, the destination rows' as well: the row's part in
+// the block's own tile and the destination row by the row kernel, a line at a time as it goes,
+// the narrow parts from the tiles beside before it. Over the block's last rows, the same rows
+// of the tile column right of it: those the next block along reads first.
 constexpr int32_t RING = 4;
 constexpr int32_t AHEAD = RING - 3;
 constexpr int32_t HINT = 8;
 // A padded row: the columns read and, past the image's edges, a pixel more on either side.
 constexpr int32_t RING_ROW = FX_TILE_ROW_BYTES + 64;
-
-// Asks for the lines of a destination row about to be written.
-void HintRow(const uint8_t* at, int32_t bytes) {
-  for (int32_t b = 0; b < bytes + 63; b += 64) __builtin_prefetch(at + b, 1, 3);
-}
 
 int Median3x3Pulled(const FxMedianRows* m) {
   const int32_t bpp = m->bytesPerPixel;
@@ -81,17 +82,18 @@ int Median3x3Pulled(const FxMedianRows* m) {
   const int32_t bytes = m->width * bpp;
   alignas(64) uint8_t ring[RING][RING_ROW];
   for (int32_t i = 0; i < std::min(padded, 2 + AHEAD); ++i) FxPadTileRow(m->pull, i, ring[i]);
-  for (int32_t i = 0; i < std::min(padded, HINT); ++i) FxPadTileHint(m->pull, i, false);
+  for (int32_t i = 0; i < std::min(padded, HINT); ++i) FxPadTileHint(m->pull, i, false, 0);
   for (int32_t j = 0; j < m->height; ++j) {
-    if (j + HINT < m->height) HintRow(m->dst + int64_t{j + HINT} * m->dstStride, bytes);
+    const uint8_t* ahead = nullptr;
     if (j + HINT < padded)
-      FxPadTileHint(m->pull, j + HINT, false);
+      ahead = FxPadTileHint(m->pull, j + HINT, false, bytes);
     else
-      FxPadTileHint(m->pull, j + HINT - padded, true);
+      FxPadTileHint(m->pull, j + HINT - padded, true, 0);
+    uint8_t* aheadOut = j + HINT < m->height ? m->dst + int64_t{j + HINT} * m->dstStride : nullptr;
     if (j + 2 + AHEAD < padded)
       FxPadTileRow(m->pull, j + 2 + AHEAD, ring[(j + 2 + AHEAD) % RING]);
     const uint8_t* const rows[3] = {ring[j % RING], ring[(j + 1) % RING], ring[(j + 2) % RING]};
-    if (!MedianRow(m, j, rows)) return FX_CANCELLED;
+    if (!MedianRow(m, j, rows, ahead, aheadOut)) return FX_CANCELLED;
   }
   return FX_DONE;
 }

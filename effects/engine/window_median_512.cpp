@@ -1,8 +1,8 @@
 // The 3 x 3 median's rows over AVX-512 registers, 64 bytes at a time. Each 64 bytes of the three
 // rows are loaded once and their columns sorted once; the columns `step` and twice `step` bytes
 // further on are taken from these and the next 64 bytes' by byte permutes, not loaded again.
-// Bands of rows go down 64 byte columns at a time (median3_rows.h). This file alone is compiled for AVX-512BW and VBMI; the median calls it only where the
-// processor has them.
+// Bands of rows go down 64 byte columns at a time (median3_rows.h). This file alone is compiled
+// for AVX-512BW and VBMI; the median calls it only where the processor has them.
 #include <immintrin.h>
 
 #include "effects/engine/median3_rows.h"
@@ -92,6 +92,7 @@ int32_t FxMedian3Row512(const FxMedian3Rows& r) {
     const int64_t at = b + 64 - step;
     const Sorted n = SortColumns(_mm512_loadu_si512(p0 + at), _mm512_loadu_si512(p1 + at),
                                  _mm512_loadu_si512(p2 + at));
+    FxMedian3AskAt(r, b);
     V median = Medians(a, n, byOne, byTwo);
     if (despeckle) median = FxMedian3Despeckled<Bytes64>(median, _mm512_loadu_si512(p1 + b), limit);
     _mm512_storeu_si512(out + b, median);
@@ -100,12 +101,14 @@ int32_t FxMedian3Row512(const FxMedian3Rows& r) {
   for (; b < count; b += 64) {
     const Sorted n = LoadSorted(r, b + 64 - step);
     const __mmask64 keep = Lanes(0, count - b);
+    FxMedian3AskAt(r, b);
     V median = Medians(a, n, byOne, byTwo);
     if (despeckle)
       median = FxMedian3Despeckled<Bytes64>(median, _mm512_maskz_loadu_epi8(keep, p1 + b), limit);
     _mm512_mask_storeu_epi8(out + b, keep, median);
     a = n;
   }
+  FxMedian3AskAt(r, count - 1);
   return count;
 }
 

@@ -271,10 +271,10 @@ void FxPadTileRow(const FxPaddedTileRows* pad, int32_t i, uint8_t* out) {
   RepeatEdges(out, read.x0 - pad->left, read.x1 - pad->left, pad->width, bpp);
 }
 
-void FxPadTileHint(const FxPaddedTileRows* pad, int32_t i, bool right) {
+const uint8_t* FxPadTileHint(const FxPaddedTileRows* pad, int32_t i, bool right, int32_t spare) {
   const RectL& read = pad->rows->rect;
   const int32_t y = std::clamp(pad->y + i, read.bottom, read.top);
-  FxTileRowsHint(pad->rows, y, right);
+  return FxTileRowsHint(pad->rows, y, right, spare);
 }
 
 int FxWindowTileRowKernel(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width,

@@ -38,9 +38,9 @@ struct FxPaddedTileRows {
   int32_t bytesPerPixel;
 };
 // Padded row i into `out`; its memory asked for, or with `right` that of its source row in the
-// rightmost tile column read, whole.
+// rightmost tile column read, whole, but for a part of `spare` bytes, answered (FxTileRowsHint).
 void FxPadTileRow(const FxPaddedTileRows* pad, int32_t i, uint8_t* out);
-void FxPadTileHint(const FxPaddedTileRows* pad, int32_t i, bool right);
+const uint8_t* FxPadTileHint(const FxPaddedTileRows* pad, int32_t i, bool right, int32_t spare);
 
 struct FxMedianRows {
   uint8_t** rows;  // height + 2 radius padded rows, from the row `radius` below the block

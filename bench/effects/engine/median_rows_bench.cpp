@@ -52,7 +52,9 @@ void ByRows(Block& k, uint8_t* out, RowForm form) {
                                kCount,
                                false,
                                0,
-                               out + size_t(j) * kCount};
+                               out + size_t(j) * kCount,
+                               nullptr,
+                               nullptr};
     form(row);
   }
 }
