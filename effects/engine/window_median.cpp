@@ -66,13 +66,14 @@ bool MedianRow(const FxMedianRows* m, int32_t j, const uint8_t* const rows[3],
 
 // Padded rows read from tiles go through a ring that stays in the first-level cache, each read
 // one row before the output row that first needs it, so that its reads overlap the row before.
-// Their memory is asked for HINT rows ahead, the destination rows' as well: the row's part in
-// the block's own tile and the destination row by the row kernel, a line at a time as it goes,
-// the narrow parts from the tiles beside before it. Over the block's last rows, the same rows
-// of the tile column right of it: those the next block along reads first.
+// Their memory is asked for HINT rows ahead, the destination rows' HINT_OUT rows ahead: the
+// row's part in the block's own tile and the destination row by the row kernel, a line at a
+// time as it goes, the narrow parts from the tiles beside before it. Over the block's last
+// rows, the same rows of the tile column right of it: those the next block along reads first.
 constexpr int32_t RING = 4;
 constexpr int32_t AHEAD = RING - 3;
-constexpr int32_t HINT = 8;
+constexpr int32_t HINT = 10;
+constexpr int32_t HINT_OUT = 8;
 // A padded row: the columns read and, past the image's edges, a pixel more on either side.
 constexpr int32_t RING_ROW = FX_TILE_ROW_BYTES + 64;
 
@@ -89,7 +90,8 @@ int Median3x3Pulled(const FxMedianRows* m) {
       ahead = FxPadTileHint(m->pull, j + HINT, false, bytes);
     else
       FxPadTileHint(m->pull, j + HINT - padded, true, 0);
-    uint8_t* aheadOut = j + HINT < m->height ? m->dst + int64_t{j + HINT} * m->dstStride : nullptr;
+    uint8_t* aheadOut =
+        j + HINT_OUT < m->height ? m->dst + int64_t{j + HINT_OUT} * m->dstStride : nullptr;
     if (j + 2 + AHEAD < padded)
       FxPadTileRow(m->pull, j + 2 + AHEAD, ring[(j + 2 + AHEAD) % RING]);
     const uint8_t* const rows[3] = {ring[j % RING], ring[(j + 1) % RING], ring[(j + 2) % RING]};
