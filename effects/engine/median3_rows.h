@@ -13,8 +13,8 @@
 // - 1 are read. With `despeckle` the median goes out only where it differs from the centre byte
 // (row 1) by at least the threshold, the centre byte elsewhere. Steps are at most 16 bytes.
 // The `count` bytes at `ahead` (a source row a later row reads) and at `aheadOut` (a later
-// output row) are asked for as the row goes, a line for each 64 bytes done, so that their
-// reads spread over the row's work; either may be null.
+// output row) are asked for: by the AVX-512 form a line for each 64 bytes done, so that their
+// reads spread over the row's work, by the others all at the row's start; either may be null.
 struct FxMedian3Rows {
   const uint8_t* rows[3];
   int32_t step;
