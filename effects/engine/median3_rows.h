@@ -57,6 +57,10 @@ void FxMedian3BandRows(const FxMedian3Band& band);
 // done in each row, all of them or none for rows shorter than the vector.
 int32_t FxMedian3BandWide(const FxMedian3Band& band);
 int32_t FxMedian3Band512(const FxMedian3Band& band);
+// The band over 32 bytes at a time (AVX2, the caller checks) with stores that go around the
+// caches wherever 16 bytes of output start on a 16-byte boundary: the bytes done in each row.
+// The caller fences (_mm_sfence) before another thread may read the output.
+int32_t FxMedian3BandStreamedWide(const FxMedian3Band& band);
 
 // Asks for the lines of the rows ahead that hold their byte b.
 inline void FxMedian3AskAt(const FxMedian3Rows& r, int64_t b) {

@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "effects/engine/median3_rows.h"
 #include "effects/engine/median_columns.h"
@@ -100,25 +103,66 @@ int Median3x3Pulled(const FxMedianRows* m) {
   return FX_DONE;
 }
 
-// Rows held in memory go in bands down 64-byte columns (median3_rows.h), as many rows a band as
-// there are up to the next progress report, so that the reports fall where they would row by row.
-int Median3x3(const FxMedianRows* m) {
-  if (m->pull) return Median3x3Pulled(m);
-  const int32_t bpp = m->bytesPerPixel;
+// The band of output rows from row j over the padded rows from `rows` on (row j's lowest
+// first): at most `most` rows, ending at the next progress report, so that the reports fall
+// where they would row by row.
+FxMedian3Band BandFrom(const FxMedianRows* m, const uint8_t* const* rows, int32_t j,
+                       int32_t most) {
+  int64_t end = std::min(m->height, j + most);
+  if (m->progress->callback) end = std::min<int64_t>(end, m->progress->next);
+  return {rows,
+          int32_t(end - j),
+          m->bytesPerPixel,
+          m->width * m->bytesPerPixel,
+          m->despeckle,
+          static_cast<uint8_t>(std::min(m->threshold, 255)),
+          m->dst + int64_t{j} * m->dstStride,
+          m->dstStride};
+}
+
+#if defined(__x86_64__)
+// On processors with AVX2 but not AVX-512 the rows read from the tiles go through the ring in
+// bands of up to BAND rows down 32-byte columns (each source row sorted once for the output
+// rows over it), the output stored around the caches, and no rows are asked for ahead: there
+// the band's fewer instructions and stores that read no destination line first gain more than
+// the row kernel's requests, which do not pay on them. A band ends at the next progress report.
+constexpr int32_t BAND = 4;
+constexpr int32_t BAND_RING = BAND + 2;
+
+int Median3x3PulledBands(const FxMedianRows* m) {
+  alignas(64) uint8_t ring[BAND_RING][RING_ROW];
+  for (int32_t i = 0; i < std::min(m->height + 2, 2); ++i) FxPadTileRow(m->pull, i, ring[i]);
+  const uint8_t* rows[BAND_RING];
+  int result = FX_DONE;
   for (int32_t j = 0; j < m->height;) {
-    int32_t end = m->height;
-    if (m->progress->callback) end = int32_t(std::min<int64_t>(end, m->progress->next));
-    const FxMedian3Band band = {m->rows + j,
-                                end - j,
-                                bpp,
-                                m->width * bpp,
-                                m->despeckle,
-                                static_cast<uint8_t>(std::min(m->threshold, 255)),
-                                m->dst + int64_t{j} * m->dstStride,
-                                m->dstStride};
+    const FxMedian3Band band = BandFrom(m, rows, j, BAND);
+    for (int32_t i = j + 2; i < j + band.height + 2; ++i)
+      FxPadTileRow(m->pull, i, ring[i % BAND_RING]);
+    for (int32_t k = 0; k < band.height + 2; ++k) rows[k] = ring[(j + k) % BAND_RING];
+    if (!FxMedian3BandStreamedWide(band)) FxMedian3BandOf<Byte1>(band);
+    j += band.height;
+    if (!FxKernelAt(m->progress, uint32_t(j))) {
+      result = FX_CANCELLED;
+      break;
+    }
+  }
+  _mm_sfence();  // the streamed rows reach memory before the tile is let go
+  return result;
+}
+#endif
+
+// Rows held in memory go in bands down 64-byte columns (median3_rows.h), as many rows a band as
+// there are up to the next progress report.
+int Median3x3(const FxMedianRows* m) {
+#if defined(__x86_64__)
+  if (m->pull && g_level.load(std::memory_order_relaxed) == 1) return Median3x3PulledBands(m);
+#endif
+  if (m->pull) return Median3x3Pulled(m);
+  for (int32_t j = 0; j < m->height;) {
+    const FxMedian3Band band = BandFrom(m, m->rows + j, j, m->height);
     FxMedian3BandRows(band);
-    if (!FxKernelAt(m->progress, uint32_t(end))) return FX_CANCELLED;
-    j = end;
+    j += band.height;
+    if (!FxKernelAt(m->progress, uint32_t(j))) return FX_CANCELLED;
   }
   return FX_DONE;
 }

@@ -10,6 +10,7 @@
 
 #include "effects/engine/fx_helpers.h"
 #include "effects/engine/fx_progress.h"
+#include "effects/engine/fx_tile_rows.h"
 #include "effects/engine/window_filter.h"
 #include "engine_test_util.h"
 #include "platform/kernel/memory.h"
@@ -222,7 +223,8 @@ FxProgress Record(Reports* reports, int32_t steps) {
 }
 
 // A kernel reports k times a block, every height / k rows, the first after the remainder: the
-// window mean row by row, the 3 x 3 median in bands of rows.
+// window mean row by row, the 3 x 3 median in bands of rows, also when it reads its rows from
+// the tiles.
 TEST_F(Runner, KernelsReportAtTheirStepCount) {
   struct Case {
     int32_t height, steps;
@@ -248,6 +250,27 @@ TEST_F(Runner, KernelsReportAtTheirStepCount) {
       }
       EXPECT_EQ(rows, c.rows) << c.height << " rows in " << c.steps << ", id " << desc->id;
     }
+    // The median's rows read from the tiles, in the form of each vector level.
+    const int32_t best = FxWindowUseVectors(99);
+    for (int32_t level = 0; level <= best; ++level) {
+      ASSERT_EQ(FxWindowUseVectors(level), level);
+      DescPtr desc(FxMakeMedian(IMG_GRAY8, 1));
+      auto src = Grid(IMG_GRAY8, 40, c.height, 40, c.height);
+      ImagePtr dst = Strip(IMG_GRAY8, 40, c.height);
+      FxTileRows tiles;
+      ASSERT_EQ(FxTileRowsLock(&tiles, src->image(), Whole(src->image()), 1), FX_TILE_ROWS_LOCKED);
+      Reports reports;
+      FxProgress progress = Record(&reports, c.steps);
+      const RectL bounds = Whole(src->image());
+      EXPECT_EQ(desc->tileRowKernel(ImgPixelAddress(dst.get(), 0, 0), dst->rowBytes, 0, 0, 40,
+                                    c.height, &tiles, &bounds, &progress, desc.get()),
+                FX_DONE);
+      EXPECT_TRUE(FxTileRowsUnlock(&tiles));
+      std::vector<uint32_t> rows;
+      for (auto& [done, total] : reports.seen) rows.push_back(done);
+      EXPECT_EQ(rows, c.rows) << c.height << " rows in " << c.steps << ", level " << level;
+    }
+    FxWindowUseVectors(best);
   }
 }
 
