@@ -64,31 +64,34 @@ TEST(MedianRows, BandsAtEveryLevelEqualTheMedianOfTheNineBytes) {
         }
         std::vector<const uint8_t*> rows;
         for (const auto& row : source) rows.push_back(row.data());
-        const int32_t outStride = count + 5;
-        for (bool despeckle : {false, true}) {
-          // Level best + 1 is the AVX2 band with streamed stores, where the processor has AVX2
-          // (rows shorter than its vector left to the plain form, as its callers do).
-          for (int32_t level = 0; level <= best + 1; ++level) {
-            if (level <= best) ASSERT_EQ(FxWindowUseVectors(level), level);
-            std::vector<uint8_t> out(size_t(outStride) * size_t(height), kGap);
-            const FxMedian3Band band = {rows.data(),         height,     step,     count, despeckle,
-                                        uint8_t(kThreshold), out.data(), outStride};
-            if (level <= best) {
-              FxMedian3BandRows(band);
-            } else if (!StreamedBand(band)) {
-              FxWindowUseVectors(0);
-              FxMedian3BandRows(band);
-              FxWindowUseVectors(best);
-            }
-            for (int32_t j = 0; j < height; ++j) {
-              const auto first = out.begin() + j * outStride;
-              EXPECT_EQ(std::vector<uint8_t>(first, first + count),
-                        Expected(source, j, step, count, despeckle))
-                  << "step " << step << " count " << count << " height " << height << " row " << j
-                  << " level " << level << (despeckle ? " despeckle" : "");
-              EXPECT_TRUE(std::all_of(first + count, first + outStride,
-                                      [](uint8_t v) { return v == kGap; }))
-                  << "count " << count << " row " << j << " level " << level;
+        // Output rows apart, and back to back.
+        for (const int32_t outStride : {count + 5, count}) {
+          for (bool despeckle : {false, true}) {
+            // Level best + 1 is the AVX2 band with streamed stores, where the processor has AVX2
+            // (rows shorter than its vector left to the plain form, as its callers do).
+            for (int32_t level = 0; level <= best + 1; ++level) {
+              if (level <= best) ASSERT_EQ(FxWindowUseVectors(level), level);
+              std::vector<uint8_t> out(size_t(outStride) * size_t(height), kGap);
+              const FxMedian3Band band = {rows.data(), height,  step,       count,
+                                          despeckle,   uint8_t(kThreshold), out.data(), outStride};
+              if (level <= best) {
+                FxMedian3BandRows(band);
+              } else if (!StreamedBand(band)) {
+                FxWindowUseVectors(0);
+                FxMedian3BandRows(band);
+                FxWindowUseVectors(best);
+              }
+              for (int32_t j = 0; j < height; ++j) {
+                const auto first = out.begin() + j * outStride;
+                EXPECT_EQ(std::vector<uint8_t>(first, first + count),
+                          Expected(source, j, step, count, despeckle))
+                    << "step " << step << " count " << count << " height " << height
+                    << " row " << j << " level " << level << (despeckle ? " despeckle" : "")
+                    << " stride " << outStride;
+                EXPECT_TRUE(std::all_of(first + count, first + outStride,
+                                        [](uint8_t v) { return v == kGap; }))
+                    << "count " << count << " row " << j << " level " << level;
+              }
             }
           }
         }
