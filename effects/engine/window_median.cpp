@@ -1,6 +1,7 @@
 // Medians of square windows over padded rows. The windows have an odd number of values, so any
 // exact median gives the same bytes: 3 x 3 windows go through a sorting network over whole rows
-// of bytes, larger ones through a histogram that slides along the row.
+// of bytes, larger ones through histograms of byte columns that slide down the rows (in plain
+// code, up to 11 x 11, through a histogram that slides along the row).
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -312,5 +313,8 @@ int32_t FxWindowUseVectors(int32_t level) {
 
 int FxMedianRowsRun(const FxMedianRows* m) {
   if (m->radius == 1) return Median3x3(m);
-  return m->radius < 6 ? MedianByHistogram(m) : MedianByColumns(m);
+  // The column histograms' counts are summed in vectors; in plain code a histogram sliding along
+  // the row costs less for windows up to 11 x 11.
+  const bool vectors = g_level.load(std::memory_order_relaxed) >= 1;
+  return m->radius < 6 && !vectors ? MedianByHistogram(m) : MedianByColumns(m);
 }
