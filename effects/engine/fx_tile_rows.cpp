@@ -35,8 +35,6 @@ int FxTileRowsLock(FxTileRows* rows, const ImageHeader* image, const RectL& rect
     return FX_TILE_ROWS_UNFIT;
   }
   rows->rect = rect;
-  rows->tileHeight = th;
-  rows->firstTileRow = row0;
   rows->down = down;
   rows->across = across;
   for (int32_t c = 0; c < across; ++c) {

@@ -17,10 +17,8 @@ inline constexpr int32_t FX_TILE_ROWS_SPAN = 3;
 inline constexpr int32_t FX_TILE_ROW_BYTES = 1024;
 
 struct FxTileRows {
-  RectL rect;  // the rows and columns read, in source coordinates
-  int32_t tileHeight;
-  int32_t firstTileRow;  // the grid row of tiles[0]
-  int32_t down;          // tile rows and columns locked
+  RectL rect;    // the rows and columns read, in source coordinates
+  int32_t down;  // tile rows and columns locked
   int32_t across;
   TileRec* tiles[FX_TILE_ROWS_SPAN][FX_TILE_ROWS_SPAN];  // [row][column]
   // Column c's part of row y of tile row r: bytes[c] bytes at to[c] in the row read, from
@@ -42,9 +40,17 @@ int FxTileRowsLock(FxTileRows* rows, const ImageHeader* image, const RectL& rect
 // Unlocks every tile: 1, or 0 when an unlock fails.
 int FxTileRowsUnlock(FxTileRows* rows);
 
+// The tile row (0 to down - 1) that holds row y of the rect, found by comparing with the tile
+// rows' bottoms: a row is read for every row of a block, and a division costs more.
+inline int32_t FxTileRowOf(const FxTileRows* rows, int32_t y) {
+  int32_t r = 0;
+  for (int32_t k = 1; k < rows->down; ++k) r += y >= rows->bottom[k];
+  return r;
+}
+
 // Row y of the rect (its bottom to its top) into `out`, a row of the rect's width.
 inline void FxTileRowsRead(const FxTileRows* rows, int32_t y, uint8_t* out) {
-  const int32_t r = y / rows->tileHeight - rows->firstTileRow;
+  const int32_t r = FxTileRowOf(rows, y);
   const int64_t dy = y - rows->bottom[r];
   for (int32_t c = 0; c < rows->across; ++c)
     KrnCopyFew(out + rows->to[c], rows->at[r][c] + dy * rows->stride[r][c],
@@ -59,7 +65,7 @@ inline void FxTileRowsRead(const FxTileRows* rows, int32_t y, uint8_t* out) {
 // time as it works along a row; nullptr when no part is that long.
 inline const uint8_t* FxTileRowsHint(const FxTileRows* rows, int32_t y, bool right,
                                      int32_t spare) {
-  const int32_t r = y / rows->tileHeight - rows->firstTileRow;
+  const int32_t r = FxTileRowOf(rows, y);
   const int64_t dy = y - rows->bottom[r];
   const int32_t first = right                                        ? rows->across - 1
                         : rows->across > 1 && rows->bytes[0] < 64 ? 1
