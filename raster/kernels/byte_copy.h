@@ -30,8 +30,10 @@ inline void KrnCopyFew(uint8_t* dst, const uint8_t* src, size_t n) {
     KrnCopyEnds<uint64_t>(dst, src, n);
   } else if (n >= 4) {
     KrnCopyEnds<uint32_t>(dst, src, n);
-  } else {
-    for (size_t i = 0; i < n; ++i) dst[i] = src[i];
+  } else if (n >= 2) {
+    KrnCopyEnds<uint16_t>(dst, src, n);
+  } else if (n == 1) {
+    *dst = *src;
   }
 }
 
