@@ -11,6 +11,7 @@
 #endif
 
 #include "effects/engine/median3_rows.h"
+#include "effects/engine/median5_rows.h"
 #include "effects/engine/median_columns.h"
 #include "effects/engine/window_filter.h"
 #include "effects/engine/window_rows.h"
@@ -168,6 +169,26 @@ int Median3x3(const FxMedianRows* m) {
   return FX_DONE;
 }
 
+// 5 x 5 windows row by row through the network of median5_rows.h, in vectors, the plain form for
+// rows shorter than a vector.
+int Median5x5(const FxMedianRows* m) {
+  const int32_t bpp = m->bytesPerPixel;
+  const int32_t count = m->width * bpp;
+  const uint8_t threshold = static_cast<uint8_t>(std::min(m->threshold, 255));
+  for (int32_t j = 0; j < m->height; ++j) {
+    const uint8_t* const rows[5] = {m->rows[j] + 2 * bpp, m->rows[j + 1] + 2 * bpp,
+                                    m->rows[j + 2] + 2 * bpp, m->rows[j + 3] + 2 * bpp,
+                                    m->rows[j + 4] + 2 * bpp};
+    uint8_t* out = m->dst + int64_t{j} * m->dstStride;
+#if defined(__x86_64__)
+    if (!FxMedian5RowWide(rows, bpp, count, m->despeckle, threshold, out))
+#endif
+      FxMedian5RowOf<Byte1>(rows, bpp, count, m->despeckle, threshold, out);
+    if (!FxKernelAt(m->progress, uint32_t(j + 1))) return FX_CANCELLED;
+  }
+  return FX_DONE;
+}
+
 // The window's histogram slides one column at a time; the median moves by the counts below it.
 int MedianByHistogram(const FxMedianRows* m) {
   const int32_t bpp = m->bytesPerPixel;
@@ -316,5 +337,6 @@ int FxMedianRowsRun(const FxMedianRows* m) {
   // The column histograms' counts are summed in vectors; in plain code a histogram sliding along
   // the row costs less for windows up to 11 x 11.
   const bool vectors = g_level.load(std::memory_order_relaxed) >= 1;
+  if (m->radius == 2 && vectors) return Median5x5(m);
   return m->radius < 6 && !vectors ? MedianByHistogram(m) : MedianByColumns(m);
 }

@@ -5,6 +5,7 @@
 #include <immintrin.h>
 
 #include "effects/engine/median3_rows.h"
+#include "effects/engine/median5_rows.h"
 #include "effects/engine/median_columns.h"
 
 namespace {
@@ -69,6 +70,11 @@ void FxMedianColumnsRowWide(const FxColumnsRow& row) { FxMedianColumnsRow<Counts
 int32_t FxMedian3RowWide(const FxMedian3Rows& row) { return FxMedian3RowOf<Bytes32>(row); }
 
 int32_t FxMedian3BandWide(const FxMedian3Band& band) { return FxMedian3BandOf<Bytes32>(band); }
+
+int32_t FxMedian5RowWide(const uint8_t* const rows[5], int32_t step, int32_t count,
+                         bool despeckle, uint8_t threshold, uint8_t* out) {
+  return FxMedian5RowOf<Bytes32>(rows, step, count, despeckle, threshold, out);
+}
 
 int32_t FxMedian3BandStreamedWide(const FxMedian3Band& band) {
   return FxMedian3BandOf<Bytes32Streamed>(band);

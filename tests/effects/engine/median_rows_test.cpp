@@ -14,6 +14,7 @@
 #endif
 
 #include "effects/engine/median3_rows.h"
+#include "effects/engine/median5_rows.h"
 #include "effects/engine/window_filter.h"
 
 namespace {
@@ -99,6 +100,35 @@ TEST(MedianRows, BandsAtEveryLevelEqualTheMedianOfTheNineBytes) {
     }
   }
   FxWindowUseVectors(best);
+}
+
+// Bits as 32 lanes of one word: the smaller of two is their and, the larger their or.
+struct Bits {
+  using T = uint32_t;
+  static T Min(T a, T b) { return a & b; }
+  static T Max(T a, T b) { return a | b; }
+};
+
+// A network of compare-exchanges picks the middle of every input if it does so of every input of
+// 0s and 1s; each of the 2^25 such inputs is one lane of a batch of 32, so the 5 x 5 network is
+// shown right whole.
+TEST(MedianRows, TheFiveByFiveNetworkPicksTheMiddleOfEveryInputOfZerosAndOnes) {
+  constexpr uint32_t kLaneBits[5] = {0xAAAAAAAAu, 0xCCCCCCCCu, 0xF0F0F0F0u, 0xFF00FF00u,
+                                     0xFFFF0000u};
+  uint32_t lanesOver[33] = {};  // for each count c: the lanes whose own 5 bits hold at least c 1s
+  for (int32_t c = 0; c <= 32; ++c)
+    for (uint32_t lane = 0; lane < 32; ++lane)
+      if (__builtin_popcount(lane) >= c) lanesOver[c] |= 1u << lane;
+  uint32_t wrong = 0;
+  for (uint32_t batch = 0; batch < (1u << 20); ++batch) {
+    uint32_t v[fx_median5::kValues];
+    for (int32_t p = 0; p < fx_median5::kValues; ++p)
+      v[p] = p < 5 ? kLaneBits[p] : ((batch >> (p - 5)) & 1 ? ~0u : 0u);
+    fx_median5::Run<Bits>(v, std::make_index_sequence<std::size_t(fx_median5::kMedian.count)>{});
+    const int32_t need = std::max(0, 13 - __builtin_popcount(batch));
+    wrong |= v[fx_median5::kValues / 2] ^ lanesOver[need];
+  }
+  EXPECT_EQ(wrong, 0u);
 }
 
 }  // namespace

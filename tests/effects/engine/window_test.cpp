@@ -83,8 +83,9 @@ TEST(WindowFilters, EqualBruteForceWindowsOnEveryType) {
 
 // Every lower level of the median's rows gives the bytes of the best (shown above to be right),
 // on blocks of small tiles and on whole rows of 1 to 210 pixels (every vector length, with and
-// without a partial last vector); at radius 3 the plain code slides its histogram along the
-// rows, the vector levels theirs down the byte columns.
+// without a partial last vector); at radii 2 and 3 the plain code slides its histogram along the
+// rows, the vector levels sort 5 x 5 windows through a network and slide their histograms down
+// the byte columns.
 TEST(WindowFilters, EveryFormOfTheMedianAgrees) {
   const int32_t best = FxWindowUseVectors(99);
   for (int32_t type : kTypes) {
@@ -98,7 +99,7 @@ TEST(WindowFilters, EveryFormOfTheMedianAgrees) {
         EXPECT_EQ(FxRunWhole(dst->image(), src->image(), desc, nullptr), FX_DONE);
         return ReadAll(dst->image());
       };
-      for (int32_t r : {1, 3, 7}) {
+      for (int32_t r : {1, 2, 3, 7}) {
         for (EffectDesc* made : {FxMakeMedian(type, r), FxMakeDespeckle(type, r, 70)}) {
           DescPtr desc(made);
           const Bytes expected = run(desc.get());
