@@ -1,7 +1,7 @@
 // The median's rows over AVX2 registers: the 3 x 3 median 32 bytes at a time (its bands also
-// with stores around the caches), and the large windows' sixteen counts in one register with a
-// search by prefix sums. This file alone is compiled for AVX2; the median calls it only where
-// the processor has it.
+// with stores around the caches), the 5 x 5 median's network, and the large windows' sixteen
+// counts in one register with a search by prefix sums. This file alone is compiled for AVX2;
+// the median calls it only where the processor has it.
 #include <immintrin.h>
 
 #include "effects/engine/median3_rows.h"
