@@ -79,6 +79,13 @@ inline void Run(typename V::T* v, std::index_sequence<E...>) {
 
 }  // namespace fx_median5
 
+// Runs the network over the 25 values of v (the five of the lowest row first): v[12] is then
+// their median.
+template <class V>
+inline void FxMedian5Select(typename V::T* v) {
+  fx_median5::Run<V>(v, std::make_index_sequence<std::size_t(fx_median5::kMedian.count)>{});
+}
+
 // Output row from rows[0] to rows[4] (the lowest first), laid out as FxMedian3Rows' rows but with
 // reads two steps either side: bytes rows[k] - 2 step to rows[k] + count + 2 step - 1. The bytes
 // done: all of them, or none for a row shorter than V::N.
@@ -92,7 +99,7 @@ int32_t FxMedian5RowOf(const uint8_t* const rows[5], int32_t step, int32_t count
     typename V::T v[fx_median5::kValues];
     for (int32_t k = 0; k < 5; ++k)
       for (int32_t i = 0; i < 5; ++i) v[k * 5 + i] = V::Load(rows[k] + b + (i - 2) * step);
-    fx_median5::Run<V>(v, std::make_index_sequence<std::size_t(fx_median5::kMedian.count)>{});
+    FxMedian5Select<V>(v);
     auto median = v[fx_median5::kValues / 2];
     if (despeckle) median = FxMedian3Despeckled<V>(median, V::Load(rows[2] + b), limit);
     V::Store(out + b, median);

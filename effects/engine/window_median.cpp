@@ -1,7 +1,8 @@
 // Medians of square windows over padded rows. The windows have an odd number of values, so any
 // exact median gives the same bytes: 3 x 3 windows go through a sorting network over whole rows
-// of bytes, larger ones through histograms of byte columns that slide down the rows (in plain
-// code, up to 11 x 11, through a histogram that slides along the row).
+// of bytes; where vectors are in use, 5 x 5 windows through a selection network and larger ones
+// through histograms of byte columns that slide down the rows; in plain code, windows up to
+// 11 x 11 through a histogram that slides along the row, larger ones through the columns'.
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -37,7 +38,12 @@ inline uint8_t Pick(const FxMedianRows* m, uint8_t median, uint8_t x) {
   return std::abs(int32_t(median) - int32_t(x)) >= m->threshold ? median : x;
 }
 
-// One byte as a vector of one, for the plain form of the 3 x 3 rows.
+// Despeckle's threshold as the rows' kernels take it.
+inline uint8_t Limit(const FxMedianRows* m) {
+  return static_cast<uint8_t>(std::min(m->threshold, 255));
+}
+
+// One byte as a vector of one, for the plain forms of the 3 x 3 and 5 x 5 rows.
 struct Byte1 {
   using T = uint8_t;
   static constexpr int32_t N = 1;
@@ -61,7 +67,7 @@ bool MedianRow(const FxMedianRows* m, int32_t j, const uint8_t* const rows[3],
                              bpp,
                              m->width * bpp,
                              m->despeckle,
-                             static_cast<uint8_t>(std::min(m->threshold, 255)),
+                             Limit(m),
                              m->dst + int64_t{j} * m->dstStride,
                              ahead,
                              aheadOut};
@@ -117,7 +123,7 @@ FxMedian3Band BandFrom(const FxMedianRows* m, const uint8_t* const* rows, int32_
           m->bytesPerPixel,
           m->width * m->bytesPerPixel,
           m->despeckle,
-          static_cast<uint8_t>(std::min(m->threshold, 255)),
+          Limit(m),
           m->dst + int64_t{j} * m->dstStride,
           m->dstStride};
 }
@@ -174,7 +180,7 @@ int Median3x3(const FxMedianRows* m) {
 int Median5x5(const FxMedianRows* m) {
   const int32_t bpp = m->bytesPerPixel;
   const int32_t count = m->width * bpp;
-  const uint8_t threshold = static_cast<uint8_t>(std::min(m->threshold, 255));
+  const uint8_t threshold = Limit(m);
   for (int32_t j = 0; j < m->height; ++j) {
     const uint8_t* const rows[5] = {m->rows[j] + 2 * bpp, m->rows[j + 1] + 2 * bpp,
                                     m->rows[j + 2] + 2 * bpp, m->rows[j + 3] + 2 * bpp,

@@ -71,7 +71,9 @@ TEST(MedianRows, BandsAtEveryLevelEqualTheMedianOfTheNineBytes) {
             // Level best + 1 is the AVX2 band with streamed stores, where the processor has AVX2
             // (rows shorter than its vector left to the plain form, as its callers do).
             for (int32_t level = 0; level <= best + 1; ++level) {
-              if (level <= best) ASSERT_EQ(FxWindowUseVectors(level), level);
+              if (level <= best) {
+                ASSERT_EQ(FxWindowUseVectors(level), level);
+              }
               std::vector<uint8_t> out(size_t(outStride) * size_t(height), kGap);
               const FxMedian3Band band = {rows.data(), height,  step,       count,
                                           despeckle,   uint8_t(kThreshold), out.data(), outStride};
@@ -124,7 +126,7 @@ TEST(MedianRows, TheFiveByFiveNetworkPicksTheMiddleOfEveryInputOfZerosAndOnes) {
     uint32_t v[fx_median5::kValues];
     for (int32_t p = 0; p < fx_median5::kValues; ++p)
       v[p] = p < 5 ? kLaneBits[p] : ((batch >> (p - 5)) & 1 ? ~0u : 0u);
-    fx_median5::Run<Bits>(v, std::make_index_sequence<std::size_t(fx_median5::kMedian.count)>{});
+    FxMedian5Select<Bits>(v);
     const int32_t need = std::max(0, 13 - __builtin_popcount(batch));
     wrong |= v[fx_median5::kValues / 2] ^ lanesOver[need];
   }
