@@ -59,8 +59,10 @@ int32_t FxMedian3BandWide(const FxMedian3Band& band);
 int32_t FxMedian3Band512(const FxMedian3Band& band);
 // The band over 32 bytes at a time (AVX2, the caller checks) with stores that go around the
 // caches wherever 16 bytes of output start on a 16-byte boundary: the bytes done in each row.
-// The caller fences (_mm_sfence) before another thread may read the output.
+// The caller fences (_mm_sfence) before another thread may read the output. Bands of
+// FX_MEDIAN3_BAND rows, those of a tiled source, go through code made for that height.
 int32_t FxMedian3BandStreamedWide(const FxMedian3Band& band);
+inline constexpr int32_t FX_MEDIAN3_BAND = 4;
 
 // Asks for the lines of the rows ahead that hold their byte b.
 inline void FxMedian3AskAt(const FxMedian3Rows& r, int64_t b) {
@@ -142,10 +144,17 @@ inline typename V::T FxMedian3FromPair(typename V::T lo, typename V::T hi, typen
 
 // The band a column of V::N bytes at a time, down all its rows; two output rows at a time share
 // their middle pair of source rows. As for one row, the last column overlaps the one before.
-template <class V, bool DESPECKLE>
+// H > 0: the band has H rows, known when compiled, and its row addresses are held apart from
+// the band's record, where the stores cannot change them: the rows' loop unrolls and the
+// addresses stay in registers.
+template <class V, bool DESPECKLE, int32_t H = 0>
 void FxMedian3BandColumns(const FxMedian3Band& r) {
-  const uint8_t* const* const rows = r.rows;
-  const int32_t count = r.count, step = r.step, height = r.height;
+  const uint8_t* held[H + 2];
+  if constexpr (H > 0) {
+    for (int32_t k = 0; k < H + 2; ++k) held[k] = r.rows[k];
+  }
+  const uint8_t* const* const rows = H > 0 ? held : r.rows;
+  const int32_t count = r.count, step = r.step, height = H > 0 ? H : r.height;
   const int64_t outStride = r.outStride;
   const auto limit = V::Set1(r.threshold);
   const auto put = [&](uint8_t* out, const uint8_t* centre, typename V::T median) {
@@ -178,12 +187,13 @@ void FxMedian3BandColumns(const FxMedian3Band& r) {
   }
 }
 
-template <class V>
+// H as for the columns: the caller has checked that the band has H rows.
+template <class V, int32_t H = 0>
 int32_t FxMedian3BandOf(const FxMedian3Band& r) {
   if (r.count < V::N) return 0;
   if (r.despeckle)
-    FxMedian3BandColumns<V, true>(r);
+    FxMedian3BandColumns<V, true, H>(r);
   else
-    FxMedian3BandColumns<V, false>(r);
+    FxMedian3BandColumns<V, false, H>(r);
   return r.count;
 }

@@ -134,7 +134,7 @@ FxMedian3Band BandFrom(const FxMedianRows* m, const uint8_t* const* rows, int32_
 // rows over it), the output stored around the caches, and no rows are asked for ahead: there
 // the band's fewer instructions and stores that read no destination line first gain more than
 // the row kernel's requests, which do not pay on them. A band ends at the next progress report.
-constexpr int32_t BAND = 4;
+constexpr int32_t BAND = FX_MEDIAN3_BAND;
 constexpr int32_t BAND_RING = BAND + 2;
 
 int Median3x3PulledBands(const FxMedianRows* m) {

@@ -77,5 +77,7 @@ int32_t FxMedian5RowWide(const uint8_t* const rows[5], int32_t step, int32_t cou
 }
 
 int32_t FxMedian3BandStreamedWide(const FxMedian3Band& band) {
+  if (band.height == FX_MEDIAN3_BAND)
+    return FxMedian3BandOf<Bytes32Streamed, FX_MEDIAN3_BAND>(band);
   return FxMedian3BandOf<Bytes32Streamed>(band);
 }
