@@ -20,10 +20,11 @@ KRN_WIDE inline __m256i Load(const uint8_t* p) {
 }
 
 // Copies n >= 64 bytes: the first and last 32 unaligned, the rest with stores aligned to the
-// destination, four vectors a step.
+// destination, four vectors a step. The source is read in address order, the last 32 bytes
+// after the rest: reading a short row's last line first waits on a line the processor has not
+// yet fetched ahead of the others.
 KRN_WIDE void CopyWide(uint8_t* dst, const uint8_t* src, size_t n) {
   const __m256i first = Load(src);
-  const __m256i last = Load(src + n - 32);
   size_t i = (32 - (reinterpret_cast<uintptr_t>(dst) & 31)) & 31;
   for (; i + 128 <= n; i += 128) {
     const __m256i a = Load(src + i), b = Load(src + i + 32);
@@ -36,6 +37,7 @@ KRN_WIDE void CopyWide(uint8_t* dst, const uint8_t* src, size_t n) {
   for (; i + 32 <= n; i += 32) {
     _mm256_store_si256(reinterpret_cast<__m256i*>(dst + i), Load(src + i));
   }
+  const __m256i last = Load(src + n - 32);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), first);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 32), last);
 }
