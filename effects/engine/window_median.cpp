@@ -130,12 +130,12 @@ FxMedian3Band BandFrom(const FxMedianRows* m, const uint8_t* const* rows, int32_
 
 #if defined(__x86_64__)
 // On processors with AVX2 but not AVX-512 the rows read from the tiles go through the ring in
-// bands of up to BAND rows down 32-byte columns (each source row sorted once for the output
-// rows over it), the output stored around the caches, and no rows are asked for ahead: there
-// the band's fewer instructions and stores that read no destination line first gain more than
-// the row kernel's requests, which do not pay on them. A band ends at the next progress report.
-constexpr int32_t BAND = FX_MEDIAN3_BAND;
-constexpr int32_t BAND_RING = BAND + 2;
+// bands of up to FX_MEDIAN3_BAND rows down 32-byte columns (each source row sorted once for the
+// output rows over it), the output stored around the caches, and no rows are asked for ahead:
+// there the band's fewer instructions and stores that read no destination line first gain more
+// than the row kernel's requests, which do not pay on them. A band ends at the next progress
+// report.
+constexpr int32_t BAND_RING = FX_MEDIAN3_BAND + 2;
 
 int Median3x3PulledBands(const FxMedianRows* m) {
   alignas(64) uint8_t ring[BAND_RING][RING_ROW];
@@ -143,7 +143,7 @@ int Median3x3PulledBands(const FxMedianRows* m) {
   const uint8_t* rows[BAND_RING];
   int result = FX_DONE;
   for (int32_t j = 0; j < m->height;) {
-    const FxMedian3Band band = BandFrom(m, rows, j, BAND);
+    const FxMedian3Band band = BandFrom(m, rows, j, FX_MEDIAN3_BAND);
     for (int32_t i = j + 2; i < j + band.height + 2; ++i)
       FxPadTileRow(m->pull, i, ring[i % BAND_RING]);
     for (int32_t k = 0; k < band.height + 2; ++k) rows[k] = ring[(j + k) % BAND_RING];
