@@ -81,3 +81,31 @@ inline const uint8_t* FxTileRowsHint(const FxTileRows* rows, int32_t y, bool rig
   }
   return kept;
 }
+
+// Memory a kernel asks for as it works: `bytes` bytes from `at`, or none where `at` is null.
+struct FxTileSpan {
+  const uint8_t* at;
+  int64_t bytes;
+};
+
+// Rows y0 to y1 (y0 <= y1) of the rect, for a kernel to ask for as it works: the span from the
+// first row's part of exactly `spare` bytes to the end of the last row's, where the rows lie in
+// one tile row and have such a part (none elsewhere). The first line of each row's part in the
+// rightmost tile column, where that is not the spare part, is asked for at once: there the
+// block's right neighbour begins, whose lines no block before this one read.
+inline FxTileSpan FxTileRowsAhead(const FxTileRows* rows, int32_t y0, int32_t y1,
+                                  int32_t spare) {
+  int32_t c = 0;
+  while (c < rows->across && rows->bytes[c] != spare) ++c;
+  const int32_t right = rows->across - 1;
+  if (right != c) {
+    for (int32_t y = y0; y <= y1; ++y) {
+      const int32_t r = FxTileRowOf(rows, y);
+      FxPrefetchLine(rows->at[r][right] + int64_t{y - rows->bottom[r]} * rows->stride[r][right]);
+    }
+  }
+  const int32_t r = FxTileRowOf(rows, y0);
+  if (c == rows->across || FxTileRowOf(rows, y1) != r) return {nullptr, 0};
+  return {rows->at[r][c] + int64_t{y0 - rows->bottom[r]} * rows->stride[r][c],
+          int64_t{y1 - y0} * rows->stride[r][c] + spare};
+}

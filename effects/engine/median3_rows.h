@@ -4,6 +4,7 @@
 // before: each output byte depends only on the inputs at its place, so bytes done twice come out
 // the same.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "effects/engine/fx_prefetch.h"
@@ -30,7 +31,9 @@ struct FxMedian3Rows {
 // window of rows[j] to rows[j + 2], the lowest first, and its byte b the source bytes at
 // rows[k] + b, + step and + 2 step: bytes rows[k] to rows[k] + count + 2 step - 1 are read.
 // `despeckle` as for one row. Each source row's three values at a place are sorted once and
-// serve the three output rows over it.
+// serve the three output rows over it. The `aheadBytes` bytes at `ahead` (what a later band
+// reads; null for none) are asked for a few lines each column, so that their reads spread over
+// the band's work.
 struct FxMedian3Band {
   const uint8_t* const* rows;  // height + 2 rows
   int32_t height;
@@ -40,6 +43,8 @@ struct FxMedian3Band {
   uint8_t threshold;
   uint8_t* out;
   int64_t outStride;
+  const uint8_t* ahead;
+  int64_t aheadBytes;
 };
 
 // The row with the widest vectors the processor has that are in use (FxWindowUseVectors), else
@@ -54,15 +59,11 @@ int32_t FxMedian3Row512(const FxMedian3Rows& row);
 // The band with the widest vectors in use, else in plain code; the same bytes either way.
 void FxMedian3BandRows(const FxMedian3Band& band);
 // The band over 32 and 64 bytes at a time (AVX2, and AVX-512BW; the caller checks): the bytes
-// done in each row, all of them or none for rows shorter than the vector.
+// done in each row, all of them or none for rows shorter than the vector. Over 32 bytes, bands
+// of FX_MEDIAN3_BAND rows (those of a tiled source) go through code made for that height.
 int32_t FxMedian3BandWide(const FxMedian3Band& band);
 int32_t FxMedian3Band512(const FxMedian3Band& band);
-// The band over 32 bytes at a time (AVX2, the caller checks) with stores that go around the
-// caches wherever 16 bytes of output start on a 16-byte boundary: the bytes done in each row.
-// The caller fences (_mm_sfence) before another thread may read the output. Bands of
-// FX_MEDIAN3_BAND rows, those of a tiled source, go through code made for that height.
-int32_t FxMedian3BandStreamedWide(const FxMedian3Band& band);
-inline constexpr int32_t FX_MEDIAN3_BAND = 4;
+inline constexpr int32_t FX_MEDIAN3_BAND = 8;
 
 // Asks for the lines of the rows ahead that hold their byte b.
 inline void FxMedian3AskAt(const FxMedian3Rows& r, int64_t b) {
@@ -156,13 +157,22 @@ void FxMedian3BandColumns(const FxMedian3Band& r) {
   const uint8_t* const* const rows = H > 0 ? held : r.rows;
   const int32_t count = r.count, step = r.step, height = H > 0 ? H : r.height;
   const int64_t outStride = r.outStride;
+  // The lines ahead, from the one holding the first byte, spread evenly over the columns.
+  const uint8_t* const ahead = reinterpret_cast<const uint8_t*>(
+      reinterpret_cast<uintptr_t>(r.ahead) & ~uintptr_t{63});
+  const int64_t lines = r.ahead ? (r.ahead + r.aheadBytes - ahead + 63) / 64 : 0;
+  const int64_t columns = (count + V::N - 1) / V::N;
+  const int64_t asks = (lines + columns - 1) / columns;
   const auto limit = V::Set1(r.threshold);
   const auto put = [&](uint8_t* out, const uint8_t* centre, typename V::T median) {
     if (DESPECKLE) median = FxMedian3Despeckled<V>(median, V::Load(centre + step), limit);
     V::Store(out, median);
   };
+  int64_t line = 0;
   for (int32_t b = 0;; b += V::N) {
     if (b + V::N > count) b = count - V::N;
+    for (const int64_t end = std::min(line + asks, lines); line < end; ++line)
+      FxPrefetchLine(ahead + 64 * line);
     auto s0 = FxMedian3SortAt<V>(rows[0] + b, step);
     auto s1 = FxMedian3SortAt<V>(rows[1] + b, step);
     uint8_t* out = r.out + b;

@@ -16,6 +16,7 @@
 #include "effects/engine/median_columns.h"
 #include "effects/engine/window_filter.h"
 #include "effects/engine/window_rows.h"
+#include "raster/kernels/byte_copy.h"
 
 namespace {
 
@@ -112,42 +113,54 @@ int Median3x3Pulled(const FxMedianRows* m) {
 }
 
 // The band of output rows from row j over the padded rows from `rows` on (row j's lowest
-// first): at most `most` rows, ending at the next progress report, so that the reports fall
-// where they would row by row.
+// first) into `out`, its rows `outStride` bytes apart: at most `most` rows, ending at the next
+// progress report, so that the reports fall where they would row by row.
 FxMedian3Band BandFrom(const FxMedianRows* m, const uint8_t* const* rows, int32_t j,
-                       int32_t most) {
+                       int32_t most, uint8_t* out, int64_t outStride) {
   int64_t end = std::min(m->height, j + most);
   if (m->progress->callback) end = std::min<int64_t>(end, m->progress->next);
-  return {rows,
-          int32_t(end - j),
-          m->bytesPerPixel,
-          m->width * m->bytesPerPixel,
-          m->despeckle,
-          Limit(m),
-          m->dst + int64_t{j} * m->dstStride,
-          m->dstStride};
+  return {rows,       int32_t(end - j), m->bytesPerPixel, m->width * m->bytesPerPixel,
+          m->despeckle, Limit(m),       out,              outStride,
+          nullptr,    0};
 }
 
 #if defined(__x86_64__)
 // On processors with AVX2 but not AVX-512 the rows read from the tiles go through the ring in
 // bands of up to FX_MEDIAN3_BAND rows down 32-byte columns (each source row sorted once for the
-// output rows over it), the output stored around the caches, and no rows are asked for ahead:
-// there the band's fewer instructions and stores that read no destination line first gain more
-// than the row kernel's requests, which do not pay on them. A band ends at the next progress
-// report.
+// output rows over it). A band's output goes to a buffer that stays in the first-level cache
+// and on from there around the caches, so that no destination line is read before it is
+// written; while a band works it asks for the next band's source rows a few lines a column,
+// which overlaps their reads with its work better than the row kernel's hints do on these
+// processors. A band ends at the next progress report.
 constexpr int32_t BAND_RING = FX_MEDIAN3_BAND + 2;
 
 int Median3x3PulledBands(const FxMedianRows* m) {
+  const int32_t padded = m->height + 2;
+  const int32_t bytes = m->width * m->bytesPerPixel;
   alignas(64) uint8_t ring[BAND_RING][RING_ROW];
-  for (int32_t i = 0; i < std::min(m->height + 2, 2); ++i) FxPadTileRow(m->pull, i, ring[i]);
+  alignas(64) uint8_t out[FX_MEDIAN3_BAND * FX_TILE_ROW_BYTES];
+  for (int32_t i = 0; i < std::min(padded, 2); ++i) FxPadTileRow(m->pull, i, ring[i]);
   const uint8_t* rows[BAND_RING];
   int result = FX_DONE;
   for (int32_t j = 0; j < m->height;) {
-    const FxMedian3Band band = BandFrom(m, rows, j, FX_MEDIAN3_BAND);
-    for (int32_t i = j + 2; i < j + band.height + 2; ++i)
-      FxPadTileRow(m->pull, i, ring[i % BAND_RING]);
+    FxMedian3Band band = BandFrom(m, rows, j, FX_MEDIAN3_BAND, out, bytes);
+    const int32_t next = j + band.height + 2;  // the next band's first padded row not yet read
+    if (next < padded) {
+      const FxTileSpan span =
+          FxPadTileAhead(m->pull, next, std::min(padded, next + FX_MEDIAN3_BAND) - 1, bytes);
+      band.ahead = span.at;
+      band.aheadBytes = span.bytes;
+    }
+    for (int32_t i = j + 2; i < next; ++i) FxPadTileRow(m->pull, i, ring[i % BAND_RING]);
     for (int32_t k = 0; k < band.height + 2; ++k) rows[k] = ring[(j + k) % BAND_RING];
-    if (!FxMedian3BandStreamedWide(band)) FxMedian3BandOf<Byte1>(band);
+    if (!FxMedian3BandWide(band)) FxMedian3BandOf<Byte1>(band);
+    uint8_t* const to = m->dst + int64_t{j} * m->dstStride;
+    if (m->dstStride == bytes) {
+      KrnStreamBytes(to, out, size_t(bytes) * size_t(band.height));
+    } else {
+      for (int32_t k = 0; k < band.height; ++k)
+        KrnStreamBytes(to + int64_t{k} * m->dstStride, out + k * bytes, size_t(bytes));
+    }
     j += band.height;
     if (!FxKernelAt(m->progress, uint32_t(j))) {
       result = FX_CANCELLED;
@@ -167,7 +180,8 @@ int Median3x3(const FxMedianRows* m) {
 #endif
   if (m->pull) return Median3x3Pulled(m);
   for (int32_t j = 0; j < m->height;) {
-    const FxMedian3Band band = BandFrom(m, m->rows + j, j, m->height);
+    const FxMedian3Band band =
+        BandFrom(m, m->rows + j, j, m->height, m->dst + int64_t{j} * m->dstStride, m->dstStride);
     FxMedian3BandRows(band);
     j += band.height;
     if (!FxKernelAt(m->progress, uint32_t(j))) return FX_CANCELLED;

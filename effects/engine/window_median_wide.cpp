@@ -1,7 +1,7 @@
-// The median's rows over AVX2 registers: the 3 x 3 median 32 bytes at a time (its bands also
-// with stores around the caches), the 5 x 5 median's network, and the large windows' sixteen
-// counts in one register with a search by prefix sums. This file alone is compiled for AVX2;
-// the median calls it only where the processor has it.
+// The median's rows over AVX2 registers: the 3 x 3 median 32 bytes at a time, the 5 x 5
+// median's network, and the large windows' sixteen counts in one register with a search by
+// prefix sums. This file alone is compiled for AVX2; the median calls it only where the
+// processor has it.
 #include <immintrin.h>
 
 #include "effects/engine/median3_rows.h"
@@ -22,23 +22,6 @@ struct Bytes32 {
   static T Equal(T a, T b) { return _mm256_cmpeq_epi8(a, b); }
   static T Set1(uint8_t v) { return _mm256_set1_epi8(static_cast<char>(v)); }
   static T Select(T mask, T a, T b) { return _mm256_blendv_epi8(b, a, mask); }
-};
-
-// Stores that go around the caches where the address allows (32- or 16-byte aligned), plain
-// stores elsewhere: for output that is not read again soon, so that no line of it is read
-// before it is written.
-struct Bytes32Streamed : Bytes32 {
-  static void Store(uint8_t* p, T v) {
-    const auto at = reinterpret_cast<uintptr_t>(p);
-    if ((at & 31) == 0) {
-      _mm256_stream_si256(reinterpret_cast<T*>(p), v);
-    } else if ((at & 15) == 0) {
-      _mm_stream_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
-      _mm_stream_si128(reinterpret_cast<__m128i*>(p + 16), _mm256_extracti128_si256(v, 1));
-    } else {
-      Bytes32::Store(p, v);
-    }
-  }
 };
 
 struct Counts256 {
@@ -69,15 +52,13 @@ void FxMedianColumnsRowWide(const FxColumnsRow& row) { FxMedianColumnsRow<Counts
 
 int32_t FxMedian3RowWide(const FxMedian3Rows& row) { return FxMedian3RowOf<Bytes32>(row); }
 
-int32_t FxMedian3BandWide(const FxMedian3Band& band) { return FxMedian3BandOf<Bytes32>(band); }
+int32_t FxMedian3BandWide(const FxMedian3Band& band) {
+  if (band.height == FX_MEDIAN3_BAND) return FxMedian3BandOf<Bytes32, FX_MEDIAN3_BAND>(band);
+  return FxMedian3BandOf<Bytes32>(band);
+}
 
 int32_t FxMedian5RowWide(const uint8_t* const rows[5], int32_t step, int32_t count,
                          bool despeckle, uint8_t threshold, uint8_t* out) {
   return FxMedian5RowOf<Bytes32>(rows, step, count, despeckle, threshold, out);
 }
 
-int32_t FxMedian3BandStreamedWide(const FxMedian3Band& band) {
-  if (band.height == FX_MEDIAN3_BAND)
-    return FxMedian3BandOf<Bytes32Streamed, FX_MEDIAN3_BAND>(band);
-  return FxMedian3BandOf<Bytes32Streamed>(band);
-}

@@ -277,6 +277,12 @@ const uint8_t* FxPadTileHint(const FxPaddedTileRows* pad, int32_t i, bool right,
   return FxTileRowsHint(pad->rows, y, right, spare);
 }
 
+FxTileSpan FxPadTileAhead(const FxPaddedTileRows* pad, int32_t i0, int32_t i1, int32_t spare) {
+  const RectL& read = pad->rows->rect;
+  return FxTileRowsAhead(pad->rows, std::clamp(pad->y + i0, read.bottom, read.top),
+                         std::clamp(pad->y + i1, read.bottom, read.top), spare);
+}
+
 int FxWindowTileRowKernel(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width,
                           int32_t height, const FxTileRows* rows, const RectL* bounds,
                           FxProgress* progress, EffectDesc* desc) {

@@ -41,6 +41,8 @@ struct FxPaddedTileRows {
 // rightmost tile column read, whole, but for a part of `spare` bytes, answered (FxTileRowsHint).
 void FxPadTileRow(const FxPaddedTileRows* pad, int32_t i, uint8_t* out);
 const uint8_t* FxPadTileHint(const FxPaddedTileRows* pad, int32_t i, bool right, int32_t spare);
+// The memory of padded rows i0 to i1 for a kernel to ask for as it works (FxTileRowsAhead).
+FxTileSpan FxPadTileAhead(const FxPaddedTileRows* pad, int32_t i0, int32_t i1, int32_t spare);
 
 struct FxMedianRows {
   uint8_t** rows;  // height + 2 radius padded rows, from the row `radius` below the block

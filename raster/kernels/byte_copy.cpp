@@ -158,6 +158,30 @@ void StreamRows(uint8_t* dst, int64_t rowBytes, const KrnRowBand* bands, int32_t
   _mm_sfence();
 }
 
+// Streams 16 bytes to a 16-byte boundary.
+KRN_WIDE inline void Stream16(uint8_t* dst, const uint8_t* src) {
+  _mm_stream_si128(reinterpret_cast<__m128i*>(dst),
+                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+}
+
+// KrnStreamBytes to a dst on a 16-byte boundary: 16 bytes up to the first 32-byte boundary,
+// then 32 at a time, then 16, and what is left plainly.
+KRN_WIDE void StreamBytes(uint8_t* dst, const uint8_t* src, size_t n) {
+  size_t i = 0;
+  if ((reinterpret_cast<uintptr_t>(dst) & 31) != 0 && n >= 16) {
+    Stream16(dst, src);
+    i = 16;
+  }
+  for (; i + 32 <= n; i += 32) {
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + i), Load(src + i));
+  }
+  if (i + 16 <= n) {
+    Stream16(dst + i, src + i);
+    i += 16;
+  }
+  std::memcpy(dst + i, src + i, n - i);
+}
+
 bool StreamsLines(const uint8_t* dst) {
   return g_wide && (reinterpret_cast<uintptr_t>(dst) & 63) == 0;
 }
@@ -177,6 +201,16 @@ void KrnCopyBytes(uint8_t* dst, const uint8_t* src, size_t n) {
 void KrnCopyBytes(uint8_t* dst, const uint8_t* src, size_t n) { std::memcpy(dst, src, n); }
 
 #endif
+
+void KrnStreamBytes(uint8_t* dst, const uint8_t* src, size_t n) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (g_wide && (reinterpret_cast<uintptr_t>(dst) & 15) == 0) {
+    StreamBytes(dst, src, n);
+    return;
+  }
+#endif
+  std::memcpy(dst, src, n);
+}
 
 void KrnStreamRows(uint8_t* dst, int32_t rowBytes, const KrnRowBand* bands, int32_t count) {
 #if defined(__x86_64__) || defined(__i386__)

@@ -4,7 +4,7 @@
 // bytes at a time; elsewhere the C library copies.
 // KrnStreamRows: a block gathered from several sources and written around the processor's
 // caches, for copies too large to stay in them, so that no destination line is read before it
-// is written.
+// is written. KrnStreamBytes: the same for bytes already gathered in one buffer.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -52,3 +52,9 @@ struct KrnRowBand {
 // the first-level cache and streamed on from there, whole lines at a time; elsewhere each row's
 // two parts are copied as they stand.
 void KrnStreamRows(uint8_t* dst, int32_t rowBytes, const KrnRowBand* bands, int32_t count);
+
+// Copies n bytes from a buffer that is in the caches to dst around them, where the processor
+// has AVX2: the 16- and 32-byte pieces that start on their own boundary in dst streamed, plain
+// stores elsewhere (a dst off a 16-byte boundary is copied plainly). Unlike KrnStreamRows it
+// does not fence: the caller does (_mm_sfence) before another thread may read dst.
+void KrnStreamBytes(uint8_t* dst, const uint8_t* src, size_t n);

@@ -62,7 +62,7 @@ void ByRows(Block& k, uint8_t* out, RowForm form) {
 void ByBands(Block& k, uint8_t* out, BandForm form, int32_t height) {
   for (int32_t j = 0; j < kHeight; j += height) {
     const FxMedian3Band band = {&k.rows[j], std::min(height, kHeight - j), kStep, kCount, false,
-                                0,          out + size_t(j) * kCount,      kCount};
+                                0,          out + size_t(j) * kCount,      kCount, nullptr, 0};
     form(band);
   }
 }

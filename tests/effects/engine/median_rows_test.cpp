@@ -1,6 +1,7 @@
-// The 3 x 3 median's bands of rows at every vector level, and with streamed stores, against the
-// median of the nine bytes itself: every row length around the vector widths, odd and even band
-// heights, the steps of one-, three- and four-byte pixels, with and without despeckle. Each
+// The 3 x 3 median's bands of rows at every vector level against the median of the nine bytes
+// itself: every row length around the vector widths, odd and even band heights (that of a tiled
+// source's bands among them), the steps of one-, three- and four-byte pixels, with and without
+// despeckle, with memory ahead asked for and without. Each
 // source row is allocated on its own at exactly the bytes a band may read, so the address
 // sanitizer reports any read outside them; the bytes between output rows must stay as they were.
 #include <gtest/gtest.h>
@@ -9,9 +10,6 @@
 #include <cstdlib>
 #include <random>
 #include <vector>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include "effects/engine/median3_rows.h"
 #include "effects/engine/median5_rows.h"
@@ -38,18 +36,6 @@ std::vector<uint8_t> Expected(const std::vector<std::vector<uint8_t>>& rows, int
   return out;
 }
 
-// The AVX2 band with streamed stores, fenced, where the processor has AVX2: the bytes done.
-int32_t StreamedBand(const FxMedian3Band& band) {
-#if defined(__x86_64__)
-  if (!__builtin_cpu_supports("avx2")) return 0;
-  const int32_t done = FxMedian3BandStreamedWide(band);
-  _mm_sfence();
-  return done;
-#else
-  return 0;
-#endif
-}
-
 TEST(MedianRows, BandsAtEveryLevelEqualTheMedianOfTheNineBytes) {
   const int32_t best = FxWindowUseVectors(99);
   std::mt19937 rng(36);
@@ -68,22 +54,15 @@ TEST(MedianRows, BandsAtEveryLevelEqualTheMedianOfTheNineBytes) {
         // Output rows apart, and back to back.
         for (const int32_t outStride : {count + 5, count}) {
           for (bool despeckle : {false, true}) {
-            // Level best + 1 is the AVX2 band with streamed stores, where the processor has AVX2
-            // (rows shorter than its vector left to the plain form, as its callers do).
-            for (int32_t level = 0; level <= best + 1; ++level) {
-              if (level <= best) {
-                ASSERT_EQ(FxWindowUseVectors(level), level);
-              }
+            for (int32_t level = 0; level <= best; ++level) {
+              ASSERT_EQ(FxWindowUseVectors(level), level);
               std::vector<uint8_t> out(size_t(outStride) * size_t(height), kGap);
-              const FxMedian3Band band = {rows.data(), height,  step,       count,
-                                          despeckle,   uint8_t(kThreshold), out.data(), outStride};
-              if (level <= best) {
-                FxMedian3BandRows(band);
-              } else if (!StreamedBand(band)) {
-                FxWindowUseVectors(0);
-                FxMedian3BandRows(band);
-                FxWindowUseVectors(best);
-              }
+              // Odd heights ask for the first source row's bytes; the asks change no byte.
+              const uint8_t* const ahead = height % 2 ? rows[0] : nullptr;
+              const FxMedian3Band band = {rows.data(), height,     step,      count,
+                                          despeckle,   uint8_t(kThreshold), out.data(),
+                                          outStride,   ahead,      count};
+              FxMedian3BandRows(band);
               for (int32_t j = 0; j < height; ++j) {
                 const auto first = out.begin() + j * outStride;
                 EXPECT_EQ(std::vector<uint8_t>(first, first + count),

@@ -1,7 +1,8 @@
-// The aligned byte copy gives the bytes of a plain copy for every length about its vector steps
-// and every placement of source and destination, and writes nothing outside the destination; the
-// streamed copy of row bands gives each row its two parts, whatever the split, the bands, the
-// chunks and lines the rows fall across, and the destination's alignment.
+// The aligned byte copy and the streamed copy of one buffer give the bytes of a plain copy for
+// every length about their vector steps and every placement of source and destination, and
+// write nothing outside the destination; the streamed copy of row bands gives each row its two
+// parts, whatever the split, the bands, the chunks and lines the rows fall across, and the
+// destination's alignment.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,15 +15,21 @@ namespace {
 TEST(ByteCopy, EveryLengthAndPlacementCopiesExactlyTheBytes) {
   std::vector<uint8_t> src(1200);
   for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 7 + 3);
-  for (size_t n : {0, 1, 31, 63, 64, 65, 96, 127, 128, 129, 160, 255, 1000}) {
-    for (size_t to = 0; to < 40; to += 3) {
-      for (size_t from = 0; from < 40; from += 7) {
-        std::vector<uint8_t> dst(n + 80, 0xA5);
-        KrnCopyBytes(dst.data() + to, src.data() + from, n);
-        for (size_t i = 0; i < dst.size(); ++i) {
-          const bool inside = i >= to && i < to + n;
-          ASSERT_EQ(dst[i], inside ? src[from + i - to] : 0xA5)
-              << "length " << n << " to " << to << " from " << from << " at " << i;
+  for (const auto copy : {KrnCopyBytes, KrnStreamBytes}) {
+    for (size_t n : {0, 1, 15, 16, 17, 31, 32, 48, 63, 64, 65, 96, 127, 128, 129, 160, 255, 1000}) {
+      // Placements every 4 bytes from a 64-byte boundary, off it by one, and odd ones.
+      for (size_t to : {0, 1, 4, 8, 12, 16, 17, 20, 24, 28, 32, 37, 48, 63}) {
+        for (size_t from = 0; from < 40; from += 7) {
+          std::vector<uint8_t> dst(n + 200, 0xA5);
+          uint8_t* const base = dst.data() + (64 - reinterpret_cast<uintptr_t>(dst.data()) % 64);
+          // Its own streamed stores are seen by the thread that made them: no fence is needed.
+          copy(base + to, src.data() + from, n);
+          for (size_t i = 0; i < n + 64 + to; ++i) {
+            const bool inside = i >= to && i < to + n;
+            ASSERT_EQ(base[i], inside ? src[from + i - to] : 0xA5)
+                << (copy == KrnStreamBytes ? "streamed " : "") << "length " << n << " to " << to
+                << " from " << from << " at " << i;
+          }
         }
       }
     }
@@ -88,7 +95,9 @@ TEST(ByteCopy, StreamedRowBandsGiveEachRowItsTwoParts) {
           << "rows of " << c.rowBytes << " in " << c.bands.size() << " bands, moved by "
           << misplace;
       for (const uint8_t* p = block.data(); p < block.data() + block.size(); ++p) {
-        if (p < dst || p >= dst + n) ASSERT_EQ(*p, 0xA5) << "written at " << (p - dst);
+        if (p < dst || p >= dst + n) {
+          ASSERT_EQ(*p, 0xA5) << "written at " << (p - dst);
+        }
       }
     }
   }
