@@ -1,7 +1,7 @@
-// A block's source rows read straight from the tiles of a tiled source, one row at a time as a
-// kernel comes to it, with the tiles under the block's rect locked for reading meanwhile: no
-// copy of the whole rect goes before the kernel, so that each row's reads overlap the work on
-// the rows before it.
+// A block's source rows read straight from the tiles of a tiled source, a few rows at a time as
+// a kernel comes to them, with the tiles under the block's rect locked for reading meanwhile: no
+// copy of the whole rect goes before the kernel, so that the rows' reads overlap the work on the
+// rows before them.
 #pragma once
 #include <cstdint>
 
@@ -48,6 +48,12 @@ inline int32_t FxTileRowOf(const FxTileRows* rows, int32_t y) {
   return r;
 }
 
+// The last row of the rect in the tile row that holds row y.
+inline int32_t FxTileRowEnd(const FxTileRows* rows, int32_t y) {
+  const int32_t r = FxTileRowOf(rows, y);
+  return r + 1 < rows->down ? rows->bottom[r + 1] - 1 : rows->rect.top;
+}
+
 // Row y of the rect (its bottom to its top) into `out`, a row of the rect's width.
 inline void FxTileRowsRead(const FxTileRows* rows, int32_t y, uint8_t* out) {
   const int32_t r = FxTileRowOf(rows, y);
@@ -55,6 +61,23 @@ inline void FxTileRowsRead(const FxTileRows* rows, int32_t y, uint8_t* out) {
   for (int32_t c = 0; c < rows->across; ++c)
     KrnCopyFew(out + rows->to[c], rows->at[r][c] + dy * rows->stride[r][c],
                size_t(rows->bytes[c]));
+}
+
+// Rows y to y + n - 1 of the rect, all in one tile row, each to `at` bytes into out[0] to
+// out[n - 1] (the rect's width from there): each tile column's part of every row in turn, so
+// that the reads of the narrow parts from the tiles beside, a line each, go out together in
+// place of one between the copies of each row. A single row reads much faster through
+// FxTileRowsRead.
+inline void FxTileRowsReadRun(const FxTileRows* rows, int32_t y, int32_t n, uint8_t* const* out,
+                              int32_t at) {
+  const int32_t r = FxTileRowOf(rows, y);
+  const int64_t dy = y - rows->bottom[r];
+  for (int32_t c = 0; c < rows->across; ++c) {
+    const int64_t stride = rows->stride[r][c];
+    const uint8_t* from = rows->at[r][c] + dy * stride;
+    for (int32_t k = 0; k < n; ++k, from += stride)
+      KrnCopyFew(out[k] + at + rows->to[c], from, size_t(rows->bytes[c]));
+  }
 }
 
 // Row y's memory asked for, or with `right` the whole row of its tile in the rightmost column

@@ -127,11 +127,11 @@ FxMedian3Band BandFrom(const FxMedianRows* m, const uint8_t* const* rows, int32_
 #if defined(__x86_64__)
 // On processors with AVX2 but not AVX-512 the rows read from the tiles go through the ring in
 // bands of up to FX_MEDIAN3_BAND rows down 32-byte columns (each source row sorted once for the
-// output rows over it). A band's output goes to a buffer that stays in the first-level cache
-// and on from there around the caches, so that no destination line is read before it is
-// written; while a band works it asks for the next band's source rows a few lines a column,
-// which overlaps their reads with its work better than the row kernel's hints do on these
-// processors. A band ends at the next progress report.
+// output rows over it), the band's new source rows read together. A band's output goes to a
+// buffer that stays in the first-level cache and on from there around the caches, so that no
+// destination line is read before it is written; while a band works it asks for the next
+// band's source rows a few lines a column, which overlaps their reads with its work better than
+// the row kernel's hints do on these processors. A band ends at the next progress report.
 constexpr int32_t BAND_RING = FX_MEDIAN3_BAND + 2;
 
 int Median3x3PulledBands(const FxMedianRows* m) {
@@ -151,7 +151,9 @@ int Median3x3PulledBands(const FxMedianRows* m) {
       band.ahead = span.at;
       band.aheadBytes = span.bytes;
     }
-    for (int32_t i = j + 2; i < next; ++i) FxPadTileRow(m->pull, i, ring[i % BAND_RING]);
+    uint8_t* into[FX_MEDIAN3_BAND];
+    for (int32_t i = j + 2; i < next; ++i) into[i - j - 2] = ring[i % BAND_RING];
+    FxPadTileRows(m->pull, j + 2, next, into);
     for (int32_t k = 0; k < band.height + 2; ++k) rows[k] = ring[(j + k) % BAND_RING];
     if (!FxMedian3BandWide(band)) FxMedian3BandOf<Byte1>(band);
     uint8_t* const to = m->dst + int64_t{j} * m->dstStride;

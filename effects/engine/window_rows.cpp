@@ -263,6 +263,23 @@ Job JobFor(uint8_t* dst, int32_t dstStride, int32_t width, int32_t height, const
 
 }  // namespace
 
+void FxPadTileRows(const FxPaddedTileRows* pad, int32_t i0, int32_t i1, uint8_t* const* out) {
+  const FxTileRows* rows = pad->rows;
+  const RectL& read = rows->rect;
+  const int32_t bpp = pad->bytesPerPixel;
+  // Runs of rows read in one tile row; a row held to the rect's bottom or top is a run alone.
+  for (int32_t i = i0; i < i1;) {
+    const int32_t y = std::clamp(pad->y + i, read.bottom, read.top);
+    const int32_t n = y != pad->y + i ? 1 : std::min(i1 - i, FxTileRowEnd(rows, y) - y + 1);
+    FxTileRowsReadRun(rows, y, n, out + (i - i0), (read.x0 - pad->left) * bpp);
+    i += n;
+  }
+  if (read.x0 > pad->left || read.x1 < pad->left + pad->width - 1) {
+    for (int32_t k = 0; k < i1 - i0; ++k)
+      RepeatEdges(out[k], read.x0 - pad->left, read.x1 - pad->left, pad->width, bpp);
+  }
+}
+
 void FxPadTileRow(const FxPaddedTileRows* pad, int32_t i, uint8_t* out) {
   const RectL& read = pad->rows->rect;
   const int32_t bpp = pad->bytesPerPixel;
