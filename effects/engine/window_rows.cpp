@@ -271,7 +271,10 @@ void FxPadTileRows(const FxPaddedTileRows* pad, int32_t i0, int32_t i1, uint8_t*
   for (int32_t i = i0; i < i1;) {
     const int32_t y = std::clamp(pad->y + i, read.bottom, read.top);
     const int32_t n = y != pad->y + i ? 1 : std::min(i1 - i, FxTileRowEnd(rows, y) - y + 1);
-    FxTileRowsReadRun(rows, y, n, out + (i - i0), (read.x0 - pad->left) * bpp);
+    if (n == 1)
+      FxTileRowsRead(rows, y, out[i - i0] + (read.x0 - pad->left) * bpp);
+    else
+      FxTileRowsReadRun(rows, y, n, out + (i - i0), (read.x0 - pad->left) * bpp);
     i += n;
   }
   if (read.x0 > pad->left || read.x1 < pad->left + pad->width - 1) {
@@ -281,11 +284,7 @@ void FxPadTileRows(const FxPaddedTileRows* pad, int32_t i0, int32_t i1, uint8_t*
 }
 
 void FxPadTileRow(const FxPaddedTileRows* pad, int32_t i, uint8_t* out) {
-  const RectL& read = pad->rows->rect;
-  const int32_t bpp = pad->bytesPerPixel;
-  const int32_t y = std::clamp(pad->y + i, read.bottom, read.top);
-  FxTileRowsRead(pad->rows, y, out + (read.x0 - pad->left) * bpp);
-  RepeatEdges(out, read.x0 - pad->left, read.x1 - pad->left, pad->width, bpp);
+  FxPadTileRows(pad, i, i + 1, &out);
 }
 
 const uint8_t* FxPadTileHint(const FxPaddedTileRows* pad, int32_t i, bool right, int32_t spare) {
