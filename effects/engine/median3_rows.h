@@ -60,7 +60,8 @@ int32_t FxMedian3Row512(const FxMedian3Rows& row);
 void FxMedian3BandRows(const FxMedian3Band& band);
 // The band over 32 and 64 bytes at a time (AVX2, and AVX-512BW; the caller checks): the bytes
 // done in each row, all of them or none for rows shorter than the vector. Over 32 bytes, bands
-// of FX_MEDIAN3_BAND rows (those of a tiled source) go through code made for that height.
+// of up to FX_MEDIAN3_BAND rows (those of a tiled source) go through code made for their
+// height: a tile's last band is usually shorter than the others.
 int32_t FxMedian3BandWide(const FxMedian3Band& band);
 int32_t FxMedian3Band512(const FxMedian3Band& band);
 inline constexpr int32_t FX_MEDIAN3_BAND = 8;

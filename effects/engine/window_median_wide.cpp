@@ -4,6 +4,9 @@
 // processor has it.
 #include <immintrin.h>
 
+#include <array>
+#include <utility>
+
 #include "effects/engine/median3_rows.h"
 #include "effects/engine/median5_rows.h"
 #include "effects/engine/median_columns.h"
@@ -52,8 +55,16 @@ void FxMedianColumnsRowWide(const FxColumnsRow& row) { FxMedianColumnsRow<Counts
 
 int32_t FxMedian3RowWide(const FxMedian3Rows& row) { return FxMedian3RowOf<Bytes32>(row); }
 
+// The forms made for bands of 1 to FX_MEDIAN3_BAND rows, by height.
+template <int32_t... H>
+constexpr auto BandForms(std::integer_sequence<int32_t, H...>) {
+  return std::array<int32_t (*)(const FxMedian3Band&), sizeof...(H)>{
+      &FxMedian3BandOf<Bytes32, H + 1>...};
+}
+constexpr auto kBandForms = BandForms(std::make_integer_sequence<int32_t, FX_MEDIAN3_BAND>());
+
 int32_t FxMedian3BandWide(const FxMedian3Band& band) {
-  if (band.height == FX_MEDIAN3_BAND) return FxMedian3BandOf<Bytes32, FX_MEDIAN3_BAND>(band);
+  if (band.height >= 1 && band.height <= FX_MEDIAN3_BAND) return kBandForms[band.height - 1](band);
   return FxMedian3BandOf<Bytes32>(band);
 }
 

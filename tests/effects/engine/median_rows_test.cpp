@@ -41,7 +41,7 @@ TEST(MedianRows, BandsAtEveryLevelEqualTheMedianOfTheNineBytes) {
   std::mt19937 rng(36);
   for (int32_t step : {1, 3, 4}) {
     for (int32_t count : {1, 2, 31, 32, 33, 63, 64, 65, 100, 127, 128, 129, 432}) {
-      for (int32_t height : {1, 2, 3, 4, 5, 8}) {
+      for (int32_t height : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
         // Few distinct values, so that medians equal to the centre byte and despeckle's
         // threshold both come up.
         std::vector<std::vector<uint8_t>> source(size_t(height + 2));
