@@ -4,6 +4,7 @@
 // rows before them.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "effects/engine/fx_prefetch.h"
 #include "raster/kernels/byte_copy.h"
@@ -63,11 +64,25 @@ inline void FxTileRowsRead(const FxTileRows* rows, int32_t y, uint8_t* out) {
                size_t(rows->bytes[c]));
 }
 
+// One tile column's part of n rows, `stride` apart from `from` on, to `at` bytes into out[0]
+// to out[n - 1]; the parts of N bytes (when N > 0) through a copy of that size.
+template <size_t N>
+inline void FxTileRowsReadPart(const uint8_t* from, int64_t stride, size_t bytes, int32_t n,
+                               uint8_t* const* out, int32_t at) {
+  for (int32_t k = 0; k < n; ++k, from += stride) {
+    if constexpr (N > 0)
+      std::memcpy(out[k] + at, from, N);
+    else
+      KrnCopyFew(out[k] + at, from, bytes);
+  }
+}
+
 // Rows y to y + n - 1 of the rect, all in one tile row, each to `at` bytes into out[0] to
 // out[n - 1] (the rect's width from there): each tile column's part of every row in turn, so
 // that the reads of the narrow parts from the tiles beside, a line each, go out together in
-// place of one between the copies of each row. A single row reads much faster through
-// FxTileRowsRead.
+// place of one between the copies of each row. Parts of a pixel of 1, 3 or 4 bytes (a 3 x 3
+// window's margins) are copied at their size, which the general copy's choice of moves slows
+// measurably. A single row reads much faster through FxTileRowsRead.
 inline void FxTileRowsReadRun(const FxTileRows* rows, int32_t y, int32_t n, uint8_t* const* out,
                               int32_t at) {
   const int32_t r = FxTileRowOf(rows, y);
@@ -75,8 +90,21 @@ inline void FxTileRowsReadRun(const FxTileRows* rows, int32_t y, int32_t n, uint
   for (int32_t c = 0; c < rows->across; ++c) {
     const int64_t stride = rows->stride[r][c];
     const uint8_t* from = rows->at[r][c] + dy * stride;
-    for (int32_t k = 0; k < n; ++k, from += stride)
-      KrnCopyFew(out[k] + at + rows->to[c], from, size_t(rows->bytes[c]));
+    const size_t bytes = size_t(rows->bytes[c]);
+    const int32_t to = at + rows->to[c];
+    switch (bytes) {
+      case 1:
+        FxTileRowsReadPart<1>(from, stride, bytes, n, out, to);
+        break;
+      case 3:
+        FxTileRowsReadPart<3>(from, stride, bytes, n, out, to);
+        break;
+      case 4:
+        FxTileRowsReadPart<4>(from, stride, bytes, n, out, to);
+        break;
+      default:
+        FxTileRowsReadPart<0>(from, stride, bytes, n, out, to);
+    }
   }
 }
 
