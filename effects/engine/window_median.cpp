@@ -139,11 +139,13 @@ int Median3x3PulledBands(const FxMedianRows* m) {
   const int32_t bytes = m->width * m->bytesPerPixel;
   alignas(64) uint8_t ring[BAND_RING][RING_ROW];
   alignas(64) uint8_t out[FX_MEDIAN3_BAND * FX_TILE_ROW_BYTES];
-  for (int32_t i = 0; i < std::min(padded, 2); ++i) FxPadTileRow(m->pull, i, ring[i]);
-  const uint8_t* rows[BAND_RING];
+  // slots[k] holds padded row j + k: a band's last two rows are the next one's first two
+  uint8_t* slots[BAND_RING];
+  for (int32_t k = 0; k < BAND_RING; ++k) slots[k] = ring[k];
+  for (int32_t i = 0; i < std::min(padded, 2); ++i) FxPadTileRow(m->pull, i, slots[i]);
   int result = FX_DONE;
   for (int32_t j = 0; j < m->height;) {
-    FxMedian3Band band = BandFrom(m, rows, j, FX_MEDIAN3_BAND, out, bytes);
+    FxMedian3Band band = BandFrom(m, slots, j, FX_MEDIAN3_BAND, out, bytes);
     const int32_t next = j + band.height + 2;  // the next band's first padded row not yet read
     if (next < padded) {
       const FxTileSpan span =
@@ -151,11 +153,9 @@ int Median3x3PulledBands(const FxMedianRows* m) {
       band.ahead = span.at;
       band.aheadBytes = span.bytes;
     }
-    uint8_t* into[FX_MEDIAN3_BAND];
-    for (int32_t i = j + 2; i < next; ++i) into[i - j - 2] = ring[i % BAND_RING];
-    FxPadTileRows(m->pull, j + 2, next, into);
-    for (int32_t k = 0; k < band.height + 2; ++k) rows[k] = ring[(j + k) % BAND_RING];
+    FxPadTileRows(m->pull, j + 2, next, slots + 2);
     if (!FxMedian3BandWide(band)) FxMedian3BandOf<Byte1>(band);
+    std::rotate(slots, slots + band.height, slots + BAND_RING);
     uint8_t* const to = m->dst + int64_t{j} * m->dstStride;
     if (m->dstStride == bytes) {
       KrnStreamBytes(to, out, size_t(bytes) * size_t(band.height));
