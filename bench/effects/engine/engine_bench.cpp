@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <vector>
 
@@ -58,11 +59,13 @@ struct Images {
   ImageHeader* dst = nullptr;
 };
 
+// The tile cache's swap folder, removed when the benchmarks end.
+char g_swapFolder[] = "/tmp/limner-fxbench-XXXXXX";
+
 Images& Ours() {
   static Images images = [] {
-    static char folder[] = "/tmp/limner-fxbench-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    std::string swap = std::string(folder) + "/";
+    if (!mkdtemp(g_swapFolder)) std::abort();
+    std::string swap = std::string(g_swapFolder) + "/";
     TileCacheStart(60, 1024, 65536, 20, 0, swap.c_str(), swap.c_str(), nullptr);
     Images made;
     made.src = ImgCreate(IMG_RGB24, kSide, kSide, 72, 72, IMG_STORE_TILES, nullptr, nullptr);
@@ -227,5 +230,7 @@ int main(int argc, char** argv) {
 #endif
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::error_code error;
+  std::filesystem::remove_all(g_swapFolder, error);
   return 0;
 }

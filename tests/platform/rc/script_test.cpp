@@ -87,6 +87,7 @@ TEST(RcScript, IncludesAndFilesAreTakenFromTheIncludingFolder) {
   WriteFile(dir / "b.lrc", "\ninclude \"a.lrc\"\n");
   EXPECT_FALSE(RcParseFile((dir / "a.lrc").string(), &script, &error));
   EXPECT_NE(error.find("b.lrc:2: include cycle"), std::string::npos) << error;
+  fs::remove_all(dir.parent_path());
 }
 
 struct ErrorCase {
