@@ -225,12 +225,13 @@ int main(int argc, char** argv) {
   if (VIPS_INIT(argv[0])) return 1;
   vips_cache_set_max(0);  // every run computes anew
 #endif
+  int status = 0;
 #if LIMNER_PEER_OPENCV
-  if (!SameAsOpenCv()) return 1;
+  if (!SameAsOpenCv()) status = 1;
 #endif
-  benchmark::RunSpecifiedBenchmarks();
+  if (status == 0) benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::error_code error;
-  std::filesystem::remove_all(g_swapFolder, error);
-  return 0;
+  std::filesystem::remove_all(g_swapFolder, error);  // also when the bytes differed
+  return status;
 }
