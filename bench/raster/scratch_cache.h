@@ -10,21 +10,26 @@
 #include "raster/cache/tile_cache.h"
 #include "raster/kernels/engine.h"
 
-// `name` marks the swap folder; 1 when the engine or the cache cannot start.
-inline int RunWithScratchCache(int argc, char** argv, const char* name) {
+// `name` marks the swap folder; `check` (if any) runs once the cache has started and the
+// benchmarks only when it answers true. 1 when the engine or the cache cannot start or the
+// check fails; the folder is removed either way.
+inline int RunWithScratchCache(int argc, char** argv, const char* name,
+                               bool (*check)() = nullptr) {
   benchmark::Initialize(&argc, argv);
   std::string folder = std::string("/tmp/limner-") + name + "-XXXXXX";
   if (!mkdtemp(folder.data())) return 1;
   folder += "/";
-  if (!ImgEngineStart() ||
-      !TileCacheStart(60, 0, 65536, 20, 0, folder.c_str(), folder.c_str(), nullptr)) {
-    return 1;
+  int status = 1;
+  if (ImgEngineStart()) {
+    if (TileCacheStart(60, 0, 65536, 20, 0, folder.c_str(), folder.c_str(), nullptr)) {
+      status = check && !check() ? 1 : 0;
+      if (status == 0) benchmark::RunSpecifiedBenchmarks();
+      TileCacheStop();
+    }
+    ImgEngineStop();
   }
-  benchmark::RunSpecifiedBenchmarks();
-  TileCacheStop();
-  ImgEngineStop();
   std::error_code error;
   std::filesystem::remove_all(folder, error);
   benchmark::Shutdown();
-  return 0;
+  return status;
 }

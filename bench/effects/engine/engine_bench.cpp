@@ -10,16 +10,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <vector>
 
+#include "bench/raster/scratch_cache.h"
 #include "effects/engine/fx_run.h"
 #include "effects/engine/gaussian.h"
 #include "effects/engine/window_filter.h"
-#include "raster/cache/tile_cache.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "raster/workers.h"
@@ -59,14 +57,8 @@ struct Images {
   ImageHeader* dst = nullptr;
 };
 
-// The tile cache's swap folder, removed when the benchmarks end.
-char g_swapFolder[] = "/tmp/limner-fxbench-XXXXXX";
-
 Images& Ours() {
   static Images images = [] {
-    if (!mkdtemp(g_swapFolder)) std::abort();
-    std::string swap = std::string(g_swapFolder) + "/";
-    TileCacheStart(60, 1024, 65536, 20, 0, swap.c_str(), swap.c_str(), nullptr);
     Images made;
     made.src = ImgCreate(IMG_RGB24, kSide, kSide, 72, 72, IMG_STORE_TILES, nullptr, nullptr);
     made.dst = ImgCreate(IMG_RGB24, kSide, kSide, 72, 72, IMG_STORE_TILES, nullptr, nullptr);
@@ -220,18 +212,13 @@ bool SameAsOpenCv() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
 #if LIMNER_PEER_VIPS
   if (VIPS_INIT(argv[0])) return 1;
   vips_cache_set_max(0);  // every run computes anew
 #endif
-  int status = 0;
 #if LIMNER_PEER_OPENCV
-  if (!SameAsOpenCv()) status = 1;
+  return RunWithScratchCache(argc, argv, "fxbench", SameAsOpenCv);
+#else
+  return RunWithScratchCache(argc, argv, "fxbench");
 #endif
-  if (status == 0) benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code error;
-  std::filesystem::remove_all(g_swapFolder, error);  // also when the bytes differed
-  return status;
 }
