@@ -108,31 +108,6 @@ inline void FxTileRowsReadRun(const FxTileRows* rows, int32_t y, int32_t n, uint
   }
 }
 
-// Row y's memory asked for, or with `right` the whole row of its tile in the rightmost column
-// read: where a block's right neighbour begins. A narrow part from the tile column on the left
-// (the block's left margin) is not asked for: the block before this one along the tile row read
-// those lines, and asking again only takes a fill buffer. The first part of exactly `spare`
-// bytes is answered in place of being asked for, for a kernel to ask for its lines one at a
-// time as it works along a row; nullptr when no part is that long.
-inline const uint8_t* FxTileRowsHint(const FxTileRows* rows, int32_t y, bool right,
-                                     int32_t spare) {
-  const int32_t r = FxTileRowOf(rows, y);
-  const int64_t dy = y - rows->bottom[r];
-  const int32_t first = right                                        ? rows->across - 1
-                        : rows->across > 1 && rows->bytes[0] < 64 ? 1
-                                                                    : 0;
-  const uint8_t* kept = nullptr;
-  for (int32_t c = first; c < rows->across; ++c) {
-    const uint8_t* p = rows->at[r][c] + dy * rows->stride[r][c];
-    const int32_t bytes = right ? rows->stride[r][c] : rows->bytes[c];
-    if (!kept && bytes == spare)
-      kept = p;
-    else
-      FxPrefetchRowSteps(p, bytes);
-  }
-  return kept;
-}
-
 // Memory a kernel asks for as it works: `bytes` bytes from `at`, or none where `at` is null.
 struct FxTileSpan {
   const uint8_t* at;

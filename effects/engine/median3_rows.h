@@ -1,39 +1,21 @@
-// The 3 x 3 median of one output row, or of a band of rows, straight from the source rows, over
-// a vector type V of V::N bytes with unsigned byte minimum and maximum (a plain byte serves as a
-// vector of one). A row of at least V::N bytes is done whole, its last vector overlapping the one
-// before: each output byte depends only on the inputs at its place, so bytes done twice come out
-// the same.
+// The 3 x 3 median of a band of output rows straight from the source rows, over a vector type V
+// of V::N bytes with unsigned byte minimum and maximum (a plain byte serves as a vector of one).
+// Rows of at least V::N bytes are done whole, their last vector overlapping the one before: each
+// output byte depends only on the inputs at its place, so bytes done twice come out the same.
 #pragma once
 #include <algorithm>
 #include <cstdint>
 
 #include "effects/engine/fx_prefetch.h"
 
-// Row k of the window (k = 0 the lower) holds at rows[k] + b the source byte under output byte
-// b, and its neighbours `step` bytes either side: bytes rows[k] - step to rows[k] + count + step
-// - 1 are read. With `despeckle` the median goes out only where it differs from the centre byte
-// (row 1) by at least the threshold, the centre byte elsewhere. Steps are at most 16 bytes.
-// The `count` bytes at `ahead` (a source row a later row reads) and at `aheadOut` (a later
-// output row) are asked for: by the AVX-512 form a line for each 64 bytes done, so that their
-// reads spread over the row's work, by the others all at the row's start; either may be null.
-struct FxMedian3Rows {
-  const uint8_t* rows[3];
-  int32_t step;
-  int32_t count;
-  bool despeckle;
-  uint8_t threshold;
-  uint8_t* out;
-  const uint8_t* ahead;
-  uint8_t* aheadOut;
-};
-
 // `height` output rows at once, from padded rows: output row j (at out + j x outStride) has the
 // window of rows[j] to rows[j + 2], the lowest first, and its byte b the source bytes at
 // rows[k] + b, + step and + 2 step: bytes rows[k] to rows[k] + count + 2 step - 1 are read.
-// `despeckle` as for one row. Each source row's three values at a place are sorted once and
-// serve the three output rows over it. The `aheadBytes` bytes at `ahead` (what a later band
-// reads; null for none) are asked for a few lines each column, so that their reads spread over
-// the band's work.
+// With `despeckle` the median goes out only where it differs from the centre byte (that at
+// rows[j + 1] + b + step) by at least the threshold, the centre byte elsewhere. Each source
+// row's three values at a place are sorted once and serve the three output rows over it. The
+// `aheadBytes` bytes at `ahead` (what a later band reads; null for none) are asked for a few
+// lines each column, so that their reads spread over the band's work.
 struct FxMedian3Band {
   const uint8_t* const* rows;  // height + 2 rows
   int32_t height;
@@ -47,15 +29,6 @@ struct FxMedian3Band {
   int64_t aheadBytes;
 };
 
-// The row with the widest vectors the processor has that are in use (FxWindowUseVectors), else
-// in plain code; the same bytes either way.
-void FxMedian3Row(const FxMedian3Rows& row);
-// The row over 32 bytes at a time, for x86 processors with AVX2 (the caller checks): the bytes
-// done, all of them or none for a row shorter than 32.
-int32_t FxMedian3RowWide(const FxMedian3Rows& row);
-// The row over 64 bytes at a time, for x86 processors with AVX-512BW and VBMI (the caller
-// checks), rows of any length: the bytes done.
-int32_t FxMedian3Row512(const FxMedian3Rows& row);
 // The band with the widest vectors in use, else in plain code; the same bytes either way.
 void FxMedian3BandRows(const FxMedian3Band& band);
 // The band over 32 and 64 bytes at a time (AVX2, and AVX-512BW; the caller checks): the bytes
@@ -66,18 +39,8 @@ int32_t FxMedian3BandWide(const FxMedian3Band& band);
 int32_t FxMedian3Band512(const FxMedian3Band& band);
 inline constexpr int32_t FX_MEDIAN3_BAND = 8;
 
-// Asks for the lines of the rows ahead that hold their byte b.
-inline void FxMedian3AskAt(const FxMedian3Rows& r, int64_t b) {
-  if (r.ahead) FxPrefetchLine(r.ahead + b);
-  if (r.aheadOut) __builtin_prefetch(r.aheadOut + b, 1, 3);
-}
-
-// Asks for every line of the rows ahead at once.
-inline void FxMedian3AskAll(const FxMedian3Rows& r) {
-  for (int64_t b = 0; b < r.count; b += 64) FxMedian3AskAt(r, b);
-  FxMedian3AskAt(r, r.count - 1);
-}
-
+// The median of three. With each source row's three values sorted, the median of the nine is
+// that of the largest of the three least, the median of the middles and the least of the most.
 template <class V, class T>
 inline T FxMedian3Of(T a, T b, T c) {
   return V::Max(V::Min(a, b), V::Min(V::Max(a, b), c));
@@ -89,36 +52,6 @@ inline typename V::T FxMedian3Despeckled(typename V::T median, typename V::T x,
                                          typename V::T limit) {
   const auto diff = V::Or(V::SubsSat(median, x), V::SubsSat(x, median));
   return V::Select(V::Equal(V::Max(diff, limit), diff), median, x);
-}
-
-// Each column of three values is sorted; the median of the nine is then the median of the
-// largest of the three smallest, the middle of the middles and the smallest of the largest.
-template <class V>
-int32_t FxMedian3RowOf(const FxMedian3Rows& r) {
-  const int32_t count = r.count, step = r.step;
-  if (count < V::N) return 0;
-  FxMedian3AskAll(r);
-  const auto limit = V::Set1(r.threshold);
-  for (int32_t b = 0;; b += V::N) {
-    if (b + V::N > count) b = count - V::N;
-    typename V::T lo[3], mid[3], hi[3];
-    for (int32_t k = 0; k < 3; ++k) {
-      const int32_t at = b + (k - 1) * step;
-      const auto p = V::Load(r.rows[0] + at), q = V::Load(r.rows[1] + at),
-                 s = V::Load(r.rows[2] + at);
-      const auto t = V::Min(p, q), u = V::Max(p, q);
-      lo[k] = V::Min(t, s);
-      hi[k] = V::Max(u, s);
-      mid[k] = V::Max(t, V::Min(u, s));
-    }
-    const auto l = V::Max(V::Max(lo[0], lo[1]), lo[2]);
-    const auto m = FxMedian3Of<V>(mid[0], mid[1], mid[2]);
-    const auto h = V::Min(V::Min(hi[0], hi[1]), hi[2]);
-    auto median = FxMedian3Of<V>(l, m, h);
-    if (r.despeckle) median = FxMedian3Despeckled<V>(median, V::Load(r.rows[1] + b), limit);
-    V::Store(r.out + b, median);
-    if (b + V::N == count) return count;
-  }
 }
 
 // The three values of one source row at a place and `step` and twice `step` bytes on, sorted.
@@ -145,7 +78,7 @@ inline typename V::T FxMedian3FromPair(typename V::T lo, typename V::T hi, typen
 }
 
 // The band a column of V::N bytes at a time, down all its rows; two output rows at a time share
-// their middle pair of source rows. As for one row, the last column overlaps the one before.
+// their middle pair of source rows. The last column overlaps the one before.
 // H > 0: the band has H rows, known when compiled, and its row addresses are held apart from
 // the band's record, where the stores cannot change them: the rows' loop unrolls and the
 // addresses stay in registers.

@@ -86,9 +86,10 @@ inline void FxMedian5Select(typename V::T* v) {
   fx_median5::Run<V>(v, std::make_index_sequence<std::size_t(fx_median5::kMedian.count)>{});
 }
 
-// Output row from rows[0] to rows[4] (the lowest first), laid out as FxMedian3Rows' rows but with
-// reads two steps either side: bytes rows[k] - 2 step to rows[k] + count + 2 step - 1. The bytes
-// done: all of them, or none for a row shorter than V::N.
+// Output row from rows[0] to rows[4] (the lowest first): row k holds at rows[k] + b the source
+// byte under output byte b, and its neighbours up to two steps either side, so that bytes
+// rows[k] - 2 step to rows[k] + count + 2 step - 1 are read. The centre byte despeckle keeps is
+// rows[2] + b. The bytes done: all of them, or none for a row shorter than V::N.
 template <class V>
 int32_t FxMedian5RowOf(const uint8_t* const rows[5], int32_t step, int32_t count, bool despeckle,
                        uint8_t threshold, uint8_t* out) {

@@ -1,6 +1,6 @@
 // Medians of square windows over padded rows. The windows have an odd number of values, so any
-// exact median gives the same bytes: 3 x 3 windows go through a sorting network over whole rows
-// of bytes; where vectors are in use, 5 x 5 windows through a selection network and larger ones
+// exact median gives the same bytes: 3 x 3 windows go through a sorting network in bands of
+// rows; where vectors are in use, 5 x 5 windows through a selection network and larger ones
 // through histograms of byte columns that slide down the rows; in plain code, windows up to
 // 11 x 11 through a histogram that slides along the row, larger ones through the columns'.
 #include <algorithm>
@@ -22,11 +22,11 @@ namespace {
 
 enum Scratch { COLUMNS = 6 };
 
-// 0 plain code, 1 AVX2, 2 AVX-512BW and VBMI (for the 3 x 3 rows): the best the processor has.
+// 0 plain code, 1 AVX2, 2 AVX-512BW (for the 3 x 3 bands): the best the processor has.
 int32_t BestLevel() {
 #if defined(__x86_64__)
   __builtin_cpu_init();  // the level is first asked for while statics are made
-  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) return 2;
+  if (__builtin_cpu_supports("avx512bw")) return 2;
   return __builtin_cpu_supports("avx2") ? 1 : 0;
 #else
   return 0;
@@ -44,7 +44,7 @@ inline uint8_t Limit(const FxMedianRows* m) {
   return static_cast<uint8_t>(std::min(m->threshold, 255));
 }
 
-// One byte as a vector of one, for the plain forms of the 3 x 3 and 5 x 5 rows.
+// One byte as a vector of one, for the plain forms of the 3 x 3 bands and the 5 x 5 rows.
 struct Byte1 {
   using T = uint8_t;
   static constexpr int32_t N = 1;
@@ -59,59 +59,6 @@ struct Byte1 {
   static T Select(T mask, T a, T b) { return mask ? a : b; }
 };
 
-// Output row j from its three padded rows, reported, asking for the rows ahead as it goes;
-// false when the progress asks to stop.
-bool MedianRow(const FxMedianRows* m, int32_t j, const uint8_t* const rows[3],
-               const uint8_t* ahead, uint8_t* aheadOut) {
-  const int32_t bpp = m->bytesPerPixel;
-  const FxMedian3Rows row = {{rows[0] + bpp, rows[1] + bpp, rows[2] + bpp},
-                             bpp,
-                             m->width * bpp,
-                             m->despeckle,
-                             Limit(m),
-                             m->dst + int64_t{j} * m->dstStride,
-                             ahead,
-                             aheadOut};
-  FxMedian3Row(row);
-  return FxKernelAt(m->progress, uint32_t(j + 1));
-}
-
-// Padded rows read from tiles go through a ring that stays in the first-level cache, each read
-// one row before the output row that first needs it, so that its reads overlap the row before.
-// Their memory is asked for HINT rows ahead, the destination rows' HINT_OUT rows ahead: the
-// row's part in the block's own tile and the destination row by the row kernel, a line at a
-// time as it goes, the narrow parts from the tiles beside before it. Over the block's last
-// rows, the same rows of the tile column right of it: those the next block along reads first.
-constexpr int32_t RING = 4;
-constexpr int32_t AHEAD = RING - 3;
-constexpr int32_t HINT = 10;
-constexpr int32_t HINT_OUT = 8;
-// A padded row: the columns read and, past the image's edges, a pixel more on either side.
-constexpr int32_t RING_ROW = FX_TILE_ROW_BYTES + 64;
-
-int Median3x3Pulled(const FxMedianRows* m) {
-  const int32_t bpp = m->bytesPerPixel;
-  const int32_t padded = m->height + 2;
-  const int32_t bytes = m->width * bpp;
-  alignas(64) uint8_t ring[RING][RING_ROW];
-  for (int32_t i = 0; i < std::min(padded, 2 + AHEAD); ++i) FxPadTileRow(m->pull, i, ring[i]);
-  for (int32_t i = 0; i < std::min(padded, HINT); ++i) FxPadTileHint(m->pull, i, false, 0);
-  for (int32_t j = 0; j < m->height; ++j) {
-    const uint8_t* ahead = nullptr;
-    if (j + HINT < padded)
-      ahead = FxPadTileHint(m->pull, j + HINT, false, bytes);
-    else
-      FxPadTileHint(m->pull, j + HINT - padded, true, 0);
-    uint8_t* aheadOut =
-        j + HINT_OUT < m->height ? m->dst + int64_t{j + HINT_OUT} * m->dstStride : nullptr;
-    if (j + 2 + AHEAD < padded)
-      FxPadTileRow(m->pull, j + 2 + AHEAD, ring[(j + 2 + AHEAD) % RING]);
-    const uint8_t* const rows[3] = {ring[j % RING], ring[(j + 1) % RING], ring[(j + 2) % RING]};
-    if (!MedianRow(m, j, rows, ahead, aheadOut)) return FX_CANCELLED;
-  }
-  return FX_DONE;
-}
-
 // The band of output rows from row j over the padded rows from `rows` on (row j's lowest
 // first) into `out`, its rows `outStride` bytes apart: at most `most` rows, ending at the next
 // progress report, so that the reports fall where they would row by row.
@@ -124,17 +71,17 @@ FxMedian3Band BandFrom(const FxMedianRows* m, const uint8_t* const* rows, int32_
           nullptr,    0};
 }
 
-#if defined(__x86_64__)
-// On processors with AVX2 but not AVX-512 the rows read from the tiles go through the ring in
-// bands of up to FX_MEDIAN3_BAND rows down 32-byte columns (each source row sorted once for the
-// output rows over it), the band's new source rows read together. A band's output goes to a
-// buffer that stays in the first-level cache and on from there around the caches, so that no
-// destination line is read before it is written; while a band works it asks for the next
-// band's source rows a few lines a column, which overlaps their reads with its work better than
-// the row kernel's hints do on these processors. A band ends at the next progress report.
+// Padded rows read from the tiles go through a ring that stays in the first-level cache, in
+// bands of up to FX_MEDIAN3_BAND rows (each source row sorted once for the output rows over it),
+// a band's new source rows read together. A band's output goes to a buffer that also stays
+// there and on from it around the caches, so that no destination line is read before it is
+// written; while a band works it asks for the next band's source rows a few lines a column, so
+// that their reads overlap its work. A band ends at the next progress report.
 constexpr int32_t BAND_RING = FX_MEDIAN3_BAND + 2;
+// A padded row: the columns read and, past the image's edges, a pixel more on either side.
+constexpr int32_t RING_ROW = FX_TILE_ROW_BYTES + 64;
 
-int Median3x3PulledBands(const FxMedianRows* m) {
+int Median3x3Pulled(const FxMedianRows* m) {
   const int32_t padded = m->height + 2;
   const int32_t bytes = m->width * m->bytesPerPixel;
   alignas(64) uint8_t ring[BAND_RING][RING_ROW];
@@ -154,7 +101,7 @@ int Median3x3PulledBands(const FxMedianRows* m) {
       band.aheadBytes = span.bytes;
     }
     FxPadTileRows(m->pull, j + 2, next, slots + 2);
-    if (!FxMedian3BandWide(band)) FxMedian3BandOf<Byte1>(band);
+    FxMedian3BandRows(band);
     std::rotate(slots, slots + band.height, slots + BAND_RING);
     uint8_t* const to = m->dst + int64_t{j} * m->dstStride;
     if (m->dstStride == bytes) {
@@ -169,17 +116,15 @@ int Median3x3PulledBands(const FxMedianRows* m) {
       break;
     }
   }
+#if defined(__x86_64__)
   _mm_sfence();  // the streamed rows reach memory before the tile is let go
+#endif
   return result;
 }
-#endif
 
 // Rows held in memory go in bands down 64-byte columns (median3_rows.h), as many rows a band as
 // there are up to the next progress report.
 int Median3x3(const FxMedianRows* m) {
-#if defined(__x86_64__)
-  if (m->pull && g_level.load(std::memory_order_relaxed) == 1) return Median3x3PulledBands(m);
-#endif
   if (m->pull) return Median3x3Pulled(m);
   for (int32_t j = 0; j < m->height;) {
     const FxMedian3Band band =
@@ -329,15 +274,6 @@ int MedianByColumns(const FxMedianRows* m) {
 }
 
 }  // namespace
-
-void FxMedian3Row(const FxMedian3Rows& row) {
-#if defined(__x86_64__)
-  const int32_t level = g_level.load(std::memory_order_relaxed);
-  if (level >= 2 && FxMedian3Row512(row)) return;
-  if (level >= 1 && FxMedian3RowWide(row)) return;
-#endif
-  FxMedian3RowOf<Byte1>(row);
-}
 
 void FxMedian3BandRows(const FxMedian3Band& band) {
 #if defined(__x86_64__)

@@ -53,8 +53,6 @@ struct Counts256 {
 
 void FxMedianColumnsRowWide(const FxColumnsRow& row) { FxMedianColumnsRow<Counts256>(row); }
 
-int32_t FxMedian3RowWide(const FxMedian3Rows& row) { return FxMedian3RowOf<Bytes32>(row); }
-
 // The forms made for bands of 1 to FX_MEDIAN3_BAND rows, by height.
 template <int32_t... H>
 constexpr auto BandForms(std::integer_sequence<int32_t, H...>) {

@@ -287,12 +287,6 @@ void FxPadTileRow(const FxPaddedTileRows* pad, int32_t i, uint8_t* out) {
   FxPadTileRows(pad, i, i + 1, &out);
 }
 
-const uint8_t* FxPadTileHint(const FxPaddedTileRows* pad, int32_t i, bool right, int32_t spare) {
-  const RectL& read = pad->rows->rect;
-  const int32_t y = std::clamp(pad->y + i, read.bottom, read.top);
-  return FxTileRowsHint(pad->rows, y, right, spare);
-}
-
 FxTileSpan FxPadTileAhead(const FxPaddedTileRows* pad, int32_t i0, int32_t i1, int32_t spare) {
   const RectL& read = pad->rows->rect;
   return FxTileRowsAhead(pad->rows, std::clamp(pad->y + i0, read.bottom, read.top),

@@ -39,11 +39,8 @@ struct FxPaddedTileRows {
 };
 // Padded rows i0 to i1 - 1 into out[0] to out[i1 - i0 - 1], a run of rows in one tile row at a
 // time (FxTileRowsReadRun, a run of one through FxTileRowsRead), or row i into `out`.
-// FxPadTileHint: padded row i's memory asked for, or with `right` that of its source row in the
-// rightmost tile column read, whole, but for a part of `spare` bytes, answered (FxTileRowsHint).
 void FxPadTileRows(const FxPaddedTileRows* pad, int32_t i0, int32_t i1, uint8_t* const* out);
 void FxPadTileRow(const FxPaddedTileRows* pad, int32_t i, uint8_t* out);
-const uint8_t* FxPadTileHint(const FxPaddedTileRows* pad, int32_t i, bool right, int32_t spare);
 // The memory of padded rows i0 to i1 for a kernel to ask for as it works (FxTileRowsAhead).
 FxTileSpan FxPadTileAhead(const FxPaddedTileRows* pad, int32_t i0, int32_t i1, int32_t spare);
 

@@ -1,8 +1,8 @@
 // The 3 x 3 median's row arithmetic alone, on one block of the tiled runner (151 rows of 144 RGB
 // pixels, the tile of an RGB image, from 153 padded source rows held in the caches): each vector
-// form one row at a time, and as bands of 2 to 151 rows, writing into one block held in the
-// caches (first argument 0) or into the blocks of an image-sized destination in turn (1). The
-// bytes of every case are checked against the plain rows first. Counters: bytes a second, and
+// form as bands of 2 to 151 rows, writing into one block held in the caches (first argument 0)
+// or into the blocks of an image-sized destination in turn (1). The bytes of every case are
+// checked against the plain bands first. Counters: bytes a second, and
 // the time an 8000 x 8000 RGB image of such blocks takes.
 #include <benchmark/benchmark.h>
 
@@ -24,16 +24,12 @@ constexpr double kBlocksAnImage = (8000.0 * 8000.0) / (kWidth * kHeight);
 
 struct Block {
   std::vector<uint8_t> source = std::vector<uint8_t>(size_t(kPadded) * (kHeight + 2));
-  std::vector<const uint8_t*> rows;  // the padded rows, and the first byte under the output
-  std::vector<const uint8_t*> under;
+  std::vector<const uint8_t*> rows;  // the padded rows
   std::vector<uint8_t> out = std::vector<uint8_t>(size_t(kCount) * kHeight);
   Block() {
     std::mt19937 rng(3);
     for (uint8_t& b : source) b = uint8_t(rng());
-    for (int32_t j = 0; j < kHeight + 2; ++j) {
-      rows.push_back(&source[size_t(j) * kPadded]);
-      under.push_back(rows.back() + kStep);
-    }
+    for (int32_t j = 0; j < kHeight + 2; ++j) rows.push_back(&source[size_t(j) * kPadded]);
   }
 };
 
@@ -42,22 +38,7 @@ Block& TheBlock() {
   return block;
 }
 
-using RowForm = int32_t (*)(const FxMedian3Rows&);
 using BandForm = int32_t (*)(const FxMedian3Band&);
-
-void ByRows(Block& k, uint8_t* out, RowForm form) {
-  for (int32_t j = 0; j < kHeight; ++j) {
-    const FxMedian3Rows row = {{k.under[j], k.under[j + 1], k.under[j + 2]},
-                               kStep,
-                               kCount,
-                               false,
-                               0,
-                               out + size_t(j) * kCount,
-                               nullptr,
-                               nullptr};
-    form(row);
-  }
-}
 
 void ByBands(Block& k, uint8_t* out, BandForm form, int32_t height) {
   for (int32_t j = 0; j < kHeight; j += height) {
@@ -67,15 +48,15 @@ void ByBands(Block& k, uint8_t* out, BandForm form, int32_t height) {
   }
 }
 
-// The plain rows' bytes, made once.
+// The plain bands' bytes, made once.
 const std::vector<uint8_t>& Expected() {
   static const std::vector<uint8_t> expected = [] {
     Block& k = TheBlock();
     FxWindowUseVectors(0);
-    ByRows(k, k.out.data(), [](const FxMedian3Rows& row) {
-      FxMedian3Row(row);
-      return row.count;
-    });
+    ByBands(k, k.out.data(), [](const FxMedian3Band& band) {
+      FxMedian3BandRows(band);
+      return band.count;
+    }, kHeight);
     FxWindowUseVectors(99);
     return k.out;
   }();
@@ -98,7 +79,7 @@ void Measure(benchmark::State& state, Run run) {
   std::memset(k.out.data(), 0, k.out.size());
   run(k, k.out.data());
   if (k.out != expected) {
-    state.SkipWithError("bytes differ from the plain rows");
+    state.SkipWithError("bytes differ from the plain bands");
     return;
   }
   const bool far = state.range(0) != 0;
@@ -116,12 +97,6 @@ void Measure(benchmark::State& state, Run run) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void Rows512(benchmark::State& state) {
-  Measure(state, [](Block& k, uint8_t* out) { ByRows(k, out, FxMedian3Row512); });
-}
-void RowsWide(benchmark::State& state) {
-  Measure(state, [](Block& k, uint8_t* out) { ByRows(k, out, FxMedian3RowWide); });
-}
 void Bands512(benchmark::State& state) {
   const int32_t height = int32_t(state.range(1));
   Measure(state, [height](Block& k, uint8_t* out) { ByBands(k, out, FxMedian3Band512, height); });
@@ -133,7 +108,7 @@ void BandsWide(benchmark::State& state) {
 
 bool Has512() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+  return __builtin_cpu_supports("avx512bw");
 }
 
 }  // namespace
@@ -147,10 +122,8 @@ int main(int argc, char** argv) {
   }
   const std::vector<int64_t> heights = {2, 6, 8, 16, kHeight};
   if (Has512()) {
-    benchmark::RegisterBenchmark("MedianRows/512", Rows512)->Arg(0)->Arg(1);
     benchmark::RegisterBenchmark("MedianBands/512", Bands512)->ArgsProduct({{0, 1}, heights});
   }
-  benchmark::RegisterBenchmark("MedianRows/AVX2", RowsWide)->Arg(0)->Arg(1);
   benchmark::RegisterBenchmark("MedianBands/AVX2", BandsWide)->ArgsProduct({{0, 1}, heights});
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
