@@ -2,8 +2,8 @@
 // pixels, the tile of an RGB image, from 153 padded source rows held in the caches): each vector
 // form as bands of 2 to 151 rows, writing into one block held in the caches (first argument 0)
 // or into the blocks of an image-sized destination in turn (1). The bytes of every case are
-// checked against the plain bands first. Counters: bytes a second, and
-// the time an 8000 x 8000 RGB image of such blocks takes.
+// checked against the plain bands first. Counters: bytes a second, and the time an 8000 x 8000
+// RGB image of such blocks takes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
