@@ -29,6 +29,7 @@
 #include "raster/screen/display_transfer.h"
 #include "raster/kernels/merge_codes.h"
 #include "raster/transfer.h"
+#include "raster/workers.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
@@ -294,8 +295,8 @@ void Link(DocRecord* record, ObjectNode* node, RectL rect, int opacity, int merg
 }
 
 // A 2400 x 1600 base of `type` under four objects: half transparent, one multiplied in and
-// partly off the image, one through a round mask, one hidden.
-DocRecord* Layered(int32_t type) {
+// partly off the image, one through a round mask (unless left out), one hidden.
+DocRecord* Layered(int32_t type, bool withMask = true) {
   DocRecord* record = DocFromBitmap(Varied(type, 2400, 1600, 0));
   DocSetFileName(record, "layered.png");
   Link(record, NodeCreate(Varied(type, 700, 500, 1)), {150, 1300 + 499, 150 + 699, 1300}, 50,
@@ -310,7 +311,10 @@ DocRecord* Layered(int32_t type) {
       const uint8_t level = r2 < 200 * 200 ? (uint8_t)(255 - r2 / 160) : 0;
       ImgWriteRect(masked->nodeMask, x, y, 1, 1, 4, &level, 0);
     }
-  Link(record, masked, {900, 600 + 499, 900 + 499, 600}, 80, MERGE_NORMAL);
+  if (withMask)
+    Link(record, masked, {900, 600 + 499, 900 + 499, 600}, 80, MERGE_NORMAL);
+  else
+    NodeFree(&masked);
   ObjectNode* hidden = NodeCreate(Varied(type, 300, 300, 4));
   Link(record, hidden, {1000, 1000 + 299, 1000 + 299, 1000}, 100, MERGE_NORMAL);
   hidden->visible = 0;
@@ -403,6 +407,70 @@ TEST_F(DocWindowTest, AReducedViewOfObjectsPaintsTheSamePixelsFromItsPointsAlone
     static_cast<CImageDocument*>(view->GetDocument())->OnCloseDocument();
     Pump();
   }
+}
+
+// A large box paints in bands on the worker pool exactly the pixels it paints in one piece (a
+// cell hook keeps the paint in one piece): the base alone and objects over a shown or hidden
+// base, reduced, one to one and enlarged, scrolled, over the whole client and a part of it.
+TEST_F(DocWindowTest, ALargeViewPaintsInBandsThePixelsOfOnePiece) {
+  struct Case {
+    const char* what;
+    DocRecord* (*record)();
+    int32_t device, image, scroll;
+  } cases[] = {
+      {"base at 1:3", [] { return DocFromBitmap(Varied(IMG_RGB24, 2400, 1600, 0)); }, 1, 3, 0},
+      {"base at 1:1, scrolled", [] { return DocFromBitmap(Varied(IMG_RGB24, 2400, 1600, 0)); },
+       1, 1, 41},
+      {"grey base at 3:1, scrolled", [] { return DocFromBitmap(Varied(IMG_GRAY8, 2400, 1600, 0)); },
+       3, 1, 29},
+      {"base wholly shown at 1:5", [] { return DocFromBitmap(Varied(IMG_RGB24, 2400, 1600, 0)); },
+       1, 5, 0},
+      {"objects at 2:5, scrolled", [] { return Layered(IMG_RGB24, false); }, 2, 5, 37},
+      {"objects at 1:1, scrolled", [] { return Layered(IMG_RGB24, false); }, 1, 1, 301},
+      {"objects at 3:1", [] { return Layered(IMG_RGB24, false); }, 3, 1, 0},
+      {"checker at 1:1, scrolled",
+       [] {
+         DocRecord* record = Layered(IMG_RGB24, false);
+         record->objects->visible = 0;
+         return record;
+       },
+       1, 1, 53},
+  };
+  for (const int32_t threads : {1, 4}) {
+    ImgWorkersSetCount(threads);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << threads << " threads");
+      ASSERT_EQ(OpenDocWindow(c.record()), 1);
+      CImageView* view = ActiveImageView();
+      ASSERT_NE(view, nullptr);
+      SetZoom(view, c.device, c.image, nullptr);
+      if (c.scroll) view->ScrollBy(c.scroll, c.scroll / 2, 1, 1);
+      RECT client;
+      view->GetClientRect(&client);
+      for (const RECT& rect : {client, RECT{3, 5, client.right - 7, client.bottom - 2}}) {
+        DisplayContext* display = view->m_display;
+        const int banded = g_paintBandedPaths;
+        display->cellHook = [](DisplayTransfer* t, BlitBand* band, void*) {
+          return t->cellRoutine(t, band);
+        };
+        const std::vector<uint32_t> whole = Painted(view, rect);
+        display->cellHook = nullptr;
+        EXPECT_EQ(g_paintBandedPaths, banded);
+        const std::vector<uint32_t> bands = Painted(view, rect);
+        EXPECT_EQ(g_paintBandedPaths, banded + 1);
+        size_t differ = 0;
+        for (size_t i = 0; i < whole.size(); ++i) differ += whole[i] != bands[i];
+        EXPECT_EQ(differ, 0u);
+        // Something was painted: the pixels are far from one colour (of 256 greys at most).
+        std::vector<uint32_t> colors(whole);
+        std::sort(colors.begin(), colors.end());
+        EXPECT_GT(std::unique(colors.begin(), colors.end()) - colors.begin(), 200);
+      }
+      static_cast<CImageDocument*>(view->GetDocument())->OnCloseDocument();
+      Pump();
+    }
+  }
+  ImgWorkersSetCount(0);
 }
 
 }  // namespace
