@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up to the first painted frame under Xvfb: limner against feh on the same photo.png
 # (1024 x 768, 96 dots per inch, a photo-like plasma with a band of one colour across its
-# middle), the time from the start of the program to the first frame in which the probe
+# middle) and on large.png (4000 x 3000 RGB, the band across its rows 100 to 2899),
+# the time from the start of the program to the first frame in which the probe
 # (bench/ui/startup/startup_probe, reading a row of the root window every 2 ms) sees the band;
 # RUNS runs each (default 20), taking turns, then the medians and their ratio. Then limner's
 # VmRSS and VmHWM at the first painted frame of a 6000 x 4000 RGB PNG.
@@ -23,6 +24,9 @@ if [ -z "${LIMNER_STARTUP_INNER:-}" ]; then
   cp -r "$build/share/limner" "$work/share/"
   convert -seed 7 -size 1024x768 plasma:fractal -fill '#1EC85A' \
     -draw 'rectangle 0,192 1023,575' -units PixelsPerInch -density 96 "$work/photo.png"
+  convert -seed 7 -size 4000x3000 plasma:fractal -fill '#1EC85A' \
+    -draw 'rectangle 0,100 3999,2899' -units PixelsPerInch -density 96 -depth 8 \
+    -type TrueColor "$work/large.png"
   convert -seed 7 -size 6000x4000 plasma:fractal -fill '#1EC85A' \
     -draw 'rectangle 0,100 5999,3000' -units PixelsPerInch -density 96 -depth 8 \
     -type TrueColor "$work/big.png"
@@ -35,20 +39,23 @@ fi
 export XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
 probe() { "$PROBE" 384 1EC85A 64 -- "$@"; }
 cd "$WORK"
-probe "$WORK/bin/limner" photo.png >/dev/null
-probe feh photo.png >/dev/null
-: >limner.txt
-: >feh.txt
-for ((i = 0; i < RUNS; i++)); do
-  probe "$WORK/bin/limner" photo.png | cut -d' ' -f1 >>limner.txt
-  probe feh photo.png | cut -d' ' -f1 >>feh.txt
-done
 median() { sort -n "$1" | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-l=$(median limner.txt)
-f=$(median feh.txt)
-echo "first painted frame of photo.png (1024 x 768), median of $RUNS runs each:"
-printf '  limner %8.1f ms\n  feh    %8.1f ms\n  limner / feh %.2f\n' "$l" "$f" \
-  "$(awk -v l="$l" -v f="$f" 'BEGIN {print l / f}')"
+for photo in photo.png large.png; do
+  probe "$WORK/bin/limner" "$photo" >/dev/null
+  probe feh "$photo" >/dev/null
+  : >limner.txt
+  : >feh.txt
+  for ((i = 0; i < RUNS; i++)); do
+    probe "$WORK/bin/limner" "$photo" | cut -d' ' -f1 >>limner.txt
+    probe feh "$photo" | cut -d' ' -f1 >>feh.txt
+  done
+  l=$(median limner.txt)
+  f=$(median feh.txt)
+  echo "first painted frame of $photo ($(identify -format '%w x %h' "$photo")), median of $RUNS runs each:"
+  printf '  limner %8.1f ms (%s)\n  feh    %8.1f ms (%s)\n  limner / feh %.2f\n' "$l" \
+    "$(sort -n limner.txt | tr '\n' ' ')" "$f" "$(sort -n feh.txt | tr '\n' ' ')" \
+    "$(awk -v l="$l" -v f="$f" 'BEGIN {print l / f}')"
+done
 read -r ms rss hwm < <(probe "$WORK/bin/limner" big.png)
 echo "limner at the first painted frame of big.png (6000 x 4000 RGB, 72000 kB of pixels):"
 printf '  %.1f ms, VmRSS %d kB (%d kB over the pixels), VmHWM %d kB\n' "$ms" "$rss" \

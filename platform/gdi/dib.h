@@ -9,6 +9,11 @@
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
                   int ySrc, int srcWidth, int srcHeight, LPCVOID bits, const BITMAPINFO* info,
                   UINT usage, DWORD rop);
+// Whether StretchDIBits may run on the context from several threads at once, each call writing
+// pixels that no other writes, while nothing else uses the context: true for a context whose
+// surface holds its pixels itself (not a DIB section copied in and out around each call), its
+// clip then made ready for the calls; false for other contexts and for bad handles.
+bool GdiTakesConcurrentDibs(HDC dc);
 int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc,
                       int ySrc, UINT startScan, UINT lines, LPCVOID bits,
                       const BITMAPINFO* info, UINT usage);

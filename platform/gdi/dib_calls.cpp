@@ -169,6 +169,15 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
   return std::abs(srcHeight);
 }
 
+bool GdiTakesConcurrentDibs(HDC dc) {
+  DeviceContext* d = DcGet(dc);
+  if (d == nullptr || d->surface == nullptr) return false;
+  const BitmapObject* bitmap = DcBitmap(d);
+  if (bitmap && bitmap->dib && !bitmap->dib->aliased) return false;
+  DcClip(d);
+  return true;
+}
+
 int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc,
                       int ySrc, UINT startScan, UINT lines, LPCVOID bits,
                       const BITMAPINFO* info, UINT usage) {

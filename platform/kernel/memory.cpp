@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -355,6 +356,18 @@ BOOL VirtualLock(LPVOID address, SIZE_T size) {
     return FALSE;
   }
   mlock((void*)first, last - first);  // the locked-memory limit may refuse; the pages stay usable
+  return TRUE;
+}
+
+BOOL VirtualLockWhenUsed(LPVOID address, SIZE_T size) {
+  uintptr_t first, last;
+  if (!PinRange(address, size, &first, &last)) {
+    SetLastError(ERROR_NOACCESS);
+    return FALSE;
+  }
+  // Systems without deferred pinning refuse the flag; the limit may refuse either.
+  if (mlock2((void*)first, last - first, MLOCK_ONFAULT) != 0 && errno == EINVAL)
+    mlock((void*)first, last - first);
   return TRUE;
 }
 

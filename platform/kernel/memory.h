@@ -53,6 +53,9 @@ SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* info, SIZE_T leng
 // region of large pages the whole large pages the range touches are pinned and unpinned, so
 // that pinning part of one does not break it into small pages.
 BOOL VirtualLock(LPVOID address, SIZE_T size);
+// VirtualLock for pages not yet used: each page of the range is pinned once it is first touched,
+// none is brought in now (where the system cannot defer, as VirtualLock). VirtualUnlock undoes it.
+BOOL VirtualLockWhenUsed(LPVOID address, SIZE_T size);
 BOOL VirtualUnlock(LPVOID address, SIZE_T size);
 
 // Process heap (the C library's allocator).

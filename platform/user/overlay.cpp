@@ -19,12 +19,17 @@ Overlay& TheOverlay() {
   return *overlay;
 }
 
-// Whether anything shows in the box: a pixel other than 0 (the alpha byte aside).
+// Whether anything shows in the box: a pixel other than 0 (the alpha byte aside). Rows are
+// read whole, eight pixels a step into four words: the box is often the whole screen.
 bool AnyDrawn(const Surface& pixels, const RECT& box) {
   for (int y = box.top; y < box.bottom; ++y) {
     const uint32_t* row = SurfaceRow(pixels, y);
-    for (int x = box.left; x < box.right; ++x)
-      if (row[x] & 0xFFFFFF) return true;
+    uint32_t seen[4] = {};
+    int x = box.left;
+    for (; x + 8 <= box.right; x += 8)
+      for (int k = 0; k < 4; ++k) seen[k] |= row[x + 2 * k] | row[x + 2 * k + 1];
+    for (; x < box.right; ++x) seen[0] |= row[x];
+    if ((seen[0] | seen[1] | seen[2] | seen[3]) & 0xFFFFFF) return true;
   }
   return false;
 }

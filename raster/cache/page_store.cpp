@@ -223,8 +223,9 @@ int CTileMemoryStore::AddBlock(int pool) {
   if (static_cast<int64_t>(pools_[pool].blocks.size()) >= allowedBlocks_) return 0;
   uint8_t* block = TakeBlock(pool);
   if (!block) return 0;
-  // Pinning is best effort: the system may refuse it, and the pages still serve.
-  VirtualLock(block, static_cast<SIZE_T>(blockBytes_));
+  // Pinning is best effort: the system may refuse it, and the pages still serve. A page is
+  // brought in when a tile first uses it, not with its block.
+  VirtualLockWhenUsed(block, static_cast<SIZE_T>(blockBytes_));
   pools_[pool].blocks.push_back(block);
   return CTilePageStore::AddBlock(pool);
 }

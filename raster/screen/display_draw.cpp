@@ -70,9 +70,22 @@ int ImgDisplayDrawMapped(DisplayContext* display, DrawContext* ctx, HDC dc, int3
   return ImgDisplayTransfer(display, ctx, dc, image, g, &plan);
 }
 
+int ImgDisplayDrawCovered(DisplayContext* display, DrawContext* ctx, HDC dc, int32_t x,
+                          int32_t y, int32_t width, int32_t height, ImageHeader* image,
+                          const BlitGeometry* g, const POINT* offset) {
+  if (!display || !image || !g) return 0;
+  BlitPlan plan;
+  if (!ImgBlitCompute(&plan, display, g, x, y, width, height, image, offset)) return 1;
+  return ImgDisplayTransfer(display, ctx, dc, image, g, &plan);
+}
+
 void ImgDisplayPaintBorder(const DisplayContext* display, HDC dc, const RECT* dest,
                            const RECT* covered, int visible) {
   if (!display || !dest) return;
+  // Nothing to paint leaves the context alone, as a box drawn in bands on several threads needs.
+  if (visible && covered && covered->left <= dest->left && covered->top <= dest->top &&
+      covered->right >= dest->right && covered->bottom >= dest->bottom)
+    return;
   const HBRUSH brush =
       CreateSolidBrush(RGB(display->backColor[2], display->backColor[1], display->backColor[0]));
   UnrealizeObject(brush);

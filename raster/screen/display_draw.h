@@ -29,7 +29,15 @@ int ImgDisplayDrawCtx(DisplayContext* display, HDC dc, ImageHeader* image, const
 int ImgDisplayDrawMapped(DisplayContext* display, DrawContext* ctx, HDC dc, int32_t x, int32_t y,
                          int32_t width, int32_t height, ImageHeader* image,
                          const BlitGeometry* g, const POINT* offset);
+// ImgDisplayDrawMapped without the border: the transfer alone of what of the box the image
+// covers, for a box drawn in bands whose border the caller paints. The device context is left
+// as it is when it already stretches COLORONCOLOR and the display has no system palette, so
+// that bands of one box may go on several threads at once (GdiTakesConcurrentDibs).
+int ImgDisplayDrawCovered(DisplayContext* display, DrawContext* ctx, HDC dc, int32_t x,
+                          int32_t y, int32_t width, int32_t height, ImageHeader* image,
+                          const BlitGeometry* g, const POINT* offset);
 // Paints the destination rect (window order, inclusive) outside the covered rect with the
-// display's background colour, or the whole of it when nothing is visible.
+// display's background colour, or the whole of it when nothing is visible; a destination
+// wholly covered leaves the context untouched.
 void ImgDisplayPaintBorder(const DisplayContext* display, HDC dc, const RECT* dest,
                            const RECT* covered, int visible);

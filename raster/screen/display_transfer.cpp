@@ -295,7 +295,10 @@ int ImgDisplayTransfer(DisplayContext* display, DrawContext* ctx, HDC dc, ImageH
   }
   const HPALETTE previousPalette =
       display->systemPalette ? SelectPalette(dc, display->systemPalette, FALSE) : 0;
-  const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);
+  // A context already set so is left as it is: bands of one drawing may share it on several
+  // threads.
+  const int previousMode = GetStretchBltMode(dc);
+  if (previousMode != COLORONCOLOR) SetStretchBltMode(dc, COLORONCOLOR);
   DisplayTransfer* t = DisplayTransferCreate(display, g, plan, image);
   int result = 0;
   if (t) {
@@ -315,7 +318,7 @@ int ImgDisplayTransfer(DisplayContext* display, DrawContext* ctx, HDC dc, ImageH
     CtxSetOpacity(ctx, uint8_t(opacity));
     DisplayTransferFree(t);
   }
-  SetStretchBltMode(dc, previousMode);
+  if (previousMode != COLORONCOLOR) SetStretchBltMode(dc, previousMode);
   if (display->systemPalette) SelectPalette(dc, previousPalette, FALSE);
   return result;
 }

@@ -20,6 +20,7 @@
 #include "foundation/settings.h"
 #include "foundation/units.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/dib.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
 #include "raster/composite/composite.h"
@@ -31,6 +32,7 @@
 #include "raster/screen/display_draw.h"
 #include "raster/screen/display_transfer.h"
 #include "raster/screen/overlay_tint.h"
+#include "raster/workers.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
@@ -39,7 +41,8 @@
 
 int g_paintShortPaths = 0;
 int g_paintSampledPaths = 0;
-int g_paintComposites = 0;
+int g_paintBandedPaths = 0;
+std::atomic<int> g_paintComposites{0};
 bool (*g_paintFailHook)(const char* step) = nullptr;
 
 namespace {
@@ -63,8 +66,28 @@ bool Meets(const RectL& rect, int32_t x, int32_t y, int32_t w, int32_t h) {
   return rect.x0 < x + w && rect.x1 >= x && rect.bottom < y + h && rect.top >= y;
 }
 
+// What one paint sets up and gives back however it ends: the display's tint code back to 0, the
+// profile deselected, the record's palette taken off the node images that got it, the display's
+// dither mode restored.
+struct PaintSetUp {
+  DisplayContext* const display;
+  bool profileSelected = false;
+  int32_t savedDither = 0;  // 0: the dither mode was left alone
+  std::vector<ImageHeader*> paletteLent;
+  explicit PaintSetUp(DisplayContext* shown) : display(shown) {}
+  ~PaintSetUp() {
+    display->channelTint = 0;
+    if (profileSelected) CmsDeselectProfile();
+    for (ImageHeader* image : paletteLent) {
+      image->palette = nullptr;
+      image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+    }
+    if (savedDither) ImgDisplaySetDither(display, savedDither);
+  }
+};
+
 // Lends the record's palette to an image that has none, for the time of the paint.
-void LendPalette(PaintScratch& scratch, ImageHeader* image, PaletteRec* palette) {
+void LendPalette(PaintSetUp& scratch, ImageHeader* image, PaletteRec* palette) {
   if (image == nullptr || image->palette != nullptr) return;
   image->palette = palette;
   image->flags |= IMG_FLAG_PALETTE_NOT_OWNED;
@@ -74,7 +97,7 @@ void LendPalette(PaintScratch& scratch, ImageHeader* image, PaletteRec* palette)
 // The set-up the paint undoes when it ends: the colour profile for an image shown alone, no
 // dithering of the active document's paletted or grey image on a 256-colour screen (unless
 // the preferences ask for it), and mode 6's ink palette on every image shown.
-void SetUp(PaintScratch& scratch, CImageView* view, DocRecord* record) {
+void SetUp(PaintSetUp& scratch, CImageView* view, DocRecord* record) {
   const int displayMode = DocGetDisplayMode(record);
   if (displayMode == DOC_SHOW_IMAGE && g_colorContext) {
     CmsSelectProfile(g_colorContext->table);
@@ -116,13 +139,6 @@ int Compose(DrawContext* ctx, ObjectNode* base, ImageHeader* work, ImageHeader* 
 PaintScratch::~PaintScratch() {
   for (ImageHeader* image : {work, coverage, grey, levels})
     if (image) ImgFree(image);
-  display->channelTint = 0;
-  if (profileSelected) CmsDeselectProfile();
-  for (ImageHeader* image : paletteLent) {
-    image->palette = nullptr;
-    image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
-  }
-  if (savedDither) ImgDisplaySetDither(display, savedDither);
 }
 
 bool PaintShowsOneLayer(int displayMode) {
@@ -130,11 +146,6 @@ bool PaintShowsOneLayer(int displayMode) {
 }
 
 bool PaintFails(const char* step) { return g_paintFailHook && g_paintFailHook(step); }
-
-int PaintFailed() {
-  ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
-  return 0;
-}
 
 ImageHeader* NewWorkImage(DocRecord* record, const ImageHeader* base, int32_t w, int32_t h,
                           bool strip) {
@@ -154,9 +165,11 @@ int CompositeNode(DrawContext* ctx, ImageHeader* work, ImageHeader* coverage,
   ++g_paintComposites;
   if (PaintFails("composite")) return 0;
   if (base) return ImgComposite(ctx, work, dx, dy, w, h, nullptr, image, sx, sy, w, h, nullptr, 0);
-  ImageHeader* previousMask;
+  // An image without a mask composites as it is: bands of one paint on several threads share it.
+  const bool attach = mask != nullptr || image->mask != nullptr;
+  ImageHeader* previousMask = nullptr;
   RectL previousRect;
-  ImgSetMask(&previousMask, &previousRect, image, mask, nullptr);
+  if (attach) ImgSetMask(&previousMask, &previousRect, image, mask, nullptr);
   const int opacity = CtxSetOpacity(ctx, (uint8_t)(node->opacity * 255 / 100));
   const uint32_t flags = (uint32_t)(node->mergeMode & 0xFFFF) | OBJECT_MERGE_FLAGS;
   const int ok =
@@ -164,7 +177,7 @@ int CompositeNode(DrawContext* ctx, ImageHeader* work, ImageHeader* coverage,
                : ImgComposite(ctx, work, dx, dy, w, h, nullptr, image, sx, sy, w, h, nullptr,
                               flags);
   CtxSetOpacity(ctx, (uint8_t)opacity);
-  ImgSetMask(nullptr, nullptr, image, previousMask, &previousRect);
+  if (attach) ImgSetMask(nullptr, nullptr, image, previousMask, &previousRect);
   return ok;
 }
 
@@ -289,6 +302,148 @@ int TintOverlay(PaintScratch& scratch, DocRecord* record, int32_t x, int32_t y, 
   return tinted;
 }
 
+namespace {
+
+// Reports the failed paint (code 1000); 0.
+int PaintFailed() {
+  ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+  return 0;
+}
+
+// The routes a paint took, counted once a paint; the grid follows every route but the one of a
+// box outside the image.
+enum : int { ROUTE_SHORT = 1, ROUTE_SAMPLED = 2, ROUTE_GRID = 4 };
+
+// Paints the device box (x, y, w, h), snapped to whole cells, through `ctx`: the base alone
+// straight from its image, a reduced view from its points, else the work image of the box.
+// `band`: the box is a band of a larger one whose border the caller has painted and whose
+// device context it has set up. Answers as PaintSampled; the routes taken are added to *routes.
+int PaintBox(PaintScratch& scratch, CImageView* view, DrawContext* ctx, HDC dc, int32_t x,
+             int32_t y, int32_t w, int32_t h, const BlitGeometry* geometry, bool band,
+             int* routes) {
+  DocRecord* record = view->GetRecord();
+  DisplayContext* display = scratch.display;
+  ObjectNode* base = record->objects;
+  const bool single = PaintShowsOneLayer(DocGetDisplayMode(record));
+  auto draw = [&](ImageHeader* image, const POINT* offset) {
+    return band ? ImgDisplayDrawCovered(display, ctx, dc, x, y, w, h, image, geometry, offset)
+                : ImgDisplayDrawMapped(display, ctx, dc, x, y, w, h, image, geometry, offset);
+  };
+  if (base->next == nullptr && record->floating == nullptr && single && base->visible) {
+    *routes |= ROUTE_SHORT | ROUTE_GRID;
+    return draw(base->bitmap, nullptr);
+  }
+  int32_t ix, iy, iw, ih;
+  ImgBlitMapRect(geometry, &ix, &iy, &iw, &ih, x, y, w, h);
+  if (!ImgBlitClipRect(geometry, &ix, &iy, &iw, &ih)) return draw(base->bitmap, nullptr);
+  *routes |= ROUTE_GRID;
+  const int sampled =
+      PaintSampled(scratch, view, ctx, dc, x, y, w, h, geometry, ix, iy, iw, ih, band);
+  if (sampled != PAINT_DECLINED) {
+    *routes |= ROUTE_SAMPLED;
+    return sampled;
+  }
+
+  scratch.work = NewWorkImage(record, base->bitmap, iw, ih, band);
+  if (scratch.work == nullptr) return PAINT_FAILED;
+  if (!base->visible) {
+    const ColorRec none = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+    scratch.coverage = ImgCreate(IMG_MASK8, iw, ih, record->xResolution, record->yResolution,
+                                 band ? IMG_STORE_STRIP : IMG_STORE_TILES, &none, nullptr);
+    if (scratch.coverage == nullptr) return PAINT_FAILED;
+  }
+  if (!Compose(ctx, base, scratch.work, scratch.coverage, ix, iy, iw, ih)) return PAINT_FAILED;
+  // The checker shows where the objects leave the area open; its phase follows the image, so
+  // it stays in place when the view scrolls.
+  if (scratch.coverage &&
+      !ImgFillPatternMasked(scratch.work, scratch.coverage, nullptr, 0, 0, iw, ih, ix, iy,
+                            &g_checkerFirst, &g_checkerSecond))
+    return PAINT_FAILED;
+  if (!single && !TintOverlay(scratch, record, ix, iy, iw, ih, nullptr)) return PAINT_FAILED;
+  const POINT offset = {ix, iy};
+  return draw(scratch.work, &offset);
+}
+
+// Boxes of fewer device pixels go in one piece; a band holds about this many at least.
+constexpr int64_t BAND_MIN_BOX = int64_t{1} << 16;
+constexpr int64_t BAND_MIN_PIXELS = int64_t{1} << 15;
+// Rows of a band at most, before rounding to whole cells: its work image stays in the caches.
+constexpr int32_t BAND_MOST_ROWS = 64;
+
+// Whether the box goes in bands: large, on a true-colour screen whose cells go as they are (no
+// monitor transform, system palette, smoothing, cell hook or progress calls), one layer shown,
+// no image of a node carrying a mask (compositing one attaches it), and a device context that
+// takes transfers from several threads at once.
+bool PaintsInBands(const CImageView* view, HDC dc, DocRecord* record, int32_t w, int32_t h) {
+  const DisplayContext* display = view->m_display;
+  const DrawContext* ctx = view->m_ctx;
+  if (int64_t{w} * h < BAND_MIN_BOX || display->depth < 24 || display->cellHook ||
+      display->monitorTransform || display->systemPalette || ctx->progress ||
+      ctx->resampleMode == CTX_RESAMPLE_SMOOTH || record->objects->bitmap == nullptr ||
+      !PaintShowsOneLayer(DocGetDisplayMode(record)))
+    return false;
+  for (const ObjectNode* node = record->objects; node; node = node->next)
+    if (node->visible && (node->nodeMask || (node->bitmap && node->bitmap->mask))) return false;
+  return GdiTakesConcurrentDibs(dc);
+}
+
+// The bands of one paint: band i is the device rows from y + i * rows of the box (x, y, w, h).
+struct PaintBands {
+  CImageView* view;
+  HDC dc;
+  const BlitGeometry* geometry;
+  int32_t x, y, w, h, rows;
+  std::vector<int> results;
+  std::vector<int> routes;
+};
+
+int PaintBand(int32_t index, int32_t, void* data) {
+  PaintBands& bands = *static_cast<PaintBands*>(data);
+  const int32_t top = bands.y + index * bands.rows;
+  PaintScratch scratch{bands.view->m_display};
+  DrawContext ctx = *bands.view->m_ctx;  // the opacity and scale change for the band's copies
+  const int result = PaintBox(scratch, bands.view, &ctx, bands.dc, bands.x, top, bands.w,
+                              std::min(bands.rows, bands.y + bands.h - top), bands.geometry,
+                              true, &bands.routes[size_t(index)]);
+  bands.results[size_t(index)] = result;
+  return result > 0 ? 0 : 1;
+}
+
+// The border of the whole box, then its bands on the worker pool; answers as PaintBox: the
+// first band that failed, else the last band.
+int PaintInBands(CImageView* view, HDC dc, int32_t x, int32_t y, int32_t w, int32_t h,
+                 const BlitGeometry* geometry, int* routes) {
+  DisplayContext* display = view->m_display;
+  BlitPlan plan;
+  const bool visible = ImgBlitCompute(&plan, display, geometry, x, y, w, h,
+                                      view->GetRecord()->objects->bitmap, nullptr);
+  const RectL& shown = plan.visibleDeviceRect;
+  const RECT dest = {x, y, x + w - 1, y + h - 1};
+  const RECT covered = {shown.x0, shown.bottom, shown.x1, shown.top};
+  ImgDisplayPaintBorder(display, dc, &dest, &covered, visible);
+  if (!visible) return 1;
+  const int32_t cell = std::max(1, geometry->deviceCellHeight);
+  const int32_t threads = ImgWorkersCount();
+  const int32_t wanted = std::clamp<int32_t>(
+      int32_t((h + 2 * threads - 1) / (2 * threads)),
+      int32_t(std::min<int64_t>(BAND_MOST_ROWS, (BAND_MIN_PIXELS + w - 1) / w)), BAND_MOST_ROWS);
+  const int32_t rows = std::max(1, (wanted + cell - 1) / cell) * cell;
+  const int32_t count = (h + rows - 1) / rows;
+  PaintBands bands = {view, dc, geometry, x, y, w, h, rows, std::vector<int>(size_t(count), 1),
+                      std::vector<int>(size_t(count), 0)};
+  const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);
+  ImgWorkersRun(count, PaintBand, &bands);
+  SetStretchBltMode(dc, previousMode);
+  int result = 1;
+  for (int32_t i = 0; i < count; ++i) {
+    *routes |= bands.routes[size_t(i)];
+    if (result > 0) result = bands.results[size_t(i)];
+  }
+  return result;
+}
+
+}  // namespace
+
 int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeometry* geometry,
                       int overlays) {
   DocRecord* record = view ? view->GetRecord() : nullptr;
@@ -299,52 +454,26 @@ int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeom
   if (w <= 0 || h <= 0) return 1;
   ImgBlitSnapRect(geometry, &x, &y, &w, &h);
   if (w <= 0 || h <= 0) return 1;
-  PaintScratch scratch{display};
-  SetUp(scratch, view, record);
+  PaintSetUp setUp{display};
+  SetUp(setUp, view, record);
   // In edit modes 1 and 4 the list shown is the mask's or the channel's.
   ObjectNode* base = record->objects;
   display->channelTint = ChannelTintCode(record->colorMode, record->shownChannel,
                                          base->bitmap && base->bitmap->type == IMG_GRAY8,
                                          g_channelTint);
-  DrawContext* ctx = view->m_ctx;
-  const int displayMode = DocGetDisplayMode(record);
-  const bool single = PaintShowsOneLayer(displayMode);
-  if (base->next == nullptr && record->floating == nullptr && single && base->visible) {
-    ++g_paintShortPaths;
-    const int drawn =
-        ImgDisplayDrawMapped(display, ctx, dc, x, y, w, h, base->bitmap, geometry, nullptr);
-    if (view->m_showGrid && overlays) DrawViewGrid(view, dc, x, y, w, h);
-    return drawn;
+  int routes = 0, result;
+  if (PaintsInBands(view, dc, record, w, h)) {
+    ++g_paintBandedPaths;
+    result = PaintInBands(view, dc, x, y, w, h, geometry, &routes);
+  } else {
+    PaintScratch scratch{display};
+    result = PaintBox(scratch, view, view->m_ctx, dc, x, y, w, h, geometry, false, &routes);
   }
-  int32_t ix, iy, iw, ih;
-  ImgBlitMapRect(geometry, &ix, &iy, &iw, &ih, x, y, w, h);
-  if (!ImgBlitClipRect(geometry, &ix, &iy, &iw, &ih))
-    return ImgDisplayDrawMapped(display, ctx, dc, x, y, w, h, base->bitmap, geometry, nullptr);
-  const int sampled = PaintSampled(scratch, view, dc, x, y, w, h, geometry, ix, iy, iw, ih,
-                                   view->m_showGrid && overlays);
-  if (sampled >= 0) return sampled;
-
-  scratch.work = NewWorkImage(record, base->bitmap, iw, ih, false);
-  if (scratch.work == nullptr) return PaintFailed();
-  if (!base->visible) {
-    const ColorRec none = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
-    scratch.coverage = ImgCreate(IMG_MASK8, iw, ih, record->xResolution, record->yResolution,
-                                 1, &none, nullptr);
-    if (scratch.coverage == nullptr) return PaintFailed();
-  }
-  if (!Compose(ctx, base, scratch.work, scratch.coverage, ix, iy, iw, ih)) return PaintFailed();
-  // The checker shows where the objects leave the area open; its phase follows the image, so
-  // it stays in place when the view scrolls.
-  if (scratch.coverage &&
-      !ImgFillPatternMasked(scratch.work, scratch.coverage, nullptr, 0, 0, iw, ih, ix, iy,
-                            &g_checkerFirst, &g_checkerSecond))
-    return PaintFailed();
-  if (!single && !TintOverlay(scratch, record, ix, iy, iw, ih, nullptr)) return PaintFailed();
-  const POINT offset = {ix, iy};
-  const int drawn =
-      ImgDisplayDrawMapped(display, ctx, dc, x, y, w, h, scratch.work, geometry, &offset);
-  if (view->m_showGrid && overlays) DrawViewGrid(view, dc, x, y, w, h);
-  return drawn;
+  if (routes & ROUTE_SHORT) ++g_paintShortPaths;
+  if (routes & ROUTE_SAMPLED) ++g_paintSampledPaths;
+  if (result == PAINT_FAILED) return PaintFailed();
+  if ((routes & ROUTE_GRID) && view->m_showGrid && overlays) DrawViewGrid(view, dc, x, y, w, h);
+  return result;
 }
 
 int SetScreenDither(int mode) {

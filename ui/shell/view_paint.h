@@ -6,6 +6,7 @@
 // it toward the mask overlay colour. Also the program-wide display colours and the screen's
 // dither mode.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "color/color_rec.h"
@@ -15,7 +16,9 @@ class CImageView;
 struct BlitGeometry;
 
 // 1 when painted or when nothing was to paint; 0 when a work image or a composite failed
-// (reported, code 1000). The display's tint code and dither mode, the colour profile and the
+// (reported, code 1000). A large box of a true-colour screen goes in bands of whole cell rows
+// on the shared worker pool, each band's base and objects composited in a work image of the
+// band's own and sent from there: the same pixels as in one piece. The display's tint code and dither mode, the colour profile and the
 // palettes lent to the node images are given back on every way out.
 int PaintDocumentView(CImageView* view, HDC dc, const RECT* rect, const BlitGeometry* geometry,
                       int overlays);
@@ -46,9 +49,11 @@ int SetScreenDither(int mode);
 void RefreshScreenDither();
 
 // What the tests see: the paints that took the short path, those composed at the screen's points
-// of a reduced view alone and the composites made, and a hook that makes the named step
-// ("work", "composite" or "grey") fail when it answers true.
+// of a reduced view alone, those that went in bands and the composites made (a paint in bands
+// counts its route once and every band's composites), and a hook that makes the named step ("work", "composite" or
+// "grey") fail when it answers true; bands may call it on several threads at once.
 extern int g_paintShortPaths;
 extern int g_paintSampledPaths;
-extern int g_paintComposites;
+extern int g_paintBandedPaths;
+extern std::atomic<int> g_paintComposites;
 extern bool (*g_paintFailHook)(const char* step);

@@ -123,18 +123,19 @@ const ImageHeader* SampledLevels(PaintScratch& scratch, const ImageHeader* sourc
   return scratch.levels;
 }
 
-int PaintSampled(PaintScratch& scratch, CImageView* view, HDC dc, int32_t x, int32_t y,
-                 int32_t w, int32_t h, const BlitGeometry* geometry, int32_t ix, int32_t iy,
-                 int32_t iw, int32_t ih, bool grid) {
+int PaintSampled(PaintScratch& scratch, CImageView* view, DrawContext* ctx, HDC dc, int32_t x,
+                 int32_t y, int32_t w, int32_t h, const BlitGeometry* geometry, int32_t ix,
+                 int32_t iy, int32_t iw, int32_t ih, bool band) {
   DocRecord* record = view->GetRecord();
   DisplayContext* display = scratch.display;
-  DrawContext* ctx = view->m_ctx;
   ObjectNode* base = record->objects;
-  if (base->bitmap == nullptr) return -1;
+  if (base->bitmap == nullptr) return PAINT_DECLINED;
   for (const ObjectNode* node = base; node; node = node->next)
-    if (node->visible && (!Samplable(node->bitmap) || !Samplable(node->nodeMask))) return -1;
+    if (node->visible && (!Samplable(node->bitmap) || !Samplable(node->nodeMask)))
+      return PAINT_DECLINED;
   BlitPlan plan;
-  if (!ImgBlitCompute(&plan, display, geometry, x, y, w, h, base->bitmap, nullptr)) return -1;
+  if (!ImgBlitCompute(&plan, display, geometry, x, y, w, h, base->bitmap, nullptr))
+    return PAINT_DECLINED;
   const RectL& visible = plan.visibleDeviceRect;
   PaintPoints points;
   points.columns.resize(size_t(RectWidth(visible)));
@@ -143,31 +144,30 @@ int PaintSampled(PaintScratch& scratch, CImageView* view, HDC dc, int32_t x, int
   // both alike.
   if (!ImgDisplaySampleTables(display, ctx, &plan, base->bitmap, points.columns.data(),
                               points.rows.data()))
-    return -1;
-  ++g_paintSampledPaths;
+    return PAINT_DECLINED;
 
   const int32_t vw = RectWidth(visible), vh = RectHeight(visible);
   scratch.work = NewWorkImage(record, base->bitmap, vw, vh, true);
-  if (scratch.work == nullptr) return PaintFailed();
+  if (scratch.work == nullptr) return PAINT_FAILED;
   if (!base->visible) {
     const ColorRec none = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
     scratch.coverage = ImgCreate(IMG_MASK8, vw, vh, record->xResolution, record->yResolution,
                                  IMG_STORE_STRIP, &none, nullptr);
-    if (scratch.coverage == nullptr) return PaintFailed();
+    if (scratch.coverage == nullptr) return PAINT_FAILED;
   }
-  if (!ComposeSampled(ctx, base, scratch.work, scratch.coverage, points)) return PaintFailed();
+  if (!ComposeSampled(ctx, base, scratch.work, scratch.coverage, points)) return PAINT_FAILED;
   ColorRec first, second;
   GetCheckerColors(&first, &second);
   if (scratch.coverage && !ImgFillPatternSampled(scratch.work, scratch.coverage,
                                                  points.columns.data(), points.rows.data(),
                                                  &first, &second))
-    return PaintFailed();
-  if (!PaintShowsOneLayer(DocGetDisplayMode(record)) && !TintOverlay(scratch, record, ix, iy, iw, ih, &points)) return PaintFailed();
+    return PAINT_FAILED;
+  if (!PaintShowsOneLayer(DocGetDisplayMode(record)) &&
+      !TintOverlay(scratch, record, ix, iy, iw, ih, &points))
+    return PAINT_FAILED;
 
   const RECT dest = {x, y, x + w - 1, y + h - 1};
   const RECT covered = {visible.x0, visible.bottom, visible.x1, visible.top};
-  ImgDisplayPaintBorder(display, dc, &dest, &covered, 1);
-  const int drawn = ImgDisplayDrawCtx(display, dc, scratch.work, &covered, nullptr, ctx);
-  if (grid) DrawViewGrid(view, dc, x, y, w, h);
-  return drawn;
+  if (!band) ImgDisplayPaintBorder(display, dc, &dest, &covered, 1);
+  return ImgDisplayDrawCtx(display, dc, scratch.work, &covered, nullptr, ctx);
 }

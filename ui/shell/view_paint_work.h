@@ -16,21 +16,22 @@ struct DrawContext;
 struct ImageHeader;
 struct ObjectNode;
 
-// What one paint changes and gives back however it ends: the work, coverage, grey and level
-// images freed, the display's tint code back to 0, the profile deselected, the record's palette
-// taken off the node images that got it, the display's dither mode restored.
+// The images of one paint, or of one band of it, freed however it ends.
 struct PaintScratch {
   DisplayContext* const display;
   ImageHeader* work = nullptr;
   ImageHeader* coverage = nullptr;
   ImageHeader* grey = nullptr;
   ImageHeader* levels = nullptr;  // an overlay's levels at a sampled work image's points
-  bool profileSelected = false;
-  int32_t savedDither = 0;  // 0: the dither mode was left alone
-  std::vector<ImageHeader*> paletteLent;
   explicit PaintScratch(DisplayContext* shown) : display(shown) {}
   ~PaintScratch();
 };
+
+// What a paint of a box answers: 1 drawn, 0 when the transfer failed, PAINT_FAILED when a work
+// image or a composite failed (to be reported once by the paint), PAINT_DECLINED from a route
+// that does not draw this box (nothing done then).
+inline constexpr int PAINT_FAILED = -2;
+inline constexpr int PAINT_DECLINED = -1;
 
 // The image pixels a sampled work image holds: its pixel (i, j) is image pixel (columns[i],
 // rows[j]), neither table falling.
@@ -43,8 +44,6 @@ struct PaintPoints {
 bool PaintShowsOneLayer(int displayMode);
 // True when the test hook makes the named step fail.
 bool PaintFails(const char* step);
-// Reports the failed paint (code 1000); 0.
-int PaintFailed();
 
 // A new w x h work image for the record's base image: of the base's type, or 24-bit RGB where
 // an overlay is drawn in colour over a grey or mask base; of tiles, or one strip. Null when
@@ -72,9 +71,9 @@ const ImageHeader* SampledLevels(PaintScratch& scratch, const ImageHeader* sourc
 
 // Paints a view reduced on a screen that point samples it from a work image of the points the
 // screen shows alone: the same pixels the work image of the whole box (x, y, w, h of the
-// image) would show, made from far fewer. -1 when the view is not drawn so, or a shown image
-// cannot be sampled (nothing done then); else the paint's result.
-// The grid follows when asked.
-int PaintSampled(PaintScratch& scratch, CImageView* view, HDC dc, int32_t x, int32_t y,
-                 int32_t w, int32_t h, const BlitGeometry* geometry, int32_t ix, int32_t iy,
-                 int32_t iw, int32_t ih, bool grid);
+// image) would show, made from far fewer. PAINT_DECLINED when the view is not drawn so, or a
+// shown image cannot be sampled; else as above. `band`: the box is a band of a larger one
+// whose border the caller paints, drawn through `ctx`, a context of the band's own.
+int PaintSampled(PaintScratch& scratch, CImageView* view, DrawContext* ctx, HDC dc, int32_t x,
+                 int32_t y, int32_t w, int32_t h, const BlitGeometry* geometry, int32_t ix,
+                 int32_t iy, int32_t iw, int32_t ih, bool band);

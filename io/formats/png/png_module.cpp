@@ -96,6 +96,16 @@ struct ReadTarget {
   ImageHeader* alpha;
 };
 
+// Blue, green, red and alpha pixels apart: the first N bytes of each (the colour, or its grey)
+// and the alpha.
+template <int N>
+void SplitAlpha(uint8_t* pixel, uint8_t* alpha, const uint8_t* row, int32_t width) {
+  for (int32_t x = 0; x < width; ++x, row += 4, pixel += N) {
+    for (int k = 0; k < N; ++k) pixel[k] = row[k];
+    alpha[x] = row[3];
+  }
+}
+
 // Whether the page's rows come with their alpha for the mask page after it.
 bool KeepsAlpha(const PngHeader& h, int32_t page, const PageForm& f) {
   return page == 1 && h.transparent && (f.type == IMG_RGB24 || f.type == IMG_GRAY8);
@@ -150,12 +160,10 @@ int Read(FilterRequest* r) {
     // alpha apart.
     uint8_t* pixel = ModRowsNext(&t->rows);
     uint8_t* alpha = ModRowsNext(&t->alphaRows);
-    const int n = t->bytesPerPixel;
-    for (int32_t x = 0; x < t->image->width; ++x, row += 4) {
-      std::memcpy(pixel, row, size_t(n));
-      pixel += n;
-      alpha[x] = row[3];
-    }
+    if (t->bytesPerPixel == 3)
+      SplitAlpha<3>(pixel, alpha, row, t->image->width);
+    else
+      SplitAlpha<1>(pixel, alpha, row, t->image->width);
     return ModRowsPut(&t->rows) && ModRowsPut(&t->alphaRows);
   };
   const int result = PngReadRows(data, bytes, MAX_SIDE, reader);

@@ -1,6 +1,8 @@
 #include "platform/kernel/memory.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -111,6 +113,27 @@ TEST(VirtualMemory, LargePagesComeCommittedOnTheirBoundaryAndPinWhole) {
   EXPECT_TRUE(VirtualUnlock(region + large, large));
   EXPECT_EQ(PinnedBytes(), before);
   EXPECT_TRUE(VirtualFree(region, 0, MEM_RELEASE));
+}
+
+// Pages of a range pinned when used stay out of memory until they are touched.
+TEST(VirtualMemory, PinningWhenUsedBringsInOnlyTheTouchedPages) {
+  const SIZE_T page = (SIZE_T)sysconf(_SC_PAGESIZE), size = 256 * page;
+  BYTE* block = (BYTE*)VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  ASSERT_NE(block, nullptr);
+  auto resident = [&] {
+    std::vector<unsigned char> in(size / page);
+    EXPECT_EQ(mincore(block, size, in.data()), 0);
+    int count = 0;
+    for (unsigned char c : in) count += c & 1;
+    return count;
+  };
+  EXPECT_TRUE(VirtualLockWhenUsed(block, size));
+  EXPECT_EQ(resident(), 0);
+  block[3 * page] = 1;
+  EXPECT_EQ(resident(), 1);
+  EXPECT_TRUE(VirtualUnlock(block, size));
+  EXPECT_FALSE(VirtualLockWhenUsed(block + size, 16));  // not committed
+  EXPECT_TRUE(VirtualFree(block, 0, MEM_RELEASE));
 }
 
 TEST(VirtualMemory, QueryAnswersForMemoryOfOthersToo) {

@@ -2,6 +2,7 @@
 // hidden document, the records new documents take, and the drawing view's zoom and scrolling
 // with golden pictures of the screen.
 #include <algorithm>
+#include <vector>
 
 #include "document/commands/background_job.h"
 #include "document/doc_record.h"
@@ -29,6 +30,7 @@
 #include "raster/screen/display_transfer.h"
 #include "raster/kernels/merge_codes.h"
 #include "raster/transfer.h"
+#include "raster/workers.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
@@ -294,8 +296,8 @@ void Link(DocRecord* record, ObjectNode* node, RectL rect, int opacity, int merg
 }
 
 // A 2400 x 1600 base of `type` under four objects: half transparent, one multiplied in and
-// partly off the image, one through a round mask, one hidden.
-DocRecord* Layered(int32_t type) {
+// partly off the image, one through a round mask (unless left out), one hidden.
+DocRecord* Layered(int32_t type, bool withMask = true) {
   DocRecord* record = DocFromBitmap(Varied(type, 2400, 1600, 0));
   DocSetFileName(record, "layered.png");
   Link(record, NodeCreate(Varied(type, 700, 500, 1)), {150, 1300 + 499, 150 + 699, 1300}, 50,
@@ -310,7 +312,10 @@ DocRecord* Layered(int32_t type) {
       const uint8_t level = r2 < 200 * 200 ? (uint8_t)(255 - r2 / 160) : 0;
       ImgWriteRect(masked->nodeMask, x, y, 1, 1, 4, &level, 0);
     }
-  Link(record, masked, {900, 600 + 499, 900 + 499, 600}, 80, MERGE_NORMAL);
+  if (withMask)
+    Link(record, masked, {900, 600 + 499, 900 + 499, 600}, 80, MERGE_NORMAL);
+  else
+    NodeFree(&masked);
   ObjectNode* hidden = NodeCreate(Varied(type, 300, 300, 4));
   Link(record, hidden, {1000, 1000 + 299, 1000 + 299, 1000}, 100, MERGE_NORMAL);
   hidden->visible = 0;
@@ -357,22 +362,20 @@ std::vector<uint32_t> Painted(CImageView* view, const RECT& rect) {
   return out;
 }
 
-// A reduced view of several objects paints from the points the screen shows exactly what it
-// paints from the work image of the whole area; a cell hook, which makes the display send cell
-// by cell, keeps the paint on the whole work image.
-TEST_F(DocWindowTest, AReducedViewOfObjectsPaintsTheSamePixelsFromItsPointsAlone) {
-  struct Case {
-    const char* what;
-    DocRecord* (*record)();
-    int32_t device, image, scroll;
-  } cases[] = {
-      {"objects at 1:3", LayeredRgb, 1, 3, 0},
-      {"objects at 2:5, scrolled", LayeredRgb, 2, 5, 37},
-      {"objects at 1:7", LayeredRgb, 1, 7, 0},
-      {"checker at 1:3, scrolled", LayeredOverHiddenBase, 1, 3, 53},
-      {"tinted grey at 1:3", LayeredGreyUnderTheMask, 1, 3, 11},
-  };
-  for (const Case& c : cases) {
+// A view to paint: the record it opens, its zoom and its scroll.
+struct PaintCase {
+  const char* what;
+  DocRecord* (*record)();
+  int32_t device, image, scroll;
+};
+
+// Opens each case's record, zooms and scrolls its view, and paints the whole client and a part
+// of it twice: through a cell hook, which keeps the paint in one piece and makes the display
+// send cell by cell, and without it. Both give the same pixels, of more than `colors` colours
+// (something was painted), and `counter` rises by one with the second paint only.
+void ExpectHookedPaintsMatch(const std::vector<PaintCase>& cases, const int& counter,
+                             ptrdiff_t colors) {
+  for (const PaintCase& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(OpenDocWindow(c.record()), 1);
     CImageView* view = ActiveImageView();
@@ -383,26 +386,65 @@ TEST_F(DocWindowTest, AReducedViewOfObjectsPaintsTheSamePixelsFromItsPointsAlone
     view->GetClientRect(&client);
     for (const RECT& rect : {client, RECT{3, 5, client.right - 7, client.bottom - 2}}) {
       DisplayContext* display = view->m_display;
-      const int sampled = g_paintSampledPaths;
+      const int before = counter;
       display->cellHook = [](DisplayTransfer* t, BlitBand* band, void*) {
         return t->cellRoutine(t, band);
       };
       const std::vector<uint32_t> whole = Painted(view, rect);
       display->cellHook = nullptr;
-      EXPECT_EQ(g_paintSampledPaths, sampled);
-      const std::vector<uint32_t> points = Painted(view, rect);
-      EXPECT_EQ(g_paintSampledPaths, sampled + 1);
+      EXPECT_EQ(counter, before);
+      const std::vector<uint32_t> other = Painted(view, rect);
+      EXPECT_EQ(counter, before + 1);
       size_t differ = 0;
-      for (size_t i = 0; i < whole.size(); ++i) differ += whole[i] != points[i];
+      for (size_t i = 0; i < whole.size(); ++i) differ += whole[i] != other[i];
       EXPECT_EQ(differ, 0u);
-      // Something was painted: the pixels are far from one colour.
-      std::vector<uint32_t> colors(whole);
-      std::sort(colors.begin(), colors.end());
-      EXPECT_GT(std::unique(colors.begin(), colors.end()) - colors.begin(), 1000);
+      std::vector<uint32_t> sorted(whole);
+      std::sort(sorted.begin(), sorted.end());
+      EXPECT_GT(std::unique(sorted.begin(), sorted.end()) - sorted.begin(), colors);
     }
     static_cast<CImageDocument*>(view->GetDocument())->OnCloseDocument();
     Pump();
   }
+}
+
+// A reduced view of several objects paints from the points the screen shows exactly what it
+// paints from the work image of the whole area.
+TEST_F(DocWindowTest, AReducedViewOfObjectsPaintsTheSamePixelsFromItsPointsAlone) {
+  ExpectHookedPaintsMatch({{"objects at 1:3", LayeredRgb, 1, 3, 0},
+                           {"objects at 2:5, scrolled", LayeredRgb, 2, 5, 37},
+                           {"objects at 1:7", LayeredRgb, 1, 7, 0},
+                           {"checker at 1:3, scrolled", LayeredOverHiddenBase, 1, 3, 53},
+                           {"tinted grey at 1:3", LayeredGreyUnderTheMask, 1, 3, 11}},
+                          g_paintSampledPaths, 1000);
+}
+
+DocRecord* PlainRgb() { return DocFromBitmap(Varied(IMG_RGB24, 2400, 1600, 0)); }
+DocRecord* PlainGrey() { return DocFromBitmap(Varied(IMG_GRAY8, 2400, 1600, 0)); }
+DocRecord* LayeredUnmasked() { return Layered(IMG_RGB24, false); }
+DocRecord* LayeredUnmaskedOverHiddenBase() {
+  DocRecord* record = Layered(IMG_RGB24, false);
+  record->objects->visible = 0;
+  return record;
+}
+
+// A large box paints in bands on the worker pool, on one thread or several, exactly the pixels
+// it paints in one piece: the base alone and objects over a shown or hidden base, reduced, one
+// to one and enlarged, scrolled.
+TEST_F(DocWindowTest, ALargeViewPaintsInBandsThePixelsOfOnePiece) {
+  for (const int32_t threads : {1, 4}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    ImgWorkersSetCount(threads);
+    ExpectHookedPaintsMatch({{"base at 1:3", PlainRgb, 1, 3, 0},
+                             {"base at 1:1, scrolled", PlainRgb, 1, 1, 41},
+                             {"grey base at 3:1, scrolled", PlainGrey, 3, 1, 29},
+                             {"base wholly shown at 1:5", PlainRgb, 1, 5, 0},
+                             {"objects at 2:5, scrolled", LayeredUnmasked, 2, 5, 37},
+                             {"objects at 1:1, scrolled", LayeredUnmasked, 1, 1, 301},
+                             {"objects at 3:1", LayeredUnmasked, 3, 1, 0},
+                             {"checker at 1:1, scrolled", LayeredUnmaskedOverHiddenBase, 1, 1, 53}},
+                            g_paintBandedPaths, 200);  // of 256 greys at most
+  }
+  ImgWorkersSetCount(0);
 }
 
 }  // namespace
