@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "raster/cache/image_fill.h"
 #include "raster/cache/tile_cache.h"
 #include "raster/cache/tile_iter.h"
 #include "raster/composite/composite.h"
@@ -221,6 +222,37 @@ TEST_F(TilesTest, SolidSourcesAreReadByColour) {
   EXPECT_EQ(seen.pixels, 200 * openColumns);
   EXPECT_FALSE(seen.rows);
   EXPECT_EQ(SolidTiles(mask.get()), mask->tilesAcross);
+}
+
+// A mask filled at one partial level keeps solid tiles, which its coverage runs point at: the
+// walker takes the level from each tile's colour, without expanding it.
+TEST_F(TilesTest, RunsOverSolidTilesOfAPartialLevelAreReadByColour) {
+  ImagePtr mask = Tiled(IMG_MASK8, 600, 300);
+  ASSERT_EQ(ImgAllocCoverage(mask.get()), 1);
+  ASSERT_EQ(ImgFillLevel(mask.get(), 128), 1);
+  const int solid = SolidTiles(mask.get());
+  ASSERT_EQ(solid, mask->tilesAcross * mask->tilesDown);
+  struct Seen {
+    int pixels = 0;
+    int wrong = 0;
+  } seen;
+  RegionOps ops = {&seen, nullptr, nullptr,
+                   [](void* s, int32_t, int32_t, int32_t count, const KernelCoverage* cov) {
+                     auto* seen = static_cast<Seen*>(s);
+                     seen->pixels += count;
+                     for (int32_t i = 0; i < count; ++i) {
+                       seen->wrong += !cov->row0 || cov->row0[i] != 128;
+                     }
+                     return 1;
+                   },
+                   nullptr};
+  const RectL rect = {3, 290, 597, 5};
+  ASSERT_EQ(ImgWalkRegion(nullptr, &ops, &rect, nullptr, nullptr, nullptr, mask.get(), &rect,
+                          nullptr, nullptr, nullptr, nullptr),
+            1);
+  EXPECT_EQ(seen.pixels, RectWidth(rect) * RectHeight(rect));
+  EXPECT_EQ(seen.wrong, 0);
+  EXPECT_EQ(SolidTiles(mask.get()), solid);
 }
 
 TEST_F(TilesTest, DuplicatesShareTilesAndOwnTheirAttachments) {
