@@ -35,8 +35,9 @@ report() {
 }
 
 mapfile -t record_side < <(files_of document)
-report "The record side of document/ includes the framework beyond framework/core, ui/, tools/, effects/ or io/" \
-  "$(includes 'ui/|tools/|effects/|io/|framework/' "${record_side[@]}" | grep -v '"framework/core/')"
+report "The record side of document/ includes ui/, tools/, effects/, io/ or framework/ beyond core" \
+  "$(includes 'ui/|tools/|effects/|io/|framework/' "${record_side[@]}" |
+     grep -v '"framework/core/')"
 
 mapfile -t commands < <(files_of document/commands)
 report "document/commands/ includes ui/" "$(includes 'ui/' "${commands[@]}")"
