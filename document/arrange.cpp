@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "document/doc_record.h"
+#include "document/doc_types.h"
 #include "document/node_groups.h"
 #include "document/object_node.h"
 #include "document/selection.h"

@@ -1,13 +1,13 @@
 #include "document/composite.h"
 
 #include "document/doc_hooks.h"
+#include "document/doc_info.h"
+#include "document/doc_modes.h"
 #include "document/doc_owner.h"
-#include "document/doc_record.h"
 #include "document/doc_report.h"
 #include "document/doc_strings.h"
-#include "document/edit_modes.h"
+#include "document/doc_types.h"
 #include "document/image_like.h"
-#include "document/object_node.h"
 #include "document/render.h"
 #include "document/selection.h"
 #include "foundation/res_string.h"
@@ -186,15 +186,4 @@ ImageHeader* DocGetOutputImage(DocRecord* record, int* compositeUsed, int* calle
   }
   *callerFrees = 1;
   return image;
-}
-
-ImageHeader* DocNodeShownImage(DocRecord* record, ObjectNode* node) {
-  if (record->shownChannel == -1 || !node->fullColor) return node->bitmap;
-  DrawContext* ctx = DocNewContext();
-  if (!ctx) return nullptr;
-  ImageHeader* grey = node->bitmap;
-  ImgGrayToChannel(ctx, node->fullColor, 0, 0, grey->width, grey->height, grey, 0, 0,
-                   record->shownChannel, DocChannelInverted(record));
-  CtxFree(ctx);
-  return node->fullColor;
 }

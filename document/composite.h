@@ -7,7 +7,6 @@
 
 struct DocRecord;
 struct ImageHeader;
-struct ObjectNode;
 
 // With a composite, the rect joins the dirty rect and the preview's (null: the whole image is
 // dirty, the preview left alone); without one it goes to the preview only.
@@ -28,7 +27,3 @@ void DocFreeComposite(DocRecord* record);
 // (`compositeUsed` set: the caller rebuilds its former scope afterwards); else a new rendering
 // of the visible full-colour objects (`callerFrees` set). Null on failure.
 ImageHeader* DocGetOutputImage(DocRecord* record, int* compositeUsed, int* callerFrees);
-
-// The bitmap to draw a node from: its own, or while one channel is shown alone its full-colour
-// bitmap with the edited grey channel written back. Null when that fails (reported).
-ImageHeader* DocNodeShownImage(DocRecord* record, ObjectNode* node);

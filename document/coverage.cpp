@@ -1,11 +1,9 @@
 #include "document/coverage.h"
 
 #include "document/composite.h"
-#include "document/display_state.h"
-#include "document/doc_record.h"
 #include "document/doc_report.h"
+#include "document/doc_types.h"
 #include "document/image_like.h"
-#include "document/object_node.h"
 #include "document/selection.h"
 #include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"

@@ -1,8 +1,8 @@
 #include "document/display_state.h"
 
 #include "document/coverage.h"
-#include "document/doc_record.h"
-#include "document/edit_modes.h"
+#include "document/doc_modes.h"
+#include "document/doc_types.h"
 #include "foundation/memory/mem_helpers.h"
 
 int DocDisplayStateCreate(DocRecord* record) {

@@ -1,7 +1,7 @@
 #include "document/doc_checkpoint.h"
 
 #include "document/doc_hooks.h"
-#include "document/doc_record.h"
+#include "document/doc_types.h"
 #include "foundation/memory/mem_helpers.h"
 #include "foundation/temp_storage.h"
 

@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "document/doc_hooks.h"
-#include "document/doc_record.h"
+#include "document/doc_modes.h"
 #include "document/doc_report.h"
-#include "document/edit_modes.h"
+#include "document/doc_types.h"
 #include "document/image_like.h"
-#include "document/object_node.h"
 #include "foundation/memory/mem_helpers.h"
 #include "platform/base/codepage.h"
 #include "raster/cache/image_fill.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "document/doc_hooks.h"
-#include "document/doc_record.h"
-#include "document/object_node.h"
+#include "document/doc_info.h"
+#include "document/doc_types.h"
 
 namespace {
 

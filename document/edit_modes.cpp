@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "document/composite.h"
-#include "document/display_state.h"
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
 #include "document/doc_owner.h"
-#include "document/doc_record.h"
 #include "document/doc_report.h"
+#include "document/doc_types.h"
 #include "document/image_like.h"
 #include "document/merge.h"
 #include "document/object_list.h"
@@ -96,8 +95,6 @@ bool DropChannelOnlyNodes(DocRecord* record) {
 
 }  // namespace
 
-int DocGetEditMode(const DocRecord* record) { return record ? record->editMode : 0; }
-
 int DocSetEditMode(DocRecord* record, int mode) {
   if (mode == record->editMode && mode != DOC_EDIT_CHANNEL) return 1;
   if (mode == DOC_EDIT_CHANNEL || record->editMode == DOC_EDIT_CHANNEL) return 0;
@@ -140,22 +137,6 @@ int DocSetEditMode(DocRecord* record, int mode) {
   }
   return 1;
 }
-
-int DocGetDisplayMode(const DocRecord* record) { return record->displayMode; }
-
-int DocSetDisplayMode(DocRecord* record, int bits) {
-  if (!(bits & record->editMode)) return 0;
-  record->displayMode = int16_t(bits);
-  return 1;
-}
-
-int DocShowsMaskOverImage(const DocRecord* record) {
-  return record->displayMode == DOC_SHOW_MASK_OVER_IMAGE;
-}
-
-int DocGetShownChannel(const DocRecord* record) { return record->shownChannel; }
-
-int DocChannelInverted(const DocRecord* record) { return record->colorMode == DOC_MODE_CMYK; }
 
 int DocShowChannel(DocRecord* record, int channel) {
   if (channel == record->shownChannel) return 1;

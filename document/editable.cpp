@@ -2,10 +2,10 @@
 
 #include "document/composite.h"
 #include "document/coverage.h"
-#include "document/display_state.h"
 #include "document/doc_hooks.h"
+#include "document/doc_info.h"
 #include "document/doc_mask.h"
-#include "document/doc_record.h"
+#include "document/doc_types.h"
 #include "document/merge.h"
 #include "document/object_list.h"
 #include "document/object_node.h"

@@ -1,7 +1,8 @@
 #include "document/mask_area.h"
 
-#include "document/doc_record.h"
+#include "document/doc_info.h"
 #include "document/doc_report.h"
+#include "document/doc_types.h"
 #include "document/image_like.h"
 #include "document/node_fit.h"
 #include "document/object_node.h"

@@ -2,9 +2,10 @@
 
 #include "document/coverage.h"
 #include "document/doc_hooks.h"
+#include "document/doc_info.h"
 #include "document/doc_mask.h"
-#include "document/doc_record.h"
 #include "document/doc_report.h"
+#include "document/doc_types.h"
 #include "document/image_like.h"
 #include "document/node_fit.h"
 #include "document/object_list.h"

@@ -2,8 +2,8 @@
 
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
-#include "document/doc_record.h"
 #include "document/doc_report.h"
+#include "document/doc_types.h"
 #include "document/image_like.h"
 #include "document/node_images.h"
 #include "document/object_node.h"

@@ -1,6 +1,6 @@
 #include "document/node_groups.h"
 
-#include "document/object_node.h"
+#include "document/doc_types.h"
 
 namespace {
 

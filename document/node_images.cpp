@@ -1,7 +1,7 @@
 #include "document/node_images.h"
 
+#include "document/doc_types.h"
 #include "document/image_like.h"
-#include "document/object_node.h"
 #include "raster/image.h"
 
 void NodeImages::Free() {

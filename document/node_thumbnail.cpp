@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "document/doc_hooks.h"
-#include "document/doc_record.h"
 #include "document/doc_report.h"
+#include "document/doc_types.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
 #include "document/preview.h"

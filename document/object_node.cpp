@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "document/doc_hooks.h"
-#include "document/doc_record.h"
+#include "document/doc_info.h"
 #include "document/doc_report.h"
 #include "document/doc_strings.h"
+#include "document/doc_types.h"
 #include "document/image_like.h"
 #include "document/node_images.h"
 #include "foundation/memory/mem_helpers.h"

@@ -1,49 +1,14 @@
-// Object nodes: one layer of a document record, a bitmap placed at a rect of the document with
-// an optional 8-bit mask, flags, ids, opacity, merge mode, name, text data and image-map link.
-// The nodes of a record form a doubly linked list from the base node up; a group is a run of
-// consecutive nodes with one group id. A node owns its bitmap, mask, full-colour bitmap,
-// thumbnail and texts, and is freed only by NodeFree. Failures for lack of memory are reported
-// and answered with null, with nothing of the node left.
+// Object nodes (the record of doc_types.h, included here): one layer of a document record, a
+// bitmap placed at a rect of the document with an optional 8-bit mask, flags, ids, opacity,
+// merge mode, name, text data and image-map link, made and freed here. A node is freed only by
+// NodeFree. Failures for lack of memory are reported and answered with null, with nothing of
+// the node left.
 #pragma once
 #include <cstdint>
 
+#include "document/doc_types.h"
 #include "platform/base/types.h"
 #include "raster/rect.h"
-
-struct DocRecord;
-struct ImageHeader;
-struct PaletteRec;
-
-inline constexpr int NODE_NAME_BYTES = 40;
-
-struct ObjectNode {
-  ImageHeader* bitmap;
-  ImageHeader* nodeMask;   // 8-bit, the bitmap's size: 0 outside the object; null: all inside
-  RectL rect;              // where the bitmap lies in the document, of the bitmap's size
-  ObjectNode* prev;        // the node below
-  ObjectNode* next;        // the node above
-  ImageHeader* fullColor;  // while one channel is shown alone: the colour bitmap
-  int32_t id;              // unique in the program run
-  int32_t groupId;         // the id of its own when alone
-  int32_t editable;
-  int32_t visible;
-  int32_t selected;
-  int32_t isOriginal;  // its copy is being dragged and will be merged back into it
-  int16_t opacity;     // percent
-  int32_t mergeMode;
-  char name[NODE_NAME_BYTES];
-  void* textStyle;  // text objects: the text tool's style block (MemAlloc), copied whole
-  int32_t textStyleBytes;
-  uint16_t* textCodes;  // the text, 0-terminated; present exactly when textStyle is
-  int32_t textFlag;
-  int32_t textValue1;
-  int32_t textValue2;
-  char* linkUrl;  // MemAlloc texts; no URL: no hot spot
-  char* linkAltText;
-  int32_t hotSpotShape;  // 1 rect, 3 circle, 0 or 2 polygon from the mask
-  ImageHeader* thumbnail;
-  RectL box;  // the visible pixels (mask non-zero) in the document, inside rect
-};
 
 // Creation.
 

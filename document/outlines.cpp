@@ -1,8 +1,7 @@
 #include "document/outlines.h"
 
 #include "document/doc_hooks.h"
-#include "document/doc_record.h"
-#include "document/object_node.h"
+#include "document/doc_types.h"
 #include "raster/cache/image_fill.h"
 
 int DocRefreshOutlines(CImageView* view, DocRecord* record, const RectL* rect) {

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "document/composite.h"
-#include "document/doc_record.h"
+#include "document/doc_info.h"
+#include "document/doc_modes.h"
+#include "document/doc_types.h"
 #include "document/image_like.h"
-#include "document/object_node.h"
-#include "document/render.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"

@@ -1,10 +1,8 @@
 #include "document/selection.h"
 
-#include "document/doc_record.h"
-#include "document/merge.h"
-#include "document/object_list.h"
+#include "document/doc_info.h"
+#include "document/doc_types.h"
 #include "document/object_node.h"
-#include "foundation/memory/mem_helpers.h"
 #include "raster/masks/mask_utils.h"
 
 namespace {
@@ -184,36 +182,4 @@ void DocSelectGroupAbove(DocRecord* record) {
     }
   }
   SelectWholeGroup(record);
-}
-
-DocRecord* DocCopySelectedObjects(DocRecord* record) { return DocCopySelectedObjectsEx(record, 0); }
-
-DocRecord* DocCopySelectedObjectsEx(DocRecord* record, int keepIds) {
-  if (!DocCountSelected(record)) return nullptr;
-  auto* copy = static_cast<DocRecord*>(MemAllocZero(sizeof(DocRecord)));
-  if (!copy) return nullptr;
-  for (const ObjectNode* n = FirstObject(record); n; n = n->next) {
-    if (!n->selected) continue;
-    ObjectNode* node = keepIds ? NodeDuplicate(n) : NodeCopyNewId(n);
-    if (!node) {
-      DocFree(&copy);
-      return nullptr;
-    }
-    NodeMakeDefaultName(record, node, 1);
-    DocAppendObject(copy, node);
-  }
-  return copy;
-}
-
-int DocDuplicateSelectedInPlace(DocRecord* record) {
-  if (!DocCountSelected(record)) return 0;
-  const bool fit = DocObjectModes(record) & DOC_OBJECTS_WHOLE;
-  for (const ObjectNode* n = FirstObject(record); n; n = n->next) {
-    if (!n->selected) continue;
-    ObjectNode* node = NodeDuplicate(n);
-    if (!node) return 0;
-    if (fit) DocFitNodeMask(record, node);
-    DocAppendToSpareList(record, node);
-  }
-  return 1;
 }

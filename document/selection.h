@@ -42,12 +42,3 @@ void DocSelectByRect(DocRecord* record, const RectL* rect, int touch);
 // Moves the selection one group down or up among the editable objects, wrapping round.
 void DocSelectGroupBelow(DocRecord* record);
 void DocSelectGroupAbove(DocRecord* record);
-
-// A new record without base node, display state or document holding a copy of every selected
-// object in list order, each named anew: with their ids (`keepIds`) or new ones. Null when
-// nothing is selected or a copy fails.
-DocRecord* DocCopySelectedObjects(DocRecord* record);
-DocRecord* DocCopySelectedObjectsEx(DocRecord* record, int keepIds);
-// A duplicate of every selected node goes to the spare list (fitted to its mask in object
-// mode); 0 when nothing is selected or a duplicate fails.
-int DocDuplicateSelectedInPlace(DocRecord* record);

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include "foundation/file_path.h"
-#include "foundation/install_check.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
@@ -235,8 +234,6 @@ int InstGetInstallDir(int showMessages) {
   InstMakePath(s.folder, INST_PRINT_FILE, s.pathB, MAX_PATH);
   return 1;
 }
-
-int InstStartup() { return InstGetInstallDir(1) && InstCheckSettings(); }
 
 void InstForget() {
   if (g_inst.iniPath[0]) ProfileRefuseOverlay(g_inst.iniPath, FALSE);

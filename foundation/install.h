@@ -46,9 +46,6 @@ inline constexpr UINT INST_STR_CONFIG_SUBFOLDER = 2564;
 // An installation settings file that is there but no regular file gets the damaged-file
 // message.
 int InstGetInstallDir(int showMessages);
-// The start-up step: finds the installation and checks its settings file and the user's copy
-// of it (InstCheckSettings); the program stops when it answers 0.
-int InstStartup();
 // Forgets the folder found, every cached setting and folder and a refused user's copy, as at
 // start.
 void InstForget();

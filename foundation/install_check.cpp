@@ -102,6 +102,8 @@ bool CanBeFolder(std::string folder) {
 
 }  // namespace
 
+int InstStartup() { return InstGetInstallDir(1) && InstCheckSettings(); }
+
 int InstCheckSettings() {
   char ini[MAX_PATH], folder[MAX_PATH], reason[REASON_BYTES];
   if (InstGetIniPath(ini, MAX_PATH) <= 0 || InstCopyInstallDir(folder, MAX_PATH) <= 0) return 0;

@@ -1,6 +1,7 @@
 // Start-up checks of the installation settings file, of the user's copy of it and of the
 // user's settings and cache folders. Each failure shows its message under the installation
-// caption; nothing is created or written.
+// caption; nothing is created or written. They stand on the installation (foundation/install.h),
+// which never calls them.
 #pragma once
 #include "platform/base/types.h"
 
@@ -14,6 +15,10 @@ inline constexpr UINT INST_STR_NO_SETTINGS_FOLDER = 20760;
 inline constexpr UINT INST_STR_NO_CACHE_FOLDER = 20761;
 inline constexpr UINT INST_STR_SETTINGS_IN_THE_WAY = 20762;  // folder
 inline constexpr UINT INST_STR_CACHE_IN_THE_WAY = 20763;     // folder
+
+// The start-up step: finds the installation and checks its settings file and the user's copy
+// of it (InstCheckSettings); the program stops when it answers 0.
+int InstStartup();
 
 // Once the installation is found: its settings file must be a readable file whose main section
 // holds every needed folder key, and every folder key must name an existing folder by a path

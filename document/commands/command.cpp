@@ -18,7 +18,6 @@
 #include "framework/thread/thread.h"
 #include "framework/wnd/wnd.h"
 #include "platform/user/paint.h"
-#include "ui/controls/rollup_access.h"
 
 IMPLEMENT_DYNAMIC(CCommand, CFwObject)
 IMPLEMENT_DYNAMIC(CDocCommand, CCommand)
@@ -208,9 +207,7 @@ bool CCommand::CanEditDocument(CImageDocument* doc) {
 }
 
 void CCommand::NotifyMacroPanel() {
-  if (g_macroScript && g_macroScript->recording && RollupIsShown(g_rollupHost, PANEL_MACRO)) {
-    RollupPostMessage(g_rollupHost, PANEL_MACRO, PANEL_DOCUMENT_CHANGED, 0, 0);
-  }
+  if (g_macroScript && g_macroScript->recording) ShellHooksOf().macroPanelDocumentChanged();
 }
 
 bool CCommand::Orphaned() const {

@@ -34,6 +34,7 @@ constexpr ShellHooks kDefaults = {
     .newDocumentRunning = No,
     .historyDialog = DialogOk,
     .newDocumentShell = NoShell,
+    .macroPanelDocumentChanged = Nothing,
 };
 
 ShellHooks g_hooks = kDefaults;
@@ -63,6 +64,7 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(newDocumentRunning);
   TAKE(historyDialog);
   TAKE(newDocumentShell);
+  TAKE(macroPanelDocumentChanged);
 #undef TAKE
   return previous;
 }

@@ -1,8 +1,9 @@
 // What the document class and the commands ask of the application shell: the active document,
 // the current tool's answers, the preferences, the status-bar progress, the views, the shortcut
-// texts of the command database and the dialogs of the history commands. The shell installs
-// the table; until then, and for every entry left null, there is no active document, no tool,
-// no modal sheet, no background work and no views, and dialogs answer OK.
+// texts of the command database, the dialogs of the history commands and the roll-up panels.
+// The shell installs the table; until then, and for every entry left null, there is no active
+// document, no tool, no modal sheet, no background work, no views and no panels, and dialogs
+// answer OK.
 #pragma once
 #include <cstdint>
 
@@ -47,6 +48,9 @@ struct ShellHooks {
   // resolutions (a null name: untitled); the new document, or null (reported).
   CImageDocument* (*newDocumentShell)(const char* name, int32_t width, int32_t height,
                                       int32_t xResolution, int32_t yResolution, int frameSequence);
+  // While a script is being recorded: the macro panel, when it is shown, hears that the
+  // document changed.
+  void (*macroPanelDocumentChanged)();
 };
 
 // Installs the table (null: none) over the defaults; entries left null keep their default.

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "effects/engine/table3x3.h"
-#include "effects/engine/window_filter.h"
 #include "foundation/memory/memory.h"
 #include "raster/image_rec.h"
 
@@ -69,11 +67,7 @@ void FxFree(EffectDesc* desc) {
   FxFreeBlock(desc->workBuffer);
   switch (desc->ownedKind) {
     case FX_OWN_WINDOW:
-      FxWindowFilterFree(static_cast<FxWindowFilter*>(desc->owned));
-      break;
     case FX_OWN_TABLES:
-      FxTableObjectFree(static_cast<FxTableObject*>(desc->owned));
-      break;
     case FX_OWN_EXTERNAL:
       if (desc->releaseOwned && desc->owned) desc->releaseOwned(desc->owned);
       break;

@@ -132,8 +132,9 @@ struct EffectDesc {
   FxMaskedKernel maskedKernel;
   FxWholeImageFn wholeImage;
   FxMappingFn mapping;
-  // What the engine adds: the mask buffer's own capacity, the release routine of an external
-  // object, the number a run draws from the process-wide generator for effects that draw by
+  // What the engine adds: the mask buffer's own capacity, the release routine of the owned
+  // object (set with it by whoever makes it: the window filters, the 3x3 tables or an outside
+  // maker), the number a run draws from the process-wide generator for effects that draw by
   // position, the work areas of the thread the descriptor serves (a run gives every further
   // thread a copy of the descriptor with work areas and buffers of its own); and form D, taken
   // before form B.
@@ -162,8 +163,8 @@ struct FxProgress {
 // A zeroed descriptor with the id, the type, its bytes per pixel and the creation flag; null
 // when memory runs out.
 EffectDesc* FxCreate(int32_t id, int32_t type);
-// Null-safe: the buffers, work areas and work buffer, the owned object by kind, the byte table
-// of kind 3, then the descriptor.
+// Null-safe: the buffers, work areas and work buffer, the owned object of kinds 1, 2 and 4
+// through its release routine, the byte table of kind 3, then the descriptor.
 void FxFree(EffectDesc* desc);
 // Frees the source and mask buffers and the work areas, which a run rebuilds on demand; the
 // cached rect is emptied.

@@ -14,7 +14,6 @@ struct Shared;
 struct RowCounter {
   Shared* shared;
   uint32_t last;  // rows of the current block reported so far
-  int32_t steps;
   bool caller;
 };
 
@@ -68,9 +67,8 @@ EffectDesc* CopyForThread(const EffectDesc* desc) {
   return copy;
 }
 
-}  // namespace
-
-int FxJobsCountRows(uint32_t done, uint32_t, uint32_t total, void* data) {
+// The callback that the kernels of every thread report to.
+int CountRows(uint32_t done, uint32_t, uint32_t total, void* data) {
   auto* counter = static_cast<RowCounter*>(data);
   Shared* shared = counter->shared;
   // A report not past the last one begins a new block.
@@ -81,9 +79,7 @@ int FxJobsCountRows(uint32_t done, uint32_t, uint32_t total, void* data) {
   return !shared->stop.load(std::memory_order_relaxed);
 }
 
-int32_t FxJobsKernelSteps(const void* counter) {
-  return static_cast<const RowCounter*>(counter)->steps;
-}
+}  // namespace
 
 int FxRunJobs(const FxJobRun* run) {
   if (run->count <= 0) return 0;
@@ -103,10 +99,12 @@ int FxRunJobs(const FxJobRun* run) {
     if (!result && run->prepare && !run->prepare(run, shared.descs[s])) result = FX_NO_MEMORY;
     shared.records[s] = nullptr;
     if (shared.block.record) {
-      counters[s] = {&shared, 0, shared.block.steps, s == 0};
+      counters[s] = {&shared, 0, s == 0};
+      // The kernels make the bracket's share of reports per block.
       records[s] = *run->progress;
-      records[s].callback = FxJobsCountRows;
+      records[s].callback = CountRows;
       records[s].userData = &counters[s];
+      records[s].stepCount = shared.block.steps;
       shared.records[s] = &records[s];
     }
   }

@@ -29,8 +29,3 @@ struct FxJobRun {
 // Runs every job: 0, 1 when the progress asked to stop, -108 when a thread's descriptor cannot
 // be readied, else the answer of the lowest-numbered job that failed.
 int FxRunJobs(const FxJobRun* run);
-
-// The callback that the kernels of a thread other than the caller's report to, and the report
-// count per block it gives them.
-int FxJobsCountRows(uint32_t done, uint32_t doneAgain, uint32_t total, void* counter);
-int32_t FxJobsKernelSteps(const void* counter);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "effects/engine/fx_jobs.h"
 
 namespace {
 
@@ -97,7 +96,6 @@ int32_t FxKernelSteps(const FxProgress* progress) {
   if (!progress || !progress->callback) return 1;
   if (progress->callback == FxProgressSub)
     return static_cast<const FxProgressBlock*>(progress->userData)->steps;
-  if (progress->callback == FxJobsCountRows) return FxJobsKernelSteps(progress->userData);
   return std::max(progress->stepCount, 1);
 }
 

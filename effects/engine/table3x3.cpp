@@ -1,7 +1,6 @@
 #include "effects/engine/table3x3.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "effects/engine/fx_helpers.h"
@@ -68,6 +67,7 @@ FxTableObject* FxTableObjectCreate(EffectDesc* desc, const FxKernelDesc* kernel,
   desc->mapping = FxGrowByOne;
   desc->ownedKind = FX_OWN_TABLES;
   desc->owned = object;
+  desc->releaseOwned = [](void* owned) { FxTableObjectFree(static_cast<FxTableObject*>(owned)); };
   return object;
 }
 
@@ -219,11 +219,4 @@ int FxFindEdgesWhole(ImageHeader* dst, ImageHeader* src, FxProgressFn callback, 
   const int result = FxRunWholeProgress(dst, src, desc, callback, data);
   FxFree(desc);
   return result;
-}
-
-uint32_t FxISqrt(uint32_t n) {
-  uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(n)));
-  while (r * r > n) --r;
-  while ((r + 1) * (r + 1) <= n) ++r;
-  return static_cast<uint32_t>(r);
 }

@@ -1,6 +1,7 @@
 #include "effects/engine/table3x3_rows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "effects/engine/fx_helpers.h"
@@ -199,4 +200,11 @@ void FxWeightedBlock(uint8_t* dst, int32_t dstStride, const uint8_t* src, int32_
       FxWeightedRow(below + c, at + c, above + c, out + c, c, width, bpp, object, edges & 1,
                     edges & 2);
   }
+}
+
+uint32_t FxISqrt(uint32_t n) {
+  uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(n)));
+  while (r * r > n) --r;
+  while ((r + 1) * (r + 1) <= n) ++r;
+  return static_cast<uint32_t>(r);
 }

@@ -101,6 +101,7 @@ FxWindowFilter* FxWindowFilterCreate(EffectDesc* desc, int32_t radius) {
   desc->mapping = FxWindowMapping;
   desc->ownedKind = FX_OWN_WINDOW;
   desc->owned = filter;
+  desc->releaseOwned = [](void* owned) { FxWindowFilterFree(static_cast<FxWindowFilter*>(owned)); };
   return filter;
 }
 

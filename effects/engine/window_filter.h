@@ -1,36 +1,16 @@
 // Window filters (effect ids 50 to 60): each output channel from a square window of
 // (2r + 1) x (2r + 1) source pixels around it: sharpen, mean, high pass, maximum, minimum,
 // median, median with a threshold, a user kernel, a ring kernel, a rectangle blur and a
-// directional relief. One window object per descriptor holds the filter's settings and weights;
-// the sliding windows, histograms and row lists are work areas of each thread of a run. Kernel
+// directional relief. One window object per descriptor (window_object.h) holds the filter's
+// settings and weights; the row kernels (window_rows.h) stand on that object alone. The sliding
+// windows, histograms and row lists are work areas of each thread of a run. Kernel
 // weights go row after row, the first row the one below the pixel, each row from the left.
 #pragma once
 #include <cstdint>
 
 #include "color/color_rec.h"
 #include "effects/engine/effect_desc.h"
-
-enum : int32_t {
-  FX_WINDOW_SUMS = 0,
-  FX_WINDOW_EXTREMES = 1,
-  FX_WINDOW_KERNEL = 2,
-  FX_WINDOW_RANK = 3,
-};
-
-inline constexpr int32_t FX_WINDOW_MAX_RADIUS = 20;
-
-struct FxWindowFilter {
-  int32_t id;
-  int32_t mode;
-  int32_t radius;      // 1 to 20
-  int32_t colourMode;  // id 60: 0 add to the pixel, 1 grey 128, 2 grey 0, 3 the given colour
-  int32_t strength;    // 0..100 (100 or more: the result itself); id 56 the threshold; ids 58
-                       // and 60 the amount
-  uint8_t colour[4];   // id 60: the colour in pixel bytes
-  int32_t type;
-  int32_t bytesPerPixel;
-  int32_t* kernel;  // mode 2: (2r + 1)^2 weights, then divisor and offset
-};
+#include "effects/engine/window_object.h"
 
 // Factories: image type first; a descriptor or null; arguments clamped as stated.
 EffectDesc* FxMakeWindowSharpen(int32_t type, int32_t radius, int32_t strength);
@@ -56,11 +36,6 @@ FxWindowFilter* FxWindowFilterCreate(EffectDesc* desc, int32_t radius);
 void FxWindowFilterFree(FxWindowFilter* filter);
 // The source area grown by the radius on every side, within the bounds.
 void FxWindowMapping(const EffectDesc* desc, const RectL* area, const RectL* bounds, RectL* out);
-// Row kernel (form B) of every window filter.
-int FxWindowRowKernel(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width,
-                      int32_t height, const uint8_t* src, int32_t srcStride, int32_t srcWidth,
-                      int32_t srcHeight, const RectL* bounds, FxProgress* progress,
-                      EffectDesc* desc);
 // Makes a window-filter descriptor run its mask-aware form: the row kernel cleared and the
 // whole-image handler FxWindowMaskedImage set. Answers the descriptor.
 EffectDesc* FxSetWholeImage(EffectDesc* desc);

@@ -9,7 +9,6 @@
 
 #include "effects/engine/fx_helpers.h"
 #include "effects/engine/fx_progress.h"
-#include "effects/engine/window_filter.h"
 #include "effects/engine/window_rows.h"
 
 namespace {

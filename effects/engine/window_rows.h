@@ -1,13 +1,13 @@
-// What the window filters' row kernel shares with its median: padded source rows (each row of
-// the block's pixels with the radius more on either side, edges repeated) and where the median
-// of each window goes.
+// The window filters' row kernels and what they share with the median: padded source rows
+// (each row of the block's pixels with the radius more on either side, edges repeated) and where
+// the median of each window goes.
 #pragma once
 #include <cstdint>
 
 #include "effects/engine/effect_desc.h"
 #include "effects/engine/fx_progress.h"
 #include "effects/engine/fx_tile_rows.h"
-#include "effects/engine/window_filter.h"
+#include "effects/engine/window_object.h"
 
 // The window of one block: the filter, the radius in force and the window's side, the bytes of
 // a pixel and the block's size.
@@ -66,3 +66,9 @@ int FxMedianRowsRun(const FxMedianRows* rows);
 int FxWindowTileRowKernel(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width,
                           int32_t height, const FxTileRows* rows, const RectL* bounds,
                           FxProgress* progress, EffectDesc* desc);
+
+// Row kernel (form B) of every window filter.
+int FxWindowRowKernel(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width,
+                      int32_t height, const uint8_t* src, int32_t srcStride, int32_t srcWidth,
+                      int32_t srcHeight, const RectL* bounds, FxProgress* progress,
+                      EffectDesc* desc);

@@ -10,7 +10,7 @@
 
 inline constexpr char PLACEMENT_SECTION[] = "Placement";       // the placements of a module
 inline constexpr char PLACEMENT_ENABLED_KEY[] = "SavePlacement";  // in the module's section
-inline constexpr UINT PLACEMENT_STR_MAIN_SECTION = 2;
+inline constexpr UINT PLACEMENT_STR_MAIN_SECTION = 34400;  // ID_STR_MAIN_PLACEMENT_SECTION
 inline constexpr UINT PLACEMENT_STR_MAIN_KEY = 22;
 inline constexpr char PLACEMENT_MAIN_DEFAULT[] = "default";
 

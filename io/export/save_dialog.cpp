@@ -15,7 +15,7 @@
 namespace {
 
 constexpr UINT STR_SAVE_AS = 3002;
-constexpr UINT STR_NAME_TOO_LONG = 2068;
+constexpr UINT STR_NAME_TOO_LONG = 34401;  // ID_STR_NAME_TOO_LONG
 constexpr uint32_t DIALOG_WRITABLE = 0x2000;
 constexpr uint32_t DIALOG_FRAMES = 0x20000;
 constexpr uint32_t DIALOG_STILL = 0x4000;

@@ -173,7 +173,21 @@ bool Rehold(Stream& s, TileRec* tile) {
   return true;
 }
 
-// Moves a stream of runs on to the first covered run that ends after column x.
+// The coverage bytes of a run of one partial level in the slot of `tile`: its kept bytes, filled
+// anew when they held another level.
+const uint8_t* LevelBytes(Stream& s, const TileRec* tile, int level) {
+  const auto slot = SlotOf(s, tile) - s.held;
+  if (s.level[slot] != level) {
+    if (s.rowSlots >> slot & 1) s.alike = false;
+    std::memset(s.levels[slot], level, sizeof s.levels[slot]);
+    s.level[slot] = level;
+  }
+  s.rowSlots |= 1u << slot;
+  return s.levels[slot];
+}
+
+// Moves a stream of runs on to the first covered run that ends after column x. A partial run
+// over a solid tile takes the tile's level without expanding it.
 Advance AdvanceRuns(Stream& s, int64_t x) {
   const CovRun* runs = s.row->runs;
   const int32_t count = s.row->count;
@@ -191,11 +205,18 @@ Advance AdvanceRuns(Stream& s, int64_t x) {
   s.end = start + run.length;
   s.bytes = nullptr;
   if (run.state == COV_PARTIAL && run.source) {
-    if (!Hold(s, run.source, TileLockForRead)) return ADVANCE_FAILED;
-    s.bytes = run.source->data + run.offset;
+    TileRec* tile = run.source;
+    if (!Hold(s, tile, TileLockReadSolid)) return ADVANCE_FAILED;
     s.base = start;
+    const ColorRec* solid = tile->data ? nullptr : TileSolidColor(tile);
+    if (solid && run.length <= TILE_LEVEL_BYTES) {
+      s.bytes = LevelBytes(s, tile, solid->comp[0]);
+      return ADVANCE_COVERED;
+    }
+    if (!tile->data && !Rehold(s, tile)) return ADVANCE_FAILED;
+    s.bytes = tile->data + run.offset;
     const int64_t skip = std::max<int64_t>(x - start, 0);
-    FetchAhead(run.source, s.itemRow, s.bytes + skip, run.length - skip);
+    FetchAhead(tile, s.itemRow, s.bytes + skip, run.length - skip);
   }
   return ADVANCE_COVERED;
 }
@@ -246,14 +267,7 @@ Advance AdvanceScan(Stream& s, int64_t x, int64_t end) {
     s.bytes = nullptr;
     if (level == 255) return ADVANCE_COVERED;
     if (level >= 0 && last - base < int64_t{TILE_LEVEL_BYTES}) {
-      const auto slot = SlotOf(s, tile) - s.held;
-      if (s.level[slot] != level) {
-        if (s.rowSlots >> slot & 1) s.alike = false;
-        std::memset(s.levels[slot], level, sizeof s.levels[slot]);
-        s.level[slot] = level;
-      }
-      s.rowSlots |= 1u << slot;
-      s.bytes = s.levels[slot];
+      s.bytes = LevelBytes(s, tile, level);
       s.base = base;
       return ADVANCE_COVERED;
     }

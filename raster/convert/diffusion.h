@@ -85,8 +85,4 @@ inline bool Quantise(Diffusion& d, int32_t v) {
 
 // The destination palette's inverse colour map, attached when it has none (it stays); null when
 // none can be made.
-inline PalInvMap* TargetMap(PaletteRec* palette) {
-  if (!palette) return nullptr;
-  if (!palette->invMap) PalSetLookupMode(palette, PAL_LOOKUP_INVERSE_MAP);
-  return palette->invMap;
-}
+inline PalInvMap* TargetMap(PaletteRec* palette) { return PalAttachLookup(palette); }

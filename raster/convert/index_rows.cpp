@@ -49,8 +49,8 @@ int SquaredDistance(const uint8_t* a, const uint8_t* b) {
 
 // The nearest entry of any palette to a pixel stored blue, green, red.
 int NearestEntry(PaletteRec* palette, const uint8_t* bgr) {
-  if (palette && palette->invMap) {
-    return PalMapNearest(palette->invMap, bgr[2], bgr[1], bgr[0], PalEntries(palette));
+  if (PalInvMap* map = PalLookupMap(palette)) {
+    return PalMapNearest(map, bgr[2], bgr[1], bgr[0], PalEntries(palette));
   }
   return PalNearestIndex(palette, bgr[2], bgr[1], bgr[0]);
 }

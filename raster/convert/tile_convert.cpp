@@ -16,6 +16,7 @@
 #include "raster/kernels/pal_nearest.h"
 #include "raster/palettes/palette.h"
 #include "raster/palettes/palette_lookup.h"
+#include "raster/palettes/std_palettes.h"
 #include "raster/progress.h"
 #include "raster/rect.h"
 
@@ -101,6 +102,26 @@ DitherRowFn PaletteRow(int32_t mode, const ImageHeader* dst, bool grey) {
   return nullptr;
 }
 
+// The sixteen-colour dither writes indices of the standard 16 colours; an 8-bit palette holds
+// other colours at those indices, so each index becomes the palette's entry nearest to its
+// standard colour.
+void ToNearestOfStandard16(const TilePair& p) {
+  uint8_t standard[3 * PAL_STD16_COUNT];
+  PalFill16(standard);
+  uint8_t map[PAL_STD16_COUNT];
+  bool same = true;
+  for (int i = 0; i < PAL_STD16_COUNT; ++i) {
+    const uint8_t* e = standard + 3 * i;
+    map[i] = uint8_t(PalNearestIndex(p.dst->palette, e[2], e[1], e[0]));
+    same = same && map[i] == i;
+  }
+  if (same) return;
+  for (int32_t i = 0; i < p.height; ++i) {
+    uint8_t* row = TileSpot(p.dstTile, p.x, p.y + i, 8);
+    for (int32_t j = 0; j < p.width; ++j) row[j] = map[row[j] & 0x0F];
+  }
+}
+
 int ToPalette(const TilePair& p, bool grey, int32_t* handled) {
   const int32_t mode = DitherModeOf(p.ctx);
   if (mode == 1) {
@@ -112,7 +133,9 @@ int ToPalette(const TilePair& p, bool grey, int32_t* handled) {
   }
   const DitherRowFn row = PaletteRow(mode, p.dst, grey);
   if (!row) return 0;
-  return RunDitherRow(p, row, mode, p.dst->palette, DITHER_KIND_PALETTE, nullptr, handled);
+  const int ok = RunDitherRow(p, row, mode, p.dst->palette, DITHER_KIND_PALETTE, nullptr, handled);
+  if (ok && mode == 6 && p.dstBits == 8) ToNearestOfStandard16(p);
+  return ok;
 }
 
 // Two steps through a strip image of the area's size and `type`: first(intermediate, its tile)

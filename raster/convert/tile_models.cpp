@@ -239,7 +239,7 @@ int ImgConvRgbToPalNearest(DrawContext* ctx, ImageHeader* dst, TileRec* dstTile,
   if (bits != 4 && bits != 8) return 0;
   // The inverse colour map serves every later conversion too; without one, each pixel is
   // looked up alone.
-  if (palette && !palette->invMap) PalSetLookupMode(palette, PAL_LOOKUP_INVERSE_MAP);
+  PalAttachLookup(palette);
   return bits == 4 ? RowRgbToPalNibble(area, palette) : RowRgbToPalIndex(area, palette);
 }
 

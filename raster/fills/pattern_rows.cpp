@@ -6,6 +6,7 @@
 #include "raster/kernels/kernel_math.h"
 #include "raster/palettes/inv_map.h"
 #include "raster/palettes/palette.h"
+#include "raster/palettes/palette_lookup.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ void RowBits(uint8_t* row, int32_t bit, int32_t count, uint32_t phase, const Col
 
 void MaskedPal(uint8_t* row, int32_t, const uint8_t* mask, int32_t count, uint32_t phase,
                const ColorRec* first, const ColorRec* second, PaletteRec* palette) {
-  if (!palette || palette->lookupMode != PAL_LOOKUP_INVERSE_MAP || !palette->invMap) return;
+  PalInvMap* map = PalLookupMap(palette);
+  if (!map) return;
   const uint8_t* entries = PalEntries(palette);
   const int32_t n = palette->count;
   for (int32_t k = 0; k < count; ++k) {
@@ -76,7 +78,7 @@ void MaskedPal(uint8_t* row, int32_t, const uint8_t* mask, int32_t count, uint32
     for (int c = 0; c < 3; ++c) {
       bgr[c] = uint8_t(KrnProduct(now[c], 255 - m) + KrnProduct(m, was[c]));
     }
-    row[k] = uint8_t(PalMapNearest(palette->invMap, bgr[2], bgr[1], bgr[0], entries));
+    row[k] = uint8_t(PalMapNearest(map, bgr[2], bgr[1], bgr[0], entries));
   }
 }
 

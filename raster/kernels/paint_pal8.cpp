@@ -8,6 +8,7 @@
 #include "raster/kernels/row_fill.h"
 #include "raster/palettes/inv_map.h"
 #include "raster/palettes/palette.h"
+#include "raster/palettes/palette_lookup.h"
 #include "raster/palettes/std_palettes.h"
 
 namespace {
@@ -18,7 +19,7 @@ void PaintPal8Run(const PaintArgs* args, uint32_t count, uint8_t* dst,
   const PaletteRec* palette = args->palette;
   if (!palette || count == 0) return;
   const bool standard = palette->kind == PAL_STD236;
-  PalInvMap* map = palette->lookupMode == PAL_LOOKUP_INVERSE_MAP ? palette->invMap : nullptr;
+  PalInvMap* map = PalLookupMap(palette);
   if (!standard && !map) return;
   const uint8_t* entries = PalEntries(palette);
   const uint8_t* c = KrnPalEntry(palette, args->color.comp[0]);

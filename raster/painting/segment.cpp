@@ -20,11 +20,13 @@ struct SegmentPaint {
 };
 
 // The painter for the segment's colour, with a work row for row parts of up to `longest`
-// pixels: 1 ready, -1 nothing to paint, 0 failure.
+// pixels: 1 ready, -1 nothing to paint, 0 failure. The painter has no kernels for paletted
+// images of other than 8 bits, which are left alone as the compositor leaves them.
 int PrepareSegment(SegmentPaint* sp, const DrawContext* ctx, ImageHeader* image,
                    const ColorRec* color, int64_t longest) {
   sp->painter = {};
   sp->held = nullptr;
+  if (image->type == IMG_PALETTED && image->bitsPerPixel != 8) return -1;
   sp->painter.needsCoverage = image->mask || CtxGetOpacity(ctx) < 255;
   int noOp;
   if (!ImgPainterSetup(&sp->painter, image, color, uint32_t(CtxGetMergeMode(ctx)), &noOp)) {

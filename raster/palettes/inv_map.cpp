@@ -1,6 +1,8 @@
 #include "raster/palettes/inv_map.h"
 
+#include <atomic>
 #include <cstring>
+#include <new>
 
 #include "foundation/memory/memory.h"
 #include "raster/palettes/std_palettes.h"
@@ -166,8 +168,16 @@ PalInvMapNode* PalInvMapFindNode(PalInvMap* map, PalInvMapNode* node, const int 
   return node;
 }
 
+// A cell's list as other threads may be filling it.
+std::atomic_ref<uint8_t*> CellOf(PalInvMap* map, int cell) {
+  return std::atomic_ref<uint8_t*>(map->cells[cell]);
+}
+
+// Fills the cell unless another thread did first; the list, published whole.
 uint8_t* PalInvMapFillCell(PalInvMap* map, int cell, int red, int green, int blue,
                            const uint8_t* entries) {
+  std::lock_guard<std::mutex> hold(map->fill);
+  if (uint8_t* filled = CellOf(map, cell).load(std::memory_order_relaxed)) return filled;
   if (!map->root && !PalInvMapNewNode(map)) return nullptr;
   const int corner[3] = {red & -kCellSide, green & -kCellSide, blue & -kCellSide};
   PalInvMapNode* node = PalInvMapFindNode(map, map->root, corner, entries);
@@ -176,7 +186,7 @@ uint8_t* PalInvMapFillCell(PalInvMap* map, int cell, int red, int green, int blu
   if (!list) return nullptr;
   list[0] = uint8_t(node->count - 1);
   std::memcpy(list + 1, Candidates(node), size_t(node->count));
-  map->cells[cell] = list;
+  CellOf(map, cell).store(list, std::memory_order_release);
   return list;
 }
 
@@ -202,8 +212,9 @@ bool PalInvMapSplitNode(PalInvMap* map, PalInvMapNode* node, const uint8_t* entr
 
 PalInvMap* PalInvMapCreate(int entryCount) {
   if (entryCount < 1 || entryCount > 256) return nullptr;
-  auto* map = static_cast<PalInvMap*>(MemCalloc(1, sizeof(PalInvMap)));
-  if (!map) return nullptr;
+  void* block = MemAlloc(sizeof(PalInvMap));
+  if (!block) return nullptr;
+  auto* map = new (block) PalInvMap{};
   map->entryCount = entryCount;
   map->cellSide = kCellSide;
   map->cellBits = kCellBits;
@@ -221,11 +232,13 @@ void PalInvMapFree(PalInvMap* map) {
   if (!map) return;
   PalInvMapFreeBlocks(map);
   MemFree(map->cells);
+  map->~PalInvMap();
   MemFree(map);
 }
 
 int PalInvMapReset(PalInvMap* map) {
   if (!map) return 0;
+  std::lock_guard<std::mutex> hold(map->fill);
   std::memset(map->cells, 0, size_t(map->cellTableBytes));
   map->root = nullptr;
   PalInvMapFreeBlocks(map);
@@ -261,7 +274,7 @@ int NearestCandidate(const PalInvMap* map, int red, int green, int blue, const u
 
 int PalMapNearest(PalInvMap* map, int red, int green, int blue, const uint8_t* entries) {
   const int cell = (red >> 3) * 1024 + (green >> 3) * 32 + (blue >> 3);
-  const uint8_t* list = map->cells[cell];
+  const uint8_t* list = CellOf(map, cell).load(std::memory_order_acquire);
   // A colour whose cell cannot be filled is measured against every entry.
   if (!list && !(list = PalInvMapFillCell(map, cell, red, green, blue, entries))) {
     return NearestCandidate(map, red, green, blue, entries, map->entryCount,
@@ -274,6 +287,7 @@ int PalMapNearest(PalInvMap* map, int red, int green, int blue, const uint8_t* e
 }
 
 int32_t PalInvMapErrorBound(PalInvMap* map, const uint8_t* entries) {
+  std::lock_guard<std::mutex> hold(map->fill);
   PalInvMapNode* root = map->root;
   if (!root && !(root = PalInvMapNewNode(map))) return PAL_INV_BOUND_NONE;
   if (!root->boundDone && PalInvMapSplitNode(map, root, entries)) root->boundDone = 1;

@@ -3,8 +3,11 @@
 // list of entries that can be nearest to any colour in it. The map keeps no copy of the
 // palette: every lookup is given the entries (blue, green, red), and the map must be reset when
 // they change. Cell lists and the subdivision nodes come from 16000-byte blocks freed together.
+// Threads may look up through one map at once: a cell is filled under the map's lock and seen
+// whole by the others.
 #pragma once
 #include <cstdint>
+#include <mutex>
 
 inline constexpr int PAL_INV_BOUND_NONE = 0x30000;  // above any squared distance of two colours
 
@@ -21,6 +24,7 @@ struct PalInvMap {
   PalInvMapBlock* block;  // the block new pieces are carved from
   int32_t cellTableBytes;
   uint8_t** cells;  // one list per cell: candidate count - 1, then the indices
+  std::mutex fill;  // held while cells are filled and the subdivision grows
 };
 
 // A map for a palette of `entryCount` entries; null above 256 or when memory runs out.

@@ -5,6 +5,7 @@
 // through a loop of their own.
 #include "raster/palettes/inv_map.h"
 #include "raster/palettes/palette.h"
+#include "raster/palettes/palette_lookup.h"
 #include "raster/transforms/xform_access.h"
 #include "raster/transforms/xform_kernels.h"
 #include "raster/transforms/xform_wide.h"
@@ -178,12 +179,13 @@ int XformSmooth4(const XformSpan* span) { return SmoothSpan(span, DirectLayout<4
 
 int XformSmoothPaletted(const XformSpan* span) {
   PaletteRec* palette = span->source->palette;
-  if (!palette || palette->lookupMode != PAL_LOOKUP_INVERSE_MAP || !palette->invMap) {
+  PalInvMap* map = PalLookupMap(palette);
+  if (!map) {
     XformCountsTake(span, {1, 0, 0, 0});
     return 1;
   }
   uint8_t colors[256 * 3] = {};
   const int count = std::clamp<int>(palette->count, 0, 256);
   std::copy(PalEntries(palette), PalEntries(palette) + count * 3, colors);
-  return SmoothSpan(span, PalettedLayout{colors, palette->invMap, PalEntries(palette)});
+  return SmoothSpan(span, PalettedLayout{colors, map, PalEntries(palette)});
 }

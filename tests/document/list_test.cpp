@@ -9,6 +9,7 @@
 #include "document/doc_mask.h"
 #include "document/object_list.h"
 #include "document/selection.h"
+#include "document/selection_copy.h"
 #include "tests/document/doc_fixture.h"
 
 namespace {

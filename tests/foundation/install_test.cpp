@@ -1,4 +1,5 @@
 #include "foundation/install.h"
+#include "foundation/install_check.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,9 +1,10 @@
 // What the document class and the commands ask of the application: the active document, the
-// current tool's answer whether a command may run, the customising sheet and the preference for
-// background jobs. The rest of the table keeps its defaults until the frames, the status bar and
-// the history dialog come.
+// current tool's answer whether a command may run, the customising sheet, the preference for
+// background jobs and the macro panel. The rest of the table keeps its defaults until the
+// frames, the status bar and the history dialog come.
 #include "document/docclass/shell_hooks.h"
 #include "tools/tool_base.h"
+#include "ui/controls/rollup_access.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_doc_template.h"
@@ -25,6 +26,12 @@ int BackgroundAllowed() {
   return prefs ? prefs->m_backgroundJobs : 0;
 }
 
+void MacroPanelDocumentChanged() {
+  if (RollupIsShown(g_rollupHost, PANEL_MACRO)) {
+    RollupPostMessage(g_rollupHost, PANEL_MACRO, PANEL_DOCUMENT_CHANGED, 0, 0);
+  }
+}
+
 constexpr ShellHooks APP_HOOKS = {
     .activeDocument = ActiveDocument,
     .toolMayEnd = ToolQueryEnd,
@@ -34,6 +41,7 @@ constexpr ShellHooks APP_HOOKS = {
     .pendingRecord = TemplateTakePendingRecord,
     .newDocumentRunning = TemplateNewDocumentRunning,
     .newDocumentShell = NewDocumentShell,
+    .macroPanelDocumentChanged = MacroPanelDocumentChanged,
 };
 
 }  // namespace

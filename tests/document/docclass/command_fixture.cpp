@@ -43,6 +43,7 @@ ShellHooks TestShellHooks() {
   h.historyPlayed = [](CImageDocument*) { ++g_shell.historyPlayed; };
   h.lastDocumentClosed = [] { ++g_shell.lastClosed; };
   h.historyDialog = [](CImageDocument*, CCommandHistory*, int) { return g_shell.historyAnswer; };
+  h.macroPanelDocumentChanged = [] { ++g_shell.macroPanelTold; };
   return h;
 }
 

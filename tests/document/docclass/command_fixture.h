@@ -38,6 +38,7 @@ struct ShellLog {
   int afterCommand = 0;
   int historyPlayed = 0;
   int lastClosed = 0;
+  int macroPanelTold = 0;
   std::vector<std::string> warnings;
 };
 ShellLog& Shell();

@@ -9,7 +9,6 @@
 #include "document/commands/record_selection.h"
 #include "raster/fill.h"
 #include "tests/document/docclass/command_fixture.h"
-#include "ui/controls/rollup_access.h"
 
 namespace cmd_test {
 namespace {
@@ -274,38 +273,16 @@ TEST_F(Macro, ActivatingAWindowPutsOneCallIntoTheScriptOnly) {
   EXPECT_EQ(doc->GetUndoTop(), nullptr);
 }
 
-// A host whose macro panel is open and notes what is posted to it.
-class MacroPanelHost : public CRollupHost {
- public:
-  std::vector<UINT> posted;
-  int GetPanelState(int id) override { return id == PANEL_MACRO; }
-  HWND GetPanelWindow(int) override { return 0; }
-  BOOL PostToPanel(int id, UINT message, WPARAM, LPARAM) override {
-    if (id == PANEL_MACRO) posted.push_back(message);
-    return TRUE;
-  }
-  int SizePanel(int, int, int, int, int) override { return 0; }
-  int GetPanelRect(int, RECT*) override { return 0; }
-  void ShowAll(int) override {}
-  UINT CommandForKey(UINT) override { return 0; }
-  HWND GetOwner() override { return 0; }
-  void SetPanelFlag(int, int) override {}
-};
-
 TEST_F(Macro, TheMacroPanelHearsOfEveryFinishWhileRecording) {
-  MacroPanelHost host;
-  g_rollupHost = &host;
   CImageDocument* doc = NewDocument();
   (new CStepCommand(doc, "a"))->Run(RUN_COMMIT);
-  EXPECT_TRUE(host.posted.empty());  // not recording
+  EXPECT_EQ(Shell().macroPanelTold, 0);  // not recording
   RecordInto({}, 0, 0);
   (new CStepCommand(doc, "b"))->Run(RUN_COMMIT);
   CStepCommand failing(doc, "c");
   failing.doResult = 0;
   failing.Run(RUN_COMMIT);  // its Uncommit and its Finish both tell
-  EXPECT_EQ(host.posted, (std::vector<UINT>{PANEL_DOCUMENT_CHANGED, PANEL_DOCUMENT_CHANGED,
-                                            PANEL_DOCUMENT_CHANGED}));
-  g_rollupHost = nullptr;
+  EXPECT_EQ(Shell().macroPanelTold, 3);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "effects/engine/radial_blur.h"
 #include "effects/engine/table3x3.h"
+#include "effects/engine/table3x3_rows.h"
 #include "engine_test_util.h"
 
 namespace {

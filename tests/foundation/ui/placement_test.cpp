@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "foundation/ui/ui_resources.h"
@@ -168,6 +169,19 @@ TEST_F(MainPlacementFile, RoundTripAndTheScreenCheck) {
   IniSetString(ResLoadString(PLACEMENT_STR_MAIN_SECTION), ResLoadString(PLACEMENT_STR_MAIN_KEY), "7,8");
   IniLoadMainPlacement(&p);
   EXPECT_EQ(p.left, 20) << "a damaged text reads as nothing stored";
+}
+
+TEST_F(MainPlacementFile, IsStoredInASectionOfItsOwnNotNamedByAMessage) {
+  const MainPlacement stored = {30, 40, 800, 600, 0, 0};
+  ASSERT_TRUE(IniSaveMainPlacement(&stored));
+  const std::string section = ResLoadString(PLACEMENT_STR_MAIN_SECTION);
+  char text[64];
+  EXPECT_GT(IniGetString(section.c_str(), ResLoadString(PLACEMENT_STR_MAIN_KEY), "", text,
+                         sizeof text),
+            0);
+  EXPECT_EQ(IniGetString(ResLoadString(REPORT_STR_ERROR_TEXT),
+                         ResLoadString(PLACEMENT_STR_MAIN_KEY), "", text, sizeof text),
+            0);
 }
 
 TEST(UiFonts, UnitsAnswerZeroBeforeTheFontsAreMeasured) {

@@ -17,6 +17,7 @@
 #include "document/object_node.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
+#include "foundation/shell_services.h"
 #include "io/export/export_run.h"
 #include "io/export/save_dialog.h"
 #include "io/import/import_run.h"
@@ -171,6 +172,23 @@ TEST_F(SaveCommand, ACancelledDialogWritesNothing) {
   EXPECT_FALSE(m_doc.DoSave(nullptr));
   EXPECT_EQ(g_asked, 1);
   EXPECT_EQ(m_doc.record->modified, 1);
+}
+
+// A chosen name of 260 characters or more is refused with a warning of its own, naming it.
+TEST_F(SaveCommand, ANameTooLongForAPathIsRefusedWithItsWarning) {
+  static std::vector<std::string> shown;
+  shown.clear();
+  ShellSetServices(nullptr, [](LPCSTR text) -> LRESULT {
+    shown.emplace_back(text);
+    return 0;
+  });
+  g_answer = IoScratchFolder() + std::string(300, 'n') + ".png";
+  EXPECT_FALSE(m_doc.DoSave(nullptr));
+  ShellSetServices(nullptr, nullptr);
+  EXPECT_EQ(m_doc.record->modified, 1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(g_answer), std::string::npos);
+  EXPECT_NE(shown[0].find("too long"), std::string::npos) << shown[0];
 }
 
 TEST_F(SaveCommand, SaveWritesInPlaceUnlessTheFileCannotBeWritten) {

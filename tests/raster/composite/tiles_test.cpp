@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include "raster/cache/image_fill.h"
 #include "raster/cache/tile_cache.h"
 #include "raster/cache/tile_iter.h"
 #include "raster/composite/composite.h"
@@ -75,6 +77,33 @@ int SolidTiles(const ImageHeader* image) {
     }
   }
   return solid;
+}
+
+// What a walk of a mask image over a rect gave: the pixels covered, whether any run came with
+// coverage rows, and how many pixels took each coverage (255 for a run without rows).
+struct Walked {
+  int pixels = 0;
+  bool rows = false;
+  std::map<int, int> levels;
+};
+
+Walked WalkMask(ImageHeader* mask, const RectL& rect) {
+  Walked seen;
+  RegionOps ops = {&seen, nullptr, nullptr,
+                   [](void* s, int32_t, int32_t, int32_t count, const KernelCoverage* cov) {
+                     auto* seen = static_cast<Walked*>(s);
+                     seen->pixels += count;
+                     seen->rows |= cov->row0 != nullptr;
+                     for (int32_t i = 0; i < count; ++i) {
+                       ++seen->levels[cov->row0 ? cov->row0[i] : 255];
+                     }
+                     return 1;
+                   },
+                   nullptr};
+  EXPECT_EQ(ImgWalkRegion(nullptr, &ops, &rect, nullptr, nullptr, nullptr, mask, &rect, nullptr,
+                          nullptr, nullptr, nullptr),
+            1);
+  return seen;
 }
 
 TEST_F(TilesTest, AlignedCopiesShareTiles) {
@@ -202,25 +231,26 @@ TEST_F(TilesTest, SolidSourcesAreReadByColour) {
   MakeSolid(mask.get(), 255);
   const ColorRec zero = {CLR_GRAY, CLR_KIND_PLAIN, nullptr, {0, 0, 0, 0}};
   ASSERT_EQ(TileSetSolid(&mask->tileRows[0][1], &zero), 1);
-  struct Seen {
-    int pixels = 0;
-    bool rows = false;
-  } seen;
-  RegionOps ops = {&seen, nullptr, nullptr,
-                   [](void* s, int32_t, int32_t, int32_t count, const KernelCoverage* cov) {
-                     static_cast<Seen*>(s)->pixels += count;
-                     static_cast<Seen*>(s)->rows |= cov->row0 != nullptr;
-                     return 1;
-                   },
-                   nullptr};
-  const RectL rect = {0, 199, 599, 0};
-  ASSERT_EQ(ImgWalkRegion(nullptr, &ops, &rect, nullptr, nullptr, nullptr, mask.get(), &rect,
-                          nullptr, nullptr, nullptr, nullptr),
-            1);
+  const Walked seen = WalkMask(mask.get(), {0, 199, 599, 0});
   const int openColumns = 600 - (mask->tileRows[0][1].rect.x1 - mask->tileRows[0][1].rect.x0 + 1);
   EXPECT_EQ(seen.pixels, 200 * openColumns);
   EXPECT_FALSE(seen.rows);
   EXPECT_EQ(SolidTiles(mask.get()), mask->tilesAcross);
+}
+
+// A mask filled at one partial level keeps solid tiles, which its coverage runs point at: the
+// walker takes the level from each tile's colour, without expanding it.
+TEST_F(TilesTest, RunsOverSolidTilesOfAPartialLevelAreReadByColour) {
+  ImagePtr mask = Tiled(IMG_MASK8, 600, 300);
+  ASSERT_EQ(ImgAllocCoverage(mask.get()), 1);
+  ASSERT_EQ(ImgFillLevel(mask.get(), 128), 1);
+  const int solid = SolidTiles(mask.get());
+  ASSERT_EQ(solid, mask->tilesAcross * mask->tilesDown);
+  const RectL rect = {3, 290, 597, 5};
+  const Walked seen = WalkMask(mask.get(), rect);
+  EXPECT_EQ(seen.pixels, RectWidth(rect) * RectHeight(rect));
+  EXPECT_EQ(seen.levels, (std::map<int, int>{{128, seen.pixels}}));
+  EXPECT_EQ(SolidTiles(mask.get()), solid);
 }
 
 TEST_F(TilesTest, DuplicatesShareTilesAndOwnTheirAttachments) {

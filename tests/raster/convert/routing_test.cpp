@@ -152,6 +152,30 @@ TEST_F(Routing, ColourIntoLowDepthPalettesOnlyWhereARowHandlesIt) {
   }
 }
 
+// Dither mode 6 picks among the standard 16 colours; an 8-bit palette that holds them in another
+// order (and more colours beside them) gets the indices of its own entries of those colours.
+TEST_F(Routing, TheSixteenColourDitherIntoAnEightBitPaletteTakesItsEntries) {
+  PalettePtr std16(PalCreate(PAL_STD16, 0));
+  PalettePtr reversed(PalCreate(PAL_COLORS, 20));
+  for (int i = 0; i < 16; ++i) {
+    int r, g, b;
+    ASSERT_EQ(PalGetEntry(std16.get(), &r, &g, &b, i), 1);
+    PalSetEntry(reversed.get(), 15 - i, r, g, b);
+  }
+  for (int i = 16; i < 20; ++i) PalSetEntry(reversed.get(), i, 90, 20 * i, 7);
+  CtxPtr ctx = Context(6);
+  for (int32_t from : {IMG_RGB24, IMG_GRAY8}) {
+    ImagePtr src = Patterned(from, 24, 10, IMG_STORE_STRIP);
+    ImagePtr expected = PalettedImage(std16.get(), 4, 24, 10, IMG_STORE_STRIP);
+    ImagePtr dst = PalettedImage(reversed.get(), 8, 24, 10, IMG_STORE_STRIP);
+    ASSERT_EQ(ImgConvert(ctx.get(), expected.get(), 0, 0, src.get(), 0, 0, 24, 10), 1);
+    ASSERT_EQ(ImgConvert(ctx.get(), dst.get(), 0, 0, src.get(), 0, 0, 24, 10), 1);
+    std::vector<int> want = Values(expected.get());
+    for (int& v : want) v = 15 - v;
+    EXPECT_EQ(Values(dst.get()), want) << from;
+  }
+}
+
 TEST_F(Routing, NearestIntoABitPaletteOfThreeEntriesAnswersZero) {
   PalettePtr three(PalCreate(PAL_COLORS, 3));
   ImagePtr dst = PalettedImage(three.get(), 1, 16, 4, IMG_STORE_STRIP);

@@ -50,13 +50,14 @@ TEST_F(BoxFill, OutlinesPaintEachPixelOnce) {
   }
 }
 
-TEST_F(BoxFill, OutlinesReportTheirColumns) {
-  // The columns of a 4-bit image cannot be painted, though its rows paint nothing quietly.
+TEST_F(BoxFill, OutlinesLeaveAFourBitImageAlone) {
+  // The painter has no kernels for 4-bit images: rows and columns alike paint nothing quietly.
   PalettePtr palette(PalCreate(PAL_STD16, 16));
   ImagePtr image(ImgCreatePaletted(palette.get(), 8, 8, 4, 1, 0, 0, IMG_STORE_STRIP, nullptr,
                                    nullptr));
   const RectL rect = {1, 6, 5, 1};
-  EXPECT_EQ(ImgOutlineRect(ctx_, image.get(), &rect), 0);
+  EXPECT_EQ(ImgOutlineRect(ctx_, image.get(), &rect), 1);
+  EXPECT_EQ(Bytes(image.get()), std::vector<uint8_t>(Bytes(image.get()).size(), 0));
 }
 
 TEST_F(BoxFill, KindsPaintByTheirOwnRules) {

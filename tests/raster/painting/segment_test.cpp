@@ -181,5 +181,21 @@ TEST_F(Segment, RefusesAMissingImageOrColour) {
   EXPECT_EQ(ImgDrawSegment(ctx_, grid->image(), &p, &q, 0, 0, nullptr), 0);
 }
 
+// The painter has no kernels for paletted images of 1 or 4 bits: both paths leave them alone
+// and are done, as the compositor and the region paints are.
+TEST_F(Segment, LeavesPalettedImagesOfOneAndFourBitsAlone) {
+  PalettePtr palette(PalCreate(PAL_STD16, 16));
+  const ColorRec white = Gray(255);
+  for (int32_t bits : {1, 4}) {
+    ImagePtr image(ImgCreatePaletted(palette.get(), 16, 8, bits, 1, 0, 0, IMG_STORE_STRIP,
+                                     nullptr, nullptr));
+    ASSERT_TRUE(image) << bits;
+    const POINT inside[2] = {{1, 1}, {12, 5}}, across[2] = {{-3, 2}, {20, 2}};
+    EXPECT_EQ(ImgDrawSegment(ctx_, image.get(), &inside[0], &inside[1], 0, 0, &white), 1) << bits;
+    EXPECT_EQ(ImgDrawSegment(ctx_, image.get(), &across[0], &across[1], 0, 0, &white), 1) << bits;
+    EXPECT_TRUE(Painted(image.get()).empty()) << bits;
+  }
+}
+
 }  // namespace
 }  // namespace painting_test

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
 
 #include "raster/image.h"
 #include "raster/palettes/inv_map.h"
@@ -71,6 +75,41 @@ TEST(PaletteLookup, MapIsAttachedOnFirstUse) {
   EXPECT_EQ(PalSetLookupMode(large.get(), 1), 0);  // more entries than a map holds
   EXPECT_EQ(PalNearestIndex(large.get(), 1, 2, 3), 0);
   EXPECT_EQ(PalNearestIndex(nullptr, 1, 2, 3), 0);
+}
+
+// Threads that convert into one palette at once (the GUI thread and a background job) share
+// its inverse map: the first lookups attach it once, and the cells they fill are seen whole.
+TEST(PaletteLookup, ThreadsSharingAPaletteFindTheNearestEntries) {
+  std::mt19937 rng(5);
+  PalettePtr palette(PalCreate(PAL_COLORS, 200));
+  for (int i = 0; i < 200; ++i) PalSetEntry(palette.get(), i, rng() & 255, rng() & 255, rng() & 255);
+  const uint8_t* e = PalEntries(palette.get());
+  auto nearest = [e](int r, int g, int b) {
+    int best = 1 << 30, index = 0;
+    for (int i = 0; i < 200; ++i) {
+      const int db = e[3 * i] - b, dg = e[3 * i + 1] - g, dr = e[3 * i + 2] - r;
+      const int d = db * db + dg * dg + dr * dr;
+      if (d < best) best = d, index = i;
+    }
+    return index;
+  };
+  std::atomic<int> ready{0}, wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      std::mt19937 colours(100 + t);
+      ++ready;
+      while (ready.load() < 8) std::this_thread::yield();
+      for (int n = 0; n < 20000; ++n) {
+        const uint32_t v = colours();
+        const int r = v & 255, g = v >> 8 & 255, b = v >> 16 & 255;
+        wrong += PalNearestIndex(palette.get(), r, g, b) != nearest(r, g, b);
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(palette->lookupMode, PAL_LOOKUP_INVERSE_MAP);
 }
 
 TEST(PaletteColor, IndexRecords) {

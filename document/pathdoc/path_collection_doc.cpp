@@ -1,3 +1,3 @@
-#include "document/paths/path_collection_doc.h"
+#include "document/pathdoc/path_collection_doc.h"
 
 IMPLEMENT_DYNCREATE(CPathCollectionDoc, CDocument)

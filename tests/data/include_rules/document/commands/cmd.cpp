@@ -1,0 +1,2 @@
+#include "document/commands/cmd.h"
+#include "ui/controls/rollup_access.h"

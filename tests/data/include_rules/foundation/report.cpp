@@ -1,0 +1,1 @@
+#include "foundation/res_module.h"
