@@ -22,6 +22,7 @@
 #include "bench/raster/ppm.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
+#include "raster/workers.h"
 #include "tests/io/formats/format_harness.h"
 
 namespace {
@@ -171,6 +172,12 @@ benchmark::internal::Benchmark* Register(const std::string& name,
 }
 
 const int REGISTERED = [] {
+  // What the figures depend on: the processor's vector level and the worker threads that share a
+  // PNG save's compression.
+  benchmark::AddCustomContext("vector level", __builtin_cpu_supports("avx512bw") ? "AVX-512BW"
+                                              : __builtin_cpu_supports("avx2")   ? "AVX2"
+                                                                                 : "SSE2");
+  benchmark::AddCustomContext("worker threads", std::to_string(ImgWorkersCount()));
   for (const Format& f : FORMATS) {
     const std::string name = f.name;
     Register("ours_write/" + name, [f](benchmark::State& s) { OursWrite(s, f); });

@@ -14,9 +14,12 @@ if [[ -z $build ]]; then
 fi
 cmake --build "$build" --target bench_io_formats >/dev/null
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
-"$build/bin/bench_io_formats" --benchmark_format=csv "$@" 2>/dev/null | tee "$out" | grep '^"' |
+context=$(mktemp)
+trap 'rm -f "$out" "$context"' EXIT
+"$build/bin/bench_io_formats" --benchmark_format=csv "$@" 2>"$context" | tee "$out" | grep '^"' |
   cut -d, -f1,3,4 | column -t -s,
+echo
+grep -E '^(Load Average|vector level|worker threads)' "$context" || true
 echo
 # Each vips figure beside ours of the same step and format (a vips variant "<format>+..." beside
 # our plain one).
