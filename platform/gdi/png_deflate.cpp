@@ -9,12 +9,12 @@
 
 namespace {
 
-// Blocks are whole rows of about this many filtered bytes.
+// The filtered rows go into blocks of this many bytes (the last of a group fewer).
 constexpr size_t BLOCK_BYTES = size_t{256} << 10;
-// Rows are taken from the writer and coded a group of blocks at a time: up to this many blocks
-// of about this many bytes together.
-constexpr int GROUP_BLOCKS = 32;
+// Rows are taken from the writer, filtered and compressed a group at a time: whole rows of
+// about this many bytes, at least one; their blocks are compressed up to this many at once.
 constexpr size_t GROUP_BYTES = size_t{8} << 20;
+constexpr int32_t RUN_BLOCKS = 32;
 // The deflate window: a block's dictionary is up to this much of the data before it.
 constexpr size_t WINDOW_BYTES = 32768;
 // A chunk's length and type before its data, its CRC after; the zlib header before the first
@@ -34,7 +34,7 @@ void PutBe32(uint8_t* p, uint32_t v) {
   p[3] = uint8_t(v);
 }
 
-// One block of a group: its filtered bytes, and the chunk made of them.
+// One block of a run: its filtered bytes, and the chunk made of them.
 struct Block {
   size_t at;  // its first filtered byte, from the group's first
   size_t bytes;
@@ -51,12 +51,12 @@ struct Group {
   uint8_t* raw;       // the group's rows as the writer gave them
   uint8_t* filtered;  // WINDOW_BYTES of the data before the group, then the group's own
   size_t history;     // how much of that window holds data
-  uint32_t blockRows;
   uint32_t rows;
-  int32_t count;  // blocks
-  bool opens;     // the group begins the stream
-  bool closes;    // the group ends it
-  Block blocks[GROUP_BLOCKS];
+  uint32_t filterRows;  // rows of a filtering job
+  int32_t count;        // blocks of the run
+  bool opens;           // the run begins the stream
+  bool closes;          // the run ends it
+  Block blocks[RUN_BLOCKS];
 };
 
 // Pixels of blue, green, red (and alpha) to red, green, blue (and alpha), in place.
@@ -64,13 +64,13 @@ void SwapRedBlue(uint8_t* row, size_t bytes, int pixelBytes) {
   for (size_t i = 0; i + 2 < bytes; i += size_t(pixelBytes)) std::swap(row[i], row[i + 2]);
 }
 
-// Filters the rows of block `index` from the group's raw rows into its filtered bytes.
-int FilterBlock(int32_t index, int32_t, void* data) {
+// Filters the rows of job `index` from the group's raw rows into its filtered bytes.
+int FilterRows(int32_t index, int32_t, void* data) {
   auto* g = static_cast<Group*>(data);
   const PngRowCoding& c = *g->coding;
   const size_t n = c.rowBytes, bpp = size_t(c.pixelBytes);
-  const uint32_t first = uint32_t(index) * g->blockRows;
-  const uint32_t end = std::min(first + g->blockRows, g->rows);
+  const uint32_t first = uint32_t(index) * g->filterRows;
+  const uint32_t end = std::min(first + g->filterRows, g->rows);
   for (uint32_t r = first; r < end; ++r) {
     uint8_t* __restrict src = g->raw + size_t(r) * n;
     uint8_t* __restrict dst = g->filtered + WINDOW_BYTES + size_t(r) * (n + 1);
@@ -140,61 +140,61 @@ int Run(const PngWriter& w, int32_t count, PngJob job, void* data) {
 }  // namespace
 
 bool PngWriteImageData(const PngWriter& w, const PngRowCoding& coding) {
-  // Blocks of whole rows, groups of whole blocks, none larger than the picture.
   const size_t rowBytes = coding.rowBytes, filteredRow = rowBytes + 1;
-  const uint32_t blockRows = uint32_t(std::clamp<size_t>(BLOCK_BYTES / filteredRow, 1, w.height));
-  const uint32_t blocks = (w.height + blockRows - 1) / blockRows;
-  const int32_t groupBlocks = int32_t(std::clamp<size_t>(GROUP_BYTES / (blockRows * filteredRow), 1,
-                                                         std::min<uint32_t>(GROUP_BLOCKS, blocks)));
-  const uint32_t groupRows = std::min(blockRows * uint32_t(groupBlocks), w.height);
+  const uint32_t groupRows = uint32_t(std::clamp<size_t>(GROUP_BYTES / filteredRow, 1, w.height));
+  const size_t groupBytes = size_t(groupRows) * filteredRow;
+  const int32_t runBlocks =
+      int32_t(std::min<size_t>(RUN_BLOCKS, (groupBytes + BLOCK_BYTES - 1) / BLOCK_BYTES));
   Group g{};
   g.coding = &coding;
   g.strategy = coding.sub ? Z_FILTERED : Z_DEFAULT_STRATEGY;
-  g.blockRows = blockRows;
-  const size_t blockBytes = size_t(blockRows) * filteredRow;
-  g.chunkRoom = CHUNK_HEAD + ZLIB_HEAD + compressBound(uLong(blockBytes)) + FLUSH_BYTES + ZLIB_TAIL + CHUNK_TAIL;
+  g.filterRows = uint32_t(std::max<size_t>(1, BLOCK_BYTES / filteredRow));
+  const size_t blockRoom = std::min(BLOCK_BYTES, groupBytes);
+  g.chunkRoom = CHUNK_HEAD + ZLIB_HEAD + compressBound(uLong(blockRoom)) + FLUSH_BYTES + ZLIB_TAIL + CHUNK_TAIL;
   std::unique_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[size_t(groupRows) * rowBytes]);
-  std::unique_ptr<uint8_t[]> filtered(new (std::nothrow) uint8_t[WINDOW_BYTES + size_t(groupRows) * filteredRow]);
-  std::unique_ptr<uint8_t[]> chunks(new (std::nothrow) uint8_t[size_t(groupBlocks) * g.chunkRoom]);
+  std::unique_ptr<uint8_t[]> filtered(new (std::nothrow) uint8_t[WINDOW_BYTES + groupBytes]);
+  std::unique_ptr<uint8_t[]> chunks(new (std::nothrow) uint8_t[size_t(runBlocks) * g.chunkRoom]);
   if (!raw || !filtered || !chunks) return false;
   g.raw = raw.get();
   g.filtered = filtered.get();
-  for (int32_t i = 0; i < groupBlocks; ++i) g.blocks[i].chunk = chunks.get() + size_t(i) * g.chunkRoom;
+  for (int32_t i = 0; i < runBlocks; ++i) g.blocks[i].chunk = chunks.get() + size_t(i) * g.chunkRoom;
   uLong adler = adler32(0, nullptr, 0);
   for (uint32_t y = 0; y < w.height; y += g.rows) {
-    // The group's rows, filtered and compressed block by block.
+    // The group's rows, filtered.
     g.rows = std::min(groupRows, w.height - y);
     for (uint32_t r = 0; r < g.rows; ++r)
       if (!w.row(w.context, y + r, g.raw + size_t(r) * rowBytes)) return false;
-    g.count = int32_t((g.rows + blockRows - 1) / blockRows);
-    for (int32_t i = 0; i < g.count; ++i) {
-      Block& b = g.blocks[i];
-      b.at = size_t(i) * blockBytes;
-      b.bytes = size_t(std::min(blockRows, g.rows - uint32_t(i) * blockRows)) * filteredRow;
-    }
-    g.opens = y == 0;
-    g.closes = y + g.rows == w.height;
-    if (Run(w, g.count, FilterBlock, &g) != 0 || Run(w, g.count, CompressBlock, &g) != 0)
-      return false;
-    // Their chunks in order; the last one ends with the stream's Adler-32.
-    for (int32_t i = 0; i < g.count; ++i) {
-      Block& b = g.blocks[i];
-      adler = adler32_combine(adler, b.adler, z_off_t(b.bytes));
-      uint8_t* data = b.chunk + CHUNK_HEAD;
-      if (g.closes && i == g.count - 1) {
-        PutBe32(data + b.length, uint32_t(adler));
-        b.crc = uint32_t(crc32(b.crc, data + b.length, ZLIB_TAIL));
-        b.length += ZLIB_TAIL;
+    if (Run(w, int32_t((g.rows + g.filterRows - 1) / g.filterRows), FilterRows, &g) != 0) return false;
+    // Their blocks, compressed a run at a time and written in order; the stream's last block
+    // ends with its Adler-32.
+    const size_t bytes = size_t(g.rows) * filteredRow;
+    const bool lastGroup = y + g.rows == w.height;
+    for (size_t at = 0; at < bytes;) {
+      g.opens = y == 0 && at == 0;
+      g.count = 0;
+      for (; g.count < runBlocks && at < bytes; ++g.count, at += BLOCK_BYTES)
+        g.blocks[g.count].at = at, g.blocks[g.count].bytes = std::min(BLOCK_BYTES, bytes - at);
+      at = std::min(at, bytes);
+      g.closes = lastGroup && at == bytes;
+      if (Run(w, g.count, CompressBlock, &g) != 0) return false;
+      for (int32_t i = 0; i < g.count; ++i) {
+        Block& b = g.blocks[i];
+        adler = adler32_combine(adler, b.adler, z_off_t(b.bytes));
+        uint8_t* data = b.chunk + CHUNK_HEAD;
+        if (g.closes && i == g.count - 1) {
+          PutBe32(data + b.length, uint32_t(adler));
+          b.crc = uint32_t(crc32(b.crc, data + b.length, ZLIB_TAIL));
+          b.length += ZLIB_TAIL;
+        }
+        PutBe32(b.chunk, uint32_t(b.length));
+        std::memcpy(b.chunk + 4, "IDAT", 4);
+        PutBe32(data + b.length, b.crc);
+        if (!w.write(w.context, b.chunk, CHUNK_HEAD + b.length + CHUNK_TAIL)) return false;
       }
-      PutBe32(b.chunk, uint32_t(b.length));
-      std::memcpy(b.chunk + 4, "IDAT", 4);
-      PutBe32(data + b.length, b.crc);
-      if (!w.write(w.context, b.chunk, CHUNK_HEAD + b.length + CHUNK_TAIL)) return false;
     }
     // The end of the data so far is the next group's dictionary.
-    const size_t groupBytes = size_t(g.rows) * filteredRow;
-    const size_t kept = std::min(WINDOW_BYTES, g.history + groupBytes);
-    std::memmove(g.filtered + WINDOW_BYTES - kept, g.filtered + WINDOW_BYTES + groupBytes - kept, kept);
+    const size_t kept = std::min(WINDOW_BYTES, g.history + bytes);
+    std::memmove(g.filtered + WINDOW_BYTES - kept, g.filtered + WINDOW_BYTES + bytes - kept, kept);
     g.history = kept;
   }
   return true;
