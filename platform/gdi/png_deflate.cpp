@@ -111,8 +111,8 @@ int CompressBlock(int32_t index, int32_t, void* data) {
   uint8_t* out = b.chunk + CHUNK_HEAD;
   const size_t head = first ? ZLIB_HEAD : 0;
   const size_t room = g->chunkRoom - CHUNK_HEAD - CHUNK_TAIL - ZLIB_TAIL - head;
-  bool ok = deflateBound(&z, uLong(b.bytes)) + FLUSH_BYTES <= room &&
-            (dictionary == 0 || deflateSetDictionary(&z, in - dictionary, uInt(dictionary)) == Z_OK);
+  bool ok = deflateBound(&z, uLong(b.bytes)) + FLUSH_BYTES <= room;
+  if (ok && dictionary > 0) ok = deflateSetDictionary(&z, in - dictionary, uInt(dictionary)) == Z_OK;
   if (ok) {
     if (first) PutZlibHeader(out, g->coding->level);
     z.next_in = const_cast<uint8_t*>(in);
@@ -150,21 +150,24 @@ bool PngWriteImageData(const PngWriter& w, const PngRowCoding& coding) {
   g.strategy = coding.sub ? Z_FILTERED : Z_DEFAULT_STRATEGY;
   g.filterRows = uint32_t(std::max<size_t>(1, BLOCK_BYTES / filteredRow));
   const size_t blockRoom = std::min(BLOCK_BYTES, groupBytes);
-  g.chunkRoom = CHUNK_HEAD + ZLIB_HEAD + compressBound(uLong(blockRoom)) + FLUSH_BYTES + ZLIB_TAIL + CHUNK_TAIL;
+  g.chunkRoom = CHUNK_HEAD + ZLIB_HEAD + compressBound(uLong(blockRoom)) + FLUSH_BYTES +
+                ZLIB_TAIL + CHUNK_TAIL;
   std::unique_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[size_t(groupRows) * rowBytes]);
   std::unique_ptr<uint8_t[]> filtered(new (std::nothrow) uint8_t[WINDOW_BYTES + groupBytes]);
   std::unique_ptr<uint8_t[]> chunks(new (std::nothrow) uint8_t[size_t(runBlocks) * g.chunkRoom]);
   if (!raw || !filtered || !chunks) return false;
   g.raw = raw.get();
   g.filtered = filtered.get();
-  for (int32_t i = 0; i < runBlocks; ++i) g.blocks[i].chunk = chunks.get() + size_t(i) * g.chunkRoom;
+  for (int32_t i = 0; i < runBlocks; ++i)
+    g.blocks[i].chunk = chunks.get() + size_t(i) * g.chunkRoom;
   uLong adler = adler32(0, nullptr, 0);
   for (uint32_t y = 0; y < w.height; y += g.rows) {
     // The group's rows, filtered.
     g.rows = std::min(groupRows, w.height - y);
     for (uint32_t r = 0; r < g.rows; ++r)
       if (!w.row(w.context, y + r, g.raw + size_t(r) * rowBytes)) return false;
-    if (Run(w, int32_t((g.rows + g.filterRows - 1) / g.filterRows), FilterRows, &g) != 0) return false;
+    const int32_t filterJobs = int32_t((g.rows + g.filterRows - 1) / g.filterRows);
+    if (Run(w, filterJobs, FilterRows, &g) != 0) return false;
     // Their blocks, compressed a run at a time and written in order; the stream's last block
     // ends with its Adler-32.
     const size_t bytes = size_t(g.rows) * filteredRow;

@@ -95,7 +95,8 @@ TEST_F(Png, AMaskPageBecomesTheAlphaOfAGreyOrRgbImage) {
 
 // An image of the kind with random pixels: runs of noise, of one value and of the row above,
 // so that the data compress somewhat, as pictures do.
-ImageHeader* RandomImage(int32_t type, int32_t width, int32_t height, int32_t bits, std::mt19937* rng) {
+ImageHeader* RandomImage(int32_t type, int32_t width, int32_t height, int32_t bits,
+                         std::mt19937* rng) {
   ImageHeader* image = PatternImage(type, width, height, bits, 0, RES_72DPI);
   const int64_t rowBytes = image->rowBytes;
   std::vector<uint8_t> rows(size_t(rowBytes * height));
@@ -103,10 +104,13 @@ ImageHeader* RandomImage(int32_t type, int32_t width, int32_t height, int32_t bi
   for (int64_t i = 0; i < int64_t(rows.size());) {
     const int64_t end = std::min<int64_t>(i + run(*rng), int64_t(rows.size()));
     const int m = mode(*rng), value = byte(*rng);
-    for (; i < end; ++i)
-      rows[size_t(i)] = uint8_t(m == 0 ? byte(*rng) : m == 1 || i < rowBytes ? value : rows[size_t(i - rowBytes)]);
+    for (; i < end; ++i) {
+      const bool above = m == 2 && i >= rowBytes;
+      rows[size_t(i)] = uint8_t(m == 0 ? byte(*rng) : above ? rows[size_t(i - rowBytes)] : value);
+    }
   }
-  ImgWriteRect(image, 0, 0, width, height, -int32_t(rowBytes), rows.data() + (height - 1) * rowBytes, 0x80000);
+  ImgWriteRect(image, 0, 0, width, height, -int32_t(rowBytes), rows.data() + (height - 1) * rowBytes,
+               0x80000);
   return image;
 }
 
@@ -138,15 +142,16 @@ TEST_F(Png, RandomPicturesComeBackThroughEveryReader) {
   struct Size {
     int32_t width, height;
   };
-  const Size large[] = {{2100, 1400}, {1700, 1300}, {12000, 60}, {1, 3000}};
+  // Grey, palette indices, RGB, RGB with alpha and grey again: the last three of more than one
+  // group.
+  const Size large[] = {{12000, 60}, {1, 3000}, {2100, 1400}, {1700, 1300}, {3000, 3000}};
   std::mt19937 rng(71);
   std::uniform_int_distribution<int32_t> side(1, 700);
   for (int n = 0; n < 50; ++n) {
     const Kind& k = kinds[size_t(n) % std::size(kinds)];
-    const bool big = n % 12 == 11;
-    const Size size = big ? large[size_t(n / 12) % std::size(large)] : Size{side(rng), side(rng) / 2 + 1};
-    const std::string what = "picture " + std::to_string(n) + ", " + std::to_string(size.width) + " x " +
-                             std::to_string(size.height) + ", type " + std::to_string(k.type);
+    const Size size = n % 10 == 9 ? large[n / 10] : Size{side(rng), side(rng) / 2 + 1};
+    const std::string what = "picture " + std::to_string(n) + ", " + std::to_string(size.width) +
+                             " x " + std::to_string(size.height) + ", type " + std::to_string(k.type);
     ImageHeader* image = RandomImage(k.type, size.width, size.height, k.bits, &rng);
     ImageHeader* mask = k.masked ? RandomImage(IMG_MASK8, size.width, size.height, 0, &rng) : nullptr;
     const std::string path = IoScratchFolder() + "random.png";
