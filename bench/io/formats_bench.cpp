@@ -1,10 +1,13 @@
-// A 5000 x 5000 photo-like RGB image written and read as PNG, JPEG (quality 90) and TIFF (LZW)
-// through the filter layer, and the same work done by `vips copy` in one run: vips writes the
-// same pixels from an uncompressed vips file, and reads the files we wrote into one. Each
-// benchmark is named <who>_<direction>/<format>; bench/io/run.sh prints our time over vips's.
+// A 5000 x 5000 photo-like RGB image written and read as PNG, JPEG (quality 90) and TIFF (LZW,
+// and uncompressed) through the filter layer, and the same work done by `vips copy` in one run:
+// vips writes the same pixels from an uncompressed vips file, and reads the files we wrote into
+// one. Each benchmark is named <who>_<direction>/<format>; bench/io/run.sh prints our time over
+// vips's.
 // The times are whole calls: ours from the request to the image in the tile cache (or to the
 // file replaced), vips's from starting the program to its exit.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +22,7 @@
 #include "bench/raster/ppm.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
+#include "raster/workers.h"
 #include "tests/io/formats/format_harness.h"
 
 namespace {
@@ -32,14 +36,17 @@ struct Format {
   int32_t option;     // our option word
   const char* vipsSuffix;  // the file name's end that makes vips save so
   // A second way for vips to save, closer to ours (benchmark <format>+<name>): vips writes PNG
-  // rows unfiltered unless asked, we filter them.
+  // rows unfiltered unless asked, we filter them; our save flushes the file to the disk before
+  // it replaces the old one, vips does not unless it is followed by an fsync.
   const char* variantName;
   const char* variantSuffix;
+  bool variantSyncs;
 };
 const Format FORMATS[] = {
-    {"png", 0x322, 0, ".png[compression=6]", "all_filters", ".png[compression=6,filter=all]"},
-    {"jpeg", 0x306, 90, ".jpg[Q=90]", nullptr, nullptr},
-    {"tiff", 0x304, 5, ".tif[compression=lzw,predictor=horizontal]", nullptr, nullptr}};
+    {"png", 0x322, 0, ".png[compression=6]", "all_filters", ".png[compression=6,filter=all]", false},
+    {"jpeg", 0x306, 90, ".jpg[Q=90]", nullptr, nullptr, false},
+    {"tiff", 0x304, 5, ".tif[compression=lzw,predictor=horizontal]", nullptr, nullptr, false},
+    {"tiff_none", 0x304, 1, ".tif[compression=none]", "fsync", ".tif[compression=none]", true}};
 
 // Smooth colour fields with a little noise, rows top down, blue, green, red.
 std::vector<uint8_t> PhotoLike() {
@@ -100,8 +107,8 @@ std::string OursPath(const Format& f) { return IoScratchFolder() + "ours." + f.n
 
 // Our file of the format, written when no benchmark wrote it yet.
 const std::string& OursFile(const Format& f) {
-  static std::map<int32_t, std::string> paths;
-  std::string& path = paths[f.id];
+  static std::map<std::string, std::string> paths;
+  std::string& path = paths[f.name];
   if (path.empty()) {
     Shared();  // the scratch folder is there from now on
     path = OursPath(f);
@@ -127,19 +134,29 @@ void OursRead(benchmark::State& state, const Format& f) {
   }
 }
 
-void Vips(benchmark::State& state, const std::vector<std::string>& argv) {
+// Flushes the file to the disk, as our save does before it renames its new file.
+bool Sync(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && fsync(fd) == 0;
+  if (fd >= 0) close(fd);
+  return synced;
+}
+
+// Runs vips, then flushes `synced` when it is named.
+void Vips(benchmark::State& state, const std::vector<std::string>& argv, const std::string& synced = "") {
   for (auto _ : state) {
     int status = -1;
     RunProgram(argv, &status);
-    if (status != 0) state.SkipWithError("vips failed");
+    if (status != 0 || (!synced.empty() && !Sync(synced))) state.SkipWithError("vips failed");
   }
 }
 
-void VipsWrite(benchmark::State& state, const char* suffix) {
+void VipsWrite(benchmark::State& state, const char* suffix, bool sync) {
   const std::string& source = Shared().vipsSource;
   const std::string file = IoScratchFolder() + "vips" + suffix;
-  Vips(state, {"vips", "copy", source, file});
-  state.counters["MB"] = double(IoReadFile(file.substr(0, file.find('['))).size()) / 1e6;
+  const std::string path = file.substr(0, file.find('['));
+  Vips(state, {"vips", "copy", source, file}, sync ? path : "");
+  state.counters["MB"] = double(IoReadFile(path).size()) / 1e6;
 }
 
 void VipsRead(benchmark::State& state, const Format& f) {
@@ -155,13 +172,19 @@ benchmark::internal::Benchmark* Register(const std::string& name,
 }
 
 const int REGISTERED = [] {
+  // What the figures depend on: the processor's vector level and the worker threads that share a
+  // PNG save's compression.
+  benchmark::AddCustomContext("vector level", __builtin_cpu_supports("avx512bw") ? "AVX-512BW"
+                                              : __builtin_cpu_supports("avx2")   ? "AVX2"
+                                                                                 : "SSE2");
+  benchmark::AddCustomContext("worker threads", std::to_string(ImgWorkersCount()));
   for (const Format& f : FORMATS) {
     const std::string name = f.name;
     Register("ours_write/" + name, [f](benchmark::State& s) { OursWrite(s, f); });
-    Register("vips_write/" + name, [f](benchmark::State& s) { VipsWrite(s, f.vipsSuffix); });
+    Register("vips_write/" + name, [f](benchmark::State& s) { VipsWrite(s, f.vipsSuffix, false); });
     if (f.variantName != nullptr)
       Register("vips_write/" + name + "+" + f.variantName,
-               [f](benchmark::State& s) { VipsWrite(s, f.variantSuffix); });
+               [f](benchmark::State& s) { VipsWrite(s, f.variantSuffix, f.variantSyncs); });
     Register("ours_read/" + name, [f](benchmark::State& s) { OursRead(s, f); });
     Register("vips_read/" + name, [f](benchmark::State& s) { VipsRead(s, f); });
   }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs the file benchmark: PNG, JPEG (quality 90) and TIFF (LZW) of a 5000 x 5000
-# RGB image written and read through the filter layer and by `vips copy` in the same run, then
-# prints each of our times over vips's (the goal is at most 1.5). Arguments go to the benchmark
-# program (for example --benchmark_filter=png); LIMNER_BENCH_BUILD names a configured
-# build folder to use in place of build/bench.
+# Builds and runs the file benchmark: PNG, JPEG (quality 90) and TIFF (LZW, and uncompressed) of
+# a 5000 x 5000 RGB image written and read through the filter layer and by `vips copy` in the
+# same run, then prints each of our times over vips's (the goal is at most 1.5). Arguments go to
+# the benchmark program (for example --benchmark_filter=png); LIMNER_BENCH_BUILD names a
+# configured build folder to use in place of build/bench.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 bash "$here/scripts/setup.sh" libvips-tools
@@ -14,9 +14,12 @@ if [[ -z $build ]]; then
 fi
 cmake --build "$build" --target bench_io_formats >/dev/null
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
-"$build/bin/bench_io_formats" --benchmark_format=csv "$@" 2>/dev/null | tee "$out" | grep '^"' |
+context=$(mktemp)
+trap 'rm -f "$out" "$context"' EXIT
+"$build/bin/bench_io_formats" --benchmark_format=csv "$@" 2>"$context" | tee "$out" | grep '^"' |
   cut -d, -f1,3,4 | column -t -s,
+echo
+grep -E '^(Load Average|vector level|worker threads)' "$context" || true
 echo
 # Each vips figure beside ours of the same step and format (a vips variant "<format>+..." beside
 # our plain one).

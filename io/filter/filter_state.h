@@ -22,6 +22,7 @@ struct FilterStateRecord {
   FilterClient* client;
   char* targetPath;  // a save: the file the new one replaces
   char* newPath;     // a save: the new file beside the target
+  int64_t unflushed;  // a save: bytes written since the disk was last asked to take them
   int32_t exportFailed;
   const void* areaView;  // an area export: the mapped temporary image file
   int64_t areaBytes;

@@ -87,6 +87,7 @@ enum : int {
   HOST_CLR_CMY_TO_RGB = 107,
   HOST_CLR_SET_WHITE = 108,
   HOST_DIB_READ_ANY = 109,
+  HOST_WORKERS_RUN = 110,
   HOST_MEM_BLOCK_FIRST = 123,  // ten movable-block operations, 123 to 132
   HOST_INST_FILTER_DIR = 135,
   HOST_PAL_CREATE = 144,
@@ -156,6 +157,12 @@ typedef int (*HostImgDibFormatProc)(const void* dib, size_t bytes, int32_t* type
                                     int32_t* inverted);
 // Converts a plain bitmap into the image (from its top-left corner).
 typedef int (*HostImgLoadDibProc)(DrawContext* ctx, ImageHeader* image, const void* dib, size_t bytes);
+
+// Runs job(i, worker, data) for i from 0 to count - 1 on the calling thread and the engines'
+// pool of worker threads (raster/workers.h: ImgWorkersRun, with its poll between jobs).
+typedef int (*HostWorkerJob)(int32_t index, int32_t worker, void* data);
+typedef int (*HostWorkersRunProc)(int32_t count, HostWorkerJob job, void* data,
+                                  void (*poll)(void* data), void* pollData);
 
 // The service of `slot` as type Fn, null when the program offers none.
 template <typename Fn>

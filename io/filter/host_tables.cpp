@@ -1,6 +1,7 @@
 // The host service table and the drawing table that the manager builds at start-up and hands
 // to modules in every request, with the drawing table's forwarders to a request's client.
 #include <cstring>
+#include <type_traits>
 
 #include "color/catalog.h"
 #include "color/cms_convert.h"
@@ -28,8 +29,12 @@
 #include "raster/palettes/palette_lookup.h"
 #include "raster/rect.h"
 #include "raster/transfer.h"
+#include "raster/workers.h"
 
 namespace {
+
+// Modules call the pool's runs through their own declaration of it.
+static_assert(std::is_same_v<decltype(&ImgWorkersRun), HostWorkersRunProc>);
 
 template <typename Fn>
 HostProc Slot(Fn* fn) {
@@ -152,6 +157,7 @@ int FilterManager::BuildServiceTables() {
   s[HOST_TILE_DECODE_FORM] = Slot(FltTileDecodeForm);
   s[HOST_DIB_PLAIN] = Slot(DibPlain);
   s[HOST_DIB_READ_ANY] = Slot(DibReadAny);
+  s[HOST_WORKERS_RUN] = Slot(ImgWorkersRun);
   s[HOST_IMG_DIB_FORMAT] = Slot(ImgDibFormat);
   s[HOST_IMG_LOAD_DIB] = Slot(ImgLoadDib);
   s[HOST_IMG_FROM_DIB] = Slot(ImgFromDib);

@@ -11,6 +11,9 @@
 namespace {
 
 constexpr int64_t IMAGE_HEADER_BYTES = 140;
+// A save's new file goes to the disk in steps of this many bytes while it is written, so that
+// the flush before it replaces the old file has only the last step to wait for.
+constexpr int64_t FLUSH_STEP_BYTES = int64_t{8} << 20;
 
 // Pixel `i` of a row of 1, 4 or whole-byte pixels, copied from `source` to `target` at `j`.
 void CopyPixel(const uint8_t* source, int64_t i, uint8_t* target, int64_t j, int32_t bits) {
@@ -37,6 +40,11 @@ int32_t FltOutputWrite(const void* bytes, FilterRequest* request, uint32_t count
   if (count > 0 && (!WriteFile(request->fileHandle, bytes, count, &written, nullptr) || written != count)) {
     request->errorCode = FLT_ERR_WRITE;
     return 0;
+  }
+  FilterStateRecord* record = FltStateRecord(request);
+  if (record && record->newPath && (record->unflushed += count) >= FLUSH_STEP_BYTES) {
+    record->unflushed = 0;
+    FileStartFlush(request->fileHandle);
   }
   if (request->progress) {
     void* document = state && state->document ? state->document : request->document;

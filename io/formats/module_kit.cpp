@@ -196,6 +196,14 @@ bool ModReadRows(FilterRequest* r, int32_t row, int32_t count, uint8_t* buffer, 
   return ModFail(r, MOD_ERR_HOST, "The image's rows could not be read.");
 }
 
+int ModRunJobs(FilterRequest* r, int32_t count, HostWorkerJob job, void* data) {
+  if (auto run = Service<HostWorkersRunProc>(r, HOST_WORKERS_RUN))
+    return run(count, job, data, nullptr, nullptr);
+  for (int32_t i = 0; i < count; ++i)
+    if (const int answer = job(i, 0, data)) return answer;
+  return 0;
+}
+
 ModHeldPage* ModHoldPage(FilterRequest* r) {
   const ImageHeader* image = r->sourceImage;
   auto* page = static_cast<ModHeldPage*>(ModCalloc(r, sizeof(ModHeldPage)));

@@ -77,6 +77,11 @@ bool ModSeek(FilterRequest* r, int64_t offset, int origin);
 // Export: `count` rows of the image being written from `row` (from its top) down.
 bool ModReadRows(FilterRequest* r, int32_t row, int32_t count, uint8_t* buffer, int32_t stride);
 
+// Runs job(i, worker, data) for i from 0 to count - 1 on the program's worker threads beside
+// this one, or one after the other here when the program offers none; 0, or the answer of the
+// lowest-numbered job that failed. The jobs call no host service.
+int ModRunJobs(FilterRequest* r, int32_t count, HostWorkerJob job, void* data);
+
 // An export page's rows kept for a later page of the same file (an image whose mask is to go
 // beside it), packed, the top row first, with the image's description (a copy of its header
 // that holds no pixels, palette or attached images).

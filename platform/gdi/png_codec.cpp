@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/png_deflate.h"
+
 namespace {
 
 // Errors end the coding at its set jump, without a word on the standard error; warnings say
@@ -196,7 +198,6 @@ void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
 void FlushNothing(png_structp) {}
 
 struct WriteBuffers {
-  std::vector<uint8_t> row;
   std::vector<png_color> palette;
 };
 
@@ -215,21 +216,18 @@ bool WritePicture(WriteSession* s, const PngWriter& w, WriteBuffers* b) {
   }
   if (w.pixelsPerMetreX && w.pixelsPerMetreY)
     png_set_pHYs(png, info, w.pixelsPerMetreX, w.pixelsPerMetreY, PNG_RESOLUTION_METER);
-  if (w.compression >= 0) png_set_compression_level(png, w.compression);
   // Rows of whole-byte grey and colour pixels are filtered by their left neighbour: files within
   // a few percent of a filter chosen row by row, in two thirds of the time. Palette indices and
   // packed pixels go unfiltered, as they compress best.
   const bool sub = w.filterRows && w.bitDepth >= 8 && w.colorType != PNG_TYPE_PALETTE;
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, sub ? PNG_FILTER_SUB : PNG_FILTER_NONE);
   png_write_info(png, info);
-  if (w.bgr) png_set_bgr(png);
-  b->row.assign(png_get_rowbytes(png, info), 0);
-  for (uint32_t y = 0; y < w.height; ++y) {
-    if (!w.row(w.context, y, b->row.data())) return false;
-    png_write_row(png, b->row.data());
-  }
-  png_write_end(png, nullptr);
-  return true;
+  // The library has written the chunks before the picture data; the data and the end follow.
+  const int channels = png_get_channels(png, info);
+  const bool colour = w.colorType == PNG_TYPE_RGB || w.colorType == PNG_TYPE_RGBA;
+  const PngRowCoding coding = {png_get_rowbytes(png, info), std::max(1, channels * w.bitDepth / 8),
+                               sub, w.bgr && colour, w.compression};
+  static const uint8_t END[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  return PngWriteImageData(w, coding) && w.write(w.context, END, sizeof END);
 }
 
 }  // namespace

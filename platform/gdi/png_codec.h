@@ -1,6 +1,6 @@
 // PNG in memory over libpng, both ways: the header of a picture and its pixels as complete rows
 // from the top down in one of a few forms, for every colour type, bit depth and interlace, and
-// pictures written from rows. A library error ends the coding through its jump, never the
+// pictures written from rows, their data compressed in blocks that several threads may share. A library error ends the coding through its jump, never the
 // process; nothing is made for a picture's size before the caller has seen the header. The one
 // PNG reader of the program: the surfaces of platform/gdi/png.h and the PNG format module use it.
 #pragma once
@@ -55,6 +55,9 @@ bool PngReadHeader(const void* data, size_t bytes, uint32_t maxSide, PngHeader* 
 // error (damaged, cut short, sides above `maxSide`), -1 when a callback stopped.
 int PngReadRows(const void* data, size_t bytes, uint32_t maxSide, const PngReader& reader);
 
+// Job `index` of a writer's run, on worker slot `worker`; 0 to go on, any other answer fails.
+using PngJob = int (*)(int32_t index, int32_t worker, void* data);
+
 struct PngWriter {
   uint32_t width;
   uint32_t height;
@@ -72,6 +75,10 @@ struct PngWriter {
   bool (*row)(void* context, uint32_t y, uint8_t* row);
   // Takes the coded bytes; false stops.
   bool (*write)(void* context, const uint8_t* bytes, size_t count);
+  // Runs job(i, worker, data) for i from 0 to count - 1, several at once where it can, and
+  // returns when every one has ended: 0, or the non-zero answer of one that failed. Null: one
+  // after the other on the calling thread. The coded bytes are the same either way.
+  int (*run)(void* context, int32_t count, PngJob job, void* data);
 };
 
 // Encodes the picture; false when a callback stopped or the library failed.

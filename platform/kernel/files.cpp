@@ -504,6 +504,14 @@ BOOL FlushFileBuffers(HANDLE handle) {
   return TRUE;
 }
 
+BOOL FileStartFlush(HANDLE handle) {
+  FileObject* file = FileOf(handle);
+  if (!file) return FALSE;
+  // A file system that cannot start the write early writes it at the flush.
+  sync_file_range(file->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  return TRUE;
+}
+
 BOOL DeleteFileA(LPCSTR name) {
   if (unlink(PathToHost(name).c_str()) != 0) {
     SetLastError(errno == EISDIR ? ERROR_ACCESS_DENIED : LastErrorFromErrno(errno));

@@ -70,6 +70,9 @@ BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
 // Cuts or extends the file at its file pointer.
 BOOL SetEndOfFile(HANDLE file);
 BOOL FlushFileBuffers(HANDLE file);
+// Starts writing the file's changed data to the disk without waiting for it, so that a later
+// FlushFileBuffers waits for less; FALSE for a handle that is no file.
+BOOL FileStartFlush(HANDLE file);
 
 BOOL DeleteFileA(LPCSTR name);
 // Fails with ERROR_ALREADY_EXISTS when the target exists.

@@ -197,7 +197,8 @@ struct WriteSource {
   int32_t height;
 };
 
-// The picture's size, resolution and coding.
+// The picture's size, resolution and coding, its data compressed on the program's worker
+// threads; the writer's context begins with the request.
 void SetPicture(PngWriter* w, const ImageHeader* image) {
   w->width = uint32_t(image->width);
   w->height = uint32_t(image->height);
@@ -205,6 +206,9 @@ void SetPicture(PngWriter* w, const ImageHeader* image) {
   w->pixelsPerMetreY = ModPerMetreFromRes(image->resolutionY);
   w->compression = 6;
   w->filterRows = true;
+  w->run = [](void* c, int32_t count, PngJob job, void* data) {
+    return ModRunJobs(*static_cast<FilterRequest**>(c), count, job, data);
+  };
 }
 
 int WritePlain(FilterRequest* r) {

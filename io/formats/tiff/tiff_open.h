@@ -18,7 +18,8 @@ struct TiffWritten {
 };
 
 // What a TIFF opened for a request keeps: the file's bytes (reading) or the output's position
-// and length and its small writes (writing), and the library's last error.
+// and length, its small writes and the bytes not yet handed to the output (writing), and the
+// library's last error.
 struct TiffStream {
   FilterRequest* request;
   const uint8_t* bytes;  // reading
@@ -28,12 +29,17 @@ struct TiffStream {
   bool failed;  // writing: the output refused bytes
   std::vector<TiffWritten>* written;
   char error[256];
+  // Writing: the library's writes go to the output in large blocks; `pending` holds those still
+  // to go, which follow each other from `pendingAt`, where the output stands.
+  uint8_t* pending;
+  size_t pendingBytes;
+  uint64_t pendingAt;
 };
 
 // Opens the request's mapped file; null with `stream->error` when it is no TIFF.
 TIFF* TiffOpenRead(FilterRequest* r, TiffStream* stream);
 // Opens the request's output for a new TIFF (BigTIFF with `big`), keeping its small writes in
-// `written`.
+// `written`; TIFFClose hands the last bytes to the output.
 TIFF* TiffOpenWrite(FilterRequest* r, TiffStream* stream, std::vector<TiffWritten>* written, bool big);
 
 // Fails the request with the library's error (or a general text).

@@ -12,6 +12,8 @@ namespace {
 
 // Rows of a strip: strips of about this many bytes.
 constexpr int64_t STRIP_BYTES = 65536;
+// Strips are read from the image and written in bands of about this many bytes.
+constexpr int64_t BAND_BYTES = int64_t{1} << 18;
 // Files whose pixels pass this size are written as BigTIFF.
 constexpr int64_t CLASSIC_LIMIT = int64_t{3} << 30;
 
@@ -83,11 +85,32 @@ bool SetFields(TIFF* tif, const ImageHeader* image, uint16_t compression, uint32
   return true;
 }
 
+// Blue, green, red pixels to red, green, blue, in place, four at a time as three words.
+void SwapRedBlue(uint8_t* row, int32_t width) {
+  int32_t x = 0;
+  for (; x + 4 <= width; x += 4, row += 12) {
+    uint32_t a, b, c;  // b0 g0 r0 b1 | g1 r1 b2 g2 | r2 b3 g3 r3
+    std::memcpy(&a, row, 4);
+    std::memcpy(&b, row + 4, 4);
+    std::memcpy(&c, row + 8, 4);
+    const uint32_t first =
+        ((a >> 16) & 0xFF) | (a & 0xFF00) | ((a & 0xFF) << 16) | ((b & 0xFF00) << 16);
+    const uint32_t second =
+        (b & 0xFF) | ((a >> 16) & 0xFF00) | ((c & 0xFF) << 16) | (b & 0xFF000000);
+    const uint32_t third =
+        ((b >> 16) & 0xFF) | ((c >> 16) & 0xFF00) | (c & 0xFF0000) | ((c & 0xFF00) << 16);
+    std::memcpy(row, &first, 4);
+    std::memcpy(row + 4, &second, 4);
+    std::memcpy(row + 8, &third, 4);
+  }
+  for (; x < width; ++x, row += 3) std::swap(row[0], row[2]);
+}
+
 // Row of the image in the file's sample order, in place: RGB to red, green, blue, CIELAB to
 // signed a and b.
 void ToFileOrder(const ImageHeader* image, uint8_t* row) {
   if (image->type == IMG_RGB24) {
-    for (int32_t x = 0; x < image->width; ++x) std::swap(row[3 * x], row[3 * x + 2]);
+    SwapRedBlue(row, image->width);
   } else if (image->type == IMG_LAB24) {
     for (int32_t x = 0; x < image->width; ++x) row[3 * x + 1] ^= 0x80, row[3 * x + 2] ^= 0x80;
   }
@@ -106,7 +129,7 @@ struct RowSource {
 };
 
 // Fills `n` rows from row `top` into `strip` as packed rows in the file's sample order.
-bool FillStrip(FilterRequest* r, const RowSource& from, uint32_t top, uint32_t n, uint8_t* strip) {
+bool FillRows(FilterRequest* r, const RowSource& from, uint32_t top, uint32_t n, uint8_t* strip) {
   const ImageHeader* image = from.image;
   const int64_t rowBytes = (int64_t{image->width} * image->bitsPerPixel + 7) / 8;
   if (from.held == nullptr) {
@@ -145,18 +168,31 @@ int WriteDirectory(FilterRequest* r, TiffWriteState* state, const RowSource& fro
   // Strips are filled at the image's padded stride before they are packed.
   const int64_t stride = std::max(ImgRowBytesFor(image->width, image->bitsPerPixel), rowBytes);
   const uint32_t rowsPerStrip = uint32_t(std::clamp<int64_t>(STRIP_BYTES / std::max<int64_t>(stride, 1), 1, image->height));
-  if (!SetFields(tif, image, CompressionOf(r->formatOption), rowsPerStrip, from.mask != nullptr))
+  const uint16_t compression = CompressionOf(r->formatOption);
+  if (!SetFields(tif, image, compression, rowsPerStrip, from.mask != nullptr))
     return ModFail(r, MOD_ERR_UNSUPPORTED, "TIFF files hold no images of this type.");
-  uint8_t* strip = static_cast<uint8_t*>(ModAlloc(r, size_t(stride * rowsPerStrip)));
-  if (strip == nullptr) return ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+  // The rows of whole strips are read a band at a time; uncompressed strips are the rows as
+  // they stand.
+  const int64_t strips = (image->height + rowsPerStrip - 1) / rowsPerStrip;
+  const uint32_t bandRows =
+      rowsPerStrip * uint32_t(std::clamp<int64_t>(BAND_BYTES / (stride * rowsPerStrip), 1, strips));
+  uint8_t* band = static_cast<uint8_t*>(ModAlloc(r, size_t(stride * bandRows)));
+  if (band == nullptr) return ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
   bool ok = true;
   for (uint32_t top = 0, n = 0; ok && top < uint32_t(image->height); top += n) {
-    n = std::min<uint32_t>(rowsPerStrip, uint32_t(image->height) - top);
-    ok = FillStrip(r, from, top, n, strip);
-    state->stream.percent = int(int64_t{top} * 100 / image->height);
-    ok = ok && TIFFWriteEncodedStrip(tif, TIFFComputeStrip(tif, top, 0), strip, tmsize_t(rowBytes * n)) >= 0;
+    n = std::min<uint32_t>(bandRows, uint32_t(image->height) - top);
+    ok = FillRows(r, from, top, n, band);
+    for (uint32_t k = 0, m = 0; ok && k < n; k += m) {
+      m = std::min<uint32_t>(rowsPerStrip, n - k);
+      state->stream.percent = int(int64_t{top + k} * 100 / image->height);
+      uint8_t* strip = band + rowBytes * k;
+      const uint32_t index = TIFFComputeStrip(tif, top + k, 0);
+      const tmsize_t bytes = tmsize_t(rowBytes * m);
+      ok = (compression == COMPRESSION_NONE ? TIFFWriteRawStrip(tif, index, strip, bytes)
+                                            : TIFFWriteEncodedStrip(tif, index, strip, bytes)) >= 0;
+    }
   }
-  ModFree(r, strip);
+  ModFree(r, band);
   if (ok) ok = TIFFWriteDirectory(tif) != 0;
   if (!ok) return r->errorCode ? 0 : TiffFail(r, state->stream, "The TIFF file cannot be written");
   return 1;

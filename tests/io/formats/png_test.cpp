@@ -1,16 +1,20 @@
-// PNG: what we write comes back and passes pngcheck and ImageMagick; files of ImageMagick and
-// libvips in every colour type, depth and interlace read as ImageMagick decodes them; damaged
-// and oversized files are refused.
+// PNG: what we write comes back and passes pngcheck and ImageMagick, random pictures of every
+// kind also through libvips; files of ImageMagick and libvips in every colour type, depth and
+// interlace read as ImageMagick decodes them; damaged and oversized files are refused.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "io/formats/module_kit.h"
 #include "platform/kernel/memory.h"
 #include "raster/image.h"
+#include "raster/transfer.h"
 #include "tests/io/formats/format_test.h"
 
 namespace {
@@ -87,6 +91,94 @@ TEST_F(Png, AMaskPageBecomesTheAlphaOfAGreyOrRgbImage) {
     ImgFree(image);
   }
   ImgFree(mask);
+}
+
+// An image of the kind with random pixels: runs of noise, of one value and of the row above,
+// so that the data compress somewhat, as pictures do.
+ImageHeader* RandomImage(int32_t type, int32_t width, int32_t height, int32_t bits,
+                         std::mt19937* rng) {
+  ImageHeader* image = PatternImage(type, width, height, bits, 0, RES_72DPI);
+  const int64_t rowBytes = image->rowBytes;
+  std::vector<uint8_t> rows(size_t(rowBytes * height));
+  std::uniform_int_distribution<int> byte(0, 255), run(1, 600), mode(0, 2);
+  for (int64_t i = 0; i < int64_t(rows.size());) {
+    const int64_t end = std::min<int64_t>(i + run(*rng), int64_t(rows.size()));
+    const int m = mode(*rng), value = byte(*rng);
+    for (; i < end; ++i) {
+      const bool above = m == 2 && i >= rowBytes;
+      rows[size_t(i)] = uint8_t(m == 0 ? byte(*rng) : above ? rows[size_t(i - rowBytes)] : value);
+    }
+  }
+  ImgWriteRect(image, 0, 0, width, height, -int32_t(rowBytes), rows.data() + (height - 1) * rowBytes,
+               0x80000);
+  return image;
+}
+
+// What `vips rawsave` gives for the image: its grey or colour samples, then the mask's.
+std::string VipsSamples(const ImageHeader* image, const ImageHeader* mask) {
+  const bool grey = image->type == IMG_BITS1 || image->type == IMG_GRAY8;
+  const std::vector<uint8_t> rgb = RgbOf(image);
+  const std::vector<uint8_t> alpha = mask ? PixelsOf(mask) : std::vector<uint8_t>{};
+  std::string samples;
+  for (size_t p = 0; p * 3 < rgb.size(); ++p) {
+    samples.append(reinterpret_cast<const char*>(rgb.data() + 3 * p), grey ? 1 : 3);
+    if (mask) samples.push_back(char(alpha[p]));
+  }
+  return samples;
+}
+
+// Random pictures of every kind we write, a few of them large enough for many blocks of data
+// and several groups of blocks, pass pngcheck and read back the same through libpng, ImageMagick
+// and libvips.
+TEST_F(Png, RandomPicturesComeBackThroughEveryReader) {
+  struct Kind {
+    int32_t type;
+    int32_t bits;
+    bool masked;
+  };
+  const Kind kinds[] = {{IMG_BITS1, 0, false},   {IMG_GRAY8, 0, false},   {IMG_PALETTED, 1, false},
+                        {IMG_PALETTED, 4, false}, {IMG_PALETTED, 8, false}, {IMG_RGB24, 0, false},
+                        {IMG_GRAY8, 0, true},    {IMG_RGB24, 0, true}};
+  struct Size {
+    int32_t width, height;
+  };
+  // Grey, palette indices, RGB, RGB with alpha and grey again: the last three of more than one
+  // group.
+  const Size large[] = {{12000, 60}, {1, 3000}, {2100, 1400}, {1700, 1300}, {3000, 3000}};
+  std::mt19937 rng(71);
+  std::uniform_int_distribution<int32_t> side(1, 700);
+  for (int n = 0; n < 50; ++n) {
+    const Kind& k = kinds[size_t(n) % std::size(kinds)];
+    const Size size = n % 10 == 9 ? large[n / 10] : Size{side(rng), side(rng) / 2 + 1};
+    const std::string what = "picture " + std::to_string(n) + ", " + std::to_string(size.width) +
+                             " x " + std::to_string(size.height) + ", type " + std::to_string(k.type);
+    ImageHeader* image = RandomImage(k.type, size.width, size.height, k.bits, &rng);
+    ImageHeader* mask = k.masked ? RandomImage(IMG_MASK8, size.width, size.height, 0, &rng) : nullptr;
+    const std::string path = IoScratchFolder() + "random.png";
+    std::vector<SavePage> pages = {{image, FPK_IMAGE, ""}};
+    if (mask) pages.push_back({mask, FPK_CHANNEL, ""});
+    ASSERT_EQ(SaveFile(path, PNG, pages), 0u) << what;
+    int status = -1;
+    RunProgram({"pngcheck", "-q", path}, &status);
+    EXPECT_EQ(status, 0) << what;
+    // libpng, through our reader.
+    std::vector<LoadedPage> read = LoadAll(path);
+    ASSERT_EQ(read.size(), mask ? 2u : 1u) << what;
+    ASSERT_NE(read[0].image, nullptr) << what << " " << read[0].text;
+    EXPECT_TRUE(PixelsOf(read[0].image) == PixelsOf(image)) << what;
+    if (mask) {
+      ASSERT_NE(read[1].image, nullptr) << what;
+      EXPECT_TRUE(PixelsOf(read[1].image) == PixelsOf(mask)) << what;
+      EXPECT_EQ(Difference(PixelsOf(mask), MagickPixels(path, "A")), "") << what;
+    }
+    EXPECT_EQ(Difference(RgbOf(image), MagickPixels(path, "RGB")), "") << what;
+    const std::string raw = IoScratchFolder() + "random.raw";
+    RunProgram({"vips", "rawsave", path, raw}, &status);
+    EXPECT_EQ(status, 0) << what;
+    EXPECT_EQ(Difference(IoReadFile(raw), VipsSamples(image, mask)), "") << what;
+    ImgFree(image);
+    if (mask) ImgFree(mask);
+  }
 }
 
 struct PeerCase {

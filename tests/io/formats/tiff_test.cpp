@@ -1,6 +1,7 @@
-// TIFF: every mode we write, in every compression and as several pages, comes back and passes
-// tiffinfo and ImageMagick; files of ImageMagick and libvips (depths, colour modes, strips and
-// tiles, planes, pages, alpha) read as ImageMagick decodes them; damaged files are refused.
+// TIFF: every mode we write, in every compression and as several pages, small and large, comes
+// back and passes tiffinfo and ImageMagick; files of ImageMagick and libvips (depths, colour
+// modes, strips and tiles, planes, pages, alpha) read as ImageMagick decodes them; damaged files
+// are refused.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -118,6 +119,35 @@ TEST_F(Tiff, AMaskPageBecomesTheExtraSampleOfTheImageBeforeIt) {
     if (c.type == IMG_RGB24) EXPECT_EQ(Difference(PixelsOf(mask), MagickPixels(path, "A")), "");
     ImgFree(image);
   }
+  ImgFree(mask);
+}
+
+// Images of many strips go out in bands and the file in large blocks: pages several megabytes
+// long, an odd width's RGB (the last pixels of a row swapped one by one) and a grey image with
+// its mask as the extra sample, come back whole behind each other.
+TEST_F(Tiff, LargePagesComeBackWhole) {
+  ImageHeader* rgb = PatternImage(IMG_RGB24, 1203, 917, 0, 8, RES_300DPI);
+  ImageHeader* grey = PatternImage(IMG_GRAY8, 2500, 700, 0, 9, RES_300DPI);
+  ImageHeader* mask = PatternImage(IMG_MASK8, 2500, 700, 0, 10, RES_300DPI);
+  for (int32_t compression : {1, 5}) {
+    const std::string path = IoScratchFolder() + "large.tif";
+    const std::string what = "compression " + std::to_string(compression);
+    ASSERT_EQ(SaveFile(path, TIFF, {{rgb, FPK_IMAGE, ""}, {grey, FPK_IMAGE, ""}, {mask, FPK_CHANNEL, ""}},
+                       compression), 0u) << what;
+    std::vector<LoadedPage> pages = LoadAll(path);
+    ASSERT_EQ(pages.size(), 3u) << what;
+    const ImageHeader* images[] = {rgb, grey, mask};
+    for (size_t i = 0; i < 3; ++i) {
+      ASSERT_NE(pages[i].image, nullptr) << what << " " << pages[i].text;
+      EXPECT_TRUE(PixelsOf(pages[i].image) == PixelsOf(images[i])) << what << ", page " << i;
+    }
+    EXPECT_EQ(Difference(RgbOf(rgb), MagickPixels(path, "RGB")), "") << what;
+    int status = -1;
+    RunProgram({"tiffinfo", "-D", path}, &status);
+    EXPECT_EQ(status, 0) << what;
+  }
+  ImgFree(rgb);
+  ImgFree(grey);
   ImgFree(mask);
 }
 
