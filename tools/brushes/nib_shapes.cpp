@@ -20,7 +20,10 @@
 
 namespace {
 
-constexpr double DEG = 3.14159265358979323846 / 180.0;
+constexpr double PI = 3.14159265358979323846;
+
+// Degrees in radians.
+double Radians(double degrees) { return degrees * PI / 180; }
 
 uint8_t* Row(ImageHeader* image, int32_t y) { return ImgPixelAddress(image, 0, y); }
 
@@ -61,7 +64,7 @@ ImageHeader* NibBuildRound(int a, int b, int c, int d, int antiAlias, const int3
   ImageHeader* image = NibMaskCreate(n, n);
   if (!image) return nullptr;
   // The quadratic form whose value is a squared on the rim.
-  const double theta = (c + 90) * DEG;
+  const double theta = Radians(c + 90);
   const double f = (100 - b) / 100.0;
   const double l = 1 / f;
   const double cs = std::cos(theta), sn = std::sin(theta);
@@ -104,7 +107,7 @@ ImageHeader* NibBuildSquare(int a, int b, int c, int d, int antiAlias) {
   const int n = NibSquareGridSide(a, antiAlias);
   ImageHeader* image = NibMaskCreate(n, n);
   if (!image) return nullptr;
-  const double theta = c * DEG;
+  const double theta = Radians(c);
   const double sn = std::sin(theta), cs = std::cos(theta);
   const double Lb = a - 1;
   const double Ub = a * (100 - b) / 100.0 - 1;
@@ -170,7 +173,7 @@ ImageHeader* Turn(DrawContext* ctx, ImageHeader* image, int b, int c, int n) {
   ImageHeader* turned = NibMaskCreate(n, n);
   if (!turned) return nullptr;
   const double g = std::max(1.0, n * (100 - b) / 100.0) / n;
-  const double cs = std::cos(c * DEG), sn = std::sin(c * DEG);
+  const double cs = std::cos(Radians(c)), sn = std::sin(Radians(c));
   const double cx = image->width / 2.0, cy = image->height / 2.0, half = n / 2.0;
   const double m0 = cs, m1 = -g * sn, m3 = sn, m4 = g * cs;
   if (!ImgTransform(ctx, image, turned, nullptr, m0, m1, half - m0 * cx - m1 * cy, m3, m4,
