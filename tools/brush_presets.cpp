@@ -44,6 +44,21 @@ const Family& FamilyOf(const ToolState* s) {
 
 char g_familyPath[MAX_PATH];
 
+// While it lives, the settings calls work on the record's family file.
+class CFamilyFile {
+ public:
+  explicit CFamilyFile(const ToolState* s) : m_file(PathOf(s, m_path)) {}
+
+ private:
+  static const char* PathOf(const ToolState* s, char* path) {
+    BrushFamilyFilePath(s, path);
+    return path;
+  }
+
+  char m_path[MAX_PATH];
+  CAltSettingsFile m_file;
+};
+
 void PresetKey(int n, char* key, size_t size) {
   char prefix[32];
   lstrcpynA(prefix, ResLoadString(STR_PRESET_NAME), sizeof prefix);
@@ -259,48 +274,37 @@ void BrushVariantTitle(const ToolState* s, char* out) {
 }
 
 int BrushFamilyGetPresetCount(const ToolState* s, LPCSTR section) {
-  char path[MAX_PATH];
-  BrushFamilyFilePath(s, path);
-  const CAltSettingsFile file(path);
+  const CFamilyFile file(s);
   return ToolSection(section).Get(STR_PRESET_COUNT, 0);
 }
 
 void BrushFamilySetPresetCount(const ToolState* s, LPCSTR section, int count) {
-  char path[MAX_PATH];
-  BrushFamilyFilePath(s, path);
-  const CAltSettingsFile file(path);
+  const CFamilyFile file(s);
   ToolSection(section).Set(STR_PRESET_COUNT, count);
 }
 
 int BrushFamilyGetPreset(const ToolState* s, LPCSTR section) {
-  char path[MAX_PATH];
-  BrushFamilyFilePath(s, path);
-  const CAltSettingsFile file(path);
+  const CFamilyFile file(s);
   return ToolSection(section).Get(STR_PRESET_CURRENT, 0);
 }
 
 void BrushFamilySetPreset(const ToolState* s, LPCSTR section, int index) {
-  char path[MAX_PATH];
-  BrushFamilyFilePath(s, path);
-  const CAltSettingsFile file(path);
+  const CFamilyFile file(s);
   ToolSection(section).Set(STR_PRESET_CURRENT, index);
 }
 
 void BrushPresetName(const ToolState* s, char* out, int variantId, int presetIndex,
                      LPCSTR section) {
-  char path[MAX_PATH];
-  BrushFamilyFilePath(s, path);
-  const CAltSettingsFile file(path);
+  const CFamilyFile file(s);
   PresetNameHere(out, variantId, presetIndex, section);
 }
 
 void BrushPresetSetName(const ToolState* s, int n, LPCSTR name) {
-  char path[MAX_PATH], section[TOOL_NAME_BYTES], key[64], cut[BRUSH_PRESET_NAME_CHARS + 1];
-  BrushFamilyFilePath(s, path);
+  char section[TOOL_NAME_BYTES], key[64], cut[BRUSH_PRESET_NAME_CHARS + 1];
   BrushVariantSection(s, section);
   PresetKey(n, key, sizeof key);
   lstrcpynA(cut, name, sizeof cut);
-  const CAltSettingsFile file(path);
+  const CFamilyFile file(s);
   ToolSection(section).SetText(key, cut);
 }
 
@@ -369,10 +373,8 @@ void BrushFamilyLoad(ToolState* s, int reload) {
   char variant[TOOL_NAME_BYTES], name[TOOL_NAME_BYTES], section[TOOL_NAME_BYTES];
   BrushVariantSection(s, variant);
   if (reload) s->presetIndex = BrushFamilyGetPreset(s, variant);
-  char path[MAX_PATH];
-  BrushFamilyFilePath(s, path);
   {
-    const CAltSettingsFile file(path);
+    const CFamilyFile file(s);
     PresetNameHere(name, s->variantId, s->presetIndex, variant);
     Join(section, variant, name);
     BrushPresetApply(section, s);
@@ -387,9 +389,7 @@ void BrushFamilySave(ToolState* s) {
   familySection.Set(STR_VARIANT_VIEW, s->value7186);
   char variant[TOOL_NAME_BYTES], name[TOOL_NAME_BYTES], section[TOOL_NAME_BYTES];
   BrushVariantSection(s, variant);
-  char path[MAX_PATH];
-  BrushFamilyFilePath(s, path);
-  const CAltSettingsFile file(path);
+  const CFamilyFile file(s);
   if (s->presetChanged) {
     s->presetIndex = -1;
     s->presetIsNew = 1;
