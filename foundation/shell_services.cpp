@@ -7,6 +7,7 @@ namespace {
 
 ShellVirtualMemoryProc g_virtualMemoryOn = nullptr;
 ShellFrameWarningProc g_frameWarning = nullptr;
+ShellFrameErrorProc g_frameError = nullptr;
 
 // The caption of the program's own warnings.
 constexpr UINT STR_PROGRAM_CAPTION = 20648;
@@ -18,10 +19,18 @@ void ShellSetServices(ShellVirtualMemoryProc virtualMemoryOn, ShellFrameWarningP
   g_frameWarning = frameWarning;
 }
 
+void ShellSetFrameError(ShellFrameErrorProc frameError) { g_frameError = frameError; }
+
 int AppVirtualMemoryOn() { return g_virtualMemoryOn ? g_virtualMemoryOn() : 0; }
 
 LRESULT FrameWarning(LPCSTR text) {
   if (g_frameWarning) return g_frameWarning(text);
   return ReportMessageBox(0, text, ResLoadString(STR_PROGRAM_CAPTION),
                           MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+}
+
+LRESULT FrameError(LPCSTR text) {
+  if (g_frameError) return g_frameError(text);
+  return ReportMessageBox(0, text, ResLoadString(STR_PROGRAM_CAPTION),
+                          MB_OK | MB_ICONHAND | MB_TASKMODAL);
 }

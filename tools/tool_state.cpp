@@ -1,52 +1,32 @@
 #include "tools/tool_state.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
-#include "foundation/res_string.h"
-#include "foundation/settings.h"
 #include "platform/base/codepage.h"
-#include "platform/gdi/font.h"
 #include "raster/image.h"
+#include "raster/runs/mask_rec.h"
 
 ToolState g_toolState;
 int g_currentToolId = 0;
 
 namespace {
 
-constexpr UINT STR_FONT_SECTION = 7021;
-constexpr UINT STR_FONT_WEIGHT = 7144;
-constexpr UINT STR_FONT_ITALIC = 7145;
-constexpr UINT STR_FONT_UNDERLINE = 7146;
-constexpr UINT STR_FONT_ALIGN = 7147;
-constexpr UINT STR_FONT_SIZE = 7148;
-constexpr UINT STR_FONT_FACE = 7150;
-constexpr int FONT_FACE_CHARS = 60;
-constexpr int FONT_DEFAULT_SIZE = 24;
-constexpr char FONT_DEFAULT_FACE[] = "DejaVu Sans";
+bool Among(int toolId, std::initializer_list<int> ids) {
+  return std::find(ids.begin(), ids.end(), toolId) != ids.end();
+}
 
-constexpr UINT STR_TOOLBOX_SECTION = 35;
-constexpr UINT STR_TOOLBOX_FLAGS = 25;
-constexpr UINT STR_TOOLBOX_FIRST_AMOUNT = 26;
-constexpr UINT STR_TOOLBOX_HOOK_TOOL = 54;
+bool Between(int toolId, int first, int last) { return toolId >= first && toolId <= last; }
 
-// Keys are strings of their own; the section is loaded once per call, since the string ring
-// reuses its slots.
-struct Section {
-  explicit Section(UINT id) { lstrcpynA(name, ResLoadString(id), sizeof name); }
-  int Get(UINT key, int def) const { return IniGetInt(name, ResLoadString(key), def); }
-  void SetChanged(UINT key, int value, int* loaded) const {
-    IniSetIntChanged(name, ResLoadString(key), value, loaded);
-  }
-  char name[64];
-};
+// Softness belongs to the tools that paint with a nib, the colour replace and the curve tool.
+bool HasSoftness(const ToolState* s) {
+  return ToolUsesNib(s) || s->toolId == TOOL_COLOR_REPLACE || s->toolId == TOOL_CURVE;
+}
 
-// The font as loaded, in the form it is saved in, so that the save writes only what this run
-// changed.
-struct SavedFont {
-  int size, align, italic, weight, underline;
-  char face[FONT_FACE_CHARS + 1];
-};
-SavedFont g_loadedFont;
+bool HasFeather(int toolId) {
+  return Between(toolId, TOOL_RECT_MASK, TOOL_POLYGON_MASK) || toolId == TOOL_LASSO_MASK;
+}
 
 }  // namespace
 
@@ -55,60 +35,203 @@ ToolState* GetToolState() {
   return &g_toolState;
 }
 
+int CurrentToolSize() { return ToolStateGetSize(GetToolState()); }
+
 int IsTemporaryTool(int toolId) {
   return toolId == TOOL_ZOOM || toolId == TOOL_HAND || toolId == TOOL_EYEDROPPER;
 }
 
-// No tool keeps settings of its own before the tool classes come.
-void ToolStateLoad(ToolState*, int) {}
-void ToolStateSave(ToolState*) {}
-
-int ToolStateLoadFont() {
-  ToolState* s = &g_toolState;
-  const Section section(STR_FONT_SECTION);
-  char face[FONT_FACE_CHARS + 1];
-  IniGetString(section.name, ResLoadString(STR_FONT_FACE), FONT_DEFAULT_FACE, face, sizeof face);
-  std::memset(&s->textFont, 0, sizeof s->textFont);
-  lstrcpynA(s->textFont.lfFaceName, face, sizeof s->textFont.lfFaceName);
-  s->textSize = section.Get(STR_FONT_SIZE, FONT_DEFAULT_SIZE);
-  s->textFont.lfHeight = s->textSize;
-  const int align = section.Get(STR_FONT_ALIGN, TEXT_ALIGN_LEFT);
-  s->textAlign = align == TEXT_ALIGN_CENTRE || align == TEXT_ALIGN_RIGHT ? align : TEXT_ALIGN_LEFT;
-  s->textFont.lfWeight = section.Get(STR_FONT_WEIGHT, FW_NORMAL) == FW_BOLD ? FW_BOLD : FW_NORMAL;
-  s->textFont.lfItalic = (BYTE)(section.Get(STR_FONT_ITALIC, 0) != 0);
-  s->textFont.lfUnderline = (BYTE)(section.Get(STR_FONT_UNDERLINE, 0) != 0);
-  g_loadedFont = {s->textSize,          s->textAlign,          s->textFont.lfItalic,
-                  s->textFont.lfWeight, s->textFont.lfUnderline, {}};
-  lstrcpynA(g_loadedFont.face, s->textFont.lfFaceName, sizeof g_loadedFont.face);
-  return 1;
+int ToolUsesNib(const ToolState* state) {
+  const int id = state->toolId;
+  return id == 34507 || Between(id, 34515, TOOL_LINE) || id == TOOL_POLYGON ||
+         Between(id, TOOL_PAINT_FAMILY, TOOL_CLONE_FAMILY) || id == TOOL_IMAGE_STAMP ||
+         id == TOOL_OBJECT_BRUSH;
 }
 
-int ToolStateSaveFont() {
-  const ToolState* s = &g_toolState;
-  const Section section(STR_FONT_SECTION);
-  SavedFont& f = g_loadedFont;
-  section.SetChanged(STR_FONT_SIZE, s->textSize, &f.size);
-  section.SetChanged(STR_FONT_ALIGN, s->textAlign, &f.align);
-  section.SetChanged(STR_FONT_ITALIC, s->textFont.lfItalic, &f.italic);
-  section.SetChanged(STR_FONT_WEIGHT, s->textFont.lfWeight, &f.weight);
-  section.SetChanged(STR_FONT_UNDERLINE, s->textFont.lfUnderline, &f.underline);
-  IniSetStringChanged(section.name, ResLoadString(STR_FONT_FACE), s->textFont.lfFaceName, f.face,
-                      sizeof f.face);
-  return 1;
+int ToolIsBrushFamily(const ToolState* state) {
+  return Between(state->toolId, TOOL_PAINT_FAMILY, TOOL_CLONE_FAMILY);
 }
 
-void ToolStateFreeImages(ToolState* state) {
-  for (ImageHeader** image : {&state->nibImage, &state->textureImage, &state->image34531}) {
-    ImgFree(*image);
-    *image = nullptr;
+int ToolInNibGroup(int toolId) {
+  return Among(toolId, {34507, 34515, 34516, TOOL_COLOR_REPLACE, TOOL_PAINT_FAMILY,
+                        TOOL_EFFECT_FAMILY, TOOL_CLONE_FAMILY, TOOL_IMAGE_STAMP,
+                        TOOL_OBJECT_BRUSH});
+}
+
+int ToolInShapeGroup(int toolId) { return Between(toolId, TOOL_RECTANGLE, TOOL_POLYGON); }
+
+int ToolInMaskPair(int toolId) { return toolId == TOOL_RECT_MASK || toolId == TOOL_ELLIPSE_MASK; }
+
+int ToolInToleranceGroup(int toolId) {
+  return Among(toolId, {TOOL_COLOR_MASK, TOOL_WAND, TOOL_COLOR_REPLACE, TOOL_FILL});
+}
+
+int ToolStateSizeField(const ToolState* s) {
+  if (ToolInMaskPair(s->toolId)) return s->maskWidth;
+  if (ToolInNibGroup(s->toolId)) return s->nib.size;
+  if (ToolInShapeGroup(s->toolId)) return s->shapeSize;
+  return s->general.size;
+}
+
+int ToolStateGetSize(const ToolState* s) {
+  const int size = std::max(ToolStateSizeField(s), 0);
+  return size == 0 && !ToolInShapeGroup(s->toolId) ? 10 : size;
+}
+
+void ToolStateSetSize(ToolState* s, int value) {
+  if (ToolInMaskPair(s->toolId))
+    s->maskWidth = value;
+  else if (ToolInNibGroup(s->toolId))
+    s->nib.size = int16_t(value);
+  else if (ToolInShapeGroup(s->toolId))
+    s->shapeSize = int16_t(value);
+  else
+    s->general.size = int16_t(value);
+}
+
+int ToolStateGetAttr7108(const ToolState* s) {
+  return ToolInNibGroup(s->toolId) ? s->nib.roundness : s->general.roundness;
+}
+void ToolStateSetAttr7108(ToolState* s, int value) {
+  (ToolInNibGroup(s->toolId) ? s->nib.roundness : s->general.roundness) = int16_t(value);
+}
+
+int ToolStateGetAttr7109(const ToolState* s) {
+  if (s->toolId == TOOL_PATH_STAMP) return s->pathStamp.angle;
+  return ToolInNibGroup(s->toolId) ? s->nib.angle : s->general.angle;
+}
+void ToolStateSetAttr7109(ToolState* s, int value) {
+  if (s->toolId == TOOL_PATH_STAMP)
+    s->pathStamp.angle = value;
+  else
+    (ToolInNibGroup(s->toolId) ? s->nib.angle : s->general.angle) = int16_t(value);
+}
+
+int ToolStateGetAttr7101(const ToolState* s) {
+  return ToolInNibGroup(s->toolId) ? s->nib.nibShape : s->general.nibShape;
+}
+void ToolStateSetAttr7101(ToolState* s, int value) {
+  (ToolInNibGroup(s->toolId) ? s->nib.nibShape : s->general.nibShape) = value;
+}
+
+int ToolStateGetAttr7102(const ToolState* s) {
+  return ToolInNibGroup(s->toolId) ? s->nib.transparency : s->general.transparency;
+}
+void ToolStateSetAttr7102(ToolState* s, int value) {
+  (ToolInNibGroup(s->toolId) ? s->nib.transparency : s->general.transparency) = value;
+}
+
+int ToolStateGetAttr7122(const ToolState* s) { return HasSoftness(s) ? s->nib.softness : 0; }
+void ToolStateSetAttr7122(ToolState* s, int value) {
+  if (HasSoftness(s)) s->nib.softness = value;
+}
+
+int ToolStateGetAntiAlias(const ToolState* s) {
+  const int id = s->toolId;
+  if (id == TOOL_OBJECT_PICK || id == TOOL_MASK_PICK) return s->antiAlias34501;
+  if (ToolInNibGroup(id)) return s->nib.antiAlias;
+  if (id == TOOL_LINE || ToolInShapeGroup(id)) return s->shapeAntiAlias;
+  if (id == TOOL_TEXT) return s->textAntiAlias;
+  return s->antiAlias;
+}
+void ToolStateSetAntiAlias(ToolState* s, int value) {
+  const int id = s->toolId;
+  if (id == TOOL_OBJECT_PICK || id == TOOL_MASK_PICK) {
+    s->antiAlias34501 = s->antiAlias = value;
+  } else if (ToolInNibGroup(id)) {
+    s->nib.antiAlias = value;
+  } else if (id == TOOL_LINE || ToolInShapeGroup(id)) {
+    s->shapeAntiAlias = value;
+  } else if (id == TOOL_TEXT) {
+    s->textAntiAlias = value;
+  } else {
+    s->antiAlias = value;
   }
 }
 
-void ToolboxSettingsLoad(ToolState* state) {
-  const Section section(STR_TOOLBOX_SECTION);
-  state->pressureFlags = section.Get(STR_TOOLBOX_FLAGS, 0);
-  for (int i = 0; i < PRESSURE_AMOUNTS; ++i)
-    state->pressureAmounts[i] = section.Get(STR_TOOLBOX_FIRST_AMOUNT + (UINT)i, 0);
-  const int hook = section.Get(STR_TOOLBOX_HOOK_TOOL, TOOL_HOOK_DEFAULT);
-  state->hookTool = hook >= TOOL_FIRST && hook <= TOOL_LAST ? hook : TOOL_HOOK_DEFAULT;
+int ToolStateGetMergeModeId(const ToolState* s) {
+  return ToolIsBrushFamily(s) || s->toolId == TOOL_IMAGE_STAMP ? s->nib.mergeModeId
+                                                               : s->general.mergeModeId;
+}
+void ToolStateSetMergeModeId(ToolState* s, int value) {
+  (ToolIsBrushFamily(s) || s->toolId == TOOL_IMAGE_STAMP ? s->nib.mergeModeId
+                                                         : s->general.mergeModeId) = value;
+}
+
+// The fields that only a group of tools has: read as 0 and left alone by the others.
+#define GROUP_FIELD(getter, setter, group, field)                 \
+  int getter(const ToolState* s) { return group(s->toolId) ? s->field : 0; } \
+  void setter(ToolState* s, int value) {                          \
+    if (group(s->toolId)) s->field = value;                       \
+  }
+GROUP_FIELD(ToolStateGetToleranceMode, ToolStateSetToleranceMode, ToolInToleranceGroup,
+            toleranceMode)
+GROUP_FIELD(ToolStateGetTolerance, ToolStateSetTolerance, ToolInToleranceGroup, tolerance)
+GROUP_FIELD(ToolStateGetTolerance2, ToolStateSetTolerance2, ToolInToleranceGroup, toleranceHue)
+GROUP_FIELD(ToolStateGetTolerance3, ToolStateSetTolerance3, ToolInToleranceGroup, toleranceSat)
+GROUP_FIELD(ToolStateGetTolerance4, ToolStateSetTolerance4, ToolInToleranceGroup,
+            toleranceBright)
+GROUP_FIELD(ToolStateGetMaskAttr7135, ToolStateSetMaskAttr7135, ToolInMaskPair, maskSizeMode)
+GROUP_FIELD(ToolStateGetMaskAttr7136, ToolStateSetMaskAttr7136, ToolInMaskPair, maskHeight)
+GROUP_FIELD(ToolStateGetMaskAttr7137, ToolStateSetMaskAttr7137, HasFeather, maskFeather)
+#undef GROUP_FIELD
+
+// The path stamp tool's own three values, or the paint engine's.
+#define VALUE_FIELD(getter, setter, field)                                                   \
+  int getter(const ToolState* s) {                                                           \
+    return s->toolId == TOOL_PATH_STAMP ? s->pathStamp.field : s->field;                     \
+  }                                                                                          \
+  void setter(ToolState* s, int value) {                                                     \
+    (s->toolId == TOOL_PATH_STAMP ? s->pathStamp.field : s->field) = value;                  \
+  }
+VALUE_FIELD(ToolStateGetValue1, ToolStateSetValue1, value1)
+VALUE_FIELD(ToolStateGetValue2, ToolStateSetValue2, value2)
+VALUE_FIELD(ToolStateGetValue3, ToolStateSetValue3, value3)
+#undef VALUE_FIELD
+
+int ToolStateGetStampNoScaling(const ToolState* s) { return s->stampNoScaling; }
+void ToolStateSetStampNoScaling(ToolState* s, int value) { s->stampNoScaling = value; }
+
+int ToolStateGetIndex(const ToolState* s) {
+  return s->toolId == TOOL_TRANSPARENCY ? s->fillKind34530 : s->fillKind34532;
+}
+void ToolStateSetIndex(ToolState* s, int value) {
+  (s->toolId == TOOL_TRANSPARENCY ? s->fillKind34530 : s->fillKind34532) = value;
+}
+
+ImageHeader* ToolStateSetNibImage(ToolState* s, ImageHeader* image) {
+  return std::exchange(s->nibImage, image);
+}
+
+MaskRec* ToolStateSetNibMask(ToolState* s, MaskRec* mask) { return std::exchange(s->nibMask, mask); }
+
+void ToolStateSetNibIndex(ToolState* s, int entry) { s->nibEntry = entry; }
+
+void ToolStateNotify(int) {}
+
+void ToolStateSetCropRect(ToolState* s, const RectL* rect, int set) {
+  s->cropRect = *rect;
+  s->cropSet = set;
+}
+
+void ToolStateSetFont(ToolState* s, void* fontData, LPCSTR faceName) {
+  s->textFontData = fontData;
+  if (faceName) lstrcpynA(s->textFont.lfFaceName, faceName, sizeof s->textFont.lfFaceName);
+}
+
+void ToolStateFreeImages(ToolState* s) {
+  for (ImageHeader** image : {&s->nibImage, &s->nib.textureImage, &s->image34531}) {
+    ImgFree(*image);
+    *image = nullptr;
+  }
+  MaskRecFree(s->nibMask);
+  s->nibMask = nullptr;
+}
+
+int BrushTypeFromVariant(int variantId) {
+  if (variantId == 6497) return 2;
+  if (Between(variantId, 6515, 6525)) return variantId - 6512;
+  if (variantId == 6535 || variantId == 6538) return 14;
+  if (variantId == 6536 || variantId == 6537) return 15;
+  return 1;
 }

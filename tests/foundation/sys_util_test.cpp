@@ -102,4 +102,15 @@ TEST(SysUtil, FileWarningGoesToTheFrameOrTheBox) {
   ReportSetMessageBox(previous);
 }
 
+TEST(SysUtil, FrameErrorGoesToTheShellOrTheBox) {
+  ReportMessageBoxProc previous = ReportSetMessageBox(CaptureBox);
+  FrameError("gone");
+  EXPECT_EQ(g_warning, "box:gone");
+  ShellSetFrameError(FrameSays);
+  FrameError("gone");
+  EXPECT_EQ(g_warning, "frame:gone");
+  ShellSetFrameError(nullptr);
+  ReportSetMessageBox(previous);
+}
+
 }  // namespace

@@ -46,6 +46,7 @@ CImageApp::CImageApp() : CWinApp(nullptr) {
   g_app = this;
   UiSetManager(&m_uiManager);
   ShellSetServices(IsVirtualMemoryOn, FrameWarningToFrame);
+  ShellSetFrameError(FrameErrorToFrame);
   FileDialogsInstall();
   AppInstallDocHooks(true);
 }
@@ -86,6 +87,7 @@ CImageApp::~CImageApp() {
   FreeOwned();
   UiSetManager(nullptr);
   ShellSetServices(nullptr, nullptr);
+  ShellSetFrameError(nullptr);
   AppInstallDocHooks(false);
   if (g_app == this) g_app = nullptr;
 }

@@ -58,4 +58,4 @@ int MsgError(const char* text) {
 }
 
 LRESULT FrameWarningToFrame(const char* text) { return SendToFrame(WM_APP_WARNING, text); }
-LRESULT FrameError(const char* text) { return SendToFrame(WM_APP_ERROR, text); }
+LRESULT FrameErrorToFrame(const char* text) { return SendToFrame(WM_APP_ERROR, text); }

@@ -13,7 +13,7 @@ int MsgOkCancel(const char* text);
 int MsgWarning(const char* text);
 int MsgError(const char* text);
 // Message 1241 (warning) or 1242 (error) sent to the active frame, which shows the text; the
-// send's result, 0 (nothing shown) without a frame. FrameWarning itself is the foundation's,
-// which the application points at FrameWarningToFrame.
+// send's result, 0 (nothing shown) without a frame. FrameWarning and FrameError themselves are
+// the foundation's, which the application points at these two.
 LRESULT FrameWarningToFrame(const char* text);
-LRESULT FrameError(const char* text);
+LRESULT FrameErrorToFrame(const char* text);

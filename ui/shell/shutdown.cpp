@@ -33,7 +33,7 @@
 #include "render/rp_engine.h"
 #include "tools/settings/fill_context.h"
 #include "tools/tool_base.h"
-#include "tools/tool_state.h"
+#include "tools/tool_settings.h"
 #include "ui/controls/control_classes.h"
 #include "ui/options/app_globals.h"
 #include "ui/shell/accessors.h"
@@ -78,10 +78,11 @@ int CImageApp::ExitInstance() {
   ShellRun("ProgressListShutdown", [] {
     ProgressListShutdown();
     FileLockFree();
-    ToolStateSaveFont();
+    TextFontSave();
   });
-  // 4-5: the current tool and the help window.
+  // 4-5: the current tool (its settings kept) and the help window.
   ShellRun("CurrentToolFinish", [this] {
+    ToolStateSave(GetToolState());
     CurrentToolFinish();
     delete m_currentTool;
     m_currentTool = nullptr;

@@ -45,7 +45,7 @@
 #include "render/rp_engine.h"
 #include "tools/settings/fill_context.h"
 #include "tools/settings/toolbox.h"
-#include "tools/tool_state.h"
+#include "tools/tool_settings.h"
 #include "ui/controls/control_classes.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
@@ -468,7 +468,7 @@ BOOL CImageApp::StartLateServices() {
   });
   // 6-7: the view preferences, the text font, the current colours and the fill settings.
   if (!must("ViewPrefsLoad", [] { return ViewPrefsLoad(); }, __LINE__)) return FALSE;
-  if (!must("ToolStateLoadFont", [] { return ToolStateLoadFont(); }, __LINE__)) return FALSE;
+  if (!must("TextFontLoad", [] { return TextFontLoad(); }, __LINE__)) return FALSE;
   if (!must("LoadCurrentColors", [] { return LoadCurrentColors(); }, __LINE__)) return FALSE;
   if (!must("FillSettingsStartup", [] { return FillSettingsStartup(); }, __LINE__)) return FALSE;
   // 8: the handles and the automation's main window.
@@ -485,7 +485,7 @@ BOOL CImageApp::StartLateServices() {
     g_maskFromObjectsMode = 33275;
     HelpPathInit(g_helpFile);
     m_popup = PopupCreate(g_hwndMain);
-    ToolboxSettingsLoad(GetToolState());
+    ToolDefaultsLoad(GetToolState());
     m_momentaryReturnCommand = 0;
     m_momentaryToolActive = 0;
     LoadUndoSettings();

@@ -5,7 +5,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
 #include "tools/tool_base.h"
-#include "tools/tool_state.h"
+#include "tools/tool_settings.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
@@ -82,7 +82,7 @@ void CImageApp::SelectTool(int toolId) {
   g_currentToolId = toolId;
   m_momentaryReturnCommand = 0;
   m_momentaryToolActive = 0;
-  ToolStateLoad(GetToolState(), 0);
+  ToolStateLoad(GetToolState(), 1);
   m_currentTool = CreateTool(toolId);
   CurrentToolApplyState();
   CurrentToolAttachView();
