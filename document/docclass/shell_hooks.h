@@ -37,6 +37,11 @@ struct ShellHooks {
   void (*historyPlayed)(CImageDocument* doc);
   // The last document went: the panels, the view mode and the status bar are told.
   void (*lastDocumentClosed)();
+  // An undo or redo changed the mask: the panels and the status bar's indicators are told.
+  void (*maskChanged)();
+  // An undo or redo changed the document's palette: the panels are told and the view mode is
+  // applied again.
+  void (*paletteChanged)(CImageDocument* doc);
   // The application's record waiting for the next document (left registered with it), and
   // whether a New command is preparing one.
   DocRecord* (*pendingRecord)();
