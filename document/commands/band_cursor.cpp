@@ -12,10 +12,14 @@ int64_t BandBudget() {
   return int64_t(std::clamp<uint64_t>(available, BAND_BUDGET_MIN, BAND_BUDGET_MAX));
 }
 
+int64_t BandRowBytes(int32_t width, int32_t bitsPerPixel) {
+  const int64_t bits = std::max(bitsPerPixel, 1);
+  return ((((int64_t{width} + 1) * bits - 1) / 8) + 3) & ~int64_t{3};
+}
+
 int32_t BandRows(int64_t budget, int32_t width, int32_t height, int32_t bitsPerPixel) {
   const int64_t bits = std::max(bitsPerPixel, 1);
-  const int64_t rowBytes = ((((int64_t{width} + 1) * bits - 1) / 8) + 3) & ~int64_t{3};
-  const int64_t rows = budget / bits / std::max<int64_t>(rowBytes, 1);
+  const int64_t rows = budget / bits / std::max<int64_t>(BandRowBytes(width, bitsPerPixel), 1);
   // A row wider than the budget still goes, one row at a time.
   return int32_t(std::clamp<int64_t>(rows, 1, std::max(height, 1)));
 }

@@ -18,9 +18,11 @@ struct BandCursor {
 
 // The available physical memory the system reports, held to 512 KB .. 1 GB.
 int64_t BandBudget();
+// The row bytes a band counts: ((((width + 1) x bits - 1) / 8) + 3) rounded down to a multiple
+// of 4.
+int64_t BandRowBytes(int32_t width, int32_t bitsPerPixel);
 // Rows of a band of `width` pixels of `bitsPerPixel` in `budget` bytes: budget / bits / row
-// bytes, where row bytes = ((((width + 1) x bits - 1) / 8) + 3) rounded down to a multiple of
-// 4; at least 1, at most `height`.
+// bytes, at least 1, at most `height`.
 int32_t BandRows(int64_t budget, int32_t width, int32_t height, int32_t bitsPerPixel);
 // The first band: the bottom rows of the area at its full width, as many as the budget holds
 // now; false for an empty area.

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "document/commands/undo_settings.h"
+#include "document/doc_hooks.h"
 #include "document/doc_mask.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
@@ -12,7 +13,9 @@
 #include "document/edit_modes.h"
 #include "document/object_node.h"
 #include "document/outlines.h"
+#include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
+#include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
 #include "raster/painting/paint_rect.h"
@@ -33,7 +36,20 @@ void RedrawMaskRect(CImageDocument* document, RectL rect) {
   CImageView* view = DocGetActiveView(record);
   DocRectAddHandleMargin(&rect, view);
   DocRedrawMask(view, record, &rect, 1);
-  if (DocIsIdle(record)) document->InvalidateViews(&rect, 1);
+  if (DocIsIdle(record)) DocHooksOf().invalidateViews(document, &rect, 1);
+}
+
+// Level 0 over the rect of the mask (without a drawing context over all of it).
+void ClearMaskRect(DocRecord* record, const RectL& rect) {
+  if (RectIsEmpty(&rect)) return;
+  DrawContext* ctx = DocNewContext();
+  if (!ctx) {
+    ImgFill(record->mask, 0);
+    return;
+  }
+  const ColorRec zero = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+  ImgPaintBox(ctx, record->mask, rect.x0, rect.bottom, RectWidth(rect), RectHeight(rect), &zero);
+  CtxFree(ctx);
 }
 
 void TellMaskChanged(const DocRecord* record) {
@@ -87,12 +103,8 @@ bool CMaskUndo::Restore(int fromState) {
   if (kept) {
     // The present mask is cleared (or a cleared one made) and takes the kept pixels.
     if (record->mask) {
-      const RectL& p = presentRect;
-      const ColorRec zero = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
-      if (!RectIsEmpty(&p)) {
-        ImgPaintBox(nullptr, record->mask, p.x0, p.bottom, RectWidth(p), RectHeight(p), &zero);
-      }
-      DocMaskAreaChanged(record, &p);
+      ClearMaskRect(record, presentRect);
+      DocMaskAreaChanged(record, &presentRect);
     } else if (DocGetMask(record, 1, 0)) {
       DocMaskChanged(record);
     }
