@@ -19,8 +19,11 @@ int64_t BandRowBytes(int32_t width, int32_t bitsPerPixel) {
 
 int32_t BandRows(int64_t budget, int32_t width, int32_t height, int32_t bitsPerPixel) {
   const int64_t bits = std::max(bitsPerPixel, 1);
-  const int64_t rows = budget / bits / std::max<int64_t>(BandRowBytes(width, bitsPerPixel), 1);
-  // A row wider than the budget still goes, one row at a time.
+  const int64_t rowBytes = std::max<int64_t>(BandRowBytes(width, bitsPerPixel), 1);
+  int64_t rows = budget / bits / rowBytes;
+  // Where that leaves no row, as many rows as the budget's bytes hold, and a row wider than the
+  // budget still goes alone.
+  if (rows == 0) rows = budget / rowBytes;
   return int32_t(std::clamp<int64_t>(rows, 1, std::max(height, 1)));
 }
 

@@ -22,7 +22,7 @@ int64_t BandBudget();
 // of 4.
 int64_t BandRowBytes(int32_t width, int32_t bitsPerPixel);
 // Rows of a band of `width` pixels of `bitsPerPixel` in `budget` bytes: budget / bits / row
-// bytes, at least 1, at most `height`.
+// bytes, or when that is 0 budget / row bytes; at least 1, at most `height`.
 int32_t BandRows(int64_t budget, int32_t width, int32_t height, int32_t bitsPerPixel);
 // The first band: the bottom rows of the area at its full width, as many as the budget holds
 // now; false for an empty area.

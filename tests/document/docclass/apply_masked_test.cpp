@@ -78,6 +78,7 @@ TEST_F(ApplyMasked, BandsOfTheBudgetFromTheBottomUp) {
       {"512 KB, 1000 wide at 24 bits", 0x80000, {0, 99, 999, 0}, 24, 7},
       {"less than 512 KB counts as 512 KB", 1000, {0, 99, 999, 0}, 24, 7},
       {"a row wider than the budget goes alone", 0x80000, {0, 2, 199999, 0}, 24, 1},
+      {"no row by bits: the rows the budget's bytes hold", 0x80000, {0, 99, 7999, 0}, 24, 21},
       {"more than 1 GB counts as 1 GB", 1ull << 40, {0, 99999, 999, 0}, 24, 14893},
       {"an area of fewer rows is one band", 1ull << 30, {10, 40, 20, 30}, 8, 11},
   };
@@ -131,6 +132,18 @@ TEST_F(ApplyMasked, ASwapTwiceIsTheIdentity) {
       EXPECT_EQ(ImageHash(image.get()), imageBefore) << targets << " " << budget;
     }
   }
+}
+
+// An area wider than the budget holds goes row by row, and ends.
+TEST_F(ApplyMasked, AVeryWideAreaGoesRowByRow) {
+  const PhysicalMemory memory(0x80000);
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 200000, 3, 3);
+  const RectL area = {0, 2, 199999, 0};
+  ImagePtr image = RandomImage(area, 9);
+  const uint64_t base = ImageHash(doc->record->objects->bitmap), pixels = ImageHash(image.get());
+  ASSERT_EQ(DocApplyMasked(doc->record, image.get(), &area, 1, 1), 1);
+  EXPECT_EQ(ImageHash(doc->record->objects->bitmap), pixels);
+  EXPECT_EQ(ImageHash(image.get()), base);
 }
 
 // Through the mask a filter's result is laid in and the image takes the document's pixels;
