@@ -1,6 +1,7 @@
 #include "document/commands/apply_masked.h"
 
 #include "document/commands/band_cursor.h"
+#include "document/commands/rect_undo.h"
 #include "document/coverage.h"
 #include "document/display_state.h"
 #include "document/doc_mask.h"
@@ -21,6 +22,9 @@ namespace {
 
 // Every write of the write-back: the source's own items honoured, the destination's too.
 constexpr uint32_t kWriteFlags = COMP_SOURCE_TRANSPARENCY | COMP_SOURCE_MASK;
+
+// Bands of whole tile rows of the image, where a band holds one.
+int32_t TileRows(const ImageHeader* image) { return ImgIsTiled(image) ? image->tileHeight : 1; }
 
 // What one call holds: its drawing context and the band images, freed on every way out.
 struct Bands {
@@ -110,7 +114,8 @@ struct Apply {
       const RectL& at = state->iterNode->rect;
       const MaskOff off(bitmap, ignoreMask);
       ok = bands.Write(bitmap, clip.x0, clip.bottom, image, clip.x0 + at.x0 - rect.x0,
-                       clip.bottom + at.bottom - rect.bottom, RectWidth(clip), RectHeight(clip));
+                       clip.bottom + at.bottom - rect.bottom, RectWidth(clip), RectHeight(clip),
+                       kWriteFlags | CoverageFlag(bitmap, clip));
       more = ok && DocNextEditTarget(&bitmap, &clip, state, bands.ctx);
     }
     DocEndEditTargets(state, bands.ctx);
@@ -133,7 +138,8 @@ int DocApplyMasked(DocRecord* record, ImageHeader* image, const RectL* rect, int
   Apply apply = {record, image, *rect, swap != 0, ignoreMask != 0, bands};
   if (!swap) return apply.Band(*rect) ? 1 : 0;
   BandCursor cursor;
-  for (bool more = BandFirst(&cursor, rect, image->bitsPerPixel); more; more = BandNext(&cursor)) {
+  for (bool more = BandFirst(&cursor, rect, image->bitsPerPixel, TileRows(image)); more;
+       more = BandNext(&cursor)) {
     if (!apply.Band(cursor.band)) return 0;
   }
   return 1;
@@ -163,7 +169,7 @@ int DocSwapObjectPixels(DocRecord* record, ImageHeader* image, ImageHeader* mask
     RectL band = *rect;
     bool more = true;
     if (swap) {
-      more = BandFirst(&cursor, rect, image->bitsPerPixel + 8);
+      more = BandFirst(&cursor, rect, image->bitsPerPixel + 8, TileRows(image));
       band = cursor.band;
     }
     while (ok && more) {

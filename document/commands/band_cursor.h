@@ -22,10 +22,13 @@ int64_t BandBudget();
 // of 4.
 int64_t BandRowBytes(int32_t width, int32_t bitsPerPixel);
 // Rows of a band of `width` pixels of `bitsPerPixel` in `budget` bytes: budget / bits / row
-// bytes, or when that is 0 budget / row bytes; at least 1, at most `height`.
-int32_t BandRows(int64_t budget, int32_t width, int32_t height, int32_t bitsPerPixel);
+// bytes, or when that is 0 budget / row bytes; rounded down to a multiple of `rowStep` when
+// that leaves a row; at least 1, at most `height`.
+int32_t BandRows(int64_t budget, int32_t width, int32_t height, int32_t bitsPerPixel,
+                 int32_t rowStep = 1);
 // The first band: the bottom rows of the area at its full width, as many as the budget holds
-// now; false for an empty area.
-bool BandFirst(BandCursor* cursor, const RectL* area, int32_t bitsPerPixel);
+// now, in whole multiples of `rowStep` rows where it holds one (bands of whole tile rows let
+// the copies of a band share tiles); false for an empty area.
+bool BandFirst(BandCursor* cursor, const RectL* area, int32_t bitsPerPixel, int32_t rowStep = 1);
 // The band above, its top held to the area's top; false once a band has reached that top.
 bool BandNext(BandCursor* cursor);

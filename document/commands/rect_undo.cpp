@@ -14,6 +14,7 @@
 #include "document/selection.h"
 #include "raster/composite/composite.h"
 #include "raster/image.h"
+#include "raster/runs/mask_rec.h"
 
 IMPLEMENT_DYNAMIC(CRectUndo, CUndoRecord)
 
@@ -107,6 +108,10 @@ ImageHeader* UndoRenderArea(CImageDocument* document, const ImageHeader* like, c
   return image;
 }
 
+uint32_t CoverageFlag(const ImageHeader* bitmap, const RectL& part) {
+  return ImgTransparencyOpen(bitmap, part) ? COMP_IGNORE_TRANSPARENCY : 0;
+}
+
 bool RectUndoWriteBack(CImageDocument* document, const RectL& rect, ImageHeader* image,
                        bool throughAll) {
   if (RectIsEmpty(&rect)) return false;
@@ -118,9 +123,11 @@ bool RectUndoWriteBack(CImageDocument* document, const RectL& rect, ImageHeader*
     ImageHeader* mask;
     RectL maskRect;
     ImgSetMask(&mask, &maskRect, node->bitmap, nullptr, nullptr);
-    const int ok = ImgComposite(nullptr, node->bitmap, part.x0 - node->rect.x0,
-                                part.bottom - node->rect.bottom, w, h, nullptr, image,
-                                part.x0 - rect.x0, part.bottom - rect.bottom, w, h, nullptr, 0);
+    const RectL local = {part.x0 - node->rect.x0, part.top - node->rect.bottom,
+                         part.x1 - node->rect.x0, part.bottom - node->rect.bottom};
+    const int ok = ImgComposite(nullptr, node->bitmap, local.x0, local.bottom, w, h, nullptr,
+                                image, part.x0 - rect.x0, part.bottom - rect.bottom, w, h, nullptr,
+                                CoverageFlag(node->bitmap, local));
     ImgSetMask(nullptr, nullptr, node->bitmap, mask, &maskRect);
     if (!ok) DocNoMemory();
     return ok != 0;

@@ -5,6 +5,8 @@
 // an area and the capture-flag rule. The record owns its images, also those given to it.
 // GUI thread only.
 #pragma once
+#include <cstdint>
+
 #include "document/commands/undo_record.h"
 #include "raster/rect.h"
 
@@ -45,6 +47,10 @@ int UndoCaptureFlags(int flags, const ObjectNode* maskObject);
 // the floating object). Null after UndoOutOfMemory.
 ImageHeader* UndoRenderArea(CImageDocument* document, const ImageHeader* like, const RectL& area,
                             bool nodesOnly);
+// COMP_IGNORE_TRANSPARENCY when the bitmap's coverage record lets the whole part (bitmap
+// coordinates) through, else 0: the write then gives the same pixels as a plain copy, which
+// shares whole tiles.
+uint32_t CoverageFlag(const ImageHeader* bitmap, const RectL& part);
 // Writes the image of the rect into the document: into the floating object alone when there is
 // one (unless `throughAll`), else into every editable object that meets the rect, base first,
 // each through its coverage with its clip mask taken off. The rect is then marked dirty and

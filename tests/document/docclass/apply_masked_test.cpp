@@ -3,6 +3,7 @@
 // not, the floating object alone, and the exchange with the topmost object and its mask.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "document/commands/apply_masked.h"
@@ -67,6 +68,10 @@ class ApplyMasked : public PixelUndoTest {
 
 TEST_F(ApplyMasked, BandsOfTheBudgetFromTheBottomUp) {
   EXPECT_EQ(BandRowBytes(1000, 24), 3004);
+  // Whole tile rows where a band holds one.
+  EXPECT_EQ(BandRows(0x80000, 1000, 100, 24, 5), 5);
+  EXPECT_EQ(BandRows(0x80000, 1000, 100, 24, 151), 7);
+  EXPECT_EQ(BandRows(int64_t{1} << 28, 8000, 8000, 24, 151), 453);
   struct Case {
     const char* what;
     uint64_t available;
@@ -106,30 +111,36 @@ TEST_F(ApplyMasked, BandsOfTheBudgetFromTheBottomUp) {
   }
 }
 
-// Exchanged twice with the mask taken off, document and image are as they were, through one
-// edit target and through three, at a budget of several bands and of one.
+// Exchanged twice, document and image are as they were, through one edit target and through
+// three, at a budget of several bands and of one: with the mask taken off, and, through a mask
+// of 0 and 255, the document (the image keeps the document's pixels outside the mask).
 TEST_F(ApplyMasked, ASwapTwiceIsTheIdentity) {
   for (const uint64_t budget : {uint64_t{0x80000}, uint64_t{1} << 30}) {
     for (const int targets : {1, 3}) {
-      const PhysicalMemory memory(budget);
-      // 1000 wide: at 512 KB in bands of 7 rows.
-      CImageDocument* doc = NewImageDocument(IMG_RGB24, 1000, 150, 3);
-      DocRecord* record = doc->record;
-      if (targets == 3) {
-        AddRandomObject(record, {50, 120, 650, 40}, 4, true);
-        AddRandomObject(record, {480, 149, 990, 20}, 6, false);
+      for (const int ignoreMask : {1, 0}) {
+        const PhysicalMemory memory(budget);
+        // 1000 wide: at 512 KB in bands of 7 rows.
+        CImageDocument* doc = NewImageDocument(IMG_RGB24, 1000, 150, 3);
+        DocRecord* record = doc->record;
+        if (targets == 3) {
+          AddRandomObject(record, {50, 120, 650, 40}, 4, true);
+          AddRandomObject(record, {480, 149, 990, 20}, 6, false);
+        }
+        GiveMask(record, {30, 130, 960, 20}, !ignoreMask);
+        const RectL area = {0, 139, 999, 5};
+        ImagePtr image = RandomImage(area, 9);
+        const std::vector<uint64_t> before = Bitmaps(record);
+        const uint64_t imageBefore = ImageHash(image.get());
+        ASSERT_EQ(DocApplyMasked(record, image.get(), &area, 1, ignoreMask), 1);
+        EXPECT_NE(Bitmaps(record), before);
+        EXPECT_NE(ImageHash(image.get()), imageBefore);
+        ASSERT_EQ(DocApplyMasked(record, image.get(), &area, 1, ignoreMask), 1);
+        const std::string what = std::to_string(targets) + " targets, budget " +
+                                 std::to_string(budget) + ", ignoreMask " +
+                                 std::to_string(ignoreMask);
+        EXPECT_EQ(Bitmaps(record), before) << what;
+        if (ignoreMask) EXPECT_EQ(ImageHash(image.get()), imageBefore) << what;
       }
-      GiveMask(record, {30, 130, 960, 20}, false);
-      const RectL area = {0, 139, 999, 5};
-      ImagePtr image = RandomImage(area, 9);
-      const std::vector<uint64_t> before = Bitmaps(record);
-      const uint64_t imageBefore = ImageHash(image.get());
-      ASSERT_EQ(DocApplyMasked(record, image.get(), &area, 1, 1), 1);
-      EXPECT_NE(Bitmaps(record), before);
-      EXPECT_NE(ImageHash(image.get()), imageBefore);
-      ASSERT_EQ(DocApplyMasked(record, image.get(), &area, 1, 1), 1);
-      EXPECT_EQ(Bitmaps(record), before) << targets << " " << budget;
-      EXPECT_EQ(ImageHash(image.get()), imageBefore) << targets << " " << budget;
     }
   }
 }
