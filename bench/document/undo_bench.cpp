@@ -24,7 +24,7 @@
 #include "document/docclass/image_document.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
-#include "platform/kernel/memory.h"
+#include "tests/platform/kernel/physical_memory.h"
 #include "raster/composite/composite.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
@@ -155,18 +155,6 @@ BENCHMARK(BM_ImageUndoFinish)->Arg(1)->Arg(10)->Arg(100)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageUndoRestore)->Arg(1)->Arg(10)->Arg(100)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-// The system reports `available` bytes of free physical memory while it lives.
-struct PhysicalMemory {
-  explicit PhysicalMemory(uint64_t available) {
-    MEMORYSTATUS figures = {};
-    figures.dwLength = sizeof figures;
-    figures.dwTotalPhys = figures.dwTotalPageFile = 1ull << 35;
-    figures.dwAvailPhys = figures.dwAvailPageFile = available;
-    MemStatusSetHook(&figures);
-  }
-  ~PhysicalMemory() { MemStatusSetHook(nullptr); }
-};
 
 // The 8000 x 8000 document, alone or with two editable objects over parts of it.
 CImageDocument* SwapDocument(int targets) {

@@ -11,7 +11,7 @@
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/object_node.h"
-#include "platform/kernel/memory.h"
+#include "tests/platform/kernel/physical_memory.h"
 #include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
 #include "raster/image.h"
@@ -20,18 +20,6 @@
 
 namespace cmd_test {
 namespace {
-
-// The system reports `available` bytes of free physical memory while it lives.
-struct PhysicalMemory {
-  explicit PhysicalMemory(uint64_t available) {
-    MEMORYSTATUS figures = {};
-    figures.dwLength = sizeof figures;
-    figures.dwTotalPhys = figures.dwTotalPageFile = 1ull << 34;
-    figures.dwAvailPhys = figures.dwAvailPageFile = available;
-    MemStatusSetHook(&figures);
-  }
-  ~PhysicalMemory() { MemStatusSetHook(nullptr); }
-};
 
 class ApplyMasked : public PixelUndoTest {
  protected:

@@ -11,8 +11,8 @@
 #include "document/object_node.h"
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
-#include "raster/composite/composite.h"
 #include "raster/image.h"
+#include "tests/document/docclass/fill_command.h"
 #include "tests/document/docclass/pixel_fixture.h"
 
 namespace cmd_test {
@@ -115,25 +115,6 @@ TEST_F(RectUndo, TheFloatingObjectAloneOrEveryObject) {
   }
 }
 
-// A command whose record keeps an area of the base; it changes the area's corner.
-class CAreaCommand : public CDocCommand {
- public:
-  CAreaCommand(CImageDocument* doc, const RectL& rect) : CDocCommand(doc), rect_(rect) {}
-  int Do() override {
-    if (ReleaseUndo()) {
-      undoRecord = new CRectUndo(document, "Fill", 0, rect_, UNDO_CAPTURE_AREA, nullptr, nullptr);
-      if (!PrepareUndo()) return 0;
-    }
-    ImagePtr dab(ImgCreate(IMG_RGB24, 8, 8, 0, 0, IMG_STORE_TILES, nullptr, nullptr));
-    FillRandom(dab.get(), 99);
-    return ImgComposite(nullptr, document->record->objects->bitmap, rect_.x0, rect_.bottom, 8, 8,
-                        nullptr, dab.get(), 0, 0, 8, 8, nullptr, COMP_PLAIN);
-  }
-
- private:
-  RectL rect_;
-};
-
 int QuietMemoryErrors(const MemErrorInfo*) { return 0; }
 
 TEST_F(RectUndo, ARestoreOutOfMemoryTurnsUndoOffAndTheEntryGoes) {
@@ -143,7 +124,8 @@ TEST_F(RectUndo, ARestoreOutOfMemoryTurnsUndoOffAndTheEntryGoes) {
   doc->record = DocCreate(nullptr, DOC_FORMAT_DEFAULT, 0, 1, 1, 12000, 12000, 24, 1,
                           int32_t(ImgRowBytesFor(12000, 24)), 2834646, 2834646, nullptr, nullptr);
   doc->record->document = doc;
-  auto* command = new CAreaCommand(doc, {0, 11999, 11999, 0});
+  auto* command =
+      new CFillCommand(doc, {0, 11999, 11999, 0}, ClrPlain(CLR_RGB, 10, 20, 30, 0));
   ASSERT_EQ(command->Run(RUN_COMMIT), 1);
   ASSERT_NE(command->undoRecord, nullptr);
 

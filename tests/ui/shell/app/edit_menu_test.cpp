@@ -4,46 +4,19 @@
 // the mouse.
 #include <string>
 
-#include "document/commands/command.h"
 #include "document/commands/command_strings.h"
-#include "document/commands/rect_undo.h"
-#include "document/composite.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "foundation/res_string.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
-#include "raster/draw_context.h"
-#include "raster/painting/paint_rect.h"
 #include "raster/transfer.h"
+#include "tests/document/docclass/fill_command.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 
 namespace {
-
-// Paints the rect red, keeping it first in a rectangle record.
-class CFillCommand : public CDocCommand {
- public:
-  CFillCommand(CImageDocument* doc, const RectL& rect) : CDocCommand(doc), rect_(rect) {}
-  int Do() override {
-    if (ReleaseUndo()) {
-      undoRecord = new CRectUndo(document, "Fill", 0, rect_, UNDO_CAPTURE_AREA, nullptr, nullptr);
-      if (!PrepareUndo()) return 0;
-    }
-    DrawContext* ctx = CtxCreate();
-    const ColorRec red = ClrPlain(CLR_RGB, 40, 30, 220, 0);
-    const int ok = ImgPaintBox(ctx, document->record->objects->bitmap, rect_.x0, rect_.bottom,
-                               RectWidth(rect_), RectHeight(rect_), &red);
-    CtxFree(ctx);
-    DocAddDirtyRect(document->record, &rect_);
-    document->InvalidateViews(&rect_, 0);
-    return ok;
-  }
-
- private:
-  RectL rect_;
-};
 
 // What an item's update handler gives it.
 struct ItemState : CCmdUI {
@@ -107,7 +80,7 @@ TEST_F(MainRoad, EditUndoAndRedo) {
   EXPECT_EQ(Item(CMD_ID_REDO).enabled, 0);
 
   const std::vector<uint8_t> before = Pixels(record);
-  auto* fill = new CFillCommand(doc, {40, 200, 199, 60});
+  auto* fill = new CFillCommand(doc, {40, 200, 199, 60}, ClrPlain(CLR_RGB, 40, 30, 220, 0));
   ASSERT_EQ(fill->Run(RUN_COMMIT), 1);
   const std::vector<uint8_t> filled = Pixels(record);
   ASSERT_NE(filled, before);
