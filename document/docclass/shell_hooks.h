@@ -1,8 +1,9 @@
 // What the document class and the commands ask of the application shell: the active document,
 // the current tool's answers, the preferences, the status-bar progress, the views, the shortcut
-// texts of the command database and the dialogs of the history commands. The shell installs
-// the table; until then, and for every entry left null, there is no active document, no tool,
-// no modal sheet, no background work and no views, and dialogs answer OK.
+// texts of the command database, the dialogs of the history commands and the panels that follow
+// an undo of the mask or the palette. The shell installs the table; until then, and for every
+// entry left null, there is no active document, no tool, no modal sheet, no background work,
+// no views and no panels, and dialogs answer OK.
 #pragma once
 #include <cstdint>
 
