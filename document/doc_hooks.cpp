@@ -16,6 +16,7 @@ CImageView* NoView(CImageDocument*) { return nullptr; }
 int NoCommand(CImageDocument*, ObjectNode*) { return 0; }
 DocRecord* NoViewRecord(CImageView*) { return nullptr; }
 int NoMarquee(CImageView*, int, const RectL*) { return 1; }
+DrawContext* NoViewContext(CImageView*) { return nullptr; }
 void NoTool() {}
 int NoToolId() { return 0; }
 int NoToolAnswer(int) { return 0; }
@@ -61,6 +62,7 @@ constexpr DocHooks kDefaults = {
     .deleteObject = NoCommand,
     .viewRecord = NoViewRecord,
     .rebuildMarquee = NoMarquee,
+    .viewContext = NoViewContext,
     .toolAbort = NoTool,
     .toolFinish = NoTool,
     .toolApplyState = NoTool,
@@ -112,6 +114,7 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(deleteObject);
   TAKE(viewRecord);
   TAKE(rebuildMarquee);
+  TAKE(viewContext);
   TAKE(toolAbort);
   TAKE(toolFinish);
   TAKE(toolApplyState);

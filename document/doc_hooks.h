@@ -14,6 +14,7 @@ class CBackgroundJob;
 class CImageDocument;
 class CImageView;
 struct DocRecord;
+struct DrawContext;
 struct ObjectNode;
 
 struct DocHooks {
@@ -47,6 +48,8 @@ struct DocHooks {
   DocRecord* (*viewRecord)(CImageView* view);  // the record of the view's document
   // Rebuilds an outline of the view (kind 0 the mask, 1 the objects) over the rect (null: all).
   int (*rebuildMarquee)(CImageView* view, int kind, const RectL* rect);
+  // The drawing context that maps the view's window onto the image; null for none.
+  DrawContext* (*viewContext)(CImageView* view);
 
   // The current tool.
   void (*toolAbort)();

@@ -120,6 +120,8 @@ PaletteRec* DocSetPalette(DocRecord* record, PaletteRec* palette) {
   return previous;
 }
 
+int DocRefreshScreenPalette(DocRecord*) { return 0; }
+
 int64_t DocMemoryUse(const DocRecord* record) {
   if (!record) return 0;
   int64_t bytes = 1000;

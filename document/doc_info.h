@@ -36,6 +36,9 @@ ObjectNode* DocFindNodeById(const DocRecord* record, int32_t id);
 // Makes the palette the record's and every node bitmap's (not owned by them), with its inverse
 // colour map; answers the previous one, which the caller frees.
 PaletteRec* DocSetPalette(DocRecord* record, PaletteRec* palette);
+// After the palette changed: the display palette of a palette screen made anew. The screens of
+// this system show true colour, so there is nothing to do: 0.
+int DocRefreshScreenPalette(DocRecord* record);
 
 // Resident bytes of the record's images: 1000 plus every node's bitmap, mask and attached mask
 // image (the record's mask counts again for each bitmap it is attached to), the record's mask,

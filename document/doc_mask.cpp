@@ -92,6 +92,17 @@ int DocReplaceMask(DocRecord* record, ImageHeader* image) {
   return 1;
 }
 
+int DocRedrawMaskAnew(CImageView* view, DocRecord* record, int flag) {
+  // Bounds that are not empty are found again over the whole mask.
+  if (record->mask) record->maskBounds = {0, record->height - 1, record->width - 1, 0};
+  return DocRedrawMask(view, record, nullptr, flag);
+}
+
+int DocPrepareMaskOutline(DocRecord* record, ImageHeader* image) {
+  DocReplaceMask(record, image);
+  return DocRedrawMaskAnew(nullptr, record, 0);
+}
+
 int DocParkMask(DocRecord* record) {
   if (!record->mask) return 0;
   ImgFree(record->parkedOutline);

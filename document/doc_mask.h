@@ -23,6 +23,11 @@ ImageHeader* DocEnsureMask(DocRecord* record);
 // The image becomes the mask; the old one (or, without one, the parked mask) is freed; the
 // outline is kept only at the document's size, else a parked one of that size is taken. 1.
 int DocReplaceMask(DocRecord* record, ImageHeader* image);
+// DocRedrawMask over the whole mask with its bounds found anew from every pixel.
+int DocRedrawMaskAnew(CImageView* view, DocRecord* record, int flag);
+// DocReplaceMask, then the outline and the bounds made anew from the whole mask; 1, 0 when the
+// outline image cannot be made.
+int DocPrepareMaskOutline(DocRecord* record, ImageHeader* image);
 // Parks the mask with its outline for reuse and detaches it from the nodes; 0 without mask.
 int DocParkMask(DocRecord* record);
 // Attaches the mask to the node's bitmap (to every node's with no node), placed at the

@@ -3,6 +3,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_types.h"
 #include "raster/cache/image_fill.h"
+#include "raster/view_map.h"
 
 int DocRefreshOutlines(CImageView* view, DocRecord* record, const RectL* rect) {
   if (view) {
@@ -27,5 +28,19 @@ int DocRefreshOutlines(CImageView* view, DocRecord* record, const RectL* rect) {
     RectOffset(&found, n->rect.x0, n->rect.bottom);
     n->box = found;
   }
+  return 1;
+}
+
+int DocRectAddHandleMargin(RectL* rect, CImageView* view) {
+  constexpr int32_t kMargin = 10;
+  const DrawContext* ctx = view ? DocHooksOf().viewContext(view) : nullptr;
+  if (!ctx || RectIsEmpty(rect)) return 1;
+  RectL device;
+  CtxImageRectToDeviceCover(&device, ctx, rect);
+  RectNormalize(&device, &device);
+  RectInflate(&device, kMargin, kMargin);
+  RectL image;
+  CtxDeviceRectToImage(&image, ctx, &device);
+  RectNormalize(rect, &image);
   return 1;
 }

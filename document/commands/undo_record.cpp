@@ -3,6 +3,7 @@
 #include "automation/command_history.h"
 #include "document/commands/command.h"
 #include "document/commands/command_strings.h"
+#include "document/commands/undo_settings.h"
 #include "document/doc_record.h"
 #include "document/doc_report.h"
 #include "document/docclass/image_document.h"
@@ -85,6 +86,7 @@ bool CUndoRecord::Toggle() {
 
 bool CUndoRecord::CaptureBefore(ImageHeader** image, ImageHeader** mask) {
   if (!CanCapture()) return false;
+  const UndoHold hold;
   live = 0;
   if (!Toggle()) {
     live = 1;

@@ -22,6 +22,9 @@ int32_t g_userDepth = UNDO_DEFAULT_DEPTH;
 // The values as read, so that the save writes only what the user changed.
 int g_loadedMode = UNDO_DEFAULT_MODE;
 int g_loadedDepth = UNDO_DEFAULT_DEPTH;
+// Toggles in progress, and whether one of them ran out of memory.
+int g_holds = 0;
+bool g_heldNoMemory = false;
 
 // Setting and key names are resource strings; the key is loaded into a copy of its own so
 // that both stay valid.
@@ -82,6 +85,19 @@ void UndoOutOfMemory(DocRecord* record) {
     }
   }
   UndoMessage(record, CMD_STR_UNDO_NO_MEMORY);
+  if (g_holds > 0) {
+    g_heldNoMemory = true;
+    return;
+  }
+  SetUndoMode(0, 1);
+  g_undoDepth = 1;
+}
+
+void UndoHoldBegin() { ++g_holds; }
+
+void UndoHoldEnd() {
+  if (--g_holds > 0 || !g_heldNoMemory) return;
+  g_heldNoMemory = false;
   SetUndoMode(0, 1);
   g_undoDepth = 1;
 }

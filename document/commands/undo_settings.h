@@ -38,7 +38,19 @@ void LoadUndoSettings();
 void SaveUndoSettings();
 
 // Out of memory for undo data: warning 5106, undo mode 0 in every document and depth 1. On a
-// worker of the record's document it is left to the job's finish on the GUI thread.
+// worker of the record's document it is left to the job's finish on the GUI thread; while undo
+// data is being toggled (UndoHoldBegin), to the end of the toggle, since undo mode 0 frees the
+// very records being toggled.
 void UndoOutOfMemory(DocRecord* record);
+// Around a toggle of undo records: the out-of-memory reactions met inside are carried out by
+// the outermost UndoHoldEnd.
+void UndoHoldBegin();
+void UndoHoldEnd();
+struct UndoHold {
+  UndoHold() { UndoHoldBegin(); }
+  ~UndoHold() { UndoHoldEnd(); }
+  UndoHold(const UndoHold&) = delete;
+  UndoHold& operator=(const UndoHold&) = delete;
+};
 // The message string as a warning box of the active frame, when the record is idle.
 void UndoMessage(DocRecord* record, UINT id);

@@ -81,12 +81,12 @@ class CImageDocument : public CDocument {
   BOOL OnOpenDocument(const char* path) override;
   // A file that cannot be written in place marks the record so, with a warning.
   void NoteReadOnlyFile(const char* path);
-  // The new record becomes the document's (the old one is freed; the modified flag stays);
-  // 0 for none.
-  int ReplaceRecord(DocRecord* newRecord);
+  // The new record becomes the document's (the old one is freed, or, with `replaced`, handed
+  // there detached from the document; the modified flag stays); 0 for none.
+  int ReplaceRecord(DocRecord* newRecord, DocRecord** replaced = nullptr);
   // The same keeping the document's identity: its name, format, texts, paths and checkpoint
   // pass to the new record, which is marked modified.
-  int ReplaceRecordKeepName(DocRecord* newRecord);
+  int ReplaceRecordKeepName(DocRecord* newRecord, DocRecord** replaced = nullptr);
   // Runs the save command: in place for a path, through the save dialog without one.
   BOOL DoSave(const char* path, BOOL replace = TRUE) override;
   // A busy document refuses to close (with a warning); else the framework asks whether to
@@ -100,6 +100,13 @@ class CImageDocument : public CDocument {
   void OnFileSaveAsCommand();
   void OnUpdateFileSave(CCmdUI* ui);
   void OnUpdateFileClose(CCmdUI* ui);
+  // Edit Undo and Redo run an undo or redo command that goes on no list. Their items read the
+  // newest entry's menu text (else the bare Undo or Redo, greyed) and are greyed while the
+  // document cannot be edited or the active view holds the mouse.
+  void OnEditUndo();
+  void OnEditRedo();
+  void OnUpdateEditUndo(CCmdUI* ui);
+  void OnUpdateEditRedo(CCmdUI* ui);
 
   DocRecord* record = nullptr;
   DocRecord* incomingRecord = nullptr;

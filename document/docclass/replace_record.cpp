@@ -1,17 +1,19 @@
 // The document's content becoming another record: a file read into a placeholder, a revert, a
-// return to a checkpoint.
+// return to a checkpoint, an undo that brings the record before an edit back.
 #include <cstring>
 #include <utility>
 
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 
-int CImageDocument::ReplaceRecord(DocRecord* newRecord) {
+int CImageDocument::ReplaceRecord(DocRecord* newRecord, DocRecord** replaced) {
   if (newRecord == nullptr) return 0;
   DocRecord* old = record;
   record = nullptr;
-  if (old) {
-    old->document = nullptr;
+  if (old) old->document = nullptr;
+  if (replaced) {
+    *replaced = old;
+  } else {
     DocFree(&old);
   }
   AttachRecord(newRecord);
@@ -19,7 +21,7 @@ int CImageDocument::ReplaceRecord(DocRecord* newRecord) {
   return 1;
 }
 
-int CImageDocument::ReplaceRecordKeepName(DocRecord* newRecord) {
+int CImageDocument::ReplaceRecordKeepName(DocRecord* newRecord, DocRecord** replaced) {
   if (newRecord == nullptr) return 0;
   if (record) {
     // The document stays the same file: its name, format and texts, its paths and checkpoint.
@@ -35,7 +37,7 @@ int CImageDocument::ReplaceRecordKeepName(DocRecord* newRecord) {
     std::swap(newRecord->currentPathIndex, record->currentPathIndex);
     std::swap(newRecord->checkpoint, record->checkpoint);
   }
-  ReplaceRecord(newRecord);
+  ReplaceRecord(newRecord, replaced);
   DocSetModified(newRecord, 1);
   return 1;
 }

@@ -1,7 +1,9 @@
 // Saving and closing the document: File Save, Save As and every save of the framework (the
 // save offered on closing) run the save command; a document whose job is at work cannot close.
+// The document's message map.
 #include <new>
 
+#include "document/commands/command_strings.h"
 #include "document/commands/save_command.h"
 #include "document/doc_hooks.h"
 #include "document/docclass/image_document.h"
@@ -33,6 +35,10 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
   ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, &CImageDocument::OnUpdateFileSave)
   ON_COMMAND(ID_FILE_SAVE_AS, &CImageDocument::OnFileSaveAsCommand)
   ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE, &CImageDocument::OnUpdateFileClose)
+  ON_COMMAND(CMD_ID_UNDO, &CImageDocument::OnEditUndo)
+  ON_UPDATE_COMMAND_UI(CMD_ID_UNDO, &CImageDocument::OnUpdateEditUndo)
+  ON_COMMAND(CMD_ID_REDO, &CImageDocument::OnEditRedo)
+  ON_UPDATE_COMMAND_UI(CMD_ID_REDO, &CImageDocument::OnUpdateEditRedo)
 END_MESSAGE_MAP()
 
 void CImageDocument::OnFileSaveCommand() {

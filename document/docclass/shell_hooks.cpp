@@ -30,6 +30,8 @@ constexpr ShellHooks kDefaults = {
     .invalidateView = NoViewToInvalidate,
     .historyPlayed = NoDocumentRefresh,
     .lastDocumentClosed = Nothing,
+    .maskChanged = Nothing,
+    .paletteChanged = NoDocumentRefresh,
     .pendingRecord = NoRecord,
     .newDocumentRunning = No,
     .historyDialog = DialogOk,
@@ -60,6 +62,8 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(invalidateView);
   TAKE(historyPlayed);
   TAKE(lastDocumentClosed);
+  TAKE(maskChanged);
+  TAKE(paletteChanged);
   TAKE(pendingRecord);
   TAKE(newDocumentRunning);
   TAKE(historyDialog);

@@ -1,9 +1,9 @@
 // What the document class and the commands ask of the application shell: the active document,
 // the current tool's answers, the preferences, the status-bar progress, the views, the shortcut
-// texts of the command database, the dialogs of the history commands and the roll-up panels.
-// The shell installs the table; until then, and for every entry left null, there is no active
-// document, no tool, no modal sheet, no background work, no views and no panels, and dialogs
-// answer OK.
+// texts of the command database, the dialogs of the history commands, the roll-up panels and the
+// panels that follow an undo of the mask or the palette. The shell installs the table; until then,
+// and for every entry left null, there is no active document, no tool, no modal sheet, no
+// background work, no views and no panels, and dialogs answer OK.
 #pragma once
 #include <cstdint>
 
@@ -38,6 +38,11 @@ struct ShellHooks {
   void (*historyPlayed)(CImageDocument* doc);
   // The last document went: the panels, the view mode and the status bar are told.
   void (*lastDocumentClosed)();
+  // An undo or redo changed the mask: the panels and the status bar's indicators are told.
+  void (*maskChanged)();
+  // An undo or redo changed the document's palette: the panels are told and the view mode is
+  // applied again.
+  void (*paletteChanged)(CImageDocument* doc);
   // The application's record waiting for the next document (left registered with it), and
   // whether a New command is preparing one.
   DocRecord* (*pendingRecord)();

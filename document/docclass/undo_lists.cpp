@@ -54,6 +54,7 @@ bool CImageDocument::ToggleRecord(CUndoRecord*& record) {
 int CImageDocument::Undo() {
   CCommand* top = GetUndoTop();
   if (!top || !top->undoRecord) return 0;
+  const UndoHold hold;
   if (!ToggleRecord(top->undoRecord)) {
     // The document may stand half restored: the user hears of it and the entry goes.
     UndoMessage(record, CMD_STR_TOGGLE_FAILED);
@@ -72,6 +73,7 @@ int CImageDocument::Undo() {
 int CImageDocument::Redo() {
   CCommand* top = GetRedoTop();
   if (!top || !top->undoRecord) return 0;
+  const UndoHold hold;
   if (top->mergeUndo) ToggleRecord(top->mergeUndo);
   if (!ToggleRecord(top->undoRecord)) {
     UndoMessage(record, CMD_STR_TOGGLE_FAILED);

@@ -220,6 +220,23 @@ bool CovIsSet(const CoverageRuns* runs, int32_t x, int32_t y) {
   return run && run->state == COV_SET;
 }
 
+bool CovAllSet(const CoverageRuns* runs, const RectL& rect) {
+  if (!runs || RectIsEmpty(&rect) || rect.x0 < 0 || rect.bottom < 0 || rect.top >= runs->rows) {
+    return false;
+  }
+  for (int32_t y = rect.bottom; y <= rect.top; ++y) {
+    const CovRow& row = runs->row[y];
+    if (rect.x1 >= row.total) return false;
+    int64_t start = 0;
+    for (int32_t i = 0; i < row.count && start <= rect.x1; ++i) {
+      const int64_t end = start + row.runs[i].length;
+      if (end > rect.x0 && row.runs[i].state != COV_SET) return false;
+      start = end;
+    }
+  }
+  return true;
+}
+
 int CovRebuildRows(CoverageRuns* runs, int32_t firstRow, int32_t dx, const ImageHeader* image,
                    const RectL& rect, int32_t threshold, bool keepSources) {
   if (!runs || !image || !image->tileRows || image->tileWidth <= 0 || image->tileHeight <= 0) {

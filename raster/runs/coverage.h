@@ -70,6 +70,8 @@ int CovFill(CoverageRuns* runs, int level, const ImageHeader* image);
 
 // True when pixel x of row y lies in a set run.
 bool CovIsSet(const CoverageRuns* runs, int32_t x, int32_t y);
+// True when every pixel of the rect lies in set runs (none of it outside the runs).
+bool CovAllSet(const CoverageRuns* runs, const RectL& rect);
 
 // An empty row of a width; freeing a row's runs leaves it empty with its total.
 void CovRowInit(CovRow* row, int32_t width);

@@ -4,7 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "raster/rect.h"
+
 struct CoverageRuns;
+struct ImageHeader;
 
 struct MaskRec {
   int32_t width;
@@ -17,3 +20,8 @@ MaskRec* MaskRecAlloc(int32_t width, int32_t height);
 
 // Frees the record with its runs; null accepted; 1.
 int MaskRecFree(MaskRec* record);
+
+// Whether the image's transparency record lets every pixel of the rect (image coordinates)
+// through, so that a write there may leave the record out: true without a record, false for
+// a record without runs or one the rect does not lie inside.
+bool ImgTransparencyOpen(const ImageHeader* image, const RectL& rect);

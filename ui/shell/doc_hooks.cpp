@@ -1,14 +1,17 @@
 // What the document class and the commands ask of the application: the active document, the
 // current tool's answer whether a command may run, the customising sheet, the preference for
-// background jobs and the macro panel. The rest of the table keeps its defaults until the
-// frames, the status bar and the history dialog come.
+// background jobs, the macro panel, and what follows an undo of the mask or the palette. The rest
+// of the table keeps its defaults until the frames, the status bar and the history dialog come.
 #include "document/docclass/shell_hooks.h"
 #include "tools/tool_base.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_doc_template.h"
+#include "ui/shell/main_frame.h"
+#include "ui/shell/palette_bar.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/status_bar.h"
 
 namespace {
 
@@ -32,12 +35,19 @@ void MacroPanelDocumentChanged() {
   }
 }
 
+void PaletteChanged(CImageDocument*) {
+  ReapplyViewMode();
+  if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_APP_PALETTE_CHANGED);
+}
+
 constexpr ShellHooks APP_HOOKS = {
     .activeDocument = ActiveDocument,
     .toolMayEnd = ToolQueryEnd,
     .modalSheetOpen = Customising,
     .backgroundAllowed = BackgroundAllowed,
     .invalidateView = TemplateInvalidateView,
+    .maskChanged = StatusBarUpdateIndicators,
+    .paletteChanged = PaletteChanged,
     .pendingRecord = TemplateTakePendingRecord,
     .newDocumentRunning = TemplateNewDocumentRunning,
     .newDocumentShell = NewDocumentShell,

@@ -41,6 +41,8 @@ void SetViewsState(CImageDocument* doc, int value) {
 
 DocRecord* ViewRecord(CImageView* view) { return view ? view->GetRecord() : nullptr; }
 
+DrawContext* ViewContext(CImageView* view) { return view->m_ctx; }
+
 // The pending record a document of the last open took as its own.
 const DocRecord* g_takenRecord = nullptr;
 
@@ -53,6 +55,7 @@ void InstallHooks() {
   doc.activeView = ActiveViewOf;
   doc.setViewsState = SetViewsState;
   doc.viewRecord = ViewRecord;
+  doc.viewContext = ViewContext;
   doc.getCheckerColors = GetCheckerColors;
   doc.getCurrentColor = GetCurrentColor;
   doc.frameWarning = [](LPCSTR text) { FrameWarning(text); };

@@ -228,4 +228,34 @@ TEST(MaskRuns, WideRecordsKeepTheirRuns) {
   ImgFree(image);
 }
 
+// A write may leave an image's record out where the record lets every pixel through.
+TEST(MaskRuns, ARecordIsOpenOverARectOnlyWhereEveryPixelIsSet) {
+  // 100 x 10 bits, set but for the columns 40..49 of rows 3..5.
+  ImageHeader* bits = ImgCreate(IMG_BITS1, 100, 10, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  ASSERT_NE(bits, nullptr);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 100; ++x)
+      if (y < 3 || y > 5 || x < 40 || x > 49)
+        ImgPixelAddress(bits, 0, y)[x / 8] |= uint8_t(0x80 >> (x % 8));
+  ImagePtr image(ImgCreate(IMG_RGB24, 120, 10, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
+  const struct {
+    const char* what;
+    RectL rect;
+    bool open;
+  } cases[] = {
+      {"away from the clear part", {0, 9, 39, 0}, true},
+      {"above it", {30, 9, 60, 6}, true},
+      {"touching it", {49, 3, 49, 3}, false},
+      {"around it", {0, 9, 99, 0}, false},
+      {"past the record's side", {90, 9, 105, 0}, false},
+  };
+  EXPECT_TRUE(ImgTransparencyOpen(image.get(), {0, 9, 119, 0}));  // no record
+  ImgSetTransparency(image.get(), MaskRecFromBitImage(bits));
+  for (const auto& c : cases) {
+    EXPECT_EQ(ImgTransparencyOpen(image.get(), c.rect), c.open) << c.what;
+  }
+  MaskRecFree(ImgSetTransparency(image.get(), nullptr));
+  ImgFree(bits);
+}
+
 }  // namespace

@@ -1,0 +1,142 @@
+// The Edit menu's Undo and Redo on the main road: a command with a rectangle record on an open
+// photo, its texts and states in the menu, the keys Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z, the menu by
+// Alt+E, U, and the items greyed with nothing to do, on a busy document and while the view holds
+// the mouse.
+#include <string>
+
+#include "document/commands/command_strings.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/object_node.h"
+#include "foundation/res_string.h"
+#include "platform/user/input.h"
+#include "platform/user/menu.h"
+#include "raster/transfer.h"
+#include "tests/document/docclass/fill_command.h"
+#include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/app/main_road_fixture.h"
+
+namespace {
+
+// What an item's update handler gives it.
+struct ItemState : CCmdUI {
+  int enabled = -1;
+  std::string text;
+  void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+  void SetText(const char* value) override { text = value ? value : ""; }
+};
+ItemState Item(UINT id) {
+  ItemState state;
+  state.m_nID = id;
+  state.DoUpdate(g_app->m_pMainWnd, FALSE);
+  return state;
+}
+
+std::vector<uint8_t> Pixels(DocRecord* record) {
+  ImageHeader* image = record->objects->bitmap;
+  std::vector<uint8_t> rows(size_t(ImgRowBytesFor(image->width, 24)) * image->height);
+  const ImgReadRequest read = {image, 0, 0, image->width, image->height, rows.data()};
+  EXPECT_EQ(ImgReadRect(&read), 1);
+  return rows;
+}
+
+void CtrlKey(UINT vk, bool shift = false) {
+  HeadlessKey(VK_CONTROL, true);
+  if (shift) HeadlessKey(VK_SHIFT, true);
+  HeadlessPress(vk);
+  if (shift) HeadlessKey(VK_SHIFT, false);
+  HeadlessKey(VK_CONTROL, false);
+  Pump();
+}
+
+// The screen compared with a golden the first time a menu waits for input, then the menu
+// closed.
+WNDPROC g_frameProc = nullptr;
+std::string g_menuScreen;
+const char* g_menuGolden = nullptr;
+LRESULT MenuSpy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ENTERIDLE && wParam == MSGF_MENU && g_menuGolden) {
+    Surface screen;
+    g_menuScreen = HeadlessScreenshot(&screen) ? CompareGolden(screen, "ui/shell", g_menuGolden)
+                                               : "no screenshot";
+    g_menuGolden = nullptr;
+    HeadlessPress(VK_ESCAPE);
+    HeadlessPress(VK_ESCAPE);
+  }
+  return CallWindowProcA(g_frameProc, window, message, wParam, lParam);
+}
+
+TEST_F(MainRoad, EditUndoAndRedo) {
+  const std::string path = WritePhoto(320, 240);
+  ASSERT_TRUE(Start(path));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  DocRecord* record = doc->record;
+  const std::string undo = ResLoadString(CMD_STR_UNDO), redo = ResLoadString(CMD_STR_REDO);
+
+  // Nothing to undo yet.
+  EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 0);
+  EXPECT_EQ(Item(CMD_ID_UNDO).text, undo);
+  EXPECT_EQ(Item(CMD_ID_REDO).enabled, 0);
+
+  const std::vector<uint8_t> before = Pixels(record);
+  auto* fill = new CFillCommand(doc, {40, 200, 199, 60}, ClrPlain(CLR_RGB, 40, 30, 220, 0));
+  ASSERT_EQ(fill->Run(RUN_COMMIT), 1);
+  const std::vector<uint8_t> filled = Pixels(record);
+  ASSERT_NE(filled, before);
+  EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 1);
+  EXPECT_EQ(Item(CMD_ID_UNDO).text, undo + " Fill");
+  EXPECT_EQ(Item(CMD_ID_REDO).enabled, 0);
+  EXPECT_EQ(Item(CMD_ID_REDO).text, redo);
+
+  // The Edit menu open over the filled photo.
+  HWND frame = app_->m_pMainWnd->m_hWnd;
+  g_frameProc = WNDPROC(SetWindowLongPtrA(frame, GWLP_WNDPROC, LONG_PTR(MenuSpy)));
+  g_menuGolden = "edit_menu_undo";
+  HeadlessKey(VK_MENU, true);
+  HeadlessPress('E');
+  HeadlessKey(VK_MENU, false);
+  Pump();
+  SetWindowLongPtrA(frame, GWLP_WNDPROC, LONG_PTR(g_frameProc));
+  EXPECT_EQ(g_menuGolden, nullptr);
+  EXPECT_EQ(g_menuScreen, "");
+
+  CtrlKey('Z');
+  EXPECT_EQ(Pixels(record), before);
+  EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 0);
+  EXPECT_EQ(Item(CMD_ID_UNDO).text, undo);
+  EXPECT_EQ(Item(CMD_ID_REDO).enabled, 1);
+  EXPECT_EQ(Item(CMD_ID_REDO).text, redo + " Fill");
+  CtrlKey('Y');
+  EXPECT_EQ(Pixels(record), filled);
+  EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 1);
+  CtrlKey('Z');
+  EXPECT_EQ(Pixels(record), before);
+  CtrlKey('Z', true);
+  EXPECT_EQ(Pixels(record), filled);
+  // Alt+E, U works as Ctrl+Z does.
+  MenuItem('E', 'U');
+  EXPECT_EQ(Pixels(record), before);
+  MenuItem('E', 'R');
+  EXPECT_EQ(Pixels(record), filled);
+
+  // Greyed on a busy document and while the view holds the mouse, whatever the lists hold.
+  doc->busy = 1;
+  EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 0);
+  EXPECT_EQ(Item(CMD_ID_UNDO).text, undo + " Fill");
+  CtrlKey('Z');
+  EXPECT_EQ(Pixels(record), filled);
+  doc->busy = 0;
+  CImageView* view = ActiveImageView();
+  ASSERT_NE(view, nullptr);
+  SetCapture(view->m_hWnd);
+  EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 0);
+  ReleaseCapture();
+  EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 1);
+  // Nothing to do at all.
+  doc->ClearUndo(0);
+  EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 0);
+  EXPECT_EQ(Item(CMD_ID_REDO).enabled, 0);
+}
+
+}  // namespace
