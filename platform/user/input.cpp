@@ -465,6 +465,43 @@ Window* NextActiveCandidate(ThreadQueue* q, Window* leaving) {
   return nullptr;
 }
 
+namespace {
+
+void TakeKeyboard(Window* top) {
+  if (top && top->top && (top->style & WS_VISIBLE))
+    BackendGet()->ShowSurface(top->top->surface, true, true);
+}
+
+// A shown, enabled window of the thread owned (directly or not) by `top`.
+Window* EnabledOwnedBy(ThreadQueue* q, Window* top) {
+  for (Window* w : UserStateGet().desktop->children) {
+    if (w == top || w->queue != q || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED) ||
+        w->destroying)
+      continue;
+    for (const Window* o = w->owner; o; o = o->owner)
+      if (o == top) return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ActivateNextLocked(UserGuard& lk, ThreadQueue* q, Window* leaving) {
+  ActivateLocked(lk, q, NextActiveCandidate(q, leaving), WA_ACTIVE);
+  if (q->active != leaving) TakeKeyboard(q->active);
+}
+
+void ActivateFromDisplayLocked(UserGuard& lk, ThreadQueue* q, Window* top) {
+  if (top->style & WS_DISABLED) {
+    if (Window* dialog = EnabledOwnedBy(q, top)) {
+      ActivateLocked(lk, q, dialog, WA_ACTIVE);
+      TakeKeyboard(q->active);
+      return;
+    }
+  }
+  ActivateLocked(lk, q, top, WA_ACTIVE);
+}
+
 void ActivateLocked(UserGuard& lk, ThreadQueue* q, Window* top, int how) {
   UserState& u = UserStateGet();
   Window* old = q->active;
