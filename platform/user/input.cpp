@@ -178,7 +178,7 @@ bool CookMouse(UserGuard& lk, ThreadQueue* q, QueuedMsg* m) {
   if (w == nullptr || w->queue != q) return false;
   const WORD mk = (WORD)m->msg.wParam;
 
-  if (raw == WM_MOUSEWHEEL) {
+  if (raw == WM_MOUSEWHEEL || raw == WM_MOUSEHWHEEL) {
     Window* target = q->focus ? q->focus : (q->active ? q->active : w);
     m->msg.hwnd = target->handle;
     m->msg.wParam = MAKEWPARAM(mk, (WORD)(SHORT)m->msg.lParam);
@@ -292,8 +292,9 @@ void OnBackendEvent(const BackendEvent& e) {
       break;
     }
     case BE_WHEEL:
+    case BE_HWHEEL:
       u.pointer = e.point;
-      RoutePointer(WM_MOUSEWHEEL, e.point, e.wheel);
+      RoutePointer(e.kind == BE_WHEEL ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL, e.point, e.wheel);
       break;
     case BE_FOCUS_IN:
       if (Window* w = WindowOfSurface(e.surface); w && u.foreground != w) {
