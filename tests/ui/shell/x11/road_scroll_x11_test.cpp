@@ -53,7 +53,7 @@ bool Shows(POINT at, POINT place) {
 
 TEST(MainRoadX11, ScrollingMovesTheViewByLinesPagesAndEnds) {
   const fs::path root = FreshRoot("road-scroll");
-  ASSERT_TRUE(WritePlace(root / "place.png"));
+  ASSERT_TRUE(WritePlace(root / "Place.png"));
   const pid_t limner = Start(root, {});
   ASSERT_GT(limner, 0);
   const unsigned long frame = WaitForFrame("^Limner$");
@@ -67,9 +67,9 @@ TEST(MainRoadX11, ScrollingMovesTheViewByLinesPagesAndEnds) {
   ASSERT_EQ(WaitForFocusedWindow("^Limner$"), frame);
   EXPECT_EQ(Keys({"ctrl+o"}), 0);
   ASSERT_NE(WaitForFocusedWindow("^Open$"), 0u);
-  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", (root / "place.png").string()}), 0);
+  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", (root / "Place.png").string()}), 0);
   EXPECT_EQ(Keys({"Return"}), 0);
-  ASSERT_EQ(WaitForFocusedWindow("^place.png - Limner$"), frame);
+  ASSERT_EQ(WaitForFocusedWindow("^Place.png - Limner$"), frame);
 
   // The view's corner: image point (0, 0); its visible width and height.
   POINT corner = {-1, -1};
