@@ -11,6 +11,7 @@
 #include "platform/base/handles.h"
 #include "platform/base/lasterror.h"
 #include "platform/base/msgbox_codes.h"
+#include "platform/base/paths.h"
 #include "platform/kernel/files.h"
 #include "io/filter/filter_request.h"
 #include "io/import/import_run.h"
@@ -73,7 +74,8 @@ std::string TextOfCode(uint32_t code, const char* name, int withFileName) {
 
 // The message under the file's name when it does not name the file itself.
 void Show(const FilterRequest* request, std::string text) {
-  const char* name = request->fileName;
+  const char* path = request->fileName;
+  const char* name = path && *path ? PathFileName(path) : nullptr;
   if (name && *name && text.find(name) == std::string::npos) text = std::string(name) + "\n\n" + text;
   ReportMessageBox(0, text.c_str(), ResLoadString(STR_CAPTION_ERROR), MB_OK | MB_ICONHAND);
 }

@@ -140,7 +140,7 @@ TEST(MainRoadX11, EveryFileThatFailsToOpenIsNamedInItsMessage) {
     EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL) << c.name;
     const std::vector<std::string> said = Messages(root);
     ASSERT_EQ(said.size(), 1u) << c.name << "\n" << ReadAll(root / "log");
-    EXPECT_NE(said[0].find(file.string()), std::string::npos) << c.name << ": " << said[0];
+    EXPECT_NE(said[0].find(c.name), std::string::npos) << c.name << ": " << said[0];
     EXPECT_NE(said[0].find(c.says), std::string::npos) << c.name << ": " << said[0];
     EXPECT_EQ(said[0].find("TIFF" "Fetch"), std::string::npos) << said[0];
     EXPECT_EQ(said[0].find("JPEG datastream"), std::string::npos) << said[0];

@@ -57,11 +57,8 @@ bool ShownMaximised(const RECT& frame, uint32_t colour, long count, uint32_t hid
 }
 
 void MaximisedDocumentsHandOver(bool manager) {
-  std::unique_ptr<WindowManager> wm;
-  if (manager) {
-    wm = std::make_unique<WindowManager>();
-    ASSERT_TRUE(wm->Running()) << "openbox manages the screen";
-  }
+  const std::unique_ptr<WindowManager> wm = manager ? std::make_unique<WindowManager>() : nullptr;
+  ASSERT_TRUE(!manager || wm->Running()) << "openbox manages the screen";
   const fs::path root = FreshRoot(manager ? "road-maximised-wm" : "road-maximised");
   ASSERT_TRUE(WriteSolid(root / "Red.png", 400, 300, "red"));
   ASSERT_TRUE(WriteSolid(root / "Blue.png", 300, 200, "blue"));
@@ -130,11 +127,8 @@ bool CaptionActive(unsigned long frame) {
 }
 
 void KeysComeBackAfterDialogs(bool manager) {
-  std::unique_ptr<WindowManager> wm;
-  if (manager) {
-    wm = std::make_unique<WindowManager>();
-    ASSERT_TRUE(wm->Running()) << "openbox manages the screen";
-  }
+  const std::unique_ptr<WindowManager> wm = manager ? std::make_unique<WindowManager>() : nullptr;
+  ASSERT_TRUE(!manager || wm->Running()) << "openbox manages the screen";
   const fs::path root = FreshRoot(manager ? "road-dialog-focus-wm" : "road-dialog-focus");
   ASSERT_TRUE(WriteSolid(root / "Red.png", 200, 150, "red"));
   // A missing file on the command line: its message box comes first and is closed with OK.
