@@ -60,7 +60,6 @@ void DocUndoUntitledNumber() { g_untitled.fetch_sub(1); }
 
 void DocGetFileTitle(const DocRecord* record, LPSTR buffer, int size) {
   lstrcpynA(buffer, FileNamePart(record->fileName), size);
-  if (buffer[0] >= 'a' && buffer[0] <= 'z') buffer[0] = char(buffer[0] - 'a' + 'A');
 }
 
 void DocSetFileName(DocRecord* record, LPCSTR name) {

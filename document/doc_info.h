@@ -17,7 +17,8 @@ struct PaletteRec;
 int DocMakeUntitledName(LPSTR path);
 // Steps the untitled counter back once: the document that took the number was not kept.
 void DocUndoUntitledNumber();
-// The file-name part of the record's file name, its first letter upper-cased, cut to `size`.
+// The file-name part of the record's file name as it stands (names differ by case here), cut
+// to `size`.
 void DocGetFileTitle(const DocRecord* record, LPSTR buffer, int size);
 // Copies the name into the record's file name, cut on a character boundary when too long.
 void DocSetFileName(DocRecord* record, LPCSTR name);

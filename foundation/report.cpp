@@ -116,6 +116,9 @@ ReportMessageBoxProc ReportSetMessageBox(ReportMessageBoxProc proc) {
 }
 
 int ReportMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+  // The log keeps what the user was told.
+  if (g_messageBox.load() != StderrMessageBox)
+    std::fprintf(stderr, "limner: %s: %s\n", caption ? caption : "", text ? text : "");
   return g_messageBox.load()(owner, text, caption, style);
 }
 

@@ -85,13 +85,24 @@ bool CFileCommand::ImportFile() {
   return document->incomingRecord != nullptr;
 }
 
-void ClosePlaceholderWindows(CDocument* doc) {
+namespace {
+
+// The frames of the document's views, each given the message (posted) or hidden.
+void ToFrames(CDocument* doc, bool close) {
   for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
     CView* view = doc->GetNextView(pos);
-    if (CFrameWnd* frame = view->GetParentFrame(); frame && frame->m_hWnd)
-      ::PostMessageA(frame->m_hWnd, WM_CLOSE, 0, 0);
+    if (CFrameWnd* frame = view->GetParentFrame(); frame && frame->m_hWnd) {
+      if (close)
+        ::PostMessageA(frame->m_hWnd, WM_CLOSE, 0, 0);
+      else
+        ::ShowWindow(frame->m_hWnd, SW_HIDE);
+    }
   }
 }
+
+}  // namespace
+
+void ClosePlaceholderWindows(CDocument* doc) { ToFrames(doc, true); }
 
 CImageDocument* CFileCommand::FindOpenDocument() {
   if (openKind != 0 && openKind != 1) return nullptr;
@@ -147,7 +158,14 @@ void COpenFileCommand::Commit() {
   CCommand::Commit();
 }
 
-int COpenFileCommand::Do() { return reusedDocument || ImportFile() ? 1 : 0; }
+int COpenFileCommand::Do() {
+  if (reusedDocument) return 1;
+  // A file that fails to read is told of once the placeholder's window has gone.
+  ReportFilterErrorHold(placeholder != 0);
+  const bool read = ImportFile();
+  ReportFilterErrorHold(false);
+  return read ? 1 : 0;
+}
 
 void COpenFileCommand::Done(int value) {
   if (reusedDocument) {
@@ -162,7 +180,13 @@ void COpenFileCommand::Done(int value) {
   document->incomingRecord = nullptr;
   if (!value || incoming == nullptr) {
     if (incoming) DocFree(&incoming);
-    if (placeholder) ClosePlaceholderWindows(document);
+    if (placeholder) {
+      // Out of sight before the message; closed once the command has ended (a message box's
+      // loop would otherwise close the document under the running command).
+      ToFrames(document, false);
+      ReportFilterError(&request, 1);
+      ClosePlaceholderWindows(document);
+    }
     return;
   }
   document->ReplaceRecord(incoming);

@@ -171,14 +171,22 @@ BOOL IniSaveMainPlacement(const MainPlacement* p) {
   char text[6 * 12];
   std::snprintf(text, sizeof text, "%d,%d,%d,%d,%d,%d", p->left, p->top, p->width, p->height,
                 p->maximised ? 1 : 0, p->secondFlag ? 1 : 0);
-  return IniSetString(ResLoadString(PLACEMENT_STR_MAIN_SECTION),
-                      ResLoadString(PLACEMENT_STR_MAIN_KEY), text);
+  if (!IniSetString(ResLoadString(PLACEMENT_STR_MAIN_SECTION),
+                    ResLoadString(PLACEMENT_STR_MAIN_KEY), text))
+    return FALSE;
+  // The earlier runs' entry has served once.
+  IniSetString(ResLoadString(PLACEMENT_STR_OLD_MAIN_SECTION), ResLoadString(PLACEMENT_STR_MAIN_KEY),
+               nullptr);
+  return TRUE;
 }
 
 void IniLoadMainPlacement(MainPlacement* p) {
   char text[MAIN_TEXT_BYTES];
   IniGetString(ResLoadString(PLACEMENT_STR_MAIN_SECTION), ResLoadString(PLACEMENT_STR_MAIN_KEY),
-               PLACEMENT_MAIN_DEFAULT, text, sizeof text);
+               "", text, sizeof text);
+  if (text[0] == 0)
+    IniGetString(ResLoadString(PLACEMENT_STR_OLD_MAIN_SECTION),
+                 ResLoadString(PLACEMENT_STR_MAIN_KEY), PLACEMENT_MAIN_DEFAULT, text, sizeof text);
   int v[6] = {0, 0, 0, 0, 0, 0};
   int used = 0;
   const bool read = std::sscanf(text, "%d,%d,%d,%d,%d,%d%n", &v[0], &v[1], &v[2], &v[3], &v[4],

@@ -11,6 +11,9 @@
 inline constexpr char PLACEMENT_SECTION[] = "Placement";       // the placements of a module
 inline constexpr char PLACEMENT_ENABLED_KEY[] = "SavePlacement";  // in the module's section
 inline constexpr UINT PLACEMENT_STR_MAIN_SECTION = 34400;  // ID_STR_MAIN_PLACEMENT_SECTION
+// The section of earlier runs (named by the text of string 2), read once when the main
+// window's section has nothing yet.
+inline constexpr UINT PLACEMENT_STR_OLD_MAIN_SECTION = 2;
 inline constexpr UINT PLACEMENT_STR_MAIN_KEY = 22;
 inline constexpr char PLACEMENT_MAIN_DEFAULT[] = "default";
 

@@ -153,7 +153,7 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
   if (!ok && r->errorCode == 0) r->errorCode = FLT_ERR_WRITE;
   if (!ok) {
     const bool cancelled = r->errorCode == FLT_ERR_CANCEL;
-    ReportFilterError(r, 1);
+    ReportSaveError(r);
     if (!cancelled) record->saveFailed = 1;
     return 0;
   }

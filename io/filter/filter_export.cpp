@@ -2,6 +2,7 @@
 // named file in place only once every step succeeded. A save by name is written to a new file
 // beside the target and renamed over it at the end, so a failed save never touches the old
 // file.
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/memory/memory.h"
@@ -49,6 +50,28 @@ void DiscardOutput(FilterRequest* request) {
   record->newPath = nullptr;
 }
 
+// New files that a save killed half-way left in `folder`: a save holds its new file open
+// unshared (which locks it) while it writes, so one that opens unshared has no owner left and
+// goes.
+void RemoveLeftovers(const char* folder) {
+  char pattern[MAX_PATH];
+  if (std::snprintf(pattern, sizeof pattern, "%s/%s????.tmp", folder, NEW_FILE_PREFIX) >=
+      (int)sizeof pattern)
+    return;
+  WIN32_FIND_DATAA found;
+  const HANDLE find = FindFirstFileA(pattern, &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    char path[MAX_PATH];
+    if (std::snprintf(path, sizeof path, "%s/%s", folder, found.cFileName) >= (int)sizeof path)
+      continue;
+    const HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, 0);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+}
+
 // The new file beside the target, open for writing, unshared.
 bool CreateBeside(FilterRequest* request, FilterStateRecord* record) {
   char folder[MAX_PATH], name[MAX_PATH];
@@ -58,6 +81,7 @@ bool CreateBeside(FilterRequest* request, FilterStateRecord* record) {
   std::memcpy(folder, path, folderLength);
   folder[folderLength] = 0;
   if (folderLength == 0) std::strcpy(folder, ".");
+  RemoveLeftovers(folder);
   if (GetTempFileNameA(folder, NEW_FILE_PREFIX, 0, name) == 0) return false;
   record->newPath = FltCopyText(name);
   record->targetPath = FltCopyText(path);

@@ -1,6 +1,7 @@
 #include "io/formats/module_kit.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "raster/palettes/palette.h"
@@ -78,6 +79,12 @@ int ModFail(FilterRequest* r, uint32_t code, const char* text) {
     if (r->errorText) std::memcpy(r->errorText, text, n);
   }
   return 0;
+}
+
+int ModFailLogged(FilterRequest* r, uint32_t code, const char* text, const char* libraryText) {
+  if (libraryText && *libraryText)
+    std::fprintf(stderr, "limner: %s: %s (%s)\n", r->fileName ? r->fileName : "", text, libraryText);
+  return ModFail(r, code, text);
 }
 
 void* ModAlloc(FilterRequest* r, size_t bytes) {

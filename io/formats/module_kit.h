@@ -42,6 +42,9 @@ enum : uint32_t {
 
 // Sets the code and a copy of `text` (replacing a text left behind); answers 0.
 int ModFail(FilterRequest* r, uint32_t code, const char* text);
+// The same, when a format library said why: its words go to the log (standard error), never
+// to the user, who reads the module's `text`.
+int ModFailLogged(FilterRequest* r, uint32_t code, const char* text, const char* libraryText);
 
 // Blocks of the program's allocator.
 void* ModAlloc(FilterRequest* r, size_t bytes);

@@ -1,11 +1,18 @@
-// The report of a request's error.
+// The report of a request's error. Every text names the file: one that does not is shown
+// under the file's name. Why a file would not open (missing, a folder, not to be read) or a
+// save found no place to write is told as such.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "foundation/memory/memory.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
+#include "platform/base/handles.h"
+#include "platform/base/lasterror.h"
 #include "platform/base/msgbox_codes.h"
+#include "platform/base/paths.h"
+#include "platform/kernel/files.h"
 #include "io/filter/filter_request.h"
 #include "io/import/import_run.h"
 
@@ -19,6 +26,10 @@ constexpr unsigned STR_CANNOT_READ = 2025;
 constexpr unsigned STR_CANNOT_CONVERT = 2033;
 constexpr unsigned STR_CANNOT_OPEN_NAMED = 2068;
 constexpr unsigned STR_CAPTION_ERROR = 1303;
+constexpr unsigned STR_MISSING = 34402;              // ID_STR_FILE_MISSING
+constexpr unsigned STR_FOLDER = 34403;               // ID_STR_FILE_IS_FOLDER
+constexpr unsigned STR_NOT_READABLE = 34404;         // ID_STR_FILE_NOT_READABLE
+constexpr unsigned STR_FOLDER_NOT_WRITABLE = 34405;  // ID_STR_FOLDER_NOT_WRITABLE
 
 // The string with the file name put in for its %s.
 std::string Named(unsigned id, const char* name) {
@@ -29,6 +40,22 @@ std::string Named(unsigned id, const char* name) {
   std::snprintf(text.data(), text.size(), format.c_str(), name);
   text.resize(size_t(length));
   return text;
+}
+
+// Why the file cannot be opened to be read, as the file system tells: it does not exist, it
+// is a folder, or it may not be read; 0 for none of these.
+unsigned OpenRefusal(const char* path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return GetLastError() == ERROR_ACCESS_DENIED ? STR_NOT_READABLE : STR_MISSING;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return STR_FOLDER;
+  const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return 0;
+  }
+  return GetLastError() == ERROR_ACCESS_DENIED ? STR_NOT_READABLE : 0;
 }
 
 std::string TextOfCode(uint32_t code, const char* name, int withFileName) {
@@ -45,14 +72,43 @@ std::string TextOfCode(uint32_t code, const char* name, int withFileName) {
   }
 }
 
+// The message under the file's name when it does not name the file itself.
+void Show(const FilterRequest* request, std::string text) {
+  const char* path = request->fileName;
+  const char* name = path && *path ? PathFileName(path) : nullptr;
+  if (name && *name && text.find(name) == std::string::npos) text = std::string(name) + "\n\n" + text;
+  ReportMessageBox(0, text.c_str(), ResLoadString(STR_CAPTION_ERROR), MB_OK | MB_ICONHAND);
+}
+
 }  // namespace
 
+namespace {
+thread_local bool g_held = false;
+}  // namespace
+
+void ReportFilterErrorHold(bool hold) { g_held = hold; }
+
 void ReportFilterError(FilterRequest* request, int withFileName) {
-  if (request->errorCode == 0 || request->errorCode == FLT_ERR_CANCEL) return;
-  const std::string text = request->errorText && *request->errorText
-                               ? std::string(request->errorText)
-                               : TextOfCode(request->errorCode, request->fileName, withFileName);
-  ReportMessageBox(0, text.c_str(), ResLoadString(STR_CAPTION_ERROR), MB_OK | MB_ICONHAND);
+  if (request->errorCode == 0 || request->errorCode == FLT_ERR_CANCEL || g_held) return;
+  const uint32_t code = request->errorCode;
+  const char* name = request->fileName;
+  // Why a file would not open says more than the layer's text for it.
+  const unsigned refusal =
+      name && (code == FLT_ERR_OPEN || code == FLT_ERR_MAP) ? OpenRefusal(name) : 0;
+  Show(request, refusal ? Named(refusal, name)
+                : request->errorText && *request->errorText
+                    ? std::string(request->errorText)
+                    : TextOfCode(code, name, withFileName));
   MemFree(request->errorText);
   request->errorText = nullptr;
+}
+
+void ReportSaveError(FilterRequest* request) {
+  // The new file beside the target could not be made: the folder takes no files.
+  if (request->errorCode == FLT_ERR_OPEN && request->fileName &&
+      !(request->errorText && *request->errorText)) {
+    Show(request, Named(STR_FOLDER_NOT_WRITABLE, request->fileName));
+    return;
+  }
+  ReportFilterError(request, 1);
 }

@@ -37,3 +37,8 @@ int ImportFileWritable(const char* path);
 // its text: the layer's or module's own text unchanged, else the program's text for the code,
 // naming the file when `withFileName` is set. A cancel (or no error) shows nothing.
 void ReportFilterError(FilterRequest* request, int withFileName);
+// While held (on the calling thread), reports are left in their requests (code and text) for
+// the caller to make once its windows are in order.
+void ReportFilterErrorHold(bool hold);
+// A failed save's error: a target whose folder takes no new file is told so.
+void ReportSaveError(FilterRequest* request);

@@ -59,6 +59,7 @@ enum BackendEventKind {
   BE_BUTTON_DOWN,    // button, point
   BE_BUTTON_UP,
   BE_WHEEL,          // wheel (120 a notch, positive away from the user), point
+  BE_HWHEEL,         // wheel tilted (120 a notch, positive to the right), point
   BE_FOCUS_IN,       // surface: the display gave the program's surface the keyboard
   BE_FOCUS_OUT,      // surface: the program lost the keyboard
   BE_CLOSE,          // surface: the user asked to close it

@@ -64,9 +64,23 @@ std::string Joined(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-void Message(HWND dialog, const std::string& text) {
-  MessageBoxA(dialog, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+// The program's name, the end of its main window's caption ("photo.png - Limner"); the box's
+// caption, where a caption-less box would say "Error".
+std::string ProgramName(HWND dialog) {
+  const HWND owner = GetWindow(dialog, GW_OWNER);
+  char title[256] = "";
+  if (owner) GetWindowTextA(GetAncestor(owner, GA_ROOT), title, sizeof title);
+  const std::string caption = title;
+  const size_t dash = caption.rfind(" - ");
+  return dash == std::string::npos ? caption : caption.substr(dash + 3);
 }
+
+int Ask(HWND dialog, const std::string& text, UINT style) {
+  const std::string caption = ProgramName(dialog);
+  return MessageBoxA(dialog, text.c_str(), caption.empty() ? nullptr : caption.c_str(), style);
+}
+
+void Message(HWND dialog, const std::string& text) { Ask(dialog, text, MB_OK | MB_ICONEXCLAMATION); }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -219,7 +233,7 @@ bool Acceptable(HWND dialog, const FileDialog* d, const std::string& path) {
   }
   if (d->save && (flags & OFN_OVERWRITEPROMPT) && IsFile(path)) {
     const std::string text = path + " already exists.\nDo you want to replace it?";
-    if (MessageBoxA(dialog, text.c_str(), nullptr, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+    if (Ask(dialog, text, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
       return false;
   }
   return true;

@@ -168,6 +168,11 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       NcButtonDown(window, (int)wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
     case WM_NCLBUTTONDBLCLK:
+      // On a scroll bar the second click of a quick pair is a press like the first.
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
+        NcButtonDown(window, (int)wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+      }
       if (wParam == HTCAPTION && (GetWindowLongA(window, GWL_STYLE) & WS_MAXIMIZEBOX))
         SendMessageA(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       return 0;
@@ -182,6 +187,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
       if (const HWND parent = ParentOf(window, true))
         return SendMessageA(parent, message, wParam, lParam);
       return 0;

@@ -178,7 +178,7 @@ bool CookMouse(UserGuard& lk, ThreadQueue* q, QueuedMsg* m) {
   if (w == nullptr || w->queue != q) return false;
   const WORD mk = (WORD)m->msg.wParam;
 
-  if (raw == WM_MOUSEWHEEL) {
+  if (raw == WM_MOUSEWHEEL || raw == WM_MOUSEHWHEEL) {
     Window* target = q->focus ? q->focus : (q->active ? q->active : w);
     m->msg.hwnd = target->handle;
     m->msg.wParam = MAKEWPARAM(mk, (WORD)(SHORT)m->msg.lParam);
@@ -292,8 +292,9 @@ void OnBackendEvent(const BackendEvent& e) {
       break;
     }
     case BE_WHEEL:
+    case BE_HWHEEL:
       u.pointer = e.point;
-      RoutePointer(WM_MOUSEWHEEL, e.point, e.wheel);
+      RoutePointer(e.kind == BE_WHEEL ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL, e.point, e.wheel);
       break;
     case BE_FOCUS_IN:
       if (Window* w = WindowOfSurface(e.surface); w && u.foreground != w) {
@@ -463,6 +464,43 @@ Window* NextActiveCandidate(ThreadQueue* q, Window* leaving) {
   for (Window* w : UserStateGet().desktop->children)
     if (usable(w) && w->owner != leaving) return w;
   return nullptr;
+}
+
+namespace {
+
+void TakeKeyboard(Window* top) {
+  if (top && top->top && (top->style & WS_VISIBLE))
+    BackendGet()->ShowSurface(top->top->surface, true, true);
+}
+
+// A shown, enabled window of the thread owned (directly or not) by `top`.
+Window* EnabledOwnedBy(ThreadQueue* q, Window* top) {
+  for (Window* w : UserStateGet().desktop->children) {
+    if (w == top || w->queue != q || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED) ||
+        w->destroying)
+      continue;
+    for (const Window* o = w->owner; o; o = o->owner)
+      if (o == top) return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ActivateNextLocked(UserGuard& lk, ThreadQueue* q, Window* leaving) {
+  ActivateLocked(lk, q, NextActiveCandidate(q, leaving), WA_ACTIVE);
+  if (q->active != leaving) TakeKeyboard(q->active);
+}
+
+void ActivateFromDisplayLocked(UserGuard& lk, ThreadQueue* q, Window* top) {
+  if (top->style & WS_DISABLED) {
+    if (Window* dialog = EnabledOwnedBy(q, top)) {
+      ActivateLocked(lk, q, dialog, WA_ACTIVE);
+      TakeKeyboard(q->active);
+      return;
+    }
+  }
+  ActivateLocked(lk, q, top, WA_ACTIVE);
 }
 
 void ActivateLocked(UserGuard& lk, ThreadQueue* q, Window* top, int how) {

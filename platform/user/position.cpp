@@ -122,7 +122,7 @@ void Minimize(UserGuard& lk, Window* w, bool activate) {
   ThreadQueue* q = w->queue;
   if (IsTopLevel(w) && q == CurrentQueue(lk)) {
     if (activate) ForegroundLocked(lk, w);
-    else if (q->active == w) ActivateLocked(lk, q, NextActiveCandidate(q, w), WA_ACTIVE);
+    else if (q->active == w) ActivateNextLocked(lk, q, w);
   }
 }
 
@@ -146,8 +146,11 @@ void Restore(UserGuard& lk, Window* w, bool activate) {
   const HWND hwnd = w->handle;
   if (!wasVisible) SendLocked(lk, hwnd, WM_SHOWWINDOW, TRUE, 0);
   if ((w = WindowGet(hwnd)) == nullptr) return;
+  // Restored without activation, a window keeps its place among its siblings (a maximised
+  // document window handing its state on stays behind the one that takes it).
   SetWindowPosLocked(lk, w, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_FRAMECHANGED | SWP_SHOWWINDOW | (activate ? 0 : SWP_NOACTIVATE));
+                     SWP_FRAMECHANGED | SWP_SHOWWINDOW |
+                         (activate ? 0 : SWP_NOACTIVATE | SWP_NOZORDER));
 }
 
 }  // namespace
@@ -282,7 +285,7 @@ BOOL SetWindowPosLocked(UserGuard& lk, Window* w, HWND insertAfter, int x, int y
         !(w->exStyle & WS_EX_NOACTIVATE)) {
       ForegroundLocked(lk, w);
     } else if ((flags & SWP_HIDEWINDOW) && q == CurrentQueue(lk) && q->active == w) {
-      ActivateLocked(lk, q, NextActiveCandidate(q, w), WA_ACTIVE);
+      ActivateNextLocked(lk, q, w);
     }
     if ((w = WindowGet(hwnd)) == nullptr) return TRUE;
   }

@@ -64,7 +64,7 @@ void HandleLayer(UserGuard& lk, ThreadQueue* q, const QueuedMsg& m) {
   switch (m.msg.message) {
     case WM_LAYER_ACTIVATE:
       if (Window* w = WindowGet(hwnd); w && w->queue == q && !w->destroying)
-        ActivateLocked(lk, q, w, WA_ACTIVE);
+        ActivateFromDisplayLocked(lk, q, w);
       break;
     case WM_LAYER_DEACTIVATE:
       if (q->active && q->active != UserStateGet().foreground)

@@ -329,6 +329,12 @@ void SetFocusLocked(UserGuard& lk, ThreadQueue* q, Window* w);
 void ReleaseCaptureLocked(UserGuard& lk, Window* w);
 // A top-level window of the thread to activate after `leaving` goes (its owner first).
 Window* NextActiveCandidate(ThreadQueue* q, Window* leaving);
+// `leaving` is hidden or goes: the next candidate becomes active and takes the display's
+// keyboard too (without a window manager nobody else gives it back).
+void ActivateNextLocked(UserGuard& lk, ThreadQueue* q, Window* leaving);
+// The display gave the keyboard to `top`: it becomes active, unless a modal dialog disabled
+// it, when its enabled owned window (the dialog) stays active and takes the keyboard back.
+void ActivateFromDisplayLocked(UserGuard& lk, ThreadQueue* q, Window* top);
 
 // Hooks (hooks.cpp): calls the thread's first hook for input it takes (HC_ACTION) or looks
 // at (HC_NOREMOVE), with the lock released; true when the hook drops it. The hooks of a

@@ -362,8 +362,7 @@ BOOL DestroyWindow(HWND hwnd) {
 
   // Activation, focus and capture leave it.
   if (q->active == w) {
-    Window* next = NextActiveCandidate(q, w);
-    ActivateLocked(lk, q, next, WA_ACTIVE);
+    ActivateNextLocked(lk, q, w);
     if ((w = WindowGet(hwnd)) == nullptr) return TRUE;
   }
   if (InTree(w, q->focus)) {

@@ -140,7 +140,7 @@ TEST_F(RecordTest, UntitledNamesCountAndStepBack) {
   DocSetFileName(record.get(), "/tmp/some folder/picture one.png");
   char title[64];
   DocGetFileTitle(record.get(), title, sizeof title);
-  EXPECT_STREQ(title, "Picture one.png");
+  EXPECT_STREQ(title, "picture one.png") << "the name keeps its own letter case";
 }
 
 TEST_F(RecordTest, ModifiedFlagReachesTheDocument) {

@@ -31,6 +31,8 @@ BEGIN_MESSAGE_MAP(CImageView, CView)
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
   ON_WM_KEYDOWN()
+  ON_MESSAGE(WM_MOUSEWHEEL, &CImageView::OnMouseWheel)
+  ON_MESSAGE(WM_MOUSEHWHEEL, &CImageView::OnMouseHWheel)
   ON_WM_DESTROY()
   ON_MESSAGE(WM_APP_COLOR_CHANGED, &CImageView::OnColorChanged)
   ON_COMMAND_RANGE(ID_VIEW_ZOOM_25, ID_VIEW_ZOOM_1600, &CImageView::OnZoomStep)
@@ -185,7 +187,58 @@ void CImageView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
       return;
     }
   }
+  if (GetCapture() != m_hWnd && ScrollKey(key, ctrl)) return;
   CView::OnKeyDown(key, repeat, flags);
+}
+
+bool CImageView::ScrollKey(UINT key, bool ctrl) {
+  UINT code;
+  switch (key) {
+    case VK_UP: code = SB_LINEUP; break;
+    case VK_DOWN: code = SB_LINEDOWN; break;
+    case VK_PRIOR: code = SB_PAGEUP; break;
+    case VK_NEXT: code = SB_PAGEDOWN; break;
+    case VK_HOME: code = SB_TOP; break;
+    case VK_END: code = SB_BOTTOM; break;
+    default: return false;
+  }
+  // With Ctrl, Home and End go to the image's corners, the other keys are not the view's.
+  if (ctrl && code != SB_TOP && code != SB_BOTTOM) return false;
+  if (ctrl) OnHScroll(code, 0, nullptr);
+  OnVScroll(code, 0, nullptr);
+  return true;
+}
+
+// A notch of the wheel scrolls three lines down the image (with Shift across it); with Ctrl it
+// zooms by the view's steps about the pointer. Parts of a notch add up.
+LRESULT CImageView::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
+  if (Busy()) return 0;
+  const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+  const WORD keys = LOWORD(wParam);
+  if (keys & MK_CONTROL) {
+    POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(&at);
+    if (delta > 0) ZoomIn(this, &at);
+    if (delta < 0) ZoomOut(this, &at);
+    RefreshZoomBox();
+    return 0;
+  }
+  // The wheel turned away from the user shows what lies above.
+  WheelScroll((keys & MK_SHIFT) ? SB_HORZ : SB_VERT, -delta);
+  return 0;
+}
+
+LRESULT CImageView::OnMouseHWheel(WPARAM wParam, LPARAM) {
+  if (!Busy()) WheelScroll(SB_HORZ, GET_WHEEL_DELTA_WPARAM(wParam));
+  return 0;
+}
+
+void CImageView::WheelScroll(int bar, int delta) {
+  int& rest = m_wheelRest[bar == SB_VERT];
+  rest += delta;
+  const int notches = rest / WHEEL_DELTA;
+  rest -= notches * WHEEL_DELTA;
+  ScrollLines(bar, notches * VIEW_WHEEL_LINES);
 }
 
 void CImageView::OnZoomStep(UINT id) {

@@ -33,6 +33,10 @@ inline constexpr UINT ID_VIEW_GRID = 33283;
 // The current colour changed (wParam 0 paper, 1 paint), sent to the active view.
 inline constexpr UINT WM_APP_COLOR_CHANGED = 0x4806;
 
+// The lines of a page at the least, and the lines a notch of the wheel scrolls.
+inline constexpr int VIEW_LINES_A_PAGE = 10;
+inline constexpr int VIEW_WHEEL_LINES = 3;
+
 // The view's own scroll-bar bits of SetScrollStyle.
 inline constexpr int VIEW_HSCROLL = 1;
 inline constexpr int VIEW_VSCROLL = 2;
@@ -66,6 +70,10 @@ class CImageView : public CView {
   void GetClientWithBars(RECT* rect) const;
   // One scroll code on one bar (SB_HORZ or SB_VERT): the position the code asks for.
   int ScrollTarget(int bar, UINT code, int thumb);
+  // One line of a bar in device pixels.
+  int LineStep(int bar) const;
+  // Scrolls a bar by whole lines (negative: up or left), held to its range.
+  void ScrollLines(int bar, int lines);
   // The current colour changed: 0 paper, 1 paint.
   LRESULT OnColorChanged(WPARAM which, LPARAM);
 
@@ -85,6 +93,7 @@ class CImageView : public CView {
   int m_hScrollShown = 0;
   int m_inLayout = 0;
   int m_stateWord = 1;  // the document's progressive-drawing word
+  int m_wheelRest[2] = {0, 0};  // parts of a notch not yet scrolled, across and down
   std::recursive_mutex m_lock;
 
  protected:
@@ -94,6 +103,11 @@ class CImageView : public CView {
   void OnHScroll(UINT code, UINT pos, CWnd* bar);
   void OnVScroll(UINT code, UINT pos, CWnd* bar);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  // The keys that move about the image: true when the key was one of them.
+  bool ScrollKey(UINT key, bool ctrl);
+  LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMouseHWheel(WPARAM wParam, LPARAM lParam);
+  void WheelScroll(int bar, int delta);
   void OnDestroy();
   void OnZoomStep(UINT id);
   void OnUpdateZoomStep(CCmdUI* ui);

@@ -235,6 +235,26 @@ int CImageView::ScrollBy(int x, int y, int doX, int doY) {
   return 1;
 }
 
+int CImageView::LineStep(int bar) const {
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(m_hWnd, bar, &info);
+  const int page = std::max(1, (int)info.nPage);
+  // The bar's maximum over its page grows with the image, but stays a pixel or two on an image
+  // of a few screens; a line is never less than a tenth of the page.
+  return std::max({1, info.nMax / page, page / VIEW_LINES_A_PAGE});
+}
+
+void CImageView::ScrollLines(int bar, int lines) {
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_POS;
+  if (lines == 0 || !::GetScrollInfo(m_hWnd, bar, &info)) return;
+  const int to = info.nPos + lines * LineStep(bar);
+  ScrollBy(to, to, bar == SB_HORZ, bar == SB_VERT);
+}
+
 int CImageView::ScrollTarget(int bar, UINT code, int thumb) {
   SCROLLINFO info = {};
   info.cbSize = sizeof info;
@@ -244,7 +264,7 @@ int CImageView::ScrollTarget(int bar, UINT code, int thumb) {
   GetClientRect(&client);
   const int extent = bar == SB_HORZ ? client.right - client.left : client.bottom - client.top;
   const int page = std::max(1, (int)info.nPage);
-  const int line = std::max(1, info.nMax / page);
+  const int line = LineStep(bar);
   switch (code) {
     case SB_LINEUP:
       if (info.nPos <= info.nMin) break;

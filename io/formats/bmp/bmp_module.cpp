@@ -1,7 +1,9 @@
 // BMP (formats 0x301, Windows bitmaps, and 0x318, OS/2 bitmaps) over the program's DIB calls:
 // the file's bitmap, in any form the DIB reader takes (1, 4, 8, 16, 24 and 32 bits, bottom-up or
 // top-down, the core and OS/2 headers, RLE8 and RLE4), is made plain and loaded into an image;
-// 1-, 4-, 8- and 24-bit images are written, bottom-up and uncompressed.
+// a 16- or 32-bit bitmap whose later header gives an alpha mask that some pixel uses has that
+// alpha as a second page, an 8-bit extra channel, as PNG and TIFF alpha come. 1-, 4-, 8- and
+// 24-bit images are written, bottom-up and uncompressed.
 #include <algorithm>
 #include <cstring>
 
@@ -56,26 +58,76 @@ int32_t ResolutionOf(const DibSource& s, int at) {
 // The page's type and depth: 16- and 32-bit bitmaps come as 24 bits.
 int32_t DepthOf(const DibLayout& l) { return l.bits > 8 ? 24 : l.bits; }
 
+// The alpha mask of an uncompressed 16- or 32-bit bitmap whose header (56 bytes or more) has
+// one, when some pixel has alpha bits set (a bitmap whose alpha is all zero means no alpha);
+// else 0.
+uint32_t AlphaMaskOf(const uint8_t* dib, const DibSource& s) {
+  const DibLayout& l = s.plain;
+  if ((l.bits != 16 && l.bits != 32) || LeGetU32(dib) < 56 ||
+      (s.compression != BI_RGB && s.compression != BI_BITFIELDS))
+    return 0;
+  const uint32_t mask = LeGetU32(dib + 52) & (l.bits == 16 ? 0xFFFFu : 0xFFFFFFFFu);
+  if (mask == 0 || s.rowsBytes < size_t(l.rowBytes) * size_t(l.height)) return 0;
+  const int step = l.bits / 8;
+  for (int y = 0; y < l.height; ++y) {
+    const uint8_t* row = s.rows + size_t(y) * l.rowBytes;
+    for (int x = 0; x < l.width; ++x) {
+      const uint32_t pixel = step == 4 ? LeGetU32(row + 4 * x) : LeGetU16(row + 2 * x);
+      if (pixel & mask) return mask;
+    }
+  }
+  return 0;
+}
+
+// The alpha page: each pixel's alpha bits spread to 0..255, rows from the top down.
+ImageHeader* ReadAlpha(FilterRequest* r, const DibSource& s, uint32_t mask) {
+  const DibLayout& l = s.plain;
+  int shift = 0;
+  while (!((mask >> shift) & 1)) ++shift;
+  const uint32_t top = mask >> shift;
+  ImageHeader* alpha = ModCreateImage(r, IMG_MASK8, l.width, l.height, 8, nullptr, 0);
+  ModRowWriter rows{};
+  bool ok = alpha != nullptr && ModRowsBegin(&rows, r, alpha);
+  const int step = l.bits / 8;
+  for (int y = 0; ok && y < l.height; ++y) {
+    const uint8_t* in = s.rows + size_t(l.topDown ? y : l.height - 1 - y) * l.rowBytes;
+    uint8_t* out = ModRowsNext(&rows);
+    for (int x = 0; x < l.width; ++x) {
+      const uint32_t pixel = step == 4 ? LeGetU32(in + 4 * x) : LeGetU16(in + 2 * x);
+      out[x] = uint8_t((((pixel & mask) >> shift) * 255 + top / 2) / top);
+    }
+    ok = ModRowsPut(&rows);
+  }
+  ModRowsFree(&rows);
+  if (!ok) {
+    ModFreeImage(r, alpha);
+    if (r->errorCode == 0) ModFail(r, MOD_ERR_MEMORY, "The bitmap's alpha could not be stored.");
+    return nullptr;
+  }
+  return alpha;
+}
+
 int Begin(FilterRequest* r) {
   const uint8_t* dib = nullptr;
   size_t bytes = 0, rowsOffset = 0;
   auto read = Host<HostDibReadAnyProc>(r, HOST_DIB_READ_ANY);
   if (!read) return ModFail(r, MOD_ERR_HOST, "The program gives no bitmap reader.");
   if (!BitmapOf(r, &dib, &bytes, &rowsOffset)) return 0;
-  if (ModPage(r) > 1) return ModFail(r, MOD_ERR_PAGE, "The file has no such page.");
   DibSource s;
   const int refusal = read(dib, bytes, rowsOffset, &s);
   if (refusal != DIB_OK) return Refused(r, refusal);
-  r->pageCount = 1;
-  r->pageKind = FPK_IMAGE;
+  r->pageCount = AlphaMaskOf(dib, s) ? 2 : 1;
+  if (ModPage(r) > r->pageCount) return ModFail(r, MOD_ERR_PAGE, "The file has no such page.");
+  const bool alphaPage = ModPage(r) == 2;
+  r->pageKind = alphaPage ? FPK_CHANNEL : FPK_IMAGE;
   r->width = s.plain.width;
   r->height = s.plain.height;
-  r->bitsPerPixel = r->outBitsPerPixel = DepthOf(s.plain);
+  r->bitsPerPixel = r->outBitsPerPixel = alphaPage ? 8 : DepthOf(s.plain);
   r->xResolution = ResolutionOf(s, 24);
   r->yResolution = ResolutionOf(s, 28);
   r->colorModel = 5;
   uint8_t bgr[256 * 3] = {};
-  const int count = s.plain.bits <= 8 ? int(s.plain.colorCount) : 0;
+  const int count = s.plain.bits <= 8 && !alphaPage ? int(s.plain.colorCount) : 0;
   for (int i = 0; i < count; ++i) std::memcpy(bgr + 3 * i, s.table + size_t(i) * s.tableEntryBytes, 3);
   return ModSetPalette(r, bgr, count) ? 1 : 0;
 }
@@ -91,6 +143,14 @@ int Read(FilterRequest* r) {
   const uint8_t* dib = nullptr;
   size_t bytes = 0, rowsOffset = 0, plainBytes = 0;
   BitmapOf(r, &dib, &bytes, &rowsOffset);
+  if (ModPage(r) == 2) {
+    DibSource s;
+    auto read = Host<HostDibReadAnyProc>(r, HOST_DIB_READ_ANY);
+    if (read(dib, bytes, rowsOffset, &s) != DIB_OK) return Refused(r, DIB_DAMAGED);
+    const uint32_t mask = AlphaMaskOf(dib, s);
+    r->resultImage = mask ? ReadAlpha(r, s, mask) : nullptr;
+    return r->resultImage ? 1 : 0;
+  }
   if (!ModSizeFits(r, r->width, r->height, r->bitsPerPixel, r->bitsPerPixel == 24 ? MOD_MODE_RGB : MOD_MODE_PALETTE))
     return 0;
   int refusal = DIB_OK;

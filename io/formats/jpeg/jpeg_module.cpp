@@ -55,9 +55,7 @@ void UseErrors(ErrorManager* e) {
 
 int FailFrom(FilterRequest* r, const ErrorManager& e) {
   if (r->errorCode) return 0;  // progress or the host stopped it, with its own code
-  char text[JMSG_LENGTH_MAX + 48];
-  std::snprintf(text, sizeof text, "The JPEG file cannot be read: %s.", e.text[0] ? e.text : "it is damaged");
-  return ModFail(r, MOD_ERR_DAMAGED, text);
+  return ModFailLogged(r, MOD_ERR_DAMAGED, "The JPEG file is damaged or incomplete.", e.text);
 }
 
 int32_t ResolutionOf(const jpeg_decompress_struct& d, uint16_t density) {

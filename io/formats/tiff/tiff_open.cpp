@@ -160,7 +160,7 @@ TIFF* TiffOpenWrite(FilterRequest* r, TiffStream* stream, std::vector<TiffWritte
 
 int TiffFail(FilterRequest* r, const TiffStream& stream, const char* what) {
   if (r->errorCode) return 0;  // the writer or progress stopped it with its own code
-  char text[360];
-  std::snprintf(text, sizeof text, "%s%s%s.", what, stream.error[0] ? ": " : "", stream.error);
-  return ModFail(r, MOD_ERR_DAMAGED, text);
+  char text[160];
+  std::snprintf(text, sizeof text, "%s.", what);
+  return ModFailLogged(r, MOD_ERR_DAMAGED, text, stream.error);
 }

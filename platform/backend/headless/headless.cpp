@@ -117,7 +117,7 @@ class Headless : public Backend {
       std::lock_guard<std::mutex> guard(lock_);
       if (event.kind == BE_POINTER_MOVE) pointer_ = Confine(event.point);
       if (event.kind == BE_BUTTON_DOWN || event.kind == BE_BUTTON_UP ||
-          event.kind == BE_WHEEL || event.kind == BE_POINTER_MOVE)
+          event.kind == BE_WHEEL || event.kind == BE_HWHEEL || event.kind == BE_POINTER_MOVE)
         event.point = pointer_;
     }
     if (BackendEventSink sink = sink_.load()) sink(event);
@@ -306,9 +306,9 @@ void HeadlessClick(int x, int y, int button) {
   HeadlessButton(button, false);
 }
 
-void HeadlessWheel(int delta) {
+void HeadlessWheel(int delta, bool tilted) {
   BackendEvent e;
-  e.kind = BE_WHEEL;
+  e.kind = tilted ? BE_HWHEEL : BE_WHEEL;
   e.wheel = delta;
   Instance().Emit(e);
 }

@@ -21,7 +21,7 @@ void HeadlessType(LPCSTR text);
 void HeadlessMouseMove(int x, int y);
 void HeadlessButton(int button, bool down);  // at the pointer
 void HeadlessClick(int x, int y, int button = BB_LEFT);
-void HeadlessWheel(int delta);
+void HeadlessWheel(int delta, bool tilted = false);  // tilted: the wheel leaned sideways
 
 // What the display itself does to surfaces.
 void HeadlessFocus(BackendSurface surface, bool in);

@@ -83,10 +83,12 @@ void X11Backend::Translate(XEvent& e, std::vector<BackendEvent>* out) {
     case ButtonPress:
     case ButtonRelease: {
       const unsigned b = e.xbutton.button;
-      if (b == Button4 || b == Button5) {
+      // Buttons 4 and 5 turn the wheel away from the user and towards them, 6 and 7 tilt it
+      // left and right: a notch each.
+      if (b >= Button4 && b <= Button5 + 2) {
         if (e.type == ButtonRelease) return;
-        be.wheel = b == Button4 ? 120 : -120;
-        pointer(BE_WHEEL, e.xbutton.x_root, e.xbutton.y_root);
+        be.wheel = b == Button4 || b == Button5 + 2 ? 120 : -120;
+        pointer(b <= Button5 ? BE_WHEEL : BE_HWHEEL, e.xbutton.x_root, e.xbutton.y_root);
         return;
       }
       static const int BUTTONS[] = {0, BB_LEFT, BB_MIDDLE, BB_RIGHT};

@@ -184,6 +184,27 @@ TEST_F(MainPlacementFile, IsStoredInASectionOfItsOwnNotNamedByAMessage) {
             0);
 }
 
+// The placement lives under a section of its own; the one earlier runs wrote (named by the
+// memory message, string 2) is read once and goes with the next save.
+TEST_F(MainPlacementFile, TheSectionOfEarlierRunsIsReadOnce) {
+  const std::string file = scratch.File("main.ini");
+  const std::string old = ResLoadString(PLACEMENT_STR_OLD_MAIN_SECTION);
+  const std::string key = ResLoadString(PLACEMENT_STR_MAIN_KEY);
+  ASSERT_NE(old, ResLoadString(PLACEMENT_STR_MAIN_SECTION));
+  WritePrivateProfileStringA(old.c_str(), key.c_str(), "31,41,700,500,1,0", file.c_str());
+  MainPlacement p;
+  IniLoadMainPlacement(&p);
+  EXPECT_EQ(p.left, 31);
+  EXPECT_EQ(p.maximised, 1);
+  ASSERT_TRUE(IniSaveMainPlacement(&p));
+  char text[64];
+  GetPrivateProfileStringA(old.c_str(), key.c_str(), "", text, sizeof text, file.c_str());
+  EXPECT_STREQ(text, "") << "the earlier entry is gone";
+  GetPrivateProfileStringA(ResLoadString(PLACEMENT_STR_MAIN_SECTION), key.c_str(), "", text,
+                           sizeof text, file.c_str());
+  EXPECT_STREQ(text, "31,41,700,500,1,0");
+}
+
 TEST(UiFonts, UnitsAnswerZeroBeforeTheFontsAreMeasured) {
   SIZE units = {1, 1};
   EXPECT_EQ(UiGetDialogUnits(&units), 0);

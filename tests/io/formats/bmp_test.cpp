@@ -107,6 +107,39 @@ TEST_F(Bmp, FilesOfImageMagickAndHandMadeRunLengthsRead) {
   }
 }
 
+// A 32-bit bitmap whose V4 or V5 header gives an alpha mask has its alpha as a mask page, as
+// ImageMagick decodes it; one whose alpha bits are all zero, or that has no alpha mask, has none.
+TEST_F(Bmp, TheAlphaOfLaterHeadersIsAMaskPage) {
+  const std::string source = SourcePicture(37, 23);
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    bool alpha;
+  };
+  const Case cases[] = {
+      {"V4, alpha", {"-alpha", "copy", "-define", "bmp:format=bmp4", "BMP:@"}, true},
+      {"V5, alpha", {"-alpha", "copy", "BMP:@"}, true},
+      {"V5, alpha all zero", {"-alpha", "set", "-channel", "A", "-evaluate", "set", "0", "+channel",
+                              "BMP:@"}, false},
+      {"V3, no alpha", {"-alpha", "off", "BMP3:@"}, false},
+  };
+  for (const Case& c : cases) {
+    const std::string file = IoScratchFolder() + "alpha.bmp";
+    std::remove(file.c_str());
+    std::vector<std::string> args = {source};
+    for (const std::string& a : c.args) args.push_back(a.back() == '@' ? a.substr(0, a.size() - 1) + file : a);
+    ASSERT_TRUE(MagickMake(args, file)) << c.what;
+    std::vector<LoadedPage> pages = LoadAll(file);
+    ASSERT_EQ(pages.size(), c.alpha ? 2u : 1u) << c.what;
+    ASSERT_NE(pages[0].image, nullptr) << c.what << " " << pages[0].text;
+    EXPECT_EQ(Difference(RgbOf(pages[0].image), MagickPixels(file, "RGB")), "") << c.what;
+    if (!c.alpha) continue;
+    ASSERT_NE(pages[1].image, nullptr) << c.what << " " << pages[1].text;
+    EXPECT_EQ(pages[1].kind, FPK_CHANNEL) << c.what;
+    EXPECT_EQ(Difference(PixelsOf(pages[1].image), MagickPixels(file, "A")), "") << c.what;
+  }
+}
+
 TEST_F(Bmp, DamagedAndRefusedFilesFailWithTheirText) {
   ImageHeader* image = PatternImage(IMG_PALETTED, 30, 20, 8, 3);
   const std::string path = IoScratchFolder() + "whole.bmp";

@@ -140,26 +140,34 @@ TEST_F(Import, DamagedFilesGiveNoRecordAndOneMessage) {
   EXPECT_EQ(Boxes().size(), 1u);
 }
 
+// Every text names the file: one that does not comes under the file's name. A file that would
+// not open is told missing, or a folder, rather than in use.
 TEST_F(Import, ErrorReportTextsByCode) {
-  char name[] = "/tmp/some.png";
+  const std::string existing = IoWriteFile("existing.png", "x");
   struct Case {
     uint32_t code;
-    bool named;
+    const char* name;
     int withFileName;
     unsigned stringId;  // 0: nothing shown
   };
-  const Case cases[] = {{FLT_ERR_MEMORY, true, 1, 2001},  {FLT_ERR_MAP, true, 1, 2025},
-                        {FLT_ERR_WRITE, true, 1, 2024},   {FLT_ERR_MODULE, true, 1, 2017},
-                        {FLT_ERR_OPEN, true, 1, 2068},    {FLT_ERR_OPEN, false, 1, 2025},
-                        {FLT_ERR_UNRECOGNISED, true, 1, 2023},
-                        {FLT_ERR_UNRECOGNISED, false, 1, 2025},
-                        {FLT_ERR_UNRECOGNISED, true, 0, 2033},
-                        {FLT_ERR_CANCEL, true, 1, 0}};
+  const Case cases[] = {{FLT_ERR_MEMORY, "/tmp/some.png", 1, 2001},
+                        {FLT_ERR_MAP, "/tmp/some.png", 1, 34402},
+                        {FLT_ERR_MAP, "/tmp", 1, 34403},
+                        {FLT_ERR_WRITE, "/tmp/some.png", 1, 2024},
+                        {FLT_ERR_MODULE, "/tmp/some.png", 1, 2017},
+                        {FLT_ERR_OPEN, "/tmp/some.png", 1, 34402},
+                        {FLT_ERR_OPEN, existing.c_str(), 1, 2068},
+                        {FLT_ERR_OPEN, nullptr, 1, 2025},
+                        {FLT_ERR_UNRECOGNISED, "/tmp/some.png", 1, 2023},
+                        {FLT_ERR_UNRECOGNISED, nullptr, 1, 2025},
+                        {FLT_ERR_UNRECOGNISED, "/tmp/some.png", 0, 2033},
+                        {FLT_ERR_CANCEL, "/tmp/some.png", 1, 0}};
   for (const Case& c : cases) {
     Boxes().clear();
     FilterRequest r = {};
     r.errorCode = c.code;
-    r.fileName = c.named ? name : nullptr;
+    std::string name = c.name ? c.name : "";
+    r.fileName = c.name ? name.data() : nullptr;
     ReportFilterError(&r, c.withFileName);
     if (c.stringId == 0) {
       EXPECT_TRUE(Boxes().empty()) << c.code;
@@ -168,7 +176,9 @@ TEST_F(Import, ErrorReportTextsByCode) {
     ASSERT_EQ(Boxes().size(), 1u) << c.code;
     std::string expected = ResLoadString(c.stringId);
     if (const size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, name);
-    EXPECT_EQ(Boxes()[0], expected) << c.code;
+    const std::string file = name.substr(name.rfind('/') + 1);
+    if (c.name && expected.find(file) == std::string::npos) expected = file + "\n\n" + expected;
+    EXPECT_EQ(Boxes()[0], expected) << c.code << " " << name;
   }
   // A module's own text is shown unchanged and then released.
   Boxes().clear();

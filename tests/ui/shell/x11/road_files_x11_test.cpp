@@ -1,0 +1,242 @@
+// The main road's files on an X server: every file that fails to open is told of by a message
+// that names it and says why (a folder, a file that may not be read, a missing file, a damaged
+// one), with no document window behind it and the file left as it was; a save into a folder
+// that takes no files says so; a file's name keeps its letter case in the caption and the
+// recent files; a maximised main window is stored as such under its own section; a save
+// removes the new files that a killed save left beside its target, and only those.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/handles.h"
+#include "platform/kernel/files.h"
+#include "platform/profile/profile.h"
+#include "tests/ui/shell/x11/road_x11.h"
+#include "ui/shell/exit_codes.h"
+
+namespace {
+
+using namespace road;
+
+constexpr uint32_t WORKSPACE = 0x808080;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The program as the user who owns `root` (for root: nobody, so that permissions hold), its
+// standard error in root/log.
+pid_t StartAsUser(const fs::path& root, const std::vector<std::string>& args) {
+  std::vector<std::string> argv;
+  std::vector<std::string> env = Environment(root);
+  if (geteuid() == 0) {
+    // nobody reaches the server through a copy of its key.
+    if (const char* key = std::getenv("XAUTHORITY")) {
+      fs::copy_file(key, root / "xauthority", fs::copy_options::overwrite_existing);
+      env.push_back("XAUTHORITY=" + (root / "xauthority").string());
+    }
+    for (const auto& e : fs::recursive_directory_iterator(root))
+      if (!fs::is_symlink(e.path())) (void)chown(e.path().c_str(), 65534, 65534);
+    (void)chown(root.c_str(), 65534, 65534);
+    argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  }
+  argv.push_back(LIMNER_PROGRAM);
+  argv.insert(argv.end(), args.begin(), args.end());
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, (root / "log").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  std::vector<char*> a, e;
+  for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+  a.push_back(nullptr);
+  for (const std::string& s : env) e.push_back(const_cast<char*>(s.c_str()));
+  for (char** p = environ; *p; ++p) e.push_back(*p);
+  e.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, a[0], &actions, nullptr, a.data(), e.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// The message boxes' texts the program logged (a text runs on to the next line of the log).
+std::vector<std::string> Messages(const fs::path& root) {
+  std::vector<std::string> out;
+  std::istringstream log(ReadAll(root / "log"));
+  bool inMessage = false;
+  for (std::string line; std::getline(log, line);) {
+    if (line.rfind("limner: ", 0) == 0) {
+      inMessage = line.rfind("limner: Limner - Error: ", 0) == 0;
+      if (inMessage) out.push_back(line.substr(24));
+    } else if (inMessage) {
+      out.back() += "\n" + line;
+    }
+  }
+  return out;
+}
+
+// The document area's top left, where a document window would stand, shows the workspace only.
+bool NoDocumentWindow(unsigned long frame) {
+  const RECT f = WindowRect(frame);
+  Surface area;
+  if (!ReadScreen(f.left + 10, f.top + 70, 300, 200, &area)) return false;
+  return FindColour(area, WORKSPACE).count == 300 * 200;
+}
+
+TEST(MainRoadX11, EveryFileThatFailsToOpenIsNamedInItsMessage) {
+  const fs::path base = FreshRoot("road-messages");
+  ASSERT_TRUE(WriteSolid(base / "good.png", 64, 48, "orange"));
+  ASSERT_TRUE(WriteSolid(base / "good.jpg", 64, 48, "orange"));
+  ASSERT_TRUE(WriteSolid(base / "good.tif", 64, 48, "orange"));
+  ASSERT_TRUE(WriteSolid(base / "good.gif", 64, 48, "orange"));
+  auto half = [&](const char* name) {
+    const std::string f = ReadAll(base / name);
+    return f.substr(0, f.size() / 2);
+  };
+  struct Case {
+    const char* name;  // the file given on the command line
+    std::string bytes;
+    const char* says;  // a part of the message (beside the name)
+  };
+  const Case cases[] = {
+      {"empty.png", "", "The file is empty"},
+      {"cut.png", half("good.png"), "The PNG file is damaged"},
+      {"cut.jpg", half("good.jpg"), "The JPEG file is damaged or incomplete."},
+      {"cut.tif", half("good.tif"), "The TIFF file"},
+      {"cut.gif", half("good.gif"), "GIF"},
+      {"text.png", "This is not a picture.\n", "not recognised"},
+      {"folder.png", "", "is a folder, not a file."},
+      {"locked.png", ReadAll(base / "good.png"), "the file's permissions do not allow it"},
+  };
+  for (const Case& c : cases) {
+    const fs::path root = FreshRoot(std::string("road-message-") + c.name);
+    const fs::path file = root / c.name;
+    if (std::string(c.name) == "folder.png")
+      fs::create_directories(file);
+    else
+      WriteAll(file, c.bytes);
+    if (std::string(c.name) == "locked.png") fs::permissions(file, fs::perms::none);
+    const std::string before = fs::is_regular_file(file) ? ReadAll(file) : "";
+    const pid_t limner = StartAsUser(root, {file.string()});
+    ASSERT_GT(limner, 0) << c.name;
+    EXPECT_NE(WaitForFocusedWindow("^Limner - Error$"), 0u) << c.name;
+    const unsigned long frame = WaitForFrame("^Limner$");
+    EXPECT_NE(frame, 0u) << c.name;
+    EXPECT_TRUE(WaitFor([&] { return NoDocumentWindow(frame); })) << c.name << ": a window";
+    EXPECT_EQ(Keys({"Return"}), 0);
+    EXPECT_EQ(WaitForFocusedWindow("^Limner$"), frame) << c.name;
+    SendDeleteWindow(frame);
+    EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL) << c.name;
+    const std::vector<std::string> said = Messages(root);
+    ASSERT_EQ(said.size(), 1u) << c.name << "\n" << ReadAll(root / "log");
+    EXPECT_NE(said[0].find(c.name), std::string::npos) << c.name << ": " << said[0];
+    EXPECT_NE(said[0].find(c.says), std::string::npos) << c.name << ": " << said[0];
+    EXPECT_EQ(said[0].find("TIFF" "Fetch"), std::string::npos) << said[0];
+    EXPECT_EQ(said[0].find("JPEG datastream"), std::string::npos) << said[0];
+    if (fs::is_regular_file(file)) {
+      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+      EXPECT_TRUE(ReadAll(file) == before) << c.name << " changed";
+    }
+  }
+}
+
+TEST(MainRoadX11, ASaveIntoAFolderThatTakesNoFilesSaysSo) {
+  const fs::path root = FreshRoot("road-read-only-folder");
+  ASSERT_TRUE(WriteSolid(root / "photo.png", 64, 48, "orange"));
+  fs::create_directories(root / "shut");
+  const pid_t limner = StartAsUser(root, {(root / "photo.png").string()});
+  fs::permissions(root / "shut", fs::perms::owner_read | fs::perms::owner_exec);
+  ASSERT_GT(limner, 0);
+  const unsigned long frame = WaitForFocusedWindow("^photo.png - Limner$");
+  ASSERT_NE(frame, 0u) << "the caption keeps the name's letter case";
+  EXPECT_EQ(Keys({"alt+f", "a"}), 0);
+  ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
+  const std::string target = (root / "shut" / "copy.png").string();
+  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", target}), 0);
+  EXPECT_EQ(Keys({"Return"}), 0);
+  EXPECT_NE(WaitForFocusedWindow("^Limner - Error$"), 0u);
+  EXPECT_EQ(Keys({"Return"}), 0);
+  EXPECT_EQ(WaitForFocusedWindow("^photo.png - Limner$"), frame);
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  const std::vector<std::string> said = Messages(root);
+  ASSERT_EQ(said.size(), 1u) << ReadAll(root / "log");
+  EXPECT_NE(said[0].find(target), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find("read-only"), std::string::npos) << said[0];
+  EXPECT_FALSE(fs::exists(target));
+}
+
+// The recent files keep the name as it is; a maximised main window comes back maximised from
+// its own section.
+TEST(MainRoadX11, NamesKeepTheirCaseAndAMaximisedMainWindowIsStoredSo) {
+  const fs::path root = FreshRoot("road-names");
+  ASSERT_TRUE(WriteSolid(root / "photo.png", 64, 48, "orange"));
+  const pid_t limner = Start(root, {(root / "photo.png").string()});
+  ASSERT_GT(limner, 0);
+  const unsigned long frame = WaitForFocusedWindow("^photo.png - Limner$");
+  ASSERT_NE(frame, 0u);
+  // A double click on the frame's caption maximises it.
+  const RECT r = WindowRect(frame);
+  EXPECT_EQ(RunTool({"xdotool", "mousemove", std::to_string(r.left + 300), std::to_string(r.top + 8),
+                     "click", "--repeat", "2", "--delay", "40", "1"}),
+            0);
+  EXPECT_TRUE(WaitFor([&] {
+    const RECT now = WindowRect(frame);
+    return now.right - now.left > r.right - r.left;
+  })) << "maximised";
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  const std::string settings = (root / "config/limner/limner.ini").string();
+  char text[128];
+  GetPrivateProfileStringA("Window", "MainWindow", "", text, sizeof text, settings.c_str());
+  const std::string placement = text;
+  EXPECT_EQ(placement.substr(placement.size() - 4), ",1,0") << placement;
+  char recent[4096];
+  const DWORD n = GetPrivateProfileSectionA("Recent File List", recent, sizeof recent,
+                                            settings.c_str());
+  EXPECT_NE(std::string(recent, n).find("/photo.png"), std::string::npos);
+}
+
+// A save removes the new files that no running save holds open; one that is being written
+// (open, locked, by another process: here this test) stays.
+TEST(MainRoadX11, ASaveRemovesTheNewFilesThatAKilledSaveLeft) {
+  const fs::path root = FreshRoot("road-leftovers");
+  ASSERT_TRUE(WriteSolid(root / "Photo.png", 64, 48, "orange"));
+  fs::create_directories(root / "out");
+  WriteAll(root / "out/~lm1A2B.tmp", "half a picture");
+  WriteAll(root / "out/~lm3C4D.tmp", "being written");
+  WriteAll(root / "out/~lmnote.txt", "not ours");
+  const HANDLE held = CreateFileA((root / "out/~lm3C4D.tmp").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const pid_t limner = Start(root, {(root / "Photo.png").string()});
+  ASSERT_GT(limner, 0);
+  const unsigned long frame = WaitForFocusedWindow("^Photo.png - Limner$");
+  ASSERT_NE(frame, 0u);
+  EXPECT_EQ(Keys({"alt+f", "a"}), 0);
+  ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
+  const fs::path target = root / "out/copy.png";
+  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", target.string()}), 0);
+  EXPECT_EQ(Keys({"Return"}), 0);
+  EXPECT_NE(WaitForFocusedWindow("^copy.png - Limner$"), 0u);
+  EXPECT_TRUE(fs::exists(target));
+  EXPECT_FALSE(fs::exists(root / "out/~lm1A2B.tmp")) << "left by a killed save";
+  EXPECT_TRUE(fs::exists(root / "out/~lm3C4D.tmp")) << "being written";
+  EXPECT_TRUE(fs::exists(root / "out/~lmnote.txt"));
+  CloseHandle(held);
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+}  // namespace

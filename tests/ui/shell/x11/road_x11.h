@@ -1,0 +1,180 @@
+// What the tests of the user's road on an X server share beyond shell_x11.h: the program run
+// in a folder of its own on given files, a window manager (openbox) started for a test, the
+// screen searched for a colour, windows' rectangles, and keys and clicks through xdotool.
+#pragma once
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <X11/Xatom.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/platform/backend/x11/x11_tools.h"
+#include "tests/ui/shell/x11/shell_x11.h"
+
+namespace road {
+
+namespace fs = std::filesystem;
+
+// A plain image of one colour (an ImageMagick colour name or #rrggbb), written by ImageMagick.
+inline bool WriteSolid(const fs::path& path, int width, int height, const std::string& colour) {
+  return RunTool({"convert", "-size", std::to_string(width) + "x" + std::to_string(height),
+                  "xc:" + colour, path.string()}) == 0;
+}
+
+// The program's environment in `root`: its settings and cache folders.
+inline std::vector<std::string> Environment(const fs::path& root) {
+  return {"XDG_CONFIG_HOME=" + (root / "config").string(),
+          "XDG_CACHE_HOME=" + (root / "cache").string()};
+}
+
+// A fresh folder for one test, with the program's settings folder in it.
+inline fs::path FreshRoot(const std::string& name) {
+  const fs::path root = fs::path(testing::TempDir()) / name;
+  fs::remove_all(root);
+  fs::create_directories(root / "config");
+  return root;
+}
+
+// `limner args...` in `root`; its process id, or -1.
+inline pid_t Start(const fs::path& root, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {LIMNER_PROGRAM};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return StartTool(argv, Environment(root));
+}
+
+// Waits, by the root window's events, until `done` holds after a change of the property
+// `atom` of the root (or at once when it holds already); true when it held in time.
+inline bool WaitForRootProperty(Display* d, Atom atom, bool (*done)(Display*, Atom)) {
+  XSelectInput(d, DefaultRootWindow(d), PropertyChangeMask);
+  XSync(d, False);
+  const auto end = std::chrono::steady_clock::now() + TOOL_WAIT;
+  while (!done(d, atom)) {
+    while (!XPending(d)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p = {ConnectionNumber(d), POLLIN, 0};
+      poll(&p, 1, (int)left.count());
+    }
+    XEvent e;
+    XNextEvent(d, &e);
+  }
+  return true;
+}
+
+// openbox managing the screen for the life of the object (stopped by its own process id).
+class WindowManager {
+ public:
+  WindowManager() {
+    pid_ = StartTool({"openbox", "--sm-disable"});
+    Display* d = XOpenDisplay(nullptr);
+    if (pid_ <= 0 || d == nullptr) return;
+    // A manager announces itself by the supporting-window property of the root.
+    running_ = WaitForRootProperty(d, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False),
+                                   [](Display* dd, Atom a) {
+                                     Atom type;
+                                     int format;
+                                     unsigned long n = 0, after;
+                                     unsigned char* data = nullptr;
+                                     XGetWindowProperty(dd, DefaultRootWindow(dd), a, 0, 1, False,
+                                                        XA_WINDOW, &type, &format, &n, &after,
+                                                        &data);
+                                     if (data) XFree(data);
+                                     return n == 1;
+                                   });
+    XCloseDisplay(d);
+  }
+  ~WindowManager() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    // The next test finds the root as it was, without the manager's property.
+    if (Display* d = XOpenDisplay(nullptr)) {
+      XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False));
+      XCloseDisplay(d);
+    }
+  }
+  bool Running() const { return running_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool running_ = false;
+};
+
+// The whole screen as the server shows it.
+inline bool ReadWholeScreen(Surface* out) {
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return false;
+  const int width = DisplayWidth(d, DefaultScreen(d)), height = DisplayHeight(d, DefaultScreen(d));
+  XCloseDisplay(d);
+  return ReadScreen(0, 0, width, height, out);
+}
+
+// Where a colour shows on a surface: the box around it and how many pixels have it.
+struct ColourArea {
+  RECT box = {0, 0, 0, 0};
+  long count = 0;
+};
+
+inline ColourArea FindColour(const Surface& s, uint32_t rgb, const RECT* within = nullptr) {
+  const RECT r = within ? *within : RECT{0, 0, s.width, s.height};
+  ColourArea a;
+  a.box = {r.right, r.bottom, r.left, r.top};
+  for (int y = std::max(0L, (long)r.top); y < std::min((long)s.height, (long)r.bottom); ++y)
+    for (int x = std::max(0L, (long)r.left); x < std::min((long)s.width, (long)r.right); ++x)
+      if (SurfaceRow(s, y)[x] == rgb) {
+        ++a.count;
+        a.box.left = std::min<LONG>(a.box.left, x);
+        a.box.top = std::min<LONG>(a.box.top, y);
+        a.box.right = std::max<LONG>(a.box.right, x + 1);
+        a.box.bottom = std::max<LONG>(a.box.bottom, y + 1);
+      }
+  return a;
+}
+
+// The window's rectangle on the screen, as xdotool reports it; empty when it cannot.
+inline RECT WindowRect(unsigned long window) {
+  std::string geometry;
+  if (RunTool({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)}, &geometry) != 0)
+    return {0, 0, 0, 0};
+  LONG v[4] = {0, 0, 0, 0};
+  const char* keys[4] = {"\nX=", "\nY=", "\nWIDTH=", "\nHEIGHT="};
+  for (int i = 0; i < 4; ++i) {
+    const size_t at = geometry.find(keys[i]);
+    if (at == std::string::npos) return {0, 0, 0, 0};
+    v[i] = (LONG)std::stol(geometry.substr(at + std::string(keys[i]).size()));
+  }
+  return {v[0], v[1], v[0] + v[2], v[1] + v[3]};
+}
+
+inline int Keys(const std::vector<std::string>& keys) {
+  std::vector<std::string> args = {"xdotool", "key"};
+  args.insert(args.end(), keys.begin(), keys.end());
+  return RunTool(args);
+}
+
+inline int Click(POINT at, int button = 1) {
+  return RunTool({"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y), "click",
+                  std::to_string(button)});
+}
+
+// The window titled `pattern` that has the keyboard, once it has it; 0 when none does in time.
+inline unsigned long WaitForFocusedWindow(const std::string& pattern) {
+  unsigned long found = 0;
+  WaitFor([&] {
+    for (unsigned long w : WindowsNamed(pattern, true))
+      if (ServerFocus() == w) return (found = w) != 0;
+    return false;
+  });
+  return found;
+}
+
+inline bool WaitGone(const std::string& pattern) {
+  return WaitFor([&] { return WindowsNamed(pattern, true).empty(); });
+}
+
+}  // namespace road
