@@ -157,7 +157,7 @@ void MemReleaseLocked(MemRegionHead* r, void* p) {
 }
 
 int MemReleaseHeld(void* p) {
-  MemRegionHead* r = MemPageRegion(p);
+  MemRegionHead* r = MemBlockRegion(p);
   if (!r) {
     MemReport(nullptr, MEMERR_FOREIGN_POINTER);
     return 0;
@@ -178,7 +178,7 @@ int MemArenaRelease(void* p) {
 }
 
 void* MemArenaResize(void* p, size_t n, uint32_t flags) {
-  MemRegionHead* r = MemPageRegion(p);
+  MemRegionHead* r = MemBlockRegion(p);
   if (!r) {
     MemReport(nullptr, MEMERR_FOREIGN_POINTER);
     return nullptr;
@@ -246,7 +246,7 @@ void* MemArenaResize(void* p, size_t n, uint32_t flags) {
 }
 
 int64_t MemArenaUsable(const void* p) {
-  MemRegionHead* r = MemPageRegion(p);
+  MemRegionHead* r = MemBlockRegion(p);
   if (!r) {
     MemReport(nullptr, MEMERR_FOREIGN_POINTER);
     return -1;

@@ -215,6 +215,17 @@ inline MemRegionHead* MemPageRegion(const void* p) {
   return r;
 }
 
+// The region of block p for the calls on one block (release, resize, usable size): as
+// MemPageRegion, but a large page holds one block only, at its header's end, and a pointer
+// into it is no block.
+inline bool MemIsLargeBlock(const MemRegionHead* r, const void* p) {
+  return p == reinterpret_cast<const uint8_t*>(r) + MEM_REGION_HEADER;
+}
+inline MemRegionHead* MemBlockRegion(const void* p) {
+  MemRegionHead* r = MemPageRegion(p);
+  return r && MemRegionKind(r) == MEMPAGE_LARGE && !MemIsLargeBlock(r, p) ? nullptr : r;
+}
+
 // MemArenaAlloc on an arena known to be valid.
 void* MemAllocOn(MemArena* arena, size_t bytes, uint32_t flags);
 // A block's release under the lock of the arena or heap its region names.

@@ -170,7 +170,7 @@ bool MemCacheLargePush(MemRegionHead* r);
   int kind = MemRegionKind(r);
   if (kind == MEMPAGE_SMALL) return MemCachePush(p);
   if (kind == MEMPAGE_VARIABLE) return MemCacheVarPush(static_cast<uint8_t*>(p));
-  return kind == MEMPAGE_LARGE && MemCacheLargePush(r);
+  return kind == MEMPAGE_LARGE && MemIsLargeBlock(r, p) && MemCacheLargePush(r);
 }
 
 // Under the lock of this thread's heap `h`, after a request of class k missed the cache: moves

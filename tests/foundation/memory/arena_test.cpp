@@ -121,8 +121,9 @@ TEST_F(ArenaLimits, ForeignAddressesAreReportedAndChangeNothing) {
   MemErrorLog log;
   int64_t blocks = MemArenaBlockCount(arena);
   int64_t committed = MemArenaCommitted(arena);
+  // A pointer into a large block is no block either, in its first 64 KB as beyond them.
   void* foreign[] = {heap, &onStack, static_cast<uint8_t*>(mine) + 65536,
-                     reinterpret_cast<void*>(uintptr_t(0x1000))};
+                     static_cast<uint8_t*>(mine) + 16, reinterpret_cast<void*>(uintptr_t(0x1000))};
   for (void* p : foreign) {
     int before = log.count();
     MemFree(p);
@@ -139,6 +140,18 @@ TEST_F(ArenaLimits, ForeignAddressesAreReportedAndChangeNothing) {
   free(heap);
   MemArenaRelease(small);
   MemArenaRelease(mine);
+}
+
+TEST(ArenaLarge, APointerIntoALargeBlockOfTheDefaultArenaIsRefused) {
+  auto* block = static_cast<uint8_t*>(MemAlloc(70000));
+  ASSERT_NE(block, nullptr);
+  MemErrorLog log;
+  MemFree(block + 4096);
+  EXPECT_EQ(log.last(), MEMERR_FOREIGN_POINTER);
+  EXPECT_GE(MemSize(block), 70000u);
+  block[69999] = 1;  // still the caller's
+  MemFree(block);
+  EXPECT_EQ(log.count(), 1);
 }
 
 TEST_F(ArenaLimits, DescriptorsMadeForNewPagesStayWithinTheCeiling) {
