@@ -1,6 +1,7 @@
 // The effects engine against its peers on one 8000 x 8000 RGB image (tiles under the tile cache
 // for ours, the same pixels in one block for the peers), at 1 and 8 threads:
-// - the Gaussian of radius 20 (sigma 10) against libvips vips_gaussblur at sigma 10;
+// - the Gaussian of radius 20 (sigma 10) against libvips vips_gaussblur at sigma 10, and ours on
+//   one thread and on eight in turns, with the speed-up;
 // - the median of radius 1, 5 and 20 against OpenCV medianBlur (ksize 2r + 1) and libvips
 //   vips_median; before timing, our bytes are checked against OpenCV's (both repeat the edges);
 //   the 3 x 3 median on one thread also in turns with OpenCV's, round by round.
@@ -82,6 +83,47 @@ void OurGaussian(benchmark::State& state) {
 }
 BENCHMARK(OurGaussian)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+template <class Run>
+double TimeMs(Run&& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Our Gaussian on one thread and on eight in turns, the order swapped each round: the times and
+// the median of the rounds' speed-ups (one thread's time over eight threads').
+void GaussianSpeedup(benchmark::State& state) {
+  EffectDesc* desc = FxMakeGaussianBlur(IMG_RGB24, 20);
+  Images& images = Ours();
+  std::vector<double> one, eight;
+  const auto runOn = [&](int32_t threads) {
+    ImgWorkersSetCount(threads);
+    return TimeMs([&] { FxRunWhole(images.dst, images.src, desc, nullptr); });
+  };
+  for (auto _ : state) {
+    if (one.size() % 2) {
+      one.push_back(runOn(1));
+      eight.push_back(runOn(8));
+    } else {
+      eight.push_back(runOn(8));
+      one.push_back(runOn(1));
+    }
+  }
+  FxFree(desc);
+  std::vector<double> speedups;
+  for (size_t i = 0; i < one.size(); ++i) speedups.push_back(one[i] / eight[i]);
+  state.counters["one_thread_ms"] = Median(one);
+  state.counters["eight_threads_ms"] = Median(eight);
+  state.counters["speedup"] = Median(speedups);
+}
+BENCHMARK(GaussianSpeedup)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void OurMedian(benchmark::State& state) {
   RunOurs(state, FxMakeMedian(IMG_RGB24, int32_t(state.range(1))));
 }
@@ -156,12 +198,7 @@ void MedianInTurns(benchmark::State& state) {
   EffectDesc* desc = FxMakeMedian(IMG_RGB24, 1);
   Images& images = Ours();
   std::vector<double> ours, theirs;
-  const auto time = [](auto&& run) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-  };
+  const auto time = [](auto&& run) { return TimeMs(run); };
   const auto runOurs = [&] { FxRunWhole(images.dst, images.src, desc, nullptr); };
   const auto runTheirs = [&] { cv::medianBlur(in, out, 3); };
   for (auto _ : state) {
@@ -176,13 +213,9 @@ void MedianInTurns(benchmark::State& state) {
   FxFree(desc);
   std::vector<double> ratios;
   for (size_t i = 0; i < ours.size(); ++i) ratios.push_back(ours[i] / theirs[i]);
-  const auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  state.counters["ours_ms"] = median(ours);
-  state.counters["opencv_ms"] = median(theirs);
-  state.counters["ratio"] = median(ratios);
+  state.counters["ours_ms"] = Median(ours);
+  state.counters["opencv_ms"] = Median(theirs);
+  state.counters["ratio"] = Median(ratios);
 }
 BENCHMARK(MedianInTurns)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
