@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <array>
+#include <iterator>
 
 #include "foundation/memory/mem_heap.h"
 
@@ -22,16 +23,10 @@ pthread_key_t g_key;
 bool g_keyMade = false;
 
 void Forget(MemThreadCache& c) {
-  for (int k = 0; k < MEM_SMALL_CLASSES; k++) {
+  for (int k = 0; k < MEM_CACHE_CLASSES; k++) {
     c.heads[k] = nullptr;
     c.counts[k] = 0;
   }
-  for (int k = 0; k < MEM_VAR_CLASSES; k++) {
-    c.varHeads[k] = nullptr;
-    c.varCounts[k] = 0;
-  }
-  c.varBytes = 0;
-  c.varMask = 0;
   c.largeCount = 0;
   c.heap = nullptr;
 }
@@ -42,15 +37,35 @@ constexpr size_t VarClassSize(int k) {
 }
 static_assert(VarClassSize(MEM_VAR_CLASSES - 1) == MEM_VAR_CLASS_LARGEST);
 
-// Variable blocks a thread keeps of each class: about MEM_VAR_CLASS_BYTES, one to sixteen.
-constexpr std::array<uint8_t, MEM_VAR_CLASSES> VAR_DEPTHS = [] {
-  std::array<uint8_t, MEM_VAR_CLASSES> d{};
-  for (int k = 0; k < MEM_VAR_CLASSES; k++) {
-    size_t n = MEM_VAR_CLASS_BYTES / VarClassSize(k);
-    d[size_t(k)] = uint8_t(n < 1 ? 1 : n > 16 ? 16 : n);
+constexpr MemCacheTables MakeTables() {
+  MemCacheTables t{};
+  for (size_t i = 0; i < std::size(t.classOfRequest); i++) {
+    // Below 16 a small request's class; from 17 on the class of a variable block of 16 i bytes.
+    t.classOfRequest[i] = uint8_t(i < 16 ? i : MEM_CACHE_VAR_FIRST + MemVarClassAbove(16 * (i < 17 ? 17 : i)));
   }
-  return d;
-}();
+  for (size_t i = 0; i < std::size(t.classOfBlock); i++) {
+    int k = MemVarClass(MEM_ALIGN * i);
+    t.classOfBlock[i] = k < 0 ? MEM_CACHE_NO_CLASS : uint8_t(MEM_CACHE_VAR_FIRST + k);
+  }
+  for (int c = 0; c < MEM_CACHE_CLASSES; c++) {
+    if (c < MEM_CACHE_VAR_FIRST) {
+      t.depth[c] = MEM_CACHE_DEPTH;
+      continue;
+    }
+    // Variable blocks: about MEM_VAR_CLASS_BYTES of a class, one to sixteen.
+    size_t size = VarClassSize(c - MEM_CACHE_VAR_FIRST);
+    size_t n = MEM_VAR_CLASS_BYTES / size;
+    t.depth[c] = uint8_t(n < 1 ? 1 : n > 16 ? 16 : n);
+    t.classBytes[c] = uint16_t(size);
+  }
+  return t;
+}
+
+}  // namespace
+
+constexpr MemCacheTables g_memCacheTables = MakeTables();
+
+namespace {
 
 // A kept variable block of class k as the cache left it: readable, in a variable page of heap
 // h, marked in use, of its class and carrying the heap in its second word.
@@ -68,31 +83,35 @@ bool VarSound(MemArena* h, int k, uint8_t* p) {
 
 bool VarListSound(MemThreadCache& c, int k) {
   int count = 0;
-  for (uint8_t* p = static_cast<uint8_t*>(c.varHeads[k]); p; p = MemLink(p, 0)) {
-    if (++count > c.varCounts[k] || !VarSound(c.heap, k, p)) return false;
+  const int at = MEM_CACHE_VAR_FIRST + k;
+  for (uint8_t* p = static_cast<uint8_t*>(c.heads[at]); p; p = MemLink(p, 0)) {
+    if (++count > c.counts[at] || !VarSound(c.heap, k, p)) return false;
   }
-  return count == c.varCounts[k];
+  return count == c.counts[at];
+}
+
+void Emptied(MemThreadCache& c, int at) {
+  c.heads[at] = nullptr;
+  c.counts[at] = 0;
 }
 
 // Gives the kept variable blocks back to their pages, under the heap's lock; with `test`, a
 // class whose list is damaged stays as it is.
 bool GiveBackVariable(MemThreadCache& c, bool test) {
   bool sound = true;
-  for (int k = 0; k < MEM_VAR_CLASSES && c.varBytes; k++) {
-    if (!c.varHeads[k]) continue;
+  for (int k = 0; k < MEM_VAR_CLASSES; k++) {
+    const int at = MEM_CACHE_VAR_FIRST + k;
+    if (!c.heads[at]) continue;
     if (test && !VarListSound(c, k)) {
       sound = false;
       continue;
     }
-    for (uint8_t* p = static_cast<uint8_t*>(c.varHeads[k]); p;) {
+    for (uint8_t* p = static_cast<uint8_t*>(c.heads[at]); p;) {
       uint8_t* next = MemLink(p, 0);
-      c.varBytes -= MemVarSize(p);
       MemVariableRelease(MemRegionOf(p), p);
       p = next;
     }
-    c.varHeads[k] = nullptr;
-    c.varCounts[k] = 0;
-    c.varMask &= ~(uint64_t(1) << k);
+    Emptied(c, at);
   }
   return sound;
 }
@@ -113,6 +132,14 @@ void GiveBack(MemThreadCache& c, int k, int count) {
     c.counts[k]--;
     MemSmallPush(MemRegionOf(p), p);
   }
+  if (!c.heads[k]) Emptied(c, k);
+}
+
+// Keeps block p of class k on its list.
+void Push(MemThreadCache& c, int k, void* p) {
+  MemLink(p, 0) = static_cast<uint8_t*>(c.heads[k]);
+  c.heads[k] = p;
+  c.counts[k]++;
 }
 
 // A thread that ends gives its blocks back and leaves its heap to whoever adopts it; from then
@@ -158,16 +185,14 @@ MemArena* MemThreadHeapSlow(MemArena* a) {
   return c.heap ? c.heap : a;
 }
 
-bool MemCachePushSlow(int k, void* p) {
+bool MemCacheKeepSlow(void* p, int k) {
   MemThreadCache& c = t_memCache;
   if (!MemCacheCurrent(c) || !c.heap) return false;
-  if (c.counts[k] >= MEM_CACHE_DEPTH) {
+  {
     MemArenaHold hold(c.heap);
     GiveBack(c, k, MEM_CACHE_BATCH);
   }
-  MemLink(p, 0) = static_cast<uint8_t*>(c.heads[k]);
-  c.heads[k] = p;
-  c.counts[k]++;
+  Push(c, k, p);
   return true;
 }
 
@@ -177,24 +202,18 @@ void MemCacheRefill(MemArena* h, int k) {
   while (c.counts[k] < MEM_CACHE_BATCH) {
     void* p = MemSmallPop(h, k);
     if (!p) break;
-    MemLink(p, 0) = static_cast<uint8_t*>(c.heads[k]);
-    c.heads[k] = p;
-    c.counts[k]++;
+    Push(c, k, p);
   }
 }
 
-bool MemCacheVarPush(uint8_t* p) {
+void* MemCacheVarPopAbove(int k, size_t n) {
   MemThreadCache& c = t_memCache;
-  size_t size = MemVarSize(p);
-  int k = MemVarClass(size);
-  if (k < 0 || c.varCounts[k] >= VAR_DEPTHS[size_t(k)]) return false;
-  MemLink(p, 0) = static_cast<uint8_t*>(c.varHeads[k]);
-  MemLink(p, 1) = reinterpret_cast<uint8_t*>(c.heap);
-  c.varHeads[k] = p;
-  c.varCounts[k]++;
-  c.varMask |= uint64_t(1) << k;
-  c.varBytes += size;
-  return true;
+  // The counts of the classes above k within a doubling, one byte each (none lies beyond the
+  // last class).
+  static_assert(MEM_VAR_CLASSES_UP == sizeof(uint64_t));
+  uint64_t near;
+  memcpy(&near, &c.counts[k + 1], sizeof near);
+  return near ? MemCachePop(k + 1 + __builtin_ctzll(near) / 8, n) : nullptr;
 }
 
 bool MemCacheLargePush(MemRegionHead* r) {
@@ -250,7 +269,13 @@ bool MemCacheVarMakeRoom(MemArena* h, size_t b) {
   MemThreadCache& c = t_memCache;
   if (h != MemOwnHeap()) return false;
   size_t enough = h->owner->limited.load(std::memory_order_relaxed) ? b : MEM_VAR_KEPT_BEFORE_PAGE;
-  if (c.varBytes < enough) return false;
+  size_t kept = 0;
+  for (int at = MEM_CACHE_VAR_FIRST; at < MEM_CACHE_CLASSES && kept < enough; at++) {
+    for (auto* p = static_cast<uint8_t*>(c.heads[at]); p && kept < enough; p = MemLink(p, 0)) {
+      kept += MemVarSize(p);
+    }
+  }
+  if (kept < enough) return false;
   GiveBackVariable(c, false);
   return true;
 }
