@@ -228,6 +228,7 @@ bool MemCacheLargePush(MemRegionHead* r) {
   r->used = 0;
   MemCommitSub(c.heap, bytes, false);
   c.large[c.largeCount] = r;
+  c.largeReserved[c.largeCount] = MemTableReservedSize(r);
   c.largeBytes[c.largeCount++] = bytes;
   return true;
 }
@@ -237,22 +238,34 @@ void* MemCacheLargePop(size_t n, uint32_t flags) {
   if (!MemCacheCurrent(c) || n <= c.heap->largeThreshold || n > MEM_CACHE_LARGE_BYTES) return nullptr;
   size_t need = MemRoundUp(n + MEM_REGION_HEADER, MEM_COMMIT_UNIT);
   int pick = -1;
+  size_t nearest = SIZE_MAX;
   for (int i = 0; i < c.largeCount; i++) {
     size_t have = c.largeBytes[i];
-    if (have >= need && have < 2 * need && (pick < 0 || have < c.largeBytes[pick])) pick = i;
+    // A region whose reservation is full grows no further in place.
+    if (c.largeReserved[i] < need || (have < need && have % MEM_GRANULE == 0)) continue;
+    size_t off = have > need ? have - need : need - have;
+    if (off < nearest) {
+      nearest = off;
+      pick = i;
+    }
   }
   if (pick < 0) return nullptr;
-  uint8_t* p = reinterpret_cast<uint8_t*>(c.large[pick]) + MEM_REGION_HEADER;
-  size_t bytes = c.largeBytes[pick];
+  MemRegionHead* r = c.large[pick];
   {
     MemArenaHold hold(c.heap);
-    if (!MemCommitAdd(c.heap, bytes)) return nullptr;
-    c.large[pick]->used = 1;
+    if (!MemCommitAdd(c.heap, need)) return nullptr;
+    if (!MemRegionResizeInPlace(r, need, c.heap->flags, false)) {
+      MemCommitSub(c.heap, need, false);
+      return nullptr;
+    }
+    r->used = 1;
   }
   c.largeCount--;
   c.large[pick] = c.large[c.largeCount];
   c.largeBytes[pick] = c.largeBytes[c.largeCount];
-  if (flags & MEMF_CLEAR) memset(p, 0, bytes - MEM_REGION_HEADER);
+  c.largeReserved[pick] = c.largeReserved[c.largeCount];
+  uint8_t* p = reinterpret_cast<uint8_t*>(r) + MEM_REGION_HEADER;
+  if (flags & MEMF_CLEAR) memset(p, 0, need - MEM_REGION_HEADER);
   return p;
 }
 

@@ -28,8 +28,10 @@ constexpr size_t MEM_VAR_KEPT_BEFORE_PAGE = 65536;
 // Classes above its own that a variable request may take a kept block of: up to a doubling.
 constexpr int MEM_VAR_CLASSES_UP = 8;
 // Large blocks a thread keeps, each of at most MEM_CACHE_LARGE_BYTES committed; a request takes
-// one of at least the bytes it needs and less than twice as many, when the ceiling allows them.
-constexpr int MEM_CACHE_LARGE = 2;
+// the one whose reservation holds it and whose committed size is nearest, which then commits
+// exactly what a new block of the request would (growing or shrinking costs no system call),
+// when the ceiling allows it.
+constexpr int MEM_CACHE_LARGE = 4;
 constexpr size_t MEM_CACHE_LARGE_BYTES = 2 * MEM_GRANULE;
 
 // The class size of a variable block of b bytes (a multiple of 16, at least 32), or b itself
@@ -93,7 +95,8 @@ struct MemThreadCache {
   uint8_t counts[MEM_CACHE_CLASSES + MEM_VAR_CLASSES_UP];
   int largeCount;
   MemRegionHead* large[MEM_CACHE_LARGE];
-  size_t largeBytes[MEM_CACHE_LARGE];  // each one's committed bytes
+  size_t largeBytes[MEM_CACHE_LARGE];     // each one's committed bytes
+  size_t largeReserved[MEM_CACHE_LARGE];  // and reserved ones
   void* heads[MEM_CACHE_CLASSES];
   uint8_t* spare;  // where a small block's second word would go, written and never read
 };
@@ -217,11 +220,11 @@ inline void* MemCacheResize(MemRegionHead* r, void* p, size_t n, uint32_t flags)
   if (kind != MEMPAGE_SMALL && kind != MEMPAGE_VARIABLE) return nullptr;
   bool variable = kind == MEMPAGE_VARIABLE;
   int from = MemCacheClassOfBlock(p, variable);
-  size_t usable = variable ? MemVarSize(static_cast<uint8_t*>(p)) - 2 : MemSmallUsable(from);
+  size_t usable = MemPick(variable, MemVarSize(static_cast<uint8_t*>(p)) - 2, MemSmallUsable(from));
   int to = MemCacheClassOf(n);
-  size_t rounded = to >= MEM_CACHE_VAR_FIRST ? g_memCacheTables.classBytes[to] : MemVarBlockBytes(n);
-  bool stays = variable ? n <= usable && 2 * rounded >= usable + 2 : to == from;
-  if (stays) {
+  size_t rounded = MemPick(to >= MEM_CACHE_VAR_FIRST, g_memCacheTables.classBytes[to], MemVarBlockBytes(n));
+  bool half = (n <= usable) & (2 * rounded >= usable + 2);
+  if (MemPick(variable, half, to == from)) {
     if ((flags & MEMF_CLEAR) && usable > n) memset(static_cast<uint8_t*>(p) + n, 0, usable - n);
     return p;
   }
