@@ -75,10 +75,19 @@ struct MemCacheTables {
 extern const MemCacheTables g_memCacheTables;
 
 // `when` ? a : b, computed without a branch, for choices between small and variable blocks:
-// their sizes are mixed, so a branch on the kind would be mispredicted as often as taken.
+// their sizes are mixed, so a branch on the kind would be mispredicted as often as taken. (The
+// compiler turns a plain choice back into a branch by copying the code behind it.)
 inline uintptr_t MemPick(bool when, uintptr_t a, uintptr_t b) {
+#if defined(__x86_64__)
+  __asm__("test %[when], %[when]\n\tcmovnz %[a], %[b]"
+          : [b] "+r"(b)
+          : [a] "r"(a), [when] "r"(uintptr_t(when))
+          : "cc");
+  return b;
+#else
   uintptr_t all = uintptr_t(0) - uintptr_t(when);
   return (a & all) | (b & ~all);
+#endif
 }
 
 // The class of a request of n bytes, 1 to MEM_VAR_CLASS_LARGEST - 2.
