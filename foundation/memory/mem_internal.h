@@ -74,7 +74,7 @@ struct MemRegistry;
 
 // Given-back regions of up to four 64 KB units of reservation, kept for reuse.
 constexpr int MEM_STASH_SLOTS = 64;  // the process-wide cache's
-constexpr int MEM_HEAP_STASH = 16;   // a heap's own
+constexpr int MEM_HEAP_STASH = 64;   // a heap's own
 struct MemRegionStash {
   int count;
   int limit;
