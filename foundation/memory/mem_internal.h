@@ -311,6 +311,9 @@ int MemReport(MemArena* arena, int code);
 // Forgets the default arena after the shut-down destroyed it.
 void MemForgetDefaultArena();
 extern constinit std::atomic<MemArena*> g_memDefault;
+// The default arena's large threshold, for the threads' caches to read without touching the
+// arena's record or their heaps'.
+extern constinit std::atomic<uint16_t> g_memDefaultLarge;
 inline MemArena* MemDefaultArenaIfAny() {  // without making one
   return g_memDefault.load(std::memory_order_acquire);
 }

@@ -235,7 +235,10 @@ bool MemCacheLargePush(MemRegionHead* r) {
 
 void* MemCacheLargePop(size_t n, uint32_t flags) {
   MemThreadCache& c = t_memCache;
-  if (!MemCacheCurrent(c) || n <= c.heap->largeThreshold || n > MEM_CACHE_LARGE_BYTES) return nullptr;
+  if (!MemCacheCurrent(c) || n <= g_memDefaultLarge.load(std::memory_order_relaxed) ||
+      n > MEM_CACHE_LARGE_BYTES) {
+    return nullptr;
+  }
   size_t need = MemRoundUp(n + MEM_REGION_HEADER, MEM_COMMIT_UNIT);
   int pick = -1;
   size_t nearest = SIZE_MAX;

@@ -137,13 +137,13 @@ inline MemArena* MemHeapFor(MemArena* a) {
   return a == MemDefaultArenaIfAny() ? MemThreadHeap(a) : a;
 }
 
-// The first block kept of class c, taken; `n` is the request, which must not pass the heap's
-// large threshold. A pop fetches the block that comes next into the cache, as the heap's lists
-// do. Null when the class keeps none.
+// The first block kept of class c, taken; `n` is the request, which must not pass the default
+// arena's large threshold. A pop fetches the block that comes next into the cache, as the heap's
+// lists do. Null when the class keeps none.
 inline void* MemCachePop(int c, size_t n) {
   MemThreadCache& t = t_memCache;
   void* p = t.heads[c];
-  if (!p || !MemCacheCurrent(t) || n > t.heap->largeThreshold) return nullptr;
+  if (!p || !MemCacheCurrent(t) || n > g_memDefaultLarge.load(std::memory_order_relaxed)) return nullptr;
   t.heads[c] = MemLink(p, 0);
   __builtin_prefetch(t.heads[c], 1);
   t.counts[c]--;
