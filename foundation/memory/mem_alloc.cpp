@@ -57,7 +57,7 @@ bool ResizeLarge(MemRegionHead*& r, size_t n, uint32_t flags) {
     if (uint8_t* moved = MemRegionMove(r, need, regionFlags, false)) {
       r = reinterpret_cast<MemRegionHead*>(moved);
       r->desc->region = r;
-      MemTableSetPage(moved, true);
+      MemTableSetPage(moved, true, MemPageKey(a, MEMPAGE_LARGE));
       return done(true);
     }
     if (!MemReport(a, MEMERR_NO_MEMORY)) return done(false);

@@ -124,6 +124,9 @@ struct MemArena {
   // An arena's: set when it is first given a floor or ceiling; from then on its heaps count
   // their pages in its `committed` itself.
   std::atomic<bool> limited;
+  // A heap's serial number, from 1 on, that the table's words of its pages carry; 0 for an
+  // arena, and for a heap made when the numbers ran out, whose blocks then take the slow paths.
+  uint32_t heapSerial;
 };
 
 struct MemThreadSlot {
@@ -141,6 +144,8 @@ struct MemRegistry {
 };
 
 inline bool MemIsHeap(const MemArena* a) { return a->tag == MEM_HEAP_TAG; }
+// The table key of a page of kind `kind` of arena or heap `a`.
+inline uint32_t MemPageKey(const MemArena* a, int kind) { return MemTableKey(a->heapSerial, kind); }
 
 extern MemRegistry g_memRegistry;
 extern MemStaticLock g_memRegistryLock;

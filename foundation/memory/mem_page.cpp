@@ -136,7 +136,7 @@ MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear) {
   d->state = uint16_t(kind << 12);
   d->region = r;
   LinkAsHead(a, kind, d);
-  MemTableSetPage(base, true);
+  MemTableSetPage(base, true, MemPageKey(a, kind));
   return d;
 }
 

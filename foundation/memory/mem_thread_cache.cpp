@@ -29,6 +29,7 @@ void Forget(MemThreadCache& c) {
   }
   c.largeCount = 0;
   c.heap = nullptr;
+  c.heapPages = 0;
 }
 
 constexpr size_t VarClassSize(int k) {
@@ -181,7 +182,10 @@ bool Adopt(MemThreadCache& c) {
 MemArena* MemThreadHeapSlow(MemArena* a) {
   MemThreadCache& c = t_memCache;
   if (!MemCacheCurrent(c) && !Adopt(c)) return a;
-  if (!c.heap) c.heap = MemHeapTake(a);
+  if (!c.heap) {
+    c.heap = MemHeapTake(a);
+    c.heapPages = c.heap && c.heap->heapSerial ? MemTableHeapPage(c.heap->heapSerial) : 0;
+  }
   return c.heap ? c.heap : a;
 }
 

@@ -99,6 +99,9 @@ struct MemThreadCache {
   uint32_t epoch;  // the default arena's epoch the heap and blocks belong to; 0 for none
   uint8_t state;   // fresh, armed (the thread's end gives the blocks back) or closed
   MemArena* heap;  // the thread's heap in the epoch, null until its first request
+  // What the table's words of the heap's pages hold under MEM_TABLE_HEAP_MASK; 0 without a heap
+  // (or one without a serial number). No page of a heap of an older epoch is left to match.
+  uint32_t heapPages;
   // Blocks kept of each class, and zeros behind the last, so that the classes above one are
   // read in one word.
   uint8_t counts[MEM_CACHE_CLASSES + MEM_VAR_CLASSES_UP];
@@ -207,12 +210,17 @@ bool MemCacheKeepSlow(void* p, int c);
 bool MemCacheLargePush(MemRegionHead* r);
 
 // Keeps block p when it is a small, variable or large block of this thread's own heap; false when
-// it must be released otherwise (MemReleaseHeld).
+// it must be released otherwise (MemReleaseHeld). The page and its kind come from the table,
+// whose word changes together with the region's tag, so the region header stays untouched.
 [[gnu::always_inline]] inline bool MemCacheFree(void* p) {
-  MemRegionHead* r = MemPageRegion(p);
-  if (!r || r->arena != MemOwnHeap()) return false;
-  int kind = MemRegionKind(r);
-  if (kind == MEMPAGE_LARGE) return MemIsLargeBlock(r, p) && MemCacheLargePush(r);
+  uint32_t own = t_memCache.heapPages;
+  uint32_t word = MemTableWord(p);
+  if (!own || (word & MEM_TABLE_HEAP_MASK) != own) return false;
+  int kind = MemTableKind(word);
+  if (kind == MEMPAGE_LARGE) {
+    MemRegionHead* r = MemRegionOf(p);
+    return MemIsLargeBlock(r, p) && MemCacheLargePush(r);
+  }
   if (kind == MEMPAGE_FIXED) return false;
   bool variable = kind == MEMPAGE_VARIABLE;
   int c = MemCacheClassOfBlock(p, variable);
