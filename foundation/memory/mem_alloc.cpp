@@ -159,20 +159,18 @@ int MemArenaRelease(void* p) {
 }
 
 void* MemArenaResize(void* p, size_t n, uint32_t flags) {
+  // A small or variable block of this thread's heap stays, or moves into a block the thread
+  // keeps, with no lock taken, so that the heap's pages keep blocks of the cache's classes.
+  // When neither can be, it is reshaped in place or moves as any block does. (Another heap's
+  // block moves only after its heap's lock is left, since taking a kept large block takes this
+  // thread's own.)
+  if (void* q = MemCacheResize(p, n, flags)) return q;
   MemRegionHead* r = MemBlockRegion(p);
   if (!r) {
     MemReport(nullptr, MEMERR_FOREIGN_POINTER);
     return nullptr;
   }
   MemArena* a = r->arena;
-  // A small or variable block of this thread's heap stays, or moves into a block the thread
-  // keeps, with no lock taken, so that the heap's pages keep blocks of the cache's classes.
-  // When neither can be, it is reshaped in place or moves as any block does. (Another heap's
-  // block moves only after its heap's lock is left, since taking a kept large block takes this
-  // thread's own.)
-  if (a == MemOwnHeap() && n - 1 < MEM_VAR_CLASS_LARGEST - 2 && !(flags & MEMF_KEEP_PLACE)) {
-    if (void* q = MemCacheResize(r, p, n, flags)) return q;
-  }
   if (MemRegionKind(r) == MEMPAGE_SMALL) return ResizeSmall(a->owner, p, n, flags);
   // A heap's block is resized under its heap's lock, but a move makes the new block in this
   // thread's heap and frees the old one as any thread frees it.

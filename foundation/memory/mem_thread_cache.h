@@ -209,14 +209,20 @@ bool MemCacheKeepSlow(void* p, int c);
 // Keeps the freed large block of region r of this thread's own heap; false when it does not.
 bool MemCacheLargePush(MemRegionHead* r);
 
-// Keeps block p when it is a small, variable or large block of this thread's own heap; false when
-// it must be released otherwise (MemReleaseHeld). The page and its kind come from the table,
-// whose word changes together with the region's tag, so the region header stays untouched.
-[[gnu::always_inline]] inline bool MemCacheFree(void* p) {
+// The page kind of block p when its page belongs to this thread's heap, else -1. It comes from
+// the table, whose word changes together with the region's tag, so the region header stays
+// untouched.
+inline int MemOwnPageKind(const void* p) {
   uint32_t own = t_memCache.heapPages;
   uint32_t word = MemTableWord(p);
-  if (!own || (word & MEM_TABLE_HEAP_MASK) != own) return false;
-  int kind = MemTableKind(word);
+  return own && (word & MEM_TABLE_HEAP_MASK) == own ? MemTableKind(word) : -1;
+}
+
+// Keeps block p when it is a small, variable or large block of this thread's own heap; false when
+// it must be released otherwise (MemReleaseHeld).
+[[gnu::always_inline]] inline bool MemCacheFree(void* p) {
+  int kind = MemOwnPageKind(p);
+  if (kind < 0) return false;
   if (kind == MEMPAGE_LARGE) {
     MemRegionHead* r = MemRegionOf(p);
     return MemIsLargeBlock(r, p) && MemCacheLargePush(r);
@@ -227,14 +233,17 @@ bool MemCacheLargePush(MemRegionHead* r);
   return MemCacheKeep(p, c, variable) || (!variable && MemCacheKeepSlow(p, c));
 }
 
-// A resize of block p of region r of this thread's own heap to n bytes (1 to
-// MEM_VAR_CLASS_LARGEST - 2) through the cache: p itself when it stays, else a kept block of
-// the new size's class with the bytes moved and p kept in its place; null when neither can be.
-// A small block stays while the new size keeps its class, a variable one while the new size
-// takes at least half of it.
-inline void* MemCacheResize(MemRegionHead* r, void* p, size_t n, uint32_t flags) {
-  int kind = MemRegionKind(r);
-  if (kind != MEMPAGE_SMALL && kind != MEMPAGE_VARIABLE) return nullptr;
+// A resize of block p to n bytes through the cache, when p is a small or variable block of this
+// thread's own heap, n is 1 to MEM_VAR_CLASS_LARGEST - 2 and the block may move: p itself when
+// it stays, else a kept block of the new size's class with the bytes moved and p kept in its
+// place; null when none of this can be. A small block stays while the new size keeps its class,
+// a variable one while the new size takes at least half of it.
+inline void* MemCacheResize(void* p, size_t n, uint32_t flags) {
+  int kind = MemOwnPageKind(p);
+  if ((kind != MEMPAGE_SMALL && kind != MEMPAGE_VARIABLE) || n - 1 >= MEM_VAR_CLASS_LARGEST - 2 ||
+      (flags & MEMF_KEEP_PLACE)) {
+    return nullptr;
+  }
   bool variable = kind == MEMPAGE_VARIABLE;
   int from = MemCacheClassOfBlock(p, variable);
   size_t usable = MemPick(variable, MemVarSize(static_cast<uint8_t*>(p)) - 2, MemSmallUsable(from));
