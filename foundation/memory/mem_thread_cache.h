@@ -69,7 +69,8 @@ struct MemCacheTables {
   uint8_t classOfRequest[MEM_VAR_CLASS_LARGEST / MEM_ALIGN + 1];
   // By size / 16, the class a variable block of that size covers (MemVarClass), or none.
   uint8_t classOfBlock[4096];
-  uint8_t depth[MEM_CACHE_CLASSES];  // blocks a thread keeps of the class
+  // Blocks a thread keeps of class c; 0 for MEM_CACHE_NO_CLASS, so that one test refuses both.
+  uint8_t depth[256];
   uint16_t classBytes[MEM_CACHE_CLASSES];  // a variable class's block size
 };
 extern const MemCacheTables g_memCacheTables;
@@ -103,14 +104,13 @@ struct MemThreadCache {
   // (or one without a serial number). No page of a heap of an older epoch is left to match.
   uint32_t heapPages;
   // Blocks kept of each class, and zeros behind the last, so that the classes above one are
-  // read in one word.
-  uint8_t counts[MEM_CACHE_CLASSES + MEM_VAR_CLASSES_UP];
+  // read in one word and MEM_CACHE_NO_CLASS has a count.
+  uint8_t counts[256];
   int largeCount;
   MemRegionHead* large[MEM_CACHE_LARGE];
   size_t largeBytes[MEM_CACHE_LARGE];     // each one's committed bytes
   size_t largeReserved[MEM_CACHE_LARGE];  // and reserved ones
   void* heads[MEM_CACHE_CLASSES];
-  uint8_t* spare;  // where a small block's second word would go, written and never read
 };
 
 extern constinit thread_local MemThreadCache t_memCache;
@@ -191,12 +191,13 @@ inline int MemCacheClassOfBlock(void* p, bool variable) {
 // Keeps block p of class c of this thread's own heap when the class has room: true when kept.
 inline bool MemCacheKeep(void* p, int c, bool variable) {
   MemThreadCache& t = t_memCache;
-  if (c == MEM_CACHE_NO_CLASS || t.counts[c] >= g_memCacheTables.depth[c]) return false;
-  MemLink(p, 0) = static_cast<uint8_t*>(t.heads[c]);
-  // A kept variable block carries its heap in its second word, for inspection.
+  if (t.counts[c] >= g_memCacheTables.depth[c]) return false;
+  // A kept variable block carries its heap in its second word, for inspection; a small one may
+  // be too short for that, and has it in its first, which the link then takes.
   auto* second = reinterpret_cast<uint8_t**>(MemPick(variable, reinterpret_cast<uintptr_t>(&MemLink(p, 1)),
-                                                     reinterpret_cast<uintptr_t>(&t.spare)));
+                                                     reinterpret_cast<uintptr_t>(&MemLink(p, 0))));
   *second = reinterpret_cast<uint8_t*>(t.heap);
+  MemLink(p, 0) = static_cast<uint8_t*>(t.heads[c]);
   t.heads[c] = p;
   t.counts[c]++;
   return true;
