@@ -96,31 +96,43 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Our Gaussian on one thread and on eight in turns, the order swapped each round: the times and
-// the median of the rounds' speed-ups (one thread's time over eight threads').
+// Runs `first` and `second` once a round, the order swapped each round, and counts the median
+// times under `names[0]` and `names[1]` and the median of the rounds' ratios (first / second)
+// under `names[2]`: a host whose speed swings between phases leaves these steadier than
+// separate cases do.
+template <class First, class Second>
+void InTurns(benchmark::State& state, First&& first, Second&& second, const char* const names[3]) {
+  std::vector<double> a, b;
+  for (auto _ : state) {
+    if (a.size() % 2) {
+      a.push_back(TimeMs(first));
+      b.push_back(TimeMs(second));
+    } else {
+      b.push_back(TimeMs(second));
+      a.push_back(TimeMs(first));
+    }
+  }
+  std::vector<double> ratios;
+  for (size_t i = 0; i < a.size(); ++i) ratios.push_back(a[i] / b[i]);
+  state.counters[names[0]] = Median(a);
+  state.counters[names[1]] = Median(b);
+  state.counters[names[2]] = Median(ratios);
+}
+
+// Our Gaussian on one thread and on eight in turns, with the speed-up (one thread's time over
+// eight threads').
 void GaussianSpeedup(benchmark::State& state) {
   EffectDesc* desc = FxMakeGaussianBlur(IMG_RGB24, 20);
   Images& images = Ours();
-  std::vector<double> one, eight;
   const auto runOn = [&](int32_t threads) {
-    ImgWorkersSetCount(threads);
-    return TimeMs([&] { FxRunWhole(images.dst, images.src, desc, nullptr); });
+    return [&, threads] {
+      ImgWorkersSetCount(threads);
+      FxRunWhole(images.dst, images.src, desc, nullptr);
+    };
   };
-  for (auto _ : state) {
-    if (one.size() % 2) {
-      one.push_back(runOn(1));
-      eight.push_back(runOn(8));
-    } else {
-      eight.push_back(runOn(8));
-      one.push_back(runOn(1));
-    }
-  }
+  static const char* const names[3] = {"one_thread_ms", "eight_threads_ms", "speedup"};
+  InTurns(state, runOn(1), runOn(8), names);
   FxFree(desc);
-  std::vector<double> speedups;
-  for (size_t i = 0; i < one.size(); ++i) speedups.push_back(one[i] / eight[i]);
-  state.counters["one_thread_ms"] = Median(one);
-  state.counters["eight_threads_ms"] = Median(eight);
-  state.counters["speedup"] = Median(speedups);
 }
 BENCHMARK(GaussianSpeedup)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -187,9 +199,7 @@ BENCHMARK(OpenCvMedian)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The 3 x 3 median, ours and OpenCV's in turns on one thread, the order swapped each round: the
-// times and the median of the rounds' ratios (ours / OpenCV), which a host whose speed swings
-// between phases leaves steadier than separate cases do.
+// The 3 x 3 median, ours and OpenCV's in turns on one thread, with the ratio ours / OpenCV.
 void MedianInTurns(benchmark::State& state) {
   ImgWorkersSetCount(1);
   cv::setNumThreads(1);
@@ -197,25 +207,11 @@ void MedianInTurns(benchmark::State& state) {
   static cv::Mat out(kSide, kSide, CV_8UC3);
   EffectDesc* desc = FxMakeMedian(IMG_RGB24, 1);
   Images& images = Ours();
-  std::vector<double> ours, theirs;
-  const auto time = [](auto&& run) { return TimeMs(run); };
-  const auto runOurs = [&] { FxRunWhole(images.dst, images.src, desc, nullptr); };
-  const auto runTheirs = [&] { cv::medianBlur(in, out, 3); };
-  for (auto _ : state) {
-    if (ours.size() % 2) {
-      ours.push_back(time(runOurs));
-      theirs.push_back(time(runTheirs));
-    } else {
-      theirs.push_back(time(runTheirs));
-      ours.push_back(time(runOurs));
-    }
-  }
+  static const char* const names[3] = {"ours_ms", "opencv_ms", "ratio"};
+  InTurns(
+      state, [&] { FxRunWhole(images.dst, images.src, desc, nullptr); },
+      [&] { cv::medianBlur(in, out, 3); }, names);
   FxFree(desc);
-  std::vector<double> ratios;
-  for (size_t i = 0; i < ours.size(); ++i) ratios.push_back(ours[i] / theirs[i]);
-  state.counters["ours_ms"] = Median(ours);
-  state.counters["opencv_ms"] = Median(theirs);
-  state.counters["ratio"] = Median(ratios);
 }
 BENCHMARK(MedianInTurns)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
