@@ -165,6 +165,10 @@ void* MemArenaResize(void* p, size_t n, uint32_t flags) {
   // block moves only after its heap's lock is left, since taking a kept large block takes this
   // thread's own.)
   if (void* q = MemCacheResize(p, n, flags)) return q;
+  return MemResizeHeld(p, n, flags);
+}
+
+void* MemResizeHeld(void* p, size_t n, uint32_t flags) {
   MemRegionHead* r = MemBlockRegion(p);
   if (!r) {
     MemReport(nullptr, MEMERR_FOREIGN_POINTER);

@@ -110,7 +110,9 @@ void* MemRealloc(void* p, size_t bytes) {
     return nullptr;
   }
   size_t n = FrontBytes(bytes);
-  return n ? MemArenaResize(p, n, DefaultAllocFlags()) : nullptr;
+  if (!n) return nullptr;
+  if (void* q = MemCacheResize(p, n, DefaultAllocFlags())) return q;
+  return MemResizeHeld(p, n, DefaultAllocFlags());
 }
 
 void MemFree(void* p) {

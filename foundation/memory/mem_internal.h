@@ -237,6 +237,8 @@ void* MemAllocOn(MemArena* arena, size_t bytes, uint32_t flags);
 void MemReleaseLocked(MemRegionHead* r, void* p);
 // MemArenaRelease of a block that the thread's cache does not keep.
 int MemReleaseHeld(void* p);
+// MemArenaResize of a block that the thread's cache does not resize.
+void* MemResizeHeld(void* p, size_t n, uint32_t flags);
 
 // Regions (mem_region.cpp). Sizes are rounded up to 4 KB; `cap` holds them to 65535 bytes.
 // With `zero` the region reads as zero (a region the system has just committed always does).

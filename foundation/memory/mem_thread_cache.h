@@ -93,7 +93,7 @@ inline uintptr_t MemPick(bool when, uintptr_t a, uintptr_t b) {
 
 // The class of a request of n bytes, 1 to MEM_VAR_CLASS_LARGEST - 2.
 inline int MemCacheClassOf(size_t n) {
-  return g_memCacheTables.classOfRequest[(n + MemPick(n >= MEM_SMALL_LIMIT, 17, 0)) / MEM_ALIGN];
+  return g_memCacheTables.classOfRequest[(n + 17 * size_t(n >= MEM_SMALL_LIMIT)) / MEM_ALIGN];
 }
 
 struct MemThreadCache {
@@ -239,7 +239,7 @@ inline int MemOwnPageKind(const void* p) {
 // it stays, else a kept block of the new size's class with the bytes moved and p kept in its
 // place; null when none of this can be. A small block stays while the new size keeps its class,
 // a variable one while the new size takes at least half of it.
-inline void* MemCacheResize(void* p, size_t n, uint32_t flags) {
+[[gnu::always_inline]] inline void* MemCacheResize(void* p, size_t n, uint32_t flags) {
   int kind = MemOwnPageKind(p);
   if ((kind != MEMPAGE_SMALL && kind != MEMPAGE_VARIABLE) || n - 1 >= MEM_VAR_CLASS_LARGEST - 2 ||
       (flags & MEMF_KEEP_PLACE)) {
