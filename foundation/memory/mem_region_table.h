@@ -33,6 +33,8 @@ constexpr uint32_t MemTableHeapPage(uint32_t heap) {
   return heap << MEM_TABLE_HEAP_SHIFT | MEM_TABLE_OURS | MEM_TABLE_PAGE;
 }
 constexpr int MemTableKind(uint32_t word) { return int(word >> MEM_TABLE_KIND_SHIFT) & 7; }
+// What MEM_TABLE_HEAP_MASK leaves of no word: a page bit without the allocator's own.
+constexpr uint32_t MEM_TABLE_NO_PAGES = MEM_TABLE_PAGE;
 
 using MemTableLeaf = std::atomic<uint32_t>;
 // The leaves by the address bits above them; a leaf is made when its first granule is reserved.

@@ -29,7 +29,7 @@ void Forget(MemThreadCache& c) {
   }
   c.largeCount = 0;
   c.heap = nullptr;
-  c.heapPages = 0;
+  c.heapPages = MEM_TABLE_NO_PAGES;
 }
 
 constexpr size_t VarClassSize(int k) {
@@ -42,7 +42,8 @@ constexpr MemCacheTables MakeTables() {
   MemCacheTables t{};
   for (size_t i = 0; i < std::size(t.classOfRequest); i++) {
     // Below 16 a small request's class; from 17 on the class of a variable block of 16 i bytes.
-    t.classOfRequest[i] = uint8_t(i < 16 ? i : MEM_CACHE_VAR_FIRST + MemVarClassAbove(16 * (i < 17 ? 17 : i)));
+    size_t block = MEM_ALIGN * (i < 17 ? 17 : i);
+    t.classOfRequest[i] = uint8_t(i < 16 ? i : MEM_CACHE_VAR_FIRST + MemVarClassAbove(block));
   }
   for (size_t i = 0; i < std::size(t.classOfBlock); i++) {
     int k = MemVarClass(MEM_ALIGN * i);
@@ -184,7 +185,8 @@ MemArena* MemThreadHeapSlow(MemArena* a) {
   if (!MemCacheCurrent(c) && !Adopt(c)) return a;
   if (!c.heap) {
     c.heap = MemHeapTake(a);
-    c.heapPages = c.heap && c.heap->heapSerial ? MemTableHeapPage(c.heap->heapSerial) : 0;
+    bool numbered = c.heap && c.heap->heapSerial;
+    c.heapPages = numbered ? MemTableHeapPage(c.heap->heapSerial) : MEM_TABLE_NO_PAGES;
   }
   return c.heap ? c.heap : a;
 }

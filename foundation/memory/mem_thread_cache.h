@@ -1,12 +1,12 @@
 // Per-thread state of the default arena: the thread's heap (see mem_heap.h) and a cache of
 // freed blocks of its own heap, which serves the thread's next requests of their class without
 // any lock: a few small blocks of each class, variable blocks in classes of their own (one array
-// of lists for both, chosen without a branch), and a few large blocks of up to two 64 KB units. Cached small and variable blocks still count as in use
-// in their heap; a cached large block counts neither as a block in use nor in the committed
-// total, as a given-back region does not, until it is handed out again. A thread gives
-// its blocks back when a class overflows, when it inspects the arena, when its heap needs a new
-// variable page, and when it ends. Dropping the default arena starts a new epoch, and heaps and
-// blocks of an older one are forgotten.
+// of lists for both, chosen without a branch), and a few large blocks of up to two 64 KB units.
+// Cached small and variable blocks still count as in use in their heap; a cached large block
+// counts neither as a block in use nor in the committed total, as a given-back region does not,
+// until it is handed out again. A thread gives its blocks back when a class overflows, when it
+// inspects the arena, when its heap needs a new variable page, and when it ends. Dropping the
+// default arena starts a new epoch, and heaps and blocks of an older one are forgotten.
 //
 // A heap carves its variable blocks in the sizes of the cache's classes, eight to a doubling
 // above 256 bytes, so that every cached block of a class serves every request of that class; a
@@ -100,9 +100,10 @@ struct MemThreadCache {
   uint32_t epoch;  // the default arena's epoch the heap and blocks belong to; 0 for none
   uint8_t state;   // fresh, armed (the thread's end gives the blocks back) or closed
   MemArena* heap;  // the thread's heap in the epoch, null until its first request
-  // What the table's words of the heap's pages hold under MEM_TABLE_HEAP_MASK; 0 without a heap
-  // (or one without a serial number). No page of a heap of an older epoch is left to match.
-  uint32_t heapPages;
+  // What the table's words of the heap's pages hold under MEM_TABLE_HEAP_MASK; without a heap
+  // (or one without a serial number) MEM_TABLE_NO_PAGES, which no word holds. No page of a heap
+  // of an older epoch is left to match.
+  uint32_t heapPages = MEM_TABLE_NO_PAGES;
   // Blocks kept of each class, and zeros behind the last, so that the classes above one are
   // read in one word and MEM_CACHE_NO_CLASS has a count.
   uint8_t counts[256];
@@ -146,7 +147,9 @@ inline MemArena* MemHeapFor(MemArena* a) {
 inline void* MemCachePop(int c, size_t n) {
   MemThreadCache& t = t_memCache;
   void* p = t.heads[c];
-  if (!p || !MemCacheCurrent(t) || n > g_memDefaultLarge.load(std::memory_order_relaxed)) return nullptr;
+  if (!p || !MemCacheCurrent(t) || n > g_memDefaultLarge.load(std::memory_order_relaxed)) {
+    return nullptr;
+  }
   t.heads[c] = MemLink(p, 0);
   __builtin_prefetch(t.heads[c], 1);
   t.counts[c]--;
@@ -184,7 +187,8 @@ inline void* MemCacheAlloc(size_t n, uint32_t flags) {
 inline int MemCacheClassOfBlock(void* p, bool variable) {
   // The header word of a small block holds its class byte in its high byte.
   uint16_t head = MemVarHeader(static_cast<uint8_t*>(p));
-  uintptr_t var = g_memCacheTables.classOfBlock[MemPick(variable, (head & MEM_VAR_SIZE_MASK) / MEM_ALIGN, 0)];
+  size_t at = MemPick(variable, (head & MEM_VAR_SIZE_MASK) / MEM_ALIGN, 0);
+  uintptr_t var = g_memCacheTables.classOfBlock[at];
   return int(MemPick(variable, var, (head >> 8) & (MEM_SMALL_CLASSES - 1)));
 }
 
@@ -194,8 +198,8 @@ inline bool MemCacheKeep(void* p, int c, bool variable) {
   if (t.counts[c] >= g_memCacheTables.depth[c]) return false;
   // A kept variable block carries its heap in its second word, for inspection; a small one may
   // be too short for that, and has it in its first, which the link then takes.
-  auto* second = reinterpret_cast<uint8_t**>(MemPick(variable, reinterpret_cast<uintptr_t>(&MemLink(p, 1)),
-                                                     reinterpret_cast<uintptr_t>(&MemLink(p, 0))));
+  auto* second = reinterpret_cast<uint8_t**>(MemPick(
+      variable, reinterpret_cast<uintptr_t>(&MemLink(p, 1)), reinterpret_cast<uintptr_t>(p)));
   *second = reinterpret_cast<uint8_t*>(t.heap);
   MemLink(p, 0) = static_cast<uint8_t*>(t.heads[c]);
   t.heads[c] = p;
@@ -210,25 +214,27 @@ bool MemCacheKeepSlow(void* p, int c);
 // Keeps the freed large block of region r of this thread's own heap; false when it does not.
 bool MemCacheLargePush(MemRegionHead* r);
 
-// The page kind of block p when its page belongs to this thread's heap, else -1. It comes from
-// the table, whose word changes together with the region's tag, so the region header stays
-// untouched.
+// The page kind of block p when its page belongs to this thread's heap, else MEM_NOT_OWN. It
+// comes from the table, whose word changes together with the region's tag, so the region header
+// stays untouched.
+constexpr int MEM_NOT_OWN = 7;
 inline int MemOwnPageKind(const void* p) {
-  uint32_t own = t_memCache.heapPages;
   uint32_t word = MemTableWord(p);
-  return own && (word & MEM_TABLE_HEAP_MASK) == own ? MemTableKind(word) : -1;
+  return (word & MEM_TABLE_HEAP_MASK) == t_memCache.heapPages ? MemTableKind(word) : MEM_NOT_OWN;
+}
+// Whether a page kind is one whose blocks the cache's lists keep: small or variable.
+inline bool MemCacheListKind(int kind) {
+  return (((1u << MEMPAGE_SMALL) | (1u << MEMPAGE_VARIABLE)) >> kind) & 1;
 }
 
 // Keeps block p when it is a small, variable or large block of this thread's own heap; false when
 // it must be released otherwise (MemReleaseHeld).
 [[gnu::always_inline]] inline bool MemCacheFree(void* p) {
   int kind = MemOwnPageKind(p);
-  if (kind < 0) return false;
-  if (kind == MEMPAGE_LARGE) {
+  if (!MemCacheListKind(kind)) {
     MemRegionHead* r = MemRegionOf(p);
-    return MemIsLargeBlock(r, p) && MemCacheLargePush(r);
+    return kind == MEMPAGE_LARGE && MemIsLargeBlock(r, p) && MemCacheLargePush(r);
   }
-  if (kind == MEMPAGE_FIXED) return false;
   bool variable = kind == MEMPAGE_VARIABLE;
   int c = MemCacheClassOfBlock(p, variable);
   return MemCacheKeep(p, c, variable) || (!variable && MemCacheKeepSlow(p, c));
@@ -241,15 +247,15 @@ inline int MemOwnPageKind(const void* p) {
 // a variable one while the new size takes at least half of it.
 [[gnu::always_inline]] inline void* MemCacheResize(void* p, size_t n, uint32_t flags) {
   int kind = MemOwnPageKind(p);
-  if ((kind != MEMPAGE_SMALL && kind != MEMPAGE_VARIABLE) || n - 1 >= MEM_VAR_CLASS_LARGEST - 2 ||
-      (flags & MEMF_KEEP_PLACE)) {
+  if (!MemCacheListKind(kind) || n - 1 >= MEM_VAR_CLASS_LARGEST - 2 || (flags & MEMF_KEEP_PLACE)) {
     return nullptr;
   }
   bool variable = kind == MEMPAGE_VARIABLE;
   int from = MemCacheClassOfBlock(p, variable);
   size_t usable = MemPick(variable, MemVarSize(static_cast<uint8_t*>(p)) - 2, MemSmallUsable(from));
   int to = MemCacheClassOf(n);
-  size_t rounded = MemPick(to >= MEM_CACHE_VAR_FIRST, g_memCacheTables.classBytes[to], MemVarBlockBytes(n));
+  size_t rounded =
+      MemPick(to >= MEM_CACHE_VAR_FIRST, g_memCacheTables.classBytes[to], MemVarBlockBytes(n));
   bool half = (n <= usable) & (2 * rounded >= usable + 2);
   if (MemPick(variable, half, to == from)) {
     if ((flags & MEMF_CLEAR) && usable > n) memset(static_cast<uint8_t*>(p) + n, 0, usable - n);
