@@ -142,8 +142,7 @@ inline MemArena* MemHeapFor(MemArena* a) {
 }
 
 // The first block kept of class c, taken; `n` is the request, which must not pass the default
-// arena's large threshold. A pop fetches the block that comes next into the cache, as the heap's
-// lists do. Null when the class keeps none.
+// arena's large threshold. Null when the class keeps none.
 inline void* MemCachePop(int c, size_t n) {
   MemThreadCache& t = t_memCache;
   void* p = t.heads[c];
@@ -151,7 +150,6 @@ inline void* MemCachePop(int c, size_t n) {
     return nullptr;
   }
   t.heads[c] = MemLink(p, 0);
-  __builtin_prefetch(t.heads[c], 1);
   t.counts[c]--;
   return p;
 }
