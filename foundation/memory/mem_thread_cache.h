@@ -18,8 +18,8 @@
 
 #include "foundation/memory/mem_internal.h"
 
-constexpr int MEM_CACHE_DEPTH = 16;  // blocks a thread keeps of one small class
-constexpr int MEM_CACHE_BATCH = 8;   // blocks moved between the heap and a cache in one hold
+constexpr int MEM_CACHE_DEPTH = 64;  // blocks a thread keeps of one small class
+constexpr int MEM_CACHE_BATCH = 32;   // blocks moved between the heap and a cache in one hold
 constexpr int MEM_VAR_CLASSES = 63;
 constexpr size_t MEM_VAR_CLASS_LARGEST = 16384;  // the largest variable class size
 constexpr size_t MEM_VAR_CLASS_BYTES = 32768;    // a thread keeps about this much of one class
