@@ -57,7 +57,7 @@ bool ResizeLarge(MemRegionHead*& r, size_t n, uint32_t flags) {
     if (uint8_t* moved = MemRegionMove(r, need, regionFlags, false)) {
       r = reinterpret_cast<MemRegionHead*>(moved);
       r->desc->region = r;
-      MemTableSetPage(moved, true);
+      MemTableSetPage(moved, true, MemPageKey(a, MEMPAGE_LARGE));
       return done(true);
     }
     if (!MemReport(a, MEMERR_NO_MEMORY)) return done(false);
@@ -107,25 +107,6 @@ void* ResizeSmall(MemArena* a, void* p, size_t n, uint32_t flags) {
   return q;
 }
 
-// A variable block of this thread's heap on a resize that may move, under the heap's lock: it
-// stays as it is while the new size takes at least half of it, else a block of the thread's
-// cache takes its place, so that the heap's pages keep blocks of the cache's classes. Null when
-// neither can be: the block is then reshaped in place or moves as any block does. (Another
-// heap's block moves only after its heap's lock is left, since taking a kept large block takes
-// this thread's own.)
-void* ResizeThroughCache(void* p, size_t usable, size_t n, uint32_t flags) {
-  if (n <= usable && 2 * MemVarClassRound(MemVarBlockBytes(n)) >= usable + 2) {
-    if (flags & MEMF_CLEAR) Zero(p, n, usable);
-    return p;
-  }
-  void* q = MemCacheAlloc(n, flags);
-  if (q) {
-    memcpy(q, p, usable < n ? usable : n);
-    MemArenaRelease(p);
-  }
-  return q;
-}
-
 }  // namespace
 
 bool MemArenaValid(const MemArena* arena) {
@@ -157,7 +138,7 @@ void MemReleaseLocked(MemRegionHead* r, void* p) {
 }
 
 int MemReleaseHeld(void* p) {
-  MemRegionHead* r = MemPageRegion(p);
+  MemRegionHead* r = MemBlockRegion(p);
   if (!r) {
     MemReport(nullptr, MEMERR_FOREIGN_POINTER);
     return 0;
@@ -178,7 +159,17 @@ int MemArenaRelease(void* p) {
 }
 
 void* MemArenaResize(void* p, size_t n, uint32_t flags) {
-  MemRegionHead* r = MemPageRegion(p);
+  // A small or variable block of this thread's heap stays, or moves into a block the thread
+  // keeps, with no lock taken, so that the heap's pages keep blocks of the cache's classes.
+  // When neither can be, it is reshaped in place or moves as any block does. (Another heap's
+  // block moves only after its heap's lock is left, since taking a kept large block takes this
+  // thread's own.)
+  if (void* q = MemCacheResize(p, n, flags)) return q;
+  return MemResizeHeld(p, n, flags);
+}
+
+void* MemResizeHeld(void* p, size_t n, uint32_t flags) {
+  MemRegionHead* r = MemBlockRegion(p);
   if (!r) {
     MemReport(nullptr, MEMERR_FOREIGN_POINTER);
     return nullptr;
@@ -198,9 +189,6 @@ void* MemArenaResize(void* p, size_t n, uint32_t flags) {
     switch (MemRegionKind(r)) {
       case MEMPAGE_VARIABLE: {
         uint8_t* b = static_cast<uint8_t*>(p);
-        if (a == MemOwnHeap() && !(flags & MEMF_KEEP_PLACE)) {
-          if (void* q = ResizeThroughCache(p, usable, n, flags)) return q;
-        }
         if (!(n > usable && n > a->largeThreshold) && MemVariableResizeInPlace(r, b, n)) {
           if (flags & MEMF_CLEAR) Zero(p, usable < n ? usable : n, MemVarSize(b) - 2);
           return p;
@@ -246,7 +234,7 @@ void* MemArenaResize(void* p, size_t n, uint32_t flags) {
 }
 
 int64_t MemArenaUsable(const void* p) {
-  MemRegionHead* r = MemPageRegion(p);
+  MemRegionHead* r = MemBlockRegion(p);
   if (!r) {
     MemReport(nullptr, MEMERR_FOREIGN_POINTER);
     return -1;

@@ -168,6 +168,9 @@ uint32_t MemArenaSetPageBytes(MemArena* a, uint32_t bytes) {
     h->pageBytes = uint16_t(size);
     h->largeThreshold = uint16_t(size / 4);
   }
+  if (a == MemDefaultArenaIfAny()) {
+    g_memDefaultLarge.store(a->largeThreshold, std::memory_order_relaxed);
+  }
   return old;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/memory/mem_thread_cache.h"
 
 constinit std::atomic<MemArena*> g_memDefault{nullptr};
+constinit std::atomic<uint16_t> g_memDefaultLarge{0};
 
 namespace {
 
@@ -34,6 +35,7 @@ size_t FrontBytes(size_t n) {
     a = MemArenaCreate(DEFAULT_FLAGS);
     if (a && DEFAULT_PAGE_SETTING) MemArenaSetPageBytes(a, DEFAULT_PAGE_SETTING);
     if (a && DEFAULT_FIXED_SETTING != 0xFFFF) MemArenaSetFixedBytes(a, DEFAULT_FIXED_SETTING);
+    if (a) g_memDefaultLarge.store(a->largeThreshold, std::memory_order_relaxed);
     g_memDefault.store(a, std::memory_order_release);
   }
   return a;
@@ -108,7 +110,9 @@ void* MemRealloc(void* p, size_t bytes) {
     return nullptr;
   }
   size_t n = FrontBytes(bytes);
-  return n ? MemArenaResize(p, n, DefaultAllocFlags()) : nullptr;
+  if (!n) return nullptr;
+  if (void* q = MemCacheResize(p, n, DefaultAllocFlags())) return q;
+  return MemResizeHeld(p, n, DefaultAllocFlags());
 }
 
 void MemFree(void* p) {

@@ -6,6 +6,8 @@
 
 namespace {
 
+constinit std::atomic<uint32_t> g_heapSerial{0};
+
 // A new heap of arena `a`, its record region counted in a's committed total; under a's lock.
 MemArena* MakeHeap(MemArena* a) {
   if (!MemCommitAdd(a, MEM_ARENA_REGION)) return nullptr;
@@ -19,6 +21,8 @@ MemArena* MakeHeap(MemArena* a) {
   h->largeThreshold = a->largeThreshold;
   h->fixedBytes = a->fixedBytes;
   h->stash.limit = MEM_HEAP_STASH;
+  uint32_t serial = g_heapSerial.fetch_add(1, std::memory_order_relaxed) + 1;
+  h->heapSerial = serial < MEM_TABLE_HEAP_LIMIT ? serial : 0;
   h->heapLock.forced = MemHeapLockForcedBarrier();
   h->heapLock.resident.store(SyncThreadSelf(), std::memory_order_relaxed);
   h->nextHeap = a->nextHeap;

@@ -74,7 +74,7 @@ struct MemRegistry;
 
 // Given-back regions of up to four 64 KB units of reservation, kept for reuse.
 constexpr int MEM_STASH_SLOTS = 64;  // the process-wide cache's
-constexpr int MEM_HEAP_STASH = 16;   // a heap's own
+constexpr int MEM_HEAP_STASH = 64;   // a heap's own
 struct MemRegionStash {
   int count;
   int limit;
@@ -124,6 +124,9 @@ struct MemArena {
   // An arena's: set when it is first given a floor or ceiling; from then on its heaps count
   // their pages in its `committed` itself.
   std::atomic<bool> limited;
+  // A heap's serial number, from 1 on, that the table's words of its pages carry; 0 for an
+  // arena, and for a heap made when the numbers ran out, whose blocks then take the slow paths.
+  uint32_t heapSerial;
 };
 
 struct MemThreadSlot {
@@ -141,6 +144,8 @@ struct MemRegistry {
 };
 
 inline bool MemIsHeap(const MemArena* a) { return a->tag == MEM_HEAP_TAG; }
+// The table key of a page of kind `kind` of arena or heap `a`.
+inline uint32_t MemPageKey(const MemArena* a, int kind) { return MemTableKey(a->heapSerial, kind); }
 
 extern MemRegistry g_memRegistry;
 extern MemStaticLock g_memRegistryLock;
@@ -215,12 +220,25 @@ inline MemRegionHead* MemPageRegion(const void* p) {
   return r;
 }
 
+// The region of block p for the calls on one block (release, resize, usable size): as
+// MemPageRegion, but a large page holds one block only, at its header's end, and a pointer
+// into it is no block.
+inline bool MemIsLargeBlock(const MemRegionHead* r, const void* p) {
+  return p == reinterpret_cast<const uint8_t*>(r) + MEM_REGION_HEADER;
+}
+inline MemRegionHead* MemBlockRegion(const void* p) {
+  MemRegionHead* r = MemPageRegion(p);
+  return r && MemRegionKind(r) == MEMPAGE_LARGE && !MemIsLargeBlock(r, p) ? nullptr : r;
+}
+
 // MemArenaAlloc on an arena known to be valid.
 void* MemAllocOn(MemArena* arena, size_t bytes, uint32_t flags);
 // A block's release under the lock of the arena or heap its region names.
 void MemReleaseLocked(MemRegionHead* r, void* p);
 // MemArenaRelease of a block that the thread's cache does not keep.
 int MemReleaseHeld(void* p);
+// MemArenaResize of a block that the thread's cache does not resize.
+void* MemResizeHeld(void* p, size_t n, uint32_t flags);
 
 // Regions (mem_region.cpp). Sizes are rounded up to 4 KB; `cap` holds them to 65535 bytes.
 // With `zero` the region reads as zero (a region the system has just committed always does).
@@ -300,6 +318,9 @@ int MemReport(MemArena* arena, int code);
 // Forgets the default arena after the shut-down destroyed it.
 void MemForgetDefaultArena();
 extern constinit std::atomic<MemArena*> g_memDefault;
+// The default arena's large threshold, for the threads' caches to read without touching the
+// arena's record or their heaps'.
+extern constinit std::atomic<uint16_t> g_memDefaultLarge;
 inline MemArena* MemDefaultArenaIfAny() {  // without making one
   return g_memDefault.load(std::memory_order_acquire);
 }

@@ -16,14 +16,19 @@ void FreeDesc(MemArena* a, MemPageDesc* d) {
   a->freeDescs = d;
 }
 
-// Grows a descriptor region in place by its size, at most 16 KB, up to 64 KB.
+// Grows a descriptor region in place by its size, at most 16 KB, up to 64 KB. The growth is
+// counted before it is made, so that the ceiling holds.
 bool GrowDescRegion(MemArena* a, uint8_t* base) {
   size_t now = MemRegionSize(base);
   if (now >= MEM_REGION_CAP) return false;
   size_t grow = now < DESC_GROW_MAX ? now : DESC_GROW_MAX;
-  if (!MemRegionResizeInPlace(base, now + grow, a->flags, true)) return false;
+  if (!MemCommitAdd(a, grow)) return false;
+  if (!MemRegionResizeInPlace(base, now + grow, a->flags, true)) {
+    MemCommitSub(a, grow, false);
+    return false;
+  }
   size_t after = MemRegionSize(base);
-  a->owner->committed += after - now;
+  if (after - now < grow) MemCommitSub(a, grow - (after - now), false);
   MemPushDescs(a, base + now, base + after);
   return true;
 }
@@ -131,7 +136,7 @@ MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear) {
   d->state = uint16_t(kind << 12);
   d->region = r;
   LinkAsHead(a, kind, d);
-  MemTableSetPage(base, true);
+  MemTableSetPage(base, true, MemPageKey(a, kind));
   return d;
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-// A heap's run of reservations: as many as the allocator's table describes in one cache line.
+// A heap's run of reservations: as many as the allocator's table describes in four cache lines.
 // Every thread reads the table, and it is written whenever a region is made, resized or given
 // back; in a run of its own, a heap's regions write a line that no other heap's share.
 constexpr size_t HEAP_RUN = 64 * MEM_GRANULE;
@@ -73,9 +73,7 @@ bool Keep(MemRegionStash& s, void* base) {
   return true;
 }
 
-// A heap's own stash first: the regions there are still marked as pages in the table (their
-// tags are 0, so no block is found in them), since every thread reads the table's lines and a
-// write to one costs all of them a miss.
+// A heap's own stash first, then the process-wide cache.
 void* FromCache(size_t committed, size_t reserved, MemRegionStash* local) {
   if (local) {
     if (void* base = Take(*local, committed, reserved)) return base;
@@ -87,7 +85,6 @@ void* FromCache(size_t committed, size_t reserved, MemRegionStash* local) {
 }
 
 bool ToCache(void* base) {
-  MemTableSetPage(base, false);
   g_cache.Lock();
   bool kept = Keep(g_cache.stash, base);
   g_cache.Unlock();
@@ -137,9 +134,9 @@ uint8_t* MemRegionGet(size_t bytes, bool cap, bool zero, MemRegionStash* local) 
 }
 
 void MemRegionGiveBack(void* base, MemRegionStash* local) {
+  MemTableSetPage(base, false);
   size_t reserved = MemTableReservedSize(base);
   if (reserved <= KEPT_RESERVATION && ((local && Keep(*local, base)) || ToCache(base))) return;
-  MemTableSetPage(base, false);
   MemTableRelease(base);
   MemOsRelease(base, reserved);
 }

@@ -24,7 +24,7 @@ uint64_t GranuleOf(const void* p) {
   }
   MemTableLeaf* leaf = g_memTable[top].load(std::memory_order_relaxed);
   if (!leaf) {
-    leaf = static_cast<MemTableLeaf*>(MemOsMapTable(LEAF_GRANULES));
+    leaf = static_cast<MemTableLeaf*>(MemOsMapTable(LEAF_GRANULES * sizeof(MemTableLeaf)));
     g_memTable[top].store(leaf, std::memory_order_release);
   }
   g_leafLock.clear(std::memory_order_release);
@@ -41,7 +41,7 @@ inline MemTableLeaf* Slot(uint64_t g, bool make) {
   return leaf ? &leaf[g & (LEAF_GRANULES - 1)] : nullptr;
 }
 
-uint8_t Read(uint64_t g) {
+uint32_t Read(uint64_t g) {
   MemTableLeaf* s = Slot(g, false);
   return s ? s->load(std::memory_order_relaxed) : 0;
 }
@@ -63,7 +63,7 @@ void MemTableRelease(const void* base) {
   for (uint64_t i = 0;; i++) {
     MemTableLeaf* s = Slot(g + i, false);
     if (!s) break;
-    uint8_t v = s->load(std::memory_order_relaxed);
+    uint32_t v = s->load(std::memory_order_relaxed);
     if (!(v & MEM_TABLE_OURS) || (i > 0 && (v & MEM_TABLE_REGION_START))) break;
     s->store(0, std::memory_order_relaxed);
   }
@@ -75,20 +75,21 @@ void MemTableCommitted(const void* base, size_t committed) {
   for (uint64_t i = 0;; i++) {
     MemTableLeaf* s = Slot(g + i, false);
     if (!s) break;
-    uint8_t v = s->load(std::memory_order_relaxed);
+    uint32_t v = s->load(std::memory_order_relaxed);
     if (!(v & MEM_TABLE_OURS) || (i > 0 && (v & MEM_TABLE_REGION_START))) break;
     unsigned here = pages > PAGES_PER_GRANULE ? PAGES_PER_GRANULE : unsigned(pages);
     pages -= here;
     // Only a change is written: every thread reads these lines.
-    uint8_t now = uint8_t((v & ~MEM_TABLE_COMMIT_MASK) | here);
+    uint32_t now = (v & ~MEM_TABLE_COMMIT_MASK) | here;
     if (now != v) s->store(now, std::memory_order_relaxed);
   }
 }
 
-void MemTableSetPage(const void* base, bool page) {
+void MemTableSetPage(const void* base, bool page, uint32_t key) {
   if (MemTableLeaf* s = Slot(GranuleOf(base), false)) {
-    uint8_t v = s->load(std::memory_order_relaxed);
-    uint8_t now = page ? uint8_t(v | MEM_TABLE_PAGE) : uint8_t(v & ~MEM_TABLE_PAGE);
+    uint32_t v = s->load(std::memory_order_relaxed);
+    uint32_t now = v & ~(MEM_TABLE_KEY_MASK | MEM_TABLE_PAGE);
+    if (page) now |= MEM_TABLE_PAGE | key;
     if (now != v) s->store(now, std::memory_order_release);
   }
 }
@@ -98,7 +99,7 @@ bool MemTableProbe(const void* p, size_t bytes) {
   if (a < 65536 || bytes == 0 || a + bytes < a) return a >= 65536 && bytes == 0;
   uintptr_t last = a + bytes - 1;
   for (uintptr_t page = a >> 12; page <= last >> 12; page++) {
-    uint8_t v = Read(page >> 4);
+    uint32_t v = Read(page >> 4);
     if (!(v & MEM_TABLE_OURS) || (page & 15) >= (v & MEM_TABLE_COMMIT_MASK)) return false;
   }
   return true;
@@ -108,7 +109,7 @@ size_t MemTableCommittedSize(const void* base) {
   uint64_t g = GranuleOf(base);
   size_t pages = 0;
   for (uint64_t i = 0;; i++) {
-    uint8_t v = Read(g + i);
+    uint32_t v = Read(g + i);
     if (!(v & MEM_TABLE_OURS) || (i > 0 && (v & MEM_TABLE_REGION_START))) break;
     pages += v & MEM_TABLE_COMMIT_MASK;
     if ((v & MEM_TABLE_COMMIT_MASK) < PAGES_PER_GRANULE) break;
@@ -120,7 +121,7 @@ size_t MemTableReservedSize(const void* base) {
   uint64_t g = GranuleOf(base);
   size_t n = 0;
   for (;; n++) {
-    uint8_t v = Read(g + n);
+    uint32_t v = Read(g + n);
     if (!(v & MEM_TABLE_OURS) || (n > 0 && (v & MEM_TABLE_REGION_START))) break;
   }
   return n << MEM_TABLE_GRANULE_SHIFT;

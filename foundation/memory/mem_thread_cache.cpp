@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <array>
+#include <iterator>
 
 #include "foundation/memory/mem_heap.h"
 
@@ -22,18 +23,13 @@ pthread_key_t g_key;
 bool g_keyMade = false;
 
 void Forget(MemThreadCache& c) {
-  for (int k = 0; k < MEM_SMALL_CLASSES; k++) {
+  for (int k = 0; k < MEM_CACHE_CLASSES; k++) {
     c.heads[k] = nullptr;
     c.counts[k] = 0;
   }
-  for (int k = 0; k < MEM_VAR_CLASSES; k++) {
-    c.varHeads[k] = nullptr;
-    c.varCounts[k] = 0;
-  }
-  c.varBytes = 0;
-  c.varMask = 0;
   c.largeCount = 0;
   c.heap = nullptr;
+  c.heapPages = MEM_TABLE_NO_PAGES;
 }
 
 constexpr size_t VarClassSize(int k) {
@@ -42,15 +38,36 @@ constexpr size_t VarClassSize(int k) {
 }
 static_assert(VarClassSize(MEM_VAR_CLASSES - 1) == MEM_VAR_CLASS_LARGEST);
 
-// Variable blocks a thread keeps of each class: about MEM_VAR_CLASS_BYTES, one to sixteen.
-constexpr std::array<uint8_t, MEM_VAR_CLASSES> VAR_DEPTHS = [] {
-  std::array<uint8_t, MEM_VAR_CLASSES> d{};
-  for (int k = 0; k < MEM_VAR_CLASSES; k++) {
-    size_t n = MEM_VAR_CLASS_BYTES / VarClassSize(k);
-    d[size_t(k)] = uint8_t(n < 1 ? 1 : n > 16 ? 16 : n);
+constexpr MemCacheTables MakeTables() {
+  MemCacheTables t{};
+  for (size_t i = 0; i < std::size(t.classOfRequest); i++) {
+    // Below 16 a small request's class; from 17 on the class of a variable block of 16 i bytes.
+    size_t block = MEM_ALIGN * (i < 17 ? 17 : i);
+    t.classOfRequest[i] = uint8_t(i < 16 ? i : MEM_CACHE_VAR_FIRST + MemVarClassAbove(block));
   }
-  return d;
-}();
+  for (size_t i = 0; i < std::size(t.classOfBlock); i++) {
+    int k = MemVarClass(MEM_ALIGN * i);
+    t.classOfBlock[i] = k < 0 ? MEM_CACHE_NO_CLASS : uint8_t(MEM_CACHE_VAR_FIRST + k);
+  }
+  for (int c = 0; c < MEM_CACHE_CLASSES; c++) {
+    if (c < MEM_CACHE_VAR_FIRST) {
+      t.depth[c] = MEM_CACHE_DEPTH;
+      continue;
+    }
+    // Variable blocks: about MEM_VAR_CLASS_BYTES of a class, one to sixteen.
+    size_t size = VarClassSize(c - MEM_CACHE_VAR_FIRST);
+    size_t n = MEM_VAR_CLASS_BYTES / size;
+    t.depth[c] = uint8_t(n < 1 ? 1 : n > 16 ? 16 : n);
+    t.classBytes[c] = uint16_t(size);
+  }
+  return t;
+}
+
+}  // namespace
+
+constexpr MemCacheTables g_memCacheTables = MakeTables();
+
+namespace {
 
 // A kept variable block of class k as the cache left it: readable, in a variable page of heap
 // h, marked in use, of its class and carrying the heap in its second word.
@@ -68,31 +85,35 @@ bool VarSound(MemArena* h, int k, uint8_t* p) {
 
 bool VarListSound(MemThreadCache& c, int k) {
   int count = 0;
-  for (uint8_t* p = static_cast<uint8_t*>(c.varHeads[k]); p; p = MemLink(p, 0)) {
-    if (++count > c.varCounts[k] || !VarSound(c.heap, k, p)) return false;
+  const int at = MEM_CACHE_VAR_FIRST + k;
+  for (uint8_t* p = static_cast<uint8_t*>(c.heads[at]); p; p = MemLink(p, 0)) {
+    if (++count > c.counts[at] || !VarSound(c.heap, k, p)) return false;
   }
-  return count == c.varCounts[k];
+  return count == c.counts[at];
+}
+
+void Emptied(MemThreadCache& c, int at) {
+  c.heads[at] = nullptr;
+  c.counts[at] = 0;
 }
 
 // Gives the kept variable blocks back to their pages, under the heap's lock; with `test`, a
 // class whose list is damaged stays as it is.
 bool GiveBackVariable(MemThreadCache& c, bool test) {
   bool sound = true;
-  for (int k = 0; k < MEM_VAR_CLASSES && c.varBytes; k++) {
-    if (!c.varHeads[k]) continue;
+  for (int k = 0; k < MEM_VAR_CLASSES; k++) {
+    const int at = MEM_CACHE_VAR_FIRST + k;
+    if (!c.heads[at]) continue;
     if (test && !VarListSound(c, k)) {
       sound = false;
       continue;
     }
-    for (uint8_t* p = static_cast<uint8_t*>(c.varHeads[k]); p;) {
+    for (uint8_t* p = static_cast<uint8_t*>(c.heads[at]); p;) {
       uint8_t* next = MemLink(p, 0);
-      c.varBytes -= MemVarSize(p);
       MemVariableRelease(MemRegionOf(p), p);
       p = next;
     }
-    c.varHeads[k] = nullptr;
-    c.varCounts[k] = 0;
-    c.varMask &= ~(uint64_t(1) << k);
+    Emptied(c, at);
   }
   return sound;
 }
@@ -113,6 +134,14 @@ void GiveBack(MemThreadCache& c, int k, int count) {
     c.counts[k]--;
     MemSmallPush(MemRegionOf(p), p);
   }
+  if (!c.heads[k]) Emptied(c, k);
+}
+
+// Keeps block p of class k on its list.
+void Push(MemThreadCache& c, int k, void* p) {
+  MemLink(p, 0) = static_cast<uint8_t*>(c.heads[k]);
+  c.heads[k] = p;
+  c.counts[k]++;
 }
 
 // A thread that ends gives its blocks back and leaves its heap to whoever adopts it; from then
@@ -154,20 +183,22 @@ bool Adopt(MemThreadCache& c) {
 MemArena* MemThreadHeapSlow(MemArena* a) {
   MemThreadCache& c = t_memCache;
   if (!MemCacheCurrent(c) && !Adopt(c)) return a;
-  if (!c.heap) c.heap = MemHeapTake(a);
+  if (!c.heap) {
+    c.heap = MemHeapTake(a);
+    bool numbered = c.heap && c.heap->heapSerial;
+    c.heapPages = numbered ? MemTableHeapPage(c.heap->heapSerial) : MEM_TABLE_NO_PAGES;
+  }
   return c.heap ? c.heap : a;
 }
 
-bool MemCachePushSlow(int k, void* p) {
+bool MemCacheKeepSlow(void* p, int k) {
   MemThreadCache& c = t_memCache;
   if (!MemCacheCurrent(c) || !c.heap) return false;
-  if (c.counts[k] >= MEM_CACHE_DEPTH) {
+  {
     MemArenaHold hold(c.heap);
     GiveBack(c, k, MEM_CACHE_BATCH);
   }
-  MemLink(p, 0) = static_cast<uint8_t*>(c.heads[k]);
-  c.heads[k] = p;
-  c.counts[k]++;
+  Push(c, k, p);
   return true;
 }
 
@@ -177,24 +208,18 @@ void MemCacheRefill(MemArena* h, int k) {
   while (c.counts[k] < MEM_CACHE_BATCH) {
     void* p = MemSmallPop(h, k);
     if (!p) break;
-    MemLink(p, 0) = static_cast<uint8_t*>(c.heads[k]);
-    c.heads[k] = p;
-    c.counts[k]++;
+    Push(c, k, p);
   }
 }
 
-bool MemCacheVarPush(uint8_t* p) {
+void* MemCacheVarPopAbove(int k, size_t n) {
   MemThreadCache& c = t_memCache;
-  size_t size = MemVarSize(p);
-  int k = MemVarClass(size);
-  if (k < 0 || c.varCounts[k] >= VAR_DEPTHS[size_t(k)]) return false;
-  MemLink(p, 0) = static_cast<uint8_t*>(c.varHeads[k]);
-  MemLink(p, 1) = reinterpret_cast<uint8_t*>(c.heap);
-  c.varHeads[k] = p;
-  c.varCounts[k]++;
-  c.varMask |= uint64_t(1) << k;
-  c.varBytes += size;
-  return true;
+  // The counts of the classes above k within a doubling, one byte each (none lies beyond the
+  // last class).
+  static_assert(MEM_VAR_CLASSES_UP == sizeof(uint64_t));
+  uint64_t near;
+  memcpy(&near, &c.counts[k + 1], sizeof near);
+  return near ? MemCachePop(k + 1 + __builtin_ctzll(near) / 8, n) : nullptr;
 }
 
 bool MemCacheLargePush(MemRegionHead* r) {
@@ -209,31 +234,47 @@ bool MemCacheLargePush(MemRegionHead* r) {
   r->used = 0;
   MemCommitSub(c.heap, bytes, false);
   c.large[c.largeCount] = r;
+  c.largeReserved[c.largeCount] = MemTableReservedSize(r);
   c.largeBytes[c.largeCount++] = bytes;
   return true;
 }
 
 void* MemCacheLargePop(size_t n, uint32_t flags) {
   MemThreadCache& c = t_memCache;
-  if (!MemCacheCurrent(c) || n <= c.heap->largeThreshold || n > MEM_CACHE_LARGE_BYTES) return nullptr;
+  if (!MemCacheCurrent(c) || n <= g_memDefaultLarge.load(std::memory_order_relaxed) ||
+      n > MEM_CACHE_LARGE_BYTES) {
+    return nullptr;
+  }
   size_t need = MemRoundUp(n + MEM_REGION_HEADER, MEM_COMMIT_UNIT);
   int pick = -1;
+  size_t nearest = SIZE_MAX;
   for (int i = 0; i < c.largeCount; i++) {
     size_t have = c.largeBytes[i];
-    if (have >= need && have < 2 * need && (pick < 0 || have < c.largeBytes[pick])) pick = i;
+    // A region whose reservation is full grows no further in place.
+    if (c.largeReserved[i] < need || (have < need && have % MEM_GRANULE == 0)) continue;
+    size_t off = have > need ? have - need : need - have;
+    if (off < nearest) {
+      nearest = off;
+      pick = i;
+    }
   }
   if (pick < 0) return nullptr;
-  uint8_t* p = reinterpret_cast<uint8_t*>(c.large[pick]) + MEM_REGION_HEADER;
-  size_t bytes = c.largeBytes[pick];
+  MemRegionHead* r = c.large[pick];
   {
     MemArenaHold hold(c.heap);
-    if (!MemCommitAdd(c.heap, bytes)) return nullptr;
-    c.large[pick]->used = 1;
+    if (!MemCommitAdd(c.heap, need)) return nullptr;
+    if (!MemRegionResizeInPlace(r, need, c.heap->flags, false)) {
+      MemCommitSub(c.heap, need, false);
+      return nullptr;
+    }
+    r->used = 1;
   }
   c.largeCount--;
   c.large[pick] = c.large[c.largeCount];
   c.largeBytes[pick] = c.largeBytes[c.largeCount];
-  if (flags & MEMF_CLEAR) memset(p, 0, bytes - MEM_REGION_HEADER);
+  c.largeReserved[pick] = c.largeReserved[c.largeCount];
+  uint8_t* p = reinterpret_cast<uint8_t*>(r) + MEM_REGION_HEADER;
+  if (flags & MEMF_CLEAR) memset(p, 0, need - MEM_REGION_HEADER);
   return p;
 }
 
@@ -250,7 +291,13 @@ bool MemCacheVarMakeRoom(MemArena* h, size_t b) {
   MemThreadCache& c = t_memCache;
   if (h != MemOwnHeap()) return false;
   size_t enough = h->owner->limited.load(std::memory_order_relaxed) ? b : MEM_VAR_KEPT_BEFORE_PAGE;
-  if (c.varBytes < enough) return false;
+  size_t kept = 0;
+  for (int at = MEM_CACHE_VAR_FIRST; at < MEM_CACHE_CLASSES && kept < enough; at++) {
+    for (auto* p = static_cast<uint8_t*>(c.heads[at]); p && kept < enough; p = MemLink(p, 0)) {
+      kept += MemVarSize(p);
+    }
+  }
+  if (kept < enough) return false;
   GiveBackVariable(c, false);
   return true;
 }

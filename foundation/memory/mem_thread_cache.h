@@ -1,12 +1,12 @@
 // Per-thread state of the default arena: the thread's heap (see mem_heap.h) and a cache of
 // freed blocks of its own heap, which serves the thread's next requests of their class without
-// any lock: a few small blocks of each class, variable blocks in classes of their own, and a few
-// large blocks of up to two 64 KB units. Cached small and variable blocks still count as in use
-// in their heap; a cached large block counts neither as a block in use nor in the committed
-// total, as a given-back region does not, until it is handed out again. A thread gives
-// its blocks back when a class overflows, when it inspects the arena, when its heap needs a new
-// variable page, and when it ends. Dropping the default arena starts a new epoch, and heaps and
-// blocks of an older one are forgotten.
+// any lock: a few small blocks of each class, variable blocks in classes of their own (one array
+// of lists for both, chosen without a branch), and a few large blocks of up to two 64 KB units.
+// Cached small and variable blocks still count as in use in their heap; a cached large block
+// counts neither as a block in use nor in the committed total, as a given-back region does not,
+// until it is handed out again. A thread gives its blocks back when a class overflows, when it
+// inspects the arena, when its heap needs a new variable page, and when it ends. Dropping the
+// default arena starts a new epoch, and heaps and blocks of an older one are forgotten.
 //
 // A heap carves its variable blocks in the sizes of the cache's classes, eight to a doubling
 // above 256 bytes, so that every cached block of a class serves every request of that class; a
@@ -18,8 +18,8 @@
 
 #include "foundation/memory/mem_internal.h"
 
-constexpr int MEM_CACHE_DEPTH = 16;  // blocks a thread keeps of one small class
-constexpr int MEM_CACHE_BATCH = 8;   // blocks moved between the heap and a cache in one hold
+constexpr int MEM_CACHE_DEPTH = 64;  // blocks a thread keeps of one small class
+constexpr int MEM_CACHE_BATCH = 32;   // blocks moved between the heap and a cache in one hold
 constexpr int MEM_VAR_CLASSES = 63;
 constexpr size_t MEM_VAR_CLASS_LARGEST = 16384;  // the largest variable class size
 constexpr size_t MEM_VAR_CLASS_BYTES = 32768;    // a thread keeps about this much of one class
@@ -28,46 +28,90 @@ constexpr size_t MEM_VAR_KEPT_BEFORE_PAGE = 65536;
 // Classes above its own that a variable request may take a kept block of: up to a doubling.
 constexpr int MEM_VAR_CLASSES_UP = 8;
 // Large blocks a thread keeps, each of at most MEM_CACHE_LARGE_BYTES committed; a request takes
-// one of at least the bytes it needs and less than twice as many, when the ceiling allows them.
-constexpr int MEM_CACHE_LARGE = 2;
+// the one whose reservation holds it and whose committed size is nearest, which then commits
+// exactly what a new block of the request would (growing or shrinking costs no system call),
+// when the ceiling allows it.
+constexpr int MEM_CACHE_LARGE = 4;
 constexpr size_t MEM_CACHE_LARGE_BYTES = 2 * MEM_GRANULE;
 
 // The class size of a variable block of b bytes (a multiple of 16, at least 32), or b itself
 // above the largest class.
-inline size_t MemVarClassRound(size_t b) {
+constexpr size_t MemVarClassRound(size_t b) {
   if (b <= 256 || b > MEM_VAR_CLASS_LARGEST) return b;
   size_t step = size_t(1) << (60 - __builtin_clzll(b - 1));
   return (b + step - 1) & ~(step - 1);
 }
 
 // The class of a block of b bytes rounded up (MemVarClassRound), b at most the largest class.
-inline int MemVarClassAbove(size_t b) {
+constexpr int MemVarClassAbove(size_t b) {
   if (b <= 256) return int(b / MEM_ALIGN) - 2;
   int e = 63 - __builtin_clzll(b - 1);
   return 7 + (e - 8) * 8 + int((b - 1) >> (e - 3));
 }
 
 // The largest class that a block of s bytes covers, or -1 for none.
-inline int MemVarClass(size_t s) {
+constexpr int MemVarClass(size_t s) {
   if (s < 256) return int(s / MEM_ALIGN) - 2;
   int e = 63 - __builtin_clzll(s);
   int k = 14 + (e - 8) * 8 + int((s >> (e - 3)) & 7);
   return k < MEM_VAR_CLASSES ? k : -1;
 }
 
+// The cache's classes: the small classes first, then the variable ones, so that one array of
+// lists serves both and neither a request nor a free has to choose between them by a test.
+constexpr int MEM_CACHE_VAR_FIRST = MEM_SMALL_CLASSES;
+constexpr int MEM_CACHE_CLASSES = MEM_CACHE_VAR_FIRST + MEM_VAR_CLASSES;
+constexpr uint8_t MEM_CACHE_NO_CLASS = 0xFF;
+
+struct MemCacheTables {
+  // By (n + 17 for a variable request) / 16, the class of a request of n bytes up to
+  // MEM_VAR_CLASS_LARGEST - 2: a small class, or the class of its variable block rounded up.
+  uint8_t classOfRequest[MEM_VAR_CLASS_LARGEST / MEM_ALIGN + 1];
+  // By size / 16, the class a variable block of that size covers (MemVarClass), or none.
+  uint8_t classOfBlock[4096];
+  // Blocks a thread keeps of class c; 0 for MEM_CACHE_NO_CLASS, so that one test refuses both.
+  uint8_t depth[256];
+  uint16_t classBytes[MEM_CACHE_CLASSES];  // a variable class's block size
+};
+extern const MemCacheTables g_memCacheTables;
+
+// `when` ? a : b, computed without a branch, for choices between small and variable blocks:
+// their sizes are mixed, so a branch on the kind would be mispredicted as often as taken. (The
+// compiler turns a plain choice back into a branch by copying the code behind it.)
+inline uintptr_t MemPick(bool when, uintptr_t a, uintptr_t b) {
+#if defined(__x86_64__)
+  __asm__("test %[when], %[when]\n\tcmovnz %[a], %[b]"
+          : [b] "+r"(b)
+          : [a] "r"(a), [when] "r"(uintptr_t(when))
+          : "cc");
+  return b;
+#else
+  uintptr_t all = uintptr_t(0) - uintptr_t(when);
+  return (a & all) | (b & ~all);
+#endif
+}
+
+// The class of a request of n bytes, 1 to MEM_VAR_CLASS_LARGEST - 2.
+inline int MemCacheClassOf(size_t n) {
+  return g_memCacheTables.classOfRequest[(n + 17 * size_t(n >= MEM_SMALL_LIMIT)) / MEM_ALIGN];
+}
+
 struct MemThreadCache {
   uint32_t epoch;  // the default arena's epoch the heap and blocks belong to; 0 for none
   uint8_t state;   // fresh, armed (the thread's end gives the blocks back) or closed
-  uint8_t counts[MEM_SMALL_CLASSES];
   MemArena* heap;  // the thread's heap in the epoch, null until its first request
-  void* heads[MEM_SMALL_CLASSES];
-  uint8_t varCounts[MEM_VAR_CLASSES];
-  size_t varBytes;  // the bytes of the variable blocks kept
-  uint64_t varMask;  // bit k set while class k keeps a block
+  // What the table's words of the heap's pages hold under MEM_TABLE_HEAP_MASK; without a heap
+  // (or one without a serial number) MEM_TABLE_NO_PAGES, which no word holds. No page of a heap
+  // of an older epoch is left to match.
+  uint32_t heapPages = MEM_TABLE_NO_PAGES;
+  // Blocks kept of each class, and zeros behind the last, so that the classes above one are
+  // read in one word and MEM_CACHE_NO_CLASS has a count.
+  uint8_t counts[256];
   int largeCount;
   MemRegionHead* large[MEM_CACHE_LARGE];
-  size_t largeBytes[MEM_CACHE_LARGE];  // each one's committed bytes
-  void* varHeads[MEM_VAR_CLASSES];
+  size_t largeBytes[MEM_CACHE_LARGE];     // each one's committed bytes
+  size_t largeReserved[MEM_CACHE_LARGE];  // and reserved ones
+  void* heads[MEM_CACHE_CLASSES];
 };
 
 extern constinit thread_local MemThreadCache t_memCache;
@@ -97,48 +141,26 @@ inline MemArena* MemHeapFor(MemArena* a) {
   return a == MemDefaultArenaIfAny() ? MemThreadHeap(a) : a;
 }
 
-// A block of class k from this thread's cache, or null. A pop fetches the block that comes next
-// into the cache, as the heap's lists do.
-inline void* MemCachePop(int k) {
-  MemThreadCache& c = t_memCache;
-  void* p = c.heads[k];
-  if (!p || !MemCacheCurrent(c)) return nullptr;
-  c.heads[k] = MemLink(p, 0);
-  __builtin_prefetch(c.heads[k], 1);
-  c.counts[k]--;
+// The first block kept of class c, taken; `n` is the request, which must not pass the default
+// arena's large threshold. Null when the class keeps none.
+inline void* MemCachePop(int c, size_t n) {
+  MemThreadCache& t = t_memCache;
+  void* p = t.heads[c];
+  if (!p || !MemCacheCurrent(t) || n > g_memDefaultLarge.load(std::memory_order_relaxed)) {
+    return nullptr;
+  }
+  t.heads[c] = MemLink(p, 0);
+  t.counts[c]--;
   return p;
 }
 
-// Keeps a freed small block of this thread's own heap; false when the thread keeps none and
-// the block goes back to the heap.
-bool MemCachePushSlow(int k, void* p);
-inline bool MemCachePush(void* p) {
-  MemThreadCache& c = t_memCache;
-  int k = MemSmallClass(p);
-  if (c.counts[k] >= MEM_CACHE_DEPTH || !MemCacheCurrent(c)) return MemCachePushSlow(k, p);
-  MemLink(p, 0) = static_cast<uint8_t*>(c.heads[k]);
-  c.heads[k] = p;
-  c.counts[k]++;
-  return true;
+// The usable bytes of a kept block of class c.
+inline size_t MemCacheUsable(int c, void* p) {
+  return c < MEM_CACHE_VAR_FIRST ? MemSmallUsable(c) : MemVarSize(static_cast<uint8_t*>(p)) - 2;
 }
 
-// A variable block for a request of n bytes from this thread's cache, or null: one of the
-// request's class, else of the nearest class above it within MEM_VAR_CLASSES_UP.
-inline void* MemCacheVarPop(size_t n, uint32_t flags) {
-  MemThreadCache& c = t_memCache;
-  uint64_t near = (c.varMask >> MemVarClassAbove(MemVarBlockBytes(n))) &
-                  ((uint64_t(1) << (MEM_VAR_CLASSES_UP + 1)) - 1);
-  if (!near || !MemCacheCurrent(c) || n > c.heap->largeThreshold) return nullptr;
-  int k = MemVarClassAbove(MemVarBlockBytes(n)) + __builtin_ctzll(near);
-  void* p = c.varHeads[k];
-  c.varHeads[k] = MemLink(p, 0);
-  __builtin_prefetch(c.varHeads[k], 1);
-  if (--c.varCounts[k] == 0) c.varMask &= ~(uint64_t(1) << k);
-  size_t size = MemVarSize(static_cast<uint8_t*>(p));
-  c.varBytes -= size;
-  if (flags & MEMF_CLEAR) memset(p, 0, size - 2);
-  return p;
-}
+// A variable block of one of the classes above c, up to twice its size, or null.
+void* MemCacheVarPopAbove(int c, size_t n);
 
 // A large block for a request of n bytes from this thread's cache, or null.
 void* MemCacheLargePop(size_t n, uint32_t flags);
@@ -147,30 +169,104 @@ void* MemCacheLargePop(size_t n, uint32_t flags);
 // MEMF_CLEAR), or null when the cache has no block of its class. The default arena exists while
 // the cache holds blocks of the current epoch.
 inline void* MemCacheAlloc(size_t n, uint32_t flags) {
-  if (n - 1 < MEM_SMALL_LIMIT - 1) {
-    int k = int(n / MEM_SMALL_STEP);
-    void* p = MemCachePop(k);
-    if (p && (flags & MEMF_CLEAR)) memset(p, 0, MemSmallUsable(k));
-    return p;
+  if (n - 1 >= MEM_VAR_CLASS_LARGEST - 2) {
+    return n && t_memCache.largeCount ? MemCacheLargePop(n, flags) : nullptr;
   }
-  if (n <= MEM_VAR_CLASS_LARGEST - 2) return MemCacheVarPop(n, flags);
-  return t_memCache.largeCount ? MemCacheLargePop(n, flags) : nullptr;
+  int c = MemCacheClassOf(n);
+  void* p = MemCachePop(c, n);
+  if (!p && c >= MEM_CACHE_VAR_FIRST) p = MemCacheVarPopAbove(c, n);
+  if (p && (flags & MEMF_CLEAR)) memset(p, 0, MemCacheUsable(c, p));
+  return p;
 }
 
-// Keeps a freed variable block of this thread's own heap; false when its class is full.
-bool MemCacheVarPush(uint8_t* p);
+// The cache class of block p of a small or variable page of this thread's heap, chosen without
+// a test, so that frees of mixed sizes find no branch to mispredict; MEM_CACHE_NO_CLASS for a
+// variable block too large to keep.
+inline int MemCacheClassOfBlock(void* p, bool variable) {
+  // The header word of a small block holds its class byte in its high byte.
+  uint16_t head = MemVarHeader(static_cast<uint8_t*>(p));
+  size_t at = MemPick(variable, (head & MEM_VAR_SIZE_MASK) / MEM_ALIGN, 0);
+  uintptr_t var = g_memCacheTables.classOfBlock[at];
+  return int(MemPick(variable, var, (head >> 8) & (MEM_SMALL_CLASSES - 1)));
+}
+
+// Keeps block p of class c of this thread's own heap when the class has room: true when kept.
+inline bool MemCacheKeep(void* p, int c, bool variable) {
+  MemThreadCache& t = t_memCache;
+  if (t.counts[c] >= g_memCacheTables.depth[c]) return false;
+  // A kept variable block carries its heap in its second word, for inspection; a small one may
+  // be too short for that, and has it in its first, which the link then takes.
+  auto* second = reinterpret_cast<uint8_t**>(MemPick(
+      variable, reinterpret_cast<uintptr_t>(&MemLink(p, 1)), reinterpret_cast<uintptr_t>(p)));
+  *second = reinterpret_cast<uint8_t*>(t.heap);
+  MemLink(p, 0) = static_cast<uint8_t*>(t.heads[c]);
+  t.heads[c] = p;
+  t.counts[c]++;
+  return true;
+}
+
+// A small block of a full class: the class gives a batch back to the heap, then keeps p; false
+// when the thread keeps none.
+bool MemCacheKeepSlow(void* p, int c);
+
 // Keeps the freed large block of region r of this thread's own heap; false when it does not.
 bool MemCacheLargePush(MemRegionHead* r);
+
+// The page kind of block p when its page belongs to this thread's heap, else MEM_NOT_OWN. It
+// comes from the table, whose word changes together with the region's tag, so the region header
+// stays untouched.
+constexpr int MEM_NOT_OWN = 7;
+inline int MemOwnPageKind(const void* p) {
+  uint32_t word = MemTableWord(p);
+  return (word & MEM_TABLE_HEAP_MASK) == t_memCache.heapPages ? MemTableKind(word) : MEM_NOT_OWN;
+}
+// Whether a page kind is one whose blocks the cache's lists keep: small or variable.
+inline bool MemCacheListKind(int kind) {
+  return (((1u << MEMPAGE_SMALL) | (1u << MEMPAGE_VARIABLE)) >> kind) & 1;
+}
 
 // Keeps block p when it is a small, variable or large block of this thread's own heap; false when
 // it must be released otherwise (MemReleaseHeld).
 [[gnu::always_inline]] inline bool MemCacheFree(void* p) {
-  MemRegionHead* r = MemPageRegion(p);
-  if (!r || r->arena != MemOwnHeap()) return false;
-  int kind = MemRegionKind(r);
-  if (kind == MEMPAGE_SMALL) return MemCachePush(p);
-  if (kind == MEMPAGE_VARIABLE) return MemCacheVarPush(static_cast<uint8_t*>(p));
-  return kind == MEMPAGE_LARGE && MemCacheLargePush(r);
+  int kind = MemOwnPageKind(p);
+  if (!MemCacheListKind(kind)) {
+    MemRegionHead* r = MemRegionOf(p);
+    return kind == MEMPAGE_LARGE && MemIsLargeBlock(r, p) && MemCacheLargePush(r);
+  }
+  bool variable = kind == MEMPAGE_VARIABLE;
+  int c = MemCacheClassOfBlock(p, variable);
+  return MemCacheKeep(p, c, variable) || (!variable && MemCacheKeepSlow(p, c));
+}
+
+// A resize of block p to n bytes through the cache, when p is a small or variable block of this
+// thread's own heap, n is 1 to MEM_VAR_CLASS_LARGEST - 2 and the block may move: p itself when
+// it stays, else a kept block of the new size's class with the bytes moved and p kept in its
+// place; null when none of this can be. A small block stays while the new size keeps its class,
+// a variable one while the new size takes at least half of it.
+[[gnu::always_inline]] inline void* MemCacheResize(void* p, size_t n, uint32_t flags) {
+  int kind = MemOwnPageKind(p);
+  if (!MemCacheListKind(kind) || n - 1 >= MEM_VAR_CLASS_LARGEST - 2 || (flags & MEMF_KEEP_PLACE)) {
+    return nullptr;
+  }
+  bool variable = kind == MEMPAGE_VARIABLE;
+  int from = MemCacheClassOfBlock(p, variable);
+  size_t usable = MemPick(variable, MemVarSize(static_cast<uint8_t*>(p)) - 2, MemSmallUsable(from));
+  int to = MemCacheClassOf(n);
+  size_t rounded =
+      MemPick(to >= MEM_CACHE_VAR_FIRST, g_memCacheTables.classBytes[to], MemVarBlockBytes(n));
+  bool half = (n <= usable) & (2 * rounded >= usable + 2);
+  if (MemPick(variable, half, to == from)) {
+    if ((flags & MEMF_CLEAR) && usable > n) memset(static_cast<uint8_t*>(p) + n, 0, usable - n);
+    return p;
+  }
+  void* q = MemCachePop(to, n);
+  if (!q && (to < MEM_CACHE_VAR_FIRST || !(q = MemCacheVarPopAbove(to, n)))) return nullptr;
+  if (flags & MEMF_CLEAR) memset(q, 0, MemCacheUsable(to, q));
+  memcpy(q, p, usable < n ? usable : n);
+  if (!MemCacheKeep(p, from, variable) && !(!variable && MemCacheKeepSlow(p, from))) {
+    MemReleaseHeld(p);
+  }
+  return q;
 }
 
 // Under the lock of this thread's heap `h`, after a request of class k missed the cache: moves

@@ -1,6 +1,7 @@
 // The effects engine against its peers on one 8000 x 8000 RGB image (tiles under the tile cache
 // for ours, the same pixels in one block for the peers), at 1 and 8 threads:
-// - the Gaussian of radius 20 (sigma 10) against libvips vips_gaussblur at sigma 10;
+// - the Gaussian of radius 20 (sigma 10) against libvips vips_gaussblur at sigma 10, and ours on
+//   one thread and on eight in turns, with the speed-up;
 // - the median of radius 1, 5 and 20 against OpenCV medianBlur (ksize 2r + 1) and libvips
 //   vips_median; before timing, our bytes are checked against OpenCV's (both repeat the edges);
 //   the 3 x 3 median on one thread also in turns with OpenCV's, round by round.
@@ -82,6 +83,59 @@ void OurGaussian(benchmark::State& state) {
 }
 BENCHMARK(OurGaussian)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+template <class Run>
+double TimeMs(Run&& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Runs `first` and `second` once a round, the order swapped each round, and counts the median
+// times under `names[0]` and `names[1]` and the median of the rounds' ratios (first / second)
+// under `names[2]`: a host whose speed swings between phases leaves these steadier than
+// separate cases do.
+template <class First, class Second>
+void InTurns(benchmark::State& state, First&& first, Second&& second, const char* const names[3]) {
+  std::vector<double> a, b;
+  for (auto _ : state) {
+    if (a.size() % 2) {
+      a.push_back(TimeMs(first));
+      b.push_back(TimeMs(second));
+    } else {
+      b.push_back(TimeMs(second));
+      a.push_back(TimeMs(first));
+    }
+  }
+  std::vector<double> ratios;
+  for (size_t i = 0; i < a.size(); ++i) ratios.push_back(a[i] / b[i]);
+  state.counters[names[0]] = Median(a);
+  state.counters[names[1]] = Median(b);
+  state.counters[names[2]] = Median(ratios);
+}
+
+// Our Gaussian on one thread and on eight in turns, with the speed-up (one thread's time over
+// eight threads').
+void GaussianSpeedup(benchmark::State& state) {
+  EffectDesc* desc = FxMakeGaussianBlur(IMG_RGB24, 20);
+  Images& images = Ours();
+  const auto runOn = [&](int32_t threads) {
+    return [&, threads] {
+      ImgWorkersSetCount(threads);
+      FxRunWhole(images.dst, images.src, desc, nullptr);
+    };
+  };
+  static const char* const names[3] = {"one_thread_ms", "eight_threads_ms", "speedup"};
+  InTurns(state, runOn(1), runOn(8), names);
+  FxFree(desc);
+}
+BENCHMARK(GaussianSpeedup)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void OurMedian(benchmark::State& state) {
   RunOurs(state, FxMakeMedian(IMG_RGB24, int32_t(state.range(1))));
 }
@@ -145,9 +199,7 @@ BENCHMARK(OpenCvMedian)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The 3 x 3 median, ours and OpenCV's in turns on one thread, the order swapped each round: the
-// times and the median of the rounds' ratios (ours / OpenCV), which a host whose speed swings
-// between phases leaves steadier than separate cases do.
+// The 3 x 3 median, ours and OpenCV's in turns on one thread, with the ratio ours / OpenCV.
 void MedianInTurns(benchmark::State& state) {
   ImgWorkersSetCount(1);
   cv::setNumThreads(1);
@@ -155,34 +207,11 @@ void MedianInTurns(benchmark::State& state) {
   static cv::Mat out(kSide, kSide, CV_8UC3);
   EffectDesc* desc = FxMakeMedian(IMG_RGB24, 1);
   Images& images = Ours();
-  std::vector<double> ours, theirs;
-  const auto time = [](auto&& run) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-  };
-  const auto runOurs = [&] { FxRunWhole(images.dst, images.src, desc, nullptr); };
-  const auto runTheirs = [&] { cv::medianBlur(in, out, 3); };
-  for (auto _ : state) {
-    if (ours.size() % 2) {
-      ours.push_back(time(runOurs));
-      theirs.push_back(time(runTheirs));
-    } else {
-      theirs.push_back(time(runTheirs));
-      ours.push_back(time(runOurs));
-    }
-  }
+  static const char* const names[3] = {"ours_ms", "opencv_ms", "ratio"};
+  InTurns(
+      state, [&] { FxRunWhole(images.dst, images.src, desc, nullptr); },
+      [&] { cv::medianBlur(in, out, 3); }, names);
   FxFree(desc);
-  std::vector<double> ratios;
-  for (size_t i = 0; i < ours.size(); ++i) ratios.push_back(ours[i] / theirs[i]);
-  const auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  state.counters["ours_ms"] = median(ours);
-  state.counters["opencv_ms"] = median(theirs);
-  state.counters["ratio"] = median(ratios);
 }
 BENCHMARK(MedianInTurns)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "tests/foundation/memory/mem_test_util.h"
 
@@ -120,8 +121,9 @@ TEST_F(ArenaLimits, ForeignAddressesAreReportedAndChangeNothing) {
   MemErrorLog log;
   int64_t blocks = MemArenaBlockCount(arena);
   int64_t committed = MemArenaCommitted(arena);
+  // A pointer into a large block is no block either, in its first 64 KB as beyond them.
   void* foreign[] = {heap, &onStack, static_cast<uint8_t*>(mine) + 65536,
-                     reinterpret_cast<void*>(uintptr_t(0x1000))};
+                     static_cast<uint8_t*>(mine) + 16, reinterpret_cast<void*>(uintptr_t(0x1000))};
   for (void* p : foreign) {
     int before = log.count();
     MemFree(p);
@@ -138,6 +140,48 @@ TEST_F(ArenaLimits, ForeignAddressesAreReportedAndChangeNothing) {
   free(heap);
   MemArenaRelease(small);
   MemArenaRelease(mine);
+}
+
+TEST(ArenaLarge, APointerIntoALargeBlockOfTheDefaultArenaIsRefused) {
+  auto* block = static_cast<uint8_t*>(MemAlloc(70000));
+  ASSERT_NE(block, nullptr);
+  MemErrorLog log;
+  MemFree(block + 4096);
+  EXPECT_EQ(log.last(), MEMERR_FOREIGN_POINTER);
+  EXPECT_GE(MemSize(block), 70000u);
+  block[69999] = 1;  // still the caller's
+  MemFree(block);
+  EXPECT_EQ(log.count(), 1);
+}
+
+TEST_F(ArenaLimits, DescriptorsMadeForNewPagesStayWithinTheCeiling) {
+  // Large blocks of one 8 KB page each, until the descriptors behind the arena record run out
+  // and their store grows: the block before which the committed total grows by more.
+  std::vector<void*> blocks;
+  int64_t before = MemArenaCommitted(arena);
+  for (;;) {
+    void* p = MemArenaAlloc(arena, 5000, 0);
+    ASSERT_NE(p, nullptr);
+    blocks.push_back(p);
+    int64_t now = MemArenaCommitted(arena);
+    if (now - before > 8192) break;
+    before = now;
+  }
+  const size_t fit = blocks.size() - 1;
+  // A second arena, held to the first one's total before that growth plus one more page: the
+  // page fits, the store's growth does not.
+  MemArena* other = MemArenaCreate(ARENA_LOCKED);
+  MemErrorLog log;
+  std::vector<void*> others;
+  for (size_t i = 0; i < fit; i++) others.push_back(MemArenaAlloc(other, 5000, 0));
+  ASSERT_EQ(MemArenaCommitted(other), before);
+  uint64_t ceiling = uint64_t(before) + 8192;
+  ASSERT_EQ(MemArenaSetLimit(other, ceiling), MEM_NO_LIMIT);
+  EXPECT_EQ(MemArenaAlloc(other, 5000, 0), nullptr);
+  EXPECT_LE(uint64_t(MemArenaCommitted(other)), ceiling);
+  EXPECT_EQ(MemArenaCommitted(other), before);
+  MemArenaDestroy(other);
+  for (void* p : blocks) MemArenaRelease(p);
 }
 
 TEST(ArenaFixed, FixedBlocksComeFromFixedPages) {

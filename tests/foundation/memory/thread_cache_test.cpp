@@ -108,7 +108,7 @@ TEST(ThreadCache, AThreadKeepsABoundedNumberOfBlocksOfAClass) {
     const bool small = bytes < MEM_SMALL_LIMIT;
     const size_t block = MemVarClassRound(MemVarBlockBytes(bytes));
     const int kept = small ? t_memCache.counts[bytes / MEM_SMALL_STEP]
-                           : t_memCache.varCounts[MemVarClass(block)];
+                           : t_memCache.counts[MEM_CACHE_VAR_FIRST + MemVarClass(block)];
     EXPECT_GE(kept, 1) << bytes;
     // Of variable blocks, about MEM_VAR_CLASS_BYTES of a class, at most 16.
     EXPECT_LE(size_t(kept), small ? MEM_CACHE_DEPTH : std::min<size_t>(MEM_VAR_CLASS_BYTES / block, 16))
