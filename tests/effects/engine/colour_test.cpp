@@ -443,18 +443,30 @@ TEST(ColourKernels, RunInPlace) {
   // Moved, it reads a duplicate.
   const RectL from = {0, 19, 19, 0}, to = {10, 29, 29, 10};
   EXPECT_EQ(FxRun(image.get(), image.get(), &to, &from, &from, desc.get(), nullptr), -1);
-  // In place on tiles and on a strip, the same bytes as into another image.
+  // In place on tiles, on tiles of the tile cache and on a strip, the same bytes as into
+  // another image, and no tile left locked.
+  ScratchTileCache cache;
+  ASSERT_TRUE(cache.Start("fxinplace"));
+  const Bytes original = RandomBytes(size_t(300) * 200 * 3, 12);
   for (int32_t threads : {1, 8}) {
     ThreadCount count(threads);
-    auto tiles = Grid(IMG_RGB24, 150, 100, 64, 64);
-    FillRandom(tiles->image(), 12);
-    ImagePtr strip = Strip(IMG_RGB24, 150, 100);
-    WriteAll(strip.get(), ReadAll(tiles->image()));
-    DescPtr hsl(FxCreateHueSatLight(IMG_RGB24, 30, -20, 10));
-    const Bytes expected = Apply(hsl.get(), strip.get());
-    for (ImageHeader* image : {tiles->image(), strip.get()}) {
-      ASSERT_EQ(FxRunWhole(image, image, hsl.get(), nullptr), FX_DONE);
-      EXPECT_EQ(ReadAll(image), expected) << threads;
+    auto tiles = Grid(IMG_RGB24, 300, 200, 64, 64);
+    ImagePtr strip = Strip(IMG_RGB24, 300, 200);
+    ImagePtr cached(ImgCreate(IMG_RGB24, 300, 200, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+    ASSERT_TRUE(cached && ImgIsTiled(cached.get()));
+    for (EffectDesc* made : {FxCreateHueSatLight(IMG_RGB24, 30, -20, 10),
+                             FxCreateBrightContrast(IMG_RGB24, 10, 40, 0)}) {
+      DescPtr change(made);
+      for (ImageHeader* image : {tiles->image(), cached.get(), strip.get()})
+        WriteAll(image, original);
+      const Bytes expected = Apply(change.get(), strip.get());
+      for (ImageHeader* image : {tiles->image(), cached.get(), strip.get()}) {
+        ASSERT_EQ(FxRunWhole(image, image, change.get(), nullptr), FX_DONE);
+        EXPECT_EQ(ReadAll(image), expected) << threads;
+      }
+      for (int32_t r = 0; r < cached->tilesDown; ++r)
+        for (int32_t c = 0; c < cached->tilesAcross; ++c)
+          ASSERT_FALSE(TileIsLocked(&cached->tileRows[r][c])) << r << " " << c;
     }
   }
 }
