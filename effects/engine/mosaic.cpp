@@ -81,6 +81,16 @@ bool InsideArea(int32_t x, int32_t y, int32_t width, int32_t height, const RectL
   return RectIntersect(part, &band, &area);
 }
 
+// A block without masks through a band kernel, over the source's own rect.
+int Unmasked(FxMaskedKernel band, uint8_t* dst, int32_t dstStride, int32_t x, int32_t y,
+             int32_t width, int32_t height, const uint8_t* src, int32_t srcStride,
+             int32_t srcWidth, int32_t srcHeight, const RectL* bounds, FxProgress* progress,
+             EffectDesc* desc) {
+  const RectL source = {0, srcHeight - 1, srcWidth - 1, 0};
+  return band(dst, dstStride, x, y, width, height, src, srcStride, &source, nullptr, 0, nullptr,
+              0, bounds, progress, desc);
+}
+
 }  // namespace
 
 EffectDesc* FxCreateMosaic(int32_t type, int32_t form, int32_t cellWidth, int32_t cellHeight,
@@ -167,18 +177,16 @@ int FxMosaicRows(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t 
                  int32_t height, const uint8_t* src, int32_t srcStride, int32_t srcWidth,
                  int32_t srcHeight, const RectL* bounds, FxProgress* progress,
                  EffectDesc* desc) {
-  const RectL source = {0, srcHeight - 1, srcWidth - 1, 0};
-  return FxMosaicBand(dst, dstStride, x, y, width, height, src, srcStride, &source, nullptr, 0,
-                      nullptr, 0, bounds, progress, desc);
+  return Unmasked(FxMosaicBand, dst, dstStride, x, y, width, height, src, srcStride, srcWidth,
+                  srcHeight, bounds, progress, desc);
 }
 
 int FxPolarMosaicRows(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width,
                       int32_t height, const uint8_t* src, int32_t srcStride, int32_t srcWidth,
                       int32_t srcHeight, const RectL* bounds, FxProgress* progress,
                       EffectDesc* desc) {
-  const RectL source = {0, srcHeight - 1, srcWidth - 1, 0};
-  return FxPolarMosaicBand(dst, dstStride, x, y, width, height, src, srcStride, &source,
-                           nullptr, 0, nullptr, 0, bounds, progress, desc);
+  return Unmasked(FxPolarMosaicBand, dst, dstStride, x, y, width, height, src, srcStride,
+                  srcWidth, srcHeight, bounds, progress, desc);
 }
 
 int FxMosaicBand(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width,

@@ -56,19 +56,22 @@ TEST(Mosaic, CellsAreTheAveragesOfTheirPixelsInTheArea) {
   EXPECT_EQ(RunOver(square.get(), src.get(), area), RunOver(rect.get(), src.get(), area));
 }
 
-// Cells of 50 across tiles of 64: every pixel of a cell has its colour.
+// Cells of 50 across tiles of 64 and 256: every pixel of a cell has its colour.
 TEST(Mosaic, ACellAcrossTilesHasOneColour) {
-  const int32_t w = 200, h = 150;
-  auto src = Grid(IMG_RGB24, w, h, 64, 64);
-  FillRandom(src->image(), 2);
-  auto dst = Grid(IMG_RGB24, w, h, 64, 64);
-  DescPtr desc(FxCreateMosaic(IMG_RGB24, FX_MOSAIC_SQUARE, 50, 50, 100));
-  ASSERT_EQ(FxRunWhole(dst->image(), src->image(), desc.get(), nullptr), FX_DONE);
-  const Bytes out = ReadAll(dst->image());
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      ASSERT_EQ(0, std::memcmp(&out[size_t(y * w + x) * 3], &out[size_t(y / 50 * 50 * w + x / 50 * 50) * 3], 3))
-          << x << "," << y;
+  const int32_t w = 300, h = 280;
+  for (int32_t tile : {64, 256}) {
+    auto src = Grid(IMG_RGB24, w, h, tile, tile);
+    FillRandom(src->image(), 2);
+    auto dst = Grid(IMG_RGB24, w, h, tile, tile);
+    DescPtr desc(FxCreateMosaic(IMG_RGB24, FX_MOSAIC_SQUARE, 50, 50, 100));
+    ASSERT_EQ(FxRunWhole(dst->image(), src->image(), desc.get(), nullptr), FX_DONE);
+    const Bytes out = ReadAll(dst->image());
+    const auto at = [&](int32_t x, int32_t y) { return &out[size_t(y * w + x) * 3]; };
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x)
+        ASSERT_EQ(0, std::memcmp(at(x, y), at(x / 50 * 50, y / 50 * 50), 3))
+            << x << "," << y << " in tiles of " << tile;
+  }
 }
 
 // With masks: a cell whose source mask is 0 throughout keeps its pixels and writes its mask
