@@ -20,6 +20,7 @@ enum : int {
   FX_NO_MEMORY = -108,
   FX_EMPTY_MAPPING = -30100,
   FX_NO_MASKS = -9987,
+  FX_UNSUPPORTED = -9987,  // a pixel type or mode the kernel does not handle
   FX_LOCK_FAILED = 148,
 };
 
@@ -41,6 +42,11 @@ enum : int32_t {
   FX_ID_TAP_BLUR = 4,
   FX_ID_RADIAL_BLUR = 5,
   FX_ID_GAUSSIAN = 6,
+  FX_ID_COLOUR = 0,  // the level tables and the hue, saturation and lightness changes
+  FX_ID_NOISE = 8,
+  FX_ID_HALFTONE = 11,
+  FX_ID_FIELD_LINES = 12,
+  FX_ID_MOSAIC = 13,
   FX_ID_SHARPEN = 50,
   FX_ID_MEAN = 51,
   FX_ID_HIGH_PASS = 52,

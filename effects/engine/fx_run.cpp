@@ -237,6 +237,13 @@ void AddBlock(FxBlockList* list, int32_t* capacity, bool* failed, const FxBlock&
   list->blocks[list->count++] = block;
 }
 
+// Every destination pixel reads only the source pixel at its own place, which no other block
+// writes.
+bool InPlace(const EffectDesc* desc, const RectL& dstRect, const RectL& srcRect) {
+  return desc->mapping == FxMappingSame && !desc->wholeImage && dstRect.x0 == srcRect.x0 &&
+         dstRect.bottom == srcRect.bottom;
+}
+
 }  // namespace
 
 bool FxBothMasked(const ImageHeader* dst, const ImageHeader* src) {
@@ -308,9 +315,10 @@ int FxRun(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, const RectL*
   desc->runSeed = FxRandom64();
 
   // A run of an image onto itself reads a duplicate as the image was, so that no block sees
-  // pixels another block has written.
+  // pixels another block has written; one whose pixels each come from the source pixel at
+  // their own place runs in place.
   ImageHeader* copy = nullptr;
-  if (dst == src) {
+  if (dst == src && !InPlace(desc, *dstRect, *srcRect)) {
     copy = ImgDuplicate(src);
     if (!copy) return FX_NO_MEMORY;
     src = copy;
@@ -340,6 +348,13 @@ int FxRunWhole(ImageHeader* dst, ImageHeader* src, EffectDesc* desc, FxProgress*
   RectL whole;
   RectOfImage(&whole, src);
   return FxRun(dst, src, &whole, &whole, &whole, desc, progress);
+}
+
+int FxRunOnce(ImageHeader* dst, ImageHeader* src, EffectDesc* desc, FxProgress* progress) {
+  if (!desc) return FX_NO_MEMORY;
+  const int result = FxRunWhole(dst, src, desc, progress);
+  FxFree(desc);
+  return result;
 }
 
 int FxRunWholeProgress(ImageHeader* dst, ImageHeader* src, EffectDesc* desc,

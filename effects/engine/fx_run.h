@@ -19,6 +19,8 @@ int FxRun(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, const RectL*
           const RectL* bounds, EffectDesc* desc, FxProgress* progress);
 // FxRun with the source's whole rect as destination, source and bounds rect.
 int FxRunWhole(ImageHeader* dst, ImageHeader* src, EffectDesc* desc, FxProgress* progress);
+// FxRunWhole with a descriptor made for this run, which it frees; -108 for a null descriptor.
+int FxRunOnce(ImageHeader* dst, ImageHeader* src, EffectDesc* desc, FxProgress* progress);
 // FxRunWhole with a record of the callback: 20 steps, span 100, start 0, granularity 5.
 int FxRunWholeProgress(ImageHeader* dst, ImageHeader* src, EffectDesc* desc,
                        FxProgressFn callback, void* data);

@@ -6,8 +6,14 @@
 #include <functional>
 
 #include "effects/engine/block_effects.h"
+#include "effects/engine/field_lines.h"
 #include "effects/engine/fx_random.h"
 #include "effects/engine/gaussian.h"
+#include "effects/engine/halftone.h"
+#include "effects/engine/hue_sat_light.h"
+#include "effects/engine/level_tables.h"
+#include "effects/engine/mosaic.h"
+#include "effects/engine/noise.h"
 #include "effects/engine/radial_blur.h"
 #include "effects/engine/table3x3.h"
 #include "effects/engine/tap_blur.h"
@@ -21,7 +27,16 @@ struct Made {
   const char* name;
   std::function<EffectDesc*(int32_t type)> make;
   bool masks = false;  // runs on images with attached masks
+  bool rgbOnly = false;
 };
+
+// Tables of the caller, which outlive every descriptor over them.
+const uint8_t* CallerTables() {
+  static const Bytes tables = RandomBytes(FX_TABLE_BYTES, 21);
+  return tables.data();
+}
+
+std::vector<Made> CellFactories();
 
 std::vector<Made> Factories() {
   int32_t user[27];
@@ -72,7 +87,35 @@ std::vector<Made> Factories() {
       {"median 81", [](int32_t t) { return FxMakeMedian3(t, 0, 1); }},
       {"threshold mean 81", [](int32_t t) { return FxMakeMedian3(t, 20, 0); }},
   };
+  for (Made& m : CellFactories()) made.push_back(std::move(m));
   return made;
+}
+
+// The effects of colours, noise, cells and rows.
+std::vector<Made> CellFactories() {
+  return {
+      {"brightness", [](int32_t t) { return FxCreateBrightContrast(t, 20, 30, -10); }},
+      {"colour balance", [](int32_t t) { return FxCreateColorBalance(t, 30, -20, 10, 1, 1, 0, 1); }},
+      {"posterize", [](int32_t t) { return FxCreatePosterize(t, 5); }},
+      {"bit plane", [](int32_t t) { return FxCreateBitPlane(t, 5, 3, 6); }},
+      {"gamma", [](int32_t t) { return FxCreateGamma(t, 150); }},
+      {"solarize", [](int32_t t) { return FxCreateSolarize(t, 100); }},
+      {"table map", [](int32_t t) { return FxCreateTableMap(t, CallerTables()); }},
+      {"hue", [](int32_t t) { return FxCreateHueSatLight(t, 30, 40, -10); }, false, true},
+      {"selective hue", [](int32_t t) { return FxCreateSelectiveHsl(t, 30, 40, -10, 60, ClrPlain(CLR_HLS, 20, 0, 120, 200)); }, false, true},
+      {"shaped noise", [](int32_t t) { return FxCreateNoise(t, FX_NOISE_SHAPED, 60, 70, 1); }},
+      {"spike noise", [](int32_t t) { return FxCreateNoise(t, FX_NOISE_SPIKE, 90, 80, 0); }},
+      {"uniform noise", [](int32_t t) { return FxCreateNoise(t, FX_NOISE_UNIFORM, 40, 50, 1); }},
+      {"mosaic", [](int32_t t) { return FxCreateMosaic(t, FX_MOSAIC_SQUARE, 23, 0, 100); }},
+      {"mosaic cells", [](int32_t t) { return FxCreateMosaic(t, FX_MOSAIC_RECT, 30, 17, 70); }},
+      {"polar mosaic", [](int32_t t) { return FxCreateMosaic(t, FX_MOSAIC_POLAR, 25, 9, 80); }},
+      {"masked mosaic", [](int32_t t) { return FxCreateMosaic(t, FX_MOSAIC_RECT, 30, 17, 70); }, true},
+      {"masked mosaic full", [](int32_t t) { return FxCreateMosaic(t, FX_MOSAIC_SQUARE, 12, 0, 100); }, true},
+      {"masked polar mosaic", [](int32_t t) { return FxCreateMosaic(t, FX_MOSAIC_POLAR, 10, 4, 60); }, true},
+      {"field lines", [](int32_t t) { return FxCreateFieldLines(t, 0); }},
+      {"field lines averaged", [](int32_t t) { return FxCreateFieldLines(t, 3); }},
+      {"halftone", [](int32_t t) { return FxCreateHalftone(t, 3, 15, 45, 75); }},
+  };
 }
 
 struct Pair {
@@ -80,9 +123,10 @@ struct Pair {
   ImagePtr strip;
 };
 
-// The same random pixels (and mask) as an image of small tiles and as a strip.
-Pair Source(int32_t type, int32_t w, int32_t h, bool masks, uint32_t seed) {
-  Pair pair{Grid(type, w, h, 37, 29), Strip(type, w, h)};
+// The same random pixels (and mask) as an image of tiles (small ones unless given) and as a
+// strip.
+Pair Source(int32_t type, int32_t w, int32_t h, bool masks, uint32_t seed, int32_t tile = 0) {
+  Pair pair{Grid(type, w, h, tile ? tile : 37, tile ? tile : 29), Strip(type, w, h)};
   const Bytes bytes = RandomBytes(size_t(w) * h * ImgBytesPerPixel(type), seed);
   WriteAll(pair.tiled->image(), bytes);
   WriteAll(pair.strip.get(), bytes);
@@ -98,10 +142,11 @@ Pair Source(int32_t type, int32_t w, int32_t h, bool masks, uint32_t seed) {
   return pair;
 }
 
-// Runs into a fresh destination of other tiles (with a mask when asked): its colours and mask.
+// Runs into a fresh destination of other tiles (small ones unless given; with a mask when
+// asked): its colours and mask.
 std::pair<Bytes, Bytes> RunInto(EffectDesc* desc, ImageHeader* src, const RectL& rect,
-                                bool masks) {
-  auto dst = Grid(src->type, src->width, src->height, 19, 13);
+                                bool masks, int32_t tile = 0) {
+  auto dst = Grid(src->type, src->width, src->height, tile ? tile : 19, tile ? tile : 13);
   WriteAll(dst->image(), Bytes(size_t(src->width) * src->height * ImgBytesPerPixel(src->type), 3));
   if (masks) ImgSetMask(nullptr, nullptr, dst->image(), Strip(IMG_MASK8, src->width, src->height).release(), nullptr);
   if (desc->id == FX_ID_TAP_BLUR) FxTapSelectKernel(desc, dst->image(), src);
@@ -116,6 +161,7 @@ TEST(Threads, EveryEffectGivesTheSameBytesAtAnyThreadCountAndTiling) {
   const RectL inner = {10, 80, 100, 5};
   for (int32_t type : {IMG_RGB24, IMG_GRAY8, IMG_CMYK32}) {
     for (const Made& m : Factories()) {
+      if (m.rgbOnly && type != IMG_RGB24) continue;
       DescPtr desc(m.make(type));
       ASSERT_TRUE(desc) << m.name;
       const Pair src = Source(type, w, h, m.masks, uint32_t(type) * 31);
@@ -129,6 +175,35 @@ TEST(Threads, EveryEffectGivesTheSameBytesAtAnyThreadCountAndTiling) {
           ThreadCount count(threads);
           EXPECT_TRUE(RunInto(desc.get(), src.tiled->image(), rect, m.masks) == expected)
               << m.name << ", type " << type << ", " << threads << " threads, rect " << rect.x0;
+        }
+      }
+    }
+  }
+}
+
+// Sources in tiles of 64 and 256 pixels, also read in place from their tiles, into the other
+// size: the bytes of a run from a strip.
+TEST(Threads, TilesOf64And256GiveTheBytesOfAStrip) {
+  const int32_t w = 300, h = 280;
+  const RectL inner = {7, 270, 290, 3};
+  for (int32_t type : {IMG_RGB24, IMG_LAB24, IMG_CMYK32}) {
+    for (const Made& m : CellFactories()) {
+      if (m.rgbOnly && type != IMG_RGB24) continue;
+      DescPtr desc(m.make(type));
+      ASSERT_TRUE(desc) << m.name;
+      for (int32_t tile : {64, 256}) {
+        const Pair src = Source(type, w, h, m.masks, uint32_t(type) * 17, tile);
+        std::pair<Bytes, Bytes> expected;
+        {
+          ThreadCount one(1);
+          expected = RunInto(desc.get(), src.strip.get(), inner, m.masks);
+        }
+        for (int32_t threads : {1, 3, 8}) {
+          ThreadCount count(threads);
+          EXPECT_TRUE(RunInto(desc.get(), src.tiled->image(), inner, m.masks, 320 - tile) ==
+                      expected)
+              << m.name << ", type " << type << ", tiles " << tile << ", " << threads
+              << " threads";
         }
       }
     }
