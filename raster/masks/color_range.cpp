@@ -108,7 +108,9 @@ int ImgColorRangeMask(DrawContext* ctx, ImageHeader* mask, ImageHeader* source,
   scan.start = inside ? 0 : 255;
   int ok = ImgColorRangeTables(&scan.tables, scan.ranges, softness, scan.inside);
   if (ok) {
-    ImgFill(mask, scan.start);
+    // The scan writes every pixel its walk reaches; only those beyond it take the start level
+    // from a fill.
+    if (!MaskTileWalkCoversAll(mask)) ImgFill(mask, scan.start);
     ok = Scan(ctx, mask, source, &scan);
   }
   ImgColorRangeTablesFree(&scan.tables);

@@ -19,7 +19,6 @@ constexpr int32_t STEP = 32;
 constexpr int32_t VECTOR_BYTES = 32;
 constexpr int32_t RANGE_LIMIT_BYTES = 2 * RANGE_MAX_COMPONENTS * VECTOR_BYTES + 1;
 constexpr int32_t CACHE_ENTRIES = 32768;
-constexpr uint32_t CACHE_USED = 1u << 24;
 
 #if defined(__x86_64__)
 const int g_widest = [] {
@@ -101,31 +100,26 @@ RANGE_AVX2 inline __m256i Halves(const uint8_t* p, int32_t at) {
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48 + at)), 1);
 }
 
-// The pixels holding inside a range of `hard` ranges (or of soft ones): 0xFF bytes, one a pixel.
-struct Inside {
-  __m256i hard;
-  __m256i soft;
+// 32 pixels as the box test reads them: three-byte pixels split into their channels, four-byte
+// ones as they lie, eight a vector.
+struct BoxPixels {
+  __m256i v[4];
 };
 
-RANGE_AVX2 Inside Box3(const ColorRangeBoxRows* rows, const uint8_t* p) {
+RANGE_AVX2 inline BoxPixels LoadPixels(int32_t bytes, const uint8_t* p) {
+  BoxPixels px;
+  if (bytes == 4) {
+    for (int q = 0; q < 4; ++q) px.v[q] = At(p + 32 * q);
+    return px;
+  }
   const __m256i a = Halves(p, 0), b = Halves(p, 16), c = Halves(p, 32);
-  __m256i ch[3];
   for (int k = 0; k < 3; ++k) {
     const uint8_t(*m)[32] = DEINTERLEAVE.mask[k];
-    ch[k] = _mm256_or_si256(
+    px.v[k] = _mm256_or_si256(
         _mm256_or_si256(_mm256_shuffle_epi8(a, At(m[0])), _mm256_shuffle_epi8(b, At(m[1]))),
         _mm256_shuffle_epi8(c, At(m[2])));
   }
-  Inside in = {_mm256_setzero_si256(), _mm256_setzero_si256()};
-  for (int32_t r = 0; r < rows->scan->ranges.count; ++r) {
-    const uint8_t* v = RangeLimits(rows, r);
-    __m256i all = Within(ch[0], At(v), At(v + 32));
-    all = _mm256_and_si256(all, Within(ch[1], At(v + 64), At(v + 96)));
-    all = _mm256_and_si256(all, Within(ch[2], At(v + 128), At(v + 160)));
-    __m256i& into = v[RANGE_LIMIT_BYTES - 1] ? in.hard : in.soft;
-    into = _mm256_or_si256(into, all);
-  }
-  return in;
+  return px;
 }
 
 // Four vectors of eight dword masks as 32 byte masks: the packs keep 0 and -1 and work by
@@ -136,40 +130,67 @@ RANGE_AVX2 inline __m256i Pack(const __m256i* d) {
   return _mm256_permutevar8x32_epi32(w, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
 }
 
-// Four-byte pixels: eight a vector, every byte against the range's pattern of limits.
-RANGE_AVX2 Inside Box4(const ColorRangeBoxRows* rows, const uint8_t* p) {
-  __m256i px[4] = {At(p), At(p + 32), At(p + 64), At(p + 96)};
-  __m256i hard[4], soft[4];
-  for (int q = 0; q < 4; ++q) hard[q] = soft[q] = _mm256_setzero_si256();
-  const __m256i ones = _mm256_set1_epi8(-1);
-  for (int32_t r = 0; r < rows->scan->ranges.count; ++r) {
-    const uint8_t* v = RangeLimits(rows, r);
-    const bool isHard = v[RANGE_LIMIT_BYTES - 1];
-    for (int q = 0; q < 4; ++q) {
-      const __m256i all = _mm256_cmpeq_epi32(Within(px[q], At(v), At(v + 32)), ones);
-      __m256i& into = isHard ? hard[q] : soft[q];
-      into = _mm256_or_si256(into, all);
-    }
+// 0xFF for each of the 32 pixels inside range r's box.
+RANGE_AVX2 inline __m256i InsideOf(const ColorRangeBoxRows* rows, const BoxPixels& px,
+                                   int32_t r) {
+  const uint8_t* v = RangeLimits(rows, r);
+  if (rows->bytes == 3) {
+    return _mm256_and_si256(
+        _mm256_and_si256(Within(px.v[0], At(v), At(v + 32)), Within(px.v[1], At(v + 64), At(v + 96))),
+        Within(px.v[2], At(v + 128), At(v + 160)));
   }
-  return {Pack(hard), Pack(soft)};
+  const __m256i ones = _mm256_set1_epi8(-1);
+  __m256i all[4];
+  for (int q = 0; q < 4; ++q) all[q] = _mm256_cmpeq_epi32(Within(px.v[q], At(v), At(v + 32)), ones);
+  return Pack(all);
 }
 
-// 32 levels from 32 pixels at p into out; the pixels inside a soft range and no hard one are
-// looked up, as far as `valid` pixels go.
+bool IsHard(const ColorRangeBoxRows* rows, int32_t r) {
+  return RangeLimits(rows, r)[RANGE_LIMIT_BYTES - 1] != 0;
+}
+
+// The level of soft range r at a pixel inside it: its corner's table at its distance.
+inline uint8_t SoftLevel(const ColorRangeBoxRows* rows, int32_t r, const uint8_t* p) {
+  const ColorRanges& ranges = rows->scan->ranges;
+  const int32_t k = ranges.components;
+  const int32_t* c = ranges.centre + r * k;
+  int32_t corner = 0, distance = 0;
+  for (int32_t j = 0; j < k; ++j) {
+    const int32_t v = p[ByteOf(rows->bytes, j)];
+    if (v >= c[j]) {
+      corner |= 1 << j;
+      distance += v - c[j];
+    } else {
+      distance += c[j] - v;
+    }
+  }
+  return rows->scan->tables.table[int64_t{r} * ranges.corners + corner][distance];
+}
+
+// 32 levels from 32 pixels at p into out: the hard ranges all at once, then the soft ranges'
+// tables for the pixels inside one of them and no hard one, as far as `valid` pixels go.
 RANGE_AVX2 void BoxStep(const ColorRangeBoxRows* rows, uint8_t* out, const uint8_t* p,
                         int32_t valid) {
-  const Inside in = rows->bytes == 3 ? Box3(rows, p) : Box4(rows, p);
-  const __m256i level =
-      rows->scan->inside ? in.hard : _mm256_xor_si256(in.hard, _mm256_set1_epi8(-1));
+  const BoxPixels px = LoadPixels(rows->bytes, p);
+  const int32_t count = rows->scan->ranges.count;
+  __m256i hard = _mm256_setzero_si256();
+  for (int32_t r = 0; r < count; ++r) {
+    if (IsHard(rows, r)) hard = _mm256_or_si256(hard, InsideOf(rows, px, r));
+  }
+  const int inside = rows->scan->inside;
+  const __m256i level = inside ? hard : _mm256_xor_si256(hard, _mm256_set1_epi8(-1));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), level);
-  uint32_t look = uint32_t(_mm256_movemask_epi8(_mm256_andnot_si256(in.hard, in.soft)));
-  if (valid < STEP) look &= (1u << valid) - 1;
-  const int32_t bytes = rows->bytes, k = rows->scan->ranges.components;
-  int32_t values[RANGE_MAX_COMPONENTS];
-  for (; look; look &= look - 1) {
-    const int32_t i = __builtin_ctz(look);
-    for (int32_t j = 0; j < k; ++j) values[j] = p[i * bytes + ByteOf(bytes, j)];
-    out[i] = ImgColorRangeLevel(*rows->scan, values);
+  const uint32_t open = ~uint32_t(_mm256_movemask_epi8(hard)) &
+                        (valid < STEP ? (1u << valid) - 1 : ~0u);
+  if (!open) return;
+  for (int32_t r = 0; r < count; ++r) {
+    if (IsHard(rows, r)) continue;
+    for (uint32_t bits = uint32_t(_mm256_movemask_epi8(InsideOf(rows, px, r))) & open; bits;
+         bits &= bits - 1) {
+      const int32_t i = __builtin_ctz(bits);
+      const uint8_t v = SoftLevel(rows, r, p + i * rows->bytes);
+      out[i] = inside ? std::max(out[i], v) : std::min(out[i], v);
+    }
   }
 }
 
@@ -186,18 +207,26 @@ RANGE_AVX2 void BoxAvx2(const ColorRangeBoxRows* rows, uint8_t* mask, const uint
   std::memcpy(mask + x, out, size_t(left));
 }
 
-RANGE_AVX2 void ByteStep(const ColorRangeByteRows* rows, uint8_t* out, const uint8_t* p,
-                         int32_t valid) {
+// A byte table's runs as vectors, held in the row's own locals.
+struct ByteRuns {
+  int32_t count;
+  __m256i first[8];
+  __m256i span[8];
+  __m256i value[8];
+  bool look[8];  // the run's levels differ: its pixels are looked up
+  __m256i start;
+};
+
+RANGE_AVX2 void ByteStep(const ColorRangeByteRows* rows, const ByteRuns& runs, uint8_t* out,
+                         const uint8_t* p, int32_t valid) {
   const __m256i v = At(p);
-  __m256i level = _mm256_set1_epi8(char(rows->start));
-  __m256i look = _mm256_setzero_si256();
-  for (int32_t i = 0; i < rows->runs; ++i) {
-    const __m256i in =
-        Within(v, _mm256_set1_epi8(char(rows->first[i])), _mm256_set1_epi8(char(rows->span[i])));
-    if (rows->value[i] < 0) {
+  __m256i level = runs.start, look = _mm256_setzero_si256();
+  for (int32_t i = 0; i < runs.count; ++i) {
+    const __m256i in = Within(v, runs.first[i], runs.span[i]);
+    if (runs.look[i]) {
       look = _mm256_or_si256(look, in);
     } else {
-      level = _mm256_blendv_epi8(level, _mm256_set1_epi8(char(rows->value[i])), in);
+      level = _mm256_blendv_epi8(level, runs.value[i], in);
     }
   }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), level);
@@ -209,25 +238,54 @@ RANGE_AVX2 void ByteStep(const ColorRangeByteRows* rows, uint8_t* out, const uin
   }
 }
 
+// One run of one level: its pixels take the level, all others the start level.
+RANGE_AVX2 void OneRunAvx2(const ColorRangeByteRows* rows, uint8_t* mask, const uint8_t* src,
+                           int32_t count) {
+  const __m256i first = _mm256_set1_epi8(char(rows->first[0]));
+  const __m256i span = _mm256_set1_epi8(char(rows->span[0]));
+  const __m256i value = _mm256_set1_epi8(char(rows->value[0]));
+  const __m256i start = _mm256_set1_epi8(char(rows->start));
+  auto step = [&](uint8_t* out, const uint8_t* p) RANGE_AVX2 {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_blendv_epi8(start, value, Within(At(p), first, span)));
+  };
+  int32_t x = 0;
+  for (; x + STEP <= count; x += STEP) step(mask + x, src + x);
+  if (x == count) return;
+  uint8_t pixels[STEP] = {}, out[STEP];
+  std::memcpy(pixels, src + x, size_t(count - x));
+  step(out, pixels);
+  std::memcpy(mask + x, out, size_t(count - x));
+}
+
 RANGE_AVX2 void ByteAvx2(const ColorRangeByteRows* rows, uint8_t* mask, const uint8_t* src,
                          int32_t count) {
+  if (rows->runs == 1 && rows->value[0] >= 0) {
+    OneRunAvx2(rows, mask, src, count);
+    return;
+  }
+  ByteRuns runs;
+  runs.count = rows->runs;
+  runs.start = _mm256_set1_epi8(char(rows->start));
+  for (int32_t i = 0; i < runs.count; ++i) {
+    runs.first[i] = _mm256_set1_epi8(char(rows->first[i]));
+    runs.span[i] = _mm256_set1_epi8(char(rows->span[i]));
+    runs.look[i] = rows->value[i] < 0;
+    runs.value[i] = _mm256_set1_epi8(char(rows->value[i]));
+  }
   int32_t x = 0;
-  for (; x + STEP <= count; x += STEP) ByteStep(rows, mask + x, src + x, STEP);
+  for (; x + STEP <= count; x += STEP) ByteStep(rows, runs, mask + x, src + x, STEP);
   if (x == count) return;
   uint8_t pixels[STEP] = {}, out[STEP];
   const int32_t left = count - x;
   std::memcpy(pixels, src + x, size_t(left));
-  ByteStep(rows, out, pixels, left);
+  ByteStep(rows, runs, out, pixels, left);
   std::memcpy(mask + x, out, size_t(left));
 }
 #endif
 
-// The cache of one worker: the colour (with CACHE_USED) of each entry, then its level.
-struct HsbCache {
-  uint32_t key[CACHE_ENTRIES];
-  uint8_t level[CACHE_ENTRIES];
-};
-
+// The cache of one worker: each entry holds a colour (bytes 0 to 2 of the pixel) above its
+// level. Every entry starts as black's, which only black's own entry can be asked for.
 inline uint32_t CacheSlot(uint32_t colour) { return (colour * 0x9E3779B1u) >> 17; }
 
 }  // namespace
@@ -369,29 +427,30 @@ void ImgColorRangeHsbRowsFree(ColorRangeHsbRows* rows) {
 
 int ImgColorRangeHsbRow(ColorRangeHsbRows* rows, uint8_t* mask, const uint8_t* src,
                         int32_t count, int32_t worker) {
+  auto level = [rows](const uint8_t* pixel) {
+    int32_t hsb[3];
+    ImgColorRangePixelHsb(rows->type, pixel, hsb);
+    return ImgColorRangeHsbLevel(*rows->scan, rows->table, hsb);
+  };
   const int32_t bytes = ImgBytesPerPixel(rows->type);
-  int32_t hsb[3];
   if (bytes != 3) {
-    for (int32_t x = 0; x < count; ++x, src += bytes) {
-      ImgColorRangePixelHsb(rows->type, src, hsb);
-      mask[x] = ImgColorRangeHsbLevel(*rows->scan, rows->table, hsb);
-    }
+    for (int32_t x = 0; x < count; ++x, src += bytes) mask[x] = level(src);
     return 1;
   }
   // Each colour's level is kept by the whole colour, so a hit gives what converting would.
   uint8_t*& block = rows->cache[worker];
-  if (!block) block = static_cast<uint8_t*>(MemCalloc(1, sizeof(HsbCache)));
-  if (!block) return 0;
-  auto* cache = reinterpret_cast<HsbCache*>(block);
+  if (!block) {
+    block = static_cast<uint8_t*>(MemAlloc(CACHE_ENTRIES * sizeof(uint32_t)));
+    if (!block) return 0;
+    const uint8_t black[3] = {0, 0, 0};
+    std::fill_n(reinterpret_cast<uint32_t*>(block), CACHE_ENTRIES, uint32_t{level(black)});
+  }
+  auto* cache = reinterpret_cast<uint32_t*>(block);
   for (int32_t x = 0; x < count; ++x, src += 3) {
     const uint32_t colour = src[0] | uint32_t{src[1]} << 8 | uint32_t{src[2]} << 16;
-    const uint32_t slot = CacheSlot(colour);
-    if (cache->key[slot] != (colour | CACHE_USED)) {
-      ImgColorRangePixelHsb(rows->type, src, hsb);
-      cache->key[slot] = colour | CACHE_USED;
-      cache->level[slot] = ImgColorRangeHsbLevel(*rows->scan, rows->table, hsb);
-    }
-    mask[x] = cache->level[slot];
+    uint32_t& entry = cache[CacheSlot(colour)];
+    if (entry >> 8 != colour) entry = colour << 8 | level(src);
+    mask[x] = uint8_t(entry);
   }
   return 1;
 }

@@ -24,6 +24,15 @@ int Overlaps(const Run* run, TileRec* maskTile, const RectL& area, int32_t worke
     const RectL& part = inner.currentRect;
     const int32_t first = part.x0 - src->rect.x0;
     const int32_t count = RectWidth(part);
+    // Rows that fill both tiles' rows lie one after another: one call takes them all.
+    const bool flat = first == 0 && part.x0 == maskTile->rect.x0 && maskTile->rowBytes == count &&
+                      int64_t{src->rowBytes} * 8 == int64_t{count} * walk->source->bitsPerPixel &&
+                      walk->source->bitsPerPixel >= 8;
+    if (flat) {
+      ok = walk->row(TileRowAddress(maskTile, part.bottom), TileRowAddress(src, part.bottom), 0,
+                     count * RectHeight(part), worker, walk->data);
+      continue;
+    }
     for (int32_t y = part.bottom; ok && y <= part.top; ++y) {
       uint8_t* mask = TileRowAddress(maskTile, y) + (part.x0 - maskTile->rect.x0);
       ok = walk->row(mask, TileRowAddress(src, y), first, count, worker, walk->data);
@@ -40,7 +49,9 @@ int TileJob(int32_t index, int32_t worker, void* data) {
                                           [grid.firstColumn + index % run->across];
   RectL area;
   RectIntersect(&area, &tile->rect, &grid.range);
-  if (!TileLockForWrite(tile)) return 0;
+  // A tile written whole need not have its old bytes copied first.
+  const bool whole = RectEqual(&area, &tile->rect);
+  if (!(whole ? TileLockForOverwrite(tile) : TileLockForWrite(tile))) return 0;
   const int ok = Overlaps(run, tile, area, worker);
   return TileUnlock(tile) && ok;
 }
@@ -54,9 +65,11 @@ bool Grid(TileIter* grid, ImageHeader* mask) {
 
 }  // namespace
 
-int32_t MaskTileCount(ImageHeader* mask) {
-  TileIter grid;
-  return Grid(&grid, mask) ? TileIterCount(&grid) : 0;
+bool MaskTileWalkCoversAll(const ImageHeader* mask) {
+  RectL whole, covered;
+  RectOfImage(&whole, mask);
+  RectIntersect(&covered, &whole, &mask->clipRect);
+  return RectEqual(&covered, &whole);
 }
 
 int MaskTileWalkRun(DrawContext* ctx, const MaskTileWalk* walk) {

@@ -10,7 +10,8 @@ struct DrawContext;
 struct ImageHeader;
 
 // One row of an overlap: `count` mask levels at `mask` over the source pixels from pixel `first`
-// of the source tile row `src` (the row's first pixel), on worker slot `worker`. 0 fails the walk.
+// of the source tile row `src` (the row's first pixel), on worker slot `worker`. Rows that fill
+// the rows of both tiles come as one row of them all. 0 fails the walk.
 using MaskTileRowFn = int (*)(uint8_t* mask, const uint8_t* src, int32_t first, int32_t count,
                               int32_t worker, void* data);
 
@@ -22,8 +23,8 @@ struct MaskTileWalk {
   int serial;  // nonzero: every tile on the calling thread, in walk order
 };
 
-// The number of mask tiles the walk covers (the mask's clip rect).
-int32_t MaskTileCount(ImageHeader* mask);
+// Whether the walk reaches every pixel of the mask (its clip rect holds the whole image).
+bool MaskTileWalkCoversAll(const ImageHeader* mask);
 
 // Runs the walk: 1, or 0 when a tile cannot be locked, a row function answers 0 or the progress
 // asks to stop (the tiles not yet begun are then left as they were).
