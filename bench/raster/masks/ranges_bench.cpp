@@ -5,7 +5,9 @@
 // - kind 7 on the image's green channel as a grey image, beside cv::inRange on one channel;
 // - kind 5, three ranges of softness 50, beside cv::cvtColor to HSV (full hue circle in 256
 //   steps, so a contrast only), three cv::inRange and cv::max;
-// - ours alone: kind 6 with five soft ranges.
+// - ours alone: kind 6 with five soft ranges; the bit image from five ranges; the edge colours
+//   at widths 10 and 200 over a mask record of discs covering half the image (the final pass
+//   searches the wide bands); the edge similarity at strength 128 over the discs' mask.
 // Before timing, the run checks that our masks of kinds 6 and 7 equal OpenCV's.
 #include <benchmark/benchmark.h>
 
@@ -19,9 +21,16 @@
 
 #include "bench/raster/scratch_cache.h"
 #include "raster/composite/composite.h"
+#include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/image_duplicate.h"
 #include "raster/masks/color_range.h"
 #include "raster/masks/color_range_tables.h"
+#include "raster/masks/edge_colors.h"
+#include "raster/masks/edge_similarity.h"
+#include "raster/masks/mask_utils.h"
+#include "raster/masks/range_bits.h"
+#include "raster/runs/mask_rec.h"
 #include "raster/transfer.h"
 #include "raster/workers.h"
 
@@ -56,12 +65,38 @@ std::vector<uint8_t> Photo() {
   return px;
 }
 
+// Discs of radius 30 to 150 at 255 falling to 0 over 10 pixels, added until half the pixels are
+// not 0.
+std::vector<uint8_t> Blobs() {
+  std::vector<uint8_t> levels(size_t(kWidth) * kHeight, 0);
+  std::mt19937 rng(1);
+  const int64_t half = int64_t{kWidth} * kHeight / 2;
+  int64_t covered = 0;
+  while (covered < half) {
+    const int32_t cx = int32_t(rng() % kWidth), cy = int32_t(rng() % kHeight);
+    const double r = 30 + rng() % 121;
+    const int32_t reach = int32_t(r) + 11;
+    for (int32_t y = std::max(0, cy - reach); y <= std::min(kHeight - 1, cy + reach); ++y) {
+      for (int32_t x = std::max(0, cx - reach); x <= std::min(kWidth - 1, cx + reach); ++x) {
+        const double d = std::hypot(x - cx, y - cy) - r;
+        const int level = d <= 0 ? 255 : d >= 10 ? 0 : int(255 * (1 - d / 10));
+        uint8_t& p = levels[size_t(y) * kWidth + x];
+        if (p == 0 && level > 0) ++covered;
+        p = uint8_t(std::max<int>(p, level));
+      }
+    }
+  }
+  return levels;
+}
+
 struct Inputs {
   std::vector<uint8_t> rgb = Photo();  // rows from the bottom, blue, green, red
   std::vector<uint8_t> gray;
   ImageHeader* rgbImage = nullptr;
   ImageHeader* grayImage = nullptr;
   ImageHeader* mask = nullptr;
+  ImageHeader* blobs = nullptr;  // the discs' 8-bit mask
+  MaskRec* record = nullptr;     // where the discs reach 128
   Inputs() {
     gray.resize(size_t(kWidth) * kHeight);
     for (size_t i = 0; i < gray.size(); ++i) gray[i] = rgb[3 * i + 1];
@@ -70,6 +105,10 @@ struct Inputs {
     mask = ImgCreate(IMG_MASK8, kWidth, kHeight, 72, 72, IMG_STORE_TILES, nullptr, nullptr);
     ImgWriteRect(rgbImage, 0, 0, kWidth, kHeight, kWidth * 3, rgb.data(), COMP_PLAIN);
     ImgWriteRect(grayImage, 0, 0, kWidth, kHeight, kWidth, gray.data(), COMP_PLAIN);
+    const std::vector<uint8_t> discs = Blobs();
+    blobs = ImgCreate(IMG_MASK8, kWidth, kHeight, 72, 72, IMG_STORE_TILES, nullptr, nullptr);
+    ImgWriteRect(blobs, 0, 0, kWidth, kHeight, kWidth, discs.data(), COMP_PLAIN);
+    record = MaskRecFromGray(blobs, nullptr, 128);
   }
 };
 
@@ -146,6 +185,57 @@ void OurHsbRanges(benchmark::State& state) {
 void OurFiveSoftRanges(benchmark::State& state) {
   const RangeList five = FiveRanges();
   RunOurs(state, [&] { return OurMask(In().rgbImage, five, 50, RANGE_KIND_RGB); });
+}
+
+void OurBitsFromFiveRanges(benchmark::State& state) {
+  const RangeList five = FiveRanges();
+  std::vector<ColorRec> low, high;
+  for (size_t k = 0; k < five.centre.size(); ++k) {
+    ColorRec lo = five.centre[k], hi = lo;
+    for (int i = 0; i < 3; ++i) {
+      lo.comp[i] = uint8_t(std::max(0, lo.comp[i] - five.low[k].comp[i]));
+      hi.comp[i] = uint8_t(std::min(255, hi.comp[i] + five.high[k].comp[i]));
+    }
+    low.push_back(lo);
+    high.push_back(hi);
+  }
+  DrawContext* ctx = CtxCreate();
+  RunOurs(state, [&] {
+    ImageHeader* bits = ImgBitsFromColorRanges(ctx, In().rgbImage, low.data(), high.data(), 5, 1);
+    ImgFree(bits);
+    return bits != nullptr;
+  });
+  CtxFree(ctx);
+}
+
+// The operation on a fresh copy of an image each time, made and freed outside the timing.
+template <class Op>
+void OnCopies(benchmark::State& state, ImageHeader* image, Op op) {
+  In();
+  ImgWorkersSetCount(int32_t(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    ImageHeader* copy = ImgDuplicate(image);
+    state.ResumeTiming();
+    if (!op(copy)) state.SkipWithError("failed");
+    state.PauseTiming();
+    ImgFree(copy);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t{kWidth} * kHeight);
+}
+
+void OurEdgeColors(benchmark::State& state) {
+  const int32_t width = int32_t(state.range(1));
+  OnCopies(state, In().rgbImage,
+           [&](ImageHeader* image) { return ImgReplaceEdgeColors(image, In().record, width); });
+}
+
+void OurEdgeSimilarity(benchmark::State& state) {
+  OnCopies(state, In().blobs, [&](ImageHeader* mask) {
+    return ImgMaskEdgeSimilarity(nullptr, mask, nullptr, In().rgbImage, 0, 0, kWidth, kHeight,
+                                 128);
+  });
 }
 
 // Our mask's levels, row by row from the bottom.
@@ -235,7 +325,8 @@ void VipsRgbRange(benchmark::State& state) {
   vips_concurrency_set(int(state.range(0)));
   VipsImage* in = vips_image_new_from_memory(In().rgb.data(), In().rgb.size(), kWidth, kHeight, 3,
                                              VIPS_FORMAT_UCHAR);
-  const double lo[3] = {kRgbLo[0], kRgbLo[1], kRgbLo[2]}, hi[3] = {kRgbHi[0], kRgbHi[1], kRgbHi[2]};
+  double lo[3], hi[3];
+  for (int i = 0; i < 3; ++i) lo[i] = kRgbLo[i], hi[i] = kRgbHi[i];
   for (auto _ : state) {
     VipsImage *above, *below, *both, *all;
     if (vips_moreeq_const(in, &above, lo, 3, nullptr) ||
@@ -289,5 +380,15 @@ int main(int argc, char** argv) {
   Register("OpenCvHsbRanges", OpenCvHsbRanges);
 #endif
   Register("OurFiveSoftRanges", OurFiveSoftRanges);
+  Register("OurBitsFromFiveRanges", OurBitsFromFiveRanges);
+  benchmark::RegisterBenchmark("OurEdgeColors", OurEdgeColors)
+      ->Args({1, 10})
+      ->Args({1, 200})
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("OurEdgeSimilarity", OurEdgeSimilarity)
+      ->Arg(1)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   return RunWithScratchCache(argc, argv, "rangebench", Check);
 }
