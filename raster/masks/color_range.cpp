@@ -27,7 +27,7 @@ bool Compares(int32_t kind, int32_t type) {
     case RANGE_KIND_HSB:
       return type == IMG_RGB24 || type == IMG_CMYK32 || type == IMG_GRAY8 || type == IMG_MASK8 ||
              type == IMG_LAB24 || type == IMG_PALETTED || type == IMG_PAL8_STD;
-    default: return ImgColorRangeKindOf(type) == kind;
+    default: return kind != 0 && ImgColorRangeKindOf(type) == kind;
   }
 }
 

@@ -234,8 +234,11 @@ TEST_F(ColorRangeTest, KindOneFollowsTheSourceType) {
   ImagePtr mask = Mask(8, 1);
   const ColorRec c = Gray(0);
   EXPECT_EQ(ImgColorRangeMask(nullptr, mask.get(), bits.get(), &c, &c, &c, 1, 0, 1, 1), 0);
+  // Kind 11 (the gamut) takes RGB and Lab only.
   ImagePtr grayToo = Source(IMG_GRAY8, {{1}});
-  EXPECT_EQ(ImgGamutMask(nullptr, Mask(1, 1).get(), grayToo.get(), 1), 0);
+  EXPECT_EQ(ImgColorRangeMask(nullptr, Mask(1, 1).get(), grayToo.get(), &c, &c, &c, 1, 0, 1,
+                              RANGE_KIND_GAMUT),
+            0);
 }
 
 TEST_F(ColorRangeTest, PaletteEntriesAtEveryDepth) {
