@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "raster/kernels/engine.h"
-#include "raster/runs/mask_runs.h"
 #include "tests/raster/cache/cache_fixture.h"
 #include "tests/raster/masks/grow_test_util.h"
 #include "tests/raster/masks/mask_test_util.h"
@@ -21,18 +20,9 @@ namespace {
 using namespace mask_test;
 using grow_test::ImageOf;
 using grow_test::Pixels;
+using grow_test::Selection;
 
 class EdgeColorsTest : public TiledMaskTest {};
-
-// A record of w x h set where `in(x, y)`.
-template <typename In>
-RecordPtr RecordOf(int32_t w, int32_t h, In in) {
-  ImagePtr bits = ImageOf(IMG_BITS1, w, h, {});
-  for (int32_t y = 0; y < h; ++y) {
-    for (int32_t x = 0; x < w; ++x) SetBit(bits.get(), x, y, in(x, y));
-  }
-  return RecordPtr(MaskRecFromBitImage(bits.get()));
-}
 
 // Every pixel of an image of any depth, row by row from the bottom: its bit, index or bytes.
 std::vector<uint32_t> Values(ImageHeader* image) {
@@ -71,7 +61,7 @@ TEST_F(EdgeColorsTest, ShortRunsAndTheRunOfThree) {
   // Runs of 1 (x 0), 2 (x 2, 3), 3 (x 5..7) and 3 at the row's end (x 9..11).
   ImagePtr image = GrayOf(12, 1, [](int32_t x, int32_t) { return 10 + x; });
   const std::vector<int32_t> set = {0, 2, 3, 5, 6, 7, 9, 10, 11};
-  RecordPtr record = RecordOf(12, 1, [&](int32_t x, int32_t) {
+  RecordPtr record = Selection(12, 1, [&](int32_t x, int32_t) {
     return std::find(set.begin(), set.end(), x) != set.end();
   });
   const std::vector<uint8_t> before = Pixels(image.get());
@@ -88,7 +78,7 @@ TEST_F(EdgeColorsTest, BandsOfARectangle) {
   ImagePtr image = GrayOf(30, 30, [](int32_t x, int32_t y) { return (x * 7 + y * 29) % 256; });
   const std::vector<uint8_t> before = Pixels(image.get());
   auto inArea = [](int32_t x, int32_t y) { return x >= 5 && x <= 24 && y >= 5 && y <= 24; };
-  RecordPtr record = RecordOf(30, 30, inArea);
+  RecordPtr record = Selection(30, 30, inArea);
   ASSERT_EQ(ImgReplaceEdgeColors(image.get(), record.get(), 3), 1);
   const std::vector<uint8_t> after = Pixels(image.get());
   auto at = [](const std::vector<uint8_t>& p, int32_t x, int32_t y) { return p[size_t(y) * 30 + x]; };
@@ -114,7 +104,7 @@ TEST_F(EdgeColorsTest, PixelsOutsideTheAreaNeverChange) {
   const int32_t w = 300, h = 200;
   std::mt19937 rng(4);
   const Levels8 blobs = Blobs(w, h, 12, 40, 1, 7);
-  RecordPtr record = RecordOf(w, h, [&](int32_t x, int32_t y) { return blobs[size_t(y) * w + x] > 0; });
+  RecordPtr record = Selection(w, h, [&](int32_t x, int32_t y) { return blobs[size_t(y) * w + x] > 0; });
   PalettePtr palette(PalCreate(2, 16));
   for (int i = 0; i < 16; ++i) PalSetEntry(palette.get(), i, i * 16, 255 - i * 16, i * 8);
   struct Case {
@@ -145,11 +135,11 @@ TEST_F(EdgeColorsTest, PackedPixelsByTheirDepth) {
   PalettePtr palette(PalCreate(2, 16));
   ImagePtr nibbles = ImageOf(IMG_PALETTED, 8, 1, {0x01, 0x23, 0x45, 0x67}, IMG_STORE_TILES,
                              palette.get(), 4);
-  RecordPtr run = RecordOf(8, 1, [](int32_t x, int32_t) { return x >= 1 && x <= 3; });
+  RecordPtr run = Selection(8, 1, [](int32_t x, int32_t) { return x >= 1 && x <= 3; });
   ASSERT_EQ(ImgReplaceEdgeColors(nibbles.get(), run.get(), 2), 1);
   EXPECT_EQ(Values(nibbles.get()), (std::vector<uint32_t>{0, 2, 2, 2, 4, 5, 6, 7}));
   ImagePtr bits = ImageOf(IMG_BITS1, 8, 1, {0b01010100});
-  RecordPtr three = RecordOf(8, 1, [](int32_t x, int32_t) { return x >= 2 && x <= 4; });
+  RecordPtr three = Selection(8, 1, [](int32_t x, int32_t) { return x >= 2 && x <= 4; });
   ASSERT_EQ(ImgReplaceEdgeColors(bits.get(), three.get(), 2), 1);
   EXPECT_EQ(Values(bits.get()), (std::vector<uint32_t>{0, 1, 1, 1, 1, 1, 0, 0}));
 }
@@ -158,7 +148,7 @@ TEST_F(EdgeColorsTest, WidthsAndRecordsBeyondTheirBounds) {
   // Bands of 255 and of 44 differ on a run of 700; 300 acts as 255.
   auto after = [](int32_t width) {
     ImagePtr image = GrayOf(700, 1, [](int32_t x, int32_t) { return x * 255 / 699; });
-    RecordPtr all = RecordOf(700, 1, [](int32_t, int32_t) { return true; });
+    RecordPtr all = Selection(700, 1, [](int32_t, int32_t) { return true; });
     EXPECT_EQ(ImgReplaceEdgeColors(image.get(), all.get(), width), 1);
     return Pixels(image.get());
   };
@@ -167,7 +157,7 @@ TEST_F(EdgeColorsTest, WidthsAndRecordsBeyondTheirBounds) {
   // A record larger than the image works on the image's part of it.
   auto cut = [](int32_t side) {
     ImagePtr image = GrayOf(30, 30, [](int32_t x, int32_t y) { return x * 8 + y; });
-    RecordPtr record = RecordOf(side, side, [](int32_t x, int32_t y) { return x > 3 && y > 6; });
+    RecordPtr record = Selection(side, side, [](int32_t x, int32_t y) { return x > 3 && y > 6; });
     EXPECT_EQ(ImgReplaceEdgeColors(image.get(), record.get(), 6), 1);
     return Pixels(image.get());
   };
@@ -178,7 +168,7 @@ TEST_F(EdgeColorsTest, AnAreaWithoutInsidePixelsKeepsItsColours) {
   // At width 1 every pixel of this shape lies in a band of its row or of its column.
   const char* shape[] = {"..X.", "XXX.", ".XXX", ".X.."};  // from the bottom row
   ImagePtr image = GrayOf(4, 4, [](int32_t x, int32_t y) { return 40 + 4 * y + x; });
-  RecordPtr record = RecordOf(4, 4, [&](int32_t x, int32_t y) { return shape[y][x] == 'X'; });
+  RecordPtr record = Selection(4, 4, [&](int32_t x, int32_t y) { return shape[y][x] == 'X'; });
   const std::vector<uint8_t> before = Pixels(image.get());
   ASSERT_EQ(ImgReplaceEdgeColors(image.get(), record.get(), 1), 1);
   EXPECT_EQ(Pixels(image.get()), before);
@@ -191,7 +181,7 @@ TEST_F(EdgeColorsLocks, ARefusedLockAnswersZero) {
   ASSERT_EQ(ImgEngineStart(), 1);
   ASSERT_TRUE(Start(kOneBlock));
   ImagePtr image = GrayOf(600, 600, [](int32_t x, int32_t y) { return x ^ y; });
-  RecordPtr record = RecordOf(600, 600, [](int32_t x, int32_t y) { return x > 100 && y > 100; });
+  RecordPtr record = Selection(600, 600, [](int32_t x, int32_t y) { return x > 100 && y > 100; });
   ImagePtr filler(ImgCreate(IMG_GRAY8, 256, 256 * 21, 0, 0, IMG_STORE_TILES, nullptr, nullptr));
   std::vector<TileRec*> held;
   for (int32_t r = 0; r < 20; ++r) {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "raster/kernels/engine.h"
-#include "raster/runs/mask_runs.h"
 #include "tests/raster/cache/cache_fixture.h"
 #include "tests/raster/masks/grow_test_util.h"
 #include "tests/raster/masks/mask_test_util.h"
@@ -98,9 +97,8 @@ TEST_F(EdgeSimilarityTest, TheMaskRisesLineByLine) {
   EXPECT_EQ(Levels(mask.get()), (Levels8{0, 0, 0, 0, 0, 0, 255, 255, 204, 0, 0, 0, 0, 0, 0}));
   // A record is stamped in first, clearing the area around it.
   ImagePtr stamped = MaskOf(5, 3, Levels8(15, 77));
-  ImagePtr bits = ImageOf(IMG_BITS1, 5, 3, {});
-  SetBit(bits.get(), 2, 1, true);
-  RecordPtr record(MaskRecFromBitImage(bits.get()));
+  RecordPtr record =
+      grow_test::Selection(5, 3, [](int32_t x, int32_t y) { return x == 2 && y == 1; });
   ASSERT_EQ(
       ImgMaskEdgeSimilarity(nullptr, stamped.get(), record.get(), source.get(), 0, 0, 5, 3, 50), 1);
   EXPECT_EQ(Levels(stamped.get()), Levels(mask.get()));
