@@ -27,21 +27,30 @@ bool Compares(int32_t kind, int32_t type) {
     case RANGE_KIND_HSB:
       return type == IMG_RGB24 || type == IMG_CMYK32 || type == IMG_GRAY8 || type == IMG_MASK8 ||
              type == IMG_LAB24 || type == IMG_PALETTED || type == IMG_PAL8_STD;
-    default: return kind != 0 && ImgColorRangeKindOf(type) == kind;
+    default:
+      return kind != 0 && ImgColorRangeKindOf(type) == kind;
   }
 }
 
 int Scan(DrawContext* ctx, ImageHeader* mask, ImageHeader* source, const ColorRangeScan* scan) {
   switch (scan->ranges.kind) {
-    case RANGE_KIND_HUE: return ImgColorRangeKind2(ctx, mask, source, scan);
-    case RANGE_KIND_SATURATION: return ImgColorRangeKind3(ctx, mask, source, scan);
-    case RANGE_KIND_BRIGHTNESS: return ImgColorRangeKind4(ctx, mask, source, scan);
-    case RANGE_KIND_HSB: return ImgColorRangeKind5(ctx, mask, source, scan);
+    case RANGE_KIND_HUE:
+      return ImgColorRangeKind2(ctx, mask, source, scan);
+    case RANGE_KIND_SATURATION:
+      return ImgColorRangeKind3(ctx, mask, source, scan);
+    case RANGE_KIND_BRIGHTNESS:
+      return ImgColorRangeKind4(ctx, mask, source, scan);
+    case RANGE_KIND_HSB:
+      return ImgColorRangeKind5(ctx, mask, source, scan);
     case RANGE_KIND_RGB:
-    case RANGE_KIND_LAB: return ImgColorRangeKind6(ctx, mask, source, scan);
-    case RANGE_KIND_GRAY: return ImgColorRangeKind7(ctx, mask, source, scan);
-    case RANGE_KIND_CMYK: return ImgColorRangeKind8(ctx, mask, source, scan);
-    default: return ImgColorRangeKind9(ctx, mask, source, scan);
+    case RANGE_KIND_LAB:
+      return ImgColorRangeKind6(ctx, mask, source, scan);
+    case RANGE_KIND_GRAY:
+      return ImgColorRangeKind7(ctx, mask, source, scan);
+    case RANGE_KIND_CMYK:
+      return ImgColorRangeKind8(ctx, mask, source, scan);
+    default:
+      return ImgColorRangeKind9(ctx, mask, source, scan);
   }
 }
 
@@ -50,8 +59,7 @@ int Scan(DrawContext* ctx, ImageHeader* mask, ImageHeader* source, const ColorRa
 int MakeRanges(ColorRanges* ranges, int32_t kind, const ImageHeader* source,
                const ColorRec* lowerTolerances, const ColorRec* centres,
                const ColorRec* upperTolerances, int32_t count) {
-  if (kind != RANGE_KIND_PALETTE || count < 1 || !lowerTolerances || !centres ||
-      !upperTolerances) {
+  if (kind != RANGE_KIND_PALETTE || count < 1 || !lowerTolerances || !centres || !upperTolerances) {
     return ImgColorRangesMake(ranges, kind, lowerTolerances, centres, upperTolerances, count);
   }
   auto* copies = static_cast<ColorRec*>(MemAlloc(3 * size_t(count) * sizeof(ColorRec)));
@@ -64,14 +72,13 @@ int MakeRanges(ColorRanges* ranges, int32_t kind, const ImageHeader* source,
       ClrFromPaletteIndex(&copy, source->palette, &from[part][r]);
     }
   }
-  const int ok = ImgColorRangesMake(ranges, kind, copies, copies + count, copies + 2 * count,
-                                    count);
+  const int ok =
+      ImgColorRangesMake(ranges, kind, copies, copies + count, copies + 2 * count, count);
   MemFree(copies);
   return ok;
 }
 
-int GamutRow(uint8_t* mask, const uint8_t* src, int32_t first, int32_t count, int32_t,
-             void* data) {
+int GamutRow(uint8_t* mask, const uint8_t* src, int32_t first, int32_t count, int32_t, void* data) {
   const int lab = *static_cast<const int*>(data);
   return CmsGamutCheck(mask, src + int64_t{first} * 3, lab, count, 1, count * 3) != 0;
 }
@@ -80,14 +87,20 @@ int GamutRow(uint8_t* mask, const uint8_t* src, int32_t first, int32_t count, in
 
 int32_t ImgColorRangeKindOf(int32_t type) {
   switch (type) {
-    case IMG_RGB24: return RANGE_KIND_RGB;
-    case IMG_CMYK32: return RANGE_KIND_CMYK;
+    case IMG_RGB24:
+      return RANGE_KIND_RGB;
+    case IMG_CMYK32:
+      return RANGE_KIND_CMYK;
     case IMG_GRAY8:
-    case IMG_MASK8: return RANGE_KIND_GRAY;
+    case IMG_MASK8:
+      return RANGE_KIND_GRAY;
     case IMG_PAL8_STD:
-    case IMG_PALETTED: return RANGE_KIND_PALETTE;
-    case IMG_LAB24: return RANGE_KIND_LAB;
-    default: return 0;
+    case IMG_PALETTED:
+      return RANGE_KIND_PALETTE;
+    case IMG_LAB24:
+      return RANGE_KIND_LAB;
+    default:
+      return 0;
   }
 }
 

@@ -131,13 +131,12 @@ RANGE_AVX2 inline __m256i Pack(const __m256i* d) {
 }
 
 // 0xFF for each of the 32 pixels inside range r's box.
-RANGE_AVX2 inline __m256i InsideOf(const ColorRangeBoxRows* rows, const BoxPixels& px,
-                                   int32_t r) {
+RANGE_AVX2 inline __m256i InsideOf(const ColorRangeBoxRows* rows, const BoxPixels& px, int32_t r) {
   const uint8_t* v = RangeLimits(rows, r);
   if (rows->bytes == 3) {
-    return _mm256_and_si256(
-        _mm256_and_si256(Within(px.v[0], At(v), At(v + 32)), Within(px.v[1], At(v + 64), At(v + 96))),
-        Within(px.v[2], At(v + 128), At(v + 160)));
+    return _mm256_and_si256(_mm256_and_si256(Within(px.v[0], At(v), At(v + 32)),
+                                             Within(px.v[1], At(v + 64), At(v + 96))),
+                            Within(px.v[2], At(v + 128), At(v + 160)));
   }
   const __m256i ones = _mm256_set1_epi8(-1);
   __m256i all[4];
@@ -180,8 +179,8 @@ RANGE_AVX2 void BoxStep(const ColorRangeBoxRows* rows, uint8_t* out, const uint8
   const int inside = rows->scan->inside;
   const __m256i level = inside ? hard : _mm256_xor_si256(hard, _mm256_set1_epi8(-1));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), level);
-  const uint32_t open = ~uint32_t(_mm256_movemask_epi8(hard)) &
-                        (valid < STEP ? (1u << valid) - 1 : ~0u);
+  const uint32_t open =
+      ~uint32_t(_mm256_movemask_epi8(hard)) & (valid < STEP ? (1u << valid) - 1 : ~0u);
   if (!open) return;
   for (int32_t r = 0; r < count; ++r) {
     if (IsHard(rows, r)) continue;
@@ -425,8 +424,8 @@ void ImgColorRangeHsbRowsFree(ColorRangeHsbRows* rows) {
   }
 }
 
-int ImgColorRangeHsbRow(ColorRangeHsbRows* rows, uint8_t* mask, const uint8_t* src,
-                        int32_t count, int32_t worker) {
+int ImgColorRangeHsbRow(ColorRangeHsbRows* rows, uint8_t* mask, const uint8_t* src, int32_t count,
+                        int32_t worker) {
   auto level = [rows](const uint8_t* pixel) {
     int32_t hsb[3];
     ImgColorRangePixelHsb(rows->type, pixel, hsb);

@@ -33,11 +33,11 @@ void ImgColorRangeBoxRow(const ColorRangeBoxRows* rows, uint8_t* mask, const uin
 struct ColorRangeByteRows {
   const uint8_t* table;
   uint8_t start;
-  bool lookup;        // too many runs: every pixel is looked up
+  bool lookup;  // too many runs: every pixel is looked up
   int32_t runs;
-  uint8_t first[8];   // each run's indices first .. first + span
+  uint8_t first[8];  // each run's indices first .. first + span
   uint8_t span[8];
-  int16_t value[8];   // the run's one level, or -1 when its levels differ
+  int16_t value[8];  // the run's one level, or -1 when its levels differ
 };
 void ImgColorRangeByteRowsMake(ColorRangeByteRows* rows, const uint8_t* table, uint8_t start);
 void ImgColorRangeByteRow(const ColorRangeByteRows* rows, uint8_t* mask, const uint8_t* src,
@@ -56,13 +56,12 @@ void ImgColorRangeHsbRowsMake(ColorRangeHsbRows* rows, const ColorRangeScan* sca
                               const uint8_t* table);
 void ImgColorRangeHsbRowsFree(ColorRangeHsbRows* rows);
 // 1, or 0 when the worker's cache cannot be made.
-int ImgColorRangeHsbRow(ColorRangeHsbRows* rows, uint8_t* mask, const uint8_t* src,
-                        int32_t count, int32_t worker);
+int ImgColorRangeHsbRow(ColorRangeHsbRows* rows, uint8_t* mask, const uint8_t* src, int32_t count,
+                        int32_t worker);
 
 // The hue, saturation and brightness of one pixel of type 1, 3, 5, 99 or 11, as the colour
 // engine converts the colour record that holds it.
 void ImgColorRangePixelHsb(int32_t type, const uint8_t* pixel, int32_t* hsb);
 // The level of a colour given as hue, saturation and brightness: the kind's component through
 // its level table when one is given, else against the ranges.
-uint8_t ImgColorRangeHsbLevel(const ColorRangeScan& scan, const uint8_t* table,
-                              const int32_t* hsb);
+uint8_t ImgColorRangeHsbLevel(const ColorRangeScan& scan, const uint8_t* table, const int32_t* hsb);

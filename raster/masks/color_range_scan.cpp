@@ -13,9 +13,7 @@ bool Paletted(const ImageHeader* image) {
   return image->type == IMG_PALETTED || image->type == IMG_PAL8_STD;
 }
 
-bool Gray(const ImageHeader* image) {
-  return image->type == IMG_GRAY8 || image->type == IMG_MASK8;
-}
+bool Gray(const ImageHeader* image) { return image->type == IMG_GRAY8 || image->type == IMG_MASK8; }
 
 // The level table of a one-component kind by level (kinds 3, 4 and 7) or by hue (kind 2).
 void LevelTable(const ColorRangeScan& scan, uint8_t* table, int32_t levels) {
@@ -54,8 +52,7 @@ void PaletteTable(const ColorRangeScan& scan, const PaletteRec* palette, uint8_t
   }
 }
 
-int Walk(DrawContext* ctx, ImageHeader* mask, ImageHeader* source, MaskTileRowFn row,
-         void* data) {
+int Walk(DrawContext* ctx, ImageHeader* mask, ImageHeader* source, MaskTileRowFn row, void* data) {
   const MaskTileWalk walk = {mask, source, row, data, 0};
   return MaskTileWalkRun(ctx, &walk);
 }
@@ -78,8 +75,8 @@ int Box(DrawContext* ctx, ImageHeader* mask, ImageHeader* source, const ColorRan
 int HsbRow(uint8_t* mask, const uint8_t* src, int32_t first, int32_t count, int32_t worker,
            void* data) {
   auto* rows = static_cast<ColorRangeHsbRows*>(data);
-  return ImgColorRangeHsbRow(rows, mask, src + int64_t{first} * ImgBytesPerPixel(rows->type),
-                             count, worker);
+  return ImgColorRangeHsbRow(rows, mask, src + int64_t{first} * ImgBytesPerPixel(rows->type), count,
+                             worker);
 }
 
 // Kinds 2 to 5, with the kind's level table (none for kind 5).
@@ -120,11 +117,12 @@ struct ApplyRows {
   int32_t bits;  // of a source pixel
 };
 
-int ApplyRow(uint8_t* mask, const uint8_t* src, int32_t first, int32_t count, int32_t,
-             void* data) {
+int ApplyRow(uint8_t* mask, const uint8_t* src, int32_t first, int32_t count, int32_t, void* data) {
   const auto* rows = static_cast<const ApplyRows*>(data);
   switch (rows->bits) {
-    case 8: ImgColorRangeByteRow(&rows->bytes, mask, src + first, count); break;
+    case 8:
+      ImgColorRangeByteRow(&rows->bytes, mask, src + first, count);
+      break;
     case 4:
       for (int32_t i = 0; i < count; ++i) {
         const int32_t x = first + i;

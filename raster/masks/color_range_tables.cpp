@@ -18,15 +18,23 @@ int32_t HueOf(const ColorRec& color) { return int16_t(ClrGetWord(color, 0)); }
 void Components(int32_t kind, const ColorRec& color, int32_t* out) {
   const uint8_t* c = color.comp;
   switch (kind) {
-    case RANGE_KIND_HUE: out[0] = HueOf(color); break;
-    case RANGE_KIND_SATURATION: out[0] = c[2]; break;
-    case RANGE_KIND_BRIGHTNESS: out[0] = c[3]; break;
+    case RANGE_KIND_HUE:
+      out[0] = HueOf(color);
+      break;
+    case RANGE_KIND_SATURATION:
+      out[0] = c[2];
+      break;
+    case RANGE_KIND_BRIGHTNESS:
+      out[0] = c[3];
+      break;
     case RANGE_KIND_HSB:
       out[0] = HueOf(color);
       out[1] = c[2];
       out[2] = c[3];
       break;
-    case RANGE_KIND_GRAY: out[0] = c[0]; break;
+    case RANGE_KIND_GRAY:
+      out[0] = c[0];
+      break;
     case RANGE_KIND_CMYK:
       for (int j = 0; j < 4; ++j) out[j] = c[j];
       break;
@@ -60,13 +68,20 @@ int ImgColorRangeTableSize(int32_t kind, int32_t* corners, int32_t* components) 
     case RANGE_KIND_HUE:
     case RANGE_KIND_SATURATION:
     case RANGE_KIND_BRIGHTNESS:
-    case RANGE_KIND_GRAY: k = 1; break;
+    case RANGE_KIND_GRAY:
+      k = 1;
+      break;
     case RANGE_KIND_HSB:
     case RANGE_KIND_RGB:
     case RANGE_KIND_PALETTE:
-    case RANGE_KIND_LAB: k = 3; break;
-    case RANGE_KIND_CMYK: k = 4; break;
-    default: return 0;
+    case RANGE_KIND_LAB:
+      k = 3;
+      break;
+    case RANGE_KIND_CMYK:
+      k = 4;
+      break;
+    default:
+      return 0;
   }
   *components = k;
   *corners = 1 << k;
@@ -110,8 +125,8 @@ int ImgColorRangesMake(ColorRanges* ranges, int32_t kind, const ColorRec* lowerT
                        const ColorRec* centres, const ColorRec* upperTolerances, int32_t count) {
   *ranges = {};
   int32_t corners, k;
-  if (!ImgColorRangeTableSize(kind, &corners, &k) || count < 1 || !lowerTolerances ||
-      !centres || !upperTolerances) {
+  if (!ImgColorRangeTableSize(kind, &corners, &k) || count < 1 || !lowerTolerances || !centres ||
+      !upperTolerances) {
     return 0;
   }
   const size_t values = size_t(count) * size_t(k);
@@ -131,8 +146,8 @@ void ImgColorRangesFree(ColorRanges* ranges) {
 int32_t ImgColorRangeCornerLength(const ColorRanges& ranges, int32_t r, int32_t c) {
   int32_t length = 0;
   for (int32_t j = 0; j < ranges.components; ++j) {
-    length += Side(ranges, r * ranges.components + j, j == 0 && HueFirst(ranges.kind),
-                   (c >> j) & 1);
+    length +=
+        Side(ranges, r * ranges.components + j, j == 0 && HueFirst(ranges.kind), (c >> j) & 1);
   }
   return length;
 }

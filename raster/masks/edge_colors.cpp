@@ -32,17 +32,22 @@ struct Access {
 int32_t AccessBits(const ImageHeader* image) {
   switch (image->type) {
     case IMG_RGB24:
-    case IMG_LAB24: return 24;
-    case IMG_CMYK32: return 32;
+    case IMG_LAB24:
+      return 24;
+    case IMG_CMYK32:
+      return 32;
     case IMG_GRAY8:
-    case IMG_MASK8: return 8;
-    case IMG_BITS1: return 1;
+    case IMG_MASK8:
+      return 8;
+    case IMG_BITS1:
+      return 1;
     case IMG_PALETTED:
     case IMG_PAL8_STD:
       return image->bitsPerPixel == 1 || image->bitsPerPixel == 4 || image->bitsPerPixel == 8
                  ? image->bitsPerPixel
                  : 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -60,9 +65,15 @@ bool Read(Access* a, int32_t x, int32_t y, uint32_t* colour) {
   const uint8_t* row = Locate(a, &a->reading, TileLockForRead, x, y, &at);
   if (!row) return false;
   switch (a->bits) {
-    case 1: *colour = (row[at >> 3] >> (7 - (at & 7))) & 1; break;
-    case 4: *colour = at & 1 ? row[at >> 1] & 15 : row[at >> 1] >> 4; break;
-    default: std::memcpy(colour, row + int64_t{at} * (a->bits / 8), size_t(a->bits / 8)); break;
+    case 1:
+      *colour = (row[at >> 3] >> (7 - (at & 7))) & 1;
+      break;
+    case 4:
+      *colour = at & 1 ? row[at >> 1] & 15 : row[at >> 1] >> 4;
+      break;
+    default:
+      std::memcpy(colour, row + int64_t{at} * (a->bits / 8), size_t(a->bits / 8));
+      break;
   }
   return true;
 }
@@ -82,7 +93,9 @@ bool Write(Access* a, int32_t x, int32_t y, uint32_t colour) {
       b = uint8_t(at & 1 ? (b & 0xF0) | colour : (b & 0x0F) | colour << 4);
       break;
     }
-    default: std::memcpy(row + int64_t{at} * (a->bits / 8), &colour, size_t(a->bits / 8)); break;
+    default:
+      std::memcpy(row + int64_t{at} * (a->bits / 8), &colour, size_t(a->bits / 8));
+      break;
   }
   return true;
 }
@@ -226,11 +239,15 @@ bool FinalPass(Access* a, const Work& w, int32_t* columns, int32_t* rows) {
       if (w.at(x, y) <= AWAITS) continue;
       Found best = Search(
           columns, w.width, x, y, [&](int32_t c) { return Column(w, c); },
-          [&](int32_t c, int32_t p) { return Found{c, p, Squared(c - x, p - y)}; });
+          [&](int32_t c, int32_t p) {
+            return Found{c, p, Squared(c - x, p - y)};
+          });
       if (best.d2 != 0) {
         const Found byRow = Search(
             rows, w.height, y, x, [&](int32_t r) { return Row(w, r); },
-            [&](int32_t r, int32_t p) { return Found{p, r, Squared(p - x, r - y)}; });
+            [&](int32_t r, int32_t p) {
+              return Found{p, r, Squared(p - x, r - y)};
+            });
         if (byRow.d2 >= 0 && (best.d2 < 0 || byRow.d2 <= best.d2)) best = byRow;
       }
       if (best.d2 < 0) continue;  // no inside pixel anywhere: the pixel keeps its colour

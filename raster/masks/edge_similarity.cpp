@@ -35,11 +35,15 @@ int ChannelSimilarity(const uint8_t* a, const uint8_t* b, int d) {
 SimilarityFn SimilarityOf(int32_t type) {
   switch (type) {
     case IMG_GRAY8:
-    case IMG_MASK8: return GraySimilarity;
+    case IMG_MASK8:
+      return GraySimilarity;
     case IMG_RGB24:
-    case IMG_LAB24: return ChannelSimilarity<3>;
-    case IMG_CMYK32: return ChannelSimilarity<4>;
-    default: return nullptr;
+    case IMG_LAB24:
+      return ChannelSimilarity<3>;
+    case IMG_CMYK32:
+      return ChannelSimilarity<4>;
+    default:
+      return nullptr;
   }
 }
 
@@ -52,8 +56,10 @@ struct Line {
 // down to the right and those going up to the right, each from its lowest x.
 Line LineOf(int pass, int32_t i, int32_t ax, int32_t ay, int32_t w, int32_t h) {
   switch (pass) {
-    case 0: return {ax, ay + i, 1, 0, w};
-    case 1: return {ax + i, ay, 0, 1, h};
+    case 0:
+      return {ax, ay + i, 1, 0, w};
+    case 1:
+      return {ax + i, ay, 0, 1, h};
     case 2: {
       const int32_t x = std::max(0, i - (h - 1)), y = i - x;
       return {ax + x, ay + y, 1, -1, std::min(w - 1 - x, y) + 1};
@@ -83,17 +89,17 @@ struct Pass {
   Access source;
   SimilarityFn similarity;
   int d;
-  uint8_t* levels;   // the line's mask levels as it began
-  uint8_t* raised;   // the largest similarity given each position
-  uint8_t* pixels;   // the line's source pixels, 4 bytes each
+  uint8_t* levels;  // the line's mask levels as it began
+  uint8_t* raised;  // the largest similarity given each position
+  uint8_t* pixels;  // the line's source pixels, 4 bytes each
 };
 
 // One line: 1, or 0 when a lock fails.
 int DoLine(Pass* p, const Line& line) {
   bool any = false;
   for (int32_t k = 0; k < line.length; ++k) {
-    const uint8_t* m =
-        PixelAt(&p->mask, &p->mask.reading, TileLockForRead, line.x + k * line.dx, line.y + k * line.dy);
+    const uint8_t* m = PixelAt(&p->mask, &p->mask.reading, TileLockForRead, line.x + k * line.dx,
+                               line.y + k * line.dy);
     if (!m) return 0;
     p->levels[k] = *m;
     any = any || *m == FULL;
@@ -143,8 +149,8 @@ int AllLines(DrawContext* ctx, Pass* p, const RectL& area) {
 }  // namespace
 
 int ImgMaskEdgeSimilarity(DrawContext* ctx, ImageHeader* mask, const MaskRec* record,
-                          ImageHeader* source, int32_t x, int32_t y, int32_t width,
-                          int32_t height, int32_t strength) {
+                          ImageHeader* source, int32_t x, int32_t y, int32_t width, int32_t height,
+                          int32_t strength) {
   if (!mask || !source || mask->type != IMG_MASK8 || std::min(width, height) < 3) return 0;
   if (strength <= 0) return 1;
   if (record && !ImgStampMaskRec(mask, record, x, y, width, height, FULL, 1)) return 0;

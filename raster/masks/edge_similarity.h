@@ -21,5 +21,5 @@ struct MaskRec;
 // missing image, a mask not of type 99, an area under 3 pixels wide or high, a source type
 // other than RGB, CMYK, grey, Lab or mask, no memory, a failed lock or a cancel.
 int ImgMaskEdgeSimilarity(DrawContext* ctx, ImageHeader* mask, const MaskRec* record,
-                          ImageHeader* source, int32_t x, int32_t y, int32_t width,
-                          int32_t height, int32_t strength);
+                          ImageHeader* source, int32_t x, int32_t y, int32_t width, int32_t height,
+                          int32_t strength);

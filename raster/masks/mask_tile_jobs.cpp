@@ -45,8 +45,9 @@ int TileJob(int32_t index, int32_t worker, void* data) {
   auto* run = static_cast<Run*>(data);
   if (!MaskProgressLine(&run->progress, worker)) return 0;
   const TileIter& grid = run->grid;
-  TileRec* tile = &run->walk->mask->tileRows[grid.firstRow + index / run->across]
-                                          [grid.firstColumn + index % run->across];
+  TileRec* tile =
+      &run->walk->mask
+           ->tileRows[grid.firstRow + index / run->across][grid.firstColumn + index % run->across];
   RectL area;
   RectIntersect(&area, &tile->rect, &grid.range);
   // A tile written whole need not have its old bytes copied first.

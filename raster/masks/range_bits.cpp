@@ -20,7 +20,7 @@ struct Bits {
   int32_t count;
   int select;
   Kernel kernel;
-  int32_t bytes;      // of a pixel, for BYTES
+  int32_t bytes;       // of a pixel, for BYTES
   uint8_t table[256];  // for one-channel images: 1 where the value lies in some range
 };
 
@@ -70,9 +70,15 @@ void Row(const Bits& b, uint8_t* dst, int32_t dstAt, const uint8_t* src, int32_t
     const int32_t x = srcAt + i;
     bool in;
     switch (b.kernel) {
-      case BYTES: in = InAny(b, src + int64_t{x} * b.bytes, b.bytes); break;
-      case BY_BYTE: in = b.table[src[x]]; break;
-      case BY_NIBBLE: in = b.table[x & 1 ? src[x >> 1] & 15 : src[x >> 1] >> 4]; break;
+      case BYTES:
+        in = InAny(b, src + int64_t{x} * b.bytes, b.bytes);
+        break;
+      case BY_BYTE:
+        in = b.table[src[x]];
+        break;
+      case BY_NIBBLE:
+        in = b.table[x & 1 ? src[x >> 1] & 15 : src[x >> 1] >> 4];
+        break;
       default: {
         const int bit = (src[x >> 3] >> (7 - (x & 7))) & 1;
         PutBit(dst, dstAt + i, b.kernel == COPY_BITS ? bit : !bit);
@@ -93,8 +99,7 @@ int Walk(DrawContext* ctx, ImageHeader* result, ImageHeader* image, const Bits& 
                                               ImgProgressLoopSteps(ctx));
                            for (int32_t y = area.bottom; y <= area.top; ++y) {
                              Row(b, TileRowAddress(dst, y), area.x0 - dst->rect.x0,
-                                 TileRowAddress(src, y), area.x0 - src->rect.x0,
-                                 RectWidth(area));
+                                 TileRowAddress(src, y), area.x0 - src->rect.x0, RectWidth(area));
                              if (!ProgressStepsAt(&steps, uint32_t(y - area.bottom + 1))) return 0;
                            }
                            return 1;
@@ -106,11 +111,19 @@ int Walk(DrawContext* ctx, ImageHeader* result, ImageHeader* image, const Bits& 
 bool Choose(Bits* b, const ImageHeader* image, int* whole) {
   *whole = -1;
   switch (image->type) {
-    case IMG_RGB24: b->kernel = BYTES, b->bytes = 3; return true;
-    case IMG_CMYK32: b->kernel = BYTES, b->bytes = 4; return true;
+    case IMG_RGB24:
+      b->kernel = BYTES, b->bytes = 3;
+      return true;
+    case IMG_CMYK32:
+      b->kernel = BYTES, b->bytes = 4;
+      return true;
     case IMG_GRAY8:
-    case IMG_MASK8: b->kernel = BY_BYTE; BuildTable(b, image); return true;
-    default: break;
+    case IMG_MASK8:
+      b->kernel = BY_BYTE;
+      BuildTable(b, image);
+      return true;
+    default:
+      break;
   }
   if (!Paletted(image)) return false;
   const int32_t bits = image->bitsPerPixel;

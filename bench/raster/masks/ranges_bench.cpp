@@ -53,8 +53,9 @@ std::vector<uint8_t> Photo() {
   for (int32_t y = 0; y < kHeight; ++y) {
     for (int32_t x = 0; x < kWidth; ++x) {
       for (int32_t c = 0; c < 3; ++c) {
-        const double v = 128 + 70 * std::sin((x + 900 * c) / (600.0 + 150 * c)) *
-                                   std::cos((y - 500 * c) / (800.0 - 100 * c)) +
+        const double v = 128 +
+                         70 * std::sin((x + 900 * c) / (600.0 + 150 * c)) *
+                             std::cos((y - 500 * c) / (800.0 - 100 * c)) +
                          40 * std::sin((x + y + 300 * c) / 1300.0);
         const int band = int(v / 24) * 24 + 12;
         px[(size_t(y) * kWidth + x) * 3 + c] =
@@ -142,8 +143,8 @@ RangeList HsbRanges() {
 }
 RangeList FiveRanges() {
   RangeList list;
-  const int centres[5][3] = {{90, 100, 110}, {150, 130, 120}, {60, 170, 140}, {200, 80, 90},
-                             {128, 128, 128}};
+  const int centres[5][3] = {
+      {90, 100, 110}, {150, 130, 120}, {60, 170, 140}, {200, 80, 90}, {128, 128, 128}};
   for (const auto& c : centres) {
     list.low.push_back(Rgb(30, 25, 35));
     list.centre.push_back(Rgb(c[0], c[1], c[2]));
@@ -153,8 +154,8 @@ RangeList FiveRanges() {
 }
 
 int OurMask(ImageHeader* source, const RangeList& r, int32_t softness, int32_t kind) {
-  return ImgColorRangeMask(nullptr, In().mask, source, r.low.data(), r.centre.data(),
-                           r.high.data(), int32_t(r.centre.size()), softness, 1, kind);
+  return ImgColorRangeMask(nullptr, In().mask, source, r.low.data(), r.centre.data(), r.high.data(),
+                           int32_t(r.centre.size()), softness, 1, kind);
 }
 
 template <class Op>
@@ -233,8 +234,7 @@ void OurEdgeColors(benchmark::State& state) {
 
 void OurEdgeSimilarity(benchmark::State& state) {
   OnCopies(state, In().blobs, [&](ImageHeader* mask) {
-    return ImgMaskEdgeSimilarity(nullptr, mask, nullptr, In().rgbImage, 0, 0, kWidth, kHeight,
-                                 128);
+    return ImgMaskEdgeSimilarity(nullptr, mask, nullptr, In().rgbImage, 0, 0, kWidth, kHeight, 128);
   });
 }
 
@@ -346,7 +346,11 @@ void VipsRgbRange(benchmark::State& state) {
 #endif
 
 void Register(const char* name, void (*fn)(benchmark::State&)) {
-  benchmark::RegisterBenchmark(name, fn)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark(name, fn)
+      ->Arg(1)
+      ->Arg(8)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
 }
 
 bool Check() {

@@ -136,8 +136,8 @@ TEST(ColorRangeTables, HueRanges) {
 TEST(ColorRangeTables, OverlapsCornersAndBoxes) {
   // Two overlapping grey ranges: the larger value inside, the smaller outside.
   for (int inside : {1, 0}) {
-    Ranges two(RANGE_KIND_GRAY, {Gray(20), Gray(30)}, {Gray(100), Gray(120)},
-               {Gray(20), Gray(30)}, 100, inside);
+    Ranges two(RANGE_KIND_GRAY, {Gray(20), Gray(30)}, {Gray(100), Gray(120)}, {Gray(20), Gray(30)},
+               100, inside);
     // 105: 5 of 20 above the first (191 / 63), 15 of 30 below the second (127 / 127).
     EXPECT_EQ(two.Level({105}), inside ? 191 : 63);
     EXPECT_EQ(two.Level({140}), inside ? 85 : 170);  // the second alone
@@ -180,11 +180,11 @@ PalettePtr PaletteOf(const std::vector<std::array<int, 3>>& rgb) {
 }
 
 std::vector<uint8_t> MaskLevels(ImageHeader* source, const ColorRec& lower, const ColorRec& centre,
-                                const ColorRec& upper, int32_t softness, int inside,
-                                int32_t kind, DrawContext* ctx = nullptr) {
+                                const ColorRec& upper, int32_t softness, int inside, int32_t kind,
+                                DrawContext* ctx = nullptr) {
   ImagePtr mask = Mask(source->width, source->height);
-  EXPECT_EQ(ImgColorRangeMask(ctx, mask.get(), source, &lower, &centre, &upper, 1, softness,
-                              inside, kind),
+  EXPECT_EQ(ImgColorRangeMask(ctx, mask.get(), source, &lower, &centre, &upper, 1, softness, inside,
+                              kind),
             1);
   return Levels(mask.get());
 }
@@ -198,17 +198,23 @@ TEST_F(ColorRangeTest, ZeroTolerancesSelectTheCentreOnly) {
     std::vector<Bytes> pixels;
   };
   const Case cases[] = {
-      {2, IMG_RGB24, Hsb(0, 0, 0), Hsb(0, 0, 0), {{0, 0, 255}, {0, 4, 255}}},      // hue 0, 1
-      {3, IMG_RGB24, Hsb(0, 0, 0), Hsb(0, 255, 0), {{0, 0, 255}, {1, 1, 255}}},    // s 255, 254
-      {4, IMG_RGB24, Hsb(0, 0, 0), Hsb(0, 0, 255), {{0, 0, 255}, {0, 0, 254}}},    // b 255, 254
+      {2, IMG_RGB24, Hsb(0, 0, 0), Hsb(0, 0, 0), {{0, 0, 255}, {0, 4, 255}}},    // hue 0, 1
+      {3, IMG_RGB24, Hsb(0, 0, 0), Hsb(0, 255, 0), {{0, 0, 255}, {1, 1, 255}}},  // s 255, 254
+      {4, IMG_RGB24, Hsb(0, 0, 0), Hsb(0, 0, 255), {{0, 0, 255}, {0, 0, 254}}},  // b 255, 254
       {5, IMG_RGB24, Hsb(0, 0, 0), Hsb(0, 255, 255), {{0, 0, 255}, {0, 4, 255}}},
       {6, IMG_RGB24, Rgb(0, 0, 0), Rgb(100, 150, 200), {{200, 150, 100}, {200, 150, 101}}},
       {7, IMG_GRAY8, Gray(0), Gray(77), {{77}, {78}}},
-      {8, IMG_CMYK32, ClrPlain(CLR_CMYK, 0, 0, 0, 0), ClrPlain(CLR_CMYK, 10, 20, 30, 40),
+      {8,
+       IMG_CMYK32,
+       ClrPlain(CLR_CMYK, 0, 0, 0, 0),
+       ClrPlain(CLR_CMYK, 10, 20, 30, 40),
        {{10, 20, 30, 40}, {10, 20, 31, 40}}},
       {9, IMG_PALETTED, Rgb(0, 0, 0), Rgb(100, 150, 200), {{0}, {1}}},
-      {10, IMG_LAB24, ClrPlain(CLR_LAB_OFFSET, 0, 0, 0, 0),
-       ClrPlain(CLR_LAB_OFFSET, 50, 128, 128, 0), {{50, 128, 128}, {50, 129, 128}}},
+      {10,
+       IMG_LAB24,
+       ClrPlain(CLR_LAB_OFFSET, 0, 0, 0, 0),
+       ClrPlain(CLR_LAB_OFFSET, 50, 128, 128, 0),
+       {{50, 128, 128}, {50, 129, 128}}},
   };
   for (const Case& c : cases) {
     ImagePtr source = Source(c.type, c.pixels, palette.get());
@@ -223,7 +229,7 @@ TEST_F(ColorRangeTest, ZeroTolerancesSelectTheCentreOnly) {
 
 TEST_F(ColorRangeTest, KindOneFollowsTheSourceType) {
   const std::pair<int32_t, int32_t> kinds[] = {
-      {IMG_RGB24, 6}, {IMG_CMYK32, 8}, {IMG_GRAY8, 7}, {IMG_MASK8, 7},
+      {IMG_RGB24, 6},    {IMG_CMYK32, 8},   {IMG_GRAY8, 7},  {IMG_MASK8, 7},
       {IMG_PAL8_STD, 9}, {IMG_PALETTED, 9}, {IMG_LAB24, 10}, {IMG_BITS1, 0}};
   for (auto [type, kind] : kinds) EXPECT_EQ(ImgColorRangeKindOf(type), kind) << type;
   // Kind 1 on a grey source compares grey levels; on a 1-bit source it is refused.
@@ -263,9 +269,8 @@ TEST_F(ColorRangeTest, PaletteEntriesAtEveryDepth) {
         MaskLevels(source.get(), Rgb(255, 100, 255), Rgb(100, 200, 200), Rgb(255, 0, 255), 0, 1,
                    RANGE_KIND_PALETTE);
     // Hue of green (120) within 10: entry 1 alone.
-    const std::vector<uint8_t> byHue =
-        MaskLevels(source.get(), Hsb(10, 0, 0), Hsb(120, 0, 0), Hsb(10, 0, 0), 0, 1,
-                   RANGE_KIND_HUE);
+    const std::vector<uint8_t> byHue = MaskLevels(source.get(), Hsb(10, 0, 0), Hsb(120, 0, 0),
+                                                  Hsb(10, 0, 0), 0, 1, RANGE_KIND_HUE);
     for (size_t i = 0; i < c.indices.size(); ++i) {
       EXPECT_EQ(byRgb[i], c.indices[i] == 2 ? 255 : 0) << c.bits << " bits, pixel " << i;
       EXPECT_EQ(byHue[i], c.indices[i] == 1 ? 255 : 0) << c.bits << " bits, pixel " << i;
@@ -286,11 +291,9 @@ TEST_F(ColorRangeTest, UnsoundInput) {
             0);
   // Kinds the source's type does not take, whatever the kind.
   ImagePtr bits = ImageOf(IMG_BITS1, 2, 1, {0x80});
-  EXPECT_EQ(ImgColorRangeMask(nullptr, mask.get(), bits.get(), &tol, &centre, &tol, 1, 0, 1, 3),
-            0);
+  EXPECT_EQ(ImgColorRangeMask(nullptr, mask.get(), bits.get(), &tol, &centre, &tol, 1, 0, 1, 3), 0);
   ImagePtr gray = Source(IMG_GRAY8, {{1}, {2}});
-  EXPECT_EQ(ImgColorRangeMask(nullptr, mask.get(), gray.get(), &tol, &centre, &tol, 1, 0, 1, 6),
-            0);
+  EXPECT_EQ(ImgColorRangeMask(nullptr, mask.get(), gray.get(), &tol, &centre, &tol, 1, 0, 1, 6), 0);
   // A mask of another size, or not of type 99, is refused and left as it was.
   ImagePtr others[] = {Mask(3, 1), ImageOf(IMG_GRAY8, 2, 1, {})};
   for (ImagePtr& other : others) {
@@ -299,8 +302,7 @@ TEST_F(ColorRangeTest, UnsoundInput) {
               0);
     EXPECT_EQ(Levels(other.get()), std::vector<uint8_t>(size_t(other->width), 9));
   }
-  EXPECT_EQ(ImgColorRangeMask(nullptr, mask.get(), rgb.get(), &tol, &centre, &tol, 0, 0, 1, 6),
-            0);
+  EXPECT_EQ(ImgColorRangeMask(nullptr, mask.get(), rgb.get(), &tol, &centre, &tol, 0, 0, 1, 6), 0);
   // Softness beyond 0..100 acts as the nearest bound.
   ImagePtr ramp = ImageOf(IMG_GRAY8, 256, 1, [] {
     Bytes b(256);
@@ -309,7 +311,8 @@ TEST_F(ColorRangeTest, UnsoundInput) {
   }());
   const ColorRec g = Gray(40), c = Gray(128);
   for (auto [given, held] : {std::pair{-20, 0}, {150, 100}}) {
-    EXPECT_EQ(MaskLevels(ramp.get(), g, c, g, given, 1, 7), MaskLevels(ramp.get(), g, c, g, held, 1, 7));
+    EXPECT_EQ(MaskLevels(ramp.get(), g, c, g, given, 1, 7),
+              MaskLevels(ramp.get(), g, c, g, held, 1, 7));
   }
 }
 
@@ -349,13 +352,27 @@ struct Reference {
   static void Parts(int32_t kind, const ColorRec& r, int32_t* out) {
     const int32_t h = int16_t(ClrGetWord(r, 0));
     switch (kind) {
-      case 2: out[0] = h; break;
-      case 3: out[0] = r.comp[2]; break;
-      case 4: out[0] = r.comp[3]; break;
-      case 5: out[0] = h, out[1] = r.comp[2], out[2] = r.comp[3]; break;
-      case 7: out[0] = r.comp[0]; break;
-      case 8: for (int j = 0; j < 4; ++j) out[j] = r.comp[j]; break;
-      default: out[0] = r.comp[2], out[1] = r.comp[1], out[2] = r.comp[0]; break;
+      case 2:
+        out[0] = h;
+        break;
+      case 3:
+        out[0] = r.comp[2];
+        break;
+      case 4:
+        out[0] = r.comp[3];
+        break;
+      case 5:
+        out[0] = h, out[1] = r.comp[2], out[2] = r.comp[3];
+        break;
+      case 7:
+        out[0] = r.comp[0];
+        break;
+      case 8:
+        for (int j = 0; j < 4; ++j) out[j] = r.comp[j];
+        break;
+      default:
+        out[0] = r.comp[2], out[1] = r.comp[1], out[2] = r.comp[0];
+        break;
     }
   }
 
@@ -441,15 +458,23 @@ void PixelValues(int32_t kind, const ImageHeader* source, const uint8_t* p, int3
     ColorRec in = ClrPlain(CLR_RGB, 0, 0, 0, 0);
     int red, green, blue;
     switch (source->type) {
-      case IMG_CMYK32: in = ClrPlain(CLR_CMYK, p[0], p[1], p[2], p[3]); break;
+      case IMG_CMYK32:
+        in = ClrPlain(CLR_CMYK, p[0], p[1], p[2], p[3]);
+        break;
       case IMG_GRAY8:
-      case IMG_MASK8: in = ClrPlain(CLR_GRAY, p[0], 0, 0, 0); break;
-      case IMG_LAB24: in = ClrPlain(CLR_LAB_OFFSET, p[0], p[1], p[2], 0); break;
+      case IMG_MASK8:
+        in = ClrPlain(CLR_GRAY, p[0], 0, 0, 0);
+        break;
+      case IMG_LAB24:
+        in = ClrPlain(CLR_LAB_OFFSET, p[0], p[1], p[2], 0);
+        break;
       case IMG_PALETTED:
         PalGetEntry(source->palette, &red, &green, &blue, p[0]);
         in = Rgb(red, green, blue);
         break;
-      default: in = ClrPlain(CLR_RGB, p[0], p[1], p[2], 0); break;
+      default:
+        in = ClrPlain(CLR_RGB, p[0], p[1], p[2], 0);
+        break;
     }
     ColorRec hsb = ClrPlain(CLR_HSB, 0, 0, 0, 0);
     ClrConvert(&hsb, CLR_HSB, &in);
@@ -482,8 +507,10 @@ Bytes RandomPixels(int32_t bytes, int32_t w, int32_t h, std::mt19937& rng) {
   for (int32_t y = 0; y < h; ++y) {
     for (int32_t x = 0; x < w; ++x) {
       for (int32_t b = 0; b < bytes; ++b) {
-        const double wave = 128 + 100 * std::sin((x + 37 * b) / 23.0) * std::cos((y - 11 * b) / 31.0);
-        out[(size_t(y) * w + x) * bytes + b] = uint8_t(std::clamp(int(wave) + int(rng() % 9) - 4, 0, 255));
+        const double wave =
+            128 + 100 * std::sin((x + 37 * b) / 23.0) * std::cos((y - 11 * b) / 31.0);
+        out[(size_t(y) * w + x) * bytes + b] =
+            uint8_t(std::clamp(int(wave) + int(rng() % 9) - 4, 0, 255));
       }
     }
   }
@@ -492,10 +519,17 @@ Bytes RandomPixels(int32_t bytes, int32_t w, int32_t h, std::mt19937& rng) {
 
 ColorRec RecordOf(int32_t kind, const int32_t* v) {
   switch (kind) {
-    case 2: case 3: case 4: case 5: return Hsb(v[0], v[kind == 3 ? 0 : 1], v[kind == 4 ? 0 : 2]);
-    case 7: return Gray(v[0]);
-    case 8: return ClrPlain(CLR_CMYK, v[0], v[1], v[2], v[3]);
-    default: return ClrPlain(kind == 10 ? CLR_LAB_OFFSET : CLR_RGB, v[2], v[1], v[0], 0);
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+      return Hsb(v[0], v[kind == 3 ? 0 : 1], v[kind == 4 ? 0 : 2]);
+    case 7:
+      return Gray(v[0]);
+    case 8:
+      return ClrPlain(CLR_CMYK, v[0], v[1], v[2], v[3]);
+    default:
+      return ClrPlain(kind == 10 ? CLR_LAB_OFFSET : CLR_RGB, v[2], v[1], v[0], 0);
   }
 }
 
@@ -504,14 +538,15 @@ TEST_F(ColorRangeTest, EveryKindEqualsThePlainReference) {
   struct Case {
     int32_t kind, type;
   };
-  const Case cases[] = {{2, IMG_RGB24},  {2, IMG_GRAY8},  {2, IMG_PALETTED}, {3, IMG_CMYK32},
-                        {3, IMG_LAB24},  {4, IMG_MASK8},  {4, IMG_RGB24},    {5, IMG_RGB24},
-                        {5, IMG_LAB24},  {5, IMG_CMYK32}, {5, IMG_PALETTED}, {6, IMG_RGB24},
-                        {7, IMG_GRAY8},  {7, IMG_MASK8},  {8, IMG_CMYK32},   {9, IMG_PALETTED},
+  const Case cases[] = {{2, IMG_RGB24}, {2, IMG_GRAY8},  {2, IMG_PALETTED}, {3, IMG_CMYK32},
+                        {3, IMG_LAB24}, {4, IMG_MASK8},  {4, IMG_RGB24},    {5, IMG_RGB24},
+                        {5, IMG_LAB24}, {5, IMG_CMYK32}, {5, IMG_PALETTED}, {6, IMG_RGB24},
+                        {7, IMG_GRAY8}, {7, IMG_MASK8},  {8, IMG_CMYK32},   {9, IMG_PALETTED},
                         {10, IMG_LAB24}};
   std::mt19937 rng(11);
   PalettePtr palette(PalCreate(2, 256));
-  for (int i = 0; i < 256; ++i) PalSetEntry(palette.get(), i, int(rng() % 256), int(rng() % 256), int(rng() % 256));
+  for (int i = 0; i < 256; ++i)
+    PalSetEntry(palette.get(), i, int(rng() % 256), int(rng() % 256), int(rng() % 256));
   for (const Case& c : cases) {
     const int32_t bytes = ImgBytesPerPixel(c.type);
     const Bytes pixels = RandomPixels(bytes, w, h, rng);

@@ -61,9 +61,8 @@ TEST_F(EdgeColorsTest, ShortRunsAndTheRunOfThree) {
   // Runs of 1 (x 0), 2 (x 2, 3), 3 (x 5..7) and 3 at the row's end (x 9..11).
   ImagePtr image = GrayOf(12, 1, [](int32_t x, int32_t) { return 10 + x; });
   const std::vector<int32_t> set = {0, 2, 3, 5, 6, 7, 9, 10, 11};
-  RecordPtr record = Selection(12, 1, [&](int32_t x, int32_t) {
-    return std::find(set.begin(), set.end(), x) != set.end();
-  });
+  RecordPtr record = Selection(
+      12, 1, [&](int32_t x, int32_t) { return std::find(set.begin(), set.end(), x) != set.end(); });
   const std::vector<uint8_t> before = Pixels(image.get());
   EXPECT_EQ(ImgReplaceEdgeColors(image.get(), record.get(), 0), 0);
   EXPECT_EQ(ImgReplaceEdgeColors(image.get(), record.get(), -4), 0);
@@ -81,7 +80,9 @@ TEST_F(EdgeColorsTest, BandsOfARectangle) {
   RecordPtr record = Selection(30, 30, inArea);
   ASSERT_EQ(ImgReplaceEdgeColors(image.get(), record.get(), 3), 1);
   const std::vector<uint8_t> after = Pixels(image.get());
-  auto at = [](const std::vector<uint8_t>& p, int32_t x, int32_t y) { return p[size_t(y) * 30 + x]; };
+  auto at = [](const std::vector<uint8_t>& p, int32_t x, int32_t y) {
+    return p[size_t(y) * 30 + x];
+  };
   for (int32_t y = 0; y < 30; ++y) {
     for (int32_t x = 0; x < 30; ++x) {
       if (!inArea(x, y)) {
@@ -104,14 +105,21 @@ TEST_F(EdgeColorsTest, PixelsOutsideTheAreaNeverChange) {
   const int32_t w = 300, h = 200;
   std::mt19937 rng(4);
   const Levels8 blobs = Blobs(w, h, 12, 40, 1, 7);
-  RecordPtr record = Selection(w, h, [&](int32_t x, int32_t y) { return blobs[size_t(y) * w + x] > 0; });
+  RecordPtr record =
+      Selection(w, h, [&](int32_t x, int32_t y) { return blobs[size_t(y) * w + x] > 0; });
   PalettePtr palette(PalCreate(2, 16));
   for (int i = 0; i < 16; ++i) PalSetEntry(palette.get(), i, i * 16, 255 - i * 16, i * 8);
   struct Case {
     int32_t type, bits;
   };
-  for (const Case c : {Case{IMG_RGB24, 24}, {IMG_CMYK32, 32}, {IMG_GRAY8, 8}, {IMG_BITS1, 1},
-                       {IMG_PALETTED, 8}, {IMG_PALETTED, 4}, {IMG_LAB24, 24}, {IMG_MASK8, 8}}) {
+  for (const Case c : {Case{IMG_RGB24, 24},
+                       {IMG_CMYK32, 32},
+                       {IMG_GRAY8, 8},
+                       {IMG_BITS1, 1},
+                       {IMG_PALETTED, 8},
+                       {IMG_PALETTED, 4},
+                       {IMG_LAB24, 24},
+                       {IMG_MASK8, 8}}) {
     const int32_t stride = (w * c.bits + 7) / 8;
     std::vector<uint8_t> rows(size_t(stride) * h);
     for (uint8_t& b : rows) b = uint8_t(rng());
@@ -133,8 +141,8 @@ TEST_F(EdgeColorsTest, PixelsOutsideTheAreaNeverChange) {
 TEST_F(EdgeColorsTest, PackedPixelsByTheirDepth) {
   // A run of 3 at pixels 1..3: its ends take the middle's index (nibbles) or bit.
   PalettePtr palette(PalCreate(2, 16));
-  ImagePtr nibbles = ImageOf(IMG_PALETTED, 8, 1, {0x01, 0x23, 0x45, 0x67}, IMG_STORE_TILES,
-                             palette.get(), 4);
+  ImagePtr nibbles =
+      ImageOf(IMG_PALETTED, 8, 1, {0x01, 0x23, 0x45, 0x67}, IMG_STORE_TILES, palette.get(), 4);
   RecordPtr run = Selection(8, 1, [](int32_t x, int32_t) { return x >= 1 && x <= 3; });
   ASSERT_EQ(ImgReplaceEdgeColors(nibbles.get(), run.get(), 2), 1);
   EXPECT_EQ(Values(nibbles.get()), (std::vector<uint32_t>{0, 2, 2, 2, 4, 5, 6, 7}));

@@ -78,9 +78,9 @@ TEST_F(EdgeSimilarityTest, SimilarityOfTwoPixels) {
     }
     ImagePtr source = ImageOf(c.type, 3, 3, rows);
     ImagePtr mask = MaskAt(3, 3, {{1, 1}});
-    ASSERT_EQ(ImgMaskEdgeSimilarity(nullptr, mask.get(), nullptr, source.get(), 0, 0, 3, 3,
-                                    c.strength),
-              1);
+    ASSERT_EQ(
+        ImgMaskEdgeSimilarity(nullptr, mask.get(), nullptr, source.get(), 0, 0, 3, 3, c.strength),
+        1);
     EXPECT_EQ(Levels(mask.get())[5], c.want) << c.type << " " << c.strength;
   }
 }
@@ -163,8 +163,8 @@ TEST_F(EdgeSimilarityReads, StrengthZeroReadsNoPixel) {
 }
 
 // The line-by-line rule written out plainly on whole arrays.
-Levels8 Reference(const std::vector<uint8_t>& px, int32_t bytes, int32_t w, int32_t h,
-                  Levels8 mask, int d) {
+Levels8 Reference(const std::vector<uint8_t>& px, int32_t bytes, int32_t w, int32_t h, Levels8 mask,
+                  int d) {
   auto sim = [&](size_t a, size_t b) {
     int sum = 0;
     for (int32_t i = 0; i < bytes; ++i) {
@@ -184,7 +184,8 @@ Levels8 Reference(const std::vector<uint8_t>& px, int32_t bytes, int32_t w, int3
       if (k + 1 < at.size()) best[k + 1] = std::max(best[k + 1], sim(at[k], at[k + 1]));
       if (k > 0) best[k - 1] = std::max(best[k - 1], sim(at[k], at[k - 1]));
     }
-    for (size_t k = 0; k < at.size(); ++k) mask[at[k]] = uint8_t(std::max<int>(mask[at[k]], best[k]));
+    for (size_t k = 0; k < at.size(); ++k)
+      mask[at[k]] = uint8_t(std::max<int>(mask[at[k]], best[k]));
   };
   for (int32_t y = 0; y < h; ++y) line(0, y, 1, 0);
   for (int32_t x = 0; x < w; ++x) line(x, 0, 0, 1);
@@ -205,7 +206,8 @@ TEST_F(EdgeSimilarityTest, RandomCasesEqualTheLineByLineRule) {
   for (int32_t type : {IMG_GRAY8, IMG_RGB24, IMG_CMYK32, IMG_LAB24}) {
     const int32_t bytes = ImgBytesPerPixel(type);
     std::vector<uint8_t> px(size_t(w) * h * bytes);
-    for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t(128 + 40 * std::sin(double(i % 997) / 90) + rng() % 9);
+    for (size_t i = 0; i < px.size(); ++i)
+      px[i] = uint8_t(128 + 40 * std::sin(double(i % 997) / 90) + rng() % 9);
     const Levels8 blobs = Blobs(w, h, 20, 30, 6, uint32_t(type));
     ImagePtr source = ImageOf(type, w, h, px, IMG_STORE_TILES);
     ImagePtr mask = MaskOf(w, h, blobs);

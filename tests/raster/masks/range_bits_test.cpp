@@ -116,7 +116,8 @@ TEST_F(RangeBitsTest, ColourPixelsAgainstAPlainReference) {
 
 PalettePtr PaletteOf(std::vector<std::array<int, 3>> rgb) {
   PalettePtr palette(PalCreate(2, int(rgb.size())));
-  for (size_t i = 0; i < rgb.size(); ++i) PalSetEntry(palette.get(), int(i), rgb[i][0], rgb[i][1], rgb[i][2]);
+  for (size_t i = 0; i < rgb.size(); ++i)
+    PalSetEntry(palette.get(), int(i), rgb[i][0], rgb[i][1], rgb[i][2]);
   return palette;
 }
 
@@ -125,10 +126,10 @@ TEST_F(RangeBitsTest, PalettedImagesByTheirDepth) {
   const std::vector<ColorRec> low = {Rgb(0, 200, 0)}, high = {Rgb(50, 255, 50)};
   PalettePtr palette = PaletteOf({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}});
   const std::vector<int> indices = {0, 1, 2, 3, 1, 1, 0, 3};
-  ImagePtr eight = ImageOf(IMG_PALETTED, 8, 1, {0, 1, 2, 3, 1, 1, 0, 3}, IMG_STORE_TILES,
-                           palette.get(), 8);
-  ImagePtr four = ImageOf(IMG_PALETTED, 8, 1, {0x01, 0x23, 0x11, 0x03}, IMG_STORE_TILES,
-                          palette.get(), 4);
+  ImagePtr eight =
+      ImageOf(IMG_PALETTED, 8, 1, {0, 1, 2, 3, 1, 1, 0, 3}, IMG_STORE_TILES, palette.get(), 8);
+  ImagePtr four =
+      ImageOf(IMG_PALETTED, 8, 1, {0x01, 0x23, 0x11, 0x03}, IMG_STORE_TILES, palette.get(), 4);
   for (int select : {1, 0}) {
     std::vector<uint8_t> want;
     for (int i : indices) want.push_back((i == 1) == (select != 0) ? 1 : 0);
@@ -139,8 +140,8 @@ TEST_F(RangeBitsTest, PalettedImagesByTheirDepth) {
   // is what the same indices at 8 bits give.
   PalettePtr two = PaletteOf({{255, 0, 0}, {0, 255, 0}});
   ImagePtr oneBit = ImageOf(IMG_PALETTED, 8, 1, {0b01101100}, IMG_STORE_TILES, two.get(), 1);
-  ImagePtr sameAt8 = ImageOf(IMG_PALETTED, 8, 1, {0, 1, 1, 0, 1, 1, 0, 0}, IMG_STORE_TILES,
-                             two.get(), 8);
+  ImagePtr sameAt8 =
+      ImageOf(IMG_PALETTED, 8, 1, {0, 1, 1, 0, 1, 1, 0, 0}, IMG_STORE_TILES, two.get(), 8);
   const std::vector<uint8_t> image = {0, 1, 1, 0, 1, 1, 0, 0}, inverse = {1, 0, 0, 1, 0, 0, 1, 1};
   struct Row {
     int inRange;  // the entry that lies in the range
@@ -200,8 +201,8 @@ TEST_F(RangeBitsReads, PalettesOfOneLikeEntryReadNoPixel) {
   ASSERT_TRUE(Start(4 * kOneBlock, 1, CountingLoader));
   PalettePtr palette = PaletteOf({{10, 20, 30}, {12, 22, 32}});
   static int tag;
-  ImagePtr image(ImgCreatePaletted(palette.get(), 700, 600, 8, 1, 0, 0, IMG_STORE_TILES, nullptr,
-                                   &tag));
+  ImagePtr image(
+      ImgCreatePaletted(palette.get(), 700, 600, 8, 1, 0, 0, IMG_STORE_TILES, nullptr, &tag));
   CtxPtr ctx(CtxCreate());
   const ColorRec low = Rgb(0, 0, 0), high = Rgb(40, 40, 40), none = Rgb(200, 200, 200);
   g_loads = 0;

@@ -46,12 +46,14 @@ TEST_F(GamutMask, RowsAreTheEnginesGamutTest) {
     ImagePtr source = grow_test::ImageOf(type, w, h, pixels, IMG_STORE_TILES);
     std::vector<uint8_t> want(size_t(w) * h);
     for (int32_t y = 0; y < h; ++y) {
-      ASSERT_EQ(CmsGamutCheck(&want[size_t(y) * w], &pixels[size_t(y) * w * 3],
-                              type == IMG_LAB24, w, 1, w * 3),
+      ASSERT_EQ(CmsGamutCheck(&want[size_t(y) * w], &pixels[size_t(y) * w * 3], type == IMG_LAB24,
+                              w, 1, w * 3),
                 1);
     }
     // The test device holds every working RGB colour; Lab colours reach beyond it.
-    if (type == IMG_LAB24) ASSERT_NE(std::count(want.begin(), want.end(), 0), int64_t(want.size()));
+    if (type == IMG_LAB24) {
+      ASSERT_NE(std::count(want.begin(), want.end(), 0), int64_t(want.size()));
+    }
     for (int inside : {1, 0}) {
       ImagePtr mask = Mask(w, h);
       const ColorRec none = ClrPlain(CLR_RGB, 0, 0, 0, 0);
