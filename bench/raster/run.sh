@@ -5,9 +5,10 @@
 # palette builders, pixman's gradients for the graded fills, cairo for the polygon fills and the
 # ellipses and nib stamps, pixman's scaled composite for the screen display's redraw (whose
 # presentation runs on Xvfb), OpenCV's morphology, blur and median for the mask shaping, OpenCV's
-# floodFill and scikit-image's flood for region growing, libvips and Pillow for the turn of an
-# image by 30 degrees. A first argument of merge_kernels, paint_kernels, palettes, composite,
-# painting, tile_cache, convert, fills, polygons, shapes, screen, masks, grow or transforms runs
+# floodFill and scikit-image's flood for region growing, OpenCV's inRange and libvips' relational
+# operations for the colour-range masks, libvips and Pillow for the turn of an image by 30
+# degrees. A first argument of merge_kernels, paint_kernels, palettes, composite, painting,
+# tile_cache, convert, fills, polygons, shapes, screen, masks, grow, ranges or transforms runs
 # that part alone; the other arguments go to the
 # benchmark programs (for example --benchmark_filter=Mask).
 set -euo pipefail
@@ -19,9 +20,10 @@ declare -A programs=([merge_kernels]=bench_raster_merge_kernels
                      [convert]=bench_raster_convert [fills]=bench_raster_fills
                      [polygons]=bench_raster_polygons [shapes]=bench_raster_shapes
                      [screen]=bench_raster_screen [masks]=bench_raster_masks
-                     [grow]=bench_raster_grow [transforms]=bench_raster_transforms)
+                     [grow]=bench_raster_grow [ranges]=bench_raster_ranges
+                     [transforms]=bench_raster_transforms)
 parts=(merge_kernels paint_kernels palettes composite painting tile_cache convert fills polygons
-       shapes screen masks grow transforms)
+       shapes screen masks grow ranges transforms)
 if [[ $# -gt 0 && -v "programs[$1]" ]]; then
   parts=("$1")
   shift
@@ -138,7 +140,7 @@ for part in "${parts[@]}"; do
       "$build/bin/bench_raster_transforms" "$@"
       /usr/bin/python3 "$here/bench/raster/transforms/pillow_peer.py"
       ;;
-    composite | painting)
+    composite | painting | ranges)
       "$build/bin/${programs[$part]}" "${rounds[@]}" "$@"
       ;;
     *)
