@@ -114,7 +114,7 @@ endfunction()
 
 # limner_test(name LABEL label [DIRS dir...] [SOURCES file...] [DEPS target...] [NO_MAIN] [X11])
 # One GoogleTest binary; its cases are registered with CTest under the label. With X11 every
-# case also carries the label x11 and runs on an X server of its own (Xvfb through xvfb-run).
+# case also carries the label x11 and runs on an X server of its own (scripts/with-xvfb.sh).
 function(limner_test name)
   cmake_parse_arguments(T "NO_MAIN;X11" "LABEL" "DIRS;SOURCES;DEPS" ${ARGN})
   if(NOT T_DIRS AND NOT T_SOURCES)
@@ -139,29 +139,21 @@ function(limner_test name)
   file(MAKE_DIRECTORY ${home}/tmp)
   set(launcher env XDG_CONFIG_HOME=${home}/config XDG_CACHE_HOME=${home}/cache
                TEST_TMPDIR=${home}/tmp/)
-  set(serial "")
   if(T_X11)
-    limner_x11_launcher(launcher)
+    # Each case on an X server of its own (scripts/with-xvfb.sh), waiting on its events
+    # (tests/platform/backend/x11/server_watch.h).
+    find_program(LIMNER_XVFB Xvfb REQUIRED)
+    find_package(X11 REQUIRED)
+    set(launcher ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh ${launcher})
+    target_link_libraries(${name} PRIVATE X11::X11 X11::Xdamage X11::Xfixes)
     # The label of a folder reaches every case found in it.
     set_property(DIRECTORY APPEND PROPERTY LABELS x11)
-    # One X case at a time: xvfb-run's free display number is found without a lock, so servers
-    # started side by side can take one number, and a loaded machine starves the windows' waits.
-    set(serial RUN_SERIAL TRUE)
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS ${T_LABEL} ${serial})
-endfunction()
-
-# Puts a launcher (a list variable) on an X server of its own, started by xvfb-run with a free
-# display number and a 1280 x 1024 screen of 24 bits. The server does not reset when its last
-# client leaves: a test's tools come and go one at a time, and a program connecting during a
-# reset has its connection refused.
-function(limner_x11_launcher var)
-  find_program(LIMNER_XVFB_RUN xvfb-run REQUIRED)
-  set(${var} ${LIMNER_XVFB_RUN} -a -s "-screen 0 1280x1024x24 -noreset" ${${var}} PARENT_SCOPE)
+    PROPERTIES LABELS ${T_LABEL})
 endfunction()
 
 # limner_bench(name SOURCES file... [DEPS target...])

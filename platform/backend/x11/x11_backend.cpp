@@ -372,13 +372,24 @@ void X11Backend::ApplyGrab() {
     XGrabPointer(display_, grabWindow, True, (unsigned)POINTER_EVENTS, GrabModeAsync, GrabModeAsync,
                  confined_ ? confineWindow_ : None, None, CurrentTime);
   }
-  XFlush(display_);
+  // In force when the call returns: the pointer moves of other programs that follow keep to it.
+  XSync(display_, False);
+}
+
+void X11Backend::MarkPainted(BackendSurface surface) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (X11Surface* s = Find(surface)) {
+    const long one = 1;
+    XChangeProperty(display_, s->window, A(X11_PAINTED_PROPERTY), XA_CARDINAL, 32,
+                    PropModeReplace, (const unsigned char*)&one, 1);
+    XFlush(display_);
+  }
 }
 
 void X11Backend::WarpPointer(POINT point) {
   std::lock_guard<std::mutex> guard(lock_);
   XWarpPointer(display_, None, root_, 0, 0, 0, 0, point.x, point.y);
-  XFlush(display_);
+  XSync(display_, False);  // where the server has the pointer when the call returns
 }
 
 Backend* X11BackendOpen(const X11Options& options) {
@@ -403,4 +414,8 @@ bool X11PresentsThroughSharedMemory(Backend* backend) {
 X11TransferCounts X11Transfers(Backend* backend) {
   auto* x = dynamic_cast<X11Backend*>(backend);
   return x ? x->Transfers() : X11TransferCounts{};
+}
+
+void X11MarkPainted(Backend* backend, BackendSurface surface) {
+  if (auto* x = dynamic_cast<X11Backend*>(backend)) x->MarkPainted(surface);
 }
