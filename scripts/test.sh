@@ -20,12 +20,30 @@ cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$rel" -j "$jobs"
 cmake --build "$asan" -j "$jobs"
 
+# Cases that still fail now and then and are run up to twice more, one a line: the case's
+# name, then why it needs it. None at present.
+retry=(
+)
+
+# Runs a tree's tests; the cases of the retry list apart, with their repeats.
+suite() {  # tree
+  local args=(--test-dir "$1" -j "$jobs" --output-on-failure --timeout 300)
+  if [ ${#retry[@]} -eq 0 ]; then
+    ctest "${args[@]}"
+    return
+  fi
+  local names=()
+  for entry in "${retry[@]}"; do names+=("${entry%% *}"); done
+  local pattern
+  pattern="^($(IFS='|'; echo "${names[*]}"))\$"
+  ctest "${args[@]}" -E "$pattern"
+  ctest "${args[@]}" -R "$pattern" --repeat until-pass:3
+}
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# A case that fails is run again up to twice: the X11 cases start the program on a server of
-# their own and now and then miss its first window on a busy machine.
-ctest --test-dir "$rel" -j "$jobs" --output-on-failure --timeout 300 --repeat until-pass:3
-ctest --test-dir "$asan" -j "$jobs" --output-on-failure --timeout 300 --repeat until-pass:3
+suite "$rel"
+suite "$asan"
 
 # Fuzz targets run side by side, each on a copy of its seed corpus.
 work="$asan/fuzz-run"
