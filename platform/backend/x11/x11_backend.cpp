@@ -304,8 +304,10 @@ void X11Backend::Present(BackendSurface surface, const Surface& pixels, const RE
   X11Surface* s = Find(surface);
   if (s == nullptr || pixels.bits != 32 || pixels.width <= 0 || pixels.height <= 0) return;
   if (!s->image || s->image->Width() != pixels.width || s->image->Height() != pixels.height) {
+    // A new image takes every pixel: exposures are answered from it.
     s->image = X11Image::Make(display_, visual_, depth_, pixels.width, pixels.height, shared_);
     if (!s->image) return;
+    s->image->Fill(pixels, {0, 0, pixels.width, pixels.height});
   }
   for (int i = 0; i < count; ++i) {
     const RECT r = ClipToSize(rects[i], pixels.width, pixels.height);

@@ -201,6 +201,51 @@ TEST(X11Windows, ClipCursorHoldsThePointerOnTheRectanglesEdge) {
   EXPECT_EQ(free.y, 600) << "and moves freely again";
 }
 
+// A window covered and uncovered again and again while its thread paints it: the server's
+// exposures are answered on the display thread, which never reads the pixels the painting
+// thread is drawing.
+TEST(X11Windows, ExposuresWhileTheWindowPaintsShowWhatItPresented) {
+  ASSERT_NE(InstallX11(), nullptr);
+  g_colour = 0x0000FF;
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = PainterProc;
+  wc.lpszClassName = "Exposed";
+  UnregisterClassA("Exposed", 0);
+  RegisterClassA(&wc);
+  WindowScope scope;
+  const HWND w = scope.Add(CreateWindowExA(0, "Exposed", "", WS_POPUP | WS_VISIBLE, 100, 100, 300,
+                                           200, 0, 0, 0, nullptr));
+  ASSERT_TRUE(PumpUntilShown(w));
+  std::atomic<bool> covering{true};
+  std::thread cover([&covering] {
+    const XConnection d = ConnectX();
+    XSetWindowAttributes a = {};
+    a.override_redirect = True;
+    const Window over = XCreateWindow(d.get(), DefaultRootWindow(d.get()), 150, 150, 100, 60, 0,
+                                      CopyFromParent, InputOutput, CopyFromParent,
+                                      CWOverrideRedirect, &a);
+    for (int i = 0; i < 200; ++i) {
+      XMapWindow(d.get(), over);
+      XSync(d.get(), False);
+      XUnmapWindow(d.get(), over);
+      XSync(d.get(), False);
+    }
+    XDestroyWindow(d.get(), over);
+    covering = false;
+  });
+  for (uint32_t colour = 0; covering; ++colour) {
+    g_colour = 0x000100 * (colour & 0xFF) | 0x0000FF;
+    InvalidateRect(w, nullptr, FALSE);
+    UpdateWindow(w);
+    PumpIdle();
+  }
+  cover.join();
+  g_colour = 0x00FF00;
+  InvalidateRect(w, nullptr, FALSE);
+  UpdateWindow(w);
+  EXPECT_TRUE(ServerUntil([] { return ScreenIs(200, 180, 0x00FF00); }));
+}
+
 TEST(X11Windows, ADeleteRequestOfAWindowManagerArrivesAsClose) {
   ASSERT_NE(InstallX11(), nullptr);
   MessageLog log;
