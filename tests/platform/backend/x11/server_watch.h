@@ -168,6 +168,27 @@ class ServerWatch {
   void Read() {
     std::chrono::steady_clock::time_point told{};  // the deadline the wakers were woken at
     for (;;) {
+      // What the connection holds first (a round trip may have queued events it read), the
+      // waits woken after each batch.
+      bool made = false;
+      while (XEventsQueued(d_, QueuedAfterFlush) > 0) {
+        XEvent e;
+        XNextEvent(d_, &e);
+        if (e.type == CreateNotify && e.xcreatewindow.parent == DefaultRootWindow(d_)) {
+          Watch(e.xcreatewindow.window);
+          made = true;
+        } else if (e.type == DestroyNotify) {
+          watched_.erase(e.xdestroywindow.window);
+        } else if (damage_ && e.type == damageEvent_ + XDamageNotify) {
+          XDamageSubtract(d_, reinterpret_cast<XDamageNotifyEvent&>(e).damage, None, None);
+        }
+        if (XEventsQueued(d_, QueuedAlready) > 0) continue;
+        // What a new window did before it was watched shows in the next look at it: the
+        // server has applied the watch before the waits are woken.
+        if (made) XSync(d_, False);
+        made = false;
+        Wake();
+      }
       pollfd fds[2] = {{ConnectionNumber(d_), POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
       int timeout = -1;
       std::chrono::steady_clock::time_point deadline;
@@ -177,28 +198,12 @@ class ServerWatch {
         if (!wakers_.empty() && deadline != told) timeout = MillisecondsUntil(deadline);
       }
       // At the deadline the wakers look a last time.
-      bool any = poll(fds, 2, timeout) == 0;
-      if (any) told = deadline;
+      if (poll(fds, 2, timeout) == 0) {
+        told = deadline;
+        Wake();
+      }
       char bytes[64];
       while (read(wakePipe_[0], bytes, sizeof bytes) > 0) continue;
-      bool made = false;
-      while (XPending(d_)) {
-        XEvent e;
-        XNextEvent(d_, &e);
-        any = true;
-        if (e.type == CreateNotify && e.xcreatewindow.parent == DefaultRootWindow(d_)) {
-          Watch(e.xcreatewindow.window);
-          made = true;
-        } else if (e.type == DestroyNotify) {
-          watched_.erase(e.xdestroywindow.window);
-        } else if (damage_ && e.type == damageEvent_ + XDamageNotify) {
-          XDamageSubtract(d_, reinterpret_cast<XDamageNotifyEvent&>(e).damage, None, None);
-        }
-      }
-      // What a new window did before it was watched shows in the next look at it: the
-      // server has applied the watch before the waits are woken.
-      if (made) XSync(d_, False);
-      if (any) Wake();
     }
   }
 
