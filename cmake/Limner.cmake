@@ -8,6 +8,15 @@ if(LIMNER_SANITIZE)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# The ThreadSanitizer tree builds the target threaded_tests: the tests labelled threads (those
+# of the libraries that run on several threads) and what they link.
+if(LIMNER_TSAN)
+  if(LIMNER_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "LIMNER_TSAN needs clang and no LIMNER_SANITIZE")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 if(LIMNER_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "LIMNER_FUZZ needs clang")
@@ -112,11 +121,14 @@ function(limner_program name)
   set_property(GLOBAL APPEND PROPERTY LIMNER_PROGRAMS ${name})
 endfunction()
 
-# limner_test(name LABEL label [DIRS dir...] [SOURCES file...] [DEPS target...] [NO_MAIN] [X11])
+# limner_test(name LABEL label [DIRS dir...] [SOURCES file...] [DEPS target...] [NO_MAIN] [X11]
+#             [THREADS])
 # One GoogleTest binary; its cases are registered with CTest under the label. With X11 every
 # case also carries the label x11 and runs on an X server of its own (scripts/with-xvfb.sh).
+# With THREADS (the tests of a library that runs on several threads) every case carries the
+# label threads and the binary belongs to the target threaded_tests (the ThreadSanitizer tree).
 function(limner_test name)
-  cmake_parse_arguments(T "NO_MAIN;X11" "LABEL" "DIRS;SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;X11;THREADS" "LABEL" "DIRS;SOURCES;DEPS" ${ARGN})
   if(NOT T_DIRS AND NOT T_SOURCES)
     set(T_DIRS .)
   endif()
@@ -148,6 +160,10 @@ function(limner_test name)
     target_link_libraries(${name} PRIVATE X11::X11 X11::Xdamage X11::Xfixes)
     # The label of a folder reaches every case found in it.
     set_property(DIRECTORY APPEND PROPERTY LABELS x11)
+  endif()
+  if(T_THREADS)
+    set_property(DIRECTORY APPEND PROPERTY LABELS threads)
+    set_property(GLOBAL APPEND PROPERTY LIMNER_THREADED_TESTS ${name})
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   gtest_discover_tests(${name}
@@ -236,8 +252,8 @@ function(limner_share_target target)
 endfunction()
 
 # Called once at the end of the top-level list: programs get the staged installation and,
-# outside sanitizer builds, the program's allocator behind the global new; the fuzz targets
-# are listed for the test script.
+# outside sanitizer builds, the program's allocator behind the global new; the threaded tests
+# make one target, and the fuzz targets are listed for the test script.
 function(limner_finish)
   get_property(programs GLOBAL PROPERTY LIMNER_PROGRAMS)
   get_property(share GLOBAL PROPERTY LIMNER_SHARE_TARGETS)
@@ -245,10 +261,12 @@ function(limner_finish)
     if(share)
       add_dependencies(${p} ${share})
     endif()
-    if(TARGET limner_global_new AND NOT LIMNER_SANITIZE)
+    if(TARGET limner_global_new AND NOT LIMNER_SANITIZE AND NOT LIMNER_TSAN)
       target_link_libraries(${p} PRIVATE limner_global_new)
     endif()
   endforeach()
+  get_property(threaded GLOBAL PROPERTY LIMNER_THREADED_TESTS)
+  add_custom_target(threaded_tests DEPENDS ${threaded})
   get_property(fuzz GLOBAL PROPERTY LIMNER_FUZZ_TARGETS)
   set(manifest "")
   foreach(f ${fuzz})
