@@ -86,7 +86,7 @@ fuzz() {
   local work="$asan/fuzz-run"
   rm -rf "$work"
   mkdir -p "$work"
-  local pids=() names=()
+  local pids=() names=() name corpus
   while read -r name corpus; do
     [ -n "$name" ] || continue
     mkdir -p "$work/$name"
