@@ -5,6 +5,7 @@
 
 #include "foundation/memory/memory.h"
 #include "raster/image.h"
+#include "raster/kernels/vector_clones.h"
 #include "raster/masks/mask_bands.h"
 #include "raster/masks/mask_lines.h"
 
@@ -64,9 +65,7 @@ int ReadEdges(MeanRun* run) {
 // ((sum + 1) x 455) >> 12 as the high half of (sum + 1) x 7280, exact for sums up to 9 x 255,
 // the column sums of three rows first, each in 16 bits. Built for the wider vectors as well,
 // taken where the processor has them.
-#if defined(__x86_64__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+LIMNER_VECTOR_CLONES
 void MeanRow(const uint8_t* below, const uint8_t* centre, const uint8_t* above, int32_t width,
              uint16_t* columns, uint8_t* out) {
   for (int32_t i = 0; i < width + 2; ++i) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "raster/image_rec.h"
+#include "raster/kernels/vector_clones.h"
 #include "raster/masks/mask_bands.h"
 #include "raster/masks/mask_profile.h"
 
@@ -93,9 +94,7 @@ inline void ExtremeLoop(uint8_t* a, int64_t bytes, int64_t by) {
   }
 }
 
-#if defined(__x86_64__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+LIMNER_VECTOR_CLONES
 void ExtremeStep(uint8_t* a, int64_t bytes, int64_t by, bool grow) {
   if (grow) {
     ExtremeLoop<true>(a, bytes, by);

@@ -10,10 +10,12 @@
 #include "framework/wnd/wnd.h"
 #include "platform/base/codepage.h"
 #include "platform/user/window.h"
+#include "platform/backend/x11/x11.h"
 #include "platform/base/tick.h"
 #include "platform/help/help.h"
 #include "platform/kernel/files.h"
 #include "platform/user/queue.h"
+#include "platform/user/snapshot.h"
 #include "ui/frame/toolbars/bar_tooltip.h"
 #include "document/commands/background_job.h"
 #include "ui/shell/accessors.h"
@@ -95,6 +97,11 @@ BOOL CImageApp::OnIdle(LONG count) {
   if (m_closeWhenStarted && m_pMainWnd) {
     m_closeWhenStarted = 0;
     ::PostMessageA(m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
+  }
+  // Idle with nothing left to paint: the main frame shows everything start-up made.
+  if (!m_paintedMarked && m_pMainWnd && m_pMainWnd->IsWindowVisible()) {
+    m_paintedMarked = 1;
+    X11MarkPainted(BackendGet(), WindowDisplaySurface(m_pMainWnd->m_hWnd));
   }
   // The disks are asked at most every few seconds.
   const DWORD now = GetTickCount();
