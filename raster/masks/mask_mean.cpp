@@ -39,9 +39,15 @@ struct MeanRun {
 int32_t Width(const MeanRun* run) { return RectWidth(run->rect); }
 // How far a block's window reaches beyond it: the grow's distance and the mean's one level.
 int32_t Reach(const MeanRun* run) { return run->grow + 1; }
+// The levels beyond a block move between windows this many at a time, a size that compiles to
+// one move: at least the reach. A window row has room for a move past its right side.
+constexpr int32_t MARGIN_MOVE = 16;
+static_assert(ONE_PASS_GROW_MOST + 1 <= MARGIN_MOVE);
 // A window: rows of the block's columns and the reach on both sides, the band's rows and the
 // reach below and above them.
-int64_t Stride(const MeanRun* run) { return run->columns.size + 2 * int64_t{Reach(run)}; }
+int64_t Stride(const MeanRun* run) {
+  return run->columns.size + 2 * int64_t{Reach(run)} + MARGIN_MOVE;
+}
 int64_t WindowBytes(const MeanRun* run) {
   return Stride(run) * (run->bands.size + 2 * int64_t{Reach(run)});
 }
@@ -120,38 +126,61 @@ int LoadBlock(const MeanRun* run, const Block& b) {
   return 1;
 }
 
-// The window's columns beyond the block on the right from the next block's own (null: none),
-// the pad level past the rect; and the next block's columns beyond it on the left from this
-// window, before it changes.
-void JoinWindows(const MeanRun* run, const Block& b, const Block* next) {
-  const int32_t reach = Reach(run), columns = Columns(b);
-  const int64_t stride = Stride(run), slots = Rows(b) + 2 * reach;
-  const int32_t taken = next ? std::min(reach, Columns(*next)) : 0;
-  for (int64_t k = 0; k < slots; ++k) {
-    uint8_t* right = b.window + k * stride + reach + columns;
-    if (taken > 0) std::memcpy(right, next->window + k * stride + reach, size_t(taken));
-    std::memset(right + taken, run->pad, size_t(reach - taken));
-    // Columns x1 - reach + 1 .. x1, of this window's own or its left side.
-    if (next) {
-      std::memcpy(next->window + k * stride, b.window + k * stride + columns, size_t(reach));
-    }
+// The pad level in the window's columns left of the block.
+void PadLeft(const MeanRun* run, const Block& b) {
+  uint8_t pads[MARGIN_MOVE];
+  std::memset(pads, run->pad, sizeof(pads));
+  for (int64_t k = 0; k < Rows(b) + 2 * Reach(run); ++k) {
+    std::memcpy(b.window + k * Stride(run), pads, MARGIN_MOVE);
   }
 }
 
-// ((sum + 1) x 455) >> 12 as the high half of (sum + 1) x 7280, exact for sums up to 9 x 255,
-// the column sums of three rows first, each in 16 bits. Built for the wider vectors as well,
-// taken where the processor has them.
+// Columns x1 - reach + 1 .. x1 of this window (the block's own or its left side) into the next
+// window's left side, before the next block's own columns come over the rest of what moved.
+void CarryLeft(const MeanRun* run, const Block& b, const Block& next) {
+  for (int64_t k = 0; k < Rows(b) + 2 * Reach(run); ++k) {
+    const int64_t at = k * Stride(run);
+    std::memcpy(next.window + at, b.window + at + Columns(b), MARGIN_MOVE);
+  }
+}
+
+// The window's columns right of the block from the next block's own (null: none), the pad
+// level past the rect.
+void FillRight(const MeanRun* run, const Block& b, const Block* next) {
+  const int32_t reach = Reach(run);
+  const int32_t taken = next ? std::min(reach, Columns(*next)) : 0;
+  uint8_t pads[MARGIN_MOVE];
+  std::memset(pads, run->pad, sizeof(pads));
+  for (int64_t k = 0; k < Rows(b) + 2 * reach; ++k) {
+    const int64_t at = k * Stride(run);
+    uint8_t* right = b.window + at + reach + Columns(b);
+    std::memcpy(right, taken > 0 ? next->window + at + reach : pads, MARGIN_MOVE);
+    if (taken > 0 && taken < reach) std::memset(right + taken, run->pad, size_t(reach - taken));
+  }
+}
+
+// Rows 0 .. rows - 1 of the window, each the mean of the levels 0 .. width + 1 of it and the
+// two rows above it, left at level 1 on of the row itself: out[i] = ((sum + 1) x 455) >> 12 as
+// the high half of (sum + 1) x 7280, exact for sums up to 9 x 255, the column sums of three
+// rows first, each in 16 bits. Built for the wider vectors as well, taken where the processor
+// has them.
 #if defined(__x86_64__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void MeanRow(const uint8_t* below, const uint8_t* centre, const uint8_t* above, int32_t width,
-             uint16_t* columns, uint8_t* out) {
-  for (int32_t i = 0; i < width + 2; ++i) {
-    columns[i] = uint16_t(below[i] + centre[i] + above[i]);
-  }
-  for (int32_t i = 0; i < width; ++i) {
-    const uint16_t sum = uint16_t(columns[i] + columns[i + 1] + columns[i + 2] + 1);
-    out[i] = uint8_t((uint32_t{sum} * 7280) >> 16);
+void MeanRows(uint8_t* window, int64_t stride, int32_t rows, int32_t width, uint16_t* columns) {
+  for (int32_t j = 0; j < rows; ++j) {
+    const uint8_t* below = window + j * stride;
+    const uint8_t* centre = below + stride;
+    const uint8_t* above = centre + stride;
+    for (int32_t i = 0; i < width + 2; ++i) {
+      columns[i] = uint16_t(below[i] + centre[i] + above[i]);
+    }
+    // The row below is done with once its sums are made.
+    uint8_t* out = window + j * stride + 1;
+    for (int32_t i = 0; i < width; ++i) {
+      const uint16_t sum = uint16_t(columns[i] + columns[i + 1] + columns[i + 2] + 1);
+      out[i] = uint8_t((uint32_t{sum} * 7280) >> 16);
+    }
   }
 }
 
@@ -162,13 +191,11 @@ void MeanRow(const uint8_t* below, const uint8_t* centre, const uint8_t* above, 
 void Grow(const MeanRun* run, const Block& b) {
   const int32_t reach = Reach(run), n = run->grow, columns = Columns(b), rows = Rows(b);
   const int64_t stride = Stride(run);
-  for (int32_t k = 0; k < rows + 2 * reach && n > 0; ++k) {
-    const int32_t y = b.first - reach + k;
-    if (y >= run->rect.bottom && y <= run->rect.top) {
-      MaskWindowExtremes(b.window + k * stride, columns + 2 * reach, 1, 2 * n + 1, true);
-    }
-  }
-  MaskWindowExtremes(b.window, rows + 2 * reach, stride, 2 * n + 1, true);
+  // Along the rows as one line: the levels each row keeps come from its own window, and the
+  // rows beyond the rect, all pad level, stay so.
+  const int64_t slots = rows + 2 * reach;
+  MaskWindowExtremes(b.window, slots * stride, 1, 2 * n + 1, true);
+  MaskWindowExtremes(b.window, slots, stride, 2 * n + 1, true);
   // Row first - 1 in window row 0, row last + 1 in window row rows + 1; level p is column
   // x0 - 1 + p.
   const int32_t from = std::max(b.x0 - 1, run->rect.x0), to = std::min(b.x1 + 1, run->rect.x1);
@@ -196,10 +223,7 @@ void Grow(const MeanRun* run, const Block& b) {
 // block written.
 int MeanBlock(const MeanRun* run, const Block& b, uint16_t* sums) {
   const int64_t stride = Stride(run);
-  for (int32_t i = 0; i < Rows(b); ++i) {
-    uint8_t* below = b.window + i * stride;
-    MeanRow(below, below + stride, below + 2 * stride, Columns(b), sums, below + 1);
-  }
+  MeanRows(b.window, stride, Rows(b), Columns(b), sums);
   return MaskWriteRows(run->mask, b.x0, b.first, Columns(b), Rows(b), b.window + 1, stride);
 }
 
@@ -213,14 +237,12 @@ int MeanBand(int32_t index, int32_t worker, void* data) {
   Block b = {index, 0, 0, 0, 0, windows[0]};
   MaskBandLines(run->bands, index, &b.first, &b.last);
   MaskBandLines(run->columns, 0, &b.x0, &b.x1);
+  // Left of the first block lies the rect's edge.
+  PadLeft(run, b);
   if (!LoadBlock(run, b)) return 0;
   // The band's odd rows are its progress, counted over its blocks.
   const int32_t blocks = MaskBandCount(run->columns);
   const int64_t units = (b.last + 1) / 2 - b.first / 2;
-  // Left of the first block lies the rect's edge.
-  for (int64_t k = 0; k < Rows(b) + 2 * Reach(run); ++k) {
-    std::memset(b.window + k * Stride(run), run->pad, size_t(Reach(run)));
-  }
   for (int32_t c = 0; c < blocks; ++c) {
     const auto ticks = uint32_t(units * (c + 1) / blocks - units * c / blocks);
     if (!MaskProgressLines(&run->progress, worker, ticks)) return 0;
@@ -228,9 +250,10 @@ int MeanBand(int32_t index, int32_t worker, void* data) {
     if (c + 1 < blocks) {
       next.window = windows[(c + 1) % 2];
       MaskBandLines(run->columns, c + 1, &next.x0, &next.x1);
+      CarryLeft(run, b, next);
       if (!LoadBlock(run, next)) return 0;
     }
-    JoinWindows(run, b, c + 1 < blocks ? &next : nullptr);
+    FillRight(run, b, c + 1 < blocks ? &next : nullptr);
     Grow(run, b);
     if (!MeanBlock(run, b, sums)) return 0;
     b = next;
