@@ -245,6 +245,12 @@ void ImgWarpWeightTable(uint32_t (*table)[4]) {
   }
 }
 
+int ImgWarpFraction(double near, double far) {
+  if (near == far) return 0;
+  const double f = std::trunc(16 * near / (near - far));
+  return f >= 15 ? 15 : f <= 0 ? 0 : int(f);
+}
+
 int ImgWarpStripBegin(WarpStrip* strip, const RectL* rect) {
   const ImageHeader* dst = strip->destination;
   if (dst->type == IMG_PALETTED && dst->bitsPerPixel != 8) return 0;
@@ -358,12 +364,7 @@ int ImgWarpStripSmoothRow(WarpStrip* strip, int32_t first, int32_t r, int32_t co
         const double l = Value(strip->lower, jx, iy), u = Value(strip->upper, jx, iy);
         const double m = Value(strip->left, jx, iy), n = Value(strip->right, jx, iy);
         if (Outside(l, u, m, n)) continue;
-        // The sub-pixel fractions; coincident lines give 0.
-        const auto fraction = [](double p, double q) {
-          if (p == q) return 0;
-          return int(std::min(15.0, std::trunc(16 * p / (p - q))));
-        };
-        const uint32_t* w = strip->weights[16 * fraction(m, n) + fraction(l, u)];
+        const uint32_t* w = strip->weights[16 * ImgWarpFraction(m, n) + ImgWarpFraction(l, u)];
         int32_t column;
         uint8_t* row = DestRow(&b->dst, int32_t(j), int32_t(i), &column);
         if (!row) return 0;

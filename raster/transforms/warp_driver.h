@@ -70,5 +70,8 @@ int ImgWarpStripRun(WarpStrip* strip, int32_t x, int32_t y, int32_t count, const
 int ImgWarpStripSmoothBegin(WarpStrip* strip, const RectL* rect);
 // Entry 16 s + k: (31 - 2s)(31 - 2k), (2s + 1)(31 - 2k), (31 - 2s)(2k + 1), (2s + 1)(2k + 1).
 void ImgWarpWeightTable(uint32_t (*table)[4]);
+// The sub-pixel fraction 0 .. 15 of a point whose values on the two lines of a cell are `near`
+// and `far`: 16 near / (near - far), truncated and at most 15; 0 when the two are equal.
+int ImgWarpFraction(double near, double far);
 int ImgWarpStripSmoothRow(WarpStrip* strip, int32_t first, int32_t r, int32_t count);
 void ImgWarpStripEnd(WarpStrip* strip);
