@@ -388,4 +388,258 @@ TEST_F(XformQuad, MaskedSourcePixelsAddNoColour) {
   EXPECT_EQ(*Px(out, 30, 5), 0);
 }
 
+
+// A 300 x 200 source of distinct levels.
+std::unique_ptr<GridImage> Levels300() {
+  auto src = GridOf(kGray, 300, 200, 64, 64);
+  for (int32_t y = 0; y < 200; ++y)
+    for (int32_t x = 0; x < 300; ++x) *src->at(x, y) = uint8_t((x * 7 + y * 13) % 251);
+  return src;
+}
+
+struct Vec {
+  double x, y;
+};
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+double Cross2(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
+
+// The parameters (u, v) of p in the bilinear patch with corners p0 (0, 1), p1 (1, 1), p2 (1, 0)
+// and p3 (0, 0) of (u, v), by Newton's method.
+bool Inverse(const Vec* q, Vec p, double* u, double* v) {
+  double a = 0.5, b = 0.5;
+  for (int it = 0; it < 60; ++it) {
+    const auto at = [&](double s, double t) {
+      return Vec{(1 - t) * ((1 - s) * q[3].x + s * q[2].x) + t * ((1 - s) * q[0].x + s * q[1].x),
+                 (1 - t) * ((1 - s) * q[3].y + s * q[2].y) + t * ((1 - s) * q[0].y + s * q[1].y)};
+    };
+    const Vec f = at(a, b) - p;
+    const Vec du = {(1 - b) * (q[2].x - q[3].x) + b * (q[1].x - q[0].x),
+                    (1 - b) * (q[2].y - q[3].y) + b * (q[1].y - q[0].y)};
+    const Vec dv = {(1 - a) * (q[0].x - q[3].x) + a * (q[1].x - q[2].x),
+                    (1 - a) * (q[0].y - q[3].y) + a * (q[1].y - q[2].y)};
+    const double det = Cross2(du, dv);
+    if (det == 0) return false;
+    a -= Cross2(f, dv) / det;
+    b -= Cross2(du, f) / det;
+  }
+  *u = a;
+  *v = b;
+  return true;
+}
+
+// A level is checked where the point lies clearly inside one source pixel.
+bool Clear(double v) { return std::fabs(v - std::round(v)) > 0.05; }
+
+// Quads of 30000 pixels and more, whose quarter-pixel products pass 32 bits, are classified and
+// drawn as the double-precision mapping of the same quad scaled down says: a convex one by its
+// cells, a bow tie by its two triangles.
+TEST_F(XformQuad, QuadsOfAnySizeFollowExactGeometry) {
+  auto src = Levels300();
+  auto dst = GridOf(kGray, 30000, 6, 256, 8);
+  // Convex: each destination pixel takes the cell of the bilinear grid over the widened quad.
+  FillConstant(dst->image(), 255);
+  const Quad convex = {{{1000, 15100}, {29000, 15100}, {29999, -14900}, {0, -14900}}};
+  ASSERT_EQ(Map(ctx_.get(), dst->image(), src->image(), convex), dst->image());
+  const double k = 100;  // the reference works on the quad scaled down by k
+  const Vec widened[4] = {{1000 / k, 15101 / k}, {29001 / k, 15101 / k}, {30000 / k, -14900 / k},
+                          {0, -14900 / k}};
+  int checked = 0;
+  for (int32_t y = 0; y < 6; ++y) {
+    for (int32_t x = 0; x < 30000; x += 7) {
+      double u, v;
+      ASSERT_TRUE(Inverse(widened, {x / k, y / k}, &u, &v));
+      if (u <= 0 || u >= 1 || !Clear(u * 300) || !Clear(v * 200)) continue;
+      const int32_t sx = int32_t(std::floor(u * 300)), sy = int32_t(std::floor(v * 200));
+      ASSERT_EQ(*dst->at(x, y), *src->at(sx, sy)) << x << "," << y;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 15000);
+
+  // A bow tie: the left triangle Q0 X Q3 from A U V D, the right one Q1 X Q2 from B U V C, both
+  // away from their tip X.
+  FillConstant(dst->image(), 255);
+  const Quad bow = {{{0, 15005}, {29999, -15000}, {29999, 15005}, {0, -15000}}};
+  ASSERT_EQ(Map(ctx_.get(), dst->image(), src->image(), bow), dst->image());
+  const Vec q[4] = {{0, 15005 / k}, {29999 / k, -15000 / k}, {29999 / k, 15005 / k},
+                    {0, -15000 / k}};
+  const double t = Cross2(q[3] - q[0], q[2] - q[3]) / Cross2(q[1] - q[0], q[2] - q[3]);
+  const Vec X = {q[0].x + t * (q[1].x - q[0].x), q[0].y + t * (q[1].y - q[0].y)};
+  checked = 0;
+  for (int32_t y = 0; y < 6; ++y) {
+    for (int32_t x = 0; x < 30000; x += 7) {
+      if (std::fabs(x / k - X.x) < 10) continue;
+      const bool left = x / k < X.x;
+      // p - tip corner = u (X - corner) + w (other corner - corner), v = w / (1 - u).
+      const Vec c0 = left ? q[0] : q[1], c3 = left ? q[3] : q[2];
+      // Samples of the right triangle start where its left edge crosses the row.
+      const Vec p = {(x + (left ? 0 : 0.375)) / k, y / k};
+      const Vec a = X - c0, b = c3 - c0, d = p - c0;
+      const double det = Cross2(a, b);
+      const double u = Cross2(d, b) / det, w = Cross2(a, d) / det;
+      if (u <= 0.01 || w <= 0.01 || u + w >= 0.99) continue;
+      const double v = w / (1 - u);
+      // U and V lie at t of the top and bottom edges: along A U and D V (left), B U and C V.
+      const double sx = left ? u * t * 299 : 299 - u * (1 - t) * 299, sy = (1 - v) * 199;
+      if (!Clear(sx) || !Clear(sy)) continue;
+      ASSERT_EQ(*dst->at(x, y), *src->at(int32_t(sx), int32_t(sy))) << x << "," << y;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 15000);
+}
+
+
+// No memory for the smoothed weight table fails the draw, drawing nothing.
+TEST_F(XformQuad, SmoothedDrawFailsWithoutItsTable) {
+  auto src = Levels300();
+  auto dst = GridOf(kGray, 60, 40, 16, 16);
+  FillConstant(dst->image(), 99);
+  const POINT q[4] = {{5, 35}, {50, 38}, {55, 2}, {0, 0}};
+  const RectL rect = {0, 199, 299, 0};
+  {
+    MemoryCeiling ceiling;
+    ceiling.Take({4096, 1024, 256, 64, 16, 4});
+    EXPECT_EQ(ImgWarpDriver(ctx_.get(), q, dst->image(), nullptr, &rect, src->image(), 1), 0);
+  }
+  EXPECT_EQ(Snapshot(dst->image()), Bytes(2400, 99));
+  EXPECT_EQ(ImgWarpDriver(ctx_.get(), q, dst->image(), nullptr, &rect, src->image(), 1), 1);
+  EXPECT_NE(Snapshot(dst->image()), Bytes(2400, 99));
+}
+
+// A two-piece quad reports up to 200 in two shares of 100; a 0 answer in a piece stops the
+// mapping, frees the destination it made and answers null. The convex path stops the same way.
+TEST_F(XformQuad, ProgressAndCancel) {
+  auto src = Levels300();
+  const Quad bow = {{{0, 99}, {149, 0}, {149, 99}, {0, 0}}};
+  for (const int32_t threads : {1, 4}) {
+    ThreadCount count(threads);
+    Reports reports;
+    reports.On(ctx_.get());
+    ImagePtr made(Map(ctx_.get(), nullptr, src->image(), bow));
+    ASSERT_TRUE(made);
+    ASSERT_FALSE(reports.done.empty());
+    size_t firstShare = 0;
+    while (firstShare < reports.done.size() && reports.done[firstShare] <= 100) ++firstShare;
+    EXPECT_GT(firstShare, 1u);
+    EXPECT_LT(firstShare, reports.done.size());
+    EXPECT_EQ(reports.done[firstShare - 1], 100u);
+    EXPECT_EQ(reports.done.back(), 200u);
+    for (size_t i = 1; i < reports.done.size(); ++i) {
+      EXPECT_GE(reports.done[i], reports.done[i - 1]);
+    }
+    for (uint32_t t : reports.total) EXPECT_EQ(t, 200u);
+
+    Reports stop;
+    stop.On(ctx_.get());
+    stop.stopAt = 3;
+    EXPECT_EQ(Map(ctx_.get(), nullptr, src->image(), bow), nullptr);
+    EXPECT_LT(stop.done.size(), reports.done.size());
+    // A given destination keeps what was drawn before the stop.
+    auto dst = GridOf(kGray, 150, 100, 16, 16);
+    FillConstant(dst->image(), 255);
+    Reports again;
+    again.On(ctx_.get());
+    again.stopAt = 0;
+    const Quad convex = {{{0, 99}, {149, 99}, {149, 0}, {0, 0}}};
+    EXPECT_EQ(Map(ctx_.get(), dst->image(), src->image(), convex), nullptr);
+  }
+}
+
+
+// Nearest and smoothed, convex and in pieces, every pixel type in tiles of 64 and 256: the same
+// bytes at 1, 3 and 8 threads.
+TEST_F(XformQuad, ThreadCountsGiveTheSameBytes) {
+  std::mt19937 rng(9);
+  PalettePtr palette(RandomPalette(256, &rng, false));
+  const Kind kinds[] = {kRgb, {IMG_CMYK32, 32}, kGray, {IMG_MASK8, 8}, {IMG_BITS1, 1},
+                        {IMG_PALETTED, 8}};
+  const Quad quads[] = {{{{40, 560}, {610, 590}, {640, 20}, {0, 60}}},     // convex
+                        {{{0, 590}, {640, 10}, {600, 560}, {20, 0}}}};     // a bow tie
+  for (const Kind& kind : kinds) {
+    for (const int32_t tile : {64, 256}) {
+      auto src = GridOf(kind, 300, 200, tile, tile, palette.get());
+      FillRandom(src->image(), &rng);
+      for (const int mode : {CTX_RESAMPLE_POINT, CTX_RESAMPLE_SMOOTH}) {
+        ctx_->resampleMode = mode;
+        for (const Quad& q : quads) {
+          Bytes first;
+          for (const int32_t threads : {1, 3, 8}) {
+            ThreadCount count(threads);
+            auto dst = GridOf(kind, 660, 600, tile, tile, palette.get());
+            ASSERT_EQ(Map(ctx_.get(), dst->image(), src->image(), q), dst->image());
+            const Bytes bytes = Snapshot(dst->image());
+            if (first.empty()) {
+              first = bytes;
+            } else {
+              EXPECT_TRUE(bytes == first) << kind.type << " tile " << tile << " mode " << mode
+                                          << ", " << threads << " threads";
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+class XformQuadUnderSmallCache : public CacheTest {
+ protected:
+  void SetUp() override { ASSERT_EQ(ImgEngineStart(), 1); }
+  void TearDown() override {
+    CacheTest::TearDown();
+    ImgEngineStop();
+  }
+};
+
+// A 6000 x 4000 RGB mapping, convex and in pieces, smoothed and nearest, under a cache budget of
+// a quarter of the image gives the bytes of the same mapping with every tile in memory and
+// leaves no tile locked.
+TEST_F(XformQuadUnderSmallCache, MappingEqualsTheMappingInMemory) {
+  const int32_t w = 6000, h = 4000;
+  const int64_t bytes = int64_t{w} * h * 3;
+  ThreadCount threads(8);
+  CtxPtr ctx(CtxCreate());
+  const int32_t stride = int32_t(ImgRowBytesFor(w, 24));
+  Bytes pixels(size_t(stride) * h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c)
+        pixels[size_t(y) * stride + x * 3 + c] =
+            uint8_t(((x / 16) * 2654435761u ^ (y / 16) * 40503u ^ c * 977u) >> 7);
+  const Quad quads[] = {{{{600, h - 1}, {w - 601, h - 1}, {w - 1, 0}, {0, 0}}},
+                        {{{0, h - 1}, {w - 1, 0}, {w - 1, h - 1}, {0, 0}}}};
+  const auto maps = [&](int64_t budget) {
+    std::vector<Bytes> out;
+    EXPECT_TRUE(Start(budget));
+    ImagePtr src(ImgCreate(IMG_RGB24, w, h, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+    EXPECT_TRUE(src && ImgIsTiled(src.get()));
+    EXPECT_EQ(ImgWriteRect(src.get(), 0, 0, w, h, stride, pixels.data(), COMP_PLAIN), 1);
+    for (const Quad& q : quads) {
+      for (const int mode : {CTX_RESAMPLE_SMOOTH, CTX_RESAMPLE_POINT}) {
+        ctx->resampleMode = mode;
+        ImagePtr dst(ImgCreate(IMG_RGB24, w, h, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+        EXPECT_TRUE(dst && ImgIsTiled(dst.get()));
+        if (!dst) break;
+        EXPECT_EQ(Map(ctx.get(), dst.get(), src.get(), q), dst.get());
+        for (ImageHeader* image : {src.get(), dst.get()})
+          for (int32_t r = 0; r < image->tilesDown; ++r)
+            for (int32_t c = 0; c < image->tilesAcross; ++c)
+              EXPECT_FALSE(TileIsLocked(&image->tileRows[r][c])) << r << " " << c;
+        out.emplace_back(size_t(stride) * h);
+        ImgReadRequest request = {dst.get(), 0, 0, w, h, out.back().data()};
+        EXPECT_EQ(ImgReadRect(&request), 1);
+      }
+    }
+    src.reset();
+    TileCacheStop();
+    return out;
+  };
+  const std::vector<Bytes> inMemory = maps(bytes * 8);
+  const std::vector<Bytes> small = maps(bytes / 4);
+  ASSERT_EQ(inMemory.size(), 4u);
+  ASSERT_EQ(small.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(small[i] == inMemory[i]) << i;
+  ASSERT_TRUE(Start(bytes));  // stopped by the fixture
+}
+
 }  // namespace
