@@ -10,25 +10,82 @@
 #include "raster/cache/image_fill.h"
 #include "raster/cache/tile.h"
 #include "raster/draw_context.h"
+#include "raster/image.h"
 #include "raster/image_rec.h"
 #include "raster/progress_steps.h"
-#include "raster/runs/coverage.h"
 #include "raster/runs/mask_rec.h"
-#include "raster/runs/row_access.h"
+#include "raster/runs/mask_runs.h"
 #include "raster/workers.h"
 
 namespace {
 
+using Wide = __int128;
+
 constexpr int32_t kWeightEntries = 256;
 constexpr int32_t kStripBandRows = 64;  // the band height over a destination held as one strip
+constexpr int32_t kGridLimit = 1 << 24;  // the most pixels a side of the source rect
 
-// Write-locked tiles of one destination image that a band keeps, the oldest let go first.
+// Read-locked tiles of one source image kept across a band, the oldest let go first.
+struct ReadHeld {
+  static constexpr int kSlots = 6;
+  const ImageHeader* image;
+  TileRec* tile[kSlots];
+  int next;
+  bool failed;
+};
+
+void ReadHeldInit(ReadHeld* h, const ImageHeader* image) {
+  h->image = image;
+  std::fill(h->tile, h->tile + ReadHeld::kSlots, nullptr);
+  h->next = 0;
+  h->failed = false;
+}
+
+// The locked tile holding (x, y), which lies inside the image; null when it cannot be locked.
+inline TileRec* ReadHeldAt(ReadHeld* h, int32_t x, int32_t y) {
+  for (TileRec* t : h->tile) {
+    if (t && x >= t->rect.x0 && x <= t->rect.x1 && y >= t->rect.bottom && y <= t->rect.top) {
+      return t;
+    }
+  }
+  TileRec*& slot = h->tile[h->next];
+  h->next = (h->next + 1) % ReadHeld::kSlots;
+  if (slot && !TileUnlock(slot)) h->failed = true;
+  slot = ImgTileAt(h->image, x, y);
+  if (!slot || !TileLockForRead(slot)) {
+    slot = nullptr;
+    h->failed = true;
+    return nullptr;
+  }
+  return slot;
+}
+
+int ReadHeldRelease(ReadHeld* h) {
+  int ok = h->failed ? 0 : 1;
+  for (TileRec*& t : h->tile) {
+    if (t && !TileUnlock(t)) ok = 0;
+    t = nullptr;
+  }
+  h->failed = false;
+  return ok;
+}
+
+// Write-locked tiles of one destination image that a band keeps: every tile of the band's rows
+// with the address of each row in each tile column, or, over more tile rows than that, a few
+// tiles locked as they are met, the oldest let go first.
 struct WriteHeld {
   static constexpr int kSlots = 8;
+  static constexpr int kTableTileRows = 2;
   ImageHeader* image;
   TileRec* tile[kSlots];
   int next;
   bool failed;
+  // Table mode.
+  uint8_t** rows;        // rows[(y - bottom) * across + tile column]: row y at the tile's left
+  int32_t* columnTile;   // per image column: its tile column
+  int32_t* columnPixel;  // and its place in that tile
+  int32_t bottom, across;
+  int32_t firstTileRow, lastTileRow;
 };
 
 void WriteHeldInit(WriteHeld* h, ImageHeader* image) {
@@ -36,6 +93,57 @@ void WriteHeldInit(WriteHeld* h, ImageHeader* image) {
   std::fill(h->tile, h->tile + WriteHeld::kSlots, nullptr);
   h->next = 0;
   h->failed = false;
+  h->rows = nullptr;
+  h->columnTile = h->columnPixel = nullptr;
+}
+
+// Locks every tile of rows bottom .. top (within the image) for the table mode when they span
+// few tile rows: true when locked or left to the slots, false when a lock or memory failed.
+bool WriteHeldTable(WriteHeld* h, int32_t bottom, int32_t top) {
+  ImageHeader* image = h->image;
+  if (!image) return true;
+  top = std::min(top, image->height - 1);
+  if (top < bottom) return true;
+  const int32_t tileHeight = image->tileHeight > 0 ? image->tileHeight : image->height;
+  const int32_t first = bottom / tileHeight, last = top / tileHeight;
+  if (last - first + 1 > WriteHeld::kTableTileRows) return true;
+  const int32_t across = image->tilesAcross, rows = top - bottom + 1;
+  h->rows = static_cast<uint8_t**>(MemAlloc(size_t(rows) * across * sizeof(uint8_t*)));
+  h->columnTile = static_cast<int32_t*>(MemAlloc(size_t(image->width) * sizeof(int32_t)));
+  h->columnPixel = static_cast<int32_t*>(MemAlloc(size_t(image->width) * sizeof(int32_t)));
+  h->bottom = bottom;
+  h->across = across;
+  h->firstTileRow = first;
+  h->lastTileRow = first - 1;
+  if (!h->rows || !h->columnTile || !h->columnPixel) {
+    h->failed = true;
+    return false;
+  }
+  for (int32_t tr = first; tr <= last; ++tr) {
+    TileRec* tiles = image->tileRows[tr];
+    for (int32_t c = 0; c < across; ++c) {
+      if (!TileLockForWrite(&tiles[c])) {
+        for (int32_t u = 0; u < c; ++u) TileUnlock(&tiles[u]);
+        h->failed = true;
+        return false;
+      }
+    }
+    h->lastTileRow = tr;
+    for (int32_t y = std::max(bottom, tiles[0].rect.bottom); y <= std::min(top, tiles[0].rect.top);
+         ++y) {
+      for (int32_t c = 0; c < across; ++c) {
+        h->rows[size_t(y - bottom) * across + c] = TileRowAddress(&tiles[c], y);
+      }
+    }
+  }
+  const TileRec* row = image->tileRows[first];
+  for (int32_t c = 0; c < across; ++c) {
+    for (int32_t x = row[c].rect.x0; x <= row[c].rect.x1; ++x) {
+      h->columnTile[x] = c;
+      h->columnPixel[x] = x - row[c].rect.x0;
+    }
+  }
+  return true;
 }
 
 // The locked tile holding (x, y); null when it cannot be locked.
@@ -63,159 +171,247 @@ int WriteHeldRelease(WriteHeld* h) {
     if (t && !TileUnlock(t)) ok = 0;
     t = nullptr;
   }
+  if (h->rows) {
+    for (int32_t tr = h->firstTileRow; tr <= h->lastTileRow; ++tr) {
+      for (int32_t c = 0; c < h->across; ++c) {
+        if (!TileUnlock(&h->image->tileRows[tr][c])) ok = 0;
+      }
+    }
+  }
+  MemFree(h->rows);
+  MemFree(h->columnTile);
+  MemFree(h->columnPixel);
+  h->rows = nullptr;
+  h->columnTile = h->columnPixel = nullptr;
   h->failed = false;
   return ok;
 }
 
-void PutBit(uint8_t* row, int32_t column, int on) {
-  const uint8_t m = uint8_t(0x80 >> (column & 7));
-  row[column >> 3] = on ? uint8_t(row[column >> 3] | m) : uint8_t(row[column >> 3] & ~m);
-}
-
-}  // namespace
-
-// What one band keeps: its held destination tiles, the crossings of its two row lines with the
-// column lines, and the source rows its cells read.
-struct WarpBand {
-  WriteHeld dst, bits, mask;
-  int32_t lines;  // column lines
-  double* lowX;
-  double* lowY;
-  uint8_t* lowOk;
-  double* upX;
-  double* upY;
-  uint8_t* upOk;
-  int32_t crossRow;  // the source row whose crossings are held; INT32_MIN for none
-  uint8_t* pixels[2];  // source rows r and r + 1, by column from L (smoothed: clamped)
-  uint8_t* masks[2];   // their mask bytes by column from L - 1 (0 outside the rect and mask)
-  uint8_t* covered;    // nearest: the source pixels of row r that the walk covers
-  bool masks2;         // the mask bytes take part
-};
-
-namespace {
-
-// The line through f and s.
-WarpLine LineThrough(double fx, double fy, double sx, double sy) {
-  return {sy - fy, fx - sx, fx, fy};
-}
-
-bool Degenerate(const WarpLine& l) { return l.a == 0 && l.b == 0; }
-
-// Row line k (0 .. H) of the grid, through the left edge at k / H and the right edge.
-WarpLine RowLinePlain(const WarpStrip* s, int64_t k) {
-  const POINT* p = s->corner;
-  const double h = s->height;
-  const double fx = p[3].x + double(k) * s->leftEdge.x / h;
-  const double fy = p[3].y + double(k) * s->leftEdge.y / h;
-  const double sx = p[2].x + double(k) * s->rightEdge.x / h;
-  const double sy = p[2].y + double(k) * s->rightEdge.y / h;
-  return LineThrough(fx, fy, sx, sy);
-}
-
-// Column line m (0 .. W), through the bottom edge at m / W and the top edge.
-WarpLine ColumnLinePlain(const WarpStrip* s, int64_t m) {
-  const POINT* p = s->corner;
-  const double w = s->width;
-  const double fx = p[3].x + double(m) * s->bottomEdge.x / w;
-  const double fy = p[3].y + double(m) * s->bottomEdge.y / w;
-  const double sx = p[0].x + double(m) * s->topEdge.x / w;
-  const double sy = p[0].y + double(m) * s->topEdge.y / w;
-  return LineThrough(fx, fy, sx, sy);
-}
-
-// A line whose two points coincide takes the direction of its neighbour below (the first line
-// of the grid: above) and keeps its own point.
-template <class Plain>
-WarpLine GridLine(const WarpStrip* s, int64_t k, Plain plain) {
-  WarpLine line = plain(s, k);
-  if (!Degenerate(line)) return line;
-  const WarpLine other = plain(s, k == s->columnBase ? k + 1 : k - 1);
-  line.a = other.a;
-  line.b = other.b;
-  return line;
-}
-
-WarpLine RowLine(const WarpStrip* s, int64_t k) { return GridLine(s, k, RowLinePlain); }
-
-double Value(const WarpLine& l, double x, double y) { return l.a * (x - l.x) + l.b * (y - l.y); }
-
-// Cramer's rule on the two lines; false when they are parallel.
-bool Cross(const WarpLine& l1, const WarpLine& l2, double* x, double* y) {
-  const double c1 = -(l1.a * l1.x + l1.b * l1.y), c2 = -(l2.a * l2.x + l2.b * l2.y);
-  const double det = l1.a * l2.b - l2.a * l1.b;
-  if (det == 0) return false;
-  *x = (l1.b * c2 - l2.b * c1) / det;
-  *y = (l2.a * c1 - l1.a * c2) / det;
-  return std::isfinite(*x) && std::isfinite(*y);
-}
-
-// The crossings of a row line with every column line.
-void Crossings(const WarpStrip* s, const WarpLine& line, double* xs, double* ys, uint8_t* ok) {
-  for (int32_t i = 0; i < s->band->lines; ++i) {
-    ok[i] = Cross(line, s->columns[i], &xs[i], &ys[i]) ? 1 : 0;
+// The destination row of (x, y) in its held tile and the column inside that tile; null on a
+// lock failure.
+inline uint8_t* DestRow(WriteHeld* h, int32_t x, int32_t y, int32_t* column) {
+  if (h->rows) {
+    *column = h->columnPixel[x];
+    return h->rows[size_t(y - h->bottom) * h->across + h->columnTile[x]];
   }
-}
-
-// Makes the band's crossings those of the strip's lower and upper lines.
-void HoldCrossings(WarpStrip* s) {
-  WarpBand* b = s->band;
-  if (b->crossRow == s->row) return;
-  if (b->crossRow == s->row - 1) {
-    std::swap(b->lowX, b->upX);
-    std::swap(b->lowY, b->upY);
-    std::swap(b->lowOk, b->upOk);
-  } else {
-    Crossings(s, s->lower, b->lowX, b->lowY, b->lowOk);
-  }
-  Crossings(s, s->upper, b->upX, b->upY, b->upOk);
-  b->crossRow = s->row;
-}
-
-// The integer points a cell's corners bound: x from the smallest corner x truncated (at least
-// 0) to the largest, y likewise, within the extent and the band's rows. False when empty.
-struct Box {
-  int64_t x0, x1, y0, y1;
-};
-bool CellBox(const WarpStrip* s, const double* xs, const double* ys, Box* box) {
-  const double minX = std::min({xs[0], xs[1], xs[2], xs[3]});
-  const double maxX = std::max({xs[0], xs[1], xs[2], xs[3]});
-  const double minY = std::min({ys[0], ys[1], ys[2], ys[3]});
-  const double maxY = std::max({ys[0], ys[1], ys[2], ys[3]});
-  const auto low = [](double v) { return int64_t(std::trunc(std::clamp(v, -1e15, 1e15))); };
-  const auto high = [](double v) { return int64_t(std::floor(std::clamp(v, -1e15, 1e15))); };
-  box->x0 = std::max<int64_t>(0, low(minX));
-  box->x1 = std::min<int64_t>(high(maxX), s->limitX - 1);
-  box->y0 = std::max<int64_t>(s->bandBottom, std::max<int64_t>(0, low(minY)));
-  box->y1 = std::min<int64_t>(high(maxY), std::min(s->limitY - 1, s->bandTop));
-  return box->x0 <= box->x1 && box->y0 <= box->y1;
-}
-
-// Outside when both row-line values, or both column-line values, have one sign and neither is 0.
-bool Outside(double l, double u, double m, double n) {
-  return (l > 0 && u > 0) || (l < 0 && u < 0) || (m > 0 && n > 0) || (m < 0 && n < 0);
-}
-
-// The cell of the band's crossings at column line index `i` and the next.
-void CellCorners(const WarpBand* b, int32_t i, double* xs, double* ys, bool* ok) {
-  xs[0] = b->lowX[i], ys[0] = b->lowY[i];
-  xs[1] = b->lowX[i + 1], ys[1] = b->lowY[i + 1];
-  xs[2] = b->upX[i + 1], ys[2] = b->upY[i + 1];
-  xs[3] = b->upX[i], ys[3] = b->upY[i];
-  *ok = b->lowOk[i] && b->lowOk[i + 1] && b->upOk[i] && b->upOk[i + 1];
-}
-
-// The destination pixel row of (x, y) in its held tile and the column inside that tile; null on
-// a lock failure.
-uint8_t* DestRow(WriteHeld* h, int32_t x, int32_t y, int32_t* column) {
   TileRec* t = WriteHeldAt(h, x, y);
   if (!t) return nullptr;
   *column = x - t->rect.x0;
   return TileRowAddress(t, y);
 }
 
-// Marks the destination's transparency bit of an inside point; false on a lock failure.
-bool MarkBit(WarpStrip* s, int32_t j, int32_t i) {
-  if (!s->destinationBits) return true;
+inline void PutBit(uint8_t* row, int32_t column, int on) {
+  const uint8_t m = uint8_t(0x80 >> (column & 7));
+  row[column >> 3] = on ? uint8_t(row[column >> 3] | m) : uint8_t(row[column >> 3] & ~m);
+}
+
+Wide FloorDiv(Wide a, Wide b) {
+  const Wide q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// The line through f and s (both scaled by the grid's size).
+WarpLine LineThrough(int64_t fx, int64_t fy, int64_t sx, int64_t sy) {
+  return {fx, fy, sy - fy, fx - sx};
+}
+
+bool Degenerate(const WarpLine& l) { return l.a == 0 && l.b == 0; }
+
+}  // namespace
+
+// What one band keeps: its held destination and source tiles.
+struct WarpBand {
+  WriteHeld dst, bits, mask;
+  ReadHeld src, srcMask, srcBits;
+  const ImageHeader* coverage;  // the source's transparency as bits, or null
+  bool masks;                   // smoothed: the mask bytes take part
+};
+
+namespace {
+
+// The value of a line at destination point (j, i) times the grid size squared.
+inline Wide LineValue(const WarpLine& l, int64_t scale, int64_t j, int64_t i) {
+  return Wide{l.a} * (scale * j - l.fx) + Wide{l.b} * (scale * i - l.fy);
+}
+
+// The lines of the grid: row line k through the left edge at k / H and the right edge, column
+// line m through the bottom edge at m / W and the top edge. A line whose two points coincide
+// takes the direction of its neighbour below (the first line: above) and keeps its point.
+void MakeLines(WarpStrip* s) {
+  const POINT* p = s->corner;
+  const int64_t h = s->height, w = s->width;
+  const int32_t base = s->gridBase;
+  for (int64_t k = base; k <= h; ++k) {
+    s->rows[k - base] = LineThrough(h * p[3].x + k * s->leftEdge.x, h * p[3].y + k * s->leftEdge.y,
+                                    h * p[2].x + k * s->rightEdge.x,
+                                    h * p[2].y + k * s->rightEdge.y);
+  }
+  for (int64_t m = base; m <= w; ++m) {
+    s->columns[m - base] =
+        LineThrough(w * p[3].x + m * s->bottomEdge.x, w * p[3].y + m * s->bottomEdge.y,
+                    w * p[0].x + m * s->topEdge.x, w * p[0].y + m * s->topEdge.y);
+  }
+  for (WarpLine* lines : {s->rows, s->columns}) {
+    const int32_t count = (lines == s->rows ? s->height : s->width) - base + 1;
+    for (int32_t i = 0; i < count; ++i) {
+      if (!Degenerate(lines[i]) || count < 2) continue;
+      const WarpLine& other = lines[i == 0 ? 1 : i - 1];
+      lines[i].a = other.a;
+      lines[i].b = other.b;
+    }
+  }
+  // Orientation: the first line's value at a point of the last line is positive.
+  const auto sign = [](const WarpLine& first, const WarpLine& last, int64_t ex, int64_t ey) {
+    Wide v = Wide{first.a} * (last.fx - first.fx) + Wide{first.b} * (last.fy - first.fy);
+    if (v == 0) v = Wide{first.a} * (ex - first.fx) + Wide{first.b} * (ey - first.fy);
+    return v < 0 ? -1 : 1;
+  };
+  const WarpLine& lastRow = s->rows[s->height - base];
+  const WarpLine& lastColumn = s->columns[s->width - base];
+  s->rowSign = sign(s->rows[0], lastRow, lastRow.fx - lastRow.b, lastRow.fy + lastRow.a);
+  s->columnSign =
+      sign(s->columns[0], lastColumn, lastColumn.fx - lastColumn.b, lastColumn.fy + lastColumn.a);
+}
+
+// Where on row i a line's oriented value is at least 0 (atLeast) or at most 0: the columns
+// lo .. hi narrowed to them.
+void Narrow(const WarpLine& l, int64_t scale, int32_t sign, int64_t i, bool atLeast, int64_t* lo,
+            int64_t* hi) {
+  // The oriented value is alpha j + beta.
+  Wide alpha = Wide{l.a} * scale * sign;
+  Wide beta = (-Wide{l.a} * l.fx + Wide{l.b} * (scale * i - l.fy)) * sign;
+  if (!atLeast) {
+    alpha = -alpha;
+    beta = -beta;
+  }
+  if (alpha == 0) {
+    if (beta < 0) *hi = *lo - 1;
+    return;
+  }
+  // Bounds past the other end leave the columns empty; they are held there.
+  if (alpha > 0) {
+    const Wide t = -FloorDiv(beta, alpha);
+    if (t > *lo) *lo = t > *hi ? *hi + 1 : int64_t(t);
+  } else {
+    const Wide t = FloorDiv(beta, -alpha);
+    if (t < *hi) *hi = t < *lo ? *lo - 1 : int64_t(t);
+  }
+}
+
+// Tracks, along a destination row, the last line of a family whose oriented value at the
+// pixel is at least 0, with that value and the next line's.
+struct Track {
+  const WarpLine* lines;
+  int64_t scale;
+  int32_t sign;
+  int32_t last;  // the last line's index in `lines`
+  int32_t k;     // the line found
+  Wide value;    // oriented value of line k at the pixel
+  Wide next;     // of line k + 1 (when k < last)
+  Wide step, nextStep;
+
+  Wide At(int32_t index, int64_t j, int64_t i) const {
+    return LineValue(lines[index], scale, j, i) * sign;
+  }
+  Wide StepOf(int32_t index) const { return Wide{lines[index].a} * scale * sign; }
+  void Load(int64_t j, int64_t i) {
+    value = At(k, j, i);
+    step = StepOf(k);
+    if (k < last) {
+      next = At(k + 1, j, i);
+      nextStep = StepOf(k + 1);
+    }
+  }
+  // From a pixel inside the family's first and last lines: a search over the lines.
+  void Find(int64_t j, int64_t i) {
+    int32_t lo = 0, hi = last;
+    while (lo < hi) {
+      const int32_t mid = (lo + hi + 1) / 2;
+      if (At(mid, j, i) >= 0) lo = mid;
+      else hi = mid - 1;
+    }
+    k = lo;
+    Load(j, i);
+  }
+  // Moves to the next pixel of the row and follows the lines there.
+  void Advance(int64_t j, int64_t i) {
+    value += step;
+    if (k < last) next += nextStep;
+    if (k < last && next >= 0) {
+      do {
+        ++k;
+      } while (k < last && At(k + 1, j, i) >= 0);
+      Load(j, i);
+    } else if (value < 0 && k > 0) {
+      do {
+        --k;
+      } while (k > 0 && At(k, j, i) < 0);
+      Load(j, i);
+    }
+  }
+  // The cells a pixel lies in: the last, and whether the one before holds it too (the pixel
+  // lies on the line between them). False when it lies past the last line.
+  bool Cells(int32_t* cell, bool* both) const {
+    if (k == last) {
+      if (value != 0) return false;
+      *cell = last - 1;
+      *both = false;
+      return true;
+    }
+    *cell = k;
+    *both = value == 0 && k > 0;
+    return true;
+  }
+  // The oriented values of a cell's two lines at the pixel.
+  void Values(int32_t cell, int64_t j, int64_t i, Wide* near, Wide* far) const {
+    *near = cell == k ? value : cell == k - 1 ? At(cell, j, i) : At(cell, j, i);
+    *far = cell == k ? (k < last ? next : At(cell + 1, j, i)) : cell + 1 == k ? value
+                                                                              : At(cell + 1, j, i);
+  }
+};
+
+// The source pixel of a cell, by its place from the rect's left and bottom; null when a lock
+// fails.
+inline const uint8_t* SourcePixel(WarpBand* b, const WarpStrip* s, int32_t x, int32_t y) {
+  TileRec* t = ReadHeldAt(&b->src, x, y);
+  if (!t) return nullptr;
+  return TileRowAddress(t, y) + int64_t{x - t->rect.x0} * std::max(s->bytesPerPixel, 1);
+}
+
+inline int SourceBit(ReadHeld* h, int32_t x, int32_t y) {
+  TileRec* t = ReadHeldAt(h, x, y);
+  if (!t) return -1;
+  const int32_t c = x - t->rect.x0;
+  return (TileRowAddress(t, y)[c >> 3] >> (7 - (c & 7))) & 1;
+}
+
+// The source's mask byte at source pixel (x, y): 0 outside the mask image; -1 on a lock failure.
+inline int SourceMask(WarpBand* b, const ImageHeader* src, int32_t x, int32_t y) {
+  const ImageHeader* mask = src->mask;
+  const int32_t mx = x - src->maskRect.x0, my = y - src->maskRect.bottom;
+  if (mx < 0 || my < 0 || mx >= mask->width || my >= mask->height) return 0;
+  TileRec* t = ReadHeldAt(&b->srcMask, mx, my);
+  if (!t) return -1;
+  return TileRowAddress(t, my)[mx - t->rect.x0];
+}
+
+// Whether the nearest form draws the cell of source pixel (x, y): inside the image and its clip
+// rect and, with a transparency record, set there. -1 on a lock failure.
+int Covered(WarpBand* b, const ImageHeader* src, int32_t x, int32_t y) {
+  const RectL& clip = src->clipRect;
+  if (x < 0 || y < 0 || x >= src->width || y >= src->height || x < clip.x0 || x > clip.x1 ||
+      y < clip.bottom || y > clip.top) {
+    return 0;
+  }
+  if (!b->coverage) return 1;
+  const RectL& at = src->transparencyRect;
+  if (x < at.x0 || x > at.x1 || y < at.bottom || y > at.top) return 0;
+  const int32_t rx = x - at.x0, ry = y - at.bottom;
+  if (rx >= b->coverage->width || ry >= b->coverage->height) return 0;
+  return SourceBit(&b->srcBits, rx, ry);
+}
+
+inline bool MarkBit(WarpStrip* s, int32_t j, int32_t i) {
   int32_t column;
   uint8_t* row = DestRow(&s->band->bits, j, i, &column);
   if (!row) return false;
@@ -223,12 +419,175 @@ bool MarkBit(WarpStrip* s, int32_t j, int32_t i) {
   return true;
 }
 
-bool PutMask(WarpStrip* s, int32_t j, int32_t i, uint8_t value) {
+inline bool PutMask(WarpStrip* s, int32_t j, int32_t i, uint8_t value) {
   int32_t column;
   uint8_t* row = DestRow(&s->band->mask, j, i, &column);
   if (!row) return false;
   row[column] = value;
   return true;
+}
+
+// Sets up the two tracks for the first pixel of the row's span.
+void StartTracks(const WarpStrip* s, Track* rows, Track* columns, int64_t j) {
+  *rows = {s->rows, s->height, s->rowSign, s->height - s->gridBase, 0, 0, 0, 0, 0};
+  *columns = {s->columns, s->width, s->columnSign, s->width - s->gridBase, 0, 0, 0, 0, 0};
+  rows->Find(j, s->row);
+  columns->Find(j, s->row);
+}
+
+// The cell a pixel takes: the last of the cells that hold it (rows from the bottom, cells left
+// to right) that `drawn` accepts. False when none does; `drawn` answers -1 on a lock failure,
+// which sets `failed`.
+template <class Drawn>
+bool Claim(const Track& rows, const Track& columns, Drawn drawn, int32_t* cell, int32_t* row,
+           bool* failed) {
+  int32_t r, c;
+  bool rowBoth, columnBoth;
+  if (!rows.Cells(&r, &rowBoth) || !columns.Cells(&c, &columnBoth)) return false;
+  const int32_t rs[2] = {r, r - 1}, cs[2] = {c, c - 1};
+  for (int a = 0; a < (rowBoth ? 2 : 1); ++a) {
+    for (int k = 0; k < (columnBoth ? 2 : 1); ++k) {
+      const int d = drawn(cs[k], rs[a]);
+      if (d < 0) {
+        *failed = true;
+        return false;
+      }
+      if (d) {
+        *cell = cs[k];
+        *row = rs[a];
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The nearest form over destination pixels x .. x + count - 1 of the set-up row; Bytes 0 for
+// 1-bit pixels.
+template <int Bytes>
+int RunPixels(WarpStrip* s, int32_t x, int32_t count) {
+  WarpBand* b = s->band;
+  const ImageHeader* src = s->source;
+  const RectL& sr = s->sourceRect;
+  const bool masks = src->mask && s->destination->mask;
+  const bool bits = s->destinationBits != nullptr;
+  const int32_t i = s->row;
+  Track rows, columns;
+  StartTracks(s, &rows, &columns, x);
+  bool failed = false;
+  const auto drawn = [&](int32_t c, int32_t r) { return Covered(b, src, sr.x0 + c, sr.bottom + r); };
+  for (int32_t j = x; j < x + count; ++j) {
+    if (j > x) {
+      rows.Advance(j, i);
+      columns.Advance(j, i);
+    }
+    int32_t c, r;
+    if (!Claim(rows, columns, drawn, &c, &r, &failed)) {
+      if (failed) return 0;
+      continue;
+    }
+    const int32_t sx = sr.x0 + c, sy = sr.bottom + r;
+    int32_t column;
+    uint8_t* row = DestRow(&b->dst, j, i, &column);
+    if (!row) return 0;
+    if constexpr (Bytes == 0) {
+      const int bit = SourceBit(&b->src, sx, sy);
+      if (bit < 0) return 0;
+      PutBit(row, column, bit);
+    } else {
+      const uint8_t* p = SourcePixel(b, s, sx, sy);
+      if (!p) return 0;
+      uint8_t* out = row + int64_t{column} * Bytes;
+      for (int k = 0; k < Bytes; ++k) out[k] = p[k];
+    }
+    if (bits && !MarkBit(s, j, i)) return 0;
+    if (masks) {
+      const int m = SourceMask(b, src, sx, sy);
+      if (m < 0 || !PutMask(s, j, i, uint8_t(m))) return 0;
+    }
+  }
+  return 1;
+}
+
+// The smoothed form over destination pixels first .. first + count - 1 of the set-up row.
+template <int Bytes>
+int SmoothPixels(WarpStrip* s, int32_t first, int32_t count) {
+  WarpBand* b = s->band;
+  const ImageHeader* src = s->source;
+  const RectL& sr = s->sourceRect;
+  const bool bits = s->destinationBits != nullptr;
+  const int32_t i = s->row;
+  // The four pixels of cell (c, r), clamped into the rect, and their mask bytes, 0 outside it.
+  const auto masksOf = [&](int32_t c, int32_t r, int* mk) {
+    for (int k = 0; k < 4; ++k) {
+      const int32_t x = sr.x0 + c + (k & 1), y = sr.bottom + r + (k >> 1);
+      mk[k] = x < sr.x0 || x > sr.x1 || y < sr.bottom || y > sr.top ? 0 : SourceMask(b, src, x, y);
+      if (mk[k] < 0) return false;
+    }
+    return true;
+  };
+  const auto drawn = [&](int32_t c, int32_t r) {
+    if (!b->masks) return 1;
+    int mk[4];
+    if (!masksOf(c + s->gridBase, r + s->gridBase, mk)) return -1;
+    return (mk[0] | mk[1] | mk[2] | mk[3]) ? 1 : 0;
+  };
+  Track rows, columns;
+  StartTracks(s, &rows, &columns, first);
+  bool failed = false;
+  for (int32_t j = first; j < first + count; ++j) {
+    if (j > first) {
+      rows.Advance(j, i);
+      columns.Advance(j, i);
+    }
+    int32_t c, r;
+    if (!Claim(rows, columns, drawn, &c, &r, &failed)) {
+      if (failed) return 0;
+      continue;
+    }
+    Wide l, u, m, n;
+    rows.Values(r, j, i, &l, &u);
+    columns.Values(c, j, i, &m, &n);
+    const uint32_t* w = s->weights[16 * ImgWarpFraction(m, n) + ImgWarpFraction(l, u)];
+    // The cell indices count from the grid's first line.
+    const int32_t cx = c + s->gridBase, cy = r + s->gridBase;
+    const uint8_t* px[4];
+    for (int k = 0; k < 4; ++k) {
+      const RectL& in = s->readable;
+      const int32_t x = std::clamp(sr.x0 + cx + (k & 1), in.x0, in.x1);
+      const int32_t y = std::clamp(sr.bottom + cy + (k >> 1), in.bottom, in.top);
+      px[k] = SourcePixel(b, s, x, y);
+      if (!px[k]) return 0;
+    }
+    int32_t column;
+    uint8_t* row = DestRow(&b->dst, j, i, &column);
+    if (!row) return 0;
+    uint8_t* out = row + int64_t{column} * Bytes;
+    if (!b->masks) {
+      for (int ch = 0; ch < Bytes; ++ch) {
+        out[ch] = uint8_t(
+            (w[0] * px[0][ch] + w[1] * px[1][ch] + w[2] * px[2][ch] + w[3] * px[3][ch]) >> 10);
+      }
+    } else {
+      int mk[4];
+      if (!masksOf(cx, cy, mk)) return 0;
+      uint32_t sum = 0;
+      for (int k = 0; k < 4; ++k) {
+        if (mk[k]) sum += w[k];
+      }
+      for (int ch = 0; ch < Bytes; ++ch) {
+        uint32_t v = 0;
+        for (int k = 0; k < 4; ++k) {
+          if (mk[k]) v += w[k] * px[k][ch];
+        }
+        out[ch] = uint8_t(v / sum);
+      }
+      const uint32_t level = (w[0] * mk[0] + w[1] * mk[1] + w[2] * mk[2] + w[3] * mk[3]) >> 10;
+      if (!PutMask(s, j, i, uint8_t(level))) return 0;
+    }
+    if (bits && !MarkBit(s, j, i)) return 0;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -245,76 +604,61 @@ void ImgWarpWeightTable(uint32_t (*table)[4]) {
   }
 }
 
-int ImgWarpFraction(double near, double far) {
+int ImgWarpFraction(__int128 near, __int128 far) {
   if (near == far) return 0;
-  const double f = std::trunc(16 * near / (near - far));
-  return f >= 15 ? 15 : f <= 0 ? 0 : int(f);
+  // 16 near / (near - far) in [0, 16]: a double estimate, made exact.
+  const Wide d = near - far;
+  const Wide n = near < 0 ? -near : near, dd = d < 0 ? -d : d;
+  int t = int(std::clamp(16.0 * double(n) / double(dd), 0.0, 16.0));
+  while (t > 0 && 16 * n < t * dd) --t;
+  while (t < 16 && 16 * n >= (t + 1) * dd) ++t;
+  return std::min(t, 15);
 }
 
 int ImgWarpStripBegin(WarpStrip* strip, const RectL* rect) {
   const ImageHeader* dst = strip->destination;
   if (dst->type == IMG_PALETTED && dst->bitsPerPixel != 8) return 0;
   const POINT* p = strip->corner;
-  for (int i = 0; i < 4; ++i) {
-    strip->cornerF[i][0] = p[i].x;
-    strip->cornerF[i][1] = p[i].y;
-  }
   strip->leftEdge = {p[0].x - p[3].x, p[0].y - p[3].y};
   strip->rightEdge = {p[1].x - p[2].x, p[1].y - p[2].y};
   strip->bottomEdge = {p[2].x - p[3].x, p[2].y - p[3].y};
   strip->topEdge = {p[1].x - p[0].x, p[1].y - p[0].y};
-  strip->row = rect->bottom;
-  const int64_t k = int64_t{rect->bottom} - strip->sourceRect.bottom;
-  strip->lower = RowLine(strip, k);
-  strip->upper = RowLine(strip, k + 1);
-  return 1;
-}
-
-void ImgWarpStripNextRow(WarpStrip* strip) {
-  strip->lower = strip->upper;
-  ++strip->row;
-  strip->upper = RowLine(strip, int64_t{strip->row} - strip->sourceRect.bottom + 1);
-}
-
-int ImgWarpStripRun(WarpStrip* strip, int32_t x, int32_t, int32_t count, const uint8_t* mask) {
-  WarpBand* b = strip->band;
-  HoldCrossings(strip);
-  const int32_t bytes = strip->bytesPerPixel;
-  const int32_t L = strip->sourceRect.x0;
-  const bool masks = mask && strip->destination->mask;
-  strip->left = strip->columns[x - L - strip->columnBase];
-  for (int32_t c = x; c < x + count; ++c) {
-    const int32_t line = c - L - strip->columnBase;
-    strip->right = strip->columns[line + 1];
-    double xs[4], ys[4];
-    bool ok;
-    CellCorners(b, line, xs, ys, &ok);
-    Box box;
-    if (ok && CellBox(strip, xs, ys, &box)) {
-      const uint8_t* src = b->pixels[0] + int64_t{c - L} * std::max(bytes, 1);
-      for (int64_t i = box.y0; i <= box.y1; ++i) {
-        for (int64_t j = box.x0; j <= box.x1; ++j) {
-          const double jx = double(j), iy = double(i);
-          if (Outside(Value(strip->lower, jx, iy), Value(strip->upper, jx, iy),
-                      Value(strip->left, jx, iy), Value(strip->right, jx, iy))) {
-            continue;
-          }
-          int32_t column;
-          uint8_t* row = DestRow(&b->dst, int32_t(j), int32_t(i), &column);
-          if (!row) return 0;
-          if (bytes == 0) {
-            PutBit(row, column, *src);
-          } else {
-            std::memcpy(row + int64_t{column} * bytes, src, size_t(bytes));
-          }
-          if (!MarkBit(strip, int32_t(j), int32_t(i))) return 0;
-          if (masks && !PutMask(strip, int32_t(j), int32_t(i), mask[c - x])) return 0;
-        }
-      }
-    }
-    strip->left = strip->right;
+  strip->bandBottom = rect->bottom;
+  strip->bandTop = rect->top;
+  strip->row = rect->bottom - 1;
+  if (!strip->rows) {
+    const int32_t base = strip->gridBase;
+    strip->rows = static_cast<WarpLine*>(
+        MemAlloc(size_t(strip->height - base + 1) * sizeof(WarpLine)));
+    strip->columns = static_cast<WarpLine*>(
+        MemAlloc(size_t(strip->width - base + 1) * sizeof(WarpLine)));
+    if (!strip->rows || !strip->columns) return 0;
+    MakeLines(strip);
   }
   return 1;
+}
+
+void ImgWarpStripNextRow(WarpStrip* s) {
+  const int64_t i = ++s->row;
+  // The pixels of the row between the grid's first and last lines of both families.
+  int64_t lo = 0, hi = s->limitX - 1;
+  const int32_t rowsLast = s->height - s->gridBase, columnsLast = s->width - s->gridBase;
+  Narrow(s->rows[0], s->height, s->rowSign, i, true, &lo, &hi);
+  Narrow(s->rows[rowsLast], s->height, s->rowSign, i, false, &lo, &hi);
+  Narrow(s->columns[0], s->width, s->columnSign, i, true, &lo, &hi);
+  Narrow(s->columns[columnsLast], s->width, s->columnSign, i, false, &lo, &hi);
+  s->spanFirst = int32_t(lo);
+  s->spanLast = int32_t(std::max<int64_t>(hi, lo - 1));
+}
+
+int ImgWarpStripRun(WarpStrip* strip, int32_t x, int32_t, int32_t count) {
+  switch (strip->bytesPerPixel) {
+    case 0: return RunPixels<0>(strip, x, count);
+    case 1: return RunPixels<1>(strip, x, count);
+    case 3: return RunPixels<3>(strip, x, count);
+    case 4: return RunPixels<4>(strip, x, count);
+    default: return 0;
+  }
 }
 
 int ImgWarpStripSmoothBegin(WarpStrip* strip, const RectL* rect) {
@@ -324,72 +668,21 @@ int ImgWarpStripSmoothBegin(WarpStrip* strip, const RectL* rect) {
   return ImgWarpStripBegin(strip, rect);
 }
 
-void ImgWarpStripEnd(WarpStrip* strip) {
-  MemFree(strip->weights);
-  strip->weights = nullptr;
+int ImgWarpStripSmoothRow(WarpStrip* strip, int32_t first, int32_t, int32_t count) {
+  switch (strip->bytesPerPixel) {
+    case 1: return SmoothPixels<1>(strip, first, count);
+    case 3: return SmoothPixels<3>(strip, first, count);
+    case 4: return SmoothPixels<4>(strip, first, count);
+    default: return 0;
+  }
 }
 
-int ImgWarpStripSmoothRow(WarpStrip* strip, int32_t first, int32_t r, int32_t count) {
-  (void)r;
-  WarpBand* b = strip->band;
-  HoldCrossings(strip);
-  const int32_t bytes = strip->bytesPerPixel;
-  const RectL& sr = strip->sourceRect;
-  const bool masks = b->masks2;
-  for (int32_t c = first; c < first + count; ++c) {
-    // The four source pixels, clamped into the source rect, and their mask bytes.
-    const int32_t c0 = std::clamp(c, sr.x0, sr.x1) - sr.x0;
-    const int32_t c1 = std::clamp(c + 1, sr.x0, sr.x1) - sr.x0;
-    const uint8_t* px[4] = {b->pixels[0] + c0 * bytes, b->pixels[0] + c1 * bytes,
-                            b->pixels[1] + c0 * bytes, b->pixels[1] + c1 * bytes};
-    uint8_t mk[4] = {255, 255, 255, 255};
-    if (masks) {
-      const int32_t m0 = c - (sr.x0 - 1);
-      mk[0] = b->masks[0][m0], mk[1] = b->masks[0][m0 + 1];
-      mk[2] = b->masks[1][m0], mk[3] = b->masks[1][m0 + 1];
-      if ((mk[0] | mk[1] | mk[2] | mk[3]) == 0) continue;
-    }
-    const int32_t line = c - sr.x0 - strip->columnBase;
-    strip->left = strip->columns[line];
-    strip->right = strip->columns[line + 1];
-    double xs[4], ys[4];
-    bool ok;
-    CellCorners(b, line, xs, ys, &ok);
-    if (!ok) return 0;
-    Box box;
-    if (!CellBox(strip, xs, ys, &box)) continue;
-    for (int64_t i = box.y0; i <= box.y1; ++i) {
-      for (int64_t j = box.x0; j <= box.x1; ++j) {
-        const double jx = double(j), iy = double(i);
-        const double l = Value(strip->lower, jx, iy), u = Value(strip->upper, jx, iy);
-        const double m = Value(strip->left, jx, iy), n = Value(strip->right, jx, iy);
-        if (Outside(l, u, m, n)) continue;
-        const uint32_t* w = strip->weights[16 * ImgWarpFraction(m, n) + ImgWarpFraction(l, u)];
-        int32_t column;
-        uint8_t* row = DestRow(&b->dst, int32_t(j), int32_t(i), &column);
-        if (!row) return 0;
-        uint8_t* out = row + int64_t{column} * bytes;
-        uint32_t sum = 0;
-        for (int k = 0; k < 4; ++k) {
-          if (mk[k]) sum += w[k];
-        }
-        for (int32_t ch = 0; ch < bytes; ++ch) {
-          uint32_t v = 0;
-          for (int k = 0; k < 4; ++k) {
-            if (mk[k]) v += w[k] * px[k][ch];
-          }
-          out[ch] = uint8_t(sum ? v / sum : 0);
-        }
-        if (!MarkBit(strip, int32_t(j), int32_t(i))) return 0;
-        if (masks) {
-          const uint32_t level = (w[0] * mk[0] + w[1] * mk[1] + w[2] * mk[2] + w[3] * mk[3]) /
-                                 (w[0] + w[1] + w[2] + w[3]);
-          if (!PutMask(strip, int32_t(j), int32_t(i), uint8_t(level))) return 0;
-        }
-      }
-    }
-  }
-  return 1;
+void ImgWarpStripEnd(WarpStrip* strip) {
+  MemFree(strip->weights);
+  MemFree(strip->rows);
+  MemFree(strip->columns);
+  strip->weights = nullptr;
+  strip->rows = strip->columns = nullptr;
 }
 
 namespace {
@@ -401,16 +694,11 @@ struct DriverBand {
 };
 
 struct Driver {
-  WarpStrip strip;  // the prototype every band copies
+  WarpStrip strip;  // set up once; every band copies it
   bool smooth;
-  int32_t firstRow;  // local source rows (from B) firstRow .. H - 1
-  int32_t* rowLow;   // per local row: the destination rows its cells' boxes reach
-  int32_t* rowHigh;
-  double* lineMin;   // per row line: its crossings' y range
-  double* lineMax;
+  const ImageHeader* coverage;
   DriverBand* bands;
   int32_t bandCount;
-  uint32_t rowsTotal;
   ProgressSteps steps;
   bool threaded;
   std::atomic<uint32_t> rowsDone{0};
@@ -431,231 +719,46 @@ void Poll(void* data) {
   if (!d->stop.load()) Report(d, d->rowsDone.load());
 }
 
-int32_t LineCount(const WarpStrip& s) { return s.width - s.columnBase + 1; }
-
-// Rows of row lines from `first`, for the y range of their crossings.
-struct LineRange {
-  Driver* driver;
-  int32_t perJob;
-};
-
-int LineRangeJob(int32_t index, int32_t, void* data) {
-  const LineRange* lr = static_cast<const LineRange*>(data);
-  Driver* d = lr->driver;
-  const WarpStrip& s = d->strip;
-  const int32_t n = LineCount(s);
-  const int32_t lines = s.height - d->firstRow + 1;
-  const int32_t from = index * lr->perJob, to = std::min(lines, from + lr->perJob);
-  for (int32_t k = from; k < to; ++k) {
-    const WarpLine line = RowLine(&s, int64_t{d->firstRow} + k);
-    double lo = INFINITY, hi = -INFINITY;
-    for (int32_t i = 0; i < n; ++i) {
-      double x, y;
-      if (!Cross(line, s.columns[i], &x, &y)) continue;
-      lo = std::min(lo, y);
-      hi = std::max(hi, y);
-    }
-    d->lineMin[k] = lo;
-    d->lineMax[k] = hi;
-  }
-  return 0;
-}
-
-// The source pixels of row y from column x, count of them, into bytes (1-bit pixels one byte
-// each); the buffer keeps what it held where the row leaves the image.
-int ReadSourceRow(ImageHeader* src, int32_t x, int32_t y, int32_t count, uint8_t* out,
-                  uint8_t* scratch) {
-  switch (src->bitsPerPixel) {
-    case 1: {
-      std::memset(scratch, 0, size_t(count + 7) / 8);
-      if (!ImgReadRectBits(src, x, y, count, 1, (count + 7) / 8, 0, scratch)) return 0;
-      for (int32_t i = 0; i < count; ++i) out[i] = (scratch[i >> 3] >> (7 - (i & 7))) & 1;
-      return 1;
-    }
-    case 8:
-      return ImgReadRectBytes(src, x, y, count, 1, count, out);
-    case 24:
-      return ImgReadRectRgb(src, x, y, count, 1, count * 3, out);
-    case 32:
-      return ImgReadRectCmyk(src, x, y, count, 1, count * 4, out);
-    default:
-      return 0;
-  }
-}
-
-// The source mask bytes of row y, columns x .. x + count - 1 of the source, into `out`; 0 where
-// the mask image does not reach.
-int ReadMaskRow(ImageHeader* src, int32_t x, int32_t y, int32_t count, uint8_t* out) {
-  std::memset(out, 0, size_t(count));
-  ImageHeader* mask = src->mask;
-  return ImgReadRectBytes(mask, x - src->maskRect.x0, y - src->maskRect.bottom, count, 1, count,
-                          out);
-}
-
-// Which source pixels of row y (columns L ..) the walk covers: inside the image's clip rect and,
-// when the source's transparency record has runs, set there.
-void CoverRow(const ImageHeader* src, int32_t L, int32_t y, int32_t count, uint8_t* covered) {
-  std::memset(covered, 0, size_t(count));
-  const RectL& clip = src->clipRect;
-  if (y < clip.bottom || y > clip.top) return;
-  const int32_t from = std::max(L, clip.x0), to = std::min(L + count - 1, clip.x1);
-  const MaskRec* record = src->transparency;
-  if (!record || !record->runs) {
-    for (int32_t x = from; x <= to; ++x) covered[x - L] = 1;
-    return;
-  }
-  const RectL& at = src->transparencyRect;
-  const int32_t rr = y - at.bottom;
-  if (y > at.top || rr < 0 || rr >= record->runs->rows) return;
-  const CovRow& row = record->runs->row[rr];
-  int64_t x = at.x0;
-  for (int32_t k = 0; k < row.count; ++k) {
-    const CovRun& run = row.runs[k];
-    const int64_t end = x + run.length;  // exclusive
-    if (run.state != COV_CLEAR) {
-      const int64_t a = std::max<int64_t>({x, from, at.x0});
-      const int64_t b = std::min<int64_t>({end - 1, to, at.x1});
-      for (int64_t p = a; p <= b; ++p) covered[p - L] = 1;
-    }
-    x = end;
-  }
-}
-
-// Frees the band's buffers.
-void FreeBand(WarpBand* b) {
-  MemFree(b->lowX);
-  MemFree(b->lowY);
-  MemFree(b->lowOk);
-  MemFree(b->upX);
-  MemFree(b->upY);
-  MemFree(b->upOk);
-  for (int k = 0; k < 2; ++k) {
-    MemFree(b->pixels[k]);
-    MemFree(b->masks[k]);
-  }
-  MemFree(b->covered);
-}
-
-bool AllocBand(WarpBand* b, const WarpStrip& s) {
-  std::memset(b, 0, sizeof(*b));
-  b->lines = LineCount(s);
-  const size_t n = size_t(b->lines);
-  const size_t w = size_t(s.width) + 2;
-  b->lowX = static_cast<double*>(MemAlloc(n * sizeof(double)));
-  b->lowY = static_cast<double*>(MemAlloc(n * sizeof(double)));
-  b->upX = static_cast<double*>(MemAlloc(n * sizeof(double)));
-  b->upY = static_cast<double*>(MemAlloc(n * sizeof(double)));
-  b->lowOk = static_cast<uint8_t*>(MemAlloc(n));
-  b->upOk = static_cast<uint8_t*>(MemAlloc(n));
-  const size_t bytes = w * size_t(std::max(s.bytesPerPixel, 1));
-  for (int k = 0; k < 2; ++k) {
-    b->pixels[k] = static_cast<uint8_t*>(MemAlloc(bytes));
-    b->masks[k] = static_cast<uint8_t*>(MemAlloc(w));
-  }
-  b->covered = static_cast<uint8_t*>(MemAlloc(w));
-  b->crossRow = INT32_MIN;
-  return b->lowX && b->lowY && b->upX && b->upY && b->lowOk && b->upOk && b->pixels[0] &&
-         b->pixels[1] && b->masks[0] && b->masks[1] && b->covered;
-}
-
-// The source rows of one cell row read into the band: nearest, row r with its coverage and
-// mask; smoothed, rows r and r + 1 clamped into the rect, and their mask bytes.
-bool LoadRows(const Driver* d, WarpBand* b, int32_t r) {
-  const WarpStrip& s = d->strip;
-  ImageHeader* src = s.source;
-  const RectL& sr = s.sourceRect;
-  const int32_t w = s.width;
-  const int32_t pixelBytes = std::max(s.bytesPerPixel, 1);
-  if (!d->smooth) {
-    std::memset(b->pixels[0], 0, size_t(w) * pixelBytes);
-    if (!ReadSourceRow(src, sr.x0, r, w, b->pixels[0], b->masks[1])) return false;
-    CoverRow(src, sr.x0, r, w, b->covered);
-    return !src->mask || ReadMaskRow(src, sr.x0, r, w, b->masks[0]);
-  }
-  for (int k = 0; k < 2; ++k) {
-    const int32_t row = std::clamp(r + k, sr.bottom, sr.top);
-    std::memset(b->pixels[k], 0, size_t(w) * pixelBytes);
-    if (!ReadSourceRow(src, sr.x0, row, w, b->pixels[k], b->masks[k])) return false;
-    if (!b->masks2) continue;
-    std::memset(b->masks[k], 0, size_t(w) + 2);
-    if (r + k < sr.bottom || r + k > sr.top) continue;
-    if (!ReadMaskRow(src, sr.x0, r + k, w, b->masks[k] + 1)) return false;
-  }
-  return true;
-}
-
-// The cells of one band, source rows from the bottom: 1 when done, 0 when a lock failed, -1 when
-// the draw stops.
-int BandCells(Driver* d, const DriverBand& band, int32_t worker) {
+// The rows of one band: 1 when done, 0 when a lock failed, -1 when the draw stops.
+int BandRows(Driver* d, const DriverBand& band, int32_t worker) {
   WarpStrip s = d->strip;
   WarpBand b;
-  if (!AllocBand(&b, s)) {
-    FreeBand(&b);
-    d->failed.store(1);
-    return -1;
-  }
   s.band = &b;
+  const RectL rows = {0, band.top, s.limitX - 1, band.bottom};
   s.bandBottom = band.bottom;
   s.bandTop = band.top;
+  s.row = band.bottom - 1;
   WriteHeldInit(&b.dst, s.destination);
   WriteHeldInit(&b.bits, s.destinationBits);
   WriteHeldInit(&b.mask, s.destination->mask);
-  b.masks2 = d->smooth && s.source->mask && s.destination->mask;
-  const RectL& sr = s.sourceRect;
+  ReadHeldInit(&b.src, s.source);
+  ReadHeldInit(&b.srcMask, s.source->mask);
+  ReadHeldInit(&b.srcBits, d->coverage);
+  b.coverage = d->coverage;
+  b.masks = d->smooth && s.source->mask && s.destination->mask;
   int answer = 1;
-  int32_t previous = INT32_MIN;
-  for (int32_t k = d->firstRow; k < s.height && answer == 1; ++k) {
-    const int32_t at = k - d->firstRow;
-    if (d->rowLow[at] > band.top || d->rowHigh[at] < band.bottom) continue;
+  for (WriteHeld* h : {&b.dst, &b.bits, &b.mask}) {
+    if (!WriteHeldTable(h, rows.bottom, rows.top)) answer = 0;
+  }
+  for (int32_t y = band.bottom; y <= band.top && answer == 1; ++y) {
     if (d->stop.load(std::memory_order_relaxed)) {
       answer = -1;
       break;
     }
-    const int32_t r = sr.bottom + k;
-    if (r != previous + 1) {
-      const RectL rect = {sr.x0, sr.top, sr.x1, r};
-      ImgWarpStripBegin(&s, &rect);
-    } else {
-      ImgWarpStripNextRow(&s);
-    }
-    previous = r;
-    if (!LoadRows(d, &b, r)) {
-      answer = 0;
-      break;
-    }
-    if (d->smooth) {
-      if (!ImgWarpStripSmoothRow(&s, sr.x0 - 1, r, s.width + 1)) {
-        // Parallel lines of a cell fail the draw; a lock failure may pass on a retry.
-        answer = b.dst.failed || b.bits.failed || b.mask.failed ? 0 : -1;
-        if (answer == -1) d->failed.store(1);
-      }
-      continue;
-    }
-    for (int32_t x = 0; x < s.width && answer == 1;) {
-      if (!b.covered[x]) {
-        ++x;
-        continue;
-      }
-      int32_t n = 1;
-      while (x + n < s.width && b.covered[x + n]) ++n;
-      if (!ImgWarpStripRun(&s, sr.x0 + x, r, n, s.source->mask ? b.masks[0] + x : nullptr)) {
-        answer = 0;
-      }
-      x += n;
-    }
+    ImgWarpStripNextRow(&s);
+    const int32_t count = s.spanLast - s.spanFirst + 1;
+    if (count <= 0) continue;
+    const int ok = d->smooth ? ImgWarpStripSmoothRow(&s, s.spanFirst, y, count)
+                             : ImgWarpStripRun(&s, s.spanFirst, y, count);
+    if (!ok) answer = 0;
   }
-  const int released =
-      WriteHeldRelease(&b.dst) & WriteHeldRelease(&b.bits) & WriteHeldRelease(&b.mask);
+  int released = WriteHeldRelease(&b.dst) & WriteHeldRelease(&b.bits) & WriteHeldRelease(&b.mask);
+  released &= ReadHeldRelease(&b.src) & ReadHeldRelease(&b.srcMask) & ReadHeldRelease(&b.srcBits);
   if (!released && answer == 1) answer = 0;
-  FreeBand(&b);
-  const uint32_t rows = uint32_t(band.top - band.bottom + 1);
+  const uint32_t count = uint32_t(band.top - band.bottom + 1);
   if (answer == 1) {
-    if (!d->threaded) {
-      if (!Report(d, d->rowsDone.fetch_add(rows) + rows)) answer = -1;
-    } else {
-      const uint32_t done = d->rowsDone.fetch_add(rows) + rows;
-      if (worker == 0 && !d->stop.load() && !Report(d, done)) answer = -1;
-    }
+    const uint32_t done = d->rowsDone.fetch_add(count) + count;
+    if ((!d->threaded || worker == 0) && !d->stop.load() && !Report(d, done)) answer = -1;
   }
   return answer;
 }
@@ -663,7 +766,7 @@ int BandCells(Driver* d, const DriverBand& band, int32_t worker) {
 int BandJob(int32_t index, int32_t worker, void* data) {
   Driver* d = static_cast<Driver*>(data);
   DriverBand& band = d->bands[index];
-  const int answer = BandCells(d, band, worker);
+  const int answer = BandRows(d, band, worker);
   if (answer == 1) return 0;
   if (answer == 0 && d->threaded) {
     band.again = true;
@@ -671,36 +774,6 @@ int BandJob(int32_t index, int32_t worker, void* data) {
   }
   if (answer == 0) d->failed.store(1);
   return 1;
-}
-
-// The destination tile rows cut into bands; the bands grow while the source rows they visit
-// would add up to more than twice the rows there are (a turned quad spreads each source row over
-// many destination rows). Null when memory runs out.
-DriverBand* MakeBands(const Driver& d, int32_t bottom, int32_t top, int32_t unit,
-                      int32_t* count) {
-  const int32_t rows = d.strip.height - d.firstRow;
-  int32_t height = unit;
-  for (;;) {
-    const int32_t first = bottom / height, last = top / height;
-    int64_t visits = 0;
-    for (int32_t k = 0; k < rows; ++k) {
-      const int32_t lo = std::max(d.rowLow[k], bottom), hi = std::min(d.rowHigh[k], top);
-      if (lo <= hi) visits += hi / height - lo / height + 1;
-    }
-    if (visits <= 2 * int64_t{rows} + (last - first + 1) || first == last) {
-      *count = last - first + 1;
-      break;
-    }
-    height = int32_t(std::min<int64_t>(int64_t{height} * 2, INT32_MAX / 2));
-  }
-  DriverBand* bands = static_cast<DriverBand*>(MemAlloc(size_t(*count) * sizeof(DriverBand)));
-  if (!bands) return nullptr;
-  const int32_t first = bottom / height;
-  for (int32_t b = 0; b < *count; ++b) {
-    bands[b] = {std::max(bottom, int32_t(int64_t{first + b} * height)),
-                int32_t(std::min<int64_t>(top, int64_t{first + b + 1} * height - 1)), false};
-  }
-  return bands;
 }
 
 bool SmoothType(int32_t type) {
@@ -712,24 +785,50 @@ bool NearestType(int32_t type) {
   return SmoothType(type) || type == IMG_PALETTED || type == IMG_BITS1;
 }
 
-// Runs the bands: 1 when all are drawn.
+// The destination rows the grid reaches: those of its corners' crossings, within the extent.
+void GridRows(const WarpStrip& s, int32_t* bottom, int32_t* top) {
+  const int32_t rowsLast = s.height - s.gridBase, columnsLast = s.width - s.gridBase;
+  double lo = INFINITY, hi = -INFINITY;
+  for (const WarpLine* r : {&s.rows[0], &s.rows[rowsLast]}) {
+    for (const WarpLine* c : {&s.columns[0], &s.columns[columnsLast]}) {
+      // Cramer's rule on the two lines, each through its point divided by its grid size.
+      const double a1 = double(r->a), b1 = double(r->b), a2 = double(c->a), b2 = double(c->b);
+      const double c1 = -(a1 * double(r->fx) + b1 * double(r->fy)) / s.height;
+      const double c2 = -(a2 * double(c->fx) + b2 * double(c->fy)) / s.width;
+      const double det = a1 * b2 - a2 * b1;
+      if (det == 0) continue;
+      const double y = (a2 * c1 - a1 * c2) / det;
+      lo = std::min(lo, y);
+      hi = std::max(hi, y);
+    }
+  }
+  if (!(lo <= hi)) {
+    // Parallel bounding lines: every row may hold pixels of the grid.
+    lo = 0;
+    hi = s.limitY - 1;
+  }
+  *bottom = int32_t(std::clamp(std::floor(lo) - 1, 0.0, double(s.limitY)));
+  *top = int32_t(std::clamp(std::ceil(hi) + 1, -1.0, double(s.limitY - 1)));
+}
+
 int RunBands(Driver* d) {
   const WarpStrip& s = d->strip;
-  const int32_t rows = s.height - d->firstRow;
-  int32_t bottom = INT32_MAX, top = INT32_MIN;
-  for (int32_t k = 0; k < rows; ++k) {
-    bottom = std::min(bottom, d->rowLow[k]);
-    top = std::max(top, d->rowHigh[k]);
-  }
-  bottom = std::max(bottom, 0);
-  top = std::min(top, s.limitY - 1);
+  int32_t bottom, top;
+  GridRows(s, &bottom, &top);
   if (bottom > top) return 1;
   const ImageHeader* dst = s.destination;
-  const int32_t unit = ImgIsTiled(dst) && dst->tileHeight > 0 ? dst->tileHeight : kStripBandRows;
-  d->bands = MakeBands(*d, bottom, top, unit, &d->bandCount);
+  const int32_t height =
+      ImgIsTiled(dst) && dst->tileHeight > 0 ? dst->tileHeight : kStripBandRows;
+  const int32_t first = bottom / height;
+  d->bandCount = top / height - first + 1;
+  d->bands = static_cast<DriverBand*>(MemAlloc(size_t(d->bandCount) * sizeof(DriverBand)));
   if (!d->bands) return 0;
-  d->rowsTotal = uint32_t(top - bottom + 1);
-  ProgressStepsBegin(&d->steps, s.context, d->rowsTotal, ImgProgressLoopSteps(s.context));
+  for (int32_t b = 0; b < d->bandCount; ++b) {
+    d->bands[b] = {std::max(bottom, (first + b) * height),
+                   std::min(top, (first + b + 1) * height - 1), false};
+  }
+  ProgressStepsBegin(&d->steps, s.context, uint32_t(top - bottom + 1),
+                     ImgProgressLoopSteps(s.context));
   d->threaded = d->bandCount > 1 && ImgWorkersCount() > 1;
   if (d->threaded) {
     ImgWorkersRun(d->bandCount, BandJob, d, d->steps.ctx ? Poll : nullptr, d);
@@ -756,10 +855,10 @@ int ImgWarpDriver(DrawContext* ctx, const POINT* quad, ImageHeader* destination,
                       {quad[1].x + 1, quad[1].y + 1},
                       {quad[2].x + 1, quad[2].y},
                       quad[3]};
-  __int128 area = 0;
+  Wide area = 0;
   for (int i = 0; i < 4; ++i) {
     const POINT& prev = p[(i + 3) % 4];
-    area += __int128{prev.y} * p[i].x - __int128{p[i].y} * prev.x;
+    area += Wide{prev.y} * p[i].x - Wide{p[i].y} * prev.x;
   }
   if (area == 0) return 1;
   ImageHeader* dstMask = destination->mask;
@@ -767,8 +866,9 @@ int ImgWarpDriver(DrawContext* ctx, const POINT* quad, ImageHeader* destination,
     return 0;
   }
   Driver d;
-  d.smooth = smooth && source->type != IMG_BITS1 && source->bitsPerPixel != 1;
+  d.smooth = smooth && source->bitsPerPixel != 1;
   if (!(d.smooth ? SmoothType(destination->type) : NearestType(destination->type))) return 0;
+  if (RectWidth(*sourceRect) > kGridLimit || RectHeight(*sourceRect) > kGridLimit) return 0;
   WarpStrip& s = d.strip;
   std::memset(&s, 0, sizeof(s));
   s.context = ctx;
@@ -776,12 +876,15 @@ int ImgWarpDriver(DrawContext* ctx, const POINT* quad, ImageHeader* destination,
   s.destination = destination;
   s.destinationBits = destinationBits;
   std::copy(p, p + 4, s.corner);
-  s.sourceRect = *sourceRect;
   s.width = RectWidth(*sourceRect);
   s.height = RectHeight(*sourceRect);
   s.bytesPerPixel = source->bitsPerPixel / 8;
-  s.columnBase = d.smooth ? -1 : 0;
-  d.firstRow = s.columnBase;
+  s.gridBase = d.smooth ? -1 : 0;
+  // The smoothed form clamps into the part of the rect that the source holds.
+  RectL whole;
+  RectOfImage(&whole, source);
+  s.sourceRect = *sourceRect;
+  if (!RectIntersect(&s.readable, sourceRect, &whole)) return 1;
   s.limitX = destination->width;
   s.limitY = destination->height;
   for (const ImageHeader* image : {static_cast<const ImageHeader*>(destinationBits),
@@ -791,39 +894,18 @@ int ImgWarpDriver(DrawContext* ctx, const POINT* quad, ImageHeader* destination,
     s.limitY = std::min(s.limitY, image->height);
   }
   // The weight table first: without memory for it the smoothed draw fails.
-  const RectL first = {sourceRect->x0, sourceRect->top, sourceRect->x1,
-                       sourceRect->bottom + d.firstRow};
-  if (!(d.smooth ? ImgWarpStripSmoothBegin(&s, &first) : ImgWarpStripBegin(&s, &first))) {
-    ImgWarpStripEnd(&s);
-    return 0;
+  const RectL all = {0, s.limitY - 1, s.limitX - 1, 0};
+  int result = d.smooth ? ImgWarpStripSmoothBegin(&s, &all) : ImgWarpStripBegin(&s, &all);
+  // The nearest form reads the source's transparency record as bits.
+  ImageHeader* coverage = nullptr;
+  const MaskRec* record = source->transparency;
+  if (result && !d.smooth && record && record->runs) {
+    coverage = ImgFromMaskRec1(record);
+    if (!coverage) result = 0;
   }
-  const int32_t lines = LineCount(s), rows = s.height - d.firstRow;
-  s.columns = static_cast<WarpLine*>(MemAlloc(size_t(lines) * sizeof(WarpLine)));
-  d.lineMin = static_cast<double*>(MemAlloc(size_t(rows + 1) * sizeof(double)));
-  d.lineMax = static_cast<double*>(MemAlloc(size_t(rows + 1) * sizeof(double)));
-  d.rowLow = static_cast<int32_t*>(MemAlloc(size_t(rows) * sizeof(int32_t)));
-  d.rowHigh = static_cast<int32_t*>(MemAlloc(size_t(rows) * sizeof(int32_t)));
-  int result = 0;
-  if (s.columns && d.lineMin && d.lineMax && d.rowLow && d.rowHigh) {
-    for (int32_t i = 0; i < lines; ++i) {
-      s.columns[i] = GridLine(&s, int64_t{s.columnBase} + i, ColumnLinePlain);
-    }
-    // The destination rows each source row's cells reach, from the crossings of its lines.
-    LineRange lr = {&d, std::max(1, (rows + 1 + 63) / 64)};
-    ImgWorkersRun((rows + 1 + lr.perJob - 1) / lr.perJob, LineRangeJob, &lr);
-    for (int32_t k = 0; k < rows; ++k) {
-      const double lo = std::min(d.lineMin[k], d.lineMin[k + 1]);
-      const double hi = std::max(d.lineMax[k], d.lineMax[k + 1]);
-      d.rowLow[k] = lo > hi ? INT32_MAX : int32_t(std::clamp(std::trunc(lo), -1e9, 1e9));
-      d.rowHigh[k] = lo > hi ? INT32_MIN : int32_t(std::clamp(std::floor(hi), -1e9, 1e9));
-    }
-    result = RunBands(&d);
-  }
-  MemFree(s.columns);
-  MemFree(d.lineMin);
-  MemFree(d.lineMax);
-  MemFree(d.rowLow);
-  MemFree(d.rowHigh);
+  d.coverage = coverage;
+  if (result) result = RunBands(&d);
+  ImgFree(coverage);
   ImgWarpStripEnd(&s);
   return result;
 }

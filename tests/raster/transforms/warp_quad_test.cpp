@@ -159,11 +159,14 @@ TEST(WarpTables, WeightsSumToTheirUnit) {
 // The sub-pixel fraction of a point between two lines; coincident values give 0.
 TEST(WarpTables, FractionsBetweenLines) {
   struct Case {
-    double near, far;
+    __int128 near, far;
     int fraction;
   };
-  const Case cases[] = {{0, 0, 0}, {0, -3, 0}, {1, -1, 8}, {3, -1, 12}, {1, 0, 15}, {-2, 2, 8}};
-  for (const Case& c : cases) EXPECT_EQ(ImgWarpFraction(c.near, c.far), c.fraction) << c.near;
+  const __int128 big = __int128{1} << 100;  // beyond doubles' precision
+  const Case cases[] = {{0, 0, 0},   {0, -3, 0},  {1, -1, 8},           {3, -1, 12},
+                        {1, 0, 15},  {-2, 2, 8},  {3 * big, -big, 12},  {3 * big - 1, -big, 11},
+                        {big, -15 * big, 1}};
+  for (const Case& c : cases) EXPECT_EQ(ImgWarpFraction(c.near, c.far), c.fraction);
 }
 
 }  // namespace
