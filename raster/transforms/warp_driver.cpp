@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -15,6 +16,8 @@
 #include "raster/progress_steps.h"
 #include "raster/runs/mask_rec.h"
 #include "raster/runs/mask_runs.h"
+#include "raster/transforms/xform_access.h"
+#include "raster/transforms/xform_tile_set.h"
 #include "raster/workers.h"
 
 namespace {
@@ -25,47 +28,31 @@ constexpr int32_t kWeightEntries = 256;
 constexpr int32_t kStripBandRows = 64;  // the band height over a destination held as one strip
 constexpr int32_t kGridLimit = 1 << 24;  // the most pixels a side of the source rect
 
-// Read-locked tiles of one source image kept across a band, the oldest let go first.
+// Read-locked tiles of one source image: through the band's set of source tiles, the tile
+// that answered last kept at hand.
 struct ReadHeld {
-  static constexpr int kSlots = 6;
   const ImageHeader* image;
-  TileRec* tile[kSlots];
-  int next;
+  XformTileSet* set;
+  XformSlot slot;
   bool failed;
 };
 
-void ReadHeldInit(ReadHeld* h, const ImageHeader* image) {
+void ReadHeldInit(ReadHeld* h, const ImageHeader* image, XformTileSet* set) {
   h->image = image;
-  std::fill(h->tile, h->tile + ReadHeld::kSlots, nullptr);
-  h->next = 0;
+  h->set = set;
+  h->slot = {nullptr, 0, 0};
   h->failed = false;
 }
 
 // The locked tile holding (x, y), which lies inside the image; null when it cannot be locked.
-inline TileRec* ReadHeldAt(ReadHeld* h, int32_t x, int32_t y) {
-  for (TileRec* t : h->tile) {
-    if (t && x >= t->rect.x0 && x <= t->rect.x1 && y >= t->rect.bottom && y <= t->rect.top) {
-      return t;
-    }
-  }
-  TileRec*& slot = h->tile[h->next];
-  h->next = (h->next + 1) % ReadHeld::kSlots;
-  if (slot && !TileUnlock(slot)) h->failed = true;
-  slot = ImgTileAt(h->image, x, y);
-  if (!slot || !TileLockForRead(slot)) {
-    slot = nullptr;
-    h->failed = true;
-    return nullptr;
-  }
-  return slot;
+[[gnu::always_inline]] inline TileRec* ReadHeldAt(ReadHeld* h, int32_t x, int32_t y) {
+  TileRec* t = XformHold(h->set, &h->slot, h->image, x, y);
+  if (!t) h->failed = true;
+  return t;
 }
 
 int ReadHeldRelease(ReadHeld* h) {
-  int ok = h->failed ? 0 : 1;
-  for (TileRec*& t : h->tile) {
-    if (t && !TileUnlock(t)) ok = 0;
-    t = nullptr;
-  }
+  const int ok = XformHoldRelease(h->set, &h->slot) && !h->failed;
   h->failed = false;
   return ok;
 }
@@ -189,7 +176,8 @@ int WriteHeldRelease(WriteHeld* h) {
 
 // The destination row of (x, y) in its held tile and the column inside that tile; null on a
 // lock failure.
-inline uint8_t* DestRow(WriteHeld* h, int32_t x, int32_t y, int32_t* column) {
+[[gnu::always_inline]] inline uint8_t* DestRow(WriteHeld* h, int32_t x, int32_t y,
+                                              int32_t* column) {
   if (h->rows) {
     *column = h->columnPixel[x];
     return h->rows[size_t(y - h->bottom) * h->across + h->columnTile[x]];
@@ -222,17 +210,14 @@ bool Degenerate(const WarpLine& l) { return l.a == 0 && l.b == 0; }
 // What one band keeps: its held destination and source tiles.
 struct WarpBand {
   WriteHeld dst, bits, mask;
+  XformTileSet sourceTiles;
   ReadHeld src, srcMask, srcBits;
   const ImageHeader* coverage;  // the source's transparency as bits, or null
   bool masks;                   // smoothed: the mask bytes take part
+  bool allDrawn;                // nearest: every cell is drawn (no record, the rect in the clip)
 };
 
 namespace {
-
-// The value of a line at destination point (j, i) times the grid size squared.
-inline Wide LineValue(const WarpLine& l, int64_t scale, int64_t j, int64_t i) {
-  return Wide{l.a} * (scale * j - l.fx) + Wide{l.b} * (scale * i - l.fy);
-}
 
 // The lines of the grid: row line k through the left edge at k / H and the right edge, column
 // line m through the bottom edge at m / W and the top edge. A line whose two points coincide
@@ -271,6 +256,22 @@ void MakeLines(WarpStrip* s) {
   s->rowSign = sign(s->rows[0], lastRow, lastRow.fx - lastRow.b, lastRow.fy + lastRow.a);
   s->columnSign =
       sign(s->columns[0], lastColumn, lastColumn.fx - lastColumn.b, lastColumn.fy + lastColumn.a);
+  // Whether every value and step over the destination's extent fits 64 bits (with room for
+  // the fractions' 16 times).
+  const auto bound = [&](const WarpLine* lines, int32_t count, int64_t scale) {
+    int64_t a = 0, b = 0, fx = 0, fy = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      a = std::max(a, std::abs(lines[i].a));
+      b = std::max(b, std::abs(lines[i].b));
+      fx = std::max(fx, std::abs(lines[i].fx));
+      fy = std::max(fy, std::abs(lines[i].fy));
+    }
+    const Wide x = Wide{scale} * s->limitX + fx, y = Wide{scale} * s->limitY + fy;
+    return Wide{a} * x + Wide{b} * y + Wide{a} * scale;
+  };
+  const Wide most = std::max(bound(s->rows, s->height - base + 1, s->height),
+                             bound(s->columns, s->width - base + 1, s->width));
+  s->narrowValues = most < (Wide{1} << 58);
 }
 
 // Where on row i a line's oriented value is at least 0 (atLeast) or at most 0: the columns
@@ -299,21 +300,24 @@ void Narrow(const WarpLine& l, int64_t scale, int32_t sign, int64_t i, bool atLe
 }
 
 // Tracks, along a destination row, the last line of a family whose oriented value at the
-// pixel is at least 0, with that value and the next line's.
+// pixel is at least 0, with that value and the next line's, in values of type V (64 bits when
+// the grid's values fit them).
+template <class V>
 struct Track {
   const WarpLine* lines;
   int64_t scale;
   int32_t sign;
   int32_t last;  // the last line's index in `lines`
   int32_t k;     // the line found
-  Wide value;    // oriented value of line k at the pixel
-  Wide next;     // of line k + 1 (when k < last)
-  Wide step, nextStep;
+  V value;  // oriented value of line k at the pixel
+  V next;   // of line k + 1 (when k < last)
+  V step, nextStep;
 
-  Wide At(int32_t index, int64_t j, int64_t i) const {
-    return LineValue(lines[index], scale, j, i) * sign;
+  V At(int32_t index, int64_t j, int64_t i) const {
+    const WarpLine& l = lines[index];
+    return (V{l.a} * (scale * j - l.fx) + V{l.b} * (scale * i - l.fy)) * sign;
   }
-  Wide StepOf(int32_t index) const { return Wide{lines[index].a} * scale * sign; }
+  V StepOf(int32_t index) const { return V{lines[index].a} * scale * sign; }
   void Load(int64_t j, int64_t i) {
     value = At(k, j, i);
     step = StepOf(k);
@@ -334,24 +338,40 @@ struct Track {
     Load(j, i);
   }
   // Moves to the next pixel of the row and follows the lines there.
-  void Advance(int64_t j, int64_t i) {
+  [[gnu::always_inline]] void Advance(int64_t j, int64_t i) {
     value += step;
     if (k < last) next += nextStep;
-    if (k < last && next >= 0) {
-      do {
-        ++k;
-      } while (k < last && At(k + 1, j, i) >= 0);
-      Load(j, i);
-    } else if (value < 0 && k > 0) {
-      do {
-        --k;
-      } while (k > 0 && At(k, j, i) < 0);
-      Load(j, i);
+    if (k < last && next >= 0) [[unlikely]] {
+      Up(j, i);
+    } else if (value < 0 && k > 0) [[unlikely]] {
+      Down(j, i);
     }
+  }
+  // Past the next line: one line on keeps the value it has.
+  void Up(int64_t j, int64_t i) {
+    ++k;
+    value = next;
+    step = nextStep;
+    if (k < last) {
+      next = At(k + 1, j, i);
+      nextStep = StepOf(k + 1);
+      if (next >= 0) {
+        do {
+          ++k;
+        } while (k < last && At(k + 1, j, i) >= 0);
+        Load(j, i);
+      }
+    }
+  }
+  void Down(int64_t j, int64_t i) {
+    do {
+      --k;
+    } while (k > 0 && At(k, j, i) < 0);
+    Load(j, i);
   }
   // The cells a pixel lies in: the last, and whether the one before holds it too (the pixel
   // lies on the line between them). False when it lies past the last line.
-  bool Cells(int32_t* cell, bool* both) const {
+  [[gnu::always_inline]] bool Cells(int32_t* cell, bool* both) const {
     if (k == last) {
       if (value != 0) return false;
       *cell = last - 1;
@@ -363,7 +383,7 @@ struct Track {
     return true;
   }
   // The oriented values of a cell's two lines at the pixel.
-  void Values(int32_t cell, int64_t j, int64_t i, Wide* near, Wide* far) const {
+  void Values(int32_t cell, int64_t j, int64_t i, V* near, V* far) const {
     *near = cell == k ? value : cell == k - 1 ? At(cell, j, i) : At(cell, j, i);
     *far = cell == k ? (k < last ? next : At(cell + 1, j, i)) : cell + 1 == k ? value
                                                                               : At(cell + 1, j, i);
@@ -397,7 +417,8 @@ inline int SourceMask(WarpBand* b, const ImageHeader* src, int32_t x, int32_t y)
 
 // Whether the nearest form draws the cell of source pixel (x, y): inside the image and its clip
 // rect and, with a transparency record, set there. -1 on a lock failure.
-int Covered(WarpBand* b, const ImageHeader* src, int32_t x, int32_t y) {
+[[gnu::always_inline]] inline int Covered(WarpBand* b, const ImageHeader* src, int32_t x,
+                                         int32_t y) {
   const RectL& clip = src->clipRect;
   if (x < 0 || y < 0 || x >= src->width || y >= src->height || x < clip.x0 || x > clip.x1 ||
       y < clip.bottom || y > clip.top) {
@@ -428,7 +449,8 @@ inline bool PutMask(WarpStrip* s, int32_t j, int32_t i, uint8_t value) {
 }
 
 // Sets up the two tracks for the first pixel of the row's span.
-void StartTracks(const WarpStrip* s, Track* rows, Track* columns, int64_t j) {
+template <class V>
+void StartTracks(const WarpStrip* s, Track<V>* rows, Track<V>* columns, int64_t j) {
   *rows = {s->rows, s->height, s->rowSign, s->height - s->gridBase, 0, 0, 0, 0, 0};
   *columns = {s->columns, s->width, s->columnSign, s->width - s->gridBase, 0, 0, 0, 0, 0};
   rows->Find(j, s->row);
@@ -438,9 +460,9 @@ void StartTracks(const WarpStrip* s, Track* rows, Track* columns, int64_t j) {
 // The cell a pixel takes: the last of the cells that hold it (rows from the bottom, cells left
 // to right) that `drawn` accepts. False when none does; `drawn` answers -1 on a lock failure,
 // which sets `failed`.
-template <class Drawn>
-bool Claim(const Track& rows, const Track& columns, Drawn drawn, int32_t* cell, int32_t* row,
-           bool* failed) {
+template <class V, class Drawn>
+[[gnu::always_inline]] inline bool Claim(const Track<V>& rows, const Track<V>& columns, Drawn drawn, int32_t* cell,
+           int32_t* row, bool* failed) {
   int32_t r, c;
   bool rowBoth, columnBoth;
   if (!rows.Cells(&r, &rowBoth) || !columns.Cells(&c, &columnBoth)) return false;
@@ -464,7 +486,7 @@ bool Claim(const Track& rows, const Track& columns, Drawn drawn, int32_t* cell, 
 
 // The nearest form over destination pixels x .. x + count - 1 of the set-up row; Bytes 0 for
 // 1-bit pixels.
-template <int Bytes>
+template <int Bytes, class V>
 int RunPixels(WarpStrip* s, int32_t x, int32_t count) {
   WarpBand* b = s->band;
   const ImageHeader* src = s->source;
@@ -472,10 +494,12 @@ int RunPixels(WarpStrip* s, int32_t x, int32_t count) {
   const bool masks = src->mask && s->destination->mask;
   const bool bits = s->destinationBits != nullptr;
   const int32_t i = s->row;
-  Track rows, columns;
+  Track<V> rows, columns;
   StartTracks(s, &rows, &columns, x);
   bool failed = false;
-  const auto drawn = [&](int32_t c, int32_t r) { return Covered(b, src, sr.x0 + c, sr.bottom + r); };
+  const auto drawn = [&](int32_t c, int32_t r) {
+    return b->allDrawn ? 1 : Covered(b, src, sr.x0 + c, sr.bottom + r);
+  };
   for (int32_t j = x; j < x + count; ++j) {
     if (j > x) {
       rows.Advance(j, i);
@@ -509,8 +533,17 @@ int RunPixels(WarpStrip* s, int32_t x, int32_t count) {
   return 1;
 }
 
+// ImgWarpFraction for a pixel in the cell: `near` at least 0 and `far` at most 0 on the oriented
+// lines, in 64 bits exactly by one division.
+inline int Fraction(int64_t near, int64_t far) {
+  const uint64_t d = uint64_t(near) - uint64_t(far);
+  if (d == 0) return 0;
+  return int(std::min<uint64_t>(15, 16 * uint64_t(near) / d));
+}
+inline int Fraction(Wide near, Wide far) { return ImgWarpFraction(near, far); }
+
 // The smoothed form over destination pixels first .. first + count - 1 of the set-up row.
-template <int Bytes>
+template <int Bytes, class V>
 int SmoothPixels(WarpStrip* s, int32_t first, int32_t count) {
   WarpBand* b = s->band;
   const ImageHeader* src = s->source;
@@ -532,7 +565,7 @@ int SmoothPixels(WarpStrip* s, int32_t first, int32_t count) {
     if (!masksOf(c + s->gridBase, r + s->gridBase, mk)) return -1;
     return (mk[0] | mk[1] | mk[2] | mk[3]) ? 1 : 0;
   };
-  Track rows, columns;
+  Track<V> rows, columns;
   StartTracks(s, &rows, &columns, first);
   bool failed = false;
   for (int32_t j = first; j < first + count; ++j) {
@@ -545,19 +578,30 @@ int SmoothPixels(WarpStrip* s, int32_t first, int32_t count) {
       if (failed) return 0;
       continue;
     }
-    Wide l, u, m, n;
+    V l, u, m, n;
     rows.Values(r, j, i, &l, &u);
     columns.Values(c, j, i, &m, &n);
-    const uint32_t* w = s->weights[16 * ImgWarpFraction(m, n) + ImgWarpFraction(l, u)];
+    const uint32_t* w = s->weights[16 * Fraction(m, n) + Fraction(l, u)];
     // The cell indices count from the grid's first line.
     const int32_t cx = c + s->gridBase, cy = r + s->gridBase;
+    // The 2 x 2 block clamped into the readable rect, from one tile when it lies in one.
+    const RectL& in = s->readable;
+    const int32_t x0 = std::clamp(sr.x0 + cx, in.x0, in.x1), x1 = std::min(x0 + 1, in.x1);
+    const int32_t y0 = std::clamp(sr.bottom + cy, in.bottom, in.top);
+    const int32_t y1 = std::min(y0 + 1, in.top);
     const uint8_t* px[4];
-    for (int k = 0; k < 4; ++k) {
-      const RectL& in = s->readable;
-      const int32_t x = std::clamp(sr.x0 + cx + (k & 1), in.x0, in.x1);
-      const int32_t y = std::clamp(sr.bottom + cy + (k >> 1), in.bottom, in.top);
-      px[k] = SourcePixel(b, s, x, y);
-      if (!px[k]) return 0;
+    TileRec* t = ReadHeldAt(&b->src, x0, y0);
+    if (!t) return 0;
+    if (x1 <= t->rect.x1 && y1 <= t->rect.top) {
+      px[0] = TileRowAddress(t, y0) + int64_t{x0 - t->rect.x0} * Bytes;
+      px[1] = px[0] + (x1 - x0) * Bytes;
+      px[2] = px[0] + (y1 - y0) * int64_t{t->rowBytes};
+      px[3] = px[2] + (x1 - x0) * Bytes;
+    } else {
+      for (int k = 0; k < 4; ++k) {
+        px[k] = SourcePixel(b, s, k & 1 ? x1 : x0, k >> 1 ? y1 : y0);
+        if (!px[k]) return 0;
+      }
     }
     int32_t column;
     uint8_t* row = DestRow(&b->dst, j, i, &column);
@@ -651,14 +695,21 @@ void ImgWarpStripNextRow(WarpStrip* s) {
   s->spanLast = int32_t(std::max<int64_t>(hi, lo - 1));
 }
 
-int ImgWarpStripRun(WarpStrip* strip, int32_t x, int32_t, int32_t count) {
+namespace {
+template <class V>
+int RunAs(WarpStrip* strip, int32_t x, int32_t count) {
   switch (strip->bytesPerPixel) {
-    case 0: return RunPixels<0>(strip, x, count);
-    case 1: return RunPixels<1>(strip, x, count);
-    case 3: return RunPixels<3>(strip, x, count);
-    case 4: return RunPixels<4>(strip, x, count);
+    case 0: return RunPixels<0, V>(strip, x, count);
+    case 1: return RunPixels<1, V>(strip, x, count);
+    case 3: return RunPixels<3, V>(strip, x, count);
+    case 4: return RunPixels<4, V>(strip, x, count);
     default: return 0;
   }
+}
+}  // namespace
+
+int ImgWarpStripRun(WarpStrip* strip, int32_t x, int32_t, int32_t count) {
+  return strip->narrowValues ? RunAs<int64_t>(strip, x, count) : RunAs<Wide>(strip, x, count);
 }
 
 int ImgWarpStripSmoothBegin(WarpStrip* strip, const RectL* rect) {
@@ -668,13 +719,21 @@ int ImgWarpStripSmoothBegin(WarpStrip* strip, const RectL* rect) {
   return ImgWarpStripBegin(strip, rect);
 }
 
-int ImgWarpStripSmoothRow(WarpStrip* strip, int32_t first, int32_t, int32_t count) {
+namespace {
+template <class V>
+int SmoothAs(WarpStrip* strip, int32_t first, int32_t count) {
   switch (strip->bytesPerPixel) {
-    case 1: return SmoothPixels<1>(strip, first, count);
-    case 3: return SmoothPixels<3>(strip, first, count);
-    case 4: return SmoothPixels<4>(strip, first, count);
+    case 1: return SmoothPixels<1, V>(strip, first, count);
+    case 3: return SmoothPixels<3, V>(strip, first, count);
+    case 4: return SmoothPixels<4, V>(strip, first, count);
     default: return 0;
   }
+}
+}  // namespace
+
+int ImgWarpStripSmoothRow(WarpStrip* strip, int32_t first, int32_t, int32_t count) {
+  return strip->narrowValues ? SmoothAs<int64_t>(strip, first, count)
+                             : SmoothAs<Wide>(strip, first, count);
 }
 
 void ImgWarpStripEnd(WarpStrip* strip) {
@@ -731,11 +790,15 @@ int BandRows(Driver* d, const DriverBand& band, int32_t worker) {
   WriteHeldInit(&b.dst, s.destination);
   WriteHeldInit(&b.bits, s.destinationBits);
   WriteHeldInit(&b.mask, s.destination->mask);
-  ReadHeldInit(&b.src, s.source);
-  ReadHeldInit(&b.srcMask, s.source->mask);
-  ReadHeldInit(&b.srcBits, d->coverage);
+  XformTileSetInit(&b.sourceTiles);
+  ReadHeldInit(&b.src, s.source, &b.sourceTiles);
+  ReadHeldInit(&b.srcMask, s.source->mask, &b.sourceTiles);
+  ReadHeldInit(&b.srcBits, d->coverage, &b.sourceTiles);
   b.coverage = d->coverage;
   b.masks = d->smooth && s.source->mask && s.destination->mask;
+  RectL inClip;
+  b.allDrawn = !d->coverage && RectIntersect(&inClip, &s.sourceRect, &s.source->clipRect) &&
+               RectEqual(&inClip, &s.sourceRect) && RectEqual(&s.readable, &s.sourceRect);
   int answer = 1;
   for (WriteHeld* h : {&b.dst, &b.bits, &b.mask}) {
     if (!WriteHeldTable(h, rows.bottom, rows.top)) answer = 0;
@@ -754,6 +817,7 @@ int BandRows(Driver* d, const DriverBand& band, int32_t worker) {
   }
   int released = WriteHeldRelease(&b.dst) & WriteHeldRelease(&b.bits) & WriteHeldRelease(&b.mask);
   released &= ReadHeldRelease(&b.src) & ReadHeldRelease(&b.srcMask) & ReadHeldRelease(&b.srcBits);
+  released &= XformTileSetRelease(&b.sourceTiles);
   if (!released && answer == 1) answer = 0;
   const uint32_t count = uint32_t(band.top - band.bottom + 1);
   if (answer == 1) {

@@ -40,6 +40,7 @@ struct WarpStrip {
   WarpLine* rows;    // row lines gridBase .. H, through the left and right edges
   WarpLine* columns;  // column lines gridBase .. W, through the bottom and top edges
   int32_t rowSign, columnSign;  // the signs that make line values grow with the line index
+  bool narrowValues;            // every line value over the destination fits 64 bits
   int32_t row;        // the destination row set up
   int32_t spanFirst;  // its pixels inside the grid; spanFirst > spanLast: none
   int32_t spanLast;
