@@ -313,12 +313,12 @@ struct Track {
   V next;   // of line k + 1 (when k < last)
   V step, nextStep;
 
-  V At(int32_t index, int64_t j, int64_t i) const {
+  [[gnu::always_inline]] V At(int32_t index, int64_t j, int64_t i) const {
     const WarpLine& l = lines[index];
     return (V{l.a} * (scale * j - l.fx) + V{l.b} * (scale * i - l.fy)) * sign;
   }
-  V StepOf(int32_t index) const { return V{lines[index].a} * scale * sign; }
-  void Load(int64_t j, int64_t i) {
+  [[gnu::always_inline]] V StepOf(int32_t index) const { return V{lines[index].a} * scale * sign; }
+  [[gnu::always_inline]] void Load(int64_t j, int64_t i) {
     value = At(k, j, i);
     step = StepOf(k);
     if (k < last) {
@@ -348,22 +348,23 @@ struct Track {
     }
   }
   // Past the next line: one line on keeps the value it has.
-  void Up(int64_t j, int64_t i) {
+  [[gnu::always_inline]] void Up(int64_t j, int64_t i) {
     ++k;
     value = next;
     step = nextStep;
     if (k < last) {
       next = At(k + 1, j, i);
       nextStep = StepOf(k + 1);
-      if (next >= 0) {
-        do {
-          ++k;
-        } while (k < last && At(k + 1, j, i) >= 0);
-        Load(j, i);
-      }
+      if (next >= 0) [[unlikely]] Further(j, i);
     }
   }
-  void Down(int64_t j, int64_t i) {
+  [[gnu::noinline]] void Further(int64_t j, int64_t i) {
+    do {
+      ++k;
+    } while (k < last && At(k + 1, j, i) >= 0);
+    Load(j, i);
+  }
+  [[gnu::noinline]] void Down(int64_t j, int64_t i) {
     do {
       --k;
     } while (k > 0 && At(k, j, i) < 0);
@@ -533,6 +534,48 @@ int RunPixels(WarpStrip* s, int32_t x, int32_t count) {
   return 1;
 }
 
+// The nearest form where every cell is drawn and only pixels are written: each pixel takes the
+// last cell holding it, read and written through the tiles at hand.
+template <int Bytes, class V>
+int PlainRunPixels(WarpStrip* s, int32_t x, int32_t count) {
+  WarpBand* b = s->band;
+  const RectL& sr = s->sourceRect;
+  const int32_t i = s->row;
+  Track<V> rows, columns;
+  StartTracks(s, &rows, &columns, x);
+  TileRec* from = nullptr;  // the source tile at hand
+  RectL fromRect = {0, -1, -1, 0};
+  uint8_t* to = nullptr;  // the destination row in its tile, and the columns it holds
+  int32_t toFirst = 0, toLast = -1;
+  for (int32_t j = x; j < x + count; ++j) {
+    if (j > x) {
+      rows.Advance(j, i);
+      columns.Advance(j, i);
+    }
+    int32_t c, r;
+    bool both;
+    if (!rows.Cells(&r, &both) || !columns.Cells(&c, &both)) continue;
+    const int32_t sx = sr.x0 + c, sy = sr.bottom + r;
+    if (sx < fromRect.x0 || sx > fromRect.x1 || sy < fromRect.bottom || sy > fromRect.top) {
+      from = ReadHeldAt(&b->src, sx, sy);
+      if (!from) return 0;
+      fromRect = from->rect;
+    }
+    if (j > toLast) {
+      int32_t column;
+      uint8_t* row = DestRow(&b->dst, j, i, &column);
+      if (!row) return 0;
+      toFirst = j - column;
+      toLast = toFirst + (b->dst.rows ? b->dst.image->tileWidth : 1) - 1;
+      to = row;
+    }
+    const uint8_t* p = TileRowAddress(from, sy) + int64_t{sx - fromRect.x0} * Bytes;
+    uint8_t* out = to + int64_t{j - toFirst} * Bytes;
+    for (int k = 0; k < Bytes; ++k) out[k] = p[k];
+  }
+  return 1;
+}
+
 // ImgWarpFraction for a pixel in the cell: `near` at least 0 and `far` at most 0 on the oriented
 // lines, in 64 bits exactly by one division.
 inline int Fraction(int64_t near, int64_t far) {
@@ -698,6 +741,16 @@ void ImgWarpStripNextRow(WarpStrip* s) {
 namespace {
 template <class V>
 int RunAs(WarpStrip* strip, int32_t x, int32_t count) {
+  const WarpBand* b = strip->band;
+  if (b->allDrawn && b->dst.rows && !strip->destinationBits &&
+      !(strip->source->mask && strip->destination->mask)) {
+    switch (strip->bytesPerPixel) {
+      case 1: return PlainRunPixels<1, V>(strip, x, count);
+      case 3: return PlainRunPixels<3, V>(strip, x, count);
+      case 4: return PlainRunPixels<4, V>(strip, x, count);
+      default: break;
+    }
+  }
   switch (strip->bytesPerPixel) {
     case 0: return RunPixels<0, V>(strip, x, count);
     case 1: return RunPixels<1, V>(strip, x, count);
