@@ -577,13 +577,88 @@ int PlainRunPixels(WarpStrip* s, int32_t x, int32_t count) {
 }
 
 // ImgWarpFraction for a pixel in the cell: `near` at least 0 and `far` at most 0 on the oriented
-// lines, in 64 bits exactly by one division.
-inline int Fraction(int64_t near, int64_t far) {
-  const uint64_t d = uint64_t(near) - uint64_t(far);
-  if (d == 0) return 0;
-  return int(std::min<uint64_t>(15, 16 * uint64_t(near) / d));
+// lines (below 2^58 in size), the largest t of 0 .. 15 with t (near - far) <= 16 near, found bit
+// by bit without a division; 0 when both are 0.
+[[gnu::always_inline]] inline int Fraction(int64_t near, int64_t far) {
+  const uint64_t d = uint64_t(near) - uint64_t(far), n16 = uint64_t(near) << 4;
+  uint64_t t = 0, td = 0;
+  for (int bit = 3; bit >= 0; --bit) {
+    const uint64_t next = td + (d << bit);
+    const bool fits = next <= n16;
+    t = fits ? t + (uint64_t{1} << bit) : t;
+    td = fits ? next : td;
+  }
+  return d == 0 ? 0 : int(t);
 }
 inline int Fraction(Wide near, Wide far) { return ImgWarpFraction(near, far); }
+
+// The 2 x 2 block of cell (cx, cy) (counted from the rect's left and bottom), clamped into the
+// readable rect, from one tile when it lies in one; false on a lock failure.
+template <int Bytes>
+[[gnu::always_inline]] inline bool Block(WarpStrip* s, int32_t cx, int32_t cy,
+                                         const uint8_t** px) {
+  WarpBand* b = s->band;
+  const RectL& sr = s->sourceRect;
+  const RectL& in = s->readable;
+  const int32_t x0 = std::clamp(sr.x0 + cx, in.x0, in.x1), x1 = std::min(x0 + 1, in.x1);
+  const int32_t y0 = std::clamp(sr.bottom + cy, in.bottom, in.top);
+  const int32_t y1 = std::min(y0 + 1, in.top);
+  TileRec* t = ReadHeldAt(&b->src, x0, y0);
+  if (!t) return false;
+  if (x1 <= t->rect.x1 && y1 <= t->rect.top) {
+    px[0] = TileRowAddress(t, y0) + int64_t{x0 - t->rect.x0} * Bytes;
+    px[1] = px[0] + (x1 - x0) * Bytes;
+    px[2] = px[0] + (y1 - y0) * int64_t{t->rowBytes};
+    px[3] = px[2] + (x1 - x0) * Bytes;
+    return true;
+  }
+  for (int k = 0; k < 4; ++k) {
+    px[k] = SourcePixel(b, s, k & 1 ? x1 : x0, k >> 1 ? y1 : y0);
+    if (!px[k]) return false;
+  }
+  return true;
+}
+
+// The smoothed form without masks or transparency bits: each pixel takes the last cell holding
+// it, blended from its four pixels, written through the destination tile at hand.
+template <int Bytes, class V>
+int PlainSmoothPixels(WarpStrip* s, int32_t first, int32_t count) {
+  WarpBand* b = s->band;
+  const int32_t i = s->row;
+  Track<V> rows, columns;
+  StartTracks(s, &rows, &columns, first);
+  uint8_t* to = nullptr;
+  int32_t toFirst = 0, toLast = -1;
+  for (int32_t j = first; j < first + count; ++j) {
+    if (j > first) {
+      rows.Advance(j, i);
+      columns.Advance(j, i);
+    }
+    int32_t c, r;
+    bool both;
+    if (!rows.Cells(&r, &both) || !columns.Cells(&c, &both)) continue;
+    V l, u, m, n;
+    rows.Values(r, j, i, &l, &u);
+    columns.Values(c, j, i, &m, &n);
+    const uint32_t* w = s->weights[16 * Fraction(m, n) + Fraction(l, u)];
+    const uint8_t* px[4];
+    if (!Block<Bytes>(s, c + s->gridBase, r + s->gridBase, px)) return 0;
+    if (j > toLast) {
+      int32_t column;
+      uint8_t* row = DestRow(&b->dst, j, i, &column);
+      if (!row) return 0;
+      toFirst = j - column;
+      toLast = toFirst + b->dst.image->tileWidth - 1;
+      to = row;
+    }
+    uint8_t* out = to + int64_t{j - toFirst} * Bytes;
+    for (int ch = 0; ch < Bytes; ++ch) {
+      out[ch] = uint8_t(
+          (w[0] * px[0][ch] + w[1] * px[1][ch] + w[2] * px[2][ch] + w[3] * px[3][ch]) >> 10);
+    }
+  }
+  return 1;
+}
 
 // The smoothed form over destination pixels first .. first + count - 1 of the set-up row.
 template <int Bytes, class V>
@@ -627,25 +702,8 @@ int SmoothPixels(WarpStrip* s, int32_t first, int32_t count) {
     const uint32_t* w = s->weights[16 * Fraction(m, n) + Fraction(l, u)];
     // The cell indices count from the grid's first line.
     const int32_t cx = c + s->gridBase, cy = r + s->gridBase;
-    // The 2 x 2 block clamped into the readable rect, from one tile when it lies in one.
-    const RectL& in = s->readable;
-    const int32_t x0 = std::clamp(sr.x0 + cx, in.x0, in.x1), x1 = std::min(x0 + 1, in.x1);
-    const int32_t y0 = std::clamp(sr.bottom + cy, in.bottom, in.top);
-    const int32_t y1 = std::min(y0 + 1, in.top);
     const uint8_t* px[4];
-    TileRec* t = ReadHeldAt(&b->src, x0, y0);
-    if (!t) return 0;
-    if (x1 <= t->rect.x1 && y1 <= t->rect.top) {
-      px[0] = TileRowAddress(t, y0) + int64_t{x0 - t->rect.x0} * Bytes;
-      px[1] = px[0] + (x1 - x0) * Bytes;
-      px[2] = px[0] + (y1 - y0) * int64_t{t->rowBytes};
-      px[3] = px[2] + (x1 - x0) * Bytes;
-    } else {
-      for (int k = 0; k < 4; ++k) {
-        px[k] = SourcePixel(b, s, k & 1 ? x1 : x0, k >> 1 ? y1 : y0);
-        if (!px[k]) return 0;
-      }
-    }
+    if (!Block<Bytes>(s, cx, cy, px)) return 0;
     int32_t column;
     uint8_t* row = DestRow(&b->dst, j, i, &column);
     if (!row) return 0;
@@ -775,6 +833,14 @@ int ImgWarpStripSmoothBegin(WarpStrip* strip, const RectL* rect) {
 namespace {
 template <class V>
 int SmoothAs(WarpStrip* strip, int32_t first, int32_t count) {
+  if (!strip->band->masks && strip->band->dst.rows && !strip->destinationBits) {
+    switch (strip->bytesPerPixel) {
+      case 1: return PlainSmoothPixels<1, V>(strip, first, count);
+      case 3: return PlainSmoothPixels<3, V>(strip, first, count);
+      case 4: return PlainSmoothPixels<4, V>(strip, first, count);
+      default: break;
+    }
+  }
   switch (strip->bytesPerPixel) {
     case 1: return SmoothPixels<1, V>(strip, first, count);
     case 3: return SmoothPixels<3, V>(strip, first, count);
