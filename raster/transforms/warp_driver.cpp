@@ -1019,6 +1019,7 @@ int RunBands(Driver* d) {
     for (int32_t b = 0; b < d->bandCount && !d->stop.load() && !d->failed.load(); ++b) {
       if (d->bands[b].again) BandJob(b, 0, d);
     }
+    if (!d->stop.load() && !d->failed.load()) Report(d, d->rowsDone.load());
   } else {
     for (int32_t b = 0; b < d->bandCount && !BandJob(b, 0, d); ++b) {
     }

@@ -5,53 +5,36 @@
 #include "raster/cache/tile.h"
 #include "raster/image_rec.h"
 #include "raster/transforms/warp_quad.h"
+#include "raster/transforms/xform_access.h"
+#include "raster/transforms/xform_tile_set.h"
 
 namespace {
 
-// Read-locked tiles of one image kept across a span: a few slots, the oldest let go first.
+// Read-locked tiles of one image: through the job's set of source tiles when it has one, else
+// the one tile at hand, unlocked when the walk moves on.
 struct Held {
-  static constexpr int kSlots = 4;
   const ImageHeader* image;
-  TileRec* tile[kSlots];
-  int next;
+  XformTileSet* set;
+  XformSlot slot;
   bool failed;
 };
 
-void HeldInit(Held* h, const ImageHeader* image) {
+void HeldInit(Held* h, const ImageHeader* image, XformTileSet* set) {
   h->image = image;
-  std::fill(h->tile, h->tile + Held::kSlots, nullptr);
-  h->next = 0;
+  h->set = set;
+  h->slot = {nullptr, 0, 0};
   h->failed = false;
 }
 
 // The locked tile holding (x, y), which lies inside the image; null when it cannot be locked.
 TileRec* HeldAt(Held* h, int32_t x, int32_t y) {
-  for (TileRec* t : h->tile) {
-    if (t && x >= t->rect.x0 && x <= t->rect.x1 && y >= t->rect.bottom && y <= t->rect.top) {
-      return t;
-    }
-  }
-  TileRec*& slot = h->tile[h->next];
-  h->next = (h->next + 1) % Held::kSlots;
-  if (slot && !TileUnlock(slot)) h->failed = true;
-  slot = ImgTileAt(h->image, x, y);
-  if (!slot || !TileLockForRead(slot)) {
-    slot = nullptr;
-    h->failed = true;
-    return nullptr;
-  }
-  return slot;
+  TileRec* t = XformHold(h->set, &h->slot, h->image, x, y);
+  if (!t) h->failed = true;
+  return t;
 }
 
-// 1 when every held tile unlocks and none failed to lock.
-int HeldRelease(Held* h) {
-  int ok = h->failed ? 0 : 1;
-  for (TileRec*& t : h->tile) {
-    if (t && !TileUnlock(t)) ok = 0;
-    t = nullptr;
-  }
-  return ok;
-}
+// 1 when the tile at hand unlocks and none failed to lock.
+int HeldRelease(Held* h) { return XformHoldRelease(h->set, &h->slot) && !h->failed; }
 
 const uint8_t* HeldPixel(Held* h, int32_t x, int32_t y, int bytes) {
   TileRec* t = HeldAt(h, x, y);
@@ -126,9 +109,9 @@ int WarpRow(WarpJob* job, int64_t xStart, int64_t xEnd, const ImageHeader* sourc
   bits.Init(bitsTile, bitsOffset, p.destinationBits);
   mask.Init(maskTile, maskOffset, p.destination->mask);
   Held srcTiles, bitTiles, maskTiles;
-  HeldInit(&srcTiles, src);
-  HeldInit(&bitTiles, sourceBits);
-  HeldInit(&maskTiles, srcMask);
+  HeldInit(&srcTiles, src, job->sourceTiles);
+  HeldInit(&bitTiles, sourceBits, job->sourceTiles);
+  HeldInit(&maskTiles, srcMask, job->sourceTiles);
   const int64_t w = src->width, h = src->height;
   int ok = 1;
   int32_t i = int32_t(xStart >> 2);

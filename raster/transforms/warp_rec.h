@@ -12,6 +12,7 @@ struct DrawContext;
 struct ImageHeader;
 struct TileRec;
 struct WarpJob;
+struct XformTileSet;
 
 // A row kernel fills destination columns xStart .. xEnd (quarter pixels, one pixel every four)
 // of the job's sample row, through cursors into the locked rows of tiles: the destination's
@@ -59,4 +60,5 @@ struct WarpJob {
   WarpQuad firstOrder;   // the destination piece, corners in its first order
   WarpQuad secondOrder;  // and in its second
   uint8_t weights[16][4];  // entry 4 i + j: the smoothed kernels' weights at fractions i, j
+  XformTileSet* sourceTiles;  // source tiles kept locked across spans; null: locked per span
 };

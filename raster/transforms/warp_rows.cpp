@@ -8,6 +8,7 @@
 #include "raster/draw_context.h"
 #include "raster/image_rec.h"
 #include "raster/transforms/warp_quad.h"
+#include "raster/transforms/xform_tile_set.h"
 #include "raster/workers.h"
 
 namespace {
@@ -116,6 +117,9 @@ int CloseWalks(RowWalks* w) {
 int BandRows(Run* run, const Band& band, int32_t worker) {
   const Walk& w = run->walk;
   WarpJob job = *run->job;
+  XformTileSet tiles;
+  XformTileSetInit(&tiles);
+  job.sourceTiles = &tiles;
   const WarpParams& p = *job.params;
   const int64_t width4 = int64_t{p.destination->width} * 4 - 1;
   RowWalks walks;
@@ -172,6 +176,7 @@ int BandRows(Run* run, const Band& band, int32_t worker) {
     }
   }
   if (!CloseWalks(&walks) && answer == 1) answer = 0;
+  if (!XformTileSetRelease(&tiles) && answer == 1) answer = 0;
   return answer;
 }
 
