@@ -299,14 +299,33 @@ void Narrow(const WarpLine& l, int64_t scale, int32_t sign, int64_t i, bool atLe
   }
 }
 
+// A line's oriented value at destination point (j, i) is alpha j + beta i + gamma.
+template <class V>
+struct LineTerms {
+  V alpha, beta, gamma;
+};
+template <class V>
+const LineTerms<V>* TermsOf(void* terms) {
+  return static_cast<const LineTerms<V>*>(terms);
+}
+
+// The terms of `count` lines of a family whose grid size is `scale`, oriented by `sign`.
+template <class V>
+void MakeTerms(const WarpLine* lines, int32_t count, int64_t scale, int32_t sign,
+               LineTerms<V>* out) {
+  for (int32_t k = 0; k < count; ++k) {
+    const WarpLine& l = lines[k];
+    out[k] = {V(Wide{l.a} * scale * sign), V(Wide{l.b} * scale * sign),
+              V((-Wide{l.a} * l.fx - Wide{l.b} * l.fy) * sign)};
+  }
+}
+
 // Tracks, along a destination row, the last line of a family whose oriented value at the
 // pixel is at least 0, with that value and the next line's, in values of type V (64 bits when
 // the grid's values fit them).
 template <class V>
 struct Track {
-  const WarpLine* lines;
-  int64_t scale;
-  int32_t sign;
+  const LineTerms<V>* lines;
   int32_t last;  // the last line's index in `lines`
   int32_t k;     // the line found
   V value;  // oriented value of line k at the pixel
@@ -314,10 +333,10 @@ struct Track {
   V step, nextStep;
 
   [[gnu::always_inline]] V At(int32_t index, int64_t j, int64_t i) const {
-    const WarpLine& l = lines[index];
-    return (V{l.a} * (scale * j - l.fx) + V{l.b} * (scale * i - l.fy)) * sign;
+    const LineTerms<V>& l = lines[index];
+    return l.alpha * j + l.beta * i + l.gamma;
   }
-  [[gnu::always_inline]] V StepOf(int32_t index) const { return V{lines[index].a} * scale * sign; }
+  [[gnu::always_inline]] V StepOf(int32_t index) const { return lines[index].alpha; }
   [[gnu::always_inline]] void Load(int64_t j, int64_t i) {
     value = At(k, j, i);
     step = StepOf(k);
@@ -452,8 +471,8 @@ inline bool PutMask(WarpStrip* s, int32_t j, int32_t i, uint8_t value) {
 // Sets up the two tracks for the first pixel of the row's span.
 template <class V>
 void StartTracks(const WarpStrip* s, Track<V>* rows, Track<V>* columns, int64_t j) {
-  *rows = {s->rows, s->height, s->rowSign, s->height - s->gridBase, 0, 0, 0, 0, 0};
-  *columns = {s->columns, s->width, s->columnSign, s->width - s->gridBase, 0, 0, 0, 0, 0};
+  *rows = {TermsOf<V>(s->rowTerms), s->height - s->gridBase, 0, 0, 0, 0, 0};
+  *columns = {TermsOf<V>(s->columnTerms), s->width - s->gridBase, 0, 0, 0, 0, 0};
   rows->Find(j, s->row);
   columns->Find(j, s->row);
 }
@@ -779,6 +798,22 @@ int ImgWarpStripBegin(WarpStrip* strip, const RectL* rect) {
         MemAlloc(size_t(strip->width - base + 1) * sizeof(WarpLine)));
     if (!strip->rows || !strip->columns) return 0;
     MakeLines(strip);
+    const int32_t rowCount = strip->height - base + 1, columnCount = strip->width - base + 1;
+    const size_t size = strip->narrowValues ? sizeof(LineTerms<int64_t>) : sizeof(LineTerms<Wide>);
+    strip->rowTerms = MemAlloc(size_t(rowCount) * size);
+    strip->columnTerms = MemAlloc(size_t(columnCount) * size);
+    if (!strip->rowTerms || !strip->columnTerms) return 0;
+    const auto make = [&](auto* rows, auto* columns) {
+      MakeTerms(strip->rows, rowCount, strip->height, strip->rowSign, rows);
+      MakeTerms(strip->columns, columnCount, strip->width, strip->columnSign, columns);
+    };
+    if (strip->narrowValues) {
+      make(static_cast<LineTerms<int64_t>*>(strip->rowTerms),
+           static_cast<LineTerms<int64_t>*>(strip->columnTerms));
+    } else {
+      make(static_cast<LineTerms<Wide>*>(strip->rowTerms),
+           static_cast<LineTerms<Wide>*>(strip->columnTerms));
+    }
   }
   return 1;
 }
@@ -859,8 +894,11 @@ void ImgWarpStripEnd(WarpStrip* strip) {
   MemFree(strip->weights);
   MemFree(strip->rows);
   MemFree(strip->columns);
+  MemFree(strip->rowTerms);
+  MemFree(strip->columnTerms);
   strip->weights = nullptr;
   strip->rows = strip->columns = nullptr;
+  strip->rowTerms = strip->columnTerms = nullptr;
 }
 
 namespace {

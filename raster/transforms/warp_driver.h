@@ -41,6 +41,8 @@ struct WarpStrip {
   WarpLine* columns;  // column lines gridBase .. W, through the bottom and top edges
   int32_t rowSign, columnSign;  // the signs that make line values grow with the line index
   bool narrowValues;            // every line value over the destination fits 64 bits
+  void* rowTerms;     // each line's oriented value as a linear function of the point, in 64
+  void* columnTerms;  // or 128 bits as narrowValues says
   int32_t row;        // the destination row set up
   int32_t spanFirst;  // its pixels inside the grid; spanFirst > spanLast: none
   int32_t spanLast;
