@@ -547,6 +547,48 @@ TEST_F(XformQuad, ProgressAndCancel) {
 }
 
 
+// A transparency record that covers the whole source, or masks of 255 on both images, draw the
+// same pixels as none, nearest and smoothed, through quads that turn and narrow (smoothed: the
+// cells past the rect's left and bottom edges read mask 0 there, and weigh the rest afresh).
+TEST_F(XformQuad, CoveringRecordsAndOpenMasksChangeNoPixel) {
+  std::mt19937 rng(12);
+  auto src = GridOf(kRgb, 90, 70, 32, 32);
+  FillRandom(src->image(), &rng);
+  const Quad q = {{{10, 150}, {170, 130}, {150, 5}, {0, 20}}};
+  for (const int mode : {CTX_RESAMPLE_POINT, CTX_RESAMPLE_SMOOTH}) {
+    ctx_->resampleMode = mode;
+    auto plain = GridOf(kRgb, 180, 160, 32, 32);
+    ASSERT_EQ(Map(ctx_.get(), plain->image(), src->image(), q), plain->image());
+    // Covered everywhere.
+    auto all = GridOf({IMG_BITS1, 1}, 90, 70, 32, 32);
+    FillConstant(all->image(), 1);
+    ImgSetTransparency(src->image(), MaskRecFromBitImage(all->image()));
+    auto covered = GridOf(kRgb, 180, 160, 32, 32);
+    ASSERT_EQ(Map(ctx_.get(), covered->image(), src->image(), q), covered->image());
+    MaskRecFree(ImgSetTransparency(src->image(), nullptr));
+    EXPECT_TRUE(Snapshot(covered->image()) == Snapshot(plain->image())) << mode;
+    // Open masks on both images.
+    auto srcMask = GridOf({IMG_MASK8, 8}, 90, 70, 32, 32);
+    FillConstant(srcMask->image(), 255);
+    auto dstMask = GridOf({IMG_MASK8, 8}, 180, 160, 32, 32);
+    auto masked = GridOf(kRgb, 180, 160, 32, 32);
+    ImgSetMask(nullptr, nullptr, src->image(), srcMask->image(), nullptr);
+    ImgSetMask(nullptr, nullptr, masked->image(), dstMask->image(), nullptr);
+    EXPECT_EQ(Map(ctx_.get(), masked->image(), src->image(), q), masked->image());
+    ImgSetMask(nullptr, nullptr, src->image(), nullptr, nullptr);
+    ImgSetMask(nullptr, nullptr, masked->image(), nullptr, nullptr);
+    const Bytes a = Snapshot(masked->image()), b = Snapshot(plain->image());
+    const Bytes m = Snapshot(dstMask->image());
+    int open = 0;
+    for (size_t k = 0; k < m.size(); ++k) {
+      if (mode == CTX_RESAMPLE_SMOOTH && m[k] != 255) continue;
+      for (int c = 0; c < 3; ++c) ASSERT_EQ(a[3 * k + c], b[3 * k + c]) << mode << " " << k;
+      open += m[k] == 255;
+    }
+    EXPECT_GT(open, 15000) << mode;
+  }
+}
+
 // Nearest and smoothed, convex and in pieces, every pixel type in tiles of 64 and 256: the same
 // bytes at 1, 3 and 8 threads.
 TEST_F(XformQuad, ThreadCountsGiveTheSameBytes) {
