@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 #include "foundation/memory/memory.h"
 #include "raster/cache/image_fill.h"
@@ -27,35 +28,6 @@ using Wide = __int128;
 constexpr int32_t kWeightEntries = 256;
 constexpr int32_t kStripBandRows = 64;  // the band height over a destination held as one strip
 constexpr int32_t kGridLimit = 1 << 24;  // the most pixels a side of the source rect
-
-// Read-locked tiles of one source image: through the band's set of source tiles, the tile
-// that answered last kept at hand.
-struct ReadHeld {
-  const ImageHeader* image;
-  XformTileSet* set;
-  XformSlot slot;
-  bool failed;
-};
-
-void ReadHeldInit(ReadHeld* h, const ImageHeader* image, XformTileSet* set) {
-  h->image = image;
-  h->set = set;
-  h->slot = {nullptr, 0, 0};
-  h->failed = false;
-}
-
-// The locked tile holding (x, y), which lies inside the image; null when it cannot be locked.
-[[gnu::always_inline]] inline TileRec* ReadHeldAt(ReadHeld* h, int32_t x, int32_t y) {
-  TileRec* t = XformHold(h->set, &h->slot, h->image, x, y);
-  if (!t) h->failed = true;
-  return t;
-}
-
-int ReadHeldRelease(ReadHeld* h) {
-  const int ok = XformHoldRelease(h->set, &h->slot) && !h->failed;
-  h->failed = false;
-  return ok;
-}
 
 // Write-locked tiles of one destination image that a band keeps: every tile of the band's rows
 // with the address of each row in each tile column, or, over more tile rows than that, a few
@@ -211,7 +183,7 @@ bool Degenerate(const WarpLine& l) { return l.a == 0 && l.b == 0; }
 struct WarpBand {
   WriteHeld dst, bits, mask;
   XformTileSet sourceTiles;
-  ReadHeld src, srcMask, srcBits;
+  XformImageHold src, srcMask, srcBits;
   const ImageHeader* coverage;  // the source's transparency as bits, or null
   bool masks;                   // smoothed: the mask bytes take part
   bool allDrawn;                // nearest: every cell is drawn (no record, the rect in the clip)
@@ -413,13 +385,13 @@ struct Track {
 // The source pixel of a cell, by its place from the rect's left and bottom; null when a lock
 // fails.
 inline const uint8_t* SourcePixel(WarpBand* b, const WarpStrip* s, int32_t x, int32_t y) {
-  TileRec* t = ReadHeldAt(&b->src, x, y);
+  TileRec* t = XformImageHoldAt(&b->src, x, y);
   if (!t) return nullptr;
   return TileRowAddress(t, y) + int64_t{x - t->rect.x0} * std::max(s->bytesPerPixel, 1);
 }
 
-inline int SourceBit(ReadHeld* h, int32_t x, int32_t y) {
-  TileRec* t = ReadHeldAt(h, x, y);
+inline int SourceBit(XformImageHold* h, int32_t x, int32_t y) {
+  TileRec* t = XformImageHoldAt(h, x, y);
   if (!t) return -1;
   const int32_t c = x - t->rect.x0;
   return (TileRowAddress(t, y)[c >> 3] >> (7 - (c & 7))) & 1;
@@ -430,7 +402,7 @@ inline int SourceMask(WarpBand* b, const ImageHeader* src, int32_t x, int32_t y)
   const ImageHeader* mask = src->mask;
   const int32_t mx = x - src->maskRect.x0, my = y - src->maskRect.bottom;
   if (mx < 0 || my < 0 || mx >= mask->width || my >= mask->height) return 0;
-  TileRec* t = ReadHeldAt(&b->srcMask, mx, my);
+  TileRec* t = XformImageHoldAt(&b->srcMask, mx, my);
   if (!t) return -1;
   return TileRowAddress(t, my)[mx - t->rect.x0];
 }
@@ -576,7 +548,7 @@ int PlainRunPixels(WarpStrip* s, int32_t x, int32_t count) {
     if (!rows.Cells(&r, &both) || !columns.Cells(&c, &both)) continue;
     const int32_t sx = sr.x0 + c, sy = sr.bottom + r;
     if (sx < fromRect.x0 || sx > fromRect.x1 || sy < fromRect.bottom || sy > fromRect.top) {
-      from = ReadHeldAt(&b->src, sx, sy);
+      from = XformImageHoldAt(&b->src, sx, sy);
       if (!from) return 0;
       fromRect = from->rect;
     }
@@ -622,7 +594,7 @@ template <int Bytes>
   const int32_t x0 = std::clamp(sr.x0 + cx, in.x0, in.x1), x1 = std::min(x0 + 1, in.x1);
   const int32_t y0 = std::clamp(sr.bottom + cy, in.bottom, in.top);
   const int32_t y1 = std::min(y0 + 1, in.top);
-  TileRec* t = ReadHeldAt(&b->src, x0, y0);
+  TileRec* t = XformImageHoldAt(&b->src, x0, y0);
   if (!t) return false;
   if (x1 <= t->rect.x1 && y1 <= t->rect.top) {
     px[0] = TileRowAddress(t, y0) + int64_t{x0 - t->rect.x0} * Bytes;
@@ -832,26 +804,47 @@ void ImgWarpStripNextRow(WarpStrip* s) {
 }
 
 namespace {
-template <class V>
-int RunAs(WarpStrip* strip, int32_t x, int32_t count) {
-  const WarpBand* b = strip->band;
-  if (b->allDrawn && b->dst.rows && !strip->destinationBits &&
-      !(strip->source->mask && strip->destination->mask)) {
-    switch (strip->bytesPerPixel) {
-      case 1: return PlainRunPixels<1, V>(strip, x, count);
-      case 3: return PlainRunPixels<3, V>(strip, x, count);
-      case 4: return PlainRunPixels<4, V>(strip, x, count);
-      default: break;
-    }
-  }
-  switch (strip->bytesPerPixel) {
-    case 0: return RunPixels<0, V>(strip, x, count);
-    case 1: return RunPixels<1, V>(strip, x, count);
-    case 3: return RunPixels<3, V>(strip, x, count);
-    case 4: return RunPixels<4, V>(strip, x, count);
+
+// Calls form with the pixel size as a constant: 0 (1-bit), 1, 3 or 4 bytes; 0 for any other.
+template <class Form>
+int BySize(int32_t bytes, Form form) {
+  switch (bytes) {
+    case 0: return form(std::integral_constant<int, 0>{});
+    case 1: return form(std::integral_constant<int, 1>{});
+    case 3: return form(std::integral_constant<int, 3>{});
+    case 4: return form(std::integral_constant<int, 4>{});
     default: return 0;
   }
 }
+
+template <class V>
+int RunAs(WarpStrip* strip, int32_t x, int32_t count) {
+  const WarpBand* b = strip->band;
+  const bool plain = b->allDrawn && b->dst.rows && !strip->destinationBits &&
+                     !(strip->source->mask && strip->destination->mask);
+  return BySize(strip->bytesPerPixel, [&](auto size) {
+    constexpr int n = decltype(size)::value;
+    if constexpr (n > 0) {
+      if (plain) return PlainRunPixels<n, V>(strip, x, count);
+    }
+    return RunPixels<n, V>(strip, x, count);
+  });
+}
+
+template <class V>
+int SmoothAs(WarpStrip* strip, int32_t first, int32_t count) {
+  const bool plain = !strip->band->masks && strip->band->dst.rows && !strip->destinationBits;
+  return BySize(strip->bytesPerPixel, [&](auto size) {
+    constexpr int n = decltype(size)::value;
+    if constexpr (n == 0) {
+      return 0;
+    } else {
+      return plain ? PlainSmoothPixels<n, V>(strip, first, count)
+                   : SmoothPixels<n, V>(strip, first, count);
+    }
+  });
+}
+
 }  // namespace
 
 int ImgWarpStripRun(WarpStrip* strip, int32_t x, int32_t, int32_t count) {
@@ -864,26 +857,6 @@ int ImgWarpStripSmoothBegin(WarpStrip* strip, const RectL* rect) {
   ImgWarpWeightTable(strip->weights);
   return ImgWarpStripBegin(strip, rect);
 }
-
-namespace {
-template <class V>
-int SmoothAs(WarpStrip* strip, int32_t first, int32_t count) {
-  if (!strip->band->masks && strip->band->dst.rows && !strip->destinationBits) {
-    switch (strip->bytesPerPixel) {
-      case 1: return PlainSmoothPixels<1, V>(strip, first, count);
-      case 3: return PlainSmoothPixels<3, V>(strip, first, count);
-      case 4: return PlainSmoothPixels<4, V>(strip, first, count);
-      default: break;
-    }
-  }
-  switch (strip->bytesPerPixel) {
-    case 1: return SmoothPixels<1, V>(strip, first, count);
-    case 3: return SmoothPixels<3, V>(strip, first, count);
-    case 4: return SmoothPixels<4, V>(strip, first, count);
-    default: return 0;
-  }
-}
-}  // namespace
 
 int ImgWarpStripSmoothRow(WarpStrip* strip, int32_t first, int32_t, int32_t count) {
   return strip->narrowValues ? SmoothAs<int64_t>(strip, first, count)
@@ -948,9 +921,9 @@ int BandRows(Driver* d, const DriverBand& band, int32_t worker) {
   WriteHeldInit(&b.bits, s.destinationBits);
   WriteHeldInit(&b.mask, s.destination->mask);
   XformTileSetInit(&b.sourceTiles);
-  ReadHeldInit(&b.src, s.source, &b.sourceTiles);
-  ReadHeldInit(&b.srcMask, s.source->mask, &b.sourceTiles);
-  ReadHeldInit(&b.srcBits, d->coverage, &b.sourceTiles);
+  XformImageHoldInit(&b.src, s.source, &b.sourceTiles);
+  XformImageHoldInit(&b.srcMask, s.source->mask, &b.sourceTiles);
+  XformImageHoldInit(&b.srcBits, d->coverage, &b.sourceTiles);
   b.coverage = d->coverage;
   b.masks = d->smooth && s.source->mask && s.destination->mask;
   RectL inClip;
@@ -973,7 +946,7 @@ int BandRows(Driver* d, const DriverBand& band, int32_t worker) {
     if (!ok) answer = 0;
   }
   int released = WriteHeldRelease(&b.dst) & WriteHeldRelease(&b.bits) & WriteHeldRelease(&b.mask);
-  released &= ReadHeldRelease(&b.src) & ReadHeldRelease(&b.srcMask) & ReadHeldRelease(&b.srcBits);
+  released &= XformImageHoldRelease(&b.src) & XformImageHoldRelease(&b.srcMask) & XformImageHoldRelease(&b.srcBits);
   released &= XformTileSetRelease(&b.sourceTiles);
   if (!released && answer == 1) answer = 0;
   const uint32_t count = uint32_t(band.top - band.bottom + 1);

@@ -10,41 +10,15 @@
 
 namespace {
 
-// Read-locked tiles of one image: through the job's set of source tiles when it has one, else
-// the one tile at hand, unlocked when the walk moves on.
-struct Held {
-  const ImageHeader* image;
-  XformTileSet* set;
-  XformSlot slot;
-  bool failed;
-};
-
-void HeldInit(Held* h, const ImageHeader* image, XformTileSet* set) {
-  h->image = image;
-  h->set = set;
-  h->slot = {nullptr, 0, 0};
-  h->failed = false;
-}
-
-// The locked tile holding (x, y), which lies inside the image; null when it cannot be locked.
-TileRec* HeldAt(Held* h, int32_t x, int32_t y) {
-  TileRec* t = XformHold(h->set, &h->slot, h->image, x, y);
-  if (!t) h->failed = true;
-  return t;
-}
-
-// 1 when the tile at hand unlocks and none failed to lock.
-int HeldRelease(Held* h) { return XformHoldRelease(h->set, &h->slot) && !h->failed; }
-
-const uint8_t* HeldPixel(Held* h, int32_t x, int32_t y, int bytes) {
-  TileRec* t = HeldAt(h, x, y);
+const uint8_t* HeldPixel(XformImageHold* h, int32_t x, int32_t y, int bytes) {
+  TileRec* t = XformImageHoldAt(h, x, y);
   if (!t) return nullptr;
   return TileRowAddress(t, y) + int64_t{x - t->rect.x0} * bytes;
 }
 
 // The bit of a 1-bit image at (x, y); -1 when its tile cannot be locked.
-int HeldBit(Held* h, int32_t x, int32_t y) {
-  TileRec* t = HeldAt(h, x, y);
+int HeldBit(XformImageHold* h, int32_t x, int32_t y) {
+  TileRec* t = XformImageHoldAt(h, x, y);
   if (!t) return -1;
   const int32_t c = x - t->rect.x0;
   return (TileRowAddress(t, y)[c >> 3] >> (7 - (c & 7))) & 1;
@@ -86,7 +60,7 @@ struct Cursor {
 };
 
 // The source's mask byte at (x, y) of the source, 0 outside the mask image; -1 on a lock failure.
-int MaskByte(Held* h, const ImageHeader* source, int32_t x, int32_t y) {
+int MaskByte(XformImageHold* h, const ImageHeader* source, int32_t x, int32_t y) {
   const ImageHeader* mask = h->image;
   const int32_t mx = x - source->maskRect.x0, my = y - source->maskRect.bottom;
   if (mx < 0 || my < 0 || mx >= mask->width || my >= mask->height) return 0;
@@ -108,10 +82,10 @@ int WarpRow(WarpJob* job, int64_t xStart, int64_t xEnd, const ImageHeader* sourc
   pixel.Init(pixelTile, pixelOffset, p.destination);
   bits.Init(bitsTile, bitsOffset, p.destinationBits);
   mask.Init(maskTile, maskOffset, p.destination->mask);
-  Held srcTiles, bitTiles, maskTiles;
-  HeldInit(&srcTiles, src, job->sourceTiles);
-  HeldInit(&bitTiles, sourceBits, job->sourceTiles);
-  HeldInit(&maskTiles, srcMask, job->sourceTiles);
+  XformImageHold srcTiles, bitTiles, maskTiles;
+  XformImageHoldInit(&srcTiles, src, job->sourceTiles);
+  XformImageHoldInit(&bitTiles, sourceBits, job->sourceTiles);
+  XformImageHoldInit(&maskTiles, srcMask, job->sourceTiles);
   const int64_t w = src->width, h = src->height;
   int ok = 1;
   int32_t i = int32_t(xStart >> 2);
@@ -189,7 +163,7 @@ int WarpRow(WarpJob* job, int64_t xStart, int64_t xEnd, const ImageHeader* sourc
       mask.Row()[mask.Column(i)] = uint8_t(value);
     }
   }
-  const int released = HeldRelease(&srcTiles) & HeldRelease(&bitTiles) & HeldRelease(&maskTiles);
+  const int released = XformImageHoldRelease(&srcTiles) & XformImageHoldRelease(&bitTiles) & XformImageHoldRelease(&maskTiles);
   return ok && released;
 }
 

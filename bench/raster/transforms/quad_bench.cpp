@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/raster/scratch_cache.h"
+#include "bench/raster/transforms/noise_pixels.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
@@ -23,21 +24,8 @@
 
 namespace {
 
-constexpr int32_t kWidth = 8000, kHeight = 6000, kInset = 800;
+constexpr int32_t kWidth = kNoiseWidth, kHeight = kNoiseHeight, kInset = 800;
 
-// Smooth noise in blocks, the same bytes for every run.
-const std::vector<uint8_t>& Pixels() {
-  static const std::vector<uint8_t> pixels = [] {
-    std::vector<uint8_t> out(size_t(kWidth) * kHeight * 3);
-    uint32_t seed = 12345;
-    for (size_t i = 0; i < out.size(); ++i) {
-      seed = seed * 1664525u + 1013904223u;
-      out[i] = uint8_t(seed >> 24);
-    }
-    return out;
-  }();
-  return pixels;
-}
 
 // The destination corners (top-left, top-right, bottom-right, bottom-left; y grows upwards).
 void Corners(int shape, POINT* q) {
@@ -63,7 +51,7 @@ void RunQuad(benchmark::State& state, int shape) {
       ImgCreate(IMG_RGB24, kWidth, kHeight, 72, 72, IMG_STORE_TILES, nullptr, nullptr);
   ImageHeader* dst =
       ImgCreate(IMG_RGB24, kWidth, kHeight, 72, 72, IMG_STORE_TILES, nullptr, nullptr);
-  ImgWriteRect(src, 0, 0, kWidth, kHeight, kWidth * 3, Pixels().data(), COMP_PLAIN);
+  ImgWriteRect(src, 0, 0, kWidth, kHeight, kWidth * 3, NoisePixels().data(), COMP_PLAIN);
   DrawContext* ctx = CtxCreate();
   ctx->resampleMode = smooth ? CTX_RESAMPLE_SMOOTH : CTX_RESAMPLE_POINT;
   POINT q[4];
@@ -93,7 +81,7 @@ BENCHMARK(BM_QuadBowTie)->ArgNames({"smooth", "threads"})->Apply(Configurations)
 // Arguments: linear (0, 1), threads. The same trapezoid in OpenCV's rows, which run downwards.
 void BM_OpenCvPerspective(benchmark::State& state) {
   cv::setNumThreads(int(state.range(1)));
-  cv::Mat in(kHeight, kWidth, CV_8UC3, const_cast<uint8_t*>(Pixels().data()));
+  cv::Mat in(kHeight, kWidth, CV_8UC3, const_cast<uint8_t*>(NoisePixels().data()));
   cv::Mat out(kHeight, kWidth, CV_8UC3);
   const float top = 0, bottom = kHeight - 1, right = kWidth - 1;
   const cv::Point2f from[4] = {{0, top}, {right, top}, {right, bottom}, {0, bottom}};

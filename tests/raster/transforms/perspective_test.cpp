@@ -19,7 +19,7 @@
 #include "raster/transforms/warp_quad.h"
 #include "raster/transforms/warp_rows.h"
 #include "tests/foundation/memory/memory_ceiling.h"
-#include "tests/raster/cache/cache_fixture.h"
+#include "tests/raster/transforms/xform_cache_test.h"
 #include "tests/raster/masks/mask_test_util.h"
 #include "tests/raster/transforms/xform_test_util.h"
 
@@ -624,30 +624,16 @@ TEST_F(XformQuad, ThreadCountsGiveTheSameBytes) {
   }
 }
 
-class XformQuadUnderSmallCache : public CacheTest {
- protected:
-  void SetUp() override { ASSERT_EQ(ImgEngineStart(), 1); }
-  void TearDown() override {
-    CacheTest::TearDown();
-    ImgEngineStop();
-  }
-};
-
 // A 6000 x 4000 RGB mapping, convex and in pieces, smoothed and nearest, under a cache budget of
 // a quarter of the image gives the bytes of the same mapping with every tile in memory and
 // leaves no tile locked.
-TEST_F(XformQuadUnderSmallCache, MappingEqualsTheMappingInMemory) {
+TEST_F(XformUnderSmallCache, MappingEqualsTheMappingInMemory) {
   const int32_t w = 6000, h = 4000;
   const int64_t bytes = int64_t{w} * h * 3;
   ThreadCount threads(8);
   CtxPtr ctx(CtxCreate());
   const int32_t stride = int32_t(ImgRowBytesFor(w, 24));
-  Bytes pixels(size_t(stride) * h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      for (int c = 0; c < 3; ++c)
-        pixels[size_t(y) * stride + x * 3 + c] =
-            uint8_t(((x / 16) * 2654435761u ^ (y / 16) * 40503u ^ c * 977u) >> 7);
+  const Bytes pixels = BlockColours(w, h, stride);
   const Quad quads[] = {{{{600, h - 1}, {w - 601, h - 1}, {w - 1, 0}, {0, 0}}},
                         {{{0, h - 1}, {w - 1, 0}, {w - 1, h - 1}, {0, 0}}}};
   const auto maps = [&](int64_t budget) {
@@ -663,10 +649,8 @@ TEST_F(XformQuadUnderSmallCache, MappingEqualsTheMappingInMemory) {
         EXPECT_TRUE(dst && ImgIsTiled(dst.get()));
         if (!dst) break;
         EXPECT_EQ(Map(ctx.get(), dst.get(), src.get(), q), dst.get());
-        for (ImageHeader* image : {src.get(), dst.get()})
-          for (int32_t r = 0; r < image->tilesDown; ++r)
-            for (int32_t c = 0; c < image->tilesAcross; ++c)
-              EXPECT_FALSE(TileIsLocked(&image->tileRows[r][c])) << r << " " << c;
+        ExpectNoTileLocked(src.get());
+        ExpectNoTileLocked(dst.get());
         out.emplace_back(size_t(stride) * h);
         ImgReadRequest request = {dst.get(), 0, 0, w, h, out.back().data()};
         EXPECT_EQ(ImgReadRect(&request), 1);
