@@ -476,6 +476,52 @@ template <class V, class Drawn>
   return false;
 }
 
+// Walks destination pixels first .. first + count - 1 of the set-up row, each with the cell it
+// takes (`drawn` choosing among the cells that hold it, -1 on a lock failure):
+// body(j, cell, row, rows, columns) answers false to fail the walk. 1 when done, 0 on a failure.
+template <class V, class Drawn, class Body>
+[[gnu::always_inline]] inline int ForEachPixel(WarpStrip* s, int32_t first, int32_t count,
+                                               Drawn drawn, Body body) {
+  const int32_t i = s->row;
+  Track<V> rows, columns;
+  StartTracks(s, &rows, &columns, first);
+  bool failed = false;
+  for (int32_t j = first; j < first + count; ++j) {
+    if (j > first) {
+      rows.Advance(j, i);
+      columns.Advance(j, i);
+    }
+    int32_t c, r;
+    if (!Claim(rows, columns, drawn, &c, &r, &failed)) {
+      if (failed) return 0;
+      continue;
+    }
+    if (!body(j, c, r, rows, columns)) return 0;
+  }
+  return 1;
+}
+
+// Every cell drawn.
+inline int AllDrawn(int32_t, int32_t) { return 1; }
+
+// The destination pixel of column j of the set-up row through the tile at hand, found again
+// only when j leaves it; null on a lock failure.
+template <int Bytes>
+struct DestCursor {
+  uint8_t* to = nullptr;
+  int32_t first = 0, last = -1;
+  [[gnu::always_inline]] uint8_t* At(WarpStrip* s, int32_t j) {
+    if (j > last) {
+      int32_t column;
+      to = DestRow(&s->band->dst, j, s->row, &column);
+      if (!to) return nullptr;
+      first = j - column;
+      last = first + s->band->dst.image->tileWidth - 1;
+    }
+    return to + int64_t{j - first} * Bytes;
+  }
+};
+
 // The nearest form over destination pixels x .. x + count - 1 of the set-up row; Bytes 0 for
 // 1-bit pixels.
 template <int Bytes, class V>
@@ -486,85 +532,58 @@ int RunPixels(WarpStrip* s, int32_t x, int32_t count) {
   const bool masks = src->mask && s->destination->mask;
   const bool bits = s->destinationBits != nullptr;
   const int32_t i = s->row;
-  Track<V> rows, columns;
-  StartTracks(s, &rows, &columns, x);
-  bool failed = false;
   const auto drawn = [&](int32_t c, int32_t r) {
     return b->allDrawn ? 1 : Covered(b, src, sr.x0 + c, sr.bottom + r);
   };
-  for (int32_t j = x; j < x + count; ++j) {
-    if (j > x) {
-      rows.Advance(j, i);
-      columns.Advance(j, i);
-    }
-    int32_t c, r;
-    if (!Claim(rows, columns, drawn, &c, &r, &failed)) {
-      if (failed) return 0;
-      continue;
-    }
+  return ForEachPixel<V>(s, x, count, drawn,
+                         [&](int32_t j, int32_t c, int32_t r, const Track<V>&,
+                             const Track<V>&) {
     const int32_t sx = sr.x0 + c, sy = sr.bottom + r;
     int32_t column;
     uint8_t* row = DestRow(&b->dst, j, i, &column);
-    if (!row) return 0;
+    if (!row) return false;
     if constexpr (Bytes == 0) {
       const int bit = SourceBit(&b->src, sx, sy);
-      if (bit < 0) return 0;
+      if (bit < 0) return false;
       PutBit(row, column, bit);
     } else {
       const uint8_t* p = SourcePixel(b, s, sx, sy);
-      if (!p) return 0;
+      if (!p) return false;
       uint8_t* out = row + int64_t{column} * Bytes;
       for (int k = 0; k < Bytes; ++k) out[k] = p[k];
     }
-    if (bits && !MarkBit(s, j, i)) return 0;
+    if (bits && !MarkBit(s, j, i)) return false;
     if (masks) {
       const int m = SourceMask(b, src, sx, sy);
-      if (m < 0 || !PutMask(s, j, i, uint8_t(m))) return 0;
+      if (m < 0 || !PutMask(s, j, i, uint8_t(m))) return false;
     }
-  }
-  return 1;
+    return true;
+  });
 }
 
-// The nearest form where every cell is drawn and only pixels are written: each pixel takes the
-// last cell holding it, read and written through the tiles at hand.
+// The nearest form where every cell is drawn and only pixels are written, through the source
+// and destination tiles at hand.
 template <int Bytes, class V>
 int PlainRunPixels(WarpStrip* s, int32_t x, int32_t count) {
-  WarpBand* b = s->band;
   const RectL& sr = s->sourceRect;
-  const int32_t i = s->row;
-  Track<V> rows, columns;
-  StartTracks(s, &rows, &columns, x);
   TileRec* from = nullptr;  // the source tile at hand
   RectL fromRect = {0, -1, -1, 0};
-  uint8_t* to = nullptr;  // the destination row in its tile, and the columns it holds
-  int32_t toFirst = 0, toLast = -1;
-  for (int32_t j = x; j < x + count; ++j) {
-    if (j > x) {
-      rows.Advance(j, i);
-      columns.Advance(j, i);
-    }
-    int32_t c, r;
-    bool both;
-    if (!rows.Cells(&r, &both) || !columns.Cells(&c, &both)) continue;
+  DestCursor<Bytes> to;
+  return ForEachPixel<V>(s, x, count, AllDrawn,
+                         [&](int32_t j, int32_t c, int32_t r, const Track<V>&,
+                             const Track<V>&) {
     const int32_t sx = sr.x0 + c, sy = sr.bottom + r;
     if (sx < fromRect.x0 || sx > fromRect.x1 || sy < fromRect.bottom || sy > fromRect.top) {
-      from = XformImageHoldAt(&b->src, sx, sy);
-      if (!from) return 0;
+      from = XformImageHoldAt(&s->band->src, sx, sy);
+      if (!from) return false;
       fromRect = from->rect;
     }
-    if (j > toLast) {
-      int32_t column;
-      uint8_t* row = DestRow(&b->dst, j, i, &column);
-      if (!row) return 0;
-      toFirst = j - column;
-      toLast = toFirst + (b->dst.rows ? b->dst.image->tileWidth : 1) - 1;
-      to = row;
-    }
+    uint8_t* out = to.At(s, j);
+    if (!out) return false;
     const uint8_t* p = TileRowAddress(from, sy) + int64_t{sx - fromRect.x0} * Bytes;
-    uint8_t* out = to + int64_t{j - toFirst} * Bytes;
     for (int k = 0; k < Bytes; ++k) out[k] = p[k];
-  }
-  return 1;
+    return true;
+  });
 }
 
 // ImgWarpFraction for a pixel in the cell: `near` at least 0 and `far` at most 0 on the oriented
@@ -610,45 +629,43 @@ template <int Bytes>
   return true;
 }
 
-// The smoothed form without masks or transparency bits: each pixel takes the last cell holding
-// it, blended from its four pixels, written through the destination tile at hand.
+// The weights of a pixel in its cell, from its values on the cell's four lines.
+template <class V>
+[[gnu::always_inline]] inline const uint32_t* CellWeights(const WarpStrip* s, int32_t c,
+                                                          int32_t r, int32_t j,
+                                                          const Track<V>& rows,
+                                                          const Track<V>& columns) {
+  V l, u, m, n;
+  rows.Values(r, j, s->row, &l, &u);
+  columns.Values(c, j, s->row, &m, &n);
+  return s->weights[16 * Fraction(m, n) + Fraction(l, u)];
+}
+
+// The weighted sum of the four pixels, byte by byte, over 1024 (the weights sum to 1024).
+template <int Bytes>
+[[gnu::always_inline]] inline void Blend(const uint32_t* w, const uint8_t* const* px,
+                                         uint8_t* out) {
+  for (int ch = 0; ch < Bytes; ++ch) {
+    out[ch] = uint8_t(
+        (w[0] * px[0][ch] + w[1] * px[1][ch] + w[2] * px[2][ch] + w[3] * px[3][ch]) >> 10);
+  }
+}
+
+// The smoothed form without masks or transparency bits, through the destination tile at hand.
 template <int Bytes, class V>
 int PlainSmoothPixels(WarpStrip* s, int32_t first, int32_t count) {
-  WarpBand* b = s->band;
-  const int32_t i = s->row;
-  Track<V> rows, columns;
-  StartTracks(s, &rows, &columns, first);
-  uint8_t* to = nullptr;
-  int32_t toFirst = 0, toLast = -1;
-  for (int32_t j = first; j < first + count; ++j) {
-    if (j > first) {
-      rows.Advance(j, i);
-      columns.Advance(j, i);
-    }
-    int32_t c, r;
-    bool both;
-    if (!rows.Cells(&r, &both) || !columns.Cells(&c, &both)) continue;
-    V l, u, m, n;
-    rows.Values(r, j, i, &l, &u);
-    columns.Values(c, j, i, &m, &n);
-    const uint32_t* w = s->weights[16 * Fraction(m, n) + Fraction(l, u)];
+  DestCursor<Bytes> to;
+  return ForEachPixel<V>(s, first, count, AllDrawn,
+                         [&](int32_t j, int32_t c, int32_t r, const Track<V>& rows,
+                             const Track<V>& columns) {
+    const uint32_t* w = CellWeights(s, c, r, j, rows, columns);
     const uint8_t* px[4];
-    if (!Block<Bytes>(s, c + s->gridBase, r + s->gridBase, px)) return 0;
-    if (j > toLast) {
-      int32_t column;
-      uint8_t* row = DestRow(&b->dst, j, i, &column);
-      if (!row) return 0;
-      toFirst = j - column;
-      toLast = toFirst + b->dst.image->tileWidth - 1;
-      to = row;
-    }
-    uint8_t* out = to + int64_t{j - toFirst} * Bytes;
-    for (int ch = 0; ch < Bytes; ++ch) {
-      out[ch] = uint8_t(
-          (w[0] * px[0][ch] + w[1] * px[1][ch] + w[2] * px[2][ch] + w[3] * px[3][ch]) >> 10);
-    }
-  }
-  return 1;
+    if (!Block<Bytes>(s, c + s->gridBase, r + s->gridBase, px)) return false;
+    uint8_t* out = to.At(s, j);
+    if (!out) return false;
+    Blend<Bytes>(w, px, out);
+    return true;
+  });
 }
 
 // The smoothed form over destination pixels first .. first + count - 1 of the set-up row.
@@ -674,39 +691,23 @@ int SmoothPixels(WarpStrip* s, int32_t first, int32_t count) {
     if (!masksOf(c + s->gridBase, r + s->gridBase, mk)) return -1;
     return (mk[0] | mk[1] | mk[2] | mk[3]) ? 1 : 0;
   };
-  Track<V> rows, columns;
-  StartTracks(s, &rows, &columns, first);
-  bool failed = false;
-  for (int32_t j = first; j < first + count; ++j) {
-    if (j > first) {
-      rows.Advance(j, i);
-      columns.Advance(j, i);
-    }
-    int32_t c, r;
-    if (!Claim(rows, columns, drawn, &c, &r, &failed)) {
-      if (failed) return 0;
-      continue;
-    }
-    V l, u, m, n;
-    rows.Values(r, j, i, &l, &u);
-    columns.Values(c, j, i, &m, &n);
-    const uint32_t* w = s->weights[16 * Fraction(m, n) + Fraction(l, u)];
+  return ForEachPixel<V>(s, first, count, drawn,
+                         [&](int32_t j, int32_t c, int32_t r, const Track<V>& rows,
+                             const Track<V>& columns) {
+    const uint32_t* w = CellWeights(s, c, r, j, rows, columns);
     // The cell indices count from the grid's first line.
     const int32_t cx = c + s->gridBase, cy = r + s->gridBase;
     const uint8_t* px[4];
-    if (!Block<Bytes>(s, cx, cy, px)) return 0;
+    if (!Block<Bytes>(s, cx, cy, px)) return false;
     int32_t column;
     uint8_t* row = DestRow(&b->dst, j, i, &column);
-    if (!row) return 0;
+    if (!row) return false;
     uint8_t* out = row + int64_t{column} * Bytes;
     if (!b->masks) {
-      for (int ch = 0; ch < Bytes; ++ch) {
-        out[ch] = uint8_t(
-            (w[0] * px[0][ch] + w[1] * px[1][ch] + w[2] * px[2][ch] + w[3] * px[3][ch]) >> 10);
-      }
+      Blend<Bytes>(w, px, out);
     } else {
       int mk[4];
-      if (!masksOf(cx, cy, mk)) return 0;
+      if (!masksOf(cx, cy, mk)) return false;
       uint32_t sum = 0;
       for (int k = 0; k < 4; ++k) {
         if (mk[k]) sum += w[k];
@@ -719,11 +720,10 @@ int SmoothPixels(WarpStrip* s, int32_t first, int32_t count) {
         out[ch] = uint8_t(v / sum);
       }
       const uint32_t level = (w[0] * mk[0] + w[1] * mk[1] + w[2] * mk[2] + w[3] * mk[3]) >> 10;
-      if (!PutMask(s, j, i, uint8_t(level))) return 0;
+      if (!PutMask(s, j, i, uint8_t(level))) return false;
     }
-    if (bits && !MarkBit(s, j, i)) return 0;
-  }
-  return 1;
+    return !bits || MarkBit(s, j, i);
+  });
 }
 
 }  // namespace

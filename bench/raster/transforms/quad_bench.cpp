@@ -26,7 +26,6 @@ namespace {
 
 constexpr int32_t kWidth = kNoiseWidth, kHeight = kNoiseHeight, kInset = 800;
 
-
 // The destination corners (top-left, top-right, bottom-right, bottom-left; y grows upwards).
 void Corners(int shape, POINT* q) {
   const int32_t top = kHeight - 1, right = kWidth - 1;
