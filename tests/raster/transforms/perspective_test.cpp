@@ -651,9 +651,7 @@ TEST_F(XformUnderSmallCache, MappingEqualsTheMappingInMemory) {
         EXPECT_EQ(Map(ctx.get(), dst.get(), src.get(), q), dst.get());
         ExpectNoTileLocked(src.get());
         ExpectNoTileLocked(dst.get());
-        out.emplace_back(size_t(stride) * h);
-        ImgReadRequest request = {dst.get(), 0, 0, w, h, out.back().data()};
-        EXPECT_EQ(ImgReadRect(&request), 1);
+        out.push_back(ReadRgb(dst.get()));
       }
     }
     src.reset();

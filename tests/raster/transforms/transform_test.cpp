@@ -261,11 +261,7 @@ TEST_F(XformUnderSmallCache, TurnEqualsTheTurnInMemory) {
       if (!turned) break;
       ExpectNoTileLocked(tiled.get());
       ExpectNoTileLocked(turned.get());
-      const size_t rs = ImgRowBytesFor(turned->width, 24);
-      out.emplace_back(rs * turned->height);
-      ImgReadRequest request = {turned.get(),     0, 0, turned->width, turned->height,
-                                out.back().data()};
-      EXPECT_EQ(ImgReadRect(&request), 1);
+      out.push_back(ReadRgb(turned.get()));
     }
     tiled.reset();
     TileCacheStop();

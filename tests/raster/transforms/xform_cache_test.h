@@ -9,6 +9,7 @@
 #include "raster/cache/tile.h"
 #include "raster/image.h"
 #include "raster/kernels/engine.h"
+#include "raster/transfer.h"
 #include "tests/raster/cache/cache_fixture.h"
 
 class XformUnderSmallCache : public CacheTest {
@@ -29,6 +30,14 @@ inline std::vector<uint8_t> BlockColours(int32_t w, int32_t h, int32_t stride) {
         pixels[size_t(y) * stride + x * 3 + c] =
             uint8_t(((x / 16) * 2654435761u ^ (y / 16) * 40503u ^ c * 977u) >> 7);
   return pixels;
+}
+
+// Every pixel of a 24-bit image, rows of whole 4-byte groups from the bottom.
+inline std::vector<uint8_t> ReadRgb(ImageHeader* image) {
+  std::vector<uint8_t> out(size_t(ImgRowBytesFor(image->width, 24)) * image->height);
+  ImgReadRequest request = {image, 0, 0, image->width, image->height, out.data()};
+  EXPECT_EQ(ImgReadRect(&request), 1);
+  return out;
 }
 
 inline void ExpectNoTileLocked(const ImageHeader* image) {
