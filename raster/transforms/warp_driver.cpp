@@ -645,6 +645,19 @@ template <class V>
 template <int Bytes>
 [[gnu::always_inline]] inline void Blend(const uint32_t* w, const uint8_t* const* px,
                                          uint8_t* out) {
+  if constexpr (Bytes == 3) {
+    // The three bytes in 21-bit lanes of one word: a sum of four weighted pixels stays below
+    // 1024 x 255 < 2^21 in each lane, so one multiply serves a whole pixel.
+    const auto lanes = [](const uint8_t* p) {
+      return uint64_t{p[0]} | uint64_t{p[1]} << 21 | uint64_t{p[2]} << 42;
+    };
+    const uint64_t v = w[0] * lanes(px[0]) + w[1] * lanes(px[1]) + w[2] * lanes(px[2]) +
+                       w[3] * lanes(px[3]);
+    out[0] = uint8_t(v >> 10);
+    out[1] = uint8_t(v >> 31);
+    out[2] = uint8_t(v >> 52);
+    return;
+  }
   for (int ch = 0; ch < Bytes; ++ch) {
     out[ch] = uint8_t(
         (w[0] * px[0][ch] + w[1] * px[1][ch] + w[2] * px[2][ch] + w[3] * px[3][ch]) >> 10);
