@@ -241,7 +241,7 @@ LRESULT CMainFrame::OnJobProgress(WPARAM, LPARAM param) {
   if (!JobExists(job) || !job->active) return 0;
   CImageDocument* doc = JobGetDocument(job);
   if (doc == nullptr || doc != GetActiveDocument()) return 0;
-  if (!StatusProgressStep(job->lastValue)) {
+  if (!StatusProgressStepOfJob(job->lastValue)) {
     if (CBackgroundJob* active = ProgressFindActive(doc->jobBlock)) JobRequestCancel(active);
   }
   return 0;
