@@ -87,7 +87,8 @@ bool CFileCommand::ImportFile() {
 
 namespace {
 
-// The frames of the document's views, each given the message (posted) or hidden.
+// The frames of the document's views, each given the message (posted) or hidden; hidden, the
+// main window's caption names the document no more.
 void ToFrames(CDocument* doc, bool close) {
   for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
     CView* view = doc->GetNextView(pos);
@@ -98,6 +99,9 @@ void ToFrames(CDocument* doc, bool close) {
         ::ShowWindow(frame->m_hWnd, SW_HIDE);
     }
   }
+  CWnd* main = AfxGetMainWnd();
+  if (!close && main && main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+    static_cast<CFrameWnd*>(main)->OnUpdateFrameTitle(FALSE);
 }
 
 }  // namespace
