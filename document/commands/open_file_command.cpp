@@ -80,7 +80,7 @@ bool CFileCommand::PrepareRequest() {
 
 bool CFileCommand::ImportFile() {
   if (!PrepareRequest()) return false;
-  document->incomingRecord = ImportRun(document->record, &request, 1);
+  document->incomingRecord = ImportRun(document->record, &request, 1, AppliesFileSettings());
   cancelled = request.errorCode == FLT_ERR_CANCEL;
   return document->incomingRecord != nullptr;
 }
