@@ -122,7 +122,8 @@ bool ReadFields(HWND dialog, NewImageSpec* spec) {
   const double dpiX = FieldNumber(dialog, ID_RES_X), dpiY = FieldNumber(dialog, ID_RES_Y);
   for (int id : {ID_RES_X, ID_RES_Y}) {
     const double dpi = id == ID_RES_X ? dpiX : dpiY;
-    if (!(dpi >= 10 && dpi <= 10000)) return Refuse(dialog, id, ResLoadString(STR_RESOLUTION_RANGE));
+    if (!(dpi >= 10 && dpi <= 10000))
+      return Refuse(dialog, id, ResLoadString(STR_RESOLUTION_RANGE));
   }
   const int unit = Selected(dialog, ID_UNIT);
   int32_t size[2] = {};
@@ -131,7 +132,8 @@ bool ReadFields(HWND dialog, NewImageSpec* spec) {
     double value = FieldNumber(dialog, id);
     if (unit > 0) value *= UNIT_INCHES[unit] * (i ? dpiY : dpiX);
     const long pixels = std::lround(value);
-    if (!(pixels >= 1 && pixels <= MAX_PIXELS)) return Refuse(dialog, id, ResLoadString(STR_SIZE_RANGE));
+    if (!(pixels >= 1 && pixels <= MAX_PIXELS))
+      return Refuse(dialog, id, ResLoadString(STR_SIZE_RANGE));
     size[i] = int32_t(pixels);
   }
   const ModeEntry& mode = MODES[std::max(0, Selected(dialog, ID_MODE))];

@@ -44,16 +44,18 @@ CString KeyName(UINT key) {
   return CString();
 }
 
-}  // namespace
-
-void UiAccelText(const ACCEL& entry, CString* out) {
+// The text of one accelerator entry: the modifiers, then the key; empty for a key without a
+// name.
+void AccelText(const ACCEL& entry, CString* out) {
   BYTE modifiers = entry.fVirt;
   UINT key = entry.key;
   if (!(modifiers & FVIRTKEY)) {
-    // A character: a control code is Ctrl with its letter.
+    // A character: a control code is Ctrl with its letter, a capital Shift with it.
     if (key >= 1 && key <= 26) {
       modifiers |= FCONTROL;
       key += 'A' - 1;
+    } else if (key >= 'A' && key <= 'Z') {
+      modifiers |= FSHIFT;
     } else if (key >= 'a' && key <= 'z') {
       key -= 'a' - 'A';
     }
@@ -73,6 +75,8 @@ void UiAccelText(const ACCEL& entry, CString* out) {
   *out += name;
 }
 
+}  // namespace
+
 void UiGetShortcutText(UINT command, CString* out) {
   out->Empty();
   CWnd* main = AfxGetMainWnd();
@@ -85,7 +89,7 @@ void UiGetShortcutText(UINT command, CString* out) {
   CopyAcceleratorTableA(table, entries.data(), count);
   for (const ACCEL& entry : entries)
     if (entry.cmd == command) {
-      UiAccelText(entry, out);
+      AccelText(entry, out);
       if (!out->IsEmpty()) return;
     }
 }

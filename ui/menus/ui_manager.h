@@ -11,7 +11,6 @@
 class CDocTemplate;
 class CMenu;
 class CString;
-struct ACCEL;
 
 struct UiLayoutVersion {
   int version;
@@ -80,6 +79,3 @@ const UiCommandEntry* GetCommandEntry(UINT id);
 // The keys of a command as a menu item shows them after its text ("Ctrl+Z"): the first entry of
 // the command in the accelerators the main frame translates; empty when it has none.
 void UiGetShortcutText(UINT command, CString* out);
-// The text of one accelerator entry: the modifiers, then the key; empty for a key without a
-// name.
-void UiAccelText(const ACCEL& entry, CString* out);

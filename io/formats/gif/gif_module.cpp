@@ -50,7 +50,8 @@ int FailGif(FilterRequest* r, int error, const char* what) {
   char text[200];
   std::snprintf(text, sizeof text, "%s.", what);
   const char* detail = error ? GifErrorString(error) : nullptr;
-  return detail ? ModFailLogged(r, MOD_ERR_DAMAGED, text, detail) : ModFail(r, MOD_ERR_DAMAGED, text);
+  return detail ? ModFailLogged(r, MOD_ERR_DAMAGED, text, detail)
+                : ModFail(r, MOD_ERR_DAMAGED, text);
 }
 
 // What a walk does with an image: read its pixels (the visitor reads them), skip them, or stop.

@@ -455,8 +455,9 @@ TEST_F(MainRoad, ATypedExtensionChoosesTheTypeAndANameWithoutOneGetsTheTypes) {
   FilterLayerExit();
 }
 
-// Every save list names each of its types and gives it patterns; GIF is offered for the
-// documents its module writes (black and white, grey and paletted), still or of frames.
+// Every save list, of a still document or of frames, names each of its types, gives it patterns
+// and ends after the last; GIF is offered for the still documents its module writes (black and
+// white, grey and paletted).
 TEST_F(MainRoad, EverySaveListNamesItsTypesAndOffersGifWhereItWrites) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(FilterLayerInit(nullptr));
@@ -478,7 +479,8 @@ TEST_F(MainRoad, EverySaveListNamesItsTypesAndOffersGifWhereItWrites) {
         p += name.size() + patterns.size() + 2;
       }
       if (p) EXPECT_EQ(*p, '\0') << "the list ends after its last type";
-      if (kind == 0x4000u) EXPECT_EQ(gif, bit == 0x80 || bit == 0x1 || bit == 0x4) << std::hex << mask;
+      if (kind == 0x4000u)
+        EXPECT_EQ(gif, bit == 0x80 || bit == 0x1 || bit == 0x4) << std::hex << mask;
       manager->FreeDialogList(&list);
     }
   }
