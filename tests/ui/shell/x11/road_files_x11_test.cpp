@@ -24,6 +24,7 @@ namespace {
 using namespace road;
 
 constexpr uint32_t WORKSPACE = 0x808080;
+constexpr uint32_t ORANGE = 0xFFA500;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -253,6 +254,7 @@ TEST(MainRoadX11, ASaveIntoAFolderThatTakesNoFilesSaysSo) {
   ASSERT_GT(limner, 0);
   const unsigned long frame = WaitForFocusedWindow("^photo.png - Limner$");
   ASSERT_NE(frame, 0u) << "the caption keeps the name's letter case";
+  ASSERT_TRUE(WaitShown(ORANGE, 64 * 48));
   EXPECT_EQ(Keys({"alt+f", "a"}), 0);
   ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
   const std::string target = (root / "shut" / "copy.png").string();
@@ -317,6 +319,7 @@ TEST(MainRoadX11, ASaveRemovesTheNewFilesThatAKilledSaveLeft) {
   ASSERT_GT(limner, 0);
   const unsigned long frame = WaitForFocusedWindow("^Photo.png - Limner$");
   ASSERT_NE(frame, 0u);
+  ASSERT_TRUE(WaitShown(ORANGE, 64 * 48));
   EXPECT_EQ(Keys({"alt+f", "a"}), 0);
   ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
   const fs::path target = root / "out/copy.png";
