@@ -9,6 +9,7 @@
 #include "automation/command_history.h"
 #include "document/commands/background_job.h"
 #include "document/doc_hooks.h"
+#include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
@@ -23,6 +24,9 @@
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "raster/image.h"
+#include "raster/painting/paint_rect.h"
+#include "raster/draw_context.h"
+#include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
 
 namespace fx_test {
@@ -266,6 +270,7 @@ void EffectTest::SetUp() {
   ShellSetServices(nullptr, Warning);
   ShellSetFrameError(Error);
   ShellSetNoticeServices(Notice, Fixed);
+  ReportErrorInit();
   ReportSetMessageBox(Box);
   EffectSetDialogRunner(RunDialog);
   g_effectSwitchComposite = -1;
@@ -334,15 +339,31 @@ std::vector<int> EffectTest::NewestArguments(CImageDocument* doc) {
   return out;
 }
 
-ImagePtr CopyOfBase(CImageDocument* doc) {
-  ImageHeader* base = doc->record->objects->bitmap;
+ImagePtr CopyOfBase(CImageDocument* doc) { return CopyOfImage(doc->record->objects->bitmap); }
+
+ImagePtr CopyOfImage(ImageHeader* base) {
   ImageHeader* copy = ImgCreate(base->type, base->width, base->height, 0, 0, IMG_STORE_TILES,
                                 nullptr, nullptr);
-  RectL all;
-  RectOfImage(&all, base);
   ImgComposite(nullptr, copy, 0, 0, base->width, base->height, nullptr, base, 0, 0, base->width,
                base->height, nullptr, COMP_PLAIN);
   return ImagePtr(copy);
+}
+
+void SetLevels(ImageHeader* image, const RectL& rect, int level) {
+  DrawContext* ctx = CtxCreate();
+  const ColorRec grey = ClrPlain(CLR_GRAY, level, 0, 0, 0);
+  ImgPaintBox(ctx, image, rect.x0, rect.bottom, RectWidth(rect), RectHeight(rect), &grey);
+  CtxFree(ctx);
+}
+
+void SetDocumentMask(CImageDocument* doc, const RectL& rect, int level) {
+  DocRecord* record = doc->record;
+  ImageHeader* mask = ImgCreate(IMG_MASK8, record->width, record->height, 0, 0, IMG_STORE_TILES,
+                                nullptr, nullptr);
+  ImgFill(mask, 0);
+  SetLevels(mask, rect, level);
+  DocPrepareMaskOutline(record, mask);
+  DocMaskChanged(record);
 }
 
 }  // namespace fx_test

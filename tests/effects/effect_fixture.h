@@ -13,6 +13,7 @@
 
 #include "automation/automation_server.h"
 #include "color/color_rec.h"
+#include "effects/effect_dialog.h"
 #include "effects/effect_methods.h"
 #include "effects/filter_effect.h"
 #include "effects/inplace_effect.h"
@@ -113,7 +114,12 @@ class EffectTest : public cmd_test::PixelUndoTest {
   HWND jobWindow_ = 0;
 };
 
-// A copy of the document's base bitmap (without its attachments).
+// A copy of an image's pixels (without its attachments), and of the document's base bitmap.
+ImagePtr CopyOfImage(ImageHeader* image);
 ImagePtr CopyOfBase(CImageDocument* doc);
+// Gives the document a mask at `level` over the rect (0 elsewhere), attached to its objects.
+void SetDocumentMask(CImageDocument* doc, const RectL& rect, int level = 255);
+// Sets the rect of an 8-bit image to the level.
+void SetLevels(ImageHeader* image, const RectL& rect, int level);
 
 }  // namespace fx_test
