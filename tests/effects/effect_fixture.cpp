@@ -316,6 +316,8 @@ void EffectTest::RunAndWait(CCommand* command, int flags) {
   cmd_test::Shell().background = 0;
 }
 
+int EffectTest::JobsFinished() { return g_jobsFinished; }
+
 void EffectTest::ReplayHistory(CImageDocument* from, CImageDocument* target) {
   auto* player = new CEffectPlayer;
   player->SetDocument(target);
@@ -357,11 +359,15 @@ void SetLevels(ImageHeader* image, const RectL& rect, int level) {
 }
 
 void SetDocumentMask(CImageDocument* doc, const RectL& rect, int level) {
+  SetDocumentMaskOver(doc, {rect}, level);
+}
+
+void SetDocumentMaskOver(CImageDocument* doc, const std::vector<RectL>& rects, int level) {
   DocRecord* record = doc->record;
   ImageHeader* mask = ImgCreate(IMG_MASK8, record->width, record->height, 0, 0, IMG_STORE_TILES,
                                 nullptr, nullptr);
   ImgFill(mask, 0);
-  SetLevels(mask, rect, level);
+  for (const RectL& rect : rects) SetLevels(mask, rect, level);
   DocPrepareMaskOutline(record, mask);
   DocMaskChanged(record);
 }

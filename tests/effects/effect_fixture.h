@@ -13,8 +13,11 @@
 
 #include "automation/automation_server.h"
 #include "color/color_rec.h"
+#include "document/doc_types.h"
+#include "document/docclass/image_document.h"
 #include "effects/effect_dialog.h"
 #include "effects/effect_methods.h"
+#include "effects/engine/effect_desc.h"
 #include "effects/filter_effect.h"
 #include "effects/inplace_effect.h"
 #include "tests/document/docclass/pixel_fixture.h"
@@ -109,6 +112,8 @@ class EffectTest : public cmd_test::PixelUndoTest {
   static std::vector<int> NewestArguments(CImageDocument* doc);
   // Runs a command with the flags and pumps until a background job of it finished.
   void RunAndWait(CCommand* command, int flags);
+  // The background jobs finished so far in the test.
+  static int JobsFinished();
 
   std::string settings_;
   HWND jobWindow_ = 0;
@@ -117,8 +122,9 @@ class EffectTest : public cmd_test::PixelUndoTest {
 // A copy of an image's pixels (without its attachments), and of the document's base bitmap.
 ImagePtr CopyOfImage(ImageHeader* image);
 ImagePtr CopyOfBase(CImageDocument* doc);
-// Gives the document a mask at `level` over the rect (0 elsewhere), attached to its objects.
+// Gives the document a mask at `level` over the rects (0 elsewhere), attached to its objects.
 void SetDocumentMask(CImageDocument* doc, const RectL& rect, int level = 255);
+void SetDocumentMaskOver(CImageDocument* doc, const std::vector<RectL>& rects, int level = 255);
 // Sets the rect of an 8-bit image to the level.
 void SetLevels(ImageHeader* image, const RectL& rect, int level);
 
