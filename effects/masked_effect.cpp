@@ -195,7 +195,7 @@ int CMaskedEffectCommand::Do() {
       return applied == EFFECT_DONE ? WriteBack(ctx, record, resultImage, part) : applied;
     };
     EffectProgressBegin(ctx, record, 100);
-    return tiled ? ForEachTile(area, apply) : apply(area);
+    return tiled ? ForEachTileRow(area, apply) : apply(area);
   }();
   EndApply();
   onResult.GiveBack();

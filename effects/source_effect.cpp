@@ -11,7 +11,6 @@
 #include "effects/effect_checks.h"
 #include "effects/effect_progress.h"
 #include "effects/engine/fx_run.h"
-#include "raster/cache/tile_iter.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 
@@ -28,8 +27,7 @@ void CSourceEffectCommand::BlockSize(const RectL& area, int32_t* width, int32_t*
   *width = RectWidth(area);
   *height = RectHeight(area);
   const ImageHeader* composite = Record()->composite;
-  if (tiled && composite && composite->tileWidth > 0 && composite->tileHeight > 0) {
-    *width = std::min(*width, composite->tileWidth);
+  if (tiled && composite && composite->tileHeight > 0) {
     *height = std::min(*height, composite->tileHeight);
   }
 }
@@ -42,21 +40,22 @@ int CSourceEffectCommand::PutResult(const RectL& rect) {
   return DocApplyMasked(Record(), resultImage, &rect, 0, 0) ? EFFECT_DONE : EFFECT_FAILED;
 }
 
-int CSourceEffectCommand::ForEachTile(const RectL& area,
-                                      const std::function<int(const RectL& tile)>& apply) {
+int CSourceEffectCommand::ForEachTileRow(const RectL& area,
+                                         const std::function<int(const RectL& block)>& apply) {
   DocRecord* record = Record();
-  TileIter walk;
-  TileIterInit(&walk);
-  if (!TileIterFirstFn(&walk, record->composite, &area, nullptr)) return EFFECT_DONE;
-  DocSetProgressSpan(record, 100.0 / std::max(TileIterCount(&walk), 1));
-  int result = EFFECT_DONE;
-  do {
-    result = apply(walk.currentRect);
-    if (result != EFFECT_DONE) break;
+  const ImageHeader* composite = record->composite;
+  const int32_t rowHeight = composite->tileHeight > 0 ? composite->tileHeight : composite->height;
+  if (RectIsEmpty(&area)) return EFFECT_DONE;
+  const int32_t first = area.bottom / rowHeight, last = area.top / rowHeight;
+  DocSetProgressSpan(record, 100.0 / (last - first + 1));
+  for (int32_t row = first; row <= last; ++row) {
+    const RectL block = {area.x0, std::min(area.top, (row + 1) * rowHeight - 1), area.x1,
+                         std::max(area.bottom, row * rowHeight)};
+    const int result = apply(block);
+    if (result != EFFECT_DONE) return result;
     DocAdvanceProgress(record, DocGetProgressSpan(record));
-  } while (TileIterNext(&walk));
-  TileIterEnd(&walk);
-  return result;
+  }
+  return EFFECT_DONE;
 }
 
 int CSourceEffectCommand::Do() {
@@ -92,7 +91,7 @@ int CSourceEffectCommand::Do() {
       return applied == EFFECT_DONE ? PutResult(part) : applied;
     };
     EffectProgressBegin(ctx, record, 100);
-    return tiled ? ForEachTile(area, apply) : apply(area);
+    return tiled ? ForEachTileRow(area, apply) : apply(area);
   }();
   EndApply();
   const bool done = EndDo(result);

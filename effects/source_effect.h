@@ -1,7 +1,9 @@
 // The base of the effects that read the composite and write a separate result image, which
-// then goes back into the edit targets through the document mask: the whole area at once, or
-// tile by tile of the composite when `tiled` is set. A result image that a dialog left of
-// exactly the block size is written back without running the effect.
+// then goes back into the edit targets through the document mask: the whole area at once, or,
+// when `tiled` is set, row of tiles by row of tiles of the composite, so that the result takes
+// the memory of one row of tiles while the engine still shares each row among its threads. A
+// result image that a dialog left of exactly the block size is written back without running
+// the effect.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -24,15 +26,15 @@ class CSourceEffectCommand : public CEffectCommand {
   int32_t sourceType;
 
  protected:
-  // Width and height of the blocks over the area: the area's, held to the composite's tile
-  // size when `tiled` is set.
+  // Width and height of the blocks over the area: the area's, the height held to the
+  // composite's tile height when `tiled` is set.
   void BlockSize(const RectL& area, int32_t* width, int32_t* height) const;
   // Whether `resultImage` is there at that size.
   bool HandedResult(int32_t width, int32_t height) const;
-  // Calls `apply(tile rect)` for the composite's tiles inside the area without locking them,
-  // the record's progress span shared among them and its base moved on after each; stops at
-  // the first result other than EFFECT_DONE and answers it.
-  int ForEachTile(const RectL& area, const std::function<int(const RectL& tile)>& apply);
+  // Calls `apply(block)` for the parts of the area in each row of the composite's tiles, from
+  // the bottom, the record's progress span shared among them and its base moved on after each;
+  // stops at the first result other than EFFECT_DONE and answers it.
+  int ForEachTileRow(const RectL& area, const std::function<int(const RectL& block)>& apply);
   // The result image written back over the rect: 1, or EFFECT_FAILED when that fails.
   int PutResult(const RectL& rect);
 };

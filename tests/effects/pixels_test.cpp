@@ -2,6 +2,7 @@
 // holds what the class's engine factory makes of the composite over the work rect, for every
 // class at two parameter sets, on RGB, grey, CMYK, Lab and mask images, at 1 and 8 threads and
 // as a background job; through a document mask only the masked pixels change.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +16,6 @@
 #include "effects/table_effects.h"
 #include "effects/window_effects.h"
 #include "raster/cache/image_fill.h"
-#include "raster/cache/tile_iter.h"
 #include "raster/image.h"
 #include "raster/workers.h"
 #include "tests/effects/effect_fixture.h"
@@ -31,7 +31,7 @@ struct ClassCase {
   std::function<CEffectCommand*(CImageDocument*, const Params&)> make;
   std::function<EffectDesc*(int32_t type, const Params&)> factory;
   Params sets[2];
-  bool perTile = false;  // draws once a run: the engine runs tile by tile, as the Do
+  bool perRow = false;  // draws once a run: the engine runs row of tiles by row, as the Do
 };
 
 template <class Effect>
@@ -108,23 +108,21 @@ constexpr int32_t kTypes[] = {IMG_RGB24, IMG_GRAY8, IMG_CMYK32, IMG_LAB24, IMG_M
 constexpr int32_t kWidth = 300, kHeight = 280;
 constexpr uint64_t kSeed = 20261229;
 
-// What the engine makes of `source` over `area`: the whole area at once, or tile by tile of the
-// source's grid.
+// What the engine makes of `source` over `area`: the whole area at once, or by the rows of the
+// source's tiles.
 ImagePtr Expected(const ClassCase& c, const Params& p, ImageHeader* source, const RectL& area) {
   ImagePtr out = CopyOfImage(source);
   EffectDesc* desc = c.factory(source->type, p);
   EXPECT_NE(desc, nullptr);
   FxRandomSeed(kSeed);
-  if (!c.perTile) {
+  if (!c.perRow) {
     EXPECT_EQ(FxRun(out.get(), source, &area, &area, &area, desc, nullptr), FX_DONE);
   } else {
-    TileIter walk;
-    TileIterInit(&walk);
-    for (TileRec* t = TileIterFirstFn(&walk, source, &area, nullptr); t; t = TileIterNext(&walk)) {
-      const RectL tile = walk.currentRect;
-      EXPECT_EQ(FxRun(out.get(), source, &tile, &tile, &area, desc, nullptr), FX_DONE);
+    const int32_t h = source->tileHeight;
+    for (int32_t y = area.bottom; y <= area.top; y = (y / h + 1) * h) {
+      const RectL row = {area.x0, std::min(area.top, (y / h + 1) * h - 1), area.x1, y};
+      EXPECT_EQ(FxRun(out.get(), source, &row, &row, &area, desc, nullptr), FX_DONE);
     }
-    TileIterEnd(&walk);
   }
   FxFree(desc);
   return out;

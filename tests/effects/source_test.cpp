@@ -1,5 +1,5 @@
-// The source, masked and filter Do steps: tile by tile or the whole area after the paper
-// colour, a handed result written back without running the effect, the filter's colour and
+// The source, masked and filter Do steps: row of tiles by row or the whole area after the
+// paper colour, a handed result written back without running the effect, the filter's colour and
 // mask runs sharing the progress, and the high pass leaving an object's mask alone.
 #include <algorithm>
 #include <vector>
@@ -36,12 +36,11 @@ class CNotingMasked : public CProbeMasked {
   std::vector<int> sizes;
 };
 
-int Tiles(const ImageHeader* image) {
-  return ((image->width + image->tileWidth - 1) / image->tileWidth) *
-         ((image->height + image->tileHeight - 1) / image->tileHeight);
+int TileRows(const ImageHeader* image) {
+  return (image->height + image->tileHeight - 1) / image->tileHeight;
 }
 
-TEST_F(SourceDo, TiledWorksTileByTileAndUntiledOnceOverThePaperColour) {
+TEST_F(SourceDo, TiledWorksByRowsOfTilesAndUntiledOnceOverThePaperColour) {
   for (const int tiled : {1, 0}) {
     Probe().made = 0;
     CImageDocument* doc = NewImageDocument(IMG_RGB24, 400, 330, 5);
@@ -51,11 +50,11 @@ TEST_F(SourceDo, TiledWorksTileByTileAndUntiledOnceOverThePaperColour) {
     command->tiled = tiled;
     ASSERT_EQ(command->Run(RUN_COMMIT), 1) << tiled;
     const ImageHeader* base = doc->record->objects->bitmap;
-    const size_t applications = tiled ? size_t(Tiles(base)) : 1;
+    const size_t applications = tiled ? size_t(TileRows(base)) : 1;
     ASSERT_EQ(command->sizes.size(), applications) << tiled;
     EXPECT_EQ(Probe().made, 1) << tiled;
     if (tiled) {
-      EXPECT_EQ(command->sizes.front(), base->tileWidth * 10000 + base->tileHeight);
+      EXPECT_EQ(command->sizes.front(), 400 * 10000 + base->tileHeight);
     } else {
       EXPECT_EQ(command->sizes.front(), 400 * 10000 + 330);
       // The result waited in the paper colour.
