@@ -197,13 +197,17 @@ bool CEffectCommand::PrepareWorkMask() {
       DocCountEditable(record) < 2) {
     return true;
   }
+  return MakeWorkMask();
+}
+
+bool CEffectCommand::MakeWorkMask() {
   workMask = ImgCreate(IMG_MASK8, RectWidth(editBounds), RectHeight(editBounds), 0, 0,
                        IMG_STORE_TILES, nullptr, nullptr);
   if (!workMask) {
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
     return false;
   }
-  if (!DocRenderMask(workMask, 0, 0, record, &editBounds, DOC_RENDER_EDITABLE)) {
+  if (!DocRenderMask(workMask, 0, 0, Record(), &editBounds, DOC_RENDER_EDITABLE)) {
     ImgFree(workMask);
     workMask = nullptr;
     return false;

@@ -89,6 +89,9 @@ class CEffectCommand : public CImageCommand {
   bool PaletteAllowed(bool tell);
   // The undo record made and saved as the pending one; false (with the message) otherwise.
   bool KeepPending(CUndoRecord* record);
+  // A work mask over the edit bounds holding the combined masks of the objects; false (the
+  // failed creation reported) when it cannot be made or rendered.
+  bool MakeWorkMask();
   // The end of every Do: not enough memory reported for result 3, the pending record
   // resolved; true for result 1.
   bool EndDo(int result);

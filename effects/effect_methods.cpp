@@ -24,10 +24,6 @@ int RunMade(CCommand* command, const EffectCall& call) {
   return 0;
 }
 
-// How many values the recorded form has.
-int Slots(const WindowEffectRow& row) { return row.recordedCount; }
-int Slots(const TableEffectRow& row) { return row.count; }
-
 // The arguments go into the fields in the recorded order; with fewer than `Required` of
 // them the command asks instead, and a refusal cancels.
 template <class Effect, int Required = FX_ARGS_ALWAYS>
@@ -42,7 +38,7 @@ int RunWithParams(EffectCall& call) {
       return FX_AUTO_CANCELLED;
     }
   } else {
-    for (int slot = 0; slot < Slots(row) && slot < call.supplied; ++slot) {
+    for (int slot = 0; slot < row.recordedCount && slot < call.supplied; ++slot) {
       const int index = row.recorded[slot];
       if (index >= 0 && index < row.count) command->param[index] = call.args[slot];
     }

@@ -41,14 +41,14 @@ CFilterEffectCommand::~CFilterEffectCommand() {
   FxFree(wholeDesc);
 }
 
-int CFilterEffectCommand::MakeDescriptors(Factory make, const int32_t* params, bool masks) {
-  if (!(sourceDesc = make(sourceType, params))) return EFFECT_NO_MEMORY;
-  return MakeMaskDescriptors(make, params, masks);
+int CFilterEffectCommand::MakeDescriptors(const Factory& make, bool masks) {
+  if (!(sourceDesc = make(sourceType))) return EFFECT_NO_MEMORY;
+  return MakeMaskDescriptors(make, masks);
 }
 
-int CFilterEffectCommand::MakeMaskDescriptors(Factory make, const int32_t* params, bool masks) {
-  if (masks && !(maskDesc = make(IMG_MASK8, params))) return EFFECT_NO_MEMORY;
-  if (!(wholeDesc = make(sourceType, params))) return EFFECT_NO_MEMORY;
+int CFilterEffectCommand::MakeMaskDescriptors(const Factory& make, bool masks) {
+  if (masks && !(maskDesc = make(IMG_MASK8))) return EFFECT_NO_MEMORY;
+  if (!(wholeDesc = make(sourceType))) return EFFECT_NO_MEMORY;
   FxSetWholeImage(wholeDesc);
   return EFFECT_DONE;
 }

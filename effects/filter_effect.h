@@ -4,6 +4,7 @@
 // masks; without, the colours run alone and the source's mask is copied.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "effects/masked_effect.h"
 
@@ -23,12 +24,12 @@ class CFilterEffectCommand : public CMaskedEffectCommand {
   EffectDesc* wholeDesc = nullptr;
 
  protected:
-  // A factory of the effect for an image type from the command's parameters.
-  using Factory = EffectDesc* (*)(int32_t type, const int32_t* params);
+  // The effect's descriptor for an image type.
+  using Factory = std::function<EffectDesc*(int32_t type)>;
   // The factory's descriptors for the source type, for 8-bit masks (with `masks`) and, in
   // whole-image mode, for the source type again: EFFECT_DONE, or EFFECT_NO_MEMORY at the first
   // that cannot be made (those made before stay for EndApply).
-  int MakeDescriptors(Factory make, const int32_t* params, bool masks);
+  int MakeDescriptors(const Factory& make, bool masks);
   // The mask (with `masks`) and whole-image descriptors alone.
-  int MakeMaskDescriptors(Factory make, const int32_t* params, bool masks = true);
+  int MakeMaskDescriptors(const Factory& make, bool masks = true);
 };

@@ -53,7 +53,7 @@ int CInPlaceEffectCommand::DoPalette() {
   if (ctx) {
     workType = IMG_RGB24;
     result = BeginApply();
-    if (result == EFFECT_DONE) result = (row = FxPaletteToImage(copy)) ? EFFECT_DONE : EFFECT_NO_MEMORY;
+    if (result == EFFECT_DONE && !(row = FxPaletteToImage(copy))) result = EFFECT_NO_MEMORY;
     if (result == EFFECT_DONE) {
       RectL all;
       RectOfImage(&all, row);

@@ -5,8 +5,6 @@
 #include "automation/dispatch_ids.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
-#include "effects/effect_checks.h"
-#include "effects/effect_dialog.h"
 #include "effects/effect_record.h"
 #include "effects/engine/block_effects.h"
 #include "foundation/shell_services.h"
@@ -28,20 +26,14 @@ const LinkedBlockRow ROW_12128 = {5251, 12128, {Value(117, 20), Value(118, 20), 
 }  // namespace
 
 CLinkedBlockEffect::CLinkedBlockEffect(CImageDocument* doc, const LinkedBlockRow& r)
-    : CSourceEffectCommand(doc, r.textId),
+    : CDialogEffect(doc, r.textId, r.dialogId, FX_TYPES_WITH_PALETTE, 6),
       horizontal(r.params[0].def),
       vertical(r.params[1].def),
       link(r.params[2].def),
       row(r) {}
 
 bool CLinkedBlockEffect::CanApply(CImageDocument* doc) {
-  return EffectCheckWork(doc) && EffectTypeIn(EffectBaseType(doc), FX_TYPES_WITH_PALETTE);
-}
-
-bool CLinkedBlockEffect::IsEnabled() { return CanApply(document); }
-
-bool CLinkedBlockEffect::AcceptsImage() {
-  return EffectTypeIn(EffectBaseType(document), FX_TYPES_WITH_PALETTE);
+  return CanApplyTo(doc, FX_TYPES_WITH_PALETTE, 6);
 }
 
 void CLinkedBlockEffect::LoadSettings() {
@@ -55,10 +47,6 @@ void CLinkedBlockEffect::SaveSettings() {
   EffectSaveInt(row.params[0].key, horizontal);
   EffectSaveInt(row.params[1].key, vertical);
   EffectSaveInt(row.params[2].key, link);
-}
-
-bool CLinkedBlockEffect::AskParameters() {
-  return CEffectCommand::AskParameters() && EffectRunDialog(this, row.dialogId) == FX_DIALOG_OK;
 }
 
 void CLinkedBlockEffect::ApplyArguments() {

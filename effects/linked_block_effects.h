@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "effects/effect_class.h"
 #include "effects/effect_settings.h"
 #include "effects/source_effect.h"
 #include "platform/ole/dispatch.h"
@@ -19,19 +20,16 @@ struct LinkedBlockRow {
   bool scaled;  // ApplyArguments takes the values from the document's units
 };
 
-class CLinkedBlockEffect : public CSourceEffectCommand {
+class CLinkedBlockEffect : public CDialogEffect<CSourceEffectCommand> {
   DECLARE_DYNAMIC(CLinkedBlockEffect)
  public:
   CLinkedBlockEffect(CImageDocument* document, const LinkedBlockRow& row);
 
   // EffectCheckWork and a base image of type 1, 3, 5, 10, 11 or 99.
   static bool CanApply(CImageDocument* document);
-  bool IsEnabled() override;
-  bool AcceptsImage() override;
   // The values held to 1..100; with the link set the vertical takes the horizontal.
   void LoadSettings() override;
   void SaveSettings() override;
-  bool AskParameters() override;
   // The values times the document's scale factors, halves away from zero (scaled rows).
   void ApplyArguments() override;
   void Commit() override;

@@ -14,11 +14,9 @@
 #include "document/image_like.h"
 #include "document/object_node.h"
 #include "document/outlines.h"
-#include "document/render.h"
 #include "document/selection.h"
 #include "effects/effect_checks.h"
 #include "effects/effect_progress.h"
-#include "foundation/report.h"
 #include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
@@ -77,19 +75,7 @@ bool CMaskedEffectCommand::PrepareWorkMask() {
   DocRecord* record = Record();
   if (record->floating || workMask) return true;
   const bool objects = !record->objects->editable && DocCountEditable(record) >= 2;
-  if (!objects && !(tiled && ObjectMode(record))) return true;
-  workMask = ImgCreate(IMG_MASK8, RectWidth(editBounds), RectHeight(editBounds), 0, 0,
-                       IMG_STORE_TILES, nullptr, nullptr);
-  if (!workMask) {
-    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
-    return false;
-  }
-  if (!DocRenderMask(workMask, 0, 0, record, &editBounds, DOC_RENDER_EDITABLE)) {
-    ImgFree(workMask);
-    workMask = nullptr;
-    return false;
-  }
-  return true;
+  return objects || (tiled && ObjectMode(record)) ? MakeWorkMask() : true;
 }
 
 bool CMaskedEffectCommand::PrepareArea() {

@@ -1,16 +1,7 @@
 #include "effects/table_effects.h"
 
-#include <cstring>
-
 #include "automation/dispatch_ids.h"
-#include "document/doc_hooks.h"
-#include "effects/effect_checks.h"
-#include "effects/effect_dialog.h"
-#include "effects/effect_record.h"
 #include "effects/engine/table3x3.h"
-#include "effects/engine/window_filter.h"
-
-IMPLEMENT_DYNAMIC(CTableFilterEffect, CFilterEffectCommand)
 
 namespace {
 
@@ -34,9 +25,7 @@ EffectDesc* FindEdges(int32_t t, const int32_t* p, const ColorRec&) {
   return FxMakeFindEdges(t, p[1], p[0]);
 }
 EffectDesc* Blur3(int32_t t, const int32_t* p, const ColorRec&) { return FxMakeBlur3(t, p[0]); }
-EffectDesc* Soften3(int32_t t, const int32_t* p, const ColorRec&) {
-  return FxMakeSoften3(t, p[0]);
-}
+EffectDesc* Soften3(int32_t t, const int32_t* p, const ColorRec&) { return FxMakeSoften3(t, p[0]); }
 EffectDesc* LocalContrast(int32_t t, const int32_t* p, const ColorRec&) {
   return FxMakeLocalContrast(t, p[0]);
 }
@@ -53,118 +42,76 @@ bool NoDetail(const int32_t* p) { return p[0] == 0 && p[1] == 100; }
 bool MeanNeverDiffers(const int32_t* p) { return p[1] == 0 && p[0] == 255; }
 
 // The 3 x 3 blurs' weights as 5 x 5 user kernels with their divisors.
-constexpr int32_t KERNEL_12161[27] = {0, 0, 0, 0, 0, 0, 1, 2, 1, 0, 0, 2, 4, 2,
-                                      0, 0, 1, 2, 1, 0, 0, 0, 0, 0, 0, 16, 0};
-constexpr int32_t KERNEL_12162[27] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 1, 2, 1,
-                                      0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 10, 0};
+constexpr int32_t KERNEL_12161[27] = {
+    0, 0, 0, 0, 0,  //
+    0, 1, 2, 1, 0,  //
+    0, 2, 4, 2, 0,  //
+    0, 1, 2, 1, 0,  //
+    0, 0, 0, 0, 0,  //
+    16, 0};
+constexpr int32_t KERNEL_12162[27] = {
+    0, 0, 0, 0, 0,  //
+    0, 1, 1, 1, 0,  //
+    0, 1, 2, 1, 0,  //
+    0, 1, 1, 1, 0,  //
+    0, 0, 0, 0, 0,  //
+    10, 0};
 
-// The kernel block followed by the strength.
-EffectDesc* KernelAtStrength(int32_t type, const int32_t* block) {
-  return FxMakeUserKernelStrength(type, block, block[27]);
-}
-
-const TableEffectRow ROW_12110 = {5219, 12110, 1, {P(64, 127, 0, 255)},
-                                  AUTO_ID_TABLE_EFFECT_12110, {0}, Table78, false, nullptr,
-                                  nullptr};
-const TableEffectRow ROW_12136 = {5233, 12136, 2, {P(94, 1, 1, 10), P(95, 0, 0, 2)},
-                                  AUTO_ID_TABLE_EFFECT_12136, {1, 0}, EdgeOnColour, true,
-                                  nullptr, nullptr};
-const TableEffectRow ROW_12137 = {5234, 12137, 2, {P(96, 127, 1, 255), P(97, 0, 0, 1)},
-                                  AUTO_ID_TABLE_EFFECT_12137, {0, 1}, Contour, false, nullptr,
-                                  nullptr};
-const TableEffectRow ROW_12158 = {7907, 12158, 1, {P(2521, 50, 0, 100)},
-                                  AUTO_ID_TABLE_EFFECT_12158, {0}, LineContrast, false, nullptr,
-                                  NoStrength};
-const TableEffectRow ROW_12159 = {7908, 12159, 2, {P(2522, 10, 0, 100), P(2523, 100, 0, 200)},
-                                  AUTO_ID_TABLE_EFFECT_12159, {0, 1}, EdgeEnhance, false,
-                                  nullptr, NoDetail};
-const TableEffectRow ROW_12160 = {7909, 12160, 2, {P(2524, 50, 1, 100), P(2525, 0, 0, 1)},
-                                  AUTO_ID_TABLE_EFFECT_12160, {0, 1}, FindEdges, false, nullptr,
-                                  nullptr};
-const TableEffectRow ROW_12161 = {7910, 12161, 1, {P(2526, 50, 0, 100)},
-                                  AUTO_ID_WINDOW_EFFECT_12161, {0}, Blur3, false, KERNEL_12161,
-                                  NoStrength};
-const TableEffectRow ROW_12162 = {7911, 12162, 1, {P(2527, 50, 0, 100)},
-                                  AUTO_ID_WINDOW_EFFECT_12162, {0}, Soften3, false, KERNEL_12162,
-                                  NoStrength};
-const TableEffectRow ROW_12163 = {7912, 12163, 1, {P(2528, 50, 0, 100)},
-                                  AUTO_ID_TABLE_EFFECT_12163, {0}, LocalContrast, false, nullptr,
-                                  NoStrength};
-const TableEffectRow ROW_12164 = {7913, 12164, 2, {P(2529, 127, 0, 255), {2530, 1, 0, 1, true}},
-                                  AUTO_ID_TABLE_EFFECT_12164, {0, 1}, Median3, false, nullptr,
-                                  MeanNeverDiffers};
-const TableEffectRow ROW_12166 = {7917, 12166, 1, {P(2534, 50, 0, 100)},
-                                  AUTO_ID_TABLE_EFFECT_12166, {0}, LineSmooth, false, nullptr,
-                                  NoStrength};
+const FilterEffectRow ROW_12110 = {
+    5219, 12110, 1, {P(64, 127, 0, 255)}, AUTO_ID_TABLE_EFFECT_12110,
+    1, {0}, Table78,
+    FX_MASKS_NONE, nullptr, nullptr, false, false};
+const FilterEffectRow ROW_12136 = {
+    5233, 12136, 2, {P(94, 1, 1, 10), P(95, 0, 0, 2)}, AUTO_ID_TABLE_EFFECT_12136,
+    2, {1, 0}, EdgeOnColour,
+    FX_MASKS_NONE, nullptr, nullptr, false, true};
+const FilterEffectRow ROW_12137 = {
+    5234, 12137, 2, {P(96, 127, 1, 255), P(97, 0, 0, 1)}, AUTO_ID_TABLE_EFFECT_12137,
+    2, {0, 1}, Contour,
+    FX_MASKS_NONE, nullptr, nullptr, false, false};
+const FilterEffectRow ROW_12158 = {
+    7907, 12158, 1, {P(2521, 50, 0, 100)}, AUTO_ID_TABLE_EFFECT_12158,
+    1, {0}, LineContrast,
+    FX_MASKS_NONE, nullptr, NoStrength, false, false};
+const FilterEffectRow ROW_12159 = {
+    7908, 12159, 2, {P(2522, 10, 0, 100), P(2523, 100, 0, 200)}, AUTO_ID_TABLE_EFFECT_12159,
+    2, {0, 1}, EdgeEnhance,
+    FX_MASKS_NONE, nullptr, NoDetail, false, false};
+const FilterEffectRow ROW_12160 = {
+    7909, 12160, 2, {P(2524, 50, 1, 100), P(2525, 0, 0, 1)}, AUTO_ID_TABLE_EFFECT_12160,
+    2, {0, 1}, FindEdges,
+    FX_MASKS_NONE, nullptr, nullptr, false, false};
+const FilterEffectRow ROW_12161 = {
+    7910, 12161, 1, {P(2526, 50, 0, 100)}, AUTO_ID_WINDOW_EFFECT_12161,
+    1, {0}, Blur3,
+    FX_MASKS_KERNEL, KERNEL_12161, NoStrength, false, false};
+const FilterEffectRow ROW_12162 = {
+    7911, 12162, 1, {P(2527, 50, 0, 100)}, AUTO_ID_WINDOW_EFFECT_12162,
+    1, {0}, Soften3,
+    FX_MASKS_KERNEL, KERNEL_12162, NoStrength, false, false};
+const FilterEffectRow ROW_12163 = {
+    7912, 12163, 1, {P(2528, 50, 0, 100)}, AUTO_ID_TABLE_EFFECT_12163,
+    1, {0}, LocalContrast,
+    FX_MASKS_NONE, nullptr, NoStrength, false, false};
+const FilterEffectRow ROW_12164 = {
+    7913, 12164, 2, {P(2529, 127, 0, 255), {2530, 1, 0, 1, true}}, AUTO_ID_TABLE_EFFECT_12164,
+    2, {0, 1}, Median3,
+    FX_MASKS_NONE, nullptr, MeanNeverDiffers, false, false};
+const FilterEffectRow ROW_12166 = {
+    7917, 12166, 1, {P(2534, 50, 0, 100)}, AUTO_ID_TABLE_EFFECT_12166,
+    1, {0}, LineSmooth,
+    FX_MASKS_NONE, nullptr, NoStrength, false, false};
 
 }  // namespace
 
-CTableFilterEffect::CTableFilterEffect(CImageDocument* doc, const TableEffectRow& r)
-    : CFilterEffectCommand(doc, r.textId), row(r) {
-  for (int i = 0; i < row.count; ++i) param[i] = row.params[i].def;
-}
-
-bool CTableFilterEffect::CanApply(CImageDocument* doc) {
-  return SourceEffectCheck(doc) && EffectTypeIn(EffectBaseType(doc), FX_TYPES_PIXELS);
-}
-
-bool CTableFilterEffect::IsEnabled() { return CanApply(document); }
-
-bool CTableFilterEffect::AcceptsImage() {
-  return EffectTypeIn(EffectBaseType(document), FX_TYPES_PIXELS);
-}
-
-void CTableFilterEffect::LoadSettings() { EffectLoadParams(row.params, row.count, param); }
-
-void CTableFilterEffect::SaveSettings() { EffectSaveParams(row.params, row.count, param); }
-
-bool CTableFilterEffect::AskParameters() {
-  return CEffectCommand::AskParameters() && EffectRunDialog(this, row.dialogId) == FX_DIALOG_OK;
-}
-
-void CTableFilterEffect::Commit() {
-  if (row.count == 1) {
-    EffectRecord(document, row.dispatchId, {param[row.recorded[0]]});
-  } else {
-    EffectRecord(document, row.dispatchId, {param[row.recorded[0]], param[row.recorded[1]]});
-  }
-  CFilterEffectCommand::Commit();
-}
-
-int CTableFilterEffect::BeginApply() {
-  ColorRec colour = {};
-  if (row.paintColour && param[1] == 2) DocHooksOf().getCurrentColor(1, &colour);
-  if (!(sourceDesc = row.make(sourceType, param, colour))) return EFFECT_NO_MEMORY;
-  if (row.maskKernel) {
-    int32_t block[28];
-    std::memcpy(block, row.maskKernel, 27 * sizeof(int32_t));
-    block[27] = param[0];
-    const int made = MakeMaskDescriptors(KernelAtStrength, block);
-    if (made != EFFECT_DONE) return made;
-  }
-  return CFilterEffectCommand::BeginApply();
-}
-
-bool CTableFilterEffect::IsNeutral() { return row.neutral && row.neutral(param); }
-
-bool CTableFilterEffect::ResetDefaults() {
-  return EffectResetParams(row.params, row.count, param);
-}
-
-#define FX_TABLE_EFFECT(name, rowName)                                         \
-  name::name(CImageDocument* doc) : CTableFilterEffect(doc, rowName) {}        \
-  const TableEffectRow& name::Row() { return rowName; }
-
-FX_TABLE_EFFECT(CTableEffect12110, ROW_12110)
-FX_TABLE_EFFECT(CTableEffect12136, ROW_12136)
-FX_TABLE_EFFECT(CTableEffect12137, ROW_12137)
-FX_TABLE_EFFECT(CTableEffect12158, ROW_12158)
-FX_TABLE_EFFECT(CTableEffect12159, ROW_12159)
-FX_TABLE_EFFECT(CTableEffect12160, ROW_12160)
-FX_TABLE_EFFECT(CWindowEffect12161, ROW_12161)
-FX_TABLE_EFFECT(CWindowEffect12162, ROW_12162)
-FX_TABLE_EFFECT(CTableEffect12163, ROW_12163)
-FX_TABLE_EFFECT(CTableEffect12164, ROW_12164)
-FX_TABLE_EFFECT(CTableEffect12166, ROW_12166)
-
-#undef FX_TABLE_EFFECT
+FX_ROW_EFFECT_BODY(CTableEffect12110, ROW_12110)
+FX_ROW_EFFECT_BODY(CTableEffect12136, ROW_12136)
+FX_ROW_EFFECT_BODY(CTableEffect12137, ROW_12137)
+FX_ROW_EFFECT_BODY(CTableEffect12158, ROW_12158)
+FX_ROW_EFFECT_BODY(CTableEffect12159, ROW_12159)
+FX_ROW_EFFECT_BODY(CTableEffect12160, ROW_12160)
+FX_ROW_EFFECT_BODY(CWindowEffect12161, ROW_12161)
+FX_ROW_EFFECT_BODY(CWindowEffect12162, ROW_12162)
+FX_ROW_EFFECT_BODY(CTableEffect12163, ROW_12163)
+FX_ROW_EFFECT_BODY(CTableEffect12164, ROW_12164)
+FX_ROW_EFFECT_BODY(CTableEffect12166, ROW_12166)

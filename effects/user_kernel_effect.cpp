@@ -5,8 +5,6 @@
 #include <string>
 
 #include "automation/dispatch_ids.h"
-#include "effects/effect_checks.h"
-#include "effects/effect_dialog.h"
 #include "effects/effect_files.h"
 #include "effects/effect_record.h"
 #include "effects/effect_settings.h"
@@ -26,23 +24,15 @@ constexpr UINT STR_KERNEL_FOLDER = 7837;  // the kernel folder inside the config
 constexpr UINT STR_KERNEL_PATTERN = 7832;
 constexpr int kCentre = 12;
 
-// The factory reads the 27 words from its parameters.
-EffectDesc* UserKernel(int32_t type, const int32_t* block) { return FxCreateUserKernel(type, block); }
-
 }  // namespace
 
-CUserKernelEffect::CUserKernelEffect(CImageDocument* doc) : CFilterEffectCommand(doc, STR_TEXT) {
+CUserKernelEffect::CUserKernelEffect(CImageDocument* doc)
+    : CDialogEffect(doc, STR_TEXT, DLG_KERNEL, FX_TYPES_PIXELS, 5) {
   kernelWeights[kCentre] = 1;
 }
 
 bool CUserKernelEffect::CanApply(CImageDocument* doc) {
-  return SourceEffectCheck(doc) && EffectTypeIn(EffectBaseType(doc), FX_TYPES_PIXELS);
-}
-
-bool CUserKernelEffect::IsEnabled() { return CanApply(document); }
-
-bool CUserKernelEffect::AcceptsImage() {
-  return EffectTypeIn(EffectBaseType(document), FX_TYPES_PIXELS);
+  return CanApplyTo(doc, FX_TYPES_PIXELS, 5);
 }
 
 int CUserKernelEffect::LoadKernelSettings() {
@@ -62,10 +52,6 @@ void CUserKernelEffect::LoadSettings() { LoadKernelSettings(); }
 void CUserKernelEffect::SaveSettings() {
   EffectSaveText(KEY_FOLDER, kernelFolder);
   EffectSaveText(KEY_FILE, kernelFile);
-}
-
-bool CUserKernelEffect::AskParameters() {
-  return CEffectCommand::AskParameters() && EffectRunDialog(this, DLG_KERNEL) == FX_DIALOG_OK;
 }
 
 void CUserKernelEffect::Commit() {
@@ -90,7 +76,8 @@ int CUserKernelEffect::BeginApply() {
   if (kernelDivisor == 0) kernelDivisor = 1;
   int32_t block[FX_KERNEL_WORDS];
   EngineBlock(block);
-  const int made = MakeDescriptors(UserKernel, block, true);
+  const int made =
+      MakeDescriptors([&](int32_t type) { return FxCreateUserKernel(type, block); }, true);
   return made == EFFECT_DONE ? CFilterEffectCommand::BeginApply() : made;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "effects/effect_class.h"
 #include "effects/filter_effect.h"
 
 inline constexpr int FX_KERNEL_WEIGHTS = 25;
@@ -12,7 +13,7 @@ inline constexpr int FX_KERNEL_WORDS = 27;  // the weights, the divisor and the 
 inline constexpr int FX_KERNEL_NAME_BYTES = 64;
 inline constexpr int FX_KERNEL_PATH_BYTES = 260;
 
-class CUserKernelEffect : public CFilterEffectCommand {
+class CUserKernelEffect : public CDialogEffect<CFilterEffectCommand> {
   DECLARE_DYNAMIC(CUserKernelEffect)
  public:
   // The identity kernel with the automatic divisor.
@@ -20,14 +21,11 @@ class CUserKernelEffect : public CFilterEffectCommand {
 
   // SourceEffectCheck and a base image of type 1, 3, 5, 11 or 99.
   static bool CanApply(CImageDocument* document);
-  bool IsEnabled() override;
-  bool AcceptsImage() override;
   // The kernel folder (default the configuration folder's kernel folder) and file; without a
   // file name the first kernel file of the folder becomes it. 0, or -1 when there is none.
   int LoadKernelSettings();
   void LoadSettings() override;
   void SaveSettings() override;
-  bool AskParameters() override;
   // The divisor and offset, each weight, then the call that runs the kernel.
   void Commit() override;
   // A divisor of 0 becomes 1; the descriptors of the kernel block.

@@ -33,11 +33,11 @@ TEST_F(Checks, ByTheBaseImageType) {
     EXPECT_EQ(InPlaceEffectCheck(doc), c.inPlace) << c.type;
     EXPECT_EQ(StepImageCheck(doc), c.step) << c.type;
     EXPECT_TRUE(SourceEffectCheck(doc)) << c.type;
-    for (bool filter : {CWindowFilterEffect::CanApply(doc), CUserKernelEffect::CanApply(doc),
-                        CTableFilterEffect::CanApply(doc)}) {
+    for (bool filter : {CWindowEffect12151::CanApply(doc), CUserKernelEffect::CanApply(doc),
+                        CTableEffect12110::CanApply(doc)}) {
       EXPECT_EQ(filter, c.filters) << c.type;
     }
-    EXPECT_EQ(CLinkedBlockEffect::CanApply(doc), c.blocks) << c.type;
+    EXPECT_EQ(CEffect12126::CanApply(doc), c.blocks) << c.type;
     CWindowEffect12151 window(doc);
     CEffect12128 block(doc);
     EXPECT_EQ(window.IsEnabled(), c.filters) << c.type;
@@ -54,10 +54,10 @@ TEST_F(Checks, ABusyDocumentOffersNothing) {
   EXPECT_FALSE(InPlaceEffectCheck(doc));
   EXPECT_FALSE(HistogramEffectCheck(doc));
   EXPECT_FALSE(StepEffectCheck(doc));
-  EXPECT_FALSE(CWindowFilterEffect::CanApply(doc));
+  EXPECT_FALSE(CWindowEffect12151::CanApply(doc));
   EXPECT_FALSE(CUserKernelEffect::CanApply(doc));
-  EXPECT_FALSE(CTableFilterEffect::CanApply(doc));
-  EXPECT_FALSE(CLinkedBlockEffect::CanApply(doc));
+  EXPECT_FALSE(CTableEffect12110::CanApply(doc));
+  EXPECT_FALSE(CEffect12126::CanApply(doc));
   doc->busy = 0;
 }
 
@@ -66,7 +66,7 @@ TEST_F(Checks, NothingEditableIsNoWork) {
   doc->record->objects->editable = 0;
   EXPECT_FALSE(EffectHasWork(doc));
   EXPECT_FALSE(InPlaceImageCheck(doc));
-  EXPECT_FALSE(CWindowFilterEffect::CanApply(doc));
+  EXPECT_FALSE(CWindowEffect12151::CanApply(doc));
 }
 
 }  // namespace

@@ -209,37 +209,7 @@ template class CProbe<CSourceEffectCommand>;
 template class CProbe<CMaskedEffectCommand>;
 template class CProbe<CFilterEffectCommand>;
 
-IMPLEMENT_DYNCREATE(CEffectPlayer, CAutomationServer)
-
-IDispatch* CEffectPlayer::GetIDispatch(BOOL addRef) {
-  if (addRef) AddRef();
-  return this;
-}
-
-HRESULT CEffectPlayer::QueryInterface(REFIID, void** object) {
-  *object = static_cast<IDispatch*>(this);
-  AddRef();
-  return S_OK;
-}
-
-ULONG CEffectPlayer::AddRef() { return ++refs_; }
-
-ULONG CEffectPlayer::Release() {
-  const ULONG left = --refs_;
-  if (left == 0) delete this;
-  return left;
-}
-
-HRESULT CEffectPlayer::GetTypeInfoCount(UINT* count) {
-  *count = 0;
-  return S_OK;
-}
-
-HRESULT CEffectPlayer::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
-
-HRESULT CEffectPlayer::GetIDsOfNames(REFIID, OLECHAR**, UINT, LCID, DISPID*) {
-  return E_NOTIMPL;
-}
+IMPLEMENT_DYNCREATE(CEffectPlayer, cmd_test::CTestPlayer)
 
 HRESULT CEffectPlayer::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*,
                               EXCEPINFO*, UINT*) {
@@ -318,12 +288,14 @@ void EffectTest::RunAndWait(CCommand* command, int flags) {
 
 int EffectTest::JobsFinished() { return g_jobsFinished; }
 
-void EffectTest::ReplayHistory(CImageDocument* from, CImageDocument* target) {
+std::vector<int> EffectTest::ReplayHistory(CImageDocument* from, CImageDocument* target) {
   auto* player = new CEffectPlayer;
   player->SetDocument(target);
   player->SetExternal(0);
   from->history->Play(player->GetIDispatch(FALSE), 0, -1);
+  const std::vector<int> errors = player->errors;
   player->Release();
+  return errors;
 }
 
 std::string EffectTest::HistoryIds(CImageDocument* doc) { return cmd_test::Ids(doc->history); }

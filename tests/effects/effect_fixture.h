@@ -79,24 +79,14 @@ using CProbeMasked = CProbe<CMaskedEffectCommand>;
 using CProbeFilter = CProbe<CFilterEffectCommand>;
 
 // Replays the calls it gets through the effects' method rows, the kernel block its own.
-class CEffectPlayer : public CAutomationServer, public IDispatch {
+class CEffectPlayer : public cmd_test::CTestPlayer {
   DECLARE_DYNCREATE(CEffectPlayer)
  public:
-  IDispatch* GetIDispatch(BOOL addRef) override;
-  HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
-  HRESULT GetTypeInfoCount(UINT* count) override;
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override;
-  HRESULT GetIDsOfNames(REFIID, OLECHAR**, UINT, LCID, DISPID*) override;
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                  UINT*) override;
 
   EffectKernelStage kernel = {};
   std::vector<int> errors;  // what the methods answered, in order
-
- private:
-  ULONG refs_ = 1;
 };
 
 class EffectTest : public cmd_test::PixelUndoTest {
@@ -104,8 +94,9 @@ class EffectTest : public cmd_test::PixelUndoTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Replays every entry of the document's history through a new player on `target`.
-  static void ReplayHistory(CImageDocument* from, CImageDocument* target);
+  // Replays every entry of the document's history through a new player on `target`; what the
+  // methods answered, in order.
+  static std::vector<int> ReplayHistory(CImageDocument* from, CImageDocument* target);
   // The dispatch ids of the history's top level and their sub-lists, as cmd_test::Ids.
   static std::string HistoryIds(CImageDocument* doc);
   // The integer arguments of the newest history entry.

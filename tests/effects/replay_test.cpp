@@ -71,7 +71,7 @@ TEST_F(Replay, EveryRowRecordsAndMakesWhatTheCommandDid) {
     CEffectCommand* command = make(original);
     const std::string name = command->GetRuntimeClass()->m_lpszClassName;
     ASSERT_EQ(command->Run(RUN_COMMIT), 1) << name;
-    ReplayHistory(original, replayed);
+    for (int error : ReplayHistory(original, replayed)) EXPECT_EQ(error, 0) << name;
     EXPECT_EQ(HistoryIds(replayed), HistoryIds(original)) << name;
     EXPECT_EQ(NewestArguments(replayed), NewestArguments(original)) << name;
     EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap),

@@ -6,11 +6,7 @@
 // one block beside them; each at 1 and 8 threads.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <random>
-#include <vector>
-
+#include "bench/effects/bench_rounds.h"
 #include "bench/raster/scratch_cache.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
@@ -29,26 +25,6 @@
 #endif
 
 namespace {
-
-constexpr int kSide = 8000;
-
-// Smooth colour fields with fine noise, rows bottom up, blue, green, red.
-std::vector<uint8_t>& Pixels() {
-  static std::vector<uint8_t> pixels = [] {
-    std::vector<uint8_t> p(size_t(kSide) * kSide * 3);
-    std::mt19937 rng(5);
-    for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x) {
-        uint8_t* q = &p[(size_t(y) * kSide + x) * 3];
-        const uint32_t noise = rng();
-        q[0] = uint8_t((x / 32 + (noise & 31)) & 255);
-        q[1] = uint8_t((y / 32 + ((noise >> 8) & 31)) & 255);
-        q[2] = uint8_t(((x + y) / 64 + ((noise >> 16) & 63)) & 255);
-      }
-    return p;
-  }();
-  return pixels;
-}
 
 ImageHeader* TiledPhoto() {
   ImageHeader* image =
@@ -77,47 +53,24 @@ EngineImages& Engine() {
   return images;
 }
 
-double TimeMs(const auto& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// The Do and the engine alone once a round, the order swapped each round.
+// The Do and the engine alone in turns.
 template <class Make>
 void DoBesideEngine(benchmark::State& state, Make make, EffectDesc* desc) {
   ImgWorkersSetCount(int32_t(state.range(0)));
   CImageDocument* doc = Document();
   EngineImages& images = Engine();
-  const auto doOnce = [&] {
-    if (make(doc)->Run(RUN_COMMIT) != 1) state.SkipWithError("the Do failed");
-  };
-  const auto engineOnce = [&] {
-    if (FxRunWhole(images.dst, images.src, desc, nullptr) != FX_DONE) {
-      state.SkipWithError("the engine failed");
-    }
-  };
-  std::vector<double> dos, engines;
-  for (auto _ : state) {
-    if (dos.size() % 2) {
-      dos.push_back(TimeMs(doOnce));
-      engines.push_back(TimeMs(engineOnce));
-    } else {
-      engines.push_back(TimeMs(engineOnce));
-      dos.push_back(TimeMs(doOnce));
-    }
-  }
-  std::vector<double> ratios;
-  for (size_t i = 0; i < dos.size(); ++i) ratios.push_back(dos[i] / engines[i]);
-  state.counters["do_ms"] = Median(dos);
-  state.counters["engine_ms"] = Median(engines);
-  state.counters["ratio"] = Median(ratios);
+  static const char* const names[3] = {"do_ms", "engine_ms", "ratio"};
+  InTurns(
+      state,
+      [&] {
+        if (make(doc)->Run(RUN_COMMIT) != 1) state.SkipWithError("the Do failed");
+      },
+      [&] {
+        if (FxRunWhole(images.dst, images.src, desc, nullptr) != FX_DONE) {
+          state.SkipWithError("the engine failed");
+        }
+      },
+      names);
   FxFree(desc);
 }
 

@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/effects/bench_rounds.h"
 #include "bench/raster/scratch_cache.h"
 #include "effects/engine/fx_run.h"
 #include "effects/engine/gaussian.h"
@@ -32,26 +33,6 @@
 #endif
 
 namespace {
-
-constexpr int kSide = 8000;
-
-// Smooth colour fields with fine noise, rows bottom up, blue, green, red.
-std::vector<uint8_t>& Pixels() {
-  static std::vector<uint8_t> pixels = [] {
-    std::vector<uint8_t> p(size_t(kSide) * kSide * 3);
-    std::mt19937 rng(5);
-    for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x) {
-        uint8_t* q = &p[(size_t(y) * kSide + x) * 3];
-        const uint32_t noise = rng();
-        q[0] = uint8_t((x / 32 + (noise & 31)) & 255);
-        q[1] = uint8_t((y / 32 + ((noise >> 8) & 31)) & 255);
-        q[2] = uint8_t(((x + y) / 64 + ((noise >> 16) & 63)) & 255);
-      }
-    return p;
-  }();
-  return pixels;
-}
 
 struct Images {
   ImageHeader* src = nullptr;
@@ -82,42 +63,6 @@ void OurGaussian(benchmark::State& state) {
   RunOurs(state, FxMakeGaussianBlur(IMG_RGB24, 20));
 }
 BENCHMARK(OurGaussian)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-template <class Run>
-double TimeMs(Run&& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// Runs `first` and `second` once a round, the order swapped each round, and counts the median
-// times under `names[0]` and `names[1]` and the median of the rounds' ratios (first / second)
-// under `names[2]`: a host whose speed swings between phases leaves these steadier than
-// separate cases do.
-template <class First, class Second>
-void InTurns(benchmark::State& state, First&& first, Second&& second, const char* const names[3]) {
-  std::vector<double> a, b;
-  for (auto _ : state) {
-    if (a.size() % 2) {
-      a.push_back(TimeMs(first));
-      b.push_back(TimeMs(second));
-    } else {
-      b.push_back(TimeMs(second));
-      a.push_back(TimeMs(first));
-    }
-  }
-  std::vector<double> ratios;
-  for (size_t i = 0; i < a.size(); ++i) ratios.push_back(a[i] / b[i]);
-  state.counters[names[0]] = Median(a);
-  state.counters[names[1]] = Median(b);
-  state.counters[names[2]] = Median(ratios);
-}
 
 // Our Gaussian on one thread and on eight in turns, with the speed-up (one thread's time over
 // eight threads').
