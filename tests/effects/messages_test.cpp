@@ -141,3 +141,22 @@ TEST_F(RunMessages, BlockRepeatRefusesAMaskedOrLockedBackground) {
 
 }  // namespace
 }  // namespace fx_test
+
+namespace fx_test {
+namespace {
+
+TEST_F(RunMessages, AHandedOverCompositeModeServesOneAsk) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  doc->record->compositeScope = 0;
+  g_effectSwitchComposite = 5;
+  CProbeMasked first(doc);
+  ASSERT_TRUE(first.AskParameters());
+  EXPECT_EQ(first.compositeMode, 1);
+  EXPECT_EQ(g_effectSwitchComposite, -1);
+  CProbeMasked second(doc);
+  ASSERT_TRUE(second.AskParameters());
+  EXPECT_EQ(second.compositeMode, 0);
+}
+
+}  // namespace
+}  // namespace fx_test
