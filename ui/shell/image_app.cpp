@@ -47,6 +47,7 @@ CImageApp::CImageApp() : CWinApp(nullptr) {
   UiSetManager(&m_uiManager);
   ShellSetServices(IsVirtualMemoryOn, FrameWarningToFrame);
   ShellSetFrameError(FrameErrorToFrame);
+  ShellSetNoticeServices(NoticeAskAgain, FixedWarningToMain);
   FileDialogsInstall();
   AppInstallDocHooks(true);
 }
@@ -88,6 +89,7 @@ CImageApp::~CImageApp() {
   UiSetManager(nullptr);
   ShellSetServices(nullptr, nullptr);
   ShellSetFrameError(nullptr);
+  ShellSetNoticeServices(nullptr, nullptr);
   AppInstallDocHooks(false);
   if (g_app == this) g_app = nullptr;
 }
