@@ -19,6 +19,15 @@ int AutoRunCommand(CAutomationServer& server, CCommand* command, int flags) {
   return result;
 }
 
+ColorRec AutoColourFor(CCommand* command, const AutoArgs& args, int first, AutoLabColour lab) {
+  ColorRec colour;
+  if (!AutoColourArgument(args, first, lab, &colour)) {
+    delete command;
+    AutoThrow(AUTO_ERROR_REFUSED);
+  }
+  return colour;
+}
+
 void AutoCopyText(char* field, size_t bytes, const std::string& text, CCommand* command) {
   if (text.size() >= bytes) {
     delete command;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "automation/auto_arguments.h"
 #include "automation/auto_errors.h"
 #include "automation/automation_server.h"
 
@@ -31,6 +32,9 @@ void AutoTakeOrAsk(CAutomationServer& server, CCommand* command, int required, T
 // Runs the command with `flags` (the server's run flags unless given); one whose run ended with
 // 0 is deleted. The run's result.
 int AutoRunCommand(CAutomationServer& server, CCommand* command, int flags = -1);
+// The colour of arguments first .. first + 4 for the command (AutoColourArgument); a model the
+// method does not take deletes the command and raises 1004.
+ColorRec AutoColourFor(CCommand* command, const AutoArgs& args, int first, AutoLabColour lab);
 // A text argument into a fixed field of `bytes` with its terminator; a longer one deletes the
 // command and raises 1004.
 void AutoCopyText(char* field, size_t bytes, const std::string& text, CCommand* command);

@@ -1,5 +1,6 @@
 #include "ui/shell/batch.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -46,7 +47,7 @@ bool IsFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The extension a format's files take: the first of its save patterns ("*.tif;*.tiff" gives
+// The extension a format's files take: the first of its save patterns ("*.TIF;*.TIFF" gives
 // ".tif"); empty when it names none.
 std::string OwnExtension(int32_t formatId) {
   FormatEntry info = {};
@@ -56,7 +57,10 @@ std::string OwnExtension(int32_t formatId) {
   const char* dot = std::strchr(patterns, '.');
   if (dot == nullptr) return {};
   const size_t length = std::strcspn(dot, ";, ");
-  return length > 1 ? std::string(dot, length) : std::string();
+  // The format lists write patterns in capitals; files take the extension in small letters.
+  std::string ext(dot, length);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return length > 1 ? ext : std::string();
 }
 
 // Where a file goes: itself, or the output folder with its name, and its extension or the
