@@ -91,7 +91,7 @@ TEST_F(HistoryDialog, TakingBackFromTheFirstListedItemMovesAllButTheFirstInOrder
   EXPECT_EQ(Selected(dialog), (std::vector<int>{2}));
   char count[64] = {};
   GetDlgItemTextA(dialog.m_hWnd, ID_HISTORY_COUNT, count, sizeof count);
-  EXPECT_STREQ(count, "3 commands");
+  EXPECT_STREQ(count, "Listed: 3");
   EXPECT_EQ(Item(dialog, 0), "ToggleSetting 1");
   Caret(dialog, 0);
   EXPECT_EQ(Selected(dialog), (std::vector<int>{0, 1, 2}));
