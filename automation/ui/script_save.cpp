@@ -17,6 +17,7 @@
 #include "platform/base/paths.h"
 #include "framework/wnd/wnd.h"
 #include "platform/comdlg/commdlg.h"
+#include "platform/user/input.h"
 #include "ui/shell/accessors.h"
 
 namespace {
@@ -59,7 +60,10 @@ int ScriptSaveDialog(std::string* path, std::string*, const char* initialFolder,
   std::strncpy(file.data(), PathFileName(path->c_str()), file.size() - 1);
   OPENFILENAMEA block = {};
   block.lStructSize = sizeof block;
-  block.hwndOwner = GetActiveFrame() ? GetActiveFrame()->m_hWnd : 0;
+  // Owned by the window the user works in (the history dialog), which it keeps disabled.
+  HWND owner = GetActiveWindow();
+  if (owner == 0 && GetActiveFrame()) owner = GetActiveFrame()->m_hWnd;
+  block.hwndOwner = owner;
   block.hInstance = AppGetResourceModule();
   block.lpstrFilter = filter.c_str();
   block.lpstrFile = file.data();

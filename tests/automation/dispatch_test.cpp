@@ -11,6 +11,7 @@
 #include "automation/automation_server.h"
 #include "automation/recorded_command.h"
 #include "automation/recording_driver.h"
+#include "tests/automation/variants.h"
 
 namespace {
 
@@ -43,27 +44,8 @@ const AutoMethodRow kRows[] = {
     {RAISE, "Raise", VTS_I4, AUTO_ARGS_ALWAYS, Raise},
 };
 
-VARIANT Int(int32_t v) {
-  VARIANT x;
-  VariantInit(&x);
-  x.vt = VT_I4;
-  x.lVal = v;
-  return x;
-}
-VARIANT Text(const char* t) {
-  VARIANT x;
-  VariantInit(&x);
-  x.vt = VT_BSTR;
-  x.bstrVal = SysAllocStringUtf8(t);
-  return x;
-}
-VARIANT Missing() {
-  VARIANT x;
-  VariantInit(&x);
-  x.vt = VT_ERROR;
-  x.scode = int32_t(0x80020004);  // the usual form of an omitted argument
-  return x;
-}
+// An omitted argument, as callers usually pass one.
+VARIANT Missing() { return Var(VT_ERROR, 0x80020004); }
 
 class Dispatch : public testing::Test {
  protected:
@@ -94,7 +76,7 @@ class Dispatch : public testing::Test {
 
 TEST_F(Dispatch, CallsRebuildTheirArgumentsAndAreRefusedByStatus) {
   // (A, B, C) with A positional and C named (id 2): B empty, mask bit 1.
-  EXPECT_EQ(Call(PROBE, {Text("c"), Int(7)}, {2}), S_OK);
+  EXPECT_EQ(Call(PROBE, {VarText("c"), VarInt(7)}, {2}), S_OK);
   EXPECT_EQ(g_seen.mask, 0x2u);
   EXPECT_TRUE(g_seen.present1);
   EXPECT_FALSE(g_seen.present2);
@@ -102,10 +84,10 @@ TEST_F(Dispatch, CallsRebuildTheirArgumentsAndAreRefusedByStatus) {
   EXPECT_EQ(g_seen.b, 0);
   EXPECT_EQ(g_seen.c, "c");
   // An error value is a missing argument.
-  EXPECT_EQ(Call(PROBE, {Text("c"), Missing(), Int(7)}), S_OK);
+  EXPECT_EQ(Call(PROBE, {VarText("c"), Missing(), VarInt(7)}), S_OK);
   EXPECT_EQ(g_seen.mask, 0x2u);
   // All positional and none empty: nothing missing, the values as given.
-  EXPECT_EQ(Call(PROBE, {Text("all"), Int(2), Int(1)}), S_OK);
+  EXPECT_EQ(Call(PROBE, {VarText("all"), VarInt(2), VarInt(1)}), S_OK);
   EXPECT_EQ(g_seen.mask, 0u);
   EXPECT_TRUE(g_seen.present3);
   EXPECT_EQ(g_seen.a, 1);
@@ -126,14 +108,14 @@ TEST_F(Dispatch, CallsRebuildTheirArgumentsAndAreRefusedByStatus) {
   };
   const IID other = {1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
   Refused cases[] = {
-      {"too many", PROBE, {Int(1), Int(2), Int(3), Int(4)}, {}, IID_NULL, DISP_E_BADPARAMCOUNT},
+      {"too many", PROBE, {VarInt(1), VarInt(2), VarInt(3), VarInt(4)}, {}, IID_NULL, DISP_E_BADPARAMCOUNT},
       {"unknown id", 8999, {}, {}, IID_NULL, DISP_E_MEMBERNOTFOUND},
       {"an interface id", PROBE, {}, {}, other, DISP_E_UNKNOWNINTERFACE},
-      {"two named, a put first", PROBE, {Int(1), Int(2)}, {DISPID_PROPERTYPUT, 1}, IID_NULL,
+      {"two named, a put first", PROBE, {VarInt(1), VarInt(2)}, {DISPID_PROPERTYPUT, 1}, IID_NULL,
        DISP_E_NONAMEDARGS},
-      {"a named id past the parameters", PROBE, {Int(1)}, {3}, IID_NULL, DISP_E_BADPARAMCOUNT},
-      {"a named id given twice", PROBE, {Int(1), Int(2)}, {0, 0}, IID_NULL, DISP_E_BADPARAMCOUNT},
-      {"a text for a number", PROBE, {Text("c"), Int(2), Text("x")}, {}, IID_NULL,
+      {"a named id past the parameters", PROBE, {VarInt(1)}, {3}, IID_NULL, DISP_E_BADPARAMCOUNT},
+      {"a named id given twice", PROBE, {VarInt(1), VarInt(2)}, {0, 0}, IID_NULL, DISP_E_BADPARAMCOUNT},
+      {"a text for a number", PROBE, {VarText("c"), VarInt(2), VarText("x")}, {}, IID_NULL,
        DISP_E_TYPEMISMATCH},
   };
   for (Refused& c : cases) EXPECT_EQ(Call(c.id, c.block, c.named, c.iid), c.status) << c.what;
@@ -142,7 +124,7 @@ TEST_F(Dispatch, CallsRebuildTheirArgumentsAndAreRefusedByStatus) {
 
 TEST_F(Dispatch, RaisedErrorsReachTheExceptionRecord) {
   EXCEPINFO info = {};
-  EXPECT_EQ(Call(RAISE, {Int(1000)}, {}, IID_NULL, &info), DISP_E_EXCEPTION);
+  EXPECT_EQ(Call(RAISE, {VarInt(1000)}, {}, IID_NULL, &info), DISP_E_EXCEPTION);
   EXPECT_EQ(info.wCode, 1000);
   EXPECT_EQ(BstrToUtf8(info.bstrDescription), "");
   SysFreeString(info.bstrSource);

@@ -16,27 +16,11 @@
 #include "automation/command_history.h"
 #include "automation/recorded_file.h"
 #include "automation/script_header.h"
+#include "tests/automation/variants.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-VARIANT Value(VARTYPE type, double number, const char* text = nullptr) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = type;
-  switch (type) {
-    case VT_I2: v.iVal = int16_t(number); break;
-    case VT_I4: v.lVal = int32_t(number); break;
-    case VT_ERROR: v.scode = int32_t(uint32_t(number)); break;
-    case VT_R4: v.fltVal = float(number); break;
-    case VT_R8: v.dblVal = number; break;
-    case VT_BOOL: v.boolVal = number ? VARIANT_TRUE : VARIANT_FALSE; break;
-    case VT_BSTR: v.bstrVal = SysAllocStringUtf8(text); break;
-    default: break;
-  }
-  return v;
-}
 
 // Records the call into the recorder, the block in dispatch order.
 void Record(CCommandRecorder& recorder, DISPID id, std::vector<VARIANT> block,
@@ -95,7 +79,7 @@ class RecordedFile : public testing::Test {
   std::string Path(const char* name) const { return (folder_ / name).string(); }
 
   // A recorder holding one record, so that a refused file shows that it kept it.
-  static void Keep(CCommandHistory& history) { Record(history, 62, {Value(VT_I4, 5)}); }
+  static void Keep(CCommandHistory& history) { Record(history, 62, {Var(VT_I4, 5)}); }
 
   fs::path folder_;
 };
@@ -103,11 +87,11 @@ class RecordedFile : public testing::Test {
 TEST_F(RecordedFile, WhatIsWrittenReadsBackTheSame) {
   CCommandHistory written(AutoMethodTypeInfo(), SCRIPT_NAME);
   Record(written, 40,
-         {Value(VT_EMPTY, 0), Value(VT_ERROR, 0x80020004), Value(VT_BOOL, 1), Value(VT_R8, 1.5),
-          Value(VT_R4, -0.25), Value(VT_I2, -2), Value(VT_I4, 70000),
-          Value(VT_BSTR, 0, "d\xC3\xA9j\xC3\xA0/a.png")});
-  Record(written, 90, {Value(VT_BSTR, 0, "named"), Value(VT_I4, 3)}, {2});
-  Record(written, 178, {Value(VT_I4, 1)});  // a fill's group: the next call goes inside
+         {Var(VT_EMPTY, 0), Var(VT_ERROR, 0x80020004), Var(VT_BOOL, 1), Var(VT_R8, 1.5),
+          Var(VT_R4, -0.25), Var(VT_I2, -2), Var(VT_I4, 70000),
+          Var(VT_BSTR, 0, "d\xC3\xA9j\xC3\xA0/a.png")});
+  Record(written, 90, {Var(VT_BSTR, 0, "named"), Var(VT_I4, 3)}, {2});
+  Record(written, 178, {Var(VT_I4, 1)});  // a fill's group: the next call goes inside
   Record(written, 345, {});
   // A sub-list of a sub-list: files keep what groups the recorder itself never nests.
   written.GetList().GetTail()->SubList()->GetHead()->MakeSubList()->AddTail(new CHistoryEntry);
@@ -151,7 +135,7 @@ TEST_F(RecordedFile, DamagedFilesAreRefusedAndTheOldListKept) {
   // One record with one string argument: its type word, its count and its string are at
   // known places from the end.
   CCommandHistory source(AutoMethodTypeInfo(), SCRIPT_NAME);
-  Record(source, 40, {Value(VT_BSTR, 0, "a")});
+  Record(source, 40, {Var(VT_BSTR, 0, "a")});
   const std::string good = Path("good.lrec");
   ASSERT_EQ(RecordedFileWrite(&source, good.c_str()), RECFILE_OK);
   const std::vector<char> bytes = Bytes(good);
@@ -215,7 +199,7 @@ TEST_F(RecordedFile, ARecordBeyondTheLimitsIsNotWrittenAndTheOldFileStays) {
   ASSERT_EQ(RecordedFileWrite(&first, path.c_str()), RECFILE_OK);
   const std::vector<char> before = Bytes(path);
   CCommandHistory large(AutoMethodTypeInfo(), SCRIPT_NAME);
-  Record(large, 40, {Value(VT_BSTR, 0, std::string(RECORD_MAX_STRING + 1, 'x').c_str())});
+  Record(large, 40, {Var(VT_BSTR, 0, std::string(RECORD_MAX_STRING + 1, 'x').c_str())});
   EXPECT_EQ(RecordedFileWrite(&large, path.c_str()), RECFILE_CANNOT_WRITE);
   EXPECT_EQ(Bytes(path), before);
   // Nothing is left beside it.

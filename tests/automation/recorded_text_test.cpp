@@ -10,30 +10,13 @@
 #include "automation/recorded_text.h"
 #include "automation/script_header.h"
 #include "foundation/res_module.h"
+#include "tests/automation/variants.h"
 
 namespace {
 
 void Nothing(CAutomationServer&, AutoArgs&) {}
 constexpr DISPID DRAW = 9100;
 const AutoMethodRow kRows[] = {{DRAW, "Draw", "", AUTO_ARGS_ALWAYS, Nothing}};
-
-VARIANT Text(const std::string& t) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocStringUtf8(t.c_str());
-  return v;
-}
-
-VARIANT Number(VARTYPE type, double n) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = type;
-  if (type == VT_I4) v.lVal = int32_t(n);
-  if (type == VT_R8) v.dblVal = n;
-  if (type == VT_BOOL) v.boolVal = n ? VARIANT_TRUE : VARIANT_FALSE;
-  return v;
-}
 
 TEST(ScriptText, ArgumentsAsTheScriptShowsThem) {
   const std::pair<std::string, const char*> texts[] = {
@@ -45,16 +28,16 @@ TEST(ScriptText, ArgumentsAsTheScriptShowsThem) {
       {"caf\xC3\xA9", "\"caf\xC3\xA9\""},
   };
   for (const auto& [text, shown] : texts) {
-    VARIANT v = Text(text);
+    VARIANT v = VarText(text);
     std::string out;
     ScriptWriteArgument(&out, v);
     EXPECT_EQ(out, shown) << text;
     VariantClear(&v);
   }
   const std::pair<VARIANT, const char*> numbers[] = {
-      {Number(VT_I4, -12), "-12"}, {Number(VT_R8, 2.5), "2.5"},
-      {Number(VT_BOOL, 1), "True"}, {Number(VT_BOOL, 0), "False"},
-      {Number(VT_EMPTY, 0), ""}};
+      {Var(VT_I4, -12), "-12"}, {Var(VT_R8, 2.5), "2.5"},
+      {Var(VT_BOOL, 1), "True"}, {Var(VT_BOOL, 0), "False"},
+      {Var(VT_EMPTY, 0), ""}};
   for (const auto& [v, shown] : numbers) {
     std::string out;
     ScriptWriteArgument(&out, v);
@@ -74,9 +57,9 @@ TEST(ScriptText, ARecordShowsItsMethodAndArguments) {
   };
   std::vector<Line> lines = {
       {DRAW, {}, {}, "Draw "},
-      {DRAW, {Text("x\ty"), Number(VT_R8, 0.5), Number(VT_I4, 3)}, {}, "Draw 3, 0.5, \"x\" & Chr(9) & \"y\""},
+      {DRAW, {VarText("x\ty"), Var(VT_R8, 0.5), Var(VT_I4, 3)}, {}, "Draw 3, 0.5, \"x\" & Chr(9) & \"y\""},
       // Without a name for the id: the fallback name, and a place for each parameter.
-      {8888, {Text("c"), Number(VT_I4, 1)}, {2}, "Method8888 1, , \"c\""},
+      {8888, {VarText("c"), Var(VT_I4, 1)}, {2}, "Method8888 1, , \"c\""},
   };
   for (Line& line : lines) {
     DISPPARAMS params = {line.block.data(), line.named.data(), UINT(line.block.size()),

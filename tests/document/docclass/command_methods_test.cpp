@@ -11,6 +11,7 @@
 #include "document/commands/auto_protocol.h"
 #include "document/commands/command_methods.h"
 #include "document/commands/undo_commands.h"
+#include "tests/automation/variants.h"
 #include "tests/document/docclass/command_fixture.h"
 
 namespace cmd_test {
@@ -76,13 +77,7 @@ class ServerMethods : public CommandTest {
   // The method's error code, or 0 when it ran.
   int Call(DISPID id, std::vector<int32_t> values) {
     std::vector<VARIANT> block;
-    for (auto it = values.rbegin(); it != values.rend(); ++it) {
-      VARIANT v;
-      VariantInit(&v);
-      v.vt = VT_I4;
-      v.lVal = *it;
-      block.push_back(v);
-    }
+    for (auto it = values.rbegin(); it != values.rend(); ++it) block.push_back(VarInt(*it));
     DISPPARAMS params = {block.data(), nullptr, UINT(block.size()), 0};
     EXCEPINFO info = {};
     const HRESULT status = server_->GetIDispatch(FALSE)->Invoke(id, IID_NULL, 0, DISPATCH_METHOD,

@@ -18,6 +18,7 @@
 #include "document/commands/auto_protocol.h"
 #include "document/commands/command.h"
 #include "document/docclass/image_document.h"
+#include "tests/automation/variants.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/batch.h"
 #include "ui/shell/exit_codes.h"
@@ -45,21 +46,6 @@ struct Call {
   DISPID id;
   std::vector<VARIANT> block;  // dispatch order
 };
-
-VARIANT Int(int32_t v) {
-  VARIANT x;
-  VariantInit(&x);
-  x.vt = VT_I4;
-  x.lVal = v;
-  return x;
-}
-VARIANT Text(const std::string& t) {
-  VARIANT x;
-  VariantInit(&x);
-  x.vt = VT_BSTR;
-  x.bstrVal = SysAllocStringUtf8(t.c_str());
-  return x;
-}
 
 class Batch : public MainRoad {
  protected:
@@ -108,7 +94,7 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
   const std::string a = WritePhoto(40, 30, "a.png"), b = WritePhoto(40, 30, "b.png");
   const std::string checkpoint = Script("cp.lrec", {{45, {}}, {46, {}}});
   const std::string victim = (folder_ / "victim.png").string();
-  const std::string saving = Script("save.lrec", {{42, {Int(0), Int(802), Text(victim)}}});
+  const std::string saving = Script("save.lrec", {{42, {VarInt(0), VarInt(802), VarText(victim)}}});
   const std::string asking = Script("ask.lrec", {{ASKING, {}}});
   const std::string damaged = (folder_ / "damaged.lrec").string();
   std::ofstream(damaged) << "not a script";
@@ -160,9 +146,9 @@ TEST_F(Batch, AScriptOnTheActiveDocumentStopsAtAFileCommandThatFailed) {
   CImageDocument* doc = app_->GetActiveDocument();
   ASSERT_NE(doc, nullptr);
   const std::string script =
-      Script("open.lrec", {{40, {Int(0), Int(0), Int(0), Int(0), Int(0),
-                                 Text((folder_ / "missing.png").string())}},
-                           {38, {Int(1)}}});
+      Script("open.lrec", {{40, {VarInt(0), VarInt(0), VarInt(0), VarInt(0), VarInt(0),
+                                 VarText((folder_ / "missing.png").string())}},
+                           {38, {VarInt(1)}}});
   const INT_PTR before = doc->history->GetCount();
   EXPECT_EQ(ScriptRunFile(script.c_str()), 0);
   EXPECT_EQ(doc->history->GetCount(), before) << "the toggle after the open was not played";
