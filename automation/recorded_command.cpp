@@ -252,6 +252,8 @@ void CRecordedCommandList::Serialize(CArchive& ar) {
   }
   try {
     CObList::Serialize(ar);
+    // A list holds records: an empty reference is no record.
+    if (Find(nullptr)) Refuse();
   } catch (...) {
     RecordListDelete(this);
     throw;

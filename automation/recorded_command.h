@@ -83,8 +83,8 @@ class CRecordedCommandList : public CTypedPtrList<CObList, CRecordedCommand*> {
   DECLARE_SERIAL(CRecordedCommandList)
  public:
   CRecordedCommandList() : CTypedPtrList(10) {}
-  // Stored as a count and one object reference a record; a list that fails to load deletes
-  // the records it read.
+  // Stored as a count and one object reference a record; a list that fails to load (an empty
+  // reference among them too) deletes the records it read.
   void Serialize(CArchive& ar) override;
 };
 

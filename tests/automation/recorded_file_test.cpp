@@ -170,6 +170,13 @@ TEST_F(RecordedFile, DamagedFilesAreRefusedAndTheOldListKept) {
   v.resize(v.size() + ten, 'x');
   cases.push_back({"a 10 MB string", v, RECFILE_DAMAGED});
   cases.push_back({"cut short", std::vector<char>(bytes.begin(), bytes.end() - 5), RECFILE_DAMAGED});
+  // A list of one empty reference: the header of an empty script, a count of 1 and no object.
+  CCommandHistory empty(AutoMethodTypeInfo(), SCRIPT_NAME);
+  ASSERT_EQ(RecordedFileWrite(&empty, Path("empty.lrec").c_str()), RECFILE_OK);
+  v = Bytes(Path("empty.lrec"));
+  v.resize(v.size() - 2);
+  for (char c : {1, 0, 0, 0}) v.push_back(c);
+  cases.push_back({"an empty reference for a record", v, RECFILE_DAMAGED});
 
   for (const Damage& c : cases) {
     const std::string path = Path("damaged.lrec");

@@ -136,7 +136,7 @@ TEST_F(ServerMethods, AReplayedHistoryStopsAtAFileCommandThatFailed) {
   ASSERT_EQ(Shell().warnings.size(), 1u);
   EXPECT_NE(Shell().warnings[0].find("OpenFile"), std::string::npos) << Shell().warnings[0];
   // Without the failing open the step plays.
-  doc->history->GetList().RemoveHead();
+  delete doc->history->GetList().RemoveHead();
   Shell().warnings.clear();
   EXPECT_EQ((new CReplayHistoryCommand(doc, nullptr))->Run(RUN_INTERACTIVE), 1);
   EXPECT_EQ(Values()["played"], 5);
