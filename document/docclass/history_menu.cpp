@@ -12,27 +12,36 @@
 namespace {
 
 // Runs the command the menu made (out of memory reported); one whose run ended with 0 goes.
-void RunMenuCommand(CCommand* command, int flags) {
+// The run's result.
+int RunMenuCommand(CCommand* command, int flags) {
   if (command == nullptr) {
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
-    return;
+    return 0;
   }
-  if (!command->Run(flags)) delete command;
+  const int result = command->Run(flags);
+  if (!result) delete command;
+  return result;
 }
 
 }  // namespace
 
+// The checkpoint writes in the foreground whatever it is asked; the return to it, and the plays
+// of the history, read files and run commands, which only the GUI thread may: they are not
+// offered to a background job.
 void CImageDocument::OnEditCheckpoint() {
-  RunMenuCommand(new (std::nothrow) CCheckpointCommand(this), RUN_INTERACTIVE | RUN_COMMIT);
+  RunMenuCommand(new (std::nothrow) CCheckpointCommand(this),
+                 RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND);
 }
 
 void CImageDocument::OnEditRestoreCheckpoint() {
   RunMenuCommand(new (std::nothrow) CRestoreCheckpointCommand(this), RUN_INTERACTIVE | RUN_COMMIT);
 }
 
+// The undo entries no longer fit the image the replay made.
 void CImageDocument::OnEditReplayHistory() {
-  RunMenuCommand(new (std::nothrow) CReplayHistoryCommand(this, DocHooksOf().activeView(this)),
-                 RUN_INTERACTIVE);
+  if (RunMenuCommand(new (std::nothrow) CReplayHistoryCommand(this, DocHooksOf().activeView(this)),
+                     RUN_INTERACTIVE))
+    ClearUndo(0);
 }
 
 void CImageDocument::OnEditRepeatHistory() {

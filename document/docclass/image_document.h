@@ -109,8 +109,8 @@ class CImageDocument : public CDocument {
   void OnUpdateEditUndo(CCmdUI* ui);
   void OnUpdateEditRedo(CCmdUI* ui);
   // Edit Checkpoint and Restore Checkpoint run their commands, committed; Replay History and
-  // Repeat History run theirs (the history dialog first). Each item is greyed while its
-  // command could not run.
+  // Repeat History run theirs (the history dialog first), and a replay that ran empties the
+  // undo list. Each item is greyed while its command could not run.
   void OnEditCheckpoint();
   void OnEditRestoreCheckpoint();
   void OnEditReplayHistory();
