@@ -51,7 +51,7 @@ struct RowCase {
   std::function<void(CImageDocument*)> record;
   // After the replay, with the server still there: records what it staged (for the methods
   // that build no command), or checks what it did; an empty answer is right.
-  std::function<std::string(CImageDocument*, CAutomationServer*)> after;
+  std::function<std::string(CImageDocument*, CAutomationServer*)> after = nullptr;
 };
 
 FillRec* Fountain() {

@@ -136,7 +136,9 @@ TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
     EXPECT_EQ(Run(c.words, &said), c.code) << c.what << "\n" << said;
     for (const std::string& file : c.written) EXPECT_TRUE(fs::exists(file)) << c.what << ": " << file;
     for (const std::string& file : c.absent) EXPECT_FALSE(fs::exists(file)) << c.what << ": " << file;
-    if (c.said) EXPECT_NE(said.find(c.said), std::string::npos) << c.what << "\n" << said;
+    if (c.said) {
+      EXPECT_NE(said.find(c.said), std::string::npos) << c.what << "\n" << said;
+    }
     EXPECT_EQ(DocumentCount(), 0) << c.what << ": every document closed";
   }
 }
