@@ -57,6 +57,24 @@ int IndexOf(CCommandHistory* history, const HistoryRef& ref) {
   return -1;
 }
 
+// Whether the n entries from `first` have the dispatch ids of the n from `second`, in order.
+bool SameCalls(CCommandHistory* history, int first, int second, int n) {
+  for (int k = 0; k < n; ++k) {
+    if (history->EntryAt(first + k)->DispatchId() != history->EntryAt(second + k)->DispatchId())
+      return false;
+  }
+  return true;
+}
+
+// Whether the entries from `first` have the dispatch ids of the referenced ones, in order.
+bool SameCalls(CCommandHistory* history, int first, const std::vector<HistoryRef>& refs) {
+  for (size_t k = 0; k < refs.size(); ++k) {
+    if (history->EntryAt(first + int(k))->DispatchId() != refs[k].entry->DispatchId())
+      return false;
+  }
+  return true;
+}
+
 void DeleteAt(CRecordedCommandList* list, POSITION pos) {
   delete list->GetAt(pos);
   list->RemoveAt(pos);
@@ -99,18 +117,18 @@ void CCommand::Commit() {
         taken.push_back(RefOf(group->GetNext(pos), m_markLast.entry));
       }
     }
-    // A repeat of the same call replaces the call before it, in the group or at the top.
+    // A repeat of the same call replaces the call before it, in the group or at the top; at
+    // the top a repeat of the same run of calls replaces the run before it.
     if (!keepRepeats) {
       if (!taken.empty()) {
         POSITION before = m_markSubLength > 0 ? group->FindIndex(m_markSubLength - 1) : nullptr;
         if (before && group->GetAt(before)->DispatchId() == taken[0].entry->DispatchId()) {
           DeleteAt(group, before);
         }
-      } else if (first >= 1 && first < count &&
-                 history->EntryAt(first - 1)->DispatchId() ==
-                     history->EntryAt(first)->DispatchId()) {
-        DeleteAt(&top, top.FindIndex(first - 1));
-        --first;
+      } else if (const int n = count - first; n >= 1 && first >= n &&
+                 SameCalls(history, first - n, first, n)) {
+        for (int k = 0; k < n; ++k) DeleteAt(&top, top.FindIndex(first - n));
+        first -= n;
       }
     }
     for (POSITION pos = top.FindIndex(first); pos;) taken.push_back(RefOf(top.GetNext(pos)));
@@ -138,18 +156,22 @@ void CCommand::CopyIntoScript(const std::vector<HistoryRef>& entries) {
     // The first entry may replace a repeat of its call: the entry at the insert position in
     // insert mode, the last one when appending.
     bool atHead = false;
-    if (k == 0 && !list.IsEmpty()) {
-      CHistoryEntry* here = script->EntryAt(at);
-      CHistoryEntry* candidate = !here ? static_cast<CHistoryEntry*>(list.GetTail())
-                                 : insert ? here
-                                          : nullptr;
-      if (candidate && !keepRepeats && candidate->DispatchId() == entry->DispatchId()) {
-        // The copy takes the place of the entry it replaces.
-        if (candidate == here) {
-          if (at > 0) --at;
-          else atHead = true;
+    if (k == 0 && !list.IsEmpty() && !keepRepeats) {
+      // The copies may replace a repeat of their calls: the entries ending at the insert
+      // position in insert mode, the last ones when appending.
+      const int n = int(entries.size());
+      const bool here = script->EntryAt(at) != nullptr;
+      const int end = !here ? int(list.GetCount()) : insert ? at + 1 : -1;
+      if (end >= n && SameCalls(script, end - n, entries)) {
+        for (int j = 0; j < n; ++j) DeleteAt(&list, list.FindIndex(end - n));
+        // The copies take the place of the entries they replace.
+        if (here) {
+          at = end - n - 1;
+          if (at < 0) {
+            at = 0;
+            atHead = true;
+          }
         }
-        DeleteAt(&list, list.Find(candidate));
       }
     }
     POSITION pos = at >= 0 ? list.FindIndex(at) : nullptr;

@@ -1,9 +1,10 @@
 // What the document class and the commands ask of the application shell: the active document,
 // the current tool's answers, the preferences, the status-bar progress, the views, the shortcut
 // texts of the command database, the dialogs of the history commands, the roll-up panels and the
-// panels that follow an undo of the mask or the palette. The shell installs the table; until then,
-// and for every entry left null, there is no active document, no tool, no modal sheet, no
-// background work, no views and no panels, and dialogs answer OK.
+// panels that follow an undo of the mask or the palette, and what the object commands ask. The
+// shell installs the table; until then, and for every entry left null, there is no active
+// document, no tool, no modal sheet, no background work, no views, no panels and no frame, and
+// dialogs and questions answer OK and Yes.
 #pragma once
 #include <cstdint>
 
@@ -56,6 +57,15 @@ struct ShellHooks {
   // While a script is being recorded: the macro panel, when it is shown, hears that the
   // document changed.
   void (*macroPanelDocumentChanged)();
+  // For the object commands: the current tool made to read the tool state again; a notice to
+  // the panels (1226 with its flag, 1227, 1236); a command sent to the active frame (its
+  // answer); a question the user answers with IDYES or IDNO; the application's object option
+  // (1: an object made from the masked area leaves the image under it as it was).
+  void (*refreshCurrentTool)();
+  void (*notifyPanels)(UINT message, int flag);
+  LRESULT (*sendFrameCommand)(UINT command);
+  int (*askYesNo)(LPCSTR text);
+  int (*objectOption)();
 };
 
 // Installs the table (null: none) over the defaults; entries left null keep their default.

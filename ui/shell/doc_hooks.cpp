@@ -9,14 +9,17 @@
 #include "tools/tool_base.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/menus/ui_manager.h"
+#include "ui/options/app_globals.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_doc_template.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/main_frame.h"
+#include "ui/shell/message_boxes.h"
 #include "ui/shell/palette_bar.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
+#include "ui/shell/tools.h"
 
 namespace {
 
@@ -49,6 +52,13 @@ void MacroPanelDocumentChanged() {
   }
 }
 
+// A notice of the object commands to every open panel.
+void NotifyPanels(UINT message, int flag) {
+  RollupPostMessage(g_rollupHost, PANEL_ALL, message, WPARAM(flag), 0);
+}
+
+int ObjectOption() { return g_objectOption; }
+
 void PaletteChanged(CImageDocument*) {
   ReapplyViewMode();
   if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_APP_PALETTE_CHANGED);
@@ -70,6 +80,11 @@ constexpr ShellHooks APP_HOOKS = {
     .newDocumentRunning = TemplateNewDocumentRunning,
     .newDocumentShell = NewDocumentShell,
     .macroPanelDocumentChanged = MacroPanelDocumentChanged,
+    .refreshCurrentTool = CurrentToolApplyState,
+    .notifyPanels = NotifyPanels,
+    .sendFrameCommand = SendFrameCommand,
+    .askYesNo = MsgYesNo,
+    .objectOption = ObjectOption,
 };
 // The table as installed, with the history dialog the program gives it.
 ShellHooks g_appHooks = APP_HOOKS;
