@@ -20,9 +20,9 @@ namespace {
 constexpr int DLG_LINKS = 12180;
 constexpr int ID_LIST = 11, ID_LINK = 12, ID_ALT = 13, ID_PREVIEW = 15, ID_SHAPE = 16, ID_SIZE = 17,
               ID_POSITION = 18, ID_CLEAR = 19;
-constexpr UINT STR_SHAPE_FIRST = 34537;  // ID_STR_HOT_SPOT_SHAPES: the names of shapes 0 to 3
+constexpr UINT STR_SHAPE_FIRST = 34582;  // ID_STR_HOT_SPOT_SHAPES: the names of shapes 0 to 3
 constexpr int SHAPE_COUNT = 4;
-constexpr UINT STR_SIZE = 34541, STR_POSITION = 34542;  // ID_STR_LINK_SIZE, _POSITION
+constexpr UINT STR_SIZE = 34586, STR_POSITION = 34587;  // ID_STR_LINK_SIZE, _POSITION
 
 struct LinksState {
   std::vector<ImageMapEntry>* entries;
