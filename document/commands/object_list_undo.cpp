@@ -4,6 +4,7 @@
 #include "document/commands/object_redraw.h"
 #include "document/composite.h"
 #include "document/doc_hooks.h"
+#include "document/doc_info.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/doc_report.h"
@@ -160,7 +161,9 @@ bool CRestoreObjectsUndo::Take(ObjectNode* node) {
 
 bool CRestoreObjectsUndo::Restore(int fromState) {
   DocRecord* record = document->record;
-  if (m_spent || fromState != UNDO_STATE_DONE) return false;
+  if (m_spent) return false;
+  if (fromState == UNDO_STATE_UNDONE) return TakeAgain();
+  if (fromState != UNDO_STATE_DONE || m_restored) return false;
   if (!holder) {
     ObjectsNotFound(record);
     return false;
@@ -181,7 +184,39 @@ bool CRestoreObjectsUndo::Restore(int fromState) {
       DocAppendObject(record, node);
     }
   }
-  for (ObjectNode* node : nodes) MakeOnlyEditable(record, node, &changed);
+  m_restoredIds.clear();
+  for (ObjectNode* node : nodes) {
+    MakeOnlyEditable(record, node, &changed);
+    m_restoredIds.push_back(node->id);
+  }
+  m_places.clear();
+  m_restored = true;
+  ObjectsChanged(document, changed);
+  ObjectsRedraw(document, changed);
+  return true;
+}
+
+bool CRestoreObjectsUndo::TakeAgain() {
+  DocRecord* record = document->record;
+  if (!m_restored || !holder) return false;
+  for (int32_t id : m_restoredIds) {
+    if (!DocFindNodeById(record, id)) {
+      ObjectsNotFound(record);
+      return false;
+    }
+  }
+  // Taken from the bottom up, as the command took them, so that the places hold.
+  RectL changed = {0, 0, -1, 0};
+  for (ObjectNode* n = record->objects->next; n;) {
+    ObjectNode* next = n->next;
+    for (int32_t id : m_restoredIds) {
+      if (n->id != id) continue;
+      RectUnion(&changed, &changed, &n->rect);
+      Take(n);
+      break;
+    }
+    n = next;
+  }
   m_spent = true;
   ObjectsChanged(document, changed);
   ObjectsRedraw(document, changed);

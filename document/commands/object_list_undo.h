@@ -34,7 +34,8 @@ class CObjectListUndo : public CUndoRecord {
 };
 
 // The objects a command took out of the list, held with the place each came from; the undo
-// puts each back at its place. Redo is not possible: once undone, the record refuses.
+// puts each back at its place and a redo takes them out again, after which the record is spent
+// and refuses.
 class CRestoreObjectsUndo : public CUndoRecord {
   DECLARE_DYNAMIC(CRestoreObjectsUndo)
  public:
@@ -46,15 +47,19 @@ class CRestoreObjectsUndo : public CUndoRecord {
   // Takes the node out of the document's list into the holder, noting its place; false when
   // the list lacks it.
   bool Take(ObjectNode* node);
-  // Undo brings the objects back (message 2075 and false without holder); any later toggle
-  // answers false.
+  // Undo brings the objects back (message 2075 and false without holder), redo takes them out
+  // again (message 2075 and false when one is gone); any later toggle answers false.
   bool Restore(int fromState) override;
 
   DocRecord* holder;
   RectL area = {0, 0, -1, 0};
 
  private:
+  bool TakeAgain();
+
   std::vector<int32_t> m_places;  // of the holder's nodes, in the order they were taken
+  std::vector<int32_t> m_restoredIds;
+  bool m_restored = false;
   bool m_spent = false;
 };
 
