@@ -109,7 +109,8 @@ int CPickObjectCommand::Do() {
   if (leaving) {
     if (!DocRemoveEmptyObjects(record, 1)) return 0;
     ObjectNode* top = DocObjectAtPoint(record, nullptr, 0);
-    if (top && top->id == notedId && !DocFitNodeMask(record, top)) {
+    // An object without mask covers its whole rect already.
+    if (top && top->id == notedId && top->nodeMask && !DocFitNodeMask(record, top)) {
       DocNoMemory();
       return 0;
     }

@@ -13,6 +13,8 @@ std::string Calls(CCommandHistory* history);
 class ObjectCommandTest : public PixelUndoTest {
  protected:
   void SetUp() override;
+
+ public:
   // A 60 x 40 RGB document with one editable object per letter, named by it, from the bottom
   // up; object k (from 0) lies at x = 10 k, bottom 30 + k, 8 x 6 pixels.
   CImageDocument* Lettered(const std::string& letters);
