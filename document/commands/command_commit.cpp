@@ -24,6 +24,26 @@ HistoryRef RefOf(CRecordedCommand* record, CHistoryEntry* group = nullptr) {
   return {entry, entry->Serial(), group, group ? group->Serial() : 0};
 }
 
+// The node at `index` from the head, reached from the nearer end: a commit looks at the newest
+// entries, which then cost the same however long the history has grown. Null out of range.
+POSITION PositionAt(const CRecordedCommandList& list, INT_PTR index) {
+  const INT_PTR count = list.GetCount();
+  if (index < 0 || index >= count) return nullptr;
+  if (index < count / 2) return list.FindIndex(index);
+  POSITION pos = list.GetTailPosition();
+  for (INT_PTR i = count - 1; i > index; --i) list.GetPrev(pos);
+  return pos;
+}
+
+// Whether the entry that was last when the recording began is still at the top level of the
+// history: looked for where the mark left it first, anywhere only when the command's run
+// changed what lies before its mark.
+bool HoldsMark(CCommandHistory* history, const HistoryRef& mark, int markLength) {
+  const POSITION at = PositionAt(history->GetList(), markLength - 1);
+  if (at && history->GetList().GetAt(at) == mark.entry) return mark.entry->Serial() == mark.serial;
+  return history->Holds(mark.entry, mark.serial);
+}
+
 // The list holding the entry a reference names and its position there; null when the entry
 // (or its group) is no longer in the history.
 CRecordedCommandList* Locate(CCommandHistory* history, const HistoryRef& ref, POSITION* at) {
@@ -58,19 +78,19 @@ int IndexOf(CCommandHistory* history, const HistoryRef& ref) {
 }
 
 // Whether the n entries from `first` have the dispatch ids of the n from `second`, in order.
-bool SameCalls(CCommandHistory* history, int first, int second, int n) {
+bool SameCalls(const CRecordedCommandList& list, POSITION first, POSITION second, int n) {
   for (int k = 0; k < n; ++k) {
-    if (history->EntryAt(first + k)->DispatchId() != history->EntryAt(second + k)->DispatchId())
-      return false;
+    if (!first || !second) return false;
+    if (list.GetNext(first)->DispatchId() != list.GetNext(second)->DispatchId()) return false;
   }
   return true;
 }
 
 // Whether the entries from `first` have the dispatch ids of the referenced ones, in order.
-bool SameCalls(CCommandHistory* history, int first, const std::vector<HistoryRef>& refs) {
-  for (size_t k = 0; k < refs.size(); ++k) {
-    if (history->EntryAt(first + int(k))->DispatchId() != refs[k].entry->DispatchId())
-      return false;
+bool SameCalls(const CRecordedCommandList& list, POSITION first,
+               const std::vector<HistoryRef>& refs) {
+  for (const HistoryRef& ref : refs) {
+    if (!first || list.GetNext(first)->DispatchId() != ref.entry->DispatchId()) return false;
   }
   return true;
 }
@@ -78,6 +98,16 @@ bool SameCalls(CCommandHistory* history, int first, const std::vector<HistoryRef
 void DeleteAt(CRecordedCommandList* list, POSITION pos) {
   delete list->GetAt(pos);
   list->RemoveAt(pos);
+}
+
+// Deletes n entries from `pos` on.
+void DeleteRun(CRecordedCommandList* list, POSITION pos, int n) {
+  for (int k = 0; k < n && pos; ++k) {
+    POSITION next = pos;
+    list->GetNext(next);
+    DeleteAt(list, pos);
+    pos = next;
+  }
 }
 
 }  // namespace
@@ -106,32 +136,32 @@ void CCommand::Commit() {
     const int count = int(history->GetCount());
     const bool marked = m_markLength >= 0 && m_markLength <= count;
     // Without a mark the newest entry is the command's.
-    int first = marked ? m_markLength : count > 0 ? count - 1 : 0;
+    const int first = marked ? m_markLength : count > 0 ? count - 1 : 0;
     CRecordedCommandList* group = nullptr;
-    if (marked && m_markLast.entry && history->Holds(m_markLast.entry, m_markLast.serial)) {
+    if (marked && m_markLast.entry && HoldsMark(history, m_markLast, m_markLength)) {
       group = m_markLast.entry->SubList();
     }
     std::vector<HistoryRef> taken;
     if (group) {
-      for (POSITION pos = group->FindIndex(m_markSubLength); pos;) {
+      for (POSITION pos = PositionAt(*group, m_markSubLength); pos;) {
         taken.push_back(RefOf(group->GetNext(pos), m_markLast.entry));
       }
     }
+    const POSITION firstPos = PositionAt(top, first);
     // A repeat of the same call replaces the call before it, in the group or at the top; at
     // the top a repeat of the same run of calls replaces the run before it.
     if (!keepRepeats) {
       if (!taken.empty()) {
-        POSITION before = m_markSubLength > 0 ? group->FindIndex(m_markSubLength - 1) : nullptr;
+        POSITION before = m_markSubLength > 0 ? PositionAt(*group, m_markSubLength - 1) : nullptr;
         if (before && group->GetAt(before)->DispatchId() == taken[0].entry->DispatchId()) {
           DeleteAt(group, before);
         }
-      } else if (const int n = count - first; n >= 1 && first >= n &&
-                 SameCalls(history, first - n, first, n)) {
-        for (int k = 0; k < n; ++k) DeleteAt(&top, top.FindIndex(first - n));
-        first -= n;
+      } else if (const int n = count - first; n >= 1 && first >= n) {
+        const POSITION before = PositionAt(top, first - n);
+        if (SameCalls(top, before, firstPos, n)) DeleteRun(&top, before, n);
       }
     }
-    for (POSITION pos = top.FindIndex(first); pos;) taken.push_back(RefOf(top.GetNext(pos)));
+    for (POSITION pos = firstPos; pos;) taken.push_back(RefOf(top.GetNext(pos)));
     m_historyEntries = std::move(taken);
   }
   if (RecordingScript()) CopyIntoScript(m_historyEntries);
@@ -160,10 +190,11 @@ void CCommand::CopyIntoScript(const std::vector<HistoryRef>& entries) {
       // The copies may replace a repeat of their calls: the entries ending at the insert
       // position in insert mode, the last ones when appending.
       const int n = int(entries.size());
-      const bool here = script->EntryAt(at) != nullptr;
+      const bool here = PositionAt(list, at) != nullptr;
       const int end = !here ? int(list.GetCount()) : insert ? at + 1 : -1;
-      if (end >= n && SameCalls(script, end - n, entries)) {
-        for (int j = 0; j < n; ++j) DeleteAt(&list, list.FindIndex(end - n));
+      const POSITION start = end >= n ? PositionAt(list, end - n) : nullptr;
+      if (start && SameCalls(list, start, entries)) {
+        DeleteRun(&list, start, n);
         // The copies take the place of the entries they replace.
         if (here) {
           at = end - n - 1;
@@ -174,7 +205,7 @@ void CCommand::CopyIntoScript(const std::vector<HistoryRef>& entries) {
         }
       }
     }
-    POSITION pos = at >= 0 ? list.FindIndex(at) : nullptr;
+    POSITION pos = PositionAt(list, at);
     if (atHead) {
       list.AddHead(copy);
       at = -1;
