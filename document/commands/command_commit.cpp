@@ -149,16 +149,23 @@ void CCommand::Commit() {
     }
     const POSITION firstPos = PositionAt(top, first);
     // A repeat of the same call replaces the call before it, in the group or at the top; at
-    // the top a repeat of the same run of calls replaces the run before it.
+    // the top a repeat of the same run of calls replaces the whole run before it.
     if (!keepRepeats) {
       if (!taken.empty()) {
         POSITION before = m_markSubLength > 0 ? PositionAt(*group, m_markSubLength - 1) : nullptr;
         if (before && group->GetAt(before)->DispatchId() == taken[0].entry->DispatchId()) {
           DeleteAt(group, before);
         }
-      } else if (const int n = count - first; n >= 1 && first >= n) {
-        const POSITION before = PositionAt(top, first - n);
-        if (SameCalls(top, before, firstPos, n)) DeleteRun(&top, before, n);
+      } else if (firstPos) {
+        const int n = count - first;
+        const POSITION run = first >= n ? PositionAt(top, first - n) : nullptr;
+        POSITION before = firstPos;
+        top.GetPrev(before);
+        if (n > 1 && run && SameCalls(top, run, firstPos, n)) {
+          DeleteRun(&top, run, n);
+        } else if (before && top.GetAt(before)->DispatchId() == top.GetAt(firstPos)->DispatchId()) {
+          DeleteAt(&top, before);
+        }
       }
     }
     for (POSITION pos = firstPos; pos;) taken.push_back(RefOf(top.GetNext(pos)));
@@ -183,16 +190,15 @@ void CCommand::CopyIntoScript(const std::vector<HistoryRef>& entries) {
     const CHistoryEntry* entry = entries[k].entry;
     auto* copy = new CHistoryEntry(*entry);
     copy->SetEnabled(1);
-    // The first entry may replace a repeat of its call: the entry at the insert position in
-    // insert mode, the last one when appending.
     bool atHead = false;
     if (k == 0 && !list.IsEmpty() && !keepRepeats) {
-      // The copies may replace a repeat of their calls: the entries ending at the insert
-      // position in insert mode, the last ones when appending.
+      // The copies may replace a repeat of their calls, ending at the insert position in insert
+      // mode and last when appending; else the first may replace a repeat of its own call.
       const int n = int(entries.size());
-      const bool here = PositionAt(list, at) != nullptr;
+      const POSITION here = PositionAt(list, at);
       const int end = !here ? int(list.GetCount()) : insert ? at + 1 : -1;
-      const POSITION start = end >= n ? PositionAt(list, end - n) : nullptr;
+      const POSITION start = n > 1 && end >= n ? PositionAt(list, end - n) : nullptr;
+      const POSITION candidate = !here ? list.GetTailPosition() : insert ? here : nullptr;
       if (start && SameCalls(list, start, entries)) {
         DeleteRun(&list, start, n);
         // The copies take the place of the entries they replace.
@@ -203,6 +209,15 @@ void CCommand::CopyIntoScript(const std::vector<HistoryRef>& entries) {
             atHead = true;
           }
         }
+      } else if (candidate && list.GetAt(candidate)->DispatchId() == entry->DispatchId()) {
+        // The copy takes the place of the entry it replaces.
+        if (candidate == here) {
+          if (at > 0)
+            --at;
+          else
+            atHead = true;
+        }
+        DeleteAt(&list, candidate);
       }
     }
     POSITION pos = PositionAt(list, at);

@@ -21,9 +21,6 @@ IMPLEMENT_DYNAMIC(CSetOpacityCommand, CObjectCommand)
 
 namespace {
 
-constexpr UINT PANEL_DOCUMENT_CHANGED = 1227;
-constexpr int MERGE_NAME_FIRST = 6350;
-
 // The end of Done of the selection's attributes: the selection's bounds redrawn, the tool told.
 void RedrawSelection(CObjectCommand* command) {
   RectL bounds;
@@ -85,7 +82,7 @@ void CSetMergeModeCommand::Done(int value) {
 void CSetMergeModeCommand::Commit() {
   RecordObjectSelection(document);
   AutoInvoke(&document->recorder, AUTO_ID_SET_MERGE_MODE, DISPATCH_METHOD, VT_EMPTY, nullptr,
-             VTS_I4, modeStringId - MERGE_NAME_FIRST);
+             VTS_I4, modeStringId - OBJ_MERGE_NAME_FIRST);
   CObjectCommand::Commit();
 }
 

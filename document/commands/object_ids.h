@@ -10,6 +10,14 @@ inline constexpr UINT OBJ_STR_OUTSIDE_IMAGE = 1363;  // question: objects reach 
 inline constexpr UINT OBJ_STR_CHANNELS_DISAGREE = 2045;  // warning: the group cannot be made
 inline constexpr UINT OBJ_STR_NOT_FOUND = 2075;          // warning: objects to move back are gone
 
+// The first merge mode's name; the recording calls count the modes from it.
+inline constexpr int OBJ_MERGE_NAME_FIRST = 6350;
+
+// The panels' notifications: the object list, the document, the floating object changed.
+inline constexpr UINT PANEL_OBJECTS_CHANGED = 1226;
+inline constexpr UINT PANEL_DOCUMENT_CHANGED = 1227;
+inline constexpr UINT PANEL_FLOATING_CHANGED = 1236;
+
 // Undo texts.
 inline constexpr UINT OBJ_STR_DELETE = 5112;
 inline constexpr UINT OBJ_STR_FLOAT_TO_OBJECT = 5140;

@@ -42,8 +42,6 @@ IMPLEMENT_DYNAMIC(CSelectAllObjectsCommand, CImageCommand)
 
 namespace {
 
-constexpr UINT PANEL_OBJECTS_CHANGED = 1226, PANEL_FLOATING_CHANGED = 1236;
-
 void Record(CImageDocument* document, DISPID id) {
   AutoInvoke(&document->recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
 }

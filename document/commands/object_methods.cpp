@@ -26,9 +26,6 @@
 
 namespace {
 
-constexpr UINT PANEL_DOCUMENT_CHANGED = 1227;
-constexpr int MERGE_NAME_FIRST = 6350;
-
 bool RecordOnly() { return g_macroScript && g_macroScript->recordOnly; }
 
 // The object `index` places above the base node (the base is 0); 1004 when there is none.
@@ -77,7 +74,7 @@ void SetOpacity(CAutomationServer& server, AutoArgs& args) {
 
 void SetMergeMode(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
-  RunNew(server, new (std::nothrow) CSetMergeModeCommand(doc, MERGE_NAME_FIRST + args.Int(0)));
+  RunNew(server, new (std::nothrow) CSetMergeModeCommand(doc, OBJ_MERGE_NAME_FIRST + args.Int(0)));
 }
 
 void SelectAllObjects(CAutomationServer& server, AutoArgs&) {

@@ -33,7 +33,6 @@ IMPLEMENT_DYNAMIC(CNewObjectCommand, CObjectCommand)
 
 namespace {
 
-constexpr UINT PANEL_FLOATING_CHANGED = 1236;
 constexpr int BOTH_MODES = DOC_OBJECTS_SELECT_VISIBLE | DOC_OBJECTS_WHOLE;
 
 // An object above the base reaches outside the image.
