@@ -9,6 +9,7 @@
 #include "document/dialogs/align_dialog.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/menu_command.h"
 #include "document/object_node.h"
 #include "foundation/units.h"
 #include "tests/document/docclass/object_fixture.h"
@@ -112,12 +113,12 @@ TEST_F(Align, RecordsItsFourArgumentsAndUndoes) {
   CImageDocument* doc = Lettered("ABC");
   Select(doc, "AC");
   const RectL a = Named(doc, 'A')->rect;
-  ASSERT_EQ((new CAlignCommand(doc, ALIGN_RIGHT | ALIGN_CENTRE_Y))->Run(RUN_COMMIT), 1);
+  ASSERT_EQ(RunMenuCommand(new CAlignCommand(doc, ALIGN_RIGHT | ALIGN_CENTRE_Y), RUN_COMMIT), 1);
   EXPECT_EQ(Calls(scriptHistory_), "136 80(1,1) 80(3,1) 31(2,3,0,0)");
   EXPECT_NE(Named(doc, 'A')->rect, a);
   ASSERT_EQ(CUndoCommand(doc).Run(RUN_NO_PUSH), 1);
   EXPECT_EQ(Named(doc, 'A')->rect, a);
-  ASSERT_EQ((new CAlignCommand(doc, ALIGN_CENTRE_X | ALIGN_CENTRE_Y | ALIGN_IMAGE))->Run(RUN_COMMIT),
+  ASSERT_EQ(RunMenuCommand(new CAlignCommand(doc, ALIGN_CENTRE_X | ALIGN_CENTRE_Y | ALIGN_IMAGE), RUN_COMMIT),
             1);
   // The undone call went with its entry.
   EXPECT_EQ(Calls(scriptHistory_), "136 80(1,1) 80(3,1) 31(3,3,1,0)");

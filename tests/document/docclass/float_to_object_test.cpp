@@ -13,6 +13,7 @@
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/menu_command.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
@@ -83,7 +84,7 @@ TEST_F(FloatToObject, ClearsTheAreaUnlessCopying) {
     DocRecord* record = doc->record;
     ImageHeader* base = record->objects->bitmap;
     const uint64_t area = AreaHash(base, AREA), all = ImageHash(base);
-    ASSERT_EQ((new CFloatToObjectCommand(doc, nullptr, copyMode))->Run(MENU), 1) << copyMode;
+    ASSERT_EQ(RunMenuCommand(new CFloatToObjectCommand(doc, nullptr, copyMode), MENU), 1) << copyMode;
     ASSERT_EQ(DocCountObjects(record), 2);
     ObjectNode* made = record->objects->next;
     EXPECT_EQ(made->rect, AREA);
@@ -108,7 +109,7 @@ TEST_F(FloatToObject, ClearsTheAreaUnlessCopying) {
 TEST_F(FloatToObject, MakesThePickToolCurrent) {
   Shell().toolId = 34502;
   CImageDocument* doc = Masked();
-  ASSERT_EQ((new CFloatToObjectCommand(doc, nullptr, 0))->Run(MENU), 1);
+  ASSERT_EQ(RunMenuCommand(new CFloatToObjectCommand(doc, nullptr, 0), MENU), 1);
   EXPECT_EQ(g_frameCommands, std::vector<UINT>{34501});
 }
 
@@ -121,7 +122,7 @@ TEST_F(FloatToObject, TheFloatingObjectGetsADefaultNameAndNoUndo) {
   floating->rect = floating->box = {5, 12, 12, 5};
   record->floating = floating;
   CFloatToObjectCommand* command = new CFloatToObjectCommand(doc, nullptr, 0);
-  ASSERT_EQ(command->Run(MENU & ~RUN_INTERACTIVE), 1);
+  ASSERT_EQ(RunMenuCommand(command, RUN_COMMIT), 1);
   ASSERT_EQ(record->floating, nullptr);
   ASSERT_EQ(record->objects->next, floating);
   EXPECT_STRNE(floating->name, ResLoadString(267));
@@ -139,7 +140,7 @@ TEST_F(NewObject, OnlyInObjectModeAloneSelectedAndEditable) {
   doc->objectModeFlags = 3;
   Select(doc, "A");
   ASSERT_TRUE(CNewObjectCommand::CanRun(doc));
-  ASSERT_EQ((new CNewObjectCommand(doc))->Run(MENU), 1);
+  ASSERT_EQ(RunMenuCommand(new CNewObjectCommand(doc), MENU), 1);
   ObjectNode* made = NodeTop(doc->record->objects);
   ASSERT_EQ(DocCountObjects(doc->record), 4);
   EXPECT_TRUE(made->selected && made->editable);
@@ -163,7 +164,7 @@ TEST_F(ImageMap, WritesTheLinksBackOnlyOnOk) {
     command->entries = {{a, HOT_SPOT_CIRCLE, "http://a.example/", ""},
                         {Named(doc, 'B'), HOT_SPOT_RECT, "", "B"}};
     command->changed = ok;
-    ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+    ASSERT_EQ(RunMenuCommand(command, RUN_COMMIT), 1);
     EXPECT_EQ(doc->record->modified, ok) << ok;
   }
   EXPECT_EQ(a->hotSpotShape, HOT_SPOT_CIRCLE);

@@ -12,6 +12,7 @@
 #include "document/doc_info.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/menu_command.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "raster/image.h"
@@ -38,7 +39,7 @@ std::string GroupIds(CImageDocument* doc) {
 TEST_F(ObjectList, DeletedObjectsComeBackAtTheirPlacesOnce) {
   CImageDocument* doc = Lettered("ABCDE");
   Select(doc, "BD");
-  ASSERT_EQ((new CDeleteObjectsCommand(doc))->Run(MENU), 1);
+  ASSERT_EQ(RunMenuCommand(new CDeleteObjectsCommand(doc), MENU), 1);
   EXPECT_EQ(Order(doc), "A|C|E");
   ASSERT_EQ(Undo(doc), 1);
   EXPECT_EQ(Order(doc), "A|B|C|D|E");
@@ -86,7 +87,7 @@ TEST_F(ObjectList, GroupGathersNextToTheTopmostAndUngroupParts) {
   Select(doc, "ACE");
   EXPECT_FALSE(CUngroupCommand::CanRun(doc));
   ASSERT_TRUE(CGroupCommand::CanRun(doc));
-  ASSERT_EQ((new CGroupCommand(doc))->Run(MENU), 1);
+  ASSERT_EQ(RunMenuCommand(new CGroupCommand(doc), MENU), 1);
   EXPECT_EQ(Order(doc), "B|D|ACE");
   const int32_t top = Named(doc, 'E')->id;
   for (char c : std::string("AC")) EXPECT_EQ(Named(doc, c)->groupId, top) << c;
@@ -98,7 +99,7 @@ TEST_F(ObjectList, GroupGathersNextToTheTopmostAndUngroupParts) {
   Select(doc, "ACDE");
   EXPECT_FALSE(CUngroupCommand::CanRun(doc));
   Select(doc, "ACE");
-  ASSERT_EQ((new CUngroupCommand(doc))->Run(MENU), 1);
+  ASSERT_EQ(RunMenuCommand(new CUngroupCommand(doc), MENU), 1);
   EXPECT_EQ(Order(doc), "B|D|A|C|E");
   for (char c : std::string("ACE")) EXPECT_EQ(Named(doc, c)->groupId, Named(doc, c)->id) << c;
 
@@ -115,7 +116,7 @@ TEST_F(ObjectList, GroupRefusesObjectsThatDisagreeOnChannelCaches) {
   doc->record->shownChannel = 0;  // one channel alone: A has its cache, C not
   ObjectNode* a = Named(doc, 'A');
   a->fullColor = ImgCreate(IMG_RGB24, 8, 6, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
-  EXPECT_EQ((new CGroupCommand(doc))->Run(MENU), 0);
+  EXPECT_EQ(RunMenuCommand(new CGroupCommand(doc), MENU), 0);
   ASSERT_EQ(Shell().warnings.size(), 1u);
   EXPECT_EQ(Order(doc), "A|B|C");
   EXPECT_EQ(doc->GetUndoTop(), nullptr);
@@ -160,7 +161,7 @@ TEST_F(ObjectList, ArrangeMovesWholeGroups) {
     const std::string before = Order(doc);
     CArrangeCommand* command = NewArrangeCommand(doc, c.kind);
     ASSERT_NE(command, nullptr);
-    command->Run(MENU);
+    RunMenuCommand(command, MENU);
     EXPECT_EQ(Order(doc), c.order) << c.letters << " " << c.selected << " kind " << c.kind;
     if (doc->GetUndoTop()) {
       Undo(doc);
@@ -173,7 +174,7 @@ TEST_F(ObjectList, SelectionIsRecordedBeforeTheCall) {
   RecordInto({}, 0, 0);
   CImageDocument* doc = Lettered("ABCD");
   Select(doc, "BD");
-  ASSERT_EQ((new CDuplicateObjectsCommand(doc))->Run(MENU), 1);
+  ASSERT_EQ(RunMenuCommand(new CDuplicateObjectsCommand(doc), MENU), 1);
   EXPECT_EQ(Calls(scriptHistory_), "136 80(2,1) 80(4,1) 22");
   // The copies lie on top over their originals, which lose the selection to them.
   ObjectNode* top = NodeTop(doc->record->objects);

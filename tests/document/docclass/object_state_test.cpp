@@ -13,6 +13,7 @@
 #include "document/doc_info.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/menu_command.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/object_node.h"
 #include "platform/base/msgbox_codes.h"
@@ -40,7 +41,7 @@ std::vector<uint32_t> RunState(CImageDocument* doc, CObjectStateCommand* command
   command->newValue = value;
   command->changeWords = words.data();
   command->objectCount = int32_t(words.size());
-  EXPECT_EQ(command->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(RunMenuCommand(command, RUN_COMMIT), 1);
   return words;
 }
 
@@ -90,11 +91,11 @@ TEST_F(ObjectState, AMemberChangesItsWholeGroupWithOneUndo) {
 TEST_F(ObjectState, AllEditableIsRefusedWithOneEditableObject) {
   CImageDocument* doc = Lettered("AB");
   doc->objectModeFlags = DOC_OBJECTS_SELECT_VISIBLE;
-  EXPECT_EQ((new CSetAllEditableCommand(doc, nullptr, 1))->Run(MENU), 0);
+  EXPECT_EQ(RunMenuCommand(new CSetAllEditableCommand(doc, nullptr, 1), MENU), 0);
   EXPECT_EQ(doc->GetUndoTop(), nullptr);
   doc->objectModeFlags = 0;
   Named(doc, 'A')->visible = Named(doc, 'A')->editable = 0;
-  ASSERT_EQ((new CSetAllEditableCommand(doc, nullptr, 1))->Run(MENU), 1);
+  ASSERT_EQ(RunMenuCommand(new CSetAllEditableCommand(doc, nullptr, 1), MENU), 1);
   EXPECT_EQ(Visible(doc) + "/" + Editable(doc), "AB/AB");
   ASSERT_EQ(Undo(doc), 1);
   EXPECT_EQ(Visible(doc) + "/" + Editable(doc), "B/B");
@@ -103,9 +104,9 @@ TEST_F(ObjectState, AllEditableIsRefusedWithOneEditableObject) {
 // A document with an entry on each list: two groups made, the second undone.
 CImageDocument* WithHistory(CImageDocument* doc) {
   ObjectCommandTest::Select(doc, "AB");
-  EXPECT_EQ((new CGroupCommand(doc))->Run(MENU), 1);
+  EXPECT_EQ(RunMenuCommand(new CGroupCommand(doc), MENU), 1);
   ObjectCommandTest::Select(doc, "CD");
-  EXPECT_EQ((new CGroupCommand(doc))->Run(MENU), 1);
+  EXPECT_EQ(RunMenuCommand(new CGroupCommand(doc), MENU), 1);
   EXPECT_EQ(Undo(doc), 1);
   EXPECT_NE(doc->GetRedoTop(), nullptr);
   EXPECT_NE(doc->GetUndoTop()->undoRecord, nullptr);
@@ -120,17 +121,17 @@ TEST_F(ObjectState, AttributesDiscardEveryUndoRecord) {
   };
   for (const auto& [name, make] : makers) {
     CImageDocument* doc = WithHistory(Lettered("ABCDE"));
-    ASSERT_EQ(make(doc)->Run(MENU), 1) << name;
+    ASSERT_EQ(RunMenuCommand(make(doc), MENU), 1) << name;
     EXPECT_EQ(doc->GetRedoTop(), nullptr) << name;
     for (POSITION pos = doc->undoList.GetHeadPosition(); pos;)
       EXPECT_EQ(doc->undoList.GetNext(pos)->undoRecord, nullptr) << name;
   }
   // An index past the list fails and keeps the undo data.
   CImageDocument* doc = WithHistory(Lettered("ABCDE"));
-  EXPECT_EQ((new CRenameObjectCommand(doc, 7, "X"))->Run(MENU), 0);
+  EXPECT_EQ(RunMenuCommand(new CRenameObjectCommand(doc, 7, "X"), MENU), 0);
   EXPECT_NE(doc->GetRedoTop(), nullptr);
   EXPECT_NE(doc->GetUndoTop()->undoRecord, nullptr);
-  EXPECT_EQ((new CRenameObjectCommand(doc, 2, "X"))->Run(MENU), 1);
+  EXPECT_EQ(RunMenuCommand(new CRenameObjectCommand(doc, 2, "X"), MENU), 1);
   EXPECT_EQ(Named(doc, 'X'), NodeNth(doc->record->objects, 2));
 }
 
@@ -138,8 +139,8 @@ TEST_F(ObjectState, RepeatedSettingsLeaveOneEntry) {
   CImageDocument* doc = Lettered("ABC");
   Select(doc, "AC");
   RecordInto({}, 0, 0);
-  ASSERT_EQ((new CSetMergeModeCommand(doc, 6352))->Run(MENU), 1);
-  ASSERT_EQ((new CSetMergeModeCommand(doc, 6355))->Run(MENU), 1);
+  ASSERT_EQ(RunMenuCommand(new CSetMergeModeCommand(doc, 6352), MENU), 1);
+  ASSERT_EQ(RunMenuCommand(new CSetMergeModeCommand(doc, 6355), MENU), 1);
   EXPECT_EQ(Calls(scriptHistory_), "136 80(1,1) 80(3,1) 89(5)");
   EXPECT_EQ(Named(doc, 'A')->mergeMode, 10);
   EXPECT_EQ(Named(doc, 'B')->mergeMode, 0);
@@ -147,8 +148,8 @@ TEST_F(ObjectState, RepeatedSettingsLeaveOneEntry) {
   ImageHeader*& bitmap = Named(doc, 'C')->bitmap;
   ImgFree(bitmap);
   bitmap = ImgCreate(IMG_BITS1, 8, 6, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
-  ASSERT_EQ((new CSetOpacityCommand(doc, 30))->Run(MENU), 1);
-  ASSERT_EQ((new CSetOpacityCommand(doc, 40))->Run(MENU), 1);
+  ASSERT_EQ(RunMenuCommand(new CSetOpacityCommand(doc, 30), MENU), 1);
+  ASSERT_EQ(RunMenuCommand(new CSetOpacityCommand(doc, 40), MENU), 1);
   EXPECT_EQ(Named(doc, 'A')->opacity, 40);
   EXPECT_EQ(Named(doc, 'C')->opacity, 100);
   EXPECT_EQ(Calls(scriptHistory_), "136 80(1,1) 80(3,1) 89(5) 136 80(1,1) 80(3,1) 27(40)");
@@ -159,10 +160,10 @@ int g_answer = IDNO, g_asked = 0;
 TEST_F(ObjectState, PickObjectTogglesTheModesOneStepEach) {
   CImageDocument* doc = Lettered("AB");
   EXPECT_FALSE(CNewObjectCommand::CanRun(doc));
-  ASSERT_EQ((new CPickObjectCommand(doc))->Run(MENU), 1);
+  ASSERT_EQ(RunMenuCommand(new CPickObjectCommand(doc), MENU), 1);
   EXPECT_EQ(doc->objectModeFlags, 3);
   EXPECT_TRUE(CNewObjectCommand::CanRun(doc));
-  ASSERT_EQ((new CPickObjectCommand(doc))->Run(MENU), 1);
+  ASSERT_EQ(RunMenuCommand(new CPickObjectCommand(doc), MENU), 1);
   EXPECT_EQ(doc->objectModeFlags, 0);
   ASSERT_EQ(Undo(doc), 1);
   EXPECT_EQ(doc->objectModeFlags, 3);
@@ -175,12 +176,12 @@ TEST_F(ObjectState, PickObjectTogglesTheModesOneStepEach) {
   const ShellHooks* before = ShellSetHooks(&hooks);
   RectOffset(&Named(doc, 'B')->rect, 55, 0);
   const std::string editable = Editable(doc);
-  EXPECT_EQ((new CPickObjectCommand(doc))->Run(MENU), 0);
+  EXPECT_EQ(RunMenuCommand(new CPickObjectCommand(doc), MENU), 0);
   EXPECT_EQ(g_asked, 1);
   EXPECT_EQ(doc->objectModeFlags, 0);
   EXPECT_EQ(Editable(doc), editable);
   g_answer = IDYES;
-  EXPECT_EQ((new CPickObjectCommand(doc))->Run(MENU), 1);
+  EXPECT_EQ(RunMenuCommand(new CPickObjectCommand(doc), MENU), 1);
   EXPECT_EQ(doc->objectModeFlags, 3);
   ShellSetHooks(before);
 }
