@@ -25,7 +25,6 @@
 #include "raster/image_duplicate.h"
 #include "raster/masks/mask_region_utils.h"
 #include "raster/masks/mask_utils.h"
-#include "raster/painting/paint_rect.h"
 
 namespace {
 
@@ -80,10 +79,7 @@ int TakeCovered(DrawContext* ctx, ObjectNode* node, ObjectNode* floating) {
   Overlap o;
   if (!OverlapOf(&o, node, floating)) return 1;
   ImageHeader* rest = floating->bitmap->mask;
-  if (!node->nodeMask) {
-    const ColorRec none = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
-    return ImgPaintBox(nullptr, rest, o.floatX, o.floatY, o.w, o.h, &none);
-  }
+  if (!node->nodeMask) return ImgMaskFillRect(rest, o.floatX, o.floatY, o.w, o.h, 0);
   ImgMergeRect(ctx, rest, o.floatX, o.floatY, node->nodeMask, o.nodeX, o.nodeY, o.w, o.h, 1);
   return 1;
 }

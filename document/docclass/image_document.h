@@ -17,6 +17,7 @@ class CCommand;
 class CCommandHistory;
 class CUndoRecord;
 struct DocHooks;
+struct PendingPaste;
 struct DocRecord;
 struct ProgressRegistry;
 
@@ -120,6 +121,7 @@ class CImageDocument : public CDocument {
   CTypedPtrList<CObList, CCommand*> undoList;
   CTypedPtrList<CObList, CCommand*> redoList;
   CCommand* keptCommand = nullptr;
+  PendingPaste* pendingPaste = nullptr;  // a pasted object shown inside the floating selection
   double progressBase = 0;
   double progressSpan = 0;
   int32_t progressMode = 1;
@@ -151,6 +153,6 @@ class CImageDocument : public CDocument {
 extern int32_t g_openDocuments;
 
 // Fills the entries of the record hooks that the document answers: its modified flag, panel
-// refresh, progress values and mode, busy test, jobs, object modes and names, views and undo
-// data. The other entries are left as they are.
+// refresh, progress values and mode, busy test, jobs, object modes and names, views, undo data
+// and pending paste. The other entries are left as they are.
 void DocClassFillHooks(DocHooks* hooks);
