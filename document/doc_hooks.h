@@ -49,7 +49,8 @@ struct DocHooks {
 
   // Views, for any record.
   DocRecord* (*viewRecord)(CImageView* view);  // the record of the view's document
-  // Rebuilds an outline of the view (kind 0 the mask, 1 the objects) over the rect (null: all).
+  // Rebuilds an outline of the view (kind 0 the mask, 1 the objects, 2 the pending paste) over
+  // the rect (null: all).
   int (*rebuildMarquee)(CImageView* view, int kind, const RectL* rect);
   // The drawing context that maps the view's window onto the image; null for none.
   DrawContext* (*viewContext)(CImageView* view);
