@@ -90,6 +90,7 @@ enum : int {
   HOST_WORKERS_RUN = 110,
   HOST_MEM_BLOCK_FIRST = 123,  // ten movable-block operations, 123 to 132
   HOST_INST_FILTER_DIR = 135,
+  HOST_IMG_BITS_FROM_RANGES = 139,
   HOST_PAL_CREATE = 144,
   HOST_PAL_SET_ENTRY = 145,
   HOST_PAL_CLASSIFY = 146,
@@ -163,6 +164,13 @@ typedef int (*HostImgLoadDibProc)(DrawContext* ctx, ImageHeader* image, const vo
 typedef int (*HostWorkerJob)(int32_t index, int32_t worker, void* data);
 typedef int (*HostWorkersRunProc)(int32_t count, HostWorkerJob job, void* data,
                                   void (*poll)(void* data), void* pollData);
+
+// A new 1-bit image of the pixels whose colour lies in any of `count` ranges (low and high
+// colours), or with `select` 0 in none of them; null when it cannot be made (raster/masks/
+// range_bits.h: ImgBitsFromColorRanges).
+typedef ImageHeader* (*HostImgBitsFromRangesProc)(DrawContext* ctx, ImageHeader* image,
+                                                  const ColorRec* low, const ColorRec* high,
+                                                  int32_t count, int select);
 
 // The service of `slot` as type Fn, null when the program offers none.
 template <typename Fn>

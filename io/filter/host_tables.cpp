@@ -25,6 +25,7 @@
 #include "raster/display/dib_image.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/masks/range_bits.h"
 #include "raster/palettes/palette.h"
 #include "raster/palettes/palette_lookup.h"
 #include "raster/rect.h"
@@ -35,6 +36,7 @@ namespace {
 
 // Modules call the pool's runs through their own declaration of it.
 static_assert(std::is_same_v<decltype(&ImgWorkersRun), HostWorkersRunProc>);
+static_assert(std::is_same_v<decltype(&ImgBitsFromColorRanges), HostImgBitsFromRangesProc>);
 
 template <typename Fn>
 HostProc Slot(Fn* fn) {
@@ -166,6 +168,7 @@ int FilterManager::BuildServiceTables() {
   s[HOST_INST_SHARED_DIR] = Slot(InstGetSharedDir);
   s[HOST_INST_INSTALL_DIR] = Slot(InstCopyInstallDir);
   s[HOST_INST_FILTER_DIR] = Slot(InstGetFilterDir);
+  s[HOST_IMG_BITS_FROM_RANGES] = Slot(ImgBitsFromColorRanges);
   s[HOST_MTX_INVERT] = Slot(MtxInvert);
   s[HOST_MTX_CONCAT] = Slot(MtxConcat);
   s[HOST_MTX_IDENTITY] = Slot(MtxIdentity);

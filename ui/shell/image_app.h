@@ -94,6 +94,9 @@ class CImageApp : public CWinApp {
 
   // Without a display: the main window closes itself once start-up is through.
   int m_closeWhenStarted = 0;
+  // The main frame is marked painted for tests on an X server (X11MarkPainted) at the first
+  // idle time it is shown.
+  int m_paintedMarked = 0;
   // The exit code of main: 0 after a normal run, else the code of the step that failed.
   int m_startupExitCode = 0;
 

@@ -1,5 +1,6 @@
-// Helpers of the region-growing tests: images of any type filled from raw pixel bytes, the bits
-// of a 1-bit image read out whole, tolerance records, and a plain breadth-first reference grow.
+// Helpers of the region-growing tests: images of any type filled from raw pixel bytes, records
+// set where a test says, the bits of a 1-bit image read out whole, tolerance records, and a
+// plain breadth-first reference grow.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "raster/image.h"
 #include "raster/masks/grow_tables.h"
 #include "raster/pixel.h"
+#include "raster/runs/mask_runs.h"
 #include "raster/transfer.h"
 #include "tests/raster/raster_test_util.h"
 
@@ -32,6 +34,16 @@ inline ImagePtr ImageOf(int32_t type, int32_t width, int32_t height,
     EXPECT_EQ(ImgWriteRect(image, 0, 0, width, height, stride, rows.data(), COMP_PLAIN), 1);
   }
   return ImagePtr(image);
+}
+
+// A record of w x h set where `in(x, y)`.
+template <typename In>
+RecordPtr Selection(int32_t w, int32_t h, In in) {
+  ImagePtr bits = ImageOf(IMG_BITS1, w, h, {});
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) SetBit(bits.get(), x, y, in(x, y));
+  }
+  return RecordPtr(MaskRecFromBitImage(bits.get()));
 }
 
 // Every pixel of an image with 8 or more bits, or a 1-bit image, as 0 / 1 or its byte, row by

@@ -8,7 +8,6 @@
 
 #include "raster/cache/image_fill.h"
 #include "raster/fill.h"
-#include "raster/runs/mask_runs.h"
 #include "tests/raster/masks/grow_test_util.h"
 #include "tests/raster/masks/mask_test_util.h"
 
@@ -17,6 +16,7 @@ namespace {
 using namespace mask_test;
 using grow_test::ImageOf;
 using grow_test::Pixels;
+using grow_test::Selection;
 
 class WandTest : public TiledMaskTest {};
 
@@ -26,16 +26,6 @@ std::vector<int> Accepted(const uint32_t* table) {
     if (table[v]) out.push_back(v);
   }
   return out;
-}
-
-// A record of the image's size set where `in(x, y)`.
-template <typename In>
-RecordPtr Selection(int32_t w, int32_t h, In in) {
-  ImagePtr bits = ImageOf(IMG_BITS1, w, h, {});
-  for (int32_t y = 0; y < h; ++y) {
-    for (int32_t x = 0; x < w; ++x) SetBit(bits.get(), x, y, in(x, y));
-  }
-  return RecordPtr(MaskRecFromBitImage(bits.get()));
 }
 
 CtxPtr ToleranceContext(const ColorRec& below, const ColorRec& above) {

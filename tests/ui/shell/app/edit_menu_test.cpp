@@ -1,7 +1,7 @@
 // The Edit menu's Undo and Redo on the main road: a command with a rectangle record on an open
-// photo, its texts and states in the menu, the keys Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z, the menu by
-// Alt+E, U, and the items greyed with nothing to do, on a busy document and while the view holds
-// the mouse.
+// photo, its texts with their keys and states in the menu, the keys Ctrl+Z, Ctrl+Y and
+// Ctrl+Shift+Z, the menu by Alt+E, U, and the items greyed with nothing to do, on a busy document
+// and while the view holds the mouse.
 #include <string>
 
 #include "document/commands/command_strings.h"
@@ -85,7 +85,7 @@ TEST_F(MainRoad, EditUndoAndRedo) {
   const std::vector<uint8_t> filled = Pixels(record);
   ASSERT_NE(filled, before);
   EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 1);
-  EXPECT_EQ(Item(CMD_ID_UNDO).text, undo + " Fill");
+  EXPECT_EQ(Item(CMD_ID_UNDO).text, undo + " Fill\tCtrl+Z");
   EXPECT_EQ(Item(CMD_ID_REDO).enabled, 0);
   EXPECT_EQ(Item(CMD_ID_REDO).text, redo);
 
@@ -106,7 +106,7 @@ TEST_F(MainRoad, EditUndoAndRedo) {
   EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 0);
   EXPECT_EQ(Item(CMD_ID_UNDO).text, undo);
   EXPECT_EQ(Item(CMD_ID_REDO).enabled, 1);
-  EXPECT_EQ(Item(CMD_ID_REDO).text, redo + " Fill");
+  EXPECT_EQ(Item(CMD_ID_REDO).text, redo + " Fill\tCtrl+Y") << "the first of its keys";
   CtrlKey('Y');
   EXPECT_EQ(Pixels(record), filled);
   EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 1);
@@ -123,7 +123,7 @@ TEST_F(MainRoad, EditUndoAndRedo) {
   // Greyed on a busy document and while the view holds the mouse, whatever the lists hold.
   doc->busy = 1;
   EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 0);
-  EXPECT_EQ(Item(CMD_ID_UNDO).text, undo + " Fill");
+  EXPECT_EQ(Item(CMD_ID_UNDO).text, undo + " Fill\tCtrl+Z");
   CtrlKey('Z');
   EXPECT_EQ(Pixels(record), filled);
   doc->busy = 0;
