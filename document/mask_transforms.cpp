@@ -13,6 +13,8 @@
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/masks/mask_region_utils.h"
+#include "raster/shapes/quad_distort.h"
+#include "raster/transforms/perspective.h"
 
 namespace {
 
@@ -179,6 +181,44 @@ int DocTransformMask(const DocMaskTransformBlock* block) {
     ok = PutBack(ctx, record->mask, mapped, placed.x0, placed.bottom);
   }
   ImgFree(mapped);
+  CtxFree(ctx);
+  if (!ok) return Failed(record);
+  DocSetModified(record, 1);
+  return 1;
+}
+
+int DocDistortMask(DocRecord* record, POINT* points, int envelope, int smoothing,
+                   ImageHeader* source, const RectL* sourceRect) {
+  if (!record || !record->mask) return 0;
+  ImageHeader* from = source ? source : record->mask;
+  const RectL area = source && sourceRect ? *sourceRect : record->maskBounds;
+  const int32_t w = RectWidth(area), h = RectHeight(area);
+  if (w <= 1 || h <= 1) return 0;
+  DrawContext* ctx = MaskContext(record, smoothing);
+  if (!ctx) return 0;
+  const ColorRec none = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+  CtxSetBackColor(nullptr, ctx, &none);
+  ImageHeader* work = WorkCopy(ctx, from, area.x0, area.bottom, w, h);
+  RectL b;
+  RectBoundPoints(&b, points, 4);
+  for (int i = 0; i < 4; ++i) points[i] = {points[i].x - b.x0, points[i].y - b.bottom};
+  ImageHeader* mapped = nullptr;
+  if (work) {
+    const RectL whole = {0, h - 1, w - 1, 0};
+    mapped = envelope ? ImgDistortToQuad(ctx, nullptr, work, &whole, points)
+                      : ImgPerspective(ctx, nullptr, work, &whole, points);
+  }
+  DocAdvanceProgress(record, 100);
+  int ok = mapped != nullptr;
+  if (ok) {
+    Clear(record->mask, source ? record->maskBounds : area);
+    record->maskBounds = b;
+    ok = ImgComposite(ctx, record->mask, b.x0, b.bottom, RectWidth(b), RectHeight(b), nullptr,
+                      mapped, 0, 0, RectWidth(b), RectHeight(b), nullptr, COMP_PLAIN);
+  }
+  ImgFree(work);
+  ImgFree(mapped);
+  for (int i = 0; i < 4; ++i) points[i] = {points[i].x + b.x0, points[i].y + b.bottom};
   CtxFree(ctx);
   if (!ok) return Failed(record);
   DocSetModified(record, 1);

@@ -41,3 +41,9 @@ int DocSkewMask(DocRecord* record, int32_t ax, int32_t ay, int smoothing);
 // The bounds become the box of the mapped area's pixel edges (the extent without the extra
 // pixel of an inclusive rect).
 int DocTransformMask(const DocMaskTransformBlock* block);
+// The source rect's corners (top-left, top-right, bottom-right, bottom-left) go to the four
+// points: by the envelope distortion, or the perspective mapping with `envelope` 0. The source
+// and its rect as in DocTransformMask. The points are changed during the call and restored.
+// 0 unless the area is more than one pixel wide and high.
+int DocDistortMask(DocRecord* record, POINT* points, int envelope, int smoothing,
+                   ImageHeader* source, const RectL* sourceRect);

@@ -16,6 +16,9 @@
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/shapes/quad_distort.h"
+#include "raster/transforms/perspective.h"
+#include "raster/transforms/quad_geometry.h"
 
 namespace {
 
@@ -121,9 +124,10 @@ ImageHeader* Resampled(DrawContext* ctx, ImageHeader* source, ImageHeader* throu
   return out;
 }
 
-// Hands the node a new image in place of `*slot`; the old one is freed when the node owns it.
-void Replace(ImageHeader** slot, ImageHeader* image, bool owned) {
-  if (owned) ImageFreeKeepMask(slot);
+// Hands the node a new image in place of `*slot`, freeing the old one unless it is `kept` (the
+// image of a source list, which stays the list's).
+void Replace(ImageHeader** slot, ImageHeader* image, const ImageHeader* kept) {
+  if (*slot != kept) ImageFreeKeepMask(slot);
   *slot = image;
 }
 
@@ -265,12 +269,76 @@ int DocTransformObjects(const DocTransformBlock* block) {
       ImgFree(full);
       return Failed(record);
     }
-    Replace(&n->bitmap, bitmap, owned);
-    if (from->fullColor) Replace(&n->fullColor, full, owned);
-    if (from->nodeMask) Replace(&n->nodeMask, mask, owned);
+    Replace(&n->bitmap, bitmap, owned ? nullptr : from->bitmap);
+    if (from->fullColor) Replace(&n->fullColor, full, owned ? nullptr : from->fullColor);
+    if (from->nodeMask) Replace(&n->nodeMask, mask, owned ? nullptr : from->nodeMask);
     RectL placedRect;
     MapRectEdges(&placedRect, &placed, rect, -area.x0, -area.bottom);
     n->rect = RectOfBox(placedRect.x0, placedRect.bottom, w, h);
+    n->box = n->rect;
+    n->textFlag = 1;
+    DocAttachMask(record, n);
+    return 1;
+  });
+  CtxFree(ctx);
+  DocSetModified(record, 1);
+  return ok;
+}
+
+int DocDistortObjects(const DocDistortBlock* block) {
+  DocRecord* record = block->record;
+  if (!record) return 0;
+  const int selected = DocCountSelected(record);
+  if (selected == 0) return 1;
+  DrawContext* ctx = DocTransformContext(record, block->smoothing);
+  if (!ctx) return 0;
+  const ColorRec none = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+  CtxSetBackColor(nullptr, ctx, &none);
+  const int32_t share = 100 / selected;
+  const bool owned = block->sourceList == nullptr;
+  const int ok = ForSelected(record, block->sourceList, [&](ObjectNode* n, ObjectNode* from) {
+    // The node's corners carried by the mapping of the source rect onto the four points.
+    POINT quad[4];
+    if (!ImgEnvelopePoints(quad, &from->rect.x0, block->points, &block->sourceRect)) {
+      return Failed(record);
+    }
+    RectL b;
+    RectBoundPoints(&b, quad, 4);
+    for (POINT& p : quad) p = {p.x - b.x0, p.y - b.bottom};
+    // The mask goes along with the pixels, so that what lies outside the quad stays out; an
+    // object without mask takes a full one for the mapping.
+    ImageHeader* shape = from->nodeMask;
+    ImageHeader* full = shape ? nullptr
+                              : ImageNewFilled(IMG_MASK8, from->bitmap->width,
+                                               from->bitmap->height, 255);
+    if (!shape && !(shape = full)) return Failed(record);
+    ImageHeader* attached;
+    RectL attachedRect;
+    ImgSetMask(&attached, &attachedRect, from->bitmap, shape, nullptr);
+    ImageHeader* mapped = nullptr;
+    RectL whole;
+    RectOfImage(&whole, from->bitmap);
+    InShare(record, share, [&] {
+      mapped = block->envelope ? ImgDistortToQuad(ctx, nullptr, from->bitmap, &whole, quad)
+                               : ImgPerspective(ctx, nullptr, from->bitmap, &whole, quad);
+      return mapped != nullptr;
+    });
+    ImgSetMask(nullptr, nullptr, from->bitmap, attached, &attachedRect);
+    ImgFree(full);
+    if (!mapped) return Failed(record);
+    ImageHeader* fullColor = nullptr;
+    if (from->fullColor &&
+        !(fullColor = ImgPerspective(ctx, nullptr, from->fullColor, &whole, quad))) {
+      ImgFree(mapped);
+      return Failed(record);
+    }
+    // The mask the mapping made becomes the node's.
+    ImageHeader* mask;
+    ImgSetMask(&mask, nullptr, mapped, nullptr, nullptr);
+    Replace(&n->bitmap, mapped, owned ? nullptr : from->bitmap);
+    Replace(&n->nodeMask, mask, owned ? nullptr : from->nodeMask);
+    if (from->fullColor) Replace(&n->fullColor, fullColor, owned ? nullptr : from->fullColor);
+    n->rect = RectOfBox(b.x0, b.bottom, mapped->width, mapped->height);
     n->box = n->rect;
     n->textFlag = 1;
     DocAttachMask(record, n);

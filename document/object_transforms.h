@@ -57,8 +57,9 @@ int DocSkewObjects(DocRecord* record, int32_t x0, int32_t top, int32_t x1, int32
 // mapped rect (so that quarter turns keep the size), placed so that the mapped source rect's
 // box starts at the target. With smoothing a masked node first gets a 2-pixel margin.
 int DocTransformObjects(const DocTransformBlock* block);
-// Every selected node's rect carried by the mapping of the source rect onto the four points;
-// 1 when nothing is selected.
+// Every selected node's rect carried by the mapping of the source rect onto the four points,
+// its pixels and mask mapped into the quad (an object without mask gets the quad's shape as
+// its mask); 1 when nothing is selected.
 int DocDistortObjects(const DocDistortBlock* block);
 
 // Before transforming copies: the copies in `temp` become the selected objects on top of

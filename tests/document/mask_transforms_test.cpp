@@ -81,6 +81,19 @@ TEST_F(MaskTransformTest, QuarterTurnBoundsInPixelEdges) {
   EXPECT_EQ(record->maskBounds.bottom, content.bottom);
 }
 
+TEST_F(MaskTransformTest, DistortionsPutTheBoundsAtTheQuad) {
+  for (int envelope : {1, 0}) {
+    DocPtr record = MaskedRecord({30, 39, 39, 20});
+    POINT quad[4] = {{50, 70}, {69, 70}, {79, 40}, {45, 40}};
+    ASSERT_EQ(DocDistortMask(record.get(), quad, envelope, 0, nullptr, nullptr), 1) << envelope;
+    EXPECT_EQ(record->maskBounds, (RectL{45, 70, 79, 40})) << envelope;
+    EXPECT_EQ(quad[2].x, 79) << "the points come back";
+    EXPECT_EQ(LevelAt(record->mask, 60, 55), 255) << envelope;
+    EXPECT_EQ(LevelAt(record->mask, 35, 30), 0) << "the old area cleared, " << envelope;
+    EXPECT_EQ(LevelAt(record->mask, 46, 69), 0) << "outside the quad, " << envelope;
+  }
+}
+
 TEST_F(MaskTransformTest, PreviewsFromASavedCopyLeaveNoTrace) {
   DocPtr record = MaskedRecord({30, 39, 39, 20});
   ImageHeader* saved = ImgDuplicate(record->mask);

@@ -121,6 +121,9 @@ TEST_F(ObjectTransformTest, WhatAnswersNothingToDo) {
   EXPECT_EQ(DocRotateObjects(record.get(), 0, 9, 9, 0, 5, 5, 900), 0);
   EXPECT_EQ(DocScaleObjects(record.get(), 0, 0, 2, 2, 0, 9, 9, 0), 0);
   EXPECT_EQ(DocSkewObjects(record.get(), 0, 9, 9, 0, 100, 0), 0);
+  const POINT quad[4] = {{0, 9}, {9, 9}, {9, 0}, {0, 0}};
+  DocDistortBlock distort = {record.get(), {0, 9, 9, 0}, quad, 1, 0, nullptr};
+  EXPECT_EQ(DocDistortObjects(&distort), 1) << "a distortion of nothing is done";
   PatternObject(record.get(), 0, 0, 4, 4);
   EXPECT_EQ(DocFlipObjects(record.get(), 0, 9, 9, 0, 0, 0), 0) << "no flag";
   EXPECT_EQ(DocScaleObjects(record.get(), 0, 0, 1, 1, 0, 3, 3, 0), 0);
@@ -163,6 +166,28 @@ TEST_F(ObjectTransformTest, SmoothingGivesAMaskedObjectAMargin) {
   block.targetY = node->rect.bottom;
   ASSERT_EQ(DocTransformObjects(&block), 1);
   EXPECT_EQ(node->rect, RectOfBox(8, 8, 10, 8));
+}
+
+TEST_F(ObjectTransformTest, DistortionsCarryTheObjectsIntoTheQuad) {
+  for (int envelope : {1, 0}) {
+    DocPtr record = NewRecord(100, 100);
+    ObjectNode* node = PatternObject(record.get(), 10, 10, 20, 10);
+    ImgFree(node->nodeMask);
+    node->nodeMask = nullptr;  // the mapping gives it the quad's shape
+    const RectL source = node->rect;
+    // The top edge narrowed to its middle half: a trapezoid over the same base.
+    const POINT quad[4] = {{15, 19}, {24, 19}, {29, 10}, {10, 10}};
+    DocDistortBlock block = {record.get(), source, quad, envelope, 0, nullptr};
+    ASSERT_EQ(DocDistortObjects(&block), 1) << envelope;
+    EXPECT_EQ(node->rect.x0, 10) << envelope;
+    EXPECT_EQ(node->rect.bottom, 10) << envelope;
+    EXPECT_EQ(RectHeight(node->rect), 10) << envelope;
+    EXPECT_EQ(node->bitmap->width, RectWidth(node->rect));
+    ASSERT_NE(node->nodeMask, nullptr) << envelope;
+    EXPECT_EQ(LevelAt(node->nodeMask, 10, 1), 255) << "inside, " << envelope;
+    EXPECT_EQ(LevelAt(node->nodeMask, 1, 8), 0) << "cut off beside the top, " << envelope;
+    EXPECT_EQ(node->textFlag, 1);
+  }
 }
 
 TEST_F(ObjectTransformTest, ProgressShares) {
