@@ -247,13 +247,22 @@ TEST_F(FloatingCommands, AFloatRecordsTheAreasTopFromTheTopAndReplays) {
   EXPECT_EQ(args[0], 10);
   EXPECT_EQ(args[1], 50);
   EXPECT_EQ(args[2], 1);
-  // Played on a document like it before the float: the area lands at (10, 20) again.
+  // The recorded call played on a document like it before the float: the area lands at
+  // (10, 20) again.
   CImageDocument* again = Selected(area, 64, 100);
-  ASSERT_EQ(AutoFloatSelection(again, args[0], args[1], args[2], RUN_COMMIT | RUN_ARGS), 1);
+  DISPID id;
+  LCID locale;
+  WORD flags;
+  DISPPARAMS params;
+  entry->GetCall(&id, &locale, &flags, &params);
+  ASSERT_EQ(FloatingPlayCall(again, id, &params, RUN_COMMIT | RUN_ARGS), 1);
   ASSERT_NE(again->record->floating, nullptr);
   EXPECT_EQ(again->record->floating->rect, RectOfBox(10, 20, 10, 30));
   ASSERT_EQ(again->history->GetCount(), 1);
   EXPECT_EQ(again->history->GetList().GetHead()->DispatchId(), AUTO_ID_FLOAT_SELECTION);
+  const DISPPARAMS none = {};
+  EXPECT_EQ(FloatingPlayCall(again, AUTO_ID_MOVE_PASTE, &none, RUN_COMMIT), 0)
+      << "a move needs both offsets";
   // The merge and the paste move record their calls too.
   ASSERT_EQ(AutoMergeFloating(again, RUN_COMMIT), 1);
   EXPECT_EQ(again->history->GetList().GetTail()->DispatchId(), AUTO_ID_MERGE_FLOATING);

@@ -1,10 +1,17 @@
 #include "tests/document/interaction/view_fixture.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/interaction/interaction_hooks.h"
 #include "document/interaction/marquee.h"
 #include "foundation/res_module.h"
+#include "foundation/settings.h"
 #include "framework/doc/frame.h"
 #include "framework/wnd/gdi.h"
 #include "platform/backend/headless/headless.h"
@@ -43,10 +50,17 @@ const DocHooks g_docHooks = DocumentHooks();
 
 DrawContext* ViewContextOf(CView*) { return g_viewContext; }
 
+// The settings of a test, in a file of its own process.
+std::string SettingsPath() {
+  const char* folder = std::getenv("TEST_TMPDIR") ? std::getenv("TEST_TMPDIR") : "/tmp/";
+  return std::string(folder) + "limner-interaction-" + std::to_string(getpid()) + ".ini";
+}
+
 void ViewTest::SetUp() {
   ASSERT_NE(ResLoadModule(RES_MODULE_NAME), 0u);
   ASSERT_EQ(ImgEngineStart(), 1);
   ASSERT_TRUE(cache_.Start("interaction"));
+  IniSetPathOverride(SettingsPath().c_str(), 1);
   app_ = std::make_unique<CWinApp>("Interaction test");
   ASSERT_TRUE(AfxWinInit(0, "", SW_SHOW));
   DocSetHooks(&g_docHooks);
@@ -68,6 +82,8 @@ void ViewTest::TearDown() {
   DocSetHooks(nullptr);
   app_.reset();
   CWnd::DeleteTempMap();
+  IniSetPathOverride(SettingsPath().c_str(), 0);
+  std::remove(SettingsPath().c_str());
   ImgEngineStop();
 }
 
