@@ -56,6 +56,14 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
   ON_UPDATE_COMMAND_UI(ID_TRANSFORM_OPTION_A, &CImageDocument::OnUpdateTransformOption)
   ON_UPDATE_COMMAND_UI_RANGE(ID_TRANSFORM_OPTION_B, ID_TRANSFORM_OPTION_E,
                              &CImageDocument::OnUpdateTransformOption)
+  ON_COMMAND(CMD_ID_CHECKPOINT, &CImageDocument::OnEditCheckpoint)
+  ON_UPDATE_COMMAND_UI(CMD_ID_CHECKPOINT, &CImageDocument::OnUpdateEditCheckpoint)
+  ON_COMMAND(CMD_ID_RESTORE_CHECKPOINT, &CImageDocument::OnEditRestoreCheckpoint)
+  ON_UPDATE_COMMAND_UI(CMD_ID_RESTORE_CHECKPOINT, &CImageDocument::OnUpdateEditRestoreCheckpoint)
+  ON_COMMAND(CMD_ID_REPLAY_HISTORY, &CImageDocument::OnEditReplayHistory)
+  ON_UPDATE_COMMAND_UI(CMD_ID_REPLAY_HISTORY, &CImageDocument::OnUpdateEditReplayHistory)
+  ON_COMMAND(CMD_ID_REPEAT_HISTORY, &CImageDocument::OnEditRepeatHistory)
+  ON_UPDATE_COMMAND_UI(CMD_ID_REPEAT_HISTORY, &CImageDocument::OnUpdateEditRepeatHistory)
 END_MESSAGE_MAP()
 
 void CImageDocument::OnFileSaveCommand() {

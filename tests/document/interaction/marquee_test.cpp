@@ -159,9 +159,9 @@ TEST_F(MarqueeTest, AHiddenKindGoesAtTheNextPaint) {
 int g_choice = 1;
 
 TEST_F(MarqueeTest, TheOutlineChoiceTakesEditableOrVisibleObjects) {
-  const InteractionHooks hooks = {.viewContext = ViewContextOf, .objectOutlineChoice = [] {
-                                    return g_choice;
-                                  }};
+  InteractionHooks hooks = {};
+  hooks.viewContext = ViewContextOf;
+  hooks.objectOutlineChoice = [] { return g_choice; };
   InteractionSetHooks(&hooks);
   Show(80, 60, 100, 80);
   Object({10, 20, 20, 10}, 0);  // shown, not editable

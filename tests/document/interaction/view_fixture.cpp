@@ -37,7 +37,12 @@ DrawContext* g_viewContext = nullptr;
 
 DrawContext* Context(CView*) { return g_viewContext; }
 
-const InteractionHooks kHooks = {.viewContext = Context};
+InteractionHooks Hooks() {
+  InteractionHooks h = {};
+  h.viewContext = Context;
+  return h;
+}
+const InteractionHooks kHooks = Hooks();
 
 DocHooks DocumentHooks() {
   DocHooks h = {};
