@@ -3,7 +3,17 @@
 // and the pixel records of a stroke over a floating object.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "automation/auto_methods.h"
+#include "automation/automation_server.h"
 #include "automation/command_history.h"
+#include "automation/recorded_file.h"
+#include "automation/script_header.h"
 #include "document/commands/command_strings.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/floating_methods.h"
@@ -247,26 +257,38 @@ TEST_F(FloatingCommands, AFloatRecordsTheAreasTopFromTheTopAndReplays) {
   EXPECT_EQ(args[0], 10);
   EXPECT_EQ(args[1], 50);
   EXPECT_EQ(args[2], 1);
-  // The recorded call played on a document like it before the float: the area lands at
-  // (10, 20) again.
+  // Written to a recorded-command file, read back and played on a document like it before the
+  // float: the area lands at (10, 20) again.
+  const char* tmp = std::getenv("TEST_TMPDIR");
+  const std::string path = (std::filesystem::path(tmp ? tmp : "/tmp") /
+                            ("float-" + std::to_string(getpid()) + ".lrec"))
+                               .string();
+  ASSERT_EQ(RecordedFileWrite(doc->history, path.c_str()), RECFILE_OK);
+  CCommandHistory read(AutoMethodTypeInfo(), SCRIPT_NAME);
+  ASSERT_EQ(RecordedFileRead(&read, path.c_str()), RECFILE_OK);
+  std::filesystem::remove(path);
+  g_automationServerClass = nullptr;  // the real server
+  FloatingRegisterMethods();
   CImageDocument* again = Selected(area, 64, 100);
-  DISPID id;
-  LCID locale;
-  WORD flags;
-  DISPPARAMS params;
-  entry->GetCall(&id, &locale, &flags, &params);
-  ASSERT_EQ(FloatingPlayCall(again, id, &params, RUN_COMMIT | RUN_ARGS), 1);
+  CAutomationServer* server = AutoServerCreate();
+  ASSERT_NE(server, nullptr);
+  server->SetDocument(again);
+  server->SetExternal(0);
+  ReplayFailure failure;
+  EXPECT_TRUE(CCommandRecorder::Replay(read.GetList(), server->GetIDispatch(FALSE), {}, &failure))
+      << failure.description;
   ASSERT_NE(again->record->floating, nullptr);
   EXPECT_EQ(again->record->floating->rect, RectOfBox(10, 20, 10, 30));
   ASSERT_EQ(again->history->GetCount(), 1);
   EXPECT_EQ(again->history->GetList().GetHead()->DispatchId(), AUTO_ID_FLOAT_SELECTION);
-  const DISPPARAMS none = {};
-  EXPECT_EQ(FloatingPlayCall(again, AUTO_ID_MOVE_PASTE, &none, RUN_COMMIT), 0)
-      << "a move needs both offsets";
-  // The merge and the paste move record their calls too.
-  ASSERT_EQ(AutoMergeFloating(again, RUN_COMMIT), 1);
+  // A move needs both offsets; the merge and the paste move record their calls too.
+  EXPECT_EQ(CallMethod(server, AUTO_ID_MOVE_PASTE, {1}), 1004);
+  EXPECT_EQ(CallMethod(server, AUTO_ID_MERGE_FLOATING, {}), 0);
+  EXPECT_EQ(again->record->floating, nullptr);
   EXPECT_EQ(again->history->GetList().GetTail()->DispatchId(), AUTO_ID_MERGE_FLOATING);
-  EXPECT_EQ(AutoMovePaste(again, 1, 1, RUN_COMMIT), 0) << "nothing floats";
+  EXPECT_EQ(CallMethod(server, AUTO_ID_MOVE_PASTE, {1, 1}), 0);
+  EXPECT_EQ(again->history->GetCount(), 2) << "no pending paste: nothing moved or recorded";
+  server->GetIDispatch(FALSE)->Release();
 }
 
 // The pixel records of a tool see the floating object: a stroke on it comes and goes.
