@@ -244,13 +244,13 @@ int DocMergeFloatingEx(DocRecord* record, int discardUndo) {
     if (!rest) DocNoMemory();
     return 0;
   }
-  // The copy goes with the bitmap, which owns it from here.
+  // The stamp uses up the copy; a node frees its bitmap without the attached mask.
   ImgSetMask(nullptr, nullptr, floating->bitmap, rest, nullptr);
   const int ok = StampEditable(record, ctx, true);
   CtxFree(ctx);
+  ImgSetMask(nullptr, nullptr, floating->bitmap, nullptr, nullptr);
+  ImgFree(rest);
   if (!ok) {
-    ImgSetMask(nullptr, nullptr, floating->bitmap, nullptr, nullptr);
-    ImgFree(rest);
     DocNoMemory();
     return 0;
   }

@@ -9,6 +9,7 @@
 
 #include "bench/raster/scratch_cache.h"
 #include "bench/raster/transforms/noise_pixels.h"
+#include "bench/raster/transforms/vips_rotate.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/mask_transforms.h"
@@ -24,9 +25,6 @@
 #include "raster/transforms/rotate.h"
 #include "raster/workers.h"
 
-#ifdef LIMNER_BENCH_VIPS
-#include <vips/vips.h>
-#endif
 
 namespace {
 
@@ -119,24 +117,8 @@ void BM_EngineTurn(benchmark::State& state) {
 BENCHMARK(BM_EngineTurn)->ArgNames({"smooth", "threads"})->Apply(Configurations);
 
 #ifdef LIMNER_BENCH_VIPS
-void BM_VipsRotate(benchmark::State& state) {
-  vips_concurrency_set(int(state.range(1)));
-  VipsImage* in = vips_image_new_from_memory(NoisePixels().data(), NoisePixels().size(), kWidth,
-                                             kHeight, 3, VIPS_FORMAT_UCHAR);
-  VipsInterpolate* interp = vips_interpolate_new(state.range(0) ? "bilinear" : "nearest");
-  for (auto _ : state) {
-    VipsImage* out = nullptr;
-    if (vips_rotate(in, &out, double(kTenths) / 10, "interpolate", interp, nullptr)) {
-      state.SkipWithError(vips_error_buffer());
-      break;
-    }
-    size_t bytes = 0;
-    g_free(vips_image_write_to_memory(out, &bytes));
-    g_object_unref(out);
-  }
-  g_object_unref(interp);
-  g_object_unref(in);
-}
+// Arguments: bilinear (0, 1), concurrency.
+void BM_VipsRotate(benchmark::State& state) { VipsRotateNoise(state, double(kTenths) / 10); }
 BENCHMARK(BM_VipsRotate)->ArgNames({"bilinear", "threads"})->Apply(Configurations);
 #endif
 
