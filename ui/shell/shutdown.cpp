@@ -13,6 +13,7 @@
 #include "document/commands/undo_settings.h"
 #include "document/doc_record.h"
 #include "document/interaction/handles.h"
+#include "document/interaction/marquee.h"
 #include "document/transfer/clip_record.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"

@@ -15,6 +15,7 @@
 #include "document/commands/undo_settings.h"
 #include "document/docclass/image_document.h"
 #include "document/interaction/handles.h"
+#include "document/interaction/marquee.h"
 #include "document/pathdoc/path_collection_doc.h"
 #include "foundation/app_folders.h"
 #include "foundation/install.h"
