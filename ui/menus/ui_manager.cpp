@@ -1,10 +1,17 @@
 #include "ui/menus/ui_manager.h"
 
+#include "platform/user/menu.h"
+
 namespace {
 
 CUIManager* g_manager = nullptr;
 
 }  // namespace
+
+CMenuManager::~CMenuManager() {
+  for (HMENU menu : m_roleMenus)
+    if (menu) DestroyMenu(menu);
+}
 
 CUIManager* GetUIManager() { return g_manager; }
 void UiSetManager(CUIManager* manager) { g_manager = manager; }
