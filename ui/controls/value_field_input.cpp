@@ -50,6 +50,15 @@ bool Overlaps(const RECT& a, const RECT& b) {
   return IntersectRect(&both, &a, &b) != 0;
 }
 
+// The left button is still down, or its release is waiting in the queue: a quick click whose
+// release came in with its press still steps once, while a press whose release something else
+// took (a box shown as the focus moved) starts nothing.
+bool LeftButtonHeld() {
+  if (GetAsyncKeyState(VK_LBUTTON) & 0x8000) return true;
+  MSG msg;
+  return PeekMessageA(&msg, 0, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) != 0;
+}
+
 }  // namespace
 
 void CValueField::OnSize(UINT, int, int) {
@@ -109,9 +118,7 @@ void CValueField::StartStepping(int direction) {
 
 void CValueField::OnLButtonDown(UINT, CPoint point) {
   SetFocus();
-  // The press counts while the button is down as of this message: a quick click whose release
-  // has come in already still steps once.
-  if (!(GetKeyState(VK_LBUTTON) & 0x8000)) return;
+  if (!LeftButtonHeld()) return;
   RECT up, bar, down;
   SpinParts(&up, &bar, &down);
   int direction = 0;

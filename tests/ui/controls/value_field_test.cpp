@@ -124,6 +124,11 @@ TEST_F(ValueField, AHeldArrowStepsAtOnceRepeatsAfter500msAndTakesTensFrom3000ms)
   EXPECT_EQ(codes[codes.size() - 2], (int)VFN_COMMITTED);
   EXPECT_EQ(codes.back(), (int)VFN_STEP_END);
   for (const Command& c : g_commands) EXPECT_EQ(c.from, field->m_hWnd);
+  // A quick click, its release read with its press, steps once.
+  HeadlessButton(BB_LEFT, true);
+  HeadlessButton(BB_LEFT, false);
+  Pump();
+  EXPECT_EQ(Text(), "42");
 }
 
 TEST_F(ValueField, TheSpeedDragRepeatsFasterTheFurtherItGoes) {
