@@ -64,13 +64,7 @@ void TakeOver(CValueField* field) {
 // The dialog's default button pressed, as Enter in the dialog would (IDOK without one).
 void PressDefault(HWND dialog) {
   const LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
-  const int id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
-  const HWND button = GetDlgItem(dialog, id);
-  if (button && !IsWindowEnabled(button)) {
-    MessageBeep(0);
-    return;
-  }
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)button);
+  DlgPressButton(dialog, HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK);
 }
 
 }  // namespace

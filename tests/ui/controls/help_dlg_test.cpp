@@ -3,6 +3,7 @@
 // asks the help engine with its table, whose header pair gives the dialog's topic.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -105,6 +106,7 @@ class DialogBases : public FieldTest {
   DialogBases() : FieldTest(HELP_SCRIPT) {}
   void SetUp() override {
     FieldTest::SetUp();
+    std::free(const_cast<char*>(app_->m_pszHelpFilePath));
     app_->m_pszHelpFilePath = strdup("/nowhere/limner.hlp");
     HelpSetRecorder(&help_);
   }

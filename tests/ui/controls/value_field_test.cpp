@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/units.h"
+#include "framework/core/module_state.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/user/menu.h"
 #include "platform/user/position.h"
@@ -362,11 +363,40 @@ TEST_F(ValueField, NotificationsAndEnterReachTheDialog) {
   EXPECT_EQ(Codes(), (std::vector<int>{VFN_EDITED, VFN_COMMITTED}));
   EXPECT_EQ(field->m_value, 7);
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog_, ID_UNITS));
-  // A cancel-mode message while the edit part has the focus.
+  // Delete tells of an edit; Esc is the dialog's Cancel.
   field->SetFocus();
+  field->SetSelection(0, 0, FALSE);
+  g_commands.clear();
+  HeadlessPress(VK_DELETE);
+  HeadlessPress(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(Codes(), (std::vector<int>{VFN_EDITED}));
+  ASSERT_FALSE(g_commands.empty());
+  EXPECT_EQ(g_commands.back().id, IDCANCEL);
+  // A cancel-mode message while the edit part has the focus.
   g_commands.clear();
   field->SendMessage(WM_CANCELMODE);
   EXPECT_EQ(Codes(), (std::vector<int>{VFN_FOCUS_LEFT}));
+}
+
+TEST_F(ValueField, TheClassesAreCountedAndGiveTheirWindowsTheClientEdge) {
+  // The fixture's registration and one more: one unregistration keeps the class.
+  ASSERT_TRUE(VfRegisterClass());
+  VfUnregisterClass();
+  WNDCLASSA wc;
+  EXPECT_TRUE(GetClassInfoA(module_.handle(), VALUE_FIELD_CLASS, &wc));
+  EXPECT_EQ(wc.style, (UINT)(CS_VREDRAW | CS_HREDRAW | CS_PARENTDC));
+  EXPECT_TRUE(GetWindowLongA(field->m_hWnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_EQ(field->m_ownsSelf, 1);
+  ASSERT_TRUE(VfRegisterPlainClass());
+  const HWND plain = CreateWindowExA(0, CLIENT_EDGE_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20,
+                                     dialog_, 0, module_.handle(), nullptr);
+  ASSERT_NE(plain, 0u);
+  EXPECT_TRUE(GetWindowLongA(plain, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_EQ(CWnd::FromHandlePermanent(plain), nullptr) << "no field of its own";
+  DestroyWindow(plain);
+  UnregisterClassA(CLIENT_EDGE_CLASS, module_.handle());
+  UnregisterClassA(CLIENT_EDGE_CLASS, AfxGetInstanceHandle());
 }
 
 TEST_F(ValueField, TheUnitsMenuOffersTheDefaultUnitAndTheFieldTakesUnitChoices) {
