@@ -13,7 +13,9 @@
 #include "document/image_like.h"
 #include "foundation/app_handles.h"
 #include "foundation/res_string.h"
+#include "foundation/report.h"
 #include "foundation/settings.h"
+#include "foundation/sys_util.h"
 #include "foundation/ui/unit_list.h"
 #include "foundation/units.h"
 #include "platform/base/msgbox_codes.h"
@@ -30,6 +32,8 @@ constexpr int ID_WIDTH = 100, ID_UNIT = 101, ID_UNIT_NAME = 102, ID_HEIGHT = 104
               ID_RES_Y = 111, ID_MODE = 112, ID_PAPER = 118;
 constexpr UINT STR_SECTION = 2604, STR_KEY_WIDTH = 2605, STR_KEY_HEIGHT = 2606,
                STR_KEY_RES_X = 2607, STR_KEY_RES_Y = 2608, STR_KEY_MODE = 2610;
+constexpr UINT STR_CAPTION_WARNING = 1302;
+constexpr UINT STR_TOO_LARGE = 34411;  // ID_STR_NEW_TOO_LARGE
 constexpr UINT STR_PAPER_FIRST = 12004;  // the current paper colour, white, black
 constexpr int32_t DEFAULT_WIDTH = 360, DEFAULT_HEIGHT = 504;
 constexpr int32_t DEFAULT_RESOLUTION = 2834646;  // 72 dots per inch
@@ -154,16 +158,32 @@ void InitDialog(HWND dialog) {
   FillList(dialog, ID_PAPER, STR_PAPER_FIRST, 3, 0);
 }
 
-// Reads the fields into the spec: the fields hold their values to their limits.
-void ReadFields(HWND dialog, NewImageSpec* spec) {
+// Tells the user why the image cannot be made, then gives the field the focus with its text
+// selected; false.
+bool Refuse(HWND dialog, int id, const char* text) {
+  ReportMessageBox(dialog, text, ResLoadString(STR_CAPTION_WARNING), MB_OK | MB_ICONEXCLAMATION);
+  HWND field = GetDlgItem(dialog, id);
+  SetFocus(field);
+  SendMessageA(field, EM_SETSEL, 0, -1);
+  return false;
+}
+
+// Reads the fields into the spec, which hold their values to their limits; false (told, the
+// width selected) for an image too large for memory.
+bool ReadFields(HWND dialog, NewImageSpec* spec) {
   const int32_t size[2] = {int32_t(std::lround(VfGetValue(dialog, ID_WIDTH, UNIT_PIXEL))),
                            int32_t(std::lround(VfGetValue(dialog, ID_HEIGHT, UNIT_PIXEL)))};
+  const ModeEntry& mode = MODES[std::max(0, Selected(dialog, ID_MODE))];
+  if (MemImageTooLarge(size[0], size[1], int(mode.mode), nullptr)) {
+    char text[RES_STRING_MAX + 32];
+    std::snprintf(text, sizeof text, ResLoadString(STR_TOO_LARGE), size[0], size[1]);
+    return Refuse(dialog, ID_WIDTH, text);
+  }
   spec->width = uint32_t(size[0]);
   spec->height = uint32_t(size[1]);
   spec->resolutionX = uint32_t(std::lround(Resolution(dialog, ID_RES_X)));
   spec->resolutionY = uint32_t(std::lround(Resolution(dialog, ID_RES_Y)));
   spec->unitX = spec->unitY = ChosenUnit(dialog);
-  const ModeEntry& mode = MODES[std::max(0, Selected(dialog, ID_MODE))];
   spec->colorMode = mode.mode;
   ColorRec paper = {};
   switch (Selected(dialog, ID_PAPER)) {
@@ -179,6 +199,7 @@ void ReadFields(HWND dialog, NewImageSpec* spec) {
   Store(STR_KEY_RES_X, int32_t(spec->resolutionX));
   Store(STR_KEY_RES_Y, int32_t(spec->resolutionY));
   Store(STR_KEY_MODE, int32_t(mode.text));
+  return true;
 }
 
 INT_PTR CALLBACK NewImageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -189,10 +210,11 @@ INT_PTR CALLBACK NewImageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
-        case IDOK:
-          ReadFields(dialog, reinterpret_cast<NewImageSpec*>(GetWindowLongPtrA(dialog, DWLP_USER)));
-          EndDialog(dialog, 1);
+        case IDOK: {
+          auto* spec = reinterpret_cast<NewImageSpec*>(GetWindowLongPtrA(dialog, DWLP_USER));
+          if (ReadFields(dialog, spec)) EndDialog(dialog, 1);
           return TRUE;
+        }
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
         case ID_UNIT:
           if (HIWORD(wParam) == CBN_SELCHANGE) OnUnitChosen(dialog);

@@ -1,6 +1,6 @@
 // File New: the new-image dialog (its picture a golden), driven by keys, makes one untitled
 // document window whose record has the chosen size, resolution, colour mode and paper colour;
-// Cancel makes nothing.
+// an image too large for memory is told of with the dialog kept open; Cancel makes nothing.
 #include <string>
 #include <vector>
 
@@ -11,6 +11,8 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/gdi/screen.h"
+#include "platform/controls/controls.h"
+#include "platform/kernel/memory.h"
 #include "platform/user/input.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/position.h"
@@ -203,6 +205,59 @@ TEST_F(MainRoad, NewImageSizesAreTypedInTheChosenUnit) {
   }
   MessageBeepSetHook(nullptr);
   EXPECT_TRUE(g_boxes.empty());
+}
+
+// Which of the dialog's controls holds the focus (a value field through its edit) once the keys
+// given before the dialog ran are done, and whether its whole text is selected; then Escape.
+struct FocusSeen {
+  int id = 0;
+  bool allSelected = false;
+};
+FocusSeen g_focusSeen;
+void NoteFocusThenCancel(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(0, id);
+  HWND focus = GetFocus(), dialog = GetActiveWindow(), item = focus;
+  while (item && GetParent(item) != dialog) item = GetParent(item);
+  g_focusSeen.id = GetDlgCtrlID(item);
+  DWORD start = 0, end = 0;
+  SendMessageA(focus, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+  g_focusSeen.allSelected = start == 0 && end == DWORD(GetWindowTextLengthA(focus)) && end > 0;
+  HeadlessPress(VK_ESCAPE);
+}
+
+// An image too large for memory is told of, and the dialog stays with the width selected.
+TEST_F(ShellTest, FileNewRefusesASizeItCannotMakeAndKeepsTheFieldSelected) {
+  struct Case {
+    const char* width;
+    const char* height;
+    const char* dpi;
+    int field;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"30000", "30000", "300", 100, "not enough memory for an image of 30000 x 30000 pixels"},
+  };
+  ASSERT_TRUE(Start());
+  // Memory as a small machine has it, with the program's own swapping off.
+  app_->m_virtualMemoryOn = 0;
+  MEMORYSTATUS small = {};
+  small.dwLength = sizeof small;
+  small.dwTotalPhys = small.dwAvailPhys = 64u << 20;
+  small.dwTotalPageFile = small.dwAvailPageFile = 0;
+  MemStatusSetHook(&small);
+  for (const Case& c : cases) {
+    g_boxes.clear();
+    g_focusSeen = {};
+    TypeDialog(c.width, c.height, c.dpi, 2, 1);
+    SetTimer(0, 0, 1, NoteFocusThenCancel);
+    app_->FileNewCommand();
+    ASSERT_EQ(g_boxes.size(), 1u) << c.says;
+    EXPECT_NE(g_boxes[0].find(c.says), std::string::npos) << g_boxes[0];
+    EXPECT_EQ(g_focusSeen.id, c.field) << c.says;
+    EXPECT_TRUE(g_focusSeen.allSelected) << c.says;
+    EXPECT_TRUE(Documents().empty());
+  }
+  MemStatusSetHook(nullptr);
 }
 
 }  // namespace
