@@ -36,6 +36,7 @@
 #include "tools/tool_base.h"
 #include "tools/tool_settings.h"
 #include "ui/controls/control_classes.h"
+#include "ui/controls/value_field_api.h"
 #include "ui/options/app_globals.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/automation_support.h"

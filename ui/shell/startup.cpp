@@ -50,6 +50,7 @@
 #include "tools/tool_settings.h"
 #include "ui/controls/control_classes.h"
 #include "ui/controls/rollup_access.h"
+#include "ui/controls/value_field_api.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
 #include "ui/options/app_globals.h"
 #include "ui/shell/accessors.h"
