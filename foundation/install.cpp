@@ -306,7 +306,7 @@ int InstGetFillDir(LPSTR buffer, int size) { return CachedDirOf(DIR_FILL, buffer
 int InstGetProgramDir(LPSTR buffer, int size) { return CachedDirOf(DIR_PROGRAM, buffer, size); }
 int InstGetFilterDir(LPSTR buffer, int size) { return CachedDirOf(DIR_FILTER, buffer, size); }
 
-int InstGetNamedDir(LPSTR buffer, int size, LPCSTR keyPrefix) {
+int InstGetNamedFolder(LPSTR buffer, int size, LPCSTR keyPrefix) {
   if (size > 0) buffer[0] = 0;
   if (!InstGetInstallDir(1)) return 0;
   char key[MAX_PATH], dir[MAX_PATH];

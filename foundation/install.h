@@ -76,7 +76,7 @@ int InstGetFillDir(LPSTR buffer, int size);
 int InstGetProgramDir(LPSTR buffer, int size);
 int InstGetFilterDir(LPSTR buffer, int size);
 // The folder under the key `keyPrefix` + "Folder", read on every call.
-int InstGetNamedDir(LPSTR buffer, int size, LPCSTR keyPrefix);
+int InstGetNamedFolder(LPSTR buffer, int size, LPCSTR keyPrefix);
 // The data folder's and the configuration folder's subfolders (MAX_PATH buffers).
 int PathDataSubfolder(LPSTR buffer);
 int PathConfigSubfolder(LPSTR buffer);

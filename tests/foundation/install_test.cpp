@@ -160,7 +160,7 @@ TEST_F(Install, FoldersComeBackAbsoluteWithASeparator) {
   EXPECT_EQ(std::string(buffer), fills + "/");
   InstGetProgramDir(buffer, MAX_PATH);
   EXPECT_EQ(std::string(buffer), inst + "progs/");
-  InstGetNamedDir(buffer, MAX_PATH, "Foo");
+  InstGetNamedFolder(buffer, MAX_PATH, "Foo");
   EXPECT_EQ(std::string(buffer), inst + "named/");
   // Too small a buffer gets an empty text, never a cut folder.
   char small[8] = "x";

@@ -1,6 +1,6 @@
 #include "ui/frame/shared_doc_template.h"
 
-#include "ui/menus/ui_manager.h"
+#include "ui/menus/ui_record.h"
 
 IMPLEMENT_DYNAMIC(CSharedDocTemplate, CMultiDocTemplate)
 
@@ -13,6 +13,7 @@ CSharedDocTemplate::CSharedDocTemplate(UINT typeResourceId, const CRuntimeClass*
 }
 
 CSharedDocTemplate::~CSharedDocTemplate() {
+  UiRecordForget(this);
   m_hMenuShared = 0;
   m_hMenuInPlace = 0;
   m_hMenuEmbedding = 0;

@@ -6,6 +6,7 @@
 #include "tests/framework/doc/doc_fixture.h"
 #include "ui/frame/shared_doc_template.h"
 #include "ui/menus/ui_manager.h"
+#include "ui/menus/ui_record.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class SharedTemplate : public DocTest {
 TEST_F(SharedTemplate, TwoInARowShareTheResourceAndTheManagerKeepsTheFirst) {
   CSharedDocTemplate* first = Make(200);
   CSharedDocTemplate* second = Make(300);
-  EXPECT_EQ(manager_.m_template, first);
+  EXPECT_EQ(UiGetDocTemplate(), first);
   for (CSharedDocTemplate* t : {first, second}) {
     CString name;
     EXPECT_TRUE(t->GetDocString(name, CDocTemplate::fileNewName));
