@@ -3,6 +3,7 @@
 #include "platform/user/msgbox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "platform/gdi/dc.h"
@@ -204,4 +205,13 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   return answer < 0 ? 0 : answer;
 }
 
-BOOL MessageBeep(UINT) { return TRUE; }
+namespace {
+std::atomic<int> g_beeps{0};
+}  // namespace
+
+BOOL MessageBeep(UINT) {
+  ++g_beeps;
+  return TRUE;
+}
+
+int MessageBeepCount() { return g_beeps; }

@@ -24,5 +24,7 @@
 // told with WM_CANCELMODE first.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 
-// The display has no sound of its own: the call is accepted.
+// The display has no sound of its own: the call is accepted and counted.
 BOOL MessageBeep(UINT type);
+// Test hook: the beeps asked for so far.
+int MessageBeepCount();
