@@ -83,6 +83,15 @@ inline void Press(UINT vk) {
   HeadlessPress(vk);
   Pump();
 }
+// Ctrl (with Shift) and the key.
+inline void CtrlKey(UINT vk, bool shift = false) {
+  HeadlessKey(VK_CONTROL, true);
+  if (shift) HeadlessKey(VK_SHIFT, true);
+  HeadlessPress(vk);
+  if (shift) HeadlessKey(VK_SHIFT, false);
+  HeadlessKey(VK_CONTROL, false);
+  Pump();
+}
 // Alt with the menu's letter, then the item's letter, queued before the menu loop runs.
 inline void MenuItem(UINT menu, UINT item) {
   HeadlessKey(VK_MENU, true);
@@ -91,6 +100,10 @@ inline void MenuItem(UINT menu, UINT item) {
   HeadlessPress(item);
   Pump();
 }
+
+// The menu of the frame's bar that Alt and `mnemonic` open, compared with a golden once it
+// waits for input, then closed: empty when it matched.
+std::string MenuScreen(HWND frame, UINT mnemonic, const char* golden);
 
 // The state the frame's update handlers give a command.
 struct NotedState : CCmdUI {
