@@ -12,6 +12,7 @@
 #include "framework/doc/app.h"
 #include "platform/base/lasterror.h"
 #include "platform/kernel/files.h"
+#include "platform/profile/profile.h"
 #include "ui/menus/user_commands.h"
 
 namespace {
@@ -108,7 +109,8 @@ void CommandDatabase::CreateDefault() {
   BuildDefaultBindings();
   WriteDefaultFileNames();
   workingPath = defaultFile;
-  const int cause = WriteFile(workingPath);
+  // A run that leaves the settings as they are (a batch) keeps the defaults in memory only.
+  const int cause = ProfileWritesDropped() ? -1 : WriteFile(workingPath);
   if (cause >= 0)
     ShowFileMessage(cause == CFileException::accessDenied ? SHORTCUT_STR_ACCESS_DENIED
                                                           : SHORTCUT_STR_WRITE_FAILED);

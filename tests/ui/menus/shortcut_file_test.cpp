@@ -233,6 +233,19 @@ TEST_F(ShortcutFile, AFirstStartWritesBothPathsAndTheDefaultFile) {
   EXPECT_TRUE(none.bindings.empty());
 }
 
+// A run that must leave the settings as they are (a batch) keeps the defaults in memory: no file
+// is written and nothing is told, even where no file could be.
+TEST_F(ShortcutFile, DroppedSettingsWritesLeaveTheDefaultsUnwritten) {
+  ProfileDropWrites(TRUE);
+  CommandDatabase db;
+  const bool ready = db.Init(nullptr, 10222, 0, 0, 10229);
+  ProfileDropWrites(FALSE);
+  ASSERT_TRUE(ready);
+  EXPECT_TRUE(app_->boxes.empty());
+  EXPECT_EQ(db.bindings.size(), 10u);
+  EXPECT_TRUE(fs::is_empty(folder_));
+}
+
 TEST_F(ShortcutFile, ASaveCutShortKeepsTheOldFileAndSaysSo) {
   CommandDatabase db;
   Fill(&db, {DEFAULT_KEY});

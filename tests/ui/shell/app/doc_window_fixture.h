@@ -83,15 +83,6 @@ inline void Press(UINT vk) {
   HeadlessPress(vk);
   Pump();
 }
-// Ctrl (with Shift) and the key.
-inline void CtrlKey(UINT vk, bool shift = false) {
-  HeadlessKey(VK_CONTROL, true);
-  if (shift) HeadlessKey(VK_SHIFT, true);
-  HeadlessPress(vk);
-  if (shift) HeadlessKey(VK_SHIFT, false);
-  HeadlessKey(VK_CONTROL, false);
-  Pump();
-}
 // Alt with the menu's letter, then the item's letter, queued before the menu loop runs.
 inline void MenuItem(UINT menu, UINT item) {
   HeadlessKey(VK_MENU, true);
