@@ -1,10 +1,12 @@
 // A key press to its command through the key translator, with 200, 1000 and 5000 bindings in
-// the database: Ctrl+N bound alone (the last binding of the list), and the two presses of the
-// sequence Ctrl+K, C. The command goes to a main window on the headless screen, as the frames'
-// pre-translation would send it. Time is per key press: compare the rows of one run, the
-// minimums of --benchmark_repetitions=5.
+// the database: Ctrl+N bound alone (the last binding of the list, after every sequence it
+// begins), and the two presses of the sequence Ctrl+K, C. The command goes to a main window on
+// the headless screen, as the frames' pre-translation would send it. Items are key presses
+// (two an iteration for the sequence): compare the rows of one run, the medians of
+// --benchmark_repetitions=5.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "framework/doc/app.h"
@@ -56,12 +58,19 @@ CountingFrame* Frame() {
 }
 
 // `count` bindings as a user's list might hold them: Ctrl, Alt and Shift mixed over letters,
-// digits and function keys, many of them sequences of two or three keys, so that a first key
-// begins several bindings. Ctrl+K begins the sequences; Ctrl+N alone comes last.
+// digits and function keys, most of them sequences of two or three keys, so that a first key
+// begins many bindings (Ctrl+N and Ctrl+K among them). Ctrl+N alone comes last, after every
+// sequence that Ctrl+N begins; Ctrl+K, C stands in the middle.
+bool Measured(const KeyBinding& b) {
+  if (!b.ctrl || b.alt || b.shift) return false;
+  return (b.keys[0] == 'N' && b.keys[1] == 0) ||
+         (b.keys[0] == 'K' && (b.keys[1] == 0 || b.keys[1] == 'C'));
+}
+
 std::vector<KeyBinding> Bindings(int count) {
-  static const uint16_t firstKeys[] = {'A', 'B', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'L', 'M',
-                                       'P', 'Q', 'R', 'T', 'U', 'V', 'W', 'X', 'Y', '1', '2',
-                                       '3', '4', '5', 0x71, 0x72, 0x73, 0x74, 0x76, 0x77, 0x78};
+  static const uint16_t firstKeys[] = {'A', 'B', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L',
+                                       'M', 'N', 'P', 'Q', 'R', 'T', 'U', 'V', 'W', 'X', 'Y',
+                                       '1', '2', '3', '4', '5', 0x71, 0x72, 0x73, 0x74, 0x76};
   constexpr int kFirst = sizeof firstKeys / sizeof firstKeys[0];
   std::vector<KeyBinding> list;
   for (int i = 0; static_cast<int>(list.size()) < count - 2; ++i) {
@@ -75,14 +84,14 @@ std::vector<KeyBinding> Bindings(int count) {
     if (rest > 0) b.keys[1] = static_cast<uint16_t>('A' + rest % 26);
     if (rest > 26) b.keys[2] = static_cast<uint16_t>('A' + rest / 26 % 26);
     b.commandId = static_cast<uint16_t>(34000 + i % 500);
-    list.push_back(b);
+    if (!Measured(b)) list.push_back(b);
   }
   KeyBinding sequence = {};
   sequence.ctrl = 1;
   sequence.keys[0] = 'K';
   sequence.keys[1] = 'C';
   sequence.commandId = kSequenceCommand;
-  list.insert(list.begin() + list.size() / 2, sequence);
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(list.size() / 2), sequence);
   KeyBinding single = {};
   single.ctrl = 1;
   single.keys[0] = 'N';
