@@ -3,6 +3,9 @@
 
 #include "document/commands/background_job.h"
 #include "document/commands/object_list_commands.h"
+#include "document/commands/pending_paste.h"
+#include "document/doc_owner.h"
+#include "document/doc_types.h"
 #include "document/doc_hooks.h"
 #include "document/docclass/image_document.h"
 
@@ -30,6 +33,17 @@ int InvalidateViews(CImageDocument* doc, const RectL* rect, int erase) {
 }
 int FreeUndoData(CImageDocument* doc) {
   doc->ClearUndo(1);
+  return 1;
+}
+int DropPendingPaste(CImageDocument* doc, RectL* rect) {
+  if (!doc->pendingPaste) return 0;
+  const RectL dropped = doc->pendingPaste->node ? doc->pendingPaste->node->rect : RectL{0, 0, -1, 0};
+  if (rect) *rect = dropped;
+  PendingPasteFree(&doc->pendingPaste);
+  if (DocIsIdle(doc->record)) {
+    DocRedrawPendingPaste(doc);
+    doc->InvalidateViews(&dropped, 0);
+  }
   return 1;
 }
 
@@ -62,4 +76,5 @@ void DocClassFillHooks(DocHooks* hooks) {
   hooks->invalidateViews = InvalidateViews;
   hooks->freeUndoData = FreeUndoData;
   hooks->deleteObject = DeleteObject;
+  hooks->dropPendingPaste = DropPendingPaste;
 }

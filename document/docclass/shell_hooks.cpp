@@ -21,6 +21,11 @@ int Yes(LPCSTR) { return IDYES; }
 int One() { return 1; }
 CImageDocument* NoShell(const char*, int32_t, int32_t, int32_t, int32_t, int) { return nullptr; }
 
+int NoWord(int) { return 0; }
+void NoWordSet(int, int) {}
+void NoMode(int) {}
+void NoFlag(int) {}
+
 constexpr ShellHooks kDefaults = {
     .activeDocument = NoDocument,
     .toolMayEnd = MayEnd,
@@ -42,7 +47,12 @@ constexpr ShellHooks kDefaults = {
     .historyDialog = DialogOk,
     .newDocumentShell = NoShell,
     .macroPanelDocumentChanged = Nothing,
+    .toolStateWord = NoWord,
+    .setToolStateWord = NoWordSet,
+    .pickToolSetMode = NoMode,
     .refreshCurrentTool = Nothing,
+    .notifyToolSettingsChanged = NoFlag,
+    .appModal = No,
     .notifyPanels = NoNotice,
     .sendFrameCommand = NoFrame,
     .askYesNo = Yes,
@@ -79,7 +89,12 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(historyDialog);
   TAKE(newDocumentShell);
   TAKE(macroPanelDocumentChanged);
+  TAKE(toolStateWord);
+  TAKE(setToolStateWord);
+  TAKE(pickToolSetMode);
   TAKE(refreshCurrentTool);
+  TAKE(notifyToolSettingsChanged);
+  TAKE(appModal);
   TAKE(notifyPanels);
   TAKE(sendFrameCommand);
   TAKE(askYesNo);

@@ -1,9 +1,10 @@
 // What the document class and the commands ask of the application shell: the active document,
 // the current tool's answers, the preferences, the status-bar progress, the views, the shortcut
-// texts of the command database, the dialogs of the history commands, the roll-up panels and the
-// panels that follow an undo of the mask or the palette, and what the object commands ask. The
-// shell installs the table; until then, and for every entry left null, there is no active
-// document, no tool, no modal sheet, no background work, no views, no panels and no frame, and
+// texts of the command database, the dialogs of the history commands, the roll-up panels, the
+// panels that follow an undo of the mask or the palette, the tool state's words that the
+// tool-setting handlers change, and what the object commands ask. The shell installs the table;
+// until then, and for every entry left null, there is no active document, no tool (its words
+// read 0), no modal sheet or state, no background work, no views, no panels and no frame, and
 // dialogs and questions answer OK and Yes.
 #pragma once
 #include <cstdint>
@@ -17,6 +18,20 @@ class CImageView;
 class CString;
 class CView;
 struct DocRecord;
+
+// The words of the tool state that the document's tool-setting handlers read and write: the
+// transform mode (0..6) of the two pick tools, their five transform options (called A to E in
+// the order the tool state keeps them) and the two scale words that option E resets.
+enum : int {
+  TOOL_WORD_TRANSFORM_MODE = 0,
+  TOOL_WORD_OPTION_A,
+  TOOL_WORD_OPTION_B,
+  TOOL_WORD_OPTION_C,
+  TOOL_WORD_OPTION_D,
+  TOOL_WORD_OPTION_E,
+  TOOL_WORD_SCALE_X,
+  TOOL_WORD_SCALE_Y,
+};
 
 struct ShellHooks {
   CImageDocument* (*activeDocument)();
@@ -57,11 +72,19 @@ struct ShellHooks {
   // While a script is being recorded: the macro panel, when it is shown, hears that the
   // document changed.
   void (*macroPanelDocumentChanged)();
-  // For the object commands: the current tool made to read the tool state again; a notice to
-  // the panels (1226 with its flag, 1227, 1236); a command sent to the active frame (its
-  // answer); a question the user answers with IDYES or IDNO; the application's object option
-  // (1: an object made from the masked area leaves the image under it as it was).
+  // The tool state's words (TOOL_WORD_*), the pick tools' mode set from a mode code (245..251:
+  // the mode, its handle style, the tool refreshed and the panels told), the current tool made
+  // to read the tool state again, the tool-settings panel told, the application's modal state.
+  int (*toolStateWord)(int word);
+  void (*setToolStateWord)(int word, int value);
+  void (*pickToolSetMode)(int code);
   void (*refreshCurrentTool)();
+  void (*notifyToolSettingsChanged)(int flag);
+  int (*appModal)();
+  // For the object commands: a notice to the panels (1226 with its flag, 1227, 1236); a
+  // command sent to the active frame (its answer); a question the user answers with IDYES or
+  // IDNO; the application's object option (1: an object made from the masked area leaves the
+  // image under it as it was).
   void (*notifyPanels)(UINT message, int flag);
   LRESULT (*sendFrameCommand)(UINT command);
   int (*askYesNo)(LPCSTR text);
