@@ -15,6 +15,9 @@ void NoDocumentRefresh(CImageDocument*) {}
 DocRecord* NoRecord() { return nullptr; }
 int DialogOk(CImageDocument*, CCommandHistory*, int) { return 1; }
 CImageDocument* NoShell(const char*, int32_t, int32_t, int32_t, int32_t, int) { return nullptr; }
+int NoWindow(DocRecord*) { return 0; }
+int NoRect(RectL*) { return 0; }
+int NoCommand(CImageDocument*, UINT, int, void*, int) { return 0; }
 
 constexpr ShellHooks kDefaults = {
     .activeDocument = NoDocument,
@@ -37,6 +40,9 @@ constexpr ShellHooks kDefaults = {
     .historyDialog = DialogOk,
     .newDocumentShell = NoShell,
     .macroPanelDocumentChanged = Nothing,
+    .openDocWindow = NoWindow,
+    .cropToolRect = NoRect,
+    .documentCommand = NoCommand,
 };
 
 ShellHooks g_hooks = kDefaults;
@@ -69,6 +75,9 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(historyDialog);
   TAKE(newDocumentShell);
   TAKE(macroPanelDocumentChanged);
+  TAKE(openDocWindow);
+  TAKE(cropToolRect);
+  TAKE(documentCommand);
 #undef TAKE
   return previous;
 }

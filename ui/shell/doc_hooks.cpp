@@ -1,9 +1,11 @@
 // What the document class and the commands ask of the application: the active document, the
 // current tool's answer whether a command may run, the customising sheet, the preference for
-// background jobs, the macro panel, and what follows an undo of the mask or the palette. The rest
+// background jobs, the macro panel, what follows an undo of the mask or the palette, windows for
+// new documents and the table of the document's menu commands. The rest
 // of the table keeps its defaults until the frames, the status bar and the history dialog come.
 #include "document/docclass/shell_hooks.h"
 #include "tools/tool_base.h"
+#include "ui/shell/document_commands.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
@@ -35,6 +37,11 @@ void MacroPanelDocumentChanged() {
   }
 }
 
+// A record that a new document took belongs to it, whether its window opened or not.
+int OpenWindowFor(DocRecord* record) {
+  return OpenDocWindow(record) || PendingRecordTaken(record) ? 1 : 0;
+}
+
 void PaletteChanged(CImageDocument*) {
   ReapplyViewMode();
   if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_APP_PALETTE_CHANGED);
@@ -52,6 +59,8 @@ constexpr ShellHooks APP_HOOKS = {
     .newDocumentRunning = TemplateNewDocumentRunning,
     .newDocumentShell = NewDocumentShell,
     .macroPanelDocumentChanged = MacroPanelDocumentChanged,
+    .openDocWindow = OpenWindowFor,
+    .documentCommand = DocumentCommand,
 };
 
 }  // namespace

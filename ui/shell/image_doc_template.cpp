@@ -43,6 +43,8 @@ DocRecord* ViewRecord(CImageView* view) { return view ? view->GetRecord() : null
 
 DrawContext* ViewContext(CImageView* view) { return view->m_ctx; }
 
+HWND ViewWindow(CImageView* view) { return view ? view->m_hWnd : 0; }
+
 // The pending record a document of the last open took as its own.
 const DocRecord* g_takenRecord = nullptr;
 
@@ -56,6 +58,7 @@ void InstallHooks() {
   doc.setViewsState = SetViewsState;
   doc.viewRecord = ViewRecord;
   doc.viewContext = ViewContext;
+  doc.viewWindow = ViewWindow;
   doc.getCheckerColors = GetCheckerColors;
   doc.getCurrentColor = GetCurrentColor;
   doc.frameWarning = [](LPCSTR text) { FrameWarning(text); };
