@@ -18,7 +18,11 @@ ShellHooks g_hooks;
 const ShellHooks* g_previous = nullptr;
 
 int KeepOpened(DocRecord* record) {
-  WholeImageTest::Opened().push_back(record);
+  auto* doc = new CImageDocument;
+  doc->record = record;
+  record->document = doc;
+  WholeImageTest::Opened().push_back(doc);
+  Shell().active = doc;
   return 1;
 }
 
@@ -64,8 +68,8 @@ std::vector<uint8_t> PixelAt(ImageHeader* image, int32_t x, int32_t y) {
   return AreaBytes(image, {x, y, x, y});
 }
 
-std::vector<DocRecord*>& WholeImageTest::Opened() {
-  static std::vector<DocRecord*> opened;
+std::vector<CImageDocument*>& WholeImageTest::Opened() {
+  static std::vector<CImageDocument*> opened;
   return opened;
 }
 
@@ -78,8 +82,9 @@ void WholeImageTest::SetUp() {
 }
 
 void WholeImageTest::TearDown() {
-  for (DocRecord*& record : Opened()) DocFree(&record);
+  for (CImageDocument* doc : Opened()) delete doc;
   Opened().clear();
+  Shell().active = nullptr;
   ShellSetHooks(g_previous);
   PixelUndoTest::TearDown();
 }

@@ -1,6 +1,7 @@
 // What the tests of the whole-image commands share: a document of random pixels with two
 // objects and a mask, the hashes of everything a record holds, the arguments of the newest
-// recorded call, and a shell whose new document windows are records kept by the test.
+// recorded call, and a shell whose new document windows are documents the test keeps (the
+// newest one active).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -44,8 +45,8 @@ class WholeImageTest : public PixelUndoTest {
   CImageDocument* ThreeLayerDocument(int32_t width = 40, int32_t height = 30);
 
  public:
-  // The records the commands opened windows for, in order (freed at the end).
-  static std::vector<DocRecord*>& Opened();
+  // The documents the commands opened windows for, in order (deleted at the end).
+  static std::vector<CImageDocument*>& Opened();
 };
 
 }  // namespace cmd_test
