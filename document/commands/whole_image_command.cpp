@@ -1,6 +1,7 @@
 #include "document/commands/whole_image_command.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <string>
 
@@ -29,6 +30,7 @@
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
+#include "raster/workers.h"
 
 IMPLEMENT_DYNAMIC(CWholeImageCommand, CImageCommand)
 
@@ -42,6 +44,57 @@ constexpr UINT STR_LINKED_MASK = 1315;
 
 void ReportNoMemory(const char* file, int line) {
   ReportError(REPORT_CODE_GENERAL, file, line, g_errorText, 1);
+}
+
+// A stretch of the whole source over the whole destination, in bands of the destination's tile
+// rows on the worker threads. Each band maps the same whole rects, so the bytes are those of
+// one composite; the context's progress callback is called on the calling thread only.
+struct Stretch {
+  DrawContext* ctx;
+  ImageHeader* dst;
+  ImageHeader* src;
+  RectL dstMap, srcMap;
+  int32_t bandRows;
+  int32_t bands;
+  std::atomic<int32_t> done{0};
+  std::atomic<int> stop{0};
+};
+
+int StretchBand(int32_t index, int32_t, void* data) {
+  auto* s = static_cast<Stretch*>(data);
+  if (s->stop.load()) return 1;
+  DrawContext band = *s->ctx;
+  band.progress = nullptr;
+  const int32_t y = index * s->bandRows;
+  const int32_t rows = std::min(s->bandRows, s->dst->height - y);
+  const int ok = ImgComposite(&band, s->dst, 0, y, s->dst->width, rows, &s->dstMap, s->src, 0, 0,
+                              s->src->width, s->src->height, &s->srcMap, COMP_PLAIN);
+  s->done.fetch_add(1);
+  if (ok) return 0;
+  s->stop.store(1);
+  return 1;
+}
+
+void StretchPoll(void* data) {
+  auto* s = static_cast<Stretch*>(data);
+  if (s->ctx->progress &&
+      !s->ctx->progress(uint32_t(s->done.load()), uint32_t(s->bands), s->ctx->progressData)) {
+    s->stop.store(1);
+  }
+}
+
+bool StretchInBands(DrawContext* ctx, ImageHeader* dst, ImageHeader* src) {
+  Stretch s;
+  s.ctx = ctx;
+  s.dst = dst;
+  s.src = src;
+  RectOfImage(&s.dstMap, dst);
+  RectOfImage(&s.srcMap, src);
+  s.bandRows = std::max(1, dst->tileHeight);
+  s.bands = (dst->height + s.bandRows - 1) / s.bandRows;
+  const int answer = ImgWorkersRun(s.bands, StretchBand, &s, StretchPoll, &s);
+  StretchPoll(&s);
+  return answer == 0 && !s.stop.load();
 }
 
 }  // namespace
@@ -114,8 +167,12 @@ void CWholeImageCommand::NoteFailure() {
 }
 
 bool CWholeImageCommand::TransformImage(ImageHeader* dst, ImageHeader* src) {
-  const bool done = ImgComposite(workContext, dst, 0, 0, dst->width, dst->height, nullptr, src, 0,
-                                 0, src->width, src->height, nullptr, COMP_PLAIN) != 0;
+  // A copy of the same size shares the source's tiles; a stretch is shared by the workers.
+  const bool same = dst->width == src->width && dst->height == src->height;
+  const bool done = same ? ImgComposite(workContext, dst, 0, 0, dst->width, dst->height, nullptr,
+                                        src, 0, 0, src->width, src->height, nullptr,
+                                        COMP_PLAIN) != 0
+                         : StretchInBands(workContext, dst, src);
   if (!done) NoteFailure();
   return done;
 }

@@ -24,6 +24,7 @@
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "raster/transforms/rotate.h"
+#include "raster/workers.h"
 #include "tests/document/docclass/whole_image_fixture.h"
 
 namespace cmd_test {
@@ -186,6 +187,35 @@ TEST_F(WholeImage, ResampleSmoothedAveragesBlocks) {
     const int sum = all[2 * x] + all[2 * x + 1] + all[4 + 2 * x] + all[4 + 2 * x + 1];
     EXPECT_NEAR(got[size_t(x)], sum / 4.0, 1.0) << x;
   }
+}
+
+// The stretch is shared by the worker threads in bands; the bytes are one composite's.
+TEST_F(WholeImage, ResamplingGivesTheSameBytesOnAnyNumberOfThreads) {
+  std::vector<std::vector<uint8_t>> results;
+  for (const int32_t threads : {1, 8}) {
+    ImgWorkersSetCount(threads);
+    CImageDocument* doc = NewImageDocument(IMG_RGB24, 700, 530, 21);
+    if (results.empty()) {
+      ImageHeader* src = doc->record->objects->bitmap;
+      ImageHeader* whole = ImgCreate(IMG_RGB24, 333, 777, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+      DrawContext* ctx = CtxCreate();
+      CtxSetResampleMode(ctx, CTX_RESAMPLE_SMOOTH);
+      ASSERT_EQ(ImgComposite(ctx, whole, 0, 0, 333, 777, nullptr, src, 0, 0, 700, 530, nullptr,
+                             COMP_PLAIN),
+                1);
+      results.push_back(AreaBytes(whole, {0, 776, 332, 0}));
+      CtxFree(ctx);
+      ImgFree(whole);
+    }
+    auto* command = new CResampleCommand(doc);
+    command->resample.width = 333;
+    command->resample.height = 777;
+    ASSERT_EQ(command->Run(RUN_SCRIPTED), 1);
+    results.push_back(AreaBytes(doc->record->objects->bitmap, {0, 776, 332, 0}));
+  }
+  ImgWorkersSetCount(0);
+  EXPECT_EQ(results[1], results[0]);
+  EXPECT_EQ(results[2], results[0]);
 }
 
 TEST_F(WholeImage, MirrorAndFlipMoveNodesToTheirMirroredPlaces) {
