@@ -8,6 +8,15 @@ if(LIMNER_SANITIZE)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# The ThreadSanitizer tree builds the target threaded_tests: the tests labelled threads (those
+# of the libraries that run on several threads) and what they link.
+if(LIMNER_TSAN)
+  if(LIMNER_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "LIMNER_TSAN needs clang and no LIMNER_SANITIZE")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 if(LIMNER_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "LIMNER_FUZZ needs clang")
@@ -112,11 +121,14 @@ function(limner_program name)
   set_property(GLOBAL APPEND PROPERTY LIMNER_PROGRAMS ${name})
 endfunction()
 
-# limner_test(name LABEL label [DIRS dir...] [SOURCES file...] [DEPS target...] [NO_MAIN] [X11])
+# limner_test(name LABEL label [DIRS dir...] [SOURCES file...] [DEPS target...] [NO_MAIN] [X11]
+#             [THREADS])
 # One GoogleTest binary; its cases are registered with CTest under the label. With X11 every
-# case also carries the label x11 and runs on an X server of its own (Xvfb through xvfb-run).
+# case also carries the label x11 and runs on an X server of its own (scripts/with-xvfb.sh).
+# With THREADS (the tests of a library that runs on several threads) every case carries the
+# label threads and the binary belongs to the target threaded_tests (the ThreadSanitizer tree).
 function(limner_test name)
-  cmake_parse_arguments(T "NO_MAIN;X11" "LABEL" "DIRS;SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;X11;THREADS" "LABEL" "DIRS;SOURCES;DEPS" ${ARGN})
   if(NOT T_DIRS AND NOT T_SOURCES)
     set(T_DIRS .)
   endif()
@@ -139,29 +151,25 @@ function(limner_test name)
   file(MAKE_DIRECTORY ${home}/tmp)
   set(launcher env XDG_CONFIG_HOME=${home}/config XDG_CACHE_HOME=${home}/cache
                TEST_TMPDIR=${home}/tmp/)
-  set(serial "")
   if(T_X11)
-    limner_x11_launcher(launcher)
+    # Each case on an X server of its own (scripts/with-xvfb.sh), waiting on its events
+    # (tests/platform/backend/x11/server_watch.h).
+    find_program(LIMNER_XVFB Xvfb REQUIRED)
+    find_package(X11 REQUIRED)
+    set(launcher ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh ${launcher})
+    target_link_libraries(${name} PRIVATE X11::X11 X11::Xdamage X11::Xfixes)
     # The label of a folder reaches every case found in it.
     set_property(DIRECTORY APPEND PROPERTY LABELS x11)
-    # One X case at a time: xvfb-run's free display number is found without a lock, so servers
-    # started side by side can take one number, and a loaded machine starves the windows' waits.
-    set(serial RUN_SERIAL TRUE)
+  endif()
+  if(T_THREADS)
+    set_property(DIRECTORY APPEND PROPERTY LABELS threads)
+    set_property(GLOBAL APPEND PROPERTY LIMNER_THREADED_TESTS ${name})
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS ${T_LABEL} ${serial})
-endfunction()
-
-# Puts a launcher (a list variable) on an X server of its own, started by xvfb-run with a free
-# display number and a 1280 x 1024 screen of 24 bits. The server does not reset when its last
-# client leaves: a test's tools come and go one at a time, and a program connecting during a
-# reset has its connection refused.
-function(limner_x11_launcher var)
-  find_program(LIMNER_XVFB_RUN xvfb-run REQUIRED)
-  set(${var} ${LIMNER_XVFB_RUN} -a -s "-screen 0 1280x1024x24 -noreset" ${${var}} PARENT_SCOPE)
+    PROPERTIES LABELS ${T_LABEL})
 endfunction()
 
 # limner_bench(name SOURCES file... [DEPS target...])
@@ -244,8 +252,8 @@ function(limner_share_target target)
 endfunction()
 
 # Called once at the end of the top-level list: programs get the staged installation and,
-# outside sanitizer builds, the program's allocator behind the global new; the fuzz targets
-# are listed for the test script.
+# outside sanitizer builds, the program's allocator behind the global new; the threaded tests
+# make one target, and the fuzz targets are listed for the test script.
 function(limner_finish)
   get_property(programs GLOBAL PROPERTY LIMNER_PROGRAMS)
   get_property(share GLOBAL PROPERTY LIMNER_SHARE_TARGETS)
@@ -253,10 +261,12 @@ function(limner_finish)
     if(share)
       add_dependencies(${p} ${share})
     endif()
-    if(TARGET limner_global_new AND NOT LIMNER_SANITIZE)
+    if(TARGET limner_global_new AND NOT LIMNER_SANITIZE AND NOT LIMNER_TSAN)
       target_link_libraries(${p} PRIVATE limner_global_new)
     endif()
   endforeach()
+  get_property(threaded GLOBAL PROPERTY LIMNER_THREADED_TESTS)
+  add_custom_target(threaded_tests DEPENDS ${threaded})
   get_property(fuzz GLOBAL PROPERTY LIMNER_FUZZ_TARGETS)
   set(manifest "")
   foreach(f ${fuzz})

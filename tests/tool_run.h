@@ -1,15 +1,19 @@
-// Outside programs in tests: run with an argument list, fed and drained, with their exit code,
-// and waits for a condition with a generous time-out.
+// Outside programs in tests: run with an argument list, fed and drained, with their exit code;
+// and the one deadline every wait of a test case shares.
 #pragma once
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,7 +24,32 @@ extern char** environ;
 // a loaded machine, short enough that a broken test fails instead of hanging.
 inline constexpr std::chrono::seconds TOOL_WAIT{60};
 
-// Polls `done` until it holds or the wait is over; true when it held.
+// The deadline of the test case that runs: TOOL_WAIT * 2 after its first wait asked for it.
+// Every wait of the case ends there, so a case waits long in all only when one step is slow,
+// and never longer than that in sum.
+inline std::chrono::steady_clock::time_point TestDeadline() {
+  static std::mutex lock;
+  static const testing::TestInfo* test = nullptr;
+  static std::chrono::steady_clock::time_point end;
+  const testing::TestInfo* now = testing::UnitTest::GetInstance()->current_test_info();
+  std::lock_guard<std::mutex> guard(lock);
+  if (now != test || end == std::chrono::steady_clock::time_point{}) {
+    test = now;
+    end = std::chrono::steady_clock::now() + 2 * TOOL_WAIT;
+  }
+  return end;
+}
+
+// Milliseconds left until `end` as poll() takes them (0 once it passed).
+inline int MillisecondsUntil(std::chrono::steady_clock::time_point end) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      end - std::chrono::steady_clock::now());
+  return (int)std::clamp<long long>(left.count(), 0, 1 << 30);
+}
+
+// Polls `done` until it holds or the wait is over; true when it held. For conditions that no
+// event announces (another thread's counter); tests on an X server wait on the server's
+// events instead (tests/platform/backend/x11/server_watch.h).
 inline bool WaitFor(const std::function<bool()>& done,
                     std::chrono::milliseconds limit = TOOL_WAIT) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -31,10 +60,27 @@ inline bool WaitFor(const std::function<bool()>& done,
   }
 }
 
+// Waits for a started program to end; its exit code, or -1 when it did not end by the test's
+// deadline (it is killed then) or did not exit by itself.
+inline int WaitTool(pid_t pid) {
+  int status = 0;
+  const int fd = (int)syscall(SYS_pidfd_open, pid, 0);
+  pollfd ended = {fd, POLLIN, 0};
+  if (fd < 0 || poll(&ended, 1, MillisecondsUntil(TestDeadline())) != 1) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  close(fd);
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // Runs a program with `args` (args[0] is looked up in PATH), feeding it `input` and
 // collecting what it writes to its standard output when `output` is given (else the output
-// goes nowhere). Returns its exit code, or -1 when it could not start or did not end within
-// the wait (it is killed then).
+// goes nowhere). Returns its exit code, or -1 when it could not start or did not end by the
+// test's deadline (it is killed then).
 inline int RunTool(const std::vector<std::string>& args, std::string* output = nullptr,
                    const std::string& input = {}) {
   int in[2], out[2];
@@ -64,11 +110,11 @@ inline int RunTool(const std::vector<std::string>& args, std::string* output = n
   // Feed and drain at once: a program may wait to write before it reads everything.
   size_t fed = 0;
   if (input.empty()) close(in[1]);
-  const auto end = std::chrono::steady_clock::now() + TOOL_WAIT;
+  const auto end = TestDeadline();
   bool open = true;
-  while (open && std::chrono::steady_clock::now() < end) {
+  while (open) {
     pollfd fds[2] = {{out[0], POLLIN, 0}, {fed < input.size() ? in[1] : -1, POLLOUT, 0}};
-    if (poll(fds, 2, 100) < 0) break;
+    if (poll(fds, 2, MillisecondsUntil(end)) <= 0) break;
     if (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) {
       const ssize_t n = write(in[1], input.data() + fed, input.size() - fed);
       if (n > 0) fed += (size_t)n;
@@ -86,18 +132,7 @@ inline int RunTool(const std::vector<std::string>& args, std::string* output = n
   }
   if (fed < input.size()) close(in[1]);
   close(out[0]);
-  int status = 0;
-  for (;;) {
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
-    if (std::chrono::steady_clock::now() >= end) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return WaitTool(pid);
 }
 
 // Starts a program with `args` and extra environment entries ("NAME=value"), its output
@@ -119,17 +154,4 @@ inline pid_t StartTool(const std::vector<std::string>& args,
   if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
-}
-
-// Waits for a started program to end; its exit code, or -1 when it did not end within the
-// wait (it is killed then) or did not exit by itself.
-inline int WaitTool(pid_t pid) {
-  int status = 0;
-  const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; });
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -64,7 +64,6 @@ enum BackendEventKind {
   BE_FOCUS_OUT,      // surface: the program lost the keyboard
   BE_CLOSE,          // surface: the user asked to close it
   BE_MOVED,          // surface, rect: the user moved or sized it
-  BE_EXPOSED,        // surface, rect: pixels to present again
   BE_CLOCK,          // the clock moved on: timers may be due
 };
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
@@ -185,7 +186,39 @@ struct HeldFolder {
   int fd;  // -1 when the file lock was not had
   int depth;
 };
-std::recursive_timed_mutex g_folderLocks;
+
+// Held by one thread at a time and again by the thread that holds it, waited for until a
+// deadline. A mutex and a condition rather than a timed mutex: its timed wait on the steady
+// clock is one that race checkers follow.
+class ThreadsLock {
+ public:
+  bool TakeBefore(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock<std::mutex> lk(lock_);
+    const std::thread::id me = std::this_thread::get_id();
+    if (depth_ > 0 && owner_ == me) {
+      ++depth_;
+      return true;
+    }
+    if (!freed_.wait_until(lk, deadline, [this] { return depth_ == 0; })) return false;
+    owner_ = me;
+    depth_ = 1;
+    return true;
+  }
+  void Give() {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (--depth_ > 0) return;
+    }
+    freed_.notify_one();
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable freed_;
+  std::thread::id owner_;
+  int depth_ = 0;
+};
+ThreadsLock g_folderLocks;
 std::vector<HeldFolder> g_heldFolders;
 
 // The lock file of the folder, locked exclusively before the deadline: its descriptor, else -1.
@@ -208,7 +241,7 @@ int LockFolderFile(const std::string& folder, std::chrono::steady_clock::time_po
 ProfileFolderLock::ProfileFolderLock(const std::string& folder, int waitMs)
     : folder_(WithSlash(folder)) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-  threadHeld_ = g_folderLocks.try_lock_until(deadline);
+  threadHeld_ = g_folderLocks.TakeBefore(deadline);
   if (!threadHeld_) return;
   for (HeldFolder& h : g_heldFolders) {
     if (h.folder == folder_) {
@@ -231,5 +264,5 @@ ProfileFolderLock::~ProfileFolderLock() {
     g_heldFolders.erase(g_heldFolders.begin() + i);
     break;
   }
-  g_folderLocks.unlock();
+  g_folderLocks.Give();
 }

@@ -324,9 +324,6 @@ void OnBackendEvent(const BackendEvent& e) {
         WakeQueue(w->queue);
       }
       break;
-    case BE_EXPOSED:
-      if (Window* w = WindowOfSurface(e.surface)) PresentLocked(w, e.rect);
-      break;
     case BE_CLOCK: WakeAllQueues(); break;
   }
 }

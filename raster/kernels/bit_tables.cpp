@@ -1,5 +1,6 @@
 #include "raster/kernels/bit_tables.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "foundation/memory/memory.h"
@@ -20,12 +21,15 @@ constexpr size_t kNibbleAt = kPairAt + 256 * 4;
 constexpr size_t kHighAt = kNibbleAt + 256 * 4;
 constexpr size_t kBlockBytes = kHighAt + 256 * sizeof(int32_t);
 
-// Two threads asking at once build the block once.
+// Two threads asking at once build the block once. The pointers are published by `g_built`:
+// a thread that saw it set sees the tables whole.
 std::mutex g_buildLock;
+std::atomic<bool> g_built{false};
 
 }  // namespace
 
 int ImgBuildBitTables() {
+  if (g_built.load(std::memory_order_acquire)) return 1;
   std::lock_guard<std::mutex> hold(g_buildLock);
   if (g_bitCountTable) return 1;
   auto* block = static_cast<uint8_t*>(MemCalloc(1, kBlockBytes));
@@ -65,11 +69,13 @@ int ImgBuildBitTables() {
   g_pairCountTable = pairs;
   g_nibbleCountTable = nibbles;
   g_highBitTable = high;
+  g_built.store(true, std::memory_order_release);
   return 1;
 }
 
 void ImgFreeBitTables() {
   std::lock_guard<std::mutex> hold(g_buildLock);
+  g_built.store(false, std::memory_order_relaxed);
   MemFree(g_bitCountTable);
   g_bitCountTable = nullptr;
   g_bitReverseTable = nullptr;

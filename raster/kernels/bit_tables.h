@@ -11,7 +11,9 @@ extern uint8_t (*g_pairCountTable)[4];   // 256: set bits in bits 7-6, 5-4, 3-2 
 extern uint8_t (*g_nibbleCountTable)[4]; // 256: set bits in bits 7-4 and 3-0, then two zeros
 extern int32_t* g_highBitTable;          // 256: number of the highest set bit; -1 for 0
 
-// Builds the block unless it exists, once when several threads ask; 0 when out of memory.
+// Builds the block unless it exists, once when several threads ask; 0 when out of memory. A
+// thread that reads the tables before the engine start asks this first (not the pointers):
+// once it answered 1, the tables are whole for that thread.
 int ImgBuildBitTables();
 
 // Frees the block and clears the five pointers.

@@ -82,6 +82,11 @@ int Shrink(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t profile, 
 
 int Spread(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t mode, int32_t profile,
            int32_t edgeFlag, const RectL& w) {
+  // A flat grow by a short distance and the mean go in one pass, each tile read and written once.
+  if (mode == MASK_FEATHER_GROW && MaskFlatGrowMeanSuits(mask, w, count) &&
+      MaskGrowIsFlat(count, profile, 0)) {
+    return MaskFlatGrowMean3x3(ctx, mask, count, edgeFlag, 255, &w);
+  }
   ProgressRange range = {};
   int ok;
   if (mode == MASK_FEATHER_SOFT) {

@@ -5,6 +5,7 @@
 
 #include "raster/image_rec.h"
 #include "raster/masks/mask_bands.h"
+#include "raster/masks/mask_extremes.h"
 #include "raster/masks/mask_profile.h"
 
 namespace {
@@ -79,43 +80,6 @@ void Walks(const MaskLines& lines, uint8_t* scratch, const void* data) {
   });
 }
 
-// a[i] = the extreme of a[i] and a[i + by] for every i below `bytes - by`, in rising order, so
-// that each reads what its partner held before. Built for the wider vectors as well, taken where
-// the processor has them.
-template <bool Grow>
-inline void ExtremeLoop(uint8_t* a, int64_t bytes, int64_t by) {
-  // Each a[i + by] is read before a[i + by] itself changes, vectors or not.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC ivdep
-#endif
-  for (int64_t i = 0; i < bytes - by; ++i) {
-    a[i] = Grow ? std::max(a[i], a[i + by]) : std::min(a[i], a[i + by]);
-  }
-}
-
-#if defined(__x86_64__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void ExtremeStep(uint8_t* a, int64_t bytes, int64_t by, bool grow) {
-  if (grow) {
-    ExtremeLoop<true>(a, bytes, by);
-  } else {
-    ExtremeLoop<false>(a, bytes, by);
-  }
-}
-
-// Over `positions` positions of `width` bytes each (a pixel of a row, or a row of a block of
-// columns side by side), position i takes the extreme of positions i .. i + window - 1, for
-// every i up to positions - window: windows of 1, 2, 4 ... positions first, then two
-// overlapping ones of the largest of them cover the window.
-template <bool Grow>
-void WindowExtremes(uint8_t* a, int64_t positions, int64_t width, int64_t window) {
-  const int64_t bytes = positions * width;
-  int64_t span = 1;
-  for (; 2 * span <= window; span *= 2) ExtremeStep(a, bytes, span * width, Grow);
-  if (window > span) ExtremeStep(a, bytes, (window - span) * width, Grow);
-}
-
 // With a flat profile every pixel pushes its own level the whole distance, and the walks then
 // leave each pixel the extreme of the levels within the distance: the maximum for a grow, the
 // minimum for a shrink. The lines lie in the block with room of the distance on both sides,
@@ -133,7 +97,7 @@ void FlatLines(const MaskLines& lines, const Spread& s) {
     uint8_t* line = lines.at + i * lines.across - margin;
     std::memset(line, pad, margin);
     std::memset(line + margin + bytes, pad, margin);
-    WindowExtremes<Grow>(line, length + 2 * n, width, 2 * n + 1);
+    MaskWindowExtremes(line, length + 2 * n, width, 2 * n + 1, Grow);
   }
 }
 
@@ -201,6 +165,13 @@ int MaskSpreadBegin(MaskSpreadPass* pass, ImageHeader* mask, int32_t count, int3
 }
 
 void MaskSpreadEnd(MaskSpreadPass* pass) { ImgFreeBlurWeights(pass->table); }
+
+bool MaskGrowIsFlat(int32_t count, int32_t profile, int32_t flat) {
+  MaskSpreadTable* table = ImgBlurWeights(MASK_TABLE_GROW, count, profile, flat);
+  const bool isFlat = table && IsFlat(table);
+  ImgFreeBlurWeights(table);
+  return isFlat;
+}
 
 int ImgMaskGrowPass(DrawContext* ctx, ImageHeader* mask, int32_t count, int32_t profile,
                     int32_t edgeFlag, int32_t edgeLevel, int32_t flat, const RectL* rect) {

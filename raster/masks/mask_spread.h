@@ -50,3 +50,8 @@ int MaskSpreadBegin(MaskSpreadPass* pass, ImageHeader* mask, int32_t count, int3
                     int32_t edgeFlag, int32_t edgeLevel, int32_t flat, const RectL& area,
                     bool grow, MaskProgress* progress);
 void MaskSpreadEnd(MaskSpreadPass* pass);
+
+// Whether a grow by `count` with the profile (its first `flat` weights full) pushes every level
+// unchanged the whole distance, so that each pixel takes the largest level within it; false
+// also when memory runs out.
+bool MaskGrowIsFlat(int32_t count, int32_t profile, int32_t flat);

@@ -46,7 +46,7 @@ int CovRowFromBytes(CovRow* out, const uint8_t* p, int32_t n, int32_t threshold,
 // Runs of `n` bits from bit `first` of a row: one for each stretch of equal bits, found through
 // the highest-bit table.
 int CovRowFromBits(CovRow* out, const uint8_t* row, int32_t first, int32_t n) {
-  if (!g_highBitTable && !ImgBuildBitTables()) return 0;
+  if (!ImgBuildBitTables()) return 0;
   const int64_t end = int64_t{first} + n;
   for (int64_t pos = first; pos < end;) {
     const bool on = row[pos >> 3] & (0x80 >> (pos & 7));

@@ -1,5 +1,6 @@
 // The application's message-loop hooks, File Open by path, the command line, the start-up
 // action and the free-space check.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -10,10 +11,12 @@
 #include "framework/wnd/wnd.h"
 #include "platform/base/codepage.h"
 #include "platform/user/window.h"
+#include "platform/backend/x11/x11.h"
 #include "platform/base/tick.h"
 #include "platform/help/help.h"
 #include "platform/kernel/files.h"
 #include "platform/user/queue.h"
+#include "platform/user/snapshot.h"
 #include "ui/frame/toolbars/bar_tooltip.h"
 #include "document/commands/background_job.h"
 #include "ui/shell/accessors.h"
@@ -66,8 +69,10 @@ std::vector<std::string> CommandLinePaths(const char* line,
     if (*p != '-' && *p != '/') break;
     const char* end = p;
     while (*end && !IsSpace(*end)) ++end;
-    // Paths here begin with '/' too: a word that names a file is no switch.
-    if (*p == '/' && exists(std::string(p, end).c_str())) break;
+    // Paths here begin with '/' too: a word that names a file, or a folder in its path, is no
+    // switch.
+    if (*p == '/' && (exists(std::string(p, end).c_str()) || std::find(p + 1, end, '/') != end))
+      break;
     p = end;
   }
   std::vector<std::string> paths;
@@ -95,6 +100,11 @@ BOOL CImageApp::OnIdle(LONG count) {
   if (m_closeWhenStarted && m_pMainWnd) {
     m_closeWhenStarted = 0;
     ::PostMessageA(m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
+  }
+  // Idle with nothing left to paint: the main frame shows everything start-up made.
+  if (!m_paintedMarked && m_pMainWnd && m_pMainWnd->IsWindowVisible()) {
+    m_paintedMarked = 1;
+    X11MarkPainted(BackendGet(), WindowDisplaySurface(m_pMainWnd->m_hWnd));
   }
   // The disks are asked at most every few seconds.
   const DWORD now = GetTickCount();

@@ -14,6 +14,7 @@
 #include "ui/shell/image_view.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/status_bar.h"
 #include "ui/shell/view_paint.h"
 
 IMPLEMENT_DYNAMIC(CImageDocTemplate, CSharedDocTemplate)
@@ -37,6 +38,14 @@ void SetViewsState(CImageDocument* doc, int value) {
     CView* view = doc->GetNextView(pos);
     if (view->IsKindOf(RUNTIME_CLASS(CImageView))) static_cast<CImageView*>(view)->m_stateWord = value;
   }
+}
+
+// Id 0 empties the status text.
+void StatusTextById(UINT id) {
+  if (id)
+    SetStatusTextId(id);
+  else
+    SetStatusText(nullptr);
 }
 
 DocRecord* ViewRecord(CImageView* view) { return view ? view->GetRecord() : nullptr; }
@@ -63,6 +72,9 @@ void InstallHooks() {
   doc.getCurrentColor = GetCurrentColor;
   doc.frameWarning = [](LPCSTR text) { FrameWarning(text); };
   doc.msgOkCancel = MsgOkCancel;
+  doc.setStatusTextId = StatusTextById;
+  doc.statusProgressStep = StatusProgressStep;
+  doc.statusProgressCancelled = StatusProgressCancelled;
   DocSetHooks(&doc);
 }
 

@@ -27,3 +27,9 @@ struct X11TransferCounts {
   int incrReceived = 0;
 };
 X11TransferCounts X11Transfers(Backend* backend);
+
+// Sets X11_PAINTED_PROPERTY (CARDINAL 1) on the surface's window; nothing on another backend.
+// The program marks its main frame so once everything after start-up is painted: what tests
+// on an X server wait for before they look or type.
+inline constexpr const char* X11_PAINTED_PROPERTY = "_LIMNER_PAINTED";
+void X11MarkPainted(Backend* backend, BackendSurface surface);

@@ -304,8 +304,10 @@ void X11Backend::Present(BackendSurface surface, const Surface& pixels, const RE
   X11Surface* s = Find(surface);
   if (s == nullptr || pixels.bits != 32 || pixels.width <= 0 || pixels.height <= 0) return;
   if (!s->image || s->image->Width() != pixels.width || s->image->Height() != pixels.height) {
+    // A new image takes every pixel: exposures are answered from it.
     s->image = X11Image::Make(display_, visual_, depth_, pixels.width, pixels.height, shared_);
     if (!s->image) return;
+    s->image->Fill(pixels, {0, 0, pixels.width, pixels.height});
   }
   for (int i = 0; i < count; ++i) {
     const RECT r = ClipToSize(rects[i], pixels.width, pixels.height);
@@ -372,13 +374,24 @@ void X11Backend::ApplyGrab() {
     XGrabPointer(display_, grabWindow, True, (unsigned)POINTER_EVENTS, GrabModeAsync, GrabModeAsync,
                  confined_ ? confineWindow_ : None, None, CurrentTime);
   }
-  XFlush(display_);
+  // In force when the call returns: the pointer moves of other programs that follow keep to it.
+  XSync(display_, False);
+}
+
+void X11Backend::MarkPainted(BackendSurface surface) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (X11Surface* s = Find(surface)) {
+    const long one = 1;
+    XChangeProperty(display_, s->window, A(X11_PAINTED_PROPERTY), XA_CARDINAL, 32,
+                    PropModeReplace, (const unsigned char*)&one, 1);
+    XFlush(display_);
+  }
 }
 
 void X11Backend::WarpPointer(POINT point) {
   std::lock_guard<std::mutex> guard(lock_);
   XWarpPointer(display_, None, root_, 0, 0, 0, 0, point.x, point.y);
-  XFlush(display_);
+  XSync(display_, False);  // where the server has the pointer when the call returns
 }
 
 Backend* X11BackendOpen(const X11Options& options) {
@@ -403,4 +416,8 @@ bool X11PresentsThroughSharedMemory(Backend* backend) {
 X11TransferCounts X11Transfers(Backend* backend) {
   auto* x = dynamic_cast<X11Backend*>(backend);
   return x ? x->Transfers() : X11TransferCounts{};
+}
+
+void X11MarkPainted(Backend* backend, BackendSurface surface) {
+  if (auto* x = dynamic_cast<X11Backend*>(backend)) x->MarkPainted(surface);
 }

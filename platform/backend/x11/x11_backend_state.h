@@ -73,6 +73,7 @@ class X11Backend : public Backend {
     return s ? s->window : None;
   }
   bool Shared() const { return shared_; }
+  void MarkPainted(BackendSurface surface);
   X11TransferCounts Transfers() { return selections_->Counts(); }
 
  private:

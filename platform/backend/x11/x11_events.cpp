@@ -104,20 +104,15 @@ void X11Backend::Translate(XEvent& e, std::vector<BackendEvent>* out) {
   if (s == nullptr) return;
   switch (e.type) {
     case Expose: {
+      // The window shows again what it last presented, from the image it was presented
+      // through: the window layer's pixels are its painting thread's alone.
       const XExposeEvent& x = e.xexpose;
       const RECT r = {x.x, x.y, x.x + x.width, x.y + x.height};
-      if (s->frame == BF_OVERLAY) {
-        // The overlay shows again what it last had.
-        if (s->image) {
-          const RECT c = ClipToSize(r, s->image->Width(), s->image->Height());
-          if (c.right > c.left && c.bottom > c.top) s->image->Put(s->window, gc_, c);
-          XFlush(display_);
-        }
-        return;
+      if (s->image) {
+        const RECT c = ClipToSize(r, s->image->Width(), s->image->Height());
+        if (c.right > c.left && c.bottom > c.top) s->image->Put(s->window, gc_, c);
+        XSync(display_, False);  // the shared image may change again once this returns
       }
-      be.kind = BE_EXPOSED;
-      be.rect = r;
-      out->push_back(be);
       return;
     }
     case ConfigureNotify: {

@@ -84,10 +84,7 @@ class FrameworkDemo : public FrameworkTest {
   }
   // Runs the queue with the application's pre-translation and idle time until `done` holds.
   bool Until(const std::function<bool()>& done) {
-    return WaitFor([&] {
-      Pump(true);
-      return done();
-    });
+    return PumpUntil(done, [this] { Pump(true); });
   }
   static bool Shows(const CWnd* wnd, COLORREF colour) {
     CRect r;
@@ -117,7 +114,9 @@ TEST_F(FrameworkDemo, TwoDocumentsInTiledChildrenShowAndTakeTheActivation) {
   app_->AddDocTemplate(tmpl);
   CDocument* first = tmpl->OpenDocumentFile(nullptr);
   // The bar's New button makes the second one, through the application's File New.
-  ASSERT_TRUE(Until([&] { return IsWindowEnabled(::GetDlgItem(bar->m_hWnd, ID_FILE_NEW)); }));
+  ASSERT_TRUE(Until([&] {
+    return IsWindowEnabled(::GetDlgItem(bar->m_hWnd, ID_FILE_NEW)) && ShownOnServer(XWindowOf(main->m_hWnd));
+  }));
   CRect button;
   ::GetWindowRect(::GetDlgItem(bar->m_hWnd, ID_FILE_NEW), button);
   EXPECT_EQ(RunTool({"xdotool", "mousemove", Num(button.CenterPoint().x),

@@ -39,13 +39,16 @@ TEST(UserPosition, SetWindowPosMessagesAndChangedValues) {
   log.Clear();
   SetWindowPos(child, 0, 10, 20, 60, 40, SWP_NOZORDER);
   EXPECT_EQ(log.Count(child, WM_MOVE) + log.Count(child, WM_SIZE), 0);
-  // Hiding says so in the flags, as a slider that repaints its parent watches for.
+  // Hiding says so in the flags, as a slider that repaints its parent watches for (read while
+  // the message is handled: the record is the sender's).
   log.Clear();
-  ShowWindow(child, SW_HIDE);
   bool hideSeen = false;
-  for (const LoggedMsg& e : log.entries)
-    if (e.hwnd == child && e.message == WM_WINDOWPOSCHANGING)
-      hideSeen = (reinterpret_cast<WINDOWPOS*>(e.lParam)->flags & SWP_HIDEWINDOW) != 0 || hideSeen;
+  log.handler = [child, &hideSeen](HWND h, UINT m, WPARAM, LPARAM lp, LRESULT*) {
+    if (h == child && m == WM_WINDOWPOSCHANGING)
+      hideSeen = (reinterpret_cast<WINDOWPOS*>(lp)->flags & SWP_HIDEWINDOW) != 0 || hideSeen;
+    return false;
+  };
+  ShowWindow(child, SW_HIDE);
   EXPECT_TRUE(hideSeen);
   EXPECT_EQ(log.Of(child, {WM_SHOWWINDOW}), std::vector<UINT>{WM_SHOWWINDOW});
   EXPECT_FALSE(IsWindowVisible(child));

@@ -88,6 +88,45 @@ TEST_F(MaskFeather, MeanOverBandsAndBlocks) {
   }
 }
 
+// The flat grow and the mean in one pass give the bytes of the grow pass and then the mean:
+// distances short and long, with and without the edge flag, over the whole mask, over a rect
+// inside it (the rows beyond the rect not grown) and over one that starts at the mask's bottom,
+// in tiles and in a strip, at 1, 3 and 8 threads. The rects start and end a few columns into a
+// tile, fewer columns than the longest distance reaches.
+TEST_F(MaskFeather, FlatGrowAndMeanInOnePass) {
+  const int32_t w = 2100, h = 530;
+  const Levels8 blobs = Blobs(w, h, 30, 50, 10, 12);
+  const RectL inner = {250, 500, 2050, 5}, low = {0, 300, 1541, 0};
+  for (const int32_t count : {1, 2, 7, 10}) {
+    for (const int32_t edge : {0, 1}) {
+      for (const RectL* r : {static_cast<const RectL*>(nullptr), &inner, &low}) {
+        ImagePtr strip = MaskOf(w, h, blobs, IMG_STORE_STRIP);
+        ASSERT_EQ(ImgMaskGrowPass(nullptr, strip.get(), count, MASK_PROFILE_FLAT, edge, 200, 0, r),
+                  1);
+        ASSERT_EQ(ImgMaskMean3x3(nullptr, strip.get(), r), 1);
+        const Levels8 expected = Levels(strip.get());
+        const auto fused = [&](ImageHeader* m) {
+          return MaskFlatGrowMean3x3(nullptr, m, count, edge, 200, r);
+        };
+        EXPECT_TRUE(AtThreadCounts(w, h, blobs, fused) == expected) << count << "," << edge;
+        strip = MaskOf(w, h, blobs, IMG_STORE_STRIP);
+        ASSERT_EQ(fused(strip.get()), 1);
+        EXPECT_TRUE(Levels(strip.get()) == expected) << count << "," << edge << " strip";
+      }
+    }
+  }
+  // The grow mode of the feather takes it.
+  ImagePtr twoPasses = MaskOf(w, h, blobs);
+  const RectL work = {inner.x0 - 5, inner.top + 5, inner.x1 + 5, inner.bottom - 5};
+  ASSERT_EQ(ImgMaskGrowPass(nullptr, twoPasses.get(), 3, MASK_PROFILE_FLAT, 0, 255, 0, &work), 1);
+  ASSERT_EQ(ImgMaskMean3x3(nullptr, twoPasses.get(), &work), 1);
+  ImagePtr feathered = MaskOf(w, h, blobs);
+  ASSERT_EQ(ImgFeatherMask(nullptr, feathered.get(), 3, MASK_FEATHER_GROW, MASK_PROFILE_FLAT, 0,
+                           &inner),
+            1);
+  EXPECT_TRUE(Levels(feathered.get()) == Levels(twoPasses.get()));
+}
+
 TEST_F(MaskFeather, Modes) {
   const int32_t w = 24, h = 20;
   const auto at = [&](const Levels8& l, int32_t x, int32_t y) { return l[size_t(y) * w + x]; };

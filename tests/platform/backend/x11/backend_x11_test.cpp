@@ -54,6 +54,8 @@ TEST(X11Backend, FramesCarryTheirWindowProperties) {
   const BackendSurface popup = b->CreateSurface(desc);
   for (BackendSurface s : {frame, dialog, rollup, popup}) b->ShowSurface(s, true, false);
   const unsigned long frameWindow = X11SurfaceWindow(b, frame);
+  // Shown last: once the server shows it, it holds every property set before.
+  ASSERT_TRUE(ServerUntil([&] { return ShownOnServer(X11SurfaceWindow(b, popup)); }));
   const std::string owner = "window id # " + Hex(frameWindow);
 
   const std::string f = Tool("xprop", frameWindow);
@@ -81,7 +83,8 @@ TEST(X11Backend, FramesCarryTheirWindowProperties) {
   EXPECT_FALSE(Has(p, "WM_PROTOCOLS")) << p;
 
   b->SetSurfaceTitle(frame, "Renamed");
-  EXPECT_TRUE(Has(Tool("xprop", frameWindow), "_NET_WM_NAME(UTF8_STRING) = \"Renamed\""));
+  EXPECT_TRUE(ServerUntil(
+      [&] { return Has(Tool("xprop", frameWindow), "_NET_WM_NAME(UTF8_STRING) = \"Renamed\""); }));
   for (BackendSurface s : {popup, rollup, dialog, frame}) b->DestroySurface(s);
 }
 
@@ -111,7 +114,7 @@ TEST(X11Backend, PresentedPixelsReadBackFromTheRootThroughBothPaths) {
     Pattern(&pixels, 301, 207, sharedMemory ? 0 : 77);
     const RECT all = {0, 0, 301, 207};
     b->Present(s, pixels, &all, 1);
-    EXPECT_TRUE(WaitFor([&] { return ScreenShows(desc.rect, pixels); }))
+    EXPECT_TRUE(ServerUntil([&] { return ScreenShows(desc.rect, pixels); }))
         << (sharedMemory ? "MIT-SHM" : "XPutImage");
 
     // Only the rectangles presented change.
@@ -122,7 +125,7 @@ TEST(X11Backend, PresentedPixelsReadBackFromTheRootThroughBothPaths) {
     for (int y = part.top; y < part.bottom; ++y)
       for (int x = part.left; x < part.right; ++x)
         SurfaceRow(pixels, y)[x] = SurfaceRow(next, y)[x];
-    EXPECT_TRUE(WaitFor([&] { return ScreenShows(desc.rect, pixels); }));
+    EXPECT_TRUE(ServerUntil([&] { return ScreenShows(desc.rect, pixels); }));
     b->DestroySurface(s);
   }
 }
@@ -146,7 +149,10 @@ class BytesSource : public BackendSelectionSource {
     *out = it->second;
     return true;
   }
-  void Lost() override { lost = true; }
+  void Lost() override {
+    lost = true;
+    ServerWatch::Get().Wake();
+  }
   std::atomic<bool> lost{false};
 
  private:
@@ -189,9 +195,9 @@ TEST(X11Backend, SelectionBytesCrossWithAnotherProgramInPiecesWhenLarge) {
     std::fclose(f);
     ASSERT_EQ(
         RunTool({"xclip", "-selection", "clipboard", "-t", "application/x-theirs", "-i", file}), 0);
-    EXPECT_TRUE(WaitFor([&] { return source->lost.load(); }));
+    EXPECT_TRUE(ServerUntil([&] { return source->lost.load(); }));
     std::vector<std::string> types;
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(ServerUntil([&] {
       return b->SelectionTypes(BSEL_CLIPBOARD, &types) &&
              std::find(types.begin(), types.end(), "application/x-theirs") != types.end();
     }));
@@ -210,19 +216,20 @@ class StalledOwner {
     w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
     XSetSelectionOwner(d_, XInternAtom(d_, "CLIPBOARD", False), w_, CurrentTime);
     XSync(d_, False);
+    if (pipe2(stop_, O_CLOEXEC) != 0) stop_[0] = stop_[1] = -1;
     thread_ = std::thread([this] { Serve(); });
   }
   ~StalledOwner() {
-    stop_ = true;
+    close(stop_[1]);
     thread_.join();
+    close(stop_[0]);
     XCloseDisplay(d_);
   }
 
  private:
+  // Answers requests until the test ends (its end closes the pipe).
   void Serve() {
-    while (!stop_) {
-      pollfd fd = {ConnectionNumber(d_), POLLIN, 0};
-      poll(&fd, 1, 20);
+    for (;;) {
       while (XPending(d_)) {
         XEvent e;
         XNextEvent(d_, &e);
@@ -241,11 +248,13 @@ class StalledOwner {
         XSendEvent(d_, r.requestor, False, NoEventMask, &reply);
         XFlush(d_);
       }
+      pollfd fds[2] = {{ConnectionNumber(d_), POLLIN, 0}, {stop_[0], POLLIN, 0}};
+      if (poll(fds, 2, -1) < 0 || fds[1].revents) return;
     }
   }
   Display* d_;
   Window w_;
-  std::atomic<bool> stop_{false};
+  int stop_[2];
   std::thread thread_;
 };
 

@@ -81,10 +81,8 @@ void Offer(HWND owner, UINT format, const void* bytes, size_t size) {
 }
 
 Window SelectionOwner() {
-  Display* d = XOpenDisplay(nullptr);
-  const Window owner = d ? XGetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False)) : None;
-  if (d) XCloseDisplay(d);
-  return owner;
+  const XConnection d = ConnectX();
+  return d ? XGetSelectionOwner(d.get(), XInternAtom(d.get(), "CLIPBOARD", False)) : None;
 }
 
 std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -99,7 +97,7 @@ std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes
 void XclipSets(const std::string& type, const std::string& file) {
   const Window before = SelectionOwner();
   ASSERT_EQ(RunTool({"xclip", "-selection", "clipboard", "-t", type, "-i", file}), 0);
-  ASSERT_TRUE(WaitFor([before] {
+  ASSERT_TRUE(PumpUntil([before] {
     const Window now = SelectionOwner();
     return now != None && now != before && GetClipboardOwner() == 0;
   }));

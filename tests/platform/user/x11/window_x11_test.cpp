@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "platform/controls/controls.h"
@@ -18,11 +19,6 @@
 #include "tests/platform/user/x11/x11_fixture.h"
 
 namespace {
-
-bool ScreenIs(int x, int y, uint32_t rgb) {
-  Surface s;
-  return ReadScreen(x, y, 1, 1, &s) && SurfaceRow(s, 0)[0] == rgb;
-}
 
 // A window that paints itself in its colour and turns red when clicked.
 std::atomic<uint32_t> g_colour{0x0000FF};
@@ -55,15 +51,15 @@ TEST(X11Windows, ASecondThreadsWindowTakesAClickAndRepaintsWhileTheFirstSleeps) 
   RegisterLoggingClass("Sleeper");
   scope.Add(CreateWindowExA(0, "Sleeper", "", WS_POPUP | WS_VISIBLE, 40, 100, 200, 150, 0, 0, 0,
                             nullptr));
-  std::atomic<DWORD> painterThread{0};
+  std::promise<DWORD> painterThread;
   std::thread painter([&] {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = PainterProc;
     wc.lpszClassName = "Painter";
     RegisterClassA(&wc);
+    painterThread.set_value(GetCurrentThreadId());
     const HWND w = CreateWindowExA(0, "Painter", "", WS_POPUP | WS_VISIBLE, 400, 100, 200, 150, 0,
                                    0, 0, nullptr);
-    painterThread = GetCurrentThreadId();
     MSG msg;
     while (GetMessageA(&msg, 0, 0, 0) > 0) {
       TranslateMessage(&msg);
@@ -72,11 +68,10 @@ TEST(X11Windows, ASecondThreadsWindowTakesAClickAndRepaintsWhileTheFirstSleeps) 
     DestroyWindow(w);
   });
   // From here on this thread takes no message: it only looks at the screen.
-  EXPECT_TRUE(WaitFor([] { return ScreenIs(500, 175, 0x0000FF); })) << "the painter shows";
+  EXPECT_TRUE(ServerUntil([] { return ScreenIs(500, 175, 0x0000FF); })) << "the painter shows";
   EXPECT_EQ(RunTool({"xdotool", "mousemove", "500", "175", "click", "1"}), 0);
-  EXPECT_TRUE(WaitFor([] { return ScreenIs(500, 175, 0xFF0000); })) << "and repaints red";
-  while (painterThread == 0) std::this_thread::yield();
-  PostThreadMessageA(painterThread, WM_QUIT, 0, 0);
+  EXPECT_TRUE(ServerUntil([] { return ScreenIs(500, 175, 0xFF0000); })) << "and repaints red";
+  PostThreadMessageA(painterThread.get_future().get(), WM_QUIT, 0, 0);
   painter.join();
 }
 
@@ -121,15 +116,14 @@ TEST_F(X11Edit, KeysReachASubclassedEditDownThenCharThenUp) {
   ExpectDownThenCharThenUp('5');
 }
 
-// xdotool types these through a key it maps for the character and maps back after its
-// delay: a generous one lets the program read the key before that.
+// Characters the keyboard lacks, typed through spare keys mapped to them.
 TEST_F(X11Edit, TypedAccentAndHanArriveAsTheirUtf8Bytes) {
-  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "500", "\xC3\xA9"}), 0);
+  EXPECT_TRUE(TypeText("\xC3\xA9"));
   ASSERT_TRUE(PumpUntil([this] { return Chars().size() >= 2; }));
   EXPECT_EQ(Chars(), (std::vector<uint8_t>{0xC3, 0xA9}));
   EXPECT_EQ(Text(), "\xC3\xA9");
   SeenKeys().clear();
-  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "500", "\xE4\xB8\xAD"}), 0);
+  EXPECT_TRUE(TypeText("\xE4\xB8\xAD"));
   ASSERT_TRUE(PumpUntil([this] { return Chars().size() >= 3; }));
   EXPECT_EQ(Chars(), (std::vector<uint8_t>{0xE4, 0xB8, 0xAD}));
   EXPECT_EQ(Text(), "\xC3\xA9\xE4\xB8\xAD") << "the edit shows both characters";
@@ -147,7 +141,7 @@ TEST(X11Windows, ACapturedPressReleasedOutsideReportsThePointThere) {
   WindowScope scope;
   const HWND w = scope.Add(CreateWindowExA(0, "Capturer", "", WS_POPUP | WS_VISIBLE, 100, 100, 200,
                                            100, 0, 0, 0, nullptr));
-  PumpIdle();
+  ASSERT_TRUE(PumpUntilShown(w));
   EXPECT_EQ(RunTool({"xdotool", "mousemove", "150", "150", "mousedown", "1", "mousemove", "600",
                      "500", "mouseup", "1"}),
             0);
@@ -169,7 +163,7 @@ TEST(X11Windows, TheWheelTurnsInNotchesOf120) {
   const HWND w = scope.Add(CreateWindowExA(0, "Wheeled", "", WS_POPUP | WS_VISIBLE, 100, 100, 200,
                                            100, 0, 0, 0, nullptr));
   SetFocus(w);
-  PumpIdle();
+  ASSERT_TRUE(PumpUntilShown(w));
   EXPECT_EQ(RunTool({"xdotool", "mousemove", "150", "150", "click", "4", "click", "5"}), 0);
   ASSERT_TRUE(PumpUntil([&] { return log.Count(w, WM_MOUSEWHEEL) == 2; }));
   std::vector<int> turns;
@@ -178,16 +172,23 @@ TEST(X11Windows, TheWheelTurnsInNotchesOf120) {
   EXPECT_EQ(turns, (std::vector<int>{120, -120})) << "away from the user, then towards";
 }
 
+// The confinement holds once ClipCursor returns; a window under the pointer hears its moves.
 TEST(X11Windows, ClipCursorHoldsThePointerOnTheRectanglesEdge) {
   ASSERT_NE(InstallX11(), nullptr);
+  MessageLog log;
+  LogScope logScope(&log);
+  RegisterLoggingClass("Underneath");
+  WindowScope scope;
+  const HWND under = scope.Add(CreateWindowExA(0, "Underneath", "", WS_POPUP | WS_VISIBLE, 0, 0,
+                                               800, 700, 0, 0, 0, nullptr));
+  ASSERT_TRUE(PumpUntilShown(under));
   EXPECT_EQ(RunTool({"xdotool", "mousemove", "250", "250"}), 0);
   const RECT clip = {200, 200, 400, 300};
   ClipCursor(&clip);
   EXPECT_EQ(RunTool({"xdotool", "mousemove", "700", "600"}), 0);
-  EXPECT_TRUE(WaitFor([] {
-    const POINT p = PointerOnServer();
-    return p.x == 399 && p.y == 299;
-  })) << "the pointer stops on the rectangle's last row and column";
+  const POINT held = PointerOnServer();
+  EXPECT_EQ(held.x, 399);
+  EXPECT_EQ(held.y, 299) << "the pointer stops on the rectangle's last row and column";
   EXPECT_TRUE(PumpUntil([] {
     POINT p;
     GetCursorPos(&p);
@@ -195,10 +196,54 @@ TEST(X11Windows, ClipCursorHoldsThePointerOnTheRectanglesEdge) {
   }));
   ClipCursor(nullptr);
   EXPECT_EQ(RunTool({"xdotool", "mousemove", "700", "600"}), 0);
-  EXPECT_TRUE(WaitFor([] {
-    const POINT p = PointerOnServer();
-    return p.x == 700 && p.y == 600;
-  })) << "and moves freely again";
+  const POINT free = PointerOnServer();
+  EXPECT_EQ(free.x, 700);
+  EXPECT_EQ(free.y, 600) << "and moves freely again";
+}
+
+// A window covered and uncovered again and again while its thread paints it: the server's
+// exposures are answered on the display thread, which never reads the pixels the painting
+// thread is drawing.
+TEST(X11Windows, ExposuresWhileTheWindowPaintsShowWhatItPresented) {
+  ASSERT_NE(InstallX11(), nullptr);
+  g_colour = 0x0000FF;
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = PainterProc;
+  wc.lpszClassName = "Exposed";
+  UnregisterClassA("Exposed", 0);
+  RegisterClassA(&wc);
+  WindowScope scope;
+  const HWND w = scope.Add(CreateWindowExA(0, "Exposed", "", WS_POPUP | WS_VISIBLE, 100, 100, 300,
+                                           200, 0, 0, 0, nullptr));
+  ASSERT_TRUE(PumpUntilShown(w));
+  std::atomic<bool> covering{true};
+  std::thread cover([&covering] {
+    const XConnection d = ConnectX();
+    XSetWindowAttributes a = {};
+    a.override_redirect = True;
+    const Window over = XCreateWindow(d.get(), DefaultRootWindow(d.get()), 150, 150, 100, 60, 0,
+                                      CopyFromParent, InputOutput, CopyFromParent,
+                                      CWOverrideRedirect, &a);
+    for (int i = 0; i < 200; ++i) {
+      XMapWindow(d.get(), over);
+      XSync(d.get(), False);
+      XUnmapWindow(d.get(), over);
+      XSync(d.get(), False);
+    }
+    XDestroyWindow(d.get(), over);
+    covering = false;
+  });
+  for (uint32_t colour = 0; covering; ++colour) {
+    g_colour = 0x000100 * (colour & 0xFF) | 0x0000FF;
+    InvalidateRect(w, nullptr, FALSE);
+    UpdateWindow(w);
+    PumpIdle();
+  }
+  cover.join();
+  g_colour = 0x00FF00;
+  InvalidateRect(w, nullptr, FALSE);
+  UpdateWindow(w);
+  EXPECT_TRUE(ServerUntil([] { return ScreenIs(200, 180, 0x00FF00); }));
 }
 
 TEST(X11Windows, ADeleteRequestOfAWindowManagerArrivesAsClose) {
@@ -210,19 +255,8 @@ TEST(X11Windows, ADeleteRequestOfAWindowManagerArrivesAsClose) {
   const HWND w =
       scope.Add(CreateWindowExA(0, "Closable", "Closable", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
                                 100, 300, 200, 0, 0, 0, nullptr));
-  PumpIdle();
-  Display* wm = XOpenDisplay(nullptr);
-  ASSERT_NE(wm, nullptr);
-  XEvent e = {};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = XWindowOf(w);
-  e.xclient.message_type = XInternAtom(wm, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = (long)XInternAtom(wm, "WM_DELETE_WINDOW", False);
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(wm, e.xclient.window, False, NoEventMask, &e);
-  XFlush(wm);
-  XCloseDisplay(wm);
+  ASSERT_TRUE(PumpUntilShown(w));
+  SendDeleteWindow(XWindowOf(w));
   EXPECT_TRUE(PumpUntil([&] { return log.Count(w, WM_CLOSE) == 1; }));
   EXPECT_FALSE(IsWindow(w)) << "the default handling closed it";
 }

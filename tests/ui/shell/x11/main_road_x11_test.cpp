@@ -13,7 +13,7 @@
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/road/photo.h"
 #include "tests/ui/shell/status_strip.h"
-#include "tests/ui/shell/x11/shell_x11.h"
+#include "tests/ui/shell/x11/road_x11.h"
 #include "ui/shell/exit_codes.h"
 
 namespace {
@@ -43,14 +43,14 @@ TEST(MainRoadX11, APhotoOnTheCommandLineIsPaintedInTheMappedFrame) {
   const pid_t limner = StartOnPhoto(root, &frame);
   ASSERT_GT(limner, 0);
   ASSERT_NE(frame, 0u);
-  // The root window, until the photo's corner shows and the document area under it is painted
-  // whole (the first frame may still be coming in band by band).
+  // The photo's corner on the screen and the document area under it as the headless run
+  // paints it.
   Display* d = XOpenDisplay(nullptr);
   ASSERT_NE(d, nullptr);
   const int width = DisplayWidth(d, DefaultScreen(d)), height = DisplayHeight(d, DefaultScreen(d));
   XCloseDisplay(d);
   std::string compared = "the photo is not painted";
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(ServerUntil([&] {
     Surface screen;
     if (!ReadScreen(0, 0, width, height, &screen)) return false;
     const POINT at = FindPhoto(screen, PHOTO_WIDTH, PHOTO_HEIGHT);
@@ -70,7 +70,7 @@ TEST(MainRoadX11, APhotoOnTheCommandLineIsPaintedInTheMappedFrame) {
     (key[0] == 'X' ? x : key[0] == 'Y' ? y : key[0] == 'W' ? w : h) = value;
   }
   const int left = x + STATUS_STRIP_LEFT, top = y + h - STATUS_STRIP_UP;
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(ServerUntil([&] {
     Surface strip;
     if (!ReadScreen(left, top, STATUS_STRIP_WIDTH, STATUS_STRIP_HEIGHT, &strip)) return false;
     compared = CompareGolden(strip, "ui/shell", "status_bar_idle");
@@ -87,19 +87,24 @@ TEST(MainRoadX11, SaveAsByKeysWritesAPngThatPngcheckAccepts) {
   const pid_t limner = StartOnPhoto(root, &frame);
   ASSERT_GT(limner, 0);
   ASSERT_NE(frame, 0u);
-  EXPECT_TRUE(WaitFor([&] { return ServerFocus() == frame; })) << "the frame has the keyboard";
+  EXPECT_TRUE(WaitForFocus(frame)) << "the frame has the keyboard";
+  // Keys given while the file is still being read are lost: the photo shows first.
+  EXPECT_TRUE(ServerUntil([&] {
+    Surface screen;
+    return road::ReadWholeScreen(&screen) && FindPhoto(screen, PHOTO_WIDTH, PHOTO_HEIGHT).x >= 0;
+  })) << "the photo is read";
   // File, Save As; then the name typed into the dialog's name field and Enter.
   EXPECT_EQ(RunTool({"xdotool", "key", "alt+f", "a"}), 0);
-  std::vector<unsigned long> dialogs;
-  EXPECT_TRUE(WaitFor([&] { return !(dialogs = WindowsNamed("^Save As$", true)).empty(); }));
-  if (!dialogs.empty()) {
-    EXPECT_TRUE(WaitFor([&] { return ServerFocus() == dialogs[0]; }));
-    EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", saved}), 0);
+  const unsigned long dialog = WaitForWindow("^Save As$");
+  EXPECT_NE(dialog, 0u);
+  if (dialog != 0) {
+    EXPECT_TRUE(WaitForFocus(dialog));
+    EXPECT_TRUE(TypeText(saved));
     EXPECT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
   }
-  EXPECT_TRUE(WaitFor([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }));
-  EXPECT_TRUE(WaitFor([&] { return WindowsNamed("^saved.png - Limner$", true).size() == 1; }))
-      << "the document takes the new name";
+  // The document takes the new name once the file is written whole.
+  EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^saved.png - Limner$", true).size() == 1; }));
+  EXPECT_TRUE(fs::exists(saved) && fs::file_size(saved) > 0);
   std::string report;
   EXPECT_EQ(RunTool({"pngcheck", saved}, &report), 0) << report;
   SendDeleteWindow(frame);

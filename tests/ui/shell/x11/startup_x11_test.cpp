@@ -40,11 +40,10 @@ TEST(LimnerOnX11, AMissingInstallationShowsItsMessageBoxAndEndsWithItsCode) {
                                   "XDG_CACHE_HOME=" + (root / "cache").string(),
                                   "LSAN_OPTIONS=suppressions=" + (root / "leaks.txt").string()});
   ASSERT_GT(limner, 0);
-  std::vector<unsigned long> boxes;
-  EXPECT_TRUE(WaitFor([&] { return !(boxes = WindowsNamed("^Limner$")).empty(); }))
-      << "the box shows with the installation's caption";
-  if (!boxes.empty()) {
-    EXPECT_TRUE(WaitFor([&] { return ServerFocus() == boxes[0]; })) << "and has the keyboard";
+  const unsigned long box = WaitForWindow("^Limner$");
+  EXPECT_NE(box, 0u) << "the box shows with the installation's caption";
+  if (box != 0) {
+    EXPECT_TRUE(WaitForFocus(box)) << "and has the keyboard";
     EXPECT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
   }
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_INSTALLATION);
