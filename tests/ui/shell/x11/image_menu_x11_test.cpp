@@ -1,8 +1,10 @@
 // The Image menu on an X server, driven by keys from Alt+I: `limner photo.png` turned by 90
 // degrees, flipped and mirrored, then saved through Save As, gives the PNG that ImageMagick's
-// `convert photo.png -rotate -90 -flip -flop` gives; resampled to 50 % smoothed and saved, the
-// PNG of `vips shrink photo.png out.png 2 2` within 1 in every channel. Each step is waited for
-// on the screen: the document shows the top-left corner of what ImageMagick or libvips make.
+// `convert photo.png -rotate -90 -flip -flop` gives, and the history of the three, saved from
+// Edit > Replay History, does the same to other files in `limner --batch`; resampled to 50 %
+// smoothed and saved, the PNG of `vips shrink photo.png out.png 2 2` within 1 in every channel.
+// Each step is waited for on the screen: the document shows a corner of what ImageMagick or
+// libvips make.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,12 +149,57 @@ TEST_F(ImageMenuX11, TurnFlipAndMirrorSaveWhatImageMagickMakes) {
   ASSERT_EQ(RunTool({"convert", photo_, "-rotate", "-90", turned}), 0);
   ASSERT_EQ(RunTool({"convert", turned, "-flip", flipped}), 0);
   ASSERT_EQ(RunTool({"convert", flipped, "-flop", mirrored}), 0);
+  // Edit, Checkpoint: the history starts from here and can be replayed.
+  EXPECT_EQ(RunTool({"xdotool", "key", "alt+e", "c"}), 0);
   ImageItem({"c"}, turned);   // Rotate 90 Counter-clockwise
   ImageItem({"f"}, flipped);  // Flip
   ImageItem({"i"}, mirrored); // Mirror
+  // The history of the three into im.lrec: Edit, Replay History, Save, the name, Enter.
+  const std::string script = (root_ / "im.lrec").string();
+  EXPECT_EQ(RunTool({"xdotool", "key", "alt+e", "p"}), 0);
+  std::vector<unsigned long> windows;
+  ASSERT_TRUE(WaitFor([&] { return !(windows = WindowsNamed("^Replay History$", true)).empty(); }));
+  const unsigned long history = windows[0];
+  EXPECT_TRUE(WaitFor([&] { return ServerFocus() == history; }));
+  EXPECT_EQ(RunTool({"xdotool", "key", "alt+s"}), 0);
+  ASSERT_TRUE(WaitFor([&] {
+    return !(windows = WindowsNamed("^Save Recorded Commands$", true)).empty();
+  }));
+  EXPECT_TRUE(WaitFor([&] { return ServerFocus() == windows[0]; }));
+  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", script}), 0);
+  EXPECT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(script) && fs::file_size(script) > 0; }));
+  // Without a window manager the keyboard goes back to the root window when the save dialog
+  // goes: it is given to the history dialog, as a window manager would give it, and Escape.
+  EXPECT_EQ(RunTool({"xdotool", "windowfocus", "--sync", std::to_string(history)}), 0);
+  EXPECT_TRUE(WaitFor([&] { return ServerFocus() == history; }));
+  EXPECT_EQ(RunTool({"xdotool", "key", "Escape"}), 0);
+  EXPECT_TRUE(WaitFor([&] { return WindowsNamed("^Replay History$", true).empty(); }));
+  EXPECT_EQ(RunTool({"xdotool", "windowfocus", "--sync", std::to_string(frame_)}), 0);
   ASSERT_TRUE(SaveAs("saved.png"));
   EXPECT_EQ(Compare((root_ / "saved.png").string(), mirrored), 0);
   EXPECT_EQ(LargestDifference((root_ / "saved.png").string(), mirrored), 0);
+
+  // The script over two other photos: each output is what ImageMagick makes of its input.
+  fs::create_directories(root_ / "out");
+  std::vector<std::string> batch = {"env", "XDG_CONFIG_HOME=" + (root_ / "config").string(),
+                                    "XDG_CACHE_HOME=" + (root_ / "cache").string(),
+                                    LIMNER_PROGRAM, "--batch", script, "--out",
+                                    (root_ / "out").string(), "--"};
+  for (const char* name : {"a", "b"}) {
+    const std::string input = (root_ / (std::string(name) + ".png")).string();
+    ASSERT_TRUE(WritePhoto(input, name[0] == 'a' ? 96 : 120, 72));
+    batch.push_back(input);
+  }
+  EXPECT_EQ(RunTool(batch), SHELL_EXIT_NORMAL);
+  for (const char* name : {"a", "b"}) {
+    const std::string input = (root_ / (std::string(name) + ".png")).string();
+    const std::string expected = (root_ / (std::string(name) + "-expected.png")).string();
+    ASSERT_EQ(RunTool({"convert", input, "-rotate", "-90", "-flip", "-flop", expected}), 0);
+    const std::string out = (root_ / "out" / (std::string(name) + ".png")).string();
+    EXPECT_EQ(Compare(out, expected), 0) << name;
+    EXPECT_EQ(LargestDifference(out, expected), 0) << name;
+  }
 }
 
 TEST_F(ImageMenuX11, ResampledToHalfSmoothedIsVipsShrinkWithinOne) {
