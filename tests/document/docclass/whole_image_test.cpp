@@ -12,10 +12,13 @@
 #include "document/commands/resample_command.h"
 #include "document/commands/rotate_commands.h"
 #include "document/commands/swap_undo.h"
+#include "document/doc_hooks.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
+#include "foundation/res_string.h"
+#include "platform/base/msgbox_codes.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
@@ -317,6 +320,39 @@ TEST_F(WholeImage, StraighteningUprightContentFailsUnchanged) {
   command->background = white;
   EXPECT_EQ(command->Run(RUN_COMMIT), 0);
   EXPECT_EQ(doc->record, before);
+}
+
+// A record on a linked image keeps neither objects nor mask: the user is asked first, by what
+// would be lost, and Cancel ends the run.
+TEST_F(WholeImage, ALinkedRecordAsksBeforeItsObjectsAndMaskAreLost) {
+  static std::vector<std::string> asked;
+  asked.clear();
+  const DocHooks* previous = DocSetHooks(nullptr);
+  DocHooks hooks = *previous;
+  hooks.msgOkCancel = [](LPCSTR text) {
+    asked.push_back(text);
+    return IDCANCEL;
+  };
+  DocSetHooks(&hooks);
+  struct Case {
+    bool objects, mask;
+    UINT message;  // 0: nothing asked
+  };
+  for (const Case& c : {Case{true, true, 1316}, Case{true, false, 1314}, Case{false, true, 1315},
+                        Case{false, false, 0}}) {
+    CImageDocument* doc = c.objects ? ThreeLayerDocument() : NewImageDocument(IMG_RGB24, 8, 8);
+    if (!c.mask) DocParkMask(doc->record);
+    if (c.mask && !c.objects) DocGetMask(doc->record, 1, 0);
+    int linked = 0;
+    doc->record->linkedImage = reinterpret_cast<LinkedImage*>(&linked);
+    asked.clear();
+    CFlipVerticalCommand command(doc);
+    EXPECT_EQ(command.AskParameters(), c.message == 0) << c.message;
+    ASSERT_EQ(asked.size(), c.message ? 1u : 0u) << c.message;
+    if (c.message) EXPECT_EQ(asked[0], ResLoadString(c.message));
+    doc->record->linkedImage = nullptr;
+  }
+  DocSetHooks(previous);
 }
 
 // Undo brings the record before each command back under the document's present name, redo the
