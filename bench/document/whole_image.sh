@@ -12,13 +12,7 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLIMNER_BENCH=
 cmake --build "$build" --target bench_document_whole_image
 program="$build/bin/bench_document_whole_image"
 
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@"
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }'
-}
+source "$here/bench/timing.sh"
 
 uptime
 "$program" "$@"
