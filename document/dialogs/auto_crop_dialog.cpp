@@ -34,7 +34,7 @@ constexpr int ID_TOLERANCE = 100, ID_TOLERANCE2 = 101, ID_TOLERANCE3 = 102, ID_O
               ID_COLOUR = 115, ID_EYEDROPPER = 116;
 constexpr UINT CURSOR_EYEDROPPER = 23;
 // The colour list: white, black, then the colour last picked from the image.
-constexpr UINT STR_COLOUR_FIRST = 34454;  // ID_STR_BORDER_WHITE and the two after it
+constexpr UINT STR_COLOUR_FIRST = 34564;  // ID_STR_BORDER_WHITE and the two after it
 constexpr int FIXED_COLOURS = 2;
 
 struct CropDialog {

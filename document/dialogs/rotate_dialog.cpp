@@ -17,7 +17,7 @@ constexpr int DLG_ROTATE = 12006;
 constexpr int ID_ANGLE = 100, ID_KEEP_SIZE = 103, ID_CLOCKWISE = 104, ID_COUNTER = 105,
               ID_SMOOTH = 108, ID_COLOUR = 109;
 // The colour list: the paper colour, the paint colour, white, black.
-constexpr UINT STR_COLOUR_FIRST = 34450;  // ID_STR_ROTATE_PAPER and the three after it
+constexpr UINT STR_COLOUR_FIRST = 34560;  // ID_STR_ROTATE_PAPER and the three after it
 constexpr int COLOURS = 4;
 
 struct RotateParams {
