@@ -11,6 +11,7 @@
 #include "document/dialogs/new_image.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "effects/effect_methods.h"
 #include "framework/doc/frame.h"
 #include "raster/draw_context.h"
 #include "tools/tool_base.h"
@@ -138,6 +139,7 @@ void AppStartAutomation() {
   AutoRegisterServerMethods();
   CommandsRegisterMethods();
   WholeImageRegisterMethods();
+  EffectsRegisterMethods();
   ShellRegisterMethods();
 }
 
