@@ -107,8 +107,12 @@ class ImageMenuX11 : public testing::Test {
     })) << "the document shows " << expected;
   }
   // Save As by keys under the name; true once the file is written and the document renamed.
+  // Without a window manager the keyboard may have gone back to the root window when the last
+  // dialog went: the frame is given it first, as a window manager would give it.
   bool SaveAs(const std::string& name) {
     const std::string saved = (root_ / name).string();
+    RunTool({"xdotool", "windowfocus", "--sync", std::to_string(frame_)});
+    if (!WaitFor([&] { return ServerFocus() == frame_; })) return false;
     RunTool({"xdotool", "key", "alt+f", "a"});
     std::vector<unsigned long> dialogs;
     if (!WaitFor([&] { return !(dialogs = WindowsNamed("^Save As$", true)).empty(); }))
@@ -169,13 +173,9 @@ TEST_F(ImageMenuX11, TurnFlipAndMirrorSaveWhatImageMagickMakes) {
   EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", script}), 0);
   EXPECT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
   EXPECT_TRUE(WaitFor([&] { return fs::exists(script) && fs::file_size(script) > 0; }));
-  // Without a window manager the keyboard goes back to the root window when the save dialog
-  // goes: it is given to the history dialog, as a window manager would give it, and Escape.
-  EXPECT_EQ(RunTool({"xdotool", "windowfocus", "--sync", std::to_string(history)}), 0);
-  EXPECT_TRUE(WaitFor([&] { return ServerFocus() == history; }));
-  EXPECT_EQ(RunTool({"xdotool", "key", "Escape"}), 0);
+  // The history dialog closed as a window manager's close button closes it.
+  SendDeleteWindow(history);
   EXPECT_TRUE(WaitFor([&] { return WindowsNamed("^Replay History$", true).empty(); }));
-  EXPECT_EQ(RunTool({"xdotool", "windowfocus", "--sync", std::to_string(frame_)}), 0);
   ASSERT_TRUE(SaveAs("saved.png"));
   EXPECT_EQ(Compare((root_ / "saved.png").string(), mirrored), 0);
   EXPECT_EQ(LargestDifference((root_ / "saved.png").string(), mirrored), 0);
