@@ -19,6 +19,11 @@ int NoWindow(DocRecord*) { return 0; }
 int NoRect(RectL*) { return 0; }
 int NoCommand(CImageDocument*, UINT, int, void*, int) { return 0; }
 
+int NoWord(int) { return 0; }
+void NoWordSet(int, int) {}
+void NoMode(int) {}
+void NoFlag(int) {}
+
 constexpr ShellHooks kDefaults = {
     .activeDocument = NoDocument,
     .toolMayEnd = MayEnd,
@@ -43,6 +48,12 @@ constexpr ShellHooks kDefaults = {
     .openDocWindow = NoWindow,
     .cropToolRect = NoRect,
     .documentCommand = NoCommand,
+    .toolStateWord = NoWord,
+    .setToolStateWord = NoWordSet,
+    .pickToolSetMode = NoMode,
+    .refreshCurrentTool = Nothing,
+    .notifyToolSettingsChanged = NoFlag,
+    .appModal = No,
 };
 
 ShellHooks g_hooks = kDefaults;
@@ -78,6 +89,12 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(openDocWindow);
   TAKE(cropToolRect);
   TAKE(documentCommand);
+  TAKE(toolStateWord);
+  TAKE(setToolStateWord);
+  TAKE(pickToolSetMode);
+  TAKE(refreshCurrentTool);
+  TAKE(notifyToolSettingsChanged);
+  TAKE(appModal);
 #undef TAKE
   return previous;
 }

@@ -8,6 +8,7 @@
 #include "automation/server_methods.h"
 #include "document/commands/command_methods.h"
 #include "document/commands/whole_image_methods.h"
+#include "document/commands/floating_methods.h"
 #include "document/dialogs/new_image.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
@@ -139,6 +140,7 @@ void AppStartAutomation() {
   AutoRegisterServerMethods();
   CommandsRegisterMethods();
   WholeImageRegisterMethods();
+  FloatingRegisterMethods();
   EffectsRegisterMethods();
   ShellRegisterMethods();
 }
