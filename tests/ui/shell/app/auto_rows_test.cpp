@@ -319,6 +319,10 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
   };
   cases.push_back({"a float of the selection", {114}, [&](CImageDocument* d) {
+                     // The photo again: the canvas, crop and resample rows left a smaller image.
+                     ASSERT_EQ((new COpenFileCommand(d, photo.c_str()))->Run(RUN_COMMIT), 1);
+                     script->Clear();
+                     g_macroScript->insertPosition = 0;
                      d->scaleX = d->scaleY = 1.0;  // as recorded on an image of this size
                      DocRecord* record = d->record;
                      const RectL area = {10, 29, 29, 10};
