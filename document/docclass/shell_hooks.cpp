@@ -20,6 +20,9 @@ LRESULT NoFrame(UINT) { return 0; }
 int Yes(LPCSTR) { return IDYES; }
 int One() { return 1; }
 CImageDocument* NoShell(const char*, int32_t, int32_t, int32_t, int32_t, int) { return nullptr; }
+int NoWindow(DocRecord*) { return 0; }
+int NoRect(RectL*) { return 0; }
+int NoCommand(CImageDocument*, UINT, int, void*, int) { return 0; }
 
 int NoWord(int) { return 0; }
 void NoWordSet(int, int) {}
@@ -47,6 +50,9 @@ constexpr ShellHooks kDefaults = {
     .historyDialog = DialogOk,
     .newDocumentShell = NoShell,
     .macroPanelDocumentChanged = Nothing,
+    .openDocWindow = NoWindow,
+    .cropToolRect = NoRect,
+    .documentCommand = NoCommand,
     .toolStateWord = NoWord,
     .setToolStateWord = NoWordSet,
     .pickToolSetMode = NoMode,
@@ -89,6 +95,9 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(historyDialog);
   TAKE(newDocumentShell);
   TAKE(macroPanelDocumentChanged);
+  TAKE(openDocWindow);
+  TAKE(cropToolRect);
+  TAKE(documentCommand);
   TAKE(toolStateWord);
   TAKE(setToolStateWord);
   TAKE(pickToolSetMode);

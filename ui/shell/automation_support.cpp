@@ -8,6 +8,7 @@
 #include "automation/server_methods.h"
 #include "document/commands/command_methods.h"
 #include "document/commands/object_methods.h"
+#include "document/commands/whole_image_methods.h"
 #include "document/commands/floating_methods.h"
 #include "document/dialogs/new_image.h"
 #include "document/doc_record.h"
@@ -140,6 +141,7 @@ void AppStartAutomation() {
   AutoRegisterServerMethods();
   CommandsRegisterMethods();
   ObjectCommandsRegisterMethods();
+  WholeImageRegisterMethods();
   FloatingRegisterMethods();
   EffectsRegisterMethods();
   ShellRegisterMethods();
