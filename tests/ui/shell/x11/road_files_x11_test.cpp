@@ -6,7 +6,6 @@
 // recent files; a maximised main window is stored as such under its own section; a save
 // removes the new files that a killed save left beside its target, and only those.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -55,22 +54,7 @@ pid_t StartAsUser(const fs::path& root, const std::vector<std::string>& args) {
   }
   argv.push_back(LIMNER_PROGRAM);
   argv.insert(argv.end(), args.begin(), args.end());
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, (root / "log").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  std::vector<char*> a, e;
-  for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-  a.push_back(nullptr);
-  for (const std::string& s : env) e.push_back(const_cast<char*>(s.c_str()));
-  for (char** p = environ; *p; ++p) e.push_back(*p);
-  e.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, a[0], &actions, nullptr, a.data(), e.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return StartTool(argv, env, (root / "log").string());
 }
 
 // The texts of the error boxes, and of the boxes that bear the program's name alone, that the
