@@ -179,10 +179,12 @@ TEST(MainRoadX11, EveryFileThatFailsToOpenIsNamedInItsMessage) {
     const fs::path root = MakeBadFile("line", c);
     const pid_t limner = StartAsUser(root, {(root / c.name).string()});
     ASSERT_GT(limner, 0) << c.name;
+    // The message comes while start-up opens the file: the frame shows behind it, but start-up
+    // is through (and the frame marked painted) only once the message is closed.
     EXPECT_NE(WaitForFocusedWindow("^Limner - Error$"), 0u) << c.name;
-    const unsigned long frame = WaitForFrame("^Limner$");
+    const unsigned long frame = WaitForWindow("^Limner$");
     EXPECT_NE(frame, 0u) << c.name;
-    EXPECT_TRUE(WaitFor([&] { return NoDocumentWindow(frame); })) << c.name << ": a window";
+    EXPECT_TRUE(ServerUntil([&] { return NoDocumentWindow(frame); })) << c.name << ": a window";
     EXPECT_EQ(Keys({"Return"}), 0);
     EXPECT_EQ(WaitForFocusedWindow("^Limner$"), frame) << c.name;
     SendDeleteWindow(frame);
@@ -201,31 +203,33 @@ TEST(MainRoadX11, EveryFileThatFailsToOpenFromTheOpenDialogIsNamedInItsMessage) 
     ASSERT_NE(frame, 0u) << c.name;
     EXPECT_EQ(Keys({"ctrl+o"}), 0);
     ASSERT_NE(WaitForFocusedWindow("^Open$"), 0u) << c.name;
-    EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", (root / c.name).string()}), 0);
+    EXPECT_TRUE(TypeText((root / c.name).string()));
     EXPECT_EQ(Keys({"Return"}), 0);
     // The program's message, or the dialog's own over the dialog, which stays.
     const bool byDialog = std::string(c.name) == "missing.png";
     unsigned long box = 0;
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(ServerUntil([&] {
       for (unsigned long w : WindowsNamed(byDialog ? "^Limner$" : "^Limner - Error$", true))
         if (w != frame && ServerFocus() == w) box = w;
       return box != 0;
     })) << c.name;
-    if (!byDialog)
-      EXPECT_TRUE(WaitFor([&] { return NoDocumentWindow(frame); })) << c.name << ": a window";
+    if (!byDialog) {
+      EXPECT_TRUE(ServerUntil([&] { return NoDocumentWindow(frame); })) << c.name << ": a window";
+    }
     EXPECT_EQ(Keys({"Return"}), 0);
     if (byDialog) {
       EXPECT_NE(WaitForFocusedWindow("^Open$"), 0u) << c.name;
       EXPECT_EQ(Keys({"Escape"}), 0);
     }
     EXPECT_EQ(WaitForFocusedWindow("^Limner$"), frame) << c.name;
-    EXPECT_TRUE(WaitFor([&] { return NoDocumentWindow(frame); })) << c.name << ": a window";
+    EXPECT_TRUE(ServerUntil([&] { return NoDocumentWindow(frame); })) << c.name << ": a window";
     SendDeleteWindow(frame);
     EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL) << c.name;
-    if (byDialog)
+    if (byDialog) {
       EXPECT_TRUE(Messages(root).empty()) << c.name << ": " << ReadAll(root / "log");
-    else
+    } else {
       ExpectToldOnce(root, c, c.dialogSays);
+    }
   }
 }
 
@@ -242,7 +246,7 @@ TEST(MainRoadX11, ASaveIntoAFolderThatTakesNoFilesSaysSo) {
   EXPECT_EQ(Keys({"alt+f", "a"}), 0);
   ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
   const std::string target = (root / "shut" / "copy.png").string();
-  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", target}), 0);
+  EXPECT_TRUE(TypeText(target));
   EXPECT_EQ(Keys({"Return"}), 0);
   EXPECT_NE(WaitForFocusedWindow("^Limner - Error$"), 0u);
   EXPECT_EQ(Keys({"Return"}), 0);
@@ -270,7 +274,7 @@ TEST(MainRoadX11, NamesKeepTheirCaseAndAMaximisedMainWindowIsStoredSo) {
   EXPECT_EQ(RunTool({"xdotool", "mousemove", std::to_string(r.left + 300), std::to_string(r.top + 8),
                      "click", "--repeat", "2", "--delay", "40", "1"}),
             0);
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(ServerUntil([&] {
     const RECT now = WindowRect(frame);
     return now.right - now.left > r.right - r.left;
   })) << "maximised";
@@ -307,7 +311,7 @@ TEST(MainRoadX11, ASaveRemovesTheNewFilesThatAKilledSaveLeft) {
   EXPECT_EQ(Keys({"alt+f", "a"}), 0);
   ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
   const fs::path target = root / "out/copy.png";
-  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", target.string()}), 0);
+  EXPECT_TRUE(TypeText(target.string()));
   EXPECT_EQ(Keys({"Return"}), 0);
   EXPECT_NE(WaitForFocusedWindow("^copy.png - Limner$"), 0u);
   EXPECT_TRUE(fs::exists(target));
