@@ -23,7 +23,6 @@ namespace {
 using namespace road;
 
 constexpr uint32_t WORKSPACE = 0x808080;
-constexpr uint32_t ORANGE = 0xFFA500;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -240,9 +239,10 @@ TEST(MainRoadX11, ASaveIntoAFolderThatTakesNoFilesSaysSo) {
   const pid_t limner = StartAsUser(root, {(root / "photo.png").string()});
   fs::permissions(root / "shut", fs::perms::owner_read | fs::perms::owner_exec);
   ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFocusedWindow("^photo.png - Limner$");
+  // Keys given while start-up reads the file are lost: they wait for start-up painted through.
+  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
   ASSERT_NE(frame, 0u) << "the caption keeps the name's letter case";
-  ASSERT_TRUE(WaitShown(ORANGE, 64 * 48));
+  ASSERT_TRUE(WaitForFocus(frame));
   EXPECT_EQ(Keys({"alt+f", "a"}), 0);
   ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
   const std::string target = (root / "shut" / "copy.png").string();
@@ -267,7 +267,7 @@ TEST(MainRoadX11, NamesKeepTheirCaseAndAMaximisedMainWindowIsStoredSo) {
   ASSERT_TRUE(WriteSolid(root / "photo.png", 64, 48, "orange"));
   const pid_t limner = Start(root, {(root / "photo.png").string()});
   ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFocusedWindow("^photo.png - Limner$");
+  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
   ASSERT_NE(frame, 0u);
   // A double click on the frame's caption maximises it.
   const RECT r = WindowRect(frame);
@@ -305,9 +305,9 @@ TEST(MainRoadX11, ASaveRemovesTheNewFilesThatAKilledSaveLeft) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   const pid_t limner = Start(root, {(root / "Photo.png").string()});
   ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFocusedWindow("^Photo.png - Limner$");
+  const unsigned long frame = WaitForFrame("^Photo.png - Limner$");
   ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitShown(ORANGE, 64 * 48));
+  ASSERT_TRUE(WaitForFocus(frame));
   EXPECT_EQ(Keys({"alt+f", "a"}), 0);
   ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
   const fs::path target = root / "out/copy.png";

@@ -114,15 +114,6 @@ inline ColourArea FindColour(const Surface& s, uint32_t rgb, const RECT* within 
   return a;
 }
 
-// Waits until at least `pixels` pixels of the colour show on the screen: a file's picture read
-// and painted (keys given while a file is still being read are lost).
-inline bool WaitShown(uint32_t rgb, long pixels = 1) {
-  return ServerUntil([&] {
-    Surface screen;
-    return ReadWholeScreen(&screen) && FindColour(screen, rgb).count >= pixels;
-  });
-}
-
 // The window's rectangle on the screen, as xdotool reports it; empty when it cannot.
 inline RECT WindowRect(unsigned long window) {
   std::string geometry;
