@@ -1,8 +1,8 @@
 // What the document class and the commands ask of the application: the active document, the
 // current tool's answer whether a command may run, the customising sheet, the preference for
 // background jobs, the status bar's progress, the view's progress callback, the shortcut texts
-// of the menus, the macro panel, and what follows an undo of the mask or the palette. The rest
-// of the table keeps its defaults until the history dialog comes.
+// of the menus, the macro panel, what follows an undo of the mask or the palette, and the
+// history dialog the program installs.
 #include "document/docclass/shell_hooks.h"
 #include "framework/core/fw_string.h"
 #include "raster/draw_context.h"
@@ -71,7 +71,17 @@ constexpr ShellHooks APP_HOOKS = {
     .newDocumentShell = NewDocumentShell,
     .macroPanelDocumentChanged = MacroPanelDocumentChanged,
 };
+// The table as installed, with the history dialog the program gives it.
+ShellHooks g_appHooks = APP_HOOKS;
 
 }  // namespace
 
-void AppInstallDocHooks(bool install) { ShellSetHooks(install ? &APP_HOOKS : nullptr); }
+void AppInstallDocHooks(bool install) { ShellSetHooks(install ? &g_appHooks : nullptr); }
+
+void AppSetHistoryDialog(int (*dialog)(CImageDocument* doc, CCommandHistory* history, int mode)) {
+  g_appHooks.historyDialog = dialog;
+  // The table is taken entry by entry when it is installed: installed again, it takes the new
+  // entry; another table that was in force stays.
+  const ShellHooks* installed = ShellSetHooks(&g_appHooks);
+  if (installed != &g_appHooks) ShellSetHooks(installed);
+}

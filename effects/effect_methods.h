@@ -1,0 +1,7 @@
+// The automation methods that replay this library's effects from recorded scripts: the
+// window-filter, neighbourhood-table and linked-size block effects, and the user kernel over
+// the server's kernel block.
+#pragma once
+
+// Registers their rows in the dispatch map (automation/auto_methods.h).
+void EffectsRegisterMethods();

@@ -1,0 +1,94 @@
+// The effects replay from their recorded calls through the automation server: every class run
+// on one document, its history played on another, records the same calls and makes the same
+// pixels; an argument a call leaves out keeps the effect's own value; the rows' errors without
+// a document, for a kernel index out of range, and for a cancelled ask.
+#include <string>
+#include <vector>
+
+#include "automation/auto_errors.h"
+#include "automation/dispatch_ids.h"
+#include "tests/effects/effect_fixture.h"
+#include "tests/effects/effect_row_cases.h"
+
+namespace fx_test {
+namespace {
+
+class Replay : public EffectTest {
+ protected:
+  void SetUp() override {
+    EffectTest::SetUp();
+    server_ = AutoServerCreate();
+    ASSERT_NE(server_, nullptr);
+    server_->SetExternal(0);
+  }
+  void TearDown() override {
+    server_->GetIDispatch(FALSE)->Release();
+    EffectTest::TearDown();
+  }
+  int Call(DISPID id, const std::vector<int32_t>& values) {
+    return cmd_test::CallMethod(server_, id, values);
+  }
+
+  CAutomationServer* server_ = nullptr;
+};
+
+TEST_F(Replay, EveryRowRecordsAndMakesWhatTheCommandDid) {
+  for (const EffectRowCase& c : EffectRowCases()) {
+    CImageDocument* original = NewImageDocument(IMG_RGB24, 120, 90, 8);
+    CImageDocument* replayed = NewImageDocument(IMG_RGB24, 120, 90, 8);
+    ASSERT_EQ(c.make(original)->Run(RUN_COMMIT), 1) << c.what;
+    EXPECT_EQ(ReplayHistory(original, replayed), 0) << c.what;
+    EXPECT_EQ(HistoryIds(replayed), HistoryIds(original)) << c.what;
+    EXPECT_EQ(NewestArguments(replayed), NewestArguments(original)) << c.what;
+    if (!c.drawsEachRun) {
+      EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap),
+                cmd_test::ImageHash(original->record->objects->bitmap))
+          << c.what;
+    }
+    Close(original);
+    Close(replayed);
+  }
+}
+
+TEST_F(Replay, AnArgumentLeftOutKeepsTheEffectsOwnValue) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30, 8);
+  server_->SetDocument(doc);
+  EXPECT_EQ(Call(AUTO_ID_WINDOW_EFFECT_12151, {3}), 0);
+  EXPECT_EQ(NewestArguments(doc), (std::vector<int>{3, 100}));  // the strength as constructed
+}
+
+TEST_F(Replay, TheRowsRefuseWhatTheyCannotRun) {
+  // Without a document every effect refuses; the kernel's staging calls need none.
+  for (const EffectRowCase& c : EffectRowCases()) {
+    EXPECT_EQ(Call(c.ids.back(), {}), AUTO_ERROR_NO_DOCUMENT) << c.what;
+  }
+  const int32_t* kernel = server_->KernelBlock();
+  EXPECT_EQ(Call(AUTO_ID_USER_KERNEL_BEGIN, {5, 7}), 0);
+  EXPECT_EQ(kernel[25], 5);
+  EXPECT_EQ(kernel[26], 7);
+  EXPECT_EQ(Call(AUTO_ID_USER_KERNEL_ENTRY, {24, 3}), 0);
+  EXPECT_EQ(kernel[24], 3);
+  for (const std::vector<int32_t>& refused :
+       {std::vector<int32_t>{-1, 3}, std::vector<int32_t>{25, 3}, std::vector<int32_t>{}}) {
+    EXPECT_EQ(Call(AUTO_ID_USER_KERNEL_ENTRY, refused), AUTO_ERROR_REFUSED) << refused.size();
+  }
+  EXPECT_EQ(kernel[25], 5);  // the divisor stays
+
+  // The edge lines ask for what a script left out; a cancel leaves no command.
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30, 8);
+  server_->SetDocument(doc);
+  Dialog() = [](CEffectCommand*, UINT) { return FX_DIALOG_CANCEL; };
+  EXPECT_EQ(Call(AUTO_ID_TABLE_EFFECT_12136, {5}), AUTO_ERROR_REFUSED);
+  EXPECT_EQ(doc->GetUndoTop(), nullptr);
+  UINT asked = 0;
+  Dialog() = [&](CEffectCommand*, UINT id) {
+    asked = id;
+    return FX_DIALOG_OK;
+  };
+  EXPECT_EQ(Call(AUTO_ID_TABLE_EFFECT_12136, {5}), 0);
+  EXPECT_EQ(asked, 12136u);
+  EXPECT_NE(doc->GetUndoTop(), nullptr);
+}
+
+}  // namespace
+}  // namespace fx_test
