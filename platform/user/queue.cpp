@@ -63,7 +63,10 @@ void HandleLayer(UserGuard& lk, ThreadQueue* q, const QueuedMsg& m) {
   const HWND hwnd = (HWND)m.msg.wParam;
   switch (m.msg.message) {
     case WM_LAYER_ACTIVATE:
-      if (Window* w = WindowGet(hwnd); w && w->queue == q && !w->destroying)
+      // Only while the window is still in front: the program may have activated another one
+      // since the display gave it the keyboard.
+      if (Window* w = WindowGet(hwnd);
+          w && w->queue == q && !w->destroying && UserStateGet().foreground == w)
         ActivateFromDisplayLocked(lk, q, w);
       break;
     case WM_LAYER_DEACTIVATE:
