@@ -70,7 +70,10 @@ void HandleLayer(UserGuard& lk, ThreadQueue* q, const QueuedMsg& m) {
         ActivateFromDisplayLocked(lk, q, w);
       break;
     case WM_LAYER_DEACTIVATE:
-      if (q->active && q->active != UserStateGet().foreground)
+      // Not when the display has since given the keyboard to another window of this thread:
+      // its activation follows, and the thread keeps the foreground.
+      if (Window* f = UserStateGet().foreground;
+          q->active && q->active != f && !(f && f->queue == q))
         ActivateLocked(lk, q, nullptr, WA_INACTIVE);
       break;
     case WM_LAYER_MOVED:

@@ -278,6 +278,25 @@ TEST_F(UserInput, AnActivationTheDisplayToldBeforeTheProgramsOwnIsPassedOver) {
   EXPECT_EQ(log.Count(main, WM_KEYDOWN), 0);
 }
 
+// The display takes the keyboard from one window and gives it to another of the thread's before
+// the thread reads either: the second is activated.
+TEST_F(UserInput, TheKeyboardMovedBetweenTwoWindowsOfTheThreadActivatesTheSecond) {
+  const HWND first = Top("MovedFrom", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  const HWND second = Top("MovedTo", 0, WS_POPUP | WS_VISIBLE, 300, 0);
+  SetActiveWindow(first);
+  PumpIdle();
+  ASSERT_EQ(GetActiveWindow(), first);
+  HeadlessFocus(WindowDisplaySurface(first), false);
+  HeadlessFocus(WindowDisplaySurface(second), true);
+  PumpIdle();
+  EXPECT_EQ(GetActiveWindow(), second);
+  EXPECT_EQ(GetForegroundWindow(), second);
+  log.Clear();
+  HeadlessPress(VK_RETURN);
+  PumpIdle();
+  EXPECT_EQ(log.Count(second, WM_KEYDOWN), 1) << "the key reaches the window given the keyboard";
+}
+
 TEST_F(UserInput, TrackingLoopTakesOnlyMouseMessages) {
   // The shape of a sizing loop: capture, then take mouse messages only, without waiting,
   // until a button goes up; a WM_CANCELMODE ends it too.
