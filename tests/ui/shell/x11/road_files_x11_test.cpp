@@ -198,8 +198,9 @@ TEST(MainRoadX11, EveryFileThatFailsToOpenFromTheOpenDialogIsNamedInItsMessage) 
     const fs::path root = MakeBadFile("dialog", c);
     const pid_t limner = StartAsUser(root, {});
     ASSERT_GT(limner, 0) << c.name;
-    const unsigned long frame = WaitForFocusedWindow("^Limner$");
+    const unsigned long frame = WaitForFrame("^Limner$");
     ASSERT_NE(frame, 0u) << c.name;
+    ASSERT_TRUE(WaitForFocus(frame)) << c.name;
     EXPECT_EQ(Keys({"ctrl+o"}), 0);
     ASSERT_NE(WaitForFocusedWindow("^Open$"), 0u) << c.name;
     EXPECT_TRUE(TypeText((root / c.name).string()));

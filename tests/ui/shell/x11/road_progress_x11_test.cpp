@@ -74,7 +74,8 @@ TEST(MainRoadX11, OpeningAndSavingALargePictureShowTheirProgress) {
   EXPECT_GE(opening.size(), 3u) << "screens of the open";
   EXPECT_TRUE(std::is_sorted(opening.begin(), opening.end()));
 
-  EXPECT_EQ(WaitForFocusedWindow("^big.png - Limner$"), frame);
+  EXPECT_EQ(WaitForFrame("^big.png - Limner$"), frame) << "start-up through";
+  EXPECT_TRUE(WaitForFocus(frame));
   EXPECT_EQ(Keys({"alt+f", "a"}), 0);
   ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
   EXPECT_TRUE(TypeText(copy.string()));

@@ -137,8 +137,11 @@ void KeysComeBackAfterDialogs(bool manager) {
   ASSERT_GT(limner, 0);
   ASSERT_NE(WaitForFocusedWindow("^Limner - Error$"), 0u) << "the message box has the keys";
   EXPECT_EQ(Keys({"Return"}), 0);
-  const unsigned long frame = WaitForFocusedWindow("^Red.png - Limner$");
-  ASSERT_NE(frame, 0u) << "the main window has the keys after the message box";
+  // Keys given while start-up goes on are lost: they wait for the frame marked painted, which
+  // it is once start-up is through.
+  const unsigned long frame = WaitForFrame("^Red.png - Limner$");
+  ASSERT_NE(frame, 0u);
+  ASSERT_TRUE(WaitForFocus(frame)) << "the main window has the keys after the message box";
   // Each dialog by its keys, closed by Escape: the main window has the keys again (Ctrl+O
   // opens Open), and its caption is active.
   const struct {
