@@ -297,6 +297,30 @@ TEST_F(UserInput, TheKeyboardMovedBetweenTwoWindowsOfTheThreadActivatesTheSecond
   EXPECT_EQ(log.Count(second, WM_KEYDOWN), 1) << "the key reaches the window given the keyboard";
 }
 
+// The display gives the keyboard to the second window while the thread tells the first that it
+// lost it: the second is activated.
+TEST_F(UserInput, TheKeyboardGivenWhileTheThreadDeactivatesActivatesItsWindow) {
+  const HWND first = Top("GivenFrom", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  const HWND second = Top("GivenTo", 0, WS_POPUP | WS_VISIBLE, 300, 0);
+  SetActiveWindow(first);
+  PumpIdle();
+  ASSERT_EQ(GetActiveWindow(), first);
+  bool given = false;
+  log.handler = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT*) {
+    if (hwnd == first && message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE && !given) {
+      given = true;
+      HeadlessFocus(WindowDisplaySurface(second), true);
+    }
+    return false;
+  };
+  HeadlessFocus(WindowDisplaySurface(first), false);
+  PumpIdle();
+  log.handler = nullptr;
+  ASSERT_TRUE(given);
+  EXPECT_EQ(GetActiveWindow(), second);
+  EXPECT_EQ(GetForegroundWindow(), second);
+}
+
 TEST_F(UserInput, TrackingLoopTakesOnlyMouseMessages) {
   // The shape of a sizing loop: capture, then take mouse messages only, without waiting,
   // until a button goes up; a WM_CANCELMODE ends it too.
