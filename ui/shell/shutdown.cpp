@@ -13,6 +13,7 @@
 #include "document/commands/undo_settings.h"
 #include "document/doc_record.h"
 #include "document/interaction/handles.h"
+#include "document/interaction/marquee.h"
 #include "document/transfer/clip_record.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
@@ -35,7 +36,9 @@
 #include "tools/tool_base.h"
 #include "tools/tool_settings.h"
 #include "ui/controls/control_classes.h"
+#include "ui/controls/value_field_api.h"
 #include "ui/options/app_globals.h"
+#include "ui/options/noise_image.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/automation_support.h"
 #include "ui/shell/image_app.h"
@@ -91,7 +94,7 @@ int CImageApp::ExitInstance() {
   });
   ShellRun("HelpQuit", [] {
     CWnd* frame = GetActiveFrame();
-    HelpQuit(frame ? frame->m_hWnd : 0, g_helpFile);
+    UiHelpQuit(frame ? frame->m_hWnd : 0, g_helpFile);
   });
   // 6-8: settings of the display, the handles, the colours, the plug-ins and undo; the pop-up,
   // the palette, the marquee and the previews; the program's clipboard copy.
@@ -109,6 +112,7 @@ int CImageApp::ExitInstance() {
     ExportPostScriptExit();
     PreviewImageFree();
     FreeToolPageImages();
+    UiNoiseImageFree();
   });
   ShellRun("FreeClipRecord", [] {
     if (g_clipRecord) DocFree(&g_clipRecord);
@@ -153,7 +157,7 @@ int CImageApp::ExitInstance() {
   ShellRun("SavePreferences", [this] {
     std::free(g_errorCaption);
     g_errorCaption = nullptr;
-    AppGlobalsSave();
+    UiStateSave();
     if (m_preferences) m_preferences->Save();
   });
   // 13: the recorder's history, the program-wide lock and the preferences.
