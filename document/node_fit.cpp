@@ -1,5 +1,7 @@
 #include "document/node_fit.h"
 
+#include "document/doc_hooks.h"
+#include "document/doc_info.h"
 #include "document/doc_mask.h"
 #include "document/doc_report.h"
 #include "document/doc_types.h"
@@ -59,6 +61,36 @@ int NodeFitMask(DocRecord* record, ObjectNode* node) {
   node->box = bounds;
   if (record) DocAttachMask(record, node);
   return 1;
+}
+
+int DocRefreshNodeBox(DocRecord* record, ObjectNode* node) {
+  if (!record || !node || node == record->objects) return 0;
+  if (!node->nodeMask) {
+    node->box = node->rect;
+  } else {
+    const ColorRec zero = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+    RectL found;
+    if (ImgFindBounds(node->nodeMask, &found, 0, 0, node->nodeMask->width,
+                      node->nodeMask->height, &zero, &zero)) {
+      RectOffset(&found, node->rect.x0, node->rect.bottom);
+      node->box = found;
+    } else {
+      node->box = {0, 0, -1, 0};
+    }
+  }
+  DocAttachMask(record, node);
+  return 1;
+}
+
+ObjectNode* NodeCopyRect(DocRecord* record, const ObjectNode* node, const RectL* rect) {
+  if (!record || !node || !rect) return nullptr;
+  const bool whole = DocObjectModes(record) & DOC_OBJECTS_WHOLE;
+  const RectL document = {0, record->height - 1, record->width - 1, 0};
+  ObjectNode* copy = NodeCropToRect(node, whole ? &document : rect);
+  if (!copy) return nullptr;
+  NodeNewIdentity(copy);
+  if (whole && !NodeExpandToDocument(copy, record->width, record->height)) NodeFree(&copy);
+  return copy;
 }
 
 int NodeExpandToDocument(ObjectNode* node, int32_t width, int32_t height) {

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "raster/rect.h"
+
 struct DocRecord;
 struct ObjectNode;
 
@@ -25,6 +27,16 @@ int NodeComputeBox(ObjectNode* node, int32_t width, int32_t height);
 // A new detached node of the part of the node inside its box, with its attributes: 1 with `out`
 // set; 1 with `out` null for an empty box; 0 for the base node, a null node or on failure.
 int NodeCopyToBox(ObjectNode** out, DocRecord* record, ObjectNode* node);
+
+// The node's box found anew: the bounds of its mask's non-zero pixels (its rect without mask;
+// empty for an empty mask), the record's mask attached to it again. 1; 0 for a null argument or
+// the base node.
+int DocRefreshNodeBox(DocRecord* record, ObjectNode* node);
+
+// A new detached node over the part of the rect (the whole document in object mode) that the
+// node meets, its pixels, mask, name and look, with an id of its own; in object mode it is then
+// grown to the whole document. Null when they do not meet or on failure.
+ObjectNode* NodeCopyRect(DocRecord* record, const ObjectNode* node, const RectL* rect);
 
 // Copies the source node into the target at the source's rect: the target's box becomes that
 // rect, its mask is cleared over its old box and takes the source's mask there. 0 for a null

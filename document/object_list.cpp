@@ -5,6 +5,7 @@
 #include "document/doc_record.h"
 #include "document/doc_strings.h"
 #include "document/object_node.h"
+#include "foundation/memory/mem_helpers.h"
 #include "foundation/res_string.h"
 #include "platform/base/msgbox_codes.h"
 #include "raster/masks/mask_bounds.h"
@@ -45,6 +46,10 @@ void Append(ObjectNode** head, ObjectNode* node) {
 
 }  // namespace
 
+DocRecord* DocNewNodeHolder() {
+  return static_cast<DocRecord*>(MemAllocZero(sizeof(DocRecord)));
+}
+
 bool DocListHolds(const DocRecord* record, const ObjectNode* node) {
   for (const ObjectNode* n = record->objects; n; n = n->next) {
     if (n == node) return true;
@@ -54,6 +59,12 @@ bool DocListHolds(const DocRecord* record, const ObjectNode* node) {
 
 int DocUnlinkObject(DocRecord* record, ObjectNode* node) {
   if (!record || !node || node == record->objects || !DocListHolds(record, node)) return 0;
+  Unhook(&record->objects, node);
+  return 1;
+}
+
+int DocDetachNode(DocRecord* record, ObjectNode* node) {
+  if (!record || !node || !DocListHolds(record, node)) return 0;
   Unhook(&record->objects, node);
   return 1;
 }

@@ -10,6 +10,9 @@ struct ObjectNode;
 // Removes the node from the list, joining its neighbours, and clears its links; refuses (0) the
 // first node and a node not in the list.
 int DocUnlinkObject(DocRecord* record, ObjectNode* node);
+// Takes the node out of the record's list wherever it stands, the first node included (for
+// records that only hold nodes for others), and clears its links; 0 when the list lacks it.
+int DocDetachNode(DocRecord* record, ObjectNode* node);
 // Links the node at the top (first of an empty list), named by default when it has no name.
 int DocAppendObject(DocRecord* record, ObjectNode* node);
 // The same on the record's spare list, without naming.
@@ -38,6 +41,10 @@ int DocReplaceSelectedFromList(DocRecord* record);
 // empty). With `ask`, and only when the record is idle, the user confirms first; Cancel
 // answers 0 with nothing deleted.
 int DocRemoveEmptyObjects(DocRecord* record, int ask);
+
+// A zero-filled record that only holds nodes for others (freed by DocFree); null when out of
+// memory (not reported).
+DocRecord* DocNewNodeHolder();
 
 // Whether the node is one of the list's.
 bool DocListHolds(const DocRecord* record, const ObjectNode* node);

@@ -232,6 +232,8 @@ ObjectNode* NodeCropToRect(const ObjectNode* node, const RectL* rect) {
   return crop;
 }
 
+void NodeNewIdentity(ObjectNode* node) { GiveIdentity(node); }
+
 void NodeFree(ObjectNode** node) {
   ObjectNode* n = node ? *node : nullptr;
   if (!n) return;

@@ -31,6 +31,8 @@ ObjectNode* NodeCopyNewId(const ObjectNode* node);  // NodeCopy (node, 1)
 // A new detached node of the part of the node inside the rect (bitmaps and mask copied), with
 // its id, name, flags and text but not its link; null when they do not meet.
 ObjectNode* NodeCropToRect(const ObjectNode* node, const RectL* rect);
+// Gives the node a new id, which is also its group id.
+void NodeNewIdentity(ObjectNode* node);
 
 // Freeing and lists.
 

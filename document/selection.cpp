@@ -1,6 +1,7 @@
 #include "document/selection.h"
 
 #include "document/doc_info.h"
+#include "document/doc_modes.h"
 #include "document/doc_types.h"
 #include "document/object_node.h"
 #include "raster/masks/mask_utils.h"
@@ -127,6 +128,25 @@ int DocEditBounds(RectL* rect, const DocRecord* record) {
     if (n->editable) RectUnion(rect, rect, &n->rect);
   }
   return 1;
+}
+
+bool DocObjectModeDirtyRect(RectL* rect, const DocRecord* record) {
+  *rect = {0, 0, -1, 0};
+  if (!(DocObjectModes(record) & DOC_OBJECTS_WHOLE)) return false;
+  for (const ObjectNode* n = FirstObject(record); n; n = n->next) {
+    if (n->selected && n->editable) RectUnion(rect, rect, &n->rect);
+  }
+  return !RectIsEmpty(rect);
+}
+
+bool DocSelectionChannelsAgree(const DocRecord* record) {
+  if (DocGetShownChannel(record) < 0) return true;
+  const ObjectNode* first = DocFirstSelected(record);
+  const bool lacks = first && DocNodeNeedsChannelCache(record, first);
+  for (const ObjectNode* n = first; n; n = n->next) {
+    if (n->selected && (DocNodeNeedsChannelCache(record, n) != 0) != lacks) return false;
+  }
+  return true;
 }
 
 void DocSelectAll(DocRecord* record, int value) {

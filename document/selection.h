@@ -32,6 +32,13 @@ bool DocSelectionBounds(RectL* rect, const DocRecord* record);
 // arguments.
 int DocEditBounds(RectL* rect, const DocRecord* record);
 
+// In object mode (whole objects): the union of the rects of the selected editable objects,
+// true when it is not empty; outside object mode `rect` is empty and the answer false.
+bool DocObjectModeDirtyRect(RectL* rect, const DocRecord* record);
+// Whether the selected objects may become one group: no single channel is shown alone, or every
+// selected node agrees with the lowest one on whether it still lacks a channel cache.
+bool DocSelectionChannelsAgree(const DocRecord* record);
+
 // Sets the flag of every editable object (or visible one, with the document's select-visible
 // mode); others keep theirs.
 void DocSelectAll(DocRecord* record, int value);

@@ -5,13 +5,12 @@
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "document/selection.h"
-#include "foundation/memory/mem_helpers.h"
 
 DocRecord* DocCopySelectedObjects(DocRecord* record) { return DocCopySelectedObjectsEx(record, 0); }
 
 DocRecord* DocCopySelectedObjectsEx(DocRecord* record, int keepIds) {
   if (!DocCountSelected(record)) return nullptr;
-  auto* copy = static_cast<DocRecord*>(MemAllocZero(sizeof(DocRecord)));
+  DocRecord* copy = DocNewNodeHolder();
   if (!copy) return nullptr;
   for (const ObjectNode* n = record->objects->next; n; n = n->next) {
     if (!n->selected) continue;

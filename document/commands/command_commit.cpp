@@ -77,9 +77,37 @@ int IndexOf(CCommandHistory* history, const HistoryRef& ref) {
   return -1;
 }
 
+// Whether the n entries from `first` have the dispatch ids of the n from `second`, in order.
+bool SameCalls(const CRecordedCommandList& list, POSITION first, POSITION second, int n) {
+  for (int k = 0; k < n; ++k) {
+    if (!first || !second) return false;
+    if (list.GetNext(first)->DispatchId() != list.GetNext(second)->DispatchId()) return false;
+  }
+  return true;
+}
+
+// Whether the entries from `first` have the dispatch ids of the referenced ones, in order.
+bool SameCalls(const CRecordedCommandList& list, POSITION first,
+               const std::vector<HistoryRef>& refs) {
+  for (const HistoryRef& ref : refs) {
+    if (!first || list.GetNext(first)->DispatchId() != ref.entry->DispatchId()) return false;
+  }
+  return true;
+}
+
 void DeleteAt(CRecordedCommandList* list, POSITION pos) {
   delete list->GetAt(pos);
   list->RemoveAt(pos);
+}
+
+// Deletes n entries from `pos` on.
+void DeleteRun(CRecordedCommandList* list, POSITION pos, int n) {
+  for (int k = 0; k < n && pos; ++k) {
+    POSITION next = pos;
+    list->GetNext(next);
+    DeleteAt(list, pos);
+    pos = next;
+  }
 }
 
 }  // namespace
@@ -120,7 +148,8 @@ void CCommand::Commit() {
       }
     }
     const POSITION firstPos = PositionAt(top, first);
-    // A repeat of the same call replaces the call before it, in the group or at the top.
+    // A repeat of the same call replaces the call before it, in the group or at the top; at
+    // the top a repeat of the same run of calls replaces the whole run before it.
     if (!keepRepeats) {
       if (!taken.empty()) {
         POSITION before = m_markSubLength > 0 ? PositionAt(*group, m_markSubLength - 1) : nullptr;
@@ -128,9 +157,13 @@ void CCommand::Commit() {
           DeleteAt(group, before);
         }
       } else if (firstPos) {
+        const int n = count - first;
+        const POSITION run = first >= n ? PositionAt(top, first - n) : nullptr;
         POSITION before = firstPos;
         top.GetPrev(before);
-        if (before && top.GetAt(before)->DispatchId() == top.GetAt(firstPos)->DispatchId()) {
+        if (n > 1 && run && SameCalls(top, run, firstPos, n)) {
+          DeleteRun(&top, run, n);
+        } else if (before && top.GetAt(before)->DispatchId() == top.GetAt(firstPos)->DispatchId()) {
           DeleteAt(&top, before);
         }
       }
@@ -157,18 +190,32 @@ void CCommand::CopyIntoScript(const std::vector<HistoryRef>& entries) {
     const CHistoryEntry* entry = entries[k].entry;
     auto* copy = new CHistoryEntry(*entry);
     copy->SetEnabled(1);
-    // The first entry may replace a repeat of its call: the entry at the insert position in
-    // insert mode, the last one when appending.
     bool atHead = false;
-    if (k == 0 && !list.IsEmpty()) {
+    if (k == 0 && !list.IsEmpty() && !keepRepeats) {
+      // The copies may replace a repeat of their calls, ending at the insert position in insert
+      // mode and last when appending; else the first may replace a repeat of its own call.
+      const int n = int(entries.size());
       const POSITION here = PositionAt(list, at);
+      const int end = !here ? int(list.GetCount()) : insert ? at + 1 : -1;
+      const POSITION start = n > 1 && end >= n ? PositionAt(list, end - n) : nullptr;
       const POSITION candidate = !here ? list.GetTailPosition() : insert ? here : nullptr;
-      if (candidate && !keepRepeats &&
-          list.GetAt(candidate)->DispatchId() == entry->DispatchId()) {
+      if (start && SameCalls(list, start, entries)) {
+        DeleteRun(&list, start, n);
+        // The copies take the place of the entries they replace.
+        if (here) {
+          at = end - n - 1;
+          if (at < 0) {
+            at = 0;
+            atHead = true;
+          }
+        }
+      } else if (candidate && list.GetAt(candidate)->DispatchId() == entry->DispatchId()) {
         // The copy takes the place of the entry it replaces.
         if (candidate == here) {
-          if (at > 0) --at;
-          else atHead = true;
+          if (at > 0)
+            --at;
+          else
+            atHead = true;
         }
         DeleteAt(&list, candidate);
       }

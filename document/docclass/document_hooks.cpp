@@ -1,5 +1,8 @@
 // The record hooks the document answers.
+#include <new>
+
 #include "document/commands/background_job.h"
+#include "document/commands/object_list_commands.h"
 #include "document/commands/pending_paste.h"
 #include "document/doc_owner.h"
 #include "document/doc_types.h"
@@ -44,6 +47,14 @@ int DropPendingPaste(CImageDocument* doc, RectL* rect) {
   return 1;
 }
 
+// Not undoable: the run is not committed, and the command goes when it succeeded.
+int DeleteObject(CImageDocument* doc, ObjectNode* node) {
+  auto* command = new (std::nothrow) CDeleteObjectsCommand(doc, node);
+  if (!command) return 0;
+  if (!command->Run(0)) delete command;
+  return 1;
+}
+
 }  // namespace
 
 void DocClassFillHooks(DocHooks* hooks) {
@@ -64,5 +75,6 @@ void DocClassFillHooks(DocHooks* hooks) {
   hooks->takeObjectNumber = TakeObjectNumber;
   hooks->invalidateViews = InvalidateViews;
   hooks->freeUndoData = FreeUndoData;
+  hooks->deleteObject = DeleteObject;
   hooks->dropPendingPaste = DropPendingPaste;
 }

@@ -6,24 +6,8 @@
 #include "document/commands/undo_commands.h"
 #include "document/doc_hooks.h"
 #include "document/docclass/image_document.h"
-#include "foundation/report.h"
+#include "document/docclass/menu_command.h"
 #include "framework/wnd/cmd_ui.h"
-
-namespace {
-
-// Runs the command the menu made (out of memory reported); one whose run ended with 0 goes.
-// The run's result.
-int RunMenuCommand(CCommand* command, int flags) {
-  if (command == nullptr) {
-    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
-    return 0;
-  }
-  const int result = command->Run(flags);
-  if (!result) delete command;
-  return result;
-}
-
-}  // namespace
 
 // The checkpoint writes in the foreground whatever it is asked; the return to it, and the plays
 // of the history, read files and run commands, which only the GUI thread may: they are not

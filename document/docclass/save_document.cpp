@@ -4,6 +4,7 @@
 #include <new>
 
 #include "document/commands/command_strings.h"
+#include "document/commands/object_ids.h"
 #include "document/commands/save_command.h"
 #include "document/doc_hooks.h"
 #include "document/docclass/image_document.h"
@@ -64,6 +65,23 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
   ON_UPDATE_COMMAND_UI(CMD_ID_REPLAY_HISTORY, &CImageDocument::OnUpdateEditReplayHistory)
   ON_COMMAND(CMD_ID_REPEAT_HISTORY, &CImageDocument::OnEditRepeatHistory)
   ON_UPDATE_COMMAND_UI(CMD_ID_REPEAT_HISTORY, &CImageDocument::OnUpdateEditRepeatHistory)
+  ON_COMMAND_RANGE(OBJ_ID_EDIT_DELETE, OBJ_ID_EDIT_DELETE, &CImageDocument::OnObjectCommand)
+  ON_COMMAND_RANGE(OBJ_ID_DELETE, OBJ_ID_DELETE, &CImageDocument::OnObjectCommand)
+  ON_COMMAND_RANGE(OBJ_ID_FORWARD, OBJ_ID_BACKWARD, &CImageDocument::OnObjectCommand)
+  ON_COMMAND_RANGE(OBJ_ID_FLOAT_TO_OBJECT, OBJ_ID_ALL_OBJECTS, &CImageDocument::OnObjectCommand)
+  ON_COMMAND_RANGE(OBJ_ID_GROUP, OBJ_ID_ALL_EDITABLE, &CImageDocument::OnObjectCommand)
+  ON_COMMAND_RANGE(OBJ_ID_NONE_EDITABLE, OBJ_ID_LINKS, &CImageDocument::OnObjectCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_EDIT_DELETE, OBJ_ID_EDIT_DELETE,
+                             &CImageDocument::OnUpdateObjectCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_DELETE, OBJ_ID_DELETE, &CImageDocument::OnUpdateObjectCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_FORWARD, OBJ_ID_BACKWARD,
+                             &CImageDocument::OnUpdateObjectCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_FLOAT_TO_OBJECT, OBJ_ID_ALL_OBJECTS,
+                             &CImageDocument::OnUpdateObjectCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_GROUP, OBJ_ID_ALL_EDITABLE,
+                             &CImageDocument::OnUpdateObjectCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_NONE_EDITABLE, OBJ_ID_LINKS,
+                             &CImageDocument::OnUpdateObjectCommand)
 END_MESSAGE_MAP()
 
 void CImageDocument::OnFileSaveCommand() {

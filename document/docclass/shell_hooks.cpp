@@ -1,6 +1,7 @@
 #include "document/docclass/shell_hooks.h"
 
 #include "framework/core/fw_string.h"
+#include "platform/base/msgbox_codes.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ int NoViewToInvalidate(CView*, const RectL*, int) { return 1; }
 void NoDocumentRefresh(CImageDocument*) {}
 DocRecord* NoRecord() { return nullptr; }
 int DialogOk(CImageDocument*, CCommandHistory*, int) { return 1; }
+void NoNotice(UINT, int) {}
+LRESULT NoFrame(UINT) { return 0; }
+int Yes(LPCSTR) { return IDYES; }
+int One() { return 1; }
 CImageDocument* NoShell(const char*, int32_t, int32_t, int32_t, int32_t, int) { return nullptr; }
 int NoWindow(DocRecord*) { return 0; }
 int NoRect(RectL*) { return 0; }
@@ -54,6 +59,10 @@ constexpr ShellHooks kDefaults = {
     .refreshCurrentTool = Nothing,
     .notifyToolSettingsChanged = NoFlag,
     .appModal = No,
+    .notifyPanels = NoNotice,
+    .sendFrameCommand = NoFrame,
+    .askYesNo = Yes,
+    .objectOption = One,
 };
 
 ShellHooks g_hooks = kDefaults;
@@ -95,6 +104,10 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(refreshCurrentTool);
   TAKE(notifyToolSettingsChanged);
   TAKE(appModal);
+  TAKE(notifyPanels);
+  TAKE(sendFrameCommand);
+  TAKE(askYesNo);
+  TAKE(objectOption);
 #undef TAKE
   return previous;
 }

@@ -1,10 +1,11 @@
 // What the document class and the commands ask of the application shell: the active document,
 // the current tool's answers, the preferences, the status-bar progress, the views, the shortcut
 // texts of the command database, the dialogs of the history commands, the roll-up panels, the
-// panels that follow an undo of the mask or the palette, and the tool state's words that the
-// tool-setting handlers change. The shell installs the table; until then,
-// and for every entry left null, there is no active document, no tool (its words read 0), no
-// modal sheet or state, no background work, no views and no panels, and dialogs answer OK.
+// panels that follow an undo of the mask or the palette, the tool state's words that the
+// tool-setting handlers change, and what the object commands ask. The shell installs the table;
+// until then, and for every entry left null, there is no active document, no tool (its words
+// read 0), no modal sheet or state, no background work, no views, no panels and no frame, and
+// dialogs and questions answer OK and Yes.
 #pragma once
 #include <cstdint>
 
@@ -89,6 +90,14 @@ struct ShellHooks {
   void (*refreshCurrentTool)();
   void (*notifyToolSettingsChanged)(int flag);
   int (*appModal)();
+  // For the object commands: a notice to the panels (1226 with its flag, 1227, 1236); a
+  // command sent to the active frame (its answer); a question the user answers with IDYES or
+  // IDNO; the application's object option (1: an object made from the masked area leaves the
+  // image under it as it was).
+  void (*notifyPanels)(UINT message, int flag);
+  LRESULT (*sendFrameCommand)(UINT command);
+  int (*askYesNo)(LPCSTR text);
+  int (*objectOption)();
 };
 
 // Installs the table (null: none) over the defaults; entries left null keep their default.

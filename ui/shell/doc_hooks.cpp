@@ -12,12 +12,14 @@
 #include "tools/tool_state.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/menus/ui_manager.h"
+#include "ui/options/app_globals.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/document_commands.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_doc_template.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/main_frame.h"
+#include "ui/shell/message_boxes.h"
 #include "ui/shell/palette_bar.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
@@ -53,6 +55,13 @@ void MacroPanelDocumentChanged() {
     RollupPostMessage(g_rollupHost, PANEL_MACRO, PANEL_DOCUMENT_CHANGED, 0, 0);
   }
 }
+
+// A notice of the object commands to every open panel.
+void NotifyPanels(UINT message, int flag) {
+  RollupPostMessage(g_rollupHost, PANEL_ALL, message, WPARAM(flag), 0);
+}
+
+int ObjectOption() { return g_objectOption; }
 
 // A record that a new document took belongs to it, whether its window opened or not.
 int OpenWindowFor(DocRecord* record) {
@@ -134,6 +143,10 @@ constexpr ShellHooks APP_HOOKS = {
     .pickToolSetMode = PickToolSetMode,
     .refreshCurrentTool = CurrentToolApplyState,
     .appModal = Customising,
+    .notifyPanels = NotifyPanels,
+    .sendFrameCommand = SendFrameCommand,
+    .askYesNo = MsgYesNo,
+    .objectOption = ObjectOption,
 };
 // The table as installed, with the history dialog the program gives it.
 ShellHooks g_appHooks = APP_HOOKS;

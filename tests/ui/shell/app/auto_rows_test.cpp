@@ -22,6 +22,12 @@
 #include "document/commands/floating_commands.h"
 #include "document/commands/history_commands.h"
 #include "document/commands/new_document_command.h"
+#include "document/commands/align_command.h"
+#include "document/commands/arrange_commands.h"
+#include "document/commands/object_attribute_commands.h"
+#include "document/commands/object_list_commands.h"
+#include "document/commands/object_mode_commands.h"
+#include "document/commands/object_state_commands.h"
 #include "document/commands/open_file_command.h"
 #include "document/commands/record_selection.h"
 #include "document/commands/resample_command.h"
@@ -31,6 +37,8 @@
 #include "document/commands/undo_commands.h"
 #include "document/doc_mask.h"
 #include "document/doc_types.h"
+#include "document/object_node.h"
+#include "raster/cache/image_fill.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
@@ -71,6 +79,119 @@ struct RowCase {
   // that build no command), or checks what it did; an empty answer is right.
   std::function<std::string(CImageDocument*, CAutomationServer*)> after = nullptr;
 };
+
+// The whole document masked.
+void MaskAll(CImageDocument* doc) {
+  ImageHeader* mask = DocGetMask(doc->record, 1, 0);
+  ASSERT_NE(mask, nullptr);
+  ASSERT_EQ(ImgFillLevel(mask, 255), 1);
+  DocRedrawMaskAnew(nullptr, doc->record, 0);
+  DocMaskChanged(doc->record);
+}
+
+// Every object above the base selected and editable, and the object modes 0.
+void SelectObjects(CImageDocument* doc) {
+  doc->objectModeFlags = 0;
+  for (ObjectNode* n = doc->record->objects->next; n; n = n->next)
+    n->selected = n->editable = n->visible = 1;
+}
+
+// The object commands, each as its menu or the objects panel runs it, on objects floated from
+// the photo by the first of them.
+std::vector<RowCase> ObjectRowCases() {
+  auto run = [](CCommand* command) { ASSERT_EQ(command->Run(RUN_COMMIT), 1); };
+  auto selected = [run](std::function<CCommand*(CImageDocument*)> make) {
+    return [run, make](CImageDocument* d) {
+      SelectObjects(d);
+      run(make(d));
+    };
+  };
+  return {
+      {"float to object",
+       {18},
+       [run](CImageDocument* d) {
+         MaskAll(d);
+         run(new CFloatToObjectCommand(d, nullptr, 1));
+         MaskAll(d);  // for the replay
+       }},
+      {"an arrange", {19, 136, 80}, selected([](CImageDocument* d) -> CCommand* {
+         return NewArrangeCommand(d, ARRANGE_REVERSE);
+       })},
+      {"a group", {20}, selected([](CImageDocument* d) -> CCommand* { return new CGroupCommand(d); })},
+      {"an ungroup",
+       {21},
+       selected([](CImageDocument* d) -> CCommand* { return new CUngroupCommand(d); })},
+      {"a duplicate",
+       {22},
+       selected([](CImageDocument* d) -> CCommand* { return new CDuplicateObjectsCommand(d); })},
+      {"an opacity",
+       {27},
+       selected([](CImageDocument* d) -> CCommand* { return new CSetOpacityCommand(d, 60); })},
+      {"a merge mode",
+       {89},
+       selected([](CImageDocument* d) -> CCommand* { return new CSetMergeModeCommand(d, 6352); })},
+      {"an align",
+       {31},
+       selected([](CImageDocument* d) -> CCommand* { return new CAlignCommand(d, ALIGN_LEFT); })},
+      {"select all objects",
+       {28},
+       [run](CImageDocument* d) { run(new CSelectAllObjectsCommand(d, 1)); }},
+      {"deselect them", {136}, [run](CImageDocument* d) {
+         run(new CSelectAllObjectsCommand(d, 0));
+       }},
+      {"a rename",
+       {90},
+       selected([](CImageDocument* d) -> CCommand* { return new CRenameObjectCommand(d, 1, "Kept"); })},
+      {"a hidden object",
+       {85},
+       [run](CImageDocument* d) {
+         auto* command = new CSetVisibleCommand(d);
+         command->targetNode = NodeNth(d->record->objects, 2);
+         command->newValue = 0;
+         run(command);
+       }},
+      {"an editable object",
+       {84},
+       [run](CImageDocument* d) {
+         auto* command = new CSetEditableCommand(d, nullptr);
+         command->targetNode = NodeNth(d->record->objects, 2);
+         command->newValue = 1;
+         run(command);
+       }},
+      {"none editable", {180}, [run](CImageDocument* d) {
+         run(new CSetAllEditableCommand(d, nullptr, 0));
+       }},
+      {"all editable", {81}, [run](CImageDocument* d) {
+         run(new CSetAllEditableCommand(d, nullptr, 1));
+       }},
+      {"object mode",
+       {322},
+       [run](CImageDocument* d) {
+         run(new CPickObjectCommand(d, 3));
+         d->objectModeFlags = 0;  // for the replay
+       }},
+      {"a new object",
+       {321},
+       [run](CImageDocument* d) {
+         d->objectModeFlags = 3;
+         run(new CNewObjectCommand(d));
+       }},
+      {"one editable object",
+       {323},
+       [run](CImageDocument* d) {
+         d->objectModeFlags = 0;
+         run(new CTogglePickObjectCommand(d, 1));
+         d->objectModeFlags = 0;
+       }},
+      {"a delete",
+       {23},
+       [run](CImageDocument* d) {
+         SelectObjects(d);
+         run(new CDeleteObjectsCommand(d));
+         d->record->objects->editable = 1;  // the image as it was for what follows
+       }},
+  };
+}
 
 FillRec* Fountain() {
   const ColorRec stops[2] = {ClrPlain(CLR_RGB, 10, 20, 30, 0), ClrPlain(CLR_CMYK, 1, 2, 3, 4)};
@@ -308,6 +429,8 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
     cases.push_back({effect.what, {effect.ids.begin(), effect.ids.end()},
                      [&effect](CImageDocument* d) { ASSERT_EQ(effect.make(d)->Run(RUN_COMMIT), 1); }});
   }
+
+  for (RowCase& c : ObjectRowCases()) cases.push_back(std::move(c));
 
   // The floating selection, last: a float of a selected area, a move of a paste placed on it,
   // and a merge (the float after it leaves the replay something to merge).

@@ -1,0 +1,65 @@
+#include "document/commands/object_from_mask_undo.h"
+
+#include <new>
+
+#include "document/commands/object_redraw.h"
+#include "document/commands/rect_undo.h"
+#include "document/commands/undo_settings.h"
+#include "document/doc_types.h"
+#include "document/docclass/image_document.h"
+#include "document/editable.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
+#include "document/selection.h"
+
+IMPLEMENT_DYNAMIC(CObjectFromMaskUndo, CMaskUndo)
+
+CObjectFromMaskUndo::CObjectFromMaskUndo(CImageDocument* doc, const char* text, UINT id, int keep)
+    : CMaskUndo(doc, text, id), keepArea(keep) {}
+
+CObjectFromMaskUndo::~CObjectFromMaskUndo() {
+  delete areaUndo;
+  if (nodeOwned) NodeFree(&node);
+}
+
+bool CObjectFromMaskUndo::Save() {
+  DocRecord* record = document->record;
+  if (keepArea && record->mask && !RectIsEmpty(&record->maskBounds)) {
+    areaUndo = new (std::nothrow)
+        CRectUndo(document, description, descriptionId, record->maskBounds,
+                  UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK, nullptr, nullptr);
+    if (!areaUndo) {
+      UndoOutOfMemory(record);
+      return false;
+    }
+    if (!areaUndo->Save()) return false;
+  }
+  return CMaskUndo::Save();
+}
+
+bool CObjectFromMaskUndo::Restore(int fromState) {
+  if (fromState == 0 || !node) return false;
+  DocRecord* record = document->record;
+  bool ok = true;
+  if (fromState == UNDO_STATE_DONE) {
+    ok = CMaskUndo::Restore(fromState);
+    RectL area = node->rect;
+    DocUnlinkObject(record, node);
+    nodeOwned = 1;
+    RectL objectArea;
+    if (DocObjectModeDirtyRect(&objectArea, record)) RectUnion(&area, &area, &objectArea);
+    ObjectsChanged(document, area);
+    if (areaUndo) ok = areaUndo->Restore(fromState) && ok;
+    ObjectsRedraw(document, area);
+  } else {
+    if (areaUndo) ok = areaUndo->Restore(fromState);
+    ok = CMaskUndo::Restore(fromState) && ok;
+    DocAppendObject(record, node);
+    nodeOwned = 0;
+    RectL area = node->rect, changed;
+    if (DocMakeOnlyEditable(&changed, record, node)) RectUnion(&area, &area, &changed);
+    ObjectsChanged(document, area);
+    ObjectsRedraw(document, area);
+  }
+  return ok;
+}

@@ -1,0 +1,28 @@
+// The undo record of an object made from the masked area: the mask as it was, the area's pixels
+// when the command cleared them, and the new object, which the record holds while undone.
+// GUI thread only.
+#pragma once
+#include "document/commands/mask_undo.h"
+
+class CRectUndo;
+struct ObjectNode;
+
+class CObjectFromMaskUndo : public CMaskUndo {
+  DECLARE_DYNAMIC(CObjectFromMaskUndo)
+ public:
+  // `keepArea`: the area under the mask is cleared by the command and kept here.
+  CObjectFromMaskUndo(CImageDocument* document, const char* description, UINT descriptionId,
+                      int keepArea);
+  ~CObjectFromMaskUndo() override;
+
+  // The area (with capture flags 3) when it is kept, then the mask; false when memory runs out.
+  bool Save() override;
+  // Undo: the mask back, the object out of the list, then the area back; redo the other way
+  // round. False without object, or when the mask or the area cannot be exchanged.
+  bool Restore(int fromState) override;
+
+  ObjectNode* node = nullptr;  // the new object, set by the maker
+  int32_t keepArea;
+  CRectUndo* areaUndo = nullptr;
+  int32_t nodeOwned = 0;
+};

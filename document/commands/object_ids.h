@@ -1,0 +1,83 @@
+// Ids of the object commands: the texts they and their undo records show and the object menu's
+// commands (in the resource module), and the dispatch ids of their recording calls.
+#pragma once
+#include "platform/base/types.h"
+#include "platform/ole/dispatch.h"
+
+inline constexpr UINT OBJ_STR_FLOATING_NAME = 267;   // the floating object's default name
+inline constexpr UINT OBJ_STR_CANNOT_LIFT = 1309;    // warning: the area cannot be lifted
+inline constexpr UINT OBJ_STR_OUTSIDE_IMAGE = 1363;  // question: objects reach outside the image
+inline constexpr UINT OBJ_STR_CHANNELS_DISAGREE = 2045;  // warning: the group cannot be made
+inline constexpr UINT OBJ_STR_NOT_FOUND = 2075;          // warning: objects to move back are gone
+
+// The first merge mode's name; the recording calls count the modes from it.
+inline constexpr int OBJ_MERGE_NAME_FIRST = 6350;
+
+// The panels' notifications: the object list, the document, the floating object changed.
+inline constexpr UINT PANEL_OBJECTS_CHANGED = 1226;
+inline constexpr UINT PANEL_DOCUMENT_CHANGED = 1227;
+inline constexpr UINT PANEL_FLOATING_CHANGED = 1236;
+
+// Undo texts.
+inline constexpr UINT OBJ_STR_DELETE = 5112;
+inline constexpr UINT OBJ_STR_FLOAT_TO_OBJECT = 5140;
+inline constexpr UINT OBJ_STR_ALIGN = 5141;
+inline constexpr UINT OBJ_STR_GROUP = 5166;
+inline constexpr UINT OBJ_STR_UNGROUP = 5167;
+inline constexpr UINT OBJ_STR_TO_FRONT = 5192;
+inline constexpr UINT OBJ_STR_TO_BACK = 5193;
+inline constexpr UINT OBJ_STR_FORWARD = 5194;
+inline constexpr UINT OBJ_STR_BACKWARD = 5195;
+inline constexpr UINT OBJ_STR_REVERSE = 5196;
+inline constexpr UINT OBJ_STR_DUPLICATE = 5198;
+inline constexpr UINT OBJ_STR_VISIBLE = 5213;
+inline constexpr UINT OBJ_STR_EDITABLE = 5214;
+inline constexpr UINT OBJ_STR_ALL_EDITABLE = 5222;
+inline constexpr UINT OBJ_STR_PICK_OBJECT = 7949;
+inline constexpr UINT OBJ_STR_TOGGLE_PICK = 7950;
+
+// The object menu's commands; the first eight are those the objects panel sends too.
+inline constexpr UINT OBJ_ID_DELETE = 33272;
+inline constexpr UINT OBJ_ID_FORWARD = 33300;
+inline constexpr UINT OBJ_ID_BACKWARD = 33301;
+inline constexpr UINT OBJ_ID_FLOAT_TO_OBJECT = 33337;
+inline constexpr UINT OBJ_ID_OBJECT_MODE = 33339;
+inline constexpr UINT OBJ_ID_SINGLE_EDITABLE = 33340;
+inline constexpr UINT OBJ_ID_NEW_OBJECT = 33341;   // also the new object's undo text
+inline constexpr UINT OBJ_ID_ALL_OBJECTS = 33342;  // the object modes back to 0
+inline constexpr UINT OBJ_ID_GROUP = 34570;        // ID_OBJ_GROUP ...
+inline constexpr UINT OBJ_ID_UNGROUP = 34571;
+inline constexpr UINT OBJ_ID_DUPLICATE = 34572;
+inline constexpr UINT OBJ_ID_SELECT_ALL = 34573;
+inline constexpr UINT OBJ_ID_DESELECT_ALL = 34574;
+inline constexpr UINT OBJ_ID_TO_FRONT = 34575;
+inline constexpr UINT OBJ_ID_TO_BACK = 34576;
+inline constexpr UINT OBJ_ID_REVERSE = 34577;
+inline constexpr UINT OBJ_ID_ALIGN = 34578;
+inline constexpr UINT OBJ_ID_ALL_EDITABLE = 34579;
+inline constexpr UINT OBJ_ID_NONE_EDITABLE = 34580;
+inline constexpr UINT OBJ_ID_LINKS = 34581;  // ... ID_OBJ_LINKS
+// The Edit menu's Delete.
+inline constexpr UINT OBJ_ID_EDIT_DELETE = 33057;
+
+// Recording calls.
+inline constexpr DISPID AUTO_ID_FLOAT_TO_OBJECT = 18;
+inline constexpr DISPID AUTO_ID_ARRANGE = 19;
+inline constexpr DISPID AUTO_ID_GROUP = 20;
+inline constexpr DISPID AUTO_ID_UNGROUP = 21;
+inline constexpr DISPID AUTO_ID_DUPLICATE_OBJECTS = 22;
+inline constexpr DISPID AUTO_ID_DELETE_OBJECTS = 23;
+inline constexpr DISPID AUTO_ID_SET_OPACITY = 27;
+inline constexpr DISPID AUTO_ID_SELECT_OBJECTS = 28;
+inline constexpr DISPID AUTO_ID_ALIGN = 31;
+inline constexpr DISPID AUTO_ID_SELECT_OBJECT = 80;
+inline constexpr DISPID AUTO_ID_ALL_EDITABLE = 81;
+inline constexpr DISPID AUTO_ID_SET_EDITABLE = 84;
+inline constexpr DISPID AUTO_ID_SET_VISIBLE = 85;
+inline constexpr DISPID AUTO_ID_SET_MERGE_MODE = 89;
+inline constexpr DISPID AUTO_ID_RENAME_OBJECT = 90;
+inline constexpr DISPID AUTO_ID_DESELECT_OBJECTS = 136;
+inline constexpr DISPID AUTO_ID_NONE_EDITABLE = 180;
+inline constexpr DISPID AUTO_ID_NEW_OBJECT = 321;
+inline constexpr DISPID AUTO_ID_PICK_OBJECT = 322;
+inline constexpr DISPID AUTO_ID_TOGGLE_PICK = 323;
