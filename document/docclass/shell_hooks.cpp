@@ -21,6 +21,7 @@ constexpr ShellHooks kDefaults = {
     .toolMayEnd = MayEnd,
     .toolAfterCommand = Nothing,
     .toolIsDragging = No,
+    .refreshCurrentTool = Nothing,
     .modalSheetOpen = No,
     .backgroundAllowed = No,
     .statusProgressActive = No,
@@ -53,6 +54,7 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(toolMayEnd);
   TAKE(toolAfterCommand);
   TAKE(toolIsDragging);
+  TAKE(refreshCurrentTool);
   TAKE(modalSheetOpen);
   TAKE(backgroundAllowed);
   TAKE(statusProgressActive);

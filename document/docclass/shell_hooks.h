@@ -25,6 +25,8 @@ struct ShellHooks {
   int (*toolMayEnd)(int flag);
   void (*toolAfterCommand)();
   int (*toolIsDragging)();
+  // The current tool re-reads the tool state.
+  void (*refreshCurrentTool)();
   int (*modalSheetOpen)();     // the customisation sheet is open
   int (*backgroundAllowed)();  // the preferences allow background jobs
   int (*statusProgressActive)();

@@ -13,7 +13,7 @@
 #include "platform/user/msgbox.h"
 #include "tools/tool_base.h"
 #include "ui/shell/accessors.h"
-#include "ui/shell/docframe/doc_frame_layout.h"
+#include "ui/shell/docframe/doc_pane_frame.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/palette_bar.h"
@@ -51,9 +51,9 @@ void RunDocumentInfoDialog(const DocRecord* record) {
   MsgBox(text, ResLoadString(STR_DOCUMENT_INFO), 0, MB_OK | MB_ICONINFORMATION);
 }
 
-CDocChildFrame::CDocChildFrame() : m_layout(new CDocFrameLayout) {}
+CDocChildFrame::CDocChildFrame() : m_paneFrame(new CDocPaneFrame) {}
 
-CDocChildFrame::~CDocChildFrame() { delete m_layout; }
+CDocChildFrame::~CDocChildFrame() { delete m_paneFrame; }
 
 BOOL CDocChildFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent,
                                CCreateContext* context) {
@@ -65,7 +65,7 @@ BOOL CDocChildFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent,
 
 BOOL CDocChildFrame::OnCreateClient(LPCREATESTRUCTA cs, CCreateContext* context) {
   (void)cs;
-  if (!DocFrameLayoutCreate(m_layout, this, context)) return FALSE;
+  if (!m_paneFrame->CreateInFrame(this, context)) return FALSE;
   ++g_docWindowCount;
   if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
     ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);

@@ -1,5 +1,5 @@
 // What the document class and the commands ask of the application: the active document, the
-// current tool's answer whether a command may run, the customising sheet, the preference for
+// current tool's answers and its refresh, the customising sheet, the preference for
 // background jobs, the macro panel, and what follows an undo of the mask or the palette. The rest
 // of the table keeps its defaults until the frames, the status bar and the history dialog come.
 #include "document/docclass/shell_hooks.h"
@@ -12,14 +12,24 @@
 #include "ui/shell/palette_bar.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
+#include "ui/shell/tools.h"
 
 namespace {
 
 CImageDocument* ActiveDocument() { return GetActiveDocument(); }
 
-int ToolQueryEnd(int flag) {
+int ToolMayEnd(int flag) {
   CToolBase* tool = GetCurrentTool();
-  return tool ? tool->QueryEnd(flag) : 1;
+  return tool ? tool->MayEnd(flag) : 1;
+}
+
+void ToolCommandDone() {
+  if (CToolBase* tool = GetCurrentTool()) tool->OnCommandDone();
+}
+
+int ToolIsDragging() {
+  CToolBase* tool = GetCurrentTool();
+  return tool ? tool->IsDragging() : 0;
 }
 
 int Customising() { return g_app ? g_app->m_customising : 0; }
@@ -42,7 +52,10 @@ void PaletteChanged(CImageDocument*) {
 
 constexpr ShellHooks APP_HOOKS = {
     .activeDocument = ActiveDocument,
-    .toolMayEnd = ToolQueryEnd,
+    .toolMayEnd = ToolMayEnd,
+    .toolAfterCommand = ToolCommandDone,
+    .toolIsDragging = ToolIsDragging,
+    .refreshCurrentTool = RefreshCurrentTool,
     .modalSheetOpen = Customising,
     .backgroundAllowed = BackgroundAllowed,
     .invalidateView = TemplateInvalidateView,

@@ -49,6 +49,7 @@ CImageApp::CImageApp() : CWinApp(nullptr) {
   ShellSetFrameError(FrameErrorToFrame);
   FileDialogsInstall();
   AppInstallDocHooks(true);
+  AppInstallToolHooks(true);
 }
 
 // The program's allocator sets its heaps up as the program starts, so what the application
@@ -89,6 +90,7 @@ CImageApp::~CImageApp() {
   ShellSetServices(nullptr, nullptr);
   ShellSetFrameError(nullptr);
   AppInstallDocHooks(false);
+  AppInstallToolHooks(false);
   if (g_app == this) g_app = nullptr;
 }
 

@@ -157,6 +157,8 @@ ITypeInfo* LoadAppTypeInfo();
 
 // Puts the application's answers into the document's shell hooks (false: the defaults again).
 void AppInstallDocHooks(bool install);
+// Puts the application's answers into the tools' shell hooks (false: the defaults again).
+void AppInstallToolHooks(bool install);
 
 // Splash, about box and product variant.
 BOOL StartSplash(int show, HWND owner);
