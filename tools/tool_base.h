@@ -236,3 +236,5 @@ class CToolBase : public CCommandTool {
 
 // The image point of the last pointer move, shared by all tools.
 extern POINT g_lastMoveImagePoint;
+// What the tests see: the brush outline's XOR drawings so far.
+extern int g_nibOutlineDraws;

@@ -87,6 +87,8 @@ std::vector<uint8_t> OutlineBits(const ImageHeader* nib, int* width, int* height
 
 }  // namespace
 
+int g_nibOutlineDraws = 0;
+
 bool CToolBase::OutlineWanted() const {
   if (!m_nibCursor || !m_outlineValid) return false;
   if (ToolShell().outlineAlways()) return true;
@@ -174,6 +176,7 @@ void CToolBase::DrawNibOutline(HDC dc) {
     corner = {topLeft.x + cellX / 2 - HalfAway(m_outlineSize.cx - 2) - 1,
               topLeft.y + cellY / 2 - HalfAway(m_outlineSize.cy - 2) - 1};
   }
+  ++g_nibOutlineDraws;
   const ViewDc target(view, dc);
   HDC memory = ::CreateCompatibleDC(target);
   const HGDIOBJ previous = ::SelectObject(memory, m_outlineBitmap);

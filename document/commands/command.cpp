@@ -25,6 +25,10 @@ IMPLEMENT_DYNAMIC(CImageCommand, CDocCommand)
 
 namespace {
 
+// Tools whose drag keeps commands from running.
+constexpr int TOOL_OBJECT_PICK = 34501;
+constexpr int TOOL_MASK_PICK = 34509;
+
 DocRecord* RecordOf(const CImageDocument* document) {
   return document ? document->record : nullptr;
 }

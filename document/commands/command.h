@@ -37,10 +37,6 @@ struct HistoryRef {
   uint64_t groupSerial;
 };
 
-// Tools whose drag keeps commands from running.
-inline constexpr int TOOL_OBJECT_PICK = 34501;
-inline constexpr int TOOL_MASK_PICK = 34509;
-
 class CCommand : public CFwObject {
   DECLARE_DYNAMIC(CCommand)
  public:

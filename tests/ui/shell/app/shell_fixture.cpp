@@ -42,6 +42,7 @@ BEGIN_MESSAGE_MAP(TestImageApp, CImageApp)
   ON_COMMAND(ID_FILE_NEW, &TestImageApp::OnFileNewNoted)
   ON_COMMAND(ID_FILE_OPEN, &TestImageApp::OnFileOpenNoted)
   ON_COMMAND(34299, &TestImageApp::OnScriptNoted)
+  ON_COMMAND(33057, &TestImageApp::OnDeleteNoted)
 END_MESSAGE_MAP()
 
 int TestImageApp::DoMessageBox(const char* prompt, UINT type, UINT helpId) {
@@ -51,6 +52,7 @@ int TestImageApp::DoMessageBox(const char* prompt, UINT type, UINT helpId) {
 void TestImageApp::OnFileNewNoted() { commands.push_back(ID_FILE_NEW); }
 void TestImageApp::OnFileOpenNoted() { commands.push_back(ID_FILE_OPEN); }
 void TestImageApp::OnScriptNoted() { commands.push_back(34299); }
+void TestImageApp::OnDeleteNoted() { commands.push_back(33057); }
 
 // Each test process keeps settings and swap files of its own (the program finds its settings
 // file once a run), so that cases run at once never share them.

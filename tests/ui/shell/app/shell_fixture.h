@@ -17,12 +17,14 @@
 class TestImageApp : public CImageApp {
  public:
   int DoMessageBox(const char* prompt, UINT type, UINT helpId) override;
-  std::vector<UINT> commands;  // File New, File Open and the script command, as they came
+  // File New, File Open, the script command and Edit Delete, as they came.
+  std::vector<UINT> commands;
 
  protected:
   void OnFileNewNoted();
   void OnFileOpenNoted();
   void OnScriptNoted();
+  void OnDeleteNoted();
   DECLARE_MESSAGE_MAP()
 };
 
