@@ -274,3 +274,40 @@ TEST_F(ToolRoad, ADragAtTheEdgeScrollsTheViewUntilTheRelease) {
 }
 
 }  // namespace
+
+namespace {
+
+// The paint tools' points are 1/256 image pixels through a context that follows the view's
+// scale and origins, also after a zoom.
+TEST_F(ToolRoad, APaintToolWorksInSubPixelsThatFollowTheZoom) {
+  Open(96, 64, kGrey, 2, 1);
+  auto* tool = new CPaintToolBase;
+  delete app_->m_currentTool;
+  app_->m_currentTool = tool;
+  tool->OnApplyState(GetToolState());
+  tool->OnAttachView(view_);
+  int32_t dx, dy, ix, iy;
+  CtxGetScale(tool->m_paintCtx, &dx, &dy, &ix, &iy);
+  EXPECT_EQ(dx, 2);
+  EXPECT_EQ(ix, 256);
+  EXPECT_EQ(iy, -256);
+  POINT origin;
+  CtxGetImageOrigin(&origin, tool->m_paintCtx);
+  EXPECT_EQ(origin.y, 64 * 256) << "the image's top edge";
+  // A press: the start point is the pixel grid's, in sub-pixels a whole pixel's multiple.
+  MoveTo(41, 31);
+  Button(BB_LEFT, true);
+  const POINT start = tool->GetStartImagePoint(), pixel = PixelUnder(41, 31);
+  EXPECT_EQ(CPaintToolBase::RectFromSubPixel({start.x, start.y, start.x, start.y}).x0, pixel.x);
+  EXPECT_EQ(CPaintToolBase::RectFromSubPixel({start.x, start.y, start.x, start.y}).top, pixel.y);
+  Button(BB_LEFT, false);
+  SetZoom(view_, 4, 1, nullptr);
+  CtxGetScale(tool->m_paintCtx, &dx, &dy, &ix, &iy);
+  EXPECT_EQ(dx, 4) << "the zoom refreshes the tool";
+  EXPECT_EQ(CPaintToolBase::RectFromSubPixel({-1, 767, 256, -257}).x0, -1);
+  EXPECT_EQ(CPaintToolBase::RectFromSubPixel({-1, 767, 256, -257}).top, 2);
+  EXPECT_EQ(CPaintToolBase::RectFromSubPixel({-1, 767, 256, -257}).x1, 1);
+  EXPECT_EQ(CPaintToolBase::RectFromSubPixel({-1, 767, 256, -257}).bottom, -2);
+}
+
+}  // namespace

@@ -4,7 +4,9 @@
 #include "platform/backend/keys.h"
 #include "raster/draw_context.h"
 #include "raster/view_map.h"
+#include "raster/image.h"
 #include "tests/platform/user/golden.h"
+#include "tools/nib_helpers.h"
 #include "tests/ui/shell/app/tool_road.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/tools.h"
@@ -98,6 +100,32 @@ TEST_F(Outline, ARoundNibAt200PercentFollowsThePointerAndGoesWhenItLeaves) {
   for (int y = 0; y < left.height; ++y)
     for (int x = 0; x < left.width; ++x)
       ASSERT_EQ(SurfaceRow(left, y)[x], 0xFFFFFFu) << "left behind at " << x << ", " << y;
+}
+
+// The curve and shape tools' feedback: a 1-bit figure inverted where the image shows it, and
+// gone when drawn again.
+TEST_F(Outline, AFigureIsInvertedOverTheViewAndDrawnAwayAgain) {
+  Prefer(1, 0);  // no outline in the picture
+  const ColorRec set = ClrPlain(CLR_BW, 1, 0, 0, 0);
+  ImageHeader* figure = ImgCreate(IMG_BITS1, 4, 3, 0, 0, 2, &set, nullptr);
+  const RectL at = RectOfBox(10, 20, 4, 3);
+  POINT corner = {10, 22}, device;
+  CtxImageToDevice(&device, view_->m_ctx, &corner);
+  ASSERT_EQ(DrawNibImageXor(0, &at, view_, figure), 1);
+  auto black = [&] {
+    const Surface s = ScreenAround({device.x + 4, device.y + 3}, 8);
+    int n = 0;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) n += SurfaceRow(s, y)[x] == 0;
+    return n;
+  };
+  EXPECT_EQ(black(), 8 * 6) << "4 x 3 image pixels at 200 %";
+  ASSERT_EQ(DrawNibImageXor(0, &at, view_, figure), 1);
+  EXPECT_EQ(black(), 0);
+  // Nothing of it inside the client area: nothing drawn.
+  const RectL off = RectOfBox(-50, -50, 4, 3);
+  EXPECT_EQ(DrawNibImageXor(0, &off, view_, figure), 0);
+  ImgFree(figure);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "platform/user/position.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "raster/draw_context.h"
+#include "raster/view_map.h"
+#include "tools/paint_tool_base.h"
 #include "tools/tool_base.h"
 #include "tools/tool_state.h"
 #include "ui/shell/image_app.h"
@@ -103,6 +106,12 @@ class ToolRoad : public MainRoad {
     return r;
   }
   bool Captured() const { return ::GetCapture() == view_->m_hWnd; }
+  // The image pixel under a point of the view.
+  POINT PixelUnder(int x, int y) const {
+    POINT image, device = {x, y};
+    CtxDeviceToImage(&image, view_->m_ctx, &device);
+    return image;
+  }
 
   CImageView* view_ = nullptr;
 };

@@ -12,6 +12,9 @@
 #include <string>
 
 #include "foundation/memory/memory.h"
+#include "framework/wnd/data_exchange.h"
+#include "platform/controls/controls.h"
+#include "platform/user/window.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
@@ -110,6 +113,33 @@ TEST_F(ShellTest, TheNineThumbnailFrames) {
   EXPECT_EQ(canvas.At(4 * 22 + 2, 10), 0x0000FFu);
   EXPECT_EQ(canvas.At(5 * 22 + 2, 10), 0x00FF00u);
   EXPECT_EQ(canvas.At(6 * 22 + 2, 10), 0xFF0000u);
+}
+
+TEST_F(ShellTest, AComboBoxIsExchangedByItsItemData) {
+  ASSERT_TRUE(Start());
+  HWND parent = ::CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 100, 100, 0, 0, 0, nullptr);
+  HWND combo = ::CreateWindowExA(0, WC_COMBOBOXA, "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 80, 60,
+                                 parent, (HMENU)(UINT_PTR)7, 0, nullptr);
+  CWnd* dialog = CWnd::FromHandle(parent);
+  int value = 5;
+  CDataExchange loadEmpty(dialog, FALSE);
+  EXPECT_EQ(ComboExchangeItemData(&loadEmpty, 7, value), 0) << "an empty box";
+  const int data[] = {3, 5, 9, 5};
+  for (int d : data) {
+    const LRESULT i = ::SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)"item");
+    ::SendMessageA(combo, CB_SETITEMDATA, (WPARAM)i, d);
+  }
+  CDataExchange save(dialog, TRUE);
+  EXPECT_EQ(ComboExchangeItemData(&save, 7, value), -1) << "nothing selected";
+  EXPECT_EQ(value, 0);
+  value = 5;
+  CDataExchange load(dialog, FALSE);
+  EXPECT_EQ(ComboExchangeItemData(&load, 7, value), 4);
+  EXPECT_EQ(::SendMessageA(combo, CB_GETCURSEL, 0, 0), 3) << "the last item of the value";
+  ::SendMessageA(combo, CB_SETCURSEL, 2, 0);
+  EXPECT_EQ(ComboExchangeItemData(&save, 7, value), 9);
+  EXPECT_EQ(value, 9);
+  ::DestroyWindow(parent);
 }
 
 TEST(PathText, CompactPathKeepsTheRootTheFirstFolderAndTheEnd) {
