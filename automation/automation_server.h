@@ -1,21 +1,91 @@
-// The automation server as the players of recorded calls drive it: made through the run-time
-// class the program registers for it, bound to a document and a view, told whether the
-// commands it runs commit themselves again and over which frames they run, and played through
-// its dispatch interface, whose last Release deletes it.
+// The automation server: the object through which the program's players of recorded calls
+// drive the editor. It is bound to a document and a view, runs the methods of the dispatch map
+// on them (automation/auto_methods.h), and keeps what the methods stage between calls: its own
+// tool object, 50 colour ranges, a fill, six colour records and the scale factors from the
+// image a script was recorded on. What it needs of the application (the active view, a
+// placeholder document, the mask mode, tool objects, the main window) comes through the hook
+// table the shell installs. Made by AutoServerCreate holding one reference; the last Release
+// of its dispatch interface deletes it. GUI thread only.
 #pragma once
-#include "framework/wnd/cmd_target.h"
-#include "platform/ole/dispatch.h"
+#include <cstdint>
 
+#include "automation/auto_object_base.h"
+#include "color/color_rec.h"
+#include "platform/base/types.h"
+
+class CAutomationServer;
 class CImageDocument;
 class CImageView;
+class CToolBase;
+struct FillRec;
 
 // Run flags the server gives the commands it runs.
 inline constexpr int AUTO_RUN_COMMIT = 0x2;
 inline constexpr int AUTO_RUN_ARGS = 0x80;
 
-class CAutomationServer : public CCmdTarget {
-  DECLARE_DYNAMIC(CAutomationServer)
+inline constexpr int AUTO_COLOUR_RANGES = 50;
+inline constexpr int AUTO_COLOUR_RECORDS = 6;
+inline constexpr int AUTO_DEFAULT_TOLERANCE = 10;
+
+struct AutoColourRange {
+  int32_t inUse;  // 0: free
+  ColorRec colour;
+  int32_t tolerances[4];
+};
+
+// The settings of the colour-range mask made from the ranges.
+struct AutoColourRangeSettings {
+  int32_t kind;  // 0: the colour-list mask command; 1: the channel one
+  int32_t parameters[3];
+  int32_t option;
+  int32_t maskModeId;  // 33275 + mask mode
+};
+
+// What the server asks of the application; an entry left null does what its comment says.
+struct AutoServerHooks {
+  // Binds the server to the active view and its document; 0 without one (null: none).
+  int (*bindActiveView)(CAutomationServer* server);
+  // In record-only mode: a document of the server's own around a placeholder, with its first
+  // view, and its end (null: none is made).
+  CImageDocument* (*openPlaceholder)(CImageView** view);
+  void (*closePlaceholder)(CImageDocument* doc);
+  // Whether the document's record holds a frame sequence (null: never).
+  int (*hasFrames)(CImageDocument* doc);
+  // The document's two scale factors from a script's coordinates to its pixels (null: kept).
+  void (*setDocumentScale)(CImageDocument* doc, double x, double y);
+  // The program-wide current mask mode, a mask command id (null: 33275, nothing stored).
+  int (*maskMode)();
+  void (*setMaskMode)(int modeId);
+  // Tool objects: made for a tool id (null after a report), attached to a view, told to take
+  // their settings again, and ended (aborted, pending work finished, deleted). Null: none.
+  CToolBase* (*createTool)(int toolId);
+  void (*toolAttachView)(CToolBase* tool, CImageView* view);
+  void (*toolRefresh)(CToolBase* tool);
+  void (*toolEnd)(CToolBase* tool);
+  // The application's show command and the active frame shown with it (null: nothing).
+  void (*showMainWindow)(int show);
+  // Whether a command may ask its parameters in a dialog (null: it may); a method whose
+  // command would ask then refuses with 1004.
+  int (*mayAsk)();
+  // Stores a current colour (0 paper, 1 paint) without telling anyone (null: nothing).
+  void (*storeCurrentColour)(int which, const ColorRec* colour);
+};
+
+// Installs the table (null: none); answers the table installed before.
+const AutoServerHooks* AutoSetServerHooks(const AutoServerHooks* hooks);
+const AutoServerHooks& AutoServerHooksOf();
+
+class CAutomationServer : public CAutoObjectBase {
+  DECLARE_DYNCREATE(CAutomationServer)
  public:
+  // Binds itself (a placeholder document of its own in record-only mode, else the active view)
+  // and makes its fill; raises 1000, reported, when the fill cannot be made.
+  CAutomationServer();
+  // Ends its tool, gives back the user's mask mode, frees its fill, sets the scale factors
+  // (the bound document's too) back to 1.0, closes a placeholder of its own and, while a
+  // document is bound, shows the main window.
+  ~CAutomationServer() override;
+
   void SetDocument(CImageDocument* document) { m_document = document; }
   CImageDocument* GetDocument() const { return m_document; }
   void SetView(CImageView* view) { m_view = view; }
@@ -36,11 +106,43 @@ class CAutomationServer : public CCmdTarget {
   // AUTO_RUN_ARGS unless the application records without executing, plus AUTO_RUN_COMMIT when
   // the server commits.
   int GetRunFlags() const;
-  // The dispatch interface, with a reference added for the caller when `addRef`.
-  virtual IDispatch* GetIDispatch(BOOL addRef) = 0;
+  // Both frames given, a frame sequence in the document, an internal player, committing.
+  bool UsesFrameRange() const;
+  // Whether the first `n` parameters of the call being run were all given; false outside a
+  // call.
+  bool ArgsPresent(int n) const;
+  // The bound document (the view), or 1002.
+  CImageDocument* RequireDocument() const;
+  CImageView* RequireView() const;
+  // Makes the server's tool object the one of `toolId`: the same one told to take its
+  // settings again, or the old one ended and a new one made and attached to the view.
+  void UseTool(int toolId);
+  int ToolId() const { return m_toolId; }
+  CToolBase* Tool() const { return m_tool; }
+  // A fill back to one colour: image data dropped, midpoint 50, kind 2 keeping its colours.
+  static void ResetFill(FillRec* fill);
+  FillRec* Fill() const { return m_fill; }
+  void SetFillImagePath(const char* path);
+  const char* FillImagePath() const { return m_fillImagePath; }
+  // The application's show command set to 5 (show) or 0 (hide), the active frame shown so.
+  void ShowMainWindow(int show);
+
+  // The staging areas of the colour-range and colour methods.
+  AutoColourRange& ColourRange(int index) { return m_ranges[index]; }
+  AutoColourRangeSettings& ColourRangeSettings() { return m_rangeSettings; }
+  ColorRec& ColourRecord(int index) { return m_colours[index]; }
+  // The sequence flag of the multi-call methods (a stroke, a path, a palette, ranges).
+  int InSequence() const { return m_sequence; }
+  void SetSequence(int on) { m_sequence = on; }
+  // The factors from the recorded image's size to the bound document's.
+  double ScaleX() const { return m_scaleX; }
+  double ScaleY() const { return m_scaleY; }
+  void SetScale(double x, double y);
+  // A tool size scaled by the smaller factor.
+  int32_t ScaledSize(int32_t size) const;
 
  protected:
-  CAutomationServer() = default;
+  void RunMethod(const AutoMethodRow& row, AutoArgs& args) override;
 
  private:
   int m_firstFrame = 0;
@@ -49,12 +151,22 @@ class CAutomationServer : public CCmdTarget {
   CImageView* m_view = nullptr;
   CImageDocument* m_document = nullptr;
   int m_committing = 1;
+  int m_sequence = 0;
+  int m_toolId = 0;
+  int m_savedMaskMode = 0;
+  CToolBase* m_tool = nullptr;
+  AutoColourRange m_ranges[AUTO_COLOUR_RANGES];
+  FillRec* m_fill = nullptr;
+  char m_fillImagePath[MAX_PATH] = {};
+  AutoColourRangeSettings m_rangeSettings = {};
+  ColorRec m_colours[AUTO_COLOUR_RECORDS];
+  double m_scaleX = 1.0;
+  double m_scaleY = 1.0;
+  CImageDocument* m_ownDocument = nullptr;  // the placeholder of record-only mode
 };
 
-// The creatable class of the program's server (one derived from CAutomationServer); null
-// until the program registers it.
+// The creatable class the players make (null: CAutomationServer itself).
 extern const CRuntimeClass* g_automationServerClass;
 
-// A new server of the registered class, holding one reference; null when no class is
-// registered or the object cannot be made.
+// A new server of that class holding one reference; null (reported) when it cannot be made.
 CAutomationServer* AutoServerCreate();

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-IMPLEMENT_DYNCREATE(CHistoryEntry, CRecordedCommand)
+IMPLEMENT_SERIAL(CHistoryEntry, CRecordedCommand, 1)
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "automation/command_recorder.h"
 
 class CHistoryEntry : public CRecordedCommand {
-  DECLARE_DYNCREATE(CHistoryEntry)
+  DECLARE_SERIAL(CHistoryEntry)
  public:
   CHistoryEntry();
   // A copy of the call, its arguments, its sub-list and its enabled flag, with a serial of its

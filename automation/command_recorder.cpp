@@ -1,29 +1,52 @@
 #include "automation/command_recorder.h"
 
+#include <memory>
+
+#include "framework/core/archive.h"
+
 ITypeInfo* g_recorderTypeInfo = nullptr;
 CString g_scriptName;
 
 namespace {
 
-// Invokes one record on the target, then its sub-list.
-void ReplayRecord(const CRecordedCommand* record, IDispatch* target) {
+const ReplayPolicy kPlayAll = {nullptr, nullptr};
+
+// Invokes one record's call on the target; the failure when the policy ends the replay on it.
+bool InvokeRecord(const CRecordedCommand* record, IDispatch* target, const ReplayPolicy& policy,
+                  ReplayFailure* failure) {
   DISPID id;
   LCID locale;
   WORD flags;
   DISPPARAMS params;
   record->GetCall(&id, &locale, &flags, &params);
+  if (policy.skips && policy.skips(id)) return true;
   VARIANT result;
   VariantInit(&result);
   EXCEPINFO exception = {};
   UINT argError = 0;
-  target->Invoke(id, IID_NULL, locale, flags, &params, &result, &exception, &argError);
+  const HRESULT status =
+      target->Invoke(id, IID_NULL, locale, flags, &params, &result, &exception, &argError);
   VariantClear(&result);
+  if (exception.pfnDeferredFillIn) exception.pfnDeferredFillIn(&exception);
+  const bool stops = FAILED(status) && policy.stopsOnFailure && policy.stopsOnFailure(id);
+  if (stops && failure) {
+    failure->id = id;
+    failure->status = status;
+    failure->code = status == DISP_E_EXCEPTION ? exception.wCode : 0;
+    failure->description = BstrToUtf8(exception.bstrDescription).c_str();
+  }
   SysFreeString(exception.bstrSource);
   SysFreeString(exception.bstrDescription);
   SysFreeString(exception.bstrHelpFile);
-  if (CRecordedCommandList* sub = record->SubList()) {
-    CCommandRecorder::ReplayRange(*sub, target, 0, -1);
-  }
+  return !stops;
+}
+
+// One record, then its whole sub-list.
+bool ReplayRecord(const CRecordedCommand* record, IDispatch* target, const ReplayPolicy& policy,
+                  ReplayFailure* failure) {
+  if (!InvokeRecord(record, target, policy, failure)) return false;
+  CRecordedCommandList* sub = record->SubList();
+  return !sub || CCommandRecorder::Replay(*sub, target, policy, failure);
 }
 
 }  // namespace
@@ -100,7 +123,55 @@ CRecordedCommand* CCommandRecorder::CreateRecord() { return new CRecordedCommand
 
 int CCommandRecorder::Classify(DISPID) { return REC_PLAIN; }
 
-void CCommandRecorder::Clear() { RecordListDelete(&m_list); }
+void CCommandRecorder::Clear() {
+  RecordListDelete(&m_list);
+  m_filePath.Empty();
+}
+
+void CCommandRecorder::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    m_header.Serialize(ar);
+    m_list.Serialize(ar);
+    return;
+  }
+  CScriptHeader header = m_header;
+  m_header.loadError = 0;
+  try {
+    header.Serialize(ar);
+  } catch (CArchiveException&) {
+    m_header.loadError = header.loadError;
+    throw;
+  }
+  CRecordedCommandList list;
+  list.Serialize(ar);
+  try {
+    Adopt(&list);
+  } catch (...) {
+    RecordListDelete(&list);
+    throw;
+  }
+  RecordListDelete(&m_list);
+  while (!list.IsEmpty()) m_list.AddTail(list.RemoveHead());
+  m_header = header;
+  m_groupOpen = 0;
+}
+
+void CCommandRecorder::Adopt(CRecordedCommandList* list) {
+  std::unique_ptr<CRecordedCommand> probe(CreateRecord());
+  const CRuntimeClass* kind = probe->GetRuntimeClass();
+  for (POSITION pos = list->GetHeadPosition(); pos;) {
+    const POSITION at = pos;
+    CRecordedCommand* record = list->GetNext(pos);
+    if (record->GetRuntimeClass() != kind) {
+      CRecordedCommand* own = CreateRecord();
+      own->MoveFrom(*record);
+      delete record;
+      list->SetAt(at, own);
+      record = own;
+    }
+    if (record->SubList()) Adopt(record->SubList());
+  }
+}
 
 void CCommandRecorder::ReplayRange(CRecordedCommandList& list, IDispatch* target, int first,
                                    int last) {
@@ -108,8 +179,18 @@ void CCommandRecorder::ReplayRange(CRecordedCommandList& list, IDispatch* target
   for (POSITION pos = list.GetHeadPosition(); pos; ++index) {
     const CRecordedCommand* record = list.GetNext(pos);
     if (last != -1 && index > last) break;
-    if (index >= first) ReplayRecord(record, target);
+    if (index >= first) ReplayRecord(record, target, kPlayAll, nullptr);
   }
+}
+
+bool CCommandRecorder::Replay(CRecordedCommandList& list, IDispatch* target,
+                              const ReplayPolicy& policy, ReplayFailure* failure, int first) {
+  int index = 0;
+  for (POSITION pos = list.GetHeadPosition(); pos; ++index) {
+    const CRecordedCommand* record = list.GetNext(pos);
+    if (index >= first && !ReplayRecord(record, target, policy, failure)) return false;
+  }
+  return true;
 }
 
 void CCommandRecorder::ReplayChosen(IDispatch* target, const int* indices, int count) {
@@ -119,7 +200,7 @@ void CCommandRecorder::ReplayChosen(IDispatch* target, const int* indices, int c
   for (POSITION pos = m_list.GetHeadPosition(); pos && played < count; ++index) {
     const CRecordedCommand* record = m_list.GetNext(pos);
     if (index == indices[played]) {
-      ReplayRecord(record, target);
+      ReplayRecord(record, target, kPlayAll, nullptr);
       ++played;
     }
   }

@@ -5,7 +5,25 @@
 // deleted by their owners. GUI thread only.
 #pragma once
 #include "automation/recorded_command.h"
+#include "automation/script_header.h"
 #include "framework/core/fw_string.h"
+
+class CArchive;
+
+// What a replay does with the calls: which it passes over, and which end it when they fail.
+struct ReplayPolicy {
+  bool (*skips)(DISPID id);           // null: every call is played
+  bool (*stopsOnFailure)(DISPID id);  // null: no failure ends the replay
+};
+
+// The call whose failure ended a replay: its id, the status it answered, and the method's
+// error code and text when it raised one.
+struct ReplayFailure {
+  DISPID id = 0;
+  HRESULT status = S_OK;
+  int code = 0;
+  CString description;
+};
 
 // Roles of dispatch ids in a recording (Classify).
 enum : int {
@@ -43,8 +61,18 @@ class CCommandRecorder : public IDispatch {
   virtual int Classify(DISPID id);
 
   CRecordedCommandList& GetList() { return m_list; }
-  // Deletes every record and empties the list.
+  // Deletes every record, empties the list and the file path.
   void Clear();
+  CScriptHeader& Header() { return m_header; }
+  // The file the recorder was read from or written to last; the save dialog proposes it.
+  const CString& FilePath() const { return m_filePath; }
+  void SetFilePath(const char* path) { m_filePath = path ? path : ""; }
+
+  // The recorded-command file: the header, then the list. Loading reads into a new list and
+  // takes it only when the whole file was read: on any failure (raised as CArchiveException,
+  // or the allocator's exception) the recorder stays as it was. Records of another kind than
+  // the recorder's become records of its kind.
+  void Serialize(CArchive& ar);
 
   // Invokes each record of `list` from index `first` to index `last` (-1: the last) on the
   // target, each followed by its whole sub-list; the outcomes are not examined.
@@ -52,12 +80,23 @@ class CCommandRecorder : public IDispatch {
   // Invokes the records at the `count` ascending indices, each with its sub-list; nothing for a
   // count below 0 or above the list's size.
   void ReplayChosen(IDispatch* target, const int* indices, int count);
+  // Invokes every record of `list` from index `first` on, each with its sub-list, as the
+  // policy says: true when the replay went through, false with `*failure` filled when a call
+  // the policy names failed (nothing after it is played).
+  static bool Replay(CRecordedCommandList& list, IDispatch* target, const ReplayPolicy& policy,
+                     ReplayFailure* failure, int first = 0);
 
  protected:
   CRecordedCommandList m_list;
   ULONG m_refs = 0;
   int m_groupOpen = 0;
   ITypeInfo* m_typeInfo;
+  CScriptHeader m_header;
+  CString m_filePath;
+
+ private:
+  // Turns every record of the list (and of its sub-lists) not of the recorder's kind into one.
+  void Adopt(CRecordedCommandList* list);
 };
 
 // The type information and name of the recorders made last, for the names and the file

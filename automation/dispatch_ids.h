@@ -1,4 +1,4 @@
-// Dispatch ids of recording calls that the command layer makes itself.
+// Dispatch ids of recording calls that the command layer and the effects make themselves.
 #pragma once
 #include "platform/ole/dispatch.h"
 
@@ -11,3 +11,32 @@ inline constexpr DISPID AUTO_ID_FOUNTAIN_FILL = 165;
 inline constexpr DISPID AUTO_ID_STROKE_SETTINGS = 193;  // opens the group of a stroke
 inline constexpr DISPID AUTO_ID_FOUNTAIN_BEGIN = 283;
 inline constexpr DISPID AUTO_ID_ACTIVATE_WINDOW = 344;
+
+// The recorded forms of the window-filter, user-kernel, linked-size block and neighbourhood
+// table effects.
+inline constexpr DISPID AUTO_ID_TABLE_EFFECT_12136 = 209;
+inline constexpr DISPID AUTO_ID_EFFECT_12135 = 216;
+inline constexpr DISPID AUTO_ID_TABLE_EFFECT_12137 = 217;
+inline constexpr DISPID AUTO_ID_EFFECT_12128 = 226;
+inline constexpr DISPID AUTO_ID_EFFECT_12126 = 227;
+inline constexpr DISPID AUTO_ID_TABLE_EFFECT_12166 = 230;
+inline constexpr DISPID AUTO_ID_WINDOW_EFFECT_12154 = 232;
+inline constexpr DISPID AUTO_ID_WINDOW_EFFECT_12151 = 233;
+inline constexpr DISPID AUTO_ID_WINDOW_EFFECT_12162 = 235;
+inline constexpr DISPID AUTO_ID_WINDOW_EFFECT_12161 = 236;
+inline constexpr DISPID AUTO_ID_TABLE_EFFECT_12110 = 241;
+inline constexpr DISPID AUTO_ID_WINDOW_EFFECT_12150 = 244;
+inline constexpr DISPID AUTO_ID_WINDOW_EFFECT_12153 = 245;
+inline constexpr DISPID AUTO_ID_WINDOW_EFFECT_12148 = 246;
+inline constexpr DISPID AUTO_ID_WINDOW_EFFECT_12149 = 247;
+inline constexpr DISPID AUTO_ID_WINDOW_EFFECT_12147 = 248;
+inline constexpr DISPID AUTO_ID_TABLE_EFFECT_12164 = 249;
+inline constexpr DISPID AUTO_ID_TABLE_EFFECT_12163 = 252;
+inline constexpr DISPID AUTO_ID_TABLE_EFFECT_12158 = 253;
+inline constexpr DISPID AUTO_ID_TABLE_EFFECT_12160 = 254;
+inline constexpr DISPID AUTO_ID_WINDOW_EFFECT_12152 = 255;
+inline constexpr DISPID AUTO_ID_TABLE_EFFECT_12159 = 256;
+inline constexpr DISPID AUTO_ID_WINDOW_EFFECT_12146 = 257;
+inline constexpr DISPID AUTO_ID_USER_KERNEL_BEGIN = 276;  // divisor, offset; opens the group
+inline constexpr DISPID AUTO_ID_USER_KERNEL_ENTRY = 307;  // index 0..24, weight
+inline constexpr DISPID AUTO_ID_USER_KERNEL = 308;        // runs the kernel; closes the group

@@ -20,3 +20,8 @@ struct MacroScript {
 };
 
 extern MacroScript* g_macroScript;
+
+// A new recorded script with an empty history of the program's name over the type information,
+// not recording; null when memory runs out. MacroScriptFree deletes it with its history.
+MacroScript* MacroScriptCreate(ITypeInfo* typeInfo);
+void MacroScriptFree(MacroScript* script);

@@ -1,15 +1,26 @@
 // Recorded automation calls: one call (dispatch id, locale, flags and a deep copy of its
 // argument block) with an optional sub-list of the calls grouped under it, and the list that
-// holds such records. A record owns its arguments and its sub-list with every record in it; a
-// list does not own its records: whoever holds the list deletes them (RecordListDelete).
+// holds such records, both stored in the recorded-command file through the archive. A record
+// owns its arguments and its sub-list with every record in it; a list does not own its
+// records: whoever holds the list deletes them (RecordListDelete).
 #pragma once
+#include <string>
+#include <vector>
+
+#include "framework/core/fw_string.h"
 #include "framework/core/list.h"
 #include "platform/ole/dispatch.h"
 
 class CRecordedCommandList;
 
+// What a stored record may hold: at most this many arguments, of the types EMPTY, I2, I4, R4,
+// R8, BOOL, BSTR and ERROR, with strings of at most this many bytes. A record beyond them is
+// neither written nor read.
+inline constexpr UINT RECORD_MAX_ARGUMENTS = 64;
+inline constexpr UINT RECORD_MAX_STRING = 32767;
+
 class CRecordedCommand : public CFwObject {
-  DECLARE_DYNCREATE(CRecordedCommand)
+  DECLARE_SERIAL(CRecordedCommand)
  public:
   CRecordedCommand() = default;
   // A deep copy: the call, its arguments and every record of the sub-list.
@@ -27,6 +38,25 @@ class CRecordedCommand : public CFwObject {
   // Copies the argument of parameter position `i` (from the first parameter on) into `dest`,
   // positional or named; false when the call has no such argument.
   bool GetArgument(UINT i, VARIANT* dest) const;
+
+  // Stored: the id, locale, flags, the two counts, the sub-list (an object reference), each
+  // argument's 16 bytes (type, three reserved words, value; a string's value bytes are 0),
+  // the strings in argument order and the named ids. Loading raises CArchiveException for a
+  // record beyond the limits above before it allocates anything for it; a record that fails
+  // to load keeps nothing.
+  void Serialize(CArchive& ar) override;
+  // Takes the call and the sub-list of `other`, which is left empty.
+  void MoveFrom(CRecordedCommand& other);
+
+  // The record's script line (automation/recorded_text.cpp): the method's name, a blank and
+  // the arguments in parameter order separated by ", " (a parameter left out is an empty
+  // place); without a name for the id, string 16410 with the id.
+  CString FormatText() const;
+  // The names of method `id` and of its parameters through the type information, the method's
+  // first, at most 32; false without type information or a name for the id.
+  static bool GetNames(ITypeInfo* info, DISPID id, std::vector<std::string>* names);
+  // The same through the recorders' type information for the record's id.
+  bool GetDefaultNames(std::vector<std::string>* names) const;
 
   DISPID DispatchId() const { return m_dispid; }
   UINT ArgumentCount() const { return m_argCount; }
@@ -50,8 +80,12 @@ class CRecordedCommand : public CFwObject {
 };
 
 class CRecordedCommandList : public CTypedPtrList<CObList, CRecordedCommand*> {
+  DECLARE_SERIAL(CRecordedCommandList)
  public:
   CRecordedCommandList() : CTypedPtrList(10) {}
+  // Stored as a count and one object reference a record; a list that fails to load (an empty
+  // reference among them too) deletes the records it read.
+  void Serialize(CArchive& ar) override;
 };
 
 // Deletes every record of the list and empties it.

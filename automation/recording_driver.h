@@ -37,6 +37,8 @@ class CRecordingDriver {
 #define VTS_SCODE "\x0A"  // a 32-bit error value
 #define VTS_BOOL "\x0B"  // a 32-bit integer, nonzero sent as -1
 #define VTS_PSTR "\x0E"  // a UTF-8 text (const char*), sent as a string
+// A colour as the recording calls and the methods pass it: a model and four values.
+#define VTS_COLOUR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4
 
 // Makes the call `id` with `flags` on the driver's target: one argument per code of
 // `paramTypes` (null: none), built from the parameters that follow, the first parameter in the

@@ -1,5 +1,27 @@
-// Running a recorded script file. Recorded scripts cannot be played yet: nothing runs and the
-// answer is 0.
+// Playing recorded calls into a document through a new server of the program's own (internal,
+// committing), the replay policies of the program's players, and running a recorded-command
+// file on the active document.
 #pragma once
+#include "automation/command_recorder.h"
 
+class CImageDocument;
+class CImageView;
+
+// A failing open, new, open of a temporary file or save ends the replay; the rest plays on.
+extern const ReplayPolicy AUTO_REPLAY_STOP_AT_FILE_FAILURE;
+
+// Whether the call is one of the file commands above.
+bool AutoIsFileCall(DISPID id);
+
+// Plays the list through a new server bound to the document and view (a null document: the
+// server binds the active view itself). False with the failure when a call the policy names
+// failed, or when no server could be made (status E_OUTOFMEMORY).
+bool AutoPlayList(CRecordedCommandList& list, CImageDocument* document, CImageView* view,
+                  const ReplayPolicy& policy, ReplayFailure* failure);
+// The message of a failure: the method by its name and what it raised.
+CString AutoReplayFailureText(const ReplayFailure& failure);
+
+// Reads the recorded-command file and plays it on the active document, stopping at a file
+// command that fails; what went wrong is shown. 1 when the whole file was played, 0 else (also
+// for an empty path, silently).
 int ScriptRunFile(const char* path);

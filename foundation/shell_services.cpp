@@ -2,15 +2,24 @@
 
 #include "foundation/report.h"
 #include "foundation/res_string.h"
+#include "foundation/settings.h"
 
 namespace {
 
 ShellVirtualMemoryProc g_virtualMemoryOn = nullptr;
 ShellFrameWarningProc g_frameWarning = nullptr;
 ShellFrameErrorProc g_frameError = nullptr;
+ShellNoticeProc g_notice = nullptr;
+ShellFixedWarningProc g_fixedWarning = nullptr;
 
 // The caption of the program's own warnings.
 constexpr UINT STR_PROGRAM_CAPTION = 20648;
+
+// The fixed warning's text and caption: not resource strings.
+constexpr const char* FIXED_WARNING_TEXT =
+    "This effect works on the whole image only. Remove the mask and make the background "
+    "editable, then try again.";
+constexpr const char* FIXED_WARNING_CAPTION = "Limner";
 
 }  // namespace
 
@@ -20,6 +29,11 @@ void ShellSetServices(ShellVirtualMemoryProc virtualMemoryOn, ShellFrameWarningP
 }
 
 void ShellSetFrameError(ShellFrameErrorProc frameError) { g_frameError = frameError; }
+
+void ShellSetNoticeServices(ShellNoticeProc notice, ShellFixedWarningProc fixedWarning) {
+  g_notice = notice;
+  g_fixedWarning = fixedWarning;
+}
 
 int AppVirtualMemoryOn() { return g_virtualMemoryOn ? g_virtualMemoryOn() : 0; }
 
@@ -33,4 +47,20 @@ LRESULT FrameError(LPCSTR text) {
   if (g_frameError) return g_frameError(text);
   return ReportMessageBox(0, text, ResLoadString(STR_PROGRAM_CAPTION),
                           MB_OK | MB_ICONHAND | MB_TASKMODAL);
+}
+
+int ShowNoticeDialog(HWND parent, UINT textId, LPCSTR section, LPCSTR key) {
+  if (IniGetInt(section, key, 1) == 0) return IDOK;
+  if (g_notice) return g_notice(parent, textId, section, key);
+  return ReportMessageBox(parent, ResLoadString(textId), ResLoadString(STR_PROGRAM_CAPTION),
+                          MB_OK | MB_ICONASTERISK | MB_TASKMODAL);
+}
+
+void ShowFixedWarning() {
+  if (g_fixedWarning) {
+    g_fixedWarning(FIXED_WARNING_TEXT, FIXED_WARNING_CAPTION);
+    return;
+  }
+  ReportMessageBox(0, FIXED_WARNING_TEXT, FIXED_WARNING_CAPTION,
+                   MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
 }

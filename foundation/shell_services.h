@@ -1,17 +1,25 @@
-// What the foundation asks of the application shell: its virtual-memory option and the warning
-// and error shown in the active document frame. The shell installs its answers at start-up;
-// until then the option reads as off and warnings and errors go to the reporter's message box.
+// What the foundation asks of the application shell: its virtual-memory option, the warning and
+// error shown in the active document frame, the notice the user can silence and the program's
+// fixed warning box. The shell installs its answers at start-up; until then the option reads as
+// off and the messages go to the reporter's message box.
 #pragma once
 #include "platform/base/types.h"
 
 using ShellVirtualMemoryProc = int (*)();
 using ShellFrameWarningProc = LRESULT (*)(LPCSTR text);
 using ShellFrameErrorProc = LRESULT (*)(LPCSTR text);
+// The notice of string `textId` with its ask-again box over `section` and `key` (texts); the
+// dialog's result.
+using ShellNoticeProc = int (*)(HWND parent, UINT textId, LPCSTR section, LPCSTR key);
+// A warning box owned by the main window: exclamation icon, OK button.
+using ShellFixedWarningProc = void (*)(LPCSTR text, LPCSTR caption);
 
 // Installs the shell's answers (null restores the stand-ins).
 void ShellSetServices(ShellVirtualMemoryProc virtualMemoryOn, ShellFrameWarningProc frameWarning);
 // Installs the shell's frame error (null restores the stand-in).
 void ShellSetFrameError(ShellFrameErrorProc frameError);
+// Installs the shell's notice and fixed warning (null restores the stand-ins).
+void ShellSetNoticeServices(ShellNoticeProc notice, ShellFixedWarningProc fixedWarning);
 
 // Nonzero when the program's own page swapping is switched on.
 int AppVirtualMemoryOn();
@@ -19,3 +27,8 @@ int AppVirtualMemoryOn();
 LRESULT FrameWarning(LPCSTR text);
 // Shows `text` as an error of the active frame.
 LRESULT FrameError(LPCSTR text);
+// Shows notice `textId` only while the setting under `section` and `key` (texts; default 1) is
+// nonzero; otherwise answers 1 (IDOK) without showing it.
+int ShowNoticeDialog(HWND parent, UINT textId, LPCSTR section, LPCSTR key);
+// The program's fixed warning: whole-image work cannot run on a masked or locked background.
+void ShowFixedWarning();

@@ -64,7 +64,7 @@ DocRecord* Import(LPCSTR path) {
   request.size = sizeof request;
   request.fileName = name;
   request.flags = FRQ_NO_DIALOG;
-  DocRecord* record = ImportRun(nullptr, &request, IMPORT_PROGRESS_WAIT);
+  DocRecord* record = ImportRun(nullptr, &request, IMPORT_PROGRESS_WAIT, 0);
   FreeRequestBlocks(&request);
   return record;
 }

@@ -7,10 +7,10 @@
 # presentation runs on Xvfb), OpenCV's morphology, blur and median for the mask shaping, OpenCV's
 # floodFill and scikit-image's flood for region growing, OpenCV's inRange and libvips' relational
 # operations for the colour-range masks, libvips and Pillow for the turn of an image by 30
-# degrees. A first argument of merge_kernels, paint_kernels, palettes, composite, painting,
-# tile_cache, convert, fills, polygons, shapes, screen, masks, grow, ranges or transforms runs
-# that part alone; the other arguments go to the
-# benchmark programs (for example --benchmark_filter=Mask).
+# degrees, OpenCV's warpPerspective and Pillow's QUAD transform for the four-corner mapping. A
+# first argument of merge_kernels, paint_kernels, palettes, composite, painting, tile_cache,
+# convert, fills, polygons, shapes, screen, masks, grow, ranges, transforms or quad runs that part
+# alone; the other arguments go to the benchmark programs (for example --benchmark_filter=Mask).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 declare -A programs=([merge_kernels]=bench_raster_merge_kernels
@@ -21,9 +21,9 @@ declare -A programs=([merge_kernels]=bench_raster_merge_kernels
                      [polygons]=bench_raster_polygons [shapes]=bench_raster_shapes
                      [screen]=bench_raster_screen [masks]=bench_raster_masks
                      [grow]=bench_raster_grow [ranges]=bench_raster_ranges
-                     [transforms]=bench_raster_transforms)
+                     [transforms]=bench_raster_transforms [quad]=bench_raster_quad)
 parts=(merge_kernels paint_kernels palettes composite painting tile_cache convert fills polygons
-       shapes screen masks grow ranges transforms)
+       shapes screen masks grow ranges transforms quad)
 if [[ $# -gt 0 && -v "programs[$1]" ]]; then
   parts=("$1")
   shift
@@ -139,6 +139,10 @@ for part in "${parts[@]}"; do
     transforms)
       "$build/bin/bench_raster_transforms" "$@"
       /usr/bin/python3 "$here/bench/raster/transforms/pillow_peer.py"
+      ;;
+    quad)
+      "$build/bin/bench_raster_quad" "$@"
+      /usr/bin/python3 "$here/bench/raster/transforms/pillow_quad_peer.py"
       ;;
     composite | painting | ranges)
       "$build/bin/${programs[$part]}" "${rounds[@]}" "$@"

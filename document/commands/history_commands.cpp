@@ -7,6 +7,7 @@
 #include "automation/dispatch_ids.h"
 #include "automation/macro_script.h"
 #include "automation/recording_driver.h"
+#include "automation/script_run.h"
 #include "document/doc_hooks.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
@@ -67,17 +68,23 @@ void CHistoryCommand::PlayHistoryFrom(int first) {
   if (!history) return;
   IDispatch* target = player->GetIDispatch(FALSE);
   document->repeatArmed = 0;
+  // A file command that fails ends the play: what follows would act on another image.
+  ReplayFailure failure;
+  bool played;
   if (!HasStrokeSettingsFrom(first)) {
     player->SetCommitting(0);
-    history->Play(target, first, -1);
+    played = CCommandRecorder::Replay(history->GetList(), target,
+                                      AUTO_REPLAY_STOP_AT_FILE_FAILURE, &failure, first);
     player->SetCommitting(1);
   } else {
     CCommandHistory moved(g_macroScript ? g_macroScript->typeInfo : nullptr, DOC_HISTORY_NAME);
     CRecordedCommandList& list = history->GetList();
     while (list.GetCount() > first) moved.GetList().AddHead(list.RemoveTail());
-    moved.Play(target, 0, -1);
+    played = CCommandRecorder::Replay(moved.GetList(), target, AUTO_REPLAY_STOP_AT_FILE_FAILURE,
+                                      &failure);
   }
   document->repeatArmed = 1;
+  if (!played) DocHooksOf().frameWarning(AutoReplayFailureText(failure));
 }
 
 void CMacroPlayCommand::Play() {

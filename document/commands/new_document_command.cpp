@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "automation/auto_arguments.h"
 #include "automation/recording_driver.h"
 #include "document/commands/open_file_command.h"
 #include "document/dialogs/new_image_dialog.h"
@@ -21,16 +22,6 @@ namespace {
 
 constexpr DISPID AUTO_ID_NEW = 39;
 constexpr double DOTS_PER_INCH_UNIT = 1000.0 / 0.0254;
-
-// How many components of the paper colour the recording keeps for a colour mode.
-int PaperComponents(uint32_t mode) {
-  switch (mode) {
-    case DOC_MODE_GRAY:
-    case DOC_MODE_BITS: return 1;
-    case DOC_MODE_CMYK: return 4;
-    default: return 3;
-  }
-}
 
 int32_t DotsPerInch(uint32_t resolution) {
   return int32_t(std::lround(resolution / DOTS_PER_INCH_UNIT));
@@ -56,16 +47,16 @@ bool CNewDocumentCommand::Prepare() {
 }
 
 void CNewDocumentCommand::Commit() {
-  // The fixed words, then the paper colour's components as the mode keeps them.
+  // The fixed words, then the paper colour's four components as the image type reads them.
   std::string format;
   for (int i = 0; i < 12; ++i) format += VTS_I4;
-  for (int i = 0; i < PaperComponents(spec.colorMode); ++i) format += VTS_I2;
-  const uint8_t* c = spec.paperColor.comp;
+  for (int i = 0; i < 4; ++i) format += VTS_I2;
+  int32_t c[4];
+  AutoImageTypeComponents(int(spec.colorMode), spec.paperColor, c);
   AutoInvoke(&document->recorder, AUTO_ID_NEW, DISPATCH_METHOD, VT_EMPTY, nullptr, format.c_str(),
              int32_t(spec.width), int32_t(spec.height), int32_t(spec.colorMode),
              DotsPerInch(spec.resolutionX), DotsPerInch(spec.resolutionY), int32_t(spec.linked),
-             int32_t(spec.frames), int32_t(spec.frameCount), 0, 0, 0, 0, int32_t(c[0]),
-             int32_t(c[1]), int32_t(c[2]), int32_t(c[3]));
+             int32_t(spec.frames), int32_t(spec.frameCount), 0, 0, 0, 0, c[0], c[1], c[2], c[3]);
   CCommand::Commit();
 }
 

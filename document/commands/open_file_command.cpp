@@ -12,6 +12,7 @@
 #include "framework/doc/app.h"
 #include "framework/doc/doc_template.h"
 #include "framework/doc/frame.h"
+#include "framework/doc/mdi.h"
 #include "framework/doc/view.h"
 #include "io/filter/filter_api.h"
 #include "io/import/import_run.h"
@@ -80,24 +81,34 @@ bool CFileCommand::PrepareRequest() {
 
 bool CFileCommand::ImportFile() {
   if (!PrepareRequest()) return false;
-  document->incomingRecord = ImportRun(document->record, &request, 1);
+  document->incomingRecord = ImportRun(document->record, &request, 1, AppliesFileSettings());
   cancelled = request.errorCode == FLT_ERR_CANCEL;
   return document->incomingRecord != nullptr;
 }
 
 namespace {
 
-// The frames of the document's views, each given the message (posted) or hidden.
+// The frames of the document's views, each given the message (posted) or hidden. A hidden
+// document window hands the activation to the next one that shows; without one the main
+// window's caption names no document.
 void ToFrames(CDocument* doc, bool close) {
   for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
     CView* view = doc->GetNextView(pos);
     if (CFrameWnd* frame = view->GetParentFrame(); frame && frame->m_hWnd) {
-      if (close)
+      if (close) {
         ::PostMessageA(frame->m_hWnd, WM_CLOSE, 0, 0);
-      else
-        ::ShowWindow(frame->m_hWnd, SW_HIDE);
+        continue;
+      }
+      ::ShowWindow(frame->m_hWnd, SW_HIDE);
+      if (frame->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)))
+        ::SendMessageA(::GetParent(frame->m_hWnd), WM_MDINEXT, WPARAM(frame->m_hWnd), 0);
     }
   }
+  CWnd* main = AfxGetMainWnd();
+  if (close || main == nullptr || !main->IsKindOf(RUNTIME_CLASS(CFrameWnd))) return;
+  CFrameWnd* active = static_cast<CFrameWnd*>(main)->GetActiveFrame();
+  if (active == main || !active->IsWindowVisible())
+    static_cast<CFrameWnd*>(main)->OnUpdateFrameTitle(FALSE);
 }
 
 }  // namespace

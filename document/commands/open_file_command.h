@@ -32,6 +32,9 @@ class CFileCommand : public CImageCommand {
   bool PrepareRequest();
   // Reads the file into the document's incoming record; false when none came.
   bool ImportFile();
+  // Whether the read lets the document settings the file stores reach the document: not for
+  // the file commands at large.
+  virtual bool AppliesFileSettings() const { return false; }
   // The open document whose path is `path`, brought forward (its frame and the main frame
   // activated); null when none has it open.
   CImageDocument* FindOpenDocument();
@@ -57,6 +60,8 @@ class COpenFileCommand : public CFileCommand {
   // Recorded unless an open document was only brought forward.
   void Commit() override;
   int Do() override;
+  // An opened file brings its document settings.
+  bool AppliesFileSettings() const override { return true; }
   // On success the file's record replaces the document's, which is then not modified and
   // noted among the recent files; a failed read closes a placeholder's window.
   void Done(int result) override;

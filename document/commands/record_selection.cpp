@@ -39,8 +39,6 @@ ColourArgs ArgsOf(const ColorRec& colour) {
   }
 }
 
-#define VTS_COLOUR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4
-
 void RecordColour(CImageDocument* document, DISPID id, const ColorRec& colour) {
   const ColourArgs a = ArgsOf(colour);
   AutoInvoke(&document->recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_COLOUR, a.model,

@@ -13,11 +13,14 @@
 #include "document/image_like.h"
 #include "foundation/app_handles.h"
 #include "foundation/res_string.h"
+#include "foundation/report.h"
 #include "foundation/settings.h"
+#include "foundation/sys_util.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/queue.h"
 #include "platform/user/window.h"
 
 namespace {
@@ -27,6 +30,10 @@ constexpr int ID_WIDTH = 100, ID_UNIT = 101, ID_HEIGHT = 104, ID_RES_X = 108, ID
               ID_MODE = 112, ID_PAPER = 118;
 constexpr UINT STR_SECTION = 2604, STR_KEY_WIDTH = 2605, STR_KEY_HEIGHT = 2606,
                STR_KEY_RES_X = 2607, STR_KEY_RES_Y = 2608, STR_KEY_MODE = 2610;
+constexpr UINT STR_CAPTION_WARNING = 1302;
+constexpr UINT STR_SIZE_RANGE = 34409;        // ID_STR_NEW_SIZE_RANGE
+constexpr UINT STR_RESOLUTION_RANGE = 34410;  // ID_STR_NEW_RESOLUTION_RANGE
+constexpr UINT STR_TOO_LARGE = 34411;         // ID_STR_NEW_TOO_LARGE
 constexpr UINT STR_UNIT_FIRST = 12001;   // pixels, inches, millimetres
 constexpr UINT STR_PAPER_FIRST = 12004;  // the current paper colour, white, black
 constexpr int32_t DEFAULT_WIDTH = 360, DEFAULT_HEIGHT = 504;
@@ -99,15 +106,24 @@ void InitDialog(HWND dialog) {
   FillList(dialog, ID_PAPER, STR_PAPER_FIRST, 3, 0);
 }
 
-// Reads the fields into the spec; false (the field focused) for a value out of range.
+// Tells the user why the field's value cannot be taken, then gives the field the focus with its
+// text selected; false.
+bool Refuse(HWND dialog, int id, const char* text) {
+  ReportMessageBox(dialog, text, ResLoadString(STR_CAPTION_WARNING), MB_OK | MB_ICONEXCLAMATION);
+  HWND field = GetDlgItem(dialog, id);
+  SetFocus(field);
+  SendMessageA(field, EM_SETSEL, 0, -1);
+  return false;
+}
+
+// Reads the fields into the spec; false (told, the field selected) for a value out of range or
+// an image the program cannot make.
 bool ReadFields(HWND dialog, NewImageSpec* spec) {
   const double dpiX = FieldNumber(dialog, ID_RES_X), dpiY = FieldNumber(dialog, ID_RES_Y);
   for (int id : {ID_RES_X, ID_RES_Y}) {
     const double dpi = id == ID_RES_X ? dpiX : dpiY;
-    if (!(dpi >= 10 && dpi <= 10000)) {
-      SetFocus(GetDlgItem(dialog, id));
-      return false;
-    }
+    if (!(dpi >= 10 && dpi <= 10000))
+      return Refuse(dialog, id, ResLoadString(STR_RESOLUTION_RANGE));
   }
   const int unit = Selected(dialog, ID_UNIT);
   int32_t size[2] = {};
@@ -116,13 +132,16 @@ bool ReadFields(HWND dialog, NewImageSpec* spec) {
     double value = FieldNumber(dialog, id);
     if (unit > 0) value *= UNIT_INCHES[unit] * (i ? dpiY : dpiX);
     const long pixels = std::lround(value);
-    if (!(pixels >= 1 && pixels <= MAX_PIXELS)) {
-      SetFocus(GetDlgItem(dialog, id));
-      return false;
-    }
+    if (!(pixels >= 1 && pixels <= MAX_PIXELS))
+      return Refuse(dialog, id, ResLoadString(STR_SIZE_RANGE));
     size[i] = int32_t(pixels);
   }
   const ModeEntry& mode = MODES[std::max(0, Selected(dialog, ID_MODE))];
+  if (MemImageTooLarge(size[0], size[1], int(mode.mode), nullptr)) {
+    char text[RES_STRING_MAX + 32];
+    std::snprintf(text, sizeof text, ResLoadString(STR_TOO_LARGE), size[0], size[1]);
+    return Refuse(dialog, ID_WIDTH, text);
+  }
   spec->width = uint32_t(size[0]);
   spec->height = uint32_t(size[1]);
   spec->colorMode = mode.mode;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "automation/recording_driver.h"
+#include "automation/script_header.h"
 #include "framework/core/list.h"
 #include "framework/doc/document.h"
 #include "raster/rect.h"
@@ -21,7 +22,7 @@ struct DocRecord;
 struct ProgressRegistry;
 
 // The name every command history of the program carries.
-inline constexpr const char* DOC_HISTORY_NAME = "Limner Commands";
+inline constexpr const char* DOC_HISTORY_NAME = SCRIPT_NAME;
 
 class CImageDocument : public CDocument {
   DECLARE_DYNCREATE(CImageDocument)
@@ -107,6 +108,17 @@ class CImageDocument : public CDocument {
   void OnEditRedo();
   void OnUpdateEditUndo(CCmdUI* ui);
   void OnUpdateEditRedo(CCmdUI* ui);
+  // Edit Checkpoint and Restore Checkpoint run their commands, committed; Replay History and
+  // Repeat History run theirs (the history dialog first), and a replay that ran empties the
+  // undo list. Each item is greyed while its command could not run.
+  void OnEditCheckpoint();
+  void OnEditRestoreCheckpoint();
+  void OnEditReplayHistory();
+  void OnEditRepeatHistory();
+  void OnUpdateEditCheckpoint(CCmdUI* ui);
+  void OnUpdateEditRestoreCheckpoint(CCmdUI* ui);
+  void OnUpdateEditReplayHistory(CCmdUI* ui);
+  void OnUpdateEditRepeatHistory(CCmdUI* ui);
 
   DocRecord* record = nullptr;
   DocRecord* incomingRecord = nullptr;

@@ -225,6 +225,11 @@ CArchive& CArchive::operator<<(const CString& text) {
 }
 
 CArchive& CArchive::operator>>(CString& text) {
+  ReadString(text, static_cast<UINT>(std::numeric_limits<int>::max()));
+  return *this;
+}
+
+void CArchive::ReadString(CString& text, UINT maxLength) {
   uint32_t length = Get<uint8_t>();
   if (length == 0xFF) {
     length = Get<uint16_t>();
@@ -232,12 +237,11 @@ CArchive& CArchive::operator>>(CString& text) {
     else if (length == 0xFFFE) Raise(CArchiveException::genericException);
   }
   if (length > m_nMax - m_nCur && length > GetBytesLeft()) Raise(CArchiveException::endOfFile);
-  if (length > static_cast<uint32_t>(std::numeric_limits<int>::max()))
+  if (length > maxLength || length > static_cast<uint32_t>(std::numeric_limits<int>::max()))
     Raise(CArchiveException::genericException);
   CString read;
   ReadExact(read.GetBufferSetLength(static_cast<int>(length)), length);
   text = std::move(read);
-  return *this;
 }
 
 void CArchive::WriteCount(ULONGLONG count) {

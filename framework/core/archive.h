@@ -79,6 +79,9 @@ class CArchive {
   CArchive& operator>>(float& value);
   CArchive& operator>>(double& value);
   CArchive& operator>>(CString& text);
+  // Loads a string of at most `maxLength` bytes; a longer one raises genericException before
+  // any of it is read.
+  void ReadString(CString& text, UINT maxLength);
   // Loads an object reference of any serialisable class.
   template <class T>
     requires std::derived_from<T, CFwObject>

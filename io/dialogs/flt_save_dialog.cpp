@@ -1,5 +1,8 @@
 #include "io/dialogs/flt_save_dialog.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -126,7 +129,10 @@ UINT_PTR CALLBACK CFltSaveDialog::Hook(HWND dialog, UINT message, WPARAM wParam,
     self->m_ofn.nFilterIndex = DWORD(SendDlgItemMessageA(dialog, cmb1, CB_GETCURSEL, 0, 0) + 1);
     self->OnTypeChange(dialog);
   }
-  if (LOWORD(wParam) == IDOK) self->OnOk(dialog);
+  if (LOWORD(wParam) == IDOK) {
+    self->FollowTypedExtension(dialog);
+    self->OnOk(dialog);
+  }
   return 0;  // the common dialog goes on with the message
 }
 
@@ -193,18 +199,49 @@ bool CFltSaveDialog::TakesOptionText() const {
 }
 
 void CFltSaveDialog::OnTypeChange(HWND dialog) {
+  ApplyType(dialog);
+  char name[MAX_PATH] = {};
+  GetDlgItemTextA(dialog, edt1, name, sizeof name);
+  std::string text = name[0] ? name : m_file.data();
+  if (const size_t dot = text.find('.'); dot != std::string::npos && !m_extension.empty())
+    text = text.substr(0, dot) + "." + m_extension;
+  std::snprintf(m_file.data(), m_file.size(), "%s", text.c_str());
+  SetDlgItemTextA(dialog, edt1, m_file.data());
+}
+
+void CFltSaveDialog::FollowTypedExtension(HWND dialog) {
+  char typed[MAX_PATH] = {};
+  GetDlgItemTextA(dialog, edt1, typed, sizeof typed);
+  const char* name = PathFileName(typed);
+  const char* dot = std::strrchr(name, '.');
+  if (dot == nullptr || dot[1] == 0) return;
+  // The types' patterns are "*.EXT" lists, matched without regard to case.
+  auto holds = [&](int index) {
+    const std::string patterns = FilterPattern(m_list->filterString, m_list->filterCount, index);
+    const std::string wanted = std::string("*") + dot;
+    for (size_t at = 0; at <= patterns.size();) {
+      const size_t end = std::min(patterns.find(';', at), patterns.size());
+      if (strcasecmp(patterns.substr(at, end - at).c_str(), wanted.c_str()) == 0) return true;
+      at = end + 1;
+    }
+    return false;
+  };
+  if (holds(ChosenFilter())) return;
+  for (int i = 0; i < m_list->filterCount; ++i)
+    if (holds(i)) {
+      SendDlgItemMessageA(dialog, cmb1, CB_SETCURSEL, WPARAM(i), 0);
+      m_ofn.nFilterIndex = DWORD(i + 1);
+      ApplyType(dialog);
+      return;
+    }
+}
+
+void CFltSaveDialog::ApplyType(HWND dialog) {
   FillSubFormats(dialog);
   const std::string extension =
       FilterExtension(FilterPattern(m_list->filterString, m_list->filterCount, ChosenFilter()));
   m_extension = extension.empty() ? "" : extension.substr(1);
   m_ofn.lpstrDefExt = m_extension.empty() ? nullptr : m_extension.c_str();
-  char name[MAX_PATH] = {};
-  GetDlgItemTextA(dialog, edt1, name, sizeof name);
-  std::string text = name[0] ? name : m_file.data();
-  if (const size_t dot = text.find('.'); dot != std::string::npos && !extension.empty())
-    text = text.substr(0, dot) + extension;
-  std::snprintf(m_file.data(), m_file.size(), "%s", text.c_str());
-  SetDlgItemTextA(dialog, edt1, m_file.data());
   EnableWindow(GetDlgItem(dialog, ID_OPTION_TEXT), TakesOptionText());
   const int index = ChosenFilter();
   const int32_t format = index >= 0 && index < m_list->filterCount ? m_list->formatIds[index] : 0;

@@ -2,8 +2,8 @@
 // with the sub-formats of the chosen format, its option text where the format takes one, the
 // choice to take the format's options without its dialog, and the boxes the setup asks for
 // (keeping the file's old version, a second one) with their remembered states. Changing the
-// type changes the name's extension; the format chosen first is the setup's, else the one
-// saved last.
+// type changes the name's extension; a name typed with the extension of another listed type
+// takes that type at OK. The format chosen first is the setup's, else the one saved last.
 #pragma once
 #include <string>
 #include <vector>
@@ -36,6 +36,11 @@ class CFltSaveDialog {
   // The sub-format list, the default extension, the name's extension and the overwrite
   // question follow the chosen filter.
   void OnTypeChange(HWND dialog);
+  // All of it but the name.
+  void ApplyType(HWND dialog);
+  // The type box takes the filter whose patterns hold the typed name's extension, unless the
+  // chosen one does.
+  void FollowTypedExtension(HWND dialog);
   void OnOk(HWND dialog);
   void FillSubFormats(HWND dialog);
   // Whether the chosen filter's format takes an option text (its module says so when asked

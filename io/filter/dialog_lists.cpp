@@ -131,6 +131,8 @@ int FilterManager::BuildDialogList(FormatDialogList* list, uint32_t mask, int ex
       ids.push_back(e->formatId);
     }
   }
+  // An empty name ends the filter string, as the file dialogs read it.
+  if (!filters.empty()) filters.push_back(0);
   list->filterString = reinterpret_cast<char*>(Block(filters));
   list->optionBlob = Block(blob);
   list->formatIds = Block(ids);

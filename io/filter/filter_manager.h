@@ -50,7 +50,7 @@ struct FormatDialogList {
   int32_t lastFilter;  // counted from 1
   int32_t number2;
   int32_t reserved16;
-  char* filterString;  // name and pattern of each filter, each ended by a zero
+  char* filterString;  // name and pattern of each filter, each ended by a zero; then a zero
   uint8_t* optionBlob;  // save lists: per filter a count byte, then {16-bit code, text, 0}
   int32_t* formatIds;   // one a filter
   int32_t openNumbers[5];

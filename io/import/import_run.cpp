@@ -221,8 +221,10 @@ void FreeRequestBlocks(FilterRequest* r) {
   r->resultImage = nullptr;
 }
 
-DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode) {
+DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
+                     int applySettings) {
   (void)progressMode;
+  (void)applySettings;
   ImportState s = {owner, request};
   request->flags |= IMPORT_FLAGS;
   request->settingsPath = const_cast<char*>(IniGetPath());
@@ -246,7 +248,7 @@ DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode) {
   request.size = sizeof request;
   std::vector<char> name(path, path + std::strlen(path) + 1);
   request.fileName = name.data();
-  DocRecord* record = ImportRun(owner, &request, progressMode);
+  DocRecord* record = ImportRun(owner, &request, progressMode, 0);
   FreeRequestBlocks(&request);
   return record;
 }

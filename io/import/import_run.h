@@ -17,7 +17,10 @@ inline constexpr int IMPORT_PROGRESS_WAIT = 3;
 // caller began it, and always ended; a begun request keeps its file name. The record carries the
 // file's name, resolution (snapped to whole dots per inch), format id and texts, is not
 // modified, and has saveFailed set when the file cannot be opened for writing.
-DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode);
+// `applySettings` lets the document settings a file stores (ruler origin, units, guides,
+// object-mode flags) reach the owner's document; no reader here keeps such settings yet.
+DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
+                     int applySettings);
 // The progress of a read or write for the owner's document (the request's callback and
 // document), or without one the status bar's; the phase starts at 0 over 100 percent.
 void FilterProgressBegin(DocRecord* owner, FilterRequest* request);

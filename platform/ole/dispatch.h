@@ -41,6 +41,7 @@ inline constexpr IID IID_IDispatch = {0x00020400, 0x0000, 0x0000,
 // Status codes of dispatch calls.
 #define DISP_E_UNKNOWNINTERFACE ((HRESULT)0x80020001)
 #define DISP_E_MEMBERNOTFOUND ((HRESULT)0x80020003)
+#define DISP_E_TYPEMISMATCH ((HRESULT)0x80020005)
 #define DISP_E_UNKNOWNNAME ((HRESULT)0x80020006)
 #define DISP_E_NONAMEDARGS ((HRESULT)0x80020007)
 #define DISP_E_EXCEPTION ((HRESULT)0x80020009)
@@ -79,6 +80,14 @@ class IUnknown {
 
 // The type information of an interface: the names of its members and their parameters.
 class ITypeInfo : public IUnknown {
+ public:
+  // The member's name and then its parameters' names, at most `maxNames`, as new strings the
+  // caller frees; `*count` of them. DISP_E_MEMBERNOTFOUND for an id the interface lacks.
+  virtual HRESULT GetNames(DISPID id, BSTR* names, UINT maxNames, UINT* count) = 0;
+  // The id of the member named first (the names after it are its parameters'); DISPID_UNKNOWN
+  // and DISP_E_UNKNOWNNAME for a name the interface lacks.
+  virtual HRESULT GetIDsOfNames(OLECHAR** names, UINT count, DISPID* ids) = 0;
+
  protected:
   ~ITypeInfo() = default;
 };

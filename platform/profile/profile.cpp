@@ -2,6 +2,7 @@
 #include "platform/profile/profile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -15,6 +16,8 @@
 #include "platform/profile/locale_answers.h"
 
 namespace {
+
+std::atomic<bool> g_writesDropped{false};
 
 struct ProfileTarget {
   std::string read;   // the file that reads use
@@ -206,8 +209,11 @@ ProfileFileLock::ProfileFileLock(LPCSTR file) {
 
 ProfileFileLock::~ProfileFileLock() { delete lock_; }
 
+void ProfileDropWrites(BOOL dropped) { g_writesDropped = dropped != 0; }
+
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   if (!section) return !key && !value;  // nothing is cached, so there is nothing to flush
+  if (g_writesDropped) return TRUE;
   if (!file || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return FALSE;
   ProfileTarget target = ResolveTarget(file);
   if (target.write.empty()) return FALSE;

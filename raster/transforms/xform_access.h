@@ -83,6 +83,30 @@ inline int XformHoldRelease(XformTileSet* set, XformSlot* slot) {
   return 1;
 }
 
+// The hold of one image's tiles through a set (without one, the tile at hand alone), noting
+// whether a tile failed to lock.
+struct XformImageHold {
+  const ImageHeader* image;
+  XformTileSet* set;
+  XformSlot slot;
+  bool failed;
+};
+inline void XformImageHoldInit(XformImageHold* h, const ImageHeader* image, XformTileSet* set) {
+  *h = {image, set, {nullptr, 0, 0}, false};
+}
+// The locked tile holding (x, y), which lies inside the image; null when it cannot be locked.
+inline TileRec* XformImageHoldAt(XformImageHold* h, int32_t x, int32_t y) {
+  TileRec* t = XformHold(h->set, &h->slot, h->image, x, y);
+  if (!t) h->failed = true;
+  return t;
+}
+// Lets go of the tile at hand: 1, or 0 when an unlock fails or a tile failed to lock.
+inline int XformImageHoldRelease(XformImageHold* h) {
+  const int ok = XformHoldRelease(h->set, &h->slot) && !h->failed;
+  h->failed = false;
+  return ok;
+}
+
 // Tiles held across a span, one per neighbour of the 2 x 2 block, for the pixels and the mask,
 // through the span's set when it has one.
 struct XformHolds {

@@ -1,7 +1,8 @@
 // The UI container: what start-up tells it of the program's menus, commands and layouts, kept
 // for the menu, toolbar and customising code to come. The menu layout keeps the resource
 // menus: there is no layout file yet, so loading and saving leave the menus as they are, and
-// the accelerators are the frame's own table. No context menu or command entry is known yet.
+// the accelerators are the frame's own table, which also gives the shortcut texts of the menus.
+// No context menu or command entry is known yet.
 #pragma once
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 class CDocTemplate;
 class CMenu;
+class CString;
 
 struct UiLayoutVersion {
   int version;
@@ -73,3 +75,7 @@ int MenuLayoutSave();
 CMenu* UiGetContextMenu(UINT id);
 // Null: the command list has no entries yet.
 const UiCommandEntry* GetCommandEntry(UINT id);
+
+// The keys of a command as a menu item shows them after its text ("Ctrl+Z"): the first entry of
+// the command in the accelerators the main frame translates; empty when it has none.
+void UiGetShortcutText(UINT command, CString* out);

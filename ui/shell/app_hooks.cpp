@@ -1,5 +1,6 @@
 // The application's message-loop hooks, File Open by path, the command line, the start-up
 // action and the free-space check.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -68,8 +69,10 @@ std::vector<std::string> CommandLinePaths(const char* line,
     if (*p != '-' && *p != '/') break;
     const char* end = p;
     while (*end && !IsSpace(*end)) ++end;
-    // Paths here begin with '/' too: a word that names a file is no switch.
-    if (*p == '/' && exists(std::string(p, end).c_str())) break;
+    // Paths here begin with '/' too: a word that names a file, or a folder in its path, is no
+    // switch.
+    if (*p == '/' && (exists(std::string(p, end).c_str()) || std::find(p + 1, end, '/') != end))
+      break;
     p = end;
   }
   std::vector<std::string> paths;

@@ -1,13 +1,18 @@
 // What the document class and the commands ask of the application: the active document, the
 // current tool's answers and its refresh, the customising sheet, the preference for
-// background jobs, the macro panel, and what follows an undo of the mask or the palette. The rest
-// of the table keeps its defaults until the frames, the status bar and the history dialog come.
+// background jobs, the status bar's progress, the view's progress callback, the shortcut texts
+// of the menus, the macro panel, what follows an undo of the mask or the palette, and the
+// history dialog the program installs.
 #include "document/docclass/shell_hooks.h"
+#include "framework/core/fw_string.h"
+#include "raster/draw_context.h"
 #include "tools/tool_base.h"
 #include "ui/controls/rollup_access.h"
+#include "ui/menus/ui_manager.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_doc_template.h"
+#include "ui/shell/image_view.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/palette_bar.h"
 #include "ui/shell/preferences.h"
@@ -39,6 +44,15 @@ int BackgroundAllowed() {
   return prefs ? prefs->m_backgroundJobs : 0;
 }
 
+void EndProgress() { StatusProgressEnd(); }
+
+void ClearViewProgress(CImageView* view) {
+  if (view->m_ctx) {
+    view->m_ctx->progress = nullptr;
+    view->m_ctx->progressData = nullptr;
+  }
+}
+
 void MacroPanelDocumentChanged() {
   if (RollupIsShown(g_rollupHost, PANEL_MACRO)) {
     RollupPostMessage(g_rollupHost, PANEL_MACRO, PANEL_DOCUMENT_CHANGED, 0, 0);
@@ -58,6 +72,10 @@ constexpr ShellHooks APP_HOOKS = {
     .refreshCurrentTool = RefreshCurrentTool,
     .modalSheetOpen = Customising,
     .backgroundAllowed = BackgroundAllowed,
+    .statusProgressActive = StatusProgressActive,
+    .statusProgressEnd = EndProgress,
+    .clearViewProgress = ClearViewProgress,
+    .shortcutText = UiGetShortcutText,
     .invalidateView = TemplateInvalidateView,
     .maskChanged = StatusBarUpdateIndicators,
     .paletteChanged = PaletteChanged,
@@ -66,7 +84,17 @@ constexpr ShellHooks APP_HOOKS = {
     .newDocumentShell = NewDocumentShell,
     .macroPanelDocumentChanged = MacroPanelDocumentChanged,
 };
+// The table as installed, with the history dialog the program gives it.
+ShellHooks g_appHooks = APP_HOOKS;
 
 }  // namespace
 
-void AppInstallDocHooks(bool install) { ShellSetHooks(install ? &APP_HOOKS : nullptr); }
+void AppInstallDocHooks(bool install) { ShellSetHooks(install ? &g_appHooks : nullptr); }
+
+void AppSetHistoryDialog(int (*dialog)(CImageDocument* doc, CCommandHistory* history, int mode)) {
+  g_appHooks.historyDialog = dialog;
+  // The table is taken entry by entry when it is installed: installed again, it takes the new
+  // entry; another table that was in force stays.
+  const ShellHooks* installed = ShellSetHooks(&g_appHooks);
+  if (installed != &g_appHooks) ShellSetHooks(installed);
+}

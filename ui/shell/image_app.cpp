@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "automation/command_history.h"
+#include "automation/auto_methods.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/splash.h"
@@ -47,6 +47,7 @@ CImageApp::CImageApp() : CWinApp(nullptr) {
   UiSetManager(&m_uiManager);
   ShellSetServices(IsVirtualMemoryOn, FrameWarningToFrame);
   ShellSetFrameError(FrameErrorToFrame);
+  ShellSetNoticeServices(NoticeAskAgain, FixedWarningToMain);
   FileDialogsInstall();
   AppInstallDocHooks(true);
   AppInstallToolHooks(true);
@@ -73,8 +74,6 @@ void CImageApp::MakeOwned() {
 void CImageApp::FreeOwned() {
   delete m_currentTool;
   m_currentTool = nullptr;
-  delete m_commandHistory;
-  m_commandHistory = nullptr;
   if (m_lock) {
     DeleteCriticalSection(m_lock);
     delete m_lock;
@@ -89,12 +88,13 @@ CImageApp::~CImageApp() {
   UiSetManager(nullptr);
   ShellSetServices(nullptr, nullptr);
   ShellSetFrameError(nullptr);
+  ShellSetNoticeServices(nullptr, nullptr);
   AppInstallDocHooks(false);
   AppInstallToolHooks(false);
   if (g_app == this) g_app = nullptr;
 }
 
-ITypeInfo* LoadAppTypeInfo() { return nullptr; }
+ITypeInfo* LoadAppTypeInfo() { return AutoMethodTypeInfo(); }
 
 void ProductVariantInit() {
   const std::string variant = ResLoadString(STR_VARIANT);

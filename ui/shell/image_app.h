@@ -14,6 +14,7 @@
 
 class CAppPreferences;
 class CCommandHistory;
+struct BatchSpec;
 class CDocument;
 class CFrameWnd;
 class CToolBase;
@@ -118,16 +119,14 @@ class CImageApp : public CWinApp {
   FillContext* m_fillContext = nullptr;
   int m_customising = 0;
   CUIManager m_uiManager;
-  int m_recordingOn = 0;
+  // The recorded script and how commands go into it are g_macroScript's, made at start-up.
   int m_recordedSinceSave = 0;
-  int m_recordInsertPos = 0;
-  int m_recordInsertFlag = 0;
-  int m_recordOnly = 0;
   int m_specialClient = 0;
-  CRecordingDriver m_dispatchDriver;
-  CCommandHistory* m_commandHistory = nullptr;
-  ITypeInfo* m_typeInfo = nullptr;
+  CRecordingDriver m_dispatchDriver;  // attached to the recorded script
   CRITICAL_SECTION* m_lock = nullptr;
+  // The batch of the command line (null: a run with windows) and its exit code.
+  const BatchSpec* m_batch = nullptr;
+  int m_batchExitCode = 0;
   double m_freeSwapBytes = 0;
   int m_lowSpaceWarned = 0;
   DWORD m_lastFreeSpaceCheck = 0;
@@ -151,14 +150,15 @@ extern CImageApp* g_app;
 using AppHelpProc = BOOL (*)(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data);
 extern AppHelpProc g_appHelp;
 
-// The type information of the recorded-command interface: there is no type library on this
-// platform.
+// The type information of the recorded calls: the names of the automation methods.
 ITypeInfo* LoadAppTypeInfo();
 
 // Puts the application's answers into the document's shell hooks (false: the defaults again).
 void AppInstallDocHooks(bool install);
 // Puts the application's answers into the tools' shell hooks (false: the defaults again).
 void AppInstallToolHooks(bool install);
+// The history dialog those hooks run (until it is given, the dialog answers OK).
+void AppSetHistoryDialog(int (*dialog)(CImageDocument* doc, CCommandHistory* history, int mode));
 
 // Splash, about box and product variant.
 BOOL StartSplash(int show, HWND owner);

@@ -14,6 +14,7 @@
 #include "ui/shell/image_view.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/status_bar.h"
 #include "ui/shell/view_paint.h"
 
 IMPLEMENT_DYNAMIC(CImageDocTemplate, CSharedDocTemplate)
@@ -39,6 +40,14 @@ void SetViewsState(CImageDocument* doc, int value) {
   }
 }
 
+// Id 0 empties the status text.
+void StatusTextById(UINT id) {
+  if (id)
+    SetStatusTextId(id);
+  else
+    SetStatusText(nullptr);
+}
+
 DocRecord* ViewRecord(CImageView* view) { return view ? view->GetRecord() : nullptr; }
 
 DrawContext* ViewContext(CImageView* view) { return view->m_ctx; }
@@ -60,6 +69,9 @@ void InstallHooks() {
   doc.getCurrentColor = GetCurrentColor;
   doc.frameWarning = [](LPCSTR text) { FrameWarning(text); };
   doc.msgOkCancel = MsgOkCancel;
+  doc.setStatusTextId = StatusTextById;
+  doc.statusProgressStep = StatusProgressStep;
+  doc.statusProgressCancelled = StatusProgressCancelled;
   DocSetHooks(&doc);
 }
 

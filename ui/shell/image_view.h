@@ -35,7 +35,7 @@ inline constexpr UINT ID_VIEW_ZOOM_ACTUAL = 33280;
 inline constexpr UINT ID_VIEW_ZOOM_IN = 33281;
 inline constexpr UINT ID_VIEW_ZOOM_OUT = 33282;
 inline constexpr UINT ID_VIEW_GRID = 33283;
-inline constexpr UINT ID_VIEW_SNAP_GRID = 34406;  // res/ids.lrc
+inline constexpr UINT ID_VIEW_SNAP_GRID = 34590;  // res/ids.lrc
 
 // Sent to the active frame for the Delete key.
 inline constexpr UINT ID_EDIT_DELETE = 33057;

@@ -1,25 +1,31 @@
 // limner: the program's entry point. The windows go to the X server when DISPLAY names one
 // (else, or with --headless, to the headless screen, where the main window closes itself once
 // start-up is through), the start-up messages are message boxes there, and the application
-// object runs: start-up, the message loop until the main window closes, shut-down. Each way
-// out answers an exit code of its own (ui/shell/exit_codes.h).
+// object runs: start-up, the message loop until the main window closes, shut-down. With --batch
+// it runs headless and writes no settings, plays the batch's scripts on its files and ends.
+// Each way out answers an exit code of its own (ui/shell/exit_codes.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "automation/ui/automation_ui.h"
 #include "foundation/ui/report_box.h"
 #include "foundation/ui/ui_startup.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/x11/x11.h"
 #include "platform/kernel/modules.h"
+#include "platform/profile/profile.h"
 #include "platform/user/position.h"
+#include "ui/shell/batch.h"
 #include "ui/shell/exit_codes.h"
 #include "ui/shell/image_app.h"
 
 namespace {
 
 CImageApp theApp;
+BatchSpec g_batch;
 
 bool Flag(int argc, char** argv, const char* name) {
   for (int i = 1; i < argc; ++i)
@@ -62,10 +68,38 @@ std::string CommandLine(int argc, char** argv) {
   return line;
 }
 
+// The words after --batch read into the batch; false (the usage told) when they are wrong.
+bool ReadBatch(int argc, char** argv, int at) {
+  std::vector<std::string> words;
+  for (int i = at + 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--headless") != 0) words.push_back(argv[i]);
+  std::string error;
+  if (BatchParseArgs(words, &g_batch, &error)) return true;
+  std::fprintf(stderr, "limner: %s\n%s", error.c_str(), SHELL_USAGE);
+  return false;
+}
+
+int BatchAt(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--batch") == 0) return i;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (Flag(argc, argv, "--help")) return PrintUsage();
+  AutomationUiInstall();
+  if (const int at = BatchAt(argc, argv)) {
+    if (!ReadBatch(argc, argv, at)) return SHELL_EXIT_BATCH_USAGE;
+    // Headless, and the settings stay as they are however many batches run at once.
+    BackendInstall(HeadlessBackend());
+    ProfileDropWrites(TRUE);
+    theApp.m_batch = &g_batch;
+    theApp.m_closeWhenStarted = 1;
+    UiInstallEngineHooks();
+    return AfxWinMain(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL);
+  }
   const bool display = UseDisplay(Flag(argc, argv, "--headless"));
   // With a display the reports are message boxes on it; without, they go to the standard error.
   if (display) UiReportBoxInstall();

@@ -3,6 +3,7 @@
 #include "document/commands/background_job.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/transfer/display_palette.h"
 #include "raster/palettes/palette.h"
 #include "foundation/ui/app_services.h"
 #include "foundation/ui/placement.h"
@@ -10,8 +11,10 @@
 #include "framework/wnd/fw_ids.h"
 #include "framework/wnd/wm_entries.h"
 #include "platform/help/help.h"
+#include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/metrics.h"
+#include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "tools/tool_state.h"
 #include "foundation/res_string.h"
@@ -66,6 +69,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_MESSAGE(WM_APP_ACTIVE_VIEW, &CMainFrame::OnActiveViewQuery)
   ON_MESSAGE(WM_APP_RESCALE_ITEMS, &CMainFrame::OnRescaleServerItems)
   ON_MESSAGE(WM_APP_PALETTE_CHANGED, &CMainFrame::OnPaletteChanged)
+  ON_MESSAGE(WM_QUERYNEWPALETTE, &CMainFrame::OnQueryNewPalette)
   ON_MESSAGE(WM_APP_CORRECTION_CHANGED, &CMainFrame::OnCorrectionChanged)
   ON_MESSAGE(WM_APP_COLORS_CHANGED, &CMainFrame::OnCurrentColorsChanged)
 END_MESSAGE_MAP()
@@ -241,7 +245,7 @@ LRESULT CMainFrame::OnJobProgress(WPARAM, LPARAM param) {
   if (!JobExists(job) || !job->active) return 0;
   CImageDocument* doc = JobGetDocument(job);
   if (doc == nullptr || doc != GetActiveDocument()) return 0;
-  if (!StatusProgressStep(job->lastValue)) {
+  if (!StatusProgressStepOfJob(job->lastValue)) {
     if (CBackgroundJob* active = ProgressFindActive(doc->jobBlock)) JobRequestCancel(active);
   }
   return 0;
@@ -270,6 +274,27 @@ LRESULT CMainFrame::OnActiveViewQuery(WPARAM, LPARAM out) {
 }
 
 LRESULT CMainFrame::OnPaletteChanged(WPARAM, LPARAM) { return 0; }
+
+LRESULT CMainFrame::OnQueryNewPalette(WPARAM, LPARAM) {
+  if (m_hWnd != g_hwndMain || g_startupBusy || g_colorContext == nullptr) return Default();
+  // A disabled frame (a modal dialog is up) realises into the active window's context.
+  const HWND target = IsWindowEnabled() ? m_hWnd : ::GetActiveWindow();
+  const CImageDocument* active = ::GetActiveDocument();
+  const HDC dc = ::GetDC(target);
+  const int changed = DocRealizePalette(active ? active->record : nullptr, dc);
+  ::ReleaseDC(target, dc);
+  if (!changed) return FALSE;
+  if (g_inPlaceFrameOwner == nullptr) {
+    StatusBarInvalidate(7);
+    PaletteBarRefresh();
+  }
+  Invalidate(FALSE);
+  for (POSITION pos = CImageDocument::GetFirstDocumentPosition(); pos;) {
+    CImageDocument* doc = CImageDocument::GetNextDocument(pos);
+    for (POSITION v = doc->GetFirstViewPosition(); v;) doc->GetNextView(v)->Invalidate(FALSE);
+  }
+  return TRUE;
+}
 
 // The screen palettes of the documents are made again for the new correction.
 LRESULT CMainFrame::OnCorrectionChanged(WPARAM, LPARAM) {

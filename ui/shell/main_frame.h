@@ -1,8 +1,9 @@
 // The program's frames, template and view: the MDI main frame loaded from resource 10100, with
 // the status bar and the palette bar at its bottom, which selects the first tool when it is
-// made, shows the program's warnings and errors, keeps its placement and its bars' settings in
-// the settings file and ends the program when it closes; the image document template (10101) and the path collection template (10223); the
-// document child frame and the drawing view (their own headers).
+// made, shows the program's warnings and errors, realises the screen palette, keeps its
+// placement and its bars' settings in the settings file and ends the program when it closes; the
+// image document template (10101) and the path collection template (10223); the document child
+// frame and the drawing view (their own headers).
 #pragma once
 #include "foundation/ui/placement.h"
 #include "platform/user/position.h"
@@ -89,6 +90,9 @@ class CMainFrame : public CMDIFrameBase {
   LRESULT OnActiveViewQuery(WPARAM, LPARAM out);
   LRESULT OnRescaleServerItems(WPARAM, LPARAM doc);
   LRESULT OnPaletteChanged(WPARAM, LPARAM);
+  // The active document's screen palette realised; when the screen took it, the bars' colours
+  // and every view are drawn again: TRUE.
+  LRESULT OnQueryNewPalette(WPARAM, LPARAM);
   LRESULT OnCorrectionChanged(WPARAM, LPARAM);
   LRESULT OnCurrentColorsChanged(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()

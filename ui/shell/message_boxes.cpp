@@ -8,6 +8,7 @@
 #include "platform/user/msgbox.h"
 #include "platform/user/queue.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/ask_again.h"
 
 namespace {
 
@@ -59,3 +60,13 @@ int MsgError(const char* text) {
 
 LRESULT FrameWarningToFrame(const char* text) { return SendToFrame(WM_APP_WARNING, text); }
 LRESULT FrameErrorToFrame(const char* text) { return SendToFrame(WM_APP_ERROR, text); }
+
+int NoticeAskAgain(HWND, UINT textId, const char* section, const char* key) {
+  return AskAgainOk(nullptr, textId, section, key);
+}
+
+void FixedWarningToMain(const char* text, const char* caption) {
+  CWnd* main = AfxGetMainWnd();
+  ReportMessageBox(main ? main->m_hWnd : 0, text, caption,
+                   MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+}

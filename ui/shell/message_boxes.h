@@ -17,3 +17,7 @@ int MsgError(const char* text);
 // the foundation's, which the application points at these two.
 LRESULT FrameWarningToFrame(const char* text);
 LRESULT FrameErrorToFrame(const char* text);
+// The foundation's notice and fixed warning as the application shows them: the ask-again OK
+// dialog 12216, and a box owned by the main window.
+int NoticeAskAgain(HWND parent, UINT textId, const char* section, const char* key);
+void FixedWarningToMain(const char* text, const char* caption);

@@ -13,8 +13,8 @@ using OpenFileCommandProc = CDocument* (*)(const char* path, int openMode);
 extern OpenFileCommandProc g_openFileCommand;
 
 // The paths a command line names: leading words beginning with '-', or with '/' when they name
-// no file, are skipped; the rest, when `exists` finds it whole, is one path; else each word of it (split at blanks, tabs,
-// carriage returns and line feeds) is one.
+// no file and no folder, are skipped; the rest, when `exists` finds it whole, is one path; else
+// each word of it (split at blanks, tabs, carriage returns and line feeds) is one.
 std::vector<std::string> CommandLinePaths(const char* line,
                                           const std::function<bool(const char*)>& exists);
 

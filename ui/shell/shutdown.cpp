@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "automation/auto_shell.h"
-#include "automation/command_history.h"
+#include "automation/macro_script.h"
 #include "color/pal_custom.h"
 #include "color/ui/clr_context.h"
 #include "document/commands/background_job.h"
@@ -37,6 +37,7 @@
 #include "ui/controls/control_classes.h"
 #include "ui/options/app_globals.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/automation_support.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/shell_classes.h"
@@ -121,7 +122,10 @@ int CImageApp::ExitInstance() {
   ShellRun("FilterLayerExit", [] {
     for (int i = 0; i < STARTUP_FILTER_USERS; ++i) FilterLayerExit();
   });
-  ShellRun("AutoExit", [] { AutoExit(); });
+  ShellRun("AutoExit", [] {
+    AppStopAutomation();
+    AutoExit();
+  });
   ShellRun("RpEngineStop", [] { RpEngineStop(); });
   ShellRun("ClrContextShutdown", [] {
     ClrContextShutdown(g_colorContext);
@@ -154,10 +158,9 @@ int CImageApp::ExitInstance() {
   });
   // 13: the recorder's history, the program-wide lock and the preferences.
   ShellRun("FreeHistory", [this] {
-    m_typeInfo = nullptr;
     m_dispatchDriver.DetachDispatch();
-    delete m_commandHistory;
-    m_commandHistory = nullptr;
+    MacroScriptFree(g_macroScript);
+    g_macroScript = nullptr;
     FreeOwned();
   });
   // 14: the framework's exit writes the recent files, merged with another run's.
@@ -166,5 +169,5 @@ int CImageApp::ExitInstance() {
     if (m_pRecentFileList) MergeRecentFiles(m_pRecentFileList);
     code = CWinApp::ExitInstance();
   });
-  return code;
+  return m_batch ? m_batchExitCode : code;
 }

@@ -8,6 +8,7 @@
 
 #include "automation/auto_shell.h"
 #include "automation/command_history.h"
+#include "automation/macro_script.h"
 #include "color/ui/clr_context.h"
 #include "document/commands/background_job.h"
 #include "document/commands/file_lock.h"
@@ -52,6 +53,8 @@
 #include "ui/options/app_globals.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/auto_save.h"
+#include "ui/shell/automation_support.h"
+#include "ui/shell/batch.h"
 #include "ui/shell/exit_codes.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/main_frame.h"
@@ -75,10 +78,8 @@ constexpr DWORD MAIN_FRAME_STYLE = 0xCF8000;
 constexpr UINT SPLASH_TOOLBOX = 284, SPLASH_PLUGINS = 285, SPLASH_UI = 286, SPLASH_COLOURS = 287,
                SPLASH_FRAME = 288, SPLASH_SERVICES = 289;
 constexpr DWORD UI_FLAG_DIALOG_FONT = 2;
-constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 constexpr int PALETTE_KIND_START = 5;
 constexpr int TOOL_GROUP_START[TOOL_GROUPS] = {34501, 34502, 34511, 34516, 34521, 34508, 34525};
-constexpr char HISTORY_NAME[] = "RecordedScript";
 
 // Layout version 3's command translation: old ids and the ids they became.
 constexpr UINT LAYOUT3_TRANSLATION[] = {0, 0};
@@ -278,12 +279,11 @@ BOOL CImageApp::InitInstance() {
     Replace(&m_pszHelpFilePath, g_helpFile);
     m_pendingRecord = nullptr;
   });
-  // 24: the recorded-command history and the dispatch driver bound to it.
+  // 24: the recorded script with its history, and the dispatch driver bound to it.
   if (!ShellRun("CommandHistory", [this] {
-        m_typeInfo = LoadAppTypeInfo();
-        m_commandHistory = new (std::nothrow) CCommandHistory(m_typeInfo, HISTORY_NAME);
-        if (m_commandHistory == nullptr) return 0;
-        m_dispatchDriver.AttachDispatch(m_commandHistory, FALSE);
+        g_macroScript = MacroScriptCreate(LoadAppTypeInfo());
+        if (g_macroScript == nullptr) return 0;
+        m_dispatchDriver.AttachDispatch(g_macroScript->script, FALSE);
         return 1;
       })) {
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
@@ -291,8 +291,8 @@ BOOL CImageApp::InitInstance() {
   }
   Started("CommandHistory", [this] {
     m_dispatchDriver.DetachDispatch();
-    delete m_commandHistory;
-    m_commandHistory = nullptr;
+    MacroScriptFree(g_macroScript);
+    g_macroScript = nullptr;
   });
   // 25: the extra library exists only for a platform this program does not run on.
   // 26: the plug-in filters.
@@ -319,6 +319,12 @@ BOOL CImageApp::InitInstance() {
   // Start-up is through: from here on ExitInstance shuts everything down in its own order.
   m_startedSteps.clear();
   m_running = 1;
+  // A batch plays its scripts on its files in place of the command line and the start-up
+  // action; the main window then closes.
+  if (m_batch) {
+    ShellRun("Batch", [this] { m_batchExitCode = BatchRun(*m_batch); });
+    return TRUE;
+  }
   // 30-32: the command line, the start-up action, the free space.
   BOOL opened = FALSE;
   ShellRun("OpenCommandLine", [&] { opened = OpenCommandLine(m_lpCmdLine); });
@@ -471,12 +477,17 @@ BOOL CImageApp::StartLateServices() {
   if (!must("TextFontLoad", [] { return TextFontLoad(); }, __LINE__)) return FALSE;
   if (!must("LoadCurrentColors", [] { return LoadCurrentColors(); }, __LINE__)) return FALSE;
   if (!must("FillSettingsStartup", [] { return FillSettingsStartup(); }, __LINE__)) return FALSE;
-  // 8: the handles and the automation's main window.
+  // 8: the handles and the automation support: its main window, the server's hooks and every
+  // library's method rows.
   ShellRun("LoadHandleResources", [] {
     LoadHandleResources();
     AutoSetMainWindow(g_hwndMain);
+    AppStartAutomation();
   });
-  Started("LoadHandleResources", [] { FreeHandleResources(); });
+  Started("LoadHandleResources", [] {
+    AppStopAutomation();
+    FreeHandleResources();
+  });
   // 9: the rendering engine.
   if (!must("RpEngineStart", [] { return RpEngineStart(); }, __LINE__)) return FALSE;
   Started("RpEngineStart", [] { RpEngineStop(); });

@@ -3,6 +3,7 @@
 #include "automation/script_run.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "platform/kernel/files.h"
 #include "ui/shell/image_app.h"
 
 namespace {
@@ -17,5 +18,9 @@ int CImageApp::RunStartupScript() {
   std::snprintf(section, sizeof section, "%s", ResLoadString(STR_SCRIPT_SECTION));
   std::snprintf(key, sizeof key, "%s", ResLoadString(STR_SCRIPT_KEY));
   IniGetString(section, key, "", path, sizeof path);
+  // The key may name the folder the script dialogs start from; a script is played only from a
+  // file until the script file dialog comes.
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
   return ScriptRunFile(path);
 }

@@ -1,6 +1,7 @@
 #include "ui/shell/status_bar.h"
 
 #include <cstring>
+#include <span>
 
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
@@ -86,16 +87,31 @@ int CAppStatusBar::StepProgress(int percent) {
 }
 
 int CAppStatusBar::PumpProgressMessages() {
+  // A background job's step drops the keys; work in the foreground drops all the user's input,
+  // keys and mouse, so that nothing given meanwhile runs once the work is done.
+  struct Range {
+    UINT first, last;
+  };
+  static constexpr Range JOB_INPUT[] = {{WM_KEYDOWN, WM_KEYDOWN}, {WM_KEYUP, WM_KEYUP}};
+  static constexpr Range ALL_INPUT[] = {{WM_KEYFIRST, WM_KEYLAST},
+                                        {WM_MOUSEFIRST, WM_MOUSEHWHEEL},
+                                        {WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK}};
+  const std::span<const Range> input =
+      m_jobStep ? std::span<const Range>(JOB_INPUT) : std::span<const Range>(ALL_INPUT);
   MSG msg;
-  for (UINT kind : {WM_KEYDOWN, WM_KEYUP}) {
-    while (PeekMessageA(&msg, 0, kind, kind, PM_REMOVE | PM_NOYIELD))
-      if (msg.wParam == VK_ESCAPE) m_escPressed = 1;
+  for (const Range& r : input) {
+    while (PeekMessageA(&msg, 0, r.first, r.last, PM_REMOVE | PM_NOYIELD))
+      if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == VK_ESCAPE)
+        m_escPressed = 1;
   }
   while (PeekMessageA(&msg, m_hWnd, 0, 0, PM_REMOVE | PM_NOYIELD)) {
     if (IsDialogMessageA(m_hWnd, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  // The message loop is held up by work in the foreground: the windows are painted from here.
+  if (!m_jobStep)
+    if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) ::UpdateWindow(main->m_hWnd);
   return m_progressKind == 1 && m_escPressed ? 0 : 1;
 }
 
@@ -133,6 +149,15 @@ int StatusProgressBegin(int kind) {
 int StatusProgressStep(int percent) {
   CAppStatusBar* bar = GetAppStatusBar();
   return bar ? bar->StepProgress(percent) : 1;
+}
+
+int StatusProgressStepOfJob(int percent) {
+  CAppStatusBar* bar = GetAppStatusBar();
+  if (bar == nullptr) return 1;
+  bar->m_jobStep = true;
+  const int answer = bar->StepProgress(percent);
+  bar->m_jobStep = false;
+  return answer;
 }
 
 int StatusProgressEnd() {

@@ -24,13 +24,15 @@ class CAppStatusBar : public CPaneBar {
   int StepProgress(int percent);
   int EndProgress();
   bool IsProgressActive() const { return m_progressKind != -1; }
-  // Drops the pending key messages (noting Esc) and dispatches the bar's own messages.
+  // Drops the pending key messages (noting Esc) and dispatches the bar's own messages; unless
+  // the step is a background job's, also drops the mouse input and paints the main window.
   int PumpProgressMessages();
   void UpdateIndicators();
 
   int m_progressKind = -1;
   int m_escPressed = 0;
   int m_lastPercent = 0;
+  bool m_jobStep = false;  // the step comes from a background job's message
   CProgressPaneWnd* m_progressPane = nullptr;
   CZoomBox* m_zoomBox = nullptr;
 
@@ -47,6 +49,9 @@ CAppStatusBar* GetAppStatusBar();
 int StatusProgressBegin(int kind);
 // The progress to the percentage; 0 when the operation is to stop.
 int StatusProgressStep(int percent);
+// A background job's step, from the frame's job message: input for other windows stays queued
+// for the message loop, which runs beside the job.
+int StatusProgressStepOfJob(int percent);
 int StatusProgressEnd();
 int StatusProgressActive();
 // Whether Esc was pressed since the progress began, whatever its kind.

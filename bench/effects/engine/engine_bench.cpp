@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/effects/bench_rounds.h"
 #include "bench/effects/engine/bench_image.h"
 #include "bench/raster/scratch_cache.h"
 #include "effects/engine/fx_run.h"
@@ -46,42 +47,6 @@ void OurGaussian(benchmark::State& state) {
   RunOurs(state, FxMakeGaussianBlur(IMG_RGB24, 20));
 }
 BENCHMARK(OurGaussian)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-template <class Run>
-double TimeMs(Run&& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// Runs `first` and `second` once a round, the order swapped each round, and counts the median
-// times under `names[0]` and `names[1]` and the median of the rounds' ratios (first / second)
-// under `names[2]`: a host whose speed swings between phases leaves these steadier than
-// separate cases do.
-template <class First, class Second>
-void InTurns(benchmark::State& state, First&& first, Second&& second, const char* const names[3]) {
-  std::vector<double> a, b;
-  for (auto _ : state) {
-    if (a.size() % 2) {
-      a.push_back(TimeMs(first));
-      b.push_back(TimeMs(second));
-    } else {
-      b.push_back(TimeMs(second));
-      a.push_back(TimeMs(first));
-    }
-  }
-  std::vector<double> ratios;
-  for (size_t i = 0; i < a.size(); ++i) ratios.push_back(a[i] / b[i]);
-  state.counters[names[0]] = Median(a);
-  state.counters[names[1]] = Median(b);
-  state.counters[names[2]] = Median(ratios);
-}
 
 // Our Gaussian on one thread and on eight in turns, with the speed-up (one thread's time over
 // eight threads').

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/raster/scratch_cache.h"
+#include "bench/raster/transforms/noise_pixels.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
@@ -23,21 +24,8 @@
 
 namespace {
 
-constexpr int32_t kWidth = 8000, kHeight = 6000, kDegrees = 30;
+constexpr int32_t kWidth = kNoiseWidth, kHeight = kNoiseHeight, kDegrees = 30;
 
-// Smooth noise in blocks, the same bytes for every run.
-const std::vector<uint8_t>& Pixels() {
-  static const std::vector<uint8_t> pixels = [] {
-    std::vector<uint8_t> out(size_t(kWidth) * kHeight * 3);
-    uint32_t seed = 12345;
-    for (size_t i = 0; i < out.size(); ++i) {
-      seed = seed * 1664525u + 1013904223u;
-      out[i] = uint8_t(seed >> 24);
-    }
-    return out;
-  }();
-  return pixels;
-}
 
 // Nearest and smoothed on 1 and 8 threads, timed by the clock, three turns each.
 void Configurations(benchmark::internal::Benchmark* b) {
@@ -52,7 +40,7 @@ void BM_Rotate(benchmark::State& state) {
   ImgWorkersSetCount(int32_t(state.range(1)));
   ImageHeader* src =
       ImgCreate(IMG_RGB24, kWidth, kHeight, 72, 72, IMG_STORE_TILES, nullptr, nullptr);
-  ImgWriteRect(src, 0, 0, kWidth, kHeight, kWidth * 3, Pixels().data(), COMP_PLAIN);
+  ImgWriteRect(src, 0, 0, kWidth, kHeight, kWidth * 3, NoisePixels().data(), COMP_PLAIN);
   DrawContext* ctx = CtxCreate();
   ctx->resampleMode = smooth ? CTX_RESAMPLE_SMOOTH : CTX_RESAMPLE_POINT;
   XformCounts before, after;
@@ -86,7 +74,7 @@ BENCHMARK(BM_Rotate)->ArgNames({"smooth", "threads"})->Apply(Configurations);
 // Arguments: bilinear (0, 1), concurrency.
 void BM_VipsRotate(benchmark::State& state) {
   vips_concurrency_set(int(state.range(1)));
-  VipsImage* in = vips_image_new_from_memory(Pixels().data(), Pixels().size(), kWidth, kHeight, 3,
+  VipsImage* in = vips_image_new_from_memory(NoisePixels().data(), NoisePixels().size(), kWidth, kHeight, 3,
                                              VIPS_FORMAT_UCHAR);
   VipsInterpolate* interp = vips_interpolate_new(state.range(0) ? "bilinear" : "nearest");
   int64_t pixels = 0;

@@ -44,12 +44,14 @@ int ReadBytes(GifFileType* gif, GifByteType* out, int count) {
   return int(n);
 }
 
+// The library's words for the error go to the log only.
 int FailGif(FilterRequest* r, int error, const char* what) {
   if (r->errorCode) return 0;
   char text[200];
+  std::snprintf(text, sizeof text, "%s.", what);
   const char* detail = error ? GifErrorString(error) : nullptr;
-  std::snprintf(text, sizeof text, "%s%s%s.", what, detail ? ": " : "", detail ? detail : "");
-  return ModFail(r, MOD_ERR_DAMAGED, text);
+  return detail ? ModFailLogged(r, MOD_ERR_DAMAGED, text, detail)
+                : ModFail(r, MOD_ERR_DAMAGED, text);
 }
 
 // What a walk does with an image: read its pixels (the visitor reads them), skip them, or stop.

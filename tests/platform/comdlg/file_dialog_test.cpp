@@ -73,6 +73,20 @@ class FileDialog : public ::testing::Test {
   std::vector<char> buffer_;
 };
 
+// The texts of the window that is up and of its children, one a line, into `out`.
+KeyStep NoteTexts(std::string* out) {
+  return [out](HWND shown) {
+    auto add = [](HWND window, LPARAM into) {
+      char text[512] = {};
+      GetWindowTextA(window, text, sizeof text);
+      *reinterpret_cast<std::string*>(into) += std::string(text) + "\n";
+      return TRUE;
+    };
+    add(shown, LPARAM(out));
+    EnumChildWindows(shown, add, LPARAM(out));
+  };
+}
+
 TEST_F(FileDialog, ATypedNameIsAnsweredAsTheFullPathWithItsOffsets) {
   OPENFILENAMEA b = Block(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
   char title[64] = {};
@@ -89,14 +103,15 @@ TEST_F(FileDialog, ATypedNameIsAnsweredAsTheFullPathWithItsOffsets) {
 
 TEST_F(FileDialog, AFolderIsEnteredByNameAndAMissingFileIsRefused) {
   OPENFILENAMEA b = Block(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
-  std::string box;
+  std::string box, texts;
   Steps({Type("sub"), Press(VK_RETURN),  // into the folder, the field emptied
          Type("missing.png"), Press(VK_RETURN),
-         NoteCaption(&box), Press(VK_RETURN),  // the box saying the file is not there
+         NoteCaption(&box), NoteTexts(&texts), Press(VK_RETURN),  // the box: the file is not there
          [](HWND dialog) { SetDlgItemTextA(dialog, edt1, "x.png"); }, Press(VK_RETURN)});
   ASSERT_TRUE(GetOpenFileNameA(&b));
   EXPECT_EQ(std::string(b.lpstrFile), Folder() + "/sub/x.png");
   EXPECT_EQ(box, "Error");
+  EXPECT_NE(texts.find(Folder() + "/sub/missing.png\nFile not found."), std::string::npos) << texts;
 }
 
 TEST_F(FileDialog, SeveralNamesAnswerTheFolderAndTheNames) {
@@ -138,6 +153,23 @@ TEST_F(FileDialog, SavingOverAFileAsksFirst) {
   ASSERT_TRUE(GetSaveFileNameA(&plain));
   EXPECT_EQ(std::string(plain.lpstrFile), Folder() + "/new.png");
   EXPECT_EQ(plain.nFileExtension, plain.nFileOffset + 4);
+}
+
+// The question before a file is replaced names it, under the name of the program whose window
+// owns the dialog (its caption's end), not "Error".
+TEST_F(FileDialog, TheOverwriteQuestionNamesTheFileUnderTheProgramsName) {
+  HWND owner = CreateWindowExA(0, "Static", "photo.png - Limner", WS_POPUP, 0, 0, 200, 100, 0, 0,
+                               0, nullptr);
+  ASSERT_NE(owner, 0u);
+  OPENFILENAMEA b = Block(OFN_OVERWRITEPROMPT);
+  b.hwndOwner = owner;
+  std::string caption, texts;
+  Steps({Type("a.png"), Press(VK_RETURN), NoteCaption(&caption), NoteTexts(&texts), Press('N'),
+         Press(VK_ESCAPE)});
+  EXPECT_FALSE(GetSaveFileNameA(&b));
+  EXPECT_EQ(caption, "Limner");
+  EXPECT_NE(texts.find(Folder() + "/a.png already exists."), std::string::npos) << texts;
+  DestroyWindow(owner);
 }
 
 TEST_F(FileDialog, TheFileListShowsTheChosenType) {

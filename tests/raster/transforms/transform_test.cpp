@@ -12,7 +12,7 @@
 #include "raster/kernels/engine.h"
 #include "raster/transfer.h"
 #include "raster/transforms/rotate.h"
-#include "tests/raster/cache/cache_fixture.h"
+#include "tests/raster/transforms/xform_cache_test.h"
 #include "tests/raster/masks/mask_test_util.h"
 #include "tests/raster/transforms/xform_test_util.h"
 
@@ -238,15 +238,6 @@ TEST_F(XformTransform, ThreadCountsGiveTheSameBytes) {
   }
 }
 
-class XformUnderSmallCache : public CacheTest {
- protected:
-  void SetUp() override { ASSERT_EQ(ImgEngineStart(), 1); }
-  void TearDown() override {
-    CacheTest::TearDown();
-    ImgEngineStop();
-  }
-};
-
 // A 4096 x 3072 RGB turn, smoothed and nearest, with a cache budget of a quarter of the image
 // gives the bytes of the same turn with every tile in memory, and leaves no tile locked.
 TEST_F(XformUnderSmallCache, TurnEqualsTheTurnInMemory) {
@@ -254,14 +245,8 @@ TEST_F(XformUnderSmallCache, TurnEqualsTheTurnInMemory) {
   const int64_t bytes = int64_t{w} * h * 3;
   ThreadCount threads(8);
   CtxPtr ctx(CtxCreate());
-  // Blocks of random colour.
   const int32_t stride = int32_t(ImgRowBytesFor(w, 24));
-  Bytes pixels(size_t(stride) * h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      for (int c = 0; c < 3; ++c)
-        pixels[size_t(y) * stride + x * 3 + c] =
-            uint8_t(((x / 16) * 2654435761u ^ (y / 16) * 40503u ^ c * 977u) >> 7);
+  const Bytes pixels = BlockColours(w, h, stride);
   // Both turns of the image under a cache of `budget` bytes.
   const auto turns = [&](int64_t budget) {
     std::vector<Bytes> out;
@@ -274,15 +259,9 @@ TEST_F(XformUnderSmallCache, TurnEqualsTheTurnInMemory) {
       ImagePtr turned(ImgRotate(ctx.get(), tiled.get(), 30, 0));
       EXPECT_TRUE(turned && ImgIsTiled(turned.get()));
       if (!turned) break;
-      for (ImageHeader* image : {tiled.get(), turned.get()})
-        for (int32_t r = 0; r < image->tilesDown; ++r)
-          for (int32_t c = 0; c < image->tilesAcross; ++c)
-            EXPECT_FALSE(TileIsLocked(&image->tileRows[r][c])) << r << " " << c;
-      const size_t rs = ImgRowBytesFor(turned->width, 24);
-      out.emplace_back(rs * turned->height);
-      ImgReadRequest request = {turned.get(),     0, 0, turned->width, turned->height,
-                                out.back().data()};
-      EXPECT_EQ(ImgReadRect(&request), 1);
+      ExpectNoTileLocked(tiled.get());
+      ExpectNoTileLocked(turned.get());
+      out.push_back(ReadRgb(turned.get()));
     }
     tiled.reset();
     TileCacheStop();

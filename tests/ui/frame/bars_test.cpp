@@ -159,7 +159,7 @@ TEST_F(Bars, CellsThatDoNotFitScrollByTheArrowsClickedOrHeld) {
 }
 
 TEST_F(Bars, CellBarSettingsComeBackHeldToTheScreen) {
-  const auto path = std::filesystem::temp_directory_path() / "limner_cell_bar.ini";
+  const auto path = std::filesystem::path(testing::TempDir()) / "limner_cell_bar.ini";
   std::filesystem::remove(path);
   IniSetPathOverride(path.string().c_str(), 1);
   {

@@ -57,6 +57,39 @@ TEST_F(BarsTest, EscStopsAProgressOfKindOneAndIsOnlyNotedInKindTwo) {
   EXPECT_EQ(StatusProgressActive(), 0);
 }
 
+// Work in the foreground holds up the message loop: its steps paint the main window and drop
+// what the user does meanwhile, so that none of it runs once the work is done. A background
+// job's step leaves the mouse to the message loop, which runs beside the job.
+TEST_F(BarsTest, AStepInTheForegroundDropsTheUsersInputAndPaintsTheFrame) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  CRect frame;
+  Frame()->GetWindowRect(frame);
+  const POINT menuFile = {frame.left + 12, frame.top + 30};
+  const POINT workspace = {frame.right - 40, frame.bottom - 80};
+  auto queued = [](UINT first, UINT last) {
+    MSG msg;
+    return PeekMessageA(&msg, 0, first, last, PM_NOREMOVE) != 0;
+  };
+  ASSERT_EQ(StatusProgressBegin(1), 1);
+  HeadlessClick(menuFile.x, menuFile.y);
+  HeadlessClick(workspace.x, workspace.y);
+  HeadlessKey(VK_CONTROL, true);
+  HeadlessPress('O');
+  HeadlessKey(VK_CONTROL, false);
+  Frame()->Invalidate(FALSE);
+  EXPECT_EQ(StatusProgressStep(10), 1);
+  EXPECT_FALSE(queued(WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK)) << "the click on the menu";
+  EXPECT_FALSE(queued(WM_MOUSEFIRST, WM_MOUSEHWHEEL));
+  EXPECT_FALSE(queued(WM_KEYFIRST, WM_KEYLAST));
+  EXPECT_FALSE(GetUpdateRect(Frame()->m_hWnd, nullptr, FALSE)) << "painted";
+  HeadlessClick(workspace.x, workspace.y);
+  EXPECT_EQ(StatusProgressStepOfJob(20), 1);
+  EXPECT_TRUE(queued(WM_MOUSEFIRST, WM_MOUSEHWHEEL)) << "a job's step leaves the mouse";
+  StatusProgressEnd();
+  Pump();
+}
+
 TEST_F(BarsTest, AFirstStepBeginsAtZeroAndAHiddenBarNeitherShowsNorStops) {
   ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
   Pump();

@@ -1,7 +1,7 @@
 // The Edit menu's Undo and Redo on the main road: a command with a rectangle record on an open
-// photo, its texts and states in the menu, the keys Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z, the menu by
-// Alt+E, U, and the items greyed with nothing to do, on a busy document and while the view holds
-// the mouse.
+// photo, its texts with their keys and states in the menu, the keys Ctrl+Z, Ctrl+Y and
+// Ctrl+Shift+Z, the menu by Alt+E, U, and the items greyed with nothing to do, on a busy document
+// and while the view holds the mouse.
 #include <string>
 
 #include "document/commands/command_strings.h"
@@ -30,23 +30,6 @@ ItemState Item(UINT id) {
   state.m_nID = id;
   state.DoUpdate(g_app->m_pMainWnd, FALSE);
   return state;
-}
-
-std::vector<uint8_t> Pixels(DocRecord* record) {
-  ImageHeader* image = record->objects->bitmap;
-  std::vector<uint8_t> rows(size_t(ImgRowBytesFor(image->width, 24)) * image->height);
-  const ImgReadRequest read = {image, 0, 0, image->width, image->height, rows.data()};
-  EXPECT_EQ(ImgReadRect(&read), 1);
-  return rows;
-}
-
-void CtrlKey(UINT vk, bool shift = false) {
-  HeadlessKey(VK_CONTROL, true);
-  if (shift) HeadlessKey(VK_SHIFT, true);
-  HeadlessPress(vk);
-  if (shift) HeadlessKey(VK_SHIFT, false);
-  HeadlessKey(VK_CONTROL, false);
-  Pump();
 }
 
 // The screen compared with a golden the first time a menu waits for input, then the menu
@@ -79,13 +62,13 @@ TEST_F(MainRoad, EditUndoAndRedo) {
   EXPECT_EQ(Item(CMD_ID_UNDO).text, undo);
   EXPECT_EQ(Item(CMD_ID_REDO).enabled, 0);
 
-  const std::vector<uint8_t> before = Pixels(record);
+  const std::vector<uint8_t> before = BasePixels(record);
   auto* fill = new CFillCommand(doc, {40, 200, 199, 60}, ClrPlain(CLR_RGB, 40, 30, 220, 0));
   ASSERT_EQ(fill->Run(RUN_COMMIT), 1);
-  const std::vector<uint8_t> filled = Pixels(record);
+  const std::vector<uint8_t> filled = BasePixels(record);
   ASSERT_NE(filled, before);
   EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 1);
-  EXPECT_EQ(Item(CMD_ID_UNDO).text, undo + " Fill");
+  EXPECT_EQ(Item(CMD_ID_UNDO).text, undo + " Fill\tCtrl+Z");
   EXPECT_EQ(Item(CMD_ID_REDO).enabled, 0);
   EXPECT_EQ(Item(CMD_ID_REDO).text, redo);
 
@@ -102,30 +85,30 @@ TEST_F(MainRoad, EditUndoAndRedo) {
   EXPECT_EQ(g_menuScreen, "");
 
   CtrlKey('Z');
-  EXPECT_EQ(Pixels(record), before);
+  EXPECT_EQ(BasePixels(record), before);
   EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 0);
   EXPECT_EQ(Item(CMD_ID_UNDO).text, undo);
   EXPECT_EQ(Item(CMD_ID_REDO).enabled, 1);
-  EXPECT_EQ(Item(CMD_ID_REDO).text, redo + " Fill");
+  EXPECT_EQ(Item(CMD_ID_REDO).text, redo + " Fill\tCtrl+Y") << "the first of its keys";
   CtrlKey('Y');
-  EXPECT_EQ(Pixels(record), filled);
+  EXPECT_EQ(BasePixels(record), filled);
   EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 1);
   CtrlKey('Z');
-  EXPECT_EQ(Pixels(record), before);
+  EXPECT_EQ(BasePixels(record), before);
   CtrlKey('Z', true);
-  EXPECT_EQ(Pixels(record), filled);
+  EXPECT_EQ(BasePixels(record), filled);
   // Alt+E, U works as Ctrl+Z does.
   MenuItem('E', 'U');
-  EXPECT_EQ(Pixels(record), before);
+  EXPECT_EQ(BasePixels(record), before);
   MenuItem('E', 'R');
-  EXPECT_EQ(Pixels(record), filled);
+  EXPECT_EQ(BasePixels(record), filled);
 
   // Greyed on a busy document and while the view holds the mouse, whatever the lists hold.
   doc->busy = 1;
   EXPECT_EQ(Item(CMD_ID_UNDO).enabled, 0);
-  EXPECT_EQ(Item(CMD_ID_UNDO).text, undo + " Fill");
+  EXPECT_EQ(Item(CMD_ID_UNDO).text, undo + " Fill\tCtrl+Z");
   CtrlKey('Z');
-  EXPECT_EQ(Pixels(record), filled);
+  EXPECT_EQ(BasePixels(record), filled);
   doc->busy = 0;
   CImageView* view = ActiveImageView();
   ASSERT_NE(view, nullptr);

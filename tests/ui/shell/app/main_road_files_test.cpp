@@ -23,6 +23,7 @@
 #include "foundation/res_string.h"
 #include "framework/wnd/fw_ids.h"
 #include "io/filter/filter_api.h"
+#include "io/filter/filter_manager.h"
 #include "io/dialogs/file_dialogs.h"
 #include "io/export/export_run.h"
 #include "io/export/save_dialog.h"
@@ -380,6 +381,108 @@ TEST_F(MainRoad, SaveDialogBoxesAnswerInTheSetupFlags) {
     EXPECT_EQ(setup.optionFlags, c.answer | (c.ok ? 0 : SAVE_DLG_NO_REMEMBER)) << c.what;
     FreeRequestBlocks(&request);
     MemFree(request.fileName);
+  }
+  FilterLayerExit();
+}
+
+// A typed name with another listed type's extension saves in that type, the type box following
+// it; a name without one gets the chosen type's; the chosen type keeps a name its patterns hold.
+TEST_F(MainRoad, ATypedExtensionChoosesTheTypeAndANameWithoutOneGetsTheTypes) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(FilterLayerInit(nullptr));
+  constexpr int32_t PNG = 802, JPEG = 774, TIFF = 772, GIF_FRAMES = 1558;
+  struct Case {
+    const char* typed;
+    int32_t chosen;
+    uint32_t modeBit;  // of the document's colour mode
+    const char* saved;
+    int32_t format;
+  };
+  const Case cases[] = {
+      {"s.jpg", PNG, 0x10, "s.jpg", JPEG},
+      {"s.JPEG", PNG, 0x10, "s.JPEG", JPEG},
+      {"s.tif", JPEG, 0x10, "s.tif", TIFF},
+      {"s", PNG, 0x10, "s.png", PNG},
+      {"s.xyz", PNG, 0x10, "s.xyz", PNG},        // no listed type has it
+      {"s.gif", GIF_FRAMES, 0x80, "s.gif", GIF_FRAMES},  // the chosen type has it too
+  };
+  auto run = [&](const std::string& typed, int32_t chosen, uint32_t modeBit,
+                 std::vector<KeyStep> after, FilterRequest* request) {
+    request->flags = FRQ_EXPORT;
+    SaveDialogSetup setup = {};
+    setup.formatMask = 0x2000 | 0x4000 | modeBit;
+    setup.formatId = chosen;
+    setup.optionFlags = SAVE_DLG_NO_REMEMBER;
+    // The type chosen first, then the name typed.
+    const std::string name = folder_.string() + "/" + typed;
+    std::vector<KeyStep> steps = {[name, chosen](HWND dialog) {
+                                    PickType(dialog, FltGetManager()->saveList, chosen);
+                                    SetDlgItemTextA(dialog, edt1, name.c_str());
+                                  },
+                                  Press(VK_RETURN)};
+    steps.insert(steps.end(), after.begin(), after.end());
+    Steps(steps);
+    return FltSaveDialog(request, g_hwndMain, &setup);
+  };
+  for (const Case& c : cases) {
+    FilterRequest request = {};
+    request.size = sizeof request;
+    ASSERT_EQ(run(c.typed, c.chosen, c.modeBit, {}, &request), 1) << c.typed;
+    EXPECT_EQ(std::string(request.fileName), folder_.string() + "/" + c.saved) << c.typed;
+    EXPECT_EQ(request.formatId, c.format) << c.typed;
+    FreeRequestBlocks(&request);
+    MemFree(request.fileName);
+  }
+  // The box shows the type while the dialog stays: here, not replacing a file that exists.
+  std::ofstream(folder_ / "taken.jpg") << "x";
+  int shown = -1;
+  FilterRequest request = {};
+  request.size = sizeof request;
+  EXPECT_EQ(run("taken.jpg", PNG, 0x10,
+                {Press('N'),
+                 [&](HWND dialog) {
+                   shown = int(SendDlgItemMessageA(dialog, cmb1, CB_GETCURSEL, 0, 0));
+                 },
+                 Press(VK_ESCAPE)},
+                &request),
+            0);
+  const FormatDialogList& list = FltGetManager()->saveList;
+  ASSERT_GE(shown, 0);
+  ASSERT_LT(shown, list.filterCount);
+  EXPECT_EQ(list.formatIds[shown], JPEG);
+  FreeRequestBlocks(&request);
+  MemFree(request.fileName);
+  FilterLayerExit();
+}
+
+// Every save list, of a still document or of frames, names each of its types, gives it patterns
+// and ends after the last; GIF is offered for the still documents its module writes (black and
+// white, grey and paletted).
+TEST_F(MainRoad, EverySaveListNamesItsTypesAndOffersGifWhereItWrites) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(FilterLayerInit(nullptr));
+  FilterManager* manager = FltGetManager();
+  constexpr int32_t GIF = 773;
+  const uint32_t modeBits[] = {0x10, 0x80, 0x1, 0x4, 0x40, 0x8, 0x100};
+  for (uint32_t kind : {0x4000u, 0x20000u}) {
+    for (uint32_t bit : modeBits) {
+      FormatDialogList list = {};
+      const uint32_t mask = 0x2000 | kind | bit;
+      ASSERT_TRUE(manager->BuildDialogList(&list, mask, 1, 1)) << std::hex << mask;
+      bool gif = false;
+      const char* p = list.filterString;
+      for (int i = 0; i < list.filterCount; ++i) {
+        const std::string name = p, patterns = p + name.size() + 1;
+        EXPECT_FALSE(name.empty()) << std::hex << mask << " type " << i;
+        EXPECT_EQ(patterns.rfind("*.", 0), 0u) << std::hex << mask << " " << name;
+        gif = gif || list.formatIds[i] == GIF;
+        p += name.size() + patterns.size() + 2;
+      }
+      if (p) EXPECT_EQ(*p, '\0') << "the list ends after its last type";
+      if (kind == 0x4000u)
+        EXPECT_EQ(gif, bit == 0x80 || bit == 0x1 || bit == 0x4) << std::hex << mask;
+      manager->FreeDialogList(&list);
+    }
   }
   FilterLayerExit();
 }

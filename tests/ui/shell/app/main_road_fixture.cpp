@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "document/doc_types.h"
 #include "document/docclass/image_document.h"
+#include "platform/user/input.h"
+#include "raster/transfer.h"
+#include "tests/ui/shell/app/doc_window_fixture.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/screen.h"
 #include "platform/user/queue.h"
@@ -32,6 +36,23 @@ std::vector<uint8_t> PhotoPixels(int width, int height) {
       p[2] = uint8_t(std::clamp(b, 0, 255));
     }
   return rgb;
+}
+
+std::vector<uint8_t> BasePixels(DocRecord* record) {
+  ImageHeader* image = record->objects->bitmap;
+  std::vector<uint8_t> rows(size_t(ImgRowBytesFor(image->width, 24)) * image->height);
+  const ImgReadRequest read = {image, 0, 0, image->width, image->height, rows.data()};
+  EXPECT_EQ(ImgReadRect(&read), 1);
+  return rows;
+}
+
+void CtrlKey(UINT vk, bool shift) {
+  HeadlessKey(VK_CONTROL, true);
+  if (shift) HeadlessKey(VK_SHIFT, true);
+  HeadlessPress(vk);
+  if (shift) HeadlessKey(VK_SHIFT, false);
+  HeadlessKey(VK_CONTROL, false);
+  Pump();
 }
 
 void MainRoad::SetUp() {

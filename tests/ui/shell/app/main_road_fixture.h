@@ -8,10 +8,16 @@
 #include "tests/ui/shell/app/shell_fixture.h"
 
 class CImageView;
+struct DocRecord;
 
 // A photo-like picture: smooth light over the frame, a disc and a seeded grain in 16-pixel
 // patches (coarse, so that the goldens stay small). RGB rows, top first.
 std::vector<uint8_t> PhotoPixels(int width, int height);
+
+// The base bitmap's pixels of a record, RGB rows from the bottom.
+std::vector<uint8_t> BasePixels(DocRecord* record);
+// The key pressed with Ctrl (and Shift), then the waiting messages served.
+void CtrlKey(UINT vk, bool shift = false);
 
 class MainRoad : public ShellTest {
  protected:

@@ -1,9 +1,15 @@
-// The main window as the headless screen shows it after a first start.
+// The main window as the headless screen shows it after a first start, and its answer to a new
+// palette on an 8-bit and a true-colour screen.
+#include "color/ui/cms_ui.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/screen.h"
+#include "platform/user/paint.h"
 #include "platform/user/queue.h"
 #include "tests/platform/user/golden.h"
+#include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/shell_fixture.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/status_bar.h"
 
 namespace {
 
@@ -19,6 +25,30 @@ TEST_F(ShellTest, AFirstStartShowsTheEmptyMainFrame) {
   ASSERT_TRUE(HeadlessScreenshot(&screen));
   EXPECT_EQ(CompareGolden(screen, "ui/shell", "main_empty"), "");
   Stop();
+  GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
+}
+
+// A palette screen takes the screen palette anew: the status bar's colours and the views are
+// drawn again; a true-colour screen takes nothing and nothing is drawn.
+TEST_F(ShellTest, ANewPaletteIsRealisedAndTheViewsDrawnAgainOnAPaletteScreen) {
+  for (int bits : {8, 32}) {
+    SCOPED_TRACE(bits);
+    ASSERT_TRUE(GdiSetScreen(1024, 768, bits));
+    ASSERT_TRUE(Start());
+    CmsUiStartup();
+    ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+    Pump();
+    CImageView* view = ActiveImageView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(GetUpdateRect(view->m_hWnd, nullptr, FALSE));
+    g_statusBar.invalidPanes = 0;
+    const LRESULT answer = g_app->m_pMainWnd->SendMessage(WM_QUERYNEWPALETTE, 0, 0);
+    EXPECT_EQ(answer, bits == 8 ? TRUE : FALSE);
+    EXPECT_EQ(GetUpdateRect(view->m_hWnd, nullptr, FALSE) != 0, bits == 8);
+    EXPECT_EQ(g_statusBar.invalidPanes, bits == 8 ? 7 : 0);
+    CmsUiShutdown();
+    Stop();
+  }
   GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
 }
 

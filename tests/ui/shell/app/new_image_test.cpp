@@ -1,6 +1,6 @@
 // File New: the new-image dialog (its picture a golden), driven by keys, makes one untitled
 // document window whose record has the chosen size, resolution, colour mode and paper colour;
-// Cancel makes nothing.
+// a value it cannot take is told of with the dialog kept open; Cancel makes nothing.
 #include <string>
 #include <vector>
 
@@ -11,6 +11,9 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/gdi/screen.h"
+#include "platform/kernel/memory.h"
+#include "platform/controls/controls.h"
+#include "platform/user/input.h"
 #include "platform/user/timer.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
@@ -118,6 +121,61 @@ TEST_F(ShellTest, FileNewShowsTheDialogAndCancelMakesNothing) {
   EXPECT_EQ(app_->m_newDocumentRunning, 0);
   Stop();
   GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
+}
+
+// Where the focus stands once the keys given before the dialog ran are done, and whether its
+// whole text is selected; then Escape.
+struct FocusSeen {
+  int id = 0;
+  bool allSelected = false;
+};
+FocusSeen g_focusSeen;
+void NoteFocusThenCancel(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(0, id);
+  HWND focus = GetFocus();
+  g_focusSeen.id = GetDlgCtrlID(focus);
+  DWORD start = 0, end = 0;
+  SendMessageA(focus, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+  g_focusSeen.allSelected = start == 0 && end == DWORD(GetWindowTextLengthA(focus)) && end > 0;
+  HeadlessPress(VK_ESCAPE);
+}
+
+// A value the program cannot take is told of, and the dialog stays with the field selected.
+TEST_F(ShellTest, FileNewRefusesASizeItCannotMakeAndKeepsTheFieldSelected) {
+  struct Case {
+    const char* width;
+    const char* height;
+    const char* dpi;
+    int field;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"0", "48", "300", 100, "1 to 30000 pixels wide"},
+      {"64", "40000", "300", 104, "1 to 30000 pixels wide"},
+      {"64", "48", "5", 108, "10 to 10000 dots per inch"},
+      {"30000", "30000", "300", 100, "not enough memory for an image of 30000 x 30000 pixels"},
+  };
+  ASSERT_TRUE(Start());
+  // Memory as a small machine has it, with the program's own swapping off.
+  app_->m_virtualMemoryOn = 0;
+  MEMORYSTATUS small = {};
+  small.dwLength = sizeof small;
+  small.dwTotalPhys = small.dwAvailPhys = 64u << 20;
+  small.dwTotalPageFile = small.dwAvailPageFile = 0;
+  MemStatusSetHook(&small);
+  for (const Case& c : cases) {
+    g_boxes.clear();
+    g_focusSeen = {};
+    TypeDialog(c.width, c.height, c.dpi, 2, 1);
+    SetTimer(0, 0, 1, NoteFocusThenCancel);
+    app_->FileNewCommand();
+    ASSERT_EQ(g_boxes.size(), 1u) << c.says;
+    EXPECT_NE(g_boxes[0].find(c.says), std::string::npos) << g_boxes[0];
+    EXPECT_EQ(g_focusSeen.id, c.field) << c.says;
+    EXPECT_TRUE(g_focusSeen.allSelected) << c.says;
+    EXPECT_TRUE(Documents().empty());
+  }
+  MemStatusSetHook(nullptr);
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ TEST(CommandLine, NamesItsFiles) {
       {"a.png missing.png", {"a.png", "missing.png"}},  // no single file: each word
       {"a.png\tb.png", {"a.png", "b.png"}},         // a tab separates
       {"/tmp/c.png", {"/tmp/c.png"}},                // an absolute path is no switch
+      {"/tmp/gone.png a.png", {"/tmp/gone.png", "a.png"}},  // nor one of a missing file
       {"-x /tmp/c.png a.png", {"/tmp/c.png", "a.png"}},
       {"  -x  ", {}},
       {"", {}},

@@ -13,7 +13,7 @@
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/road/photo.h"
 #include "tests/ui/shell/status_strip.h"
-#include "tests/ui/shell/x11/shell_x11.h"
+#include "tests/ui/shell/x11/road_x11.h"
 #include "ui/shell/exit_codes.h"
 
 namespace {
@@ -88,6 +88,11 @@ TEST(MainRoadX11, SaveAsByKeysWritesAPngThatPngcheckAccepts) {
   ASSERT_GT(limner, 0);
   ASSERT_NE(frame, 0u);
   EXPECT_TRUE(WaitForFocus(frame)) << "the frame has the keyboard";
+  // Keys given while the file is still being read are lost: the photo shows first.
+  EXPECT_TRUE(ServerUntil([&] {
+    Surface screen;
+    return road::ReadWholeScreen(&screen) && FindPhoto(screen, PHOTO_WIDTH, PHOTO_HEIGHT).x >= 0;
+  })) << "the photo is read";
   // File, Save As; then the name typed into the dialog's name field and Enter.
   EXPECT_EQ(RunTool({"xdotool", "key", "alt+f", "a"}), 0);
   const unsigned long dialog = WaitForWindow("^Save As$");

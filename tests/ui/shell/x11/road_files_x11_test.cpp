@@ -1,12 +1,14 @@
-// The main road's files on an X server: every file that fails to open is told of by a message
-// that names it and says why (a folder, a file that may not be read, a missing file, a damaged
-// one), with no document window behind it and the file left as it was; a save into a folder
+// The main road's files on an X server: every file that fails to open, named on the command line
+// or chosen in the Open dialog, is told of by a message that names it and says why (a folder, a
+// file that may not be read, a missing file, a damaged one), with no document window behind it
+// and the file left as it was; a save into a folder
 // that takes no files says so; a file's name keeps its letter case in the caption and the
 // recent files; a maximised main window is stored as such under its own section; a save
 // removes the new files that a killed save left beside its target, and only those.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <sstream>
@@ -22,6 +24,7 @@ namespace {
 using namespace road;
 
 constexpr uint32_t WORKSPACE = 0x808080;
+constexpr uint32_t ORANGE = 0xFFA500;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -70,15 +73,20 @@ pid_t StartAsUser(const fs::path& root, const std::vector<std::string>& args) {
   return pid;
 }
 
-// The message boxes' texts the program logged (a text runs on to the next line of the log).
+// The texts of the error boxes, and of the boxes that bear the program's name alone, that the
+// program logged (a text runs on to the next line of the log).
 std::vector<std::string> Messages(const fs::path& root) {
   std::vector<std::string> out;
   std::istringstream log(ReadAll(root / "log"));
   bool inMessage = false;
   for (std::string line; std::getline(log, line);) {
     if (line.rfind("limner: ", 0) == 0) {
-      inMessage = line.rfind("limner: Limner - Error: ", 0) == 0;
-      if (inMessage) out.push_back(line.substr(24));
+      inMessage = false;
+      for (const std::string caption : {"limner: Limner - Error: ", "limner: Limner: "})
+        if (line.rfind(caption, 0) == 0) {
+          out.push_back(line.substr(caption.size()));
+          inMessage = true;
+        }
     } else if (inMessage) {
       out.back() += "\n" + line;
     }
@@ -94,41 +102,98 @@ bool NoDocumentWindow(unsigned long frame) {
   return FindColour(area, WORKSPACE).count == 300 * 200;
 }
 
-TEST(MainRoadX11, EveryFileThatFailsToOpenIsNamedInItsMessage) {
-  const fs::path base = FreshRoot("road-messages");
-  ASSERT_TRUE(WriteSolid(base / "good.png", 64, 48, "orange"));
-  ASSERT_TRUE(WriteSolid(base / "good.jpg", 64, 48, "orange"));
-  ASSERT_TRUE(WriteSolid(base / "good.tif", 64, 48, "orange"));
-  ASSERT_TRUE(WriteSolid(base / "good.gif", 64, 48, "orange"));
+// A PNG whose header gives 100000 x 100000 pixels and whose data ends after four rows.
+std::string HugePng() {
+  auto chunk = [](const char* type, const std::string& data) {
+    std::string c;
+    for (int shift = 24; shift >= 0; shift -= 8) c += char(data.size() >> shift);
+    c += type + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(c.data() + 4), uInt(c.size() - 4));
+    for (int shift = 24; shift >= 0; shift -= 8) c += char(crc >> shift);
+    return c;
+  };
+  const std::string ihdr("\x00\x01\x86\xA0\x00\x01\x86\xA0\x08\x02\x00\x00\x00", 13);
+  std::string rows;
+  for (int i = 0; i < 4; ++i) rows += '\0' + std::string(300000, '\x80');
+  std::string packed(compressBound(uLong(rows.size())), '\0');
+  uLongf packedSize = uLongf(packed.size());
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+            reinterpret_cast<const Bytef*>(rows.data()), uLong(rows.size()), 9);
+  packed.resize(packedSize);
+  return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", packed) +
+         chunk("IEND", "");
+}
+
+// The bad inputs of the open roads, each with a part of the message it gives (beside its name)
+// on the command line and in the Open dialog (null: the dialog takes no such file, it opens a
+// folder). The dialog tells of a missing file itself, before the program sees it.
+struct BadFile {
+  const char* name;
+  std::string bytes;
+  const char* says;
+  const char* dialogSays;
+};
+
+std::vector<BadFile> BadFiles(const fs::path& base) {
+  EXPECT_TRUE(WriteSolid(base / "good.png", 64, 48, "orange"));
+  EXPECT_TRUE(WriteSolid(base / "good.jpg", 64, 48, "orange"));
+  EXPECT_TRUE(WriteSolid(base / "good.tif", 64, 48, "orange"));
+  EXPECT_TRUE(WriteSolid(base / "good.gif", 64, 48, "orange"));
   auto half = [&](const char* name) {
     const std::string f = ReadAll(base / name);
     return f.substr(0, f.size() / 2);
   };
-  struct Case {
-    const char* name;  // the file given on the command line
-    std::string bytes;
-    const char* says;  // a part of the message (beside the name)
+  return {
+      {"empty.png", "", "The file is empty", "The file is empty"},
+      {"cut.png", half("good.png"), "The PNG file is damaged", "The PNG file is damaged"},
+      {"cut.jpg", half("good.jpg"), "The JPEG file is damaged or incomplete.",
+       "The JPEG file is damaged or incomplete."},
+      {"cut.tif", half("good.tif"), "The TIFF file", "The TIFF file"},
+      {"cut.gif", half("good.gif"), "The GIF file is damaged", "The GIF file is damaged"},
+      {"text.png", "This is not a picture.\n", "not recognised", "not recognised"},
+      {"huge.png", HugePng(), "The PNG file is damaged or incomplete.",
+       "The PNG file is damaged or incomplete."},
+      {"folder.png", "", "is a folder, not a file.", nullptr},
+      {"locked.png", ReadAll(base / "good.png"), "the file's permissions do not allow it",
+       "the file's permissions do not allow it"},
+      {"missing.png", "", "cannot be found", "the dialog's own"},
   };
-  const Case cases[] = {
-      {"empty.png", "", "The file is empty"},
-      {"cut.png", half("good.png"), "The PNG file is damaged"},
-      {"cut.jpg", half("good.jpg"), "The JPEG file is damaged or incomplete."},
-      {"cut.tif", half("good.tif"), "The TIFF file"},
-      {"cut.gif", half("good.gif"), "GIF"},
-      {"text.png", "This is not a picture.\n", "not recognised"},
-      {"folder.png", "", "is a folder, not a file."},
-      {"locked.png", ReadAll(base / "good.png"), "the file's permissions do not allow it"},
-  };
-  for (const Case& c : cases) {
-    const fs::path root = FreshRoot(std::string("road-message-") + c.name);
-    const fs::path file = root / c.name;
-    if (std::string(c.name) == "folder.png")
-      fs::create_directories(file);
-    else
-      WriteAll(file, c.bytes);
-    if (std::string(c.name) == "locked.png") fs::permissions(file, fs::perms::none);
-    const std::string before = fs::is_regular_file(file) ? ReadAll(file) : "";
-    const pid_t limner = StartAsUser(root, {file.string()});
+}
+
+// The case's file in a fresh root of its own; the root.
+fs::path MakeBadFile(const std::string& road, const BadFile& c) {
+  const fs::path root = FreshRoot("road-message-" + road + "-" + c.name);
+  const fs::path file = root / c.name;
+  const std::string name = c.name;
+  if (name == "folder.png")
+    fs::create_directories(file);
+  else if (name != "missing.png")
+    WriteAll(file, c.bytes);
+  if (name == "locked.png") fs::permissions(file, fs::perms::none);
+  return root;
+}
+
+// After the run: one message, naming the file and saying why, with no format library's words;
+// the file as it was.
+void ExpectToldOnce(const fs::path& root, const BadFile& c, const char* says) {
+  const std::vector<std::string> said = Messages(root);
+  ASSERT_EQ(said.size(), 1u) << c.name << "\n" << ReadAll(root / "log");
+  EXPECT_NE(said[0].find(c.name), std::string::npos) << c.name << ": " << said[0];
+  EXPECT_NE(said[0].find(says), std::string::npos) << c.name << ": " << said[0];
+  EXPECT_EQ(said[0].find("TIFF" "Fetch"), std::string::npos) << said[0];
+  EXPECT_EQ(said[0].find("JPEG datastream"), std::string::npos) << said[0];
+  EXPECT_EQ(said[0].find("Failed to read"), std::string::npos) << said[0];  // giflib's
+  const fs::path file = root / c.name;
+  if (fs::is_regular_file(file)) {
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(ReadAll(file) == c.bytes) << c.name << " changed";
+  }
+}
+
+TEST(MainRoadX11, EveryFileThatFailsToOpenIsNamedInItsMessage) {
+  for (const BadFile& c : BadFiles(FreshRoot("road-messages"))) {
+    const fs::path root = MakeBadFile("line", c);
+    const pid_t limner = StartAsUser(root, {(root / c.name).string()});
     ASSERT_GT(limner, 0) << c.name;
     EXPECT_NE(WaitForFocusedWindow("^Limner - Error$"), 0u) << c.name;
     const unsigned long frame = WaitForFrame("^Limner$");
@@ -138,16 +203,45 @@ TEST(MainRoadX11, EveryFileThatFailsToOpenIsNamedInItsMessage) {
     EXPECT_EQ(WaitForFocusedWindow("^Limner$"), frame) << c.name;
     SendDeleteWindow(frame);
     EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL) << c.name;
-    const std::vector<std::string> said = Messages(root);
-    ASSERT_EQ(said.size(), 1u) << c.name << "\n" << ReadAll(root / "log");
-    EXPECT_NE(said[0].find(c.name), std::string::npos) << c.name << ": " << said[0];
-    EXPECT_NE(said[0].find(c.says), std::string::npos) << c.name << ": " << said[0];
-    EXPECT_EQ(said[0].find("TIFF" "Fetch"), std::string::npos) << said[0];
-    EXPECT_EQ(said[0].find("JPEG datastream"), std::string::npos) << said[0];
-    if (fs::is_regular_file(file)) {
-      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-      EXPECT_TRUE(ReadAll(file) == before) << c.name << " changed";
+    ExpectToldOnce(root, c, c.says);
+  }
+}
+
+TEST(MainRoadX11, EveryFileThatFailsToOpenFromTheOpenDialogIsNamedInItsMessage) {
+  for (const BadFile& c : BadFiles(FreshRoot("road-dialog-messages"))) {
+    if (c.dialogSays == nullptr) continue;
+    const fs::path root = MakeBadFile("dialog", c);
+    const pid_t limner = StartAsUser(root, {});
+    ASSERT_GT(limner, 0) << c.name;
+    const unsigned long frame = WaitForFocusedWindow("^Limner$");
+    ASSERT_NE(frame, 0u) << c.name;
+    EXPECT_EQ(Keys({"ctrl+o"}), 0);
+    ASSERT_NE(WaitForFocusedWindow("^Open$"), 0u) << c.name;
+    EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", (root / c.name).string()}), 0);
+    EXPECT_EQ(Keys({"Return"}), 0);
+    // The program's message, or the dialog's own over the dialog, which stays.
+    const bool byDialog = std::string(c.name) == "missing.png";
+    unsigned long box = 0;
+    EXPECT_TRUE(WaitFor([&] {
+      for (unsigned long w : WindowsNamed(byDialog ? "^Limner$" : "^Limner - Error$", true))
+        if (w != frame && ServerFocus() == w) box = w;
+      return box != 0;
+    })) << c.name;
+    if (!byDialog)
+      EXPECT_TRUE(WaitFor([&] { return NoDocumentWindow(frame); })) << c.name << ": a window";
+    EXPECT_EQ(Keys({"Return"}), 0);
+    if (byDialog) {
+      EXPECT_NE(WaitForFocusedWindow("^Open$"), 0u) << c.name;
+      EXPECT_EQ(Keys({"Escape"}), 0);
     }
+    EXPECT_EQ(WaitForFocusedWindow("^Limner$"), frame) << c.name;
+    EXPECT_TRUE(WaitFor([&] { return NoDocumentWindow(frame); })) << c.name << ": a window";
+    SendDeleteWindow(frame);
+    EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL) << c.name;
+    if (byDialog)
+      EXPECT_TRUE(Messages(root).empty()) << c.name << ": " << ReadAll(root / "log");
+    else
+      ExpectToldOnce(root, c, c.dialogSays);
   }
 }
 
@@ -160,6 +254,7 @@ TEST(MainRoadX11, ASaveIntoAFolderThatTakesNoFilesSaysSo) {
   ASSERT_GT(limner, 0);
   const unsigned long frame = WaitForFocusedWindow("^photo.png - Limner$");
   ASSERT_NE(frame, 0u) << "the caption keeps the name's letter case";
+  ASSERT_TRUE(WaitShown(ORANGE, 64 * 48));
   EXPECT_EQ(Keys({"alt+f", "a"}), 0);
   ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
   const std::string target = (root / "shut" / "copy.png").string();
@@ -224,6 +319,7 @@ TEST(MainRoadX11, ASaveRemovesTheNewFilesThatAKilledSaveLeft) {
   ASSERT_GT(limner, 0);
   const unsigned long frame = WaitForFocusedWindow("^Photo.png - Limner$");
   ASSERT_NE(frame, 0u);
+  ASSERT_TRUE(WaitShown(ORANGE, 64 * 48));
   EXPECT_EQ(Keys({"alt+f", "a"}), 0);
   ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
   const fs::path target = root / "out/copy.png";

@@ -25,17 +25,18 @@ inline bool WriteSolid(const fs::path& path, int width, int height, const std::s
                   "xc:" + colour, path.string()}) == 0;
 }
 
-// The program's environment in `root`: its settings and cache folders.
+// The program's environment in `root`: its settings, cache and temporary folders.
 inline std::vector<std::string> Environment(const fs::path& root) {
   return {"XDG_CONFIG_HOME=" + (root / "config").string(),
-          "XDG_CACHE_HOME=" + (root / "cache").string()};
+          "XDG_CACHE_HOME=" + (root / "cache").string(), "TMPDIR=" + (root / "tmp").string()};
 }
 
-// A fresh folder for one test, with the program's settings folder in it.
+// A fresh folder for one test, with the program's settings and temporary folders in it.
 inline fs::path FreshRoot(const std::string& name) {
   const fs::path root = fs::path(testing::TempDir()) / name;
   fs::remove_all(root);
   fs::create_directories(root / "config");
+  fs::create_directories(root / "tmp");
   return root;
 }
 
@@ -134,6 +135,15 @@ inline ColourArea FindColour(const Surface& s, uint32_t rgb, const RECT* within 
         a.box.bottom = std::max<LONG>(a.box.bottom, y + 1);
       }
   return a;
+}
+
+// Waits until at least `pixels` pixels of the colour show on the screen: a file's picture read
+// and painted (keys given while a file is still being read are lost).
+inline bool WaitShown(uint32_t rgb, long pixels = 1) {
+  return WaitFor([&] {
+    Surface screen;
+    return ReadWholeScreen(&screen) && FindColour(screen, rgb).count >= pixels;
+  });
 }
 
 // The window's rectangle on the screen, as xdotool reports it; empty when it cannot.

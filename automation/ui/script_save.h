@@ -1,0 +1,26 @@
+// Saving a recorded script: the save dialog (the classic one, over recorded-command files), the
+// save of a recorder into the file chosen, the save of a command history with the size of the
+// image it was recorded on at its head, and the folder the script dialogs start from.
+#pragma once
+#include <string>
+
+class CCommandHistory;
+class CCommandRecorder;
+
+// The save dialog over `path` (the name proposed, in its folder, else in `initialFolder`, else
+// the last script folder): 0 cancelled, 2 a recorded-command file chosen, with the full path in
+// `path`. Script text files wait, so `bothFormats` changes nothing yet; the description stays
+// as given. The chosen folder becomes the last script folder.
+int ScriptSaveDialog(std::string* path, std::string* description, const char* initialFolder,
+                     int bothFormats);
+// The dialog, then the recorder written into the file chosen (what failed is shown): 0 when
+// cancelled or not written, else 1. The path proposed defaults to the recorder's file path, the
+// description to its own.
+int ScriptSaveAs(CCommandRecorder* recorder, const char* initialFolder, int bothFormats,
+                 const char* initialPath, const char* description);
+// Saves the history as a script: with `prependSize` the active document's image size (call 344)
+// goes first, and the history is as it was afterwards. 1 when a file was written; its folder is
+// then the one the script dialogs start from.
+int HistorySaveScript(CCommandHistory* history, int prependSize);
+// Writes the folder of the path to section 38, key 2584.
+void RememberScriptFolder(const char* path);

@@ -1,0 +1,115 @@
+// Effect commands on an 8000 x 8000 RGB document of tiles: the Do of the mean of radius 1
+// (CWindowEffect12151) and of the line smoothing (CTableEffect12166), its undo capture and
+// write-back included, and FxRun of the same descriptor alone from one tiled image into another,
+// run in turns round by round (a host whose speed swings leaves the ratio steadier than separate
+// cases do), with the median ratio Do / engine; OpenCV's blur (ksize 3) over the same pixels in
+// one block beside them; each at 1 and 8 threads.
+#include <benchmark/benchmark.h>
+
+#include "bench/effects/bench_rounds.h"
+#include "bench/raster/scratch_cache.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "effects/engine/fx_run.h"
+#include "effects/engine/table3x3.h"
+#include "effects/engine/window_filter.h"
+#include "effects/table_effects.h"
+#include "effects/window_effects.h"
+#include "raster/image.h"
+#include "raster/transfer.h"
+#include "raster/workers.h"
+
+#if LIMNER_PEER_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace {
+
+ImageHeader* TiledPhoto() {
+  ImageHeader* image =
+      ImgCreate(IMG_RGB24, kSide, kSide, 2834646, 2834646, IMG_STORE_TILES, nullptr, nullptr);
+  ImgWriteRect(image, 0, 0, kSide, kSide, kSide * 3, Pixels().data(), 0xC0000);
+  return image;
+}
+
+// The document the Do runs on, and the two images of the engine's own run.
+CImageDocument* Document() {
+  static CImageDocument* doc = [] {
+    auto* made = new CImageDocument;
+    made->record = DocFromBitmap(TiledPhoto());
+    made->record->document = made;
+    return made;
+  }();
+  return doc;
+}
+
+struct EngineImages {
+  ImageHeader* src;
+  ImageHeader* dst;
+};
+EngineImages& Engine() {
+  static EngineImages images = {TiledPhoto(), TiledPhoto()};
+  return images;
+}
+
+// The Do and the engine alone in turns.
+template <class Make>
+void DoBesideEngine(benchmark::State& state, Make make, EffectDesc* desc) {
+  ImgWorkersSetCount(int32_t(state.range(0)));
+  CImageDocument* doc = Document();
+  EngineImages& images = Engine();
+  static const char* const names[3] = {"do_ms", "engine_ms", "ratio"};
+  InTurns(
+      state,
+      [&] {
+        if (make(doc)->Run(RUN_COMMIT) != 1) state.SkipWithError("the Do failed");
+      },
+      [&] {
+        if (FxRunWhole(images.dst, images.src, desc, nullptr) != FX_DONE) {
+          state.SkipWithError("the engine failed");
+        }
+      },
+      names);
+  FxFree(desc);
+}
+
+void Mean(benchmark::State& state) {
+  DoBesideEngine(
+      state,
+      [](CImageDocument* doc) {
+        auto* command = new CWindowEffect12151(doc);
+        command->param[0] = 100;  // strength
+        command->param[1] = 1;    // radius
+        return command;
+      },
+      FxMakeWindowMean(IMG_RGB24, 1, 100));
+}
+BENCHMARK(Mean)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void LineSmooth(benchmark::State& state) {
+  DoBesideEngine(
+      state,
+      [](CImageDocument* doc) {
+        auto* command = new CTableEffect12166(doc);
+        command->param[0] = 50;
+        return command;
+      },
+      FxMakeLineSmooth(IMG_RGB24, 50));
+}
+BENCHMARK(LineSmooth)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#if LIMNER_PEER_OPENCV
+void OpenCvBlur(benchmark::State& state) {
+  cv::Mat in(kSide, kSide, CV_8UC3, Pixels().data());
+  // Made once, as our destination is: no case pays for its pages.
+  static cv::Mat out(kSide, kSide, CV_8UC3);
+  cv::setNumThreads(int(state.range(0)));
+  for (auto _ : state) cv::blur(in, out, cv::Size(3, 3));
+}
+BENCHMARK(OpenCvBlur)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunWithScratchCache(argc, argv, "fxapply"); }

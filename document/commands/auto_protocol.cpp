@@ -1,0 +1,37 @@
+#include "document/commands/auto_protocol.h"
+
+#include <cstring>
+
+#include "document/commands/command.h"
+
+void AutoAskParameters(CCommand* command) {
+  const AutoServerHooks& hooks = AutoServerHooksOf();
+  const bool mayAsk = !hooks.mayAsk || hooks.mayAsk();
+  if (!mayAsk || !command->AskParameters()) {
+    delete command;
+    AutoThrow(AUTO_ERROR_REFUSED);
+  }
+}
+
+int AutoRunCommand(CAutomationServer& server, CCommand* command, int flags) {
+  const int result = command->Run(flags < 0 ? server.GetRunFlags() : flags);
+  if (result == 0) delete command;
+  return result;
+}
+
+ColorRec AutoColourFor(CCommand* command, const AutoArgs& args, int first, AutoLabColour lab) {
+  ColorRec colour;
+  if (!AutoColourArgument(args, first, lab, &colour)) {
+    delete command;
+    AutoThrow(AUTO_ERROR_REFUSED);
+  }
+  return colour;
+}
+
+void AutoCopyText(char* field, size_t bytes, const std::string& text, CCommand* command) {
+  if (text.size() >= bytes) {
+    delete command;
+    AutoThrow(AUTO_ERROR_REFUSED);
+  }
+  std::memcpy(field, text.c_str(), text.size() + 1);
+}

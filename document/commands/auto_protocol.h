@@ -1,0 +1,40 @@
+// The automation methods' protocol for commands: a command made or memory reported, its
+// parameters taken from the call or asked in its dialog, and its run with the server's flags.
+// A method that registers rows for a command of its library builds on these.
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "automation/auto_arguments.h"
+#include "automation/auto_errors.h"
+#include "automation/automation_server.h"
+
+class CCommand;
+
+// The command `made` by new (std::nothrow), or 1000 reported when it is null.
+template <class T>
+T* AutoMade(T* made) {
+  if (made == nullptr) AutoThrowMemory(__FILE__, __LINE__);
+  return made;
+}
+// Asks the command's parameters in its dialog. A cancel, or a dialog no dialog may show now (a
+// batch), deletes the command and raises 1004.
+void AutoAskParameters(CCommand* command);
+// Takes the call's arguments into the command when its first `required` are there (`take`),
+// else asks them.
+template <class Take>
+void AutoTakeOrAsk(CAutomationServer& server, CCommand* command, int required, Take take) {
+  if (server.ArgsPresent(required))
+    take();
+  else
+    AutoAskParameters(command);
+}
+// Runs the command with `flags` (the server's run flags unless given); one whose run ended with
+// 0 is deleted. The run's result.
+int AutoRunCommand(CAutomationServer& server, CCommand* command, int flags = -1);
+// The colour of arguments first .. first + 4 for the command (AutoColourArgument); a model the
+// method does not take deletes the command and raises 1004.
+ColorRec AutoColourFor(CCommand* command, const AutoArgs& args, int first, AutoLabColour lab);
+// A text argument into a fixed field of `bytes` with its terminator; a longer one deletes the
+// command and raises 1004.
+void AutoCopyText(char* field, size_t bytes, const std::string& text, CCommand* command);

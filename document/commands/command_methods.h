@@ -1,0 +1,7 @@
+// The automation methods of the commands of this library: the view's on/off setting, a new
+// document, opening and saving a file, checkpoints and the size of the image a script was
+// recorded on.
+#pragma once
+
+// Registers their rows (ids 38, 39, 40, 42, 45, 46 and 344) in the dispatch map.
+void CommandsRegisterMethods();

@@ -1,0 +1,29 @@
+// The effects' remembered parameters in the private settings file: one key a parameter in the
+// section of string 41, integers held to the parameter's range when read, texts as they are.
+#pragma once
+#include <cstdint>
+
+#include "platform/base/types.h"
+
+// One integer parameter: its key string, default and range. A flag reads any nonzero value
+// as 1.
+struct EffectParam {
+  UINT key;
+  int32_t def;
+  int32_t low;
+  int32_t high;
+  bool flag = false;
+};
+
+// The key's value held to the parameter's range (a flag as 0 or 1).
+int32_t EffectLoadParam(const EffectParam& param);
+void EffectSaveInt(UINT key, int32_t value);
+// The key's text, or `def`, into `out` of `size` bytes.
+void EffectLoadText(UINT key, const char* def, char* out, DWORD size);
+void EffectSaveText(UINT key, const char* value);
+
+// The `count` parameters loaded into `values`, and saved from them.
+void EffectLoadParams(const EffectParam* params, int count, int32_t* values);
+void EffectSaveParams(const EffectParam* params, int count, const int32_t* values);
+// Sets the defaults; false when every value had its default already.
+bool EffectResetParams(const EffectParam* params, int count, int32_t* values);

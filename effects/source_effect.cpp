@@ -1,0 +1,118 @@
+#include "effects/source_effect.h"
+
+#include <algorithm>
+
+#include "document/commands/apply_masked.h"
+#include "document/composite.h"
+#include "document/doc_owner.h"
+#include "document/docclass/image_document.h"
+#include "document/image_like.h"
+#include "document/object_node.h"
+#include "effects/effect_checks.h"
+#include "effects/effect_progress.h"
+#include "effects/engine/fx_run.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+
+IMPLEMENT_DYNAMIC(CSourceEffectCommand, CEffectCommand)
+
+CSourceEffectCommand::CSourceEffectCommand(CImageDocument* doc, UINT id)
+    : CEffectCommand(doc, id), sourceType(EffectBaseType(doc)) {
+  tiled = 1;
+}
+
+CSourceEffectCommand::~CSourceEffectCommand() { FxFree(sourceDesc); }
+
+void CSourceEffectCommand::BlockSize(const RectL& area, int32_t* width, int32_t* height) const {
+  *width = RectWidth(area);
+  *height = RectHeight(area);
+  const ImageHeader* composite = Record()->composite;
+  if (tiled && composite && composite->tileHeight > 0) {
+    *height = std::min(*height, composite->tileHeight);
+  }
+}
+
+bool CSourceEffectCommand::HandedResult(int32_t width, int32_t height) const {
+  return resultImage && resultImage->width == width && resultImage->height == height;
+}
+
+int CSourceEffectCommand::PutResult(const RectL& rect) {
+  return DocApplyMasked(Record(), resultImage, &rect, 0, 0) ? EFFECT_DONE : EFFECT_FAILED;
+}
+
+int CSourceEffectCommand::ForEachTileRow(const RectL& area,
+                                         const std::function<int(const RectL& block)>& apply) {
+  DocRecord* record = Record();
+  const ImageHeader* composite = record->composite;
+  const int32_t rowHeight = composite->tileHeight > 0 ? composite->tileHeight : composite->height;
+  if (RectIsEmpty(&area)) return EFFECT_DONE;
+  const int32_t first = area.bottom / rowHeight, last = area.top / rowHeight;
+  DocSetProgressSpan(record, 100.0 / (last - first + 1));
+  for (int32_t row = first; row <= last; ++row) {
+    const RectL block = {area.x0, std::min(area.top, (row + 1) * rowHeight - 1), area.x1,
+                         std::max(area.bottom, row * rowHeight)};
+    const int result = apply(block);
+    if (result != EFFECT_DONE) return result;
+    DocAdvanceProgress(record, DocGetProgressSpan(record));
+  }
+  return EFFECT_DONE;
+}
+
+int CSourceEffectCommand::Do() {
+  DocRecord* record = Record();
+  DrawContext* ctx = CtxCreate();
+  if (!ctx) return EndDo(EFFECT_NO_MEMORY);
+  const int result = [&] {
+    // The image and the composite report their own failures.
+    if (!DocBuildComposite(record, 1) || !record->composite) return int(EFFECT_FAILED);
+    if (!PrepareArea()) return int(EFFECT_FAILED);
+    ImageHeader* composite = record->composite;
+    RectL area;
+    RectIntersect(&area, &editBounds, &workRect);
+    int32_t width, height;
+    BlockSize(area, &width, &height);
+    if (HandedResult(width, height)) {
+      EffectProgressBegin(ctx, record, 100);
+      return PutResult(area);
+    }
+    ImgFree(resultImage);
+    ImgFree(workMask);
+    workMask = nullptr;
+    resultImage = CreateImageLike(record->objects->bitmap, width, height);
+    if (!resultImage) return int(EFFECT_FAILED);
+    const int began = BeginApply();
+    if (began != EFFECT_DONE) return began;
+    RectL composed;
+    RectOfImage(&composed, composite);
+    const auto apply = [&](const RectL& part) {
+      EffectTarget target = {composite, part, workRect, composed, resultImage,
+                             {0, RectHeight(part) - 1, RectWidth(part) - 1, 0}, {}, 0, {}, 0};
+      const int applied = ApplyToTarget(ctx, &target);
+      return applied == EFFECT_DONE ? PutResult(part) : applied;
+    };
+    EffectProgressBegin(ctx, record, 100);
+    return tiled ? ForEachTileRow(area, apply) : apply(area);
+  }();
+  EndApply();
+  const bool done = EndDo(result);
+  DocBuildComposite(record, compositeMode);
+  EffectProgressEnd(ctx);
+  CtxFree(ctx);
+  ImgFree(resultImage);
+  resultImage = nullptr;
+  return done;
+}
+
+int CSourceEffectCommand::EndApply() {
+  FxFree(sourceDesc);
+  sourceDesc = nullptr;
+  return CEffectCommand::EndApply();
+}
+
+int CSourceEffectCommand::ApplyToTarget(DrawContext* ctx, EffectTarget* target) {
+  if (!sourceDesc) return EFFECT_FAILED;
+  FxProgress progress;
+  return StepResult(FxRun(target->destination, target->source, &target->destinationRect,
+                          &target->sourceRect, &target->bounds, sourceDesc,
+                          EffectEngineProgress(ctx, Record(), &progress)));
+}

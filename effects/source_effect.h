@@ -1,0 +1,40 @@
+// The base of the effects that read the composite and write a separate result image, which
+// then goes back into the edit targets through the document mask: the whole area at once, or,
+// when `tiled` is set, row of tiles by row of tiles of the composite, so that the result takes
+// the memory of one row of tiles while the engine still shares each row among its threads. A
+// result image that a dialog left of exactly the block size is written back without running
+// the effect.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "effects/effect_command.h"
+
+class CSourceEffectCommand : public CEffectCommand {
+  DECLARE_DYNAMIC(CSourceEffectCommand)
+ public:
+  CSourceEffectCommand(CImageDocument* document, UINT textId);
+  ~CSourceEffectCommand() override;
+
+  int Do() override;
+  // Frees the source descriptor, then the base's.
+  int EndApply() override;
+  // FxRun of the source descriptor from the target's source into its destination.
+  int ApplyToTarget(DrawContext* ctx, EffectTarget* target) override;
+
+  EffectDesc* sourceDesc = nullptr;
+  int32_t sourceType;
+
+ protected:
+  // Width and height of the blocks over the area: the area's, the height held to the
+  // composite's tile height when `tiled` is set.
+  void BlockSize(const RectL& area, int32_t* width, int32_t* height) const;
+  // Whether `resultImage` is there at that size.
+  bool HandedResult(int32_t width, int32_t height) const;
+  // Calls `apply(block)` for the parts of the area in each row of the composite's tiles, from
+  // the bottom, the record's progress span shared among them and its base moved on after each;
+  // stops at the first result other than EFFECT_DONE and answers it.
+  int ForEachTileRow(const RectL& area, const std::function<int(const RectL& block)>& apply);
+  // The result image written back over the rect: 1, or EFFECT_FAILED when that fails.
+  int PutResult(const RectL& rect);
+};

@@ -1,0 +1,121 @@
+// The Edit menu's Checkpoint, Restore Checkpoint, Replay History and Repeat History by their
+// keys on an open image, with the history dialog answered by Enter: the image goes back to the
+// checkpoint, forward by the commands replayed, and back again.
+#include <new>
+#include <string>
+#include <vector>
+
+#include "automation/auto_methods.h"
+#include "automation/command_history.h"
+#include "automation/recording_driver.h"
+#include "automation/ui/automation_ui.h"
+#include "document/commands/auto_protocol.h"
+#include "document/commands/command_strings.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/object_node.h"
+#include "framework/wnd/cmd_ui.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/user/input.h"
+#include "raster/image_rec.h"
+#include "raster/transfer.h"
+#include "tests/document/docclass/fill_command.h"
+#include "tests/ui/shell/road/road_fixture.h"
+#include "ui/shell/image_app.h"
+
+namespace {
+
+constexpr DISPID RECORDED_FILL = 9401;
+
+// A fill that records itself, so that a history holds it.
+class CRecordedFill : public CFillCommand {
+ public:
+  explicit CRecordedFill(CImageDocument* doc)
+      : CFillCommand(doc, {2, 13, 17, 3}, ClrPlain(CLR_RGB, 20, 40, 220, 0)) {}
+  void Commit() override {
+    AutoInvoke(&document->recorder, RECORDED_FILL, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+    CCommand::Commit();
+  }
+};
+
+void RecordedFill(CAutomationServer& server, AutoArgs&) {
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CRecordedFill(server.RequireDocument())));
+}
+const AutoMethodRow kRows[] = {{RECORDED_FILL, "RecordedFill", "", 0, RecordedFill}};
+
+struct ItemState : CCmdUI {
+  int enabled = -1;
+  void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+};
+
+class HistoryMenu : public MainRoad {
+ protected:
+  void SetUp() override {
+    MainRoad::SetUp();
+    AutomationUiInstall();
+    AutoRegisterMethods(kRows);
+  }
+  void TearDown() override {
+    AutoUnregisterMethods(kRows);
+    MainRoad::TearDown();
+  }
+  static int Enabled(UINT id) {
+    ItemState state;
+    state.m_nID = id;
+    state.DoUpdate(g_app->m_pMainWnd, FALSE);
+    return state.enabled;
+  }
+  // Alt+E and the item's letter; with `enter` the dialog it opens is answered.
+  void Item(UINT letter, bool enter = false) {
+    // The keys go to the frame, as they do once a dialog has closed.
+    SetForegroundWindow(app_->m_pMainWnd->m_hWnd);
+    HeadlessKey(VK_MENU, true);
+    HeadlessPress('E');
+    HeadlessKey(VK_MENU, false);
+    HeadlessPress(letter);
+    if (enter) HeadlessPress(VK_RETURN);
+    Pump();
+  }
+  static std::vector<uint8_t> Pixels(CImageDocument* doc) {
+    ImageHeader* image = doc->record->objects->bitmap;
+    std::vector<uint8_t> rows(size_t(ImgRowBytesFor(image->width, 24)) * image->height);
+    const ImgReadRequest read = {image, 0, 0, image->width, image->height, rows.data()};
+    EXPECT_EQ(ImgReadRect(&read), 1);
+    return rows;
+  }
+};
+
+TEST_F(HistoryMenu, CheckpointRestoreReplayAndRepeatByTheirKeys) {
+  ASSERT_TRUE(Start());
+  CImageDocument* doc = Open(WriteImage("m.png", 24, 16), false);
+  ASSERT_NE(doc, nullptr);
+  const std::vector<uint8_t> original = Pixels(doc);
+  EXPECT_EQ(Enabled(CMD_ID_CHECKPOINT), 1);
+  EXPECT_EQ(Enabled(CMD_ID_RESTORE_CHECKPOINT), 0);
+  EXPECT_EQ(Enabled(CMD_ID_REPLAY_HISTORY), 0);
+  EXPECT_EQ(Enabled(CMD_ID_REPEAT_HISTORY), 0);
+
+  Item('C');
+  EXPECT_EQ(Enabled(CMD_ID_RESTORE_CHECKPOINT), 1);
+  ASSERT_EQ((new CRecordedFill(doc))->Run(RUN_COMMIT), 1);
+  const std::vector<uint8_t> filled = Pixels(doc);
+  ASSERT_NE(filled, original);
+  Item('K');
+  EXPECT_EQ(Pixels(doc), original);
+  EXPECT_EQ(doc->history->GetCount(), 3);
+  EXPECT_EQ(Enabled(CMD_ID_REPLAY_HISTORY), 1);
+
+  // The dialog's caret starts on the last command: Enter takes back the return to the
+  // checkpoint, and the replay of the rest fills again.
+  Item('P', true);
+  EXPECT_EQ(Pixels(doc), filled);
+  EXPECT_EQ(doc->history->GetCount(), 2);
+  EXPECT_EQ(Enabled(CMD_ID_REPEAT_HISTORY), 1);
+  // Repeat brings it back and plays it.
+  Item('A', true);
+  EXPECT_EQ(Pixels(doc), original);
+  EXPECT_EQ(doc->history->GetCount(), 3);
+  EXPECT_EQ(Enabled(CMD_ID_REPEAT_HISTORY), 0);
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+#include "tests/effects/effect_fixture.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "automation/command_history.h"
+#include "document/commands/background_job.h"
+#include "document/doc_hooks.h"
+#include "document/doc_mask.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/object_node.h"
+#include "effects/effect_dialog.h"
+#include "effects/engine/fx_helpers.h"
+#include "effects/engine/fx_progress.h"
+#include "effects/engine/window_filter.h"
+#include "foundation/report.h"
+#include "foundation/res_string.h"
+#include "foundation/settings.h"
+#include "foundation/shell_services.h"
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
+#include "raster/image.h"
+#include "raster/painting/paint_rect.h"
+#include "raster/draw_context.h"
+#include "raster/cache/image_fill.h"
+#include "raster/composite/composite.h"
+
+namespace fx_test {
+
+namespace {
+
+std::vector<Message> g_messages;
+std::vector<int> g_progress;
+DialogScript g_dialog;
+ColorRec g_paper, g_paint;
+ProbeLog g_probe;
+int g_jobsFinished = 0;
+
+void Note(Kind kind, const char* text) {
+  // Within the capacity reserved at the start: no allocation.
+  if (g_messages.size() == g_messages.capacity()) return;
+  Message m = {kind, {}};
+  std::snprintf(m.text, sizeof m.text, "%s", text ? text : "");
+  g_messages.push_back(m);
+}
+
+LRESULT Warning(LPCSTR text) {
+  Note(WARNING, text);
+  return 0;
+}
+LRESULT Error(LPCSTR text) {
+  Note(ERROR, text);
+  return 0;
+}
+int Notice(HWND, UINT id, LPCSTR, LPCSTR) {
+  Note(NOTICE, ResLoadString(id));
+  return IDOK;
+}
+void Fixed(LPCSTR text, LPCSTR) { Note(FIXED, text); }
+int Box(HWND, LPCSTR text, LPCSTR, UINT) {
+  Note(REPORT, text);
+  return IDOK;
+}
+
+DocHooks EffectDocHooks() {
+  DocHooks h = {};
+  DocClassFillHooks(&h);
+  h.frameWarning = [](LPCSTR text) { Note(WARNING, text); };
+  h.statusProgressStep = [](int percent) {
+    g_progress.push_back(percent);
+    return 1;
+  };
+  h.getCurrentColor = [](int which, ColorRec* out) { *out = which ? g_paint : g_paper; };
+  return h;
+}
+const DocHooks g_hooks = EffectDocHooks();
+
+int RunDialog(CEffectCommand* command, UINT id) {
+  return g_dialog ? g_dialog(command, id) : FX_DIALOG_CANCEL;
+}
+
+// The probe: every byte inverted, its blocks counted.
+int ProbeRows(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width,
+              int32_t height, const uint8_t* src, int32_t srcStride, int32_t, int32_t,
+              const RectL*, FxProgress* progress, EffectDesc* desc) {
+  ++g_probe.blocks;
+  for (int w = g_probe.widest; width > w && !g_probe.widest.compare_exchange_weak(w, width);) {
+  }
+  for (int h = g_probe.tallest;
+       height > h && !g_probe.tallest.compare_exchange_weak(h, height);) {
+  }
+  if (g_probe.answer) return g_probe.answer;
+  const int32_t bpp = desc->bytesPerPixel;
+  FxKernelProgress report;
+  FxKernelBegin(&report, progress, uint32_t(height));
+  for (int32_t j = 0; j < height; ++j) {
+    const uint8_t* s = src + int64_t{y + j} * srcStride + int64_t{x} * bpp;
+    uint8_t* d = dst + int64_t{j} * dstStride;
+    for (int32_t i = 0; i < width * bpp; ++i) d[i] = uint8_t(255 - s[i]);
+    if (!FxKernelAt(&report, uint32_t(j + 1))) return FX_CANCELLED;
+  }
+  return FX_DONE;
+}
+
+void ProbeFreed(void*) { ++g_probe.freed; }
+
+LRESULT JobWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_JOB_FINISHED) {
+    JobFinish(reinterpret_cast<CBackgroundJob*>(lParam));
+    ++g_jobsFinished;
+    return 0;
+  }
+  if (message == WM_JOB_PROGRESS) return 0;
+  if (message == WM_JOB_CANCEL_QUERY) return 1;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int32_t ArgumentInt(const VARIANT& v) {
+  switch (v.vt) {
+    case VT_I2: return v.iVal;
+    case VT_I4: return v.lVal;
+    case VT_R8: return int32_t(v.dblVal);
+    case VT_BOOL: return v.boolVal ? 1 : 0;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::vector<Message>& Messages() { return g_messages; }
+
+std::string Kinds() {
+  std::string out;
+  for (const Message& m : g_messages) out += char(m.kind);
+  return out;
+}
+
+bool Shown(Kind kind, UINT id) {
+  const std::string text = ResLoadString(id);
+  for (const Message& m : g_messages)
+    if (m.kind == kind && text == m.text) return true;
+  return false;
+}
+
+bool Reported(int code) {
+  const std::string number = std::to_string(code);
+  for (const Message& m : g_messages)
+    if (m.kind == REPORT && std::strstr(m.text, number.c_str())) return true;
+  return false;
+}
+
+std::vector<int>& Progress() { return g_progress; }
+DialogScript& Dialog() { return g_dialog; }
+ColorRec& PaperColour() { return g_paper; }
+ColorRec& PaintColour() { return g_paint; }
+ProbeLog& Probe() { return g_probe; }
+
+EffectDesc* MakeProbe(int32_t type) {
+  EffectDesc* desc = FxCreate(70, type);
+  if (!desc) return nullptr;
+  desc->rowKernel = ProbeRows;
+  desc->mapping = FxMappingSame;
+  desc->ownedKind = FX_OWN_EXTERNAL;
+  desc->owned = &g_probe;
+  desc->releaseOwned = ProbeFreed;
+  ++g_probe.made;
+  return desc;
+}
+
+template <class Base>
+int CProbe<Base>::BeginApply() {
+  if constexpr (std::is_base_of_v<CSourceEffectCommand, Base>) {
+    if (!(this->sourceDesc = MakeProbe(this->sourceType))) return EFFECT_NO_MEMORY;
+    if constexpr (std::is_base_of_v<CFilterEffectCommand, Base>) {
+      if (withMasks) {
+        // The engine's mean for masks and whole images: it honours attached masks.
+        if (!(this->maskDesc = FxMakeWindowMean(IMG_MASK8, 1, 100))) return EFFECT_NO_MEMORY;
+        if (!(this->wholeDesc = FxMakeWindowMean(this->sourceType, 1, 100))) {
+          return EFFECT_NO_MEMORY;
+        }
+        FxSetWholeImage(this->wholeDesc);
+      }
+    }
+  } else {
+    if (!(this->desc = MakeProbe(this->workType))) return EFFECT_NO_MEMORY;
+  }
+  return Base::BeginApply();
+}
+
+// An undo record that never keeps its data.
+class CLostUndo : public CUndoRecord {
+ public:
+  using CUndoRecord::CUndoRecord;
+  bool Save() override { return false; }
+};
+
+template <class Base>
+bool CProbe<Base>::MakeAreaUndo(PaletteRec* palette, const RectL& rect) {
+  if (failUndo) return this->KeepPending(new CLostUndo(this->document, nullptr, 5241));
+  return Base::MakeAreaUndo(palette, rect);
+}
+
+template class CProbe<CInPlaceEffectCommand>;
+template class CProbe<CSourceEffectCommand>;
+template class CProbe<CMaskedEffectCommand>;
+template class CProbe<CFilterEffectCommand>;
+
+IMPLEMENT_DYNCREATE(CEffectPlayer, cmd_test::CTestPlayer)
+
+HRESULT CEffectPlayer::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*,
+                              EXCEPINFO*, UINT*) {
+  const EffectMethodRow* row = EffectFindMethod(id);
+  if (!row) return DISP_E_MEMBERNOTFOUND;
+  // Positional arguments come last parameter first.
+  std::vector<int32_t> args;
+  for (UINT i = params ? params->cArgs : 0; i > 0; --i) {
+    args.push_back(ArgumentInt(params->rgvarg[i - 1]));
+  }
+  EffectCall call = {GetDocument(), args.data(), int(args.size()), GetRunFlags(), &kernel};
+  errors.push_back(row->fn(call));
+  return S_OK;
+}
+
+void EffectTest::SetUp() {
+  PixelUndoTest::SetUp();
+  g_messages.clear();
+  g_messages.reserve(64);
+  g_progress.clear();
+  g_dialog = nullptr;
+  g_paper = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  g_paint = ClrPlain(CLR_RGB, 0, 0, 0, 0);
+  g_probe.made = g_probe.freed = g_probe.blocks = g_probe.widest = g_probe.tallest = 0;
+  g_probe.answer = 0;
+  g_jobsFinished = 0;
+  DocSetHooks(&g_hooks);
+  ShellSetServices(nullptr, Warning);
+  ShellSetFrameError(Error);
+  ShellSetNoticeServices(Notice, Fixed);
+  ReportErrorInit();
+  ReportSetMessageBox(Box);
+  EffectSetDialogRunner(RunDialog);
+  g_effectSwitchComposite = -1;
+  g_automationServerClass = RUNTIME_CLASS(CEffectPlayer);
+  char path[] = "/tmp/limner-effects-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  settings_ = path;
+  IniSetPathOverride(settings_.c_str(), 1);
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = JobWindowProc;
+  wc.lpszClassName = "LimnerEffectJobs";
+  UnregisterClassA(wc.lpszClassName, 0);
+  RegisterClassA(&wc);
+  jobWindow_ = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 10, 10, 0, 0, 0, 0);
+}
+
+void EffectTest::TearDown() {
+  PixelUndoTest::TearDown();
+  IniSetPathOverride(settings_.c_str(), 0);
+  std::remove(settings_.c_str());
+  EffectSetDialogRunner(nullptr);
+  ReportSetMessageBox(nullptr);
+  ShellSetNoticeServices(nullptr, nullptr);
+  ShellSetFrameError(nullptr);
+  ShellSetServices(nullptr, nullptr);
+  DestroyWindow(jobWindow_);
+}
+
+void EffectTest::RunAndWait(CCommand* command, int flags) {
+  CImageDocument* doc = command->document;
+  if (flags & RUN_BACKGROUND) {
+    cmd_test::Shell().background = 1;
+    doc->jobBlock->window = jobWindow_;
+  }
+  const int finished = g_jobsFinished;
+  const bool job = command->Run(flags) && doc->IsBusy();
+  MSG msg;
+  while (job && g_jobsFinished == finished && GetMessageA(&msg, 0, 0, 0) > 0) {
+    DispatchMessageA(&msg);
+  }
+  cmd_test::Shell().background = 0;
+}
+
+int EffectTest::JobsFinished() { return g_jobsFinished; }
+
+std::vector<int> EffectTest::ReplayHistory(CImageDocument* from, CImageDocument* target) {
+  auto* player = new CEffectPlayer;
+  player->SetDocument(target);
+  player->SetExternal(0);
+  from->history->Play(player->GetIDispatch(FALSE), 0, -1);
+  const std::vector<int> errors = player->errors;
+  player->Release();
+  return errors;
+}
+
+std::string EffectTest::HistoryIds(CImageDocument* doc) { return cmd_test::Ids(doc->history); }
+
+std::vector<int> EffectTest::NewestArguments(CImageDocument* doc) {
+  std::vector<int> out;
+  CHistoryEntry* entry = doc->history->EntryAt(doc->history->GetCount() - 1);
+  if (!entry) return out;
+  for (UINT i = 0; i < entry->ArgumentCount(); ++i) {
+    VARIANT v;
+    VariantInit(&v);
+    if (entry->GetArgument(i, &v)) out.push_back(ArgumentInt(v));
+    VariantClear(&v);
+  }
+  return out;
+}
+
+ImagePtr CopyOfBase(CImageDocument* doc) { return CopyOfImage(doc->record->objects->bitmap); }
+
+ImagePtr CopyOfImage(ImageHeader* base) {
+  ImageHeader* copy = ImgCreate(base->type, base->width, base->height, 0, 0, IMG_STORE_TILES,
+                                nullptr, nullptr);
+  ImgComposite(nullptr, copy, 0, 0, base->width, base->height, nullptr, base, 0, 0, base->width,
+               base->height, nullptr, COMP_PLAIN);
+  return ImagePtr(copy);
+}
+
+void SetLevels(ImageHeader* image, const RectL& rect, int level) {
+  DrawContext* ctx = CtxCreate();
+  const ColorRec grey = ClrPlain(CLR_GRAY, level, 0, 0, 0);
+  ImgPaintBox(ctx, image, rect.x0, rect.bottom, RectWidth(rect), RectHeight(rect), &grey);
+  CtxFree(ctx);
+}
+
+void SetDocumentMask(CImageDocument* doc, const RectL& rect, int level) {
+  SetDocumentMaskOver(doc, {rect}, level);
+}
+
+void SetDocumentMaskOver(CImageDocument* doc, const std::vector<RectL>& rects, int level) {
+  DocRecord* record = doc->record;
+  ImageHeader* mask = ImgCreate(IMG_MASK8, record->width, record->height, 0, 0, IMG_STORE_TILES,
+                                nullptr, nullptr);
+  ImgFill(mask, 0);
+  for (const RectL& rect : rects) SetLevels(mask, rect, level);
+  DocPrepareMaskOutline(record, mask);
+  DocMaskChanged(record);
+}
+
+}  // namespace fx_test

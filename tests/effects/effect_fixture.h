@@ -1,0 +1,122 @@
+// What the effect command tests share: documents over random pixels (the pixel undo tests'
+// fixture), a scripted dialog runner, one log of every message the effects show (warnings,
+// errors, notices, the fixed warning, the reporter's boxes) and of the progress reported, the
+// current colours, a settings file of each test's own, a player that replays recorded calls
+// through the effects' method rows, and probe effects of every base over a descriptor that
+// inverts the bytes and counts its blocks and frees.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "automation/automation_server.h"
+#include "color/color_rec.h"
+#include "document/doc_types.h"
+#include "document/docclass/image_document.h"
+#include "effects/effect_dialog.h"
+#include "effects/effect_methods.h"
+#include "effects/engine/effect_desc.h"
+#include "effects/filter_effect.h"
+#include "effects/inplace_effect.h"
+#include "tests/document/docclass/pixel_fixture.h"
+
+namespace fx_test {
+
+// One shown message: its kind and text, kept without allocating (the tests run some steps
+// with the allocator held at its ceiling).
+enum Kind : char { WARNING = 'w', ERROR = 'e', NOTICE = 'n', FIXED = 'f', REPORT = 'r' };
+struct Message {
+  Kind kind;
+  char text[240];
+};
+std::vector<Message>& Messages();
+// The kinds in order, and whether a message of the kind shows string `id`'s text (a report:
+// holds the code).
+std::string Kinds();
+bool Shown(Kind kind, UINT id);
+bool Reported(int code);
+
+// The percentages reported to the status bar or a job, in order.
+std::vector<int>& Progress();
+
+// The dialog's answer for a command and a template; the default cancels.
+using DialogScript = std::function<int(CEffectCommand* command, UINT templateId)>;
+DialogScript& Dialog();
+
+// The current colours the hooks answer.
+ColorRec& PaperColour();
+ColorRec& PaintColour();
+
+// The probe descriptor's counts and its answer: 0 inverts every byte of each block, any other
+// value is answered as the engine's result without a change.
+struct ProbeLog {
+  std::atomic<int> made{0};
+  std::atomic<int> freed{0};
+  std::atomic<int> blocks{0};
+  std::atomic<int> widest{0};
+  std::atomic<int> tallest{0};
+  int answer = 0;
+};
+ProbeLog& Probe();
+EffectDesc* MakeProbe(int32_t type);
+
+// Probe effects: the probe as the base's descriptor (the filter's also for masks and whole
+// images when `withMasks`), and an undo record that cannot keep its data when `failUndo`.
+template <class Base>
+class CProbe : public Base {
+ public:
+  explicit CProbe(CImageDocument* document) : Base(document, 5241) {}
+  int BeginApply() override;
+  bool MakeAreaUndo(PaletteRec* palette, const RectL& rect) override;
+  bool failUndo = false;
+  bool withMasks = false;
+};
+using CProbeInPlace = CProbe<CInPlaceEffectCommand>;
+using CProbeSource = CProbe<CSourceEffectCommand>;
+using CProbeMasked = CProbe<CMaskedEffectCommand>;
+using CProbeFilter = CProbe<CFilterEffectCommand>;
+
+// Replays the calls it gets through the effects' method rows, the kernel block its own.
+class CEffectPlayer : public cmd_test::CTestPlayer {
+  DECLARE_DYNCREATE(CEffectPlayer)
+ public:
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                 UINT*) override;
+
+  EffectKernelStage kernel = {};
+  std::vector<int> errors;  // what the methods answered, in order
+};
+
+class EffectTest : public cmd_test::PixelUndoTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Replays every entry of the document's history through a new player on `target`; what the
+  // methods answered, in order.
+  static std::vector<int> ReplayHistory(CImageDocument* from, CImageDocument* target);
+  // The dispatch ids of the history's top level and their sub-lists, as cmd_test::Ids.
+  static std::string HistoryIds(CImageDocument* doc);
+  // The integer arguments of the newest history entry.
+  static std::vector<int> NewestArguments(CImageDocument* doc);
+  // Runs a command with the flags and pumps until a background job of it finished.
+  void RunAndWait(CCommand* command, int flags);
+  // The background jobs finished so far in the test.
+  static int JobsFinished();
+
+  std::string settings_;
+  HWND jobWindow_ = 0;
+};
+
+// A copy of an image's pixels (without its attachments), and of the document's base bitmap.
+ImagePtr CopyOfImage(ImageHeader* image);
+ImagePtr CopyOfBase(CImageDocument* doc);
+// Gives the document a mask at `level` over the rects (0 elsewhere), attached to its objects.
+void SetDocumentMask(CImageDocument* doc, const RectL& rect, int level = 255);
+void SetDocumentMaskOver(CImageDocument* doc, const std::vector<RectL>& rects, int level = 255);
+// Sets the rect of an 8-bit image to the level.
+void SetLevels(ImageHeader* image, const RectL& rect, int level);
+
+}  // namespace fx_test

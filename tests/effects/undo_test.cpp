@@ -1,0 +1,148 @@
+// Undo of the effects: Do, Undo and Redo of each base byte for byte, a cancel that restores the
+// area silently, descriptors freed once, the engine's failures named, and the paint colour of
+// the edge lines taken when the descriptor is made.
+#include <functional>
+#include <string>
+
+#include "document/doc_types.h"
+#include "document/docclass/image_document.h"
+#include "document/object_node.h"
+#include "effects/effect_strings.h"
+#include "effects/engine/effect_desc.h"
+#include "effects/table_effects.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "tests/effects/effect_fixture.h"
+
+namespace fx_test {
+namespace {
+
+// The documents of the four Do steps, and of the masked one on an active object. The in-place
+// step changes every editable object whole, also where one hides another, which the area's
+// undo record (what the document shows) does not keep: its document has no object.
+struct Shape {
+  const char* what;
+  std::function<CEffectCommand*(CImageDocument*)> make;
+  bool activeObject;
+  bool object;
+};
+const Shape kShapes[] = {
+    {"in place", [](CImageDocument* d) { return new CProbeInPlace(d); }, false, false},
+    {"source", [](CImageDocument* d) { return new CProbeSource(d); }, false, true},
+    {"masked", [](CImageDocument* d) { return new CProbeMasked(d); }, false, true},
+    {"filter", [](CImageDocument* d) { return new CProbeFilter(d); }, false, true},
+    {"masked, active object", [](CImageDocument* d) { return new CProbeMasked(d); }, true, true},
+};
+
+class EffectUndo : public EffectTest {
+ protected:
+  // A document with an object and a mask, or in object mode with the background locked.
+  CImageDocument* Shaped(const Shape& shape) {
+    CImageDocument* doc = NewImageDocument(IMG_RGB24, 300, 260, 11);
+    if (shape.object) AddRandomObject(doc->record, {40, 180, 220, 60}, 12, true);
+    if (shape.activeObject) {
+      doc->objectModeFlags = DOC_OBJECTS_WHOLE;
+      doc->record->objects->editable = 0;
+    } else {
+      SetDocumentMask(doc, {20, 200, 250, 30}, 200);
+    }
+    return doc;
+  }
+};
+
+// The hashes of every node's pixels and mask, the document's palette aside.
+std::string State(CImageDocument* doc) {
+  std::string out;
+  for (const ObjectNode* n = doc->record->objects; n; n = n->next) {
+    out += std::to_string(cmd_test::ImageHash(n->bitmap)) + ",";
+    if (n->nodeMask) out += std::to_string(cmd_test::ImageHash(n->nodeMask)) + ";";
+  }
+  return out;
+}
+
+TEST_F(EffectUndo, DoUndoRedoByteForByte) {
+  for (const Shape& shape : kShapes) {
+    CImageDocument* doc = Shaped(shape);
+    const std::string before = State(doc);
+    ASSERT_EQ(shape.make(doc)->Run(RUN_COMMIT), 1) << shape.what;
+    const std::string after = State(doc);
+    EXPECT_NE(after, before) << shape.what;
+    ASSERT_EQ(doc->Undo(), 1) << shape.what;
+    EXPECT_EQ(State(doc), before) << shape.what;
+    ASSERT_EQ(doc->Redo(), 1) << shape.what;
+    EXPECT_EQ(State(doc), after) << shape.what;
+    EXPECT_EQ(Kinds(), "") << shape.what;
+  }
+}
+
+TEST_F(EffectUndo, EngineAnswersEndTheRunAndTheAreaComesBack) {
+  struct Case {
+    int engine;
+    std::string kinds;
+    UINT named;  // the error's text
+  };
+  const Case cases[] = {
+      {FX_CANCELLED, "", 0},
+      {FX_NO_MEMORY, "r", 0},
+      {FX_EMPTY_MAPPING, "e", FX_STR_EMPTY_MAPPING},
+      {FX_NO_MASKS, "e", FX_STR_MASKS_MISSING},
+      {FX_LOCK_FAILED, "e", FX_STR_TILE_LOCK},
+  };
+  for (const Case& c : cases) {
+    for (const Shape& shape : kShapes) {
+      Messages().clear();
+      Probe().made = Probe().freed = 0;
+      Probe().answer = c.engine;
+      CImageDocument* doc = Shaped(shape);
+      const std::string before = State(doc);
+      CEffectCommand* command = shape.make(doc);
+      EXPECT_EQ(command->Run(RUN_COMMIT), 0) << shape.what << " " << c.engine;
+      EXPECT_EQ(State(doc), before) << shape.what << " " << c.engine;
+      EXPECT_EQ(Kinds(), c.kinds) << shape.what << " " << c.engine;
+      if (c.named) EXPECT_TRUE(Shown(ERROR, c.named)) << shape.what;
+      if (c.engine == FX_NO_MEMORY) EXPECT_TRUE(Reported(1000)) << shape.what;
+      EXPECT_EQ(doc->GetUndoTop(), nullptr);
+      EXPECT_EQ(Probe().made, 1) << shape.what << " " << c.engine;
+      EXPECT_EQ(Probe().freed, 1) << shape.what << " " << c.engine;
+      delete command;
+    }
+  }
+}
+
+TEST_F(EffectUndo, DescriptorsAreFreedOnceWhetherTheRunWorks) {
+  for (const Shape& shape : kShapes) {
+    for (const int tiled : {0, 1}) {
+      Probe().made = Probe().freed = 0;
+      CImageDocument* doc = NewImageDocument(IMG_RGB24, 300, 260, 11);
+      CEffectCommand* command = shape.make(doc);
+      command->tiled = tiled;
+      ASSERT_EQ(command->Run(RUN_COMMIT), 1) << shape.what;
+      EXPECT_EQ(Probe().made, 1) << shape.what << tiled;
+      EXPECT_EQ(Probe().freed, 1) << shape.what << tiled;
+    }
+  }
+}
+
+TEST_F(EffectUndo, EdgeLinesTakeThePaintColourWhenTheDescriptorIsMade) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 80, 60, 3);
+  const auto run = [&](int mode, const ColorRec& paint) {
+    PaintColour() = paint;
+    CTableEffect12136 command(doc);
+    command.param[1] = mode;
+    EXPECT_EQ(command.BeginApply(), EFFECT_DONE);
+    ImagePtr src = CopyOfBase(doc), dst = CopyOfBase(doc);
+    const RectL all = {0, 59, 79, 0};
+    EffectTarget target = {src.get(), all, all, all, dst.get(), all, {}, 0, {}, 0};
+    DrawContext* ctx = CtxCreate();
+    EXPECT_EQ(command.ApplyToTarget(ctx, &target), EFFECT_DONE);
+    CtxFree(ctx);
+    command.EndApply();
+    return cmd_test::ImageHash(dst.get());
+  };
+  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0), blue = ClrPlain(CLR_RGB, 255, 0, 0, 0);
+  EXPECT_NE(run(2, red), run(2, blue));
+  EXPECT_EQ(run(0, red), run(0, blue));
+}
+
+}  // namespace
+}  // namespace fx_test

@@ -1,0 +1,239 @@
+// Every method row the program registers, on the main road: a call recorded by its command (or
+// by the recorder of what it stages), written to a recorded-command file, read back and
+// replayed on the document, records the same call again.
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "automation/auto_methods.h"
+#include "automation/automation_server.h"
+#include "automation/command_history.h"
+#include "automation/macro_script.h"
+#include "automation/recorded_file.h"
+#include "automation/recording_driver.h"
+#include "automation/script_header.h"
+#include "color/color_rec.h"
+#include "document/commands/checkpoint_command.h"
+#include "document/commands/history_commands.h"
+#include "document/commands/new_document_command.h"
+#include "document/commands/open_file_command.h"
+#include "document/commands/record_selection.h"
+#include "document/commands/save_command.h"
+#include "document/commands/undo_commands.h"
+#include "document/doc_types.h"
+#include "document/docclass/image_document.h"
+#include "raster/fill.h"
+#include "raster/fills/fill_access.h"
+#include "tests/ui/shell/app/main_road_fixture.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/preferences.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A record's script line, with its sub-list's lines in brackets.
+std::string Shape(const CRecordedCommand* record) {
+  std::string out = record->FormatText().GetString();
+  if (CRecordedCommandList* sub = record->SubList()) {
+    out += " [";
+    for (POSITION pos = sub->GetHeadPosition(); pos;) out += Shape(sub->GetNext(pos)) + "; ";
+    out += "]";
+  }
+  return out;
+}
+
+struct RowCase {
+  const char* what;
+  std::set<DISPID> ids;  // the rows the case goes through
+  // Makes the recording call(s) on the document.
+  std::function<void(CImageDocument*)> record;
+  // After the replay, with the server still there: records what it staged (for the methods
+  // that build no command), or checks what it did; an empty answer is right.
+  std::function<std::string(CImageDocument*, CAutomationServer*)> after = nullptr;
+};
+
+FillRec* Fountain() {
+  const ColorRec stops[2] = {ClrPlain(CLR_RGB, 10, 20, 30, 0), ClrPlain(CLR_CMYK, 1, 2, 3, 4)};
+  const uint32_t positions[2] = {0, 100};
+  return ImgFillCreate(FILL_LINEAR, 64, 2, stops, positions, nullptr, nullptr, 45, 0, 0, 10,
+                       nullptr, nullptr, 0);
+}
+
+TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
+  const std::string photo = WritePhoto(64, 48, "rows.png");
+  ASSERT_TRUE(Start(photo));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(g_macroScript, nullptr);
+  CCommandHistory* script = g_macroScript->script;
+  g_macroScript->recording = 1;
+  const std::string saved = (folder_ / "saved.png").string();
+
+  const ColorRec paper = ClrPlain(CLR_RGB, 200, 100, 50, 0);
+  const ColorRec paint = ClrPlain(CLR_CMYK, 9, 8, 7, 6);
+  std::vector<RowCase> cases = {
+      {"a view setting", {38}, [](CImageDocument* d) { CToggleSettingCommand(d, 1).Commit(); }},
+      {"a new image",
+       {39},
+       [](CImageDocument* d) {
+         auto* command = new CNewDocumentCommand;
+         command->document = d;
+         command->spec.width = 40;
+         command->spec.height = 30;
+         command->spec.colorMode = 1;
+         command->spec.resolutionX = command->spec.resolutionY = 2834646;
+         command->spec.paperColor = ClrPlain(CLR_RGB, 50, 100, 200, 0);
+         ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+       }},
+      {"an open",
+       {40},
+       [&](CImageDocument* d) {
+         auto* command = new COpenFileCommand(d, photo.c_str());
+         ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+       }},
+      {"a save",
+       {42},
+       [&](CImageDocument* d) {
+         auto* command = new CSaveCommand(d, SAVE_KIND_SAVE_AS);
+         std::snprintf(command->path, sizeof command->path, "%s", saved.c_str());
+         command->formatId = d->record->formatId;
+         command->exportOption = d->record->formatOptions;
+         ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+         fs::remove(saved);
+       },
+       [&](CImageDocument*, CAutomationServer*) {
+         // A scripted save writes the file and is no part of the recording.
+         return !fs::exists(saved) ? "not saved" : script->GetCount() ? "recorded" : "";
+       }},
+      {"a checkpoint",
+       {45},
+       [](CImageDocument* d) { ASSERT_EQ((new CCheckpointCommand(d))->Run(RUN_COMMIT), 1); }},
+      {"the return to it",
+       {46},
+       [](CImageDocument* d) {
+         ASSERT_EQ((new CRestoreCheckpointCommand(d))->Run(RUN_COMMIT), 1);
+       }},
+      {"the recorded image's size",
+       {344},
+       [](CImageDocument* d) {
+         AutoInvoke(&d->recorder, 344, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4, 32, 16);
+         CCommand(d).Commit();
+       },
+       [](CImageDocument* d, CAutomationServer* server) {
+         const bool scaled = server->ScaleX() == 2.0 && server->ScaleY() == 3.0 &&
+                             d->scaleX == 2.0 && d->scaleY == 3.0;
+         // Re-recorded as the window activation does.
+         AutoInvoke(&d->recorder, 344, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4,
+                    int32_t(d->record->width / server->ScaleX()),
+                    int32_t(d->record->height / server->ScaleY()));
+         CCommand(d).Commit();
+         return scaled ? "" : "not scaled";
+       }},
+      {"the paper colour",
+       {61},
+       [&](CImageDocument* d) { RecordColorSelection(CURRENT_PAPER, d, &paper, 1); },
+       [](CImageDocument* d, CAutomationServer*) {
+         RecordColorSelection(CURRENT_PAPER, d, nullptr, 1);
+         return "";
+       }},
+      {"the paint colour",
+       {62},
+       [&](CImageDocument* d) { RecordColorSelection(CURRENT_PAINT, d, &paint, 1); },
+       [](CImageDocument* d, CAutomationServer*) {
+         RecordColorSelection(CURRENT_PAINT, d, nullptr, 1);
+         return "";
+       }},
+      {"a uniform fill",
+       {163},
+       [](CImageDocument* d) {
+         const ColorRec colour = ClrPlain(CLR_GRAY, 77, 0, 0, 0);
+         FillRec* fill = ImgFillCreate(FILL_UNIFORM, 0, 1, &colour, nullptr, nullptr, nullptr, 0,
+                                       0, 0, 0, nullptr, nullptr, 0);
+         RecordFillSelection(fill, d, 1);
+         ImgFillFree(fill);
+       },
+       [](CImageDocument* d, CAutomationServer* server) {
+         RecordFillSelection(server->Fill(), d, 1);
+         return "";
+       }},
+      // No recorder records a texture or an image fill yet, and without the texture library
+      // and the image loader the fill stays as the call reset it. (They come before the graded
+      // fill, whose group stays open in the history until a fill command closes it.)
+      {"a texture fill",
+       {166},
+       [](CImageDocument* d) {
+         AutoInvoke(&d->recorder, 166, DISPATCH_METHOD, VT_EMPTY, nullptr,
+                    VTS_PSTR VTS_PSTR VTS_PSTR, "lib", "stone", "");
+         CCommand(d).Commit();
+       },
+       [](CImageDocument*, CAutomationServer* server) {
+         return server->Fill()->kind == FILL_UNIFORM ? "" : "not reset";
+       }},
+      {"an image fill",
+       {167},
+       [&](CImageDocument* d) {
+         AutoInvoke(&d->recorder, 167, DISPATCH_METHOD, VT_EMPTY, nullptr,
+                    VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+                    photo.c_str(), 1, 2, 3, 4, 5, 1, 0, 1, 0);
+         CCommand(d).Commit();
+       },
+       [](CImageDocument*, CAutomationServer*) { return ""; }},
+      {"a graded fill",
+       {283, 164, 165},
+       [](CImageDocument* d) {
+         FillRec* fill = Fountain();
+         RecordFillSelection(fill, d, 1);
+         ImgFillFree(fill);
+       },
+       [](CImageDocument* d, CAutomationServer* server) {
+         RecordFillSelection(server->Fill(), d, 1);
+         return "";
+       }},
+  };
+
+  std::set<DISPID> covered;
+  for (RowCase& c : cases) {
+    script->Clear();
+    g_macroScript->insertPosition = 0;
+    c.record(doc);
+    ASSERT_GT(script->GetCount(), 0) << c.what;
+    covered.insert(c.ids.begin(), c.ids.end());
+    // The first call the command recorded, through a file.
+    CCommandHistory written(AutoMethodTypeInfo(), SCRIPT_NAME);
+    written.GetList().AddTail(new CHistoryEntry(*script->EntryAt(0)));
+    const std::string file = (folder_ / "call.lrec").string();
+    ASSERT_EQ(RecordedFileWrite(&written, file.c_str()), RECFILE_OK) << c.what;
+    CCommandHistory read(AutoMethodTypeInfo(), SCRIPT_NAME);
+    ASSERT_EQ(RecordedFileRead(&read, file.c_str()), RECFILE_OK) << c.what;
+    const std::string recorded = Shape(read.EntryAt(0));
+    EXPECT_EQ(recorded, Shape(written.EntryAt(0))) << c.what;
+    // Replayed on the document by a server of the program's own.
+    script->Clear();
+    g_macroScript->insertPosition = 0;
+    CAutomationServer* server = AutoServerCreate();
+    ASSERT_NE(server, nullptr);
+    server->SetDocument(doc);
+    server->SetView(ActiveImageView());
+    server->SetExternal(0);
+    ReplayFailure failure;
+    const ReplayPolicy any = {nullptr, [](DISPID) { return true; }};
+    EXPECT_TRUE(CCommandRecorder::Replay(read.GetList(), server->GetIDispatch(FALSE), any, &failure))
+        << c.what << ": " << failure.description << " " << std::hex << failure.status;
+    const std::string checked = c.after ? c.after(doc, server) : "";
+    server->GetIDispatch(FALSE)->Release();
+    EXPECT_EQ(checked, "") << c.what;
+    if (c.ids == std::set<DISPID>{42} || c.ids == std::set<DISPID>{166} ||
+        c.ids == std::set<DISPID>{167})
+      continue;
+    ASSERT_GT(script->GetCount(), 0) << c.what;
+    EXPECT_EQ(Shape(script->EntryAt(0)), recorded) << c.what;
+  }
+  g_macroScript->recording = 0;
+  std::set<DISPID> registered;
+  for (const AutoMethodRow* row : AutoRegisteredMethods()) registered.insert(row->id);
+  EXPECT_EQ(covered, registered) << "every registered row has a case";
+}
+
+}  // namespace

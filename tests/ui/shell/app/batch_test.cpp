@@ -1,0 +1,162 @@
+// The batch in the started program: files that cannot be opened are skipped and reported, a
+// script that cannot be read stops it before any file, recorded saves are not played, a call
+// that would ask fails its file, targets keep the case of their folder and take the format's
+// own extension, a target too long for a path is refused; and a script played on the active
+// document stops at a file command that failed.
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "automation/auto_methods.h"
+#include "automation/command_history.h"
+#include "automation/recorded_file.h"
+#include "automation/recording_driver.h"
+#include "automation/script_header.h"
+#include "automation/script_run.h"
+#include "document/commands/auto_protocol.h"
+#include "document/commands/command.h"
+#include "document/docclass/image_document.h"
+#include "tests/automation/variants.h"
+#include "tests/ui/shell/app/main_road_fixture.h"
+#include "ui/shell/batch.h"
+#include "ui/shell/exit_codes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A command that asks its parameters, as most commands do when a call leaves them out.
+class CAskingCommand : public CCommand {
+ public:
+  using CCommand::CCommand;
+  bool AskParameters() override { return true; }
+};
+
+constexpr DISPID ASKING = 9301;
+void Asking(CAutomationServer& server, AutoArgs&) {
+  auto* command = AutoMade(new (std::nothrow) CAskingCommand(server.RequireDocument()));
+  AutoTakeOrAsk(server, command, 1, [] {});
+  AutoRunCommand(server, command);
+}
+const AutoMethodRow kRows[] = {{ASKING, "Asking", VTS_I4, 1, Asking}};
+
+struct Call {
+  DISPID id;
+  std::vector<VARIANT> block;  // dispatch order
+};
+
+class Batch : public MainRoad {
+ protected:
+  void SetUp() override {
+    MainRoad::SetUp();
+    ASSERT_TRUE(Start());
+    AutoRegisterMethods(kRows);
+  }
+  void TearDown() override {
+    AutoUnregisterMethods(kRows);
+    app_->m_batch = nullptr;
+    MainRoad::TearDown();
+  }
+  std::string Script(const char* name, std::vector<Call> calls) {
+    CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
+    for (Call& c : calls) {
+      DISPPARAMS params = {c.block.data(), nullptr, UINT(c.block.size()), 0};
+      script.Invoke(c.id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+      for (VARIANT& v : c.block) VariantClear(&v);
+    }
+    const std::string path = (folder_ / name).string();
+    EXPECT_EQ(RecordedFileWrite(&script, path.c_str()), RECFILE_OK);
+    return path;
+  }
+  // The batch's exit code; what it said goes to `said`.
+  int Run(const std::vector<std::string>& words, std::string* said = nullptr) {
+    BatchSpec spec;
+    std::string error;
+    EXPECT_TRUE(BatchParseArgs(words, &spec, &error)) << error;
+    app_->m_batch = &spec;
+    testing::internal::CaptureStderr();
+    const int code = BatchRun(spec);
+    const std::string text = testing::internal::GetCapturedStderr();
+    if (said) *said = text;
+    app_->m_batch = nullptr;
+    return code;
+  }
+  std::string Folder(const std::string& name) {
+    const fs::path folder = folder_ / name;
+    fs::create_directories(folder);
+    return folder.string();
+  }
+};
+
+TEST_F(Batch, FilesAreSkippedFailedOrWrittenAsTheyMayBe) {
+  const std::string a = WritePhoto(40, 30, "a.png"), b = WritePhoto(40, 30, "b.png");
+  const std::string checkpoint = Script("cp.lrec", {{45, {}}, {46, {}}});
+  const std::string victim = (folder_ / "victim.png").string();
+  const std::string saving = Script("save.lrec", {{42, {VarInt(0), VarInt(802), VarText(victim)}}});
+  const std::string asking = Script("ask.lrec", {{ASKING, {}}});
+  const std::string damaged = (folder_ / "damaged.lrec").string();
+  std::ofstream(damaged) << "not a script";
+  const std::string missing = (folder_ / "missing.png").string();
+  const std::string longFolder =
+      Folder(std::string(100, 'l') + "/" + std::string(100, 'm') + "/" + std::string(60, 'n'));
+
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;
+    int code;
+    std::vector<std::string> written;
+    std::vector<std::string> absent;
+    const char* said;  // a text the batch said, or null
+  };
+  const std::string out = Folder("out"), upper = Folder("OUT"), tif = Folder("tif");
+  const Case cases[] = {
+      {"a missing input is skipped, the others written",
+       {checkpoint, "--out", out, "--", a, missing, b}, SHELL_EXIT_BATCH_FILES,
+       {out + "/a.png", out + "/b.png"}, {out + "/missing.png"}, "missing.png: skipped"},
+      {"a recorded save is not played", {saving, "--out", out, "--", a}, SHELL_EXIT_NORMAL,
+       {out + "/a.png"}, {victim}, nullptr},
+      {"--format tif writes .tif", {checkpoint, "--out", tif, "--format", "tif", "--", a},
+       SHELL_EXIT_NORMAL, {tif + "/a.tif"}, {tif + "/a.png"}, nullptr},
+      {"a target too long for a path is refused", {checkpoint, "--out", longFolder, "--", a},
+       SHELL_EXIT_BATCH_FILES, {}, {longFolder + "/a.png"}, "longer than a path"},
+      {"a damaged script does nothing", {damaged, "--out", out, "--", b}, SHELL_EXIT_BATCH_SCRIPT,
+       {}, {out + "/b.png"}, "is not a file of recorded commands"},
+      {"an upper-case folder keeps its case", {checkpoint, "--out", upper, "--", a},
+       SHELL_EXIT_NORMAL, {upper + "/a.png"}, {}, nullptr},
+      {"a call that would ask fails its file", {asking, "--out", out, "--", b},
+       SHELL_EXIT_BATCH_FILES, {}, {out + "/b.png"}, "The replay stopped at Asking"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& dir : {out, upper, tif, longFolder})
+      for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.is_regular_file()) fs::remove(entry.path());
+    std::string said;
+    EXPECT_EQ(Run(c.words, &said), c.code) << c.what << "\n" << said;
+    for (const std::string& file : c.written) EXPECT_TRUE(fs::exists(file)) << c.what << ": " << file;
+    for (const std::string& file : c.absent) EXPECT_FALSE(fs::exists(file)) << c.what << ": " << file;
+    if (c.said) {
+      EXPECT_NE(said.find(c.said), std::string::npos) << c.what << "\n" << said;
+    }
+    EXPECT_EQ(DocumentCount(), 0) << c.what << ": every document closed";
+  }
+}
+
+TEST_F(Batch, AScriptOnTheActiveDocumentStopsAtAFileCommandThatFailed) {
+  ASSERT_NE(app_->OpenDocumentFile(WritePhoto(40, 30, "a.png").c_str()), nullptr);
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  const std::string script =
+      Script("open.lrec", {{40, {VarInt(0), VarInt(0), VarInt(0), VarInt(0), VarInt(0),
+                                 VarText((folder_ / "missing.png").string())}},
+                           {38, {VarInt(1)}}});
+  const INT_PTR before = doc->history->GetCount();
+  EXPECT_EQ(ScriptRunFile(script.c_str()), 0);
+  EXPECT_EQ(doc->history->GetCount(), before) << "the toggle after the open was not played";
+  bool told = false;
+  for (const std::string& box : g_boxes) told = told || box.find("stopped at OpenFile") != std::string::npos;
+  EXPECT_TRUE(told);
+}
+
+}  // namespace

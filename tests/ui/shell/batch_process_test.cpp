@@ -1,0 +1,102 @@
+// The batch as a process: several at once under GNU parallel write what one run over all the
+// files writes, byte for byte, and leave the settings as they were; a script that cannot be read
+// ends the program with its code before any file is written.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/tool_run.h"
+#include "ui/shell/exit_codes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every file of a folder with its bytes, by its path below the folder.
+std::map<std::string, std::string> Files(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder).string()] = ReadAll(entry.path());
+  return files;
+}
+
+class BatchProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TEST_TMPDIR");
+    root_ = fs::path(tmp ? tmp : "/tmp") / ("batch-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "in");
+    env_ = {"env", "-i", "HOME=" + root_.string(), "PATH=/usr/bin:/bin",
+            "XDG_CONFIG_HOME=" + (root_ / "config").string(),
+            "XDG_CACHE_HOME=" + (root_ / "cache").string(), "LIMNER_THREADS=1"};
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  int Run(std::vector<std::string> args) {
+    std::vector<std::string> all = env_;
+    all.insert(all.end(), args.begin(), args.end());
+    return RunTool(all);
+  }
+
+  fs::path root_;
+  std::vector<std::string> env_;
+};
+
+TEST_F(BatchProcess, RunsAtOnceWriteOneRunsBytesAndLeaveTheSettings) {
+  // Settings as a plain run leaves them.
+  ASSERT_EQ(Run({LIMNER_PROGRAM, "--headless"}), SHELL_EXIT_NORMAL);
+  const auto settings = Files(root_ / "config");
+  ASSERT_FALSE(settings.empty());
+  std::vector<std::string> inputs;
+  for (int i = 0; i < 8; ++i) {
+    const std::string path = (root_ / "in" / ("p" + std::to_string(i) + ".png")).string();
+    ASSERT_EQ(RunTool({"convert", "-size", "48x32", "plasma:fractal", "-seed", std::to_string(i),
+                       "-depth", "8", "-type", "TrueColor", path}),
+              0);
+    inputs.push_back(path);
+  }
+  const std::string script = std::string(LIMNER_TEST_DATA) + "/automation/checkpoint.lrec";
+  fs::create_directories(root_ / "one");
+  fs::create_directories(root_ / "many");
+  std::vector<std::string> one = {LIMNER_PROGRAM, "--batch", script, "--out",
+                                  (root_ / "one").string(), "--"};
+  one.insert(one.end(), inputs.begin(), inputs.end());
+  ASSERT_EQ(Run(one), SHELL_EXIT_NORMAL);
+  std::vector<std::string> many = {"parallel", "-j4", LIMNER_PROGRAM, "--batch", script,
+                                   "--out", (root_ / "many").string(), "--", "{}", ":::"};
+  many.insert(many.end(), inputs.begin(), inputs.end());
+  ASSERT_EQ(Run(many), 0);
+  const auto written = Files(root_ / "one");
+  EXPECT_EQ(written.size(), 8u);
+  EXPECT_TRUE(written == Files(root_ / "many"));
+  EXPECT_TRUE(settings == Files(root_ / "config"));
+}
+
+TEST_F(BatchProcess, AScriptThatCannotBeReadEndsItBeforeAnyFile) {
+  const std::string input = (root_ / "in" / "a.png").string();
+  ASSERT_EQ(RunTool({"convert", "-size", "8x8", "xc:red", input}), 0);
+  std::ofstream(root_ / "damaged.lrec") << "not recorded commands";
+  fs::create_directories(root_ / "out");
+  EXPECT_EQ(Run({LIMNER_PROGRAM, "--batch", (root_ / "damaged.lrec").string(), "--out",
+                 (root_ / "out").string(), "--", input}),
+            SHELL_EXIT_BATCH_SCRIPT);
+  EXPECT_TRUE(fs::is_empty(root_ / "out"));
+  EXPECT_EQ(Run({LIMNER_PROGRAM, "--batch", "--", input}), SHELL_EXIT_BATCH_USAGE);
+}
+
+}  // namespace
