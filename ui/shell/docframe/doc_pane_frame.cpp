@@ -60,6 +60,13 @@ LRESULT CornerButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDOWN:
       // The view navigator pop-up opens here once it exists.
       return 0;
+    case WM_NCDESTROY: {
+      // The box was made a scroll bar: its class frees the state it keeps.
+      WNDCLASSA bar{};
+      if (::GetClassInfoA(0, WC_SCROLLBARA, &bar) && bar.lpfnWndProc)
+        return ::CallWindowProcA(bar.lpfnWndProc, window, message, wParam, lParam);
+      return ::DefWindowProcA(window, message, wParam, lParam);
+    }
     default:
       return ::DefWindowProcA(window, message, wParam, lParam);
   }
