@@ -1,8 +1,8 @@
 // The automation server: the object through which the program's players of recorded calls
 // drive the editor. It is bound to a document and a view, runs the methods of the dispatch map
 // on them (automation/auto_methods.h), and keeps what the methods stage between calls: its own
-// tool object, 50 colour ranges, a fill, six colour records and the scale factors from the
-// image a script was recorded on. What it needs of the application (the active view, a
+// tool object, 50 colour ranges, a fill, six colour records, a kernel block and the scale
+// factors from the image a script was recorded on. What it needs of the application (the active view, a
 // placeholder document, the mask mode, tool objects, the main window) comes through the hook
 // table the shell installs. Made by AutoServerCreate holding one reference; the last Release
 // of its dispatch interface deletes it. GUI thread only.
@@ -26,6 +26,8 @@ inline constexpr int AUTO_RUN_ARGS = 0x80;
 inline constexpr int AUTO_COLOUR_RANGES = 50;
 inline constexpr int AUTO_COLOUR_RECORDS = 6;
 inline constexpr int AUTO_DEFAULT_TOLERANCE = 10;
+// The kernel block: 25 weights, then the divisor and the offset.
+inline constexpr int AUTO_KERNEL_WORDS = 27;
 
 struct AutoColourRange {
   int32_t inUse;  // 0: free
@@ -131,6 +133,8 @@ class CAutomationServer : public CAutoObjectBase {
   AutoColourRange& ColourRange(int index) { return m_ranges[index]; }
   AutoColourRangeSettings& ColourRangeSettings() { return m_rangeSettings; }
   ColorRec& ColourRecord(int index) { return m_colours[index]; }
+  // The staging area of the multi-call kernel: AUTO_KERNEL_WORDS words, zero at first.
+  int32_t* KernelBlock() { return m_kernel; }
   // The sequence flag of the multi-call methods (a stroke, a path, a palette, ranges).
   int InSequence() const { return m_sequence; }
   void SetSequence(int on) { m_sequence = on; }
@@ -160,6 +164,7 @@ class CAutomationServer : public CAutoObjectBase {
   char m_fillImagePath[MAX_PATH] = {};
   AutoColourRangeSettings m_rangeSettings = {};
   ColorRec m_colours[AUTO_COLOUR_RECORDS];
+  int32_t m_kernel[AUTO_KERNEL_WORDS] = {};
   double m_scaleX = 1.0;
   double m_scaleY = 1.0;
   CImageDocument* m_ownDocument = nullptr;  // the placeholder of record-only mode

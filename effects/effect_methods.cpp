@@ -3,153 +3,123 @@
 #include <cstring>
 #include <new>
 
+#include "automation/auto_methods.h"
 #include "automation/dispatch_ids.h"
 #include "automation/recording_driver.h"
+#include "document/commands/auto_protocol.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
 #include "effects/user_kernel_effect.h"
 #include "effects/window_effects.h"
-#include "foundation/report.h"
+
+static_assert(AUTO_KERNEL_WORDS == FX_KERNEL_WORDS, "the server stages the kernel's words");
 
 namespace {
 
-int NoMemory() {
-  ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
-  return FX_AUTO_NO_MEMORY;
+// Each method runs its effect with the server's flags (AutoRunCommand); an effect that refused
+// or failed has told the user itself, so the call still succeeds.
+
+// Whether the call gave parameter `index`: one left out keeps what the constructor gave.
+bool Given(const CAutomationServer& server, int index) {
+  return (server.MissingMask() & (1u << index)) == 0;
 }
 
-// Runs the command with the server's flags; one whose run ended with 0 goes.
-int RunMade(CCommand* command, const EffectCall& call) {
-  if (!command->Run(call.runFlags)) delete command;
-  return 0;
-}
-
-// The arguments go into the fields in the recorded order; with fewer than `Required` of
-// them the command asks instead, and a refusal cancels.
-template <class Effect, int Required = FX_ARGS_ALWAYS>
-int RunWithParams(EffectCall& call) {
-  if (!call.document) return FX_AUTO_NO_DOCUMENT;
-  auto* command = new (std::nothrow) Effect(call.document);
-  if (!command) return NoMemory();
-  const auto& row = Effect::Row();
-  if (Required != FX_ARGS_ALWAYS && call.supplied < Required) {
-    if (!command->AskParameters()) {
-      delete command;
-      return FX_AUTO_CANCELLED;
-    }
-  } else {
-    for (int slot = 0; slot < row.recordedCount && slot < call.supplied; ++slot) {
+// The arguments go into the fields in the recorded order; with fewer than `Required` of them
+// the command asks instead.
+template <class Effect, int Required = AUTO_ARGS_ALWAYS>
+void RunWithParams(CAutomationServer& server, AutoArgs& args) {
+  auto* command = AutoMade(new (std::nothrow) Effect(server.RequireDocument()));
+  AutoTakeOrAsk(server, command, Required, [&] {
+    const auto& row = Effect::Row();
+    for (int slot = 0; slot < row.recordedCount && slot < args.Count(); ++slot) {
       const int index = row.recorded[slot];
-      if (index >= 0 && index < row.count) command->param[index] = call.args[slot];
+      if (index >= 0 && index < row.count && Given(server, slot))
+        command->param[index] = args.Int(slot);
     }
-  }
-  return RunMade(command, call);
+  });
+  AutoRunCommand(server, command);
 }
 
 template <class Effect>
-int RunBlock(EffectCall& call) {
-  if (!call.document) return FX_AUTO_NO_DOCUMENT;
-  auto* command = new (std::nothrow) Effect(call.document);
-  if (!command) return NoMemory();
-  if (call.supplied > 0) command->horizontal = call.args[0];
-  if (call.supplied > 1) command->vertical = call.args[1];
-  return RunMade(command, call);
+void RunBlock(CAutomationServer& server, AutoArgs& args) {
+  auto* command = AutoMade(new (std::nothrow) Effect(server.RequireDocument()));
+  if (Given(server, 0)) command->horizontal = args.Int(0);
+  if (Given(server, 1)) command->vertical = args.Int(1);
+  AutoRunCommand(server, command);
 }
 
-int BeginUserKernel(EffectCall& call) {
-  call.kernel->words[25] = call.supplied > 0 ? call.args[0] : 0;
-  call.kernel->words[26] = call.supplied > 1 ? call.args[1] : 0;
-  return 0;
+void BeginUserKernel(CAutomationServer& server, AutoArgs& args) {
+  server.KernelBlock()[FX_KERNEL_WEIGHTS] = args.Int(0);
+  server.KernelBlock()[FX_KERNEL_WEIGHTS + 1] = args.Int(1);
 }
 
-int SetUserKernelEntry(EffectCall& call) {
-  const int32_t index = call.supplied > 0 ? call.args[0] : -1;
-  if (index < 0 || index >= FX_KERNEL_WEIGHTS) return FX_AUTO_CANCELLED;
-  call.kernel->words[index] = call.supplied > 1 ? call.args[1] : 0;
-  return 0;
+void SetUserKernelEntry(CAutomationServer& server, AutoArgs& args) {
+  const int32_t index = args.Int(0);
+  if (!Given(server, 0) || index < 0 || index >= FX_KERNEL_WEIGHTS) AutoThrow(AUTO_ERROR_REFUSED);
+  server.KernelBlock()[index] = args.Int(1);
+  args.Return(index);
 }
 
-int UserKernel(EffectCall& call) {
-  if (!call.document) return FX_AUTO_NO_DOCUMENT;
-  auto* command = new (std::nothrow) CUserKernelEffect(call.document);
-  if (!command) return NoMemory();
-  std::memcpy(command->kernelWeights, call.kernel->words, sizeof command->kernelWeights);
-  command->kernelDivisor = call.kernel->words[25];
-  command->kernelOffset = call.kernel->words[26];
-  return RunMade(command, call);
+void UserKernel(CAutomationServer& server, AutoArgs&) {
+  auto* command = AutoMade(new (std::nothrow) CUserKernelEffect(server.RequireDocument()));
+  const int32_t* block = server.KernelBlock();
+  std::memcpy(command->kernelWeights, block, sizeof command->kernelWeights);
+  command->kernelDivisor = block[FX_KERNEL_WEIGHTS];
+  command->kernelOffset = block[FX_KERNEL_WEIGHTS + 1];
+  AutoRunCommand(server, command);
 }
 
 constexpr const char* ONE = VTS_I4;
 constexpr const char* TWO = VTS_I4 VTS_I4;
 
+const AutoMethodRow kRows[] = {
+    {AUTO_ID_WINDOW_EFFECT_12154, "WindowEffect12154", TWO, AUTO_ARGS_ALWAYS,
+     RunWithParams<CWindowEffect12154>},
+    {AUTO_ID_WINDOW_EFFECT_12151, "WindowEffect12151", TWO, AUTO_ARGS_ALWAYS,
+     RunWithParams<CWindowEffect12151>},
+    {AUTO_ID_WINDOW_EFFECT_12150, "WindowEffect12150", ONE, AUTO_ARGS_ALWAYS,
+     RunWithParams<CWindowEffect12150>},
+    {AUTO_ID_WINDOW_EFFECT_12153, "WindowEffect12153", TWO, AUTO_ARGS_ALWAYS,
+     RunWithParams<CWindowEffect12153>},
+    {AUTO_ID_WINDOW_EFFECT_12148, "WindowEffect12148", TWO, AUTO_ARGS_ALWAYS,
+     RunWithParams<CWindowEffect12148>},
+    {AUTO_ID_WINDOW_EFFECT_12149, "WindowEffect12149", TWO, AUTO_ARGS_ALWAYS,
+     RunWithParams<CWindowEffect12149>},
+    {AUTO_ID_WINDOW_EFFECT_12147, "WindowEffect12147", TWO, AUTO_ARGS_ALWAYS,
+     RunWithParams<CWindowEffect12147>},
+    {AUTO_ID_WINDOW_EFFECT_12152, "WindowEffect12152", TWO, AUTO_ARGS_ALWAYS,
+     RunWithParams<CWindowEffect12152>},
+    {AUTO_ID_WINDOW_EFFECT_12146, "WindowEffect12146", TWO, AUTO_ARGS_ALWAYS,
+     RunWithParams<CWindowEffect12146>},
+    {AUTO_ID_TABLE_EFFECT_12136, "TableEffect12136", TWO, 2, RunWithParams<CTableEffect12136, 2>},
+    {AUTO_ID_TABLE_EFFECT_12137, "TableEffect12137", TWO, AUTO_ARGS_ALWAYS,
+     RunWithParams<CTableEffect12137>},
+    {AUTO_ID_TABLE_EFFECT_12166, "TableEffect12166", ONE, AUTO_ARGS_ALWAYS,
+     RunWithParams<CTableEffect12166>},
+    {AUTO_ID_WINDOW_EFFECT_12162, "WindowEffect12162", ONE, AUTO_ARGS_ALWAYS,
+     RunWithParams<CWindowEffect12162>},
+    {AUTO_ID_WINDOW_EFFECT_12161, "WindowEffect12161", ONE, AUTO_ARGS_ALWAYS,
+     RunWithParams<CWindowEffect12161>},
+    {AUTO_ID_TABLE_EFFECT_12110, "TableEffect12110", ONE, AUTO_ARGS_ALWAYS,
+     RunWithParams<CTableEffect12110>},
+    {AUTO_ID_TABLE_EFFECT_12164, "TableEffect12164", TWO, AUTO_ARGS_ALWAYS,
+     RunWithParams<CTableEffect12164>},
+    {AUTO_ID_TABLE_EFFECT_12163, "TableEffect12163", ONE, AUTO_ARGS_ALWAYS,
+     RunWithParams<CTableEffect12163>},
+    {AUTO_ID_TABLE_EFFECT_12158, "TableEffect12158", ONE, AUTO_ARGS_ALWAYS,
+     RunWithParams<CTableEffect12158>},
+    {AUTO_ID_TABLE_EFFECT_12160, "TableEffect12160", TWO, AUTO_ARGS_ALWAYS,
+     RunWithParams<CTableEffect12160>},
+    {AUTO_ID_TABLE_EFFECT_12159, "TableEffect12159", TWO, AUTO_ARGS_ALWAYS,
+     RunWithParams<CTableEffect12159>},
+    {AUTO_ID_EFFECT_12135, "Effect12135", TWO, AUTO_ARGS_ALWAYS, RunBlock<CEffect12135>},
+    {AUTO_ID_EFFECT_12128, "Effect12128", TWO, AUTO_ARGS_ALWAYS, RunBlock<CEffect12128>},
+    {AUTO_ID_EFFECT_12126, "Effect12126", TWO, AUTO_ARGS_ALWAYS, RunBlock<CEffect12126>},
+    {AUTO_ID_USER_KERNEL_BEGIN, "BeginUserKernel", TWO, AUTO_ARGS_ALWAYS, BeginUserKernel},
+    {AUTO_ID_USER_KERNEL_ENTRY, "SetUserKernelEntry", TWO, AUTO_ARGS_ALWAYS, SetUserKernelEntry},
+    {AUTO_ID_USER_KERNEL, "UserKernel", "", AUTO_ARGS_ALWAYS, UserKernel},
+};
+
 }  // namespace
 
-const EffectMethodRow FX_WINDOW_METHODS[9] = {
-    {AUTO_ID_WINDOW_EFFECT_12154, "WindowEffect12154", TWO, FX_ARGS_ALWAYS,
-     RunWithParams<CWindowEffect12154>},
-    {AUTO_ID_WINDOW_EFFECT_12151, "WindowEffect12151", TWO, FX_ARGS_ALWAYS,
-     RunWithParams<CWindowEffect12151>},
-    {AUTO_ID_WINDOW_EFFECT_12150, "WindowEffect12150", ONE, FX_ARGS_ALWAYS,
-     RunWithParams<CWindowEffect12150>},
-    {AUTO_ID_WINDOW_EFFECT_12153, "WindowEffect12153", TWO, FX_ARGS_ALWAYS,
-     RunWithParams<CWindowEffect12153>},
-    {AUTO_ID_WINDOW_EFFECT_12148, "WindowEffect12148", TWO, FX_ARGS_ALWAYS,
-     RunWithParams<CWindowEffect12148>},
-    {AUTO_ID_WINDOW_EFFECT_12149, "WindowEffect12149", TWO, FX_ARGS_ALWAYS,
-     RunWithParams<CWindowEffect12149>},
-    {AUTO_ID_WINDOW_EFFECT_12147, "WindowEffect12147", TWO, FX_ARGS_ALWAYS,
-     RunWithParams<CWindowEffect12147>},
-    {AUTO_ID_WINDOW_EFFECT_12152, "WindowEffect12152", TWO, FX_ARGS_ALWAYS,
-     RunWithParams<CWindowEffect12152>},
-    {AUTO_ID_WINDOW_EFFECT_12146, "WindowEffect12146", TWO, FX_ARGS_ALWAYS,
-     RunWithParams<CWindowEffect12146>},
-};
-
-const EffectMethodRow FX_TABLE_METHODS[11] = {
-    {AUTO_ID_TABLE_EFFECT_12136, "TableEffect12136", TWO, 2,
-     RunWithParams<CTableEffect12136, 2>},
-    {AUTO_ID_TABLE_EFFECT_12137, "TableEffect12137", TWO, FX_ARGS_ALWAYS,
-     RunWithParams<CTableEffect12137>},
-    {AUTO_ID_TABLE_EFFECT_12166, "TableEffect12166", ONE, FX_ARGS_ALWAYS,
-     RunWithParams<CTableEffect12166>},
-    {AUTO_ID_WINDOW_EFFECT_12162, "WindowEffect12162", ONE, FX_ARGS_ALWAYS,
-     RunWithParams<CWindowEffect12162>},
-    {AUTO_ID_WINDOW_EFFECT_12161, "WindowEffect12161", ONE, FX_ARGS_ALWAYS,
-     RunWithParams<CWindowEffect12161>},
-    {AUTO_ID_TABLE_EFFECT_12110, "TableEffect12110", ONE, FX_ARGS_ALWAYS,
-     RunWithParams<CTableEffect12110>},
-    {AUTO_ID_TABLE_EFFECT_12164, "TableEffect12164", TWO, FX_ARGS_ALWAYS,
-     RunWithParams<CTableEffect12164>},
-    {AUTO_ID_TABLE_EFFECT_12163, "TableEffect12163", ONE, FX_ARGS_ALWAYS,
-     RunWithParams<CTableEffect12163>},
-    {AUTO_ID_TABLE_EFFECT_12158, "TableEffect12158", ONE, FX_ARGS_ALWAYS,
-     RunWithParams<CTableEffect12158>},
-    {AUTO_ID_TABLE_EFFECT_12160, "TableEffect12160", TWO, FX_ARGS_ALWAYS,
-     RunWithParams<CTableEffect12160>},
-    {AUTO_ID_TABLE_EFFECT_12159, "TableEffect12159", TWO, FX_ARGS_ALWAYS,
-     RunWithParams<CTableEffect12159>},
-};
-
-const EffectMethodRow FX_BLOCK_METHODS[3] = {
-    {AUTO_ID_EFFECT_12135, "Effect12135", TWO, FX_ARGS_ALWAYS, RunBlock<CEffect12135>},
-    {AUTO_ID_EFFECT_12128, "Effect12128", TWO, FX_ARGS_ALWAYS, RunBlock<CEffect12128>},
-    {AUTO_ID_EFFECT_12126, "Effect12126", TWO, FX_ARGS_ALWAYS, RunBlock<CEffect12126>},
-};
-
-const EffectMethodRow FX_KERNEL_METHODS[3] = {
-    {AUTO_ID_USER_KERNEL_BEGIN, "BeginUserKernel", TWO, FX_ARGS_ALWAYS, BeginUserKernel},
-    {AUTO_ID_USER_KERNEL_ENTRY, "SetUserKernelEntry", TWO, FX_ARGS_ALWAYS, SetUserKernelEntry},
-    {AUTO_ID_USER_KERNEL, "UserKernel", nullptr, FX_ARGS_ALWAYS, UserKernel},
-};
-
-const EffectMethodRow* EffectFindMethod(DISPID id) {
-  const auto find = [id](const EffectMethodRow* rows, int count) -> const EffectMethodRow* {
-    for (int i = 0; i < count; ++i)
-      if (rows[i].id == id) return &rows[i];
-    return nullptr;
-  };
-  if (const EffectMethodRow* row = find(FX_WINDOW_METHODS, 9)) return row;
-  if (const EffectMethodRow* row = find(FX_TABLE_METHODS, 11)) return row;
-  if (const EffectMethodRow* row = find(FX_BLOCK_METHODS, 3)) return row;
-  return find(FX_KERNEL_METHODS, 3);
-}
+void EffectsRegisterMethods() { AutoRegisterMethods(kRows); }

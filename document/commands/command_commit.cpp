@@ -24,6 +24,26 @@ HistoryRef RefOf(CRecordedCommand* record, CHistoryEntry* group = nullptr) {
   return {entry, entry->Serial(), group, group ? group->Serial() : 0};
 }
 
+// The node at `index` from the head, reached from the nearer end: a commit looks at the newest
+// entries, which then cost the same however long the history has grown. Null out of range.
+POSITION PositionAt(const CRecordedCommandList& list, INT_PTR index) {
+  const INT_PTR count = list.GetCount();
+  if (index < 0 || index >= count) return nullptr;
+  if (index < count / 2) return list.FindIndex(index);
+  POSITION pos = list.GetTailPosition();
+  for (INT_PTR i = count - 1; i > index; --i) list.GetPrev(pos);
+  return pos;
+}
+
+// Whether the entry that was last when the recording began is still at the top level of the
+// history: looked for where the mark left it first, anywhere only when the command's run
+// changed what lies before its mark.
+bool HoldsMark(CCommandHistory* history, const HistoryRef& mark, int markLength) {
+  const POSITION at = PositionAt(history->GetList(), markLength - 1);
+  if (at && history->GetList().GetAt(at) == mark.entry) return mark.entry->Serial() == mark.serial;
+  return history->Holds(mark.entry, mark.serial);
+}
+
 // The list holding the entry a reference names and its position there; null when the entry
 // (or its group) is no longer in the history.
 CRecordedCommandList* Locate(CCommandHistory* history, const HistoryRef& ref, POSITION* at) {
@@ -88,32 +108,34 @@ void CCommand::Commit() {
     const int count = int(history->GetCount());
     const bool marked = m_markLength >= 0 && m_markLength <= count;
     // Without a mark the newest entry is the command's.
-    int first = marked ? m_markLength : count > 0 ? count - 1 : 0;
+    const int first = marked ? m_markLength : count > 0 ? count - 1 : 0;
     CRecordedCommandList* group = nullptr;
-    if (marked && m_markLast.entry && history->Holds(m_markLast.entry, m_markLast.serial)) {
+    if (marked && m_markLast.entry && HoldsMark(history, m_markLast, m_markLength)) {
       group = m_markLast.entry->SubList();
     }
     std::vector<HistoryRef> taken;
     if (group) {
-      for (POSITION pos = group->FindIndex(m_markSubLength); pos;) {
+      for (POSITION pos = PositionAt(*group, m_markSubLength); pos;) {
         taken.push_back(RefOf(group->GetNext(pos), m_markLast.entry));
       }
     }
+    const POSITION firstPos = PositionAt(top, first);
     // A repeat of the same call replaces the call before it, in the group or at the top.
     if (!keepRepeats) {
       if (!taken.empty()) {
-        POSITION before = m_markSubLength > 0 ? group->FindIndex(m_markSubLength - 1) : nullptr;
+        POSITION before = m_markSubLength > 0 ? PositionAt(*group, m_markSubLength - 1) : nullptr;
         if (before && group->GetAt(before)->DispatchId() == taken[0].entry->DispatchId()) {
           DeleteAt(group, before);
         }
-      } else if (first >= 1 && first < count &&
-                 history->EntryAt(first - 1)->DispatchId() ==
-                     history->EntryAt(first)->DispatchId()) {
-        DeleteAt(&top, top.FindIndex(first - 1));
-        --first;
+      } else if (firstPos) {
+        POSITION before = firstPos;
+        top.GetPrev(before);
+        if (before && top.GetAt(before)->DispatchId() == top.GetAt(firstPos)->DispatchId()) {
+          DeleteAt(&top, before);
+        }
       }
     }
-    for (POSITION pos = top.FindIndex(first); pos;) taken.push_back(RefOf(top.GetNext(pos)));
+    for (POSITION pos = firstPos; pos;) taken.push_back(RefOf(top.GetNext(pos)));
     m_historyEntries = std::move(taken);
   }
   if (RecordingScript()) CopyIntoScript(m_historyEntries);
@@ -139,20 +161,19 @@ void CCommand::CopyIntoScript(const std::vector<HistoryRef>& entries) {
     // insert mode, the last one when appending.
     bool atHead = false;
     if (k == 0 && !list.IsEmpty()) {
-      CHistoryEntry* here = script->EntryAt(at);
-      CHistoryEntry* candidate = !here ? static_cast<CHistoryEntry*>(list.GetTail())
-                                 : insert ? here
-                                          : nullptr;
-      if (candidate && !keepRepeats && candidate->DispatchId() == entry->DispatchId()) {
+      const POSITION here = PositionAt(list, at);
+      const POSITION candidate = !here ? list.GetTailPosition() : insert ? here : nullptr;
+      if (candidate && !keepRepeats &&
+          list.GetAt(candidate)->DispatchId() == entry->DispatchId()) {
         // The copy takes the place of the entry it replaces.
         if (candidate == here) {
           if (at > 0) --at;
           else atHead = true;
         }
-        DeleteAt(&list, list.Find(candidate));
+        DeleteAt(&list, candidate);
       }
     }
-    POSITION pos = at >= 0 ? list.FindIndex(at) : nullptr;
+    POSITION pos = PositionAt(list, at);
     if (atHead) {
       list.AddHead(copy);
       at = -1;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "automation/command_history.h"
+#include "automation/script_run.h"
 #include "document/commands/background_job.h"
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
@@ -14,6 +15,7 @@
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "effects/effect_dialog.h"
+#include "effects/effect_methods.h"
 #include "effects/engine/fx_helpers.h"
 #include "effects/engine/fx_progress.h"
 #include "effects/engine/window_filter.h"
@@ -209,22 +211,6 @@ template class CProbe<CSourceEffectCommand>;
 template class CProbe<CMaskedEffectCommand>;
 template class CProbe<CFilterEffectCommand>;
 
-IMPLEMENT_DYNCREATE(CEffectPlayer, cmd_test::CTestPlayer)
-
-HRESULT CEffectPlayer::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*,
-                              EXCEPINFO*, UINT*) {
-  const EffectMethodRow* row = EffectFindMethod(id);
-  if (!row) return DISP_E_MEMBERNOTFOUND;
-  // Positional arguments come last parameter first.
-  std::vector<int32_t> args;
-  for (UINT i = params ? params->cArgs : 0; i > 0; --i) {
-    args.push_back(ArgumentInt(params->rgvarg[i - 1]));
-  }
-  EffectCall call = {GetDocument(), args.data(), int(args.size()), GetRunFlags(), &kernel};
-  errors.push_back(row->fn(call));
-  return S_OK;
-}
-
 void EffectTest::SetUp() {
   PixelUndoTest::SetUp();
   g_messages.clear();
@@ -244,7 +230,8 @@ void EffectTest::SetUp() {
   ReportSetMessageBox(Box);
   EffectSetDialogRunner(RunDialog);
   g_effectSwitchComposite = -1;
-  g_automationServerClass = RUNTIME_CLASS(CEffectPlayer);
+  g_automationServerClass = nullptr;  // the real server
+  EffectsRegisterMethods();
   char path[] = "/tmp/limner-effects-XXXXXX";
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
@@ -288,14 +275,11 @@ void EffectTest::RunAndWait(CCommand* command, int flags) {
 
 int EffectTest::JobsFinished() { return g_jobsFinished; }
 
-std::vector<int> EffectTest::ReplayHistory(CImageDocument* from, CImageDocument* target) {
-  auto* player = new CEffectPlayer;
-  player->SetDocument(target);
-  player->SetExternal(0);
-  from->history->Play(player->GetIDispatch(FALSE), 0, -1);
-  const std::vector<int> errors = player->errors;
-  player->Release();
-  return errors;
+int EffectTest::ReplayHistory(CImageDocument* from, CImageDocument* target) {
+  const ReplayPolicy stopAtAny = {nullptr, [](DISPID) { return true; }};
+  ReplayFailure failure;
+  if (AutoPlayList(from->history->GetList(), target, nullptr, stopAtAny, &failure)) return 0;
+  return failure.code ? failure.code : -1;
 }
 
 std::string EffectTest::HistoryIds(CImageDocument* doc) { return cmd_test::Ids(doc->history); }

@@ -1,8 +1,8 @@
 // What the effect command tests share: documents over random pixels (the pixel undo tests'
 // fixture), a scripted dialog runner, one log of every message the effects show (warnings,
 // errors, notices, the fixed warning, the reporter's boxes) and of the progress reported, the
-// current colours, a settings file of each test's own, a player that replays recorded calls
-// through the effects' method rows, and probe effects of every base over a descriptor that
+// current colours, a settings file of each test's own, the replay of a history through the
+// automation server with the effects' method rows registered, and probe effects of every base over a descriptor that
 // inverts the bytes and counts its blocks and frees.
 #pragma once
 #include <atomic>
@@ -16,7 +16,6 @@
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "effects/effect_dialog.h"
-#include "effects/effect_methods.h"
 #include "effects/engine/effect_desc.h"
 #include "effects/filter_effect.h"
 #include "effects/inplace_effect.h"
@@ -78,25 +77,14 @@ using CProbeSource = CProbe<CSourceEffectCommand>;
 using CProbeMasked = CProbe<CMaskedEffectCommand>;
 using CProbeFilter = CProbe<CFilterEffectCommand>;
 
-// Replays the calls it gets through the effects' method rows, the kernel block its own.
-class CEffectPlayer : public cmd_test::CTestPlayer {
-  DECLARE_DYNCREATE(CEffectPlayer)
- public:
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
-                 UINT*) override;
-
-  EffectKernelStage kernel = {};
-  std::vector<int> errors;  // what the methods answered, in order
-};
-
 class EffectTest : public cmd_test::PixelUndoTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Replays every entry of the document's history through a new player on `target`; what the
-  // methods answered, in order.
-  static std::vector<int> ReplayHistory(CImageDocument* from, CImageDocument* target);
+  // Replays every entry of the document's history on `target` through a new server of the
+  // program's own, committing: 0, or the error of the call that failed (the replay stops there).
+  static int ReplayHistory(CImageDocument* from, CImageDocument* target);
   // The dispatch ids of the history's top level and their sub-lists, as cmd_test::Ids.
   static std::string HistoryIds(CImageDocument* doc);
   // The integer arguments of the newest history entry.

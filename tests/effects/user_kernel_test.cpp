@@ -60,22 +60,17 @@ TEST_F(UserKernel, TheAutomaticDivisorFollowsTheWeights) {
 TEST_F(UserKernel, AReplayedDivisorOf0RunsAs1) {
   CImageDocument* played = NewImageDocument(IMG_RGB24, 60, 40, 4);
   CImageDocument* direct = NewImageDocument(IMG_RGB24, 60, 40, 4);
-  auto* player = new CEffectPlayer;
-  player->SetDocument(played);
-  const int32_t begin[2] = {0, 3};  // divisor 0, offset 3
-  EffectCall call = {played, begin, 2, RUN_COMMIT | RUN_ARGS, &player->kernel};
-  EXPECT_EQ(EffectFindMethod(276)->fn(call), 0);
+  CAutomationServer* server = AutoServerCreate();
+  ASSERT_NE(server, nullptr);
+  server->SetDocument(played);
+  server->SetExternal(0);
+  EXPECT_EQ(cmd_test::CallMethod(server, 276, {0, 3}), 0);  // divisor 0, offset 3
   for (int32_t i = 0; i < 25; ++i) {
-    const int32_t entry[2] = {i, i == 12 ? 2 : i == 7 ? -1 : 0};
-    call.args = entry;
-    EXPECT_EQ(EffectFindMethod(307)->fn(call), 0);
+    EXPECT_EQ(cmd_test::CallMethod(server, 307, {i, i == 12 ? 2 : i == 7 ? -1 : 0}), 0);
   }
-  const int32_t outside[2] = {25, 9};
-  call.args = outside;
-  EXPECT_EQ(EffectFindMethod(307)->fn(call), FX_AUTO_CANCELLED);  // no 26th weight
-  call.supplied = 0;
-  EXPECT_EQ(EffectFindMethod(308)->fn(call), 0);
-  player->Release();
+  EXPECT_EQ(cmd_test::CallMethod(server, 307, {25, 9}), 1004);  // no 26th weight
+  EXPECT_EQ(cmd_test::CallMethod(server, 308, {}), 0);
+  server->GetIDispatch(FALSE)->Release();
 
   auto* command = new CUserKernelEffect(direct);
   command->kernelWeights[12] = 2;

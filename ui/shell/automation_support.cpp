@@ -10,6 +10,7 @@
 #include "document/dialogs/new_image.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "effects/effect_methods.h"
 #include "framework/doc/frame.h"
 #include "raster/draw_context.h"
 #include "tools/tool_base.h"
@@ -136,6 +137,7 @@ void AppStartAutomation() {
   AutoSetServerHooks(&kServerHooks);
   AutoRegisterServerMethods();
   CommandsRegisterMethods();
+  EffectsRegisterMethods();
   ShellRegisterMethods();
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/ui/wait_cursor.h"
 #include "framework/core/fw_string.h"
 #include "raster/kernels/engine.h"
+#include "tests/automation/variants.h"
 
 namespace cmd_test {
 
@@ -203,6 +204,19 @@ std::string Ids(CCommandHistory* history) {
     }
   }
   return out;
+}
+
+int CallMethod(CAutomationServer* server, DISPID id, const std::vector<int32_t>& values) {
+  std::vector<VARIANT> block;
+  for (auto it = values.rbegin(); it != values.rend(); ++it) block.push_back(VarInt(*it));
+  DISPPARAMS params = {block.data(), nullptr, UINT(block.size()), 0};
+  EXCEPINFO info = {};
+  const HRESULT status = server->GetIDispatch(FALSE)->Invoke(id, IID_NULL, 0, DISPATCH_METHOD,
+                                                             &params, nullptr, &info, nullptr);
+  SysFreeString(info.bstrSource);
+  SysFreeString(info.bstrDescription);
+  SysFreeString(info.bstrHelpFile);
+  return status == DISP_E_EXCEPTION ? info.wCode : status == S_OK ? 0 : -1;
 }
 
 void CommandTest::SetUp() {

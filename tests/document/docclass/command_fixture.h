@@ -118,6 +118,10 @@ class CTestPlayer : public CAutomationServer, public IDispatch {
 // The dispatch ids of the top level of a history, with "[...]" around sub-lists.
 std::string Ids(CCommandHistory* history);
 
+// Calls the method through the server's dispatch interface with integer arguments in
+// parameter order: the automation error it raised, 0 when it ran, -1 when the call was refused.
+int CallMethod(CAutomationServer* server, DISPID id, const std::vector<int32_t>& values);
+
 class CommandTest : public testing::Test {
  protected:
   void SetUp() override;

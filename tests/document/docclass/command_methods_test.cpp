@@ -11,7 +11,6 @@
 #include "document/commands/auto_protocol.h"
 #include "document/commands/command_methods.h"
 #include "document/commands/undo_commands.h"
-#include "tests/automation/variants.h"
 #include "tests/document/docclass/command_fixture.h"
 
 namespace cmd_test {
@@ -74,18 +73,8 @@ class ServerMethods : public CommandTest {
     AutoUnregisterMethods(kRows);
     CommandTest::TearDown();
   }
-  // The method's error code, or 0 when it ran.
-  int Call(DISPID id, std::vector<int32_t> values) {
-    std::vector<VARIANT> block;
-    for (auto it = values.rbegin(); it != values.rend(); ++it) block.push_back(VarInt(*it));
-    DISPPARAMS params = {block.data(), nullptr, UINT(block.size()), 0};
-    EXCEPINFO info = {};
-    const HRESULT status = server_->GetIDispatch(FALSE)->Invoke(id, IID_NULL, 0, DISPATCH_METHOD,
-                                                                &params, nullptr, &info, nullptr);
-    SysFreeString(info.bstrSource);
-    SysFreeString(info.bstrDescription);
-    SysFreeString(info.bstrHelpFile);
-    return status == DISP_E_EXCEPTION ? info.wCode : status == S_OK ? 0 : -1;
+  int Call(DISPID id, const std::vector<int32_t>& values) {
+    return CallMethod(server_, id, values);
   }
 
   AutoServerHooks hooks_ = {};

@@ -212,6 +212,53 @@ TEST_F(Macro, CallsThatGoIntoAnOpenGroupAreCommittedAndTakenBackToo) {
   ImgFillFree(fill);
 }
 
+TEST_F(Macro, ACommitOnALongHistoryTakesItsOwnEntriesInOrder) {
+  RecordInto({}, 0, 0);
+  CImageDocument* doc = NewDocument();
+  for (int i = 0; i < 1000; ++i) {
+    AutoInvoke(&doc->recorder, i % 2 ? 46 : 45, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+  }
+  const auto newest = [doc](int n) {
+    std::string out;
+    CRecordedCommandList& list = doc->history->GetList();
+    POSITION pos = list.FindIndex(list.GetCount() - n);
+    while (pos) {
+      if (!out.empty()) out += ' ';
+      out += std::to_string(list.GetNext(pos)->DispatchId());
+    }
+    return out;
+  };
+  // The repeat of the newest entry replaces it; the settings call after it stays.
+  CStepCommand repeat(doc, "r", 3);
+  repeat.recordId = 46;
+  repeat.keepRepeats = 0;
+  repeat.extraIds = {38};
+  repeat.BeginRecording();
+  repeat.Commit();
+  EXPECT_EQ(doc->history->GetCount(), 1001);
+  EXPECT_EQ(newest(4), "46 45 46 38");
+  EXPECT_EQ(Script(), "46* 38");
+  repeat.Uncommit();
+  EXPECT_EQ(doc->history->GetCount(), 999);
+  EXPECT_EQ(newest(2), "46 45");
+  EXPECT_EQ(Script(), "");
+
+  // Calls into a group left open at the end of the history are the commit's too.
+  FillRec* fill = FourStopFill();
+  ASSERT_TRUE(RecordFillSelection(fill, doc, 1));
+  CStepCommand colour(doc, "c", 1);
+  colour.recordId = AUTO_ID_PAINT_COLOUR;
+  colour.BeginRecording();
+  colour.Commit();
+  const std::string ids = Ids(doc->history);
+  EXPECT_EQ(ids.substr(ids.size() - 30), "45 283[164 164 164 164 165 62]");
+  EXPECT_EQ(Script(), "283 62*");
+  colour.Uncommit();
+  EXPECT_EQ(doc->history->GetCount(), 1000);
+  EXPECT_EQ(doc->history->EntryAt(999)->SubList()->GetCount(), 5);
+  ImgFillFree(fill);
+}
+
 // A fill command: its call opens a group, the fill's definition goes inside, and its end call
 // closes it.
 class CFillTestCommand : public CStepCommand {

@@ -23,8 +23,10 @@
 #include "document/commands/undo_commands.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
+#include "effects/effect_command.h"
 #include "raster/fill.h"
 #include "raster/fills/fill_access.h"
+#include "tests/effects/effect_row_cases.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/preferences.h"
@@ -192,6 +194,12 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
          return "";
        }},
   };
+
+  // Every effect, run as its menu command runs it.
+  for (const fx_test::EffectRowCase& effect : fx_test::EffectRowCases()) {
+    cases.push_back({effect.what, {effect.ids.begin(), effect.ids.end()},
+                     [&effect](CImageDocument* d) { ASSERT_EQ(effect.make(d)->Run(RUN_COMMIT), 1); }});
+  }
 
   std::set<DISPID> covered;
   for (RowCase& c : cases) {

@@ -1,15 +1,19 @@
 // An effect on the main road: the blur run as its menu command runs it (its dialog scripted:
 // radius 2, OK) on an opened photo, in the background as the preferences allow, leaves what the
 // engine makes of the photo; Edit Undo gives the photo back and Redo the blur; the history holds
-// the blur's one call, which replays through its method row to the same pixels.
+// the blur's one call, which, saved as a recorded-command file, the script player replays on a
+// second document of the photo to the same pixels.
 #include <string>
 #include <vector>
 
+#include "automation/auto_methods.h"
 #include "automation/command_history.h"
+#include "automation/recorded_file.h"
+#include "automation/script_header.h"
+#include "automation/script_run.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "effects/effect_dialog.h"
-#include "effects/effect_methods.h"
 #include "effects/engine/fx_run.h"
 #include "effects/engine/window_filter.h"
 #include "effects/window_effects.h"
@@ -92,14 +96,25 @@ TEST_F(MainRoad, ABlurUndoesRedoesAndReplays) {
   }
   EXPECT_EQ(args, (std::vector<int32_t>{2, 100}));
 
-  // The call played again on the photo makes the blur again.
-  CtrlKey('Z');
-  ASSERT_EQ(BasePixels(record), photo);
-  EffectKernelStage kernel = {};
-  EffectCall call = {doc, args.data(), int(args.size()), RUN_COMMIT | RUN_ARGS, &kernel};
-  EXPECT_EQ(EffectFindMethod(233)->fn(call), 0);
-  WaitUntilIdle(doc);
-  EXPECT_EQ(BasePixels(record), blurred);
+  // The call, saved alone, played by the script player on a second document of the photo.
+  CCommandHistory saved(AutoMethodTypeInfo(), SCRIPT_NAME);
+  saved.GetList().AddTail(new CHistoryEntry(*entry));
+  const std::string script = (folder_ / "blur.lrec").string();
+  ASSERT_EQ(RecordedFileWrite(&saved, script.c_str()), RECFILE_OK);
+  ASSERT_NE(app_->OpenDocumentFile(WritePhoto(320, 240, "second.png").c_str()), nullptr);
+  CImageDocument* second = app_->GetActiveDocument();
+  ASSERT_NE(second, doc);
+  ASSERT_EQ(BasePixels(second->record), photo);
+  EXPECT_EQ(ScriptRunFile(script.c_str()), 1);
+  WaitUntilIdle(second);
+  EXPECT_EQ(BasePixels(second->record), blurred);
+  EXPECT_TRUE(g_boxes.empty());
+  // Committed there as a call of its own, the same one.
+  CHistoryEntry* replayed = second->history->EntryAt(second->history->GetCount() - 1);
+  ASSERT_NE(replayed, nullptr);
+  EXPECT_EQ(replayed->DispatchId(), 233);
+  EXPECT_EQ(std::string(replayed->FormatText().GetString()), entry->FormatText().GetString());
+  EXPECT_EQ(BasePixels(record), blurred);  // the first document as it was
 }
 
 }  // namespace
