@@ -14,6 +14,7 @@ int JobGoesOn(CBackgroundJob*, int, int) { return 1; }
 int NoViewsToInvalidate(CImageDocument*, const RectL*, int) { return 1; }
 CImageView* NoView(CImageDocument*) { return nullptr; }
 int NoCommand(CImageDocument*, ObjectNode*) { return 0; }
+int NoPendingPaste(CImageDocument*, RectL*) { return 0; }
 DocRecord* NoViewRecord(CImageView*) { return nullptr; }
 int NoMarquee(CImageView*, int, const RectL*) { return 1; }
 DrawContext* NoViewContext(CImageView*) { return nullptr; }
@@ -21,6 +22,9 @@ void NoTool() {}
 int NoToolId() { return 0; }
 int NoToolAnswer(int) { return 0; }
 int NoAntiAlias() { return 0; }
+void NoSnap(POINT*, int) {}
+int NoKey(int) { return 0; }
+int NewMaskMode() { return 33275; }
 void NoStatusText(UINT) {}
 int StatusGoesOn(int) { return 1; }
 int NotCancelled() { return 0; }
@@ -60,6 +64,7 @@ constexpr DocHooks kDefaults = {
     .setViewsState = NoDoc,
     .freeUndoData = NoDocAnswer,
     .deleteObject = NoCommand,
+    .dropPendingPaste = NoPendingPaste,
     .viewRecord = NoViewRecord,
     .rebuildMarquee = NoMarquee,
     .viewContext = NoViewContext,
@@ -70,15 +75,19 @@ constexpr DocHooks kDefaults = {
     .currentToolId = NoToolId,
     .toolUsesComposite = NoToolAnswer,
     .toolAntiAlias = NoAntiAlias,
+    .toolSnapPoint = NoSnap,
     .setStatusTextId = NoStatusText,
     .statusProgressStep = StatusGoesOn,
     .statusProgressCancelled = NotCancelled,
     .notifyPanels1233 = NoPanels,
+    .notifyPanels1250 = NoPanels,
+    .keyDown = NoKey,
     .msgOkCancel = AnswerOk,
     .frameWarning = NoWarning,
     .getCurrentColor = WhitePaper,
     .getCheckerColors = GreyChecker,
     .displayThreshold = DefaultThreshold,
+    .maskMode = NewMaskMode,
 };
 
 DocHooks g_hooks = kDefaults;
@@ -112,6 +121,7 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(setViewsState);
   TAKE(freeUndoData);
   TAKE(deleteObject);
+  TAKE(dropPendingPaste);
   TAKE(viewRecord);
   TAKE(rebuildMarquee);
   TAKE(viewContext);
@@ -122,15 +132,19 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(currentToolId);
   TAKE(toolUsesComposite);
   TAKE(toolAntiAlias);
+  TAKE(toolSnapPoint);
   TAKE(setStatusTextId);
   TAKE(statusProgressStep);
   TAKE(statusProgressCancelled);
   TAKE(notifyPanels1233);
+  TAKE(notifyPanels1250);
+  TAKE(keyDown);
   TAKE(msgOkCancel);
   TAKE(frameWarning);
   TAKE(getCurrentColor);
   TAKE(getCheckerColors);
   TAKE(displayThreshold);
+  TAKE(maskMode);
 #undef TAKE
   return previous;
 }

@@ -3,8 +3,8 @@
 // object names, views, undo data), the current tool, the status bar, message boxes, the
 // current colours and the display threshold. The document class and the shell install it;
 // until then, and for every entry left null, a record behaves as one without document: idle,
-// never cancelled, without views, on white paper (RGB, kind 5), with a grey checker and the
-// display threshold 128.
+// never cancelled, without views or keys held, on white paper (RGB, kind 5), with a grey
+// checker, the display threshold 128 and the mask mode 33275.
 #pragma once
 #include "color/color_rec.h"
 #include "platform/base/types.h"
@@ -43,10 +43,14 @@ struct DocHooks {
   // Deletes the node through the document's delete-objects command (not undoable); 0 when the
   // command cannot be made.
   int (*deleteObject)(CImageDocument* doc, ObjectNode* node);
+  // Frees the document's pending paste, its rect going out, and, for the document's current
+  // record, redraws its outline and invalidates the rect; 0 when there was none.
+  int (*dropPendingPaste)(CImageDocument* doc, RectL* rect);
 
   // Views, for any record.
   DocRecord* (*viewRecord)(CImageView* view);  // the record of the view's document
-  // Rebuilds an outline of the view (kind 0 the mask, 1 the objects) over the rect (null: all).
+  // Rebuilds an outline of the view (kind 0 the mask, 1 the objects, 2 the pending paste) over
+  // the rect (null: all).
   int (*rebuildMarquee)(CImageView* view, int kind, const RectL* rect);
   // The drawing context that maps the view's window onto the image; null for none.
   DrawContext* (*viewContext)(CImageView* view);
@@ -59,12 +63,16 @@ struct DocHooks {
   int (*currentToolId)();
   int (*toolUsesComposite)(int toolId);
   int (*toolAntiAlias)();
+  // The tools' snapping of a window point (type -1: a handle drag).
+  void (*toolSnapPoint)(POINT* point, int type);
 
   // The status bar and the user.
   void (*setStatusTextId)(UINT id);        // 0 clears it
   int (*statusProgressStep)(int percent);  // 0: the user pressed Esc
   int (*statusProgressCancelled)();
   void (*notifyPanels1233)();
+  void (*notifyPanels1250)();  // the objects panel: the floating object came or went
+  int (*keyDown)(int virtualKey);  // the key is held now
   int (*msgOkCancel)(LPCSTR text);  // IDOK or IDCANCEL
   void (*frameWarning)(LPCSTR text);
 
@@ -72,6 +80,9 @@ struct DocHooks {
   void (*getCurrentColor)(int which, ColorRec* out);  // 0 the paper colour, 1 the paint colour
   void (*getCheckerColors)(ColorRec* first, ColorRec* second);
   int (*displayThreshold)();
+  // The mask mode: how a new shape combines with the mask (33275 new, 33276 add, 33277
+  // subtract, 33278 exclusive).
+  int (*maskMode)();
 };
 
 // Installs the table (null: none) over the defaults; entries left null keep their default.

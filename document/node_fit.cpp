@@ -1,12 +1,12 @@
 #include "document/node_fit.h"
 
-#include "document/doc_hooks.h"
 #include "document/doc_mask.h"
 #include "document/doc_report.h"
 #include "document/doc_types.h"
 #include "document/image_like.h"
 #include "document/node_images.h"
 #include "document/object_node.h"
+#include "document/transform_steps.h"
 #include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
@@ -134,6 +134,3 @@ int NodeMergeInto(ObjectNode* source, DocRecord* record, ObjectNode* target) {
   return ok ? 1 : 0;
 }
 
-void CtxUseToolSmoothing(DrawContext* ctx) {
-  CtxSetResampleMode(ctx, DocHooksOf().toolAntiAlias() ? 2 : 1);
-}

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 struct DocRecord;
-struct DrawContext;
 struct ObjectNode;
 
 // Crops the node to the bounds of its mask's non-zero pixels inside its box: bitmap, mask and
@@ -27,6 +26,3 @@ int NodeCopyToBox(ObjectNode** out, DocRecord* record, ObjectNode* node);
 // rect, its mask is cleared over its old box and takes the source's mask there. 0 for a null
 // argument, the base node as target or on failure; 1 for an empty source rect or when done.
 int NodeMergeInto(ObjectNode* source, DocRecord* record, ObjectNode* target);
-
-// The context's resampling by the current tool's anti-aliasing: smoothed when it is on.
-void CtxUseToolSmoothing(DrawContext* ctx);

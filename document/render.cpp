@@ -167,7 +167,35 @@ int DocRenderNodes(ImageHeader* dst, int32_t x, int32_t y, DocRecord* record, co
 
 int DocRender(ImageHeader* dst, int32_t x, int32_t y, DocRecord* record, const RectL* rect,
               uint32_t renderFlags, uint32_t backFlags) {
-  return DocRenderNodes(dst, x, y, record, rect, renderFlags, backFlags);
+  return DocRenderNodes(dst, x, y, record, rect, renderFlags, backFlags) &&
+         DocRenderFloating(dst, x, y, record, rect);
+}
+
+int DocRenderFloating(ImageHeader* dst, int32_t x, int32_t y, DocRecord* record, const RectL* rect) {
+  return DocRenderFloatingMasked(dst, nullptr, x, y, record, rect);
+}
+
+int DocRenderFloatingMasked(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y,
+                            DocRecord* record, const RectL* rect) {
+  ObjectNode* floating = record->floating;
+  if (!floating || !floating->bitmap || !record->objects) return 1;
+  const RectL area = RectOrWhole(record, rect);
+  RectL part;
+  if (!RectIntersect(&part, &floating->rect, &area)) return 1;
+  const Place to = At(part, area, x, y);
+  const RectL from = InNode(part, floating);
+  const int32_t w = RectWidth(part), h = RectHeight(part);
+  ImageHeader* ownMask;
+  RectL ownMaskRect;
+  ImgSetMask(&ownMask, &ownMaskRect, floating->bitmap, floating->nodeMask, nullptr);
+  constexpr uint32_t kFlags = COMP_SOURCE_MASK | COMP_IGNORE_MASK;
+  const int ok = mask ? ImgCompositeMasked(nullptr, dst, to.x, to.y, w, h, mask, 0,
+                                           floating->bitmap, from.x0, from.bottom, kFlags)
+                      : ImgComposite(nullptr, dst, to.x, to.y, w, h, nullptr, floating->bitmap,
+                                     from.x0, from.bottom, w, h, nullptr, kFlags);
+  ImgSetMask(nullptr, nullptr, floating->bitmap, ownMask, &ownMaskRect);
+  if (!ok) DocNoMemory();
+  return ok ? 1 : 0;
 }
 
 int DocRenderObjectsEx(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y, DocRecord* record,
@@ -212,7 +240,8 @@ int DocRenderObjectsEx(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y
 
 int DocRenderWithMask(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y, DocRecord* record,
                       const RectL* rect, uint32_t renderFlags, uint32_t backFlags) {
-  return DocRenderObjectsEx(dst, mask, x, y, record, rect, renderFlags, backFlags);
+  return DocRenderObjectsEx(dst, mask, x, y, record, rect, renderFlags, backFlags) &&
+         DocRenderFloatingMasked(dst, mask, x, y, record, rect);
 }
 
 int DocRenderMaskUnion(ImageHeader* mask, int32_t x, int32_t y, DocRecord* record,

@@ -41,9 +41,17 @@ inline int DocOpacityByte(int percent) { return (percent * 255 + 50) / 100; }
 // (reported unless the user cancelled).
 int DocRenderNodes(ImageHeader* dst, int32_t x, int32_t y, DocRecord* record, const RectL* rect,
                    uint32_t renderFlags, uint32_t backFlags);
-// DocRenderNodes, the floating object to follow.
+// DocRenderNodes, then the floating object over them.
 int DocRender(ImageHeader* dst, int32_t x, int32_t y, DocRecord* record, const RectL* rect,
               uint32_t renderFlags, uint32_t backFlags);
+// The part of the floating object inside the document rect (null: the whole image) into the
+// destination, the rect's (left, bottom) at (x, y), through the object's own mask; the second
+// form lays it over a destination with an 8-bit alpha mask of its size, as DocRenderObjectsEx
+// leaves it. 1, also without floating object or when it lies outside; 0 when the composite
+// fails (reported).
+int DocRenderFloating(ImageHeader* dst, int32_t x, int32_t y, DocRecord* record, const RectL* rect);
+int DocRenderFloatingMasked(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y,
+                            DocRecord* record, const RectL* rect);
 
 // The chosen nodes into the destination and their coverage into `mask`, an 8-bit image of the
 // destination's size. When every pixel is covered (render flag 0x10, or the base node drawn)
@@ -51,6 +59,7 @@ int DocRender(ImageHeader* dst, int32_t x, int32_t y, DocRecord* record, const R
 // (unless flag 8) and mask 0, and each node is laid over both.
 int DocRenderObjectsEx(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y, DocRecord* record,
                        const RectL* rect, uint32_t renderFlags, uint32_t backFlags);
+// DocRenderObjectsEx, then the floating object into both images.
 int DocRenderWithMask(ImageHeader* dst, ImageHeader* mask, int32_t x, int32_t y, DocRecord* record,
                       const RectL* rect, uint32_t renderFlags, uint32_t backFlags);
 

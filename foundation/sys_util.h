@@ -30,7 +30,9 @@ struct PaletteCubeEntry {
   BYTE blue;
   BYTE flags;
 };
+#ifndef PC_NOCOLLAPSE  // the drawing layer's palette flag, when it is included first
 inline constexpr BYTE PC_NOCOLLAPSE = 0x04;
+#endif
 inline constexpr WORD PALETTE_VERSION = 0x300;
 // The entries of a palette of `entries`: a c x c x c colour cube (c the integer cube root of
 // entries - 20; red slowest) and then entries - c^3 - 20 greys (at most 256), each flagged

@@ -1,15 +1,20 @@
 #include "document/commands/command.h"
 
+#include <new>
+
 #include "automation/command_history.h"
 #include "automation/macro_script.h"
 #include "document/commands/background_job.h"
 #include "document/commands/command_strings.h"
+#include "document/commands/floating_commands.h"
+#include "document/commands/floating_undo.h"
 #include "document/commands/history_commands.h"
 #include "document/commands/undo_record.h"
 #include "document/commands/undo_settings.h"
 #include "document/doc_hooks.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
+#include "document/doc_report.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/selection.h"
@@ -198,8 +203,36 @@ bool CCommand::MergeFloating() {
     }
     SetWorkRect(area);
   }
-  // A floating object that must be merged first keeps the command from running.
-  return !NeedsFloatingMerged() || !record || !record->floating;
+  if (!NeedsFloatingMerged() || !record || !record->floating) return true;
+  // The merge runs as a step of its own, undone after the command with the record kept here.
+  auto* merge = new (std::nothrow) CMergeFloatingCommand(document);
+  if (!merge) {
+    DocNoMemory();
+    return false;
+  }
+  if (IsUndoable()) {
+    ObjectNode* copy = NodeDuplicate(record->floating);
+    auto* undo = copy ? new (std::nothrow) CObjectUndo(document, nullptr, CMD_STR_MERGE_FLOATING,
+                                                       copy, record->maskBounds)
+                      : nullptr;
+    if (!undo) {
+      NodeFree(&copy);
+      delete merge;
+      DocNoMemory();
+      return false;
+    }
+    if (!undo->Save()) {
+      delete undo;
+      delete merge;
+      return false;
+    }
+    delete mergeUndo;
+    mergeUndo = undo;
+  }
+  const int merged = merge->Run(0);
+  // A failed run leaves the command with its runner.
+  if (!merged) delete merge;
+  return merged != 0;
 }
 
 bool CCommand::CanEditDocument(CImageDocument* doc) {

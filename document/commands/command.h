@@ -93,7 +93,8 @@ class CCommand : public CFwObject {
   // newest undo entry's; false, with nothing freed, when the command is not undoable.
   bool ReleaseUndo();
   // Sets the work rect of a repeated kept command to the edit area, then merges the floating
-  // object when the command needs it; false when that cannot be done.
+  // object when the command needs it, through a merge command whose undo record (an undoable
+  // command's) becomes `mergeUndo`; false when that cannot be done.
   bool MergeFloating();
   // The shared enable rule: no pick tool dragging, no modal customisation sheet, the document
   // not busy.

@@ -39,6 +39,9 @@ class CUndoRecord : public CFwObject {
   virtual bool SaveCurrent();
   // Whether CaptureBefore may toggle the record; the base answers false.
   virtual bool CanCapture();
+  // A record that undoes once and then answers false by design, so that the document drops it
+  // without a word; the base answers false.
+  virtual bool IsOneShot() const { return false; }
   // Brings the document to the other side of the edit; true.
   virtual bool Restore(int fromState);
 

@@ -16,30 +16,33 @@
 #include "foundation/report.h"
 #include "foundation/settings.h"
 #include "foundation/sys_util.h"
+#include "foundation/ui/unit_list.h"
+#include "foundation/units.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
-#include "platform/user/queue.h"
 #include "platform/user/window.h"
+#include "ui/controls/value_field_api.h"
 
 namespace {
 
 constexpr int DLG_NEW_IMAGE = 12000;
-constexpr int ID_WIDTH = 100, ID_UNIT = 101, ID_HEIGHT = 104, ID_RES_X = 108, ID_RES_Y = 111,
-              ID_MODE = 112, ID_PAPER = 118;
+constexpr int ID_WIDTH = 100, ID_UNIT = 101, ID_UNIT_NAME = 102, ID_HEIGHT = 104, ID_RES_X = 108,
+              ID_RES_Y = 111, ID_MODE = 112, ID_PAPER = 118;
 constexpr UINT STR_SECTION = 2604, STR_KEY_WIDTH = 2605, STR_KEY_HEIGHT = 2606,
                STR_KEY_RES_X = 2607, STR_KEY_RES_Y = 2608, STR_KEY_MODE = 2610;
 constexpr UINT STR_CAPTION_WARNING = 1302;
-constexpr UINT STR_SIZE_RANGE = 34409;        // ID_STR_NEW_SIZE_RANGE
-constexpr UINT STR_RESOLUTION_RANGE = 34410;  // ID_STR_NEW_RESOLUTION_RANGE
-constexpr UINT STR_TOO_LARGE = 34411;         // ID_STR_NEW_TOO_LARGE
-constexpr UINT STR_UNIT_FIRST = 12001;   // pixels, inches, millimetres
+constexpr UINT STR_TOO_LARGE = 34411;  // ID_STR_NEW_TOO_LARGE
 constexpr UINT STR_PAPER_FIRST = 12004;  // the current paper colour, white, black
 constexpr int32_t DEFAULT_WIDTH = 360, DEFAULT_HEIGHT = 504;
 constexpr int32_t DEFAULT_RESOLUTION = 2834646;  // 72 dots per inch
-constexpr int32_t MAX_PIXELS = 30000;
-constexpr double DOTS_PER_INCH_UNIT = 1000.0 / 0.0254;  // dots per 1000 m for one per inch
+// The size fields: whole pixels from 1 to 30000, shown in the chosen unit, without a units
+// menu of their own; the resolution fields whole dots per inch.
+constexpr uint32_t SIZE_FIELD_STYLE = VF_NO_UNIT_MENU | VF_RES_PARAM;
+constexpr double MIN_PIXELS = 1, MAX_PIXELS = 30000, MIN_DPI = 10, MAX_DPI = 10000;
+constexpr int SIZE_TEXT = 9, RESOLUTION_TEXT = 5;
+constexpr int UNIT_LIST_FLAGS = UNIT_LIST_COMBO | UNIT_NAME_LONG;
 
 // The colour-mode list: its entries' texts and the modes they stand for (paletted waits for
 // the palette dialog). The paper colour is converted to the mode's colour model.
@@ -54,9 +57,6 @@ constexpr ModeEntry MODES[] = {
     {705, DOC_MODE_CMYK, CLR_CMYK},
 };
 constexpr UINT DEFAULT_MODE_ENTRY = 703;
-
-// Units of the size fields: how many pixels one unit is at a resolution of one dot per inch.
-constexpr double UNIT_INCHES[] = {0, 1, 1 / 25.4};
 
 std::string Key(UINT id) { return ResLoadString(id); }
 
@@ -76,23 +76,75 @@ void FillList(HWND dialog, int id, UINT firstText, int count, int selected) {
   SendDlgItemMessageA(dialog, id, CB_SETCURSEL, WPARAM(selected), 0);
 }
 
-double FieldNumber(HWND dialog, int id) {
-  char text[32] = {};
-  GetDlgItemTextA(dialog, id, text, sizeof text);
-  return std::strtod(text, nullptr);
-}
-
 int Selected(HWND dialog, int id) {
   return int(SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0));
 }
 
+// The measuring units of the unit list: the lengths with pixels.
+const int* SizeUnits() { return UnitGetList(1); }
+
+int ChosenUnit(HWND dialog) {
+  return UnitGetSelected(dialog, ID_UNIT, SizeUnits(), UNIT_LIST_COMBO);
+}
+
+// A resolution field's value (whole dots per inch) in dots per 1000 metres.
+double Resolution(HWND dialog, int id) {
+  return UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, VfGetValue(dialog, id, UNIT_PLAIN_WHOLE));
+}
+
+// A size field showing `pixels` in `unit` at `resolution`, held to 1..30000 pixels there and
+// stepping by one pixel.
+void SetSizeField(HWND dialog, int id, double pixels, int unit, double resolution) {
+  VfSetLimits(dialog, id, MIN_PIXELS, MAX_PIXELS, pixels, SizeUnits(), unit, resolution, 1,
+              UNIT_PIXEL);
+  VfSetUnitRes(dialog, id, unit, resolution);
+}
+
+// The size fields take the chosen unit, their pixel sizes kept.
+void OnUnitChosen(HWND dialog) {
+  const int unit = ChosenUnit(dialog);
+  SetDlgItemTextA(dialog, ID_UNIT_NAME, UnitGetName(unit, UNIT_NAME_LONG));
+  for (const auto& [size, resolution] : {std::pair{ID_WIDTH, ID_RES_X}, {ID_HEIGHT, ID_RES_Y}})
+    SetSizeField(dialog, size, VfGetValue(dialog, size, UNIT_PIXEL), unit,
+                 Resolution(dialog, resolution));
+}
+
+// A size field takes its new resolution: shown in pixels its pixel size stays, in a length unit
+// its length stays and the pixel size follows.
+void OnResolutionCommitted(HWND dialog, int size, int resolutionId) {
+  const int unit = ChosenUnit(dialog);
+  const double resolution = Resolution(dialog, resolutionId);
+  const double pixels = unit == UNIT_PIXEL
+                            ? VfGetValue(dialog, size, UNIT_PIXEL)
+                            : UnitFromInternal(UNIT_PIXEL, resolution,
+                                               VfGetValue(dialog, size, VF_INTERNAL));
+  SetSizeField(dialog, size, pixels, unit, resolution);
+}
+
 void InitDialog(HWND dialog) {
-  SetDlgItemInt(dialog, ID_WIDTH, UINT(Setting(STR_KEY_WIDTH, DEFAULT_WIDTH)), FALSE);
-  SetDlgItemInt(dialog, ID_HEIGHT, UINT(Setting(STR_KEY_HEIGHT, DEFAULT_HEIGHT)), FALSE);
-  FillList(dialog, ID_UNIT, STR_UNIT_FIRST, 3, 0);
-  for (int id : {ID_RES_X, ID_RES_Y}) {
-    const int32_t res = Setting(id == ID_RES_X ? STR_KEY_RES_X : STR_KEY_RES_Y, DEFAULT_RESOLUTION);
-    SetDlgItemInt(dialog, id, UINT(std::lround(res / DOTS_PER_INCH_UNIT)), FALSE);
+  // The size in pixels, shown in the chosen unit at the resolutions, which show whole dots per
+  // inch.
+  const int unit = UNIT_PIXEL;
+  UnitFillList(dialog, ID_UNIT, SizeUnits(), UNIT_LIST_FLAGS);
+  UnitSelect(dialog, ID_UNIT, UNIT_LIST_FLAGS, unit);
+  SetDlgItemTextA(dialog, ID_UNIT_NAME, UnitGetName(unit, UNIT_NAME_LONG));
+  const struct {
+    int size, resolution;
+    UINT sizeKey, resolutionKey;
+    int32_t defaultSize;
+  } axes[] = {{ID_WIDTH, ID_RES_X, STR_KEY_WIDTH, STR_KEY_RES_X, DEFAULT_WIDTH},
+              {ID_HEIGHT, ID_RES_Y, STR_KEY_HEIGHT, STR_KEY_RES_Y, DEFAULT_HEIGHT}};
+  for (const auto& a : axes) {
+    const double resolution = Setting(a.resolutionKey, DEFAULT_RESOLUTION);
+    const double dpi = std::round(UnitConvertInverse(UNIT_INCH, UNIT_KILOMETRE, resolution));
+    VfAttach(dialog, a.resolution, 0, 0, 0, 0, nullptr);
+    VfSetLimits(dialog, a.resolution, MIN_DPI, MAX_DPI, dpi, nullptr, UNIT_PLAIN_WHOLE, 0, 1,
+                UNIT_PLAIN_WHOLE);
+    VfLimitText(dialog, a.resolution, RESOLUTION_TEXT);
+    VfAttach(dialog, a.size, SIZE_FIELD_STYLE, 0, 0, 0, nullptr);
+    SetSizeField(dialog, a.size, Setting(a.sizeKey, a.defaultSize), unit,
+                 Resolution(dialog, a.resolution));
+    VfLimitText(dialog, a.size, SIZE_TEXT);
   }
   // The saved entry, else RGB colour.
   const UINT saved = UINT(Setting(STR_KEY_MODE, DEFAULT_MODE_ENTRY));
@@ -106,8 +158,8 @@ void InitDialog(HWND dialog) {
   FillList(dialog, ID_PAPER, STR_PAPER_FIRST, 3, 0);
 }
 
-// Tells the user why the field's value cannot be taken, then gives the field the focus with its
-// text selected; false.
+// Tells the user why the image cannot be made, then gives the field the focus with its text
+// selected; false.
 bool Refuse(HWND dialog, int id, const char* text) {
   ReportMessageBox(dialog, text, ResLoadString(STR_CAPTION_WARNING), MB_OK | MB_ICONEXCLAMATION);
   HWND field = GetDlgItem(dialog, id);
@@ -116,26 +168,11 @@ bool Refuse(HWND dialog, int id, const char* text) {
   return false;
 }
 
-// Reads the fields into the spec; false (told, the field selected) for a value out of range or
-// an image the program cannot make.
+// Reads the fields into the spec, which hold their values to their limits; false (told, the
+// width selected) for an image too large for memory.
 bool ReadFields(HWND dialog, NewImageSpec* spec) {
-  const double dpiX = FieldNumber(dialog, ID_RES_X), dpiY = FieldNumber(dialog, ID_RES_Y);
-  for (int id : {ID_RES_X, ID_RES_Y}) {
-    const double dpi = id == ID_RES_X ? dpiX : dpiY;
-    if (!(dpi >= 10 && dpi <= 10000))
-      return Refuse(dialog, id, ResLoadString(STR_RESOLUTION_RANGE));
-  }
-  const int unit = Selected(dialog, ID_UNIT);
-  int32_t size[2] = {};
-  for (int i = 0; i < 2; ++i) {
-    const int id = i ? ID_HEIGHT : ID_WIDTH;
-    double value = FieldNumber(dialog, id);
-    if (unit > 0) value *= UNIT_INCHES[unit] * (i ? dpiY : dpiX);
-    const long pixels = std::lround(value);
-    if (!(pixels >= 1 && pixels <= MAX_PIXELS))
-      return Refuse(dialog, id, ResLoadString(STR_SIZE_RANGE));
-    size[i] = int32_t(pixels);
-  }
+  const int32_t size[2] = {int32_t(std::lround(VfGetValue(dialog, ID_WIDTH, UNIT_PIXEL))),
+                           int32_t(std::lround(VfGetValue(dialog, ID_HEIGHT, UNIT_PIXEL)))};
   const ModeEntry& mode = MODES[std::max(0, Selected(dialog, ID_MODE))];
   if (MemImageTooLarge(size[0], size[1], int(mode.mode), nullptr)) {
     char text[RES_STRING_MAX + 32];
@@ -144,9 +181,10 @@ bool ReadFields(HWND dialog, NewImageSpec* spec) {
   }
   spec->width = uint32_t(size[0]);
   spec->height = uint32_t(size[1]);
+  spec->resolutionX = uint32_t(std::lround(Resolution(dialog, ID_RES_X)));
+  spec->resolutionY = uint32_t(std::lround(Resolution(dialog, ID_RES_Y)));
+  spec->unitX = spec->unitY = ChosenUnit(dialog);
   spec->colorMode = mode.mode;
-  spec->resolutionX = uint32_t(std::lround(dpiX * DOTS_PER_INCH_UNIT));
-  spec->resolutionY = uint32_t(std::lround(dpiY * DOTS_PER_INCH_UNIT));
   ColorRec paper = {};
   switch (Selected(dialog, ID_PAPER)) {
     case 1: paper = ClrPlain(CLR_RGB, 255, 255, 255, 0); break;
@@ -171,16 +209,24 @@ INT_PTR CALLBACK NewImageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       InitDialog(dialog);
       return TRUE;
     case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) {
-        auto* spec = reinterpret_cast<NewImageSpec*>(GetWindowLongPtrA(dialog, DWLP_USER));
-        if (ReadFields(dialog, spec)) EndDialog(dialog, 1);
-        return TRUE;
+      switch (LOWORD(wParam)) {
+        case IDOK: {
+          auto* spec = reinterpret_cast<NewImageSpec*>(GetWindowLongPtrA(dialog, DWLP_USER));
+          if (ReadFields(dialog, spec)) EndDialog(dialog, 1);
+          return TRUE;
+        }
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        case ID_UNIT:
+          if (HIWORD(wParam) == CBN_SELCHANGE) OnUnitChosen(dialog);
+          return TRUE;
+        case ID_RES_X:
+        case ID_RES_Y:
+          if (HIWORD(wParam) == VFN_COMMITTED)
+            OnResolutionCommitted(dialog, LOWORD(wParam) == ID_RES_X ? ID_WIDTH : ID_HEIGHT,
+                                  LOWORD(wParam));
+          return TRUE;
+        default: return FALSE;
       }
-      if (LOWORD(wParam) == IDCANCEL) {
-        EndDialog(dialog, 0);
-        return TRUE;
-      }
-      return FALSE;
     default: return FALSE;
   }
 }

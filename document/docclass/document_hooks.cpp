@@ -1,5 +1,8 @@
 // The record hooks the document answers.
 #include "document/commands/background_job.h"
+#include "document/commands/pending_paste.h"
+#include "document/doc_owner.h"
+#include "document/doc_types.h"
 #include "document/doc_hooks.h"
 #include "document/docclass/image_document.h"
 
@@ -29,6 +32,17 @@ int FreeUndoData(CImageDocument* doc) {
   doc->ClearUndo(1);
   return 1;
 }
+int DropPendingPaste(CImageDocument* doc, RectL* rect) {
+  if (!doc->pendingPaste) return 0;
+  const RectL dropped = doc->pendingPaste->node ? doc->pendingPaste->node->rect : RectL{0, 0, -1, 0};
+  if (rect) *rect = dropped;
+  PendingPasteFree(&doc->pendingPaste);
+  if (DocIsIdle(doc->record)) {
+    DocRedrawPendingPaste(doc);
+    doc->InvalidateViews(&dropped, 0);
+  }
+  return 1;
+}
 
 }  // namespace
 
@@ -50,4 +64,5 @@ void DocClassFillHooks(DocHooks* hooks) {
   hooks->takeObjectNumber = TakeObjectNumber;
   hooks->invalidateViews = InvalidateViews;
   hooks->freeUndoData = FreeUndoData;
+  hooks->dropPendingPaste = DropPendingPaste;
 }

@@ -1,4 +1,5 @@
 // The document's record: attaching it, a new document's record and its name, the release.
+#include "document/commands/pending_paste.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
@@ -44,6 +45,7 @@ BOOL CImageDocument::OnNewDocument() {
 void CImageDocument::DeleteContents() {
   if (record) {
     ClearUndo(0);
+    PendingPasteFree(&pendingPaste);
     if (record->document == this) record->document = nullptr;
     DocFree(&record);
   }

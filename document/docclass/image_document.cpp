@@ -6,6 +6,7 @@
 #include "automation/macro_script.h"
 #include "document/commands/background_job.h"
 #include "document/commands/command.h"
+#include "document/commands/pending_paste.h"
 #include "document/doc_record.h"
 #include "document/docclass/shell_hooks.h"
 #include "foundation/report.h"
@@ -65,6 +66,7 @@ CImageDocument::~CImageDocument() {
   jobBlock = nullptr;
   recorder.DetachDispatch();
   ClearUndo(0);
+  PendingPasteFree(&pendingPaste);
   DocFree(&record);
   DocFree(&incomingRecord);
   delete history;

@@ -18,8 +18,23 @@ class CCommand;
 class CCommandHistory;
 class CUndoRecord;
 struct DocHooks;
+struct PendingPaste;
 struct DocRecord;
 struct ProgressRegistry;
+
+// The tool-setting commands of the document: the path tool's display options (plain, shown)
+// and actions, the pick tools' transform modes 0..6 and option toggles.
+inline constexpr UINT ID_PATH_DISPLAY_PLAIN = 35109;
+inline constexpr UINT ID_PATH_DISPLAY_SHOWN = 35110;
+inline constexpr UINT ID_PATH_ACTION_FIRST = 35111;
+inline constexpr UINT ID_PATH_ACTION_LAST = 35120;
+inline constexpr UINT ID_TRANSFORM_OPTION_A = 35178;
+inline constexpr UINT ID_TRANSFORM_OPTION_B = 35180;
+inline constexpr UINT ID_TRANSFORM_OPTION_D = 35181;
+inline constexpr UINT ID_TRANSFORM_OPTION_C = 35182;
+inline constexpr UINT ID_TRANSFORM_OPTION_E = 35183;
+inline constexpr UINT ID_TRANSFORM_MODE_FIRST = 35188;
+inline constexpr UINT ID_TRANSFORM_MODE_LAST = 35194;
 
 // The name every command history of the program carries.
 inline constexpr const char* DOC_HISTORY_NAME = SCRIPT_NAME;
@@ -108,6 +123,21 @@ class CImageDocument : public CDocument {
   void OnEditRedo();
   void OnUpdateEditUndo(CCmdUI* ui);
   void OnUpdateEditRedo(CCmdUI* ui);
+  // The path tool's display options: each stores its option for the tool (35109 refused, not
+  // handled, unless the current path collection holds a path) and is checked by it; its update
+  // turns an option of 35109 without a path into 351. The path actions hand their code to the
+  // tool through the option word, which reads 350 again after.
+  BOOL OnPathDisplay(UINT id);
+  void OnUpdatePathDisplay(CCmdUI* ui);
+  void OnPathAction(UINT id);
+  void OnUpdatePathAction(CCmdUI* ui);
+  // The pick tools' transform mode: the item of the current mode (35188 for mode 0 and any
+  // mode outside 1..6) is checked. The toggles flip their option; E set puts both scales at 100.
+  void OnTransformMode(UINT id);
+  void OnUpdateTransformMode(CCmdUI* ui);
+  void OnToggleTransformOption(UINT id);
+  void OnToggleOptionA();
+  void OnUpdateTransformOption(CCmdUI* ui);
   // Edit Checkpoint and Restore Checkpoint run their commands, committed; Replay History and
   // Repeat History run theirs (the history dialog first), and a replay that ran empties the
   // undo list. Each item is greyed while its command could not run.
@@ -132,6 +162,7 @@ class CImageDocument : public CDocument {
   CTypedPtrList<CObList, CCommand*> undoList;
   CTypedPtrList<CObList, CCommand*> redoList;
   CCommand* keptCommand = nullptr;
+  PendingPaste* pendingPaste = nullptr;  // a pasted object shown inside the floating selection
   double progressBase = 0;
   double progressSpan = 0;
   int32_t progressMode = 1;
@@ -163,6 +194,6 @@ class CImageDocument : public CDocument {
 extern int32_t g_openDocuments;
 
 // Fills the entries of the record hooks that the document answers: its modified flag, panel
-// refresh, progress values and mode, busy test, jobs, object modes and names, views and undo
-// data. The other entries are left as they are.
+// refresh, progress values and mode, busy test, jobs, object modes and names, views, undo data
+// and pending paste. The other entries are left as they are.
 void DocClassFillHooks(DocHooks* hooks);

@@ -39,6 +39,23 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
   ON_UPDATE_COMMAND_UI(CMD_ID_UNDO, &CImageDocument::OnUpdateEditUndo)
   ON_COMMAND(CMD_ID_REDO, &CImageDocument::OnEditRedo)
   ON_UPDATE_COMMAND_UI(CMD_ID_REDO, &CImageDocument::OnUpdateEditRedo)
+  ON_COMMAND_EX(ID_PATH_DISPLAY_PLAIN, &CImageDocument::OnPathDisplay)
+  ON_COMMAND_EX(ID_PATH_DISPLAY_SHOWN, &CImageDocument::OnPathDisplay)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_PATH_DISPLAY_PLAIN, ID_PATH_DISPLAY_SHOWN,
+                             &CImageDocument::OnUpdatePathDisplay)
+  ON_COMMAND_RANGE(ID_PATH_ACTION_FIRST, ID_PATH_ACTION_LAST, &CImageDocument::OnPathAction)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_PATH_ACTION_FIRST, ID_PATH_ACTION_LAST,
+                             &CImageDocument::OnUpdatePathAction)
+  ON_COMMAND_RANGE(ID_TRANSFORM_MODE_FIRST, ID_TRANSFORM_MODE_LAST,
+                   &CImageDocument::OnTransformMode)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_TRANSFORM_MODE_FIRST, ID_TRANSFORM_MODE_LAST,
+                             &CImageDocument::OnUpdateTransformMode)
+  ON_COMMAND(ID_TRANSFORM_OPTION_A, &CImageDocument::OnToggleOptionA)
+  ON_COMMAND_RANGE(ID_TRANSFORM_OPTION_B, ID_TRANSFORM_OPTION_E,
+                   &CImageDocument::OnToggleTransformOption)
+  ON_UPDATE_COMMAND_UI(ID_TRANSFORM_OPTION_A, &CImageDocument::OnUpdateTransformOption)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_TRANSFORM_OPTION_B, ID_TRANSFORM_OPTION_E,
+                             &CImageDocument::OnUpdateTransformOption)
   ON_COMMAND(CMD_ID_CHECKPOINT, &CImageDocument::OnEditCheckpoint)
   ON_UPDATE_COMMAND_UI(CMD_ID_CHECKPOINT, &CImageDocument::OnUpdateEditCheckpoint)
   ON_COMMAND(CMD_ID_RESTORE_CHECKPOINT, &CImageDocument::OnEditRestoreCheckpoint)

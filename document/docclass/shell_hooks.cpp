@@ -16,12 +16,16 @@ DocRecord* NoRecord() { return nullptr; }
 int DialogOk(CImageDocument*, CCommandHistory*, int) { return 1; }
 CImageDocument* NoShell(const char*, int32_t, int32_t, int32_t, int32_t, int) { return nullptr; }
 
+int NoWord(int) { return 0; }
+void NoWordSet(int, int) {}
+void NoMode(int) {}
+void NoFlag(int) {}
+
 constexpr ShellHooks kDefaults = {
     .activeDocument = NoDocument,
     .toolMayEnd = MayEnd,
     .toolAfterCommand = Nothing,
     .toolIsDragging = No,
-    .refreshCurrentTool = Nothing,
     .modalSheetOpen = No,
     .backgroundAllowed = No,
     .statusProgressActive = No,
@@ -38,6 +42,12 @@ constexpr ShellHooks kDefaults = {
     .historyDialog = DialogOk,
     .newDocumentShell = NoShell,
     .macroPanelDocumentChanged = Nothing,
+    .toolStateWord = NoWord,
+    .setToolStateWord = NoWordSet,
+    .pickToolSetMode = NoMode,
+    .refreshCurrentTool = Nothing,
+    .notifyToolSettingsChanged = NoFlag,
+    .appModal = No,
 };
 
 ShellHooks g_hooks = kDefaults;
@@ -54,7 +64,6 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(toolMayEnd);
   TAKE(toolAfterCommand);
   TAKE(toolIsDragging);
-  TAKE(refreshCurrentTool);
   TAKE(modalSheetOpen);
   TAKE(backgroundAllowed);
   TAKE(statusProgressActive);
@@ -71,6 +80,12 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(historyDialog);
   TAKE(newDocumentShell);
   TAKE(macroPanelDocumentChanged);
+  TAKE(toolStateWord);
+  TAKE(setToolStateWord);
+  TAKE(pickToolSetMode);
+  TAKE(refreshCurrentTool);
+  TAKE(notifyToolSettingsChanged);
+  TAKE(appModal);
 #undef TAKE
   return previous;
 }

@@ -1,9 +1,10 @@
 // What the document class and the commands ask of the application shell: the active document,
 // the current tool's answers, the preferences, the status-bar progress, the views, the shortcut
-// texts of the command database, the dialogs of the history commands, the roll-up panels and the
-// panels that follow an undo of the mask or the palette. The shell installs the table; until then,
-// and for every entry left null, there is no active document, no tool, no modal sheet, no
-// background work, no views and no panels, and dialogs answer OK.
+// texts of the command database, the dialogs of the history commands, the roll-up panels, the
+// panels that follow an undo of the mask or the palette, and the tool state's words that the
+// tool-setting handlers change. The shell installs the table; until then,
+// and for every entry left null, there is no active document, no tool (its words read 0), no
+// modal sheet or state, no background work, no views and no panels, and dialogs answer OK.
 #pragma once
 #include <cstdint>
 
@@ -17,6 +18,20 @@ class CString;
 class CView;
 struct DocRecord;
 
+// The words of the tool state that the document's tool-setting handlers read and write: the
+// transform mode (0..6) of the two pick tools, their five transform options (called A to E in
+// the order the tool state keeps them) and the two scale words that option E resets.
+enum : int {
+  TOOL_WORD_TRANSFORM_MODE = 0,
+  TOOL_WORD_OPTION_A,
+  TOOL_WORD_OPTION_B,
+  TOOL_WORD_OPTION_C,
+  TOOL_WORD_OPTION_D,
+  TOOL_WORD_OPTION_E,
+  TOOL_WORD_SCALE_X,
+  TOOL_WORD_SCALE_Y,
+};
+
 struct ShellHooks {
   CImageDocument* (*activeDocument)();
   // The current tool: whether a command may run now (flag 0: it finishes what it can; flag 1:
@@ -25,8 +40,6 @@ struct ShellHooks {
   int (*toolMayEnd)(int flag);
   void (*toolAfterCommand)();
   int (*toolIsDragging)();
-  // The current tool re-reads the tool state.
-  void (*refreshCurrentTool)();
   int (*modalSheetOpen)();     // the customisation sheet is open
   int (*backgroundAllowed)();  // the preferences allow background jobs
   int (*statusProgressActive)();
@@ -58,6 +71,15 @@ struct ShellHooks {
   // While a script is being recorded: the macro panel, when it is shown, hears that the
   // document changed.
   void (*macroPanelDocumentChanged)();
+  // The tool state's words (TOOL_WORD_*), the pick tools' mode set from a mode code (245..251:
+  // the mode, its handle style, the tool refreshed and the panels told), the current tool made
+  // to read the tool state again, the tool-settings panel told, the application's modal state.
+  int (*toolStateWord)(int word);
+  void (*setToolStateWord)(int word, int value);
+  void (*pickToolSetMode)(int code);
+  void (*refreshCurrentTool)();
+  void (*notifyToolSettingsChanged)(int flag);
+  int (*appModal)();
 };
 
 // Installs the table (null: none) over the defaults; entries left null keep their default.

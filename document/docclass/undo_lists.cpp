@@ -55,12 +55,18 @@ int CImageDocument::Undo() {
   CCommand* top = GetUndoTop();
   if (!top || !top->undoRecord) return 0;
   const UndoHold hold;
+  const bool oneShot = top->undoRecord->IsOneShot();
   if (!ToggleRecord(top->undoRecord)) {
-    // The document may stand half restored: the user hears of it and the entry goes.
-    UndoMessage(record, CMD_STR_TOGGLE_FAILED);
+    // The document may stand half restored: the user hears of it and the entry goes. A record
+    // that undoes once goes without a word.
+    if (oneShot) {
+      top->Uncommit();
+    } else {
+      UndoMessage(record, CMD_STR_TOGGLE_FAILED);
+    }
     undoList.RemoveHead();
     DropEntry(top);
-    return 0;
+    return oneShot ? 1 : 0;
   }
   // The floating-object merge before the command is undone after it; that record gives the
   // floating object back once and then fails by design, which only drops it.

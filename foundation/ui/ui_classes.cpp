@@ -4,17 +4,13 @@
 #include "platform/user/cursor.h"
 #include "platform/user/metrics.h"
 
-namespace {
-
-BOOL RegisterFor(WNDCLASSA wc, HINSTANCE module) {
+BOOL UiRegisterClassFor(WNDCLASSA wc, HINSTANCE module) {
   wc.hInstance = module;
   WNDCLASSA existing;
   if (GetClassInfoA(module, wc.lpszClassName, &existing) && existing.hInstance == module)
     return existing.lpfnWndProc == wc.lpfnWndProc;
   return RegisterClassA(&wc) != 0;
 }
-
-}  // namespace
 
 BOOL UiRegisterControlClass(HINSTANCE module, LPCSTR className, UINT style, WNDPROC proc) {
   WNDCLASSA wc = {};
@@ -24,8 +20,8 @@ BOOL UiRegisterControlClass(HINSTANCE module, LPCSTR className, UINT style, WNDP
   wc.hCursor = LoadCursorA(0, IDC_ARROW);
   wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
   wc.lpszClassName = className;
-  BOOL ok = RegisterFor(wc, g_resModule);
-  if (module != g_resModule) ok = RegisterFor(wc, module) && ok;
+  BOOL ok = UiRegisterClassFor(wc, g_resModule);
+  if (module != g_resModule) ok = UiRegisterClassFor(wc, module) && ok;
   return ok;
 }
 

@@ -8,5 +8,8 @@
 // for `module`; 1 when both registrations succeed (a class already registered with the same
 // procedure counts).
 BOOL UiRegisterControlClass(HINSTANCE module, LPCSTR className, UINT style, WNDPROC proc);
+// Registers `wc` for `module` (its hInstance is set); 1 when it is registered now or was with
+// the same procedure.
+BOOL UiRegisterClassFor(WNDCLASSA wc, HINSTANCE module);
 // Removes the class from both modules.
 void UiUnregisterClassTwice(LPCSTR className, HINSTANCE module);

@@ -19,12 +19,17 @@ IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 
 CDocTemplate::CDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
                            const CRuntimeClass* frameClass, const CRuntimeClass* viewClass)
+    : CDocTemplate(resourceId, docClass, frameClass, viewClass, LoadLater{}) {
+  CDocTemplate::LoadTemplate();
+}
+
+CDocTemplate::CDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
+                           const CRuntimeClass* frameClass, const CRuntimeClass* viewClass,
+                           LoadLater)
     : m_nIDResource(resourceId),
       m_pDocClass(docClass),
       m_pFrameClass(frameClass),
-      m_pViewClass(viewClass) {
-  CDocTemplate::LoadTemplate();
-}
+      m_pViewClass(viewClass) {}
 
 CDocTemplate::~CDocTemplate() {
   for (HMENU menu : {m_hMenuEmbedding, m_hMenuInPlaceServer, m_hMenuInPlace})
@@ -240,6 +245,11 @@ CMultiDocTemplate::CMultiDocTemplate(UINT resourceId, const CRuntimeClass* docCl
     : CDocTemplate(resourceId, docClass, frameClass, viewClass) {
   CMultiDocTemplate::LoadTemplate();
 }
+
+CMultiDocTemplate::CMultiDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
+                                     const CRuntimeClass* frameClass,
+                                     const CRuntimeClass* viewClass, LoadLater later)
+    : CDocTemplate(resourceId, docClass, frameClass, viewClass, later) {}
 
 CMultiDocTemplate::~CMultiDocTemplate() {
   while (!m_docList.IsEmpty()) delete static_cast<CDocument*>(m_docList.GetHead());

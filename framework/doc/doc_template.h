@@ -4,8 +4,9 @@
 // extension, type id, type name), and for a multi-document template the menu and the
 // accelerators its frames share (loaded once per template, and destroyed with it). The menus
 // and accelerators of the OLE roles (embedding, in-place server, in-place container) have ids
-// of their own, 0 for a role the template does not play. A template lists its open documents;
-// the application owns the templates.
+// of their own, 0 for a role the template does not play. A template loads them as it is made,
+// unless its class loads them in a way of its own after construction. A template lists its
+// open documents; the application owns the templates.
 #pragma once
 #include "framework/core/fw_string.h"
 #include "framework/core/list.h"
@@ -89,6 +90,11 @@ class CDocTemplate : public CCmdTarget {
  protected:
   CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
                const CRuntimeClass* viewClass);
+  // What a class that loads its resources itself after construction passes: nothing is
+  // loaded while the template is made.
+  struct LoadLater {};
+  CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
+               const CRuntimeClass* viewClass, LoadLater);
   // Loads the menu and accelerators of `id` into a role that has no menu yet.
   static void LoadRole(UINT id, HMENU& menu, HACCEL& accel);
   // Whether the resource module gives what frames of this template need; what is missing is
@@ -138,6 +144,8 @@ class CMultiDocTemplate : public CDocTemplate {
   HACCEL m_hAccelTable = 0;
 
  protected:
+  CMultiDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
+                    const CRuntimeClass* frameClass, const CRuntimeClass* viewClass, LoadLater);
   bool CheckFrameResources() override;
 
   CPtrList m_docList;

@@ -70,6 +70,13 @@ struct FwNotify {
 // Commands: void f().
 #define ON_COMMAND(id, memberFxn) \
   {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(id), nullptr, FW_HANDLER((FW_SELF->*(memberFxn))())},
+// A command whose handler says whether it handled it: BOOL f(UINT id); FALSE passes the
+// command on along the route.
+#define ON_COMMAND_EX(id, memberFxn)                                    \
+  {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(id), nullptr,             \
+   +[](CCmdTarget* fwTarget, FwMsgArgs& fwArgs) -> bool {               \
+     return (FW_SELF->*(memberFxn))(fwArgs.nID) != FALSE;               \
+   }},
 // A range of commands: void f(UINT id).
 #define ON_COMMAND_RANGE(id, idLast, memberFxn)                            \
   {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(idLast), nullptr,            \

@@ -67,6 +67,9 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg);
 // The visible, enabled tab stop after (before) `control`, wrapping round; a null control gives
 // the first (last) one, or 0 when the dialog has none.
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// Presses button `id` as the keys do: WM_COMMAND (BN_CLICKED) to the dialog, or a beep when the
+// button is there and disabled.
+void DlgPressButton(HWND dialog, int id);
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 
 // Dialog units of the dialog's font to pixels.

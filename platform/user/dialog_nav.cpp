@@ -74,7 +74,9 @@ bool Mnemonic(HWND dialog, int c) {
   return false;
 }
 
-void PressButton(HWND dialog, int id) {
+}  // namespace
+
+void DlgPressButton(HWND dialog, int id) {
   const HWND button = GetDlgItem(dialog, id);
   if (button && !IsWindowEnabled(button)) {
     MessageBeep(0);
@@ -82,8 +84,6 @@ void PressButton(HWND dialog, int id) {
   }
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, DLG_BN_CLICKED), (LPARAM)button);
 }
-
-}  // namespace
 
 void DlgSetFocus(HWND dialog, HWND control) {
   if (control == 0) return;
@@ -179,10 +179,10 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
                      HIWORD(def) == DC_HASDEFID) {
             id = LOWORD(def);
           }
-          PressButton(dialog, id);
+          DlgPressButton(dialog, id);
           return TRUE;
         }
-        case VK_ESCAPE: PressButton(dialog, IDCANCEL); return TRUE;
+        case VK_ESCAPE: DlgPressButton(dialog, IDCANCEL); return TRUE;
         default: break;
       }
       break;

@@ -3,6 +3,7 @@
 #include "platform/user/msgbox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "platform/gdi/dc.h"
@@ -204,4 +205,15 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   return answer < 0 ? 0 : answer;
 }
 
-BOOL MessageBeep(UINT) { return TRUE; }
+namespace {
+
+std::atomic<MessageBeepHook> g_beepHook{nullptr};
+
+}  // namespace
+
+BOOL MessageBeep(UINT type) {
+  if (const MessageBeepHook hook = g_beepHook.load()) hook(type);
+  return TRUE;
+}
+
+MessageBeepHook MessageBeepSetHook(MessageBeepHook hook) { return g_beepHook.exchange(hook); }

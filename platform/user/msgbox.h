@@ -24,5 +24,8 @@
 // told with WM_CANCELMODE first.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 
-// The display has no sound of its own: the call is accepted.
+// The display has no sound of its own: the call is accepted, and a hook set by a test sees it.
 BOOL MessageBeep(UINT type);
+typedef void (*MessageBeepHook)(UINT type);
+// Tests: `hook` sees every beep from now on (null: none); the hook before.
+MessageBeepHook MessageBeepSetHook(MessageBeepHook hook);

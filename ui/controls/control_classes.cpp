@@ -5,7 +5,6 @@
 
 namespace {
 
-StandInClass g_valueField = {VALUE_FIELD_CLASS, 0};
 StandInClass g_itemWnd = {ITEM_WND_CLASS, 0};
 StandInClass g_scrollPanel = {SCROLL_PANEL_CLASS, 0};
 StandInClass g_itemList = {ITEM_LIST_CLASS, 0};
@@ -15,8 +14,6 @@ BOOL Register(StandInClass* cls) { return StandInClassRegister(cls, AfxGetInstan
 
 }  // namespace
 
-BOOL VfRegisterClass() { return Register(&g_valueField); }
-void VfUnregisterClass() { StandInClassUnregister(&g_valueField, AfxGetInstanceHandle()); }
 BOOL ItemWndRegisterClass() { return Register(&g_itemWnd); }
 BOOL ScrollPanelRegister() { return Register(&g_scrollPanel); }
 BOOL ItemListRegister() { return Register(&g_itemList); }

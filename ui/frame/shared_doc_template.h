@@ -1,6 +1,9 @@
-// The base of the program's document templates: every template loads the document strings,
-// menu and accelerators of one shared resource (22002) and keeps its type's own resource id
-// for its frames, icons and window titles. The first template made becomes the UI manager's.
+// The base of the program's document templates: every template takes the document strings,
+// menus and accelerators of one shared resource (22002) and keeps its type's own resource id
+// for its frames, icons and window titles. The menus of each role (main, embedding, in-place
+// server, container) come from the UI manager's menu manager, which loads each once and owns
+// it; every template loads accelerator tables of its own. The first template made becomes the
+// UI manager's.
 #pragma once
 #include "framework/doc/doc_template.h"
 
@@ -11,6 +14,12 @@ class CSharedDocTemplate : public CMultiDocTemplate {
  public:
   CSharedDocTemplate(UINT typeResourceId, const CRuntimeClass* docClass,
                      const CRuntimeClass* frameClass, const CRuntimeClass* viewClass);
-  // The menus loaded for 22002 stay: other templates and frames may still show them.
+  // The shared menus stay with the menu manager.
   ~CSharedDocTemplate() override;
+
+  // Fills each role that has an id and no menu yet: the shared menu (loaded into the menu
+  // manager's cache when it has none, so a failed load is tried again by the next template)
+  // and a new accelerator table. A role that has its menu is left alone; without a UI manager
+  // no role is loaded. Called by the constructor; calling it again changes nothing.
+  void LoadTemplate() override;
 };

@@ -7,6 +7,7 @@
 #include "framework/thread/thread.h"
 #include "platform/backend/keys.h"
 #include "platform/user/accel.h"
+#include "platform/user/menu.h"
 
 namespace {
 
@@ -17,6 +18,11 @@ constexpr UINT STR_KEY_ALT = 34407;    // ID_STR_KEY_ALT
 constexpr UINT STR_KEY_SHIFT = 34408;  // ID_STR_KEY_SHIFT
 
 }  // namespace
+
+CMenuManager::~CMenuManager() {
+  for (HMENU menu : m_roleMenus)
+    if (menu) DestroyMenu(menu);
+}
 
 CUIManager* GetUIManager() { return g_manager; }
 void UiSetManager(CUIManager* manager) { g_manager = manager; }

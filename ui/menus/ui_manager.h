@@ -2,7 +2,8 @@
 // for the menu, toolbar and customising code to come. The menu layout keeps the resource
 // menus: there is no layout file yet, so loading and saving leave the menus as they are, and
 // the accelerators are the frame's own table, which also gives the shortcut texts of the menus.
-// No context menu or command entry is known yet.
+// No context menu or command entry is known yet. The menu manager keeps the menus the document
+// templates share, one per template role; it owns them and destroys them with itself.
 #pragma once
 #include <vector>
 
@@ -22,6 +23,21 @@ struct UiLayoutVersion {
 };
 
 struct UiCommandEntry;
+
+// The template roles whose menus are shared.
+enum UiMenuRole { UI_MENU_MAIN, UI_MENU_EMBEDDING, UI_MENU_IN_PLACE_SERVER, UI_MENU_CONTAINER,
+                  UI_MENU_ROLES };
+
+class CMenuManager {
+ public:
+  CMenuManager() = default;
+  ~CMenuManager();
+  CMenuManager(const CMenuManager&) = delete;
+  CMenuManager& operator=(const CMenuManager&) = delete;
+
+  // The shared menu of a role, null until a template loads it.
+  HMENU m_roleMenus[UI_MENU_ROLES] = {};
+};
 
 class CUIManager {
  public:
@@ -50,6 +66,7 @@ class CUIManager {
     m_lastHint = last;
   }
   void SetDocTemplate(CDocTemplate* tmpl) { m_template = tmpl; }
+  CMenuManager* GetMenuManager() { return &m_menuManager; }
 
   UINT m_templateId = 0;
   std::vector<UiLayoutVersion> m_versions;
@@ -60,6 +77,7 @@ class CUIManager {
   UINT m_database[4] = {};
   UINT m_firstHint = 0, m_lastHint = 0;
   CDocTemplate* m_template = nullptr;
+  CMenuManager m_menuManager;
 };
 
 // The program's container (the application sets it at construction).

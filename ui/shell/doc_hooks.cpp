@@ -6,7 +6,9 @@
 #include "document/docclass/shell_hooks.h"
 #include "framework/core/fw_string.h"
 #include "raster/draw_context.h"
+#include "tools/pick_mode.h"
 #include "tools/tool_base.h"
+#include "tools/tool_state.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/menus/ui_manager.h"
 #include "ui/shell/accessors.h"
@@ -59,6 +61,45 @@ void MacroPanelDocumentChanged() {
   }
 }
 
+// The tool state's words that the document's tool-setting commands change.
+int* ToolWord(int word) {
+  ToolState* state = GetToolState();
+  switch (word) {
+    case TOOL_WORD_TRANSFORM_MODE:
+      return &state->settingsPage;
+    case TOOL_WORD_OPTION_A:
+      return &state->transformFlag35178;
+    case TOOL_WORD_OPTION_B:
+      return &state->transformFlag35180;
+    case TOOL_WORD_OPTION_C:
+      return &state->transformFlag35182;
+    case TOOL_WORD_OPTION_D:
+      return &state->transformFlag35181;
+    case TOOL_WORD_OPTION_E:
+      return &state->transformProportional;
+    case TOOL_WORD_SCALE_X:
+      return &state->transformScaleX;
+    case TOOL_WORD_SCALE_Y:
+      return &state->transformScaleY;
+    default:
+      return nullptr;
+  }
+}
+
+int ToolStateWord(int word) {
+  const int* value = ToolWord(word);
+  return value ? *value : 0;
+}
+
+void SetToolStateWord(int word, int value) {
+  if (int* slot = ToolWord(word)) *slot = value;
+}
+
+// The pick tools' mode from a code: the mode and its handles, the tool taking them.
+void PickToolSetMode(int code) {
+  if (ToolStateSetPickMode(GetToolState(), code)) CurrentToolApplyState();
+}
+
 void PaletteChanged(CImageDocument*) {
   ReapplyViewMode();
   if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_APP_PALETTE_CHANGED);
@@ -69,7 +110,6 @@ constexpr ShellHooks APP_HOOKS = {
     .toolMayEnd = ToolMayEnd,
     .toolAfterCommand = ToolCommandDone,
     .toolIsDragging = ToolIsDragging,
-    .refreshCurrentTool = RefreshCurrentTool,
     .modalSheetOpen = Customising,
     .backgroundAllowed = BackgroundAllowed,
     .statusProgressActive = StatusProgressActive,
@@ -83,6 +123,11 @@ constexpr ShellHooks APP_HOOKS = {
     .newDocumentRunning = TemplateNewDocumentRunning,
     .newDocumentShell = NewDocumentShell,
     .macroPanelDocumentChanged = MacroPanelDocumentChanged,
+    .toolStateWord = ToolStateWord,
+    .setToolStateWord = SetToolStateWord,
+    .pickToolSetMode = PickToolSetMode,
+    .refreshCurrentTool = RefreshCurrentTool,
+    .appModal = Customising,
 };
 // The table as installed, with the history dialog the program gives it.
 ShellHooks g_appHooks = APP_HOOKS;

@@ -6,9 +6,13 @@
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/interaction/interaction_hooks.h"
+#include "document/interaction/marquee.h"
 #include "foundation/report.h"
 #include "foundation/shell_services.h"
+#include "platform/user/input.h"
 #include "raster/image.h"
+#include "tools/tool_state.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
@@ -52,6 +56,36 @@ DocRecord* ViewRecord(CImageView* view) { return view ? view->GetRecord() : null
 
 DrawContext* ViewContext(CImageView* view) { return view->m_ctx; }
 
+int RebuildMarquee(CImageView* view, int kind, const RectL* rect) {
+  return ViewRebuildMarquee(view, kind, rect);
+}
+
+int KeyDown(int virtualKey) { return ::GetKeyState(virtualKey) < 0 ? 1 : 0; }
+
+int MaskMode() { return g_maskFromObjectsMode; }
+
+int ToolAntiAlias() { return ToolStateGetAntiAlias(GetToolState()); }
+
+DrawContext* AnyViewContext(CView* view) {
+  return view && view->IsKindOf(RUNTIME_CLASS(CImageView)) ? static_cast<CImageView*>(view)->m_ctx
+                                                            : nullptr;
+}
+
+int OutlineChoice() {
+  const CAppPreferences* prefs = GetPreferences();
+  return prefs ? prefs->m_outlineMode : 1;
+}
+
+int MaskThreshold() {
+  const CAppPreferences* prefs = GetPreferences();
+  return prefs ? prefs->m_option66 : 1;
+}
+
+int ObjectMaskThreshold() {
+  const CAppPreferences* prefs = GetPreferences();
+  return prefs ? prefs->m_option67 : 1;
+}
+
 // The pending record a document of the last open took as its own.
 const DocRecord* g_takenRecord = nullptr;
 
@@ -65,6 +99,10 @@ void InstallHooks() {
   doc.setViewsState = SetViewsState;
   doc.viewRecord = ViewRecord;
   doc.viewContext = ViewContext;
+  doc.rebuildMarquee = RebuildMarquee;
+  doc.keyDown = KeyDown;
+  doc.maskMode = MaskMode;
+  doc.toolAntiAlias = ToolAntiAlias;
   doc.getCheckerColors = GetCheckerColors;
   doc.getCurrentColor = GetCurrentColor;
   doc.frameWarning = [](LPCSTR text) { FrameWarning(text); };
@@ -73,6 +111,14 @@ void InstallHooks() {
   doc.statusProgressStep = StatusProgressStep;
   doc.statusProgressCancelled = StatusProgressCancelled;
   DocSetHooks(&doc);
+  static const InteractionHooks interaction = {
+      .viewContext = AnyViewContext,
+      .objectOutlineChoice = OutlineChoice,
+      .maskThreshold = MaskThreshold,
+      .objectMaskThreshold = ObjectMaskThreshold,
+      .pumpMessage = AppPumpMessage,
+  };
+  InteractionSetHooks(&interaction);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/interaction/marquee.h"
 #include "foundation/report.h"
 #include "framework/doc/mdi.h"
 #include "framework/wnd/cmd_ui.h"
@@ -164,12 +165,19 @@ void CImageView::OnSize(UINT type, int cx, int cy) {
 }
 
 void CImageView::OnDestroy() {
+  MarqueeDetachView(this);
   ReleaseContext();
   CToolView::OnDestroy();
 }
 
 void CImageView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) {
   CToolView::OnActivateView(activate, activateView, deactiveView);
+  // The active view owns the selection outlines.
+  if (activate && activateView == this) {
+    if (MarqueeAttachView(this) && GetRecord()) ViewRebuildMarquees(this);
+  } else if (!activate && deactiveView == this) {
+    MarqueeDetachView(this);
+  }
   if (activate && m_fitPending) {
     m_fitPending = 0;
     FitFrame(1, nullptr);

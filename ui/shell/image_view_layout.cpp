@@ -3,6 +3,7 @@
 
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "document/interaction/marquee.h"
 #include "foundation/report.h"
 #include "framework/doc/frame.h"
 #include "framework/doc/mdi.h"
@@ -235,6 +236,10 @@ int CImageView::ScrollBy(int x, int y, int doX, int doY) {
   CtxSetDeviceOrigin(nullptr, m_ctx, &o);
   SyncDisplay();
   ::ScrollWindow(m_hWnd, dx, dy, nullptr, nullptr);
+  // The outlines follow the image.
+  ViewHideMarquees(this);
+  ViewRebuildMarquees(this);
+  ViewShowMarquees(this);
   return 1;
 }
 

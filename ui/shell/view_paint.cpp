@@ -244,6 +244,14 @@ int ChannelTintCode(int colorMode, int shownChannel, int baseIsGrey, int tintOn)
 
 namespace {
 
+// The mask or a channel edited as an image and shown over the image: the tint comes from the
+// document's image.
+bool TintsByImage(const DocRecord* record) {
+  const int edit = DocGetEditMode(record);
+  return (edit == DOC_EDIT_MASK || edit == DOC_EDIT_CHANNEL) &&
+         (DocGetDisplayMode(record) & DOC_SHOW_IMAGE);
+}
+
 // The grey source of an overlay for the work image at (x, y, w, h) of the image, with where the
 // work image's corner lies on it; null for none (nothing to tint). The mask over the image
 // tints by the record's mask; the mask or a channel edited as an image and shown over it tints
@@ -256,8 +264,7 @@ const ImageHeader* OverlaySource(PaintScratch& scratch, DocRecord* record, int32
   if ((edit == DOC_EDIT_IMAGE && (shown & DOC_SHOW_MASK)) ||
       (edit != DOC_EDIT_MASK && edit != DOC_EDIT_IMAGE && !(shown & DOC_SHOW_IMAGE)))
     return record->mask;
-  if (!((edit == DOC_EDIT_MASK || edit == DOC_EDIT_CHANNEL) && (shown & DOC_SHOW_IMAGE)))
-    return nullptr;
+  if (!TintsByImage(record)) return nullptr;
   ObjectNode* own = record->ownList ? record->ownList : record->objects;
   if (own && own->bitmap && own->next == nullptr && record->floating == nullptr &&
       own->bitmap->bitsPerPixel == 8)
@@ -359,6 +366,11 @@ int PaintBox(PaintScratch& scratch, CImageView* view, DrawContext* ctx, HDC dc, 
       !ImgFillPatternMasked(scratch.work, scratch.coverage, nullptr, 0, 0, iw, ih, ix, iy,
                             &g_checkerFirst, &g_checkerSecond))
     return PAINT_FAILED;
+  // The floating object over everything, before a tint (the image tint renders its own).
+  const RectL area = RectOfBox(ix, iy, iw, ih);
+  if (record->floating && !TintsByImage(record) &&
+      !DocRenderFloating(scratch.work, 0, 0, record, &area))
+    return PAINT_FAILED;
   if (!single && !TintOverlay(scratch, record, ix, iy, iw, ih, nullptr)) return PAINT_FAILED;
   const POINT offset = {ix, iy};
   return draw(scratch.work, &offset);
@@ -372,12 +384,12 @@ constexpr int32_t BAND_MOST_ROWS = 64;
 
 // Whether the box goes in bands: large, on a true-colour screen whose cells go as they are (no
 // monitor transform, system palette, smoothing, cell hook or progress calls), one layer shown,
-// no image of a node carrying a mask (compositing one attaches it), and a device context that
-// takes transfers from several threads at once.
+// no floating object and no image of a node carrying a mask (compositing one attaches it), and
+// a device context that takes transfers from several threads at once.
 bool PaintsInBands(const CImageView* view, HDC dc, DocRecord* record, int32_t w, int32_t h) {
   const DisplayContext* display = view->m_display;
   const DrawContext* ctx = view->m_ctx;
-  if (int64_t{w} * h < BAND_MIN_BOX || display->depth < 24 || display->cellHook ||
+  if (int64_t{w} * h < BAND_MIN_BOX || record->floating || display->depth < 24 || display->cellHook ||
       display->monitorTransform || display->systemPalette || ctx->progress ||
       ctx->resampleMode == CTX_RESAMPLE_SMOOTH || record->objects->bitmap == nullptr ||
       !PaintShowsOneLayer(DocGetDisplayMode(record)))

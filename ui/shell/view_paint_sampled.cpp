@@ -129,7 +129,8 @@ int PaintSampled(PaintScratch& scratch, CImageView* view, DrawContext* ctx, HDC 
   DocRecord* record = view->GetRecord();
   DisplayContext* display = scratch.display;
   ObjectNode* base = record->objects;
-  if (base->bitmap == nullptr) return PAINT_DECLINED;
+  // The floating object is drawn over the work image of the whole box.
+  if (base->bitmap == nullptr || record->floating) return PAINT_DECLINED;
   for (const ObjectNode* node = base; node; node = node->next)
     if (node->visible && (!Samplable(node->bitmap) || !Samplable(node->nodeMask)))
       return PAINT_DECLINED;

@@ -10,6 +10,7 @@
 
 #include "bench/raster/scratch_cache.h"
 #include "bench/raster/transforms/noise_pixels.h"
+#include "bench/raster/transforms/vips_rotate.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
@@ -18,9 +19,6 @@
 #include "raster/transforms/xform_kernel.h"
 #include "raster/workers.h"
 
-#ifdef LIMNER_BENCH_VIPS
-#include <vips/vips.h>
-#endif
 
 namespace {
 
@@ -72,29 +70,7 @@ BENCHMARK(BM_Rotate)->ArgNames({"smooth", "threads"})->Apply(Configurations);
 
 #ifdef LIMNER_BENCH_VIPS
 // Arguments: bilinear (0, 1), concurrency.
-void BM_VipsRotate(benchmark::State& state) {
-  vips_concurrency_set(int(state.range(1)));
-  VipsImage* in = vips_image_new_from_memory(NoisePixels().data(), NoisePixels().size(), kWidth, kHeight, 3,
-                                             VIPS_FORMAT_UCHAR);
-  VipsInterpolate* interp = vips_interpolate_new(state.range(0) ? "bilinear" : "nearest");
-  int64_t pixels = 0;
-  for (auto _ : state) {
-    VipsImage* out = nullptr;
-    if (vips_rotate(in, &out, double(kDegrees), "interpolate", interp, nullptr)) {
-      state.SkipWithError(vips_error_buffer());
-      break;
-    }
-    size_t bytes = 0;
-    void* memory = vips_image_write_to_memory(out, &bytes);
-    pixels = int64_t{vips_image_get_width(out)} * vips_image_get_height(out);
-    g_free(memory);
-    g_object_unref(out);
-  }
-  state.counters["MPix/s"] = benchmark::Counter(double(pixels) / 1e6 * double(state.iterations()),
-                                                benchmark::Counter::kIsRate);
-  g_object_unref(interp);
-  g_object_unref(in);
-}
+void BM_VipsRotate(benchmark::State& state) { VipsRotateNoise(state, double(kDegrees)); }
 BENCHMARK(BM_VipsRotate)->ArgNames({"bilinear", "threads"})->Apply(Configurations);
 #endif
 

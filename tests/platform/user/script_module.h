@@ -1,4 +1,5 @@
-// A resource module compiled from script text for a test, closed at the end of its scope.
+// A resource module compiled from script text for a test, closed at the end of its scope; the
+// files the script names (includes, pictures) are found from `baseDir`.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,10 +12,10 @@
 
 class ScriptModule {
  public:
-  explicit ScriptModule(const std::string& text) {
+  explicit ScriptModule(const std::string& text, const std::string& baseDir = ".") {
     RcScript script;
     std::string error;
-    EXPECT_TRUE(RcParseText(text, "test.lrc", ".", &script, &error)) << error;
+    EXPECT_TRUE(RcParseText(text, "test.lrc", baseDir, &script, &error)) << error;
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(RcBuildModule(script, &bytes, &error)) << error;
     module_ = ResModuleOpenMemory(bytes.data(), bytes.size());

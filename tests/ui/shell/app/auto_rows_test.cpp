@@ -15,17 +15,22 @@
 #include "automation/script_header.h"
 #include "color/color_rec.h"
 #include "document/commands/checkpoint_command.h"
+#include "document/commands/floating_commands.h"
 #include "document/commands/history_commands.h"
 #include "document/commands/new_document_command.h"
 #include "document/commands/open_file_command.h"
 #include "document/commands/record_selection.h"
 #include "document/commands/save_command.h"
 #include "document/commands/undo_commands.h"
+#include "document/doc_mask.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
+#include "document/object_node.h"
 #include "effects/effect_command.h"
+#include "raster/draw_context.h"
 #include "raster/fill.h"
 #include "raster/fills/fill_access.h"
+#include "raster/painting/paint_rect.h"
 #include "tests/effects/effect_row_cases.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/accessors.h"
@@ -200,6 +205,44 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
     cases.push_back({effect.what, {effect.ids.begin(), effect.ids.end()},
                      [&effect](CImageDocument* d) { ASSERT_EQ(effect.make(d)->Run(RUN_COMMIT), 1); }});
   }
+
+  // The floating selection, last: a float of a selected area, a move of a paste placed on it,
+  // and a merge (the float after it leaves the replay something to merge).
+  const auto floatArea = [](CImageDocument* d) {
+    auto* command = new CFloatSelectionCommand(d);
+    command->copy = 1;
+    command->x = 5;
+    command->y = 6;
+    ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+  };
+  cases.push_back({"a float of the selection", {114}, [&](CImageDocument* d) {
+                     d->scaleX = d->scaleY = 1.0;  // as recorded on an image of this size
+                     DocRecord* record = d->record;
+                     const RectL area = {10, 29, 29, 10};
+                     const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+                     DrawContext* ctx = CtxCreate();
+                     ASSERT_EQ(ImgPaintRect(ctx, DocGetMask(record, 1, 0), &area, &open), 1);
+                     CtxFree(ctx);
+                     record->maskBounds = area;
+                     DocAttachMask(record, nullptr);
+                     floatArea(d);
+                   }});
+  cases.push_back({"a move of the pending paste", {189}, [](CImageDocument* d) {
+                     auto* place = new CPlacePasteCommand(d);
+                     place->node = NodeDuplicate(d->record->floating);
+                     ASSERT_EQ(place->Run(0), 1);
+                     auto* move = new CMovePasteCommand(d);
+                     move->dx = 1;
+                     move->dy = 1;
+                     ASSERT_EQ(move->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"a merge of the floating selection", {107}, [&](CImageDocument* d) {
+                     ASSERT_EQ((new CMergeFloatingCommand(d))->Run(RUN_COMMIT), 1);
+                     floatArea(d);
+                   },
+                   [](CImageDocument* d, CAutomationServer*) {
+                     return d->record->floating ? "still floating" : "";
+                   }});
 
   std::set<DISPID> covered;
   for (RowCase& c : cases) {

@@ -1,6 +1,6 @@
 // File New: the new-image dialog (its picture a golden), driven by keys, makes one untitled
 // document window whose record has the chosen size, resolution, colour mode and paper colour;
-// a value it cannot take is told of with the dialog kept open; Cancel makes nothing.
+// an image too large for memory is told of with the dialog kept open; Cancel makes nothing.
 #include <string>
 #include <vector>
 
@@ -11,14 +11,18 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/gdi/screen.h"
-#include "platform/kernel/memory.h"
 #include "platform/controls/controls.h"
+#include "platform/kernel/memory.h"
 #include "platform/user/input.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/position.h"
 #include "platform/user/timer.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "tests/platform/user/golden.h"
-#include "tests/ui/shell/app/shell_fixture.h"
+#include "tests/ui/shell/app/main_road_fixture.h"
+#include "tests/ui/shell/new_dialog_field.h"
+#include "ui/controls/value_field_api.h"
 
 namespace {
 
@@ -100,10 +104,20 @@ TEST_F(ShellTest, FileNewMakesTheDescribedImageInAnUntitledWindow) {
 }
 
 std::string g_dialogShot;  // the comparison of the open dialog with its golden
+POINT g_widthUp = {-1, -1};  // the width field's up arrow from the dialog's top left
 
 // Once the dialog has shown and painted: its picture against the golden, then Escape.
 void ShootDialogThenCancel(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(0, id);
+  const HWND dialog = GetActiveWindow();
+  if (const CValueField* width = VfFromItem(dialog, 100)) {
+    RECT up, bar, down, frame;
+    width->SpinParts(&up, &bar, &down);
+    g_widthUp = {(up.left + up.right) / 2, (up.top + up.bottom) / 2};
+    ClientToScreen(width->m_hWnd, &g_widthUp);
+    GetWindowRect(dialog, &frame);
+    g_widthUp = {g_widthUp.x - frame.left, g_widthUp.y - frame.top};
+  }
   Surface screen;
   g_dialogShot = HeadlessScreenshot(&screen) ? CompareGolden(screen, "ui/shell", "road_new_dialog")
                                              : "no screenshot";
@@ -117,14 +131,84 @@ TEST_F(ShellTest, FileNewShowsTheDialogAndCancelMakesNothing) {
   SetTimer(0, 0, 1, ShootDialogThenCancel);
   app_->FileNewCommand();
   EXPECT_EQ(g_dialogShot, "");
+  EXPECT_EQ(g_widthUp.x, NEW_DIALOG_WIDTH_UP_X);
+  EXPECT_EQ(g_widthUp.y, NEW_DIALOG_WIDTH_UP_Y);
   EXPECT_TRUE(Documents().empty());
   EXPECT_EQ(app_->m_newDocumentRunning, 0);
   Stop();
   GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
 }
 
-// Where the focus stands once the keys given before the dialog ran are done, and whether its
-// whole text is selected; then Escape.
+int g_beeps = 0;
+
+// The size fields take the unit list's unit and resolution, hold a size to 1..30000 pixels and
+// refuse a minus sign; each case's keys drive the dialog, and Enter in the width field is OK.
+TEST_F(MainRoad, NewImageSizesAreTypedInTheChosenUnit) {
+  ASSERT_TRUE(Start());
+  g_beeps = 0;
+  MessageBeepSetHook([](UINT) { ++g_beeps; });
+  struct Case {
+    const char* what;
+    void (*keys)();
+    int32_t width, height, resolution;
+    int beeps;
+  };
+  const Case cases[] = {
+      {"2 inches at 300 dpi",
+       [] {
+         Repeat(VK_TAB, 2);  // the unit list: inches, its first entry
+         Repeat(VK_UP, 6);
+         HeadlessPress(VK_TAB);
+         HeadlessType("300");
+         HeadlessPress(VK_TAB);
+         HeadlessType("300");
+         HeadlessPress(VK_TAB);
+         HeadlessKey(VK_SHIFT, true);
+         Repeat(VK_TAB, 5);  // back to the width
+         HeadlessKey(VK_SHIFT, false);
+         HeadlessType("2");
+         HeadlessPress(VK_RETURN);
+       },
+       600, 2100, 11811024, 0},
+      {"40000 pixels held to 30000",
+       [] {
+         Repeat(VK_TAB, 2);
+         Repeat(VK_DOWN, 6);  // pixels, the last entry
+         HeadlessKey(VK_SHIFT, true);
+         HeadlessPress(VK_TAB);
+         HeadlessKey(VK_SHIFT, false);
+         HeadlessType("2");
+         HeadlessKey(VK_SHIFT, true);
+         HeadlessPress(VK_TAB);
+         HeadlessKey(VK_SHIFT, false);
+         HeadlessType("40000");
+         HeadlessPress(VK_RETURN);
+       },
+       30000, 2, 11811024, 0},
+      {"a minus sign refused",
+       [] {
+         HeadlessType("-");
+         HeadlessPress(VK_RETURN);
+       },
+       30000, 2, 11811024, 1},
+  };
+  for (const Case& c : cases) {
+    g_beeps = 0;
+    c.keys();
+    app_->FileNewCommand();
+    CImageDocument* doc = app_->GetActiveDocument();
+    ASSERT_NE(doc, nullptr) << c.what;
+    EXPECT_EQ(doc->record->width, c.width) << c.what;
+    EXPECT_EQ(doc->record->height, c.height) << c.what;
+    EXPECT_EQ(doc->record->xResolution, c.resolution) << c.what;
+    EXPECT_EQ(g_beeps, c.beeps) << c.what;
+  }
+  MessageBeepSetHook(nullptr);
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+// Which of the dialog's controls holds the focus (a value field through its edit) once the keys
+// given before the dialog ran are done, and whether its whole text is selected; then Escape.
 struct FocusSeen {
   int id = 0;
   bool allSelected = false;
@@ -132,15 +216,16 @@ struct FocusSeen {
 FocusSeen g_focusSeen;
 void NoteFocusThenCancel(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(0, id);
-  HWND focus = GetFocus();
-  g_focusSeen.id = GetDlgCtrlID(focus);
+  HWND focus = GetFocus(), dialog = GetActiveWindow(), item = focus;
+  while (item && GetParent(item) != dialog) item = GetParent(item);
+  g_focusSeen.id = GetDlgCtrlID(item);
   DWORD start = 0, end = 0;
   SendMessageA(focus, EM_GETSEL, WPARAM(&start), LPARAM(&end));
   g_focusSeen.allSelected = start == 0 && end == DWORD(GetWindowTextLengthA(focus)) && end > 0;
   HeadlessPress(VK_ESCAPE);
 }
 
-// A value the program cannot take is told of, and the dialog stays with the field selected.
+// An image too large for memory is told of, and the dialog stays with the width selected.
 TEST_F(ShellTest, FileNewRefusesASizeItCannotMakeAndKeepsTheFieldSelected) {
   struct Case {
     const char* width;
@@ -150,9 +235,6 @@ TEST_F(ShellTest, FileNewRefusesASizeItCannotMakeAndKeepsTheFieldSelected) {
     const char* says;
   };
   const Case cases[] = {
-      {"0", "48", "300", 100, "1 to 30000 pixels wide"},
-      {"64", "40000", "300", 104, "1 to 30000 pixels wide"},
-      {"64", "48", "5", 108, "10 to 10000 dots per inch"},
       {"30000", "30000", "300", 100, "not enough memory for an image of 30000 x 30000 pixels"},
   };
   ASSERT_TRUE(Start());

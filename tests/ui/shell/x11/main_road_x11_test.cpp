@@ -1,7 +1,7 @@
 // The main road on an X server: `limner photo.png` maps its frame with the photo painted, its
 // document area and its status bar as the headless run shows them (the same goldens, byte for
-// byte); File Save As,
-// driven by keys, writes a PNG that pngcheck accepts.
+// byte); File Save As, driven by keys, writes a PNG that pngcheck accepts; File New by keys, its
+// width stepped by clicks on the field's up arrow, makes an image of that width.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "tests/platform/backend/x11/x11_tools.h"
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/road/photo.h"
+#include "tests/ui/shell/new_dialog_field.h"
 #include "tests/ui/shell/status_strip.h"
 #include "tests/ui/shell/x11/road_x11.h"
 #include "ui/shell/exit_codes.h"
@@ -108,6 +109,44 @@ TEST(MainRoadX11, SaveAsByKeysWritesAPngThatPngcheckAccepts) {
   std::string report;
   EXPECT_EQ(RunTool({"pngcheck", saved}, &report), 0) << report;
   SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+TEST(MainRoadX11, NewImageWithUnits) {
+  const fs::path root = road::FreshRoot("main-road-new-image");
+  const std::string saved = (root / "stepped.png").string();
+  const pid_t limner = road::Start(root, {});
+  ASSERT_GT(limner, 0);
+  const unsigned long frame = WaitForFrame("^Limner$");
+  ASSERT_NE(frame, 0u);
+  EXPECT_TRUE(WaitForFocus(frame));
+  // File, New; three clicks on the width field's up arrow (one pixel each); OK by Enter.
+  EXPECT_EQ(road::Keys({"alt+f", "n"}), 0);
+  const unsigned long dialog = WaitForWindow("^New Image$");
+  ASSERT_NE(dialog, 0u);
+  EXPECT_TRUE(WaitForFocus(dialog));
+  const RECT box = road::WindowRect(dialog);
+  const int x = box.left + NEW_DIALOG_WIDTH_UP_X, y = box.top + NEW_DIALOG_WIDTH_UP_Y;
+  EXPECT_EQ(RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click",
+                     "--repeat", "3", "1"}),
+            0);
+  EXPECT_EQ(road::Keys({"Return"}), 0);
+  const unsigned long document = WaitForWindow("^Untitled-1.* - Limner$");
+  ASSERT_NE(document, 0u);
+  EXPECT_TRUE(WaitForFocus(document));
+  // File, Save As, the PNG type (the list's first "P"), the name typed and Enter.
+  EXPECT_EQ(road::Keys({"alt+f", "a"}), 0);
+  const unsigned long saveAs = WaitForWindow("^Save As$");
+  ASSERT_NE(saveAs, 0u);
+  EXPECT_TRUE(WaitForFocus(saveAs));
+  EXPECT_EQ(road::Keys({"alt+t", "p", "alt+n"}), 0);
+  EXPECT_TRUE(TypeText(saved));
+  EXPECT_EQ(road::Keys({"Return"}), 0);
+  EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^stepped.png - Limner$", true).size() == 1; }));
+  std::string width;
+  EXPECT_EQ(RunTool({"identify", "-format", "%w", saved}, &width), 0);
+  EXPECT_EQ(width, "363") << "the default 360 and three steps of one pixel";
+  SendDeleteWindow(document);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
 

@@ -1,0 +1,160 @@
+#include "document/commands/floating_undo.h"
+
+#include "document/commands/undo_settings.h"
+#include "document/doc_hooks.h"
+#include "document/doc_mask.h"
+#include "document/doc_owner.h"
+#include "document/doc_types.h"
+#include "document/docclass/image_document.h"
+#include "document/floating.h"
+#include "document/object_node.h"
+#include "document/outlines.h"
+#include "raster/cache/image_fill.h"
+#include "raster/composite/composite.h"
+#include "raster/image.h"
+#include "raster/masks/mask_region_utils.h"
+
+IMPLEMENT_DYNAMIC(CObjectUndo, CRectUndo)
+IMPLEMENT_DYNAMIC(CFloatRectUndo, CUndoRecord)
+IMPLEMENT_DYNAMIC(CFloatNodeUndo, CRectUndo)
+
+namespace {
+
+constexpr int CAPTURE_ALL = UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK |
+                            UNDO_CAPTURE_THROUGH_OBJECTS;
+
+// The node's mask into the document's mask at the node's place.
+bool MaskFromNode(DocRecord* record, const ObjectNode* node) {
+  ImageHeader* mask = node->nodeMask;
+  return mask && ImgComposite(nullptr, record->mask, node->rect.x0, node->rect.bottom, mask->width,
+                              mask->height, nullptr, mask, 0, 0, mask->width, mask->height,
+                              nullptr, COMP_PLAIN);
+}
+
+void Redraw(DocRecord* record, const RectL& rect) {
+  DocRedrawMask(DocGetActiveView(record), record, &rect, 0);
+}
+
+}  // namespace
+
+CObjectUndo::CObjectUndo(CImageDocument* doc, const char* text, UINT id, ObjectNode* copy,
+                         const RectL& rect)
+    : CRectUndo(doc, text, id, rect, CAPTURE_ALL, nullptr, nullptr),
+      node(copy),
+      nodeRect(copy ? copy->rect : RectL{0, 0, -1, 0}) {}
+
+CObjectUndo::~CObjectUndo() { NodeFree(&node); }
+
+bool CObjectUndo::Restore(int fromState) {
+  if (!CRectUndo::Restore(fromState) || fromState != UNDO_STATE_DONE || !node) return false;
+  DocRecord* record = document->record;
+  RectL r = node->rect;
+  if (record->mask) {
+    ImgFillLevel(record->mask, 0);
+    RectUnion(&r, &r, &record->maskBounds);
+  } else if (!DocGetMask(record, 1, 0)) {
+    return false;
+  } else {
+    DocMaskChanged(record);
+  }
+  if (!MaskFromNode(record, node)) {
+    UndoOutOfMemory(record);
+    return false;
+  }
+  record->floating = node;
+  node = nullptr;
+  Redraw(record, r);
+  DocMaskAreaChanged(record, &r);
+  if (DocIsIdle(record)) {
+    CImageView* view = DocGetActiveView(record);
+    DocRectAddHandleMargin(&r, view);
+    document->InvalidateViews(&r, 0);
+    DocHooksOf().notifyPanels1233();
+  }
+  // Given back once: the document drops the record now.
+  return false;
+}
+
+CFloatRectUndo::CFloatRectUndo(CImageDocument* doc, const char* text, UINT id, const RectL& rect)
+    : CUndoRecord(doc, text, id), position(rect) {}
+
+bool CFloatRectUndo::Restore(int) {
+  DocRecord* record = document->record;
+  if (!record->floating) return false;
+  const RectL former = record->floating->rect;
+  if (!DocMoveFloating(record, position.x0, position.bottom)) return false;
+  position = former;
+  return true;
+}
+
+CFloatNodeUndo::CFloatNodeUndo(CImageDocument* doc, const char* text, UINT id, ObjectNode* given,
+                               const RectL& rect)
+    : CRectUndo(doc, text, id, rect, CAPTURE_ALL, nullptr, nullptr),
+      node(nullptr),
+      moveOnly(given != nullptr),
+      floatRect(given ? given->rect : rect) {}
+
+CFloatNodeUndo::~CFloatNodeUndo() {
+  NodeFree(&ownedNode);
+  ImgFree(maskImage);
+}
+
+bool CFloatNodeUndo::Save() {
+  if (!CRectUndo::Save()) return false;
+  if (moveOnly) return true;
+  DocRecord* record = document->record;
+  maskRect = floatRect;
+  if (!record->mask) return true;
+  maskImage = UndoCopyMask(record, record->mask, maskRect.x0, maskRect.bottom, maskRect);
+  return maskImage != nullptr;
+}
+
+bool CFloatNodeUndo::Restore(int fromState) {
+  if (!CRectUndo::Restore(fromState)) return false;
+  DocRecord* record = document->record;
+  if (moveOnly) {
+    ObjectNode* f = record->floating;
+    if (!f) return false;
+    const RectL former = f->rect;
+    DocMoveFloating(record, floatRect.x0, floatRect.bottom);
+    floatRect = former;
+    return true;
+  }
+  if (fromState == UNDO_STATE_UNDONE) {
+    // Redo: the node floats again at its place.
+    ObjectNode* previous = record->floating;
+    const RectL r = previous ? previous->rect : record->maskBounds;
+    record->floating = node;
+    if (node) DocMoveFloating(record, node->rect.x0, node->rect.bottom);
+    if (!previous) {
+      Redraw(record, r);
+      if (DocIsIdle(record)) DocHooksOf().notifyPanels1250();
+    }
+    ownedNode = nullptr;
+    floatRect = r;
+    node = previous;
+    return true;
+  }
+  // Undo: the floating object is taken out and the mask under it put back.
+  ObjectNode* q = record->floating;
+  if (!q) return false;
+  const RectL qRect = q->rect;
+  if (record->mask) {
+    ImgMaskFillRect(record->mask, qRect.x0, qRect.bottom, RectWidth(qRect), RectHeight(qRect), 0);
+    if (maskImage && !ImgComposite(nullptr, record->mask, maskRect.x0, maskRect.bottom,
+                                   maskImage->width, maskImage->height, nullptr, maskImage, 0, 0,
+                                   maskImage->width, maskImage->height, nullptr, COMP_PLAIN)) {
+      UndoOutOfMemory(record);
+      return false;
+    }
+  }
+  RectL both;
+  RectUnion(&both, &floatRect, &qRect);
+  record->floating = nullptr;
+  node = q;
+  Redraw(record, both);
+  if (DocIsIdle(record)) DocHooksOf().notifyPanels1250();
+  floatRect = qRect;
+  ownedNode = node;
+  return true;
+}

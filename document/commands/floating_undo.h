@@ -1,0 +1,61 @@
+// Undo records of the floating selection: the merge that gives the floating object back once, a
+// move of the floating object and a float of the selection (or a stamp of the floating object).
+// Who owns the floating node moves with each toggle: the document's record or the record, never
+// both. GUI thread only.
+#pragma once
+#include "document/commands/rect_undo.h"
+#include "document/commands/undo_record.h"
+#include "raster/rect.h"
+
+struct ObjectNode;
+
+// The undo of a merge: the area under the floating object as it was (through every object) and
+// a copy of the floating object, which comes back floating with its mask. One undo only: after
+// it the record answers false and goes, so that a redo leaves the object floating.
+class CObjectUndo : public CRectUndo {
+  DECLARE_DYNAMIC(CObjectUndo)
+ public:
+  // Takes the node; the rect is the mask's bounds.
+  CObjectUndo(CImageDocument* document, const char* description, UINT descriptionId,
+              ObjectNode* node, const RectL& rect);
+  ~CObjectUndo() override;
+  bool CanCapture() override { return false; }
+  bool IsOneShot() const override { return true; }
+  bool Restore(int fromState) override;
+
+  ObjectNode* node;
+  RectL nodeRect;
+};
+
+// The floating object's rect on the other side of a move.
+class CFloatRectUndo : public CUndoRecord {
+  DECLARE_DYNAMIC(CFloatRectUndo)
+ public:
+  CFloatRectUndo(CImageDocument* document, const char* description, UINT descriptionId,
+                 const RectL& rect);
+  bool Restore(int fromState) override;
+
+  RectL position;
+};
+
+// The undo of a float of the selection: the area through every object and the mask under the
+// floating object; undo takes the floating object out (this record then owns it) and puts the
+// mask back, redo floats it again at its place. Given the floating node (a stamp of it before a
+// move), the area's pixels and the floating object's place change sides, the node staying.
+class CFloatNodeUndo : public CRectUndo {
+  DECLARE_DYNAMIC(CFloatNodeUndo)
+ public:
+  CFloatNodeUndo(CImageDocument* document, const char* description, UINT descriptionId,
+                 ObjectNode* node, const RectL& rect);
+  ~CFloatNodeUndo() override;
+  bool CanCapture() override { return false; }
+  bool Save() override;
+  bool Restore(int fromState) override;
+
+  ObjectNode* node;                  // the floating object while it is taken out, else null
+  ObjectNode* ownedNode = nullptr;   // the node the record owns
+  bool moveOnly;                     // made for a stamp: the node stays floating
+  RectL floatRect;
+  ImageHeader* maskImage = nullptr;  // the mask under the floating object
+  RectL maskRect = {0, 0, -1, 0};
+};

@@ -1,0 +1,226 @@
+#include "document/mask_transforms.h"
+
+#include <algorithm>
+
+#include "document/doc_info.h"
+#include "document/doc_owner.h"
+#include "document/doc_report.h"
+#include "document/doc_types.h"
+#include "document/image_like.h"
+#include "document/transform_steps.h"
+#include "raster/cache/image_fill.h"
+#include "raster/composite/composite.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/masks/mask_region_utils.h"
+#include "raster/shapes/quad_distort.h"
+#include "raster/transforms/perspective.h"
+
+namespace {
+
+constexpr int32_t SMOOTH_MARGIN = 2;
+
+int Failed(const DocRecord* record) {
+  if (!DocCheckCancel(record)) DocNoMemory();
+  return 0;
+}
+
+// A new cleared image like the source of w x h holding the source's (x, y) block; null on
+// failure (not reported).
+ImageHeader* WorkCopy(DrawContext* ctx, ImageHeader* source, int32_t x, int32_t y, int32_t w,
+                      int32_t h) {
+  ImageHeader* work = ImageNewFilled(source->type, w, h, 0);
+  if (work && !ImgComposite(ctx, work, 0, 0, w, h, nullptr, source, x, y, w, h, nullptr,
+                            COMP_PLAIN)) {
+    ImgFree(work);
+    return nullptr;
+  }
+  return work;
+}
+
+// The work image into the mask with its lower-left pixel at (x, y), the mask's edges clipping.
+int PutBack(DrawContext* ctx, ImageHeader* mask, ImageHeader* work, int32_t x, int32_t y) {
+  return ImgComposite(ctx, mask, x, y, work->width, work->height, nullptr, work, 0, 0,
+                      work->width, work->height, nullptr, COMP_PLAIN);
+}
+
+void Clear(ImageHeader* mask, const RectL& area) {
+  ImgMaskFillRect(mask, area.x0, area.bottom, RectWidth(area), RectHeight(area), 0);
+}
+
+// The context of a mask transform: progress in one phase of 100 percent.
+DrawContext* MaskContext(DocRecord* record, int smoothing) {
+  DrawContext* ctx = DocTransformContext(record, smoothing);
+  if (ctx) DocSetProgressSpan(record, 100);
+  return ctx;
+}
+
+// The transform of the bounds by a matrix about a point, the mapped corners' box giving the
+// target.
+int TransformBoundsBy(DocRecord* record, const Matrix2D& m, int smoothing) {
+  DocMaskTransformBlock block = {record, m, 0, 0, smoothing, nullptr, {}};
+  RectL box;
+  MapRectCorners(&box, &m, record->maskBounds);
+  block.targetX = box.x0;
+  block.targetY = box.bottom;
+  return DocTransformMask(&block);
+}
+
+}  // namespace
+
+int DocMoveMask(DocRecord* record, int32_t dx, int32_t dy) {
+  if (!record || !record->mask || (dx == 0 && dy == 0)) return 0;
+  const RectL area = record->maskBounds;
+  const int32_t w = RectWidth(area), h = RectHeight(area);
+  if (w <= 0 || h <= 0) return 0;
+  DrawContext* ctx = MaskContext(record, 0);
+  if (!ctx) return 0;
+  CtxUseToolSmoothing(ctx);
+  ImageHeader* work = WorkCopy(ctx, record->mask, area.x0, area.bottom, w, h);
+  int ok = work != nullptr;
+  if (ok) {
+    Clear(record->mask, area);
+    ok = PutBack(ctx, record->mask, work, area.x0 + dx, area.bottom + dy);
+  }
+  ImgFree(work);
+  CtxFree(ctx);
+  if (!ok) return Failed(record);
+  RectOffset(&record->maskBounds, dx, dy);
+  DocSetModified(record, 1);
+  return 1;
+}
+
+int DocMirrorMask(DocRecord* record, int horizontal, int vertical) {
+  if (!record || !record->mask || (!horizontal && !vertical)) return 0;
+  const RectL area = record->maskBounds;
+  const int32_t w = RectWidth(area), h = RectHeight(area);
+  if (w <= 1 || h <= 1) return 0;
+  DrawContext* ctx = MaskContext(record, 0);
+  if (!ctx) return 0;
+  CtxUseToolSmoothing(ctx);
+  ImageHeader* work = WorkCopy(ctx, record->mask, area.x0, area.bottom, w, h);
+  int ok = work && ImgMirrorFlipPair(ctx, work, nullptr, horizontal, vertical);
+  if (ok) {
+    Clear(record->mask, area);
+    ok = PutBack(ctx, record->mask, work, area.x0, area.bottom);
+  }
+  DocAdvanceProgress(record, 100);
+  ImgFree(work);
+  CtxFree(ctx);
+  if (!ok) return Failed(record);
+  DocSetModified(record, 1);
+  return 1;
+}
+
+int DocScaleMask(DocRecord* record, int32_t cx, int32_t cy, double sx, double sy) {
+  if (!record || !record->mask || (sx == 1 && sy == 1)) return 0;
+  DocMaskTransformBlock block = {record, {}, cx, cy, 0, nullptr, {}};
+  MtxIdentity(&block.matrix);
+  MtxScaleAbout(&block.matrix, sx, sy, cx, cy);
+  return DocTransformMask(&block);
+}
+
+int DocRotateMask(DocRecord* record, int32_t cx, int32_t cy, int32_t angle, int smoothing) {
+  if (!record || !record->mask || angle == 0) return 0;
+  Matrix2D m;
+  MtxIdentity(&m);
+  MtxRotateAbout(&m, AngleTenthsToMillionths(angle), cx, cy);
+  return TransformBoundsBy(record, m, smoothing);
+}
+
+int DocSkewMask(DocRecord* record, int32_t ax, int32_t ay, int smoothing) {
+  if (!record || !record->mask || (ax == 0 && ay == 0)) return 0;
+  Matrix2D m;
+  MtxIdentity(&m);
+  MtxSkewAbout(&m, AngleTenthsToMillionths(ax), AngleTenthsToMillionths(ay),
+               record->maskBounds.x0, record->maskBounds.bottom);
+  return TransformBoundsBy(record, m, smoothing);
+}
+
+int DocTransformMask(const DocMaskTransformBlock* block) {
+  DocRecord* record = block->record;
+  if (!record || !record->mask) return 0;
+  ImageHeader* source = block->source ? block->source : record->mask;
+  RectL area = block->source ? block->sourceRect : record->maskBounds;
+  const RectL original = area;
+  const int32_t w = RectWidth(area), h = RectHeight(area);
+  if (w <= 0 || h <= 0) return 0;
+  DrawContext* ctx = MaskContext(record, block->smoothing);
+  if (!ctx) return 0;
+  const Matrix2D& m = block->matrix;
+  ImageHeader* work = WorkCopy(ctx, source, area.x0, area.bottom, w, h);
+  if (work && block->smoothing) {
+    // A margin into which the smoothed edge can spread.
+    ImageHeader* padded =
+        ImageNewFilled(work->type, w + 2 * SMOOTH_MARGIN, h + 2 * SMOOTH_MARGIN, 0);
+    if (padded && !PutBack(ctx, padded, work, SMOOTH_MARGIN, SMOOTH_MARGIN)) {
+      ImgFree(padded);
+      padded = nullptr;
+    }
+    ImgFree(work);
+    work = padded;
+    RectInflate(&area, SMOOTH_MARGIN, SMOOTH_MARGIN);
+  }
+  RectL b;
+  double fx = 0, fy = 0;
+  MapRectEdges(&b, &m, area, 0, 0, &fx, &fy);
+  ImageHeader* mapped =
+      work ? ImageNewFilled(work->type, std::max(1, b.x1 - b.x0), std::max(1, b.top - b.bottom), 0)
+           : nullptr;
+  int ok = mapped &&
+           ImgTransformEdges(ctx, work, mapped, m, fx - b.x0, fy - b.bottom);
+  DocAdvanceProgress(record, 100);
+  ImgFree(work);
+  if (ok) {
+    // The mapped area's box placed at the target.
+    RectL placed;
+    MapRectEdges(&placed, &m, area, -area.x0, -area.bottom);
+    RectOffset(&placed, block->targetX - placed.x0, block->targetY - placed.bottom);
+    Clear(record->mask, block->source ? record->maskBounds : original);
+    record->maskBounds = placed;
+    ok = PutBack(ctx, record->mask, mapped, placed.x0, placed.bottom);
+  }
+  ImgFree(mapped);
+  CtxFree(ctx);
+  if (!ok) return Failed(record);
+  DocSetModified(record, 1);
+  return 1;
+}
+
+int DocDistortMask(DocRecord* record, POINT* points, int envelope, int smoothing,
+                   ImageHeader* source, const RectL* sourceRect) {
+  if (!record || !record->mask) return 0;
+  ImageHeader* from = source ? source : record->mask;
+  const RectL area = source && sourceRect ? *sourceRect : record->maskBounds;
+  const int32_t w = RectWidth(area), h = RectHeight(area);
+  if (w <= 1 || h <= 1) return 0;
+  DrawContext* ctx = MaskContext(record, smoothing);
+  if (!ctx) return 0;
+  const ColorRec none = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
+  CtxSetBackColor(nullptr, ctx, &none);
+  ImageHeader* work = WorkCopy(ctx, from, area.x0, area.bottom, w, h);
+  RectL b;
+  RectBoundPoints(&b, points, 4);
+  for (int i = 0; i < 4; ++i) points[i] = {points[i].x - b.x0, points[i].y - b.bottom};
+  ImageHeader* mapped = nullptr;
+  if (work) {
+    const RectL whole = {0, h - 1, w - 1, 0};
+    mapped = envelope ? ImgDistortToQuad(ctx, nullptr, work, &whole, points)
+                      : ImgPerspective(ctx, nullptr, work, &whole, points);
+  }
+  DocAdvanceProgress(record, 100);
+  int ok = mapped != nullptr;
+  if (ok) {
+    Clear(record->mask, source ? record->maskBounds : area);
+    record->maskBounds = b;
+    ok = ImgComposite(ctx, record->mask, b.x0, b.bottom, RectWidth(b), RectHeight(b), nullptr,
+                      mapped, 0, 0, RectWidth(b), RectHeight(b), nullptr, COMP_PLAIN);
+  }
+  ImgFree(work);
+  ImgFree(mapped);
+  for (int i = 0; i < 4; ++i) points[i] = {points[i].x + b.x0, points[i].y + b.bottom};
+  CtxFree(ctx);
+  if (!ok) return Failed(record);
+  DocSetModified(record, 1);
+  return 1;
+}

@@ -1,0 +1,110 @@
+#include "document/transform_steps.h"
+
+#include <algorithm>
+
+#include "document/doc_hooks.h"
+#include "document/doc_owner.h"
+#include "document/doc_report.h"
+#include "raster/composite/flip.h"
+#include "raster/draw_context.h"
+#include "raster/image_rec.h"
+#include "raster/transforms/transform.h"
+
+namespace {
+
+int32_t RoundAway(double v) { return int32_t(v > 0 ? v + 0.5 : v - 0.5); }
+
+}  // namespace
+
+int32_t AngleTenthsToMillionths(int32_t tenths) {
+  return RoundAway(double(tenths) * 100000.0);
+}
+
+bool MakeTranslateMatrix(Matrix2D* m, int32_t dx, int32_t dy) {
+  MtxIdentity(m);
+  if (dx == 0 && dy == 0) return false;
+  MtxTranslate(m, dx, dy);
+  return true;
+}
+
+bool MakeScaleMatrix(Matrix2D* m, double sx, double sy, int32_t cx, int32_t cy) {
+  MtxIdentity(m);
+  if (sx == 0 || sy == 0 || (sx == 1 && sy == 1)) return false;
+  MtxScaleAbout(m, sx, sy, cx, cy);
+  return true;
+}
+
+bool MakeRotateMatrix(Matrix2D* m, int32_t angle, int32_t cx, int32_t cy) {
+  MtxIdentity(m);
+  if (angle == 0) return false;
+  MtxRotateAbout(m, AngleTenthsToMillionths(angle), cx, cy);
+  return true;
+}
+
+bool MakeSkewMatrix(Matrix2D* m, int32_t ax, int32_t ay, int32_t cx, int32_t cy) {
+  MtxIdentity(m);
+  if (ax == 0 && ay == 0) return false;
+  MtxSkewAbout(m, AngleTenthsToMillionths(ax), AngleTenthsToMillionths(ay), cx, cy);
+  return true;
+}
+
+void CtxUseToolSmoothing(DrawContext* ctx) { CtxSetSmoothing(ctx, DocHooksOf().toolAntiAlias()); }
+
+void CtxSetSmoothing(DrawContext* ctx, int flag) {
+  CtxSetResampleMode(ctx, flag ? CTX_RESAMPLE_SMOOTH : CTX_RESAMPLE_POINT);
+}
+
+int ImgMirrorFlipPair(DrawContext* ctx, ImageHeader* image, ImageHeader* second, int horizontal,
+                      int vertical) {
+  int ok = 1;
+  for (ImageHeader* each : {image, second}) {
+    if (!each) continue;
+    const RectL whole = {0, each->height - 1, each->width - 1, 0};
+    if (horizontal) ok = ImgMirrorHorizontal(ctx, each, &whole);
+    if (vertical) ok = ImgFlipVertical(ctx, each, &whole);
+    if (!ok) return 0;
+  }
+  return ok;
+}
+
+void MapRectEdges(RectL* box, const Matrix2D* m, const RectL& rect, int32_t dx, int32_t dy,
+                  double* firstX, double* firstY) {
+  const int32_t x0 = rect.x0 + dx, x1 = rect.x1 + 1 + dx;
+  const int32_t y0 = rect.bottom + dy, y1 = rect.top + 1 + dy;
+  GeoPoint corners[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+  if (firstX) *firstX = m->m0 * x0 + m->m1 * y0 + m->m2;
+  if (firstY) *firstY = m->m3 * x0 + m->m4 * y0 + m->m5;
+  MtxTransformPoints(corners, m, 4);
+  POINT points[4];
+  for (int i = 0; i < 4; ++i) points[i] = {corners[i].x, corners[i].y};
+  RectBoundPoints(box, points, 4);
+}
+
+int ImgTransformEdges(DrawContext* ctx, ImageHeader* source, ImageHeader* destination,
+                      const Matrix2D& m, double tx, double ty) {
+  // The resampling walk samples each destination pixel at its lower-left corner, the scaling
+  // copy maps edges as they are: the half pixel puts the resampling's samples at the centres.
+  const double half = m.m1 != 0 || m.m3 != 0 ? 0.5 : 0;
+  return ImgTransform(ctx, source, destination, nullptr, m.m0, m.m1, tx - half, m.m3, m.m4,
+                      ty - half);
+}
+
+void MapRectCorners(RectL* box, const Matrix2D* m, const RectL& rect) {
+  GeoPoint corners[4] = {
+      {rect.x0, rect.bottom}, {rect.x0, rect.top}, {rect.x1, rect.top}, {rect.x1, rect.bottom}};
+  MtxTransformPoints(corners, m, 4);
+  POINT points[4];
+  for (int i = 0; i < 4; ++i) points[i] = {corners[i].x, corners[i].y};
+  RectBoundPoints(box, points, 4);
+}
+
+DrawContext* DocTransformContext(DocRecord* record, int smoothing) {
+  DrawContext* ctx = DocNewContext();
+  if (!ctx) return nullptr;
+  ctx->progress = DocProgressCallbackPart;
+  ctx->progressData = record;
+  DocSetProgressBase(record, 0);
+  DocSetProgressMode(record, 2);
+  CtxSetSmoothing(ctx, smoothing);
+  return ctx;
+}

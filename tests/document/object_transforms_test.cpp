@@ -1,0 +1,234 @@
+// Object transforms: the matrix builders, moves, flips inside the selection's rect, quarter
+// turns that keep the pixel count, smoothing margins, the text values that move along, the
+// progress shares and the copies put on top before a transform.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "document/doc_mask.h"
+#include "document/object_list.h"
+#include "document/object_transforms.h"
+#include "document/selection_copy.h"
+#include "document/transform_steps.h"
+#include "raster/composite/composite.h"
+#include "raster/transfer.h"
+#include "tests/document/doc_fixture.h"
+
+namespace {
+
+using namespace doc_test;
+
+class ObjectTransformTest : public DocTest {};
+
+bool SameMatrix(const Matrix2D& a, const Matrix2D& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// An object of w x h whose every pixel tells its place: (x * 10, y * 10, x + y).
+ObjectNode* PatternObject(DocRecord* record, int32_t x, int32_t y, int32_t w, int32_t h) {
+  ObjectNode* node = AddObject(record, RectOfBox(x, y, w, h), 0, 0, 0, 255);
+  std::vector<uint8_t> row(size_t(w) * 3);
+  for (int32_t j = 0; j < h; ++j) {
+    for (int32_t i = 0; i < w; ++i) {
+      row[size_t(i) * 3 + 0] = uint8_t(i + j);
+      row[size_t(i) * 3 + 1] = uint8_t(j * 10);
+      row[size_t(i) * 3 + 2] = uint8_t(i * 10);
+    }
+    EXPECT_EQ(ImgWriteRect(node->bitmap, 0, j, w, 1, w * 3, row.data(), COMP_PLAIN), 1);
+  }
+  node->selected = 1;
+  return node;
+}
+
+TEST_F(ObjectTransformTest, MatrixBuilders) {
+  Matrix2D m, expected;
+  struct ScaleCase {
+    double sx, sy;
+    bool built;
+  };
+  const ScaleCase scales[] = {{1, 1, false}, {0, 1, false}, {1, -0.0, false}, {2, 1, true}};
+  for (const ScaleCase& c : scales) {
+    EXPECT_EQ(MakeScaleMatrix(&m, c.sx, c.sy, 3, 4), c.built) << c.sx << " " << c.sy;
+    if (!c.built) EXPECT_TRUE(MtxIsIdentity(&m));
+  }
+  EXPECT_FALSE(MakeTranslateMatrix(&m, 0, 0));
+  EXPECT_TRUE(MakeTranslateMatrix(&m, 0, -1));
+  EXPECT_FALSE(MakeRotateMatrix(&m, 0, 5, 5));
+  EXPECT_FALSE(MakeSkewMatrix(&m, 0, 0, 5, 5));
+  EXPECT_EQ(AngleTenthsToMillionths(900), 90000000);
+  EXPECT_EQ(AngleTenthsToMillionths(-5), -500000);
+  ASSERT_TRUE(MakeRotateMatrix(&m, 900, 7, 8));
+  MtxIdentity(&expected);
+  MtxRotateAbout(&expected, 90000000, 7, 8);
+  EXPECT_TRUE(SameMatrix(m, expected));
+  ASSERT_TRUE(MakeRotateMatrix(&m, -5, 7, 8));
+  MtxIdentity(&expected);
+  MtxRotateAbout(&expected, -500000, 7, 8);
+  EXPECT_TRUE(SameMatrix(m, expected));
+}
+
+TEST_F(ObjectTransformTest, QuarterTurnsKeepSizeAndPixels) {
+  DocPtr record = NewRecord(100, 100);
+  ObjectNode* node = PatternObject(record.get(), 10, 20, 10, 20);
+  const std::vector<uint8_t> before = BytesOf(node->bitmap);
+  for (int turn = 0; turn < 4; ++turn) {
+    const RectL r = node->rect;
+    ASSERT_EQ(DocRotateObjects(record.get(), r.x0, r.top, r.x1, r.bottom,
+                               r.x0 + (r.x1 - r.x0) / 2, r.bottom + (r.top - r.bottom) / 2, 900),
+              1);
+    const bool across = turn % 2 == 0;
+    EXPECT_EQ(RectWidth(node->rect), across ? 20 : 10) << "turn " << turn;
+    EXPECT_EQ(RectHeight(node->rect), across ? 10 : 20) << "turn " << turn;
+    EXPECT_EQ(node->bitmap->width, RectWidth(node->rect));
+    EXPECT_EQ(node->nodeMask->height, RectHeight(node->rect));
+    EXPECT_EQ(node->box, node->rect);
+    EXPECT_EQ(node->textFlag, 1);
+  }
+  EXPECT_EQ(BytesOf(node->bitmap), before);
+  EXPECT_EQ(LevelAt(node->nodeMask, 0, 0), 255);
+  // A turn counter-clockwise: the first column, bottom up, becomes the bottom row, right to left.
+  ASSERT_EQ(DocRotateObjects(record.get(), node->rect.x0, node->rect.top, node->rect.x1,
+                             node->rect.bottom, 14, 29, 900),
+            1);
+  EXPECT_EQ(PixelAt(node->bitmap, 19, 0), (Rgb{0, 0, 0}));
+  EXPECT_EQ(PixelAt(node->bitmap, 0, 0), (Rgb{0, 190, 19}));
+}
+
+TEST_F(ObjectTransformTest, FlipsMirrorInsideTheRect) {
+  struct Case {
+    RectL area;
+    int32_t x0;  // where the object's left edge lands
+  };
+  const Case cases[] = {{{0, 9, 8, 0}, 5}, {{0, 9, 9, 0}, 6}, {{9, 0, 0, 9}, 6}};
+  for (const Case& c : cases) {
+    DocPtr record = NewRecord(20, 20);
+    ObjectNode* node = PatternObject(record.get(), 0, 0, 4, 3);
+    ASSERT_EQ(DocFlipObjects(record.get(), c.area.x0, c.area.top, c.area.x1, c.area.bottom, 1, 0),
+              1);
+    EXPECT_EQ(node->rect, RectOfBox(c.x0, 0, 4, 3));
+    EXPECT_EQ(node->box, node->rect);
+    EXPECT_EQ(PixelAt(node->bitmap, 0, 1), (Rgb{30, 10, 4})) << "mirrored";
+    ASSERT_EQ(DocFlipObjects(record.get(), c.area.x0, c.area.top, c.area.x1, c.area.bottom, 0, 1),
+              1);
+    EXPECT_EQ(node->rect, RectOfBox(c.x0, 7, 4, 3));
+    EXPECT_EQ(PixelAt(node->bitmap, 0, 2), (Rgb{30, 0, 3})) << "flipped";
+  }
+}
+
+TEST_F(ObjectTransformTest, WhatAnswersNothingToDo) {
+  DocPtr record = NewRecord(20, 20);
+  EXPECT_EQ(DocMoveSelectedObjects(record.get(), 0, 0), 0);
+  EXPECT_EQ(DocMoveSelectedObjects(nullptr, 1, 0), 0);
+  EXPECT_EQ(DocFlipObjects(record.get(), 0, 9, 9, 0, 1, 0), 0) << "nothing selected";
+  EXPECT_EQ(DocRotateObjects(record.get(), 0, 9, 9, 0, 5, 5, 900), 0);
+  EXPECT_EQ(DocScaleObjects(record.get(), 0, 0, 2, 2, 0, 9, 9, 0), 0);
+  EXPECT_EQ(DocSkewObjects(record.get(), 0, 9, 9, 0, 100, 0), 0);
+  const POINT quad[4] = {{0, 9}, {9, 9}, {9, 0}, {0, 0}};
+  DocDistortBlock distort = {record.get(), {0, 9, 9, 0}, quad, 1, 0, nullptr};
+  EXPECT_EQ(DocDistortObjects(&distort), 1) << "a distortion of nothing is done";
+  PatternObject(record.get(), 0, 0, 4, 4);
+  EXPECT_EQ(DocFlipObjects(record.get(), 0, 9, 9, 0, 0, 0), 0) << "no flag";
+  EXPECT_EQ(DocScaleObjects(record.get(), 0, 0, 1, 1, 0, 3, 3, 0), 0);
+  EXPECT_EQ(DocRotateObjects(record.get(), 0, 3, 3, 0, 1, 1, 0), 0);
+}
+
+TEST_F(ObjectTransformTest, MovesCarryTextValuesThatAreSet) {
+  DocPtr record = NewRecord(50, 50);
+  ObjectNode* text = PatternObject(record.get(), 1, 2, 4, 4);
+  ObjectNode* plain = PatternObject(record.get(), 10, 10, 4, 4);
+  int style = 0;
+  text->textStyle = &style;
+  text->textValue1 = 7;
+  plain->textStyle = &style;
+  ASSERT_EQ(DocMoveSelectedObjects(record.get(), 5, -1), 1);
+  EXPECT_EQ(text->rect, RectOfBox(6, 1, 4, 4));
+  EXPECT_EQ(text->box, text->rect);
+  EXPECT_EQ(text->textValue1, 12);
+  EXPECT_EQ(text->textValue2, -1);
+  EXPECT_EQ(plain->textValue1, 0) << "values of 0 stay";
+  EXPECT_EQ(plain->textValue2, 0);
+  text->textStyle = plain->textStyle = nullptr;
+}
+
+TEST_F(ObjectTransformTest, SmoothingGivesAMaskedObjectAMargin) {
+  DocPtr record = NewRecord(50, 50);
+  ObjectNode* node = PatternObject(record.get(), 10, 10, 6, 4);
+  DocTransformBlock block = {record.get(), {}, node->rect, 10, 10, 1, nullptr};
+  MtxIdentity(&block.matrix);
+  ASSERT_EQ(DocTransformObjects(&block), 1);
+  EXPECT_EQ(node->rect, RectOfBox(8, 8, 10, 8));
+  EXPECT_EQ(node->bitmap->width, 10);
+  EXPECT_EQ(LevelAt(node->nodeMask, 0, 0), 0) << "the margin lies outside the object";
+  EXPECT_EQ(LevelAt(node->nodeMask, 2, 2), 255);
+  // Without a mask there is no margin.
+  ImgFree(node->nodeMask);
+  node->nodeMask = nullptr;
+  block.sourceRect = node->rect;
+  block.targetX = node->rect.x0;
+  block.targetY = node->rect.bottom;
+  ASSERT_EQ(DocTransformObjects(&block), 1);
+  EXPECT_EQ(node->rect, RectOfBox(8, 8, 10, 8));
+}
+
+TEST_F(ObjectTransformTest, DistortionsCarryTheObjectsIntoTheQuad) {
+  for (int envelope : {1, 0}) {
+    DocPtr record = NewRecord(100, 100);
+    ObjectNode* node = PatternObject(record.get(), 10, 10, 20, 10);
+    ImgFree(node->nodeMask);
+    node->nodeMask = nullptr;  // the mapping gives it the quad's shape
+    const RectL source = node->rect;
+    // The top edge narrowed to its middle half: a trapezoid over the same base.
+    const POINT quad[4] = {{15, 19}, {24, 19}, {29, 10}, {10, 10}};
+    DocDistortBlock block = {record.get(), source, quad, envelope, 0, nullptr};
+    ASSERT_EQ(DocDistortObjects(&block), 1) << envelope;
+    EXPECT_EQ(node->rect.x0, 10) << envelope;
+    EXPECT_EQ(node->rect.bottom, 10) << envelope;
+    EXPECT_EQ(RectHeight(node->rect), 10) << envelope;
+    EXPECT_EQ(node->bitmap->width, RectWidth(node->rect));
+    ASSERT_NE(node->nodeMask, nullptr) << envelope;
+    EXPECT_EQ(LevelAt(node->nodeMask, 10, 1), 255) << "inside, " << envelope;
+    EXPECT_EQ(LevelAt(node->nodeMask, 1, 8), 0) << "cut off beside the top, " << envelope;
+    EXPECT_EQ(node->textFlag, 1);
+  }
+}
+
+TEST_F(ObjectTransformTest, ProgressShares) {
+  struct Case {
+    int colorMode;
+    int selected;
+    int32_t bitmap, mask;
+  };
+  const Case cases[] = {{1, 1, 75, 25}, {5, 1, 80, 20}, {2, 1, 50, 50}, {1, 2, 37, 12},
+                        {5, 3, 26, 6}};
+  for (const Case& c : cases) {
+    DocPtr record = NewRecord(20, 20, c.colorMode);
+    for (int i = 0; i < c.selected; ++i) AddObject(record.get(), {0, 3, 3, 0}, 0, 0, 0)->selected = 1;
+    int32_t bitmap, mask;
+    TransformProgressShares(record.get(), &bitmap, &mask);
+    EXPECT_EQ(bitmap, c.bitmap) << c.colorMode << " " << c.selected;
+    EXPECT_EQ(mask, c.mask) << c.colorMode << " " << c.selected;
+  }
+}
+
+TEST_F(ObjectTransformTest, CopiesGoOnTopSelectedWithTheirGroups) {
+  Record();
+  DocPtr record = NewRecord(40, 40);
+  ObjectNode* a = PatternObject(record.get(), 0, 0, 4, 4);
+  ObjectNode* b = PatternObject(record.get(), 5, 0, 4, 4);
+  ObjectNode* c = PatternObject(record.get(), 10, 0, 4, 4);
+  b->groupId = a->groupId;  // a and b are one group, c alone
+  DocRecord* copies = DocCopySelectedObjects(record.get());
+  ASSERT_NE(copies, nullptr);
+  ASSERT_EQ(DocAddNodesSelected(record.get(), copies, 1), 1);
+  EXPECT_EQ(DocCountObjects(record.get()), 7);
+  ObjectNode* first = c->next;
+  ASSERT_NE(first, nullptr);
+  ObjectNode* second = first->next;
+  ObjectNode* third = second->next;
+  EXPECT_FALSE(a->selected || b->selected || c->selected);
+  EXPECT_TRUE(first->selected && second->selected && third->selected);
+  EXPECT_EQ(first->groupId, first->id);
+  EXPECT_EQ(second->groupId, first->id) << "the copied group stays one group";
+  EXPECT_EQ(third->groupId, third->id);
+  EXPECT_EQ(DocAddNodesSelected(record.get(), nullptr, 0), 0);
+}
+
+}  // namespace
