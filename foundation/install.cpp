@@ -306,12 +306,14 @@ int InstGetFillDir(LPSTR buffer, int size) { return CachedDirOf(DIR_FILL, buffer
 int InstGetProgramDir(LPSTR buffer, int size) { return CachedDirOf(DIR_PROGRAM, buffer, size); }
 int InstGetFilterDir(LPSTR buffer, int size) { return CachedDirOf(DIR_FILTER, buffer, size); }
 
-int InstGetNamedDir(LPSTR buffer, int size, LPCSTR keyPrefix) {
+int InstGetNamedFolder(LPSTR buffer, int size, LPCSTR keyPrefix) {
   if (size > 0) buffer[0] = 0;
   if (!InstGetInstallDir(1)) return 0;
   char key[MAX_PATH], dir[MAX_PATH];
   snprintf(key, sizeof key, "%s%s", keyPrefix, INST_KEY_FOLDER_SUFFIX);
-  if (FolderValue(key, g_inst.folder, dir) <= 0) return 0;
+  // An empty value would be the installation folder itself.
+  if (GetPrivateProfileStringA(SEC_MAIN, key, "", dir, MAX_PATH, g_inst.iniPath) == 0) return 0;
+  if (FolderValue(key, "", dir) <= 0) return 0;
   return CopyOut(dir, buffer, size);
 }
 

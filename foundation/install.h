@@ -75,8 +75,9 @@ int InstGetSharedDir(LPSTR buffer, int size);
 int InstGetFillDir(LPSTR buffer, int size);
 int InstGetProgramDir(LPSTR buffer, int size);
 int InstGetFilterDir(LPSTR buffer, int size);
-// The folder under the key `keyPrefix` + "Folder", read on every call.
-int InstGetNamedDir(LPSTR buffer, int size, LPCSTR keyPrefix);
+// The folder under the key `keyPrefix` + "Folder", read on every call; empty (0) when the key
+// is not there.
+int InstGetNamedFolder(LPSTR buffer, int size, LPCSTR keyPrefix);
 // The data folder's and the configuration folder's subfolders (MAX_PATH buffers).
 int PathDataSubfolder(LPSTR buffer);
 int PathConfigSubfolder(LPSTR buffer);

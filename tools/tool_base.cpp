@@ -74,10 +74,13 @@ void CToolBase::Notify(int code) {
 }
 
 int CToolBase::OnContextMenu(HWND, LPARAM point) {
-  if (m_contextMenu == 0) return 0;
-  if (CMenu* menu = UiGetContextMenu((UINT)m_contextMenu))
+  CUIManager* ui = GetUIManager();
+  if (m_contextMenu == 0 || ui == nullptr) return 0;
+  if (CMenu* menu = ui->UiGetContextMenu(m_contextMenu)) {
     menu->TrackPopupMenu(TPM_RIGHTBUTTON, GET_X_LPARAM(point), GET_Y_LPARAM(point),
                          CWnd::FromHandle(ToolShell().activeFrame()));
+    ui->UiReleaseContextMenu();
+  }
   return 0;
 }
 

@@ -210,6 +210,7 @@ ProfileFileLock::ProfileFileLock(LPCSTR file) {
 ProfileFileLock::~ProfileFileLock() { delete lock_; }
 
 void ProfileDropWrites(BOOL dropped) { g_writesDropped = dropped != 0; }
+BOOL ProfileWritesDropped() { return g_writesDropped ? TRUE : FALSE; }
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   if (!section) return !key && !value;  // nothing is cached, so there is nothing to flush

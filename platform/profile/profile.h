@@ -41,6 +41,7 @@ class ProfileFileLock {
 // While `dropped`, every write of a private settings file answers TRUE and changes no file, so
 // that a run that must leave the settings as they are (a batch, several at once) never writes.
 void ProfileDropWrites(BOOL dropped);
+BOOL ProfileWritesDropped();
 
 // While `refused`, the user's copy of the installation file `file` is neither read nor written:
 // reads use the installed file and writes fail, so that a damaged copy stays as it is.

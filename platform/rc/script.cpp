@@ -315,8 +315,7 @@ class Parser {
     } else if (word == "dialog") {
       Dialog(where);
     } else if (word == "menu") {
-      const uint32_t id = ResourceId();
-      Add(RT_MENU, id, RcEncodeMenu(MenuBlock(true)), where);
+      Menu(where);
     } else if (word == "accelerators") {
       Accelerators(where);
     } else if (word == "bitmap" || word == "icon" || word == "cursor") {
@@ -474,6 +473,33 @@ class Parser {
     if (items.empty()) Fail(top ? "a menu needs an item" : "a pop-up needs an item");
     Advance();
     return items;
+  }
+
+  // A menu of its own items, or `like` another menu defined before it: the same tree with every
+  // text cut at its tab (what follows the tab is for the code that reads the source menu).
+  void Menu(const std::string& where) {
+    const uint32_t id = ResourceId();
+    std::vector<RcMenuItem> items;
+    if (AcceptWord("like")) {
+      const uint32_t source = ResourceId();
+      const auto it = ctx_.script->menus.find(source);
+      if (it == ctx_.script->menus.end()) {
+        Fail("menu " + std::to_string(source) + " is not defined before");
+      }
+      items = it->second;
+      CutAtTabs(&items);
+    } else {
+      items = MenuBlock(true);
+    }
+    Add(RT_MENU, id, RcEncodeMenu(items), where);
+    ctx_.script->menus[id] = std::move(items);
+  }
+
+  static void CutAtTabs(std::vector<RcMenuItem>* items) {
+    for (RcMenuItem& item : *items) {
+      item.text = item.text.substr(0, item.text.find('\t'));
+      CutAtTabs(&item.items);
+    }
   }
 
   uint16_t AccelMods() {

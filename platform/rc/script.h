@@ -11,6 +11,8 @@
 //        defaults to RC_DIALOG_STYLE, a control's to RC_CONTROL_STYLE)
 //   menu ID { popup "text" [flags] { ... }  item ID "text" [flags]  separator ... }
 //        (flags: grayed disabled checked break barbreak help)
+//   menu ID like SOURCE                        (the items of menu SOURCE, defined before, each
+//                                               text cut at its tab)
 //   accelerators ID { key VK COMMAND [mods]  char "c"|CODE COMMAND [mods] ... }
 //        (mods: control shift alt noinvert; `key` entries are virtual keys)
 //   bitmap ID "file.bmp"    icon ID "file.ico"    cursor ID "file.cur"
@@ -80,6 +82,7 @@ struct RcResource {
 struct RcScript {
   std::vector<RcResource> resources;
   std::map<uint32_t, RcDialog> dialogs;  // the parsed form of the dialog resources
+  std::map<uint32_t, std::vector<RcMenuItem>> menus;  // and of the menus
   std::vector<std::string> files;        // every file read, scripts and referenced files
 };
 

@@ -160,8 +160,10 @@ TEST_F(Install, FoldersComeBackAbsoluteWithASeparator) {
   EXPECT_EQ(std::string(buffer), fills + "/");
   InstGetProgramDir(buffer, MAX_PATH);
   EXPECT_EQ(std::string(buffer), inst + "progs/");
-  InstGetNamedDir(buffer, MAX_PATH, "Foo");
+  InstGetNamedFolder(buffer, MAX_PATH, "Foo");
   EXPECT_EQ(std::string(buffer), inst + "named/");
+  EXPECT_EQ(InstGetNamedFolder(buffer, MAX_PATH, "Script"), 0);
+  EXPECT_STREQ(buffer, "") << "nothing stored";
   // Too small a buffer gets an empty text, never a cut folder.
   char small[8] = "x";
   EXPECT_EQ(InstGetDataDir(small, sizeof small), 0);

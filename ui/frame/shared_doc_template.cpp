@@ -2,6 +2,7 @@
 
 #include "framework/doc/resources.h"
 #include "ui/menus/ui_manager.h"
+#include "ui/menus/ui_record.h"
 
 IMPLEMENT_DYNAMIC(CSharedDocTemplate, CMultiDocTemplate)
 
@@ -15,6 +16,7 @@ CSharedDocTemplate::CSharedDocTemplate(UINT typeResourceId, const CRuntimeClass*
 }
 
 CSharedDocTemplate::~CSharedDocTemplate() {
+  UiRecordForget(this);
   m_hMenuShared = 0;
   m_hMenuInPlace = 0;
   m_hMenuEmbedding = 0;
@@ -25,7 +27,6 @@ void CSharedDocTemplate::LoadTemplate() {
   if (m_strDocStrings.IsEmpty()) m_strDocStrings.LoadString(IDR_SHARED_DOC);
   CUIManager* ui = GetUIManager();
   if (ui == nullptr) return;
-  CMenuManager* menus = ui->GetMenuManager();
   struct Role {
     UINT id;
     HMENU* menu;
@@ -40,7 +41,7 @@ void CSharedDocTemplate::LoadTemplate() {
   for (int i = 0; i < UI_MENU_ROLES; ++i) {
     const Role& role = roles[i];
     if (role.id == 0 || *role.menu) continue;
-    HMENU& cached = menus->m_roleMenus[i];
+    HMENU& cached = ui->roleMenus[i];
     if (cached == 0) cached = FwLoadMenu(role.id & 0xFFFF);
     *role.menu = cached;
     if (*role.accel == 0) *role.accel = FwLoadAccelerators(role.id);

@@ -1,9 +1,9 @@
 // The base of the program's document templates: every template takes the document strings,
 // menus and accelerators of one shared resource (22002) and keeps its type's own resource id
 // for its frames, icons and window titles. The menus of each role (main, embedding, in-place
-// server, container) come from the UI manager's menu manager, which loads each once and owns
-// it; every template loads accelerator tables of its own. The first template made becomes the
-// UI manager's.
+// server, container) come from the UI container, which loads each once and owns it; every
+// template loads accelerator tables of its own. The first template made becomes the UI
+// record's.
 #pragma once
 #include "framework/doc/doc_template.h"
 
@@ -14,7 +14,7 @@ class CSharedDocTemplate : public CMultiDocTemplate {
  public:
   CSharedDocTemplate(UINT typeResourceId, const CRuntimeClass* docClass,
                      const CRuntimeClass* frameClass, const CRuntimeClass* viewClass);
-  // The shared menus stay with the menu manager.
+  // The shared menus stay with the UI container.
   ~CSharedDocTemplate() override;
 
   // Fills each role that has an id and no menu yet: the shared menu (loaded into the menu

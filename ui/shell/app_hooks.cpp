@@ -18,6 +18,7 @@
 #include "platform/user/queue.h"
 #include "platform/user/snapshot.h"
 #include "ui/frame/toolbars/bar_tooltip.h"
+#include "ui/menus/ui_manager.h"
 #include "document/commands/background_job.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/file_commands.h"
@@ -111,6 +112,14 @@ BOOL CImageApp::OnIdle(LONG count) {
   if (!m_lastFreeSpaceChecked || now - m_lastFreeSpaceCheck >= FREE_SPACE_INTERVAL_MS)
     CheckFreeSpace();
   return FALSE;
+}
+
+void CImageApp::UserCommand(UINT id) {
+  if (CUIManager* ui = GetUIManager()) ui->UiRunUserCommand(id);
+}
+
+void CImageApp::UpdateUserCommand(CCmdUI* commandUi) {
+  if (CUIManager* ui = GetUIManager()) ui->UiUpdateUserCommand(commandUi);
 }
 
 BOOL CImageApp::PreTranslateMessage(MSG* msg) {

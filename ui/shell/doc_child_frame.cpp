@@ -12,6 +12,7 @@
 #include "platform/user/menu.h"
 #include "platform/user/msgbox.h"
 #include "tools/tool_base.h"
+#include "ui/menus/ui_manager.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/docframe/doc_pane_frame.h"
 #include "ui/shell/main_frame.h"
@@ -61,6 +62,11 @@ BOOL CDocChildFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent,
       context->m_pCurrentDoc->IsKindOf(RUNTIME_CLASS(CImageDocument)))
     m_document = static_cast<CImageDocument*>(context->m_pCurrentDoc);
   return CMDIChildWnd::LoadFrame(resourceId, style, parent, context);
+}
+
+BOOL CDocChildFrame::PreTranslateMessage(MSG* msg) {
+  if (CUIManager* ui = GetUIManager(); ui && ui->UiPreTranslateMessage(msg)) return TRUE;
+  return CMDIChildWnd::PreTranslateMessage(msg);
 }
 
 BOOL CDocChildFrame::OnCreateClient(LPCREATESTRUCTA cs, CCreateContext* context) {

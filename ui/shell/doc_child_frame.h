@@ -16,6 +16,8 @@ class CDocChildFrame : public CMDIChildWnd {
   ~CDocChildFrame() override;
   BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                  CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
+  // A key goes to the key translator before the document's accelerator table.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   CImageDocument* m_document = nullptr;  // the creation context's, not owned
   CDocPaneFrame* m_paneFrame;            // owned, made with the frame

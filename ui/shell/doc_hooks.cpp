@@ -100,6 +100,14 @@ void PickToolSetMode(int code) {
   if (ToolStateSetPickMode(GetToolState(), code)) CurrentToolApplyState();
 }
 
+// The keys of a menu command as the command database has them.
+void ShortcutText(UINT command, CString* out) {
+  if (CUIManager* ui = GetUIManager())
+    ui->UiGetShortcutText(command, out);
+  else
+    out->Empty();
+}
+
 void PaletteChanged(CImageDocument*) {
   ReapplyViewMode();
   if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_APP_PALETTE_CHANGED);
@@ -115,7 +123,7 @@ constexpr ShellHooks APP_HOOKS = {
     .statusProgressActive = StatusProgressActive,
     .statusProgressEnd = EndProgress,
     .clearViewProgress = ClearViewProgress,
-    .shortcutText = UiGetShortcutText,
+    .shortcutText = ShortcutText,
     .invalidateView = TemplateInvalidateView,
     .maskChanged = StatusBarUpdateIndicators,
     .paletteChanged = PaletteChanged,

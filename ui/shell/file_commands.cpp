@@ -25,6 +25,8 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW, &CImageApp::FileNewCommand)
   ON_COMMAND(34299, &CImageApp::RunStartupScript)
   ON_COMMAND(ID_FILE_OPEN, &CImageApp::FileOpenCommand)
+  ON_COMMAND_RANGE(USER_COMMAND_FIRST, USER_COMMAND_LAST, &CImageApp::UserCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(USER_COMMAND_FIRST, USER_COMMAND_LAST, &CImageApp::UpdateUserCommand)
 END_MESSAGE_MAP()
 
 namespace {

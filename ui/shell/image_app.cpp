@@ -12,6 +12,7 @@
 #include "io/dialogs/file_dialogs.h"
 #include "platform/kernel/sync.h"
 #include "tools/tool_base.h"
+#include "ui/options/app_globals.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/preferences.h"
@@ -44,13 +45,13 @@ constexpr const char* VARIANT_NAMES[] = {"Limner Lite", "Limner Studio"};
 
 CImageApp::CImageApp() : CWinApp(nullptr) {
   g_app = this;
-  UiSetManager(&m_uiManager);
   ShellSetServices(IsVirtualMemoryOn, FrameWarningToFrame);
   ShellSetFrameError(FrameErrorToFrame);
   ShellSetNoticeServices(NoticeAskAgain, FixedWarningToMain);
   FileDialogsInstall();
   AppInstallDocHooks(true);
   AppInstallToolHooks(true);
+  UiSetCurrentDocHook(GetActiveDocRecord);
 }
 
 // The program's allocator sets its heaps up as the program starts, so what the application
@@ -91,6 +92,7 @@ CImageApp::~CImageApp() {
   ShellSetNoticeServices(nullptr, nullptr);
   AppInstallDocHooks(false);
   AppInstallToolHooks(false);
+  UiSetCurrentDocHook(nullptr);
   if (g_app == this) g_app = nullptr;
 }
 

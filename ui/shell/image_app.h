@@ -46,6 +46,8 @@ extern int g_inPlaceMenus;
 
 // The seven toolbox flyout groups.
 inline constexpr int TOOL_GROUPS = 7;
+// The ids the UI container hands to user commands.
+inline constexpr UINT USER_COMMAND_FIRST = 34100, USER_COMMAND_LAST = 34300;
 // Below this many free bytes on the swap folders the user is warned, once a run.
 inline constexpr double LOW_SPACE_BYTES = 256.0 * 1024 * 1024;
 // The idle free-space check runs at most this often.
@@ -72,6 +74,10 @@ class CImageApp : public CWinApp {
   // File Open: the filter layer's open dialog, then each chosen file opened in its window, in
   // the order of the names.
   void FileOpenCommand();
+  // The commands of the user-command range (34100..34300) run and update through the UI
+  // container; 34299 stays the start-up script's.
+  void UserCommand(UINT id);
+  void UpdateUserCommand(CCmdUI* commandUi);
 
   CDocTemplate* GetImageTemplate() const;
   CView* GetActiveView() const;

@@ -20,6 +20,7 @@
 #include "foundation/res_string.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
 #include "ui/frame/toolbars/toolbar_module.h"
+#include "ui/menus/ui_manager.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/auto_save.h"
 #include "ui/shell/image_app.h"
@@ -93,7 +94,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
   return 0;
 }
 
+// The key translator comes first, before any accelerator table.
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
+  if (CUIManager* ui = GetUIManager(); ui && ui->UiPreTranslateMessage(msg)) return TRUE;
   if (m_handover.PreTranslateMessage(msg)) return TRUE;
   return CMDIFrameBase::PreTranslateMessage(msg);
 }

@@ -4,6 +4,7 @@
 #include "foundation/settings.h"
 #include "platform/base/codepage.h"
 #include "ui/controls/stand_in_class.h"
+#include "ui/menus/ui_record.h"
 
 ViewPrefs g_viewPrefs = {100, 1};
 
@@ -47,5 +48,7 @@ int ViewPrefsLoad() {
   lstrcpynA(section, ResLoadString(STR_SECTION), sizeof section);
   g_viewPrefs.zoomPercent = IniGetInt(section, ResLoadString(STR_VIEW_ZOOM), 100);
   g_viewPrefs.flag23 = IniGetInt(section, ResLoadString(STR_VIEW_FLAG), 1);
+  // The same key holds whether the toolbars show tool tips.
+  UiSetToolTipsOn(g_viewPrefs.flag23);
   return 1;
 }

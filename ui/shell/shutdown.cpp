@@ -38,6 +38,7 @@
 #include "ui/controls/control_classes.h"
 #include "ui/controls/value_field_api.h"
 #include "ui/options/app_globals.h"
+#include "ui/options/noise_image.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/automation_support.h"
 #include "ui/shell/image_app.h"
@@ -93,7 +94,7 @@ int CImageApp::ExitInstance() {
   });
   ShellRun("HelpQuit", [] {
     CWnd* frame = GetActiveFrame();
-    HelpQuit(frame ? frame->m_hWnd : 0, g_helpFile);
+    UiHelpQuit(frame ? frame->m_hWnd : 0, g_helpFile);
   });
   // 6-8: settings of the display, the handles, the colours, the plug-ins and undo; the pop-up,
   // the palette, the marquee and the previews; the program's clipboard copy.
@@ -111,6 +112,7 @@ int CImageApp::ExitInstance() {
     ExportPostScriptExit();
     PreviewImageFree();
     FreeToolPageImages();
+    UiNoiseImageFree();
   });
   ShellRun("FreeClipRecord", [] {
     if (g_clipRecord) DocFree(&g_clipRecord);
@@ -155,7 +157,7 @@ int CImageApp::ExitInstance() {
   ShellRun("SavePreferences", [this] {
     std::free(g_errorCaption);
     g_errorCaption = nullptr;
-    AppGlobalsSave();
+    UiStateSave();
     if (m_preferences) m_preferences->Save();
   });
   // 13: the recorder's history, the program-wide lock and the preferences.

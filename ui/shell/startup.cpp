@@ -52,7 +52,11 @@
 #include "ui/controls/rollup_access.h"
 #include "ui/controls/value_field_api.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
+#include "ui/menus/command_providers.h"
+#include "ui/menus/key_names.h"
+#include "ui/menus/ui_record.h"
 #include "ui/options/app_globals.h"
+#include "ui/options/noise_image.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/auto_save.h"
 #include "ui/shell/automation_support.h"
@@ -83,9 +87,12 @@ constexpr DWORD UI_FLAG_DIALOG_FONT = 2;
 constexpr int PALETTE_KIND_START = 5;
 constexpr int TOOL_GROUP_START[TOOL_GROUPS] = {34501, 34502, 34511, 34516, 34521, 34508, 34525};
 
-// Layout version 3's command translation: old ids and the ids they became.
-constexpr UINT LAYOUT3_TRANSLATION[] = {0, 0};
-constexpr UINT BUILT_IN_COMMANDS[] = {0};
+// The built-in layouts of the current version (layer 3) and of the oldest (layer 0); no
+// command of an older layout has changed its id yet.
+constexpr int TOOLBAR_LAYOUT = 4000, MENU_LAYOUT = 201, BAR_LAYOUT = 202, OLD_TOOLBAR_LAYOUT = 100;
+constexpr UINT CONTEXT_MENUS = 10131;
+constexpr UINT MAIN_KEYS = 10222, TEXT_TOOL_KEYS = 10229;
+constexpr int TOOL_GROUP_IDS_FIRST = 5760, TOOL_GROUP_IDS_LAST = 5790;
 
 // What the application folder record points to lives as long as the program.
 char g_configFolder[MAX_PATH];
@@ -179,7 +186,7 @@ BOOL CImageApp::InitInstance() {
     return StartupFailed(SHELL_EXIT_STARTUP_STEP);
   }
   // 5-7: the program-wide state, the preferences and the names.
-  ShellRun("AppGlobalsReset", [] { AppGlobalsReset(); });
+  ShellRun("UiStateInit", [] { UiStateInit(); });
   ShellRun("PreferencesLoad", [&] {
     if (m_preferences) m_preferences->Load();
   });
@@ -205,7 +212,7 @@ BOOL CImageApp::InitInstance() {
   // 10: the application folders and the UI container.
   ShellRun("AppFoldersSet", [&] {
     SetAppFolders(settings);
-    m_uiManager.Init(MAIN_TEMPLATE_ID);
+    m_uiManager.UiManagerInit(MAIN_TEMPLATE_ID);
   });
   // 11: the two document templates.
   if (!ShellRun("AddDocTemplate", [this] {
@@ -341,6 +348,8 @@ BOOL CImageApp::InitInstance() {
 BOOL CImageApp::StartEngine() {
   if (!ShellRun("ImgEngineStart", [] { return ImgEngineStart(); })) return FALSE;
   Started("ImgEngineStart", [] { ImgEngineStop(); });
+  ShellRun("UiNoiseImageInit", [] { UiNoiseImageInit(); });
+  Started("UiNoiseImageInit", [] { UiNoiseImageFree(); });
   const TileCacheSettings tiles = TileCacheReadSettings();
   m_virtualMemoryOn = tiles.engineOn;
   lstrcpynA(m_swapFolder1, tiles.swapFolder1.c_str(), MAX_PATH);
@@ -371,7 +380,7 @@ BOOL CImageApp::StartUserInterface(BOOL serverStart) {
   ShellRun("ProductVariantInit", [&] {
     std::free(g_errorCaption);
     g_errorCaption = Copy(ResLoadString(STR_ERROR_CAPTION));
-    UiFlagsSet(UI_FLAG_DIALOG_FONT);
+    UiSetFlags(UI_FLAG_DIALOG_FONT, 1);
     ProductVariantInit();
     SplashStatus(serverStart, SPLASH_UI);
   });
@@ -394,15 +403,19 @@ BOOL CImageApp::StartUserInterface(BOOL serverStart) {
             __LINE__))
     return FALSE;
   ShellRun("GridRegisterClass", [] { return GridRegisterClass(); });
-  // 5: the UI container: layouts, commands, menus, the command database and the tool hints.
+  // 5: the UI container: the keys of the layout, the layout versions, the user commands from
+  // the script folder, the context menus, the command database and the tool groups.
   ShellRun("UiManagerSetup", [this] {
-    m_uiManager.AddLayoutVersion({3, 4000, 201, 202, LAYOUT3_TRANSLATION, 1});
-    m_uiManager.AddLayoutVersion({0, 100, 0, 0, nullptr, 0});
-    m_uiManager.CreateCommandList(34100, 34300);
-    m_uiManager.AddCommandTable(BUILT_IN_COMMANDS, 0);
-    m_uiManager.SetMenus(10101, 10131);
-    m_uiManager.CreateCommandDatabase(10222, 0, 0, 10229);
-    m_uiManager.SetHintRange(5760, 5790);
+    KeyCharTableBuild();
+    CUIManager& ui = m_uiManager;
+    ui.UiSetLayer(3, TOOLBAR_LAYOUT, MENU_LAYOUT, BAR_LAYOUT, nullptr, 0);
+    ui.UiSetLayer(0, OLD_TOOLBAR_LAYOUT, 0, 0, nullptr, 0);
+    ui.UiCreateUserCommands(USER_COMMAND_FIRST, USER_COMMAND_LAST);
+    ui.UiAddCommandProvider(RUNTIME_CLASS(CConfiguredScriptRecord));
+    ui.UiCreateContextMenus(IDR_IMAGE_TYPE, CONTEXT_MENUS);
+    ui.messageWindow.inPlaceActive = [] { return BOOL(g_inPlaceFrameOwner != nullptr); };
+    ui.UiCreateCommandDatabase(MAIN_KEYS, 0, 0, TEXT_TOOL_KEYS);
+    ui.UiSetGroupIds(TOOL_GROUP_IDS_FIRST, TOOL_GROUP_IDS_LAST);
   });
   // 6: the toolbox buttons and the tool of each group.
   ShellRun("ToolboxCreateButtons", [&] {
@@ -496,7 +509,7 @@ BOOL CImageApp::StartLateServices() {
   // 10: the rest of the program-wide state.
   ShellRun("LateState", [this] {
     g_maskFromObjectsMode = 33275;
-    HelpPathInit(g_helpFile);
+    UiMakeHelpPath(g_helpFile);
     m_popup = PopupCreate(g_hwndMain);
     ToolDefaultsLoad(GetToolState());
     m_momentaryReturnCommand = 0;

@@ -66,6 +66,28 @@ TEST(RcScript, NamesExpressionsAndDataWidths) {
             Bytes({0x13, 0xFF, 0x34, 0x12, 0x11, 0x00, 0xFE, 0xFF, 0xFF, 0xFF, 'a', 'b'}));
 }
 
+// A menu made like another has the same tree, each text cut at its tab, and is defined once.
+TEST(RcScript, MenuLikeAnotherCutsTheTextsAtTheirTabs) {
+  RcScript like, plain;
+  std::string error;
+  ASSERT_TRUE(RcParseText("menu 5 { popup \"&File\tT\" { item 7 \"&New\tTMA\" grayed separator\n"
+                          "  popup \"Sub\" { item 8 \"Deep\tC\" } } item 9 \"Top\" }\n"
+                          "menu 6 like 5\n",
+                          "t.lrc", ".", &like, &error))
+      << error;
+  ASSERT_TRUE(RcParseText("menu 6 { popup \"&File\" { item 7 \"&New\" grayed separator\n"
+                          "  popup \"Sub\" { item 8 \"Deep\" } } item 9 \"Top\" }\n",
+                          "t.lrc", ".", &plain, &error))
+      << error;
+  ASSERT_NE(Find(like, RT_MENU, 6), nullptr);
+  EXPECT_EQ(Find(like, RT_MENU, 6)->bytes, Find(plain, RT_MENU, 6)->bytes);
+  EXPECT_NE(Find(like, RT_MENU, 5)->bytes, Find(like, RT_MENU, 6)->bytes)
+      << "the source keeps its letters";
+  EXPECT_FALSE(
+      RcParseText("menu 5 { item 1 \"a\" }\nmenu 5 like 5\n", "t.lrc", ".", &like, &error));
+  EXPECT_EQ(error, "t.lrc:2: resource 5 of type 4 is defined twice");
+}
+
 TEST(RcScript, IncludesAndFilesAreTakenFromTheIncludingFolder) {
   const fs::path dir = TempFolder("include");
   WriteFile(dir / "main.lrc", "include \"sub/part.lrc\"\nstrings { 1 \"main\" }\n");
@@ -112,6 +134,7 @@ TEST(RcScript, ErrorsNameTheFileAndLine) {
       {"menu 1 { }", "1: a menu needs an item"},
       {"menu 1 { popup \"x\" {\n} }", "2: a pop-up needs an item"},
       {"menu 1 { item 2 }", "1: expected a quoted text"},
+      {"menu 1 like 2", "1: menu 2 is not defined before"},
       {"dialog 1 { rect 0 0 40000 10 }", "1: width out of range"},
       {"dialog 1 { rect 0 0 1 1 colour 3 }", "1: expected a dialog field or 'control'"},
       {"dialog 1 { control 70000 \"Button\" \"\" rect 0 0 1 1 }", "1: control id out of range"},

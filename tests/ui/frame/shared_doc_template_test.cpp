@@ -1,14 +1,16 @@
 // The shared document template: the shared resource's strings, menu and keys under the
 // type's own id, the UI manager's first template, one menu a role for every template from the
-// menu manager's cache, an accelerator table of each template's own, and a failed menu load
+// UI container's cache, an accelerator table of each template's own, and a failed menu load
 // tried again by the next template.
 #include <gtest/gtest.h>
 
+#include "foundation/app_folders.h"
 #include "framework/core/module_state.h"
 #include "platform/user/menu.h"
 #include "tests/framework/doc/doc_fixture.h"
 #include "ui/frame/shared_doc_template.h"
 #include "ui/menus/ui_manager.h"
+#include "ui/menus/ui_record.h"
 
 namespace {
 
@@ -37,19 +39,24 @@ accelerators 22003 {
 class SharedTemplate : public DocTest {
  protected:
   SharedTemplate() : DocTest(SHARED_SCRIPT) {}
+  // The container answers once the installation's folders are known.
   void SetUp() override {
     DocTest::SetUp();
+    AppFolders folders;
+    AppFoldersClear(&folders);
+    AppFoldersSet(&folders);
     UiSetManager(&manager_);
   }
   void TearDown() override {
     UiSetManager(nullptr);
+    g_uiEnv.ready = 0;
     DocTest::TearDown();
   }
   static CSharedDocTemplate* Make(UINT typeId) {
     return new CSharedDocTemplate(typeId, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestChild),
                                   RUNTIME_CLASS(CTestView));
   }
-  HMENU Cached(UiMenuRole role) { return manager_.GetMenuManager()->m_roleMenus[role]; }
+  HMENU Cached(UiMenuRole role) { return manager_.roleMenus[role]; }
 
   CUIManager manager_;
 };
@@ -57,7 +64,7 @@ class SharedTemplate : public DocTest {
 TEST_F(SharedTemplate, TemplatesShareOneMenuARoleAndKeepAcceleratorsOfTheirOwn) {
   CSharedDocTemplate* first = Make(200);
   CSharedDocTemplate* second = Make(300);
-  EXPECT_EQ(manager_.m_template, first);
+  EXPECT_EQ(UiGetDocTemplate(), first);
   for (CSharedDocTemplate* t : {first, second}) {
     CString name;
     EXPECT_TRUE(t->GetDocString(name, CDocTemplate::fileNewName));
@@ -93,7 +100,7 @@ TEST_F(SharedTemplate, TemplatesShareOneMenuARoleAndKeepAcceleratorsOfTheirOwn) 
   EXPECT_NE(first->m_hAccelEmbedding, (HACCEL)0);
   EXPECT_NE(first->m_hAccelEmbedding, second->m_hAccelEmbedding);
 
-  // The menus outlive the templates: the menu manager owns them.
+  // The menus outlive the templates: the UI container owns them.
   const HMENU shared = first->m_hMenuShared;
   delete first;
   delete second;

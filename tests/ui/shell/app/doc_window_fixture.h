@@ -92,6 +92,10 @@ inline void MenuItem(UINT menu, UINT item) {
   Pump();
 }
 
+// The menu of the frame's bar that Alt and `mnemonic` open, compared with a golden once it
+// waits for input, then closed: empty when it matched.
+std::string MenuScreen(HWND frame, UINT mnemonic, const char* golden);
+
 // The state the frame's update handlers give a command.
 struct NotedState : CCmdUI {
   int enabled = -1;

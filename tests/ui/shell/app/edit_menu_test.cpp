@@ -32,23 +32,6 @@ ItemState Item(UINT id) {
   return state;
 }
 
-// The screen compared with a golden the first time a menu waits for input, then the menu
-// closed.
-WNDPROC g_frameProc = nullptr;
-std::string g_menuScreen;
-const char* g_menuGolden = nullptr;
-LRESULT MenuSpy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_ENTERIDLE && wParam == MSGF_MENU && g_menuGolden) {
-    Surface screen;
-    g_menuScreen = HeadlessScreenshot(&screen) ? CompareGolden(screen, "ui/shell", g_menuGolden)
-                                               : "no screenshot";
-    g_menuGolden = nullptr;
-    HeadlessPress(VK_ESCAPE);
-    HeadlessPress(VK_ESCAPE);
-  }
-  return CallWindowProcA(g_frameProc, window, message, wParam, lParam);
-}
-
 TEST_F(MainRoad, EditUndoAndRedo) {
   const std::string path = WritePhoto(320, 240);
   ASSERT_TRUE(Start(path));
@@ -73,16 +56,7 @@ TEST_F(MainRoad, EditUndoAndRedo) {
   EXPECT_EQ(Item(CMD_ID_REDO).text, redo);
 
   // The Edit menu open over the filled photo.
-  HWND frame = app_->m_pMainWnd->m_hWnd;
-  g_frameProc = WNDPROC(SetWindowLongPtrA(frame, GWLP_WNDPROC, LONG_PTR(MenuSpy)));
-  g_menuGolden = "edit_menu_undo";
-  HeadlessKey(VK_MENU, true);
-  HeadlessPress('E');
-  HeadlessKey(VK_MENU, false);
-  Pump();
-  SetWindowLongPtrA(frame, GWLP_WNDPROC, LONG_PTR(g_frameProc));
-  EXPECT_EQ(g_menuGolden, nullptr);
-  EXPECT_EQ(g_menuScreen, "");
+  EXPECT_EQ(MenuScreen(app_->m_pMainWnd->m_hWnd, 'E', "edit_menu_undo"), "");
 
   CtrlKey('Z');
   EXPECT_EQ(BasePixels(record), before);

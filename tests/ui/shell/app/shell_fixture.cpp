@@ -49,7 +49,10 @@ int TestImageApp::DoMessageBox(const char* prompt, UINT type, UINT helpId) {
   g_boxes.emplace_back(prompt ? prompt : "");
   return g_realBoxes ? CImageApp::DoMessageBox(prompt, type, helpId) : IDOK;
 }
-void TestImageApp::OnFileNewNoted() { commands.push_back(ID_FILE_NEW); }
+void TestImageApp::OnFileNewNoted() {
+  commands.push_back(ID_FILE_NEW);
+  if (runFileNew) FileNewCommand();
+}
 void TestImageApp::OnFileOpenNoted() { commands.push_back(ID_FILE_OPEN); }
 void TestImageApp::OnScriptNoted() { commands.push_back(34299); }
 void TestImageApp::OnDeleteNoted() { commands.push_back(33057); }

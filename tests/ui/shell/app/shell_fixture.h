@@ -19,6 +19,7 @@ class TestImageApp : public CImageApp {
   int DoMessageBox(const char* prompt, UINT type, UINT helpId) override;
   // File New, File Open, the script command and Edit Delete, as they came.
   std::vector<UINT> commands;
+  bool runFileNew = false;  // File New also runs, dialog and all
 
  protected:
   void OnFileNewNoted();

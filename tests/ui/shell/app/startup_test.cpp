@@ -59,9 +59,9 @@ TEST_F(ShellTest, AFailedStepReportsAndUnwindsInReverse) {
   ASSERT_NE(failed, g_steps.end());
   std::vector<std::string> undone(failed + 1, g_steps.end());
   const std::vector<std::string> expected = {
-      "undo UiStartup",     "undo ProgressListStartup", "undo StartSplash",
-      "undo TileCacheStart", "undo ImgEngineStart",     "undo WaitCursorBegin",
-      "undo LoadStdProfileSettings"};
+      "undo UiStartup",      "undo ProgressListStartup", "undo StartSplash",
+      "undo TileCacheStart", "undo UiNoiseImageInit",    "undo ImgEngineStart",
+      "undo WaitCursorBegin", "undo LoadStdProfileSettings"};
   EXPECT_EQ(undone, expected);
   EXPECT_FALSE(TileCacheIsStarted());
   const TileCacheSettings tiles = TileCacheReadSettings();

@@ -1,0 +1,38 @@
+#include "tests/ui/shell/app/doc_window_fixture.h"
+
+#include "platform/user/menu.h"
+#include "platform/user/window.h"
+
+namespace {
+
+WNDPROC g_frameProc = nullptr;
+std::string g_menuScreen;
+const char* g_menuGolden = nullptr;
+
+// The screen against the golden the first time a menu waits for input, then the menu closed.
+LRESULT MenuSpy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ENTERIDLE && wParam == MSGF_MENU && g_menuGolden) {
+    Surface screen;
+    g_menuScreen = HeadlessScreenshot(&screen) ? CompareGolden(screen, "ui/shell", g_menuGolden)
+                                               : "no screenshot";
+    g_menuGolden = nullptr;
+    HeadlessPress(VK_ESCAPE);
+    HeadlessPress(VK_ESCAPE);
+  }
+  return CallWindowProcA(g_frameProc, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+std::string MenuScreen(HWND frame, UINT mnemonic, const char* golden) {
+  g_frameProc = WNDPROC(SetWindowLongPtrA(frame, GWLP_WNDPROC, LONG_PTR(MenuSpy)));
+  g_menuGolden = golden;
+  g_menuScreen = "the menu never waited for input";
+  HeadlessKey(VK_MENU, true);
+  HeadlessPress(mnemonic);
+  HeadlessKey(VK_MENU, false);
+  Pump();
+  SetWindowLongPtrA(frame, GWLP_WNDPROC, LONG_PTR(g_frameProc));
+  g_menuGolden = nullptr;
+  return g_menuScreen;
+}
