@@ -18,6 +18,7 @@ int NoPendingPaste(CImageDocument*, RectL*) { return 0; }
 DocRecord* NoViewRecord(CImageView*) { return nullptr; }
 int NoMarquee(CImageView*, int, const RectL*) { return 1; }
 DrawContext* NoViewContext(CImageView*) { return nullptr; }
+HWND NoViewWindow(CImageView*) { return 0; }
 void NoTool() {}
 int NoToolId() { return 0; }
 int NoToolAnswer(int) { return 0; }
@@ -68,6 +69,7 @@ constexpr DocHooks kDefaults = {
     .viewRecord = NoViewRecord,
     .rebuildMarquee = NoMarquee,
     .viewContext = NoViewContext,
+    .viewWindow = NoViewWindow,
     .toolAbort = NoTool,
     .toolFinish = NoTool,
     .toolApplyState = NoTool,
@@ -125,6 +127,7 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(viewRecord);
   TAKE(rebuildMarquee);
   TAKE(viewContext);
+  TAKE(viewWindow);
   TAKE(toolAbort);
   TAKE(toolFinish);
   TAKE(toolApplyState);

@@ -54,6 +54,8 @@ struct DocHooks {
   int (*rebuildMarquee)(CImageView* view, int kind, const RectL* rect);
   // The drawing context that maps the view's window onto the image; null for none.
   DrawContext* (*viewContext)(CImageView* view);
+  // The view's window; 0 for none.
+  HWND (*viewWindow)(CImageView* view);
 
   // The current tool.
   void (*toolAbort)();

@@ -90,10 +90,10 @@ void DocProgressShares(const DocRecord* record, double* baseShare, double* perOb
                        double* perMask) {
   const int objects = DocCountObjects(record) - 1;
   const int masks = record->mask ? 1 : 0;
-  *baseShare = objects > 0 || masks > 0 ? 50 : 100;
-  // The rest goes to the objects and the masks, the objects taking the larger part.
-  const double objectsShare = objects > 0 ? (masks > 0 ? 30 : 50) : 0;
-  const double masksShare = masks > 0 ? 100 - *baseShare - objectsShare : 0;
+  // The objects share 30 percent, the masks 10; the base takes what they leave.
+  const double objectsShare = objects > 0 ? 30 : 0;
+  const double masksShare = masks > 0 ? 10 : 0;
+  *baseShare = 100 - objectsShare - masksShare;
   *perObject = objects > 0 ? objectsShare / objects : 0;
   *perMask = masks > 0 ? masksShare / masks : 0;
 }

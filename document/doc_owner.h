@@ -38,7 +38,8 @@ void DocSetProgressMode(const DocRecord* record, int mode);
 int DocProgressCallback(int percent, void* data);
 int DocProgressCallbackPart(uint32_t done, uint32_t total, void* data);
 
-// The shares of 100 percent of a change of the whole image: the base's (50 with objects above
-// it or a mask, else 100), and each object's and each mask's part of the rest.
+// The shares of 100 percent of a change of the whole image: the objects above the base share
+// 30, the masks 10, the base takes the rest (100 without either); each object's and each
+// mask's part of theirs.
 void DocProgressShares(const DocRecord* record, double* baseShare, double* perObject,
                        double* perMask);

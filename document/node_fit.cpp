@@ -9,6 +9,7 @@
 #include "document/transform_steps.h"
 #include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
+#include "raster/masks/mask_bounds.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
@@ -88,6 +89,21 @@ int NodeExpandToDocument(ObjectNode* node, int32_t width, int32_t height) {
   NodeInstallImages(node, images);
   node->rect = whole;
   RectIntersect(&node->box, &node->box, &whole);
+  return 1;
+}
+
+int NodeComputeBox(ObjectNode* node, int32_t width, int32_t height) {
+  if (!node) return 0;
+  RectL shape = node->rect;
+  if (node->nodeMask) {
+    if (!ImgMaskBounds(&shape, node->nodeMask)) {
+      node->box = {0, 0, -1, 0};
+      return 1;
+    }
+    RectOffset(&shape, node->rect.x0, node->rect.bottom);
+  }
+  const RectL whole = {0, height - 1, width - 1, 0};
+  if (!RectIntersect(&node->box, &shape, &whole)) node->box = {0, 0, -1, 0};
   return 1;
 }
 

@@ -18,6 +18,10 @@ int NodeFitMask(DocRecord* record, ObjectNode* node);
 // the new area outside the object; 1 (also when it covers it already), 0 on failure.
 int NodeExpandToDocument(ObjectNode* node, int32_t width, int32_t height);
 
+// The node's box made anew: the part of its rect where its mask is not 0 (the whole rect
+// without a mask), within a document of the size; empty when nothing is left. 1; 0 without node.
+int NodeComputeBox(ObjectNode* node, int32_t width, int32_t height);
+
 // A new detached node of the part of the node inside its box, with its attributes: 1 with `out`
 // set; 1 with `out` null for an empty box; 0 for the base node, a null node or on failure.
 int NodeCopyToBox(ObjectNode** out, DocRecord* record, ObjectNode* node);

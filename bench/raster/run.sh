@@ -39,13 +39,7 @@ cmake --build "$build" --target "${targets[@]}"
 rounds=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
         --benchmark_report_aggregates_only=true)
 
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@"
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }'
-}
+source "$here/bench/timing.sh"
 
 # ImageMagick's Floyd-Steinberg remap of the paint benchmark's 4096 x 4096 image to the same
 # palette, timed whole, with its output to nothing, and as the bare read of the image.

@@ -110,7 +110,7 @@ bool CCommand::Prepare() { return MergeFloating(); }
 int CCommand::Do() { return 1; }
 
 void CCommand::Done(int value) {
-  if (document && value && (runFlags & RUN_COMMIT) && !(runFlags & RUN_NO_PUSH)) {
+  if (document && value && (runFlags & RUN_COMMIT) && !(runFlags & RUN_NO_PUSH) && !unlisted) {
     // A worker could not free the newest entry's undo data: it goes now, before this
     // command becomes the newest entry.
     if (m_releaseTopUndo) {
@@ -143,8 +143,9 @@ int CCommand::Execute() {
 void CCommand::Finish() {
   if (document) document->busy = 0;
   if (runFlags & RUN_NO_PUSH) return;
-  // A failed run keeps its object for whoever ran it; a successful uncommitted one goes.
-  const bool drop = result != 0 && !committed;
+  // A failed run keeps its object for whoever ran it; a successful uncommitted or unlisted one
+  // goes.
+  const bool drop = result != 0 && (!committed || unlisted);
   if (result == 0 && committed) Uncommit();
   NotifyMacroPanel();
   if (drop) delete this;

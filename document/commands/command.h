@@ -110,6 +110,9 @@ class CCommand : public CFwObject {
   int32_t result = 0;
   int32_t committed = 0;
   int32_t keep = 0;  // becomes the document's kept command when done
+  // Succeeds without entering the undo list (it opens other documents): its recorded entries
+  // stay, and Finish deletes it.
+  int32_t unlisted = 0;
 
  protected:
   // The work rect of a family that keeps its command for repeating.

@@ -12,6 +12,7 @@
 #include "foundation/report.h"
 #include "framework/doc/view.h"
 #include "framework/thread/thread.h"
+#include "framework/wnd/cmd_ui.h"
 #include "framework/wnd/wnd.h"
 
 IMPLEMENT_DYNCREATE(CImageDocument, CDocument)
@@ -73,6 +74,16 @@ CImageDocument::~CImageDocument() {
   delete repeatHistory;
   LiveDocuments().RemoveAt(LiveDocuments().Find(this));
   if (--g_openDocuments == 0) ShellHooksOf().lastDocumentClosed();
+}
+
+BOOL CImageDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra,
+                              FwCmdHandlerInfo* pHandlerInfo) {
+  if (CDocument::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  if (nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI) return FALSE;
+  if (!ShellHooksOf().documentCommand(this, nID, nCode, pExtra, pHandlerInfo != nullptr))
+    return FALSE;
+  if (pHandlerInfo) *pHandlerInfo = {this, nullptr};
+  return TRUE;
 }
 
 int CImageDocument::IsBusy() const { return ProgressIsBusy(jobBlock) || busy ? 1 : 0; }

@@ -86,6 +86,8 @@ class CImageDocument : public CDocument {
   void DeleteContents() override;
   // The title is the record's file title when there is a record.
   void SetTitle(const char* title) override;
+  // Commands its own map and template leave go to the shell's table of document commands.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, FwCmdHandlerInfo* pHandlerInfo) override;
 
   // Walk over every live document.
   static POSITION GetFirstDocumentPosition();

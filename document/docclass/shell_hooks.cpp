@@ -15,6 +15,9 @@ void NoDocumentRefresh(CImageDocument*) {}
 DocRecord* NoRecord() { return nullptr; }
 int DialogOk(CImageDocument*, CCommandHistory*, int) { return 1; }
 CImageDocument* NoShell(const char*, int32_t, int32_t, int32_t, int32_t, int) { return nullptr; }
+int NoWindow(DocRecord*) { return 0; }
+int NoRect(RectL*) { return 0; }
+int NoCommand(CImageDocument*, UINT, int, void*, int) { return 0; }
 
 int NoWord(int) { return 0; }
 void NoWordSet(int, int) {}
@@ -42,6 +45,9 @@ constexpr ShellHooks kDefaults = {
     .historyDialog = DialogOk,
     .newDocumentShell = NoShell,
     .macroPanelDocumentChanged = Nothing,
+    .openDocWindow = NoWindow,
+    .cropToolRect = NoRect,
+    .documentCommand = NoCommand,
     .toolStateWord = NoWord,
     .setToolStateWord = NoWordSet,
     .pickToolSetMode = NoMode,
@@ -80,6 +86,9 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(historyDialog);
   TAKE(newDocumentShell);
   TAKE(macroPanelDocumentChanged);
+  TAKE(openDocWindow);
+  TAKE(cropToolRect);
+  TAKE(documentCommand);
   TAKE(toolStateWord);
   TAKE(setToolStateWord);
   TAKE(pickToolSetMode);

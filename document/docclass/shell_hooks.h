@@ -71,6 +71,15 @@ struct ShellHooks {
   // While a script is being recorded: the macro panel, when it is shown, hears that the
   // document changed.
   void (*macroPanelDocumentChanged)();
+  // A window for a new document around the record, which the document takes: 1, or 0 with the
+  // record still the caller's. From a worker it is made on the GUI thread.
+  int (*openDocWindow)(DocRecord* record);
+  // The crop tool's rectangle in image coordinates: 1 while the current tool holds one.
+  int (*cropToolRect)(RectL* out);
+  // A menu command the document's own map does not handle, offered to the shell's table of the
+  // document's commands (code and extra as CCmdTarget::OnCmdMsg has them; with `onlyAsk` the
+  // row is only looked for): 1 when a row takes it.
+  int (*documentCommand)(CImageDocument* doc, UINT id, int code, void* extra, int onlyAsk);
   // The tool state's words (TOOL_WORD_*), the pick tools' mode set from a mode code (245..251:
   // the mode, its handle style, the tool refreshed and the panels told), the current tool made
   // to read the tool state again, the tool-settings panel told, the application's modal state.

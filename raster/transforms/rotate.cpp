@@ -53,7 +53,9 @@ int ImgRotateInto(DrawContext* ctx, ImageHeader* dst, ImageHeader* src, int32_t 
   Matrix2D m;
   ImgRotationGeometry(&width, &height, &m, src->width, src->height, degrees, keepSize);
   if (dst->width != width || dst->height != height) return 0;
-  if (!PaintBackground(dst, background)) return 0;
+  // A quarter turn into its own size covers every pixel: there is no background to paint.
+  const bool covered = !keepSize && ((degrees % 90) + 90) % 90 == 0;
+  if (!covered && !PaintBackground(dst, background)) return 0;
   return Draw(ctx, src, dst, m) ? 1 : 0;
 }
 

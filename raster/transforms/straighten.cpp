@@ -48,9 +48,9 @@ double SquaredDistance(const POINT& a, const POINT& b) {
 
 }  // namespace
 
-ImageHeader* ImgCropToContent(DrawContext* ctx, ImageHeader* src, const ColorRec* first,
-                              const ColorRec* second) {
-  if (!src || !first || !second || !Straightens(src->type)) return nullptr;
+int ImgContentTilt(ImageHeader* src, const ColorRec* first, const ColorRec* second,
+                   ContentTilt* tilt) {
+  if (!src || !first || !second || !Straightens(src->type)) return 0;
   const ColorRec low = Background(src, first), high = Background(src, second);
   const auto find = [&](RectL* out, int32_t x, int32_t y, int32_t w, int32_t h) {
     return ImgFindBounds(src, out, x, y, w, h, &low, &high) != 0;
@@ -58,13 +58,13 @@ ImageHeader* ImgCropToContent(DrawContext* ctx, ImageHeader* src, const ColorRec
 
   // The bounds of the content, then the content on each of its four edges.
   RectL bounds, left, top, right, bottom;
-  if (!find(&bounds, 0, 0, src->width, src->height)) return nullptr;
+  if (!find(&bounds, 0, 0, src->width, src->height)) return 0;
   const int32_t width = RectWidth(bounds), height = RectHeight(bounds);
   if (!find(&left, bounds.x0, bounds.bottom, 1, height) ||
       !find(&top, bounds.x0, bounds.top, width, 1) ||
       !find(&right, bounds.x1, bounds.bottom, 1, height) ||
       !find(&bottom, bounds.x0, bounds.bottom, width, 1)) {
-    return nullptr;
+    return 0;
   }
   const POINT lb = {bounds.x0, left.bottom}, lt = {bounds.x0, left.top};
   const POINT tl = {top.x0, bounds.top}, tr = {top.x1, bounds.top};
@@ -76,13 +76,21 @@ ImageHeader* ImgCropToContent(DrawContext* ctx, ImageHeader* src, const ColorRec
   const POINT m = {std::min(bl.x, lb.x), std::min(bl.y, lb.y)};
   const bool leansLeft = SquaredDistance(bl, m) < SquaredDistance(lb, m);
   const POINT p = leansLeft ? bl : lb, q = leansLeft ? lt : tl, f = leansLeft ? tr : rt;
-  if (p.y == q.y) return nullptr;
-  const double angle = std::atan(double(p.x - q.x) / double(p.y - q.y));
+  if (p.y == q.y) return 0;
+  *tilt = {std::atan(double(p.x - q.x) / double(p.y - q.y)), p, f};
+  return 1;
+}
+
+ImageHeader* ImgCropToContent(DrawContext* ctx, ImageHeader* src, const ColorRec* first,
+                              const ColorRec* second) {
+  ContentTilt tilt;
+  if (!ImgContentTilt(src, first, second, &tilt)) return nullptr;
+  const POINT p = tilt.corner, f = tilt.farCorner;
 
   // Turned about P, which goes to (0, 0); F's image gives the size.
   Matrix2D shift, turn, matrix;
   ImgMtxSetTranslation(&shift, -p.x, -p.y);
-  ImgMtxSetRotation(&turn, angle);
+  ImgMtxSetRotation(&turn, tilt.angle);
   ImgMtxMultiply(&matrix, &shift, &turn);
   POINT fTurned;
   ImgMtxApplyPoint(&matrix, &fTurned, &f);

@@ -2,6 +2,7 @@
 // out into a new image that the caller owns.
 #pragma once
 #include "color/color_rec.h"
+#include "platform/base/types.h"
 
 struct DrawContext;
 struct ImageHeader;
@@ -13,5 +14,16 @@ struct ImageHeader;
 // (0, 0); pixels no source pixel reaches keep what a new image holds. Null for types other than
 // 1, 3, 5, 6, 10, 11 and 99, no content, a content whose chosen left corners share a row, no
 // memory, or a failed transform.
+// The tilt of the content as ImgCropToContent measures it: the angle (radians; 0 for upright
+// content) that stands its left edge upright, its bottom-left corner and the far corner that
+// gives the result's size. 0 for the types and contents ImgCropToContent refuses.
+struct ContentTilt {
+  double angle;
+  POINT corner;
+  POINT farCorner;
+};
+int ImgContentTilt(ImageHeader* src, const ColorRec* first, const ColorRec* second,
+                   ContentTilt* tilt);
+
 ImageHeader* ImgCropToContent(DrawContext* ctx, ImageHeader* src, const ColorRec* first,
                               const ColorRec* second);

@@ -7,6 +7,7 @@
 #include "automation/recording_driver.h"
 #include "automation/server_methods.h"
 #include "document/commands/command_methods.h"
+#include "document/commands/whole_image_methods.h"
 #include "document/commands/floating_methods.h"
 #include "document/dialogs/new_image.h"
 #include "document/doc_record.h"
@@ -138,6 +139,7 @@ void AppStartAutomation() {
   AutoSetServerHooks(&kServerHooks);
   AutoRegisterServerMethods();
   CommandsRegisterMethods();
+  WholeImageRegisterMethods();
   FloatingRegisterMethods();
   EffectsRegisterMethods();
   ShellRegisterMethods();

@@ -1,8 +1,9 @@
 // What the document class and the commands ask of the application: the active document, the
 // current tool's answers and its refresh, the customising sheet, the preference for
 // background jobs, the status bar's progress, the view's progress callback, the shortcut texts
-// of the menus, the macro panel, what follows an undo of the mask or the palette, and the
-// history dialog the program installs.
+// of the menus, the macro panel, what follows an undo of the mask or the palette, the history
+// dialog the program installs, windows for new documents and the table of the document's menu
+// commands.
 #include "document/docclass/shell_hooks.h"
 #include "framework/core/fw_string.h"
 #include "raster/draw_context.h"
@@ -12,6 +13,7 @@
 #include "ui/controls/rollup_access.h"
 #include "ui/menus/ui_manager.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/document_commands.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_doc_template.h"
 #include "ui/shell/image_view.h"
@@ -59,6 +61,11 @@ void MacroPanelDocumentChanged() {
   if (RollupIsShown(g_rollupHost, PANEL_MACRO)) {
     RollupPostMessage(g_rollupHost, PANEL_MACRO, PANEL_DOCUMENT_CHANGED, 0, 0);
   }
+}
+
+// A record that a new document took belongs to it, whether its window opened or not.
+int OpenWindowFor(DocRecord* record) {
+  return OpenDocWindow(record) || PendingRecordTaken(record) ? 1 : 0;
 }
 
 // The tool state's words that the document's tool-setting commands change.
@@ -131,6 +138,8 @@ constexpr ShellHooks APP_HOOKS = {
     .newDocumentRunning = TemplateNewDocumentRunning,
     .newDocumentShell = NewDocumentShell,
     .macroPanelDocumentChanged = MacroPanelDocumentChanged,
+    .openDocWindow = OpenWindowFor,
+    .documentCommand = DocumentCommand,
     .toolStateWord = ToolStateWord,
     .setToolStateWord = SetToolStateWord,
     .pickToolSetMode = PickToolSetMode,

@@ -56,6 +56,7 @@ DocRecord* ViewRecord(CImageView* view) { return view ? view->GetRecord() : null
 
 DrawContext* ViewContext(CImageView* view) { return view->m_ctx; }
 
+HWND ViewWindow(CImageView* view) { return view ? view->m_hWnd : 0; }
 int RebuildMarquee(CImageView* view, int kind, const RectL* rect) {
   return ViewRebuildMarquee(view, kind, rect);
 }
@@ -99,6 +100,7 @@ void InstallHooks() {
   doc.setViewsState = SetViewsState;
   doc.viewRecord = ViewRecord;
   doc.viewContext = ViewContext;
+  doc.viewWindow = ViewWindow;
   doc.rebuildMarquee = RebuildMarquee;
   doc.keyDown = KeyDown;
   doc.maskMode = MaskMode;

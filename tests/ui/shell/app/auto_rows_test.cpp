@@ -14,23 +14,34 @@
 #include "automation/recording_driver.h"
 #include "automation/script_header.h"
 #include "color/color_rec.h"
+#include "document/commands/auto_crop_command.h"
 #include "document/commands/checkpoint_command.h"
+#include "document/commands/convert_mode_command.h"
+#include "document/commands/crop_commands.h"
+#include "document/commands/flip_commands.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/history_commands.h"
 #include "document/commands/new_document_command.h"
 #include "document/commands/open_file_command.h"
 #include "document/commands/record_selection.h"
+#include "document/commands/resample_command.h"
+#include "document/commands/rotate_commands.h"
 #include "document/commands/save_command.h"
+#include "document/commands/split_channels_command.h"
 #include "document/commands/undo_commands.h"
 #include "document/doc_mask.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
+#include "document/image_like.h"
 #include "document/object_node.h"
 #include "effects/effect_command.h"
+#include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/fill.h"
 #include "raster/fills/fill_access.h"
+#include "raster/image.h"
 #include "raster/painting/paint_rect.h"
+#include "raster/transforms/rotate.h"
 #include "tests/effects/effect_row_cases.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/accessors.h"
@@ -165,6 +176,98 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
          RecordFillSelection(server->Fill(), d, 1);
          return "";
        }},
+      // The whole-image commands, each replayed on what the one before left.
+      {"a resample to the same size",
+       {1},
+       [](CImageDocument* d) {
+         auto* command = new CResampleCommand(d);
+         command->resample.resolutionX = command->resample.resolutionY = 11811024;
+         ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+       }},
+      {"a canvas",
+       {2},
+       [](CImageDocument* d) {
+         auto* command = new CCropCommand(d);
+         command->crop = {70, 50, 3, 2, ClrPlain(CLR_RGB, 9, 8, 7, 0)};
+         ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+       }},
+      {"a quarter turn",
+       {3},
+       [](CImageDocument* d) {
+         auto* command = new CRotateImageCommand(d, 0);
+         command->rotate.angle = 90;
+         ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+       }},
+      {"a crop to the crop tool's rectangle",
+       {4},
+       [](CImageDocument* d) {
+         // The rows from the top: 0 .. 31 of the 70 high image, the same of the crop.
+         const int32_t top = d->record->height - 1;
+         ASSERT_EQ((new CCropToolCommand(d, {0, top, 31, top - 31}))->Run(RUN_COMMIT), 1);
+       }},
+      {"a crop to the mask",
+       {129},
+       [](CImageDocument* d) {
+         ImageHeader* mask = DocGetMask(d->record, 1, 0);
+         const RectL area = {2, 29, 29, 4};
+         const ColorRec level = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+         ImgPaintRectSolid(nullptr, mask, &area, &level);
+         DocRedrawMaskAnew(nullptr, d->record, 0);
+         DocMaskChanged(d->record);
+         ASSERT_EQ((new CCropToMaskCommand(d))->Run(RUN_COMMIT), 1);
+       }},
+      {"a crop to the content", {117}, [](CImageDocument* d) {
+         auto* command = new CAutoCropCommand(d);
+         command->autoCrop = {0, 10, 0, 0, 0, ClrPlain(CLR_RGB, 255, 255, 255, 0)};
+         ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+       }},
+      {"a mirror", {119}, [](CImageDocument* d) {
+         ASSERT_EQ((new CFlipHorizontalCommand(d))->Run(RUN_COMMIT), 1);
+       }},
+      {"a flip", {118}, [](CImageDocument* d) {
+         ASSERT_EQ((new CFlipVerticalCommand(d))->Run(RUN_COMMIT), 1);
+       }},
+      {"a straightening",
+       {105},
+       [](CImageDocument* d) {
+         // A tilted dark picture on white; the call is recorded, the replay straightens it.
+         ImageHeader* base = d->record->objects->bitmap;
+         const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+         DrawContext* ctx = CtxCreate();
+         ImgPaintBox(ctx, base, 0, 0, base->width, base->height, &white);
+         ImageHeader* dark = ImageNewFilled(IMG_RGB24, 12, 8, 30);
+         ImageHeader* tilted = ImgRotateFill(ctx, dark, 10, 0, &white);
+         ImgComposite(ctx, base, 6, 6, tilted->width, tilted->height, nullptr, tilted, 0, 0,
+                      tilted->width, tilted->height, nullptr, COMP_PLAIN);
+         ImgFree(tilted);
+         ImgFree(dark);
+         CtxFree(ctx);
+         CCropToContentCommand command(d);
+         command.background = white;
+         command.BeginRecording();
+         command.Commit();
+       },
+       [](CImageDocument* d, CAutomationServer*) {
+         return d->record->width < 28 ? "" : "not straightened";
+       }},
+      {"a split into grey documents",
+       {5},
+       [](CImageDocument* d) {
+         ASSERT_EQ((new CSplitChannelsCommand(d, CMD_ID_SPLIT_RGB))->Run(RUN_COMMIT), 1);
+       }},
+      {"a duplicate",
+       {86},
+       [&](CImageDocument* d) {
+         auto* command = new CDuplicateCommand(d);
+         std::snprintf(command->duplicate.name, sizeof command->duplicate.name, "%s",
+                       (folder_ / "copy.png").c_str());
+         ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+       }},
+      {"a conversion to grey",
+       {57},
+       [](CImageDocument* d) {
+         ASSERT_EQ((new CConvertModeCommand(d, DOC_MODE_GRAY))->Run(RUN_COMMIT), 1);
+       }},
       // No recorder records a texture or an image fill yet, and without the texture library
       // and the image loader the fill stays as the call reset it. (They come before the graded
       // fill, whose group stays open in the history until a fill command closes it.)
@@ -216,6 +319,10 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
   };
   cases.push_back({"a float of the selection", {114}, [&](CImageDocument* d) {
+                     // The photo again: the canvas, crop and resample rows left a smaller image.
+                     ASSERT_EQ((new COpenFileCommand(d, photo.c_str()))->Run(RUN_COMMIT), 1);
+                     script->Clear();
+                     g_macroScript->insertPosition = 0;
                      d->scaleX = d->scaleY = 1.0;  // as recorded on an image of this size
                      DocRecord* record = d->record;
                      const RectL area = {10, 29, 29, 10};

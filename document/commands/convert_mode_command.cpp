@@ -1,0 +1,147 @@
+#include "document/commands/convert_mode_command.h"
+
+#include <algorithm>
+
+#include "document/composite.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/image_like.h"
+#include "foundation/report.h"
+#include "foundation/units.h"
+#include "raster/composite/composite.h"
+#include "raster/convert/convert.h"
+#include "raster/convert/halftone.h"
+#include "raster/convert/pal_builders.h"
+#include "raster/convert/threshold.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/palette_lookup.h"
+
+IMPLEMENT_DYNAMIC(CConvertModeCommand, CWholeImageCommand)
+
+namespace {
+
+constexpr DISPID AUTO_ID_CONVERT = 57;
+constexpr UINT STR_UNDO_CONVERT = 5180;
+constexpr uint8_t PLAIN_THRESHOLD = 128;
+constexpr int32_t DEFAULT_DOTS_PER_INCH = 72;
+constexpr int32_t MIN_CELL = 2, MAX_CELL = 255;
+
+}  // namespace
+
+int32_t ConvertCellSize(int32_t yResolution, int unit, int32_t frequency) {
+  const double perInch =
+      yResolution > 0 ? UnitConvertInverse(UNIT_INCH, UNIT_KILOMETRE, yResolution)
+                      : DEFAULT_DOTS_PER_INCH;
+  const double perUnit = UnitConvertInverse(unit, UNIT_INCH, perInch);
+  const double cell = frequency > 0 ? perUnit / frequency : MAX_CELL;
+  return std::clamp(int32_t(cell), MIN_CELL, MAX_CELL);
+}
+
+CConvertModeCommand::CConvertModeCommand(CImageDocument* doc, int target)
+    : CWholeImageCommand(doc), targetMode(target) {
+  newColorMode = target;
+  newUserColorMode = target;
+  undoTextId = STR_UNDO_CONVERT;
+}
+
+bool CConvertModeCommand::CanConvert(CImageDocument* doc, int target) {
+  if (!CanRun(doc)) return false;
+  const int mode = doc->record->colorMode;
+  const bool frames = doc->record->frames != nullptr;
+  switch (target) {
+    case DOC_MODE_RGB: return mode != DOC_MODE_RGB;
+    case DOC_MODE_GRAY: return mode != DOC_MODE_GRAY;
+    case DOC_MODE_BITS: return mode != DOC_MODE_BITS && mode != DOC_MODE_LAB;
+    case DOC_MODE_PALETTED: return mode != DOC_MODE_LAB;
+    case DOC_MODE_CMYK: return mode != DOC_MODE_CMYK && !frames;
+    case DOC_MODE_LAB:
+      return (mode == DOC_MODE_RGB || mode == DOC_MODE_GRAY || mode == DOC_MODE_CMYK) && !frames;
+    default: return false;
+  }
+}
+
+bool CConvertModeCommand::IsEnabled() { return CanConvert(document, targetMode); }
+
+bool CConvertModeCommand::AskParameters() {
+  if (!CWholeImageCommand::AskParameters()) return false;
+  ditherMode = 1;
+  return targetMode != DOC_MODE_BITS && targetMode != DOC_MODE_PALETTED;
+}
+
+void CConvertModeCommand::Commit() {
+  WholeImageRecord(document, AUTO_ID_CONVERT,
+                   {targetMode, ditherMode, paletteKind, int32_t(threshold), screenShape,
+                    screenAngle, cellSize, colorCount});
+  CCommand::Commit();
+}
+
+bool CConvertModeCommand::MakeTargetPalette() {
+  DocRecord* record = document->record;
+  PalFree(newPalette);
+  newPalette = nullptr;
+  switch (paletteKind) {
+    case CONVERT_PALETTE_STANDARD: newPalette = PalCreate(PAL_STD236, 0); break;
+    case CONVERT_PALETTE_SIXTEEN: newPalette = PalCreate(PAL_STD16, 0); break;
+    case CONVERT_PALETTE_EDITED:
+      if (record->palette) newPalette = PalCopy(record->palette);
+      break;
+    case CONVERT_PALETTE_OPTIMISED:
+    case CONVERT_PALETTE_OPTIMISED_ALT: {
+      int compositeUsed = 0, callerFrees = 0;
+      ImageHeader* image = DocGetOutputImage(record, &compositeUsed, &callerFrees);
+      if (!image) break;
+      newPalette = PalOptimize(image, paletteKind == CONVERT_PALETTE_OPTIMISED ? 1 : 0,
+                               std::clamp(colorCount, 1, 256));
+      if (callerFrees) ImgFree(image);
+      if (compositeUsed) DocBuildComposite(record, record->compositeScope);
+      break;
+    }
+    default: break;
+  }
+  if (!newPalette) {
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
+    return false;
+  }
+  PalSetLookupMode(newPalette, PAL_LOOKUP_INVERSE_MAP);
+  return true;
+}
+
+int CConvertModeCommand::Do() {
+  if (targetMode < DOC_MODE_RGB || targetMode > DOC_MODE_LAB || targetMode == DOC_MODE_INKS)
+    return 0;
+  if (targetMode == DOC_MODE_PALETTED && !newPalette && !MakeTargetPalette()) return 0;
+  return CWholeImageCommand::Do();
+}
+
+void CConvertModeCommand::PrepareTarget() {}
+
+bool CConvertModeCommand::TransformImage(ImageHeader* dst, ImageHeader* src) {
+  CtxSetDitherMode(workContext, ditherMode);
+  const int32_t w = src->width, h = src->height;
+  bool done;
+  const bool screen = targetMode == DOC_MODE_BITS && screenShape != 0;
+  if (screen || (targetMode == DOC_MODE_BITS && ditherMode == 1 && threshold != PLAIN_THRESHOLD)) {
+    // Through grey: screened, or set where the level reaches the threshold.
+    ImageHeader* grey = ImgCreate(IMG_GRAY8, w, h, src->resolutionX, src->resolutionY,
+                                  IMG_STORE_TILES, nullptr, nullptr);
+    done = grey && ImgConvert(workContext, grey, 0, 0, src, 0, 0, w, h);
+    if (done && screen) {
+      const HalftoneRequest request = {dst, 0, 0, grey, 0, 0, w, h, screenShape, screenAngle,
+                                       std::clamp(cellSize, MIN_CELL, MAX_CELL)};
+      done = ImgHalftone(request) != 0;
+    } else if (done) {
+      done = ImgThresholdToBits(dst, 0, 0, grey, 0, 0, w, h, threshold) != 0;
+    }
+    ImgFree(grey);
+  } else {
+    done = ImgConvert(workContext, dst, 0, 0, src, 0, 0, w, h) != 0;
+  }
+  if (!done) NoteFailure();
+  return done;
+}
+
+bool CConvertModeCommand::TransformMask(ImageHeader* dst, ImageHeader* src) {
+  return CWholeImageCommand::TransformImage(dst, src);
+}

@@ -1,0 +1,57 @@
+// Converting a whole document to another colour mode: the base image and every object bitmap
+// in the target's pixel type (black and white by plain conversion, by a threshold or through a
+// halftone screen; paletted over a palette of the kind chosen), masks copied unchanged.
+#pragma once
+#include <cstdint>
+
+#include "document/commands/whole_image_command.h"
+
+// Palette kinds of a conversion to a paletted image.
+enum : int32_t {
+  CONVERT_PALETTE_OPTIMISED = 100,  // optimised, method 1
+  CONVERT_PALETTE_OPTIMISED_ALT = 101,  // optimised, method 0
+  CONVERT_PALETTE_STANDARD = 102,   // the 6 x 6 x 6 cube and 20 greys
+  CONVERT_PALETTE_EDITED = 103,     // edited by the user (the palette editor comes later)
+  CONVERT_PALETTE_SIXTEEN = 104,
+};
+
+class CConvertModeCommand : public CWholeImageCommand {
+  DECLARE_DYNAMIC(CConvertModeCommand)
+ public:
+  CConvertModeCommand(CImageDocument* document, int targetMode);
+  // The menu's rule for a target: the whole-image rule, then what the document's mode allows.
+  // Duotone (6) waits for its curves dialog and is never offered yet.
+  static bool CanConvert(CImageDocument* document, int targetMode);
+  bool IsEnabled() override;
+  // Targets 3 and 4 take their options from dialogs that come later: a menu run of them is
+  // refused; the others ask nothing.
+  bool AskParameters() override;
+  // The eight values of the conversion.
+  void Commit() override;
+  // A paletted target without a palette yet (a script's run) makes the one its kind names.
+  int Do() override;
+
+  // Makes `newPalette` of `paletteKind` for a paletted target; false (reported) when it cannot.
+  bool MakeTargetPalette();
+
+  int32_t paletteKind = 0;
+  int32_t ditherMode = 1;
+  uint8_t threshold = 128;  // 128: the plain conversion
+  int32_t screenShape = 0;  // 1..4, 0 no screen
+  int32_t screenAngle = 0;
+  int32_t cellSize = 0;     // pixels
+  int32_t colorCount = 0;   // 1..256 for the optimised kinds
+  int32_t targetMode;
+
+ protected:
+  // Keeps the palette the command made.
+  void PrepareTarget() override;
+  bool TransformImage(ImageHeader* dst, ImageHeader* src) override;
+  // Masks are copied as they are.
+  bool TransformMask(ImageHeader* dst, ImageHeader* src) override;
+};
+
+// The cell of a halftone screen: the vertical resolution (dots per 1000 m; 72 dots per inch
+// without one) expressed per the unit (a unit code), divided by the frequency in lines per
+// unit, truncated, held to 2..255 as the screens take them.
+int32_t ConvertCellSize(int32_t yResolution, int unit, int32_t frequency);

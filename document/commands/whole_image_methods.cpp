@@ -1,0 +1,151 @@
+#include "document/commands/whole_image_methods.h"
+
+#include <new>
+
+#include "automation/auto_methods.h"
+#include "document/commands/auto_crop_command.h"
+#include "document/commands/auto_protocol.h"
+#include "document/commands/convert_mode_command.h"
+#include "document/commands/crop_commands.h"
+#include "document/commands/flip_commands.h"
+#include "document/commands/resample_command.h"
+#include "document/commands/rotate_commands.h"
+#include "document/commands/split_channels_command.h"
+#include "document/docclass/image_document.h"
+#include "document/image_like.h"
+
+namespace {
+
+// A recorded colour: Lab as the document keeps it (model 18), else as the methods read them.
+ColorRec ColourFor(CCommand* command, const AutoArgs& args, int first, AutoLabColour lab) {
+  if (args.Int(first) == CLR_LAB_OFFSET) {
+    return ClrPlain(CLR_LAB_OFFSET, args.Int(first + 1), args.Int(first + 2), args.Int(first + 3),
+                    0);
+  }
+  return AutoColourFor(command, args, first, lab);
+}
+
+template <class Command>
+void RunPlain(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  AutoRunCommand(server, AutoMade(new (std::nothrow) Command(doc)));
+}
+
+void Resample(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CResampleCommand(doc));
+  AutoTakeOrAsk(server, command, 5, [&] {
+    command->resample = {args.Int(0), args.Int(1), AutoResolutionArgument(args.Int(2)),
+                         AutoResolutionArgument(args.Int(3)), args.Int(4)};
+  });
+  AutoRunCommand(server, command);
+}
+
+// The offset upwards is recorded negated.
+void Canvas(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CCropCommand(doc));
+  AutoTakeOrAsk(server, command, 9, [&] {
+    command->crop = {args.Int(0), args.Int(1), args.Int(2), -args.Int(3),
+                     args.Int(4) ? ColourFor(command, args, 4, AUTO_LAB_AS_RGB) : ColorRec{}};
+  });
+  AutoRunCommand(server, command);
+}
+
+void RotateImage(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CRotateImageCommand(doc, 1));
+  AutoTakeOrAsk(server, command, 8, [&] {
+    command->ask = 0;
+    command->rotate = {args.Int(0), args.Int(1), args.Int(2),
+                       ColourFor(command, args, 3, AUTO_LAB_AS_RGB)};
+  });
+  AutoRunCommand(server, command);
+}
+
+void CropTool(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  const RectL rect = {args.Int(0), args.Int(1), args.Int(2), args.Int(3)};
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CCropToolCommand(doc, rect)));
+}
+
+void AutoCrop(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CAutoCropCommand(doc));
+  command->autoCrop = {args.Int(5), args.Int(6), args.Int(7), args.Int(8), args.Int(9),
+                       ColourFor(command, args, 0, AUTO_LAB_AS_RGB)};
+  AutoRunCommand(server, command);
+}
+
+void CropToContent(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CCropToContentCommand(doc));
+  command->background = ColourFor(command, args, 0, AUTO_LAB_KEPT);
+  AutoRunCommand(server, command);
+}
+
+// Conversions a frame sequence cannot take are left out without an error; a palette edited by
+// the user comes from the document's.
+void ConvertMode(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  const int32_t target = args.Int(0);
+  if (doc->record->frames && target != DOC_MODE_RGB && target != DOC_MODE_GRAY &&
+      target != DOC_MODE_PALETTED) {
+    return;
+  }
+  auto* command = AutoMade(new (std::nothrow) CConvertModeCommand(doc, target));
+  command->ditherMode = args.Int(1);
+  command->paletteKind = args.Int(2);
+  command->threshold = uint8_t(args.Int(3));
+  command->screenShape = args.Int(4);
+  command->screenAngle = args.Int(5);
+  command->cellSize = args.Int(6);
+  command->colorCount = args.Int(7);
+  if (target == DOC_MODE_PALETTED && command->paletteKind == CONVERT_PALETTE_EDITED &&
+      !doc->record->palette) {
+    delete command;
+    AutoThrow(AUTO_ERROR_REFUSED);
+  }
+  AutoRunCommand(server, command);
+}
+
+// Kinds 0 to 4 are the splits 33109 to 33113, 5 the split of a Lab image.
+void SplitChannels(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  const int32_t kind = args.Int(0);
+  if (kind < 0 || kind > 5) AutoThrow(AUTO_ERROR_REFUSED);
+  const UINT id = kind == 5 ? CMD_ID_SPLIT_LAB : CMD_ID_SPLIT_RGB + UINT(kind);
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CSplitChannelsCommand(doc, id)));
+}
+
+void Duplicate(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CDuplicateCommand(doc));
+  AutoTakeOrAsk(server, command, 2, [&] {
+    AutoCopyText(command->duplicate.name, sizeof command->duplicate.name, args.Text(0), command);
+    command->duplicate.mergeToOneImage = args.Int(1);
+  });
+  AutoRunCommand(server, command);
+}
+
+#define VTS_COLOUR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4
+
+const AutoMethodRow kRows[] = {
+    {1, "Resample", VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, 5, Resample},
+    {2, "Crop", VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_COLOUR, 9, Canvas},
+    {3, "RotateImage", VTS_I4 VTS_I4 VTS_I4 VTS_COLOUR, 8, RotateImage},
+    {4, "CropTool", VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, CropTool},
+    {5, "SplitChannels", VTS_I4, AUTO_ARGS_ALWAYS, SplitChannels},
+    {57, "ConvertMode", VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
+     ConvertMode},
+    {86, "Duplicate", VTS_BSTR VTS_I4, 2, Duplicate},
+    {105, "CropToContent", VTS_COLOUR, AUTO_ARGS_ALWAYS, CropToContent},
+    {117, "AutoCrop", VTS_COLOUR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, AutoCrop},
+    {118, "FlipVertical", "", 0, RunPlain<CFlipVerticalCommand>},
+    {119, "FlipHorizontal", "", 0, RunPlain<CFlipHorizontalCommand>},
+    {129, "CropToMask", "", 0, RunPlain<CCropToMaskCommand>},
+};
+
+}  // namespace
+
+void WholeImageRegisterMethods() { AutoRegisterMethods(kRows); }

@@ -1,0 +1,159 @@
+// The dialogs of the whole-image commands, driven by keys in the started application: the
+// rotate dialog's direction, the image size dialog's lock and limits, the auto-crop dialog's
+// colour radios and the duplicate dialog's names.
+#include <cstring>
+#include <string>
+
+#include "document/dialogs/auto_crop_dialog.h"
+#include "document/dialogs/duplicate_dialog.h"
+#include "document/dialogs/image_size_dialog.h"
+#include "document/dialogs/rotate_dialog.h"
+#include "document/doc_record.h"
+#include "document/object_node.h"
+#include "platform/user/input.h"
+#include "raster/image.h"
+#include "tests/ui/shell/app/doc_window_fixture.h"
+#include "ui/shell/preferences.h"
+
+namespace {
+
+void Keys(std::initializer_list<UINT> keys) {
+  for (UINT key : keys) HeadlessPress(key);
+}
+
+// Alt with a letter: a dialog's mnemonic.
+void Alt(UINT letter) {
+  HeadlessKey(VK_MENU, true);
+  HeadlessPress(letter);
+  HeadlessKey(VK_MENU, false);
+}
+
+// Empties the focused field and types the text.
+void Retype(const char* text) {
+  Keys({VK_END});
+  for (int i = 0; i < 32; ++i) Keys({VK_BACK});
+  HeadlessType(text);
+}
+
+class ImageDialogs : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ASSERT_TRUE(Start());
+    Pump();
+  }
+};
+
+TEST_F(ImageDialogs, TheRotateDialogTurnsClockwiseAnglesRound) {
+  struct Case {
+    const char* typed;
+    bool counterClockwise;
+    int32_t angle;
+  };
+  const Case cases[] = {{"90", false, 270}, {"90", true, 90}, {"360", true, 0}, {"360", false, 0}};
+  for (const Case& c : cases) {
+    int32_t angle = 0, keep = 1, smooth = 0;
+    ColorRec background = {};
+    Retype(c.typed);
+    if (c.counterClockwise) Alt('O');
+    Keys({VK_RETURN});
+    ASSERT_EQ(RotateImageDialog(&angle, &keep, &smooth, 0, &background), 1) << c.typed;
+    EXPECT_EQ(angle, c.angle) << c.typed << (c.counterClockwise ? " counter" : "");
+    EXPECT_EQ(keep, 0);
+  }
+  int32_t angle = 45, keep = 0, smooth = 0;
+  ColorRec background = {};
+  Keys({VK_ESCAPE});
+  EXPECT_EQ(RotateImageDialog(&angle, &keep, &smooth, 0, &background), 0);
+  EXPECT_EQ(angle, 45);
+}
+
+TEST_F(ImageDialogs, TheImageSizeDialogLocksTheAxesAndHoldsItsLimits) {
+  ImageHeader* image = ImgCreate(IMG_RGB24, 1000, 500, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  DocRecord* record = DocFromBitmap(image);
+  struct Case {
+    const char* name;
+    int tabs;  // from the unit list: 1 the width, 2 its percentage
+    const char* typed;
+    int32_t width, height;
+  };
+  const Case cases[] = {
+      {"a percentage", 2, "50", 500, 250},
+      {"pixels", 1, "40000", 30000, 15000},  // held to the field's limit
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < c.tabs; ++i) Keys({VK_TAB});
+    Retype(c.typed);
+    Keys({VK_RETURN});
+    ImageSizeResult result = {};
+    ASSERT_EQ(RunImageSizeDialog(record, &result), 1) << c.name;
+    EXPECT_EQ(result.width, c.width) << c.name;
+    EXPECT_EQ(result.height, c.height) << c.name;
+    EXPECT_EQ(result.method, 1) << c.name;
+  }
+  // The nearest pixel, by its radio button.
+  Alt('N');
+  Keys({VK_RETURN});
+  ImageSizeResult result = {};
+  ASSERT_EQ(RunImageSizeDialog(record, &result), 1);
+  EXPECT_EQ(result.method, 0);
+  EXPECT_EQ(result.width, 1000);
+  DocFree(&record);
+}
+
+TEST_F(ImageDialogs, TheAutoCropPaintRadioTakesThePaintColour) {
+  DocRecord* record = DocFromBitmap(ImgCreate(IMG_RGB24, 20, 20, 0, 0, IMG_STORE_TILES, nullptr,
+                                              nullptr));
+  ColorRec paint = {}, paper = {};
+  GetCurrentColor(1, &paint);
+  GetCurrentColor(0, &paper);
+  ASSERT_FALSE(std::memcmp(paint.comp, paper.comp, 3) == 0);
+  AutoCropParams params = {};
+  Alt('T');  // another colour first
+  Alt('I');  // then the paint colour
+  Keys({VK_RETURN});
+  ASSERT_EQ(RunAutoCropDialog(record, &params), 1);
+  EXPECT_EQ(params.borderColor.model, CLR_RGB);
+  EXPECT_EQ(std::memcmp(params.borderColor.comp, paint.comp, 3), 0);
+  // The paper colour, the default.
+  Keys({VK_RETURN});
+  ASSERT_EQ(RunAutoCropDialog(record, &params), 1);
+  EXPECT_EQ(std::memcmp(params.borderColor.comp, paper.comp, 3), 0);
+  DocFree(&record);
+}
+
+const char* g_open = nullptr;
+bool IsOpen(const char* path) { return g_open && std::strcmp(path, g_open) == 0; }
+
+TEST_F(ImageDialogs, TheDuplicateDialogRefusesANameThatIsOpen) {
+  DocRecord* record = DocFromBitmap(ImgCreate(IMG_RGB24, 8, 8, 0, 0, IMG_STORE_TILES, nullptr,
+                                              nullptr));
+  DocSetFileName(record, "/tmp/limner-dialogs/source.png");
+  // The typed folder is replaced by the document's; the name offered is refused while open.
+  g_open = "/tmp/limner-dialogs/taken.png";
+  char path[DOC_NAME_BYTES] = {};
+  int32_t merge = 1;
+  Retype("/elsewhere/taken.png");
+  Keys({VK_RETURN});  // refused: the warning, the dialog stays
+  Retype("copy.png");
+  Keys({VK_RETURN});
+  ASSERT_EQ(RunDuplicateDialog(record, path, &merge, IsOpen), 1);
+  EXPECT_STREQ(path, "/tmp/limner-dialogs/copy.png");
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find("taken.png"), std::string::npos) << g_boxes[0];
+  // With only the base node the merge box is off and greyed.
+  EXPECT_EQ(merge, 0);
+  // Cancelling twice offers the same untitled number both times.
+  char first[DOC_NAME_BYTES] = {}, second[DOC_NAME_BYTES] = {};
+  for (char* name : {first, second}) {
+    DocMakeUntitledName(name);
+    DocUndoUntitledNumber();
+    Keys({VK_ESCAPE});
+    EXPECT_EQ(RunDuplicateDialog(record, path, &merge, IsOpen), 0);
+  }
+  EXPECT_STREQ(first, second);
+  g_open = nullptr;
+  DocFree(&record);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The Image menu on the main road: a photo turned, flipped, resampled in the image size dialog,
+// cropped to a mask and converted to grey by keys from Alt+I, each undone and redone with
+// Ctrl+Z and Ctrl+Y; the items greyed by the document's state.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/commands/split_channels_command.h"
+#include "document/doc_mask.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/image_like.h"
+#include "platform/user/input.h"
+#include "raster/composite/flip.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/painting/paint_rect.h"
+#include "raster/transfer.h"
+#include "raster/transforms/rotate.h"
+#include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/app/main_road_fixture.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/document_commands.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(ImageHeader* image) {
+  std::vector<uint8_t> rows(size_t(ImgRowBytesFor(image->width, image->bitsPerPixel)) *
+                            image->height);
+  const ImgReadRequest read = {image, 0, 0, image->width, image->height, rows.data()};
+  EXPECT_EQ(ImgReadRect(&read), 1);
+  return rows;
+}
+
+std::vector<uint8_t> Base(CImageDocument* doc) { return Bytes(doc->record->objects->bitmap); }
+
+// The base as a transform of it gives it.
+std::vector<uint8_t> Transformed(CImageDocument* doc,
+                                 const std::function<ImageHeader*(ImageHeader*)>& transform) {
+  ImageHeader* image = transform(doc->record->objects->bitmap);
+  std::vector<uint8_t> bytes = Bytes(image);
+  ImgFree(image);
+  return bytes;
+}
+
+// The commands run as background jobs: the messages are served until the document is idle.
+void WaitIdle() {
+  Pump();
+  while (CImageDocument* doc = GetActiveDocument()) {
+    if (!doc->IsBusy()) break;
+    AppPumpMessage();
+  }
+  Pump();
+}
+
+void CtrlKey(UINT vk) {
+  HeadlessKey(VK_CONTROL, true);
+  HeadlessPress(vk);
+  HeadlessKey(VK_CONTROL, false);
+  WaitIdle();
+}
+
+// The Image menu by Alt+I and the letters, with the keys a dialog then takes queued behind.
+void ImageMenu(const std::vector<UINT>& letters, const std::vector<UINT>& dialogKeys = {}) {
+  HeadlessKey(VK_MENU, true);
+  HeadlessPress('I');
+  HeadlessKey(VK_MENU, false);
+  for (UINT key : letters) HeadlessPress(key);
+  for (UINT key : dialogKeys) HeadlessPress(key);
+  WaitIdle();
+}
+
+// Runs the step by keys, then checks undo and redo bring each side back.
+void StepUndoRedo(CImageDocument* doc, const char* name, const std::function<void()>& step,
+                  const std::vector<uint8_t>& expected, int32_t width, int32_t height) {
+  const std::vector<uint8_t> before = Base(doc);
+  const int32_t oldWidth = doc->record->width;
+  step();
+  EXPECT_EQ(doc->record->width, width) << name;
+  EXPECT_EQ(doc->record->height, height) << name;
+  if (!expected.empty()) EXPECT_EQ(Base(doc), expected) << name;
+  const std::vector<uint8_t> after = Base(doc);
+  CtrlKey('Z');
+  EXPECT_EQ(doc->record->width, oldWidth) << name;
+  EXPECT_EQ(Base(doc), before) << name;
+  CtrlKey('Y');
+  EXPECT_EQ(Base(doc), after) << name;
+}
+
+TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
+  ASSERT_TRUE(Start(WritePhoto(320, 240)));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  // The options of canvas size, black and white and paletted images come with their dialogs;
+  // crop to mask waits for a mask, the split for the colour modes it needs.
+  EXPECT_EQ(EnabledState(CMD_ID_ROTATE_90), 1);
+  EXPECT_EQ(EnabledState(CMD_ID_CANVAS_SIZE), 0);
+  EXPECT_EQ(EnabledState(CMD_ID_MODE_BITS), 0);
+  EXPECT_EQ(EnabledState(CMD_ID_MODE_RGB), 0);
+  EXPECT_EQ(EnabledState(CMD_ID_CROP_TO_MASK), 0);
+  EXPECT_EQ(EnabledState(CMD_ID_SPLIT_RGB), 1);
+  EXPECT_EQ(EnabledState(CMD_ID_SPLIT_LAB), 0);
+
+  DrawContext* ctx = CtxCreate();
+  StepUndoRedo(doc, "rotate 90", [] { ImageMenu({'C'}); },
+               Transformed(doc, [&](ImageHeader* i) { return ImgRotate(ctx, i, 90, 0); }), 240,
+               320);
+  const auto flipped = [&](ImageHeader* i) {
+    ImageHeader* copy = ImageCopyAlone(i);
+    ImgFlipVertical(ctx, copy, nullptr);
+    return copy;
+  };
+  StepUndoRedo(doc, "flip", [] { ImageMenu({'F'}); }, Transformed(doc, flipped), 240, 320);
+  // Resample: the width halved in the dialog, the height following by the lock.
+  StepUndoRedo(doc, "resample",
+               [] {
+                 ImageMenu({'R'}, {VK_TAB, VK_END, VK_BACK, VK_BACK, VK_BACK, '1', '2', '0',
+                                   VK_RETURN});
+               },
+               {}, 120, 160);
+  // Crop to a mask over x 10..49, y 20..79.
+  ImageHeader* mask = DocGetMask(doc->record, 1, 0);
+  const RectL area = {10, 79, 49, 20};
+  const ColorRec level = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  ImgPaintRectSolid(nullptr, mask, &area, &level);
+  DocRedrawMaskAnew(nullptr, doc->record, 0);
+  DocMaskChanged(doc->record);
+  EXPECT_EQ(EnabledState(CMD_ID_CROP_TO_MASK), 1);
+  StepUndoRedo(doc, "crop to mask", [] { ImageMenu({'K'}); }, {}, 40, 60);
+  // Mode, Grey.
+  const std::vector<uint8_t> rgb = Base(doc);
+  ImageMenu({'M', 'G'});
+  EXPECT_EQ(doc->record->colorMode, DOC_MODE_GRAY);
+  EXPECT_EQ(EnabledState(CMD_ID_MODE_GRAY), 0);
+  EXPECT_EQ(EnabledState(CMD_ID_MODE_RGB), 1);
+  const std::vector<uint8_t> grey = Base(doc);
+  CtrlKey('Z');
+  EXPECT_EQ(doc->record->colorMode, DOC_MODE_RGB);
+  EXPECT_EQ(Base(doc), rgb);
+  CtrlKey('Y');
+  EXPECT_EQ(Base(doc), grey);
+  CtxFree(ctx);
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+}  // namespace
