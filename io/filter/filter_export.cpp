@@ -11,6 +11,7 @@
 #include "io/filter/filter_text.h"
 #include "io/filter/request_callbacks.h"
 #include "platform/base/handles.h"
+#include "platform/base/lasterror.h"
 #include "platform/base/paths.h"
 #include "platform/kernel/filemap.h"
 #include "platform/kernel/files.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr char NEW_FILE_PREFIX[] = "~lm";
+constexpr int NEW_FILE_TRIES = 16;
 constexpr int64_t IMAGE_HEADER_BYTES = 140;
 
 // The writable format of the request's id, or of its file's extension (which then becomes its
@@ -82,11 +84,17 @@ bool CreateBeside(FilterRequest* request, FilterStateRecord* record) {
   folder[folderLength] = 0;
   if (folderLength == 0) std::strcpy(folder, ".");
   RemoveLeftovers(folder);
-  if (GetTempFileNameA(folder, NEW_FILE_PREFIX, 0, name) == 0) return false;
+  // Between the name's reservation and the open another save's sweep may hold the new file,
+  // unlocked as yet, and remove it: then it is that save's, and this one takes another name.
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int tries = 0; tries < NEW_FILE_TRIES && file == INVALID_HANDLE_VALUE; ++tries) {
+    if (GetTempFileNameA(folder, NEW_FILE_PREFIX, 0, name) == 0) return false;
+    file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, 0);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_SHARING_VIOLATION) break;
+  }
   record->newPath = FltCopyText(name);
   record->targetPath = FltCopyText(path);
-  const HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, 0);
   if (record->newPath == nullptr || record->targetPath == nullptr || file == INVALID_HANDLE_VALUE) {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     DeleteFileA(name);
@@ -235,9 +243,13 @@ int FilterManager::WriteEnd(FilterRequest* request) {
   FilterStateRecord* state = FltStateRecord(request);
   if (state && state->newPath) {
     const bool flushed = result && FlushFileBuffers(request->fileHandle);
+    // Moved into place while still held: once closed, a save beside this one would take it for
+    // a killed save's leftover and remove it.
+    const bool moved =
+        flushed && MoveFileExA(state->newPath, state->targetPath, MOVEFILE_REPLACE_EXISTING);
     CloseHandle(request->fileHandle);
     request->fileHandle = 0;
-    if (flushed && MoveFileExA(state->newPath, state->targetPath, MOVEFILE_REPLACE_EXISTING)) {
+    if (moved) {
       MemFree(state->newPath);
       state->newPath = nullptr;
     } else {

@@ -517,7 +517,10 @@ void ActivateLocked(UserGuard& lk, ThreadQueue* q, Window* top, int how) {
   }
   q->active = topH ? WindowGet(topH) : nullptr;
   if (q->active == nullptr) {
-    if (u.foreground && u.foreground->queue == q) u.foreground = nullptr;
+    // The display may have given the keyboard to another window while the old one was told:
+    // that choice stands, and its activation follows.
+    if (u.foreground && u.foreground->queue == q && u.foreground->handle == oldH)
+      u.foreground = nullptr;
     if (q->focus) SetFocusLocked(lk, q, nullptr);
     return;
   }

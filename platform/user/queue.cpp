@@ -63,11 +63,17 @@ void HandleLayer(UserGuard& lk, ThreadQueue* q, const QueuedMsg& m) {
   const HWND hwnd = (HWND)m.msg.wParam;
   switch (m.msg.message) {
     case WM_LAYER_ACTIVATE:
-      if (Window* w = WindowGet(hwnd); w && w->queue == q && !w->destroying)
+      // Only while the window is still in front: the program may have activated another one
+      // since the display gave it the keyboard.
+      if (Window* w = WindowGet(hwnd);
+          w && w->queue == q && !w->destroying && UserStateGet().foreground == w)
         ActivateFromDisplayLocked(lk, q, w);
       break;
     case WM_LAYER_DEACTIVATE:
-      if (q->active && q->active != UserStateGet().foreground)
+      // Not when the display has since given the keyboard to another window of this thread:
+      // its activation follows, and the thread keeps the foreground.
+      if (Window* f = UserStateGet().foreground;
+          q->active && q->active != f && !(f && f->queue == q))
         ActivateLocked(lk, q, nullptr, WA_INACTIVE);
       break;
     case WM_LAYER_MOVED:

@@ -53,15 +53,15 @@ void X11Backend::Dispatch(XEvent& e) {
 }
 
 // Whether the keyboard is about to move on to another of the program's windows (the server
-// sends the FocusIn right after the FocusOut).
+// sends the FocusIn right after the FocusOut). Only the next event tells: a FocusIn further on
+// comes after other focus changes (a window under the pointer losing the keyboard it had while
+// the root held it), which are to be taken before it.
 bool X11Backend::FocusMovesWithin() {
   XEvent next;
-  if (XEventsQueued(display_, QueuedAfterReading) == 0 ||
-      !XCheckTypedEvent(display_, FocusIn, &next))
-    return false;
-  XPutBackEvent(display_, &next);
-  return byWindow_.count(next.xfocus.window) && next.xfocus.mode != NotifyGrab &&
-         next.xfocus.mode != NotifyUngrab;
+  if (XEventsQueued(display_, QueuedAfterReading) == 0) return false;
+  XPeekEvent(display_, &next);
+  return next.type == FocusIn && byWindow_.count(next.xfocus.window) &&
+         next.xfocus.mode != NotifyGrab && next.xfocus.mode != NotifyUngrab;
 }
 
 void X11Backend::Translate(XEvent& e, std::vector<BackendEvent>* out) {

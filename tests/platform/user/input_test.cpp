@@ -5,6 +5,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/user/cursor.h"
 #include "platform/user/metrics.h"
+#include "platform/user/snapshot.h"
 #include "tests/platform/user/user_fixture.h"
 
 namespace {
@@ -252,6 +253,72 @@ TEST_F(UserInput, ActivationMessagesInOrder) {
   PumpIdle();
   EXPECT_EQ(GetActiveWindow(), first);
   EXPECT_EQ(log.Count(first, WM_MOUSEACTIVATE), 1);
+}
+
+// The display's word that a window has the keyboard may come after the program has activated
+// another one itself (a message box shown while the thread was busy): the later choice holds,
+// and the keys go to the window the program activated.
+TEST_F(UserInput, AnActivationTheDisplayToldBeforeTheProgramsOwnIsPassedOver) {
+  const HWND main = Top("LateMain", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  PumpIdle();
+  ASSERT_EQ(GetActiveWindow(), main);
+  // The display takes the keyboard from the window and gives it back; the thread is busy and
+  // reads neither yet.
+  HeadlessFocus(WindowDisplaySurface(main), false);
+  HeadlessFocus(WindowDisplaySurface(main), true);
+  const HWND box = Top("LateBox", 0, WS_POPUP, 300, 0);
+  ShowWindow(box, SW_SHOW);
+  ASSERT_EQ(GetActiveWindow(), box);
+  PumpIdle();
+  EXPECT_EQ(GetActiveWindow(), box);
+  log.Clear();
+  HeadlessPress(VK_RETURN);
+  PumpIdle();
+  EXPECT_EQ(log.Count(box, WM_KEYDOWN), 1) << "the key reaches the box";
+  EXPECT_EQ(log.Count(main, WM_KEYDOWN), 0);
+}
+
+// The display takes the keyboard from one window and gives it to another of the thread's before
+// the thread reads either: the second is activated.
+TEST_F(UserInput, TheKeyboardMovedBetweenTwoWindowsOfTheThreadActivatesTheSecond) {
+  const HWND first = Top("MovedFrom", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  const HWND second = Top("MovedTo", 0, WS_POPUP | WS_VISIBLE, 300, 0);
+  SetActiveWindow(first);
+  PumpIdle();
+  ASSERT_EQ(GetActiveWindow(), first);
+  HeadlessFocus(WindowDisplaySurface(first), false);
+  HeadlessFocus(WindowDisplaySurface(second), true);
+  PumpIdle();
+  EXPECT_EQ(GetActiveWindow(), second);
+  EXPECT_EQ(GetForegroundWindow(), second);
+  log.Clear();
+  HeadlessPress(VK_RETURN);
+  PumpIdle();
+  EXPECT_EQ(log.Count(second, WM_KEYDOWN), 1) << "the key reaches the window given the keyboard";
+}
+
+// The display gives the keyboard to the second window while the thread tells the first that it
+// lost it: the second is activated.
+TEST_F(UserInput, TheKeyboardGivenWhileTheThreadDeactivatesActivatesItsWindow) {
+  const HWND first = Top("GivenFrom", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  const HWND second = Top("GivenTo", 0, WS_POPUP | WS_VISIBLE, 300, 0);
+  SetActiveWindow(first);
+  PumpIdle();
+  ASSERT_EQ(GetActiveWindow(), first);
+  bool given = false;
+  log.handler = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT*) {
+    if (hwnd == first && message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE && !given) {
+      given = true;
+      HeadlessFocus(WindowDisplaySurface(second), true);
+    }
+    return false;
+  };
+  HeadlessFocus(WindowDisplaySurface(first), false);
+  PumpIdle();
+  log.handler = nullptr;
+  ASSERT_TRUE(given);
+  EXPECT_EQ(GetActiveWindow(), second);
+  EXPECT_EQ(GetForegroundWindow(), second);
 }
 
 TEST_F(UserInput, TrackingLoopTakesOnlyMouseMessages) {

@@ -111,8 +111,40 @@ inline std::string WindowTitle(Display* d, Window window) {
   return title;
 }
 
+// The client window that a window manager's frame holds: the first window below `frame`, breadth
+// first, that carries WM_STATE (which a manager sets on the windows it manages); None when
+// there is none.
+inline Window ClientOfFrame(Display* d, Window frame) {
+  const Atom state = XInternAtom(d, "WM_STATE", True);
+  if (state == None) return None;
+  std::vector<Window> level = {frame};
+  while (!level.empty()) {
+    std::vector<Window> next;
+    for (Window w : level) {
+      Window root = None, parent = None, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(d, w, &root, &parent, &children, &count)) continue;
+      next.insert(next.end(), children, children + count);
+      if (children) XFree(children);
+    }
+    for (Window w : next) {
+      Atom type = None;
+      int format = 0;
+      unsigned long n = 0, after = 0;
+      unsigned char* data = nullptr;
+      XGetWindowProperty(d, w, state, 0, 0, False, AnyPropertyType, &type, &format, &n, &after,
+                         &data);
+      if (data) XFree(data);
+      if (type != None) return w;
+    }
+    level = std::move(next);
+  }
+  return None;
+}
+
 // The top-level windows whose title matches `pattern` (a regular expression, case ignored as
 // xdotool's search does), in stacking order from the bottom; only those shown, when asked.
+// Under a window manager a top-level window is the client in the manager's frame.
 inline std::vector<unsigned long> WindowsNamed(const std::string& pattern, bool viewableOnly = false) {
   std::vector<unsigned long> ids;
   const XConnection d = ConnectX();
@@ -123,11 +155,17 @@ inline std::vector<unsigned long> WindowsNamed(const std::string& pattern, bool 
   if (!XQueryTree(d.get(), DefaultRootWindow(d.get()), &root, &parent, &children, &count))
     return ids;
   for (unsigned i = 0; i < count; ++i) {
+    Window top = children[i];
+    std::string title = WindowTitle(d.get(), top);
+    if (title.empty()) {
+      top = ClientOfFrame(d.get(), children[i]);
+      if (top == None) continue;
+      title = WindowTitle(d.get(), top);
+    }
     XWindowAttributes a;
-    if (viewableOnly &&
-        (!XGetWindowAttributes(d.get(), children[i], &a) || a.map_state != IsViewable))
+    if (viewableOnly && (!XGetWindowAttributes(d.get(), top, &a) || a.map_state != IsViewable))
       continue;
-    if (std::regex_search(WindowTitle(d.get(), children[i]), wanted)) ids.push_back(children[i]);
+    if (std::regex_search(title, wanted)) ids.push_back(top);
   }
   if (children) XFree(children);
   return ids;

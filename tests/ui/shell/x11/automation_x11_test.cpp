@@ -34,26 +34,23 @@ bool Geometry(unsigned long window, RECT* out) {
   return true;
 }
 
-unsigned long WaitForWindow(const std::string& name) {
-  std::vector<unsigned long> windows;
-  WaitFor([&] { return !(windows = WindowsNamed(name, true)).empty(); });
-  return windows.empty() ? 0 : windows[0];
-}
-
 TEST(AutomationX11, AHistorySavedFromTheDialogReplaysInABatch) {
   const fs::path root = fs::path(testing::TempDir()) / "automation-road";
   fs::remove_all(root);
   fs::create_directories(root / "config");
   fs::create_directories(root / "out");
+  fs::create_directories(root / "tmp");
   const std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (root / "config").string(),
-                                        "XDG_CACHE_HOME=" + (root / "cache").string()};
+                                        "XDG_CACHE_HOME=" + (root / "cache").string(),
+                                        "TMPDIR=" + (root / "tmp").string()};
   const std::string photo = (root / "photo.png").string();
   ASSERT_TRUE(WritePhoto(photo, 320, 240));
-  const pid_t limner = StartTool({LIMNER_PROGRAM, photo}, env);
+  // What the program says of a failure goes to root/log.
+  const pid_t limner = StartTool({LIMNER_PROGRAM, photo}, env, (root / "log").string());
   ASSERT_GT(limner, 0);
   const unsigned long frame = WaitForFrame("^photo.png - Limner$");
   ASSERT_NE(frame, 0u);
-  EXPECT_TRUE(WaitFor([&] { return ServerFocus() == frame; })) << "the frame has the keyboard";
+  EXPECT_TRUE(WaitForFocus(frame)) << "the frame has the keyboard";
 
   // Edit, Checkpoint; Edit, Restore Checkpoint; Edit, Replay History.
   EXPECT_EQ(RunTool({"xdotool", "key", "alt+e", "c", "alt+e", "k", "alt+e", "p"}), 0);
@@ -62,7 +59,7 @@ TEST(AutomationX11, AHistorySavedFromTheDialogReplaysInABatch) {
   RECT at = {};
   ASSERT_TRUE(Geometry(dialog, &at));
   std::string compared = "the dialog is not painted";
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(ServerUntil([&] {
     Surface shown;
     if (!ReadScreen(at.left, at.top, at.right - at.left, at.bottom - at.top, &shown)) return false;
     compared = CompareGolden(shown, "automation", "history_dialog");
@@ -71,25 +68,29 @@ TEST(AutomationX11, AHistorySavedFromTheDialogReplaysInABatch) {
 
   // Save, the name, Enter.
   const std::string script = (root / "cp.lrec").string();
-  EXPECT_TRUE(WaitFor([&] { return ServerFocus() == dialog; }));
+  EXPECT_TRUE(WaitForFocus(dialog));
   EXPECT_EQ(RunTool({"xdotool", "key", "alt+s"}), 0);
   const unsigned long save = WaitForWindow("^Save Recorded Commands$");
   ASSERT_NE(save, 0u);
-  EXPECT_TRUE(WaitFor([&] { return ServerFocus() == save; }));
-  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", script}), 0);
+  EXPECT_TRUE(WaitForFocus(save));
+  EXPECT_TRUE(TypeText(script));
   EXPECT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
-  EXPECT_TRUE(WaitFor([&] { return fs::exists(script) && fs::file_size(script) > 0; }));
+  // The script is written before the save dialog goes and the history dialog is painted again.
+  EXPECT_TRUE(ServerUntil([&] {
+    return WindowsNamed("^Save Recorded Commands$", true).empty() && fs::exists(script) &&
+           fs::file_size(script) > 0;
+  }));
   // Without a window manager the keyboard goes back to the root window when the save dialog
   // goes: it is given to the history dialog, as a window manager would give it.
   EXPECT_EQ(RunTool({"xdotool", "windowfocus", "--sync", std::to_string(dialog)}), 0);
-  EXPECT_TRUE(WaitFor([&] { return ServerFocus() == dialog; }));
+  EXPECT_TRUE(WaitForFocus(dialog));
   EXPECT_EQ(RunTool({"xdotool", "key", "Escape"}), 0);
-  EXPECT_TRUE(WaitFor([&] { return WindowsNamed("^Replay History$", true).empty(); }));
+  EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^Replay History$", true).empty(); }));
   // The return to the checkpoint changed the image: closing asks whether to save it, and No.
   SendDeleteWindow(frame);
   const unsigned long question = WaitForWindow("^Limner$");
   EXPECT_NE(question, 0u);
-  EXPECT_TRUE(WaitFor([&] { return ServerFocus() == question; }));
+  EXPECT_TRUE(WaitForFocus(question));
   EXPECT_EQ(RunTool({"xdotool", "key", "n"}), 0);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 

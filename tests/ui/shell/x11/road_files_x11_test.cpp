@@ -6,7 +6,6 @@
 // recent files; a maximised main window is stored as such under its own section; a save
 // removes the new files that a killed save left beside its target, and only those.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -24,7 +23,6 @@ namespace {
 using namespace road;
 
 constexpr uint32_t WORKSPACE = 0x808080;
-constexpr uint32_t ORANGE = 0xFFA500;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -55,22 +53,7 @@ pid_t StartAsUser(const fs::path& root, const std::vector<std::string>& args) {
   }
   argv.push_back(LIMNER_PROGRAM);
   argv.insert(argv.end(), args.begin(), args.end());
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, (root / "log").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  std::vector<char*> a, e;
-  for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-  a.push_back(nullptr);
-  for (const std::string& s : env) e.push_back(const_cast<char*>(s.c_str()));
-  for (char** p = environ; *p; ++p) e.push_back(*p);
-  e.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, a[0], &actions, nullptr, a.data(), e.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return StartTool(argv, env, (root / "log").string());
 }
 
 // The texts of the error boxes, and of the boxes that bear the program's name alone, that the
@@ -195,10 +178,12 @@ TEST(MainRoadX11, EveryFileThatFailsToOpenIsNamedInItsMessage) {
     const fs::path root = MakeBadFile("line", c);
     const pid_t limner = StartAsUser(root, {(root / c.name).string()});
     ASSERT_GT(limner, 0) << c.name;
+    // The message comes while start-up opens the file: the frame shows behind it, but start-up
+    // is through (and the frame marked painted) only once the message is closed.
     EXPECT_NE(WaitForFocusedWindow("^Limner - Error$"), 0u) << c.name;
-    const unsigned long frame = WaitForFrame("^Limner$");
+    const unsigned long frame = WaitForWindow("^Limner$");
     EXPECT_NE(frame, 0u) << c.name;
-    EXPECT_TRUE(WaitFor([&] { return NoDocumentWindow(frame); })) << c.name << ": a window";
+    EXPECT_TRUE(ServerUntil([&] { return NoDocumentWindow(frame); })) << c.name << ": a window";
     EXPECT_EQ(Keys({"Return"}), 0);
     EXPECT_EQ(WaitForFocusedWindow("^Limner$"), frame) << c.name;
     SendDeleteWindow(frame);
@@ -213,35 +198,38 @@ TEST(MainRoadX11, EveryFileThatFailsToOpenFromTheOpenDialogIsNamedInItsMessage) 
     const fs::path root = MakeBadFile("dialog", c);
     const pid_t limner = StartAsUser(root, {});
     ASSERT_GT(limner, 0) << c.name;
-    const unsigned long frame = WaitForFocusedWindow("^Limner$");
+    const unsigned long frame = WaitForFrame("^Limner$");
     ASSERT_NE(frame, 0u) << c.name;
+    ASSERT_TRUE(WaitForFocus(frame)) << c.name;
     EXPECT_EQ(Keys({"ctrl+o"}), 0);
     ASSERT_NE(WaitForFocusedWindow("^Open$"), 0u) << c.name;
-    EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", (root / c.name).string()}), 0);
+    EXPECT_TRUE(TypeText((root / c.name).string()));
     EXPECT_EQ(Keys({"Return"}), 0);
     // The program's message, or the dialog's own over the dialog, which stays.
     const bool byDialog = std::string(c.name) == "missing.png";
     unsigned long box = 0;
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(ServerUntil([&] {
       for (unsigned long w : WindowsNamed(byDialog ? "^Limner$" : "^Limner - Error$", true))
         if (w != frame && ServerFocus() == w) box = w;
       return box != 0;
     })) << c.name;
-    if (!byDialog)
-      EXPECT_TRUE(WaitFor([&] { return NoDocumentWindow(frame); })) << c.name << ": a window";
+    if (!byDialog) {
+      EXPECT_TRUE(ServerUntil([&] { return NoDocumentWindow(frame); })) << c.name << ": a window";
+    }
     EXPECT_EQ(Keys({"Return"}), 0);
     if (byDialog) {
       EXPECT_NE(WaitForFocusedWindow("^Open$"), 0u) << c.name;
       EXPECT_EQ(Keys({"Escape"}), 0);
     }
     EXPECT_EQ(WaitForFocusedWindow("^Limner$"), frame) << c.name;
-    EXPECT_TRUE(WaitFor([&] { return NoDocumentWindow(frame); })) << c.name << ": a window";
+    EXPECT_TRUE(ServerUntil([&] { return NoDocumentWindow(frame); })) << c.name << ": a window";
     SendDeleteWindow(frame);
     EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL) << c.name;
-    if (byDialog)
+    if (byDialog) {
       EXPECT_TRUE(Messages(root).empty()) << c.name << ": " << ReadAll(root / "log");
-    else
+    } else {
       ExpectToldOnce(root, c, c.dialogSays);
+    }
   }
 }
 
@@ -252,13 +240,14 @@ TEST(MainRoadX11, ASaveIntoAFolderThatTakesNoFilesSaysSo) {
   const pid_t limner = StartAsUser(root, {(root / "photo.png").string()});
   fs::permissions(root / "shut", fs::perms::owner_read | fs::perms::owner_exec);
   ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFocusedWindow("^photo.png - Limner$");
+  // Keys given while start-up reads the file are lost: they wait for start-up painted through.
+  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
   ASSERT_NE(frame, 0u) << "the caption keeps the name's letter case";
-  ASSERT_TRUE(WaitShown(ORANGE, 64 * 48));
+  ASSERT_TRUE(WaitForFocus(frame));
   EXPECT_EQ(Keys({"alt+f", "a"}), 0);
   ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
   const std::string target = (root / "shut" / "copy.png").string();
-  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", target}), 0);
+  EXPECT_TRUE(TypeText(target));
   EXPECT_EQ(Keys({"Return"}), 0);
   EXPECT_NE(WaitForFocusedWindow("^Limner - Error$"), 0u);
   EXPECT_EQ(Keys({"Return"}), 0);
@@ -279,14 +268,14 @@ TEST(MainRoadX11, NamesKeepTheirCaseAndAMaximisedMainWindowIsStoredSo) {
   ASSERT_TRUE(WriteSolid(root / "photo.png", 64, 48, "orange"));
   const pid_t limner = Start(root, {(root / "photo.png").string()});
   ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFocusedWindow("^photo.png - Limner$");
+  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
   ASSERT_NE(frame, 0u);
   // A double click on the frame's caption maximises it.
   const RECT r = WindowRect(frame);
   EXPECT_EQ(RunTool({"xdotool", "mousemove", std::to_string(r.left + 300), std::to_string(r.top + 8),
                      "click", "--repeat", "2", "--delay", "40", "1"}),
             0);
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(ServerUntil([&] {
     const RECT now = WindowRect(frame);
     return now.right - now.left > r.right - r.left;
   })) << "maximised";
@@ -317,13 +306,13 @@ TEST(MainRoadX11, ASaveRemovesTheNewFilesThatAKilledSaveLeft) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   const pid_t limner = Start(root, {(root / "Photo.png").string()});
   ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFocusedWindow("^Photo.png - Limner$");
+  const unsigned long frame = WaitForFrame("^Photo.png - Limner$");
   ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitShown(ORANGE, 64 * 48));
+  ASSERT_TRUE(WaitForFocus(frame));
   EXPECT_EQ(Keys({"alt+f", "a"}), 0);
   ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
   const fs::path target = root / "out/copy.png";
-  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", target.string()}), 0);
+  EXPECT_TRUE(TypeText(target.string()));
   EXPECT_EQ(Keys({"Return"}), 0);
   EXPECT_NE(WaitForFocusedWindow("^copy.png - Limner$"), 0u);
   EXPECT_TRUE(fs::exists(target));

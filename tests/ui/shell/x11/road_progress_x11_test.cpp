@@ -49,7 +49,7 @@ bool Idle(const RECT& bar) {
 std::vector<long> WatchProgress(unsigned long frame, const std::function<void()>& onFirst = {}) {
   const RECT bar = StatusBar(frame);
   std::vector<long> fills;
-  WaitFor([&] {
+  ServerUntil([&] {
     const long fill = Fill(bar);
     if (fill > 0 && (fills.empty() || fills.back() != fill)) {
       fills.push_back(fill);
@@ -66,16 +66,19 @@ TEST(MainRoadX11, OpeningAndSavingALargePictureShowTheirProgress) {
   ASSERT_TRUE(WriteBig(big));
   const pid_t limner = Start(root, {big.string()});
   ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^big.png - Limner$");
+  // Start-up reads the file under the frame bearing its name; the frame is marked painted only
+  // once start-up is through, after the read.
+  const unsigned long frame = WaitForWindow("^big.png - Limner$");
   ASSERT_NE(frame, 0u);
   const std::vector<long> opening = WatchProgress(frame);
   EXPECT_GE(opening.size(), 3u) << "screens of the open";
   EXPECT_TRUE(std::is_sorted(opening.begin(), opening.end()));
 
-  EXPECT_EQ(WaitForFocusedWindow("^big.png - Limner$"), frame);
+  EXPECT_EQ(WaitForFrame("^big.png - Limner$"), frame) << "start-up through";
+  EXPECT_TRUE(WaitForFocus(frame));
   EXPECT_EQ(Keys({"alt+f", "a"}), 0);
   ASSERT_NE(WaitForFocusedWindow("^Save As$"), 0u);
-  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", copy.string()}), 0);
+  EXPECT_TRUE(TypeText(copy.string()));
   EXPECT_EQ(Keys({"Return"}), 0);
   // A click on File in the menu bar while the save goes on.
   const RECT f = WindowRect(frame);
@@ -101,13 +104,13 @@ TEST(MainRoadX11, EscDuringAnOpenLeavesNoDocumentAndNoFile) {
   ASSERT_TRUE(WriteBig(big));
   const pid_t limner = Start(root, {big.string()});
   ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^big.png - Limner$");
+  const unsigned long frame = WaitForWindow("^big.png - Limner$");
   ASSERT_NE(frame, 0u);
   const RECT bar = StatusBar(frame);
-  ASSERT_TRUE(WaitFor([&] { return Fill(bar) > 0; })) << "the open's progress";
+  ASSERT_TRUE(ServerUntil([&] { return Fill(bar) > 0; })) << "the open's progress";
   EXPECT_EQ(Keys({"Escape"}), 0);
   EXPECT_NE(WaitForFrame("^Limner$"), 0u) << "the document is gone";
-  EXPECT_TRUE(WaitFor([&] { return Idle(bar); }));
+  EXPECT_TRUE(ServerUntil([&] { return Idle(bar); }));
   EXPECT_TRUE(WindowsNamed("^Limner - Error$", true).empty()) << "a cancel is not told of";
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);

@@ -60,20 +60,20 @@ TEST(MainRoadX11, ScrollingMovesTheViewByLinesPagesAndEnds) {
   ASSERT_NE(frame, 0u);
   // A small main window, so that the document's view is a small part of the image.
   ASSERT_EQ(RunTool({"xdotool", "windowsize", std::to_string(frame), "720", "440"}), 0);
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(ServerUntil([&] {
     const RECT r = WindowRect(frame);
     return r.right - r.left == 720 && r.bottom - r.top == 440;
   }));
   ASSERT_EQ(WaitForFocusedWindow("^Limner$"), frame);
   EXPECT_EQ(Keys({"ctrl+o"}), 0);
   ASSERT_NE(WaitForFocusedWindow("^Open$"), 0u);
-  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", (root / "Place.png").string()}), 0);
+  EXPECT_TRUE(TypeText((root / "Place.png").string()));
   EXPECT_EQ(Keys({"Return"}), 0);
   ASSERT_EQ(WaitForFocusedWindow("^Place.png - Limner$"), frame);
 
   // The view's corner: image point (0, 0); its visible width and height.
   POINT corner = {-1, -1};
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(ServerUntil([&] {
     Surface screen;
     if (!ReadWholeScreen(&screen)) return false;
     for (int y = 0; y + 1 < screen.height; ++y)
@@ -123,11 +123,11 @@ TEST(MainRoadX11, ScrollingMovesTheViewByLinesPagesAndEnds) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(Keys({"ctrl+Home"}), 0);
-    ASSERT_TRUE(WaitFor([&] { return Shows(corner, {0, 0}); })) << "Ctrl+Home before " << row.what;
+    ASSERT_TRUE(ServerUntil([&] { return Shows(corner, {0, 0}); })) << "Ctrl+Home before " << row.what;
     std::vector<std::string> args = {"xdotool"};
     args.insert(args.end(), row.input.begin(), row.input.end());
     EXPECT_EQ(RunTool(args), 0) << row.what;
-    EXPECT_TRUE(WaitFor([&] { return Shows(corner, row.moved); }))
+    EXPECT_TRUE(ServerUntil([&] { return Shows(corner, row.moved); }))
         << row.what << ": shows " << ShownAt(corner).x << ", " << ShownAt(corner).y
         << " instead of " << row.moved.x << ", " << row.moved.y;
   }
@@ -135,13 +135,13 @@ TEST(MainRoadX11, ScrollingMovesTheViewByLinesPagesAndEnds) {
   // The arrow held for two seconds repeats at the system rate (a step at the press, then one
   // every SCROLL_REPEAT_DELAY ms after SCROLL_FIRST_DELAY), so it runs well past two lines.
   EXPECT_EQ(Keys({"ctrl+Home"}), 0);
-  ASSERT_TRUE(WaitFor([&] { return Shows(corner, {0, 0}); }));
+  ASSERT_TRUE(ServerUntil([&] { return Shows(corner, {0, 0}); }));
   EXPECT_EQ(RunTool({"xdotool", "mousemove", std::to_string(downArrow.x),
                      std::to_string(downArrow.y), "mousedown", "1", "sleep", "2", "mouseup",
                      "1"}),
             0);
   POINT held = {-1, -1};
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(ServerUntil([&] {
     held = ShownAt(corner);
     return held.x == 0 && held.y > 0 && held.y % lineY == 0;
   }));
@@ -152,12 +152,12 @@ TEST(MainRoadX11, ScrollingMovesTheViewByLinesPagesAndEnds) {
   // Ctrl+wheel zooms to 200 % about the pointer: the image point under it stays there, and each
   // image pixel now covers two screen pixels.
   EXPECT_EQ(Keys({"ctrl+Home"}), 0);
-  ASSERT_TRUE(WaitFor([&] { return Shows(corner, {0, 0}); }));
+  ASSERT_TRUE(ServerUntil([&] { return Shows(corner, {0, 0}); }));
   const POINT under = ShownAt(inside);
   EXPECT_EQ(RunTool({"xdotool", "mousemove", wheelAt[0], wheelAt[1], "keydown", "ctrl", "click",
                      "4", "keyup", "ctrl"}),
             0);
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(ServerUntil([&] {
     const POINT a = ShownAt(inside), b = ShownAt({inside.x + 2, inside.y + 2});
     return std::abs(a.x - under.x) <= 1 && std::abs(a.y - under.y) <= 1 && b.x == a.x + 1 &&
            b.y == a.y + 1;

@@ -74,7 +74,7 @@ void MaximisedDocumentsHandOver(bool manager) {
   // Both documents painted, Blue.png over Red.png.
   Surface screen;
   ColourArea blue;
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(ServerUntil([&] {
     if (!ReadWholeScreen(&screen)) return false;
     blue = FindColour(screen, BLUE, &area);
     return blue.count == 300 * 200 && FindColour(screen, RED, &area).count > 0;
@@ -83,12 +83,12 @@ void MaximisedDocumentsHandOver(bool manager) {
   const POINT button = MaximiseButton(screen, blue.box);
   ASSERT_GE(button.x, 0) << "the maximise button of Blue.png";
   EXPECT_EQ(Click(button), 0);
-  EXPECT_TRUE(WaitFor([&] { return ShownMaximised(area, BLUE, 300 * 200, RED); }))
+  EXPECT_TRUE(ServerUntil([&] { return ShownMaximised(area, BLUE, 300 * 200, RED); }))
       << "Blue.png maximised";
   // Red.png from the Window menu: maximised on top, Blue.png hidden behind it.
   EXPECT_TRUE(WaitForFocusedWindow("^Blue.png - Limner$") == frame);
   EXPECT_EQ(Keys({"alt+w", "1"}), 0);
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(ServerUntil([&] {
     return !WindowsNamed("^Red.png - Limner$", true).empty() &&
            ShownMaximised(area, RED, 400 * 300, BLUE);
   })) << "Red.png maximised over Blue.png";
@@ -99,7 +99,7 @@ void MaximisedDocumentsHandOver(bool manager) {
   EXPECT_NE(WaitForFocusedWindow("^New Image$"), 0u);
   EXPECT_TRUE(WindowsNamed("^Red.png - Limner$", true).size() == 1) << "the click swapped nothing";
   EXPECT_EQ(Keys({"Return"}), 0);
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(ServerUntil([&] {
     if (!WindowsNamed("^Untitled-1.* - Limner$", true).size()) return false;
     Surface now;
     return ReadWholeScreen(&now) && FindColour(now, RED, &area).count == 0 &&
@@ -137,8 +137,11 @@ void KeysComeBackAfterDialogs(bool manager) {
   ASSERT_GT(limner, 0);
   ASSERT_NE(WaitForFocusedWindow("^Limner - Error$"), 0u) << "the message box has the keys";
   EXPECT_EQ(Keys({"Return"}), 0);
-  const unsigned long frame = WaitForFocusedWindow("^Red.png - Limner$");
-  ASSERT_NE(frame, 0u) << "the main window has the keys after the message box";
+  // Keys given while start-up goes on are lost: they wait for the frame marked painted, which
+  // it is once start-up is through.
+  const unsigned long frame = WaitForFrame("^Red.png - Limner$");
+  ASSERT_NE(frame, 0u);
+  ASSERT_TRUE(WaitForFocus(frame)) << "the main window has the keys after the message box";
   // Each dialog by its keys, closed by Escape: the main window has the keys again (Ctrl+O
   // opens Open), and its caption is active.
   const struct {
@@ -157,7 +160,7 @@ void KeysComeBackAfterDialogs(bool manager) {
     EXPECT_TRUE(WaitGone(dialog.title)) << dialog.title;
     EXPECT_EQ(WaitForFocusedWindow("^Red.png - Limner$"), frame) << "after " << dialog.title;
     if (!manager) {
-      EXPECT_TRUE(WaitFor([&] { return CaptionActive(frame); })) << dialog.title;
+      EXPECT_TRUE(ServerUntil([&] { return CaptionActive(frame); })) << dialog.title;
     }
   }
   // While Open is up, a click on the main window leaves the keys with the dialog: Escape

@@ -2,12 +2,10 @@
 // in a folder of its own on given files, a window manager (openbox) started for a test, the
 // screen searched for a colour, windows' rectangles, and keys and clicks through xdotool.
 #pragma once
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <X11/Xatom.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,24 +45,19 @@ inline pid_t Start(const fs::path& root, const std::vector<std::string>& args) {
   return StartTool(argv, Environment(root));
 }
 
-// Waits, by the root window's events, until `done` holds after a change of the property
-// `atom` of the root (or at once when it holds already); true when it held in time.
-inline bool WaitForRootProperty(Display* d, Atom atom, bool (*done)(Display*, Atom)) {
-  XSelectInput(d, DefaultRootWindow(d), PropertyChangeMask);
-  XSync(d, False);
-  const auto end = std::chrono::steady_clock::now() + TOOL_WAIT;
-  while (!done(d, atom)) {
-    while (!XPending(d)) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd p = {ConnectionNumber(d), POLLIN, 0};
-      poll(&p, 1, (int)left.count());
-    }
-    XEvent e;
-    XNextEvent(d, &e);
-  }
-  return true;
+// Whether a window manager has announced itself on the root (by its supporting window).
+inline bool ManagerAnnounced() {
+  const XConnection d = ConnectX();
+  if (!d) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(d.get(), DefaultRootWindow(d.get()),
+                     XInternAtom(d.get(), "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                     XA_WINDOW, &type, &format, &n, &after, &data);
+  if (data) XFree(data);
+  return n == 1;
 }
 
 // openbox managing the screen for the life of the object (stopped by its own process id).
@@ -72,32 +65,16 @@ class WindowManager {
  public:
   WindowManager() {
     pid_ = StartTool({"openbox", "--sm-disable"});
-    Display* d = XOpenDisplay(nullptr);
-    if (pid_ <= 0 || d == nullptr) return;
-    // A manager announces itself by the supporting-window property of the root.
-    running_ = WaitForRootProperty(d, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False),
-                                   [](Display* dd, Atom a) {
-                                     Atom type;
-                                     int format;
-                                     unsigned long n = 0, after;
-                                     unsigned char* data = nullptr;
-                                     XGetWindowProperty(dd, DefaultRootWindow(dd), a, 0, 1, False,
-                                                        XA_WINDOW, &type, &format, &n, &after,
-                                                        &data);
-                                     if (data) XFree(data);
-                                     return n == 1;
-                                   });
-    XCloseDisplay(d);
+    running_ = pid_ > 0 && ServerUntil(ManagerAnnounced);
   }
   ~WindowManager() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
-    // The next test finds the root as it was, without the manager's property.
-    if (Display* d = XOpenDisplay(nullptr)) {
-      XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False));
-      XCloseDisplay(d);
-    }
+    // A later case on this server finds the root without the manager's property.
+    if (const XConnection d = ConnectX())
+      XDeleteProperty(d.get(), DefaultRootWindow(d.get()),
+                      XInternAtom(d.get(), "_NET_SUPPORTING_WM_CHECK", False));
   }
   bool Running() const { return running_; }
 
@@ -137,15 +114,6 @@ inline ColourArea FindColour(const Surface& s, uint32_t rgb, const RECT* within 
   return a;
 }
 
-// Waits until at least `pixels` pixels of the colour show on the screen: a file's picture read
-// and painted (keys given while a file is still being read are lost).
-inline bool WaitShown(uint32_t rgb, long pixels = 1) {
-  return WaitFor([&] {
-    Surface screen;
-    return ReadWholeScreen(&screen) && FindColour(screen, rgb).count >= pixels;
-  });
-}
-
 // The window's rectangle on the screen, as xdotool reports it; empty when it cannot.
 inline RECT WindowRect(unsigned long window) {
   std::string geometry;
@@ -175,7 +143,7 @@ inline int Click(POINT at, int button = 1) {
 // The window titled `pattern` that has the keyboard, once it has it; 0 when none does in time.
 inline unsigned long WaitForFocusedWindow(const std::string& pattern) {
   unsigned long found = 0;
-  WaitFor([&] {
+  ServerUntil([&] {
     for (unsigned long w : WindowsNamed(pattern, true))
       if (ServerFocus() == w) return (found = w) != 0;
     return false;
@@ -183,8 +151,9 @@ inline unsigned long WaitForFocusedWindow(const std::string& pattern) {
   return found;
 }
 
+// Waits until no window titled `pattern` shows.
 inline bool WaitGone(const std::string& pattern) {
-  return WaitFor([&] { return WindowsNamed(pattern, true).empty(); });
+  return ServerUntil([&] { return WindowsNamed(pattern, true).empty(); });
 }
 
 }  // namespace road
