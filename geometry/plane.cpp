@@ -101,3 +101,13 @@ void GeoAbsOrZero(double v, double* out) {
 void GeoSortInts(int32_t* values, int count) {
   if (count > 1) std::sort(values, values + count);
 }
+
+void PointRotate(int32_t* x, int32_t* y, double degrees) {
+  const double a = degrees * std::numbers::pi / 180.0;
+  const double c = std::cos(a), s = std::sin(a), px = *x, py = *y;
+  // The sine and cosine of whole angles such as 30 or 90 degrees are a hair off their exact
+  // values; a result that is a whole number then stays one.
+  auto truncate = [](double v) { return (int32_t)std::trunc(v + std::copysign(1e-9, v)); };
+  *x = truncate(px * c - py * s);
+  *y = truncate(px * s + py * c);
+}

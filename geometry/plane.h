@@ -27,3 +27,6 @@ int32_t GeoAngleBetween(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t 
 // Writes 0 for a value within MTX_EPSILON of zero, else its absolute value.
 void GeoAbsOrZero(double v, double* out);
 void GeoSortInts(int32_t* values, int count);
+// Turns (x, y) about the origin by the angle in degrees: x cos - y sin, x sin + y cos, each
+// truncated toward zero.
+void PointRotate(int32_t* x, int32_t* y, double degrees);

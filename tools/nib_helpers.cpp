@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "color/color_rec.h"
 #include "document/display_state.h"
@@ -11,6 +12,15 @@
 #include "document/merge_names.h"
 #include "document/object_node.h"
 #include "foundation/report.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/blit.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
+#include "platform/user/paint.h"
+#include "raster/composite/composite.h"
+#include "raster/kernels/merge_codes.h"
+#include "raster/pixel.h"
+#include "raster/view_map.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/masks/mask_utils.h"
@@ -19,12 +29,43 @@
 #include "raster/stroke_brush.h"
 #include "tools/brushes/nib_shapes.h"
 #include "tools/tool_state.h"
+#include "tools/tool_view.h"
 
 namespace {
 
 void ReportNoMemory(int line) { ReportError(REPORT_CODE_GENERAL, __FILE__, line, nullptr, 0); }
 
 }  // namespace
+
+ImageHeader* MakeNibImageScaled(const ToolState* s, int device, int image) {
+  device = std::max(1, device);
+  image = std::max(1, image);
+  if (ToolStateGetAttr7101(s) != BRUSH_MASK || s->nibMask == nullptr) {
+    const int size = std::max(1, int(int64_t(ToolStateGetSize(s)) * device / image));
+    StrokeBrush* brush = ImgStrokeBrushCreate(size, ToolStateGetAttr7101(s),
+                                              ToolStateGetAttr7108(s), ToolStateGetAttr7109(s),
+                                              nullptr, 0, nullptr);
+    ImageHeader* nib =
+        brush && brush->image ? ImgFromMaskRec(ImgGetTransparency(brush->image), 255) : nullptr;
+    ImgStrokeBrushFree(brush);
+    if (!nib) ReportNoMemory(__LINE__);
+    return nib;
+  }
+  ImageHeader* nib = MakeNibImage(s);
+  if (nib == nullptr || device == image) return nib;
+  const int w = std::max(1, int(int64_t(nib->width) * device / image));
+  const int h = std::max(1, int(int64_t(nib->height) * device / image));
+  ImageHeader* scaled = NibMaskCreate(w, h);
+  if (scaled == nullptr ||
+      !ImgComposite(nullptr, scaled, 0, 0, w, h, nullptr, nib, 0, 0, nib->width, nib->height,
+                    nullptr, MERGE_NORMAL)) {
+    ReportNoMemory(__LINE__);
+    ImgFree(scaled);
+    scaled = nullptr;
+  }
+  ImgFree(nib);
+  return scaled;
+}
 
 ImageHeader* MakeNibImage(const ToolState* s) {
   StrokeBrush* brush = ImgStrokeBrushCreate(ToolStateGetSize(s), ToolStateGetAttr7101(s),
@@ -107,4 +148,41 @@ int PaintNibThroughMask(DocRecord* record, DrawContext* ctx, const RectL* rect,
   CtxSetTransparency(ctx, uint8_t(transparency));
   ImgFree(through);
   return ok;
+}
+
+int DrawNibImageXor(HDC dc, const RectL* rect, CToolView* view, const ImageHeader* image) {
+  if (view == nullptr || view->m_ctx == nullptr || image == nullptr) return 0;
+  const RectL at = rect ? *rect : RectOfBox(0, 0, image->width, image->height);
+  // The part the client area shows, in image coordinates.
+  RECT client;
+  view->GetClientRect(&client);
+  RectL shown, part;
+  CtxDeviceBoxToImage(&shown, view->m_ctx, 0, 0, client.right, client.bottom);
+  if (!RectIntersect(&part, &at, &shown)) return 0;
+  const int w = RectWidth(part), h = RectHeight(part), stride = (w + 15) / 16 * 2;
+  std::vector<uint8_t> bits(size_t(stride) * h, 0);
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c)
+      if (ImgGetBit(image, part.x0 + c - at.x0, part.top - r - at.bottom))
+        bits[size_t(r) * stride + c / 8] |= uint8_t(0x80 >> (c % 8));
+  HBITMAP bitmap = ::CreateBitmap(w, h, 1, 1, bits.data());
+  if (bitmap == 0) return 0;
+  RectL device;
+  CtxImageRectToDeviceCover(&device, view->m_ctx, &part);
+  const int left = std::min(device.x0, device.x1), top = std::min(device.top, device.bottom);
+  const int width = std::abs(device.x1 - device.x0) + 1;
+  const int height = std::abs(device.top - device.bottom) + 1;
+  HDC target = dc ? dc : ::GetDC(view->m_hWnd);
+  HDC memory = ::CreateCompatibleDC(target);
+  const HGDIOBJ previous = ::SelectObject(memory, bitmap);
+  const COLORREF text = ::SetTextColor(target, RGB(0, 0, 0));
+  const COLORREF back = ::SetBkColor(target, RGB(255, 255, 255));
+  ::StretchBlt(target, left, top, width, height, memory, 0, 0, w, h, SRCINVERT);
+  ::SetBkColor(target, back);
+  ::SetTextColor(target, text);
+  ::SelectObject(memory, previous);
+  ::DeleteDC(memory);
+  if (!dc) ::ReleaseDC(view->m_hWnd, target);
+  ::DeleteObject(bitmap);
+  return 1;
 }

@@ -16,7 +16,7 @@
 #include "tools/brushes/brush_library_file.h"
 #include "tools/brushes/brush_nib.h"
 #include "tools/brushes/nib_shapes.h"
-#include "tools/tool_hooks.h"
+#include "tools/tool_shell.h"
 #include "tools/tool_settings_io.h"
 
 namespace {
@@ -186,7 +186,7 @@ void Image34531Load(ToolState* s, int showFlag) {
   }
   s->presetChanged = 1;
   if (showFlag)
-    ToolHooksOf().refreshBrushPreview();
+    ToolShell().refreshBrushPreview();
   else
-    ToolHooksOf().notifyPanelsMaskChanged(1);
+    ToolShell().notifyPanelsMaskChanged(1);
 }

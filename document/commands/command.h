@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/tool_ids.h"
 #include "framework/core/fw_string.h"
 #include "framework/core/object.h"
 #include "raster/rect.h"
@@ -36,10 +37,6 @@ struct HistoryRef {
   CHistoryEntry* group;
   uint64_t groupSerial;
 };
-
-// Tools whose drag keeps commands from running.
-inline constexpr int TOOL_OBJECT_PICK = 34501;
-inline constexpr int TOOL_MASK_PICK = 34509;
 
 class CCommand : public CFwObject {
   DECLARE_DYNAMIC(CCommand)

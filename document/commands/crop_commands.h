@@ -45,9 +45,7 @@ class CCropCommand : public CWholeImageCommand {
   void CropTo(const RectL& rect);
 };
 
-// Tools and the crop tool's rectangle: the crop tool (34510) holding a rectangle enables it.
-inline constexpr int TOOL_CROP = 34510;
-
+// The crop tool (34510) holding a rectangle enables it.
 class CCropToolCommand : public CCropCommand {
   DECLARE_DYNAMIC(CCropToolCommand)
  public:

@@ -18,6 +18,7 @@ inline constexpr int PANEL_ALL = -1;  // every panel of both lists
 inline constexpr UINT PANEL_TOOL_CHANGED = 1224;
 inline constexpr UINT PANEL_OBJECTS_CHANGED = 1226;
 inline constexpr UINT PANEL_DOCUMENT_CHANGED = 1227;
+inline constexpr UINT PANEL_VIEW_SCROLLED = 1232;
 inline constexpr UINT PANEL_GEOMETRY_CHANGED = 1233;
 inline constexpr UINT PANEL_MASK_CHANGED = 1234;
 inline constexpr UINT PANEL_TOOL_SETTINGS_CHANGED = 1248;

@@ -25,9 +25,15 @@ constexpr UINT STR_CAPTION = 1301;
 // The question is off while its key reads 0.
 bool Silenced(const char* section, const char* key) { return IniGetInt(section, key, 1) == 0; }
 
-int Ask(const char* text, UINT textId, const char* section, const char* key, UINT templateId,
-        int silentAnswer) {
-  if (Silenced(section, key)) return silentAnswer;
+// The answer given as the question was turned off, under the key's name with "Answer"; Yes (the
+// answer of a key turned off before answers were kept) unless it was No.
+std::string AnswerKey(const char* key) { return std::string(key) + "Answer"; }
+int StoredAnswer(const char* section, const char* key) {
+  return IniGetInt(section, AnswerKey(key).c_str(), IDYES) == IDNO ? IDNO : IDYES;
+}
+
+int Ask(const char* text, UINT textId, const char* section, const char* key, UINT templateId) {
+  if (Silenced(section, key)) return StoredAnswer(section, key);
   CAskAgainDlg dialog(text, textId, section, key, nullptr, templateId);
   return int(dialog.DoModal());
 }
@@ -88,6 +94,8 @@ void CAskAgainDlg::LayOutMessage() {
 void CAskAgainDlg::StoreAndEnd(int answer) {
   if (!UpdateData(TRUE)) return;
   IniSetInt(m_section.c_str(), m_key.c_str(), m_askAgain ? 1 : 0);
+  // A question turned off answers later as it was answered now.
+  if (!m_askAgain) IniSetInt(m_section.c_str(), AnswerKey(m_key.c_str()).c_str(), answer);
   EndDialog(answer);
 }
 
@@ -97,11 +105,11 @@ void CAskAgainDlg::OnOK() { StoreAndEnd(IDOK); }
 void CAskAgainDlg::OnCancel() { EndDialog(IDCANCEL); }
 
 int AskAgainYesNo(const char* text, UINT textId, const char* section, const char* key) {
-  return Ask(text, textId, section, key, DLG_ASK_AGAIN_YES_NO, IDYES);
+  return Ask(text, textId, section, key, DLG_ASK_AGAIN_YES_NO);
 }
 
 int AskAgainYesNoCancel(const char* text, UINT textId, const char* section, const char* key) {
-  return Ask(text, textId, section, key, DLG_ASK_AGAIN_YES_NO_CANCEL, IDYES);
+  return Ask(text, textId, section, key, DLG_ASK_AGAIN_YES_NO_CANCEL);
 }
 
 int AskAgainOk(const char* text, UINT textId, const char* section, const char* key) {

@@ -1,7 +1,8 @@
 // Questions the user can stop from being asked: a message with a check box whose state is kept
-// under a settings key. While the key reads 0 the question is not shown and answers at once
-// (Yes, or OK); otherwise the dialog runs and its answer, with the check box's state stored by
-// every answer but Cancel.
+// under a settings key. While the key reads 0 the question is not shown and answers at once as
+// it was answered when it was turned off (Yes or No; OK for the OK form); otherwise the dialog
+// runs and gives its answer, the check box's state (and, turned off, the answer) stored by every
+// answer but Cancel.
 #pragma once
 #include <string>
 
@@ -47,7 +48,8 @@ class CAskAgainDlg12216 : public CAskAgainDlg {
       : CAskAgainDlg(text, textId, section, key, parent, DLG_ASK_AGAIN_OK) {}
 };
 
-// IDYES, IDNO or IDCANCEL (IDYES at once while the key reads 0). Section and key are texts.
+// IDYES, IDNO or IDCANCEL (the kept answer at once while the key reads 0). Section and key are
+// texts.
 int AskAgainYesNo(const char* text, UINT textId, const char* section, const char* key);
 int AskAgainYesNoCancel(const char* text, UINT textId, const char* section, const char* key);
 // IDOK, at once while the key reads 0.

@@ -14,7 +14,7 @@
 #include "tools/tool_base.h"
 #include "ui/menus/ui_manager.h"
 #include "ui/shell/accessors.h"
-#include "ui/shell/docframe/doc_frame_layout.h"
+#include "ui/shell/docframe/doc_pane_frame.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/palette_bar.h"
@@ -52,9 +52,9 @@ void RunDocumentInfoDialog(const DocRecord* record) {
   MsgBox(text, ResLoadString(STR_DOCUMENT_INFO), 0, MB_OK | MB_ICONINFORMATION);
 }
 
-CDocChildFrame::CDocChildFrame() : m_layout(new CDocFrameLayout) {}
+CDocChildFrame::CDocChildFrame() : m_paneFrame(new CDocPaneFrame) {}
 
-CDocChildFrame::~CDocChildFrame() { delete m_layout; }
+CDocChildFrame::~CDocChildFrame() { delete m_paneFrame; }
 
 BOOL CDocChildFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent,
                                CCreateContext* context) {
@@ -71,7 +71,7 @@ BOOL CDocChildFrame::PreTranslateMessage(MSG* msg) {
 
 BOOL CDocChildFrame::OnCreateClient(LPCREATESTRUCTA cs, CCreateContext* context) {
   (void)cs;
-  if (!DocFrameLayoutCreate(m_layout, this, context)) return FALSE;
+  if (!m_paneFrame->CreateInFrame(this, context)) return FALSE;
   ++g_docWindowCount;
   if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
     ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);

@@ -1,5 +1,5 @@
-// The window of one document inside the main frame: an MDI child whose client is the drawing
-// view (pane 0xE900, with the view's own scroll bars). It keeps the main frame's count of
+// The window of one document inside the main frame: an MDI child whose client is the pane
+// frame (0xE900) that holds the drawing view and its scroll bars. It keeps the main frame's count of
 // document windows, offers the document's information in its system menu (item 33115), lets the
 // click that activates one of several windows go, and on activation hands the current tool,
 // the status bar and the frame's colours over to its document.
@@ -7,7 +7,7 @@
 #include "framework/doc/mdi.h"
 
 class CImageDocument;
-class CDocFrameLayout;
+class CDocPaneFrame;
 
 class CDocChildFrame : public CMDIChildWnd {
   DECLARE_DYNCREATE(CDocChildFrame)
@@ -20,7 +20,7 @@ class CDocChildFrame : public CMDIChildWnd {
   BOOL PreTranslateMessage(MSG* msg) override;
 
   CImageDocument* m_document = nullptr;  // the creation context's, not owned
-  CDocFrameLayout* m_layout;             // owned, made with the frame
+  CDocPaneFrame* m_paneFrame;            // owned, made with the frame
 
  protected:
   BOOL OnCreateClient(LPCREATESTRUCTA cs, CCreateContext* context) override;

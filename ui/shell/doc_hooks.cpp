@@ -1,5 +1,5 @@
 // What the document class and the commands ask of the application: the active document, the
-// current tool's answer whether a command may run, the customising sheet, the preference for
+// current tool's answers and its refresh, the customising sheet, the preference for
 // background jobs, the status bar's progress, the view's progress callback, the shortcut texts
 // of the menus, the macro panel, what follows an undo of the mask or the palette, the history
 // dialog the program installs, windows for new documents and the table of the document's menu
@@ -29,9 +29,18 @@ namespace {
 
 CImageDocument* ActiveDocument() { return GetActiveDocument(); }
 
-int ToolQueryEnd(int flag) {
+int ToolMayEnd(int flag) {
   CToolBase* tool = GetCurrentTool();
-  return tool ? tool->QueryEnd(flag) : 1;
+  return tool ? tool->MayEnd(flag) : 1;
+}
+
+void ToolCommandDone() {
+  if (CToolBase* tool = GetCurrentTool()) tool->OnCommandDone();
+}
+
+int ToolIsDragging() {
+  CToolBase* tool = GetCurrentTool();
+  return tool ? tool->IsDragging() : 0;
 }
 
 int Customising() { return g_app ? g_app->m_customising : 0; }
@@ -122,7 +131,9 @@ void PaletteChanged(CImageDocument*) {
 
 constexpr ShellHooks APP_HOOKS = {
     .activeDocument = ActiveDocument,
-    .toolMayEnd = ToolQueryEnd,
+    .toolMayEnd = ToolMayEnd,
+    .toolAfterCommand = ToolCommandDone,
+    .toolIsDragging = ToolIsDragging,
     .modalSheetOpen = Customising,
     .backgroundAllowed = BackgroundAllowed,
     .statusProgressActive = StatusProgressActive,
@@ -141,7 +152,7 @@ constexpr ShellHooks APP_HOOKS = {
     .toolStateWord = ToolStateWord,
     .setToolStateWord = SetToolStateWord,
     .pickToolSetMode = PickToolSetMode,
-    .refreshCurrentTool = CurrentToolApplyState,
+    .refreshCurrentTool = RefreshCurrentTool,
     .appModal = Customising,
     .notifyPanels = NotifyPanels,
     .sendFrameCommand = SendFrameCommand,

@@ -50,6 +50,7 @@ CImageApp::CImageApp() : CWinApp(nullptr) {
   ShellSetNoticeServices(NoticeAskAgain, FixedWarningToMain);
   FileDialogsInstall();
   AppInstallDocHooks(true);
+  AppInstallToolHooks(true);
   UiSetCurrentDocHook(GetActiveDocRecord);
 }
 
@@ -90,6 +91,7 @@ CImageApp::~CImageApp() {
   ShellSetFrameError(nullptr);
   ShellSetNoticeServices(nullptr, nullptr);
   AppInstallDocHooks(false);
+  AppInstallToolHooks(false);
   UiSetCurrentDocHook(nullptr);
   if (g_app == this) g_app = nullptr;
 }

@@ -161,6 +161,8 @@ ITypeInfo* LoadAppTypeInfo();
 
 // Puts the application's answers into the document's shell hooks (false: the defaults again).
 void AppInstallDocHooks(bool install);
+// Puts the application's answers into the tools' shell hooks (false: the defaults again).
+void AppInstallToolHooks(bool install);
 // The history dialog those hooks run (until it is given, the dialog answers OK).
 void AppSetHistoryDialog(int (*dialog)(CImageDocument* doc, CCommandHistory* history, int mode));
 

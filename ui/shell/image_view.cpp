@@ -21,17 +21,36 @@
 #include "ui/shell/preferences.h"
 #include "ui/shell/tools.h"
 #include "ui/shell/view_paint.h"
+#include "document/commands/undo_commands.h"
 #include "tools/tool_base.h"
+#include "ui/controls/rollup_access.h"
 
-IMPLEMENT_DYNCREATE(CImageView, CView)
+IMPLEMENT_DYNCREATE(CImageView, CToolView)
 
-BEGIN_MESSAGE_MAP(CImageView, CView)
+BEGIN_MESSAGE_MAP(CImageView, CToolView)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_SIZE()
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
   ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_MESSAGE(WM_SYSKEYDOWN, &CImageView::OnSysKeyDown)
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_MESSAGE(WM_RBUTTONDBLCLK, &CImageView::OnRButtonDblClk)
+  ON_MESSAGE(WM_MBUTTONDOWN, &CImageView::OnOtherMouse)
+  ON_MESSAGE(WM_MBUTTONUP, &CImageView::OnOtherMouse)
+  ON_MESSAGE(WM_MBUTTONDBLCLK, &CImageView::OnOtherMouse)
+  ON_WM_TIMER()
+  ON_WM_SETFOCUS()
+  ON_WM_KILLFOCUS()
+  ON_WM_MOVE()
+  ON_WM_CONTEXTMENU()
   ON_MESSAGE(WM_MOUSEWHEEL, &CImageView::OnMouseWheel)
   ON_MESSAGE(WM_MOUSEHWHEEL, &CImageView::OnMouseHWheel)
   ON_WM_DESTROY()
@@ -48,6 +67,8 @@ BEGIN_MESSAGE_MAP(CImageView, CView)
   ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_OUT, &CImageView::OnUpdateZoom)
   ON_COMMAND(ID_VIEW_GRID, &CImageView::OnToggleGrid)
   ON_UPDATE_COMMAND_UI(ID_VIEW_GRID, &CImageView::OnUpdateGrid)
+  ON_COMMAND(ID_VIEW_SNAP_GRID, &CImageView::OnToggleSnapGrid)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_SNAP_GRID, &CImageView::OnUpdateSnapGrid)
 END_MESSAGE_MAP()
 
 namespace {
@@ -64,17 +85,6 @@ CImageView::CImageView() = default;
 
 CImageView::~CImageView() { ReleaseContext(); }
 
-CImageDocument* CImageView::GetImageDocument() const {
-  CDocument* doc = GetDocument();
-  return doc && doc->IsKindOf(RUNTIME_CLASS(CImageDocument)) ? static_cast<CImageDocument*>(doc)
-                                                            : nullptr;
-}
-
-DocRecord* CImageView::GetRecord() const {
-  CImageDocument* doc = GetImageDocument();
-  return doc ? doc->record : nullptr;
-}
-
 ZoomRatio CImageView::GetRatio() const {
   if (m_ctx == nullptr) return {1, 1};
   int32_t dx, dy, ix, iy;
@@ -84,6 +94,7 @@ ZoomRatio CImageView::GetRatio() const {
 
 void CImageView::ReleaseContext() {
   if (m_ctx == nullptr) return;
+  CurrentToolViewReleased();
   if (CToolBase* tool = GetCurrentTool(); tool && tool->m_view == this) CurrentToolAbort();
   CtxFree(m_ctx);
   m_ctx = nullptr;
@@ -105,6 +116,14 @@ void CImageView::OnDraw(CDC* dc) {
   RECT clip;
   if (dc->GetClipBox(&clip) == 0 || clip.right <= clip.left || clip.bottom <= clip.top) return;
   SyncDisplay();
+  // The tool's feedback goes before the image is drawn over it: during a banded paint only the
+  // brush outline, and only in the active view.
+  CToolBase* tool = GetCurrentTool();
+  const bool active = GetActiveView() == this;
+  if (tool && !g_bandPending)
+    tool->HideFeedback(this, dc->m_hDC);
+  else if (tool && active)
+    tool->HideNibOutline(0);
   RECT band = clip;
   // A large repaint goes in bands of at most 100 device rows, each paint message one band,
   // so that input and background work come between them.
@@ -116,11 +135,17 @@ void CImageView::OnDraw(CDC* dc) {
     band.bottom = std::min<LONG>(clip.bottom, y + h);
   }
   PaintDocumentView(this, dc->m_hDC, &band, &m_geometry, m_showOverlays);
+  // The guides are drawn here over the tool's own drawing once the document has them.
+  if (tool && tool->m_view == this) tool->DrawFeedback(dc->m_hDC);
   g_bandPending = band.bottom < clip.bottom;
   if (g_bandPending) {
     const RECT rest = {clip.left, band.bottom, clip.right, clip.bottom};
     InvalidateRect(&rest, FALSE);
   }
+  if (tool && !g_bandPending)
+    tool->ShowFeedback(this, dc->m_hDC);
+  else if (tool && active)
+    tool->ShowNibOutline(0);
 }
 
 void CImageView::OnPaint() { CView::OnPaint(); }
@@ -129,18 +154,24 @@ void CImageView::OnPaint() { CView::OnPaint(); }
 BOOL CImageView::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CImageView::OnSize(UINT type, int cx, int cy) {
-  CView::OnSize(type, cx, cy);
-  if (m_ready && !Busy()) LayoutScrollBars(nullptr);
+  if (!m_ready || Busy()) {
+    CToolView::OnSize(type, cx, cy);
+    return;
+  }
+  CToolView::OnSize(type, cx, cy);
+  LayoutScrollBars(nullptr);
+  if (CToolBase* tool = GetCurrentTool()) tool->OnViewSize(type, cx, cy);
+  RollupPostMessage(g_rollupHost, PANEL_ALL, PANEL_VIEW_SCROLLED, 0, 0);
 }
 
 void CImageView::OnDestroy() {
   MarqueeDetachView(this);
   ReleaseContext();
-  CView::OnDestroy();
+  CToolView::OnDestroy();
 }
 
 void CImageView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) {
-  CView::OnActivateView(activate, activateView, deactiveView);
+  CToolView::OnActivateView(activate, activateView, deactiveView);
   // The active view owns the selection outlines.
   if (activate && activateView == this) {
     if (MarqueeAttachView(this) && GetRecord()) ViewRebuildMarquees(this);
@@ -153,7 +184,7 @@ void CImageView::OnActivateView(BOOL activate, CView* activateView, CView* deact
   }
 }
 
-LRESULT CImageView::OnColorChanged(WPARAM which, LPARAM) {
+LRESULT CImageView::OnColorChanged(WPARAM which, LPARAM data) {
   if (m_ctx == nullptr) return 0;
   ColorRec color;
   GetCurrentColor((int)which, &color);
@@ -161,6 +192,7 @@ LRESULT CImageView::OnColorChanged(WPARAM which, LPARAM) {
     CtxSetBackColor(nullptr, m_ctx, &color);
   else
     CtxSetForeColor(nullptr, m_ctx, &color);
+  if (CToolBase* tool = GetCurrentTool()) tool->OnColorChanged((int)which, data);
   return 0;
 }
 
@@ -176,27 +208,6 @@ int CImageView::InvalidateDocRect(const RectL* rect, int erase) {
                   std::max(device.x0, device.x1) + 1, std::max(device.top, device.bottom) + 1};
   InvalidateRect(&r, erase);
   return 1;
-}
-
-void CImageView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (Busy()) {
-    CView::OnKeyDown(key, repeat, flags);
-    return;
-  }
-  const bool fresh = (flags & 0x4000) == 0;
-  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-  if (fresh && !ctrl && GetCapture() != m_hWnd) {
-    if (key == VK_F2) {
-      ZoomIn(this, nullptr);
-      return;
-    }
-    if (key == VK_F3) {
-      ZoomOut(this, nullptr);
-      return;
-    }
-  }
-  if (GetCapture() != m_hWnd && ScrollKey(key, ctrl)) return;
-  CView::OnKeyDown(key, repeat, flags);
 }
 
 bool CImageView::ScrollKey(UINT key, bool ctrl) {
@@ -279,3 +290,15 @@ void CImageView::OnToggleGrid() {
 }
 
 void CImageView::OnUpdateGrid(CCmdUI* ui) { ui->SetCheck(m_showGrid); }
+
+// The new value is recorded, so that a script sets it as the user did.
+void CImageView::OnToggleSnapGrid() {
+  m_snapGrid = !m_snapGrid;
+  if (CImageDocument* doc = GetImageDocument()) {
+    CToggleSettingCommand command(doc, m_snapGrid);
+    command.Commit();
+    command.Do();
+  }
+}
+
+void CImageView::OnUpdateSnapGrid(CCmdUI* ui) { ui->SetCheck(m_snapGrid); }

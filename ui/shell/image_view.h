@@ -1,18 +1,24 @@
-// The drawing view: one document's image in its document window at the view's zoom, with its
-// own scroll bars, the frame sized to the image, the zoom commands, and every other input
-// handed to the current tool. Painting goes through PaintDocumentView (ui/shell/view_paint.h)
-// under the view's lock; large repaints are cut into bands.
+// The drawing view: one document's image in its document window at the view's zoom, with the
+// scroll bars of its pane frame, the frame sized to the image, the zoom and grid commands, and
+// its mouse, key, focus, timer, scroll and size input handed to the current tool (nothing while
+// a background job runs on the document; Esc then cancels it), with the view's own shortcuts
+// for the keys the tool leaves. Painting goes through PaintDocumentView
+// (ui/shell/view_paint.h) under the view's lock, between the tool's feedback hidden and shown;
+// large repaints are cut into bands.
 #pragma once
 #include <mutex>
 
-#include "framework/doc/view.h"
 #include "raster/screen/blit_geometry.h"
+#include "tools/tool_view.h"
 #include "ui/shell/zoom_steps.h"
 
 class CImageDocument;
+class CPaneFrameWnd;
+class CToolBase;
 struct DisplayContext;
 struct DrawContext;
 struct DocRecord;
+struct SCROLLINFO;
 
 // The view commands: zoom to a fixed step, to fit, to actual size, in and out; the grid.
 inline constexpr UINT ID_VIEW_ZOOM_25 = 33270;
@@ -29,6 +35,7 @@ inline constexpr UINT ID_VIEW_ZOOM_ACTUAL = 33280;
 inline constexpr UINT ID_VIEW_ZOOM_IN = 33281;
 inline constexpr UINT ID_VIEW_ZOOM_OUT = 33282;
 inline constexpr UINT ID_VIEW_GRID = 33283;
+inline constexpr UINT ID_VIEW_SNAP_GRID = 34590;  // res/ids.lrc
 
 // The current colour changed (wParam 0 paper, 1 paint), sent to the active view.
 inline constexpr UINT WM_APP_COLOR_CHANGED = 0x4806;
@@ -41,14 +48,11 @@ inline constexpr int VIEW_WHEEL_LINES = 3;
 inline constexpr int VIEW_HSCROLL = 1;
 inline constexpr int VIEW_VSCROLL = 2;
 
-class CImageView : public CView {
+class CImageView : public CToolView {
   DECLARE_DYNCREATE(CImageView)
  public:
   CImageView();
   ~CImageView() override;
-
-  CImageDocument* GetImageDocument() const;
-  DocRecord* GetRecord() const;
 
   // Makes the drawing context for the document (first on need) with the zoom setting's ratio;
   // the zoomed image size held to the available area goes out. 0 when it cannot be made.
@@ -58,22 +62,33 @@ class CImageView : public CView {
   ZoomRatio GetRatio() const;
   // The device rect covering whole pixels of an image rect (null: the whole client) is
   // invalidated: 1.
-  int InvalidateDocRect(const RectL* rect, int erase);
+  int InvalidateDocRect(const RectL* rect, int erase) override;
   // Sizes the frame to the image when the preference asks for it, then lays out the scroll
   // bars at the origin (null: the present one).
   void FitFrame(int enable, const POINT* origin);
   // The frame rectangle (in the MDI client) that shows the zoomed image whole where it can.
   void ComputeFrameRect(RECT* rect);
   int LayoutScrollBars(const POINT* origin);
-  int ScrollBy(int x, int y, int doX, int doY);
+  int ScrollBy(int x, int y, int doX, int doY) override;
   // The client rect with the space of the shown scroll bars.
-  void GetClientWithBars(RECT* rect) const;
+  void GetClientWithBars(RECT* rect) const override;
+  int GetBarPos(int bar) const override;
+  // The whole state of a bar (SB_HORZ or SB_VERT): FALSE without one.
+  BOOL GetBarInfo(int bar, SCROLLINFO* info) const;
+  void UpdateRulers() override;
+  // The pane frame when the view is its view, else null.
+  CPaneFrameWnd* GetPaneWnd() const;
   // One scroll code on one bar (SB_HORZ or SB_VERT): the position the code asks for.
   int ScrollTarget(int bar, UINT code, int thumb);
   // One line of a bar in device pixels.
   int LineStep(int bar) const;
   // Scrolls a bar by whole lines (negative: up or left), held to its range.
   void ScrollLines(int bar, int lines);
+  // Scrolls a bar to a position with the tool's feedback hidden around it; the tool, the
+  // panels and the rulers hear of it.
+  void ScrollWithTool(int bar, int to, UINT code, HWND barWindow);
+  // The pane's bar window of SB_HORZ or SB_VERT.
+  HWND BarWindow(int bar) const;
   // The current colour changed: 0 paper, 1 paint.
   LRESULT OnColorChanged(WPARAM which, LPARAM);
 
@@ -81,14 +96,15 @@ class CImageView : public CView {
   void OnInitialUpdate() override;
   void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
 
-  DrawContext* m_ctx = nullptr;
   DisplayContext* m_display = nullptr;  // the shell's screen display, not owned
   BlitGeometry m_geometry = {};
   int m_ready = 0;
   int m_progressive = 0;
   int m_fitPending = 0;
   int m_showGrid = 0;
+  int m_showGuides = 1;
   int m_showOverlays = 1;
+  POINT m_rulerOrigin = {0, 0};
   int m_vScrollShown = 0;
   int m_hScrollShown = 0;
   int m_inLayout = 0;
@@ -103,8 +119,31 @@ class CImageView : public CView {
   void OnHScroll(UINT code, UINT pos, CWnd* bar);
   void OnVScroll(UINT code, UINT pos, CWnd* bar);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  void OnKeyUp(UINT key, UINT repeat, UINT flags);
+  LRESULT OnSysKeyDown(WPARAM key, LPARAM flags);
+  // The view's own shortcuts for a fresh key without Ctrl: true when the key was one.
+  bool Shortcut(UINT key);
   // The keys that move about the image: true when the key was one of them.
   bool ScrollKey(UINT key, bool ctrl);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnLButtonDblClk(UINT flags, CPoint point);
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
+  LRESULT OnRButtonDblClk(WPARAM flags, LPARAM point);
+  LRESULT OnOtherMouse(WPARAM flags, LPARAM point);
+  void OnTimer(UINT_PTR id);
+  void OnSetFocus(CWnd* old);
+  void OnKillFocus(CWnd* next);
+  void OnMove(int x, int y);
+  void OnContextMenu(CWnd* window, CPoint point);
+  // The current tool while the document is idle; null while busy or without one.
+  CToolBase* InputTool() const;
+  // The current tool when it is attached to this view.
+  CToolBase* AttachedTool() const;
+  // Esc cancels a busy document's job when its progress is of mode 1.
+  void CancelJob();
   LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
   LRESULT OnMouseHWheel(WPARAM wParam, LPARAM lParam);
   void WheelScroll(int bar, int delta);
@@ -118,6 +157,8 @@ class CImageView : public CView {
   void OnUpdateZoom(CCmdUI* ui);
   void OnToggleGrid();
   void OnUpdateGrid(CCmdUI* ui);
+  void OnToggleSnapGrid();
+  void OnUpdateSnapGrid(CCmdUI* ui);
   // The document runs a background job: input is not forwarded.
   bool Busy() const;
   // Geometry of the whole image through the context.

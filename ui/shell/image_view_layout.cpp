@@ -18,6 +18,9 @@
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/preferences.h"
+#include "tools/tool_base.h"
+#include "ui/controls/rollup_access.h"
+#include "ui/shell/docframe/pane_frame.h"
 #include "ui/shell/shell_classes.h"
 
 namespace {
@@ -184,24 +187,26 @@ int CImageView::LayoutScrollBars(const POINT* origin) {
     o.y = std::clamp<int32_t>(o.y, pageH - H, 0);
   else
     o.y = (pageH - H) / 2;
+  m_hScrollShown = horz;
+  m_vScrollShown = vert;
+  if (CPaneFrameWnd* pane = GetPaneWnd()) {
+    pane->SetScrollStyle((horz ? WS_HSCROLL : 0) | (vert ? WS_VSCROLL : 0));
+    pane->RecalcLayout();
+  }
+  // Positions are the image's device columns and rows at the client's corner, from 0 to the
+  // extent less a page.
   SCROLLINFO info = {};
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL;
-  // Positions are the image's device columns and rows at the client's corner, from 0 to the
-  // extent less a page.
   info.nMin = 0;
   info.nMax = W - 1;
-  info.nPage = horz ? (UINT)std::max(0, pageW) : 0;
+  info.nPage = (UINT)std::max(0, pageW);
   info.nPos = -o.x;
-  if (horz) ::SetScrollInfo(m_hWnd, SB_HORZ, &info, TRUE);
-  ::ShowScrollBar(m_hWnd, SB_HORZ, horz);
+  if (horz) ::SetScrollInfo(BarWindow(SB_HORZ), SB_CTL, &info, TRUE);
   info.nMax = H - 1;
-  info.nPage = vert ? (UINT)std::max(0, pageH) : 0;
+  info.nPage = (UINT)std::max(0, pageH);
   info.nPos = -o.y;
-  if (vert) ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
-  ::ShowScrollBar(m_hWnd, SB_VERT, vert);
-  m_hScrollShown = horz;
-  m_vScrollShown = vert;
+  if (vert) ::SetScrollInfo(BarWindow(SB_VERT), SB_CTL, &info, TRUE);
   CtxSetDeviceOrigin(nullptr, m_ctx, &o);
   SyncDisplay();
   Invalidate(FALSE);
@@ -217,15 +222,13 @@ int CImageView::ScrollBy(int x, int y, int doX, int doY) {
   for (int bar : {SB_HORZ, SB_VERT}) {
     if (bar == SB_HORZ ? !doX : !doY) continue;
     SCROLLINFO info = {};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    if (!::GetScrollInfo(m_hWnd, bar, &info)) continue;
+    if (!GetBarInfo(bar, &info)) continue;
     const int want = bar == SB_HORZ ? x : y;
     const int pos = std::clamp(want, info.nMin, std::max(info.nMin, info.nMax - (int)info.nPage + 1));
     if (pos == info.nPos) continue;
     info.fMask = SIF_POS;
     info.nPos = pos;
-    ::SetScrollInfo(m_hWnd, bar, &info, TRUE);
+    ::SetScrollInfo(BarWindow(bar), SB_CTL, &info, TRUE);
     (bar == SB_HORZ ? dx : dy) = -pos - (bar == SB_HORZ ? o.x : o.y);
     (bar == SB_HORZ ? o.x : o.y) = -pos;
   }
@@ -242,9 +245,7 @@ int CImageView::ScrollBy(int x, int y, int doX, int doY) {
 
 int CImageView::LineStep(int bar) const {
   SCROLLINFO info = {};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_ALL;
-  ::GetScrollInfo(m_hWnd, bar, &info);
+  GetBarInfo(bar, &info);
   const int page = std::max(1, (int)info.nPage);
   // The bar's maximum over its page grows with the image, but stays a pixel or two on an image
   // of a few screens; a line is never less than a tenth of the page.
@@ -253,18 +254,13 @@ int CImageView::LineStep(int bar) const {
 
 void CImageView::ScrollLines(int bar, int lines) {
   SCROLLINFO info = {};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_POS;
-  if (lines == 0 || !::GetScrollInfo(m_hWnd, bar, &info)) return;
-  const int to = info.nPos + lines * LineStep(bar);
-  ScrollBy(to, to, bar == SB_HORZ, bar == SB_VERT);
+  if (lines == 0 || !GetBarInfo(bar, &info)) return;
+  ScrollWithTool(bar, info.nPos + lines * LineStep(bar), SB_THUMBPOSITION, 0);
 }
 
 int CImageView::ScrollTarget(int bar, UINT code, int thumb) {
   SCROLLINFO info = {};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_ALL;
-  ::GetScrollInfo(m_hWnd, bar, &info);
+  GetBarInfo(bar, &info);
   RECT client;
   GetClientRect(&client);
   const int extent = bar == SB_HORZ ? client.right - client.left : client.bottom - client.top;
@@ -302,10 +298,69 @@ bool CImageView::Busy() const {
   return doc && doc->IsBusy();
 }
 
-void CImageView::OnHScroll(UINT code, UINT pos, CWnd*) {
-  if (!Busy()) ScrollBy(ScrollTarget(SB_HORZ, code, (int)pos), 0, 1, 0);
+void CImageView::OnHScroll(UINT code, UINT pos, CWnd* bar) {
+  if (!Busy()) ScrollWithTool(SB_HORZ, ScrollTarget(SB_HORZ, code, (int)pos), code, bar ? bar->m_hWnd : 0);
 }
 
-void CImageView::OnVScroll(UINT code, UINT pos, CWnd*) {
-  if (!Busy()) ScrollBy(0, ScrollTarget(SB_VERT, code, (int)pos), 0, 1);
+void CImageView::OnVScroll(UINT code, UINT pos, CWnd* bar) {
+  if (!Busy()) ScrollWithTool(SB_VERT, ScrollTarget(SB_VERT, code, (int)pos), code, bar ? bar->m_hWnd : 0);
+}
+
+// The tool's feedback is hidden around the scroll, and the tool, the panels and the rulers
+// hear of it.
+void CImageView::ScrollWithTool(int bar, int to, UINT code, HWND barWindow) {
+  CToolBase* tool = GetCurrentTool();
+  if (tool) tool->HideFeedback(this, 0);
+  ScrollBy(to, to, bar == SB_HORZ, bar == SB_VERT);
+  if (tool) {
+    if (bar == SB_HORZ)
+      tool->OnViewHScroll(code, (UINT)to, barWindow);
+    else
+      tool->OnViewVScroll(code, (UINT)to, barWindow);
+    tool->ShowFeedback(this, 0);
+  }
+  RollupPostMessage(g_rollupHost, PANEL_ALL, PANEL_VIEW_SCROLLED, 0, 0);
+  UpdateRulers();
+}
+
+CPaneFrameWnd* CImageView::GetPaneWnd() const {
+  CWnd* parent = GetParent();
+  return parent && parent->IsKindOf(RUNTIME_CLASS(CPaneFrameWnd))
+             ? static_cast<CPaneFrameWnd*>(parent)
+             : nullptr;
+}
+
+HWND CImageView::BarWindow(int bar) const {
+  CPaneFrameWnd* pane = GetPaneWnd();
+  return pane ? pane->GetScrollBarCtrl(bar) : 0;
+}
+
+BOOL CImageView::GetBarInfo(int bar, SCROLLINFO* info) const {
+  const bool shown = bar == SB_HORZ ? m_hScrollShown : m_vScrollShown;
+  HWND window = shown ? BarWindow(bar) : 0;
+  if (window == 0) return FALSE;
+  info->cbSize = sizeof *info;
+  info->fMask = SIF_ALL;
+  return ::GetScrollInfo(window, SB_CTL, info);
+}
+
+int CImageView::GetBarPos(int bar) const {
+  SCROLLINFO info = {};
+  return GetBarInfo(bar, &info) ? info.nPos : 0;
+}
+
+// The rulers get the device-per-image scale (y negated), the document's resolutions and the
+// ruler origin.
+void CImageView::UpdateRulers() {
+  CPaneFrameWnd* pane = GetPaneWnd();
+  DocRecord* record = GetRecord();
+  if (pane == nullptr || record == nullptr || m_ctx == nullptr) return;
+  int32_t dx, dy, ix, iy;
+  CtxGetScale(m_ctx, &dx, &dy, &ix, &iy);
+  pane->SetRulerScaleX(ix ? (double)dx / ix : 1.0);
+  pane->SetRulerScaleY(iy ? -(double)dy / iy : 1.0);
+  pane->SetRulerResolutionX(record->xResolution);
+  pane->SetRulerResolutionY(record->yResolution);
+  pane->SetRulerOrigin(m_rulerOrigin);
+  pane->RefreshRulers();
 }

@@ -1,7 +1,7 @@
 #include <new>
 
 #include "foundation/report.h"
-#include "tools/tool_base.h"
+#include "tools/stand_in_tool.h"
 #include "tools/tool_state.h"
 #include "ui/shell/tools.h"
 

@@ -9,6 +9,7 @@
 #include "ui/controls/rollup_access.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/image_view.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/startup_steps.h"
 #include "ui/shell/tools.h"
@@ -101,6 +102,16 @@ void CurrentToolFinish() {
 void CurrentToolApplyState() {
   if (CToolBase* tool = GetCurrentTool()) tool->OnApplyState(GetToolState());
 }
+
+void RefreshCurrentTool() {
+  if (CToolBase* tool = GetCurrentTool()) tool->OnRefresh(GetToolState());
+}
+
+void CurrentToolViewReleased() {
+  if (CToolBase* tool = GetCurrentTool()) tool->OnViewReleased();
+}
+
+int IsInPlaceActive() { return 0; }
 
 void CurrentToolAttachView() {
   CToolBase* tool = GetCurrentTool();

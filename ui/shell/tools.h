@@ -27,6 +27,12 @@ void CurrentToolFinish();
 void CurrentToolApplyState();
 // Attaches it to the active view, when there is one.
 void CurrentToolAttachView();
+// The tool re-reads the tool state (after every settings and zoom change).
+void RefreshCurrentTool();
+// A view released its drawing context.
+void CurrentToolViewReleased();
+// 0: the program is never active in place in a container here.
+int IsInPlaceActive();
 // The active view's cursor from the current tool (forceArrow: the arrow).
 void UpdateViewCursor(int forceArrow);
 

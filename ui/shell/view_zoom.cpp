@@ -12,6 +12,7 @@
 #include "raster/view_map.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_view.h"
+#include "ui/shell/tools.h"
 #include "ui/shell/shell_classes.h"
 #include "ui/shell/zoom_box.h"
 
@@ -61,6 +62,8 @@ int SetZoom(CImageView* view, int32_t device, int32_t image, const POINT* centre
   // The frame's new size lays the bars out again: at the new origin already.
   CtxSetDeviceOrigin(nullptr, view->m_ctx, &origin);
   view->FitFrame(1, &origin);
+  // The brush outline and every mapping of the tool follow the zoom.
+  RefreshCurrentTool();
   return 1;
 }
 

@@ -122,9 +122,9 @@ TEST_F(RunProtocol, EditingIsRefusedWhilePickToolsDragASheetIsOpenOrTheDocumentI
   };
   const Case cases[] = {
       {0, 0, 0, 0, true},
-      {TOOL_OBJECT_PICK, 1, 0, 0, false},
-      {TOOL_MASK_PICK, 1, 0, 0, false},
-      {TOOL_MASK_PICK, 0, 0, 0, true},
+      {34501, 1, 0, 0, false},  // the object pick tool
+      {34509, 1, 0, 0, false},  // the mask pick tool
+      {34509, 0, 0, 0, true},
       {34502, 1, 0, 0, true},  // another tool's drag does not count
       {0, 0, 1, 0, false},
       {0, 0, 0, 1, false},

@@ -131,22 +131,22 @@ TEST_F(DocWindowTest, ScrollingHoldsToTheRange) {
   SCROLLINFO info = {};
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL;
-  ASSERT_TRUE(::GetScrollInfo(view->m_hWnd, SB_HORZ, &info));
+  ASSERT_TRUE(view->GetBarInfo(SB_HORZ, &info));
   view->ScrollBy(info.nMax + 1000, 0, 1, 0);
-  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  view->GetBarInfo(SB_HORZ, &info);
   EXPECT_EQ(info.nPos, info.nMax + 1 - (int)info.nPage);
   view->ScrollBy(info.nMin - 1000, 0, 1, 0);
-  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  view->GetBarInfo(SB_HORZ, &info);
   EXPECT_EQ(info.nPos, info.nMin);
   // Each scroll code moves to where it says.
   ::SendMessageA(view->m_hWnd, WM_HSCROLL, SB_BOTTOM, 0);
-  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  view->GetBarInfo(SB_HORZ, &info);
   EXPECT_EQ(info.nPos, info.nMax + 1 - (int)info.nPage);
   ::SendMessageA(view->m_hWnd, WM_HSCROLL, SB_TOP, 0);
-  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  view->GetBarInfo(SB_HORZ, &info);
   EXPECT_EQ(info.nPos, info.nMin);
   ::SendMessageA(view->m_hWnd, WM_HSCROLL, SB_PAGEDOWN, 0);
-  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  view->GetBarInfo(SB_HORZ, &info);
   EXPECT_GT(info.nPos, info.nMin);
 }
 
@@ -181,7 +181,7 @@ TEST_F(DocWindowTest, TheCheckerShowsThroughAndStaysWithTheImage) {
   SCROLLINFO info = {};
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL;
-  ::GetScrollInfo(view->m_hWnd, SB_HORZ, &info);
+  view->GetBarInfo(SB_HORZ, &info);
   view->ScrollBy(info.nPos - 37, 0, 1, 0);
   EXPECT_EQ(Screen("view_checker_scrolled"), "");
 }

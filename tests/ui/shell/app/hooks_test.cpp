@@ -90,7 +90,7 @@ namespace {
 
 class CRefusingTool : public CToolBase {
  public:
-  int QueryEnd(int flag) override { return flag; }  // agrees only when asked to end
+  int MayEnd(int flag) override { return flag; }  // agrees only when asked to end
 };
 
 // The document's commands ask the application: the current tool, the preferences, the sheet.

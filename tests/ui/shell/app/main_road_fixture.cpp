@@ -55,6 +55,30 @@ void CtrlKey(UINT vk, bool shift) {
   Pump();
 }
 
+namespace {
+FrameCommandNotes* g_notes = nullptr;
+}  // namespace
+
+FrameCommandNotes::FrameCommandNotes(HWND frame, UINT held)
+    : frame_(frame),
+      held_(held),
+      frameProc_(WNDPROC(SetWindowLongPtrA(frame, GWLP_WNDPROC, LONG_PTR(Note)))) {
+  g_notes = this;
+}
+
+FrameCommandNotes::~FrameCommandNotes() {
+  SetWindowLongPtrA(frame_, GWLP_WNDPROC, LONG_PTR(frameProc_));
+  g_notes = nullptr;
+}
+
+LRESULT FrameCommandNotes::Note(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) {
+    g_notes->commands.push_back(wParam);
+    if (g_notes->held_ != 0 && LOWORD(wParam) == g_notes->held_) return 0;
+  }
+  return CallWindowProcA(g_notes->frameProc_, window, message, wParam, lParam);
+}
+
 void MainRoad::SetUp() {
   ShellTest::SetUp();
   ASSERT_TRUE(GdiSetScreen(1024, 768, 32));

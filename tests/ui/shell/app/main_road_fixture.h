@@ -19,6 +19,23 @@ std::vector<uint8_t> BasePixels(DocRecord* record);
 // The key pressed with Ctrl (and Shift), then the waiting messages served.
 void CtrlKey(UINT vk, bool shift = false);
 
+// Notes the commands a frame gets while it lives, in order; the command `held` (0: none) stops
+// there, the others go on. One at a time.
+class FrameCommandNotes {
+ public:
+  explicit FrameCommandNotes(HWND frame, UINT held = 0);
+  ~FrameCommandNotes();
+  FrameCommandNotes(const FrameCommandNotes&) = delete;
+  FrameCommandNotes& operator=(const FrameCommandNotes&) = delete;
+  std::vector<WPARAM> commands;
+
+ private:
+  static LRESULT Note(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND frame_;
+  UINT held_;
+  WNDPROC frameProc_;
+};
+
 class MainRoad : public ShellTest {
  protected:
   void SetUp() override;

@@ -17,8 +17,9 @@
 class TestImageApp : public CImageApp {
  public:
   int DoMessageBox(const char* prompt, UINT type, UINT helpId) override;
-  std::vector<UINT> commands;  // File New, File Open and the script command, as they came
-  bool runFileNew = false;     // File New also runs, dialog and all
+  // File New, File Open, the script command and Edit Delete, as they came.
+  std::vector<UINT> commands;
+  bool runFileNew = false;  // File New also runs, dialog and all
 
  protected:
   void OnFileNewNoted();

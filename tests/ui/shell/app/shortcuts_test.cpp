@@ -18,18 +18,6 @@ namespace {
 
 class Shortcuts : public MainRoad {};
 
-WNDPROC g_frameProc = nullptr;
-std::vector<WPARAM> g_commands;
-
-// Notes the commands the frame gets; Save is held back, the others go on.
-LRESULT NoteCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND) {
-    g_commands.push_back(wParam);
-    if (LOWORD(wParam) == ID_FILE_SAVE) return 0;
-  }
-  return CallWindowProcA(g_frameProc, window, message, wParam, lParam);
-}
-
 std::string g_dialogTitle;
 void NoteDialogThenCancel(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(0, id);
@@ -48,14 +36,16 @@ std::string NewItemText(HWND frame) {
 // A translated key's command comes with 0 in the high word, where an accelerator table puts 1.
 TEST_F(Shortcuts, TheMainRoadsKeysGoThroughTheTranslator) {
   ASSERT_TRUE(Start(WritePhoto(320, 240)));
-  const HWND frame = app_->m_pMainWnd->m_hWnd;
-  g_commands.clear();
-  g_frameProc = WNDPROC(SetWindowLongPtrA(frame, GWLP_WNDPROC, LONG_PTR(NoteCommands)));
-  for (UINT key : {'N', 'O', 'S', 'Z', 'Y'}) CtrlKey(key);
-  CtrlKey('Z', true);
-  SetWindowLongPtrA(frame, GWLP_WNDPROC, LONG_PTR(g_frameProc));
-  EXPECT_EQ(g_commands, (std::vector<WPARAM>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 33050,
-                                              33068, 33068}));
+  std::vector<WPARAM> commands;
+  {
+    // Save is held back, the others go on.
+    FrameCommandNotes notes(app_->m_pMainWnd->m_hWnd, ID_FILE_SAVE);
+    for (UINT key : {'N', 'O', 'S', 'Z', 'Y'}) CtrlKey(key);
+    CtrlKey('Z', true);
+    commands = notes.commands;
+  }
+  EXPECT_EQ(commands, (std::vector<WPARAM>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 33050,
+                                            33068, 33068}));
   EXPECT_EQ(app_->commands, (std::vector<UINT>{ID_FILE_NEW, ID_FILE_OPEN}));
 }
 

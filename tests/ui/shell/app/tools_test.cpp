@@ -3,7 +3,7 @@
 #include "platform/user/cursor.h"
 #include "platform/user/messages.h"
 #include "tests/ui/shell/app/shell_fixture.h"
-#include "tools/tool_base.h"
+#include "tools/stand_in_tool.h"
 #include "tools/tool_state.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/preferences.h"

@@ -1,6 +1,6 @@
-// The ask-again questions: while their key reads 0 they answer at once without a dialog; every
-// answer but Cancel stores the check box, so a question turned off with No answers Yes from
-// then on; the message is laid out beside the icon over as many lines as it needs.
+// The ask-again questions: while their key reads 0 they answer at once without a dialog, as
+// they were answered when they were turned off; every answer but Cancel stores the check box;
+// the message is laid out beside the icon over as many lines as it needs.
 #include <string>
 
 #include "foundation/settings.h"
@@ -52,11 +52,12 @@ TEST_F(AskAgain, AnswersAndWhatTheyStore) {
     Type(c.keys);
     EXPECT_EQ(c.ask("Go on?", 0, SECTION, key.c_str()), c.answer);
     EXPECT_EQ(Stored(key.c_str()), c.stored);
-    // Turned off, it answers at once, Yes or OK whatever was answered before.
-    if (c.stored == 0) {
-      EXPECT_EQ(c.ask("Go on?", 0, SECTION, key.c_str()), c.ask == AskAgainOk ? IDOK : IDYES);
-    }
+    // Turned off, it answers at once as it was answered: a No stays No.
+    if (c.stored == 0) EXPECT_EQ(c.ask("Go on?", 0, SECTION, key.c_str()), c.answer);
   }
+  // A key turned off before answers were kept answers Yes.
+  IniSetInt(SECTION, "Old", 0);
+  EXPECT_EQ(AskAgainYesNo("Go on?", 0, SECTION, "Old"), IDYES);
 }
 
 // Measures the message control once the dialog has laid it out, then ends with Cancel.

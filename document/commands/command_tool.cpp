@@ -1,0 +1,3 @@
+#include "document/commands/command_tool.h"
+
+IMPLEMENT_DYNAMIC(CCommandTool, CFwObject)

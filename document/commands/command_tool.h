@@ -1,0 +1,68 @@
+// What the commands know of a mouse tool: the fields a command reads or sets while it records
+// or replays a tool's work, and the operations it calls. The tools derive from it; the
+// application holds the one current tool, and a command never owns one.
+#pragma once
+#include <cstdint>
+
+#include "framework/core/object.h"
+#include "platform/base/types.h"
+
+class CCommand;
+class CImageUndo;
+class CView;
+struct DrawContext;
+struct ToolState;
+
+class CCommandTool : public CFwObject {
+  DECLARE_DYNAMIC(CCommandTool)
+ public:
+  explicit CCommandTool(int undoTextId = 0) : m_undoTextId(undoTextId) {}
+
+  // Re-reads the settings of the state.
+  virtual void OnRefresh(ToolState* state) { m_toolState = state; }
+  // Takes the state; 0.
+  virtual int OnApplyState(ToolState* state) {
+    m_toolState = state;
+    return 0;
+  }
+  virtual void OnAttachView(CView* view) { m_view = view; }
+  // Aborts the interaction and lets go of the view.
+  virtual void OnDetach() { m_view = nullptr; }
+  // Lets the tool finish pending work.
+  virtual void OnFinish() {}
+  // A stroke begins at, continues to and ends after image points.
+  virtual void StartAtImagePoint(POINT) {}
+  virtual void MoveToImagePoint(POINT) {}
+  virtual void EndImagePoints() {}
+  // The nib size a replayed brush-family stroke paints with; 0 for a tool without a nib.
+  virtual int GetSize() { return 0; }
+  // Whether a command may run now: with 0 the tool finishes a pending interaction when it can;
+  // with 1 it ends any and agrees.
+  virtual int MayEnd(int flag) {
+    (void)flag;
+    return 1;
+  }
+  // A command or an undo changed the document.
+  virtual void OnCommandDone() {}
+  // The pick tools drag a selection.
+  virtual int IsDragging() { return 0; }
+
+  void SetRecording(int on) { m_recordStrokes = on; }
+  int IsRecording() const { return m_recordStrokes; }
+  void SetReplaying(int on) { m_replaying = on; }
+  int IsReplaying() const { return m_replaying; }
+
+  CView* m_view = nullptr;  // attached view, not owned
+  ToolState* m_toolState = nullptr;
+  int m_undoTextId = 0;
+  DrawContext* m_ctx = nullptr;  // owned
+  int m_nibCursor = 1;           // the brush-outline cursor is shown
+  int m_makesUndo = 1;           // a stroke makes an image undo record
+  int m_devicePointsLive = 0;    // the points came from the mouse
+  int m_recordStrokes = 1;
+  int m_replaying = 0;
+  CCommand* m_strokeCommand = nullptr;  // the stroke command being recorded, not owned
+  uint32_t m_randomSeed = 0;
+  CImageUndo* m_undo = nullptr;  // the stroke's record, owned until a command takes it
+  int m_undoable = 1;
+};

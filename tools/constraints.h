@@ -1,0 +1,40 @@
+// Pointer constraints and snapping of the device points of a drag: to the document's guides,
+// its grid and whole image pixels as the active view's options ask, and against an anchor
+// while Ctrl or Shift is held (lines at 45 degrees, squares, a turned radius, a locked axis,
+// drawing from the centre). The axis lock is one program-wide state; GUI thread only.
+#pragma once
+#include "platform/base/types.h"
+
+class CToolView;
+
+// Snaps both points, then constrains `point` against `anchor` by the mode while the keys are
+// held: with Ctrl, 3 a line at 45 degrees or along an axis, 4 and 5 a square (unless Shift is
+// held too), 6 a radius turned upright, 7 the axis lock (other modes, and Ctrl up, reset the
+// lock); then with Shift, modes 4 and 5 draw from the centre. A null point is left alone;
+// mode 8 with null points only resets the lock.
+void ConstrainPoint(POINT* point, POINT* anchor, int mode);
+// The same with the keys given rather than read.
+void ConstrainPointKeys(POINT* point, POINT* anchor, int mode, bool ctrl, bool shift);
+
+// Each point snapped to the active view's guides or grid (flag 16).
+void SnapBothPoints(POINT* point, POINT* anchor);
+// Guides first (when the view snaps to them), else the grid (when it snaps to it), else, when
+// nothing moved and `pixelToo`, whole image pixels; nonzero when the point moved.
+int SnapPoint(CToolView* view, POINT* point, int flags, int pixelToo);
+// Flags: 1 x to the grid line before it (a step left when on a line), 2 to the line after it
+// (a step right when on one), 4 and 8 the same for y, 16 each coordinate to the nearer line
+// (the later one when both are as near). Axes whose step is not positive are left alone. 1 when
+// the point moved.
+int SnapToGrid(CToolView* view, POINT* point, int flags);
+// Moves `point` so that `rect` (device), carried by the drag from `anchor` to `point`, snaps at
+// one corner: guides, then the grid, then whole pixels; nonzero when it snapped to a guide or
+// the grid.
+int SnapRect(CToolView* view, POINT* point, const POINT* anchor, const RECT* rect);
+
+void ConstrainLine45(POINT* point, const POINT* anchor);
+void ConstrainSquare(POINT* point, const POINT* anchor);
+void ConstrainRadius(POINT* point, const POINT* anchor);
+void ConstrainAxisLock(POINT* point, const POINT* anchor, bool shift);
+void ConstrainFromCentre(POINT* point, POINT* anchor);
+// The axis lock begins anew with the next lock call.
+void AxisLockReset();

@@ -1,0 +1,44 @@
+#include "tools/tool_shell.h"
+
+#include "platform/base/msgbox_codes.h"
+
+namespace {
+
+constexpr ToolShellHooks kDefaults = {
+    .activeView = []() -> CToolView* { return nullptr; },
+    .activeFrame = []() -> HWND { return 0; },
+    .updateViewCursor = [](int) {},
+    .sendFrameCommand = [](UINT) -> LRESULT { return 0; },
+    .postFrameCommand = [](UINT) -> BOOL { return FALSE; },
+    .statusText = [](const char*) {},
+    .askAgainYesNo = [](const char*, UINT, const char*, const char*) { return IDYES; },
+    .nudgeStep = [] { return 1; },
+    .cursorStyle = [] { return 1; },
+    .outlineAlways = [] { return 0; },
+    .notifyPanelsMaskChanged = [](int) {},
+    .refreshBrushPreview = [] {},
+};
+
+ToolShellHooks g_hooks = kDefaults;
+
+}  // namespace
+
+void ToolShellSetHooks(const ToolShellHooks* hooks) {
+  const ToolShellHooks& h = hooks ? *hooks : kDefaults;
+#define TAKE(entry) g_hooks.entry = h.entry ? h.entry : kDefaults.entry
+  TAKE(activeView);
+  TAKE(activeFrame);
+  TAKE(updateViewCursor);
+  TAKE(sendFrameCommand);
+  TAKE(postFrameCommand);
+  TAKE(statusText);
+  TAKE(askAgainYesNo);
+  TAKE(nudgeStep);
+  TAKE(cursorStyle);
+  TAKE(outlineAlways);
+  TAKE(notifyPanelsMaskChanged);
+  TAKE(refreshBrushPreview);
+#undef TAKE
+}
+
+const ToolShellHooks& ToolShell() { return g_hooks; }

@@ -1,0 +1,30 @@
+// What the tools ask of the application shell: the active view and frame, the view cursor,
+// commands to the frame, the status text, the ask-again question, the pointer step and the
+// cursor preferences, and the panels to tell. The shell installs its answers at start-up; until
+// then, and for every entry left null, there is no view or frame, nothing is shown or told,
+// questions answer Yes and the preferences read their defaults.
+#pragma once
+#include "platform/base/types.h"
+
+class CToolView;
+
+struct ToolShellHooks {
+  CToolView* (*activeView)();
+  HWND (*activeFrame)();
+  void (*updateViewCursor)(int forceArrow);
+  LRESULT (*sendFrameCommand)(UINT id);
+  BOOL (*postFrameCommand)(UINT id);
+  // The program's status text; null shows the default prompt.
+  void (*statusText)(const char* text);
+  int (*askAgainYesNo)(const char* text, UINT textId, const char* section, const char* key);
+  int (*nudgeStep)();      // pixels an arrow key moves the pointer by (key 2639)
+  int (*cursorStyle)();    // 0 each tool its own cursor, 1 and 2 the cursor sets (key 2624)
+  int (*outlineAlways)();  // the brush outline shows whatever the style (key 2635)
+  void (*notifyPanelsMaskChanged)(int flag);
+  void (*refreshBrushPreview)();  // the tool settings panel's brush preview
+};
+
+// Installs the table (null: none); entries left null keep their defaults.
+void ToolShellSetHooks(const ToolShellHooks* hooks);
+// The table in force, every entry set.
+const ToolShellHooks& ToolShell();

@@ -1,0 +1,16 @@
+#include "tools/tool_view.h"
+
+#include "document/docclass/image_document.h"
+
+IMPLEMENT_DYNAMIC(CToolView, CView)
+
+CImageDocument* CToolView::GetImageDocument() const {
+  CDocument* doc = GetDocument();
+  return doc && doc->IsKindOf(RUNTIME_CLASS(CImageDocument)) ? static_cast<CImageDocument*>(doc)
+                                                            : nullptr;
+}
+
+DocRecord* CToolView::GetRecord() const {
+  CImageDocument* doc = GetImageDocument();
+  return doc ? doc->record : nullptr;
+}

@@ -1,0 +1,41 @@
+// The drawing view as the tools see it: a framework view of one image document with the drawing
+// context that maps its pixels to image pixels, the scroll positions of its pane, the pen data
+// of the present press and the snap options. The application's drawing view derives from it;
+// the view owns its context.
+#pragma once
+#include "framework/doc/view.h"
+#include "raster/rect.h"
+
+class CImageDocument;
+struct DocRecord;
+struct DrawContext;
+
+class CToolView : public CView {
+  DECLARE_DYNAMIC(CToolView)
+ public:
+  // The image document shown, and its record; null without.
+  CImageDocument* GetImageDocument() const;
+  DocRecord* GetRecord() const;
+
+  // Scrolls to the positions of the axes asked, held to the bars' ranges; 1 when it moved.
+  virtual int ScrollBy(int x, int y, int doX, int doY) = 0;
+  // The client rect with the space of the scroll bars the pane shows.
+  virtual void GetClientWithBars(RECT* rect) const = 0;
+  // The position of the pane's bar (SB_HORZ or SB_VERT); 0 without one.
+  virtual int GetBarPos(int bar) const = 0;
+  // The rulers follow the context's scale and origin.
+  virtual void UpdateRulers() = 0;
+  // Invalidates the device rect that covers whole pixels of an image rect (null: all); 1.
+  virtual int InvalidateDocRect(const RectL* rect, int erase) = 0;
+
+  DrawContext* m_ctx = nullptr;
+  // Pen data: set while the pen hook has given a pressure for this press or drag; the pressure
+  // of the current point, 0 to 10000 (0 without a pen).
+  int m_penSeen = 0;
+  int m_penPressure = 0;
+  int m_snapGuides = 0;  // points snap to the guides
+  int m_snapGrid = 0;    // points snap to the grid
+
+ protected:
+  CToolView() = default;
+};

@@ -1,0 +1,275 @@
+#include "ui/shell/docframe/pane_frame.h"
+
+#include "foundation/app_handles.h"
+#include "framework/doc/frame.h"
+#include "framework/doc/view.h"
+#include "framework/wnd/wm_entries.h"
+#include "platform/controls/controls.h"
+#include "platform/user/cursor.h"
+#include "platform/user/input.h"
+#include "platform/user/metrics.h"
+#include "platform/user/paint.h"
+#include "platform/user/position.h"
+#include "platform/user/scroll.h"
+#include "platform/user/window.h"
+#include "ui/shell/docframe/frame_pane.h"
+
+IMPLEMENT_DYNAMIC(CPaneFrameWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CPaneFrameWnd, CWnd)
+  ON_WM_SIZE()
+  ON_WM_HSCROLL()
+  ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr DWORD BAR_BITS = WS_HSCROLL | WS_VSCROLL;
+// The corner box as it is made: a size box, disabled.
+constexpr DWORD CORNER_STYLE = WS_DISABLED | SBS_SIZEBOX;
+constexpr UINT ICON_PANE_FRAME = 31233;
+
+RECT ChildRect(HWND parent, HWND child) {
+  RECT r;
+  ::GetWindowRect(child, &r);
+  ::MapWindowPoints(0, parent, (POINT*)&r, 2);
+  return r;
+}
+
+}  // namespace
+
+void CDeferredMoves::Move(HWND child, int x, int y, int width, int height, bool scrollBar) {
+  if (child == 0 || m_count == 10) return;
+  if (scrollBar) {
+    const LONG_PTR style = ::GetWindowLongPtrA(child, GWL_STYLE);
+    const bool thin = width < 2 || height < 2;
+    if (thin != ((style & WS_BORDER) != 0))
+      ::SetWindowLongPtrA(child, GWL_STYLE, thin ? style | WS_BORDER : style & ~WS_BORDER);
+  }
+  RECT r = {x, y, x + width, y + height};
+  if (::GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) {
+    const int bx = 2 * ::GetSystemMetrics(SM_CXBORDER), by = 2 * ::GetSystemMetrics(SM_CYBORDER);
+    r = {r.left - bx, r.top - by, r.right + bx, r.bottom + by};
+  }
+  const RECT now = ChildRect(::GetParent(child), child);
+  if (now.left == r.left && now.top == r.top && now.right == r.right && now.bottom == r.bottom)
+    return;
+  m_entries[m_count++] = {child, r};
+}
+
+void CDeferredMoves::Apply() {
+  for (int i = 0; i < m_count; ++i) {
+    const RECT& r = m_entries[i].rect;
+    ::SetWindowPos(m_entries[i].window, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  m_count = 0;
+}
+
+BOOL CPaneFrameWnd::Create(LPCSTR, LPCSTR, DWORD style, const RECT&, CWnd* parent, UINT id,
+                           CCreateContext* context) {
+  if (!CreateCommon(parent, style | BAR_BITS, id)) return FALSE;
+  RECT client;
+  ::GetClientRect(parent->m_hWnd, &client);
+  ::SetWindowPos(m_hWnd, 0, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (context && context->m_pNewViewClass && CreateView(context->m_pNewViewClass, context) == nullptr) {
+    DestroyWindow();
+    return FALSE;
+  }
+  RecalcLayout();
+  return TRUE;
+}
+
+BOOL CPaneFrameWnd::CreateCommon(CWnd* parent, DWORD style, UINT id) {
+  HICON icon = ::LoadIconA(AppGetResourceModule(), MAKEINTRESOURCEA(ICON_PANE_FRAME));
+  if (icon == 0) icon = ::LoadIconA(0, IDI_APPLICATION);
+  const LPCSTR className = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(0, IDC_ARROW), 0, icon);
+  const DWORD own = style & 0xFF4FFFFFu;  // without the bars and the border
+  if (!CreateEx(0, className, nullptr, own, 0, 0, 0, 0, parent->m_hWnd,
+                (HMENU)(UINT_PTR)id, nullptr))
+    return FALSE;
+  if (!SetScrollStyle(style)) {
+    DestroyWindow();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+CView* CPaneFrameWnd::CreateView(const CRuntimeClass* viewClass, CCreateContext* context) {
+  CFwObject* object = viewClass->CreateObject();
+  if (object == nullptr || !object->IsKindOf(RUNTIME_CLASS(CView))) {
+    delete object;
+    return nullptr;
+  }
+  auto* view = static_cast<CView*>(object);
+  RECT client = {0, 0, 0, 0};
+  if (CWnd* parent = GetParent()) ::GetClientRect(parent->m_hWnd, &client);
+  // A view that fails deletes itself.
+  if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, client, this,
+                    PANE_ID_VIEW, context))
+    return nullptr;
+  if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(view);
+  return view;
+}
+
+BOOL CPaneFrameWnd::SetScrollStyle(DWORD style) {
+  const int h = (style & WS_HSCROLL) != 0, v = (style & WS_VSCROLL) != 0;
+  if (h == hasHScroll && v == hasVScroll && ::GetDlgItem(m_hWnd, PANE_ID_HSCROLL) &&
+      ::GetDlgItem(m_hWnd, PANE_ID_VSCROLL))
+    return TRUE;
+  hasHScroll = h;
+  hasVScroll = v;
+  struct Bar {
+    UINT id;
+    DWORD kind;
+    int shown;
+  };
+  for (const Bar& bar : {Bar{PANE_ID_HSCROLL, SBS_HORZ, h}, Bar{PANE_ID_VSCROLL, SBS_VERT, v}}) {
+    HWND window = ::GetDlgItem(m_hWnd, bar.id);
+    if (window == 0 && bar.shown) {
+      if (!CreateScrollBarCtrl(bar.kind, bar.id)) return FALSE;
+      window = ::GetDlgItem(m_hWnd, bar.id);
+    }
+    if (window) ::ShowWindow(window, bar.shown ? SW_SHOWNA : SW_HIDE);
+  }
+  HWND corner = ::GetDlgItem(m_hWnd, PANE_ID_CORNER);
+  if (h && v) {
+    if (corner == 0) {
+      corner = ::CreateWindowExA(0, WC_SCROLLBARA, nullptr, WS_CHILD | CORNER_STYLE, 0, 0, 1, 1,
+                                 m_hWnd, (HMENU)(UINT_PTR)PANE_ID_CORNER, 0, nullptr);
+      if (corner == 0) return FALSE;
+    }
+    ::ShowWindow(corner, SW_SHOWNA);
+  } else if (corner) {
+    ::DestroyWindow(corner);
+  }
+  return TRUE;
+}
+
+BOOL CPaneFrameWnd::CreateScrollBarCtrl(DWORD style, UINT id) {
+  return ::CreateWindowExA(0, WC_SCROLLBARA, nullptr, style | WS_CHILD | WS_VISIBLE, 0, 0, 1, 1,
+                           m_hWnd, (HMENU)(UINT_PTR)id, 0, nullptr) != 0;
+}
+
+HWND CPaneFrameWnd::GetScrollBarCtrl(int bar) const {
+  if (bar == SB_VERT) return ::GetDlgItem(m_hWnd, PANE_ID_VSCROLL);
+  if (bar == SB_HORZ) return ::GetDlgItem(m_hWnd, PANE_ID_HSCROLL);
+  return 0;
+}
+
+CView* CPaneFrameWnd::GetView() const {
+  CWnd* view = CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, PANE_ID_VIEW));
+  return view && view->IsKindOf(RUNTIME_CLASS(CView)) ? static_cast<CView*>(view) : nullptr;
+}
+
+void CPaneFrameWnd::GetInsideRect(RECT* rect) const {
+  ::GetClientRect(m_hWnd, rect);
+  rect->left += borderX;
+  rect->right -= borderX;
+  rect->top += borderY;
+  rect->bottom -= borderY;
+  if (hasVScroll) rect->right -= ::GetSystemMetrics(SM_CXVSCROLL);
+  if (hasHScroll) rect->bottom -= ::GetSystemMetrics(SM_CYHSCROLL);
+}
+
+CWnd* CPaneFrameWnd::GetSizingParent() const {
+  CWnd* candidate =
+      (GetStyle() & WS_THICKFRAME) ? const_cast<CPaneFrameWnd*>(this) : GetParent();
+  if (candidate == nullptr || !(candidate->GetStyle() & WS_THICKFRAME) ||
+      ::IsZoomed(candidate->m_hWnd))
+    return nullptr;
+  RECT theirs, ours;
+  ::GetClientRect(candidate->m_hWnd, &theirs);
+  ::MapWindowPoints(candidate->m_hWnd, m_hWnd, (POINT*)&theirs, 2);
+  ::GetClientRect(m_hWnd, &ours);
+  return theirs.right == ours.right && theirs.bottom == ours.bottom ? candidate : nullptr;
+}
+
+void CPaneFrameWnd::RecalcLayout() {
+  RECT c, inside;
+  ::GetClientRect(m_hWnd, &c);
+  c = {c.left + borderX, c.top + borderY, c.right - borderX, c.bottom - borderY};
+  GetInsideRect(&inside);
+  const int vw = c.right - inside.right, hh = c.bottom - inside.bottom;
+  const int insideW = inside.right - inside.left, insideH = inside.bottom - inside.top;
+  const int xs = 0, ys = 0;  // the rulers' room, once they come
+  CDeferredMoves batch;
+  if (hasHScroll && hasVScroll) {
+    if (HWND corner = ::GetDlgItem(m_hWnd, PANE_ID_CORNER)) {
+      CWnd* sizing = GetSizingParent();
+      const LONG_PTR style = ::GetWindowLongPtrA(corner, GWL_STYLE);
+      const LONG_PTR want = (style & ~(LONG_PTR)(SBS_SIZEBOX | SBS_SIZEGRIP)) |
+                            (sizing ? SBS_SIZEGRIP : SBS_SIZEBOX);
+      if (want != style) {
+        ::SetWindowLongPtrA(corner, GWL_STYLE, want);
+        ::InvalidateRect(corner, nullptr, TRUE);
+      }
+      ::EnableWindow(corner, sizing != nullptr);
+      batch.Move(corner, inside.right, inside.bottom, vw, hh, true);
+    }
+  }
+  if (hasHScroll)
+    batch.Move(::GetDlgItem(m_hWnd, PANE_ID_HSCROLL), c.left + xs, inside.bottom, insideW - xs, hh,
+               true);
+  if (hasVScroll)
+    batch.Move(::GetDlgItem(m_hWnd, PANE_ID_VSCROLL), inside.right, c.top + ys, vw, insideH - ys,
+               true);
+  if (HWND view = ::GetDlgItem(m_hWnd, PANE_ID_VIEW))
+    batch.Move(view, inside.left + xs, inside.top + ys, insideW - xs, insideH - ys, false);
+  batch.Apply();
+}
+
+void CPaneFrameWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) RecalcLayout();
+}
+
+// The bars' messages reach the view as they came.
+void CPaneFrameWnd::OnHScroll(UINT code, UINT pos, CWnd* bar) {
+  if (CView* view = GetView())
+    view->SendMessage(WM_HSCROLL, MAKEWPARAM(code, pos), (LPARAM)(bar ? bar->m_hWnd : 0));
+}
+
+void CPaneFrameWnd::OnVScroll(UINT code, UINT pos, CWnd* bar) {
+  if (CView* view = GetView())
+    view->SendMessage(WM_VSCROLL, MAKEWPARAM(code, pos), (LPARAM)(bar ? bar->m_hWnd : 0));
+}
+
+BOOL CPaneFrameWnd::DoScroll(CView* view, UINT code, BOOL doScroll) {
+  if (view == nullptr || view != GetView()) return FALSE;
+  if (doScroll) {
+    if (LOBYTE(code) != 0xFF) view->SendMessage(WM_HSCROLL, LOBYTE(code), 0);
+    if (HIBYTE(code) != 0xFF) view->SendMessage(WM_VSCROLL, HIBYTE(code), 0);
+  }
+  return TRUE;
+}
+
+BOOL CPaneFrameWnd::DoScrollBy(CView* view, SIZE size, BOOL doScroll) {
+  if (view == nullptr || view != GetView()) return FALSE;
+  if (doScroll) {
+    for (int bar : {SB_HORZ, SB_VERT}) {
+      const int by = bar == SB_HORZ ? size.cx : size.cy;
+      if (by == 0) continue;
+      const int pos = ::GetScrollPos(GetScrollBarCtrl(bar), SB_CTL);
+      view->SendMessage(bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL,
+                        MAKEWPARAM(SB_THUMBPOSITION, pos + by), 0);
+    }
+  }
+  return TRUE;
+}
+
+// Without a bottom bar or rulers there is no one to take a pane: it goes.
+void CPaneFrameWnd::SetTabHandler(CFramePane* pane) { delete pane; }
+void CPaneFrameWnd::SetCounterHandler(CFramePane* pane) { delete pane; }
+void CPaneFrameWnd::SetInsertHandlers(CFramePane* before, CFramePane* after) {
+  delete before;
+  delete after;
+}
+int CPaneFrameWnd::SetTabHideCount(int) { return 1; }
+
+void CPaneFrameWnd::SetRulerDropHandlers(CFramePane* horizontal, CFramePane* vertical,
+                                         CFramePane* third, CFramePane* fourth,
+                                         CFramePane* fifth, CFramePane* sixth) {
+  for (CFramePane* pane : {horizontal, vertical, third, fourth, fifth, sixth}) delete pane;
+}
+void CPaneFrameWnd::SetRulerOriginHandler(CFramePane* pane, int) { delete pane; }

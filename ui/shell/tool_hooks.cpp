@@ -1,0 +1,48 @@
+// What the tools ask of the application: the active view and frame, the view cursor, commands
+// to the frame, the status text, the ask-again question, and the pointer step and cursor
+// preferences. The panels' notices keep their defaults until the notifiers come.
+#include "tools/tool_shell.h"
+#include "framework/wnd/wnd.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/ask_again.h"
+#include "ui/shell/image_app.h"
+#include "ui/shell/image_view.h"
+#include "ui/shell/preferences.h"
+#include "ui/shell/status_bar.h"
+#include "ui/shell/tools.h"
+
+namespace {
+
+CToolView* ActiveToolView() {
+  CView* view = GetActiveView();
+  return view && view->IsKindOf(RUNTIME_CLASS(CToolView)) ? static_cast<CToolView*>(view)
+                                                         : nullptr;
+}
+
+HWND ActiveFrameWindow() {
+  CWnd* frame = GetActiveFrame();
+  return frame ? frame->m_hWnd : 0;
+}
+
+template <int CAppPreferences::*member, int fallback>
+int Preference() {
+  const CAppPreferences* prefs = GetPreferences();
+  return prefs ? prefs->*member : fallback;
+}
+
+constexpr ToolShellHooks APP_TOOL_HOOKS = {
+    .activeView = ActiveToolView,
+    .activeFrame = ActiveFrameWindow,
+    .updateViewCursor = UpdateViewCursor,
+    .sendFrameCommand = SendFrameCommand,
+    .postFrameCommand = PostFrameCommand,
+    .statusText = SetStatusText,
+    .askAgainYesNo = AskAgainYesNo,
+    .nudgeStep = Preference<&CAppPreferences::m_option2639, 1>,
+    .cursorStyle = Preference<&CAppPreferences::m_cursorKind, 1>,
+    .outlineAlways = Preference<&CAppPreferences::m_cursorFlag, 0>,
+};
+
+}  // namespace
+
+void AppInstallToolHooks(bool install) { ToolShellSetHooks(install ? &APP_TOOL_HOOKS : nullptr); }

@@ -1,0 +1,236 @@
+// The drawing view's input: mouse, keys, focus, timers, moves and the context menu handed to the
+// current tool while the document is idle, and the view's own shortcuts for the keys the tool
+// leaves. While a background job runs on the document the input is dropped (the pointer shows
+// the wait cursor); Esc then cancels the job.
+#include "document/commands/background_job.h"
+#include "document/commands/object_ids.h"
+#include "document/docclass/image_document.h"
+#include "framework/doc/frame.h"
+#include "platform/backend/keys.h"
+#include "platform/user/cursor.h"
+#include "platform/user/input.h"
+#include "tools/tool_base.h"
+#include "tools/tool_state.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/docframe/pane_frame.h"
+#include "ui/shell/image_app.h"
+#include "ui/shell/image_view.h"
+#include "ui/shell/tools.h"
+
+namespace {
+
+// Bit 14 of a key message's flags: the key was down before (an auto-repeat).
+constexpr UINT KEY_WAS_DOWN = 0x4000;
+
+bool CtrlDown() { return ::GetKeyState(VK_CONTROL) < 0; }
+
+}  // namespace
+
+CToolBase* CImageView::InputTool() const { return Busy() ? nullptr : GetCurrentTool(); }
+
+CToolBase* CImageView::AttachedTool() const {
+  CToolBase* tool = InputTool();
+  return tool && tool->m_view == this ? tool : nullptr;
+}
+
+void CImageView::CancelJob() {
+  CImageDocument* doc = GetImageDocument();
+  if (doc == nullptr || doc->jobBlock == nullptr) return;
+  if (CBackgroundJob* job = ProgressFindActive(doc->jobBlock); job && doc->GetProgressMode() == 1)
+    JobRequestCancel(job);
+}
+
+void CImageView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (Busy()) {
+    if (key == VK_ESCAPE) CancelJob();
+    CToolView::OnKeyDown(key, repeat, flags);
+    return;
+  }
+  const bool captured = ::GetCapture() == m_hWnd;
+  if (CToolBase* tool = GetCurrentTool()) {
+    if (tool->ViewKeyDown(key, repeat, flags)) return;
+    if (!(flags & KEY_WAS_DOWN) && !CtrlDown() && !captured && Shortcut(key)) return;
+  }
+  if (!captured && ScrollKey(key, CtrlDown())) return;
+  CToolView::OnKeyDown(key, repeat, flags);
+}
+
+bool CImageView::Shortcut(UINT key) {
+  const bool text = g_currentToolId == TOOL_TEXT;
+  auto select = [](int tool) {
+    if (g_currentToolId != tool) SendFrameCommand((UINT)tool);
+  };
+  switch (key) {
+    case VK_SPACE:
+      if (!text) TogglePickTool();
+      return !text;
+    case VK_DELETE:
+      if (!text) SendFrameCommand(OBJ_ID_EDIT_DELETE);
+      return !text;
+    case 'E':
+    case 'H':
+    case 'Z':
+      if (text) return false;
+      SendFrameCommand(key == 'E' ? TOOL_EYEDROPPER : key == 'H' ? TOOL_HAND : TOOL_ZOOM);
+      return true;
+    case VK_F2:
+      ZoomIn(this, nullptr);
+      return true;
+    case VK_F3:
+      ZoomOut(this, nullptr);
+      return true;
+    case VK_F5:
+      select(TOOL_PAINT_FAMILY);
+      return true;
+    case VK_F6:
+      select(TOOL_RECTANGLE);
+      return true;
+    case VK_F7:
+      select(TOOL_ELLIPSE);
+      return true;
+    case VK_F8:
+      select(TOOL_TEXT);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Releasing the key of a momentary tool returns to the tool chosen before it.
+void CImageView::OnKeyUp(UINT key, UINT repeat, UINT flags) {
+  CToolBase* tool = InputTool();
+  if (tool == nullptr) {
+    CToolView::OnKeyUp(key, repeat, flags);
+    return;
+  }
+  tool->ViewKeyUp(key, repeat, flags);
+  const bool momentaryKey = key == 'E' || key == 'H' || key == 'L' || key == 'Z';
+  if (momentaryKey && g_currentToolId != TOOL_TEXT && g_app && g_app->m_toolBeforeTemporary) {
+    const int back = g_app->m_toolBeforeTemporary;
+    g_app->m_toolBeforeTemporary = 0;
+    SendFrameCommand((UINT)back);
+  }
+}
+
+LRESULT CImageView::OnSysKeyDown(WPARAM key, LPARAM flags) {
+  CToolBase* tool = InputTool();
+  if (tool && ::GetKeyState(VK_MENU) < 0) {
+    switch (key) {
+      case VK_LEFT:
+        tool->OnAltLeft();
+        return 0;
+      case VK_UP:
+        tool->OnAltUp();
+        return 0;
+      case VK_RIGHT:
+        tool->OnAltRight();
+        return 0;
+      case VK_DOWN:
+        tool->OnAltDown();
+        return 0;
+      default:
+        break;
+    }
+  }
+  (void)flags;
+  return Default();
+}
+
+void CImageView::OnMouseMove(UINT flags, CPoint point) {
+  if (Busy()) {
+    ::SetCursor(::LoadCursorA(0, IDC_WAIT));
+    return;
+  }
+  // Without a tablet the pen hook has no pressure to give.
+  if (!m_penSeen) m_penPressure = 0;
+  if (CPaneFrameWnd* pane = GetPaneWnd()) pane->TrackRulerPoint(point);
+  CToolBase* tool = GetCurrentTool();
+  if (tool == nullptr) return;
+  if (tool->m_view == this) {
+    tool->ViewMouseMove(flags, point.x, point.y);
+  } else if (tool->m_view && !tool->m_cursorDirty) {
+    tool->m_cursorDirty = 1;
+    UpdateViewCursor(1);
+  }
+}
+
+void CImageView::OnLButtonDown(UINT flags, CPoint point) {
+  CToolBase* tool = InputTool();
+  if (tool == nullptr) {
+    Default();
+    return;
+  }
+  m_penSeen = m_penPressure = 0;
+  tool->ViewLButtonDown(flags, point.x, point.y);
+}
+
+void CImageView::OnLButtonUp(UINT flags, CPoint point) {
+  if (CToolBase* tool = InputTool())
+    tool->ViewLButtonUp(flags, point.x, point.y);
+  else
+    Default();
+}
+
+void CImageView::OnLButtonDblClk(UINT flags, CPoint point) {
+  if (CToolBase* tool = InputTool())
+    tool->ViewDoubleClick(flags, point.x, point.y);
+  else
+    Default();
+}
+
+void CImageView::OnRButtonDown(UINT flags, CPoint point) {
+  if (CToolBase* tool = AttachedTool())
+    tool->ViewRButtonDown(flags, point.x, point.y);
+  else
+    Default();
+}
+
+void CImageView::OnRButtonUp(UINT flags, CPoint point) {
+  if (CToolBase* tool = AttachedTool())
+    tool->ViewRButtonUp(flags, point.x, point.y);
+  else
+    Default();
+}
+
+LRESULT CImageView::OnRButtonDblClk(WPARAM flags, LPARAM point) {
+  CToolBase* tool = InputTool();
+  if (tool == nullptr) return Default();
+  tool->ViewRButtonDblClk((UINT)flags, GET_X_LPARAM(point), GET_Y_LPARAM(point));
+  return 0;
+}
+
+// The middle button's messages.
+LRESULT CImageView::OnOtherMouse(WPARAM flags, LPARAM point) {
+  CToolBase* tool = InputTool();
+  if (tool == nullptr) return Default();
+  tool->OnViewMouse((UINT)flags, GET_X_LPARAM(point), GET_Y_LPARAM(point));
+  return 0;
+}
+
+void CImageView::OnTimer(UINT_PTR id) {
+  if (CToolBase* tool = InputTool())
+    tool->ViewTimer((UINT)id);
+  else
+    Default();
+}
+
+void CImageView::OnSetFocus(CWnd* old) {
+  CToolView::OnSetFocus(old);
+  if (CToolBase* tool = InputTool()) tool->ViewSetFocus();
+}
+
+void CImageView::OnKillFocus(CWnd* next) {
+  CToolView::OnKillFocus(next);
+  if (CToolBase* tool = InputTool()) tool->ViewKillFocus();
+}
+
+void CImageView::OnMove(int x, int y) {
+  CToolView::OnMove(x, y);
+  if (CToolBase* tool = InputTool()) tool->ViewNotify18();
+}
+
+void CImageView::OnContextMenu(CWnd* window, CPoint point) {
+  CToolBase* tool = InputTool();
+  if (tool == nullptr || ::GetCapture() == m_hWnd) return;
+  tool->OnContextMenu(window ? window->m_hWnd : 0, MAKELPARAM(point.x, point.y));
+}
