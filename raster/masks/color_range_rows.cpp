@@ -19,6 +19,11 @@ constexpr int32_t STEP = 32;
 constexpr int32_t VECTOR_BYTES = 32;
 constexpr int32_t RANGE_LIMIT_BYTES = 2 * RANGE_MAX_COMPONENTS * VECTOR_BYTES + 1;
 constexpr int32_t CACHE_ENTRIES = 32768;
+// The falloff tables of a hue, saturation and brightness range copied apart for four-byte
+// reads: its eight corners (none longer than a whole circle and two channels) a fixed stride.
+constexpr int32_t HSB_MAX_RANGES = 8;
+constexpr int32_t HSB_CORNER_BYTES = 1024;
+constexpr int32_t HSB_RANGE_BYTES = 8 * HSB_CORNER_BYTES;
 
 #if defined(__x86_64__)
 const int g_widest = [] {
@@ -281,6 +286,192 @@ RANGE_AVX2 void ByteAvx2(const ColorRangeByteRows* rows, uint8_t* mask, const ui
   ByteStep(rows, runs, out, pixels, left);
   std::memcpy(mask + x, out, size_t(left));
 }
+
+RANGE_AVX2 inline __m256i Set(int32_t v) { return _mm256_set1_epi32(v); }
+
+// a / b of non-negative lanes, truncated: single floats give the exact quotient of dividends
+// below 2^24.
+RANGE_AVX2 inline __m256i Quotient(__m256i a, __m256i b) {
+  return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b)));
+}
+
+// Eight pixels as hue (0..359), saturation and brightness, each a vector of eight lanes.
+struct HsbLanes {
+  __m256i v[3];
+};
+
+// The colour engine's conversion of eight pixels from their channels. Of the three distances
+// from the largest channel that the hue takes, the largest channel's is 0 and the smallest's the
+// whole spread, so one quotient, the middle channel's, is left.
+RANGE_AVX2 inline HsbLanes ToHsb(__m256i red, __m256i green, __m256i blue) {
+  const __m256i max = _mm256_max_epi32(_mm256_max_epi32(red, green), blue);
+  const __m256i min = _mm256_min_epi32(_mm256_min_epi32(red, green), blue);
+  const __m256i spread = _mm256_sub_epi32(max, min);
+  const __m256i mid = _mm256_sub_epi32(
+      _mm256_sub_epi32(_mm256_add_epi32(_mm256_add_epi32(red, green), blue), max), min);
+  const __m256i one = Set(1);
+  const __m256i saturation = Quotient(_mm256_sub_epi32(_mm256_slli_epi32(spread, 8), spread),
+                                      _mm256_max_epi32(max, one));
+  const __m256i m = Quotient(_mm256_slli_epi32(_mm256_sub_epi32(max, mid), 16),
+                             _mm256_max_epi32(spread, one));
+  // The hue in sixths of the circle, 16.16: red the largest, then green, then blue.
+  const __m256i unit = Set(65536), three = Set(3 * 65536), five = Set(5 * 65536);
+  const __m256i byRed = _mm256_blendv_epi8(_mm256_sub_epi32(unit, m), _mm256_sub_epi32(m, unit),
+                                           _mm256_cmpgt_epi32(blue, green));
+  const __m256i byGreen = _mm256_blendv_epi8(_mm256_add_epi32(unit, m), _mm256_sub_epi32(three, m),
+                                             _mm256_cmpgt_epi32(blue, red));
+  const __m256i byBlue = _mm256_blendv_epi8(_mm256_add_epi32(three, m), _mm256_sub_epi32(five, m),
+                                            _mm256_cmpgt_epi32(red, green));
+  const __m256i sixths =
+      _mm256_blendv_epi8(_mm256_blendv_epi8(byBlue, byGreen, _mm256_cmpeq_epi32(green, max)),
+                         byRed, _mm256_cmpeq_epi32(red, max));
+  __m256i degrees = _mm256_srai_epi32(
+      _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(sixths, 6), _mm256_slli_epi32(sixths, 2)),
+                       Set(32768)),
+      16);
+  const __m256i zero = _mm256_setzero_si256();
+  degrees = _mm256_add_epi32(degrees, _mm256_and_si256(_mm256_cmpgt_epi32(zero, degrees), Set(360)));
+  degrees = _mm256_andnot_si256(_mm256_cmpeq_epi32(spread, zero), degrees);
+  return {{degrees, saturation, max}};
+}
+
+// One range of hue, saturation and brightness as lane constants.
+struct HsbBox {
+  __m256i lower, centre;       // of the hue
+  __m256i lowerArc, upperArc;  // the ways round the circle from the lower limit to the centre and
+                               // from the centre to the upper limit
+  __m256i below[2], middle[2], above[2];  // saturation's and brightness' lower limits - 1,
+                                          // centres - 1 and upper limits + 1
+  __m256i centres[2];
+};
+
+// b - a round the hue circle, as ImgHueDistance.
+RANGE_AVX2 inline __m256i HueWay(__m256i a, __m256i b) {
+  const __m256i d = _mm256_sub_epi32(b, a);
+  return _mm256_add_epi32(d,
+                          _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), d), Set(360)));
+}
+
+RANGE_AVX2 inline __m256i Combine(__m256i level, __m256i value, int inside) {
+  return inside ? _mm256_max_epi32(level, value) : _mm256_min_epi32(level, value);
+}
+
+// The levels of one range at eight pixels combined into level, as ImgColorRangeLevel takes
+// them: saturation and brightness in the box, then each arc holding the hue reads the falloff
+// table of its corner at the distance. `corners` holds the range's tables HSB_CORNER_BYTES
+// apart; the lanes of no table keep the start level.
+RANGE_AVX2 inline __m256i HsbRange(const HsbBox& box, const uint8_t* corners, const HsbLanes& px,
+                                   __m256i start, __m256i level, int inside) {
+  const __m256i s = px.v[1], b = px.v[2];
+  const __m256i in = _mm256_and_si256(
+      _mm256_and_si256(_mm256_cmpgt_epi32(s, box.below[0]), _mm256_cmpgt_epi32(box.above[0], s)),
+      _mm256_and_si256(_mm256_cmpgt_epi32(b, box.below[1]), _mm256_cmpgt_epi32(box.above[1], b)));
+  const __m256i wayUp = HueWay(box.lower, px.v[0]), wayOn = HueWay(box.centre, px.v[0]);
+  const __m256i onLower = _mm256_andnot_si256(_mm256_cmpgt_epi32(wayUp, box.lowerArc), in);
+  const __m256i onUpper = _mm256_andnot_si256(_mm256_cmpgt_epi32(wayOn, box.upperArc), in);
+  const int lowerBits = _mm256_movemask_epi8(onLower), upperBits = _mm256_movemask_epi8(onUpper);
+  if (!(lowerBits | upperBits)) return level;
+  // Corner bits 1 and 2 from saturation and brightness at or above their centres, bit 0 the arc.
+  const __m256i corner = _mm256_or_si256(
+      _mm256_and_si256(_mm256_cmpgt_epi32(s, box.middle[0]), Set(2 * HSB_CORNER_BYTES)),
+      _mm256_and_si256(_mm256_cmpgt_epi32(b, box.middle[1]), Set(4 * HSB_CORNER_BYTES)));
+  const __m256i at =
+      _mm256_add_epi32(corner, _mm256_add_epi32(_mm256_abs_epi32(_mm256_sub_epi32(s, box.centres[0])),
+                                                _mm256_abs_epi32(_mm256_sub_epi32(b, box.centres[1]))));
+  const auto* base = reinterpret_cast<const int*>(corners);
+  const __m256i bytes = Set(0xFF);
+  if (lowerBits) {
+    const __m256i i = _mm256_add_epi32(at, HueWay(px.v[0], box.centre));
+    level = Combine(level,
+                    _mm256_and_si256(_mm256_mask_i32gather_epi32(start, base, i, onLower, 1), bytes),
+                    inside);
+  }
+  if (upperBits) {
+    const __m256i i = _mm256_add_epi32(at, _mm256_add_epi32(wayOn, Set(HSB_CORNER_BYTES)));
+    level = Combine(level,
+                    _mm256_and_si256(_mm256_mask_i32gather_epi32(start, base, i, onUpper, 1), bytes),
+                    inside);
+  }
+  return level;
+}
+
+// Four vectors of eight levels 0..255 as 32 bytes in order.
+RANGE_AVX2 inline __m256i PackLevels(const __m256i* d) {
+  const __m256i w =
+      _mm256_packus_epi16(_mm256_packs_epi32(d[0], d[1]), _mm256_packs_epi32(d[2], d[3]));
+  return _mm256_permutevar8x32_epi32(w, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+
+// 32 RGB pixels' levels into out: by the kind's table, else from the ranges.
+RANGE_AVX2 void HsbStep(const ColorRangeHsbRows* rows, const HsbBox* boxes, uint8_t* out,
+                        const uint8_t* p) {
+  const BoxPixels px = LoadPixels(3, p);
+  const ColorRangeScan& scan = *rows->scan;
+  const int inside = scan.inside;
+  const __m256i start = Set(scan.start);
+  alignas(32) int32_t values[STEP];
+  __m256i levels[4];
+  for (int q = 0; q < 4; ++q) {
+    __m256i channel[3];
+    for (int k = 0; k < 3; ++k) {
+      const __m128i part = _mm256_extracti128_si256(px.v[k], 0);
+      const __m128i high = _mm256_extracti128_si256(px.v[k], 1);
+      const __m128i half = q < 2 ? part : high;
+      channel[k] = _mm256_cvtepu8_epi32(q % 2 ? _mm_srli_si128(half, 8) : half);
+    }
+    const HsbLanes lanes = ToHsb(channel[2], channel[1], channel[0]);
+    if (rows->table) {
+      _mm256_store_si256(reinterpret_cast<__m256i*>(values + 8 * q),
+                         lanes.v[scan.ranges.kind - RANGE_KIND_HUE]);
+      continue;
+    }
+    levels[q] = start;
+    for (int32_t r = 0; r < scan.ranges.count; ++r) {
+      levels[q] = HsbRange(boxes[r], rows->corners + int64_t{r} * HSB_RANGE_BYTES, lanes, start,
+                           levels[q], inside);
+    }
+  }
+  if (rows->table) {
+    for (int32_t i = 0; i < STEP; ++i) out[i] = rows->table[values[i]];
+    return;
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), PackLevels(levels));
+}
+
+// RGB pixels converted 32 a step; 0 when the ranges' tables were not made.
+RANGE_AVX2 int HsbAvx2(const ColorRangeHsbRows* rows, uint8_t* mask, const uint8_t* src,
+                       int32_t count) {
+  const ColorRanges& ranges = rows->scan->ranges;
+  HsbBox boxes[HSB_MAX_RANGES];
+  if (!rows->table) {
+    if (!rows->corners) return 0;
+    for (int32_t r = 0; r < ranges.count; ++r) {
+      const int32_t* lo = ranges.lower + 3 * r;
+      const int32_t* c = ranges.centre + 3 * r;
+      const int32_t* hi = ranges.upper + 3 * r;
+      HsbBox& box = boxes[r];
+      box.lower = Set(lo[0]);
+      box.centre = Set(c[0]);
+      box.lowerArc = Set(ImgHueDistance(lo[0], c[0]));
+      box.upperArc = Set(ImgHueDistance(c[0], hi[0]));
+      for (int32_t j = 0; j < 2; ++j) {
+        box.below[j] = Set(lo[j + 1] - 1);
+        box.middle[j] = Set(c[j + 1] - 1);
+        box.above[j] = Set(hi[j + 1] + 1);
+        box.centres[j] = Set(c[j + 1]);
+      }
+    }
+  }
+  int32_t x = 0;
+  for (; x + STEP <= count; x += STEP) HsbStep(rows, boxes, mask + x, src + int64_t{x} * 3);
+  if (x == count) return 1;
+  uint8_t pixels[STEP * 3] = {}, out[STEP];
+  const int32_t left = count - x;
+  std::memcpy(pixels, src + int64_t{x} * 3, size_t(left) * 3);
+  HsbStep(rows, boxes, out, pixels);
+  std::memcpy(mask + x, out, size_t(left));
+  return 1;
+}
 #endif
 
 // The cache of one worker: each entry holds a colour (bytes 0 to 2 of the pixel) above its
@@ -415,9 +606,23 @@ void ImgColorRangeHsbRowsMake(ColorRangeHsbRows* rows, const ColorRangeScan* sca
   rows->scan = scan;
   rows->type = type;
   rows->table = table;
+  const ColorRanges& ranges = scan->ranges;
+  if (type != IMG_RGB24 || table || ranges.count > HSB_MAX_RANGES) return;
+  rows->corners = static_cast<uint8_t*>(MemAlloc(size_t(ranges.count) * HSB_RANGE_BYTES));
+  if (!rows->corners) return;  // the rows go through the caches
+  std::memset(rows->corners, 0, size_t(ranges.count) * HSB_RANGE_BYTES);
+  for (int32_t r = 0; r < ranges.count; ++r) {
+    for (int32_t c = 0; c < ranges.corners; ++c) {
+      const int64_t at = int64_t{r} * ranges.corners + c;
+      std::memcpy(rows->corners + r * HSB_RANGE_BYTES + c * HSB_CORNER_BYTES, scan->tables.table[at],
+                  size_t(scan->tables.length[at]) + 1);
+    }
+  }
 }
 
 void ImgColorRangeHsbRowsFree(ColorRangeHsbRows* rows) {
+  MemFree(rows->corners);
+  rows->corners = nullptr;
   for (uint8_t*& cache : rows->cache) {
     MemFree(cache);
     cache = nullptr;
@@ -431,6 +636,12 @@ int ImgColorRangeHsbRow(ColorRangeHsbRows* rows, uint8_t* mask, const uint8_t* s
     ImgColorRangePixelHsb(rows->type, pixel, hsb);
     return ImgColorRangeHsbLevel(*rows->scan, rows->table, hsb);
   };
+#if defined(__x86_64__)
+  if (rows->type == IMG_RGB24 && g_level.load(std::memory_order_relaxed) >= RANGE_ROWS_AVX2 &&
+      HsbAvx2(rows, mask, src, count)) {
+    return 1;
+  }
+#endif
   const int32_t bytes = ImgBytesPerPixel(rows->type);
   if (bytes != 3) {
     for (int32_t x = 0; x < count; ++x, src += bytes) mask[x] = level(src);

@@ -50,6 +50,7 @@ struct ColorRangeHsbRows {
   const ColorRangeScan* scan;
   int32_t type;
   const uint8_t* table;
+  uint8_t* corners;  // kind 5 on RGB pixels: the ranges' falloff tables, read four bytes a time
   uint8_t* cache[IMG_WORKERS_MAX];
 };
 void ImgColorRangeHsbRowsMake(ColorRangeHsbRows* rows, const ColorRangeScan* scan, int32_t type,
