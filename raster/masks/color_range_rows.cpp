@@ -19,11 +19,14 @@ constexpr int32_t STEP = 32;
 constexpr int32_t VECTOR_BYTES = 32;
 constexpr int32_t RANGE_LIMIT_BYTES = 2 * RANGE_MAX_COMPONENTS * VECTOR_BYTES + 1;
 constexpr int32_t CACHE_ENTRIES = 32768;
-// The falloff tables of a hue, saturation and brightness range copied apart for four-byte
-// reads: its eight corners (none longer than a whole circle and two channels) a fixed stride.
+// The falloff tables of hue, saturation and brightness ranges copied a fixed stride apart, so that
+// 16-bit lanes address them: each range's eight corners, none longer than a whole circle and two
+// channels.
 constexpr int32_t HSB_MAX_RANGES = 8;
 constexpr int32_t HSB_CORNER_BYTES = 1024;
 constexpr int32_t HSB_RANGE_BYTES = 8 * HSB_CORNER_BYTES;
+// A byte past the first table, holding the start level as every byte past a table does.
+constexpr int32_t HSB_START_AT = HSB_CORNER_BYTES - 1;
 
 #if defined(__x86_64__)
 const int g_widest = [] {
@@ -287,119 +290,128 @@ RANGE_AVX2 void ByteAvx2(const ColorRangeByteRows* rows, uint8_t* mask, const ui
   std::memcpy(mask + x, out, size_t(left));
 }
 
-RANGE_AVX2 inline __m256i Set(int32_t v) { return _mm256_set1_epi32(v); }
+RANGE_AVX2 inline __m256i Set16(int32_t v) { return _mm256_set1_epi16(int16_t(v)); }
 
-// a / b of non-negative lanes, truncated: single floats give the exact quotient of dividends
+// a / b of the 32-bit lanes, truncated: single floats give the exact quotient of dividends
 // below 2^24.
 RANGE_AVX2 inline __m256i Quotient(__m256i a, __m256i b) {
   return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b)));
 }
 
-// Eight pixels as hue (0..359), saturation and brightness, each a vector of eight lanes.
+// Hue, saturation and brightness of 16 pixels, one 16-bit lane each.
 struct HsbLanes {
-  __m256i v[3];
+  __m256i hue, saturation, brightness;
 };
 
-// The colour engine's conversion of eight pixels from their channels. Of the three distances
-// from the largest channel that the hue takes, the largest channel's is 0 and the smallest's the
-// whole spread, so one quotient, the middle channel's, is left.
+// The colour engine's conversion of 16 pixels from their channels. Of the three distances from
+// the largest channel that the hue sums, the largest channel's is 0 and the smallest's the whole
+// spread, so one quotient is left, m = the middle channel's distance in 16.16 parts of the
+// spread. The hue in degrees rounds 60 x (sixths + or - m) to whole degrees, where the sixths
+// are whole, so it is their 60 degrees a sixth plus m's part rounded up (t) or down (u).
 RANGE_AVX2 inline HsbLanes ToHsb(__m256i red, __m256i green, __m256i blue) {
-  const __m256i max = _mm256_max_epi32(_mm256_max_epi32(red, green), blue);
-  const __m256i min = _mm256_min_epi32(_mm256_min_epi32(red, green), blue);
-  const __m256i spread = _mm256_sub_epi32(max, min);
-  const __m256i mid = _mm256_sub_epi32(
-      _mm256_sub_epi32(_mm256_add_epi32(_mm256_add_epi32(red, green), blue), max), min);
-  const __m256i one = Set(1);
-  const __m256i saturation = Quotient(_mm256_sub_epi32(_mm256_slli_epi32(spread, 8), spread),
-                                      _mm256_max_epi32(max, one));
-  const __m256i m = Quotient(_mm256_slli_epi32(_mm256_sub_epi32(max, mid), 16),
-                             _mm256_max_epi32(spread, one));
-  // The hue in sixths of the circle, 16.16: red the largest, then green, then blue.
-  const __m256i unit = Set(65536), three = Set(3 * 65536), five = Set(5 * 65536);
-  const __m256i byRed = _mm256_blendv_epi8(_mm256_sub_epi32(unit, m), _mm256_sub_epi32(m, unit),
-                                           _mm256_cmpgt_epi32(blue, green));
-  const __m256i byGreen = _mm256_blendv_epi8(_mm256_add_epi32(unit, m), _mm256_sub_epi32(three, m),
-                                             _mm256_cmpgt_epi32(blue, red));
-  const __m256i byBlue = _mm256_blendv_epi8(_mm256_add_epi32(three, m), _mm256_sub_epi32(five, m),
-                                            _mm256_cmpgt_epi32(red, green));
-  const __m256i sixths =
-      _mm256_blendv_epi8(_mm256_blendv_epi8(byBlue, byGreen, _mm256_cmpeq_epi32(green, max)),
-                         byRed, _mm256_cmpeq_epi32(red, max));
-  __m256i degrees = _mm256_srai_epi32(
-      _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(sixths, 6), _mm256_slli_epi32(sixths, 2)),
-                       Set(32768)),
-      16);
-  const __m256i zero = _mm256_setzero_si256();
-  degrees = _mm256_add_epi32(degrees, _mm256_and_si256(_mm256_cmpgt_epi32(zero, degrees), Set(360)));
-  degrees = _mm256_andnot_si256(_mm256_cmpeq_epi32(spread, zero), degrees);
-  return {{degrees, saturation, max}};
+  const __m256i max = _mm256_max_epi16(_mm256_max_epi16(red, green), blue);
+  const __m256i min = _mm256_min_epi16(_mm256_min_epi16(red, green), blue);
+  const __m256i spread = _mm256_sub_epi16(max, min);
+  const __m256i mid = _mm256_sub_epi16(
+      _mm256_sub_epi16(_mm256_add_epi16(_mm256_add_epi16(red, green), blue), max), min);
+  const __m256i zero = _mm256_setzero_si256(), one = Set16(1);
+  const __m256i spread255 = _mm256_sub_epi16(_mm256_slli_epi16(spread, 8), spread);
+  const __m256i byMax = _mm256_max_epi16(max, one), bySpread = _mm256_max_epi16(spread, one);
+  const __m256i fromMax = _mm256_sub_epi16(max, mid);
+  __m256i sat[2], up[2], down[2];
+  for (int half = 0; half < 2; ++half) {
+    auto widen = [half](__m256i low, __m256i high) RANGE_AVX2 {
+      return half ? _mm256_unpackhi_epi16(low, high) : _mm256_unpacklo_epi16(low, high);
+    };
+    sat[half] = Quotient(widen(spread255, zero), widen(byMax, zero));
+    const __m256i m = Quotient(widen(zero, fromMax), widen(bySpread, zero));
+    const __m256i m60 = _mm256_sub_epi32(_mm256_slli_epi32(m, 6), _mm256_slli_epi32(m, 2));
+    const __m256i halfUnit = _mm256_set1_epi32(32768);
+    up[half] = _mm256_srai_epi32(_mm256_add_epi32(m60, halfUnit), 16);
+    down[half] = _mm256_srai_epi32(_mm256_sub_epi32(halfUnit, m60), 16);
+  }
+  const __m256i t = _mm256_packs_epi32(up[0], up[1]), u = _mm256_packs_epi32(down[0], down[1]);
+  // Red the largest, then green, then blue.
+  const __m256i byRed = _mm256_blendv_epi8(_mm256_add_epi16(Set16(60), u),
+                                           _mm256_add_epi16(Set16(-60), t),
+                                           _mm256_cmpgt_epi16(blue, green));
+  const __m256i byGreen = _mm256_blendv_epi8(_mm256_add_epi16(Set16(60), t),
+                                             _mm256_add_epi16(Set16(180), u),
+                                             _mm256_cmpgt_epi16(blue, red));
+  const __m256i byBlue = _mm256_blendv_epi8(_mm256_add_epi16(Set16(180), t),
+                                            _mm256_add_epi16(Set16(300), u),
+                                            _mm256_cmpgt_epi16(red, green));
+  __m256i hue =
+      _mm256_blendv_epi8(_mm256_blendv_epi8(byBlue, byGreen, _mm256_cmpeq_epi16(green, max)),
+                         byRed, _mm256_cmpeq_epi16(red, max));
+  hue = _mm256_add_epi16(hue, _mm256_and_si256(_mm256_cmpgt_epi16(zero, hue), Set16(360)));
+  hue = _mm256_andnot_si256(_mm256_cmpeq_epi16(spread, zero), hue);
+  return {hue, _mm256_packs_epi32(sat[0], sat[1]), max};
 }
 
-// One range of hue, saturation and brightness as lane constants.
+// One range of hue, saturation and brightness as 16-bit lane constants.
 struct HsbBox {
-  __m256i lower, centre;       // of the hue
-  __m256i lowerArc, upperArc;  // the ways round the circle from the lower limit to the centre and
-                               // from the centre to the upper limit
+  __m256i toCentre, fromCentre;  // 360 + the hue's centre, 360 - it
+  __m256i lowerArc, upperArc;    // the ways round the circle from the lower limit to the centre
+                                 // and from the centre to the upper limit
   __m256i below[2], middle[2], above[2];  // saturation's and brightness' lower limits - 1,
                                           // centres - 1 and upper limits + 1
-  __m256i centres[2];
+  __m256i centre[2];
+  __m256i first;  // where the range's tables start among all the ranges'
 };
 
-// b - a round the hue circle, as ImgHueDistance.
-RANGE_AVX2 inline __m256i HueWay(__m256i a, __m256i b) {
-  const __m256i d = _mm256_sub_epi32(b, a);
-  return _mm256_add_epi32(d,
-                          _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), d), Set(360)));
+// x modulo 360 for x in 0..719.
+RANGE_AVX2 inline __m256i Circle(__m256i x) {
+  return _mm256_min_epu16(x, _mm256_sub_epi16(x, Set16(360)));
 }
 
-RANGE_AVX2 inline __m256i Combine(__m256i level, __m256i value, int inside) {
-  return inside ? _mm256_max_epi32(level, value) : _mm256_min_epi32(level, value);
-}
+// Where 16 pixels read their levels against all the ranges, as ImgColorRangeLevel finds them:
+// with saturation and brightness in a range's box, each of its arcs holding the hue reads the
+// table of its corner at the distance. A pixel mostly lies on one arc of one range, or on none
+// and reads a byte of the start level. Lanes on two or more arcs are marked in `twice`, their
+// levels to be found by ImgColorRangeLevel.
+struct HsbReads {
+  __m256i at, twice;
+};
 
-// The levels of one range at eight pixels combined into level, as ImgColorRangeLevel takes
-// them: saturation and brightness in the box, then each arc holding the hue reads the falloff
-// table of its corner at the distance. `corners` holds the range's tables HSB_CORNER_BYTES
-// apart; the lanes of no table keep the start level.
-RANGE_AVX2 inline __m256i HsbRange(const HsbBox& box, const uint8_t* corners, const HsbLanes& px,
-                                   __m256i start, __m256i level, int inside) {
-  const __m256i s = px.v[1], b = px.v[2];
-  const __m256i in = _mm256_and_si256(
-      _mm256_and_si256(_mm256_cmpgt_epi32(s, box.below[0]), _mm256_cmpgt_epi32(box.above[0], s)),
-      _mm256_and_si256(_mm256_cmpgt_epi32(b, box.below[1]), _mm256_cmpgt_epi32(box.above[1], b)));
-  const __m256i wayUp = HueWay(box.lower, px.v[0]), wayOn = HueWay(box.centre, px.v[0]);
-  const __m256i onLower = _mm256_andnot_si256(_mm256_cmpgt_epi32(wayUp, box.lowerArc), in);
-  const __m256i onUpper = _mm256_andnot_si256(_mm256_cmpgt_epi32(wayOn, box.upperArc), in);
-  const int lowerBits = _mm256_movemask_epi8(onLower), upperBits = _mm256_movemask_epi8(onUpper);
-  if (!(lowerBits | upperBits)) return level;
-  // Corner bits 1 and 2 from saturation and brightness at or above their centres, bit 0 the arc.
-  const __m256i corner = _mm256_or_si256(
-      _mm256_and_si256(_mm256_cmpgt_epi32(s, box.middle[0]), Set(2 * HSB_CORNER_BYTES)),
-      _mm256_and_si256(_mm256_cmpgt_epi32(b, box.middle[1]), Set(4 * HSB_CORNER_BYTES)));
-  const __m256i at =
-      _mm256_add_epi32(corner, _mm256_add_epi32(_mm256_abs_epi32(_mm256_sub_epi32(s, box.centres[0])),
-                                                _mm256_abs_epi32(_mm256_sub_epi32(b, box.centres[1]))));
-  const auto* base = reinterpret_cast<const int*>(corners);
-  const __m256i bytes = Set(0xFF);
-  if (lowerBits) {
-    const __m256i i = _mm256_add_epi32(at, HueWay(px.v[0], box.centre));
-    level = Combine(level,
-                    _mm256_and_si256(_mm256_mask_i32gather_epi32(start, base, i, onLower, 1), bytes),
-                    inside);
+RANGE_AVX2 inline HsbReads ReadsOf(const HsbBox* boxes, int32_t count, const HsbLanes& px) {
+  __m256i seen = _mm256_setzero_si256(), twice = seen, at = Set16(HSB_START_AT);
+  const __m256i s = px.saturation, b = px.brightness;
+  for (int32_t r = 0; r < count; ++r) {
+    const HsbBox& box = boxes[r];
+    const __m256i in = _mm256_and_si256(
+        _mm256_and_si256(_mm256_cmpgt_epi16(s, box.below[0]), _mm256_cmpgt_epi16(box.above[0], s)),
+        _mm256_and_si256(_mm256_cmpgt_epi16(b, box.below[1]), _mm256_cmpgt_epi16(box.above[1], b)));
+    // The hue lies on the lower arc when its way up to the centre is no longer than the arc.
+    const __m256i wayUp = Circle(_mm256_sub_epi16(box.toCentre, px.hue));
+    const __m256i wayOn = Circle(_mm256_add_epi16(px.hue, box.fromCentre));
+    // Corner bits 1 and 2 from saturation and brightness at or above their centres, bit 0 the arc.
+    const __m256i corner = _mm256_or_si256(
+        _mm256_and_si256(_mm256_cmpgt_epi16(s, box.middle[0]), Set16(2 * HSB_CORNER_BYTES)),
+        _mm256_and_si256(_mm256_cmpgt_epi16(b, box.middle[1]), Set16(4 * HSB_CORNER_BYTES)));
+    const __m256i base = _mm256_add_epi16(
+        _mm256_add_epi16(corner, box.first),
+        _mm256_add_epi16(_mm256_abs_epi16(_mm256_sub_epi16(s, box.centre[0])),
+                         _mm256_abs_epi16(_mm256_sub_epi16(b, box.centre[1]))));
+    const __m256i on[2] = {_mm256_andnot_si256(_mm256_cmpgt_epi16(wayUp, box.lowerArc), in),
+                           _mm256_andnot_si256(_mm256_cmpgt_epi16(wayOn, box.upperArc), in)};
+    const __m256i where[2] = {
+        _mm256_add_epi16(base, wayUp),
+        _mm256_add_epi16(base, _mm256_add_epi16(wayOn, Set16(HSB_CORNER_BYTES)))};
+    for (int a = 0; a < 2; ++a) {
+      twice = _mm256_or_si256(twice, _mm256_and_si256(seen, on[a]));
+      seen = _mm256_or_si256(seen, on[a]);
+      at = _mm256_blendv_epi8(at, where[a], on[a]);
+    }
   }
-  if (upperBits) {
-    const __m256i i = _mm256_add_epi32(at, _mm256_add_epi32(wayOn, Set(HSB_CORNER_BYTES)));
-    level = Combine(level,
-                    _mm256_and_si256(_mm256_mask_i32gather_epi32(start, base, i, onUpper, 1), bytes),
-                    inside);
-  }
-  return level;
+  return {at, twice};
 }
 
-// Four vectors of eight levels 0..255 as 32 bytes in order.
-RANGE_AVX2 inline __m256i PackLevels(const __m256i* d) {
-  const __m256i w =
-      _mm256_packus_epi16(_mm256_packs_epi32(d[0], d[1]), _mm256_packs_epi32(d[2], d[3]));
-  return _mm256_permutevar8x32_epi32(w, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+// Two vectors of 16-bit lanes, unpacked from 32 bytes by halves, as 32 lanes in order.
+RANGE_AVX2 inline void InOrder(__m256i low, __m256i high, uint16_t* out) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(low, high, 0x20));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16),
+                      _mm256_permute2x128_si256(low, high, 0x31));
 }
 
 // 32 RGB pixels' levels into out: by the kind's table, else from the ranges.
@@ -407,35 +419,42 @@ RANGE_AVX2 void HsbStep(const ColorRangeHsbRows* rows, const HsbBox* boxes, uint
                         const uint8_t* p) {
   const BoxPixels px = LoadPixels(3, p);
   const ColorRangeScan& scan = *rows->scan;
-  const int inside = scan.inside;
-  const __m256i start = Set(scan.start);
-  alignas(32) int32_t values[STEP];
-  __m256i levels[4];
-  for (int q = 0; q < 4; ++q) {
+  const __m256i zero = _mm256_setzero_si256();
+  // Pixels 0..7 and 16..23 in the first half, 8..15 and 24..31 in the second.
+  HsbLanes lanes[2];
+  for (int half = 0; half < 2; ++half) {
     __m256i channel[3];
     for (int k = 0; k < 3; ++k) {
-      const __m128i part = _mm256_extracti128_si256(px.v[k], 0);
-      const __m128i high = _mm256_extracti128_si256(px.v[k], 1);
-      const __m128i half = q < 2 ? part : high;
-      channel[k] = _mm256_cvtepu8_epi32(q % 2 ? _mm_srli_si128(half, 8) : half);
+      channel[k] = half ? _mm256_unpackhi_epi8(px.v[k], zero) : _mm256_unpacklo_epi8(px.v[k], zero);
     }
-    const HsbLanes lanes = ToHsb(channel[2], channel[1], channel[0]);
-    if (rows->table) {
-      _mm256_store_si256(reinterpret_cast<__m256i*>(values + 8 * q),
-                         lanes.v[scan.ranges.kind - RANGE_KIND_HUE]);
-      continue;
-    }
-    levels[q] = start;
-    for (int32_t r = 0; r < scan.ranges.count; ++r) {
-      levels[q] = HsbRange(boxes[r], rows->corners + int64_t{r} * HSB_RANGE_BYTES, lanes, start,
-                           levels[q], inside);
-    }
+    lanes[half] = ToHsb(channel[2], channel[1], channel[0]);
   }
+  alignas(32) uint16_t values[STEP];
   if (rows->table) {
+    const int32_t kind = scan.ranges.kind;
+    auto part = [kind](const HsbLanes& l) RANGE_AVX2 {
+      return kind == RANGE_KIND_HUE ? l.hue : kind == RANGE_KIND_SATURATION ? l.saturation
+                                                                             : l.brightness;
+    };
+    InOrder(part(lanes[0]), part(lanes[1]), values);
     for (int32_t i = 0; i < STEP; ++i) out[i] = rows->table[values[i]];
     return;
   }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), PackLevels(levels));
+  const HsbReads low = ReadsOf(boxes, scan.ranges.count, lanes[0]);
+  const HsbReads high = ReadsOf(boxes, scan.ranges.count, lanes[1]);
+  InOrder(low.at, high.at, values);
+  for (int32_t i = 0; i < STEP; ++i) out[i] = rows->corners[values[i]];
+  uint32_t bits = uint32_t(_mm256_movemask_epi8(_mm256_packs_epi16(low.twice, high.twice)));
+  if (!bits) return;
+  alignas(32) uint16_t hsb[3][STEP];
+  InOrder(lanes[0].hue, lanes[1].hue, hsb[0]);
+  InOrder(lanes[0].saturation, lanes[1].saturation, hsb[1]);
+  InOrder(lanes[0].brightness, lanes[1].brightness, hsb[2]);
+  for (; bits; bits &= bits - 1) {
+    const int32_t i = __builtin_ctz(bits);
+    const int32_t v[3] = {hsb[0][i], hsb[1][i], hsb[2][i]};
+    out[i] = ImgColorRangeLevel(scan, v);
+  }
 }
 
 // RGB pixels converted 32 a step; 0 when the ranges' tables were not made.
@@ -450,15 +469,16 @@ RANGE_AVX2 int HsbAvx2(const ColorRangeHsbRows* rows, uint8_t* mask, const uint8
       const int32_t* c = ranges.centre + 3 * r;
       const int32_t* hi = ranges.upper + 3 * r;
       HsbBox& box = boxes[r];
-      box.lower = Set(lo[0]);
-      box.centre = Set(c[0]);
-      box.lowerArc = Set(ImgHueDistance(lo[0], c[0]));
-      box.upperArc = Set(ImgHueDistance(c[0], hi[0]));
+      box.toCentre = Set16(360 + c[0]);
+      box.fromCentre = Set16(360 - c[0]);
+      box.lowerArc = Set16(ImgHueDistance(lo[0], c[0]));
+      box.upperArc = Set16(ImgHueDistance(c[0], hi[0]));
+      box.first = Set16(r * HSB_RANGE_BYTES);
       for (int32_t j = 0; j < 2; ++j) {
-        box.below[j] = Set(lo[j + 1] - 1);
-        box.middle[j] = Set(c[j + 1] - 1);
-        box.above[j] = Set(hi[j + 1] + 1);
-        box.centres[j] = Set(c[j + 1]);
+        box.below[j] = Set16(lo[j + 1] - 1);
+        box.middle[j] = Set16(c[j + 1] - 1);
+        box.above[j] = Set16(hi[j + 1] + 1);
+        box.centre[j] = Set16(c[j + 1]);
       }
     }
   }
@@ -610,7 +630,7 @@ void ImgColorRangeHsbRowsMake(ColorRangeHsbRows* rows, const ColorRangeScan* sca
   if (type != IMG_RGB24 || table || ranges.count > HSB_MAX_RANGES) return;
   rows->corners = static_cast<uint8_t*>(MemAlloc(size_t(ranges.count) * HSB_RANGE_BYTES));
   if (!rows->corners) return;  // the rows go through the caches
-  std::memset(rows->corners, 0, size_t(ranges.count) * HSB_RANGE_BYTES);
+  std::memset(rows->corners, scan->start, size_t(ranges.count) * HSB_RANGE_BYTES);
   for (int32_t r = 0; r < ranges.count; ++r) {
     for (int32_t c = 0; c < ranges.corners; ++c) {
       const int64_t at = int64_t{r} * ranges.corners + c;
