@@ -27,6 +27,8 @@ constexpr int32_t HSB_CORNER_BYTES = 1024;
 constexpr int32_t HSB_RANGE_BYTES = 8 * HSB_CORNER_BYTES;
 // A byte past the first table, holding the start level as every byte past a table does.
 constexpr int32_t HSB_START_AT = HSB_CORNER_BYTES - 1;
+static_assert(HSB_CORNER_BYTES > 360 + 2 * 255 + 1);
+static_assert(HSB_MAX_RANGES * HSB_RANGE_BYTES <= 65536);
 
 #if defined(__x86_64__)
 const int g_widest = [] {
@@ -634,8 +636,8 @@ void ImgColorRangeHsbRowsMake(ColorRangeHsbRows* rows, const ColorRangeScan* sca
   for (int32_t r = 0; r < ranges.count; ++r) {
     for (int32_t c = 0; c < ranges.corners; ++c) {
       const int64_t at = int64_t{r} * ranges.corners + c;
-      std::memcpy(rows->corners + r * HSB_RANGE_BYTES + c * HSB_CORNER_BYTES, scan->tables.table[at],
-                  size_t(scan->tables.length[at]) + 1);
+      std::memcpy(rows->corners + r * HSB_RANGE_BYTES + c * HSB_CORNER_BYTES,
+                  scan->tables.table[at], size_t(scan->tables.length[at]) + 1);
     }
   }
 }
