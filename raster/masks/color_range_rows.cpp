@@ -19,6 +19,16 @@ constexpr int32_t STEP = 32;
 constexpr int32_t VECTOR_BYTES = 32;
 constexpr int32_t RANGE_LIMIT_BYTES = 2 * RANGE_MAX_COMPONENTS * VECTOR_BYTES + 1;
 constexpr int32_t CACHE_ENTRIES = 32768;
+// The falloff tables of hue, saturation and brightness ranges copied a fixed stride apart, so that
+// 16-bit lanes address them: each range's eight corners, none longer than a whole circle and two
+// channels.
+constexpr int32_t HSB_MAX_RANGES = 8;
+constexpr int32_t HSB_CORNER_BYTES = 1024;
+constexpr int32_t HSB_RANGE_BYTES = 8 * HSB_CORNER_BYTES;
+// A byte past the first table, holding the start level as every byte past a table does.
+constexpr int32_t HSB_START_AT = HSB_CORNER_BYTES - 1;
+static_assert(HSB_CORNER_BYTES > 360 + 2 * 255 + 1);
+static_assert(HSB_MAX_RANGES * HSB_RANGE_BYTES <= 65536);
 
 #if defined(__x86_64__)
 const int g_widest = [] {
@@ -281,6 +291,209 @@ RANGE_AVX2 void ByteAvx2(const ColorRangeByteRows* rows, uint8_t* mask, const ui
   ByteStep(rows, runs, out, pixels, left);
   std::memcpy(mask + x, out, size_t(left));
 }
+
+RANGE_AVX2 inline __m256i Set16(int32_t v) { return _mm256_set1_epi16(int16_t(v)); }
+
+// a / b of the 32-bit lanes, truncated: single floats give the exact quotient of dividends
+// below 2^24.
+RANGE_AVX2 inline __m256i Quotient(__m256i a, __m256i b) {
+  return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b)));
+}
+
+// Hue, saturation and brightness of 16 pixels, one 16-bit lane each.
+struct HsbLanes {
+  __m256i hue, saturation, brightness;
+};
+
+// The colour engine's conversion of 16 pixels from their channels. Of the three distances from
+// the largest channel that the hue sums, the largest channel's is 0 and the smallest's the whole
+// spread, so one quotient is left, m = the middle channel's distance in 16.16 parts of the
+// spread. The hue in degrees rounds 60 x (sixths + or - m) to whole degrees, where the sixths
+// are whole, so it is their 60 degrees a sixth plus m's part rounded up (t) or down (u).
+RANGE_AVX2 inline HsbLanes ToHsb(__m256i red, __m256i green, __m256i blue) {
+  const __m256i max = _mm256_max_epi16(_mm256_max_epi16(red, green), blue);
+  const __m256i min = _mm256_min_epi16(_mm256_min_epi16(red, green), blue);
+  const __m256i spread = _mm256_sub_epi16(max, min);
+  const __m256i mid = _mm256_sub_epi16(
+      _mm256_sub_epi16(_mm256_add_epi16(_mm256_add_epi16(red, green), blue), max), min);
+  const __m256i zero = _mm256_setzero_si256(), one = Set16(1);
+  const __m256i spread255 = _mm256_sub_epi16(_mm256_slli_epi16(spread, 8), spread);
+  const __m256i byMax = _mm256_max_epi16(max, one), bySpread = _mm256_max_epi16(spread, one);
+  const __m256i fromMax = _mm256_sub_epi16(max, mid);
+  __m256i sat[2], up[2], down[2];
+  for (int half = 0; half < 2; ++half) {
+    auto widen = [half](__m256i low, __m256i high) RANGE_AVX2 {
+      return half ? _mm256_unpackhi_epi16(low, high) : _mm256_unpacklo_epi16(low, high);
+    };
+    sat[half] = Quotient(widen(spread255, zero), widen(byMax, zero));
+    const __m256i m = Quotient(widen(zero, fromMax), widen(bySpread, zero));
+    const __m256i m60 = _mm256_sub_epi32(_mm256_slli_epi32(m, 6), _mm256_slli_epi32(m, 2));
+    const __m256i halfUnit = _mm256_set1_epi32(32768);
+    up[half] = _mm256_srai_epi32(_mm256_add_epi32(m60, halfUnit), 16);
+    down[half] = _mm256_srai_epi32(_mm256_sub_epi32(halfUnit, m60), 16);
+  }
+  const __m256i t = _mm256_packs_epi32(up[0], up[1]), u = _mm256_packs_epi32(down[0], down[1]);
+  // Red the largest, then green, then blue.
+  const __m256i byRed = _mm256_blendv_epi8(_mm256_add_epi16(Set16(60), u),
+                                           _mm256_add_epi16(Set16(-60), t),
+                                           _mm256_cmpgt_epi16(blue, green));
+  const __m256i byGreen = _mm256_blendv_epi8(_mm256_add_epi16(Set16(60), t),
+                                             _mm256_add_epi16(Set16(180), u),
+                                             _mm256_cmpgt_epi16(blue, red));
+  const __m256i byBlue = _mm256_blendv_epi8(_mm256_add_epi16(Set16(180), t),
+                                            _mm256_add_epi16(Set16(300), u),
+                                            _mm256_cmpgt_epi16(red, green));
+  __m256i hue =
+      _mm256_blendv_epi8(_mm256_blendv_epi8(byBlue, byGreen, _mm256_cmpeq_epi16(green, max)),
+                         byRed, _mm256_cmpeq_epi16(red, max));
+  hue = _mm256_add_epi16(hue, _mm256_and_si256(_mm256_cmpgt_epi16(zero, hue), Set16(360)));
+  hue = _mm256_andnot_si256(_mm256_cmpeq_epi16(spread, zero), hue);
+  return {hue, _mm256_packs_epi32(sat[0], sat[1]), max};
+}
+
+// One range of hue, saturation and brightness as 16-bit lane constants.
+struct HsbBox {
+  __m256i toCentre, fromCentre;  // 360 + the hue's centre, 360 - it
+  __m256i lowerArc, upperArc;    // the ways round the circle from the lower limit to the centre
+                                 // and from the centre to the upper limit
+  __m256i below[2], middle[2], above[2];  // saturation's and brightness' lower limits - 1,
+                                          // centres - 1 and upper limits + 1
+  __m256i centre[2];
+  __m256i first;  // where the range's tables start among all the ranges'
+};
+
+// x modulo 360 for x in 0..719.
+RANGE_AVX2 inline __m256i Circle(__m256i x) {
+  return _mm256_min_epu16(x, _mm256_sub_epi16(x, Set16(360)));
+}
+
+// Where 16 pixels read their levels against all the ranges, as ImgColorRangeLevel finds them:
+// with saturation and brightness in a range's box, each of its arcs holding the hue reads the
+// table of its corner at the distance. A pixel mostly lies on one arc of one range, or on none
+// and reads a byte of the start level. Lanes on two or more arcs are marked in `twice`, their
+// levels to be found by ImgColorRangeLevel.
+struct HsbReads {
+  __m256i at, twice;
+};
+
+RANGE_AVX2 inline HsbReads ReadsOf(const HsbBox* boxes, int32_t count, const HsbLanes& px) {
+  __m256i seen = _mm256_setzero_si256(), twice = seen, at = Set16(HSB_START_AT);
+  const __m256i s = px.saturation, b = px.brightness;
+  for (int32_t r = 0; r < count; ++r) {
+    const HsbBox& box = boxes[r];
+    const __m256i in = _mm256_and_si256(
+        _mm256_and_si256(_mm256_cmpgt_epi16(s, box.below[0]), _mm256_cmpgt_epi16(box.above[0], s)),
+        _mm256_and_si256(_mm256_cmpgt_epi16(b, box.below[1]), _mm256_cmpgt_epi16(box.above[1], b)));
+    // The hue lies on the lower arc when its way up to the centre is no longer than the arc.
+    const __m256i wayUp = Circle(_mm256_sub_epi16(box.toCentre, px.hue));
+    const __m256i wayOn = Circle(_mm256_add_epi16(px.hue, box.fromCentre));
+    // Corner bits 1 and 2 from saturation and brightness at or above their centres, bit 0 the arc.
+    const __m256i corner = _mm256_or_si256(
+        _mm256_and_si256(_mm256_cmpgt_epi16(s, box.middle[0]), Set16(2 * HSB_CORNER_BYTES)),
+        _mm256_and_si256(_mm256_cmpgt_epi16(b, box.middle[1]), Set16(4 * HSB_CORNER_BYTES)));
+    const __m256i base = _mm256_add_epi16(
+        _mm256_add_epi16(corner, box.first),
+        _mm256_add_epi16(_mm256_abs_epi16(_mm256_sub_epi16(s, box.centre[0])),
+                         _mm256_abs_epi16(_mm256_sub_epi16(b, box.centre[1]))));
+    const __m256i on[2] = {_mm256_andnot_si256(_mm256_cmpgt_epi16(wayUp, box.lowerArc), in),
+                           _mm256_andnot_si256(_mm256_cmpgt_epi16(wayOn, box.upperArc), in)};
+    const __m256i where[2] = {
+        _mm256_add_epi16(base, wayUp),
+        _mm256_add_epi16(base, _mm256_add_epi16(wayOn, Set16(HSB_CORNER_BYTES)))};
+    for (int a = 0; a < 2; ++a) {
+      twice = _mm256_or_si256(twice, _mm256_and_si256(seen, on[a]));
+      seen = _mm256_or_si256(seen, on[a]);
+      at = _mm256_blendv_epi8(at, where[a], on[a]);
+    }
+  }
+  return {at, twice};
+}
+
+// Two vectors of 16-bit lanes, unpacked from 32 bytes by halves, as 32 lanes in order.
+RANGE_AVX2 inline void InOrder(__m256i low, __m256i high, uint16_t* out) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(low, high, 0x20));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16),
+                      _mm256_permute2x128_si256(low, high, 0x31));
+}
+
+// 32 RGB pixels' levels into out: by the kind's table, else from the ranges.
+RANGE_AVX2 void HsbStep(const ColorRangeHsbRows* rows, const HsbBox* boxes, uint8_t* out,
+                        const uint8_t* p) {
+  const BoxPixels px = LoadPixels(3, p);
+  const ColorRangeScan& scan = *rows->scan;
+  const __m256i zero = _mm256_setzero_si256();
+  // Pixels 0..7 and 16..23 in the first half, 8..15 and 24..31 in the second.
+  HsbLanes lanes[2];
+  for (int half = 0; half < 2; ++half) {
+    __m256i channel[3];
+    for (int k = 0; k < 3; ++k) {
+      channel[k] = half ? _mm256_unpackhi_epi8(px.v[k], zero) : _mm256_unpacklo_epi8(px.v[k], zero);
+    }
+    lanes[half] = ToHsb(channel[2], channel[1], channel[0]);
+  }
+  alignas(32) uint16_t values[STEP];
+  if (rows->table) {
+    const int32_t kind = scan.ranges.kind;
+    auto part = [kind](const HsbLanes& l) RANGE_AVX2 {
+      return kind == RANGE_KIND_HUE ? l.hue : kind == RANGE_KIND_SATURATION ? l.saturation
+                                                                             : l.brightness;
+    };
+    InOrder(part(lanes[0]), part(lanes[1]), values);
+    for (int32_t i = 0; i < STEP; ++i) out[i] = rows->table[values[i]];
+    return;
+  }
+  const HsbReads low = ReadsOf(boxes, scan.ranges.count, lanes[0]);
+  const HsbReads high = ReadsOf(boxes, scan.ranges.count, lanes[1]);
+  InOrder(low.at, high.at, values);
+  for (int32_t i = 0; i < STEP; ++i) out[i] = rows->corners[values[i]];
+  uint32_t bits = uint32_t(_mm256_movemask_epi8(_mm256_packs_epi16(low.twice, high.twice)));
+  if (!bits) return;
+  alignas(32) uint16_t hsb[3][STEP];
+  InOrder(lanes[0].hue, lanes[1].hue, hsb[0]);
+  InOrder(lanes[0].saturation, lanes[1].saturation, hsb[1]);
+  InOrder(lanes[0].brightness, lanes[1].brightness, hsb[2]);
+  for (; bits; bits &= bits - 1) {
+    const int32_t i = __builtin_ctz(bits);
+    const int32_t v[3] = {hsb[0][i], hsb[1][i], hsb[2][i]};
+    out[i] = ImgColorRangeLevel(scan, v);
+  }
+}
+
+// RGB pixels converted 32 a step; 0 when the ranges' tables were not made.
+RANGE_AVX2 int HsbAvx2(const ColorRangeHsbRows* rows, uint8_t* mask, const uint8_t* src,
+                       int32_t count) {
+  const ColorRanges& ranges = rows->scan->ranges;
+  HsbBox boxes[HSB_MAX_RANGES];
+  if (!rows->table) {
+    if (!rows->corners) return 0;
+    for (int32_t r = 0; r < ranges.count; ++r) {
+      const int32_t* lo = ranges.lower + 3 * r;
+      const int32_t* c = ranges.centre + 3 * r;
+      const int32_t* hi = ranges.upper + 3 * r;
+      HsbBox& box = boxes[r];
+      box.toCentre = Set16(360 + c[0]);
+      box.fromCentre = Set16(360 - c[0]);
+      box.lowerArc = Set16(ImgHueDistance(lo[0], c[0]));
+      box.upperArc = Set16(ImgHueDistance(c[0], hi[0]));
+      box.first = Set16(r * HSB_RANGE_BYTES);
+      for (int32_t j = 0; j < 2; ++j) {
+        box.below[j] = Set16(lo[j + 1] - 1);
+        box.middle[j] = Set16(c[j + 1] - 1);
+        box.above[j] = Set16(hi[j + 1] + 1);
+        box.centre[j] = Set16(c[j + 1]);
+      }
+    }
+  }
+  int32_t x = 0;
+  for (; x + STEP <= count; x += STEP) HsbStep(rows, boxes, mask + x, src + int64_t{x} * 3);
+  if (x == count) return 1;
+  uint8_t pixels[STEP * 3] = {}, out[STEP];
+  const int32_t left = count - x;
+  std::memcpy(pixels, src + int64_t{x} * 3, size_t(left) * 3);
+  HsbStep(rows, boxes, out, pixels);
+  std::memcpy(mask + x, out, size_t(left));
+  return 1;
+}
 #endif
 
 // The cache of one worker: each entry holds a colour (bytes 0 to 2 of the pixel) above its
@@ -415,9 +628,23 @@ void ImgColorRangeHsbRowsMake(ColorRangeHsbRows* rows, const ColorRangeScan* sca
   rows->scan = scan;
   rows->type = type;
   rows->table = table;
+  const ColorRanges& ranges = scan->ranges;
+  if (type != IMG_RGB24 || table || ranges.count > HSB_MAX_RANGES) return;
+  rows->corners = static_cast<uint8_t*>(MemAlloc(size_t(ranges.count) * HSB_RANGE_BYTES));
+  if (!rows->corners) return;  // the rows go through the caches
+  std::memset(rows->corners, scan->start, size_t(ranges.count) * HSB_RANGE_BYTES);
+  for (int32_t r = 0; r < ranges.count; ++r) {
+    for (int32_t c = 0; c < ranges.corners; ++c) {
+      const int64_t at = int64_t{r} * ranges.corners + c;
+      std::memcpy(rows->corners + r * HSB_RANGE_BYTES + c * HSB_CORNER_BYTES,
+                  scan->tables.table[at], size_t(scan->tables.length[at]) + 1);
+    }
+  }
 }
 
 void ImgColorRangeHsbRowsFree(ColorRangeHsbRows* rows) {
+  MemFree(rows->corners);
+  rows->corners = nullptr;
   for (uint8_t*& cache : rows->cache) {
     MemFree(cache);
     cache = nullptr;
@@ -431,6 +658,12 @@ int ImgColorRangeHsbRow(ColorRangeHsbRows* rows, uint8_t* mask, const uint8_t* s
     ImgColorRangePixelHsb(rows->type, pixel, hsb);
     return ImgColorRangeHsbLevel(*rows->scan, rows->table, hsb);
   };
+#if defined(__x86_64__)
+  if (rows->type == IMG_RGB24 && g_level.load(std::memory_order_relaxed) >= RANGE_ROWS_AVX2 &&
+      HsbAvx2(rows, mask, src, count)) {
+    return 1;
+  }
+#endif
   const int32_t bytes = ImgBytesPerPixel(rows->type);
   if (bytes != 3) {
     for (int32_t x = 0; x < count; ++x, src += bytes) mask[x] = level(src);

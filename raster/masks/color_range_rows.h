@@ -1,7 +1,8 @@
 // Row kernels of the colour-range masks: the box test of three- and four-byte pixels and the
 // mapping of one-byte pixels through a level table, each 32 pixels a step where the processor
 // has 256-bit vectors (only pixels inside a soft range read a table), and the rows of pixels
-// that are converted to hue, saturation and brightness, through a cache of colours a worker.
+// that are converted to hue, saturation and brightness: RGB pixels 32 a step with such vectors,
+// the others through a cache of colours a worker.
 // Every path writes the bytes the plain one does. The row records are the caller's, freed by
 // their own calls.
 #pragma once
@@ -45,11 +46,13 @@ void ImgColorRangeByteRow(const ColorRangeByteRows* rows, uint8_t* mask, const u
 
 // Pixels of type 1, 3 or 11 as hue, saturation and brightness (the colour engine's conversion)
 // and their level, from the kind's level table (kinds 2 to 4: by hue, saturation or brightness)
-// or without a table from the ranges. Three-byte pixels go through a cache a worker slot.
+// or without a table from the ranges. Three-byte pixels go through a cache a worker slot where
+// they are not converted 32 a step.
 struct ColorRangeHsbRows {
   const ColorRangeScan* scan;
   int32_t type;
   const uint8_t* table;
+  uint8_t* corners;  // kind 5 on RGB pixels: the ranges' falloff tables a fixed stride apart
   uint8_t* cache[IMG_WORKERS_MAX];
 };
 void ImgColorRangeHsbRowsMake(ColorRangeHsbRows* rows, const ColorRangeScan* scan, int32_t type,

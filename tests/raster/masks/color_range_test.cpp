@@ -595,3 +595,37 @@ TEST_F(ColorRangeTest, EveryKindEqualsThePlainReference) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every 24-bit colour once, through ranges whose levels follow the hue, saturation and
+// brightness closely (the whole circle graded, one range across red, hard boxes beside soft
+// ones): the converting rows give what the plain rows give.
+TEST_F(ColorRangeTest, HsbRowsOfEveryColourEqualThePlainRows) {
+  const int32_t side = 4096;
+  Bytes pixels(size_t(side) * side * 3);
+  for (uint32_t colour = 0; colour < (1u << 24); ++colour) {
+    for (int b = 0; b < 3; ++b) pixels[size_t(colour) * 3 + b] = uint8_t(colour >> (8 * b));
+  }
+  ImagePtr source = ImageOf(IMG_RGB24, side, side, pixels, IMG_STORE_TILES, nullptr);
+  const std::vector<ColorRec> lower = {Hsb(360, 255, 255), Hsb(20, 30, 200), Hsb(0, 0, 40)};
+  const std::vector<ColorRec> centre = {Hsb(0, 128, 128), Hsb(350, 100, 60), Hsb(200, 0, 255)};
+  const std::vector<ColorRec> upper = {Hsb(360, 255, 255), Hsb(20, 90, 0), Hsb(40, 60, 0)};
+  for (int inside : {1, 0}) {
+    for (int32_t softness : {100, 0}) {
+      std::vector<uint8_t> masks[2];
+      for (int level : {RANGE_ROWS_AVX2, RANGE_ROWS_PLAIN}) {
+        const int before = ImgColorRangeRowsLimit(level);
+        ImagePtr mask = Mask(side, side);
+        ASSERT_EQ(ImgColorRangeMask(nullptr, mask.get(), source.get(), lower.data(), centre.data(),
+                                    upper.data(), 3, softness, inside, RANGE_KIND_HSB),
+                  1);
+        masks[level == RANGE_ROWS_PLAIN] = Levels(mask.get());
+        ImgColorRangeRowsLimit(before);
+      }
+      ASSERT_TRUE(masks[0] == masks[1]) << "inside " << inside << " softness " << softness;
+    }
+  }
+}
+
+}  // namespace
