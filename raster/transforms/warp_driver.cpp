@@ -187,6 +187,8 @@ struct WarpBand {
   const ImageHeader* coverage;  // the source's transparency as bits, or null
   bool masks;                   // smoothed: the mask bytes take part
   bool allDrawn;                // nearest: every cell is drawn (no record, the rect in the clip)
+  bool crossed;                 // the rows' cells are found through the crossings below
+  WarpCrossings rowCrossings, columnCrossings;
 };
 
 namespace {
@@ -277,7 +279,7 @@ struct LineTerms {
   V alpha, beta, gamma;
 };
 template <class V>
-const LineTerms<V>* TermsOf(void* terms) {
+const LineTerms<V>* TermsOf(const void* terms) {
   return static_cast<const LineTerms<V>*>(terms);
 }
 
@@ -290,6 +292,22 @@ void MakeTerms(const WarpLine* lines, int32_t count, int64_t scale, int32_t sign
     out[k] = {V(Wide{l.a} * scale * sign), V(Wide{l.b} * scale * sign),
               V((-Wide{l.a} * l.fx - Wide{l.b} * l.fy) * sign)};
   }
+}
+
+// A family's terms line by line, for following its crossings from row to row; 0 when memory
+// runs out.
+int MakeFamily(WarpFamily* f, const LineTerms<int64_t>* terms, int32_t count) {
+  f->count = count;
+  for (int64_t** a : {&f->alpha, &f->beta, &f->gamma}) {
+    *a = static_cast<int64_t*>(MemAlloc(size_t(count) * sizeof(int64_t)));
+    if (!*a) return 0;
+  }
+  for (int32_t k = 0; k < count; ++k) {
+    f->alpha[k] = terms[k].alpha;
+    f->beta[k] = terms[k].beta;
+    f->gamma[k] = terms[k].gamma;
+  }
+  return WarpFamilyBegin(f);
 }
 
 // Tracks, along a destination row, the last line of a family whose oriented value at the
@@ -561,17 +579,19 @@ int RunPixels(WarpStrip* s, int32_t x, int32_t count) {
   });
 }
 
-// The nearest form where every cell is drawn and only pixels are written, through the source
-// and destination tiles at hand.
-template <int Bytes, class V>
-int PlainRunPixels(WarpStrip* s, int32_t x, int32_t count) {
-  const RectL& sr = s->sourceRect;
+// The copy of the nearest form where every cell is drawn and only pixels are written: the
+// source pixel of cell (c, r) into destination column j, through the source and destination
+// tiles at hand; false on a lock failure.
+template <int Bytes>
+struct PlainCopy {
+  explicit PlainCopy(WarpStrip* strip) : s(strip) {}
+  WarpStrip* s;
   TileRec* from = nullptr;  // the source tile at hand
   RectL fromRect = {0, -1, -1, 0};
   DestCursor<Bytes> to;
-  return ForEachPixel<V>(s, x, count, AllDrawn,
-                         [&](int32_t j, int32_t c, int32_t r, const Track<V>&,
-                             const Track<V>&) {
+
+  [[gnu::always_inline]] bool operator()(int32_t j, int32_t c, int32_t r) {
+    const RectL& sr = s->sourceRect;
     const int32_t sx = sr.x0 + c, sy = sr.bottom + r;
     if (sx < fromRect.x0 || sx > fromRect.x1 || sy < fromRect.bottom || sy > fromRect.top) {
       from = XformImageHoldAt(&s->band->src, sx, sy);
@@ -583,7 +603,15 @@ int PlainRunPixels(WarpStrip* s, int32_t x, int32_t count) {
     const uint8_t* p = TileRowAddress(from, sy) + int64_t{sx - fromRect.x0} * Bytes;
     for (int k = 0; k < Bytes; ++k) out[k] = p[k];
     return true;
-  });
+  }
+};
+
+template <int Bytes, class V>
+int PlainRunPixels(WarpStrip* s, int32_t x, int32_t count) {
+  PlainCopy<Bytes> copy(s);
+  return ForEachPixel<V>(s, x, count, AllDrawn,
+                         [&](int32_t j, int32_t c, int32_t r, const Track<V>&,
+                             const Track<V>&) { return copy(j, c, r); });
 }
 
 // ImgWarpFraction for a pixel in the cell: `near` at least 0 and `far` at most 0 on the oriented
@@ -664,21 +692,111 @@ template <int Bytes>
   }
 }
 
-// The smoothed form without masks or transparency bits, through the destination tile at hand.
-template <int Bytes, class V>
-int PlainSmoothPixels(WarpStrip* s, int32_t first, int32_t count) {
+// The blend of the smoothed form without masks or transparency bits: cell (c, r) weighted by
+// `w` into destination column j, through the destination tile at hand; false on a lock failure.
+template <int Bytes>
+struct PlainBlend {
+  explicit PlainBlend(WarpStrip* strip) : s(strip) {}
+  WarpStrip* s;
   DestCursor<Bytes> to;
-  return ForEachPixel<V>(s, first, count, AllDrawn,
-                         [&](int32_t j, int32_t c, int32_t r, const Track<V>& rows,
-                             const Track<V>& columns) {
-    const uint32_t* w = CellWeights(s, c, r, j, rows, columns);
+
+  [[gnu::always_inline]] bool operator()(int32_t j, int32_t c, int32_t r, const uint32_t* w) {
     const uint8_t* px[4];
     if (!Block<Bytes>(s, c + s->gridBase, r + s->gridBase, px)) return false;
     uint8_t* out = to.At(s, j);
     if (!out) return false;
     Blend<Bytes>(w, px, out);
     return true;
+  }
+};
+
+template <int Bytes, class V>
+int PlainSmoothPixels(WarpStrip* s, int32_t first, int32_t count) {
+  PlainBlend<Bytes> blend(s);
+  return ForEachPixel<V>(s, first, count, AllDrawn,
+                         [&](int32_t j, int32_t c, int32_t r, const Track<V>& rows,
+                             const Track<V>& columns) {
+    return blend(j, c, r, CellWeights(s, c, r, j, rows, columns));
   });
+}
+
+// One family's cells along the set-up row: through the band's crossings, or for a level family
+// the one cell that the whole row lies in.
+struct FamilyRow {
+  const WarpFamily* family;
+  const WarpCrossings* crossings;
+  int32_t last;
+  bool level;
+  int32_t cell;  // level: the row's cell
+  int fraction;  // and its sub-pixel fraction
+
+  // The cell of pixel p of the span (column j); false when the pixel lies past the last line.
+  [[gnu::always_inline]] bool Cell(int32_t p, int64_t j, int32_t* out) const {
+    if (level) {
+      *out = cell;
+      return true;
+    }
+    const int32_t k = crossings->lineOf[p];
+    if (k == last) [[unlikely]] {
+      if (WarpCrossingValue(crossings, family, k, j) != 0) return false;
+      *out = last - 1;
+      return true;
+    }
+    *out = k;
+    return true;
+  }
+  [[gnu::always_inline]] int FractionAt(int32_t c, int64_t j) const {
+    if (level) return fraction;
+    return Fraction(WarpCrossingValue(crossings, family, c, j),
+                    WarpCrossingValue(crossings, family, c + 1, j));
+  }
+};
+
+// Sets up a family's cells for the span first .. first + count - 1 of the set-up row: 1, 0 when
+// no pixel of the row lies in a cell, -1 when the row is left to the walk along it.
+int FamilyRowBegin(FamilyRow* out, WarpStrip* s, const WarpFamily* f, WarpCrossings* crossings,
+                   const void* terms, int32_t first, int32_t count) {
+  *out = {f, crossings, f->count - 1, f->level, 0, 0};
+  if (f->level) {
+    Track<int64_t> t = {TermsOf<int64_t>(terms), f->count - 1, 0, 0, 0, 0, 0};
+    t.Find(first, s->row);
+    bool both;
+    if (!t.Cells(&out->cell, &both)) return 0;
+    int64_t near, far;
+    t.Values(out->cell, first, s->row, &near, &far);
+    out->fraction = Fraction(near, far);
+    return 1;
+  }
+  return WarpCrossingsRow(crossings, f, s->row, first, count) ? 1 : -1;
+}
+
+// Walks pixels first .. first + count - 1 of the set-up row with the cells the crossings give:
+// body(j, c, r, fc, fr) with the cell's column and row fractions (0 unless Fractions), answering
+// false to fail the walk. 1 when done, 0 on a failure, -1 when the walk along the row must
+// find the cells.
+template <bool Fractions, class Body>
+[[gnu::always_inline]] inline int ForEachCrossedPixel(WarpStrip* s, int32_t first,
+                                                      int32_t count, Body body) {
+  WarpBand* b = s->band;
+  FamilyRow rows, columns;
+  const int rowsReady =
+      FamilyRowBegin(&rows, s, &s->rowFamily, &b->rowCrossings, s->rowTerms, first, count);
+  const int columnsReady = FamilyRowBegin(&columns, s, &s->columnFamily, &b->columnCrossings,
+                                          s->columnTerms, first, count);
+  if (rowsReady < 0 || columnsReady < 0) return -1;
+  if (rowsReady == 0 || columnsReady == 0) return 1;
+  for (int32_t p = 0; p < count; ++p) {
+    const int32_t j = first + p;
+    int32_t c, r;
+    if (!rows.Cell(p, j, &r) || !columns.Cell(p, j, &c)) continue;
+    int fc = 0, fr = 0;
+    if constexpr (Fractions) {
+      fc = columns.FractionAt(c, j);
+      fr = rows.FractionAt(r, j);
+    }
+    if (!body(j, c, r, fc, fr)) return 0;
+  }
+  return 1;
 }
 
 // The smoothed form over destination pixels first .. first + count - 1 of the set-up row.
@@ -795,6 +913,10 @@ int ImgWarpStripBegin(WarpStrip* strip, const RectL* rect) {
     if (strip->narrowValues) {
       make(static_cast<LineTerms<int64_t>*>(strip->rowTerms),
            static_cast<LineTerms<int64_t>*>(strip->columnTerms));
+      if (!MakeFamily(&strip->rowFamily, TermsOf<int64_t>(strip->rowTerms), rowCount) ||
+          !MakeFamily(&strip->columnFamily, TermsOf<int64_t>(strip->columnTerms), columnCount)) {
+        return 0;
+      }
     } else {
       make(static_cast<LineTerms<Wide>*>(strip->rowTerms),
            static_cast<LineTerms<Wide>*>(strip->columnTerms));
@@ -838,6 +960,13 @@ int RunAs(WarpStrip* strip, int32_t x, int32_t count) {
   return BySize(strip->bytesPerPixel, [&](auto size) {
     constexpr int n = decltype(size)::value;
     if constexpr (n > 0) {
+      if (plain && b->crossed) {
+        PlainCopy<n> copy(strip);
+        const int done = ForEachCrossedPixel<false>(
+            strip, x, count,
+            [&](int32_t j, int32_t c, int32_t r, int, int) { return copy(j, c, r); });
+        if (done >= 0) return done;
+      }
       if (plain) return PlainRunPixels<n, V>(strip, x, count);
     }
     return RunPixels<n, V>(strip, x, count);
@@ -852,6 +981,14 @@ int SmoothAs(WarpStrip* strip, int32_t first, int32_t count) {
     if constexpr (n == 0) {
       return 0;
     } else {
+      if (plain && strip->band->crossed) {
+        PlainBlend<n> blend(strip);
+        const int done = ForEachCrossedPixel<true>(
+            strip, first, count, [&](int32_t j, int32_t c, int32_t r, int fc, int fr) {
+              return blend(j, c, r, strip->weights[16 * fc + fr]);
+            });
+        if (done >= 0) return done;
+      }
       return plain ? PlainSmoothPixels<n, V>(strip, first, count)
                    : SmoothPixels<n, V>(strip, first, count);
     }
@@ -877,6 +1014,8 @@ int ImgWarpStripSmoothRow(WarpStrip* strip, int32_t first, int32_t, int32_t coun
 }
 
 void ImgWarpStripEnd(WarpStrip* strip) {
+  WarpFamilyFree(&strip->rowFamily);
+  WarpFamilyFree(&strip->columnFamily);
   MemFree(strip->weights);
   MemFree(strip->rows);
   MemFree(strip->columns);
@@ -942,6 +1081,15 @@ int BandRows(Driver* d, const DriverBand& band, int32_t worker) {
   RectL inClip;
   b.allDrawn = !d->coverage && RectIntersect(&inClip, &s.sourceRect, &s.source->clipRect) &&
                RectEqual(&inClip, &s.sourceRect) && RectEqual(&s.readable, &s.sourceRect);
+  // Without memory for the crossings the rows are walked pixel by pixel, to the same bytes.
+  const auto usable = [&](const WarpFamily& f) { return f.level || f.rising; };
+  b.crossed = s.narrowValues && usable(s.rowFamily) && usable(s.columnFamily);
+  b.rowCrossings = b.columnCrossings = {};
+  if (b.crossed && ((s.rowFamily.rising && !WarpCrossingsMake(&b.rowCrossings, &s.rowFamily, s.limitX)) ||
+                    (s.columnFamily.rising &&
+                     !WarpCrossingsMake(&b.columnCrossings, &s.columnFamily, s.limitX)))) {
+    b.crossed = false;
+  }
   int answer = 1;
   for (WriteHeld* h : {&b.dst, &b.bits, &b.mask}) {
     if (!WriteHeldTable(h, rows.bottom, rows.top)) answer = 0;
@@ -958,6 +1106,8 @@ int BandRows(Driver* d, const DriverBand& band, int32_t worker) {
                              : ImgWarpStripRun(&s, s.spanFirst, y, count);
     if (!ok) answer = 0;
   }
+  WarpCrossingsFree(&b.rowCrossings);
+  WarpCrossingsFree(&b.columnCrossings);
   int released = WriteHeldRelease(&b.dst) & WriteHeldRelease(&b.bits) & WriteHeldRelease(&b.mask);
   released &= XformImageHoldRelease(&b.src) & XformImageHoldRelease(&b.srcMask) & XformImageHoldRelease(&b.srcBits);
   released &= XformTileSetRelease(&b.sourceTiles);

@@ -1,0 +1,108 @@
+#include "raster/transforms/warp_crossings.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/memory/memory.h"
+#include "raster/kernels/vector_clones.h"
+
+namespace {
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Every crossing one row on: the value at the old column grows by beta, which moves the
+// column back by the quotient, and by one more where the rest carries past alpha.
+LIMNER_VECTOR_CLONES
+void StepRow(int64_t* at, int64_t* value, const int64_t* alpha, const int64_t* quotient,
+             const int64_t* rest, int32_t count) {
+  for (int32_t k = 0; k < count; ++k) {
+    const int64_t v = value[k] + rest[k];
+    const int64_t carry = v >= alpha[k] ? 1 : 0;
+    value[k] = v - (alpha[k] & -carry);
+    at[k] -= quotient[k] + carry;
+  }
+}
+
+// Each line's last pixel of the span before its crossing marked, then carried along the row:
+// false when the crossings are out of order or the first pixel lies before line 0.
+bool Place(const int64_t* at, int32_t count, int64_t first, int32_t pixels, int32_t* lineOf) {
+  std::fill(lineOf, lineOf + pixels + 1, -1);
+  int32_t previous = 0;
+  bool ordered = true;
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t p = int32_t(std::clamp<int64_t>(at[k] - first, 0, pixels));
+    ordered &= p >= previous;
+    previous = p;
+    lineOf[p] = k;
+  }
+  if (!ordered || lineOf[0] < 0) return false;
+  for (int32_t j = 1; j < pixels; ++j) lineOf[j] = std::max(lineOf[j], lineOf[j - 1]);
+  return true;
+}
+
+}  // namespace
+
+int WarpFamilyBegin(WarpFamily* f) {
+  f->level = f->rising = f->count > 0;
+  for (int32_t k = 0; k < f->count; ++k) {
+    f->level &= f->alpha[k] == 0;
+    f->rising &= f->alpha[k] > 0;
+  }
+  f->quotient = f->rest = nullptr;
+  if (!f->rising) return 1;
+  f->quotient = static_cast<int64_t*>(MemAlloc(size_t(f->count) * sizeof(int64_t)));
+  f->rest = static_cast<int64_t*>(MemAlloc(size_t(f->count) * sizeof(int64_t)));
+  if (!f->quotient || !f->rest) return 0;
+  for (int32_t k = 0; k < f->count; ++k) {
+    f->quotient[k] = FloorDiv(f->beta[k], f->alpha[k]);
+    f->rest[k] = f->beta[k] - f->quotient[k] * f->alpha[k];
+  }
+  return 1;
+}
+
+void WarpFamilyFree(WarpFamily* f) {
+  for (int64_t** a : {&f->alpha, &f->beta, &f->gamma, &f->quotient, &f->rest}) {
+    MemFree(*a);
+    *a = nullptr;
+  }
+  f->count = 0;
+  f->level = f->rising = false;
+}
+
+int WarpCrossingsMake(WarpCrossings* c, const WarpFamily* f, int32_t width) {
+  c->at = static_cast<int64_t*>(MemAlloc(size_t(f->count) * sizeof(int64_t)));
+  c->value = static_cast<int64_t*>(MemAlloc(size_t(f->count) * sizeof(int64_t)));
+  c->lineOf = static_cast<int32_t*>(MemAlloc((size_t(width) + 1) * sizeof(int32_t)));
+  c->row = 0;
+  c->valid = false;
+  return c->at && c->value && c->lineOf;
+}
+
+void WarpCrossingsFree(WarpCrossings* c) {
+  MemFree(c->at);
+  MemFree(c->value);
+  MemFree(c->lineOf);
+  c->at = c->value = nullptr;
+  c->lineOf = nullptr;
+  c->valid = false;
+}
+
+bool WarpCrossingsRow(WarpCrossings* c, const WarpFamily* f, int32_t row, int32_t first,
+                      int32_t count) {
+  if (c->valid && row == c->row + 1) {
+    StepRow(c->at, c->value, f->alpha, f->quotient, f->rest, f->count);
+  } else if (!c->valid || row != c->row) {
+    for (int32_t k = 0; k < f->count; ++k) {
+      const int64_t v = f->beta[k] * row + f->gamma[k];
+      const int64_t q = FloorDiv(v, f->alpha[k]);
+      c->at[k] = -q;
+      c->value[k] = v - q * f->alpha[k];
+    }
+  }
+  c->row = row;
+  c->valid = true;
+  return Place(c->at, f->count, first, count, c->lineOf);
+}
