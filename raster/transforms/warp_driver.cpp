@@ -189,6 +189,7 @@ struct WarpBand {
   bool allDrawn;                // nearest: every cell is drawn (no record, the rect in the clip)
   bool crossed;                 // the rows' cells are found through the crossings below
   WarpCrossings rowCrossings, columnCrossings;
+  uint8_t* sourceRows;  // level rows: the two source rows a destination row reads; or null
 };
 
 namespace {
@@ -770,13 +771,114 @@ int FamilyRowBegin(FamilyRow* out, WarpStrip* s, const WarpFamily* f, WarpCrossi
   return WarpCrossingsRow(crossings, f, s->row, first, count) ? 1 : -1;
 }
 
+// Source pixels x0 .. x1 of row y, from the tiles that hold them, into `out`; false on a lock
+// failure.
+bool GatherRow(WarpStrip* s, int32_t y, int32_t x0, int32_t x1, int32_t bytes, uint8_t* out) {
+  for (int32_t x = x0; x <= x1;) {
+    TileRec* t = XformImageHoldAt(&s->band->src, x, y);
+    if (!t) return false;
+    const int32_t end = std::min(x1, t->rect.x1);
+    const size_t length = size_t(end - x + 1) * size_t(bytes);
+    std::memcpy(out, TileRowAddress(t, y) + int64_t{x - t->rect.x0} * bytes, length);
+    out += length;
+    x = end + 1;
+  }
+  return true;
+}
+
+// The cells of the span's first and last pixels under a rising column family, which bound
+// those between; false when the first already lies past the last line (and so every pixel).
+bool ColumnBounds(const FamilyRow& columns, int32_t first, int32_t count, int32_t* lo,
+                  int32_t* hi) {
+  if (!columns.Cell(0, first, lo)) return false;
+  *hi = std::min(columns.crossings->lineOf[count - 1], columns.last - 1);
+  return true;
+}
+
+// Calls run(p, j, out, n) for the span's pixels in runs that stay in one destination tile, `out`
+// the destination of pixel p (column j), n pixels long; run answers false to fail. 1 or 0.
+template <int Bytes, class Run>
+[[gnu::always_inline]] inline int ForEachDestRun(WarpStrip* s, int32_t first, int32_t count,
+                                                 Run run) {
+  DestCursor<Bytes> to;
+  for (int32_t p = 0; p < count;) {
+    const int32_t j = first + p;
+    uint8_t* out = to.At(s, j);
+    if (!out) return 0;
+    const int32_t n = std::min(count - p, to.last - j + 1);
+    if (!run(p, j, out, n)) return 0;
+    p += n;
+  }
+  return 1;
+}
+
+// The nearest copy of a row whose cells share one source row `r`, read once.
+template <int Bytes>
+int LevelCopy(WarpStrip* s, int32_t first, int32_t count, int32_t r, const FamilyRow& columns) {
+  int32_t lo, hi;
+  if (!ColumnBounds(columns, first, count, &lo, &hi)) return 1;
+  const RectL& sr = s->sourceRect;
+  uint8_t* row = s->band->sourceRows;
+  if (hi >= lo && !GatherRow(s, sr.bottom + r, sr.x0 + lo, sr.x0 + hi, Bytes, row)) return 0;
+  const int32_t* lineOf = columns.crossings->lineOf;
+  const int32_t last = columns.last;
+  return ForEachDestRun<Bytes>(s, first, count, [&](int32_t p, int32_t j, uint8_t* out, int32_t n) {
+    for (int32_t e = p + n; p < e; ++p, ++j, out += Bytes) {
+      int32_t c = lineOf[p];
+      if (c >= last) [[unlikely]] {
+        if (!columns.Cell(p, j, &c)) continue;
+      }
+      std::memcpy(out, row + int64_t{c - lo} * Bytes, Bytes);
+    }
+    return true;
+  });
+}
+
+// The smoothed blend of a row whose cells share one source row `r` (fraction fr): the two
+// source rows it reads gathered once.
+template <int Bytes>
+int LevelBlend(WarpStrip* s, int32_t first, int32_t count, int32_t r, int fr,
+               const FamilyRow& columns) {
+  int32_t lo, hi;
+  if (!ColumnBounds(columns, first, count, &lo, &hi)) return 1;
+  const RectL& sr = s->sourceRect;
+  const RectL& in = s->readable;
+  const int32_t y0 = std::clamp(sr.bottom + r + s->gridBase, in.bottom, in.top);
+  const int32_t y1 = std::min(y0 + 1, in.top);
+  const int32_t left = std::clamp(sr.x0 + lo + s->gridBase, in.x0, in.x1);
+  const int32_t right =
+      std::min(std::clamp(sr.x0 + std::max(hi, lo) + s->gridBase, in.x0, in.x1) + 1, in.x1);
+  uint8_t* row0 = s->band->sourceRows;
+  uint8_t* row1 = row0 + int64_t{right - left + 1} * Bytes;
+  if (!GatherRow(s, y0, left, right, Bytes, row0)) return 0;
+  if (y1 != y0 && !GatherRow(s, y1, left, right, Bytes, row1)) return 0;
+  if (y1 == y0) row1 = row0;
+  const uint32_t(*weights)[4] = s->weights;
+  const int32_t* lineOf = columns.crossings->lineOf;
+  const int32_t last = columns.last, base = sr.x0 + s->gridBase;
+  return ForEachDestRun<Bytes>(s, first, count, [&](int32_t p, int32_t j, uint8_t* out, int32_t n) {
+    for (int32_t e = p + n; p < e; ++p, ++j, out += Bytes) {
+      int32_t c = lineOf[p];
+      if (c >= last) [[unlikely]] {
+        if (!columns.Cell(p, j, &c)) continue;
+      }
+      const int32_t x0 = std::clamp(base + c, in.x0, in.x1), x1 = std::min(x0 + 1, in.x1);
+      const int64_t a = int64_t{x0 - left} * Bytes, d = int64_t{x1 - left} * Bytes;
+      const uint8_t* px[4] = {row0 + a, row0 + d, row1 + a, row1 + d};
+      Blend<Bytes>(weights[16 * columns.FractionAt(c, j) + fr], px, out);
+    }
+    return true;
+  });
+}
+
 // Walks pixels first .. first + count - 1 of the set-up row with the cells the crossings give:
 // body(j, c, r, fc, fr) with the cell's column and row fractions (0 unless Fractions), answering
-// false to fail the walk. 1 when done, 0 on a failure, -1 when the walk along the row must
-// find the cells.
-template <bool Fractions, class Body>
+// false to fail the walk, or, where the rows are level and the band has room for their source
+// rows, level(r, fr, columns) for the whole span. 1 when done, 0 on a failure, -1 when the walk
+// along the row must find the cells.
+template <bool Fractions, class Body, class Level>
 [[gnu::always_inline]] inline int ForEachCrossedPixel(WarpStrip* s, int32_t first,
-                                                      int32_t count, Body body) {
+                                                      int32_t count, Body body, Level level) {
   WarpBand* b = s->band;
   FamilyRow rows, columns;
   const int rowsReady =
@@ -785,6 +887,7 @@ template <bool Fractions, class Body>
                                           s->columnTerms, first, count);
   if (rowsReady < 0 || columnsReady < 0) return -1;
   if (rowsReady == 0 || columnsReady == 0) return 1;
+  if (rows.level && !columns.level && b->sourceRows) return level(rows.cell, rows.fraction, columns);
   for (int32_t p = 0; p < count; ++p) {
     const int32_t j = first + p;
     int32_t c, r;
@@ -964,7 +1067,10 @@ int RunAs(WarpStrip* strip, int32_t x, int32_t count) {
         PlainCopy<n> copy(strip);
         const int done = ForEachCrossedPixel<false>(
             strip, x, count,
-            [&](int32_t j, int32_t c, int32_t r, int, int) { return copy(j, c, r); });
+            [&](int32_t j, int32_t c, int32_t r, int, int) { return copy(j, c, r); },
+            [&](int32_t r, int, const FamilyRow& columns) {
+              return LevelCopy<n>(strip, x, count, r, columns);
+            });
         if (done >= 0) return done;
       }
       if (plain) return PlainRunPixels<n, V>(strip, x, count);
@@ -984,8 +1090,12 @@ int SmoothAs(WarpStrip* strip, int32_t first, int32_t count) {
       if (plain && strip->band->crossed) {
         PlainBlend<n> blend(strip);
         const int done = ForEachCrossedPixel<true>(
-            strip, first, count, [&](int32_t j, int32_t c, int32_t r, int fc, int fr) {
+            strip, first, count,
+            [&](int32_t j, int32_t c, int32_t r, int fc, int fr) {
               return blend(j, c, r, strip->weights[16 * fc + fr]);
+            },
+            [&](int32_t r, int fr, const FamilyRow& columns) {
+              return LevelBlend<n>(strip, first, count, r, fr, columns);
             });
         if (done >= 0) return done;
       }
@@ -1090,6 +1200,11 @@ int BandRows(Driver* d, const DriverBand& band, int32_t worker) {
                      !WarpCrossingsMake(&b.columnCrossings, &s.columnFamily, s.limitX)))) {
     b.crossed = false;
   }
+  b.sourceRows = nullptr;
+  if (b.crossed && s.rowFamily.level) {
+    b.sourceRows = static_cast<uint8_t*>(
+        MemAlloc(2 * (size_t(s.width) + 3) * size_t(std::max(s.bytesPerPixel, 1))));
+  }
   int answer = 1;
   for (WriteHeld* h : {&b.dst, &b.bits, &b.mask}) {
     if (!WriteHeldTable(h, rows.bottom, rows.top)) answer = 0;
@@ -1108,6 +1223,7 @@ int BandRows(Driver* d, const DriverBand& band, int32_t worker) {
   }
   WarpCrossingsFree(&b.rowCrossings);
   WarpCrossingsFree(&b.columnCrossings);
+  MemFree(b.sourceRows);
   int released = WriteHeldRelease(&b.dst) & WriteHeldRelease(&b.bits) & WriteHeldRelease(&b.mask);
   released &= XformImageHoldRelease(&b.src) & XformImageHoldRelease(&b.srcMask) & XformImageHoldRelease(&b.srcBits);
   released &= XformTileSetRelease(&b.sourceTiles);
