@@ -26,20 +26,29 @@ void StepRow(int64_t* at, int64_t* value, const int64_t* alpha, const int64_t* q
   }
 }
 
-// Each line's last pixel of the span before its crossing marked, then carried along the row:
-// false when the crossings are out of order or the first pixel lies before line 0.
-bool Place(const int64_t* at, int32_t count, int64_t first, int32_t pixels, int32_t* lineOf) {
+// Each line's crossing as a pixel of the span, 0 .. pixels (pixels: past its end), into `place`:
+// the number of lines placed before the line ahead of them, 0 when they pass in order.
+LIMNER_VECTOR_CLONES
+int64_t Places(const int64_t* at, int32_t count, int64_t first, int64_t pixels, int64_t* place) {
+  for (int32_t k = 0; k < count; ++k) place[k] = std::clamp(at[k] - first, int64_t{0}, pixels);
+  int64_t disorder = 0;
+  for (int32_t k = 1; k < count; ++k) disorder += place[k] < place[k - 1] ? 1 : 0;
+  return disorder;
+}
+
+// Each line marked at its place, then carried along the row: false when the crossings are out
+// of order or the first pixel lies before line 0.
+bool Place(const int64_t* at, int32_t count, int64_t first, int32_t pixels, int64_t* place,
+           int32_t* lineOf) {
+  if (Places(at, count, first, pixels, place) != 0) return false;
   std::fill(lineOf, lineOf + pixels + 1, -1);
-  int32_t previous = 0;
-  bool ordered = true;
-  for (int32_t k = 0; k < count; ++k) {
-    const int32_t p = int32_t(std::clamp<int64_t>(at[k] - first, 0, pixels));
-    ordered &= p >= previous;
-    previous = p;
-    lineOf[p] = k;
+  for (int32_t k = 0; k < count; ++k) lineOf[place[k]] = k;
+  if (lineOf[0] < 0) return false;
+  int32_t line = lineOf[0];
+  for (int32_t j = 1; j < pixels; ++j) {
+    line = std::max(line, lineOf[j]);
+    lineOf[j] = line;
   }
-  if (!ordered || lineOf[0] < 0) return false;
-  for (int32_t j = 1; j < pixels; ++j) lineOf[j] = std::max(lineOf[j], lineOf[j - 1]);
   return true;
 }
 
@@ -75,17 +84,19 @@ void WarpFamilyFree(WarpFamily* f) {
 int WarpCrossingsMake(WarpCrossings* c, const WarpFamily* f, int32_t width) {
   c->at = static_cast<int64_t*>(MemAlloc(size_t(f->count) * sizeof(int64_t)));
   c->value = static_cast<int64_t*>(MemAlloc(size_t(f->count) * sizeof(int64_t)));
+  c->place = static_cast<int64_t*>(MemAlloc(size_t(f->count) * sizeof(int64_t)));
   c->lineOf = static_cast<int32_t*>(MemAlloc((size_t(width) + 1) * sizeof(int32_t)));
   c->row = 0;
   c->valid = false;
-  return c->at && c->value && c->lineOf;
+  return c->at && c->value && c->place && c->lineOf;
 }
 
 void WarpCrossingsFree(WarpCrossings* c) {
   MemFree(c->at);
   MemFree(c->value);
+  MemFree(c->place);
   MemFree(c->lineOf);
-  c->at = c->value = nullptr;
+  c->at = c->value = c->place = nullptr;
   c->lineOf = nullptr;
   c->valid = false;
 }
@@ -104,5 +115,5 @@ bool WarpCrossingsRow(WarpCrossings* c, const WarpFamily* f, int32_t row, int32_
   }
   c->row = row;
   c->valid = true;
-  return Place(c->at, f->count, first, count, c->lineOf);
+  return Place(c->at, f->count, first, count, c->place, c->lineOf);
 }

@@ -189,7 +189,8 @@ struct WarpBand {
   bool allDrawn;                // nearest: every cell is drawn (no record, the rect in the clip)
   bool crossed;                 // the rows' cells are found through the crossings below
   WarpCrossings rowCrossings, columnCrossings;
-  uint8_t* sourceRows;  // level rows: the two source rows a destination row reads; or null
+  uint8_t* sourceRows;  // level rows: the two source rows a destination row reads and, smoothed,
+                        // their blend down the rows and the pixels' fractions; or null
 };
 
 namespace {
@@ -618,7 +619,7 @@ int PlainRunPixels(WarpStrip* s, int32_t x, int32_t count) {
 // ImgWarpFraction for a pixel in the cell: `near` at least 0 and `far` at most 0 on the oriented
 // lines (below 2^58 in size), the largest t of 0 .. 15 with t (near - far) <= 16 near, found bit
 // by bit without a division; 0 when both are 0.
-[[gnu::always_inline]] inline int Fraction(int64_t near, int64_t far) {
+[[gnu::noinline]] int FractionBySteps(int64_t near, int64_t far) {
   const uint64_t d = uint64_t(near) - uint64_t(far), n16 = uint64_t(near) << 4;
   uint64_t t = 0, td = 0;
   for (int bit = 3; bit >= 0; --bit) {
@@ -628,6 +629,17 @@ int PlainRunPixels(WarpStrip* s, int32_t x, int32_t count) {
     td = fits ? next : td;
   }
   return d == 0 ? 0 : int(t);
+}
+// The same through a single-precision estimate, made exact without a branch: with near at least
+// 0 and far at most 0 the quotient lies in 0 .. 16 and the estimate within 10^-5 of it, so one
+// step either way finds the answer. Other values are left to the steps.
+[[gnu::always_inline]] inline int Fraction(int64_t near, int64_t far) {
+  if (near < 0 || far > 0 || near == far) [[unlikely]] return FractionBySteps(near, far);
+  const uint64_t d = uint64_t(near) - uint64_t(far), n16 = uint64_t(near) << 4;
+  int64_t t = std::clamp<int64_t>(int64_t(16.0f * float(near) / float(int64_t(d))), 0, 16);
+  t -= uint64_t(t) * d > n16;
+  t += uint64_t(t + 1) * d <= n16;
+  return int(std::min<int64_t>(t, 15));
 }
 inline int Fraction(Wide near, Wide far) { return ImgWarpFraction(near, far); }
 
@@ -834,8 +846,10 @@ int LevelCopy(WarpStrip* s, int32_t first, int32_t count, int32_t r, const Famil
   });
 }
 
-// The smoothed blend of a row whose cells share one source row `r` (fraction fr): the two
-// source rows it reads gathered once.
+// The smoothed blend of a row whose cells share one source row `r` (fraction fr). The table's
+// weights are products of a column and a row weight (31 - 2f and 2f + 1 for fraction f), so
+// the two source rows it reads are gathered once and blended down the rows column by column;
+// each pixel then blends two neighbouring columns of that, to the same sums.
 template <int Bytes>
 int LevelBlend(WarpStrip* s, int32_t first, int32_t count, int32_t r, int fr,
                const FamilyRow& columns) {
@@ -848,24 +862,61 @@ int LevelBlend(WarpStrip* s, int32_t first, int32_t count, int32_t r, int fr,
   const int32_t left = std::clamp(sr.x0 + lo + s->gridBase, in.x0, in.x1);
   const int32_t right =
       std::min(std::clamp(sr.x0 + std::max(hi, lo) + s->gridBase, in.x0, in.x1) + 1, in.x1);
+  const int32_t width = right - left + 1;
   uint8_t* row0 = s->band->sourceRows;
-  uint8_t* row1 = row0 + int64_t{right - left + 1} * Bytes;
+  uint8_t* row1 = row0 + int64_t{width} * Bytes;
   if (!GatherRow(s, y0, left, right, Bytes, row0)) return 0;
   if (y1 != y0 && !GatherRow(s, y1, left, right, Bytes, row1)) return 0;
   if (y1 == y0) row1 = row0;
-  const uint32_t(*weights)[4] = s->weights;
+  // Each column's bytes blended down the rows, in 21-bit lanes of one word (a lane's sum of
+  // four weighted bytes stays below 2^21); four-byte pixels take two words.
+  constexpr int kWords = Bytes > 3 ? 2 : 1;
+  uint8_t* after = row0 + 2 * int64_t{width} * Bytes;
+  uint64_t* down = reinterpret_cast<uint64_t*>(after + (-reinterpret_cast<uintptr_t>(after) & 7));
+  const uint64_t w0 = uint64_t(31 - 2 * fr), w1 = uint64_t(2 * fr + 1);
+  for (int32_t x = 0; x < width; ++x) {
+    for (int word = 0; word < kWords; ++word) {
+      uint64_t v = 0;
+      for (int ch = 3 * word; ch < std::min(Bytes, 3 * word + 3); ++ch) {
+        const int shift = 21 * (ch - 3 * word);
+        v |= (w0 * row0[x * Bytes + ch] + w1 * row1[x * Bytes + ch]) << shift;
+      }
+      down[x * kWords + word] = v;
+    }
+  }
+  // Locals, which the byte stores below cannot be taken to change.
   const int32_t* lineOf = columns.crossings->lineOf;
+  const int64_t* at = columns.crossings->at;
+  const int64_t* value = columns.crossings->value;
+  const int64_t* alpha = columns.family->alpha;
   const int32_t last = columns.last, base = sr.x0 + s->gridBase;
+  const int32_t inLeft = in.x0, inRight = in.x1;
+  // First every pixel's column fraction (-1: past the last line), in a loop of its own whose
+  // pixels overlap in the processor.
+  int8_t* fractions = reinterpret_cast<int8_t*>(down + int64_t{width} * kWords);
+  for (int32_t p = 0; p < count; ++p) {
+    const int32_t c = std::min(lineOf[p], last - 1);
+    const int64_t j = first + p;
+    fractions[p] = int8_t(Fraction(value[c] + (j - at[c]) * alpha[c],
+                                   value[c + 1] + (j - at[c + 1]) * alpha[c + 1]));
+    if (lineOf[p] == last && value[last] + (j - at[last]) * alpha[last] != 0) [[unlikely]] {
+      fractions[p] = -1;
+    }
+  }
   return ForEachDestRun<Bytes>(s, first, count, [&](int32_t p, int32_t j, uint8_t* out, int32_t n) {
     for (int32_t e = p + n; p < e; ++p, ++j, out += Bytes) {
-      int32_t c = lineOf[p];
-      if (c >= last) [[unlikely]] {
-        if (!columns.Cell(p, j, &c)) continue;
+      const int f = fractions[p];
+      if (f < 0) [[unlikely]] continue;
+      const int32_t c = std::min(lineOf[p], last - 1);
+      const int32_t x0 = std::clamp(base + c, inLeft, inRight) - left;
+      const int32_t x1 = std::min(x0 + left + 1, inRight) - left;
+      const uint64_t c0 = uint64_t(31 - 2 * f), c1 = uint64_t(2 * f + 1);
+      for (int word = 0; word < kWords; ++word) {
+        const uint64_t v = c0 * down[x0 * kWords + word] + c1 * down[x1 * kWords + word];
+        for (int ch = 3 * word; ch < std::min(Bytes, 3 * word + 3); ++ch) {
+          out[ch] = uint8_t(v >> (10 + 21 * (ch - 3 * word)));
+        }
       }
-      const int32_t x0 = std::clamp(base + c, in.x0, in.x1), x1 = std::min(x0 + 1, in.x1);
-      const int64_t a = int64_t{x0 - left} * Bytes, d = int64_t{x1 - left} * Bytes;
-      const uint8_t* px[4] = {row0 + a, row0 + d, row1 + a, row1 + d};
-      Blend<Bytes>(weights[16 * columns.FractionAt(c, j) + fr], px, out);
     }
     return true;
   });
@@ -1203,7 +1254,8 @@ int BandRows(Driver* d, const DriverBand& band, int32_t worker) {
   b.sourceRows = nullptr;
   if (b.crossed && s.rowFamily.level) {
     b.sourceRows = static_cast<uint8_t*>(
-        MemAlloc(2 * (size_t(s.width) + 3) * size_t(std::max(s.bytesPerPixel, 1))));
+        MemAlloc((size_t(s.width) + 3) * (2 * size_t(std::max(s.bytesPerPixel, 1)) + 16) +
+                 size_t(s.limitX)));
   }
   int answer = 1;
   for (WriteHeld* h : {&b.dst, &b.bits, &b.mask}) {
