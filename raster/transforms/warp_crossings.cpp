@@ -14,23 +14,23 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 }
 
 // Every crossing one row on: the value at the old column grows by beta, which moves the
-// column back by the quotient, and by one more where the rest carries past alpha.
+// column back by the quotient, and by one more where the rest carries past alpha. With it each
+// crossing's place on the span, 0 .. pixels (pixels: past its end).
 LIMNER_VECTOR_CLONES
 void StepRow(int64_t* at, int64_t* value, const int64_t* alpha, const int64_t* quotient,
-             const int64_t* rest, int32_t count) {
+             const int64_t* rest, int32_t count, int64_t first, int64_t pixels, int64_t* place) {
   for (int32_t k = 0; k < count; ++k) {
     const int64_t v = value[k] + rest[k];
     const int64_t carry = v >= alpha[k] ? 1 : 0;
     value[k] = v - (alpha[k] & -carry);
     at[k] -= quotient[k] + carry;
+    place[k] = std::clamp(at[k] - first, int64_t{0}, pixels);
   }
 }
 
-// Each line's crossing as a pixel of the span, 0 .. pixels (pixels: past its end), into `place`:
-// the number of lines placed before the line ahead of them, 0 when they pass in order.
+// The number of lines placed before the line ahead of them: 0 when they pass in order.
 LIMNER_VECTOR_CLONES
-int64_t Places(const int64_t* at, int32_t count, int64_t first, int64_t pixels, int64_t* place) {
-  for (int32_t k = 0; k < count; ++k) place[k] = std::clamp(at[k] - first, int64_t{0}, pixels);
+int64_t Disorder(const int64_t* place, int32_t count) {
   int64_t disorder = 0;
   for (int32_t k = 1; k < count; ++k) disorder += place[k] < place[k - 1] ? 1 : 0;
   return disorder;
@@ -38,9 +38,8 @@ int64_t Places(const int64_t* at, int32_t count, int64_t first, int64_t pixels, 
 
 // Each line marked at its place, then carried along the row: false when the crossings are out
 // of order or the first pixel lies before line 0.
-bool Place(const int64_t* at, int32_t count, int64_t first, int32_t pixels, int64_t* place,
-           int32_t* lineOf) {
-  if (Places(at, count, first, pixels, place) != 0) return false;
+bool Place(const int64_t* place, int32_t count, int32_t pixels, int32_t* lineOf) {
+  if (Disorder(place, count) != 0) return false;
   std::fill(lineOf, lineOf + pixels + 1, -1);
   for (int32_t k = 0; k < count; ++k) lineOf[place[k]] = k;
   if (lineOf[0] < 0) return false;
@@ -104,16 +103,19 @@ void WarpCrossingsFree(WarpCrossings* c) {
 bool WarpCrossingsRow(WarpCrossings* c, const WarpFamily* f, int32_t row, int32_t first,
                       int32_t count) {
   if (c->valid && row == c->row + 1) {
-    StepRow(c->at, c->value, f->alpha, f->quotient, f->rest, f->count);
-  } else if (!c->valid || row != c->row) {
+    StepRow(c->at, c->value, f->alpha, f->quotient, f->rest, f->count, first, count, c->place);
+  } else {
     for (int32_t k = 0; k < f->count; ++k) {
-      const int64_t v = f->beta[k] * row + f->gamma[k];
-      const int64_t q = FloorDiv(v, f->alpha[k]);
-      c->at[k] = -q;
-      c->value[k] = v - q * f->alpha[k];
+      if (!c->valid || row != c->row) {
+        const int64_t v = f->beta[k] * row + f->gamma[k];
+        const int64_t q = FloorDiv(v, f->alpha[k]);
+        c->at[k] = -q;
+        c->value[k] = v - q * f->alpha[k];
+      }
+      c->place[k] = std::clamp(c->at[k] - first, int64_t{0}, int64_t{count});
     }
   }
   c->row = row;
   c->valid = true;
-  return Place(c->at, f->count, first, count, c->place, c->lineOf);
+  return Place(c->place, f->count, count, c->lineOf);
 }

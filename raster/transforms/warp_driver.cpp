@@ -834,13 +834,16 @@ int LevelCopy(WarpStrip* s, int32_t first, int32_t count, int32_t r, const Famil
   if (hi >= lo && !GatherRow(s, sr.bottom + r, sr.x0 + lo, sr.x0 + hi, Bytes, row)) return 0;
   const int32_t* lineOf = columns.crossings->lineOf;
   const int32_t last = columns.last;
-  return ForEachDestRun<Bytes>(s, first, count, [&](int32_t p, int32_t j, uint8_t* out, int32_t n) {
+  // Copied by value: the byte stores would make the loop reload what it reached by reference.
+  return ForEachDestRun<Bytes>(s, first, count, [=, &columns](int32_t p, int32_t j, uint8_t* out,
+                                                              int32_t n) {
+    const uint8_t* from = row - int64_t{lo} * Bytes;
     for (int32_t e = p + n; p < e; ++p, ++j, out += Bytes) {
       int32_t c = lineOf[p];
       if (c >= last) [[unlikely]] {
         if (!columns.Cell(p, j, &c)) continue;
       }
-      std::memcpy(out, row + int64_t{c - lo} * Bytes, Bytes);
+      std::memcpy(out, from + int64_t{c} * Bytes, Bytes);
     }
     return true;
   });
@@ -903,8 +906,8 @@ int LevelBlend(WarpStrip* s, int32_t first, int32_t count, int32_t r, int fr,
       fractions[p] = -1;
     }
   }
-  return ForEachDestRun<Bytes>(s, first, count, [&](int32_t p, int32_t j, uint8_t* out, int32_t n) {
-    for (int32_t e = p + n; p < e; ++p, ++j, out += Bytes) {
+  return ForEachDestRun<Bytes>(s, first, count, [=](int32_t p, int32_t, uint8_t* out, int32_t n) {
+    for (int32_t e = p + n; p < e; ++p, out += Bytes) {
       const int f = fractions[p];
       if (f < 0) [[unlikely]] continue;
       const int32_t c = std::min(lineOf[p], last - 1);
