@@ -187,6 +187,10 @@ struct WarpBand {
   const ImageHeader* coverage;  // the source's transparency as bits, or null
   bool masks;                   // smoothed: the mask bytes take part
   bool allDrawn;                // nearest: every cell is drawn (no record, the rect in the clip)
+  bool crossed;                 // the rows' cells are found through the crossings below
+  WarpCrossings rowCrossings, columnCrossings;
+  uint8_t* sourceRows;  // level rows: the two source rows a destination row reads and, smoothed,
+                        // their blend down the rows and the pixels' fractions; or null
 };
 
 namespace {
@@ -277,7 +281,7 @@ struct LineTerms {
   V alpha, beta, gamma;
 };
 template <class V>
-const LineTerms<V>* TermsOf(void* terms) {
+const LineTerms<V>* TermsOf(const void* terms) {
   return static_cast<const LineTerms<V>*>(terms);
 }
 
@@ -290,6 +294,22 @@ void MakeTerms(const WarpLine* lines, int32_t count, int64_t scale, int32_t sign
     out[k] = {V(Wide{l.a} * scale * sign), V(Wide{l.b} * scale * sign),
               V((-Wide{l.a} * l.fx - Wide{l.b} * l.fy) * sign)};
   }
+}
+
+// A family's terms line by line, for following its crossings from row to row; 0 when memory
+// runs out.
+int MakeFamily(WarpFamily* f, const LineTerms<int64_t>* terms, int32_t count) {
+  f->count = count;
+  for (int64_t** a : {&f->alpha, &f->beta, &f->gamma}) {
+    *a = static_cast<int64_t*>(MemAlloc(size_t(count) * sizeof(int64_t)));
+    if (!*a) return 0;
+  }
+  for (int32_t k = 0; k < count; ++k) {
+    f->alpha[k] = terms[k].alpha;
+    f->beta[k] = terms[k].beta;
+    f->gamma[k] = terms[k].gamma;
+  }
+  return WarpFamilyBegin(f);
 }
 
 // Tracks, along a destination row, the last line of a family whose oriented value at the
@@ -561,17 +581,19 @@ int RunPixels(WarpStrip* s, int32_t x, int32_t count) {
   });
 }
 
-// The nearest form where every cell is drawn and only pixels are written, through the source
-// and destination tiles at hand.
-template <int Bytes, class V>
-int PlainRunPixels(WarpStrip* s, int32_t x, int32_t count) {
-  const RectL& sr = s->sourceRect;
+// The copy of the nearest form where every cell is drawn and only pixels are written: the
+// source pixel of cell (c, r) into destination column j, through the source and destination
+// tiles at hand; false on a lock failure.
+template <int Bytes>
+struct PlainCopy {
+  explicit PlainCopy(WarpStrip* strip) : s(strip) {}
+  WarpStrip* s;
   TileRec* from = nullptr;  // the source tile at hand
   RectL fromRect = {0, -1, -1, 0};
   DestCursor<Bytes> to;
-  return ForEachPixel<V>(s, x, count, AllDrawn,
-                         [&](int32_t j, int32_t c, int32_t r, const Track<V>&,
-                             const Track<V>&) {
+
+  [[gnu::always_inline]] bool operator()(int32_t j, int32_t c, int32_t r) {
+    const RectL& sr = s->sourceRect;
     const int32_t sx = sr.x0 + c, sy = sr.bottom + r;
     if (sx < fromRect.x0 || sx > fromRect.x1 || sy < fromRect.bottom || sy > fromRect.top) {
       from = XformImageHoldAt(&s->band->src, sx, sy);
@@ -583,13 +605,21 @@ int PlainRunPixels(WarpStrip* s, int32_t x, int32_t count) {
     const uint8_t* p = TileRowAddress(from, sy) + int64_t{sx - fromRect.x0} * Bytes;
     for (int k = 0; k < Bytes; ++k) out[k] = p[k];
     return true;
-  });
+  }
+};
+
+template <int Bytes, class V>
+int PlainRunPixels(WarpStrip* s, int32_t x, int32_t count) {
+  PlainCopy<Bytes> copy(s);
+  return ForEachPixel<V>(s, x, count, AllDrawn,
+                         [&](int32_t j, int32_t c, int32_t r, const Track<V>&,
+                             const Track<V>&) { return copy(j, c, r); });
 }
 
 // ImgWarpFraction for a pixel in the cell: `near` at least 0 and `far` at most 0 on the oriented
 // lines (below 2^58 in size), the largest t of 0 .. 15 with t (near - far) <= 16 near, found bit
 // by bit without a division; 0 when both are 0.
-[[gnu::always_inline]] inline int Fraction(int64_t near, int64_t far) {
+[[gnu::noinline]] int FractionBySteps(int64_t near, int64_t far) {
   const uint64_t d = uint64_t(near) - uint64_t(far), n16 = uint64_t(near) << 4;
   uint64_t t = 0, td = 0;
   for (int bit = 3; bit >= 0; --bit) {
@@ -599,6 +629,17 @@ int PlainRunPixels(WarpStrip* s, int32_t x, int32_t count) {
     td = fits ? next : td;
   }
   return d == 0 ? 0 : int(t);
+}
+// The same through a single-precision estimate, made exact without a branch: with near at least
+// 0 and far at most 0 the quotient lies in 0 .. 16 and the estimate within 10^-5 of it, so one
+// step either way finds the answer. Other values are left to the steps.
+[[gnu::always_inline]] inline int Fraction(int64_t near, int64_t far) {
+  if (near < 0 || far > 0 || near == far) [[unlikely]] return FractionBySteps(near, far);
+  const uint64_t d = uint64_t(near) - uint64_t(far), n16 = uint64_t(near) << 4;
+  int64_t t = std::clamp<int64_t>(int64_t(16.0f * float(near) / float(int64_t(d))), 0, 16);
+  t -= uint64_t(t) * d > n16;
+  t += uint64_t(t + 1) * d <= n16;
+  return int(std::min<int64_t>(t, 15));
 }
 inline int Fraction(Wide near, Wide far) { return ImgWarpFraction(near, far); }
 
@@ -664,21 +705,255 @@ template <int Bytes>
   }
 }
 
-// The smoothed form without masks or transparency bits, through the destination tile at hand.
-template <int Bytes, class V>
-int PlainSmoothPixels(WarpStrip* s, int32_t first, int32_t count) {
+// The blend of the smoothed form without masks or transparency bits: cell (c, r) weighted by
+// `w` into destination column j, through the destination tile at hand; false on a lock failure.
+template <int Bytes>
+struct PlainBlend {
+  explicit PlainBlend(WarpStrip* strip) : s(strip) {}
+  WarpStrip* s;
   DestCursor<Bytes> to;
-  return ForEachPixel<V>(s, first, count, AllDrawn,
-                         [&](int32_t j, int32_t c, int32_t r, const Track<V>& rows,
-                             const Track<V>& columns) {
-    const uint32_t* w = CellWeights(s, c, r, j, rows, columns);
+
+  [[gnu::always_inline]] bool operator()(int32_t j, int32_t c, int32_t r, const uint32_t* w) {
     const uint8_t* px[4];
     if (!Block<Bytes>(s, c + s->gridBase, r + s->gridBase, px)) return false;
     uint8_t* out = to.At(s, j);
     if (!out) return false;
     Blend<Bytes>(w, px, out);
     return true;
+  }
+};
+
+template <int Bytes, class V>
+int PlainSmoothPixels(WarpStrip* s, int32_t first, int32_t count) {
+  PlainBlend<Bytes> blend(s);
+  return ForEachPixel<V>(s, first, count, AllDrawn,
+                         [&](int32_t j, int32_t c, int32_t r, const Track<V>& rows,
+                             const Track<V>& columns) {
+    return blend(j, c, r, CellWeights(s, c, r, j, rows, columns));
   });
+}
+
+// One family's cells along the set-up row: through the band's crossings, or for a level family
+// the one cell that the whole row lies in.
+struct FamilyRow {
+  const WarpFamily* family;
+  const WarpCrossings* crossings;
+  int32_t last;
+  bool level;
+  int32_t cell;  // level: the row's cell
+  int fraction;  // and its sub-pixel fraction
+
+  // The cell of pixel p of the span (column j); false when the pixel lies past the last line.
+  [[gnu::always_inline]] bool Cell(int32_t p, int64_t j, int32_t* out) const {
+    if (level) {
+      *out = cell;
+      return true;
+    }
+    const int32_t k = crossings->lineOf[p];
+    if (k == last) [[unlikely]] {
+      if (WarpCrossingValue(crossings, family, k, j) != 0) return false;
+      *out = last - 1;
+      return true;
+    }
+    *out = k;
+    return true;
+  }
+  [[gnu::always_inline]] int FractionAt(int32_t c, int64_t j) const {
+    if (level) return fraction;
+    return Fraction(WarpCrossingValue(crossings, family, c, j),
+                    WarpCrossingValue(crossings, family, c + 1, j));
+  }
+};
+
+// Sets up a family's cells for the span first .. first + count - 1 of the set-up row: 1, 0 when
+// no pixel of the row lies in a cell, -1 when the row is left to the walk along it.
+int FamilyRowBegin(FamilyRow* out, WarpStrip* s, const WarpFamily* f, WarpCrossings* crossings,
+                   const void* terms, int32_t first, int32_t count) {
+  *out = {f, crossings, f->count - 1, f->level, 0, 0};
+  if (f->level) {
+    Track<int64_t> t = {TermsOf<int64_t>(terms), f->count - 1, 0, 0, 0, 0, 0};
+    t.Find(first, s->row);
+    bool both;
+    if (!t.Cells(&out->cell, &both)) return 0;
+    int64_t near, far;
+    t.Values(out->cell, first, s->row, &near, &far);
+    out->fraction = Fraction(near, far);
+    return 1;
+  }
+  return WarpCrossingsRow(crossings, f, s->row, first, count) ? 1 : -1;
+}
+
+// Source pixels x0 .. x1 of row y, from the tiles that hold them, into `out`; false on a lock
+// failure.
+bool GatherRow(WarpStrip* s, int32_t y, int32_t x0, int32_t x1, int32_t bytes, uint8_t* out) {
+  for (int32_t x = x0; x <= x1;) {
+    TileRec* t = XformImageHoldAt(&s->band->src, x, y);
+    if (!t) return false;
+    const int32_t end = std::min(x1, t->rect.x1);
+    const size_t length = size_t(end - x + 1) * size_t(bytes);
+    std::memcpy(out, TileRowAddress(t, y) + int64_t{x - t->rect.x0} * bytes, length);
+    out += length;
+    x = end + 1;
+  }
+  return true;
+}
+
+// The cells of the span's first and last pixels under a rising column family, which bound
+// those between; false when the first already lies past the last line (and so every pixel).
+bool ColumnBounds(const FamilyRow& columns, int32_t first, int32_t count, int32_t* lo,
+                  int32_t* hi) {
+  if (!columns.Cell(0, first, lo)) return false;
+  *hi = std::min(columns.crossings->lineOf[count - 1], columns.last - 1);
+  return true;
+}
+
+// Calls run(p, j, out, n) for the span's pixels in runs that stay in one destination tile, `out`
+// the destination of pixel p (column j), n pixels long; run answers false to fail. 1 or 0.
+template <int Bytes, class Run>
+[[gnu::always_inline]] inline int ForEachDestRun(WarpStrip* s, int32_t first, int32_t count,
+                                                 Run run) {
+  DestCursor<Bytes> to;
+  for (int32_t p = 0; p < count;) {
+    const int32_t j = first + p;
+    uint8_t* out = to.At(s, j);
+    if (!out) return 0;
+    const int32_t n = std::min(count - p, to.last - j + 1);
+    if (!run(p, j, out, n)) return 0;
+    p += n;
+  }
+  return 1;
+}
+
+// The nearest copy of a row whose cells share one source row `r`, read once.
+template <int Bytes>
+int LevelCopy(WarpStrip* s, int32_t first, int32_t count, int32_t r, const FamilyRow& columns) {
+  int32_t lo, hi;
+  if (!ColumnBounds(columns, first, count, &lo, &hi)) return 1;
+  const RectL& sr = s->sourceRect;
+  uint8_t* row = s->band->sourceRows;
+  if (hi >= lo && !GatherRow(s, sr.bottom + r, sr.x0 + lo, sr.x0 + hi, Bytes, row)) return 0;
+  const int32_t* lineOf = columns.crossings->lineOf;
+  const int32_t last = columns.last;
+  // Copied by value: the byte stores would make the loop reload what it reached by reference.
+  return ForEachDestRun<Bytes>(s, first, count, [=, &columns](int32_t p, int32_t j, uint8_t* out,
+                                                              int32_t n) {
+    const uint8_t* from = row - int64_t{lo} * Bytes;
+    for (int32_t e = p + n; p < e; ++p, ++j, out += Bytes) {
+      int32_t c = lineOf[p];
+      if (c >= last) [[unlikely]] {
+        if (!columns.Cell(p, j, &c)) continue;
+      }
+      std::memcpy(out, from + int64_t{c} * Bytes, Bytes);
+    }
+    return true;
+  });
+}
+
+// The smoothed blend of a row whose cells share one source row `r` (fraction fr). The table's
+// weights are products of a column and a row weight (31 - 2f and 2f + 1 for fraction f), so
+// the two source rows it reads are gathered once and blended down the rows column by column;
+// each pixel then blends two neighbouring columns of that, to the same sums.
+template <int Bytes>
+int LevelBlend(WarpStrip* s, int32_t first, int32_t count, int32_t r, int fr,
+               const FamilyRow& columns) {
+  int32_t lo, hi;
+  if (!ColumnBounds(columns, first, count, &lo, &hi)) return 1;
+  const RectL& sr = s->sourceRect;
+  const RectL& in = s->readable;
+  const int32_t y0 = std::clamp(sr.bottom + r + s->gridBase, in.bottom, in.top);
+  const int32_t y1 = std::min(y0 + 1, in.top);
+  const int32_t left = std::clamp(sr.x0 + lo + s->gridBase, in.x0, in.x1);
+  const int32_t right =
+      std::min(std::clamp(sr.x0 + std::max(hi, lo) + s->gridBase, in.x0, in.x1) + 1, in.x1);
+  const int32_t width = right - left + 1;
+  uint8_t* row0 = s->band->sourceRows;
+  uint8_t* row1 = row0 + int64_t{width} * Bytes;
+  if (!GatherRow(s, y0, left, right, Bytes, row0)) return 0;
+  if (y1 != y0 && !GatherRow(s, y1, left, right, Bytes, row1)) return 0;
+  if (y1 == y0) row1 = row0;
+  // Each column's bytes blended down the rows, in 21-bit lanes of one word (a lane's sum of
+  // four weighted bytes stays below 2^21); four-byte pixels take two words.
+  constexpr int kWords = Bytes > 3 ? 2 : 1;
+  uint8_t* after = row0 + 2 * int64_t{width} * Bytes;
+  uint64_t* down = reinterpret_cast<uint64_t*>(after + (-reinterpret_cast<uintptr_t>(after) & 7));
+  const uint64_t w0 = uint64_t(31 - 2 * fr), w1 = uint64_t(2 * fr + 1);
+  for (int32_t x = 0; x < width; ++x) {
+    for (int word = 0; word < kWords; ++word) {
+      uint64_t v = 0;
+      for (int ch = 3 * word; ch < std::min(Bytes, 3 * word + 3); ++ch) {
+        const int shift = 21 * (ch - 3 * word);
+        v |= (w0 * row0[x * Bytes + ch] + w1 * row1[x * Bytes + ch]) << shift;
+      }
+      down[x * kWords + word] = v;
+    }
+  }
+  // Locals, which the byte stores below cannot be taken to change.
+  const int32_t* lineOf = columns.crossings->lineOf;
+  const int64_t* at = columns.crossings->at;
+  const int64_t* value = columns.crossings->value;
+  const int64_t* alpha = columns.family->alpha;
+  const int32_t last = columns.last, base = sr.x0 + s->gridBase;
+  const int32_t inLeft = in.x0, inRight = in.x1;
+  // First every pixel's column fraction (-1: past the last line), in a loop of its own whose
+  // pixels overlap in the processor.
+  int8_t* fractions = reinterpret_cast<int8_t*>(down + int64_t{width} * kWords);
+  for (int32_t p = 0; p < count; ++p) {
+    const int32_t c = std::min(lineOf[p], last - 1);
+    const int64_t j = first + p;
+    fractions[p] = int8_t(Fraction(value[c] + (j - at[c]) * alpha[c],
+                                   value[c + 1] + (j - at[c + 1]) * alpha[c + 1]));
+    if (lineOf[p] == last && value[last] + (j - at[last]) * alpha[last] != 0) [[unlikely]] {
+      fractions[p] = -1;
+    }
+  }
+  return ForEachDestRun<Bytes>(s, first, count, [=](int32_t p, int32_t, uint8_t* out, int32_t n) {
+    for (int32_t e = p + n; p < e; ++p, out += Bytes) {
+      const int f = fractions[p];
+      if (f < 0) [[unlikely]] continue;
+      const int32_t c = std::min(lineOf[p], last - 1);
+      const int32_t x0 = std::clamp(base + c, inLeft, inRight) - left;
+      const int32_t x1 = std::min(x0 + left + 1, inRight) - left;
+      const uint64_t c0 = uint64_t(31 - 2 * f), c1 = uint64_t(2 * f + 1);
+      for (int word = 0; word < kWords; ++word) {
+        const uint64_t v = c0 * down[x0 * kWords + word] + c1 * down[x1 * kWords + word];
+        for (int ch = 3 * word; ch < std::min(Bytes, 3 * word + 3); ++ch) {
+          out[ch] = uint8_t(v >> (10 + 21 * (ch - 3 * word)));
+        }
+      }
+    }
+    return true;
+  });
+}
+
+// Walks pixels first .. first + count - 1 of the set-up row with the cells the crossings give:
+// body(j, c, r, fc, fr) with the cell's column and row fractions (0 unless Fractions), answering
+// false to fail the walk, or, where the rows are level and the band has room for their source
+// rows, level(r, fr, columns) for the whole span. 1 when done, 0 on a failure, -1 when the walk
+// along the row must find the cells.
+template <bool Fractions, class Body, class Level>
+[[gnu::always_inline]] inline int ForEachCrossedPixel(WarpStrip* s, int32_t first,
+                                                      int32_t count, Body body, Level level) {
+  WarpBand* b = s->band;
+  FamilyRow rows, columns;
+  const int rowsReady =
+      FamilyRowBegin(&rows, s, &s->rowFamily, &b->rowCrossings, s->rowTerms, first, count);
+  const int columnsReady = FamilyRowBegin(&columns, s, &s->columnFamily, &b->columnCrossings,
+                                          s->columnTerms, first, count);
+  if (rowsReady < 0 || columnsReady < 0) return -1;
+  if (rowsReady == 0 || columnsReady == 0) return 1;
+  if (rows.level && !columns.level && b->sourceRows) return level(rows.cell, rows.fraction, columns);
+  for (int32_t p = 0; p < count; ++p) {
+    const int32_t j = first + p;
+    int32_t c, r;
+    if (!rows.Cell(p, j, &r) || !columns.Cell(p, j, &c)) continue;
+    int fc = 0, fr = 0;
+    if constexpr (Fractions) {
+      fc = columns.FractionAt(c, j);
+      fr = rows.FractionAt(r, j);
+    }
+    if (!body(j, c, r, fc, fr)) return 0;
+  }
+  return 1;
 }
 
 // The smoothed form over destination pixels first .. first + count - 1 of the set-up row.
@@ -795,6 +1070,10 @@ int ImgWarpStripBegin(WarpStrip* strip, const RectL* rect) {
     if (strip->narrowValues) {
       make(static_cast<LineTerms<int64_t>*>(strip->rowTerms),
            static_cast<LineTerms<int64_t>*>(strip->columnTerms));
+      if (!MakeFamily(&strip->rowFamily, TermsOf<int64_t>(strip->rowTerms), rowCount) ||
+          !MakeFamily(&strip->columnFamily, TermsOf<int64_t>(strip->columnTerms), columnCount)) {
+        return 0;
+      }
     } else {
       make(static_cast<LineTerms<Wide>*>(strip->rowTerms),
            static_cast<LineTerms<Wide>*>(strip->columnTerms));
@@ -838,6 +1117,16 @@ int RunAs(WarpStrip* strip, int32_t x, int32_t count) {
   return BySize(strip->bytesPerPixel, [&](auto size) {
     constexpr int n = decltype(size)::value;
     if constexpr (n > 0) {
+      if (plain && b->crossed) {
+        PlainCopy<n> copy(strip);
+        const int done = ForEachCrossedPixel<false>(
+            strip, x, count,
+            [&](int32_t j, int32_t c, int32_t r, int, int) { return copy(j, c, r); },
+            [&](int32_t r, int, const FamilyRow& columns) {
+              return LevelCopy<n>(strip, x, count, r, columns);
+            });
+        if (done >= 0) return done;
+      }
       if (plain) return PlainRunPixels<n, V>(strip, x, count);
     }
     return RunPixels<n, V>(strip, x, count);
@@ -852,6 +1141,18 @@ int SmoothAs(WarpStrip* strip, int32_t first, int32_t count) {
     if constexpr (n == 0) {
       return 0;
     } else {
+      if (plain && strip->band->crossed) {
+        PlainBlend<n> blend(strip);
+        const int done = ForEachCrossedPixel<true>(
+            strip, first, count,
+            [&](int32_t j, int32_t c, int32_t r, int fc, int fr) {
+              return blend(j, c, r, strip->weights[16 * fc + fr]);
+            },
+            [&](int32_t r, int fr, const FamilyRow& columns) {
+              return LevelBlend<n>(strip, first, count, r, fr, columns);
+            });
+        if (done >= 0) return done;
+      }
       return plain ? PlainSmoothPixels<n, V>(strip, first, count)
                    : SmoothPixels<n, V>(strip, first, count);
     }
@@ -877,6 +1178,8 @@ int ImgWarpStripSmoothRow(WarpStrip* strip, int32_t first, int32_t, int32_t coun
 }
 
 void ImgWarpStripEnd(WarpStrip* strip) {
+  WarpFamilyFree(&strip->rowFamily);
+  WarpFamilyFree(&strip->columnFamily);
   MemFree(strip->weights);
   MemFree(strip->rows);
   MemFree(strip->columns);
@@ -942,6 +1245,21 @@ int BandRows(Driver* d, const DriverBand& band, int32_t worker) {
   RectL inClip;
   b.allDrawn = !d->coverage && RectIntersect(&inClip, &s.sourceRect, &s.source->clipRect) &&
                RectEqual(&inClip, &s.sourceRect) && RectEqual(&s.readable, &s.sourceRect);
+  // Without memory for the crossings the rows are walked pixel by pixel, to the same bytes.
+  const auto usable = [&](const WarpFamily& f) { return f.level || f.rising; };
+  b.crossed = s.narrowValues && usable(s.rowFamily) && usable(s.columnFamily);
+  b.rowCrossings = b.columnCrossings = {};
+  if (b.crossed && ((s.rowFamily.rising && !WarpCrossingsMake(&b.rowCrossings, &s.rowFamily, s.limitX)) ||
+                    (s.columnFamily.rising &&
+                     !WarpCrossingsMake(&b.columnCrossings, &s.columnFamily, s.limitX)))) {
+    b.crossed = false;
+  }
+  b.sourceRows = nullptr;
+  if (b.crossed && s.rowFamily.level) {
+    b.sourceRows = static_cast<uint8_t*>(
+        MemAlloc((size_t(s.width) + 3) * (2 * size_t(std::max(s.bytesPerPixel, 1)) + 16) +
+                 size_t(s.limitX)));
+  }
   int answer = 1;
   for (WriteHeld* h : {&b.dst, &b.bits, &b.mask}) {
     if (!WriteHeldTable(h, rows.bottom, rows.top)) answer = 0;
@@ -958,6 +1276,9 @@ int BandRows(Driver* d, const DriverBand& band, int32_t worker) {
                              : ImgWarpStripRun(&s, s.spanFirst, y, count);
     if (!ok) answer = 0;
   }
+  WarpCrossingsFree(&b.rowCrossings);
+  WarpCrossingsFree(&b.columnCrossings);
+  MemFree(b.sourceRows);
   int released = WriteHeldRelease(&b.dst) & WriteHeldRelease(&b.bits) & WriteHeldRelease(&b.mask);
   released &= XformImageHoldRelease(&b.src) & XformImageHoldRelease(&b.srcMask) & XformImageHoldRelease(&b.srcBits);
   released &= XformTileSetRelease(&b.sourceTiles);

@@ -12,6 +12,7 @@
 
 #include "platform/base/types.h"
 #include "raster/rect.h"
+#include "raster/transforms/warp_crossings.h"
 
 struct DrawContext;
 struct ImageHeader;
@@ -43,6 +44,7 @@ struct WarpStrip {
   bool narrowValues;            // every line value over the destination fits 64 bits
   void* rowTerms;     // each line's oriented value as a linear function of the point, in 64
   void* columnTerms;  // or 128 bits as narrowValues says
+  WarpFamily rowFamily, columnFamily;  // with narrowValues: the same terms, line by line
   int32_t row;        // the destination row set up
   int32_t spanFirst;  // its pixels inside the grid; spanFirst > spanLast: none
   int32_t spanLast;

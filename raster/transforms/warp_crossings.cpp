@@ -1,0 +1,121 @@
+#include "raster/transforms/warp_crossings.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/memory/memory.h"
+#include "raster/kernels/vector_clones.h"
+
+namespace {
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Every crossing one row on: the value at the old column grows by beta, which moves the
+// column back by the quotient, and by one more where the rest carries past alpha. With it each
+// crossing's place on the span, 0 .. pixels (pixels: past its end).
+LIMNER_VECTOR_CLONES
+void StepRow(int64_t* at, int64_t* value, const int64_t* alpha, const int64_t* quotient,
+             const int64_t* rest, int32_t count, int64_t first, int64_t pixels, int64_t* place) {
+  for (int32_t k = 0; k < count; ++k) {
+    const int64_t v = value[k] + rest[k];
+    const int64_t carry = v >= alpha[k] ? 1 : 0;
+    value[k] = v - (alpha[k] & -carry);
+    at[k] -= quotient[k] + carry;
+    place[k] = std::clamp(at[k] - first, int64_t{0}, pixels);
+  }
+}
+
+// The number of lines placed before the line ahead of them: 0 when they pass in order.
+LIMNER_VECTOR_CLONES
+int64_t Disorder(const int64_t* place, int32_t count) {
+  int64_t disorder = 0;
+  for (int32_t k = 1; k < count; ++k) disorder += place[k] < place[k - 1] ? 1 : 0;
+  return disorder;
+}
+
+// Each line marked at its place, then carried along the row: false when the crossings are out
+// of order or the first pixel lies before line 0.
+bool Place(const int64_t* place, int32_t count, int32_t pixels, int32_t* lineOf) {
+  if (Disorder(place, count) != 0) return false;
+  std::fill(lineOf, lineOf + pixels + 1, -1);
+  for (int32_t k = 0; k < count; ++k) lineOf[place[k]] = k;
+  if (lineOf[0] < 0) return false;
+  int32_t line = lineOf[0];
+  for (int32_t j = 1; j < pixels; ++j) {
+    line = std::max(line, lineOf[j]);
+    lineOf[j] = line;
+  }
+  return true;
+}
+
+}  // namespace
+
+int WarpFamilyBegin(WarpFamily* f) {
+  f->level = f->rising = f->count > 0;
+  for (int32_t k = 0; k < f->count; ++k) {
+    f->level &= f->alpha[k] == 0;
+    f->rising &= f->alpha[k] > 0;
+  }
+  f->quotient = f->rest = nullptr;
+  if (!f->rising) return 1;
+  f->quotient = static_cast<int64_t*>(MemAlloc(size_t(f->count) * sizeof(int64_t)));
+  f->rest = static_cast<int64_t*>(MemAlloc(size_t(f->count) * sizeof(int64_t)));
+  if (!f->quotient || !f->rest) return 0;
+  for (int32_t k = 0; k < f->count; ++k) {
+    f->quotient[k] = FloorDiv(f->beta[k], f->alpha[k]);
+    f->rest[k] = f->beta[k] - f->quotient[k] * f->alpha[k];
+  }
+  return 1;
+}
+
+void WarpFamilyFree(WarpFamily* f) {
+  for (int64_t** a : {&f->alpha, &f->beta, &f->gamma, &f->quotient, &f->rest}) {
+    MemFree(*a);
+    *a = nullptr;
+  }
+  f->count = 0;
+  f->level = f->rising = false;
+}
+
+int WarpCrossingsMake(WarpCrossings* c, const WarpFamily* f, int32_t width) {
+  c->at = static_cast<int64_t*>(MemAlloc(size_t(f->count) * sizeof(int64_t)));
+  c->value = static_cast<int64_t*>(MemAlloc(size_t(f->count) * sizeof(int64_t)));
+  c->place = static_cast<int64_t*>(MemAlloc(size_t(f->count) * sizeof(int64_t)));
+  c->lineOf = static_cast<int32_t*>(MemAlloc((size_t(width) + 1) * sizeof(int32_t)));
+  c->row = 0;
+  c->valid = false;
+  return c->at && c->value && c->place && c->lineOf;
+}
+
+void WarpCrossingsFree(WarpCrossings* c) {
+  MemFree(c->at);
+  MemFree(c->value);
+  MemFree(c->place);
+  MemFree(c->lineOf);
+  c->at = c->value = c->place = nullptr;
+  c->lineOf = nullptr;
+  c->valid = false;
+}
+
+bool WarpCrossingsRow(WarpCrossings* c, const WarpFamily* f, int32_t row, int32_t first,
+                      int32_t count) {
+  if (c->valid && row == c->row + 1) {
+    StepRow(c->at, c->value, f->alpha, f->quotient, f->rest, f->count, first, count, c->place);
+  } else {
+    for (int32_t k = 0; k < f->count; ++k) {
+      if (!c->valid || row != c->row) {
+        const int64_t v = f->beta[k] * row + f->gamma[k];
+        const int64_t q = FloorDiv(v, f->alpha[k]);
+        c->at[k] = -q;
+        c->value[k] = v - q * f->alpha[k];
+      }
+      c->place[k] = std::clamp(c->at[k] - first, int64_t{0}, int64_t{count});
+    }
+  }
+  c->row = row;
+  c->valid = true;
+  return Place(c->place, f->count, count, c->lineOf);
+}
