@@ -43,11 +43,6 @@ bool X11Backend::Open(const X11Options& options) {
   wmDelete_ = A("WM_DELETE_WINDOW");
   helper_ = XCreateSimpleWindow(display_, root_, -10, -10, 1, 1, 0, 0, 0);
   XSelectInput(display_, helper_, PropertyChangeMask);
-  if (XSupportsLocale() && XSetLocaleModifiers("")) {
-    im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
-    if (im_ == nullptr && XSetLocaleModifiers("@im=none"))
-      im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
-  }
   selections_ = new X11Selections(display_, helper_);
   cursors_ = std::make_unique<X11Cursors>(display_);
   GdiSetScreen(DisplayWidth(display_, screen_), DisplayHeight(display_, screen_), 32);
@@ -56,6 +51,15 @@ bool X11Backend::Open(const X11Options& options) {
   pthread_setname_np(thread_.native_handle(), "x11-display");
   thread_.detach();
   return true;
+}
+
+void X11Backend::OpenInputMethod() {
+  imOpened_ = true;
+  if (XSupportsLocale() && XSetLocaleModifiers("")) {
+    im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
+    if (im_ == nullptr && XSetLocaleModifiers("@im=none"))
+      im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
+  }
 }
 
 void X11Backend::UseUtf8Locale() {
