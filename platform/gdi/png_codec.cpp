@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -206,8 +207,9 @@ int HandOverRows(png_structp png, const PngHeader& h, int form, size_t rowBytes,
   ring.height = h.height;
   ring.rowBytes = rowBytes;
   ring.slots = std::min<uint32_t>(h.height, std::max<uint32_t>(RING_MIN_ROWS, uint32_t(RING_BYTES / rowBytes)));
-  b->rows.assign(rowBytes * ring.slots, 0);
-  ring.rows = b->rows.data();
+  // Left uncleared: the decoding thread fills each row before it is handed over.
+  const std::unique_ptr<uint8_t[]> rows = std::make_unique_for_overwrite<uint8_t[]>(rowBytes * ring.slots);
+  ring.rows = rows.get();
   std::thread decoder(DecodeRows, &ring);
   int result = 1;
   for (uint32_t y = 0; y < h.height && result == 1; ++y) {

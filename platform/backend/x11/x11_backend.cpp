@@ -307,7 +307,9 @@ void X11Backend::Present(BackendSurface surface, const Surface& pixels, const RE
   std::lock_guard<std::mutex> guard(lock_);
   X11Surface* s = Find(surface);
   if (s == nullptr || pixels.bits != 32 || pixels.width <= 0 || pixels.height <= 0) return;
-  if (!s->image || s->image->Width() != pixels.width || s->image->Height() != pixels.height) {
+  const bool fresh =
+      !s->image || s->image->Width() != pixels.width || s->image->Height() != pixels.height;
+  if (fresh) {
     // A new image takes every pixel: exposures are answered from it.
     s->image = X11Image::Make(display_, visual_, depth_, pixels.width, pixels.height, shared_);
     if (!s->image) return;
@@ -316,7 +318,7 @@ void X11Backend::Present(BackendSurface surface, const Surface& pixels, const RE
   for (int i = 0; i < count; ++i) {
     const RECT r = ClipToSize(rects[i], pixels.width, pixels.height);
     if (r.right <= r.left || r.bottom <= r.top) continue;
-    s->image->Fill(pixels, r);
+    if (!fresh) s->image->Fill(pixels, r);
     if (s->frame == BF_OVERLAY) UpdateShape(s, r);
     s->image->Put(s->window, gc_, r);
   }
