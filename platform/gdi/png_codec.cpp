@@ -3,7 +3,11 @@
 #include <png.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/gdi/png_deflate.h"
@@ -142,6 +146,94 @@ struct ReadBuffers {
   std::vector<png_bytep> pointers;
 };
 
+// Pictures of at least this many bytes of rows are decoded on a thread of their own while the
+// caller takes the rows, through a ring of up to RING_BYTES.
+constexpr size_t SPLIT_BYTES = size_t{1} << 20;
+constexpr size_t RING_BYTES = size_t{4} << 20;
+constexpr uint32_t RING_MIN_ROWS = 64;
+
+// The rows of a non-interlaced picture from the decoding thread to the caller's: `made` rows
+// are decoded, `taken` handed over; the ring holds `slots` rows.
+struct RowRing {
+  png_structp png;
+  uint32_t height;
+  size_t rowBytes;
+  uint32_t slots;
+  uint8_t* rows;
+  std::mutex lock;
+  std::condition_variable changed;
+  uint32_t made = 0, taken = 0;
+  bool failed = false, stopped = false, ended = false;
+  bool decoderWaits = false, callerWaits = false;
+};
+
+// Every row and the end of the data, or the rows until the caller stops; false after a library
+// error, which jumps back here on the decoding thread. No lock is held while the library runs.
+bool DecodeAll(RowRing* ring) {
+  png_structp png = ring->png;
+  if (setjmp(png_jmpbuf(png))) return false;
+  for (uint32_t y = 0; y < ring->height; ++y) {
+    {
+      std::unique_lock<std::mutex> hold(ring->lock);
+      ring->decoderWaits = true;
+      ring->changed.wait(hold, [ring] { return ring->stopped || ring->made - ring->taken < ring->slots; });
+      ring->decoderWaits = false;
+      if (ring->stopped) return true;
+    }
+    png_read_row(png, ring->rows + size_t(y % ring->slots) * ring->rowBytes, nullptr);
+    std::lock_guard<std::mutex> hold(ring->lock);
+    ++ring->made;
+    if (ring->callerWaits) ring->changed.notify_all();
+  }
+  png_read_end(png, nullptr);
+  return true;
+}
+
+// The decoding thread.
+void DecodeRows(RowRing* ring) {
+  const bool ok = DecodeAll(ring);
+  std::lock_guard<std::mutex> hold(ring->lock);
+  ring->failed = !ok;
+  ring->ended = true;
+  ring->changed.notify_all();
+}
+
+// Hands the rows over as the thread decodes them: 1 when all came and the data are whole, 0 on
+// a decoding error (after the rows before it), -1 when the reader stopped.
+int HandOverRows(png_structp png, const PngHeader& h, int form, size_t rowBytes,
+                 const PngReader& reader, ReadBuffers* b) {
+  RowRing ring;
+  ring.png = png;
+  ring.height = h.height;
+  ring.rowBytes = rowBytes;
+  ring.slots = std::min<uint32_t>(h.height, std::max<uint32_t>(RING_MIN_ROWS, uint32_t(RING_BYTES / rowBytes)));
+  // Left uncleared: the decoding thread fills each row before it is handed over.
+  const std::unique_ptr<uint8_t[]> rows = std::make_unique_for_overwrite<uint8_t[]>(rowBytes * ring.slots);
+  ring.rows = rows.get();
+  std::thread decoder(DecodeRows, &ring);
+  int result = 1;
+  for (uint32_t y = 0; y < h.height && result == 1; ++y) {
+    {
+      std::unique_lock<std::mutex> hold(ring.lock);
+      ring.callerWaits = true;
+      ring.changed.wait(hold, [&ring, y] { return ring.made > y || ring.ended; });
+      ring.callerWaits = false;
+      if (ring.made <= y) {
+        result = 0;
+        break;
+      }
+    }
+    const uint8_t* row = ring.rows + size_t(y % ring.slots) * rowBytes;
+    if (!reader.row(reader.context, y, ShapeRow(h, form, row, &b->shaped))) result = -1;
+    std::lock_guard<std::mutex> hold(ring.lock);
+    ++ring.taken;
+    if (result != 1) ring.stopped = true;
+    if (ring.decoderWaits || ring.stopped) ring.changed.notify_all();
+  }
+  decoder.join();
+  return result == 1 && ring.failed ? 0 : result;
+}
+
 int ReadPicture(ReadSession* s, uint32_t maxSide, const PngReader& reader, ReadBuffers* b,
                 PngHeader* h) {
   png_structp png = s->png;
@@ -161,8 +253,10 @@ int ReadPicture(ReadSession* s, uint32_t maxSide, const PngReader& reader, ReadB
   png_read_update_info(png, info);
   const size_t rowBytes = png_get_rowbytes(png, info);
   const size_t kept = passes > 1 ? size_t(h->height) : 1;
-  b->rows.assign(rowBytes * kept, 0);
   b->shaped.assign(form == PNG_ROWS_ALPHA8 ? h->width : rowBytes * 2, 0);
+  if (passes == 1 && rowBytes * h->height >= SPLIT_BYTES)
+    return HandOverRows(png, *h, form, rowBytes, reader, b);
+  b->rows.assign(rowBytes * kept, 0);
   if (passes > 1) {
     b->pointers.resize(h->height);
     for (uint32_t y = 0; y < h->height; ++y) b->pointers[y] = b->rows.data() + rowBytes * y;

@@ -10,7 +10,7 @@ bool SurfaceInit(Surface* surface, int width, int height, int bits,
   if (bits != 32 && bits != 1 && bits != 4 && bits != 8) return false;
   Surface made;
   try {
-    made.storage.assign(static_cast<size_t>(width) * height, 0);
+    made.storage.resize(static_cast<size_t>(width) * height);  // cleared by the allocator
     if (bits != 32) {
       if (palette == nullptr) {
         palette = std::make_shared<SurfacePalette>(size_t{1} << bits, 0);

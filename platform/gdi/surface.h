@@ -6,7 +6,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/gdi_types.h"
@@ -17,13 +20,36 @@ inline constexpr int64_t SURFACE_MAX_PIXELS = int64_t{1} << 28;
 
 typedef std::vector<uint32_t> SurfacePalette;  // 0x00RRGGBB entries
 
+// Pixel storage that comes cleared from calloc, whose fresh pages of a large surface stay
+// untouched until drawn on: elements made without a value are left as the memory holds them.
+// Only SurfaceInit sizes a surface's storage, once.
+template <class T>
+struct ClearedPages {
+  using value_type = T;
+  ClearedPages() = default;
+  template <class U>
+  ClearedPages(const ClearedPages<U>&) {}
+  T* allocate(size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  template <class U>
+  void construct(U*) noexcept {}
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  bool operator==(const ClearedPages&) const { return true; }
+};
+
 struct Surface {
   int width = 0;
   int height = 0;
   int bits = 32;  // 32, or the index bits 1, 4, 8
   uint32_t* pixels = nullptr;
   ptrdiff_t stride = 0;  // in pixels
-  std::vector<uint32_t> storage;
+  std::vector<uint32_t, ClearedPages<uint32_t>> storage;
   std::shared_ptr<SurfacePalette> palette;  // indexed surfaces only; may be shared
 };
 

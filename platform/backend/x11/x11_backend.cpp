@@ -43,11 +43,6 @@ bool X11Backend::Open(const X11Options& options) {
   wmDelete_ = A("WM_DELETE_WINDOW");
   helper_ = XCreateSimpleWindow(display_, root_, -10, -10, 1, 1, 0, 0, 0);
   XSelectInput(display_, helper_, PropertyChangeMask);
-  if (XSupportsLocale() && XSetLocaleModifiers("")) {
-    im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
-    if (im_ == nullptr && XSetLocaleModifiers("@im=none"))
-      im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
-  }
   selections_ = new X11Selections(display_, helper_);
   cursors_ = std::make_unique<X11Cursors>(display_);
   GdiSetScreen(DisplayWidth(display_, screen_), DisplayHeight(display_, screen_), 32);
@@ -56,6 +51,15 @@ bool X11Backend::Open(const X11Options& options) {
   pthread_setname_np(thread_.native_handle(), "x11-display");
   thread_.detach();
   return true;
+}
+
+void X11Backend::OpenInputMethod() {
+  imOpened_ = true;
+  if (XSupportsLocale() && XSetLocaleModifiers("")) {
+    im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
+    if (im_ == nullptr && XSetLocaleModifiers("@im=none"))
+      im_ = XOpenIM(display_, nullptr, nullptr, nullptr);
+  }
 }
 
 void X11Backend::UseUtf8Locale() {
@@ -303,7 +307,9 @@ void X11Backend::Present(BackendSurface surface, const Surface& pixels, const RE
   std::lock_guard<std::mutex> guard(lock_);
   X11Surface* s = Find(surface);
   if (s == nullptr || pixels.bits != 32 || pixels.width <= 0 || pixels.height <= 0) return;
-  if (!s->image || s->image->Width() != pixels.width || s->image->Height() != pixels.height) {
+  const bool fresh =
+      !s->image || s->image->Width() != pixels.width || s->image->Height() != pixels.height;
+  if (fresh) {
     // A new image takes every pixel: exposures are answered from it.
     s->image = X11Image::Make(display_, visual_, depth_, pixels.width, pixels.height, shared_);
     if (!s->image) return;
@@ -312,7 +318,7 @@ void X11Backend::Present(BackendSurface surface, const Surface& pixels, const RE
   for (int i = 0; i < count; ++i) {
     const RECT r = ClipToSize(rects[i], pixels.width, pixels.height);
     if (r.right <= r.left || r.bottom <= r.top) continue;
-    s->image->Fill(pixels, r);
+    if (!fresh) s->image->Fill(pixels, r);
     if (s->frame == BF_OVERLAY) UpdateShape(s, r);
     s->image->Put(s->window, gc_, r);
   }

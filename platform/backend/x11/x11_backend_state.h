@@ -83,6 +83,9 @@ class X11Backend : public Backend {
   }
   Atom A(const char* name) { return XInternAtom(display_, name, False); }
   void UseUtf8Locale();
+  // The input method, opened on the display thread at the first key press: reading the
+  // locale's compose table is a good part of a start otherwise.
+  void OpenInputMethod();
   void SetTitle(Window window, const std::string& title);
   void SetProperties(const X11Surface& s, const BackendSurfaceDesc& desc, Window owner);
   void UpdateShape(X11Surface* s, const RECT& r);
@@ -104,6 +107,7 @@ class X11Backend : public Backend {
   GC gc_ = nullptr;
   bool shared_ = false;
   XIM im_ = nullptr;
+  bool imOpened_ = false;
   Window helper_ = None;
   X11Selections* selections_ = nullptr;  // never freed: its thread runs to the end
   std::unique_ptr<X11Cursors> cursors_;

@@ -178,6 +178,7 @@ void X11Backend::Key(X11Surface* s, XKeyEvent& k, std::vector<BackendEvent>* out
   KeySym typed = NoSymbol;
   std::string text;
   if (press) {
+    if (!imOpened_) OpenInputMethod();
     if (im_ && s->ic == nullptr)
       s->ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
                         s->window, XNFocusWindow, s->window, nullptr);

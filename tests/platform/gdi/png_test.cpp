@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/gdi/png.h"
+#include "platform/gdi/png_codec.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ Surface Picture(int width, int height) {
   SurfaceInit(&s, width, height, 32);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      SurfaceRow(s, y)[x] = (uint32_t)(x * 40) << 16 | (uint32_t)(y * 60) << 8 | (uint32_t)(x ^ y);
+      SurfaceRow(s, y)[x] = (uint32_t)(x * 40 & 0xFF) << 16 | (uint32_t)(y * 60 & 0xFF) << 8 |
+                             (uint32_t)((x ^ y) & 0xFF);
   return s;
 }
 
@@ -125,6 +127,51 @@ TEST(Png, DecoderRefusesBrokenDataAndPicturesBeyondTheLimits) {
   std::vector<uint8_t> small = HeaderOnly(4, 4);
   EXPECT_FALSE(PngDecode(small.data(), small.size(), &out, nullptr)) << "no picture data";
   EXPECT_EQ(out.width, 3) << "a refused picture leaves the surface as it was";
+}
+
+// A picture of more than a megabyte of rows is decoded on a thread of its own while the rows
+// are handed over: the same pixels in the same order, a damaged or cut picture refused after
+// the rows before the damage, and a reader that stops gets no row after it.
+TEST(Png, LargePictureDecodesAlongsideItsReader) {
+  const Surface s = Picture(700, 600);
+  std::vector<uint8_t> good;
+  ASSERT_TRUE(PngEncode(s, nullptr, &good));
+  Surface back;
+  ASSERT_TRUE(PngDecode(good.data(), good.size(), &back, nullptr));
+  EXPECT_EQ(Pixels(back), Pixels(s));
+  std::vector<uint8_t> damaged = good;
+  damaged[damaged.size() / 2] ^= 0x55;
+  for (const auto& [bytes, size] : {std::pair{good.data(), good.size() / 2},
+                                    std::pair{good.data(), good.size() - 1},
+                                    std::pair{damaged.data(), damaged.size()}})
+    EXPECT_FALSE(PngDecode(bytes, size, &back, nullptr)) << size;
+
+  struct Seen {
+    uint32_t rows = 0, stopAt = 0;
+    bool inOrder = true;
+  };
+  PngReader reader{};
+  reader.begin = [](void*, const PngHeader&) { return int(PNG_ROWS_BGRA8); };
+  reader.row = [](void* c, uint32_t y, const uint8_t*) {
+    auto* seen = static_cast<Seen*>(c);
+    seen->inOrder = seen->inOrder && y == seen->rows;
+    return ++seen->rows <= seen->stopAt;
+  };
+  for (uint32_t stopAt : {0u, 250u, 599u}) {
+    Seen seen;
+    seen.stopAt = stopAt;
+    reader.context = &seen;
+    EXPECT_EQ(PngReadRows(good.data(), good.size(), 10000, reader), -1) << stopAt;
+    EXPECT_EQ(seen.rows, stopAt + 1);
+    EXPECT_TRUE(seen.inOrder);
+  }
+  Seen cut;
+  cut.stopAt = 600;
+  reader.context = &cut;
+  EXPECT_EQ(PngReadRows(good.data(), good.size() / 2, 10000, reader), 0);
+  EXPECT_GT(cut.rows, 0u) << "the rows before the end of the data come first";
+  EXPECT_LT(cut.rows, 600u);
+  EXPECT_TRUE(cut.inOrder);
 }
 
 // A palette chunk whose length field claims 1.9 GB ahead of a two-by-two picture: refused
