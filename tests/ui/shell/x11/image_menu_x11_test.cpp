@@ -83,10 +83,11 @@ class ImageMenuX11 : public testing::Test {
                         {"XDG_CONFIG_HOME=" + (root_ / "config").string(),
                          "XDG_CACHE_HOME=" + (root_ / "cache").string()});
     ASSERT_GT(limner_, 0);
+    // Keys given while start-up goes on are lost: they wait for the frame marked painted.
     frame_ = WaitForFrame("^photo.png - Limner$");
     ASSERT_NE(frame_, 0u);
-    ASSERT_TRUE(WaitFor([&] { return ServerFocus() == frame_; })) << "the frame has the keyboard";
-    ASSERT_TRUE(WaitFor([&] { return ScreenHasBlock(Corner(photo_), 0); })) << "the photo shows";
+    ASSERT_TRUE(WaitForFocus(frame_)) << "the frame has the keyboard";
+    ASSERT_TRUE(ServerUntil([&] { return ScreenHasBlock(Corner(photo_), 0); })) << "the photo shows";
   }
   // Every case saves its document before it closes.
   void TearDown() override {
@@ -102,7 +103,7 @@ class ImageMenuX11 : public testing::Test {
     command.insert(command.end(), keys.begin(), keys.end());
     EXPECT_EQ(RunTool(command), 0);
     const std::vector<uint32_t> top = Corner(expected), bottom = Corner(expected, "SouthWest");
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(ServerUntil([&] {
       return ScreenHasBlock(top, tolerance) || ScreenHasBlock(bottom, tolerance);
     })) << "the document shows " << expected;
   }
@@ -112,15 +113,13 @@ class ImageMenuX11 : public testing::Test {
   bool SaveAs(const std::string& name) {
     const std::string saved = (root_ / name).string();
     RunTool({"xdotool", "windowfocus", "--sync", std::to_string(frame_)});
-    if (!WaitFor([&] { return ServerFocus() == frame_; })) return false;
+    if (!WaitForFocus(frame_)) return false;
     RunTool({"xdotool", "key", "alt+f", "a"});
-    std::vector<unsigned long> dialogs;
-    if (!WaitFor([&] { return !(dialogs = WindowsNamed("^Save As$", true)).empty(); }))
-      return false;
-    WaitFor([&] { return ServerFocus() == dialogs[0]; });
-    RunTool({"xdotool", "type", "--delay", "5", saved});
+    const unsigned long dialog = WaitForWindow("^Save As$");
+    if (dialog == 0 || !WaitForFocus(dialog)) return false;
+    TypeText(saved);
     RunTool({"xdotool", "key", "Return"});
-    return WaitFor([&] { return WindowsNamed("^" + name + " - Limner$", true).size() == 1; }) &&
+    return ServerUntil([&] { return WindowsNamed("^" + name + " - Limner$", true).size() == 1; }) &&
            fs::exists(saved);
   }
   // The exit code of ImageMagick's `compare -metric AE`: 0 when no pixel differs.
@@ -161,21 +160,23 @@ TEST_F(ImageMenuX11, TurnFlipAndMirrorSaveWhatImageMagickMakes) {
   // The history of the three into im.lrec: Edit, Replay History, Save, the name, Enter.
   const std::string script = (root_ / "im.lrec").string();
   EXPECT_EQ(RunTool({"xdotool", "key", "alt+e", "p"}), 0);
-  std::vector<unsigned long> windows;
-  ASSERT_TRUE(WaitFor([&] { return !(windows = WindowsNamed("^Replay History$", true)).empty(); }));
-  const unsigned long history = windows[0];
-  EXPECT_TRUE(WaitFor([&] { return ServerFocus() == history; }));
+  const unsigned long history = WaitForWindow("^Replay History$");
+  ASSERT_NE(history, 0u);
+  EXPECT_TRUE(WaitForFocus(history));
   EXPECT_EQ(RunTool({"xdotool", "key", "alt+s"}), 0);
-  ASSERT_TRUE(WaitFor([&] {
-    return !(windows = WindowsNamed("^Save Recorded Commands$", true)).empty();
-  }));
-  EXPECT_TRUE(WaitFor([&] { return ServerFocus() == windows[0]; }));
-  EXPECT_EQ(RunTool({"xdotool", "type", "--delay", "5", script}), 0);
+  const unsigned long save = WaitForWindow("^Save Recorded Commands$");
+  ASSERT_NE(save, 0u);
+  EXPECT_TRUE(WaitForFocus(save));
+  EXPECT_TRUE(TypeText(script));
   EXPECT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
-  EXPECT_TRUE(WaitFor([&] { return fs::exists(script) && fs::file_size(script) > 0; }));
+  // The script is written before the save dialog goes.
+  EXPECT_TRUE(ServerUntil([&] {
+    return WindowsNamed("^Save Recorded Commands$", true).empty() && fs::exists(script) &&
+           fs::file_size(script) > 0;
+  }));
   // The history dialog closed as a window manager's close button closes it.
   SendDeleteWindow(history);
-  EXPECT_TRUE(WaitFor([&] { return WindowsNamed("^Replay History$", true).empty(); }));
+  EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^Replay History$", true).empty(); }));
   ASSERT_TRUE(SaveAs("saved.png"));
   EXPECT_EQ(Compare((root_ / "saved.png").string(), mirrored), 0);
   EXPECT_EQ(LargestDifference((root_ / "saved.png").string(), mirrored), 0);
