@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int32_t STEP = 32;
+// Rows of at least this many mask bytes are stored past the caches.
+constexpr int32_t STREAM_BYTES = 16384;
 // Per range: two 32-byte vectors a component (its lowest byte, and its width above it), then
 // the hard flag.
 constexpr int32_t VECTOR_BYTES = 32;
@@ -254,16 +256,28 @@ RANGE_AVX2 void OneRunAvx2(const ColorRangeByteRows* rows, uint8_t* mask, const 
   const __m256i span = _mm256_set1_epi8(char(rows->span[0]));
   const __m256i value = _mm256_set1_epi8(char(rows->value[0]));
   const __m256i start = _mm256_set1_epi8(char(rows->start));
-  auto step = [&](uint8_t* out, const uint8_t* p) RANGE_AVX2 {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                        _mm256_blendv_epi8(start, value, Within(At(p), first, span)));
+  const auto level = [=](const uint8_t* p) RANGE_AVX2 {
+    return _mm256_blendv_epi8(start, value, Within(At(p), first, span));
   };
   int32_t x = 0;
-  for (; x + STEP <= count; x += STEP) step(mask + x, src + x);
+  if (rows->stream && count >= STREAM_BYTES) {
+    // Long rows (whole tiles) go to memory past the caches: the mask's lines are not read first.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(mask), level(src));
+    x = int32_t(STEP - (reinterpret_cast<uintptr_t>(mask) & (STEP - 1)));
+    for (; x + 2 * STEP <= count; x += 2 * STEP) {
+      const __m256i a = level(src + x), b = level(src + x + STEP);
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(mask + x), a);
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(mask + x + STEP), b);
+    }
+    _mm_sfence();
+  }
+  for (; x + STEP <= count; x += STEP) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(mask + x), level(src + x));
+  }
   if (x == count) return;
   uint8_t pixels[STEP] = {}, out[STEP];
   std::memcpy(pixels, src + x, size_t(count - x));
-  step(out, pixels);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), level(pixels));
   std::memcpy(mask + x, out, size_t(count - x));
 }
 

@@ -39,6 +39,9 @@ struct ColorRangeByteRows {
   uint8_t first[8];  // each run's indices first .. first + span
   uint8_t span[8];
   int16_t value[8];  // the run's one level, or -1 when its levels differ
+  // Long rows of one run are stored past the caches. One thread gains by it, its line fills
+  // left to the reads; several share the caches, which then hold part of the mask.
+  bool stream;
 };
 void ImgColorRangeByteRowsMake(ColorRangeByteRows* rows, const uint8_t* table, uint8_t start);
 void ImgColorRangeByteRow(const ColorRangeByteRows* rows, uint8_t* mask, const uint8_t* src,

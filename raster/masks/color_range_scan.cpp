@@ -206,5 +206,6 @@ int ImgColorRangeApply(DrawContext* ctx, ImageHeader* source, ImageHeader* mask,
     return 0;
   }
   ImgColorRangeByteRowsMake(&rows.bytes, table, Commonest(table));
+  rows.bytes.stream = ImgWorkersCount() == 1;
   return Walk(ctx, mask, source, ApplyRow, &rows);
 }

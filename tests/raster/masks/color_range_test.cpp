@@ -629,3 +629,34 @@ TEST_F(ColorRangeTest, HsbRowsOfEveryColourEqualThePlainRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table of one run of one level: long rows stored past the caches, starting at every offset
+// within a vector and ending short of one, give the plain rows' bytes and touch nothing beyond.
+TEST(ColorRangeRows, StoredRowsOfOneRunEqualThePlainRows) {
+  uint8_t table[256];
+  for (int i = 0; i < 256; ++i) table[i] = i >= 90 && i <= 150 ? 255 : 0;
+  ColorRangeByteRows rows;
+  ImgColorRangeByteRowsMake(&rows, table, 0);
+  ASSERT_EQ(rows.runs, 1);
+  rows.stream = true;
+  const int32_t longest = 70000;
+  std::mt19937 rng(5);
+  std::vector<uint8_t> src(size_t(longest) + 64);
+  for (uint8_t& p : src) p = uint8_t(rng());
+  for (int32_t offset : {0, 1, 17, 31}) {
+    for (int32_t count : {65536, 16384 + 63, longest}) {
+      std::vector<uint8_t> mask(src.size() + 64, 7);
+      uint8_t* out = mask.data() + 32 + offset;
+      ImgColorRangeByteRow(&rows, out, src.data() + offset, count);
+      for (size_t i = 0; i < mask.size(); ++i) {
+        const auto at = int64_t(i) - 32 - offset;
+        const uint8_t want = at >= 0 && at < count ? table[src[size_t(at + offset)]] : 7;
+        ASSERT_EQ(mask[i], want) << "offset " << offset << " count " << count << " byte " << at;
+      }
+    }
+  }
+}
+
+}  // namespace
