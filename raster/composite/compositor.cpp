@@ -301,6 +301,9 @@ void CompNextRow(void* context) {
 
 void CompFinish(void* context) {
   auto* c = static_cast<Compositor*>(context);
+  PixReleaseHeldTiles(c);
+  MemFree(c->heldTiles);
+  c->heldTiles = nullptr;
   for (uint8_t** buffer : {&c->rowImage, &c->rowMask, &c->srcMask, &c->blendRows, &c->maskRows,
                            &c->srcBuffer, &c->dstBuffer}) {
     MemFree(*buffer);

@@ -100,6 +100,10 @@ struct Compositor {
   uint8_t* blendRows;    // rowsBlended horizontally resampled rows
   uint8_t* maskRows;     // their mask bytes
   int32_t blendRowOf[2];  // source row each blend row holds (-1 none)
+  // Source tiles of one row of tiles that scaled rows keep read-locked, by tile column, until
+  // the rows move to another row of tiles or the region ends (null: not yet allocated).
+  TileRec** heldTiles;
+  int32_t heldTileRow;    // their row of tiles (-1 none)
   int32_t resampleMask;   // the source mask image is resampled with the pixels
   int32_t needsCoverage;  // a mask image or an opacity below 255 takes part
   int32_t srcChannel;     // byte of the selected channel in a source and a destination pixel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/memory/memory.h"
 #include "raster/cache/tile.h"
 #include "raster/draw_context.h"
 #include "raster/image_rec.h"
@@ -141,7 +142,38 @@ int ReadMaskLine(Compositor* c, int32_t y, int32_t a, int32_t b, uint8_t* out) {
   return 1;
 }
 
+// Locks a source tile of row y for reading, solid tiles left solid. Scaled rows keep the tiles
+// of the current row of tiles locked, so that the rows that follow read them without going
+// through the tile cache again; the others unlock each tile after use.
+int LockSourceTile(Compositor* c, TileRec* tile, int32_t y) {
+  if (!c->scaling) return TileLockReadSolid(tile);
+  const ImageHeader* image = c->srcImage;
+  const int32_t row = y / image->tileHeight, column = tile->rect.x0 / image->tileWidth;
+  if (row != c->heldTileRow) {
+    PixReleaseHeldTiles(c);
+    c->heldTileRow = row;
+  }
+  if (!c->heldTiles) {
+    c->heldTiles = static_cast<TileRec**>(MemCalloc(size_t(image->tilesAcross), sizeof(TileRec*)));
+    if (!c->heldTiles) return 0;
+  }
+  if (c->heldTiles[column]) return 1;
+  if (!TileLockReadSolid(tile)) return 0;
+  c->heldTiles[column] = tile;
+  return 1;
+}
+
 }  // namespace
+
+void PixReleaseHeldTiles(Compositor* comp) {
+  if (comp->heldTiles) {
+    for (int32_t i = 0; i < comp->srcImage->tilesAcross; ++i) {
+      if (comp->heldTiles[i]) TileUnlock(comp->heldTiles[i]);
+      comp->heldTiles[i] = nullptr;
+    }
+  }
+  comp->heldTileRow = -1;
+}
 
 int32_t PixChannelsOf(int32_t workType) {
   switch (workType) {
@@ -185,7 +217,7 @@ int PixResampleSourceRow(Compositor* comp, int32_t y, int32_t x0, int32_t x1) {
   int64_t outBit = int64_t{a - x0} * comp->workBits;
   for (int32_t x = a; x <= b;) {
     TileRec* tile = ImgTileAt(image, x, y);
-    if (!tile || !TileLockReadSolid(tile)) return 0;
+    if (!tile || !LockSourceTile(comp, tile, y)) return 0;
     const int32_t last = std::min(b, tile->rect.x1), n = last - x + 1;
     uint8_t solid[4];
     const bool isSolid = CompSolidPixel(tile, srcBits, solid);
@@ -207,7 +239,7 @@ int PixResampleSourceRow(Compositor* comp, int32_t y, int32_t x0, int32_t x1) {
       std::memcpy(out, in, size_t(converted) * (srcBits / 8));
     }
     if (isSolid) CompFillPixels(comp->srcBuffer, outBit, pixel, comp->workBits, n);
-    TileUnlock(tile);
+    if (!comp->scaling) TileUnlock(tile);
     outBit += int64_t{n} * comp->workBits;
     x = last + 1;
   }

@@ -24,7 +24,11 @@ int32_t PixChannelsOf(int32_t workType);
 // Source pixels x0 .. x1 of row y into srcBuffer in the working type (with the source's mask
 // bytes into srcMask when the mask is resampled too). 0 when a tile is missing or cannot be
 // locked.
+// Scaled rows keep the source tiles they read locked (see PixReleaseHeldTiles).
 int PixResampleSourceRow(Compositor* comp, int32_t y, int32_t x0, int32_t x1);
+
+// Unlocks the source tiles scaled rows kept locked; the region's finish calls it.
+void PixReleaseHeldTiles(Compositor* comp);
 
 // The preparers of destination row y into rowImage, for the current region: 1, or 0 when a
 // source row cannot be read (or, weighted, no row has any weight).

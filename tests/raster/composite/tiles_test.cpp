@@ -14,12 +14,14 @@
 #include "raster/cache/tile_iter.h"
 #include "raster/composite/composite.h"
 #include "raster/composite/region_walk.h"
+#include "raster/draw_context.h"
 #include "raster/image_duplicate.h"
 #include "raster/kernels/merge_codes.h"
 #include "raster/palettes/palette.h"
 #include "raster/pixel.h"
 #include "raster/runs/coverage.h"
 #include "raster/runs/mask_runs.h"
+#include "raster/transfer.h"
 #include "tests/raster/composite/comp_test_util.h"
 
 namespace {
@@ -251,6 +253,61 @@ TEST_F(TilesTest, RunsOverSolidTilesOfAPartialLevelAreReadByColour) {
   EXPECT_EQ(seen.pixels, RectWidth(rect) * RectHeight(rect));
   EXPECT_EQ(seen.levels, (std::map<int, int>{{128, seen.pixels}}));
   EXPECT_EQ(SolidTiles(mask.get()), solid);
+}
+
+// Every pixel of an image, rows as ImgReadRect lays them out.
+std::vector<uint8_t> ReadAll(ImageHeader* image) {
+  std::vector<uint8_t> bytes(size_t(ImgRowBytesFor(image->width, image->bitsPerPixel)) *
+                             size_t(image->height));
+  const ImgReadRequest request = {image, 0, 0, image->width, image->height, bytes.data()};
+  EXPECT_EQ(ImgReadRect(&request), 1);
+  return bytes;
+}
+
+bool AnyTileLocked(const ImageHeader* image) {
+  for (int32_t r = 0; r < image->tilesDown; ++r) {
+    for (int32_t c = 0; c < image->tilesAcross; ++c) {
+      if (image->tileRows[r][c].lockCount != 0 || TileIsLocked(&image->tileRows[r][c])) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// A stretch reads the source's tiles a row of tiles at a time: over several rows and columns of
+// tiles, one of them solid, it gives the bytes of the same stretch from one strip, and leaves
+// no source tile locked.
+TEST_F(TilesTest, StretchesOverManyTilesReadEachSourcePixelAndUnlockEveryTile) {
+  ImagePtr src = Tiled(IMG_GRAY8, 700, 600);
+  FillLocked(src.get(), [](int x, int y) { return uint8_t((x * 7 + y * 3) ^ (x >> 4)); });
+  const ColorRec grey = {CLR_GRAY, CLR_KIND_PLAIN, nullptr, {90, 0, 0, 0}};
+  ASSERT_EQ(TileSetSolid(&src->tileRows[1][1], &grey), 1);
+  ImagePtr strip(ImgCreate(IMG_GRAY8, 700, 600, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
+  ASSERT_EQ(ImgComposite(nullptr, strip.get(), 0, 0, 700, 600, nullptr, src.get(), 0, 0, 700,
+                         600, nullptr, COMP_PLAIN),
+            1);
+  const struct {
+    int32_t width, height, mode;
+  } cases[] = {{300, 250, CTX_RESAMPLE_SMOOTH}, {1000, 800, CTX_RESAMPLE_SMOOTH},
+               {333, 901, CTX_RESAMPLE_POINT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " mode " << c.mode);
+    CtxPtr ctx(CtxCreate());
+    CtxSetResampleMode(ctx.get(), c.mode);
+    const RectL dstMap = {0, c.height - 1, c.width - 1, 0}, srcMap = {0, 599, 699, 0};
+    ImagePtr fromTiles = Tiled(IMG_GRAY8, c.width, c.height);
+    ImagePtr fromStrip = Tiled(IMG_GRAY8, c.width, c.height);
+    ASSERT_EQ(ImgComposite(ctx.get(), fromTiles.get(), 0, 0, c.width, c.height, &dstMap,
+                           src.get(), 0, 0, 700, 600, &srcMap, COMP_PLAIN),
+              1);
+    ASSERT_EQ(ImgComposite(ctx.get(), fromStrip.get(), 0, 0, c.width, c.height, &dstMap,
+                           strip.get(), 0, 0, 700, 600, &srcMap, COMP_PLAIN),
+              1);
+    EXPECT_FALSE(AnyTileLocked(src.get()));
+    EXPECT_EQ(ReadAll(fromTiles.get()), ReadAll(fromStrip.get()));
+    EXPECT_NE(TileSolidColor(&src->tileRows[1][1]), nullptr);
+  }
 }
 
 TEST_F(TilesTest, DuplicatesShareTilesAndOwnTheirAttachments) {
