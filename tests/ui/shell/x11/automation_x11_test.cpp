@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile/profile.h"
 #include "tests/platform/backend/x11/x11_tools.h"
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/road/photo.h"
-#include "tests/ui/shell/status_strip.h"
 #include "tests/ui/shell/x11/shell_x11.h"
 #include "ui/shell/exit_codes.h"
 
@@ -39,7 +37,6 @@ bool Geometry(unsigned long window, RECT* out) {
 TEST(AutomationX11, AHistorySavedFromTheDialogReplaysInABatch) {
   const fs::path root = fs::path(testing::TempDir()) / "automation-road";
   fs::remove_all(root);
-  fs::create_directories(root / "config/limner");
   fs::create_directories(root / "out");
   fs::create_directories(root / "tmp");
   const std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (root / "config").string(),
@@ -47,38 +44,15 @@ TEST(AutomationX11, AHistorySavedFromTheDialogReplaysInABatch) {
                                         "TMPDIR=" + (root / "tmp").string()};
   const std::string photo = (root / "photo.png").string();
   ASSERT_TRUE(WritePhoto(photo, 320, 240));
-  // The checkpoint runs in the foreground: as a background job it keeps the document busy, and
-  // the Edit menu's items picked by the keys that follow would be disabled until it ends.
-  ASSERT_TRUE(WritePrivateProfileStringA("Preferences", "BackgroundJobs", "0",
-                                         (root / "config/limner/limner.ini").c_str()));
+  // The keys below pick the checkpoint, the return to it and the replay one after another.
+  ASSERT_TRUE(WriteForegroundSettings(root / "config"));
   // What the program says of a failure goes to root/log.
   const pid_t limner = StartTool({LIMNER_PROGRAM, photo}, env, (root / "log").string());
   ASSERT_GT(limner, 0);
   const unsigned long frame = WaitForFrame("^photo.png - Limner$");
   ASSERT_NE(frame, 0u);
   EXPECT_TRUE(WaitForFocus(frame)) << "the frame has the keyboard";
-
-  // The status bar hidden (View, Status Bar): work in the foreground with the bar shown steps
-  // its progress and loses the keys given meanwhile, so the keys below would race the
-  // checkpoint's write and the return to it; with the bar hidden they wait for the work.
-  RECT box = {};
-  ASSERT_TRUE(Geometry(frame, &box));
-  const RECT strip = {box.left + STATUS_STRIP_LEFT, box.bottom - STATUS_STRIP_UP,
-                      box.left + STATUS_STRIP_LEFT + STATUS_STRIP_WIDTH,
-                      box.bottom - STATUS_STRIP_UP + STATUS_STRIP_HEIGHT};
-  auto readStrip = [&](Surface* out) {
-    return ReadScreen(strip.left, strip.top, strip.right - strip.left, strip.bottom - strip.top,
-                      out);
-  };
-  Surface shownBar;
-  ASSERT_TRUE(ServerUntil([&] {
-    return readStrip(&shownBar) && CompareGolden(shownBar, "ui/shell", "status_bar_idle").empty();
-  })) << "the status bar shows";
-  EXPECT_EQ(RunTool({"xdotool", "key", "alt+v", "s"}), 0);
-  EXPECT_TRUE(ServerUntil([&] {
-    Surface now;
-    return readStrip(&now) && !CompareGolden(now, "ui/shell", "status_bar_idle").empty();
-  })) << "the status bar is hidden";
+  ASSERT_TRUE(HideStatusBar(frame));
 
   // Edit, Checkpoint; Edit, Restore Checkpoint; Edit, Replay History.
   EXPECT_EQ(RunTool({"xdotool", "key", "alt+e", "c", "alt+e", "k", "alt+e", "p"}), 0);
