@@ -1,9 +1,11 @@
 // The error trap and the images windows are presented from.
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,9 +24,22 @@ int OnError(Display* display, XErrorEvent* error) {
   return 0;
 }
 
+// The connection to the display is lost (the server went). The process ends at once, on the
+// display thread that found it: running the destructors of the program's objects here, while
+// its GUI thread and workers still use them, would tear down what they are using.
+int OnConnectionLost(Display*) {
+  static const char said[] = "limner: the connection to the display is lost\n";
+  ssize_t written = write(STDERR_FILENO, said, sizeof said - 1);
+  (void)written;
+  _exit(1);
+}
+
 }  // namespace
 
-void X11InstallErrorHandler() { XSetErrorHandler(OnError); }
+void X11InstallErrorHandler() {
+  XSetErrorHandler(OnError);
+  XSetIOErrorHandler(OnConnectionLost);
+}
 
 X11ErrorTrap::X11ErrorTrap(Display* display) : display_(display), first_(NextRequest(display)) {
   std::lock_guard<std::mutex> guard(g_trapLock);

@@ -23,7 +23,8 @@
 // Catches the errors of the requests made while it lives (one trap at a time on a display:
 // they are made with the backend's lock held); the process-wide handler that
 // X11InstallErrorHandler puts in place ignores every other error (a window of another
-// program may be gone by the time a request reaches it).
+// program may be gone by the time a request reaches it), and a lost connection to the display
+// ends the process at once with exit code 1, without running destructors.
 class X11ErrorTrap {
  public:
   explicit X11ErrorTrap(Display* display);

@@ -37,7 +37,6 @@ bool Geometry(unsigned long window, RECT* out) {
 TEST(AutomationX11, AHistorySavedFromTheDialogReplaysInABatch) {
   const fs::path root = fs::path(testing::TempDir()) / "automation-road";
   fs::remove_all(root);
-  fs::create_directories(root / "config");
   fs::create_directories(root / "out");
   fs::create_directories(root / "tmp");
   const std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (root / "config").string(),
@@ -45,12 +44,15 @@ TEST(AutomationX11, AHistorySavedFromTheDialogReplaysInABatch) {
                                         "TMPDIR=" + (root / "tmp").string()};
   const std::string photo = (root / "photo.png").string();
   ASSERT_TRUE(WritePhoto(photo, 320, 240));
+  // The keys below pick the checkpoint, the return to it and the replay one after another.
+  ASSERT_TRUE(WriteForegroundSettings(root / "config"));
   // What the program says of a failure goes to root/log.
   const pid_t limner = StartTool({LIMNER_PROGRAM, photo}, env, (root / "log").string());
   ASSERT_GT(limner, 0);
   const unsigned long frame = WaitForFrame("^photo.png - Limner$");
   ASSERT_NE(frame, 0u);
   EXPECT_TRUE(WaitForFocus(frame)) << "the frame has the keyboard";
+  ASSERT_TRUE(HideStatusBar(frame));
 
   // Edit, Checkpoint; Edit, Restore Checkpoint; Edit, Replay History.
   EXPECT_EQ(RunTool({"xdotool", "key", "alt+e", "c", "alt+e", "k", "alt+e", "p"}), 0);

@@ -76,7 +76,8 @@ class ImageMenuX11 : public testing::Test {
     root_ = fs::path(testing::TempDir()) / ("image-menu-" + std::string(
         testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
-    fs::create_directories(root_ / "config");
+    // Each case's keys pick commands one after another.
+    ASSERT_TRUE(WriteForegroundSettings(root_ / "config"));
     photo_ = (root_ / "photo.png").string();
     ASSERT_TRUE(WritePhoto(photo_, PHOTO_WIDTH, PHOTO_HEIGHT));
     limner_ = StartTool({LIMNER_PROGRAM, photo_},
@@ -88,6 +89,7 @@ class ImageMenuX11 : public testing::Test {
     ASSERT_NE(frame_, 0u);
     ASSERT_TRUE(WaitForFocus(frame_)) << "the frame has the keyboard";
     ASSERT_TRUE(ServerUntil([&] { return ScreenHasBlock(Corner(photo_), 0); })) << "the photo shows";
+    ASSERT_TRUE(HideStatusBar(frame_));
   }
   // Every case saves its document before it closes.
   void TearDown() override {

@@ -1,10 +1,15 @@
 // What the tests of the program on an X server share: waiting for its frame as a user sees
-// it, painted through.
+// it, painted through, and the settings and the hidden status bar under which keys given one
+// after another wait for the work of those before them.
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "platform/backend/x11/x11.h"
+#include "platform/profile/profile.h"
 #include "tests/platform/backend/x11/x11_tools.h"
+#include "tests/platform/user/golden.h"
+#include "tests/ui/shell/status_strip.h"
 
 // Waits for the frame titled `pattern` to show with everything painted (the program marks its
 // main frame so); the frame, or 0 at the deadline.
@@ -16,4 +21,35 @@ inline unsigned long WaitForFrame(const std::string& pattern) {
     return false;
   });
   return frame;
+}
+
+// Writes the program's settings in the configuration folder `config` (made if missing) so that
+// commands run in the foreground: a command run as a background job keeps its document busy,
+// and the menu items picked by the keys that follow are disabled until it ends.
+inline bool WriteForegroundSettings(const std::filesystem::path& config) {
+  std::filesystem::create_directories(config / "limner");
+  return WritePrivateProfileStringA("Preferences", "BackgroundJobs", "0",
+                                    (config / "limner/limner.ini").c_str()) != 0;
+}
+
+// Hides the frame's status bar (View, Status Bar), once it shows idle; true once it is gone.
+// Work in the foreground with the bar shown steps its progress and loses the keys given
+// meanwhile; with the bar hidden they wait until the work is done.
+inline bool HideStatusBar(unsigned long frame) {
+  std::string geometry;
+  if (RunTool({"xdotool", "getwindowgeometry", "--shell", std::to_string(frame)}, &geometry) != 0)
+    return false;
+  auto value = [&](const std::string& key) {
+    const size_t at = geometry.find("\n" + key + "=");
+    return at == std::string::npos ? -1 : std::stoi(geometry.substr(at + key.size() + 2));
+  };
+  const int left = value("X") + STATUS_STRIP_LEFT, top = value("Y") + value("HEIGHT") - STATUS_STRIP_UP;
+  auto idle = [&] {
+    Surface strip;
+    return ReadScreen(left, top, STATUS_STRIP_WIDTH, STATUS_STRIP_HEIGHT, &strip) &&
+           CompareGolden(strip, "ui/shell", "status_bar_idle").empty();
+  };
+  if (!ServerUntil(idle)) return false;
+  if (RunTool({"xdotool", "key", "alt+v", "s"}) != 0) return false;
+  return ServerUntil([&] { return !idle(); });
 }
