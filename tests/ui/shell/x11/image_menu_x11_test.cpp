@@ -97,13 +97,16 @@ class ImageMenuX11 : public testing::Test {
     SendDeleteWindow(frame_);
     EXPECT_EQ(WaitTool(limner_), SHELL_EXIT_NORMAL);
   }
-  // Alt+I and the item's letters; then waits until the document shows a left corner of
-  // `expected` (a view shorter than the image shows its top or its bottom).
-  void ImageItem(const std::vector<std::string>& keys, const std::string& expected,
-                 int tolerance = 0) {
+  // Alt+I and the item's letters; then waits until the document shows `expected`.
+  void ImageItem(const std::vector<std::string>& keys, const std::string& expected) {
     std::vector<std::string> command = {"xdotool", "key", "alt+i"};
     command.insert(command.end(), keys.begin(), keys.end());
     EXPECT_EQ(RunTool(command), 0);
+    Shows(expected);
+  }
+  // Waits until the document shows a left corner of `expected`, each channel within
+  // `tolerance` (a view shorter than the image shows its top or its bottom).
+  void Shows(const std::string& expected, int tolerance = 0) {
     const std::vector<uint32_t> top = Corner(expected), bottom = Corner(expected, "SouthWest");
     EXPECT_TRUE(ServerUntil([&] {
       return ScreenHasBlock(top, tolerance) || ScreenHasBlock(bottom, tolerance);
@@ -208,9 +211,16 @@ TEST_F(ImageMenuX11, TurnFlipAndMirrorSaveWhatImageMagickMakes) {
 TEST_F(ImageMenuX11, ResampledToHalfSmoothedIsVipsShrinkWithinOne) {
   const std::string shrunk = (root_ / "shrunk.png").string();
   ASSERT_EQ(RunTool({"vips", "shrink", photo_, shrunk, "2", "2"}), 0);
-  // Resample: past the unit list and the width to the width's percentage, 50, OK.
-  ImageItem({"r", "Tab", "Tab", "End", "BackSpace", "BackSpace", "BackSpace", "5", "0", "Return"},
-            shrunk, 1);
+  // Resample; once its dialog has the keys: past the unit list and the width to the width's
+  // percentage, 50, OK.
+  EXPECT_EQ(RunTool({"xdotool", "key", "alt+i", "r"}), 0);
+  const unsigned long dialog = WaitForWindow("^Resample$");
+  ASSERT_NE(dialog, 0u);
+  ASSERT_TRUE(WaitForFocus(dialog));
+  EXPECT_EQ(RunTool({"xdotool", "key", "Tab", "Tab", "End", "BackSpace", "BackSpace",
+                     "BackSpace", "5", "0", "Return"}),
+            0);
+  Shows(shrunk, 1);
   ASSERT_TRUE(SaveAs("half.png"));
   std::string size;
   RunTool({"identify", "-format", "%wx%h", (root_ / "half.png").string()}, &size);
