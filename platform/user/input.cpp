@@ -303,7 +303,9 @@ void OnBackendEvent(const BackendEvent& e) {
       }
       break;
     case BE_FOCUS_OUT:
-      if (Window* old = u.foreground) {
+      // A window that lost the keyboard after another one of the program's was given it (the
+      // display told of the two out of order) leaves the new one in front.
+      if (Window* old = u.foreground; old && WindowOfSurface(e.surface) == old) {
         u.foreground = nullptr;
         PostLayer(old->queue, WM_LAYER_DEACTIVATE, 0, 0);
       }

@@ -297,6 +297,25 @@ TEST_F(UserInput, TheKeyboardMovedBetweenTwoWindowsOfTheThreadActivatesTheSecond
   EXPECT_EQ(log.Count(second, WM_KEYDOWN), 1) << "the key reaches the window given the keyboard";
 }
 
+// The display tells that the first window lost the keyboard only after it gave it to the
+// second: the second stays in front and gets the keys.
+TEST_F(UserInput, AKeyboardLossToldLateLeavesTheWindowGivenItInFront) {
+  const HWND first = Top("LateFrom", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  const HWND second = Top("LateTo", 0, WS_POPUP | WS_VISIBLE, 300, 0);
+  SetActiveWindow(first);
+  PumpIdle();
+  ASSERT_EQ(GetActiveWindow(), first);
+  HeadlessFocus(WindowDisplaySurface(second), true);
+  HeadlessFocus(WindowDisplaySurface(first), false);
+  PumpIdle();
+  EXPECT_EQ(GetActiveWindow(), second);
+  EXPECT_EQ(GetForegroundWindow(), second);
+  log.Clear();
+  HeadlessPress(VK_RETURN);
+  PumpIdle();
+  EXPECT_EQ(log.Count(second, WM_KEYDOWN), 1) << "the key reaches the window given the keyboard";
+}
+
 // The display gives the keyboard to the second window while the thread tells the first that it
 // lost it: the second is activated.
 TEST_F(UserInput, TheKeyboardGivenWhileTheThreadDeactivatesActivatesItsWindow) {
