@@ -279,41 +279,29 @@ TEST_F(UserInput, AnActivationTheDisplayToldBeforeTheProgramsOwnIsPassedOver) {
 }
 
 // The display takes the keyboard from one window and gives it to another of the thread's before
-// the thread reads either: the second is activated.
+// the thread reads either, in either order (a loss may be told after the gain): the second is
+// activated and gets the keys.
 TEST_F(UserInput, TheKeyboardMovedBetweenTwoWindowsOfTheThreadActivatesTheSecond) {
-  const HWND first = Top("MovedFrom", 0, WS_POPUP | WS_VISIBLE, 0, 0);
-  const HWND second = Top("MovedTo", 0, WS_POPUP | WS_VISIBLE, 300, 0);
-  SetActiveWindow(first);
-  PumpIdle();
-  ASSERT_EQ(GetActiveWindow(), first);
-  HeadlessFocus(WindowDisplaySurface(first), false);
-  HeadlessFocus(WindowDisplaySurface(second), true);
-  PumpIdle();
-  EXPECT_EQ(GetActiveWindow(), second);
-  EXPECT_EQ(GetForegroundWindow(), second);
-  log.Clear();
-  HeadlessPress(VK_RETURN);
-  PumpIdle();
-  EXPECT_EQ(log.Count(second, WM_KEYDOWN), 1) << "the key reaches the window given the keyboard";
-}
-
-// The display tells that the first window lost the keyboard only after it gave it to the
-// second: the second stays in front and gets the keys.
-TEST_F(UserInput, AKeyboardLossToldLateLeavesTheWindowGivenItInFront) {
-  const HWND first = Top("LateFrom", 0, WS_POPUP | WS_VISIBLE, 0, 0);
-  const HWND second = Top("LateTo", 0, WS_POPUP | WS_VISIBLE, 300, 0);
-  SetActiveWindow(first);
-  PumpIdle();
-  ASSERT_EQ(GetActiveWindow(), first);
-  HeadlessFocus(WindowDisplaySurface(second), true);
-  HeadlessFocus(WindowDisplaySurface(first), false);
-  PumpIdle();
-  EXPECT_EQ(GetActiveWindow(), second);
-  EXPECT_EQ(GetForegroundWindow(), second);
-  log.Clear();
-  HeadlessPress(VK_RETURN);
-  PumpIdle();
-  EXPECT_EQ(log.Count(second, WM_KEYDOWN), 1) << "the key reaches the window given the keyboard";
+  for (const bool lossFirst : {true, false}) {
+    const HWND first = Top("MovedFrom", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+    const HWND second = Top("MovedTo", 0, WS_POPUP | WS_VISIBLE, 300, 0);
+    SetActiveWindow(first);
+    PumpIdle();
+    ASSERT_EQ(GetActiveWindow(), first);
+    if (lossFirst) HeadlessFocus(WindowDisplaySurface(first), false);
+    HeadlessFocus(WindowDisplaySurface(second), true);
+    if (!lossFirst) HeadlessFocus(WindowDisplaySurface(first), false);
+    PumpIdle();
+    EXPECT_EQ(GetActiveWindow(), second) << lossFirst;
+    EXPECT_EQ(GetForegroundWindow(), second) << lossFirst;
+    log.Clear();
+    HeadlessPress(VK_RETURN);
+    PumpIdle();
+    EXPECT_EQ(log.Count(second, WM_KEYDOWN), 1) << "the key reaches the window given the keyboard";
+    DestroyWindow(first);
+    DestroyWindow(second);
+    PumpIdle();
+  }
 }
 
 // The display gives the keyboard to the second window while the thread tells the first that it
