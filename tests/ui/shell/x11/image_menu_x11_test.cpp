@@ -118,14 +118,27 @@ class ImageMenuX11 : public testing::Test {
   bool SaveAs(const std::string& name) {
     const std::string saved = (root_ / name).string();
     RunTool({"xdotool", "windowfocus", "--sync", std::to_string(frame_)});
-    if (!WaitForFocus(frame_)) return false;
+    if (!WaitForFocus(frame_)) return Says("the frame has no keyboard");
     RunTool({"xdotool", "key", "alt+f", "a"});
     const unsigned long dialog = WaitForWindow("^Save As$");
-    if (dialog == 0 || !WaitForFocus(dialog)) return false;
+    if (dialog == 0) return Says("no Save As");
+    if (!WaitForFocus(dialog)) return Says("Save As has no keyboard");
     TypeText(saved);
     RunTool({"xdotool", "key", "Return"});
-    return ServerUntil([&] { return WindowsNamed("^" + name + " - Limner$", true).size() == 1; }) &&
-           fs::exists(saved);
+    if (!ServerUntil([&] { return WindowsNamed("^" + name + " - Limner$", true).size() == 1; }))
+      return Says("not renamed; windows: " + TopTitles());
+    return fs::exists(saved) || Says("no file");
+  }
+  static bool Says(const std::string& what) {
+    ADD_FAILURE() << what;
+    return false;
+  }
+  static std::string TopTitles() {
+    const XConnection d = ConnectX();
+    std::string titles;
+    if (d)
+      for (unsigned long w : WindowsNamed(".", true)) titles += "\"" + WindowTitle(d.get(), w) + "\" ";
+    return titles;
   }
   // The exit code of ImageMagick's `compare -metric AE`: 0 when no pixel differs.
   static int Compare(const std::string& a, const std::string& b) {
