@@ -44,9 +44,9 @@ int PaintBack(const DrawContext* ctx, ImageHeader* image) {
   return ok;
 }
 
-// One row of the piece table: the source corners (indices into A, B, C, D, U, V) and the
+// One row of the section table: the source corners (indices into A, B, C, D, U, V) and the
 // destination corners of both orders (indices into Q0 .. Q3, X).
-struct Piece {
+struct Section {
   int source[4];
   int first[4];
   int second[4];
@@ -57,7 +57,7 @@ enum { kQ0, kQ1, kQ2, kQ3, kX };
 
 // Case 1: Q0Q1 crosses Q2Q3; 2: Q3Q0 crosses Q1Q2; 3: the midpoint of Q0Q2 outside; 4: the
 // midpoint of Q1Q3 outside.
-constexpr Piece kPieces[4][2] = {
+constexpr Section kSections[4][2] = {
     {{{kA, kU, kV, kD}, {kQ0, kX, kX, kQ3}, {kQ0, kQ3, kX, kX}},
      {{kB, kU, kV, kC}, {kQ1, kX, kX, kQ2}, {kQ1, kQ2, kX, kX}}},
     {{{kA, kU, kV, kB}, {kQ0, kX, kX, kQ1}, {kQ0, kQ1, kX, kX}},
@@ -91,18 +91,18 @@ int Classify(const POINT* q, const POINT* s, POINT* x, POINT* u, POINT* v) {
   return 0;
 }
 
-// Draws the two pieces of a cut case: 1, or 0 when one fails (the first piece's pixels stay).
-int DrawPieces(WarpJob* job, int kind, const POINT* q4, const POINT* s4, const POINT& x,
+// Draws the two sections of a cut case: 1, or 0 when one fails (the first section's pixels stay).
+int DrawSections(WarpJob* job, int kind, const POINT* q4, const POINT* s4, const POINT& x,
                const POINT& u, const POINT& v) {
   const POINT src[6] = {s4[0], s4[1], s4[2], s4[3], u, v};
   const POINT dst[5] = {q4[0], q4[1], q4[2], q4[3], x};
-  for (const Piece& piece : kPieces[kind - 1]) {
-    ImgWarpSetup(&job->source, &src[piece.source[0]], &src[piece.source[1]],
-                 &src[piece.source[2]], &src[piece.source[3]]);
-    ImgWarpSetup(&job->firstOrder, &dst[piece.first[0]], &dst[piece.first[1]],
-                 &dst[piece.first[2]], &dst[piece.first[3]]);
-    ImgWarpSetup(&job->secondOrder, &dst[piece.second[0]], &dst[piece.second[1]],
-                 &dst[piece.second[2]], &dst[piece.second[3]]);
+  for (const Section& section : kSections[kind - 1]) {
+    ImgWarpSetup(&job->source, &src[section.source[0]], &src[section.source[1]],
+                 &src[section.source[2]], &src[section.source[3]]);
+    ImgWarpSetup(&job->firstOrder, &dst[section.first[0]], &dst[section.first[1]],
+                 &dst[section.first[2]], &dst[section.first[3]]);
+    ImgWarpSetup(&job->secondOrder, &dst[section.second[0]], &dst[section.second[1]],
+                 &dst[section.second[2]], &dst[section.second[3]]);
     if (!ImgWarpRows(job)) return 0;
   }
   return 1;
@@ -145,7 +145,7 @@ int Draw(WarpParams* params, const RectL& rect, const POINT* quad) {
   const int kind = Classify(q4, s4, &x, &u, &v);
   int ok = kind == 0 ? ImgWarpDriver(params->context, quad, dst, params->destinationBits, &rect,
                                      src, params->smooth)
-                     : DrawPieces(&job, kind, q4, s4, x, u, v);
+                     : DrawSections(&job, kind, q4, s4, x, u, v);
   if (!ok || !params->destinationBits) return ok;
   MaskRec* record = MaskRecCreate(dst->width, dst->height);
   if (!record || !MaskRecFromBits(record, params->destinationBits, nullptr)) {

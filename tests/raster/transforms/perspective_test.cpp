@@ -1,4 +1,4 @@
-// Four-corner image mapping: the classification of quads and where each piece lands, zero-area
+// Four-corner image mapping: the classification of quads and where each section lands, zero-area
 // quads, the smoothed and nearest kernels at whole pixels and at the source's edges, paletted
 // and 1-bit images, transparency and masks, quads far beyond 32-bit products, progress,
 // cancelling, memory running out, thread counts and a small tile cache.
@@ -50,7 +50,7 @@ struct Reports {
     ctx->progress = Record;
     ctx->progressData = this;
   }
-  bool Pieces() const { return !total.empty() && total.back() == 200; }
+  bool Sections() const { return !total.empty() && total.back() == 200; }
 };
 
 ImageHeader* Map(DrawContext* ctx, ImageHeader* dst, ImageHeader* src, const Quad& q,
@@ -69,7 +69,7 @@ std::unique_ptr<GridImage> Split(Rule rule) {
   return src;
 }
 
-TEST_F(XformQuad, ClassifiesQuadsAndPlacesPieces) {
+TEST_F(XformQuad, ClassifiesQuadsAndPlacesSections) {
   struct Check {
     POINT at;
     int value;  // 99: left as it was
@@ -78,7 +78,7 @@ TEST_F(XformQuad, ClassifiesQuadsAndPlacesPieces) {
     const char* name;
     Quad quad;
     int rule;  // 0 left half, 1 above the diagonal DB, 2 above the diagonal AC
-    bool pieces;
+    bool sections;
     std::vector<Check> checks;
   };
   const Case cases[] = {
@@ -117,9 +117,9 @@ TEST_F(XformQuad, ClassifiesQuadsAndPlacesPieces) {
     Reports reports;
     reports.On(ctx_.get());
     EXPECT_EQ(Map(ctx_.get(), dst->image(), src->image(), c.quad), dst->image()) << c.name;
-    EXPECT_EQ(reports.Pieces(), c.pieces) << c.name;
-    if (c.pieces) {
-      EXPECT_EQ(reports.done.back(), 200u) << c.name;  // two pieces of area
+    EXPECT_EQ(reports.Sections(), c.sections) << c.name;
+    if (c.sections) {
+      EXPECT_EQ(reports.done.back(), 200u) << c.name;  // two sections of area
     }
     for (const Check& k : c.checks) {
       EXPECT_EQ(*dst->at(k.at.x, k.at.y), k.value) << c.name << " " << k.at.x << "," << k.at.y;
@@ -139,7 +139,7 @@ TEST_F(XformQuad, CongruentAndFlatQuads) {
     reports.On(ctx_.get());
     const Quad same = {{{0, 29}, {39, 29}, {39, 0}, {0, 0}}};
     ASSERT_EQ(Map(ctx_.get(), dst->image(), src->image(), same), dst->image());
-    EXPECT_FALSE(reports.Pieces());
+    EXPECT_FALSE(reports.Sections());
     EXPECT_EQ(Snapshot(dst->image()), Snapshot(src->image())) << kind.type;
   }
   auto src = GridOf(kGray, 40, 30, 16, 16);
@@ -157,13 +157,13 @@ TEST_F(XformQuad, CongruentAndFlatQuads) {
   }
 }
 
-// Draws one piece straight through the row walk: the source corners and the destination
+// Draws one section straight through the row walk: the source corners and the destination
 // corners in both orders, in quarter pixels.
-struct PieceRun {
+struct SectionRun {
   WarpParams params = {};
   WarpJob job = {};
   POINT s[4], d[4];
-  PieceRun(DrawContext* ctx, ImageHeader* src, ImageHeader* dst, const Quad& source,
+  SectionRun(DrawContext* ctx, ImageHeader* src, ImageHeader* dst, const Quad& source,
            const Quad& dest, int smooth) {
     params = {src, dst, ctx, 200, 100, 0, smooth, 0, nullptr, nullptr,
               ImgWarpRowKernelFor(src, smooth)};
@@ -193,12 +193,12 @@ TEST_F(XformQuad, SmoothedKernelsAtWholePixelsAndEdges) {
     FillRandom(src->image(), &rng);
     const Quad rect = {{{0, 32}, {44, 32}, {44, 0}, {0, 0}}};  // pixels 0 .. 11 by 0 .. 8
     auto dst = GridOf(kind, 12, 9, 7, 3);
-    PieceRun whole(ctx_.get(), src->image(), dst->image(), rect, rect, 1);
+    SectionRun whole(ctx_.get(), src->image(), dst->image(), rect, rect, 1);
     ASSERT_EQ(whole.Run(), 1);
     EXPECT_EQ(Snapshot(dst->image()), Snapshot(src->image())) << kind.type;
 
     auto shifted = GridOf(kind, 12, 9, 7, 3);
-    PieceRun half(ctx_.get(), src->image(), shifted->image(), Scaled(rect, 1, 2, 2), rect, 1);
+    SectionRun half(ctx_.get(), src->image(), shifted->image(), Scaled(rect, 1, 2, 2), rect, 1);
     ASSERT_EQ(half.Run(), 1);
     const int n = PixelBytes(src->image());
     const auto at = [&](int32_t x, int32_t y, int c) { return int(src->at(x, y)[c]); };
@@ -212,14 +212,14 @@ TEST_F(XformQuad, SmoothedKernelsAtWholePixelsAndEdges) {
   }
 }
 
-// A piece of zero area draws nothing, succeeds and leaves progressDone; a span reaches one pixel
-// past the piece's right boundary, clipped to the destination.
+// A section of zero area draws nothing, succeeds and leaves progressDone; a span reaches one pixel
+// past the section's right boundary, clipped to the destination.
 TEST_F(XformQuad, RowWalkSpans) {
   auto src = GridOf(kGray, 20, 20, 8, 8);
   FillConstant(src->image(), 7);
   auto dst = GridOf(kGray, 20, 10, 8, 8);
   const Quad flat = {{{0, 20}, {40, 20}, {80, 20}, {60, 20}}};
-  PieceRun none(ctx_.get(), src->image(), dst->image(), flat, flat, 0);
+  SectionRun none(ctx_.get(), src->image(), dst->image(), flat, flat, 0);
   none.params.progressDone = 30;
   EXPECT_EQ(none.Run(), 1);
   EXPECT_EQ(none.params.progressDone, 30);
@@ -227,16 +227,16 @@ TEST_F(XformQuad, RowWalkSpans) {
 
   // The right boundary at pixel 9 of every row: pixel 10 is written too, 11 is not.
   const Quad box = {{{0, 36}, {36, 36}, {36, 0}, {0, 0}}};
-  PieceRun inner(ctx_.get(), src->image(), dst->image(), box, box, 0);
+  SectionRun inner(ctx_.get(), src->image(), dst->image(), box, box, 0);
   ASSERT_EQ(inner.Run(), 1);
   EXPECT_EQ(inner.params.progressDone, 100);
   for (int32_t y = 0; y <= 9; ++y) {
     EXPECT_EQ(*dst->at(10, y), 7) << y;
     EXPECT_EQ(*dst->at(11, y), 0) << y;
   }
-  // A piece running off the right: clipped, nothing beyond the destination.
+  // A section running off the right: clipped, nothing beyond the destination.
   const Quad wide = {{{40, 36}, {120, 36}, {120, 0}, {40, 0}}};
-  PieceRun right(ctx_.get(), src->image(), dst->image(), Scaled(wide, 1, -40), wide, 0);
+  SectionRun right(ctx_.get(), src->image(), dst->image(), Scaled(wide, 1, -40), wide, 0);
   ASSERT_EQ(right.Run(), 1);
   EXPECT_EQ(*dst->at(19, 5), 7);
 }
@@ -277,7 +277,7 @@ Bytes RecordBits(const MaskRec* record) {
 }
 
 // A 1-bit destination of 768 columns in tiles of 100 gets its pixels and its transparency in
-// every tile column, through the convex path and through pieces; with a transparency record
+// every tile column, through the convex path and through sections; with a transparency record
 // the destination's record is exactly the mapped bits and the back colour is not painted.
 TEST_F(XformQuad, BitsAndTransparencyAcrossTileColumns) {
   std::mt19937 rng(4);
@@ -313,21 +313,21 @@ TEST_F(XformQuad, BitsAndTransparencyAcrossTileColumns) {
     }
   }
 
-  // Through the row walk, a piece of the same rect in quarter pixels, the bits are the source's.
-  auto piece = GridOf({IMG_BITS1, 1}, w, h, 100, 5);
-  auto pieceBits = GridOf({IMG_BITS1, 1}, w, h, 100, 5);
+  // Through the row walk, a section of the same rect in quarter pixels, the bits are the source's.
+  auto section = GridOf({IMG_BITS1, 1}, w, h, 100, 5);
+  auto sectionBits = GridOf({IMG_BITS1, 1}, w, h, 100, 5);
   ImagePtr sourceBits(ImgFromMaskRec1(record));
   const Quad rect4 = {{{0, 4 * h - 4}, {4 * w - 4, 4 * h - 4}, {4 * w - 4, 0}, {0, 0}}};
   // Half a pixel on, so that truncation keeps every point in its own source pixel.
-  PieceRun run(ctx_.get(), src->image(), piece->image(), Scaled(rect4, 1, 2, 2), rect4, 0);
+  SectionRun run(ctx_.get(), src->image(), section->image(), Scaled(rect4, 1, 2, 2), rect4, 0);
   run.params.sourceBits = sourceBits.get();
-  run.params.destinationBits = pieceBits->image();
+  run.params.destinationBits = sectionBits->image();
   ASSERT_EQ(run.Run(), 1);
-  EXPECT_EQ(Snapshot(piece->image()), a);
-  EXPECT_EQ(Snapshot(pieceBits->image()), Snapshot(holes->image()));
+  EXPECT_EQ(Snapshot(section->image()), a);
+  EXPECT_EQ(Snapshot(sectionBits->image()), Snapshot(holes->image()));
 
   // A made destination with a transparency record is not painted with the back colour: the
-  // convex path leaves what no covered cell reaches, pieces write every pixel and take the bits.
+  // convex path leaves what no covered cell reaches, sections write every pixel and take the bits.
   auto rgb = GridOf(kRgb, 30, 20, 16, 16);
   FillConstant(rgb->image(), 90);
   auto rgbHoles = GridOf({IMG_BITS1, 1}, 30, 20, 16, 16);
@@ -507,7 +507,7 @@ TEST_F(XformQuad, SmoothedDrawFailsWithoutItsTable) {
   EXPECT_NE(Snapshot(dst->image()), Bytes(2400, 99));
 }
 
-// A two-piece quad reports up to 200 in two shares of 100; a 0 answer in a piece stops the
+// A two-section quad reports up to 200 in two shares of 100; a 0 answer in a section stops the
 // mapping, frees the destination it made and answers null. The convex path stops the same way.
 TEST_F(XformQuad, ProgressAndCancel) {
   auto src = Levels300();
@@ -589,7 +589,7 @@ TEST_F(XformQuad, CoveringRecordsAndOpenMasksChangeNoPixel) {
   }
 }
 
-// Nearest and smoothed, convex and in pieces, every pixel type in tiles of 64 and 256: the same
+// Nearest and smoothed, convex and in sections, every pixel type in tiles of 64 and 256: the same
 // bytes at 1, 3 and 8 threads.
 TEST_F(XformQuad, ThreadCountsGiveTheSameBytes) {
   std::mt19937 rng(9);
@@ -624,7 +624,7 @@ TEST_F(XformQuad, ThreadCountsGiveTheSameBytes) {
   }
 }
 
-// A 6000 x 4000 RGB mapping, convex and in pieces, smoothed and nearest, under a cache budget of
+// A 6000 x 4000 RGB mapping, convex and in sections, smoothed and nearest, under a cache budget of
 // a quarter of the image gives the bytes of the same mapping with every tile in memory and
 // leaves no tile locked.
 TEST_F(XformUnderSmallCache, MappingEqualsTheMappingInMemory) {
