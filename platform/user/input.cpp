@@ -168,10 +168,18 @@ bool CookMouse(UserGuard& lk, ThreadQueue* q, QueuedMsg* m) {
   const UINT raw = m->msg.message;
   const POINT pt = m->msg.pt;
   // The capture holds when the message is taken, also for input queued before it was set.
+  // Input routed to a capture that let go since goes where the pointer was, as it would have
+  // without the capture.
   Window* capture = UserStateGet().capture;
   if (capture && capture->queue == q) {
     m->captured = true;
     m->msg.hwnd = capture->handle;
+  } else if (m->captured) {
+    m->captured = false;
+    Window* under = WindowAtPoint(pt);
+    if (under == nullptr || under->queue != q || (RootOf(under)->style & WS_DISABLED))
+      return false;
+    m->msg.hwnd = under->handle;
   }
   HWND h = m->msg.hwnd;
   Window* w = WindowGet(h);
