@@ -118,11 +118,13 @@ void RoutePointer(UINT message, POINT pt, int wheel) {
     QueuedMsg& last = q->input.back();
     if (!last.cooked && last.msg.message == WM_MOUSEMOVE && last.msg.hwnd == m.msg.hwnd &&
         last.captured == m.captured) {
+      m.arrival = ++q->arrivals;
       last = m;
       WakeQueue(q);
       return;
     }
   }
+  m.arrival = ++q->arrivals;
   q->input.push_back(m);
   WakeQueue(q);
 }
@@ -146,6 +148,7 @@ void RouteKey(const BackendEvent& e) {
   std::copy(e.text, e.text + sizeof m.text, m.text);
   m.text[sizeof m.text - 1] = 0;
   ThreadQueue* q = u.foreground->queue;
+  m.arrival = ++q->arrivals;
   q->input.push_back(m);
   WakeQueue(q);
 }
