@@ -150,10 +150,11 @@ TEST(MainRoadX11, ScrollingMovesTheViewByLinesPagesAndEnds) {
   EXPECT_LE(steps, 38) << "held arrow: " << steps << " steps";
 
   // Ctrl+wheel zooms to 200 % about the pointer: the image point under it stays there, and each
-  // image pixel now covers two screen pixels.
+  // image pixel now covers two screen pixels. The view may show its corner before its middle
+  // is painted: both are waited for.
   EXPECT_EQ(Keys({"ctrl+Home"}), 0);
-  ASSERT_TRUE(ServerUntil([&] { return Shows(corner, {0, 0}); }));
-  const POINT under = ShownAt(inside);
+  const POINT under = {inside.x - corner.x, inside.y - corner.y};
+  ASSERT_TRUE(ServerUntil([&] { return Shows(corner, {0, 0}) && Shows(inside, under); }));
   EXPECT_EQ(RunTool({"xdotool", "mousemove", wheelAt[0], wheelAt[1], "keydown", "ctrl", "click",
                      "4", "keyup", "ctrl"}),
             0);
