@@ -27,6 +27,9 @@ inline constexpr UINT CMD_ID_CROP_BORDER = 34446;
 inline constexpr UINT CMD_ID_CROP_TO_CONTENT = 34447;
 inline constexpr UINT CMD_ID_DUPLICATE = 34448;
 inline constexpr UINT CMD_ID_CROP_TOOL = 34449;
+// The Effects menu: 75 commands from ID_CMD_EFFECT_FIRST in the order of the document's table.
+inline constexpr UINT CMD_ID_EFFECT_FIRST = 34310;
+inline constexpr UINT CMD_ID_EFFECT_COUNT = 75;
 
 // The shell hook: with `onlyAsk` whether a row takes the id; else the row's update (code
 // CN_UPDATE_COMMAND_UI, extra the CCmdUI) or its run (CN_COMMAND): the command made (a failed

@@ -8,6 +8,7 @@ namespace {
 WNDPROC g_frameProc = nullptr;
 std::string g_menuScreen;
 const char* g_menuGolden = nullptr;
+int g_menuDepth = 0;  // the pop-ups open below the bar when the menu waits
 
 // The screen against the golden the first time a menu waits for input, then the menu closed.
 LRESULT MenuSpy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -16,21 +17,23 @@ LRESULT MenuSpy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     g_menuScreen = HeadlessScreenshot(&screen) ? CompareGolden(screen, "ui/shell", g_menuGolden)
                                                : "no screenshot";
     g_menuGolden = nullptr;
-    HeadlessPress(VK_ESCAPE);
-    HeadlessPress(VK_ESCAPE);
+    for (int i = 0; i < g_menuDepth + 1; ++i) HeadlessPress(VK_ESCAPE);
   }
   return CallWindowProcA(g_frameProc, window, message, wParam, lParam);
 }
 
 }  // namespace
 
-std::string MenuScreen(HWND frame, UINT mnemonic, const char* golden) {
+std::string MenuScreen(HWND frame, UINT mnemonic, const char* golden,
+                       std::initializer_list<UINT> then) {
   g_frameProc = WNDPROC(SetWindowLongPtrA(frame, GWLP_WNDPROC, LONG_PTR(MenuSpy)));
   g_menuGolden = golden;
   g_menuScreen = "the menu never waited for input";
   HeadlessKey(VK_MENU, true);
   HeadlessPress(mnemonic);
   HeadlessKey(VK_MENU, false);
+  for (UINT key : then) HeadlessPress(key);
+  g_menuDepth = 1 + int(then.size());
   Pump();
   SetWindowLongPtrA(frame, GWLP_WNDPROC, LONG_PTR(g_frameProc));
   g_menuGolden = nullptr;
