@@ -40,7 +40,7 @@ template <int Mode>
 bool CanConvert(CImageDocument* doc) {
   return CConvertModeCommand::CanConvert(doc, Mode);
 }
-// The options of black and white and of paletted images come with their dialogs.
+// Canvas Size waits for the paper size dialog.
 bool WaitsForItsDialog(CImageDocument*) { return false; }
 // The effect rows whose classes have not come yet stay greyed.
 bool WaitsForItsClass(CImageDocument*) { return false; }
@@ -71,9 +71,9 @@ CCommand* RotateAsked(CImageDocument* doc) { return new (std::nothrow) CRotateIm
 bool WholeImage(CImageDocument* doc) { return CWholeImageCommand::CanRun(doc); }
 
 constexpr DocumentCommandRow ROWS[] = {
-    {CMD_ID_MODE_BITS, Convert<DOC_MODE_BITS>, RUN_MENU, WaitsForItsDialog},
+    {CMD_ID_MODE_BITS, Convert<DOC_MODE_BITS>, RUN_MENU, CanConvert<DOC_MODE_BITS>},
     {CMD_ID_MODE_GRAY, Convert<DOC_MODE_GRAY>, RUN_MENU, CanConvert<DOC_MODE_GRAY>},
-    {CMD_ID_MODE_PALETTED, Convert<DOC_MODE_PALETTED>, RUN_MENU, WaitsForItsDialog},
+    {CMD_ID_MODE_PALETTED, Convert<DOC_MODE_PALETTED>, RUN_MENU, CanConvert<DOC_MODE_PALETTED>},
     {CMD_ID_MODE_INKS, Convert<DOC_MODE_INKS>, RUN_MENU, CanConvert<DOC_MODE_INKS>},
     {CMD_ID_MODE_RGB, Convert<DOC_MODE_RGB>, RUN_MENU, CanConvert<DOC_MODE_RGB>},
     {CMD_ID_MODE_LAB, Convert<DOC_MODE_LAB>, RUN_MENU, CanConvert<DOC_MODE_LAB>},
@@ -85,7 +85,6 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_SPLIT_YIQ, Split<CMD_ID_SPLIT_YIQ>, RUN_SPLIT, CanSplit<CMD_ID_SPLIT_YIQ>},
     {CMD_ID_SPLIT_LAB, Split<CMD_ID_SPLIT_LAB>, RUN_SPLIT, CanSplit<CMD_ID_SPLIT_LAB>},
     {CMD_ID_ROTATE_ANY, RotateAsked, RUN_MENU, WholeImage},
-    // Canvas Size asks in the canvas dialog, which comes with the colour-mode options.
     {CMD_ID_CANVAS_SIZE, Make<CCropCommand>, RUN_MENU, WaitsForItsDialog},
     {CMD_ID_RESAMPLE, Make<CResampleCommand>, RUN_MENU, WholeImage},
     {CMD_ID_DUPLICATE, Make<CDuplicateCommand>, RUN_MENU, CDuplicateCommand::CanRun},

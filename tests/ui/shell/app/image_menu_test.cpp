@@ -91,11 +91,12 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
   ASSERT_TRUE(Start(WritePhoto(320, 240)));
   CImageDocument* doc = app_->GetActiveDocument();
   ASSERT_NE(doc, nullptr);
-  // The options of canvas size, black and white and paletted images come with their dialogs;
-  // crop to mask waits for a mask, the split for the colour modes it needs.
+  // Canvas size waits for its dialog; crop to mask waits for a mask, the split for the colour
+  // modes it needs.
   EXPECT_EQ(EnabledState(CMD_ID_ROTATE_90), 1);
   EXPECT_EQ(EnabledState(CMD_ID_CANVAS_SIZE), 0);
-  EXPECT_EQ(EnabledState(CMD_ID_MODE_BITS), 0);
+  EXPECT_EQ(EnabledState(CMD_ID_MODE_BITS), 1);
+  EXPECT_EQ(EnabledState(CMD_ID_MODE_PALETTED), 1);
   EXPECT_EQ(EnabledState(CMD_ID_MODE_RGB), 0);
   EXPECT_EQ(EnabledState(CMD_ID_CROP_TO_MASK), 0);
   EXPECT_EQ(EnabledState(CMD_ID_SPLIT_RGB), 1);
@@ -138,6 +139,15 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
   EXPECT_EQ(doc->record->colorMode, DOC_MODE_RGB);
   EXPECT_EQ(Base(doc), rgb);
   CtrlKey('Y');
+  EXPECT_EQ(Base(doc), grey);
+  // Mode, Black and White: its options asked; Cancel changes nothing, OK screens the image.
+  ImageMenu({'M', 'B'}, {VK_ESCAPE});
+  EXPECT_EQ(doc->record->colorMode, DOC_MODE_GRAY);
+  ImageMenu({'M', 'B'}, {VK_RETURN});
+  EXPECT_EQ(doc->record->colorMode, DOC_MODE_BITS);
+  EXPECT_EQ(doc->record->objects->bitmap->type, IMG_BITS1);
+  CtrlKey('Z');
+  EXPECT_EQ(doc->record->colorMode, DOC_MODE_GRAY);
   EXPECT_EQ(Base(doc), grey);
   CtxFree(ctx);
   EXPECT_TRUE(g_boxes.empty());
