@@ -11,6 +11,7 @@
 #include "effects/effect_dialog.h"
 #include "framework/wnd/fw_ids.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/effects_menu_place.h"
 #include "ui/shell/document_commands.h"
 
 namespace {
@@ -162,7 +163,14 @@ TEST_F(EffectMenu, GoldenTheMenuOnAColourAndA1BitImage) {
   DocSetFileName(bits, "bits.png");
   ASSERT_NE(g_app->OpenDocRecord(bits), nullptr);
   Pump();
-  EXPECT_EQ(MenuScreen(g_hwndMain, 'C', "menu_effects_bits", {'F'}), "");
+  // The pop-up alone, which the X11 run reads back from the same place.
+  EXPECT_EQ(MenuScreen(g_hwndMain, 'C', "menu_effects_bits", {}, true), "");
+  RECT frame;
+  GetWindowRect(g_hwndMain, &frame);
+  EXPECT_EQ(g_menuPopupRect.left - frame.left, EFFECTS_MENU_X);
+  EXPECT_EQ(g_menuPopupRect.top - frame.top, EFFECTS_MENU_Y);
+  EXPECT_EQ(g_menuPopupRect.right - g_menuPopupRect.left, EFFECTS_MENU_WIDTH);
+  EXPECT_EQ(g_menuPopupRect.bottom - g_menuPopupRect.top, EFFECTS_MENU_HEIGHT);
 }
 
 }  // namespace
