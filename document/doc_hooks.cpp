@@ -37,6 +37,8 @@ void WhitePaper(int which, ColorRec* out) {
   *out = which == 0 ? ClrPlain(CLR_RGB, 255, 255, 255, 0) : ClrPlain(CLR_RGB, 0, 0, 0, 0);
 }
 
+void NoColourChange(int, const ColorRec*) {}
+
 void GreyChecker(ColorRec* first, ColorRec* second) {
   *first = ClrPlain(CLR_RGB, 255, 255, 255, 0);
   *second = ClrPlain(CLR_RGB, 192, 192, 192, 0);
@@ -87,6 +89,7 @@ constexpr DocHooks kDefaults = {
     .msgOkCancel = AnswerOk,
     .frameWarning = NoWarning,
     .getCurrentColor = WhitePaper,
+    .selectCurrentColor = NoColourChange,
     .getCheckerColors = GreyChecker,
     .displayThreshold = DefaultThreshold,
     .maskMode = NewMaskMode,
@@ -145,6 +148,7 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(msgOkCancel);
   TAKE(frameWarning);
   TAKE(getCurrentColor);
+  TAKE(selectCurrentColor);
   TAKE(getCheckerColors);
   TAKE(displayThreshold);
   TAKE(maskMode);

@@ -40,8 +40,6 @@ template <int Mode>
 bool CanConvert(CImageDocument* doc) {
   return CConvertModeCommand::CanConvert(doc, Mode);
 }
-// Canvas Size waits for the paper size dialog.
-bool WaitsForItsDialog(CImageDocument*) { return false; }
 // The effect rows whose classes have not come yet stay greyed.
 bool WaitsForItsClass(CImageDocument*) { return false; }
 
@@ -85,7 +83,7 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_SPLIT_YIQ, Split<CMD_ID_SPLIT_YIQ>, RUN_SPLIT, CanSplit<CMD_ID_SPLIT_YIQ>},
     {CMD_ID_SPLIT_LAB, Split<CMD_ID_SPLIT_LAB>, RUN_SPLIT, CanSplit<CMD_ID_SPLIT_LAB>},
     {CMD_ID_ROTATE_ANY, RotateAsked, RUN_MENU, WholeImage},
-    {CMD_ID_CANVAS_SIZE, Make<CCropCommand>, RUN_MENU, WaitsForItsDialog},
+    {CMD_ID_CANVAS_SIZE, Make<CCropCommand>, RUN_MENU, WholeImage},
     {CMD_ID_RESAMPLE, Make<CResampleCommand>, RUN_MENU, WholeImage},
     {CMD_ID_DUPLICATE, Make<CDuplicateCommand>, RUN_MENU, CDuplicateCommand::CanRun},
     {CMD_ID_MIRROR, Make<CFlipHorizontalCommand>, RUN_MENU, WholeImage},
