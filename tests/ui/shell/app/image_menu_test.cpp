@@ -1,6 +1,7 @@
 // The Image menu on the main road: a photo turned, flipped, resampled in the image size dialog,
-// cropped to a mask and converted to grey by keys from Alt+I, each undone and redone with
-// Ctrl+Z and Ctrl+Y; the items greyed by the document's state.
+// cropped to a mask, widened in the paper size dialog and converted to grey and to black and
+// white (its options asked) by keys from Alt+I, each undone and redone with Ctrl+Z and Ctrl+Y;
+// the items greyed by the document's state.
 #include <functional>
 #include <string>
 #include <vector>
@@ -91,10 +92,9 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
   ASSERT_TRUE(Start(WritePhoto(320, 240)));
   CImageDocument* doc = app_->GetActiveDocument();
   ASSERT_NE(doc, nullptr);
-  // Canvas size waits for its dialog; crop to mask waits for a mask, the split for the colour
-  // modes it needs.
+  // Crop to mask waits for a mask, the split for the colour modes it needs.
   EXPECT_EQ(EnabledState(CMD_ID_ROTATE_90), 1);
-  EXPECT_EQ(EnabledState(CMD_ID_CANVAS_SIZE), 0);
+  EXPECT_EQ(EnabledState(CMD_ID_CANVAS_SIZE), 1);
   EXPECT_EQ(EnabledState(CMD_ID_MODE_BITS), 1);
   EXPECT_EQ(EnabledState(CMD_ID_MODE_PALETTED), 1);
   EXPECT_EQ(EnabledState(CMD_ID_MODE_RGB), 0);
@@ -128,6 +128,10 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
   DocMaskChanged(doc->record);
   EXPECT_EQ(EnabledState(CMD_ID_CROP_TO_MASK), 1);
   StepUndoRedo(doc, "crop to mask", [] { ImageMenu({'K'}); }, {}, 40, 60);
+  // Canvas size: the width doubled in the paper size dialog, the height following.
+  StepUndoRedo(doc, "canvas size",
+               [] { ImageMenu({'N'}, {VK_END, VK_BACK, VK_BACK, VK_BACK, '8', '0', VK_RETURN}); },
+               {}, 80, 120);
   // Mode, Grey.
   const std::vector<uint8_t> rgb = Base(doc);
   ImageMenu({'M', 'G'});
