@@ -12,6 +12,7 @@
 #include "tests/platform/user/golden.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/shell_fixture.h"
+#include "ui/options/combo_ids.h"
 
 namespace {
 
@@ -202,6 +203,44 @@ TEST_F(ConversionDialogs, TheRunRemembersTheValuesOfOKAndNotOfCancel) {
   EXPECT_EQ(options.screenAngle, 15);
   EXPECT_EQ(options.threshold, 128);
   EXPECT_EQ(options.ditherMode, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The string-id helpers on the screen list of 12023.
+TEST_F(ConversionDialogs, TheComboHelpersFindEntriesByTheirStrings) {
+  UINT first = 0, foreign = 0, chosen = 0, twice = 0, missing = 1;
+  int selectMissing = 0;
+  LRESULT selected = -1;
+  Steps({[&](HWND dialog) {
+           first = ComboGetSelectedId(dialog, 104, 6610, 6615);
+           HWND list = GetDlgItem(dialog, 104);
+           // An entry of no string of the range.
+           const int other = int(SendMessageA(list, CB_ADDSTRING, 0, LPARAM("Elsewhere")));
+           SendMessageA(list, CB_SETCURSEL, WPARAM(other), 0);
+           foreign = ComboGetSelectedId(dialog, 104, 6610, 6615);
+           // Selected by the start of its text, whatever the case.
+           ComboSelectStringId(dialog, 104, 6613);
+           selected = SendMessageA(list, CB_GETCURSEL, 0, 0);
+           chosen = ComboGetSelectedId(dialog, 104, 6610, 6615);
+           // Two strings of the same text: the lower id.
+           SendMessageA(list, CB_SETCURSEL, WPARAM(ComboAddStringId(list, 34564)), 0);
+           twice = ComboGetSelectedId(dialog, 104, 34562, 34564);
+           selectMissing = ComboSelectStringId(dialog, 999, 6610);
+           missing = ComboGetSelectedId(dialog, 999, 6610, 6615);
+         },
+         Press(VK_ESCAPE)});
+  BitmapConvertOptions options = {};
+  EXPECT_EQ(RunBitmapOptionsDialog(0, &options), 0);
+  EXPECT_EQ(first, 6610u);
+  EXPECT_EQ(foreign, 0u);
+  EXPECT_EQ(selected, 3);
+  EXPECT_EQ(chosen, 6613u);
+  EXPECT_EQ(twice, 34562u);
+  EXPECT_EQ(selectMissing, 1);
+  EXPECT_EQ(missing, 0u);
 }
 
 }  // namespace
