@@ -6,6 +6,8 @@
 
 #include "color/cms_context.h"
 #include "color/cms_table.h"
+#include "document/commands/command.h"
+#include "document/docclass/image_document.h"
 #include "foundation/install.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
@@ -19,6 +21,8 @@
 #include "platform/user/window.h"
 #include "raster/screen/display_context.h"
 #include "ui/options/app_globals.h"
+#include "tools/tool_base.h"
+#include "ui/shell/accessors.h"
 #include "ui/shell/browser.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/image_app.h"
@@ -33,7 +37,7 @@ constexpr UINT STR_README_NAME = 277;
 constexpr UINT STR_COMPANION_FAILED = 2064;
 constexpr UINT STR_AUXILIARY_FAILED = 2065;
 constexpr UINT STR_AUXILIARY_PROGRAM = 16385;
-constexpr UINT STR_WEB_ADDRESS = 34685;  // ID_STR_WEB_ADDRESS
+constexpr UINT STR_WEB_ADDRESS = 34688;  // ID_STR_WEB_ADDRESS
 constexpr char AUXILIARY_ARGUMENT[] = "--from-limner";
 // The monitor correction's profile slots that switching it off resets, and their mode then.
 constexpr int CORRECTION_SLOTS[] = {15, 14};
@@ -93,6 +97,15 @@ void Auxiliary() {
   else FrameError(ResLoadString(STR_AUXILIARY_FAILED));
 }
 
+// The current tool's operation of the Image menu; nothing without a tool.
+void ToolAction(UINT id) {
+  CToolBase* tool = GetCurrentTool();
+  if (tool == nullptr) return;
+  if (id == ID_APP_TOOL_ACTION_1) tool->MenuAction1();
+  else if (id == ID_APP_TOOL_ACTION_1 + 1) tool->MenuAction2();
+  else tool->MenuAction3();
+}
+
 struct AppCommandRow {
   UINT first, last;
   void (*run)(UINT id);
@@ -128,6 +141,11 @@ const AppCommandRow ROWS[] = {
     {ID_APP_COMPANION, ID_APP_COMPANION, [](UINT) { Companion(); }, NotInPlace},
     {ID_APP_AUXILIARY, ID_APP_AUXILIARY, [](UINT) { Auxiliary(); }, NotInPlace},
     {ID_APP_ABOUT, ID_APP_ABOUT, [](UINT) { RunAboutBox(); }, nullptr},
+    {ID_APP_TOOL_ACTION_1, ID_APP_TOOL_ACTION_1 + 2, ToolAction,
+     [](CCmdUI* ui) {
+       CImageDocument* doc = GetActiveDocument();
+       ui->Enable(doc && CCommand::CanEditDocument(doc));
+     }},
 };
 
 const AppCommandRow* Find(UINT id) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "color/cms_context.h"
+#include "document/docclass/image_document.h"
 #include "foundation/install.h"
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
@@ -146,6 +147,18 @@ TEST_F(AppCommands, WhileCustomisingEveryCommandIsGreyed) {
   for (UINT id = ID_MASK_MODE_FIRST; id <= ID_MASK_MODE_LAST; ++id)
     EXPECT_EQ(EnabledState(id), 0) << id;
   app_->m_customising = 0;
+}
+
+TEST_F(AppCommands, TheToolOperationsWantADocumentThatCanBeEdited) {
+  const UINT ops[] = {ID_APP_TOOL_ACTION_1, ID_APP_TOOL_ACTION_1 + 1, ID_APP_TOOL_ACTION_1 + 2};
+  for (UINT id : ops) EXPECT_EQ(EnabledState(id), 0) << id;
+  auto* doc = static_cast<CImageDocument*>(g_app->OpenDocRecord(TestRecord()));
+  ASSERT_NE(doc, nullptr);
+  for (UINT id : ops) EXPECT_EQ(EnabledState(id), 1) << id;
+  doc->busy = 1;
+  for (UINT id : ops) EXPECT_EQ(EnabledState(id), 0) << id;
+  doc->busy = 0;
+  for (UINT id : ops) SendFrameCommand(id);  // the base tool offers nothing: no change
 }
 
 TEST_F(AppCommands, TheReadMeLiesInTheProgramFoldersParent) {
