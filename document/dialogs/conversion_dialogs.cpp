@@ -172,16 +172,7 @@ INT_PTR CALLBACK PaletteOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam,
         ShowCount(dialog, id);
         return TRUE;
       }
-      if (id == IDOK) {
-        ReadPalette(dialog, options);
-        EndDialog(dialog, 1);
-        return TRUE;
-      }
-      if (id == IDCANCEL) {
-        EndDialog(dialog, 0);
-        return TRUE;
-      }
-      return FALSE;
+      return DialogEndOnOkCancel(dialog, wParam, [&] { ReadPalette(dialog, options); });
     }
     default: return FALSE;
   }
@@ -207,16 +198,7 @@ INT_PTR CALLBACK BitmapOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, 
         BitmapOptionsEnableScreen(dialog);
         return TRUE;
       }
-      if (id == IDOK) {
-        ReadBitmap(dialog, run);
-        EndDialog(dialog, 1);
-        return TRUE;
-      }
-      if (id == IDCANCEL) {
-        EndDialog(dialog, 0);
-        return TRUE;
-      }
-      return FALSE;
+      return DialogEndOnOkCancel(dialog, wParam, [&] { ReadBitmap(dialog, run); });
     }
     default: return FALSE;
   }

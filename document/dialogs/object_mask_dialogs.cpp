@@ -1,6 +1,5 @@
 #include "document/dialogs/object_mask_dialogs.h"
 
-#include <functional>
 #include <new>
 #include <vector>
 
@@ -48,20 +47,6 @@ void LimitField(HWND dialog, int32_t value, int32_t maximum) {
 
 int32_t FieldValue(HWND dialog) { return int32_t(VfGetValue(dialog, ID_VALUE, UNIT_PLAIN_WHOLE)); }
 
-// What a dialog of the two does when it ends.
-bool Ended(HWND dialog, WPARAM wParam, const std::function<void()>& onOk) {
-  if (LOWORD(wParam) == IDOK) {
-    onOk();
-    EndDialog(dialog, 1);
-    return true;
-  }
-  if (LOWORD(wParam) == IDCANCEL) {
-    EndDialog(dialog, 0);
-    return true;
-  }
-  return false;
-}
-
 bool IsInksView(const DocRecord* record) {
   return record->colorMode == DOC_MODE_INKS && DocGetEditMode(record) == 2;
 }
@@ -87,7 +72,7 @@ INT_PTR CALLBACK MaskThresholdDlgProc(HWND dialog, UINT message, WPARAM wParam, 
       LimitField(dialog, *reinterpret_cast<int32_t*>(lParam), 100);
       return TRUE;
     case WM_COMMAND:
-      return Ended(dialog, wParam, [&] { *threshold = FieldValue(dialog); });
+      return DialogEndOnOkCancel(dialog, wParam, [&] { *threshold = FieldValue(dialog); });
     default: return FALSE;
   }
 }
@@ -120,7 +105,7 @@ INT_PTR CALLBACK FeatherObjectsDlgProc(HWND dialog, UINT message, WPARAM wParam,
         FeatherPreviewRender(&shown, dialog);
         return TRUE;
       }
-      return Ended(dialog, wParam, [&] { FeatherDlgReadValues(dialog, params); });
+      return DialogEndOnOkCancel(dialog, wParam, [&] { FeatherDlgReadValues(dialog, params); });
     default: return FALSE;
   }
 }

@@ -11,29 +11,13 @@
 #include "platform/user/dialog.h"
 #include "tests/platform/user/golden.h"
 #include "tests/platform/user/key_steps.h"
+#include "tests/ui/shell/app/dialog_keys.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "ui/options/combo_ids.h"
 
 namespace {
 
 constexpr int32_t DPI_300 = 11811024;  // 300 dots per inch in dots per 1000 m
-
-KeyStep Alt(UINT letter) {
-  return [letter](HWND) {
-    HeadlessKey(VK_MENU, true);
-    HeadlessPress(letter);
-    HeadlessKey(VK_MENU, false);
-  };
-}
-
-// The focused field emptied, then the text typed.
-KeyStep Retype(const char* text) {
-  return [text](HWND) {
-    HeadlessPress(VK_END);
-    for (int i = 0; i < 8; ++i) HeadlessPress(VK_BACK);
-    HeadlessType(text);
-  };
-}
 
 struct Controls {
   bool enabled[8] = {};

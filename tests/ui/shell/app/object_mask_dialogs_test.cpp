@@ -13,24 +13,10 @@
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
 #include "tests/platform/user/key_steps.h"
+#include "tests/ui/shell/app/dialog_keys.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 
 namespace {
-
-KeyStep Retype(const char* text) {
-  return [text](HWND) {
-    HeadlessPress(VK_END);
-    for (int i = 0; i < 6; ++i) HeadlessPress(VK_BACK);
-    HeadlessType(text);
-  };
-}
-
-KeyStep Choose(int id, int index) {
-  return [id, index](HWND dialog) {
-    SendDlgItemMessageA(dialog, id, CB_SETCURSEL, WPARAM(index), 0);
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(GetDlgItem(dialog, id)));
-  };
-}
 
 class ObjectMaskDialogs : public ShellTest {
  protected:

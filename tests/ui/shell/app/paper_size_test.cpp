@@ -16,6 +16,7 @@
 #include "raster/image.h"
 #include "tests/platform/user/golden.h"
 #include "tests/platform/user/key_steps.h"
+#include "tests/ui/shell/app/dialog_keys.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "ui/shell/preferences.h"
 
@@ -51,30 +52,6 @@ TEST(PaperAnchors, EachAnchorPlacesTheOldImage) {
   EXPECT_EQ(PaperAnchorAt(90, 60, 45, 30), 5679u);
   EXPECT_EQ(PaperAnchorAt(90, 60, 89, 59), 5683u);
   EXPECT_EQ(PaperAnchorAt(90, 60, 80, 10), 5677u);
-}
-
-KeyStep Alt(UINT letter) {
-  return [letter](HWND) {
-    HeadlessKey(VK_MENU, true);
-    HeadlessPress(letter);
-    HeadlessKey(VK_MENU, false);
-  };
-}
-
-KeyStep Retype(const char* text) {
-  return [text](HWND) {
-    HeadlessPress(VK_END);
-    for (int i = 0; i < 8; ++i) HeadlessPress(VK_BACK);
-    HeadlessType(text);
-  };
-}
-
-// The combo box's entry chosen as a click would choose it.
-KeyStep Choose(int id, int index) {
-  return [id, index](HWND dialog) {
-    SendDlgItemMessageA(dialog, id, CB_SETCURSEL, WPARAM(index), 0);
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(GetDlgItem(dialog, id)));
-  };
 }
 
 KeyStep NoteText(int id, std::string* out) {
