@@ -198,11 +198,14 @@ int DocumentCommand(CImageDocument* doc, UINT id, int code, void* extra, int onl
     return 1;
   }
   if (code != CN_COMMAND || !row->make || !row->enabled(doc)) return 1;
-  CCommand* command = row->make(doc);
+  DocumentCommandRunMade(row->make(doc), row->flags);
+  return 1;
+}
+
+void DocumentCommandRunMade(CCommand* command, int flags) {
   if (!command) {
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
-    return 1;
+    return;
   }
-  if (!command->Run(row->flags)) delete command;
-  return 1;
+  if (!command->Run(flags)) delete command;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/base/types.h"
 
+class CCommand;
 class CImageDocument;
 
 // Image menu commands without fixed ids, as res/ids.lrc names them (ID_CMD_IMAGE_*).
@@ -35,3 +36,6 @@ inline constexpr UINT CMD_ID_EFFECT_COUNT = 75;
 // CN_UPDATE_COMMAND_UI, extra the CCmdUI) or its run (CN_COMMAND): the command made (a failed
 // allocation reported with code 1000) and run with the row's flags when its test allows it.
 int DocumentCommand(CImageDocument* doc, UINT id, int code, void* extra, int onlyAsk);
+// A row's run once its command is made: run with the flags (deleted when the run leaves it to
+// its maker); a command that could not be made (null) is reported as out of memory (1000).
+void DocumentCommandRunMade(CCommand* command, int flags);

@@ -3,6 +3,7 @@
 // class a landed row makes, a busy document greying its own rows only, and the menu's pictures
 // on a colour and a 1-bit image.
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "document/docclass/image_document.h"
@@ -150,6 +151,13 @@ TEST_F(EffectMenu, ABusyDocumentGreysItsOwnRowsOnly) {
     EXPECT_EQ(RowState(other, CMD_ID_EFFECT_FIRST + i), expected) << "row " << i;
   }
   busy->busy = 0;
+}
+
+TEST_F(EffectMenu, AnEffectThatCannotBeMadeIsReportedOutOfMemory) {
+  g_boxes.clear();
+  DocumentCommandRunMade(nullptr, RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find("1000"), std::string::npos) << g_boxes[0];
 }
 
 TEST_F(EffectMenu, GoldenTheMenuOnAColourAndA1BitImage) {
