@@ -19,6 +19,7 @@
 #include "platform/gdi/draw.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdi/objects.h"
+#include "platform/user/cursor.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
@@ -40,6 +41,7 @@ constexpr int ID_WIDTH = 101, ID_WIDTH_LABEL = 103, ID_HEIGHT = 104, ID_HEIGHT_L
 constexpr int ID_UNIT = 107, ID_UNIT_NAME = 108, ID_PREVIEW = 110, ID_ANCHOR = 111,
               ID_KEEP = 112, ID_PAPER = 113;
 constexpr UINT MSG_PREVIEW_STATE = 1227;
+constexpr int CURSOR_MOVE = 21;
 constexpr uint32_t FIELD_STYLE = 0x30;  // no unit menu; the limits' double is the resolution
 constexpr int FIELD_CHARACTERS = 6;
 constexpr double REFERENCE_RESOLUTION = 2834646.0;  // 72 dots per inch, dots per 1000 m
@@ -56,6 +58,7 @@ struct PaperDialog {
   int lastEdited;
   bool setting;  // a field is being set by the dialog itself
   bool dragging;
+  HCURSOR cursor;  // over the preview (cursor 21)
   POINT dragFrom;
   int32_t fromX, fromY;
 };
@@ -110,6 +113,7 @@ void Follow(HWND dialog, int edited) {
 bool Init(HWND dialog, DocRecord* record) {
   g_paper = {};
   PaperDialog& p = g_paper;
+  p.cursor = LoadCursorA(AppGetResourceModule(), MAKEINTRESOURCEA(CURSOR_MOVE));
   p.record = record;
   p.unit = UNIT_PIXEL;
   p.resolution[0] = record->xResolution > 0 ? record->xResolution : REFERENCE_RESOLUTION;
@@ -190,6 +194,8 @@ void Ok(HWND dialog, PaperSizeAnswer* answer) {
 void Destroyed(HWND dialog) {
   PaperSizeState& s = g_paper.s;
   ColorComboDetach(dialog, ID_PAPER);
+  if (g_paper.cursor) DestroyCursor(g_paper.cursor);
+  g_paper.cursor = 0;
   ImgDisplayFree(s.display);
   ImgFree(s.thumbnail);
   s.display = nullptr;
@@ -308,6 +314,10 @@ LRESULT CALLBACK PaperPreviewWndProc(HWND window, UINT message, WPARAM wParam, L
     }
     case WM_ERASEBKGND: return 1;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_SETCURSOR:
+      if (p.cursor == 0) break;
+      SetCursor(p.cursor);
+      return TRUE;
     case WM_NCHITTEST: return DefWindowProcA(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
       SetCapture(window);
@@ -324,10 +334,10 @@ LRESULT CALLBACK PaperPreviewWndProc(HWND window, UINT message, WPARAM wParam, L
       if (p.dragging) ReleaseCapture();
       p.dragging = false;
       return 0;
-    default:
-      return p.s.previousProc ? CallWindowProcA(p.s.previousProc, window, message, wParam, lParam)
-                              : DefWindowProcA(window, message, wParam, lParam);
+    default: break;
   }
+  return p.s.previousProc ? CallWindowProcA(p.s.previousProc, window, message, wParam, lParam)
+                          : DefWindowProcA(window, message, wParam, lParam);
 }
 
 INT_PTR CALLBACK PaperSizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
