@@ -1,6 +1,7 @@
 // The Effects menu of a document window: every row enabled by the type of the document's base
 // image as its effect class allows (the rows whose classes have not come stay greyed), the
-// class a landed row makes, a busy document greying its own rows only, and the menu's pictures
+// class a landed row makes, a busy document and one running an effect in the background
+// greying their own rows only, an effect that cannot be made reported, and the menu's pictures
 // on a colour and a 1-bit image.
 #include <initializer_list>
 #include <string>
@@ -12,6 +13,7 @@
 #include "effects/effect_dialog.h"
 #include "framework/wnd/fw_ids.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/app/main_road_fixture.h"
 #include "tests/ui/shell/effects_menu_place.h"
 #include "ui/shell/document_commands.h"
 
@@ -151,6 +153,39 @@ TEST_F(EffectMenu, ABusyDocumentGreysItsOwnRowsOnly) {
     EXPECT_EQ(RowState(other, CMD_ID_EFFECT_FIRST + i), expected) << "row " << i;
   }
   busy->busy = 0;
+}
+
+int BlurOk(CEffectCommand*, UINT templateId) {
+  return templateId == 12151 ? FX_DIALOG_OK : FX_DIALOG_CANCEL;
+}
+
+// The rows of a document by the RGB types of their effects.
+void ExpectRgbRows(CImageDocument* doc, bool busy) {
+  for (UINT i = 0; i < CMD_ID_EFFECT_COUNT; ++i) {
+    const int expected = !busy && ROWS[i].landed && (ROWS[i].types & T1) ? 1 : 0;
+    EXPECT_EQ(RowState(doc, CMD_ID_EFFECT_FIRST + i), expected) << "row " << i << " busy " << busy;
+  }
+}
+
+TEST_F(MainRoad, AnEffectInTheBackgroundGreysTheEffectsOfItsDocumentOnly) {
+  ASSERT_TRUE(Start(WritePhoto(320, 240)));
+  CImageDocument* working = app_->GetActiveDocument();
+  ASSERT_NE(working, nullptr);
+  ASSERT_NE(app_->OpenDocumentFile(WritePhoto(320, 240, "second.png").c_str()), nullptr);
+  CImageDocument* other = app_->GetActiveDocument();
+  ASSERT_NE(other, working);
+  const EffectDialogRunner before = EffectSetDialogRunner(BlurOk);
+  // The blur's row run on the first document, as its menu runs it.
+  const UINT blur = CMD_ID_EFFECT_FIRST + 55;
+  ASSERT_EQ(DocumentCommand(working, blur, CN_COMMAND, nullptr, 0), 1);
+  EffectSetDialogRunner(before);
+  ASSERT_TRUE(working->IsBusy()) << "the blur runs as a background job";
+  ExpectRgbRows(working, true);
+  ExpectRgbRows(other, false);
+  while (working->IsBusy()) AfxGetApp()->PumpMessage();
+  Pump();
+  ExpectRgbRows(working, false);
+  EXPECT_NE(working->GetUndoTop(), nullptr);
 }
 
 TEST_F(EffectMenu, AnEffectThatCannotBeMadeIsReportedOutOfMemory) {
