@@ -25,6 +25,7 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/browser.h"
 #include "ui/shell/image_view.h"
+#include "ui/shell/palette_bar.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/tools.h"
 #include "ui/shell/view_paint.h"
@@ -37,7 +38,7 @@ constexpr UINT STR_README_NAME = 277;
 constexpr UINT STR_COMPANION_FAILED = 2064;
 constexpr UINT STR_AUXILIARY_FAILED = 2065;
 constexpr UINT STR_AUXILIARY_PROGRAM = 16385;
-constexpr UINT STR_WEB_ADDRESS = 34688;  // ID_STR_WEB_ADDRESS
+constexpr UINT STR_WEB_ADDRESS = 34689;  // ID_STR_WEB_ADDRESS
 constexpr char AUXILIARY_ARGUMENT[] = "--from-limner";
 // The monitor correction's profile slots that switching it off resets, and their mode then.
 constexpr int CORRECTION_SLOTS[] = {15, 14};
@@ -141,6 +142,8 @@ const AppCommandRow ROWS[] = {
     {ID_APP_COMPANION, ID_APP_COMPANION, [](UINT) { Companion(); }, NotInPlace},
     {ID_APP_AUXILIARY, ID_APP_AUXILIARY, [](UINT) { Auxiliary(); }, NotInPlace},
     {ID_APP_ABOUT, ID_APP_ABOUT, [](UINT) { RunAboutBox(); }, nullptr},
+    {ID_APP_PALETTE_BAR, ID_APP_PALETTE_BAR, [](UINT) { PaletteBarShow(!PaletteBarShown()); },
+     [](CCmdUI* ui) { ui->SetCheck(PaletteBarShown()); }},
     {ID_APP_TOOL_ACTION_1, ID_APP_TOOL_ACTION_1 + 2, ToolAction,
      [](CCmdUI* ui) {
        CImageDocument* doc = GetActiveDocument();

@@ -1,4 +1,5 @@
-// The application's own commands, which belong to no document: full screen, the screen dither,
+// The application's own commands, which belong to no document: full screen, the palette bar,
+// the screen dither,
 // the monitor colour correction, the object option, the mask mode of the mask-making commands,
 // help, the about box, the web page, the read-me file, the two helper programs and the current
 // tool's three operations of the Image menu. One table of
@@ -26,8 +27,8 @@ inline constexpr UINT ID_APP_README = 34682;
 inline constexpr UINT ID_APP_COMPANION = 34683;
 inline constexpr UINT ID_APP_AUXILIARY = 34684;
 inline constexpr UINT ID_APP_TOOL_ACTION_1 = 34685;  // and 2, 3 after it: the current tool's
-inline constexpr UINT APP_COMMAND_FIRST = ID_APP_FULL_SCREEN,
-                      APP_COMMAND_LAST = ID_APP_TOOL_ACTION_1 + 2;
+inline constexpr UINT ID_APP_PALETTE_BAR = 34688;
+inline constexpr UINT APP_COMMAND_FIRST = ID_APP_FULL_SCREEN, APP_COMMAND_LAST = ID_APP_PALETTE_BAR;
 // The mask modes: 33275 replaces the mask, 33276 to 33278 combine with it.
 inline constexpr UINT ID_MASK_MODE_FIRST = 33275, ID_MASK_MODE_LAST = 33278;
 

@@ -13,6 +13,7 @@
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "ui/options/app_globals.h"
 #include "ui/shell/app_commands.h"
+#include "ui/shell/palette_bar.h"
 
 namespace {
 
@@ -159,6 +160,16 @@ TEST_F(AppCommands, TheToolOperationsWantADocumentThatCanBeEdited) {
   for (UINT id : ops) EXPECT_EQ(EnabledState(id), 0) << id;
   doc->busy = 0;
   for (UINT id : ops) SendFrameCommand(id);  // the base tool offers nothing: no change
+}
+
+TEST_F(AppCommands, ThePaletteBarCommandHidesAndShowsTheBar) {
+  const bool shown = PaletteBarShown();
+  EXPECT_EQ(UpdatedState(ID_APP_PALETTE_BAR).checked, shown ? 1 : 0);
+  SendFrameCommand(ID_APP_PALETTE_BAR);
+  EXPECT_EQ(PaletteBarShown(), !shown);
+  EXPECT_EQ(UpdatedState(ID_APP_PALETTE_BAR).checked, shown ? 0 : 1);
+  SendFrameCommand(ID_APP_PALETTE_BAR);
+  EXPECT_EQ(PaletteBarShown(), shown);
 }
 
 TEST_F(AppCommands, TheReadMeLiesInTheProgramFoldersParent) {
