@@ -151,6 +151,15 @@ const AppCommandRow ROWS[] = {
      }},
 };
 
+// Where full screen puts the main window: its frame, caption and menu bar off the screen.
+RECT FullScreenRect() {
+  const int cxFrame = GetSystemMetrics(SM_CXFRAME), cyFrame = GetSystemMetrics(SM_CYFRAME);
+  const int above = cyFrame + GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYCAPTION);
+  const int x = -cxFrame, y = -above;
+  return {x, y, x + GetSystemMetrics(SM_CXSCREEN) + 2 * cxFrame,
+          y + GetSystemMetrics(SM_CYSCREEN) + cyFrame + above};
+}
+
 const AppCommandRow* Find(UINT id) {
   for (const AppCommandRow& row : ROWS) {
     if (id >= row.first && id <= row.last) return &row;
@@ -200,13 +209,6 @@ CommandState CorrectionState(UINT id, int w, int caps, int screenKind) {
   }
 }
 
-RECT FullScreenRect() {
-  const int cxFrame = GetSystemMetrics(SM_CXFRAME), cyFrame = GetSystemMetrics(SM_CYFRAME);
-  const int above = cyFrame + GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYCAPTION);
-  const int x = -cxFrame, y = -above;
-  return {x, y, x + GetSystemMetrics(SM_CXSCREEN) + 2 * cxFrame,
-          y + GetSystemMetrics(SM_CYSCREEN) + cyFrame + above};
-}
 
 void CImageApp::ToggleFullScreen() {
   if (!m_fullScreen) {

@@ -38,9 +38,6 @@ struct SavedWindowRect {
 };
 extern SavedWindowRect g_savedWindowRect;
 
-// Where full screen puts the main window: its frame, caption and menu bar off the screen.
-RECT FullScreenRect();
-
 // Screen dither 1 wants a 15 or 16-bit screen (the display's kind), 2 and 3 a 4 or 8-bit one
 // as well.
 bool DitherEnabled(int mode, int screenKind);
