@@ -76,7 +76,7 @@ bool CConvertModeCommand::AskParameters() {
     colorCount = options.colorCount;
   } else if (targetMode == DOC_MODE_BITS) {
     BitmapConvertOptions options = {ditherMode, 0, 0, 0, 0, PLAIN_THRESHOLD};
-    if (!RunBitmapOptionsDialog(document->record->yResolution, &options))
+    if (!RunBitmapOptionsDialog(document->record->yResolution, document->GetUnitY(), &options))
       return false;
     ditherMode = options.ditherMode;
     threshold = uint8_t(options.threshold);

@@ -39,7 +39,7 @@ CCropCommand::CCropCommand(CImageDocument* doc) : CWholeImageCommand(doc) {
 bool CCropCommand::AskParameters() {
   if (!CWholeImageCommand::AskParameters()) return false;
   PaperSizeAnswer answer = {};
-  if (!RunPaperSizeDialog(document->record, &answer)) return false;
+  if (!RunPaperSizeDialog(document->record, document->GetUnitX(), &answer)) return false;
   crop = {answer.width, answer.height, answer.xOffset, answer.yOffset, answer.paper};
   return true;
 }

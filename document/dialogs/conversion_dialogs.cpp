@@ -83,7 +83,13 @@ int FrequencyUnit(HWND dialog) {
   return UnitGetSelected(dialog, ID_UNIT, UnitGetList(FREQUENCY_UNITS), UNIT_NAMES);
 }
 
-void InitBitmap(HWND dialog) {
+struct BitmapRun {
+  BitmapConvertOptions* options;
+  int32_t yResolution;
+  int unitY;
+};
+
+void InitBitmap(HWND dialog, const BitmapRun* run) {
   const BitmapOptionsMemory& m = g_bitmapOptionsMemory;
   VfAttach(dialog, ID_FREQUENCY, 0, 0, 0, 0, nullptr);
   VfAttach(dialog, ID_ANGLE, 0, 0, 0, 0, nullptr);
@@ -98,6 +104,8 @@ void InitBitmap(HWND dialog) {
   CheckRadioButton(dialog, ID_THRESHOLD_METHOD, ID_PATTERN_METHOD, ID_SCREEN_METHOD);
   UnitFillList(dialog, ID_UNIT, UnitGetList(FREQUENCY_UNITS), UNIT_NAMES);
   SendDlgItemMessageA(dialog, ID_UNIT, CB_SETCURSEL, 0, 0);
+  for (const int* unit = UnitGetList(FREQUENCY_UNITS); *unit >= 0; ++unit)
+    if (*unit == run->unitY) UnitSelect(dialog, ID_UNIT, UNIT_NAMES, run->unitY);
   BitmapOptionsShowMethod(dialog, ID_SCREEN_METHOD);
 }
 
@@ -107,11 +115,6 @@ int32_t CellOf(HWND dialog, int32_t yResolution, double frequency) {
   const double perUnit = UnitConvert(UNIT_PIXEL, FrequencyUnit(dialog), resolution, 1.0);
   return std::max(int32_t(perUnit / frequency), int32_t(1));
 }
-
-struct BitmapRun {
-  BitmapConvertOptions* options;
-  int32_t yResolution;
-};
 
 void ReadBitmap(HWND dialog, const BitmapRun* run) {
   BitmapConvertOptions* o = run->options;
@@ -186,7 +189,7 @@ INT_PTR CALLBACK BitmapOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, 
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      InitBitmap(dialog);
+      InitBitmap(dialog, reinterpret_cast<const BitmapRun*>(lParam));
       return TRUE;
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
@@ -213,9 +216,9 @@ int RunPaletteOptionsDialog(PaletteConvertOptions* options) {
   return 1;
 }
 
-int RunBitmapOptionsDialog(int32_t yResolution, BitmapConvertOptions* options) {
+int RunBitmapOptionsDialog(int32_t yResolution, int unitY, BitmapConvertOptions* options) {
   BitmapConvertOptions answer = *options;
-  BitmapRun run = {&answer, yResolution};
+  BitmapRun run = {&answer, yResolution, unitY};
   if (DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(DLG_BITMAP), GetActiveWindow(),
                       BitmapOptionsDlgProc, LPARAM(&run)) != 1)
     return 0;

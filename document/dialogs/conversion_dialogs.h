@@ -40,8 +40,9 @@ extern BitmapOptionsMemory g_bitmapOptionsMemory;
 // Dialog 12022 over the record, owned by the active window: 1 on OK, 0 on Cancel.
 int RunPaletteOptionsDialog(PaletteConvertOptions* options);
 // Dialog 12023 over the record, the cell taken at the vertical resolution (dots per 1000 m;
-// 0 for the reference 72 dots per inch): 1 on OK, 0 on Cancel.
-int RunBitmapOptionsDialog(int32_t yResolution, BitmapConvertOptions* options);
+// 0 for the reference 72 dots per inch), the frequency's unit starting at the document's
+// vertical unit (the first of the list when it offers none such): 1 on OK, 0 on Cancel.
+int RunBitmapOptionsDialog(int32_t yResolution, int unitY, BitmapConvertOptions* options);
 
 INT_PTR CALLBACK PaletteOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK BitmapOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

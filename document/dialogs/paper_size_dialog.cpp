@@ -65,6 +65,7 @@ struct PaperDialog {
 PaperDialog g_paper;
 struct PaperRun {
   DocRecord* record;
+  int unit;
   PaperSizeAnswer* answer;
 };
 
@@ -110,12 +111,12 @@ void Follow(HWND dialog, int edited) {
   }
 }
 
-bool Init(HWND dialog, DocRecord* record) {
+bool Init(HWND dialog, DocRecord* record, int unit) {
   g_paper = {};
   PaperDialog& p = g_paper;
   p.cursor = LoadCursorA(AppGetResourceModule(), MAKEINTRESOURCEA(CURSOR_MOVE));
   p.record = record;
-  p.unit = UNIT_PIXEL;
+  p.unit = unit;
   p.resolution[0] = record->xResolution > 0 ? record->xResolution : REFERENCE_RESOLUTION;
   p.resolution[1] = record->yResolution > 0 ? record->yResolution : REFERENCE_RESOLUTION;
   ShowLabels(dialog);
@@ -346,10 +347,12 @@ INT_PTR CALLBACK PaperSizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
   if (message == WM_DESTROY) Destroyed(dialog);
   if (handled) return answer;
   switch (message) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      if (!Init(dialog, reinterpret_cast<PaperRun*>(lParam)->record)) EndDialog(dialog, 0);
+      const auto* run = reinterpret_cast<PaperRun*>(lParam);
+      if (!Init(dialog, run->record, run->unit)) EndDialog(dialog, 0);
       return TRUE;
+    }
     case WM_DRAWITEM: return ColorComboDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_COMMAND: {
       const int id = LOWORD(wParam), code = HIWORD(wParam);
@@ -385,10 +388,10 @@ INT_PTR CALLBACK PaperSizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
   }
 }
 
-int RunPaperSizeDialog(DocRecord* record, PaperSizeAnswer* answer) {
+int RunPaperSizeDialog(DocRecord* record, int unit, PaperSizeAnswer* answer) {
   if (record == nullptr) return 0;
   PaperSizeAnswer chosen = {};
-  PaperRun run = {record, &chosen};
+  PaperRun run = {record, unit > 0 ? unit : UNIT_PIXEL, &chosen};
   if (DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(DLG_PAPER), GetActiveWindow(),
                       PaperSizeDlgProc, LPARAM(&run)) != 1)
     return 0;

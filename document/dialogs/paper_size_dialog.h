@@ -45,8 +45,9 @@ struct PaperSizeAnswer {
   ColorRec paper;
 };
 
-// 1 when the user chose OK (the answer filled), 0 otherwise, also for a null record.
-int RunPaperSizeDialog(DocRecord* record, PaperSizeAnswer* answer);
+// 1 when the user chose OK (the answer filled), 0 otherwise, also for a null record. The sizes
+// show in `unit`, the measuring unit of the record's document (pixels for 0).
+int RunPaperSizeDialog(DocRecord* record, int unit, PaperSizeAnswer* answer);
 
 INT_PTR CALLBACK PaperSizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK PaperPreviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

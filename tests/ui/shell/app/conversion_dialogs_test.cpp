@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/dialogs/conversion_dialogs.h"
+#include "foundation/units.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "tests/platform/user/golden.h"
@@ -109,12 +110,15 @@ TEST_F(ConversionDialogs, TheScreenCellComesFromTheResolutionAndTheFrequency) {
     const char* name;
     int32_t resolution;
     const char* frequency;  // null: as the run remembers it
+    int unit;               // the document's
     int32_t cell;
   };
   const Case cases[] = {
-      {"300 dpi at 60 lines an inch", DPI_300, nullptr, 5},
-      {"a frequency above the pixels per inch", DPI_300, "400", 1},
-      {"72 dpi without a resolution", 0, "8", 9},
+      {"300 dpi at 60 lines an inch", DPI_300, nullptr, UNIT_INCH, 5},
+      {"a frequency above the pixels per inch", DPI_300, "400", UNIT_INCH, 1},
+      {"72 dpi without a resolution", 0, "8", UNIT_INCH, 9},
+      {"the document's centimetres", DPI_300, "10", UNIT_CENTIMETRE, 11},
+      {"pixels, which the list has not: inches", DPI_300, "10", UNIT_PIXEL, 30},
   };
   for (const Case& c : cases) {
     if (c.frequency) {
@@ -124,7 +128,7 @@ TEST_F(ConversionDialogs, TheScreenCellComesFromTheResolutionAndTheFrequency) {
       Steps({Shoot("dialog_12023_screen"), Press(VK_RETURN)});
     }
     BitmapConvertOptions options = {1, 9, 0, 0, 0, 0};
-    ASSERT_EQ(RunBitmapOptionsDialog(c.resolution, &options), 1) << c.name;
+    ASSERT_EQ(RunBitmapOptionsDialog(c.resolution, c.unit, &options), 1) << c.name;
     if (!c.frequency) EXPECT_EQ(g_shot, "");
     EXPECT_EQ(options.screenCell, c.cell) << c.name;
     EXPECT_EQ(options.screenKind, 1) << c.name;  // the first screen, the caller's dithering
@@ -160,7 +164,7 @@ TEST_F(ConversionDialogs, TheScreenEntriesAndMethodsGiveTheirModes) {
     steps.push_back(Press(VK_RETURN));
     Steps(steps);
     BitmapConvertOptions options = {7, 9, 0, 0, 0, 0};
-    ASSERT_EQ(RunBitmapOptionsDialog(DPI_300, &options), 1);
+    ASSERT_EQ(RunBitmapOptionsDialog(DPI_300, UNIT_INCH, &options), 1);
     EXPECT_EQ(options.ditherMode, c.dither) << c.entry << char(c.method);
     EXPECT_EQ(options.screenKind, c.screen) << c.entry << char(c.method);
     if (c.entry >= 0) {
@@ -172,17 +176,17 @@ TEST_F(ConversionDialogs, TheScreenEntriesAndMethodsGiveTheirModes) {
 TEST_F(ConversionDialogs, TheRunRemembersTheValuesOfOKAndNotOfCancel) {
   Steps({Alt('F'), Retype("30"), Alt('A'), Retype("15"), Press(VK_RETURN)});
   BitmapConvertOptions options = {1, 0, 0, 0, 0, 0};
-  ASSERT_EQ(RunBitmapOptionsDialog(DPI_300, &options), 1);
+  ASSERT_EQ(RunBitmapOptionsDialog(DPI_300, UNIT_INCH, &options), 1);
   EXPECT_EQ(options.screenCell, 10);
   EXPECT_EQ(g_bitmapOptionsMemory.frequency, 30);
   EXPECT_EQ(g_bitmapOptionsMemory.angle, 15);
   // Changed, then cancelled: the next showing starts from what OK kept.
   Steps({Alt('F'), Retype("90"), Alt('T'), Alt('H'), Retype("7"), Press(VK_ESCAPE)});
   options = {};
-  EXPECT_EQ(RunBitmapOptionsDialog(DPI_300, &options), 0);
+  EXPECT_EQ(RunBitmapOptionsDialog(DPI_300, UNIT_INCH, &options), 0);
   EXPECT_EQ(options.screenCell, 0);
   Steps({Alt('T'), Press(VK_RETURN)});
-  ASSERT_EQ(RunBitmapOptionsDialog(DPI_300, &options), 1);
+  ASSERT_EQ(RunBitmapOptionsDialog(DPI_300, UNIT_INCH, &options), 1);
   EXPECT_EQ(options.screenCell, 10);
   EXPECT_EQ(options.screenAngle, 15);
   EXPECT_EQ(options.threshold, 128);
@@ -217,7 +221,7 @@ TEST_F(ConversionDialogs, TheComboHelpersFindEntriesByTheirStrings) {
          },
          Press(VK_ESCAPE)});
   BitmapConvertOptions options = {};
-  EXPECT_EQ(RunBitmapOptionsDialog(0, &options), 0);
+  EXPECT_EQ(RunBitmapOptionsDialog(0, UNIT_INCH, &options), 0);
   EXPECT_EQ(first, 6610u);
   EXPECT_EQ(foreign, 0u);
   EXPECT_EQ(selected, 3);

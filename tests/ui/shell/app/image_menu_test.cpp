@@ -11,6 +11,7 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
+#include "foundation/units.h"
 #include "platform/user/input.h"
 #include "raster/composite/flip.h"
 #include "raster/draw_context.h"
@@ -128,7 +129,9 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
   DocMaskChanged(doc->record);
   EXPECT_EQ(EnabledState(CMD_ID_CROP_TO_MASK), 1);
   StepUndoRedo(doc, "crop to mask", [] { ImageMenu({'K'}); }, {}, 40, 60);
-  // Canvas size: the width doubled in the paper size dialog, the height following.
+  // Canvas size: the width doubled in the paper size dialog (in the document's unit, pixels
+  // here), the height following.
+  doc->SetUnitX(UNIT_PIXEL);
   StepUndoRedo(doc, "canvas size",
                [] { ImageMenu({'N'}, {VK_END, VK_BACK, VK_BACK, VK_BACK, '8', '0', VK_RETURN}); },
                {}, 80, 120);

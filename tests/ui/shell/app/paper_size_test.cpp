@@ -10,6 +10,7 @@
 #include "color/pal_kind.h"
 #include "document/dialogs/paper_size_dialog.h"
 #include "document/doc_record.h"
+#include "foundation/units.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/messages.h"
@@ -112,14 +113,19 @@ TEST_F(PaperSize, TypedSizesKeepTheProportionsAndTheOffsetComesFromTheBottom) {
     steps.push_back(Press(VK_RETURN));
     Steps(steps);
     PaperSizeAnswer answer = {};
-    ASSERT_EQ(RunPaperSizeDialog(record_, &answer), 1) << c.name;
+    ASSERT_EQ(RunPaperSizeDialog(record_, UNIT_PIXEL, &answer), 1) << c.name;
     EXPECT_EQ(answer.width, c.width) << c.name;
     EXPECT_EQ(answer.height, c.height) << c.name;
     EXPECT_EQ(answer.xOffset, c.x) << c.name;
     EXPECT_EQ(answer.yOffset, c.y) << c.name;
   }
+  // In the document's inches at 72 dots per inch.
+  Steps({Alt('W'), Retype("2"), Press(VK_RETURN)});
   PaperSizeAnswer answer = {};
-  EXPECT_EQ(RunPaperSizeDialog(nullptr, &answer), 0);
+  ASSERT_EQ(RunPaperSizeDialog(record_, UNIT_INCH, &answer), 1);
+  EXPECT_EQ(answer.width, 144);
+  EXPECT_EQ(answer.height, 72);
+  EXPECT_EQ(RunPaperSizeDialog(nullptr, UNIT_PIXEL, &answer), 0);
 }
 
 TEST_F(PaperSize, ADragFreesTheAnchorAndCtrlPicksACell) {
@@ -129,7 +135,7 @@ TEST_F(PaperSize, ADragFreesTheAnchorAndCtrlPicksACell) {
          [](HWND dialog) { g_shot = CompareWindowGolden(dialog, "ui/shell", "dialog_12012"); }, DragInPreview(50, 30, 60, 30, false), NoteText(111, &afterDrag),
          DragInPreview(50, 30, 2, 2, true), NoteText(111, &afterCtrl), Press(VK_RETURN)});
   PaperSizeAnswer answer = {};
-  ASSERT_EQ(RunPaperSizeDialog(record_, &answer), 1);
+  ASSERT_EQ(RunPaperSizeDialog(record_, UNIT_PIXEL, &answer), 1);
   EXPECT_EQ(g_shot, "");
   EXPECT_EQ(afterDrag, "Where dragged");
   EXPECT_EQ(afterCtrl, "Top left");
@@ -147,13 +153,13 @@ TEST_F(PaperSize, OnlyOKMakesThePaperColourCurrent) {
   GetCurrentColor(0, &before);
   Steps({Choose(113, 1), Press(VK_ESCAPE)});
   PaperSizeAnswer answer = {};
-  EXPECT_EQ(RunPaperSizeDialog(record_, &answer), 0);
+  EXPECT_EQ(RunPaperSizeDialog(record_, UNIT_PIXEL, &answer), 0);
   ColorRec now = {};
   GetCurrentColor(0, &now);
   EXPECT_EQ(std::memcmp(now.comp, before.comp, 4), 0);
 
   Steps({Choose(113, 1), Press(VK_RETURN)});
-  ASSERT_EQ(RunPaperSizeDialog(record_, &answer), 1);
+  ASSERT_EQ(RunPaperSizeDialog(record_, UNIT_PIXEL, &answer), 1);
   GetCurrentColor(0, &now);
   EXPECT_NE(std::memcmp(answer.paper.comp, before.comp, 3), 0) << "another colour was chosen";
   EXPECT_EQ(std::memcmp(now.comp, answer.paper.comp, 4), 0);
