@@ -39,6 +39,7 @@ void WhitePaper(int which, ColorRec* out) {
 }
 
 void NoColourChange(int, const ColorRec*) {}
+void SameModel(ColorRec* out, int, const ColorRec* in) { *out = *in; }
 
 void GreyChecker(ColorRec* first, ColorRec* second) {
   *first = ClrPlain(CLR_RGB, 255, 255, 255, 0);
@@ -92,6 +93,7 @@ constexpr DocHooks kDefaults = {
     .frameWarning = NoWarning,
     .getCurrentColor = WhitePaper,
     .selectCurrentColor = NoColourChange,
+    .toImageModel = SameModel,
     .getCheckerColors = GreyChecker,
     .displayThreshold = DefaultThreshold,
     .maskMode = NewMaskMode,
@@ -152,6 +154,7 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(frameWarning);
   TAKE(getCurrentColor);
   TAKE(selectCurrentColor);
+  TAKE(toImageModel);
   TAKE(getCheckerColors);
   TAKE(displayThreshold);
   TAKE(maskMode);

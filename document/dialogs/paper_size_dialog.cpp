@@ -10,6 +10,7 @@
 #include "document/dialogs/dialog_help.h"
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
+#include "document/image_like.h"
 #include "document/preview.h"
 #include "foundation/app_handles.h"
 #include "foundation/report.h"
@@ -29,6 +30,8 @@
 #include "platform/user/rect.h"
 #include "platform/user/window.h"
 #include "raster/image.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/palette_lookup.h"
 #include "raster/screen/display_context.h"
 #include "raster/screen/display_draw.h"
 #include "ui/controls/value_field_api.h"
@@ -42,6 +45,7 @@ constexpr int ID_UNIT = 107, ID_UNIT_NAME = 108, ID_PREVIEW = 110, ID_ANCHOR = 1
               ID_KEEP = 112, ID_PAPER = 113;
 constexpr UINT MSG_PREVIEW_STATE = 1227;
 constexpr int CURSOR_MOVE = 21;
+constexpr int16_t PAPER_SOURCE_KIND = 5;  // a colour taken from the record's palette
 constexpr uint32_t FIELD_STYLE = 0x30;  // no unit menu; the limits' double is the resolution
 constexpr int FIELD_CHARACTERS = 6;
 constexpr double REFERENCE_RESOLUTION = 2834646.0;  // 72 dots per inch, dots per 1000 m
@@ -120,8 +124,17 @@ bool Init(HWND dialog, DocRecord* record, int unit) {
   p.resolution[0] = record->xResolution > 0 ? record->xResolution : REFERENCE_RESOLUTION;
   p.resolution[1] = record->yResolution > 0 ? record->yResolution : REFERENCE_RESOLUTION;
   ShowLabels(dialog);
-  DocHooksOf().getCurrentColor(0, &p.s.paper);
-  p.s.paper.name = nullptr;
+  ColorRec paper = {};
+  DocHooksOf().getCurrentColor(0, &paper);
+  paper.name = nullptr;
+  DocHooksOf().toImageModel(&p.s.paper, ColorModeToImageType(record->colorMode), &paper);
+  // Grey through ink curves: the level is an entry of the record's palette.
+  int red = 0, green = 0, blue = 0;
+  if (record->colorMode == DOC_MODE_INKS &&
+      PalGetEntry(record->palette, &red, &green, &blue, p.s.paper.comp[0])) {
+    p.s.paper = ClrPlain(CLR_RGB, red, green, blue, 0);
+    p.s.paper.kind = PAPER_SOURCE_KIND;
+  }
   ColorComboAttach(CmsCurrentContext(), dialog, ID_PAPER, &p.s.paper);
   const int32_t start[2] = {record->width, record->height};
   const int fields[2] = {ID_WIDTH, ID_HEIGHT};
@@ -188,6 +201,14 @@ void Ok(HWND dialog, PaperSizeAnswer* answer) {
   s.newWidth = int32_t(VfGetValue(dialog, ID_WIDTH, UNIT_PIXEL) + 0.5);
   s.newHeight = int32_t(VfGetValue(dialog, ID_HEIGHT, UNIT_PIXEL) + 0.5);
   PaperSizePlaceByAnchor(&s);
+  const DocRecord* record = g_paper.record;
+  ColorRec rgb = s.paper;
+  if (record->colorMode == DOC_MODE_INKS && ClrConvertPlain(&rgb, CLR_RGB, &s.paper)) {
+    s.paper = ClrPlain(CLR_GRAY,
+                       PalNearestIndex(record->palette, rgb.comp[0], rgb.comp[1], rgb.comp[2]), 0,
+                       0, 0);
+    s.paper.kind = PAPER_SOURCE_KIND;
+  }
   *answer = {s.newWidth, s.newHeight, s.xOffset, s.newHeight - s.oldHeight - s.yOffset, s.paper};
   DocHooksOf().selectCurrentColor(0, &s.paper);
 }

@@ -10,6 +10,9 @@
 #include "color/pal_kind.h"
 #include "document/dialogs/paper_size_dialog.h"
 #include "document/doc_record.h"
+#include "document/image_like.h"
+#include "raster/palettes/palette.h"
+#include "raster/palettes/palette_lookup.h"
 #include "foundation/units.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
@@ -141,6 +144,23 @@ TEST_F(PaperSize, ADragFreesTheAnchorAndCtrlPicksACell) {
   EXPECT_EQ(afterCtrl, "Top left");
   EXPECT_EQ(answer.xOffset, 0);
   EXPECT_EQ(answer.yOffset, 100);  // 150 - 50 - 0
+}
+
+TEST_F(PaperSize, GreyThroughInkCurvesAnswersAnEntryOfItsPalette) {
+  DocRecord* inks = DocFromBitmap(
+      ImgCreate(IMG_GRAY8, 40, 30, 2834646, 2834646, IMG_STORE_TILES, nullptr, nullptr));
+  inks->colorMode = DOC_MODE_INKS;
+  inks->palette = PalCreate(PAL_STD236, 0);
+  ASSERT_NE(inks->palette, nullptr);
+  Steps({Press(VK_RETURN)});
+  PaperSizeAnswer answer = {};
+  ASSERT_EQ(RunPaperSizeDialog(inks, UNIT_PIXEL, &answer), 1);
+  // The white paper as the index of the palette's nearest entry, a grey level.
+  EXPECT_EQ(answer.paper.model, CLR_GRAY);
+  EXPECT_EQ(answer.paper.comp[0], PalNearestIndex(inks->palette, 255, 255, 255));
+  ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  SelectCurrentColor(0, &white);
+  DocFree(&inks);
 }
 
 TEST_F(PaperSize, OnlyOKMakesThePaperColourCurrent) {
