@@ -28,6 +28,8 @@ int NoWord(int) { return 0; }
 void NoWordSet(int, int) {}
 void NoMode(int) {}
 void NoFlag(int) {}
+CCommandTool* NoTool() { return nullptr; }
+CCommandTool* NoToolOf(int) { return nullptr; }
 
 constexpr ShellHooks kDefaults = {
     .activeDocument = NoDocument,
@@ -63,6 +65,9 @@ constexpr ShellHooks kDefaults = {
     .sendFrameCommand = NoFrame,
     .askYesNo = Yes,
     .objectOption = One,
+    .currentTool = NoTool,
+    .selectTool = NoMode,
+    .createTool = NoToolOf,
 };
 
 ShellHooks g_hooks = kDefaults;
@@ -108,6 +113,9 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(sendFrameCommand);
   TAKE(askYesNo);
   TAKE(objectOption);
+  TAKE(currentTool);
+  TAKE(selectTool);
+  TAKE(createTool);
 #undef TAKE
   return previous;
 }
