@@ -16,6 +16,7 @@
 #include "effects/effect_methods.h"
 #include "framework/doc/frame.h"
 #include "raster/draw_context.h"
+#include "tools/stroke_methods.h"
 #include "tools/tool_base.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
@@ -145,6 +146,7 @@ void AppStartAutomation() {
   FloatingRegisterMethods();
   EffectsRegisterMethods();
   ShellRegisterMethods();
+  ToolsRegisterMethods();
 }
 
 void AppStopAutomation() { AutoSetServerHooks(nullptr); }
