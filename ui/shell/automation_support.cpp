@@ -8,6 +8,7 @@
 #include "automation/server_methods.h"
 #include "document/commands/command_methods.h"
 #include "document/commands/object_methods.h"
+#include "document/commands/paint_methods.h"
 #include "document/commands/whole_image_methods.h"
 #include "document/commands/floating_methods.h"
 #include "document/dialogs/new_image.h"
@@ -147,6 +148,7 @@ void AppStartAutomation() {
   EffectsRegisterMethods();
   ShellRegisterMethods();
   ToolsRegisterMethods();
+  PaintRegisterMethods();
 }
 
 void AppStopAutomation() { AutoSetServerHooks(nullptr); }
