@@ -7,6 +7,7 @@
 #include "automation/recording_driver.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/fill_command.h"
+#include "document/commands/plugin_filter_command.h"
 #include "raster/draw_context.h"
 #include "raster/fills/fill_access.h"
 
@@ -43,11 +44,25 @@ void Fill(CAutomationServer& server, AutoArgs&) {
   if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
 }
 
+// A filter named by its category and title, with its parameters as hexadecimal text.
+void PlugInFilter(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CPlugInFilterCommand(doc));
+  command->byCommandId = 0;
+  command->category = args.Text(0);
+  command->title = args.Text(1);
+  command->paramKind = args.Int(2);
+  command->paramLength = args.Int(3);
+  command->paramText = args.Text(4);
+  if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
+}
+
 #define VTS_I4X5 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4
 
 const AutoMethodRow kRows[] = {
     {178, "EditFillSettings", VTS_I4 VTS_I4X5 VTS_I4X5, AUTO_ARGS_ALWAYS, FillSettings},
     {345, "EditFill", "", AUTO_ARGS_ALWAYS, Fill},
+    {148, "PlugInFilter", VTS_BSTR VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR, AUTO_ARGS_ALWAYS, PlugInFilter},
 };
 
 }  // namespace

@@ -1,0 +1,266 @@
+// The callbacks the plug-in filter command hands the host: the abort test, the progress, the
+// host extension and the four data callbacks with their buffers. Every rect is checked
+// against the work image or the area and every plane range against the image's planes before
+// a byte moves.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "document/commands/plugin_filter_command.h"
+#include "document/doc_hooks.h"
+#include "document/doc_owner.h"
+#include "document/doc_types.h"
+#include "document/docclass/image_document.h"
+#include "foundation/report.h"
+#include "foundation/res_string.h"
+#include "io/plugins/plugin_pixels.h"
+#include "raster/image_rec.h"
+#include "raster/transfer.h"
+
+namespace {
+
+constexpr int SPARE_ROWS = 4;
+constexpr int ERROR_BAD = -1;
+constexpr int ERROR_MEMORY = -108;
+
+CPlugInFilterCommand* CommandOf(void* data) { return static_cast<CPlugInFilterCommand*>(data); }
+
+void Warn(CPlugInFilterCommand* c, UINT textId) {
+  if (DocIsIdle(c->document->record)) DocHooksOf().frameWarning(ResLoadString(textId));
+}
+
+// A callback that fails hands back no buffer.
+int Fail(CPlugInFilterCommand* c, PlugInBuffer* buffer, uint8_t** out, int32_t* rowBytes,
+         UINT textId) {
+  *buffer = PlugInBuffer{};
+  if (out) *out = nullptr;
+  if (rowBytes) *rowBytes = 0;
+  if (textId) Warn(c, textId);
+  return ERROR_BAD;
+}
+
+// The rect relative to the work image (filter case 3 gives it so already).
+RectL Relative(const CPlugInFilterCommand* c, const RectL& rect) {
+  if (c->userData.filterCase == 3) return rect;
+  return {rect.x0 - c->area.x0, rect.top - c->area.bottom, rect.x1 - c->area.x0,
+          rect.bottom - c->area.bottom};
+}
+
+bool Inside(const RectL& r, int32_t width, int32_t height) {
+  return r.x0 >= 0 && r.bottom >= 0 && r.x0 <= r.x1 && r.bottom <= r.top && r.x1 < width &&
+         r.top < height;
+}
+
+// The plane range: 0 <= first <= last <= g, n one plane, all of them, or them with the mask.
+bool PlanesFit(int first, int last, int g) {
+  const int n = last - first + 1;
+  return first >= 0 && first <= last && last <= g && (n == 1 || n == g || n == g + 1);
+}
+
+// Sized for h rows (8 more, the pointer 4 rows in, for top-down rows); the rows' start.
+uint8_t* Sized(PlugInBuffer* buffer, int32_t rowBytes, int32_t h, int topDown) {
+  const size_t rows = size_t(h) + (topDown ? 2 * SPARE_ROWS : 0);
+  try {
+    buffer->bytes.assign(rows * size_t(rowBytes), 0);
+  } catch (const std::bad_alloc&) {
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
+    return nullptr;
+  }
+  return buffer->bytes.data() + (topDown ? SPARE_ROWS * size_t(rowBytes) : 0);
+}
+
+// The pixels of the work image's rect into the rows, one plane or all of them.
+bool ReadPixels(ImageHeader* image, const RectL& r, uint8_t* rows, int32_t rowBytes, int first,
+                int n, int g) {
+  const int32_t w = RectWidth(r), h = RectHeight(r);
+  if (n == g || g == 1) {
+    const ImgReadRequest request = {image, r.x0, r.bottom, w, h, rows};
+    return ImgReadRect(&request) != 0;
+  }
+  // One plane of an interleaved block.
+  const int32_t fullBytes = CPlugInFilterCommand::BufferRowBytes(image->type, w, g);
+  std::vector<uint8_t> block(size_t(fullBytes) * size_t(h));
+  const ImgReadRequest request = {image, r.x0, r.bottom, w, h, block.data()};
+  if (!ImgReadRect(&request)) return false;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      rows[int64_t(y) * rowBytes + x] = block[size_t(y) * size_t(fullBytes) + size_t(x * g + first)];
+  return true;
+}
+
+int AbortTest(void* data) { return *CommandOf(data)->abortFlag; }
+
+void Progress(void* data, int32_t done, int32_t total) {
+  CPlugInFilterCommand* c = CommandOf(data);
+  DocRecord* record = c->document->record;
+  if (done == -3) {
+    DocSetProgressMode(record, 3);
+  } else if (done == -2 || done == -1) {
+    DocSetProgressMode(record, done == -2 ? 2 : 1);
+    *c->abortFlag = 0;
+  } else if (total > 0) {
+    const uint32_t part = uint32_t(std::clamp(done, 0, total));
+    *c->abortFlag = DocProgressCallbackPart(part, uint32_t(total), record) ? 0 : 1;
+  }
+}
+
+int HostExtension(void* data, int32_t selector, void* blockData) {
+  CPlugInFilterCommand* c = CommandOf(data);
+  auto* block = static_cast<PlugInHostBlock*>(blockData);
+  if (!block || block->signature != PLUGIN_HOST_SIGNATURE) {
+    if (!c->extensionWarned) Warn(c, PLUGIN_MSG_NO_SIGNATURE);
+    c->extensionWarned = 1;
+    return ERROR_BAD;
+  }
+  switch (selector) {
+    case 1:
+      block->image = c->inputCopy ? c->inputCopy : c->workImage;
+      block->hostValues[0] = block->hostValues[1] = 0;
+      block->filters = PlugInFilter(0);
+      block->filterCount = PlugInFilterCount();
+      block->firstCommand = PLUGIN_FIRST_COMMAND;
+      if (block->version > 1) {
+        const DocRecord* record = c->document->record;
+        block->mask = c->maskCopy ? c->maskCopy : record->mask;
+        block->layered = record->floating || record->mask ? 1 : 0;
+        block->flags = c->flags;
+      }
+      if (block->version > 3) block->hostText = "";
+      return 0;
+    case 2:
+      c->flags = block->flags;
+      return 0;
+    case 3:
+      c->request.commandValue = block->flags;
+      return 0;
+    default:
+      return ERROR_BAD;
+  }
+}
+
+int InputData(void* data, uint8_t** out, int32_t* rowBytes, const RectL* rect, int first,
+              int last, int topDown, int release) {
+  CPlugInFilterCommand* c = CommandOf(data);
+  PlugInBuffer& buffer = c->userData.input;
+  if (release) return Fail(c, &buffer, nullptr, nullptr, 0), 0;
+  ImageHeader* image = c->workImage;
+  const int g = ImageTypePlanes(image->type), n = last - first + 1;
+  if (!rect || !PlanesFit(first, last, g)) return Fail(c, &buffer, out, rowBytes, PLUGIN_MSG_BAD_RECT);
+  const RectL r = Relative(c, *rect);
+  if (!Inside(r, image->width, image->height) || n == g + 1)
+    return Fail(c, &buffer, out, rowBytes, PLUGIN_MSG_BAD_RECT);
+  const int32_t w = RectWidth(r), h = RectHeight(r);
+  const int32_t bytes = CPlugInFilterCommand::BufferRowBytes(image->type, w, n);
+  if (!buffer.bytes.empty() && std::memcmp(&buffer.rect, rect, sizeof *rect) == 0 &&
+      buffer.planes == n && buffer.first == first) {
+    *out = buffer.bytes.data() + (buffer.bytes.size() > size_t(bytes) * size_t(h) ? SPARE_ROWS * size_t(bytes) : 0);
+    *rowBytes = bytes;
+    return 0;
+  }
+  uint8_t* rows = Sized(&buffer, bytes, h, topDown);
+  if (!rows) return Fail(c, &buffer, out, rowBytes, 0), ERROR_MEMORY;
+  if (!ReadPixels(c->inputCopy ? c->inputCopy : image, r, rows, bytes, first, n, g))
+    return Fail(c, &buffer, out, rowBytes, 0);
+  if (topDown) FlipRowsAndOrder(rows, bytes, h, w, image->type, n);
+  buffer.rect = *rect;
+  buffer.planes = n;
+  buffer.first = first;
+  *out = rows;
+  *rowBytes = bytes;
+  return 0;
+}
+
+int OutputData(void* data, uint8_t** out, int32_t* rowBytes, const RectL* rect, int first,
+               int last, int topDown, int release) {
+  CPlugInFilterCommand* c = CommandOf(data);
+  PlugInBuffer& buffer = c->userData.output;
+  if (release) return Fail(c, &buffer, nullptr, nullptr, 0), 0;
+  ImageHeader* image = c->workImage;
+  const int g = ImageTypePlanes(image->type), n = last - first + 1;
+  if (!rect || !PlanesFit(first, last, g) || n == g + 1)
+    return Fail(c, &buffer, out, rowBytes, PLUGIN_MSG_BAD_RECT);
+  const RectL r = Relative(c, *rect);
+  if (!Inside(r, image->width, image->height))
+    return Fail(c, &buffer, out, rowBytes, PLUGIN_MSG_BAD_RECT);
+  const int32_t w = RectWidth(r), h = RectHeight(r);
+  const int32_t bytes = CPlugInFilterCommand::BufferRowBytes(image->type, w, n);
+  uint8_t* rows = Sized(&buffer, bytes, h, topDown);
+  if (!rows) return Fail(c, &buffer, out, rowBytes, 0), ERROR_MEMORY;
+  // Top-down rows start as the present pixels unless the filter writes every one.
+  if (topDown && !(c->userData.caseEntry.bytes[2] & 1)) {
+    if (!ReadPixels(image, r, rows, bytes, first, n, g)) return Fail(c, &buffer, out, rowBytes, 0);
+    FlipRowsAndOrder(rows, bytes, h, w, image->type, n);
+  }
+  buffer.rect = *rect;
+  *out = rows;
+  *rowBytes = bytes;
+  return 0;
+}
+
+int MaskData(void* data, uint8_t** out, int32_t* rowBytes, const RectL* rect, int topDown,
+             int release) {
+  CPlugInFilterCommand* c = CommandOf(data);
+  PlugInBuffer& buffer = c->userData.mask8;
+  if (release) return Fail(c, &buffer, nullptr, nullptr, 0), 0;
+  DocRecord* record = c->document->record;
+  if (!record->mask || !rect) return Fail(c, &buffer, out, rowBytes, 0);
+  const RectL r = Relative(c, *rect);
+  if (!Inside(r, c->workImage->width, c->workImage->height))
+    return Fail(c, &buffer, out, rowBytes, PLUGIN_MSG_BAD_RECT);
+  const int32_t w = RectWidth(r), h = RectHeight(r);
+  const int32_t bytes = (w + 3) & ~3;
+  if (!buffer.bytes.empty() && std::memcmp(&buffer.rect, rect, sizeof *rect) == 0) {
+    *out = buffer.bytes.data() + (topDown ? SPARE_ROWS * size_t(bytes) : 0);
+    *rowBytes = bytes;
+    return 0;
+  }
+  uint8_t* rows = Sized(&buffer, bytes, h, topDown);
+  if (!rows) return Fail(c, &buffer, out, rowBytes, 0), ERROR_MEMORY;
+  // The mask in document coordinates.
+  const ImgReadRequest request = {record->mask, r.x0 + c->area.x0, r.bottom + c->area.bottom, w, h,
+                                  rows};
+  if (!ImgReadRect(&request)) return Fail(c, &buffer, out, rowBytes, 0);
+  if (topDown) FlipRowsAndOrder(rows, bytes, h, w, IMG_MASK8, 1);
+  buffer.rect = *rect;
+  *out = rows;
+  *rowBytes = bytes;
+  return 0;
+}
+
+int WriteOutput(void* data, uint8_t* rows, int32_t rowBytes, const RectL* rect, int first,
+                int last, int topDown, int release) {
+  if (release) return 0;
+  CPlugInFilterCommand* c = CommandOf(data);
+  ImageHeader* image = c->workImage;
+  const int g = ImageTypePlanes(image->type), n = last - first + 1;
+  if (!rect || !rows || !PlanesFit(first, last, g) || n == g + 1) {
+    Warn(c, PLUGIN_MSG_BAD_RECT);
+    return ERROR_BAD;
+  }
+  const RectL r = Relative(c, *rect);
+  const int32_t w = RectWidth(r), h = RectHeight(r);
+  if (!Inside(r, image->width, image->height) ||
+      rowBytes < CPlugInFilterCommand::BufferRowBytes(image->type, w, n)) {
+    Warn(c, PLUGIN_MSG_BAD_RECT);
+    return ERROR_BAD;
+  }
+  if (topDown) FlipRowsAndOrder(rows, rowBytes, h, w, image->type, n);
+  int ok;
+  if (n == g || g == 1) {
+    ok = ImgWriteRect(image, r.x0, r.bottom, w, h, rowBytes, rows, 0);
+  } else {
+    const ImgChannelRequest request = {image, r.x0, r.bottom, w, h, rowBytes, rows, first};
+    ok = ImgPutChannel(&request);
+  }
+  if (!ok) {
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
+    return ERROR_MEMORY;
+  }
+  return 0;
+}
+
+}  // namespace
+
+PlugInCallbacks PlugInFilterCallbacks() {
+  return {AbortTest, Progress, HostExtension, nullptr, InputData, OutputData, MaskData, WriteOutput};
+}
