@@ -22,6 +22,7 @@
 #include "document/commands/fill_command.h"
 #include "document/commands/fill_tool_command.h"
 #include "document/commands/floating_commands.h"
+#include "document/commands/plugin_filter_command.h"
 #include "document/commands/stroke_command.h"
 #include "document/commands/history_commands.h"
 #include "document/commands/new_document_command.h"
@@ -264,6 +265,23 @@ std::vector<RowCase> PaintRowCases() {
                      tool.OnAttachView(FirstView(d));
                      ASSERT_EQ((new CToolCommand34525(d, &tool, 5, 6))->Run(RUN_COMMIT), 1);
                      tool.OnDetach();
+                   }});
+  cases.push_back({"a plug-in filter", {148}, [](CImageDocument* d) {
+                     PlugInClearFilters();
+                     PlugInFilterEntry entry = {};
+                     std::snprintf(entry.title, sizeof entry.title, "Nothing");
+                     std::snprintf(entry.category, sizeof entry.category, "Tests");
+                     entry.kind = PLUGIN_KIND_OLD;
+                     entry.modes = ~0u;
+                     entry.parameters = PlugInNewHandle(3);
+                     PlugInHandleData(entry.parameters)[1] = 0xAB;
+                     entry.run = [](PlugInFilterRequest*, const PlugInFilterEntry*, int) {
+                       return 0;
+                     };
+                     ASSERT_EQ(PlugInRegisterFilter(entry), 0);
+                     auto* command = new CPlugInFilterCommand(d);
+                     command->commandId = PLUGIN_FIRST_COMMAND;
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
                    }});
   cases.push_back({"an edit fill", {178, 345}, [](CImageDocument* d) {
                      MaskAll(d);
