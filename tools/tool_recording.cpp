@@ -20,17 +20,21 @@ void CommitStroke(CStrokeCommand* command) {
   command->Finish();
 }
 
+// A new stroke command on the tool's document, or null after the report.
+CStrokeCommand* NewStroke(CToolBase* tool) {
+  CToolView* view = tool->ToolView();
+  auto* command = new (std::nothrow)
+      CStrokeCommand(view ? view->GetImageDocument() : nullptr, tool, nullptr);
+  if (!command) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
+  return command;
+}
+
 }  // namespace
 
 int CToolBase::BeginRecordSegment(int x, int y, int strokeValue, int pressure) {
   if (!m_recordStrokes) return 1;
-  CToolView* view = ToolView();
-  auto* command = new (std::nothrow)
-      CStrokeCommand(view ? view->GetImageDocument() : nullptr, this, nullptr);
-  if (!command) {
-    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
-    return 0;
-  }
+  CStrokeCommand* command = NewStroke(this);
+  if (!command) return 0;
   delete m_strokeCommand;
   m_strokeCommand = command;
   return AddRecordSegment(x, y, strokeValue, pressure);
@@ -58,13 +62,8 @@ int CToolBase::RecordPoints(const POINT* points, int count) {
   if (count <= 0) return 1;
   if (m_undo) m_undo->Finish();
   if (!m_recordStrokes) return 1;
-  CToolView* view = ToolView();
-  auto* command = new (std::nothrow)
-      CStrokeCommand(view ? view->GetImageDocument() : nullptr, this, nullptr);
-  if (!command) {
-    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
-    return 1;
-  }
+  CStrokeCommand* command = NewStroke(this);
+  if (!command) return 1;
   for (int i = 0; i < count; ++i) command->AddPoint(points[i]);
   CommitStroke(command);
   return 1;

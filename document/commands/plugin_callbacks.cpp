@@ -88,6 +88,16 @@ bool ReadPixels(ImageHeader* image, const RectL& r, uint8_t* rows, int32_t rowBy
   return true;
 }
 
+// The rect of a data call relative to the work image, when the planes and the rect fit it.
+bool DataRect(const CPlugInFilterCommand* c, const RectL* rect, int first, int last, RectL* out) {
+  const ImageHeader* image = c->workImage;
+  const int g = ImageTypePlanes(image->type);
+  // An extra mask plane belongs to objects, which the filter cases of a flat image have not.
+  if (!rect || !PlanesFit(first, last, g) || last - first + 1 == g + 1) return false;
+  *out = Relative(c, *rect);
+  return Inside(*out, image->width, image->height);
+}
+
 int AbortTest(void* data) { return *CommandOf(data)->abortFlag; }
 
 void Progress(void* data, int32_t done, int32_t total) {
@@ -138,63 +148,58 @@ int HostExtension(void* data, int32_t selector, void* blockData) {
   }
 }
 
-int InputData(void* data, uint8_t** out, int32_t* rowBytes, const RectL* rect, int first,
-              int last, int topDown, int release) {
-  CPlugInFilterCommand* c = CommandOf(data);
-  PlugInBuffer& buffer = c->userData.input;
-  if (release) return Fail(c, &buffer, nullptr, nullptr, 0), 0;
+// The pixels of a data call into the buffer: read from `source` when `read` (the rows then
+// converted for a top-down call); with `reuse` a call that repeats the last one gets the same
+// rows back.
+int PixelData(CPlugInFilterCommand* c, PlugInBuffer& buffer, ImageHeader* source, bool read,
+              bool reuse, uint8_t** out, int32_t* rowBytes, const RectL* rect, int first,
+              int last, int topDown) {
   ImageHeader* image = c->workImage;
   const int g = ImageTypePlanes(image->type), n = last - first + 1;
-  if (!rect || !PlanesFit(first, last, g)) return Fail(c, &buffer, out, rowBytes, PLUGIN_MSG_BAD_RECT);
-  const RectL r = Relative(c, *rect);
-  if (!Inside(r, image->width, image->height) || n == g + 1)
+  RectL r;
+  if (!DataRect(c, rect, first, last, &r))
     return Fail(c, &buffer, out, rowBytes, PLUGIN_MSG_BAD_RECT);
   const int32_t w = RectWidth(r), h = RectHeight(r);
   const int32_t bytes = CPlugInFilterCommand::BufferRowBytes(image->type, w, n);
-  if (!buffer.bytes.empty() && std::memcmp(&buffer.rect, rect, sizeof *rect) == 0 &&
+  if (reuse && buffer.rows && std::memcmp(&buffer.rect, rect, sizeof *rect) == 0 &&
       buffer.planes == n && buffer.first == first) {
-    *out = buffer.bytes.data() + (buffer.bytes.size() > size_t(bytes) * size_t(h) ? SPARE_ROWS * size_t(bytes) : 0);
+    *out = buffer.rows;
     *rowBytes = bytes;
     return 0;
   }
   uint8_t* rows = Sized(&buffer, bytes, h, topDown);
   if (!rows) return Fail(c, &buffer, out, rowBytes, 0), ERROR_MEMORY;
-  if (!ReadPixels(c->inputCopy ? c->inputCopy : image, r, rows, bytes, first, n, g))
-    return Fail(c, &buffer, out, rowBytes, 0);
-  if (topDown) FlipRowsAndOrder(rows, bytes, h, w, image->type, n);
+  if (read) {
+    if (!ReadPixels(source, r, rows, bytes, first, n, g)) return Fail(c, &buffer, out, rowBytes, 0);
+    if (topDown) FlipRowsAndOrder(rows, bytes, h, w, image->type, n);
+  }
   buffer.rect = *rect;
   buffer.planes = n;
   buffer.first = first;
+  buffer.rows = rows;
   *out = rows;
   *rowBytes = bytes;
   return 0;
 }
 
+int InputData(void* data, uint8_t** out, int32_t* rowBytes, const RectL* rect, int first,
+              int last, int topDown, int release) {
+  CPlugInFilterCommand* c = CommandOf(data);
+  PlugInBuffer& buffer = c->userData.input;
+  if (release) return Fail(c, &buffer, nullptr, nullptr, 0), 0;
+  return PixelData(c, buffer, c->inputCopy ? c->inputCopy : c->workImage, true, true, out,
+                   rowBytes, rect, first, last, topDown);
+}
+
+// Top-down rows start as the present pixels unless the filter writes every one.
 int OutputData(void* data, uint8_t** out, int32_t* rowBytes, const RectL* rect, int first,
                int last, int topDown, int release) {
   CPlugInFilterCommand* c = CommandOf(data);
   PlugInBuffer& buffer = c->userData.output;
   if (release) return Fail(c, &buffer, nullptr, nullptr, 0), 0;
-  ImageHeader* image = c->workImage;
-  const int g = ImageTypePlanes(image->type), n = last - first + 1;
-  if (!rect || !PlanesFit(first, last, g) || n == g + 1)
-    return Fail(c, &buffer, out, rowBytes, PLUGIN_MSG_BAD_RECT);
-  const RectL r = Relative(c, *rect);
-  if (!Inside(r, image->width, image->height))
-    return Fail(c, &buffer, out, rowBytes, PLUGIN_MSG_BAD_RECT);
-  const int32_t w = RectWidth(r), h = RectHeight(r);
-  const int32_t bytes = CPlugInFilterCommand::BufferRowBytes(image->type, w, n);
-  uint8_t* rows = Sized(&buffer, bytes, h, topDown);
-  if (!rows) return Fail(c, &buffer, out, rowBytes, 0), ERROR_MEMORY;
-  // Top-down rows start as the present pixels unless the filter writes every one.
-  if (topDown && !(c->userData.caseEntry.bytes[2] & 1)) {
-    if (!ReadPixels(image, r, rows, bytes, first, n, g)) return Fail(c, &buffer, out, rowBytes, 0);
-    FlipRowsAndOrder(rows, bytes, h, w, image->type, n);
-  }
-  buffer.rect = *rect;
-  *out = rows;
-  *rowBytes = bytes;
-  return 0;
+  const bool present = topDown && !(c->userData.caseEntry.bytes[2] & 1);
+  return PixelData(c, buffer, c->workImage, present, false, out, rowBytes, rect, first, last,
+                   topDown);
 }
 
 int MaskData(void* data, uint8_t** out, int32_t* rowBytes, const RectL* rect, int topDown,
@@ -209,8 +214,8 @@ int MaskData(void* data, uint8_t** out, int32_t* rowBytes, const RectL* rect, in
     return Fail(c, &buffer, out, rowBytes, PLUGIN_MSG_BAD_RECT);
   const int32_t w = RectWidth(r), h = RectHeight(r);
   const int32_t bytes = (w + 3) & ~3;
-  if (!buffer.bytes.empty() && std::memcmp(&buffer.rect, rect, sizeof *rect) == 0) {
-    *out = buffer.bytes.data() + (topDown ? SPARE_ROWS * size_t(bytes) : 0);
+  if (buffer.rows && std::memcmp(&buffer.rect, rect, sizeof *rect) == 0) {
+    *out = buffer.rows;
     *rowBytes = bytes;
     return 0;
   }
@@ -222,6 +227,7 @@ int MaskData(void* data, uint8_t** out, int32_t* rowBytes, const RectL* rect, in
   if (!ImgReadRect(&request)) return Fail(c, &buffer, out, rowBytes, 0);
   if (topDown) FlipRowsAndOrder(rows, bytes, h, w, IMG_MASK8, 1);
   buffer.rect = *rect;
+  buffer.rows = rows;
   *out = rows;
   *rowBytes = bytes;
   return 0;
@@ -233,14 +239,10 @@ int WriteOutput(void* data, uint8_t* rows, int32_t rowBytes, const RectL* rect, 
   CPlugInFilterCommand* c = CommandOf(data);
   ImageHeader* image = c->workImage;
   const int g = ImageTypePlanes(image->type), n = last - first + 1;
-  if (!rect || !rows || !PlanesFit(first, last, g) || n == g + 1) {
-    Warn(c, PLUGIN_MSG_BAD_RECT);
-    return ERROR_BAD;
-  }
-  const RectL r = Relative(c, *rect);
-  const int32_t w = RectWidth(r), h = RectHeight(r);
-  if (!Inside(r, image->width, image->height) ||
-      rowBytes < CPlugInFilterCommand::BufferRowBytes(image->type, w, n)) {
+  RectL r;
+  const bool fits = rows && DataRect(c, rect, first, last, &r);
+  const int32_t w = fits ? RectWidth(r) : 0, h = fits ? RectHeight(r) : 0;
+  if (!fits || rowBytes < CPlugInFilterCommand::BufferRowBytes(image->type, w, n)) {
     Warn(c, PLUGIN_MSG_BAD_RECT);
     return ERROR_BAD;
   }

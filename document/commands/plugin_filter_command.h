@@ -54,6 +54,7 @@ struct PlugInBuffer {
   RectL rect = {0, -1, -1, 0};
   int planes = 0;
   int first = -1;
+  uint8_t* rows = nullptr;  // where the rows handed out begin
 };
 
 // What the callbacks work with.

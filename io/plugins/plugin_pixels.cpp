@@ -5,17 +5,7 @@
 
 #include "raster/image_rec.h"
 
-int ImageTypePlanes(int type) {
-  switch (type) {
-    case IMG_RGB24:
-    case IMG_LAB24:
-      return 3;
-    case IMG_CMYK32:
-      return 4;
-    default:
-      return 1;
-  }
-}
+int ImageTypePlanes(int type) { return ImgBytesPerPixel(type); }
 
 int PsModeFromImageType(int type) {
   switch (type) {

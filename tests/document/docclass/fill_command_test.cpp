@@ -126,18 +126,10 @@ TEST_F(FillCommand, AScriptFillsAlike) {
   auto* command = new CFillCommand(doc, nullptr);
   ASSERT_EQ(command->Run(RUN_INTERACTIVE | RUN_COMMIT), 1);
   CImageDocument* again = WhiteMasked(inside);
-  g_automationServerClass = nullptr;
   AutoRegisterServerMethods();
   PaintRegisterMethods();
-  CAutomationServer* server = AutoServerCreate();
-  server->SetDocument(again);
-  server->SetExternal(0);
   ReplayFailure failure;
-  const ReplayPolicy stopAtAny = {nullptr, [](DISPID) { return true; }};
-  EXPECT_TRUE(CCommandRecorder::Replay(doc->history->GetList(), server->GetIDispatch(FALSE),
-                                       stopAtAny, &failure))
-      << failure.id << " " << failure.code;
-  server->GetIDispatch(FALSE)->Release();
+  EXPECT_TRUE(ReplayOnto(doc->history, again, &failure)) << failure.id << " " << failure.code;
   EXPECT_EQ(ImageHash(again->record->objects->bitmap), ImageHash(doc->record->objects->bitmap));
   EXPECT_EQ(Ids(again->history), "178[163 345]");
 }

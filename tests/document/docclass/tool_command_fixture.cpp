@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "automation/automation_server.h"
 #include "automation/command_history.h"
 #include "document/commands/image_undo.h"
 #include "document/composite.h"
@@ -91,6 +92,19 @@ std::vector<DISPID> CallIds(CCommandHistory* history) {
   std::vector<DISPID> ids;
   for (const Call& c : Calls(history)) ids.push_back(c.id);
   return ids;
+}
+
+bool ReplayOnto(CCommandHistory* history, CImageDocument* doc, ReplayFailure* failure) {
+  g_automationServerClass = nullptr;  // the real server
+  CAutomationServer* server = AutoServerCreate();
+  if (!server) return false;
+  server->SetDocument(doc);
+  server->SetExternal(0);
+  const ReplayPolicy stopAtAny = {nullptr, [](DISPID) { return true; }};
+  const bool played =
+      CCommandRecorder::Replay(history->GetList(), server->GetIDispatch(FALSE), stopAtAny, failure);
+  server->GetIDispatch(FALSE)->Release();
+  return played;
 }
 
 CPaintingTool*& ToolCommandTest::Current() {

@@ -43,15 +43,9 @@ class ToolScript : public ToolCommandTest {
   // The document's history played on a new document of the same size through the server.
   CImageDocument* Replayed(CImageDocument* doc) {
     g_scriptDoc = NewImageDocument(IMG_RGB24, doc->record->width, doc->record->height);
-    CAutomationServer* server = AutoServerCreate();
-    server->SetDocument(g_scriptDoc);
-    server->SetExternal(0);
     ReplayFailure failure;
-    const ReplayPolicy stopAtAny = {nullptr, [](DISPID) { return true; }};
-    EXPECT_TRUE(CCommandRecorder::Replay(doc->history->GetList(), server->GetIDispatch(FALSE),
-                                         stopAtAny, &failure))
+    EXPECT_TRUE(ReplayOnto(doc->history, g_scriptDoc, &failure))
         << failure.id << " " << failure.code << " " << (const char*)failure.description;
-    server->GetIDispatch(FALSE)->Release();
     return g_scriptDoc;
   }
 
