@@ -92,8 +92,9 @@ bool ReadPixels(ImageHeader* image, const RectL& r, uint8_t* rows, int32_t rowBy
 bool DataRect(const CPlugInFilterCommand* c, const RectL* rect, int first, int last, RectL* out) {
   const ImageHeader* image = c->workImage;
   const int g = ImageTypePlanes(image->type);
-  // An extra mask plane belongs to objects, which the filter cases of a flat image have not.
-  if (!rect || !PlanesFit(first, last, g) || last - first + 1 == g + 1) return false;
+  // An extra mask plane goes with the object of filter cases 4 and 5 only.
+  if (!rect || !PlanesFit(first, last, g)) return false;
+  if (last - first + 1 == g + 1 && (first != 0 || !c->userData.mask)) return false;
   *out = Relative(c, *rect);
   return Inside(*out, image->width, image->height);
 }
@@ -169,7 +170,12 @@ int PixelData(CPlugInFilterCommand* c, PlugInBuffer& buffer, ImageHeader* source
   }
   uint8_t* rows = Sized(&buffer, bytes, h, topDown);
   if (!rows) return Fail(c, &buffer, out, rowBytes, 0), ERROR_MEMORY;
-  if (read) {
+  if (read && n == g + 1) {
+    // The pixels with the object's mask, the flipped form for top-down rows.
+    if (!ImgReadRectWithAlpha(rows, bytes, h, r.x0, r.bottom, source, c->userData.mask, 0, 0, &r,
+                              topDown))
+      return Fail(c, &buffer, out, rowBytes, 0);
+  } else if (read) {
     if (!ReadPixels(source, r, rows, bytes, first, n, g)) return Fail(c, &buffer, out, rowBytes, 0);
     if (topDown) FlipRowsAndOrder(rows, bytes, h, w, image->type, n);
   }
@@ -246,11 +252,15 @@ int WriteOutput(void* data, uint8_t* rows, int32_t rowBytes, const RectL* rect, 
     Warn(c, PLUGIN_MSG_BAD_RECT);
     return ERROR_BAD;
   }
-  if (topDown) FlipRowsAndOrder(rows, rowBytes, h, w, image->type, n);
   int ok;
-  if (n == g || g == 1) {
+  if (n == g + 1) {
+    ok = ImgWriteRectWithAlpha(image, &r, c->userData.mask, rows, rowBytes, h, r.x0, r.bottom, 0,
+                               0, topDown);
+  } else if (n == g || g == 1) {
+    if (topDown) FlipRowsAndOrder(rows, rowBytes, h, w, image->type, n);
     ok = ImgWriteRect(image, r.x0, r.bottom, w, h, rowBytes, rows, 0);
   } else {
+    if (topDown) FlipRowsAndOrder(rows, rowBytes, h, w, image->type, n);
     const ImgChannelRequest request = {image, r.x0, r.bottom, w, h, rowBytes, rows, first};
     ok = ImgPutChannel(&request);
   }

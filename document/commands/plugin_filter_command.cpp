@@ -22,6 +22,7 @@
 #include "io/plugins/plugin_pixels.h"
 #include "io/plugins/plugins.h"
 #include "raster/composite/composite.h"
+#include "raster/cache/image_fill.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
 #include "raster/masks/mask_bounds.h"
@@ -69,9 +70,9 @@ void CPlugInFilterCommand::FreeWork() {
   ImgFree(inputCopy);
   ImgFree(maskCopy);
   inputCopy = maskCopy = nullptr;
-  ImgFree(userData.mask);
+  // The work image and its mask live in the temporary record, which an undo record may have
+  // taken.
   userData.mask = nullptr;
-  // The work image lives in the temporary record, which an undo record may have taken.
   DocFree(&tempRecord);
   workImage = nullptr;
   userData.input = userData.output = userData.mask8 = PlugInBuffer{};
@@ -273,6 +274,27 @@ bool CPlugInFilterCommand::PrepareArea() {
     workImage = nullptr;
     return false;
   }
+  // Cases 4 and 5: the topmost editable object's mask over the area goes with the pixels, as the
+  // work record's mask.
+  if (filterCase == 4 || filterCase == 5) {
+    ObjectNode* top = TopmostEditable(record);
+    ImageHeader* mask = ImgCreate(IMG_MASK8, w, h, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+    if (!top || !mask) {
+      ImgFree(mask);
+      ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
+      return false;
+    }
+    ImgFillLevel(mask, top->nodeMask ? 0 : 255);
+    if (top->nodeMask &&
+        !ImgComposite(nullptr, mask, top->rect.x0 - area.x0, top->rect.bottom - area.bottom,
+                      top->nodeMask->width, top->nodeMask->height, nullptr, top->nodeMask, 0, 0,
+                      top->nodeMask->width, top->nodeMask->height, nullptr, 0xC0000)) {
+      ImgFree(mask);
+      return false;
+    }
+    tempRecord->objects->nodeMask = mask;
+    userData.mask = mask;
+  }
   const PlugInCaseEntry caseEntry = entry.cases[filterCase - 1];
   if (entry.copyMark || !(caseEntry.bytes[2] & 1)) {
     if (!DocRender(workImage, 0, 0, record, &area, 2, 6)) return false;
@@ -332,7 +354,7 @@ int CPlugInFilterCommand::Do() {
     if (flags & PLUGIN_FLAG_PALETTE_CHANGED) DocSwapPalettes(record, tempRecord);
     if (flags & PLUGIN_FLAG_WRITE_BACK) {
       const int swap = GetUndoMode() != 0;
-      ok = DocPutImage(record, {workImage, nullptr}, &area, swap, entry->forcing);
+      ok = DocPutImage(record, {workImage, userData.mask}, &area, swap, entry->forcing);
       if (ok && swap && BeginChange()) tempRecord = nullptr;  // the undo record holds it
     }
   }

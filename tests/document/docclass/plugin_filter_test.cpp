@@ -38,6 +38,7 @@ FilterLog g_log;
 // block without the signature (first -1).
 std::vector<std::pair<int, int>> g_probes;
 std::vector<uint8_t> g_setParameters;  // the filter's own parameters, set at its start
+bool g_withMask = false;                // the filter asks for the object's mask as a plane
 
 // The rect of the filter in the callbacks' coordinates.
 RectL CallbackRect(const PlugInFilterRequest* r) {
@@ -76,14 +77,19 @@ int InvertRgb(PlugInFilterRequest* r, const PlugInFilterEntry* entry, int select
   const RectL rect = CallbackRect(r);
   uint8_t* rows = nullptr;
   int32_t rowBytes = 0;
-  if (cb.inputData(r->userData, &rows, &rowBytes, &rect, 0, 2, 1, 0)) return -1;
+  const int last = g_withMask ? 3 : 2, step = last + 1;
+  if (cb.inputData(r->userData, &rows, &rowBytes, &rect, 0, last, 1, 0)) return -1;
   auto* c = static_cast<CPlugInFilterCommand*>(r->userData);
   g_log.inputSize = c->userData.input.bytes.size();
   g_log.inputOffset = rows - c->userData.input.bytes.data();
   const int32_t w = RectWidth(rect), h = RectHeight(rect);
   for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < 3 * w; ++x) rows[y * rowBytes + x] = uint8_t(~rows[y * rowBytes + x]);
-  if (cb.writeOutput(r->userData, rows, rowBytes, &rect, 0, 2, 1, 0)) return -1;
+    for (int32_t x = 0; x < w; ++x)
+      for (int32_t b = 0; b < 3; ++b) {
+        uint8_t& v = rows[y * rowBytes + x * step + b];
+        v = uint8_t(~v);
+      }
+  if (cb.writeOutput(r->userData, rows, rowBytes, &rect, 0, last, 1, 0)) return -1;
   cb.inputData(r->userData, nullptr, nullptr, nullptr, 0, 0, 0, 1);
   return 0;
 }
@@ -107,6 +113,7 @@ class PlugInFilter : public ToolCommandTest {
     g_log = {};
     g_probes.clear();
     g_setParameters.clear();
+    g_withMask = false;
     g_filterRunning = 0;
     g_lastFilterCommand = 0;
   }
@@ -365,6 +372,28 @@ TEST_F(PlugInFilter, InvertsTheMaskedAreaAndUndoes) {
       if (!in && std::memcmp(&all[at], &now[at], 3) != 0) ++changed;
     }
   EXPECT_EQ(changed, 0);
+}
+
+TEST_F(PlugInFilter, AnEditableObjectIsFilteredWithItsMaskAsAPlane) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30, 7);
+  DocRecord* record = doc->record;
+  ObjectNode* object = AddRandomObject(record, {8, 22, 27, 6}, 9, true);
+  doc->objectModeFlags = 2;
+  record->objects->editable = 0;
+  const uint64_t base = ImageHash(record->objects->bitmap), before = ImageHash(object->bitmap);
+  const uint64_t mask = ImageHash(object->nodeMask);
+  ASSERT_GE(PlugInRegisterFilter(Filter("Negative", PLUGIN_KIND_CASES)), 0);
+  g_withMask = true;
+  ASSERT_EQ(Run(doc, PLUGIN_FIRST_COMMAND), 1);
+  EXPECT_EQ(g_log.filterCase, 4);
+  const uint64_t filtered = ImageHash(object->bitmap);
+  EXPECT_NE(filtered, before);
+  EXPECT_EQ(ImageHash(object->nodeMask), mask) << "the mask plane came back as it went";
+  EXPECT_EQ(ImageHash(record->objects->bitmap), base) << "the base is not editable";
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(ImageHash(object->bitmap), before);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(ImageHash(object->bitmap), filtered);
 }
 
 TEST_F(PlugInFilter, AFloatingSelectionIsFilteredAtTheOrigin) {
