@@ -41,6 +41,8 @@ int CToolBase::BeginRecordSegment(int x, int y, int strokeValue, int pressure) {
 }
 
 int CToolBase::AddRecordSegment(int x, int y, int strokeValue, int pressure) {
+  // A replayed stroke is not recorded again: its command only plays its points.
+  if (!m_recordStrokes) return 1;
   auto* command = static_cast<CStrokeCommand*>(m_strokeCommand);
   if (!command) return 0;
   if (m_toolState && ToolUsesNib(m_toolState))

@@ -81,6 +81,8 @@ class CPlugInFilterCommand : public CImageCommand {
   bool Prepare() override;
   int Do() override;
   bool BeginChange() override;
+  // The host and the callbacks work on the GUI thread: never as a background job.
+  int Execute() override { return CCommand::Execute(); }
   void Done(int result) override;
   // Call 148 with the parameters as hexadecimal text; parameters outside 1..2048 bytes record
   // nothing and leave no history entry (the change still goes onto the undo list).

@@ -273,7 +273,7 @@ void CStrokeCommand::PlayStroke() {
     const int32_t begin = segmentStarts[k];
     const int32_t end = k + 1 < segmentStarts.size() ? segmentStarts[k + 1] : count;
     if (begin < 0 || begin >= end || end > count) continue;
-    const StrokePoint& first = points[size_t(begin)];
+    const StrokePoint first = points[size_t(begin)];
     const POINT start = TransformPoint({first.x, first.y}, origin);
     if (brush)
       tool->StartBrushPoint(start, first.value1, first.value2);
@@ -310,6 +310,7 @@ int CStrokeCommand::Do() {
   BeginChange();
   tool->m_nibCursor = 0;
   tool->SetReplaying(FollowsPath() ? 0 : 1);
+  CCommand* recording = tool->m_strokeCommand;
   tool->m_strokeCommand = this;
   PlayStroke();
   if (IsUndoable() && !tool->m_undo && undoRecord && undoRecord->IsKindOf(RUNTIME_CLASS(CImageUndo))) {
@@ -317,7 +318,7 @@ int CStrokeCommand::Do() {
     undo->AddRect(document->record->dirty);
     undo->Finish();
   }
-  tool->m_strokeCommand = nullptr;
+  tool->m_strokeCommand = recording;
   tool->m_makesUndo = makesUndo;
   tool->SetReplaying(replaying);
   tool->m_nibCursor = nibCursor;
