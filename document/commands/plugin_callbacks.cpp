@@ -1,5 +1,6 @@
 // The callbacks the plug-in filter command hands the host: the abort test, the progress, the
-// host extension and the four data callbacks with their buffers. Every rect is checked
+// host extension, the display of the filter's pixels and the four data callbacks with their
+// buffers. Every rect is checked
 // against the work image or the area and every plane range against the image's planes before
 // a byte moves.
 #include <algorithm>
@@ -15,6 +16,9 @@
 #include "foundation/res_string.h"
 #include "io/plugins/plugin_pixels.h"
 #include "raster/image_rec.h"
+#include "raster/image.h"
+#include "raster/screen/display_context.h"
+#include "raster/screen/display_draw.h"
 #include "raster/transfer.h"
 
 namespace {
@@ -188,6 +192,73 @@ int PixelData(CPlugInFilterCommand* c, PlugInBuffer& buffer, ImageHeader* source
   return 0;
 }
 
+// The interface's bytes of a pixel of the mode in the program's order: RGB blue first, CMYK as
+// inks; grey, indices and Lab as they are.
+void PixelToProgram(int mode, const uint8_t* in, uint8_t* out) {
+  switch (mode) {
+    case 3:
+      out[0] = in[2], out[1] = in[1], out[2] = in[0];
+      break;
+    case 4:
+      for (int i = 0; i < 4; ++i) out[i] = uint8_t(~in[i]);
+      break;
+    case 9:
+      out[0] = in[0], out[1] = in[1], out[2] = in[2];
+      break;
+    default:
+      out[0] = in[0];
+      break;
+  }
+}
+
+// The rect of an interleaved pixel map copied into a bottom-up image of the program and drawn
+// 1:1 at (column, row) of the device.
+int DisplayPixels(void* data, const PlugInPixelMap* map, const RectL* rect, int32_t row,
+                  int32_t column, HDC device) {
+  CPlugInFilterCommand* c = CommandOf(data);
+  if (!map || !rect || !map->baseAddr || map->planeBytes != 1) return ERROR_BAD;
+  const int mode = map->imageMode;
+  const int type = ImageTypeFromPsMode(mode);
+  if (!type || (mode != 0 && mode != 1 && mode != 2 && mode != 3 && mode != 4 && mode != 9))
+    return ERROR_BAD;
+  const int bytes = mode == 0 ? 0 : ImageTypePlanes(type);
+  if (mode != 0 && map->colBytes != bytes && map->colBytes != bytes + 1) return ERROR_BAD;
+  const RectL& b = map->bounds;
+  if (rect->x0 < b.x0 || rect->top < b.top || rect->x1 > b.x1 || rect->bottom > b.bottom ||
+      rect->x0 >= rect->x1 || rect->top >= rect->bottom)
+    return ERROR_BAD;
+  const int32_t w = rect->x1 - rect->x0, h = rect->bottom - rect->top;
+  DocRecord* record = c->document->record;
+  ImageHeader* image = ImgCreate(type, w, h, 0, 0, IMG_STORE_STRIP, nullptr,
+                                 type == IMG_PALETTED ? record->palette : nullptr);
+  if (!image) {
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
+    return ERROR_MEMORY;
+  }
+  const int32_t stride = CPlugInFilterCommand::BufferRowBytes(type, w, bytes ? bytes : 1);
+  std::vector<uint8_t> line(static_cast<size_t>(stride));
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* in = map->baseAddr + int64_t(rect->top - b.top + y) * map->rowBytes;
+    std::fill(line.begin(), line.end(), 0);
+    for (int32_t x = 0; x < w; ++x) {
+      const int32_t at = rect->x0 - b.x0 + x;
+      if (mode == 0) {
+        if (in[at >> 3] & (0x80 >> (at & 7))) line[size_t(x >> 3)] |= uint8_t(0x80 >> (x & 7));
+      } else {
+        PixelToProgram(mode, in + int64_t(at) * map->colBytes, &line[size_t(x * bytes)]);
+      }
+    }
+    // The map's rows go top-down, the image's bottom-up.
+    ImgWriteRect(image, 0, h - 1 - y, w, 1, stride, line.data(), 0);
+  }
+  DisplayContext* display = ImgDisplayCreate();
+  const RECT dest = {column, row, column + w - 1, row + h - 1};
+  const int drawn = display ? ImgDisplayDraw(display, device, image, &dest, nullptr) : 0;
+  ImgDisplayFree(display);
+  ImgFree(image);
+  return drawn ? 0 : ERROR_MEMORY;
+}
+
 int InputData(void* data, uint8_t** out, int32_t* rowBytes, const RectL* rect, int first,
               int last, int topDown, int release) {
   CPlugInFilterCommand* c = CommandOf(data);
@@ -274,5 +345,6 @@ int WriteOutput(void* data, uint8_t* rows, int32_t rowBytes, const RectL* rect, 
 }  // namespace
 
 PlugInCallbacks PlugInFilterCallbacks() {
-  return {AbortTest, Progress, HostExtension, nullptr, InputData, OutputData, MaskData, WriteOutput};
+  return {AbortTest,  Progress,   HostExtension, DisplayPixels,
+          InputData,  OutputData, MaskData,      WriteOutput};
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "color/color_rec.h"
+#include "platform/base/types.h"
 #include "raster/rect.h"
 
 struct DocRecord;
@@ -50,14 +51,27 @@ struct PlugInFilterEntry {
   void* runData;             // its own data
 };
 
+// A pixel map a filter shows: its bounds and the rects in it in the interface's top-down form
+// (right and bottom one past), the interface's image mode, the steps between rows, columns and
+// planes, the first byte, and an 8-bit mask map or null.
+struct PlugInPixelMap {
+  RectL bounds;
+  int32_t imageMode;
+  int32_t rowBytes;
+  int32_t colBytes;
+  int32_t planeBytes;
+  const uint8_t* baseAddr;
+  const PlugInPixelMap* mask;
+};
+
 // The callbacks of a run. Rects are the program's (inclusive, the top the larger y) in the
 // coordinates of the request's filter rect.
 struct PlugInCallbacks {
   int (*abortTest)(void* data);
   void (*progress)(void* data, int32_t done, int32_t total);
   int (*hostExtension)(void* data, int32_t selector, void* block);
-  int (*displayPixels)(void* data, const void* pixelMap, const RectL* rect, int32_t row,
-                       int32_t column, void* device);
+  int (*displayPixels)(void* data, const PlugInPixelMap* source, const RectL* rect, int32_t row,
+                       int32_t column, HDC device);
   int (*inputData)(void* data, uint8_t** out, int32_t* rowBytes, const RectL* rect, int first,
                    int last, int topDown, int release);
   int (*outputData)(void* data, uint8_t** out, int32_t* rowBytes, const RectL* rect, int first,

@@ -20,6 +20,7 @@
 #include "raster/image_rec.h"
 #include "raster/painting/paint_rect.h"
 #include "tests/document/docclass/tool_command_fixture.h"
+#include "tests/platform/gdi/canvas.h"
 
 namespace cmd_test {
 namespace {
@@ -39,6 +40,13 @@ FilterLog g_log;
 std::vector<std::pair<int, int>> g_probes;
 std::vector<uint8_t> g_setParameters;  // the filter's own parameters, set at its start
 bool g_withMask = false;                // the filter asks for the object's mask as a plane
+// A pixel map the filter shows at its start on the device, with its answer.
+struct Shown {
+  const PlugInPixelMap* map = nullptr;
+  HDC device = 0;
+  std::vector<int> answers;
+};
+Shown g_shown;
 
 // The rect of the filter in the callbacks' coordinates.
 RectL CallbackRect(const PlugInFilterRequest* r) {
@@ -63,6 +71,13 @@ int InvertRgb(PlugInFilterRequest* r, const PlugInFilterEntry* entry, int select
         g_log.answers.push_back(
             cb.inputData(r->userData, &out, &rowBytes, &rect, first, last, 1, 0));
       }
+    }
+    if (g_shown.map) {
+      const RectL all = g_shown.map->bounds;
+      g_shown.answers.push_back(cb.displayPixels(r->userData, g_shown.map, &all, 2, 5, g_shown.device));
+      const RectL outside = {all.x0, all.top, all.x1 + 1, all.bottom};
+      g_shown.answers.push_back(
+          cb.displayPixels(r->userData, g_shown.map, &outside, 2, 5, g_shown.device));
     }
     if (!g_setParameters.empty()) {
       const PlugInHandle h = PlugInNewHandle(g_setParameters.size());
@@ -114,6 +129,7 @@ class PlugInFilter : public ToolCommandTest {
     g_probes.clear();
     g_setParameters.clear();
     g_withMask = false;
+    g_shown = {};
     g_filterRunning = 0;
     g_lastFilterCommand = 0;
   }
@@ -212,6 +228,36 @@ TEST_F(PlugInFilter, BuffersRowsAndPlanes) {
   const int32_t rowBytes = CPlugInFilterCommand::BufferRowBytes(IMG_RGB24, 20, 3);
   EXPECT_EQ(g_log.inputSize, size_t(rowBytes) * (10 + 8));
   EXPECT_EQ(g_log.inputOffset, 4 * rowBytes);
+}
+
+TEST_F(PlugInFilter, TheFilterShowsItsPixelsOnTheDevice) {
+  // Red, green, blue, a spare byte each: 3 x 2 pixels, rows top-down.
+  uint8_t pixels[2][12];
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) {
+      uint8_t* p = &pixels[y][4 * x];
+      p[0] = uint8_t(40 * x + 10), p[1] = uint8_t(100 * y + 20), p[2] = 200, p[3] = 0;
+    }
+  const PlugInPixelMap map = {{0, 0, 3, 2}, 3, 12, 4, 1, &pixels[0][0], nullptr};
+  Canvas canvas(16, 8);
+  g_shown.map = &map;
+  g_shown.device = canvas.dc;
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 12, 8, 5);
+  ASSERT_GE(PlugInRegisterFilter(Filter("show")), 0);
+  ASSERT_EQ(Run(doc, PLUGIN_FIRST_COMMAND), 1);
+  EXPECT_EQ(g_shown.answers, (std::vector<int>{0, -1})) << "a rect outside the map is refused";
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x)
+      EXPECT_EQ(GetPixel(canvas.dc, 5 + x, 2 + y), RGB(40 * x + 10, 100 * y + 20, 200))
+          << x << ", " << y;
+  EXPECT_EQ(GetPixel(canvas.dc, 4, 2), RGB(255, 255, 255));
+  // Columns of 5 bytes are no interleaved RGB.
+  const PlugInPixelMap wide = {{0, 0, 2, 2}, 3, 12, 5, 1, &pixels[0][0], nullptr};
+  g_shown = {};
+  g_shown.map = &wide;
+  g_shown.device = canvas.dc;
+  ASSERT_EQ(Run(doc, PLUGIN_FIRST_COMMAND), 1);
+  EXPECT_EQ(g_shown.answers, (std::vector<int>{-1, -1}));
 }
 
 TEST_F(PlugInFilter, RowsConvertBothWays) {
