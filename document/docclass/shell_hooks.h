@@ -99,6 +99,8 @@ struct ShellHooks {
   LRESULT (*sendFrameCommand)(UINT command);
   int (*askYesNo)(LPCSTR text);
   int (*objectOption)();
+  // The measuring unit of the preferences, which a new document starts with (a unit code).
+  int (*preferencesUnit)();
   // For the tool commands: the current tool (null: none), a tool id made the current tool, and
   // a new tool object of an id that the caller owns (null after a report).
   CCommandTool* (*currentTool)();

@@ -5,6 +5,7 @@
 // dialog the program installs, windows for new documents and the table of the document's menu
 // commands.
 #include "document/docclass/shell_hooks.h"
+#include "foundation/units.h"
 #include "framework/core/fw_string.h"
 #include "raster/draw_context.h"
 #include "tools/pick_mode.h"
@@ -166,6 +167,11 @@ constexpr ShellHooks APP_HOOKS = {
     .sendFrameCommand = SendFrameCommand,
     .askYesNo = MsgYesNo,
     .objectOption = ObjectOption,
+    .preferencesUnit =
+        [] {
+          const CAppPreferences* preferences = GetPreferences();
+          return preferences ? preferences->m_defaultUnit : int(UNIT_INCH);
+        },
     .currentTool = CurrentTool,
     .selectTool = SelectToolById,
     .createTool = MakeTool,
