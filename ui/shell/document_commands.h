@@ -1,6 +1,7 @@
-// The document's menu commands that its own message map leaves to the shell: one table of rows
-// (command id, how the command is made, its run flags, its enable test), run on the document
-// the command reached. The document class offers them through its shell hook.
+// The document's menu commands that its own message map leaves to the shell (the Image menu's
+// whole-image commands and the Effects menu's effects): one table of rows (command id, how the
+// command is made, its run flags, its enable test), run on the document the command reached.
+// The document class offers them through its shell hook.
 #pragma once
 #include "platform/base/types.h"
 
