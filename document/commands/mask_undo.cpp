@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "document/commands/mask_commands.h"
 #include "document/commands/undo_settings.h"
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
@@ -23,6 +24,7 @@
 IMPLEMENT_DYNAMIC(CMaskUndo, CUndoRecord)
 IMPLEMENT_DYNAMIC(CMaskedAreaUndo, CRectUndo)
 IMPLEMENT_DYNAMIC(CMaskImageUndo, CUndoRecord)
+IMPLEMENT_DYNAMIC(CMaskInvertUndo, CUndoRecord)
 
 namespace {
 
@@ -169,6 +171,20 @@ bool CMaskedAreaUndo::Restore(int fromState) {
   }
   RedrawMaskRect(document, redrawArea);
   TellMaskChanged(record);
+  return true;
+}
+
+bool CMaskInvertUndo::Restore(int fromState) {
+  DocRecord* record = document ? document->record : nullptr;
+  if (fromState == 0 || !record) return false;
+  auto* invert = new (std::nothrow) CMaskInvertCommand(document, DocGetActiveView(record));
+  if (!invert) {
+    DocNoMemory();
+    return false;
+  }
+  // An invert that emptied the mask removed it: the parked mask comes back to be inverted.
+  if (!record->mask && DocGetMask(record, 0, 0)) DocMaskChanged(record);
+  if (!invert->Run(RUN_NO_UNDO)) delete invert;
   return true;
 }
 

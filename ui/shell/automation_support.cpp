@@ -10,6 +10,7 @@
 #include "document/commands/object_methods.h"
 #include "document/commands/whole_image_methods.h"
 #include "document/commands/floating_methods.h"
+#include "document/commands/mask_methods.h"
 #include "document/dialogs/new_image.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
@@ -142,6 +143,7 @@ void AppStartAutomation() {
   CommandsRegisterMethods();
   ObjectCommandsRegisterMethods();
   WholeImageRegisterMethods();
+  MaskRegisterMethods();
   FloatingRegisterMethods();
   EffectsRegisterMethods();
   ShellRegisterMethods();
