@@ -13,6 +13,7 @@
 #include "document/mask_transforms.h"
 #include "document/outlines.h"
 #include "foundation/report.h"
+#include "platform/user/paint.h"
 
 IMPLEMENT_DYNAMIC(CMaskTransformCommand, CMaskCommand)
 IMPLEMENT_DYNAMIC(CMaskMoveCommand, CMaskTransformCommand)
@@ -84,7 +85,7 @@ void CMaskTransformCommand::Done(int value) {
     if (fullRedraw) {
       DocRedrawMask(view, record, nullptr, 0);
       DocRefreshOutlines(view, record, nullptr);
-      document->InvalidateViews(nullptr, 0);
+      if (HWND window = DocHooksOf().viewWindow(view)) InvalidateRect(window, nullptr, FALSE);
     } else {
       RectL grown = newRect;
       RectInflate(&grown, 1, 1);
