@@ -334,3 +334,23 @@ TEST_F(MaskCommands, AFullRedrawInvalidatesTheWholeView) {
 
 }  // namespace
 }  // namespace cmd_test
+
+namespace cmd_test {
+namespace {
+
+TEST_F(MaskCommands, GrowAndShrinkMoveTheEdgeByTheDistance) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, 320, 240);
+  DocRecord* record = doc->record;
+  MaskRect(record, {100, 160, 199, 80});
+  auto* grow = new CMaskGrowCommand(doc, nullptr);
+  grow->distance = 10;
+  ASSERT_EQ(RunCommand(grow), 1);
+  EXPECT_EQ(record->maskBounds, (RectL{90, 170, 209, 70}));
+  auto* shrink = new CMaskShrinkCommand(doc, nullptr);
+  shrink->distance = 10;
+  ASSERT_EQ(RunCommand(shrink), 1);
+  EXPECT_EQ(record->maskBounds, (RectL{100, 160, 199, 80}));
+}
+
+}  // namespace
+}  // namespace cmd_test
