@@ -4,10 +4,12 @@
 
 #include "automation/auto_methods.h"
 #include "document/commands/auto_protocol.h"
+#include "document/commands/color_list_commands.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/mask_commands.h"
 #include "document/commands/mask_transform_commands.h"
 #include "document/docclass/image_document.h"
+#include "document/mask_edit.h"
 
 namespace {
 
@@ -112,6 +114,49 @@ void Distort(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
+// What the calls of a recorded colour list staged: its parameters and slots. GUI thread only.
+struct ColorListStaging {
+  int32_t maskMode = MASK_MODE_ADD;
+  int32_t gamutParam = 0, rangeParam = 0, modelChoice = 0, selectKind = 0;
+  ColorListEntry slots[COLOR_LIST_SLOTS];
+  ColorListStaging() {
+    for (ColorListEntry& slot : slots) slot = ColorListEntryNew();
+  }
+};
+ColorListStaging g_colorList;
+
+void BeginColorList(CAutomationServer&, AutoArgs& args) {
+  const int32_t mode = args.Int(0);
+  if (mode < 0 || mode > 3) AutoThrow(AUTO_ERROR_REFUSED);
+  g_colorList = ColorListStaging();
+  g_colorList.maskMode = MASK_MODE_NEW + mode;
+  g_colorList.gamutParam = args.Int(1);
+  g_colorList.rangeParam = args.Int(2);
+  g_colorList.modelChoice = args.Int(3);
+  g_colorList.selectKind = args.Int(4) ? COLOR_LIST_OUT_OF_GAMUT : 0;
+}
+
+// A slot: its index, the colour's model and components (CMYK four bytes, black and white one
+// word, grey one byte, RGB three bytes) and the four tolerances.
+void ColorListSlot(CAutomationServer&, AutoArgs& args) {
+  const int32_t index = args.Int(0);
+  if (index < 0 || index >= COLOR_LIST_SLOTS) AutoThrow(AUTO_ERROR_REFUSED);
+  const int32_t model = args.Int(1);
+  if (model != CLR_CMYK && model != CLR_BW && model != CLR_GRAY && model != CLR_RGB)
+    AutoThrow(AUTO_ERROR_REFUSED);
+  ColorListEntry& slot = g_colorList.slots[index];
+  slot.enabled = 1;
+  slot.color = ClrPlain(model, args.Int(2), args.Int(3), args.Int(4), args.Int(5));
+  if (model == CLR_BW) ClrSetWord(&slot.color, 0, args.Int(2));
+  slot.color.kind = 5;
+  for (int t = 0; t < 4; ++t) slot.tolerance[t] = args.Int(6 + t);
+  args.Return(index);
+}
+
+void ColorListMask(CAutomationServer& server, AutoArgs&) {
+  AutoRunCommand(server, AutoMade(MaskStagedColorList(server.RequireDocument())));
+}
+
 #define VTS_POINT VTS_I4 VTS_I4
 
 const AutoMethodRow kRows[] = {
@@ -143,8 +188,26 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_DELETE_FLOATING, "DeleteFloating", "", 0, RunPlainDoc<CDeleteFloatingCommand>},
     {AUTO_ID_MASK_AFFINE, "TransformMask", VTS_POINT VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I4,
      AUTO_ARGS_ALWAYS, Affine},
+    {AUTO_ID_COLOR_LIST_MASK, "BeginColorListMask", VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+     AUTO_ARGS_ALWAYS, BeginColorList},
+    {AUTO_ID_COLOR_LIST_ENTRY, "SetColorListEntry",
+     VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
+     ColorListSlot},
+    {AUTO_ID_COLOR_LIST_END, "ColorListMask", "", AUTO_ARGS_ALWAYS, ColorListMask},
 };
 
 }  // namespace
 
 void MaskRegisterMethods() { AutoRegisterMethods(kRows); }
+
+CColorListMaskCommand* MaskStagedColorList(CImageDocument* document) {
+  auto* command = new (std::nothrow) CColorListMaskCommand(document);
+  if (!command) return nullptr;
+  for (int i = 0; i < COLOR_LIST_SLOTS; ++i) command->slots[i] = g_colorList.slots[i];
+  command->maskMode = g_colorList.maskMode;
+  command->gamutParam = g_colorList.gamutParam;
+  command->rangeParam = g_colorList.rangeParam;
+  command->modelChoice = g_colorList.modelChoice;
+  command->selectKind = g_colorList.selectKind;
+  return command;
+}

@@ -18,11 +18,13 @@
 #include "document/commands/checkpoint_command.h"
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
+#include "document/commands/color_list_commands.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/flip_commands.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/history_commands.h"
 #include "document/commands/mask_commands.h"
+#include "document/commands/mask_methods.h"
 #include "document/commands/mask_transform_commands.h"
 #include "document/commands/new_document_command.h"
 #include "document/commands/align_command.h"
@@ -319,6 +321,23 @@ std::vector<RowCase> MaskRowCases() {
        },
        [](CImageDocument* d, CAutomationServer*) {
          return DocSetEditMode(d->record, DOC_EDIT_IMAGE) ? "" : "no way back";
+       }},
+      {"a colour list",
+       {161, 127, 315},
+       [](CImageDocument* d) {
+         auto* command = new CColorListMaskCommand(d);
+         command->slots[3].enabled = 1;
+         command->slots[3].color = ClrPlain(CLR_RGB, 40, 80, 120, 0);
+         command->slots[3].tolerance[0] = 30;
+         ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+       },
+       [](CImageDocument* d, CAutomationServer*) {
+         // The first call replayed staged the list's parameters; they are recorded again.
+         CColorListMaskCommand* staged = MaskStagedColorList(d);
+         staged->BeginRecording();
+         staged->Commit();
+         delete staged;
+         return "";
        }},
       {"a delete of the floating object",
        {269},
