@@ -14,7 +14,9 @@
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/edit_modes.h"
+#include "document/mask_edit.h"
 #include "document/object_node.h"
+#include "document/outlines.h"
 #include "document/tool_ids.h"
 #include "foundation/report.h"
 #include "raster/cache/image_fill.h"
@@ -445,4 +447,35 @@ void CMaskEditModeCommand::Done(int value) {
   }
   CCommand::Done(value);
   FlushRefreshes();
+}
+
+void ViewMaskChanged(CImageView* view, const RectL* newRect, const RectL* oldRect) {
+  if (!view) return;
+  DocRecord* record = DocHooksOf().viewRecord(view);
+  if (!record) return;
+  const bool idle = DocIsIdle(record) != 0;
+  CImageView* redraw = idle ? DocGetActiveView(record) : nullptr;
+  const bool oldEmpty = !oldRect || RectIsEmpty(oldRect);
+  const bool newEmpty = !newRect || RectIsEmpty(newRect);
+  if ((DocHooksOf().maskMode() == MASK_MODE_NEW ||
+       DocHooksOf().currentToolId() == TOOL_MASK_PICK) && !oldEmpty) {
+    DocRedrawMask(redraw, record, oldRect, 0);
+  }
+  if (!newEmpty) DocRedrawMask(redraw, record, newRect, 0);
+  if (record->mask && RectIsEmpty(&record->maskBounds)) {
+    auto* remove = new (std::nothrow) CMaskRemoveCommand(record->document, view);
+    if (!remove) {
+      ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+    } else if (!remove->Run(0)) {
+      delete remove;
+    }
+  } else {
+    RectL both = newEmpty ? RectL{0, 0, -1, 0} : *newRect;
+    if (!oldEmpty) RectUnion(&both, &both, oldRect);
+    DocMaskAreaChanged(record, &both);
+  }
+  if (!idle) return;
+  ShellHooksOf().maskChanged();
+  if (oldEmpty || newEmpty) return;
+  DocHooksOf().notifyPanels1233();
 }

@@ -216,3 +216,9 @@ class CMaskEditModeCommand : public CMaskCommand {
 
   int32_t target;
 };
+
+// After a mask tool or an exchange changed the mask over `newRect` (it covered `oldRect`
+// before): the outline is redrawn over both (the old one only for a new mask or with the mask
+// pick tool), a mask left empty is removed by an uncommitted remove command, and while idle the
+// status bar and the panels hear of it. Nothing without view.
+void ViewMaskChanged(CImageView* view, const RectL* newRect, const RectL* oldRect);

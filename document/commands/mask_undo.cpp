@@ -213,8 +213,14 @@ bool CMaskImageUndo::Restore(int) {
   }
   ImgFree(maskImage);
   maskImage = present;
-  // Until the views hear of mask changes themselves, the mask is redrawn over the whole record.
-  DocRedrawMaskAnew(DocGetActiveView(record), record, 1);
-  TellMaskChanged(record);
+  // The whole mask changed: its view hears of it (without one the bounds are found anew).
+  const RectL before = record->maskBounds;
+  const RectL whole = {0, mask->height - 1, mask->width - 1, 0};
+  if (CImageView* view = DocGetActiveView(record)) {
+    ViewMaskChanged(view, &whole, &before);
+  } else {
+    DocRedrawMaskAnew(nullptr, record, 1);
+    TellMaskChanged(record);
+  }
   return true;
 }
