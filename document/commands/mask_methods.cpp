@@ -7,6 +7,7 @@
 #include "document/commands/color_list_commands.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/mask_commands.h"
+#include "document/commands/mask_file_commands.h"
 #include "document/commands/mask_transform_commands.h"
 #include "document/docclass/image_document.h"
 #include "document/mask_edit.h"
@@ -157,6 +158,28 @@ void ColorListMask(CAutomationServer& server, AutoArgs&) {
   AutoRunCommand(server, AutoMade(MaskStagedColorList(server.RequireDocument())));
 }
 
+void LoadMask(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CMaskLoadCommand(doc, server.GetView()));
+  AutoTakeOrAsk(server, command, 6, [&] {
+    AutoCopyText(command->path, sizeof command->path, args.Text(0), command);
+    command->area = {args.Int(1), args.Int(2), args.Int(3), args.Int(4)};
+    command->openKind = args.Int(5);
+    command->request.flags |= FRQ_NO_DIALOG;
+  });
+  AutoRunCommand(server, command);
+}
+
+void SaveMask(CAutomationServer& server, AutoArgs& args) {
+  auto* command = MakeOn<CMaskSaveCommand>(server);
+  AutoTakeOrAsk(server, command, 3, [&] {
+    AutoCopyText(command->path, sizeof command->path, args.Text(0), command);
+    command->formatId = args.Int(1);
+    command->option = args.Int(2);
+  });
+  AutoRunCommand(server, command);
+}
+
 #define VTS_POINT VTS_I4 VTS_I4
 
 const AutoMethodRow kRows[] = {
@@ -194,6 +217,8 @@ const AutoMethodRow kRows[] = {
      VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
      ColorListSlot},
     {AUTO_ID_COLOR_LIST_END, "ColorListMask", "", AUTO_ARGS_ALWAYS, ColorListMask},
+    {AUTO_ID_MASK_LOAD, "LoadMask", VTS_BSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, 6, LoadMask},
+    {AUTO_ID_MASK_SAVE, "SaveMask", VTS_BSTR VTS_I4 VTS_I4, 3, SaveMask},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "document/commands/delete_commands.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/mask_commands.h"
+#include "document/commands/mask_file_commands.h"
 #include "document/commands/mask_ids.h"
 #include "document/commands/mask_transform_commands.h"
 #include "document/doc_hooks.h"
@@ -54,6 +55,8 @@ const MaskMenuRow kRows[] = {
     {ID_CMD_MASK_THRESHOLD, Make<CMaskThresholdCommand>, RUN_ASKED},
     {ID_CMD_MASK_FILL_HOLES, Make<CMaskFillHolesCommand>, RUN_ASKED},
     {ID_CMD_MASK_EDIT, Make<CMaskEditModeCommand>, RUN_COMMIT},
+    {ID_CMD_MASK_LOAD, Make<CMaskLoadCommand>, RUN_ASKED},
+    {ID_CMD_MASK_SAVE, Make<CMaskSaveCommand>, RUN_ASKED},
 };
 
 const MaskMenuRow* RowOf(UINT id) {
@@ -111,6 +114,7 @@ void CImageDocument::OnUpdateMaskCommand(CCmdUI* ui) {
   const UINT id = ui->m_nID;
   switch (id) {
     case ID_CMD_MASK_ALL: ui->Enable(CMaskAllCommand::CanRun(this)); return;
+    case ID_CMD_MASK_LOAD: ui->Enable(CMaskLoadCommand::CanRun(this) && record); return;
     case ID_CMD_MASK_EDIT:
       ui->Enable(CMaskEditModeCommand::CanRun(this) && record);
       ui->SetCheck(record && record->editMode == DOC_EDIT_MASK ? 1 : 0);

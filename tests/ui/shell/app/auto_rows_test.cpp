@@ -24,6 +24,7 @@
 #include "document/commands/floating_commands.h"
 #include "document/commands/history_commands.h"
 #include "document/commands/mask_commands.h"
+#include "document/commands/mask_file_commands.h"
 #include "document/commands/mask_methods.h"
 #include "document/commands/mask_transform_commands.h"
 #include "document/commands/new_document_command.h"
@@ -44,6 +45,7 @@
 #include "document/doc_types.h"
 #include "document/edit_modes.h"
 #include "document/object_node.h"
+#include "io/export/export_run.h"
 #include "raster/cache/image_fill.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
@@ -596,6 +598,19 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
 
   for (RowCase& c : ObjectRowCases()) cases.push_back(std::move(c));
   for (RowCase& c : MaskRowCases()) cases.push_back(std::move(c));
+  const std::string maskFile = (folder_ / "mask.png").string();
+  cases.push_back({"a mask save", {48}, [&](CImageDocument* d) {
+                     MaskRect(d);
+                     auto* save = new CMaskSaveCommand(d, nullptr);
+                     std::snprintf(save->path, sizeof save->path, "%s", maskFile.c_str());
+                     save->formatId = ExportFormatForPath(maskFile.c_str());
+                     ASSERT_EQ(save->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"a mask load", {47}, [&](CImageDocument* d) {
+                     auto* load = new CMaskLoadCommand(d, nullptr, maskFile.c_str());
+                     load->request.flags |= FRQ_NO_DIALOG;
+                     ASSERT_EQ(load->Run(RUN_COMMIT), 1);
+                   }});
 
   // The floating selection, last: a float of a selected area, a move of a paste placed on it,
   // and a merge (the float after it leaves the replay something to merge).
