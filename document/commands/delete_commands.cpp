@@ -40,10 +40,6 @@ enum : UINT {
 };
 constexpr int CLEAR_CAPTURE = UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK;
 
-void RecordCall(CImageDocument* doc, DISPID id) {
-  AutoInvoke(&doc->recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
-}
-
 // The area a clear changes: the mask's bounds, or the whole image.
 RectL ClearedArea(const DocRecord* record) {
   return record->mask ? record->maskBounds : RectL{0, record->height - 1, record->width - 1, 0};
@@ -52,7 +48,7 @@ RectL ClearedArea(const DocRecord* record) {
 }  // namespace
 
 void CClearCommand::Commit() {
-  RecordCall(document, AUTO_ID_CLEAR);
+  MaskRecordCall(document, AUTO_ID_CLEAR);
   CDocCommand::Commit();
 }
 
@@ -88,7 +84,7 @@ void CClearCommand::Done(int value) {
 }
 
 void CDeleteMaskedAreaCommand::Commit() {
-  RecordCall(document, AUTO_ID_DELETE_MASKED_AREA);
+  MaskRecordCall(document, AUTO_ID_DELETE_MASKED_AREA);
   CMaskCommand::Commit();
 }
 
@@ -143,7 +139,7 @@ bool CDeleteFloatingCommand::CanRun(CImageDocument* doc) {
 }
 
 void CDeleteFloatingCommand::Commit() {
-  RecordCall(document, AUTO_ID_DELETE_FLOATING);
+  MaskRecordCall(document, AUTO_ID_DELETE_FLOATING);
   CDocCommand::Commit();
 }
 

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <new>
 
+#include "automation/recording_driver.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/mask_undo.h"
+#include "document/doc_owner.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
+#include "document/docclass/shell_hooks.h"
 #include "document/outlines.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
@@ -52,6 +55,14 @@ void MaskSettingSave(MaskSettingKey key, int32_t value) {
   const CString section(ResLoadString(MASK_SETTINGS_SECTION));
   const CString name(ResLoadString(key));
   IniSetInt(section, name, value);
+}
+
+void MaskRecordCall(CImageDocument* document, DISPID id) {
+  AutoInvoke(&document->recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+}
+
+void MaskTellChanged(const DocRecord* record) {
+  if (DocIsIdle(record)) ShellHooksOf().maskChanged();
 }
 
 int32_t MaskScaledLength(const CImageDocument* document, int32_t length) {

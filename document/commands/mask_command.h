@@ -65,6 +65,11 @@ int32_t MaskSettingLoad(MaskSettingKey key);
 // Written as it is.
 void MaskSettingSave(MaskSettingKey key, int32_t value);
 
+// Records a call without arguments.
+void MaskRecordCall(CImageDocument* document, DISPID id);
+// While the record is idle, the panels and the status bar hear that the mask changed.
+void MaskTellChanged(const DocRecord* record);
+
 // A length given by a script, times the smaller of the document's replay factors, rounded to
 // the nearest integer with halves away from zero.
 int32_t MaskScaledLength(const CImageDocument* document, int32_t length);

@@ -64,15 +64,6 @@ enum : UINT {
 constexpr uint32_t MERGE_INVERT = 6;
 constexpr int32_t FILL_HOLES_THRESHOLD = 128;
 
-void RecordCall(CImageDocument* doc, DISPID id) {
-  AutoInvoke(&doc->recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
-}
-
-// Panels and status bar hear that the mask changed, while the record is idle.
-void TellMaskChanged(const DocRecord* record) {
-  if (DocIsIdle(record)) ShellHooksOf().maskChanged();
-}
-
 // The whole mask inverted in place through the context.
 int InvertMask(DrawContext* ctx, ImageHeader* mask) {
   return ImgComposite(ctx, mask, 0, 0, mask->width, mask->height, nullptr, nullptr, 0, 0,
@@ -94,7 +85,7 @@ DrawContext* ProgressContext(DocRecord* record) {
 }  // namespace
 
 void CMaskAllCommand::Commit() {
-  RecordCall(document, AUTO_ID_MASK_ALL);
+  MaskRecordCall(document, AUTO_ID_MASK_ALL);
   CMaskCommand::Commit();
 }
 
@@ -114,7 +105,7 @@ void CMaskAllCommand::Done(int value) {
   DocRecord* record = Record();
   QueueMaskRedraw(view, record, nullptr, 0);
   if (DocIsIdle(record)) {
-    TellMaskChanged(record);
+    MaskTellChanged(record);
     if (DocHooksOf().currentToolId() == TOOL_PATH_EDIT) DocHooksOf().notifyPanels1233();
   }
   CCommand::Done(value);
@@ -122,7 +113,7 @@ void CMaskAllCommand::Done(int value) {
 }
 
 void CMaskInvertCommand::Commit() {
-  RecordCall(document, AUTO_ID_MASK_INVERT);
+  MaskRecordCall(document, AUTO_ID_MASK_INVERT);
   CMaskCommand::Commit();
 }
 
@@ -167,12 +158,12 @@ void CMaskInvertCommand::Done(int value) {
       delete remove;
     }
   }
-  TellMaskChanged(record);
+  MaskTellChanged(record);
   CImageCommand::Done(value);
 }
 
 void CMaskRemoveCommand::Commit() {
-  RecordCall(document, AUTO_ID_MASK_REMOVE);
+  MaskRecordCall(document, AUTO_ID_MASK_REMOVE);
   CMaskCommand::Commit();
 }
 
@@ -194,7 +185,7 @@ void CMaskRemoveCommand::Done(int value) {
     DocSetModified(record, 1);
     if (DocIsIdle(record)) {
       QueueViewInvalidate(view, wholeView ? nullptr : &bounds, 0);
-      TellMaskChanged(record);
+      MaskTellChanged(record);
       DocHooksOf().notifyPanels1233();
     }
     record->maskBounds = {0, 0, -1, 0};
@@ -230,7 +221,7 @@ int CMaskShapeCommand::Do() {
 void CMaskShapeCommand::Done(int value) {
   DocRecord* record = Record();
   QueueMaskRedraw(view, record, RedrawRect(), 0);
-  if (value) TellMaskChanged(record);
+  if (value) MaskTellChanged(record);
   CImageCommand::Done(value);
   FlushRefreshes();
 }
@@ -402,7 +393,7 @@ CMaskFillHolesCommand::CMaskFillHolesCommand(CImageDocument* doc, CImageView* ta
     : CMaskShapeCommand(doc, target, STR_MASK_FILL_HOLES) {}
 
 void CMaskFillHolesCommand::Commit() {
-  RecordCall(document, AUTO_ID_MASK_FILL_HOLES);
+  MaskRecordCall(document, AUTO_ID_MASK_FILL_HOLES);
   CMaskShapeCommand::Commit();
 }
 
@@ -442,7 +433,7 @@ void CMaskEditModeCommand::Done(int value) {
   if (DocIsIdle(record)) {
     QueueViewInvalidate(view, nullptr, 0);
     DocHooksOf().notifyPanels1233();
-    TellMaskChanged(record);
+    MaskTellChanged(record);
     document->panelsStale = 1;
   }
   CCommand::Done(value);

@@ -56,7 +56,16 @@ int RunMade(CMaskCommand* command, int flags) {
   return done;
 }
 
-CImageDocument* DocumentOf(DocRecord* record) { return record ? record->document : nullptr; }
+// A mask command on the record's document and active view, set up and run; 0 for the objects'
+// half, which waits for the object transforms.
+template <class Command, class Setup>
+int RunOnMask(DocRecord* record, int mask, int flags, Setup setup) {
+  CImageDocument* doc = record ? record->document : nullptr;
+  if (!doc || !mask) return 0;
+  auto* command = new (std::nothrow) Command(doc, DocGetActiveView(record));
+  if (command) setup(*command);
+  return RunMade(command, flags);
+}
 
 }  // namespace
 
@@ -229,91 +238,61 @@ int DocRunQuarterTurn(CImageDocument* doc, UINT id) {
 }
 
 int DocRunFlip(DocRecord* record, int horizontal, int vertical, int mask, const RectL*) {
-  CImageDocument* doc = DocumentOf(record);
-  if (!doc || !mask) return 0;
   int done = 1;
-  if (horizontal) {
-    done &= RunMade(new (std::nothrow) CMaskMirrorCommand(doc, DocGetActiveView(record)),
-                    RUN_MENU);
-  }
-  if (vertical) {
-    done &= RunMade(new (std::nothrow) CMaskFlipCommand(doc, DocGetActiveView(record)), RUN_MENU);
-  }
+  if (horizontal) done &= RunOnMask<CMaskMirrorCommand>(record, mask, RUN_MENU, [](auto&) {});
+  if (vertical) done &= RunOnMask<CMaskFlipCommand>(record, mask, RUN_MENU, [](auto&) {});
   return done;
 }
 
 int DocRunMove(DocRecord* record, int mask, int32_t dx, int32_t dy, int fullRedraw) {
-  CImageDocument* doc = DocumentOf(record);
-  if (!doc || !mask) return 0;
-  auto* move = new (std::nothrow) CMaskMoveCommand(doc, DocGetActiveView(record));
-  if (move) {
-    move->dx = dx;
-    move->dy = dy;
-    move->fullRedraw = fullRedraw;
-  }
-  return RunMade(move, RUN_INTERACTIVE | RUN_COMMIT);
+  return RunOnMask<CMaskMoveCommand>(record, mask, RUN_INTERACTIVE | RUN_COMMIT, [&](auto& c) {
+    c.dx = dx;
+    c.dy = dy;
+    c.fullRedraw = fullRedraw;
+  });
 }
 
 int DocRunScale(DocRecord* record, int mask, int32_t cx, int32_t cy, double sx, double sy) {
-  CImageDocument* doc = DocumentOf(record);
-  if (!doc || !mask) return 0;
-  auto* scale = new (std::nothrow) CMaskScaleCommand(doc, DocGetActiveView(record));
-  if (scale) {
-    scale->cx = cx;
-    scale->cy = cy;
-    scale->sx = sx;
-    scale->sy = sy;
-  }
-  return RunMade(scale, RUN_MENU);
+  return RunOnMask<CMaskScaleCommand>(record, mask, RUN_MENU, [&](auto& c) {
+    c.cx = cx;
+    c.cy = cy;
+    c.sx = sx;
+    c.sy = sy;
+  });
 }
 
 int DocRunRotate(DocRecord* record, int mask, int32_t cx, int32_t cy, int32_t angle, int smooth) {
-  CImageDocument* doc = DocumentOf(record);
-  if (!doc || !mask) return 0;
-  auto* rotate = new (std::nothrow) CMaskRotateCommand(doc, DocGetActiveView(record));
-  if (rotate) {
-    rotate->cx = cx;
-    rotate->cy = cy;
-    rotate->angle = angle;
-    rotate->antiAlias = smooth;
-  }
-  return RunMade(rotate, RUN_MENU);
+  return RunOnMask<CMaskRotateCommand>(record, mask, RUN_MENU, [&](auto& c) {
+    c.cx = cx;
+    c.cy = cy;
+    c.angle = angle;
+    c.antiAlias = smooth;
+  });
 }
 
 int DocRunSkew(DocRecord* record, int mask, int32_t ax, int32_t ay, int smooth) {
-  CImageDocument* doc = DocumentOf(record);
-  if (!doc || !mask) return 0;
-  auto* skew = new (std::nothrow) CMaskSkewCommand(doc, DocGetActiveView(record));
-  if (skew) {
-    skew->skewX = ax;
-    skew->skewY = ay;
-    skew->antiAlias = smooth;
-  }
-  return RunMade(skew, RUN_MENU);
+  return RunOnMask<CMaskSkewCommand>(record, mask, RUN_MENU, [&](auto& c) {
+    c.skewX = ax;
+    c.skewY = ay;
+    c.antiAlias = smooth;
+  });
 }
 
 int DocRunFreeTransform(DocRecord* record, int mask, const Matrix2D& matrix, int32_t x,
                         int32_t y, int smooth) {
-  CImageDocument* doc = DocumentOf(record);
-  if (!doc || !mask) return 0;
-  auto* affine = new (std::nothrow) CMaskAffineCommand(doc, DocGetActiveView(record));
-  if (affine) {
-    affine->matrix = matrix;
-    affine->x = x;
-    affine->y = y;
-    affine->antiAlias = smooth;
-  }
-  return RunMade(affine, RUN_MENU);
+  return RunOnMask<CMaskAffineCommand>(record, mask, RUN_MENU, [&](auto& c) {
+    c.matrix = matrix;
+    c.x = x;
+    c.y = y;
+    c.antiAlias = smooth;
+  });
 }
 
 int DocRunDistort(DocRecord* record, int mask, const POINT* points, int envelope) {
-  CImageDocument* doc = DocumentOf(record);
-  if (!doc || !mask || !points) return 0;
-  auto* distort = new (std::nothrow) CMaskPerspectiveCommand(doc, DocGetActiveView(record));
-  if (distort) {
-    for (int i = 0; i < 4; ++i) distort->points[i] = points[i];
-    distort->antiAlias = 1;
-    distort->kind = envelope;
-  }
-  return RunMade(distort, RUN_MENU);
+  if (!points) return 0;
+  return RunOnMask<CMaskPerspectiveCommand>(record, mask, RUN_MENU, [&](auto& c) {
+    for (int i = 0; i < 4; ++i) c.points[i] = points[i];
+    c.antiAlias = 1;
+    c.kind = envelope;
+  });
 }

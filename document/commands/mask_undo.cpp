@@ -54,10 +54,6 @@ void ClearMaskRect(DocRecord* record, const RectL& rect) {
   CtxFree(ctx);
 }
 
-void TellMaskChanged(const DocRecord* record) {
-  if (DocIsIdle(record)) ShellHooksOf().maskChanged();
-}
-
 }  // namespace
 
 CMaskUndo::~CMaskUndo() {
@@ -131,7 +127,7 @@ bool CMaskUndo::Restore(int fromState) {
     DocMaskChanged(record);
   }
   for (const RectL& rect : redraw) RedrawMaskRect(document, rect);
-  TellMaskChanged(record);
+  MaskTellChanged(record);
   return ok;
 }
 
@@ -170,7 +166,7 @@ bool CMaskedAreaUndo::Restore(int fromState) {
     DocMaskChanged(record);
   }
   RedrawMaskRect(document, redrawArea);
-  TellMaskChanged(record);
+  MaskTellChanged(record);
   return true;
 }
 
@@ -220,7 +216,7 @@ bool CMaskImageUndo::Restore(int) {
     ViewMaskChanged(view, &whole, &before);
   } else {
     DocRedrawMaskAnew(nullptr, record, 1);
-    TellMaskChanged(record);
+    MaskTellChanged(record);
   }
   return true;
 }
