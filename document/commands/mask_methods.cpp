@@ -4,6 +4,7 @@
 
 #include "automation/auto_methods.h"
 #include "document/commands/auto_protocol.h"
+#include "document/commands/channel_commands.h"
 #include "document/commands/color_list_commands.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/mask_commands.h"
@@ -180,6 +181,31 @@ void SaveMask(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
+void MaskToChannel(CAutomationServer& server, AutoArgs& args) {
+  auto* command = AutoMade(new (std::nothrow) CMaskToChannelCommand(server.RequireDocument()));
+  AutoCopyText(command->name, sizeof command->name, args.Text(0), command);
+  AutoRunCommand(server, command);
+}
+
+void ChannelToMask(CAutomationServer& server, AutoArgs& args) {
+  const int32_t mode = args.Int(1);
+  if (mode < 0 || mode > 3) AutoThrow(AUTO_ERROR_REFUSED);
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CChannelToMaskCommand(
+                             server.RequireDocument(), args.Int(0), MASK_MODE_NEW + mode)));
+}
+
+template <class Command>
+void OnChannel(CAutomationServer& server, AutoArgs& args) {
+  AutoRunCommand(server, AutoMade(new (std::nothrow) Command(server.RequireDocument(), args.Int(0))));
+}
+
+void RenameChannel(CAutomationServer& server, AutoArgs& args) {
+  auto* command = AutoMade(
+      new (std::nothrow) CChannelRenameCommand(server.RequireDocument(), args.Int(0), ""));
+  AutoCopyText(command->name, sizeof command->name, args.Text(1), command);
+  AutoRunCommand(server, command);
+}
+
 #define VTS_POINT VTS_I4 VTS_I4
 
 const AutoMethodRow kRows[] = {
@@ -219,6 +245,13 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_COLOR_LIST_END, "ColorListMask", "", AUTO_ARGS_ALWAYS, ColorListMask},
     {AUTO_ID_MASK_LOAD, "LoadMask", VTS_BSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, 6, LoadMask},
     {AUTO_ID_MASK_SAVE, "SaveMask", VTS_BSTR VTS_I4 VTS_I4, 3, SaveMask},
+    {AUTO_ID_MASK_TO_CHANNEL, "MaskToChannel", VTS_BSTR, AUTO_ARGS_ALWAYS, MaskToChannel},
+    {AUTO_ID_CHANNEL_TO_MASK, "ChannelToMask", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, ChannelToMask},
+    {AUTO_ID_CHANNEL_DELETE, "DeleteChannel", VTS_I4, AUTO_ARGS_ALWAYS, OnChannel<CChannelDeleteCommand>},
+    {AUTO_ID_CHANNEL_REPLACE, "ReplaceChannel", VTS_I4, AUTO_ARGS_ALWAYS,
+     OnChannel<CChannelReplaceCommand>},
+    {AUTO_ID_CHANNEL_RENAME, "RenameChannel", VTS_I4 VTS_BSTR, AUTO_ARGS_ALWAYS, RenameChannel},
+    {AUTO_ID_CHANNEL_SHOW, "ShowChannel", VTS_I4, AUTO_ARGS_ALWAYS, OnChannel<CChannelShowCommand>},
 };
 
 }  // namespace

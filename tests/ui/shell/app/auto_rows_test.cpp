@@ -18,6 +18,7 @@
 #include "document/commands/checkpoint_command.h"
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
+#include "document/commands/channel_commands.h"
 #include "document/commands/color_list_commands.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/flip_commands.h"
@@ -44,6 +45,7 @@
 #include "document/doc_mask.h"
 #include "document/doc_types.h"
 #include "document/edit_modes.h"
+#include "document/mask_edit.h"
 #include "document/object_node.h"
 #include "io/export/export_run.h"
 #include "raster/cache/image_fill.h"
@@ -324,6 +326,29 @@ std::vector<RowCase> MaskRowCases() {
        [](CImageDocument* d, CAutomationServer*) {
          return DocSetEditMode(d->record, DOC_EDIT_IMAGE) ? "" : "no way back";
        }},
+      {"a mask to a channel", {128}, masked([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMaskToChannelCommand(d);
+         std::snprintf(c->name, sizeof c->name, "Kept");
+         return c;
+       })},
+      {"a channel to the mask", {162}, masked([](CImageDocument* d) -> CCommand* {
+         MaskChannelSaveMask(d->record);
+         return new CChannelToMaskCommand(d, 0, MASK_MODE_ADD);
+       })},
+      {"a channel replaced", {124}, masked([](CImageDocument* d) -> CCommand* {
+         return new CChannelReplaceCommand(d, 0);
+       })},
+      {"a channel renamed", {91}, masked([](CImageDocument* d) -> CCommand* {
+         return new CChannelRenameCommand(d, 0, "Other");
+       })},
+      {"the colour channels shown", {83}, masked([](CImageDocument* d) -> CCommand* {
+         return new CChannelShowCommand(d, -1);
+       })},
+      {"a channel deleted", {92}, masked([](CImageDocument* d) -> CCommand* {
+         MaskChannelSaveMask(d->record);
+         MaskChannelSaveMask(d->record);
+         return new CChannelDeleteCommand(d, 0);
+       })},
       {"a colour list",
        {161, 127, 315},
        [](CImageDocument* d) {
