@@ -17,6 +17,7 @@ inline constexpr UINT ID_CMD_MASK_FILL_HOLES = 33191;
 inline constexpr UINT ID_CMD_MASK_THRESHOLD = 33192;
 inline constexpr UINT ID_CMD_MASK_FEATHER = 33193;
 inline constexpr UINT ID_CMD_MASK_BLUR = 33194;
+inline constexpr UINT ID_CMD_MASK_FROM_OBJECTS = 33195;
 inline constexpr UINT ID_CMD_MASK_EDIT = 33197;
 inline constexpr UINT ID_CMD_MASK_OVERLAY = 33198;
 inline constexpr UINT ID_CMD_MASK_LAST = 33199;

@@ -9,6 +9,7 @@
 #include "document/commands/delete_commands.h"
 #include "document/commands/mask_commands.h"
 #include "document/commands/mask_file_commands.h"
+#include "document/commands/mask_from_objects.h"
 #include "document/commands/mask_transform_commands.h"
 #include "document/docclass/image_document.h"
 #include "document/mask_edit.h"
@@ -206,6 +207,14 @@ void RenameChannel(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
+void MaskFromObjects(CAutomationServer& server, AutoArgs& args) {
+  const int32_t mode = args.Int(1);
+  if (mode < 0 || mode > 3) AutoThrow(AUTO_ERROR_REFUSED);
+  AutoRunCommand(server, AutoMade(new (std::nothrow) CMaskFromObjectsCommand(
+                             server.RequireDocument(), server.GetView(), args.Int(0),
+                             MASK_MODE_NEW + mode)));
+}
+
 #define VTS_POINT VTS_I4 VTS_I4
 
 const AutoMethodRow kRows[] = {
@@ -245,6 +254,8 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_COLOR_LIST_END, "ColorListMask", "", AUTO_ARGS_ALWAYS, ColorListMask},
     {AUTO_ID_MASK_LOAD, "LoadMask", VTS_BSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, 6, LoadMask},
     {AUTO_ID_MASK_SAVE, "SaveMask", VTS_BSTR VTS_I4 VTS_I4, 3, SaveMask},
+    {AUTO_ID_MASK_FROM_OBJECTS, "MaskFromObjects", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
+     MaskFromObjects},
     {AUTO_ID_MASK_TO_CHANNEL, "MaskToChannel", VTS_BSTR, AUTO_ARGS_ALWAYS, MaskToChannel},
     {AUTO_ID_CHANNEL_TO_MASK, "ChannelToMask", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, ChannelToMask},
     {AUTO_ID_CHANNEL_DELETE, "DeleteChannel", VTS_I4, AUTO_ARGS_ALWAYS, OnChannel<CChannelDeleteCommand>},

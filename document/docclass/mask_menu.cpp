@@ -7,6 +7,7 @@
 #include "document/commands/floating_commands.h"
 #include "document/commands/mask_commands.h"
 #include "document/commands/mask_file_commands.h"
+#include "document/commands/mask_from_objects.h"
 #include "document/commands/mask_ids.h"
 #include "document/commands/mask_transform_commands.h"
 #include "document/doc_hooks.h"
@@ -94,6 +95,11 @@ void CImageDocument::OnMaskCommand(UINT id) {
         RunMenuCommand(nullptr, 0);
       }
       return;
+    case ID_CMD_MASK_FROM_OBJECTS:
+      RunMenuCommand(new (std::nothrow) CMaskFromObjectsCommand(
+                         this, view, ShellHooksOf().objectOption(), DocHooksOf().maskMode()),
+                     RUN_PLAIN);
+      return;
     case ID_CMD_MASK_OVERLAY:
       if (!record || record->colorMode == DOC_MODE_BITS) return;
       DocSetDisplayMode(record, ToggledDisplay(record));
@@ -115,6 +121,7 @@ void CImageDocument::OnUpdateMaskCommand(CCmdUI* ui) {
   switch (id) {
     case ID_CMD_MASK_ALL: ui->Enable(CMaskAllCommand::CanRun(this)); return;
     case ID_CMD_MASK_LOAD: ui->Enable(CMaskLoadCommand::CanRun(this) && record); return;
+    case ID_CMD_MASK_FROM_OBJECTS: ui->Enable(CMaskFromObjectsCommand::CanRun(this)); return;
     case ID_CMD_MASK_EDIT:
       ui->Enable(CMaskEditModeCommand::CanRun(this) && record);
       ui->SetCheck(record && record->editMode == DOC_EDIT_MASK ? 1 : 0);

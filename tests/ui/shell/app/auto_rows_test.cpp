@@ -26,6 +26,7 @@
 #include "document/commands/history_commands.h"
 #include "document/commands/mask_commands.h"
 #include "document/commands/mask_file_commands.h"
+#include "document/commands/mask_from_objects.h"
 #include "document/commands/mask_methods.h"
 #include "document/commands/mask_transform_commands.h"
 #include "document/commands/new_document_command.h"
@@ -349,6 +350,16 @@ std::vector<RowCase> MaskRowCases() {
          MaskChannelSaveMask(d->record);
          return new CChannelDeleteCommand(d, 0);
        })},
+      {"a mask from objects",
+       {160},
+       [](CImageDocument* d) {
+         MaskRect(d);
+         ASSERT_EQ((new CFloatToObjectCommand(d, nullptr, 1))->Run(RUN_COMMIT), 1);
+         SelectObjects(d);
+         g_macroScript->script->Clear();
+         g_macroScript->insertPosition = 0;
+         ASSERT_EQ((new CMaskFromObjectsCommand(d, nullptr, 1, MASK_MODE_ADD))->Run(RUN_COMMIT), 1);
+       }},
       {"a colour list",
        {161, 127, 315},
        [](CImageDocument* d) {
