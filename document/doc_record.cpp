@@ -10,7 +10,7 @@
 #include "document/doc_strings.h"
 #include "document/image_like.h"
 #include "document/doc_modes.h"
-#include "document/mask_channels.h"
+#include "document/mask_channel_list.h"
 #include "document/object_node.h"
 #include "foundation/memory/mem_helpers.h"
 #include "foundation/memory/memory.h"

@@ -9,7 +9,7 @@
 #include "document/doc_report.h"
 #include "document/doc_types.h"
 #include "document/image_like.h"
-#include "document/mask_channels.h"
+#include "document/mask_channel_list.h"
 #include "document/merge.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
