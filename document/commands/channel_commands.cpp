@@ -6,7 +6,9 @@
 
 #include "automation/recording_driver.h"
 #include "document/commands/mask_command.h"
+#include "document/commands/floating_commands.h"
 #include "document/commands/mask_undo.h"
+#include "document/dialogs/mask_dialogs.h"
 #include "document/doc_hooks.h"
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
@@ -38,6 +40,10 @@ void ChannelsChanged(CImageDocument* doc) {
 }
 
 }  // namespace
+
+bool CMaskToChannelCommand::IsEnabled() { return CanEditMask(document); }
+
+bool CMaskToChannelCommand::AskParameters() { return MaskChannelNameDialog(name, sizeof name) != 0; }
 
 void CMaskToChannelCommand::Commit() {
   AutoInvoke(&document->recorder, AUTO_ID_MASK_TO_CHANNEL, DISPATCH_METHOD, VT_EMPTY, nullptr,

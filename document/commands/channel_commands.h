@@ -20,11 +20,14 @@ inline constexpr DISPID AUTO_ID_CHANNEL_TO_MASK = 162;
 // a channel can be refused.
 inline constexpr int CHANNEL_NAME_FIELD = MASK_CHANNEL_NAME_BYTES + 1;
 
-// The mask as a new channel; an empty name keeps the channel's numbered one.
+// The mask as a new channel; an empty name keeps the channel's numbered one. An interactive
+// run asks the name.
 class CMaskToChannelCommand : public CCommand {
   DECLARE_DYNAMIC(CMaskToChannelCommand)
  public:
   using CCommand::CCommand;
+  bool IsEnabled() override;
+  bool AskParameters() override;
   void Commit() override;
   int Do() override;
   void Done(int result) override;

@@ -20,6 +20,7 @@ inline constexpr UINT ID_CMD_MASK_BLUR = 33194;
 inline constexpr UINT ID_CMD_MASK_FROM_OBJECTS = 33195;
 inline constexpr UINT ID_CMD_MASK_EDIT = 33197;
 inline constexpr UINT ID_CMD_MASK_OVERLAY = 33198;
+inline constexpr UINT ID_CMD_MASK_TO_CHANNEL = 33199;
 inline constexpr UINT ID_CMD_MASK_LAST = 33199;
 inline constexpr UINT ID_CMD_MASK_FLOAT_MERGE = 33267;
 inline constexpr UINT ID_MASK_TURN_FIRST = 35133;  // 270, 90 and 180 degrees

@@ -185,7 +185,8 @@ void SaveMask(CAutomationServer& server, AutoArgs& args) {
 void MaskToChannel(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMade(new (std::nothrow) CMaskToChannelCommand(server.RequireDocument()));
   AutoCopyText(command->name, sizeof command->name, args.Text(0), command);
-  AutoRunCommand(server, command);
+  // The name comes with the call: the dialog is never asked.
+  AutoRunCommand(server, command, server.GetRunFlags() & ~RUN_INTERACTIVE);
 }
 
 void ChannelToMask(CAutomationServer& server, AutoArgs& args) {

@@ -1,6 +1,9 @@
 #include "document/dialogs/mask_dialogs.h"
 
+#include <cstdio>
+
 #include "document/dialogs/dialog_help.h"
+#include "document/mask_channel_list.h"
 #include "foundation/app_handles.h"
 #include "foundation/res_string.h"
 #include "foundation/units.h"
@@ -159,4 +162,54 @@ int MaskFeatherDialog(int32_t* amount, int32_t* mode, int32_t* flag) {
 int MaskBorderDialog(int32_t* width, int32_t* kind) {
   MaskDialogState state = {KindOf(DLG_MASK_BORDER), 0, width, {kind, nullptr}};
   return Run(&state);
+}
+
+namespace {
+
+struct ChannelNameState {
+  char* name;
+  int bytes;
+};
+
+INT_PTR CALLBACK ChannelNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  bool handled;
+  const INT_PTR answer =
+      DialogCommonMessage(dialog, message, wParam, lParam, DLG_MASK_CHANNEL_NAME, &handled);
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+    char text[MASK_CHANNEL_NAME_BYTES + 1];
+    std::snprintf(text, sizeof text, ResLoadString(6460), MaskChannelNextNumber());
+    SetDlgItemTextA(dialog, ID_VALUE, text);
+    SendDlgItemMessageA(dialog, ID_VALUE, EM_LIMITTEXT, MASK_CHANNEL_NAME_BYTES, 0);
+    SendDlgItemMessageA(dialog, ID_VALUE, EM_SETSEL, 0, -1);
+    SetFocus(GetDlgItem(dialog, ID_VALUE));
+    return FALSE;
+  }
+  if (handled || message != WM_COMMAND) return answer;
+  auto* state = reinterpret_cast<ChannelNameState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (LOWORD(wParam)) {
+    case IDOK: {
+      char text[MASK_CHANNEL_NAME_BYTES + 1] = {};
+      GetDlgItemTextA(dialog, ID_VALUE, text, sizeof text);
+      std::snprintf(state->name, size_t(state->bytes), "%.*s", MASK_CHANNEL_NAME_BYTES - 1, text);
+      EndDialog(dialog, 1);
+      return TRUE;
+    }
+    case IDCANCEL:
+      EndDialog(dialog, 0);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+int MaskChannelNameDialog(char* name, int bytes) {
+  if (!name || bytes < 1) return 0;
+  ChannelNameState state = {name, bytes};
+  return DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(DLG_MASK_CHANNEL_NAME),
+                         GetActiveWindow(), ChannelNameProc, LPARAM(&state)) == 1
+             ? 1
+             : 0;
 }

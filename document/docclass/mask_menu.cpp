@@ -3,6 +3,7 @@
 // Object menu's). The commands run with the active view of the record.
 #include <new>
 
+#include "document/commands/channel_commands.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/mask_commands.h"
@@ -94,6 +95,9 @@ void CImageDocument::OnMaskCommand(UINT id) {
       } else {
         RunMenuCommand(nullptr, 0);
       }
+      return;
+    case ID_CMD_MASK_TO_CHANNEL:
+      RunMenuCommand(new (std::nothrow) CMaskToChannelCommand(this), RUN_ASKED);
       return;
     case ID_CMD_MASK_FROM_OBJECTS:
       RunMenuCommand(new (std::nothrow) CMaskFromObjectsCommand(

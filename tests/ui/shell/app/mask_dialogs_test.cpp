@@ -1,8 +1,11 @@
 // The mask commands' dialogs in the started application: the feather's edge list greyed with
-// the smooth direction, the border's kinds, the distance held to its limit, and Cancel.
+// the smooth direction, the border's kinds, the distance held to its limit, Cancel, and a new
+// channel's name.
+#include <cstdio>
 #include <string>
 
 #include "document/dialogs/mask_dialogs.h"
+#include "document/mask_channel_list.h"
 #include "foundation/res_string.h"
 #include "platform/controls/controls.h"
 #include "platform/user/input.h"
@@ -73,6 +76,32 @@ TEST_F(MaskDialogs, ADistanceIsHeldToItsLimit) {
   HeadlessPress(VK_ESCAPE);
   EXPECT_EQ(RunMaskAmountDialog(6419, &distance), 1);
   EXPECT_EQ(distance, 200);
+}
+
+}  // namespace
+
+namespace {
+
+std::string g_preset;
+
+void NotePresetThenType(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(0, id);
+  char text[64] = {};
+  GetDlgItemTextA(GetActiveWindow(), 100, text, sizeof text);
+  g_preset = text;
+  // The preset is all selected: typing replaces it.
+  HeadlessType("Sky");
+  HeadlessPress(VK_RETURN);
+}
+
+TEST_F(MaskDialogs, TheChannelNameStartsFromTheNextNumber) {
+  char expected[64];
+  std::snprintf(expected, sizeof expected, ResLoadString(6460), MaskChannelNextNumber());
+  char name[41] = "old";
+  SetTimer(0, 0, 1, NotePresetThenType);
+  EXPECT_EQ(MaskChannelNameDialog(name, sizeof name), 1);
+  EXPECT_EQ(g_preset, expected);
+  EXPECT_EQ(std::string(name), "Sky");
 }
 
 }  // namespace
