@@ -24,17 +24,6 @@ int Failed() {
   return 0;
 }
 
-// The merge mode of a mask mode, and the level a new mask starts from.
-uint32_t LoadModeOf(int mode, int* startLevel) {
-  *startLevel = mode == MASK_MODE_SUBTRACT ? 255 : 0;
-  switch (mode) {
-    case MASK_MODE_ADD: return 7;
-    case MASK_MODE_SUBTRACT: return 23;
-    case MASK_MODE_EXCLUSIVE: return 3;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 MaskChannel* MaskChannelSaveMask(DocRecord* record) {
@@ -63,9 +52,9 @@ int MaskChannelLoad(DocRecord* record, MaskChannel* channel, int mode) {
     return Failed();
   }
   DocMergeFloating(record);
-  int startLevel = 0;
-  const uint32_t merge = LoadModeOf(mode, &startLevel);
-  if (made) ImgFill(mask, startLevel);
+  // Taking away from no mask takes away from everything.
+  if (made) ImgFill(mask, mode == MASK_MODE_SUBTRACT ? 255 : 0);
+  const uint32_t merge = MaskModeMergeCode(mode);
   ImageHeader* image = channel->image;
   const int done = ImgCompositeOp(ctx, mask, 0, 0, mask->width, mask->height, image, 0, 0,
                                   image->width, image->height, merge | COMP_CHANNEL_LOAD);

@@ -58,16 +58,6 @@ int ToleranceModelOf(int32_t type) {
   }
 }
 
-// The merge mode of a mask mode.
-uint32_t CombineModeOf(int32_t maskMode) {
-  switch (maskMode) {
-    case MASK_MODE_ADD: return 7;
-    case MASK_MODE_SUBTRACT: return 23;
-    case MASK_MODE_EXCLUSIVE: return 3;
-    default: return 0;
-  }
-}
-
 bool OnlyBaseEditable(const DocRecord* record) {
   if (!record->objects || !record->objects->editable) return false;
   for (const ObjectNode* n = record->objects->next; n; n = n->next) {
@@ -236,7 +226,7 @@ int CColorListMaskCommand::Do() {
     ImageHeader* selection = select->selection;
     done = mask && ImgComposite(nullptr, mask, 0, 0, mask->width, mask->height, nullptr,
                                 selection, 0, 0, selection->width, selection->height, nullptr,
-                                CombineModeOf(maskMode) | COMP_PLAIN);
+                                MaskModeMergeCode(maskMode) | COMP_PLAIN);
     if (made) DocMaskChanged(record);
     if (done) DocSetModified(record, 1);
   }

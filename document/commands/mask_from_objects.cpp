@@ -42,15 +42,6 @@ constexpr UINT STR_MASK_FROM_OBJECTS = 5161;
 constexpr int TOOL_NODE_PICK = 34515;
 constexpr uint32_t MERGE_INVERT = 6;
 
-uint32_t CombineModeOf(int32_t mode) {
-  switch (mode) {
-    case MASK_MODE_ADD: return 7;
-    case MASK_MODE_SUBTRACT: return 23;
-    case MASK_MODE_EXCLUSIVE: return 3;
-    default: return 0;
-  }
-}
-
 int Invert(ImageHeader* image) {
   return ImgComposite(nullptr, image, 0, 0, image->width, image->height, nullptr, nullptr, 0, 0,
                       image->width, image->height, nullptr, MERGE_INVERT | COMP_PLAIN);
@@ -216,7 +207,7 @@ int CMaskFromObjectsCommand::Do() {
   } else {
     Invert(work);
     ImgComposite(nullptr, record->mask, 0, 0, work->width, work->height, nullptr, work, 0, 0,
-                 work->width, work->height, nullptr, CombineModeOf(maskMode) | COMP_PLAIN);
+                 work->width, work->height, nullptr, MaskModeMergeCode(maskMode) | COMP_PLAIN);
     ImgFree(work);
     DocMaskAreaChanged(record, nullptr);
   }

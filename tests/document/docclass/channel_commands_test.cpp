@@ -25,15 +25,6 @@ class Channels : public PixelUndoTest {};
 
 constexpr int W = 30, H = 20;
 
-void MaskRect(DocRecord* record, const RectL& rect) {
-  DrawContext* ctx = CtxCreate();
-  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
-  ASSERT_EQ(ImgPaintRect(ctx, DocGetMask(record, 1, 0), &rect, &open), 1);
-  CtxFree(ctx);
-  DocRedrawMaskAnew(nullptr, record, 0);
-  DocMaskChanged(record);
-}
-
 int RunCommand(CCommand* command) {
   const int result = command->Run(RUN_COMMIT);
   if (!result) delete command;

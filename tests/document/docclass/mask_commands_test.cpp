@@ -50,16 +50,6 @@ class MaskCommands : public PixelUndoTest {
   DocHooks hooks_;
 };
 
-// The mask 255 over the rect and 0 elsewhere, its bounds and outline made.
-void MaskRect(DocRecord* record, const RectL& rect) {
-  DrawContext* ctx = CtxCreate();
-  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
-  ASSERT_EQ(ImgPaintRect(ctx, DocGetMask(record, 1, 0), &rect, &open), 1);
-  CtxFree(ctx);
-  DocRedrawMaskAnew(nullptr, record, 0);
-  DocMaskChanged(record);
-}
-
 int RunCommand(CCommand* command, int flags = RUN_COMMIT) {
   const int result = command->Run(flags);
   if (!result) delete command;
