@@ -1,10 +1,12 @@
 #include "document/commands/color_list_commands.h"
 
+#include <cstdio>
 #include <new>
 
 #include "automation/recording_driver.h"
 #include "color/convert.h"
 #include "document/commands/mask_undo.h"
+#include "document/dialogs/mask_dialogs.h"
 #include "document/composite.h"
 #include "document/doc_hooks.h"
 #include "document/doc_info.h"
@@ -16,6 +18,7 @@
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/image_like.h"
+#include "document/mask_channels.h"
 #include "document/mask_edit.h"
 #include "document/object_node.h"
 #include "document/render.h"
@@ -29,7 +32,9 @@
 #include "raster/masks/color_range_tables.h"
 
 IMPLEMENT_DYNAMIC(CColorListSelectCommand, CImageCommand)
-IMPLEMENT_DYNAMIC(CColorListMaskCommand, CDocCommand)
+IMPLEMENT_DYNAMIC(CColorListCommand, CDocCommand)
+IMPLEMENT_DYNAMIC(CColorListMaskCommand, CColorListCommand)
+IMPLEMENT_DYNAMIC(CColorListChannelCommand, CColorListCommand)
 
 namespace {
 
@@ -155,27 +160,12 @@ int CColorListSelectCommand::Do() {
   return done;
 }
 
-CColorListMaskCommand::CColorListMaskCommand(CImageDocument* doc)
-    : CDocCommand(doc), maskMode(DocHooksOf().maskMode()) {
+CColorListCommand::CColorListCommand(CImageDocument* doc) : CDocCommand(doc) {
   for (ColorListEntry& slot : slots) slot = ColorListEntryNew();
 }
 
-bool CColorListMaskCommand::CanRun(CImageDocument* doc) {
-  if (!CanEditDocument(doc) || !doc->record) return false;
-  const DocRecord* record = doc->record;
-  if (record->colorMode == DOC_MODE_BITS || record->colorMode == DOC_MODE_INKS) return false;
-  if (record->editMode != DOC_EDIT_IMAGE) return false;
-  for (const ObjectNode* n = record->objects; n; n = n->next) {
-    if (n->visible) return true;
-  }
-  return false;
-}
-
-void CColorListMaskCommand::Commit() {
+void CColorListCommand::RecordSlots() {
   CRecordingDriver* recorder = &document->recorder;
-  AutoInvoke(recorder, AUTO_ID_COLOR_LIST_MASK, DISPATCH_METHOD, VT_EMPTY, nullptr,
-             VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, maskMode - MASK_MODE_NEW, gamutParam, rangeParam,
-             modelChoice, selectKind == COLOR_LIST_OUT_OF_GAMUT ? 1 : 0);
   if (selectKind != COLOR_LIST_OUT_OF_GAMUT) {
     for (int i = 0; i < COLOR_LIST_SLOTS; ++i) {
       const ColorListEntry& slot = slots[i];
@@ -194,16 +184,13 @@ void CColorListMaskCommand::Commit() {
     }
   }
   AutoInvoke(recorder, AUTO_ID_COLOR_LIST_END, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
-  CDocCommand::Commit();
 }
 
-int CColorListMaskCommand::Do() {
-  DocRecord* record = document ? document->record : nullptr;
-  if (!record) return 0;
+CColorListSelectCommand* CColorListCommand::Select() {
   auto* select = new (std::nothrow) CColorListSelectCommand(document);
   if (!select) {
     DocNoMemory();
-    return 0;
+    return nullptr;
   }
   select->selectKind = selectKind;
   if (selectKind != COLOR_LIST_OUT_OF_GAMUT) {
@@ -212,24 +199,53 @@ int CColorListMaskCommand::Do() {
   select->rangeParam = rangeParam;
   select->modelChoice = modelChoice;
   select->gamutParam = gamutParam;
-  int done = select->Do();
-  select->result = done;
-  if (done && select->selection) {
-    if (ReleaseUndo()) {
-      undoRecord = new (std::nothrow) CMaskUndo(document, nullptr, STR_COLOR_LIST_UNDO);
-      if (undoRecord) PrepareUndo();
-    }
-    const bool made = record->mask == nullptr;
-    // Taking away from no mask takes away from everything.
-    ImageHeader* mask = made && maskMode == MASK_MODE_SUBTRACT ? DocGetMask(record, 1, 255)
-                                                               : DocEnsureMask(record);
-    ImageHeader* selection = select->selection;
-    done = mask && ImgComposite(nullptr, mask, 0, 0, mask->width, mask->height, nullptr,
-                                selection, 0, 0, selection->width, selection->height, nullptr,
-                                MaskModeMergeCode(maskMode) | COMP_PLAIN);
-    if (made) DocMaskChanged(record);
-    if (done) DocSetModified(record, 1);
+  select->result = select->Do();
+  if (select->result && select->selection) return select;
+  delete select;
+  return nullptr;
+}
+
+CColorListMaskCommand::CColorListMaskCommand(CImageDocument* doc)
+    : CColorListCommand(doc), maskMode(DocHooksOf().maskMode()) {}
+
+bool CColorListMaskCommand::CanRun(CImageDocument* doc) {
+  if (!CanEditDocument(doc) || !doc->record) return false;
+  const DocRecord* record = doc->record;
+  if (record->colorMode == DOC_MODE_BITS || record->colorMode == DOC_MODE_INKS) return false;
+  if (record->editMode != DOC_EDIT_IMAGE) return false;
+  for (const ObjectNode* n = record->objects; n; n = n->next) {
+    if (n->visible) return true;
   }
+  return false;
+}
+
+void CColorListMaskCommand::Commit() {
+  AutoInvoke(&document->recorder, AUTO_ID_COLOR_LIST_MASK, DISPATCH_METHOD, VT_EMPTY, nullptr,
+             VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, maskMode - MASK_MODE_NEW, gamutParam, rangeParam,
+             modelChoice, selectKind == COLOR_LIST_OUT_OF_GAMUT ? 1 : 0);
+  RecordSlots();
+  CDocCommand::Commit();
+}
+
+int CColorListMaskCommand::Do() {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record) return 0;
+  CColorListSelectCommand* select = Select();
+  if (!select) return 0;
+  if (ReleaseUndo()) {
+    undoRecord = new (std::nothrow) CMaskUndo(document, nullptr, STR_COLOR_LIST_UNDO);
+    if (undoRecord) PrepareUndo();
+  }
+  const bool made = record->mask == nullptr;
+  // Taking away from no mask takes away from everything.
+  ImageHeader* mask = made && maskMode == MASK_MODE_SUBTRACT ? DocGetMask(record, 1, 255)
+                                                             : DocEnsureMask(record);
+  ImageHeader* selection = select->selection;
+  const int done = mask && ImgComposite(nullptr, mask, 0, 0, mask->width, mask->height, nullptr,
+                                        selection, 0, 0, selection->width, selection->height,
+                                        nullptr, MaskModeMergeCode(maskMode) | COMP_PLAIN);
+  if (made) DocMaskChanged(record);
+  if (done) DocSetModified(record, 1);
   delete select;
   return done;
 }
@@ -243,6 +259,40 @@ void CColorListMaskCommand::Done(int value) {
       ShellHooksOf().maskChanged();
       DocHooksOf().notifyPanels1233();
     }
+  }
+  CDocCommand::Done(value);
+}
+
+bool CColorListChannelCommand::AskParameters() {
+  return MaskChannelNameDialog(channelName, sizeof channelName) != 0;
+}
+
+void CColorListChannelCommand::Commit() {
+  AutoInvoke(&document->recorder, AUTO_ID_COLOR_LIST_CHANNEL, DISPATCH_METHOD, VT_EMPTY, nullptr,
+             VTS_I4 VTS_I4 VTS_I4 VTS_I4, gamutParam, rangeParam, modelChoice,
+             selectKind == COLOR_LIST_OUT_OF_GAMUT ? 1 : 0);
+  RecordSlots();
+  CDocCommand::Commit();
+}
+
+int CColorListChannelCommand::Do() {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record) return 0;
+  CColorListSelectCommand* select = Select();
+  if (!select) return 0;
+  MaskChannel* channel = MaskChannelAdd(record, select->selection);
+  delete select;
+  if (!channel) return 0;
+  if (channelName[0]) std::snprintf(channel->name, sizeof channel->name, "%s", channelName);
+  return 1;
+}
+
+void CColorListChannelCommand::Done(int value) {
+  DocRecord* record = document ? document->record : nullptr;
+  if (value && DocIsIdle(record)) {
+    DocRedrawMask(DocGetActiveView(record), record, nullptr, 0);
+    MaskChannelsChanged(record);
+    ShellHooksOf().maskChanged();
   }
   CDocCommand::Done(value);
 }

@@ -119,6 +119,7 @@ void Distort(CAutomationServer& server, AutoArgs& args) {
 
 // What the calls of a recorded colour list staged: its parameters and slots. GUI thread only.
 struct ColorListStaging {
+  bool channel = false;  // 258 began it: the selection becomes a channel
   int32_t maskMode = MASK_MODE_ADD;
   int32_t gamutParam = 0, rangeParam = 0, modelChoice = 0, selectKind = 0;
   ColorListEntry slots[COLOR_LIST_SLOTS];
@@ -127,6 +128,16 @@ struct ColorListStaging {
   }
 };
 ColorListStaging g_colorList;
+
+// A list kept as a channel: the selection's words, as 161 takes them after its mask mode.
+void BeginColorListChannel(CAutomationServer&, AutoArgs& args) {
+  g_colorList = ColorListStaging();
+  g_colorList.channel = true;
+  g_colorList.gamutParam = args.Int(0);
+  g_colorList.rangeParam = args.Int(1);
+  g_colorList.modelChoice = args.Int(2);
+  g_colorList.selectKind = args.Int(3) ? COLOR_LIST_OUT_OF_GAMUT : 0;
+}
 
 void BeginColorList(CAutomationServer&, AutoArgs& args) {
   const int32_t mode = args.Int(0);
@@ -253,6 +264,8 @@ const AutoMethodRow kRows[] = {
      VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
      ColorListSlot},
     {AUTO_ID_COLOR_LIST_END, "ColorListMask", "", AUTO_ARGS_ALWAYS, ColorListMask},
+    {AUTO_ID_COLOR_LIST_CHANNEL, "BeginColorListChannel", VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+     AUTO_ARGS_ALWAYS, BeginColorListChannel},
     {AUTO_ID_MASK_LOAD, "LoadMask", VTS_BSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, 6, LoadMask},
     {AUTO_ID_MASK_SAVE, "SaveMask", VTS_BSTR VTS_I4 VTS_I4, 3, SaveMask},
     {AUTO_ID_MASK_FROM_OBJECTS, "MaskFromObjects", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
@@ -270,11 +283,16 @@ const AutoMethodRow kRows[] = {
 
 void MaskRegisterMethods() { AutoRegisterMethods(kRows); }
 
-CColorListMaskCommand* MaskStagedColorList(CImageDocument* document) {
-  auto* command = new (std::nothrow) CColorListMaskCommand(document);
+CColorListCommand* MaskStagedColorList(CImageDocument* document) {
+  CColorListCommand* command = nullptr;
+  if (g_colorList.channel) {
+    command = new (std::nothrow) CColorListChannelCommand(document);
+  } else if (auto* mask = new (std::nothrow) CColorListMaskCommand(document)) {
+    mask->maskMode = g_colorList.maskMode;
+    command = mask;
+  }
   if (!command) return nullptr;
   for (int i = 0; i < COLOR_LIST_SLOTS; ++i) command->slots[i] = g_colorList.slots[i];
-  command->maskMode = g_colorList.maskMode;
   command->gamutParam = g_colorList.gamutParam;
   command->rangeParam = g_colorList.rangeParam;
   command->modelChoice = g_colorList.modelChoice;

@@ -4,11 +4,12 @@
 // recorded call replays.
 #pragma once
 
-class CColorListMaskCommand;
+class CColorListCommand;
 class CImageDocument;
 
 // Registers their rows in the dispatch map.
 void MaskRegisterMethods();
-// A colour-list mask command on the document from what the calls of a recorded colour list
-// staged so far (its parameters, then its slots); null when memory runs out.
-CColorListMaskCommand* MaskStagedColorList(CImageDocument* document);
+// A colour-list command (the mask's or the channel's, as the first call was) on the document
+// from what the calls of a recorded colour list staged so far (its words, then its slots); null
+// when memory runs out.
+CColorListCommand* MaskStagedColorList(CImageDocument* document);

@@ -1,13 +1,16 @@
 // The colour-list mask: new slots, the tolerances of the image's model and of the hue, a list
 // without enabled slot, the out-of-gamut kind, the editable objects over a base that is not
-// edited, and the four mask modes.
+// edited, the four mask modes, and the selection kept as a channel.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "document/commands/color_list_commands.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/mask_channel_list.h"
 #include "document/mask_edit.h"
 #include "document/object_node.h"
 #include "raster/draw_context.h"
@@ -155,6 +158,23 @@ TEST_F(ColorList, TheMaskModesCombineTheSelection) {
     ASSERT_EQ(RunList(doc, c.mode, ClrPlain(CLR_RGB, 100, 100, 100, 0), 5), 1) << c.mode;
     EXPECT_EQ(Mask01(record), Where(c.expected)) << c.mode << (c.masked ? " masked" : "");
   }
+}
+
+TEST_F(ColorList, TheChannelCommandKeepsTheSelectionAsANamedChannel) {
+  CImageDocument* doc = Halves();
+  DocRecord* record = doc->record;
+  auto* command = new CColorListChannelCommand(doc);
+  command->slots[0].enabled = 1;
+  command->slots[0].color = ClrPlain(CLR_RGB, 100, 100, 100, 0);
+  std::snprintf(command->channelName, sizeof command->channelName, "Greys");
+  ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(record->mask, nullptr) << "the mask is not touched";
+  ASSERT_EQ(MaskChannelCount(record), 1);
+  const MaskChannel* channel = MaskChannelAt(record, 0);
+  EXPECT_EQ(std::string(channel->name), "Greys");
+  const std::vector<uint8_t> levels = AreaBytes(channel->image, {0, H - 1, W - 1, 0});
+  EXPECT_EQ(levels[0], 255);
+  EXPECT_EQ(levels[W - 1], 0);
 }
 
 }  // namespace

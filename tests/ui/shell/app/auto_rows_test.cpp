@@ -371,7 +371,22 @@ std::vector<RowCase> MaskRowCases() {
        },
        [](CImageDocument* d, CAutomationServer*) {
          // The first call replayed staged the list's parameters; they are recorded again.
-         CColorListMaskCommand* staged = MaskStagedColorList(d);
+         CColorListCommand* staged = MaskStagedColorList(d);
+         staged->BeginRecording();
+         staged->Commit();
+         delete staged;
+         return "";
+       }},
+      {"a colour list kept as a channel",
+       {258},
+       [](CImageDocument* d) {
+         auto* command = new CColorListChannelCommand(d);
+         command->slots[0].enabled = 1;
+         command->slots[0].color = ClrPlain(CLR_GRAY, 90, 0, 0, 0);
+         ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+       },
+       [](CImageDocument* d, CAutomationServer*) {
+         CColorListCommand* staged = MaskStagedColorList(d);
          staged->BeginRecording();
          staged->Commit();
          delete staged;
