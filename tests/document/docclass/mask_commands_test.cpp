@@ -10,6 +10,7 @@
 
 #include "automation/command_history.h"
 #include "document/commands/delete_commands.h"
+#include "document/commands/floating_commands.h"
 #include "document/commands/mask_commands.h"
 #include "document/commands/mask_ids.h"
 #include "document/commands/mask_transform_commands.h"
@@ -340,6 +341,32 @@ TEST_F(MaskCommands, GrowAndShrinkMoveTheEdgeByTheDistance) {
   shrink->distance = 10;
   ASSERT_EQ(RunCommand(shrink), 1);
   EXPECT_EQ(record->maskBounds, (RectL{100, 160, 199, 80}));
+}
+
+}  // namespace
+}  // namespace cmd_test
+
+namespace cmd_test {
+namespace {
+
+TEST_F(MaskCommands, DeletingTheFloatingObjectUndoes) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  MaskRect(record, {5, 20, 14, 10});
+  auto* lift = new CFloatSelectionCommand(doc);
+  lift->copy = 1;
+  lift->x = 5;
+  lift->y = 10;
+  ASSERT_EQ(RunCommand(lift), 1);
+  ASSERT_NE(record->floating, nullptr);
+  const RectL rect = record->floating->rect;
+  Shell().toolId = TOOL_RECT_MASK;
+  doc->OnEditDelete();
+  EXPECT_EQ(record->floating, nullptr);
+  EXPECT_EQ(record->mask, nullptr);
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_NE(record->floating, nullptr);
+  EXPECT_EQ(record->floating->rect, rect);
 }
 
 }  // namespace
