@@ -210,11 +210,16 @@ void CAppToolbar::SetButtonSizeFromFont(int cx, int cy) {
   GetTextExtentPoint32A(dc, FONT_SAMPLE, 4, &extent);
   SelectObject(dc, old);
   ::ReleaseDC(m_hWnd, dc);
-  const int h = extent.cy;
-  if (h < cy) buttonWidth = cx, buttonHeight = cy;
-  else if (h <= 22) buttonWidth = 24, buttonHeight = 22;
-  else if (h <= 30) buttonWidth = 32, buttonHeight = 30;
-  else buttonWidth = 40, buttonHeight = 38;
+  const SIZE size = ButtonSizeForTextHeight(extent.cy, cx, cy);
+  buttonWidth = size.cx;
+  buttonHeight = size.cy;
+}
+
+SIZE ButtonSizeForTextHeight(int h, int cx, int cy) {
+  if (h < cy) return {cx, cy};
+  if (h <= 22) return {24, 22};
+  if (h <= 30) return {32, 30};
+  return {40, 38};
 }
 
 CBarItem* CAppToolbar::NextEnabledItem(CBarItem* start, BOOL forward) {

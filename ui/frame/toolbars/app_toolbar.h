@@ -176,5 +176,9 @@ extern int g_flybyPrompts;  // on at start
 // the Customize dialog chose).
 extern int g_barContext;
 
+// The button size for a font whose sample text is `h` high, wanted (cx, cy): the wanted size
+// when the text is lower, else the smallest standard size that fits it.
+SIZE ButtonSizeForTextHeight(int h, int cx, int cy);
+
 // Three nested dotted frames, each only while the rectangle is not empty.
 void DrawThickFocusFrame(HDC dc, RECT rect);
