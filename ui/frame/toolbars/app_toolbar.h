@@ -58,7 +58,7 @@ class CAppToolbar : public CControlBar {
   virtual void StartDrag(POINT) {}
   virtual void BeginItemDrag(POINT) {}
   virtual void ToolbarBeginItemResize(POINT) {}
-  virtual void ToolbarBeginPressTracking(UINT, POINT) {}
+  virtual void ToolbarBeginPressTracking(UINT flags, POINT point);
   virtual CSize CalcSize(int kind);
   virtual CBarItem* NextEnabledItem(CBarItem* start, BOOL forward);
   virtual CBarItem* FirstEnabledItem();
@@ -153,6 +153,7 @@ class CAppToolbar : public CControlBar {
   CButtonMap buttonSets;
   int currentContext = 0;
   CBarItem* captureItem = nullptr;
+  CBarItem* trackItem = nullptr;  // the item a press tracking is over
 
  protected:
   void PostNcDestroy() override;
@@ -161,6 +162,8 @@ class CAppToolbar : public CControlBar {
   // Returns true when the message was handled; `result` then holds its answer.
   bool OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool OnKeyInBar(MSG* msg);
+  // The mouse while a press tracks across the items; true when it was taken.
+  bool OnPressTracking(UINT message, UINT flags, POINT point);
   LRESULT OnNeedText(NMHDR* header);
   bool OnResizeEdge(POINT client) const;
 };
