@@ -12,6 +12,7 @@
 #include "tests/document/docclass/fill_command.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "tests/ui/shell/toolbar_strips.h"
 #include "tools/settings/toolbox.h"
 #include "tools/tool_state.h"
 #include "ui/frame/toolbars/bar_tooltip.h"
@@ -64,6 +65,16 @@ TEST_F(Toolbars, GoldenTheStandardBarAtTheTopAndTheToolboxAtTheLeft) {
   Surface screen;
   ASSERT_TRUE(HeadlessScreenshot(&screen));
   EXPECT_EQ(CompareGolden(screen, "ui/frame", "frame_toolbars"), "");
+  // The parts an X server shows the same with a photo open: the toolbox, and New and Open.
+  CRect window;
+  g_app->m_pMainWnd->GetWindowRect(window);
+  EXPECT_EQ(CRect(toolbox.left - window.left, toolbox.top - window.top, toolbox.right - window.left,
+                  toolbox.bottom - window.top), CRect(TOOLBOX_STRIP));
+  EXPECT_EQ(CompareGolden(SurfaceCrop(screen, toolbox), "ui/frame", "frame_toolbars_toolbox"), "");
+  const POINT file = {window.left + FILE_STRIP.left, window.top + FILE_STRIP.top};
+  EXPECT_EQ(CompareGolden(SurfaceCrop(screen, {file.x, file.y, file.x + FILE_STRIP.right - FILE_STRIP.left,
+                                               file.y + FILE_STRIP.bottom - FILE_STRIP.top}),
+                          "ui/frame", "frame_toolbars_file"), "");
 }
 
 TEST_F(Toolbars, TheTipOfTheButtonThePointerRestsOnShowsAfterHalfASecond) {
@@ -81,11 +92,15 @@ TEST_F(Toolbars, TheTipOfTheButtonThePointerRestsOnShowsAfterHalfASecond) {
   HeadlessClockAdvance(1);
   Pump();
   EXPECT_TRUE(IsWindowVisible(g_barToolTip)) << "at 500 ms";
-  CString tip;
-  CWnd::FromHandle(g_barToolTip)->GetWindowText(tip);
   Surface screen;
   ASSERT_TRUE(HeadlessScreenshot(&screen));
   EXPECT_EQ(CompareGolden(screen, "ui/frame", "toolbar_tip_open"), "");
+  // The tip itself, where it stands from the pointer.
+  CRect tip;
+  ::GetWindowRect(g_barToolTip, tip);
+  EXPECT_EQ(tip.left, open.x);
+  EXPECT_EQ(tip.top, open.y + TIP_BELOW_POINTER);
+  EXPECT_EQ(CompareGolden(SurfaceCrop(screen, tip), "ui/frame", "toolbar_tip_open_tip"), "");
   HeadlessClockAdvance(5000);
   Pump();
   EXPECT_FALSE(IsWindowVisible(g_barToolTip)) << "gone after five seconds";
