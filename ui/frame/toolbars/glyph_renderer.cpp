@@ -36,6 +36,8 @@ constexpr DWORD ROP_MASK_DITHER = 0x00E20746;  // brush where the mask is white
 struct GlyphObjects {
   HDC glyphDC = 0;
   HDC maskDC = 0;
+  HBITMAP mask = 0;  // the monochrome mask, kept at the largest size asked so far
+  int maskWidth = 0, maskHeight = 0;
   HBRUSH hilite = 0, shadow = 0, halftone = 0;
   HPEN hilitePen = 0, shadowPen = 0, textPen = 0;
   bool mapBuilt = false;
@@ -57,6 +59,16 @@ struct GlyphObjects {
       if (o) DeleteObject(o);
     if (glyphDC) DeleteDC(glyphDC);
     if (maskDC) DeleteDC(maskDC);
+    if (mask) DeleteObject(mask);
+  }
+  HBITMAP Mask(int w, int h) {
+    if (mask == 0 || w > maskWidth || h > maskHeight) {
+      if (mask) DeleteObject(mask);
+      maskWidth = std::max(w, maskWidth);
+      maskHeight = std::max(h, maskHeight);
+      mask = CreateBitmap(maskWidth, maskHeight, 1, 1, nullptr);
+    }
+    return mask;
   }
 };
 
@@ -126,10 +138,10 @@ int GlyphGetPixel4(int index, const uint8_t* buffer) {
   return (index % 2) ? byte & 0x0F : byte >> 4;
 }
 
+// The frame's pens are the shared ones, remade with every system colour change.
 void GlyphDrawFrame(HDC dc, RECT& r, UINT flags) {
   const bool sunken = flags & (GLYPH_PRESSED | GLYPH_CHECKED);
-  const HPEN light = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_BTNHIGHLIGHT));
-  const HPEN dark = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_BTNSHADOW));
+  const HPEN light = Objects().hilitePen, dark = Objects().shadowPen;
   FillRect(dc, &r, UiGetFaceBrush());
   const HGDIOBJ old = SelectObject(dc, sunken ? dark : light);
   MoveToEx(dc, r.left, r.bottom - 1, nullptr);
@@ -140,8 +152,6 @@ void GlyphDrawFrame(HDC dc, RECT& r, UINT flags) {
   LineTo(dc, r.right - 1, r.bottom - 1);
   LineTo(dc, r.right - 1, r.top - 1);
   SelectObject(dc, old);
-  DeleteObject(light);
-  DeleteObject(dark);
   r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
   if (flags & GLYPH_PRESSED) r = {r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
 }
@@ -222,8 +232,7 @@ void GlyphDraw(CGlyphBitmap* bitmap, HDC dc, const RECT& dest, const RECT& sourc
   if (flags & GLYPH_CHECKED) ++ox, ++oy;
 
   const HGDIOBJ oldGlyph = SelectObject(o.glyphDC, bitmap->handle);
-  const HBITMAP mask = CreateBitmap(std::max(w, 1), std::max(h, 1), 1, 1, nullptr);
-  const HGDIOBJ oldMask = SelectObject(o.maskDC, mask);
+  const HGDIOBJ oldMask = SelectObject(o.maskDC, o.Mask(std::max(w, 1), std::max(h, 1)));
   bool masked = false;
   auto buildMask = [&] {
     if (!masked) GlyphBuildMask(ox, oy, w, h, source.left, source.top, sw, sh, scaleX, scaleY);
@@ -256,7 +265,6 @@ void GlyphDraw(CGlyphBitmap* bitmap, HDC dc, const RECT& dest, const RECT& sourc
   SelectObject(o.glyphDC, oldGlyph);
   SelectObject(o.maskDC, oldMask);
   RestoreDC(dc, saved);
-  DeleteObject(mask);
 }
 
 void CGlyphStrip::DrawCell(HDC dc, RECT rect, int row, int column, UINT flags) {
