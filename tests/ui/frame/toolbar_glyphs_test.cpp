@@ -102,8 +102,6 @@ TEST_F(Glyphs, TheMaskHoldsInkOnlyAndTheHalftoneIsACheckerboard) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x)
       ASSERT_EQ(At(pattern, x, y), ((x + y) % 2) ? light : face) << x << "," << y;
-  EXPECT_EQ(g_glyphHalftoneRows[0], 0x5555AAAAu);
-  EXPECT_EQ(g_glyphHalftoneRows[1], 0xAAAA5555u);
 }
 
 TEST_F(Glyphs, AUserGlyphReadFromTheStripsDrawsAsTheStripsGlyph) {

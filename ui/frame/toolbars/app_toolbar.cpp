@@ -20,6 +20,7 @@
 #include "ui/frame/toolbars/frame_bar_list.h"
 #include "foundation/res_string.h"
 #include "ui/frame/frame_base.h"
+#include "ui/frame/toolbars/toolbar_desc.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 
 IMPLEMENT_DYNAMIC(CAppToolbar, CControlBar)
@@ -85,21 +86,10 @@ BOOL CAppToolbar::SetBarId(int id) {
 }
 
 void CAppToolbar::DeleteSets() {
-  POSITION pos = buttonSets.GetStartPosition();
-  while (pos) {
-    int key;
-    CBarItemArray* set;
-    buttonSets.GetNextAssoc(pos, key, set);
-    for (INT_PTR i = 0; i < set->GetSize(); ++i) {
-      CBarItem* item = set->GetAt(i);
-      CBarItem* h = item->horzTwin;
-      CBarItem* v = item->vertTwin;
-      if (h && h != v) h->Delete();
-      if (v) v->Delete();
-      if (!h && !v) item->Delete();
-    }
+  ForEachButtonSet(buttonSets, [](int, CBarItemArray* set) {
+    for (INT_PTR i = 0; i < set->GetSize(); ++i) BarItemPairDelete(set->GetAt(i));
     delete set;
-  }
+  });
   buttonSets.RemoveAll();
   captureItem = nullptr;
   if (g_customizeItem) g_customizeItem = nullptr;
@@ -186,15 +176,11 @@ CString CAppToolbar::GetBarTitle() const {
 }
 
 void CAppToolbar::ApplyButtonSize() {
-  POSITION pos = buttonSets.GetStartPosition();
-  while (pos) {
-    int key;
-    CBarItemArray* set;
-    buttonSets.GetNextAssoc(pos, key, set);
+  ForEachButtonSet(buttonSets, [this](int, CBarItemArray* set) {
     for (INT_PTR i = 0; i < set->GetSize(); ++i)
       for (CBarItem* twin : {set->GetAt(i)->horzTwin, set->GetAt(i)->vertTwin})
         if (twin) twin->SetSize(buttonWidth, buttonHeight);
-  }
+  });
 }
 
 void CAppToolbar::GetButtonSize(int& cx, int& cy) const {
@@ -338,11 +324,7 @@ CSize CAppToolbar::CalcSize(int kind) {
   if ((barFlags & BAR_CONTEXT_SETS) && kind != SIDE_FLOATING) {
     const int saved = currentContext;
     bool first = true;
-    POSITION pos = buttonSets.GetStartPosition();
-    while (pos) {
-      int key;
-      CBarItemArray* set;
-      buttonSets.GetNextAssoc(pos, key, set);
+    ForEachButtonSet(buttonSets, [&](int key, CBarItemArray*) {
       currentContext = key;
       RECT r = start;
       LayoutItems(r, FALSE, kind);
@@ -350,7 +332,7 @@ CSize CAppToolbar::CalcSize(int kind) {
                                    : r.right - r.left > result.right - result.left;
       if (first || larger) result = r;
       first = false;
-    }
+    });
     currentContext = saved;
   } else {
     LayoutItems(result, FALSE, kind);

@@ -16,6 +16,18 @@ using CBarItemArray = CArray<CBarItem*, CBarItem*>;
 // Context id to button set; a bar that is not context-sensitive keeps its one set at key 0.
 using CButtonMap = CMap<int, int, CBarItemArray*, CBarItemArray*>;
 
+// Calls `each` with every set of `sets`.
+template <class Each>
+void ForEachButtonSet(const CButtonMap& sets, Each each) {
+  POSITION pos = sets.GetStartPosition();
+  while (pos) {
+    int key;
+    CBarItemArray* set;
+    sets.GetNextAssoc(pos, key, set);
+    each(key, set);
+  }
+}
+
 // Bar flags.
 inline constexpr UINT BAR_FIXED_ITEMS = 0x2;       // no reset, no item resizing
 inline constexpr UINT BAR_PRESS_TRACKING = 0x4;    // a press tracks across the items
@@ -99,6 +111,8 @@ class CAppToolbar : public CControlBar {
   virtual bool IsFlyoutBar() const { return false; }
   virtual void CloseFlyout() {}
 
+  // Deletes every set and its items (both twins).
+  void DeleteSets();
   // Attaches the slot's twins with the bar's font and marks them placed.
   void AttachItemPair(CBarItem* item);
   // Every slot to its twin for the orientation.
@@ -157,8 +171,6 @@ class CAppToolbar : public CControlBar {
 
  protected:
   void PostNcDestroy() override;
-  // Deletes every set and its items (both twins).
-  void DeleteSets();
   // Returns true when the message was handled; `result` then holds its answer.
   bool OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool OnKeyInBar(MSG* msg);

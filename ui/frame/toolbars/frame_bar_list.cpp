@@ -83,15 +83,11 @@ void ForwardMessageToBarItems(CFrameWnd* frame) {
   for (CControlBar* each : list->bars) {
     if (!each->IsKindOf(RUNTIME_CLASS(CAppToolbar))) continue;
     auto* bar = static_cast<CAppToolbar*>(each);
-    POSITION pos = bar->buttonSets.GetStartPosition();
-    while (pos) {
-      int key;
-      CBarItemArray* set;
-      bar->buttonSets.GetNextAssoc(pos, key, set);
+    ForEachButtonSet(bar->buttonSets, [msg](int, CBarItemArray* set) {
       for (INT_PTR i = 0; i < set->GetSize(); ++i)
         for (CBarItem* twin : {set->GetAt(i)->horzTwin, set->GetAt(i)->vertTwin})
           if (twin && msg) twin->OnFrameNotify(msg->message, msg->wParam, msg->lParam);
-    }
+    });
     if (bar->m_hWnd) bar->RelayoutBar();
   }
   if (msg && msg->message == WM_SYSCOLORCHANGE && g_glyphRenderer) g_glyphRenderer->ReloadAll();

@@ -23,8 +23,6 @@
 
 CGlyphRenderer* g_glyphRenderer = nullptr;
 UiColorMapEntry g_glyphColorMap[GLYPH_COLOR_MAP_COUNT];
-const uint32_t g_glyphHalftoneRows[8] = {0x5555AAAA, 0xAAAA5555, 0x5555AAAA, 0xAAAA5555,
-                                         0x5555AAAA, 0xAAAA5555, 0x5555AAAA, 0xAAAA5555};
 
 namespace {
 
@@ -171,18 +169,10 @@ void GlyphBuildMask(int offsetX, int offsetY, int width, int height, int srcX, i
   SetBkColor(o.glyphDC, previous);
 }
 
+// The 8 x 8 checkerboard of button face (colour 0) and highlight, rows alternating from 0xAA
+// at the bottom, as the UI kit's halftone has it.
 HBRUSH GlyphMakeHalftoneBrush() {
-  struct {
-    BITMAPINFOHEADER header;
-    RGBQUAD colors[2];
-  } info = {};
-  info.header = {sizeof(BITMAPINFOHEADER), 8, 8, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
-  info.colors[0] = Quad(GetSysColor(COLOR_BTNFACE));
-  info.colors[1] = Quad(GetSysColor(COLOR_BTNHIGHLIGHT));
-  const HDC screen = GetDC(0);
-  const HBITMAP bitmap = CreateDIBitmap(screen, &info.header, CBM_INIT, g_glyphHalftoneRows,
-                                        reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-  ReleaseDC(0, screen);
+  const HBITMAP bitmap = UiMakeCheckerBitmap();
   const HBRUSH brush = bitmap ? CreatePatternBrush(bitmap) : 0;
   if (bitmap) DeleteObject(bitmap);
   GlyphObjects& o = Objects();

@@ -99,8 +99,6 @@ void GlyphDrawFrame(HDC dc, RECT& rect, UINT flags);
 // Into the mask context: black where the glyph has ink (neither face nor highlight).
 void GlyphBuildMask(int offsetX, int offsetY, int width, int height, int srcX, int srcY,
                     int srcWidth, int srcHeight, int scaleX, int scaleY);
-// The rows of the halftone pattern as stored (bottom-up), one 32-bit word each.
-extern const uint32_t g_glyphHalftoneRows[8];
 // A checkerboard brush of button face and highlight; it replaces the previous one.
 HBRUSH GlyphMakeHalftoneBrush();
 void GlyphDrawDropArrow(HDC dc, const RECT& rect, bool enabled);

@@ -23,14 +23,10 @@ void CToolbarDesc::Reset() {
 
 void CToolbarDesc::ClearSets() {
   if (sets == nullptr) return;
-  POSITION pos = sets->GetStartPosition();
-  while (pos) {
-    int key;
-    CBarItemArray* set;
-    sets->GetNextAssoc(pos, key, set);
+  ForEachButtonSet(*sets, [](int, CBarItemArray* set) {
     for (INT_PTR i = 0; i < set->GetSize(); ++i) BarItemPairDelete(set->GetAt(i));
     delete set;
-  }
+  });
   delete sets;
   sets = nullptr;
 }
@@ -118,28 +114,16 @@ bool ToolbarFillFromIds(CAppToolbar* bar, const int* ids, int count) {
 }
 
 bool ToolbarApplyDesc(CAppToolbar* bar, CToolbarDesc* desc) {
-  POSITION pos = bar->buttonSets.GetStartPosition();
-  while (pos) {
-    int key;
-    CBarItemArray* set;
-    bar->buttonSets.GetNextAssoc(pos, key, set);
-    for (INT_PTR i = 0; i < set->GetSize(); ++i) BarItemPairDelete(set->GetAt(i));
-    delete set;
-  }
-  bar->buttonSets.RemoveAll();
+  bar->DeleteSets();
   if (desc->sets == nullptr)
     return ToolbarFillFromIds(bar, desc->ids.data(), int(desc->ids.size()));
-  pos = desc->sets->GetStartPosition();
-  while (pos) {
-    int key;
-    CBarItemArray* set;
-    desc->sets->GetNextAssoc(pos, key, set);
+  ForEachButtonSet(*desc->sets, [bar](int key, CBarItemArray* set) {
     bar->buttonSets[key] = set;
     bar->currentContext = key;
     for (INT_PTR i = 0; i < set->GetSize(); ++i)
       for (CBarItem* twin : {set->GetAt(i)->horzTwin, set->GetAt(i)->vertTwin})
         if (twin) twin->bar = bar, twin->OnNewOwner();
-  }
+  });
   desc->sets->RemoveAll();
   delete desc->sets;
   desc->sets = nullptr;
