@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/res_string.h"
 #include "foundation/sys_util.h"
 #include "foundation/ui/ui_resources.h"
 #include "framework/doc/frame.h"
@@ -15,11 +16,10 @@
 #include "platform/gdi/text.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
-#include "platform/user/rect.h"
 #include "platform/user/paint.h"
-#include "ui/frame/toolbars/frame_bar_list.h"
-#include "foundation/res_string.h"
+#include "platform/user/rect.h"
 #include "ui/frame/frame_base.h"
+#include "ui/frame/toolbars/frame_bar_list.h"
 #include "ui/frame/toolbars/toolbar_desc.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 

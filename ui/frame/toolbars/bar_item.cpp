@@ -1,11 +1,7 @@
 #include "ui/frame/toolbars/bar_item.h"
 
-#include <cstring>
 #include <new>
 
-#include "platform/user/rect.h"
-#include "platform/user/queue.h"
-#include "platform/user/input.h"
 #include "platform/user/input.h"
 #include "ui/frame/toolbars/app_toolbar.h"
 

@@ -4,10 +4,8 @@
 
 #include "framework/doc/frame.h"
 #include "framework/wnd/fw_ids.h"
-#include "platform/user/rect.h"
+#include "platform/user/input.h"
 #include "platform/user/queue.h"
-#include "platform/user/input.h"
-#include "platform/user/input.h"
 #include "platform/user/window.h"
 #include "ui/frame/toolbars/app_toolbar.h"
 #include "ui/menus/ui_record.h"

@@ -1,14 +1,9 @@
 #include "ui/frame/toolbars/button_item.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #include "foundation/ui/ui_resources.h"
-#include "framework/core/exceptions.h"
-#include "platform/user/rect.h"
-#include "platform/user/queue.h"
-#include "platform/user/input.h"
 #include "framework/thread/thread.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
@@ -17,6 +12,7 @@
 #include "platform/gdi/text.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
+#include "platform/user/rect.h"
 #include "ui/frame/toolbars/app_toolbar.h"
 #include "ui/frame/toolbars/glyph_renderer.h"
 #include "ui/menus/ui_record.h"

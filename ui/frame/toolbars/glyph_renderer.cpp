@@ -1,15 +1,11 @@
 #include "ui/frame/toolbars/glyph_renderer.h"
 
 #include <algorithm>
-#include <cstring>
-#include <new>
+#include <initializer_list>
 
 #include "foundation/ui/ui_resources.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/module_state.h"
-#include "platform/user/rect.h"
-#include "platform/user/queue.h"
-#include "platform/user/input.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"

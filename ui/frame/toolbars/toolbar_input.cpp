@@ -4,15 +4,14 @@
 #include <algorithm>
 
 #include "foundation/ui/ui_resources.h"
+#include "framework/doc/frame.h"
 #include "framework/thread/thread.h"
-#include "framework//doc/frame.h"
-#include "platform/user/rect.h"
-#include "platform/user/queue.h"
-#include "platform/user/input.h"
 #include "platform/comctl/tooltip.h"
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
+#include "platform/user/queue.h"
+#include "platform/user/rect.h"
 #include "ui/frame/toolbars/app_toolbar.h"
 #include "ui/frame/toolbars/bar_tooltip.h"
 #include "ui/frame/toolbars/toolbar_registry.h"

@@ -2,9 +2,6 @@
 
 #include "framework/core/module_state.h"
 #include "framework/doc/frame.h"
-#include "platform/user/rect.h"
-#include "platform/user/queue.h"
-#include "platform/user/input.h"
 #include "platform/user/cursor.h"
 #include "platform/user/window.h"
 #include "ui/frame/toolbars/bar_tooltip.h"

@@ -1,14 +1,10 @@
 #include "ui/frame/toolbars/toolbar_registry.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "foundation/res_string.h"
+#include "framework/doc/frame.h"
 #include "framework/thread/thread.h"
-#include "framework//doc/frame.h"
-#include "platform/user/rect.h"
-#include "platform/user/queue.h"
-#include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "ui/frame/frame_base.h"
 #include "ui/frame/toolbars/frame_bar_list.h"
