@@ -18,7 +18,7 @@ constexpr UINT ROW_COMMANDS = 0;
 constexpr UINT ROW_TOOLS = 1;
 
 constexpr UINT CMD_UNDO = 33050, CMD_REDO = 33068;
-constexpr UINT ID_ZOOM_FIRST = 33270, ID_ZOOM_LAST = 33283;  // nine zooms, fit, actual, in, out, grid
+constexpr UINT ID_ZOOM_FIRST = 33900, ID_ZOOM_LAST = 33913;  // nine zooms, fit, actual, in, out, grid
 constexpr UINT ID_EFFECT_FIRST = 34310;
 constexpr int STANDARD_EFFECTS = 14;
 constexpr UINT ID_SUBTOOL_FIRST = 34600, ID_SUBTOOL_LAST = 34659;
@@ -81,7 +81,7 @@ BarList StandardBar() {
   BarList bar;
   bar.Add(ID_FILE_NEW).Add(ID_FILE_OPEN).Add(ID_FILE_SAVE).Add(ID_FILE_SAVE_AS).Add(0);
   bar.Add(CMD_UNDO).Add(CMD_REDO).Add(0);
-  bar.Add(33281).Add(33282).Add(33279).Add(33280).Add(0).Range(33270, 33278).Add(33283).Add(0);
+  bar.Add(33911).Add(33912).Add(33909).Add(33910).Add(0).Range(33900, 33908).Add(33913).Add(0);
   bar.Range(ID_EFFECT_FIRST, ID_EFFECT_FIRST + STANDARD_EFFECTS - 1);
   return bar;
 }

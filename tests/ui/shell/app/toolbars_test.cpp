@@ -9,7 +9,7 @@
 #include "document/docclass/image_document.h"
 #include "framework/doc/frame.h"
 #include "framework/wnd/fw_ids.h"
-#include "tests/document/docclass/fill_command.h"
+#include "tests/document/docclass/rect_paint_command.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "tests/ui/shell/toolbar_strips.h"
@@ -120,17 +120,17 @@ TEST_F(ToolbarRoad, NewOpenSaveUndoAndZoomRunFromTheBarAndToolsFromTheToolbox) {
   // Undo takes a fill back; Save writes the next one.
   const std::vector<uint8_t> before = BasePixels(doc->record);
   const ColorRec blue = ClrPlain(CLR_RGB, 40, 30, 220, 0);
-  ASSERT_EQ((new CFillCommand(doc, {40, 200, 199, 60}, blue))->Run(RUN_COMMIT), 1);
+  ASSERT_EQ((new CRectPaintCommand(doc, {40, 200, 199, 60}, blue))->Run(RUN_COMMIT), 1);
   ASSERT_NE(BasePixels(doc->record), before);
   ClickButton(BAR_STANDARD, 33050);
   EXPECT_EQ(BasePixels(doc->record), before) << "undone";
-  ASSERT_EQ((new CFillCommand(doc, {40, 200, 199, 60}, blue))->Run(RUN_COMMIT), 1);
+  ASSERT_EQ((new CRectPaintCommand(doc, {40, 200, 199, 60}, blue))->Run(RUN_COMMIT), 1);
   doc->record->modified = 1;
   ClickButton(BAR_STANDARD, ID_FILE_SAVE);
   EXPECT_EQ(doc->record->modified, 0) << "saved";
   // Zoom in doubles what the view shows.
   const ZoomRatio first = ActiveImageView()->GetRatio();
-  ClickButton(BAR_STANDARD, 33281);
+  ClickButton(BAR_STANDARD, ID_VIEW_ZOOM_IN);
   const ZoomRatio zoomed = ActiveImageView()->GetRatio();
   EXPECT_GT(int64_t(zoomed.device) * first.image, int64_t(first.device) * zoomed.image);
   // The toolbox picks a tool and shows it picked.
