@@ -14,34 +14,30 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 }
 
 // Every crossing one row on: the value at the old column grows by beta, which moves the
-// column back by the quotient, and by one more where the rest carries past alpha. With it each
-// crossing's place on the span, 0 .. pixels (pixels: past its end).
+// column back by the quotient, and by one more where the rest carries past alpha.
 LIMNER_VECTOR_CLONES
 void StepRow(int64_t* at, int64_t* value, const int64_t* alpha, const int64_t* quotient,
-             const int64_t* rest, int32_t count, int64_t first, int64_t pixels, int64_t* place) {
+             const int64_t* rest, int32_t count) {
   for (int32_t k = 0; k < count; ++k) {
     const int64_t v = value[k] + rest[k];
     const int64_t carry = v >= alpha[k] ? 1 : 0;
     value[k] = v - (alpha[k] & -carry);
     at[k] -= quotient[k] + carry;
-    place[k] = std::clamp(at[k] - first, int64_t{0}, pixels);
   }
 }
 
-// The number of lines placed before the line ahead of them: 0 when they pass in order.
-LIMNER_VECTOR_CLONES
-int64_t Disorder(const int64_t* place, int32_t count) {
-  int64_t disorder = 0;
-  for (int32_t k = 1; k < count; ++k) disorder += place[k] < place[k - 1] ? 1 : 0;
-  return disorder;
-}
-
-// Each line marked at its place, then carried along the row: false when the crossings are out
-// of order or the first pixel lies before line 0.
-bool Place(const int64_t* place, int32_t count, int32_t pixels, int32_t* lineOf) {
-  if (Disorder(place, count) != 0) return false;
+// Each line marked at its place on the span (0 .. pixels, pixels: past its end), then carried
+// along the row: false when the crossings are out of order there (a line placed before the
+// line ahead of it) or the first pixel lies before line 0.
+bool Place(const int64_t* at, int32_t count, int64_t first, int32_t pixels, int32_t* lineOf) {
   std::fill(lineOf, lineOf + pixels + 1, -1);
-  for (int32_t k = 0; k < count; ++k) lineOf[place[k]] = k;
+  int64_t before = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    const int64_t place = std::clamp(at[k] - first, int64_t{0}, int64_t{pixels});
+    if (place < before) return false;
+    before = place;
+    lineOf[place] = k;
+  }
   if (lineOf[0] < 0) return false;
   int32_t line = lineOf[0];
   for (int32_t j = 1; j < pixels; ++j) {
@@ -83,19 +79,17 @@ void WarpFamilyFree(WarpFamily* f) {
 int WarpCrossingsMake(WarpCrossings* c, const WarpFamily* f, int32_t width) {
   c->at = static_cast<int64_t*>(MemAlloc(size_t(f->count) * sizeof(int64_t)));
   c->value = static_cast<int64_t*>(MemAlloc(size_t(f->count) * sizeof(int64_t)));
-  c->place = static_cast<int64_t*>(MemAlloc(size_t(f->count) * sizeof(int64_t)));
   c->lineOf = static_cast<int32_t*>(MemAlloc((size_t(width) + 1) * sizeof(int32_t)));
   c->row = 0;
   c->valid = false;
-  return c->at && c->value && c->place && c->lineOf;
+  return c->at && c->value && c->lineOf;
 }
 
 void WarpCrossingsFree(WarpCrossings* c) {
   MemFree(c->at);
   MemFree(c->value);
-  MemFree(c->place);
   MemFree(c->lineOf);
-  c->at = c->value = c->place = nullptr;
+  c->at = c->value = nullptr;
   c->lineOf = nullptr;
   c->valid = false;
 }
@@ -103,19 +97,16 @@ void WarpCrossingsFree(WarpCrossings* c) {
 bool WarpCrossingsRow(WarpCrossings* c, const WarpFamily* f, int32_t row, int32_t first,
                       int32_t count) {
   if (c->valid && row == c->row + 1) {
-    StepRow(c->at, c->value, f->alpha, f->quotient, f->rest, f->count, first, count, c->place);
-  } else {
+    StepRow(c->at, c->value, f->alpha, f->quotient, f->rest, f->count);
+  } else if (!c->valid || row != c->row) {
     for (int32_t k = 0; k < f->count; ++k) {
-      if (!c->valid || row != c->row) {
-        const int64_t v = f->beta[k] * row + f->gamma[k];
-        const int64_t q = FloorDiv(v, f->alpha[k]);
-        c->at[k] = -q;
-        c->value[k] = v - q * f->alpha[k];
-      }
-      c->place[k] = std::clamp(c->at[k] - first, int64_t{0}, int64_t{count});
+      const int64_t v = f->beta[k] * row + f->gamma[k];
+      const int64_t q = FloorDiv(v, f->alpha[k]);
+      c->at[k] = -q;
+      c->value[k] = v - q * f->alpha[k];
     }
   }
   c->row = row;
   c->valid = true;
-  return Place(c->place, f->count, count, c->lineOf);
+  return Place(c->at, f->count, first, count, c->lineOf);
 }
