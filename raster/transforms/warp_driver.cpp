@@ -850,6 +850,27 @@ int LevelCopy(WarpStrip* s, int32_t first, int32_t count, int32_t r, const Famil
   });
 }
 
+// The three-byte source pixels left .. right of rows y0 and y1 blended down the rows with
+// weights w0 and w1 into 16-bit sums, tile by tile, then the last column's sums once more and
+// two zeros (as WarpLevelBlend3Wide reads them); false on a lock failure.
+bool DownFromTiles(WarpStrip* s, int32_t y0, int32_t y1, int32_t left, int32_t right,
+                   int32_t w0, int32_t w1, int16_t* down) {
+  for (int32_t x = left; x <= right;) {
+    TileRec* t0 = XformImageHoldAt(&s->band->src, x, y0);
+    TileRec* t1 = t0 ? XformImageHoldAt(&s->band->src, x, y1) : nullptr;
+    if (!t1) return false;
+    const int32_t end = std::min(right, t0->rect.x1);
+    const int64_t at = int64_t{x - t0->rect.x0} * 3;
+    WarpLevelDownWide(TileRowAddress(t0, y0) + at, TileRowAddress(t1, y1) + at,
+                      (end - x + 1) * 3, w0, w1, down + int64_t{x - left} * 3);
+    x = end + 1;
+  }
+  int16_t* tail = down + int64_t{right - left + 1} * 3;
+  for (int k = 0; k < 3; ++k) tail[k] = tail[k - 3];
+  tail[3] = tail[4] = 0;
+  return true;
+}
+
 // Each pixel's gathered column and weight pair for LevelBlend, as WarpLevelWeightsWide gives
 // them: the vector loop first, the rest here.
 void LevelWeights(const WarpLevelLines& l, const WarpLevelColumns& placed, int32_t count,
@@ -884,14 +905,24 @@ int LevelBlend(WarpStrip* s, int32_t first, int32_t count, int32_t r, int fr,
   const int32_t width = right - left + 1;
   uint8_t* row0 = s->band->sourceRows;
   uint8_t* row1 = row0 + int64_t{width} * Bytes;
-  if (!GatherRow(s, y0, left, right, Bytes, row0)) return 0;
-  if (y1 != y0 && !GatherRow(s, y1, left, right, Bytes, row1)) return 0;
-  if (y1 == y0) row1 = row0;
-  // Every pixel's gathered column and weight pair (0: past the last line), first in a loop of
-  // its own whose pixels overlap in the processor.
   constexpr int kWords = Bytes > 3 ? 2 : 1;
   uint8_t* after = row0 + 2 * int64_t{width} * Bytes;
   uint8_t* down = after + (-reinterpret_cast<uintptr_t>(after) & 7);
+  const uint32_t w0 = uint32_t(31 - 2 * fr), w1 = uint32_t(2 * fr + 1);
+  const bool wide = Bytes == 3 && WarpLevelWide();
+  if (wide) {
+    // 16-bit sums down the rows, straight from the source tiles.
+    if (!DownFromTiles(s, y0, y1, left, right, int32_t(w0), int32_t(w1),
+                       reinterpret_cast<int16_t*>(down))) {
+      return 0;
+    }
+  } else {
+    if (!GatherRow(s, y0, left, right, Bytes, row0)) return 0;
+    if (y1 != y0 && !GatherRow(s, y1, left, right, Bytes, row1)) return 0;
+    if (y1 == y0) row1 = row0;
+  }
+  // Every pixel's gathered column and weight pair (0: past the last line), first in a loop of
+  // its own whose pixels overlap in the processor.
   int32_t* column = reinterpret_cast<int32_t*>(down + (int64_t{width} + 3) * 16);
   uint32_t* weight = reinterpret_cast<uint32_t*>(column + count);
   const WarpLevelLines lines = {columns.crossings->lineOf, columns.crossings->at,
@@ -899,17 +930,13 @@ int LevelBlend(WarpStrip* s, int32_t first, int32_t count, int32_t r, int fr,
                                 columns.last,              first};
   const WarpLevelColumns placed = {sr.x0 + s->gridBase, in.x0, in.x1, left};
   LevelWeights(lines, placed, count, column, weight);
-  const uint32_t w0 = uint32_t(31 - 2 * fr), w1 = uint32_t(2 * fr + 1);
-  if constexpr (Bytes == 3) {
-    if (WarpLevelWide()) {
-      // 16-bit sums down the rows, blended across 4 pixels a step.
-      int16_t* sums = reinterpret_cast<int16_t*>(down);
-      WarpLevelDownWide(row0, row1, width * 3, int32_t(w0), int32_t(w1), sums);
-      return ForEachDestRun<3>(s, first, count, [=](int32_t p, int32_t, uint8_t* out, int32_t n) {
-        WarpLevelBlend3Wide(sums, column + p, weight + p, n, out);
-        return true;
-      });
-    }
+  if (wide) {
+    // Blended across 4 pixels a step.
+    const int16_t* sums = reinterpret_cast<const int16_t*>(down);
+    return ForEachDestRun<Bytes>(s, first, count, [=](int32_t p, int32_t, uint8_t* out, int32_t n) {
+      WarpLevelBlend3Wide(sums, column + p, weight + p, n, out);
+      return true;
+    });
   }
   // Each column's bytes blended down the rows, in 21-bit lanes of one word (a lane's sum of
   // four weighted bytes stays below 2^21); four-byte pixels take two words.

@@ -187,8 +187,6 @@ void WarpLevelDownWide(const uint8_t* row0, const uint8_t* row1, int32_t n, int3
 #if defined(__x86_64__)
   DownAvx2(row0, row1, n, w0, w1, down);
 #endif
-  for (int k = 0; k < 3; ++k) down[n + k] = down[n - 3 + k];
-  down[n + 3] = down[n + 4] = 0;
 }
 
 void WarpLevelBlend3Wide(const int16_t* down, const int32_t* column, const uint32_t* weight,

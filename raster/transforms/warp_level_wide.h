@@ -32,13 +32,12 @@ struct WarpLevelColumns {
 int32_t WarpLevelWeightsWide(const WarpLevelLines& lines, const WarpLevelColumns& columns,
                              int32_t count, int32_t* column, uint32_t* weight);
 
-// down[i] = w0 row0[i] + w1 row1[i] for i < n (n a multiple of 3), then the last three values
-// once more and two zeros, so that every column has a neighbour to its right.
+// down[i] = w0 row0[i] + w1 row1[i] for i < n.
 void WarpLevelDownWide(const uint8_t* row0, const uint8_t* row1, int32_t n, int32_t w0,
                        int32_t w1, int16_t* down);
 
 // Three-byte pixels p = 0 .. count - 1 from the rows blended down: byte k of pixel p is
 // (c0 down[3x + k] + c1 down[3x + 3 + k]) >> 10 for x = column[p] and weight[p] = c0 | c1 << 16;
-// a pixel of weight 0 is left as it is.
+// a pixel of weight 0 is left as it is. The 16 bytes from down + 3x are read.
 void WarpLevelBlend3Wide(const int16_t* down, const int32_t* column, const uint32_t* weight,
                          int32_t count, uint8_t* out);
