@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "foundation/memory/memory.h"
 #include "raster/kernels/vector_clones.h"
 
@@ -26,6 +30,42 @@ void StepRow(int64_t* at, int64_t* value, const int64_t* alpha, const int64_t* q
   }
 }
 
+#if defined(__x86_64__) && !defined(LIMNER_THREAD_SANITIZER)
+const bool g_wide = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// The running maximum of the first pixels, eight a step: each step's lanes take the largest of
+// those before them in three shifts, then the largest of the steps before.
+__attribute__((target("avx2"))) int32_t CarryAvx2(int32_t* lineOf, int32_t pixels) {
+  const __m256i by1 = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6);
+  const __m256i by2 = _mm256_setr_epi32(0, 0, 0, 1, 2, 3, 4, 5);
+  const __m256i by4 = _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 2, 3);
+  __m256i carry = _mm256_set1_epi32(lineOf[0]);
+  int32_t j = 0;
+  for (; j + 8 <= pixels; j += 8) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lineOf + j));
+    x = _mm256_max_epi32(x, _mm256_permutevar8x32_epi32(x, by1));
+    x = _mm256_max_epi32(x, _mm256_permutevar8x32_epi32(x, by2));
+    x = _mm256_max_epi32(x, _mm256_permutevar8x32_epi32(x, by4));
+    x = _mm256_max_epi32(x, carry);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lineOf + j), x);
+    carry = _mm256_permutevar8x32_epi32(x, _mm256_set1_epi32(7));
+  }
+  return j;
+}
+#endif
+
+// Carries the lines along the first pixels of the span where vectors serve: each takes the
+// largest line at or before it. Answers how many pixels are done (0 without vectors).
+int32_t Carry(int32_t* lineOf, int32_t pixels) {
+#if defined(__x86_64__) && !defined(LIMNER_THREAD_SANITIZER)
+  if (g_wide) return CarryAvx2(lineOf, pixels);
+#endif
+  return 0;
+}
+
 // Each line marked at its place on the span (0 .. pixels, pixels: past its end), then carried
 // along the row: false when the crossings are out of order there (a line placed before the
 // line ahead of it) or the first pixel lies before line 0.
@@ -39,8 +79,8 @@ bool Place(const int64_t* at, int32_t count, int64_t first, int32_t pixels, int3
     lineOf[place] = k;
   }
   if (lineOf[0] < 0) return false;
-  int32_t line = lineOf[0];
-  for (int32_t j = 1; j < pixels; ++j) {
+  int32_t j = Carry(lineOf, pixels);
+  for (int32_t line = lineOf[std::max(j - 1, 0)]; j < pixels; ++j) {
     line = std::max(line, lineOf[j]);
     lineOf[j] = line;
   }
