@@ -17,12 +17,12 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-// Every crossing one row on: the value at the old column grows by beta, which moves the
-// column back by the quotient, and by one more where the rest carries past alpha.
-LIMNER_VECTOR_CLONES
+// Every crossing from line `from` on one row on: the value at the old column grows by beta,
+// which moves the column back by the quotient, and by one more where the rest carries past
+// alpha.
 void StepRow(int64_t* at, int64_t* value, const int64_t* alpha, const int64_t* quotient,
-             const int64_t* rest, int32_t count) {
-  for (int32_t k = 0; k < count; ++k) {
+             const int64_t* rest, int32_t from, int32_t count) {
+  for (int32_t k = from; k < count; ++k) {
     const int64_t v = value[k] + rest[k];
     const int64_t carry = v >= alpha[k] ? 1 : 0;
     value[k] = v - (alpha[k] & -carry);
@@ -35,6 +35,28 @@ const bool g_wide = [] {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;
 }();
+
+__attribute__((target("avx2"))) inline __m256i Load4(const int64_t* a, int32_t k) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k));
+}
+
+// StepRow four lines a step.
+__attribute__((target("avx2"))) void StepRowAvx2(int64_t* at, int64_t* value,
+                                                 const int64_t* alpha, const int64_t* quotient,
+                                                 const int64_t* rest, int32_t count) {
+  int32_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const __m256i a = Load4(alpha, k);
+    const __m256i v = _mm256_add_epi64(Load4(value, k), Load4(rest, k));
+    // All ones where the rest carries (v >= alpha).
+    const __m256i carry = _mm256_xor_si256(_mm256_cmpgt_epi64(a, v), _mm256_set1_epi64x(-1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(value + k),
+                        _mm256_sub_epi64(v, _mm256_and_si256(a, carry)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k),
+                        _mm256_add_epi64(_mm256_sub_epi64(Load4(at, k), Load4(quotient, k)), carry));
+  }
+  StepRow(at, value, alpha, quotient, rest, k, count);
+}
 
 // The running maximum of the first pixels, eight a step: each step's lanes take the largest of
 // those before them in three shifts, then the largest of the steps before.
@@ -64,6 +86,17 @@ int32_t Carry(int32_t* lineOf, int32_t pixels) {
   if (g_wide) return CarryAvx2(lineOf, pixels);
 #endif
   return 0;
+}
+
+// Every crossing one row on.
+void Step(int64_t* at, int64_t* value, const WarpFamily* f) {
+#if defined(__x86_64__) && !defined(LIMNER_THREAD_SANITIZER)
+  if (g_wide) {
+    StepRowAvx2(at, value, f->alpha, f->quotient, f->rest, f->count);
+    return;
+  }
+#endif
+  StepRow(at, value, f->alpha, f->quotient, f->rest, 0, f->count);
 }
 
 // Each line marked at its place on the span (0 .. pixels, pixels: past its end), then carried
@@ -137,7 +170,7 @@ void WarpCrossingsFree(WarpCrossings* c) {
 bool WarpCrossingsRow(WarpCrossings* c, const WarpFamily* f, int32_t row, int32_t first,
                       int32_t count) {
   if (c->valid && row == c->row + 1) {
-    StepRow(c->at, c->value, f->alpha, f->quotient, f->rest, f->count);
+    Step(c->at, c->value, f);
   } else if (!c->valid || row != c->row) {
     for (int32_t k = 0; k < f->count; ++k) {
       const int64_t v = f->beta[k] * row + f->gamma[k];

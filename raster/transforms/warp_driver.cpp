@@ -839,6 +839,10 @@ int LevelCopy(WarpStrip* s, int32_t first, int32_t count, int32_t r, const Famil
   return ForEachDestRun<Bytes>(s, first, count, [=, &columns](int32_t p, int32_t j, uint8_t* out,
                                                               int32_t n) {
     const uint8_t* from = row - int64_t{lo} * Bytes;
+    if constexpr (Bytes == 3) {
+      const int32_t done = WarpLevelCopy3Wide(row, lo, lineOf + p, last, n, out);
+      p += done, j += done, n -= done, out += done * Bytes;
+    }
     for (int32_t e = p + n; p < e; ++p, ++j, out += Bytes) {
       int32_t c = lineOf[p];
       if (c >= last) [[unlikely]] {

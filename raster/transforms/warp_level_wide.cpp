@@ -162,6 +162,30 @@ LEVEL_AVX2 void Blend3Avx2(const int16_t* down, const int32_t* column, const uin
     for (int k = 0; k < 3; ++k) out[k] = uint8_t(((w & 0xFFFF) * d[k] + (w >> 16) * d[k + 3]) >> 10);
   }
 }
+
+LEVEL_AVX2 int32_t Copy3Avx2(const uint8_t* row, int32_t lo, const int32_t* lineOf, int32_t last,
+                             int32_t count, uint8_t* out) {
+  // Each lane's pixel read as a 32-bit word; the four pixels of each half packed into 12 bytes.
+  const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
+                                        0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i lastLine = _mm256_set1_epi32(last - 1), base = _mm256_set1_epi32(lo);
+  const int* words = reinterpret_cast<const int*>(row);
+  int32_t p = 0;
+  for (; p + 8 <= count; p += 8, out += 24) {
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lineOf + p));
+    if (!_mm256_testz_si256(_mm256_cmpgt_epi32(c, lastLine), _mm256_set1_epi32(-1))) break;
+    const __m256i at = _mm256_mullo_epi32(_mm256_sub_epi32(c, base), _mm256_set1_epi32(3));
+    const __m256i px = _mm256_shuffle_epi8(_mm256_i32gather_epi32(words, at, 1), pack);
+    const __m128i low = _mm256_castsi256_si128(px), high = _mm256_extracti128_si256(px, 1);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), low);
+    const uint32_t lowRest = uint32_t(_mm_extract_epi32(low, 2));
+    std::memcpy(out + 8, &lowRest, 4);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12), high);
+    const uint32_t highRest = uint32_t(_mm_extract_epi32(high, 2));
+    std::memcpy(out + 20, &highRest, 4);
+  }
+  return p;
+}
 #endif
 
 }  // namespace
@@ -194,4 +218,12 @@ void WarpLevelBlend3Wide(const int16_t* down, const int32_t* column, const uint3
 #if defined(__x86_64__)
   Blend3Avx2(down, column, weight, count, out);
 #endif
+}
+
+int32_t WarpLevelCopy3Wide(const uint8_t* row, int32_t lo, const int32_t* lineOf, int32_t last,
+                           int32_t count, uint8_t* out) {
+#if defined(__x86_64__)
+  if (g_wide) return Copy3Avx2(row, lo, lineOf, last, count, out);
+#endif
+  return 0;
 }

@@ -1,7 +1,8 @@
-// The inner loops of smoothed forward rows whose cells share one source row, on x86 processors
-// with AVX2: each pixel's column and weight pair from the crossings of the column lines, the two
-// source rows blended down, and three-byte pixels blended across from that. The arithmetic is
-// that of the plain loops in warp_driver.cpp, so the bytes are the same.
+// The inner loops of forward rows whose cells share one source row, on x86 processors with
+// AVX2: nearest, the copy of three-byte pixels; smoothed, each pixel's column and weight pair
+// from the crossings of the column lines, the two source rows blended down, and three-byte
+// pixels blended across from that. The arithmetic is that of the plain loops in
+// warp_driver.cpp, so the bytes are the same.
 #pragma once
 #include <cstdint>
 
@@ -41,3 +42,10 @@ void WarpLevelDownWide(const uint8_t* row0, const uint8_t* row1, int32_t n, int3
 // a pixel of weight 0 is left as it is. The 16 bytes from down + 3x are read.
 void WarpLevelBlend3Wide(const int16_t* down, const int32_t* column, const uint32_t* weight,
                          int32_t count, uint8_t* out);
+
+// Nearest: three-byte pixels p = 0 .. count - 1 copied from the gathered row, whose first pixel
+// is that of cell lo, pixel p from cell lineOf[p], eight a step up to the first step holding a
+// pixel of line `last` or past it. Answers how many it did (0 without AVX2), leaving the rest to
+// the caller. The four bytes from each pixel read are read.
+int32_t WarpLevelCopy3Wide(const uint8_t* row, int32_t lo, const int32_t* lineOf, int32_t last,
+                           int32_t count, uint8_t* out);
