@@ -1,7 +1,8 @@
-// The vector loops of smoothed forward rows over one source row against the plain arithmetic:
-// column weights from random crossings (with pixels on and past the last line), the rows blended
-// down and three-byte pixels blended across, over spans of every length around the vectors'
-// steps, touching nothing past the span.
+// The vector loops of forward rows over one source row against the plain arithmetic: the
+// nearest copy of three-byte pixels up to the last line; smoothed, column weights from random
+// crossings (with pixels on and past the last line), the rows blended down and three-byte pixels
+// blended across; over spans of every length around the vectors' steps, touching nothing past
+// the span.
 #include "raster/transforms/warp_level_wide.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,35 @@ TEST(WarpLevelWide, RowsBlendedDownAndAcrossEqualThePlainSums) {
       }
     }
     for (size_t i = 3 * size_t(count); i < out.size(); ++i) ASSERT_EQ(out[i], 9) << count;
+  }
+}
+
+TEST(WarpLevelWide, NearestCopyStopsAtTheLastLine) {
+  if (!WarpLevelWide()) GTEST_SKIP() << "no AVX2";
+  std::mt19937 rng(5);
+  for (const int32_t count : kLengths) {
+    // Cells lo .. lo + count + 1 of the gathered row, the pixels stepping 0 to 2 cells on; the
+    // last pixels reach the last line when `reach`.
+    for (const bool reach : {false, true}) {
+      const int32_t lo = 5;
+      std::vector<int32_t> lineOf(size_t(count) + 8);
+      int32_t c = lo;
+      for (int32_t p = 0; p < count; ++p) lineOf[size_t(p)] = c, c += int32_t(rng() % 3);
+      const int32_t last = reach ? lineOf[size_t(count) - 1] : c + 1;
+      std::vector<uint8_t> row(3 * size_t(c - lo + 2) + 4);
+      for (uint8_t& b : row) b = uint8_t(rng());
+      std::vector<uint8_t> out(3 * size_t(count) + 16, 9);
+      const int32_t done =
+          WarpLevelCopy3Wide(row.data(), lo, lineOf.data(), last, count, out.data());
+      int32_t plain = 0;  // the pixels before the first step of eight that reaches the last line
+      while (plain + 8 <= count && lineOf[size_t(plain) + 7] < last) plain += 8;
+      ASSERT_EQ(done, plain) << count << " reach " << reach;
+      for (size_t i = 0; i < out.size(); ++i) {
+        const size_t p = i / 3;
+        const int want = p < size_t(done) ? row[3 * size_t(lineOf[p] - lo) + i % 3] : 9;
+        ASSERT_EQ(out[i], want) << count << " reach " << reach << " byte " << i;
+      }
+    }
   }
 }
 
