@@ -79,11 +79,49 @@ __attribute__((target("avx2"))) int32_t CarryAvx2(int32_t* lineOf, int32_t pixel
 }
 #endif
 
+// The first lines marked at their places, four a step: how many, or -1 once a line is placed
+// before the line ahead of it; `before` the last place.
+__attribute__((target("avx2"))) int32_t MarkAvx2(const int64_t* at, int32_t count, int64_t first,
+                                                 int32_t pixels, int32_t* lineOf,
+                                                 int64_t* before) {
+  const __m256i start = _mm256_set1_epi64x(first), zero = _mm256_setzero_si256();
+  const __m256i end = _mm256_set1_epi64x(pixels);
+  __m256i last = zero;
+  int32_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    __m256i place = _mm256_sub_epi64(Load4(at, k), start);
+    place = _mm256_blendv_epi8(place, zero, _mm256_cmpgt_epi64(zero, place));
+    place = _mm256_blendv_epi8(place, end, _mm256_cmpgt_epi64(place, end));
+    // Each lane's line against the line before it.
+    const __m256i ahead = _mm256_blend_epi32(
+        _mm256_permute4x64_epi64(place, _MM_SHUFFLE(2, 1, 0, 3)), last, 0x03);
+    if (!_mm256_testz_si256(_mm256_cmpgt_epi64(ahead, place), _mm256_set1_epi64x(-1))) return -1;
+    last = _mm256_permute4x64_epi64(place, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i low = _mm256_castsi256_si128(place), high = _mm256_extracti128_si256(place, 1);
+    lineOf[_mm_cvtsi128_si64(low)] = k;
+    lineOf[_mm_extract_epi64(low, 1)] = k + 1;
+    lineOf[_mm_cvtsi128_si64(high)] = k + 2;
+    lineOf[_mm_extract_epi64(high, 1)] = k + 3;
+  }
+  *before = _mm256_extract_epi64(last, 0);
+  return k;
+}
+
 // Carries the lines along the first pixels of the span where vectors serve: each takes the
 // largest line at or before it. Answers how many pixels are done (0 without vectors).
 int32_t Carry(int32_t* lineOf, int32_t pixels) {
 #if defined(__x86_64__) && !defined(LIMNER_THREAD_SANITIZER)
   if (g_wide) return CarryAvx2(lineOf, pixels);
+#endif
+  return 0;
+}
+
+// Marks the first lines at their places where vectors serve: how many (0 without vectors), or
+// -1 once a line is placed before the line ahead of it; `before` the last place.
+int32_t Mark(const int64_t* at, int32_t count, int64_t first, int32_t pixels, int32_t* lineOf,
+             int64_t* before) {
+#if defined(__x86_64__) && !defined(LIMNER_THREAD_SANITIZER)
+  if (g_wide) return MarkAvx2(at, count, first, pixels, lineOf, before);
 #endif
   return 0;
 }
@@ -105,7 +143,9 @@ void Step(int64_t* at, int64_t* value, const WarpFamily* f) {
 bool Place(const int64_t* at, int32_t count, int64_t first, int32_t pixels, int32_t* lineOf) {
   std::fill(lineOf, lineOf + pixels + 1, -1);
   int64_t before = 0;
-  for (int32_t k = 0; k < count; ++k) {
+  int32_t k = Mark(at, count, first, pixels, lineOf, &before);
+  if (k < 0) return false;
+  for (; k < count; ++k) {
     const int64_t place = std::clamp(at[k] - first, int64_t{0}, int64_t{pixels});
     if (place < before) return false;
     before = place;
