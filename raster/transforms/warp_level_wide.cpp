@@ -1,7 +1,6 @@
 #include "raster/transforms/warp_level_wide.h"
 
 #include <cstring>
-#include <cstdlib>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -15,7 +14,7 @@ namespace {
 #if defined(__x86_64__)
 const bool g_wide = [] {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0 && !getenv("H79C_PLAIN");
+  return __builtin_cpu_supports("avx2") != 0;
 }();
 
 // The low 64 bits of the lanes' products, which are the products where they fit.
