@@ -151,12 +151,14 @@ struct ReadBuffers {
 // Pictures of at least this many bytes of rows are decoded on a thread of their own while the
 // caller takes the rows. The thread runs at most RING_BYTES of rows ahead of the caller, or
 // AHEAD_BYTES when it started before its reader came; the rows wait in chunks of about
-// CHUNK_BYTES, each given back for reuse once the caller has taken its rows.
+// CHUNK_BYTES, each kept for reuse (up to SPARE_CHUNKS) or freed once the caller has taken its
+// rows.
 constexpr size_t SPLIT_BYTES = size_t{1} << 20;
 constexpr size_t RING_BYTES = size_t{4} << 20;
 constexpr size_t AHEAD_BYTES = size_t{64} << 20;
 constexpr size_t CHUNK_BYTES = size_t{256} << 10;
 constexpr uint32_t RING_MIN_ROWS = 64;
+constexpr size_t SPARE_CHUNKS = 4;
 constexpr uint64_t AHEAD_MOST_PIXELS = uint64_t{1} << 30;
 
 // The rows of a non-interlaced picture from the decoding thread to the caller's: `made` rows
@@ -267,10 +269,16 @@ int TakeRows(RowQueue* q, const PngHeader& h, int form, const PngReader& reader,
       row = RowOf(q, y);
     }
     if (!reader.row(reader.context, y, ShapeRow(h, form, row, shaped))) result = -1;
+    std::unique_ptr<uint8_t[]> freed;  // a chunk beyond the spare ones, freed after the lock
     std::lock_guard<std::mutex> hold(q->lock);
     ++q->taken;
-    if (q->taken % q->chunkRows == 0 || q->taken == q->height)
-      q->spare.push_back(std::move(q->slots[(y / q->chunkRows) % q->slots.size()]));
+    if (q->taken % q->chunkRows == 0 || q->taken == q->height) {
+      std::unique_ptr<uint8_t[]>& done = q->slots[(y / q->chunkRows) % q->slots.size()];
+      if (q->spare.size() < SPARE_CHUNKS)
+        q->spare.push_back(std::move(done));
+      else
+        freed = std::move(done);
+    }
     if (result != 1) q->stopped = true;
     if (q->decoderWaits || q->stopped) q->changed.notify_all();
   }
