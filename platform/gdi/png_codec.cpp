@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gdi/png_deflate.h"
+#include "platform/gdi/png_inflated.h"
 
 namespace {
 
@@ -160,6 +161,8 @@ constexpr size_t CHUNK_BYTES = size_t{256} << 10;
 constexpr uint32_t RING_MIN_ROWS = 64;
 constexpr size_t SPARE_CHUNKS = 4;
 constexpr uint64_t AHEAD_MOST_PIXELS = uint64_t{1} << 30;
+// A picture decoded ahead with at most this much data is inflated at once before its rows.
+constexpr size_t INFLATE_MOST_BYTES = size_t{48} << 20;
 
 // The rows of a non-interlaced picture from the decoding thread to the caller's: `made` rows
 // are decoded, `taken` handed over; the decoder waits while `lead` rows wait for the caller.
@@ -347,6 +350,7 @@ struct PngAhead {
   size_t bytes;
   uint32_t maxSide;
   ReadSession session;
+  PngInflatedPtr inflated;  // the library's input when the data were inflated at once
   RowQueue queue;
   std::thread thread;
   bool headerDone = false;  // the header is read: `header`, `form` and `usable` hold
@@ -378,7 +382,19 @@ bool ReadAheadHeader(PngAhead* a, int* passes) {
   return true;
 }
 
+void ReadInflated(png_structp png, png_bytep data, png_size_t length) {
+  if (!PngInflatedRead(static_cast<PngInflated*>(png_get_io_ptr(png)), data, length))
+    png_error(png, "the data end early");
+}
+
 void ReadAheadRun(PngAhead* a) {
+  a->inflated = PngInflateAtOnce(static_cast<const uint8_t*>(a->data), a->bytes, INFLATE_MOST_BYTES);
+  if (a->inflated) {
+    // Their CRCs and checksum are checked: the library copies the stored blocks through.
+    png_set_read_fn(a->session.png, a->inflated.get(), ReadInflated);
+    png_set_crc_action(a->session.png, PNG_CRC_QUIET_USE, PNG_CRC_DEFAULT);
+    png_set_option(a->session.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+  }
   int passes = 0;
   const bool read = ReadAheadHeader(a, &passes);
   const bool usable = read && passes == 1 && a->header.height > 0 && a->rowBytes > 0;

@@ -61,7 +61,9 @@ int PngReadRows(const void* data, size_t bytes, uint32_t maxSide, const PngReade
 int PngPictureForm(const PngHeader& header);
 
 // A picture decoded ahead of its reader: started on a thread of its own as soon as the bytes
-// are there, in the form PngPictureForm gives, its rows held until a reader takes them.
+// are there, in the form PngPictureForm gives, its rows held until a reader takes them. The data
+// of a whole, non-interlaced picture of up to 48 MiB of rows are inflated at once first
+// (platform/gdi/png_inflated.h).
 struct PngAhead;
 // Starts the decode; null for bytes that do not begin as a PNG. The bytes stay until
 // PngAheadFree.

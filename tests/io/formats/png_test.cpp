@@ -190,6 +190,20 @@ struct PeerCase {
   bool sixteen = false;  // compared with ImageMagick's 16-bit samples, rounded
 };
 
+// The pages of a file as codes, texts, types and pixels, for comparing two reads.
+std::vector<std::string> PagesOf(const std::string& path) {
+  std::vector<std::string> out;
+  for (const LoadedPage& page : LoadAll(path)) {
+    std::string said = std::to_string(page.code) + " " + page.text + " " + std::to_string(page.kind);
+    if (page.image) {
+      const std::vector<uint8_t> pixels = PixelsOf(page.image);
+      said += " " + std::to_string(page.image->type) + " " + std::string(pixels.begin(), pixels.end());
+    }
+    out.push_back(said);
+  }
+  return out;
+}
+
 TEST_F(Png, FilesOfOtherProgramsReadAsImageMagickDecodesThem) {
   const std::string source = SourcePicture(45, 31);
   auto type = [](const char* t, const char* bits) {
@@ -245,6 +259,11 @@ TEST_F(Png, FilesOfOtherProgramsReadAsImageMagickDecodesThem) {
       EXPECT_EQ(pages[1].kind, FPK_CHANNEL) << c.what;
       EXPECT_EQ(Difference(PixelsOf(pages[1].image), MagickPixels(file, "A", 0, c.sixteen)), "") << c.what;
     }
+    // The same pages when the file was read ahead.
+    const std::vector<std::string> plain = PagesOf(file);
+    FltReadAheadStart(file.c_str());
+    EXPECT_TRUE(PagesOf(file) == plain) << c.what << ", read ahead";
+    FltReadAheadDrop();
   }
 }
 
@@ -274,20 +293,15 @@ void FixCrc(std::string* f, size_t at) {
 
 void ExpectRefused(const std::string& bytes, const std::string& what, uint32_t code = 0) {
   ExpectFileRefused("bad.png", bytes, what, code);
-}
-
-// The pages of a file as codes, texts, types and pixels, for comparing two reads.
-std::vector<std::string> PagesOf(const std::string& path) {
-  std::vector<std::string> out;
-  for (const LoadedPage& page : LoadAll(path)) {
-    std::string said = std::to_string(page.code) + " " + page.text + " " + std::to_string(page.kind);
-    if (page.image) {
-      const std::vector<uint8_t> pixels = PixelsOf(page.image);
-      said += " " + std::to_string(page.image->type) + " " + std::string(pixels.begin(), pixels.end());
-    }
-    out.push_back(said);
-  }
-  return out;
+  // The same refusal when the file was read ahead.
+  const std::string path = IoWriteFile("bad.png", bytes);
+  const LoadedPage plain = LoadFile(path);
+  FltReadAheadStart(path.c_str());
+  const LoadedPage ahead = LoadFile(path);
+  FltReadAheadDrop();
+  EXPECT_EQ(ahead.image, nullptr) << what << ", read ahead";
+  EXPECT_EQ(ahead.code, plain.code) << what << ", read ahead";
+  EXPECT_EQ(ahead.text, plain.text) << what << ", read ahead";
 }
 
 // A file read ahead reads as it does without: every page of an opaque, a masked and a cut file;
