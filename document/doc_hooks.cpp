@@ -20,6 +20,7 @@ int NoMarquee(CImageView*, int, const RectL*) { return 1; }
 DrawContext* NoViewContext(CImageView*) { return nullptr; }
 HWND NoViewWindow(CImageView*) { return 0; }
 void NoTool() {}
+void NoProgress() {}
 int NoToolId() { return 0; }
 int NoToolAnswer(int) { return 0; }
 int NoAntiAlias() { return 0; }
@@ -81,6 +82,7 @@ constexpr DocHooks kDefaults = {
     .setStatusTextId = NoStatusText,
     .statusProgressStep = StatusGoesOn,
     .statusProgressCancelled = NotCancelled,
+    .statusProgressEnd = NoProgress,
     .notifyPanels1233 = NoPanels,
     .notifyPanels1250 = NoPanels,
     .keyDown = NoKey,
@@ -139,6 +141,7 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(setStatusTextId);
   TAKE(statusProgressStep);
   TAKE(statusProgressCancelled);
+  TAKE(statusProgressEnd);
   TAKE(notifyPanels1233);
   TAKE(notifyPanels1250);
   TAKE(keyDown);

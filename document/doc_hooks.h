@@ -72,6 +72,7 @@ struct DocHooks {
   void (*setStatusTextId)(UINT id);        // 0 clears it
   int (*statusProgressStep)(int percent);  // 0: the user pressed Esc
   int (*statusProgressCancelled)();
+  void (*statusProgressEnd)();  // takes the progress off the status bar
   void (*notifyPanels1233)();
   void (*notifyPanels1250)();  // the objects panel: the floating object came or went
   int (*keyDown)(int virtualKey);  // the key is held now

@@ -112,6 +112,7 @@ void InstallHooks() {
   doc.setStatusTextId = StatusTextById;
   doc.statusProgressStep = StatusProgressStep;
   doc.statusProgressCancelled = StatusProgressCancelled;
+  doc.statusProgressEnd = [] { StatusProgressEnd(); };
   DocSetHooks(&doc);
   static const InteractionHooks interaction = {
       .viewContext = AnyViewContext,
