@@ -60,8 +60,7 @@ struct ReadSession {
   png_infop info = nullptr;
   MemoryInput input{};
   ReadSession(const void* data, size_t bytes) {
-    if (data == nullptr || bytes < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
-      return;
+    if (!PngSignatureAt(data, bytes)) return;
     png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
     if (png) info = png_create_info_struct(png);
     const auto* start = static_cast<const uint8_t*>(data);
@@ -350,12 +349,12 @@ struct PngAhead {
   size_t bytes;
   uint32_t maxSide;
   ReadSession session;
-  PngInflatedPtr inflated;  // the library's input when the data were inflated at once
   RowQueue queue;
   std::thread thread;
+  PngInflatedPtr inflated;  // the library's input when the data were inflated at once
   bool headerDone = false;  // the header is read: `header`, `form` and `usable` hold
   bool headerRead = false;  // the library read it (else the data are no whole header)
-  bool usable = false;      // the rows come through the queue (not interlaced, memory found)
+  bool usable = false;      // the rows come through the queue (not interlaced, not too large)
   PngHeader header{};
   int form = -1;
   size_t rowBytes = 0;
@@ -491,6 +490,10 @@ bool WritePicture(WriteSession* s, const PngWriter& w, WriteBuffers* b) {
 }
 
 }  // namespace
+
+bool PngSignatureAt(const void* data, size_t bytes) {
+  return data != nullptr && bytes >= 8 && png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) == 0;
+}
 
 bool PngReadHeader(const void* data, size_t bytes, uint32_t maxSide, PngHeader* out) {
   ReadSession s(data, bytes);

@@ -49,6 +49,8 @@ struct PngReader {
   bool (*row)(void* context, uint32_t y, const uint8_t* row);
 };
 
+// Whether the bytes begin with the PNG signature.
+bool PngSignatureAt(const void* data, size_t bytes);
 // Reads the header; false for bytes that are not the start of a PNG or sides above `maxSide`.
 bool PngReadHeader(const void* data, size_t bytes, uint32_t maxSide, PngHeader* out);
 // Decodes the picture: 1 when every row was delivered and the data are whole, 0 on a decoding

@@ -6,9 +6,10 @@
 #include <new>
 #include <vector>
 
+#include "platform/gdi/png_codec.h"
+
 namespace {
 
-constexpr uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // A zlib header of a 32 KiB window and no dictionary, and the largest stored block.
 constexpr uint8_t ZLIB_HEADER[2] = {0x78, 0x01};
 constexpr size_t STORED_MOST = 65535;
@@ -47,7 +48,7 @@ struct Layout {
 // Walks the chunks up to the end chunk; false for anything the library should see for itself,
 // and for rows of more than `mostBytes` in all.
 bool Walk(const uint8_t* file, size_t bytes, uint64_t mostBytes, Layout* out) {
-  if (bytes < 8 || std::memcmp(file, SIGNATURE, 8) != 0) return false;
+  if (!PngSignatureAt(file, bytes)) return false;
   bool header = false, dataEnded = false;
   for (size_t at = 8;;) {
     if (bytes - at < 12) return false;
