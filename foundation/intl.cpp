@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "foundation/intl_dates.h"
+#include "foundation/intl_format.h"
 #include "foundation/memory/tag_list.h"
 #include "foundation/res_module.h"
 #include "foundation/res_string.h"
@@ -31,6 +33,7 @@ constexpr UINT KEY_HOUR_ZERO = 20531;
 
 constexpr int SECTION_BYTES = 10;
 constexpr int LOCALIZE_MAX = 256;
+constexpr int RESULT_BYTES = 240;
 constexpr char DOUBLE_FORMAT[] = "%.10g";
 constexpr char PICTURE_A_SEPARATOR[] = " ";
 constexpr char YEAR_PIECE[] = "yyyy";
@@ -208,6 +211,51 @@ int IntlFormatKind(MemBlock* list, ATOM atom) {
   FormatItem item;
   if (TagListGet(list, atom, &item, sizeof item) != int32_t(sizeof item)) return 1;
   return item.flags & 0xF;
+}
+
+int IntlFormatByKind(MemBlock* list, const void* value, ATOM atom, LPSTR out, int size, int) {
+  if (!out || size <= 0) return 0;
+  out[0] = 0;
+  FormatItem item;
+  if (TagListGet(list, atom, &item, sizeof item) != int32_t(sizeof item) || item.length <= 1) {
+    return 0;
+  }
+  MemBlock* block = nullptr;
+  void* data = nullptr;
+  if (!MemBlockAllocLock(&block, &data, item.length)) return 0;
+  char* format = static_cast<char*>(data);
+  GlobalGetAtomNameA(atom, format, item.length);
+  char result[RESULT_BYTES];
+  const IntlSettings& d = g_settings;
+  const IntlSettings& t = g_defaults;
+  const auto* number = static_cast<const double*>(value);
+  int done = 0;
+  switch (item.flags & 0xF) {
+    case 1:
+      done = IntlFormatString(d, t, format, result, sizeof result, static_cast<const char*>(value));
+      break;
+    case 2:
+      done = number && IntlFormatDateTime(d, t, format, result, sizeof result, *number);
+      break;
+    case 3:
+      done = IntlFormatMeasure(d, t, format, result, sizeof result, number, nullptr,
+                               item.flags & 0x10);
+      break;
+    case 4:
+      done = IntlFormatDecimal(d, t, format, result, sizeof result, number);
+      break;
+  }
+  MemBlockRelease(&block);
+  if (!done) return 0;
+  lstrcpynA(out, result, size);
+  return int(strlen(out));
+}
+
+int IntlFormatValue(MemBlock* list, double value, ATOM atom, LPSTR out, int size, int extra) {
+  if (IntlFormatKind(list, atom) != 1) return IntlFormatByKind(list, &value, atom, out, size, extra);
+  char text[LOCALIZE_MAX + 1];
+  IntlFormatDouble(text, sizeof text, value);
+  return IntlFormatByKind(list, text, atom, out, size, extra);
 }
 
 int IntlFormatDouble(LPSTR out, int size, double value) {

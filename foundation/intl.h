@@ -52,7 +52,8 @@ IntlSettings* IntlGetSettings();
 IntlSettings* IntlGetDefaults();
 
 // Format lists: items keyed by the atom of a format text, each its text's length + 1 and its
-// flags (bits 0-3 the kind: 1 text, 2 time, 3 number, 4 date; bit 4 the flag given).
+// flags (bits 0-3 the kind: 1 text, 2 date and time, 3 measurement, 4 decimal number; bit 4 the
+// flag given, which a measurement takes as showing unit names).
 MemBlock* IntlFormatsCreate();
 int IntlFormatsDestroy(MemBlock* list);
 // The text's atom, with an item added when the list has none for it; 0 when no atom could be
@@ -60,6 +61,14 @@ int IntlFormatsDestroy(MemBlock* list);
 ATOM IntlAddFormat(MemBlock* list, int kind, LPCSTR text, int flag);
 // The kind of the atom's item; 1 when the list has none.
 int IntlFormatKind(MemBlock* list, ATOM atom);
+
+// The value shown through the atom's format into `out` (`size` bytes): a text value for kind 1,
+// a double for the others (a day serial, inches or degrees, a number); null shows the format
+// itself in the user's spelling. The length written; 0 when the format failed, is not in the
+// list or is empty. `extra` is kept for the number and date kinds, which need nothing of it.
+int IntlFormatByKind(MemBlock* list, const void* value, ATOM atom, LPSTR out, int size, int extra);
+// The same for a double, which kind 1 shows in the program's one-value format.
+int IntlFormatValue(MemBlock* list, double value, ATOM atom, LPSTR out, int size, int extra);
 
 // The double in the program's one-value format, with the effective decimal separator, into
 // `out` of `size` bytes; its length.

@@ -37,3 +37,13 @@ int TextCountChar(LPCSTR text, char ch) {
     if (*p == ch) ++n;
   return n;
 }
+
+bool TextStartsWith(LPCSTR text, LPCSTR token) {
+  const size_t n = strlen(token);
+  return n && strncmp(text, token, n) == 0;
+}
+
+LPCSTR TextSkip(LPCSTR text, LPCSTR token) {
+  const size_t n = strlen(token), length = strlen(text);
+  return text + (n < length ? n : length);
+}

@@ -1,5 +1,5 @@
-// Small text helpers shared by the path and settings code: trimming in place and counting
-// characters (UTF-8 sequences, not bytes).
+// Small text helpers shared by the path, settings and format code: trimming in place, counting
+// characters (UTF-8 sequences, not bytes) and reading tokens off the front of a text.
 #pragma once
 #include "platform/base/types.h"
 
@@ -11,3 +11,8 @@ int TextCharCount(LPCSTR text);
 
 // Occurrences of the byte `ch` in the text.
 int TextCountChar(LPCSTR text, char ch);
+
+// Whether the text begins with the whole token; an empty token never does.
+bool TextStartsWith(LPCSTR text, LPCSTR token);
+// The text after as many bytes as the token is long.
+LPCSTR TextSkip(LPCSTR text, LPCSTR token);

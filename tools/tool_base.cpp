@@ -176,7 +176,9 @@ void CToolBase::OnActionFeedback(int) {
   POINT device = GetCurrentDevicePoint(), image = device;
   if (const DrawContext* ctx = ToolView()->m_ctx) CtxDeviceToImage(&image, ctx, &device);
   char text[128];
-  std::snprintf(text, sizeof text, ResLoadString(STR_POINT_STATUS), (int)image.x, (int)image.y);
+  char point[32];
+  std::snprintf(point, sizeof point, "%d, %d", (int)image.x, (int)image.y);
+  std::snprintf(text, sizeof text, ResLoadString(STR_POINT_STATUS), point);
   ToolShell().statusText(text);
 }
 

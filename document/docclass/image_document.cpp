@@ -59,6 +59,7 @@ CImageDocument::CImageDocument() {
   repeatHistory = NewHistory();
   if (repeatHistory) history = NewHistory();
   if (history) recorder.AttachDispatch(history, FALSE);
+  unitX = unitY = ShellHooksOf().preferencesUnit();
 }
 
 CImageDocument::~CImageDocument() {

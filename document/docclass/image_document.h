@@ -69,6 +69,13 @@ class CImageDocument : public CDocument {
   // Makes the command the kept command; one it replaces that no list holds is deleted.
   void SetKeptCommand(CCommand* command);
 
+  // The measuring units of the rulers and value fields across and down (unit codes); a new
+  // document takes the preferences' unit.
+  int GetUnitX() const { return unitX; }
+  int GetUnitY() const { return unitY; }
+  void SetUnitX(int unit) { unitX = unit; }
+  void SetUnitY(int unit) { unitY = unit; }
+
   // A job of the document is at work, or the busy flag is set.
   int IsBusy() const;
   // Invalidates the rect (null: all) in every view; the AND of the views' answers, 1 without.
@@ -182,6 +189,8 @@ class CImageDocument : public CDocument {
   int32_t objectNameCounter = 1;
   int32_t busy = 0;  // a background command started a job on the document
   double origin[2] = {0, 0};  // the grid spacing across and down, internal length units
+  int32_t unitX = 0;
+  int32_t unitY = 0;
 
  private:
   // Removes the command from a list position: deleted, or only freed of its main record when

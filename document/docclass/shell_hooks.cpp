@@ -1,5 +1,6 @@
 #include "document/docclass/shell_hooks.h"
 
+#include "foundation/units.h"
 #include "framework/core/fw_string.h"
 #include "platform/base/msgbox_codes.h"
 
@@ -19,6 +20,7 @@ void NoNotice(UINT, int) {}
 LRESULT NoFrame(UINT) { return 0; }
 int Yes(LPCSTR) { return IDYES; }
 int One() { return 1; }
+int Inches() { return UNIT_INCH; }
 CImageDocument* NoShell(const char*, int32_t, int32_t, int32_t, int32_t, int) { return nullptr; }
 int NoWindow(DocRecord*) { return 0; }
 int NoRect(RectL*) { return 0; }
@@ -63,6 +65,7 @@ constexpr ShellHooks kDefaults = {
     .sendFrameCommand = NoFrame,
     .askYesNo = Yes,
     .objectOption = One,
+    .preferencesUnit = Inches,
 };
 
 ShellHooks g_hooks = kDefaults;
@@ -108,6 +111,7 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(sendFrameCommand);
   TAKE(askYesNo);
   TAKE(objectOption);
+  TAKE(preferencesUnit);
 #undef TAKE
   return previous;
 }

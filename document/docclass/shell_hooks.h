@@ -98,6 +98,8 @@ struct ShellHooks {
   LRESULT (*sendFrameCommand)(UINT command);
   int (*askYesNo)(LPCSTR text);
   int (*objectOption)();
+  // The measuring unit of the preferences, which a new document starts with (a unit code).
+  int (*preferencesUnit)();
 };
 
 // Installs the table (null: none) over the defaults; entries left null keep their default.

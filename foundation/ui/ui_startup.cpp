@@ -3,6 +3,7 @@
 #include "foundation/app_folders.h"
 #include "foundation/install.h"
 #include "foundation/intl.h"
+#include "foundation/intl_format.h"
 #include "foundation/report.h"
 #include "foundation/res_module.h"
 #include "foundation/ui/dial.h"
@@ -40,6 +41,7 @@ int UiStartup() {
     return 0;
   }
   WaitCursorInit();
+  UnitLoadNames();
   DbcsStartup();
   g_uiStartCount = 1;
   return 1;

@@ -5,6 +5,7 @@
 // dialog the program installs, windows for new documents and the table of the document's menu
 // commands.
 #include "document/docclass/shell_hooks.h"
+#include "foundation/units.h"
 #include "framework/core/fw_string.h"
 #include "raster/draw_context.h"
 #include "tools/pick_mode.h"
@@ -158,6 +159,11 @@ constexpr ShellHooks APP_HOOKS = {
     .sendFrameCommand = SendFrameCommand,
     .askYesNo = MsgYesNo,
     .objectOption = ObjectOption,
+    .preferencesUnit =
+        [] {
+          const CAppPreferences* preferences = GetPreferences();
+          return preferences ? preferences->m_defaultUnit : int(UNIT_INCH);
+        },
 };
 // The table as installed, with the history dialog the program gives it.
 ShellHooks g_appHooks = APP_HOOKS;

@@ -26,7 +26,7 @@ CAppPaletteBar* g_paletteBar = nullptr;
 namespace {
 
 constexpr UINT STR_PALETTE_SECTION = 39, STR_PALETTE_KEY = 40;
-constexpr UINT STR_ENTRY_NAME = 457;  // the word before an entry's number
+constexpr UINT STR_ENTRY_NAME = 457;  // an entry's name by its number
 constexpr int PALETTE_BAR_NOTIFY = 0xE804;
 constexpr int GREY_MODE = 6;
 
@@ -135,7 +135,7 @@ void PaletteBarLoadDocumentPalette() {
     const uint8_t* bgr = entries + 3 * i;
     const ColorRec color = ClrPlain(CLR_RGB, bgr[2], bgr[1], bgr[0], 0);
     char name[32];
-    snprintf(name, sizeof name, "%s %d", ResLoadString(STR_ENTRY_NAME), i);
+    snprintf(name, sizeof name, ResLoadString(STR_ENTRY_NAME), i);
     PalKindAppend(g_colorContext, 4, &color, name);
   }
 }
