@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "document/commands/align_command.h"
+#include "document/dialogs/align_dialog.h"
 #include "document/dialogs/auto_crop_dialog.h"
 #include "document/dialogs/duplicate_dialog.h"
 #include "document/dialogs/image_size_dialog.h"
@@ -43,6 +45,20 @@ class ImageDialogs : public ShellTest {
     Pump();
   }
 };
+
+TEST_F(ImageDialogs, TheAlignDialogWithNoBoxOnAlignsNothing) {
+  Keys({VK_RETURN});
+  EXPECT_EQ(AlignDialog(), 0);
+  Alt('L');
+  Alt('B');
+  Keys({VK_RETURN});
+  EXPECT_EQ(AlignDialog(), ALIGN_LEFT | ALIGN_BOTTOM);
+  // The command asks, and without an alignment it does not run.
+  CAlignCommand command(nullptr);
+  Keys({VK_RETURN});
+  EXPECT_FALSE(command.AskParameters());
+  EXPECT_EQ(command.alignFlags, 0);
+}
 
 TEST_F(ImageDialogs, TheRotateDialogTurnsClockwiseAnglesRound) {
   struct Case {
