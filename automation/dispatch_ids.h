@@ -40,3 +40,23 @@ inline constexpr DISPID AUTO_ID_WINDOW_EFFECT_12146 = 257;
 inline constexpr DISPID AUTO_ID_USER_KERNEL_BEGIN = 276;  // divisor, offset; opens the group
 inline constexpr DISPID AUTO_ID_USER_KERNEL_ENTRY = 307;  // index 0..24, weight
 inline constexpr DISPID AUTO_ID_USER_KERNEL = 308;        // runs the kernel; closes the group
+
+// The calls of a recorded stroke: its first point (the clone family's form 201), the later
+// points and its end; the nib, texture and tolerance settings inside its group; the seed.
+inline constexpr DISPID AUTO_ID_STROKE_BEGIN = 58;
+inline constexpr DISPID AUTO_ID_STROKE_POINT = 59;
+inline constexpr DISPID AUTO_ID_STROKE_END = 60;
+inline constexpr DISPID AUTO_ID_STROKE_BEGIN_CLONE = 201;
+inline constexpr DISPID AUTO_ID_NIB_SHAPE = 144;
+inline constexpr DISPID AUTO_ID_NIB_VALUES = 145;
+inline constexpr DISPID AUTO_ID_TEXTURE = 140;
+inline constexpr DISPID AUTO_ID_TOLERANCES = 159;
+inline constexpr DISPID AUTO_ID_STROKE_SEED = 274;
+// The fill tool's settings and its fill at a point.
+inline constexpr DISPID AUTO_ID_FILL_TOOL_SETTINGS = 261;
+inline constexpr DISPID AUTO_ID_FILL_AT_POINT = 158;
+// Edit Fill: its settings, then the fill's calls, then the fill itself.
+inline constexpr DISPID AUTO_ID_EDIT_FILL_SETTINGS = 178;
+inline constexpr DISPID AUTO_ID_EDIT_FILL = 345;
+// A plug-in filter with its parameters.
+inline constexpr DISPID AUTO_ID_PLUGIN_FILTER = 148;

@@ -1,5 +1,5 @@
 // The tool object of the ids whose tool classes are not built yet: it keeps what its factory
-// row gives, follows the mouse through the base's protocol, paints nothing and makes no undo
+// row gives, follows the mouse through the base's protocol (replays too), paints nothing and makes no undo
 // record, and shows the brush outline for the tools that paint with a nib.
 #pragma once
 #include "tools/tool_base.h"
@@ -8,6 +8,8 @@ class CStandInTool : public CToolBase {
   DECLARE_DYNAMIC(CStandInTool)
  public:
   CStandInTool(int toolId, const char* className, int undoTextId, int variant);
+  // A fill at a point is done, painting nothing; 1.
+  int FillAtPoint(POINT, int) override { return 1; }
 
   int m_toolId;
   const char* m_className;  // the tool class the id is to make, a static text

@@ -164,6 +164,16 @@ class CToolBase : public CCommandTool {
   int IsUndoEnabled() const;
   void SetAutoScroll(int on) { m_autoScroll = on; }
 
+  // Recording strokes as commands, while strokes are recorded: the first dab opens a stroke
+  // command with its point (and its brush values for a tool that paints with a nib): 1, or 0
+  // after an out-of-memory report; each later dab adds its point (0 when no command is open);
+  // the end finishes the undo record and commits the command to the history, the undo list and
+  // the recorded script. A whole figure at once: one command of all its points. Each 1.
+  virtual int BeginRecordSegment(int x, int y, int strokeValue, int pressure);
+  virtual int AddRecordSegment(int x, int y, int strokeValue, int pressure);
+  virtual int EndRecording();
+  int RecordPoints(const POINT* points, int count);
+
   // XOR feedback on a view DC (null: the view's own): the white stock pen, the hollow brush.
   // The rect and ellipse order their corners and include both; a corner value rounds the
   // rect with a diameter of corner x the smaller side / 100.

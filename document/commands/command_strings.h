@@ -30,3 +30,5 @@ inline constexpr UINT CMD_ID_CHECKPOINT = 33062;
 inline constexpr UINT CMD_ID_RESTORE_CHECKPOINT = 33063;
 inline constexpr UINT CMD_ID_REPLAY_HISTORY = 33066;
 inline constexpr UINT CMD_ID_REPEAT_HISTORY = 33067;
+// Edit Fill.
+inline constexpr UINT CMD_ID_EDIT_FILL = 33179;

@@ -34,6 +34,20 @@ class CCommandTool : public CFwObject {
   virtual void StartAtImagePoint(POINT) {}
   virtual void MoveToImagePoint(POINT) {}
   virtual void EndImagePoints() {}
+  // The brush families take a point with its two brush values; other tools the point alone.
+  virtual void StartBrushPoint(POINT point, int32_t value1, int32_t value2) {
+    (void)value1, (void)value2;
+    StartAtImagePoint(point);
+  }
+  virtual void MoveBrushPoint(POINT point, int32_t value1, int32_t value2) {
+    (void)value1, (void)value2;
+    MoveToImagePoint(point);
+  }
+  // The fill tool fills at an image point: 1 when it filled; 0 for the other tools.
+  virtual int FillAtPoint(POINT point, int antiAlias) {
+    (void)point, (void)antiAlias;
+    return 0;
+  }
   // The nib size a replayed brush-family stroke paints with; 0 for a tool without a nib.
   virtual int GetSize() { return 0; }
   // Whether a command may run now: with 0 the tool finishes a pending interaction when it can;

@@ -158,6 +158,8 @@ class CImageDocument : public CDocument {
   void OnUpdateEditRestoreCheckpoint(CCmdUI* ui);
   void OnUpdateEditReplayHistory(CCmdUI* ui);
   void OnUpdateEditRepeatHistory(CCmdUI* ui);
+  void OnEditFill();
+  void OnUpdateEditFill(CCmdUI* ui);
   // The Object menu (and the Edit menu's Delete of the selected objects with the object pick
   // tool): each item runs its command, interactive and committed, and is greyed while the
   // command could not run; the three object-mode items are checked by the modes.

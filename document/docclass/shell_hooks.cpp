@@ -30,6 +30,8 @@ int NoWord(int) { return 0; }
 void NoWordSet(int, int) {}
 void NoMode(int) {}
 void NoFlag(int) {}
+CCommandTool* NoTool() { return nullptr; }
+CCommandTool* NoToolOf(int) { return nullptr; }
 
 constexpr ShellHooks kDefaults = {
     .activeDocument = NoDocument,
@@ -66,6 +68,9 @@ constexpr ShellHooks kDefaults = {
     .askYesNo = Yes,
     .objectOption = One,
     .preferencesUnit = Inches,
+    .currentTool = NoTool,
+    .selectTool = NoMode,
+    .createTool = NoToolOf,
 };
 
 ShellHooks g_hooks = kDefaults;
@@ -112,6 +117,9 @@ const ShellHooks* ShellSetHooks(const ShellHooks* hooks) {
   TAKE(askYesNo);
   TAKE(objectOption);
   TAKE(preferencesUnit);
+  TAKE(currentTool);
+  TAKE(selectTool);
+  TAKE(createTool);
 #undef TAKE
   return previous;
 }

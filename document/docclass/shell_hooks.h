@@ -13,6 +13,7 @@
 #include "raster/rect.h"
 
 class CCommandHistory;
+class CCommandTool;
 class CImageDocument;
 class CImageView;
 class CString;
@@ -100,6 +101,11 @@ struct ShellHooks {
   int (*objectOption)();
   // The measuring unit of the preferences, which a new document starts with (a unit code).
   int (*preferencesUnit)();
+  // For the tool commands: the current tool (null: none), a tool id made the current tool, and
+  // a new tool object of an id that the caller owns (null after a report).
+  CCommandTool* (*currentTool)();
+  void (*selectTool)(int toolId);
+  CCommandTool* (*createTool)(int toolId);
 };
 
 // Installs the table (null: none) over the defaults; entries left null keep their default.

@@ -1,5 +1,7 @@
 #include "io/plugins/plugins.h"
 
-int PlugInLoadFilters() { return 0; }
+#include "io/plugins/plugin_filters.h"
+
+int PlugInLoadFilters() { return PlugInFilterCount(); }
 void PlugInSaveFolders() {}
 bool PlugInFiltersAvailable(unsigned) { return false; }

@@ -8,6 +8,7 @@
 #include "automation/server_methods.h"
 #include "document/commands/command_methods.h"
 #include "document/commands/object_methods.h"
+#include "document/commands/paint_methods.h"
 #include "document/commands/whole_image_methods.h"
 #include "document/commands/floating_methods.h"
 #include "document/dialogs/new_image.h"
@@ -16,6 +17,7 @@
 #include "effects/effect_methods.h"
 #include "framework/doc/frame.h"
 #include "raster/draw_context.h"
+#include "tools/stroke_methods.h"
 #include "tools/tool_base.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
@@ -145,6 +147,8 @@ void AppStartAutomation() {
   FloatingRegisterMethods();
   EffectsRegisterMethods();
   ShellRegisterMethods();
+  ToolsRegisterMethods();
+  PaintRegisterMethods();
 }
 
 void AppStopAutomation() { AutoSetServerHooks(nullptr); }

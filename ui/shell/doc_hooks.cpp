@@ -130,6 +130,14 @@ void PaletteChanged(CImageDocument*) {
   if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_APP_PALETTE_CHANGED);
 }
 
+CCommandTool* CurrentTool() { return GetCurrentTool(); }
+
+void SelectToolById(int toolId) {
+  if (g_app) g_app->SelectTool(toolId);
+}
+
+CCommandTool* MakeTool(int toolId) { return CreateTool(toolId); }
+
 constexpr ShellHooks APP_HOOKS = {
     .activeDocument = ActiveDocument,
     .toolMayEnd = ToolMayEnd,
@@ -164,6 +172,9 @@ constexpr ShellHooks APP_HOOKS = {
           const CAppPreferences* preferences = GetPreferences();
           return preferences ? preferences->m_defaultUnit : int(UNIT_INCH);
         },
+    .currentTool = CurrentTool,
+    .selectTool = SelectToolById,
+    .createTool = MakeTool,
 };
 // The table as installed, with the history dialog the program gives it.
 ShellHooks g_appHooks = APP_HOOKS;

@@ -19,7 +19,7 @@
 #include "platform/user/input.h"
 #include "raster/image_rec.h"
 #include "raster/transfer.h"
-#include "tests/document/docclass/fill_command.h"
+#include "tests/document/docclass/rect_paint_command.h"
 #include "tests/ui/shell/road/road_fixture.h"
 #include "ui/shell/image_app.h"
 
@@ -28,10 +28,10 @@ namespace {
 constexpr DISPID RECORDED_FILL = 9401;
 
 // A fill that records itself, so that a history holds it.
-class CRecordedFill : public CFillCommand {
+class CRecordedFill : public CRectPaintCommand {
  public:
   explicit CRecordedFill(CImageDocument* doc)
-      : CFillCommand(doc, {2, 13, 17, 3}, ClrPlain(CLR_RGB, 20, 40, 220, 0)) {}
+      : CRectPaintCommand(doc, {2, 13, 17, 3}, ClrPlain(CLR_RGB, 20, 40, 220, 0)) {}
   void Commit() override {
     AutoInvoke(&document->recorder, RECORDED_FILL, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
     CCommand::Commit();

@@ -28,7 +28,7 @@
 #include "raster/image.h"
 #include "raster/masks/mask_bounds.h"
 #include "raster/painting/paint_rect.h"
-#include "tests/document/docclass/fill_command.h"
+#include "tests/document/docclass/rect_paint_command.h"
 #include "tests/document/docclass/pixel_fixture.h"
 #include "tests/raster/rect_print.h"
 
@@ -36,9 +36,9 @@ namespace cmd_test {
 namespace {
 
 // A fill that needs the floating object merged first.
-class CMergingFill : public CFillCommand {
+class CMergingFill : public CRectPaintCommand {
  public:
-  using CFillCommand::CFillCommand;
+  using CRectPaintCommand::CRectPaintCommand;
   bool NeedsFloatingMerged() override { return true; }
 };
 

@@ -12,7 +12,7 @@
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "raster/image.h"
-#include "tests/document/docclass/fill_command.h"
+#include "tests/document/docclass/rect_paint_command.h"
 #include "tests/document/docclass/pixel_fixture.h"
 
 namespace cmd_test {
@@ -125,7 +125,7 @@ TEST_F(RectUndo, ARestoreOutOfMemoryTurnsUndoOffAndTheEntryGoes) {
                           int32_t(ImgRowBytesFor(12000, 24)), 2834646, 2834646, nullptr, nullptr);
   doc->record->document = doc;
   auto* command =
-      new CFillCommand(doc, {0, 11999, 11999, 0}, ClrPlain(CLR_RGB, 10, 20, 30, 0));
+      new CRectPaintCommand(doc, {0, 11999, 11999, 0}, ClrPlain(CLR_RGB, 10, 20, 30, 0));
   ASSERT_EQ(command->Run(RUN_COMMIT), 1);
   ASSERT_NE(command->undoRecord, nullptr);
 

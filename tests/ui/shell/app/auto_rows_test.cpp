@@ -19,7 +19,11 @@
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
 #include "document/commands/flip_commands.h"
+#include "document/commands/fill_command.h"
+#include "document/commands/fill_tool_command.h"
 #include "document/commands/floating_commands.h"
+#include "document/commands/plugin_filter_command.h"
+#include "document/commands/stroke_command.h"
 #include "document/commands/history_commands.h"
 #include "document/commands/new_document_command.h"
 #include "document/commands/align_command.h"
@@ -52,6 +56,9 @@
 #include "raster/transforms/rotate.h"
 #include "tests/effects/effect_row_cases.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "tools/stand_in_tool.h"
+#include "tools/tool_settings.h"
+#include "tools/tool_state.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/preferences.h"
 
@@ -191,6 +198,96 @@ std::vector<RowCase> ObjectRowCases() {
          d->record->objects->editable = 1;  // the image as it was for what follows
        }},
   };
+}
+
+CView* FirstView(CImageDocument* d) {
+  POSITION pos = d->GetFirstViewPosition();
+  return pos ? d->GetNextView(pos) : nullptr;
+}
+
+// A stroke of two points on a stand-in tool of the id with its settings from the settings file,
+// committed as the tool commits it; `shape` 2 makes the nib a texture.
+void Stroke(CImageDocument* d, int toolId, int shape = 0) {
+  static ToolState state;
+  ToolStateFreeImages(&state);
+  state = {};
+  state.toolId = toolId;
+  ToolStateLoad(&state, 0);
+  if (shape) ToolStateSetAttr7101(&state, shape);
+  CStandInTool tool(toolId, "stand-in", 0, 0);
+  tool.OnApplyState(&state);
+  tool.OnAttachView(FirstView(d));
+  auto* command = new CStrokeCommand(d, &tool, nullptr);
+  const int32_t unit = command->subpixel ? 256 : 1;
+  command->AddPointEx({3 * unit, 4 * unit, 1, 2}, 0);
+  command->AddPointEx({9 * unit, 7 * unit, 3, 4}, 0);
+  ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+  tool.OnDetach();
+}
+
+// The painting commands: a stroke of every tool that records one, the fill tool's fill and
+// Edit Fill.
+std::vector<RowCase> PaintRowCases() {
+  std::vector<RowCase> cases;
+  const struct {
+    int toolId;
+    std::set<DISPID> ids;
+  } strokes[] = {
+      {34504, {190, 58, 59, 60}},
+      {34505, {191, 159, 58, 59, 60}},
+      {34507, {192, 58, 59, 60}},
+      {34515, {193, 58, 59, 60}},
+      {34516, {194, 61, 58, 59, 60}},
+      {34517, {264, 62, 61, 159, 58, 59, 60}},
+      {34518, {195, 62, 58, 59, 60}},
+      {34523, {197, 62, 58, 59, 60}},
+      {34526, {198, 144, 145, 62, 274, 58, 59, 60}},
+      {34527, {199, 144, 145, 62, 274, 58, 59, 60}},
+      {34528, {200, 144, 145, 62, 274, 201, 59, 60}},
+      {34531, {270, 145, 274, 58, 59, 60}},
+      {34533, {299, 58, 59, 60}},
+      {34534, {334, 58, 59, 60}},
+  };
+  for (const auto& s : strokes) {
+    const int toolId = s.toolId;
+    cases.push_back({"a stroke", s.ids, [toolId](CImageDocument* d) { Stroke(d, toolId); }});
+  }
+  cases.push_back({"a stroke with a textured nib", {198, 140}, [](CImageDocument* d) {
+                     Stroke(d, 34526, 2);
+                   }});
+  cases.push_back({"a fill of the fill tool", {261, 159, 158}, [](CImageDocument* d) {
+                     static ToolState state;
+                     state = {};
+                     state.toolId = TOOL_FILL;
+                     ToolStateLoad(&state, 0);
+                     CStandInTool tool(TOOL_FILL, "stand-in", 0, 0);
+                     tool.OnApplyState(&state);
+                     tool.OnAttachView(FirstView(d));
+                     ASSERT_EQ((new CToolCommand34525(d, &tool, 5, 6))->Run(RUN_COMMIT), 1);
+                     tool.OnDetach();
+                   }});
+  cases.push_back({"a plug-in filter", {148}, [](CImageDocument* d) {
+                     PlugInClearFilters();
+                     PlugInFilterEntry entry = {};
+                     std::snprintf(entry.title, sizeof entry.title, "Nothing");
+                     std::snprintf(entry.category, sizeof entry.category, "Tests");
+                     entry.kind = PLUGIN_KIND_OLD;
+                     entry.modes = ~0u;
+                     entry.parameters = PlugInNewHandle(3);
+                     PlugInHandleData(entry.parameters)[1] = 0xAB;
+                     entry.run = [](PlugInFilterRequest*, const PlugInFilterEntry*, int) {
+                       return 0;
+                     };
+                     ASSERT_EQ(PlugInRegisterFilter(entry), 0);
+                     auto* command = new CPlugInFilterCommand(d);
+                     command->commandId = PLUGIN_FIRST_COMMAND;
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"an edit fill", {178, 345}, [](CImageDocument* d) {
+                     MaskAll(d);
+                     ASSERT_EQ((new CFillCommand(d, nullptr))->Run(RUN_COMMIT), 1);
+                   }});
+  return cases;
 }
 
 FillRec* Fountain() {
@@ -431,6 +528,7 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
   }
 
   for (RowCase& c : ObjectRowCases()) cases.push_back(std::move(c));
+  for (RowCase& c : PaintRowCases()) cases.push_back(std::move(c));
 
   // The floating selection, last: a float of a selected area, a move of a paste placed on it,
   // and a merge (the float after it leaves the replay something to merge).

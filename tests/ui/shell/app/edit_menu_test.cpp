@@ -12,7 +12,7 @@
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "raster/transfer.h"
-#include "tests/document/docclass/fill_command.h"
+#include "tests/document/docclass/rect_paint_command.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 
@@ -46,7 +46,7 @@ TEST_F(MainRoad, EditUndoAndRedo) {
   EXPECT_EQ(Item(CMD_ID_REDO).enabled, 0);
 
   const std::vector<uint8_t> before = BasePixels(record);
-  auto* fill = new CFillCommand(doc, {40, 200, 199, 60}, ClrPlain(CLR_RGB, 40, 30, 220, 0));
+  auto* fill = new CRectPaintCommand(doc, {40, 200, 199, 60}, ClrPlain(CLR_RGB, 40, 30, 220, 0));
   ASSERT_EQ(fill->Run(RUN_COMMIT), 1);
   const std::vector<uint8_t> filled = BasePixels(record);
   ASSERT_NE(filled, before);

@@ -10,9 +10,9 @@
 #include "raster/draw_context.h"
 #include "raster/painting/paint_rect.h"
 
-class CFillCommand : public CDocCommand {
+class CRectPaintCommand : public CDocCommand {
  public:
-  CFillCommand(CImageDocument* doc, const RectL& rect, const ColorRec& color)
+  CRectPaintCommand(CImageDocument* doc, const RectL& rect, const ColorRec& color)
       : CDocCommand(doc), rect_(rect), color_(color) {}
   int Do() override {
     if (ReleaseUndo()) {

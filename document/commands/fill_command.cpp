@@ -1,0 +1,157 @@
+#include "document/commands/fill_command.h"
+
+#include "automation/dispatch_ids.h"
+#include "automation/recording_driver.h"
+#include "document/commands/apply_masked.h"
+#include "document/commands/record_selection.h"
+#include "document/commands/rect_undo.h"
+#include "document/composite.h"
+#include "document/doc_hooks.h"
+#include "document/doc_owner.h"
+#include "document/doc_info.h"
+#include "document/doc_types.h"
+#include "document/docclass/image_document.h"
+#include "document/image_like.h"
+#include "document/merge_names.h"
+#include "document/render.h"
+#include "document/selection.h"
+#include "foundation/report.h"
+#include "foundation/res_string.h"
+#include "raster/composite/composite.h"
+#include "raster/draw_context.h"
+#include "raster/fill.h"
+#include "raster/fills/box_fill.h"
+#include "raster/image.h"
+#include "raster/image_rec.h"
+#include "raster/rect.h"
+
+IMPLEMENT_DYNAMIC(CFillCommand, CImageCommand)
+
+namespace {
+
+constexpr uint32_t COMPOSITE_FLAGS = 0x30000;
+
+}  // namespace
+
+CFillCommand::CFillCommand(CImageDocument* doc, CView* fillView) : CImageCommand(doc), view(fillView) {
+  block.words[FILL_WORD_SOURCE] = FILL_SOURCE_CURRENT;
+  block.words[FILL_WORD_MERGE] = 6350;
+  block.words[FILL_WORD_OPACITY] = 100;
+  context = CtxCreate();
+  if (context) ImgFillFree(CtxSetFill(context, nullptr));
+}
+
+CFillCommand::~CFillCommand() {
+  if (context) {
+    FillRec* fill = CtxSetFill(context, nullptr);
+    if (ownsFill) ImgFillFree(fill);
+    CtxFree(context);
+  }
+}
+
+bool CFillCommand::MaskMeetsEditBounds() const {
+  const DocRecord* record = document->record;
+  if (!record->mask || (document->objectModeFlags & 2) ||
+      (record->objects && record->objects->nodeMask))
+    return true;
+  RectL bounds, meet;
+  return DocEditBounds(&bounds, record) && RectIntersect(&meet, &bounds, &record->maskBounds);
+}
+
+bool CFillCommand::AskParameters() {
+  if (!document || !document->record) return false;
+  if (!MaskMeetsEditBounds()) {
+    if (DocIsIdle(document->record)) DocHooksOf().frameWarning(ResLoadString(FILL_MASK_OUTSIDE));
+    return false;
+  }
+  return ChooseFill();
+}
+
+bool CFillCommand::ChooseFill() {
+  if (!context) return false;
+  FillRec* old = CtxSetFill(context, nullptr);
+  if (ownsFill) ImgFillFree(old);
+  ownsFill = 0;
+  // Until there is a fill module, the current fill is a uniform fill of the paint colour.
+  const int32_t source = block.words[FILL_WORD_SOURCE];
+  ColorRec colour;
+  DocHooksOf().getCurrentColor(source == FILL_SOURCE_PAPER ? 0 : 1, &colour);
+  FillRec* fill = ImgFillCreate(FILL_UNIFORM, 0, 1, &colour, nullptr, &colour, &colour, 0, 0, 0,
+                                0, nullptr, nullptr, 0);
+  if (!fill) {
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
+    return false;
+  }
+  CtxSetFill(context, fill);
+  ownsFill = 1;
+  block.fill = fill;
+  return true;
+}
+
+bool CFillCommand::Prepare() {
+  if (!document || !document->record) return false;
+  if (!ownsFill && !ChooseFill()) return false;
+  block.fill = CtxGetFill(context);
+  return MergeFloating();
+}
+
+void CFillCommand::Commit() {
+  int32_t v[11] = {block.words[FILL_WORD_MERGE] - 6350};
+  for (int i = 0; i < 10; ++i) v[i + 1] = block.words[FILL_RECORDED_WORDS[i]];
+  AutoInvoke(&document->recorder, AUTO_ID_EDIT_FILL_SETTINGS, DISPATCH_METHOD, VT_EMPTY, nullptr,
+             VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, v[0],
+             v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
+  if (block.fill) RecordFillSelection(block.fill, document, 0);
+  AutoInvoke(&document->recorder, AUTO_ID_EDIT_FILL, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+  CCommand::Commit();
+}
+
+int CFillCommand::Do() {
+  DocRecord* record = document->record;
+  // The area: the edit bounds, within the mask's when there is one.
+  RectL area;
+  if (!DocEditBounds(&area, record)) return 0;
+  if (record->mask && !RectIntersect(&area, &area, &record->maskBounds)) return 0;
+  const int32_t w = RectWidth(area), h = RectHeight(area);
+  if (ReleaseUndo()) {
+    undoRecord = new (std::nothrow)
+        CRectUndo(document, nullptr, FILL_UNDO_TEXT, area, 3, nullptr, nullptr);
+    if (!undoRecord) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
+    if (!PrepareUndo()) return 0;
+  }
+  // The fill, rendered once into an image of the area's size.
+  ImageHeader* like = record->objects->bitmap;
+  ImageHeader* image = CreateImageLike(like, w, h);
+  const POINT origin = {0, 0};
+  int ok = image && ImgFillBox(context, image, &origin, w, h);
+  // A merge mode or an opacity lays the fill over what the document shows first.
+  const int code = MergeModeFromStringId(block.words[FILL_WORD_MERGE]);
+  const int opacity = block.words[FILL_WORD_OPACITY];
+  if (ok && (code != 0 || opacity != 100)) {
+    ImageHeader* under = CreateImageLike(like, w, h);
+    ok = under && DocRender(under, 0, 0, record, &area, 2, 6);
+    if (ok) {
+      CtxSetOpacity(context, uint8_t(DocOpacityByte(opacity)));
+      ok = ImgComposite(context, under, 0, 0, w, h, nullptr, image, 0, 0, w, h, nullptr,
+                        uint32_t(code) | COMPOSITE_FLAGS);
+      CtxSetOpacity(context, 255);
+    }
+    ImgFree(image);
+    image = under;
+  }
+  // Into every edit target through its mask.
+  if (ok) ok = DocApplyMasked(record, image, &area, 0, 0);
+  ImgFree(image);
+  if (!ok) {
+    if (!DocCheckCancel(record)) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
+    return 0;
+  }
+  DocAddDirtyRect(record, &area);
+  DocSetModified(record, 1);
+  return 1;
+}
+
+void CFillCommand::Done(int value) {
+  if (value && document && DocIsIdle(document->record)) document->InvalidateViews(nullptr, 0);
+  CImageCommand::Done(value);
+}

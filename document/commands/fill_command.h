@@ -1,0 +1,64 @@
+// Edit Fill: the masked area, or the editable image without a mask, filled with the current
+// fill or with a solid paper or paint colour, composited with a merge mode and an opacity. The
+// command owns its drawing context and any fill it made; it keeps the parameter block the fill
+// sheet edits. GUI thread only, except Do of a background run.
+#pragma once
+#include <cstdint>
+
+#include "document/commands/command.h"
+
+class CView;
+struct DrawContext;
+struct FillRec;
+struct ImageHeader;
+
+// The fill sources (string ids).
+inline constexpr int32_t FILL_SOURCE_PAPER = 1010;
+inline constexpr int32_t FILL_SOURCE_PAINT = 1011;
+inline constexpr int32_t FILL_SOURCE_CURRENT = 1012;
+// The undo text and the warning for a mask that meets nothing editable.
+inline constexpr UINT FILL_UNDO_TEXT = 5143;
+inline constexpr UINT FILL_MASK_OUTSIDE = 1347;
+
+// The words of the fill sheet's parameter block: the source, the merge mode name, the opacity in
+// percent; the others pass through the sheet and the recording as they are.
+inline constexpr int FILL_WORDS = 16;
+inline constexpr int FILL_WORD_SOURCE = 0;
+inline constexpr int FILL_WORD_MERGE = 1;
+inline constexpr int FILL_WORD_OPACITY = 4;
+// The ten words the recording carries after the merge index.
+inline constexpr int FILL_RECORDED_WORDS[10] = {3, 4, 5, 9, 10, 11, 12, 13, 14, 15};
+
+struct FillSheetBlock {
+  int32_t words[FILL_WORDS];
+  FillRec* fill;               // the fill in use
+  ImageHeader* textureImage;   // a pattern or texture image built for it, or null
+};
+
+class CFillCommand : public CImageCommand {
+  DECLARE_DYNAMIC(CFillCommand)
+ public:
+  CFillCommand(CImageDocument* document, CView* view);
+  ~CFillCommand() override;
+
+  // A mask that does not meet the edit bounds: warning 1347 and false. The block is taken as it
+  // stands.
+  bool AskParameters() override;
+  // 178 (the merge index and ten words of the block), the fill's calls, 345.
+  void Commit() override;
+  // The fill of the source into the context, then the floating object merged.
+  bool Prepare() override;
+  int Do() override;
+  void Done(int result) override;
+
+  FillSheetBlock block = {};
+  DrawContext* context = nullptr;
+  int32_t ownsFill = 0;
+  CView* view;
+
+ private:
+  // Whether the mask meets the editable bounds (always without a mask).
+  bool MaskMeetsEditBounds() const;
+  // The solid fill of a colour source, or the current fill: 0 when none can be made.
+  bool ChooseFill();
+};

@@ -1,0 +1,138 @@
+// Edit Fill: the masked area filled by the source's colour and nothing else, its recording and
+// undo, a mask outside the editable image refused, and a script that fills alike.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "automation/auto_methods.h"
+#include "automation/automation_server.h"
+#include "automation/command_history.h"
+#include "automation/server_methods.h"
+#include "document/commands/fill_command.h"
+#include "document/commands/paint_methods.h"
+#include "document/doc_hooks.h"
+#include "document/doc_mask.h"
+#include "document/doc_types.h"
+#include "foundation/res_string.h"
+#include "raster/composite/composite.h"
+#include "raster/draw_context.h"
+#include "raster/fill.h"
+#include "raster/image.h"
+#include "raster/image_rec.h"
+#include "raster/cache/image_fill.h"
+#include "raster/painting/paint_rect.h"
+#include "raster/transfer.h"
+#include "tests/document/docclass/tool_command_fixture.h"
+
+namespace cmd_test {
+namespace {
+
+const ColorRec kPaper = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+const ColorRec kPaint = ClrPlain(CLR_RGB, 10, 20, 200, 0);
+
+class FillCommand : public ToolCommandTest {
+ protected:
+  void SetUp() override {
+    ToolCommandTest::SetUp();
+    hooks_ = DocHooksOf();
+    hooks_.getCurrentColor = [](int which, ColorRec* out) { *out = which ? kPaint : kPaper; };
+    before_ = DocSetHooks(&hooks_);
+  }
+  void TearDown() override {
+    DocSetHooks(before_);
+    ToolCommandTest::TearDown();
+  }
+  // A white 40 x 40 document whose mask covers the rect.
+  CImageDocument* WhiteMasked(const RectL& rect) {
+    CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 40);
+    DocRecord* record = doc->record;
+    const RectL all = {0, 39, 39, 0};
+    DrawContext* ctx = CtxCreate();
+    ImgPaintRect(ctx, record->objects->bitmap, &all, &kPaper);
+    CtxFree(ctx);
+    ImageHeader* mask = DocGetMask(record, 1, 0);
+    ImageHeader* full = ImgCreate(IMG_MASK8, RectWidth(rect), RectHeight(rect), 0, 0,
+                                  IMG_STORE_TILES, nullptr, nullptr);
+    ImgFillLevel(full, 255);
+    ImgComposite(nullptr, mask, rect.x0, rect.bottom, RectWidth(rect), RectHeight(rect), nullptr,
+                 full, 0, 0, RectWidth(rect), RectHeight(rect), nullptr, COMP_PLAIN);
+    ImgFree(full);
+    DocRedrawMaskAnew(nullptr, record, 0);
+    DocMaskChanged(record);
+    return doc;
+  }
+  // The pixel of the base bitmap as a colour record (blue, green, red).
+  static ColorRec Pixel(CImageDocument* doc, int x, int y) {
+    uint8_t bgr[4] = {};
+    const ImgReadRequest request = {doc->record->objects->bitmap, x, y, 1, 1, bgr};
+    ImgReadRect(&request);
+    return ClrPlain(CLR_RGB, bgr[0], bgr[1], bgr[2], 0);
+  }
+  static bool Same(const ColorRec& a, const ColorRec& b) {
+    return std::memcmp(a.comp, b.comp, 3) == 0;
+  }
+
+  DocHooks hooks_ = {};
+  const DocHooks* before_ = nullptr;
+};
+
+TEST_F(FillCommand, FillsOnlyInsideTheMaskAndUndoes) {
+  const RectL inside = {10, 29, 24, 15};
+  struct Case {
+    int source;
+    ColorRec colour;
+  };
+  for (const Case& c : {Case{FILL_SOURCE_CURRENT, kPaint}, Case{FILL_SOURCE_PAINT, kPaint},
+                        Case{FILL_SOURCE_PAPER, kPaper}}) {
+    CImageDocument* doc = WhiteMasked(inside);
+    const uint64_t before = ImageHash(doc->record->objects->bitmap);
+    auto* command = new CFillCommand(doc, nullptr);
+    command->block.words[FILL_WORD_SOURCE] = c.source;
+    ASSERT_EQ(command->Run(RUN_INTERACTIVE | RUN_COMMIT), 1);
+    EXPECT_EQ(CtxGetFill(command->context)->kind, FILL_UNIFORM);
+    EXPECT_TRUE(Same(Pixel(doc, 10, 15), c.colour)) << c.source;
+    EXPECT_TRUE(Same(Pixel(doc, 24, 29), c.colour)) << c.source;
+    EXPECT_TRUE(Same(Pixel(doc, 9, 15), kPaper)) << c.source;
+    EXPECT_TRUE(Same(Pixel(doc, 25, 20), kPaper)) << c.source;
+    EXPECT_TRUE(Same(Pixel(doc, 12, 30), kPaper)) << c.source;
+    EXPECT_EQ(Ids(doc->history), "178[163 345]");
+    const std::vector<Call> calls = Calls(doc->history);
+    EXPECT_EQ(calls[0].args.size(), 11u) << "the merge index and ten words";
+    EXPECT_EQ(calls[0].args[2], 100) << "the opacity";
+    ASSERT_NE(command->undoRecord, nullptr);
+    CString text;
+    command->undoRecord->GetDescription(text);
+    EXPECT_STREQ(text, ResLoadString(FILL_UNDO_TEXT));
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(ImageHash(doc->record->objects->bitmap), before);
+  }
+}
+
+TEST_F(FillCommand, AMaskOutsideTheImageIsRefused) {
+  CImageDocument* doc = WhiteMasked({10, 29, 24, 15});
+  doc->record->maskBounds = {100, 130, 120, 110};
+  const uint64_t before = ImageHash(doc->record->objects->bitmap);
+  auto* command = new CFillCommand(doc, nullptr);
+  EXPECT_EQ(command->Run(RUN_INTERACTIVE | RUN_COMMIT), 0);
+  delete command;
+  EXPECT_EQ(ImageHash(doc->record->objects->bitmap), before);
+  EXPECT_EQ(Shell().warnings, (std::vector<std::string>{ResLoadString(FILL_MASK_OUTSIDE)}));
+  EXPECT_EQ(doc->history->GetCount(), 0);
+}
+
+TEST_F(FillCommand, AScriptFillsAlike) {
+  const RectL inside = {5, 20, 30, 8};
+  CImageDocument* doc = WhiteMasked(inside);
+  auto* command = new CFillCommand(doc, nullptr);
+  ASSERT_EQ(command->Run(RUN_INTERACTIVE | RUN_COMMIT), 1);
+  CImageDocument* again = WhiteMasked(inside);
+  AutoRegisterServerMethods();
+  PaintRegisterMethods();
+  ReplayFailure failure;
+  EXPECT_TRUE(ReplayOnto(doc->history, again, &failure)) << failure.id << " " << failure.code;
+  EXPECT_EQ(ImageHash(again->record->objects->bitmap), ImageHash(doc->record->objects->bitmap));
+  EXPECT_EQ(Ids(again->history), "178[163 345]");
+}
+
+}  // namespace
+}  // namespace cmd_test

@@ -1,0 +1,192 @@
+#include "tools/stroke_methods.h"
+
+#include <new>
+
+#include "automation/auto_arguments.h"
+#include "automation/auto_errors.h"
+#include "automation/auto_methods.h"
+#include "automation/automation_server.h"
+#include "automation/dispatch_ids.h"
+#include "automation/recording_driver.h"
+#include "document/commands/auto_protocol.h"
+#include "document/commands/fill_tool_command.h"
+#include "document/commands/stroke_command.h"
+#include "document/commands/stroke_settings.h"
+#include "tools/tool_base.h"
+#include "tools/tool_settings.h"
+#include "tools/tool_state.h"
+
+namespace {
+
+constexpr int MASK_MODE_FIRST = 33275;
+
+// The tool state the played settings go into, the server's tool painting with it; the seed for
+// the next stroke; the stroke being played.
+ToolState g_scriptState;
+int32_t g_scriptSeed = 0;
+CStrokeCommand* g_scriptStroke = nullptr;
+
+// The server's tool of the id with the script state, loaded anew when the tool changes.
+ToolState* ScriptState(CAutomationServer& server, int toolId) {
+  server.RequireDocument();
+  server.UseTool(toolId);
+  CToolBase* tool = server.Tool();
+  if (!tool) AutoThrow(AUTO_ERROR_NO_DOCUMENT);
+  if (g_scriptState.toolId != toolId || tool->m_toolState != &g_scriptState) {
+    ToolStateFreeImages(&g_scriptState);
+    g_scriptState = {};
+    g_scriptState.toolId = toolId;
+    ToolStateLoad(&g_scriptState, 0);
+  }
+  return &g_scriptState;
+}
+
+// The state of the server's tool for the calls inside a stroke's group.
+ToolState* CurrentScriptState(CAutomationServer& server) {
+  if (!server.Tool() || server.Tool()->m_toolState != &g_scriptState)
+    AutoThrow(AUTO_ERROR_SEQUENCE);
+  return &g_scriptState;
+}
+
+void Applied(CAutomationServer& server) { server.Tool()->OnApplyState(&g_scriptState); }
+
+void StrokeSettings(CAutomationServer& server, AutoArgs& args, DISPID id) {
+  const StrokeSettingsRow* row = StrokeSettingsRowById(id);
+  ToolState* state = ScriptState(server, row->toolId);
+  int32_t values[STROKE_SETTINGS_MAX_VALUES] = {};
+  const int first = row->args == STROKE_ARGS_STAMP ? 1 : 0;
+  for (int i = first; i < args.Count() && i - first < STROKE_SETTINGS_MAX_VALUES; ++i)
+    values[i - first] = args.Int(i);
+  const int mode = StrokeSettingsApply(*row, state, values);
+  if (mode >= 0) {
+    if (const AutoServerHooks& hooks = AutoServerHooksOf(); hooks.setMaskMode)
+      hooks.setMaskMode(MASK_MODE_FIRST + mode);
+  }
+  Applied(server);
+}
+
+template <DISPID ID>
+void Settings(CAutomationServer& server, AutoArgs& args) {
+  StrokeSettings(server, args, ID);
+}
+
+void NibShape(CAutomationServer& server, AutoArgs& args) {
+  ToolState* s = CurrentScriptState(server);
+  s->nibEntry = args.Int(1);
+  s->nib.nibShape = args.Int(2);
+  s->nib.roundness = int16_t(args.Int(3));
+  s->nib.angle = int16_t(args.Int(4));
+  Applied(server);
+}
+
+void NibValues(CAutomationServer& server, AutoArgs& args) {
+  ToolState* s = CurrentScriptState(server);
+  s->nib.softness = args.Int(0);
+  s->nib.spacing = args.Int(1);
+  s->nib.scatter = args.Int(2);
+  s->nib.bristles = args.Int(3);
+  ToolStateSetValue1(s, args.Int(4));
+  ToolStateSetValue2(s, args.Int(5));
+  ToolStateSetValue3(s, args.Int(6));
+  Applied(server);
+}
+
+void Texture(CAutomationServer& server, AutoArgs& args) {
+  CurrentScriptState(server)->nib.textureCoreDepth = args.Int(1);
+  Applied(server);
+}
+
+void Tolerances(CAutomationServer& server, AutoArgs& args) {
+  ToolState* s = CurrentScriptState(server);
+  ToolStateSetToleranceMode(s, args.Int(0));
+  ToolStateSetTolerance(s, args.Int(1));
+  ToolStateSetTolerance2(s, args.Int(2));
+  ToolStateSetTolerance3(s, args.Int(3));
+  ToolStateSetTolerance4(s, args.Int(4));
+  Applied(server);
+}
+
+void Seed(CAutomationServer&, AutoArgs& args) { g_scriptSeed = args.Int(0); }
+
+// The first point opens the stroke on the server's tool.
+void BeginStroke(CAutomationServer& server, AutoArgs& args, int first) {
+  CImageDocument* doc = server.RequireDocument();
+  if (!server.Tool()) AutoThrow(AUTO_ERROR_NO_DOCUMENT);
+  delete g_scriptStroke;
+  g_scriptStroke = AutoMade(new (std::nothrow) CStrokeCommand(doc, server.Tool(), nullptr));
+  g_scriptStroke->seed = g_scriptSeed;
+  g_scriptSeed = 0;
+  g_scriptStroke->AddPointEx(
+      {args.Int(first), args.Int(first + 1), args.Int(first + 2), args.Int(first + 3)}, 0);
+  server.SetSequence(1);
+}
+
+void StrokeBegin(CAutomationServer& server, AutoArgs& args) { BeginStroke(server, args, 0); }
+void StrokeBeginClone(CAutomationServer& server, AutoArgs& args) { BeginStroke(server, args, 2); }
+
+void StrokePoint(CAutomationServer&, AutoArgs& args) {
+  if (!g_scriptStroke) AutoThrow(AUTO_ERROR_SEQUENCE);
+  g_scriptStroke->AddPointEx({args.Int(0), args.Int(1), args.Int(2), args.Int(3)}, 0);
+}
+
+void StrokeEnd(CAutomationServer& server, AutoArgs&) {
+  CStrokeCommand* command = g_scriptStroke;
+  g_scriptStroke = nullptr;
+  server.SetSequence(0);
+  if (!command) AutoThrow(AUTO_ERROR_SEQUENCE);
+  if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
+}
+
+void FillToolSettings(CAutomationServer& server, AutoArgs& args) {
+  ToolState* s = ScriptState(server, TOOL_FILL);
+  ToolStateSetAttr7102(s, args.Int(0));
+  ToolStateSetMergeModeId(s, 6350 + args.Int(1));
+  Applied(server);
+}
+
+void FillAtPoint(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  ToolState* s = ScriptState(server, TOOL_FILL);
+  (void)s;
+  auto* command = AutoMade(
+      new (std::nothrow) CToolCommand34525(doc, server.Tool(), args.Int(0), args.Int(1)));
+  command->antiAlias = args.Int(2);
+  if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
+}
+
+#define VTS_I4X4 VTS_I4 VTS_I4 VTS_I4 VTS_I4
+#define VTS_NIB VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4
+#define VTS_BRUSH VTS_NIB VTS_I4 VTS_I4 VTS_I4 VTS_I4
+
+const AutoMethodRow kRows[] = {
+    {58, "StrokeBegin", VTS_I4X4, AUTO_ARGS_ALWAYS, StrokeBegin},
+    {59, "StrokePoint", VTS_I4X4, AUTO_ARGS_ALWAYS, StrokePoint},
+    {60, "StrokeEnd", "", AUTO_ARGS_ALWAYS, StrokeEnd},
+    {201, "StrokeBeginClone", VTS_I4 VTS_I4 VTS_I4X4, AUTO_ARGS_ALWAYS, StrokeBeginClone},
+    {190, "PolygonMaskSettings", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Settings<190>},
+    {191, "ColorMaskSettings", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Settings<191>},
+    {192, "MaskBrushSettings", VTS_I4 VTS_NIB, AUTO_ARGS_ALWAYS, Settings<192>},
+    {193, "RestoreBrushSettings", VTS_NIB, AUTO_ARGS_ALWAYS, Settings<193>},
+    {194, "BrushSettings34516", VTS_NIB, AUTO_ARGS_ALWAYS, Settings<194>},
+    {264, "ColorReplaceSettings", VTS_NIB, AUTO_ARGS_ALWAYS, Settings<264>},
+    {195, "LineSettings", VTS_NIB, AUTO_ARGS_ALWAYS, Settings<195>},
+    {197, "PolygonSettings", VTS_NIB VTS_I4, AUTO_ARGS_ALWAYS, Settings<197>},
+    {198, "PaintBrushSettings", VTS_BRUSH, AUTO_ARGS_ALWAYS, Settings<198>},
+    {199, "EffectBrushSettings", VTS_BRUSH, AUTO_ARGS_ALWAYS, Settings<199>},
+    {200, "CloneBrushSettings", VTS_BRUSH, AUTO_ARGS_ALWAYS, Settings<200>},
+    {270, "ImageStampSettings", VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
+     Settings<270>},
+    {299, "ObjectBrushSettings", VTS_NIB VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Settings<299>},
+    {334, "LassoMaskSettings", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Settings<334>},
+    {144, "NibShape", VTS_PSTR VTS_I4X4, AUTO_ARGS_ALWAYS, NibShape},
+    {145, "NibValues", VTS_I4X4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, NibValues},
+    {140, "Texture", VTS_PSTR VTS_I4, AUTO_ARGS_ALWAYS, Texture},
+    {159, "Tolerances", VTS_I4X4 VTS_I4, AUTO_ARGS_ALWAYS, Tolerances},
+    {274, "StrokeSeed", VTS_I4, AUTO_ARGS_ALWAYS, Seed},
+    {261, "FillToolSettings", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, FillToolSettings},
+    {158, "FillAtPoint", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, FillAtPoint},
+};
+
+}  // namespace
+
+void ToolsRegisterMethods() { AutoRegisterMethods(kRows); }
