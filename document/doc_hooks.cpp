@@ -38,6 +38,9 @@ void WhitePaper(int which, ColorRec* out) {
   *out = which == 0 ? ClrPlain(CLR_RGB, 255, 255, 255, 0) : ClrPlain(CLR_RGB, 0, 0, 0, 0);
 }
 
+void NoColourChange(int, const ColorRec*) {}
+void SameModel(ColorRec* out, int, const ColorRec* in) { *out = *in; }
+
 void GreyChecker(ColorRec* first, ColorRec* second) {
   *first = ClrPlain(CLR_RGB, 255, 255, 255, 0);
   *second = ClrPlain(CLR_RGB, 192, 192, 192, 0);
@@ -89,6 +92,8 @@ constexpr DocHooks kDefaults = {
     .msgOkCancel = AnswerOk,
     .frameWarning = NoWarning,
     .getCurrentColor = WhitePaper,
+    .selectCurrentColor = NoColourChange,
+    .toImageModel = SameModel,
     .getCheckerColors = GreyChecker,
     .displayThreshold = DefaultThreshold,
     .maskMode = NewMaskMode,
@@ -148,6 +153,8 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(msgOkCancel);
   TAKE(frameWarning);
   TAKE(getCurrentColor);
+  TAKE(selectCurrentColor);
+  TAKE(toImageModel);
   TAKE(getCheckerColors);
   TAKE(displayThreshold);
   TAKE(maskMode);

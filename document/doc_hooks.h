@@ -81,6 +81,9 @@ struct DocHooks {
 
   // Colours and preferences.
   void (*getCurrentColor)(int which, ColorRec* out);  // 0 the paper colour, 1 the paint colour
+  void (*selectCurrentColor)(int which, const ColorRec* colour);  // made current, told around
+  // The colour in the model of images of the type (the current colours' model otherwise).
+  void (*toImageModel)(ColorRec* out, int imageType, const ColorRec* in);
   void (*getCheckerColors)(ColorRec* first, ColorRec* second);
   int (*displayThreshold)();
   // The mask mode: how a new shape combines with the mask (33275 new, 33276 add, 33277

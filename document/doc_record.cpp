@@ -9,6 +9,8 @@
 #include "document/doc_report.h"
 #include "document/doc_strings.h"
 #include "document/image_like.h"
+#include "document/doc_modes.h"
+#include "document/mask_channel_list.h"
 #include "document/object_node.h"
 #include "foundation/memory/mem_helpers.h"
 #include "foundation/memory/memory.h"
@@ -141,6 +143,10 @@ int DocFree(DocRecord** pointer) {
   if (!record || record->freeing) return 1;
   record->freeing = 1;
   if (record->document) DocHooksOf().toolAbort();
+  // An edited channel's image is the channel's, not the temporary node's.
+  if (record->editMode == DOC_EDIT_CHANNEL && record->objects && record->objects != record->ownList)
+    record->objects->bitmap = nullptr;
+  MaskChannelRemoveAll(record);
   ImgFree(record->maskOutline);
   // The mask is attached to the node bitmaps, which take it off before they are freed.
   ImgFree(record->mask);

@@ -9,6 +9,7 @@
 #include "document/doc_report.h"
 #include "document/doc_types.h"
 #include "document/image_like.h"
+#include "document/mask_channel_list.h"
 #include "document/merge.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
@@ -35,6 +36,18 @@ void LeaveMaskEditing(DocRecord* record) {
   DocRender(mask, 0, 0, record, nullptr,
             DOC_RENDER_VISIBLE | DOC_RENDER_FULL_COLOR | DOC_RENDER_SKIP_BASE, DOC_BACK_NONE);
   record->mask = mask;
+  temp->bitmap = nullptr;
+  NodeFreeList(&record->objects);
+  record->objects = record->ownList;
+}
+
+// Leaving the editing of a saved channel: what the temporary list got is drawn into the
+// channel's image, which the channel keeps.
+void LeaveChannelEditing(DocRecord* record) {
+  ObjectNode* temp = record->objects;
+  ImageHeader* image = temp->bitmap;
+  DocRender(image, 0, 0, record, nullptr,
+            DOC_RENDER_VISIBLE | DOC_RENDER_FULL_COLOR | DOC_RENDER_SKIP_BASE, DOC_BACK_NONE);
   temp->bitmap = nullptr;
   NodeFreeList(&record->objects);
   record->objects = record->ownList;
@@ -97,17 +110,21 @@ bool DropChannelOnlyNodes(DocRecord* record) {
 
 int DocSetEditMode(DocRecord* record, int mode) {
   if (mode == record->editMode && mode != DOC_EDIT_CHANNEL) return 1;
-  if (mode == DOC_EDIT_CHANNEL || record->editMode == DOC_EDIT_CHANNEL) return 0;
   const DocHooks& hooks = DocHooksOf();
-  // Entering mask editing needs a mask and the temporary node that holds it; both are made
-  // before anything changes.
+  // Entering mask or channel editing needs the image and the temporary node that holds it;
+  // both are made before anything changes. A channel is edited while it is the shown one.
   ObjectNode* temp = nullptr;
   if (mode == DOC_EDIT_MASK) {
     ImageHeader* mask = record->mask ? record->mask : DocGetMask(record, 1, 255);
     if (!mask || !(temp = NodeCreate(mask))) return 0;
+  } else if (mode == DOC_EDIT_CHANNEL) {
+    ImageHeader* channel = MaskChannelShownImage(record);
+    if (!channel || !(temp = NodeCreate(channel))) return 0;
   }
   if (record->editMode == DOC_EDIT_MASK) {
     LeaveMaskEditing(record);
+  } else if (record->editMode == DOC_EDIT_CHANNEL) {
+    LeaveChannelEditing(record);
   } else if (record->editMode == DOC_EDIT_IMAGE && record->document) {
     record->displayState->savedObjectModes = hooks.objectModeFlags(record->document);
   }
@@ -117,6 +134,8 @@ int DocSetEditMode(DocRecord* record, int mode) {
     DocAttachMask(record, nullptr);
     record->objects = temp;
     record->mask = nullptr;
+  } else if (mode == DOC_EDIT_CHANNEL) {
+    record->objects = temp;
   } else {
     record->displayMode |= DOC_SHOW_IMAGE;
     if (record->document) {

@@ -19,6 +19,23 @@ int32_t ColorModeToImageType(int mode) {
   }
 }
 
+int ImageTypeToColorMode(int32_t type) {
+  switch (type) {
+    case IMG_RGB24:
+    case IMG_HSB:
+    case 7:  // the engine's other colour-model code without images
+      return DOC_MODE_RGB;
+    case IMG_GRAY8:
+    case IMG_MASK8: return DOC_MODE_GRAY;
+    case IMG_BITS1: return DOC_MODE_BITS;
+    case IMG_PAL8_STD:
+    case IMG_PAL4_STD:
+    case IMG_PALETTED: return DOC_MODE_PALETTED;
+    case IMG_LAB24: return DOC_MODE_LAB;
+    default: return DOC_MODE_CMYK;
+  }
+}
+
 ImageHeader* CreateImageLike(const ImageHeader* source, int32_t width, int32_t height) {
   ImageHeader* image = nullptr;
   if (source->type == IMG_PALETTED && source->palette) {

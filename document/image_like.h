@@ -1,6 +1,6 @@
 // Image calls of the shell that the document records need: the image type of a document colour
-// mode, a new image like another, and a grey image typed as paletted and back. Whoever gets a
-// new image frees it with ImgFree.
+// mode and the mode of an image type, a new image like another, and a grey image typed as
+// paletted and back. Whoever gets a new image frees it with ImgFree.
 #pragma once
 #include <cstdint>
 
@@ -24,6 +24,9 @@ enum : int16_t {
 
 // 2 and 6 give 5, 3 gives 6, 4 gives 10, 5 gives 3, 7 gives 11, every other mode 1.
 int32_t ColorModeToImageType(int mode);
+// 1, 4 and 7 give 1; 5 and 99 give 2; 6 gives 3; 8, 9 and 10 give 4; 11 gives 7; every other
+// type (3 among them) 5.
+int ImageTypeToColorMode(int32_t type);
 
 // A new image of the source's type and resolution at the size, in tiled storage, with no fill.
 // A paletted source gives a paletted image of its bits and planes, and any source that carries

@@ -25,6 +25,15 @@ int MaskCommandToMode(int command) {
   return command == MASK_MODE_SUBTRACT ? 2 : command == MASK_MODE_EXCLUSIVE ? 3 : 1;
 }
 
+uint32_t MaskModeMergeCode(int mode) {
+  switch (mode) {
+    case MASK_MODE_ADD: return MERGE_ADD;
+    case MASK_MODE_SUBTRACT: return MERGE_SUBTRACT_RAW;
+    case MASK_MODE_EXCLUSIVE: return MERGE_XOR;
+    default: return MERGE_NORMAL;
+  }
+}
+
 int DocGetMaskRect(RectL* rect, const DocRecord* record) {
   *rect = record->maskBounds;
   return 1;

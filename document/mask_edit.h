@@ -20,6 +20,9 @@ inline constexpr int MASK_MODE_EXCLUSIVE = 33278;
 
 // 2 for 33277, 3 for 33278, else 1.
 int MaskCommandToMode(int command);
+// The merge code a mask mode combines a new mask image with the mask by: 7 for 33276, 23 for
+// 33277, 3 for 33278, else 0 (in place of the mask).
+uint32_t MaskModeMergeCode(int mode);
 // The mask's bounds; 1.
 int DocGetMaskRect(RectL* rect, const DocRecord* record);
 // A null rect, or one of fewer than 25 pixels.

@@ -103,6 +103,10 @@ class CToolBase : public CCommandTool {
   // The view moved by a scroll: the device points follow.
   virtual void ScrollPoints(int dx, int dy);
   virtual void OnHover(int /*x*/, int /*y*/) {}
+  // The three operations of the Image menu that a tool may offer; none in the base.
+  virtual void MenuAction1() {}
+  virtual void MenuAction2() {}
+  virtual void MenuAction3() {}
   void StartAtImagePoint(POINT point) override;
   void MoveToImagePoint(POINT point) override;
   void EndImagePoints() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/composite.h"
+#include "document/dialogs/conversion_dialogs.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
@@ -67,7 +68,23 @@ bool CConvertModeCommand::IsEnabled() { return CanConvert(document, targetMode);
 bool CConvertModeCommand::AskParameters() {
   if (!CWholeImageCommand::AskParameters()) return false;
   ditherMode = 1;
-  return targetMode != DOC_MODE_BITS && targetMode != DOC_MODE_PALETTED;
+  if (targetMode == DOC_MODE_PALETTED) {
+    PaletteConvertOptions options = {ditherMode, CONVERT_PALETTE_STANDARD, 256, 0};
+    if (!RunPaletteOptionsDialog(&options)) return false;
+    ditherMode = options.ditherMode;
+    paletteKind = options.paletteChoice;
+    colorCount = options.colorCount;
+  } else if (targetMode == DOC_MODE_BITS) {
+    BitmapConvertOptions options = {ditherMode, 0, 0, 0, 0, PLAIN_THRESHOLD};
+    if (!RunBitmapOptionsDialog(document->record->yResolution, document->GetUnitY(), &options))
+      return false;
+    ditherMode = options.ditherMode;
+    threshold = uint8_t(options.threshold);
+    screenShape = options.screenKind;
+    screenAngle = options.screenAngle;
+    cellSize = options.screenCell;
+  }
+  return true;
 }
 
 void CConvertModeCommand::Commit() {

@@ -23,8 +23,8 @@ class CConvertModeCommand : public CWholeImageCommand {
   // Duotone (6) waits for its curves dialog and is never offered yet.
   static bool CanConvert(CImageDocument* document, int targetMode);
   bool IsEnabled() override;
-  // Targets 3 and 4 take their options from dialogs that come later: a menu run of them is
-  // refused; the others ask nothing.
+  // Targets 3 and 4 ask their options in the black-and-white (12023) and palette (12022)
+  // dialogs; the others ask nothing.
   bool AskParameters() override;
   // The eight values of the conversion.
   void Commit() override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "document/dialogs/paper_size_dialog.h"
 #include "document/doc_hooks.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
@@ -35,7 +36,13 @@ CCropCommand::CCropCommand(CImageDocument* doc) : CWholeImageCommand(doc) {
   undoTextId = STR_UNDO_CANVAS;
 }
 
-bool CCropCommand::AskParameters() { return false; }
+bool CCropCommand::AskParameters() {
+  if (!CWholeImageCommand::AskParameters()) return false;
+  PaperSizeAnswer answer = {};
+  if (!RunPaperSizeDialog(document->record, document->GetUnitX(), &answer)) return false;
+  crop = {answer.width, answer.height, answer.xOffset, answer.yOffset, answer.paper};
+  return true;
+}
 
 void CCropCommand::ApplyArguments() {
   crop.width = WholeImageScaled(crop.width, document->scaleX);

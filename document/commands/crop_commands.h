@@ -22,8 +22,7 @@ class CCropCommand : public CWholeImageCommand {
   DECLARE_DYNAMIC(CCropCommand)
  public:
   explicit CCropCommand(CImageDocument* document);
-  // The canvas dialog comes with the dialogs of the colour-mode options; until then only
-  // scripts give a canvas (a menu run is refused).
+  // The paper size dialog (12012) gives the canvas, the placement and the fill.
   bool AskParameters() override;
   // Widths and x scale by the document's horizontal factor, heights and y by the vertical one.
   void ApplyArguments() override;

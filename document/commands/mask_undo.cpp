@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "document/commands/mask_commands.h"
 #include "document/commands/undo_settings.h"
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
@@ -23,6 +24,7 @@
 IMPLEMENT_DYNAMIC(CMaskUndo, CUndoRecord)
 IMPLEMENT_DYNAMIC(CMaskedAreaUndo, CRectUndo)
 IMPLEMENT_DYNAMIC(CMaskImageUndo, CUndoRecord)
+IMPLEMENT_DYNAMIC(CMaskInvertUndo, CUndoRecord)
 
 namespace {
 
@@ -50,10 +52,6 @@ void ClearMaskRect(DocRecord* record, const RectL& rect) {
   const ColorRec zero = ClrPlain(CLR_GRAY, 0, 0, 0, 0);
   ImgPaintBox(ctx, record->mask, rect.x0, rect.bottom, RectWidth(rect), RectHeight(rect), &zero);
   CtxFree(ctx);
-}
-
-void TellMaskChanged(const DocRecord* record) {
-  if (DocIsIdle(record)) ShellHooksOf().maskChanged();
 }
 
 }  // namespace
@@ -129,7 +127,7 @@ bool CMaskUndo::Restore(int fromState) {
     DocMaskChanged(record);
   }
   for (const RectL& rect : redraw) RedrawMaskRect(document, rect);
-  TellMaskChanged(record);
+  MaskTellChanged(record);
   return ok;
 }
 
@@ -168,7 +166,21 @@ bool CMaskedAreaUndo::Restore(int fromState) {
     DocMaskChanged(record);
   }
   RedrawMaskRect(document, redrawArea);
-  TellMaskChanged(record);
+  MaskTellChanged(record);
+  return true;
+}
+
+bool CMaskInvertUndo::Restore(int fromState) {
+  DocRecord* record = document ? document->record : nullptr;
+  if (fromState == 0 || !record) return false;
+  auto* invert = new (std::nothrow) CMaskInvertCommand(document, DocGetActiveView(record));
+  if (!invert) {
+    DocNoMemory();
+    return false;
+  }
+  // An invert that emptied the mask removed it: the parked mask comes back to be inverted.
+  if (!record->mask && DocGetMask(record, 0, 0)) DocMaskChanged(record);
+  if (!invert->Run(RUN_NO_UNDO)) delete invert;
   return true;
 }
 
@@ -197,8 +209,14 @@ bool CMaskImageUndo::Restore(int) {
   }
   ImgFree(maskImage);
   maskImage = present;
-  // Until the views hear of mask changes themselves, the mask is redrawn over the whole record.
-  DocRedrawMaskAnew(DocGetActiveView(record), record, 1);
-  TellMaskChanged(record);
+  // The whole mask changed: its view hears of it (without one the bounds are found anew).
+  const RectL before = record->maskBounds;
+  const RectL whole = {0, mask->height - 1, mask->width - 1, 0};
+  if (CImageView* view = DocGetActiveView(record)) {
+    ViewMaskChanged(view, &whole, &before);
+  } else {
+    DocRedrawMaskAnew(nullptr, record, 1);
+    MaskTellChanged(record);
+  }
   return true;
 }

@@ -47,6 +47,16 @@ class CMaskedAreaUndo : public CRectUndo {
   RectL redrawArea = {0, 0, -1, 0};  // set by the maker: where the outline is redrawn
 };
 
+// The undo of an invert: it keeps no pixels, since inverting again gives the mask back. A mask
+// that the invert emptied and removed is taken back from where it was parked first.
+class CMaskInvertUndo : public CUndoRecord {
+  DECLARE_DYNAMIC(CMaskInvertUndo)
+ public:
+  using CUndoRecord::CUndoRecord;
+  // False for state 0 or without record, or when the invert cannot be made (reported).
+  bool Restore(int fromState) override;
+};
+
 // The whole mask, copied at construction, and the document's exchanged at every toggle.
 class CMaskImageUndo : public CUndoRecord {
   DECLARE_DYNAMIC(CMaskImageUndo)

@@ -4,6 +4,8 @@
 #include "foundation/ui/context_help.h"
 #include "foundation/ui/placement.h"
 #include "foundation/ui/ui_resources.h"
+#include "platform/base/msgbox_codes.h"
+#include "platform/user/dialog.h"
 #include "platform/user/messages.h"
 
 namespace {
@@ -44,4 +46,17 @@ INT_PTR DialogCommonMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   }
   *handled = false;
   return FALSE;
+}
+
+bool DialogEndOnOkCancel(HWND dialog, WPARAM wParam, const std::function<void()>& onOk) {
+  if (LOWORD(wParam) == IDOK) {
+    onOk();
+    EndDialog(dialog, 1);
+    return true;
+  }
+  if (LOWORD(wParam) == IDCANCEL) {
+    EndDialog(dialog, 0);
+    return true;
+  }
+  return false;
 }

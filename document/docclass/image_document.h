@@ -165,6 +165,14 @@ class CImageDocument : public CDocument {
   // command could not run; the three object-mode items are checked by the modes.
   void OnObjectCommand(UINT id);
   void OnUpdateObjectCommand(CCmdUI* ui);
+  // The Mask menu (33180-33199 and the float or merge item 33267), the mask's quarter turns
+  // (35133-35135) and its mirror and flip (35141, 35142): each runs its command with the active
+  // view; an item is greyed while its command could not run.
+  void OnMaskCommand(UINT id);
+  void OnUpdateMaskCommand(CCmdUI* ui);
+  // The Edit menu's Delete when no object is selected with the pick tool: the mask with the mask pick
+  // tool, a pending paste, the floating object, else the masked area cleared to the paper.
+  void OnEditDelete();
 
   DocRecord* record = nullptr;
   DocRecord* incomingRecord = nullptr;

@@ -57,7 +57,10 @@ void CImageDocument::OnObjectCommand(UINT id) {
     case OBJ_ID_UNGROUP: command = new (std::nothrow) CUngroupCommand(this); break;
     case OBJ_ID_DUPLICATE: command = new (std::nothrow) CDuplicateObjectsCommand(this); break;
     case OBJ_ID_EDIT_DELETE:
-      if (!DeletesObjects(this)) return;
+      if (!DeletesObjects(this)) {
+        OnEditDelete();
+        return;
+      }
       command = new (std::nothrow) CDeleteObjectsCommand(this);
       break;
     case OBJ_ID_DELETE: command = new (std::nothrow) CDeleteObjectsCommand(this); break;
@@ -110,7 +113,7 @@ void CImageDocument::OnUpdateObjectCommand(CCmdUI* ui) {
     case OBJ_ID_FLOAT_TO_OBJECT: ui->Enable(CFloatToObjectCommand::CanRun(this)); break;
     case OBJ_ID_GROUP: ui->Enable(CGroupCommand::CanRun(this)); break;
     case OBJ_ID_UNGROUP: ui->Enable(CUngroupCommand::CanRun(this)); break;
-    case OBJ_ID_EDIT_DELETE: ui->Enable(CCommand::CanEditDocument(this) && DeletesObjects(this)); break;
+    case OBJ_ID_EDIT_DELETE: ui->Enable(CCommand::CanEditDocument(this) && record); break;
     case OBJ_ID_SELECT_ALL:
     case OBJ_ID_DESELECT_ALL: ui->Enable(CSelectAllObjectsCommand::CanRun(this)); break;
     case OBJ_ID_ALIGN: ui->Enable(CAlignCommand::CanRun(this)); break;

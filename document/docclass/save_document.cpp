@@ -4,6 +4,7 @@
 #include <new>
 
 #include "document/commands/command_strings.h"
+#include "document/commands/mask_ids.h"
 #include "document/commands/object_ids.h"
 #include "document/commands/save_command.h"
 #include "document/doc_hooks.h"
@@ -68,6 +69,10 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
   ON_COMMAND(CMD_ID_EDIT_FILL, &CImageDocument::OnEditFill)
   ON_UPDATE_COMMAND_UI(CMD_ID_EDIT_FILL, &CImageDocument::OnUpdateEditFill)
   ON_COMMAND_RANGE(OBJ_ID_EDIT_DELETE, OBJ_ID_EDIT_DELETE, &CImageDocument::OnObjectCommand)
+  ON_COMMAND_RANGE(ID_CMD_MASK_FIRST, ID_CMD_MASK_LAST, &CImageDocument::OnMaskCommand)
+  ON_COMMAND_RANGE(ID_CMD_MASK_FLOAT_MERGE, ID_CMD_MASK_FLOAT_MERGE, &CImageDocument::OnMaskCommand)
+  ON_COMMAND_RANGE(ID_MASK_TURN_FIRST, ID_MASK_TURN_LAST, &CImageDocument::OnMaskCommand)
+  ON_COMMAND_RANGE(ID_MASK_MIRROR, ID_MASK_FLIP, &CImageDocument::OnMaskCommand)
   ON_COMMAND_RANGE(OBJ_ID_DELETE, OBJ_ID_DELETE, &CImageDocument::OnObjectCommand)
   ON_COMMAND_RANGE(OBJ_ID_FORWARD, OBJ_ID_BACKWARD, &CImageDocument::OnObjectCommand)
   ON_COMMAND_RANGE(OBJ_ID_FLOAT_TO_OBJECT, OBJ_ID_ALL_OBJECTS, &CImageDocument::OnObjectCommand)
@@ -75,6 +80,10 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
   ON_COMMAND_RANGE(OBJ_ID_NONE_EDITABLE, OBJ_ID_LINKS, &CImageDocument::OnObjectCommand)
   ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_EDIT_DELETE, OBJ_ID_EDIT_DELETE,
                              &CImageDocument::OnUpdateObjectCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_CMD_MASK_FIRST, ID_CMD_MASK_LAST,
+                             &CImageDocument::OnUpdateMaskCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_CMD_MASK_FLOAT_MERGE, ID_CMD_MASK_FLOAT_MERGE,
+                             &CImageDocument::OnUpdateMaskCommand)
   ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_DELETE, OBJ_ID_DELETE, &CImageDocument::OnUpdateObjectCommand)
   ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_FORWARD, OBJ_ID_BACKWARD,
                              &CImageDocument::OnUpdateObjectCommand)

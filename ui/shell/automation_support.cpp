@@ -11,6 +11,7 @@
 #include "document/commands/paint_methods.h"
 #include "document/commands/whole_image_methods.h"
 #include "document/commands/floating_methods.h"
+#include "document/commands/mask_methods.h"
 #include "document/dialogs/new_image.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
@@ -144,6 +145,7 @@ void AppStartAutomation() {
   CommandsRegisterMethods();
   ObjectCommandsRegisterMethods();
   WholeImageRegisterMethods();
+  MaskRegisterMethods();
   FloatingRegisterMethods();
   EffectsRegisterMethods();
   ShellRegisterMethods();

@@ -11,6 +11,10 @@
 #include "document/commands/split_channels_command.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
+#include "effects/linked_block_effects.h"
+#include "effects/table_effects.h"
+#include "effects/user_kernel_effect.h"
+#include "effects/window_effects.h"
 #include "foundation/report.h"
 #include "framework/wnd/cmd_ui.h"
 #include "framework/wnd/fw_ids.h"
@@ -36,8 +40,8 @@ template <int Mode>
 bool CanConvert(CImageDocument* doc) {
   return CConvertModeCommand::CanConvert(doc, Mode);
 }
-// The options of black and white and of paletted images come with their dialogs.
-bool WaitsForItsDialog(CImageDocument*) { return false; }
+// The effect rows whose classes have not come yet stay greyed.
+bool WaitsForItsClass(CImageDocument*) { return false; }
 
 template <int Angle>
 CCommand* Turn(CImageDocument* doc) {
@@ -65,9 +69,9 @@ CCommand* RotateAsked(CImageDocument* doc) { return new (std::nothrow) CRotateIm
 bool WholeImage(CImageDocument* doc) { return CWholeImageCommand::CanRun(doc); }
 
 constexpr DocumentCommandRow ROWS[] = {
-    {CMD_ID_MODE_BITS, Convert<DOC_MODE_BITS>, RUN_MENU, WaitsForItsDialog},
+    {CMD_ID_MODE_BITS, Convert<DOC_MODE_BITS>, RUN_MENU, CanConvert<DOC_MODE_BITS>},
     {CMD_ID_MODE_GRAY, Convert<DOC_MODE_GRAY>, RUN_MENU, CanConvert<DOC_MODE_GRAY>},
-    {CMD_ID_MODE_PALETTED, Convert<DOC_MODE_PALETTED>, RUN_MENU, WaitsForItsDialog},
+    {CMD_ID_MODE_PALETTED, Convert<DOC_MODE_PALETTED>, RUN_MENU, CanConvert<DOC_MODE_PALETTED>},
     {CMD_ID_MODE_INKS, Convert<DOC_MODE_INKS>, RUN_MENU, CanConvert<DOC_MODE_INKS>},
     {CMD_ID_MODE_RGB, Convert<DOC_MODE_RGB>, RUN_MENU, CanConvert<DOC_MODE_RGB>},
     {CMD_ID_MODE_LAB, Convert<DOC_MODE_LAB>, RUN_MENU, CanConvert<DOC_MODE_LAB>},
@@ -79,8 +83,7 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_SPLIT_YIQ, Split<CMD_ID_SPLIT_YIQ>, RUN_SPLIT, CanSplit<CMD_ID_SPLIT_YIQ>},
     {CMD_ID_SPLIT_LAB, Split<CMD_ID_SPLIT_LAB>, RUN_SPLIT, CanSplit<CMD_ID_SPLIT_LAB>},
     {CMD_ID_ROTATE_ANY, RotateAsked, RUN_MENU, WholeImage},
-    // Canvas Size asks in the canvas dialog, which comes with the colour-mode options.
-    {CMD_ID_CANVAS_SIZE, Make<CCropCommand>, RUN_MENU, WaitsForItsDialog},
+    {CMD_ID_CANVAS_SIZE, Make<CCropCommand>, RUN_MENU, WholeImage},
     {CMD_ID_RESAMPLE, Make<CResampleCommand>, RUN_MENU, WholeImage},
     {CMD_ID_DUPLICATE, Make<CDuplicateCommand>, RUN_MENU, CDuplicateCommand::CanRun},
     {CMD_ID_MIRROR, Make<CFlipHorizontalCommand>, RUN_MENU, WholeImage},
@@ -93,6 +96,88 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_ROTATE_90, Turn<90>, RUN_MENU, WholeImage},
     {CMD_ID_ROTATE_270, Turn<270>, RUN_MENU, WholeImage},
     {CMD_ID_ROTATE_180, Turn<180>, RUN_MENU, WholeImage},
+    // The effects, each enabled by its class's test of the base image's type.
+    // Colour adjustments in place.
+    {CMD_ID_EFFECT_FIRST + 0, nullptr, RUN_MENU, WaitsForItsClass},  // CSelfCompositeEffect (5199)
+    {CMD_ID_EFFECT_FIRST + 1, nullptr, RUN_MENU, WaitsForItsClass},  // CDesaturateEffect (5144)
+    {CMD_ID_EFFECT_FIRST + 2, nullptr, RUN_MENU, WaitsForItsClass},  // CHueSatLightEffect (5200)
+    {CMD_ID_EFFECT_FIRST + 3, nullptr, RUN_MENU, WaitsForItsClass},  // CBrightContrastEffect (5202)
+    {CMD_ID_EFFECT_FIRST + 4, nullptr, RUN_MENU, WaitsForItsClass},  // CColorBalanceEffect5165 (5165)
+    {CMD_ID_EFFECT_FIRST + 5, nullptr, RUN_MENU, WaitsForItsClass},  // CCombinedColorEffect (7901)
+    {CMD_ID_EFFECT_FIRST + 6, nullptr, RUN_MENU, WaitsForItsClass},  // CPosterizeEffect (5205)
+    {CMD_ID_EFFECT_FIRST + 7, nullptr, RUN_MENU, WaitsForItsClass},  // CColorBalanceEffect (5206)
+    {CMD_ID_EFFECT_FIRST + 8, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12113 (7915)
+    {CMD_ID_EFFECT_FIRST + 9, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12114 (7916)
+    {CMD_ID_EFFECT_FIRST + 10, nullptr, RUN_MENU, WaitsForItsClass},  // CBitPlaneEffect (5215)
+    {CMD_ID_EFFECT_FIRST + 11, nullptr, RUN_MENU, WaitsForItsClass},  // CGammaEffect (5217)
+    {CMD_ID_EFFECT_FIRST + 12, nullptr, RUN_MENU, WaitsForItsClass},  // CSolarizeEffect (5220)
+    // Effects that read a copy of the area.
+    {CMD_ID_EFFECT_FIRST + 13, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12107 (5216)
+    {CMD_ID_EFFECT_FIRST + 14, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12109 (5218)
+    {CMD_ID_EFFECT_FIRST + 15, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12115 (7923)
+    {CMD_ID_EFFECT_FIRST + 16, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12117 (7924)
+    {CMD_ID_EFFECT_FIRST + 17, Make<CEffect12135>, RUN_MENU, CLinkedBlockEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 18, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12138 (5235)
+    {CMD_ID_EFFECT_FIRST + 19, nullptr, RUN_MENU, WaitsForItsClass},  // CNoiseEffect (5246)
+    {CMD_ID_EFFECT_FIRST + 20, Make<CEffect12126>, RUN_MENU, CLinkedBlockEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 21, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12141 (5249)
+    {CMD_ID_EFFECT_FIRST + 22, Make<CEffect12128>, RUN_MENU, CLinkedBlockEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 23, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12129 (7900)
+    {CMD_ID_EFFECT_FIRST + 24, nullptr, RUN_MENU, WaitsForItsClass},  // CWindowEffect12165 (7914)
+    {CMD_ID_EFFECT_FIRST + 25, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12167 (7918)
+    {CMD_ID_EFFECT_FIRST + 26, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12179 (7946)
+    {CMD_ID_EFFECT_FIRST + 27, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12170 (7926)
+    {CMD_ID_EFFECT_FIRST + 28, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12139 (7929)
+    // Effects of the masked area.
+    {CMD_ID_EFFECT_FIRST + 29, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12103 (5207)
+    {CMD_ID_EFFECT_FIRST + 30, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12171 (7921)
+    {CMD_ID_EFFECT_FIRST + 31, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12172 (7922)
+    {CMD_ID_EFFECT_FIRST + 32, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12112 (5223)
+    {CMD_ID_EFFECT_FIRST + 33, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12118 (7925)
+    {CMD_ID_EFFECT_FIRST + 34, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12131 (5228)
+    {CMD_ID_EFFECT_FIRST + 35, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12132 (5229)
+    {CMD_ID_EFFECT_FIRST + 36, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12133 (5230)
+    {CMD_ID_EFFECT_FIRST + 37, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12134 (5231)
+    {CMD_ID_EFFECT_FIRST + 38, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12119 (5226)
+    {CMD_ID_EFFECT_FIRST + 39, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12130 (5227)
+    {CMD_ID_EFFECT_FIRST + 40, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12127 (5248)
+    {CMD_ID_EFFECT_FIRST + 41, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12143 (5250)
+    {CMD_ID_EFFECT_FIRST + 42, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12142 (7902)
+    {CMD_ID_EFFECT_FIRST + 43, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12168 (7919)
+    {CMD_ID_EFFECT_FIRST + 44, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12169 (7920)
+    {CMD_ID_EFFECT_FIRST + 45, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12145 (7933)
+    {CMD_ID_EFFECT_FIRST + 46, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12144 (7935)
+    // The engine's window filters and neighbourhood tables.
+    {CMD_ID_EFFECT_FIRST + 47, Make<CTableEffect12110>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 48, Make<CTableEffect12136>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 49, Make<CTableEffect12137>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 50, Make<CWindowEffect12146>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 51, Make<CWindowEffect12147>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 52, Make<CWindowEffect12148>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 53, Make<CWindowEffect12149>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 54, Make<CWindowEffect12150>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 55, Make<CWindowEffect12151>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 56, Make<CWindowEffect12152>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 57, Make<CWindowEffect12153>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 58, Make<CUserKernelEffect>, RUN_MENU, CUserKernelEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 59, Make<CWindowEffect12154>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 60, Make<CTableEffect12158>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 61, Make<CTableEffect12159>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 62, Make<CTableEffect12160>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 63, Make<CWindowEffect12161>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 64, Make<CWindowEffect12162>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 65, Make<CTableEffect12163>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 66, Make<CTableEffect12164>, RUN_MENU, CRowFilterEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 67, Make<CTableEffect12166>, RUN_MENU, CRowFilterEffect::CanApply},
+    // Histogram and point-list effects; the first row is the automatic histogram mapping.
+    {CMD_ID_EFFECT_FIRST + 68, nullptr, RUN_MENU, WaitsForItsClass},  // CHistogramEffect12156 automatic (7927)
+    {CMD_ID_EFFECT_FIRST + 69, nullptr, RUN_MENU, WaitsForItsClass},  // CHistogramEffect12156 (7927)
+    {CMD_ID_EFFECT_FIRST + 70, nullptr, RUN_MENU, WaitsForItsClass},  // CHistogramEffect12157 (7928)
+    {CMD_ID_EFFECT_FIRST + 71, nullptr, RUN_MENU, WaitsForItsClass},  // CHistogramEffect12178 (7945)
+    {CMD_ID_EFFECT_FIRST + 72, nullptr, RUN_MENU, WaitsForItsClass},  // CPointEffect12173 (7930)
+    {CMD_ID_EFFECT_FIRST + 73, nullptr, RUN_MENU, WaitsForItsClass},  // CPointEffect12174 (7931)
+    {CMD_ID_EFFECT_FIRST + 74, nullptr, RUN_MENU, WaitsForItsClass},  // CPointEffect12175 (7932)
+
 };
 
 const DocumentCommandRow* Find(UINT id) {
@@ -113,11 +198,14 @@ int DocumentCommand(CImageDocument* doc, UINT id, int code, void* extra, int onl
     return 1;
   }
   if (code != CN_COMMAND || !row->make || !row->enabled(doc)) return 1;
-  CCommand* command = row->make(doc);
+  DocumentCommandRunMade(row->make(doc), row->flags);
+  return 1;
+}
+
+void DocumentCommandRunMade(CCommand* command, int flags) {
   if (!command) {
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
-    return 1;
+    return;
   }
-  if (!command->Run(row->flags)) delete command;
-  return 1;
+  if (!command->Run(flags)) delete command;
 }

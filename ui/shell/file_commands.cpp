@@ -19,6 +19,7 @@
 #include "io/import/open_dialog.h"
 #include "platform/user/paint.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/app_commands.h"
 #include "ui/shell/image_app.h"
 
 BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
@@ -27,6 +28,11 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_COMMAND(ID_FILE_OPEN, &CImageApp::FileOpenCommand)
   ON_COMMAND_RANGE(USER_COMMAND_FIRST, USER_COMMAND_LAST, &CImageApp::UserCommand)
   ON_UPDATE_COMMAND_UI_RANGE(USER_COMMAND_FIRST, USER_COMMAND_LAST, &CImageApp::UpdateUserCommand)
+  ON_COMMAND_RANGE(APP_COMMAND_FIRST, APP_COMMAND_LAST, &CImageApp::AppCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(APP_COMMAND_FIRST, APP_COMMAND_LAST, &CImageApp::UpdateAppCommand)
+  ON_COMMAND_RANGE(ID_MASK_MODE_FIRST, ID_MASK_MODE_LAST, &CImageApp::AppCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_MASK_MODE_FIRST, ID_MASK_MODE_LAST, &CImageApp::UpdateAppCommand)
+  ON_COMMAND_RANGE(ID_APP_ABOUT, ID_APP_ABOUT, &CImageApp::AppCommand)
 END_MESSAGE_MAP()
 
 namespace {

@@ -78,6 +78,12 @@ class CImageApp : public CWinApp {
   // container; 34299 stays the start-up script's.
   void UserCommand(UINT id);
   void UpdateUserCommand(CCmdUI* commandUi);
+  // The application's own commands (ui/shell/app_commands.h).
+  void AppCommand(UINT id);
+  void UpdateAppCommand(CCmdUI* commandUi);
+  // Stretches the main window so that its frame, caption and menu bar lie off the screen, or
+  // puts it back where it was.
+  void ToggleFullScreen();
 
   CDocTemplate* GetImageTemplate() const;
   CView* GetActiveView() const;

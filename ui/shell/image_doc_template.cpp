@@ -107,6 +107,8 @@ void InstallHooks() {
   doc.toolAntiAlias = ToolAntiAlias;
   doc.getCheckerColors = GetCheckerColors;
   doc.getCurrentColor = GetCurrentColor;
+  doc.selectCurrentColor = [](int which, const ColorRec* colour) { SelectCurrentColor(which, colour); };
+  doc.toImageModel = ClrToImageModel;
   doc.frameWarning = [](LPCSTR text) { FrameWarning(text); };
   doc.msgOkCancel = MsgOkCancel;
   doc.setStatusTextId = StatusTextById;

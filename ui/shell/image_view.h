@@ -21,20 +21,20 @@ struct DocRecord;
 struct SCROLLINFO;
 
 // The view commands: zoom to a fixed step, to fit, to actual size, in and out; the grid.
-inline constexpr UINT ID_VIEW_ZOOM_25 = 33270;
-inline constexpr UINT ID_VIEW_ZOOM_33 = 33271;
-inline constexpr UINT ID_VIEW_ZOOM_50 = 33272;
-inline constexpr UINT ID_VIEW_ZOOM_100 = 33273;
-inline constexpr UINT ID_VIEW_ZOOM_200 = 33274;
-inline constexpr UINT ID_VIEW_ZOOM_300 = 33275;
-inline constexpr UINT ID_VIEW_ZOOM_400 = 33276;
-inline constexpr UINT ID_VIEW_ZOOM_600 = 33277;
-inline constexpr UINT ID_VIEW_ZOOM_1600 = 33278;
-inline constexpr UINT ID_VIEW_ZOOM_FIT = 33279;
-inline constexpr UINT ID_VIEW_ZOOM_ACTUAL = 33280;
-inline constexpr UINT ID_VIEW_ZOOM_IN = 33281;
-inline constexpr UINT ID_VIEW_ZOOM_OUT = 33282;
-inline constexpr UINT ID_VIEW_GRID = 33283;
+inline constexpr UINT ID_VIEW_ZOOM_25 = 33900;
+inline constexpr UINT ID_VIEW_ZOOM_33 = 33901;
+inline constexpr UINT ID_VIEW_ZOOM_50 = 33902;
+inline constexpr UINT ID_VIEW_ZOOM_100 = 33903;
+inline constexpr UINT ID_VIEW_ZOOM_200 = 33904;
+inline constexpr UINT ID_VIEW_ZOOM_300 = 33905;
+inline constexpr UINT ID_VIEW_ZOOM_400 = 33906;
+inline constexpr UINT ID_VIEW_ZOOM_600 = 33907;
+inline constexpr UINT ID_VIEW_ZOOM_1600 = 33908;
+inline constexpr UINT ID_VIEW_ZOOM_FIT = 33909;
+inline constexpr UINT ID_VIEW_ZOOM_ACTUAL = 33910;
+inline constexpr UINT ID_VIEW_ZOOM_IN = 33911;
+inline constexpr UINT ID_VIEW_ZOOM_OUT = 33912;
+inline constexpr UINT ID_VIEW_GRID = 33913;
 inline constexpr UINT ID_VIEW_SNAP_GRID = 34590;  // res/ids.lrc
 
 // The current colour changed (wParam 0 paper, 1 paint), sent to the active view.

@@ -22,6 +22,7 @@
 #include "ui/frame/toolbars/toolbar_module.h"
 #include "ui/menus/ui_manager.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/app_commands.h"
 #include "ui/shell/auto_save.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/message_boxes.h"
@@ -113,7 +114,15 @@ void CMainFrame::OnDestroy() {
   WINDOWPLACEMENT wp = {};
   wp.length = sizeof wp;
   if (::GetWindowPlacement(m_hWnd, &wp)) {
-    const MainPlacement placement = MainPlacementOf(wp, g_app ? g_app->m_fullScreen : 0);
+    MainPlacement placement = MainPlacementOf(wp, g_app ? g_app->m_fullScreen : 0);
+    // In full screen the rectangle to come back to is the one before it.
+    if (placement.secondFlag) {
+      const SavedWindowRect& saved = g_savedWindowRect;
+      placement.left = saved.left;
+      placement.top = saved.top;
+      placement.width = saved.width;
+      placement.height = saved.height;
+    }
     IniSaveMainPlacement(&placement);
   }
   // The roll-up manager goes with the frame it was made over.

@@ -552,7 +552,8 @@ void CImageApp::ShowMainWindow() {
   if (placement.maximised && (show == SW_SHOWNORMAL || show == SW_SHOWNOACTIVATE))
     show = SW_SHOWMAXIMIZED;
   main->ShowWindow(show);
-  if ((placement.secondFlag != 0) != (m_fullScreen != 0)) m_fullScreen = placement.secondFlag;
+  // Quit in full screen: the program comes back in it, from the saved rectangle.
+  if (placement.secondFlag && !m_fullScreen) ToggleFullScreen();
   main->UpdateWindow();
   g_startupBusy = 0;
   if (CWnd* frame = GetActiveFrame()) {

@@ -63,6 +63,15 @@ class ImageModes : public WholeImageTest {
   }
 };
 
+TEST(ImageModeMaps, ModesAndTypesMapBothWays) {
+  const int32_t typeOfMode[][2] = {{0, 1}, {1, 1}, {2, 5}, {3, 6}, {4, 10},
+                                   {5, 3}, {6, 5}, {7, 11}, {8, 1}, {-1, 1}};
+  for (const auto& c : typeOfMode) EXPECT_EQ(ColorModeToImageType(c[0]), c[1]) << c[0];
+  const int32_t modeOfType[][2] = {{1, 1}, {4, 1}, {7, 1}, {5, 2}, {99, 2}, {6, 3}, {8, 4},
+                                   {9, 4}, {10, 4}, {11, 7}, {3, 5}, {0, 5}, {2, 5}, {12, 5}};
+  for (const auto& c : modeOfType) EXPECT_EQ(ImageTypeToColorMode(c[0]), c[1]) << c[0];
+}
+
 TEST_F(ImageModes, ConversionsAreOfferedByTheDocumentsMode) {
   // Rows: the document's mode; columns: targets 1 to 7 (6, ink curves, waits for its dialog).
   const std::pair<int, std::string> rows[] = {

@@ -6,6 +6,8 @@
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "raster/composite/composite.h"
+#include "raster/draw_context.h"
+#include "raster/painting/paint_rect.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
 #include "raster/transfer.h"
@@ -81,6 +83,15 @@ ObjectNode* PixelUndoTest::AddRandomObject(DocRecord* record, const RectL& rect,
   DocAttachMask(record, node);
   DocUpdateCoverage(record, nullptr);
   return node;
+}
+
+void MaskRect(DocRecord* record, const RectL& rect) {
+  DrawContext* ctx = CtxCreate();
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  ImgPaintRect(ctx, DocGetMask(record, 1, 0), &rect, &open);
+  CtxFree(ctx);
+  DocRedrawMaskAnew(nullptr, record, 0);
+  DocMaskChanged(record);
 }
 
 }  // namespace cmd_test

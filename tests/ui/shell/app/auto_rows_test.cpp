@@ -18,6 +18,9 @@
 #include "document/commands/checkpoint_command.h"
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
+#include "document/commands/channel_commands.h"
+#include "document/commands/color_list_commands.h"
+#include "document/commands/delete_commands.h"
 #include "document/commands/flip_commands.h"
 #include "document/commands/fill_command.h"
 #include "document/commands/fill_tool_command.h"
@@ -25,6 +28,11 @@
 #include "document/commands/plugin_filter_command.h"
 #include "document/commands/stroke_command.h"
 #include "document/commands/history_commands.h"
+#include "document/commands/mask_commands.h"
+#include "document/commands/mask_file_commands.h"
+#include "document/commands/mask_from_objects.h"
+#include "document/commands/mask_methods.h"
+#include "document/commands/mask_transform_commands.h"
 #include "document/commands/new_document_command.h"
 #include "document/commands/align_command.h"
 #include "document/commands/arrange_commands.h"
@@ -41,7 +49,10 @@
 #include "document/commands/undo_commands.h"
 #include "document/doc_mask.h"
 #include "document/doc_types.h"
+#include "document/edit_modes.h"
+#include "document/mask_edit.h"
 #include "document/object_node.h"
+#include "io/export/export_run.h"
 #include "raster/cache/image_fill.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
@@ -196,6 +207,212 @@ std::vector<RowCase> ObjectRowCases() {
          SelectObjects(d);
          run(new CDeleteObjectsCommand(d));
          d->record->objects->editable = 1;  // the image as it was for what follows
+       }},
+  };
+}
+
+// A rect of the document masked (the old mask cleared), its bounds and outline made.
+void MaskRect(CImageDocument* doc) {
+  DocRecord* record = doc->record;
+  const RectL area = {4, 20, 20, 4};
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  DrawContext* ctx = CtxCreate();
+  ASSERT_EQ(ImgPaintRect(ctx, DocGetMask(record, 1, 0), &area, &open), 1);
+  CtxFree(ctx);
+  DocRedrawMaskAnew(nullptr, record, 0);
+  DocMaskChanged(record);
+}
+
+// The mask commands, each on a masked rect that the replay finds again.
+std::vector<RowCase> MaskRowCases() {
+  auto masked = [](std::function<CCommand*(CImageDocument*)> make) {
+    return [make](CImageDocument* d) {
+      d->scaleX = d->scaleY = 1.0;
+      MaskRect(d);
+      ASSERT_EQ(make(d)->Run(RUN_COMMIT), 1);
+      MaskRect(d);  // for the replay
+    };
+  };
+  auto plain = [masked](auto* tag) {
+    using Command = std::remove_pointer_t<decltype(tag)>;
+    return masked([](CImageDocument* d) -> CCommand* { return new Command(d, nullptr); });
+  };
+  return {
+      {"mask all", {7}, plain((CMaskAllCommand*)nullptr)},
+      {"an invert", {8}, plain((CMaskInvertCommand*)nullptr)},
+      {"a remove", {6}, plain((CMaskRemoveCommand*)nullptr)},
+      {"fill holes", {106}, plain((CMaskFillHolesCommand*)nullptr)},
+      {"a mirror", {121}, plain((CMaskMirrorCommand*)nullptr)},
+      {"a flip", {120}, plain((CMaskFlipCommand*)nullptr)},
+      {"a delete of the masked area", {268}, plain((CDeleteMaskedAreaCommand*)nullptr)},
+      {"a clear", {37}, masked([](CImageDocument* d) -> CCommand* { return new CClearCommand(d); })},
+      {"a border", {10}, masked([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMaskBorderCommand(d, nullptr);
+         c->width = 3;
+         c->kind = 1;
+         return c;
+       })},
+      {"a grow", {11}, masked([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMaskGrowCommand(d, nullptr);
+         c->distance = 2;
+         return c;
+       })},
+      {"a shrink", {12}, masked([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMaskShrinkCommand(d, nullptr);
+         c->distance = 2;
+         return c;
+       })},
+      {"a feather", {9}, masked([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMaskFeatherCommand(d, nullptr);
+         c->amount = 3;
+         c->mode = 1;
+         c->flag = 1;
+         return c;
+       })},
+      {"a blur", {15}, masked([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMaskBlurCommand(d, nullptr);
+         c->radius = 2;
+         return c;
+       })},
+      {"a spread", {17}, masked([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMaskSeedFillCommand(d, nullptr);
+         c->tolerance = 30;
+         return c;
+       })},
+      {"a threshold", {112}, masked([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMaskThresholdCommand(d, nullptr);
+         c->level = 90;
+         return c;
+       })},
+      {"a move", {64}, masked([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMaskMoveCommand(d, nullptr);
+         c->dx = 3;
+         c->dy = 2;
+         return c;
+       })},
+      {"a scale", {65}, masked([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMaskScaleCommand(d, nullptr);
+         c->cx = 12;
+         c->cy = 12;
+         c->sx = 1.5;
+         c->sy = 0.5;
+         return c;
+       })},
+      {"a rotation", {66}, masked([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMaskRotateCommand(d, nullptr);
+         c->cx = 12;
+         c->cy = 11;
+         c->angle = 900;
+         return c;
+       })},
+      {"a skew", {67}, masked([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMaskSkewCommand(d, nullptr);
+         c->skewX = 10;
+         return c;
+       })},
+      {"a distortion", {68}, masked([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMaskPerspectiveCommand(d, nullptr);
+         c->points[0] = {2, 22};
+         c->points[1] = {24, 20};
+         c->points[2] = {20, 3};
+         c->points[3] = {5, 5};
+         return c;
+       })},
+      {"a mapping", {326}, masked([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMaskAffineCommand(d, nullptr);
+         c->x = 6;
+         c->y = 5;
+         c->matrix = {1.25, 0.5, 0, 0, 1, 0};
+         return c;
+       })},
+      {"mask editing",
+       {130},
+       [](CImageDocument* d) {
+         ASSERT_EQ((new CMaskEditModeCommand(d, nullptr))->Run(RUN_COMMIT), 1);
+         DocSetEditMode(d->record, DOC_EDIT_IMAGE);  // for the replay
+       },
+       [](CImageDocument* d, CAutomationServer*) {
+         return DocSetEditMode(d->record, DOC_EDIT_IMAGE) ? "" : "no way back";
+       }},
+      {"a mask to a channel", {128}, masked([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMaskToChannelCommand(d);
+         std::snprintf(c->name, sizeof c->name, "Kept");
+         return c;
+       })},
+      {"a channel to the mask", {162}, masked([](CImageDocument* d) -> CCommand* {
+         MaskChannelSaveMask(d->record);
+         return new CChannelToMaskCommand(d, 0, MASK_MODE_ADD);
+       })},
+      {"a channel replaced", {124}, masked([](CImageDocument* d) -> CCommand* {
+         return new CChannelReplaceCommand(d, 0);
+       })},
+      {"a channel renamed", {91}, masked([](CImageDocument* d) -> CCommand* {
+         return new CChannelRenameCommand(d, 0, "Other");
+       })},
+      {"the colour channels shown", {83}, masked([](CImageDocument* d) -> CCommand* {
+         return new CChannelShowCommand(d, -1);
+       })},
+      {"a channel deleted", {92}, masked([](CImageDocument* d) -> CCommand* {
+         MaskChannelSaveMask(d->record);
+         MaskChannelSaveMask(d->record);
+         return new CChannelDeleteCommand(d, 0);
+       })},
+      {"a mask from objects",
+       {160},
+       [](CImageDocument* d) {
+         MaskRect(d);
+         ASSERT_EQ((new CFloatToObjectCommand(d, nullptr, 1))->Run(RUN_COMMIT), 1);
+         SelectObjects(d);
+         g_macroScript->script->Clear();
+         g_macroScript->insertPosition = 0;
+         ASSERT_EQ((new CMaskFromObjectsCommand(d, nullptr, 1, MASK_MODE_ADD))->Run(RUN_COMMIT), 1);
+       }},
+      {"a colour list",
+       {161, 127, 315},
+       [](CImageDocument* d) {
+         auto* command = new CColorListMaskCommand(d);
+         command->slots[3].enabled = 1;
+         command->slots[3].color = ClrPlain(CLR_RGB, 40, 80, 120, 0);
+         command->slots[3].tolerance[0] = 30;
+         ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+       },
+       [](CImageDocument* d, CAutomationServer*) {
+         // The first call replayed staged the list's parameters; they are recorded again.
+         CColorListCommand* staged = MaskStagedColorList(d);
+         staged->BeginRecording();
+         staged->Commit();
+         delete staged;
+         return "";
+       }},
+      {"a colour list kept as a channel",
+       {258},
+       [](CImageDocument* d) {
+         auto* command = new CColorListChannelCommand(d);
+         command->slots[0].enabled = 1;
+         command->slots[0].color = ClrPlain(CLR_GRAY, 90, 0, 0, 0);
+         ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+       },
+       [](CImageDocument* d, CAutomationServer*) {
+         CColorListCommand* staged = MaskStagedColorList(d);
+         staged->BeginRecording();
+         staged->Commit();
+         delete staged;
+         return "";
+       }},
+      {"a delete of the floating object",
+       {269},
+       [](CImageDocument* d) {
+         auto lift = [d] {
+           MaskRect(d);
+           auto* command = new CFloatSelectionCommand(d);
+           command->copy = 1;
+           ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+         };
+         lift();
+         g_macroScript->script->Clear();
+         g_macroScript->insertPosition = 0;
+         ASSERT_EQ((new CDeleteFloatingCommand(d))->Run(RUN_COMMIT), 1);
+         lift();  // for the replay
        }},
   };
 }
@@ -528,6 +745,20 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
   }
 
   for (RowCase& c : ObjectRowCases()) cases.push_back(std::move(c));
+  for (RowCase& c : MaskRowCases()) cases.push_back(std::move(c));
+  const std::string maskFile = (folder_ / "mask.png").string();
+  cases.push_back({"a mask save", {48}, [&](CImageDocument* d) {
+                     MaskRect(d);
+                     auto* save = new CMaskSaveCommand(d, nullptr);
+                     std::snprintf(save->path, sizeof save->path, "%s", maskFile.c_str());
+                     save->formatId = ExportFormatForPath(maskFile.c_str());
+                     ASSERT_EQ(save->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"a mask load", {47}, [&](CImageDocument* d) {
+                     auto* load = new CMaskLoadCommand(d, nullptr, maskFile.c_str());
+                     load->request.flags |= FRQ_NO_DIALOG;
+                     ASSERT_EQ(load->Run(RUN_COMMIT), 1);
+                   }});
   for (RowCase& c : PaintRowCases()) cases.push_back(std::move(c));
 
   // The floating selection, last: a float of a selected area, a move of a paste placed on it,

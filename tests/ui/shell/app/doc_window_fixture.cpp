@@ -8,29 +8,45 @@ namespace {
 WNDPROC g_frameProc = nullptr;
 std::string g_menuScreen;
 const char* g_menuGolden = nullptr;
+int g_menuDepth = 0;  // the pop-ups open below the bar when the menu waits
+bool g_menuPopupOnly = false;
+
+}  // namespace
+
+RECT g_menuPopupRect = {};
+
+namespace {
 
 // The screen against the golden the first time a menu waits for input, then the menu closed.
 LRESULT MenuSpy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_ENTERIDLE && wParam == MSGF_MENU && g_menuGolden) {
+    GetWindowRect(HWND(lParam), &g_menuPopupRect);
     Surface screen;
-    g_menuScreen = HeadlessScreenshot(&screen) ? CompareGolden(screen, "ui/shell", g_menuGolden)
-                                               : "no screenshot";
+    if (HeadlessScreenshot(&screen)) {
+      if (g_menuPopupOnly) screen = SurfaceCrop(screen, g_menuPopupRect);
+      g_menuScreen = CompareGolden(screen, "ui/shell", g_menuGolden);
+    } else {
+      g_menuScreen = "no screenshot";
+    }
     g_menuGolden = nullptr;
-    HeadlessPress(VK_ESCAPE);
-    HeadlessPress(VK_ESCAPE);
+    for (int i = 0; i < g_menuDepth + 1; ++i) HeadlessPress(VK_ESCAPE);
   }
   return CallWindowProcA(g_frameProc, window, message, wParam, lParam);
 }
 
 }  // namespace
 
-std::string MenuScreen(HWND frame, UINT mnemonic, const char* golden) {
+std::string MenuScreen(HWND frame, UINT mnemonic, const char* golden,
+                       std::initializer_list<UINT> then, bool popupOnly) {
+  g_menuPopupOnly = popupOnly;
   g_frameProc = WNDPROC(SetWindowLongPtrA(frame, GWLP_WNDPROC, LONG_PTR(MenuSpy)));
   g_menuGolden = golden;
   g_menuScreen = "the menu never waited for input";
   HeadlessKey(VK_MENU, true);
   HeadlessPress(mnemonic);
   HeadlessKey(VK_MENU, false);
+  for (UINT key : then) HeadlessPress(key);
+  g_menuDepth = 1 + int(then.size());
   Pump();
   SetWindowLongPtrA(frame, GWLP_WNDPROC, LONG_PTR(g_frameProc));
   g_menuGolden = nullptr;

@@ -3,6 +3,7 @@
 // view, keys as the user presses them, the state update handlers give a command and screenshots
 // against the goldens of ui/shell.
 #pragma once
+#include <initializer_list>
 #include <string>
 
 #include "document/doc_record.h"
@@ -92,9 +93,13 @@ inline void MenuItem(UINT menu, UINT item) {
   Pump();
 }
 
-// The menu of the frame's bar that Alt and `mnemonic` open, compared with a golden once it
-// waits for input, then closed: empty when it matched.
-std::string MenuScreen(HWND frame, UINT mnemonic, const char* golden);
+// The menu of the frame's bar that Alt and `mnemonic` open (and the keys `then`, each opening a
+// pop-up below it), compared with a golden once it waits for input (the whole screen, or the
+// last pop-up's window alone), then closed: empty when it matched. The pop-up's rectangle
+// stays in g_menuPopupRect.
+std::string MenuScreen(HWND frame, UINT mnemonic, const char* golden,
+                       std::initializer_list<UINT> then = {}, bool popupOnly = false);
+extern RECT g_menuPopupRect;
 
 // The state the frame's update handlers give a command.
 struct NotedState : CCmdUI {

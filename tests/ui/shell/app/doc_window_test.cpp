@@ -663,12 +663,12 @@ TEST_F(DocWindowTest, F1AsksHelpForTheItemHighlightedLast) {
     UINT command;        // the help command F1 gives
     ULONG_PTR data;
   } cases[] = {
-      {33281, MF_HILITE, 33281, 8, 33281},
-      {33282, MF_HILITE | MF_BITMAP, 33281, 8, 33281},  // a bitmap item keeps the last
+      {33911, MF_HILITE, 33911, 8, 33911},
+      {33912, MF_HILITE | MF_BITMAP, 33911, 8, 33911},  // a bitmap item keeps the last
       {ID_HELP_INDEX, MF_HILITE, ID_HELP_INDEX, HELP_FINDER, 0},
       {2, MF_HILITE | MF_POPUP, 0, 8, 0},  // a pop-up: help for item 0
-      {33282, MF_HILITE, 33282, 8, 33282},
-      {0, 0xFFFF, 33282, 8, 33282},  // the menu closing keeps it
+      {33912, MF_HILITE, 33912, 8, 33912},
+      {0, 0xFFFF, 33912, 8, 33912},  // the menu closing keeps it
       {SC_CLOSE, MF_HILITE | MF_SYSMENU, 0, 8, 0},
       {33601, MF_HILITE, 33601, 0, 0},  // a plug-in filter: no help of the program's
   };

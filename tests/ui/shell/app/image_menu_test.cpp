@@ -1,6 +1,7 @@
 // The Image menu on the main road: a photo turned, flipped, resampled in the image size dialog,
-// cropped to a mask and converted to grey by keys from Alt+I, each undone and redone with
-// Ctrl+Z and Ctrl+Y; the items greyed by the document's state.
+// cropped to a mask, widened in the paper size dialog and converted to grey and to black and
+// white (its options asked) by keys from Alt+I, each undone and redone with Ctrl+Z and Ctrl+Y;
+// the items greyed by the document's state.
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
+#include "foundation/units.h"
 #include "platform/user/input.h"
 #include "raster/composite/flip.h"
 #include "raster/draw_context.h"
@@ -91,11 +93,11 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
   ASSERT_TRUE(Start(WritePhoto(320, 240)));
   CImageDocument* doc = app_->GetActiveDocument();
   ASSERT_NE(doc, nullptr);
-  // The options of canvas size, black and white and paletted images come with their dialogs;
-  // crop to mask waits for a mask, the split for the colour modes it needs.
+  // Crop to mask waits for a mask, the split for the colour modes it needs.
   EXPECT_EQ(EnabledState(CMD_ID_ROTATE_90), 1);
-  EXPECT_EQ(EnabledState(CMD_ID_CANVAS_SIZE), 0);
-  EXPECT_EQ(EnabledState(CMD_ID_MODE_BITS), 0);
+  EXPECT_EQ(EnabledState(CMD_ID_CANVAS_SIZE), 1);
+  EXPECT_EQ(EnabledState(CMD_ID_MODE_BITS), 1);
+  EXPECT_EQ(EnabledState(CMD_ID_MODE_PALETTED), 1);
   EXPECT_EQ(EnabledState(CMD_ID_MODE_RGB), 0);
   EXPECT_EQ(EnabledState(CMD_ID_CROP_TO_MASK), 0);
   EXPECT_EQ(EnabledState(CMD_ID_SPLIT_RGB), 1);
@@ -127,6 +129,12 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
   DocMaskChanged(doc->record);
   EXPECT_EQ(EnabledState(CMD_ID_CROP_TO_MASK), 1);
   StepUndoRedo(doc, "crop to mask", [] { ImageMenu({'K'}); }, {}, 40, 60);
+  // Canvas size: the width doubled in the paper size dialog (in the document's unit, pixels
+  // here), the height following.
+  doc->SetUnitX(UNIT_PIXEL);
+  StepUndoRedo(doc, "canvas size",
+               [] { ImageMenu({'N'}, {VK_END, VK_BACK, VK_BACK, VK_BACK, '8', '0', VK_RETURN}); },
+               {}, 80, 120);
   // Mode, Grey.
   const std::vector<uint8_t> rgb = Base(doc);
   ImageMenu({'M', 'G'});
@@ -138,6 +146,15 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
   EXPECT_EQ(doc->record->colorMode, DOC_MODE_RGB);
   EXPECT_EQ(Base(doc), rgb);
   CtrlKey('Y');
+  EXPECT_EQ(Base(doc), grey);
+  // Mode, Black and White: its options asked; Cancel changes nothing, OK screens the image.
+  ImageMenu({'M', 'B'}, {VK_ESCAPE});
+  EXPECT_EQ(doc->record->colorMode, DOC_MODE_GRAY);
+  ImageMenu({'M', 'B'}, {VK_RETURN});
+  EXPECT_EQ(doc->record->colorMode, DOC_MODE_BITS);
+  EXPECT_EQ(doc->record->objects->bitmap->type, IMG_BITS1);
+  CtrlKey('Z');
+  EXPECT_EQ(doc->record->colorMode, DOC_MODE_GRAY);
   EXPECT_EQ(Base(doc), grey);
   CtxFree(ctx);
   EXPECT_TRUE(g_boxes.empty());

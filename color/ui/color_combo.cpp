@@ -1,0 +1,110 @@
+#include "color/ui/color_combo.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "color/cms_context.h"
+#include "color/model_convert.h"
+#include "color/pal_kind.h"
+#include "platform/controls/controls.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/gdi_types.h"
+#include "platform/gdi/objects.h"
+#include "platform/user/dialog.h"
+#include "platform/user/messages.h"
+#include "platform/user/paint.h"
+#include "platform/user/queue.h"
+
+namespace {
+
+// Entry 0 is the drop-down's own colour, entry n the palette kind's n - 1.
+struct ColorCombo {
+  HWND combo;
+  std::vector<ColorRec> entries;
+};
+std::vector<ColorCombo> g_combos;
+
+ColorCombo* Find(HWND combo) {
+  for (ColorCombo& c : g_combos)
+    if (c.combo == combo) return &c;
+  return nullptr;
+}
+
+COLORREF ScreenColour(const ColorRec& colour) {
+  ColorRec rgb = colour;
+  rgb.name = nullptr;
+  if (!ClrConvertPlain(&rgb, CLR_RGB, &colour)) return RGB(0, 0, 0);
+  return RGB(rgb.comp[0], rgb.comp[1], rgb.comp[2]);
+}
+
+}  // namespace
+
+int ColorComboAttach(ColorContext* context, HWND dialog, int id, const ColorRec* colour) {
+  HWND combo = GetDlgItem(dialog, id);
+  if (combo == 0) return 0;
+  ColorComboDetach(dialog, id);
+  ColorCombo c = {combo, {*colour}};
+  c.entries[0].name = nullptr;
+  if (context) {
+    const int kind = context->currentKind;
+    for (int n = 0, count = PalKindCount(context, kind); n < count; ++n) {
+      ColorRec entry = {};
+      if (PalKindEntry(context, kind, n, &entry, nullptr)) {
+        entry.name = nullptr;
+        c.entries.push_back(entry);
+      }
+    }
+  }
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  for (size_t i = 0; i < c.entries.size(); ++i)
+    SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(i));
+  SendMessageA(combo, CB_SETCURSEL, 0, 0);
+  g_combos.push_back(c);
+  return 1;
+}
+
+int ColorComboOnCommand(ColorContext*, HWND dialog, WPARAM wParam, LPARAM, ColorRec* colour) {
+  if (HIWORD(wParam) != CBN_SELCHANGE) return 0;
+  HWND combo = GetDlgItem(dialog, LOWORD(wParam));
+  ColorCombo* c = Find(combo);
+  if (c == nullptr) return 0;
+  const LRESULT chosen = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  if (chosen <= 0 || size_t(chosen) >= c->entries.size()) return 0;
+  *colour = c->entries[size_t(chosen)];
+  return 1;
+}
+
+void ColorComboSetColor(HWND dialog, int id, const ColorRec* colour) {
+  HWND combo = GetDlgItem(dialog, id);
+  ColorCombo* c = Find(combo);
+  if (c == nullptr) return;
+  c->entries[0] = *colour;
+  c->entries[0].name = nullptr;
+  SendMessageA(combo, CB_SETCURSEL, 0, 0);
+  InvalidateRect(combo, nullptr, FALSE);
+}
+
+BOOL ColorComboDrawItem(const DRAWITEMSTRUCT* item) {
+  const ColorCombo* c = Find(item->hwndItem);
+  if (c == nullptr) return FALSE;
+  const size_t index = item->itemID == UINT(-1) ? 0 : std::min<size_t>(item->itemID, c->entries.size() - 1);
+  RECT swatch = item->rcItem;
+  HBRUSH back = CreateSolidBrush((item->itemState & ODS_SELECTED) ? RGB(0, 0, 128) : RGB(255, 255, 255));
+  FillRect(item->hDC, &item->rcItem, back);
+  DeleteObject(back);
+  swatch.left += 2, swatch.top += 2, swatch.right -= 2, swatch.bottom -= 2;
+  HBRUSH fill = CreateSolidBrush(ScreenColour(c->entries[index]));
+  FillRect(item->hDC, &swatch, fill);
+  DeleteObject(fill);
+  HBRUSH edge = CreateSolidBrush(RGB(0, 0, 0));
+  FrameRect(item->hDC, &swatch, edge);
+  DeleteObject(edge);
+  return TRUE;
+}
+
+void ColorComboDetach(HWND dialog, int id) {
+  HWND combo = GetDlgItem(dialog, id);
+  g_combos.erase(std::remove_if(g_combos.begin(), g_combos.end(),
+                                [combo](const ColorCombo& c) { return c.combo == combo; }),
+                 g_combos.end());
+}

@@ -1,0 +1,46 @@
+// The mask as an image file: saved as a grey picture through the export driver, and read back
+// from any picture the filter layer opens, scaled to the document and converted to mask levels.
+// Each records itself (48 and 47) and remembers the file's path for the next mask file dialog.
+// Made with new; see CCommand for who owns them. GUI thread only.
+#pragma once
+#include <cstdint>
+
+#include "document/commands/mask_command.h"
+#include "document/commands/open_file_command.h"
+
+inline constexpr DISPID AUTO_ID_MASK_LOAD = 47;
+inline constexpr DISPID AUTO_ID_MASK_SAVE = 48;
+
+class CMaskSaveCommand : public CMaskCommand {
+  DECLARE_DYNAMIC(CMaskSaveCommand)
+ public:
+  using CMaskCommand::CMaskCommand;
+  bool CanRepeat() override { return false; }
+  bool NeedsFloatingMerged() override { return false; }
+  // The save dialog over the remembered mask file path, the format and option the record has.
+  bool AskParameters() override;
+  void Commit() override;
+  // The export's result; the path is remembered only when the file was written.
+  int Do() override;
+
+  char path[MAX_PATH] = {};
+  int32_t formatId = 0;
+  int32_t option = 0;
+};
+
+class CMaskLoadCommand : public CFileCommand {
+  DECLARE_DYNAMIC(CMaskLoadCommand)
+ public:
+  CMaskLoadCommand(CImageDocument* document, CImageView* view, const char* path = "");
+  static bool CanRun(CImageDocument* document) { return CanEditDocument(document); }
+  bool IsEnabled() override { return CanRun(document); }
+  bool CanRepeat() override { return false; }
+  bool NeedsFloatingMerged() override { return true; }
+  bool AskParameters() override;
+  void Commit() override;
+  // False when no file came in (the document stays unmodified) or the mask cannot be made.
+  int Do() override;
+  void Done(int result) override;
+
+  CImageView* view;
+};

@@ -1,0 +1,29 @@
+// Ids of the Mask menu's commands, as res/ids.lrc names them (ID_CMD_MASK_*), and the fixed ids
+// of the float and merge item, the mask's quarter turns and its mirror and flip.
+#pragma once
+#include "platform/base/types.h"
+
+inline constexpr UINT ID_CMD_MASK_FIRST = 33180;
+inline constexpr UINT ID_CMD_MASK_LOAD = 33180;
+inline constexpr UINT ID_CMD_MASK_SAVE = 33181;
+inline constexpr UINT ID_CMD_MASK_REMOVE = 33182;
+inline constexpr UINT ID_CMD_MASK_INVERT = 33183;
+inline constexpr UINT ID_CMD_MASK_COLOR_LIST = 33184;
+inline constexpr UINT ID_CMD_MASK_ALL = 33185;
+inline constexpr UINT ID_CMD_MASK_BORDER = 33186;
+inline constexpr UINT ID_CMD_MASK_GROW = 33187;
+inline constexpr UINT ID_CMD_MASK_SHRINK = 33188;
+inline constexpr UINT ID_CMD_MASK_FILL_HOLES = 33191;
+inline constexpr UINT ID_CMD_MASK_THRESHOLD = 33192;
+inline constexpr UINT ID_CMD_MASK_FEATHER = 33193;
+inline constexpr UINT ID_CMD_MASK_BLUR = 33194;
+inline constexpr UINT ID_CMD_MASK_FROM_OBJECTS = 33195;
+inline constexpr UINT ID_CMD_MASK_EDIT = 33197;
+inline constexpr UINT ID_CMD_MASK_OVERLAY = 33198;
+inline constexpr UINT ID_CMD_MASK_TO_CHANNEL = 33199;
+inline constexpr UINT ID_CMD_MASK_LAST = 33199;
+inline constexpr UINT ID_CMD_MASK_FLOAT_MERGE = 33267;
+inline constexpr UINT ID_MASK_TURN_FIRST = 35133;  // 270, 90 and 180 degrees
+inline constexpr UINT ID_MASK_TURN_LAST = 35135;
+inline constexpr UINT ID_MASK_MIRROR = 35141;
+inline constexpr UINT ID_MASK_FLIP = 35142;

@@ -1,0 +1,141 @@
+// The saved mask channels and their commands: names and running numbers, the list's order,
+// loading into the mask by the mask modes with undo, and the show numbers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "document/commands/channel_commands.h"
+#include "document/doc_mask.h"
+#include "document/doc_record.h"
+#include "document/edit_modes.h"
+#include "document/mask_channels.h"
+#include "document/mask_edit.h"
+#include "foundation/res_string.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/painting/paint_rect.h"
+#include "tests/document/docclass/pixel_fixture.h"
+
+namespace cmd_test {
+namespace {
+
+class Channels : public PixelUndoTest {};
+
+constexpr int W = 30, H = 20;
+
+int RunCommand(CCommand* command) {
+  const int result = command->Run(RUN_COMMIT);
+  if (!result) delete command;
+  return result;
+}
+
+std::string Numbered(int n) {
+  char text[64];
+  std::snprintf(text, sizeof text, ResLoadString(6460), n);
+  return text;
+}
+
+TEST_F(Channels, NamesTakeTheRunningNumberAndARenameHoldsThirtyNine) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, W, H);
+  DocRecord* record = doc->record;
+  MaskRect(record, {2, 15, 12, 5});
+  const int first = MaskChannelNextNumber();
+  ASSERT_EQ(RunCommand(new CMaskToChannelCommand(doc)), 1);
+  ASSERT_EQ(RunCommand(new CMaskToChannelCommand(doc)), 1);
+  EXPECT_EQ(std::string(MaskChannelAt(record, 0)->name), Numbered(first));
+  EXPECT_EQ(std::string(MaskChannelAt(record, 1)->name), Numbered(first + 1));
+  // A deleted channel's number is not given again.
+  ASSERT_EQ(RunCommand(new CChannelDeleteCommand(doc, 1)), 1);
+  ASSERT_EQ(RunCommand(new CMaskToChannelCommand(doc)), 1);
+  EXPECT_EQ(std::string(MaskChannelAt(record, 1)->name), Numbered(first + 2));
+  const std::string t39(39, 'n'), t40(40, 'm');
+  EXPECT_EQ(RunCommand(new CChannelRenameCommand(doc, 0, t39.c_str())), 1);
+  EXPECT_EQ(std::string(MaskChannelAt(record, 0)->name), t39);
+  EXPECT_EQ(RunCommand(new CChannelRenameCommand(doc, 0, t40.c_str())), 0);
+  EXPECT_EQ(std::string(MaskChannelAt(record, 0)->name), t39);
+  // Past the end there is none; removing the head makes the second the head.
+  EXPECT_EQ(MaskChannelAt(record, MaskChannelCount(record)), nullptr);
+  MaskChannel* second = MaskChannelAt(record, 1);
+  MaskChannelRemove(record, record->maskChannels);
+  EXPECT_EQ(record->maskChannels, second);
+  EXPECT_EQ(second->previous, nullptr);
+}
+
+// The mask's levels, rows from the bottom.
+std::vector<uint8_t> Levels(DocRecord* record) {
+  return record->mask ? AreaBytes(record->mask, {0, H - 1, W - 1, 0}) : std::vector<uint8_t>{};
+}
+
+TEST_F(Channels, LoadingIntoTheMaskUndoes) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, W, H);
+  DocRecord* record = doc->record;
+  MaskRect(record, {2, 15, 12, 5});
+  ASSERT_NE(MaskChannelSaveMask(record), nullptr);
+  // Into another mask, added: undo gives the old mask back.
+  MaskRect(record, {15, 10, 25, 2});
+  const std::vector<uint8_t> before = Levels(record);
+  ASSERT_EQ(RunCommand(new CChannelToMaskCommand(doc, 0, MASK_MODE_ADD)), 1);
+  EXPECT_NE(Levels(record), before);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(Levels(record), before);
+  // Into no mask: undo removes the mask the load made.
+  DocParkMask(record);
+  DocMaskChanged(record);
+  ASSERT_EQ(RunCommand(new CChannelToMaskCommand(doc, 0, MASK_MODE_ADD)), 1);
+  ASSERT_NE(record->mask, nullptr);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(record->mask, nullptr);
+  // Taking away from no mask takes away from everything.
+  ASSERT_EQ(RunCommand(new CChannelToMaskCommand(doc, 0, MASK_MODE_SUBTRACT)), 1);
+  const std::vector<uint8_t> levels = Levels(record);
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      const bool channel = x >= 2 && x <= 12 && y >= 5 && y <= 15;
+      ASSERT_EQ(levels[size_t(y * W + x)], channel ? 0 : 255) << x << "," << y;
+    }
+  }
+  // A channel past the end loads nothing.
+  EXPECT_EQ(RunCommand(new CChannelToMaskCommand(doc, 1, MASK_MODE_ADD)), 0);
+}
+
+TEST_F(Channels, ShowNumbers) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, W, H);
+  DocRecord* record = doc->record;
+  // On grey, -1 only switches to editing the image.
+  ASSERT_EQ(RunCommand(new CChannelShowCommand(doc, -1)), 1);
+  EXPECT_EQ(record->editMode, DOC_EDIT_IMAGE);
+  // One colour channel, the mask and one saved channel: 0, 1 and 2; 3 and -2 fail.
+  MaskRect(record, {2, 15, 12, 5});
+  ASSERT_NE(MaskChannelSaveMask(record), nullptr);
+  EXPECT_EQ(RunCommand(new CChannelShowCommand(doc, 3)), 0);
+  EXPECT_EQ(RunCommand(new CChannelShowCommand(doc, -2)), 0);
+  ASSERT_EQ(RunCommand(new CChannelShowCommand(doc, 1)), 1);
+  EXPECT_EQ(record->editMode, DOC_EDIT_MASK);
+  ASSERT_EQ(RunCommand(new CChannelShowCommand(doc, 2)), 1);
+  EXPECT_EQ(record->editMode, DOC_EDIT_CHANNEL);
+  EXPECT_EQ(MaskChannelShownImage(record), MaskChannelImage(MaskChannelAt(record, 0)));
+  EXPECT_EQ(record->objects->bitmap, MaskChannelImage(MaskChannelAt(record, 0)))
+      << "the channel is edited as the image";
+  EXPECT_EQ(RunCommand(new CChannelDeleteCommand(doc, 0)), 0) << "the edited channel stays";
+  ASSERT_EQ(RunCommand(new CChannelShowCommand(doc, 0)), 1);
+  EXPECT_EQ(record->editMode, DOC_EDIT_IMAGE);
+  EXPECT_EQ(record->objects, record->ownList);
+  // Hiding every channel.
+  MaskChannelShow(record, -1);
+  EXPECT_EQ(MaskChannelShownImage(record), nullptr);
+}
+
+TEST_F(Channels, ARecordFreedWhileAChannelIsEditedFreesItOnce) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, W, H);
+  DocRecord* record = doc->record;
+  MaskRect(record, {2, 15, 12, 5});
+  ASSERT_NE(MaskChannelSaveMask(record), nullptr);
+  MaskChannelShow(record, 0);
+  ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_CHANNEL), 1);
+  Close(doc);
+}
+
+}  // namespace
+}  // namespace cmd_test

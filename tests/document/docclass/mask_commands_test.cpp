@@ -1,0 +1,373 @@
+// The mask commands: their settings and replayed lengths, invert and remove with their undo,
+// the deletes of the area, the edit-mode switch, and the transforms' recorded and replayed
+// values and refreshes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "automation/command_history.h"
+#include "document/commands/delete_commands.h"
+#include "document/commands/floating_commands.h"
+#include "document/commands/mask_commands.h"
+#include "document/commands/mask_ids.h"
+#include "document/commands/mask_transform_commands.h"
+#include "document/commands/mask_undo.h"
+#include "document/doc_hooks.h"
+#include "document/doc_mask.h"
+#include "document/doc_record.h"
+#include "document/edit_modes.h"
+#include "document/object_node.h"
+#include "foundation/res_string.h"
+#include "foundation/settings.h"
+#include "raster/draw_context.h"
+#include "raster/image.h"
+#include "raster/painting/paint_rect.h"
+#include "tests/document/docclass/pixel_fixture.h"
+#include "tests/raster/rect_print.h"
+
+namespace cmd_test {
+namespace {
+
+std::vector<std::string> g_invalidated;
+
+class MaskCommands : public PixelUndoTest {
+ protected:
+  void SetUp() override {
+    PixelUndoTest::SetUp();
+    hooks_ = DocHooksOf();
+    hooks_.invalidateViews = [](CImageDocument*, const RectL* rect, int) {
+      char text[64];
+      if (rect)
+        std::snprintf(text, sizeof text, "%d %d %d %d", rect->x0, rect->top, rect->x1, rect->bottom);
+      g_invalidated.push_back(rect ? text : "all");
+      return 1;
+    };
+    DocSetHooks(&hooks_);
+    g_invalidated.clear();
+  }
+  DocHooks hooks_;
+};
+
+int RunCommand(CCommand* command, int flags = RUN_COMMIT) {
+  const int result = command->Run(flags);
+  if (!result) delete command;
+  return result;
+}
+
+std::string Newest(CImageDocument* doc) {
+  const INT_PTR n = doc->history->GetList().GetCount();
+  return n ? std::string(doc->history->EntryAt(n - 1)->FormatText().GetString()) : "";
+}
+
+TEST_F(MaskCommands, SettingsAreHeldToTheirRanges) {
+  char path[] = "/tmp/limner-mask-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  IniSetPathOverride(path, 1);
+  const CString section(ResLoadString(6400));
+  struct Case {
+    MaskSettingKey key;
+    int32_t byDefault, from500, from0, from7;
+  };
+  const Case cases[] = {
+      {MASK_KEY_FEATHER_AMOUNT, 20, 300, 1, 7},   {MASK_KEY_FEATHER_MODE, 3, 3, 0, 3},
+      {MASK_KEY_FEATHER_FLAG, 0, 1, 0, 1},        {MASK_KEY_THRESHOLD_LEVEL, 128, 255, 1, 7},
+      {MASK_KEY_BORDER_WIDTH, 20, 300, 1, 7},     {MASK_KEY_BORDER_KIND, 0, 1, 0, 1},
+      {MASK_KEY_DISTANCE, 10, 200, 1, 7},         {MASK_KEY_BLUR_RADIUS, 5, 50, 1, 7},
+      {MASK_KEY_SPREAD_TOLERANCE, 20, 100, 1, 7},
+  };
+  for (const Case& c : cases) {
+    const CString key(ResLoadString(c.key));
+    EXPECT_EQ(MaskSettingLoad(c.key), c.byDefault) << c.key;
+    for (const auto& [stored, held] : {std::pair{500, c.from500}, {0, c.from0}, {7, c.from7}}) {
+      IniSetInt(section, key, stored);
+      EXPECT_EQ(MaskSettingLoad(c.key), held) << c.key << " from " << stored;
+    }
+  }
+  // Grow and shrink share their distance.
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  CMaskGrowCommand grow(doc, nullptr);
+  grow.distance = 33;
+  grow.SaveSettings();
+  CMaskShrinkCommand shrink(doc, nullptr);
+  shrink.LoadSettings();
+  EXPECT_EQ(shrink.distance, 33);
+  // A border kind of 2 runs as 2 and is saved; it reads back as 1.
+  CMaskBorderCommand border(doc, nullptr);
+  border.kind = 2;
+  border.SaveSettings();
+  border.LoadSettings();
+  EXPECT_EQ(border.kind, 1);
+  IniSetPathOverride(path, 0);
+  std::remove(path);
+}
+
+TEST_F(MaskCommands, ReplayedLengthsTakeTheSmallerFactor) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  doc->scaleX = 0.5;
+  doc->scaleY = 2.0;
+  CMaskGrowCommand grow(doc, nullptr);
+  grow.distance = 10;
+  grow.ApplyArguments();
+  EXPECT_EQ(grow.distance, 5);
+  doc->scaleX = 1.0;
+  doc->scaleY = 0.3;
+  CMaskBlurCommand blur(doc, nullptr);
+  blur.radius = 7;
+  blur.ApplyArguments();
+  EXPECT_EQ(blur.radius, 2);
+  // Levels are used as given.
+  CMaskThresholdCommand threshold(doc, nullptr);
+  threshold.level = 100;
+  threshold.ApplyArguments();
+  EXPECT_EQ(threshold.level, 100);
+}
+
+TEST_F(MaskCommands, InvertingAFullMaskRemovesItAndUndoBringsItBack) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  MaskRect(record, {0, 29, 39, 0});
+  ASSERT_EQ(RunCommand(new CMaskInvertCommand(doc, nullptr)), 1);
+  EXPECT_EQ(record->mask, nullptr) << "nothing was left masked";
+  EXPECT_EQ(doc->undoList.GetCount(), 1) << "the remove is not an entry of its own";
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_NE(record->mask, nullptr);
+  EXPECT_EQ(AreaBytes(record->mask, {0, 29, 39, 0}), std::vector<uint8_t>(40 * 30, 255));
+  EXPECT_EQ(doc->undoList.GetCount(), 0);
+  EXPECT_EQ(doc->redoList.GetCount(), 1);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(record->mask, nullptr);
+
+  // A partial mask: undo inverts again, without an entry of its own.
+  MaskRect(record, {5, 20, 14, 10});
+  const std::vector<uint8_t> before = AreaBytes(record->mask, {0, 29, 39, 0});
+  ASSERT_EQ(RunCommand(new CMaskInvertCommand(doc, nullptr)), 1);
+  EXPECT_NE(AreaBytes(record->mask, {0, 29, 39, 0}), before);
+  ASSERT_NE(doc->GetUndoTop()->undoRecord, nullptr);
+  EXPECT_TRUE(doc->GetUndoTop()->undoRecord->IsKindOf(RUNTIME_CLASS(CMaskInvertUndo)));
+  const INT_PTR entries = doc->undoList.GetCount();
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(AreaBytes(record->mask, {0, 29, 39, 0}), before);
+  EXPECT_EQ(doc->undoList.GetCount(), entries - 1);
+}
+
+TEST_F(MaskCommands, RemoveParksTheMaskAndUndoRestoresIt) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  MaskRect(record, {5, 20, 14, 10});
+  const std::vector<uint8_t> before = AreaBytes(record->mask, {0, 29, 39, 0});
+  ImageHeader* mask = record->mask;
+  ASSERT_EQ(RunCommand(new CMaskRemoveCommand(doc, nullptr)), 1);
+  EXPECT_EQ(record->mask, nullptr);
+  EXPECT_EQ(record->parkedMask, mask);
+  EXPECT_EQ(Newest(doc), "Method6 ");
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_NE(record->mask, nullptr);
+  EXPECT_EQ(AreaBytes(record->mask, {0, 29, 39, 0}), before);
+  EXPECT_EQ(record->maskBounds, (RectL{5, 20, 14, 10}));
+}
+
+TEST_F(MaskCommands, ClearPaintsTheMaskedAreaWithPaperAndUndoGivesItBack) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  const RectL area = {5, 20, 14, 10};
+  MaskRect(record, area);
+  ImageHeader* base = record->objects->bitmap;
+  const std::vector<uint8_t> before = AreaBytes(base, {0, 29, 39, 0});
+  ASSERT_EQ(RunCommand(new CClearCommand(doc)), 1);
+  const std::vector<uint8_t> cleared = AreaBytes(base, {0, 29, 39, 0});
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const bool inside = x >= 5 && x <= 14 && y >= 10 && y <= 20;
+      for (int c = 0; c < 3; ++c) {
+        const size_t at = size_t((y * 40 + x) * 3 + c);
+        ASSERT_EQ(cleared[at], inside ? 255 : before[at]) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_NE(record->mask, nullptr) << "the mask stays";
+  CString text;
+  doc->GetUndoTop()->undoRecord->GetMenuText(text);
+  EXPECT_EQ(std::string(text.GetString()),
+            std::string(ResLoadString(5100)) + " " + ResLoadString(5128));
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(AreaBytes(base, {0, 29, 39, 0}), before);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(AreaBytes(base, {0, 29, 39, 0}), cleared);
+}
+
+TEST_F(MaskCommands, DeleteChoosesByToolAndState) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  MaskRect(record, {5, 20, 14, 10});
+  Shell().toolId = TOOL_MASK_PICK;
+  doc->OnEditDelete();
+  EXPECT_EQ(record->mask, nullptr) << "the mask pick tool removes the mask";
+  EXPECT_TRUE(doc->GetUndoTop()->IsKindOf(RUNTIME_CLASS(CMaskRemoveCommand)));
+  Shell().toolId = TOOL_RECT_MASK;
+  MaskRect(record, {5, 20, 14, 10});
+  doc->OnEditDelete();
+  EXPECT_TRUE(doc->GetUndoTop()->IsKindOf(RUNTIME_CLASS(CClearCommand)));
+  EXPECT_NE(record->mask, nullptr);
+}
+
+TEST_F(MaskCommands, DeletingTheMaskedAreaAlsoParksTheMask) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  MaskRect(record, {5, 20, 14, 10});
+  ImageHeader* base = record->objects->bitmap;
+  const std::vector<uint8_t> before = AreaBytes(base, {0, 29, 39, 0});
+  const std::vector<uint8_t> mask = AreaBytes(record->mask, {0, 29, 39, 0});
+  ASSERT_EQ(RunCommand(new CDeleteMaskedAreaCommand(doc, nullptr)), 1);
+  EXPECT_EQ(record->mask, nullptr);
+  const std::vector<uint8_t> deleted = AreaBytes(base, {0, 29, 39, 0});
+  EXPECT_NE(deleted, before);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(AreaBytes(base, {0, 29, 39, 0}), before);
+  ASSERT_NE(record->mask, nullptr);
+  EXPECT_EQ(AreaBytes(record->mask, {0, 29, 39, 0}), mask);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(record->mask, nullptr);
+  EXPECT_EQ(AreaBytes(base, {0, 29, 39, 0}), deleted);
+}
+
+TEST_F(MaskCommands, EditModeGivenTheCurrentModeDoesNothing) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  const INT_PTR entries = doc->history->GetList().GetCount();
+  EXPECT_EQ(RunCommand(new CMaskEditModeCommand(doc, nullptr, DOC_EDIT_IMAGE)), 0);
+  EXPECT_EQ(doc->history->GetList().GetCount(), entries) << "not committed";
+  // Toggled: into mask editing and back.
+  auto* toggle = new CMaskEditModeCommand(doc, nullptr);
+  ASSERT_EQ(RunCommand(toggle), 1);
+  EXPECT_EQ(record->editMode, DOC_EDIT_MASK);
+  EXPECT_EQ(Newest(doc), "Method130 1");
+  ASSERT_EQ(RunCommand(new CMaskEditModeCommand(doc, nullptr)), 1);
+  EXPECT_EQ(record->editMode, DOC_EDIT_IMAGE);
+}
+
+TEST_F(MaskCommands, TransformsRecordScriptCoordinatesAndReplayThem) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, 60, 100);
+  DocRecord* record = doc->record;
+  MaskRect(record, {10, 40, 29, 20});
+  auto* move = new CMaskMoveCommand(doc, nullptr);
+  move->dx = 10;
+  move->dy = 5;
+  ASSERT_EQ(RunCommand(move), 1);
+  EXPECT_EQ(record->maskBounds, (RectL{20, 45, 39, 25}));
+  EXPECT_EQ(Newest(doc), "Method64 10, -5");
+  // The recorded centre y is taken from the top; a replay maps it back after the factor.
+  doc->scaleX = 2.0;
+  doc->scaleY = 0.25;
+  for (CMaskTransformCommand* turn :
+       std::vector<CMaskTransformCommand*>{new CMaskRotateCommand(doc, nullptr),
+                                           new CMaskScaleCommand(doc, nullptr)}) {
+    auto* rotate = dynamic_cast<CMaskRotateCommand*>(turn);
+    auto* scale = dynamic_cast<CMaskScaleCommand*>(turn);
+    int32_t& cx = rotate ? rotate->cx : scale->cx;
+    int32_t& cy = rotate ? rotate->cy : scale->cy;
+    cx = 11;
+    cy = 79;
+    turn->ApplyArguments();
+    EXPECT_EQ(cx, 22);
+    EXPECT_EQ(cy, 79);
+    delete turn;
+  }
+  doc->scaleX = doc->scaleY = 1.0;
+  // Affine and perspective commands are never offered.
+  EXPECT_FALSE(CMaskAffineCommand(doc, nullptr).IsEnabled());
+  EXPECT_FALSE(CMaskPerspectiveCommand(doc, nullptr).IsEnabled());
+  EXPECT_TRUE(CMaskRotateCommand(doc, nullptr).IsEnabled());
+}
+
+TEST_F(MaskCommands, QuarterTurnsTurnAboutTheMasksCentre) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, 60, 60);
+  DocRecord* record = doc->record;
+  const std::pair<UINT, int32_t> turns[] = {{ID_MASK_TURN_FIRST, 2700},
+                                            {ID_MASK_TURN_FIRST + 1, 900},
+                                            {ID_MASK_TURN_LAST, 1800}};
+  for (const auto& [id, angle] : turns) {
+    MaskRect(record, {10, 40, 29, 31});
+    doc->OnMaskCommand(id);
+    auto* turn = dynamic_cast<CMaskRotateCommand*>(doc->GetUndoTop());
+    ASSERT_NE(turn, nullptr) << id;
+    EXPECT_EQ(turn->angle, angle) << id;
+    EXPECT_EQ(turn->cx, 19) << id;
+    EXPECT_EQ(turn->cy, 35) << id;
+  }
+}
+
+TEST_F(MaskCommands, AFullRedrawInvalidatesTheWholeView) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, 60, 60);
+  DocRecord* record = doc->record;
+  // The view's window is asked for only to invalidate all of it.
+  static int windowAsked;
+  hooks_.viewWindow = [](CImageView*) {
+    ++windowAsked;
+    return HWND(0);
+  };
+  DocSetHooks(&hooks_);
+  auto* view = reinterpret_cast<CImageView*>(&hooks_);
+  for (const int full : {0, 1}) {
+    MaskRect(record, {10, 40, 29, 31});
+    windowAsked = 0;
+    auto* move = new CMaskMoveCommand(doc, view);
+    move->dx = 3;
+    move->fullRedraw = full;
+    ASSERT_EQ(RunCommand(move), 1);
+    EXPECT_EQ(windowAsked > 0, full == 1) << full;
+  }
+}
+
+}  // namespace
+}  // namespace cmd_test
+
+namespace cmd_test {
+namespace {
+
+TEST_F(MaskCommands, GrowAndShrinkMoveTheEdgeByTheDistance) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, 320, 240);
+  DocRecord* record = doc->record;
+  MaskRect(record, {100, 160, 199, 80});
+  auto* grow = new CMaskGrowCommand(doc, nullptr);
+  grow->distance = 10;
+  ASSERT_EQ(RunCommand(grow), 1);
+  EXPECT_EQ(record->maskBounds, (RectL{90, 170, 209, 70}));
+  auto* shrink = new CMaskShrinkCommand(doc, nullptr);
+  shrink->distance = 10;
+  ASSERT_EQ(RunCommand(shrink), 1);
+  EXPECT_EQ(record->maskBounds, (RectL{100, 160, 199, 80}));
+}
+
+}  // namespace
+}  // namespace cmd_test
+
+namespace cmd_test {
+namespace {
+
+TEST_F(MaskCommands, DeletingTheFloatingObjectUndoes) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  DocRecord* record = doc->record;
+  MaskRect(record, {5, 20, 14, 10});
+  auto* lift = new CFloatSelectionCommand(doc);
+  lift->copy = 1;
+  lift->x = 5;
+  lift->y = 10;
+  ASSERT_EQ(RunCommand(lift), 1);
+  ASSERT_NE(record->floating, nullptr);
+  const RectL rect = record->floating->rect;
+  Shell().toolId = TOOL_RECT_MASK;
+  doc->OnEditDelete();
+  EXPECT_EQ(record->floating, nullptr);
+  EXPECT_EQ(record->mask, nullptr);
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_NE(record->floating, nullptr);
+  EXPECT_EQ(record->floating->rect, rect);
+}
+
+}  // namespace
+}  // namespace cmd_test

@@ -1,0 +1,186 @@
+// The application's own commands in the started application: full screen and back to the very
+// rectangle, also across a restart; the colour-correction word and the states of its commands;
+// the screen dithers by the display's kind; the mask modes one at a time; everything greyed
+// while customising; the read-me file beside the program folder.
+#include <filesystem>
+#include <memory>
+
+#include "color/cms_context.h"
+#include "document/docclass/image_document.h"
+#include "foundation/install.h"
+#include "platform/user/metrics.h"
+#include "platform/user/position.h"
+#include "tests/ui/shell/app/doc_window_fixture.h"
+#include "ui/options/app_globals.h"
+#include "ui/shell/app_commands.h"
+#include "ui/shell/palette_bar.h"
+
+namespace {
+
+RECT MainRect() {
+  RECT r = {};
+  GetWindowRect(g_hwndMain, &r);
+  return r;
+}
+
+bool Same(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Where full screen puts the main window: frame, menu bar and caption off the screen.
+RECT Stretched() {
+  const int cxFrame = GetSystemMetrics(SM_CXFRAME), cyFrame = GetSystemMetrics(SM_CYFRAME);
+  const int menu = GetSystemMetrics(SM_CYMENU), caption = GetSystemMetrics(SM_CYCAPTION);
+  const int x = -cxFrame, y = -(cyFrame + menu + caption);
+  return {x, y, x + GetSystemMetrics(SM_CXSCREEN) + 2 * cxFrame,
+          y + GetSystemMetrics(SM_CYSCREEN) + 2 * cyFrame + menu + caption};
+}
+
+using AppCommands = DocWindowTest;
+
+TEST_F(AppCommands, FullScreenStretchesTheWindowAndGivesItsRectangleBack) {
+  MoveWindow(g_hwndMain, 30, 20, 700, 500, TRUE);
+  const RECT before = MainRect();
+  EXPECT_EQ(UpdatedState(ID_APP_FULL_SCREEN).checked, 0);
+  SendFrameCommand(ID_APP_FULL_SCREEN);
+  EXPECT_TRUE(Same(MainRect(), Stretched()));
+  EXPECT_EQ(UpdatedState(ID_APP_FULL_SCREEN).checked, 1);
+  SendFrameCommand(ID_APP_FULL_SCREEN);
+  EXPECT_TRUE(Same(MainRect(), before));
+  EXPECT_EQ(app_->m_fullScreen, 0);
+
+  // Quit in full screen: the next start is in full screen, and leaving it gives the rectangle
+  // of before.
+  SendFrameCommand(ID_APP_FULL_SCREEN);
+  Stop();
+  app_.reset();
+  g_savedWindowRect = {};
+  app_ = std::make_unique<TestImageApp>();
+  ASSERT_TRUE(Start());
+  Pump();
+  EXPECT_EQ(app_->m_fullScreen, 1);
+  EXPECT_TRUE(Same(MainRect(), Stretched()));
+  SendFrameCommand(ID_APP_FULL_SCREEN);
+  EXPECT_TRUE(Same(MainRect(), before));
+}
+
+TEST(AppCorrection, TheWordFollowsTheCommands) {
+  struct Case {
+    UINT id;
+    int word, next;  // -1: unchanged
+  };
+  const Case cases[] = {
+      {ID_APP_CORRECTION_OFF, 0xF, 0},
+      {ID_APP_CORRECTION_FAST, 0x2 | 0x4 | 0x8, 0x1 | 0x4 | 0x8},  // options kept, 0x2 dropped
+      {ID_APP_CORRECTION_FAST, 0, 0x1},
+      {ID_APP_CORRECTION_EXACT, 0x1 | 0x8, 0x2 | 0x4 | 0x8},  // turns 0x4 on, keeps 0x8
+      {ID_APP_CORRECTION_EXACT, 0x1, 0x6},
+      {ID_APP_CORRECTION_EXACT, 0x2, -1},
+      {ID_APP_CORRECTION_SIMULATE, 0x1, 0x5},
+      {ID_APP_CORRECTION_SIMULATE, 0x1 | 0x4 | 0x8, 0x1},  // off takes 0x8 with it
+      {ID_APP_CORRECTION_SIMULATE, 0, -1},                 // needs a mode
+      {ID_APP_CORRECTION_GAMUT, 0x1 | 0x4, 0xD},
+      {ID_APP_CORRECTION_GAMUT, 0x1 | 0x4 | 0x8, 0x5},
+      {ID_APP_CORRECTION_GAMUT, 0x1, -1},  // needs 0x4
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CorrectionNextWord(c.id, c.word), c.next) << c.id << " on " << c.word;
+  }
+}
+
+TEST(AppCorrection, TheCommandsFollowTheScreensAbilities) {
+  struct Case {
+    UINT id;
+    int word, caps, kind;
+    bool enabled, checked;
+  };
+  const Case cases[] = {
+      {ID_APP_CORRECTION_OFF, 0, 0, 32, false, true},
+      {ID_APP_CORRECTION_OFF, 1, 3, 32, true, false},
+      {ID_APP_CORRECTION_FAST, 1, 3, 32, true, true},
+      {ID_APP_CORRECTION_EXACT, 1, 1, 32, false, false},
+      {ID_APP_CORRECTION_SIMULATE, 0, 15, 32, false, false},  // no mode
+      {ID_APP_CORRECTION_SIMULATE, 6, 15, 32, true, true},
+      {ID_APP_CORRECTION_GAMUT, 0xE, 15, 32, true, true},
+      {ID_APP_CORRECTION_GAMUT, 0xE, 15, 8, false, false},  // a screen of 256 colours
+      {ID_APP_CORRECTION_GAMUT, 0x2, 15, 32, false, false},  // without 0x4
+  };
+  for (const Case& c : cases) {
+    const CommandState state = CorrectionState(c.id, c.word, c.caps, c.kind);
+    EXPECT_EQ(state.enabled, c.enabled) << c.id << " word " << c.word << " kind " << c.kind;
+    EXPECT_EQ(state.checked, c.checked) << c.id << " word " << c.word << " kind " << c.kind;
+  }
+}
+
+TEST(AppDither, TheModesFollowTheDisplaysKind) {
+  const int kinds[] = {1, 4, 8, 15, 16, 24, 32};
+  const bool one[] = {false, false, false, true, true, false, false};
+  const bool two[] = {false, true, true, true, true, false, false};
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    EXPECT_EQ(DitherEnabled(1, kinds[i]), one[i]) << kinds[i];
+    EXPECT_EQ(DitherEnabled(2, kinds[i]), two[i]) << kinds[i];
+    EXPECT_EQ(DitherEnabled(3, kinds[i]), two[i]) << kinds[i];
+  }
+}
+
+TEST_F(AppCommands, TheMaskModesAreCheckedOneAtATime) {
+  for (UINT chosen : {33277u, 33275u, 33278u}) {
+    SendFrameCommand(chosen);
+    EXPECT_EQ(g_maskFromObjectsMode, int(chosen));
+    for (UINT id = ID_MASK_MODE_FIRST; id <= ID_MASK_MODE_LAST; ++id) {
+      const NotedState state = UpdatedState(id);
+      EXPECT_EQ(state.enabled, 1) << id;
+      EXPECT_EQ(state.checked, id == chosen ? 1 : 0) << id << " after " << chosen;
+    }
+  }
+  const int option = g_objectOption;
+  SendFrameCommand(ID_APP_OBJECT_OPTION);
+  EXPECT_EQ(g_objectOption, !option);
+  EXPECT_EQ(UpdatedState(ID_APP_OBJECT_OPTION).checked, !option ? 1 : 0);
+  SendFrameCommand(ID_APP_OBJECT_OPTION);
+}
+
+TEST_F(AppCommands, WhileCustomisingEveryCommandIsGreyed) {
+  EXPECT_EQ(EnabledState(ID_APP_OBJECT_OPTION), 1);
+  app_->m_customising = 1;
+  for (UINT id = APP_COMMAND_FIRST; id <= APP_COMMAND_LAST; ++id)
+    EXPECT_EQ(EnabledState(id), 0) << id;
+  for (UINT id = ID_MASK_MODE_FIRST; id <= ID_MASK_MODE_LAST; ++id)
+    EXPECT_EQ(EnabledState(id), 0) << id;
+  app_->m_customising = 0;
+}
+
+TEST_F(AppCommands, TheToolOperationsWantADocumentThatCanBeEdited) {
+  const UINT ops[] = {ID_APP_TOOL_ACTION_1, ID_APP_TOOL_ACTION_1 + 1, ID_APP_TOOL_ACTION_1 + 2};
+  for (UINT id : ops) EXPECT_EQ(EnabledState(id), 0) << id;
+  auto* doc = static_cast<CImageDocument*>(g_app->OpenDocRecord(TestRecord()));
+  ASSERT_NE(doc, nullptr);
+  for (UINT id : ops) EXPECT_EQ(EnabledState(id), 1) << id;
+  doc->busy = 1;
+  for (UINT id : ops) EXPECT_EQ(EnabledState(id), 0) << id;
+  doc->busy = 0;
+  for (UINT id : ops) SendFrameCommand(id);  // the base tool offers nothing: no change
+}
+
+TEST_F(AppCommands, ThePaletteBarCommandHidesAndShowsTheBar) {
+  const bool shown = PaletteBarShown();
+  EXPECT_EQ(UpdatedState(ID_APP_PALETTE_BAR).checked, shown ? 1 : 0);
+  SendFrameCommand(ID_APP_PALETTE_BAR);
+  EXPECT_EQ(PaletteBarShown(), !shown);
+  EXPECT_EQ(UpdatedState(ID_APP_PALETTE_BAR).checked, shown ? 0 : 1);
+  SendFrameCommand(ID_APP_PALETTE_BAR);
+  EXPECT_EQ(PaletteBarShown(), shown);
+}
+
+TEST_F(AppCommands, TheReadMeLiesInTheProgramFoldersParent) {
+  char folder[MAX_PATH] = {}, path[MAX_PATH] = {};
+  ASSERT_GT(InstGetProgramDir(folder, sizeof folder), 0);
+  ASSERT_TRUE(ReadMePath(path, sizeof path));
+  std::filesystem::path program(folder);
+  if (!program.has_filename()) program = program.parent_path();
+  EXPECT_EQ(std::filesystem::path(path), program.parent_path() / "README.txt");
+  char small[4];
+  EXPECT_FALSE(ReadMePath(small, sizeof small));  // too long for the buffer: nothing
+}
+
+}  // namespace

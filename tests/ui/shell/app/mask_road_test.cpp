@@ -1,0 +1,180 @@
+// The Mask menu on the main road, by keys: everything masked and its outline, an invert that
+// leaves no mask, undone and redone, a rectangle mask grown through the distance dialog, and the
+// Delete key clearing the masked area to the paper, undone byte for byte.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "document/commands/mask_file_commands.h"
+#include "document/doc_mask.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/interaction/marquee.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/user/input.h"
+#include "io/export/export_run.h"
+#include "raster/painting/paint_rect.h"
+#include "raster/transfer.h"
+#include "tests/raster/rect_print.h"
+#include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/app/main_road_fixture.h"
+#include "ui/shell/accessors.h"
+
+namespace {
+
+// The marquee runs on the virtual clock: each screen is taken one cycle of ticks after the change, so the
+// outline's dashes stand where they stood when the goldens were made.
+class MaskRoad : public MainRoad {
+ protected:
+  void SetUp() override {
+    MainRoad::SetUp();
+    HeadlessClockStart(1000);
+  }
+  void TearDown() override {
+    HeadlessClockStop();
+    MainRoad::TearDown();
+  }
+  std::string Outlined(const char* golden) {
+    // One tick for each kind of outline: the mask's is drawn in the second.
+    for (int kind = 0; kind < MARQUEE_KINDS; ++kind) {
+      HeadlessClockAdvance(MARQUEE_TICK_MS);
+      Pump();
+    }
+    return Screen(golden);
+  }
+};
+
+// The Mask menu by Alt+M and the item's letter, with the keys a dialog then takes behind.
+void MaskMenu(UINT item, const std::vector<UINT>& dialogKeys = {}) {
+  HeadlessKey(VK_MENU, true);
+  HeadlessPress('M');
+  HeadlessKey(VK_MENU, false);
+  HeadlessPress(item);
+  for (UINT key : dialogKeys) HeadlessPress(key);
+  // The shaping commands may run as background jobs.
+  Pump();
+  while (CImageDocument* doc = g_app->GetActiveDocument()) {
+    if (!doc->IsBusy()) break;
+    AppPumpMessage();
+  }
+  Pump();
+}
+
+TEST_F(MaskRoad, AllInvertUndoRedo) {
+  ASSERT_TRUE(Start(WritePhoto(320, 240)));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  DocRecord* record = doc->record;
+  MaskMenu('A');
+  ASSERT_NE(record->mask, nullptr);
+  EXPECT_EQ(record->maskBounds, (RectL{0, 239, 319, 0}));
+  ASSERT_NE(record->maskOutline, nullptr);
+  // Inverting everything leaves nothing masked: the mask goes with its outline.
+  MaskMenu('I');
+  EXPECT_EQ(record->mask, nullptr);
+  EXPECT_EQ(record->maskOutline, nullptr) << "no outline is left";
+  MenuItem('E', 'U');
+  ASSERT_NE(record->mask, nullptr);
+  EXPECT_EQ(record->maskBounds, (RectL{0, 239, 319, 0}));
+  EXPECT_NE(record->maskOutline, nullptr) << "the outline is back";
+  MenuItem('E', 'R');
+  EXPECT_EQ(record->mask, nullptr);
+}
+
+TEST_F(MaskRoad, GrowThenDeleteAndUndo) {
+  ASSERT_TRUE(Start(WritePhoto(320, 240)));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  DocRecord* record = doc->record;
+  const std::vector<uint8_t> photo = BasePixels(record);
+  const RectL area = {100, 160, 199, 80};
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  ImgPaintRectSolid(nullptr, DocGetMask(record, 1, 0), &area, &open);
+  DocRedrawMaskAnew(ActiveImageView(), record, 0);
+  DocMaskChanged(record);
+  Pump();
+  // Grow by the distance its dialog offers first, 10.
+  MaskMenu('G', {VK_RETURN});
+  EXPECT_EQ(record->maskBounds, (RectL{90, 170, 209, 70}));
+  EXPECT_EQ(Outlined("mask_grow"), "");
+  // Delete paints the masked area with the paper.
+  Press(VK_DELETE);
+  EXPECT_NE(BasePixels(record), photo);
+  EXPECT_EQ(Outlined("mask_clear"), "");
+  CtrlKey('Z');
+  EXPECT_EQ(BasePixels(record), photo);
+}
+
+}  // namespace
+
+namespace {
+
+// The mask's levels over the document, rows from the bottom.
+std::vector<uint8_t> MaskLevels(DocRecord* record) {
+  std::vector<uint8_t> out;
+  const int32_t w = record->width, h = record->height;
+  std::vector<uint8_t> row(size_t(w) + 4);
+  for (int32_t y = 0; y < h; ++y) {
+    const ImgReadRequest read = {record->mask, 0, y, w, 1, row.data()};
+    if (!ImgReadRect(&read)) return {};
+    out.insert(out.end(), row.begin(), row.begin() + w);
+  }
+  return out;
+}
+
+TEST_F(MaskRoad, TheMaskIsSavedAsAPictureAndLoadedBack) {
+  ASSERT_TRUE(Start(WritePhoto(320, 240)));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  DocRecord* record = doc->record;
+  ImageHeader* mask = DocGetMask(record, 1, 0);
+  // A rectangle, and a grey one inside it.
+  const RectL outer = {30, 200, 129, 50}, inner = {60, 150, 99, 90};
+  const ColorRec full = ClrPlain(CLR_GRAY, 255, 0, 0, 0), part = ClrPlain(CLR_GRAY, 77, 0, 0, 0);
+  ImgPaintRectSolid(nullptr, mask, &outer, &full);
+  ImgPaintRectSolid(nullptr, mask, &inner, &part);
+  DocRedrawMaskAnew(ActiveImageView(), record, 0);
+  DocMaskChanged(record);
+  const std::vector<uint8_t> levels = MaskLevels(record);
+  const std::string path = (folder_ / "mask.png").string();
+  auto* save = new CMaskSaveCommand(doc, ActiveImageView());
+  std::snprintf(save->path, sizeof save->path, "%s", path.c_str());
+  save->formatId = ExportFormatForPath(path.c_str());
+  ASSERT_EQ(save->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(std::string(GetMaskFilePath()), path);
+
+  // A failed export keeps the mask and the remembered path.
+  g_boxes.clear();
+  auto* failed = new CMaskSaveCommand(doc, ActiveImageView());
+  std::snprintf(failed->path, sizeof failed->path, "%s", (folder_ / "none" / "m.png").string().c_str());
+  failed->formatId = save->formatId;
+  EXPECT_EQ(failed->Run(RUN_COMMIT), 0);
+  delete failed;
+  EXPECT_EQ(record->mask, mask);
+  EXPECT_EQ(std::string(GetMaskFilePath()), path);
+
+  // Loaded back into a document without mask: the same levels.
+  DocParkMask(record);
+  DocMaskChanged(record);
+  auto* load = new CMaskLoadCommand(doc, ActiveImageView(), path.c_str());
+  load->request.flags |= FRQ_NO_DIALOG;
+  ASSERT_EQ(load->Run(RUN_COMMIT), 1);
+  ASSERT_NE(record->mask, nullptr);
+  EXPECT_EQ(MaskLevels(record), levels);
+
+  // A file that gives no record changes nothing.
+  const std::string junk = (folder_ / "junk.png").string();
+  std::FILE* f = std::fopen(junk.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("not a picture", f);
+  std::fclose(f);
+  record->modified = 0;
+  auto* nothing = new CMaskLoadCommand(doc, ActiveImageView(), junk.c_str());
+  nothing->request.flags |= FRQ_NO_DIALOG;
+  EXPECT_EQ(nothing->Run(RUN_COMMIT), 0);
+  delete nothing;
+  EXPECT_EQ(record->modified, 0);
+  EXPECT_EQ(MaskLevels(record), levels);
+}
+
+}  // namespace
