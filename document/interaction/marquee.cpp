@@ -156,6 +156,7 @@ RectL DeviceCover(const DrawContext* ctx, const RectL& rect) {
 struct MappedArea {
   RectL d;
   int32_t ix, iy, iw, ih;
+  RectL image;  // the whole image on the device
 };
 MappedArea MapArea(const DrawContext* ctx, const DocRecord* record, RectL area) {
   BlitGeometry g;
@@ -166,7 +167,32 @@ MappedArea MapArea(const DrawContext* ctx, const DocRecord* record, RectL area) 
   MappedArea m;
   m.d = RectOfBox(x, y, w, h);
   ImgBlitMapRect(&g, &m.ix, &m.iy, &m.iw, &m.ih, x, y, w, h);
+  m.image = g.deviceRect;
   return m;
+}
+
+// Clears the pixels of the shape `a` (the device area m.d, its row 0 at the area's last window
+// row) that lie on the image's edges: the ring just outside a shape that reaches an edge then
+// runs along the edge, inside the image, where it shows.
+bool ClearImageEdges(ImageHeader* a, const MappedArea& m) {
+  const RectL& e = m.image;
+  const int32_t w = a->width, h = a->height;
+  const int32_t left = e.x0 - m.d.x0, right = e.x1 - m.d.x0;
+  const int32_t lowest = m.d.top - e.top, highest = m.d.top - e.bottom;  // rows of `a`
+  const ColorRec clear = ClrPlain(CLR_BW, 0, 0, 0, 0);
+  DrawContext* paint = CtxCreate();
+  bool ok = paint != nullptr;
+  const auto box = [&](int32_t x, int32_t y, int32_t bw, int32_t bh) {
+    if (ok && bw > 0 && bh > 0 && x >= 0 && y >= 0 && x < w && y < h) {
+      ok = ImgPaintBox(paint, a, x, y, bw, bh, &clear);
+    }
+  };
+  box(left, std::max(lowest, 0), 1, std::min(highest, h - 1) - std::max(lowest, 0) + 1);
+  box(right, std::max(lowest, 0), 1, std::min(highest, h - 1) - std::max(lowest, 0) + 1);
+  box(std::max(left, 0), lowest, std::min(right, w - 1) - std::max(left, 0) + 1, 1);
+  box(std::max(left, 0), highest, std::min(right, w - 1) - std::max(left, 0) + 1, 1);
+  CtxFree(paint);
+  return ok;
 }
 
 ImageHeader* NewBits(int32_t w, int32_t h) {
@@ -219,7 +245,7 @@ bool BuildShape(MarqueeSlot* s, int kind, CView* view, const RectL& area, const 
   const int32_t w = RectWidth(m.d), h = RectHeight(m.d);
   ImageHeader* a = NewBits(w, h);
   ImageHeader* b = a ? NewBits(w, h) : nullptr;
-  bool ok = b && Stretch(a, source, m.ix, m.iy, m.iw, m.ih) &&
+  bool ok = b && Stretch(a, source, m.ix, m.iy, m.iw, m.ih) && ClearImageEdges(a, m) &&
             ImgBitMorph(a, b, nullptr, 0, 0, BIT_MORPH_OUTLINE | BIT_MORPH_REVERSE) &&
             Into(s->outline, area.x0, area.bottom, b, area.x0 - m.d.x0, area.bottom - m.d.bottom,
                  RectWidth(area), RectHeight(area), MERGE_NORMAL);

@@ -4,6 +4,8 @@
 
 #include "framework/doc/frame.h"
 #include "framework/wnd/wm_entries.h"
+#include "framework/wnd/fw_ids.h"
+#include "platform/user/input.h"
 #include "platform/user/metrics.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
@@ -12,6 +14,7 @@ BEGIN_MESSAGE_MAP(CControlBar, CWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_PAINT()
+  ON_WM_TIMER()
   ON_MESSAGE(WM_SIZEPARENT, &CControlBar::OnSizeParent)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &CControlBar::OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
@@ -22,8 +25,55 @@ constexpr int BORDER = 1;  // pixels of each bordered side
 
 }  // namespace
 
+CControlBar* g_flybyOwner = nullptr;
+INT_PTR g_flybyLastHit = -1;
+
 CControlBar::~CControlBar() {
+  if (g_flybyOwner == this) g_flybyOwner = nullptr;
   if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
+}
+
+INT_PTR CControlBar::OnToolHitTest(CPoint, TOOLINFO*) const { return -1; }
+
+BOOL CControlBar::SetStatusText(INT_PTR hit) {
+  CFrameWnd* frame = GetDockingFrame();
+  if (hit == -1) {
+    if (g_flybyOwner == this) {
+      if (frame) frame->SetMessageText(UINT(AFX_IDS_IDLEMESSAGE));
+      g_flybyOwner = nullptr;
+    }
+    m_nStateFlags &= ~statusSet;
+    KillTimer(FLYBY_TIMER);
+    g_flybyLastHit = -1;
+    return TRUE;
+  }
+  g_flybyOwner = this;
+  if (frame) frame->SetMessageText(UINT(hit));
+  m_nStateFlags |= statusSet;
+  SetTimer(FLYBY_TIMER, FLYBY_CHECK_MS);
+  return TRUE;
+}
+
+BOOL CControlBar::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_MOUSEMOVE && (m_dwStyle & CBRS_FLYBY) && m_hWnd) {
+    CPoint point(msg->pt);
+    ScreenToClient(&point);
+    const INT_PTR hit = OnToolHitTest(point, nullptr);
+    if (hit != g_flybyLastHit || g_flybyOwner != this) {
+      SetStatusText(hit);
+      g_flybyLastHit = hit;
+    }
+  }
+  return CWnd::PreTranslateMessage(msg);
+}
+
+// The check timer: the prompt goes once the mouse is over neither the bar nor its children.
+void CControlBar::OnTimer(UINT_PTR id) {
+  if (id != FLYBY_TIMER) return CWnd::OnTimer(id);
+  POINT point;
+  GetCursorPos(&point);
+  const HWND under = WindowFromPoint(point);
+  if (under != m_hWnd && !::IsChild(m_hWnd, under)) SetStatusText(-1);
 }
 
 BOOL CControlBar::Create(CWnd* parent, DWORD style, UINT id) {

@@ -10,6 +10,7 @@
 
 class CDockBar;
 class CFrameWnd;
+struct TOOLINFO;
 
 // Bar styles (the CBRS_ bits of the style given to Create; the window keeps the rest).
 #define CBRS_ALIGN_LEFT 0x1000L
@@ -78,6 +79,14 @@ class CControlBar : public CWnd {
   // bar's child controls as a dialog's.
   virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler);
   virtual void DoPaint(CDC* dc);
+
+  // Flyby prompts of bars with CBRS_FLYBY: while the mouse moves over the bar, the prompt of
+  // what OnToolHitTest finds there (-1: nothing) shows in the frame's message bar, and a check
+  // timer (FLYBY_TIMER) puts the idle prompt back once the mouse has left the bar.
+  virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const;
+  // The prompt of `hit` (a command id here), or with -1 the idle prompt; TRUE when shown.
+  virtual BOOL SetStatusText(INT_PTR hit);
+  BOOL PreTranslateMessage(MSG* msg) override;
   // The borders of the bar style, drawn inside `rect`, which then excludes them.
   void DrawBorders(CDC* dc, CRect& rect);
   // `rect` less the borders.
@@ -105,13 +114,21 @@ class CControlBar : public CWnd {
   LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
   LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
 
-  enum StateFlags { delayHide = 1, delayShow = 2 };
+  void OnTimer(UINT_PTR id);
+
+  enum StateFlags { delayHide = 1, delayShow = 2, statusSet = 4 };
   UINT m_nStateFlags = 0;
   // Only measuring: the bar's parts stay where they are.
   bool m_bLayoutQuery = false;
 
   DECLARE_MESSAGE_MAP()
 };
+
+inline constexpr UINT FLYBY_TIMER = 0xE001;
+inline constexpr UINT FLYBY_CHECK_MS = 200;
+// The bar whose flyby prompt shows, and the hit it shows (-1: none).
+extern CControlBar* g_flybyOwner;
+extern INT_PTR g_flybyLastHit;
 
 // A frame's dock bar: one side's rows of bars (or the bars of a floating frame). Rows are
 // kept in m_arrBars as runs of bars separated by null, with a null first and last.

@@ -557,9 +557,9 @@ bool CTileCache::MakeResident(TileEntry* entry, bool zeroFresh) {
     return true;
   }
   // A tile read ahead brings the page it was read into, its pixels in it once the read is done.
-  bool fetched = false;
+  bool fetched = false, carved = false;
   TilePage* page = entry->fetch ? TakeFetched(entry, &fetched) : nullptr;
-  if (!page) page = memory_->AllocPage(0);
+  if (!page) page = memory_->AllocPage(0, &carved);
   if (!page && !Evict(&page) && !(page = ReclaimFetchPage())) return false;
   TileEntry* after = entry->outNext;
   UnlistOut(entry);
@@ -581,8 +581,9 @@ bool CTileCache::MakeResident(TileEntry* entry, bool zeroFresh) {
     }
     entry->swapPage->flags &= ~PAGE_VALID;
     if (swap_->compress()) FetchAhead(after);
-  } else if (zeroFresh) {
-    // A tile that never held data reads as zero, never as another tile's old pixels.
+  } else if (zeroFresh && !carved) {
+    // A tile that never held data reads as zero, never as another tile's old pixels. A page
+    // carved new from the store's committed memory has held nothing and reads as zero already.
     std::memset(at, 0, static_cast<size_t>(pageBytes_));
   }
   page->flags |= PAGE_VALID;

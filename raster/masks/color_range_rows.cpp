@@ -16,6 +16,8 @@ namespace {
 constexpr int32_t STEP = 32;
 // Rows of at least this many mask bytes are stored past the caches.
 constexpr int32_t STREAM_BYTES = 16384;
+// How far ahead of the pixels being read such a row asks for the source's lines.
+constexpr int32_t PREFETCH_BYTES = 2048;
 // Per range: two 32-byte vectors a component (its lowest byte, and its width above it), then
 // the hard flag.
 constexpr int32_t VECTOR_BYTES = 32;
@@ -265,6 +267,7 @@ RANGE_AVX2 void OneRunAvx2(const ColorRangeByteRows* rows, uint8_t* mask, const 
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(mask), level(src));
     x = int32_t(STEP - (reinterpret_cast<uintptr_t>(mask) & (STEP - 1)));
     for (; x + 2 * STEP <= count; x += 2 * STEP) {
+      _mm_prefetch(reinterpret_cast<const char*>(src + x + PREFETCH_BYTES), _MM_HINT_T0);
       const __m256i a = level(src + x), b = level(src + x + STEP);
       _mm256_stream_si256(reinterpret_cast<__m256i*>(mask + x), a);
       _mm256_stream_si256(reinterpret_cast<__m256i*>(mask + x + STEP), b);

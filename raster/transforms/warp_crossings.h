@@ -23,7 +23,6 @@ struct WarpFamily {
 struct WarpCrossings {
   int64_t* at;      // the first column where the line's value is at least 0
   int64_t* value;   // the value there: 0 .. alpha - 1
-  int64_t* place;   // the crossing as a pixel of the row's span
   int32_t* lineOf;  // per pixel of the row's span, the last line at or before it
   int32_t row;      // the row held; none yet when `valid` is false
   bool valid;

@@ -17,6 +17,7 @@
 #include "raster/progress_steps.h"
 #include "raster/runs/mask_rec.h"
 #include "raster/runs/mask_runs.h"
+#include "raster/transforms/warp_level_wide.h"
 #include "raster/transforms/xform_access.h"
 #include "raster/transforms/xform_tile_set.h"
 #include "raster/workers.h"
@@ -190,7 +191,7 @@ struct WarpBand {
   bool crossed;                 // the rows' cells are found through the crossings below
   WarpCrossings rowCrossings, columnCrossings;
   uint8_t* sourceRows;  // level rows: the two source rows a destination row reads and, smoothed,
-                        // their blend down the rows and the pixels' fractions; or null
+                        // their blend down the rows and the pixels' columns and weights; or null
 };
 
 namespace {
@@ -838,6 +839,10 @@ int LevelCopy(WarpStrip* s, int32_t first, int32_t count, int32_t r, const Famil
   return ForEachDestRun<Bytes>(s, first, count, [=, &columns](int32_t p, int32_t j, uint8_t* out,
                                                               int32_t n) {
     const uint8_t* from = row - int64_t{lo} * Bytes;
+    if constexpr (Bytes == 3) {
+      const int32_t done = WarpLevelCopy3Wide(row, lo, lineOf + p, last, n, out);
+      p += done, j += done, n -= done, out += done * Bytes;
+    }
     for (int32_t e = p + n; p < e; ++p, ++j, out += Bytes) {
       int32_t c = lineOf[p];
       if (c >= last) [[unlikely]] {
@@ -847,6 +852,42 @@ int LevelCopy(WarpStrip* s, int32_t first, int32_t count, int32_t r, const Famil
     }
     return true;
   });
+}
+
+// The three-byte source pixels left .. right of rows y0 and y1 blended down the rows with
+// weights w0 and w1 into 16-bit sums, tile by tile, then the last column's sums once more and
+// two zeros (as WarpLevelBlend3Wide reads them); false on a lock failure.
+bool DownFromTiles(WarpStrip* s, int32_t y0, int32_t y1, int32_t left, int32_t right,
+                   int32_t w0, int32_t w1, int16_t* down) {
+  for (int32_t x = left; x <= right;) {
+    TileRec* t0 = XformImageHoldAt(&s->band->src, x, y0);
+    TileRec* t1 = t0 ? XformImageHoldAt(&s->band->src, x, y1) : nullptr;
+    if (!t1) return false;
+    const int32_t end = std::min(right, t0->rect.x1);
+    const int64_t at = int64_t{x - t0->rect.x0} * 3;
+    WarpLevelDownWide(TileRowAddress(t0, y0) + at, TileRowAddress(t1, y1) + at,
+                      (end - x + 1) * 3, w0, w1, down + int64_t{x - left} * 3);
+    x = end + 1;
+  }
+  int16_t* tail = down + int64_t{right - left + 1} * 3;
+  for (int k = 0; k < 3; ++k) tail[k] = tail[k - 3];
+  tail[3] = tail[4] = 0;
+  return true;
+}
+
+// Each pixel's gathered column and weight pair for LevelBlend, as WarpLevelWeightsWide gives
+// them: the vector loop first, the rest here.
+void LevelWeights(const WarpLevelLines& l, const WarpLevelColumns& placed, int32_t count,
+                  int32_t* column, uint32_t* weight) {
+  const auto valueAt = [&](int32_t k, int64_t j) { return l.value[k] + (j - l.at[k]) * l.alpha[k]; };
+  for (int32_t p = WarpLevelWeightsWide(l, placed, count, column, weight); p < count; ++p) {
+    const int32_t c = std::min(l.lineOf[p], l.last - 1);
+    const int64_t j = l.first + p;
+    const uint32_t f = uint32_t(Fraction(valueAt(c, j), valueAt(c + 1, j)));
+    const bool past = l.lineOf[p] == l.last && valueAt(l.last, j) != 0;
+    weight[p] = past ? 0 : (31 - 2 * f) | (2 * f + 1) << 16;
+    column[p] = std::clamp(placed.base + c, placed.inLeft, placed.inRight) - placed.left;
+  }
 }
 
 // The smoothed blend of a row whose cells share one source row `r` (fraction fr). The table's
@@ -868,54 +909,62 @@ int LevelBlend(WarpStrip* s, int32_t first, int32_t count, int32_t r, int fr,
   const int32_t width = right - left + 1;
   uint8_t* row0 = s->band->sourceRows;
   uint8_t* row1 = row0 + int64_t{width} * Bytes;
-  if (!GatherRow(s, y0, left, right, Bytes, row0)) return 0;
-  if (y1 != y0 && !GatherRow(s, y1, left, right, Bytes, row1)) return 0;
-  if (y1 == y0) row1 = row0;
-  // Each column's bytes blended down the rows, in 21-bit lanes of one word (a lane's sum of
-  // four weighted bytes stays below 2^21); four-byte pixels take two words.
   constexpr int kWords = Bytes > 3 ? 2 : 1;
   uint8_t* after = row0 + 2 * int64_t{width} * Bytes;
-  uint64_t* down = reinterpret_cast<uint64_t*>(after + (-reinterpret_cast<uintptr_t>(after) & 7));
-  const uint64_t w0 = uint64_t(31 - 2 * fr), w1 = uint64_t(2 * fr + 1);
+  uint8_t* down = after + (-reinterpret_cast<uintptr_t>(after) & 7);
+  const uint32_t w0 = uint32_t(31 - 2 * fr), w1 = uint32_t(2 * fr + 1);
+  const bool wide = Bytes == 3 && WarpLevelWide();
+  if (wide) {
+    // 16-bit sums down the rows, straight from the source tiles.
+    if (!DownFromTiles(s, y0, y1, left, right, int32_t(w0), int32_t(w1),
+                       reinterpret_cast<int16_t*>(down))) {
+      return 0;
+    }
+  } else {
+    if (!GatherRow(s, y0, left, right, Bytes, row0)) return 0;
+    if (y1 != y0 && !GatherRow(s, y1, left, right, Bytes, row1)) return 0;
+    if (y1 == y0) row1 = row0;
+  }
+  // Every pixel's gathered column and weight pair (0: past the last line), first in a loop of
+  // its own whose pixels overlap in the processor.
+  int32_t* column = reinterpret_cast<int32_t*>(down + (int64_t{width} + 3) * 16);
+  uint32_t* weight = reinterpret_cast<uint32_t*>(column + count);
+  const WarpLevelLines lines = {columns.crossings->lineOf, columns.crossings->at,
+                                columns.crossings->value,  columns.family->alpha,
+                                columns.last,              first};
+  const WarpLevelColumns placed = {sr.x0 + s->gridBase, in.x0, in.x1, left};
+  LevelWeights(lines, placed, count, column, weight);
+  if (wide) {
+    // Blended across 4 pixels a step.
+    const int16_t* sums = reinterpret_cast<const int16_t*>(down);
+    return ForEachDestRun<Bytes>(s, first, count, [=](int32_t p, int32_t, uint8_t* out, int32_t n) {
+      WarpLevelBlend3Wide(sums, column + p, weight + p, n, out);
+      return true;
+    });
+  }
+  // Each column's bytes blended down the rows, in 21-bit lanes of one word (a lane's sum of
+  // four weighted bytes stays below 2^21); four-byte pixels take two words.
+  uint64_t* words = reinterpret_cast<uint64_t*>(down);
   for (int32_t x = 0; x < width; ++x) {
     for (int word = 0; word < kWords; ++word) {
       uint64_t v = 0;
       for (int ch = 3 * word; ch < std::min(Bytes, 3 * word + 3); ++ch) {
         const int shift = 21 * (ch - 3 * word);
-        v |= (w0 * row0[x * Bytes + ch] + w1 * row1[x * Bytes + ch]) << shift;
+        v |= uint64_t{w0 * row0[x * Bytes + ch] + w1 * row1[x * Bytes + ch]} << shift;
       }
-      down[x * kWords + word] = v;
+      words[x * kWords + word] = v;
     }
   }
-  // Locals, which the byte stores below cannot be taken to change.
-  const int32_t* lineOf = columns.crossings->lineOf;
-  const int64_t* at = columns.crossings->at;
-  const int64_t* value = columns.crossings->value;
-  const int64_t* alpha = columns.family->alpha;
-  const int32_t last = columns.last, base = sr.x0 + s->gridBase;
-  const int32_t inLeft = in.x0, inRight = in.x1;
-  // First every pixel's column fraction (-1: past the last line), in a loop of its own whose
-  // pixels overlap in the processor.
-  int8_t* fractions = reinterpret_cast<int8_t*>(down + int64_t{width} * kWords);
-  for (int32_t p = 0; p < count; ++p) {
-    const int32_t c = std::min(lineOf[p], last - 1);
-    const int64_t j = first + p;
-    fractions[p] = int8_t(Fraction(value[c] + (j - at[c]) * alpha[c],
-                                   value[c + 1] + (j - at[c + 1]) * alpha[c + 1]));
-    if (lineOf[p] == last && value[last] + (j - at[last]) * alpha[last] != 0) [[unlikely]] {
-      fractions[p] = -1;
-    }
-  }
+  const int32_t inRight = in.x1;
   return ForEachDestRun<Bytes>(s, first, count, [=](int32_t p, int32_t, uint8_t* out, int32_t n) {
     for (int32_t e = p + n; p < e; ++p, out += Bytes) {
-      const int f = fractions[p];
-      if (f < 0) [[unlikely]] continue;
-      const int32_t c = std::min(lineOf[p], last - 1);
-      const int32_t x0 = std::clamp(base + c, inLeft, inRight) - left;
+      const uint32_t w = weight[p];
+      if (!w) [[unlikely]] continue;
+      const int32_t x0 = column[p];
       const int32_t x1 = std::min(x0 + left + 1, inRight) - left;
-      const uint64_t c0 = uint64_t(31 - 2 * f), c1 = uint64_t(2 * f + 1);
+      const uint64_t c0 = w & 0xFFFF, c1 = w >> 16;
       for (int word = 0; word < kWords; ++word) {
-        const uint64_t v = c0 * down[x0 * kWords + word] + c1 * down[x1 * kWords + word];
+        const uint64_t v = c0 * words[x0 * kWords + word] + c1 * words[x1 * kWords + word];
         for (int ch = 3 * word; ch < std::min(Bytes, 3 * word + 3); ++ch) {
           out[ch] = uint8_t(v >> (10 + 21 * (ch - 3 * word)));
         }
@@ -1258,7 +1307,7 @@ int BandRows(Driver* d, const DriverBand& band, int32_t worker) {
   if (b.crossed && s.rowFamily.level) {
     b.sourceRows = static_cast<uint8_t*>(
         MemAlloc((size_t(s.width) + 3) * (2 * size_t(std::max(s.bytesPerPixel, 1)) + 16) +
-                 size_t(s.limitX)));
+                 8 * size_t(s.limitX) + 8));
   }
   int answer = 1;
   for (WriteHeld* h : {&b.dst, &b.bits, &b.mask}) {

@@ -1,3 +1,139 @@
 #include "tools/settings/toolbox.h"
 
-void ToolboxCreateButtons(CWinApp*) {}
+#include <iterator>
+#include <vector>
+
+#include "document/tool_ids.h"
+#include "foundation/res_string.h"
+#include "framework/wnd/fw_ids.h"
+#include "ui/frame/toolbars/bar_item.h"
+#include "ui/frame/toolbars/button_item.h"
+#include "ui/frame/toolbars/toolbar_module.h"
+#include "ui/frame/toolbars/toolbar_registry.h"
+
+namespace {
+
+// Glyph rows of the strips 501 and 502: the standard bar's commands, then one cell a tool.
+constexpr UINT ROW_COMMANDS = 0;
+constexpr UINT ROW_TOOLS = 1;
+
+constexpr UINT CMD_UNDO = 33050, CMD_REDO = 33068;
+constexpr UINT ID_ZOOM_FIRST = 33900, ID_ZOOM_LAST = 33913;  // nine zooms, fit, actual, in, out, grid
+constexpr UINT ID_EFFECT_FIRST = 34310;
+constexpr int STANDARD_EFFECTS = 14;
+constexpr UINT ID_SUBTOOL_FIRST = 34600, ID_SUBTOOL_LAST = 34659;
+constexpr int GROUPS = 7;
+constexpr UINT GROUP_DEFAULT_TOOL[GROUPS] = {34501, 34502, 34511, 34516, 34521, 34508, 34525};
+
+// The item kind of every command a bar may show: built once, in the order the bars find them.
+struct ItemTable {
+  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60];
+  int count = 0;
+
+  void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
+    items[count++] = {id, 0, creator, row, column};
+  }
+  ItemTable() {
+    Add(0, CreateSeparatorItem, 0, 0);
+    const UINT file[6] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS,
+                          CMD_UNDO, CMD_REDO};
+    UINT column = 0;
+    for (UINT id : file) Add(id, CreateTextButtonItem, ROW_COMMANDS, column++);
+    for (UINT id = ID_ZOOM_FIRST; id <= ID_ZOOM_LAST; ++id)
+      Add(id, CreateTextButtonItem, ROW_COMMANDS, column++);
+    for (int i = 0; i < STANDARD_EFFECTS; ++i)
+      Add(ID_EFFECT_FIRST + UINT(i), CreateTextButtonItem, ROW_COMMANDS, column++);
+    for (UINT id = TOOL_FIRST; id <= TOOL_LAST; ++id)
+      if (id != 34512 && id != 34520) Add(id, CreateToolboxItem, ROW_TOOLS, id - TOOL_FIRST);
+    for (int g = 0; g < GROUPS; ++g)
+      Add(ID_TOOL_GROUP_FIRST + UINT(g), CreateToolboxItem, ROW_TOOLS,
+          GROUP_DEFAULT_TOOL[g] - TOOL_FIRST);
+    const UINT families[3] = {TOOL_PAINT_FAMILY, TOOL_EFFECT_FAMILY, TOOL_CLONE_FAMILY};
+    for (UINT id = ID_SUBTOOL_FIRST; id <= ID_SUBTOOL_LAST; ++id)
+      Add(id, CreateToolboxItem, ROW_TOOLS, families[(id - ID_SUBTOOL_FIRST) / 20] - TOOL_FIRST);
+  }
+};
+
+const ItemTable& Items() {
+  static const ItemTable table;
+  return table;
+}
+
+// The flyout groups: their key, the group's default tool and its member count.
+constexpr FlyoutGroup FLYOUT_GROUPS[8] = {
+    {ID_TOOL_GROUP_FIRST + 0, 34501, 3}, {ID_TOOL_GROUP_FIRST + 1, 34502, 8},
+    {ID_TOOL_GROUP_FIRST + 2, 34511, 2}, {ID_TOOL_GROUP_FIRST + 3, 34516, 3},
+    {ID_TOOL_GROUP_FIRST + 4, 34521, 5}, {ID_TOOL_GROUP_FIRST + 5, 34508, 2},
+    {ID_TOOL_GROUP_FIRST + 6, 34525, 2}, {0, 0, 0}};
+
+constexpr UINT STRIPS[5] = {501, 502, 0, 0, 2930};
+
+struct BarList {
+  std::vector<int> ids;
+  BarList& Add(int id) { ids.push_back(id); return *this; }
+  BarList& Range(int first, int last) {
+    for (int id = first; id <= last; ++id) ids.push_back(id);
+    return *this;
+  }
+};
+
+BarList StandardBar() {
+  BarList bar;
+  bar.Add(ID_FILE_NEW).Add(ID_FILE_OPEN).Add(ID_FILE_SAVE).Add(ID_FILE_SAVE_AS).Add(0);
+  bar.Add(CMD_UNDO).Add(CMD_REDO).Add(0);
+  bar.Add(33911).Add(33912).Add(33909).Add(33910).Add(0).Range(33900, 33908).Add(33913).Add(0);
+  bar.Range(ID_EFFECT_FIRST, ID_EFFECT_FIRST + STANDARD_EFFECTS - 1);
+  return bar;
+}
+
+BarList Toolbox() {
+  BarList bar;
+  bar.Range(ID_TOOL_GROUP_FIRST, ID_TOOL_GROUP_LAST);
+  bar.Add(TOOL_CROP).Add(TOOL_EYEDROPPER).Add(TOOL_TEXT).Add(TOOL_PAINT_FAMILY);
+  bar.Add(TOOL_EFFECT_FAMILY).Add(TOOL_CLONE_FAMILY).Add(TOOL_IMAGE_STAMP);
+  return bar;
+}
+
+// The flyout bars of the groups and the brush variants: the members of each.
+BarList Members(std::initializer_list<int> ids) {
+  BarList bar;
+  for (int id : ids) bar.Add(id);
+  return bar;
+}
+
+}  // namespace
+
+void ToolboxCreateButtons(CWinApp*) {
+  const ItemTable& items = Items();
+  InitToolbarModule(items.items, items.count, FLYOUT_GROUPS, int(std::size(FLYOUT_GROUPS)),
+                    STRIPS, 0);
+  if (FindToolbarDesc(BAR_STANDARD)) return;  // registered at an earlier start
+  struct Row {
+    UINT name;
+    int id;
+    BarList list;
+    UINT placement;
+  };
+  const Row bars[] = {
+      {7525, BAR_STANDARD, StandardBar(), 0x1},
+      {7539, 1001, {}, 0x800},
+      {7526, 1008, {}, 0x800},
+      {7533, 1009, {}, 0x800},
+      {7534, 1010, {}, 0x800},
+      {7527, BAR_TOOLBOX, Toolbox(), 0x207},
+      {7535, 1011, Members({34501, 34530, 34533}), 0x806},
+      {7528, 1003, Members({34502, 34503, 34504, 34505, 34506, 34507, 34509, 34534}), 0x806},
+      {7536, 1013, Members({34511, 34513}), 0x806},
+      {7529, 1004, Members({34508, 34529}), 0x806},
+      {7530, 1005, Members({34515, 34516, 34517}), 0x806},
+      {7532, 1007, Members({34518, 34519, 34521, 34522}), 0x806},
+      {7537, 1012, Members({34525, 34532}), 0x806},
+      {7540, 1015, {}, 0xc},
+      {7541, 1017, BarList().Range(34600, 34614), 0x806},
+      {7542, 1018, BarList().Range(34620, 34630), 0x806},
+      {7543, 1019, BarList().Range(34640, 34643), 0x806},
+  };
+  for (const Row& row : bars)
+    RegisterToolbar(ResLoadString(row.name), row.id, row.list.ids.data(),
+                    int(row.list.ids.size()), row.placement, nullptr, 0);
+}

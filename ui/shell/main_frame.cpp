@@ -87,7 +87,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
   if (!PaletteBarCreate(&m_paletteBar, this, PALETTE_BAR_OPTIONS, ResLoadString(STR_PALETTE_BAR)))
     return -1;
   EnableDocking(CBRS_ALIGN_ANY);
-  InitToolbarModule();
   ToolbarsLoad(this);
   SendMessage(WM_COMMAND, MAKEWPARAM(FIRST_TOOL, 1), 0);
   m_paletteBar.LoadBarSettings();

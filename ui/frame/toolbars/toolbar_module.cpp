@@ -1,26 +1,74 @@
 #include "ui/frame/toolbars/toolbar_module.h"
 
-#include "ui/frame/toolbars/bar_tooltip.h"
+#include "framework/core/module_state.h"
+#include "framework/doc/frame.h"
+#include "platform/user/cursor.h"
 #include "platform/user/window.h"
+#include "ui/frame/toolbars/bar_tooltip.h"
+#include "ui/frame/toolbars/frame_bar_list.h"
+#include "ui/frame/toolbars/glyph_renderer.h"
+#include "ui/frame/toolbars/toolbar_registry.h"
+#include "ui/frame/toolbars/toolbar_sounds.h"
+
+const BarItemDesc* g_barItemDescs = nullptr;
+int g_barItemDescCount = 0;
+const FlyoutGroup* g_flyoutGroups = nullptr;
+int g_flyoutGroupCount = 0;
+HCURSOR g_barCursors[4] = {};
 
 namespace {
+
+constexpr UINT FIRST_BAR_CURSOR = 21763;
 
 bool g_started = false;
 
 }  // namespace
 
-int InitToolbarModule() {
+bool ToolbarModuleStarted() { return g_started; }
+
+void InitToolbarModule(const BarItemDesc* items, int itemCount, const FlyoutGroup* groups,
+                       int groupCount, const UINT strips[5], int locked) {
+  if (g_started) return;
   g_started = true;
-  return 1;
+  g_barCustomizeLocked = locked;
+  g_barItemDescs = items;
+  g_barItemDescCount = itemCount;
+  g_flyoutGroups = groups;
+  g_flyoutGroupCount = groupCount;
+  for (UINT sound : {SOUND_BAR_DOCK, SOUND_BAR_FLOAT, SOUND_FLYOUT_OPEN, SOUND_FLYOUT_CLOSE})
+    SoundRegisterEvent(sound);
+  g_glyphRenderer = new CGlyphRenderer;
+  g_glyphRenderer->SetCellSizes(24, 24, 16, 16);
+  g_glyphRenderer->LoadBitmaps(strips[0], strips[1], strips[2], strips[3], strips[4], 0);
+  for (int i = 0; i < 4; ++i)
+    g_barCursors[i] = LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(FIRST_BAR_CURSOR + i));
 }
 
-// The shared tooltip goes with the module.
 void ShutdownToolbarModule() {
   if (!g_started) return;
   g_started = false;
+  delete g_glyphRenderer;
+  g_glyphRenderer = nullptr;
   if (g_barToolTip) DestroyWindow(g_barToolTip);
   g_barToolTip = 0;
+  g_lastTipBar = nullptr;
+  g_lastTipHit = -1;
+  g_lastTipInfo = {};
+  g_toolbarDescs.clear();
+  g_barItemDescs = nullptr;
+  g_barItemDescCount = 0;
+  g_flyoutGroups = nullptr;
+  g_flyoutGroupCount = 0;
 }
 
-int ToolbarsLoad(CFrameWnd*) { return 1; }
+// Every start shows the registered layout: no layout file is kept yet.
+int ToolbarsLoad(CFrameWnd* frame, CWnd* owner, int) {
+  CFrameWnd* listOwner = owner && owner->IsKindOf(RUNTIME_CLASS(CFrameWnd))
+                             ? static_cast<CFrameWnd*>(owner) : frame;
+  SetFrameBarList(frame, listOwner);
+  for (auto& desc : g_toolbarDescs) ToolbarCreateFromDesc(frame, desc.get());
+  frame->RecalcLayout();
+  return 1;
+}
+
 int ToolbarsSave(CFrameWnd*) { return 1; }

@@ -1,14 +1,36 @@
-// The toolbar module: its start and end and the frames' toolbars loaded and saved. The program
-// makes no toolbar of its own yet, so a frame's toolbar set is empty: loading makes none and
-// saving writes nothing.
+// The toolbar module: its start (the item kinds, the flyout groups and the glyph renderer, from
+// the toolbox's start-up) and end, and a frame's toolbars made and saved.
 #pragma once
+#include "platform/base/types.h"
 
 class CFrameWnd;
+class CWnd;
+struct BarItemDesc;
 
-// 1; a second call does nothing.
-int InitToolbarModule();
+// One flyout group of the toolbox: its key and the two values the flyout buttons read.
+struct FlyoutGroup {
+  UINT key;
+  UINT value1;
+  UINT value2;
+};
+
+// Keeps the tables (not owned), registers the bar sounds, makes the glyph renderer from the five
+// strip ids and loads the cursors. A second call before ShutdownToolbarModule does nothing.
+void InitToolbarModule(const BarItemDesc* items, int itemCount, const FlyoutGroup* groups,
+                       int groupCount, const UINT strips[5], int locked);
+// The renderer, the tooltip and every registered description go.
 void ShutdownToolbarModule();
-// The frame's toolbars from the user's layout: 1.
-int ToolbarsLoad(CFrameWnd* frame);
-// The frame's toolbars into the user's layout: 1.
+bool ToolbarModuleStarted();
+// The frame's toolbars, one for each registered description (no layout file is kept yet), in
+// their places; `owner` (the frame when null) routes their commands. 1.
+int ToolbarsLoad(CFrameWnd* frame, CWnd* owner = nullptr, int loadUser = 1);
+// The frame's toolbars into the user's layout: nothing is kept yet. 1.
 int ToolbarsSave(CFrameWnd* frame);
+
+// The item kinds and flyout groups given at the start.
+extern const BarItemDesc* g_barItemDescs;
+extern int g_barItemDescCount;
+extern const FlyoutGroup* g_flyoutGroups;
+extern int g_flyoutGroupCount;
+// The four cursors of item dragging (21763-21766), loaded at the start.
+extern HCURSOR g_barCursors[4];

@@ -351,7 +351,9 @@ TEST_F(BarsTest, TheBarsMenuMovesItMakesItTwoRowsHighAndHidesIt) {
   menuKey('T');
   EXPECT_TRUE(bar.AtTop());
   bar.GetWindowRect(r);
-  EXPECT_EQ(r.top, client.top) << "above the document area";
+  EXPECT_LE(r.bottom, client.top) << "above the document area";
+  EXPECT_EQ(r.top, [&] { CRect f; Frame()->GetClientRect(f); Frame()->ClientToScreen(f); return f.top; }())
+      << "at the top of the frame, above the toolbars";
   menuKey('W');
   bar.GetWindowRect(r);
   EXPECT_EQ(r.Height(), 2 * height - 1);

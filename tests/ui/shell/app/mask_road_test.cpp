@@ -69,6 +69,8 @@ TEST_F(MaskRoad, AllInvertUndoRedo) {
   ASSERT_NE(record->mask, nullptr);
   EXPECT_EQ(record->maskBounds, (RectL{0, 239, 319, 0}));
   ASSERT_NE(record->maskOutline, nullptr);
+  // The outline of everything runs along the image's edges.
+  EXPECT_EQ(Outlined("mask_all"), "");
   // Inverting everything leaves nothing masked: the mask goes with its outline.
   MaskMenu('I');
   EXPECT_EQ(record->mask, nullptr);

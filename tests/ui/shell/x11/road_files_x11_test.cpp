@@ -15,6 +15,7 @@
 #include "platform/base/handles.h"
 #include "platform/kernel/files.h"
 #include "platform/profile/profile.h"
+#include "tests/ui/shell/toolbar_strips.h"
 #include "tests/ui/shell/x11/road_x11.h"
 #include "ui/shell/exit_codes.h"
 
@@ -81,7 +82,9 @@ std::vector<std::string> Messages(const fs::path& root) {
 bool NoDocumentWindow(unsigned long frame) {
   const RECT f = WindowRect(frame);
   Surface area;
-  if (!ReadScreen(f.left + 10, f.top + 70, 300, 200, &area)) return false;
+  // Right of the toolbox and below the standard bar.
+  if (!ReadScreen(f.left + TOOLBOX_STRIP.right + 10, f.top + TOOLBOX_STRIP.top + 10, 300, 200, &area))
+    return false;
   return FindColour(area, WORKSPACE).count == 300 * 200;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "tests/ui/shell/toolbar_strips.h"
 #include "tests/ui/shell/x11/road_x11.h"
 #include "ui/shell/exit_codes.h"
 
@@ -66,10 +67,11 @@ void MaximisedDocumentsHandOver(bool manager) {
   ASSERT_GT(limner, 0);
   const unsigned long frame = WaitForFrame("^Blue.png - Limner$");
   ASSERT_NE(frame, 0u);
-  // The document area: the frame without its menu bar and the status bar, whose swatches show
-  // the current colours.
+  // The document area: the frame without its menu bar, its toolbars (whose glyphs hold red and
+  // blue) and the status bar, whose swatches show the current colours.
   RECT area = WindowRect(frame);
-  area.top += 50;
+  area.top += TOOLBOX_STRIP.top;
+  area.left += TOOLBOX_STRIP.right;
   area.bottom -= 80;
   // Both documents painted, Blue.png over Red.png.
   Surface screen;

@@ -1,0 +1,343 @@
+#!/usr/bin/env python3
+"""Draws the button glyph strips, the image strip and the item-drag cursors of res/images.
+
+Every glyph is drawn from a few shapes in 16-unit coordinates, at 16 x 16 and at 24 x 24, in
+the 16 colours of the strips; black, light grey (the button face), dark grey and white are the
+colours the program maps to the system button colours. Run it from the source tree's root."""
+import struct
+
+K, DR, DG, OL, NV, PU, TE, LG, GR, R, G, Y, B, M, C, W = range(16)
+PALETTE = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
+           (0, 128, 128), (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0),
+           (255, 255, 0), (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
+
+
+class Cell:
+    def __init__(self, size):
+        self.n = size
+        self.s = size / 16.0
+        self.px = [[LG] * size for _ in range(size)]
+
+    def p(self, v):
+        return int(round(v * self.s))
+
+    def put(self, x, y, c):
+        if 0 <= x < self.n and 0 <= y < self.n:
+            self.px[y][x] = c
+
+    def line(self, x0, y0, x1, y1, c, thick=1):
+        x0, y0, x1, y1 = self.p(x0), self.p(y0), self.p(x1), self.p(y1)
+        dx, dy = abs(x1 - x0), -abs(y1 - y0)
+        sx, sy = (1 if x0 < x1 else -1), (1 if y0 < y1 else -1)
+        err = dx + dy
+        t = max(1, int(round(thick * self.s)))
+        while True:
+            for i in range(t):
+                for j in range(t):
+                    self.put(x0 + i, y0 + j, c)
+            if x0 == x1 and y0 == y1:
+                break
+            e2 = 2 * err
+            if e2 >= dy:
+                err += dy
+                x0 += sx
+            if e2 <= dx:
+                err += dx
+                y0 += sy
+
+    def poly(self, pts, c, closed=True, thick=1):
+        for i in range(len(pts) - (0 if closed else 1)):
+            a, b = pts[i], pts[(i + 1) % len(pts)]
+            self.line(a[0], a[1], b[0], b[1], c, thick)
+
+    def box(self, x0, y0, x1, y1, fill=None, edge=None, dashed=False):
+        a, b = self.p(x0), self.p(y0)
+        e, f = self.p(x1 + 1) - 1, self.p(y1 + 1) - 1
+        if fill is not None:
+            for y in range(b, f + 1):
+                for x in range(a, e + 1):
+                    self.put(x, y, fill)
+        if edge is not None:
+            ring = [(x, b) for x in range(a, e + 1)] + [(e, y) for y in range(b, f + 1)]
+            ring += [(x, f) for x in range(e, a - 1, -1)] + [(a, y) for y in range(f, b - 1, -1)]
+            for i, (x, y) in enumerate(ring):
+                if not dashed or (i // 2) % 2 == 0:
+                    self.put(x, y, edge)
+
+    def inside_fn(self, fn, fill=None, edge=None, dashed=False):
+        inside = [[fn(x + 0.5, y + 0.5) for x in range(self.n)] for y in range(self.n)]
+        k = 0
+        for y in range(self.n):
+            for x in range(self.n):
+                if not inside[y][x]:
+                    continue
+                border = any(not (0 <= x + dx < self.n and 0 <= y + dy < self.n) or
+                             not inside[y + dy][x + dx] for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+                if border and edge is not None:
+                    k += 1
+                    if not dashed or ((x + y) // 2) % 2 == 0:
+                        self.put(x, y, edge)
+                elif fill is not None:
+                    self.put(x, y, fill)
+
+    def oval(self, x0, y0, x1, y1, fill=None, edge=None, dashed=False):
+        cx, cy = (x0 + x1 + 1) / 2 * self.s, (y0 + y1 + 1) / 2 * self.s
+        rx, ry = (x1 - x0 + 1) / 2 * self.s, (y1 - y0 + 1) / 2 * self.s
+        self.inside_fn(lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0,
+                       fill, edge, dashed)
+
+    def shape(self, pts, fill=None, edge=None, dashed=False):
+        sp = [(x * self.s + 0.5 * self.s, y * self.s + 0.5 * self.s) for x, y in pts]
+
+        def inside(x, y):
+            hit = False
+            for i in range(len(sp)):
+                (ax, ay), (bx, by) = sp[i], sp[i - 1]
+                if (ay > y) != (by > y) and x < (bx - ax) * (y - ay) / (by - ay) + ax:
+                    hit = not hit
+            return hit
+        self.inside_fn(inside, fill, edge, dashed)
+
+    def text(self, s, c, y=5):
+        font = {'0': '111101101101111', '1': '010110010010111', '2': '111001111100111',
+                '3': '111001111001111', '4': '101101111001001', '5': '111100111001111',
+                '6': '111100111101111', '7': '111001010010010', '8': '111101111101111', '9': '111101111001111', ':': '000010000010000', '%': '101001010100101',
+                'x': '000101010101000', 'A': '010101111101101'}
+        scale = 1 if self.n == 16 else 2 if len(s) <= 2 else 1
+        w = len(s) * 4 * scale - scale
+        x0 = (self.n - w) // 2
+        y0 = int(round(y * self.s)) if scale == 1 else (self.n - 5 * scale) // 2
+        for i, ch in enumerate(s):
+            bits = font[ch]
+            for r in range(5):
+                for q in range(3):
+                    if bits[r * 3 + q] == '1':
+                        for a in range(scale):
+                            for b in range(scale):
+                                self.put(x0 + (i * 4 + q) * scale + a, y0 + r * scale + b, c)
+
+
+# Reusable pieces.
+def magnifier(c, sign=None):
+    c.oval(1, 1, 10, 10, C, K)
+    c.line(9, 9, 14, 14, K, 2)
+    if sign in ('+', '-', '1'):
+        if sign == '1':
+            c.line(6, 3, 6, 8, K)
+            c.line(5, 4, 6, 3, K)
+        else:
+            c.line(3, 5.5, 8, 5.5, K)
+        if sign == '+':
+            c.line(5.5, 3, 5.5, 8, K)
+
+
+def floppy(c):
+    c.box(2, 2, 13, 13, NV, K)
+    c.box(4, 2, 11, 7, W, K)
+    c.box(5, 10, 10, 13, GR, K)
+    c.line(9, 11, 9, 12, K)
+
+
+def curved_arrow(c, mirror):
+    f = (lambda x: 15 - x) if mirror else (lambda x: x)
+    c.poly([(f(5), 5), (f(9), 5), (f(12), 7), (f(12), 10), (f(9), 12), (f(6), 12)], B, False, 1)
+    c.shape([(f(1), 5), (f(5), 1), (f(5), 9)], B, K)
+
+
+def brush(c, tip):
+    c.line(13, 1, 7, 8, DR, 2)
+    c.shape([(7, 7), (9, 9), (6, 13), (2, 14), (3, 10)], tip, K)
+
+
+def arrow(c, x=3, y=1):
+    c.shape([(x, y), (x, y + 12), (x + 3, y + 9), (x + 6, y + 14), (x + 8, y + 13), (x + 5, y + 8),
+             (x + 9, y + 8)], W, K)
+
+
+COMMANDS = [
+    lambda c: (c.shape([(3, 1), (10, 1), (12, 3), (12, 14), (3, 14)], W, K), c.poly([(10, 1), (10, 3), (12, 3)], K)),
+    lambda c: (c.shape([(1, 4), (5, 4), (6, 5), (12, 5), (12, 13), (1, 13)], Y, K),
+               c.shape([(3, 8), (15, 8), (12, 13), (1, 13)], OL, K)),
+    floppy,
+    lambda c: (floppy(c), c.box(11, 11, 15, 15, W, K), c.line(12, 13, 14, 13, K)),
+    lambda c: curved_arrow(c, False),
+    lambda c: curved_arrow(c, True),
+] + [(lambda t: (lambda c: c.text(t, K)))(t) for t in
+     ('25%', '33%', '50%', '1:1', '200', '300', '400', '600', '16x')] + [
+    lambda c: (c.box(1, 1, 14, 14, None, K), c.box(5, 5, 10, 10, C, K),
+               c.line(2, 2, 4, 4, K), c.line(13, 2, 11, 4, K), c.line(2, 13, 4, 11, K),
+               c.line(13, 13, 11, 11, K)),
+    lambda c: magnifier(c, '1'),
+    lambda c: magnifier(c, '+'),
+    lambda c: magnifier(c, '-'),
+    lambda c: (c.box(1, 1, 14, 14, W, K), c.line(5.5, 1, 5.5, 14, GR), c.line(10, 1, 10, 14, GR),
+               c.line(1, 5.5, 14, 5.5, GR), c.line(1, 10, 14, 10, GR)),
+    # The effects.
+    lambda c: (c.box(1, 1, 9, 9, R, K), c.box(6, 6, 14, 14, B, K)),
+    lambda c: (c.box(1, 2, 7, 13, R, K), c.box(8, 2, 14, 13, GR, K)),
+    lambda c: [c.shape([(7.5, 7.5), p, q], col, None) for p, q, col in
+               (((7.5, 0), (14, 4), R), ((14, 4), (14, 11), Y), ((14, 11), (7.5, 15), G),
+                ((7.5, 15), (1, 11), C), ((1, 11), (1, 4), B), ((1, 4), (7.5, 0), M))],
+    lambda c: (c.oval(1, 1, 14, 14, W, K), c.shape([(7.5, 1), (14, 4), (14, 11), (7.5, 14)], K, K)),
+    lambda c: (c.box(2, 6, 4, 14, R, K), c.box(6, 2, 8, 14, G, K), c.box(10, 9, 12, 14, B, K)),
+    lambda c: (c.oval(1, 1, 9, 9, R, K), c.oval(6, 1, 14, 9, G, K), c.oval(3, 6, 11, 14, B, K)),
+    lambda c: c.shape([(1, 14), (1, 10), (5, 10), (5, 6), (9, 6), (9, 2), (14, 2), (14, 14)], GR, K),
+    lambda c: (c.line(7.5, 2, 7.5, 13, K), c.line(2, 4, 13, 4, K), c.line(4, 13, 11, 13, K, 1),
+               c.shape([(0, 9), (2, 4), (4, 9)], R, K), c.shape([(11, 9), (13, 4), (15, 9)], B, K)),
+    lambda c: (c.box(1, 1, 6, 6, R, K), c.box(9, 1, 14, 6, G, K), c.box(1, 9, 6, 14, B, K),
+               c.box(9, 9, 14, 14, Y, K)),
+    lambda c: c.shape([(7.5, 0), (15, 7.5), (7.5, 15), (0, 7.5)], TE, K),
+    lambda c: (c.shape([(4, 1), (14, 1), (11, 5), (1, 5)], W, K), c.shape([(4, 5), (14, 5), (11, 9), (1, 9)], GR, K),
+               c.shape([(4, 9), (14, 9), (11, 13), (1, 13)], K, K)),
+    lambda c: (c.box(1, 1, 14, 14, W, K), c.poly([(2, 13), (4, 8), (7, 5), (13, 2)], R, False)),
+    lambda c: (c.oval(4, 4, 11, 11, Y, K), [c.line(*l, OL) for l in
+               ((7.5, 0, 7.5, 2), (7.5, 13, 7.5, 15), (0, 7.5, 2, 7.5), (13, 7.5, 15, 7.5),
+                (2, 2, 3, 3), (12, 12, 13, 13), (2, 13, 3, 12), (12, 3, 13, 2))]),
+    lambda c: c.shape([(7.5, 0), (9.5, 5), (15, 5.5), (10.5, 9), (12, 14.5), (7.5, 11.5),
+                       (3, 14.5), (4.5, 9), (0, 5.5), (5.5, 5)], Y, K),
+]
+
+TOOLS = [
+    lambda c: arrow(c, 4, 1),
+    lambda c: c.box(2, 3, 13, 12, None, K, True),
+    lambda c: c.oval(1, 3, 14, 12, None, K, True),
+    lambda c: c.shape([(2, 12), (4, 2), (13, 5), (10, 13)], None, K, True),
+    lambda c: c.oval(1, 2, 14, 10, None, K, True) or c.line(5, 10, 4, 14, K),
+    lambda c: (c.line(2, 13, 10, 5, K, 2), c.line(11, 1, 11, 4, Y), c.line(13, 3, 14, 2, Y),
+               c.line(12, 5, 14, 5, Y), c.put(c.p(11), c.p(4.5), W)),
+    lambda c: (c.box(1, 1, 14, 14, None, K, True), brush(c, R)),
+    lambda c: (c.poly([(2, 13), (4, 6), (9, 9), (13, 2)], K, False), c.box(1, 12, 3, 14, W, K),
+               c.box(8, 8, 10, 10, W, K), c.box(12, 1, 14, 3, W, K)),
+    lambda c: (c.box(1, 1, 14, 14, None, K, True), arrow(c, 5, 3)),
+    lambda c: (c.line(4, 0, 4, 11, K, 2), c.line(0, 4, 11, 4, K, 2), c.line(11, 4, 11, 15, K, 2),
+               c.line(4, 11, 15, 11, K, 2)),
+    lambda c: magnifier(c),
+    lambda c: None,
+    lambda c: c.shape([(3, 6), (5, 6), (5, 1), (7, 1), (7, 6), (8, 1), (10, 1), (10, 6), (11, 2), (13, 2),
+                       (13, 10), (10, 14), (6, 14), (1, 9), (2, 7)], W, K),
+    lambda c: (c.line(3, 12, 10, 5, K, 2), c.shape([(9, 2), (12, 1), (14, 3), (13, 6)], GR, K),
+               c.put(c.p(2), c.p(13), B)),
+    lambda c: (c.shape([(1, 10), (7, 4), (13, 10), (7, 15)], W, K), c.shape([(4, 7), (7, 4), (10, 7), (7, 10)], M, K)),
+    lambda c: brush(c, K),
+    lambda c: (brush(c, B), c.box(10, 10, 14, 14, R, K)),
+    lambda c: c.line(2, 13, 13, 2, K, 1),
+    lambda c: c.poly([(1, 12), (3, 6), (6, 4), (9, 8), (12, 9), (14, 3)], K, False),
+    lambda c: None,
+    lambda c: c.box(2, 3, 13, 12, B, K),
+    lambda c: c.oval(1, 3, 14, 12, B, K),
+    lambda c: c.shape([(7.5, 1), (14, 6), (12, 14), (3, 14), (1, 6)], B, K),
+    lambda c: (c.poly([(2, 14), (7.5, 1), (13, 14)], K, False, 2), c.line(5, 9, 10, 9, K, 1)),
+    lambda c: (c.shape([(2, 7), (8, 1), (14, 7), (8, 13)], W, K), c.shape([(11, 8), (14, 11), (14, 14), (12, 14)], B, None)),
+    lambda c: brush(c, R),
+    lambda c: (brush(c, M), c.line(11, 11, 15, 11, Y), c.line(13, 9, 13, 13, Y)),
+    lambda c: (c.box(4, 1, 11, 6, DR, K), c.box(6, 6, 9, 9, DR, K), c.box(1, 10, 14, 13, GR, K)),
+    lambda c: (c.poly([(1, 13), (4, 4), (9, 10), (14, 2)], GR, False),
+               [c.box(x, y, x + 1, y + 1, R) for x, y in ((1, 12), (4, 4), (8, 9), (13, 2))]),
+    lambda c: [c.box(x, y, x + 3, y + 3, W if (x + y) % 8 else GR) for x in (0, 4, 8, 12) for y in (0, 4, 8, 12)],
+    lambda c: (c.box(4, 1, 11, 6, B, K), c.box(6, 6, 9, 9, B, K), c.box(1, 10, 14, 13, Y, K)),
+    lambda c: [c.box(x, 2, x + 1, 13, col) for x, col in ((1, K), (3, NV), (5, B), (7, TE), (9, C), (11, W), (13, W))],
+    lambda c: (c.box(8, 8, 14, 14, W, K), brush(c, G)),
+    lambda c: c.shape([(2, 9), (4, 2), (9, 4), (13, 1), (14, 8), (9, 13), (4, 14)], None, K, True),
+]
+
+
+def second_set(row, column):
+    # Small arrows and marks, one look a cell, for the items of the shared set.
+    def draw(c):
+        k = (row * 4 + column) % 6
+        col = (R, G, B, M, TE, OL)[(row + column) % 6]
+        if k == 0:
+            c.shape([(2, 7.5), (9, 1), (9, 14)], col, K)
+        elif k == 1:
+            c.shape([(13, 7.5), (6, 1), (6, 14)], col, K)
+        elif k == 2:
+            c.shape([(7.5, 2), (1, 9), (14, 9)], col, K)
+        elif k == 3:
+            c.shape([(7.5, 13), (1, 6), (14, 6)], col, K)
+        elif k == 4:
+            c.oval(3, 3, 12, 12, col, K)
+        else:
+            c.box(3, 3, 12, 12, col, K)
+        c.text(str(row % 10), W if k < 4 else K, 6)
+    return draw
+
+
+def strip(cells_by_row, size):
+    rows = len(cells_by_row)
+    cols = max(len(r) for r in cells_by_row)
+    w, h = cols * size, rows * size
+    pix = [[LG] * w for _ in range(h)]
+    for ry, row in enumerate(cells_by_row):
+        for cx, fn in enumerate(row):
+            cell = Cell(size)
+            fn(cell)
+            for y in range(size):
+                for x in range(size):
+                    pix[ry * size + y][cx * size + x] = cell.px[y][x]
+    return w, h, pix
+
+
+def write_bmp4(path, w, h, pix):
+    stride = ((w + 1) // 2 + 3) // 4 * 4
+    rows = []
+    for y in range(h - 1, -1, -1):
+        row = bytearray(stride)
+        for x in range(w):
+            row[x // 2] |= pix[y][x] << (4 if x % 2 == 0 else 0)
+        rows.append(bytes(row))
+    data = b''.join(rows)
+    table = b''.join(struct.pack('<BBBB', b, g, r, 0) for r, g, b in PALETTE)
+    header = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 4, 0, len(data), 2835, 2835, 16, 16)
+    offset = 14 + len(header) + len(table)
+    with open(path, 'wb') as f:
+        f.write(b'BM' + struct.pack('<IHHI', offset + len(data), 0, 0, offset) + header + table + data)
+
+
+def write_cursor(path, art, hot):
+    # 32 x 32, one bit: '#' black, '.' white, ' ' transparent.
+    xor = bytearray(128)
+    andm = bytearray(b'\xff' * 128)
+    for y, line in enumerate(art):
+        for x, ch in enumerate(line):
+            bit = 0x80 >> (x % 8)
+            i = (31 - y) * 4 + x // 8
+            if ch in '#.':
+                andm[i] &= ~bit & 0xFF
+            if ch == '.':
+                xor[i] |= bit
+    header = struct.pack('<IiiHHIIiiII', 40, 32, 64, 1, 1, 0, 256, 0, 0, 2, 0)
+    table = struct.pack('<BBBBBBBB', 0, 0, 0, 0, 255, 255, 255, 0)
+    body = header + table + bytes(xor) + bytes(andm)
+    with open(path, 'wb') as f:
+        f.write(struct.pack('<HHH', 0, 2, 1) + struct.pack('<BBBBHHII', 32, 32, 0, 0, hot[0], hot[1], len(body), 22) + body)
+
+
+ARROW = ['#', '##', '#.#', '#..#', '#...#', '#....#', '#.....#', '#......#', '#.......#',
+         '#........#', '#.....#####', '#..#..#', '#.# #..#', '##  #..#', '#    #..#', '      #..#', '       ##']
+
+
+def cursor_art(mark):
+    art = [row.ljust(32) for row in ARROW] + [' ' * 32] * (32 - len(ARROW))
+    box = ['##########', '#........#', '#........#', '#........#', '#........#', '#........#', '##########']
+    marks = {'move': box,
+             'copy': box[:2] + ['#...##...#', '#.######.#', '#...##...#'] + box[5:],
+             'delete': box[:2] + ['#..#..#..#', '#...##...#', '#..#..#..#'] + box[5:],
+             'size': ['   #  #   ', '  ##  ##  ', ' #.####.# ', '#........#', ' #.####.# ', '  ##  ##  ', '   #  #   ']}
+    for i, line in enumerate(marks[mark]):
+        y = 18 + i
+        art[y] = art[y][:10] + line + art[y][20:]
+    return art
+
+
+def main():
+    for size, name in ((16, 'glyphs_16'), (24, 'glyphs_24')):
+        write_bmp4('res/images/%s.bmp' % name, *strip([COMMANDS, TOOLS], size))
+        write_bmp4('res/images/%s_shared.bmp' % name,
+                   *strip([[second_set(r, q) for q in range(4)] for r in range(23)], size))
+    write_bmp4('res/images/image_strip.bmp', *strip([COMMANDS[:4] + COMMANDS[18:22]], 16))
+    for i, mark in enumerate(('move', 'copy', 'delete', 'size')):
+        write_cursor('res/images/bar_drag_%s.cur' % mark, cursor_art(mark), (0, 0))
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,143 @@
+// The main frame's toolbars on the headless screen: the standard bar at the top and the toolbox
+// at the left against a golden, the user's road through their buttons (New, Open, Save, Undo,
+// zoom; the tools), and the tip of a button the pointer rests on, on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "framework/doc/frame.h"
+#include "framework/wnd/fw_ids.h"
+#include "tests/document/docclass/rect_paint_command.h"
+#include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/app/main_road_fixture.h"
+#include "tests/ui/shell/toolbar_strips.h"
+#include "tools/settings/toolbox.h"
+#include "tools/tool_state.h"
+#include "ui/frame/toolbars/bar_tooltip.h"
+#include "ui/frame/toolbars/button_item.h"
+#include "ui/frame/toolbars/toolbar_registry.h"
+
+namespace {
+
+CAppToolbar* Bar(int id) { return FindBarById(id, static_cast<CFrameWnd*>(g_app->m_pMainWnd)); }
+
+// The screen centre of the button of `command` on bar `barId`.
+POINT ButtonCentre(int barId, UINT command) {
+  CAppToolbar* bar = Bar(barId);
+  EXPECT_NE(bar, nullptr);
+  if (bar == nullptr) return {0, 0};
+  CBarItemArray* set = bar->GetCurrentSet();
+  for (INT_PTR i = 0; i < set->GetSize(); ++i) {
+    if (set->GetAt(i)->commandId != command) continue;
+    RECT r;
+    set->GetAt(i)->GetRect(&r, SIDE_OWN);
+    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    bar->ClientToScreen(&p);
+    return p;
+  }
+  ADD_FAILURE() << "no button " << command;
+  return {0, 0};
+}
+
+// The bars' command state brought up to date as at idle time, then a click on the button.
+void ClickButton(int barId, UINT command) {
+  g_app->OnIdle(0);
+  const POINT p = ButtonCentre(barId, command);
+  HeadlessClick(p.x, p.y);
+  Pump();
+}
+
+using Toolbars = DocWindowTest;
+
+TEST_F(Toolbars, GoldenTheStandardBarAtTheTopAndTheToolboxAtTheLeft) {
+  g_app->OnIdle(0);
+  Pump();
+  CRect frame, standard, toolbox;
+  g_app->m_pMainWnd->GetClientRect(frame);
+  g_app->m_pMainWnd->ClientToScreen(frame);
+  Bar(BAR_STANDARD)->GetWindowRect(standard);
+  Bar(BAR_TOOLBOX)->GetWindowRect(toolbox);
+  EXPECT_EQ(standard.top, frame.top);
+  EXPECT_EQ(toolbox.left, frame.left);
+  EXPECT_GE(toolbox.top, standard.bottom) << "under the standard bar";
+  Surface screen;
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  EXPECT_EQ(CompareGolden(screen, "ui/frame", "frame_toolbars"), "");
+  // The parts an X server shows the same with a photo open: the toolbox, and New and Open.
+  CRect window;
+  g_app->m_pMainWnd->GetWindowRect(window);
+  EXPECT_EQ(CRect(toolbox.left - window.left, toolbox.top - window.top, toolbox.right - window.left,
+                  toolbox.bottom - window.top), CRect(TOOLBOX_STRIP));
+  EXPECT_EQ(CompareGolden(SurfaceCrop(screen, toolbox), "ui/frame", "frame_toolbars_toolbox"), "");
+  const POINT file = {window.left + FILE_STRIP.left, window.top + FILE_STRIP.top};
+  EXPECT_EQ(CompareGolden(SurfaceCrop(screen, {file.x, file.y, file.x + FILE_STRIP.right - FILE_STRIP.left,
+                                               file.y + FILE_STRIP.bottom - FILE_STRIP.top}),
+                          "ui/frame", "frame_toolbars_file"), "");
+}
+
+TEST_F(Toolbars, TheTipOfTheButtonThePointerRestsOnShowsAfterHalfASecond) {
+  g_app->OnIdle(0);
+  HeadlessClockStart(1000);
+  const POINT open = ButtonCentre(BAR_STANDARD, ID_FILE_OPEN);
+  HeadlessMouseMove(open.x - 3, open.y);
+  Pump();
+  HeadlessMouseMove(open.x, open.y);
+  Pump();
+  ASSERT_NE(g_barToolTip, HWND(0));
+  HeadlessClockAdvance(499);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(g_barToolTip)) << "not yet at 499 ms";
+  HeadlessClockAdvance(1);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(g_barToolTip)) << "at 500 ms";
+  Surface screen;
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  EXPECT_EQ(CompareGolden(screen, "ui/frame", "toolbar_tip_open"), "");
+  // The tip itself, where it stands from the pointer.
+  CRect tip;
+  ::GetWindowRect(g_barToolTip, tip);
+  EXPECT_EQ(tip.left, open.x);
+  EXPECT_EQ(tip.top, open.y + TIP_BELOW_POINTER);
+  EXPECT_EQ(CompareGolden(SurfaceCrop(screen, tip), "ui/frame", "toolbar_tip_open_tip"), "");
+  HeadlessClockAdvance(5000);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(g_barToolTip)) << "gone after five seconds";
+  HeadlessClockStop();
+}
+
+using ToolbarRoad = MainRoad;
+
+TEST_F(ToolbarRoad, NewOpenSaveUndoAndZoomRunFromTheBarAndToolsFromTheToolbox) {
+  const std::string path = WritePhoto(320, 240);
+  ASSERT_TRUE(Start(path));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  ClickButton(BAR_STANDARD, ID_FILE_NEW);
+  ClickButton(BAR_STANDARD, ID_FILE_OPEN);
+  EXPECT_EQ(app_->commands, (std::vector<UINT>{ID_FILE_NEW, ID_FILE_OPEN}));
+  // Undo takes a fill back; Save writes the next one.
+  const std::vector<uint8_t> before = BasePixels(doc->record);
+  const ColorRec blue = ClrPlain(CLR_RGB, 40, 30, 220, 0);
+  ASSERT_EQ((new CRectPaintCommand(doc, {40, 200, 199, 60}, blue))->Run(RUN_COMMIT), 1);
+  ASSERT_NE(BasePixels(doc->record), before);
+  ClickButton(BAR_STANDARD, 33050);
+  EXPECT_EQ(BasePixels(doc->record), before) << "undone";
+  ASSERT_EQ((new CRectPaintCommand(doc, {40, 200, 199, 60}, blue))->Run(RUN_COMMIT), 1);
+  doc->record->modified = 1;
+  ClickButton(BAR_STANDARD, ID_FILE_SAVE);
+  EXPECT_EQ(doc->record->modified, 0) << "saved";
+  // Zoom in doubles what the view shows.
+  const ZoomRatio first = ActiveImageView()->GetRatio();
+  ClickButton(BAR_STANDARD, ID_VIEW_ZOOM_IN);
+  const ZoomRatio zoomed = ActiveImageView()->GetRatio();
+  EXPECT_GT(int64_t(zoomed.device) * first.image, int64_t(first.device) * zoomed.image);
+  // The toolbox picks a tool and shows it picked.
+  for (UINT tool : {34510u, 34524u, 34514u}) {
+    ClickButton(BAR_TOOLBOX, tool);
+    EXPECT_EQ(g_currentToolId, int(tool));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+// Where the main frame's toolbars stand in a frame of the headless run, from the frame window's
+// top-left corner: the toolbox, the New and Open buttons, and the tip of Open from the pointer.
+// The X server's cases read the same parts back.
+#pragma once
+#include "platform/base/types.h"
+
+inline constexpr RECT TOOLBOX_STRIP = {4, 69, 32, 381};
+inline constexpr RECT FILE_STRIP = {4, 42, 54, 68};
+inline constexpr int TIP_BELOW_POINTER = 20;  // the tip's top-left: the pointer's x, 20 below it

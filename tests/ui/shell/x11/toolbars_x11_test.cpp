@@ -1,0 +1,89 @@
+// The main frame's toolbars on an X server: `limner photo.png` shows the toolbox and the
+// standard bar's New and Open as the headless run paints them (its goldens, byte for byte), a
+// click on New opens the New Image dialog, and the pointer resting on Open shows its tip.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/platform/backend/x11/x11_tools.h"
+#include "tests/platform/user/golden.h"
+#include "tests/ui/shell/road/photo.h"
+#include "tests/ui/shell/toolbar_strips.h"
+#include "tests/ui/shell/x11/road_x11.h"
+#include "ui/shell/exit_codes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int TIP_WIDTH = 34, TIP_HEIGHT = 18;  // the tip of Open, as the headless run shows it
+
+// A button of the standard bar, from the frame window's corner: New is the first, Open the
+// second, each 24 wide after the bar's 2-pixel inset.
+POINT StandardButton(const RECT& frame, int index) {
+  return {frame.left + FILE_STRIP.left + 2 + 24 * index + 12, frame.top + FILE_STRIP.top + 13};
+}
+
+// `limner photo.png` in a folder of its own; its frame window and rectangle once it is painted.
+pid_t StartOnPhoto(const fs::path& root, unsigned long* window, RECT* frame) {
+  fs::remove_all(root);
+  fs::create_directories(root / "config");
+  const std::string photo = (root / "photo.png").string();
+  if (!WritePhoto(photo, 320, 240)) return -1;
+  const pid_t limner = StartTool({LIMNER_PROGRAM, photo},
+                                 {"XDG_CONFIG_HOME=" + (root / "config").string(),
+                                  "XDG_CACHE_HOME=" + (root / "cache").string()});
+  *window = limner > 0 ? WaitForFrame("^photo.png - Limner$") : 0;
+  *frame = *window ? road::WindowRect(*window) : RECT{0, 0, 0, 0};
+  return limner;
+}
+
+// Empty once the screen part at (x, y) matches the golden.
+std::string WaitForStrip(int x, int y, int width, int height, const char* golden) {
+  std::string compared = "never read";
+  ServerUntil([&] {
+    Surface strip;
+    if (!ReadScreen(x, y, width, height, &strip)) return false;
+    compared = CompareGolden(strip, "ui/frame", golden);
+    return compared.empty();
+  });
+  return compared;
+}
+
+TEST(ToolbarsX11, BothBarsShowAsHeadlessAndNewOpensItsDialog) {
+  RECT frame;
+  unsigned long window = 0;
+  const pid_t limner = StartOnPhoto(fs::path(testing::TempDir()) / "toolbars-bars", &window, &frame);
+  ASSERT_GT(limner, 0);
+  ASSERT_GT(frame.right, frame.left);
+  const RECT& box = TOOLBOX_STRIP;
+  EXPECT_EQ(WaitForStrip(frame.left + box.left, frame.top + box.top, box.right - box.left,
+                         box.bottom - box.top, "frame_toolbars_toolbox"), "");
+  EXPECT_EQ(WaitForStrip(frame.left + FILE_STRIP.left, frame.top + FILE_STRIP.top,
+                         FILE_STRIP.right - FILE_STRIP.left, FILE_STRIP.bottom - FILE_STRIP.top,
+                         "frame_toolbars_file"), "");
+  ASSERT_EQ(road::Click(StandardButton(frame, 0)), 0);
+  EXPECT_NE(road::WaitForFocusedWindow("^New Image$"), 0u);
+  road::Keys({"Escape"});
+  EXPECT_TRUE(road::WaitGone("^New Image$"));
+  SendDeleteWindow(window);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+TEST(ToolbarsX11, RestingOnOpenShowsItsTip) {
+  RECT frame;
+  unsigned long window = 0;
+  const pid_t limner = StartOnPhoto(fs::path(testing::TempDir()) / "toolbars-tip", &window, &frame);
+  ASSERT_GT(limner, 0);
+  ASSERT_GT(frame.right, frame.left);
+  const POINT open = StandardButton(frame, 1);
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(open.x - 3), std::to_string(open.y),
+                     "mousemove", std::to_string(open.x), std::to_string(open.y)}), 0);
+  EXPECT_EQ(WaitForStrip(open.x, open.y + TIP_BELOW_POINTER, TIP_WIDTH, TIP_HEIGHT,
+                         "toolbar_tip_open_tip"), "");
+  SendDeleteWindow(window);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+}  // namespace

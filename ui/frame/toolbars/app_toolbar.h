@@ -1,0 +1,199 @@
+// The program's toolbar: a control bar that holds no platform control but bar items of its own,
+// which it lays out, paints, updates and feeds with input itself. It keeps one button set per
+// context (a context-sensitive bar shows the set of the current context), docks on a side of
+// its frame or floats. The bar owns its sets and their items.
+#pragma once
+#include "framework/bars/control_bar.h"
+#include "framework/core/array.h"
+#include "framework/core/map.h"
+#include "framework/wnd/cmd_ui.h"
+#include "ui/frame/toolbars/bar_item.h"
+
+class CFrameWnd;
+struct TOOLINFO;
+
+using CBarItemArray = CArray<CBarItem*, CBarItem*>;
+// Context id to button set; a bar that is not context-sensitive keeps its one set at key 0.
+using CButtonMap = CMap<int, int, CBarItemArray*, CBarItemArray*>;
+
+// Calls `each` with every set of `sets`.
+template <class Each>
+void ForEachButtonSet(const CButtonMap& sets, Each each) {
+  POSITION pos = sets.GetStartPosition();
+  while (pos) {
+    int key;
+    CBarItemArray* set;
+    sets.GetNextAssoc(pos, key, set);
+    each(key, set);
+  }
+}
+
+// Bar flags.
+inline constexpr UINT BAR_FIXED_ITEMS = 0x2;       // no reset, no item resizing
+inline constexpr UINT BAR_PRESS_TRACKING = 0x4;    // a press tracks across the items
+inline constexpr UINT BAR_MENU_WHEN_VISIBLE = 0x8;  // in the bar menu only while shown
+inline constexpr UINT BAR_BUILT_IN = 0x10;          // registered: may be reset, not deleted
+inline constexpr UINT BAR_CONTEXT_SETS = 0x1000;    // one button set per context
+
+inline constexpr UINT BAR_HOLD_TIMER = 913;  // press-and-hold of a flyout button
+
+// The command state of one item slot.
+class CToolCmdUI : public CCmdUI {
+ public:
+  void Enable(BOOL on = TRUE) override;
+  void SetCheck(int check = 1) override;
+  void SetRadio(BOOL on = TRUE) override;
+  void SetText(const char* text) override;
+  virtual void SetValue(int value);
+
+  CBarItem* item = nullptr;
+};
+
+class CAppToolbar : public CControlBar {
+  DECLARE_DYNAMIC(CAppToolbar)
+ public:
+  CAppToolbar();
+  ~CAppToolbar() override;
+
+  // A child of `frame` with the bar style `style` (plus flyby), listed with the frame's
+  // toolbars; FALSE when the window cannot be made.
+  BOOL Create(CFrameWnd* frame, int id, DWORD style, UINT windowId);
+  // FALSE when another toolbar of the bar's frame has `id`.
+  BOOL SetBarId(int id);
+
+  // The bar's own operations, in their order.
+  virtual void ToggleDocking();
+  virtual void UpdateItems(CFrameWnd* target, BOOL disableIfNoHandler);
+  virtual void SetButtonSizeFromFont(int cx, int cy);
+  virtual void GetButtonSize(int& cx, int& cy) const;
+  virtual void ApplyButtonSize();
+  virtual void StartDrag(POINT) {}
+  virtual void BeginItemDrag(POINT) {}
+  virtual void ToolbarBeginItemResize(POINT) {}
+  virtual void ToolbarBeginPressTracking(UINT flags, POINT point);
+  virtual CSize CalcSize(int kind);
+  virtual CBarItem* NextEnabledItem(CBarItem* start, BOOL forward);
+  virtual CBarItem* FirstEnabledItem();
+  virtual void ToolbarPressTrackingRelease() {}
+  virtual void ToolbarPressTrackingMove() {}
+  virtual void ToolbarPressTrackingEnd() {}
+  virtual void ToolbarPressTrackingLoop() {}
+  virtual void UnsettledSlot() {}
+  virtual void EndDrag() {}
+  virtual void MoveDrag() {}
+  virtual void CancelDrag() {}
+  virtual void TrackDrag() {}
+  virtual void ToolbarDropItem() {}
+  virtual void ToolbarDragMove() {}
+  virtual void ToolbarDragCleanup() {}
+  virtual void ToolbarDragLoop() {}
+  virtual void ToolbarDropFeedback() {}
+  virtual void ToolbarEraseDropFeedback() {}
+  virtual void ToolbarToggleSeparator() {}
+  virtual void ToolbarDropInsert() {}
+  virtual void ToolbarRemoveItem() {}
+  virtual void ToolbarDragCursor() {}
+  virtual void ToolbarNeighboursAt() {}
+  virtual void ToolbarInsertIndexAt() {}
+  virtual void ToolbarItemNeighbours() {}
+  virtual void ToolbarEndItemResize() {}
+  virtual void ToolbarItemResizeMove() {}
+  virtual void ToolbarItemResizeCleanup() {}
+  virtual void ToolbarItemResizeLoop() {}
+  virtual CBarItem* ItemFromPoint(int x, int y);
+  virtual int IndexOfItem(CBarItem* item);
+  virtual CBarItemArray* GetCurrentSet(int context = 0);
+  // Arranges the current set in rows inside `rect` for `side`; without `commit` it only
+  // measures and gives back the rectangle needed.
+  virtual void LayoutItems(RECT& rect, BOOL commit, int side);
+
+  // Flyout bars (the toolbox's) answer true; they close after a button ran.
+  virtual bool IsFlyoutBar() const { return false; }
+  virtual void CloseFlyout() {}
+
+  // Deletes every set and its items (both twins).
+  void DeleteSets();
+  // Attaches the slot's twins with the bar's font and marks them placed.
+  void AttachItemPair(CBarItem* item);
+  // Every slot to its twin for the orientation.
+  void SwitchOrientation(BOOL horizontal);
+  // Shows the set of the UI manager's current context; true when it changed.
+  BOOL SwitchContext();
+  void SetFloatWidth(int width) { floatWidthLimit = width; }
+  CString GetBarTitle() const;
+  // The full relayout: orientation for the side, the items in the client rectangle, a repaint
+  // and the frame's layout.
+  void RelayoutBar();
+  // Lays the items out in the client rectangle less 2 pixels, for the bar's side.
+  void LayoutInClient();
+  bool IsVertical() const { return SideIsVertical(dockSide); }
+
+  // Input (the mouse goes to the item that holds it, else to the item under it).
+  HWND CaptureItem(CBarItem* item);
+  CBarItem* GetCaptureItem() const { return captureItem; }
+  void ReleaseItem();
+  BOOL StartHoldTimer(CBarItem* item);
+  BOOL StopHoldTimer();
+  void SetCustomizeItem(CBarItem* item, BOOL redraw);
+
+  // The status prompt of the item (a CBarItem*, or -1 to reset); tooltips by hit test.
+  BOOL SetStatusText(INT_PTR hit) override;
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
+
+  CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+  void DoPaint(CDC* dc) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  int pressTracking = 0;
+  int barId = 0;
+  UINT barFlags = 0;
+  CFrameWnd* dockSite = nullptr;
+  int buttonWidth = 24, buttonHeight = 22;
+  int marginX, marginY;
+  int floatWidthLimit = 0x7FFFFFFF;
+  RECT dockedRect = {0, 0, 0, 0};
+  POINT floatPos = {100, 100};
+  int dockSide = SIDE_TOP;
+  int prevDockSide = SIDE_FLOATING;
+  SIZE floatSize = {300, 60};
+  SIZE horzSize = {300, 30};
+  SIZE vertSize = {30, 150};
+  int wasVisible = 1;
+  int holdTimerOn = 0;
+  int holdDelay = 250;
+  CBarItem* holdItem = nullptr;
+  CButtonMap buttonSets;
+  int currentContext = 0;
+  CBarItem* captureItem = nullptr;
+  CBarItem* trackItem = nullptr;  // the item a press tracking is over
+
+ protected:
+  void PostNcDestroy() override;
+  // Returns true when the message was handled; `result` then holds its answer.
+  bool OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  bool OnKeyInBar(MSG* msg);
+  // The mouse while a press tracks across the items; true when it was taken.
+  bool OnPressTracking(UINT message, UINT flags, POINT point);
+  LRESULT OnNeedText(NMHDR* header);
+  bool OnResizeEdge(POINT client) const;
+};
+
+// The toolbar globals.
+extern int g_autoUpdateCmdUI;    // idle command-state updates run (on at start)
+extern UINT g_updateGroupMask;   // the groups of a forced update
+extern CAppToolbar* g_openFlyoutBar;
+extern CBarItem* g_customizeItem;
+extern int g_toolbarMargin;
+extern int g_flybyPrompts;  // on at start
+// The context whose button set context-sensitive bars show (the menu manager's, or the one
+// the Customize dialog chose).
+extern int g_barContext;
+
+// The button size for a font whose sample text is `h` high, wanted (cx, cy): the wanted size
+// when the text is lower, else the smallest standard size that fits it.
+SIZE ButtonSizeForTextHeight(int h, int cx, int cy);
+
+// Three nested dotted frames, each only while the rectangle is not empty.
+void DrawThickFocusFrame(HDC dc, RECT rect);
