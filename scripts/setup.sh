@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build ccache g++ clang libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev liblcms2-dev
+  libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libdeflate-dev liblcms2-dev
   fonts-dejavu-core fonts-liberation2
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxdamage-dev libxfixes-dev libcairo2-dev
   xvfb xauth xclip xdotool x11-utils imagemagick libpixman-1-dev xdg-utils

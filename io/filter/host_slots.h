@@ -88,6 +88,7 @@ enum : int {
   HOST_CLR_SET_WHITE = 108,
   HOST_DIB_READ_ANY = 109,
   HOST_WORKERS_RUN = 110,
+  HOST_PNG_READ_AHEAD = 111,
   HOST_MEM_BLOCK_FIRST = 123,  // ten movable-block operations, 123 to 132
   HOST_INST_FILTER_DIR = 135,
   HOST_IMG_BITS_FROM_RANGES = 139,
@@ -164,6 +165,13 @@ typedef int (*HostImgLoadDibProc)(DrawContext* ctx, ImageHeader* image, const vo
 typedef int (*HostWorkerJob)(int32_t index, int32_t worker, void* data);
 typedef int (*HostWorkersRunProc)(int32_t count, HostWorkerJob job, void* data,
                                   void (*poll)(void* data), void* pollData);
+
+// Reads the request's PNG picture through the decode the program started ahead for its file:
+// PngReadRows's answer for the file's bytes, or HOST_PNG_NOT_AHEAD when none was started for
+// it (io/filter/read_ahead.h: FltReadAheadPng).
+struct PngReader;
+inline constexpr int HOST_PNG_NOT_AHEAD = -2;
+typedef int (*HostPngReadAheadProc)(FilterRequest* request, uint32_t maxSide, const PngReader* reader);
 
 // A new 1-bit image of the pixels whose colour lies in any of `count` ranges (low and high
 // colours), or with `select` 0 in none of them; null when it cannot be made (raster/masks/

@@ -18,6 +18,7 @@
 #include "io/filter/filter_api.h"
 #include "io/filter/filter_manager.h"
 #include "io/filter/filter_state.h"
+#include "io/filter/read_ahead.h"
 #include "platform/base/dib_expand.h"
 #include "raster/cache/tile_codec.h"
 #include "raster/cache/tile_form.h"
@@ -37,6 +38,7 @@ namespace {
 // Modules call the pool's runs through their own declaration of it.
 static_assert(std::is_same_v<decltype(&ImgWorkersRun), HostWorkersRunProc>);
 static_assert(std::is_same_v<decltype(&ImgBitsFromColorRanges), HostImgBitsFromRangesProc>);
+static_assert(std::is_same_v<decltype(&FltReadAheadPng), HostPngReadAheadProc>);
 
 template <typename Fn>
 HostProc Slot(Fn* fn) {
@@ -160,6 +162,7 @@ int FilterManager::BuildServiceTables() {
   s[HOST_DIB_PLAIN] = Slot(DibPlain);
   s[HOST_DIB_READ_ANY] = Slot(DibReadAny);
   s[HOST_WORKERS_RUN] = Slot(ImgWorkersRun);
+  s[HOST_PNG_READ_AHEAD] = Slot(FltReadAheadPng);
   s[HOST_IMG_DIB_FORMAT] = Slot(ImgDibFormat);
   s[HOST_IMG_LOAD_DIB] = Slot(ImgLoadDib);
   s[HOST_IMG_FROM_DIB] = Slot(ImgFromDib);

@@ -7,10 +7,13 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "platform/gdi/png_deflate.h"
+#include "platform/gdi/png_inflated.h"
 
 namespace {
 
@@ -57,8 +60,7 @@ struct ReadSession {
   png_infop info = nullptr;
   MemoryInput input{};
   ReadSession(const void* data, size_t bytes) {
-    if (data == nullptr || bytes < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
-      return;
+    if (!PngSignatureAt(data, bytes)) return;
     png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
     if (png) info = png_create_info_struct(png);
     const auto* start = static_cast<const uint8_t*>(data);
@@ -147,91 +149,156 @@ struct ReadBuffers {
 };
 
 // Pictures of at least this many bytes of rows are decoded on a thread of their own while the
-// caller takes the rows, through a ring of up to RING_BYTES.
+// caller takes the rows. The thread runs at most RING_BYTES of rows ahead of the caller, or
+// AHEAD_BYTES when it started before its reader came; the rows wait in chunks of about
+// CHUNK_BYTES, each kept for reuse (up to SPARE_CHUNKS) or freed once the caller has taken its
+// rows.
 constexpr size_t SPLIT_BYTES = size_t{1} << 20;
 constexpr size_t RING_BYTES = size_t{4} << 20;
+constexpr size_t AHEAD_BYTES = size_t{64} << 20;
+constexpr size_t CHUNK_BYTES = size_t{256} << 10;
 constexpr uint32_t RING_MIN_ROWS = 64;
+constexpr size_t SPARE_CHUNKS = 4;
+constexpr uint64_t AHEAD_MOST_PIXELS = uint64_t{1} << 30;
+// A picture decoded ahead with at most this much data is inflated at once before its rows.
+constexpr size_t INFLATE_MOST_BYTES = size_t{48} << 20;
 
 // The rows of a non-interlaced picture from the decoding thread to the caller's: `made` rows
-// are decoded, `taken` handed over; the ring holds `slots` rows.
-struct RowRing {
-  png_structp png;
-  uint32_t height;
-  size_t rowBytes;
-  uint32_t slots;
-  uint8_t* rows;
+// are decoded, `taken` handed over; the decoder waits while `lead` rows wait for the caller.
+// Chunk c of `chunkRows` rows lives in slot c % slots.size(): a chunk is given back before the
+// decoder can reach the chunk after it in the same slot.
+struct RowQueue {
+  png_structp png = nullptr;
+  uint32_t height = 0;
+  size_t rowBytes = 0;
+  uint32_t chunkRows = 1;
+  uint32_t lead = 0;
+  std::vector<std::unique_ptr<uint8_t[]>> slots;
+  std::vector<std::unique_ptr<uint8_t[]>> spare;
   std::mutex lock;
   std::condition_variable changed;
   uint32_t made = 0, taken = 0;
   bool failed = false, stopped = false, ended = false;
+  bool noMemory = false;  // a chunk could not be made: the decoder ended there
   bool decoderWaits = false, callerWaits = false;
 };
 
-// Every row and the end of the data, or the rows until the caller stops; false after a library
-// error, which jumps back here on the decoding thread. No lock is held while the library runs.
-bool DecodeAll(RowRing* ring) {
-  png_structp png = ring->png;
-  if (setjmp(png_jmpbuf(png))) return false;
-  for (uint32_t y = 0; y < ring->height; ++y) {
-    {
-      std::unique_lock<std::mutex> hold(ring->lock);
-      ring->decoderWaits = true;
-      ring->changed.wait(hold, [ring] { return ring->stopped || ring->made - ring->taken < ring->slots; });
-      ring->decoderWaits = false;
-      if (ring->stopped) return true;
+void SetUpQueue(RowQueue* q, png_structp png, uint32_t height, size_t rowBytes, size_t leadBytes) {
+  q->png = png;
+  q->height = height;
+  q->rowBytes = rowBytes;
+  q->chunkRows = uint32_t(std::clamp<size_t>(CHUNK_BYTES / rowBytes, 1, height));
+  q->lead = std::min<uint32_t>(height, uint32_t(std::clamp<size_t>(leadBytes / rowBytes, RING_MIN_ROWS, height)));
+  q->slots.resize(q->lead / q->chunkRows + 2);
+}
+
+uint8_t* RowOf(RowQueue* q, uint32_t y) {
+  return q->slots[(y / q->chunkRows) % q->slots.size()].get() + size_t(y % q->chunkRows) * q->rowBytes;
+}
+
+// The chunk that starts at row y, from the spare ones or new (left uncleared: each row is
+// decoded before it is handed over); false when there is no memory for it.
+bool StartChunk(RowQueue* q, uint32_t y) {
+  std::unique_ptr<uint8_t[]> chunk;
+  {
+    std::lock_guard<std::mutex> hold(q->lock);
+    if (!q->spare.empty()) {
+      chunk = std::move(q->spare.back());
+      q->spare.pop_back();
     }
-    png_read_row(png, ring->rows + size_t(y % ring->slots) * ring->rowBytes, nullptr);
-    std::lock_guard<std::mutex> hold(ring->lock);
-    ++ring->made;
-    if (ring->callerWaits) ring->changed.notify_all();
+  }
+  if (!chunk) chunk.reset(new (std::nothrow) uint8_t[size_t(q->chunkRows) * q->rowBytes]);
+  std::lock_guard<std::mutex> hold(q->lock);
+  q->noMemory = !chunk;
+  q->slots[(y / q->chunkRows) % q->slots.size()] = std::move(chunk);
+  return !q->noMemory;
+}
+
+// Waits for room for row y: false when the caller stopped.
+bool RoomFor(RowQueue* q, uint32_t y) {
+  {
+    std::unique_lock<std::mutex> hold(q->lock);
+    q->decoderWaits = true;
+    q->changed.wait(hold, [q] { return q->stopped || q->made - q->taken < q->lead; });
+    q->decoderWaits = false;
+    if (q->stopped) return false;
+  }
+  return y % q->chunkRows != 0 || StartChunk(q, y);
+}
+
+// Every row and the end of the data, or the rows until the caller stops; false after a library
+// error, which jumps back here on the decoding thread, or without memory for the rows. No lock
+// is held while the library runs.
+bool DecodeAll(RowQueue* q) {
+  png_structp png = q->png;
+  if (setjmp(png_jmpbuf(png))) return false;
+  for (uint32_t y = 0; y < q->height; ++y) {
+    if (!RoomFor(q, y)) return !q->noMemory;
+    png_read_row(png, RowOf(q, y), nullptr);
+    std::lock_guard<std::mutex> hold(q->lock);
+    ++q->made;
+    if (q->callerWaits) q->changed.notify_all();
   }
   png_read_end(png, nullptr);
   return true;
 }
 
-// The decoding thread.
-void DecodeRows(RowRing* ring) {
-  const bool ok = DecodeAll(ring);
-  std::lock_guard<std::mutex> hold(ring->lock);
-  ring->failed = !ok;
-  ring->ended = true;
-  ring->changed.notify_all();
+// The decoding thread's rows.
+void DecodeRows(RowQueue* q) {
+  const bool ok = DecodeAll(q);
+  std::lock_guard<std::mutex> hold(q->lock);
+  q->failed = !ok;
+  q->ended = true;
+  q->changed.notify_all();
 }
 
-// Hands the rows over as the thread decodes them: 1 when all came and the data are whole, 0 on
-// a decoding error (after the rows before it), -1 when the reader stopped.
-int HandOverRows(png_structp png, const PngHeader& h, int form, size_t rowBytes,
-                 const PngReader& reader, ReadBuffers* b) {
-  RowRing ring;
-  ring.png = png;
-  ring.height = h.height;
-  ring.rowBytes = rowBytes;
-  ring.slots = std::min<uint32_t>(h.height, std::max<uint32_t>(RING_MIN_ROWS, uint32_t(RING_BYTES / rowBytes)));
-  // Left uncleared: the decoding thread fills each row before it is handed over.
-  const std::unique_ptr<uint8_t[]> rows = std::make_unique_for_overwrite<uint8_t[]>(rowBytes * ring.slots);
-  ring.rows = rows.get();
-  std::thread decoder(DecodeRows, &ring);
+// Hands the rows over as the thread decodes them: 1 when all came, 0 when the data ended or
+// failed first (after the rows before it), -1 when the reader stopped. The decoder stops too.
+int TakeRows(RowQueue* q, const PngHeader& h, int form, const PngReader& reader,
+             std::vector<uint8_t>* shaped) {
   int result = 1;
-  for (uint32_t y = 0; y < h.height && result == 1; ++y) {
+  for (uint32_t y = 0; y < q->height && result == 1; ++y) {
+    const uint8_t* row = nullptr;
     {
-      std::unique_lock<std::mutex> hold(ring.lock);
-      ring.callerWaits = true;
-      ring.changed.wait(hold, [&ring, y] { return ring.made > y || ring.ended; });
-      ring.callerWaits = false;
-      if (ring.made <= y) {
+      std::unique_lock<std::mutex> hold(q->lock);
+      q->callerWaits = true;
+      q->changed.wait(hold, [q, y] { return q->made > y || q->ended; });
+      q->callerWaits = false;
+      if (q->made <= y) {
         result = 0;
         break;
       }
+      row = RowOf(q, y);
     }
-    const uint8_t* row = ring.rows + size_t(y % ring.slots) * rowBytes;
-    if (!reader.row(reader.context, y, ShapeRow(h, form, row, &b->shaped))) result = -1;
-    std::lock_guard<std::mutex> hold(ring.lock);
-    ++ring.taken;
-    if (result != 1) ring.stopped = true;
-    if (ring.decoderWaits || ring.stopped) ring.changed.notify_all();
+    if (!reader.row(reader.context, y, ShapeRow(h, form, row, shaped))) result = -1;
+    std::unique_ptr<uint8_t[]> freed;  // a chunk beyond the spare ones, freed after the lock
+    std::lock_guard<std::mutex> hold(q->lock);
+    ++q->taken;
+    if (q->taken % q->chunkRows == 0 || q->taken == q->height) {
+      std::unique_ptr<uint8_t[]>& done = q->slots[(y / q->chunkRows) % q->slots.size()];
+      if (q->spare.size() < SPARE_CHUNKS)
+        q->spare.push_back(std::move(done));
+      else
+        freed = std::move(done);
+    }
+    if (result != 1) q->stopped = true;
+    if (q->decoderWaits || q->stopped) q->changed.notify_all();
   }
+  std::lock_guard<std::mutex> hold(q->lock);
+  q->stopped = true;
+  q->changed.notify_all();
+  return result;
+}
+
+// The rows of a picture whose form is set, decoded on a thread of their own.
+int HandOverRows(png_structp png, const PngHeader& h, int form, size_t rowBytes,
+                 const PngReader& reader, ReadBuffers* b) {
+  RowQueue queue;
+  SetUpQueue(&queue, png, h.height, rowBytes, RING_BYTES);
+  std::thread decoder(DecodeRows, &queue);
+  const int result = TakeRows(&queue, h, form, reader, &b->shaped);
   decoder.join();
-  return result == 1 && ring.failed ? 0 : result;
+  return result == 1 && queue.failed ? 0 : result;
 }
 
 int ReadPicture(ReadSession* s, uint32_t maxSide, const PngReader& reader, ReadBuffers* b,
@@ -271,6 +338,104 @@ int ReadPicture(ReadSession* s, uint32_t maxSide, const PngReader& reader, ReadB
   }
   png_read_end(png, nullptr);
   return 1;
+}
+
+}  // namespace
+
+// A picture decoded from the start on a thread of its own, before its reader comes. The
+// fields past `thread` are the thread's until `headerDone` is set under the queue's lock.
+struct PngAhead {
+  const void* data;
+  size_t bytes;
+  uint32_t maxSide;
+  ReadSession session;
+  RowQueue queue;
+  std::thread thread;
+  PngInflatedPtr inflated;  // the library's input when the data were inflated at once
+  bool headerDone = false;  // the header is read: `header`, `form` and `usable` hold
+  bool headerRead = false;  // the library read it (else the data are no whole header)
+  bool usable = false;      // the rows come through the queue (not interlaced, not too large)
+  PngHeader header{};
+  int form = -1;
+  size_t rowBytes = 0;
+  PngAhead(const void* d, size_t n, uint32_t side) : data(d), bytes(n), maxSide(side), session(d, n) {}
+};
+
+namespace {
+
+// The header and the rows' form on the thread; false after a library error.
+bool ReadAheadHeader(PngAhead* a, int* passes) {
+  png_structp png = a->session.png;
+  png_infop info = a->session.info;
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_user_limits(png, a->maxSide, a->maxSide);
+  png_read_info(png, info);
+  FillHeader(png, info, &a->header);
+  // A picture beyond any the program stores is left to its reader, which refuses it.
+  if (uint64_t{a->header.width} * a->header.height > AHEAD_MOST_PIXELS) return true;
+  a->form = PngPictureForm(a->header);
+  SetForm(png, a->header, a->form);
+  *passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  a->rowBytes = png_get_rowbytes(png, info);
+  return true;
+}
+
+void ReadInflated(png_structp png, png_bytep data, png_size_t length) {
+  if (!PngInflatedRead(static_cast<PngInflated*>(png_get_io_ptr(png)), data, length))
+    png_error(png, "the data end early");
+}
+
+void ReadAheadRun(PngAhead* a) {
+  a->inflated = PngInflateAtOnce(static_cast<const uint8_t*>(a->data), a->bytes, INFLATE_MOST_BYTES);
+  if (a->inflated) {
+    // Their CRCs and checksum are checked: the library copies the stored blocks through.
+    png_set_read_fn(a->session.png, a->inflated.get(), ReadInflated);
+    png_set_crc_action(a->session.png, PNG_CRC_QUIET_USE, PNG_CRC_DEFAULT);
+    png_set_option(a->session.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+  }
+  int passes = 0;
+  const bool read = ReadAheadHeader(a, &passes);
+  const bool usable = read && passes == 1 && a->header.height > 0 && a->rowBytes > 0;
+  if (usable) SetUpQueue(&a->queue, a->session.png, a->header.height, a->rowBytes, AHEAD_BYTES);
+  {
+    std::lock_guard<std::mutex> hold(a->queue.lock);
+    a->headerDone = true;
+    a->headerRead = read;
+    a->usable = usable;
+    a->queue.changed.notify_all();
+  }
+  if (usable) DecodeRows(&a->queue);
+}
+
+void StopAhead(PngAhead* a) {
+  if (!a->thread.joinable()) return;
+  {
+    std::lock_guard<std::mutex> hold(a->queue.lock);
+    a->queue.stopped = true;
+    a->queue.changed.notify_all();
+  }
+  a->thread.join();
+}
+
+// The picture read anew in the form its reader chose once already.
+int ReadInForm(const void* data, size_t bytes, uint32_t maxSide, int form, const PngReader& reader) {
+  struct Fixed {
+    const PngReader* reader;
+    int form;
+  } fixed{&reader, form};
+  PngReader again{};
+  again.context = &fixed;
+  again.begin = [](void* c, const PngHeader&) { return static_cast<Fixed*>(c)->form; };
+  again.row = [](void* c, uint32_t y, const uint8_t* row) {
+    const PngReader* r = static_cast<Fixed*>(c)->reader;
+    return r->row(r->context, y, row);
+  };
+  ReadSession s(data, bytes);
+  if (!s.ok()) return 0;
+  ReadBuffers buffers;
+  PngHeader header;
+  return ReadPicture(&s, maxSide, again, &buffers, &header);
 }
 
 struct WriteSession {
@@ -326,6 +491,10 @@ bool WritePicture(WriteSession* s, const PngWriter& w, WriteBuffers* b) {
 
 }  // namespace
 
+bool PngSignatureAt(const void* data, size_t bytes) {
+  return data != nullptr && bytes >= 8 && png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) == 0;
+}
+
 bool PngReadHeader(const void* data, size_t bytes, uint32_t maxSide, PngHeader* out) {
   ReadSession s(data, bytes);
   if (!s.ok()) return false;
@@ -349,4 +518,52 @@ bool PngWrite(const PngWriter& writer) {
   if (!s.png || !s.info) return false;
   WriteBuffers buffers;
   return WritePicture(&s, writer, &buffers);
+}
+
+int PngPictureForm(const PngHeader& h) {
+  if (h.colorType == PNG_TYPE_PALETTE || (h.colorType == PNG_TYPE_GREY && h.bitDepth == 1))
+    return PNG_ROWS_PACKED;
+  if (h.transparent) return PNG_ROWS_BGRA8;
+  return (h.colorType & PNG_COLOR_MASK_COLOR) ? PNG_ROWS_BGR8 : PNG_ROWS_GREY8;
+}
+
+PngAhead* PngAheadStart(const void* data, size_t bytes, uint32_t maxSide) {
+  std::unique_ptr<PngAhead> a(new (std::nothrow) PngAhead(data, bytes, maxSide));
+  if (!a || !a->session.ok()) return nullptr;
+  try {
+    a->thread = std::thread(ReadAheadRun, a.get());
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
+  return a.release();
+}
+
+int PngAheadRead(PngAhead* a, uint32_t maxSide, const PngReader& reader) {
+  {
+    std::unique_lock<std::mutex> hold(a->queue.lock);
+    a->queue.changed.wait(hold, [a] { return a->headerDone; });
+  }
+  if (maxSide != a->maxSide || (a->headerRead && !a->usable)) {
+    StopAhead(a);
+    return PngReadRows(a->data, a->bytes, maxSide, reader);
+  }
+  if (!a->headerRead) {
+    StopAhead(a);
+    return 0;
+  }
+  const int form = reader.begin(reader.context, a->header);
+  if (form != a->form) {
+    StopAhead(a);
+    return form < 0 ? -1 : ReadInForm(a->data, a->bytes, maxSide, form, reader);
+  }
+  std::vector<uint8_t> shaped(form == PNG_ROWS_ALPHA8 ? a->header.width : a->rowBytes * 2, 0);
+  const int result = TakeRows(&a->queue, a->header, form, reader, &shaped);
+  a->thread.join();
+  return result == 1 && a->queue.failed ? 0 : result;
+}
+
+void PngAheadFree(PngAhead* a) {
+  if (a == nullptr) return;
+  StopAhead(a);
+  delete a;
 }

@@ -49,11 +49,33 @@ struct PngReader {
   bool (*row)(void* context, uint32_t y, const uint8_t* row);
 };
 
+// Whether the bytes begin with the PNG signature.
+bool PngSignatureAt(const void* data, size_t bytes);
 // Reads the header; false for bytes that are not the start of a PNG or sides above `maxSide`.
 bool PngReadHeader(const void* data, size_t bytes, uint32_t maxSide, PngHeader* out);
 // Decodes the picture: 1 when every row was delivered and the data are whole, 0 on a decoding
 // error (damaged, cut short, sides above `maxSide`), -1 when a callback stopped.
 int PngReadRows(const void* data, size_t bytes, uint32_t maxSide, const PngReader& reader);
+
+// The form the rows of a whole picture are read in: palette indices and 1-bit grey packed as
+// stored, other grey as 8 bits, colour as blue, green, red; blue, green, red and alpha for grey
+// or colour with transparency.
+int PngPictureForm(const PngHeader& header);
+
+// A picture decoded ahead of its reader: started on a thread of its own as soon as the bytes
+// are there, in the form PngPictureForm gives, its rows held until a reader takes them. The data
+// of a whole, non-interlaced picture of up to 48 MiB of rows are inflated at once first
+// (platform/gdi/png_inflated.h).
+struct PngAhead;
+// Starts the decode; null for bytes that do not begin as a PNG. The bytes stay until
+// PngAheadFree.
+PngAhead* PngAheadStart(const void* data, size_t bytes, uint32_t maxSide);
+// Reads the picture as PngReadRows would read the same bytes, taking the rows decoded so far
+// at once; a reader that asks for another form or side limit has the picture decoded anew.
+// Once for each decode.
+int PngAheadRead(PngAhead* ahead, uint32_t maxSide, const PngReader& reader);
+// Stops the decode and frees it (null: nothing).
+void PngAheadFree(PngAhead* ahead);
 
 // Job `index` of a writer's run, on worker slot `worker`; 0 to go on, any other answer fails.
 using PngJob = int (*)(int32_t index, int32_t worker, void* data);

@@ -13,6 +13,7 @@
 #include "automation/ui/automation_ui.h"
 #include "foundation/ui/report_box.h"
 #include "foundation/ui/ui_startup.h"
+#include "io/filter/read_ahead.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/x11/x11.h"
 #include "platform/kernel/modules.h"
@@ -21,6 +22,7 @@
 #include "ui/shell/batch.h"
 #include "ui/shell/exit_codes.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/open_file.h"
 
 namespace {
 
@@ -100,11 +102,14 @@ int main(int argc, char** argv) {
     UiInstallEngineHooks();
     return AfxWinMain(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL);
   }
+  // The first file the command line names begins to decode while the windows are made.
+  const std::string line = CommandLine(argc, argv);
+  const std::vector<std::string> paths = CommandLinePaths(line.c_str(), PathNamesFile);
+  if (!paths.empty()) FltReadAheadStart(paths.front().c_str());
   const bool display = UseDisplay(Flag(argc, argv, "--headless"));
   // With a display the reports are message boxes on it; without, they go to the standard error.
   if (display) UiReportBoxInstall();
   theApp.m_closeWhenStarted = !display;
   UiInstallEngineHooks();
-  const std::string line = CommandLine(argc, argv);
   return AfxWinMain(GetModuleHandleA(nullptr), line.c_str(), SW_SHOWNORMAL);
 }

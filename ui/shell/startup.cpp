@@ -33,6 +33,7 @@
 #include "foundation/ui/wait_cursor.h"
 #include "framework/doc/recent_files.h"
 #include "framework/core/module_state.h"
+#include "io/filter/read_ahead.h"
 #include "io/import/filter_layer.h"
 #include "io/plugins/plugins.h"
 #include "platform/base/codepage.h"
@@ -337,6 +338,8 @@ BOOL CImageApp::InitInstance() {
   // 30-32: the command line, the start-up action, the free space.
   BOOL opened = FALSE;
   ShellRun("OpenCommandLine", [&] { opened = OpenCommandLine(m_lpCmdLine); });
+  // A file read ahead that the command line's opens did not take is not wanted.
+  FltReadAheadDrop();
   const int show = m_nCmdShow;
   if (!opened && !serverStart && show != SW_HIDE && show != SW_SHOWMINIMIZED &&
       show != SW_MINIMIZE && show != SW_SHOWMINNOACTIVE)

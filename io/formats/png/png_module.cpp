@@ -106,11 +106,6 @@ void SplitAlpha(uint8_t* pixel, uint8_t* alpha, const uint8_t* row, int32_t widt
   }
 }
 
-// Whether the page's rows come with their alpha for the mask page after it.
-bool KeepsAlpha(const PngHeader& h, int32_t page, const PageForm& f) {
-  return page == 1 && h.transparent && (f.type == IMG_RGB24 || f.type == IMG_GRAY8);
-}
-
 int Read(FilterRequest* r) {
   size_t bytes = 0;
   const uint8_t* data = InputOf(r, &bytes);
@@ -144,7 +139,8 @@ int Read(FilterRequest* r) {
     t->image = ModCreateImage(r, f.type, int32_t(h.width), int32_t(h.height), f.bits, bgr, entries);
     if (t->image == nullptr || !ModRowsBegin(&t->rows, r, t->image)) return -1;
     t->rowBytes = size_t((int64_t{h.width} * f.bits + 7) / 8);
-    if (r->state == nullptr || !KeepsAlpha(h, t->page, f)) return f.form;
+    // The image page's rows come with their alpha for the mask page after it.
+    if (r->state == nullptr || t->page != 1 || PngPictureForm(h) != PNG_ROWS_BGRA8) return f.form;
     t->bytesPerPixel = f.bits / 8;
     t->alpha = ModCreateImage(r, IMG_MASK8, int32_t(h.width), int32_t(h.height), 8, nullptr, 0);
     if (t->alpha == nullptr || !ModRowsBegin(&t->alphaRows, r, t->alpha)) return -1;
@@ -166,7 +162,10 @@ int Read(FilterRequest* r) {
       SplitAlpha<1>(pixel, alpha, row, t->image->width);
     return ModRowsPut(&t->rows) && ModRowsPut(&t->alphaRows);
   };
-  const int result = PngReadRows(data, bytes, MAX_SIDE, reader);
+  // The image page of a file the program began to decode while it started.
+  const auto ahead = HostService<HostPngReadAheadProc>(r->hostServices, HOST_PNG_READ_AHEAD);
+  int result = ahead && page == 1 ? ahead(r, MAX_SIDE, &reader) : HOST_PNG_NOT_AHEAD;
+  if (result == HOST_PNG_NOT_AHEAD) result = PngReadRows(data, bytes, MAX_SIDE, reader);
   ModRowsFree(&target.rows);
   ModRowsFree(&target.alphaRows);
   if (result != 1) {

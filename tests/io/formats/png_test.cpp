@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "io/filter/read_ahead.h"
 #include "io/formats/module_kit.h"
 #include "platform/kernel/memory.h"
 #include "raster/image.h"
@@ -189,6 +190,20 @@ struct PeerCase {
   bool sixteen = false;  // compared with ImageMagick's 16-bit samples, rounded
 };
 
+// The pages of a file as codes, texts, types and pixels, for comparing two reads.
+std::vector<std::string> PagesOf(const std::string& path) {
+  std::vector<std::string> out;
+  for (const LoadedPage& page : LoadAll(path)) {
+    std::string said = std::to_string(page.code) + " " + page.text + " " + std::to_string(page.kind);
+    if (page.image) {
+      const std::vector<uint8_t> pixels = PixelsOf(page.image);
+      said += " " + std::to_string(page.image->type) + " " + std::string(pixels.begin(), pixels.end());
+    }
+    out.push_back(said);
+  }
+  return out;
+}
+
 TEST_F(Png, FilesOfOtherProgramsReadAsImageMagickDecodesThem) {
   const std::string source = SourcePicture(45, 31);
   auto type = [](const char* t, const char* bits) {
@@ -244,6 +259,11 @@ TEST_F(Png, FilesOfOtherProgramsReadAsImageMagickDecodesThem) {
       EXPECT_EQ(pages[1].kind, FPK_CHANNEL) << c.what;
       EXPECT_EQ(Difference(PixelsOf(pages[1].image), MagickPixels(file, "A", 0, c.sixteen)), "") << c.what;
     }
+    // The same pages when the file was read ahead.
+    const std::vector<std::string> plain = PagesOf(file);
+    FltReadAheadStart(file.c_str());
+    EXPECT_TRUE(PagesOf(file) == plain) << c.what << ", read ahead";
+    FltReadAheadDrop();
   }
 }
 
@@ -273,6 +293,49 @@ void FixCrc(std::string* f, size_t at) {
 
 void ExpectRefused(const std::string& bytes, const std::string& what, uint32_t code = 0) {
   ExpectFileRefused("bad.png", bytes, what, code);
+  // The same refusal when the file was read ahead.
+  const std::string path = IoWriteFile("bad.png", bytes);
+  const LoadedPage plain = LoadFile(path);
+  FltReadAheadStart(path.c_str());
+  const LoadedPage ahead = LoadFile(path);
+  FltReadAheadDrop();
+  EXPECT_EQ(ahead.image, nullptr) << what << ", read ahead";
+  EXPECT_EQ(ahead.code, plain.code) << what << ", read ahead";
+  EXPECT_EQ(ahead.text, plain.text) << what << ", read ahead";
+}
+
+// A file read ahead reads as it does without: every page of an opaque, a masked and a cut file;
+// a read of another file leaves it to its own file, and a file rewritten after the read-ahead
+// began reads as it is now.
+TEST_F(Png, AFileReadAheadReadsAsItDoesWithout) {
+  ImageHeader* image = PatternImage(IMG_RGB24, 700, 600, 0, 4, RES_72DPI);
+  ImageHeader* other = PatternImage(IMG_RGB24, 700, 600, 0, 9, RES_72DPI);
+  ImageHeader* mask = PatternImage(IMG_MASK8, 700, 600, 0, 5, RES_72DPI);
+  const std::string opaque = IoScratchFolder() + "opaque.png";
+  const std::string masked = IoScratchFolder() + "masked.png";
+  const std::string second = IoScratchFolder() + "second.png";
+  ASSERT_EQ(SaveFile(opaque, PNG, {{image, FPK_IMAGE, ""}}), 0u);
+  ASSERT_EQ(SaveFile(masked, PNG, {{image, FPK_IMAGE, ""}, {mask, FPK_CHANNEL, ""}}), 0u);
+  ASSERT_EQ(SaveFile(second, PNG, {{other, FPK_IMAGE, ""}}), 0u);
+  const std::string file = IoReadFile(opaque);
+  const std::string cut = IoWriteFile("cut.png", file.substr(0, file.size() / 2));
+  for (const std::string& path : {opaque, masked, cut}) {
+    const std::vector<std::string> plain = PagesOf(path);
+    FltReadAheadStart(path.c_str());
+    EXPECT_TRUE(PagesOf(path) == plain) << path;
+    FltReadAheadDrop();
+  }
+  const std::vector<std::string> plain = PagesOf(opaque), secondPlain = PagesOf(second);
+  FltReadAheadStart(opaque.c_str());
+  EXPECT_TRUE(PagesOf(second) == secondPlain);
+  EXPECT_TRUE(PagesOf(opaque) == plain);
+  FltReadAheadStart(opaque.c_str());
+  IoWriteFile("opaque.png", IoReadFile(second));
+  EXPECT_TRUE(PagesOf(opaque) == secondPlain);
+  FltReadAheadDrop();
+  ImgFree(image);
+  ImgFree(other);
+  ImgFree(mask);
 }
 
 TEST_F(Png, DamagedAndOversizedFilesAreRefused) {

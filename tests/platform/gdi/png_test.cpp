@@ -174,6 +174,121 @@ TEST(Png, LargePictureDecodesAlongsideItsReader) {
   EXPECT_TRUE(cut.inOrder);
 }
 
+// What a reader saw: the answer, every row's bytes in order, and the header's width.
+struct Seen {
+  int form;
+  uint32_t stopAfter = UINT32_MAX;
+  int result = 9;
+  uint32_t width = 0;
+  std::vector<uint8_t> bytes;
+};
+
+PngReader Collector(Seen* seen) {
+  PngReader reader{};
+  reader.context = seen;
+  reader.begin = [](void* c, const PngHeader& h) {
+    auto* s = static_cast<Seen*>(c);
+    s->width = h.width;
+    return s->form;
+  };
+  reader.row = [](void* c, uint32_t y, const uint8_t* row) {
+    auto* s = static_cast<Seen*>(c);
+    const int perPixel = s->form == PNG_ROWS_BGRA8 ? 4 : s->form == PNG_ROWS_BGR8 ? 3 : 1;
+    s->bytes.insert(s->bytes.end(), row, row + size_t(perPixel) * s->width);
+    return y < s->stopAfter;
+  };
+  return reader;
+}
+
+// A chunk with its length, type and CRC (spoilt when `goodCrc` is false).
+std::vector<uint8_t> Chunk(const char* type, const std::vector<uint8_t>& data, bool goodCrc = true) {
+  std::vector<uint8_t> c;
+  for (int shift : {24, 16, 8, 0}) c.push_back((uint8_t)(data.size() >> shift));
+  c.insert(c.end(), type, type + 4);
+  c.insert(c.end(), data.begin(), data.end());
+  const uLong crc = crc32(0, c.data() + 4, uInt(data.size() + 4)) ^ (goodCrc ? 0 : 1);
+  for (int shift : {24, 16, 8, 0}) c.push_back((uint8_t)(crc >> shift));
+  return c;
+}
+
+// The file with its picture data in two chunks and a text chunk between them.
+std::vector<uint8_t> SplitData(const std::vector<uint8_t>& file) {
+  std::vector<uint8_t> data, out(file.begin(), file.begin() + 8), rest;
+  for (size_t at = 8; at + 12 <= file.size();) {
+    const size_t length = size_t(file[at]) << 24 | size_t(file[at + 1]) << 16 | size_t(file[at + 2]) << 8 | file[at + 3];
+    const auto chunk = file.begin() + long(at);
+    if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+      data.insert(data.end(), chunk + 8, chunk + 8 + long(length));
+    else
+      (data.empty() ? out : rest).insert((data.empty() ? out : rest).end(), chunk, chunk + 12 + long(length));
+    at += 12 + length;
+  }
+  const std::vector<uint8_t> half(data.begin(), data.begin() + long(data.size() / 2)),
+      other(data.begin() + long(data.size() / 2), data.end()), text = Chunk("tEXt", {'A', 0, 'b'});
+  for (const std::vector<uint8_t>& part : {Chunk("IDAT", half), text, Chunk("IDAT", other), rest})
+    out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+// A decode started before its reader gives the reader what a plain read of the same bytes
+// gives: the same answer and rows, for a reader of the started form, of another form (read
+// anew), that stops, or of a damaged or cut picture, one whose end chunk's CRC is wrong, one
+// with a spoilt text chunk after its data, and one whose data another chunk splits; no decode
+// starts for bytes that are no PNG, and one freed unread stops.
+TEST(Png, DecodeStartedAheadGivesWhatAPlainReadGives) {
+  const Surface big = Picture(700, 600), small = Picture(5, 3);
+  std::vector<uint8_t> alpha(size_t(big.width) * big.height);
+  for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = uint8_t(i * 7);
+  std::vector<uint8_t> opaque, clear, tiny;
+  ASSERT_TRUE(PngEncode(big, nullptr, &opaque));
+  ASSERT_TRUE(PngEncode(big, alpha.data(), &clear));
+  ASSERT_TRUE(PngEncode(small, nullptr, &tiny));
+  std::vector<uint8_t> damaged = opaque, badEnd = opaque, badText = opaque;
+  damaged[damaged.size() / 2] ^= 0x55;
+  badEnd.back() ^= 1;
+  const std::vector<uint8_t> text = Chunk("tEXt", {'A', 0, 'b'}, false), split = SplitData(opaque);
+  badText.insert(badText.end() - 12, text.begin(), text.end());
+  struct Input {
+    const std::vector<uint8_t>* bytes;
+    size_t size;
+  };
+  const Input inputs[] = {{&opaque, opaque.size()},   {&clear, clear.size()},
+                          {&tiny, tiny.size()},       {&damaged, damaged.size()},
+                          {&opaque, opaque.size() / 2}, {&badEnd, badEnd.size()},
+                          {&badText, badText.size()}, {&split, split.size()}};
+  struct Ask {
+    int form;
+    uint32_t stopAfter;
+  };
+  const Ask asks[] = {{-1, 0}, {PNG_ROWS_BGR8, UINT32_MAX}, {PNG_ROWS_BGRA8, UINT32_MAX},
+                      {PNG_ROWS_GREY8, UINT32_MAX}, {PNG_ROWS_ALPHA8, UINT32_MAX},
+                      {PNG_ROWS_BGR8, 250}};
+  for (size_t i = 0; i < std::size(inputs); ++i) {
+    for (const Ask& ask : asks) {
+      Seen plain{ask.form, ask.stopAfter}, ahead{ask.form, ask.stopAfter};
+      plain.result = PngReadRows(inputs[i].bytes->data(), inputs[i].size, 10000, Collector(&plain));
+      PngAhead* started = PngAheadStart(inputs[i].bytes->data(), inputs[i].size, 10000);
+      ASSERT_NE(started, nullptr);
+      ahead.result = PngAheadRead(started, 10000, Collector(&ahead));
+      PngAheadFree(started);
+      EXPECT_EQ(ahead.result, plain.result) << "input " << i << ", form " << ask.form;
+      EXPECT_TRUE(ahead.bytes == plain.bytes) << "input " << i << ", form " << ask.form;
+    }
+  }
+  // Another side limit is the plain read's too.
+  Seen plain{PNG_ROWS_BGR8}, ahead{PNG_ROWS_BGR8};
+  plain.result = PngReadRows(opaque.data(), opaque.size(), 100, Collector(&plain));
+  PngAhead* started = PngAheadStart(opaque.data(), opaque.size(), 10000);
+  ahead.result = PngAheadRead(started, 100, Collector(&ahead));
+  PngAheadFree(started);
+  EXPECT_EQ(plain.result, 0);
+  EXPECT_EQ(ahead.result, 0);
+
+  const char gif[] = "GIF89a not a png at all";
+  EXPECT_EQ(PngAheadStart(gif, sizeof gif, 10000), nullptr);
+  PngAheadFree(PngAheadStart(opaque.data(), opaque.size(), 10000));
+}
+
 // A palette chunk whose length field claims 1.9 GB ahead of a two-by-two picture: refused
 // without the decoder making room for the claim.
 TEST(Png, ChunkClaimingMoreThanTheFileHoldsCostsNoMemory) {
