@@ -118,11 +118,13 @@ void RoutePointer(UINT message, POINT pt, int wheel) {
     QueuedMsg& last = q->input.back();
     if (!last.cooked && last.msg.message == WM_MOUSEMOVE && last.msg.hwnd == m.msg.hwnd &&
         last.captured == m.captured) {
+      m.arrival = ++q->arrivals;
       last = m;
       WakeQueue(q);
       return;
     }
   }
+  m.arrival = ++q->arrivals;
   q->input.push_back(m);
   WakeQueue(q);
 }
@@ -146,6 +148,7 @@ void RouteKey(const BackendEvent& e) {
   std::copy(e.text, e.text + sizeof m.text, m.text);
   m.text[sizeof m.text - 1] = 0;
   ThreadQueue* q = u.foreground->queue;
+  m.arrival = ++q->arrivals;
   q->input.push_back(m);
   WakeQueue(q);
 }
@@ -168,10 +171,18 @@ bool CookMouse(UserGuard& lk, ThreadQueue* q, QueuedMsg* m) {
   const UINT raw = m->msg.message;
   const POINT pt = m->msg.pt;
   // The capture holds when the message is taken, also for input queued before it was set.
+  // Input routed to a capture that let go since goes where the pointer was, as it would have
+  // without the capture.
   Window* capture = UserStateGet().capture;
   if (capture && capture->queue == q) {
     m->captured = true;
     m->msg.hwnd = capture->handle;
+  } else if (m->captured) {
+    m->captured = false;
+    Window* under = WindowAtPoint(pt);
+    if (under == nullptr || under->queue != q || (RootOf(under)->style & WS_DISABLED))
+      return false;
+    m->msg.hwnd = under->handle;
   }
   HWND h = m->msg.hwnd;
   Window* w = WindowGet(h);

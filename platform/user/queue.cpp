@@ -92,6 +92,7 @@ void HandleLayer(UserGuard& lk, ThreadQueue* q, const QueuedMsg& m) {
 BOOL Retrieve(UserGuard& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT flags, bool wait) {
   ThreadQueue* q = CurrentQueue(lk);
   const bool remove = (flags & PM_REMOVE) != 0;
+  const bool sinceGet = (flags & PM_INPUT_SINCE_GET) != 0;
   for (;;) {
     while (!q->incoming.empty()) ServeOneSent(lk, q);
     if (!q->layer.empty()) {
@@ -103,7 +104,7 @@ BOOL Retrieve(UserGuard& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT
 
     // Posted messages, oldest first.
     bool found = false;
-    for (size_t i = 0; i < q->posted.size(); ++i) {
+    for (size_t i = 0; i < q->posted.size() && !sinceGet; ++i) {
       const MSG& m = q->posted[i].msg;
       if (!RangeMatches(m.message, first, last) || !FilterCovers(filter, m.hwnd)) continue;
       *out = m;
@@ -115,7 +116,7 @@ BOOL Retrieve(UserGuard& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT
       NoteTaken(q, *out);
       return TRUE;
     }
-    if (q->quit && RangeMatches(WM_QUIT, first, last)) {
+    if (q->quit && !sinceGet && RangeMatches(WM_QUIT, first, last)) {
       *out = {};
       out->message = WM_QUIT;
       out->wParam = (WPARAM)q->quitCode;
@@ -127,6 +128,7 @@ BOOL Retrieve(UserGuard& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT
     // Input, made into its final form once it is looked at.
     bool changed = false;
     for (size_t i = 0; i < q->input.size(); ++i) {
+      if (sinceGet && q->input[i].arrival <= q->arrivalsAtGet) continue;
       if (!q->input[i].cooked) {
         QueuedMsg m = q->input[i];
         q->input.erase(q->input.begin() + (ptrdiff_t)i);
@@ -154,6 +156,7 @@ BOOL Retrieve(UserGuard& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT
       return TRUE;
     }
     if (changed) continue;
+    if (sinceGet) return FALSE;
 
     if (RangeMatches(WM_PAINT, first, last)) {
       if (Window* w = FindPaintWindow(q, filter)) {
@@ -260,6 +263,8 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last) {
   UserGuard lk = UserLock();
   if (!FilterValid(window)) return -1;
   Retrieve(lk, msg, window, first, last, PM_REMOVE, true);
+  ThreadQueue* q = CurrentQueue(lk);
+  q->arrivalsAtGet = q->arrivals;
   return msg->message != WM_QUIT;
 }
 

@@ -14,6 +14,9 @@
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
 #define PM_NOYIELD 0x0002
+// Takes only input that arrived after the thread's last GetMessage returned: what the user
+// gave while the thread has been at work since; input that waited before stays queued.
+#define PM_INPUT_SINCE_GET 0x0100
 
 // 0 for a window that is gone, or whose thread ended while the message waited.
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -125,6 +125,7 @@ struct QueuedMsg {
   bool cooked = false;
   bool captured = false;  // mouse input routed to the capture window
   char text[8] = {};      // keys: the character the display gave
+  uint64_t arrival = 0;   // input: its place among the queue's input, from 1
 };
 
 // A message sent from another thread; the sender waits until `done`.
@@ -156,6 +157,8 @@ struct ThreadQueue {
   std::deque<QueuedMsg> layer;  // the layer's own work (activation from other threads)
   std::deque<QueuedMsg> posted;
   std::deque<QueuedMsg> input;
+  uint64_t arrivals = 0;       // input queued so far
+  uint64_t arrivalsAtGet = 0;  // of them, those queued when GetMessage last returned
   bool quit = false;
   int quitCode = 0;
   Window* active = nullptr;

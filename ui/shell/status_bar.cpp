@@ -88,7 +88,9 @@ int CAppStatusBar::StepProgress(int percent) {
 
 int CAppStatusBar::PumpProgressMessages() {
   // A background job's step drops the keys; work in the foreground drops all the user's input,
-  // keys and mouse, so that nothing given meanwhile runs once the work is done.
+  // keys and mouse, so that nothing given meanwhile runs once the work is done. What the user
+  // gave before the work began (before the message loop took the message that started it) stays
+  // queued for the loop.
   struct Range {
     UINT first, last;
   };
@@ -100,7 +102,7 @@ int CAppStatusBar::PumpProgressMessages() {
       m_jobStep ? std::span<const Range>(JOB_INPUT) : std::span<const Range>(ALL_INPUT);
   MSG msg;
   for (const Range& r : input) {
-    while (PeekMessageA(&msg, 0, r.first, r.last, PM_REMOVE | PM_NOYIELD))
+    while (PeekMessageA(&msg, 0, r.first, r.last, PM_REMOVE | PM_NOYIELD | PM_INPUT_SINCE_GET))
       if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == VK_ESCAPE)
         m_escPressed = 1;
   }

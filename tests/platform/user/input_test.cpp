@@ -190,6 +190,31 @@ TEST_F(UserInput, CaptureGetsEverythingUntilCancelled) {
   EXPECT_EQ(log.Count(b, WM_LBUTTONUP), 1);
 }
 
+// A press given while a window held the capture but taken once it let go (a second quick click
+// on a scroll arrow, given while the first one's loop still ran) goes where the pointer is.
+TEST_F(UserInput, InputQueuedUnderACaptureReleasedSinceGoesWhereThePointerIs) {
+  const HWND a = Top("HeldA", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  const HWND b = Top("HeldB", 0, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 300, 0);
+  PumpIdle();
+  POINT origin = {0, 0};
+  ClientToScreen(b, &origin);
+  SetCapture(a);
+  log.Clear();
+  HeadlessMouseMove(origin.x + 5, origin.y + 7);
+  HeadlessButton(BB_LEFT, true);
+  HeadlessButton(BB_LEFT, false);
+  HeadlessMouseMove(origin.x + 5, origin.y - 5);  // on the caption
+  HeadlessButton(BB_LEFT, true);
+  HeadlessButton(BB_LEFT, false);
+  ReleaseCapture();
+  PumpIdle();
+  EXPECT_EQ(log.Of(a, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_NCLBUTTONDOWN}), std::vector<UINT>{});
+  EXPECT_EQ(log.Of(b, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_NCLBUTTONDOWN}),
+            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_NCLBUTTONDOWN}));
+  for (const LoggedMsg& e : log.entries)
+    if (e.hwnd == b && e.message == WM_LBUTTONDOWN) EXPECT_EQ(e.lParam, MAKELPARAM(5, 7));
+}
+
 TEST_F(UserInput, FocusMessagesNameTheOtherWindow) {
   const HWND top = Top("FocusTop");
   const HWND one = CreateWindowExA(0, "FocusTop", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, (HMENU)1, 0, nullptr);

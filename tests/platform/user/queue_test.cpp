@@ -147,6 +147,45 @@ TEST(UserQueue, PostedBeforePaintAndQuitLast) {
   EXPECT_EQ(msg.message, (UINT)WM_PING);
 }
 
+// Work that runs after the loop took a message sees the input given since apart from what was
+// typed ahead before it: PM_INPUT_SINCE_GET takes only the former, and the rest stays queued in
+// its order for the loop.
+TEST(UserQueue, InputSinceGetLeavesWhatWaitedBefore) {
+  MessageLog log;
+  LogScope logScope(&log);
+  WindowScope scope;
+  RegisterLoggingClass("Typed");
+  const HWND w = scope.Add(
+      CreateWindowExA(0, "Typed", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0, nullptr));
+  SetFocus(w);
+  PumpIdle();
+  HeadlessPress('A');
+  PostMessageA(w, WM_PING, 0, 0);
+  MSG msg;
+  ASSERT_TRUE(GetMessageA(&msg, 0, 0, 0));
+  ASSERT_EQ(msg.message, (UINT)WM_PING) << "posted before input";
+  HeadlessPress('B');
+  HeadlessClick(10, 10);
+  HeadlessPress('C');
+  std::vector<std::pair<UINT, WPARAM>> since;
+  for (UINT first : {(UINT)WM_KEYFIRST, (UINT)WM_MOUSEFIRST}) {
+    const UINT last = first == WM_KEYFIRST ? WM_KEYLAST : WM_MOUSELAST;
+    while (PeekMessageA(&msg, 0, first, last, PM_REMOVE | PM_INPUT_SINCE_GET))
+      since.push_back({msg.message, msg.message < WM_MOUSEFIRST ? msg.wParam : 0});
+  }
+  EXPECT_EQ(since, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'B'},
+                                                         {WM_KEYUP, 'B'},
+                                                         {WM_KEYDOWN, 'C'},
+                                                         {WM_KEYUP, 'C'},
+                                                         {WM_MOUSEMOVE, 0},
+                                                         {WM_LBUTTONDOWN, 0},
+                                                         {WM_LBUTTONUP, 0}}));
+  std::vector<std::pair<UINT, WPARAM>> left;
+  while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_MOUSELAST) left.push_back({msg.message, msg.wParam});
+  EXPECT_EQ(left, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'A'}, {WM_KEYUP, 'A'}}));
+}
+
 class UserTimers : public ::testing::Test {
  protected:
   void SetUp() override { HeadlessClockStart(100000); }

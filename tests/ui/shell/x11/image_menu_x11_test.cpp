@@ -163,11 +163,7 @@ class ImageMenuX11 : public testing::Test {
   unsigned long frame_ = 0;
 };
 
-// Both cases are set aside from the suite for now: run beside the whole suite, the keys they
-// give after a command sometimes never reach the program (it waits idle in its message loop, its
-// frame focused, and keys given later by hand work). Run them by name with
-// --gtest_also_run_disabled_tests.
-TEST_F(ImageMenuX11, DISABLED_TurnFlipAndMirrorSaveWhatImageMagickMakes) {
+TEST_F(ImageMenuX11, TurnFlipAndMirrorSaveWhatImageMagickMakes) {
   const std::string turned = (root_ / "turned.png").string();
   const std::string flipped = (root_ / "flipped.png").string();
   const std::string mirrored = (root_ / "mirrored.png").string();
@@ -225,7 +221,7 @@ TEST_F(ImageMenuX11, DISABLED_TurnFlipAndMirrorSaveWhatImageMagickMakes) {
   }
 }
 
-TEST_F(ImageMenuX11, DISABLED_ResampledToHalfSmoothedIsVipsShrinkWithinOne) {
+TEST_F(ImageMenuX11, ResampledToHalfSmoothedIsVipsShrinkWithinOne) {
   const std::string shrunk = (root_ / "shrunk.png").string();
   ASSERT_EQ(RunTool({"vips", "shrink", photo_, shrunk, "2", "2"}), 0);
   // Resample; once its dialog has the keys: past the unit list and the width to the width's

@@ -32,7 +32,27 @@ inline bool WriteForegroundSettings(const std::filesystem::path& config) {
                                     (config / "limner/limner.ini").c_str()) != 0;
 }
 
-// Hides the frame's status bar (View, Status Bar), once it shows idle; true once it is gone.
+// Whether a pop-up (a window the program shows without the window manager: a menu, a list)
+// is on the screen.
+inline bool PopUpShown() {
+  const XConnection d = ConnectX();
+  if (!d) return false;
+  Window root = None, parent = None, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d.get(), DefaultRootWindow(d.get()), &root, &parent, &children, &count))
+    return false;
+  bool shown = false;
+  for (unsigned i = 0; i < count && !shown; ++i) {
+    XWindowAttributes a;
+    shown = XGetWindowAttributes(d.get(), children[i], &a) && a.map_state == IsViewable &&
+            a.override_redirect && a.c_class == InputOutput;
+  }
+  if (children) XFree(children);
+  return shown;
+}
+
+// Hides the frame's status bar (View, Status Bar), once it shows idle; true once it is gone
+// and the menu closed (a menu left open shows its item's prompt where the bar was idle).
 // Work in the foreground with the bar shown steps its progress and loses the keys given
 // meanwhile; with the bar hidden they wait until the work is done.
 inline bool HideStatusBar(unsigned long frame) {
@@ -51,5 +71,5 @@ inline bool HideStatusBar(unsigned long frame) {
   };
   if (!ServerUntil(idle)) return false;
   if (RunTool({"xdotool", "key", "alt+v", "s"}) != 0) return false;
-  return ServerUntil([&] { return !idle(); });
+  return ServerUntil([&] { return !PopUpShown() && !idle(); });
 }
