@@ -77,7 +77,6 @@ __attribute__((target("avx2"))) int32_t CarryAvx2(int32_t* lineOf, int32_t pixel
   }
   return j;
 }
-#endif
 
 // The first lines marked at their places, four a step: how many, or -1 once a line is placed
 // before the line ahead of it; `before` the last place.
@@ -106,6 +105,7 @@ __attribute__((target("avx2"))) int32_t MarkAvx2(const int64_t* at, int32_t coun
   *before = _mm256_extract_epi64(last, 0);
   return k;
 }
+#endif
 
 // Carries the lines along the first pixels of the span where vectors serve: each takes the
 // largest line at or before it. Answers how many pixels are done (0 without vectors).
