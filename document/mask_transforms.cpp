@@ -14,7 +14,7 @@
 #include "raster/image.h"
 #include "raster/masks/mask_region_utils.h"
 #include "raster/shapes/quad_distort.h"
-#include "raster/transforms/perspective.h"
+#include "raster/transforms/four_corner.h"
 
 namespace {
 

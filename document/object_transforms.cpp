@@ -17,7 +17,7 @@
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/shapes/quad_distort.h"
-#include "raster/transforms/perspective.h"
+#include "raster/transforms/four_corner.h"
 #include "raster/transforms/quad_geometry.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
-#include "raster/transforms/perspective.h"
+#include "raster/transforms/four_corner.h"
 #include "raster/workers.h"
 
 #if LIMNER_PEER_OPENCV

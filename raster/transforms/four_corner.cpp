@@ -1,4 +1,4 @@
-#include "raster/transforms/perspective.h"
+#include "raster/transforms/four_corner.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -2,7 +2,7 @@
 // quads, the smoothed and nearest kernels at whole pixels and at the source's edges, paletted
 // and 1-bit images, transparency and masks, quads far beyond 32-bit products, progress,
 // cancelling, memory running out, thread counts and a small tile cache.
-#include "raster/transforms/perspective.h"
+#include "raster/transforms/four_corner.h"
 
 #include <gtest/gtest.h>
 
