@@ -1,8 +1,6 @@
 #include "document/outline_trace.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 #include "document/doc_hooks.h"
 #include "document/doc_owner.h"

@@ -189,7 +189,6 @@ IntlTake TakeScale(NumberReader& n) {
     } else {
       n.value *= s.factor;
     }
-    n.st.scaleSeen = 1;
     IntlOutAppend(n.r.out, s.text(n.r.display));
     return INTL_TAKEN;
   }

@@ -12,7 +12,6 @@
 struct IntlFmtState {
   int32_t firstDone;
   int32_t noMoreNumbers;
-  int32_t scaleSeen;
   int32_t minusSeen;
   int32_t scientific;
   int32_t denominator;  // 0: none
@@ -27,7 +26,6 @@ struct IntlFmtState {
   int32_t secondFracDigits;
   int32_t fractionSeen;
   int32_t secondPoint;
-  int32_t unused;
 };
 
 inline constexpr int INTL_UNIT_INCHES = 0x1083;
