@@ -310,6 +310,7 @@ void OnBackendEvent(const BackendEvent& e) {
     case BE_FOCUS_IN:
       if (Window* w = WindowOfSurface(e.surface); w && u.foreground != w) {
         u.foreground = w;
+        ++u.displayFocusChanges;
         PostLayer(w->queue, WM_LAYER_ACTIVATE, (WPARAM)w->handle, 0);
       }
       break;
@@ -318,6 +319,7 @@ void OnBackendEvent(const BackendEvent& e) {
       // display told of the two out of order) leaves the new one in front.
       if (Window* old = u.foreground; old && WindowOfSurface(e.surface) == old) {
         u.foreground = nullptr;
+        ++u.displayFocusChanges;
         PostLayer(old->queue, WM_LAYER_DEACTIVATE, 0, 0);
       }
       if (u.capture) PostLayer(u.capture->queue, WM_LAYER_CANCELMODE, (WPARAM)u.capture->handle, 0);
@@ -522,6 +524,7 @@ void ActivateLocked(UserGuard& lk, ThreadQueue* q, Window* top, int how) {
   }
   const HWND oldH = old ? old->handle : 0;
   const HWND topH = top ? top->handle : 0;
+  const unsigned displayChanges = u.displayFocusChanges;
   if (old) {
     const BOOL minimized = (old->style & WS_MINIMIZE) != 0;
     SendLocked(lk, oldH, WM_NCACTIVATE, FALSE, 0);
@@ -530,9 +533,10 @@ void ActivateLocked(UserGuard& lk, ThreadQueue* q, Window* top, int how) {
   }
   q->active = topH ? WindowGet(topH) : nullptr;
   if (q->active == nullptr) {
-    // The display may have given the keyboard to another window while the old one was told:
-    // that choice stands, and its activation follows.
-    if (u.foreground && u.foreground->queue == q && u.foreground->handle == oldH)
+    // The display may have given the keyboard to a window while the old one was told, also
+    // back to the old one: that choice stands, and its activation follows.
+    if (u.displayFocusChanges == displayChanges && u.foreground && u.foreground->queue == q &&
+        u.foreground->handle == oldH)
       u.foreground = nullptr;
     if (q->focus) SetFocusLocked(lk, q, nullptr);
     return;
