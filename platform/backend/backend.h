@@ -80,6 +80,7 @@ struct BackendEvent {
   int wheel = 0;
   POINT point = {0, 0};
   RECT rect = {0, 0, 0, 0};
+  DWORD time = 0;  // of keys, buttons and moves: the display's time of the input (ms), 0 if none
 };
 
 typedef void (*BackendEventSink)(const BackendEvent& event);
