@@ -257,11 +257,12 @@ void ScrollBarTrack(HWND window, const RECT& rect, bool vertical, POINT point, H
         }
       }
     } else if (msg.message == WM_TIMER && msg.hwnd == 0 && timer && msg.wParam == timer) {
+      // The next tick at the next repeat time, set before the owner deals with this one.
       const DWORD elapsed = GetTickCount() - start;
-      repeatUntil(RepeatsWithin(elapsed), pointer);
-      // The next tick at the next repeat time, however long the owner took over this one.
-      const DWORD next = SCROLL_FIRST_DELAY + (DWORD)repeats * SCROLL_REPEAT_DELAY;
+      const int due = RepeatsWithin(elapsed);
+      const DWORD next = SCROLL_FIRST_DELAY + (DWORD)due * SCROLL_REPEAT_DELAY;
       SetTimer(0, timer, next > elapsed ? next - elapsed : 1, nullptr);
+      repeatUntil(due, pointer);
     } else if ((msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST) &&
                (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST)) {
       TranslateMessage(&msg);
