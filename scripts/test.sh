@@ -82,31 +82,37 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:allocator_may_retur
 step "tsan build" cmake --build "$tsan" -j "$jobs" --target threaded_tests
 step "tsan tests" suite "$tsan" -L threads
 
-# Fuzz targets run side by side, each on a copy of its seed corpus.
+# Fuzz targets run side by side, each on a copy of its seed corpus. Each one's exit code goes to
+# a file: the shell forgets the status of a finished job once the system gives its process id
+# to another child, which on a busy machine happens before the last target ends.
 fuzz() {
   local work="$asan/fuzz-run"
   rm -rf "$work"
   mkdir -p "$work"
-  local pids=() names=() name corpus
+  local names=() name corpus
   while read -r name corpus; do
     [ -n "$name" ] || continue
     mkdir -p "$work/$name"
     cp -r "$here/tests/data/$corpus/." "$work/$name/" 2>/dev/null || true
-    "$asan/fuzz/$name" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
-      -artifact_prefix="$work/$name-" "$work/$name" >"$work/$name.log" 2>&1 &
-    pids+=($!)
+    (
+      status=0
+      "$asan/fuzz/$name" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
+        -artifact_prefix="$work/$name-" "$work/$name" >"$work/$name.log" 2>&1 || status=$?
+      echo "$status" >"$work/$name.status"
+    ) &
     names+=("$name")
     # Keep at most one target per core running.
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
   done <"$asan/fuzz/targets.txt"
+  wait
   local failed=0
-  for i in "${!pids[@]}"; do
-    if ! wait "${pids[$i]}"; then
-      echo "fuzz target ${names[$i]} failed:"
-      tail -n 60 "$work/${names[$i]}.log"
+  for name in "${names[@]}"; do
+    if [ "$(cat "$work/$name.status" 2>/dev/null)" != 0 ]; then
+      echo "fuzz target $name failed:"
+      tail -n 60 "$work/$name.log"
       failed=1
     else
-      echo "fuzz target ${names[$i]}: $(grep -E '^#[0-9]+.*DONE' "$work/${names[$i]}.log" | tail -n 1)"
+      echo "fuzz target $name: $(grep -E '^#[0-9]+.*DONE' "$work/$name.log" | tail -n 1)"
     fi
   done
   return $failed
