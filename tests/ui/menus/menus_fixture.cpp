@@ -30,6 +30,7 @@ menu 10221 {
     popup "Sub" {
       item 113 "Deep"
     }
+    item 0xE110 "Recent File\tTMA"
   }
 }
 accelerators 10222 {
@@ -58,7 +59,20 @@ menu 10131 {
   }
 }
 strings {
+  10100 "Limner"
   16415 "xyz"
+  21778 "open %1"
+  21779 "bad %1"
+  21780 "read-only %1"
+  21781 "version %1"
+  21782 "; load"
+  21783 "; loaded"
+  21784 "; store"
+  21785 "Loading"
+  21786 "Saving"
+  21787 "file %1"
+  21791 "<separator>"
+  21792 "<empty>"
   21821 ": access denied"
   21822 ": not written"
   21823 ": not shortcuts"
