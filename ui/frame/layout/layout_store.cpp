@@ -194,6 +194,17 @@ bool LayoutCloseStream(CArchive* ar) {
   return false;
 }
 
+void LayoutAbortStream(CArchive* ar) {
+  if (ar == nullptr) return;
+  auto* file = dynamic_cast<CLayoutFile*>(ar->GetFile());
+  if (file == nullptr || !file->storing) {
+    LayoutCloseStream(ar);
+    return;
+  }
+  LayoutReportError(file->targetPath, nullptr, false, LAYOUT_STR_OPEN_FAILED);
+  Discard(ar, file);
+}
+
 CArchive* ToolbarStreamOpen(bool loading) {
   int version = LAYOUT_VERSION_CURRENT;
   CArchive* ar =

@@ -72,6 +72,8 @@ int LayoutStreamHeader(CArchive& ar, const char* streamName, uint32_t key, int v
 // layout file then. False when writing failed (21778 shown, the old file kept). Null is
 // accepted.
 bool LayoutCloseStream(CArchive* ar);
+// Frees a stream being stored without finishing it: 21778 is shown and the old file kept.
+void LayoutAbortStream(CArchive* ar);
 // The store's message box: string `messageId` with the file argument (string 21787 with
 // `path`, or the stream name without a path), the ending and caption of the direction.
 void LayoutReportError(const char* path, const char* streamName, bool loading, UINT messageId);
