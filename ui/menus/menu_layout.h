@@ -7,10 +7,11 @@
 #include "framework/core/archive.h"
 #include "framework/core/fw_string.h"
 #include "platform/base/types.h"
+#include "platform/rc/layout_stream.h"
 
-inline constexpr const char MENU_STREAM_NAME[] = "Menus";
+inline constexpr const char* MENU_STREAM_NAME = RC_LAYOUT_MENU_STREAM;
 inline constexpr const char MENU_LAYOUT_FILE[] = "menus";
-inline constexpr int MENU_LAYOUT_VERSION = 12;
+inline constexpr int MENU_LAYOUT_VERSION = RC_LAYOUT_MENU_VERSION;
 
 // The titles the derived menus look for, and the embedding menu's Update and Save Copy As.
 inline constexpr UINT MENU_STR_FILE = 21798;

@@ -6,14 +6,15 @@
 
 #include "framework/core/archive.h"
 #include "platform/base/types.h"
+#include "platform/rc/layout_stream.h"
 
 inline constexpr uint16_t MENU_TAG_ITEM = 11;
 inline constexpr uint16_t MENU_TAG_END = 13;
 inline constexpr uint16_t MENU_TAG_CONTEXT = 15;
 inline constexpr uint32_t MENU_USER_COMMAND_ID = 0xFFFFFFFF;
 // The markers that stand for a separator and for a pop-up without items.
-inline constexpr UINT MENU_STR_SEPARATOR_MARKER = 21791;
-inline constexpr UINT MENU_STR_EMPTY_MARKER = 21792;
+inline constexpr UINT MENU_STR_SEPARATOR_MARKER = RC_LAYOUT_SEPARATOR_STRING;
+inline constexpr UINT MENU_STR_EMPTY_MARKER = RC_LAYOUT_EMPTY_STRING;
 // Limits of what a stream may hold: longer texts, deeper pop-ups or a pop-up that cannot be
 // made mark the stream damaged.
 inline constexpr UINT MENU_STREAM_MAX_TEXT = 255;

@@ -73,6 +73,13 @@ strings {
   21787 "file %1"
   21791 "<separator>"
   21792 "<empty>"
+  21798 "&File"
+  21799 "&View"
+  21800 "&Tools"
+  21801 "&Window"
+  21802 "&Help"
+  21980 "&Update"
+  21981 "Save Copy &As..."
   21821 ": access denied"
   21822 ": not written"
   21823 ": not shortcuts"
@@ -89,6 +96,7 @@ strings {
   34491 "Tab"
 }
 data 10 34470 { u16 0x11 34406 0x12 34407 0x10 34408 0x74 34490 0x09 34491 0 0 }
+menulayout 201 menus 10221 context 10131
 )";
 
 }  // namespace

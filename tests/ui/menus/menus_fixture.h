@@ -1,5 +1,6 @@
 // The menus' tests: a resource module with a small main menu (10221) and its keys (10222 the
-// main group, 10229 the first), the database's messages, the key names and the context menus;
+// main group, 10229 the first), the database's messages, the key names, the context menus, the
+// layout store's messages and the built-in layout 201 of those menus;
 // the UI record ready over a settings folder of the case's own, whose files the helpers name;
 // the key table of the layout built. Bindings for the cases are made by a helper.
 #pragma once

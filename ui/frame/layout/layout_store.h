@@ -8,15 +8,16 @@
 
 #include "framework/core/archive.h"
 #include "framework/core/file.h"
+#include "platform/rc/layout_stream.h"
 
-inline constexpr uint32_t LAYOUT_KEY_MENUS = 196912130;
+inline constexpr uint32_t LAYOUT_KEY_MENUS = RC_LAYOUT_MENU_KEY;
 inline constexpr uint32_t LAYOUT_KEY_TOOLBARS = 482956630;
 inline constexpr uint32_t LAYOUT_KEY_PANEBAR = 935762023;
-inline constexpr UINT LAYOUT_RESOURCE_TYPE = 21504;
+inline constexpr UINT LAYOUT_RESOURCE_TYPE = RC_LAYOUT_TYPE;
 inline constexpr int LAYOUT_VERSION_CURRENT = 30;
 
-inline constexpr UINT LAYOUT_STR_APPLICATION = 10100;
-inline constexpr const char LAYOUT_PRODUCT[] = "Limner layout";
+inline constexpr UINT LAYOUT_STR_APPLICATION = RC_LAYOUT_APPLICATION_STRING;
+inline constexpr const char* LAYOUT_PRODUCT = RC_LAYOUT_PRODUCT;
 inline constexpr const char LAYOUT_FOLDER[] = "layouts/";
 inline constexpr const char LAYOUT_EXTENSION[] = "lyt";
 
