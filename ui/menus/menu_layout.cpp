@@ -12,6 +12,7 @@
 #include "ui/frame/layout/layout_store.h"
 #include "ui/menus/command_database.h"
 #include "ui/menus/context_menus.h"
+#include "ui/menus/menu_merger.h"
 #include "ui/menus/menu_ops.h"
 #include "ui/menus/menu_stream.h"
 #include "ui/menus/menu_text.h"
@@ -65,20 +66,20 @@ bool TitleIs(const CString& text, UINT titleId) {
   return a == b;
 }
 
-// One stream read into scratch menus; the document menu and the context-menu bar take them
-// only when the whole stream read. A damaged stream is reported and changes nothing.
-bool ReadLayout(CArchive* ar, HMENU target) {
+// A layout read into scratch menus by `read`; the document menu and the context-menu bar take
+// them only when the whole layout read. A damaged one is reported and changes nothing.
+template <class Read>
+bool ReadLayout(HMENU target, Read read) {
   const HMENU document = CreateMenu(), context = CreateMenu();
   int sawContext = 0;
-  bool read = false;
+  bool done = false;
   try {
-    MenuRead(*ar, document, &sawContext);
-    if (sawContext) MenuRead(*ar, context);
-    read = true;
+    read(document, context, &sawContext);
+    done = true;
   } catch (CException&) {
     LayoutReportError(nullptr, MENU_STREAM_NAME, true, LAYOUT_STR_BAD_STREAM);
   }
-  if (read) {
+  if (done) {
     UiBeginMenuRebuild(target, 0);
     MenuCopyItems(document, target);
     UiEndMenuRebuild(target);
@@ -92,18 +93,75 @@ bool ReadLayout(CArchive* ar, HMENU target) {
   }
   DestroyMenu(document);
   DestroyMenu(context);
+  return done;
+}
+
+bool ReadPlain(HMENU target, CArchive& ar) {
+  return ReadLayout(target, [&](HMENU document, HMENU context, int* sawContext) {
+    MenuRead(ar, document, sawContext);
+    if (*sawContext) MenuRead(ar, context);
+  });
+}
+
+// The user's file (`resource` 0) or a built-in layout, opened with a version the menus know;
+// null otherwise.
+CArchive* OpenLayout(UINT resource, int* version) {
+  *version = MENU_LAYOUT_VERSION;
+  CArchive* ar = resource ? LayoutOpenResourceStream(MENU_STREAM_NAME, LAYOUT_KEY_MENUS, *version, resource)
+                          : LayoutOpenFileStream(true, MENU_STREAM_NAME, LAYOUT_KEY_MENUS, *version,
+                                                 MENU_LAYOUT_FILE, nullptr);
+  if (ar && !MenuLayoutVersionOk(*version)) {
+    LayoutCloseStream(ar);
+    return nullptr;
+  }
+  return ar;
+}
+
+// The built-in layout of the layer or the nearest one below that has one.
+CArchive* OpenBuiltIn(int layer) {
+  const CUIManager* ui = GetUIManager();
+  int resource = 0, version = 0;
+  if (ui == nullptr || !ui->UiFindMenuLayout(layer, &resource)) return nullptr;
+  return OpenLayout((UINT)resource, &version);
+}
+
+// A layout saved by an older version, merged with that version's built-in layout and the
+// current one; false when one of the built-in layouts is missing or something was damaged.
+bool ReadMerged(HMENU target, CArchive& saved, int version) {
+  CArchive* oldBuiltIn = OpenBuiltIn(MenuLayoutLayerOf(version));
+  CArchive* newBuiltIn = oldBuiltIn ? OpenBuiltIn(MenuLayoutLayerOf(MENU_LAYOUT_VERSION)) : nullptr;
+  bool merged = false;
+  if (newBuiltIn) {
+    MenuMerger merger;
+    merger.version = version;
+    merged = ReadLayout(target, [&](HMENU document, HMENU context, int* sawContext) {
+      if (!merger.MergeMain(document, saved, *newBuiltIn, *oldBuiltIn, sawContext))
+        FwThrowMemoryException();
+      if (*sawContext && !merger.MergeContext(context, saved, *newBuiltIn, *oldBuiltIn))
+        MenuRead(*newBuiltIn, context);
+    });
+  } else {
+    merged = ReadPlain(target, saved);
+  }
+  LayoutCloseStream(newBuiltIn);
+  LayoutCloseStream(oldBuiltIn);
+  return merged;
+}
+
+// The user's file, merged when it is older; false when it gave nothing usable.
+bool RestoreSaved(HMENU target) {
+  int version = 0;
+  CArchive* saved = OpenLayout(0, &version);
+  if (saved == nullptr) return false;
+  const bool read = version == MENU_LAYOUT_VERSION ? ReadPlain(target, *saved)
+                                                   : ReadMerged(target, *saved, version);
+  LayoutCloseStream(saved);
   return read;
 }
 
-// Opens and reads the user's file (`resource` 0) or a built-in layout; false when it gave
-// nothing usable.
-bool RestoreFrom(HMENU target, UINT resource) {
-  int version = MENU_LAYOUT_VERSION;
-  CArchive* ar = resource ? LayoutOpenResourceStream(MENU_STREAM_NAME, LAYOUT_KEY_MENUS, version, resource)
-                          : LayoutOpenFileStream(true, MENU_STREAM_NAME, LAYOUT_KEY_MENUS, version,
-                                                 MENU_LAYOUT_FILE, nullptr);
-  if (ar == nullptr) return false;
-  const bool read = MenuLayoutVersionOk(version) && ReadLayout(ar, target);
+bool RestoreBuiltIn(HMENU target) {
+  CArchive* ar = OpenBuiltIn(MenuLayoutLayerOf(MENU_LAYOUT_VERSION));
+  const bool read = ar && ReadPlain(target, *ar);
   LayoutCloseStream(ar);
   return read;
 }
@@ -142,11 +200,7 @@ int MenuLayoutRestore(int options, int useSaved) {
   MenuLoadMarkers();
 
   // The user's layout, else the built-in one of this version, else the resource menus.
-  bool restored = useSaved && RestoreFrom(target, 0);
-  int resource = 0;
-  if (!restored && ui->UiFindMenuLayout(MenuLayoutLayerOf(MENU_LAYOUT_VERSION), &resource))
-    restored = RestoreFrom(target, (UINT)resource);
-  if (!restored) MenuRefreshShortcuts(target);
+  if (!(useSaved && RestoreSaved(target)) && !RestoreBuiltIn(target)) MenuRefreshShortcuts(target);
 
   if (shared) {
     ui->restoreOptions = options;
