@@ -62,6 +62,19 @@ struct Scratch {
   }
 };
 
+// Subtracts `sub` from the pop-up of `b` with the same name; a matched pop-up left empty holds
+// no difference and goes too, so that a nested pop-up both sides have is neither added twice
+// nor removed by the merge.
+void SubtractPopup(HMENU sub, const CString& name, HMENU b) {
+  for (int j = 0; j < GetMenuItemCount(b); ++j) {
+    const HMENU other = GetSubMenu(b, j);
+    if (other == 0 || Cleaned(ItemText(b, j)) != name) continue;
+    MenuMerger::Subtract(sub, other);
+    if (GetMenuItemCount(other) == 0) DeleteMenu(b, (UINT)j, MF_BYPOSITION);
+    return;
+  }
+}
+
 }  // namespace
 
 int MenuMerger::MergeMain(HMENU target, CArchive& oldSaved, CArchive& newBuiltIn,
@@ -166,7 +179,7 @@ void MenuMerger::Subtract(HMENU a, HMENU b) {
   for (int i = 0; i < GetMenuItemCount(a); ++i) {
     if (IsSeparator(a, i)) continue;
     if (HMENU sub = GetSubMenu(a, i)) {
-      if (HMENU other = Find(b, Cleaned(ItemText(a, i)))) Subtract(sub, other);
+      SubtractPopup(sub, Cleaned(ItemText(a, i)), b);
       continue;
     }
     MenuReplaceCommand(2, b, GetMenuItemID(a, i), 0, nullptr, nullptr);
