@@ -554,12 +554,12 @@ class Parser {
   void MenuLayout(const std::string& where) {
     const uint32_t id = ResourceId();
     ExpectWord("menus");
-    const std::vector<RcMenuItem>& menus = DefinedMenu(ResourceId());
+    const std::vector<RcMenuItem>& menus = DefinedMenu(ResourceId(), where);
     ExpectWord("context");
-    const std::vector<RcMenuItem>& context = DefinedMenu(ResourceId());
-    const std::string application = DefinedString(RC_LAYOUT_APPLICATION_STRING);
-    const std::string separator = DefinedString(RC_LAYOUT_SEPARATOR_STRING);
-    const std::string empty = DefinedString(RC_LAYOUT_EMPTY_STRING);
+    const std::vector<RcMenuItem>& context = DefinedMenu(ResourceId(), where);
+    const std::string application = DefinedString(RC_LAYOUT_APPLICATION_STRING, where);
+    const std::string separator = DefinedString(RC_LAYOUT_SEPARATOR_STRING, where);
+    const std::string empty = DefinedString(RC_LAYOUT_EMPTY_STRING, where);
     RcLayoutWriter writer{{}, separator, empty};
     for (const std::string& text : {application, std::string(RC_LAYOUT_PRODUCT), std::string(RC_LAYOUT_MENU_STREAM)})
       writer.Text(text);
@@ -572,17 +572,17 @@ class Parser {
     Add(RC_LAYOUT_TYPE, id, std::move(writer.bytes), where);
   }
 
-  const std::vector<RcMenuItem>& DefinedMenu(uint32_t menu) {
+  const std::vector<RcMenuItem>& DefinedMenu(uint32_t menu, const std::string& where) const {
     const auto it = ctx_.script->menus.find(menu);
-    if (it == ctx_.script->menus.end()) Fail("menu " + std::to_string(menu) + " is not defined before");
+    if (it == ctx_.script->menus.end())
+      throw ScriptError{where + ": menu " + std::to_string(menu) + " is not defined before"};
     return it->second;
   }
 
-  std::string DefinedString(uint32_t string) {
+  std::string DefinedString(uint32_t string, const std::string& where) const {
     for (const RcResource& r : ctx_.script->resources)
       if (r.type == RT_STRING && r.id == string) return std::string(r.bytes.begin(), r.bytes.end() - 1);
-    Fail("string " + std::to_string(string) + " is not defined before");
-    return {};
+    throw ScriptError{where + ": string " + std::to_string(string) + " is not defined before"};
   }
 
   static void CutAtTabs(std::vector<RcMenuItem>* items) {
