@@ -9,62 +9,9 @@
 #include <vector>
 
 #include "framework/bars/control_bar.h"
+#include "ui/frame/pane_windows.h"
 
 class CFrameWnd;
-class CPaneBar;
-
-// What a pane window is created with: the progress pane's flags (0x1 second text "Esc cancels",
-// 0x2 second text "Esc notes", 0x4 default label, 0x8 percentage), a label and a second-text
-// string id (0: by the flags), and whether it fills the bar.
-struct PaneCreateParams {
-  UINT flags;
-  UINT labelId;
-  UINT secondId;
-  int fill;
-};
-
-// A window hosted in a pane bar. A button press on it is swallowed.
-class CBarPaneWnd : public CWnd {
-  DECLARE_DYNCREATE(CBarPaneWnd)
- public:
-  virtual BOOL Create(CPaneBar* bar, const PaneCreateParams* params);
-  BOOL FillsBar() const { return m_fill; }
-  // The width the pane wants at `height`; -1: whatever it is given.
-  virtual int GetWidth(int height);
-  // Placed at (left, top, right, bottom) of the bar's client area.
-  void MoveTo(int left, int top, int right, int bottom);
-
-  int m_fill = 0;
-
- protected:
-  void OnLButtonDown(UINT, CPoint) {}
-  DECLARE_MESSAGE_MAP()
-};
-
-// The progress of a long operation: a label with the percentage, the progress box and, when
-// the pane fills the bar, a second text (how to cancel) at its left.
-class CProgressPaneWnd : public CBarPaneWnd {
-  DECLARE_DYNCREATE(CProgressPaneWnd)
- public:
-  BOOL Create(CPaneBar* bar, const PaneCreateParams* params) override;
-  void SetTexts(UINT labelId, UINT secondId);
-  void SetRange(int low, int high);
-  // The position shown; the previous one, or -1 when the pane has no window.
-  int SetPos(int position);
-  int GetPos() const { return m_pos; }
-  int GetWidth(int height) override;
-
-  UINT m_flags = 0;
-  CString m_label, m_second;
-
- protected:
-  void OnPaint();
-  BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-  DECLARE_MESSAGE_MAP()
-
- private:
-  int m_low = 0, m_span = 100, m_pos = 0;
-};
 
 class CPaneBar : public CControlBar {
   DECLARE_DYNAMIC(CPaneBar)
@@ -124,3 +71,5 @@ class CPaneBar : public CControlBar {
 
 // The pane bar's height: the text and a margin.
 int PaneBarHeight();
+// The font of the bar and of what it hosts.
+HFONT PaneBarFont();

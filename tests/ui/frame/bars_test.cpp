@@ -76,6 +76,86 @@ TEST_F(Bars, APromptReplacesTheTextUntilTheIdlePromptAndNoneShowsOverAPane) {
   EXPECT_EQ(bar.AddPaneWindow(nullptr, &whole), nullptr);
 }
 
+CString StringOf(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+TEST_F(Bars, TheProgressPaneShowsItsTextsByItsFlagsAndThePercentOfItsSpan) {
+  CPaneBar bar;
+  ASSERT_TRUE(bar.Create(base_));
+  base_->RecalcLayout();
+  struct Case {
+    UINT flags;
+    UINT second;
+  };
+  for (const Case c : {Case{13, 21894}, Case{14, 21896}}) {
+    SCOPED_TRACE(c.flags);
+    const PaneCreateParams whole = {c.flags, 0, 0, 1};
+    auto* pane = static_cast<CProgressPaneWnd*>(
+        bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &whole));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_STREQ(pane->m_label, StringOf(21971));
+    EXPECT_STREQ(pane->m_second, StringOf(c.second));
+    CWnd* control = pane->GetDlgItem(PROGRESS_CONTROL_ID);
+    ASSERT_NE(control, nullptr);
+    CRect r;
+    control->GetWindowRect(r);
+    EXPECT_EQ(r.Size(), CSize(PROGRESS_CONTROL_WIDTH, PROGRESS_CONTROL_HEIGHT));
+    CRect client;
+    pane->GetClientRect(client);
+    pane->ScreenToClient(r);
+    EXPECT_EQ(r.right, client.right) << "a filling pane's control ends at its right edge";
+    // A reversed range spans its distance; the answer is the position before.
+    pane->SetRange(100, 0);
+    EXPECT_EQ(pane->m_span, 100);
+    EXPECT_EQ(pane->SetPos(25), 0);
+    EXPECT_STREQ(pane->m_percent, "25%");
+    EXPECT_EQ(pane->SetPos(100), 25);
+    EXPECT_STREQ(pane->m_percent, "100%");
+    EXPECT_EQ(pane->GetPos(), 100);
+    pane->StopProgress();
+    EXPECT_EQ(pane->SetPos(5), -1) << "no control";
+    EXPECT_TRUE(bar.RemovePaneWindow(pane));
+  }
+}
+
+TEST_F(Bars, AWideLabelNarrowsTheProgressControlToHalfItsWidthAtMost) {
+  CPaneBar bar;
+  ASSERT_TRUE(bar.Create(base_));
+  base_->RecalcLayout();
+  const PaneCreateParams side = {PROGRESS_LABEL, 0, 0, 0};
+  auto* pane =
+      static_cast<CProgressPaneWnd*>(bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &side));
+  ASSERT_NE(pane, nullptr);
+  auto controlWidth = [&](const char* label) {
+    pane->m_label = label;
+    pane->Layout();
+    return pane->m_controlRect.right - pane->m_controlRect.left;
+  };
+  EXPECT_EQ(controlWidth("Busy"), 150);
+  const int some = controlWidth("A label somewhat wider than the box");
+  EXPECT_LT(some, 150);
+  EXPECT_GT(some, 75);
+  EXPECT_EQ(controlWidth("A label that is very much wider than the progress box could ever "
+                         "be beside it, three hundred pixels and more of it"),
+            75);
+}
+
+TEST_F(Bars, ADoubleClickOnAHostedPaneMovesTheBar) {
+  CPaneBar bar;
+  ASSERT_TRUE(bar.Create(base_));
+  base_->RecalcLayout();
+  const PaneCreateParams whole = {13, 0, 0, 1};
+  CBarPaneWnd* pane = bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &whole);
+  ASSERT_NE(pane, nullptr);
+  pane->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(bar.AtTop());
+  pane->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+  EXPECT_FALSE(bar.AtTop());
+}
+
 TEST_F(Bars, ACellBarBandHoldsItsDepthOfCellsInRows) {
   CCellListBar bar;
   ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
