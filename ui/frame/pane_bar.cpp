@@ -88,6 +88,16 @@ BOOL CPaneBar::SetMessageText(LPCSTR text) {
   return TRUE;
 }
 
+// The size grip stays hidden (the system reports itself as NT): its place is 4 pixels wide.
+void CPaneBar::GetGripRect(RECT* rect) const { *rect = {0, 0, 4, 0}; }
+
+int CPaneBar::RightLimit() const {
+  RECT client, grip;
+  GetClientRect(&client);
+  GetGripRect(&grip);
+  return client.right - (grip.right - grip.left) - 4;
+}
+
 bool CPaneBar::PaneFillsBar() const {
   return std::any_of(m_panes.begin(), m_panes.end(), [](CBarPaneWnd* p) { return p->FillsBar(); });
 }
@@ -97,7 +107,7 @@ void CPaneBar::GetPaneArea(RECT* rect) const {
   rect->left += 4;
   rect->top += 2;
   rect->bottom -= 2;
-  rect->right -= 4 + (m_right ? m_rightWidth + 4 : 0);
+  rect->right = RightLimit() - (m_right ? m_rightWidth + 4 : 0);
 }
 
 CBarPaneWnd* CPaneBar::AddPaneWindow(const CRuntimeClass* cls, const PaneCreateParams* params) {
@@ -143,7 +153,7 @@ void CPaneBar::LayoutWindows() {
     CRect r;
     m_right->GetWindowRect(r);
     const int top = std::max(0, (client.Height() - r.Height()) / 2);
-    m_right->SetWindowPos(nullptr, client.right - 4 - m_rightWidth, top, m_rightWidth, r.Height(),
+    m_right->SetWindowPos(nullptr, RightLimit() - m_rightWidth, top, m_rightWidth, r.Height(),
                           SWP_NOZORDER | SWP_NOACTIVATE);
     m_right->ShowWindow(filled || m_messageShown ? SW_HIDE : SW_SHOWNA);
   }
@@ -153,7 +163,7 @@ void CPaneBar::LayoutWindows() {
   bool shownFill = false;
   for (CBarPaneWnd* pane : m_panes) {
     if (pane->FillsBar()) {
-      CRect whole(client.left + 4, client.top + 2, client.right - 4, client.bottom - 2);
+      CRect whole(client.left + 4, client.top + 2, RightLimit(), client.bottom - 2);
       pane->MoveTo(whole.left, whole.top, whole.right, whole.bottom);
       pane->ShowWindow(shownFill ? SW_HIDE : SW_SHOWNA);
       shownFill = true;

@@ -38,9 +38,13 @@ class CPaneBar : public CControlBar {
   int PaneWindowCount() const { return (int)m_panes.size(); }
   // Whether a hosted window fills the bar.
   bool PaneFillsBar() const;
-  // Where the pane windows go: the client area less 4 at the left, 2 above and below and the
-  // right reserve.
+  // Where the pane windows go: the client area less 4 at the left, 2 above and below, and
+  // from the right limit on (and the right window).
   void GetPaneArea(RECT* rect) const;
+  // The size grip's rectangle; its width counts against the right limit.
+  void GetGripRect(RECT* rect) const;
+  // The client right edge less the grip and 4.
+  int RightLimit() const;
   // The window kept at the right end (the bar does not own it), its width.
   void SetRightWindow(CWnd* window, int width);
   // Places the pane windows and the right window and shows or hides them.

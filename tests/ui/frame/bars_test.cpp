@@ -34,21 +34,21 @@ TEST_F(Bars, PaneWindowsPackFromTheRightAndOneThatFillsHidesTheRest) {
   bar.SetRightWindow(&right, 60);
   CRect client;
   bar.GetClientRect(client);
-  EXPECT_EQ(ClientRectIn(&right, &bar).right, client.right - 4);
+  EXPECT_EQ(ClientRectIn(&right, &bar).right, client.right - 8) << "no grip: 8 from the edge";
   // Two panes that do not fill: right to left from the right window.
   const PaneCreateParams side = {0x0C, 0, 0, 0};
   CBarPaneWnd* first = bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &side);
   CBarPaneWnd* second = bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &side);
   ASSERT_TRUE(first && second);
   const CRect a = ClientRectIn(first, &bar), b = ClientRectIn(second, &bar);
-  EXPECT_EQ(a.right, client.right - 4 - 60 - 4);
+  EXPECT_EQ(a.right, client.right - 8 - 60 - 4);
   EXPECT_EQ(b.right, a.left);
   EXPECT_TRUE(first->IsWindowVisible() && right.IsWindowVisible());
   // One that fills spans the bar and hides the others and the right window.
   const PaneCreateParams whole = {13, 0, 0, 1};
   CBarPaneWnd* filling = bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &whole);
   ASSERT_NE(filling, nullptr);
-  EXPECT_EQ(ClientRectIn(filling, &bar).Width(), client.Width() - 8);
+  EXPECT_EQ(ClientRectIn(filling, &bar).Width(), client.Width() - 12);
   EXPECT_FALSE(first->IsWindowVisible() || second->IsWindowVisible() || right.IsWindowVisible());
   // Removed, the others come back.
   EXPECT_TRUE(bar.RemovePaneWindow(filling));
