@@ -7,6 +7,8 @@
 #include "color/cms_context.h"
 #include "document/doc_record.h"
 #include "framework/wnd/fw_ids.h"
+#include "framework/thread/thread.h"
+#include "platform/comctl/progress.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "raster/palettes/palette.h"
@@ -107,10 +109,67 @@ TEST_F(BarsTest, AFirstStepBeginsAtZeroAndAHiddenBarNeitherShowsNorStops) {
   EXPECT_EQ(Bar().PaneWindowCount(), 0);
   QueueKey(VK_ESCAPE);
   EXPECT_EQ(StatusProgressStep(10), 1);
+  MSG msg;
+  EXPECT_TRUE(PeekMessageA(&msg, 0, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) << "nothing pumped";
   StatusProgressEnd();
   Pump();
   ShowStatusBar(1);
   EXPECT_EQ(IsStatusBarVisible(), 1);
+}
+
+// Counts the positions the progress control is given.
+int g_positionsSet = 0;
+WNDPROC g_progressProc = nullptr;
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == PBM_SETPOS) ++g_positionsSet;
+  return CallWindowProcA(g_progressProc, window, message, wParam, lParam);
+}
+
+TEST_F(BarsTest, OnlyAChangedPercentReachesTheControl) {
+  ASSERT_EQ(StatusProgressBegin(1), 1);
+  ASSERT_NE(Bar().m_progressPane, nullptr);
+  CWnd* control = Bar().m_progressPane->GetDlgItem(PROGRESS_CONTROL_ID);
+  ASSERT_NE(control, nullptr);
+  g_positionsSet = 0;
+  g_progressProc = (WNDPROC)SetWindowLongPtrA(control->m_hWnd, GWLP_WNDPROC, (LONG_PTR)CountingProc);
+  const struct {
+    int percent, set;
+  } steps[] = {{10, 1}, {10, 1}, {10, 1}, {20, 2}, {20, 2}, {0, 3}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.percent);
+    EXPECT_EQ(StatusProgressStep(step.percent), 1);
+    EXPECT_EQ(g_positionsSet, step.set);
+    EXPECT_EQ(Bar().m_lastPercent, step.percent);
+  }
+  // Begun again while it shows: the same pane.
+  CProgressPaneWnd* pane = Bar().m_progressPane;
+  EXPECT_EQ(StatusProgressBegin(2), 1);
+  EXPECT_EQ(Bar().m_progressPane, pane);
+  EXPECT_EQ(Bar().PaneWindowCount(), 1);
+  EXPECT_STREQ(pane->m_percent, "") << "the range set again";
+  EXPECT_EQ(StatusProgressEnd(), 1);
+  EXPECT_EQ(Bar().m_progressPane, nullptr);
+  EXPECT_EQ(Bar().m_lastPercent, 0);
+}
+
+// A long run as a command makes it: Esc, pressed while it runs, ends it before its last step.
+TEST_F(BarsTest, EscEndsAThousandStepRunBeforeItsLastStep) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  constexpr int STEPS = 1000, ESC_AT = 400;
+  ASSERT_EQ(StatusProgressBegin(1), 1);
+  int step = 0;
+  for (; step < STEPS; ++step) {
+    if (step == ESC_AT) QueueKey(VK_ESCAPE);
+    if (!StatusProgressStep(step * 100 / STEPS)) break;
+  }
+  EXPECT_EQ(step, ESC_AT);
+  StatusProgressEnd();
+  Pump();
+  EXPECT_EQ(StatusProgressActive(), 0);
+  EXPECT_EQ(Bar().PaneWindowCount(), 0);
+  EXPECT_FALSE(Bar().PaneFillsBar());
+  EXPECT_TRUE(Bar().SetMessageText("prompts show again"));
 }
 
 TEST_F(BarsTest, MenuItemsPromptInTheBarExceptWhileAProgressShows) {
@@ -378,6 +437,25 @@ TEST_F(BarsTest, TheBarsMenuMovesItMakesItTwoRowsHighAndHidesIt) {
   menuKey('T');
   EXPECT_FALSE(bar.AtTop());
   StatusProgressEnd();
+}
+
+// Without a main frame every function answers its neutral value and keeps nothing.
+TEST(StatusBarWithoutFrame, EveryFunctionAnswersItsNeutralValue) {
+  ASSERT_EQ(AfxGetMainWnd(), nullptr);
+  const std::string before = GetStatusText();
+  EXPECT_EQ(StatusProgressBegin(1), 0);
+  EXPECT_EQ(StatusProgressStep(50), 1);
+  EXPECT_EQ(StatusProgressActive(), 0);
+  EXPECT_EQ(StatusProgressCancelled(), 0);
+  EXPECT_EQ(StatusProgressEnd(), 0);
+  EXPECT_EQ(IsStatusBarVisible(), 0);
+  SetStatusText("not kept");
+  SetStatusTextId(ID_FILE_NEW);
+  EXPECT_EQ(GetStatusText(), before);
+  // The swatch flags are kept all the same.
+  g_propBarState = {};
+  StatusBarInvalidate(2 | 4);
+  EXPECT_EQ(DirtySwatchBits(), 6);
 }
 
 }  // namespace
