@@ -98,6 +98,13 @@ int CPaneBar::RightLimit() const {
   return client.right - (grip.right - grip.left) - 4;
 }
 
+// The right window keeps 4 pixels to the edge, over the grip's place.
+int CPaneBar::RightWindowLeft() const {
+  RECT client;
+  GetClientRect(&client);
+  return client.right - 4 - m_rightWidth;
+}
+
 bool CPaneBar::PaneFillsBar() const {
   return std::any_of(m_panes.begin(), m_panes.end(), [](CBarPaneWnd* p) { return p->FillsBar(); });
 }
@@ -107,7 +114,7 @@ void CPaneBar::GetPaneArea(RECT* rect) const {
   rect->left += 4;
   rect->top += 2;
   rect->bottom -= 2;
-  rect->right = RightLimit() - (m_right ? m_rightWidth + 4 : 0);
+  rect->right = m_right ? RightWindowLeft() - 4 : RightLimit();
 }
 
 CBarPaneWnd* CPaneBar::AddPaneWindow(const CRuntimeClass* cls, const PaneCreateParams* params) {
@@ -153,7 +160,7 @@ void CPaneBar::LayoutWindows() {
     CRect r;
     m_right->GetWindowRect(r);
     const int top = std::max(0, (client.Height() - r.Height()) / 2);
-    m_right->SetWindowPos(nullptr, RightLimit() - m_rightWidth, top, m_rightWidth, r.Height(),
+    m_right->SetWindowPos(nullptr, RightWindowLeft(), top, m_rightWidth, r.Height(),
                           SWP_NOZORDER | SWP_NOACTIVATE);
     m_right->ShowWindow(filled || m_messageShown ? SW_HIDE : SW_SHOWNA);
   }

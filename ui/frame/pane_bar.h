@@ -68,6 +68,8 @@ class CPaneBar : public CControlBar {
   DECLARE_MESSAGE_MAP()
 
  private:
+  int RightWindowLeft() const;
+
   std::vector<CBarPaneWnd*> m_panes;
   CWnd* m_right = nullptr;
   int m_rightWidth = 0;

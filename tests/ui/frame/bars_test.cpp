@@ -34,14 +34,14 @@ TEST_F(Bars, PaneWindowsPackFromTheRightAndOneThatFillsHidesTheRest) {
   bar.SetRightWindow(&right, 60);
   CRect client;
   bar.GetClientRect(client);
-  EXPECT_EQ(ClientRectIn(&right, &bar).right, client.right - 8) << "no grip: 8 from the edge";
+  EXPECT_EQ(ClientRectIn(&right, &bar).right, client.right - 4);
   // Two panes that do not fill: right to left from the right window.
   const PaneCreateParams side = {0x0C, 0, 0, 0};
   CBarPaneWnd* first = bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &side);
   CBarPaneWnd* second = bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &side);
   ASSERT_TRUE(first && second);
   const CRect a = ClientRectIn(first, &bar), b = ClientRectIn(second, &bar);
-  EXPECT_EQ(a.right, client.right - 8 - 60 - 4);
+  EXPECT_EQ(a.right, client.right - 4 - 60 - 4);
   EXPECT_EQ(b.right, a.left);
   EXPECT_TRUE(first->IsWindowVisible() && right.IsWindowVisible());
   // One that fills spans the bar and hides the others and the right window.
@@ -52,6 +52,9 @@ TEST_F(Bars, PaneWindowsPackFromTheRightAndOneThatFillsHidesTheRest) {
   EXPECT_FALSE(first->IsWindowVisible() || second->IsWindowVisible() || right.IsWindowVisible());
   // Removed, the others come back.
   EXPECT_TRUE(bar.RemovePaneWindow(filling));
+  // Without the right window, panes start at the right limit, 8 pixels from the edge (no grip).
+  bar.SetRightWindow(nullptr, 0);
+  EXPECT_EQ(ClientRectIn(first, &bar).right, client.right - 8);
   EXPECT_FALSE(bar.RemovePaneWindow(filling));
   EXPECT_TRUE(first->IsWindowVisible() && right.IsWindowVisible());
   EXPECT_EQ(bar.PaneWindowCount(), 2);
