@@ -230,6 +230,27 @@ TEST_F(BarsTest, GoldenTheStatusBarStandsAtTheFramesBottom) {
   EXPECT_EQ(CompareGolden(strip, "ui/shell", "status_bar_idle"), "");
 }
 
+// Two rows chosen from the bar's menu; the X11 run reads the same strip back.
+TEST_F(BarsTest, GoldenTheBarTwoRowsHigh) {
+  CAppStatusBar& bar = Bar();
+  HeadlessPress('W');
+  CRect frame, r;
+  bar.GetWindowRect(r);
+  bar.SendMessage(WM_CONTEXTMENU, (WPARAM)bar.m_hWnd, MAKELPARAM(r.left + 40, r.top + 5));
+  Pump();
+  ASSERT_EQ(bar.m_rows, 2);
+  Frame()->GetWindowRect(frame);
+  bar.GetWindowRect(r);
+  ASSERT_EQ(r.left - frame.left, STATUS_STRIP_LEFT);
+  ASSERT_EQ(frame.bottom - r.top, STATUS_TWO_ROWS_UP);
+  ASSERT_EQ(r.Height(), STATUS_TWO_ROWS_HEIGHT);
+  Surface screen;
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  const Surface strip =
+      SurfaceCrop(screen, {r.left, r.top, r.left + STATUS_STRIP_WIDTH, r.bottom});
+  EXPECT_EQ(CompareGolden(strip, "ui/shell", "status_bar_two_rows"), "");
+}
+
 TEST_F(BarsTest, TheZoomBoxListsTheChoicesAndShowsTheViewsZoom) {
   CZoomBox* box = ZoomBox();
   ASSERT_NE(box, nullptr);
