@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <mutex>
 
+#include "platform/comctl/comctl_class.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
 #include "platform/user/cursor.h"
@@ -42,9 +42,7 @@ void Paint(HWND control, const Progress& p) {
   const HDC dc = BeginPaint(control, &ps);
   RECT r;
   GetClientRect(control, &r);
-  const HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-  FillRect(dc, &r, face);
-  DeleteObject(face);
+  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
   DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
   RECT inner = {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
   const int span = std::abs(p.high - p.low);
@@ -52,12 +50,10 @@ void Paint(HWND control, const Progress& p) {
   if (span > 0 && width > 0 && inner.bottom > inner.top) {
     const int done = (p.pos - std::min(p.low, p.high)) * width / span;
     const int block = std::max(1, (inner.bottom - inner.top) * 2 / 3);
-    const HBRUSH fill = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
     for (int x = inner.left; x < inner.left + done; x += block + 2) {
       RECT b = {x, inner.top, std::min<int>(x + block, inner.right), inner.bottom};
-      FillRect(dc, &b, fill);
+      FillRect(dc, &b, GetSysColorBrush(COLOR_HIGHLIGHT));
     }
-    DeleteObject(fill);
   }
   EndPaint(control, &ps);
 }
@@ -93,16 +89,5 @@ LRESULT CALLBACK ProgressProc(HWND control, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 BOOL ProgressRegisterClass() {
-  static BOOL registered = FALSE;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    WNDCLASSA wc = {};
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = ProgressProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorA(0, IDC_ARROW);
-    wc.lpszClassName = PROGRESS_CLASSA;
-    registered = UserRegisterSystemClass(&wc) != 0;
-  });
-  return registered;
+  return ComctlRegisterClass(PROGRESS_CLASSA, ProgressProc, sizeof(void*));
 }
