@@ -50,6 +50,17 @@ class CPaneBar : public CControlBar {
   // Places the pane windows and the right window and shows or hides them.
   void LayoutWindows();
 
+  // The bar's drag from the screen point, a modal loop while the bar holds the mouse: begun on
+  // the outer edge it makes the bar one or two rows high, elsewhere it moves the bar to the
+  // frame's top or bottom. The rectangle the bar would take is shown on the desktop; Esc or
+  // the right button cancels.
+  void StartTracking(POINT screen);
+  void MoveTracking(POINT screen);
+  void StopTracking(POINT screen);
+  // Draws the drag rectangle where the last one was drawn; erasing leaves none.
+  void DrawTrackRect(BOOL erase);
+  bool IsTracking() const { return m_trackDC != 0; }
+
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   void DoPaint(CDC* dc) override;
   void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
@@ -58,6 +69,8 @@ class CPaneBar : public CControlBar {
   CString m_message;
   int m_position = 2;  // 2 the bottom, 3 the top of the frame
   int m_rows = 1;
+  int m_edgeDrag = 0;  // the drag began on the outer edge
+  CRect m_trackRect, m_windowRect;
 
  protected:
   // The text the bar shows while no prompt is shown.
@@ -65,10 +78,21 @@ class CPaneBar : public CControlBar {
   void OnSize(UINT type, int cx, int cy);
   void OnContextMenu(CWnd*, CPoint point);
   LRESULT OnSetText(WPARAM, LPARAM text);
+  // The vertical-size cursor over the 3 rows along the edge towards the frame's middle.
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  void OnLButtonDown(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
   int RightWindowLeft() const;
+  bool OnOuterEdge(int clientY) const;
+  // Ends the drag: the capture, the rectangle shown and the desktop's lock go.
+  void EndTracking();
+
+  HDC m_trackDC = 0;
+  HBRUSH m_trackBrush = 0;
+  bool m_trackDrawn = false;
+  CRect m_lastDrawn;
 
   std::vector<CBarPaneWnd*> m_panes;
   CWnd* m_right = nullptr;

@@ -159,6 +159,60 @@ TEST_F(Bars, ADoubleClickOnAHostedPaneMovesTheBar) {
   EXPECT_FALSE(bar.AtTop());
 }
 
+// Drags of the bar by the mouse, queued before the press is taken: the press runs the drag's
+// loop, which takes the moves and the release (or the key) that follow it. Each drag starts
+// further right, so that no two presses make a double click.
+TEST_F(Bars, DraggingTheEdgeChangesTheRowsAndDraggingTheBarMovesIt) {
+  CPaneBar bar;
+  ASSERT_TRUE(bar.Create(base_));
+  base_->RecalcLayout();
+  Pump();
+  int shift = 0;
+  auto drag = [&](POINT from, POINT to, UINT key) {
+    shift += 20;
+    from.x += shift;
+    to.x += shift;
+    HeadlessMouseMove(from.x, from.y);
+    HeadlessButton(BB_LEFT, true);
+    HeadlessMouseMove(to.x, (from.y + to.y) / 2);
+    HeadlessMouseMove(to.x, to.y);
+    if (key) HeadlessPress(key);
+    HeadlessButton(BB_LEFT, false);
+    Pump();
+    EXPECT_FALSE(bar.IsTracking());
+    EXPECT_EQ(GetCapture(), HWND(0));
+  };
+  CRect r;
+  bar.GetWindowRect(r);
+  const int h = r.Height(), x = r.left + 60;
+  struct Case {
+    int up;  // how far the top edge is dragged upwards
+    int rows;
+  };
+  for (const Case c : {Case{h / 2 - 2, 1}, Case{h / 2 + 2, 2}}) {
+    SCOPED_TRACE(c.up);
+    drag({x, r.top + 1}, {x, r.top - c.up}, 0);
+    EXPECT_EQ(bar.m_rows, c.rows);
+  }
+  // Two rows: dragged down past a quarter of their height, one again.
+  bar.GetWindowRect(r);
+  drag({x, r.top + 1}, {x, r.top + r.Height() / 2}, 0);
+  EXPECT_EQ(bar.m_rows, 1);
+  // The bar itself, dropped in the upper half of the frame: at the top; Esc keeps it there.
+  CRect area;
+  base_->GetClientRect(area);
+  base_->ClientToScreen(area);
+  bar.GetWindowRect(r);
+  drag({x, r.top + r.Height() / 2}, {x, area.top + area.Height() / 2 - 10}, 0);
+  EXPECT_TRUE(bar.AtTop());
+  bar.GetWindowRect(r);
+  EXPECT_EQ(r.top, area.top);
+  drag({x, r.top + r.Height() / 2}, {x, area.bottom - 5}, VK_ESCAPE);
+  EXPECT_TRUE(bar.AtTop()) << "cancelled";
+  drag({x, r.top + r.Height() / 2}, {x, area.bottom - 5}, 0);
+  EXPECT_FALSE(bar.AtTop());
+}
+
 TEST_F(Bars, ACellBarBandHoldsItsDepthOfCellsInRows) {
   CCellListBar bar;
   ASSERT_TRUE(bar.Create("Cells", "Cells", 8, base_, 1));
