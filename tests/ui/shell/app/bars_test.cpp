@@ -251,6 +251,56 @@ TEST_F(BarsTest, GoldenTheBarTwoRowsHigh) {
   EXPECT_EQ(CompareGolden(strip, "ui/shell", "status_bar_two_rows"), "");
 }
 
+// A greyed item is passed over, so its key chooses nothing.
+TEST_F(BarsTest, TheBarsMenuGreysWhatAHostedPaneForbidsAndNoneOpensOverAFillingPane) {
+  CAppStatusBar& bar = Bar();
+  auto choose = [&](UINT key) {
+    HeadlessPress(key);
+    CRect r;
+    bar.GetWindowRect(r);
+    bar.SendMessage(WM_CONTEXTMENU, (WPARAM)bar.m_hWnd, MAKELPARAM(r.left + 40, r.top + 5));
+    Pump();
+  };
+  CRect r;
+  bar.GetWindowRect(r);
+  const int height = r.Height();
+  choose('O');  // one row while one row
+  bar.GetWindowRect(r);
+  EXPECT_EQ(r.Height(), height);
+  // A pane that does not fill: the rows stay as they are; moving still works.
+  const PaneCreateParams side = {PROGRESS_LABEL, 0, 0, 0};
+  CBarPaneWnd* pane = bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &side);
+  ASSERT_NE(pane, nullptr);
+  choose('W');
+  EXPECT_EQ(bar.m_rows, 1);
+  choose('T');
+  EXPECT_TRUE(bar.AtTop());
+  ASSERT_TRUE(bar.RemovePaneWindow(pane));
+  // The progress fills the bar: no menu at all, so the key waits in the queue.
+  StatusProgressBegin(1);
+  HeadlessPress('B');
+  bar.SendMessage(WM_CONTEXTMENU, (WPARAM)bar.m_hWnd, MAKELPARAM(r.left + 40, r.top + 5));
+  EXPECT_TRUE(bar.AtTop());
+  MSG msg;
+  EXPECT_TRUE(PeekMessageA(&msg, 0, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+  StatusProgressEnd();
+  Pump();
+}
+
+TEST_F(BarsTest, GoldenTheBarAtTheTop) {
+  CAppStatusBar& bar = Bar();
+  bar.TogglePosition();
+  Pump();
+  ASSERT_TRUE(bar.AtTop());
+  CRect r;
+  bar.GetWindowRect(r);
+  Surface screen;
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  const Surface strip =
+      SurfaceCrop(screen, {r.left, r.top, r.left + STATUS_STRIP_WIDTH, r.bottom});
+  EXPECT_EQ(CompareGolden(strip, "ui/shell", "status_bar_top"), "");
+}
+
 TEST_F(BarsTest, TheZoomBoxListsTheChoicesAndShowsTheViewsZoom) {
   CZoomBox* box = ZoomBox();
   ASSERT_NE(box, nullptr);
