@@ -41,12 +41,6 @@ int TextHeight() {
   return tm.tmHeight;
 }
 
-CString StringOf(UINT id) {
-  CString text;
-  if (id) text.LoadString(id);
-  return text;
-}
-
 }  // namespace
 
 int PaneBarHeight() { return TextHeight() + 10; }
@@ -75,7 +69,8 @@ LRESULT CPaneBar::OnSetText(WPARAM, LPARAM text) {
 
 BOOL CPaneBar::SetMessageText(LPCSTR text) {
   if (!m_panes.empty()) return FALSE;
-  const CString idle = StringOf(AFX_IDS_IDLEMESSAGE);
+  CString idle;
+  idle.LoadString(AFX_IDS_IDLEMESSAGE);
   if (text == nullptr || idle == text) {
     if (!m_messageShown && m_message == idle) return TRUE;
     m_messageShown = 0;

@@ -3,8 +3,9 @@
 // right end (the zoom box) and hosted pane windows packed from the right end leftwards. A pane
 // window that fills the bar (the progress pane) hides the text, the right window and every
 // other pane window while it is hosted; prompts are not shown meanwhile. The bar's layout is
-// not stored. The bar's context menu hides it, moves it to the top or the bottom of the frame
-// and makes it one or two rows high.
+// not stored. The bar's context menu hides it, moves it to the top or the bottom of the frame,
+// makes it one or two rows high and passes Customize to the frame; the mouse drags the bar to
+// either edge, or by its outer edge to one or two rows.
 #pragma once
 #include <vector>
 
