@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "color/cms_context.h"
 #include "document/doc_record.h"
@@ -30,6 +31,24 @@ class BarsTest : public DocWindowTest {
   CZoomBox* ZoomBox() { return Bar().m_zoomBox; }
   // Esc as the user presses it, queued for the next step's pump.
   void QueueKey(UINT vk) { HeadlessPress(vk); }
+  // The item of the bar's context menu with the key, queued before the menu opens.
+  void ChooseFromMenu(UINT key) {
+    HeadlessPress(key);
+    CRect r;
+    Bar().GetWindowRect(r);
+    Bar().SendMessage(WM_CONTEXTMENU, (WPARAM)Bar().m_hWnd, MAKELPARAM(r.left + 40, r.top + 5));
+    Pump();
+  }
+  // Empty when the bar's left end, the strip's width along its whole height, matches the golden.
+  std::string CompareBarStrip(const char* golden) {
+    CRect r;
+    Bar().GetWindowRect(r);
+    Surface screen;
+    if (!HeadlessScreenshot(&screen)) return "no screenshot";
+    const Surface strip =
+        SurfaceCrop(screen, {r.left, r.top, r.left + STATUS_STRIP_WIDTH, r.bottom});
+    return CompareGolden(strip, "ui/shell", golden);
+  }
 };
 
 TEST_F(BarsTest, EscStopsAProgressOfKindOneAndIsOnlyNotedInKindTwo) {
@@ -233,47 +252,33 @@ TEST_F(BarsTest, GoldenTheStatusBarStandsAtTheFramesBottom) {
 // Two rows chosen from the bar's menu; the X11 run reads the same strip back.
 TEST_F(BarsTest, GoldenTheBarTwoRowsHigh) {
   CAppStatusBar& bar = Bar();
-  HeadlessPress('W');
-  CRect frame, r;
-  bar.GetWindowRect(r);
-  bar.SendMessage(WM_CONTEXTMENU, (WPARAM)bar.m_hWnd, MAKELPARAM(r.left + 40, r.top + 5));
-  Pump();
+  ChooseFromMenu('W');
   ASSERT_EQ(bar.m_rows, 2);
+  CRect frame, r;
   Frame()->GetWindowRect(frame);
   bar.GetWindowRect(r);
   ASSERT_EQ(r.left - frame.left, STATUS_STRIP_LEFT);
   ASSERT_EQ(frame.bottom - r.top, STATUS_TWO_ROWS_UP);
   ASSERT_EQ(r.Height(), STATUS_TWO_ROWS_HEIGHT);
-  Surface screen;
-  ASSERT_TRUE(HeadlessScreenshot(&screen));
-  const Surface strip =
-      SurfaceCrop(screen, {r.left, r.top, r.left + STATUS_STRIP_WIDTH, r.bottom});
-  EXPECT_EQ(CompareGolden(strip, "ui/shell", "status_bar_two_rows"), "");
+  EXPECT_EQ(CompareBarStrip("status_bar_two_rows"), "");
 }
 
 // A greyed item is passed over, so its key chooses nothing.
 TEST_F(BarsTest, TheBarsMenuGreysWhatAHostedPaneForbidsAndNoneOpensOverAFillingPane) {
   CAppStatusBar& bar = Bar();
-  auto choose = [&](UINT key) {
-    HeadlessPress(key);
-    CRect r;
-    bar.GetWindowRect(r);
-    bar.SendMessage(WM_CONTEXTMENU, (WPARAM)bar.m_hWnd, MAKELPARAM(r.left + 40, r.top + 5));
-    Pump();
-  };
   CRect r;
   bar.GetWindowRect(r);
   const int height = r.Height();
-  choose('O');  // one row while one row
+  ChooseFromMenu('O');  // one row while one row
   bar.GetWindowRect(r);
   EXPECT_EQ(r.Height(), height);
   // A pane that does not fill: the rows stay as they are; moving still works.
   const PaneCreateParams side = {PROGRESS_LABEL, 0, 0, 0};
   CBarPaneWnd* pane = bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &side);
   ASSERT_NE(pane, nullptr);
-  choose('W');
+  ChooseFromMenu('W');
   EXPECT_EQ(bar.m_rows, 1);
-  choose('T');
+  ChooseFromMenu('T');
   EXPECT_TRUE(bar.AtTop());
   ASSERT_TRUE(bar.RemovePaneWindow(pane));
   // The progress fills the bar: no menu at all, so the key waits in the queue.
@@ -292,13 +297,7 @@ TEST_F(BarsTest, GoldenTheBarAtTheTop) {
   bar.TogglePosition();
   Pump();
   ASSERT_TRUE(bar.AtTop());
-  CRect r;
-  bar.GetWindowRect(r);
-  Surface screen;
-  ASSERT_TRUE(HeadlessScreenshot(&screen));
-  const Surface strip =
-      SurfaceCrop(screen, {r.left, r.top, r.left + STATUS_STRIP_WIDTH, r.bottom});
-  EXPECT_EQ(CompareGolden(strip, "ui/shell", "status_bar_top"), "");
+  EXPECT_EQ(CompareBarStrip("status_bar_top"), "");
 }
 
 TEST_F(BarsTest, TheZoomBoxListsTheChoicesAndShowsTheViewsZoom) {
@@ -468,13 +467,7 @@ TEST_F(BarsTest, ThePaletteFollowsTheActiveDocumentAndAHiddenBarStaysHidden) {
 // The bar's context menu, driven by keys queued before it opens.
 TEST_F(BarsTest, TheBarsMenuMovesItMakesItTwoRowsHighAndHidesIt) {
   CAppStatusBar& bar = Bar();
-  auto menuKey = [&](UINT key) {
-    HeadlessPress(key);
-    CRect r;
-    bar.GetWindowRect(r);
-    bar.SendMessage(WM_CONTEXTMENU, (WPARAM)bar.m_hWnd, MAKELPARAM(r.left + 40, r.top + 5));
-    Pump();
-  };
+  auto menuKey = [&](UINT key) { ChooseFromMenu(key); };
   CRect client, r;
   ::GetWindowRect(Frame()->m_hWndMDIClient, client);
   const int height = [&] { bar.GetWindowRect(r); return r.Height(); }();
