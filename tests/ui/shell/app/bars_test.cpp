@@ -292,6 +292,15 @@ TEST_F(BarsTest, TheBarsMenuGreysWhatAHostedPaneForbidsAndNoneOpensOverAFillingP
   Pump();
 }
 
+TEST_F(BarsTest, GoldenATextSetWhileTheBarIsHiddenShowsOnceItIsShown) {
+  ShowStatusBar(0);
+  SetStatusText("Set while hidden");
+  ShowStatusBar(1);
+  Pump();
+  EXPECT_EQ(CompareBarStrip("status_bar_text"), "");
+  SetStatusText(nullptr);
+}
+
 TEST_F(BarsTest, GoldenTheBarAtTheTop) {
   CAppStatusBar& bar = Bar();
   bar.TogglePosition();
