@@ -1,7 +1,5 @@
 #include "ui/menus/menu_layout.h"
 
-#include <string>
-
 #include "foundation/app_handles.h"
 #include "foundation/res_string.h"
 #include "framework/doc/mdi.h"
@@ -21,15 +19,6 @@
 #include "ui/menus/user_commands.h"
 
 namespace {
-
-CString ItemText(HMENU menu, int position) {
-  const int length = GetMenuStringA(menu, (UINT)position, nullptr, 0, MF_BYPOSITION);
-  CString text;
-  if (length <= 0) return text;
-  std::string buffer((size_t)length + 1, '\0');
-  GetMenuStringA(menu, (UINT)position, buffer.data(), length + 1, MF_BYPOSITION);
-  return buffer.c_str();
-}
 
 CMDIFrameWnd* MainMdiFrame() {
   CWnd* main = AfxGetMainWnd();
@@ -252,7 +241,7 @@ HMENU MenuFindPopup(HMENU menu, const char* title, CString* text, int last) {
   const int count = menu ? GetMenuItemCount(menu) : -1;
   HMENU result = 0;
   for (int i = 0; i < count; ++i) {
-    const CString itemText = ItemText(menu, i);
+    const CString itemText = MenuItemText(menu, i);
     CString clean = itemText;
     MenuTextClean(&clean, MENU_CLEAN_MNEMONIC | MENU_CLEAN_TAB);
     if (clean != title) continue;
@@ -339,7 +328,7 @@ void MenuBuildServerMenus(int childMaximized) {
     const int count = document ? GetMenuItemCount(document) : -1;
     if (count < 0) return;
     for (int i = start; i < count; ++i) {
-      const CString title = ItemText(document, i);
+      const CString title = MenuItemText(document, i);
       const HMENU popup = GetSubMenu(document, i);
       if (TitleIs(title, MENU_STR_FILE)) continue;
       if (TitleIs(title, MENU_STR_WINDOW)) {
@@ -359,7 +348,7 @@ void MenuBuildServerMenus(int childMaximized) {
     const int count = document ? GetMenuItemCount(document) : -1;
     if (count < 0) return;
     for (int i = start; i < count; ++i) {
-      const CString title = ItemText(document, i);
+      const CString title = MenuItemText(document, i);
       if (childMaximized && title.IsEmpty()) continue;
       if (const HMENU popup = GetSubMenu(document, i))
         MenuInsertPopupCopy(title, popup, embedding, -1);
@@ -416,13 +405,7 @@ void UiEndMenuRebuild(HMENU menu) {
 
 void UiReleaseMenuUserCommands(HMENU menu) {
   UserCommandTable* table = UiGetUserCommands();
-  if (table == nullptr || menu == 0) return;
-  for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
-    if (HMENU sub = GetSubMenu(menu, i)) {
-      UiReleaseMenuUserCommands(sub);
-      continue;
-    }
-    const UINT id = GetMenuItemID(menu, i);
-    if (id >= table->firstId && id <= table->lastId) table->Release(id);
-  }
+  MenuForEachCommand(menu, [&](UINT id) {
+    if (table && id >= table->firstId && id <= table->lastId) table->Release(id);
+  });
 }

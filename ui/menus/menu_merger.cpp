@@ -1,7 +1,5 @@
 #include "ui/menus/menu_merger.h"
 
-#include <string>
-
 #include "foundation/res_string.h"
 #include "platform/user/menu.h"
 #include "ui/menus/menu_layout.h"
@@ -13,14 +11,6 @@
 #include "ui/menus/user_commands.h"
 
 namespace {
-
-CString ItemText(HMENU menu, int position) {
-  const int length = GetMenuStringA(menu, (UINT)position, nullptr, 0, MF_BYPOSITION);
-  if (length <= 0) return CString();
-  std::string buffer((size_t)length + 1, '\0');
-  GetMenuStringA(menu, (UINT)position, buffer.data(), length + 1, MF_BYPOSITION);
-  return buffer.c_str();
-}
 
 CString Cleaned(const CString& text) {
   CString clean = text;
@@ -68,7 +58,7 @@ struct Scratch {
 void SubtractPopup(HMENU sub, const CString& name, HMENU b) {
   for (int j = 0; j < GetMenuItemCount(b); ++j) {
     const HMENU other = GetSubMenu(b, j);
-    if (other == 0 || Cleaned(ItemText(b, j)) != name) continue;
+    if (other == 0 || Cleaned(MenuItemText(b, j)) != name) continue;
     MenuMerger::Subtract(sub, other);
     if (GetMenuItemCount(other) == 0) DeleteMenu(b, (UINT)j, MF_BYPOSITION);
     return;
@@ -79,32 +69,26 @@ void SubtractPopup(HMENU sub, const CString& name, HMENU b) {
 
 int MenuMerger::MergeMain(HMENU target, CArchive& oldSaved, CArchive& newBuiltIn,
                           CArchive& oldBuiltIn, int* sawContextTags) {
-  Scratch scratch;
-  if (target == 0 || !scratch.Make()) return 0;
-  const auto [u, n, o, r] = scratch.menus;
   int sawU = 0, sawN = 0, sawO = 0;
-  MenuRead(oldSaved, u, &sawU);
-  MenuRead(newBuiltIn, n, &sawN);
-  MenuRead(oldBuiltIn, o, &sawO);
-  RemapIds(u);
-  RemapIds(o);
-  MergeThreeWay(u, n, o, r);
-  KeepUserCommands(r);
-  RemoveStraySeparators(r);
-  MenuCopyItems(r, target);
-  if (sawContextTags) *sawContextTags = sawU && sawN && sawO ? 1 : 0;
-  return 1;
+  const int merged = Merge(target, oldSaved, newBuiltIn, oldBuiltIn, &sawU, &sawN, &sawO);
+  if (merged && sawContextTags) *sawContextTags = sawU && sawN && sawO ? 1 : 0;
+  return merged;
 }
 
 int MenuMerger::MergeContext(HMENU target, CArchive& oldSaved, CArchive& newBuiltIn,
                              CArchive& oldBuiltIn) {
+  if (target) MenuClear(target);
+  return Merge(target, oldSaved, newBuiltIn, oldBuiltIn, nullptr, nullptr, nullptr);
+}
+
+int MenuMerger::Merge(HMENU target, CArchive& oldSaved, CArchive& newBuiltIn, CArchive& oldBuiltIn,
+                      int* sawU, int* sawN, int* sawO) const {
   Scratch scratch;
   if (target == 0 || !scratch.Make()) return 0;
   const auto [u, n, o, r] = scratch.menus;
-  MenuClear(target);
-  MenuRead(oldSaved, u);
-  MenuRead(newBuiltIn, n);
-  MenuRead(oldBuiltIn, o);
+  MenuRead(oldSaved, u, sawU);
+  MenuRead(newBuiltIn, n, sawN);
+  MenuRead(oldBuiltIn, o, sawO);
   RemapIds(u);
   RemapIds(o);
   MergeThreeWay(u, n, o, r);
@@ -120,14 +104,14 @@ void MenuMerger::MergeThreeWay(HMENU u, HMENU n, HMENU o, HMENU r) {
   // Top-level pop-ups of the user's own.
   for (int i = 0; i < GetMenuItemCount(u); ++i) {
     const HMENU popup = GetSubMenu(u, i);
-    const CString title = ItemText(u, i);
+    const CString title = MenuItemText(u, i);
     if (popup && Find(o, Cleaned(title)) == 0) InsertPopup(title, popup, r);
   }
   for (int pass = 0; pass < 3; ++pass) {
     for (int i = 0; i < GetMenuItemCount(o); ++i) {
       const HMENU p = GetSubMenu(o, i);
       if (p == 0) continue;
-      const CString name = Cleaned(ItemText(o, i));
+      const CString name = Cleaned(MenuItemText(o, i));
       const HMENU user = Find(u, name);
       const HMENU result = Find(r, name);
       if (pass == 0) {
@@ -162,7 +146,7 @@ void MenuMerger::RemapIds(HMENU menu) const {
     const UINT id = GetMenuItemID(menu, i);
     UINT newId = 0;
     if (id == 0 || !ui->UiRemapId(layer, id, &newId)) continue;
-    const CString text = CutAtTab(ItemText(menu, i));
+    const CString text = CutAtTab(MenuItemText(menu, i));
     RemoveMenu(menu, (UINT)i, MF_BYPOSITION);
     if (newId != 0) InsertMenuA(menu, (UINT)i, MF_BYPOSITION | MF_STRING, newId, text);
     else --i;
@@ -179,7 +163,7 @@ void MenuMerger::Subtract(HMENU a, HMENU b) {
   for (int i = 0; i < GetMenuItemCount(a); ++i) {
     if (IsSeparator(a, i)) continue;
     if (HMENU sub = GetSubMenu(a, i)) {
-      SubtractPopup(sub, Cleaned(ItemText(a, i)), b);
+      SubtractPopup(sub, Cleaned(MenuItemText(a, i)), b);
       continue;
     }
     MenuReplaceCommand(2, b, GetMenuItemID(a, i), 0, nullptr, nullptr);
@@ -192,7 +176,7 @@ void MenuMerger::AppendItems(HMENU from, HMENU to) {
     if (IsSeparator(from, i)) continue;
     if (first) AppendMenuA(to, MF_SEPARATOR, 0, nullptr);
     first = false;
-    const CString text = ItemText(from, i);
+    const CString text = MenuItemText(from, i);
     if (HMENU sub = GetSubMenu(from, i)) MenuInsertPopupCopy(text, sub, to, -1);
     else AppendMenuA(to, MF_STRING, GetMenuItemID(from, i), text);
   }
@@ -205,9 +189,9 @@ void MenuMerger::RemoveItems(HMENU list, HMENU from) {
       DeleteMenu(from, GetMenuItemID(list, i), MF_BYCOMMAND);
       continue;
     }
-    const CString title = CutAtTab(ItemText(list, i));
+    const CString title = CutAtTab(MenuItemText(list, i));
     for (int j = 0; j < GetMenuItemCount(from); ++j)
-      if (CutAtTab(ItemText(from, j)) == title) DeleteMenu(from, (UINT)j--, MF_BYPOSITION);
+      if (CutAtTab(MenuItemText(from, j)) == title) DeleteMenu(from, (UINT)j--, MF_BYPOSITION);
   }
 }
 
@@ -217,22 +201,16 @@ void MenuMerger::InsertPopup(const char* title, HMENU popup, HMENU menu) {
   const CString window = Cleaned(ResLoadString(MENU_STR_WINDOW));
   int position = -1;
   for (int i = 0; i < count && position < 0; ++i)
-    if (GetSubMenu(menu, i) && Cleaned(ItemText(menu, i)) == window) position = i;
+    if (GetSubMenu(menu, i) && Cleaned(MenuItemText(menu, i)) == window) position = i;
   MenuInsertPopupCopy(title, popup, menu, position);
 }
 
 void MenuMerger::KeepUserCommands(HMENU menu) {
   UserCommandTable* table = UiGetUserCommands();
-  if (table == nullptr || menu == 0) return;
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    if (HMENU sub = GetSubMenu(menu, i)) {
-      KeepUserCommands(sub);
-      continue;
-    }
-    const UINT id = GetMenuItemID(menu, i);
-    if (id != 0 && table->IsUserCommand(id))
+  MenuForEachCommand(menu, [&](UINT id) {
+    if (table && table->IsUserCommand(id))
       table->GetCommandId(table->GetProviderName(id), table->GetParameter(id));
-  }
+  });
 }
 
 void MenuMerger::RemoveStraySeparators(HMENU menu) {

@@ -17,6 +17,9 @@ struct MenuMerger {
                 int* sawContextTags);
   // The same for the context menus, which the streams stand at, into `target`.
   int MergeContext(HMENU target, CArchive& oldSaved, CArchive& newBuiltIn, CArchive& oldBuiltIn);
+  // Both: the three lists read, merged and appended to `target`; each list's context tag.
+  int Merge(HMENU target, CArchive& oldSaved, CArchive& newBuiltIn, CArchive& oldBuiltIn,
+            int* sawU, int* sawN, int* sawO) const;
   // The merge proper into the empty `r`.
   static void MergeThreeWay(HMENU u, HMENU n, HMENU o, HMENU r);
   // Carries the command ids of a menu of the saved version to the current version's.

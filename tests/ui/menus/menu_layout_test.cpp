@@ -21,26 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Bytes = std::vector<uint8_t>;
-
 std::vector<std::string> g_reports;
 void NoteReport(const char* text, const char* caption) {
   g_reports.push_back(std::string(caption) + ": " + text);
 }
 
-Bytes Text(const std::string& text) {
-  Bytes bytes(text.size() + 1, static_cast<uint8_t>(text.size()));
-  std::copy(text.begin(), text.end(), bytes.begin() + 1);
-  return bytes;
-}
-Bytes U16(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
-Bytes U32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-Bytes Item(const std::string& text, uint32_t id) { return Cat({U16(11), Text(text), U32(id)}); }
 Bytes Header(const std::string& application, uint16_t version) {
   return Cat({Text(application), Text("Limner layout"), Text("Menus"), U32(LAYOUT_KEY_MENUS), U16(version)});
 }

@@ -16,22 +16,6 @@ namespace {
 
 using MenuStream = MenusTest;
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Text(const std::string& text) {
-  Bytes bytes(text.size() + 1, static_cast<uint8_t>(text.size()));
-  std::memcpy(bytes.data() + 1, text.data(), text.size());
-  return bytes;
-}
-Bytes U16(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
-Bytes U32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-// An item record without children.
-Bytes Item(const std::string& text, uint32_t id) { return Cat({U16(11), Text(text), U32(id)}); }
 const Bytes END = U16(13);
 
 // What MenuWrite gives for `menu`.

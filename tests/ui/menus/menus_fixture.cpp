@@ -153,6 +153,20 @@ void Fill(CommandDatabase* db, const std::vector<KeyBinding>& bindings, int firs
   db->RebuildAcceleratorTable();
 }
 
+Bytes Text(const std::string& text) {
+  Bytes bytes(text.size() + 1, static_cast<uint8_t>(text.size()));
+  std::memcpy(bytes.data() + 1, text.data(), text.size());
+  return bytes;
+}
+Bytes U16(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
+Bytes U32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+Bytes Cat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+Bytes Item(const std::string& text, uint32_t id) { return Cat({U16(11), Text(text), U32(id)}); }
+
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});

@@ -30,4 +30,13 @@ KeyBinding Bind(int ctrl, int shift, int alt, std::vector<uint16_t> keys, uint16
 void Fill(CommandDatabase* db, const std::vector<KeyBinding>& bindings, int firstGroup = 0);
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
+
+// Menu layout stream bytes by hand: a short text with its length, numbers little-endian, parts
+// joined, and an item record (tag 11, text, id) without children.
+using Bytes = std::vector<uint8_t>;
+Bytes Text(const std::string& text);
+Bytes U16(uint16_t v);
+Bytes U32(uint32_t v);
+Bytes Cat(std::initializer_list<Bytes> parts);
+Bytes Item(const std::string& text, uint32_t id);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
