@@ -479,11 +479,11 @@ BOOL ImageViewRegister() {
   wc.lpfnWndProc = ImageViewWndProc;
   wc.cbWndExtra = sizeof(ImageViewState*);
   wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-  wc.lpszClassName = IMAGE_VIEW_CLASS_NAME;
+  wc.lpszClassName = IMAGE_VIEW_CLASS;
   const HINSTANCE program = GetModuleHandleA(nullptr);
   if (!UiRegisterClassFor(wc, program)) return FALSE;
   if (g_resModule && g_resModule != program && !UiRegisterClassFor(wc, g_resModule)) {
-    UnregisterClassA(IMAGE_VIEW_CLASS_NAME, program);
+    UnregisterClassA(IMAGE_VIEW_CLASS, program);
     return FALSE;
   }
   g_registrations = 1;
@@ -494,9 +494,9 @@ BOOL ImageViewUnregister() {
   if (g_registrations <= 0) return FALSE;
   if (--g_registrations > 0) return TRUE;
   const HINSTANCE program = GetModuleHandleA(nullptr);
-  BOOL ok = UnregisterClassA(IMAGE_VIEW_CLASS_NAME, program);
+  BOOL ok = UnregisterClassA(IMAGE_VIEW_CLASS, program);
   if (g_resModule && g_resModule != program)
-    ok = UnregisterClassA(IMAGE_VIEW_CLASS_NAME, g_resModule) && ok;
+    ok = UnregisterClassA(IMAGE_VIEW_CLASS, g_resModule) && ok;
   return ok;
 }
 

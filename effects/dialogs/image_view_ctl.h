@@ -1,4 +1,4 @@
-// The image view control: a window class ("LimnerImageView") that dialog templates place to show
+// The image view control: the window class IMAGE_VIEW_CLASS that dialog templates place to show
 // a raster image zoomed and panned, to pick a colour from it or to place a point marker in it,
 // by a mode its owner sets. It tells its parent by WM_COMMAND (notification 1, one second after
 // a settled pan or zoom) and WM_NOTIFY (1034 colour picked, 1035 point placed, 1036 colour under
@@ -12,6 +12,7 @@
 #include "platform/base/types.h"
 #include "platform/user/messages.h"
 #include "raster/rect.h"
+#include "ui/shell/shell_classes.h"
 
 struct DisplayContext;
 struct DrawContext;
