@@ -58,7 +58,7 @@ class ImageViewTest : public ControlHost {
   }
   // A view whose inner rect is w x h showing a new RGB image of iw x ih in `colour`.
   void Make(int w, int h, int iw, int ih, DWORD style = IVS_PAN, ColorRec colour = Grey()) {
-    view = CreateWindowExA(0, IMAGE_VIEW_CLASS_NAME, "", WS_CHILD | WS_VISIBLE | style, 0, 0,
+    view = CreateWindowExA(0, IMAGE_VIEW_CLASS, "", WS_CHILD | WS_VISIBLE | style, 0, 0,
                            w + 2 * IV_BORDER, h + 2 * IV_BORDER, host, (HMENU)(UINT_PTR)ID,
                            GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(view, 0u);
@@ -143,6 +143,7 @@ TEST_F(ImageViewTest, ZoomStepsFollowTheLadderBothWays) {
     EXPECT_EQ(got, c.expected) << c.device << ":" << c.image << (c.in ? " in" : " out");
   }
   // Once the last notification came, the zoom out at 10 % changes nothing and brings none.
+  SetZoom(1, 10);
   Advance(1000);
   heard.clear();
   Click(150, 150, false);
