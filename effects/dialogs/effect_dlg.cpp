@@ -38,11 +38,10 @@ ImageViewScale g_effectSwitchScale = {-1, -1, -1, -1};
 
 namespace {
 
+// The rect tells: a scale's y image extent is -1 at every zoom of 100 % and above.
 bool SwitchRemembered() {
   const RectL& r = g_effectSwitchRect;
-  const ImageViewScale& s = g_effectSwitchScale;
-  return r.x0 != -1 && r.top != -1 && r.x1 != -1 && r.bottom != -1 && s.imageX != -1 &&
-         s.imageY != -1 && s.deviceX != -1 && s.deviceY != -1;
+  return r.x0 != -1 && r.top != -1 && r.x1 != -1 && r.bottom != -1;
 }
 
 void ForgetSwitch() {

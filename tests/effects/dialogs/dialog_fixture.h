@@ -13,14 +13,7 @@ class CImageDocument;
 struct ImageHeader;
 
 class EffectDialogTest : public MainRoad {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // The photo of the road (PhotoPixel) as a document.
-  CImageDocument* OpenPhoto(int width, int height);
-  // `steps` runs with the dialog the next modal loop shows (its window).
-  void WhenTheDialogRuns(std::function<void(HWND dialog)> steps);
+ public:
   // What the queue holds, through the dialog keys as the modal loop does.
   static void Serve();
   // The virtual clock on, what it made due served.
@@ -28,6 +21,15 @@ class EffectDialogTest : public MainRoad {
   // Waits for the document's background job to end.
   static void WaitIdle(CImageDocument* doc);
 
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The photo of the road (PhotoPixel) as a document.
+  CImageDocument* OpenPhoto(int width, int height);
+  // `steps` runs with the dialog the next modal loop shows (its window); steps given in turn
+  // wait for a dialog each.
+  void WhenTheDialogRuns(std::function<void(HWND dialog)> steps);
   HWND driver_ = 0;
 };
 
