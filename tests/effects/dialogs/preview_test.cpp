@@ -17,11 +17,13 @@
 #include "effects/window_effects.h"
 #include "foundation/ui/slider.h"
 #include "platform/user/dialog.h"
+#include "platform/user/paint.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "raster/draw_context.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 
 namespace {
 
@@ -211,6 +213,29 @@ TEST_F(PreviewTest, CancelRebuildsTheCompositeInTheSavedMode) {
     Command(dialog, IDCANCEL);
   });
   EXPECT_EQ(doc->record->compositeScope, 0);
+}
+
+TEST_F(PreviewTest, APreviewImageThatCannotBeMadeKeepsTheOldOne) {
+  CImageDocument* doc = OpenPhoto(120, 90);
+  ASSERT_NE(doc, nullptr);
+  RunBlur(doc, [&](HWND dialog) {
+    CEffectDlg* dlg = DialogOf(dialog);
+    ImageHeader* before = dlg->previewImage;
+    ASSERT_NE(before, nullptr);
+    ClickView(dialog, FXD_SOURCE_VIEW, false);  // 50 %: a smaller preview is needed
+    bool prepared;
+    {
+      MemoryCeiling ceiling;
+      ceiling.Take({1 << 20, 65536, 4096, 1024, 256, 64, 16});
+      prepared = dlg->PreparePreviewImage();
+    }
+    EXPECT_FALSE(prepared);
+    EXPECT_EQ(dlg->previewImage, before);
+    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Tick(1000);
+    EXPECT_TRUE(dlg->PreparePreviewImage());
+    Command(dialog, IDCANCEL);
+  });
 }
 
 TEST(EffectFilter, TheLastCharacterSeparatesTheParts) {
