@@ -284,13 +284,19 @@ bool CInPlaceEffectDlg::IsSameTopLevel(HWND window) const {
   return window && (GetAncestor(window, GA_ROOTOWNER) == root || GetAncestor(window, GA_ROOT) == root);
 }
 
-void CInPlaceEffectDlg::OnMouseMove(UINT flags, CPoint point) {
+bool CInPlaceEffectDlg::PickPoint(POINT point, POINT* screen) {
   if (!picking) {
     Default();
-    return;
+    return false;
   }
-  POINT screen = point;
-  ::ClientToScreen(m_hWnd, &screen);
+  *screen = point;
+  ::ClientToScreen(m_hWnd, screen);
+  return true;
+}
+
+void CInPlaceEffectDlg::OnMouseMove(UINT flags, CPoint point) {
+  POINT screen;
+  if (!PickPoint(point, &screen)) return;
   ColorRec colour;
   if (IsOverSourceView(screen)) {
     ForwardToView(WM_MOUSEMOVE, flags, screen);
@@ -305,12 +311,8 @@ void CInPlaceEffectDlg::OnMouseMove(UINT flags, CPoint point) {
 }
 
 void CInPlaceEffectDlg::OnLButtonDown(UINT flags, CPoint point) {
-  if (!picking) {
-    Default();
-    return;
-  }
-  POINT screen = point;
-  ::ClientToScreen(m_hWnd, &screen);
+  POINT screen;
+  if (!PickPoint(point, &screen)) return;
   ColorRec colour;
   if (IsOverSourceView(screen)) {
     ForwardToView(WM_LBUTTONDOWN, flags, screen);
@@ -331,12 +333,8 @@ void CInPlaceEffectDlg::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CInPlaceEffectDlg::OnLButtonUp(UINT flags, CPoint point) {
-  if (!picking) {
-    Default();
-    return;
-  }
-  POINT screen = point;
-  ::ClientToScreen(m_hWnd, &screen);
+  POINT screen;
+  if (!PickPoint(point, &screen)) return;
   ColorRec colour;
   if (IsOverSourceView(screen)) {
     ForwardToView(WM_LBUTTONUP, flags, screen);
@@ -350,12 +348,8 @@ void CInPlaceEffectDlg::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 void CInPlaceEffectDlg::OnRButtonDown(UINT flags, CPoint point) {
-  if (!picking) {
-    Default();
-    return;
-  }
-  POINT screen = point;
-  ::ClientToScreen(m_hWnd, &screen);
+  POINT screen;
+  if (!PickPoint(point, &screen)) return;
   if (const HWND window = WindowFromPoint(screen)) {
     SetPicking(false);
     ::ScreenToClient(window, &screen);

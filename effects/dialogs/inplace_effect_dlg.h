@@ -38,6 +38,9 @@ class CInPlaceEffectDlg : public CEffectDlg {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // While picking, the screen point of a mouse message's client point; otherwise the message
+  // goes to the default handling and the answer is false.
+  bool PickPoint(POINT point, POINT* screen);
   bool IsOverSourceView(POINT screen) const;
   // Sends the view the mouse message at the screen point, and takes the mouse back.
   void ForwardToView(UINT message, UINT flags, POINT screen);
