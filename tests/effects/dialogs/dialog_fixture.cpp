@@ -4,6 +4,7 @@
 
 #include "document/doc_record.h"
 #include "framework/wnd/wnd.h"
+#include "document/commands/command.h"
 #include "document/docclass/image_document.h"
 #include "effects/dialogs/effect_dialogs.h"
 #include "framework/thread/thread.h"
@@ -95,6 +96,14 @@ void EffectDialogTest::WaitIdle(CImageDocument* doc) {
   MSG msg;
   while (doc->IsBusy() && GetMessageA(&msg, 0, 0, 0) > 0) DispatchMessageA(&msg);
   Serve();
+}
+
+int EffectDialogTest::RunCommand(CCommand* command, int flags) {
+  CImageDocument* doc = command->document;
+  const int answer = command->Run(flags);
+  if (!answer) delete command;
+  WaitIdle(doc);
+  return answer;
 }
 
 std::vector<uint8_t> ImageBytes(ImageHeader* image) {

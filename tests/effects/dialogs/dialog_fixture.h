@@ -9,6 +9,7 @@
 
 #include "tests/ui/shell/road/road_fixture.h"
 
+class CCommand;
 class CImageDocument;
 struct ImageHeader;
 
@@ -20,6 +21,9 @@ class EffectDialogTest : public MainRoad {
   static void Tick(unsigned ms);
   // Waits for the document's background job to end.
   static void WaitIdle(CImageDocument* doc);
+  // Runs a new command with the flags as the menu does (it goes when it did not run), then
+  // waits for its job: the run's answer.
+  static int RunCommand(CCommand* command, int flags);
 
  protected:
   void SetUp() override;

@@ -38,15 +38,13 @@ TEST_F(DialogGolden, BlurInTwoPanesAndInOne) {
     SendMessageA(dialog, WM_COMMAND, FXD_LAYOUT_1, 0);
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
-  (new CWindowEffect12151(doc))->Run(RUN_INTERACTIVE);
-  WaitIdle(doc);
+  RunCommand(new CWindowEffect12151(doc), RUN_INTERACTIVE);
   WhenTheDialogRuns([&](HWND dialog) {
     SendMessageA(dialog, WM_COMMAND, 113, 0);
     EXPECT_EQ(Shot(dialog, "dialog_12164"), "");
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
-  (new CTableEffect12164(doc))->Run(RUN_INTERACTIVE);
-  WaitIdle(doc);
+  RunCommand(new CTableEffect12164(doc), RUN_INTERACTIVE);
 }
 
 }  // namespace

@@ -85,8 +85,7 @@ class InPlaceTest : public EffectDialogTest {
       check(CPreviewInPlace::last);
       SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
-    (new CInvert(doc))->Run(RUN_INTERACTIVE);
-    WaitIdle(doc);
+    RunCommand(new CInvert(doc), RUN_INTERACTIVE);
   }
 
  private:

@@ -130,9 +130,7 @@ TEST_F(ParamTest, EveryDialogMapsItsSlidersResetsAndLinksAsItsRowSays) {
       Serve();
       Click(dialog, IDCANCEL);
     });
-    CCommand* command = c.make(doc);
-    command->Run(RUN_INTERACTIVE);
-    WaitIdle(doc);
+    RunCommand(c.make(doc), RUN_INTERACTIVE);
     EXPECT_TRUE(ran);
   }
 }
@@ -162,8 +160,7 @@ TEST_F(ParamTest, LinksCopyTheFirstValueAndModeClicksAskOnlyForAChange) {
     Serve();
     Click(dialog, IDCANCEL);
   });
-  (new CWindowEffect12154(doc))->Run(RUN_INTERACTIVE);
-  WaitIdle(doc);
+  RunCommand(new CWindowEffect12154(doc), RUN_INTERACTIVE);
   WhenTheDialogRuns([&](HWND dialog) {
     CEffectDlg* dlg = DialogOf(dialog);
     Click(dialog, FXD_RESET);
@@ -178,8 +175,7 @@ TEST_F(ParamTest, LinksCopyTheFirstValueAndModeClicksAskOnlyForAChange) {
     Serve();
     Click(dialog, IDCANCEL);
   });
-  (new CTableEffect12136(doc))->Run(RUN_INTERACTIVE);
-  WaitIdle(doc);
+  RunCommand(new CTableEffect12136(doc), RUN_INTERACTIVE);
   WhenTheDialogRuns([&](HWND dialog) {
     Click(dialog, FXD_RESET);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 120)));
@@ -189,8 +185,7 @@ TEST_F(ParamTest, LinksCopyTheFirstValueAndModeClicksAskOnlyForAChange) {
     Serve();
     Click(dialog, IDCANCEL);
   });
-  (new CTableEffect12164(doc))->Run(RUN_INTERACTIVE);
-  WaitIdle(doc);
+  RunCommand(new CTableEffect12164(doc), RUN_INTERACTIVE);
 }
 
 }  // namespace

@@ -76,9 +76,7 @@ class PreviewTest : public EffectDialogTest {
   // Blur run from the menu's flags with the steps in its dialog; the run's answer.
   int RunBlur(CImageDocument* doc, std::function<void(HWND)> steps) {
     WhenTheDialogRuns(std::move(steps));
-    const int answer = (new CCountingBlur(doc))->Run(7);
-    WaitIdle(doc);
-    return answer;
+    return RunCommand(new CCountingBlur(doc), 7);
   }
 };
 
@@ -153,8 +151,7 @@ TEST_F(PreviewTest, TheLayoutHoldsForTheRunAndTheSwitchHandsTheViewOverOnce) {
     ImageViewGetVisibleRect(dialog, FXD_SINGLE_VIEW, &shown);
     Command(dialog, IDCANCEL);
   });
-  EXPECT_EQ((new CCountingBlur(doc))->Run(7), 0);
-  WaitIdle(doc);  // the frame starts the chosen effect
+  EXPECT_EQ(RunCommand(new CCountingBlur(doc), 7), 0);  // the frame starts the chosen effect
   EXPECT_EQ(zoom, 200);
   EXPECT_EQ(std::vector<int>({shown.x0, shown.top, shown.x1, shown.bottom}),
             std::vector<int>({remembered.x0, remembered.top, remembered.x1, remembered.bottom}));

@@ -90,10 +90,8 @@ TEST_F(EffectDialogTest, BlurPreviewsAppliesUndoesAndSaves) {
     HeadlessPress(VK_RETURN);
     Serve();
   });
-  auto* blur = new CWindowEffect12151(doc);
-  EXPECT_EQ(blur->Run(7), 1);
+  EXPECT_EQ(RunCommand(new CWindowEffect12151(doc), 7), 1);
   ASSERT_TRUE(ran);
-  WaitIdle(doc);
   EXPECT_EQ(ImageBytes(doc->record->objects->bitmap), blurred);
 
   // Edit Undo gives the photo back byte for byte, Redo the blur again.
