@@ -21,6 +21,8 @@
 #include "raster/palettes/palette.h"
 #include "raster/rect.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
+#include "tests/tool_run.h"
+#include "tests/ui/shell/road/photo.h"
 
 namespace {
 
@@ -144,6 +146,29 @@ TEST_F(InPlaceTest, TheSelectedPartAloneIsProcessedAndACancelledRunShowsTheSourc
     EXPECT_EQ(InvertedRows(dlg, true), std::vector<int>(25, 60));
     EXPECT_EQ(dlg->pending, 1);
   });
+}
+
+TEST_F(InPlaceTest, APaletteImageKeepsItsPreviewPixelsAndChangesItsPalette) {
+  const std::string rgb = (folder_ / "photo.png").string(), path = (folder_ / "indexed.png").string();
+  ASSERT_TRUE(WritePhoto(rgb, 60, 40));
+  ASSERT_EQ(RunTool({"convert", rgb, "-colors", "16", "PNG8:" + path}), 0);
+  ASSERT_TRUE(Start());
+  CImageDocument* doc = Open(path, false);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->record->objects->bitmap->type, IMG_PALETTED);
+  Build(doc, [&](CPreviewInPlace* dlg) {
+    ImageHeader* preview = dlg->previewImage;
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview->palette, dlg->sourceImage->palette);
+    EXPECT_EQ(ImageBytes(preview), ImageBytes(dlg->sourceImage)) << "the indices stay";
+    const PaletteRec* before = dlg->sourceImage->palette;
+    ASSERT_EQ(preview->palette->count, before->count);
+    int inverted = 0;
+    for (int i = 0; i < before->count * 3; ++i)
+      inverted += PalEntries(preview->palette)[i] == 255 - PalEntries(before)[i];
+    EXPECT_EQ(inverted, before->count * 3);
+  });
+  EXPECT_EQ(CInvert::runs, 1);
 }
 
 }  // namespace
