@@ -129,6 +129,9 @@ class Backend {
   virtual void GrabPointer(BackendSurface surface) = 0;
   virtual void ConfinePointer(const RECT* rect) = 0;
   virtual void WarpPointer(POINT point) = 0;
+  // Whether the left button is down now as the display itself has it (its events may still
+  // be on their way); a backend that cannot tell answers true.
+  virtual bool LeftButtonHeld() { return true; }
 
   virtual void SetEventSink(BackendEventSink sink) = 0;
 

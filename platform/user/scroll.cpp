@@ -262,7 +262,9 @@ void ScrollBarTrack(HWND window, const RECT& rect, bool vertical, POINT point, H
       const int due = RepeatsWithin(elapsed);
       const DWORD next = SCROLL_FIRST_DELAY + (DWORD)due * SCROLL_REPEAT_DELAY;
       SetTimer(0, timer, next > elapsed ? next - elapsed : 1, nullptr);
-      repeatUntil(due, pointer);
+      // Only while the display still has the button down: a release on its way brings the
+      // steps that the time held holds.
+      if (BackendGet()->LeftButtonHeld()) repeatUntil(due, pointer);
     } else if ((msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST) &&
                (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST)) {
       TranslateMessage(&msg);
