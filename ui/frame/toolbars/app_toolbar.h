@@ -109,6 +109,8 @@ class CAppToolbar : public CControlBar {
 
   // Flyout bars (the toolbox's) answer true; they close after a button ran.
   virtual bool IsFlyoutBar() const { return false; }
+  // Whether the bar goes into its frame's list of toolbars (which deletes it with the frame).
+  virtual bool IsListedBar() const { return !IsFlyoutBar(); }
   virtual void CloseFlyout() {}
 
   // Deletes every set and its items (both twins).
@@ -171,6 +173,10 @@ class CAppToolbar : public CControlBar {
 
  protected:
   void PostNcDestroy() override;
+  // Draws what DoPaint shows over the face and the borders (the items of the current set that
+  // meet `clip`); true when the customise selection was among them.
+  virtual bool DrawItems(CDC* dc, const RECT& clip);
+  static bool DrawItemsOf(const CBarItemArray& set, CDC* dc, const RECT& clip);
   // Returns true when the message was handled; `result` then holds its answer.
   bool OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool OnKeyInBar(MSG* msg);
