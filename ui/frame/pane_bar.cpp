@@ -179,6 +179,8 @@ void CPaneBar::UpdateItemVisibility() {
     limit = std::min<int>(limit, r.left - 1);
   }
   const bool none = filled || m_messageShown;
+  // The second row's items while the bar is one row high lie outside it.
+  auto inRows = [&](const RECT& r) { return r.top < client.bottom; };
   int rightEdge = RightLimit();
   for (int region = PANE_REGION_ROW1_RIGHT; region <= PANE_REGION_ROW2_LEFT; ++region) {
     const bool fromRight = region == PANE_REGION_ROW1_RIGHT || region == PANE_REGION_ROW2_RIGHT;
@@ -188,10 +190,10 @@ void CPaneBar::UpdateItemVisibility() {
       RECT r;
       item->GetRect(&r, SIDE_OWN);
       if (fromRight) {
-        item->Show(!none && r.left >= client.left + 4 && r.right <= limit);
-        if (region == PANE_REGION_ROW1_RIGHT) rightEdge = r.left - 1;
+        item->Show(!none && inRows(r) && r.left >= client.left + 4 && r.right <= limit);
+        rightEdge = r.left - 1;
       } else {
-        item->Show(!none && r.right <= rightEdge && r.right <= limit);
+        item->Show(!none && inRows(r) && r.right <= rightEdge && r.right <= limit);
       }
     }
   }
@@ -363,7 +365,7 @@ void CPaneBar::SetRightWindow(CWnd* window, int width) {
 }
 
 // A filling pane spans the bar and hides the rest; the others pack leftwards from the right
-// window.
+// window. The items follow.
 void CPaneBar::LayoutWindows() {
   if (m_hWnd == 0) return;
   CRect client;
@@ -395,6 +397,8 @@ void CPaneBar::LayoutWindows() {
     pane->ShowWindow(filled ? SW_HIDE : SW_SHOWNA);
     edge = left;
   }
+  RECT items = client;
+  LayoutItems(items, TRUE, SIDE_BOTTOM);
 }
 
 CSize CPaneBar::CalcFixedLayout(BOOL stretch, BOOL) {

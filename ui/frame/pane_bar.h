@@ -44,7 +44,7 @@ class CPaneBar : public CAppToolbar {
   static CBarItem* LastVisibleItem(const CBarItemArray* set);
   // Shows the items that fit: none while a prompt is shown or a hosted window fills the bar,
   // else those of the right regions left of every hosted window and the right limit, and those
-  // of the left regions up to the first row's right region.
+  // of the left regions up to the right region before them, all within the rows the bar has.
   void UpdateItemVisibility();
   // A menu or button prompt instead of the bar's text; the idle prompt (or null) takes it back.
   // FALSE while a pane window is hosted: nothing is shown then.
