@@ -50,6 +50,7 @@ CPaneBar::CPaneBar() {
 }
 
 CPaneBar::~CPaneBar() {
+  if (g_paneBar == this) g_paneBar = nullptr;
   for (CBarPaneWnd* pane : m_panes) delete pane;
 }
 
@@ -59,6 +60,7 @@ BOOL CPaneBar::Create(CWnd* parent) {
   if (!CAppToolbar::Create(frame, AFX_IDW_STATUS_BAR, STYLE, AFX_IDW_STATUS_BAR)) return FALSE;
   SetBarStyle(STYLE & CBRS_ALL);
   SetButtonSizeFromFont(16, 16);
+  g_paneBar = this;
   m_message.LoadString(AFX_IDS_IDLEMESSAGE);
   return TRUE;
 }
@@ -266,6 +268,9 @@ LRESULT CPaneBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (item && !item->IsSeparator()) break;
       return CControlBar::WindowProc(message, wParam, lParam);
     }
+    case WM_DESTROY:
+      if (g_paneBar == this) g_paneBar = nullptr;
+      break;
     case WM_WINDOWPOSCHANGED: {
       const LRESULT result = CControlBar::WindowProc(message, wParam, lParam);
       if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) {

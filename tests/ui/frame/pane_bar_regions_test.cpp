@@ -6,6 +6,7 @@
 
 #include "tests/ui/frame/toolbar_fixture.h"
 #include "ui/frame/pane_bar.h"
+#include "ui/frame/toolbars/toolbar_registry.h"
 
 namespace {
 
@@ -120,6 +121,23 @@ TEST_F(PaneBarRegions, AnItemsIndexIsInItsRegionWhichBecomesTheCurrentOne) {
   EXPECT_EQ(CPaneBar::LastVisibleItem(bar_.GetCurrentSet(PANE_REGION_ROW1_RIGHT)), b);
   EXPECT_EQ(CPaneBar::LastVisibleItem(bar_.GetCurrentSet(PANE_REGION_ROW2_RIGHT)), nullptr);
   EXPECT_EQ(CPaneBar::LastVisibleItem(nullptr), nullptr);
+}
+
+// The forced update reaches the pane bar before the listed toolbars, and there only the items
+// of the groups asked for: the commands have no handlers, so an updated item is disabled.
+TEST_F(PaneBarRegions, AForcedUpdateReachesThePaneBarsItemsOfItsGroupsOnly) {
+  EXPECT_EQ(g_paneBar, &bar_);
+  bar_.SetRows(2);  // every item shown: a hidden one answers as disabled
+  bar_.ForEachItem([](int, CBarItem* item) { item->Enable(TRUE); });
+  At(2, 0)->updateGroups = 1;
+  UpdateBarsNow(1, frame_);
+  std::vector<bool> enabled;
+  bar_.ForEachItem([&](int, CBarItem* item) { enabled.push_back(item->IsEnabled() != 0); });
+  EXPECT_EQ(enabled, (std::vector<bool>{true, true, false, true}));
+  UpdateBarsNow(0, frame_);
+  enabled.clear();
+  bar_.ForEachItem([&](int, CBarItem* item) { enabled.push_back(item->IsEnabled() != 0); });
+  EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false}));
 }
 
 }  // namespace

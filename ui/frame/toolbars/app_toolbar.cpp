@@ -28,6 +28,7 @@ IMPLEMENT_DYNAMIC(CAppToolbar, CControlBar)
 int g_autoUpdateCmdUI = 1;
 UINT g_updateGroupMask = 0;
 CAppToolbar* g_openFlyoutBar = nullptr;
+CAppToolbar* g_paneBar = nullptr;
 CBarItem* g_customizeItem = nullptr;
 int g_toolbarMargin = 0;
 int g_flybyPrompts = 1;

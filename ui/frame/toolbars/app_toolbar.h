@@ -190,6 +190,8 @@ class CAppToolbar : public CControlBar {
 extern int g_autoUpdateCmdUI;    // idle command-state updates run (on at start)
 extern UINT g_updateGroupMask;   // the groups of a forced update
 extern CAppToolbar* g_openFlyoutBar;
+// The main frame's pane bar, a toolbar that is not in the frame's list, while its window exists.
+extern CAppToolbar* g_paneBar;
 extern CBarItem* g_customizeItem;
 extern int g_toolbarMargin;
 extern int g_flybyPrompts;  // on at start
