@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/user/metrics.h"
+
 #include "tests/ui/frame/toolbar_fixture.h"
 #include "ui/frame/pane_bar.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
@@ -121,6 +123,29 @@ TEST_F(PaneBarRegions, AnItemsIndexIsInItsRegionWhichBecomesTheCurrentOne) {
   EXPECT_EQ(CPaneBar::LastVisibleItem(bar_.GetCurrentSet(PANE_REGION_ROW1_RIGHT)), b);
   EXPECT_EQ(CPaneBar::LastVisibleItem(bar_.GetCurrentSet(PANE_REGION_ROW2_RIGHT)), nullptr);
   EXPECT_EQ(CPaneBar::LastVisibleItem(nullptr), nullptr);
+}
+
+// The bar paints the items of every region, and none while a prompt stands in their place.
+TEST_F(PaneBarRegions, EveryRegionsShownItemsArePainted) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const uint32_t facePixel = 0xFF000000u | GetRValue(face) << 16 | GetGValue(face) << 8 | GetBValue(face);
+  auto inkIn = [&](const CRect& r) {
+    const Surface picture = DrawnPicture(client_.Width(), client_.Height(), [&](HDC dc) {
+      CDC paint;
+      paint.Attach(dc);
+      bar_.DoPaint(&paint);
+      paint.Detach();
+    });
+    int ink = 0;
+    for (int y = r.top; y < r.bottom && y < client_.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) ink += SurfaceRow(picture, y)[x] != facePixel;
+    return ink;
+  };
+  const CRect a = RectOf(At(1, 0)), c = RectOf(At(2, 0));
+  EXPECT_GT(inkIn(a), 0);
+  EXPECT_GT(inkIn(c), 0);
+  ASSERT_TRUE(bar_.SetMessageText("A prompt"));
+  EXPECT_EQ(inkIn(a), 0);
 }
 
 // The forced update reaches the pane bar before the listed toolbars, and there only the items
