@@ -84,6 +84,15 @@ void CPaneBar::DescFromIds(const int* ids, int count) {
   LayoutWindows();
 }
 
+void CPaneBar::LoadLayout(const int* ids, int count) {
+  m_defaultIds = ids;
+  m_defaultCount = count;
+  DescFromIds(ids, count);
+  if (AtTop()) TogglePosition();
+  SetRows(1);
+  Invalidate(TRUE);
+}
+
 CBarItemArray* CPaneBar::GetCurrentSet(int context) {
   CBarItemArray* set = nullptr;
   return buttonSets.Lookup(context ? context : currentContext, set) ? set : nullptr;
@@ -453,10 +462,7 @@ void CPaneBar::OnContextMenu(CWnd*, CPoint point) {
   DestroyMenu(menu);
   CFrameWnd* frame = GetParentFrame();
   switch (command) {
-    case CMD_RESET:
-      if (AtTop()) TogglePosition();
-      SetRows(1);
-      break;
+    case CMD_RESET: ResetLayout(); break;
     case CMD_HIDE:
       if (frame) frame->ShowControlBar(this, FALSE, FALSE);
       break;

@@ -33,6 +33,11 @@ class CPaneBar : public CAppToolbar {
   // The four regions emptied, then filled from `ids` in order: each id a button of its command
   // in the current region, -1 moving on to the next region. Ids without an item make nothing.
   void DescFromIds(const int* ids, int count);
+  // The layout from `ids` (kept, not owned: the reset takes them again): the regions, one row
+  // at the bottom of the frame. No layout is stored between runs yet.
+  void LoadLayout(const int* ids, int count);
+  // The layout from the kept ids again.
+  void ResetLayout() { LoadLayout(m_defaultIds, m_defaultCount); }
   // Every item of the regions, in region order; `each` takes the region and the item.
   template <class Each>
   void ForEachItem(Each each) {
@@ -142,6 +147,8 @@ class CPaneBar : public CAppToolbar {
   bool m_trackDrawn = false;
   CRect m_lastDrawn;
 
+  const int* m_defaultIds = nullptr;
+  int m_defaultCount = 0;
   std::vector<CBarPaneWnd*> m_panes;
   CWnd* m_right = nullptr;
   int m_rightWidth = 0;

@@ -2,6 +2,7 @@
 // which items hosted windows and prompts hide, and finding an item by point and by index.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "platform/user/metrics.h"
@@ -12,13 +13,14 @@
 
 namespace {
 
+constexpr int IDS[] = {CMD_A, CMD_B, -1, CMD_C, CMD_NO_KIND, -1, CMD_D};
+
 class PaneBarRegions : public ToolbarTest {
  protected:
   void SetUp() override {
     ToolbarTest::SetUp();
     ASSERT_TRUE(bar_.Create(frame_));
-    const std::vector<int> ids = {CMD_A, CMD_B, -1, CMD_C, CMD_NO_KIND, -1, CMD_D};
-    bar_.DescFromIds(ids.data(), int(ids.size()));
+    bar_.LoadLayout(IDS, int(std::size(IDS)));
     frame_->RecalcLayout();
     Pump();
     bar_.GetClientRect(client_);
@@ -123,6 +125,21 @@ TEST_F(PaneBarRegions, AnItemsIndexIsInItsRegionWhichBecomesTheCurrentOne) {
   EXPECT_EQ(CPaneBar::LastVisibleItem(bar_.GetCurrentSet(PANE_REGION_ROW1_RIGHT)), b);
   EXPECT_EQ(CPaneBar::LastVisibleItem(bar_.GetCurrentSet(PANE_REGION_ROW2_RIGHT)), nullptr);
   EXPECT_EQ(CPaneBar::LastVisibleItem(nullptr), nullptr);
+}
+
+// The reset builds the regions from the kept ids again, one row high at the bottom.
+TEST_F(PaneBarRegions, TheResetBuildsTheRegionsFromTheKeptIdsAgain) {
+  bar_.TogglePosition();
+  bar_.SetRows(2);
+  bar_.DescFromIds(IDS, 1);
+  ASSERT_EQ(bar_.GetCurrentSet(PANE_REGION_ROW1_LEFT)->GetSize(), 0);
+  bar_.ResetLayout();
+  EXPECT_FALSE(bar_.AtTop());
+  EXPECT_EQ(bar_.m_rows, 1);
+  EXPECT_EQ(bar_.GetCurrentSet(PANE_REGION_ROW1_RIGHT)->GetSize(), 2);
+  ASSERT_EQ(bar_.GetCurrentSet(PANE_REGION_ROW1_LEFT)->GetSize(), 1);
+  EXPECT_EQ(At(2, 0)->GetCommandId(), CMD_C);
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true, false}));
 }
 
 // The bar paints the items of every region, and none while a prompt stands in their place.
