@@ -1,6 +1,7 @@
 #include <new>
 
 #include "foundation/report.h"
+#include "tools/mask_shape_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/tool_state.h"
 #include "ui/shell/tools.h"
@@ -52,10 +53,21 @@ const ToolFactoryRow* ToolFactoryRowOf(int toolId) {
   return &DEFAULT_ROW;
 }
 
+// The tool classes that are built; the other ids make the stand-in.
+CToolBase* MakeTool(int toolId, const ToolFactoryRow* row) {
+  switch (toolId) {
+    case 34502:
+    case 34503:
+      return new (std::nothrow) CMaskShapeTool(row->undoTextId, row->variant);
+    default:
+      return new (std::nothrow)
+          CStandInTool(toolId, row->className, row->undoTextId, row->variant);
+  }
+}
+
 CToolBase* CreateTool(int toolId) {
   const ToolFactoryRow* row = ToolFactoryRowOf(toolId);
-  CToolBase* tool =
-      new (std::nothrow) CStandInTool(toolId, row->className, row->undoTextId, row->variant);
+  CToolBase* tool = MakeTool(toolId, row);
   if (tool == nullptr) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
   return tool;
 }
