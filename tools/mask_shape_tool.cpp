@@ -103,6 +103,9 @@ int CMaskShapeTool::OnAction(int code) {
   switch (code) {
     case TOOL_PRESSED:
       if (m_modifiers & TOOL_MOD_RIGHT) return 0;
+      // The press is not on the selection: the shape starts here.
+      m_dragSelection = 0;
+      OnTrack(&m_startDevice, &m_prevDevice, &m_curDevice);
       DrawShape(m_currentRect);
       m_shapeShown = 1;
       break;

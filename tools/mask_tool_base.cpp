@@ -20,7 +20,10 @@
 #include "platform/base/tick.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
+#include "raster/composite/composite.h"
 #include "raster/image.h"
+#include "raster/image_rec.h"
+#include "raster/kernels/merge_codes.h"
 #include "raster/pixel.h"
 #include "raster/pixel_grid.h"
 #include "raster/view_map.h"
@@ -44,9 +47,24 @@ int ValueAt(const ImageHeader* image, POINT at) {
   return ImgGetPixel(&c, image, at.x, at.y) ? c.comp[0] : 0;
 }
 
+// The pixels of an 8-bit mask's rect that are not 0, as a new 1-bit image.
+ImageHeader* BitsOfPart(ImageHeader* mask, const RectL& rect) {
+  ImageHeader* part = ImageCopyPart(nullptr, mask, rect);
+  if (!part) return nullptr;
+  ImageHeader* bits = ImgCreate(IMG_BITS1, part->width, part->height, 0, 0, IMG_STORE_TILES,
+                                nullptr, nullptr);
+  if (bits && !ImgComposite(nullptr, bits, 0, 0, part->width, part->height, nullptr, part, 0, 0,
+                            part->width, part->height, nullptr, MERGE_NORMAL)) {
+    ImgFree(bits);
+    bits = nullptr;
+  }
+  ImgFree(part);
+  return bits;
+}
+
 // The outline of the mask over the rect at the view's scale, as the drag's 1-bit picture.
 DragShape* OutlinePicture(DrawContext* viewCtx, ImageHeader* mask, const RectL& rect) {
-  ImageHeader* part = ImageCopyPart(nullptr, mask, rect);
+  ImageHeader* part = BitsOfPart(mask, rect);
   if (!part) return nullptr;
   ImageHeader* scaled = ImgScaleToDevice(viewCtx, part);
   if (scaled != part) ImgFree(part);

@@ -2,6 +2,7 @@
 
 #include "foundation/report.h"
 #include "tools/mask_shape_tool.h"
+#include "tools/mask_wand_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/tool_state.h"
 #include "ui/shell/tools.h"
@@ -59,6 +60,8 @@ CToolBase* MakeTool(int toolId, const ToolFactoryRow* row) {
     case 34502:
     case 34503:
       return new (std::nothrow) CMaskShapeTool(row->undoTextId, row->variant);
+    case 34506:
+      return new (std::nothrow) CMaskWandTool(row->undoTextId);
     default:
       return new (std::nothrow)
           CStandInTool(toolId, row->className, row->undoTextId, row->variant);
