@@ -1,6 +1,7 @@
 #include <new>
 
 #include "foundation/report.h"
+#include "tools/crop_tool.h"
 #include "tools/mask_shape_tool.h"
 #include "tools/mask_wand_tool.h"
 #include "tools/stand_in_tool.h"
@@ -62,6 +63,8 @@ CToolBase* MakeTool(int toolId, const ToolFactoryRow* row) {
       return new (std::nothrow) CMaskShapeTool(row->undoTextId, row->variant);
     case 34506:
       return new (std::nothrow) CMaskWandTool(row->undoTextId);
+    case 34510:
+      return new (std::nothrow) CCropTool;
     default:
       return new (std::nothrow)
           CStandInTool(toolId, row->className, row->undoTextId, row->variant);

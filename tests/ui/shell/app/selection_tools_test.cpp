@@ -1,20 +1,25 @@
-// The mask tools on the road: clicks and drags of the rectangle and ellipse tools by the mask
-// mode and the size mode, what they record and replay, the selection dragged and nudged, the
-// floating object merged by a new selection and given back by one undo, and the wand's region.
+// The selection tools on the road: clicks and drags of the rectangle and ellipse mask tools by
+// the mask mode and the size mode, what they record and replay, the selection dragged and
+// nudged, the floating object merged by a new selection and given back by one undo, the wand's
+// region, and the crop tool's rectangle, handles and crop.
 #include <algorithm>
 
 #include "automation/command_history.h"
+#include "document/commands/crop_commands.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/rect_tool_command.h"
 #include "document/docclass/image_document.h"
 #include "document/doc_types.h"
 #include "raster/pixel.h"
 #include "tests/ui/shell/app/tool_road.h"
+#include "tools/crop_tool.h"
 #include "tools/mask_shape_tool.h"
 #include "tools/mask_wand_tool.h"
 #include "document/composite.h"
 #include "raster/painting/paint_rect.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/document_commands.h"
 #include "ui/shell/tools.h"
 #include "ui/shell/preferences.h"
 
@@ -359,6 +364,135 @@ TEST_F(Wand, TheRecordedCallRebuildsTheSelection) {
   ASSERT_GT(top->Replay(), 0);
   EXPECT_EQ(MaskCount(), 400);
   EXPECT_EQ(MaskAt(79, 79), 255);
+}
+
+class Crop : public MaskTools {
+ protected:
+  void SetUp() override {
+    MaskTools::SetUp();
+    Select(34510);
+  }
+  CCropTool* Tool() { return static_cast<CCropTool*>(GetCurrentTool()); }
+  // The rect of image pixels 20..59 x 30..69 (y up), dragged from its top left.
+  void Make() { Drag({20, 69}, {59, 30}); }
+  // A drag between two view points.
+  void DragDevice(POINT a, POINT b) {
+    HeadlessClockAdvance(1000);
+    MoveTo(a.x, a.y);
+    Button(1, true);
+    MoveTo((a.x + b.x) / 2, (a.y + b.y) / 2);
+    MoveTo(b.x, b.y);
+    Button(1, false);
+  }
+};
+
+TEST_F(Crop, TheRectangleHasEightHandlesAnInsideAndAnOutside) {
+  Make();
+  ASSERT_EQ(Tool()->m_hasRect, 1);
+  const RectL d = Tool()->m_device;
+  const int32_t mx = d.x0 + (d.x1 - d.x0) / 2, my = d.top + (d.bottom - d.top) / 2;
+  const struct {
+    POINT at;
+    int hit;
+  } cases[] = {{{d.x0 - 5, d.top + 5}, 1}, {{mx, d.top - 5}, 9},      {{d.x1 + 5, d.top}, 2},
+               {{d.x1, my + 5}, 8},        {{d.x0, d.bottom}, 3},      {{mx + 5, d.bottom}, 10},
+               {{d.x1 - 5, d.bottom - 5}, 4}, {{d.x0 - 5, my}, 7},     {{mx, my + 10}, 5},
+               {{d.x0 - 6, d.top}, 6},     {{d.x1 + 20, d.bottom + 20}, 6}};
+  for (const auto& c : cases) EXPECT_EQ(Tool()->HitTest(c.at), c.hit) << c.at.x << "," << c.at.y;
+  const ToolState* state = GetToolState();
+  EXPECT_EQ(state->cropSet, 1);
+  EXPECT_EQ(state->cropRect.x0, 20);
+  EXPECT_EQ(state->cropRect.top, 69);
+  EXPECT_EQ(state->cropRect.x1, 59);
+  EXPECT_EQ(state->cropRect.bottom, 30);
+}
+
+TEST_F(Crop, ALineMakesNoRectAndATinyOneIsDropped) {
+  Drag({20, 50}, {60, 50});
+  EXPECT_EQ(Tool()->m_hasRect, 0) << "the same y";
+  Make();
+  // The bottom right corner pulled to 4 x 4 pixels from the top left.
+  const RectL d = Tool()->m_device;
+  DragDevice({d.x1, d.bottom}, {d.x0 + 3, d.top + 3});
+  EXPECT_EQ(Tool()->m_hasRect, 0);
+  EXPECT_EQ(GetToolState()->cropSet, 0);
+}
+
+TEST_F(Crop, ACornerPulledPastTheOtherSideBecomesTheMirroredCorner) {
+  Make();
+  const RectL d = Tool()->m_device;
+  const POINT from = {d.x0, d.top};
+  HeadlessClockAdvance(1000);
+  MoveTo(from.x, from.y);
+  Button(1, true);
+  MoveTo(d.x1 + 10, d.top);
+  EXPECT_EQ(Tool()->m_dragHandle, CROP_RIGHT_TOP);
+  Button(1, false);
+  EXPECT_LE(Tool()->m_device.x0, Tool()->m_device.x1);
+}
+
+TEST_F(Crop, ArrowsNudgeTheRectangleOnlyWhileItStaysInTheImage) {
+  Drag({50, 69}, {99, 30});
+  ASSERT_EQ(Tool()->m_image.x1, 99);
+  GetCurrentTool()->ViewKeyDown(VK_RIGHT, 1, 0);
+  EXPECT_EQ(Tool()->m_image.x1, 99);
+  GetCurrentTool()->ViewKeyDown(VK_LEFT, 1, 0);
+  EXPECT_EQ(Tool()->m_image.x1, 98);
+  EXPECT_EQ(GetToolState()->cropRect.x0, 49);
+}
+
+TEST_F(Crop, ADoubleClickInsideCropsAndRecordsTheRowsFromTheTop) {
+  Make();
+  const POINT inside = Over(40, 50);
+  MoveTo(inside.x, inside.y);
+  GetCurrentTool()->ViewDoubleClick(MK_LBUTTON, inside.x, inside.y);
+  // The crop may run as a background job.
+  while (doc_->IsBusy()) AppPumpMessage();
+  Pump();
+  EXPECT_EQ(Record()->width, 40);
+  EXPECT_EQ(Record()->height, 40);
+  const CRecordedCommand* entry = doc_->history->GetList().GetTail();
+  ASSERT_EQ(entry->DispatchId(), 4);
+  std::vector<int32_t> args;
+  for (UINT i = 0; i < entry->ArgumentCount(); ++i) {
+    VARIANT v;
+    VariantInit(&v);
+    entry->GetArgument(i, &v);
+    args.push_back(v.lVal);
+    VariantClear(&v);
+  }
+  EXPECT_EQ(args, (std::vector<int32_t>{20, 30, 59, 69}));
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Record()->width, 100);
+  EXPECT_EQ(Record()->height, 100);
+}
+
+TEST_F(Crop, TheImageMenuItemCropsTheToolsRectAndIsGreyedWithoutOne) {
+  EXPECT_FALSE(CCropToolCommand::CanRun(doc_));
+  Make();
+  ASSERT_TRUE(CCropToolCommand::CanRun(doc_));
+  DocumentCommand(doc_, CMD_ID_CROP_TOOL, CN_COMMAND, nullptr, 0);
+  while (doc_->IsBusy()) AppPumpMessage();
+  Pump();
+  EXPECT_EQ(Record()->width, 40);
+  EXPECT_EQ(Record()->height, 40);
+}
+
+TEST_F(Crop, ARectOutsideTheImageFailsAndAPanelRectIsHeldInside) {
+  auto* outside = new CCropToolCommand(doc_, RectL{90, 50, 120, 10});
+  EXPECT_EQ(outside->Run(RUN_COMMIT), 0);
+  delete outside;
+  EXPECT_EQ(Record()->width, 100);
+  // The settings panel gives a rect reaching past the image.
+  ToolState* state = GetToolState();
+  const RectL wide = {-10, 130, 140, -5};
+  ToolStateSetCropRect(state, &wide, 1);
+  RefreshCurrentTool();
+  EXPECT_EQ(Tool()->m_hasRect, 1);
+  EXPECT_EQ(Tool()->m_image.x0, 0);
+  EXPECT_EQ(Tool()->m_image.top, 99);
+  EXPECT_EQ(Tool()->m_image.x1, 99);
+  EXPECT_EQ(Tool()->m_image.bottom, 0);
 }
 
 }  // namespace
