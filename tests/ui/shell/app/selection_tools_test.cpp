@@ -27,6 +27,20 @@ namespace {
 
 const ColorRec kGrey = ClrPlain(CLR_RGB, 128, 128, 128, 0);
 
+// The history's last call: its dispatch id and its integer arguments.
+std::vector<int32_t> LastCall(CImageDocument* doc) {
+  const CRecordedCommand* entry = doc->history->GetList().GetTail();
+  std::vector<int32_t> call = {int32_t(entry->DispatchId())};
+  for (UINT i = 0; i < entry->ArgumentCount(); ++i) {
+    VARIANT v;
+    VariantInit(&v);
+    entry->GetArgument(i, &v);
+    call.push_back(v.vt == VT_I4 ? v.lVal : 0);
+    VariantClear(&v);
+  }
+  return call;
+}
+
 class MaskTools : public ToolRoad {
  protected:
   void SetUp() override {
@@ -186,17 +200,7 @@ TEST_F(MaskTools, ARectangleIsRecordedFromTheTopAndReplaysTheSameMask) {
   CCommand* top = doc_->GetUndoTop();
   ASSERT_NE(top, nullptr);
   ASSERT_TRUE(top->IsKindOf(RUNTIME_CLASS(CToolCommand34502)));
-  const CRecordedCommand* entry = doc_->history->GetList().GetTail();
-  ASSERT_EQ(entry->DispatchId(), AUTO_ID_MASK_RECT);
-  std::vector<int32_t> args;
-  for (UINT i = 0; i < entry->ArgumentCount(); ++i) {
-    VARIANT v;
-    VariantInit(&v);
-    entry->GetArgument(i, &v);
-    args.push_back(v.lVal);
-    VariantClear(&v);
-  }
-  EXPECT_EQ(args, (std::vector<int32_t>{10, 60, 29, 79, 1, 0}));
+  EXPECT_EQ(LastCall(doc_), (std::vector<int32_t>{AUTO_ID_MASK_RECT, 10, 60, 29, 79, 1, 0}));
   const int painted = MaskCount();
   ASSERT_EQ(painted, 400);
   // Undone, then played back from the script: the same pixels.
@@ -451,17 +455,7 @@ TEST_F(Crop, ADoubleClickInsideCropsAndRecordsTheRowsFromTheTop) {
   Pump();
   EXPECT_EQ(Record()->width, 40);
   EXPECT_EQ(Record()->height, 40);
-  const CRecordedCommand* entry = doc_->history->GetList().GetTail();
-  ASSERT_EQ(entry->DispatchId(), 4);
-  std::vector<int32_t> args;
-  for (UINT i = 0; i < entry->ArgumentCount(); ++i) {
-    VARIANT v;
-    VariantInit(&v);
-    entry->GetArgument(i, &v);
-    args.push_back(v.lVal);
-    VariantClear(&v);
-  }
-  EXPECT_EQ(args, (std::vector<int32_t>{20, 30, 59, 69}));
+  EXPECT_EQ(LastCall(doc_), (std::vector<int32_t>{4, 20, 30, 59, 69}));
   ASSERT_EQ(doc_->Undo(), 1);
   EXPECT_EQ(Record()->width, 100);
   EXPECT_EQ(Record()->height, 100);
