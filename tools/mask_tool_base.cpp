@@ -1,5 +1,6 @@
 #include "tools/mask_tool_base.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -401,16 +402,16 @@ void CMaskToolBase::TrackSelectionDrag() {
     }
     RectL device;
     CtxImageRectToDeviceCover(&device, ctx, &rect);
-    const POINT corner = {device.x0, device.bottom};
+    const POINT corner = {std::min(device.x0, device.x1), std::min(device.top, device.bottom)};
     ImageHeader* source = record->floating && !m_overPaste ? record->floating->nodeMask
                                                              : record->mask;
     RectL part = rect;
     if (source != record->mask) RectOffset(&part, -rect.x0, -rect.bottom);
-    if (auto* outline = static_cast<CXorOutlineFeedback*>(m_feedback); m_feedbackIsOutline) {
+    if (m_feedbackIsOutline) {
       if (DragShape* shape = source ? OutlinePicture(ctx, source, part) : nullptr) {
         shape->hotX = m_pressPoint.x - corner.x;
         shape->hotY = m_pressPoint.y - corner.y;
-        outline->SetPicture(shape);
+        static_cast<CXorOutlineFeedback*>(m_feedback)->SetPicture(shape);
       }
     }
   }
