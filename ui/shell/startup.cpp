@@ -397,8 +397,8 @@ BOOL CImageApp::StartUserInterface(BOOL serverStart) {
             __LINE__))
     return FALSE;
   Started("RulerRegisterClass", [] { RulerUnregisterClass(g_hInstance, g_hResModule); });
-  if (ShellRun("ImageViewRegister", [] { return ImageViewRegister(g_hInstance); }))
-    Started("ImageViewRegister", [] { ImageViewUnregister(g_hInstance); });
+  if (ShellRun("ImageViewRegister", [] { return ShellRegisterImageView(); }))
+    Started("ImageViewRegister", [] { ShellUnregisterImageView(); });
   if (!must("ItemWndRegisterClass", [] { return ItemWndRegisterClass(); }, __LINE__)) return FALSE;
   if (!must("ScrollPanelRegister", [] { return ScrollPanelRegister(); }, __LINE__)) return FALSE;
   if (!must("ItemListRegister", [] { return ItemListRegister(); }, __LINE__)) return FALSE;
