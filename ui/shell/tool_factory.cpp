@@ -1,7 +1,10 @@
 #include <new>
+#include <string_view>
 
 #include "foundation/report.h"
+#include "tools/fixed_brush_tools.h"
 #include "tools/stand_in_tool.h"
+#include "tools/stroke_tool.h"
 #include "tools/tool_state.h"
 #include "ui/shell/tools.h"
 
@@ -52,10 +55,21 @@ const ToolFactoryRow* ToolFactoryRowOf(int toolId) {
   return &DEFAULT_ROW;
 }
 
+namespace {
+
+// The tool classes built so far; the other rows make a stand-in.
+CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
+  const std::string_view name = row.className;
+  if (name == "CStrokeTool") return new (std::nothrow) CStrokeTool(row.undoTextId);
+  if (name == "CStrokeTool34515") return new (std::nothrow) CStrokeTool34515(row.undoTextId);
+  if (name == "CStrokeTool34516") return new (std::nothrow) CStrokeTool34516(row.undoTextId);
+  return new (std::nothrow) CStandInTool(row.toolId, row.className, row.undoTextId, row.variant);
+}
+
+}  // namespace
+
 CToolBase* CreateTool(int toolId) {
-  const ToolFactoryRow* row = ToolFactoryRowOf(toolId);
-  CToolBase* tool =
-      new (std::nothrow) CStandInTool(toolId, row->className, row->undoTextId, row->variant);
+  CToolBase* tool = MakeBuiltTool(*ToolFactoryRowOf(toolId));
   if (tool == nullptr) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
   return tool;
 }

@@ -3,7 +3,9 @@
 #include "platform/user/cursor.h"
 #include "platform/user/messages.h"
 #include "tests/ui/shell/app/shell_fixture.h"
+#include "tools/fixed_brush_tools.h"
 #include "tools/stand_in_tool.h"
+#include "tools/stroke_tool.h"
 #include "tools/tool_state.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/preferences.h"
@@ -19,15 +21,30 @@ struct FactoryCase {
 };
 
 TEST(ToolFactory, MakesTheClassOfEachId) {
+  struct Built {
+    int toolId;
+    const CRuntimeClass* runtimeClass;
+  };
+  const Built built[] = {
+      {34512, RUNTIME_CLASS(CStrokeTool)},      {34520, RUNTIME_CLASS(CStrokeTool)},
+      {34526, RUNTIME_CLASS(CStrokeTool)},      {40000, RUNTIME_CLASS(CStrokeTool)},
+      {34515, RUNTIME_CLASS(CStrokeTool34515)}, {34516, RUNTIME_CLASS(CStrokeTool34516)},
+  };
+  for (const Built& c : built) {
+    CToolBase* tool = CreateTool(c.toolId);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetRuntimeClass(), c.runtimeClass) << c.toolId;
+    EXPECT_EQ(tool->m_undoTextId, ToolFactoryRowOf(c.toolId)->undoTextId) << c.toolId;
+    delete tool;
+  }
   const FactoryCase cases[] = {
-      {34512, "CStrokeTool", 5103, 0}, {34520, "CStrokeTool", 5103, 0},
-      {34526, "CStrokeTool", 5103, 0}, {40000, "CStrokeTool", 5103, 0},
       {34502, "CMaskShapeTool", 5130, 1}, {34503, "CMaskShapeTool", 5131, 2},
       {34534, "CMaskTraceTool", 7936, 0}, {34501, "CObjectPickTool", 0, 0},
   };
   for (const FactoryCase& c : cases) {
     CToolBase* tool = CreateTool(c.toolId);
     ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(tool->IsKindOf(RUNTIME_CLASS(CStandInTool))) << c.toolId;
     auto* standIn = static_cast<CStandInTool*>(tool);
     EXPECT_STREQ(standIn->m_className, c.className) << c.toolId;
     EXPECT_EQ(standIn->m_undoTextId, c.undoTextId) << c.toolId;
