@@ -2,9 +2,13 @@
 #include <string_view>
 
 #include "foundation/report.h"
+#include "tools/eyedropper_tool.h"
+#include "tools/fill_tool.h"
 #include "tools/fixed_brush_tools.h"
+#include "tools/hand_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/stroke_tool.h"
+#include "tools/zoom_tool.h"
 #include "tools/tool_state.h"
 #include "ui/shell/tools.h"
 
@@ -63,6 +67,10 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CStrokeTool") return new (std::nothrow) CStrokeTool(row.undoTextId);
   if (name == "CStrokeTool34515") return new (std::nothrow) CStrokeTool34515(row.undoTextId);
   if (name == "CStrokeTool34516") return new (std::nothrow) CStrokeTool34516(row.undoTextId);
+  if (name == "CZoomTool") return new (std::nothrow) CZoomTool;
+  if (name == "CHandTool") return new (std::nothrow) CHandTool;
+  if (name == "CEyedropperTool") return new (std::nothrow) CEyedropperTool;
+  if (name == "CFillTool") return new (std::nothrow) CFillTool(row.undoTextId);
   return new (std::nothrow) CStandInTool(row.toolId, row.className, row.undoTextId, row.variant);
 }
 

@@ -3,9 +3,13 @@
 #include "platform/user/cursor.h"
 #include "platform/user/messages.h"
 #include "tests/ui/shell/app/shell_fixture.h"
+#include "tools/eyedropper_tool.h"
+#include "tools/fill_tool.h"
 #include "tools/fixed_brush_tools.h"
+#include "tools/hand_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/stroke_tool.h"
+#include "tools/zoom_tool.h"
 #include "tools/tool_state.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/preferences.h"
@@ -29,6 +33,8 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
       {34512, RUNTIME_CLASS(CStrokeTool)},      {34520, RUNTIME_CLASS(CStrokeTool)},
       {34526, RUNTIME_CLASS(CStrokeTool)},      {40000, RUNTIME_CLASS(CStrokeTool)},
       {34515, RUNTIME_CLASS(CStrokeTool34515)}, {34516, RUNTIME_CLASS(CStrokeTool34516)},
+      {34511, RUNTIME_CLASS(CZoomTool)},        {34513, RUNTIME_CLASS(CHandTool)},
+      {34514, RUNTIME_CLASS(CEyedropperTool)},  {34525, RUNTIME_CLASS(CFillTool)},
   };
   for (const Built& c : built) {
     CToolBase* tool = CreateTool(c.toolId);
@@ -71,7 +77,7 @@ TEST_F(ShellTest, SelectingAToolEndsTheOldOneInOrder) {
   EXPECT_EQ(g_steps, (std::vector<std::string>{"ToolStateSave", "abort", "finish", "delete"}));
   EXPECT_EQ(g_currentToolId, 34525);
   ASSERT_NE(GetCurrentTool(), nullptr);
-  EXPECT_EQ(static_cast<CStandInTool*>(GetCurrentTool())->m_toolId, 34525);
+  EXPECT_TRUE(GetCurrentTool()->IsKindOf(RUNTIME_CLASS(CFillTool)));
 }
 
 TEST_F(ShellTest, ATemporaryToolRemembersTheToolBefore) {
