@@ -4,6 +4,7 @@
 #include <new>
 
 #include "document/commands/fill_tool_command.h"
+#include "document/commands/image_undo.h"
 #include "document/doc_info.h"
 #include "document/doc_modes.h"
 #include "document/doc_types.h"
@@ -142,6 +143,7 @@ int CFillTool::FillAt(POINT p, int antiAlias) {
     }
     CtxSetMergeMode(m_ctx, merge);
     CtxSetTransparency(m_ctx, uint8_t(kept));
+    if (m_undo) m_undo->Finish();
     if (CImageDocument* doc = ToolView()->GetImageDocument()) doc->InvalidateViews(&dirty, 0);
   }
   ImgFree(region);
