@@ -34,8 +34,6 @@ inline constexpr int FILL_CONTEXT_MENU = 12;
 // The fill command runs at once, recorded, in the foreground: it calls the tool back.
 inline constexpr int FILL_RUN_FLAGS = RUN_INTERACTIVE | RUN_COMMIT;
 
-void ReportNoMemory(int line) { ReportError(REPORT_CODE_GENERAL, __FILE__, line, nullptr, 0); }
-
 // The region grown from the point as an 8-bit mask of the bitmap's size: soft edged with
 // anti-aliasing, else every pixel in or out.
 ImageHeader* GrowRegion(DrawContext* ctx, ImageHeader* bitmap, const FillRec* tolerance, POINT p,
@@ -84,7 +82,7 @@ void CFillTool::EndImagePoints() {
   const POINT p = GetCurrentImagePoint();
   auto* command = new (std::nothrow) CToolCommand34525(doc, this, p.x, p.y);
   if (command == nullptr) {
-    ReportNoMemory(__LINE__);
+    ReportNoMemoryAt(__FILE__, __LINE__);
     return;
   }
   command->antiAlias = m_toolState ? ToolStateGetAntiAlias(m_toolState) : 1;
@@ -111,7 +109,7 @@ int CFillTool::FillAt(POINT p, int antiAlias) {
   FillRec* grow = ImgFillCreate(FILL_UNIFORM, 0, 0, nullptr, nullptr, &tolerance, &tolerance, 0, 0,
                                 0, 0, nullptr, nullptr, 0);
   if (grow == nullptr) {
-    ReportNoMemory(__LINE__);
+    ReportNoMemoryAt(__FILE__, __LINE__);
     return 0;
   }
   const POINT local = {p.x - node->rect.x0, p.y - node->rect.bottom};

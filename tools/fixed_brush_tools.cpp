@@ -21,7 +21,7 @@ inline constexpr int RESTORE_CONTEXT_MENU = 16;
 template <class Engine>
 CStrokeEngine* MakeEngine() {
   CStrokeEngine* engine = new (std::nothrow) Engine;
-  if (engine == nullptr) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+  if (engine == nullptr) ReportNoMemoryAt(__FILE__, __LINE__);
   return engine;
 }
 

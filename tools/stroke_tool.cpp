@@ -31,8 +31,6 @@ inline constexpr UINT STR_STROKE_POINT = 412;
 inline constexpr UINT STR_STROKE_CONTINUE = 456;
 inline constexpr int STROKE_CONTEXT_MENU = 17;
 
-void ReportNoMemory(int line) { ReportError(REPORT_CODE_GENERAL, __FILE__, line, nullptr, 0); }
-
 // Whether `ms` or more passed from `since` to `now`; a clock that went back counts as passed.
 bool Passed(DWORD now, DWORD since, DWORD ms) { return now < since || now - since >= ms; }
 
@@ -127,7 +125,7 @@ void CStrokeTool::SetupEngine(ToolState* state) {
   delete m_sampler;
   m_sampler = new (std::nothrow) CStrokeSampler(STROKE_SAMPLER_POINTS);
   if (m_sampler == nullptr) {
-    ReportNoMemory(__LINE__);
+    ReportNoMemoryAt(__FILE__, __LINE__);
   } else {
     if (state->nib.brushType == m_brushType && m_engine) {
       m_engine->Release();
@@ -159,7 +157,7 @@ CStrokeEngine* CStrokeTool::CreateEngine(int brushType) {
       engine = new (std::nothrow) CStrokeEngine;
       break;
   }
-  if (engine == nullptr) ReportNoMemory(__LINE__);
+  if (engine == nullptr) ReportNoMemoryAt(__FILE__, __LINE__);
   return engine;
 }
 

@@ -50,6 +50,7 @@ class StrokeToolTest : public ToolsTest {
     state_.nib.spacing = 25;  // a step of one pixel
     state_.nib.bristles = 1;
     state_.nib.brushType = 1;
+    tool_.SetRecording(0);  // no document to take the stroke commands
     tool_.OnApplyState(&state_);
     ASSERT_NE(tool_.Engine(), nullptr);
     ASSERT_EQ(tool_.Engine()->m_step, PX);

@@ -22,8 +22,6 @@ IMPLEMENT_DYNAMIC(CSprayStrokeEngine, CPaintStrokeEngine)
 
 namespace {
 
-void ReportNoMemory(int line) { ReportError(REPORT_CODE_GENERAL, __FILE__, line, nullptr, 0); }
-
 // The components a model mixes directly, 0 for the others.
 int MixedComponents(int model) {
   switch (model) {
@@ -111,7 +109,7 @@ void CPaintStrokeEngine::Setup(ToolState* s) {
   m_mergeModeId = s->nib.mergeModeId;
   delete[] m_colours;
   m_colours = new (std::nothrow) BristleColour[m_bristleCount]();
-  if (m_colours == nullptr) ReportNoMemory(__LINE__);
+  if (m_colours == nullptr) ReportNoMemoryAt(__FILE__, __LINE__);
   m_mix = m_mixBase = s->nib.colorMix;
 }
 
@@ -178,7 +176,7 @@ void CSprayStrokeEngine::PaintDab(POINT source, const RectL& sourceRect, POINT t
   const int w = mask->width, h = mask->height;
   ImageHeader* spray = NibMaskCreate(w, h);
   if (spray == nullptr) {
-    ReportNoMemory(__LINE__);
+    ReportNoMemoryAt(__FILE__, __LINE__);
     return;
   }
   const int picks = int(int64_t{m_density} * h * w / 100);

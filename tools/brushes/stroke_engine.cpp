@@ -28,8 +28,6 @@ IMPLEMENT_DYNAMIC(CDabStrokeEngine, CStrokeEngine)
 
 namespace {
 
-void ReportNoMemory(int line) { ReportError(REPORT_CODE_GENERAL, __FILE__, line, nullptr, 0); }
-
 // What the dynamics saw last, for every engine.
 int g_lastStrokeValue = 0;
 int g_lastPressure = 0;
@@ -48,7 +46,7 @@ CStrokeEngine::CStrokeEngine() {
   m_nib = new (std::nothrow) CBrushNib;
   if (m_nib) m_nib->SetTexture(UiNoiseImage());
   m_ctx = CtxCreate();
-  if (m_nib == nullptr || m_ctx == nullptr) ReportNoMemory(__LINE__);
+  if (m_nib == nullptr || m_ctx == nullptr) ReportNoMemoryAt(__FILE__, __LINE__);
 }
 
 CStrokeEngine::~CStrokeEngine() {
@@ -83,7 +81,7 @@ void CStrokeEngine::Setup(ToolState* s) {
   delete[] m_bristles;
   m_bristles = new (std::nothrow) BristleOffset[m_bristleCount]();
   if (m_bristles == nullptr) {
-    ReportNoMemory(__LINE__);
+    ReportNoMemoryAt(__FILE__, __LINE__);
     return;
   }
   m_spacing = n.spacing;
@@ -106,7 +104,7 @@ void CStrokeEngine::Setup(ToolState* s) {
     ImageHeader* mask = nullptr;
     if (m_nib->GetDabMask(&mask, nullptr)) record = MaskRecFromGray(mask, nullptr, 1);
     if (record == nullptr) {
-      ReportNoMemory(__LINE__);
+      ReportNoMemoryAt(__FILE__, __LINE__);
       return;
     }
   }
@@ -234,7 +232,7 @@ void CStrokeEngine::PaintDabs() {
 
 void CStrokeEngine::EndStroke() {}
 
-void CStrokeEngine::RefreshViews() {
+void CStrokeEngine::InvalidateDirty() {
   CToolView* view = m_owner ? static_cast<CToolView*>(m_owner->m_view) : nullptr;
   if (m_dirty && view) {
     if (CImageDocument* doc = view->GetImageDocument()) doc->InvalidateViews(&m_dirtyRect, 0);
@@ -242,13 +240,9 @@ void CStrokeEngine::RefreshViews() {
   m_dirty = 0;
 }
 
-void CStrokeEngine::PrepareDabs() {
-  CToolView* view = m_owner ? static_cast<CToolView*>(m_owner->m_view) : nullptr;
-  if (m_dirty && view) {
-    if (CImageDocument* doc = view->GetImageDocument()) doc->InvalidateViews(&m_dirtyRect, 0);
-  }
-  m_dirty = 0;
-}
+void CStrokeEngine::RefreshViews() { InvalidateDirty(); }
+
+void CStrokeEngine::PrepareDabs() { InvalidateDirty(); }
 
 void CStrokeEngine::PaintDab(POINT, const RectL&, POINT, const RectL&, ImageHeader*, const RectL&,
                              int) {}

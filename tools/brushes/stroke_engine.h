@@ -113,6 +113,8 @@ class CStrokeEngine : public CFwObject {
   // The dab conventions of the families: the changed area to the owner (undo) and to the dirty
   // rectangle.
   void MarkChanged(const RectL& rect);
+  // The dirty rectangle invalidated in the views of the owner's document, and cleared.
+  void InvalidateDirty();
 };
 
 // The base of the engines that lay dabs of their own; no fields or operations of its own.

@@ -78,7 +78,7 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
 
 CToolBase* CreateTool(int toolId) {
   CToolBase* tool = MakeBuiltTool(*ToolFactoryRowOf(toolId));
-  if (tool == nullptr) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+  if (tool == nullptr) ReportNoMemoryAt(__FILE__, __LINE__);
   return tool;
 }
 

@@ -100,6 +100,12 @@ class StrokeEngineTest : public ToolsTest {
     engine->PaintDabs();
   }
 
+  // The case's state, the texture the last set-up gave the one before freed.
+  void Use(const ToolState& s) {
+    ImgFree(state_.nib.textureImage);
+    state_ = s;
+  }
+
   DocRecord* record_ = nullptr;
   ToolState state_ = {};
 };
@@ -114,7 +120,7 @@ TEST_F(StrokeEngineTest, TheStepIsAtLeastAPixelAndTheMinimumStep) {
       {1, 0, 0, 256},
   };
   for (const Case& c : cases) {
-    state_ = BrushState(c.size);
+    Use(BrushState(c.size));
     state_.nib.spacing = c.spacing;
     state_.nib.minStep = c.minStep;
     CStrokeEngine engine;
@@ -122,7 +128,7 @@ TEST_F(StrokeEngineTest, TheStepIsAtLeastAPixelAndTheMinimumStep) {
     EXPECT_EQ(engine.m_step, c.step) << c.size << " " << c.spacing << " " << c.minStep;
   }
   // The size dynamics recompute the step, never below a pixel either.
-  state_ = BrushState(2);
+  Use(BrushState(2));
   state_.nib.spacing = 1;
   state_.pressureFlags = 1;
   state_.pressureAmounts[0] = 100;
@@ -142,7 +148,7 @@ TEST_F(StrokeEngineTest, PressureHoldsTheSizeToItsRange) {
   };
   for (const Case& c : cases) {
     StrokeDynamicsForget();
-    state_ = BrushState(c.size);
+    Use(BrushState(c.size));
     state_.pressureFlags = 1;
     state_.pressureAmounts[0] = c.range;
     CStrokeEngine engine;
@@ -153,7 +159,7 @@ TEST_F(StrokeEngineTest, PressureHoldsTheSizeToItsRange) {
 }
 
 TEST_F(StrokeEngineTest, TheStepBoostGrowsDecaysAndResets) {
-  state_ = BrushState(10);
+  Use(BrushState(10));
   state_.nib.maxExtraStep = 4;
   CStrokeEngine engine;
   engine.Setup(&state_);
@@ -176,7 +182,7 @@ TEST_F(StrokeEngineTest, TheStepBoostGrowsDecaysAndResets) {
 
 TEST_F(StrokeEngineTest, OneBristlePreparesEveryPositionSeveralOnlyAtTheStart) {
   for (int bristles : {1, 3}) {
-    state_ = BrushState(5);
+    Use(BrushState(5));
     state_.nib.bristles = bristles;
     CNotingEngine engine;
     engine.Setup(&state_);
@@ -188,7 +194,7 @@ TEST_F(StrokeEngineTest, OneBristlePreparesEveryPositionSeveralOnlyAtTheStart) {
 }
 
 TEST_F(StrokeEngineTest, DabsLandOnThePixelOfTheirPosition) {
-  state_ = BrushState(5);
+  Use(BrushState(5));
   CNotingEngine engine;
   engine.Setup(&state_);
   engine.BeginStroke(nullptr, record_, record_);
@@ -213,7 +219,7 @@ TEST_F(StrokeEngineTest, DabsLandOnThePixelOfTheirPosition) {
   EXPECT_EQ(engine.m_nib->m_fractionX, 0);
 
   // With it, the fraction goes to the nib.
-  state_ = BrushState(5, 1);
+  Use(BrushState(5, 1));
   engine.Setup(&state_);
   engine.BeginStroke(nullptr, record_, record_);
   engine.SetDabPosition(0, 0, 20 * 256 + 128 + 64, 9 * 256 + 128 + 32);
@@ -227,7 +233,7 @@ TEST_F(StrokeEngineTest, PlainTargetsTurnAntiAliasingAndSubPixelsOff) {
     DocRecord* record = DocFromBitmap(
         ImgCreate(type, 8, 8, 0, 0, 2, type == IMG_BITS1 ? nullptr : &kWhite, nullptr));
     ASSERT_NE(record, nullptr);
-    state_ = BrushState(5, 1);
+    Use(BrushState(5, 1));
     CStrokeEngine engine;
     engine.Setup(&state_);
     engine.BeginStroke(nullptr, record, record);
@@ -238,7 +244,7 @@ TEST_F(StrokeEngineTest, PlainTargetsTurnAntiAliasingAndSubPixelsOff) {
 }
 
 TEST_F(StrokeEngineTest, AFullFadeReachesFullTransparencyAndStopsThere) {
-  state_ = BrushState(5);
+  Use(BrushState(5));
   state_.nib.fade = 100;
   CStrokeEngine engine;
   engine.Setup(&state_);
@@ -253,7 +259,7 @@ TEST_F(StrokeEngineTest, AFullFadeReachesFullTransparencyAndStopsThere) {
 }
 
 TEST_F(StrokeEngineTest, APaintDabLaysExactlyThePaintColour) {
-  state_ = BrushState(7);
+  Use(BrushState(7));
   CColourOwner owner;
   CPaintStrokeEngine engine;
   engine.Setup(&state_);
@@ -275,7 +281,7 @@ TEST_F(StrokeEngineTest, APaintDabLaysExactlyThePaintColour) {
 }
 
 TEST_F(StrokeEngineTest, TheEraserLaysThePaperColour) {
-  state_ = BrushState(7);
+  Use(BrushState(7));
   CColourOwner owner;
   CEraseStrokeEngine engine;
   engine.Setup(&state_);
@@ -286,7 +292,7 @@ TEST_F(StrokeEngineTest, TheEraserLaysThePaperColour) {
 }
 
 TEST_F(StrokeEngineTest, SprayDensityDecidesThePicks) {
-  state_ = BrushState(9);
+  Use(BrushState(9));
   CColourOwner owner;
   CSprayStrokeEngine engine;
   state_.nib.amount = 0;
