@@ -17,6 +17,7 @@ constexpr ToolShellHooks kDefaults = {
     .outlineAlways = [] { return 0; },
     .notifyPanelsMaskChanged = [](int) {},
     .refreshBrushPreview = [] {},
+    .superNudge = [] { return 1; },
 };
 
 ToolShellHooks g_hooks = kDefaults;
@@ -38,6 +39,7 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(outlineAlways);
   TAKE(notifyPanelsMaskChanged);
   TAKE(refreshBrushPreview);
+  TAKE(superNudge);
 #undef TAKE
 }
 

@@ -22,6 +22,7 @@ struct ToolShellHooks {
   int (*outlineAlways)();  // the brush outline shows whatever the style (key 2635)
   void (*notifyPanelsMaskChanged)(int flag);
   void (*refreshBrushPreview)();  // the tool settings panel's brush preview
+  int (*superNudge)();  // the factor Shift multiplies a selection nudge by (key 2640)
 };
 
 // Installs the table (null: none); entries left null keep their defaults.

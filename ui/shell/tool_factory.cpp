@@ -1,6 +1,9 @@
 #include <new>
 
 #include "foundation/report.h"
+#include "tools/crop_tool.h"
+#include "tools/mask_shape_tool.h"
+#include "tools/mask_wand_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/tool_state.h"
 #include "ui/shell/tools.h"
@@ -52,10 +55,25 @@ const ToolFactoryRow* ToolFactoryRowOf(int toolId) {
   return &DEFAULT_ROW;
 }
 
+// The tool classes that are built; the other ids make the stand-in.
+CToolBase* MakeTool(int toolId, const ToolFactoryRow* row) {
+  switch (toolId) {
+    case 34502:
+    case 34503:
+      return new (std::nothrow) CMaskShapeTool(row->undoTextId, row->variant);
+    case 34506:
+      return new (std::nothrow) CMaskWandTool(row->undoTextId);
+    case 34510:
+      return new (std::nothrow) CCropTool;
+    default:
+      return new (std::nothrow)
+          CStandInTool(toolId, row->className, row->undoTextId, row->variant);
+  }
+}
+
 CToolBase* CreateTool(int toolId) {
   const ToolFactoryRow* row = ToolFactoryRowOf(toolId);
-  CToolBase* tool =
-      new (std::nothrow) CStandInTool(toolId, row->className, row->undoTextId, row->variant);
+  CToolBase* tool = MakeTool(toolId, row);
   if (tool == nullptr) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
   return tool;
 }

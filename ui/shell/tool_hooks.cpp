@@ -41,6 +41,7 @@ constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .nudgeStep = Preference<&CAppPreferences::m_option2639, 1>,
     .cursorStyle = Preference<&CAppPreferences::m_cursorKind, 1>,
     .outlineAlways = Preference<&CAppPreferences::m_cursorFlag, 0>,
+    .superNudge = Preference<&CAppPreferences::m_option2640, 1>,
 };
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "platform/user/cursor.h"
 #include "platform/user/messages.h"
 #include "tests/ui/shell/app/shell_fixture.h"
+#include "tools/crop_tool.h"
+#include "tools/mask_shape_tool.h"
+#include "tools/mask_wand_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/tool_state.h"
 #include "ui/shell/accessors.h"
@@ -22,7 +25,6 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
   const FactoryCase cases[] = {
       {34512, "CStrokeTool", 5103, 0}, {34520, "CStrokeTool", 5103, 0},
       {34526, "CStrokeTool", 5103, 0}, {40000, "CStrokeTool", 5103, 0},
-      {34502, "CMaskShapeTool", 5130, 1}, {34503, "CMaskShapeTool", 5131, 2},
       {34534, "CMaskTraceTool", 7936, 0}, {34501, "CObjectPickTool", 0, 0},
   };
   for (const FactoryCase& c : cases) {
@@ -34,6 +36,25 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
     EXPECT_EQ(standIn->m_variant, c.variant) << c.toolId;
     delete tool;
   }
+  // The tool classes that are built.
+  const struct {
+    int toolId;
+    const CRuntimeClass* made;
+    int undoTextId;
+  } built[] = {{34502, RUNTIME_CLASS(CMaskShapeTool), 5130},
+               {34503, RUNTIME_CLASS(CMaskShapeTool), 5131},
+               {34506, RUNTIME_CLASS(CMaskWandTool), 5135},
+               {34510, RUNTIME_CLASS(CCropTool), 0}};
+  for (const auto& b : built) {
+    CToolBase* tool = CreateTool(b.toolId);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->IsKindOf(b.made)) << b.toolId;
+    EXPECT_EQ(tool->m_undoTextId, b.undoTextId) << b.toolId;
+    delete tool;
+  }
+  auto* ellipse = static_cast<CMaskShapeTool*>(CreateTool(34503));
+  EXPECT_EQ(ellipse->m_shapeKind, 2);
+  delete ellipse;
 }
 
 // Notes its end in the step log, after the settings save the selection logs there.
