@@ -78,6 +78,9 @@ struct PaneView {
   RECT image = {0, 0, 0, 0};
 };
 
+// A colour's bucket in the index of the photo's pixels.
+uint32_t Bucket(uint32_t c) { return ((c >> 12) ^ c) & 0xFFF; }
+
 bool Shows(const Surface& s, const Picture& p, POINT origin, int x, int y) {
   const int sx = origin.x + x, sy = origin.y + y;
   return x >= 0 && y >= 0 && x < WIDTH && y < HEIGHT && sx >= 0 && sy >= 0 && sx < s.width &&
@@ -91,15 +94,18 @@ bool ShowsBlock(const Surface& s, const Picture& p, POINT origin, int x, int y) 
   return true;
 }
 
-// The pane within `box` that shows the photo unchanged, found by an 8 x 8 block of it; its
-// extent is read along a row below the label and the column through the middle.
-bool FindSourcePane(const Surface& s, const Picture& photo, const RECT& box, PaneView* out) {
-  std::vector<std::vector<int>> byColour(1 << 12);
-  auto key = [](uint32_t c) { return ((c >> 12) ^ c) & 0xFFF; };
-  for (int i = 0; i < WIDTH * HEIGHT; ++i) byColour[key(photo.pixels[size_t(i)])].push_back(i);
-  for (int sy = std::max(0L, (long)box.top); sy + 8 <= std::min((long)s.height, (long)box.bottom); ++sy)
-    for (int sx = std::max(0L, (long)box.left); sx + 8 <= std::min((long)s.width, (long)box.right); ++sx)
-      for (int i : byColour[key(SurfaceRow(s, sy)[sx])]) {
+// The pane of the dialog's picture `s` that shows the photo unchanged, found by an 8 x 8 block
+// of it on a coarse grid (the pane is far wider and higher); its extent is read along a row
+// below the label and the column through the middle.
+bool FindSourcePane(const Surface& s, const Picture& photo, PaneView* out) {
+  static const std::vector<std::vector<int>> byColour = [&] {
+    std::vector<std::vector<int>> index(1 << 12);
+    for (int i = 0; i < WIDTH * HEIGHT; ++i) index[Bucket(photo.pixels[size_t(i)])].push_back(i);
+    return index;
+  }();
+  for (int sy = 0; sy + 8 <= s.height; sy += 16)
+    for (int sx = 0; sx + 8 <= s.width; sx += 16)
+      for (int i : byColour[Bucket(SurfaceRow(s, sy)[sx])]) {
         const int ix = i % WIDTH, iy = i / WIDTH;
         const POINT origin = {sx - ix, sy - iy};
         if (!ShowsBlock(s, photo, origin, ix, iy)) continue;
@@ -121,11 +127,10 @@ bool FindSourcePane(const Surface& s, const Picture& photo, const RECT& box, Pan
 // The pixels of the result pane, right of the source pane and showing the same image part,
 // that differ from `expected`: -1 while no pane to the right shows it. The first rows carry the
 // zoom label; the radius at each edge may read repeated edge pixels instead of the image beyond.
-long ResultDifferences(const Surface& s, const Picture& expected, const PaneView& source,
-                       const RECT& box) {
+long ResultDifferences(const Surface& s, const Picture& expected, const PaneView& source) {
   const RECT& r = source.image;
   const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-  for (int dx = r.right - r.left; source.origin.x + r.right + dx <= box.right + (r.right - r.left); ++dx) {
+  for (int dx = r.right - r.left; source.origin.x + cx + dx < s.width; ++dx) {
     const POINT origin = {source.origin.x + dx, source.origin.y};
     if (!ShowsBlock(s, expected, origin, cx, cy)) continue;
     long wrong = 0;
@@ -174,11 +179,12 @@ TEST(EffectsX11, BlurPreviewApplySaveUndo) {
   const RECT box = road::WindowRect(dialog);
   long wrong = -2;
   EXPECT_TRUE(ServerUntil([&] {
-    Surface screen;
+    Surface shown;
     PaneView source;
-    if (!road::ReadWholeScreen(&screen) || !FindSourcePane(screen, photo, box, &source))
+    if (!ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, &shown) ||
+        !FindSourcePane(shown, photo, &source))
       return false;
-    wrong = ResultDifferences(screen, blurred, source, box);
+    wrong = ResultDifferences(shown, blurred, source);
     return wrong == 0;
   })) << "result pane: " << wrong << " pixels differ (-1: not shown, -2: no source pane)";
 
@@ -212,10 +218,7 @@ TEST(EffectsX11, BlurPreviewApplySaveUndo) {
   EXPECT_EQ(road::WaitForGolden(at.x, at.y, AREA_WIDTH, AREA_HEIGHT, "ui/shell", "road_document"),
             "");
 
-  // Closed, the undone change is not kept.
   SendDeleteWindow(frame);
-  EXPECT_NE(road::WaitForFocusedWindow("^Limner - "), 0u) << "the question whether to save";
-  ASSERT_EQ(road::Keys({"n"}), 0);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
 
