@@ -18,6 +18,11 @@ constexpr ToolShellHooks kDefaults = {
     .notifyPanelsMaskChanged = [](int) {},
     .refreshBrushPreview = [] {},
     .superNudge = [] { return 1; },
+    .zoomIn = [](CToolView*, const POINT*) { return 0; },
+    .zoomOut = [](CToolView*, const POINT*) { return 0; },
+    .zoomToRect = [](CToolView*, const RECT*) { return 0; },
+    .selectColor = [](int, const ColorRec*) {},
+    .setFillColor = [](const ColorRec*) {},
 };
 
 ToolShellHooks g_hooks = kDefaults;
@@ -40,6 +45,11 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(notifyPanelsMaskChanged);
   TAKE(refreshBrushPreview);
   TAKE(superNudge);
+  TAKE(zoomIn);
+  TAKE(zoomOut);
+  TAKE(zoomToRect);
+  TAKE(selectColor);
+  TAKE(setFillColor);
 #undef TAKE
 }
 
