@@ -75,6 +75,11 @@ FX_ROW_BODY(CColorBalanceEffect, COLOR_BALANCE)
 FX_ROW_BODY(CColorBalanceEffect5165, COLOR_BALANCE_5165)
 FX_ROW_BODY(CEffect12113, EFFECT_12113)
 
+CDesaturateEffect::CDesaturateEffect(CImageDocument* doc)
+    : CHueSatLightEffect(doc, DESATURATE, DESATURATE.textId) {
+  param[1] = -100;
+}
+
 CCombinedColorEffect::CCombinedColorEffect(CImageDocument* doc)
     : CDialogEffect(doc, 7901, 12155, TYPES_HUE, 2),
       hueSatLight(new (std::nothrow) CHueSatLightEffect(doc)),

@@ -6,8 +6,13 @@
 
 // hue, saturation, lightness
 FX_INPLACE_EFFECT(CHueSatLightEffect, CRowInPlaceEffect)
-// hue 0, saturation -100, lightness 0; no dialog, nothing kept
-FX_INPLACE_EFFECT(CDesaturateEffect, CHueSatLightEffect)
+// Hue 0, saturation -100, lightness 0: no dialog, nothing kept, recorded without arguments.
+class CDesaturateEffect : public CHueSatLightEffect {
+ public:
+  explicit CDesaturateEffect(CImageDocument* document);
+  static bool CanApply(CImageDocument* document);
+  static const InPlaceEffectRow& Row();
+};
 // brightness, contrast, intensity
 FX_INPLACE_EFFECT(CBrightContrastEffect, CRowInPlaceEffect)
 // red, green, blue balances; shadows, midtones, highlights, keep-luminosity switches
