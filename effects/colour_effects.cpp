@@ -64,16 +64,12 @@ const InPlaceEffectRow EFFECT_12113 = {
 
 }  // namespace
 
-#define FX_ROW_BODY(name, rowName)                                                   \
-  bool name::CanApply(CImageDocument* doc) { return CanApplyRow(doc, rowName); }     \
-  const InPlaceEffectRow& name::Row() { return rowName; }
-
-FX_ROW_BODY(CHueSatLightEffect, HUE_SAT_LIGHT)
-FX_ROW_BODY(CDesaturateEffect, DESATURATE)
-FX_ROW_BODY(CBrightContrastEffect, BRIGHT_CONTRAST)
-FX_ROW_BODY(CColorBalanceEffect, COLOR_BALANCE)
-FX_ROW_BODY(CColorBalanceEffect5165, COLOR_BALANCE_5165)
-FX_ROW_BODY(CEffect12113, EFFECT_12113)
+FX_INPLACE_EFFECT_BODY(CHueSatLightEffect, HUE_SAT_LIGHT)
+FX_INPLACE_EFFECT_BODY(CDesaturateEffect, DESATURATE)
+FX_INPLACE_EFFECT_BODY(CBrightContrastEffect, BRIGHT_CONTRAST)
+FX_INPLACE_EFFECT_BODY(CColorBalanceEffect, COLOR_BALANCE)
+FX_INPLACE_EFFECT_BODY(CColorBalanceEffect5165, COLOR_BALANCE_5165)
+FX_INPLACE_EFFECT_BODY(CEffect12113, EFFECT_12113)
 
 CDesaturateEffect::CDesaturateEffect(CImageDocument* doc)
     : CHueSatLightEffect(doc, DESATURATE, DESATURATE.textId) {

@@ -74,8 +74,10 @@ void TableMap(CAutomationServer& server, AutoArgs&) {
   AutoRunCommand(server, command);
 }
 
-void BeginLevels(CAutomationServer& server, AutoArgs& args) {
-  for (int i = 0; i < 4; ++i) server.EffectValues()[LEVEL_VALUES + i] = args.Int(i);
+// The call's `count` values staged from word `first` on; the fourth is the answer.
+template <int First, int Count>
+void Stage(CAutomationServer& server, AutoArgs& args) {
+  for (int i = 0; i < Count; ++i) server.EffectValues()[First + i] = args.Int(i);
   args.Return(args.Int(3));
 }
 
@@ -123,11 +125,6 @@ void HistogramRange(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
-void BeginSamples(CAutomationServer& server, AutoArgs& args) {
-  for (int i = 0; i < 5; ++i) server.EffectValues()[SAMPLE_VALUES + i] = args.Int(i);
-  args.Return(args.Int(3));
-}
-
 void SetSampleColour(CAutomationServer& server, AutoArgs& args) {
   const int32_t index = Index(server, args, AUTO_COLOUR_RECORDS);
   if (!AutoColourArgument(args, 1, AUTO_LAB_KEPT, &server.ColourRecord(index)))
@@ -168,13 +165,15 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_TABLE_MAP_BEGIN, "BeginEffect12114", "", AUTO_ARGS_ALWAYS, BeginTableMap},
     {AUTO_ID_TABLE_MAP_ENTRY, "SetEffect12114Entry", I5, AUTO_ARGS_ALWAYS, SetTableMapEntry},
     {AUTO_ID_TABLE_MAP, "Effect12114", "", AUTO_ARGS_ALWAYS, TableMap},
-    {AUTO_ID_LEVELS_BEGIN, "BeginHistogramEffect12156", I4, AUTO_ARGS_ALWAYS, BeginLevels},
+    {AUTO_ID_LEVELS_BEGIN, "BeginHistogramEffect12156", I4, AUTO_ARGS_ALWAYS,
+     Stage<LEVEL_VALUES, 4>},
     {AUTO_ID_LEVELS_CHANNEL, "SetHistogramEffect12156Range", I6, AUTO_ARGS_ALWAYS,
      SetLevelsChannel},
     {AUTO_ID_LEVELS, "HistogramEffect12156", "", AUTO_ARGS_ALWAYS, Levels},
     {AUTO_ID_AUTO_LEVELS, "HistogramEffect12156B", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, AutoLevels},
     {AUTO_ID_HISTOGRAM_RANGE, "HistogramEffect12157", I5, AUTO_ARGS_ALWAYS, HistogramRange},
-    {AUTO_ID_SAMPLES_BEGIN, "BeginHistogramEffect12178", I5, AUTO_ARGS_ALWAYS, BeginSamples},
+    {AUTO_ID_SAMPLES_BEGIN, "BeginHistogramEffect12178", I5, AUTO_ARGS_ALWAYS,
+     Stage<SAMPLE_VALUES, 5>},
     {AUTO_ID_SAMPLE_COLOUR, "SetHistogramEffect12178Color", I6, AUTO_ARGS_ALWAYS,
      SetSampleColour},
     {AUTO_ID_SAMPLES, "HistogramEffect12178", "", AUTO_ARGS_ALWAYS, Samples},

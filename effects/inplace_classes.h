@@ -57,3 +57,8 @@ class CRowInPlaceEffect : public CDialogEffect<CInPlaceEffectCommand> {
     name(CImageDocument* document, const InPlaceEffectRow& row, UINT textId) \
         : base(document, row, textId) {}                              \
   };
+
+// The class's CanApply and Row over its row.
+#define FX_INPLACE_EFFECT_BODY(name, rowName)                                      \
+  bool name::CanApply(CImageDocument* doc) { return CanApplyRow(doc, rowName); } \
+  const InPlaceEffectRow& name::Row() { return rowName; }

@@ -45,15 +45,11 @@ const InPlaceEffectRow SELF_COMPOSITE = {5199, 0, TYPES_WITH_BITS, 7, 0, {},
 
 }  // namespace
 
-#define FX_ROW_BODY(name, rowName)                                               \
-  bool name::CanApply(CImageDocument* doc) { return CanApplyRow(doc, rowName); } \
-  const InPlaceEffectRow& name::Row() { return rowName; }
-
-FX_ROW_BODY(CPosterizeEffect, POSTERIZE)
-FX_ROW_BODY(CBitPlaneEffect, BIT_PLANE)
-FX_ROW_BODY(CGammaEffect, GAMMA)
-FX_ROW_BODY(CSolarizeEffect, SOLARIZE)
-FX_ROW_BODY(CSelfCompositeEffect, SELF_COMPOSITE)
+FX_INPLACE_EFFECT_BODY(CPosterizeEffect, POSTERIZE)
+FX_INPLACE_EFFECT_BODY(CBitPlaneEffect, BIT_PLANE)
+FX_INPLACE_EFFECT_BODY(CGammaEffect, GAMMA)
+FX_INPLACE_EFFECT_BODY(CSolarizeEffect, SOLARIZE)
+FX_INPLACE_EFFECT_BODY(CSelfCompositeEffect, SELF_COMPOSITE)
 
 CSelfCompositeEffect::CSelfCompositeEffect(CImageDocument* doc)
     : CRowInPlaceEffect(doc, SELF_COMPOSITE, SELF_COMPOSITE.textId) {}

@@ -263,17 +263,22 @@ FxLevelSettings TenToNinety() {
   return s;
 }
 
+// The caller's tables over our image: false when the descriptor cannot be made or fails.
+bool RunTables(const uint8_t* tables) {
+  Images& images = Ours();
+  EffectDesc* desc = FxCreateTableMap(IMG_RGB24, tables);
+  const bool done = desc && FxRunWhole(images.dst, images.src, desc, nullptr) == 0;
+  FxFree(desc);
+  return done;
+}
+
 // The full levels: the tables built, the descriptor made and run.
 void LevelsInTurns(benchmark::State& state) {
-  Images& images = Ours();
   const FxLevelSettings settings = TenToNinety();
   uint8_t tables[FX_TABLE_BYTES];
   const auto ours = [&] {
     FxBuildLevelTables(tables, IMG_RGB24, nullptr, settings);
-    EffectDesc* desc = FxCreateTableMap(IMG_RGB24, tables);
-    const bool done = desc && FxRunWhole(images.dst, images.src, desc, nullptr) == 0;
-    FxFree(desc);
-    return done;
+    return RunTables(tables);
   };
   std::vector<Contender> contenders = {{"ours", nullptr, ours}};
 #if LIMNER_PEER_OPENCV
@@ -311,10 +316,7 @@ void AutoLevelsInTurns(benchmark::State& state) {
     std::fill(counts.begin(), counts.end(), 0u);
     if (!ImgHistogram(request)) return false;
     FxBuildAutoLevelTables(tables, IMG_RGB24, counts.data(), 5, 5);
-    EffectDesc* desc = FxCreateTableMap(IMG_RGB24, tables);
-    const bool done = desc && FxRunWhole(images.dst, images.src, desc, nullptr) == 0;
-    FxFree(desc);
-    return done;
+    return RunTables(tables);
   };
   std::vector<Contender> contenders = {{"ours", nullptr, ours}};
 #if LIMNER_PEER_OPENCV
