@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/doc_owner.h"
 #include "effects/colour_effects.h"
 #include "effects/engine/fx_helpers.h"
 #include "effects/engine/fx_run.h"
@@ -146,6 +147,54 @@ TEST_F(ColourPixels, EveryClassEqualsItsEngineFactoryAndUndoes) {
       Close(doc);
     }
   }
+}
+
+// A part of the combined effect that notes the progress phase it was given.
+template <class Part>
+class CPhaseSpy : public Part {
+ public:
+  using Part::Part;
+  int ApplyToTarget(DrawContext* ctx, EffectTarget* target) override {
+    base = DocGetProgressBase(this->Record());
+    span = DocGetProgressSpan(this->Record());
+    return Part::ApplyToTarget(ctx, target);
+  }
+  double base = -1, span = -1;
+};
+
+TEST_F(ColourPixels, TheCombinedEffectSplitsItsPhaseAndNeedsBothParts) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 60, 40, 7);
+  CImageDocument* same = NewImageDocument(IMG_RGB24, 60, 40, 7);
+  auto* combined = new CCombinedColorEffect(doc);
+  auto* first = new CPhaseSpy<CHueSatLightEffect>(doc);
+  auto* second = new CPhaseSpy<CBrightContrastEffect>(doc);
+  delete combined->hueSatLight;
+  delete combined->brightContrast;
+  combined->hueSatLight = first;
+  combined->brightContrast = second;
+  const int32_t hsl[3] = {40, 20, 0}, bci[3] = {10, 30, 0};
+  std::copy(hsl, hsl + 3, first->param);
+  std::copy(bci, bci + 3, second->param);
+  ASSERT_EQ(combined->Run(RUN_COMMIT), 1);
+  EXPECT_GT(first->span, 0);
+  EXPECT_DOUBLE_EQ(second->span, first->span);  // the first half, then the second
+  EXPECT_DOUBLE_EQ(second->base, first->base + first->span);
+  // The two in turn, as the engine makes them.
+  auto* a = new CHueSatLightEffect(same);
+  std::copy(hsl, hsl + 3, a->param);
+  ASSERT_EQ(a->Run(RUN_COMMIT), 1);
+  auto* b = new CBrightContrastEffect(same);
+  std::copy(bci, bci + 3, b->param);
+  ASSERT_EQ(b->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(cmd_test::ImageHash(doc->record->objects->bitmap),
+            cmd_test::ImageHash(same->record->objects->bitmap));
+
+  // A part that could not be made: not enough memory, and nothing changes.
+  CCombinedColorEffect missing(doc);
+  delete missing.brightContrast;
+  missing.brightContrast = nullptr;
+  EXPECT_EQ(missing.BeginApply(), EFFECT_NO_MEMORY);
+  missing.EndApply();
 }
 
 }  // namespace
