@@ -239,7 +239,9 @@ bool CHistogramEffect12178::InitDefaults() {
   return true;
 }
 
-bool CHistogramEffect12178::IsNeutral() { return picked[0] != 1 && picked[1] != 1 && picked[2] != 1; }
+bool CHistogramEffect12178::IsNeutral() {
+  return picked[0] != 1 && picked[1] != 1 && picked[2] != 1;
+}
 
 void CHistogramEffect12178::Commit() {
   EffectRecord(document, AUTO_ID_SAMPLES_BEGIN,

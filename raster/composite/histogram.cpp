@@ -58,7 +58,8 @@ struct Counter {
   uint32_t* counts;
   uint32_t total;
   bool hsb;
-  uint8_t* bgr;  // HSB of CMYK: one converted run
+  uint8_t* bgr;     // HSB of CMYK: one converted run
+  uint32_t* spare;  // second tables of 24-bit pixels, added to the counts at the end
 };
 
 int Begin(void* context, const RectL* rect) {
@@ -89,14 +90,26 @@ int Run(void* context, int32_t x, int32_t, int32_t count, const KernelCoverage*)
     return 1;
   }
   const uint8_t* p = c->row + first * (bits / 8);
-  if (bits == 24) {
-    for (int32_t i = 0; i < count; ++i, p += 3) {
-      const uint32_t lum = Lum3(p[2], p[1], p[0]);
-      if (c->hsb) {
-        CountHsb(counts, lum, p[2], p[1], p[0]);
-        continue;
-      }
-      ++counts[lum];
+  if (bits == 24 && c->hsb) {
+    for (int32_t i = 0; i < count; ++i, p += 3)
+      CountHsb(counts, Lum3(p[2], p[1], p[0]), p[2], p[1], p[0]);
+  } else if (bits == 24) {
+    // Neighbours often share their levels: every other pixel goes to the second tables, so
+    // that one count need not wait for the last.
+    uint32_t* other = c->spare;
+    int32_t i = 0;
+    for (; i + 1 < count; i += 2, p += 6) {
+      ++counts[Lum3(p[2], p[1], p[0])];
+      ++counts[256 + p[2]];
+      ++counts[512 + p[1]];
+      ++counts[768 + p[0]];
+      ++other[Lum3(p[5], p[4], p[3])];
+      ++other[256 + p[5]];
+      ++other[512 + p[4]];
+      ++other[768 + p[3]];
+    }
+    if (i < count) {
+      ++counts[Lum3(p[2], p[1], p[0])];
       ++counts[256 + p[2]];
       ++counts[512 + p[1]];
       ++counts[768 + p[0]];
@@ -127,7 +140,8 @@ int Run(void* context, int32_t x, int32_t, int32_t count, const KernelCoverage*)
 // The pixels of `band` counted into `counts`, their number added to `total`.
 int CountBand(const HistogramRequest& r, bool hsb, const RectL& band, uint32_t* counts,
               uint32_t* total) {
-  Counter counter = {r.image, nullptr, {}, nullptr, counts, 0, hsb, nullptr};
+  std::vector<uint32_t> spare(1024, 0u);
+  Counter counter = {r.image, nullptr, {}, nullptr, counts, 0, hsb, nullptr, spare.data()};
   if (hsb && r.image->bitsPerPixel == 32) {
     counter.bgr = static_cast<uint8_t*>(MemAlloc(size_t(CmsRowStride3(r.image->width)) + 4));
     if (!counter.bgr) return 0;
@@ -143,6 +157,7 @@ int CountBand(const HistogramRequest& r, bool hsb, const RectL& band, uint32_t* 
   }
   ok = TileIterEnd(&iter) && ok;
   MemFree(counter.bgr);
+  for (size_t i = 0; i < spare.size(); ++i) counts[i] += spare[i];
   *total += counter.total;
   return ok;
 }

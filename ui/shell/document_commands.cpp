@@ -110,8 +110,10 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_EFFECT_FIRST + 0, Make<CSelfCompositeEffect>, RUN_MENU, CSelfCompositeEffect::CanApply},
     {CMD_ID_EFFECT_FIRST + 1, Make<CDesaturateEffect>, RUN_MENU, CDesaturateEffect::CanApply},
     {CMD_ID_EFFECT_FIRST + 2, Make<CHueSatLightEffect>, RUN_MENU, CHueSatLightEffect::CanApply},
-    {CMD_ID_EFFECT_FIRST + 3, Make<CBrightContrastEffect>, RUN_MENU, CBrightContrastEffect::CanApply},
-    {CMD_ID_EFFECT_FIRST + 4, Make<CColorBalanceEffect5165>, RUN_MENU, CColorBalanceEffect5165::CanApply},
+    {CMD_ID_EFFECT_FIRST + 3, Make<CBrightContrastEffect>, RUN_MENU,
+     CBrightContrastEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 4, Make<CColorBalanceEffect5165>, RUN_MENU,
+     CColorBalanceEffect5165::CanApply},
     {CMD_ID_EFFECT_FIRST + 5, Make<CCombinedColorEffect>, RUN_MENU, CCombinedColorEffect::CanApply},
     {CMD_ID_EFFECT_FIRST + 6, Make<CPosterizeEffect>, RUN_MENU, CPosterizeEffect::CanApply},
     {CMD_ID_EFFECT_FIRST + 7, Make<CColorBalanceEffect>, RUN_MENU, CColorBalanceEffect::CanApply},
@@ -181,8 +183,10 @@ constexpr DocumentCommandRow ROWS[] = {
     // Histogram and point-list effects; the first row is the automatic histogram mapping.
     {CMD_ID_EFFECT_FIRST + 68, Levels<true>, RUN_MENU, CHistogramEffect12156::CanApply},
     {CMD_ID_EFFECT_FIRST + 69, Levels<false>, RUN_MENU, CHistogramEffect12156::CanApply},
-    {CMD_ID_EFFECT_FIRST + 70, Make<CHistogramEffect12157>, RUN_MENU, CHistogramEffect12157::CanApply},
-    {CMD_ID_EFFECT_FIRST + 71, Make<CHistogramEffect12178>, RUN_MENU, CHistogramEffect12178::CanApply},
+    {CMD_ID_EFFECT_FIRST + 70, Make<CHistogramEffect12157>, RUN_MENU,
+     CHistogramEffect12157::CanApply},
+    {CMD_ID_EFFECT_FIRST + 71, Make<CHistogramEffect12178>, RUN_MENU,
+     CHistogramEffect12178::CanApply},
     {CMD_ID_EFFECT_FIRST + 72, nullptr, RUN_MENU, WaitsForItsClass},  // CPointEffect12173 (7930)
     {CMD_ID_EFFECT_FIRST + 73, nullptr, RUN_MENU, WaitsForItsClass},  // CPointEffect12174 (7931)
     {CMD_ID_EFFECT_FIRST + 74, nullptr, RUN_MENU, WaitsForItsClass},  // CPointEffect12175 (7932)

@@ -128,7 +128,21 @@ TEST_F(HistogramTest, TheWorkerPoolCountsWhatOneThreadCounts) {
   };
   uint32_t one = 0;
   const std::vector<uint32_t> alone = count(1, &one);
-  EXPECT_GT(one, 0u);
+  // Each stored channel as counted pixel by pixel.
+  std::vector<uint32_t> channels(HIST_COUNTERS, 0u);
+  uint32_t open = 0;
+  for (int y = 4; y <= 45; ++y) {
+    for (int x = 3; x <= 36; ++x) {
+      if ((x + y) % 3 == 0) continue;
+      ++open;
+      ++channels[256 + uint8_t(200 - y * 3)];
+      ++channels[512 + uint8_t(x * y)];
+      ++channels[768 + uint8_t(x * 7 + y)];
+    }
+  }
+  EXPECT_EQ(one, open);
+  EXPECT_EQ(std::vector<uint32_t>(alone.begin() + 256, alone.begin() + 1024),
+            std::vector<uint32_t>(channels.begin() + 256, channels.begin() + 1024));
   for (const int threads : {2, 3, 8}) {
     uint32_t total = 0;
     EXPECT_EQ(count(threads, &total), alone) << threads;
