@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/comctl/comctl_class.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
@@ -217,16 +217,4 @@ LRESULT CALLBACK TooltipProc(HWND control, UINT message, WPARAM wParam, LPARAM l
 
 }  // namespace
 
-BOOL TooltipRegisterClass() {
-  static BOOL registered = FALSE;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    WNDCLASSA wc = {};
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = TooltipProc;
-    wc.hCursor = LoadCursorA(0, IDC_ARROW);
-    wc.lpszClassName = TOOLTIPS_CLASSA;
-    registered = UserRegisterSystemClass(&wc) != 0;
-  });
-  return registered;
-}
+BOOL TooltipRegisterClass() { return ComctlRegisterClass(TOOLTIPS_CLASSA, TooltipProc, 0); }

@@ -12,47 +12,28 @@
 #include "platform/user/menu.h"
 #include "platform/user/messages.h"
 #include "platform/user/metrics.h"
+#include "ui/frame/toolbars/bar_item.h"
 
-IMPLEMENT_DYNCREATE(CBarPaneWnd, CWnd)
-IMPLEMENT_DYNCREATE(CProgressPaneWnd, CBarPaneWnd)
 IMPLEMENT_DYNAMIC(CPaneBar, CControlBar)
-
-BEGIN_MESSAGE_MAP(CBarPaneWnd, CWnd)
-  ON_WM_LBUTTONDOWN()
-END_MESSAGE_MAP()
-
-BEGIN_MESSAGE_MAP(CProgressPaneWnd, CBarPaneWnd)
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CPaneBar, CControlBar)
   ON_WM_SIZE()
   ON_WM_CONTEXTMENU()
   ON_MESSAGE(WM_SETTEXT, &CPaneBar::OnSetText)
+  ON_WM_SETCURSOR()
+  ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 namespace {
 
-constexpr UINT PANE_WINDOW_ID = 10;
-constexpr int PROGRESS_WIDTH = 150, PROGRESS_HEIGHT = 12;
-// The progress pane's texts: the default label and the two hints of how Esc acts.
-constexpr UINT STR_PROGRESS_LABEL = 21971;
-constexpr UINT STR_ESC_CANCELS = 21894;
-constexpr UINT STR_ESC_NOTED = 21896;
 // The context menu and its commands.
 constexpr UINT MENU_PANE_BAR = 21779;
 constexpr UINT CMD_RESET = 21771, CMD_HIDE = 53250, CMD_ONE_ROW = 53285, CMD_TWO_ROWS = 53286,
-               CMD_TOP = 53287, CMD_BOTTOM = 53288;
-
-HFONT BarFont() {
-  HFONT font = UiGetFont();
-  return font ? font : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
-}
+               CMD_TOP = 53287, CMD_BOTTOM = 53288, CMD_CUSTOMIZE = 53350;
 
 int TextHeight() {
   HDC dc = GetDC(0);
-  HGDIOBJ old = SelectObject(dc, BarFont());
+  HGDIOBJ old = SelectObject(dc, PaneBarFont());
   TEXTMETRICA tm = {};
   GetTextMetricsA(dc, &tm);
   SelectObject(dc, old);
@@ -60,102 +41,13 @@ int TextHeight() {
   return tm.tmHeight;
 }
 
-CString StringOf(UINT id) {
-  CString text;
-  if (id) text.LoadString(id);
-  return text;
-}
-
 }  // namespace
 
 int PaneBarHeight() { return TextHeight() + 10; }
 
-BOOL CBarPaneWnd::Create(CPaneBar* bar, const PaneCreateParams* params) {
-  m_fill = params ? params->fill : 0;
-  RECT area;
-  bar->GetPaneArea(&area);
-  return CWnd::Create(FW_BAR_CLASS, nullptr, WS_CHILD | WS_VISIBLE, area, bar, PANE_WINDOW_ID);
-}
-
-int CBarPaneWnd::GetWidth(int) { return -1; }
-
-void CBarPaneWnd::MoveTo(int left, int top, int right, int bottom) {
-  ::SetWindowPos(m_hWnd, HWND_TOP, left, top, right - left, bottom - top, SWP_NOACTIVATE);
-}
-
-BOOL CProgressPaneWnd::Create(CPaneBar* bar, const PaneCreateParams* params) {
-  m_flags = params ? params->flags : 0x0C;
-  m_fill = params ? params->fill : 0;
-  SetTexts(params ? params->labelId : 0, params ? params->secondId : 0);
-  return CBarPaneWnd::Create(bar, params);
-}
-
-void CProgressPaneWnd::SetTexts(UINT labelId, UINT secondId) {
-  m_label = StringOf(labelId ? labelId : (m_flags & 0x4) ? STR_PROGRESS_LABEL : 0);
-  m_second.Empty();
-  if (!m_fill) return;
-  if (secondId)
-    m_second = StringOf(secondId);
-  else if (m_flags & 0x1)
-    m_second = StringOf(STR_ESC_CANCELS);
-  else if (m_flags & 0x2)
-    m_second = StringOf(STR_ESC_NOTED);
-}
-
-void CProgressPaneWnd::SetRange(int low, int high) {
-  m_low = std::min(low, high);
-  m_span = std::abs(high - low);
-  if (m_hWnd) Invalidate(FALSE);
-}
-
-int CProgressPaneWnd::SetPos(int position) {
-  if (m_hWnd == 0) return -1;
-  const int previous = m_pos;
-  m_pos = position;
-  if (position != previous) Invalidate(FALSE);
-  return previous;
-}
-
-// Label and box side by side.
-int CProgressPaneWnd::GetWidth(int) {
-  CClientDC dc(this);
-  HGDIOBJ old = ::SelectObject(dc.m_hDC, BarFont());
-  const int label = dc.GetTextExtent(m_label + " 100%").cx + 4;
-  ::SelectObject(dc.m_hDC, old);
-  return label + 5 + PROGRESS_WIDTH + 4;
-}
-
-// The second text at the left; the label with the percentage, then the box, at the right.
-void CProgressPaneWnd::OnPaint() {
-  CPaintDC dc(this);
-  CRect client;
-  GetClientRect(client);
-  dc.FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
-  HGDIOBJ old = ::SelectObject(dc.m_hDC, BarFont());
-  dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
-  const int percent = m_span ? (m_pos - m_low) * 100 / m_span : 0;
-  CRect box(client.right - PROGRESS_WIDTH - 2, (client.Height() - PROGRESS_HEIGHT) / 2, 0, 0);
-  box.right = box.left + PROGRESS_WIDTH;
-  box.bottom = box.top + PROGRESS_HEIGHT;
-  CString label = m_label;
-  if (m_flags & 0x8) {
-    CString number;
-    number.Format(label.IsEmpty() ? "%d%%" : " %d%%", std::clamp(percent, 0, 100));
-    label += number;
-  }
-  CRect labelRect(client.left, client.top, box.left - 5, client.bottom);
-  dc.DrawText(label, labelRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-  CRect secondRect(client.left + 2, client.top, labelRect.left + labelRect.Width() / 2,
-                   client.bottom);
-  dc.DrawText(m_second, secondRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-  ::SelectObject(dc.m_hDC, old);
-  dc.Draw3dRect(box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-  CRect bar = box;
-  bar.DeflateRect(1, 1);
-  dc.FillSolidRect(bar, GetSysColor(COLOR_WINDOW));
-  bar.right = bar.left + bar.Width() * std::clamp(percent, 0, 100) / 100;
-  if (bar.right > bar.left) dc.FillSolidRect(bar, GetSysColor(COLOR_HIGHLIGHT));
+HFONT PaneBarFont() {
+  HFONT font = UiGetFont();
+  return font ? font : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
 }
 
 CPaneBar::~CPaneBar() {
@@ -177,7 +69,8 @@ LRESULT CPaneBar::OnSetText(WPARAM, LPARAM text) {
 
 BOOL CPaneBar::SetMessageText(LPCSTR text) {
   if (!m_panes.empty()) return FALSE;
-  const CString idle = StringOf(AFX_IDS_IDLEMESSAGE);
+  CString idle;
+  idle.LoadString(AFX_IDS_IDLEMESSAGE);
   if (text == nullptr || idle == text) {
     if (!m_messageShown && m_message == idle) return TRUE;
     m_messageShown = 0;
@@ -192,6 +85,23 @@ BOOL CPaneBar::SetMessageText(LPCSTR text) {
   return TRUE;
 }
 
+// The size grip stays hidden (the system reports itself as NT): its place is 4 pixels wide.
+void CPaneBar::GetGripRect(RECT* rect) const { *rect = {0, 0, 4, 0}; }
+
+int CPaneBar::RightLimit() const {
+  RECT client, grip;
+  GetClientRect(&client);
+  GetGripRect(&grip);
+  return client.right - (grip.right - grip.left) - 4;
+}
+
+// The right window keeps 4 pixels to the edge, over the grip's place.
+int CPaneBar::RightWindowLeft() const {
+  RECT client;
+  GetClientRect(&client);
+  return client.right - 4 - m_rightWidth;
+}
+
 bool CPaneBar::PaneFillsBar() const {
   return std::any_of(m_panes.begin(), m_panes.end(), [](CBarPaneWnd* p) { return p->FillsBar(); });
 }
@@ -201,7 +111,7 @@ void CPaneBar::GetPaneArea(RECT* rect) const {
   rect->left += 4;
   rect->top += 2;
   rect->bottom -= 2;
-  rect->right -= 4 + (m_right ? m_rightWidth + 4 : 0);
+  rect->right = m_right ? RightWindowLeft() - 4 : RightLimit();
 }
 
 CBarPaneWnd* CPaneBar::AddPaneWindow(const CRuntimeClass* cls, const PaneCreateParams* params) {
@@ -247,7 +157,7 @@ void CPaneBar::LayoutWindows() {
     CRect r;
     m_right->GetWindowRect(r);
     const int top = std::max(0, (client.Height() - r.Height()) / 2);
-    m_right->SetWindowPos(nullptr, client.right - 4 - m_rightWidth, top, m_rightWidth, r.Height(),
+    m_right->SetWindowPos(nullptr, RightWindowLeft(), top, m_rightWidth, r.Height(),
                           SWP_NOZORDER | SWP_NOACTIVATE);
     m_right->ShowWindow(filled || m_messageShown ? SW_HIDE : SW_SHOWNA);
   }
@@ -257,7 +167,7 @@ void CPaneBar::LayoutWindows() {
   bool shownFill = false;
   for (CBarPaneWnd* pane : m_panes) {
     if (pane->FillsBar()) {
-      CRect whole(client.left + 4, client.top + 2, client.right - 4, client.bottom - 2);
+      CRect whole(client.left + 4, client.top + 2, RightLimit(), client.bottom - 2);
       pane->MoveTo(whole.left, whole.top, whole.right, whole.bottom);
       pane->ShowWindow(shownFill ? SW_HIDE : SW_SHOWNA);
       shownFill = true;
@@ -310,6 +220,8 @@ void CPaneBar::OnContextMenu(CWnd*, CPoint point) {
     return;
   }
   const UINT hosted = m_panes.empty() ? MF_ENABLED : MF_GRAYED;
+  EnableMenuItem(popup, CMD_CUSTOMIZE,
+                 MF_BYCOMMAND | (g_barCustomizeMode ? (UINT)MF_GRAYED : hosted));
   EnableMenuItem(popup, CMD_RESET, MF_BYCOMMAND | hosted);
   EnableMenuItem(popup, CMD_ONE_ROW, MF_BYCOMMAND | hosted);
   EnableMenuItem(popup, CMD_TWO_ROWS, MF_BYCOMMAND | hosted);
@@ -335,6 +247,9 @@ void CPaneBar::OnContextMenu(CWnd*, CPoint point) {
     case CMD_BOTTOM:
       if (AtTop()) TogglePosition();
       break;
+    case CMD_CUSTOMIZE:
+      if (frame) frame->SendMessage(WM_COMMAND, CMD_CUSTOMIZE);
+      break;
     default: break;
   }
 }
@@ -350,7 +265,7 @@ void CPaneBar::DoPaint(CDC* dc) {
   dc->FillSolidRect(client.left, AtTop() ? client.bottom - 1 : client.top, client.Width(), 1,
                     GetSysColor(COLOR_BTNHIGHLIGHT));
   if (PaneFillsBar()) return;
-  HGDIOBJ old = ::SelectObject(dc->m_hDC, BarFont());
+  HGDIOBJ old = ::SelectObject(dc->m_hDC, PaneBarFont());
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
   RECT text;

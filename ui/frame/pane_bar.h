@@ -3,68 +3,16 @@
 // right end (the zoom box) and hosted pane windows packed from the right end leftwards. A pane
 // window that fills the bar (the progress pane) hides the text, the right window and every
 // other pane window while it is hosted; prompts are not shown meanwhile. The bar's layout is
-// not stored. The bar's context menu hides it, moves it to the top or the bottom of the frame
-// and makes it one or two rows high.
+// not stored. The bar's context menu hides it, moves it to the top or the bottom of the frame,
+// makes it one or two rows high and passes Customize to the frame; the mouse drags the bar to
+// either edge, or by its outer edge to one or two rows.
 #pragma once
 #include <vector>
 
 #include "framework/bars/control_bar.h"
+#include "ui/frame/pane_windows.h"
 
 class CFrameWnd;
-class CPaneBar;
-
-// What a pane window is created with: the progress pane's flags (0x1 second text "Esc cancels",
-// 0x2 second text "Esc notes", 0x4 default label, 0x8 percentage), a label and a second-text
-// string id (0: by the flags), and whether it fills the bar.
-struct PaneCreateParams {
-  UINT flags;
-  UINT labelId;
-  UINT secondId;
-  int fill;
-};
-
-// A window hosted in a pane bar. A button press on it is swallowed.
-class CBarPaneWnd : public CWnd {
-  DECLARE_DYNCREATE(CBarPaneWnd)
- public:
-  virtual BOOL Create(CPaneBar* bar, const PaneCreateParams* params);
-  BOOL FillsBar() const { return m_fill; }
-  // The width the pane wants at `height`; -1: whatever it is given.
-  virtual int GetWidth(int height);
-  // Placed at (left, top, right, bottom) of the bar's client area.
-  void MoveTo(int left, int top, int right, int bottom);
-
-  int m_fill = 0;
-
- protected:
-  void OnLButtonDown(UINT, CPoint) {}
-  DECLARE_MESSAGE_MAP()
-};
-
-// The progress of a long operation: a label with the percentage, the progress box and, when
-// the pane fills the bar, a second text (how to cancel) at its left.
-class CProgressPaneWnd : public CBarPaneWnd {
-  DECLARE_DYNCREATE(CProgressPaneWnd)
- public:
-  BOOL Create(CPaneBar* bar, const PaneCreateParams* params) override;
-  void SetTexts(UINT labelId, UINT secondId);
-  void SetRange(int low, int high);
-  // The position shown; the previous one, or -1 when the pane has no window.
-  int SetPos(int position);
-  int GetPos() const { return m_pos; }
-  int GetWidth(int height) override;
-
-  UINT m_flags = 0;
-  CString m_label, m_second;
-
- protected:
-  void OnPaint();
-  BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-  DECLARE_MESSAGE_MAP()
-
- private:
-  int m_low = 0, m_span = 100, m_pos = 0;
-};
 
 class CPaneBar : public CControlBar {
   DECLARE_DYNAMIC(CPaneBar)
@@ -91,13 +39,28 @@ class CPaneBar : public CControlBar {
   int PaneWindowCount() const { return (int)m_panes.size(); }
   // Whether a hosted window fills the bar.
   bool PaneFillsBar() const;
-  // Where the pane windows go: the client area less 4 at the left, 2 above and below and the
-  // right reserve.
+  // Where the pane windows go: the client area less 4 at the left, 2 above and below, and
+  // from the right limit on (and the right window).
   void GetPaneArea(RECT* rect) const;
+  // The size grip's rectangle; its width counts against the right limit.
+  void GetGripRect(RECT* rect) const;
+  // The client right edge less the grip and 4.
+  int RightLimit() const;
   // The window kept at the right end (the bar does not own it), its width.
   void SetRightWindow(CWnd* window, int width);
   // Places the pane windows and the right window and shows or hides them.
   void LayoutWindows();
+
+  // The bar's drag from the screen point, a modal loop while the bar holds the mouse: begun on
+  // the outer edge it makes the bar one or two rows high, elsewhere it moves the bar to the
+  // frame's top or bottom. The rectangle the bar would take is shown on the desktop; Esc or
+  // the right button cancels.
+  void StartTracking(POINT screen);
+  void MoveTracking(POINT screen);
+  void StopTracking(POINT screen);
+  // Draws the drag rectangle where the last one was drawn; erasing leaves none.
+  void DrawTrackRect(BOOL erase);
+  bool IsTracking() const { return m_trackDC != 0; }
 
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   void DoPaint(CDC* dc) override;
@@ -107,6 +70,8 @@ class CPaneBar : public CControlBar {
   CString m_message;
   int m_position = 2;  // 2 the bottom, 3 the top of the frame
   int m_rows = 1;
+  int m_edgeDrag = 0;  // the drag began on the outer edge
+  CRect m_trackRect, m_windowRect;
 
  protected:
   // The text the bar shows while no prompt is shown.
@@ -114,9 +79,22 @@ class CPaneBar : public CControlBar {
   void OnSize(UINT type, int cx, int cy);
   void OnContextMenu(CWnd*, CPoint point);
   LRESULT OnSetText(WPARAM, LPARAM text);
+  // The vertical-size cursor over the 3 rows along the edge towards the frame's middle.
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  void OnLButtonDown(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
+  int RightWindowLeft() const;
+  bool OnOuterEdge(int clientY) const;
+  // Ends the drag: the capture, the rectangle shown and the desktop's lock go.
+  void EndTracking();
+
+  HDC m_trackDC = 0;
+  HBRUSH m_trackBrush = 0;
+  bool m_trackDrawn = false;
+  CRect m_lastDrawn;
+
   std::vector<CBarPaneWnd*> m_panes;
   CWnd* m_right = nullptr;
   int m_rightWidth = 0;
@@ -124,3 +102,5 @@ class CPaneBar : public CControlBar {
 
 // The pane bar's height: the text and a margin.
 int PaneBarHeight();
+// The font of the bar and of what it hosts.
+HFONT PaneBarFont();

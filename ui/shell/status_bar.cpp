@@ -11,6 +11,8 @@
 #include "framework/wnd/wm_entries.h"
 #include "platform/backend/keys.h"
 #include "platform/user/queue.h"
+#include "tools/settings/prop_bar_state.h"
+#include "ui/frame/toolbars/toolbar_registry.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/zoom_box.h"
@@ -21,12 +23,11 @@ BEGIN_MESSAGE_MAP(CAppStatusBar, CPaneBar)
   ON_CONTROL(CBN_SELENDOK, ID_ZOOM_BOX, &CAppStatusBar::OnZoomChosen)
 END_MESSAGE_MAP()
 
-StatusBarState g_statusBar = {0, 0, 0};
+char g_statusText[STATUS_TEXT_CHARS];
+char g_statusScratch[STATUS_SCRATCH_CHARS];
 
 namespace {
 
-constexpr int STATUS_TEXT_BYTES = 512;
-char g_statusText[STATUS_TEXT_BYTES];
 constexpr int ZOOM_BOX_WIDTH = 90;
 
 }  // namespace
@@ -120,6 +121,7 @@ int CAppStatusBar::PumpProgressMessages() {
 int CAppStatusBar::EndProgress() {
   if (m_progressKind != -1) WaitCursorEnd();
   if (m_progressPane) {
+    m_progressPane->StopProgress();
     RemovePaneWindow(m_progressPane);
     m_progressPane = nullptr;
   }
@@ -131,8 +133,9 @@ int CAppStatusBar::EndProgress() {
 
 void CAppStatusBar::UpdateIndicators() {
   const DocRecord* record = GetActiveDocRecord();
-  g_statusBar.maskPresent = record && record->mask ? 1 : 0;
-  g_statusBar.linkedPresent = record && record->linkedImage ? 1 : 0;
+  g_propBarState.maskPresent = record && record->mask ? 1 : 0;
+  g_propBarState.frameSeqPresent = record && record->frames ? 1 : 0;
+  g_propBarState.linkedPresent = record && record->linkedImage ? 1 : 0;
   if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -189,20 +192,27 @@ int IsStatusBarVisible() {
 }
 
 void SetStatusText(const char* text) {
-  CAppStatusBar* bar = GetAppStatusBar();
-  if (bar == nullptr) return;
-  strncpy(g_statusText, text ? text : "", STATUS_TEXT_BYTES - 1);
-  g_statusText[STATUS_TEXT_BYTES - 1] = 0;
-  bar->Invalidate(FALSE);
-  bar->UpdateWindow();
+  if (GetAppStatusBar()) StatusTextStore(text);
+}
+
+// The bar shows the text as it paints: a hidden bar shows it once it is shown again.
+void StatusTextStore(const char* text) {
+  if (text != g_statusText) {
+    strncpy(g_statusText, text ? text : "", STATUS_TEXT_CHARS - 1);
+    g_statusText[STATUS_TEXT_CHARS - 1] = 0;
+  }
+  UpdateBarsNow(1, GetBarFrame());
+  if (CAppStatusBar* bar = GetAppStatusBar(); bar && bar->IsWindowVisible()) {
+    bar->Invalidate(FALSE);
+    bar->UpdateWindow();
+  }
 }
 
 void SetStatusTextId(UINT id) {
   if (id == 0 || GetAppStatusBar() == nullptr) return;
-  char scratch[256];
-  strncpy(scratch, ResLoadString(id), sizeof scratch - 1);
-  scratch[sizeof scratch - 1] = 0;
-  SetStatusText(scratch);
+  strncpy(g_statusScratch, ResLoadString(id), STATUS_SCRATCH_CHARS - 1);
+  g_statusScratch[STATUS_SCRATCH_CHARS - 1] = 0;
+  SetStatusText(g_statusScratch);
 }
 
 const char* GetStatusText() { return g_statusText; }
@@ -211,4 +221,8 @@ void StatusBarUpdateIndicators() {
   if (CAppStatusBar* bar = GetAppStatusBar()) bar->UpdateIndicators();
 }
 
-void StatusBarInvalidate(int panes) { g_statusBar.invalidPanes |= panes & 7; }
+void StatusBarInvalidate(int panes) {
+  if (panes & 1) g_propBarState.paintDirty = 1;
+  if (panes & 2) g_propBarState.paperDirty = 1;
+  if (panes & 4) g_propBarState.fillDirty = 1;
+}

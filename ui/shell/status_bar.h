@@ -63,14 +63,16 @@ void SetStatusText(const char* text);
 void SetStatusTextId(UINT id);
 const char* GetStatusText();
 void StatusBarUpdateIndicators();
-// Status bar panes to repaint, bits: 1 paint colour, 2 paper colour, 4 fill.
+// The swatches to render again, bits: 1 paint colour, 2 paper colour, 4 fill (the refresh
+// flags of g_propBarState); also without a status bar.
 void StatusBarInvalidate(int panes);
 
-// What the bar's panes are to show: the colour swatches to render again and the document
-// indicators.
-struct StatusBarState {
-  int invalidPanes;
-  int maskPresent;
-  int linkedPresent;
-};
-extern StatusBarState g_statusBar;
+// Stores the text (null empties it) and brings it to the bars of the bar frame at once.
+void StatusTextStore(const char* text);
+
+// The status text, and the scratch buffer in which status texts are formatted before they
+// are stored.
+inline constexpr int STATUS_TEXT_CHARS = 512;
+inline constexpr int STATUS_SCRATCH_CHARS = 256;
+extern char g_statusText[STATUS_TEXT_CHARS];
+extern char g_statusScratch[STATUS_SCRATCH_CHARS];

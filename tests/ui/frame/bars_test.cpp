@@ -48,10 +48,13 @@ TEST_F(Bars, PaneWindowsPackFromTheRightAndOneThatFillsHidesTheRest) {
   const PaneCreateParams whole = {13, 0, 0, 1};
   CBarPaneWnd* filling = bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &whole);
   ASSERT_NE(filling, nullptr);
-  EXPECT_EQ(ClientRectIn(filling, &bar).Width(), client.Width() - 8);
+  EXPECT_EQ(ClientRectIn(filling, &bar).Width(), client.Width() - 12);
   EXPECT_FALSE(first->IsWindowVisible() || second->IsWindowVisible() || right.IsWindowVisible());
   // Removed, the others come back.
   EXPECT_TRUE(bar.RemovePaneWindow(filling));
+  // Without the right window, panes start at the right limit, 8 pixels from the edge (no grip).
+  bar.SetRightWindow(nullptr, 0);
+  EXPECT_EQ(ClientRectIn(first, &bar).right, client.right - 8);
   EXPECT_FALSE(bar.RemovePaneWindow(filling));
   EXPECT_TRUE(first->IsWindowVisible() && right.IsWindowVisible());
   EXPECT_EQ(bar.PaneWindowCount(), 2);
@@ -74,6 +77,140 @@ TEST_F(Bars, APromptReplacesTheTextUntilTheIdlePromptAndNoneShowsOverAPane) {
   EXPECT_FALSE(bar.SetMessageText("hidden"));
   EXPECT_EQ(bar.m_messageShown, 0);
   EXPECT_EQ(bar.AddPaneWindow(nullptr, &whole), nullptr);
+}
+
+CString StringOf(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+TEST_F(Bars, TheProgressPaneShowsItsTextsByItsFlagsAndThePercentOfItsSpan) {
+  CPaneBar bar;
+  ASSERT_TRUE(bar.Create(base_));
+  base_->RecalcLayout();
+  struct Case {
+    UINT flags;
+    UINT second;
+  };
+  for (const Case c : {Case{13, 21894}, Case{14, 21896}}) {
+    SCOPED_TRACE(c.flags);
+    const PaneCreateParams whole = {c.flags, 0, 0, 1};
+    auto* pane = static_cast<CProgressPaneWnd*>(
+        bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &whole));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_STREQ(pane->m_label, StringOf(21971));
+    EXPECT_STREQ(pane->m_second, StringOf(c.second));
+    CWnd* control = pane->GetDlgItem(PROGRESS_CONTROL_ID);
+    ASSERT_NE(control, nullptr);
+    CRect r;
+    control->GetWindowRect(r);
+    EXPECT_EQ(r.Size(), CSize(PROGRESS_CONTROL_WIDTH, PROGRESS_CONTROL_HEIGHT));
+    CRect client;
+    pane->GetClientRect(client);
+    pane->ScreenToClient(r);
+    EXPECT_EQ(r.right, client.right) << "a filling pane's control ends at its right edge";
+    // A reversed range spans its distance; the answer is the position before.
+    pane->SetRange(100, 0);
+    EXPECT_EQ(pane->m_span, 100);
+    EXPECT_EQ(pane->SetPos(25), 0);
+    EXPECT_STREQ(pane->m_percent, "25%");
+    EXPECT_EQ(pane->SetPos(100), 25);
+    EXPECT_STREQ(pane->m_percent, "100%");
+    EXPECT_EQ(pane->GetPos(), 100);
+    pane->StopProgress();
+    EXPECT_EQ(pane->SetPos(5), -1) << "no control";
+    EXPECT_TRUE(bar.RemovePaneWindow(pane));
+  }
+}
+
+TEST_F(Bars, AWideLabelNarrowsTheProgressControlToHalfItsWidthAtMost) {
+  CPaneBar bar;
+  ASSERT_TRUE(bar.Create(base_));
+  base_->RecalcLayout();
+  const PaneCreateParams side = {PROGRESS_LABEL, 0, 0, 0};
+  auto* pane =
+      static_cast<CProgressPaneWnd*>(bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &side));
+  ASSERT_NE(pane, nullptr);
+  auto controlWidth = [&](const char* label) {
+    pane->m_label = label;
+    pane->Layout();
+    return pane->m_controlRect.right - pane->m_controlRect.left;
+  };
+  EXPECT_EQ(controlWidth("Busy"), 150);
+  const int some = controlWidth("A label somewhat wider than the box");
+  EXPECT_LT(some, 150);
+  EXPECT_GT(some, 75);
+  EXPECT_EQ(controlWidth("A label that is very much wider than the progress box could ever "
+                         "be beside it, three hundred pixels and more of it"),
+            75);
+}
+
+TEST_F(Bars, ADoubleClickOnAHostedPaneMovesTheBar) {
+  CPaneBar bar;
+  ASSERT_TRUE(bar.Create(base_));
+  base_->RecalcLayout();
+  const PaneCreateParams whole = {13, 0, 0, 1};
+  CBarPaneWnd* pane = bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &whole);
+  ASSERT_NE(pane, nullptr);
+  pane->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(bar.AtTop());
+  pane->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+  EXPECT_FALSE(bar.AtTop());
+}
+
+// Drags of the bar by the mouse, queued before the press is taken: the press runs the drag's
+// loop, which takes the moves and the release (or the key) that follow it. Each drag starts
+// further right, so that no two presses make a double click.
+TEST_F(Bars, DraggingTheEdgeChangesTheRowsAndDraggingTheBarMovesIt) {
+  CPaneBar bar;
+  ASSERT_TRUE(bar.Create(base_));
+  base_->RecalcLayout();
+  Pump();
+  int shift = 0;
+  auto drag = [&](POINT from, POINT to, UINT key) {
+    shift += 20;
+    from.x += shift;
+    to.x += shift;
+    HeadlessMouseMove(from.x, from.y);
+    HeadlessButton(BB_LEFT, true);
+    HeadlessMouseMove(to.x, (from.y + to.y) / 2);
+    HeadlessMouseMove(to.x, to.y);
+    if (key) HeadlessPress(key);
+    HeadlessButton(BB_LEFT, false);
+    Pump();
+    EXPECT_FALSE(bar.IsTracking());
+    EXPECT_EQ(GetCapture(), HWND(0));
+  };
+  CRect r;
+  bar.GetWindowRect(r);
+  const int h = r.Height(), x = r.left + 60;
+  struct Case {
+    int up;  // how far the top edge is dragged upwards
+    int rows;
+  };
+  for (const Case c : {Case{h / 2 - 2, 1}, Case{h / 2 + 2, 2}}) {
+    SCOPED_TRACE(c.up);
+    drag({x, r.top + 1}, {x, r.top - c.up}, 0);
+    EXPECT_EQ(bar.m_rows, c.rows);
+  }
+  // Two rows: dragged down past a quarter of their height, one again.
+  bar.GetWindowRect(r);
+  drag({x, r.top + 1}, {x, r.top + r.Height() / 2}, 0);
+  EXPECT_EQ(bar.m_rows, 1);
+  // The bar itself, dropped in the upper half of the frame: at the top; Esc keeps it there.
+  CRect area;
+  base_->GetClientRect(area);
+  base_->ClientToScreen(area);
+  bar.GetWindowRect(r);
+  drag({x, r.top + r.Height() / 2}, {x, area.top + area.Height() / 2 - 10}, 0);
+  EXPECT_TRUE(bar.AtTop());
+  bar.GetWindowRect(r);
+  EXPECT_EQ(r.top, area.top);
+  drag({x, r.top + r.Height() / 2}, {x, area.bottom - 5}, VK_ESCAPE);
+  EXPECT_TRUE(bar.AtTop()) << "cancelled";
+  drag({x, r.top + r.Height() / 2}, {x, area.bottom - 5}, 0);
+  EXPECT_FALSE(bar.AtTop());
 }
 
 TEST_F(Bars, ACellBarBandHoldsItsDepthOfCellsInRows) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "color/cms_context.h"
 #include "document/doc_record.h"
 #include "framework/wnd/fw_ids.h"
+#include "framework/thread/thread.h"
+#include "platform/comctl/progress.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "raster/palettes/palette.h"
@@ -28,6 +31,24 @@ class BarsTest : public DocWindowTest {
   CZoomBox* ZoomBox() { return Bar().m_zoomBox; }
   // Esc as the user presses it, queued for the next step's pump.
   void QueueKey(UINT vk) { HeadlessPress(vk); }
+  // The item of the bar's context menu with the key, queued before the menu opens.
+  void ChooseFromMenu(UINT key) {
+    HeadlessPress(key);
+    CRect r;
+    Bar().GetWindowRect(r);
+    Bar().SendMessage(WM_CONTEXTMENU, (WPARAM)Bar().m_hWnd, MAKELPARAM(r.left + 40, r.top + 5));
+    Pump();
+  }
+  // Empty when the bar's left end, the strip's width along its whole height, matches the golden.
+  std::string CompareBarStrip(const char* golden) {
+    CRect r;
+    Bar().GetWindowRect(r);
+    Surface screen;
+    if (!HeadlessScreenshot(&screen)) return "no screenshot";
+    const Surface strip =
+        SurfaceCrop(screen, {r.left, r.top, r.left + STATUS_STRIP_WIDTH, r.bottom});
+    return CompareGolden(strip, "ui/shell", golden);
+  }
 };
 
 TEST_F(BarsTest, EscStopsAProgressOfKindOneAndIsOnlyNotedInKindTwo) {
@@ -107,10 +128,67 @@ TEST_F(BarsTest, AFirstStepBeginsAtZeroAndAHiddenBarNeitherShowsNorStops) {
   EXPECT_EQ(Bar().PaneWindowCount(), 0);
   QueueKey(VK_ESCAPE);
   EXPECT_EQ(StatusProgressStep(10), 1);
+  MSG msg;
+  EXPECT_TRUE(PeekMessageA(&msg, 0, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) << "nothing pumped";
   StatusProgressEnd();
   Pump();
   ShowStatusBar(1);
   EXPECT_EQ(IsStatusBarVisible(), 1);
+}
+
+// Counts the positions the progress control is given.
+int g_positionsSet = 0;
+WNDPROC g_progressProc = nullptr;
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == PBM_SETPOS) ++g_positionsSet;
+  return CallWindowProcA(g_progressProc, window, message, wParam, lParam);
+}
+
+TEST_F(BarsTest, OnlyAChangedPercentReachesTheControl) {
+  ASSERT_EQ(StatusProgressBegin(1), 1);
+  ASSERT_NE(Bar().m_progressPane, nullptr);
+  CWnd* control = Bar().m_progressPane->GetDlgItem(PROGRESS_CONTROL_ID);
+  ASSERT_NE(control, nullptr);
+  g_positionsSet = 0;
+  g_progressProc = (WNDPROC)SetWindowLongPtrA(control->m_hWnd, GWLP_WNDPROC, (LONG_PTR)CountingProc);
+  const struct {
+    int percent, set;
+  } steps[] = {{10, 1}, {10, 1}, {10, 1}, {20, 2}, {20, 2}, {0, 3}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.percent);
+    EXPECT_EQ(StatusProgressStep(step.percent), 1);
+    EXPECT_EQ(g_positionsSet, step.set);
+    EXPECT_EQ(Bar().m_lastPercent, step.percent);
+  }
+  // Begun again while it shows: the same pane.
+  CProgressPaneWnd* pane = Bar().m_progressPane;
+  EXPECT_EQ(StatusProgressBegin(2), 1);
+  EXPECT_EQ(Bar().m_progressPane, pane);
+  EXPECT_EQ(Bar().PaneWindowCount(), 1);
+  EXPECT_STREQ(pane->m_percent, "") << "the range set again";
+  EXPECT_EQ(StatusProgressEnd(), 1);
+  EXPECT_EQ(Bar().m_progressPane, nullptr);
+  EXPECT_EQ(Bar().m_lastPercent, 0);
+}
+
+// A long run as a command makes it: Esc, pressed while it runs, ends it before its last step.
+TEST_F(BarsTest, EscEndsAThousandStepRunBeforeItsLastStep) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  constexpr int STEPS = 1000, ESC_AT = 400;
+  ASSERT_EQ(StatusProgressBegin(1), 1);
+  int step = 0;
+  for (; step < STEPS; ++step) {
+    if (step == ESC_AT) QueueKey(VK_ESCAPE);
+    if (!StatusProgressStep(step * 100 / STEPS)) break;
+  }
+  EXPECT_EQ(step, ESC_AT);
+  StatusProgressEnd();
+  Pump();
+  EXPECT_EQ(StatusProgressActive(), 0);
+  EXPECT_EQ(Bar().PaneWindowCount(), 0);
+  EXPECT_FALSE(Bar().PaneFillsBar());
+  EXPECT_TRUE(Bar().SetMessageText("prompts show again"));
 }
 
 TEST_F(BarsTest, MenuItemsPromptInTheBarExceptWhileAProgressShows) {
@@ -169,6 +247,66 @@ TEST_F(BarsTest, GoldenTheStatusBarStandsAtTheFramesBottom) {
   const Surface strip =
       SurfaceCrop(screen, {x, y, x + STATUS_STRIP_WIDTH, y + STATUS_STRIP_HEIGHT});
   EXPECT_EQ(CompareGolden(strip, "ui/shell", "status_bar_idle"), "");
+}
+
+// Two rows chosen from the bar's menu; the X11 run reads the same strip back.
+TEST_F(BarsTest, GoldenTheBarTwoRowsHigh) {
+  CAppStatusBar& bar = Bar();
+  ChooseFromMenu('W');
+  ASSERT_EQ(bar.m_rows, 2);
+  CRect frame, r;
+  Frame()->GetWindowRect(frame);
+  bar.GetWindowRect(r);
+  ASSERT_EQ(r.left - frame.left, STATUS_STRIP_LEFT);
+  ASSERT_EQ(frame.bottom - r.top, STATUS_TWO_ROWS_UP);
+  ASSERT_EQ(r.Height(), STATUS_TWO_ROWS_HEIGHT);
+  EXPECT_EQ(CompareBarStrip("status_bar_two_rows"), "");
+}
+
+// A greyed item is passed over, so its key chooses nothing.
+TEST_F(BarsTest, TheBarsMenuGreysWhatAHostedPaneForbidsAndNoneOpensOverAFillingPane) {
+  CAppStatusBar& bar = Bar();
+  CRect r;
+  bar.GetWindowRect(r);
+  const int height = r.Height();
+  ChooseFromMenu('O');  // one row while one row
+  bar.GetWindowRect(r);
+  EXPECT_EQ(r.Height(), height);
+  // A pane that does not fill: the rows stay as they are; moving still works.
+  const PaneCreateParams side = {PROGRESS_LABEL, 0, 0, 0};
+  CBarPaneWnd* pane = bar.AddPaneWindow(RUNTIME_CLASS(CProgressPaneWnd), &side);
+  ASSERT_NE(pane, nullptr);
+  ChooseFromMenu('W');
+  EXPECT_EQ(bar.m_rows, 1);
+  ChooseFromMenu('T');
+  EXPECT_TRUE(bar.AtTop());
+  ASSERT_TRUE(bar.RemovePaneWindow(pane));
+  // The progress fills the bar: no menu at all, so the key waits in the queue.
+  StatusProgressBegin(1);
+  HeadlessPress('B');
+  bar.SendMessage(WM_CONTEXTMENU, (WPARAM)bar.m_hWnd, MAKELPARAM(r.left + 40, r.top + 5));
+  EXPECT_TRUE(bar.AtTop());
+  MSG msg;
+  EXPECT_TRUE(PeekMessageA(&msg, 0, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+  StatusProgressEnd();
+  Pump();
+}
+
+TEST_F(BarsTest, GoldenATextSetWhileTheBarIsHiddenShowsOnceItIsShown) {
+  ShowStatusBar(0);
+  SetStatusText("Set while hidden");
+  ShowStatusBar(1);
+  Pump();
+  EXPECT_EQ(CompareBarStrip("status_bar_text"), "");
+  SetStatusText(nullptr);
+}
+
+TEST_F(BarsTest, GoldenTheBarAtTheTop) {
+  CAppStatusBar& bar = Bar();
+  bar.TogglePosition();
+  Pump();
+  ASSERT_TRUE(bar.AtTop());
+  EXPECT_EQ(CompareBarStrip("status_bar_top"), "");
 }
 
 TEST_F(BarsTest, TheZoomBoxListsTheChoicesAndShowsTheViewsZoom) {
@@ -338,13 +476,7 @@ TEST_F(BarsTest, ThePaletteFollowsTheActiveDocumentAndAHiddenBarStaysHidden) {
 // The bar's context menu, driven by keys queued before it opens.
 TEST_F(BarsTest, TheBarsMenuMovesItMakesItTwoRowsHighAndHidesIt) {
   CAppStatusBar& bar = Bar();
-  auto menuKey = [&](UINT key) {
-    HeadlessPress(key);
-    CRect r;
-    bar.GetWindowRect(r);
-    bar.SendMessage(WM_CONTEXTMENU, (WPARAM)bar.m_hWnd, MAKELPARAM(r.left + 40, r.top + 5));
-    Pump();
-  };
+  auto menuKey = [&](UINT key) { ChooseFromMenu(key); };
   CRect client, r;
   ::GetWindowRect(Frame()->m_hWndMDIClient, client);
   const int height = [&] { bar.GetWindowRect(r); return r.Height(); }();
@@ -378,6 +510,25 @@ TEST_F(BarsTest, TheBarsMenuMovesItMakesItTwoRowsHighAndHidesIt) {
   menuKey('T');
   EXPECT_FALSE(bar.AtTop());
   StatusProgressEnd();
+}
+
+// Without a main frame every function answers its neutral value and keeps nothing.
+TEST(StatusBarWithoutFrame, EveryFunctionAnswersItsNeutralValue) {
+  ASSERT_EQ(AfxGetMainWnd(), nullptr);
+  const std::string before = GetStatusText();
+  EXPECT_EQ(StatusProgressBegin(1), 0);
+  EXPECT_EQ(StatusProgressStep(50), 1);
+  EXPECT_EQ(StatusProgressActive(), 0);
+  EXPECT_EQ(StatusProgressCancelled(), 0);
+  EXPECT_EQ(StatusProgressEnd(), 0);
+  EXPECT_EQ(IsStatusBarVisible(), 0);
+  SetStatusText("not kept");
+  SetStatusTextId(ID_FILE_NEW);
+  EXPECT_EQ(GetStatusText(), before);
+  // The swatch flags are kept all the same.
+  g_propBarState = {};
+  StatusBarInvalidate(2 | 4);
+  EXPECT_EQ(DirtySwatchBits(), 6);
 }
 
 }  // namespace

@@ -528,9 +528,9 @@ TEST_F(DocWindowTest, ProgramMessagesOfTheMainFrame) {
   EXPECT_EQ(answer.document, GetActiveDocument());
   EXPECT_EQ(SendFrame(WM_APP_RESCALE_ITEMS, 0, (LPARAM)answer.document), 1);
   // The current colours: the status bar's three colour panes.
-  g_statusBar.invalidPanes = 0;
+  g_propBarState = {};
   EXPECT_EQ(SendFrame(WM_APP_COLORS_CHANGED, 0, 0), 0);
-  EXPECT_EQ(g_statusBar.invalidPanes, 7);
+  EXPECT_EQ(DirtySwatchBits(), 7);
   // Colour correction: the documents' screen palettes go.
   record->screenPalette = ImgDisplayMakePalette16();
   ASSERT_NE(record->screenPalette, nullptr);
@@ -578,7 +578,7 @@ TEST_F(DocWindowTest, TheActivatingClickGoesOnlyWithSeveralWindows) {
   ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
   Pump();
   // Two: the activation posted the colour and palette messages and the click is discarded.
-  EXPECT_EQ(g_statusBar.invalidPanes & 7, 7);
+  EXPECT_EQ(DirtySwatchBits() & 7, 7);
   g_activationClickPending = 1;
   frame = GetActiveView()->GetParentFrame();
   EXPECT_EQ(frame->SendMessage(WM_MOUSEACTIVATE, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),

@@ -41,11 +41,11 @@ TEST_F(ShellTest, ANewPaletteIsRealisedAndTheViewsDrawnAgainOnAPaletteScreen) {
     CImageView* view = ActiveImageView();
     ASSERT_NE(view, nullptr);
     ASSERT_FALSE(GetUpdateRect(view->m_hWnd, nullptr, FALSE));
-    g_statusBar.invalidPanes = 0;
+    g_propBarState = {};
     const LRESULT answer = g_app->m_pMainWnd->SendMessage(WM_QUERYNEWPALETTE, 0, 0);
     EXPECT_EQ(answer, bits == 8 ? TRUE : FALSE);
     EXPECT_EQ(GetUpdateRect(view->m_hWnd, nullptr, FALSE) != 0, bits == 8);
-    EXPECT_EQ(g_statusBar.invalidPanes, bits == 8 ? 7 : 0);
+    EXPECT_EQ(DirtySwatchBits(), bits == 8 ? 7 : 0);
     CmsUiShutdown();
     Stop();
   }

@@ -12,6 +12,7 @@
 #include "framework/wnd/wnd.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
+#include "tools/settings/prop_bar_state.h"
 #include "ui/shell/preferences.h"
 
 class TestImageApp : public CImageApp {
@@ -50,3 +51,8 @@ extern std::vector<std::string> g_steps;
 extern std::set<std::string> g_failSteps;
 extern std::vector<std::string> g_boxes;  // texts of the boxes shown
 extern bool g_realBoxes;  // the boxes are shown and answered by the user, not answered OK
+
+// The swatch refresh flags of the bars' shared state as StatusBarInvalidate's bits.
+inline int DirtySwatchBits() {
+  return g_propBarState.paintDirty | g_propBarState.paperDirty << 1 | g_propBarState.fillDirty << 2;
+}

@@ -156,4 +156,18 @@ inline bool WaitGone(const std::string& pattern) {
   return ServerUntil([&] { return WindowsNamed(pattern, true).empty(); });
 }
 
+// Empty once the screen part at (x, y) matches the golden `name` of `folder`, else what
+// differed at the last reading.
+inline std::string WaitForGolden(int x, int y, int width, int height, const char* folder,
+                                 const char* name) {
+  std::string compared = "never read";
+  ServerUntil([&] {
+    Surface strip;
+    if (!ReadScreen(x, y, width, height, &strip)) return false;
+    compared = CompareGolden(strip, folder, name);
+    return compared.empty();
+  });
+  return compared;
+}
+
 }  // namespace road

@@ -39,16 +39,8 @@ pid_t StartOnPhoto(const fs::path& root, unsigned long* window, RECT* frame) {
   return limner;
 }
 
-// Empty once the screen part at (x, y) matches the golden.
 std::string WaitForStrip(int x, int y, int width, int height, const char* golden) {
-  std::string compared = "never read";
-  ServerUntil([&] {
-    Surface strip;
-    if (!ReadScreen(x, y, width, height, &strip)) return false;
-    compared = CompareGolden(strip, "ui/frame", golden);
-    return compared.empty();
-  });
-  return compared;
+  return road::WaitForGolden(x, y, width, height, "ui/frame", golden);
 }
 
 TEST(ToolbarsX11, BothBarsShowAsHeadlessAndNewOpensItsDialog) {

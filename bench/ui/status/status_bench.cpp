@@ -1,0 +1,96 @@
+// The status bar in the started program's main frame, all of the frame's bars shown: a status
+// text stored with its forced update of the bars and the repaint of the status bar, and
+// progress steps whose percent stays the same or changes every step. No other program draws
+// this bar: the figures stand alone (goals: a text under 0.2 ms, an unchanged step under 5 us).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "foundation/report.h"
+#include "foundation/res_module.h"
+#include "framework/doc/app.h"
+#include "platform/kernel/modules.h"
+#include "ui/frame/toolbars/frame_bar_list.h"
+#include "ui/shell/image_app.h"
+#include "ui/shell/main_frame.h"
+#include "ui/shell/status_bar.h"
+
+namespace {
+
+int NoBox(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
+
+class BenchApp : public CImageApp {
+ public:
+  int DoMessageBox(const char*, UINT, UINT) override { return IDOK; }
+};
+
+// The run's own settings folder, removed when the run ends.
+struct OwnFolder {
+  std::string path = "/tmp/limner-bench-status-" + std::to_string(getpid());
+  ~OwnFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// The program started once, with settings of its own; the number of bars on its frame.
+int Started() {
+  static const OwnFolder folder;
+  static const int bars = [] {
+    const std::string& own = folder.path;
+    setenv("XDG_CONFIG_HOME", (own + "/config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (own + "/cache").c_str(), 1);
+    ReportSetMessageBox(NoBox);
+    ResLoadModule(RES_MODULE_NAME);
+    auto* app = new BenchApp;
+    if (!AfxWinInit(GetModuleHandleA(nullptr), "", SW_SHOW) || !app->InitInstance()) std::abort();
+    auto* frame = static_cast<CFrameWnd*>(app->m_pMainWnd);
+    FrameBarList* list = GetFrameBarList(frame);
+    int count = 0;
+    if (list)
+      for (CControlBar* bar : list->bars) {
+        frame->ShowControlBar(bar, TRUE, FALSE);
+        ++count;
+      }
+    frame->RecalcLayout();
+    frame->UpdateWindow();
+    return count;
+  }();
+  return bars;
+}
+
+void BM_SetStatusText(benchmark::State& state) {
+  state.counters["bars"] = Started();
+  const char* texts[] = {"1024, 768", "512, 384 - Drag from 10, 10"};
+  int i = 0;
+  for (auto _ : state) SetStatusText(texts[i++ & 1]);
+}
+BENCHMARK(BM_SetStatusText);
+
+void BM_StepUnchanged(benchmark::State& state) {
+  Started();
+  StatusProgressBegin(1);
+  StatusProgressStep(0);
+  StatusProgressStep(50);
+  for (auto _ : state) benchmark::DoNotOptimize(StatusProgressStep(50));
+  StatusProgressEnd();
+}
+BENCHMARK(BM_StepUnchanged);
+
+void BM_StepChanged(benchmark::State& state) {
+  Started();
+  StatusProgressBegin(1);
+  StatusProgressStep(0);
+  int percent = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(StatusProgressStep(percent = (percent + 1) % 101));
+  StatusProgressEnd();
+}
+BENCHMARK(BM_StepChanged);
+
+}  // namespace
+
+BENCHMARK_MAIN();
