@@ -193,6 +193,17 @@ Contender MagickContender(const char* name, std::function<MagickBooleanType(Imag
 }
 #endif
 
+#if LIMNER_PEER_VIPS
+// A result's pixels made by writing it out, then dropped: false when none came.
+bool VipsWritten(VipsImage* out) {
+  size_t size = 0;
+  void* bytes = vips_image_write_to_memory(out, &size);
+  g_free(bytes);
+  g_object_unref(out);
+  return bytes != nullptr;
+}
+#endif
+
 void RowInTurns(benchmark::State& state, size_t index) {
   const Row& row = Rows()[index];
   EffectDesc* desc = row.make();
@@ -222,12 +233,7 @@ void RowInTurns(benchmark::State& state, size_t index) {
                                            VIPS_FORMAT_UCHAR);
     contenders.push_back({"maplut", nullptr, [&] {
                             VipsImage* out = nullptr;
-                            if (vips_maplut(vin, &out, vlut, nullptr)) return false;
-                            size_t size = 0;
-                            void* bytes = vips_image_write_to_memory(out, &size);
-                            g_free(bytes);
-                            g_object_unref(out);
-                            return bytes != nullptr;
+                            return !vips_maplut(vin, &out, vlut, nullptr) && VipsWritten(out);
                           }});
   }
 #endif
@@ -334,12 +340,7 @@ void AutoLevelsInTurns(benchmark::State& state) {
                                               VIPS_FORMAT_UCHAR);
   contenders.push_back({"hist_equal", nullptr, [&] {
                           VipsImage* out = nullptr;
-                          if (vips_hist_equal(vin, &out, nullptr)) return false;
-                          size_t size = 0;
-                          void* bytes = vips_image_write_to_memory(out, &size);
-                          g_free(bytes);
-                          g_object_unref(out);
-                          return bytes != nullptr;
+                          return !vips_hist_equal(vin, &out, nullptr) && VipsWritten(out);
                         }});
 #endif
   ours();

@@ -54,11 +54,7 @@ std::vector<uint8_t> EngineOutput(DocRecord* record, const Engine& engine) {
   ImageHeader* photo = copy();
   ImageHeader* out = copy();
   engine(out, photo);
-  DocRecord view = {};
-  ObjectNode node = {};
-  node.bitmap = out;
-  view.objects = &node;
-  std::vector<uint8_t> pixels = BasePixels(&view);
+  std::vector<uint8_t> pixels = ImagePixels(out);
   ImgFree(out);
   ImgFree(photo);
   return pixels;
