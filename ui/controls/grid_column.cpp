@@ -12,7 +12,7 @@ int CGridColumn::AddRows(int count) {
 }
 
 int CGridColumn::InsertRow(int index) {
-  if (index < 0 || size_t(index) > rowFlags.size()) return 0;
+  if (index < 0 || size_t(index) >= rowFlags.size()) return 0;
   rowFlags.insert(rowFlags.begin() + index, 0u);
   return 1;
 }

@@ -22,8 +22,8 @@ class CGridColumn : public CFwObject {
  public:
   ~CGridColumn() override = default;
 
-  // Rows of flag word 0 appended, or inserted before `index`; an index past the rows is
-  // refused (0).
+  // Rows of flag word 0 appended, or one inserted before row `index`; an index outside the
+  // rows is refused (0): appending is AddRows' work.
   virtual int AddRows(int count);
   virtual int InsertRow(int index);
   virtual int DeleteRow(int index);
