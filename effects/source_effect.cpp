@@ -69,15 +69,16 @@ int CSourceEffectCommand::Do() {
     ImageHeader* composite = record->composite;
     RectL area;
     RectIntersect(&area, &editBounds, &workRect);
-    int32_t width, height;
-    BlockSize(area, &width, &height);
-    if (HandedResult(width, height)) {
+    // A dialog hands the result of the whole area, also when the work goes by rows of tiles.
+    if (HandedResult(RectWidth(area), RectHeight(area))) {
       EffectProgressBegin(ctx, record, 100);
       return PutResult(area);
     }
     ImgFree(resultImage);
     ImgFree(workMask);
     workMask = nullptr;
+    int32_t width, height;
+    BlockSize(area, &width, &height);
     resultImage = CreateImageLike(record->objects->bitmap, width, height);
     if (!resultImage) return int(EFFECT_FAILED);
     const int began = BeginApply();

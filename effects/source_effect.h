@@ -2,7 +2,7 @@
 // then goes back into the edit targets through the document mask: the whole area at once, or,
 // when `tiled` is set, row of tiles by row of tiles of the composite, so that the result takes
 // the memory of one row of tiles while the engine still shares each row among its threads. A
-// result image that a dialog left of exactly the block size is written back without running
+// result image that a dialog left of exactly the area's size is written back without running
 // the effect.
 #pragma once
 #include <cstdint>

@@ -338,6 +338,11 @@ LRESULT ButtonWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_SETSTATE: SetPushed(w, s, wParam != 0); return 0;
     case BM_SETSTYLE: {
       const LONG style = GetWindowLongA(w, GWL_STYLE);
+      // The dialog's default look given to or taken from an owner-drawn button leaves it
+      // owner-drawn: its owner draws the look.
+      const UINT type = UINT(wParam) & BS_TYPEMASK;
+      if ((style & BS_TYPEMASK) == BS_OWNERDRAW && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
+        return 0;
       SetWindowLongA(w, GWL_STYLE, (style & ~0xFFFF) | (LONG)(wParam & 0xFFFF));
       if (lParam) ControlRedraw(w);
       return 0;

@@ -171,6 +171,57 @@ struct Context {
   std::vector<std::string> includeStack;         // canonical paths being parsed
 };
 
+// The layout stream's encoding: the archive's little-endian numbers and length-prefixed
+// texts; an item is tag 11, its text up to the tab and its id, a pop-up's items follow it with
+// tag 13, a pop-up without items holds one record of the empty marker.
+struct RcLayoutWriter {
+  std::vector<uint8_t> bytes;
+  std::string separator;
+  std::string empty;
+
+  void U16(uint16_t v) {
+    bytes.push_back(static_cast<uint8_t>(v));
+    bytes.push_back(static_cast<uint8_t>(v >> 8));
+  }
+  void U32(uint32_t v) {
+    U16(static_cast<uint16_t>(v));
+    U16(static_cast<uint16_t>(v >> 16));
+  }
+  void Text(const std::string& text) {
+    if (text.size() < 0xFF) {
+      bytes.push_back(static_cast<uint8_t>(text.size()));
+    } else if (text.size() < 0xFFFE) {
+      bytes.push_back(0xFF);
+      U16(static_cast<uint16_t>(text.size()));
+    } else {
+      bytes.push_back(0xFF);
+      U16(0xFFFF);
+      U32(static_cast<uint32_t>(text.size()));
+    }
+    bytes.insert(bytes.end(), text.begin(), text.end());
+  }
+  void Record(const std::string& text, uint32_t id) {
+    U16(11);
+    Text(text);
+    U32(id);
+  }
+  void Items(const std::vector<RcMenuItem>& items) {
+    if (items.empty()) Record(empty, 0);
+    for (const RcMenuItem& item : items) {
+      const std::string text = item.text.substr(0, item.text.find('\t'));
+      if (item.popup) {
+        Record(text, 0);
+        Items(item.items);
+        U16(13);
+      } else if (item.id == 0) {
+        Record(separator, 0);
+      } else {
+        Record(text, item.id);
+      }
+    }
+  }
+};
+
 class Parser {
  public:
   Parser(Context& context, const std::string& text, const std::string& name,
@@ -322,6 +373,8 @@ class Parser {
       Picture(word, where);
     } else if (word == "data") {
       Data(where);
+    } else if (word == "menulayout") {
+      MenuLayout(where);
     } else {
       throw ScriptError{where + ": unknown statement '" + word + "'"};
     }
@@ -493,6 +546,43 @@ class Parser {
     }
     Add(RT_MENU, id, RcEncodeMenu(items), where);
     ctx_.script->menus[id] = std::move(items);
+  }
+
+  // A built-in menu layout: the stream the menus write themselves as, over two menus defined
+  // before it (the document menu and the context-menu bar), with the header's application
+  // text and the two markers from strings 10100, 21791 and 21792 of the script.
+  void MenuLayout(const std::string& where) {
+    const uint32_t id = ResourceId();
+    ExpectWord("menus");
+    const std::vector<RcMenuItem>& menus = DefinedMenu(ResourceId(), where);
+    ExpectWord("context");
+    const std::vector<RcMenuItem>& context = DefinedMenu(ResourceId(), where);
+    const std::string application = DefinedString(RC_LAYOUT_APPLICATION_STRING, where);
+    const std::string separator = DefinedString(RC_LAYOUT_SEPARATOR_STRING, where);
+    const std::string empty = DefinedString(RC_LAYOUT_EMPTY_STRING, where);
+    RcLayoutWriter writer{{}, separator, empty};
+    for (const std::string& text : {application, std::string(RC_LAYOUT_PRODUCT), std::string(RC_LAYOUT_MENU_STREAM)})
+      writer.Text(text);
+    writer.U32(RC_LAYOUT_MENU_KEY);
+    writer.U16(RC_LAYOUT_MENU_VERSION);
+    writer.Items(menus);
+    writer.U16(15);
+    writer.Items(context);
+    writer.U16(13);
+    Add(RC_LAYOUT_TYPE, id, std::move(writer.bytes), where);
+  }
+
+  const std::vector<RcMenuItem>& DefinedMenu(uint32_t menu, const std::string& where) const {
+    const auto it = ctx_.script->menus.find(menu);
+    if (it == ctx_.script->menus.end())
+      throw ScriptError{where + ": menu " + std::to_string(menu) + " is not defined before"};
+    return it->second;
+  }
+
+  std::string DefinedString(uint32_t string, const std::string& where) const {
+    for (const RcResource& r : ctx_.script->resources)
+      if (r.type == RT_STRING && r.id == string) return std::string(r.bytes.begin(), r.bytes.end() - 1);
+    throw ScriptError{where + ": string " + std::to_string(string) + " is not defined before"};
   }
 
   static void CutAtTabs(std::vector<RcMenuItem>* items) {

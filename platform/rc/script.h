@@ -13,6 +13,9 @@
 //        (flags: grayed disabled checked break barbreak help)
 //   menu ID like SOURCE                        (the items of menu SOURCE, defined before, each
 //                                               text cut at its tab)
+//   menulayout ID menus MENU context MENU      (a built-in menu layout stream of type
+//                                               RC_LAYOUT_TYPE over two menus defined before
+//                                               it; strings 10100, 21791 and 21792 too)
 //   accelerators ID { key VK COMMAND [mods]  char "c"|CODE COMMAND [mods] ... }
 //        (mods: control shift alt noinvert; `key` entries are virtual keys)
 //   bitmap ID "file.bmp"    icon ID "file.ico"    cursor ID "file.cur"
@@ -24,6 +27,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/rc/layout_stream.h"
 
 inline constexpr uint32_t RC_DIALOG_STYLE = 0x80C80080;   // pop-up, caption, system menu, modal frame
 inline constexpr uint32_t RC_CONTROL_STYLE = 0x50000000;  // child, visible

@@ -24,6 +24,8 @@ bool IsSizeButton(UINT id) { return id == 0xF020 || id == 0xF120 || id == 0xF060
 
 }  // namespace
 
+CString MenuItemText(HMENU menu, int position) { return ItemText(menu, position).c_str(); }
+
 void MenuClear(HMENU menu) {
   const int count = menu ? GetMenuItemCount(menu) : -1;
   for (int i = 0; i < count; ++i) RemoveMenu(menu, 0, MF_BYPOSITION);

@@ -240,14 +240,4 @@ void CUIManager::UiRefreshMenuShortcuts() {
     MenuRefreshShortcuts(static_cast<CFrameWnd*>(main)->m_hMenuDefault);
 }
 
-int MenuLayoutLoad(int, int) {
-  if (CUIManager* ui = GetUIManager()) {
-    ui->UiBeginBatch();
-    ui->UiRefreshMenuShortcuts();
-    ui->UiEndBatch();
-  }
-  return 1;
-}
-
-int MenuLayoutSave() { return 1; }
 const UiCommandEntry* GetCommandEntry(UINT) { return nullptr; }

@@ -3,9 +3,8 @@
 // the four menus the document templates share, the command ranges the framework fills itself,
 // the version layers through which saved layouts of older versions are carried forward (their
 // remap tables are static data), and the toolbar group ids. A member of the application;
-// GetUIManager finds it once AppFoldersSet has run and UiManagerInit has registered it. The
-// menu layout keeps the resource menus: there is no layout file yet, so loading gives them
-// their shortcut texts and saving leaves them as they are. No command entry is known yet.
+// GetUIManager finds it once AppFoldersSet has run and UiManagerInit has registered it. No
+// command entry is known yet.
 #pragma once
 #include <memory>
 #include <vector>
@@ -151,9 +150,6 @@ CUIManager* GetUIManager();
 // Registers the container (null forgets it).
 void UiSetManager(CUIManager* manager);
 
-// The menu layout: the resource menus stay in force; loading gives them their shortcut texts.
-int MenuLayoutLoad(int reserved, int apply);
-int MenuLayoutSave();
 struct UiCommandEntry;
 // Null: the command list has no entries yet.
 const UiCommandEntry* GetCommandEntry(UINT id);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "automation/ui/automation_ui.h"
+#include "effects/dialogs/effect_dialogs.h"
 #include "foundation/ui/report_box.h"
 #include "foundation/ui/ui_startup.h"
 #include "io/filter/read_ahead.h"
@@ -92,6 +93,7 @@ int BatchAt(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (Flag(argc, argv, "--help")) return PrintUsage();
   AutomationUiInstall();
+  EffectDialogsInstall();
   if (const int at = BatchAt(argc, argv)) {
     if (!ReadBatch(argc, argv, at)) return SHELL_EXIT_BATCH_USAGE;
     // Headless, and the settings stay as they are however many batches run at once.

@@ -20,6 +20,7 @@
 #include "foundation/res_string.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
 #include "ui/frame/toolbars/toolbar_module.h"
+#include "ui/menus/menu_layout.h"
 #include "ui/menus/ui_manager.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/app_commands.h"
@@ -108,8 +109,10 @@ MainPlacement MainPlacementOf(const WINDOWPLACEMENT& wp, int fullScreen) {
   return {r.left, r.top, r.right - r.left, r.bottom - r.top, maximised ? 1 : 0, fullScreen};
 }
 
-// The restored rectangle and the two flags go to the settings file for the next start.
+// The restored rectangle and the two flags go to the settings file for the next start, the
+// menus to the menu layout file (not while serving in place: those are the container's).
 void CMainFrame::OnDestroy() {
+  if (g_inPlaceFrameOwner == nullptr) MenuLayoutSave();
   WINDOWPLACEMENT wp = {};
   wp.length = sizeof wp;
   if (::GetWindowPlacement(m_hWnd, &wp)) {

@@ -12,7 +12,8 @@ namespace {
 
 StandInClass g_ruler = {RULER_CLASS, 0};
 StandInClass g_rulerResources = {RULER_CLASS, 0};
-StandInClass g_imageView = {IMAGE_VIEW_CLASS, 0};
+BOOL (*g_imageViewRegister)() = nullptr;
+BOOL (*g_imageViewUnregister)() = nullptr;
 StandInClass g_rangeSlider = {RANGE_SLIDER_CLASS, 0};
 
 constexpr UINT STR_SECTION = 2604;
@@ -34,8 +35,14 @@ void RulerUnregisterClass(HINSTANCE instance, HMODULE resources) {
   if (resources && resources != instance) StandInClassUnregister(&g_rulerResources, resources);
 }
 
-BOOL ImageViewRegister(HINSTANCE instance) { return StandInClassRegister(&g_imageView, instance); }
-void ImageViewUnregister(HINSTANCE instance) { StandInClassUnregister(&g_imageView, instance); }
+void ShellSetImageViewClass(BOOL (*registerClass)(), BOOL (*unregisterClass)()) {
+  g_imageViewRegister = registerClass;
+  g_imageViewUnregister = unregisterClass;
+}
+BOOL ShellRegisterImageView() { return g_imageViewRegister && g_imageViewRegister(); }
+void ShellUnregisterImageView() {
+  if (g_imageViewUnregister) g_imageViewUnregister();
+}
 BOOL RangeSliderRegisterClass(HINSTANCE instance) {
   return StandInClassRegister(&g_rangeSlider, instance);
 }

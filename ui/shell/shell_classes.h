@@ -1,6 +1,7 @@
 // The window classes of the shell that start-up registers: the ruler, the image view and the
-// range slider. Their windows are still to come: until then the classes do what the default
-// window procedure does. Each counts its users.
+// range slider. The image view's class comes from the effect dialogs' library, which hands its
+// registration over (ShellSetImageViewClass); the others' windows are still to come: until then
+// the classes do what the default window procedure does. Each counts its users.
 #pragma once
 #include "platform/base/types.h"
 
@@ -11,8 +12,10 @@ inline constexpr char RANGE_SLIDER_CLASS[] = "LimnerRangeSlider";
 // For the program module and the resource module.
 BOOL RulerRegisterClass(HINSTANCE instance, HMODULE resources);
 void RulerUnregisterClass(HINSTANCE instance, HMODULE resources);
-BOOL ImageViewRegister(HINSTANCE instance);
-void ImageViewUnregister(HINSTANCE instance);
+// The image view's registration; without one handed over, registering it fails.
+void ShellSetImageViewClass(BOOL (*registerClass)(), BOOL (*unregisterClass)());
+BOOL ShellRegisterImageView();
+void ShellUnregisterImageView();
 BOOL RangeSliderRegisterClass(HINSTANCE instance);
 void RangeSliderUnregisterClass(HINSTANCE instance);
 

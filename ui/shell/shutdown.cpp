@@ -140,7 +140,7 @@ int CImageApp::ExitInstance() {
   // 10: the window classes and dialog placement.
   ShellRun("UnregisterClasses", [] {
     VfUnregisterClass();
-    ImageViewUnregister(g_hInstance);
+    ShellUnregisterImageView();
     RulerUnregisterClass(g_hInstance, g_hResModule);
     ItemListUnregister();
     char section[64];

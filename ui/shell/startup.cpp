@@ -55,6 +55,7 @@
 #include "ui/frame/rollups/app_rollup_manager.h"
 #include "ui/menus/command_providers.h"
 #include "ui/menus/key_names.h"
+#include "ui/menus/menu_layout.h"
 #include "ui/menus/ui_record.h"
 #include "ui/options/app_globals.h"
 #include "ui/options/noise_image.h"
@@ -396,8 +397,8 @@ BOOL CImageApp::StartUserInterface(BOOL serverStart) {
             __LINE__))
     return FALSE;
   Started("RulerRegisterClass", [] { RulerUnregisterClass(g_hInstance, g_hResModule); });
-  if (ShellRun("ImageViewRegister", [] { return ImageViewRegister(g_hInstance); }))
-    Started("ImageViewRegister", [] { ImageViewUnregister(g_hInstance); });
+  if (ShellRun("ImageViewRegister", [] { return ShellRegisterImageView(); }))
+    Started("ImageViewRegister", [] { ShellUnregisterImageView(); });
   if (!must("ItemWndRegisterClass", [] { return ItemWndRegisterClass(); }, __LINE__)) return FALSE;
   if (!must("ScrollPanelRegister", [] { return ScrollPanelRegister(); }, __LINE__)) return FALSE;
   if (!must("ItemListRegister", [] { return ItemListRegister(); }, __LINE__)) return FALSE;
@@ -519,7 +520,7 @@ BOOL CImageApp::StartLateServices() {
     m_momentaryToolActive = 0;
     LoadUndoSettings();
     LoadMarqueeSettings();
-    MenuLayoutLoad(0, 1);
+    MenuLayoutRestore(0, 1);
     g_rollupHost = nullptr;
     IgnoreFpSignal();
   });

@@ -88,6 +88,35 @@ TEST(RcScript, MenuLikeAnotherCutsTheTextsAtTheirTabs) {
   EXPECT_EQ(error, "t.lrc:2: resource 5 of type 4 is defined twice");
 }
 
+// A built-in menu layout: the header, the document menu (texts cut at the tab, separators by
+// their marker), tag 15, the context menus and the closing 13.
+TEST(RcScript, AMenuLayoutIsTheStreamOfItsTwoMenus) {
+  RcScript script;
+  std::string error;
+  ASSERT_TRUE(RcParseText("strings { 10100 \"Ab\" 21791 \"-\" 21792 \"0\" }\n"
+                          "menu 5 { popup \"&F\tT\" { item 7 \"N\tTMA\" separator } }\n"
+                          "menu 6 { popup \"C\" { item 0x203 \"x\" } }\n"
+                          "menulayout 201 menus 5 context 6\n",
+                          "t.lrc", ".", &script, &error))
+      << error;
+  const RcResource* layout = Find(script, RC_LAYOUT_TYPE, 201);
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout->bytes,
+            Bytes({2, 'A', 'b', 13, 'L', 'i', 'm', 'n', 'e', 'r', ' ', 'l', 'a', 'y', 'o', 'u', 't',
+                   5, 'M', 'e', 'n', 'u', 's', 0x02, 0xA4, 0xBC, 0x0B, 12, 0,
+                   11, 0, 2, '&', 'F', 0, 0, 0, 0,
+                   11, 0, 1, 'N', 7, 0, 0, 0,
+                   11, 0, 1, '-', 0, 0, 0, 0, 13, 0,
+                   15, 0,
+                   11, 0, 1, 'C', 0, 0, 0, 0,
+                   11, 0, 1, 'x', 3, 2, 0, 0, 13, 0,
+                   13, 0}));
+  EXPECT_FALSE(RcParseText("strings { 10100 \"Ab\" }\nmenu 5 { popup \"P\" { item 1 \"a\" } }\n"
+                           "menulayout 201 menus 5 context 5\n",
+                           "t.lrc", ".", &script, &error));
+  EXPECT_EQ(error, "t.lrc:3: string 21791 is not defined before");
+}
+
 TEST(RcScript, IncludesAndFilesAreTakenFromTheIncludingFolder) {
   const fs::path dir = TempFolder("include");
   WriteFile(dir / "main.lrc", "include \"sub/part.lrc\"\nstrings { 1 \"main\" }\n");

@@ -30,6 +30,7 @@ menu 10221 {
     popup "Sub" {
       item 113 "Deep"
     }
+    item 0xE110 "Recent File\tTMA"
   }
 }
 accelerators 10222 {
@@ -58,7 +59,27 @@ menu 10131 {
   }
 }
 strings {
+  10100 "Limner"
   16415 "xyz"
+  21778 "open %1"
+  21779 "bad %1"
+  21780 "read-only %1"
+  21781 "version %1"
+  21782 "; load"
+  21783 "; loaded"
+  21784 "; store"
+  21785 "Loading"
+  21786 "Saving"
+  21787 "file %1"
+  21791 "<separator>"
+  21792 "<empty>"
+  21798 "&File"
+  21799 "&View"
+  21800 "&Tools"
+  21801 "&Window"
+  21802 "&Help"
+  21980 "&Update"
+  21981 "Save Copy &As..."
   21821 ": access denied"
   21822 ": not written"
   21823 ": not shortcuts"
@@ -75,6 +96,7 @@ strings {
   34491 "Tab"
 }
 data 10 34470 { u16 0x11 34406 0x12 34407 0x10 34408 0x74 34490 0x09 34491 0 0 }
+menulayout 201 menus 10221 context 10131
 )";
 
 }  // namespace
@@ -130,6 +152,20 @@ void Fill(CommandDatabase* db, const std::vector<KeyBinding>& bindings, int firs
   db->groupSplit = 1 + firstGroup;
   db->RebuildAcceleratorTable();
 }
+
+Bytes Text(const std::string& text) {
+  Bytes bytes(text.size() + 1, static_cast<uint8_t>(text.size()));
+  std::memcpy(bytes.data() + 1, text.data(), text.size());
+  return bytes;
+}
+Bytes U16(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
+Bytes U32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+Bytes Cat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+Bytes Item(const std::string& text, uint32_t id) { return Cat({U16(11), Text(text), U32(id)}); }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

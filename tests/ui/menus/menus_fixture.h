@@ -1,5 +1,6 @@
 // The menus' tests: a resource module with a small main menu (10221) and its keys (10222 the
-// main group, 10229 the first), the database's messages, the key names and the context menus;
+// main group, 10229 the first), the database's messages, the key names, the context menus, the
+// layout store's messages and the built-in layout 201 of those menus;
 // the UI record ready over a settings folder of the case's own, whose files the helpers name;
 // the key table of the layout built. Bindings for the cases are made by a helper.
 #pragma once
@@ -29,4 +30,13 @@ KeyBinding Bind(int ctrl, int shift, int alt, std::vector<uint16_t> keys, uint16
 void Fill(CommandDatabase* db, const std::vector<KeyBinding>& bindings, int firstGroup = 0);
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
+
+// Menu layout stream bytes by hand: a short text with its length, numbers little-endian, parts
+// joined, and an item record (tag 11, text, id) without children.
+using Bytes = std::vector<uint8_t>;
+Bytes Text(const std::string& text);
+Bytes U16(uint16_t v);
+Bytes U32(uint32_t v);
+Bytes Cat(std::initializer_list<Bytes> parts);
+Bytes Item(const std::string& text, uint32_t id);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -1,0 +1,33 @@
+#include "effects/dialogs/effect_dialogs.h"
+
+#include "effects/dialogs/image_view_ctl.h"
+#include "effects/dialogs/param_dlgs.h"
+#include "effects/effect_dialog.h"
+#include "platform/user/dialog.h"
+#include "ui/shell/shell_classes.h"
+
+namespace {
+
+int ResultOf(INT_PTR answer) {
+  if (answer == IDOK) return FX_DIALOG_OK;
+  if (answer == FX_DIALOG_SWITCH) return FX_DIALOG_SWITCH;
+  return FX_DIALOG_CANCEL;
+}
+
+}  // namespace
+
+int EffectDialogRun(CEffectCommand* command, UINT templateId) {
+  const ParamDialogRow* row = ParamDialogRowOf(templateId);
+  if (!row || !command) return FX_DIALOG_CANCEL;
+  if (row->masked) {
+    CParamMaskedDlg dialog(command, *row);
+    return ResultOf(dialog.DoModal());
+  }
+  CParamSourceDlg dialog(command, *row);
+  return ResultOf(dialog.DoModal());
+}
+
+void EffectDialogsInstall() {
+  ShellSetImageViewClass(ImageViewRegister, ImageViewUnregister);
+  EffectSetDialogRunner(EffectDialogRun);
+}

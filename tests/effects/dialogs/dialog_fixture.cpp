@@ -1,0 +1,131 @@
+#include "tests/effects/dialogs/dialog_fixture.h"
+
+#include <deque>
+
+#include "document/doc_record.h"
+#include "framework/wnd/wnd.h"
+#include "document/commands/command.h"
+#include "document/docclass/image_document.h"
+#include "effects/dialogs/effect_dialogs.h"
+#include "framework/thread/thread.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
+#include "raster/image.h"
+#include "raster/transfer.h"
+#include "tests/ui/shell/road/photo.h"
+
+namespace {
+
+constexpr UINT WM_DRIVE = WM_APP + 7;
+std::deque<std::function<void(HWND)>> g_dialogSteps;
+HWND g_lastDialog = 0;
+
+// Each step waits for a dialog of its own: while the window in front is the main window or the
+// dialog the step before had, the message comes again.
+LRESULT CALLBACK DriverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_DRIVE) return DefWindowProcA(window, message, wParam, lParam);
+  if (g_dialogSteps.empty()) return 0;
+  const HWND front = GetActiveWindow();
+  const CWnd* main = AfxGetMainWnd();
+  if (front == g_lastDialog || (main && front == main->m_hWnd) || !IsWindow(front)) {
+    PostMessageA(window, WM_DRIVE, 0, 0);
+    return 0;
+  }
+  auto step = std::move(g_dialogSteps.front());
+  g_dialogSteps.pop_front();
+  g_lastDialog = front;
+  step(front);
+  if (!g_dialogSteps.empty()) PostMessageA(window, WM_DRIVE, 0, 0);
+  return 0;
+}
+
+}  // namespace
+
+void EffectDialogTest::SetUp() {
+  EffectDialogsInstall();
+  MainRoad::SetUp();
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DriverProc;
+  wc.lpszClassName = "EffectDialogDriver";
+  UnregisterClassA(wc.lpszClassName, 0);
+  RegisterClassA(&wc);
+  driver_ = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+}
+
+void EffectDialogTest::TearDown() {
+  g_dialogSteps.clear();
+  DestroyWindow(driver_);
+  MainRoad::TearDown();
+}
+
+CImageDocument* EffectDialogTest::OpenPhoto(int width, int height) {
+  const std::string path = (folder_ / "photo.png").string();
+  if (!WritePhoto(path, width, height)) return nullptr;
+  if (!started_ && !Start()) return nullptr;
+  CImageDocument* doc = Open(path, false);
+  Pump();
+  return doc;
+}
+
+void EffectDialogTest::WhenTheDialogRuns(std::function<void(HWND)> steps) {
+  g_dialogSteps.push_back(std::move(steps));
+  g_lastDialog = 0;
+  if (g_dialogSteps.size() == 1) PostMessageA(driver_, WM_DRIVE, 0, 0);
+}
+
+void EffectDialogTest::Serve() {
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_REMOVE);) {
+    if (FwPreTranslateMessage(&msg)) continue;
+    // The platform's own dialogs take their keys as their loop does.
+    const HWND front = GetActiveWindow();
+    if (front && IsDialogMessageA(front, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+void EffectDialogTest::Tick(unsigned ms) {
+  HeadlessClockAdvance(ms);
+  Serve();
+}
+
+void EffectDialogTest::WaitIdle(CImageDocument* doc) {
+  MSG msg;
+  while (doc->IsBusy() && GetMessageA(&msg, 0, 0, 0) > 0) DispatchMessageA(&msg);
+  Serve();
+}
+
+int EffectDialogTest::RunCommand(CCommand* command, int flags) {
+  CImageDocument* doc = command->document;
+  const int answer = command->Run(flags);
+  if (!answer) delete command;
+  WaitIdle(doc);
+  return answer;
+}
+
+std::vector<uint8_t> ImageBytes(ImageHeader* image) {
+  const int32_t rowBytes = (image->width * image->bitsPerPixel + 31) / 32 * 4;
+  std::vector<uint8_t> bytes(size_t(rowBytes) * image->height);
+  const ImgReadRequest read = {image, 0, 0, image->width, image->height, bytes.data()};
+  if (!ImgReadRect(&read)) bytes.clear();
+  return bytes;
+}
+
+ImageHeader* ImageOfBytes(int32_t type, int32_t width, int32_t height,
+                          const std::vector<uint8_t>& bytes) {
+  ImageHeader* image = ImgCreate(type, width, height, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
+  if (image && !ImgWriteRect(image, 0, 0, width, height, image->rowBytes, bytes.data(), 0)) {
+    ImgFree(image);
+    image = nullptr;
+  }
+  return image;
+}
+
+uint32_t RgbAt(const std::vector<uint8_t>& bytes, int width, int x, int y) {
+  const size_t rowBytes = size_t(width * 3 + 3) / 4 * 4;
+  const uint8_t* p = bytes.data() + size_t(y) * rowBytes + size_t(x) * 3;
+  return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}

@@ -1,0 +1,46 @@
+// The effect dialogs in the running application: the main road's fixture with the dialogs
+// installed, a photo open, and a driver that runs the test's steps from inside the next modal
+// loop, where it types, moves the virtual clock and serves the dialog's messages.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/ui/shell/road/road_fixture.h"
+
+class CCommand;
+class CImageDocument;
+struct ImageHeader;
+
+class EffectDialogTest : public MainRoad {
+ public:
+  // What the queue holds, through the dialog keys as the modal loop does.
+  static void Serve();
+  // The virtual clock on, what it made due served.
+  static void Tick(unsigned ms);
+  // Waits for the document's background job to end.
+  static void WaitIdle(CImageDocument* doc);
+  // Runs a new command with the flags as the menu does (it goes when it did not run), then
+  // waits for its job: the run's answer.
+  static int RunCommand(CCommand* command, int flags);
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The photo of the road (PhotoPixel) as a document.
+  CImageDocument* OpenPhoto(int width, int height);
+  // `steps` runs with the dialog the next modal loop shows (its window); steps given in turn
+  // wait for a dialog each.
+  void WhenTheDialogRuns(std::function<void(HWND dialog)> steps);
+  HWND driver_ = 0;
+};
+
+// The bytes of an image, rows from the bottom, as the image keeps them.
+std::vector<uint8_t> ImageBytes(ImageHeader* image);
+// A strip image of the type with these bytes; null when it cannot be made.
+ImageHeader* ImageOfBytes(int32_t type, int32_t width, int32_t height,
+                          const std::vector<uint8_t>& bytes);
+// The 0x00RRGGBB colour of an RGB image's pixel (x, y), y upwards.
+uint32_t RgbAt(const std::vector<uint8_t>& bytes, int width, int x, int y);

@@ -1,0 +1,50 @@
+// The effect dialogs as they look on the headless screen: Blur's two panes after a preview, its
+// single pane, and the median dialog with its slider disabled by the automatic mode.
+#include <gtest/gtest.h>
+
+#include "document/docclass/image_document.h"
+#include "effects/dialogs/effect_dlg.h"
+#include "effects/table_effects.h"
+#include "effects/window_effects.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/paint.h"
+#include "platform/user/queue.h"
+#include "tests/effects/dialogs/dialog_fixture.h"
+#include "tests/platform/user/golden.h"
+
+namespace {
+
+using DialogGolden = EffectDialogTest;
+
+// The dialog after its queue is served and a build shown, against the golden.
+std::string Shot(HWND dialog, const char* name) {
+  SetFocus(GetDlgItem(dialog, IDOK));
+  SendMessageA(dialog, WM_COMMAND, FXD_PREVIEW_1, 0);
+  EffectDialogTest::Serve();
+  RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EffectDialogTest::Serve();
+  return CompareWindowGolden(dialog, "effects/dialogs", name);
+}
+
+TEST_F(DialogGolden, BlurInTwoPanesAndInOne) {
+  CImageDocument* doc = OpenPhoto(320, 240);
+  ASSERT_NE(doc, nullptr);
+  g_effectDlgLayout = 1;
+  WhenTheDialogRuns([&](HWND dialog) {
+    EXPECT_EQ(Shot(dialog, "dialog_12151_two_panes"), "");
+    SendMessageA(dialog, WM_COMMAND, FXD_LAYOUT_2, 0);
+    EXPECT_EQ(Shot(dialog, "dialog_12151_one_pane"), "");
+    SendMessageA(dialog, WM_COMMAND, FXD_LAYOUT_1, 0);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  RunCommand(new CWindowEffect12151(doc), RUN_INTERACTIVE);
+  WhenTheDialogRuns([&](HWND dialog) {
+    SendMessageA(dialog, WM_COMMAND, 113, 0);
+    EXPECT_EQ(Shot(dialog, "dialog_12164"), "");
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  RunCommand(new CTableEffect12164(doc), RUN_INTERACTIVE);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The in-place dialog base's builds: the effect (an inversion) on the visible part, exactly the
+// selected part processed, the unprocessed area after a cancelled run, and a palette image whose
+// preview keeps its pixels while its palette changes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/doc_mask.h"
+#include "raster/draw_context.h"
+#include "raster/painting/paint_rect.h"
+#include "effects/dialogs/inplace_effect_dlg.h"
+#include "effects/effect_target.h"
+#include "effects/engine/effect_desc.h"
+#include "effects/engine/window_filter.h"
+#include "effects/inplace_effect.h"
+#include "platform/user/dialog.h"
+#include "platform/user/queue.h"
+#include "raster/image.h"
+#include "raster/palettes/palette.h"
+#include "raster/rect.h"
+#include "tests/effects/dialogs/dialog_fixture.h"
+#include "tests/tool_run.h"
+#include "tests/ui/shell/road/photo.h"
+
+namespace {
+
+// 255 - v on every channel.
+constexpr int32_t INVERT[27] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0,
+                                0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 255};
+
+class CInvert : public CInPlaceEffectCommand {
+ public:
+  explicit CInvert(CImageDocument* doc) : CInPlaceEffectCommand(doc, 5241) {}
+  bool AskParameters() override {
+    return CInPlaceEffectCommand::AskParameters() && EffectRunDialog(this, 12151) == FX_DIALOG_OK;
+  }
+  int BeginApply() override {
+    desc = FxMakeUserKernelStrength(workType, INVERT, 100);
+    return desc ? EFFECT_DONE : EFFECT_NO_MEMORY;
+  }
+  int ApplyToTarget(DrawContext* ctx, EffectTarget* target) override {
+    ++runs;
+    return cancel ? EFFECT_CANCELLED : CInPlaceEffectCommand::ApplyToTarget(ctx, target);
+  }
+  static int runs;
+  static bool cancel;
+};
+int CInvert::runs = 0;
+bool CInvert::cancel = false;
+
+class CPreviewInPlace : public CInPlaceEffectDlg {
+ public:
+  CPreviewInPlace(CEffectCommand* e, UINT id) : CInPlaceEffectDlg(e, id, nullptr) {
+    autoPreview = 1;
+  }
+  static CPreviewInPlace* last;
+};
+CPreviewInPlace* CPreviewInPlace::last = nullptr;
+
+int RunInPlace(CEffectCommand* command, UINT id) {
+  CPreviewInPlace dialog(command, id);
+  CPreviewInPlace::last = &dialog;
+  const INT_PTR answer = dialog.DoModal();
+  CPreviewInPlace::last = nullptr;
+  return answer == IDOK ? FX_DIALOG_OK : FX_DIALOG_CANCEL;
+}
+
+class InPlaceTest : public EffectDialogTest {
+ protected:
+  void SetUp() override {
+    EffectDialogTest::SetUp();
+    previous_ = EffectSetDialogRunner(RunInPlace);
+    CInvert::runs = 0;
+    CInvert::cancel = false;
+  }
+  void TearDown() override {
+    EffectSetDialogRunner(previous_);
+    EffectDialogTest::TearDown();
+  }
+  // Runs the inversion's dialog with a build, then `check` with the dialog, then Cancel.
+  void Build(CImageDocument* doc, std::function<void(CPreviewInPlace*)> check) {
+    WhenTheDialogRuns([&](HWND dialog) {
+      SendMessageA(dialog, WM_COMMAND, FXD_PREVIEW_1, 0);
+      Serve();
+      check(CPreviewInPlace::last);
+      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    RunCommand(new CInvert(doc), RUN_INTERACTIVE);
+  }
+
+ private:
+  EffectDialogRunner previous_ = nullptr;
+};
+
+// Per row of the preview, its pixels that are the inverse of the source's visible pixel there
+// (or, `same`, equal to it).
+std::vector<int> InvertedRows(CPreviewInPlace* dlg, bool same = false) {
+  RectL visible;
+  ImageViewGetVisibleRect(dlg->m_hWnd, dlg->sourceViewId, &visible);
+  const std::vector<uint8_t> source = ImageBytes(dlg->sourceImage);
+  const std::vector<uint8_t> shown = ImageBytes(dlg->previewImage);
+  const int sw = dlg->sourceImage->width, pw = dlg->previewImage->width;
+  std::vector<int> rows;
+  for (int j = 0; j < dlg->previewImage->height; ++j) {
+    int inverted = 0;
+    for (int i = 0; i < pw; ++i)
+      inverted += RgbAt(shown, pw, i, j) ==
+                  ((same ? 0 : 0xFFFFFFu) ^ RgbAt(source, sw, visible.x0 + i, visible.bottom + j));
+    rows.push_back(inverted);
+  }
+  return rows;
+}
+
+TEST_F(InPlaceTest, TheSelectedPartAloneIsProcessedAndACancelledRunShowsTheSource) {
+  CImageDocument* doc = OpenPhoto(60, 40);
+  ASSERT_NE(doc, nullptr);
+  Build(doc, [&](CPreviewInPlace* dlg) {
+    ASSERT_NE(dlg->previewImage, nullptr);
+    EXPECT_EQ(InvertedRows(dlg), std::vector<int>(40, 60));
+    EXPECT_EQ(dlg->pending, 0);
+  });
+  // A selection of rows 10 to 19 and 30 to 34: the view shows rows 10 to 34, and rows 20 to 29
+  // stay unprocessed.
+  DrawContext* ctx = CtxCreate();
+  const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  ImageHeader* mask = DocGetMask(doc->record, 1, 0);
+  for (const RectL& band : {RectL{0, 19, 59, 10}, RectL{0, 34, 59, 30}})
+    ImgPaintRect(ctx, mask, &band, &open);
+  CtxFree(ctx);
+  DocRedrawMaskAnew(nullptr, doc->record, 0);
+  DocMaskChanged(doc->record);
+  Build(doc, [&](CPreviewInPlace* dlg) {
+    std::vector<int> expected(25, 60);
+    for (int j = 10; j < 20; ++j) expected[j] = 0;
+    EXPECT_EQ(InvertedRows(dlg), expected);
+    std::vector<int> unprocessed(25, 0);
+    for (int j = 10; j < 20; ++j) unprocessed[j] = 60;
+    EXPECT_EQ(InvertedRows(dlg, true), unprocessed);
+  });
+  CInvert::cancel = true;
+  Build(doc, [&](CPreviewInPlace* dlg) {
+    dlg->pending = 1;
+    SendMessageA(dlg->m_hWnd, WM_COMMAND, FXD_PREVIEW_1, 0);
+    EXPECT_EQ(InvertedRows(dlg, true), std::vector<int>(25, 60));
+    EXPECT_EQ(dlg->pending, 1);
+  });
+}
+
+TEST_F(InPlaceTest, APaletteImageKeepsItsPreviewPixelsAndChangesItsPalette) {
+  const std::string rgb = (folder_ / "photo.png").string(), path = (folder_ / "indexed.png").string();
+  ASSERT_TRUE(WritePhoto(rgb, 60, 40));
+  ASSERT_EQ(RunTool({"convert", rgb, "-colors", "16", "PNG8:" + path}), 0);
+  ASSERT_TRUE(Start());
+  CImageDocument* doc = Open(path, false);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->record->objects->bitmap->type, IMG_PALETTED);
+  Build(doc, [&](CPreviewInPlace* dlg) {
+    ImageHeader* preview = dlg->previewImage;
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview->palette, dlg->sourceImage->palette);
+    EXPECT_EQ(ImageBytes(preview), ImageBytes(dlg->sourceImage)) << "the indices stay";
+    const PaletteRec* before = dlg->sourceImage->palette;
+    ASSERT_EQ(preview->palette->count, before->count);
+    int inverted = 0;
+    for (int i = 0; i < before->count * 3; ++i)
+      inverted += PalEntries(preview->palette)[i] == 255 - PalEntries(before)[i];
+    EXPECT_EQ(inverted, before->count * 3);
+  });
+  EXPECT_EQ(CInvert::runs, 1);
+}
+
+}  // namespace

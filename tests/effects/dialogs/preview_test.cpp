@@ -1,0 +1,248 @@
+// The live preview of the effect dialogs on the virtual clock: bursts of changes make one build,
+// auto-preview off waits for Preview, the layout holds for the run, the effect switch hands the
+// view and the composite mode over once, and the source-copy builds choose reduced or full
+// resolution, keep a full result across view changes and hand it to OK.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "document/composite.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "effects/dialogs/param_dlgs.h"
+#include "effects/effect_dialog.h"
+#include "effects/window_effects.h"
+#include "foundation/ui/slider.h"
+#include "platform/user/dialog.h"
+#include "platform/user/paint.h"
+#include "platform/user/input.h"
+#include "platform/user/position.h"
+#include "platform/user/queue.h"
+#include "raster/draw_context.h"
+#include "tests/effects/dialogs/dialog_fixture.h"
+#include "tests/foundation/memory/memory_ceiling.h"
+
+namespace {
+
+// Blur counting its engine runs, the dialog's and the command's alike.
+class CCountingBlur : public CWindowEffect12151 {
+ public:
+  using CWindowEffect12151::CWindowEffect12151;
+  int ApplyToTarget(DrawContext* ctx, EffectTarget* target) override {
+    ++runs;
+    return CWindowEffect12151::ApplyToTarget(ctx, target);
+  }
+  static int runs;
+};
+int CCountingBlur::runs = 0;
+
+CEffectDlg* DialogOf(HWND dialog) {
+  return dynamic_cast<CEffectDlg*>(CWnd::FromHandlePermanent(dialog));
+}
+
+// The control's command, and the requests it posted served at once.
+void Command(HWND dialog, int id, int code = BN_CLICKED) {
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(GetDlgItem(dialog, id)));
+  EffectDialogTest::Serve();
+}
+
+// A release in the middle of the source view without a move: one zoom step.
+void ClickView(HWND dialog, int id, bool in) {
+  const HWND view = GetDlgItem(dialog, id);
+  RECT r;
+  GetClientRect(view, &r);
+  const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+  SendMessageA(view, in ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0, at);
+  SendMessageA(view, in ? WM_LBUTTONUP : WM_RBUTTONUP, 0, at);
+}
+
+bool Visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE; }
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PreviewTest : public EffectDialogTest {
+ protected:
+  void SetUp() override {
+    EffectDialogTest::SetUp();
+    CCountingBlur::runs = 0;
+    g_effectDlgLayout = -1;
+  }
+  // Blur run from the menu's flags with the steps in its dialog; the run's answer.
+  int RunBlur(CImageDocument* doc, std::function<void(HWND)> steps) {
+    WhenTheDialogRuns(std::move(steps));
+    return RunCommand(new CCountingBlur(doc), 7);
+  }
+};
+
+TEST_F(PreviewTest, FiveChangesMakeOneBuildASecondAfterTheLast) {
+  CImageDocument* doc = OpenPhoto(160, 120);
+  ASSERT_NE(doc, nullptr);
+  RunBlur(doc, [&](HWND dialog) {
+    Serve();
+    EXPECT_EQ(CCountingBlur::runs, 0) << "opening runs nothing";
+    for (int i = 0; i < 5; ++i) {
+      SliderSetValue(dialog, 121, 2 + i);
+      Command(dialog, 121, 0);
+      Tick(200);
+    }
+    Tick(799);
+    EXPECT_EQ(CCountingBlur::runs, 0);
+    Tick(1);
+    EXPECT_EQ(CCountingBlur::runs, 1);
+    Tick(5000);
+    EXPECT_EQ(CCountingBlur::runs, 1);
+    EXPECT_EQ(DialogOf(dialog)->pending, 0);
+    // Auto-preview off: a change waits for Preview.
+    Command(dialog, FXD_AUTO_2);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, FXD_PREVIEW_2)));
+    SliderSetValue(dialog, 120, 50);
+    Command(dialog, 120, 0);
+    Tick(3000);
+    EXPECT_EQ(CCountingBlur::runs, 1);
+    Command(dialog, FXD_PREVIEW_2);
+    Serve();
+    EXPECT_EQ(CCountingBlur::runs, 2);
+    // A view change with auto-preview off leaves the result stale; turning it on asks for one.
+    ClickView(dialog, FXD_SOURCE_VIEW, true);
+    Tick(1000);
+    EXPECT_EQ(DialogOf(dialog)->resultCurrent, 0);
+    Command(dialog, FXD_AUTO_2);
+    Tick(1000);
+    EXPECT_EQ(CCountingBlur::runs, 3);
+    Command(dialog, IDCANCEL);
+  });
+}
+
+TEST_F(PreviewTest, TheLayoutHoldsForTheRunAndTheSwitchHandsTheViewOverOnce) {
+  CImageDocument* doc = OpenPhoto(400, 300);
+  ASSERT_NE(doc, nullptr);
+  RectL remembered = {};
+  const std::string before = FileText(Settings());
+  RunBlur(doc, [&](HWND dialog) {
+    EXPECT_TRUE(Visible(dialog, FXD_SOURCE_VIEW) && Visible(dialog, FXD_RESULT_VIEW));
+    EXPECT_FALSE(Visible(dialog, FXD_SINGLE_VIEW));
+    Command(dialog, FXD_LAYOUT_2);
+    EXPECT_TRUE(Visible(dialog, FXD_SINGLE_VIEW));
+    EXPECT_FALSE(Visible(dialog, FXD_SOURCE_VIEW) || Visible(dialog, FXD_RESULT_VIEW));
+    EXPECT_TRUE(Visible(dialog, FXD_LAYOUT_1) && !Visible(dialog, FXD_LAYOUT_2));
+    Command(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(g_effectDlgLayout, 2);
+  // The next dialog opens with one pane; zoomed in, it switches to Blur from the menu, whose
+  // dialog shows the same area at the same scale.
+  int zoom = 0;
+  RectL shown = {};
+  WhenTheDialogRuns([&](HWND dialog) {
+    EXPECT_TRUE(Visible(dialog, FXD_SINGLE_VIEW));
+    ClickView(dialog, FXD_SINGLE_VIEW, true);
+    ImageViewGetVisibleRect(dialog, FXD_SINGLE_VIEW, &remembered);
+    SendMessageA(dialog, WM_COMMAND, CMD_ID_EFFECT_FIRST + 55, 0);
+    EXPECT_NE(g_effectSwitchComposite, -1);
+  });
+  WhenTheDialogRuns([&](HWND dialog) {
+    EXPECT_EQ(g_effectSwitchComposite, -1) << "taken by the next effect";
+    zoom = ImageViewZoomPercent(ImageViewGetContext(dialog, FXD_SINGLE_VIEW));
+    ImageViewGetVisibleRect(dialog, FXD_SINGLE_VIEW, &shown);
+    Command(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(RunCommand(new CCountingBlur(doc), 7), 0);  // the frame starts the chosen effect
+  EXPECT_EQ(zoom, 200);
+  EXPECT_EQ(std::vector<int>({shown.x0, shown.top, shown.x1, shown.bottom}),
+            std::vector<int>({remembered.x0, remembered.top, remembered.x1, remembered.bottom}));
+  RunBlur(doc, [&](HWND dialog) {
+    zoom = ImageViewZoomPercent(ImageViewGetContext(dialog, FXD_SINGLE_VIEW));
+    Command(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(zoom, 100) << "the remembered view is used once";
+  // The dialog's placement is kept; the layout is not.
+  std::string after = FileText(Settings());
+  const std::string placement = "[Placement]\r\n12151=";
+  const size_t at = after.find(placement);
+  if (at != std::string::npos) after.erase(at, after.find("\r\n", at + placement.size()) + 2 - at);
+  EXPECT_EQ(after, before);
+  g_effectDlgLayout = 1;
+}
+
+TEST_F(PreviewTest, SourceBuildsGoReducedOnlyBelowTheWorkAreaAndHandAFullResultToOk) {
+  CImageDocument* doc = OpenPhoto(120, 90);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(RunBlur(doc, [&](HWND dialog) {
+              CEffectDlg* dlg = DialogOf(dialog);
+              ClickView(dialog, FXD_SOURCE_VIEW, false);  // 50 %: fewer pixels than the area
+              Tick(1000);
+              EXPECT_EQ(CCountingBlur::runs, 1);
+              EXPECT_EQ(dlg->resultCurrent, 0) << "reduced";
+              ClickView(dialog, FXD_SOURCE_VIEW, true);  // 100 %: all of them
+              Tick(1000);
+              EXPECT_EQ(CCountingBlur::runs, 2);
+              EXPECT_EQ(dlg->resultCurrent, 1) << "full";
+              ClickView(dialog, FXD_SOURCE_VIEW, true);  // 200 %: composed again, not run
+              Tick(1000);
+              EXPECT_EQ(CCountingBlur::runs, 2);
+              Command(dialog, IDOK);
+            }),
+            1);
+  EXPECT_EQ(CCountingBlur::runs, 2) << "OK wrote the handed result";
+  // A change without a new preview leaves the command to compute.
+  EXPECT_EQ(RunBlur(doc, [&](HWND dialog) {
+              ClickView(dialog, FXD_SOURCE_VIEW, true);
+              Tick(1000);
+              SliderSetValue(dialog, 121, 4);
+              Command(dialog, 121, 0);
+              Command(dialog, IDOK);
+            }),
+            1);
+  EXPECT_EQ(CCountingBlur::runs, 4);
+}
+
+TEST_F(PreviewTest, CancelRebuildsTheCompositeInTheSavedMode) {
+  CImageDocument* doc = OpenPhoto(120, 90);
+  ASSERT_NE(doc, nullptr);
+  DocBuildComposite(doc->record, 0);
+  RunBlur(doc, [&](HWND dialog) {
+    EXPECT_EQ(doc->record->compositeScope, 1);
+    Command(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(doc->record->compositeScope, 0);
+}
+
+TEST_F(PreviewTest, APreviewImageThatCannotBeMadeKeepsTheOldOne) {
+  CImageDocument* doc = OpenPhoto(120, 90);
+  ASSERT_NE(doc, nullptr);
+  RunBlur(doc, [&](HWND dialog) {
+    CEffectDlg* dlg = DialogOf(dialog);
+    ImageHeader* before = dlg->previewImage;
+    ASSERT_NE(before, nullptr);
+    ClickView(dialog, FXD_SOURCE_VIEW, false);  // 50 %: a smaller preview is needed
+    bool prepared;
+    {
+      MemoryCeiling ceiling;
+      ceiling.Take({1 << 20, 65536, 4096, 1024, 256, 64, 16});
+      prepared = dlg->PreparePreviewImage();
+    }
+    EXPECT_FALSE(prepared);
+    EXPECT_EQ(dlg->previewImage, before);
+    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Tick(1000);
+    EXPECT_TRUE(dlg->PreparePreviewImage());
+    Command(dialog, IDCANCEL);
+  });
+}
+
+TEST(EffectFilter, TheLastCharacterSeparatesTheParts) {
+  char out[64];
+  ASSERT_TRUE(EffectSplitFilter("Images|*.png|", out, sizeof out));
+  EXPECT_EQ(std::string(out), "Images");
+  EXPECT_EQ(std::string(out + 7), "*.png");
+  EXPECT_EQ(out[13], '\0');
+  EXPECT_FALSE(EffectSplitFilter("", out, sizeof out)) << "no filter";
+  EXPECT_FALSE(EffectSplitFilter("Images|*.png|", out, 8)) << "does not fit";
+}
+
+}  // namespace
