@@ -161,12 +161,53 @@ void CopyShared(TileRec* tile, bool overwrite) {
   if (copy) MoveRecord(tile, copy);
 }
 
-// A write lock one step below zero, a read lock or a peek that leaves a solid tile solid one
-// step away from zero.
+// A write lock counts the record one step below zero, a read lock or a peek one step away.
+void CountLock(TileRec* tile, int mode) {
+  if (mode == TILE_LOCK_WRITE)
+    --tile->lockCount;
+  else
+    tile->lockCount = tile->lockCount < 0 ? tile->lockCount - 1 : tile->lockCount + 1;
+}
+
+void CountUnlock(TileRec* tile) {
+  if (tile->lockCount != 0) tile->lockCount += tile->lockCount < 0 ? 1 : -1;
+}
+
+// The lock or unlock of a record whose entry is in memory and needs nothing else, made under
+// the cache's lock shared with other threads and the entry's stripe: true when made.
+bool LockQuick(TileRec* tile, int mode) {
+  CTileCache* cache = g_tileCache;
+  if (!cache->EnterShared()) return false;
+  TileEntry* entry = tile->entry;
+  cache->EnterStripe(entry);
+  uint8_t* data;
+  const bool locked = cache->LockInMemory(entry, mode, &data);
+  if (locked) {
+    if (tile->data != data) tile->data = data;
+    CountLock(tile, mode);
+  }
+  cache->LeaveStripe(entry);
+  cache->LeaveShared();
+  return locked;
+}
+
+bool UnlockQuick(TileRec* tile) {
+  CTileCache* cache = g_tileCache;
+  if (!cache->EnterShared()) return false;
+  TileEntry* entry = tile->entry;
+  cache->EnterStripe(entry);
+  const bool unlocked = cache->UnlockInMemory(entry);
+  if (unlocked) CountUnlock(tile);
+  cache->LeaveStripe(entry);
+  cache->LeaveShared();
+  return unlocked;
+}
+
 int LockRecord(TileRec* tile, int mode, bool overwrite = false) {
   if (!tile) return 0;
   if (!tile->entry) return 1;
   if (!g_tileCache) return 0;
+  if (LockQuick(tile, mode)) return 1;
   g_tileCache->Enter();
   // While the record holds other locks, an overwrite copies the old bytes too, which their
   // holders may be reading.
@@ -174,12 +215,7 @@ int LockRecord(TileRec* tile, int mode, bool overwrite = false) {
     CopyShared(tile, overwrite && tile->lockCount == 0 && FillsPage(tile));
   }
   const int locked = LockEntry(tile, mode);
-  if (locked) {
-    if (mode == TILE_LOCK_WRITE)
-      --tile->lockCount;
-    else
-      tile->lockCount = tile->lockCount < 0 ? tile->lockCount - 1 : tile->lockCount + 1;
-  }
+  if (locked) CountLock(tile, mode);
   g_tileCache->Leave();
   return locked;
 }
@@ -345,8 +381,9 @@ int TileUnlock(TileRec* tile) {
   if (!tile) return 0;
   if (!tile->entry) return 1;
   if (!g_tileCache) return 0;
+  if (UnlockQuick(tile)) return 1;
   g_tileCache->Enter();
-  if (tile->lockCount != 0) tile->lockCount += tile->lockCount < 0 ? 1 : -1;
+  CountUnlock(tile);
   const int unlocked = g_tileCache->Unlock(tile->entry);
   g_tileCache->Leave();
   return unlocked;

@@ -48,6 +48,28 @@ class CacheScope {
 
 }  // namespace
 
+// A lock held for a few loads and stores at a time: spun for briefly, then waited for by
+// giving the processor up, since its holder may have lost its own.
+struct alignas(64) CTileCache::Stripe {
+  std::atomic<bool> held{false};
+
+  void Enter() {
+    for (int round = 0; held.exchange(true, std::memory_order_acquire); ++round) {
+      while (held.load(std::memory_order_relaxed)) {
+        if (round < 64) {
+#if defined(__x86_64__) || defined(__i386__)
+          __builtin_ia32_pause();
+#endif
+          ++round;
+        } else {
+          std::this_thread::yield();
+        }
+      }
+    }
+  }
+  void Leave() { held.store(false, std::memory_order_release); }
+};
+
 // A tile on its way to the swap store: its pixels as they were evicted, the copy a pool thread
 // codes in place, the coded form and the thread's own codec state.
 struct TileStage {
@@ -171,7 +193,14 @@ TileEntry* AllocEntry(int32_t rowBytes, int32_t type) {
 
 }  // namespace
 
-CTileCache::CTileCache() : jobs_(new TileJobQueue) { InitializeCriticalSection(&lock_); }
+CTileCache::CTileCache()
+    : stripes_(new Stripe[kStripes]), idleLock_(new Stripe), jobs_(new TileJobQueue) {
+  pthread_rwlockattr_t attributes;
+  pthread_rwlockattr_init(&attributes);
+  pthread_rwlockattr_setkind_np(&attributes, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP);
+  pthread_rwlock_init(&lock_, &attributes);
+  pthread_rwlockattr_destroy(&attributes);
+}
 
 CTileCache::~CTileCache() {
   for (TileStage* stage : stages_) FreeStage(stage);
@@ -179,7 +208,9 @@ CTileCache::~CTileCache() {
   delete jobs_;
   delete swap_;
   delete memory_;
-  DeleteCriticalSection(&lock_);
+  delete idleLock_;
+  delete[] stripes_;
+  pthread_rwlock_destroy(&lock_);
 }
 
 int CTileCache::Open(int memoryPercent, int32_t pageBytes, int32_t blockPages, int compress,
@@ -686,6 +717,59 @@ TileEntry* CTileCache::Lock(TileEntry* entry, int mode, uint8_t** data) {
   e->data = e->memoryPage ? PageOf(e) : nullptr;
   if (data) *data = e->data;
   return e;
+}
+
+void CTileCache::EnterSharedHeld() {
+  for (int round = 0; round < 12; ++round) {
+    for (int i = 0; i < 1 << round; ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    if (pthread_rwlock_tryrdlock(&lock_) == 0) return;
+  }
+  pthread_rwlock_rdlock(&lock_);
+}
+
+void CTileCache::EnterStripe(const TileEntry* entry) {
+  // Entries are blocks of the allocator at least 16 bytes apart.
+  stripes_[(reinterpret_cast<uintptr_t>(entry) >> 4) % kStripes].Enter();
+}
+
+void CTileCache::LeaveStripe(const TileEntry* entry) {
+  stripes_[(reinterpret_cast<uintptr_t>(entry) >> 4) % kStripes].Leave();
+}
+
+bool CTileCache::LockInMemory(TileEntry* entry, int mode, uint8_t** data) {
+  if (!entry->memoryPage || (entry->flags & (TILE_SOLID | TILE_FROM_SOURCE)) ||
+      (mode == TILE_LOCK_WRITE && entry->shareCount > 0)) {
+    return false;
+  }
+  if (entry->lockCount == 0) {
+    idleLock_->Enter();
+    Unlist(entry);
+    idleLock_->Leave();
+    entry->memoryPage->flags |= PAGE_PINNED;
+  }
+  if (mode == TILE_LOCK_WRITE) entry->flags |= TILE_CHANGED;
+  ++entry->lockCount;
+  entry->data = PageOf(entry);
+  *data = entry->data;
+  return true;
+}
+
+bool CTileCache::UnlockInMemory(TileEntry* entry) {
+  if (entry->lockCount <= 0) return false;
+  if (--entry->lockCount == 0) {
+    entry->data = nullptr;
+    if (!(entry->flags & TILE_SOLID)) {
+      idleLock_->Enter();
+      AppendIdle(entry);
+      idleLock_->Leave();
+    }
+    if (entry->memoryPage) entry->memoryPage->flags &= ~PAGE_PINNED;
+  }
+  return true;
 }
 
 TileEntry* CTileCache::BeginCopy(TileEntry* shared, const uint8_t** from, uint8_t** to) {

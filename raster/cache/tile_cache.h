@@ -5,8 +5,14 @@
 // swap store read ahead by pool threads into pages of their own), keeps tiles of one colour as
 // a colour alone, shares tiles between images copy on write and loads tiles of documents being
 // opened from their source on first use. One re-entrant lock guards every call, since
-// background jobs and the GUI thread work on the same tiles.
+// background jobs and the GUI thread work on the same tiles; the lock and unlock of a tile in
+// memory, which threads of an effect run make by the thousand, take it shared instead, with a
+// lock of the entry's own stripe and one of the idle list, so that they wait only for each other
+// on the same entry or list, and for the calls that hold it whole.
 #pragma once
+#include <pthread.h>
+
+#include <atomic>
 #include <cstdint>
 
 #include "color/color_rec.h"
@@ -46,8 +52,21 @@ class CTileCache : public CFwObject {
   int Open(int memoryPercent, int32_t pageBytes, int32_t blockPages, int compress,
            const char* folder1, const char* folder2, TileLoaderFn loader);
 
-  void Enter() { EnterCriticalSection(&lock_); }
-  void Leave() { LeaveCriticalSection(&lock_); }
+  void Enter() {
+    const uintptr_t self = SyncThreadSelf();
+    if (owner_.load(std::memory_order_relaxed) == self) {
+      ++recursion_;
+      return;
+    }
+    pthread_rwlock_wrlock(&lock_);
+    owner_.store(self, std::memory_order_relaxed);
+    recursion_ = 1;
+  }
+  void Leave() {
+    if (--recursion_) return;
+    owner_.store(0, std::memory_order_relaxed);
+    pthread_rwlock_unlock(&lock_);
+  }
 
   // New entries, linked to nothing yet and so made without the lock: a zeroed entry, one that
   // holds only a colour, and one whose data its source gives on the first lock.
@@ -75,7 +94,27 @@ class CTileCache : public CFwObject {
   TileEntry* BeginCopy(TileEntry* shared, const uint8_t** from, uint8_t** to);
   TileEntry* EndCopy(TileEntry* shared, TileEntry* copy, bool keep);
   // Whether the calling thread, which holds the lock, has entered it once.
-  bool HeldOnce() const { return lock_.recursion == 1; }
+  bool HeldOnce() const { return recursion_ == 1; }
+
+  // The lock shared with other threads, for the quick calls below; false, with nothing taken,
+  // when the calling thread holds the lock whole already (its calls then take the full paths).
+  bool EnterShared() {
+    if (owner_.load(std::memory_order_relaxed) == SyncThreadSelf()) return false;
+    if (pthread_rwlock_tryrdlock(&lock_) != 0) EnterSharedHeld();
+    return true;
+  }
+  void LeaveShared() { pthread_rwlock_unlock(&lock_); }
+  // The lock of the stripe of entries that `entry` belongs to, taken under the shared lock: it
+  // guards the entry's count, data pointer and flags, and the lock counts of the tiles that
+  // refer to it, against the quick calls of other threads.
+  void EnterStripe(const TileEntry* entry);
+  void LeaveStripe(const TileEntry* entry);
+  // Lock and Unlock for an entry in memory, under the shared lock and the entry's stripe: true
+  // when done as those calls do it; false, with nothing changed, when the entry needs more (it
+  // is solid, not in memory or not yet loaded, shared under a write lock, or not locked for an
+  // unlock), which the full call then does.
+  bool LockInMemory(TileEntry* entry, int mode, uint8_t** data);
+  bool UnlockInMemory(TileEntry* entry);
 
   // The entry's encoded form into `out`, which holds a page; nothing (length 0) for an entry
   // that holds no data. The entry, or null when it cannot be loaded or read.
@@ -103,6 +142,8 @@ class CTileCache : public CFwObject {
   CTileSwapStore* swapStore() const { return swap_; }
 
  private:
+  // Waits for a whole hold to end, spinning for the while one mostly lasts before sleeping.
+  void EnterSharedHeld();
   void Unlist(TileEntry* entry);
   void AppendIdle(TileEntry* entry);
   uint8_t* PageOf(const TileEntry* entry) const;
@@ -131,7 +172,15 @@ class CTileCache : public CFwObject {
 
   CTileMemoryStore* memory_ = nullptr;  // pages of tile data in memory, under the budget
   CTileSwapStore* swap_ = nullptr;      // pages of tiles that had to leave memory
-  CRITICAL_SECTION lock_;               // the re-entrant lock every call holds
+  // The lock every call holds, whole (re-entrant, by its owner) or shared by the quick calls;
+  // a waiting whole hold goes before new shared ones.
+  pthread_rwlock_t lock_;
+  std::atomic<uintptr_t> owner_{0};  // the thread holding it whole, 0 for none
+  int32_t recursion_ = 0;            // how often the owner has entered it
+  struct Stripe;
+  static constexpr int kStripes = 64;
+  Stripe* stripes_;  // the entries' stripes, each on a cache line of its own
+  Stripe* idleLock_;  // the idle list's lock for the quick calls
   TileEntry* idleHead_ = nullptr;       // the idle list's least recently unlocked entry
   TileEntry* idleTail_ = nullptr;       // and its most recently unlocked one
   TileLoaderFn loader_ = nullptr;       // fills tiles from their source on the first lock

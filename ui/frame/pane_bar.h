@@ -1,6 +1,8 @@
-// The pane bar along the bottom edge of the main frame that the status bar is made of: a text
-// pane that shows the bar's own text, or a menu or button prompt in its place, a window at its
-// right end (the zoom box) and hosted pane windows packed from the right end leftwards. A pane
+// The pane bar along the bottom edge of the main frame that the status bar is made of: a toolbar
+// whose items stand in four regions (1 and 3 packed from the right end leftwards on the first and
+// second row, 2 and 4 from the left end rightwards), the bar's own text in the room left free, a
+// menu or button prompt in place of both, a window at its right end (the zoom box) and hosted
+// pane windows packed from the right end leftwards. The bar owns its items. A pane
 // window that fills the bar (the progress pane) hides the text, the right window and every
 // other pane window while it is hosted; prompts are not shown meanwhile. The bar's layout is
 // not stored. The bar's context menu hides it, moves it to the top or the bottom of the frame,
@@ -9,18 +11,46 @@
 #pragma once
 #include <vector>
 
-#include "framework/bars/control_bar.h"
+#include "ui/frame/toolbars/app_toolbar.h"
 #include "ui/frame/pane_windows.h"
 
 class CFrameWnd;
 
-class CPaneBar : public CControlBar {
+// The regions, the keys of the bar's button sets.
+inline constexpr int PANE_REGION_ROW1_RIGHT = 1;
+inline constexpr int PANE_REGION_ROW1_LEFT = 2;
+inline constexpr int PANE_REGION_ROW2_RIGHT = 3;
+inline constexpr int PANE_REGION_ROW2_LEFT = 4;
+
+class CPaneBar : public CAppToolbar {
   DECLARE_DYNAMIC(CPaneBar)
  public:
+  CPaneBar();
   ~CPaneBar() override;
-  // A visible bar at the bottom of `parent` with the framework's status bar id, so that the
-  // frame's prompts come to it.
+  // A visible bar at the bottom of the frame `parent` with the framework's status bar id, so
+  // that the frame's prompts come to it. The bar is not one of the frame's listed toolbars.
   BOOL Create(CWnd* parent);
+  // The four regions emptied, then filled from `ids` in order: each id a button of its command
+  // in the current region, -1 moving on to the next region. Ids without an item make nothing.
+  void DescFromIds(const int* ids, int count);
+  // The layout from `ids` (kept, not owned: the reset takes them again): the regions, one row
+  // at the bottom of the frame. No layout is stored between runs yet.
+  void LoadLayout(const int* ids, int count);
+  // The layout from the kept ids again.
+  void ResetLayout() { LoadLayout(m_defaultIds, m_defaultCount); }
+  // Every item of the regions, in region order; `each` takes the region and the item.
+  template <class Each>
+  void ForEachItem(Each each) {
+    for (int region = PANE_REGION_ROW1_RIGHT; region <= PANE_REGION_ROW2_LEFT; ++region)
+      if (CBarItemArray* set = GetCurrentSet(region))
+        for (INT_PTR i = 0; i < set->GetSize(); ++i) each(region, set->GetAt(i));
+  }
+  // The last shown item of `set`, or null.
+  static CBarItem* LastVisibleItem(const CBarItemArray* set);
+  // Shows the items that fit: none while a prompt is shown or a hosted window fills the bar,
+  // else those of the right regions left of every hosted window and the right limit, and those
+  // of the left regions up to the right region before them, all within the rows the bar has.
+  void UpdateItemVisibility();
   // A menu or button prompt instead of the bar's text; the idle prompt (or null) takes it back.
   // FALSE while a pane window is hosted: nothing is shown then.
   BOOL SetMessageText(LPCSTR text);
@@ -62,9 +92,26 @@ class CPaneBar : public CControlBar {
   void DrawTrackRect(BOOL erase);
   bool IsTracking() const { return m_trackDC != 0; }
 
+  // The region of key `context` (0: the current one), null for any other key.
+  CBarItemArray* GetCurrentSet(int context = 0) override;
+  // Places the items of the regions in rows of the button height (grown to the tallest item)
+  // under rect.top and gives rect the bar's height: one row h + 1, two rows 2h + 2.
+  void LayoutItems(RECT& rect, BOOL commit, int side) override;
+  void ApplyButtonSize() override;
+  void UpdateItems(CFrameWnd* target, BOOL disableIfNoHandler) override;
+  // The shown item under the client point, in any region.
+  CBarItem* ItemFromPoint(int x, int y) override;
+  // The item's index in its region, which becomes the current one; -1 when none holds it.
+  int IndexOfItem(CBarItem* item) override;
+  void ToggleDocking() override { TogglePosition(); }
+  // The frame's member, not one of its listed toolbars.
+  bool IsListedBar() const override { return false; }
+
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
-  void DoPaint(CDC* dc) override;
-  void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+  // Nothing while a prompt is shown, while idle updates are off or while the focus is in the
+  // bar; the bar keeps its regions (no context switch).
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   int m_messageShown = 0;
   CString m_message;
@@ -74,6 +121,7 @@ class CPaneBar : public CControlBar {
   CRect m_trackRect, m_windowRect;
 
  protected:
+  bool DrawItems(CDC* dc, const RECT& clip) override;
   // The text the bar shows while no prompt is shown.
   virtual CString IdleText() const { return m_message; }
   void OnSize(UINT type, int cx, int cy);
@@ -87,6 +135,10 @@ class CPaneBar : public CControlBar {
  private:
   int RightWindowLeft() const;
   bool OnOuterEdge(int clientY) const;
+  // The right edge the first row's right region packs from: the pane area's right.
+  int RightRegionEdge() const;
+  // The rows' height h: the button height, or the tallest item's.
+  int RowHeight();
   // Ends the drag: the capture, the rectangle shown and the desktop's lock go.
   void EndTracking();
 
@@ -95,12 +147,12 @@ class CPaneBar : public CControlBar {
   bool m_trackDrawn = false;
   CRect m_lastDrawn;
 
+  const int* m_defaultIds = nullptr;
+  int m_defaultCount = 0;
   std::vector<CBarPaneWnd*> m_panes;
   CWnd* m_right = nullptr;
   int m_rightWidth = 0;
 };
 
-// The pane bar's height: the text and a margin.
-int PaneBarHeight();
 // The font of the bar and of what it hosts.
 HFONT PaneBarFont();

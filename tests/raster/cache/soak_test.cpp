@@ -153,4 +153,77 @@ TEST_F(TileCacheSoak, ThreadsWritingSharedTilesAtOnceEachGetTheirOwn) {
   for (ImageHeader* image : images) ImgFree(image);
 }
 
+// Four threads read-lock overlapping runs of the same tiles over and over, as the blocks of an
+// effect do with their source, while a fifth writes tiles of its own over the budget, so that
+// the shared tiles go to the swap store whenever they are idle and come back on their next
+// lock: every read sees its tile's bytes, and once all are done no tile or record holds a lock.
+TEST_F(TileCacheSoak, ThreadsReadingTheSameTilesWhileAnotherEvictsThem) {
+  ASSERT_TRUE(Start(kOneBlock));
+  constexpr int kShared = 8, kOwn = 30, kRun = 3;
+  ImageHeader* shared = ImgCreate(IMG_GRAY8, 256, 256 * kShared, 0, 0, IMG_STORE_TILES, nullptr,
+                                  nullptr);
+  ImageHeader* own = ImgCreate(IMG_GRAY8, 256, 256 * kOwn, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  ASSERT_EQ(shared->storage, IMG_STORE_TILES);
+  ASSERT_EQ(own->storage, IMG_STORE_TILES);
+  for (int i = 0; i < kShared; ++i) {
+    TileRec* tile = &shared->tileRows[i][0];
+    ASSERT_TRUE(TileLockForWrite(tile));
+    for (int32_t b = 0; b < kPage; ++b) tile->data[b] = uint8_t(i * 31 + b / 256);
+    TileUnlock(tile);
+  }
+  std::vector<int> failures(kThreads + 1, 0);
+  std::atomic<int> readersDone{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::mt19937 rng(77 + t);
+      for (int step = 0; step < kSteps; ++step) {
+        const int first = int(rng() % (kShared - kRun + 1));
+        int locked = 0;
+        while (locked < kRun && TileLockForRead(&shared->tileRows[first + locked][0])) ++locked;
+        if (locked < kRun) ++failures[t];
+        for (int k = 0; k < locked; ++k) {
+          const uint8_t* data = shared->tileRows[first + k][0].data;
+          const int i = first + k;
+          if (data[0] != uint8_t(i * 31) || data[kPage - 1] != uint8_t(i * 31 + 255)) ++failures[t];
+        }
+        for (int k = 0; k < locked; ++k) TileUnlock(&shared->tileRows[first + k][0]);
+      }
+      readersDone.fetch_add(1);
+    });
+  }
+  threads.emplace_back([&] {
+    std::mt19937 rng(5);
+    while (readersDone.load() < kThreads) {
+      TileRec* tile = &own->tileRows[rng() % kOwn][0];
+      if (!TileLockForWrite(tile)) {
+        ++failures[kThreads];
+        continue;
+      }
+      Write(tile->data, rng);
+      TileUnlock(tile);
+    }
+  });
+  for (auto& th : threads) th.join();
+  for (int t = 0; t <= kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
+  for (int i = 0; i < kShared; ++i) {
+    TileRec* tile = &shared->tileRows[i][0];
+    EXPECT_EQ(tile->lockCount, 0) << "tile " << i;
+    EXPECT_FALSE(TileIsLocked(tile)) << "tile " << i;
+  }
+  // Idle again, every shared tile can leave memory and come back with its bytes.
+  for (int i = 0; i < kOwn; ++i) {
+    ASSERT_TRUE(TileLockForWrite(&own->tileRows[i][0]));
+    TileUnlock(&own->tileRows[i][0]);
+  }
+  for (int i = 0; i < kShared; ++i) {
+    TileRec* tile = &shared->tileRows[i][0];
+    ASSERT_TRUE(TileLockForRead(tile));
+    EXPECT_EQ(tile->data[kPage / 2], uint8_t(i * 31 + 128)) << "tile " << i;
+    TileUnlock(tile);
+  }
+  ImgFree(shared);
+  ImgFree(own);
+}
+
 }  // namespace

@@ -28,6 +28,7 @@ IMPLEMENT_DYNAMIC(CAppToolbar, CControlBar)
 int g_autoUpdateCmdUI = 1;
 UINT g_updateGroupMask = 0;
 CAppToolbar* g_openFlyoutBar = nullptr;
+CAppToolbar* g_paneBar = nullptr;
 CBarItem* g_customizeItem = nullptr;
 int g_toolbarMargin = 0;
 int g_flybyPrompts = 1;
@@ -72,7 +73,7 @@ BOOL CAppToolbar::Create(CFrameWnd* frame, int id, DWORD style, UINT windowId) {
   m_pDockSite = frame;
   SendMessage(WM_SETFONT, WPARAM(UiGetFont()), TRUE);
   SetBarId(id);
-  if (!IsFlyoutBar()) AddToFrameList(this);
+  if (IsListedBar()) AddToFrameList(this);
   FrameBarList* list = GetFrameBarList(frame);
   SetOwner(list ? list->owner : nullptr);
   return TRUE;
@@ -403,6 +404,24 @@ void CAppToolbar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
     UpdateItems(target, disableIfNoHandler);
 }
 
+bool CAppToolbar::DrawItems(CDC* dc, const RECT& clip) {
+  CBarItemArray* set = GetCurrentSet();
+  return set && DrawItemsOf(*set, dc, clip);
+}
+
+bool CAppToolbar::DrawItemsOf(const CBarItemArray& set, CDC* dc, const RECT& clip) {
+  bool customizeDrawn = false;
+  for (INT_PTR i = 0; i < set.GetSize(); ++i) {
+    CBarItem* item = set.GetAt(i);
+    RECT r, common;
+    item->GetRect(&r, SIDE_OWN);
+    if (!IntersectRect(&common, &r, &clip)) continue;
+    item->Draw(dc);
+    if (item == g_customizeItem) customizeDrawn = true;
+  }
+  return customizeDrawn;
+}
+
 // Through a memory bitmap of the clip box when one can be had.
 void CAppToolbar::DoPaint(CDC* dc) {
   RECT clip;
@@ -423,17 +442,7 @@ void CAppToolbar::DoPaint(CDC* dc) {
   CRect rect;
   GetClientRect(rect);
   DrawBorders(&paint, rect);
-  bool customizeDrawn = false;
-  if (CBarItemArray* set = GetCurrentSet()) {
-    for (INT_PTR i = 0; i < set->GetSize(); ++i) {
-      CBarItem* item = set->GetAt(i);
-      RECT r, common;
-      item->GetRect(&r, SIDE_OWN);
-      if (!IntersectRect(&common, &r, &clip)) continue;
-      item->Draw(&paint);
-      if (item == g_customizeItem) customizeDrawn = true;
-    }
-  }
+  const bool customizeDrawn = DrawItems(&paint, clip);
   paint.Detach();
   if (mem) {
     SetViewportOrgEx(mem, 0, 0, nullptr);

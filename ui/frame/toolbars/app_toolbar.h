@@ -109,6 +109,8 @@ class CAppToolbar : public CControlBar {
 
   // Flyout bars (the toolbox's) answer true; they close after a button ran.
   virtual bool IsFlyoutBar() const { return false; }
+  // Whether the bar goes into its frame's list of toolbars (which deletes it with the frame).
+  virtual bool IsListedBar() const { return !IsFlyoutBar(); }
   virtual void CloseFlyout() {}
 
   // Deletes every set and its items (both twins).
@@ -171,6 +173,10 @@ class CAppToolbar : public CControlBar {
 
  protected:
   void PostNcDestroy() override;
+  // Draws what DoPaint shows over the face and the borders (the items of the current set that
+  // meet `clip`); true when the customise selection was among them.
+  virtual bool DrawItems(CDC* dc, const RECT& clip);
+  static bool DrawItemsOf(const CBarItemArray& set, CDC* dc, const RECT& clip);
   // Returns true when the message was handled; `result` then holds its answer.
   bool OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool OnKeyInBar(MSG* msg);
@@ -184,6 +190,8 @@ class CAppToolbar : public CControlBar {
 extern int g_autoUpdateCmdUI;    // idle command-state updates run (on at start)
 extern UINT g_updateGroupMask;   // the groups of a forced update
 extern CAppToolbar* g_openFlyoutBar;
+// The main frame's pane bar, a toolbar that is not in the frame's list, while its window exists.
+extern CAppToolbar* g_paneBar;
 extern CBarItem* g_customizeItem;
 extern int g_toolbarMargin;
 extern int g_flybyPrompts;  // on at start

@@ -179,7 +179,9 @@ void UpdateBarsNow(UINT mask, CFrameWnd* frame) {
   g_autoUpdateCmdUI = 0;
   FrameBarList* list = frame ? GetFrameBarList(frame) : nullptr;
   CFrameWnd* owner = list && list->owner ? list->owner : frame;
-  for (CAppToolbar* bar : BarsOf(frame)) {
+  std::vector<CAppToolbar*> bars = BarsOf(frame);
+  if (g_paneBar && frame && g_paneBar->dockSite == frame) bars.insert(bars.begin(), g_paneBar);
+  for (CAppToolbar* bar : bars) {
     if (!bar->IsWindowVisible()) continue;
     if (mask == 0 && (bar->barFlags & BAR_CONTEXT_SETS) && bar->SwitchContext()) bar->RelayoutBar();
     bar->UpdateItems(owner, TRUE);

@@ -39,7 +39,8 @@ bool ResetButtons(CAppToolbar* bar);
 // A toolbar the user made goes, window and all; built-in ones stay (false).
 bool DeleteBar(CAppToolbar* bar);
 void SetToolbarMargin(CFrameWnd* frame, int margin);
-// The command state of the items whose update groups meet `mask` (0: all), now.
+// The command state of the items whose update groups meet `mask` (0: all), now: the frame's
+// pane bar first, then its listed toolbars.
 void UpdateBarsNow(UINT mask, CFrameWnd* frame);
 // The bar menu: the Toolbars dialog and Customize entries (from the halves of string 21766),
 // then a checked entry (bar id + 3) for each listed toolbar, at most 15. Choosing an entry

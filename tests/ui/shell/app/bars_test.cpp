@@ -488,7 +488,7 @@ TEST_F(BarsTest, TheBarsMenuMovesItMakesItTwoRowsHighAndHidesIt) {
       << "at the top of the frame, above the toolbars";
   menuKey('W');
   bar.GetWindowRect(r);
-  EXPECT_EQ(r.Height(), 2 * height - 1);
+  EXPECT_EQ(r.Height(), 2 * height) << "one row h + 1 high, two rows 2h + 2";
   menuKey('R');
   bar.GetWindowRect(r);
   EXPECT_FALSE(bar.AtTop());
