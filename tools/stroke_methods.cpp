@@ -190,3 +190,7 @@ const AutoMethodRow kRows[] = {
 }  // namespace
 
 void ToolsRegisterMethods() { AutoRegisterMethods(kRows); }
+
+ToolState* ToolScriptState(CAutomationServer& server, int toolId) {
+  return ScriptState(server, toolId);
+}

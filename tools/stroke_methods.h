@@ -4,6 +4,12 @@
 // runs its fill command. GUI thread only.
 #pragma once
 
+class CAutomationServer;
+struct ToolState;
+
 // Registers their rows (58, 59, 60, 201, the stroke settings calls, 140, 144, 145, 159, 274,
 // 261 and 158) in the dispatch map.
 void ToolsRegisterMethods();
+// The server's tool of the id, bound to the script's tool state (loaded from the settings when
+// the tool changes), which the state's answer is.
+ToolState* ToolScriptState(CAutomationServer& server, int toolId);

@@ -13,6 +13,7 @@
 #include "platform/user/timer.h"
 #include "platform/user/window.h"
 #include "raster/pixel_grid.h"
+#include "raster/view_map.h"
 #include "tools/constraints.h"
 #include "tools/tool_base.h"
 #include "tools/tool_shell.h"
@@ -76,8 +77,10 @@ void CToolBase::ViewMouseMove(UINT flags, int x, int y) {
   m_devicePointsLive = 1;
   m_prevDevice = m_curDevice;
   m_curDevice = {x, y};
-  // The outline moves only when the pointer reaches another image pixel.
-  const POINT image = GetCurrentImagePoint();
+  // The outline moves only when the pointer reaches another image pixel: whole pixels of the
+  // view, also for the tools whose points are finer.
+  POINT image = m_curDevice;
+  if (const DrawContext* ctx = CToolBase::PointContext()) CtxDeviceToImage(&image, ctx, &m_curDevice);
   const bool moved = image.x != g_lastMoveImagePoint.x || image.y != g_lastMoveImagePoint.y;
   g_lastMoveImagePoint = image;
   if (moved) HideNibOutline(0);

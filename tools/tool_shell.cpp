@@ -17,6 +17,12 @@ constexpr ToolShellHooks kDefaults = {
     .outlineAlways = [] { return 0; },
     .notifyPanelsMaskChanged = [](int) {},
     .refreshBrushPreview = [] {},
+    .superNudge = [] { return 1; },
+    .zoomIn = [](CToolView*, const POINT*) { return 0; },
+    .zoomOut = [](CToolView*, const POINT*) { return 0; },
+    .zoomToRect = [](CToolView*, const RECT*) { return 0; },
+    .selectColor = [](int, const ColorRec*) {},
+    .setFillColor = [](const ColorRec*) {},
 };
 
 ToolShellHooks g_hooks = kDefaults;
@@ -38,6 +44,12 @@ void ToolShellSetHooks(const ToolShellHooks* hooks) {
   TAKE(outlineAlways);
   TAKE(notifyPanelsMaskChanged);
   TAKE(refreshBrushPreview);
+  TAKE(superNudge);
+  TAKE(zoomIn);
+  TAKE(zoomOut);
+  TAKE(zoomToRect);
+  TAKE(selectColor);
+  TAKE(setFillColor);
 #undef TAKE
 }
 

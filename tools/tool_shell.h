@@ -2,11 +2,13 @@
 // commands to the frame, the status text, the ask-again question, the pointer step and the
 // cursor preferences, and the panels to tell. The shell installs its answers at start-up; until
 // then, and for every entry left null, there is no view or frame, nothing is shown or told,
-// questions answer Yes and the preferences read their defaults.
+// questions answer Yes, the preferences read their defaults, zooms change nothing and colours
+// are not kept.
 #pragma once
 #include "platform/base/types.h"
 
 class CToolView;
+struct ColorRec;
 
 struct ToolShellHooks {
   CToolView* (*activeView)();
@@ -22,6 +24,15 @@ struct ToolShellHooks {
   int (*outlineAlways)();  // the brush outline shows whatever the style (key 2635)
   void (*notifyPanelsMaskChanged)(int flag);
   void (*refreshBrushPreview)();  // the tool settings panel's brush preview
+  int (*superNudge)();  // the factor Shift multiplies a selection nudge by (key 2640)
+  // Zooming the view one step about a device point (null: the client centre), or so that a
+  // device rect fills it; 1 when the zoom changed.
+  int (*zoomIn)(CToolView* view, const POINT* centre);
+  int (*zoomOut)(CToolView* view, const POINT* centre);
+  int (*zoomToRect)(CToolView* view, const RECT* rect);
+  // The current colours: 0 paper, 1 paint; and the colour of the uniform fill.
+  void (*selectColor)(int which, const ColorRec* colour);
+  void (*setFillColor)(const ColorRec* colour);
 };
 
 // Installs the table (null: none); entries left null keep their defaults.

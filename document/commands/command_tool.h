@@ -6,9 +6,11 @@
 
 #include "framework/core/object.h"
 #include "platform/base/types.h"
+#include "raster/rect.h"
 
 class CCommand;
 class CImageUndo;
+class CUndoRecord;
 class CView;
 struct DrawContext;
 struct ToolState;
@@ -48,6 +50,16 @@ class CCommandTool : public CFwObject {
     (void)point, (void)antiAlias;
     return 0;
   }
+  // The mask tools paint a shape into the mask over an image rect, or grow a region from the
+  // rect's left, bottom corner: 1 when they changed the mask; 0 for the other tools.
+  virtual int PaintMaskShape(const RectL& rect) {
+    (void)rect;
+    return 0;
+  }
+  virtual int PaintWandMask(const RectL& rect) {
+    (void)rect;
+    return 0;
+  }
   // The nib size a replayed brush-family stroke paints with; 0 for a tool without a nib.
   virtual int GetSize() { return 0; }
   // Whether a command may run now: with 0 the tool finishes a pending interaction when it can;
@@ -78,5 +90,6 @@ class CCommandTool : public CFwObject {
   CCommand* m_strokeCommand = nullptr;  // the stroke command being recorded, not owned
   uint32_t m_randomSeed = 0;
   CImageUndo* m_undo = nullptr;  // the stroke's record, owned until a command takes it
+  CUndoRecord* m_maskUndo = nullptr;  // a mask edit's record, owned until a command takes it
   int m_undoable = 1;
 };

@@ -18,6 +18,7 @@
 #include "effects/effect_methods.h"
 #include "framework/doc/frame.h"
 #include "raster/draw_context.h"
+#include "tools/mask_tool_methods.h"
 #include "tools/stroke_methods.h"
 #include "tools/tool_base.h"
 #include "ui/shell/accessors.h"
@@ -150,6 +151,7 @@ void AppStartAutomation() {
   EffectsRegisterMethods();
   ShellRegisterMethods();
   ToolsRegisterMethods();
+  MaskToolsRegisterMethods();
   PaintRegisterMethods();
 }
 

@@ -138,6 +138,14 @@ void SelectToolById(int toolId) {
 
 CCommandTool* MakeTool(int toolId) { return CreateTool(toolId); }
 
+// The crop tool's rectangle while it is current and holds one.
+int CropToolRect(RectL* out) {
+  const ToolState* state = GetToolState();
+  if (g_currentToolId != TOOL_CROP || !state || !state->cropSet) return 0;
+  *out = state->cropRect;
+  return 1;
+}
+
 constexpr ShellHooks APP_HOOKS = {
     .activeDocument = ActiveDocument,
     .toolMayEnd = ToolMayEnd,
@@ -157,6 +165,7 @@ constexpr ShellHooks APP_HOOKS = {
     .newDocumentShell = NewDocumentShell,
     .macroPanelDocumentChanged = MacroPanelDocumentChanged,
     .openDocWindow = OpenWindowFor,
+    .cropToolRect = CropToolRect,
     .documentCommand = DocumentCommand,
     .toolStateWord = ToolStateWord,
     .setToolStateWord = SetToolStateWord,

@@ -8,6 +8,8 @@
 #include "document/commands/flip_commands.h"
 #include "document/commands/resample_command.h"
 #include "document/commands/rotate_commands.h"
+#include "tools/crop_tool.h"
+#include "ui/shell/accessors.h"
 #include "document/commands/split_channels_command.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
@@ -77,6 +79,12 @@ CCommand* RotateAsked(CImageDocument* doc) { return new (std::nothrow) CRotateIm
 
 bool WholeImage(CImageDocument* doc) { return CWholeImageCommand::CanRun(doc); }
 
+CCommand* CropWithTool(CImageDocument*) {
+  CToolBase* tool = GetCurrentTool();
+  return tool && tool->IsKindOf(RUNTIME_CLASS(CCropTool)) ? static_cast<CCropTool*>(tool)->ApplyCrop()
+                                                          : nullptr;
+}
+
 constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_MODE_BITS, Convert<DOC_MODE_BITS>, RUN_MENU, CanConvert<DOC_MODE_BITS>},
     {CMD_ID_MODE_GRAY, Convert<DOC_MODE_GRAY>, RUN_MENU, CanConvert<DOC_MODE_GRAY>},
@@ -100,7 +108,7 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_CROP_BORDER, Make<CAutoCropCommand>, RUN_MENU, WholeImage},
     {CMD_ID_CROP_TO_MASK, Make<CCropToMaskCommand>, RUN_MENU, CCropToMaskCommand::CanRun},
     // The crop tool applies its own rectangle.
-    {CMD_ID_CROP_TOOL, nullptr, 0, CCropToolCommand::CanRun},
+    {CMD_ID_CROP_TOOL, CropWithTool, RUN_MENU, CCropToolCommand::CanRun},
     {CMD_ID_CROP_TO_CONTENT, Make<CCropToContentCommand>, RUN_MENU, WholeImage},
     {CMD_ID_ROTATE_90, Turn<90>, RUN_MENU, WholeImage},
     {CMD_ID_ROTATE_270, Turn<270>, RUN_MENU, WholeImage},

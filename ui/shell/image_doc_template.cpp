@@ -104,6 +104,7 @@ void InstallHooks() {
   doc.rebuildMarquee = RebuildMarquee;
   doc.keyDown = KeyDown;
   doc.maskMode = MaskMode;
+  doc.currentToolId = [] { return g_currentToolId; };
   doc.toolAntiAlias = ToolAntiAlias;
   doc.getCheckerColors = GetCheckerColors;
   doc.getCurrentColor = GetCurrentColor;

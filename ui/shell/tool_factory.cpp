@@ -1,8 +1,18 @@
 #include <new>
+#include <string_view>
 
 #include "foundation/report.h"
+#include "tools/crop_tool.h"
+#include "tools/eyedropper_tool.h"
+#include "tools/fill_tool.h"
+#include "tools/fixed_brush_tools.h"
+#include "tools/hand_tool.h"
+#include "tools/mask_shape_tool.h"
+#include "tools/mask_wand_tool.h"
 #include "tools/stand_in_tool.h"
+#include "tools/stroke_tool.h"
 #include "tools/tool_state.h"
+#include "tools/zoom_tool.h"
 #include "ui/shell/tools.h"
 
 namespace {
@@ -52,11 +62,30 @@ const ToolFactoryRow* ToolFactoryRowOf(int toolId) {
   return &DEFAULT_ROW;
 }
 
+namespace {
+
+// The tool classes built so far; the other rows make a stand-in.
+CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
+  const std::string_view name = row.className;
+  if (name == "CStrokeTool") return new (std::nothrow) CStrokeTool(row.undoTextId);
+  if (name == "CStrokeTool34515") return new (std::nothrow) CStrokeTool34515(row.undoTextId);
+  if (name == "CStrokeTool34516") return new (std::nothrow) CStrokeTool34516(row.undoTextId);
+  if (name == "CZoomTool") return new (std::nothrow) CZoomTool;
+  if (name == "CHandTool") return new (std::nothrow) CHandTool;
+  if (name == "CEyedropperTool") return new (std::nothrow) CEyedropperTool;
+  if (name == "CFillTool") return new (std::nothrow) CFillTool(row.undoTextId);
+  if (name == "CMaskShapeTool")
+    return new (std::nothrow) CMaskShapeTool(row.undoTextId, row.variant);
+  if (name == "CMaskWandTool") return new (std::nothrow) CMaskWandTool(row.undoTextId);
+  if (name == "CCropTool") return new (std::nothrow) CCropTool;
+  return new (std::nothrow) CStandInTool(row.toolId, row.className, row.undoTextId, row.variant);
+}
+
+}  // namespace
+
 CToolBase* CreateTool(int toolId) {
-  const ToolFactoryRow* row = ToolFactoryRowOf(toolId);
-  CToolBase* tool =
-      new (std::nothrow) CStandInTool(toolId, row->className, row->undoTextId, row->variant);
-  if (tool == nullptr) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+  CToolBase* tool = MakeBuiltTool(*ToolFactoryRowOf(toolId));
+  if (tool == nullptr) ReportNoMemoryAt(__FILE__, __LINE__);
   return tool;
 }
 

@@ -1,6 +1,7 @@
 // What the tools ask of the application: the active view and frame, the view cursor, commands
-// to the frame, the status text, the ask-again question, and the pointer step and cursor
-// preferences. The panels' notices keep their defaults until the notifiers come.
+// to the frame, the status text, the ask-again question, the pointer step and cursor
+// preferences, the view's zoom and the current colours. The panels' notices keep their
+// defaults until the notifiers come.
 #include "tools/tool_shell.h"
 #include "framework/wnd/wnd.h"
 #include "ui/shell/accessors.h"
@@ -30,6 +31,28 @@ int Preference() {
   return prefs ? prefs->*member : fallback;
 }
 
+CImageView* ImageViewOf(CToolView* view) {
+  return view && view->IsKindOf(RUNTIME_CLASS(CImageView)) ? static_cast<CImageView*>(view)
+                                                           : nullptr;
+}
+
+int ZoomInView(CToolView* view, const POINT* centre) {
+  CImageView* v = ImageViewOf(view);
+  return v ? ZoomIn(v, centre) : 0;
+}
+
+int ZoomOutView(CToolView* view, const POINT* centre) {
+  CImageView* v = ImageViewOf(view);
+  return v ? ZoomOut(v, centre) : 0;
+}
+
+int ZoomViewToRect(CToolView* view, const RECT* rect) {
+  CImageView* v = ImageViewOf(view);
+  return v ? ZoomToRect(v, rect) : 0;
+}
+
+void SelectColor(int which, const ColorRec* colour) { SelectCurrentColor(which, colour); }
+
 constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .activeView = ActiveToolView,
     .activeFrame = ActiveFrameWindow,
@@ -41,6 +64,12 @@ constexpr ToolShellHooks APP_TOOL_HOOKS = {
     .nudgeStep = Preference<&CAppPreferences::m_option2639, 1>,
     .cursorStyle = Preference<&CAppPreferences::m_cursorKind, 1>,
     .outlineAlways = Preference<&CAppPreferences::m_cursorFlag, 0>,
+    .superNudge = Preference<&CAppPreferences::m_option2640, 1>,
+    .zoomIn = ZoomInView,
+    .zoomOut = ZoomOutView,
+    .zoomToRect = ZoomViewToRect,
+    .selectColor = SelectColor,
+    .setFillColor = SetCurrentFillColor,
 };
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "document/commands/flip_commands.h"
 #include "document/commands/fill_command.h"
 #include "document/commands/fill_tool_command.h"
+#include "document/commands/rect_tool_command.h"
+#include "ui/shell/tools.h"
 #include "document/commands/floating_commands.h"
 #include "document/commands/plugin_filter_command.h"
 #include "document/commands/stroke_command.h"
@@ -483,6 +485,33 @@ std::vector<RowCase> PaintRowCases() {
                      ASSERT_EQ((new CToolCommand34525(d, &tool, 5, 6))->Run(RUN_COMMIT), 1);
                      tool.OnDetach();
                    }});
+  // The mask tools' commands, each with its own tool on the document's view.
+  const struct {
+    int toolId;
+    DISPID id;
+  } maskTools[] = {{34502, 157}, {34503, 156}, {34506, 63}};
+  for (const auto& m : maskTools) {
+    const int toolId = m.toolId;
+    cases.push_back({"a mask tool's command", {m.id}, [toolId](CImageDocument* d) {
+                       static ToolState state;
+                       state = {};
+                       state.toolId = toolId;
+                       ToolStateLoad(&state, 0);
+                       // The wand takes everything, whatever the cases before painted.
+                       ToolStateSetToleranceMode(&state, 0);
+                       ToolStateSetTolerance(&state, 100);
+                       CToolBase* tool = CreateTool(toolId);
+                       tool->OnApplyState(&state);
+                       tool->OnAttachView(FirstView(d));
+                       CCommand* command =
+                           toolId == 34506
+                               ? static_cast<CCommand*>(new CToolCommand34506(d, tool, 5, 6, 5, 6))
+                               : new CToolCommand34502(d, tool, 4, 20, 15, 9);
+                       ASSERT_EQ(command->Run(RUN_COMMIT), 1) << toolId;
+                       tool->OnDetach();
+                       delete tool;
+                     }});
+  }
   cases.push_back({"a plug-in filter", {148}, [](CImageDocument* d) {
                      PlugInClearFilters();
                      PlugInFilterEntry entry = {};

@@ -3,8 +3,17 @@
 #include "platform/user/cursor.h"
 #include "platform/user/messages.h"
 #include "tests/ui/shell/app/shell_fixture.h"
+#include "tools/crop_tool.h"
+#include "tools/eyedropper_tool.h"
+#include "tools/fill_tool.h"
+#include "tools/fixed_brush_tools.h"
+#include "tools/hand_tool.h"
+#include "tools/mask_shape_tool.h"
+#include "tools/mask_wand_tool.h"
 #include "tools/stand_in_tool.h"
+#include "tools/stroke_tool.h"
 #include "tools/tool_state.h"
+#include "tools/zoom_tool.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/tools.h"
@@ -19,21 +28,42 @@ struct FactoryCase {
 };
 
 TEST(ToolFactory, MakesTheClassOfEachId) {
+  struct Built {
+    int toolId;
+    const CRuntimeClass* runtimeClass;
+  };
+  const Built built[] = {
+      {34512, RUNTIME_CLASS(CStrokeTool)},      {34520, RUNTIME_CLASS(CStrokeTool)},
+      {34526, RUNTIME_CLASS(CStrokeTool)},      {40000, RUNTIME_CLASS(CStrokeTool)},
+      {34515, RUNTIME_CLASS(CStrokeTool34515)}, {34516, RUNTIME_CLASS(CStrokeTool34516)},
+      {34511, RUNTIME_CLASS(CZoomTool)},        {34513, RUNTIME_CLASS(CHandTool)},
+      {34514, RUNTIME_CLASS(CEyedropperTool)},  {34525, RUNTIME_CLASS(CFillTool)},
+      {34502, RUNTIME_CLASS(CMaskShapeTool)},   {34503, RUNTIME_CLASS(CMaskShapeTool)},
+      {34506, RUNTIME_CLASS(CMaskWandTool)},    {34510, RUNTIME_CLASS(CCropTool)},
+  };
+  for (const Built& c : built) {
+    CToolBase* tool = CreateTool(c.toolId);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetRuntimeClass(), c.runtimeClass) << c.toolId;
+    EXPECT_EQ(tool->m_undoTextId, ToolFactoryRowOf(c.toolId)->undoTextId) << c.toolId;
+    delete tool;
+  }
   const FactoryCase cases[] = {
-      {34512, "CStrokeTool", 5103, 0}, {34520, "CStrokeTool", 5103, 0},
-      {34526, "CStrokeTool", 5103, 0}, {40000, "CStrokeTool", 5103, 0},
-      {34502, "CMaskShapeTool", 5130, 1}, {34503, "CMaskShapeTool", 5131, 2},
       {34534, "CMaskTraceTool", 7936, 0}, {34501, "CObjectPickTool", 0, 0},
   };
   for (const FactoryCase& c : cases) {
     CToolBase* tool = CreateTool(c.toolId);
     ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(tool->IsKindOf(RUNTIME_CLASS(CStandInTool))) << c.toolId;
     auto* standIn = static_cast<CStandInTool*>(tool);
     EXPECT_STREQ(standIn->m_className, c.className) << c.toolId;
     EXPECT_EQ(standIn->m_undoTextId, c.undoTextId) << c.toolId;
     EXPECT_EQ(standIn->m_variant, c.variant) << c.toolId;
     delete tool;
   }
+  auto* ellipse = static_cast<CMaskShapeTool*>(CreateTool(34503));
+  EXPECT_EQ(ellipse->m_shapeKind, 2);
+  delete ellipse;
 }
 
 // Notes its end in the step log, after the settings save the selection logs there.
@@ -54,7 +84,7 @@ TEST_F(ShellTest, SelectingAToolEndsTheOldOneInOrder) {
   EXPECT_EQ(g_steps, (std::vector<std::string>{"ToolStateSave", "abort", "finish", "delete"}));
   EXPECT_EQ(g_currentToolId, 34525);
   ASSERT_NE(GetCurrentTool(), nullptr);
-  EXPECT_EQ(static_cast<CStandInTool*>(GetCurrentTool())->m_toolId, 34525);
+  EXPECT_TRUE(GetCurrentTool()->IsKindOf(RUNTIME_CLASS(CFillTool)));
 }
 
 TEST_F(ShellTest, ATemporaryToolRemembersTheToolBefore) {

@@ -1,0 +1,492 @@
+// The selection tools on the road: clicks and drags of the rectangle and ellipse mask tools by
+// the mask mode and the size mode, what they record and replay, the selection dragged and
+// nudged, the floating object merged by a new selection and given back by one undo, the wand's
+// region, and the crop tool's rectangle, handles and crop.
+#include <algorithm>
+
+#include "automation/command_history.h"
+#include "document/commands/crop_commands.h"
+#include "document/commands/floating_commands.h"
+#include "document/commands/rect_tool_command.h"
+#include "document/docclass/image_document.h"
+#include "document/doc_types.h"
+#include "raster/pixel.h"
+#include "tests/ui/shell/app/tool_road.h"
+#include "tools/crop_tool.h"
+#include "tools/mask_shape_tool.h"
+#include "tools/mask_wand_tool.h"
+#include "document/composite.h"
+#include "raster/painting/paint_rect.h"
+#include "ui/shell/image_app.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/document_commands.h"
+#include "ui/shell/tools.h"
+#include "ui/shell/preferences.h"
+
+namespace {
+
+const ColorRec kGrey = ClrPlain(CLR_RGB, 128, 128, 128, 0);
+
+// The history's last call: its dispatch id and its integer arguments.
+std::vector<int32_t> LastCall(CImageDocument* doc) {
+  const CRecordedCommand* entry = doc->history->GetList().GetTail();
+  std::vector<int32_t> call = {int32_t(entry->DispatchId())};
+  for (UINT i = 0; i < entry->ArgumentCount(); ++i) {
+    VARIANT v;
+    VariantInit(&v);
+    entry->GetArgument(i, &v);
+    call.push_back(v.vt == VT_I4 ? v.lVal : 0);
+    VariantClear(&v);
+  }
+  return call;
+}
+
+class MaskTools : public ToolRoad {
+ protected:
+  void SetUp() override {
+    ToolRoad::SetUp();
+    HeadlessClockStart(10000);
+    Open(100, 100, kGrey);
+    doc_ = app_->GetActiveDocument();
+    ASSERT_NE(doc_, nullptr);
+    Mode(33275);
+  }
+  void TearDown() override {
+    Mode(33275);
+    HeadlessClockStop();
+    ToolRoad::TearDown();
+  }
+  void Mode(int mode) { g_maskFromObjectsMode = mode; }
+  DocRecord* Record() const { return doc_->record; }
+  CMaskToolBase* Tool() { return static_cast<CMaskToolBase*>(GetCurrentTool()); }
+  // The mask's value at an image pixel; -1 without mask.
+  int MaskAt(int x, int y) const {
+    if (!Record()->mask) return -1;
+    ColorRec c = {};
+    ImgGetPixel(&c, Record()->mask, x, y);
+    return c.comp[0];
+  }
+  int MaskCount() const {
+    int n = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) n += MaskAt(x, y) > 0;
+    return n;
+  }
+  // The view point over an image pixel.
+  POINT Over(int x, int y) const {
+    POINT device, image = {x, y};
+    CtxImageToDevice(&device, view_->m_ctx, &image);
+    return device;
+  }
+  // A left-button drag between the view points of two image pixels.
+  void Drag(POINT from, POINT to) {
+    const POINT a = Over(from.x, from.y), b = Over(to.x, to.y);
+    // Apart in time, so that two clicks at one place make no double click.
+    HeadlessClockAdvance(1000);
+    MoveTo(a.x, a.y);
+    Button(1, true);
+    MoveTo((a.x + b.x) / 2, (a.y + b.y) / 2);
+    MoveTo(b.x, b.y);
+    Button(1, false);
+  }
+  void Click(POINT at) { Drag(at, at); }
+  void Select(int toolId) {
+    app_->SelectTool(toolId);
+    Pump();
+  }
+
+  CImageDocument* doc_ = nullptr;
+};
+
+TEST_F(MaskTools, AClickRemovesTheMaskInReplaceModeAndPaintsOnePixelInTheOthers) {
+  Select(34502);
+  Drag({10, 60}, {29, 79});
+  ASSERT_EQ(MaskCount(), 20 * 20);
+  // A click in replace mode drops the selection, undoably.
+  Click({50, 50});
+  EXPECT_EQ(Record()->mask, nullptr);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(MaskCount(), 400);
+  // Adding paints the one pixel, exclusive toggles it.
+  Mode(33276);
+  Click({50, 50});
+  EXPECT_EQ(MaskAt(50, 50), 255);
+  EXPECT_EQ(MaskCount(), 401);
+  Mode(33278);
+  Click({50, 50});
+  EXPECT_EQ(MaskAt(50, 50), 0);
+  // Taking away from no mask starts from a full one.
+  ASSERT_NE(Record()->mask, nullptr);
+  Mode(33275);
+  Click({5, 5});
+  ASSERT_EQ(Record()->mask, nullptr);
+  Mode(33277);
+  Click({40, 40});
+  EXPECT_EQ(MaskAt(40, 40), 0);
+  EXPECT_EQ(MaskCount(), 100 * 100 - 1);
+}
+
+TEST_F(MaskTools, TheSizeModesPlaceBandsAndFixedRectanglesAtThePointer) {
+  Select(34502);
+  ToolState* state = GetToolState();
+  struct Case {
+    int mode, width, height;
+    RectL want;  // image pixels, y up
+  };
+  // The pointer over image pixel (30, 60).
+  const Case cases[] = {
+      {MASK_SIZE_ROWS, 7, 25, {0, 60, 99, 36}},
+      {MASK_SIZE_COLUMNS, 7, 25, {30, 99, 36, 0}},
+      {MASK_SIZE_FIXED, 7, 25, {30, 60, 36, 36}},
+  };
+  for (const Case& c : cases) {
+    ToolStateSetMaskAttr7135(state, c.mode);
+    ToolStateSetSize(state, c.width);
+    ToolStateSetMaskAttr7136(state, c.height);
+    RefreshCurrentTool();
+    Click({30, 60});
+    EXPECT_EQ(Record()->maskBounds.x0, c.want.x0) << c.mode;
+    EXPECT_EQ(Record()->maskBounds.top, c.want.top) << c.mode;
+    EXPECT_EQ(Record()->maskBounds.x1, c.want.x1) << c.mode;
+    EXPECT_EQ(Record()->maskBounds.bottom, c.want.bottom) << c.mode;
+    EXPECT_EQ(MaskCount(), (c.want.x1 - c.want.x0 + 1) * (c.want.top - c.want.bottom + 1))
+        << c.mode;
+    // No selection under the next click.
+    ASSERT_EQ(doc_->Undo(), 1);
+  }
+  ToolStateSetMaskAttr7135(state, MASK_SIZE_DRAG);
+}
+
+TEST_F(MaskTools, FeatheringSoftensTheEdgeAndTheEllipseCentresOnTheRect) {
+  Select(34502);
+  ToolState* state = GetToolState();
+  ToolStateSetMaskAttr7137(state, 0);
+  RefreshCurrentTool();
+  Drag({40, 40}, {59, 59});
+  EXPECT_EQ(MaskAt(40, 40), 255);
+  EXPECT_EQ(MaskAt(39, 40), 0) << "a hard edge";
+  // Feathered by 4, in place of the mask and added to it: the edge falls off past the rect,
+  // within 4.
+  ToolStateSetMaskAttr7137(state, 4);
+  RefreshCurrentTool();
+  for (int mode : {33275, 33276}) {
+    ASSERT_EQ(doc_->Undo(), 1);
+    Mode(mode);
+    Drag({40, 40}, {59, 59});
+    EXPECT_GT(MaskAt(38, 50), 0) << mode;
+    EXPECT_LT(MaskAt(40, 50), 255) << mode;
+    EXPECT_EQ(MaskAt(34, 50), 0) << mode;
+    EXPECT_EQ(MaskAt(50, 50), 255) << mode;
+  }
+  Mode(33275);
+  ToolStateSetMaskAttr7137(state, 0);
+  // The ellipse over 10..29 x 20..39 centres on (20, 30).
+  Select(34503);
+  ToolStateSetAntiAlias(GetToolState(), 0);
+  RefreshCurrentTool();
+  Drag({10, 39}, {29, 20});
+  const RectL& b = Record()->maskBounds;
+  EXPECT_GE(b.x0, 10);
+  EXPECT_LE(b.x1, 29);
+  EXPECT_EQ(MaskAt(20, 30), 255);
+  EXPECT_EQ(MaskAt(10, 39), 0) << "the corner lies outside";
+  EXPECT_EQ(MaskAt(20, 39 + 1), 0);
+}
+
+TEST_F(MaskTools, ARectangleIsRecordedFromTheTopAndReplaysTheSameMask) {
+  Select(34502);
+  Mode(33276);
+  Drag({10, 39}, {29, 20});
+  CCommand* top = doc_->GetUndoTop();
+  ASSERT_NE(top, nullptr);
+  ASSERT_TRUE(top->IsKindOf(RUNTIME_CLASS(CToolCommand34502)));
+  EXPECT_EQ(LastCall(doc_), (std::vector<int32_t>{AUTO_ID_MASK_RECT, 10, 60, 29, 79, 1, 0}));
+  const int painted = MaskCount();
+  ASSERT_EQ(painted, 400);
+  // Undone, then played back from the script: the same pixels.
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Record()->mask, nullptr);
+  ASSERT_GT(top->Replay(), 0);
+  EXPECT_EQ(MaskCount(), painted);
+  EXPECT_EQ(MaskAt(10, 39), 255);
+  EXPECT_EQ(MaskAt(29, 20), 255);
+}
+
+TEST_F(MaskTools, ADragOnTheSelectionMovesItOrFloatsACopy) {
+  Select(34502);
+  Drag({10, 60}, {29, 79});
+  // A drag of 3 device pixels has not moved; 4 have.
+  const POINT at = Over(20, 70);
+  MoveTo(at.x, at.y);
+  Button(1, true);
+  ASSERT_EQ(Tool()->m_dragSelection, 1);
+  MoveTo(at.x + 3, at.y);
+  EXPECT_EQ(Tool()->m_moved, 0);
+  MoveTo(at.x + 4, at.y);
+  EXPECT_EQ(Tool()->m_moved, 1);
+  EXPECT_EQ(Tool()->m_feedbackIsOutline, 1) << "a quick drag shows the outline";
+  MoveTo(at.x + 10, at.y);
+  Button(1, false);
+  // Moved without Alt: the selection floats, the area left behind is cleared.
+  ASSERT_NE(Record()->floating, nullptr);
+  EXPECT_EQ(Record()->floating->rect.x0, 20);
+  EXPECT_EQ(doc_->GetUndoTop()->IsKindOf(RUNTIME_CLASS(CFloatSelectionCommand)), TRUE);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Record()->floating, nullptr);
+  // Held still for half a second first: the image feedback; Alt at the release copies.
+  HeadlessClockAdvance(1000);
+  MoveTo(at.x, at.y);
+  Button(1, true);
+  HeadlessClockAdvance(500);
+  MoveTo(at.x + 10, at.y);
+  EXPECT_EQ(Tool()->m_feedbackIsOutline, 0);
+  Key(VK_MENU, true);
+  Button(1, false);
+  // Another key under Alt, so that its release opens no menu.
+  Key(VK_F9, true);
+  Key(VK_F9, false);
+  Key(VK_MENU, false);
+  ASSERT_NE(Record()->floating, nullptr);
+  auto* lift = static_cast<CFloatSelectionCommand*>(doc_->GetUndoTop());
+  EXPECT_EQ(lift->copy, 1);
+}
+
+TEST_F(MaskTools, EscCancelsASelectionDrag) {
+  Select(34502);
+  Drag({10, 60}, {29, 79});
+  const POINT at = Over(20, 70);
+  MoveTo(at.x, at.y);
+  Button(1, true);
+  MoveTo(at.x + 10, at.y);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  Button(1, false);
+  EXPECT_EQ(Record()->floating, nullptr);
+  EXPECT_EQ(MaskCount(), 400) << "the selection stays as it was";
+}
+
+TEST_F(MaskTools, HeldArrowsNudgeTheSelectionOnceAtTheRelease) {
+  Select(34502);
+  Drag({10, 60}, {29, 79});
+  app_->m_preferences->m_option2639 = 1;
+  CToolBase* tool = GetCurrentTool();
+  tool->ViewKeyDown(VK_LEFT, 5, 0);
+  EXPECT_EQ(Record()->floating, nullptr) << "nothing before the release";
+  tool->ViewKeyUp(VK_LEFT, 1, 0);
+  ASSERT_NE(Record()->floating, nullptr);
+  EXPECT_EQ(Record()->floating->rect.x0, 5);
+  // Alt+Left floats a copy moved by the nudge distance.
+  app_->m_preferences->m_option2639 = 3;
+  tool->OnAltLeft();
+  EXPECT_EQ(Record()->floating->rect.x0, 2);
+  EXPECT_EQ(static_cast<CFloatSelectionCommand*>(doc_->GetUndoTop())->copy, 1);
+}
+
+TEST_F(MaskTools, ANewSelectionMergesTheFloatingObjectAndOneUndoGivesBothBack) {
+  Select(34502);
+  Drag({10, 60}, {29, 79});
+  GetCurrentTool()->OnAltRight();
+  ASSERT_NE(Record()->floating, nullptr);
+  const RectL floated = Record()->floating->rect;
+  Drag({50, 20}, {59, 29});
+  EXPECT_EQ(Record()->floating, nullptr) << "merged";
+  EXPECT_EQ(MaskCount(), 100);
+  CCommand* top = doc_->GetUndoTop();
+  ASSERT_TRUE(top->IsKindOf(RUNTIME_CLASS(CToolCommand34502)));
+  EXPECT_NE(top->mergeUndo, nullptr);
+  ASSERT_EQ(doc_->Undo(), 1);
+  ASSERT_NE(Record()->floating, nullptr);
+  EXPECT_EQ(Record()->floating->rect.x0, floated.x0);
+  EXPECT_EQ(MaskAt(55, 25), 0) << "the old mask is back";
+  ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_EQ(MaskCount(), 100);
+  EXPECT_EQ(MaskAt(55, 25), 255);
+}
+
+class Wand : public MaskTools {
+ protected:
+  void SetUp() override {
+    MaskTools::SetUp();
+    // A white square of 20 x 20 at (60, 60) and a speck of 2 x 2 at (5, 5) on the grey.
+    const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+    DrawContext* ctx = CtxCreate();
+    const RectL square = {60, 79, 79, 60}, speck = {5, 6, 6, 5};
+    ImgPaintRect(ctx, Record()->objects->bitmap, &square, &white);
+    ImgPaintRect(ctx, Record()->objects->bitmap, &speck, &white);
+    CtxFree(ctx);
+    DocAddDirtyRect(Record(), nullptr);
+    Select(34506);
+    ToolState* state = GetToolState();
+    ToolStateSetToleranceMode(state, 0);
+    ToolStateSetTolerance(state, 10);
+    ToolStateSetAntiAlias(state, 0);
+    RefreshCurrentTool();
+  }
+};
+
+TEST_F(Wand, AClickSelectsTheJoinedRegionAndASpeckOrTheOutsideDropsTheSelection) {
+  Click({70, 70});
+  EXPECT_EQ(MaskCount(), 400);
+  EXPECT_EQ(MaskAt(60, 60), 255);
+  EXPECT_EQ(MaskAt(59, 60), 0);
+  Click({5, 5});
+  EXPECT_EQ(Record()->mask, nullptr) << "4 pixels count as nothing";
+  Click({70, 70});
+  ASSERT_NE(Record()->mask, nullptr);
+  CMaskWandTool* wand = static_cast<CMaskWandTool*>(GetCurrentTool());
+  EXPECT_EQ(wand->PaintWandMask({120, 5, 120, 5}), 0);
+  EXPECT_EQ(wand->m_nothingSelected, 1);
+  wand->m_nothingSelected = 0;
+  // In another mode nothing changes.
+  Mode(33276);
+  Click({5, 5});
+  EXPECT_EQ(MaskCount(), 400);
+}
+
+TEST_F(Wand, ARegionAwayFromTheOldMaskIsCombinedOverTheTwoRectsApart) {
+  Select(34502);
+  Drag({10, 90}, {19, 99});
+  Select(34506);
+  Mode(33276);
+  g_wandComposites = 0;
+  Click({70, 70});
+  EXPECT_EQ(g_wandComposites, 2);
+  EXPECT_EQ(MaskCount(), 100 + 400);
+  // Overlapping the old rect: once over the union.
+  g_wandComposites = 0;
+  Click({30, 30});
+  EXPECT_EQ(g_wandComposites, 1);
+}
+
+TEST_F(Wand, TheRecordedCallRebuildsTheSelection) {
+  Click({70, 70});
+  CCommand* top = doc_->GetUndoTop();
+  ASSERT_TRUE(top->IsKindOf(RUNTIME_CLASS(CToolCommand34506)));
+  EXPECT_EQ(doc_->history->GetList().GetTail()->DispatchId(), AUTO_ID_MASK_WAND);
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Record()->mask, nullptr);
+  ASSERT_GT(top->Replay(), 0);
+  EXPECT_EQ(MaskCount(), 400);
+  EXPECT_EQ(MaskAt(79, 79), 255);
+}
+
+class Crop : public MaskTools {
+ protected:
+  void SetUp() override {
+    MaskTools::SetUp();
+    Select(34510);
+  }
+  CCropTool* Tool() { return static_cast<CCropTool*>(GetCurrentTool()); }
+  // The rect of image pixels 20..59 x 30..69 (y up), dragged from its top left.
+  void Make() { Drag({20, 69}, {59, 30}); }
+  // A drag between two view points.
+  void DragDevice(POINT a, POINT b) {
+    HeadlessClockAdvance(1000);
+    MoveTo(a.x, a.y);
+    Button(1, true);
+    MoveTo((a.x + b.x) / 2, (a.y + b.y) / 2);
+    MoveTo(b.x, b.y);
+    Button(1, false);
+  }
+};
+
+TEST_F(Crop, TheRectangleHasEightHandlesAnInsideAndAnOutside) {
+  Make();
+  ASSERT_EQ(Tool()->m_hasRect, 1);
+  const RectL d = Tool()->m_device;
+  const int32_t mx = d.x0 + (d.x1 - d.x0) / 2, my = d.top + (d.bottom - d.top) / 2;
+  const struct {
+    POINT at;
+    int hit;
+  } cases[] = {{{d.x0 - 5, d.top + 5}, 1}, {{mx, d.top - 5}, 9},      {{d.x1 + 5, d.top}, 2},
+               {{d.x1, my + 5}, 8},        {{d.x0, d.bottom}, 3},      {{mx + 5, d.bottom}, 10},
+               {{d.x1 - 5, d.bottom - 5}, 4}, {{d.x0 - 5, my}, 7},     {{mx, my + 10}, 5},
+               {{d.x0 - 6, d.top}, 6},     {{d.x1 + 20, d.bottom + 20}, 6}};
+  for (const auto& c : cases) EXPECT_EQ(Tool()->HitTest(c.at), c.hit) << c.at.x << "," << c.at.y;
+  const ToolState* state = GetToolState();
+  EXPECT_EQ(state->cropSet, 1);
+  EXPECT_EQ(state->cropRect.x0, 20);
+  EXPECT_EQ(state->cropRect.top, 69);
+  EXPECT_EQ(state->cropRect.x1, 59);
+  EXPECT_EQ(state->cropRect.bottom, 30);
+}
+
+TEST_F(Crop, ALineMakesNoRectAndATinyOneIsDropped) {
+  Drag({20, 50}, {60, 50});
+  EXPECT_EQ(Tool()->m_hasRect, 0) << "the same y";
+  Make();
+  // The bottom right corner pulled to 4 x 4 pixels from the top left.
+  const RectL d = Tool()->m_device;
+  DragDevice({d.x1, d.bottom}, {d.x0 + 3, d.top + 3});
+  EXPECT_EQ(Tool()->m_hasRect, 0);
+  EXPECT_EQ(GetToolState()->cropSet, 0);
+}
+
+TEST_F(Crop, ACornerPulledPastTheOtherSideBecomesTheMirroredCorner) {
+  Make();
+  const RectL d = Tool()->m_device;
+  const POINT from = {d.x0, d.top};
+  HeadlessClockAdvance(1000);
+  MoveTo(from.x, from.y);
+  Button(1, true);
+  MoveTo(d.x1 + 10, d.top);
+  EXPECT_EQ(Tool()->m_dragHandle, CROP_RIGHT_TOP);
+  Button(1, false);
+  EXPECT_LE(Tool()->m_device.x0, Tool()->m_device.x1);
+}
+
+TEST_F(Crop, ArrowsNudgeTheRectangleOnlyWhileItStaysInTheImage) {
+  Drag({50, 69}, {99, 30});
+  ASSERT_EQ(Tool()->m_image.x1, 99);
+  GetCurrentTool()->ViewKeyDown(VK_RIGHT, 1, 0);
+  EXPECT_EQ(Tool()->m_image.x1, 99);
+  GetCurrentTool()->ViewKeyDown(VK_LEFT, 1, 0);
+  EXPECT_EQ(Tool()->m_image.x1, 98);
+  EXPECT_EQ(GetToolState()->cropRect.x0, 49);
+}
+
+TEST_F(Crop, ADoubleClickInsideCropsAndRecordsTheRowsFromTheTop) {
+  Make();
+  const POINT inside = Over(40, 50);
+  MoveTo(inside.x, inside.y);
+  GetCurrentTool()->ViewDoubleClick(MK_LBUTTON, inside.x, inside.y);
+  // The crop may run as a background job.
+  while (doc_->IsBusy()) AppPumpMessage();
+  Pump();
+  EXPECT_EQ(Record()->width, 40);
+  EXPECT_EQ(Record()->height, 40);
+  EXPECT_EQ(LastCall(doc_), (std::vector<int32_t>{4, 20, 30, 59, 69}));
+  ASSERT_EQ(doc_->Undo(), 1);
+  EXPECT_EQ(Record()->width, 100);
+  EXPECT_EQ(Record()->height, 100);
+}
+
+TEST_F(Crop, TheImageMenuItemCropsTheToolsRectAndIsGreyedWithoutOne) {
+  EXPECT_FALSE(CCropToolCommand::CanRun(doc_));
+  Make();
+  ASSERT_TRUE(CCropToolCommand::CanRun(doc_));
+  DocumentCommand(doc_, CMD_ID_CROP_TOOL, CN_COMMAND, nullptr, 0);
+  while (doc_->IsBusy()) AppPumpMessage();
+  Pump();
+  EXPECT_EQ(Record()->width, 40);
+  EXPECT_EQ(Record()->height, 40);
+}
+
+TEST_F(Crop, ARectOutsideTheImageFailsAndAPanelRectIsHeldInside) {
+  auto* outside = new CCropToolCommand(doc_, RectL{90, 50, 120, 10});
+  EXPECT_EQ(outside->Run(RUN_COMMIT), 0);
+  delete outside;
+  EXPECT_EQ(Record()->width, 100);
+  // The settings panel gives a rect reaching past the image.
+  ToolState* state = GetToolState();
+  const RectL wide = {-10, 130, 140, -5};
+  ToolStateSetCropRect(state, &wide, 1);
+  RefreshCurrentTool();
+  EXPECT_EQ(Tool()->m_hasRect, 1);
+  EXPECT_EQ(Tool()->m_image.x0, 0);
+  EXPECT_EQ(Tool()->m_image.top, 99);
+  EXPECT_EQ(Tool()->m_image.x1, 99);
+  EXPECT_EQ(Tool()->m_image.bottom, 0);
+}
+
+}  // namespace

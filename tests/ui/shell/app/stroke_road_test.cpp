@@ -1,0 +1,208 @@
+// Brush strokes on the road: the paint brush dragged over a view, undone and redone, a stroke
+// replayed with its seed, a click that keeps laying dabs, the spray and the eraser, and the
+// restore brush on a document without undo records.
+#include <algorithm>
+#include <cstdlib>
+
+#include "document/commands/stroke_command.h"
+#include "document/docclass/image_document.h"
+#include "raster/image.h"
+#include "tests/platform/user/golden.h"
+#include "tests/ui/shell/app/tool_road.h"
+#include "tools/stroke_tool.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/preferences.h"
+#include "ui/shell/tools.h"
+
+namespace {
+
+const ColorRec kWhite = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+const ColorRec kGrey = ClrPlain(CLR_RGB, 128, 128, 128, 0);
+
+class StrokeRoad : public ToolRoad {
+ protected:
+  void SetUp() override {
+    ToolRoad::SetUp();
+    HeadlessClockStart(10000);
+  }
+  void TearDown() override {
+    HeadlessClockStop();
+    ToolRoad::TearDown();
+  }
+  // The tool with a soft round nib of the size, anti-aliased, 25 % spacing.
+  CStrokeTool* Choose(int toolId, int size, int brushType = 1) {
+    app_->SelectTool(toolId);
+    ToolState* s = GetToolState();
+    ToolStateSetSize(s, size);
+    s->nib.roundness = 100;
+    s->nib.nibShape = 0;
+    s->nib.softness = 50;
+    s->nib.antiAlias = 1;
+    s->nib.spacing = 25;
+    s->nib.bristles = 1;
+    s->nib.scatter = 0;
+    s->nib.transparency = 0;
+    s->nib.textureCoreDepth = s->nib.textureEdgeDepth = 0;
+    s->nib.brushType = brushType;
+    s->nib.amount = 40;
+    s->nib.airbrushOn = 0;
+    s->nib.maxExtraStep = 0;
+    s->nib.fade = 0;
+    s->value1 = s->value2 = s->value3 = 0;
+    RefreshCurrentTool();
+    Pump();
+    CToolBase* tool = GetCurrentTool();
+    EXPECT_TRUE(tool && tool->IsKindOf(RUNTIME_CLASS(CStrokeTool)));
+    return static_cast<CStrokeTool*>(tool);
+  }
+  // A left-button drag through the view in `steps` moves.
+  void Drag(POINT from, POINT to, int steps) {
+    MoveTo(from.x, from.y);
+    Button(BB_LEFT, true);
+    for (int i = 1; i <= steps; ++i)
+      MoveTo(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+    Button(BB_LEFT, false);
+  }
+  // The same stroke given to the tool directly, in image pixels, after the generator is seeded.
+  void Stroke(CStrokeTool* tool, POINT from, POINT to, unsigned seed) {
+    std::srand(seed);
+    tool->StartAtImagePoint({from.x * 256 + 128, from.y * 256 + 128});
+    for (int i = 1; i <= 10; ++i)
+      tool->MoveToImagePoint({(from.x + (to.x - from.x) * i / 10) * 256 + 128,
+                              (from.y + (to.y - from.y) * i / 10) * 256 + 128});
+    tool->EndImagePoints();
+    Pump();
+  }
+  DocRecord* Record() { return app_->GetActiveDocument()->record; }
+  // The document's pixels as a picture, top row first.
+  Surface Picture() {
+    DocRecord* record = Record();
+    const std::vector<uint8_t> rows = BasePixels(record);
+    const int w = record->width, h = record->height, stride = ImgRowBytesFor(w, 24);
+    Surface s;
+    EXPECT_TRUE(SurfaceInit(&s, w, h, 32));
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* row = rows.data() + size_t(h - 1 - y) * stride;
+      for (int x = 0; x < w; ++x)
+        SurfaceRow(s, y)[x] = uint32_t(row[3 * x + 2]) << 16 | uint32_t(row[3 * x + 1]) << 8 |
+                              row[3 * x];
+    }
+    return s;
+  }
+  static bool AllOf(const std::vector<uint8_t>& rows, uint8_t value, int width) {
+    (void)width;
+    for (uint8_t b : rows)
+      if (b != value && b != 0) return false;
+    return true;
+  }
+};
+
+TEST_F(StrokeRoad, APaintBrushDragPaintsUndoesAndRedoes) {
+  Open(120, 80, kWhite);
+  Choose(TOOL_PAINT_FAMILY, 20);
+  const std::vector<uint8_t> white = BasePixels(Record());
+  Drag({20, 40}, {100, 40}, 8);
+  EXPECT_EQ(CompareGolden(Picture(), "tools", "stroke_soft20"), "");
+  const std::vector<uint8_t> painted = BasePixels(Record());
+  ASSERT_NE(painted, white);
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc->GetUndoTop(), nullptr);
+  EXPECT_TRUE(doc->GetUndoTop()->IsKindOf(RUNTIME_CLASS(CStrokeCommand)));
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(BasePixels(Record()), white);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(BasePixels(Record()), painted);
+}
+
+TEST_F(StrokeRoad, AStrokeReplayedWithItsSeedPaintsTheSamePixels) {
+  Open(120, 80, kWhite);
+  Choose(TOOL_PAINT_FAMILY, 12);
+  ToolState* s = GetToolState();
+  s->value1 = 40;  // hue jitter: every dab draws its colour anew
+  s->value2 = 30;
+  const ColorRec red = ClrPlain(CLR_RGB, 20, 20, 220, 0);
+  SelectCurrentColor(1, &red);
+  RefreshCurrentTool();
+  Drag({15, 20}, {105, 60}, 10);
+  const std::vector<uint8_t> painted = BasePixels(Record());
+  CImageDocument* doc = app_->GetActiveDocument();
+  CCommand* stroke = doc->GetUndoTop();
+  ASSERT_TRUE(stroke && stroke->IsKindOf(RUNTIME_CLASS(CStrokeCommand)));
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_NE(BasePixels(Record()), painted);
+  ASSERT_EQ(stroke->Replay(), 1);
+  Pump();
+  const std::vector<uint8_t> replayed = BasePixels(Record());
+  size_t differ = 0, first = replayed.size();
+  for (size_t i = 0; i < replayed.size(); ++i)
+    if (replayed[i] != painted[i]) {
+      ++differ;
+      first = std::min(first, i);
+    }
+  EXPECT_EQ(differ, 0u) << "first at byte " << first;
+}
+
+TEST_F(StrokeRoad, AClickKeepsLayingDabsUpToTheMostRepeats) {
+  Open(60, 40, kWhite);
+  CStrokeTool* tool = Choose(TOOL_PAINT_FAMILY, 6);
+  GetToolState()->nib.airbrushOn = 1;
+  GetToolState()->nib.airbrushRate = 100;  // every millisecond
+  RefreshCurrentTool();
+  EXPECT_EQ(tool->m_repeatInterval, 1);
+  MoveTo(30, 20);
+  Button(BB_LEFT, true);
+  // The count climbs tick by tick to the most repeats and stays there.
+  int ticks = 0, most = 0;
+  for (; ticks < 20000 && tool->m_repeatCount < STROKE_REPEAT_MOST; ++ticks) {
+    HeadlessClockAdvance(1);
+    Pump();
+    EXPECT_GE(tool->m_repeatCount, most);
+    most = tool->m_repeatCount;
+  }
+  EXPECT_GT(ticks, STROKE_REPEAT_MOST);
+  for (int i = 0; i < 100; ++i) {
+    HeadlessClockAdvance(1);
+    Pump();
+  }
+  EXPECT_EQ(tool->m_repeatCount, STROKE_REPEAT_MOST);
+  MoveTo(34, 20);
+  EXPECT_EQ(tool->m_repeatCount, 0) << "a move starts the count again";
+  Button(BB_LEFT, false);
+}
+
+TEST_F(StrokeRoad, SprayAndEraserStrokes) {
+  Open(120, 80, kWhite);
+  CStrokeTool* spray = Choose(TOOL_PAINT_FAMILY, 20, 2);
+  Stroke(spray, {20, 40}, {100, 40}, 77);
+  EXPECT_EQ(CompareGolden(Picture(), "tools", "stroke_spray"), "");
+
+  Open(120, 80, kGrey);
+  CStrokeTool* eraser = Choose(TOOL_ERASER, 20);
+  Stroke(eraser, {20, 40}, {100, 40}, 77);
+  EXPECT_EQ(CompareGolden(Picture(), "tools", "stroke_erase"), "");
+}
+
+TEST_F(StrokeRoad, TheRestoreBrushWithoutUndoRecordsChangesNothing) {
+  Open(60, 40, kGrey);
+  CStrokeTool* restore = Choose(TOOL_RESTORE_BRUSH, 10);
+  EXPECT_EQ(restore->m_undoable, 0);
+  const std::vector<uint8_t> before = BasePixels(Record());
+  Drag({10, 20}, {50, 20}, 5);
+  const CCommand* top = app_->GetActiveDocument()->GetUndoTop();
+  EXPECT_TRUE(top == nullptr || top->undoRecord == nullptr) << "no undo record";
+  EXPECT_EQ(BasePixels(Record()), before);
+}
+
+TEST_F(StrokeRoad, TheRestoreBrushPaintsBackTheLastUndoRecord) {
+  Open(120, 80, kGrey);
+  Choose(TOOL_PAINT_FAMILY, 20);
+  const std::vector<uint8_t> grey = BasePixels(Record());
+  Drag({20, 40}, {100, 40}, 8);
+  ASSERT_NE(BasePixels(Record()), grey);
+  CStrokeTool* restore = Choose(TOOL_RESTORE_BRUSH, 40);
+  EXPECT_EQ(restore->m_undoable, 1);
+  Drag({10, 40}, {110, 40}, 10);
+  EXPECT_EQ(BasePixels(Record()), grey);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Selecting with a mask tool on an X server: `limner photo.png`, Tools > Rectangle Mask by keys
+// and a drag over the photo; the screen shows the marquee crawling just outside the dragged
+// area and the photo untouched elsewhere; Delete whitens the area, Ctrl+Z gives the photo back
+// byte for byte, Ctrl+Y whitens it again; Save As writes that picture's colours.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/ui/shell/road/photo.h"
+#include "tests/ui/shell/x11/road_x11.h"
+#include "ui/shell/exit_codes.h"
+
+namespace {
+
+using namespace road;
+
+constexpr int PHOTO_W = 640, PHOTO_H = 480;
+// The dragged pixels: columns 100..299, rows 80..239 of the photo.
+constexpr int LEFT = 100, TOP = 80, RIGHT = 299, BOTTOM = 239;
+// How much of the photo around the area the screen is checked over.
+constexpr int SEEN_W = RIGHT + 20, SEEN_H = BOTTOM + 20;
+constexpr uint32_t WHITE = 0xFFFFFF, BLACK = 0x000000;
+
+bool OnRing(int x, int y) {
+  const bool columns = (x == LEFT - 1 || x == RIGHT + 1) && y >= TOP - 1 && y <= BOTTOM + 1;
+  const bool rows = (y == TOP - 1 || y == BOTTOM + 1) && x >= LEFT - 1 && x <= RIGHT + 1;
+  return columns || rows;
+}
+
+bool Inside(int x, int y) { return x >= LEFT && x <= RIGHT && y >= TOP && y <= BOTTOM; }
+
+// The photo's pixel at (x, y) of the screen read, photo coordinates.
+uint32_t At(const Surface& s, POINT photo, int x, int y) {
+  return SurfaceRow(s, photo.y + y)[photo.x + x] & 0xFFFFFF;
+}
+
+// The ring's pixels in one order: the top row left to right, then the rest.
+std::vector<uint32_t> Ring(const Surface& s, POINT photo) {
+  std::vector<uint32_t> ring;
+  for (int y = TOP - 1; y <= BOTTOM + 1; ++y)
+    for (int x = LEFT - 1; x <= RIGHT + 1; ++x)
+      if (OnRing(x, y)) ring.push_back(At(s, photo, x, y));
+  return ring;
+}
+
+// The marquee: every ring pixel black or white, both there, the top row repeating every 8.
+std::string MarqueeFault(const std::vector<uint32_t>& ring) {
+  std::set<uint32_t> seen(ring.begin(), ring.end());
+  if (seen != std::set<uint32_t>{BLACK, WHITE}) return "the ring is not black and white dashes";
+  const int top = RIGHT - LEFT + 3;
+  for (int i = 8; i < top; ++i)
+    if (ring[i] != ring[i - 8]) return "the top row does not repeat every 8 pixels";
+  return "";
+}
+
+// Every pixel off the ring is the photo's, or white inside the area when `white`.
+std::string PictureFault(const Surface& s, POINT photo, bool white) {
+  for (int y = 0; y < SEEN_H; ++y)
+    for (int x = 0; x < SEEN_W; ++x) {
+      if (OnRing(x, y)) continue;
+      const uint32_t want = white && Inside(x, y) ? WHITE : PhotoPixel(x, y, PHOTO_W, PHOTO_H);
+      if (At(s, photo, x, y) != want)
+        return "pixel " + std::to_string(x) + ", " + std::to_string(y) + " differs";
+    }
+  return "";
+}
+
+TEST(SelectRoadX11, ARectangleMaskIsDraggedDeletedUndoneAndSaved) {
+  const fs::path root = FreshRoot("select-road");
+  const std::string photoPath = (root / "photo.png").string();
+  ASSERT_TRUE(WritePhoto(photoPath, PHOTO_W, PHOTO_H));
+  const pid_t limner = Start(root, {photoPath});
+  ASSERT_GT(limner, 0);
+  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
+  ASSERT_NE(frame, 0u);
+  ASSERT_TRUE(WaitForFocus(frame));
+  POINT photo = {-1, -1};
+  ASSERT_TRUE(ServerUntil([&] {
+    Surface screen;
+    return ReadWholeScreen(&screen) && (photo = FindPhoto(screen, PHOTO_W, PHOTO_H)).x >= 0;
+  })) << "the photo on the screen";
+  ASSERT_EQ(Keys({"alt+t", "r"}), 0);
+  // The drag, from the first pixel of the area to its last.
+  const std::string x0 = std::to_string(photo.x + LEFT), y0 = std::to_string(photo.y + TOP);
+  const std::string x1 = std::to_string(photo.x + RIGHT), y1 = std::to_string(photo.y + BOTTOM);
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", x0, y0, "mousedown", "1", "mousemove", "--sync",
+                     std::to_string(photo.x + 200), std::to_string(photo.y + 160), "mousemove",
+                     "--sync", x1, y1, "mouseup", "1"}),
+            0);
+  std::vector<uint32_t> first;
+  std::string fault = "no marquee";
+  EXPECT_TRUE(ServerUntil([&] {
+    Surface screen;
+    if (!ReadWholeScreen(&screen)) return false;
+    first = Ring(screen, photo);
+    fault = MarqueeFault(first);
+    if (fault.empty()) fault = PictureFault(screen, photo, false);
+    return fault.empty();
+  })) << fault;
+  // The dashes crawl.
+  EXPECT_TRUE(ServerUntil([&] {
+    Surface screen;
+    if (!ReadWholeScreen(&screen)) return false;
+    const std::vector<uint32_t> now = Ring(screen, photo);
+    return MarqueeFault(now).empty() && now != first;
+  })) << "the marquee stands still";
+  // Delete whitens the area, undo gives the photo back, redo whitens it again.
+  const struct {
+    const char* key;
+    bool white;
+  } steps[] = {{"Delete", true}, {"ctrl+z", false}, {"ctrl+y", true}};
+  for (const auto& step : steps) {
+    ASSERT_EQ(Keys({step.key}), 0);
+    EXPECT_TRUE(ServerUntil([&] {
+      Surface screen;
+      if (!ReadWholeScreen(&screen)) return false;
+      fault = PictureFault(screen, photo, step.white);
+      return fault.empty();
+    })) << step.key << ": " << fault;
+  }
+  // Saved as PNG, the photo with the area white.
+  const std::string saved = (root / "saved.png").string();
+  const std::string expected = (root / "expected.png").string();
+  ASSERT_EQ(RunTool({"convert", photoPath, "-fill", "white", "-draw",
+                     "rectangle " + std::to_string(LEFT) + "," + std::to_string(TOP) + " " +
+                         std::to_string(RIGHT) + "," + std::to_string(BOTTOM),
+                     expected}),
+            0);
+  ASSERT_EQ(Keys({"alt+f", "a"}), 0);
+  const unsigned long dialog = WaitForWindow("^Save As$");
+  ASSERT_NE(dialog, 0u);
+  EXPECT_TRUE(WaitForFocus(dialog));
+  EXPECT_TRUE(TypeText(saved));
+  EXPECT_EQ(Keys({"Return"}), 0);
+  EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^saved.png - Limner$", true).size() == 1; }));
+  std::string differing;
+  // The PNG keeps the selection as its alpha channel; the colours are compared. compare writes
+  // its count to the error stream.
+  RunTool({"sh", "-c",
+           "compare -metric AE '" + saved + "' -alpha off '" + expected + "' null: 2>&1"},
+          &differing);
+  EXPECT_EQ(differing, "0");
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+}  // namespace

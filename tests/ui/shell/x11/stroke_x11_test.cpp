@@ -1,0 +1,169 @@
+// The first brush stroke on an X server: `limner white.png`, the paint brush chosen from the
+// Tools menu by keys (and in a second run by F5 in the view), a drag across the image painted
+// where it went, undone and redone by keys, and saved by Save As to a PNG that ImageMagick
+// reads back with the pixels the screen showed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "tests/ui/shell/x11/road_x11.h"
+#include "ui/shell/exit_codes.h"
+
+namespace {
+
+using namespace road;
+
+constexpr int IMAGE_W = 640, IMAGE_H = 480;
+// The part of the image the check needs on the screen: the stroke with its margins.
+constexpr int SHOWN_W = 560, SHOWN_H = 270;
+constexpr POINT FROM = {100, 240}, TO = {500, 240};
+constexpr uint32_t WHITE = 0xFFFFFF;
+
+// The image's top left corner: the first place where the screen is white over the part shown.
+POINT FindImage(const Surface& s) {
+  auto white = [&](int x, int y) { return SurfaceRow(s, y)[x] == WHITE; };
+  for (int y = 0; y + SHOWN_H <= s.height; ++y)
+    for (int x = 0; x + SHOWN_W <= s.width; ++x) {
+      if (!white(x, y) || !white(x + SHOWN_W - 1, y) || !white(x, y + SHOWN_H - 1)) continue;
+      if (x > 0 && white(x - 1, y)) continue;
+      if (y > 0 && white(x, y - 1)) continue;
+      bool all = true;
+      for (int row = y; all && row < y + SHOWN_H; row += 5)
+        for (int col = x; all && col < x + SHOWN_W; ++col) all = white(col, row);
+      if (all) return {x, y};
+    }
+  return {-1, -1};
+}
+
+// Distance of an image pixel from the dragged segment.
+double FromSegment(int x, int y) {
+  const double t = std::clamp(double(x - FROM.x) / (TO.x - FROM.x), 0.0, 1.0);
+  const double px = FROM.x + t * (TO.x - FROM.x);
+  return std::hypot(x - px, double(y - FROM.y));
+}
+
+bool Dark(uint32_t rgb) {
+  return (rgb >> 16 & 0xFF) <= 64 && (rgb >> 8 & 0xFF) <= 64 && (rgb & 0xFF) <= 64;
+}
+
+// The stroke lies on the part shown: dark near the segment, white far from it.
+std::string StrokeCheck(const Surface& area) {
+  for (int y = 0; y < area.height; ++y)
+    for (int x = 0; x < area.width; ++x) {
+      const uint32_t p = SurfaceRow(area, y)[x];
+      const double d = FromSegment(x, y);
+      if (d <= 6 && !Dark(p)) return "light near the segment at " + std::to_string(x) + ", " + std::to_string(y);
+      if (d > 14 && p != WHITE) return "paint far from the segment at " + std::to_string(x) + ", " + std::to_string(y);
+    }
+  return "";
+}
+
+bool AllWhite(const Surface& area) {
+  for (int y = 0; y < area.height; ++y)
+    for (int x = 0; x < area.width; ++x)
+      if (SurfaceRow(area, y)[x] != WHITE) return false;
+  return true;
+}
+
+bool Same(const Surface& a, const Surface& b) {
+  if (a.width != b.width || a.height != b.height) return false;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (SurfaceRow(a, y)[x] != SurfaceRow(b, y)[x]) return false;
+  return true;
+}
+
+// The file's pixels as ImageMagick reads them, each 0xRRGGBB, rows from the top.
+std::vector<uint32_t> FilePixels(const std::string& path, int width, int height) {
+  std::string text;
+  if (RunTool({"convert", path, "-depth", "8", "txt:-"}, &text) != 0) return {};
+  std::vector<uint32_t> pixels(size_t(width) * height, 0x1000000);
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    int x, y;
+    if (line.empty() || line[0] == '#' || std::sscanf(line.c_str(), "%d,%d:", &x, &y) != 2) continue;
+    const size_t hash = line.find('#');
+    if (hash == std::string::npos || x < 0 || y < 0 || x >= width || y >= height) continue;
+    pixels[size_t(y) * width + x] = uint32_t(std::stoul(line.substr(hash + 1, 6), nullptr, 16));
+  }
+  return pixels;
+}
+
+void PaintUndoRedoSave(const char* name, bool byMenu) {
+  const fs::path root = FreshRoot(name);
+  ASSERT_TRUE(WriteSolid(root / "white.png", IMAGE_W, IMAGE_H, "white"));
+  const pid_t limner = Start(root, {(root / "white.png").string()});
+  ASSERT_GT(limner, 0);
+  const unsigned long frame = WaitForFrame("^white.png - Limner$");
+  ASSERT_NE(frame, 0u);
+  ASSERT_TRUE(WaitForFocus(frame));
+  POINT image = {-1, -1};
+  ASSERT_TRUE(ServerUntil([&] {
+    Surface screen;
+    return ReadWholeScreen(&screen) && (image = FindImage(screen)).x >= 0;
+  })) << "the white image on the screen";
+  auto at = [&](POINT p) { return POINT{image.x + p.x, image.y + p.y}; };
+  auto moveTo = [](POINT p) {
+    return RunTool({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y)});
+  };
+  ASSERT_EQ(moveTo(at({20, 20})), 0);
+  if (byMenu)
+    ASSERT_EQ(Keys({"alt+t", "b"}), 0);
+  else
+    ASSERT_EQ(Keys({"F5"}), 0);
+
+  // The drag, in 20 steps.
+  ASSERT_EQ(moveTo(at(FROM)), 0);
+  ASSERT_EQ(RunTool({"xdotool", "mousedown", "1"}), 0);
+  for (int i = 1; i <= 20; ++i)
+    ASSERT_EQ(moveTo(at({FROM.x + (TO.x - FROM.x) * i / 20, FROM.y})), 0);
+  ASSERT_EQ(RunTool({"xdotool", "mouseup", "1"}), 0);
+  // Off the window, so that the brush outline is gone.
+  ASSERT_EQ(moveTo({1, 1}), 0);
+
+  auto area = [&](Surface* out) {
+    return ReadScreen(image.x, image.y, SHOWN_W, SHOWN_H, out);
+  };
+  Surface painted;
+  std::string check = "no read-back";
+  EXPECT_TRUE(ServerUntil([&] { return area(&painted) && (check = StrokeCheck(painted)).empty(); }))
+      << check;
+  EXPECT_EQ(Keys({"ctrl+z"}), 0);
+  Surface undone;
+  EXPECT_TRUE(ServerUntil([&] { return area(&undone) && AllWhite(undone); })) << "white again";
+  EXPECT_EQ(Keys({"ctrl+y"}), 0);
+  Surface redone;
+  EXPECT_TRUE(ServerUntil([&] { return area(&redone) && Same(redone, painted); }))
+      << "the stroke is back";
+
+  // File, Save As stroke.png: the file holds what the screen showed.
+  const std::string saved = (root / "stroke.png").string();
+  EXPECT_EQ(Keys({"alt+f", "a"}), 0);
+  const unsigned long dialog = WaitForWindow("^Save As$");
+  ASSERT_NE(dialog, 0u);
+  EXPECT_TRUE(WaitForFocus(dialog));
+  EXPECT_TRUE(TypeText(saved));
+  EXPECT_EQ(Keys({"Return"}), 0);
+  EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^stroke.png - Limner$", true).size() == 1; }));
+  const std::vector<uint32_t> file = FilePixels(saved, IMAGE_W, IMAGE_H);
+  ASSERT_EQ(file.size(), size_t(IMAGE_W) * IMAGE_H);
+  int differ = 0;
+  for (int y = 0; y < SHOWN_H; ++y)
+    for (int x = 0; x < SHOWN_W; ++x) differ += file[size_t(y) * IMAGE_W + x] != SurfaceRow(redone, y)[x];
+  EXPECT_EQ(differ, 0) << "pixels of the file unlike the screen";
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+TEST(MainRoadX11, APaintBrushStrokeIsPaintedUndoneRedoneAndSaved) {
+  PaintUndoRedoSave("stroke-menu", true);
+}
+
+TEST(MainRoadX11, APaintBrushStrokeChosenByF5IsPaintedUndoneRedoneAndSaved) {
+  PaintUndoRedoSave("stroke-f5", false);
+}
+
+}  // namespace

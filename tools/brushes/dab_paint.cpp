@@ -1,0 +1,35 @@
+#include "tools/brushes/dab_paint.h"
+
+#include "document/doc_types.h"
+#include "document/editable.h"
+#include "document/selection.h"
+#include "raster/painting/paint_region.h"
+
+int DabPaintColour(DrawContext* ctx, DocRecord* target, const ColorRec& colour,
+                   const RectL& targetRect, ImageHeader* mask, const RectL& maskRect) {
+  if (target == nullptr || ctx == nullptr || mask == nullptr) return 0;
+  const int w = RectWidth(maskRect), h = RectHeight(maskRect);
+  if (ObjectNode* node = DocActiveObjectNode(target)) {
+    const int x = targetRect.x0 - node->rect.x0, y = targetRect.bottom - node->rect.bottom;
+    return ImgPaintImageMasked(ctx, node->bitmap, node->nodeMask, x, y, w, h, mask, maskRect.x0,
+                               maskRect.bottom, &colour);
+  }
+  const RectL area = RectOfBox(targetRect.x0, targetRect.bottom, w, h);
+  DocDisplayState free = {};
+  free.record = target;
+  DocDisplayState* state = target->displayState ? target->displayState : &free;
+  ImageHeader* bitmap;
+  RectL clip;
+  int ok = 1;
+  for (int more = DocFirstEditTarget(&bitmap, &clip, state, ctx, &area); ok && more;
+       more = DocNextEditTarget(&bitmap, &clip, state, ctx)) {
+    // Where the clip lies in document pixels tells which mask pixel lies on its corner.
+    const RectL& at = state->iterNode->rect;
+    const int mx = maskRect.x0 + clip.x0 + at.x0 - area.x0;
+    const int my = maskRect.bottom + clip.bottom + at.bottom - area.bottom;
+    ok = ImgPaintColorMasked(ctx, bitmap, clip.x0, clip.bottom, RectWidth(clip),
+                             RectHeight(clip), mask, mx, my, &colour);
+  }
+  DocEndEditTargets(state, ctx);
+  return ok;
+}

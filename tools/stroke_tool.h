@@ -1,0 +1,101 @@
+// The brush-stroke tool: a drag becomes a stroke of dabs painted by the tool's stroke engine.
+// The pointer's positions go into a stroke sampler, which hands out one dab position at a time
+// at the engine's step; painting runs in short bursts from moves and a 30 ms tick, so a slow
+// engine never stalls the loop, and the views are refreshed every 120 ms and 30 dabs. While the
+// pointer rests a repeat timer can keep laying dabs. Each dab is recorded into the stroke
+// command; a replay feeds the recorded points back. The tool owns its sampler and engine.
+// GUI thread only.
+#pragma once
+#include "tools/paint_tool_base.h"
+
+class CStrokeEngine;
+class CStrokeSampler;
+
+// The stroke tool's timers on the view's window.
+inline constexpr UINT STROKE_TIMER_PAINT = 100;   // the paint tick
+inline constexpr UINT STROKE_TIMER_REPEAT = 101;  // dabs while the pointer rests
+inline constexpr UINT STROKE_TIMER_BOOST = 102;   // the step boost decays
+inline constexpr UINT STROKE_PAINT_MS = 30;
+inline constexpr UINT STROKE_BOOST_MS = 100;
+// A burst ends after the first dab that ends this long after its start, never before the
+// fewest dabs; the views are refreshed after the refresh time and dab count.
+inline constexpr DWORD STROKE_BURST_MS = 30;
+inline constexpr int STROKE_BURST_FEWEST = 6;
+inline constexpr DWORD STROKE_REFRESH_MS = 120;
+inline constexpr int STROKE_REFRESH_DABS = 30;
+inline constexpr int STROKE_REPEAT_MOST = 128;
+inline constexpr int STROKE_SAMPLER_POINTS = 32;
+
+// Brush types of the engines the stroke tool makes.
+inline constexpr int BRUSH_TYPE_PAINT = 1;
+inline constexpr int BRUSH_TYPE_SPRAY = 2;
+
+// The repeat interval in ms of a repeat rate 0..100: ((100 - rate) / 5 + 1)^2.
+int StrokeRepeatInterval(int rate);
+
+class CStrokeTool : public CPaintToolBase {
+  DECLARE_DYNAMIC(CStrokeTool)
+ public:
+  explicit CStrokeTool(int undoTextId = 0);
+  ~CStrokeTool() override;
+
+  void OnRefresh(ToolState* state) override;
+  int OnApplyState(ToolState* state) override;
+  void OnAttachView(CView* view) override;
+  void OnDetach() override;
+  void OnViewReleased() override;
+  void OnFinish() override;
+  void OnTimer(UINT id) override;
+  void StartAtImagePoint(POINT point) override;
+  void MoveToImagePoint(POINT point) override;
+  void EndImagePoints() override;
+  void StartBrushPoint(POINT point, int32_t strokeValue, int32_t pressure) override;
+  void MoveBrushPoint(POINT point, int32_t strokeValue, int32_t pressure) override;
+  int GetSize() override;
+  // The current point in whole pixels, prompt 456 when a stroke can be continued, else 412.
+  void ShowPointStatus();
+
+  // Where the dab at a target position reads from: the target itself here.
+  virtual void MapDabPosition(int* sourceX, int* sourceY, int targetX, int targetY);
+  // The engine of a brush type: 1 paints, 2 sprays, any other paints nothing; null (reported)
+  // when memory runs out.
+  virtual CStrokeEngine* CreateEngine(int brushType);
+
+  void SetupEngine(ToolState* state);
+  // One burst; 1 when a dab was painted.
+  int PaintPending();
+  // 1 when a dab was painted, 0 when the sampler had none.
+  int PaintNextDab();
+  void RestartRepeatTimer();
+  // The replay's entries: the pressure as the view's pen pressure, the stroke value as the
+  // replayed one, then the press or the move.
+  void ReplayStart(POINT point, int strokeValue, int pressure);
+  void ReplayMove(POINT point, int strokeValue, int pressure);
+
+  CStrokeSampler* m_sampler = nullptr;
+  int m_brushType = 0;
+  int m_repeatInterval = 441;
+  int m_repeat = 0;
+  int m_repeatCount = 0;
+  int m_timersStarted = 0;
+  int m_firstDab = 0;
+  int m_strokeContinuable = 0;
+  DWORD m_lastRefresh = 0;
+  int m_dabsSinceRefresh = 0;
+  int m_replayStrokeValue = 0;
+  int m_setUp = 0;
+  CStrokeEngine* m_engine = nullptr;
+  CView* m_sourceView = nullptr;
+  CView* m_detachedView = nullptr;
+
+ protected:
+  // The pen pressure of the view, 0 without one.
+  int PenPressure() const;
+  void SetPenPressure(int pressure);
+  // Paints bursts until the sampler has nothing due; 1 when something was painted.
+  int PaintAll();
+  // A 1-bit or paletted image in the normal edit mode paints with the first merge mode only.
+  int ForcePlainMerge();
+  // Repaints the view's window at once.
+  void RepaintView();
+};
