@@ -29,16 +29,7 @@ const ColorRec kGrey = ClrPlain(CLR_RGB, 128, 128, 128, 0);
 
 // The history's last call: its dispatch id and its integer arguments.
 std::vector<int32_t> LastCall(CImageDocument* doc) {
-  const CRecordedCommand* entry = doc->history->GetList().GetTail();
-  std::vector<int32_t> call = {int32_t(entry->DispatchId())};
-  for (UINT i = 0; i < entry->ArgumentCount(); ++i) {
-    VARIANT v;
-    VariantInit(&v);
-    entry->GetArgument(i, &v);
-    call.push_back(v.vt == VT_I4 ? v.lVal : 0);
-    VariantClear(&v);
-  }
-  return call;
+  return RecordedCall(doc->history->GetList().GetTail());
 }
 
 class MaskTools : public ToolRoad {

@@ -11,17 +11,7 @@ namespace {
 // The calls of the history's last entry and its sub-list, with their integer arguments.
 std::vector<std::vector<int32_t>> LastCalls(CCommandHistory* history) {
   std::vector<std::vector<int32_t>> calls;
-  auto add = [&calls](const CRecordedCommand* entry) {
-    std::vector<int32_t> call = {int32_t(entry->DispatchId())};
-    for (UINT i = 0; i < entry->ArgumentCount(); ++i) {
-      VARIANT v;
-      VariantInit(&v);
-      entry->GetArgument(i, &v);
-      call.push_back(v.vt == VT_I4 ? v.lVal : 0);
-      VariantClear(&v);
-    }
-    calls.push_back(call);
-  };
+  auto add = [&calls](const CRecordedCommand* entry) { calls.push_back(RecordedCall(entry)); };
   const CRecordedCommand* last = history->GetList().GetTail();
   add(last);
   if (CRecordedCommandList* sub = last->SubList())

@@ -2,9 +2,11 @@
 // of the case's own, the pointer and keys injected as the user moves and presses them, and a
 // tool that notes each operation the view's input reaches.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "automation/command_history.h"
 #include "document/doc_record.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/user/input.h"
@@ -115,3 +117,16 @@ class ToolRoad : public MainRoad {
 
   CImageView* view_ = nullptr;
 };
+
+// A recorded call as its dispatch id followed by its integer arguments (0 for any other kind).
+inline std::vector<int32_t> RecordedCall(const CRecordedCommand* entry) {
+  std::vector<int32_t> call = {int32_t(entry->DispatchId())};
+  for (UINT i = 0; i < entry->ArgumentCount(); ++i) {
+    VARIANT v;
+    VariantInit(&v);
+    entry->GetArgument(i, &v);
+    call.push_back(v.vt == VT_I4 ? v.lVal : 0);
+    VariantClear(&v);
+  }
+  return call;
+}
