@@ -84,7 +84,11 @@ bool MakeBackup(const char* file) {
 
 }  // namespace
 
-CSaveCommand::CSaveCommand(CImageDocument* doc, int kind) : CImageCommand(doc), saveKind(kind) {}
+// Writing the file changes nothing the user could take back: the save stays off the undo list,
+// where an entry without undo data would stand above the last edit and block its undo.
+CSaveCommand::CSaveCommand(CImageDocument* doc, int kind) : CImageCommand(doc), saveKind(kind) {
+  unlisted = 1;
+}
 
 bool CSaveCommand::AskParameters() {
   DocRecord* record = document ? document->record : nullptr;

@@ -75,8 +75,8 @@ INT_PTR CDialog::DoModal() {
   DWORD bytes = 0;
   if (!TemplateOf(m_nIDTemplate, &data, &bytes)) return -1;
   const HWND owner = PreModal();
-  const bool enableOwner = owner && ::IsWindowEnabled(owner);
-  if (enableOwner) ::EnableWindow(owner, FALSE);
+  m_disabledOwner = owner && ::IsWindowEnabled(owner) ? owner : 0;
+  if (m_disabledOwner) ::EnableWindow(owner, FALSE);
   if (const HWND capture = GetCapture()) SendMessageA(capture, WM_CANCELMODE, 0, 0);
 
   m_nModalResult = -1;
@@ -85,13 +85,14 @@ INT_PTR CDialog::DoModal() {
   if (CreateIndirect(data, bytes, owner ? CWnd::FromHandle(owner) : nullptr)) {
     // EndDialog in OnInitDialog ends it before the loop starts.
     if (m_bContinueModal) RunModalLoop();
+    // The owner is enabled before the dialog goes, so that activation returns to it.
+    EnableOwner();
     if (m_hWnd)
       SetWindowPos(nullptr, 0, 0, 0, 0,
                    SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   m_pParentWnd = parent;
-  // The owner is enabled before the dialog goes, so that activation returns to it.
-  if (enableOwner) ::EnableWindow(owner, TRUE);
+  EnableOwner();
   if (owner && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(owner);
   DestroyWindow();
   return m_nModalResult;
@@ -123,9 +124,17 @@ void CDialog::RunModalLoop() {
   }
 }
 
+void CDialog::EnableOwner() {
+  if (m_disabledOwner) ::EnableWindow(m_disabledOwner, TRUE);
+  m_disabledOwner = 0;
+}
+
 void CDialog::EndDialog(int result) {
   m_nModalResult = result;
   m_bContinueModal = false;
+  // The owner is enabled before the dialog hides, so that activation and the keyboard go
+  // back to it.
+  EnableOwner();
   if (m_hWnd) ::EndDialog(m_hWnd, result);
 }
 

@@ -43,10 +43,13 @@ class CDialog : public CWnd {
   // the main window.
   HWND PreModal();
   void RunModalLoop();
+  // Enables the owner DoModal disabled, once.
+  void EnableOwner();
 
   CWnd* m_pParentWnd = nullptr;
   INT_PTR m_nModalResult = -1;
   bool m_bContinueModal = false;
+  HWND m_disabledOwner = 0;  // the owner DoModal disabled, enabled again as the dialog ends
 
   DECLARE_MESSAGE_MAP()
 };

@@ -1,5 +1,5 @@
 // The main road through an effect dialog: Blur on the photo through dialog 12151, its live
-// preview against the engine's own run, OK, taking it back and doing it again, and saving it.
+// preview against the engine's own run, OK, saving it, then taking it back and doing it again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -94,14 +94,6 @@ TEST_F(EffectDialogTest, BlurPreviewsAppliesUndoesAndSaves) {
   ASSERT_TRUE(ran);
   EXPECT_EQ(ImageBytes(doc->record->objects->bitmap), blurred);
 
-  // Edit Undo gives the photo back byte for byte, Redo the blur again.
-  doc->OnEditUndo();
-  WaitIdle(doc);
-  EXPECT_EQ(ImageBytes(doc->record->objects->bitmap), photo);
-  doc->OnEditRedo();
-  WaitIdle(doc);
-  EXPECT_EQ(ImageBytes(doc->record->objects->bitmap), blurred);
-
   const std::string saved = (folder_ / "saved.png").string();
   // File Save As: the name typed into the file dialog, which opens on the photo's folder.
   WhenTheDialogRuns([&](HWND) {
@@ -124,6 +116,14 @@ TEST_F(EffectDialogTest, BlurPreviewsAppliesUndoesAndSaves) {
     }
   EXPECT_EQ(wrong, 0);
 
+  // Saved, the blur is still the step Edit Undo takes back: the photo byte for byte, and Redo
+  // gives the blur again.
+  doc->OnEditUndo();
+  WaitIdle(doc);
+  EXPECT_EQ(ImageBytes(doc->record->objects->bitmap), photo);
+  doc->OnEditRedo();
+  WaitIdle(doc);
+  EXPECT_EQ(ImageBytes(doc->record->objects->bitmap), blurred);
 }
 
 }  // namespace

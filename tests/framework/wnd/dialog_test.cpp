@@ -1,6 +1,6 @@
 // Dialogs: data exchange of text, numbers, radio groups and check boxes; validation that
 // shows its box, puts the focus back on the field and makes UpdateData answer FALSE; the modal
-// loop with its disabled owner; Enter and Esc.
+// loop with its disabled owner, active again when the dialog ends; Enter and Esc.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -210,6 +210,8 @@ TEST_F(Dialogs, ModalLoopDisablesTheOwnerAndEscapeCancels) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(dlg.number, 9);
   EXPECT_TRUE(owner.IsWindowEnabled());
+  EXPECT_EQ(GetActiveWindow(), owner.m_hWnd) << "the owner is active again";
+  EXPECT_EQ(GetFocus(), owner.m_hWnd);
 }
 
 TEST_F(Dialogs, AMissingTemplateGivesMinusOne) {

@@ -562,8 +562,10 @@ TEST_F(MainRoad, FileSaveIsEnabledWhileTheDocumentCanBeSaved) {
   const std::string before = ReadAll(photo);
   DocSetModified(doc->record, 1);
   GiveMask(doc->record);
+  CCommand* const undoTop = doc->GetUndoTop();
   SendFrameCommand(ID_FILE_SAVE);
   EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(doc->GetUndoTop(), undoTop) << "the save entered the undo list";
   EXPECT_TRUE(FileItemGreyed(ID_FILE_SAVE));
   EXPECT_NE(ReadAll(photo), before);
   EXPECT_TRUE(g_boxes.empty());
