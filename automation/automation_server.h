@@ -28,6 +28,9 @@ inline constexpr int AUTO_COLOUR_RECORDS = 6;
 inline constexpr int AUTO_DEFAULT_TOLERANCE = 10;
 // The kernel block: 25 weights, then the divisor and the offset.
 inline constexpr int AUTO_KERNEL_WORDS = 27;
+// The staged values of the multi-call effects, and the block of four 256-entry tables.
+inline constexpr int AUTO_EFFECT_WORDS = 40;
+inline constexpr int AUTO_TABLE_BYTES = 1024;
 
 struct AutoColourRange {
   int32_t inUse;  // 0: free
@@ -135,6 +138,10 @@ class CAutomationServer : public CAutoObjectBase {
   ColorRec& ColourRecord(int index) { return m_colours[index]; }
   // The staging area of the multi-call kernel: AUTO_KERNEL_WORDS words, zero at first.
   int32_t* KernelBlock() { return m_kernel; }
+  // The staging areas of the multi-call effects: AUTO_EFFECT_WORDS words and AUTO_TABLE_BYTES
+  // bytes, zero at first.
+  int32_t* EffectValues() { return m_effectValues; }
+  uint8_t* TableBlock() { return m_tables; }
   // The sequence flag of the multi-call methods (a stroke, a path, a palette, ranges).
   int InSequence() const { return m_sequence; }
   void SetSequence(int on) { m_sequence = on; }
@@ -165,6 +172,8 @@ class CAutomationServer : public CAutoObjectBase {
   AutoColourRangeSettings m_rangeSettings = {};
   ColorRec m_colours[AUTO_COLOUR_RECORDS];
   int32_t m_kernel[AUTO_KERNEL_WORDS] = {};
+  int32_t m_effectValues[AUTO_EFFECT_WORDS] = {};
+  uint8_t m_tables[AUTO_TABLE_BYTES] = {};
   double m_scaleX = 1.0;
   double m_scaleY = 1.0;
   CImageDocument* m_ownDocument = nullptr;  // the placeholder of record-only mode

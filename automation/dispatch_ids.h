@@ -41,6 +41,34 @@ inline constexpr DISPID AUTO_ID_USER_KERNEL_BEGIN = 276;  // divisor, offset; op
 inline constexpr DISPID AUTO_ID_USER_KERNEL_ENTRY = 307;  // index 0..24, weight
 inline constexpr DISPID AUTO_ID_USER_KERNEL = 308;        // runs the kernel; closes the group
 
+// The recorded forms of the colour adjustments and level tables.
+inline constexpr DISPID AUTO_ID_BRIGHT_CONTRAST = 202;
+inline constexpr DISPID AUTO_ID_HUE_SAT_LIGHT = 203;
+inline constexpr DISPID AUTO_ID_COLOR_BALANCE = 204;
+inline constexpr DISPID AUTO_ID_DESATURATE = 205;
+inline constexpr DISPID AUTO_ID_SELF_COMPOSITE = 206;
+inline constexpr DISPID AUTO_ID_POSTERIZE = 207;
+inline constexpr DISPID AUTO_ID_BIT_PLANE = 237;
+inline constexpr DISPID AUTO_ID_GAMMA = 239;
+inline constexpr DISPID AUTO_ID_SOLARIZE = 242;
+inline constexpr DISPID AUTO_ID_EFFECT_12113 = 266;
+inline constexpr DISPID AUTO_ID_COMBINED_COLOUR = 292;
+// The channel tables: the block cleared, one entry of the four tables, the run.
+inline constexpr DISPID AUTO_ID_TABLE_MAP_BEGIN = 300;
+inline constexpr DISPID AUTO_ID_TABLE_MAP_ENTRY = 301;
+inline constexpr DISPID AUTO_ID_TABLE_MAP = 302;
+// The channel levels: the four values, each channel's ranges and gamma, the run; the
+// automatic form in one call.
+inline constexpr DISPID AUTO_ID_LEVELS_BEGIN = 259;
+inline constexpr DISPID AUTO_ID_LEVELS_CHANNEL = 328;
+inline constexpr DISPID AUTO_ID_LEVELS = 329;
+inline constexpr DISPID AUTO_ID_AUTO_LEVELS = 333;
+inline constexpr DISPID AUTO_ID_HISTOGRAM_RANGE = 260;
+// The sample colours: the five values, each of the six colours, the run.
+inline constexpr DISPID AUTO_ID_SAMPLES_BEGIN = 330;
+inline constexpr DISPID AUTO_ID_SAMPLE_COLOUR = 331;
+inline constexpr DISPID AUTO_ID_SAMPLES = 332;
+
 // The calls of a recorded stroke: its first point (the clone family's form 201), the later
 // points and its end; the nib, texture and tolerance settings inside its group; the seed.
 inline constexpr DISPID AUTO_ID_STROKE_BEGIN = 58;

@@ -23,9 +23,9 @@ class CDialogEffect : public Base {
   bool AcceptsImage() override {
     return EffectTypeIn(EffectBaseType(this->document), types, typeCount);
   }
-  // The effect base's ask, then the dialog: true on OK.
+  // The base's ask, then the dialog: true on OK.
   bool AskParameters() override {
-    return CEffectCommand::AskParameters() && EffectRunDialog(this, dialogId) == FX_DIALOG_OK;
+    return Base::AskParameters() && EffectRunDialog(this, dialogId) == FX_DIALOG_OK;
   }
 
   const UINT dialogId;

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "effects/effect_settings.h"
+#include "foundation/install.h"
+#include "foundation/res_string.h"
 #include "platform/kernel/files.h"
 
 bool EffectFirstFile(const char* folder, const char* pattern, char* out, size_t size) {
@@ -22,4 +25,17 @@ bool EffectFirstFile(const char* folder, const char* pattern, char* out, size_t 
   if (first.empty() || first.size() >= size) return false;
   std::memcpy(out, first.c_str(), first.size() + 1);
   return true;
+}
+
+int EffectLoadPresetPlace(unsigned folderKey, unsigned nameKey, unsigned folderText,
+                          unsigned pattern, char* folder, char* name) {
+  char config[MAX_PATH] = {};
+  InstGetConfigDir(config, sizeof config);
+  const std::string folderDefault = std::string(config) + ResLoadString(folderText);
+  EffectLoadText(folderKey, folderDefault.size() < MAX_PATH ? folderDefault.c_str() : "",
+                 folder, MAX_PATH);
+  EffectLoadText(nameKey, "", name, MAX_PATH);
+  if (name[0]) return 0;
+  const std::string match = ResLoadString(pattern);
+  return EffectFirstFile(folder, match.c_str(), name, MAX_PATH) ? 0 : -1;
 }

@@ -7,6 +7,7 @@
 #include "automation/dispatch_ids.h"
 #include "automation/recording_driver.h"
 #include "document/commands/auto_protocol.h"
+#include "effects/colour_methods.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
 #include "effects/user_kernel_effect.h"
@@ -122,4 +123,7 @@ const AutoMethodRow kRows[] = {
 
 }  // namespace
 
-void EffectsRegisterMethods() { AutoRegisterMethods(kRows); }
+void EffectsRegisterMethods() {
+  AutoRegisterMethods(kRows);
+  ColourEffectsRegisterMethods();
+}

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "automation/dispatch_ids.h"
 #include "effects/effect_files.h"
 #include "effects/effect_record.h"
 #include "effects/effect_settings.h"
 #include "effects/engine/window_filter.h"
-#include "foundation/install.h"
-#include "foundation/res_string.h"
 
 IMPLEMENT_DYNAMIC(CUserKernelEffect, CFilterEffectCommand)
 
@@ -36,15 +33,9 @@ bool CUserKernelEffect::CanApply(CImageDocument* doc) {
 }
 
 int CUserKernelEffect::LoadKernelSettings() {
-  char config[FX_KERNEL_PATH_BYTES] = {};
-  InstGetConfigDir(config, sizeof config);
-  const std::string folder = std::string(config) + ResLoadString(STR_KERNEL_FOLDER);
-  EffectLoadText(KEY_FOLDER, folder.size() < sizeof kernelFolder ? folder.c_str() : "",
-                 kernelFolder, sizeof kernelFolder);
-  EffectLoadText(KEY_FILE, "", kernelFile, sizeof kernelFile);
-  if (kernelFile[0]) return 0;
-  const std::string pattern = ResLoadString(STR_KERNEL_PATTERN);
-  return EffectFirstFile(kernelFolder, pattern.c_str(), kernelFile, sizeof kernelFile) ? 0 : -1;
+  static_assert(FX_KERNEL_PATH_BYTES == MAX_PATH, "the fields take a path");
+  return EffectLoadPresetPlace(KEY_FOLDER, KEY_FILE, STR_KERNEL_FOLDER, STR_KERNEL_PATTERN,
+                               kernelFolder, kernelFile);
 }
 
 void CUserKernelEffect::LoadSettings() { LoadKernelSettings(); }

@@ -4,6 +4,7 @@
 #include "document/commands/undo_record.h"
 #include "document/commands/undo_settings.h"
 #include "document/docclass/image_document.h"
+#include "document/doc_info.h"
 
 CCommand* CImageDocument::GetUndoTop() const {
   return undoList.IsEmpty() ? nullptr : undoList.GetHead();
@@ -73,6 +74,8 @@ int CImageDocument::Undo() {
   if (top->mergeUndo) ToggleRecord(top->mergeUndo);
   undoList.RemoveHead();
   PushRedo(top);
+  // The document no longer holds what was last saved.
+  DocSetModified(record, 1);
   return 1;
 }
 
@@ -89,6 +92,7 @@ int CImageDocument::Redo() {
   }
   redoList.RemoveHead();
   PushUndo(top);
+  DocSetModified(record, 1);
   return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "color/cms_rows.h"
 #include "foundation/memory/memory.h"
@@ -14,6 +15,8 @@
 #include "raster/kernels/hsb.h"
 #include "raster/kernels/merge_codes.h"
 #include "raster/palettes/palette.h"
+#include "raster/rect.h"
+#include "raster/workers.h"
 
 namespace {
 
@@ -55,7 +58,8 @@ struct Counter {
   uint32_t* counts;
   uint32_t total;
   bool hsb;
-  uint8_t* bgr;  // HSB of CMYK: one converted run
+  uint8_t* bgr;     // HSB of CMYK: one converted run
+  uint32_t* spare;  // second tables of 24-bit pixels, added to the counts at the end
 };
 
 int Begin(void* context, const RectL* rect) {
@@ -86,14 +90,26 @@ int Run(void* context, int32_t x, int32_t, int32_t count, const KernelCoverage*)
     return 1;
   }
   const uint8_t* p = c->row + first * (bits / 8);
-  if (bits == 24) {
-    for (int32_t i = 0; i < count; ++i, p += 3) {
-      const uint32_t lum = Lum3(p[2], p[1], p[0]);
-      if (c->hsb) {
-        CountHsb(counts, lum, p[2], p[1], p[0]);
-        continue;
-      }
-      ++counts[lum];
+  if (bits == 24 && c->hsb) {
+    for (int32_t i = 0; i < count; ++i, p += 3)
+      CountHsb(counts, Lum3(p[2], p[1], p[0]), p[2], p[1], p[0]);
+  } else if (bits == 24) {
+    // Neighbours often share their levels: every other pixel goes to the second tables, so
+    // that one count need not wait for the last.
+    uint32_t* other = c->spare;
+    int32_t i = 0;
+    for (; i + 1 < count; i += 2, p += 6) {
+      ++counts[Lum3(p[2], p[1], p[0])];
+      ++counts[256 + p[2]];
+      ++counts[512 + p[1]];
+      ++counts[768 + p[0]];
+      ++other[Lum3(p[5], p[4], p[3])];
+      ++other[256 + p[5]];
+      ++other[512 + p[4]];
+      ++other[768 + p[3]];
+    }
+    if (i < count) {
+      ++counts[Lum3(p[2], p[1], p[0])];
       ++counts[256 + p[2]];
       ++counts[512 + p[1]];
       ++counts[768 + p[0]];
@@ -121,18 +137,18 @@ int Run(void* context, int32_t x, int32_t, int32_t count, const KernelCoverage*)
   return 1;
 }
 
-int Count(const HistogramRequest& r, bool hsb) {
-  if (!r.image || !r.counts) return 0;
-  std::fill(r.counts, r.counts + HIST_COUNTERS, 0u);
-  if (r.total) *r.total = 0;
-  Counter counter = {r.image, nullptr, {}, nullptr, r.counts, 0, hsb, nullptr};
+// The pixels of `band` counted into `counts`, their number added to `total`.
+int CountBand(const HistogramRequest& r, bool hsb, const RectL& band, uint32_t* counts,
+              uint32_t* total) {
+  std::vector<uint32_t> spare(1024, 0u);
+  Counter counter = {r.image, nullptr, {}, nullptr, counts, 0, hsb, nullptr, spare.data()};
   if (hsb && r.image->bitsPerPixel == 32) {
     counter.bgr = static_cast<uint8_t*>(MemAlloc(size_t(CmsRowStride3(r.image->width)) + 4));
     if (!counter.bgr) return 0;
   }
   const RegionOps ops = {&counter, Begin, NextRow, Run, nullptr};
   TileIter iter;
-  TileRec* tile = TileIterFirst(&iter, r.image, &r.area, 1);
+  TileRec* tile = TileIterFirst(&iter, r.image, &band, 1);
   int ok = tile != nullptr;
   for (; ok && tile; tile = ok ? TileIterNext(&iter) : tile) {
     counter.tile = tile;
@@ -141,8 +157,60 @@ int Count(const HistogramRequest& r, bool hsb) {
   }
   ok = TileIterEnd(&iter) && ok;
   MemFree(counter.bgr);
+  for (size_t i = 0; i < spare.size(); ++i) counts[i] += spare[i];
+  *total += counter.total;
+  return ok;
+}
+
+// The area in bands of one tile row each, counted on the worker pool into tables of each
+// slot's own and then summed, so that the counts do not hang on the order.
+struct Bands {
+  const HistogramRequest* request;
+  bool hsb;
+  RectL area;        // within the image
+  int32_t tileRows;  // rows of a tile
+  int32_t topRow;    // the tile row of the area's top
+  std::vector<uint32_t> counts;  // HIST_COUNTERS a slot
+  std::vector<uint32_t> totals;
+};
+
+int CountBandJob(int32_t index, int32_t worker, void* data) {
+  auto* b = static_cast<Bands*>(data);
+  const int32_t row = b->topRow - index;
+  RectL band = b->area;
+  band.top = std::min(b->area.top, (row + 1) * b->tileRows - 1);
+  band.bottom = std::max(b->area.bottom, row * b->tileRows);
+  uint32_t* counts = b->counts.data() + size_t(worker) * HIST_COUNTERS;
+  return CountBand(*b->request, b->hsb, band, counts, &b->totals[size_t(worker)]) ? 0 : 1;
+}
+
+int Count(const HistogramRequest& r, bool hsb) {
+  if (!r.image || !r.counts) return 0;
+  std::fill(r.counts, r.counts + HIST_COUNTERS, 0u);
+  if (r.total) *r.total = 0;
+  RectL area;
+  RectOfImage(&area, r.image);
+  const bool inside = RectIntersect(&area, &area, &r.area);
+  const int32_t workers = ImgWorkersCount();
+  const int32_t tileRows = r.image->tileHeight;
+  int ok = 0;
+  uint32_t total = 0;
+  if (inside && workers > 1 && tileRows > 0 && RectHeight(area) > tileRows) {
+    Bands bands = {&r, hsb, area, tileRows, area.top / tileRows, {}, {}};
+    bands.counts.assign(size_t(workers) * HIST_COUNTERS, 0u);
+    bands.totals.assign(size_t(workers), 0u);
+    const int32_t count = bands.topRow - area.bottom / tileRows + 1;
+    ok = ImgWorkersRun(count, CountBandJob, &bands) == 0;
+    for (int32_t w = 0; w < workers; ++w) {
+      const uint32_t* slot = bands.counts.data() + size_t(w) * HIST_COUNTERS;
+      for (int i = 0; i < HIST_COUNTERS; ++i) r.counts[i] += slot[i];
+      total += bands.totals[size_t(w)];
+    }
+  } else {
+    ok = CountBand(r, hsb, r.area, r.counts, &total);
+  }
   if (!ok) return 0;
-  if (r.total) *r.total = counter.total;
+  if (r.total) *r.total = total;
   if (r.image->type == IMG_PALETTED) {
     (hsb ? ImgHistogramFoldPaletteHsb : ImgHistogramFoldPalette)(r.counts, r.image->palette);
   }

@@ -1,7 +1,7 @@
 // Histograms of an image region and the multiplication of an image's channels by a mask. The
 // histograms count the pixels of an area that every given mask image covers (any non-zero mask
-// byte counts the pixel fully) into five tables of 256 counters; paletted images count indices
-// and fold them through the palette.
+// byte counts the pixel fully) into five tables of 256 counters, a band of tile rows a job of
+// the worker pool; paletted images count indices and fold them through the palette.
 #pragma once
 #include <cstdint>
 

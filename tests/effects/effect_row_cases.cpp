@@ -1,8 +1,13 @@
 #include "tests/effects/effect_row_cases.h"
 
+#include <algorithm>
+
 #include "automation/dispatch_ids.h"
+#include "effects/colour_effects.h"
+#include "effects/level_effects.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
+#include "effects/tone_effects.h"
 #include "effects/user_kernel_effect.h"
 #include "effects/window_effects.h"
 
@@ -37,6 +42,71 @@ CEffectCommand* Kernel(CImageDocument* doc) {
   return command;
 }
 
+CEffectCommand* Combined(CImageDocument* doc) {
+  auto* command = new CCombinedColorEffect(doc);
+  const int32_t hsl[3] = {30, 40, -10}, bci[3] = {15, 25, 10};
+  std::copy(hsl, hsl + 3, command->hueSatLight->param);
+  std::copy(bci, bci + 3, command->brightContrast->param);
+  return command;
+}
+
+CEffectCommand* ChannelTables(CImageDocument* doc) {
+  auto* command = new CEffect12114(doc);
+  for (int i = 0; i < 256; ++i) {
+    command->tables[0][i] = uint8_t(255 - i);
+    command->tables[1][i] = uint8_t(i / 2);
+    command->tables[2][i] = uint8_t(i * 7);
+  }
+  return command;
+}
+
+CEffectCommand* Levels(CImageDocument* doc) {
+  auto* command = new CHistogramEffect12156(doc, false);
+  FxLevelSettings& s = command->levels;
+  s.inLow[0] = 10;
+  s.inHigh[0] = 230;
+  s.gamma[0] = 140;
+  s.inLow[1] = 30;
+  s.outHigh[2] = 200;
+  s.gamma[3] = 70;
+  s.useAuto = 1;
+  s.autoLow = 20;
+  return command;
+}
+
+CEffectCommand* AutoLevels(CImageDocument* doc) {
+  auto* command = new CHistogramEffect12156(doc, true);
+  command->levels.autoLow = 100;
+  command->levels.autoHigh = 250;
+  return command;
+}
+
+CEffectCommand* Range(CImageDocument* doc) {
+  auto* command = new CHistogramEffect12157(doc);
+  command->channel = 2;
+  command->rangeLow = 30;
+  command->rangeMid = 90;
+  command->rangeHigh = 210;
+  command->rangeOption = 1;
+  return command;
+}
+
+CEffectCommand* Samples(CImageDocument* doc) {
+  auto* command = new CHistogramEffect12178(doc);
+  command->picked[1] = 1;
+  command->sample[2] = ClrPlain(CLR_RGB, 60, 64, 70, 0);
+  command->sample[3] = ClrPlain(CLR_RGB, 90, 96, 120, 0);
+  command->picked[2] = 1;
+  command->sample[4] = ClrPlain(CLR_HLS, 0, 0, 200, 40);
+  command->sample[5] = ClrPlain(CLR_RGB, 180, 220, 230, 0);
+  return command;
+}
+
+template <class Effect>
+CEffectCommand* Plain(CImageDocument* doc) {
+  return new Effect(doc);
+}
+
 }  // namespace
 
 const std::vector<EffectRowCase>& EffectRowCases() {
@@ -67,6 +137,28 @@ const std::vector<EffectRowCase>& EffectRowCases() {
       {"the user kernel",
        {AUTO_ID_USER_KERNEL_BEGIN, AUTO_ID_USER_KERNEL_ENTRY, AUTO_ID_USER_KERNEL},
        Kernel},
+      {"hue, saturation and lightness", {AUTO_ID_HUE_SAT_LIGHT},
+       Set<CHueSatLightEffect>({40, -30, 10})},
+      {"desaturate", {AUTO_ID_DESATURATE}, Plain<CDesaturateEffect>},
+      {"brightness, contrast and intensity", {AUTO_ID_BRIGHT_CONTRAST},
+       Set<CBrightContrastEffect>({20, -30, 15})},
+      {"colour balance", {AUTO_ID_COLOR_BALANCE},
+       Set<CColorBalanceEffect>({30, -20, 10, 1, 0, 1, 0})},
+      {"selective colour", {AUTO_ID_EFFECT_12113},
+       Set<CEffect12113>({1024, 512, 600, 30, 20, -10, 40})},
+      {"combined colour", {AUTO_ID_COMBINED_COLOUR}, Combined},
+      {"posterize", {AUTO_ID_POSTERIZE}, Set<CPosterizeEffect>({5})},
+      {"bit plane", {AUTO_ID_BIT_PLANE}, Set<CBitPlaneEffect>({7, 3, 5})},
+      {"gamma", {AUTO_ID_GAMMA}, Set<CGammaEffect>({180})},
+      {"solarize", {AUTO_ID_SOLARIZE}, Set<CSolarizeEffect>({100})},
+      {"self composite", {AUTO_ID_SELF_COMPOSITE}, Plain<CSelfCompositeEffect>},
+      {"channel tables", {AUTO_ID_TABLE_MAP_BEGIN, AUTO_ID_TABLE_MAP_ENTRY, AUTO_ID_TABLE_MAP},
+       ChannelTables},
+      {"levels", {AUTO_ID_LEVELS_BEGIN, AUTO_ID_LEVELS_CHANNEL, AUTO_ID_LEVELS}, Levels},
+      {"automatic levels", {AUTO_ID_AUTO_LEVELS}, AutoLevels},
+      {"histogram range", {AUTO_ID_HISTOGRAM_RANGE}, Range},
+      {"sample colours", {AUTO_ID_SAMPLES_BEGIN, AUTO_ID_SAMPLE_COLOUR, AUTO_ID_SAMPLES},
+       Samples},
   };
   return cases;
 }

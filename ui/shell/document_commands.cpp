@@ -13,8 +13,11 @@
 #include "document/commands/split_channels_command.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
+#include "effects/colour_effects.h"
+#include "effects/level_effects.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
+#include "effects/tone_effects.h"
 #include "effects/user_kernel_effect.h"
 #include "effects/window_effects.h"
 #include "foundation/report.h"
@@ -66,6 +69,12 @@ CCommand* Make(CImageDocument* doc) {
   return new (std::nothrow) Command(doc);
 }
 
+// The channel levels, in full or from the histograms alone.
+template <bool Automatic>
+CCommand* Levels(CImageDocument* doc) {
+  return new (std::nothrow) CHistogramEffect12156(doc, Automatic);
+}
+
 CCommand* RotateAsked(CImageDocument* doc) { return new (std::nothrow) CRotateImageCommand(doc, 1); }
 
 bool WholeImage(CImageDocument* doc) { return CWholeImageCommand::CanRun(doc); }
@@ -106,19 +115,21 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_ROTATE_180, Turn<180>, RUN_MENU, WholeImage},
     // The effects, each enabled by its class's test of the base image's type.
     // Colour adjustments in place.
-    {CMD_ID_EFFECT_FIRST + 0, nullptr, RUN_MENU, WaitsForItsClass},  // CSelfCompositeEffect (5199)
-    {CMD_ID_EFFECT_FIRST + 1, nullptr, RUN_MENU, WaitsForItsClass},  // CDesaturateEffect (5144)
-    {CMD_ID_EFFECT_FIRST + 2, nullptr, RUN_MENU, WaitsForItsClass},  // CHueSatLightEffect (5200)
-    {CMD_ID_EFFECT_FIRST + 3, nullptr, RUN_MENU, WaitsForItsClass},  // CBrightContrastEffect (5202)
-    {CMD_ID_EFFECT_FIRST + 4, nullptr, RUN_MENU, WaitsForItsClass},  // CColorBalanceEffect5165 (5165)
-    {CMD_ID_EFFECT_FIRST + 5, nullptr, RUN_MENU, WaitsForItsClass},  // CCombinedColorEffect (7901)
-    {CMD_ID_EFFECT_FIRST + 6, nullptr, RUN_MENU, WaitsForItsClass},  // CPosterizeEffect (5205)
-    {CMD_ID_EFFECT_FIRST + 7, nullptr, RUN_MENU, WaitsForItsClass},  // CColorBalanceEffect (5206)
-    {CMD_ID_EFFECT_FIRST + 8, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12113 (7915)
-    {CMD_ID_EFFECT_FIRST + 9, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12114 (7916)
-    {CMD_ID_EFFECT_FIRST + 10, nullptr, RUN_MENU, WaitsForItsClass},  // CBitPlaneEffect (5215)
-    {CMD_ID_EFFECT_FIRST + 11, nullptr, RUN_MENU, WaitsForItsClass},  // CGammaEffect (5217)
-    {CMD_ID_EFFECT_FIRST + 12, nullptr, RUN_MENU, WaitsForItsClass},  // CSolarizeEffect (5220)
+    {CMD_ID_EFFECT_FIRST + 0, Make<CSelfCompositeEffect>, RUN_MENU, CSelfCompositeEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 1, Make<CDesaturateEffect>, RUN_MENU, CDesaturateEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 2, Make<CHueSatLightEffect>, RUN_MENU, CHueSatLightEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 3, Make<CBrightContrastEffect>, RUN_MENU,
+     CBrightContrastEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 4, Make<CColorBalanceEffect5165>, RUN_MENU,
+     CColorBalanceEffect5165::CanApply},
+    {CMD_ID_EFFECT_FIRST + 5, Make<CCombinedColorEffect>, RUN_MENU, CCombinedColorEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 6, Make<CPosterizeEffect>, RUN_MENU, CPosterizeEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 7, Make<CColorBalanceEffect>, RUN_MENU, CColorBalanceEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 8, Make<CEffect12113>, RUN_MENU, CEffect12113::CanApply},
+    {CMD_ID_EFFECT_FIRST + 9, Make<CEffect12114>, RUN_MENU, CEffect12114::CanApply},
+    {CMD_ID_EFFECT_FIRST + 10, Make<CBitPlaneEffect>, RUN_MENU, CBitPlaneEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 11, Make<CGammaEffect>, RUN_MENU, CGammaEffect::CanApply},
+    {CMD_ID_EFFECT_FIRST + 12, Make<CSolarizeEffect>, RUN_MENU, CSolarizeEffect::CanApply},
     // Effects that read a copy of the area.
     {CMD_ID_EFFECT_FIRST + 13, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12107 (5216)
     {CMD_ID_EFFECT_FIRST + 14, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12109 (5218)
@@ -178,10 +189,12 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_EFFECT_FIRST + 66, Make<CTableEffect12164>, RUN_MENU, CRowFilterEffect::CanApply},
     {CMD_ID_EFFECT_FIRST + 67, Make<CTableEffect12166>, RUN_MENU, CRowFilterEffect::CanApply},
     // Histogram and point-list effects; the first row is the automatic histogram mapping.
-    {CMD_ID_EFFECT_FIRST + 68, nullptr, RUN_MENU, WaitsForItsClass},  // CHistogramEffect12156 automatic (7927)
-    {CMD_ID_EFFECT_FIRST + 69, nullptr, RUN_MENU, WaitsForItsClass},  // CHistogramEffect12156 (7927)
-    {CMD_ID_EFFECT_FIRST + 70, nullptr, RUN_MENU, WaitsForItsClass},  // CHistogramEffect12157 (7928)
-    {CMD_ID_EFFECT_FIRST + 71, nullptr, RUN_MENU, WaitsForItsClass},  // CHistogramEffect12178 (7945)
+    {CMD_ID_EFFECT_FIRST + 68, Levels<true>, RUN_MENU, CHistogramEffect12156::CanApply},
+    {CMD_ID_EFFECT_FIRST + 69, Levels<false>, RUN_MENU, CHistogramEffect12156::CanApply},
+    {CMD_ID_EFFECT_FIRST + 70, Make<CHistogramEffect12157>, RUN_MENU,
+     CHistogramEffect12157::CanApply},
+    {CMD_ID_EFFECT_FIRST + 71, Make<CHistogramEffect12178>, RUN_MENU,
+     CHistogramEffect12178::CanApply},
     {CMD_ID_EFFECT_FIRST + 72, nullptr, RUN_MENU, WaitsForItsClass},  // CPointEffect12173 (7930)
     {CMD_ID_EFFECT_FIRST + 73, nullptr, RUN_MENU, WaitsForItsClass},  // CPointEffect12174 (7931)
     {CMD_ID_EFFECT_FIRST + 74, nullptr, RUN_MENU, WaitsForItsClass},  // CPointEffect12175 (7932)

@@ -7,7 +7,11 @@
 //   against cv::LUT with our table, and gamma and posterize against ImageMagick's GammaImage
 //   and PosterizeImage;
 // - hue, saturation and lightness (20, 30, 0) against ImageMagick's ModulateImage
-//   "100,130,111.1".
+//   "100,130,111.1";
+// - the channel levels in full (tables built, made a descriptor, run) against ImageMagick's
+//   LevelImage "10%,90%,1.2" and cv::LUT with the same tables, and the automatic levels
+//   (histograms, tables, run) against cv::equalizeHist of each channel, split and merged, and
+//   vips_hist_equal: the same two passes over other curves, so their bytes are not compared.
 // Each row gives the median time of each contender and the median of the rounds' ratios of ours
 // to each peer. Before timing the program checks the bytes: ours against cv::LUT's and
 // vips_maplut's, and our posterize and gamma levels against ImageMagick's (reported, with the
@@ -33,6 +37,8 @@
 #include "effects/engine/fx_run.h"
 #include "effects/engine/hue_sat_light.h"
 #include "effects/engine/level_tables.h"
+#include "effects/engine/tone_tables.h"
+#include "raster/composite/histogram.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "raster/workers.h"
@@ -42,6 +48,7 @@
 #endif
 #if LIMNER_PEER_OPENCV
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 #endif
 #if LIMNER_PEER_MAGICK
 #include <magick/MagickCore.h>
@@ -186,6 +193,17 @@ Contender MagickContender(const char* name, std::function<MagickBooleanType(Imag
 }
 #endif
 
+#if LIMNER_PEER_VIPS
+// A result's pixels made by writing it out, then dropped: false when none came.
+bool VipsWritten(VipsImage* out) {
+  size_t size = 0;
+  void* bytes = vips_image_write_to_memory(out, &size);
+  g_free(bytes);
+  g_object_unref(out);
+  return bytes != nullptr;
+}
+#endif
+
 void RowInTurns(benchmark::State& state, size_t index) {
   const Row& row = Rows()[index];
   EffectDesc* desc = row.make();
@@ -215,12 +233,7 @@ void RowInTurns(benchmark::State& state, size_t index) {
                                            VIPS_FORMAT_UCHAR);
     contenders.push_back({"maplut", nullptr, [&] {
                             VipsImage* out = nullptr;
-                            if (vips_maplut(vin, &out, vlut, nullptr)) return false;
-                            size_t size = 0;
-                            void* bytes = vips_image_write_to_memory(out, &size);
-                            g_free(bytes);
-                            g_object_unref(out);
-                            return bytes != nullptr;
+                            return !vips_maplut(vin, &out, vlut, nullptr) && VipsWritten(out);
                           }});
   }
 #endif
@@ -243,7 +256,111 @@ void RowInTurns(benchmark::State& state, size_t index) {
   FxFree(desc);
 }
 
+// Levels 25.5..229.5 of 255 at gamma 1.2, as "10%,90%,1.2" sets them.
+FxLevelSettings TenToNinety() {
+  FxLevelSettings s = {};
+  for (int c = 0; c < FX_LEVEL_CHANNELS; ++c) {
+    s.inHigh[c] = s.outHigh[c] = s.limitHigh[c] = 255;
+    s.gamma[c] = 100;
+  }
+  s.inLow[0] = 25;
+  s.inHigh[0] = 229;
+  s.gamma[0] = 120;
+  return s;
+}
+
+// The caller's tables over our image: false when the descriptor cannot be made or fails.
+bool RunTables(const uint8_t* tables) {
+  Images& images = Ours();
+  EffectDesc* desc = FxCreateTableMap(IMG_RGB24, tables);
+  const bool done = desc && FxRunWhole(images.dst, images.src, desc, nullptr) == 0;
+  FxFree(desc);
+  return done;
+}
+
+// The full levels: the tables built, the descriptor made and run.
+void LevelsInTurns(benchmark::State& state) {
+  const FxLevelSettings settings = TenToNinety();
+  uint8_t tables[FX_TABLE_BYTES];
+  const auto ours = [&] {
+    FxBuildLevelTables(tables, IMG_RGB24, nullptr, settings);
+    return RunTables(tables);
+  };
+  std::vector<Contender> contenders = {{"ours", nullptr, ours}};
+#if LIMNER_PEER_OPENCV
+  FxBuildLevelTables(tables, IMG_RGB24, nullptr, settings);
+  EffectDesc* made = FxCreateTableMap(IMG_RGB24, tables);
+  const std::vector<uint8_t> lutBytes = ByteTables(made);
+  FxFree(made);
+  cv::Mat in(kSide, kSide, CV_8UC3, Pixels().data());
+  cv::Mat lut(1, 256, CV_8UC3, const_cast<uint8_t*>(lutBytes.data()));
+  contenders.push_back({"lut", nullptr, [&] {
+                          cv::LUT(in, lut, OpenCvOut());
+                          return true;
+                        }});
+#endif
+#if LIMNER_PEER_MAGICK
+  contenders.push_back(
+      MagickContender("magick", [](Image* i) { return LevelImage(i, "10%,90%,1.2"); }));
+#endif
+  ours();
+  InTurns(state, std::move(contenders));
+}
+
+// The automatic levels: the histograms counted, the tables built, the descriptor made and run.
+void AutoLevelsInTurns(benchmark::State& state) {
+  Images& images = Ours();
+  std::vector<uint32_t> counts(HIST_COUNTERS);
+  uint8_t tables[FX_TABLE_BYTES];
+  const auto ours = [&] {
+    uint32_t total = 0;
+    HistogramRequest request = {};
+    request.image = images.src;
+    request.area = {0, kSide - 1, kSide - 1, 0};
+    request.counts = counts.data();
+    request.total = &total;
+    std::fill(counts.begin(), counts.end(), 0u);
+    if (!ImgHistogram(request)) return false;
+    FxBuildAutoLevelTables(tables, IMG_RGB24, counts.data(), 5, 5);
+    return RunTables(tables);
+  };
+  std::vector<Contender> contenders = {{"ours", nullptr, ours}};
+#if LIMNER_PEER_OPENCV
+  cv::Mat in(kSide, kSide, CV_8UC3, Pixels().data());
+  std::vector<cv::Mat> planes(3);
+  contenders.push_back({"equalizeHist", nullptr, [&] {
+                          cv::split(in, planes);
+                          for (cv::Mat& plane : planes) cv::equalizeHist(plane, plane);
+                          cv::merge(planes, OpenCvOut());
+                          return true;
+                        }});
+#endif
+#if LIMNER_PEER_VIPS
+  VipsImage* vin = vips_image_new_from_memory(Pixels().data(), Pixels().size(), kSide, kSide, 3,
+                                              VIPS_FORMAT_UCHAR);
+  contenders.push_back({"hist_equal", nullptr, [&] {
+                          VipsImage* out = nullptr;
+                          return !vips_hist_equal(vin, &out, nullptr) && VipsWritten(out);
+                        }});
+#endif
+  ours();
+  InTurns(state, std::move(contenders));
+#if LIMNER_PEER_VIPS
+  g_object_unref(vin);
+#endif
+}
+
 void RegisterRows() {
+  using Fn = void (*)(benchmark::State&);
+  for (const auto& [name, fn] : {std::pair<const char*, Fn>{"InTurns/Levels", LevelsInTurns},
+                                 std::pair<const char*, Fn>{"InTurns/AutoLevels", AutoLevelsInTurns}}) {
+    benchmark::RegisterBenchmark(name, fn)
+        ->Arg(1)
+        ->Arg(8)
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
   for (size_t i = 0; i < Rows().size(); ++i) {
     const std::string name = Rows()[i].name;
     const bool slowPeer = name == "Posterize5" || name == "HueSatLight" || name == "Gamma150";

@@ -117,13 +117,18 @@ TEST_F(EffectDialogTest, BlurPreviewsAppliesUndoesAndSaves) {
   EXPECT_EQ(wrong, 0);
 
   // Saved, the blur is still the step Edit Undo takes back: the photo byte for byte, and Redo
-  // gives the blur again.
+  // gives the blur again. Either leaves the document other than the file it was saved to, so
+  // closing it asks to save.
+  EXPECT_FALSE(doc->IsModified());
   doc->OnEditUndo();
   WaitIdle(doc);
   EXPECT_EQ(ImageBytes(doc->record->objects->bitmap), photo);
+  EXPECT_TRUE(doc->IsModified());
+  doc->SetModifiedFlag(FALSE);
   doc->OnEditRedo();
   WaitIdle(doc);
   EXPECT_EQ(ImageBytes(doc->record->objects->bitmap), blurred);
+  EXPECT_TRUE(doc->IsModified());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "raster/palettes/palette.h"
+#include "raster/workers.h"
 #include "tests/raster/composite/comp_test_util.h"
 #include "tests/raster/grid_image.h"
 
@@ -104,6 +105,50 @@ TEST_F(HistogramTest, MasksAreasAndFailures) {
   EXPECT_EQ(counts[7], 0u);
   HistogramRequest none = {nullptr, {}, nullptr, {}, nullptr, {}, counts.data(), &pixels};
   EXPECT_EQ(ImgHistogram(none), 0);
+}
+
+TEST_F(HistogramTest, TheWorkerPoolCountsWhatOneThreadCounts) {
+  // Tiles 7 x 6 under a part of the image that starts and ends inside tile rows, through a
+  // mask, in every thread count.
+  GridImage image(ImgWrapBuffer(IMG_RGB24, 40, 50, 0, 0, nullptr), 7, 6);
+  FillImage(image.image(), [](int x, int y, uint8_t* p) {
+    p[0] = uint8_t(x * 7 + y);
+    p[1] = uint8_t(x * y);
+    p[2] = uint8_t(200 - y * 3);
+  });
+  ImagePtr mask = MakeImage(IMG_MASK8, 40, 50);
+  FillImage(mask.get(), [](int x, int y, uint8_t* p) { *p = (x + y) % 3 ? 255 : 0; });
+  const auto count = [&](int threads, uint32_t* total) {
+    ImgWorkersSetCount(threads);
+    std::vector<uint32_t> counts(HIST_COUNTERS, 7);
+    HistogramRequest request = {image.image(), {3, 45, 36, 4}, mask.get(), {0, 49, 39, 0},
+                                nullptr, {}, counts.data(), total};
+    EXPECT_EQ(ImgHistogram(request), 1) << threads;
+    return counts;
+  };
+  uint32_t one = 0;
+  const std::vector<uint32_t> alone = count(1, &one);
+  // Each stored channel as counted pixel by pixel.
+  std::vector<uint32_t> channels(HIST_COUNTERS, 0u);
+  uint32_t open = 0;
+  for (int y = 4; y <= 45; ++y) {
+    for (int x = 3; x <= 36; ++x) {
+      if ((x + y) % 3 == 0) continue;
+      ++open;
+      ++channels[256 + uint8_t(200 - y * 3)];
+      ++channels[512 + uint8_t(x * y)];
+      ++channels[768 + uint8_t(x * 7 + y)];
+    }
+  }
+  EXPECT_EQ(one, open);
+  EXPECT_EQ(std::vector<uint32_t>(alone.begin() + 256, alone.begin() + 1024),
+            std::vector<uint32_t>(channels.begin() + 256, channels.begin() + 1024));
+  for (const int threads : {2, 3, 8}) {
+    uint32_t total = 0;
+    EXPECT_EQ(count(threads, &total), alone) << threads;
+    EXPECT_EQ(total, one) << threads;
+  }
+  ImgWorkersSetCount(0);
 }
 
 TEST_F(HistogramTest, ChannelsScaledByAMask) {

@@ -769,8 +769,17 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
 
   // Every effect, run as its menu command runs it.
   for (const fx_test::EffectRowCase& effect : fx_test::EffectRowCases()) {
-    cases.push_back({effect.what, {effect.ids.begin(), effect.ids.end()},
-                     [&effect](CImageDocument* d) { ASSERT_EQ(effect.make(d)->Run(RUN_COMMIT), 1); }});
+    cases.push_back({effect.what, {effect.ids.begin(), effect.ids.end()}, [&](CImageDocument* d) {
+                       // The colour effects take the colour photo: the conversion above left
+                       // it grey.
+                       if (d->record->objects->bitmap->type != IMG_RGB24) {
+                         ASSERT_EQ((new COpenFileCommand(d, photo.c_str()))->Run(RUN_COMMIT), 1);
+                         script->Clear();
+                         g_macroScript->insertPosition = 0;
+                         d->scaleX = d->scaleY = 1.0;
+                       }
+                       ASSERT_EQ(effect.make(d)->Run(RUN_COMMIT), 1);
+                     }});
   }
 
   for (RowCase& c : ObjectRowCases()) cases.push_back(std::move(c));

@@ -41,12 +41,12 @@ struct EffectRowCase {
 // The rows in menu order, with the command text and the image types of each effect.
 const EffectRowCase ROWS[] = {
     // In place.
-    {5199, WITH_PALETTE | T6, false}, {5144, T1 | T10, false}, {5200, T1 | T10, false},
-    {5202, WITH_PALETTE, false}, {5165, T1 | T3 | T10 | T11 | T99, false},
-    {7901, T1 | T10, false}, {5205, WITH_PALETTE, false},
-    {5206, T1 | T3 | T10 | T11 | T99, false}, {7915, T1 | T10, false},
-    {7916, WITH_PALETTE, false}, {5215, T1 | T3 | T10 | T11 | T99, false},
-    {5217, WITH_PALETTE, false}, {5220, WITH_PALETTE, false},
+    {5199, WITH_PALETTE | T6, true}, {5144, T1 | T10, true}, {5200, T1 | T10, true},
+    {5202, WITH_PALETTE, true}, {5165, T1 | T3 | T10 | T11 | T99, true},
+    {7901, T1 | T10, true}, {5205, WITH_PALETTE, true},
+    {5206, T1 | T3 | T10 | T11 | T99, true}, {7915, T1 | T10, true},
+    {7916, WITH_PALETTE, true}, {5215, T1 | T3 | T10 | T11 | T99, true},
+    {5217, WITH_PALETTE, true}, {5220, WITH_PALETTE, true},
     // From a copy of the area.
     {5216, PIXELS, false}, {5218, T1, false}, {7923, T1 | T5 | T99, false}, {7924, T1, false},
     {5232, WITH_PALETTE, true}, {5235, PIXELS, false}, {5246, PIXELS, false},
@@ -68,8 +68,8 @@ const EffectRowCase ROWS[] = {
     {7910, PIXELS, true}, {7911, PIXELS, true}, {7912, PIXELS, true}, {7913, PIXELS, true},
     {7917, PIXELS, true},
     // Histograms (the automatic mapping first) and point lists.
-    {7927, WITH_PALETTE, false}, {7927, WITH_PALETTE, false}, {7928, T1 | T3 | T5 | T10 | T99, false},
-    {7945, T1 | T3 | T5 | T10 | T99, false}, {7930, PIXELS, false}, {7931, PIXELS, false},
+    {7927, WITH_PALETTE, true}, {7927, WITH_PALETTE, true}, {7928, T1 | T3 | T5 | T10 | T99, true},
+    {7945, T1 | T3 | T5 | T10 | T99, true}, {7930, PIXELS, false}, {7931, PIXELS, false},
     {7932, PIXELS, false},
 };
 static_assert(std::size(ROWS) == CMD_ID_EFFECT_COUNT);
@@ -131,7 +131,9 @@ TEST_F(EffectMenu, ALandedRowMakesTheEffectOfItsText) {
   ASSERT_NE(opened, nullptr);
   const EffectDialogRunner before = EffectSetDialogRunner(NoteAndCancel);
   for (UINT i = 0; i < CMD_ID_EFFECT_COUNT; ++i) {
-    if (!ROWS[i].landed) continue;
+    // Self-composite, desaturate and the automatic levels ask nothing and run at once; the
+    // main road shows them.
+    if (!ROWS[i].landed || i == 0 || i == 1 || i == 68) continue;
     g_madeText = 0;
     SendFrameCommand(CMD_ID_EFFECT_FIRST + i);
     EXPECT_EQ(g_madeText, int32_t(ROWS[i].textId)) << "row " << i;

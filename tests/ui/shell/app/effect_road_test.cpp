@@ -43,11 +43,7 @@ std::vector<uint8_t> EngineBlur(DocRecord* record) {
   EffectDesc* desc = FxMakeWindowMean(base->type, 2, 100);
   EXPECT_EQ(FxRunWhole(out, copy, desc, nullptr), FX_DONE);
   FxFree(desc);
-  DocRecord view = {};
-  ObjectNode node = {};
-  node.bitmap = out;
-  view.objects = &node;
-  std::vector<uint8_t> pixels = BasePixels(&view);
+  std::vector<uint8_t> pixels = ImagePixels(out);
   ImgFree(out);
   ImgFree(copy);
   return pixels;

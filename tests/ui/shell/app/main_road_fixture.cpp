@@ -38,8 +38,9 @@ std::vector<uint8_t> PhotoPixels(int width, int height) {
   return rgb;
 }
 
-std::vector<uint8_t> BasePixels(DocRecord* record) {
-  ImageHeader* image = record->objects->bitmap;
+std::vector<uint8_t> BasePixels(DocRecord* record) { return ImagePixels(record->objects->bitmap); }
+
+std::vector<uint8_t> ImagePixels(ImageHeader* image) {
   std::vector<uint8_t> rows(size_t(ImgRowBytesFor(image->width, 24)) * image->height);
   const ImgReadRequest read = {image, 0, 0, image->width, image->height, rows.data()};
   EXPECT_EQ(ImgReadRect(&read), 1);

@@ -9,13 +9,15 @@
 
 class CImageView;
 struct DocRecord;
+struct ImageHeader;
 
 // A photo-like picture: smooth light over the frame, a disc and a seeded grain in 16-pixel
 // patches (coarse, so that the goldens stay small). RGB rows, top first.
 std::vector<uint8_t> PhotoPixels(int width, int height);
 
-// The base bitmap's pixels of a record, RGB rows from the bottom.
+// The base bitmap's pixels of a record, RGB rows from the bottom; those of an image alike.
 std::vector<uint8_t> BasePixels(DocRecord* record);
+std::vector<uint8_t> ImagePixels(ImageHeader* image);
 // The key pressed with Ctrl (and Shift), then the waiting messages served.
 void CtrlKey(UINT vk, bool shift = false);
 

@@ -61,7 +61,7 @@ TEST_F(MainRoad, MenusItemsWithoutAHandlerAreGreyed) {
       {0xD066, 0, "Customize: no handler yet"},
       {34812, 0, "Preferences: no handler yet"},
       {34365, 1, "Blur on an RGB photo"},
-      {34313, 0, "Brightness and Contrast: no effect yet"},
+      {34313, 1, "Brightness and Contrast on an RGB photo"},
       {0xE801, 1, "Status Bar"},
       {0xE140, 1, "About"},
   };

@@ -218,7 +218,10 @@ TEST(EffectsX11, BlurPreviewApplySaveUndo) {
   EXPECT_EQ(road::WaitForGolden(at.x, at.y, AREA_WIDTH, AREA_HEIGHT, "ui/shell", "road_document"),
             "");
 
+  // The undone blur is no longer what the file holds: closing asks, and No leaves the file.
   SendDeleteWindow(frame);
+  ASSERT_NE(road::WaitForFocusedWindow("^Limner$"), 0u) << "the question to save";
+  ASSERT_EQ(road::Keys({"n"}), 0);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
 
