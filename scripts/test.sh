@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds three trees and runs their tests: RelWithDebInfo (g++, the
-# program's allocator behind the global new) builds and runs everything, AddressSanitizer +
-# UBSan (clang, without it, with the fuzz targets) everything but the X11 cases; ThreadSanitizer
+# program's allocator behind the global new) and AddressSanitizer + UBSan (clang, without it,
+# with the fuzz targets) each build and run everything, the X11 cases included; ThreadSanitizer
 # (clang, without it) builds and runs only the tests labelled threads, those of the libraries
 # that run on several threads.
 # Then runs each fuzz target for a while from its seed corpus, and says how long each step took.
@@ -73,10 +73,7 @@ step "relwithdebinfo tests" suite "$rel"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 step "asan build" cmake --build "$asan" -j "$jobs"
-# The X11 cases run in the RelWithDebInfo tree only: in this tree the program is several times
-# slower, and on eight cores under openbox a key given right after a dialog closed was once not
-# taken before the case's deadline.
-step "asan tests" suite "$asan" -LE x11
+step "asan tests" suite "$asan"
 
 # The first race ends the case; an allocation the heap cannot hold answers null, as outside
 # the sanitizer. No race is passed over: a suppression file would hold races inside the
@@ -85,31 +82,37 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:allocator_may_retur
 step "tsan build" cmake --build "$tsan" -j "$jobs" --target threaded_tests
 step "tsan tests" suite "$tsan" -L threads
 
-# Fuzz targets run side by side, each on a copy of its seed corpus.
+# Fuzz targets run side by side, each on a copy of its seed corpus. Each one's exit code goes to
+# a file: the shell forgets the status of a finished job once the system gives its process id
+# to another child, which on a busy machine happens before the last target ends.
 fuzz() {
   local work="$asan/fuzz-run"
   rm -rf "$work"
   mkdir -p "$work"
-  local pids=() names=() name corpus
+  local names=() name corpus
   while read -r name corpus; do
     [ -n "$name" ] || continue
     mkdir -p "$work/$name"
     cp -r "$here/tests/data/$corpus/." "$work/$name/" 2>/dev/null || true
-    "$asan/fuzz/$name" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
-      -artifact_prefix="$work/$name-" "$work/$name" >"$work/$name.log" 2>&1 &
-    pids+=($!)
+    (
+      status=0
+      "$asan/fuzz/$name" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
+        -artifact_prefix="$work/$name-" "$work/$name" >"$work/$name.log" 2>&1 || status=$?
+      echo "$status" >"$work/$name.status"
+    ) &
     names+=("$name")
     # Keep at most one target per core running.
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
   done <"$asan/fuzz/targets.txt"
+  wait
   local failed=0
-  for i in "${!pids[@]}"; do
-    if ! wait "${pids[$i]}"; then
-      echo "fuzz target ${names[$i]} failed:"
-      tail -n 60 "$work/${names[$i]}.log"
+  for name in "${names[@]}"; do
+    if [ "$(cat "$work/$name.status" 2>/dev/null)" != 0 ]; then
+      echo "fuzz target $name failed:"
+      tail -n 60 "$work/$name.log"
       failed=1
     else
-      echo "fuzz target ${names[$i]}: $(grep -E '^#[0-9]+.*DONE' "$work/${names[$i]}.log" | tail -n 1)"
+      echo "fuzz target $name: $(grep -E '^#[0-9]+.*DONE' "$work/$name.log" | tail -n 1)"
     fi
   done
   return $failed

@@ -80,6 +80,7 @@ struct BackendEvent {
   int wheel = 0;
   POINT point = {0, 0};
   RECT rect = {0, 0, 0, 0};
+  DWORD time = 0;  // of keys, buttons and moves: the display's time of the input (ms), 0 if none
 };
 
 typedef void (*BackendEventSink)(const BackendEvent& event);
@@ -128,6 +129,9 @@ class Backend {
   virtual void GrabPointer(BackendSurface surface) = 0;
   virtual void ConfinePointer(const RECT* rect) = 0;
   virtual void WarpPointer(POINT point) = 0;
+  // Whether the left button is down now as the display itself has it (its events may still
+  // be on their way); a backend that cannot tell answers true.
+  virtual bool LeftButtonHeld() { return true; }
 
   virtual void SetEventSink(BackendEventSink sink) = 0;
 

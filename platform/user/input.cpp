@@ -101,10 +101,14 @@ Window* WindowOfSurface(BackendSurface surface) {
   return nullptr;
 }
 
+// The time input is stamped with: the display's, else the layer's clock when it arrives.
+DWORD InputTime(const BackendEvent& e) { return e.time ? e.time : GetTickCount(); }
+
 // Queues mouse input for the window it goes to.
 // Without a capture, the pointer stays with the window that got the press while buttons are
 // held (as displays grab the pointer on a press), so a release outside still reaches it.
-void RoutePointer(UINT message, POINT pt, int wheel) {
+void RoutePointer(UINT message, const BackendEvent& e) {
+  const POINT pt = e.point;
   UserState& u = UserStateGet();
   Window* target = u.capture ? u.capture : (u.pressed ? u.pressed : WindowAtPoint(pt));
   if (target == nullptr || target->queue == nullptr || !target->queue->alive) return;
@@ -113,7 +117,7 @@ void RoutePointer(UINT message, POINT pt, int wheel) {
   QueuedMsg m;
   m.input = true;
   m.captured = u.capture != nullptr;
-  m.msg = {target->handle, message, MouseKeys(u.asyncKeys), (LPARAM)wheel, GetTickCount(), pt};
+  m.msg = {target->handle, message, MouseKeys(u.asyncKeys), (LPARAM)e.wheel, InputTime(e), pt};
   if (message == WM_MOUSEMOVE && !q->input.empty()) {
     QueuedMsg& last = q->input.back();
     if (!last.cooked && last.msg.message == WM_MOUSEMOVE && last.msg.hwnd == m.msg.hwnd &&
@@ -144,7 +148,7 @@ void RouteKey(const BackendEvent& e) {
                       (alt ? 1u << 29 : 0) | (wasDown ? 1u << 30 : 0) | (down ? 0 : 1u << 31);
   QueuedMsg m;
   m.input = true;
-  m.msg = {0, message, vk, (LPARAM)(LONG)flags, GetTickCount(), u.pointer};
+  m.msg = {0, message, vk, (LPARAM)(LONG)flags, InputTime(e), u.pointer};
   std::copy(e.text, e.text + sizeof m.text, m.text);
   m.text[sizeof m.text - 1] = 0;
   ThreadQueue* q = u.foreground->queue;
@@ -286,7 +290,7 @@ void OnBackendEvent(const BackendEvent& e) {
     case BE_KEY_UP: RouteKey(e); break;
     case BE_POINTER_MOVE:
       u.pointer = e.point;
-      RoutePointer(WM_MOUSEMOVE, e.point, 0);
+      RoutePointer(WM_MOUSEMOVE, e);
       break;
     case BE_BUTTON_DOWN:
     case BE_BUTTON_UP: {
@@ -297,7 +301,7 @@ void OnBackendEvent(const BackendEvent& e) {
       u.pointer = e.point;
       if (down && u.pressed == nullptr && u.capture == nullptr) u.pressed = WindowAtPoint(e.point);
       SetKey(u.asyncKeys, VKS[e.button], down);
-      RoutePointer(down ? DOWNS[e.button] : DOWNS[e.button] + 1, e.point, 0);
+      RoutePointer(down ? DOWNS[e.button] : DOWNS[e.button] + 1, e);
       if (!Down(u.asyncKeys, VK_LBUTTON) && !Down(u.asyncKeys, VK_RBUTTON) && !Down(u.asyncKeys, VK_MBUTTON))
         u.pressed = nullptr;
       break;
@@ -305,11 +309,12 @@ void OnBackendEvent(const BackendEvent& e) {
     case BE_WHEEL:
     case BE_HWHEEL:
       u.pointer = e.point;
-      RoutePointer(e.kind == BE_WHEEL ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL, e.point, e.wheel);
+      RoutePointer(e.kind == BE_WHEEL ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL, e);
       break;
     case BE_FOCUS_IN:
       if (Window* w = WindowOfSurface(e.surface); w && u.foreground != w) {
         u.foreground = w;
+        ++u.displayFocusChanges;
         PostLayer(w->queue, WM_LAYER_ACTIVATE, (WPARAM)w->handle, 0);
       }
       break;
@@ -318,6 +323,7 @@ void OnBackendEvent(const BackendEvent& e) {
       // display told of the two out of order) leaves the new one in front.
       if (Window* old = u.foreground; old && WindowOfSurface(e.surface) == old) {
         u.foreground = nullptr;
+        ++u.displayFocusChanges;
         PostLayer(old->queue, WM_LAYER_DEACTIVATE, 0, 0);
       }
       if (u.capture) PostLayer(u.capture->queue, WM_LAYER_CANCELMODE, (WPARAM)u.capture->handle, 0);
@@ -522,6 +528,7 @@ void ActivateLocked(UserGuard& lk, ThreadQueue* q, Window* top, int how) {
   }
   const HWND oldH = old ? old->handle : 0;
   const HWND topH = top ? top->handle : 0;
+  const unsigned displayChanges = u.displayFocusChanges;
   if (old) {
     const BOOL minimized = (old->style & WS_MINIMIZE) != 0;
     SendLocked(lk, oldH, WM_NCACTIVATE, FALSE, 0);
@@ -530,9 +537,10 @@ void ActivateLocked(UserGuard& lk, ThreadQueue* q, Window* top, int how) {
   }
   q->active = topH ? WindowGet(topH) : nullptr;
   if (q->active == nullptr) {
-    // The display may have given the keyboard to another window while the old one was told:
-    // that choice stands, and its activation follows.
-    if (u.foreground && u.foreground->queue == q && u.foreground->handle == oldH)
+    // The display may have given the keyboard to a window while the old one was told, also
+    // back to the old one: that choice stands, and its activation follows.
+    if (u.displayFocusChanges == displayChanges && u.foreground && u.foreground->queue == q &&
+        u.foreground->handle == oldH)
       u.foreground = nullptr;
     if (q->focus) SetFocusLocked(lk, q, nullptr);
     return;
@@ -663,7 +671,9 @@ BOOL SetCursorPos(int x, int y) {
   }
   u.pointer = p;
   BackendGet()->WarpPointer(p);
-  RoutePointer(WM_MOUSEMOVE, p, 0);
+  BackendEvent moved;
+  moved.point = p;
+  RoutePointer(WM_MOUSEMOVE, moved);
   return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/base/tick.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
@@ -82,6 +83,12 @@ BarAxis AxisOf(const RECT& bar, bool vertical) {
 // How far along the bar a point lies from its start.
 int Along(POINT p, const RECT& bar, bool vertical) {
   return vertical ? p.y - bar.top : p.x - bar.left;
+}
+
+// How many repeat times of a held part lie within `held` ms of the press: the first after the
+// first delay, then one each repeat interval.
+int RepeatsWithin(DWORD held) {
+  return held < SCROLL_FIRST_DELAY ? 0 : 1 + (int)((held - SCROLL_FIRST_DELAY) / SCROLL_REPEAT_DELAY);
 }
 
 }  // namespace
@@ -188,12 +195,28 @@ void ScrollBarTrack(HWND window, const RECT& rect, bool vertical, POINT point, H
   const int grab = Along(point, rect, vertical) - thumbStart;
   int trackPos = info.nPos;
 
+  // A held part repeats by the time it is held: the thread's clock paces the steps while the
+  // button is down, and the release, by the display's times of the press and the release, adds
+  // the steps that a busy thread came to late.
+  const DWORD pressTime = (DWORD)GetMessageTime();
+  const DWORD start = GetTickCount();
+  int repeats = 0;  // repeat times passed, stepped or not (the pointer away from the part)
+  auto repeatUntil = [&](int due, POINT at) {
+    bool stepped = false;
+    for (; repeats < due; ++repeats) {
+      BarScrollState(infoWindow, bar, &info);
+      if (ScrollBarPart(rect, vertical, info, at) != part) continue;
+      send(CODES[part], 0);
+      stepped = true;
+    }
+    if (stepped && redraw) redraw(window, part, trackPos, data);
+  };
+
   SetCapture(window);
   UINT_PTR timer = 0;
   if (part == SBP_THUMB) {
     SetTracking(infoWindow, bar, true, trackPos);
   } else {
-    // The repeat delay counts from the press.
     timer = SetTimer(0, 0, SCROLL_FIRST_DELAY, nullptr);
     send(CODES[part], 0);
   }
@@ -210,7 +233,11 @@ void ScrollBarTrack(HWND window, const RECT& rect, bool vertical, POINT point, H
       PostQuitMessage((int)msg.wParam);
       break;
     }
-    if (msg.message == WM_LBUTTONUP) break;
+    if (msg.message == WM_LBUTTONUP) {
+      const int32_t held = (int32_t)(msg.time - pressTime);
+      if (timer) repeatUntil(RepeatsWithin((DWORD)std::max(held, 0)), msg.pt);
+      break;
+    }
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) break;
     if (msg.message == WM_MOUSEMOVE) {
       pointer = msg.pt;
@@ -230,13 +257,14 @@ void ScrollBarTrack(HWND window, const RECT& rect, bool vertical, POINT point, H
         }
       }
     } else if (msg.message == WM_TIMER && msg.hwnd == 0 && timer && msg.wParam == timer) {
-      // The next repeat counts from this tick, not from when the owner has dealt with it.
-      SetTimer(0, timer, SCROLL_REPEAT_DELAY, nullptr);
-      BarScrollState(infoWindow, bar, &info);
-      if (ScrollBarPart(rect, vertical, info, pointer) == part) {
-        send(CODES[part], 0);
-        if (redraw) redraw(window, part, trackPos, data);
-      }
+      // The next tick at the next repeat time, set before the owner deals with this one.
+      const DWORD elapsed = GetTickCount() - start;
+      const int due = RepeatsWithin(elapsed);
+      const DWORD next = SCROLL_FIRST_DELAY + (DWORD)due * SCROLL_REPEAT_DELAY;
+      SetTimer(0, timer, next > elapsed ? next - elapsed : 1, nullptr);
+      // Only while the display still has the button down: a release on its way brings the
+      // steps that the time held holds.
+      if (BackendGet()->LeftButtonHeld()) repeatUntil(due, pointer);
     } else if ((msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST) &&
                (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST)) {
       TranslateMessage(&msg);

@@ -2,8 +2,10 @@
 // them (SB_CTL forwards to a scroll-bar control), and the drawing, hit testing and tracking
 // that window bars and the scroll-bar control share. Tracking sends WM_HSCROLL or WM_VSCROLL
 // with the SB_ codes: at once on a press, again after the first repeat delay and then at the
-// repeat interval while the button is held over the part; the thumb sends SB_THUMBTRACK while
-// dragged and SB_THUMBPOSITION when released; every tracking ends with SB_ENDSCROLL.
+// repeat interval while the button is held over the part, as many times in all as the time
+// from the press to the release holds (steps a busy thread was late for come at the release);
+// the thumb sends SB_THUMBTRACK while dragged and SB_THUMBPOSITION when released; every
+// tracking ends with SB_ENDSCROLL.
 #pragma once
 #include "platform/gdi/gdi_types.h"
 

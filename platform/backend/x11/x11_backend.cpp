@@ -400,6 +400,15 @@ void X11Backend::WarpPointer(POINT point) {
   XSync(display_, False);  // where the server has the pointer when the call returns
 }
 
+bool X11Backend::LeftButtonHeld() {
+  std::lock_guard<std::mutex> guard(lock_);
+  Window root = None, child = None;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned mask = 0;
+  XQueryPointer(display_, root_, &root, &child, &rootX, &rootY, &x, &y, &mask);
+  return (mask & Button1Mask) != 0;
+}
+
 Backend* X11BackendOpen(const X11Options& options) {
   auto* backend = new X11Backend;  // lives until the process ends: its thread uses it
   if (!backend->Open(options)) {

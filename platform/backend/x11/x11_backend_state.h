@@ -54,6 +54,7 @@ class X11Backend : public Backend {
   void GrabPointer(BackendSurface surface) override;
   void ConfinePointer(const RECT* rect) override;
   void WarpPointer(POINT point) override;
+  bool LeftButtonHeld() override;
   void SetEventSink(BackendEventSink sink) override { sink_ = sink; }
   bool OwnSelection(BackendSelection selection,
                     std::shared_ptr<BackendSelectionSource> source) override {

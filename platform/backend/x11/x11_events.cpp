@@ -78,11 +78,13 @@ void X11Backend::Translate(XEvent& e, std::vector<BackendEvent>* out) {
   be.surface = s ? s->id : 0;
   switch (e.type) {
     case MotionNotify:
+      be.time = (DWORD)e.xmotion.time;
       pointer(BE_POINTER_MOVE, e.xmotion.x_root, e.xmotion.y_root);
       return;
     case ButtonPress:
     case ButtonRelease: {
       const unsigned b = e.xbutton.button;
+      be.time = (DWORD)e.xbutton.time;
       // Buttons 4 and 5 turn the wheel away from the user and towards them, 6 and 7 tilt it
       // left and right: a notch each.
       if (b >= Button4 && b <= Button5 + 2) {
@@ -223,6 +225,7 @@ void X11Backend::Key(X11Surface* s, XKeyEvent& k, std::vector<BackendEvent>* out
     BackendEvent be;
     be.surface = s->id;
     be.kind = press ? BE_KEY_DOWN : BE_KEY_UP;
+    be.time = (DWORD)k.time;
     be.key = first && vk ? vk : VK_PACKET;
     be.scanCode = KeymapScanCode(be.key);
     be.extended = first && extended;

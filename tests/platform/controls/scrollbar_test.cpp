@@ -2,6 +2,7 @@
 // window that come and go with their range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -32,6 +33,24 @@ class ScrollBars : public ControlHost {
     HeadlessClockStop();
     ControlHost::TearDown();
   }
+  // A vertical bar control `id` pressed on its lower arrow; `seen` counts the WM_VSCROLL it
+  // sends the host from then on (the button stays down: the tracking loop runs in the pump).
+  HWND PressLowerArrow(int id, std::atomic<int>* seen) {
+    const HWND bar = Make(WC_SCROLLBARA, "", SBS_VERT, 100, 10, 16, 120, id);
+    SCROLLINFO si = {sizeof si, SIF_ALL, 0, 50, 10, 0, 0};
+    SetScrollInfo(bar, SB_CTL, &si, TRUE);
+    PumpIdle();
+    log.handler = [this, bar, seen](HWND h, UINT m, WPARAM, LPARAM lp, LRESULT*) {
+      if (h == host && m == WM_VSCROLL && (HWND)lp == bar) ++*seen;
+      return false;
+    };
+    log.Clear();
+    POINT down = {8, 112};
+    ClientToScreen(bar, &down);
+    HeadlessMouseMove(down.x, down.y);
+    HeadlessButton(BB_LEFT, true);
+    return bar;
+  }
   // The SB_ codes (and positions) the host got in WM_VSCROLL from `bar`.
   std::vector<std::pair<WORD, WORD>> Scrolls(HWND bar) const {
     std::vector<std::pair<WORD, WORD>> out;
@@ -43,20 +62,8 @@ class ScrollBars : public ControlHost {
 };
 
 TEST_F(ScrollBars, HeldArrowRepeatsAfterTheFirstDelay) {
-  const HWND bar = Make(WC_SCROLLBARA, "", SBS_VERT, 100, 10, 16, 120, 80);
-  SCROLLINFO si = {sizeof si, SIF_ALL, 0, 50, 10, 0, 0};
-  SetScrollInfo(bar, SB_CTL, &si, TRUE);
-  PumpIdle();
   std::atomic<int> seen{0};
-  log.handler = [&](HWND h, UINT m, WPARAM, LPARAM lp, LRESULT*) {
-    if (h == host && m == WM_VSCROLL && (HWND)lp == bar) ++seen;
-    return false;
-  };
-  log.Clear();
-  POINT down = {8, 112};  // on the lower arrow
-  ClientToScreen(bar, &down);
-  HeadlessMouseMove(down.x, down.y);
-  HeadlessButton(BB_LEFT, true);
+  const HWND bar = PressLowerArrow(80, &seen);
   // The tracking loop runs inside the press; another thread moves the clock on as each step
   // is seen, then lets the button go.
   std::thread clock([&] {
@@ -77,6 +84,25 @@ TEST_F(ScrollBars, HeldArrowRepeatsAfterTheFirstDelay) {
   const std::vector<std::pair<WORD, WORD>> expected = {
       {SB_LINEDOWN, 0}, {SB_LINEDOWN, 0}, {SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}};
   EXPECT_EQ(codes, expected);
+}
+
+// The thread comes to the held arrow's ticks late (its owner painted for two seconds): the
+// release brings the steps that the time held holds, one at the press and 37 repeats.
+TEST_F(ScrollBars, HeldArrowStepsByTheTimeHeldWhenTheThreadComesLate) {
+  std::atomic<int> seen{0};
+  const HWND bar = PressLowerArrow(82, &seen);
+  const DWORD held = SCROLL_FIRST_DELAY + 36 * SCROLL_REPEAT_DELAY + SCROLL_REPEAT_DELAY / 2;
+  std::thread clock([&] {
+    AwaitCount(seen, 1);
+    HeadlessClockAdvance(held);
+    HeadlessButton(BB_LEFT, false);
+  });
+  PumpIdle();
+  clock.join();
+  const auto codes = Scrolls(bar);
+  ASSERT_FALSE(codes.empty());
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), std::make_pair<WORD, WORD>(SB_LINEDOWN, 0)), 38);
+  EXPECT_EQ(codes.back().first, SB_ENDSCROLL);
 }
 
 TEST_F(ScrollBars, DraggedThumbTracksThenEndsAtItsPosition) {

@@ -329,28 +329,39 @@ TEST_F(UserInput, TheKeyboardMovedBetweenTwoWindowsOfTheThreadActivatesTheSecond
   }
 }
 
-// The display gives the keyboard to the second window while the thread tells the first that it
-// lost it: the second is activated.
-TEST_F(UserInput, TheKeyboardGivenWhileTheThreadDeactivatesActivatesItsWindow) {
-  const HWND first = Top("GivenFrom", 0, WS_POPUP | WS_VISIBLE, 0, 0);
-  const HWND second = Top("GivenTo", 0, WS_POPUP | WS_VISIBLE, 300, 0);
-  SetActiveWindow(first);
-  PumpIdle();
-  ASSERT_EQ(GetActiveWindow(), first);
-  bool given = false;
-  log.handler = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT*) {
-    if (hwnd == first && message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE && !given) {
-      given = true;
-      HeadlessFocus(WindowDisplaySurface(second), true);
-    }
-    return false;
-  };
-  HeadlessFocus(WindowDisplaySurface(first), false);
-  PumpIdle();
-  log.handler = nullptr;
-  ASSERT_TRUE(given);
-  EXPECT_EQ(GetActiveWindow(), second);
-  EXPECT_EQ(GetForegroundWindow(), second);
+// The display gives the keyboard to a window while the thread tells the first that it lost it:
+// to the second window, or back to the first (a manager that moves the keyboard away and back
+// at once). The window given it is activated and gets the keys.
+TEST_F(UserInput, TheKeyboardGivenWhileTheThreadDeactivatesActivatesTheWindowGivenIt) {
+  for (const bool back : {false, true}) {
+    const HWND first = Top("GivenFrom", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+    const HWND second = Top("GivenTo", 0, WS_POPUP | WS_VISIBLE, 300, 0);
+    const HWND given = back ? first : second;
+    SetActiveWindow(first);
+    PumpIdle();
+    ASSERT_EQ(GetActiveWindow(), first);
+    bool told = false;
+    log.handler = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT*) {
+      if (hwnd == first && message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE && !told) {
+        told = true;
+        HeadlessFocus(WindowDisplaySurface(given), true);
+      }
+      return false;
+    };
+    HeadlessFocus(WindowDisplaySurface(first), false);
+    PumpIdle();
+    log.handler = nullptr;
+    ASSERT_TRUE(told) << back;
+    EXPECT_EQ(GetActiveWindow(), given) << back;
+    EXPECT_EQ(GetForegroundWindow(), given) << back;
+    log.Clear();
+    HeadlessPress(VK_RETURN);
+    PumpIdle();
+    EXPECT_EQ(log.Count(given, WM_KEYDOWN), 1) << back << ": the key reaches the window given it";
+    DestroyWindow(first);
+    DestroyWindow(second);
+    PumpIdle();
+  }
 }
 
 TEST_F(UserInput, TrackingLoopTakesOnlyMouseMessages) {

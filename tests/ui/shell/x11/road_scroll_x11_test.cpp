@@ -1,14 +1,17 @@
 // Scrolling a 2000 x 1500 image at 100 % on an X server: the arrows step by a line (also twice
-// for two quick clicks, and again and again while held), the wheel scrolls three lines a notch
-// (with Shift, or tilted, across), Page Down a page, End and Ctrl+End to the ends, and
+// for two quick clicks, and as often as the time held holds), the wheel scrolls three lines a
+// notch (with Shift, or tilted, across), Page Down a page, End and Ctrl+End to the ends, and
 // Ctrl+wheel zooms to the next step about the pointer. Every pixel of the image tells where it
 // lies (red and green the low bits of x and y, blue their high bits), so one pixel read back
 // from the screen tells how far the view scrolled.
 #include <gtest/gtest.h>
 
+#include <X11/extensions/XTest.h>
+
 #include <cstdio>
 
 #include "platform/user/metrics.h"
+#include "platform/user/scroll.h"
 #include "tests/ui/shell/x11/road_x11.h"
 #include "ui/shell/exit_codes.h"
 
@@ -44,6 +47,19 @@ POINT ShownAt(POINT at) {
   Surface one;
   if (!ReadScreen(at.x, at.y, 1, 1, &one)) return {-1, -1};
   return Place(SurfaceRow(one, 0)[0]);
+}
+
+// Holds the left button down at `at` for `ms`, timed by the server: the press at once, the
+// release `ms` later by the server's clock. True once the server has taken the release.
+bool HoldButton(POINT at, unsigned ms) {
+  const XConnection d = ConnectX();
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!d || !XTestQueryExtension(d.get(), &event, &error, &major, &minor)) return false;
+  XTestFakeMotionEvent(d.get(), -1, at.x, at.y, 0);
+  XTestFakeButtonEvent(d.get(), Button1, True, 0);
+  XTestFakeButtonEvent(d.get(), Button1, False, ms);
+  XSync(d.get(), False);
+  return true;
 }
 
 bool Shows(POINT at, POINT place) {
@@ -132,23 +148,19 @@ TEST(MainRoadX11, ScrollingMovesTheViewByLinesPagesAndEnds) {
         << " instead of " << row.moved.x << ", " << row.moved.y;
   }
 
-  // The arrow held for two seconds repeats (a step at the press, then one every
-  // SCROLL_REPEAT_DELAY ms after SCROLL_FIRST_DELAY), so it runs well past two lines and never
-  // faster than that rate; how close it comes to the rate depends on how fast each step paints.
+  // The arrow held for two seconds steps at the press, then after SCROLL_FIRST_DELAY ms and every
+  // SCROLL_REPEAT_DELAY ms after that. The server times the release itself, half an interval
+  // past a repeat time, so a busy machine changes neither the count nor where the view ends.
   EXPECT_EQ(Keys({"ctrl+Home"}), 0);
   ASSERT_TRUE(ServerUntil([&] { return Shows(corner, {0, 0}); }));
-  EXPECT_EQ(RunTool({"xdotool", "mousemove", std::to_string(downArrow.x),
-                     std::to_string(downArrow.y), "mousedown", "1", "sleep", "2", "mouseup",
-                     "1"}),
-            0);
-  POINT held = {-1, -1};
-  EXPECT_TRUE(ServerUntil([&] {
-    held = ShownAt(corner);
-    return held.x == 0 && held.y > 0 && held.y % lineY == 0;
-  }));
-  const int steps = held.y / lineY;
-  EXPECT_GT(steps, 2) << "held arrow: " << steps << " steps";
-  EXPECT_LE(steps, 38) << "held arrow: " << steps << " steps";
+  constexpr int INTERVALS = 36;  // after the first delay
+  const int steps = 1 + 1 + INTERVALS;
+  ASSERT_LT(steps * lineY, endY) << "the held arrow stops short of the end";
+  EXPECT_TRUE(HoldButton(downArrow, SCROLL_FIRST_DELAY + INTERVALS * SCROLL_REPEAT_DELAY +
+                                        SCROLL_REPEAT_DELAY / 2));
+  EXPECT_TRUE(ServerUntil([&] { return Shows(corner, {0, steps * lineY}); }))
+      << "held arrow: shows " << ShownAt(corner).x << ", " << ShownAt(corner).y << " instead of 0, "
+      << steps * lineY;
 
   // Ctrl+wheel zooms to 200 % about the pointer: the image point under it stays there, and each
   // image pixel now covers two screen pixels. The view may show its corner before its middle
