@@ -1,6 +1,7 @@
 // The menu tree over an open photo: the ten pop-ups opened by their access keys against their
 // goldens, and what the frame's route makes of a dozen items (an item no target handles is
 // greyed).
+#include <filesystem>
 #include <string>
 
 #include "document/docclass/image_document.h"
@@ -29,7 +30,15 @@ struct RoutedState : CCmdUI {
 };
 
 TEST_F(MainRoad, MenusEachPopupOpensByItsKey) {
-  ASSERT_TRUE(Start(WritePhoto(640, 480)));
+  // From the photo's own folder the recent-file entry is its bare name, wherever the tree lies.
+  const std::string photo = WritePhoto(640, 480);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::path(photo).parent_path());
+  struct Back {
+    std::filesystem::path to;
+    ~Back() { std::filesystem::current_path(to); }
+  } back{before};
+  ASSERT_TRUE(Start(photo));
   WaitIdle(app_.get());
   const HWND frame = app_->m_pMainWnd->m_hWnd;
   const struct {
