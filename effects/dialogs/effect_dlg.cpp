@@ -95,7 +95,7 @@ bool CEffectDlg::BaseLocked() const {
 }
 
 bool CEffectDlg::ReportNoMemory() {
-  ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+  ReportNoMemoryAt(__FILE__, __LINE__);
   return false;
 }
 
