@@ -263,7 +263,11 @@ BOOL CGammaDlg::OnInitDialog() {
 
 bool CGammaDlg::OnOwnCommand(int id, int code) {
   if (id == GAMMA_SLIDER) {
-    Param(0) = GammaSliderToValue(SliderGetValue(m_hWnd, GAMMA_SLIDER));
+    // The slider also reports when it takes the focus; a gamma typed between two of its
+    // positions stays until the slider moves.
+    const int32_t position = SliderGetValue(m_hWnd, GAMMA_SLIDER);
+    if (position == GammaValueToSlider(Param(0))) return true;
+    Param(0) = GammaSliderToValue(position);
     VfSetValue(m_hWnd, GAMMA_FIELD, Param(0) / 100.0, UNIT_PLAIN);
     RequestPreview();
     return true;

@@ -220,7 +220,7 @@ std::string Shot(HWND dialog, const char* name) {
 }
 
 TEST_F(AdjustPixels, TheHueAndGammaDialogsAsTheyLook) {
-  CImageDocument* doc = OpenPhoto(320, 240);
+  CImageDocument* doc = OpenPhoto(WIDTH, HEIGHT);  // the photo the X server shows too
   ASSERT_NE(doc, nullptr);
   WhenTheDialogRuns([&](HWND dialog) {
     SliderSetValue(dialog, 120, 60);
@@ -233,14 +233,19 @@ TEST_F(AdjustPixels, TheHueAndGammaDialogsAsTheyLook) {
   RunCommand(new CHueSatLightEffect(doc), RUN_INTERACTIVE);
   WhenTheDialogRuns([&](HWND dialog) {
     EXPECT_EQ(Shot(dialog, "dialog_12108"), "");
-    // 2.50 typed into the field: the slider at 58, as the X server shows it too.
+    // 2.50 typed into the field and Tab, on to Reset: the slider at 58 and, once the preview has
+    // come, the dialog as the X server shows it too.
     SetFocus(GetDlgItem(dialog, 121));
     SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
     HeadlessType("2.50");
     HeadlessPress(VK_TAB);
     Serve();
     EXPECT_EQ(SliderGetValue(dialog, 120), 58);
-    EXPECT_EQ(Shot(dialog, "dialog_12108_250"), "");
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, FXD_RESET));
+    Tick(1000);
+    RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Serve();
+    EXPECT_EQ(CompareWindowGolden(dialog, "effects/dialogs", "dialog_12108_250"), "");
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   RunCommand(new CGammaEffect(doc), RUN_INTERACTIVE);
