@@ -209,16 +209,6 @@ TEST_F(AdjustPixels, TheHueBarsShowTheSpectrumAndWhereTheShiftsTakeIt) {
   RunCommand(new CHueSatLightEffect(doc), RUN_INTERACTIVE);
 }
 
-// The dialog once its preview is built, against the golden.
-std::string Shot(HWND dialog, const char* name) {
-  SetFocus(GetDlgItem(dialog, IDOK));
-  SendMessageA(dialog, WM_COMMAND, FXD_PREVIEW_1, 0);
-  EffectDialogTest::Serve();
-  RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  EffectDialogTest::Serve();
-  return CompareWindowGolden(dialog, "effects/dialogs", name);
-}
-
 TEST_F(AdjustPixels, TheHueAndGammaDialogsAsTheyLook) {
   CImageDocument* doc = OpenPhoto(WIDTH, HEIGHT);  // the photo the X server shows too
   ASSERT_NE(doc, nullptr);
@@ -227,12 +217,12 @@ TEST_F(AdjustPixels, TheHueAndGammaDialogsAsTheyLook) {
     SliderSetValue(dialog, 121, 50);
     SliderSetValue(dialog, 122, -20);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(120, 0), 0);
-    EXPECT_EQ(Shot(dialog, "dialog_12101_bars"), "");
+    EXPECT_EQ(DialogShot(dialog, "dialog_12101_bars"), "");
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   RunCommand(new CHueSatLightEffect(doc), RUN_INTERACTIVE);
   WhenTheDialogRuns([&](HWND dialog) {
-    EXPECT_EQ(Shot(dialog, "dialog_12108"), "");
+    EXPECT_EQ(DialogShot(dialog, "dialog_12108"), "");
     // 2.50 typed into the field and Tab, on to Reset: the slider at 58 and, once the preview has
     // come, the dialog as the X server shows it too.
     SetFocus(GetDlgItem(dialog, 121));

@@ -19,6 +19,7 @@
 #include "effects/effect_settings.h"
 #include "effects/level_effects.h"
 #include "foundation/ui/slider.h"
+#include "framework/wnd/data_exchange.h"
 #include "foundation/units.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/controls/controls.h"
@@ -334,6 +335,15 @@ TEST_F(AdjustTest, TheGammaFieldAndSliderFollowEachOther) {
     EXPECT_DOUBLE_EQ(VfGetValue(dialog, 121, UNIT_PLAIN), 2.44);
     Serve();
     EXPECT_EQ(count.Previews(), 1);
+    // The field exchanged as an integer: shown as it is, read back truncated.
+    int32_t value = 3;
+    CDataExchange out(dlg, FALSE);
+    EffectDdxValue(&out, 121, &value);
+    EXPECT_DOUBLE_EQ(VfGetValue(dialog, 121, UNIT_PLAIN), 3.0);
+    VfSetValue(dialog, 121, 2.75, UNIT_PLAIN);
+    CDataExchange in(dlg, TRUE);
+    EffectDdxValue(&in, 121, &value);
+    EXPECT_EQ(value, 2);
     Click(dialog, IDCANCEL);
   });
   RunCommand(new CGammaEffect(doc), RUN_INTERACTIVE);

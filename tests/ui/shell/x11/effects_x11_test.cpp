@@ -214,6 +214,31 @@ long SaveAsDifferences(unsigned long frame, const std::string& saved, const Pict
   return wrong;
 }
 
+// `keys` end the dialog titled `title` with OK: the document area shows `expected`, and Save As
+// writes it for ImageMagick to read back as it is.
+void AppliesAndSaves(const std::vector<std::string>& keys, const std::string& title,
+                     const Picture& expected, const fs::path& root, unsigned long frame, POINT at) {
+  ASSERT_EQ(road::Keys(keys), 0);
+  EXPECT_TRUE(road::WaitGone(title));
+  long wrong = -1;
+  EXPECT_TRUE(ServerUntil([&] { return (wrong = AreaDifferences(at, expected)) == 0; }))
+      << wrong << " pixels of the document area differ";
+  EXPECT_EQ(SaveAsDifferences(frame, (root / "saved.png").string(), expected), 0)
+      << "pixels of the saved file differ";
+}
+
+// Ctrl+Z gives the photo again, as the main road paints it. The undone change is no longer what
+// the file holds: closing asks, and No leaves the file.
+void UndoesAndCloses(unsigned long frame, POINT at, pid_t limner) {
+  ASSERT_EQ(road::Keys({"ctrl+z"}), 0);
+  EXPECT_EQ(road::WaitForGolden(at.x, at.y, AREA_WIDTH, AREA_HEIGHT, "ui/shell", "road_document"),
+            "");
+  SendDeleteWindow(frame);
+  ASSERT_NE(road::WaitForFocusedWindow("^Limner$"), 0u) << "the question to save";
+  ASSERT_EQ(road::Keys({"n"}), 0);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
 TEST(EffectsX11, BlurPreviewApplySaveUndo) {
   const Picture photo = Photo();
   const Picture blurred = EngineOutput(photo, FxMakeWindowMean(IMG_RGB24, RADIUS, 100));
@@ -237,26 +262,9 @@ TEST(EffectsX11, BlurPreviewApplySaveUndo) {
   EXPECT_TRUE(WaitForResult(dialog, photo, blurred, RADIUS, &wrong, &shown, &source))
       << "result pane: " << wrong << " pixels differ (-1: not shown, -2: no source pane)";
 
-  // Enter applies it: the document shows the blur.
-  ASSERT_EQ(road::Keys({"Return"}), 0);
-  EXPECT_TRUE(road::WaitGone("^Blur$"));
-  EXPECT_TRUE(ServerUntil([&] { return (wrong = AreaDifferences(at, blurred)) == 0; }))
-      << wrong << " pixels of the document area differ";
-
-  // File, Save As, the name typed and Enter; ImageMagick reads the blur back.
-  EXPECT_EQ(SaveAsDifferences(frame, (root / "saved.png").string(), blurred), 0)
-      << "pixels of the saved file differ";
-
-  // Ctrl+Z: the photo again, as the main road paints it.
-  ASSERT_EQ(road::Keys({"ctrl+z"}), 0);
-  EXPECT_EQ(road::WaitForGolden(at.x, at.y, AREA_WIDTH, AREA_HEIGHT, "ui/shell", "road_document"),
-            "");
-
-  // The undone blur is no longer what the file holds: closing asks, and No leaves the file.
-  SendDeleteWindow(frame);
-  ASSERT_NE(road::WaitForFocusedWindow("^Limner$"), 0u) << "the question to save";
-  ASSERT_EQ(road::Keys({"n"}), 0);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  // Enter applies it; File, Save As, the name typed and Enter; Ctrl+Z takes it back.
+  AppliesAndSaves({"Return"}, "^Blur$", blurred, root, frame, at);
+  UndoesAndCloses(frame, at, limner);
 }
 
 // The rows of a dialog's picture between `top` and `bottom` rows from its edges: its sliders.
@@ -305,19 +313,8 @@ TEST(EffectsX11, HueSaturationAppliesUndoesAndRemembers) {
   ASSERT_GT(sliders.height, 40);
 
   // Enter in the lightness edit applies it; Save As writes it; Ctrl+Z gives the photo again.
-  ASSERT_EQ(road::Keys({"alt+l", "Return"}), 0);
-  EXPECT_TRUE(road::WaitGone(TITLE));
-  EXPECT_TRUE(ServerUntil([&] { return (wrong = AreaDifferences(at, changed)) == 0; }))
-      << wrong << " pixels of the document area differ";
-  EXPECT_EQ(SaveAsDifferences(frame, (root / "saved.png").string(), changed), 0)
-      << "pixels of the saved file differ";
-  ASSERT_EQ(road::Keys({"ctrl+z"}), 0);
-  EXPECT_EQ(road::WaitForGolden(at.x, at.y, AREA_WIDTH, AREA_HEIGHT, "ui/shell", "road_document"),
-            "");
-  SendDeleteWindow(frame);
-  ASSERT_NE(road::WaitForFocusedWindow("^Limner$"), 0u) << "the question to save";
-  ASSERT_EQ(road::Keys({"n"}), 0);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  AppliesAndSaves({"alt+l", "Return"}, TITLE, changed, root, frame, at);
+  UndoesAndCloses(frame, at, limner);
 
   // The next start: the dialog shows the values of the run.
   limner = StartOnPhoto(root, &frame, &at);
@@ -363,13 +360,7 @@ TEST(EffectsX11, GammaFieldMovesTheSlider) {
             "");
 
   // Enter on the slider applies gamma 2.50: the document, and the file ImageMagick reads back.
-  ASSERT_EQ(road::Keys({"alt+g", "Return"}), 0);
-  EXPECT_TRUE(road::WaitGone("^Gamma$"));
-  long wrong;
-  EXPECT_TRUE(ServerUntil([&] { return (wrong = AreaDifferences(at, changed)) == 0; }))
-      << wrong << " pixels of the document area differ";
-  EXPECT_EQ(SaveAsDifferences(frame, (root / "saved.png").string(), changed), 0)
-      << "pixels of the saved file differ";
+  AppliesAndSaves({"alt+g", "Return"}, "^Gamma$", changed, root, frame, at);
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
