@@ -162,6 +162,15 @@ TEST_F(AdjustTest, EveryDialogHasItsRangesReadsAllSlidersAndResetsOnlyAwayFromTh
         for (size_t i = 0; i < c.sliders.size(); ++i)
           EXPECT_EQ(dlg->adjust->param[i], c.sliders[i].min) << c.sliders[i].id;
       }
+      // One slider set without a word, another's command: the first is read too.
+      if (c.sliders.size() > 1 && c.templateId != 12106)
+        for (size_t k = 0; k < c.sliders.size(); ++k) {
+          const Slider& set = c.sliders[k];
+          SliderSetValue(dialog, set.id, set.max);
+          Moved(dialog, c.sliders[(k + 1) % c.sliders.size()].id);
+          EXPECT_EQ(dlg->adjust->param[k], set.max) << set.id;
+          EXPECT_EQ(PreviewRequests(dialog), 1);
+        }
       for (int id : c.checks) CheckDlgButton(dialog, id, BST_UNCHECKED);
       if (c.templateId == 12104) Moved(dialog, 120);  // the boxes are read with the sliders
       PreviewRequests(dialog);
