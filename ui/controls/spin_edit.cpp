@@ -49,8 +49,17 @@ BOOL CSpinEditWnd::Create(uint32_t s, const RECT& rect, CWnd* parent, int contro
   buttonWidth = GetSystemMetrics(SM_CXVSCROLL) * ((style & SPIN_SIDEBYSIDE) ? 2 : 1);
   DWORD windowStyle = WS_CHILD | ES_AUTOHSCROLL;
   if (OsHasNewShell()) windowStyle |= WS_BORDER;
-  return CWnd::Create(WC_EDITA, "", windowStyle, rect, parent, UINT(controlId));
+  if (!CWnd::Create(WC_EDITA, "", windowStyle, rect, parent, UINT(controlId))) return FALSE;
+  // As with any edit, a client edge takes the place of the plain border. The edit's own class
+  // procedure made the window, so its creation messages went by the object: the frame is
+  // worked out again and the rest of the creation done here.
+  if (GetExStyle() & WS_EX_CLIENTEDGE) ModifyStyle(WS_BORDER, 0);
+  ApplyStyle();
+  OnCreated();
+  return TRUE;
 }
+
+void CSpinEditWnd::OnCreated() { SetupFont(); }
 
 BOOL CSpinEditWnd::PreCreateWindow(CREATESTRUCTA& cs) {
   cs.dwExStyle |= WS_EX_CLIENTEDGE;
@@ -223,10 +232,6 @@ void CSpinEditWnd::Step() {
 bool CSpinEditWnd::OnSpinMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   *result = 0;
   switch (message) {
-    case WM_CREATE:
-      *result = Default();
-      if (*result != -1) SetupFont();
-      return true;
     case WM_NCCALCSIZE: {
       *result = Default();
       layoutValid = 0;

@@ -64,6 +64,8 @@ class CSpinEditWnd : public CEdit {
   virtual int IsBlank() const { return 0; }
   virtual void SetStyle(uint32_t style);
   virtual void ApplyStyle();
+  // After the window is made: the font.
+  virtual void OnCreated();
 
   // The rectangles from the window's size and style (window coordinates).
   void Layout();

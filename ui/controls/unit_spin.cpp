@@ -123,6 +123,11 @@ void CUnitSpinWnd::Redisplay() {
   SetValue(value, SPIN_INTERNAL);
 }
 
+void CUnitSpinWnd::OnCreated() {
+  CSpinEditWnd::OnCreated();
+  Redisplay();
+}
+
 void CUnitSpinWnd::SetStyle(uint32_t s) {
   const uint32_t before = style;
   CSpinEditWnd::SetStyle(s);

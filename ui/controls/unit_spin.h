@@ -53,6 +53,8 @@ class CUnitSpinWnd : public CSpinEditWnd {
   int CommitText() override;
   void RevertText() override { Redisplay(); }
   void SetStyle(uint32_t s) override;
+  // The base's, then the value shown.
+  void OnCreated() override;
 
   // Menu 21761's first pop-up made up for this field (its bar in `bar`, which the caller
   // destroys), or null without the menu.

@@ -86,11 +86,6 @@ LRESULT CUnitSpinWnd::OnHelp(HELPINFO* info) {
 
 LRESULT CUnitSpinWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE: {
-      const LRESULT result = CSpinEditWnd::WindowProc(message, wParam, lParam);
-      if (result != -1) Redisplay();
-      return result;
-    }
     case WM_CONTEXTMENU:
       if (::GetCapture() != m_hWnd) ShowUnitMenu(short(LOWORD(lParam)), short(HIWORD(lParam)));
       return 0;
