@@ -29,7 +29,7 @@ BOOL CBarCombo::PreCreateWindow(CREATESTRUCTA& cs) {
 void CBarCombo::Attach(CAppToolbar* owner, HFONT font) {
   if (m_hWnd == 0 && owner) {
     const RECT r = horzRect;
-    Create(WS_CHILD | WS_VSCROLL | comboStyle, {0, 0, r.right - r.left, 200}, owner, commandId);
+    Create(WS_CHILD | comboStyle, {0, 0, r.right - r.left, 200}, owner, commandId);
   }
   if (m_hWnd) {
     SendMessage(CB_SETEXTENDEDUI, TRUE);
