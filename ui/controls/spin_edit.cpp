@@ -104,9 +104,13 @@ void CSpinEditWnd::Layout() {
   RECT client, window;
   GetClientRect(&client);
   GetWindowRect(&window);
-  const bool edge = (GetExStyle() & WS_EX_CLIENTEDGE) != 0;
-  edgeX = edge ? GetSystemMetrics(SM_CXEDGE) : 0;
-  edgeY = edge ? GetSystemMetrics(SM_CYEDGE) : 0;
+  // The border offsets are where the client area starts in the window: the client edge, or
+  // the plain border of a field without one.
+  POINT origin = {0, 0};
+  ClientToScreen(&origin);
+  edgeX = origin.x - window.left;
+  edgeY = origin.y - window.top;
+  if ((style & SPIN_LEFT) && !(style & SPIN_NOBUTTONS)) edgeX -= buttonWidth;
   layoutValid = 1;
   if (style & SPIN_NOBUTTONS) {
     SetRectEmpty(&areaRect);

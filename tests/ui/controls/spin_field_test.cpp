@@ -12,8 +12,10 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/user/menu.h"
 #include "platform/user/metrics.h"
+#include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/rect.h"
+#include "tests/platform/user/golden.h"
 #include "tests/ui/controls/field_fixture.h"
 #include "ui/controls/unit_spin.h"
 #include "ui/controls/value_field.h"
@@ -351,6 +353,26 @@ TEST_F(SpinField, LayoutAndHitCodes) {
   EXPECT_EQ(spin->part, 0);
   Release();
   EXPECT_DOUBLE_EQ(Inches(), 1.0);
+}
+
+TEST_F(SpinField, GoldenArrowsStackedSideBySideHeldAndDisabled) {
+  struct Case {
+    uint32_t style;
+    int held;  // the part shown pushed
+    bool enabled;
+    const char* name;
+  };
+  for (const Case& c : {Case{0, 0, true, "spin_stacked"}, Case{0, SPIN_PART_BAR, true, "spin_stacked_bar_held"},
+                        Case{SPIN_SIDEBYSIDE | SPIN_LEFT, SPIN_PART_UP, true, "spin_side_left_up_held"},
+                        Case{SPIN_SIDEBYSIDE, 0, false, "spin_side_disabled"}}) {
+    Make(c.style);
+    spin->EnableWindow(c.enabled);
+    spin->part = c.held;
+    RedrawWindow(spin->m_hWnd, nullptr, 0, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    spin->DrawButtons(0);
+    EXPECT_EQ(CompareWindowGolden(spin->m_hWnd, "ui/controls", c.name), "") << c.name;
+    spin->part = 0;
+  }
 }
 
 TEST_F(SpinField, TheUnitMenuListsTheUnitsAndHelpReachesTheParent) {

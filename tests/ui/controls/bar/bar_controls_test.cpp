@@ -430,6 +430,12 @@ TEST_F(BarControls, WhileCustomisingPressesDragTheItem) {
   Pump();
   EXPECT_EQ(bar->drags.size(), 0u);
   EXPECT_EQ(bar->presses, 1);
+  // So is a press on a field's button area beside its arrows and bar.
+  const RECT& area = group->firstField->areaRect;
+  Click({fieldWindow.left + area.left, fieldWindow.top + (area.top + area.bottom) / 2});
+  Pump();
+  EXPECT_EQ(bar->presses, 2);
+  EXPECT_EQ(group->firstField->GetValue(SPIN_INTERNAL), value);
 }
 
 TEST_F(BarControls, GoldenControlsDockedTopAndLeftEnabledAndDisabled) {
