@@ -68,6 +68,7 @@ int CUnitSpinWnd::SetParams(double min, double max, double v, const int* list, i
   maxValue = In(max, inUnit);
   value = In(v, inUnit);
   step = In(stepValue, inUnit);
+  autoStep = 0;  // a step given now does not follow the unit chosen below
   unitList = list ? list : UnitGetList(DEFAULT_UNIT_LIST);
   SetUnit(u);
   if (step == 0) {

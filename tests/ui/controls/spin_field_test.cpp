@@ -127,6 +127,11 @@ TEST_F(SpinField, UnitsAndTheStepThatFollowsThem) {
   spin->SetStep(0.5, UNIT_INCH);
   spin->SetUnit(UNIT_MILLIMETRE);
   EXPECT_DOUBLE_EQ(StepInches(), 0.5);
+  // Nor does one given to SetParams after a field that followed its unit.
+  spin->SetParams(0, 100 * INCH, INCH, nullptr, UNIT_INCH, 0, SPIN_INTERNAL, 0, 1.0);
+  spin->SetParams(0, 100, 1, nullptr, UNIT_MILLIMETRE, 0.25, UNIT_INCH, 0, 1.0);
+  EXPECT_DOUBLE_EQ(StepInches(), 0.25);
+  EXPECT_EQ(spin->autoStep, 0);
 }
 
 TEST_F(SpinField, TypedTextInTheDisplayUnitOrAnother) {

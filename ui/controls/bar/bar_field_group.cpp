@@ -89,10 +89,14 @@ CBarFieldGroup::CBarFieldGroup() {
 
 CBarFieldGroup::~CBarFieldGroup() { DeleteFields(); }
 
+// Each pointer is cleared before its field goes, since the field's loss of the focus on the
+// way reaches the group's handlers.
 void CBarFieldGroup::DeleteFields() {
-  delete firstField;
-  delete secondField;
-  firstField = secondField = nullptr;
+  for (CUnitSpinWnd** slot : {&firstField, &secondField}) {
+    CUnitSpinWnd* field = *slot;
+    *slot = nullptr;
+    delete field;
+  }
 }
 
 void CBarFieldGroup::Delete() {
