@@ -17,6 +17,8 @@ CPropBarItem::CPropBarItem() { itemFlags |= 0x1; }
 
 void CPropBarItem::InitItem(CAppToolbar* owner, HFONT font, CWnd* window) {
   control = window;
+  // The bar paints its face through a picture of its own; it must leave its controls alone.
+  if (owner && owner->m_hWnd) owner->ModifyStyle(0, WS_CLIPCHILDREN);
   CBarItem::Attach(owner, font);
   enabled = 1;
   MeasureLabels();

@@ -69,7 +69,7 @@ BOOL CAppToolbar::Create(CFrameWnd* frame, int id, DWORD style, UINT windowId) {
   barStyle |= CBRS_FLYBY;
   if (windowId == 0xE800) barStyle |= CBRS_HIDE_INPLACE;
   dockSite = frame;
-  if (!CControlBar::Create(frame, barStyle | WS_CHILD | WS_CLIPCHILDREN, windowId)) return FALSE;
+  if (!CControlBar::Create(frame, barStyle | WS_CHILD, windowId)) return FALSE;
   m_pDockSite = frame;
   SendMessage(WM_SETFONT, WPARAM(UiGetFont()), TRUE);
   SetBarId(id);
