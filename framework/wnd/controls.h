@@ -156,8 +156,12 @@ class CSliderCtrl : public CWnd {
     SendMessage(TBM_SETRANGEMIN, FALSE, min);
     SendMessage(TBM_SETRANGEMAX, (WPARAM)redraw, max);
   }
-  void SetRangeMin(int min, BOOL redraw = FALSE) { SendMessage(TBM_SETRANGEMIN, (WPARAM)redraw, min); }
-  void SetRangeMax(int max, BOOL redraw = FALSE) { SendMessage(TBM_SETRANGEMAX, (WPARAM)redraw, max); }
+  void SetRangeMin(int min, BOOL redraw = FALSE) {
+    SendMessage(TBM_SETRANGEMIN, (WPARAM)redraw, min);
+  }
+  void SetRangeMax(int max, BOOL redraw = FALSE) {
+    SendMessage(TBM_SETRANGEMAX, (WPARAM)redraw, max);
+  }
   void SetTicFreq(int freq) { SendMessage(TBM_SETTICFREQ, (WPARAM)freq); }
   void ClearTics(BOOL redraw = FALSE) { SendMessage(TBM_CLEARTICS, (WPARAM)redraw); }
   int SetLineSize(int size) { return (int)SendMessage(TBM_SETLINESIZE, 0, size); }

@@ -38,7 +38,9 @@ struct Trackbar {
   int pageTarget = 0;     // the position the held press moves towards
 };
 
-Trackbar* StateOf(HWND control) { return reinterpret_cast<Trackbar*>(GetWindowLongPtrA(control, 0)); }
+Trackbar* StateOf(HWND control) {
+  return reinterpret_cast<Trackbar*>(GetWindowLongPtrA(control, 0));
+}
 
 bool Vertical(HWND control) { return (GetWindowLongA(control, GWL_STYLE) & TBS_VERT) != 0; }
 // Ticks on the near side: above, or left.
@@ -110,9 +112,9 @@ void Redraw(HWND control) {
 
 void Notify(HWND control, int code, int pos = 0) {
   const UINT message = Vertical(control) ? WM_VSCROLL : WM_HSCROLL;
+  const bool withPos = code == TB_THUMBTRACK || code == TB_THUMBPOSITION;
   if (const HWND parent = GetParent(control))
-    SendMessageA(parent, message, MAKEWPARAM(code, code == TB_THUMBTRACK || code == TB_THUMBPOSITION ? pos : 0),
-                 LPARAM(control));
+    SendMessageA(parent, message, MAKEWPARAM(code, withPos ? pos : 0), LPARAM(control));
 }
 
 // The position held to the range; a redraw when it moved and `redraw` asks for one.
@@ -298,7 +300,9 @@ LRESULT CALLBACK TrackbarProc(HWND control, UINT message, WPARAM wParam, LPARAM 
     case TBM_GETRANGEMIN: return t->min;
     case TBM_GETRANGEMAX: return t->max;
     case TBM_SETPOS: MoveTo(control, t, int(lParam), wParam != 0); return 0;
-    case TBM_SETRANGE: SetRange(control, t, short(LOWORD(lParam)), short(HIWORD(lParam)), wParam != 0); return 0;
+    case TBM_SETRANGE:
+      SetRange(control, t, short(LOWORD(lParam)), short(HIWORD(lParam)), wParam != 0);
+      return 0;
     case TBM_SETRANGEMIN: SetRange(control, t, int(lParam), t->max, wParam != 0); return 0;
     case TBM_SETRANGEMAX: SetRange(control, t, t->min, int(lParam), wParam != 0); return 0;
     case TBM_SETTICFREQ:

@@ -19,6 +19,7 @@ int ComboFitDropHeight(CWnd* combo, int dropMax, int dropMin) {
     height = closedHeight + lines * item + 1;
   }
   if (height != dropped.bottom - dropped.top)
-    combo->SetWindowPos(nullptr, 0, 0, closed.right - closed.left, height, SWP_NOMOVE | SWP_NOZORDER);
+    combo->SetWindowPos(nullptr, 0, 0, closed.right - closed.left, height,
+                        SWP_NOMOVE | SWP_NOZORDER);
   return 0;
 }

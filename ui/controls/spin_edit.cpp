@@ -156,10 +156,12 @@ void CSpinEditWnd::DrawButtons(int drawPart) {
   if (dc == 0) return;
   const UINT disabled = IsWindowEnabled() ? 0 : 4;
   const bool bar = part == SPIN_PART_BAR;
+  const UINT upPushed = part == SPIN_PART_UP || bar ? 2 : 0;
+  const UINT downPushed = part == SPIN_PART_DOWN || bar ? 2 : 0;
   if ((drawPart == 0 || drawPart == SPIN_PART_UP) && !IsRectEmpty(&upRect))
-    UiDrawButton(dc, &upRect, SPIN_DRAW_UP | (part == SPIN_PART_UP || bar ? 2 : 0) | disabled);
+    UiDrawButton(dc, &upRect, SPIN_DRAW_UP | upPushed | disabled);
   if ((drawPart == 0 || drawPart == SPIN_PART_DOWN) && !IsRectEmpty(&downRect))
-    UiDrawButton(dc, &downRect, SPIN_DRAW_DOWN | (part == SPIN_PART_DOWN || bar ? 2 : 0) | disabled);
+    UiDrawButton(dc, &downRect, SPIN_DRAW_DOWN | downPushed | disabled);
   if (drawPart == 0) PaintBar(dc);
   ::ReleaseDC(m_hWnd, dc);
 }
@@ -169,9 +171,10 @@ void CSpinEditWnd::PaintBar(HDC dc) {
   if (IsRectEmpty(&b)) return;
   const bool enabled = IsWindowEnabled() != FALSE;
   RECT fill = {b.left, b.top, b.right - 1, b.bottom};
-  FillRect(dc, &fill,
-           GetSysColorBrush(part == SPIN_PART_BAR && enabled ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW));
-  const HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(enabled ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW));
+  const int fillColor = part == SPIN_PART_BAR && enabled ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW;
+  FillRect(dc, &fill, GetSysColorBrush(fillColor));
+  const int lineColor = enabled ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW;
+  const HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(lineColor));
   const HGDIOBJ old = SelectObject(dc, pen);
   MoveToEx(dc, b.right - 1, b.top, nullptr);
   LineTo(dc, b.right - 1, b.bottom);
@@ -221,7 +224,8 @@ void CSpinEditWnd::Step() {
     ScreenToClient(&p);
     p.y += edgeY;
     if (style & SPIN_ACCEL) {
-      const int percent = MulDiv(std::abs(p.y - barRect.top), 100, GetSystemMetrics(SM_CYSCREEN) / 2);
+      const int half = GetSystemMetrics(SM_CYSCREEN) / 2;
+      const int percent = MulDiv(std::abs(p.y - barRect.top), 100, half);
       speed = percent > 66 ? 3 : percent > 33 ? 2 : 1;
     }
     if (dragPrev.x == 0 && dragPrev.y == 0) dragPrev = {barRect.left, barRect.top + barHeight / 2};

@@ -119,7 +119,8 @@ void CBarFieldGroup::MeasureGroupLabels() {
     const HGDIOBJ old = SelectObject(dc, BarLabelFont());
     for (int i = 0; i < 4; ++i)
       if (!labelTexts[i].IsEmpty())
-        GetTextExtentPoint32A(dc, labelTexts[i].GetString(), labelTexts[i].GetLength(), &labelSizes[i]);
+        GetTextExtentPoint32A(dc, labelTexts[i].GetString(), labelTexts[i].GetLength(),
+                              &labelSizes[i]);
     SelectObject(dc, old);
     ::ReleaseDC(bar->m_hWnd, dc);
   }
@@ -139,7 +140,8 @@ void CBarFieldGroup::Attach(CAppToolbar* owner, HFONT font) {
   // The window takes the face colour as its background.
   const LPCSTR cls = AfxRegisterWndClass(0, 0, HBRUSH(UINT_PTR(COLOR_BTNFACE + 1)));
   if (m_hWnd == 0 &&
-      !CreateEx(0, cls, "", WS_CHILD, {0, 0, horzRect.right - horzRect.left, total}, owner, commandId))
+      !CreateEx(0, cls, "", WS_CHILD, {0, 0, horzRect.right - horzRect.left, total}, owner,
+                commandId))
     return;
   Init(owner, font);
   MeasureGroupLabels();
@@ -152,7 +154,8 @@ void CBarFieldGroup::Attach(CAppToolbar* owner, HFONT font) {
   const int width = (horzRect.right - horzRect.left) - left - RightMargin();
   const int h = secondId ? (horzRect.bottom - horzRect.top) / 2 : horzRect.bottom - horzRect.top;
   firstField->Create(fieldStyle, {left, 0, left + width, h}, this, int(commandId));
-  if (secondField) secondField->Create(fieldStyle, {left, h - 1, left + width, h - 1 + a}, this, int(commandId));
+  if (secondField)
+    secondField->Create(fieldStyle, {left, h - 1, left + width, h - 1 + a}, this, int(commandId));
   for (CUnitSpinWnd* f : {firstField, secondField})
     if (f && f->m_hWnd)
       f->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
@@ -172,7 +175,8 @@ void CBarFieldGroup::PaintLabels() {
     RECT r = {left ? 0 : client.right - rightColumnWidth, row2 ? h - 1 : 0,
               left ? leftColumnWidth + 1 : client.right, row2 ? 2 * h - 1 : h};
     if (!labelTexts[place].IsEmpty())
-      DrawLabelText(dc, BarLabelFont(), labelTexts[place].GetString(), r, left ? DT_RIGHT : DT_LEFT, on);
+      DrawLabelText(dc, BarLabelFont(), labelTexts[place].GetString(), r,
+                    left ? DT_RIGHT : DT_LEFT, on);
     else if (!IsRectEmpty(&labelImages[place]))
       DrawLabelGlyph(dc, labelImages[place], r, on);
   }
@@ -321,7 +325,8 @@ LRESULT CBarUnitSpin::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   CPropBarItem* item = GroupItem();
   CAppToolbar* owner = item ? item->bar : nullptr;
   LRESULT result = 0;
-  if (item && BarCustomizeFilter(m_hWnd, owner, ::GetParent(m_hWnd), message, wParam, lParam, &result))
+  if (item &&
+      BarCustomizeFilter(m_hWnd, owner, ::GetParent(m_hWnd), message, wParam, lParam, &result))
     return result;
   if (message == WM_NCLBUTTONDOWN && wParam == HTVSCROLL && owner) {
     BarPress(owner, ScreenPoint(m_hWnd, message, lParam));

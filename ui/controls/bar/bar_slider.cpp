@@ -154,7 +154,8 @@ void CBarSlider::GetRect(RECT* out, int side) const {
 }
 
 int CBarSlider::LabelsWidth() const {
-  return CPropBarItem::LabelsWidth() + (Horizontal() && hasBox && numberBox ? boxWidth + SLIDER_BOX_GAP : 0);
+  const bool box = Horizontal() && hasBox && numberBox;
+  return CPropBarItem::LabelsWidth() + (box ? boxWidth + SLIDER_BOX_GAP : 0);
 }
 
 void CBarSlider::MoveTo(int x, int y) {
