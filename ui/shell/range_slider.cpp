@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/res_module.h"
 #include "framework/core/exceptions.h"
 #include "framework/wnd/data_exchange.h"
 #include "framework/wnd/gdi.h"
@@ -192,14 +193,24 @@ LRESULT RangeSliderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 ATOM RangeSliderRegister(HINSTANCE module) {
-  WNDCLASSA existing = {};
-  if (::GetClassInfoA(module, RANGE_SLIDER_CLASS, &existing))
-    return existing.lpfnWndProc == &RangeSliderWndProc;
   WNDCLASSA wc = {};
   wc.style = CS_PARENTDC;
   wc.lpfnWndProc = &RangeSliderWndProc;
-  wc.hInstance = module;
   wc.hbrBackground = HBRUSH(COLOR_MENU + 1);
   wc.lpszClassName = RANGE_SLIDER_CLASS;
-  return ::RegisterClassA(&wc);
+  ATOM atom = 0;
+  // The resource module's templates and the program's own windows both make sliders.
+  for (const HINSTANCE instance : {HINSTANCE(g_resModule), module}) {
+    WNDCLASSA existing = {};
+    if (::GetClassInfoA(instance, RANGE_SLIDER_CLASS, &existing) && existing.hInstance == instance) {
+      if (existing.lpfnWndProc != &RangeSliderWndProc) return 0;
+      atom = atom ? atom : 1;
+      continue;
+    }
+    wc.hInstance = instance;
+    const ATOM made = ::RegisterClassA(&wc);
+    if (!made) return 0;
+    atom = atom ? atom : made;
+  }
+  return atom;
 }

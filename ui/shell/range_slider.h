@@ -69,8 +69,8 @@ class CRangeSliderWnd : public CWnd {
 // Binds the slider to the dialog's control of that id on the first exchange (the framework's
 // not-supported exception when it cannot); later exchanges do nothing.
 void RangeSliderExchange(CDataExchange* dx, int id, CRangeSliderWnd& slider);
-// Registers the slider's class in the resource module once: the class atom, or, when a class
-// of that name exists already, whether it is the slider's.
+// Registers the slider's class once for the resource module and for `module`: the class atom,
+// or, when a class of that name exists already, whether it is the slider's (0 when not).
 ATOM RangeSliderRegister(HINSTANCE module);
 // Answers 1 until an object owns the window, then gives the default handling.
 LRESULT RangeSliderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
