@@ -340,7 +340,7 @@ std::vector<uint8_t> EngineOutput(int32_t type, int w, int h, const std::vector<
 }
 
 TEST_F(LevelsDialog, OkGivesTheTableMapOfTheLevelsAndLooksAsReviewed) {
-  constexpr int W = 320, H = 240;
+  constexpr int W = 640, H = 480;
   CImageDocument* doc = OpenPhoto(W, H);
   ASSERT_NE(doc, nullptr);
   const std::vector<uint8_t> photo = ImageBytes(doc->record->objects->bitmap);
@@ -359,6 +359,10 @@ TEST_F(LevelsDialog, OkGivesTheTableMapOfTheLevelsAndLooksAsReviewed) {
     TypeInto(dialog, 162, "20");
     TypeInto(dialog, 164, "200");
     TypeInto(dialog, 163, "1.50");
+    // The graph clips 10 % of its bars' area; the next start's X11 run looks the same.
+    CheckDlgButton(dialog, 172, BST_UNCHECKED);
+    Click(dialog, 172);
+    TypeInto(dialog, 171, "10");
     Tick(1000);
     EXPECT_EQ(DialogShot(dialog, "dialog_12156_rgb"), "");
     SendMessageA(dialog, WM_COMMAND, IDOK, 0);
