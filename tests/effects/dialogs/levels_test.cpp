@@ -363,6 +363,7 @@ TEST_F(LevelsDialog, OkGivesTheTableMapOfTheLevelsAndLooksAsReviewed) {
     CheckDlgButton(dialog, 172, BST_UNCHECKED);
     Click(dialog, 172);
     TypeInto(dialog, 171, "10");
+    HeadlessPress(VK_TAB);  // from Reset on to OK
     Tick(1000);
     EXPECT_EQ(DialogShot(dialog, "dialog_12156_rgb"), "");
     SendMessageA(dialog, WM_COMMAND, IDOK, 0);
