@@ -10,7 +10,9 @@
 #include "effects/dialogs/gamma_map.h"
 #include "effects/effect_checks.h"
 #include "effects/tone_effects.h"
+#include "foundation/res_module.h"
 #include "foundation/ui/slider.h"
+#include "foundation/ui/tri_marker.h"
 #include "foundation/units.h"
 #include "framework/wnd/data_exchange.h"
 #include "framework/wnd/msg_map.h"
@@ -78,7 +80,10 @@ bool ReadoutOf(int32_t type, int row, int* component, int* channel) {
   }
 }
 
-int32_t LabShown(int row, int32_t v) { return row == 0 ? (v * 100 + 128) / 255 : (v * 120 + 128) / 255 - 60; }
+// A Lab byte as the dialog shows it: L as 0..100, a and b as -60..60.
+int32_t LabShown(int row, int32_t v) {
+  return row == 0 ? (v * 100 + 128) / 255 : (v * 120 + 128) / 255 - 60;
+}
 
 }  // namespace
 
@@ -113,7 +118,8 @@ int32_t HistogramLevelOf(const ColorRec& colour, int32_t type, int channel) {
   switch (type) {
     case IMG_RGB24:
     case IMG_CMYK32: {
-      if (channel > 0) return type == IMG_RGB24 ? colour.comp[3 - channel] : colour.comp[channel - 1];
+      if (channel > 0)
+        return type == IMG_RGB24 ? colour.comp[3 - channel] : colour.comp[channel - 1];
       ColorRec grey;
       ClrConvert(&grey, CLR_GRAY, &colour);
       return type == IMG_RGB24 ? grey.comp[0] : 255 - grey.comp[0];
@@ -175,9 +181,10 @@ BOOL CHistogramEffectDlg::OnInitDialog() {
 }
 
 void CHistogramEffectDlg::ShowScaling() {
-  ::CheckDlgButton(m_hWnd, modeId_, graph.GetMode() == HGRAPH_MEAN_SD ? BST_CHECKED : BST_UNCHECKED);
+  const bool meanSd = graph.GetMode() == HGRAPH_MEAN_SD;
+  ::CheckDlgButton(m_hWnd, modeId_, meanSd ? BST_CHECKED : BST_UNCHECKED);
   VfSetValue(m_hWnd, percentId_, graph.GetPercent(), UNIT_PLAIN);
-  Enable(m_hWnd, percentId_, graph.GetMode() != HGRAPH_MEAN_SD);
+  Enable(m_hWnd, percentId_, !meanSd);
 }
 
 void CHistogramEffectDlg::RepaintGraph() {
@@ -248,7 +255,8 @@ BOOL CEffectDlg12156::OnInitDialog() {
               UNIT_PLAIN, 0, 0.01, UNIT_PLAIN);
   VfLimitText(m_hWnd, GAMMA, 4);
   VfSetRounding(m_hWnd, GAMMA, 2);
-  SliderSetRange(m_hWnd, GAMMA_SLIDER, 0, 100, 1, GammaValueToSlider(levels->levels.gamma[channel]));
+  SliderSetRange(m_hWnd, GAMMA_SLIDER, 0, 100, 1,
+                 GammaValueToSlider(levels->levels.gamma[channel]));
   CHistogramEffectDlg::OnInitDialog();
   const HWND option = ::GetDlgItem(m_hWnd, OPTION);
   ::SendMessageA(option, CB_ADDSTRING, 0, LPARAM("Each Channel"));
@@ -588,8 +596,162 @@ LRESULT CEffectDlg12156::OnDrawItem(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CEffectDlg12156::OnRampColors(WPARAM, LPARAM lParam) {
-  if (auto* pair = reinterpret_cast<ColorRec*>(lParam)) ChannelRampColors(pair, type, channel, false);
+  if (auto* pair = reinterpret_cast<ColorRec*>(lParam))
+    ChannelRampColors(pair, type, channel, false);
   return 0;
+}
+
+// Histogram Range.
+
+namespace {
+
+enum : int {
+  RANGE_GRAPH = 120, RANGE_STRIP = 121, RANGE_LOW = 122, RANGE_MID = 123, RANGE_HIGH = 124,
+  RANGE_POWER = 125, RANGE_CHANNEL = 126, RANGE_PERCENT = 127, RANGE_MODE = 128,
+};
+
+}  // namespace
+
+CEffectDlg12157::CEffectDlg12157(CHistogramEffect12157* e, CWnd* parent)
+    : CHistogramEffectDlg(e, 12157, parent, RANGE_GRAPH, RANGE_MODE, RANGE_PERCENT),
+      range(e),
+      type(HistogramDialogType(EffectBaseType(e->document))) {
+  autoPreview = 1;
+  const HINSTANCE modules[2] = {g_hInstance, HINSTANCE(g_resModule)};
+  for (int k = 0; k < 2; ++k)
+    if (modules[k] && (k == 0 || modules[1] != modules[0]))
+      registered_[k] = TriMarkerRegister(modules[k]) != 0;
+  strip[0] = e->rangeLow, strip[1] = e->rangeMid, strip[2] = e->rangeHigh;
+}
+
+CEffectDlg12157::~CEffectDlg12157() {
+  const HINSTANCE modules[2] = {g_hInstance, HINSTANCE(g_resModule)};
+  for (int k = 0; k < 2; ++k)
+    if (registered_[k]) ::UnregisterClassA(TRI_MARKER_CLASS, modules[k]);
+}
+
+BOOL CEffectDlg12157::OnInitDialog() {
+  for (int id : {RANGE_LOW, RANGE_MID, RANGE_HIGH}) {
+    VfAttach(m_hWnd, id, FIELD_STYLE, 0, 0, 0, nullptr);
+    IntField(m_hWnd, id, 0, 255, 0);
+  }
+  strip[0] = range->rangeLow, strip[1] = range->rangeMid, strip[2] = range->rangeHigh;
+  if (const HWND item = ::GetDlgItem(m_hWnd, RANGE_STRIP))
+    ::SetWindowLongPtrA(item, TRI_MARKER_VALUES_INDEX, LONG_PTR(strip));
+  CHistogramEffectDlg::OnInitDialog();
+  UINT first = 0, last = 0;
+  if (HistogramChannelNames(type, &first, &last))
+    ComboFillIds(m_hWnd, RANGE_CHANNEL, first, last, first + UINT(range->channel));
+  if (type == IMG_GRAY8) Enable(m_hWnd, RANGE_CHANNEL, false);
+  ShowChannelSeries();
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CEffectDlg12157::DoDataExchange(CDataExchange* dx) {
+  CHistogramEffectDlg::DoDataExchange(dx);
+  DDX_CBIndex(dx, RANGE_CHANNEL, range->channel);
+  DDX_Check(dx, RANGE_POWER, range->rangeOption);
+  EffectDdxValue(dx, RANGE_LOW, &range->rangeLow);
+  EffectDdxValue(dx, RANGE_MID, &range->rangeMid);
+  EffectDdxValue(dx, RANGE_HIGH, &range->rangeHigh);
+}
+
+void CEffectDlg12157::CopyToStrip() {
+  strip[0] = range->rangeLow, strip[1] = range->rangeMid, strip[2] = range->rangeHigh;
+  Repaint(m_hWnd, RANGE_STRIP);
+}
+
+void CEffectDlg12157::ShowChannelSeries() {
+  graph.SetData(range->histogram + HIST_ENTRIES * range->channel, nullptr, HIST_ENTRIES);
+  RepaintGraph();
+}
+
+void CEffectDlg12157::OnLevelTyped(int id) {
+  const int32_t v = std::clamp(int32_t(VfGetValue(m_hWnd, id, UNIT_PLAIN)), 0, 255);
+  int32_t &low = range->rangeLow, &mid = range->rangeMid, &high = range->rangeHigh;
+  const int32_t before[3] = {low, mid, high};
+  if (id == RANGE_LOW) {
+    low = v;
+    mid = std::max(mid, low);
+    high = std::max(high, mid);
+  } else if (id == RANGE_HIGH) {
+    high = v;
+    mid = std::min(mid, high);
+    low = std::min(low, mid);
+  } else {
+    mid = v;
+    low = std::min(low, mid);
+    high = std::max(high, mid);
+  }
+  if (before[0] == low && before[1] == mid && before[2] == high) return;
+  UpdateData(FALSE);
+  CopyToStrip();
+  RequestPreview();
+}
+
+void CEffectDlg12157::OnStripMoved() {
+  if (strip[0] == range->rangeLow && strip[1] == range->rangeMid && strip[2] == range->rangeHigh)
+    return;
+  range->rangeLow = strip[0], range->rangeMid = strip[1], range->rangeHigh = strip[2];
+  UpdateData(FALSE);
+  RequestPreview();
+}
+
+void CEffectDlg12157::OnChannel() {
+  const int picked = int(::SendDlgItemMessageA(m_hWnd, RANGE_CHANNEL, CB_GETCURSEL, 0, 0));
+  if (picked < 0 || picked == range->channel) return;
+  range->channel = picked;
+  range->RangeOfChannel(picked);
+  UpdateData(FALSE);
+  CopyToStrip();
+  ShowChannelSeries();
+  RequestPreview();
+}
+
+void CEffectDlg12157::OnReset() {
+  UpdatePreview();
+  UpdateData(TRUE);
+  if (graph.ResetScaling()) {
+    ShowScaling();
+    RepaintGraph();
+  }
+  if (!range->AutoRange()) return;
+  UpdateData(FALSE);
+  CopyToStrip();
+  ShowChannelSeries();
+  RequestPreview();
+}
+
+BOOL CEffectDlg12157::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam), code = HIWORD(wParam);
+  switch (id) {
+    case RANGE_LOW:
+    case RANGE_MID:
+    case RANGE_HIGH:
+      if (code == VFN_COMMITTED) OnLevelTyped(id);
+      return TRUE;
+    case RANGE_STRIP:
+      OnStripMoved();
+      return TRUE;
+    case RANGE_CHANNEL:
+      if (code == CBN_SELCHANGE) OnChannel();
+      return TRUE;
+    case RANGE_POWER:
+      if (code == BN_CLICKED) {
+        const int32_t on = ::IsDlgButtonChecked(m_hWnd, RANGE_POWER) == BST_CHECKED;
+        if (on != range->rangeOption) {
+          range->rangeOption = on;
+          RequestPreview();
+        }
+      }
+      return TRUE;
+    case FXD_RESET:
+      if (code == BN_CLICKED) OnReset();
+      return TRUE;
+    default:
+      return CHistogramEffectDlg::OnCommand(wParam, lParam);
+  }
 }
 
 // The options of the automatic range.
@@ -615,10 +777,9 @@ void COptionsDlg12183::OnOK() {
 }
 
 bool HistogramDialogModal(CEffectCommand* command, UINT templateId, INT_PTR* answer) {
-  if (templateId != 12156) return false;
-  auto* effect = dynamic_cast<CHistogramEffect12156*>(command);
-  if (!effect) return false;
-  CEffectDlg12156 dialog(effect, nullptr);
-  *answer = dialog.DoModal();
-  return true;
+  switch (templateId) {
+    case 12156: return EffectDialogModalAs<CEffectDlg12156, CHistogramEffect12156>(command, answer);
+    case 12157: return EffectDialogModalAs<CEffectDlg12157, CHistogramEffect12157>(command, answer);
+    default: return false;
+  }
 }

@@ -1,6 +1,7 @@
 // The dialogs of the histogram effects: the base that owns the histogram graph and its scaling
 // controls, Levels (12156) with its channels, ranges, gamma, picked levels and the histograms
-// after its tables, and the options of its automatic range (12183). The dialogs edit their
+// after its tables, Histogram Range (12157) with its strip of three levels, and the options of
+// Levels' automatic range (12183). The dialogs edit their
 // effect in place; they own their graph, range sliders and output histograms.
 #pragma once
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 class CHistogramEffectCommand;
 class CHistogramEffect12156;
+class CHistogramEffect12157;
 
 inline constexpr int HIST_SERIES = 5;
 inline constexpr int HIST_ENTRIES = 256;
@@ -96,6 +98,33 @@ class CEffectDlg12156 : public CHistogramEffectDlg {
   void OnGammaTyped();
   void OnOptions();
   int32_t shown_[8];
+};
+
+// The low, middle and high level of one channel, typed or dragged on the level strip.
+class CEffectDlg12157 : public CHistogramEffectDlg {
+ public:
+  // The strip's class registered for the program and the resource module for the dialog's
+  // life.
+  CEffectDlg12157(CHistogramEffect12157* effect, CWnd* parent);
+  ~CEffectDlg12157() override;
+
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnChannel();
+  void OnReset();
+
+  CHistogramEffect12157* range;
+  int32_t type;
+  int32_t strip[3];  // low, middle, high as the strip edits them
+
+ private:
+  // The effect's three levels onto the strip, repainted.
+  void CopyToStrip();
+  void ShowChannelSeries();
+  void OnLevelTyped(int id);
+  void OnStripMoved();
+  bool registered_[2] = {};
 };
 
 // Two decimals of the caller, 0 .. 9.99, in fields 120 and 121.

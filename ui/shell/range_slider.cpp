@@ -202,7 +202,9 @@ ATOM RangeSliderRegister(HINSTANCE module) {
   // The resource module's templates and the program's own windows both make sliders.
   for (const HINSTANCE instance : {HINSTANCE(g_resModule), module}) {
     WNDCLASSA existing = {};
-    if (::GetClassInfoA(instance, RANGE_SLIDER_CLASS, &existing) && existing.hInstance == instance) {
+    const bool exists = ::GetClassInfoA(instance, RANGE_SLIDER_CLASS, &existing) &&
+                        existing.hInstance == instance;
+    if (exists) {
       if (existing.lpfnWndProc != &RangeSliderWndProc) return 0;
       atom = atom ? atom : 1;
       continue;

@@ -411,7 +411,7 @@ TEST(EffectsX11, LevelsSetByFieldsAppliesAndRemembers) {
   ASSERT_TRUE(typeInto("alt+w", "200"));
   ASSERT_TRUE(typeInto("alt+g", "1.50"));
   ASSERT_EQ(road::Keys({"alt+m"}), 0);
-  ASSERT_TRUE(typeInto("alt+p", "10"));
+  ASSERT_TRUE(typeInto("alt+l", "10"));
   ASSERT_EQ(road::Keys({"Tab"}), 0);
   // The range slider and the gamma slider where the headless run put them, the preview built:
   // the dialog as the headless screen draws it.
