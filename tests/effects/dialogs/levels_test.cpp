@@ -328,6 +328,38 @@ TEST_F(LevelsDialog, GammaScalingAndReset) {
   EXPECT_EQ(EffectLoadParam(percentKey), 12);
 }
 
+TEST_F(LevelsDialog, OptionsEditTheAutomaticRangeInPercent) {
+  CImageDocument* doc = OpenPhoto(64, 48);
+  ASSERT_NE(doc, nullptr);
+  WhenTheDialogRuns([&](HWND dialog) {
+    CEffectDlg12156* dlg = LevelsOf(dialog);
+    ASSERT_NE(dlg, nullptr);
+    Serve();
+    PreviewCount count(dialog);
+    FxLevelSettings& s = dlg->levels->levels;
+    s.autoLow = 5;
+    s.autoHigh = 5;
+    CheckDlgButton(dialog, 173, BST_CHECKED);
+    Click(dialog, 173);
+    EXPECT_EQ(s.useAuto, 1);
+    EXPECT_EQ(count.Take(), 1);
+    // The options dialog shows the shares as percents and stores them back in hundredths.
+    WhenTheDialogRuns([&](HWND options) {
+      EXPECT_NEAR(VfGetValue(options, 120, UNIT_PLAIN), 0.05, 1e-6);
+      EXPECT_NEAR(VfGetValue(options, 121, UNIT_PLAIN), 0.05, 1e-6);
+      VfSetValue(options, 120, 0.25, UNIT_PLAIN);
+      VfSetValue(options, 121, 1.5, UNIT_PLAIN);
+      Click(options, IDOK);
+    });
+    Click(dialog, 175);
+    EXPECT_EQ(s.autoLow, 25);
+    EXPECT_EQ(s.autoHigh, 150);
+    EXPECT_EQ(count.Take(), 1) << "the automatic range is on: rebuilt and previewed";
+    Click(dialog, IDCANCEL);
+  });
+  RunCommand(new CHistogramEffect12156(doc, false), RUN_INTERACTIVE);
+}
+
 std::vector<uint8_t> EngineOutput(int32_t type, int w, int h, const std::vector<uint8_t>& photo,
                                   EffectDesc* desc) {
   ImageHeader* src = ImageOfBytes(type, w, h, photo);
