@@ -13,6 +13,7 @@
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
 #include "platform/user/metrics.h"
+#include "ui/options/ramp_strip.h"
 
 namespace {
 
@@ -47,12 +48,6 @@ int32_t ClipTop(const uint32_t* bars, int32_t count, uint32_t barsMax, int64_t t
   int32_t level = 255;
   for (int64_t sum = 0; level > 1 && sum < threshold; --level) sum += cover[level];
   return int32_t(level * max / 255);
-}
-
-// A one-pixel line of the frame in a system colour.
-void Edge(HDC dc, int left, int top, int right, int bottom, int colour) {
-  const RECT r = {left, top, right, bottom};
-  FillRect(dc, &r, GetSysColorBrush(colour));
 }
 
 }  // namespace
@@ -124,14 +119,7 @@ void CHistogramGraph::OnPaint() {
   const HBITMAP bitmap = CreateCompatibleBitmap(paint.m_hDC, cw, ch);
   const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  Edge(dc, 0, 0, cw, 1, COLOR_BTNSHADOW);
-  Edge(dc, 0, 0, 1, ch, COLOR_BTNSHADOW);
-  Edge(dc, 1, 1, cw - 1, 2, COLOR_3DDKSHADOW);
-  Edge(dc, 1, 1, 2, ch - 1, COLOR_3DDKSHADOW);
-  Edge(dc, 0, ch - 1, cw, ch, COLOR_BTNHIGHLIGHT);
-  Edge(dc, cw - 1, 0, cw, ch, COLOR_BTNHIGHLIGHT);
-  Edge(dc, 1, ch - 2, cw - 1, ch - 1, COLOR_3DLIGHT);
-  Edge(dc, cw - 2, 1, cw - 1, ch - 1, COLOR_3DLIGHT);
+  DrawSunkenFrame(dc, cw, ch);
   const int left = 2, bottom = ch - 3;
   const int w = cw - 4, H = ch - 5;
   if (scaleTop != 0 && w > 0 && H > 0) {

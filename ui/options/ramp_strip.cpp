@@ -31,14 +31,7 @@ void Paint(HWND window) {
   RECT client;
   GetClientRect(window, &client);
   const int cw = client.right, ch = client.bottom;
-  Edge(dc, 0, 0, cw, 1, COLOR_BTNSHADOW);
-  Edge(dc, 0, 0, 1, ch, COLOR_BTNSHADOW);
-  Edge(dc, 0, ch - 1, cw, ch, COLOR_BTNHIGHLIGHT);
-  Edge(dc, cw - 1, 0, cw, ch, COLOR_BTNHIGHLIGHT);
-  Edge(dc, 1, 1, cw - 1, 2, COLOR_3DDKSHADOW);
-  Edge(dc, 1, 1, 2, ch - 1, COLOR_3DDKSHADOW);
-  Edge(dc, 1, ch - 2, cw - 1, ch - 1, COLOR_3DLIGHT);
-  Edge(dc, cw - 2, 1, cw - 1, ch - 1, COLOR_3DLIGHT);
+  DrawSunkenFrame(dc, cw, ch);
   // Inside the frame; a strip of 4 pixels or less has no inside.
   const int w = cw - 4, h = ch - 4;
   if (w > 0 && h > 0) {
@@ -57,6 +50,17 @@ void Paint(HWND window) {
 }
 
 }  // namespace
+
+void DrawSunkenFrame(HDC dc, int cw, int ch) {
+  Edge(dc, 0, 0, cw, 1, COLOR_BTNSHADOW);
+  Edge(dc, 0, 0, 1, ch, COLOR_BTNSHADOW);
+  Edge(dc, 0, ch - 1, cw, ch, COLOR_BTNHIGHLIGHT);
+  Edge(dc, cw - 1, 0, cw, ch, COLOR_BTNHIGHLIGHT);
+  Edge(dc, 1, 1, cw - 1, 2, COLOR_3DDKSHADOW);
+  Edge(dc, 1, 1, 2, ch - 1, COLOR_3DDKSHADOW);
+  Edge(dc, 1, ch - 2, cw - 1, ch - 1, COLOR_3DLIGHT);
+  Edge(dc, cw - 2, 1, cw - 1, ch - 1, COLOR_3DLIGHT);
+}
 
 ColorRec RampLineColor(const ColorRec& start, const ColorRec& end, int i, int length) {
   if (IsBlack(start) && IsBlack(end)) {

@@ -13,6 +13,9 @@ inline constexpr UINT RAMP_MSG_COLORS = 2125;  // lParam: ColorRec[2], start and
 // (for RGB, paletted and CMYK images the start is still set). `swap` exchanges them at the end.
 void ChannelRampColors(ColorRec* pair, int32_t type, int channel, bool swap);
 
+// The sunken frame of the strip and the graphs, two pixels deep around a client of that size.
+void DrawSunkenFrame(HDC dc, int width, int height);
+
 // The strip's procedure; RampStripSubclass installs it over the control's own (kept in the
 // user-data word), which gets every message but the painting.
 LRESULT RampStripWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
