@@ -49,6 +49,10 @@ constexpr MemCacheTables MakeTables() {
     int k = MemVarClass(MEM_ALIGN * i);
     t.classOfBlock[i] = k < 0 ? MEM_CACHE_NO_CLASS : uint8_t(MEM_CACHE_VAR_FIRST + k);
   }
+  for (int k = 0; k < MEM_SMALL_CLASSES; k++) {
+    t.classOfBlock[MEM_CACHE_SMALL_AT + k] = uint8_t(k);
+    t.smallHeader[k] = uint16_t((MEM_CACHE_SMALL_AT + k) * MEM_ALIGN);
+  }
   for (int c = 0; c < MEM_CACHE_CLASSES; c++) {
     if (c < MEM_CACHE_VAR_FIRST) {
       t.depth[c] = MEM_CACHE_DEPTH;
@@ -202,6 +206,16 @@ bool MemCacheKeepSlow(void* p, int k) {
   return true;
 }
 
+int MemCacheFreeRest(void* p, uint32_t word) {
+  if (MemCacheListPage(word)) {
+    if (!MemCacheVarPage(word) && MemCacheKeepSlow(p, MemTableClass(word))) return 1;
+  } else if (MemOwnPageKind(word) == MEMPAGE_LARGE) {
+    MemRegionHead* r = MemRegionOf(p);
+    if (MemIsLargeBlock(r, p) && MemCacheLargePush(r)) return 1;
+  }
+  return MemReleaseHeld(p);
+}
+
 void MemCacheRefill(MemArena* h, int k) {
   MemThreadCache& c = t_memCache;
   if (h != MemOwnHeap()) return;
@@ -212,14 +226,14 @@ void MemCacheRefill(MemArena* h, int k) {
   }
 }
 
-void* MemCacheVarPopAbove(int k, size_t n) {
+void* MemCacheVarPopAbove(int k) {
   MemThreadCache& c = t_memCache;
   // The counts of the classes above k within a doubling, one byte each (none lies beyond the
   // last class).
   static_assert(MEM_VAR_CLASSES_UP == sizeof(uint64_t));
   uint64_t near;
   memcpy(&near, &c.counts[k + 1], sizeof near);
-  return near ? MemCachePop(k + 1 + __builtin_ctzll(near) / 8, n) : nullptr;
+  return near ? MemCachePop(k + 1 + __builtin_ctzll(near) / 8) : nullptr;
 }
 
 bool MemCacheLargePush(MemRegionHead* r) {
