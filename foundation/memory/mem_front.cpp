@@ -107,10 +107,16 @@ void* MemNew(size_t bytes) {
 }
 
 // A null pointer passes the cache's test as no block of the thread's heap.
-void MemDelete(void* p) {
+void MemFree(void* p) {
+  // The block's line is seldom in the cache, and the free writes it: its fetch starts while the
+  // table is read.
+  __builtin_prefetch(static_cast<uint8_t*>(p) - 2, 1);
   uint32_t word = MemTableWord(p);
   if (!MemCacheKeepFast(p, word) && p) MemCacheFreeRest(p, word);
 }
+
+// MemFree itself, under its second name.
+[[gnu::alias("_Z7MemFreePv")]] void MemDelete(void* p);
 
 void* MemAlloc(size_t bytes) {
   // Rounded as FrontBytes rounds it, but a request of none, or of nearly all the address space,
@@ -135,7 +141,6 @@ void* MemRealloc(void* p, size_t bytes) {
   return ReallocRest(p, bytes);
 }
 
-void MemFree(void* p) { MemDelete(p); }
 
 void* MemExpand(void* p, size_t bytes) {
   size_t n = FrontBytes(bytes);

@@ -259,6 +259,9 @@ void MemRegionStashEmpty(MemRegionStash* local, bool keepRun = false);
 inline MemRegionStash* MemStashOf(MemArena* a) { return MemIsHeap(a) ? &a->stash : nullptr; }
 size_t MemRegionSize(const void* base);
 bool MemRegionResizeInPlace(void* base, size_t bytes, uint32_t flags, bool cap);
+// MemRegionResizeInPlace of a region that the caller knows to have `now` bytes committed of
+// `reserved`, to a size that it knows the region can take in place.
+void MemRegionRecommit(void* base, size_t now, size_t bytes, size_t reserved, uint32_t flags);
 uint8_t* MemRegionMove(void* base, size_t bytes, uint32_t flags, bool cap);
 
 // Pages (mem_page.cpp).

@@ -226,16 +226,6 @@ void MemCacheRefill(MemArena* h, int k) {
   }
 }
 
-void* MemCacheVarPopAbove(int k) {
-  MemThreadCache& c = t_memCache;
-  // The counts of the classes above k within a doubling, one byte each (none lies beyond the
-  // last class).
-  static_assert(MEM_VAR_CLASSES_UP == sizeof(uint64_t));
-  uint64_t near;
-  memcpy(&near, &c.counts[k + 1], sizeof near);
-  return near ? MemCachePop(k + 1 + __builtin_ctzll(near) / 8) : nullptr;
-}
-
 bool MemCacheLargePush(MemRegionHead* r) {
   MemThreadCache& c = t_memCache;
   if (c.largeCount >= MEM_CACHE_LARGE) return false;
@@ -277,10 +267,8 @@ void* MemCacheLargePop(size_t n, uint32_t flags) {
   {
     MemArenaHold hold(c.heap);
     if (!MemCommitAdd(c.heap, need)) return nullptr;
-    if (!MemRegionResizeInPlace(r, need, c.heap->flags, false)) {
-      MemCommitSub(c.heap, need, false);
-      return nullptr;
-    }
+    // The choice above leaves the region a size it takes in place.
+    MemRegionRecommit(r, c.largeBytes[pick], need, c.largeReserved[pick], c.heap->flags);
     r->used = 1;
   }
   c.largeCount--;

@@ -32,7 +32,7 @@ constexpr int MEM_VAR_CLASSES_UP = 8;
 // the one whose reservation holds it and whose committed size is nearest, which then commits
 // exactly what a new block of the request would (growing or shrinking costs no system call),
 // when the ceiling allows it.
-constexpr int MEM_CACHE_LARGE = 4;
+constexpr int MEM_CACHE_LARGE = 8;
 constexpr size_t MEM_CACHE_LARGE_BYTES = 2 * MEM_GRANULE;
 
 // The class size of a variable block of b bytes (a multiple of 16, at least 32), or b itself
@@ -161,12 +161,14 @@ inline MemArena* MemHeapFor(MemArena* a) {
 }
 
 // The first block kept of class c, taken, for a request that the cache serves; null when the
-// class keeps none.
+// class keeps none. As MemSmallPop, it fetches the block that comes next into the cache.
 inline void* MemCachePop(int c) {
   MemThreadCache& t = t_memCache;
   void* p = t.heads[c];
   if (!p || !MemCacheCurrent(t)) return nullptr;
-  t.heads[c] = MemLink(p, 0);
+  uint8_t* next = MemLink(p, 0);
+  t.heads[c] = next;
+  __builtin_prefetch(next, 1);
   t.counts[c]--;
   return p;
 }
@@ -177,7 +179,14 @@ inline size_t MemCacheUsable(int c, void* p) {
 }
 
 // A variable block of one of the classes above c, up to twice its size, or null.
-void* MemCacheVarPopAbove(int c);
+inline void* MemCacheVarPopAbove(int c) {
+  // The counts of the classes above c within a doubling, one byte each (none lies beyond the
+  // last class).
+  static_assert(MEM_VAR_CLASSES_UP == sizeof(uint64_t));
+  uint64_t near;
+  memcpy(&near, &t_memCache.counts[c + 1], sizeof near);
+  return near ? MemCachePop(c + 1 + __builtin_ctzll(near) / 8) : nullptr;
+}
 
 // A large block for a request of n bytes from this thread's cache, or null.
 void* MemCacheLargePop(size_t n, uint32_t flags);
