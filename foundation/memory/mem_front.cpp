@@ -53,9 +53,7 @@ inline void* AllocWithHandler(size_t n, uint32_t flags) {
 }
 
 [[gnu::noinline]] void* AllocRest(size_t bytes) {
-  size_t n = FrontBytes(bytes);
-  if (void* p = MemCacheAlloc(n, DefaultAllocFlags())) return p;
-  return AllocWithHandler(n, DefaultAllocFlags());
+  return AllocWithHandler(FrontBytes(bytes), DefaultAllocFlags());
 }
 
 // MemRealloc of what the thread's cache does not resize.

@@ -49,10 +49,7 @@ constexpr MemCacheTables MakeTables() {
     int k = MemVarClass(MEM_ALIGN * i);
     t.classOfBlock[i] = k < 0 ? MEM_CACHE_NO_CLASS : uint8_t(MEM_CACHE_VAR_FIRST + k);
   }
-  for (int k = 0; k < MEM_SMALL_CLASSES; k++) {
-    t.classOfBlock[MEM_CACHE_SMALL_AT + k] = uint8_t(k);
-    t.smallHeader[k] = uint16_t((MEM_CACHE_SMALL_AT + k) * MEM_ALIGN);
-  }
+  for (int k = 0; k < MEM_SMALL_CLASSES; k++) t.classOfBlock[MEM_CACHE_SMALL_AT + k] = uint8_t(k);
   for (int c = 0; c < MEM_CACHE_CLASSES; c++) {
     if (c < MEM_CACHE_VAR_FIRST) {
       t.depth[c] = MEM_CACHE_DEPTH;
@@ -260,6 +257,7 @@ void* MemCacheLargePop(size_t n, uint32_t flags) {
     if (off < nearest) {
       nearest = off;
       pick = i;
+      if (off == 0) break;
     }
   }
   if (pick < 0) return nullptr;

@@ -73,9 +73,6 @@ struct MemCacheTables {
   // Blocks a thread keeps of class c; 0 for MEM_CACHE_NO_CLASS, so that one test refuses both.
   uint8_t depth[256];
   uint16_t classBytes[MEM_CACHE_CLASSES];  // a variable class's block size
-  // By small class, what a small block's free reads in place of a variable block's header: a
-  // size whose entry of `classOfBlock` is that small class.
-  uint16_t smallHeader[MEM_SMALL_CLASSES];
 };
 extern const MemCacheTables g_memCacheTables;
 // Where `classOfBlock` gives the small classes: sizes no variable block of a heap reaches in use,
@@ -206,14 +203,13 @@ inline void* MemCacheAlloc(size_t n, uint32_t flags) {
 // The cache class of block p of a small or variable page of this thread's heap, whose table word
 // is `word`, chosen without a test, so that frees of mixed sizes find no branch to mispredict;
 // MEM_CACHE_NO_CLASS for a variable block too large to keep. A small block's class is its
-// page's, from the word: only a variable block's header is read (a small one reads a word of the
-// tables in its place, which stays in the cache), as the block itself is seldom in the cache
-// when it is freed.
+// page's, from the word; a variable block's comes from its header, which is read whatever the
+// kind (a small block's is readable, and in the line the free writes), so that the read need
+// not wait for the table.
 inline int MemCacheClassOfBlock(void* p, uint32_t word, bool variable) {
-  auto* head = reinterpret_cast<const uint16_t*>(
-      MemPick(variable, reinterpret_cast<uintptr_t>(p) - 2,
-              reinterpret_cast<uintptr_t>(&g_memCacheTables.smallHeader[MemTableClass(word)])));
-  return g_memCacheTables.classOfBlock[*head / MEM_ALIGN];
+  size_t head = MemVarHeader(static_cast<uint8_t*>(p)) / MEM_ALIGN;
+  size_t small = MEM_CACHE_SMALL_AT + size_t(MemTableClass(word));
+  return g_memCacheTables.classOfBlock[MemPick(variable, head, small)];
 }
 
 // Keeps block p of class c of this thread's own heap when the class has room: true when kept.
@@ -275,10 +271,13 @@ inline bool MemCacheVarPage(uint32_t word) {
   return MemCacheKeepFast(p, word) ? 1 : MemCacheFreeRest(p, word);
 }
 
-// A kept block of the class of a request of n bytes, taken, or null; zero-filling is the
-// caller's.
+// A kept block of the class of a request of n bytes, or of a class above it as MemCacheAlloc
+// takes one, taken, or null; zero-filling is the caller's.
 inline void* MemCacheTake(size_t n) {
-  return MemCacheServes(n) ? MemCachePop(MemCacheClassOf(n)) : nullptr;
+  if (!MemCacheServes(n)) return nullptr;
+  int c = MemCacheClassOf(n);
+  void* p = MemCachePop(c);
+  return p || c < MEM_CACHE_VAR_FIRST ? p : MemCacheVarPopAbove(c);
 }
 
 // A resize of block p to n bytes through the cache, when p is a small or variable block of this
