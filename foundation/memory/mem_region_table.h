@@ -54,9 +54,9 @@ void MemTableSetPage(const void* base, bool page, uint32_t key = 0);
 inline uint32_t MemTableWord(const void* p) {
   uint64_t g = reinterpret_cast<uintptr_t>(p) >> MEM_TABLE_GRANULE_SHIFT;
   uint64_t top = g >> MEM_TABLE_LEAF_BITS;
-  if (top >= (uint64_t(1) << MEM_TABLE_TOP_BITS)) return 0;
+  if (top >= (uint64_t(1) << MEM_TABLE_TOP_BITS)) [[unlikely]] return 0;
   MemTableLeaf* leaf = g_memTable[top].load(std::memory_order_acquire);
-  if (!leaf) return 0;
+  if (!leaf) [[unlikely]] return 0;
   return leaf[g & ((uint64_t(1) << MEM_TABLE_LEAF_BITS) - 1)].load(std::memory_order_acquire);
 }
 

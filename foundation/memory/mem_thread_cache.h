@@ -255,7 +255,7 @@ inline bool MemCacheVarPage(uint32_t word) {
 // Keeps block p, whose table word is `word`, when it is a small or variable block of this
 // thread's own heap and its class has room: true when kept.
 [[gnu::always_inline]] inline bool MemCacheKeepFast(void* p, uint32_t word) {
-  if (!MemCacheListPage(word)) return false;
+  if (!MemCacheListPage(word)) [[unlikely]] return false;
   bool variable = MemCacheVarPage(word);
   return MemCacheKeep(p, MemCacheClassOfBlock(p, word, variable), variable);
 }
@@ -287,7 +287,9 @@ inline void* MemCacheTake(size_t n) {
 // a variable one while the new size takes at least half of it.
 [[gnu::always_inline]] inline void* MemCacheResize(void* p, size_t n, uint32_t flags) {
   uint32_t word = MemTableWord(p);
-  if (!MemCacheListPage(word) || !MemCacheServes(n) || (flags & MEMF_KEEP_PLACE)) return nullptr;
+  if (!MemCacheListPage(word) || !MemCacheServes(n) || (flags & MEMF_KEEP_PLACE)) [[unlikely]] {
+    return nullptr;
+  }
   bool variable = MemCacheVarPage(word);
   int from = MemCacheClassOfBlock(p, word, variable);
   size_t usable = MemPick(variable, MemVarSize(static_cast<uint8_t*>(p)) - 2, MemSmallUsable(from));
