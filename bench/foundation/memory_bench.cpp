@@ -116,5 +116,9 @@ BENCHMARK_CAPTURE(Mixed, system, SYSTEM)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK(OnMimalloc<Mixed>)->Name("Mixed/mimalloc")->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK_CAPTURE(SmallChurn, limner, LIMNER)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK_CAPTURE(SmallChurn, system, SYSTEM)->Threads(1)->Threads(8)->UseRealTime();
-BENCHMARK(OnMimalloc<SmallChurn>)->Name("SmallChurn/mimalloc")->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(OnMimalloc<SmallChurn>)
+    ->Name("SmallChurn/mimalloc")
+    ->Threads(1)
+    ->Threads(8)
+    ->UseRealTime();
 BENCHMARK_MAIN();

@@ -267,7 +267,8 @@ uint8_t* MemRegionMove(void* base, size_t bytes, uint32_t flags, bool cap);
 // Pages (mem_page.cpp).
 // A new page that becomes its kind's head; zero-filled with ARENA_CLEAR_PAGES or `clear`. A small
 // page holds blocks of class `smallClass`.
-MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear = false, int smallClass = 0);
+MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear = false,
+                        int smallClass = 0);
 int MemReleasePage(MemArena* a, MemPageDesc* d, bool floorTest);
 // Gives page d's region back when its bytes no longer count in the committed total.
 void MemDropPage(MemArena* a, MemPageDesc* d);
@@ -333,8 +334,8 @@ extern constinit std::atomic<MemArena*> g_memDefault;
 // The default arena's large threshold, for the threads' caches to read without touching the
 // arena's record or their heaps'.
 extern constinit std::atomic<uint16_t> g_memDefaultLarge;
-// Less than it and less than the largest variable class less 2: the request sizes less one that
-// the threads' caches serve from their lists (MemSetDefaultLarge writes both).
+// The smaller of it and the largest variable class less 2: the threads' caches serve a request
+// of n bytes from their lists when n - 1 is below it (MemSetDefaultLarge writes both).
 extern constinit std::atomic<uint16_t> g_memCacheLimit;
 inline MemArena* MemDefaultArenaIfAny() {  // without making one
   return g_memDefault.load(std::memory_order_acquire);
