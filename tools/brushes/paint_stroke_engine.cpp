@@ -144,6 +144,12 @@ void CPaintStrokeEngine::PrepareDabs() {
   }
 }
 
+int CPaintStrokeEngine::DabsRepeat() {
+  const bool pickup = m_pickupBase != 0 || (m_state && (m_state->pressureFlags & 128));
+  return m_scatter == 0 && m_hueRange == 0 && m_lightnessRange == 0 && m_saturationRange == 0 &&
+         !pickup;
+}
+
 void CPaintStrokeEngine::PaintDab(POINT source, const RectL&, POINT, const RectL& targetRect,
                                   ImageHeader* mask, const RectL& maskRect, int bristle) {
   if (m_source == nullptr || m_colours == nullptr) return;

@@ -11,6 +11,7 @@
 class CBrushNib;
 class CImageDocument;
 class CToolBase;
+struct DabKeep;
 struct DocRecord;
 struct DrawContext;
 struct ImageHeader;
@@ -67,6 +68,11 @@ class CStrokeEngine : public CFwObject {
                         int bristle);
   // A family's own hook; nothing in the base.
   virtual void Hook(void* data);
+  // 1 when a dab depends on its position and the settings alone (it draws no random numbers
+  // and carries no paint along), so that dabs painted ahead of the stroke to be shown and then
+  // taken back leave the stroke as it would be without them. 0 in the base, which paints
+  // nothing.
+  virtual int DabsRepeat();
 
   void SetDabPosition(int sourceX, int sourceY, int targetX, int targetY);
   void ClearDirty() { m_dirty = 0; }
@@ -108,6 +114,8 @@ class CStrokeEngine : public CFwObject {
   RectL m_dirtyRect = {0, -1, -1, 0};
   int m_dirty = 0;
   ToolState* m_state = nullptr;  // the state of the last set-up, not owned
+  // While set, every dab first keeps the pixels under its target rectangle there; not owned.
+  DabKeep* m_keep = nullptr;
 
  protected:
   // The dab conventions of the families: the changed area to the owner (undo) and to the dirty

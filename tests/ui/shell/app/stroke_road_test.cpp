@@ -89,6 +89,12 @@ class StrokeRoad : public ToolRoad {
     }
     return s;
   }
+  // The first channel of the document pixel at (x, y), y from the top.
+  int Channel(int x, int y) {
+    DocRecord* record = Record();
+    const std::vector<uint8_t> rows = BasePixels(record);
+    return rows[size_t(record->height - 1 - y) * ImgRowBytesFor(record->width, 24) + 3 * x];
+  }
   static bool AllOf(const std::vector<uint8_t>& rows, uint8_t value, int width) {
     (void)width;
     for (uint8_t b : rows)
@@ -112,6 +118,40 @@ TEST_F(StrokeRoad, APaintBrushDragPaintsUndoesAndRedoes) {
   EXPECT_EQ(BasePixels(Record()), white);
   ASSERT_EQ(doc->Redo(), 1);
   EXPECT_EQ(BasePixels(Record()), painted);
+}
+
+TEST_F(StrokeRoad, TheDabsHeldBackShowAtThePointerAndLeaveTheStrokeAsWithoutThem) {
+  // With the boost of the brush's default extra step the sampler keeps the dabs near the
+  // pointer back; they are painted ahead to show, and taken back before the stroke goes on.
+  std::vector<uint8_t> strokes[2];
+  for (int live = 1; live >= 0; --live) {
+    Open(120, 80, kWhite);
+    CStrokeTool* tool = Choose(TOOL_PAINT_FAMILY, 20);
+    GetToolState()->nib.maxExtraStep = 10;
+    RefreshCurrentTool();
+    tool->m_liveRefresh = live;
+    const std::vector<uint8_t> white = BasePixels(Record());
+    MoveTo(20, 40);
+    Button(BB_LEFT, true);
+    for (int x = 28; x <= 60; x += 8) {
+      MoveTo(x, 40);
+      // The last dab lies less than a step short of the pointer, the held ones farther back
+      // than the boost and a step, beyond the nib's reach.
+      if (live)
+        EXPECT_LT(Channel(x, 40), 255) << "painted up to the pointer at " << x;
+      else
+        EXPECT_EQ(Channel(x, 40), 255) << "held back at " << x;
+    }
+    MoveTo(60, 60);
+    MoveTo(90, 30);
+    Button(BB_LEFT, false);
+    EXPECT_LT(Channel(90, 30), 255);
+    strokes[live] = BasePixels(Record());
+    CImageDocument* doc = app_->GetActiveDocument();
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(BasePixels(Record()), white) << "live " << live;
+  }
+  EXPECT_EQ(strokes[1], strokes[0]);
 }
 
 TEST_F(StrokeRoad, AStrokeReplayedWithItsSeedPaintsTheSamePixels) {
