@@ -36,17 +36,8 @@ int DabPaintColour(DrawContext* ctx, DocRecord* target, const ColorRec& colour,
   return ok;
 }
 
-void DabCompositeImage(DrawContext* ctx, DocRecord* target, ImageHeader* picture, POINT origin,
-                       const RectL& targetRect, ImageHeader* mask, const RectL& maskRect,
-                       uint32_t flags) {
-  const int w = RectWidth(maskRect), h = RectHeight(maskRect);
-  const RectL area = RectOfBox(targetRect.x0, targetRect.bottom, w, h);
-  ImageHeader* previous = nullptr;
-  RectL previousRect;
-  const RectL placed = RectOfBox(area.x0 - origin.x - maskRect.x0,
-                                 area.bottom - origin.y - maskRect.bottom, mask->width,
-                                 mask->height);
-  ImgSetMask(&previous, &previousRect, picture, mask, &placed);
+void DabCompositeInto(DrawContext* ctx, DocRecord* target, ImageHeader* picture, POINT origin,
+                      const RectL& area, uint32_t flags) {
   DocDisplayState free = {};
   free.record = target;
   DocDisplayState* state = target->displayState ? target->displayState : &free;
@@ -60,5 +51,19 @@ void DabCompositeImage(DrawContext* ctx, DocRecord* target, ImageHeader* picture
                  RectWidth(clip), RectHeight(clip), nullptr, flags);
   }
   DocEndEditTargets(state, ctx);
+}
+
+void DabCompositeImage(DrawContext* ctx, DocRecord* target, ImageHeader* picture, POINT origin,
+                       const RectL& targetRect, ImageHeader* mask, const RectL& maskRect,
+                       uint32_t flags) {
+  const RectL area =
+      RectOfBox(targetRect.x0, targetRect.bottom, RectWidth(maskRect), RectHeight(maskRect));
+  ImageHeader* previous = nullptr;
+  RectL previousRect;
+  const RectL placed = RectOfBox(area.x0 - origin.x - maskRect.x0,
+                                 area.bottom - origin.y - maskRect.bottom, mask->width,
+                                 mask->height);
+  ImgSetMask(&previous, &previousRect, picture, mask, &placed);
+  DabCompositeInto(ctx, target, picture, origin, area, flags);
   ImgSetMask(nullptr, nullptr, picture, previous, &previousRect);
 }

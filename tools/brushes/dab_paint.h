@@ -22,9 +22,13 @@ inline constexpr uint32_t DAB_COMPOSITE_FLAGS = 0x30000;
 int DabPaintColour(DrawContext* ctx, DocRecord* target, const ColorRec& colour,
                    const RectL& targetRect, ImageHeader* mask, const RectL& maskRect);
 
-// The picture, whose pixel (0, 0) lies at the document pixel `origin`, composited through the
-// dab mask into the record's edit targets over the dab (placed as above) under the flag word;
-// the picture's own mask is put back afterwards.
+// The picture, whose pixel (0, 0) lies at the document pixel `origin`, composited into the
+// record's edit targets over the area (document pixels) under the flag word, through the mask
+// it carries.
+void DabCompositeInto(DrawContext* ctx, DocRecord* target, ImageHeader* picture, POINT origin,
+                      const RectL& area, uint32_t flags);
+// The same over the dab (placed as above) through the dab mask; the picture's own mask is put
+// back afterwards.
 void DabCompositeImage(DrawContext* ctx, DocRecord* target, ImageHeader* picture, POINT origin,
                        const RectL& targetRect, ImageHeader* mask, const RectL& maskRect,
                        uint32_t flags);
