@@ -1,18 +1,22 @@
 // The smear engine on a free document record, with a hard nib whose core the dab mask covers
 // fully: the paint picked up at the first dab is laid at the next ones, a dab outside the image
-// makes the next one inside pick up again; and the edge fill of the work images.
+// makes the next one inside pick up again, an object's pixels go along with their coverage;
+// and the edge fill of the work images.
 #include "tools/brushes/carry_stroke_engines.h"
 
 #include <gtest/gtest.h>
 
+#include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/doc_types.h"
+#include "document/object_node.h"
 #include "raster/image.h"
 #include "raster/nib_rec.h"
 #include "raster/painting/pixel_paint.h"
 #include "raster/pixel.h"
 #include "tests/tools/tools_env.h"
 #include "tools/brushes/edge_fill.h"
+#include "tools/brushes/nib_shapes.h"
 #include "tools/tool_state.h"
 #include "ui/options/noise_image.h"
 
@@ -111,6 +115,55 @@ TEST_F(SmearEngineTest, ADabOutsideTheImageMakesTheNextPickUpAgain) {
   Dab(10, 15);
   EXPECT_EQ(Level(Bitmap(), 10, 15), 255) << "the white carried into the red";
   EXPECT_EQ(Level(Bitmap(), 5, 15), kRed.comp[0]);
+}
+
+// Object mode: the record's one editable object over the base, red and opaque left of column
+// 20, transparent right of it.
+class SmearObjectTest : public SmearEngineTest {
+ protected:
+  void SetUp() override {
+    SmearEngineTest::SetUp();
+    hooks_ = DocHooksOf();
+    hooks_.objectModeFlags = [](CImageDocument*) { return DOC_OBJECTS_WHOLE; };
+    previous_ = DocSetHooks(&hooks_);
+    record_->document = reinterpret_cast<CImageDocument*>(&hooks_);  // never looked behind
+    object_ = NodeCreate(ImgCreate(IMG_RGB24, 40, 30, 0, 0, 2, &kRed, nullptr));
+    object_->nodeMask = NibMaskCreate(40, 30);
+    const ColorRec open = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 20; ++x) ImgPutPixel(object_->nodeMask, x, y, &open, 255, 0);
+    object_->editable = 1;
+    record_->objects->editable = 0;
+    record_->objects->next = object_;
+    object_->prev = record_->objects;
+  }
+  void TearDown() override {
+    record_->document = nullptr;
+    DocSetHooks(previous_);
+    SmearEngineTest::TearDown();
+  }
+  int Coverage(int x, int y) { return Level(object_->nodeMask, x, y); }
+
+  DocHooks hooks_ = {};
+  const DocHooks* previous_ = nullptr;
+  ObjectNode* object_ = nullptr;
+};
+
+TEST_F(SmearObjectTest, TheObjectsPixelsAreCarriedWithTheirCoverage) {
+  // From the opaque part into the transparent one: the pixels and their coverage go along.
+  Begin(0);
+  Dab(10, 15);
+  Dab(25, 15);
+  EXPECT_EQ(Coverage(25, 15), 255);
+  EXPECT_EQ(Level(object_->bitmap, 25, 15), kRed.comp[0]);
+  EXPECT_EQ(Level(Bitmap(), 25, 15), 255) << "the base is not edited";
+
+  // From the transparent part into the opaque one: nothing is laid.
+  Begin(0);
+  Dab(35, 15);
+  Dab(12, 15);
+  EXPECT_EQ(Coverage(12, 15), 255);
+  EXPECT_EQ(Level(object_->bitmap, 12, 15), kRed.comp[0]);
 }
 
 TEST(StrokeEdgeFill, OutsidePixelsTakeTheNearestInsideOne) {
