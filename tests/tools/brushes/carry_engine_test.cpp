@@ -14,11 +14,10 @@
 #include "raster/nib_rec.h"
 #include "raster/painting/pixel_paint.h"
 #include "raster/pixel.h"
-#include "tests/tools/tools_env.h"
+#include "tests/tools/brushes/engine_fixture.h"
 #include "tools/brushes/edge_fill.h"
 #include "tools/brushes/nib_shapes.h"
 #include "tools/tool_state.h"
-#include "ui/options/noise_image.h"
 
 namespace {
 
@@ -32,14 +31,10 @@ int Level(const ImageHeader* image, int x, int y) {
   return c.comp[0];
 }
 
-class SmearEngineTest : public ToolsTest {
+class SmearEngineTest : public StrokeEngineFixture {
  protected:
   void SetUp() override {
-    ToolsTest::SetUp();
-    UiNoiseImageInit();
-    StrokeDynamicsForget();
-    record_ = DocFromBitmap(ImgCreate(IMG_RGB24, 40, 30, 0, 0, 2, &kWhite, nullptr));
-    ASSERT_NE(record_, nullptr);
+    StrokeEngineFixture::SetUp();
     state_.toolId = TOOL_EFFECT_FAMILY;
     state_.nib.size = 5;
     state_.nib.roundness = 100;
@@ -51,10 +46,7 @@ class SmearEngineTest : public ToolsTest {
   }
   void TearDown() override {
     engine_.Release();
-    DocFree(&record_);
-    if (state_.nib.textureImage) ImgFree(state_.nib.textureImage);
-    UiNoiseImageFree();
-    ToolsTest::TearDown();
+    StrokeEngineFixture::TearDown();
   }
   ImageHeader* Bitmap() const { return record_->objects->bitmap; }
   // Every pixel of columns x0..x1 in the colour.
@@ -67,13 +59,8 @@ class SmearEngineTest : public ToolsTest {
     engine_.Setup(&state_);
     engine_.BeginStroke(nullptr, record_, record_);
   }
-  void Dab(int x, int y) {
-    engine_.SetDabPosition(x * 256 + 128, y * 256 + 128, x * 256 + 128, y * 256 + 128);
-    engine_.PaintDabs();
-  }
+  void Dab(int x, int y) { StrokeEngineFixture::Dab(&engine_, x, y); }
 
-  DocRecord* record_ = nullptr;
-  ToolState state_ = {};
   CSmearStrokeEngine engine_;
 };
 

@@ -17,10 +17,9 @@
 #include "raster/painting/pixel_paint.h"
 #include "raster/pixel.h"
 #include "raster/runs/mask_rec.h"
-#include "tests/tools/tools_env.h"
+#include "tests/tools/brushes/engine_fixture.h"
 #include "tools/brushes/nib_shapes.h"
 #include "tools/tool_state.h"
-#include "ui/options/noise_image.h"
 
 namespace {
 
@@ -28,14 +27,11 @@ const ColorRec kWhite = ClrPlain(CLR_RGB, 255, 255, 255, 0);
 const ColorRec kRed = ClrPlain(CLR_RGB, 0, 0, 200, 0);
 const ColorRec kBlue = ClrPlain(CLR_RGB, 200, 0, 0, 0);
 
-class StampEngineTest : public ToolsTest {
+class StampEngineTest : public StrokeEngineFixture {
  protected:
+  StampEngineTest() { width_ = 60, height_ = 40; }
   void SetUp() override {
-    ToolsTest::SetUp();
-    UiNoiseImageInit();
-    StrokeDynamicsForget();
-    record_ = DocFromBitmap(ImgCreate(IMG_RGB24, 60, 40, 0, 0, 2, &kWhite, nullptr));
-    ASSERT_NE(record_, nullptr);
+    StrokeEngineFixture::SetUp();
     ImageHeader* sheet = ImgCreate(IMG_RGB24, 8, 4, 0, 0, 2, &kRed, nullptr);
     for (int y = 0; y < 4; ++y)
       for (int x = 4; x < 8; ++x) ImgPutPixel(sheet, x, y, &kBlue, 255, 0);
@@ -58,22 +54,16 @@ class StampEngineTest : public ToolsTest {
   }
   void TearDown() override {
     engine_.Release();
-    DocFree(&record_);
     ImgFree(state_.image34531);
     ImgFree(ToolStateSetNibImage(&state_, nullptr));
     MaskRecFree(ToolStateSetNibMask(&state_, nullptr));
-    if (state_.nib.textureImage) ImgFree(state_.nib.textureImage);
-    UiNoiseImageFree();
-    ToolsTest::TearDown();
+    StrokeEngineFixture::TearDown();
   }
   void Begin() {
     engine_.Setup(&state_);
     engine_.BeginStroke(nullptr, record_, record_);
   }
-  void Dab(int x, int y) {
-    engine_.SetDabPosition(x * 256 + 128, y * 256 + 128, x * 256 + 128, y * 256 + 128);
-    engine_.PaintDabs();
-  }
+  void Dab(int x, int y) { StrokeEngineFixture::Dab(&engine_, x, y); }
   // How many pixels of the colour the block of 16 x 16 around (x, y) holds, and none else but
   // white.
   int Count(int x, int y, const ColorRec& colour) {
@@ -90,9 +80,7 @@ class StampEngineTest : public ToolsTest {
     return n;
   }
 
-  DocRecord* record_ = nullptr;
   ImageHeader* sheetMask_ = nullptr;  // the sheet's
-  ToolState state_ = {};
   CImageStampStrokeEngine engine_;
 };
 
