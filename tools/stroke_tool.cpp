@@ -312,13 +312,15 @@ int CStrokeTool::PaintAhead() {
   m_ahead->End();
   const double fade = m_engine->m_fade;
   m_engine->m_keep = &m_kept;
+  // As long as a burst at most, so a slow engine still never stalls the loop.
+  const DWORD start = GetTickCount();
   int32_t x, y, value = 0, pressure = 0;
   for (int n = 0; n < STROKE_AHEAD_MOST &&
                   m_ahead->NextDab(&x, &y, m_engine->m_stepBoost, m_engine->m_step, &value,
-                                   &pressure);
-       ++n) {
+                                   &pressure);) {
     m_ahead->GetProgress(&value, nullptr, nullptr);
     PaintDabAt(x, y, value, pressure);
+    if (++n >= STROKE_BURST_FEWEST && Passed(GetTickCount(), start, STROKE_BURST_MS)) break;
   }
   m_engine->m_keep = nullptr;
   m_engine->m_fade = fade;

@@ -29,7 +29,7 @@ inline constexpr DWORD STROKE_REFRESH_MS = 120;
 inline constexpr int STROKE_REFRESH_DABS = 30;
 inline constexpr int STROKE_REPEAT_MOST = 128;
 inline constexpr int STROKE_SAMPLER_POINTS = 32;
-// The most dabs painted ahead of the stroke.
+// The most dabs painted ahead of the stroke; they stop after a burst's time as bursts do.
 inline constexpr int STROKE_AHEAD_MOST = 64;
 
 // Brush types of the engines the stroke tool makes.
