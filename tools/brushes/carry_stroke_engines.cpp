@@ -91,7 +91,12 @@ void CCarryStrokeEngine::BeginStroke(CToolBase* tool, DocRecord* source, DocReco
   int w = 1, h = 1;
   if (m_nib && !m_nib->GetMaskSize(&w, &h)) w = h = 1;
   if (m_carried && target && target->objects && target->objects->bitmap) {
+    // New images, of the type of this target.
+    ImgFree(m_scratch);
+    m_scratch = nullptr;
     for (int i = 0; i < m_bristleCount; ++i) {
+      ImgFree(m_carried[i]);
+      m_carried[i] = nullptr;
       if (!FitCarried(i, w, h)) {
         // A stroke without its carried images paints nothing.
         FreeCarried();
