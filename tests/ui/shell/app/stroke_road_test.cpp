@@ -8,7 +8,9 @@
 #include "document/docclass/image_document.h"
 #include "raster/image.h"
 #include "tests/platform/user/golden.h"
+#include "raster/painting/pixel_paint.h"
 #include "tests/ui/shell/app/tool_road.h"
+#include "tools/effect_brush_tool.h"
 #include "tools/stroke_tool.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/preferences.h"
@@ -220,6 +222,25 @@ TEST_F(StrokeRoad, SprayAndEraserStrokes) {
   CStrokeTool* eraser = Choose(TOOL_ERASER, 20);
   Stroke(eraser, {20, 40}, {100, 40}, 77);
   EXPECT_EQ(CompareGolden(Picture(), "tools", "stroke_erase"), "");
+}
+
+TEST_F(StrokeRoad, TheSmearBrushDragsTheRedIntoTheWhiteAndUndoes) {
+  Open(120, 80, kWhite);
+  ImageHeader* base = Record()->objects->bitmap;
+  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 40; ++x) ImgPutPixel(base, x, y, &red, 255, 0);
+  const std::vector<uint8_t> before = BasePixels(Record());
+  CStrokeTool* smear = Choose(TOOL_EFFECT_FAMILY, 10, BRUSH_TYPE_SMEAR);
+  EXPECT_TRUE(smear->IsKindOf(RUNTIME_CLASS(CEffectBrushTool)));
+  GetToolState()->nib.pickup = 0;
+  GetToolState()->nib.softness = 0;  // the core of every dab lays the carried pixels whole
+  RefreshCurrentTool();
+  Drag({20, 40}, {90, 40}, 14);
+  EXPECT_EQ(Channel(80, 40), 0) << "the red carried along";
+  EXPECT_EQ(Channel(80, 60), 255) << "beyond the nib";
+  ASSERT_EQ(app_->GetActiveDocument()->Undo(), 1);
+  EXPECT_EQ(BasePixels(Record()), before);
 }
 
 TEST_F(StrokeRoad, TheRestoreBrushWithoutUndoRecordsChangesNothing) {
