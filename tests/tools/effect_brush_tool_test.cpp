@@ -1,5 +1,6 @@
-// The effect brush tools without a view: the engine of each brush type, and the image-stamp
-// tool, which refuses a press until its engine has a picture sheet.
+// The effect brush tools without a view: the engine of each brush type, a replay that reads
+// the document live, and the image-stamp tool, which refuses a press until its engine has a
+// picture sheet.
 #include "tools/effect_brush_tool.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,14 @@ TEST_F(EffectBrushToolTest, EachBrushTypeMakesItsEngine) {
   state_.nib.brushType = 1;
   tool.OnApplyState(&state_);
   EXPECT_FALSE(tool.m_engine->IsKindOf(RUNTIME_CLASS(CSmearStrokeEngine)));
+  // A replayed stroke reads the document live whatever the setting.
+  state_.nib.liveSource = 0;
+  tool.OnApplyState(&state_);
+  EXPECT_EQ(state_.nib.liveSource, 0);
+  tool.SetReplaying(1);
+  tool.OnApplyState(&state_);
+  EXPECT_EQ(state_.nib.liveSource, 1);
+  tool.SetReplaying(0);
   tool.OnFinish();
 }
 
