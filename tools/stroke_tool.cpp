@@ -306,7 +306,7 @@ int CStrokeTool::PaintAhead() {
   TakeBackAhead();
   m_aheadDue = 0;
   if (!m_liveRefresh || m_replaying || m_view == nullptr || m_ahead == nullptr ||
-      !m_engine->DabsRepeat() || !m_ahead->CopyFrom(*m_sampler))
+      !m_engine->PaintsAhead() || !m_ahead->CopyFrom(*m_sampler))
     return 0;
   // The walk the boost tick or the button up would make from here.
   m_ahead->End();

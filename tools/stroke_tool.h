@@ -73,8 +73,8 @@ class CStrokeTool : public CPaintToolBase {
   // 1 when a dab was painted, 0 when the sampler had none.
   int PaintNextDab();
   // After a live burst that emptied the sampler: the dabs from the last one to the pointer
-  // painted as the stroke would end there, their pixels kept, only when the engine's dabs
-  // repeat; 1 when something was painted ahead, which the burst then shows.
+  // painted as the stroke would end there, their pixels kept, when the engine paints ahead;
+  // 1 when something was painted ahead, which the burst then shows.
   int PaintAhead();
   // The dabs painted ahead taken back.
   void TakeBackAhead();

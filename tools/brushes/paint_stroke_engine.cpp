@@ -133,6 +133,7 @@ void CPaintStrokeEngine::PaintDabs() {
 }
 
 void CPaintStrokeEngine::PrepareDabs() {
+  if (m_keep) return;  // painted ahead: no random numbers drawn
   ScatterBristles();
   if (m_colours == nullptr) return;
   const bool still = m_hueRange == 0 && m_lightnessRange == 0 && m_saturationRange == 0;
@@ -144,17 +145,12 @@ void CPaintStrokeEngine::PrepareDabs() {
   }
 }
 
-int CPaintStrokeEngine::DabsRepeat() {
-  const bool pickup = m_pickupBase != 0 || (m_state && (m_state->pressureFlags & 128));
-  return m_scatter == 0 && m_hueRange == 0 && m_lightnessRange == 0 && m_saturationRange == 0 &&
-         !pickup;
-}
-
 void CPaintStrokeEngine::PaintDab(POINT source, const RectL&, POINT, const RectL& targetRect,
                                   ImageHeader* mask, const RectL& maskRect, int bristle) {
   if (m_source == nullptr || m_colours == nullptr) return;
   BristleColour& c = m_colours[bristle];
-  if (m_pickup != 0) {
+  // Painted ahead, the bristle keeps its colour for the dabs that count.
+  if (m_pickup != 0 && m_keep == nullptr) {
     ColorRec under;
     if (StrokeColourUnder(&under, m_source, source)) StrokeBlendColour(&c.colour, under, m_pickup);
     if (m_owner && m_owner->m_ctx) {

@@ -25,8 +25,8 @@ class CPaintStrokeEngine : public CDabStrokeEngine {
   void PrepareDabs() override;
   void PaintDab(POINT source, const RectL& sourceRect, POINT target, const RectL& targetRect,
                 ImageHeader* mask, const RectL& maskRect, int bristle) override;
-  // Without scatter, colour jitters and pick-up.
-  int DabsRepeat() override;
+  // Dabs painted ahead keep the bristles' last scatter, jitters and colours.
+  int PaintsAhead() override { return 1; }
 
   int m_hueRange = 0;        // degrees
   int m_lightnessRange = 0;  // 0..255
@@ -42,7 +42,7 @@ class CSprayStrokeEngine : public CPaintStrokeEngine {
   void PaintDab(POINT source, const RectL& sourceRect, POINT target, const RectL& targetRect,
                 ImageHeader* mask, const RectL& maskRect, int bristle) override;
   // Never: every dab draws its scatter anew.
-  int DabsRepeat() override { return 0; }
+  int PaintsAhead() override { return 0; }
 
   int m_density = 0;  // percent
 };

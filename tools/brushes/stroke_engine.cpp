@@ -252,7 +252,7 @@ void CStrokeEngine::PaintDab(POINT, const RectL&, POINT, const RectL&, ImageHead
 
 void CStrokeEngine::Hook(void*) {}
 
-int CStrokeEngine::DabsRepeat() { return 0; }
+int CStrokeEngine::PaintsAhead() { return 0; }
 
 void CStrokeEngine::SetDabPosition(int sourceX, int sourceY, int targetX, int targetY) {
   m_sourceX = sourceX;

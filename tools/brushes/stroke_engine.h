@@ -68,11 +68,10 @@ class CStrokeEngine : public CFwObject {
                         int bristle);
   // A family's own hook; nothing in the base.
   virtual void Hook(void* data);
-  // 1 when a dab depends on its position and the settings alone (it draws no random numbers
-  // and carries no paint along), so that dabs painted ahead of the stroke to be shown and then
-  // taken back leave the stroke as it would be without them. 0 in the base, which paints
-  // nothing.
-  virtual int DabsRepeat();
+  // 1 when dabs may be painted ahead of the stroke, to be shown and taken back: painted while
+  // a keep is set they draw no random numbers and change nothing that later dabs use, so the
+  // stroke stays as it would be without them. 0 in the base, which paints nothing.
+  virtual int PaintsAhead();
 
   void SetDabPosition(int sourceX, int sourceY, int targetX, int targetY);
   void ClearDirty() { m_dirty = 0; }

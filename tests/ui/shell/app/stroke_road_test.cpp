@@ -125,35 +125,39 @@ TEST_F(StrokeRoad, APaintBrushDragPaintsUndoesAndRedoes) {
 TEST_F(StrokeRoad, TheDabsHeldBackShowAtThePointerAndLeaveTheStrokeAsWithoutThem) {
   // With the boost of the brush's default extra step the sampler keeps the dabs near the
   // pointer back; they are painted ahead to show, and taken back before the stroke goes on.
-  std::vector<uint8_t> strokes[2];
-  for (int live = 1; live >= 0; --live) {
-    Open(120, 80, kWhite);
-    CStrokeTool* tool = Choose(TOOL_PAINT_FAMILY, 20);
-    GetToolState()->nib.maxExtraStep = 10;
-    RefreshCurrentTool();
-    tool->m_liveRefresh = live;
-    const std::vector<uint8_t> white = BasePixels(Record());
-    MoveTo(20, 40);
-    Button(BB_LEFT, true);
-    for (int x = 28; x <= 60; x += 8) {
-      MoveTo(x, 40);
-      // The last dab lies less than a step short of the pointer, the held ones farther back
-      // than the boost and a step, beyond the nib's reach.
-      if (live)
-        EXPECT_LT(Channel(x, 40), 255) << "painted up to the pointer at " << x;
-      else
-        EXPECT_EQ(Channel(x, 40), 255) << "held back at " << x;
+  // A pick-up of the colour beneath, which the dabs carry on, changes nothing of that.
+  for (int pickup : {0, 60}) {
+    std::vector<uint8_t> strokes[2];
+    for (int live = 1; live >= 0; --live) {
+      Open(120, 80, kGrey);
+      CStrokeTool* tool = Choose(TOOL_PAINT_FAMILY, 20);
+      GetToolState()->nib.maxExtraStep = 10;
+      GetToolState()->nib.pickup = pickup;
+      RefreshCurrentTool();
+      tool->m_liveRefresh = live;
+      const std::vector<uint8_t> grey = BasePixels(Record());
+      MoveTo(20, 40);
+      Button(BB_LEFT, true);
+      for (int x = 28; x <= 60; x += 8) {
+        MoveTo(x, 40);
+        // The last dab lies less than a step short of the pointer, the held ones farther back
+        // than the boost and a step, beyond the nib's reach.
+        if (live)
+          EXPECT_LT(Channel(x, 40), 128) << "painted up to the pointer at " << x;
+        else
+          EXPECT_EQ(Channel(x, 40), 128) << "held back at " << x;
+      }
+      MoveTo(60, 60);
+      MoveTo(90, 30);
+      Button(BB_LEFT, false);
+      EXPECT_LT(Channel(90, 30), 128);
+      strokes[live] = BasePixels(Record());
+      CImageDocument* doc = app_->GetActiveDocument();
+      ASSERT_EQ(doc->Undo(), 1);
+      EXPECT_EQ(BasePixels(Record()), grey) << "live " << live;
     }
-    MoveTo(60, 60);
-    MoveTo(90, 30);
-    Button(BB_LEFT, false);
-    EXPECT_LT(Channel(90, 30), 255);
-    strokes[live] = BasePixels(Record());
-    CImageDocument* doc = app_->GetActiveDocument();
-    ASSERT_EQ(doc->Undo(), 1);
-    EXPECT_EQ(BasePixels(Record()), white) << "live " << live;
+    EXPECT_EQ(strokes[1], strokes[0]) << "pick-up " << pickup;
   }
-  EXPECT_EQ(strokes[1], strokes[0]);
 }
 
 TEST_F(StrokeRoad, AStrokeReplayedWithItsSeedPaintsTheSamePixels) {
