@@ -310,8 +310,7 @@ int CStrokeTool::PaintAhead() {
     return 0;
   // The walk the boost tick or the button up would make from here.
   m_ahead->End();
-  const double fade = m_engine->m_fade;
-  m_engine->m_keep = &m_kept;
+  m_engine->BeginKeep(&m_kept);
   // As long as a burst at most, so a slow engine still never stalls the loop.
   const DWORD start = GetTickCount();
   int32_t x, y, value = 0, pressure = 0;
@@ -322,8 +321,7 @@ int CStrokeTool::PaintAhead() {
     PaintDabAt(x, y, value, pressure);
     if (++n >= STROKE_BURST_FEWEST && Passed(GetTickCount(), start, STROKE_BURST_MS)) break;
   }
-  m_engine->m_keep = nullptr;
-  m_engine->m_fade = fade;
+  m_engine->EndKeep();
   return !DabKeepEmpty(m_kept);
 }
 

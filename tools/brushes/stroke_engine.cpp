@@ -254,6 +254,19 @@ void CStrokeEngine::Hook(void*) {}
 
 int CStrokeEngine::PaintsAhead() { return 0; }
 
+void CStrokeEngine::BeginKeep(DabKeep* keep) {
+  m_beforeKeep = {m_step, m_fade, g_lastStrokeValue, g_lastPressure};
+  m_keep = keep;
+}
+
+void CStrokeEngine::EndKeep() {
+  m_keep = nullptr;
+  m_fade = m_beforeKeep.fade;
+  // The nib as the values before gave it; the step exactly as it was.
+  ApplyDynamics(0, m_beforeKeep.strokeValue, 0, m_beforeKeep.pressure);
+  m_step = m_beforeKeep.step;
+}
+
 void CStrokeEngine::SetDabPosition(int sourceX, int sourceY, int targetX, int targetY) {
   m_sourceX = sourceX;
   m_sourceY = sourceY;

@@ -73,6 +73,12 @@ class CStrokeEngine : public CFwObject {
   // stroke stays as it would be without them. 0 in the base, which paints nothing.
   virtual int PaintsAhead();
 
+  // Dabs painted from here to EndKeep keep the pixels they change in `keep`; EndKeep puts the
+  // step, the fade and the dynamics (with the nib) back as they were at BeginKeep, so later dabs
+  // go on as if those had not been painted.
+  void BeginKeep(DabKeep* keep);
+  void EndKeep();
+
   void SetDabPosition(int sourceX, int sourceY, int targetX, int targetY);
   void ClearDirty() { m_dirty = 0; }
   void AddDirty(const RectL& rect);
@@ -115,6 +121,13 @@ class CStrokeEngine : public CFwObject {
   ToolState* m_state = nullptr;  // the state of the last set-up, not owned
   // While set, every dab first keeps the pixels under its target rectangle there; not owned.
   DabKeep* m_keep = nullptr;
+  // What BeginKeep found.
+  struct {
+    int step;
+    double fade;
+    int strokeValue;
+    int pressure;
+  } m_beforeKeep = {};
 
  protected:
   // The dab conventions of the families: the changed area to the owner (undo) and to the dirty

@@ -13,6 +13,7 @@
 #include "raster/pixel.h"
 #include "tests/tools/brushes/engine_fixture.h"
 #include "tools/brushes/brush_nib.h"
+#include "tools/brushes/dab_keep.h"
 #include "tools/brushes/fixed_stroke_engines.h"
 #include "tools/brushes/paint_stroke_engine.h"
 #include "tools/tool_base.h"
@@ -113,6 +114,35 @@ TEST_F(StrokeEngineTest, TheStepIsAtLeastAPixelAndTheMinimumStep) {
   engine.Setup(&state_);
   engine.ApplyDynamics(0, 0, 0, 5000);
   EXPECT_EQ(engine.m_step, 256);
+}
+
+TEST_F(StrokeEngineTest, DabsPaintedAheadLeaveTheDynamicsAsTheyWere) {
+  Use(BrushState(10));
+  state_.pressureFlags = 1;  // the size follows the pressure
+  state_.pressureAmounts[0] = 100;
+  state_.nib.fade = 50;
+  CStrokeEngine engine;
+  engine.Setup(&state_);
+  engine.BeginStroke(nullptr, record_, record_);
+  engine.ApplyDynamics(0, 0, 0, 5000);
+  Dab(&engine, 10, 10);
+  const int step = engine.m_step, size = engine.GetSize();
+  const double fade = engine.m_fade;
+  DabKeep keep;
+  engine.BeginKeep(&keep);
+  for (int i = 0; i < 3; ++i) {
+    engine.ApplyDynamics(0, 0, 0, 10000);
+    Dab(&engine, 12 + i, 10);
+  }
+  EXPECT_NE(engine.GetSize(), size);
+  engine.EndKeep();
+  DabKeepClear(&keep);
+  EXPECT_EQ(engine.m_step, step);
+  EXPECT_EQ(engine.GetSize(), size);
+  EXPECT_EQ(engine.m_fade, fade);
+  // The next pressure counts as a change again.
+  engine.ApplyDynamics(0, 0, 0, 10000);
+  EXPECT_EQ(engine.GetSize(), 20);
 }
 
 TEST_F(StrokeEngineTest, PressureHoldsTheSizeToItsRange) {
