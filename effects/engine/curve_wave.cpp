@@ -1,0 +1,127 @@
+#include "effects/engine/curve_wave.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "effects/engine/distort_constants.h"
+#include "effects/engine/fx_helpers.h"
+
+int FxCurveShiftPiece(const FxPieceArgs* p, const void* params) {
+  const auto& c = *static_cast<const FxCurveShiftParams*>(params);
+  const int32_t strength = std::clamp(c.strength, 0, 100);
+  const int32_t direction = std::clamp(c.direction, 0, 1);
+  const int32_t edge = std::clamp(c.edge, 0, 2);
+  const RectL& a = p->area;
+  const int32_t w = RectWidth(a), h = RectHeight(a);
+  const int32_t count = direction ? p->width : p->height;
+  auto* shift = static_cast<int32_t*>(FxAlloc(sizeof(int32_t) * size_t(count)));
+  if (!shift) return FX_NO_MEMORY;
+  const int64_t period = direction ? w : h, size = direction ? h : w;
+  for (int32_t k = 0; k < count; ++k) {
+    const int64_t t8 = int64_t{(direction ? p->x : p->y) + k} * 256;
+    // A piece beyond the area would read past the curve's end.
+    const int32_t n = int32_t(std::clamp<int64_t>(t8 / period, 0, 255));
+    const int64_t c0 = c.curve[n], c1 = c.curve[std::min(n + 1, 255)];
+    shift[k] = int32_t(((c0 - c1) * (t8 - n * period) + (128 - c0) * period) * size / period *
+                       strength / 25500);
+  }
+  const int32_t bpp = ImgBytesPerPixel(p->type);
+  FxSourceFetch f;
+  FxFetchBegin(&f, p->src, p->mask != nullptr);
+  const int result =
+      FxEachPiecePixel(p, &f, [&](int32_t x, int32_t y, uint8_t* out, uint8_t* outMask) -> int {
+        int32_t sx = a.x0 + x, sy = a.bottom + y;
+        if (direction)
+          sy += shift[x - p->x];
+        else
+          sx += shift[y - p->y];
+        if (!FxInArea(a, sx, sy)) {
+          if (edge == 0) {
+            sx = FxWrapInto(sx, a.x0, w);
+            sy = FxWrapInto(sy, a.bottom, h);
+          } else if (edge == 1) {
+            sx = std::clamp(sx, a.x0, a.x1);
+            sy = std::clamp(sy, a.bottom, a.top);
+          } else {
+            if (outMask) {
+              std::memset(out, 0, size_t(bpp));
+              *outMask = 0;
+            } else {
+              std::memcpy(out, c.fill, size_t(bpp));
+            }
+            return FX_DONE;
+          }
+        }
+        return FxPutCopy(&f, sx, sy, out, outMask);
+      });
+  FxFreeBlock(shift);
+  return result;
+}
+
+int FxCurveShiftRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src,
+                    const RectL* srcRect, const RectL* area, FxProgress* progress,
+                    int32_t strength, int32_t direction, int32_t edge, const uint8_t* curve,
+                    const ColorRec& fill) {
+  if (!dst) return FX_DONE;
+  FxCurveShiftParams params = {strength, direction, edge, curve, {}};
+  FxColorToPixelByType(fill, params.fill, dst->type);
+  return FxPieceWalk(dst, dstRect, src, srcRect, area, progress, true, FxCurveShiftPiece,
+                     &params);
+}
+
+namespace {
+
+// Sine and cosine of a whole number of degrees, exact at the quarter turns.
+void DegreesSinCos(int32_t degrees, double* s, double* c) {
+  switch (degrees) {
+    case 0: *s = 0, *c = 1; return;
+    case 90: *s = 1, *c = 0; return;
+    case 180: *s = 0, *c = -1; return;
+    default: *s = std::sin(degrees * FX_PI / 180), *c = std::cos(degrees * FX_PI / 180);
+  }
+}
+
+}  // namespace
+
+int FxWavePiece(const FxPieceArgs* p, const void* params) {
+  const auto& wp = *static_cast<const FxWaveParams*>(params);
+  const int32_t wavelength = std::clamp(wp.wavelength, 1, 100);
+  const double amp = std::clamp(wp.amplitude, 1, 100);
+  const int32_t angle = std::clamp(wp.angle, 0, 180);
+  const RectL& a = p->area;
+  const int32_t w = RectWidth(a), h = RectHeight(a);
+  int32_t span;
+  if (wp.mode == 2 || (wp.mode != 1 && (angle == 0 || angle == 180))) {
+    span = w;
+  } else if (wp.mode == 1 || angle == 90) {
+    span = h;
+  } else {
+    const int32_t r = angle > 90 ? 180 - angle : angle;
+    span = std::min(int32_t(h / std::cos((90 - r) * FX_PI / 180)),
+                    int32_t(w / std::cos(r * FX_PI / 180)));
+  }
+  double sinPhi, cosPhi;
+  DegreesSinCos(wp.mode == 1 ? 90 : wp.mode == 2 ? 0 : angle, &sinPhi, &cosPhi);
+  // A wave narrower than a pixel is taken as one pixel long.
+  const int32_t t = std::max(wavelength * span / 100, 1);
+  const double step = 2 * FX_PI / t;
+  const int32_t u = wp.second ? int32_t(t * FX_WAVE_K2) : 0;
+  const double step2 = u ? 2 * FX_PI / u : 0;
+  FxSourceFetch f;
+  FxFetchBegin(&f, p->src, p->mask != nullptr);
+  return FxEachPiecePixel(p, &f, [&](int32_t x, int32_t y, uint8_t* out, uint8_t* outMask) -> int {
+    const int32_t g = int32_t(x * cosPhi - y * sinPhi);
+    double shift = amp * std::sin(step * (g % t));
+    if (u) shift += amp * 0.5 * std::sin(step2 * (g % u));
+    const int32_t sx = a.x0 + int32_t(sinPhi * shift + x);
+    const int32_t sy = a.bottom + int32_t(cosPhi * shift + y);
+    return FxPutNearest(&f, p, FX_RULE_SKIP, sx, sy, out, outMask);
+  });
+}
+
+int FxWaveRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,
+              const RectL* area, FxProgress* progress, int32_t mode, int32_t second,
+              int32_t wavelength, int32_t amplitude, int32_t angle) {
+  const FxWaveParams params = {mode, second, wavelength, amplitude, angle};
+  return FxPieceWalk(dst, dstRect, src, srcRect, area, progress, true, FxWavePiece, &params);
+}

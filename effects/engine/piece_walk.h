@@ -1,0 +1,155 @@
+// The walk of the masked-area distortions: their run functions hand each destination tile (and,
+// when both images carry masks, each tile of the destination's mask inside it) as a piece to a
+// kernel on the worker pool; the kernels read the source pixel by pixel through a fetch that
+// keeps one source tile and one source-mask tile read-locked, and write by the mask rules. All
+// that a walk or a fetch locks is unlocked before it returns.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+#include "effects/engine/effect_desc.h"
+#include "effects/engine/fx_progress.h"
+#include "raster/cache/tile.h"
+#include "raster/image_rec.h"
+
+// One piece: the destination bytes at its left, bottom pixel, its size, and where its first
+// pixel lies in source coordinates (less the area's left and bottom for the kernels that take
+// positions relative to the area). Unmasked, `mask` is null.
+struct FxPieceArgs {
+  uint8_t* dst;
+  int32_t width;
+  int32_t height;
+  int32_t dstStride;
+  int32_t type;
+  RectL area;
+  const ImageHeader* src;
+  int32_t x;
+  int32_t y;
+  uint8_t* mask;
+  int32_t maskStride;
+  FxProgress* progress;
+};
+
+// A kernel: engine result (0, 1 when the progress asked to stop, -108).
+using FxPieceKernel = int (*)(const FxPieceArgs* piece, const void* params);
+
+// Walks the destination rect's pieces and calls the kernel for each, with positions relative to
+// the area's left and bottom when `relative`. A run of an image onto itself reads a duplicate.
+// 0, 1 when stopped, -108 when the walk cannot be made or a tile cannot be locked, else the
+// first kernel answer other than 0.
+int FxPieceWalk(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,
+                const RectL* area, FxProgress* progress, bool relative, FxPieceKernel kernel,
+                const void* params);
+
+// The source fetch of one kernel call.
+struct FxSourceFetch {
+  const ImageHeader* image;
+  const ImageHeader* mask;  // the source's attached mask; null unmasked
+  int32_t maskX;            // where the mask lies on the image
+  int32_t maskY;
+  int32_t bpp;
+  TileRec* tile;
+  TileRec* maskTile;
+};
+
+void FxFetchBegin(FxSourceFetch* fetch, const ImageHeader* src, bool masked);
+// Unlocks what the fetch holds: the result, or -108 when an unlock fails.
+int FxFetchEnd(FxSourceFetch* fetch, int result);
+
+// The source pixel at (x, y), null when no tile there can be locked.
+inline const uint8_t* FxFetchPixel(FxSourceFetch* f, int32_t x, int32_t y) {
+  TileRec* t = f->tile;
+  if (!t || x < t->rect.x0 || x > t->rect.x1 || y < t->rect.bottom || y > t->rect.top) {
+    t = TileHoldAt(&f->tile, f->image, x, y, TileLockForRead);
+    if (!t) return nullptr;
+  }
+  return t->data + int64_t{y - t->rect.bottom} * t->rowBytes + int64_t{x - t->rect.x0} * f->bpp;
+}
+
+// The source-mask byte at image position (x, y): 0 off the mask, -1 when its tile cannot be
+// locked.
+int FxFetchMask(FxSourceFetch* f, int32_t x, int32_t y);
+
+// Pixel (x, y) of the image copied into `out`, locking its tile for the read alone: false when
+// no tile there can be locked.
+bool FxReadPixel(const ImageHeader* image, int32_t x, int32_t y, int32_t bpp, uint8_t* out);
+
+// The four-pixel sample at (x, y) with fractions fx, fy out of 1000 toward the pixels right and
+// up: the image's last column and row stand in for neighbours beyond it. False when a tile
+// cannot be locked.
+bool FxSampleFour(FxSourceFetch* f, int32_t x, int32_t y, int32_t fx, int32_t fy, uint8_t* out);
+
+inline bool FxInArea(const RectL& a, int32_t x, int32_t y) {
+  return x >= a.x0 && x <= a.x1 && y >= a.bottom && y <= a.top;
+}
+
+// Mask rules for a source position: zero writes 0 with mask 0 where the position lies outside
+// the area or is unmasked, skip leaves the pixel and mask byte there as they are.
+enum : int32_t { FX_RULE_ZERO = 0, FX_RULE_SKIP = 1 };
+
+// Writes the nearest source pixel at (x, y): masked by the rule, unmasked held to the area.
+// 0 or -108.
+inline int FxPutNearest(FxSourceFetch* f, const FxPieceArgs* p, int32_t rule, int32_t x,
+                        int32_t y, uint8_t* out, uint8_t* outMask) {
+  const int32_t bpp = f->bpp;
+  if (outMask) {
+    int m = 0;
+    if (FxInArea(p->area, x, y)) {
+      m = FxFetchMask(f, x, y);
+      if (m < 0) return FX_NO_MEMORY;
+    }
+    if (!m) {
+      if (rule == FX_RULE_ZERO) {
+        std::memset(out, 0, size_t(bpp));
+        *outMask = 0;
+      }
+      return FX_DONE;
+    }
+    const uint8_t* s = FxFetchPixel(f, x, y);
+    if (!s) return FX_NO_MEMORY;
+    std::memcpy(out, s, size_t(bpp));
+    *outMask = uint8_t(m);
+    return FX_DONE;
+  }
+  x = x < p->area.x0 ? p->area.x0 : x > p->area.x1 ? p->area.x1 : x;
+  y = y < p->area.bottom ? p->area.bottom : y > p->area.top ? p->area.top : y;
+  const uint8_t* s = FxFetchPixel(f, x, y);
+  if (!s) return FX_NO_MEMORY;
+  std::memcpy(out, s, size_t(bpp));
+  return FX_DONE;
+}
+
+// Copies the source pixel at (x, y), which the kernel has placed inside the area, and masked
+// its mask byte whatever it is. 0 or -108.
+inline int FxPutCopy(FxSourceFetch* f, int32_t x, int32_t y, uint8_t* out, uint8_t* outMask) {
+  const uint8_t* s = FxFetchPixel(f, x, y);
+  if (!s) return FX_NO_MEMORY;
+  std::memcpy(out, s, size_t(f->bpp));
+  if (outMask) {
+    const int m = FxFetchMask(f, x, y);
+    if (m < 0) return FX_NO_MEMORY;
+    *outMask = uint8_t(m);
+  }
+  return FX_DONE;
+}
+
+// The loop of a kernel: pixel(x, y, out, outMask) for each pixel of the piece, rows from the
+// bottom, positions as the piece gives them; it answers an engine result. Each row is reported
+// to the piece's progress. The fetch is ended on every path.
+template <class Pixel>
+int FxEachPiecePixel(const FxPieceArgs* p, FxSourceFetch* f, Pixel pixel) {
+  FxKernelProgress k;
+  FxKernelBegin(&k, p->progress, uint32_t(p->height));
+  const int32_t bpp = f->bpp;
+  int result = FX_DONE;
+  for (int32_t j = 0; j < p->height && !result; ++j) {
+    uint8_t* out = p->dst + int64_t{j} * p->dstStride;
+    uint8_t* outMask = p->mask ? p->mask + int64_t{j} * p->maskStride : nullptr;
+    for (int32_t i = 0; i < p->width; ++i) {
+      result = pixel(p->x + i, p->y + j, out + i * bpp, outMask ? outMask + i : nullptr);
+      if (result) break;
+    }
+    if (!result && !FxKernelAt(&k, uint32_t(j + 1))) result = FX_CANCELLED;
+  }
+  return FxFetchEnd(f, result);
+}

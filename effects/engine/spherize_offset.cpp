@@ -1,0 +1,96 @@
+#include "effects/engine/spherize_offset.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "effects/engine/curve_wave.h"
+#include "effects/engine/distort_constants.h"
+#include "effects/engine/ripple.h"
+
+int FxSpherizePiece(const FxPieceArgs* p, const void* params) {
+  const int32_t strength = std::clamp(*static_cast<const int32_t*>(params), -100, 100);
+  const double amount = std::abs(strength) * FX_DISTORT_KA;
+  const RectL& a = p->area;
+  const int32_t hw = RectWidth(a) / 2, hh = RectHeight(a) / 2;
+  const int32_t cx = a.x0 + hw, cy = a.bottom + hh;
+  const bool flat = !hw || !hh;  // an area one pixel across is copied
+  const bool smooth = !p->mask && (p->type == IMG_RGB24 || p->type == IMG_CMYK32 ||
+                                   p->type == IMG_GRAY8 || p->type == IMG_LAB24 ||
+                                   p->type == IMG_MASK8);
+  FxSourceFetch f;
+  FxFetchBegin(&f, p->src, p->mask != nullptr);
+  return FxEachPiecePixel(p, &f, [&](int32_t x, int32_t y, uint8_t* out, uint8_t* outMask) -> int {
+    int32_t sx = x, sy = y, fx = 0, fy = 0;
+    if (!flat) {
+      const int32_t yr = y - cy, xr = x - cx;
+      const double v = double(yr) / hh, u = double(xr) / hw;
+      const double q = u * u + v * v;
+      if (q < 1) {
+        const double sn = std::sin(std::sqrt(q) * (FX_PI / 2));
+        const double s = sn * sn;
+        const double m = strength > 0 ? FX_DISTORT_KE - s - 1 : s - 1;
+        const double rx = cx + xr + m * xr * amount, ry = cy + yr + m * yr * amount;
+        sx = int32_t(rx);
+        sy = int32_t(ry);
+        if (smooth) {
+          fx = int32_t((rx - sx) * 1000);
+          fy = int32_t((ry - sy) * 1000);
+        }
+      }
+    }
+    if (outMask) return FxPutNearest(&f, p, FX_RULE_SKIP, sx, sy, out, outMask);
+    return FxPutSampled(&f, a, smooth, false, sx, sy, fx, fy, out);
+  });
+}
+
+int FxSpherizeRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src,
+                  const RectL* srcRect, const RectL* area, FxProgress* progress,
+                  int32_t strength) {
+  return FxPieceWalk(dst, dstRect, src, srcRect, area, progress, false, FxSpherizePiece,
+                     &strength);
+}
+
+int FxOffsetPiece(const FxPieceArgs* p, const void* params) {
+  const auto& o = *static_cast<const FxOffsetParams*>(params);
+  const RectL& a = p->area;
+  const int32_t w = RectWidth(a), h = RectHeight(a);
+  int32_t dx, dy;
+  if (o.percent) {
+    dx = std::clamp(o.dx, -100, 100) * w / 100;
+    dy = std::clamp(o.dy, -100, 100) * h / 100;
+  } else {
+    dx = std::clamp(o.dx, -w, w);
+    dy = std::clamp(o.dy, -h, h);
+  }
+  const int32_t bpp = ImgBytesPerPixel(p->type);
+  FxSourceFetch f;
+  FxFetchBegin(&f, p->src, p->mask != nullptr);
+  return FxEachPiecePixel(p, &f, [&](int32_t x, int32_t y, uint8_t* out, uint8_t* outMask) -> int {
+    int32_t sx = a.x0 + x - dx, sy = a.bottom + y + dy;
+    if (!FxInArea(a, sx, sy)) {
+      if (o.edge == 1) {
+        sx = FxWrapInto(sx, a.x0, w);
+        sy = FxWrapInto(sy, a.bottom, h);
+      } else if (o.edge == 2) {
+        sx = std::clamp(sx, a.x0, a.x1);
+        sy = std::clamp(sy, a.bottom, a.top);
+      } else {
+        if (outMask || !o.fill) {
+          std::memset(out, 0, size_t(bpp));
+          if (outMask) *outMask = 0;
+        } else {
+          std::memcpy(out, o.fill, size_t(bpp));
+        }
+        return FX_DONE;
+      }
+    }
+    return FxPutCopy(&f, sx, sy, out, outMask);
+  });
+}
+
+int FxOffsetRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,
+                const RectL* area, FxProgress* progress, int32_t dx, int32_t dy,
+                int32_t percent, int32_t edge, const uint8_t* fill) {
+  const FxOffsetParams params = {dx, dy, percent, std::clamp(edge, 1, 3), fill};
+  return FxPieceWalk(dst, dstRect, src, srcRect, area, progress, true, FxOffsetPiece, &params);
+}
