@@ -276,7 +276,8 @@ int FxDripPiece(const FxDripPieceArgs* p) {
       rowMask = m->data + int64_t{y - my0 - m->rect.bottom} * m->rowBytes +
                 (p->piece.x0 - mx0 - m->rect.x0);
     }
-    if (sy >= p->area.top || sy >= src->height - 1) {
+    // The rows with nothing above them look at themselves.
+    if (sy >= p->area.top || sy >= src->height - 1 || y + 1 >= dst->height) {
       if (!TileGetRow(own, sx0, sy, width, src) ||
           (masked && !TileGetRow(ownMask, sx0 - src->maskRect.x0, sy - src->maskRect.bottom,
                                  width, src->mask))) {
