@@ -1,6 +1,7 @@
 // The masked-area distortions against references written here from their formulas, over plain
 // arrays: every pixel type an effect takes, tiles of 64 and 256 pixels, with and without masks,
 // at 1, 3 and 8 threads; and the twirl and the ripple of a large image under a small tile cache.
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -425,15 +426,17 @@ std::vector<Case> Cases() {
                      },
                      [=](Frame& f) { RefTwirl(f, angle); }});
   }
-  for (auto [waves, amp, damp, kind] : {std::array<int32_t, 4>{5, 40, 80, 0}, {3, -70, 80, 1},
+  for (const auto& row : {std::array<int32_t, 4>{5, 40, 80, 0}, {3, -70, 80, 1},
                                         {12, 60, 30, 2}}) {
+    const int32_t waves = row[0], amp = row[1], damp = row[2], kind = row[3];
     cases.push_back({"ripple", ALL,
                      [=](ImageHeader* d, const RectL* dr, ImageHeader* s, const RectL* sr, const RectL* a) {
                        return FxRippleRun(d, dr, s, sr, a, nullptr, waves, amp, damp, kind);
                      },
                      [=](Frame& f) { RefRipple(f, waves, amp, damp, kind); }});
   }
-  for (auto [direction, mode] : {std::pair{0, 0}, {1, 1}, {0, 2}, {1, 2}}) {
+  for (const auto& row : {std::pair{0, 0}, {1, 1}, {0, 2}, {1, 2}}) {
+    const int32_t direction = row.first, mode = row.second;
     cases.push_back({"curve shift", ALL,
                      [=](ImageHeader* d, const RectL* dr, ImageHeader* s, const RectL* sr, const RectL* a) {
                        return FxCurveShiftRun(d, dr, s, sr, a, nullptr, 80, direction, mode,
@@ -443,7 +446,8 @@ std::vector<Case> Cases() {
                        RefCurveShift(f, 80, direction, mode, g_curve, ColourOf(f.s.type).data());
                      }});
   }
-  for (auto [mode, second, angle] : {std::array<int32_t, 3>{1, 0, 90}, {2, 1, 0}, {3, 1, 35}, {3, 0, 120}}) {
+  for (const auto& row : {std::array<int32_t, 3>{1, 0, 90}, {2, 1, 0}, {3, 1, 35}, {3, 0, 120}}) {
+    const int32_t mode = row[0], second = row[1], angle = row[2];
     cases.push_back({"wave", ALL,
                      [=](ImageHeader* d, const RectL* dr, ImageHeader* s, const RectL* sr, const RectL* a) {
                        return FxWaveRun(d, dr, s, sr, a, nullptr, mode, second, 30, 12, angle);
@@ -457,7 +461,8 @@ std::vector<Case> Cases() {
                      },
                      [=](Frame& f) { RefSpherize(f, strength); }});
   }
-  for (auto [dx, dy, mode] : {std::array<int32_t, 3>{37, -20, 1}, {-50, 61, 2}, {70, 15, 3}}) {
+  for (const auto& row : {std::array<int32_t, 3>{37, -20, 1}, {-50, 61, 2}, {70, 15, 3}}) {
+    const int32_t dx = row[0], dy = row[1], mode = row[2];
     cases.push_back({"offset", ALL,
                      [=](ImageHeader* d, const RectL* dr, ImageHeader* s, const RectL* sr, const RectL* a) {
                        const Bytes fill = ColourOf(d->type);
@@ -465,8 +470,9 @@ std::vector<Case> Cases() {
                      },
                      [=](Frame& f) { RefOffset(f, dx, dy, mode, ColourOf(f.s.type).data()); }});
   }
-  for (auto [shape, size, softness] : {std::array<int32_t, 3>{1, 100, 75}, {2, 120, 40},
+  for (const auto& row : {std::array<int32_t, 3>{1, 100, 75}, {2, 120, 40},
                                        {3, 90, 60}, {4, 70, 0}}) {
+    const int32_t shape = row[0], size = row[1], softness = row[2];
     cases.push_back({"vignette", ALL,
                      [=](ImageHeader* d, const RectL* dr, ImageHeader* s, const RectL* sr, const RectL* a) {
                        return FxVignetteRun(d, dr, s, sr, a, nullptr, 3, shape, size, softness,
@@ -474,7 +480,8 @@ std::vector<Case> Cases() {
                      },
                      [=](Frame& f) { RefVignette(f, shape, size, softness, ColourOf(f.s.type).data()); }});
   }
-  for (auto [bw, bh, percent] : {std::array<int32_t, 3>{10, 10, 50}, {17, 6, 200}}) {
+  for (const auto& row : {std::array<int32_t, 3>{10, 10, 50}, {17, 6, 200}}) {
+    const int32_t bw = row[0], bh = row[1], percent = row[2];
     cases.push_back({"scatter", ALL,
                      [=](ImageHeader* d, const RectL* dr, ImageHeader* s, const RectL* sr, const RectL* a) {
                        // The destination keeps its own pixels as background: the source
@@ -494,7 +501,8 @@ std::vector<Case> Cases() {
                        RefScatter(f, bw, bh, percent, SEED);
                      }});
   }
-  for (auto [strength, setting] : {std::pair{70, 45}, {100, -30}, {40, 0}}) {
+  for (const auto& row : {std::pair{70, 45}, {100, -30}, {40, 0}}) {
+    const int32_t strength = row.first, setting = row.second;
     cases.push_back({"drip", ALL,
                      [=](ImageHeader* d, const RectL* dr, ImageHeader* s, const RectL* sr, const RectL* a) {
                        return FxDripSeeded(d, dr, s, sr, a, nullptr, strength, setting, SEED);
