@@ -28,32 +28,34 @@ int FxCurveShiftPiece(const FxPieceArgs* p, const void* params) {
   const int32_t bpp = ImgBytesPerPixel(p->type);
   FxSourceFetch f;
   FxFetchBegin(&f, p->src, p->mask != nullptr);
-  const int result =
-      FxEachPiecePixel(p, &f, [&](int32_t x, int32_t y, uint8_t* out, uint8_t* outMask) -> int {
-        int32_t sx = a.x0 + x, sy = a.bottom + y;
-        if (direction)
-          sy += shift[x - p->x];
-        else
-          sx += shift[y - p->y];
-        if (!FxInArea(a, sx, sy)) {
-          if (edge == 0) {
-            sx = FxWrapInto(sx, a.x0, w);
-            sy = FxWrapInto(sy, a.bottom, h);
-          } else if (edge == 1) {
-            sx = std::clamp(sx, a.x0, a.x1);
-            sy = std::clamp(sy, a.bottom, a.top);
+  int result;
+  if (!direction) {
+    result = FxEachPieceRow(p, &f, [&](int32_t y, uint8_t* out, uint8_t* outMask) {
+      return FxEdgeRow(p, &f, a.bottom + y, shift[y - p->y], edge, c.fill, out, outMask);
+    });
+  } else {
+    result = FxEachPiecePixel(p, &f, [&](int32_t x, int32_t y, uint8_t* out, uint8_t* outMask) -> int {
+      int32_t sx = a.x0 + x, sy = a.bottom + y + shift[x - p->x];
+      if (!FxInArea(a, sx, sy)) {
+        if (edge == FX_EDGE_WRAP) {
+          sx = FxWrapInto(sx, a.x0, w);
+          sy = FxWrapInto(sy, a.bottom, h);
+        } else if (edge == FX_EDGE_HOLD) {
+          sx = std::clamp(sx, a.x0, a.x1);
+          sy = std::clamp(sy, a.bottom, a.top);
+        } else {
+          if (outMask) {
+            std::memset(out, 0, size_t(bpp));
+            *outMask = 0;
           } else {
-            if (outMask) {
-              std::memset(out, 0, size_t(bpp));
-              *outMask = 0;
-            } else {
-              std::memcpy(out, c.fill, size_t(bpp));
-            }
-            return FX_DONE;
+            FxCopyPixel(out, c.fill, bpp);
           }
+          return FX_DONE;
         }
-        return FxPutCopy(&f, sx, sy, out, outMask);
-      });
+      }
+      return FxPutCopy(&f, sx, sy, out, outMask);
+    });
+  }
   FxFreeBlock(shift);
   return result;
 }

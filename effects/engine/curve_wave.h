@@ -35,10 +35,3 @@ int FxWaveRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const Re
               int32_t wavelength, int32_t amplitude, int32_t angle);
 // Positions relative to the area; params points at an FxWaveParams.
 int FxWavePiece(const FxPieceArgs* piece, const void* params);
-
-// A coordinate outside [low, low + size - 1] brought back inside by whole turns of the size.
-inline int32_t FxWrapInto(int32_t v, int32_t low, int32_t size) {
-  int32_t r = (v - low) % size;
-  if (r < 0) r += size;
-  return low + r;
-}

@@ -25,15 +25,10 @@ struct WalkContext {
   int32_t* first;
 };
 
-uint8_t* PixelIn(const TileRec* tile, int32_t x, int32_t y, int32_t bpp) {
-  return tile->data + int64_t{y - tile->rect.bottom} * tile->rowBytes +
-         int64_t{x - tile->rect.x0} * bpp;
-}
-
 int RunPiece(const WalkContext* ctx, const FxBlock& block, FxProgress* progress) {
   const int32_t bpp = ImgBytesPerPixel(ctx->dst->type);
   FxPieceArgs args;
-  args.dst = PixelIn(block.tile, block.area.x0, block.area.bottom, bpp);
+  args.dst = FxTilePixel(block.tile, block.area.x0, block.area.bottom, bpp);
   args.width = RectWidth(block.area);
   args.height = RectHeight(block.area);
   args.dstStride = block.tile->rowBytes;
@@ -48,7 +43,7 @@ int RunPiece(const WalkContext* ctx, const FxBlock& block, FxProgress* progress)
   if (!block.maskTile) return ctx->kernel(&args, ctx->params);
   if (!TileLockForWrite(block.maskTile)) return FX_NO_MEMORY;
   const RectL& at = ctx->dst->maskRect;
-  args.mask = PixelIn(block.maskTile, block.area.x0 - at.x0, block.area.bottom - at.bottom, 1);
+  args.mask = FxTilePixel(block.maskTile, block.area.x0 - at.x0, block.area.bottom - at.bottom, 1);
   args.maskStride = block.maskTile->rowBytes;
   int result = ctx->kernel(&args, ctx->params);
   if (!TileUnlock(block.maskTile) && !result) result = FX_NO_MEMORY;
@@ -140,8 +135,41 @@ void FxFetchBegin(FxSourceFetch* fetch, const ImageHeader* src, bool masked) {
   }
 }
 
+namespace {
+
+bool ReleaseAll(FxHeldTiles* held) {
+  bool released = true;
+  for (TileRec*& t : held->tiles) {
+    if (t && !TileUnlock(t)) released = false;
+    t = nullptr;
+  }
+  held->last = nullptr;
+  return released;
+}
+
+}  // namespace
+
+TileRec* FxHoldTile(FxHeldTiles* held, const ImageHeader* image, int32_t x, int32_t y) {
+  for (TileRec* t : held->tiles) {
+    if (t && FxTileHolds(t, x, y)) return held->last = t;
+  }
+  TileRec* tile = ImgTileAt(image, x, y);
+  if (!tile) return nullptr;
+  TileRec*& slot = held->tiles[held->next];
+  if (slot && !TileUnlock(slot)) {
+    slot = nullptr;
+    return nullptr;
+  }
+  slot = nullptr;
+  if (held->last && !FxTileHolds(held->last, x, y)) held->last = nullptr;
+  if (!TileLockForRead(tile)) return nullptr;
+  slot = tile;
+  held->next = (held->next + 1) % FX_FETCH_HELD;
+  return held->last = tile;
+}
+
 int FxFetchEnd(FxSourceFetch* fetch, int result) {
-  const bool released = TileReleaseHeld(&fetch->tile) & TileReleaseHeld(&fetch->maskTile);
+  const bool released = ReleaseAll(&fetch->held) & ReleaseAll(&fetch->heldMask);
   return released || result ? result : FX_NO_MEMORY;
 }
 
@@ -151,60 +179,194 @@ int FxFetchMask(FxSourceFetch* f, int32_t x, int32_t y) {
   x -= f->maskX;
   y -= f->maskY;
   if (x < 0 || y < 0 || x >= mask->width || y >= mask->height) return 0;
-  TileRec* t = f->maskTile;
-  if (!t || x < t->rect.x0 || x > t->rect.x1 || y < t->rect.bottom || y > t->rect.top) {
-    t = TileHoldAt(&f->maskTile, mask, x, y, TileLockForRead);
+  TileRec* t = f->heldMask.last;
+  if (!t || !FxTileHolds(t, x, y)) {
+    t = FxHoldTile(&f->heldMask, mask, x, y);
     if (!t) return -1;
   }
-  return t->data[int64_t{y - t->rect.bottom} * t->rowBytes + (x - t->rect.x0)];
+  return *FxTilePixel(t, x, y, 1);
 }
 
 bool FxReadPixel(const ImageHeader* image, int32_t x, int32_t y, int32_t bpp, uint8_t* out) {
   TileRec* tile = ImgTileAt(image, x, y);
   if (!tile || !TileLockForRead(tile)) return false;
-  std::memcpy(out, PixelIn(tile, x, y, bpp), size_t(bpp));
+  FxCopyPixel(out, FxTilePixel(tile, x, y, bpp), bpp);
   return TileUnlock(tile) != 0;
 }
 
+namespace {
+
+template <int BPP>
+void Blend(const uint8_t* p, const uint8_t* r, const uint8_t* u, const uint8_t* ur, int64_t fx,
+           int64_t fy, uint8_t* out, int32_t bpp) {
+  const int32_t n = BPP ? BPP : bpp;
+  // Fractions within 0..1000 keep every sum inside 32 bits.
+  if (fx >= 0 && fx <= 1000 && fy >= 0 && fy <= 1000) {
+    const int32_t wx = 1000 - int32_t(fx), wy = 1000 - int32_t(fy), ix = int32_t(fx),
+                  iy = int32_t(fy);
+    for (int32_t c = 0; c < n; ++c) {
+      const int32_t v = ((p[c] * wy + u[c] * iy) * wx + (r[c] * wy + ur[c] * iy) * ix) / 1000000;
+      out[c] = uint8_t(v > 255 ? 255 : v);
+    }
+    return;
+  }
+  const int64_t wx = 1000 - fx, wy = 1000 - fy;
+  for (int32_t c = 0; c < n; ++c) {
+    const int64_t v = ((p[c] * wy + u[c] * fy) * wx + (r[c] * wy + ur[c] * fy) * fx) / 1000000;
+    out[c] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+  }
+}
+
+void BlendAny(const uint8_t* p, const uint8_t* r, const uint8_t* u, const uint8_t* ur,
+              int32_t fx, int32_t fy, uint8_t* out, int32_t bpp) {
+  switch (bpp) {
+    case 1: return Blend<1>(p, r, u, ur, fx, fy, out, bpp);
+    case 3: return Blend<3>(p, r, u, ur, fx, fy, out, bpp);
+    case 4: return Blend<4>(p, r, u, ur, fx, fy, out, bpp);
+    default: return Blend<0>(p, r, u, ur, fx, fy, out, bpp);
+  }
+}
+
+}  // namespace
+
 bool FxSampleFour(FxSourceFetch* f, int32_t x, int32_t y, int32_t fx, int32_t fy, uint8_t* out) {
   const int32_t bpp = f->bpp;
-  const uint8_t* at = FxFetchPixel(f, x, y);
-  if (!at) return false;
-  uint8_t p[4], right[4], up[4], upRight[4];
-  std::memcpy(p, at, size_t(bpp));
-  const TileRec* t = f->tile;
+  TileRec* t = FxFetchTile(f, x, y);
+  if (!t) return false;
+  const uint8_t* p = FxTilePixel(t, x, y, bpp);
   const bool lastColumn = x >= f->image->width - 1;
   const bool lastRow = y >= f->image->height - 1;
-  // A neighbour in the held tile is read there, one in another tile under a lock of its own.
+  // The usual case: all four in the tile.
+  if (!lastColumn && !lastRow && x < t->rect.x1 && y < t->rect.top) {
+    const uint8_t* u = p + t->rowBytes;
+    BlendAny(p, p + bpp, u, u + bpp, fx, fy, out, bpp);
+    return true;
+  }
+  uint8_t right[4], up[4], upRight[4];
+  // A neighbour in the tile is read there, one in another tile under a lock of its own.
   auto read = [&](int32_t nx, int32_t ny, uint8_t* into) {
     if (nx <= t->rect.x1 && ny <= t->rect.top) {
-      std::memcpy(into, PixelIn(t, nx, ny, bpp), size_t(bpp));
+      FxCopyPixel(into, FxTilePixel(t, nx, ny, bpp), bpp);
       return true;
     }
     return FxReadPixel(f->image, nx, ny, bpp, into);
   };
   if (lastColumn) {
-    std::memcpy(right, p, size_t(bpp));
+    FxCopyPixel(right, p, bpp);
   } else if (!read(x + 1, y, right)) {
     return false;
   }
   if (lastRow) {
-    std::memcpy(up, p, size_t(bpp));
-    std::memcpy(upRight, right, size_t(bpp));
+    FxCopyPixel(up, p, bpp);
+    FxCopyPixel(upRight, right, bpp);
   } else {
     if (!read(x, y + 1, up)) return false;
     if (lastColumn) {
-      std::memcpy(upRight, up, size_t(bpp));
+      FxCopyPixel(upRight, up, bpp);
     } else if (!read(x + 1, y + 1, upRight)) {
       return false;
     }
   }
-  const int64_t wx = 1000 - fx, wy = 1000 - fy;
-  for (int32_t c = 0; c < bpp; ++c) {
-    const int64_t v = ((p[c] * wy + up[c] * int64_t{fy}) * wx +
-                       (right[c] * wy + upRight[c] * int64_t{fy}) * fx) /
-                      1000000;
-    out[c] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
-  }
+  BlendAny(p, right, up, upRight, fx, fy, out, bpp);
   return true;
+}
+
+int FxCopyRun(FxSourceFetch* f, int32_t x, int32_t y, int32_t count, uint8_t* out,
+              uint8_t* outMask) {
+  const int32_t bpp = f->bpp;
+  for (int32_t done = 0; done < count;) {
+    TileRec* t = FxFetchTile(f, x + done, y);
+    if (!t) return FX_NO_MEMORY;
+    const int32_t n = std::min(count - done, t->rect.x1 - (x + done) + 1);
+    std::memcpy(out + int64_t{done} * bpp, FxTilePixel(t, x + done, y, bpp), size_t(n) * bpp);
+    done += n;
+  }
+  if (!outMask) return FX_DONE;
+  const ImageHeader* mask = f->mask;
+  const int32_t mx = x - f->maskX, my = y - f->maskY;
+  for (int32_t done = 0; done < count;) {
+    const int32_t at = mx + done;
+    if (!mask || my < 0 || my >= mask->height || at < 0 || at >= mask->width) {
+      // Off the mask: 0 up to where the mask begins, or to the end.
+      const int32_t n = mask && my >= 0 && my < mask->height && at < 0
+                            ? std::min(count - done, -at)
+                            : count - done;
+      std::memset(outMask + done, 0, size_t(n));
+      done += n;
+      continue;
+    }
+    TileRec* t = FxHoldTile(&f->heldMask, mask, at, my);
+    if (!t) return FX_NO_MEMORY;
+    const int32_t n = std::min(count - done, t->rect.x1 - at + 1);
+    std::memcpy(outMask + done, FxTilePixel(t, at, my, 1), size_t(n));
+    done += n;
+  }
+  return FX_DONE;
+}
+
+namespace {
+
+// n fill pixels, or masked n zero pixels with mask 0.
+void FillRun(uint8_t* out, uint8_t* outMask, int32_t n, const uint8_t* fill, int32_t bpp) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (outMask || !fill)
+      std::memset(out + i * bpp, 0, size_t(bpp));
+    else
+      FxCopyPixel(out + i * bpp, fill, bpp);
+  }
+  if (outMask) std::memset(outMask, 0, size_t(n));
+}
+
+}  // namespace
+
+int FxShiftedRow(FxSourceFetch* f, const RectL& area, int32_t sy, int32_t x, int32_t count,
+                 int32_t shift, int32_t edge, const uint8_t* fill, uint8_t* out,
+                 uint8_t* outMask) {
+  const int32_t bpp = f->bpp, w = RectWidth(area);
+  for (int32_t done = 0; done < count;) {
+    const int32_t sx = area.x0 + x + done + shift;
+    const int32_t left = count - done;
+    uint8_t* o = out + int64_t{done} * bpp;
+    uint8_t* m = outMask ? outMask + done : nullptr;
+    // The pixels up to the next edge of the area, as their positions run.
+    int32_t n;
+    if (sx >= area.x0 && sx <= area.x1) {
+      n = std::min(left, area.x1 - sx + 1);
+      if (const int r = FxCopyRun(f, sx, sy, n, o, m)) return r;
+    } else {
+      n = sx < area.x0 ? std::min(left, area.x0 - sx) : left;
+      if (edge == FX_EDGE_WRAP) {
+        const int32_t wrapped = FxWrapInto(sx, area.x0, w);
+        n = std::min(n, area.x1 - wrapped + 1);
+        if (const int r = FxCopyRun(f, wrapped, sy, n, o, m)) return r;
+      } else if (edge == FX_EDGE_HOLD) {
+        const int32_t held = sx < area.x0 ? area.x0 : area.x1;
+        if (const int r = FxCopyRun(f, held, sy, 1, o, m)) return r;
+        for (int32_t i = 1; i < n; ++i) {
+          FxCopyPixel(o + i * bpp, o, bpp);
+          if (m) m[i] = m[0];
+        }
+      } else {
+        FillRun(o, m, n, fill, bpp);
+      }
+    }
+    done += n;
+  }
+  return FX_DONE;
+}
+
+int FxEdgeRow(const FxPieceArgs* p, FxSourceFetch* f, int32_t sy, int32_t shift, int32_t edge,
+              const uint8_t* fill, uint8_t* out, uint8_t* outMask) {
+  const RectL& a = p->area;
+  if (sy < a.bottom || sy > a.top) {
+    if (edge == FX_EDGE_WRAP) {
+      sy = FxWrapInto(sy, a.bottom, RectHeight(a));
+    } else if (edge == FX_EDGE_HOLD) {
+      sy = sy < a.bottom ? a.bottom : a.top;
+    } else {
+      FillRun(out, outMask, p->width, fill, f->bpp);
+      return FX_DONE;
+    }
+  }
+  return FxShiftedRow(f, a, sy, p->x, p->width, shift, edge, fill, out, outMask);
 }

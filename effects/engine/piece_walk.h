@@ -41,29 +41,60 @@ int FxPieceWalk(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const 
                 const RectL* area, FxProgress* progress, bool relative, FxPieceKernel kernel,
                 const void* params);
 
-// The source fetch of one kernel call.
+// The source fetch of one kernel call: the last few source tiles (and source-mask tiles) it
+// read stay read-locked, so that positions that go back and forth between neighbouring tiles
+// do not lock and unlock at every step; all are unlocked when the fetch ends.
+inline constexpr int FX_FETCH_HELD = 4;
+struct FxHeldTiles {
+  TileRec* tiles[FX_FETCH_HELD];
+  TileRec* last;  // the one read last, or null
+  int32_t next;   // the slot that a new tile takes
+};
 struct FxSourceFetch {
   const ImageHeader* image;
   const ImageHeader* mask;  // the source's attached mask; null unmasked
   int32_t maskX;            // where the mask lies on the image
   int32_t maskY;
   int32_t bpp;
-  TileRec* tile;
-  TileRec* maskTile;
+  FxHeldTiles held;
+  FxHeldTiles heldMask;
 };
 
 void FxFetchBegin(FxSourceFetch* fetch, const ImageHeader* src, bool masked);
 // Unlocks what the fetch holds: the result, or -108 when an unlock fails.
 int FxFetchEnd(FxSourceFetch* fetch, int result);
 
+inline bool FxTileHolds(const TileRec* t, int32_t x, int32_t y) {
+  return x >= t->rect.x0 && x <= t->rect.x1 && y >= t->rect.bottom && y <= t->rect.top;
+}
+// The tile of the image at (x, y) among the held ones, locked and held when it is not: null
+// when no tile there can be locked.
+TileRec* FxHoldTile(FxHeldTiles* held, const ImageHeader* image, int32_t x, int32_t y);
+
+inline TileRec* FxFetchTile(FxSourceFetch* f, int32_t x, int32_t y) {
+  TileRec* t = f->held.last;
+  if (t && FxTileHolds(t, x, y)) return t;
+  return FxHoldTile(&f->held, f->image, x, y);
+}
+
+inline uint8_t* FxTilePixel(const TileRec* t, int32_t x, int32_t y, int32_t bpp) {
+  return t->data + int64_t{y - t->rect.bottom} * t->rowBytes + int64_t{x - t->rect.x0} * bpp;
+}
+
 // The source pixel at (x, y), null when no tile there can be locked.
 inline const uint8_t* FxFetchPixel(FxSourceFetch* f, int32_t x, int32_t y) {
-  TileRec* t = f->tile;
-  if (!t || x < t->rect.x0 || x > t->rect.x1 || y < t->rect.bottom || y > t->rect.top) {
-    t = TileHoldAt(&f->tile, f->image, x, y, TileLockForRead);
-    if (!t) return nullptr;
+  TileRec* t = FxFetchTile(f, x, y);
+  return t ? FxTilePixel(t, x, y, f->bpp) : nullptr;
+}
+
+// One pixel of 1, 3 or 4 bytes.
+inline void FxCopyPixel(uint8_t* out, const uint8_t* in, int32_t bpp) {
+  switch (bpp) {
+    case 1: *out = *in; return;
+    case 3: std::memcpy(out, in, 3); return;
+    case 4: std::memcpy(out, in, 4); return;
+    default: std::memcpy(out, in, size_t(bpp));
   }
-  return t->data + int64_t{y - t->rect.bottom} * t->rowBytes + int64_t{x - t->rect.x0} * f->bpp;
 }
 
 // The source-mask byte at image position (x, y): 0 off the mask, -1 when its tile cannot be
@@ -107,7 +138,7 @@ inline int FxPutNearest(FxSourceFetch* f, const FxPieceArgs* p, int32_t rule, in
     }
     const uint8_t* s = FxFetchPixel(f, x, y);
     if (!s) return FX_NO_MEMORY;
-    std::memcpy(out, s, size_t(bpp));
+    FxCopyPixel(out, s, bpp);
     *outMask = uint8_t(m);
     return FX_DONE;
   }
@@ -115,7 +146,7 @@ inline int FxPutNearest(FxSourceFetch* f, const FxPieceArgs* p, int32_t rule, in
   y = y < p->area.bottom ? p->area.bottom : y > p->area.top ? p->area.top : y;
   const uint8_t* s = FxFetchPixel(f, x, y);
   if (!s) return FX_NO_MEMORY;
-  std::memcpy(out, s, size_t(bpp));
+  FxCopyPixel(out, s, bpp);
   return FX_DONE;
 }
 
@@ -124,13 +155,55 @@ inline int FxPutNearest(FxSourceFetch* f, const FxPieceArgs* p, int32_t rule, in
 inline int FxPutCopy(FxSourceFetch* f, int32_t x, int32_t y, uint8_t* out, uint8_t* outMask) {
   const uint8_t* s = FxFetchPixel(f, x, y);
   if (!s) return FX_NO_MEMORY;
-  std::memcpy(out, s, size_t(f->bpp));
+  FxCopyPixel(out, s, f->bpp);
   if (outMask) {
     const int m = FxFetchMask(f, x, y);
     if (m < 0) return FX_NO_MEMORY;
     *outMask = uint8_t(m);
   }
   return FX_DONE;
+}
+
+// Copies `count` pixels of source row y from x on, all inside the image, and with `outMask`
+// their source-mask bytes (0 off the mask). 0 or -108.
+int FxCopyRun(FxSourceFetch* f, int32_t x, int32_t y, int32_t count, uint8_t* out,
+              uint8_t* outMask);
+
+// What a shifting kernel does with a source position beyond the area: takes it from the other
+// side, holds it at the edge, or writes the fill pixel (masked: 0 with mask 0) in its place.
+enum : int32_t { FX_EDGE_WRAP = 0, FX_EDGE_HOLD = 1, FX_EDGE_FILL = 2 };
+
+// A coordinate outside [low, low + size - 1] brought back inside by whole turns of the size.
+inline int32_t FxWrapInto(int32_t v, int32_t low, int32_t size) {
+  int32_t r = (v - low) % size;
+  if (r < 0) r += size;
+  return low + r;
+}
+
+// One row of `count` pixels whose pixel i (at relative x + i) reads source row sy at
+// area.x0 + x + i + shift, brought inside the area by the edge mode, and masked its source-mask
+// byte whatever it is. 0 or -108.
+int FxShiftedRow(FxSourceFetch* f, const RectL& area, int32_t sy, int32_t x, int32_t count,
+                 int32_t shift, int32_t edge, const uint8_t* fill, uint8_t* out,
+                 uint8_t* outMask);
+// A row of the piece read from source row sy (brought inside the area by the edge mode, or
+// filled whole) shifted sideways by `shift`. 0 or -108.
+int FxEdgeRow(const FxPieceArgs* p, FxSourceFetch* f, int32_t sy, int32_t shift, int32_t edge,
+              const uint8_t* fill, uint8_t* out, uint8_t* outMask);
+
+// The loop of a kernel that makes whole rows: row(y, out, outMask) for each row of the piece
+// from the bottom, y its position as the piece gives it; reported and ended as below.
+template <class Row>
+int FxEachPieceRow(const FxPieceArgs* p, FxSourceFetch* f, Row row) {
+  FxKernelProgress k;
+  FxKernelBegin(&k, p->progress, uint32_t(p->height));
+  int result = FX_DONE;
+  for (int32_t j = 0; j < p->height && !result; ++j) {
+    result = row(p->y + j, p->dst + int64_t{j} * p->dstStride,
+                 p->mask ? p->mask + int64_t{j} * p->maskStride : nullptr);
+    if (!result && !FxKernelAt(&k, uint32_t(j + 1))) result = FX_CANCELLED;
+  }
+  return FxFetchEnd(f, result);
 }
 
 // The loop of a kernel: pixel(x, y, out, outMask) for each pixel of the piece, rows from the

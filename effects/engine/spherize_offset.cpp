@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/engine/curve_wave.h"
 #include "effects/engine/distort_constants.h"
 #include "effects/engine/ripple.h"
 
@@ -62,29 +61,10 @@ int FxOffsetPiece(const FxPieceArgs* p, const void* params) {
     dx = std::clamp(o.dx, -w, w);
     dy = std::clamp(o.dy, -h, h);
   }
-  const int32_t bpp = ImgBytesPerPixel(p->type);
   FxSourceFetch f;
   FxFetchBegin(&f, p->src, p->mask != nullptr);
-  return FxEachPiecePixel(p, &f, [&](int32_t x, int32_t y, uint8_t* out, uint8_t* outMask) -> int {
-    int32_t sx = a.x0 + x - dx, sy = a.bottom + y + dy;
-    if (!FxInArea(a, sx, sy)) {
-      if (o.edge == 1) {
-        sx = FxWrapInto(sx, a.x0, w);
-        sy = FxWrapInto(sy, a.bottom, h);
-      } else if (o.edge == 2) {
-        sx = std::clamp(sx, a.x0, a.x1);
-        sy = std::clamp(sy, a.bottom, a.top);
-      } else {
-        if (outMask || !o.fill) {
-          std::memset(out, 0, size_t(bpp));
-          if (outMask) *outMask = 0;
-        } else {
-          std::memcpy(out, o.fill, size_t(bpp));
-        }
-        return FX_DONE;
-      }
-    }
-    return FxPutCopy(&f, sx, sy, out, outMask);
+  return FxEachPieceRow(p, &f, [&](int32_t y, uint8_t* out, uint8_t* outMask) {
+    return FxEdgeRow(p, &f, a.bottom + y + dy, -dx, o.edge - 1, o.fill, out, outMask);
   });
 }
 

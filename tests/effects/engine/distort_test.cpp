@@ -247,7 +247,12 @@ TEST(PieceWalk, NoTileStaysLockedAfterAnyEnd) {
         ExpectNothingLocked(src.get());
         ExpectNothingLocked(dst.get());
         int calls = 0;
-        FxProgress progress = {StopAtOnce, &calls, 10, 100, 0, 1};
+        FxProgress progress = {};
+        progress.callback = StopAtOnce;
+        progress.userData = &calls;
+        progress.stepCount = 10;
+        progress.span = 100;
+        progress.granularity = 1;
         const int stopped = [&] {
           // The run functions with the progress record, by their own arguments.
           switch (i) {
@@ -476,7 +481,9 @@ TEST(Spherize, MovesPositionsAlongTheRadiusWithinTheEllipse) {
           EXPECT_LE(std::abs(p.x - x) + std::abs(p.y - y), 2) << strength;
         }
         const double before = std::hypot(x - cx, y - cy), after = std::hypot(p.x - cx, p.y - cy);
-        if (strength < 0) EXPECT_LE(after, before + 1e-9);
+        if (strength < 0) {
+          EXPECT_LE(after, before + 1e-9);
+        }
         moved += after != before;
       }
     EXPECT_GT(moved, 5000) << strength;
@@ -606,7 +613,9 @@ TEST(Scatter, PastesBlocksRightAndUpOverTheBackground) {
   const Plain out = ReadPlain(d.image());
   for (int32_t y = 0; y < 90; ++y)
     for (int32_t x = 0; x < 120; ++x)
-      if (!FxInArea(area, x, y)) ASSERT_EQ(out.m(x, y), 0) << x << " " << y;
+      if (!FxInArea(area, x, y)) {
+        ASSERT_EQ(out.m(x, y), 0) << x << " " << y;
+      }
 }
 
 // The tile cache with a budget of 20 pages, all held by locked tiles: a destination tile that
