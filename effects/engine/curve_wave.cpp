@@ -111,14 +111,21 @@ int FxWavePiece(const FxPieceArgs* p, const void* params) {
   const double step2 = u ? 2 * FX_PI / u : 0;
   FxSourceFetch f;
   FxFetchBegin(&f, p->src, p->mask != nullptr);
-  return FxEachPiecePixel(p, &f, [&](int32_t x, int32_t y, uint8_t* out, uint8_t* outMask) -> int {
-    const int32_t g = int32_t(x * cosPhi - y * sinPhi);
-    double shift = amp * std::sin(step * (g % t));
-    if (u) shift += amp * 0.5 * std::sin(step2 * (g % u));
-    const int32_t sx = a.x0 + int32_t(sinPhi * shift + x);
-    const int32_t sy = a.bottom + int32_t(cosPhi * shift + y);
-    return FxPutNearest(&f, p, FX_RULE_SKIP, sx, sy, out, outMask);
-  });
+  return FxEachPieceMapped(
+      p, &f,
+      [&](int32_t y, int32_t x0, int32_t n, FxMappedRun* run) {
+        for (int32_t i = 0; i < n; ++i) {
+          const int32_t x = x0 + i;
+          const int32_t g = int32_t(x * cosPhi - y * sinPhi);
+          double shift = amp * std::sin(step * (g % t));
+          if (u) shift += amp * 0.5 * std::sin(step2 * (g % u));
+          run->x[i] = a.x0 + int32_t(sinPhi * shift + x);
+          run->y[i] = a.bottom + int32_t(cosPhi * shift + y);
+        }
+      },
+      [&](const FxMappedRun& run, int32_t i, uint8_t* out, uint8_t* outMask) {
+        return FxPutNearest(&f, p, FX_RULE_SKIP, run.x[i], run.y[i], out, outMask);
+      });
 }
 
 int FxWaveRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,

@@ -206,6 +206,61 @@ int FxEachPieceRow(const FxPieceArgs* p, FxSourceFetch* f, Row row) {
   return FxFetchEnd(f, result);
 }
 
+// The source positions of a run of pixels of one row, with their fractions out of 1000 toward
+// the next pixel right and up where the kernel samples smoothly.
+inline constexpr int32_t FX_MAP_CHUNK = 256;
+struct FxMappedRun {
+  int32_t x[FX_MAP_CHUNK];
+  int32_t y[FX_MAP_CHUNK];
+  int32_t fx[FX_MAP_CHUNK];
+  int32_t fy[FX_MAP_CHUNK];
+};
+
+// The loop of a kernel that computes its positions a run at a time, so that the arithmetic of
+// one pixel overlaps the next: map(y, x, n, run) fills the positions of the n pixels from (x, y)
+// (as the piece gives positions), then put(run, i, out, outMask) writes each; put answers an
+// engine result. Rows from the bottom, each reported; the fetch is ended on every path.
+template <class Map, class Put>
+int FxEachPieceMapped(const FxPieceArgs* p, FxSourceFetch* f, Map map, Put put) {
+  FxKernelProgress k;
+  FxKernelBegin(&k, p->progress, uint32_t(p->height));
+  const int32_t bpp = f->bpp;
+  FxMappedRun run;
+  int result = FX_DONE;
+  for (int32_t j = 0; j < p->height && !result; ++j) {
+    uint8_t* out = p->dst + int64_t{j} * p->dstStride;
+    uint8_t* outMask = p->mask ? p->mask + int64_t{j} * p->maskStride : nullptr;
+    for (int32_t i0 = 0; i0 < p->width && !result; i0 += FX_MAP_CHUNK) {
+      const int32_t n = p->width - i0 < FX_MAP_CHUNK ? p->width - i0 : FX_MAP_CHUNK;
+      map(p->y + j, p->x + i0, n, &run);
+      for (int32_t i = 0; i < n; ++i) {
+        result = put(run, i, out + (i0 + i) * bpp, outMask ? outMask + i0 + i : nullptr);
+        if (result) break;
+      }
+    }
+    if (!result && !FxKernelAt(&k, uint32_t(j + 1))) result = FX_CANCELLED;
+  }
+  return FxFetchEnd(f, result);
+}
+
+// Writes the pixel at an integer source position with fractions, unmasked: held to the area
+// (with `dropHeld` a held coordinate loses its fraction), copied when `smooth` is off or both
+// fractions are 0, else sampled from four pixels. 0 or -108.
+inline int FxPutSampled(FxSourceFetch* f, const RectL& area, bool smooth, bool dropHeld,
+                        int32_t x, int32_t y, int32_t fx, int32_t fy, uint8_t* out) {
+  const int32_t hx = x < area.x0 ? area.x0 : x > area.x1 ? area.x1 : x;
+  const int32_t hy = y < area.bottom ? area.bottom : y > area.top ? area.top : y;
+  if (dropHeld && hx != x) fx = 0;
+  if (dropHeld && hy != y) fy = 0;
+  if (!smooth || (!fx && !fy)) {
+    const uint8_t* s = FxFetchPixel(f, hx, hy);
+    if (!s) return FX_NO_MEMORY;
+    FxCopyPixel(out, s, f->bpp);
+    return FX_DONE;
+  }
+  return FxSampleFour(f, hx, hy, fx, fy, out) ? FX_DONE : FX_NO_MEMORY;
+}
+
 // The loop of a kernel: pixel(x, y, out, outMask) for each pixel of the piece, rows from the
 // bottom, positions as the piece gives them; it answers an engine result. Each row is reported
 // to the piece's progress. The fetch is ended on every path.

@@ -15,21 +15,6 @@ void FxRippleTable(double* table, int32_t count, int32_t waves, double amplitude
   }
 }
 
-int FxPutSampled(FxSourceFetch* f, const RectL& area, bool smooth, bool dropHeld, int32_t x,
-                 int32_t y, int32_t fx, int32_t fy, uint8_t* out) {
-  const int32_t hx = std::clamp(x, area.x0, area.x1);
-  const int32_t hy = std::clamp(y, area.bottom, area.top);
-  if (dropHeld && hx != x) fx = 0;
-  if (dropHeld && hy != y) fy = 0;
-  if (!smooth || (!fx && !fy)) {
-    const uint8_t* s = FxFetchPixel(f, hx, hy);
-    if (!s) return FX_NO_MEMORY;
-    std::memcpy(out, s, size_t(f->bpp));
-    return FX_DONE;
-  }
-  return FxSampleFour(f, hx, hy, fx, fy, out) ? FX_DONE : FX_NO_MEMORY;
-}
-
 namespace {
 
 struct Setup {
@@ -78,45 +63,50 @@ int FxRipplePiece(const FxPieceArgs* p, const void* params) {
   const bool smooth = p->type == IMG_RGB24 || p->type == IMG_CMYK32 || p->type == IMG_GRAY8;
   FxSourceFetch f;
   FxFetchBegin(&f, p->src, p->mask != nullptr);
-  const int result =
-      FxEachPiecePixel(p, &f, [&](int32_t px, int32_t py, uint8_t* out, uint8_t* outMask) -> int {
-        const int32_t x = px - s.cx, sd = s.cy - py;
-        double rx = px, ry = py;
-        if (r.kind < 2) {
-          const double rho = std::sqrt((x * s.scaleX) * (x * s.scaleX) +
-                                       (sd * s.scaleY) * (sd * s.scaleY));
-          const int32_t u = int32_t(rho);
-          if (u < s.radius) {
-            double d = waveTable[u];
-            if (smooth && u + 1 < s.radius) {
-              const double frac = rho - u;
-              d = (1 - frac) * waveTable[u] + frac * waveTable[u + 1];
+  const int result = FxEachPieceMapped(
+      p, &f,
+      [&](int32_t py, int32_t px0, int32_t n, FxMappedRun* run) {
+        const int32_t sd = s.cy - py;
+        for (int32_t i = 0; i < n; ++i) {
+          const int32_t px = px0 + i, x = px - s.cx;
+          double rx = px, ry = py;
+          if (r.kind < 2) {
+            const double rho = std::sqrt((x * s.scaleX) * (x * s.scaleX) +
+                                         (sd * s.scaleY) * (sd * s.scaleY));
+            const int32_t u = int32_t(rho);
+            if (u < s.radius) {
+              double d = waveTable[u];
+              if (smooth && u + 1 < s.radius) {
+                const double frac = rho - u;
+                d = (1 - frac) * waveTable[u] + frac * waveTable[u + 1];
+              }
+              if (r.kind == 0) {
+                rx = s.cx + x + d;
+                ry = s.cy - sd - d;
+              } else {
+                const double theta = std::atan2(double(sd), double(x));
+                rx = s.cx + x - d * std::cos(theta);
+                ry = s.cy - sd + d * std::sin(theta);
+              }
             }
-            if (r.kind == 0) {
-              rx = s.cx + x + d;
-              ry = s.cy - sd - d;
-            } else {
-              const double theta = std::atan2(double(sd), double(x));
-              rx = s.cx + x - d * std::cos(theta);
-              ry = s.cy - sd + d * std::sin(theta);
-            }
+          } else {
+            const double rho = std::sqrt(double(x) * x + double(sd) * sd);
+            const double theta = std::atan2(double(sd), double(x));
+            const int32_t phase = int32_t(rho + 0.5) % s.period;
+            const double c = std::cos(phase * FX_RIPPLE_KP / s.period);
+            const int32_t at = int32_t(rho);
+            const int32_t dv = at < s.count ? damp[at] : damp[s.count - 1];
+            const double alpha = dv * s.turn * c * 2 * FX_PI * FX_RIPPLE_KF + theta;
+            rx = s.cx + rho * std::cos(alpha);
+            ry = s.cy - rho * std::sin(alpha);
           }
-        } else {
-          const double rho = std::sqrt(double(x) * x + double(sd) * sd);
-          const double theta = std::atan2(double(sd), double(x));
-          const int32_t phase = int32_t(rho + 0.5) % s.period;
-          const double c = std::cos(phase * FX_RIPPLE_KP / s.period);
-          const int32_t at = int32_t(rho);
-          const int32_t dv = at < s.count ? damp[at] : damp[s.count - 1];
-          const double alpha = dv * s.turn * c * 2 * FX_PI * FX_RIPPLE_KF + theta;
-          rx = s.cx + rho * std::cos(alpha);
-          ry = s.cy - rho * std::sin(alpha);
+          FxSplitPosition(rx, &run->x[i], &run->fx[i]);
+          FxSplitPosition(ry, &run->y[i], &run->fy[i]);
         }
-        int32_t xi, yi, fx, fy;
-        FxSplitPosition(rx, &xi, &fx);
-        FxSplitPosition(ry, &yi, &fy);
-        if (outMask) return FxPutNearest(&f, p, FX_RULE_SKIP, xi, yi, out, outMask);
-        return FxPutSampled(&f, a, smooth, true, xi, yi, fx, fy, out);
+      },
+      [&](const FxMappedRun& run, int32_t i, uint8_t* out, uint8_t* outMask) {
+        if (outMask) return FxPutNearest(&f, p, FX_RULE_SKIP, run.x[i], run.y[i], out, outMask);
+        return FxPutSampled(&f, a, smooth, true, run.x[i], run.y[i], run.fx[i], run.fy[i], out);
       });
   FxFreeBlock(waveTable);
   FxFreeBlock(damp);

@@ -30,8 +30,3 @@ inline void FxSplitPosition(double real, int32_t* whole, int32_t* fraction) {
   *whole = i;
   *fraction = int32_t((real - i) * 1000);
 }
-// Writes the pixel at an integer source position with fractions, unmasked: held to the area
-// (with `dropHeld` a held coordinate loses its fraction), copied when `smooth` is off or both
-// fractions are 0, else sampled from four pixels. 0 or -108.
-int FxPutSampled(FxSourceFetch* f, const RectL& area, bool smooth, bool dropHeld, int32_t x,
-                 int32_t y, int32_t fx, int32_t fy, uint8_t* out);

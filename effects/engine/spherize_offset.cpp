@@ -18,28 +18,41 @@ int FxSpherizePiece(const FxPieceArgs* p, const void* params) {
                                    p->type == IMG_MASK8);
   FxSourceFetch f;
   FxFetchBegin(&f, p->src, p->mask != nullptr);
-  return FxEachPiecePixel(p, &f, [&](int32_t x, int32_t y, uint8_t* out, uint8_t* outMask) -> int {
-    int32_t sx = x, sy = y, fx = 0, fy = 0;
-    if (!flat) {
-      const int32_t yr = y - cy, xr = x - cx;
-      const double v = double(yr) / hh, u = double(xr) / hw;
-      const double q = u * u + v * v;
-      if (q < 1) {
-        const double sn = std::sin(std::sqrt(q) * (FX_PI / 2));
-        const double s = sn * sn;
-        const double m = strength > 0 ? FX_DISTORT_KE - s - 1 : s - 1;
-        const double rx = cx + xr + m * xr * amount, ry = cy + yr + m * yr * amount;
-        sx = int32_t(rx);
-        sy = int32_t(ry);
-        if (smooth) {
-          fx = int32_t((rx - sx) * 1000);
-          fy = int32_t((ry - sy) * 1000);
+  return FxEachPieceMapped(
+      p, &f,
+      [&](int32_t y, int32_t x0, int32_t n, FxMappedRun* run) {
+        const int32_t yr = y - cy;
+        const double v = flat ? 0 : double(yr) / hh;
+        for (int32_t i = 0; i < n; ++i) {
+          const int32_t x = x0 + i;
+          int32_t sx = x, sy = y, fx = 0, fy = 0;
+          if (!flat) {
+            const int32_t xr = x - cx;
+            const double u = double(xr) / hw;
+            const double q = u * u + v * v;
+            if (q < 1) {
+              const double sn = std::sin(std::sqrt(q) * (FX_PI / 2));
+              const double s = sn * sn;
+              const double m = strength > 0 ? FX_DISTORT_KE - s - 1 : s - 1;
+              const double rx = cx + xr + m * xr * amount, ry = cy + yr + m * yr * amount;
+              sx = int32_t(rx);
+              sy = int32_t(ry);
+              if (smooth) {
+                fx = int32_t((rx - sx) * 1000);
+                fy = int32_t((ry - sy) * 1000);
+              }
+            }
+          }
+          run->x[i] = sx;
+          run->y[i] = sy;
+          run->fx[i] = fx;
+          run->fy[i] = fy;
         }
-      }
-    }
-    if (outMask) return FxPutNearest(&f, p, FX_RULE_SKIP, sx, sy, out, outMask);
-    return FxPutSampled(&f, a, smooth, false, sx, sy, fx, fy, out);
-  });
+      },
+      [&](const FxMappedRun& run, int32_t i, uint8_t* out, uint8_t* outMask) {
+        if (outMask) return FxPutNearest(&f, p, FX_RULE_SKIP, run.x[i], run.y[i], out, outMask);
+        return FxPutSampled(&f, a, smooth, false, run.x[i], run.y[i], run.fx[i], run.fy[i], out);
+      });
 }
 
 int FxSpherizeRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src,

@@ -17,27 +17,37 @@ int FxTwirlPiece(const FxPieceArgs* p, const void* params) {
   const bool flat = !hw || !hh;
   FxSourceFetch f;
   FxFetchBegin(&f, p->src, p->mask != nullptr);
-  return FxEachPiecePixel(p, &f, [&](int32_t rx, int32_t ry, uint8_t* out, uint8_t* outMask) -> int {
-    const int32_t x = a.x0 + rx, y = a.bottom + ry;
-    int32_t sx = x, sy = y;
-    if (!flat) {
-      const double v = double(y - cy) / hh;
-      const double u = double(x - cx) / hw;
-      const double q = u * u + v * v;
-      if (q < 1) {
-        const double theta = (1 - std::sin(std::sqrt(q) * (FX_PI / 2))) * turn;
-        const double c = std::cos(theta), s = std::sin(theta);
-        if (mirrored) {
-          sx = cx + int32_t(hw * (u * c + v * s));
-          sy = cy + int32_t(hh * (v * c - u * s));
-        } else {
-          sx = cx + int32_t(hw * (u * c - v * s));
-          sy = cy + int32_t(hh * (u * s + v * c));
+  return FxEachPieceMapped(
+      p, &f,
+      [&](int32_t ry, int32_t rx0, int32_t n, FxMappedRun* run) {
+        const int32_t y = a.bottom + ry;
+        const double v = flat ? 0 : double(y - cy) / hh;
+        for (int32_t i = 0; i < n; ++i) {
+          const int32_t x = a.x0 + rx0 + i;
+          int32_t sx = x, sy = y;
+          if (!flat) {
+            const double u = double(x - cx) / hw;
+            const double q = u * u + v * v;
+            if (q < 1) {
+              const double theta = (1 - std::sin(std::sqrt(q) * (FX_PI / 2))) * turn;
+              double s, c;
+              sincos(theta, &s, &c);
+              if (mirrored) {
+                sx = cx + int32_t(hw * (u * c + v * s));
+                sy = cy + int32_t(hh * (v * c - u * s));
+              } else {
+                sx = cx + int32_t(hw * (u * c - v * s));
+                sy = cy + int32_t(hh * (u * s + v * c));
+              }
+            }
+          }
+          run->x[i] = sx;
+          run->y[i] = sy;
         }
-      }
-    }
-    return FxPutNearest(&f, p, FX_RULE_ZERO, sx, sy, out, outMask);
-  });
+      },
+      [&](const FxMappedRun& run, int32_t i, uint8_t* out, uint8_t* outMask) {
+        return FxPutNearest(&f, p, FX_RULE_ZERO, run.x[i], run.y[i], out, outMask);
+      });
 }
 
 int FxTwirlRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,
