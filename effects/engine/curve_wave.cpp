@@ -85,12 +85,19 @@ void DegreesSinCos(int32_t degrees, double* s, double* c) {
 
 }  // namespace
 
-int FxWavePiece(const FxPieceArgs* p, const void* params) {
-  const auto& wp = *static_cast<const FxWaveParams*>(params);
+namespace {
+
+// What a wave over an area is: its direction, wavelength and second wave.
+struct WaveShape {
+  double amp;
+  double sinPhi, cosPhi;
+  int32_t t;  // the wavelength in pixels, at least 1
+  int32_t u;  // the second wave's, or 0 without one
+};
+
+WaveShape ShapeOf(const FxWaveParams& wp, const RectL& a) {
   const int32_t wavelength = std::clamp(wp.wavelength, 1, 100);
-  const double amp = std::clamp(wp.amplitude, 1, 100);
   const int32_t angle = std::clamp(wp.angle, 0, 180);
-  const RectL& a = p->area;
   const int32_t w = RectWidth(a), h = RectHeight(a);
   int32_t span;
   if (wp.mode == 2 || (wp.mode != 1 && (angle == 0 || angle == 180))) {
@@ -102,23 +109,53 @@ int FxWavePiece(const FxPieceArgs* p, const void* params) {
     span = std::min(int32_t(h / std::cos((90 - r) * FX_PI / 180)),
                     int32_t(w / std::cos(r * FX_PI / 180)));
   }
-  double sinPhi, cosPhi;
-  DegreesSinCos(wp.mode == 1 ? 90 : wp.mode == 2 ? 0 : angle, &sinPhi, &cosPhi);
+  WaveShape shape;
+  shape.amp = std::clamp(wp.amplitude, 1, 100);
+  DegreesSinCos(wp.mode == 1 ? 90 : wp.mode == 2 ? 0 : angle, &shape.sinPhi, &shape.cosPhi);
   // A wave narrower than a pixel is taken as one pixel long.
-  const int32_t t = std::max(wavelength * span / 100, 1);
-  const double step = 2 * FX_PI / t;
-  const int32_t u = wp.second ? int32_t(t * FX_WAVE_K2) : 0;
-  const double step2 = u ? 2 * FX_PI / u : 0;
+  shape.t = std::max(wavelength * span / 100, 1);
+  shape.u = wp.second ? int32_t(shape.t * FX_WAVE_K2) : 0;
+  return shape;
+}
+
+// The sines of the whole steps of a period, negative ones too: entry k + period - 1 holds
+// sin(2 pi / period x k).
+void FillSines(double* table, int32_t period) {
+  const double step = 2 * FX_PI / period;
+  for (int32_t k = 1 - period; k < period; ++k) table[k + period - 1] = std::sin(step * k);
+}
+
+}  // namespace
+
+int FxWavePiece(const FxPieceArgs* p, const void* params) {
+  const auto& wp = *static_cast<const FxWaveParams*>(params);
+  const RectL& a = p->area;
+  const WaveShape shape = ShapeOf(wp, a);
+  const int32_t t = shape.t, u = shape.u;
+  // The shift takes only whole steps of each period, so their sines are made once; the run
+  // makes them for all its pieces.
+  const double* sines = wp.sines;
+  double* made = nullptr;
+  if (!sines) {
+    made = static_cast<double*>(FxAlloc(sizeof(double) * size_t(2 * t + 2 * u)));
+    if (!made) return FX_NO_MEMORY;
+    FillSines(made, t);
+    if (u) FillSines(made + 2 * t, u);
+    sines = made;
+  }
+  const double* first = sines + t - 1;
+  const double* second = u ? sines + 2 * t + u - 1 : nullptr;
+  const double amp = shape.amp, sinPhi = shape.sinPhi, cosPhi = shape.cosPhi;
   FxSourceFetch f;
   FxFetchBegin(&f, p->src, p->mask != nullptr);
-  return FxEachPieceMapped(
+  const int result = FxEachPieceMapped(
       p, &f,
       [&](int32_t y, int32_t x0, int32_t n, FxMappedRun* run) {
         for (int32_t i = 0; i < n; ++i) {
           const int32_t x = x0 + i;
           const int32_t g = int32_t(x * cosPhi - y * sinPhi);
-          double shift = amp * std::sin(step * (g % t));
-          if (u) shift += amp * 0.5 * std::sin(step2 * (g % u));
+          double shift = amp * first[g % t];
+          if (u) shift += amp * 0.5 * second[g % u];
           run->x[i] = a.x0 + int32_t(sinPhi * shift + x);
           run->y[i] = a.bottom + int32_t(cosPhi * shift + y);
         }
@@ -126,11 +163,23 @@ int FxWavePiece(const FxPieceArgs* p, const void* params) {
       [&](const FxMappedRun& run, int32_t i, uint8_t* out, uint8_t* outMask) {
         return FxPutNearest(&f, p, FX_RULE_SKIP, run.x[i], run.y[i], out, outMask);
       });
+  FxFreeBlock(made);
+  return result;
 }
 
 int FxWaveRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,
               const RectL* area, FxProgress* progress, int32_t mode, int32_t second,
               int32_t wavelength, int32_t amplitude, int32_t angle) {
-  const FxWaveParams params = {mode, second, wavelength, amplitude, angle};
-  return FxPieceWalk(dst, dstRect, src, srcRect, area, progress, true, FxWavePiece, &params);
+  if (!area) return FX_DONE;
+  FxWaveParams params = {mode, second, wavelength, amplitude, angle, nullptr};
+  const WaveShape shape = ShapeOf(params, *area);
+  auto* sines = static_cast<double*>(FxAlloc(sizeof(double) * size_t(2 * shape.t + 2 * shape.u)));
+  if (!sines) return FX_NO_MEMORY;
+  FillSines(sines, shape.t);
+  if (shape.u) FillSines(sines + 2 * shape.t, shape.u);
+  params.sines = sines;
+  const int result =
+      FxPieceWalk(dst, dstRect, src, srcRect, area, progress, true, FxWavePiece, &params);
+  FxFreeBlock(sines);
+  return result;
 }

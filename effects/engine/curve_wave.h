@@ -21,6 +21,7 @@ struct FxWaveParams {
   int32_t wavelength;  // percent of the span, 1..100
   int32_t amplitude;   // pixels, 1..100
   int32_t angle;       // degrees, 0..180
+  const double* sines;  // the sines of each period's whole steps the run makes, or null
 };
 
 int FxCurveShiftRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src,

@@ -229,19 +229,14 @@ void BlendAny(const uint8_t* p, const uint8_t* r, const uint8_t* u, const uint8_
 
 }  // namespace
 
-bool FxSampleFour(FxSourceFetch* f, int32_t x, int32_t y, int32_t fx, int32_t fy, uint8_t* out) {
+bool FxSampleFourAt(FxSourceFetch* f, int32_t x, int32_t y, int32_t fx, int32_t fy,
+                    uint8_t* out) {
   const int32_t bpp = f->bpp;
   TileRec* t = FxFetchTile(f, x, y);
   if (!t) return false;
   const uint8_t* p = FxTilePixel(t, x, y, bpp);
   const bool lastColumn = x >= f->image->width - 1;
   const bool lastRow = y >= f->image->height - 1;
-  // The usual case: all four in the tile.
-  if (!lastColumn && !lastRow && x < t->rect.x1 && y < t->rect.top) {
-    const uint8_t* u = p + t->rowBytes;
-    BlendAny(p, p + bpp, u, u + bpp, fx, fy, out, bpp);
-    return true;
-  }
   uint8_t right[4], up[4], upRight[4];
   // A neighbour in the tile is read there, one in another tile under a lock of its own.
   auto read = [&](int32_t nx, int32_t ny, uint8_t* into) {

@@ -105,10 +105,37 @@ int FxFetchMask(FxSourceFetch* f, int32_t x, int32_t y);
 // no tile there can be locked.
 bool FxReadPixel(const ImageHeader* image, int32_t x, int32_t y, int32_t bpp, uint8_t* out);
 
+
 // The four-pixel sample at (x, y) with fractions fx, fy out of 1000 toward the pixels right and
 // up: the image's last column and row stand in for neighbours beyond it. False when a tile
-// cannot be locked.
-bool FxSampleFour(FxSourceFetch* f, int32_t x, int32_t y, int32_t fx, int32_t fy, uint8_t* out);
+// cannot be locked. FxSampleFourAt takes every case, FxSampleFour first the usual one of four
+// pixels in one tile.
+bool FxSampleFourAt(FxSourceFetch* f, int32_t x, int32_t y, int32_t fx, int32_t fy,
+                    uint8_t* out);
+inline bool FxSampleFour(FxSourceFetch* f, int32_t x, int32_t y, int32_t fx, int32_t fy,
+                         uint8_t* out) {
+  const TileRec* t = FxFetchTile(f, x, y);
+  if (!t) return false;
+  if (x >= t->rect.x1 || y >= t->rect.top || fx < 0 || fx > 1000 || fy < 0 || fy > 1000)
+    return FxSampleFourAt(f, x, y, fx, fy, out);
+  // The weights of the four pixels, out of 1000000 together.
+  const int32_t bpp = f->bpp;
+  const int32_t w11 = fx * fy, w10 = fx * 1000 - w11, w01 = fy * 1000 - w11;
+  const int32_t w00 = 1000000 - w10 - w01 - w11;
+  const uint8_t* p = FxTilePixel(t, x, y, bpp);
+  const uint8_t* u = p + t->rowBytes;
+  auto mix = [&](int32_t c) {
+    return uint8_t((p[c] * w00 + p[bpp + c] * w10 + u[c] * w01 + u[bpp + c] * w11) / 1000000);
+  };
+  if (bpp == 3) {
+    out[0] = mix(0);
+    out[1] = mix(1);
+    out[2] = mix(2);
+  } else {
+    for (int32_t c = 0; c < bpp; ++c) out[c] = mix(c);
+  }
+  return true;
+}
 
 inline bool FxInArea(const RectL& a, int32_t x, int32_t y) {
   return x >= a.x0 && x <= a.x1 && y >= a.bottom && y <= a.top;
