@@ -169,8 +169,9 @@ TileRec* FxHoldTile(FxHeldTiles* held, const ImageHeader* image, int32_t x, int3
 }
 
 int FxFetchEnd(FxSourceFetch* fetch, int result) {
-  const bool released = ReleaseAll(&fetch->held) & ReleaseAll(&fetch->heldMask);
-  return released || result ? result : FX_NO_MEMORY;
+  const bool pixels = ReleaseAll(&fetch->held);
+  const bool mask = ReleaseAll(&fetch->heldMask);
+  return (pixels && mask) || result ? result : FX_NO_MEMORY;
 }
 
 int FxFetchMask(FxSourceFetch* f, int32_t x, int32_t y) {

@@ -44,7 +44,7 @@ int FxPieceWalk(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const 
 // The source fetch of one kernel call: the last few source tiles (and source-mask tiles) it
 // read stay read-locked, so that positions that go back and forth between neighbouring tiles
 // do not lock and unlock at every step; all are unlocked when the fetch ends.
-inline constexpr int FX_FETCH_HELD = 4;
+inline constexpr int FX_FETCH_HELD = 8;
 struct FxHeldTiles {
   TileRec* tiles[FX_FETCH_HELD];
   TileRec* last;  // the one read last, or null

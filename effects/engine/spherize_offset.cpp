@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "effects/engine/distort_constants.h"
-#include "effects/engine/ripple.h"
 
 int FxSpherizePiece(const FxPieceArgs* p, const void* params) {
   const int32_t strength = std::clamp(*static_cast<const int32_t*>(params), -100, 100);
