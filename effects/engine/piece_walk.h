@@ -112,8 +112,8 @@ bool FxReadPixel(const ImageHeader* image, int32_t x, int32_t y, int32_t bpp, ui
 // pixels in one tile.
 bool FxSampleFourAt(FxSourceFetch* f, int32_t x, int32_t y, int32_t fx, int32_t fy,
                     uint8_t* out);
-inline bool FxSampleFour(FxSourceFetch* f, int32_t x, int32_t y, int32_t fx, int32_t fy,
-                         uint8_t* out) {
+[[gnu::always_inline]] inline bool FxSampleFour(FxSourceFetch* f, int32_t x, int32_t y,
+                                               int32_t fx, int32_t fy, uint8_t* out) {
   const TileRec* t = FxFetchTile(f, x, y);
   if (!t) return false;
   if (x >= t->rect.x1 || y >= t->rect.top || fx < 0 || fx > 1000 || fy < 0 || fy > 1000)
