@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 
 #include "distort_util.h"
 #include "effects/engine/curve_wave.h"
@@ -14,8 +13,6 @@
 #include "effects/engine/spherize_offset.h"
 #include "effects/engine/twirl.h"
 #include "effects/engine/vignette.h"
-#include "platform/kernel/memory.h"
-#include "raster/cache/tile_cache.h"
 
 namespace {
 
@@ -568,15 +565,8 @@ TEST(DistortReference, ThreadCountsGiveTheSameBytes) {
 TEST(DistortReference, RunsUnderASmallCacheBudgetEqualRunsInMemory) {
   const int32_t w = 6000, h = 4000;
   const int64_t bytes = int64_t{w} * h * 3;
-  std::string folder = "/tmp/limner-distort-XXXXXX";
-  ASSERT_TRUE(mkdtemp(folder.data()));
-  folder += "/";
-  MEMORYSTATUS figures = {};
-  figures.dwLength = sizeof(figures);
-  figures.dwTotalPhys = figures.dwAvailPhys = SIZE_T((bytes / 4 * 100 + 59) / 60 + 10000000);
-  figures.dwTotalPageFile = figures.dwAvailPageFile = figures.dwTotalPhys;
-  MemStatusSetHook(&figures);
-  ASSERT_EQ(TileCacheStart(60, 1024, 65536, 20, 0, folder.c_str(), folder.c_str(), nullptr), 1);
+  BudgetTileCache cache(bytes / 4);
+  ASSERT_TRUE(cache.started());
   {
     ThreadCount threads(8);
     Bytes pixels = RandomBytes(size_t(bytes), 5);
@@ -602,9 +592,6 @@ TEST(DistortReference, RunsUnderASmallCacheBudgetEqualRunsInMemory) {
             ASSERT_FALSE(TileIsLocked(&image->tileRows[r][c])) << r << " " << c;
     }
   }
-  TileCacheStop();
-  MemStatusSetHook(nullptr);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

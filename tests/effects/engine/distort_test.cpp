@@ -2,7 +2,6 @@
 // locks, piece positions), the mask rules, and the cases that show each kernel's character. A
 // source whose pixels name their own position shows where each output pixel was read from.
 #include <cmath>
-#include <filesystem>
 
 #include "distort_util.h"
 #include "effects/engine/curve_wave.h"
@@ -13,8 +12,6 @@
 #include "effects/engine/spherize_offset.h"
 #include "effects/engine/twirl.h"
 #include "effects/engine/vignette.h"
-#include "platform/kernel/memory.h"
-#include "raster/cache/tile_cache.h"
 #include "raster/composite/composite.h"
 #include "raster/painting/paint_region.h"
 #include "tests/foundation/memory/memory_ceiling.h"
@@ -622,23 +619,9 @@ TEST(Scatter, PastesBlocksRightAndUpOverTheBackground) {
 // is not in memory cannot be locked, so the background and the blocks cannot be written. The
 // block scatter and the drip answer -108 for it, and leave nothing locked.
 TEST(Scatter, ATileThatCannotBeWrittenGivesOutOfMemory) {
-  std::string folder = "/tmp/limner-fxscatter-XXXXXX";
-  ASSERT_TRUE(mkdtemp(folder.data()));
-  folder += "/";
-  MEMORYSTATUS figures = {};
-  figures.dwLength = sizeof(figures);
-  const int64_t budget = 20 * 65536;
-  figures.dwTotalPhys = figures.dwAvailPhys = SIZE_T((budget * 100 + 59) / 60 + 10000000);
-  figures.dwTotalPageFile = figures.dwAvailPageFile = figures.dwTotalPhys;
-  MemStatusSetHook(&figures);
-  ASSERT_EQ(TileCacheStart(60, 1024, 65536, 20, 0, folder.c_str(), folder.c_str(), nullptr), 1);
+  BudgetTileCache cache(20 * 65536);
+  ASSERT_TRUE(cache.started() && cache.TakeEveryPage());
   {
-    ImagePtr held(ImgCreate(IMG_GRAY8, 1280, 1024, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
-    ASSERT_TRUE(held && ImgIsTiled(held.get()));
-    std::vector<TileRec*> locked;
-    for (int32_t r = 0; r < held->tilesDown; ++r)
-      for (int32_t c = 0; c < held->tilesAcross; ++c)
-        if (TileLockForWrite(&held->tileRows[r][c])) locked.push_back(&held->tileRows[r][c]);
     ImagePtr dst(ImgCreate(IMG_GRAY8, 512, 512, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
     ImagePtr src = Strip(IMG_GRAY8, 512, 512);
     ASSERT_TRUE(dst && src && ImgIsTiled(dst.get()));
@@ -654,11 +637,7 @@ TEST(Scatter, ATileThatCannotBeWrittenGivesOutOfMemory) {
     for (int32_t r = 0; r < dst->tilesDown; ++r)
       for (int32_t c = 0; c < dst->tilesAcross; ++c)
         EXPECT_FALSE(TileIsLocked(&dst->tileRows[r][c])) << r << "," << c;
-    for (TileRec* tile : locked) TileUnlock(tile);
   }
-  TileCacheStop();
-  MemStatusSetHook(nullptr);
-  std::filesystem::remove_all(folder);
 }
 
 TEST(Drip, RunsBrighterPixelsDownAndLeavesTheTopRow) {
