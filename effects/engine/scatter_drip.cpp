@@ -21,8 +21,7 @@
 
 namespace {
 
-// The jobs of a run: bands of destination rows (the scatter) or columns of tiles (the drip),
-// each with the first and last row or tile column it covers.
+// A range of rows, columns or tile columns: the first and the last.
 struct Span {
   int32_t low;
   int32_t high;
@@ -61,8 +60,15 @@ struct ScatterContext {
   double mostY;
   int32_t width;  // source rect
   int32_t height;
-  Span* bands;
+  struct Part* parts;
+  int32_t largestDx;
   int32_t largestDy;
+};
+
+// A part of the destination made by one job: rows and columns.
+struct Part {
+  Span rows;
+  Span columns;
 };
 
 // The first row of the block row holding source row i.
@@ -72,13 +78,17 @@ int32_t BlockRowStart(int32_t i, int32_t y0, int32_t blockHeight) {
   return std::max(0, y - y % blockHeight - y0);
 }
 
-// The offsets of every source column for the block row whose first row is i.
-void DrawOffsets(const ScatterContext* ctx, int32_t i, int32_t* dx, int32_t* dy) {
+// The offsets of source columns k0 .. k1 for the block row whose first row is i: each block's
+// draw at its first column and row.
+void DrawOffsets(const ScatterContext* ctx, int32_t i, const Span& columns, int32_t* dx,
+                 int32_t* dy) {
   const FxScatterArgs& a = *ctx->args;
   const int32_t x0 = a.srcRect.x0, y = a.srcRect.bottom + i;
-  for (int32_t k = 0; k < ctx->width; ++k) {
-    if (k == 0 || (x0 + k) % a.blockWidth == 0) {
-      const uint64_t hash = FxPositionHash(a.seed, x0 + k, y);
+  for (int32_t k = columns.low; k <= columns.high; ++k) {
+    const int32_t into = (x0 + k) % a.blockWidth;
+    if (k == columns.low || into == 0) {
+      const int32_t first = std::max(0, k - into);
+      const uint64_t hash = FxPositionHash(a.seed, x0 + first, y);
       dx[k] = int32_t(FxDraw15(hash, 0) * ctx->mostX * FX_SCATTER_KR);
       dy[k] = int32_t(FxDraw15(hash, 1) * ctx->mostY * FX_SCATTER_KR);
     } else {
@@ -88,19 +98,21 @@ void DrawOffsets(const ScatterContext* ctx, int32_t i, int32_t* dx, int32_t* dy)
   }
 }
 
-// The source rows whose targets can reach the destination rows of a band.
-Span BandSources(const ScatterContext* ctx, const Span& band) {
-  const int32_t base = ctx->args->dstRect.bottom;
-  return {std::max(0, band.low - base - ctx->largestDy),
-          std::min(ctx->height - 1, band.high - base)};
+// The source rows (or columns) whose targets can reach destination rows (or columns) of a part:
+// blocks move by 0 up to `most`.
+Span Sources(const Span& part, int32_t base, int32_t most, int32_t count) {
+  return {std::max(0, part.low - base - most), std::min(count - 1, part.high - base)};
 }
 
-int ScatterBand(const FxJobRun* run, int32_t index, EffectDesc*, FxProgress* progress) {
+// One part of the destination: its pixels are the last of the source pixels, in the order of
+// source rows and then columns, whose targets fall in it, so parts may be made in any order.
+int ScatterPart(const FxJobRun* run, int32_t index, EffectDesc*, FxProgress* progress) {
   const auto* ctx = static_cast<const ScatterContext*>(run->data);
   const FxScatterArgs& a = *ctx->args;
-  const Span band = ctx->bands[index];
-  const Span rows = BandSources(ctx, band);
-  if (rows.high < rows.low) return FX_DONE;
+  const Part& part = ctx->parts[index];
+  const Span rows = Sources(part.rows, a.dstRect.bottom, ctx->largestDy, ctx->height);
+  const Span cols = Sources(part.columns, a.dstRect.x0, ctx->largestDx, ctx->width);
+  if (rows.high < rows.low || cols.high < cols.low) return FX_DONE;
   auto* dx = static_cast<int32_t*>(FxAlloc(sizeof(int32_t) * size_t(ctx->width) * 2));
   if (!dx) return FX_NO_MEMORY;
   int32_t* dy = dx + ctx->width;
@@ -117,19 +129,20 @@ int ScatterBand(const FxJobRun* run, int32_t index, EffectDesc*, FxProgress* pro
   const int32_t x0 = a.srcRect.x0, y0 = a.srcRect.bottom;
   for (int32_t i = rows.low; i <= rows.high && !result; ++i) {
     if (i == rows.low || (y0 + i) % a.blockHeight == 0)
-      DrawOffsets(ctx, BlockRowStart(i, y0, a.blockHeight), dx, dy);
-    for (int32_t c = 0; c < ctx->width; ++c) {
+      DrawOffsets(ctx, BlockRowStart(i, y0, a.blockHeight), cols, dx, dy);
+    for (int32_t c = cols.low; c <= cols.high; ++c) {
       const int32_t tx = a.dstRect.x0 + c + dx[c], ty = a.dstRect.bottom + i + dy[c];
-      if (ty < band.low || ty > band.high || !FxInArea(ctx->area, tx, ty)) continue;
+      if (ty < part.rows.low || ty > part.rows.high || tx < part.columns.low ||
+          tx > part.columns.high || !FxInArea(ctx->area, tx, ty)) {
+        continue;
+      }
       const uint8_t* s = FxFetchPixel(&f, x0 + c, y0 + i);
       TileRec* t = s ? TileHoldAt(&held, dst, tx, ty, TileLockForWrite) : nullptr;
       if (!t) {
         result = FX_NO_MEMORY;
         break;
       }
-      std::memcpy(t->data + int64_t{ty - t->rect.bottom} * t->rowBytes +
-                      int64_t{tx - t->rect.x0} * bpp,
-                  s, size_t(bpp));
+      FxCopyPixel(FxTilePixel(t, tx, ty, bpp), s, bpp);
       if (!dstMask) continue;
       const int32_t mx = tx - dst->maskRect.x0, my = ty - dst->maskRect.bottom;
       if (mx < 0 || my < 0 || mx >= dstMask->width || my >= dstMask->height) continue;
@@ -139,11 +152,12 @@ int ScatterBand(const FxJobRun* run, int32_t index, EffectDesc*, FxProgress* pro
         result = FX_NO_MEMORY;
         break;
       }
-      mt->data[int64_t{my - mt->rect.bottom} * mt->rowBytes + (mx - mt->rect.x0)] = uint8_t(m);
+      *FxTilePixel(mt, mx, my, 1) = uint8_t(m);
     }
     if (!result && !FxKernelAt(&k, uint32_t(i - rows.low + 1))) result = FX_CANCELLED;
   }
-  if (!(TileReleaseHeld(&held) & TileReleaseHeld(&heldMask)) && !result) result = FX_NO_MEMORY;
+  const bool released = TileReleaseHeld(&held);
+  if (!(TileReleaseHeld(&heldMask) && released) && !result) result = FX_NO_MEMORY;
   FxFreeBlock(dx);
   return FxFetchEnd(&f, result);
 }
@@ -190,6 +204,7 @@ int FxScatterImage(const FxScatterArgs* in) {
   RectOffset(&ctx.area, a.dstRect.x0 - a.srcRect.x0, a.dstRect.bottom - a.srcRect.bottom);
   ctx.mostX = a.percent * a.blockWidth * FX_DISTORT_KA;
   ctx.mostY = a.percent * a.blockHeight * FX_DISTORT_KA;
+  ctx.largestDx = int32_t(32767 * ctx.mostX * FX_SCATTER_KR);
   ctx.largestDy = int32_t(32767 * ctx.mostY * FX_SCATTER_KR);
   ctx.width = RectWidth(a.srcRect);
   ctx.height = RectHeight(a.srcRect);
@@ -202,26 +217,33 @@ int FxScatterImage(const FxScatterArgs* in) {
     ImgFree(source.copy);
     return FX_NO_MEMORY;
   }
-  // One band of every row on one thread, else a band for each row of destination tiles.
-  const int32_t tileHeight = ImgWorkersCount() > 1 && a.dst->tileHeight > 0
-                                 ? a.dst->tileHeight
-                                 : a.dst->height;
-  const int32_t low = a.dstRect.bottom, high = a.dstRect.top;
-  const int32_t count = std::max(1, high / tileHeight - low / tileHeight + 1);
-  ctx.bands = static_cast<Span*>(FxAlloc(sizeof(Span) * size_t(count)));
-  if (!ctx.bands) {
+  // One part of the whole rect on one thread, so that each source row is walked once in order;
+  // else a part for each destination tile.
+  const bool one = ImgWorkersCount() <= 1 || a.dst->tileHeight <= 0 || a.dst->tileWidth <= 0;
+  const int32_t th = one ? a.dst->height : a.dst->tileHeight;
+  const int32_t tw = one ? a.dst->width : a.dst->tileWidth;
+  const RectL& d = a.dstRect;
+  const int32_t down = d.top / th - d.bottom / th + 1, across = d.x1 / tw - d.x0 / tw + 1;
+  const int32_t count = std::max(1, down * across);
+  ctx.parts = static_cast<Part*>(FxAlloc(sizeof(Part) * size_t(count)));
+  if (!ctx.parts) {
     ImgFree(source.copy);
     return FX_NO_MEMORY;
   }
   int64_t rows = 0;
-  for (int32_t b = 0; b < count; ++b) {
-    const int32_t first = (low / tileHeight + b) * tileHeight;
-    ctx.bands[b] = {std::max(low, first), std::min(high, first + tileHeight - 1)};
-    const Span walked = BandSources(&ctx, ctx.bands[b]);
-    rows += std::max(0, walked.high - walked.low + 1);
+  for (int32_t r = 0; r < down; ++r) {
+    const int32_t bottom = (d.bottom / th + r) * th;
+    for (int32_t c = 0; c < across; ++c) {
+      const int32_t left = (d.x0 / tw + c) * tw;
+      Part& part = ctx.parts[r * across + c];
+      part.rows = {std::max(d.bottom, bottom), std::min(d.top, bottom + th - 1)};
+      part.columns = {std::max(d.x0, left), std::min(d.x1, left + tw - 1)};
+      const Span walked = Sources(part.rows, d.bottom, ctx.largestDy, ctx.height);
+      rows += std::max(0, walked.high - walked.low + 1);
+    }
   }
-  result = RunSpans(a.dst, progress, count, rows, ScatterBand, &ctx);
-  FxFreeBlock(ctx.bands);
+  result = RunSpans(a.dst, progress, count, rows, ScatterPart, &ctx);
+  FxFreeBlock(ctx.parts);
   ImgFree(source.copy);
   return result;
 }
