@@ -1,0 +1,267 @@
+#include "effects/engine/sphere.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "effects/engine/fx_jobs.h"
+#include "effects/engine/fx_progress.h"
+#include "effects/engine/fx_run.h"
+#include "raster/cache/tile.h"
+#include "raster/image.h"
+#include "raster/image_duplicate.h"
+
+namespace {
+
+// The amount as a strength, the threshold between the profiles, and the factors of the
+// one-axis forms.
+constexpr double K0 = 0.0;
+constexpr double K1 = 1.0 / 100.0;
+constexpr double K2 = 2.0 / std::numbers::pi;
+constexpr double K3 = std::numbers::pi / 2.0;
+
+using Table = std::array<double, 100>;
+
+Table MakeProfile(bool swelling) {
+  Table t{};
+  for (int i = 0; i < 100; ++i) {
+    const double u = std::sqrt(i ? i / 100.0 : 0.005);
+    const double f = swelling ? K2 * std::asin(u) / u : std::sin(K3 * u) / u;
+    t[size_t(i)] = std::round(f * 10000.0) / 10000.0;
+  }
+  return t;
+}
+
+// The area's centre and half sizes, and the profile the amount chooses.
+struct Sphere {
+  int32_t cx, cy, hw, hh;
+  double k;
+  bool swelling;
+};
+
+Sphere SphereOf(const RectL& area, int32_t amount) {
+  Sphere s;
+  s.hw = (area.x1 - area.x0 + 1) / 2;
+  s.cx = area.x0 + s.hw;
+  s.hh = (area.top - area.bottom + 1) / 2;
+  s.cy = area.bottom + s.hh;
+  const double strength = std::clamp(amount, -100, 100) * K1;
+  s.swelling = strength >= K0;
+  s.k = s.swelling ? strength : -strength;
+  return s;
+}
+
+// The one-axis offset from the centre of a pixel `offset` from it, `half` the half size: the
+// normalised coordinate v moves to v + k (w - v), the offset scaled back from it. The offset
+// itself is kept whole, so that amount 0 keeps every pixel exactly.
+double Bent(const Sphere& s, int32_t offset, int32_t half) {
+  const double v = double(offset) / half;
+  const double w = s.swelling ? std::asin(v) * K2 : std::sin(v * K3);
+  return offset + s.k * (w - v) * half;
+}
+
+bool Interpolates(int32_t type) {
+  return type == IMG_RGB24 || type == IMG_CMYK32 || type == IMG_GRAY8;
+}
+
+bool Inside(const TileRec* tile, int32_t x, int32_t y) {
+  return tile && x >= tile->rect.x0 && x <= tile->rect.x1 && y >= tile->rect.bottom &&
+         y <= tile->rect.top;
+}
+
+const uint8_t* At(const TileRec* tile, int32_t x, int32_t y, int32_t bpp) {
+  return TileRowAddress(tile, y) + int64_t{x - tile->rect.x0} * bpp;
+}
+
+// Source pixels through two held tiles: the one the sampled pixel lies in, and one for its
+// neighbours in other tiles.
+struct Fetch {
+  const ImageHeader* image;
+  int32_t bpp;
+  TileRec* main = nullptr;
+  TileRec* other = nullptr;
+  const uint8_t* Main(int32_t x, int32_t y) {
+    const TileRec* tile = TileHoldAt(&main, image, x, y, TileLockForRead);
+    return tile ? At(tile, x, y, bpp) : nullptr;
+  }
+  const uint8_t* Near(int32_t x, int32_t y) {
+    if (Inside(main, x, y)) return At(main, x, y, bpp);
+    const TileRec* tile = TileHoldAt(&other, image, x, y, TileLockForRead);
+    return tile ? At(tile, x, y, bpp) : nullptr;
+  }
+  int Finish(int result) {
+    const bool released = TileReleaseHeld(&main) & TileReleaseHeld(&other);
+    return !result && !released ? FX_NO_MEMORY : result;
+  }
+};
+
+struct Job {
+  ImageHeader* dst;
+  const ImageHeader* src;
+  RectL bounds;
+  int32_t dx, dy;  // source minus destination
+  int32_t amount;
+  FxSphereKernel kernel;
+  FxBlockList list;
+};
+
+int TileJob(const FxJobRun* run, int32_t index, EffectDesc* desc, FxProgress* progress) {
+  const auto* job = static_cast<const Job*>(run->data);
+  const FxBlock& block = job->list.blocks[index];
+  const int32_t bpp = desc->bytesPerPixel;
+  if (!TileLockForWrite(block.tile)) return FX_NO_MEMORY;
+  uint8_t* dst = TileRowAddress(block.tile, block.area.bottom) +
+                 int64_t{block.area.x0 - block.tile->rect.x0} * bpp;
+  int result = job->kernel(dst, RectWidth(block.area), RectHeight(block.area),
+                           block.tile->rowBytes, block.area.x0 + job->dx,
+                           block.area.bottom + job->dy, &job->bounds, job->src, desc->type,
+                           progress, job->amount);
+  if (!TileUnlock(block.tile) && !result) result = FX_NO_MEMORY;
+  return result;
+}
+
+}  // namespace
+
+const double* FxSphereProfile(bool swelling) {
+  static const Table swell = MakeProfile(true);
+  static const Table shrink = MakeProfile(false);
+  return swelling ? swell.data() : shrink.data();
+}
+
+int FxSphereBoth(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int32_t x,
+                 int32_t y, const RectL* bounds, const ImageHeader* src, int32_t type,
+                 FxProgress* progress, int32_t amount) {
+  const Sphere s = SphereOf(*bounds, amount);
+  const double* profile = FxSphereProfile(s.swelling);
+  const int32_t bpp = ImgBytesPerPixel(type);
+  const bool interpolates = Interpolates(type);
+  const int32_t lastX = src->width - 1, lastY = src->height - 1;
+  Fetch fetch{src, bpp};
+  FxKernelProgress k;
+  FxKernelBegin(&k, progress, uint32_t(height));
+  for (int32_t j = 0; j < height; ++j) {
+    uint8_t* out = dst + int64_t{j} * dstStride;
+    const int32_t py = y + j;
+    for (int32_t i = 0; i < width; ++i, out += bpp) {
+      const int32_t px = x + i;
+      int32_t sx = px, sy = py, fx = 0, fy = 0;
+      if (s.hw > 0 && s.hh > 0) {
+        const double X = double(px - s.cx) / s.hw;
+        const double V = double(py - s.cy) / s.hh;
+        const double r2 = X * X + V * V;
+        if (r2 < 1 && r2 > 0) {
+          const double t = profile[int32_t(r2 * 100)];
+          const double factor = 1 + (t - 1) * s.k;
+          // X hw and V hh are the offsets from the centre.
+          const double Px = (px - s.cx) * factor + s.cx;
+          const double Py = (py - s.cy) * factor + s.cy;
+          sx = int32_t(Px);
+          sy = int32_t(Py);
+          fx = int32_t((Px - sx) * 100);
+          fy = int32_t((Py - sy) * 100);
+        }
+      }
+      sx = std::clamp(sx, bounds->x0, bounds->x1);
+      sy = std::clamp(sy, bounds->bottom, bounds->top);
+      const uint8_t* p00 = fetch.Main(sx, sy);
+      if (!p00) return fetch.Finish(FX_NO_MEMORY);
+      if (!interpolates || (!fx && !fy)) {
+        std::memcpy(out, p00, size_t(bpp));
+        continue;
+      }
+      const int32_t nx = std::min(sx + 1, lastX), ny = std::min(sy + 1, lastY);
+      const uint8_t* p01 = fetch.Near(sx, ny);
+      const uint8_t* p10 = p01 ? fetch.Near(nx, sy) : nullptr;
+      const uint8_t* p11 = p10 ? fetch.Near(nx, ny) : nullptr;
+      if (!p11) return fetch.Finish(FX_NO_MEMORY);
+      for (int32_t c = 0; c < bpp; ++c) {
+        const int32_t v = (p00[c] * (100 - fy) + p01[c] * fy) * (100 - fx) +
+                          (p10[c] * (100 - fy) + p11[c] * fy) * fx;
+        out[c] = uint8_t(std::clamp(v / 10000, 0, 255));
+      }
+    }
+    if (!FxKernelAt(&k, uint32_t(j + 1))) return fetch.Finish(FX_CANCELLED);
+  }
+  return fetch.Finish(FX_DONE);
+}
+
+int FxSphereVertical(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int32_t x,
+                     int32_t y, const RectL* bounds, const ImageHeader* src, int32_t,
+                     FxProgress* progress, int32_t amount) {
+  const Sphere s = SphereOf(*bounds, amount);
+  FxKernelProgress k;
+  FxKernelBegin(&k, progress, uint32_t(height));
+  for (int32_t j = 0; j < height; ++j) {
+    int32_t sy = y + j;
+    if (s.hw > 0 && s.hh > 0) {
+      if (std::abs(sy - s.cy) <= s.hh) sy = int32_t(Bent(s, sy - s.cy, s.hh)) + s.cy;
+    }
+    sy = std::clamp(sy, bounds->bottom, bounds->top);
+    if (!TileGetRow(dst + int64_t{j} * dstStride, x, sy, width, src)) return FX_NO_MEMORY;
+    if (!FxKernelAt(&k, uint32_t(j + 1))) return FX_CANCELLED;
+  }
+  return FX_DONE;
+}
+
+int FxSphereHorizontal(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride,
+                       int32_t x, int32_t y, const RectL* bounds, const ImageHeader* src,
+                       int32_t type, FxProgress* progress, int32_t amount) {
+  const Sphere s = SphereOf(*bounds, amount);
+  const int32_t bpp = ImgBytesPerPixel(type);
+  // The source column of every destination column, the same on every row.
+  int32_t columns[512];
+  int32_t* column = width <= 512 ? columns : new int32_t[size_t(width)];
+  for (int32_t i = 0; i < width; ++i) {
+    int32_t sx = x + i;
+    if (s.hw > 0 && s.hh > 0) {
+      if (std::abs(sx - s.cx) <= s.hw) sx = s.cx + int32_t(Bent(s, sx - s.cx, s.hw));
+    }
+    column[i] = std::clamp(sx, bounds->x0, bounds->x1);
+  }
+  Fetch fetch{src, bpp};
+  FxKernelProgress k;
+  FxKernelBegin(&k, progress, uint32_t(height));
+  int result = FX_DONE;
+  for (int32_t j = 0; j < height && !result; ++j) {
+    uint8_t* out = dst + int64_t{j} * dstStride;
+    for (int32_t i = 0; i < width; ++i, out += bpp) {
+      const uint8_t* p = fetch.Main(column[i], y + j);
+      if (!p) {
+        result = FX_NO_MEMORY;
+        break;
+      }
+      std::memcpy(out, p, size_t(bpp));
+    }
+    if (!result && !FxKernelAt(&k, uint32_t(j + 1))) result = FX_CANCELLED;
+  }
+  if (column != columns) delete[] column;
+  return fetch.Finish(result);
+}
+
+int FxSphereRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,
+                const RectL* bounds, FxProgress* progress, int32_t amount, int32_t mode,
+                int32_t codeBoth, int32_t codeRows, int32_t codeColumns) {
+  FxSphereKernel kernel = mode == codeBoth      ? FxSphereBoth
+                          : mode == codeRows    ? FxSphereVertical
+                          : mode == codeColumns ? FxSphereHorizontal
+                                                : nullptr;
+  if (!kernel) return FX_UNSUPPORTED;
+  if (!dst || !src || !dstRect || !srcRect || !bounds) return FX_DONE;
+  EffectDesc* desc = FxCreate(0, src->type);
+  if (!desc) return FX_NO_MEMORY;
+  if (progress && !progress->callback) progress = nullptr;
+  FxProgressPrepare(progress);
+  // An image onto itself reads a duplicate as it was, so no tile sees another's new pixels.
+  ImageHeader* copy = dst == src ? ImgDuplicate(src) : nullptr;
+  int result = FX_NO_MEMORY;
+  if (dst != src || copy) {
+    Job job = {dst, copy ? copy : src, *bounds, srcRect->x0 - dstRect->x0,
+               srcRect->bottom - dstRect->bottom, amount, kernel, {}};
+    result = FxRunBlocks(&job.list, dst, dstRect, false, desc, progress, TileJob, nullptr, &job);
+  }
+  ImgFree(copy);
+  FxFree(desc);
+  return result;
+}
