@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "effects/engine/fx_jobs.h"
 #include "effects/engine/fx_progress.h"
@@ -60,10 +61,6 @@ double Bent(const Sphere& s, int32_t offset, int32_t half) {
   const double v = double(offset) / half;
   const double w = s.swelling ? std::asin(v) * K2 : std::sin(v * K3);
   return offset + s.k * (w - v) * half;
-}
-
-bool Interpolates(int32_t type) {
-  return type == IMG_RGB24 || type == IMG_CMYK32 || type == IMG_GRAY8;
 }
 
 bool Inside(const TileRec* tile, int32_t x, int32_t y) {
@@ -130,13 +127,27 @@ const double* FxSphereProfile(bool swelling) {
   return swelling ? swell.data() : shrink.data();
 }
 
-int FxSphereBoth(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int32_t x,
-                 int32_t y, const RectL* bounds, const ImageHeader* src, int32_t type,
-                 FxProgress* progress, int32_t amount) {
-  const Sphere s = SphereOf(*bounds, amount);
+namespace {
+
+// The rows of a tile part in both axes, for pixels of `bpp` bytes, mixed between four source
+// pixels when `bilinear`.
+template <int32_t bpp, bool bilinear>
+int BothRows(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int32_t x, int32_t y,
+             const RectL& bounds, const ImageHeader* src, FxProgress* progress, int32_t amount) {
+  const Sphere s = SphereOf(bounds, amount);
   const double* profile = FxSphereProfile(s.swelling);
-  const int32_t bpp = ImgBytesPerPixel(type);
-  const bool interpolates = Interpolates(type);
+  // The factor of each squared-radius entry, and the normalised x of each column.
+  double factor[100];
+  for (int32_t i = 0; i < 100; ++i) factor[i] = 1 + (profile[i] - 1) * s.k;
+  double columns[512];
+  std::vector<double> wide;
+  double* X = columns;
+  if (width > 512) {
+    wide.resize(size_t(width));
+    X = wide.data();
+  }
+  const bool bent = s.hw > 0 && s.hh > 0;
+  for (int32_t i = 0; i < width && bent; ++i) X[i] = double(x + i - s.cx) / s.hw;
   const int32_t lastX = src->width - 1, lastY = src->height - 1;
   Fetch fetch{src, bpp};
   FxKernelProgress k;
@@ -144,47 +155,73 @@ int FxSphereBoth(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride,
   for (int32_t j = 0; j < height; ++j) {
     uint8_t* out = dst + int64_t{j} * dstStride;
     const int32_t py = y + j;
+    const double V = bent ? double(py - s.cy) / s.hh : 0;
+    const double V2 = V * V;
     for (int32_t i = 0; i < width; ++i, out += bpp) {
       const int32_t px = x + i;
       int32_t sx = px, sy = py, fx = 0, fy = 0;
-      if (s.hw > 0 && s.hh > 0) {
-        const double X = double(px - s.cx) / s.hw;
-        const double V = double(py - s.cy) / s.hh;
-        const double r2 = X * X + V * V;
-        if (r2 < 1 && r2 > 0) {
-          const double t = profile[int32_t(r2 * 100)];
-          const double factor = 1 + (t - 1) * s.k;
-          // X hw and V hh are the offsets from the centre.
-          const double Px = (px - s.cx) * factor + s.cx;
-          const double Py = (py - s.cy) * factor + s.cy;
-          sx = int32_t(Px);
-          sy = int32_t(Py);
-          fx = int32_t((Px - sx) * 100);
-          fy = int32_t((Py - sy) * 100);
-        }
+      const double r2 = bent ? X[i] * X[i] + V2 : 0;
+      if (r2 < 1 && r2 > 0) {
+        // (x - cx) and (y - cy) are X hw and V hh, kept whole.
+        const double f = factor[int32_t(r2 * 100)];
+        const double Px = (px - s.cx) * f + s.cx;
+        const double Py = (py - s.cy) * f + s.cy;
+        sx = int32_t(Px);
+        sy = int32_t(Py);
+        fx = int32_t((Px - sx) * 100);
+        fy = int32_t((Py - sy) * 100);
       }
-      sx = std::clamp(sx, bounds->x0, bounds->x1);
-      sy = std::clamp(sy, bounds->bottom, bounds->top);
-      const uint8_t* p00 = fetch.Main(sx, sy);
-      if (!p00) return fetch.Finish(FX_NO_MEMORY);
-      if (!interpolates || (!fx && !fy)) {
+      sx = std::clamp(sx, bounds.x0, bounds.x1);
+      sy = std::clamp(sy, bounds.bottom, bounds.top);
+      const TileRec* tile = TileHoldAt(&fetch.main, src, sx, sy, TileLockForRead);
+      if (!tile) return fetch.Finish(FX_NO_MEMORY);
+      const uint8_t* p00 = At(tile, sx, sy, bpp);
+      if (!bilinear || (!fx && !fy)) {
         std::memcpy(out, p00, size_t(bpp));
         continue;
       }
       const int32_t nx = std::min(sx + 1, lastX), ny = std::min(sy + 1, lastY);
-      const uint8_t* p01 = fetch.Near(sx, ny);
-      const uint8_t* p10 = p01 ? fetch.Near(nx, sy) : nullptr;
-      const uint8_t* p11 = p10 ? fetch.Near(nx, ny) : nullptr;
-      if (!p11) return fetch.Finish(FX_NO_MEMORY);
+      const uint8_t *p01, *p10, *p11;
+      if (nx <= tile->rect.x1 && ny <= tile->rect.top) {
+        p10 = p00 + (nx - sx) * bpp;
+        p01 = p00 + (ny - sy) * int64_t{tile->rowBytes};
+        p11 = p01 + (nx - sx) * bpp;
+      } else {
+        p01 = fetch.Near(sx, ny);
+        p10 = p01 ? fetch.Near(nx, sy) : nullptr;
+        p11 = p10 ? fetch.Near(nx, ny) : nullptr;
+        if (!p11) return fetch.Finish(FX_NO_MEMORY);
+      }
+      const int32_t gx = 100 - fx, gy = 100 - fy;
       for (int32_t c = 0; c < bpp; ++c) {
-        const int32_t v = (p00[c] * (100 - fy) + p01[c] * fy) * (100 - fx) +
-                          (p10[c] * (100 - fy) + p11[c] * fy) * fx;
+        const int32_t v = (p00[c] * gy + p01[c] * fy) * gx + (p10[c] * gy + p11[c] * fy) * fx;
         out[c] = uint8_t(std::clamp(v / 10000, 0, 255));
       }
     }
     if (!FxKernelAt(&k, uint32_t(j + 1))) return fetch.Finish(FX_CANCELLED);
   }
   return fetch.Finish(FX_DONE);
+}
+
+}  // namespace
+
+int FxSphereBoth(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int32_t x,
+                 int32_t y, const RectL* bounds, const ImageHeader* src, int32_t type,
+                 FxProgress* progress, int32_t amount) {
+  switch (type) {
+    case IMG_RGB24:
+      return BothRows<3, true>(dst, width, height, dstStride, x, y, *bounds, src, progress, amount);
+    case IMG_CMYK32:
+      return BothRows<4, true>(dst, width, height, dstStride, x, y, *bounds, src, progress, amount);
+    case IMG_GRAY8:
+      return BothRows<1, true>(dst, width, height, dstStride, x, y, *bounds, src, progress, amount);
+    case IMG_LAB24:
+      return BothRows<3, false>(dst, width, height, dstStride, x, y, *bounds, src, progress,
+                                amount);
+    default:
+      return BothRows<1, false>(dst, width, height, dstStride, x, y, *bounds, src, progress,
+                                amount);
+  }
 }
 
 int FxSphereVertical(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int32_t x,
