@@ -13,6 +13,7 @@
 #include "raster/cache/tile.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
+#include "raster/transfer.h"
 
 namespace {
 
@@ -131,36 +132,36 @@ namespace {
 
 // The rows of a tile part in both axes, for pixels of `bpp` bytes, mixed between four source
 // pixels when `bilinear`.
+// The rows of a tile part in both axes, for pixels of `bpp` bytes, mixed between four source
+// pixels when `bilinear`: first where every pixel samples, then the source rect those samples
+// (and their neighbours) cover read at once, then the pixels.
 template <int32_t bpp, bool bilinear>
 int BothRows(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int32_t x, int32_t y,
              const RectL& bounds, const ImageHeader* src, FxProgress* progress, int32_t amount) {
   const Sphere s = SphereOf(bounds, amount);
   const double* profile = FxSphereProfile(s.swelling);
-  // The factor of each squared-radius entry, and the normalised x of each column.
+  // The factor of each squared-radius entry, and the normalised x of each column (0 where the
+  // area is a line: no pixel then moves).
   double factor[100];
   for (int32_t i = 0; i < 100; ++i) factor[i] = 1 + (profile[i] - 1) * s.k;
-  double columns[512];
-  std::vector<double> wide;
-  double* X = columns;
-  if (width > 512) {
-    wide.resize(size_t(width));
-    X = wide.data();
-  }
+  std::vector<double> X(size_t(width), 0.0);
   const bool bent = s.hw > 0 && s.hh > 0;
-  for (int32_t i = 0; i < width && bent; ++i) X[i] = double(x + i - s.cx) / s.hw;
-  const int32_t lastX = src->width - 1, lastY = src->height - 1;
-  Fetch fetch{src, bpp};
-  FxKernelProgress k;
-  FxKernelBegin(&k, progress, uint32_t(height));
+  for (int32_t i = 0; i < width && bent; ++i) X[size_t(i)] = double(x + i - s.cx) / s.hw;
+  const size_t n = size_t(width) * height;
+  std::vector<int32_t> at(2 * n);
+  std::vector<uint8_t> frac(2 * n);
+  int32_t minX = bounds.x1, maxX = bounds.x0, minY = bounds.top, maxY = bounds.bottom;
   for (int32_t j = 0; j < height; ++j) {
-    uint8_t* out = dst + int64_t{j} * dstStride;
     const int32_t py = y + j;
     const double V = bent ? double(py - s.cy) / s.hh : 0;
-    const double V2 = V * V;
-    for (int32_t i = 0; i < width; ++i, out += bpp) {
+    // Off the area's line every r2 is 0 and no pixel moves.
+    const double V2 = bent ? V * V : 1;
+    int32_t* sxy = &at[2 * size_t(j) * width];
+    uint8_t* fxy = &frac[2 * size_t(j) * width];
+    for (int32_t i = 0; i < width; ++i) {
       const int32_t px = x + i;
       int32_t sx = px, sy = py, fx = 0, fy = 0;
-      const double r2 = bent ? X[i] * X[i] + V2 : 0;
+      const double r2 = X[size_t(i)] * X[size_t(i)] + V2;
       if (r2 < 1 && r2 > 0) {
         // (x - cx) and (y - cy) are X hw and V hh, kept whole.
         const double f = factor[int32_t(r2 * 100)];
@@ -173,34 +174,49 @@ int BothRows(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int
       }
       sx = std::clamp(sx, bounds.x0, bounds.x1);
       sy = std::clamp(sy, bounds.bottom, bounds.top);
-      const TileRec* tile = TileHoldAt(&fetch.main, src, sx, sy, TileLockForRead);
-      if (!tile) return fetch.Finish(FX_NO_MEMORY);
-      const uint8_t* p00 = At(tile, sx, sy, bpp);
+      minX = std::min(minX, sx), maxX = std::max(maxX, sx);
+      minY = std::min(minY, sy), maxY = std::max(maxY, sy);
+      sxy[2 * i] = sx;
+      sxy[2 * i + 1] = sy;
+      // Fractions are 0..99, or -99..0 left of the origin: kept as a signed byte.
+      fxy[2 * i] = uint8_t(int8_t(fx));
+      fxy[2 * i + 1] = uint8_t(int8_t(fy));
+    }
+  }
+  // The samples' rect with the neighbours to their right and above, within the image.
+  const int32_t x1 = std::min(maxX + 1, src->width - 1), y1 = std::min(maxY + 1, src->height - 1);
+  const int32_t bw = x1 - minX + 1, bh = y1 - minY + 1;
+  const int32_t stride = FxStride(bw, bpp);
+  std::vector<uint8_t> box(size_t(stride) * bh);
+  ImgReadRequest read = {const_cast<ImageHeader*>(src), minX, minY, bw, bh, box.data()};
+  if (!ImgReadRect(&read)) return FX_NO_MEMORY;
+  FxKernelProgress k;
+  FxKernelBegin(&k, progress, uint32_t(height));
+  for (int32_t j = 0; j < height; ++j) {
+    const int32_t* sxy = &at[2 * size_t(j) * width];
+    const uint8_t* fxy = &frac[2 * size_t(j) * width];
+    uint8_t* out = dst + int64_t{j} * dstStride;
+    for (int32_t i = 0; i < width; ++i, out += bpp) {
+      const int32_t sx = sxy[2 * i], sy = sxy[2 * i + 1];
+      const int32_t fx = int8_t(fxy[2 * i]), fy = int8_t(fxy[2 * i + 1]);
+      const uint8_t* p00 = box.data() + int64_t{sy - minY} * stride + int64_t{sx - minX} * bpp;
       if (!bilinear || (!fx && !fy)) {
         std::memcpy(out, p00, size_t(bpp));
         continue;
       }
-      const int32_t nx = std::min(sx + 1, lastX), ny = std::min(sy + 1, lastY);
-      const uint8_t *p01, *p10, *p11;
-      if (nx <= tile->rect.x1 && ny <= tile->rect.top) {
-        p10 = p00 + (nx - sx) * bpp;
-        p01 = p00 + (ny - sy) * int64_t{tile->rowBytes};
-        p11 = p01 + (nx - sx) * bpp;
-      } else {
-        p01 = fetch.Near(sx, ny);
-        p10 = p01 ? fetch.Near(nx, sy) : nullptr;
-        p11 = p10 ? fetch.Near(nx, ny) : nullptr;
-        if (!p11) return fetch.Finish(FX_NO_MEMORY);
-      }
+      const int32_t right = sx < x1 ? bpp : 0, up = sy < y1 ? stride : 0;
+      const uint8_t* p10 = p00 + right;
+      const uint8_t* p01 = p00 + up;
+      const uint8_t* p11 = p01 + right;
       const int32_t gx = 100 - fx, gy = 100 - fy;
       for (int32_t c = 0; c < bpp; ++c) {
         const int32_t v = (p00[c] * gy + p01[c] * fy) * gx + (p10[c] * gy + p11[c] * fy) * fx;
         out[c] = uint8_t(std::clamp(v / 10000, 0, 255));
       }
     }
-    if (!FxKernelAt(&k, uint32_t(j + 1))) return fetch.Finish(FX_CANCELLED);
+    if (!FxKernelAt(&k, uint32_t(j + 1))) return FX_CANCELLED;
   }
-  return fetch.Finish(FX_DONE);
+  return FX_DONE;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 //   into sampling maps, the maps built inside the timed run;
 // - the sphere (both axes, amount 50) against ImageMagick's ImplodeImage 0.5, and against remap
 //   and mapim over the same map, built inside the timed run;
-// - the smear and the flow streaks (R = 3, 10, 30), which have no peer, as MPix/s.
+// - the page curl (a corner of 50 % by 50 %), the smear and the flow streaks (R = 3, 10, 30),
+//   which have no peer, as MPix/s of the whole image.
 // Every pairing runs in turns, round by round (bench/effects/bench_rounds.h): ours_ms, peer_ms
 // and the median ratio ours/peer.
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 #include "effects/engine/flow_streaks.h"
 #include "effects/engine/fx_run.h"
 #include "effects/engine/mesh_warp.h"
+#include "effects/engine/page_curl.h"
 #include "effects/engine/smear.h"
 #include "effects/engine/sphere.h"
 #include "effects/engine/spline_slopes.h"
@@ -368,6 +370,14 @@ void Alone(benchmark::State& state, const std::function<EffectDesc*()>& make) {
                                                 benchmark::Counter::kIsRate);
   FxFree(desc);
 }
+
+void PageCurl(benchmark::State& state) {
+  Alone(state, [] {
+    return FxCreatePageCurl(IMG_RGB24, 0, 50, 50, 0, 1, ClrPlain(CLR_RGB, 127, 127, 127, 0),
+                            ClrPlain(CLR_RGB, 255, 255, 255, 0), 0);
+  });
+}
+BENCHMARK(PageCurl)->Arg(1)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Smear(benchmark::State& state) {
   Alone(state, [] { return FxCreateSmear(IMG_RGB24, 75, 10, 30); });
