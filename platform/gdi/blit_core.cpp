@@ -138,7 +138,16 @@ void BlitRun(DeviceContext* dest, const BlitSpec& spec) {
   const PixelRegion& clip = DcClip(dest);
   const uint32_t mask = SurfaceValueMask(d);
   const DevPaint* pattern = spec.pattern && !spec.pattern->null ? spec.pattern : nullptr;
-  std::vector<uint32_t> raw(static_cast<size_t>(dw)), converted(static_cast<size_t>(dw));
+  // Narrow transfers (a toolbar repaint makes hundreds) keep their two rows on the stack.
+  constexpr int STACK_ROW = 256;
+  uint32_t rawStack[STACK_ROW], convertedStack[STACK_ROW];
+  std::vector<uint32_t> rawHeap, convertedHeap;
+  if (src && dw > STACK_ROW) {
+    rawHeap.resize(static_cast<size_t>(dw));
+    convertedHeap.resize(static_cast<size_t>(dw));
+  }
+  uint32_t* const raw = dw > STACK_ROW ? rawHeap.data() : rawStack;
+  uint32_t* const converted = dw > STACK_ROW ? convertedHeap.data() : convertedStack;
   std::vector<uint32_t> patRow, back, kept;
   const bool halftone = spec.stretchMode == 4 && src && src->bits == 32;
   // Rows go bottom-up when a block moves down within one surface.
@@ -157,7 +166,7 @@ void BlitRun(DeviceContext* dest, const BlitSpec& spec) {
         sourceRow = SurfaceRow(*src, ry) + sx0;  // read in place
       } else if (ax.plain && rn == 1) {
         const uint32_t* row = SurfaceRow(*src, ry) + sx0;
-        std::copy(row, row + dw, raw.begin());
+        std::copy(row, row + dw, raw);
       } else if (ax.single && rn == 1) {
         const uint32_t* row = SurfaceRow(*src, ry);
         for (int i = 0; i < dw; ++i) raw[i] = row[ax.first[i]];
@@ -184,8 +193,8 @@ void BlitRun(DeviceContext* dest, const BlitSpec& spec) {
         }
       }
       if (sourceRow == nullptr) {
-        spec.map->Convert(raw.data(), converted.data(), dw);
-        sourceRow = converted.data();
+        spec.map->Convert(raw, converted, dw);
+        sourceRow = converted;
       }
     }
     RgnBandRuns(clip, band, dx0, dx0 + dw, [&](int a, int e) {
