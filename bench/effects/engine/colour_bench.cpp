@@ -54,6 +54,8 @@
 #include <magick/MagickCore.h>
 #endif
 
+#include "bench/effects/bench_threads.h"
+
 namespace {
 
 // The caller's four random tables.
@@ -112,19 +114,6 @@ double Milliseconds(const std::function<bool()>& run) {
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-void SetThreads(int threads) {
-  ImgWorkersSetCount(threads);
-#if LIMNER_PEER_OPENCV
-  cv::setNumThreads(threads);
-#endif
-#if LIMNER_PEER_VIPS
-  vips_concurrency_set(threads);
-#endif
-#if LIMNER_PEER_MAGICK
-  SetMagickResourceLimit(ThreadResource, MagickSizeType(threads));
-#endif
 }
 
 // Runs every contender once a round, the first one ours, in an order rotated each round.

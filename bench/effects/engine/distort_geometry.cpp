@@ -42,6 +42,8 @@
 #include <magick/MagickCore.h>
 #endif
 
+#include "bench/effects/bench_threads.h"
+
 namespace {
 
 constexpr int32_t W = 6000, H = 4000;
@@ -98,19 +100,6 @@ Images& Tiled() {
     return made;
   }();
   return images;
-}
-
-void SetThreads(int threads) {
-  ImgWorkersSetCount(threads);
-#if LIMNER_PEER_OPENCV
-  cv::setNumThreads(threads);
-#endif
-#if LIMNER_PEER_VIPS
-  vips_concurrency_set(threads);
-#endif
-#if LIMNER_PEER_MAGICK
-  SetMagickResourceLimit(ThreadResource, MagickSizeType(threads));
-#endif
 }
 
 // Runs `body(first, last)` over 0 .. count - 1 on the peer's threads where OpenCV is there.

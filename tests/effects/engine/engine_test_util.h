@@ -3,13 +3,19 @@
 // bytes per pixel long), random fills, owning pointers of descriptors and a thread count held
 // for a scope.
 #pragma once
+#include <stdlib.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "effects/engine/effect_desc.h"
 #include "effects/engine/fx_run.h"
+#include "platform/kernel/memory.h"
+#include "raster/cache/tile.h"
+#include "raster/cache/tile_cache.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "raster/workers.h"
@@ -76,6 +82,37 @@ inline Bytes Apply(EffectDesc* desc, ImageHeader* src) {
   return ReadAll(dst->image());
 }
 
+// A source and a destination of one type and size, in tiles of `tile` pixels a side or, with
+// tile 0, strips; the source holding `src`, the destination `dst`.
+class ImagePair {
+ public:
+  ImagePair(int32_t type, int32_t width, int32_t height, int32_t tile, const Bytes& src,
+            const Bytes& dst) {
+    const int32_t side = tile > 0 ? tile : 1;
+    if (tile > 0) {
+      srcGrid_ = Grid(type, width, height, side, side);
+      dstGrid_ = Grid(type, width, height, side, side);
+    } else {
+      srcStrip_ = Strip(type, width, height);
+      dstStrip_ = Strip(type, width, height);
+    }
+    WriteAll(this->src(), src);
+    WriteAll(this->dst(), dst);
+  }
+  ImageHeader* src() const { return srcGrid_ ? srcGrid_->image() : srcStrip_.get(); }
+  ImageHeader* dst() const { return dstGrid_ ? dstGrid_->image() : dstStrip_.get(); }
+  // Attaches a mask of these bytes to the image.
+  static void Mask(ImageHeader* image, const Bytes& bytes) {
+    ImagePtr mask = Strip(IMG_MASK8, image->width, image->height);
+    WriteAll(mask.get(), bytes);
+    ImgSetMask(nullptr, nullptr, image, mask.release(), nullptr);
+  }
+
+ private:
+  std::unique_ptr<GridImage> srcGrid_, dstGrid_;
+  ImagePtr srcStrip_, dstStrip_;
+};
+
 // The thread count in force for a scope.
 class ThreadCount {
  public:
@@ -87,3 +124,43 @@ class ThreadCount {
  private:
   int32_t saved_;
 };
+
+// The tile cache started for a scope over a scratch folder, on a machine whose memory the
+// cache takes to be such that it holds a quarter of `imageBytes`.
+class QuarterCache {
+ public:
+  explicit QuarterCache(int64_t imageBytes) {
+    folder_ = "/tmp/limner-fxcache-XXXXXX";
+    if (!mkdtemp(folder_.data())) return;
+    folder_ += "/";
+    MEMORYSTATUS figures = {};
+    figures.dwLength = sizeof(figures);
+    figures.dwTotalPhys = figures.dwAvailPhys = SIZE_T((imageBytes / 4 * 100 + 59) / 60 + 10000000);
+    figures.dwTotalPageFile = figures.dwAvailPageFile = figures.dwTotalPhys;
+    figures_ = figures;
+    MemStatusSetHook(&figures_);
+    started_ = TileCacheStart(60, 1024, 65536, 20, 0, folder_.c_str(), folder_.c_str(), nullptr) == 1;
+  }
+  ~QuarterCache() {
+    if (started_) TileCacheStop();
+    MemStatusSetHook(nullptr);
+    std::error_code error;
+    std::filesystem::remove_all(folder_, error);
+  }
+  QuarterCache(const QuarterCache&) = delete;
+  QuarterCache& operator=(const QuarterCache&) = delete;
+  bool started() const { return started_; }
+
+ private:
+  std::string folder_;
+  MEMORYSTATUS figures_ = {};
+  bool started_ = false;
+};
+
+// Every tile of the image is unlocked.
+inline bool NoTileLocked(const ImageHeader* image) {
+  for (int32_t r = 0; r < image->tilesDown; ++r)
+    for (int32_t c = 0; c < image->tilesAcross; ++c)
+      if (TileIsLocked(&image->tileRows[r][c])) return false;
+  return true;
+}

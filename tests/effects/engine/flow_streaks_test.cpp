@@ -147,25 +147,16 @@ struct Ran {
 // moved by -(ox, oy).
 Ran RunFlow(const Flow& f, const Bytes& src, const Bytes* cover, const RectL& area, int32_t ox,
             int32_t oy, int32_t tile) {
-  const int32_t side = std::max(tile, 1);
-  auto srcGrid = Grid(f.type, f.w, f.h, side, side), dstGrid = Grid(f.type, f.w, f.h, side, side);
-  ImagePtr srcStrip = Strip(f.type, f.w, f.h), dstStrip = Strip(f.type, f.w, f.h);
-  ImageHeader* si = tile ? srcGrid->image() : srcStrip.get();
-  ImageHeader* di = tile ? dstGrid->image() : dstStrip.get();
-  WriteAll(si, src);
-  WriteAll(di, RandomBytes(src.size(), 61));
+  ImagePair images(f.type, f.w, f.h, tile, src, RandomBytes(src.size(), 61));
   if (cover) {
-    ImagePtr sm = Strip(IMG_MASK8, f.w, f.h), dm = Strip(IMG_MASK8, f.w, f.h);
-    WriteAll(sm.get(), *cover);
-    WriteAll(dm.get(), RandomBytes(cover->size(), 62));
-    ImgSetMask(nullptr, nullptr, si, sm.release(), nullptr);
-    ImgSetMask(nullptr, nullptr, di, dm.release(), nullptr);
+    ImagePair::Mask(images.src(), *cover);
+    ImagePair::Mask(images.dst(), RandomBytes(cover->size(), 62));
   }
   DescPtr desc(FxCreateFlowStreaks(f.type, f.turbulence, f.angle, f.scale, f.radius, f.oneSided, f.seed));
   RectL dstRect = area;
   RectOffset(&dstRect, -ox, -oy);
-  EXPECT_EQ(FxRun(di, si, &dstRect, &area, &area, desc.get(), nullptr), FX_DONE);
-  return {ReadAll(di), cover ? ReadAll(di->mask) : Bytes()};
+  EXPECT_EQ(FxRun(images.dst(), images.src(), &dstRect, &area, &area, desc.get(), nullptr), FX_DONE);
+  return {ReadAll(images.dst()), cover ? ReadAll(images.dst()->mask) : Bytes()};
 }
 
 Ran Expected(const Flow& f, const Bytes& src, const Bytes* cover, const RectL& area, int32_t ox,

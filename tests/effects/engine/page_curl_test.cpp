@@ -182,23 +182,14 @@ struct Ran {
 Ran RunCurl(int32_t type, int32_t w, int32_t h, const Bytes& src, const Bytes* cover,
             const RectL& area, int32_t orientation, int32_t corner, int32_t wp, int32_t hp,
             int32_t opaque, int32_t tile) {
-  const int32_t side = std::max(tile, 1);
-  auto srcGrid = Grid(type, w, h, side, side), dstGrid = Grid(type, w, h, side, side);
-  ImagePtr srcStrip = Strip(type, w, h), dstStrip = Strip(type, w, h);
-  ImageHeader* si = tile ? srcGrid->image() : srcStrip.get();
-  ImageHeader* di = tile ? dstGrid->image() : dstStrip.get();
-  WriteAll(si, src);
-  WriteAll(di, src);
+  ImagePair images(type, w, h, tile, src, src);
   if (cover) {
-    ImagePtr sm = Strip(IMG_MASK8, w, h), dm = Strip(IMG_MASK8, w, h);
-    WriteAll(sm.get(), *cover);
-    WriteAll(dm.get(), *cover);
-    ImgSetMask(nullptr, nullptr, si, sm.release(), nullptr);
-    ImgSetMask(nullptr, nullptr, di, dm.release(), nullptr);
+    ImagePair::Mask(images.src(), *cover);
+    ImagePair::Mask(images.dst(), *cover);
   }
   DescPtr desc = Curl(type, orientation, corner, wp, hp, opaque);
-  EXPECT_EQ(FxRun(di, si, &area, &area, &area, desc.get(), nullptr), FX_DONE);
-  return {ReadAll(di), cover ? ReadAll(di->mask) : Bytes()};
+  EXPECT_EQ(FxRun(images.dst(), images.src(), &area, &area, &area, desc.get(), nullptr), FX_DONE);
+  return {ReadAll(images.dst()), cover ? ReadAll(images.dst()->mask) : Bytes()};
 }
 
 TEST(PageCurl, EveryTypeEqualsThePlainLoops) {

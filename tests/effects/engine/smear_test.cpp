@@ -5,15 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <numbers>
 
 #include "effects/engine/fx_random.h"
 #include "effects/engine/smear.h"
 #include "engine_test_util.h"
-#include "platform/kernel/memory.h"
-#include "raster/cache/tile.h"
-#include "raster/cache/tile_cache.h"
 
 namespace {
 
@@ -94,27 +90,14 @@ struct Ran {
 };
 Ran RunSmear(const Smear& s, const Bytes& src, const Bytes* cover, const RectL& rect,
              int32_t tile, bool dstMaskOnly = false) {
-  const int32_t side = std::max(tile, 1);
-  auto srcGrid = Grid(s.type, s.w, s.h, side, side), dstGrid = Grid(s.type, s.w, s.h, side, side);
-  ImagePtr srcStrip = Strip(s.type, s.w, s.h), dstStrip = Strip(s.type, s.w, s.h);
-  ImageHeader* si = tile ? srcGrid->image() : srcStrip.get();
-  ImageHeader* di = tile ? dstGrid->image() : dstStrip.get();
-  WriteAll(si, src);
-  WriteAll(di, RandomBytes(src.size(), 77));
+  ImagePair images(s.type, s.w, s.h, tile, src, RandomBytes(src.size(), 77));
   if (cover) {
-    if (!dstMaskOnly) {
-      ImagePtr sm = Strip(IMG_MASK8, s.w, s.h);
-      WriteAll(sm.get(), *cover);
-      ImgSetMask(nullptr, nullptr, si, sm.release(), nullptr);
-    }
-    ImagePtr dm = Strip(IMG_MASK8, s.w, s.h);
-    WriteAll(dm.get(), RandomBytes(cover->size(), 78));
-    ImgSetMask(nullptr, nullptr, di, dm.release(), nullptr);
+    if (!dstMaskOnly) ImagePair::Mask(images.src(), *cover);
+    ImagePair::Mask(images.dst(), RandomBytes(cover->size(), 78));
   }
   DescPtr desc(FxCreateSmear(s.type, s.strength, s.threshold, s.direction));
-  EXPECT_EQ(FxRun(di, si, &rect, &rect, &rect, desc.get(), nullptr), FX_DONE);
-  Ran ran = {ReadAll(di), cover ? ReadAll(di->mask) : Bytes(), desc->runSeed};
-  return ran;
+  EXPECT_EQ(FxRun(images.dst(), images.src(), &rect, &rect, &rect, desc.get(), nullptr), FX_DONE);
+  return {ReadAll(images.dst()), cover ? ReadAll(images.dst()->mask) : Bytes(), desc->runSeed};
 }
 
 TEST(Smear, DerivedValuesAndTheNeighbourTable) {
@@ -237,39 +220,24 @@ TEST(Smear, PixelsItLeaves) {
 TEST(Smear, UnderAQuarterImageCacheEqualsTheRunInMemory) {
   const int32_t w = 6000, h = 4000;
   const int64_t bytes = int64_t{w} * h * 3;
-  std::string folder = "/tmp/limner-smearcache-XXXXXX";
-  ASSERT_TRUE(mkdtemp(folder.data()));
-  folder += "/";
-  MEMORYSTATUS figures = {};
-  figures.dwLength = sizeof(figures);
-  figures.dwTotalPhys = figures.dwAvailPhys = SIZE_T((bytes / 4 * 100 + 59) / 60 + 10000000);
-  figures.dwTotalPageFile = figures.dwAvailPageFile = figures.dwTotalPhys;
-  MemStatusSetHook(&figures);
-  ASSERT_EQ(TileCacheStart(60, 1024, 65536, 20, 0, folder.c_str(), folder.c_str(), nullptr), 1);
-  {
-    ThreadCount threads(8);
-    const Bytes pixels = RandomBytes(size_t(bytes), 33);
-    ImagePtr src(ImgCreate(IMG_RGB24, w, h, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
-    ImagePtr dst(ImgCreate(IMG_RGB24, w, h, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
-    ASSERT_TRUE(src && dst && ImgIsTiled(src.get()) && ImgIsTiled(dst.get()));
-    WriteAll(src.get(), pixels);
-    Bytes inMemory(pixels), outMemory(pixels.size());
-    ImagePtr a(ImgWrapBuffer(IMG_RGB24, w, h, 72, 72, inMemory.data()));
-    ImagePtr b(ImgWrapBuffer(IMG_RGB24, w, h, 72, 72, outMemory.data()));
-    DescPtr desc(FxCreateSmear(IMG_RGB24, 70, 40, 30));
-    FxRandomSeed(11);
-    ASSERT_EQ(FxRunWhole(b.get(), a.get(), desc.get(), nullptr), FX_DONE);
-    FxRandomSeed(11);
-    ASSERT_EQ(FxRunWhole(dst.get(), src.get(), desc.get(), nullptr), FX_DONE);
-    EXPECT_TRUE(ReadAll(dst.get()) == outMemory);
-    for (ImageHeader* image : {src.get(), dst.get()})
-      for (int32_t r = 0; r < image->tilesDown; ++r)
-        for (int32_t c = 0; c < image->tilesAcross; ++c)
-          ASSERT_FALSE(TileIsLocked(&image->tileRows[r][c])) << r << " " << c;
-  }
-  TileCacheStop();
-  MemStatusSetHook(nullptr);
-  std::filesystem::remove_all(folder);
+  QuarterCache cache(bytes);
+  ASSERT_TRUE(cache.started());
+  ThreadCount threads(8);
+  const Bytes pixels = RandomBytes(size_t(bytes), 33);
+  ImagePtr src(ImgCreate(IMG_RGB24, w, h, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+  ImagePtr dst(ImgCreate(IMG_RGB24, w, h, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+  ASSERT_TRUE(src && dst && ImgIsTiled(src.get()) && ImgIsTiled(dst.get()));
+  WriteAll(src.get(), pixels);
+  Bytes inMemory(pixels), outMemory(pixels.size());
+  ImagePtr a(ImgWrapBuffer(IMG_RGB24, w, h, 72, 72, inMemory.data()));
+  ImagePtr b(ImgWrapBuffer(IMG_RGB24, w, h, 72, 72, outMemory.data()));
+  DescPtr desc(FxCreateSmear(IMG_RGB24, 70, 40, 30));
+  FxRandomSeed(11);
+  ASSERT_EQ(FxRunWhole(b.get(), a.get(), desc.get(), nullptr), FX_DONE);
+  FxRandomSeed(11);
+  ASSERT_EQ(FxRunWhole(dst.get(), src.get(), desc.get(), nullptr), FX_DONE);
+  EXPECT_TRUE(ReadAll(dst.get()) == outMemory);
+  EXPECT_TRUE(NoTileLocked(src.get()) && NoTileLocked(dst.get()));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // memory the tile cache may hold.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "effects/engine/block_effects.h"
@@ -19,7 +18,6 @@
 #include "effects/engine/tap_blur.h"
 #include "effects/engine/window_filter.h"
 #include "engine_test_util.h"
-#include "platform/kernel/memory.h"
 
 namespace {
 
@@ -215,40 +213,25 @@ TEST(Threads, TilesOf64And256GiveTheBytesOfAStrip) {
 TEST(Threads, RunsUnderASmallCacheBudgetEqualRunsInMemory) {
   const int32_t side = 4096;
   const int64_t bytes = int64_t{side} * side * 3;
-  std::string folder = "/tmp/limner-fxcache-XXXXXX";
-  ASSERT_TRUE(mkdtemp(folder.data()));
-  folder += "/";
-  MEMORYSTATUS figures = {};
-  figures.dwLength = sizeof(figures);
-  figures.dwTotalPhys = figures.dwAvailPhys = SIZE_T((bytes / 4 * 100 + 59) / 60 + 10000000);
-  figures.dwTotalPageFile = figures.dwAvailPageFile = figures.dwTotalPhys;
-  MemStatusSetHook(&figures);
-  ASSERT_EQ(TileCacheStart(60, 1024, 65536, 20, 0, folder.c_str(), folder.c_str(), nullptr), 1);
-  {
-    ThreadCount threads(8);
-    const Bytes pixels = RandomBytes(size_t(bytes), 99);
-    ImagePtr src(ImgCreate(IMG_RGB24, side, side, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
-    ImagePtr dst(ImgCreate(IMG_RGB24, side, side, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
-    ASSERT_TRUE(src && dst && ImgIsTiled(src.get()) && ImgIsTiled(dst.get()));
-    WriteAll(src.get(), pixels);
-    std::vector<uint8_t> inMemory(pixels);
-    Bytes outMemory(pixels.size());
-    for (EffectDesc* made : {FxMakeGaussianBlur(IMG_RGB24, 10), FxMakeMedian(IMG_RGB24, 2)}) {
-      DescPtr desc(made);
-      ImagePtr a(ImgWrapBuffer(IMG_RGB24, side, side, 72, 72, inMemory.data()));
-      ImagePtr b(ImgWrapBuffer(IMG_RGB24, side, side, 72, 72, outMemory.data()));
-      ASSERT_EQ(FxRunWhole(b.get(), a.get(), desc.get(), nullptr), FX_DONE);
-      ASSERT_EQ(FxRunWhole(dst.get(), src.get(), desc.get(), nullptr), FX_DONE) << desc->id;
-      EXPECT_TRUE(ReadAll(dst.get()) == outMemory) << "id " << desc->id;
-      for (ImageHeader* image : {src.get(), dst.get()})
-        for (int32_t r = 0; r < image->tilesDown; ++r)
-          for (int32_t c = 0; c < image->tilesAcross; ++c)
-            ASSERT_FALSE(TileIsLocked(&image->tileRows[r][c])) << r << " " << c;
-    }
+  QuarterCache cache(bytes);
+  ASSERT_TRUE(cache.started());
+  ThreadCount threads(8);
+  const Bytes pixels = RandomBytes(size_t(bytes), 99);
+  ImagePtr src(ImgCreate(IMG_RGB24, side, side, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+  ImagePtr dst(ImgCreate(IMG_RGB24, side, side, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+  ASSERT_TRUE(src && dst && ImgIsTiled(src.get()) && ImgIsTiled(dst.get()));
+  WriteAll(src.get(), pixels);
+  std::vector<uint8_t> inMemory(pixels);
+  Bytes outMemory(pixels.size());
+  for (EffectDesc* made : {FxMakeGaussianBlur(IMG_RGB24, 10), FxMakeMedian(IMG_RGB24, 2)}) {
+    DescPtr desc(made);
+    ImagePtr a(ImgWrapBuffer(IMG_RGB24, side, side, 72, 72, inMemory.data()));
+    ImagePtr b(ImgWrapBuffer(IMG_RGB24, side, side, 72, 72, outMemory.data()));
+    ASSERT_EQ(FxRunWhole(b.get(), a.get(), desc.get(), nullptr), FX_DONE);
+    ASSERT_EQ(FxRunWhole(dst.get(), src.get(), desc.get(), nullptr), FX_DONE) << desc->id;
+    EXPECT_TRUE(ReadAll(dst.get()) == outMemory) << "id " << desc->id;
+    EXPECT_TRUE(NoTileLocked(src.get()) && NoTileLocked(dst.get())) << "id " << desc->id;
   }
-  TileCacheStop();
-  MemStatusSetHook(nullptr);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
