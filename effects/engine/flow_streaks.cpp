@@ -31,6 +31,9 @@ constexpr double KDEG = std::numbers::pi / 180;
 constexpr double K7 = 1;             // streamlines stay this far inside the right and top
 constexpr uint32_t DIRECT = 0xC0000;
 
+// A sum as a byte: truncated, held to 0..255 before it is made an integer.
+uint8_t ByteOf(double v) { return v > 0 ? v < 255 ? uint8_t(int32_t(v)) : 255 : 0; }
+
 int32_t Side(int32_t radius) { return 2 * radius + FX_FLOW_MAX_BLOCK + 4; }
 
 // The factory's generator: state x 214013 + 2531011, bits 16 to 30.
@@ -338,14 +341,14 @@ int FxFlowStreaksBlock(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, in
       if (!oneSided) walk(R - 1, -1, -1, -1);
       uint8_t* out = dst + int64_t{py} * dstStride + int64_t{px} * bpp;
       if (!dstMask) {
-        for (int32_t ch = 0; ch < bpp; ++ch) out[ch] = FxClampByte(int32_t(acc[ch]));
+        for (int32_t ch = 0; ch < bpp; ++ch) out[ch] = ByteOf(acc[ch]);
         continue;
       }
-      const uint8_t cover = FxClampByte(int32_t(weight));
+      const uint8_t cover = ByteOf(weight);
       dstMask[int64_t{py} * dstMaskStride + px] = cover;
       if (!cover) continue;
       for (int32_t ch = 0; ch < bpp; ++ch)
-        out[ch] = FxClampByte(int32_t(missing != 0 ? acc[ch] * (1 / (1 - missing)) : acc[ch]));
+        out[ch] = ByteOf(missing != 0 ? acc[ch] * (1 / (1 - missing)) : acc[ch]);
     }
     if (!FxKernelAt(&kp, uint32_t(j + 1))) return FX_CANCELLED;
   }

@@ -303,7 +303,8 @@ int FxPageCurlKernel(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int3
     FxCurlShadeSmooth(shade, l.Q - l.Ui, &resolution);
     if (l.Q >= iMin) {
       const auto index = [&](int32_t i) {
-        return std::clamp(int32_t(l.G * i - l.G * l.U), 0, 512);
+        // Clamped as a double: a flap a hair wide has a very steep slope.
+        return int32_t(std::clamp(l.G * i - l.G * l.U, 0.0, 512.0));
       };
       const auto pixel = [&](int32_t i) { return band.At(i, j); };
       const int32_t start = std::min(l.Q, iMax);
