@@ -209,6 +209,14 @@ int BothRows(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int
       const uint8_t* p01 = p00 + up;
       const uint8_t* p11 = p01 + right;
       const int32_t gx = 100 - fx, gy = 100 - fy;
+      if (fx >= 0 && fy >= 0) {
+        // The usual case: the four weights, and a sum that cannot leave 0..255 x 10000.
+        const uint32_t w00 = uint32_t(gy * gx), w01 = uint32_t(fy * gx);
+        const uint32_t w10 = uint32_t(gy * fx), w11 = uint32_t(fy * fx);
+        for (int32_t c = 0; c < bpp; ++c)
+          out[c] = uint8_t((p00[c] * w00 + p01[c] * w01 + p10[c] * w10 + p11[c] * w11) / 10000u);
+        continue;
+      }
       for (int32_t c = 0; c < bpp; ++c) {
         const int32_t v = (p00[c] * gy + p01[c] * fy) * gx + (p10[c] * gy + p11[c] * fy) * fx;
         out[c] = uint8_t(std::clamp(v / 10000, 0, 255));
