@@ -24,8 +24,10 @@ SourceMap::SourceMap(DeviceContext* dest, const Surface& src, DeviceContext* sou
   } else if (!(d.bits != 32 && src.palette == d.palette)) {
     mode_ = TABLE;
     const SurfacePalette& entries = *src.palette;
-    for (size_t i = 0; i < entries.size() && i < 256; ++i)
+    size_t i = 0;
+    for (; i < entries.size() && i < 256; ++i)
       table_[i] = d.bits == 32 ? entries[i] : SurfaceRgbToValue(d, entries[i]);
+    std::fill(table_ + i, table_ + 256, 0u);
   }
 }
 
@@ -164,6 +166,9 @@ void BlitRun(DeviceContext* dest, const BlitSpec& spec) {
       const int rn = ay.plain ? 1 : ay.count[j];
       if (ax.plain && rn == 1 && spec.map->Identity() && src != &d) {
         sourceRow = SurfaceRow(*src, ry) + sx0;  // read in place
+      } else if (ax.plain && rn == 1 && src != &d) {
+        spec.map->Convert(SurfaceRow(*src, ry) + sx0, converted, dw);
+        sourceRow = converted;
       } else if (ax.plain && rn == 1) {
         const uint32_t* row = SurfaceRow(*src, ry) + sx0;
         std::copy(row, row + dw, raw);
