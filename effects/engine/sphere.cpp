@@ -144,9 +144,14 @@ int BothRows(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int
   // area is a line: no pixel then moves).
   double factor[100];
   for (int32_t i = 0; i < 100; ++i) factor[i] = 1 + (profile[i] - 1) * s.k;
-  std::vector<double> X(size_t(width), 0.0);
+  // Per column the square of the normalised x, and the offset from the centre.
+  std::vector<double> X2(size_t(width), 0.0), DX(size_t(width), 0.0);
   const bool bent = s.hw > 0 && s.hh > 0;
-  for (int32_t i = 0; i < width && bent; ++i) X[size_t(i)] = double(x + i - s.cx) / s.hw;
+  for (int32_t i = 0; i < width; ++i) {
+    const double X = bent ? double(x + i - s.cx) / s.hw : 0;
+    X2[size_t(i)] = X * X;
+    DX[size_t(i)] = x + i - s.cx;
+  }
   const size_t n = size_t(width) * height;
   std::vector<int32_t> at(2 * n);
   std::vector<uint8_t> frac(2 * n);
@@ -156,17 +161,18 @@ int BothRows(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int
     const double V = bent ? double(py - s.cy) / s.hh : 0;
     // Off the area's line every r2 is 0 and no pixel moves.
     const double V2 = bent ? V * V : 1;
+    const double DY = py - s.cy;
     int32_t* sxy = &at[2 * size_t(j) * width];
     uint8_t* fxy = &frac[2 * size_t(j) * width];
     for (int32_t i = 0; i < width; ++i) {
       const int32_t px = x + i;
       int32_t sx = px, sy = py, fx = 0, fy = 0;
-      const double r2 = X[size_t(i)] * X[size_t(i)] + V2;
+      const double r2 = X2[size_t(i)] + V2;
       if (r2 < 1 && r2 > 0) {
         // (x - cx) and (y - cy) are X hw and V hh, kept whole.
         const double f = factor[int32_t(r2 * 100)];
-        const double Px = (px - s.cx) * f + s.cx;
-        const double Py = (py - s.cy) * f + s.cy;
+        const double Px = DX[size_t(i)] * f + s.cx;
+        const double Py = DY * f + s.cy;
         sx = int32_t(Px);
         sy = int32_t(Py);
         fx = int32_t((Px - sx) * 100);
