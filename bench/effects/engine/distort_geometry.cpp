@@ -31,18 +31,11 @@
 #include "raster/transfer.h"
 #include "raster/workers.h"
 
-#if LIMNER_PEER_VIPS
-#include <vips/vips.h>
-#endif
+// The peers' own headers come with the thread setting.
+#include "bench/effects/bench_threads.h"
 #if LIMNER_PEER_OPENCV
-#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #endif
-#if LIMNER_PEER_MAGICK
-#include <magick/MagickCore.h>
-#endif
-
-#include "bench/effects/bench_threads.h"
 
 namespace {
 
