@@ -7,6 +7,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "effects/engine/fx_jobs.h"
 #include "effects/engine/fx_progress.h"
 #include "effects/engine/fx_run.h"
@@ -130,8 +134,33 @@ const double* FxSphereProfile(bool swelling) {
 
 namespace {
 
-// The rows of a tile part in both axes, for pixels of `bpp` bytes, mixed between four source
-// pixels when `bilinear`.
+#if defined(__SSE2__)
+// The four-sample mix of the components of one pixel at once: each pair of samples weighed
+// and summed in 32 bits, the sum divided by 10000 as (sum + 0.5) x 0.0001 in single precision,
+// which is exact for every sum up to 255 x 10000. `w0` holds the weights of a and b, `w1` of
+// c and d, each in 16 bits; `bytes` of the result are stored.
+inline void MixFour(const uint8_t* a, const uint8_t* b, const uint8_t* c, const uint8_t* d,
+                    uint32_t w0, uint32_t w1, uint8_t* out, int32_t bytes) {
+  uint32_t va, vb, vc, vd;
+  std::memcpy(&va, a, 4);
+  std::memcpy(&vb, b, 4);
+  std::memcpy(&vc, c, 4);
+  std::memcpy(&vd, d, 4);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ab = _mm_unpacklo_epi8(
+      _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(va)), _mm_cvtsi32_si128(int(vb))), zero);
+  const __m128i cd = _mm_unpacklo_epi8(
+      _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(vc)), _mm_cvtsi32_si128(int(vd))), zero);
+  const __m128i sum = _mm_add_epi32(_mm_madd_epi16(ab, _mm_set1_epi32(int(w0))),
+                                    _mm_madd_epi16(cd, _mm_set1_epi32(int(w1))));
+  const __m128 q = _mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(sum), _mm_set1_ps(0.5f)),
+                              _mm_set1_ps(0.0001f));
+  const __m128i n = _mm_cvttps_epi32(q);
+  const uint32_t packed = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(n, n), zero)));
+  std::memcpy(out, &packed, size_t(bytes));
+}
+#endif
+
 // The rows of a tile part in both axes, for pixels of `bpp` bytes, mixed between four source
 // pixels when `bilinear`: first where every pixel samples, then the source rect those samples
 // (and their neighbours) cover read at once, then the pixels.
@@ -193,7 +222,8 @@ int BothRows(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int
   const int32_t x1 = std::min(maxX + 1, src->width - 1), y1 = std::min(maxY + 1, src->height - 1);
   const int32_t bw = x1 - minX + 1, bh = y1 - minY + 1;
   const int32_t stride = FxStride(bw, bpp);
-  std::vector<uint8_t> box(size_t(stride) * bh);
+  // Four bytes more, so that a pixel of three bytes may be read as four.
+  std::vector<uint8_t> box(size_t(stride) * bh + 4);
   ImgReadRequest read = {const_cast<ImageHeader*>(src), minX, minY, bw, bh, box.data()};
   if (!ImgReadRect(&read)) return FX_NO_MEMORY;
   FxKernelProgress k;
@@ -219,6 +249,12 @@ int BothRows(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int
         // The usual case: the four weights, and a sum that cannot leave 0..255 x 10000.
         const uint32_t w00 = uint32_t(gy * gx), w01 = uint32_t(fy * gx);
         const uint32_t w10 = uint32_t(gy * fx), w11 = uint32_t(fy * fx);
+#if defined(__SSE2__)
+        if constexpr (bpp > 1) {
+          MixFour(p00, p01, p10, p11, w00 | w01 << 16, w10 | w11 << 16, out, bpp);
+          continue;
+        }
+#endif
         for (int32_t c = 0; c < bpp; ++c)
           out[c] = uint8_t((p00[c] * w00 + p01[c] * w01 + p10[c] * w10 + p11[c] * w11) / 10000u);
         continue;
