@@ -200,12 +200,25 @@ int BothRows(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int
       if (r2 < 1 && r2 > 0) {
         // (x - cx) and (y - cy) are X hw and V hh, kept whole.
         const double f = factor[int32_t(r2 * 100)];
+#if defined(__SSE2__)
+        // x and y side by side, with the same operations as below.
+        const __m128d P = _mm_add_pd(_mm_mul_pd(_mm_setr_pd(DX[size_t(i)], DY), _mm_set1_pd(f)),
+                                     _mm_setr_pd(s.cx, s.cy));
+        const __m128i S = _mm_cvttpd_epi32(P);
+        const __m128i F =
+            _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(P, _mm_cvtepi32_pd(S)), _mm_set1_pd(100)));
+        sx = _mm_cvtsi128_si32(S);
+        sy = _mm_cvtsi128_si32(_mm_srli_si128(S, 4));
+        fx = _mm_cvtsi128_si32(F);
+        fy = _mm_cvtsi128_si32(_mm_srli_si128(F, 4));
+#else
         const double Px = DX[size_t(i)] * f + s.cx;
         const double Py = DY * f + s.cy;
         sx = int32_t(Px);
         sy = int32_t(Py);
         fx = int32_t((Px - sx) * 100);
         fy = int32_t((Py - sy) * 100);
+#endif
       }
       sx = std::clamp(sx, bounds.x0, bounds.x1);
       sy = std::clamp(sy, bounds.bottom, bounds.top);
