@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -182,8 +183,9 @@ int BothRows(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int
     DX[size_t(i)] = x + i - s.cx;
   }
   const size_t n = size_t(width) * height;
-  std::vector<int32_t> at(2 * n);
-  std::vector<uint8_t> frac(2 * n);
+  // Every entry is written before it is read.
+  std::unique_ptr<int32_t[]> at(new int32_t[2 * n]);
+  std::unique_ptr<uint8_t[]> frac(new uint8_t[2 * n]);
   int32_t minX = bounds.x1, maxX = bounds.x0, minY = bounds.top, maxY = bounds.bottom;
   for (int32_t j = 0; j < height; ++j) {
     const int32_t py = y + j;
