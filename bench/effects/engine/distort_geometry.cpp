@@ -9,12 +9,9 @@
 // Every pairing runs in turns, round by round (bench/effects/bench_rounds.h): ours_ms, peer_ms
 // and the median ratio ours/peer.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 
 #include "bench/effects/bench_rounds.h"
@@ -25,75 +22,27 @@
 #include "effects/engine/smear.h"
 #include "effects/engine/sphere.h"
 #include "effects/engine/spline_slopes.h"
-#include "raster/cache/tile_cache.h"
 #include "raster/image.h"
-#include "raster/kernels/engine.h"
 #include "raster/transfer.h"
 #include "raster/workers.h"
 
-// The peers' own headers come with the thread setting.
-#include "bench/effects/bench_threads.h"
+#if LIMNER_PEER_VIPS
+#include <vips/vips.h>
+#endif
 #if LIMNER_PEER_OPENCV
+#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #endif
+#if LIMNER_PEER_MAGICK
+#include <magick/MagickCore.h>
+#endif
+
+#include "bench/effects/engine/contenders.h"
+#include "bench/effects/engine/distort_images.h"
 
 namespace {
 
-constexpr int32_t W = 6000, H = 4000;
-
-// The engine, the tile cache over a scratch folder removed at exit, and the peers, started once.
-void Start() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    static std::string folder = "/tmp/limner-distort-geometry-XXXXXX";
-    if (!mkdtemp(folder.data())) std::abort();
-    folder += "/";
-    if (!ImgEngineStart() ||
-        !TileCacheStart(60, 0, 65536, 20, 0, folder.c_str(), folder.c_str(), nullptr))
-      std::abort();
-    std::atexit([] {
-      TileCacheStop();
-      ImgEngineStop();
-      std::error_code error;
-      std::filesystem::remove_all(folder, error);
-    });
-#if LIMNER_PEER_VIPS
-    if (VIPS_INIT("distort")) std::abort();
-    vips_cache_set_max(0);
-#endif
-#if LIMNER_PEER_MAGICK
-    setenv("MAGICK_CONFIGURE_PATH", LIMNER_MAGICK_POLICY, 0);
-    MagickCoreGenesis("distort", MagickFalse);
-#endif
-  });
-}
-
-// The 6000 x 4000 corner of the shared pixels, rows bottom up.
-const std::vector<uint8_t>& Picture() {
-  static const std::vector<uint8_t> picture = [] {
-    std::vector<uint8_t> p(size_t(W) * H * 3);
-    for (int32_t y = 0; y < H; ++y)
-      std::copy_n(&Pixels()[size_t(y) * kSide * 3], size_t(W) * 3, &p[size_t(y) * W * 3]);
-    return p;
-  }();
-  return picture;
-}
-
-struct Images {
-  ImageHeader* src;
-  ImageHeader* dst;
-};
-Images& Tiled() {
-  static Images images = [] {
-    Start();
-    Images made = {ImgCreate(IMG_RGB24, W, H, 72, 72, IMG_STORE_TILES, nullptr, nullptr),
-                   ImgCreate(IMG_RGB24, W, H, 72, 72, IMG_STORE_TILES, nullptr, nullptr)};
-    ImgWriteRect(made.src, 0, 0, W, H, W * 3, Picture().data(), 0xC0000);
-    ImgWriteRect(made.dst, 0, 0, W, H, W * 3, Picture().data(), 0xC0000);
-    return made;
-  }();
-  return images;
-}
+constexpr int32_t W = kDistortWidth, H = kDistortHeight;
 
 // Runs `body(first, last)` over 0 .. count - 1 on the peer's threads where OpenCV is there.
 void ParallelRows(int32_t count, const std::function<void(int32_t, int32_t)>& body) {
@@ -231,14 +180,14 @@ void BuildSphereMap(std::vector<float>* mx, std::vector<float>* my) {
 constexpr const char* kNames[3] = {"ours_ms", "peer_ms", "ours/peer"};
 
 bool MeshOurs() {
-  Images& im = Tiled();
+  DistortPair& im = DistortImages();
   const Meshes& m = Mesh();
   return FxWarpMesh(im.dst, 0, 0, im.src, 0, 0, W, H, nullptr, 11, 11, m.sx, m.sy, m.dx, m.dy) ==
          FX_DONE;
 }
 
 bool SphereOurs() {
-  Images& im = Tiled();
+  DistortPair& im = DistortImages();
   const RectL whole = {0, H - 1, W - 1, 0};
   return FxSphereRun(im.dst, &whole, im.src, &whole, &whole, nullptr, 50, 0, 0, 1, 2) == FX_DONE;
 }
@@ -246,7 +195,7 @@ bool SphereOurs() {
 #if LIMNER_PEER_OPENCV
 void Remap2(const WarpMaps& maps) {
   static cv::Mat mid(H, W, CV_8UC3), out(H, W, CV_8UC3);
-  cv::Mat in(H, W, CV_8UC3, const_cast<uint8_t*>(Picture().data()));
+  cv::Mat in(H, W, CV_8UC3, const_cast<uint8_t*>(DistortPhoto().data()));
   cv::remap(in, mid, cv::Mat(H, W, CV_32F, const_cast<float*>(maps.x1.data())),
             cv::Mat(H, W, CV_32F, const_cast<float*>(maps.y1.data())), cv::INTER_LINEAR,
             cv::BORDER_REPLICATE);
@@ -269,7 +218,7 @@ void SphereRemap(benchmark::State& state) {
   SetThreads(int(state.range(0)));
   std::vector<float> mx, my;
   static cv::Mat out(H, W, CV_8UC3);
-  cv::Mat in(H, W, CV_8UC3, const_cast<uint8_t*>(Picture().data()));
+  cv::Mat in(H, W, CV_8UC3, const_cast<uint8_t*>(DistortPhoto().data()));
   InTurns(state, [] { SphereOurs(); }, [&] {
     BuildSphereMap(&mx, &my);
     cv::remap(in, out, cv::Mat(H, W, CV_32F, mx.data()), cv::Mat(H, W, CV_32F, my.data()),
@@ -282,7 +231,7 @@ BENCHMARK(SphereRemap)->Arg(1)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisec
 #if LIMNER_PEER_VIPS
 // The picture through index images of (x, y) pairs, one after another; the result written out.
 void Mapim(const std::vector<const float*>& xs, const std::vector<const float*>& ys) {
-  VipsImage* image = vips_image_new_from_memory(Picture().data(), Picture().size(), W, H, 3,
+  VipsImage* image = vips_image_new_from_memory(DistortPhoto().data(), DistortPhoto().size(), W, H, 3,
                                                 VIPS_FORMAT_UCHAR);
   std::vector<float> index(size_t(W) * H * 2);
   for (size_t pass = 0; pass < xs.size(); ++pass) {
@@ -331,7 +280,7 @@ BENCHMARK(SphereMapim)->Arg(1)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisec
 void SphereImplode(benchmark::State& state) {
   SetThreads(int(state.range(0)));
   ExceptionInfo* exception = AcquireExceptionInfo();
-  Image* in = ConstituteImage(W, H, "BGR", CharPixel, Picture().data(), exception);
+  Image* in = ConstituteImage(W, H, "BGR", CharPixel, DistortPhoto().data(), exception);
   InTurns(state, [] { SphereOurs(); }, [&] {
     Image* out = ImplodeImage(in, 0.5, exception);
     if (out) DestroyImage(out);
@@ -345,7 +294,7 @@ BENCHMARK(SphereImplode)->Arg(1)->Arg(8)->Iterations(3)->Unit(benchmark::kMillis
 // The kernels without a peer: MPix/s of the whole image.
 void Alone(benchmark::State& state, const std::function<EffectDesc*()>& make) {
   SetThreads(int(state.range(0)));
-  Images& im = Tiled();
+  DistortPair& im = DistortImages();
   EffectDesc* desc = make();
   for (auto _ : state) FxRunWhole(im.dst, im.src, desc, nullptr);
   state.counters["MPix/s"] = benchmark::Counter(double(W) * H / 1e6 * double(state.iterations()),

@@ -220,7 +220,7 @@ TEST(Smear, PixelsItLeaves) {
 TEST(Smear, UnderAQuarterImageCacheEqualsTheRunInMemory) {
   const int32_t w = 6000, h = 4000;
   const int64_t bytes = int64_t{w} * h * 3;
-  QuarterCache cache(bytes);
+  BudgetTileCache cache(bytes / 4);
   ASSERT_TRUE(cache.started());
   ThreadCount threads(8);
   const Bytes pixels = RandomBytes(size_t(bytes), 33);

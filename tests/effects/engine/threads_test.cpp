@@ -213,24 +213,29 @@ TEST(Threads, TilesOf64And256GiveTheBytesOfAStrip) {
 TEST(Threads, RunsUnderASmallCacheBudgetEqualRunsInMemory) {
   const int32_t side = 4096;
   const int64_t bytes = int64_t{side} * side * 3;
-  QuarterCache cache(bytes);
+  BudgetTileCache cache(bytes / 4);
   ASSERT_TRUE(cache.started());
-  ThreadCount threads(8);
-  const Bytes pixels = RandomBytes(size_t(bytes), 99);
-  ImagePtr src(ImgCreate(IMG_RGB24, side, side, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
-  ImagePtr dst(ImgCreate(IMG_RGB24, side, side, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
-  ASSERT_TRUE(src && dst && ImgIsTiled(src.get()) && ImgIsTiled(dst.get()));
-  WriteAll(src.get(), pixels);
-  std::vector<uint8_t> inMemory(pixels);
-  Bytes outMemory(pixels.size());
-  for (EffectDesc* made : {FxMakeGaussianBlur(IMG_RGB24, 10), FxMakeMedian(IMG_RGB24, 2)}) {
-    DescPtr desc(made);
-    ImagePtr a(ImgWrapBuffer(IMG_RGB24, side, side, 72, 72, inMemory.data()));
-    ImagePtr b(ImgWrapBuffer(IMG_RGB24, side, side, 72, 72, outMemory.data()));
-    ASSERT_EQ(FxRunWhole(b.get(), a.get(), desc.get(), nullptr), FX_DONE);
-    ASSERT_EQ(FxRunWhole(dst.get(), src.get(), desc.get(), nullptr), FX_DONE) << desc->id;
-    EXPECT_TRUE(ReadAll(dst.get()) == outMemory) << "id " << desc->id;
-    EXPECT_TRUE(NoTileLocked(src.get()) && NoTileLocked(dst.get())) << "id " << desc->id;
+  {
+    ThreadCount threads(8);
+    const Bytes pixels = RandomBytes(size_t(bytes), 99);
+    ImagePtr src(ImgCreate(IMG_RGB24, side, side, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+    ImagePtr dst(ImgCreate(IMG_RGB24, side, side, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+    ASSERT_TRUE(src && dst && ImgIsTiled(src.get()) && ImgIsTiled(dst.get()));
+    WriteAll(src.get(), pixels);
+    std::vector<uint8_t> inMemory(pixels);
+    Bytes outMemory(pixels.size());
+    for (EffectDesc* made : {FxMakeGaussianBlur(IMG_RGB24, 10), FxMakeMedian(IMG_RGB24, 2)}) {
+      DescPtr desc(made);
+      ImagePtr a(ImgWrapBuffer(IMG_RGB24, side, side, 72, 72, inMemory.data()));
+      ImagePtr b(ImgWrapBuffer(IMG_RGB24, side, side, 72, 72, outMemory.data()));
+      ASSERT_EQ(FxRunWhole(b.get(), a.get(), desc.get(), nullptr), FX_DONE);
+      ASSERT_EQ(FxRunWhole(dst.get(), src.get(), desc.get(), nullptr), FX_DONE) << desc->id;
+      EXPECT_TRUE(ReadAll(dst.get()) == outMemory) << "id " << desc->id;
+      for (ImageHeader* image : {src.get(), dst.get()})
+        for (int32_t r = 0; r < image->tilesDown; ++r)
+          for (int32_t c = 0; c < image->tilesAcross; ++c)
+            ASSERT_FALSE(TileIsLocked(&image->tileRows[r][c])) << r << " " << c;
+    }
   }
 }
 
