@@ -9,6 +9,9 @@
 #include "raster/fill.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
+#include "raster/cache/image_fill.h"
+#include "raster/cache/tile.h"
+#include "raster/masks/mask_bounds.h"
 #include "raster/pixel.h"
 #include "tools/tool_tolerance.h"
 
@@ -72,4 +75,18 @@ void MaskSampleEnd(MaskSample* s) {
   ImgFree(s->rendered);
   ImgFillFree(s->range);
   *s = {};
+}
+
+RectL MaskRegionBounds(ImageHeader* region, POINT origin, bool tileAligned) {
+  RectL bounds = {0, 0, -1, 0};
+  if (region->type == IMG_MASK8) {
+    if (ImgMaskBounds(&bounds, region) && tileAligned) TileAlignRect(&bounds, &bounds, region);
+  } else {
+    const ColorRec none = ClrPlain(CLR_BW, 0, 0, 0, 0);
+    RectL found;
+    if (ImgFindBounds(region, &found, 0, 0, region->width, region->height, &none, &none))
+      RectNormalize(&bounds, &found);
+  }
+  if (!RectIsEmpty(&bounds)) RectOffset(&bounds, origin.x, origin.y);
+  return bounds;
 }

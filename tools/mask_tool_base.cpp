@@ -204,7 +204,12 @@ int CMaskToolBase::OnAction(int code) {
 }
 
 void CMaskToolBase::StartAtImagePoint(POINT point) {
+  // A replayed stroke asks for the tool's own record: the mask's, made when the edit begins,
+  // never one of the image.
+  const int makesUndo = m_makesUndo;
+  m_makesUndo = 0;
   CToolBase::StartAtImagePoint(point);
+  m_makesUndo = makesUndo;
   m_dragSelection = m_overSelection;
 }
 
