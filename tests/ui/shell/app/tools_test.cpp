@@ -8,6 +8,7 @@
 #include "tools/fill_tool.h"
 #include "tools/fixed_brush_tools.h"
 #include "tools/hand_tool.h"
+#include "tools/mask_brush_tool.h"
 #include "tools/mask_polygon_tool.h"
 #include "tools/mask_shape_tool.h"
 #include "tools/mask_trace_tool.h"
@@ -43,7 +44,7 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
       {34502, RUNTIME_CLASS(CMaskShapeTool)},   {34503, RUNTIME_CLASS(CMaskShapeTool)},
       {34506, RUNTIME_CLASS(CMaskWandTool)},    {34510, RUNTIME_CLASS(CCropTool)},
       {34504, RUNTIME_CLASS(CMaskPolygonTool)}, {34505, RUNTIME_CLASS(CMaskLassoTool)},
-      {34534, RUNTIME_CLASS(CMaskTraceTool)},
+      {34534, RUNTIME_CLASS(CMaskTraceTool)},   {34507, RUNTIME_CLASS(CMaskBrushTool)},
   };
   for (const Built& c : built) {
     CToolBase* tool = CreateTool(c.toolId);
