@@ -192,6 +192,33 @@ TEST_F(MaskTools, EscCancelsASelectionDrag) {
   EXPECT_EQ(MaskCount(), 400) << "the selection stays as it was";
 }
 
+TEST_F(MaskTools, ARightButtonDragAsksTheDropMenuHowToDrop) {
+  Select(34502);
+  Drag({10, 60}, {29, 79});
+  const POINT at = Over(20, 70);
+  // Each drag ends on the drop menu, its item chosen by a key queued before it opens.
+  auto rightDrag = [&](UINT key) {
+    HeadlessClockAdvance(1000);
+    MoveTo(at.x, at.y);
+    Button(BB_RIGHT, true);
+    MoveTo(at.x + 10, at.y);
+    // The release opens the menu, which then reads the key.
+    HeadlessButton(BB_RIGHT, false);
+    HeadlessPress(key);
+    Pump();
+  };
+  rightDrag(VK_ESCAPE);
+  EXPECT_EQ(Record()->floating, nullptr) << "dismissed: nothing dropped";
+  rightDrag('M');
+  ASSERT_NE(Record()->floating, nullptr);
+  EXPECT_EQ(Record()->floating->rect.x0, 20);
+  EXPECT_EQ(static_cast<CFloatSelectionCommand*>(doc_->GetUndoTop())->copy, 0);
+  ASSERT_EQ(doc_->Undo(), 1);
+  rightDrag('C');
+  ASSERT_NE(Record()->floating, nullptr);
+  EXPECT_EQ(static_cast<CFloatSelectionCommand*>(doc_->GetUndoTop())->copy, 1);
+}
+
 TEST_F(MaskTools, HeldArrowsNudgeTheSelectionOnceAtTheRelease) {
   Select(34502);
   Drag({10, 60}, {29, 79});
