@@ -131,6 +131,28 @@ TEST_F(OutlineTools, DeleteDropsTheLastPointButNeverTheFirst) {
   EXPECT_EQ(tool->m_listOpen, 0);
 }
 
+TEST_F(OutlineTools, AnOutlineMergesTheFloatingObjectAndOneUndoGivesBothBack) {
+  Select(34502);
+  Drag({10, 60}, {29, 79});
+  GetCurrentTool()->OnAltRight();
+  ASSERT_NE(Record()->floating, nullptr);
+  const RectL floated = Record()->floating->rect;
+  Select(34504);
+  Outline({{50, 10}, {80, 10}, {80, 40}});
+  EXPECT_EQ(Record()->floating, nullptr) << "merged";
+  EXPECT_GT(MaskAt(75, 15), 0);
+  CCommand* top = doc_->GetUndoTop();
+  ASSERT_TRUE(top->IsKindOf(RUNTIME_CLASS(CStrokeCommand)));
+  EXPECT_NE(top->mergeUndo, nullptr);
+  ASSERT_EQ(doc_->Undo(), 1);
+  ASSERT_NE(Record()->floating, nullptr);
+  EXPECT_EQ(Record()->floating->rect.x0, floated.x0);
+  EXPECT_EQ(MaskAt(75, 15), 0) << "the old mask is back";
+  // Redo does the mask change again.
+  ASSERT_EQ(doc_->Redo(), 1);
+  EXPECT_GT(MaskAt(75, 15), 0);
+}
+
 class Lasso : public OutlineTools {
  protected:
   void SetUp() override {
