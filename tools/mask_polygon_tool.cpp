@@ -139,6 +139,8 @@ int CMaskPolygonTool::OnAction(int code) {
       m_shown = 0;
       return 0;
     case TOOL_KEY_DELETE:
+      // Without an outline under way the key is the view's (Edit Delete).
+      if (!m_listOpen) return 0;
       RemoveLastPoint();
       return 1;
     case TOOL_KEY_ESCAPE:

@@ -154,6 +154,8 @@ int CMaskTraceTool::OnAction(int code) {
       m_stepImagePoints = m_started = m_finished = 0;
       return 0;
     case TOOL_KEY_DELETE:
+      // Without a trace under way the key is the view's (Edit Delete).
+      if (m_anchors.empty()) return 0;
       RemoveLastAnchor();
       return 1;
     case TOOL_KEY_ESCAPE:

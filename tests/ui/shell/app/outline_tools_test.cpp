@@ -122,6 +122,13 @@ TEST_F(OutlineTools, DeleteDropsTheLastPointButNeverTheFirst) {
   Close();
   EXPECT_EQ(MaskAt(80, 80), 0) << "the dropped point is no corner";
   EXPECT_GT(MaskAt(55, 30), 0);
+  // With no outline under way Delete is the view's: the selection is cleared to the paper.
+  ColorRec before = {}, after = {};
+  ImgGetPixel(&before, Record()->objects->bitmap, 55, 30);
+  Key(VK_DELETE, true);
+  Key(VK_DELETE, false);
+  ImgGetPixel(&after, Record()->objects->bitmap, 55, 30);
+  EXPECT_NE(std::vector<int>(after.comp, after.comp + 3), std::vector<int>(before.comp, before.comp + 3));
   ClickAt({80, 80});
   Key(VK_DELETE, true);
   Key(VK_DELETE, false);
@@ -169,12 +176,17 @@ class Lasso : public OutlineTools {
 };
 
 TEST_F(Lasso, KeepsThePixelsLikeTheFirstVertexInsideTheOutline) {
-  Outline({{45, 45}, {75, 45}, {75, 75}, {45, 75}});
-  EXPECT_EQ(MaskAt(50, 50), 255);
-  EXPECT_EQ(MaskAt(58, 58), 255);
-  EXPECT_EQ(MaskAt(65, 65), 0) << "grey inside the outline";
-  EXPECT_EQ(MaskAt(42, 42), 0) << "white outside the outline";
-  EXPECT_TRUE(Recorded(191));
+  for (int antiAlias : {0, 1}) {
+    ToolStateSetAntiAlias(GetToolState(), antiAlias);
+    RefreshCurrentTool();
+    Outline({{45, 45}, {75, 45}, {75, 75}, {45, 75}});
+    EXPECT_EQ(MaskAt(50, 50), 255) << antiAlias;
+    EXPECT_EQ(MaskAt(58, 58), 255) << antiAlias;
+    EXPECT_EQ(MaskAt(65, 65), 0) << "grey inside the outline, " << antiAlias;
+    EXPECT_EQ(MaskAt(42, 42), 0) << "white outside the outline, " << antiAlias;
+    EXPECT_TRUE(Recorded(191));
+    ASSERT_EQ(doc_->Undo(), 1);
+  }
 }
 
 TEST_F(Lasso, StartedOutsideTheImageFillsThePlainOutline) {
