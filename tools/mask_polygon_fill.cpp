@@ -13,6 +13,7 @@
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
+#include "platform/user/input.h"
 #include "foundation/ui/wait_cursor.h"
 #include "document/mask_edit.h"
 #include "raster/composite/composite.h"
@@ -38,15 +39,24 @@ class CMergeStep : public CCommand {
 
 }  // namespace
 
-RectL MaskPointsBounds(const POINT* points, int count) {
-  RectL r = {points[0].x, points[0].y, points[0].x, points[0].y};
-  for (int i = 1; i < count; ++i) {
-    r.x0 = std::min(r.x0, points[i].x);
-    r.x1 = std::max(r.x1, points[i].x);
-    r.bottom = std::min(r.bottom, points[i].y);
-    r.top = std::max(r.top, points[i].y);
+void CMaskToolBase::KeepOutlineCapture(int code) {
+  if (m_overSelection || !m_view) {
+    CToolBase::OnAfterAction(code);
+    return;
   }
-  return r;
+  if (m_modifiers & TOOL_MOD_RIGHT) return;
+  if (code == TOOL_PRESSED && !m_cancelled) ::SetCapture(m_view->m_hWnd);
+  if (code == TOOL_DOUBLE_CLICK && ::GetCapture() == m_view->m_hWnd) ::ReleaseCapture();
+}
+
+void CMaskToolBase::HoldInClient(POINT* previous, POINT* current) {
+  if (m_dragSelection || !m_view) return;
+  RECT client;
+  m_view->GetClientRect(&client);
+  for (POINT* p : {previous, current}) {
+    p->x = std::clamp<int32_t>(p->x, client.left, std::max(client.left, client.right - 1));
+    p->y = std::clamp<int32_t>(p->y, client.top, std::max(client.top, client.bottom - 1));
+  }
 }
 
 void CMaskToolBase::XorImageLine(POINT from, POINT to) {
@@ -67,7 +77,8 @@ int CMaskToolBase::FillPolygonMask(const POINT* points, int count, int* tooSmall
     *tooSmall = 1;
     return 0;
   }
-  const RectL bounds = MaskPointsBounds(points, count);
+  RectL bounds;
+  RectBoundPoints(&bounds, points, count);
   if (count < 3 || IsTinyOnScreen(bounds)) {
     *tooSmall = 1;
     return 0;
@@ -137,7 +148,8 @@ void CMaskToolBase::FinishOutline(const POINT* points, int count,
     delete mergeUndo;
   }
   if (tooSmall && DocHooksOf().maskMode() == MASK_MODE_NEW) RemoveMask();
-  RectL area = MaskPointsBounds(points, count);
+  RectL area;
+  RectBoundPoints(&area, points, count);
   if (doc->record && DocIsIdle(doc->record)) {
     RectInflate(&area, 1, 1);
     doc->InvalidateViews(&area, 0);

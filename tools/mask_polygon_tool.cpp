@@ -1,7 +1,6 @@
 #include "tools/mask_polygon_tool.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "document/doc_hooks.h"
 #include "document/doc_owner.h"
@@ -22,7 +21,6 @@
 #include "raster/masks/mask_region_utils.h"
 #include "raster/shapes/polygon_fill.h"
 #include "tools/mask_sample.h"
-#include "tools/tool_shell.h"
 #include "tools/tool_state.h"
 #include "tools/tool_view.h"
 
@@ -31,7 +29,6 @@ IMPLEMENT_DYNAMIC(CMaskLassoTool, CMaskPolygonTool)
 
 namespace {
 
-constexpr UINT STR_POINT_PROMPT = 404;
 constexpr UINT STR_EMPTY_REGION = 2001;
 constexpr int32_t QUALITY_ANTIALIASED = 2;
 
@@ -157,7 +154,8 @@ void CMaskPolygonTool::CancelOutline() {
   m_cancelled = 1;
   if (!Captured(m_view)) return;
   if (!m_points.empty()) {
-    RectL area = MaskPointsBounds(m_points.data(), int(m_points.size()));
+    RectL area;
+    RectBoundPoints(&area, m_points.data(), int(m_points.size()));
     const POINT at = GetCurrentImagePoint();
     const RectL pointer = {at.x, at.y, at.x, at.y};
     RectUnion(&area, &area, &pointer);
@@ -176,25 +174,10 @@ void CMaskPolygonTool::RemoveLastPoint() {
   if (!m_buttonDown && m_devicePointsLive) ShowPointerLines(GetCurrentImagePoint());
 }
 
-void CMaskPolygonTool::OnAfterAction(int code) {
-  if (m_overSelection || !m_view) {
-    CMaskToolBase::OnAfterAction(code);
-    return;
-  }
-  if (m_modifiers & TOOL_MOD_RIGHT) return;
-  if (code == TOOL_PRESSED && !m_cancelled) ::SetCapture(m_view->m_hWnd);
-  if (code == TOOL_DOUBLE_CLICK && Captured(m_view)) ::ReleaseCapture();
-}
+void CMaskPolygonTool::OnAfterAction(int code) { KeepOutlineCapture(code); }
 
-void CMaskPolygonTool::OnTrack(POINT* start, POINT* previous, POINT* current) {
-  (void)start;
-  if (m_dragSelection || !m_view) return;
-  RECT client;
-  m_view->GetClientRect(&client);
-  for (POINT* p : {previous, current}) {
-    p->x = std::clamp<int32_t>(p->x, client.left, std::max(client.left, client.right - 1));
-    p->y = std::clamp<int32_t>(p->y, client.top, std::max(client.top, client.bottom - 1));
-  }
+void CMaskPolygonTool::OnTrack(POINT*, POINT* previous, POINT* current) {
+  HoldInClient(previous, current);
 }
 
 void CMaskPolygonTool::HideToolFeedback() {
@@ -208,18 +191,6 @@ void CMaskPolygonTool::ShowToolFeedback() {
   if (m_shown || !m_listOpen || m_cancelled || !Captured(m_view) || !m_imagePointsLive) return;
   m_shown = 1;
   DrawAll();
-}
-
-void CMaskPolygonTool::OnActionFeedback(int code) {
-  if (m_overSelection || !m_view) {
-    CMaskToolBase::OnActionFeedback(code);
-    return;
-  }
-  const POINT image = GetCurrentImagePoint();
-  char point[32], text[128];
-  std::snprintf(point, sizeof point, "%d, %d", (int)image.x, (int)image.y);
-  std::snprintf(text, sizeof text, ResLoadString(STR_POINT_PROMPT), point);
-  ToolShell().statusText(text);
 }
 
 void CMaskPolygonTool::OnFinish() {
@@ -267,7 +238,8 @@ void CMaskLassoTool::FinishMask() {
 int CMaskLassoTool::FillPoints(int* tooSmall) {
   DocRecord* record = Record();
   if (!record || m_points.empty()) return 0;
-  const RectL outlineRect = MaskPointsBounds(m_points.data(), int(m_points.size()));
+  RectL outlineRect;
+  RectBoundPoints(&outlineRect, m_points.data(), int(m_points.size()));
   if (m_points.size() < 3 || IsTinyOnScreen(outlineRect)) {
     *tooSmall = 1;
     return 0;

@@ -22,7 +22,6 @@ class CMaskPolygonTool : public CMaskToolBase {
   void OnTrack(POINT* start, POINT* previous, POINT* current) override;
   void HideToolFeedback() override;
   void ShowToolFeedback() override;
-  void OnActionFeedback(int code) override;
   void OnFinish() override;
   int WantsAutoScroll() override;
   int IdleAfterLeave() override;

@@ -21,9 +21,6 @@ inline constexpr DWORD MASK_DRAG_IMAGE_MS = 500;
 inline constexpr int MASK_TOOL_MENU = 5;
 inline constexpr int MASK_DROP_MENU = 19;
 
-// The bounds of image points (top the larger y); count at least 1.
-RectL MaskPointsBounds(const POINT* points, int count);
-
 class CMaskToolBase : public CToolBase {
   DECLARE_DYNAMIC(CMaskToolBase)
  public:
@@ -104,6 +101,11 @@ class CMaskToolBase : public CToolBase {
 
  protected:
   void CloseFeedback();
+  // What the outline tools share: the capture kept from the first press to the double click
+  // (the base's handling over the selection), and the points held inside the view's client
+  // area.
+  void KeepOutlineCapture(int code);
+  void HoldInClient(POINT* previous, POINT* current);
   // XOR lines between image points, drawn in the view.
   void XorImageLine(POINT from, POINT to);
   void XorImagePolyline(const POINT* points, int count);

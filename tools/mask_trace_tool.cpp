@@ -1,7 +1,6 @@
 #include "tools/mask_trace_tool.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "document/doc_hooks.h"
@@ -14,7 +13,6 @@
 #include "document/render.h"
 #include "effects/engine/effect_desc.h"
 #include "effects/engine/table3x3.h"
-#include "foundation/res_string.h"
 #include "foundation/ui/wait_cursor.h"
 #include "platform/user/input.h"
 #include "raster/composite/composite.h"
@@ -24,7 +22,6 @@
 #include "raster/kernels/merge_codes.h"
 #include "raster/pixel.h"
 #include "raster/view_map.h"
-#include "tools/tool_shell.h"
 #include "tools/tool_view.h"
 #include "tools/trace_search.h"
 
@@ -32,7 +29,6 @@ IMPLEMENT_DYNAMIC(CMaskTraceTool, CMaskToolBase)
 
 namespace {
 
-constexpr UINT STR_POINT_PROMPT = 404;
 // The edge filter's settings: threshold mode 0, strength 50.
 constexpr int32_t EDGE_MODE = 0, EDGE_STRENGTH = 50;
 constexpr int NO_EDGE = 255;
@@ -172,24 +168,10 @@ int CMaskTraceTool::OnAction(int code) {
   }
 }
 
-void CMaskTraceTool::OnAfterAction(int code) {
-  if (m_overSelection || !m_view) {
-    CMaskToolBase::OnAfterAction(code);
-    return;
-  }
-  if (m_modifiers & TOOL_MOD_RIGHT) return;
-  if (code == TOOL_PRESSED && !m_cancelled) ::SetCapture(m_view->m_hWnd);
-  if (code == TOOL_DOUBLE_CLICK && Captured(m_view)) ::ReleaseCapture();
-}
+void CMaskTraceTool::OnAfterAction(int code) { KeepOutlineCapture(code); }
 
 void CMaskTraceTool::OnTrack(POINT*, POINT* previous, POINT* current) {
-  if (m_dragSelection || !m_view) return;
-  RECT client;
-  m_view->GetClientRect(&client);
-  for (POINT* p : {previous, current}) {
-    p->x = std::clamp<int32_t>(p->x, client.left, std::max(client.left, client.right - 1));
-    p->y = std::clamp<int32_t>(p->y, client.top, std::max(client.top, client.bottom - 1));
-  }
+  HoldInClient(previous, current);
 }
 
 void CMaskTraceTool::HideToolFeedback() {
@@ -203,18 +185,6 @@ void CMaskTraceTool::ShowToolFeedback() {
   if (m_shown || m_anchors.empty() || !m_view) return;
   m_shown = 1;
   DrawPath(0);
-}
-
-void CMaskTraceTool::OnActionFeedback(int code) {
-  if (m_overSelection || !m_view) {
-    CMaskToolBase::OnActionFeedback(code);
-    return;
-  }
-  const POINT image = GetCurrentImagePoint();
-  char point[32], text[128];
-  std::snprintf(point, sizeof point, "%d, %d", (int)image.x, (int)image.y);
-  std::snprintf(text, sizeof text, ResLoadString(STR_POINT_PROMPT), point);
-  ToolShell().statusText(text);
 }
 
 void CMaskTraceTool::OnAttachView(CView* view) {

@@ -28,7 +28,6 @@ class CMaskTraceTool : public CMaskToolBase {
   void OnTrack(POINT* start, POINT* previous, POINT* current) override;
   void HideToolFeedback() override;
   void ShowToolFeedback() override;
-  void OnActionFeedback(int code) override;
   void OnAttachView(CView* view) override;
   void OnCommandDone() override;
   int WantsAutoScroll() override;

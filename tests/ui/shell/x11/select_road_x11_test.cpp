@@ -68,20 +68,38 @@ std::string PictureFault(const Surface& s, POINT photo, bool white) {
   return "";
 }
 
-TEST(SelectRoadX11, ARectangleMaskIsDraggedDeletedUndoneAndSaved) {
-  const fs::path root = FreshRoot("select-road");
-  const std::string photoPath = (root / "photo.png").string();
-  ASSERT_TRUE(WritePhoto(photoPath, PHOTO_W, PHOTO_H));
-  const pid_t limner = Start(root, {photoPath});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame));
+// `limner photo.png` in a fresh root, its frame focused and the photo found on the screen.
+struct PhotoRun {
+  fs::path root;
+  std::string photoPath;
+  pid_t limner = 0;
+  unsigned long frame = 0;
   POINT photo = {-1, -1};
+};
+
+void OpenPhoto(const std::string& name, PhotoRun* run) {
+  run->root = FreshRoot(name);
+  run->photoPath = (run->root / "photo.png").string();
+  ASSERT_TRUE(WritePhoto(run->photoPath, PHOTO_W, PHOTO_H));
+  run->limner = Start(run->root, {run->photoPath});
+  ASSERT_GT(run->limner, 0);
+  run->frame = WaitForFrame("^photo.png - Limner$");
+  ASSERT_NE(run->frame, 0u);
+  ASSERT_TRUE(WaitForFocus(run->frame));
   ASSERT_TRUE(ServerUntil([&] {
     Surface screen;
-    return ReadWholeScreen(&screen) && (photo = FindPhoto(screen, PHOTO_W, PHOTO_H)).x >= 0;
+    return ReadWholeScreen(&screen) && (run->photo = FindPhoto(screen, PHOTO_W, PHOTO_H)).x >= 0;
   })) << "the photo on the screen";
+}
+
+TEST(SelectRoadX11, ARectangleMaskIsDraggedDeletedUndoneAndSaved) {
+  PhotoRun run;
+  ASSERT_NO_FATAL_FAILURE(OpenPhoto("select-road", &run));
+  const fs::path& root = run.root;
+  const std::string& photoPath = run.photoPath;
+  const pid_t limner = run.limner;
+  const unsigned long frame = run.frame;
+  const POINT photo = run.photo;
   ASSERT_EQ(Keys({"alt+t", "r"}), 0);
   // The drag, from the first pixel of the area to its last.
   const std::string x0 = std::to_string(photo.x + LEFT), y0 = std::to_string(photo.y + TOP);
@@ -152,19 +170,11 @@ TEST(SelectRoadX11, ARectangleMaskIsDraggedDeletedUndoneAndSaved) {
 constexpr int LASSO_LEFT = 264, LASSO_TOP = 184, LASSO_RIGHT = 380, LASSO_BOTTOM = 300;
 
 TEST(SelectRoadX11, ALassoDraggedAndDoubleClickedSelectsLikePixelsInsideIt) {
-  const fs::path root = FreshRoot("lasso-road");
-  const std::string photoPath = (root / "photo.png").string();
-  ASSERT_TRUE(WritePhoto(photoPath, PHOTO_W, PHOTO_H));
-  const pid_t limner = Start(root, {photoPath});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame));
-  POINT photo = {-1, -1};
-  ASSERT_TRUE(ServerUntil([&] {
-    Surface screen;
-    return ReadWholeScreen(&screen) && (photo = FindPhoto(screen, PHOTO_W, PHOTO_H)).x >= 0;
-  })) << "the photo on the screen";
+  PhotoRun run;
+  ASSERT_NO_FATAL_FAILURE(OpenPhoto("lasso-road", &run));
+  const pid_t limner = run.limner;
+  const unsigned long frame = run.frame;
+  const POINT photo = run.photo;
   ASSERT_EQ(Keys({"alt+t", "l"}), 0);
   auto sx = [&](int x) { return std::to_string(photo.x + x); };
   auto sy = [&](int y) { return std::to_string(photo.y + y); };
