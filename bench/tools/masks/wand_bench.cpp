@@ -3,7 +3,8 @@
 // command (replace mode, tolerance mode 0 at 20 %, 51 levels a channel), without and with
 // anti-aliasing, beside OpenCV's floodFill (mask only, fixed range 51 each way) followed by an
 // OR into a document-sized mask. The OpenCV run reports whether its selection equals ours
-// pixel for pixel. The trace tool's edge-map rebuild over the same document is timed too.
+// pixel for pixel. The trace tool's edge-map rebuild over the same document is timed too. Both
+// sides run on one thread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "raster/image.h"
 #include "raster/kernels/engine.h"
 #include "raster/transfer.h"
+#include "raster/workers.h"
 #include "tools/mask_trace_tool.h"
 #include "tools/mask_wand_tool.h"
 #include "tools/tool_state.h"
@@ -123,6 +125,7 @@ std::vector<uint8_t> g_ours;  // the last selection without anti-aliasing
 
 void BM_LimnerWand(benchmark::State& state) {
   const int antiAlias = int(state.range(0));
+  ImgWorkersSetCount(1);
   Scene scene;
   ToolState s = {};
   s.toolId = TOOL_WAND;
@@ -150,6 +153,7 @@ void BM_LimnerWand(benchmark::State& state) {
 BENCHMARK(BM_LimnerWand)->ArgName("aa")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_TraceEdgeMap(benchmark::State& state) {
+  ImgWorkersSetCount(1);
   Scene scene;
   CMaskTraceTool trace(7936);
   trace.m_view = &scene.view;
