@@ -4,6 +4,7 @@
 #include "platform/user/messages.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "tools/crop_tool.h"
+#include "tools/effect_brush_tool.h"
 #include "tools/eyedropper_tool.h"
 #include "tools/fill_tool.h"
 #include "tools/fixed_brush_tools.h"
@@ -45,6 +46,7 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
       {34506, RUNTIME_CLASS(CMaskWandTool)},    {34510, RUNTIME_CLASS(CCropTool)},
       {34504, RUNTIME_CLASS(CMaskPolygonTool)}, {34505, RUNTIME_CLASS(CMaskLassoTool)},
       {34534, RUNTIME_CLASS(CMaskTraceTool)},   {34507, RUNTIME_CLASS(CMaskBrushTool)},
+      {34527, RUNTIME_CLASS(CEffectBrushTool)}, {34531, RUNTIME_CLASS(CEffectBrushTool34531)},
   };
   for (const Built& c : built) {
     CToolBase* tool = CreateTool(c.toolId);
