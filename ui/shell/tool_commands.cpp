@@ -1,0 +1,147 @@
+#include "ui/shell/tool_commands.h"
+
+#include "document/commands/undo_settings.h"
+#include "document/doc_modes.h"
+#include "document/doc_record.h"
+#include "document/image_like.h"
+#include "framework/doc/frame.h"
+#include "framework/wnd/cmd_ui.h"
+#include "tools/settings/brush_variants.h"
+#include "tools/settings/panel_notify.h"
+#include "tools/settings/prop_bar_state.h"
+#include "tools/settings/toolbox.h"
+#include "tools/tool_state.h"
+#include "ui/controls/rollup_access.h"
+#include "ui/frame/toolbars/app_toolbar.h"
+#include "ui/frame/toolbars/toolbar_registry.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/image_app.h"
+#include "ui/shell/tools.h"
+
+namespace {
+
+bool Customising() { return g_app && g_app->m_customising; }
+
+int ActiveColorMode() {
+  const DocRecord* record = GetActiveDocRecord();
+  return record ? record->colorMode : 0;
+}
+
+bool BitsDocument() { return ActiveColorMode() == DOC_MODE_BITS; }
+
+void SwitchToEraser() { SendFrameCommand(TOOL_ERASER); }
+
+int& GroupTool(int group) { return g_app->m_groupTools[group - 1]; }
+
+// Disabled and unchecked when unusable, switching away when it is current; else enabled and
+// checked when current.
+void UpdateConditional(CCmdUI* ui, int toolId, bool usable) {
+  if (!usable) {
+    ui->Enable(FALSE);
+    ui->SetCheck(0);
+    if (g_currentToolId == toolId) SwitchToEraser();
+    return;
+  }
+  ui->Enable(TRUE);
+  ui->SetCheck(g_currentToolId == toolId);
+}
+
+}  // namespace
+
+bool ToolUsable(int toolId) {
+  const DocRecord* record = GetActiveDocRecord();
+  switch (toolId) {
+    case TOOL_CROP: return record == nullptr || record->editMode == DOC_EDIT_IMAGE;
+    case TOOL_RESTORE_BRUSH: return GetUndoMode() != 0;
+    case TOOL_COLOR_REPLACE:
+    case TOOL_EFFECT_FAMILY:
+    case TOOL_INTERACTIVE_FILL: return !BitsDocument();
+    default: return true;
+  }
+}
+
+void ToolCommandRun(UINT id) {
+  const int toolId = int(id);
+  if (g_app == nullptr) return;
+  // The graded fill's condition is only the update's: the command itself always selects it.
+  if (toolId != TOOL_INTERACTIVE_FILL && !ToolUsable(toolId)) {
+    SwitchToEraser();
+    return;
+  }
+  g_app->SelectTool(toolId);
+  if (const int group = ToolGroupOf(toolId)) GroupTool(group) = toolId;
+}
+
+void ToolCommandUpdate(CCmdUI* ui) {
+  if (Customising()) {
+    ui->Enable(FALSE);
+    return;
+  }
+  const int toolId = int(ui->m_nID);
+  switch (toolId) {
+    case TOOL_COLOR_REPLACE:
+    case TOOL_EFFECT_FAMILY:
+    case TOOL_INTERACTIVE_FILL:
+    case TOOL_CROP:
+    case TOOL_RESTORE_BRUSH: UpdateConditional(ui, toolId, ToolUsable(toolId)); return;
+    default: ui->SetCheck(g_currentToolId == toolId);
+  }
+}
+
+void ToolGroupCommandRun(UINT id) {
+  if (g_app == nullptr) return;
+  PostFrameCommand(UINT(GroupTool(int(id - ID_TOOL_GROUP_FIRST) + 1)));
+}
+
+void ToolGroupCommandUpdate(CCmdUI* ui) {
+  if (Customising() || g_app == nullptr) {
+    ui->Enable(FALSE);
+    return;
+  }
+  const int group = int(ui->m_nID - ID_TOOL_GROUP_FIRST) + 1;
+  int& tool = GroupTool(group);
+  if (group == 4) {
+    if ((GetUndoMode() == 0 && g_currentToolId == TOOL_RESTORE_BRUSH) ||
+        (g_currentToolId == TOOL_COLOR_REPLACE && BitsDocument()))
+      SwitchToEraser();
+    if (tool == TOOL_COLOR_REPLACE && BitsDocument()) tool = TOOL_ERASER;
+  } else if (group == 7) {
+    if (g_currentToolId == TOOL_INTERACTIVE_FILL && BitsDocument()) SwitchToEraser();
+    if (tool == TOOL_INTERACTIVE_FILL && BitsDocument()) tool = TOOL_FILL;
+  }
+  ui->Enable(TRUE);
+  if (auto* bar = dynamic_cast<CToolCmdUI*>(ui)) bar->SetValue(tool);
+  ui->SetCheck(tool == g_currentToolId);
+}
+
+void SubToolCommandRun(UINT id) {
+  const SubTool sub = SubToolOf(id);
+  if (sub.familyTool == 0 || g_app == nullptr) return;
+  g_app->SelectTool(sub.familyTool);
+  ToolState* state = GetToolState();
+  BrushVariantsLoadRecent(state);
+  BrushVariantSelect(state, sub.index, [] {
+    CurrentToolAbort();
+    CurrentToolFinish();
+  });
+  g_propBarState.libraryListsStale = 1;
+  NotifyPanelsToolSettingsChanged(0);
+  NotifyPanelsObjectsChanged(1);
+  CurrentToolApplyState();
+  CurrentToolAttachView();
+}
+
+void SubToolCommandUpdate(CCmdUI* ui) {
+  const SubTool sub = SubToolOf(ui->m_nID);
+  ui->SetCheck(sub.familyTool == g_currentToolId &&
+               int(ui->m_nID) - g_toolState.variantId == SUBTOOL_VARIANT_OFFSET);
+}
+
+void PropertyBarCommandRun(UINT) {
+  CFrameWnd* frame = PropBarUpdateTarget();
+  ShowBarById(BAR_PROPERTY, !IsBarVisibleById(BAR_PROPERTY, frame), frame);
+}
+
+void PropertyBarCommandUpdate(CCmdUI* ui) {
+  ui->SetCheck(IsBarVisibleById(BAR_PROPERTY, PropBarUpdateTarget()));
+}
