@@ -9,6 +9,7 @@
 #include "framework/wnd/fw_ids.h"
 #include "ui/frame/toolbars/bar_item.h"
 #include "tools/settings/brush_variants.h"
+#include "tools/settings/merge_mode_list.h"
 #include "tools/tool_shell.h"
 #include "ui/frame/toolbars/toolbar_module.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
@@ -35,7 +36,7 @@ constexpr int TOOL_GROUP[TOOL_LAST - TOOL_FIRST + 1] = {
 
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
-  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60];
+  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 1];
   int count = 0;
 
   void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
@@ -59,6 +60,7 @@ struct ItemTable {
     const UINT families[3] = {TOOL_PAINT_FAMILY, TOOL_EFFECT_FAMILY, TOOL_CLONE_FAMILY};
     for (UINT id = ID_SUBTOOL_FIRST; id <= ID_SUBTOOL_LAST; ++id)
       Add(id, CreateToolboxItem, ROW_TOOLS, families[(id - ID_SUBTOOL_FIRST) / 20] - TOOL_FIRST);
+    Add(ID_BAR_TOOL_MERGE_MODE, CreateToolMergeModeList, 0, 0);
   }
 };
 
@@ -168,7 +170,7 @@ void ToolboxCreateButtons(CWinApp*) {
   };
   const Row bars[] = {
       // Floating; it starts hidden until it has the tools' controls to show.
-      {7538, BAR_PROPERTY, {}, 0x1800},
+      {7538, BAR_PROPERTY, BarList().Add(int(ID_BAR_TOOL_MERGE_MODE)), 0x1800},
       {7525, BAR_STANDARD, StandardBar(), 0x1},
       {7539, 1001, {}, 0x800},
       {7526, 1008, {}, 0x800},

@@ -17,6 +17,9 @@ inline constexpr int BAR_PROPERTY = 1014;
 inline constexpr int BAR_STANDARD = 1016;
 inline constexpr int BAR_TOOLBOX = 1002;
 
+// The property bar's controls (res/ids.lrc).
+inline constexpr UINT ID_BAR_TOOL_MERGE_MODE = 34750;
+
 void ToolboxCreateButtons(CWinApp* app);
 
 // The group (1..7) a tool's button belongs to, 0 for a tool with a button of its own.

@@ -45,6 +45,7 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_UPDATE_COMMAND_UI_RANGE(ID_SUBTOOL_FIRST, ID_SUBTOOL_LAST, &CImageApp::UpdateSubToolCommand)
   ON_COMMAND_RANGE(ID_APP_PROPERTY_BAR, ID_APP_PROPERTY_BAR, &CImageApp::PropertyBarCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_APP_PROPERTY_BAR, ID_APP_PROPERTY_BAR, &CImageApp::UpdatePropertyBarCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_BAR_TOOL_MERGE_MODE, ID_BAR_TOOL_MERGE_MODE, &CImageApp::UpdatePropBarItem)
 END_MESSAGE_MAP()
 
 void CImageApp::ToolCommand(UINT id) { ToolCommandRun(id); }
@@ -55,6 +56,7 @@ void CImageApp::SubToolCommand(UINT id) { SubToolCommandRun(id); }
 void CImageApp::UpdateSubToolCommand(CCmdUI* ui) { SubToolCommandUpdate(ui); }
 void CImageApp::PropertyBarCommand(UINT id) { PropertyBarCommandRun(id); }
 void CImageApp::UpdatePropertyBarCommand(CCmdUI* ui) { PropertyBarCommandUpdate(ui); }
+void CImageApp::UpdatePropBarItem(CCmdUI* ui) { PropBarItemUpdate(ui); }
 
 namespace {
 

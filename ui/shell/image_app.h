@@ -90,6 +90,7 @@ class CImageApp : public CWinApp {
   void UpdateSubToolCommand(CCmdUI* commandUi);
   void PropertyBarCommand(UINT id);
   void UpdatePropertyBarCommand(CCmdUI* commandUi);
+  void UpdatePropBarItem(CCmdUI* commandUi);
   // Stretches the main window so that its frame, caption and menu bar lie off the screen, or
   // puts it back where it was.
   void ToggleFullScreen();

@@ -137,6 +137,10 @@ void SubToolCommandUpdate(CCmdUI* ui) {
                int(ui->m_nID) - g_toolState.variantId == SUBTOOL_VARIANT_OFFSET);
 }
 
+void PropBarItemUpdate(CCmdUI* ui) {
+  if (ui->m_nID == ID_BAR_TOOL_MERGE_MODE) ui->Enable(IsMergeModeToolCurrent());
+}
+
 void PropertyBarCommandRun(UINT) {
   CFrameWnd* frame = PropBarUpdateTarget();
   ShowBarById(BAR_PROPERTY, !IsBarVisibleById(BAR_PROPERTY, frame), frame);
