@@ -10,6 +10,7 @@
 #include "ui/frame/toolbars/bar_item.h"
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/merge_mode_list.h"
+#include "tools/settings/tool_sliders.h"
 #include "tools/tool_shell.h"
 #include "ui/frame/toolbars/toolbar_module.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
@@ -36,7 +37,7 @@ constexpr int TOOL_GROUP[TOOL_LAST - TOOL_FIRST + 1] = {
 
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
-  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 1];
+  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6];
   int count = 0;
 
   void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
@@ -61,6 +62,11 @@ struct ItemTable {
     for (UINT id = ID_SUBTOOL_FIRST; id <= ID_SUBTOOL_LAST; ++id)
       Add(id, CreateToolboxItem, ROW_TOOLS, families[(id - ID_SUBTOOL_FIRST) / 20] - TOOL_FIRST);
     Add(ID_BAR_TOOL_MERGE_MODE, CreateToolMergeModeList, 0, 0);
+    Add(ID_BAR_NIB_SIZE, CreateNibSizeSlider, 0, 0);
+    Add(ID_BAR_TRANSPARENCY_START, CreateTool34530Slider1, 0, 0);
+    Add(ID_BAR_TRANSPARENCY_END, CreateTool34530Slider2, 0, 0);
+    Add(ID_BAR_OBJECT_BRUSH_LEVEL, CreateTool34533Slider, 0, 0);
+    Add(ID_BAR_OBJECT_OPACITY, CreateObjectOpacitySlider, 0, 0);
   }
 };
 
@@ -170,7 +176,7 @@ void ToolboxCreateButtons(CWinApp*) {
   };
   const Row bars[] = {
       // Floating; it starts hidden until it has the tools' controls to show.
-      {7538, BAR_PROPERTY, BarList().Add(int(ID_BAR_TOOL_MERGE_MODE)), 0x1800},
+      {7538, BAR_PROPERTY, BarList().Range(int(ID_BAR_FIRST), int(ID_BAR_LAST)), 0x1800},
       {7525, BAR_STANDARD, StandardBar(), 0x1},
       {7539, 1001, {}, 0x800},
       {7526, 1008, {}, 0x800},

@@ -19,6 +19,12 @@ inline constexpr int BAR_TOOLBOX = 1002;
 
 // The property bar's controls (res/ids.lrc).
 inline constexpr UINT ID_BAR_TOOL_MERGE_MODE = 34750;
+inline constexpr UINT ID_BAR_NIB_SIZE = 34751;
+inline constexpr UINT ID_BAR_TRANSPARENCY_START = 34752;
+inline constexpr UINT ID_BAR_TRANSPARENCY_END = 34753;
+inline constexpr UINT ID_BAR_OBJECT_BRUSH_LEVEL = 34754;
+inline constexpr UINT ID_BAR_OBJECT_OPACITY = 34755;
+inline constexpr UINT ID_BAR_FIRST = ID_BAR_TOOL_MERGE_MODE, ID_BAR_LAST = ID_BAR_OBJECT_OPACITY;
 
 void ToolboxCreateButtons(CWinApp* app);
 

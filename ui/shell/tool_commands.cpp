@@ -138,7 +138,14 @@ void SubToolCommandUpdate(CCmdUI* ui) {
 }
 
 void PropBarItemUpdate(CCmdUI* ui) {
-  if (ui->m_nID == ID_BAR_TOOL_MERGE_MODE) ui->Enable(IsMergeModeToolCurrent());
+  switch (ui->m_nID) {
+    case ID_BAR_TOOL_MERGE_MODE: ui->Enable(IsMergeModeToolCurrent()); break;
+    case ID_BAR_NIB_SIZE: ui->Enable(IsBrushNibOrCustomNibToolCurrent()); break;
+    case ID_BAR_TRANSPARENCY_START:
+    case ID_BAR_TRANSPARENCY_END: ui->Enable(IsTransparencyToolCurrent()); break;
+    case ID_BAR_OBJECT_BRUSH_LEVEL: ui->Enable(g_currentToolId == TOOL_OBJECT_BRUSH); break;
+    default: ui->Enable(GetActiveDocument() != nullptr);
+  }
 }
 
 void PropertyBarCommandRun(UINT) {

@@ -21,7 +21,8 @@ void ToolGroupCommandRun(UINT id);
 void ToolGroupCommandUpdate(CCmdUI* ui);
 void SubToolCommandRun(UINT id);
 void SubToolCommandUpdate(CCmdUI* ui);
-// The property bar's controls are enabled while the current tool uses them.
+// The property bar's controls are enabled while the current tool uses them (the opacity
+// slider while a document is open).
 void PropBarItemUpdate(CCmdUI* ui);
 // Shows or hides the property bar; checked while it is shown.
 void PropertyBarCommandRun(UINT id);
