@@ -48,16 +48,6 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_UPDATE_COMMAND_UI_RANGE(ID_BAR_FIRST, ID_BAR_LAST, &CImageApp::UpdatePropBarItem)
 END_MESSAGE_MAP()
 
-void CImageApp::ToolCommand(UINT id) { ToolCommandRun(id); }
-void CImageApp::UpdateToolCommand(CCmdUI* ui) { ToolCommandUpdate(ui); }
-void CImageApp::ToolGroupCommand(UINT id) { ToolGroupCommandRun(id); }
-void CImageApp::UpdateToolGroupCommand(CCmdUI* ui) { ToolGroupCommandUpdate(ui); }
-void CImageApp::SubToolCommand(UINT id) { SubToolCommandRun(id); }
-void CImageApp::UpdateSubToolCommand(CCmdUI* ui) { SubToolCommandUpdate(ui); }
-void CImageApp::PropertyBarCommand(UINT id) { PropertyBarCommandRun(id); }
-void CImageApp::UpdatePropertyBarCommand(CCmdUI* ui) { PropertyBarCommandUpdate(ui); }
-void CImageApp::UpdatePropBarItem(CCmdUI* ui) { PropBarItemUpdate(ui); }
-
 namespace {
 
 constexpr UINT STR_OPEN_TITLE = 3000;

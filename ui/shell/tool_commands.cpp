@@ -20,8 +20,6 @@
 
 namespace {
 
-bool Customising() { return g_app && g_app->m_customising; }
-
 int ActiveColorMode() {
   const DocRecord* record = GetActiveDocRecord();
   return record ? record->colorMode : 0;
@@ -30,8 +28,6 @@ int ActiveColorMode() {
 bool BitsDocument() { return ActiveColorMode() == DOC_MODE_BITS; }
 
 void SwitchToEraser() { SendFrameCommand(TOOL_ERASER); }
-
-int& GroupTool(int group) { return g_app->m_groupTools[group - 1]; }
 
 // Disabled and unchecked when unusable, switching away when it is current; else enabled and
 // checked when current.
@@ -60,20 +56,19 @@ bool ToolUsable(int toolId) {
   }
 }
 
-void ToolCommandRun(UINT id) {
+void CImageApp::ToolCommand(UINT id) {
   const int toolId = int(id);
-  if (g_app == nullptr) return;
   // The graded fill's condition is only the update's: the command itself always selects it.
   if (toolId != TOOL_INTERACTIVE_FILL && !ToolUsable(toolId)) {
     SwitchToEraser();
     return;
   }
-  g_app->SelectTool(toolId);
-  if (const int group = ToolGroupOf(toolId)) GroupTool(group) = toolId;
+  SelectTool(toolId);
+  if (const int group = ToolGroupOf(toolId)) m_groupTools[group - 1] = toolId;
 }
 
-void ToolCommandUpdate(CCmdUI* ui) {
-  if (Customising()) {
+void CImageApp::UpdateToolCommand(CCmdUI* ui) {
+  if (m_customising) {
     ui->Enable(FALSE);
     return;
   }
@@ -88,18 +83,17 @@ void ToolCommandUpdate(CCmdUI* ui) {
   }
 }
 
-void ToolGroupCommandRun(UINT id) {
-  if (g_app == nullptr) return;
-  PostFrameCommand(UINT(GroupTool(int(id - ID_TOOL_GROUP_FIRST) + 1)));
+void CImageApp::ToolGroupCommand(UINT id) {
+  PostFrameCommand(UINT(m_groupTools[id - ID_TOOL_GROUP_FIRST]));
 }
 
-void ToolGroupCommandUpdate(CCmdUI* ui) {
-  if (Customising() || g_app == nullptr) {
+void CImageApp::UpdateToolGroupCommand(CCmdUI* ui) {
+  if (m_customising) {
     ui->Enable(FALSE);
     return;
   }
   const int group = int(ui->m_nID - ID_TOOL_GROUP_FIRST) + 1;
-  int& tool = GroupTool(group);
+  int& tool = m_groupTools[group - 1];
   if (group == 4) {
     if ((GetUndoMode() == 0 && g_currentToolId == TOOL_RESTORE_BRUSH) ||
         (g_currentToolId == TOOL_COLOR_REPLACE && BitsDocument()))
@@ -114,10 +108,10 @@ void ToolGroupCommandUpdate(CCmdUI* ui) {
   ui->SetCheck(tool == g_currentToolId);
 }
 
-void SubToolCommandRun(UINT id) {
+void CImageApp::SubToolCommand(UINT id) {
   const SubTool sub = SubToolOf(id);
-  if (sub.familyTool == 0 || g_app == nullptr) return;
-  g_app->SelectTool(sub.familyTool);
+  if (sub.familyTool == 0) return;
+  SelectTool(sub.familyTool);
   ToolState* state = GetToolState();
   BrushVariantsLoadRecent(state);
   BrushVariantSelect(state, sub.index, [] {
@@ -131,13 +125,13 @@ void SubToolCommandRun(UINT id) {
   CurrentToolAttachView();
 }
 
-void SubToolCommandUpdate(CCmdUI* ui) {
+void CImageApp::UpdateSubToolCommand(CCmdUI* ui) {
   const SubTool sub = SubToolOf(ui->m_nID);
   ui->SetCheck(sub.familyTool == g_currentToolId &&
                int(ui->m_nID) - g_toolState.variantId == SUBTOOL_VARIANT_OFFSET);
 }
 
-void PropBarItemUpdate(CCmdUI* ui) {
+void CImageApp::UpdatePropBarItem(CCmdUI* ui) {
   switch (ui->m_nID) {
     case ID_BAR_TOOL_MERGE_MODE: ui->Enable(IsMergeModeToolCurrent()); break;
     case ID_BAR_NIB_SIZE: ui->Enable(IsBrushNibOrCustomNibToolCurrent()); break;
@@ -148,11 +142,11 @@ void PropBarItemUpdate(CCmdUI* ui) {
   }
 }
 
-void PropertyBarCommandRun(UINT) {
+void CImageApp::PropertyBarCommand(UINT) {
   CFrameWnd* frame = PropBarUpdateTarget();
   ShowBarById(BAR_PROPERTY, !IsBarVisibleById(BAR_PROPERTY, frame), frame);
 }
 
-void PropertyBarCommandUpdate(CCmdUI* ui) {
+void CImageApp::UpdatePropertyBarCommand(CCmdUI* ui) {
   ui->SetCheck(IsBarVisibleById(BAR_PROPERTY, PropBarUpdateTarget()));
 }

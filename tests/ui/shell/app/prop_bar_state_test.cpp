@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/ui/shell/app/recording_host.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/tool_state.h"
@@ -121,32 +122,6 @@ TEST(PropBarPredicates, EachHoldsForItsToolsOnly) {
   g_toolState.settingsPage = 0;
   g_currentToolId = saved;
 }
-
-// Every panel but 12044 open; the posts in order.
-class RecordingHost : public CRollupHost {
- public:
-  std::vector<std::pair<int, UINT>> posts;
-  std::vector<int> open = {12005, 12007, 12015, 12024, 12025, 12029, 12044, 19456};
-  bool IsOpen(int id) const {
-    for (int panel : open)
-      if (panel == id) return true;
-    return false;
-  }
-  int GetPanelState(int id) override { return IsOpen(id) ? 1 : 0; }
-  HWND GetPanelWindow(int) override { return 0; }
-  BOOL PostToPanel(int id, UINT message, WPARAM wParam, LPARAM lParam) override {
-    EXPECT_EQ(wParam, 0u);
-    EXPECT_EQ(lParam, 0);
-    posts.push_back({id, message});
-    return TRUE;
-  }
-  int SizePanel(int, int, int, int, int) override { return 0; }
-  int GetPanelRect(int, RECT*) override { return 0; }
-  void ShowAll(int) override {}
-  UINT CommandForKey(UINT) override { return 0; }
-  HWND GetOwner() override { return 0; }
-  void SetPanelFlag(int, int) override {}
-};
 
 using Posts = std::vector<std::pair<int, UINT>>;
 

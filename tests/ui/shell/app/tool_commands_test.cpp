@@ -8,6 +8,7 @@
 #include "document/doc_modes.h"
 #include "document/image_like.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/app/recording_host.h"
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/prop_bar_state.h"
@@ -51,29 +52,6 @@ UINT TakePostedCommand() {
   if (!PeekMessageA(&msg, g_app->m_pMainWnd->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) return 0;
   return HIWORD(msg.wParam) == 1 ? LOWORD(msg.wParam) : 0;
 }
-
-// Every panel open; what was posted to each, in order.
-class RecordingHost : public CRollupHost {
- public:
-  std::vector<std::pair<int, UINT>> posts;
-  int GetPanelState(int) override { return 1; }
-  HWND GetPanelWindow(int) override { return 0; }
-  BOOL PostToPanel(int id, UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (wParam == 0 && lParam == 0) posts.push_back({id, message});
-    return TRUE;
-  }
-  int SizePanel(int, int, int, int, int) override { return 0; }
-  int GetPanelRect(int, RECT*) override { return 0; }
-  void ShowAll(int) override {}
-  UINT CommandForKey(UINT) override { return 0; }
-  HWND GetOwner() override { return 0; }
-  void SetPanelFlag(int, int) override {}
-  int Count(UINT message) const {
-    int n = 0;
-    for (const auto& post : posts) n += post.second == message;
-    return n;
-  }
-};
 
 // While it lives, the recording host stands in for the frame's roll-up manager.
 struct HostSwap {
@@ -214,7 +192,7 @@ TEST_F(ToolCommands, AToolCommandMakesItCurrentAndItsGroupStandForIt) {
   // A group's button posts the tool it stands for, as an accelerator would.
   while (TakePostedCommand()) {
   }
-  ToolGroupCommandRun(ID_TOOL_GROUP_FIRST);
+  g_app->ToolGroupCommand(ID_TOOL_GROUP_FIRST);
   EXPECT_EQ(TakePostedCommand(), 34530u);
 }
 
@@ -223,7 +201,7 @@ TEST_F(ToolCommands, AToolCommandMakesItCurrentAndItsGroupStandForIt) {
 TEST_F(ToolCommands, ToolsTheDocumentCannotUseSwitchToTheEraser) {
   // The effect brush on a 1-bit document: the eraser instead, group 4 left alone.
   record_->colorMode = DOC_MODE_BITS;
-  ToolCommandRun(34527);
+  g_app->ToolCommand(34527);
   EXPECT_EQ(g_currentToolId, 34516);
   EXPECT_EQ(Group(4), 34516);
   EXPECT_EQ(Update(34527).enabled, 0);
@@ -242,7 +220,7 @@ TEST_F(ToolCommands, ToolsTheDocumentCannotUseSwitchToTheEraser) {
   record_->colorMode = DOC_MODE_RGB;
   // The restore brush without undo.
   g_undoMode = 0;
-  ToolCommandRun(34515);
+  g_app->ToolCommand(34515);
   EXPECT_EQ(g_currentToolId, 34516);
   g_undoMode = 1;
   Command(34515);
@@ -253,7 +231,7 @@ TEST_F(ToolCommands, ToolsTheDocumentCannotUseSwitchToTheEraser) {
   EXPECT_EQ(g_currentToolId, 34516) << "the idle update of group 4 switched";
   // The crop tool while a mask is edited as an image.
   record_->editMode = 1;
-  ToolCommandRun(34510);
+  g_app->ToolCommand(34510);
   EXPECT_EQ(g_currentToolId, 34516);
   EXPECT_EQ(Update(34510).enabled, 0);
   record_->editMode = DOC_EDIT_IMAGE;
