@@ -110,4 +110,24 @@ TEST_F(ToolSliders, TheOpacitySliderNeedsADocumentAndKeepsItsPlaceWithoutASelect
   slider->Delete();
 }
 
+// The size typed on the bar is saved with the tool's settings and read at the next start.
+TEST_F(ToolSliders, ASizeTypedOnTheBarIsKeptForTheNextStart) {
+  Select(34526);
+  auto* slider = Make(ID_BAR_NIB_SIZE, new CNibSizeSlider);
+  slider->numberBox->SetWindowText("40");
+  static_cast<CNibSizeEdit*>(slider->numberBox)->TakeTypedSize();
+  EXPECT_EQ(ToolStateGetSize(GetToolState()), 40);
+  slider->Delete();
+  Select(34501);
+  Select(34526);
+  EXPECT_EQ(ToolStateGetSize(GetToolState()), 40) << "kept over a change of tool";
+  Stop();
+  ToolStateSetSize(GetToolState(), 3);
+  app_ = std::make_unique<TestImageApp>();
+  ASSERT_TRUE(Start());
+  Pump();
+  Select(34526);
+  EXPECT_EQ(ToolStateGetSize(GetToolState()), 40);
+}
+
 }  // namespace
