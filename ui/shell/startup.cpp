@@ -67,6 +67,7 @@
 #include "ui/shell/image_app.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/range_slider.h"
 #include "ui/shell/shell_classes.h"
 #include "ui/shell/startup_steps.h"
 #include "ui/shell/tile_loader.h"
@@ -402,7 +403,7 @@ BOOL CImageApp::StartUserInterface(BOOL serverStart) {
   if (!must("ScrollPanelRegister", [] { return ScrollPanelRegister(); }, __LINE__)) return FALSE;
   if (!must("ItemListRegister", [] { return ItemListRegister(); }, __LINE__)) return FALSE;
   Started("ItemListRegister", [] { ItemListUnregister(); });
-  if (!must("RangeSliderRegisterClass", [] { return RangeSliderRegisterClass(g_hInstance); },
+  if (!must("RangeSliderRegister", [] { return BOOL(RangeSliderRegister(g_hInstance) != 0); },
             __LINE__))
     return FALSE;
   ShellRun("GridRegisterClass", [] { return GridRegisterClass(); });
