@@ -3,6 +3,7 @@
 
 #include "foundation/report.h"
 #include "tools/crop_tool.h"
+#include "tools/effect_brush_tool.h"
 #include "tools/eyedropper_tool.h"
 #include "tools/fill_tool.h"
 #include "tools/fixed_brush_tools.h"
@@ -70,6 +71,9 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CStrokeTool") return new (std::nothrow) CStrokeTool(row.undoTextId);
   if (name == "CStrokeTool34515") return new (std::nothrow) CStrokeTool34515(row.undoTextId);
   if (name == "CStrokeTool34516") return new (std::nothrow) CStrokeTool34516(row.undoTextId);
+  if (name == "CEffectBrushTool") return new (std::nothrow) CEffectBrushTool(row.undoTextId);
+  if (name == "CEffectBrushTool34531")
+    return new (std::nothrow) CEffectBrushTool34531(row.undoTextId);
   if (name == "CZoomTool") return new (std::nothrow) CZoomTool;
   if (name == "CHandTool") return new (std::nothrow) CHandTool;
   if (name == "CEyedropperTool") return new (std::nothrow) CEyedropperTool;

@@ -4,6 +4,7 @@
 #include "platform/user/messages.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "tools/crop_tool.h"
+#include "tools/effect_brush_tool.h"
 #include "tools/eyedropper_tool.h"
 #include "tools/fill_tool.h"
 #include "tools/fixed_brush_tools.h"
@@ -40,6 +41,7 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
       {34514, RUNTIME_CLASS(CEyedropperTool)},  {34525, RUNTIME_CLASS(CFillTool)},
       {34502, RUNTIME_CLASS(CMaskShapeTool)},   {34503, RUNTIME_CLASS(CMaskShapeTool)},
       {34506, RUNTIME_CLASS(CMaskWandTool)},    {34510, RUNTIME_CLASS(CCropTool)},
+      {34527, RUNTIME_CLASS(CEffectBrushTool)}, {34531, RUNTIME_CLASS(CEffectBrushTool34531)},
   };
   for (const Built& c : built) {
     CToolBase* tool = CreateTool(c.toolId);
