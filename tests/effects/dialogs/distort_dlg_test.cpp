@@ -3,6 +3,8 @@
 // and Redo against the engine's own run over the photo.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "document/docclass/image_document.h"
@@ -79,6 +81,113 @@ TEST_F(DistortDialogs, TwirlShowsTheAngleAsSignTurnsAndDegrees) {
   EffectSaveInt(45, -450);
   EXPECT_EQ(RunCommand(twirl, RUN_INTERACTIVE), 0);
   EXPECT_TRUE(ran);
+}
+
+// Each dialog: opened on stored values, driven through the rule its Must-see case names; a
+// slider move asks for exactly one preview, a reset on the defaults for none.
+TEST_F(DistortDialogs, ModesLinksAndPositionsFollowTheirRules) {
+  CImageDocument* doc = OpenPhoto(199, 50);
+  ASSERT_NE(doc, nullptr);
+  struct Case {
+    CDistortEffect* effect;
+    std::vector<std::pair<UINT, int>> stored;
+    std::function<void(HWND, CEffectDlg*, CDistortEffect*)> steps;
+  };
+  const Case cases[] = {
+      {new CEffect12134(doc), {{89, 0}},
+       [](HWND dialog, CEffectDlg* dlg, CDistortEffect* e) {
+         EXPECT_EQ(IsDlgButtonChecked(dialog, 130), UINT(BST_CHECKED));
+         dlg->pending = 0;
+         Slide(dialog, 122, 40);
+         EXPECT_EQ(dlg->pending, 1);
+         EXPECT_EQ(e->param[3], 2);
+         EXPECT_EQ(IsDlgButtonChecked(dialog, 132), UINT(BST_CHECKED));
+         EXPECT_EQ(e->param[2], 40);
+         CheckRadioButton(dialog, 130, 132, 131);
+         Click(dialog, 131);
+         EXPECT_EQ(e->param[3], 1);
+         EXPECT_EQ(e->param[2], 0);
+         EXPECT_EQ(SliderGetValue(dialog, 122), 0);
+       }},
+      {new CEffect12145(doc), {{2598, 0}, {2566, -40}},
+       [](HWND dialog, CEffectDlg* dlg, CDistortEffect* e) {
+         EXPECT_EQ(SliderGetValue(dialog, 121), -40);
+         EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 122)));
+         CheckRadioButton(dialog, 123, 125, 125);
+         dlg->pending = 0;
+         Click(dialog, 125);
+         EXPECT_EQ(dlg->pending, 1);
+         EXPECT_EQ(e->param[1], 1);
+         EXPECT_EQ(SliderGetValue(dialog, 121), 1);
+         SliderSetValue(dialog, 121, -100);
+         EXPECT_EQ(SliderGetValue(dialog, 121), 1) << "mode 2 ranges 1..100";
+         EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, 122)));
+         char label[32] = {};
+         GetDlgItemTextA(dialog, 126, label, sizeof label);
+         EXPECT_STREQ(label, "Period:");
+       }},
+      {new CEffect12133(doc), {{85, 1}, {81, 12}, {82, 30}},
+       [](HWND dialog, CEffectDlg* dlg, CDistortEffect* e) {
+         EXPECT_EQ(SliderGetValue(dialog, 121), 12) << "the link copies the width at init";
+         dlg->pending = 0;
+         Slide(dialog, 121, 25);
+         EXPECT_EQ(dlg->pending, 1);
+         EXPECT_EQ(SliderGetValue(dialog, 120), 25);
+         EXPECT_EQ(e->param[0], 25);
+         EXPECT_EQ(e->param[1], 25);
+         Slide(dialog, 122, 80);
+         EXPECT_EQ(e->param[0], 25);
+       }},
+      {new CEffect12127(doc), {},
+       [](HWND dialog, CEffectDlg* dlg, CDistortEffect* e) {
+         dlg->pending = 0;
+         Click(dialog, 130);  // the selected colour
+         EXPECT_EQ(dlg->pending, 0);
+         CheckRadioButton(dialog, 140, 143, 143);
+         Click(dialog, 143);
+         EXPECT_EQ(e->param[3], 3);
+         EXPECT_EQ(dlg->pending, 1);
+       }},
+      {new CEffect12131(doc), {{73, 1}, {74, 0}, {75, 0}},
+       [](HWND dialog, CEffectDlg* dlg, CDistortEffect* e) {
+         e->param[0] = 100;
+         auto* offset = dynamic_cast<CEffectDlg12131*>(dlg);
+         ASSERT_NE(offset, nullptr);
+         offset->SetOffsetRanges();
+         EXPECT_EQ(SliderGetValue(dialog, 120), 50);  // 100 pixels of 199
+         dlg->pending = 0;
+         Slide(dialog, 120, 50);
+         EXPECT_EQ(dlg->pending, 1);
+         EXPECT_EQ(e->param[0], 100);
+         CheckDlgButton(dialog, 122, BST_UNCHECKED);
+         Click(dialog, 122);
+         EXPECT_EQ(SliderGetValue(dialog, 120), 100) << "pixels";
+         SliderSetValue(dialog, 120, 1000);
+         EXPECT_EQ(SliderGetValue(dialog, 120), 199);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.effect->row.textId);
+    for (const auto& [key, value] : c.stored) EffectSaveInt(key, value);
+    bool ran = false;
+    WhenTheDialogRuns([&](HWND dialog) {
+      CEffectDlg* dlg = DialogOf(dialog);
+      ASSERT_NE(dlg, nullptr);
+      ran = true;
+      Serve();
+      c.steps(dialog, dlg, c.effect);
+      Serve();
+      Click(dialog, FXD_RESET);
+      Serve();
+      dlg->pending = 0;
+      Click(dialog, FXD_RESET);
+      EXPECT_EQ(dlg->pending, 0) << "a reset on the defaults asks for no preview";
+      Serve();
+      Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(RunCommand(c.effect, RUN_INTERACTIVE), 0);
+    EXPECT_TRUE(ran);
+  }
 }
 
 TEST_F(DistortDialogs, TwirlAppliesUndoesAndRedoes) {
