@@ -32,6 +32,7 @@
 #include "raster/image_color.h"
 #include "raster/workers.h"
 #include "tests/effects/effect_fixture.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 
 namespace fx_test {
 namespace {
@@ -525,6 +526,24 @@ TEST_F(DistortPixels, ACancelEndsTheRunAndTheAreaComesBack) {
   CtxFree(ctx);
   EXPECT_EQ(Kinds(), "");
   EXPECT_EQ(cmd_test::ImageHash(base), before);
+}
+
+// Memory the kernel cannot have is reported once as such and fails the step.
+TEST_F(DistortPixels, MemoryTheKernelCannotHaveIsReported) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+  ImagePtr source(ImgCreate(IMG_RGB24, 600, 400, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
+  ImagePtr dst(ImgCreate(IMG_RGB24, 600, 400, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
+  auto e = With<CEffect12133>(doc, {10, 10, 50, 3, 0});
+  EffectTarget t = WholeTarget(source.get(), dst.get());
+  int result;
+  {
+    MemoryCeiling ceiling;
+    ceiling.Take({4096, 1024, 256, 64, 16});
+    result = e->ApplyToTarget(nullptr, &t);
+  }
+  EXPECT_EQ(result, EFFECT_FAILED);
+  EXPECT_EQ(Kinds(), "r");
+  EXPECT_TRUE(Reported(1000));
 }
 
 }  // namespace
