@@ -74,9 +74,10 @@ bool CDistortEffectDlg::IsSlider(int id) const {
 }
 
 bool CDistortEffectDlg::IsChoice(int id) const {
-  for (int i = 0; i < controls.radioCount; ++i)
-    if (id >= controls.radios[i].firstId && id < controls.radios[i].firstId + controls.radios[i].count)
-      return true;
+  for (int i = 0; i < controls.radioCount; ++i) {
+    const auto& r = controls.radios[i];
+    if (id >= r.firstId && id < r.firstId + r.count) return true;
+  }
   return controls.checkId && id == controls.checkId;
 }
 
@@ -186,7 +187,8 @@ void CEffectDlg12145::ApplyModeLayout() {
   const int32_t mode = Param(3);
   if (mode >= 0 && mode <= 2) {
     const bool turns = mode == 2;
-    SetDlgItemTextA(m_hWnd, RIPPLE_LABEL, ResLoadString(turns ? STR_RIPPLE_PERIOD : STR_RIPPLE_WAVES));
+    SetDlgItemTextA(m_hWnd, RIPPLE_LABEL,
+                    ResLoadString(turns ? STR_RIPPLE_PERIOD : STR_RIPPLE_WAVES));
     Show(m_hWnd, RIPPLE_DAMPING_LABEL, turns);
     Show(m_hWnd, S3, turns);
     const int32_t low = turns ? 1 : -100;
@@ -280,7 +282,9 @@ void CEffectDlg12131::SetOffsetRanges() {
 BOOL CEffectDlg12131::OnInitDialog() {
   CDistortEffectDlg::OnInitDialog();
   SetOffsetRanges();
-  if (ObjectMaskMode()) SetDlgItemTextA(m_hWnd, OFFSET_LAST_EDGE, ResLoadString(STR_OFFSET_OBJECT_EDGE));
+  if (ObjectMaskMode()) {
+    SetDlgItemTextA(m_hWnd, OFFSET_LAST_EDGE, ResLoadString(STR_OFFSET_OBJECT_EDGE));
+  }
   return TRUE;
 }
 
@@ -373,27 +377,14 @@ BOOL CEffectDlg12103::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CMaskedEffectDlg::OnCommand(wParam, lParam);
 }
 
-namespace {
-
-template <class Dialog, class Effect>
-bool RunAs(CEffectCommand* command, INT_PTR* answer) {
-  auto* effect = dynamic_cast<Effect*>(command);
-  if (!effect) return false;
-  Dialog dialog(effect, nullptr);
-  *answer = dialog.DoModal();
-  return true;
-}
-
-}  // namespace
-
 bool DistortDialogModal(CEffectCommand* command, UINT templateId, INT_PTR* answer) {
   switch (templateId) {
-    case 12103: return RunAs<CEffectDlg12103, CEffect12103>(command, answer);
-    case 12134: return RunAs<CEffectDlg12134, CEffect12134>(command, answer);
-    case 12145: return RunAs<CEffectDlg12145, CEffect12145>(command, answer);
-    case 12133: return RunAs<CEffectDlg12133, CEffect12133>(command, answer);
-    case 12127: return RunAs<CEffectDlg12127, CEffect12127>(command, answer);
-    case 12131: return RunAs<CEffectDlg12131, CEffect12131>(command, answer);
+    case 12103: return EffectDlgRunAs<CEffectDlg12103, CEffect12103>(command, answer);
+    case 12134: return EffectDlgRunAs<CEffectDlg12134, CEffect12134>(command, answer);
+    case 12145: return EffectDlgRunAs<CEffectDlg12145, CEffect12145>(command, answer);
+    case 12133: return EffectDlgRunAs<CEffectDlg12133, CEffect12133>(command, answer);
+    case 12127: return EffectDlgRunAs<CEffectDlg12127, CEffect12127>(command, answer);
+    case 12131: return EffectDlgRunAs<CEffectDlg12131, CEffect12131>(command, answer);
     default: return false;
   }
 }

@@ -170,3 +170,13 @@ void EffectDdxValue(CDataExchange* dx, int id, int32_t* value);
 // zero-ended texts ended by an empty one; false (no filter) for an empty string or one that does
 // not fit.
 bool EffectSplitFilter(LPCSTR text, char* out, size_t size);
+
+// Runs `Dialog` modally over the command when it is an `Effect`: true, with the dialog's answer.
+template <class Dialog, class Effect>
+bool EffectDlgRunAs(CEffectCommand* command, INT_PTR* answer) {
+  auto* effect = dynamic_cast<Effect*>(command);
+  if (!effect) return false;
+  Dialog dialog(effect, nullptr);
+  *answer = dialog.DoModal();
+  return true;
+}

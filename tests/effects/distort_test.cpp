@@ -309,7 +309,8 @@ std::vector<PixelCase> PixelCases() {
       {"vignette 99", Make<CEffect12127>({120, 10, 99, 99}),
        RUN(FxVignetteRun, 3, 4, 120, 10, kPaint)},
       {"offset wraps", Make<CEffect12131>({-17, 9, 0, 1}), RUN(FxOffsetRun, -17, 9, 0, 1, nullptr)},
-      {"offset holds", Make<CEffect12131>({40, -25, 1, 1}), RUN(FxOffsetRun, 40, -25, 0, 2, nullptr)},
+      {"offset holds", Make<CEffect12131>({40, -25, 1, 1}),
+       RUN(FxOffsetRun, 40, -25, 0, 2, nullptr)},
   };
 }
 #undef RUN
@@ -448,7 +449,8 @@ TEST_F(DistortPixels, OffsetScalesToThePreviewAndFillsWithThePaintColour) {
   CImageDocument* doc = NewImageDocument(IMG_RGB24, 200, 100);
   ImagePtr source(ImgCreate(IMG_RGB24, 100, 50, 0, 0, IMG_STORE_STRIP, nullptr, nullptr));
   cmd_test::FillRandom(source.get(), 3);
-  for (const auto& [offset, scaled] : {std::pair{40, 20}, std::pair{-60, -30}, std::pair{500, 100}}) {
+  for (const auto& [offset, scaled] :
+       {std::pair{40, 20}, std::pair{-60, -30}, std::pair{500, 100}}) {
     auto e = With<CEffect12131>(doc, {offset, 0, 0, 1});
     e->workRect = {0, 99, 199, 0};
     ImagePtr got = CopyOfImage(source.get()), want = CopyOfImage(source.get());
@@ -477,7 +479,8 @@ TEST_F(DistortPixels, OffsetScalesToThePreviewAndFillsWithThePaintColour) {
     ClrToPixelColor(&colour, dst.get(), &PaintColour());
     uint8_t want[4] = {};
     const int32_t bytes = FxColorToPixelByType(colour, want, type);
-    EXPECT_EQ(cmd_test::AreaBytes(dst.get(), {3, 20, 3, 20}), std::vector<uint8_t>(want, want + bytes))
+    EXPECT_EQ(cmd_test::AreaBytes(dst.get(), {3, 20, 3, 20}),
+              std::vector<uint8_t>(want, want + bytes))
         << type;
     Close(typed);
   }
