@@ -340,22 +340,12 @@ class DistortPixels : public Distort {
     EXPECT_EQ(c.kernel(expected.get(), &out, before.get(), &area, &area), FX_DONE) << c.name;
     FxRandomSeed(kSeed);
     RunAndWait(c.make(doc), runFlags);
-    const int32_t bpp = ImgBytesPerPixel(type);
     const std::vector<uint8_t> now = cmd_test::AreaBytes(doc->record->objects->bitmap, area);
     const std::vector<uint8_t> want = cmd_test::AreaBytes(expected.get(), out);
     const std::vector<uint8_t> was = cmd_test::AreaBytes(before.get(), area);
-    int64_t wrong = 0;
-    for (int32_t y = 0; y < h; ++y) {
-      for (int32_t x = 0; x < w; ++x) {
-        const POINT at = {area.x0 + x, area.bottom + y};
-        const bool inside =
-            !masked || RectContainsPoint(&first, &at) || RectContainsPoint(&second, &at);
-        for (int32_t k = 0; k < bpp; ++k) {
-          const size_t i = (size_t(y) * w + x) * bpp + k;
-          wrong += now[i] != (inside ? want[i] : was[i]);
-        }
-      }
-    }
+    const int64_t wrong =
+        WrongBytes(now, want, was, area, ImgBytesPerPixel(type),
+                   masked ? std::vector<RectL>{first, second} : std::vector<RectL>{});
     Close(doc);
     return wrong;
   }
