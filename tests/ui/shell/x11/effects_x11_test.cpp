@@ -299,6 +299,30 @@ bool SameSurface(const Surface& a, const Surface& b) {
   return true;
 }
 
+// The program started again on the photo: `keys` open the dialog titled `title`, whose rows
+// between `top` and `bottom` rows from its edges show `sliders` as the last run left them;
+// Escape closes it, and the program ends.
+void OpensAsLeft(const fs::path& root, const std::vector<std::string>& keys, const char* title,
+                 int top, int bottom, const Surface& sliders) {
+  unsigned long frame = 0;
+  POINT at;
+  const pid_t limner = StartOnPhoto(root, &frame, &at);
+  ASSERT_GT(limner, 0);
+  ASSERT_EQ(road::Keys(keys), 0);
+  const unsigned long dialog = road::WaitForFocusedWindow(title);
+  ASSERT_NE(dialog, 0u);
+  const RECT box = road::WindowRect(dialog);
+  Surface shown;
+  EXPECT_TRUE(ServerUntil([&] {
+    return ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, &shown) &&
+           SameSurface(Rows(shown, top, bottom), sliders);
+  })) << "the sliders as the first run left them";
+  ASSERT_EQ(road::Keys({"Escape"}), 0);
+  EXPECT_TRUE(road::WaitGone(title));
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
 TEST(EffectsX11, HueSaturationAppliesUndoesAndRemembers) {
   constexpr const char* TITLE = "^Hue, Saturation, Lightness$";
   // Below the panes lie the preview buttons' row; above the dialog's bottom edge its buttons.
@@ -310,13 +334,13 @@ TEST(EffectsX11, HueSaturationAppliesUndoesAndRemembers) {
   ASSERT_FALSE(root.empty());
   unsigned long frame = 0;
   POINT at;
-  pid_t limner = StartOnPhoto(root, &frame, &at);
+  const pid_t limner = StartOnPhoto(root, &frame, &at);
   ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
 
   // Effects, Hue, Saturation, Lightness; 60 into the hue slider's edit, -20 into the lightness
   // slider's, each reached by its label; Tab takes the focus on to Reset.
   ASSERT_EQ(road::Keys({"alt+c", "h"}), 0);
-  unsigned long dialog = road::WaitForFocusedWindow(TITLE);
+  const unsigned long dialog = road::WaitForFocusedWindow(TITLE);
   ASSERT_NE(dialog, 0u);
   ASSERT_EQ(road::Keys({"alt+h"}), 0);
   ASSERT_TRUE(TypeText("60"));
@@ -336,20 +360,7 @@ TEST(EffectsX11, HueSaturationAppliesUndoesAndRemembers) {
   UndoesAndCloses(frame, at, limner);
 
   // The next start: the dialog shows the values of the run.
-  limner = StartOnPhoto(root, &frame, &at);
-  ASSERT_GT(limner, 0);
-  ASSERT_EQ(road::Keys({"alt+c", "h"}), 0);
-  dialog = road::WaitForFocusedWindow(TITLE);
-  ASSERT_NE(dialog, 0u);
-  const RECT box = road::WindowRect(dialog);
-  EXPECT_TRUE(ServerUntil([&] {
-    return ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, &shown) &&
-           SameSurface(Rows(shown, slidersTop, BUTTON_ROWS), sliders);
-  })) << "the sliders as the first run left them";
-  ASSERT_EQ(road::Keys({"Escape"}), 0);
-  EXPECT_TRUE(road::WaitGone(TITLE));
-  SendDeleteWindow(frame);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  OpensAsLeft(root, {"alt+c", "h"}, TITLE, slidersTop, BUTTON_ROWS, sliders);
 }
 
 TEST(EffectsX11, GammaFieldMovesTheSlider) {
@@ -394,12 +405,12 @@ TEST(EffectsX11, TwirlAppliesUndoesAndRemembers) {
   ASSERT_FALSE(root.empty());
   unsigned long frame = 0;
   POINT at;
-  pid_t limner = StartOnPhoto(root, &frame, &at);
+  const pid_t limner = StartOnPhoto(root, &frame, &at);
   ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
 
   // Effects, Area, the twirl's row; 45 into the degrees slider's edit, reached by its label.
   ASSERT_EQ(road::Keys({"alt+c", "a", "f"}), 0);
-  unsigned long dialog = road::WaitForFocusedWindow(TITLE);
+  const unsigned long dialog = road::WaitForFocusedWindow(TITLE);
   ASSERT_NE(dialog, 0u);
   ASSERT_EQ(road::Keys({"alt+d"}), 0);
   ASSERT_TRUE(TypeText("45"));
@@ -418,20 +429,7 @@ TEST(EffectsX11, TwirlAppliesUndoesAndRemembers) {
   UndoesAndCloses(frame, at, limner);
 
   // The next start: the dialog shows 45 degrees again.
-  limner = StartOnPhoto(root, &frame, &at);
-  ASSERT_GT(limner, 0);
-  ASSERT_EQ(road::Keys({"alt+c", "a", "f"}), 0);
-  dialog = road::WaitForFocusedWindow(TITLE);
-  ASSERT_NE(dialog, 0u);
-  const RECT box = road::WindowRect(dialog);
-  EXPECT_TRUE(ServerUntil([&] {
-    return ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, &shown) &&
-           SameSurface(Rows(shown, slidersTop, BUTTON_ROWS), sliders);
-  })) << "the sliders as the first run left them";
-  ASSERT_EQ(road::Keys({"Escape"}), 0);
-  EXPECT_TRUE(road::WaitGone(TITLE));
-  SendDeleteWindow(frame);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  OpensAsLeft(root, {"alt+c", "a", "f"}, TITLE, slidersTop, BUTTON_ROWS, sliders);
 }
 
 }  // namespace
