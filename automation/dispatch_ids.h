@@ -12,6 +12,16 @@ inline constexpr DISPID AUTO_ID_STROKE_SETTINGS = 193;  // opens the group of a 
 inline constexpr DISPID AUTO_ID_FOUNTAIN_BEGIN = 283;
 inline constexpr DISPID AUTO_ID_ACTIVATE_WINDOW = 344;
 
+// The recorded forms of the masked-area distortions.
+inline constexpr DISPID AUTO_ID_EFFECT_12131 = 211;
+inline constexpr DISPID AUTO_ID_EFFECT_12133 = 213;
+inline constexpr DISPID AUTO_ID_EFFECT_12134 = 214;
+inline constexpr DISPID AUTO_ID_EFFECT_12103 = 215;
+inline constexpr DISPID AUTO_ID_EFFECT_12119 = 218;
+inline constexpr DISPID AUTO_ID_EFFECT_12143 = 222;
+inline constexpr DISPID AUTO_ID_EFFECT_12145 = 223;
+inline constexpr DISPID AUTO_ID_EFFECT_12127 = 229;
+
 // The recorded forms of the window-filter, user-kernel, linked-size block and neighbourhood
 // table effects.
 inline constexpr DISPID AUTO_ID_TABLE_EFFECT_12136 = 209;

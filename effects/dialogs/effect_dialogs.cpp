@@ -2,6 +2,7 @@
 
 #include "effects/dialogs/adjust_dlgs.h"
 #include "effects/dialogs/histogram_dlgs.h"
+#include "effects/dialogs/distort_dlgs.h"
 #include "effects/dialogs/image_view_ctl.h"
 #include "effects/dialogs/param_dlgs.h"
 #include "effects/effect_dialog.h"
@@ -23,6 +24,7 @@ int EffectDialogRun(CEffectCommand* command, UINT templateId) {
   INT_PTR answer = IDCANCEL;
   if (AdjustDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (HistogramDialogModal(command, templateId, &answer)) return ResultOf(answer);
+  if (DistortDialogModal(command, templateId, &answer)) return ResultOf(answer);
   const ParamDialogRow* row = ParamDialogRowOf(templateId);
   if (!row) return FX_DIALOG_CANCEL;
   if (row->masked) {

@@ -1,5 +1,6 @@
 #include "effects/dialogs/param_dlgs.h"
 
+#include "effects/distort_effects.h"
 #include "effects/filter_classes.h"
 #include "effects/linked_block_effects.h"
 #include "foundation/ui/slider.h"
@@ -41,6 +42,9 @@ const ParamDialogRow ROWS[] = {
     {12135, false, false, {{S1, 0, 1, 100}, {S2, 1, 1, 100}}, FXP_LINK, 122, 2, 1, false, false},
     {12126, false, false, {{S1, 0, 1, 100}, {S2, 1, 1, 100}}, FXP_LINK, 122, 2, 1, false, false},
     {12128, false, false, {{S1, 0, 1, 100}, {S2, 1, 1, 100}}, FXP_LINK, 122, 2, 1, false, false},
+    // Distortions of the masked area: the drip's strength and threshold, the spherize's strength.
+    {12119, true, false, {{S1, 0, 0, 100}, {S2, 1, -50, 50}}, FXP_NONE, 0, 0, 0, false, false},
+    {12143, true, false, {{S1, 0, -100, 100}, NO_SLIDER}, FXP_NONE, 0, 0, 0, false, false},
 };
 
 }  // namespace
@@ -66,6 +70,7 @@ CParamEffectDlg<Base>::CParamEffectDlg(CEffectCommand* e, const ParamDialogRow& 
 template <class Base>
 int32_t* CParamEffectDlg<Base>::Param(int index) const {
   if (auto* filter = dynamic_cast<CRowFilterEffect*>(this->effect)) return &filter->param[index];
+  if (auto* distort = dynamic_cast<CDistortEffect*>(this->effect)) return &distort->param[index];
   if (auto* block = dynamic_cast<CLinkedBlockEffect*>(this->effect))
     return index == 0 ? &block->horizontal : index == 1 ? &block->vertical : &block->link;
   static int32_t unused[3];
@@ -75,6 +80,7 @@ int32_t* CParamEffectDlg<Base>::Param(int index) const {
 template <class Base>
 bool CParamEffectDlg<Base>::ResetDefaults() {
   if (auto* filter = dynamic_cast<CRowFilterEffect*>(this->effect)) return filter->ResetDefaults();
+  if (auto* distort = dynamic_cast<CDistortEffect*>(this->effect)) return distort->ResetDefaults();
   if (auto* block = dynamic_cast<CLinkedBlockEffect*>(this->effect)) return block->ResetDefaults();
   return false;
 }

@@ -1,8 +1,9 @@
-// The parameter dialogs of the window filters, the neighbourhood table effects and the linked
-// block effects: one class over each source-copy dialog base that maps up to two sliders, and a
-// radio group or a check box, onto the integer parameters of its effect as a row of the table
-// says, asks for a preview after every change that alters the result and puts the effect's
-// defaults back on Reset. The parameters are the effect's own fields, edited in place.
+// The parameter dialogs of the window filters, the neighbourhood table effects, the linked
+// block effects, the drip and the spherize: one class over each source-copy dialog base that
+// maps up to two sliders, and a radio group or a check box, onto the integer parameters of its
+// effect as a row of the table says, asks for a preview after every change that alters the
+// result and puts the effect's defaults back on Reset. The parameters are the effect's own
+// fields, edited in place.
 #pragma once
 #include <cstdint>
 

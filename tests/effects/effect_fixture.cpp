@@ -328,4 +328,23 @@ void SetDocumentMaskOver(CImageDocument* doc, const std::vector<RectL>& rects, i
   DocMaskChanged(record);
 }
 
+int64_t WrongBytes(const std::vector<uint8_t>& now, const std::vector<uint8_t>& want,
+                   const std::vector<uint8_t>& was, const RectL& area, int32_t bpp,
+                   const std::vector<RectL>& inside) {
+  const int32_t w = RectWidth(area), h = RectHeight(area);
+  int64_t wrong = 0;
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) {
+      const POINT at = {area.x0 + x, area.bottom + y};
+      bool in = inside.empty();
+      for (const RectL& r : inside) in = in || RectContainsPoint(&r, &at);
+      for (int32_t k = 0; k < bpp; ++k) {
+        const size_t i = (size_t(y) * w + x) * bpp + k;
+        wrong += now[i] != (in ? want[i] : was[i]);
+      }
+    }
+  }
+  return wrong;
+}
+
 }  // namespace fx_test

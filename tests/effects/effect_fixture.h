@@ -104,6 +104,12 @@ ImagePtr CopyOfBase(CImageDocument* doc);
 // Gives the document a mask at `level` over the rects (0 elsewhere), attached to its objects.
 void SetDocumentMask(CImageDocument* doc, const RectL& rect, int level = 255);
 void SetDocumentMaskOver(CImageDocument* doc, const std::vector<RectL>& rects, int level = 255);
+// The bytes of an area of `bpp`-byte pixels (as cmd_test::AreaBytes gives them, the area's
+// corner at `x0`, `bottom`) that differ in `now` from `want` inside the rects (every pixel when
+// there are none) and from `was` outside them.
+int64_t WrongBytes(const std::vector<uint8_t>& now, const std::vector<uint8_t>& want,
+                   const std::vector<uint8_t>& was, const RectL& area, int32_t bpp,
+                   const std::vector<RectL>& inside);
 // Sets the rect of an 8-bit image to the level.
 void SetLevels(ImageHeader* image, const RectL& rect, int level);
 

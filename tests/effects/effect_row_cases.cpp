@@ -4,6 +4,7 @@
 
 #include "automation/dispatch_ids.h"
 #include "effects/colour_effects.h"
+#include "effects/distort_effects.h"
 #include "effects/level_effects.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
@@ -134,6 +135,14 @@ const std::vector<EffectRowCase>& EffectRowCases() {
       {"12135", {AUTO_ID_EFFECT_12135}, Sized<CEffect12135>(3, 5)},
       {"12128", {AUTO_ID_EFFECT_12128}, Sized<CEffect12128>(6, 9)},
       {"12126", {AUTO_ID_EFFECT_12126}, Sized<CEffect12126>(4, 2), true},
+      {"twirl", {AUTO_ID_EFFECT_12103}, Set<CEffect12103>({-200})},
+      {"wave", {AUTO_ID_EFFECT_12134}, Set<CEffect12134>({30, 40, 60, 2, 1})},
+      {"drip", {AUTO_ID_EFFECT_12119}, Set<CEffect12119>({70, -30}), true},
+      {"ripple", {AUTO_ID_EFFECT_12145}, Set<CEffect12145>({12, -30, 50, 1})},
+      {"block scatter", {AUTO_ID_EFFECT_12133}, Set<CEffect12133>({7, 5, 80, 1, 0}), true},
+      {"spherize", {AUTO_ID_EFFECT_12143}, Set<CEffect12143>({-70})},
+      {"vignette", {AUTO_ID_EFFECT_12127}, Set<CEffect12127>({80, 40, 1, 2})},
+      {"offset", {AUTO_ID_EFFECT_12131}, Set<CEffect12131>({-17, 9, 1, 1})},
       {"the user kernel",
        {AUTO_ID_USER_KERNEL_BEGIN, AUTO_ID_USER_KERNEL_ENTRY, AUTO_ID_USER_KERNEL},
        Kernel},

@@ -14,6 +14,7 @@
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "effects/colour_effects.h"
+#include "effects/distort_effects.h"
 #include "effects/level_effects.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
@@ -148,23 +149,23 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_EFFECT_FIRST + 27, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12170 (7926)
     {CMD_ID_EFFECT_FIRST + 28, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12139 (7929)
     // Effects of the masked area.
-    {CMD_ID_EFFECT_FIRST + 29, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12103 (5207)
+    {CMD_ID_EFFECT_FIRST + 29, Make<CEffect12103>, RUN_MENU, CEffect12103::CanApply},
     {CMD_ID_EFFECT_FIRST + 30, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12171 (7921)
     {CMD_ID_EFFECT_FIRST + 31, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12172 (7922)
     {CMD_ID_EFFECT_FIRST + 32, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12112 (5223)
     {CMD_ID_EFFECT_FIRST + 33, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12118 (7925)
-    {CMD_ID_EFFECT_FIRST + 34, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12131 (5228)
+    {CMD_ID_EFFECT_FIRST + 34, Make<CEffect12131>, RUN_MENU, CEffect12131::CanApply},
     {CMD_ID_EFFECT_FIRST + 35, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12132 (5229)
-    {CMD_ID_EFFECT_FIRST + 36, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12133 (5230)
-    {CMD_ID_EFFECT_FIRST + 37, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12134 (5231)
-    {CMD_ID_EFFECT_FIRST + 38, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12119 (5226)
+    {CMD_ID_EFFECT_FIRST + 36, Make<CEffect12133>, RUN_MENU, CEffect12133::CanApply},
+    {CMD_ID_EFFECT_FIRST + 37, Make<CEffect12134>, RUN_MENU, CEffect12134::CanApply},
+    {CMD_ID_EFFECT_FIRST + 38, Make<CEffect12119>, RUN_MENU, CEffect12119::CanApply},
     {CMD_ID_EFFECT_FIRST + 39, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12130 (5227)
-    {CMD_ID_EFFECT_FIRST + 40, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12127 (5248)
-    {CMD_ID_EFFECT_FIRST + 41, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12143 (5250)
+    {CMD_ID_EFFECT_FIRST + 40, Make<CEffect12127>, RUN_MENU, CEffect12127::CanApply},
+    {CMD_ID_EFFECT_FIRST + 41, Make<CEffect12143>, RUN_MENU, CEffect12143::CanApply},
     {CMD_ID_EFFECT_FIRST + 42, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12142 (7902)
     {CMD_ID_EFFECT_FIRST + 43, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12168 (7919)
     {CMD_ID_EFFECT_FIRST + 44, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12169 (7920)
-    {CMD_ID_EFFECT_FIRST + 45, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12145 (7933)
+    {CMD_ID_EFFECT_FIRST + 45, Make<CEffect12145>, RUN_MENU, CEffect12145::CanApply},
     {CMD_ID_EFFECT_FIRST + 46, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12144 (7935)
     // The engine's window filters and neighbourhood tables.
     {CMD_ID_EFFECT_FIRST + 47, Make<CTableEffect12110>, RUN_MENU, CRowFilterEffect::CanApply},

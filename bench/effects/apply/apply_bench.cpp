@@ -3,14 +3,22 @@
 // write-back included, and FxRun of the same descriptor alone from one tiled image into another,
 // run in turns round by round (a host whose speed swings leaves the ratio steadier than separate
 // cases do), with the median ratio Do / engine; OpenCV's blur (ksize 3) over the same pixels in
-// one block beside them; each at 1 and 8 threads.
+// one block beside them; each at 1 and 8 threads. The masked-area distortions likewise: the Do
+// of each class beside its run function from one tiled image into another.
 #include <benchmark/benchmark.h>
 
 #include "bench/effects/bench_rounds.h"
 #include "bench/raster/scratch_cache.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "effects/distort_effects.h"
+#include "effects/engine/curve_wave.h"
 #include "effects/engine/fx_run.h"
+#include "effects/engine/ripple.h"
+#include "effects/engine/scatter_drip.h"
+#include "effects/engine/spherize_offset.h"
+#include "effects/engine/twirl.h"
+#include "effects/engine/vignette.h"
 #include "effects/engine/table3x3.h"
 #include "effects/engine/window_filter.h"
 #include "effects/table_effects.h"
@@ -98,6 +106,54 @@ void LineSmooth(benchmark::State& state) {
       FxMakeLineSmooth(IMG_RGB24, 50));
 }
 BENCHMARK(LineSmooth)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A distortion's Do and its run function over the whole image in turns.
+template <class Effect, class Run>
+void DistortBesideEngine(benchmark::State& state, std::vector<int32_t> params, Run run) {
+  ImgWorkersSetCount(int32_t(state.range(0)));
+  CImageDocument* doc = Document();
+  EngineImages& images = Engine();
+  const RectL whole = {0, kSide - 1, kSide - 1, 0};
+  static const char* const names[3] = {"do_ms", "engine_ms", "ratio"};
+  InTurns(
+      state,
+      [&] {
+        auto* command = new Effect(doc);
+        for (size_t i = 0; i < params.size(); ++i) command->param[i] = params[i];
+        if (command->Run(RUN_COMMIT) != 1) state.SkipWithError("the Do failed");
+      },
+      [&] {
+        if (run(images.dst, &whole, images.src, &whole, &whole) != FX_DONE) {
+          state.SkipWithError("the engine failed");
+        }
+      },
+      names);
+}
+
+#define DISTORT_CASE(name, Effect, params, call)                                              \
+  void name(benchmark::State& state) {                                                        \
+    DistortBesideEngine<Effect>(state, params, [](ImageHeader* d, const RectL* dr,            \
+                                                   ImageHeader* s, const RectL* sr,           \
+                                                   const RectL* a) { return call; });         \
+  }                                                                                           \
+  BENCHMARK(name)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const ColorRec kBlack = ClrPlain(CLR_RGB, 0, 0, 0, 0);
+
+DISTORT_CASE(Twirl, CEffect12103, {90}, FxTwirlRun(d, dr, s, sr, a, nullptr, 90))
+DISTORT_CASE(Wave, CEffect12134, (std::vector<int32_t>{20, 20, 90, 0, 0}),
+             FxWaveRun(d, dr, s, sr, a, nullptr, 1, 0, 20, 20, 90))
+DISTORT_CASE(Drip, CEffect12119, (std::vector<int32_t>{100, 45}),
+             FxDripRun(d, dr, s, sr, a, nullptr, 100, 45))
+DISTORT_CASE(Ripple, CEffect12145, (std::vector<int32_t>{40, 40, 80, 1}),
+             FxRippleRun(d, dr, s, sr, a, nullptr, 40, 40, 80, 1))
+DISTORT_CASE(Tiles, CEffect12133, (std::vector<int32_t>{10, 10, 50, 0, 0}),
+             FxScatterRun(d, dr, s, sr, a, nullptr, 10, 10, 50, 1, kBlack))
+DISTORT_CASE(Spherize, CEffect12143, {100}, FxSpherizeRun(d, dr, s, sr, a, nullptr, 100))
+DISTORT_CASE(Vignette, CEffect12127, (std::vector<int32_t>{100, 75, 0, 0}),
+             FxVignetteRun(d, dr, s, sr, a, nullptr, 1, 1, 100, 75, kBlack))
+DISTORT_CASE(Offset, CEffect12131, (std::vector<int32_t>{500, 300, 0, 1}),
+             FxOffsetRun(d, dr, s, sr, a, nullptr, 500, 300, 0, 1, nullptr))
 
 #if LIMNER_PEER_OPENCV
 void OpenCvBlur(benchmark::State& state) {

@@ -1,9 +1,11 @@
 // The effect dialogs as they look on the headless screen: Blur's two panes after a preview, its
-// single pane, and the median dialog with its slider disabled by the automatic mode.
+// single pane, the median dialog with its slider disabled by the automatic mode, the twirl, and
+// the ripple in its turning mode.
 #include <gtest/gtest.h>
 
 #include "document/docclass/image_document.h"
 #include "effects/dialogs/effect_dlg.h"
+#include "effects/distort_effects.h"
 #include "effects/table_effects.h"
 #include "effects/window_effects.h"
 #include "platform/user/dialog.h"
@@ -35,6 +37,26 @@ TEST_F(DialogGolden, BlurInTwoPanesAndInOne) {
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   RunCommand(new CTableEffect12164(doc), RUN_INTERACTIVE);
+}
+
+TEST_F(DialogGolden, TwirlAndTheTurningRipple) {
+  CImageDocument* doc = OpenPhoto(320, 240);
+  ASSERT_NE(doc, nullptr);
+  g_effectDlgLayout = 1;
+  WhenTheDialogRuns([&](HWND dialog) {
+    SendMessageA(dialog, WM_COMMAND, 113, 0);
+    EXPECT_EQ(DialogShot(dialog, "dialog_12103"), "");
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  RunCommand(new CEffect12103(doc), RUN_INTERACTIVE);
+  WhenTheDialogRuns([&](HWND dialog) {
+    SendMessageA(dialog, WM_COMMAND, 113, 0);
+    CheckRadioButton(dialog, 123, 125, 125);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(125, BN_CLICKED), 0);
+    EXPECT_EQ(DialogShot(dialog, "dialog_12145_mode2"), "");
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  RunCommand(new CEffect12145(doc), RUN_INTERACTIVE);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "document/docclass/image_document.h"
 #include "effects/dialogs/param_dlgs.h"
+#include "effects/distort_effects.h"
 #include "effects/filter_classes.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
@@ -56,6 +57,8 @@ const Case CASES[] = {
     {12135, Make<CEffect12135>, {{120, 1, 100}, {121, 1, 100}}, {10, 10, 0}},
     {12126, Make<CEffect12126>, {{120, 1, 100}, {121, 1, 100}}, {10, 10, 0}},
     {12128, Make<CEffect12128>, {{120, 1, 100}, {121, 1, 100}}, {20, 20, 0}},
+    {12119, Make<CEffect12119>, {{120, 0, 100}, {121, -50, 50}}, {100, 45}},
+    {12143, Make<CEffect12143>, {{120, -100, 100}}, {100}},
 };
 
 CEffectDlg* DialogOf(HWND dialog) {
@@ -64,6 +67,7 @@ CEffectDlg* DialogOf(HWND dialog) {
 
 int32_t* ParamOf(CEffectDlg* dialog, int index) {
   if (auto* f = dynamic_cast<CRowFilterEffect*>(dialog->effect)) return &f->param[index];
+  if (auto* d = dynamic_cast<CDistortEffect*>(dialog->effect)) return &d->param[index];
   auto* b = dynamic_cast<CLinkedBlockEffect*>(dialog->effect);
   return index == 0 ? &b->horizontal : index == 1 ? &b->vertical : &b->link;
 }

@@ -54,12 +54,12 @@ const EffectRowCase ROWS[] = {
     {7900, PIXELS, false}, {7914, PIXELS, false}, {7918, T1 | T3 | T5 | T99, false},
     {7946, PIXELS, false}, {7926, PIXELS, false}, {7929, WITH_PALETTE, false},
     // The masked area.
-    {5207, WITH_PALETTE, false}, {7921, WITH_PALETTE, false}, {7922, WITH_PALETTE, false},
-    {5223, WITH_PALETTE, false}, {7925, PIXELS, false}, {5228, WITH_PALETTE, false},
-    {5229, PIXELS, false}, {5230, PIXELS, false}, {5231, WITH_PALETTE, false},
-    {5226, PIXELS, false}, {5227, PIXELS, false}, {5248, PIXELS, false},
-    {5250, WITH_PALETTE, false}, {7902, PIXELS, false}, {7919, PIXELS, false},
-    {7920, PIXELS, false}, {7933, WITH_PALETTE, false}, {7935, PIXELS, false},
+    {5207, WITH_PALETTE, true}, {7921, WITH_PALETTE, false}, {7922, WITH_PALETTE, false},
+    {5223, WITH_PALETTE, false}, {7925, PIXELS, false}, {5228, WITH_PALETTE, true},
+    {5229, PIXELS, false}, {5230, PIXELS, true}, {5231, WITH_PALETTE, true},
+    {5226, PIXELS, true}, {5227, PIXELS, false}, {5248, PIXELS, true},
+    {5250, WITH_PALETTE, true}, {7902, PIXELS, false}, {7919, PIXELS, false},
+    {7920, PIXELS, false}, {7933, WITH_PALETTE, true}, {7935, PIXELS, false},
     // The engine's filters: never on palette images.
     {5219, PIXELS, true}, {5233, PIXELS, true}, {5234, PIXELS, true}, {5236, PIXELS, true},
     {5237, PIXELS, true}, {5238, PIXELS, true}, {5239, PIXELS, true}, {5240, PIXELS, true},

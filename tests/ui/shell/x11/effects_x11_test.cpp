@@ -2,11 +2,13 @@
 // values typed into its dialog; the result pane, once the preview has come, shows the engine's
 // output over what the source pane shows; Enter puts it into the document, Save As writes it as a
 // PNG that ImageMagick reads back pixel for pixel, and Ctrl+Z gives the photo back. Blur, the
-// hue, saturation and lightness change (whose values come back at the next start), gamma, and
-// levels (whose graph scaling comes back at the next start).
+// hue, saturation and lightness change (whose values come back at the next start), gamma,
+// levels (whose graph scaling comes back at the next start) and the twirl, whose angle comes
+// back at the next start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "effects/engine/hue_sat_light.h"
 #include "effects/engine/level_tables.h"
 #include "effects/engine/tone_tables.h"
+#include "effects/engine/twirl.h"
 #include "effects/engine/window_filter.h"
+#include "platform/gdi/png.h"
 #include "platform/profile/profile.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
@@ -46,9 +50,9 @@ Picture Photo() {
   return p;
 }
 
-// The engine's output of the descriptor (which it frees) over the whole photo; empty when the
-// engine failed.
-Picture EngineOutput(const Picture& photo, EffectDesc* desc) {
+// What `run` makes of the whole photo from one strip image into another; empty when it failed.
+Picture RunOutput(const Picture& photo,
+                  const std::function<int(ImageHeader* dst, ImageHeader* src)>& run) {
   ImageHeader* src = ImgCreate(IMG_RGB24, WIDTH, HEIGHT, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
   ImageHeader* dst = ImgCreate(IMG_RGB24, WIDTH, HEIGHT, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
   Picture out;
@@ -64,7 +68,7 @@ Picture EngineOutput(const Picture& photo, EffectDesc* desc) {
       }
     const ImgReadRequest read = {dst, 0, 0, WIDTH, HEIGHT, bytes.data()};
     if (ImgWriteRect(src, 0, 0, WIDTH, HEIGHT, rowBytes, bytes.data(), 0) &&
-        FxRunOnce(dst, src, desc, nullptr) == FX_DONE &&
+        run(dst, src) == FX_DONE &&
         ImgReadRect(&read))
       for (int y = 0; y < HEIGHT; ++y)
         for (int x = 0; x < WIDTH; ++x) {
@@ -75,6 +79,21 @@ Picture EngineOutput(const Picture& photo, EffectDesc* desc) {
   ImgFree(src);
   ImgFree(dst);
   return out;
+}
+
+// The engine's output of the descriptor (which it frees) over the whole photo.
+Picture EngineOutput(const Picture& photo, EffectDesc* desc) {
+  return RunOutput(photo, [desc](ImageHeader* dst, ImageHeader* src) {
+    return FxRunOnce(dst, src, desc, nullptr);
+  });
+}
+
+// The twirl's run function over the whole photo.
+Picture Twirled(const Picture& photo, int32_t angle) {
+  return RunOutput(photo, [angle](ImageHeader* dst, ImageHeader* src) {
+    const RectL whole = {0, HEIGHT - 1, WIDTH - 1, 0};
+    return FxTwirlRun(dst, &whole, src, &whole, &whole, nullptr, angle);
+  });
 }
 
 // Where a pane of the dialog shows the picture 1:1: the screen point of image pixel (0, 0)
@@ -283,6 +302,30 @@ bool SameSurface(const Surface& a, const Surface& b) {
   return true;
 }
 
+// The program started again on the photo: `keys` open the dialog titled `title`, whose rows
+// between `top` and `bottom` rows from its edges show `sliders` as the last run left them;
+// Escape closes it, and the program ends.
+void OpensAsLeft(const fs::path& root, const std::vector<std::string>& keys, const char* title,
+                 int top, int bottom, const Surface& sliders) {
+  unsigned long frame = 0;
+  POINT at;
+  const pid_t limner = StartOnPhoto(root, &frame, &at);
+  ASSERT_GT(limner, 0);
+  ASSERT_EQ(road::Keys(keys), 0);
+  const unsigned long dialog = road::WaitForFocusedWindow(title);
+  ASSERT_NE(dialog, 0u);
+  const RECT box = road::WindowRect(dialog);
+  Surface shown;
+  EXPECT_TRUE(ServerUntil([&] {
+    return ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, &shown) &&
+           SameSurface(Rows(shown, top, bottom), sliders);
+  })) << "the sliders as the first run left them";
+  ASSERT_EQ(road::Keys({"Escape"}), 0);
+  EXPECT_TRUE(road::WaitGone(title));
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
 TEST(EffectsX11, HueSaturationAppliesUndoesAndRemembers) {
   constexpr const char* TITLE = "^Hue, Saturation, Lightness$";
   // Below the panes lie the preview buttons' row; above the dialog's bottom edge its buttons.
@@ -294,13 +337,13 @@ TEST(EffectsX11, HueSaturationAppliesUndoesAndRemembers) {
   ASSERT_FALSE(root.empty());
   unsigned long frame = 0;
   POINT at;
-  pid_t limner = StartOnPhoto(root, &frame, &at);
+  const pid_t limner = StartOnPhoto(root, &frame, &at);
   ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
 
   // Effects, Hue, Saturation, Lightness; 60 into the hue slider's edit, -20 into the lightness
   // slider's, each reached by its label; Tab takes the focus on to Reset.
   ASSERT_EQ(road::Keys({"alt+c", "h"}), 0);
-  unsigned long dialog = road::WaitForFocusedWindow(TITLE);
+  const unsigned long dialog = road::WaitForFocusedWindow(TITLE);
   ASSERT_NE(dialog, 0u);
   ASSERT_EQ(road::Keys({"alt+h"}), 0);
   ASSERT_TRUE(TypeText("60"));
@@ -320,20 +363,7 @@ TEST(EffectsX11, HueSaturationAppliesUndoesAndRemembers) {
   UndoesAndCloses(frame, at, limner);
 
   // The next start: the dialog shows the values of the run.
-  limner = StartOnPhoto(root, &frame, &at);
-  ASSERT_GT(limner, 0);
-  ASSERT_EQ(road::Keys({"alt+c", "h"}), 0);
-  dialog = road::WaitForFocusedWindow(TITLE);
-  ASSERT_NE(dialog, 0u);
-  const RECT box = road::WindowRect(dialog);
-  EXPECT_TRUE(ServerUntil([&] {
-    return ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, &shown) &&
-           SameSurface(Rows(shown, slidersTop, BUTTON_ROWS), sliders);
-  })) << "the sliders as the first run left them";
-  ASSERT_EQ(road::Keys({"Escape"}), 0);
-  EXPECT_TRUE(road::WaitGone(TITLE));
-  SendDeleteWindow(frame);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  OpensAsLeft(root, {"alt+c", "h"}, TITLE, slidersTop, BUTTON_ROWS, sliders);
 }
 
 TEST(EffectsX11, GammaFieldMovesTheSlider) {
@@ -449,6 +479,43 @@ TEST(EffectsX11, LevelsSetByFieldsAppliesAndRemembers) {
   EXPECT_TRUE(road::WaitGone(TITLE));
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+TEST(EffectsX11, TwirlAppliesUndoesAndRemembers) {
+  constexpr const char* TITLE = "^Twirl$";
+  constexpr int BUTTON_ROWS = 40;
+  const Picture photo = Photo();
+  const Picture twirled = Twirled(photo, 45);
+  ASSERT_EQ(twirled.pixels.size(), photo.pixels.size());
+  const fs::path root = PhotoRoot("effects-x11-twirl");
+  ASSERT_FALSE(root.empty());
+  unsigned long frame = 0;
+  POINT at;
+  const pid_t limner = StartOnPhoto(root, &frame, &at);
+  ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
+
+  // Effects, Area, the twirl's row; 45 into the degrees slider's edit, reached by its label.
+  ASSERT_EQ(road::Keys({"alt+c", "a", "f"}), 0);
+  const unsigned long dialog = road::WaitForFocusedWindow(TITLE);
+  ASSERT_NE(dialog, 0u);
+  ASSERT_EQ(road::Keys({"alt+d"}), 0);
+  ASSERT_TRUE(TypeText("45"));
+  ASSERT_EQ(road::Keys({"Tab"}), 0);
+  long wrong;
+  Surface shown;
+  PaneView source;
+  EXPECT_TRUE(WaitForResult(dialog, photo, twirled, 0, &wrong, &shown, &source))
+      << "result pane: " << wrong << " pixels differ (-1: not shown, -2: no source pane)";
+  SurfaceWritePng(shown, (root / "twirl_dialog.png").string().c_str());
+  const int slidersTop = source.origin.y + source.image.bottom + BUTTON_ROWS;
+  const Surface sliders = Rows(shown, slidersTop, BUTTON_ROWS);
+  ASSERT_GT(sliders.height, 40);
+
+  AppliesAndSaves({"alt+d", "Return"}, TITLE, twirled, root, frame, at);
+  UndoesAndCloses(frame, at, limner);
+
+  // The next start: the dialog shows 45 degrees again.
+  OpensAsLeft(root, {"alt+c", "a", "f"}, TITLE, slidersTop, BUTTON_ROWS, sliders);
 }
 
 }  // namespace
