@@ -53,6 +53,13 @@ int CStrokeSampler::Restart() {
   return 1;
 }
 
+int CStrokeSampler::CopyFrom(const CStrokeSampler& other) {
+  if (other.capacity != capacity || capacity == 0) return 0;
+  std::copy(other.points, other.points + capacity, points);
+  s = other.s;
+  return 1;
+}
+
 int CStrokeSampler::AddPoint(int32_t x, int32_t y, int32_t flag) {
   if (s.count >= capacity) return 0;
   points[s.writeIndex] = CSamplePoint{x, y, 0, 0, flag};

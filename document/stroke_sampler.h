@@ -36,6 +36,9 @@ class CStrokeSampler : public CFwObject {
   virtual int Reset();
   // Starts a new part of the stroke on the same points.
   int Restart();
+  // Takes the points and the walk of `other`, so that the stroke can be walked ahead on this
+  // one while `other` waits for more points; 0 (nothing taken) when the rings differ in size.
+  int CopyFrom(const CStrokeSampler& other);
   // 0 when the ring is full.
   int AddPoint(int32_t x, int32_t y, int32_t flag);
   // Adds to the amount and sets the level of the last point; 0 when there is none.

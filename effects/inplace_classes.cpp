@@ -23,6 +23,10 @@ void CRowInPlaceEffect::SaveSettings() {
     if (row.params[i].key) EffectSaveInt(row.params[i].key, param[i]);
 }
 
+bool CRowInPlaceEffect::ResetDefaults() {
+  return EffectResetParams(row.params, row.count, param);
+}
+
 void CRowInPlaceEffect::Commit() {
   EffectRecordValues(document, row.dispatchId, param, row.count);
   CInPlaceEffectCommand::Commit();

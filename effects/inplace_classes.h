@@ -35,6 +35,8 @@ class CRowInPlaceEffect : public CDialogEffect<CInPlaceEffectCommand> {
   // The keyed parameters held to their ranges.
   void LoadSettings() override;
   void SaveSettings() override;
+  // Every parameter at its default; false when each had it already.
+  bool ResetDefaults();
   // Every parameter in field order as the row's call, then the command commit.
   void Commit() override;
   int BeginApply() override;

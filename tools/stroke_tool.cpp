@@ -51,6 +51,8 @@ CStrokeTool::~CStrokeTool() {
   if (m_engine) m_engine->Release();
   delete m_engine;
   delete m_sampler;
+  delete m_ahead;
+  DabKeepClear(&m_kept);
   if (m_toolState && m_toolState->nib.textureImage) {
     ImgFree(m_toolState->nib.textureImage);
     m_toolState->nib.textureImage = nullptr;
@@ -93,6 +95,7 @@ void CStrokeTool::OnAttachView(CView* view) {
 }
 
 void CStrokeTool::OnDetach() {
+  TakeBackAhead();
   m_detachedView = m_view;
   CPaintToolBase::OnDetach();
 }
@@ -103,8 +106,11 @@ void CStrokeTool::OnViewReleased() {
 }
 
 void CStrokeTool::OnFinish() {
+  TakeBackAhead();
   delete m_sampler;
   m_sampler = nullptr;
+  delete m_ahead;
+  m_ahead = nullptr;
   if (m_engine) m_engine->Release();
   delete m_engine;
   m_engine = nullptr;
@@ -122,8 +128,12 @@ void CStrokeTool::SetupEngine(ToolState* state) {
   m_strokeContinuable = 0;
   m_repeat = state->nib.airbrushOn;
   m_repeatInterval = StrokeRepeatInterval(state->nib.airbrushRate);
+  TakeBackAhead();
   delete m_sampler;
   m_sampler = new (std::nothrow) CStrokeSampler(STROKE_SAMPLER_POINTS);
+  // Without the second sampler nothing is painted ahead.
+  delete m_ahead;
+  m_ahead = new (std::nothrow) CStrokeSampler(STROKE_SAMPLER_POINTS);
   if (m_sampler == nullptr) {
     ReportNoMemoryAt(__FILE__, __LINE__);
   } else {
@@ -228,6 +238,7 @@ void CStrokeTool::MoveToImagePoint(POINT p) {
   }
   m_sampler->AddValue(m_replayStrokeValue, PenPressure());
   m_repeatCount = 0;
+  m_aheadDue = 1;
   if (PaintPending()) RestartRepeatTimer();
 }
 
@@ -244,8 +255,10 @@ int CStrokeTool::PaintPending() {
     ++m_dabsSinceRefresh;
     if (Passed(GetTickCount(), start, STROKE_BURST_MS) && n >= STROKE_BURST_FEWEST) break;
   }
+  // Dabs painted ahead show at once, with the burst's.
+  const bool ahead = emptied && m_aheadDue && PaintAhead();
   const DWORD now = GetTickCount();
-  const bool due = (emptied && m_dabsSinceRefresh > 0) ||
+  const bool due = ahead || (emptied && m_dabsSinceRefresh > 0) ||
                    (Passed(now, m_lastRefresh, STROKE_REFRESH_MS) &&
                     m_dabsSinceRefresh >= STROKE_REFRESH_DABS);
   if (due && m_liveRefresh && m_engine) {
@@ -263,17 +276,23 @@ int CStrokeTool::PaintAll() {
   return painted;
 }
 
+void CStrokeTool::PaintDabAt(int32_t x, int32_t y, int32_t value, int32_t pressure) {
+  int sx, sy;
+  MapDabPosition(&sx, &sy, x, y);
+  m_engine->ApplyDynamics(0, value, 0, pressure);
+  m_engine->SetDabPosition(sx, sy, x, y);
+  m_engine->PaintDabs();
+}
+
 int CStrokeTool::PaintNextDab() {
   if (m_sampler == nullptr || m_engine == nullptr) return 0;
   int32_t x, y, value = 0, pressure = 0;
   if (!m_sampler->NextDab(&x, &y, m_engine->m_stepBoost, m_engine->m_step, &value, &pressure))
     return 0;
-  int sx, sy;
-  MapDabPosition(&sx, &sy, x, y);
+  TakeBackAhead();
+  m_aheadDue = 1;
   m_sampler->GetProgress(&value, nullptr, nullptr);
-  m_engine->ApplyDynamics(0, value, 0, pressure);
-  m_engine->SetDabPosition(sx, sy, x, y);
-  m_engine->PaintDabs();
+  PaintDabAt(x, y, value, pressure);
   if (m_firstDab) {
     m_firstDab = 0;
     BeginRecordSegment(x, y, value, pressure);
@@ -283,7 +302,37 @@ int CStrokeTool::PaintNextDab() {
   return 1;
 }
 
+int CStrokeTool::PaintAhead() {
+  TakeBackAhead();
+  m_aheadDue = 0;
+  if (!m_liveRefresh || m_replaying || m_view == nullptr || m_ahead == nullptr ||
+      !m_engine->PaintsAhead() || !m_ahead->CopyFrom(*m_sampler))
+    return 0;
+  // The walk the boost tick or the button up would make from here.
+  m_ahead->End();
+  m_engine->BeginKeep(&m_kept);
+  // As long as a burst at most, so a slow engine still never stalls the loop.
+  const DWORD start = GetTickCount();
+  int32_t x, y, value = 0, pressure = 0;
+  for (int n = 0; n < STROKE_AHEAD_MOST &&
+                  m_ahead->NextDab(&x, &y, m_engine->m_stepBoost, m_engine->m_step, &value,
+                                   &pressure);) {
+    m_ahead->GetProgress(&value, nullptr, nullptr);
+    PaintDabAt(x, y, value, pressure);
+    if (++n >= STROKE_BURST_FEWEST && Passed(GetTickCount(), start, STROKE_BURST_MS)) break;
+  }
+  m_engine->EndKeep();
+  return !DabKeepEmpty(m_kept);
+}
+
+void CStrokeTool::TakeBackAhead() {
+  if (DabKeepEmpty(m_kept)) return;
+  DabKeepRestore(&m_kept);
+  m_aheadDue = 1;
+}
+
 void CStrokeTool::EndImagePoints() {
+  TakeBackAhead();
   if (m_sampler && m_engine) {
     m_sampler->End();
     PaintAll();
@@ -324,6 +373,7 @@ void CStrokeTool::OnTimer(UINT id) {
       break;
     case STROKE_TIMER_REPEAT: {
       const POINT p = GetCurrentImagePoint();
+      TakeBackAhead();
       m_sampler->End();
       const int painted = PaintAll();
       m_engine->ResetStepBoost();
@@ -340,6 +390,7 @@ void CStrokeTool::OnTimer(UINT id) {
       break;
     }
     case STROKE_TIMER_BOOST:
+      TakeBackAhead();
       m_sampler->End();
       PaintAll();
       m_sampler->Restart();

@@ -3,9 +3,13 @@
 // at the engine's step; painting runs in short bursts from moves and a 30 ms tick, so a slow
 // engine never stalls the loop, and the views are refreshed every 120 ms and 30 dabs. While the
 // pointer rests a repeat timer can keep laying dabs. Each dab is recorded into the stroke
-// command; a replay feeds the recorded points back. The tool owns its sampler and engine.
-// GUI thread only.
+// command; a replay feeds the recorded points back. The dabs the sampler still holds back
+// (its look-ahead waits for points beyond the pointer) are painted ahead after each live burst,
+// as the stroke would end there, shown, and taken back before the stroke goes on, so the
+// pointer never waits for the stroke and the stroke is the same as without them. The tool owns
+// its samplers, engine and the pixels kept under the dabs ahead. GUI thread only.
 #pragma once
+#include "tools/brushes/dab_keep.h"
 #include "tools/paint_tool_base.h"
 
 class CStrokeEngine;
@@ -25,6 +29,8 @@ inline constexpr DWORD STROKE_REFRESH_MS = 120;
 inline constexpr int STROKE_REFRESH_DABS = 30;
 inline constexpr int STROKE_REPEAT_MOST = 128;
 inline constexpr int STROKE_SAMPLER_POINTS = 32;
+// The most dabs painted ahead of the stroke; they stop after a burst's time as bursts do.
+inline constexpr int STROKE_AHEAD_MOST = 64;
 
 // Brush types of the engines the stroke tool makes.
 inline constexpr int BRUSH_TYPE_PAINT = 1;
@@ -66,6 +72,12 @@ class CStrokeTool : public CPaintToolBase {
   int PaintPending();
   // 1 when a dab was painted, 0 when the sampler had none.
   int PaintNextDab();
+  // After a live burst that emptied the sampler: the dabs from the last one to the pointer
+  // painted as the stroke would end there, their pixels kept, when the engine paints ahead;
+  // 1 when something was painted ahead, which the burst then shows.
+  int PaintAhead();
+  // The dabs painted ahead taken back.
+  void TakeBackAhead();
   void RestartRepeatTimer();
   // The replay's entries: the pressure as the view's pen pressure, the stroke value as the
   // replayed one, then the press or the move.
@@ -73,6 +85,9 @@ class CStrokeTool : public CPaintToolBase {
   void ReplayMove(POINT point, int strokeValue, int pressure);
 
   CStrokeSampler* m_sampler = nullptr;
+  CStrokeSampler* m_ahead = nullptr;  // walks the held dabs ahead on a copy of the sampler
+  DabKeep m_kept;                     // the pixels under the dabs painted ahead
+  int m_aheadDue = 0;                 // the held dabs changed since they were painted ahead
   int m_brushType = 0;
   int m_repeatInterval = 441;
   int m_repeat = 0;
@@ -94,6 +109,8 @@ class CStrokeTool : public CPaintToolBase {
   void SetPenPressure(int pressure);
   // Paints bursts until the sampler has nothing due; 1 when something was painted.
   int PaintAll();
+  // The engine's dab at the position with the sampled values, the source mapped.
+  void PaintDabAt(int32_t x, int32_t y, int32_t value, int32_t pressure);
   // A 1-bit or paletted image in the normal edit mode paints with the first merge mode only.
   int ForcePlainMerge();
   // Repaints the view's window at once.

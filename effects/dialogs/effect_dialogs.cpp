@@ -1,5 +1,6 @@
 #include "effects/dialogs/effect_dialogs.h"
 
+#include "effects/dialogs/adjust_dlgs.h"
 #include "effects/dialogs/image_view_ctl.h"
 #include "effects/dialogs/param_dlgs.h"
 #include "effects/effect_dialog.h"
@@ -17,8 +18,11 @@ int ResultOf(INT_PTR answer) {
 }  // namespace
 
 int EffectDialogRun(CEffectCommand* command, UINT templateId) {
+  if (!command) return FX_DIALOG_CANCEL;
+  INT_PTR answer = IDCANCEL;
+  if (AdjustDialogModal(command, templateId, &answer)) return ResultOf(answer);
   const ParamDialogRow* row = ParamDialogRowOf(templateId);
-  if (!row || !command) return FX_DIALOG_CANCEL;
+  if (!row) return FX_DIALOG_CANCEL;
   if (row->masked) {
     CParamMaskedDlg dialog(command, *row);
     return ResultOf(dialog.DoModal());

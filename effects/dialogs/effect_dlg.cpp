@@ -14,6 +14,7 @@
 #include "effects/effect_target.h"
 #include "foundation/report.h"
 #include "foundation/res_module.h"
+#include "foundation/units.h"
 #include "foundation/ui/slider.h"
 #include "foundation/ui/ui_kit.h"
 #include "foundation/ui/ui_resources.h"
@@ -28,6 +29,7 @@
 #include "raster/draw_context.h"
 #include "raster/fills/pattern.h"
 #include "raster/image.h"
+#include "ui/controls/value_field_api.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/view_paint.h"
@@ -364,4 +366,10 @@ void EffectDdxSlider(CDataExchange* dx, int id, int32_t* value) {
   const HWND dialog = dx->m_pDlgWnd->m_hWnd;
   if (dx->m_bSaveAndValidate) *value = SliderGetValue(dialog, id);
   else SliderSetValue(dialog, id, *value);
+}
+
+void EffectDdxValue(CDataExchange* dx, int id, int32_t* value) {
+  const HWND dialog = dx->m_pDlgWnd->m_hWnd;
+  if (dx->m_bSaveAndValidate) *value = int32_t(VfGetValue(dialog, id, UNIT_PLAIN));
+  else VfSetValue(dialog, id, double(*value), UNIT_PLAIN);
 }

@@ -47,6 +47,7 @@ enum : int {
   FXD_TWO_OTHER = 110,
   FXD_ONE_OTHER = 111,
   FXD_SWITCH = 112,
+  FXD_RESET = 113,  // the parameter dialogs' Reset button
 };
 
 inline constexpr UINT FXD_MSG_PREVIEW = 1251;  // posted by RequestPreview
@@ -161,6 +162,9 @@ class CEffectDlg : public CAppDialog {
 
 // Moves an integer between a slider of the dialog and a member.
 void EffectDdxSlider(CDataExchange* dx, int id, int32_t* value);
+// Moves an integer between a value field of the dialog, as a plain number, and a member; the
+// field's value is truncated toward zero.
+void EffectDdxValue(CDataExchange* dx, int id, int32_t* value);
 
 // A filter string whose last character separates its parts as the file dialogs' list of
 // zero-ended texts ended by an empty one; false (no filter) for an empty string or one that does

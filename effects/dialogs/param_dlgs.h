@@ -8,9 +8,6 @@
 
 #include "effects/dialogs/source_effect_dlg.h"
 
-// The Reset button of the parameter dialogs.
-inline constexpr int FXD_RESET = 113;
-
 enum : int {
   FXP_NONE = 0,
   FXP_RADIO = 1,  // a radio group from modeId, `modeCount` buttons, selected index

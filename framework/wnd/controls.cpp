@@ -6,6 +6,7 @@ IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
+IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
 
 namespace {
 
@@ -28,4 +29,9 @@ void CListBox::GetText(int index, CString& text) const {
 
 void CComboBox::GetLBText(int index, CString& text) const {
   ItemText(this, CB_GETLBTEXTLEN, CB_GETLBTEXT, index, text);
+}
+
+BOOL CSliderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  if (!TrackbarRegisterClass()) return FALSE;
+  return CWnd::Create(TRACKBAR_CLASSA, "", style, rect, parent, id);
 }

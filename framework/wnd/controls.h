@@ -2,6 +2,7 @@
 // as member functions that send the control's messages.
 #pragma once
 #include "framework/wnd/wnd.h"
+#include "platform/comctl/trackbar.h"
 #include "platform/controls/controls.h"
 #include "platform/user/scroll.h"
 
@@ -138,4 +139,31 @@ class CScrollBar : public CWnd {
   BOOL GetScrollInfo(SCROLLINFO* info) const {
     return (BOOL)SendMessage(SBM_GETSCROLLINFO, 0, (LPARAM)info);
   }
+};
+
+// The trackbar. Its scroll notifications come back to it reflected: a derived slider handles
+// them with ON_WM_HSCROLL_REFLECT / ON_WM_VSCROLL_REFLECT (void HScroll(UINT code, UINT pos)).
+class CSliderCtrl : public CWnd {
+  DECLARE_DYNAMIC(CSliderCtrl)
+ public:
+  // Registers the class when it is not yet.
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  int GetPos() const { return (int)SendMessage(TBM_GETPOS); }
+  void SetPos(int pos) { SendMessage(TBM_SETPOS, TRUE, pos); }
+  int GetRangeMin() const { return (int)SendMessage(TBM_GETRANGEMIN); }
+  int GetRangeMax() const { return (int)SendMessage(TBM_GETRANGEMAX); }
+  void SetRange(int min, int max, BOOL redraw = FALSE) {
+    SendMessage(TBM_SETRANGEMIN, FALSE, min);
+    SendMessage(TBM_SETRANGEMAX, (WPARAM)redraw, max);
+  }
+  void SetRangeMin(int min, BOOL redraw = FALSE) {
+    SendMessage(TBM_SETRANGEMIN, (WPARAM)redraw, min);
+  }
+  void SetRangeMax(int max, BOOL redraw = FALSE) {
+    SendMessage(TBM_SETRANGEMAX, (WPARAM)redraw, max);
+  }
+  void SetTicFreq(int freq) { SendMessage(TBM_SETTICFREQ, (WPARAM)freq); }
+  void ClearTics(BOOL redraw = FALSE) { SendMessage(TBM_CLEARTICS, (WPARAM)redraw); }
+  int SetLineSize(int size) { return (int)SendMessage(TBM_SETLINESIZE, 0, size); }
+  int SetPageSize(int size) { return (int)SendMessage(TBM_SETPAGESIZE, 0, size); }
 };

@@ -81,6 +81,11 @@
 #define ON_WM_VSCROLL()                                                          \
   FW_WM_ENTRY(WM_VSCROLL, FW_SELF->OnVScroll(LOWORD(FW_WPARAM), (SHORT)HIWORD(FW_WPARAM), \
                                                  FW_WND(FW_LPARAM)))
+// A scroll message reflected to the control that sent it: void HScroll(UINT code, UINT pos).
+#define ON_WM_HSCROLL_REFLECT() \
+  FW_WM_ENTRY(WM_REFLECT_BASE + WM_HSCROLL, FW_SELF->HScroll(LOWORD(FW_WPARAM), HIWORD(FW_WPARAM)))
+#define ON_WM_VSCROLL_REFLECT() \
+  FW_WM_ENTRY(WM_REFLECT_BASE + WM_VSCROLL, FW_SELF->VScroll(LOWORD(FW_WPARAM), HIWORD(FW_WPARAM)))
 #define ON_WM_ENABLE() FW_WM_ENTRY(WM_ENABLE, FW_SELF->OnEnable((BOOL)FW_WPARAM))
 #define ON_WM_CANCELMODE() FW_WM_ENTRY(WM_CANCELMODE, FW_SELF->OnCancelMode())
 #define ON_WM_SYSCOLORCHANGE() FW_WM_ENTRY(WM_SYSCOLORCHANGE, FW_SELF->OnSysColorChange())

@@ -221,18 +221,30 @@ void DibColorTable(const BITMAPINFO* info, const DibLayout& layout, const uint32
 
 void DibDecodeRow(const DibLayout& layout, const uint8_t* row, int x0, int count,
                   const uint32_t* table, uint32_t* out) {
+  auto value = [table](uint32_t index) { return table ? table[index] : index; };
   switch (layout.bits) {
-    case 1:
-    case 4:
-    case 8: {
-      const uint32_t mask = (1u << layout.bits) - 1;
+    case 1: {
       for (int i = 0; i < count; ++i) {
         const IndexSlot at = SlotOf(layout.bits, x0 + i);
-        const uint32_t index = (row[at.byte] >> at.shift) & mask;
-        out[i] = table ? table[index] : index;
+        out[i] = value((row[at.byte] >> at.shift) & 1);
       }
       break;
     }
+    case 4: {
+      // Two pixels a byte, the left one in the high half.
+      int i = 0, x = x0;
+      if (count > 0 && (x & 1)) out[i++] = value(row[x++ / 2] & 0x0F);
+      for (; i + 1 < count; i += 2, x += 2) {
+        const uint8_t both = row[x / 2];
+        out[i] = value(both >> 4);
+        out[i + 1] = value(both & 0x0F);
+      }
+      if (i < count) out[i] = value(row[x / 2] >> 4);
+      break;
+    }
+    case 8:
+      for (int i = 0; i < count; ++i) out[i] = value(row[x0 + i]);
+      break;
     case 24:
       DecodeBgr(row + 3 * x0, count, out);
       break;

@@ -61,6 +61,8 @@ void* HandleFree(HANDLE handle, HandleKind kind);
 
 // The kind of a live handle, or HK_NONE.
 HandleKind HandleKindOf(HANDLE handle);
+// The kind a handle names, whether it is live or not (its top six bits).
+constexpr HandleKind HandleKindBits(HANDLE handle) { return static_cast<HandleKind>(handle >> 26); }
 
 // Number of live handles of a kind.
 int HandleCount(HandleKind kind);

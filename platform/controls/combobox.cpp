@@ -517,6 +517,16 @@ LRESULT ComboBoxWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY:
       ControlFreeState(w, s);
       return DefWindowProcA(w, message, wParam, lParam);
+    case WM_WINDOWPOSCHANGING: {
+      // A drop-down's height is that of its dropped list; its window keeps the field's.
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+      if (KindOf(w) != CBS_SIMPLE && s->list && !(pos->flags & SWP_NOSIZE) &&
+          pos->cy != s->fieldHeight) {
+        s->droppedHeight = pos->cy;
+        pos->cy = s->fieldHeight;
+      }
+      return DefWindowProcA(w, message, wParam, lParam);
+    }
     case WM_SIZE: Layout(w, s); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: ControlPaint(w, s, Paint); return 0;

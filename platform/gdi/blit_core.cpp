@@ -24,8 +24,10 @@ SourceMap::SourceMap(DeviceContext* dest, const Surface& src, DeviceContext* sou
   } else if (!(d.bits != 32 && src.palette == d.palette)) {
     mode_ = TABLE;
     const SurfacePalette& entries = *src.palette;
-    for (size_t i = 0; i < entries.size() && i < 256; ++i)
+    size_t i = 0;
+    for (; i < entries.size() && i < 256; ++i)
       table_[i] = d.bits == 32 ? entries[i] : SurfaceRgbToValue(d, entries[i]);
+    std::fill(table_ + i, table_ + 256, 0u);
   }
 }
 
@@ -138,7 +140,16 @@ void BlitRun(DeviceContext* dest, const BlitSpec& spec) {
   const PixelRegion& clip = DcClip(dest);
   const uint32_t mask = SurfaceValueMask(d);
   const DevPaint* pattern = spec.pattern && !spec.pattern->null ? spec.pattern : nullptr;
-  std::vector<uint32_t> raw(static_cast<size_t>(dw)), converted(static_cast<size_t>(dw));
+  // Narrow transfers (a toolbar repaint makes hundreds) keep their two rows on the stack.
+  constexpr int STACK_ROW = 256;
+  uint32_t rawStack[STACK_ROW], convertedStack[STACK_ROW];
+  std::vector<uint32_t> rawHeap, convertedHeap;
+  if (src && dw > STACK_ROW) {
+    rawHeap.resize(static_cast<size_t>(dw));
+    convertedHeap.resize(static_cast<size_t>(dw));
+  }
+  uint32_t* const raw = dw > STACK_ROW ? rawHeap.data() : rawStack;
+  uint32_t* const converted = dw > STACK_ROW ? convertedHeap.data() : convertedStack;
   std::vector<uint32_t> patRow, back, kept;
   const bool halftone = spec.stretchMode == 4 && src && src->bits == 32;
   // Rows go bottom-up when a block moves down within one surface.
@@ -155,9 +166,12 @@ void BlitRun(DeviceContext* dest, const BlitSpec& spec) {
       const int rn = ay.plain ? 1 : ay.count[j];
       if (ax.plain && rn == 1 && spec.map->Identity() && src != &d) {
         sourceRow = SurfaceRow(*src, ry) + sx0;  // read in place
+      } else if (ax.plain && rn == 1 && src != &d) {
+        spec.map->Convert(SurfaceRow(*src, ry) + sx0, converted, dw);
+        sourceRow = converted;
       } else if (ax.plain && rn == 1) {
         const uint32_t* row = SurfaceRow(*src, ry) + sx0;
-        std::copy(row, row + dw, raw.begin());
+        std::copy(row, row + dw, raw);
       } else if (ax.single && rn == 1) {
         const uint32_t* row = SurfaceRow(*src, ry);
         for (int i = 0; i < dw; ++i) raw[i] = row[ax.first[i]];
@@ -184,8 +198,8 @@ void BlitRun(DeviceContext* dest, const BlitSpec& spec) {
         }
       }
       if (sourceRow == nullptr) {
-        spec.map->Convert(raw.data(), converted.data(), dw);
-        sourceRow = converted.data();
+        spec.map->Convert(raw, converted, dw);
+        sourceRow = converted;
       }
     }
     RgnBandRuns(clip, band, dx0, dx0 + dw, [&](int a, int e) {

@@ -19,7 +19,7 @@ class SourceMap {
   enum Mode { IDENTITY, MONO_TO_COLOR, COLOR_TO_MONO, TABLE, NEAREST };
   Mode mode_ = IDENTITY;
   uint32_t text_ = 0, back_ = 0, key_ = 0;
-  uint32_t table_[256] = {};
+  uint32_t table_[256];  // TABLE only; entries past the palette are 0
   const Surface* dest_ = nullptr;
   std::unordered_map<uint32_t, uint32_t> cache_;
 };

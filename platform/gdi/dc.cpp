@@ -244,6 +244,7 @@ BOOL GetCurrentPositionEx(HDC dc, LPPOINT position) {
 }
 
 const PixelRegion& DcClip(DeviceContext* dc) {
+  dc->clipUsed = true;
   if (!dc->effectiveValid) {
     RgnSetRect(&dc->effective, {0, 0, dc->surface->width, dc->surface->height});
     if (dc->hasVisible) RgnCombine(&dc->effective, dc->effective, dc->visible, RGN_AND);

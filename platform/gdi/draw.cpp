@@ -1,6 +1,7 @@
 #include "platform/gdi/draw.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/gdi/dc.h"
@@ -70,6 +71,21 @@ DevPaint RealizeFill(DeviceContext* d) {
 
 // A one-pixel line on the surface, end point left out, dashes counted on.
 void StrokeThin(DeviceContext* d, const PenUse& pen, POINT a, POINT b) {
+  const bool solid = pen.style < PS_DASH || pen.style > PS_DASHDOTDOT;
+  if (solid && (a.y == b.y || a.x == b.x)) {
+    // A solid line along a row or a column touches each pixel once: painted as spans, with the
+    // same pixels and dash counter as the walk.
+    if (a.y == b.y) {
+      const int n = std::abs(b.x - a.x);
+      PaintSpan(d, pen.ink, pen.rop3, a.y, b.x > a.x ? a.x : b.x + 1, b.x > a.x ? b.x : a.x + 1);
+      d->styleCounter += n;
+    } else {
+      const int n = std::abs(b.y - a.y);
+      PaintColumn(d, pen.ink, pen.rop3, a.x, b.y > a.y ? a.y : b.y + 1, b.y > a.y ? b.y : a.y + 1);
+      d->styleCounter += n;
+    }
+    return;
+  }
   LineVisit(a, b, [&](int x, int y) {
     if (DashOn(pen.style, d->styleCounter++)) {
       PaintSpan(d, pen.ink, pen.rop3, y, x, x + 1);

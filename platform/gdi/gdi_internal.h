@@ -115,6 +115,9 @@ struct DeviceContext {
   std::vector<DcState> saved;
   PixelRegion effective;  // clip, visible part and surface bounds, surface coordinates
   bool effectiveValid = false;
+  // Set once the effective clip has been asked for: every drawing call finds the pixels it
+  // may touch through DcClip, so a context without it has drawn nothing.
+  bool clipUsed = false;
   int styleCounter = 0;  // position in a styled pen's dashes
   bool paletteBackground = false;  // the selected palette is realised in the background
 };
@@ -209,6 +212,8 @@ void DcSolidPaint(uint32_t value, DevPaint* out);
 // Paints surface pixels with a realised paint under a ternary raster operation (the
 // destination and pattern terms only), clipped by the context.
 void PaintSpan(DeviceContext* dc, const DevPaint& paint, uint8_t rop3, int y, int x0, int x1);
+// The pixels [y0, y1) of column x within the clip, in the same way.
+void PaintColumn(DeviceContext* dc, const DevPaint& paint, uint8_t rop3, int x, int y0, int y1);
 void PaintRegion(DeviceContext* dc, const DevPaint& paint, uint8_t rop3,
                  const PixelRegion& region);
 

@@ -88,7 +88,7 @@ HANDLE GdiAddObject(GdiObject* object, HandleKind kind) {
 }
 
 GdiObject* GdiObjectOf(HGDIOBJ object) {
-  const HandleKind kind = HandleKindOf(object);
+  const HandleKind kind = HandleKindBits(object);  // HandleGet refuses it unless it is live
   switch (kind) {
     case HK_PEN:
     case HK_BRUSH:

@@ -175,6 +175,20 @@ void PaintSpan(DeviceContext* dc, const DevPaint& paint, uint8_t rop3, int y, in
              [&](int a, int e) { PaintRun(*dc->surface, paint, rop3, y, a, e); });
 }
 
+void PaintColumn(DeviceContext* dc, const DevPaint& paint, uint8_t rop3, int x, int y0, int y1) {
+  if (paint.null || y0 >= y1) return;
+  const PixelRegion& clip = DcClip(dc);
+  for (size_t b = 0; b < clip.bands.size(); ++b) {
+    const RgnBand& band = clip.bands[b];
+    if (band.bottom <= y0) continue;
+    if (band.top >= y1) break;
+    RgnBandRuns(clip, int(b), x, x + 1, [&](int a, int e) {
+      for (int y = std::max(y0, band.top), end = std::min(y1, band.bottom); y < end; ++y)
+        PaintRun(*dc->surface, paint, rop3, y, a, e);
+    });
+  }
+}
+
 void PaintRegion(DeviceContext* dc, const DevPaint& paint, uint8_t rop3,
                  const PixelRegion& region) {
   RgnRowSpans(region, [&](int y, int x0, int x1) { PaintSpan(dc, paint, rop3, y, x0, x1); });

@@ -116,6 +116,18 @@ void RgnCombine(PixelRegion* out, const PixelRegion& a, const PixelRegion& b, in
     if (out != &a) *out = a;
     return;
   }
+  if (op == RGN_AND && RgnKind(a) <= 2 && RgnKind(b) <= 2) {
+    // Two rectangles (or nothing): their overlap, in place.
+    if (a.bands.empty() || b.bands.empty()) {
+      RgnSetEmpty(out);
+      return;
+    }
+    const RECT r = {std::max(a.box.left, b.box.left), std::max(a.box.top, b.box.top),
+                    std::min(a.box.right, b.box.right), std::min(a.box.bottom, b.box.bottom)};
+    if (r.left < r.right && r.top < r.bottom) RgnSetRect(out, r);
+    else RgnSetEmpty(out);
+    return;
+  }
   PixelRegion result;
   std::vector<int> spans;
   size_t ia = 0, ib = 0;

@@ -54,10 +54,16 @@ RECT LogicalToDevice(const DeviceContext* d, int left, int top, int right, int b
 int CombineClipRect(HDC dc, int left, int top, int right, int bottom, int op) {
   DeviceContext* d = DcGet(dc);
   if (d == nullptr) return RGN_ERROR;
-  PixelRegion rect, combined;
+  thread_local PixelRegion rect;
   RgnSetRect(&rect, LogicalToDevice(d, left, top, right, bottom));
-  RgnCombine(&combined, CurrentClip(d), rect, op);
-  SetClip(d, combined);
+  if (d->st.hasClip) {
+    RgnCombine(&d->st.clip, d->st.clip, rect, op);
+    DcClipChanged(d);
+  } else {
+    PixelRegion combined;
+    RgnCombine(&combined, DeviceArea(d), rect, op);
+    SetClip(d, combined);
+  }
   return ClipKind(d);
 }
 

@@ -103,6 +103,18 @@ void Rop3Row(uint8_t code, uint32_t* dst, const uint32_t* src, const uint32_t* p
         for (int i = 0; i < count; ++i) dst[i] = (dst[i] ^ patValue) & mask;
       }
       return;
+    case 0xB8:  // PSDPxax: the destination where the source is set, else the pattern
+      if (src && !pat) {
+        for (int i = 0; i < count; ++i) dst[i] = (((dst[i] ^ patValue) & src[i]) ^ patValue) & mask;
+        return;
+      }
+      break;
+    case 0xE2:  // DSPDxax: the pattern where the source is set, else the destination
+      if (src && !pat) {
+        for (int i = 0; i < count; ++i) dst[i] = (((dst[i] ^ patValue) & src[i]) ^ dst[i]) & mask;
+        return;
+      }
+      break;
     default:
       break;
   }

@@ -102,7 +102,12 @@ bool ReleaseContext(HDC dc) {
   auto& dcs = UserStateGet().dcs;
   for (auto it = dcs.begin(); it != dcs.end(); ++it) {
     if (it->dc != dc) continue;
-    if (it->overlay) OverlayPresentLocked(it->box);
+    if (it->overlay) {
+      // A context of the screen that drew nothing (one that only made a compatible bitmap)
+      // has nothing to show.
+      const DeviceContext* d = DcGet(dc);
+      if (d && d->clipUsed) OverlayPresentLocked(it->box);
+    }
     else if (Window* root = WindowGet(it->root)) PresentLocked(root, it->box);
     dcs.erase(it);
     DeleteDC(dc);

@@ -203,6 +203,21 @@ TEST(StrokeSampler, RestartAndReset) {
   EXPECT_EQ(last.x, 7);  // a new stroke starts at its first point
 }
 
+TEST(StrokeSampler, ACopyWalksAheadAndLeavesTheOriginalAsItWas) {
+  CStrokeSampler s(8), ahead(8), other(4);
+  s.Reset();
+  s.AddPoint(0, 0, 0);
+  s.AddPoint(50, 0, 0);
+  EXPECT_EQ(Xs(Drain(s, 0, 20)), (std::vector<int32_t>{0, 20}));
+  ASSERT_EQ(ahead.CopyFrom(s), 1);
+  ahead.End();
+  EXPECT_EQ(Xs(Drain(ahead, 0, 20)), (std::vector<int32_t>{40})) << "as the end would go on";
+  // The original still waits at 40 for more points.
+  s.AddPoint(100, 0, 0);
+  EXPECT_EQ(Xs(Drain(s, 0, 20)), (std::vector<int32_t>{40, 60, 80}));
+  EXPECT_EQ(other.CopyFrom(s), 0) << "rings of other sizes";
+}
+
 TEST(StrokeSampler, ZeroStepNeverLoops) {
   // The tool may change the spacing between calls. Dabs 100 behind a sharp turn leave the
   // position far from the next segment; asked again with no step, the sampler must stop rather

@@ -15,39 +15,6 @@
 IMPLEMENT_DYNAMIC(CEraseStrokeEngine, CDabStrokeEngine)
 IMPLEMENT_DYNAMIC(CRestoreStrokeEngine, CDabStrokeEngine)
 
-namespace {
-
-inline constexpr uint32_t DAB_COMPOSITE_FLAGS = 0x30000;
-
-// Composites the picture (document-sized, at the origin) into the record's edit targets over
-// the dab, through the dab mask.
-void CompositeThroughDab(DrawContext* ctx, DocRecord* target, ImageHeader* picture,
-                         const RectL& targetRect, ImageHeader* mask, const RectL& maskRect) {
-  const int w = RectWidth(maskRect), h = RectHeight(maskRect);
-  const RectL area = RectOfBox(targetRect.x0, targetRect.bottom, w, h);
-  ImageHeader* previous = nullptr;
-  RectL previousRect;
-  const RectL placed =
-      RectOfBox(area.x0 - maskRect.x0, area.bottom - maskRect.bottom, mask->width, mask->height);
-  ImgSetMask(&previous, &previousRect, picture, mask, &placed);
-  DocDisplayState free = {};
-  free.record = target;
-  DocDisplayState* state = target->displayState ? target->displayState : &free;
-  ImageHeader* bitmap;
-  RectL clip;
-  for (int more = DocFirstEditTarget(&bitmap, &clip, state, ctx, &area); more;
-       more = DocNextEditTarget(&bitmap, &clip, state, ctx)) {
-    const RectL& at = state->iterNode->rect;
-    ImgComposite(ctx, bitmap, clip.x0, clip.bottom, RectWidth(clip), RectHeight(clip), nullptr,
-                 picture, clip.x0 + at.x0, clip.bottom + at.bottom, RectWidth(clip),
-                 RectHeight(clip), nullptr, DAB_COMPOSITE_FLAGS);
-  }
-  DocEndEditTargets(state, ctx);
-  ImgSetMask(nullptr, nullptr, picture, previous, &previousRect);
-}
-
-}  // namespace
-
 void CEraseStrokeEngine::PaintDab(POINT, const RectL&, POINT, const RectL& targetRect,
                                   ImageHeader* mask, const RectL& maskRect, int) {
   if (m_target == nullptr) return;
@@ -83,7 +50,8 @@ void CRestoreStrokeEngine::PaintDab(POINT, const RectL&, POINT, const RectL& tar
   if (!HasPicture() || m_target == nullptr) return;
   MarkChanged(targetRect);
   if (m_savedImage)
-    CompositeThroughDab(m_ctx, m_target, m_savedImage, targetRect, mask, maskRect);
+    DabCompositeImage(m_ctx, m_target, m_savedImage, {0, 0}, targetRect, mask, maskRect,
+                      DAB_COMPOSITE_FLAGS);
   ObjectNode* node = DocActiveObjectNode(m_target);
   if (m_savedMask && node && node->nodeMask) {
     const int w = RectWidth(maskRect), h = RectHeight(maskRect);

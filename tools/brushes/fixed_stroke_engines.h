@@ -10,6 +10,7 @@ class CEraseStrokeEngine : public CDabStrokeEngine {
  public:
   void PaintDab(POINT source, const RectL& sourceRect, POINT target, const RectL& targetRect,
                 ImageHeader* mask, const RectL& maskRect, int bristle) override;
+  int PaintsAhead() override { return 1; }
 };
 
 class CRestoreStrokeEngine : public CDabStrokeEngine {
@@ -20,6 +21,7 @@ class CRestoreStrokeEngine : public CDabStrokeEngine {
   void AttachDocument(CImageDocument* document) override;
   void PaintDab(POINT source, const RectL& sourceRect, POINT target, const RectL& targetRect,
                 ImageHeader* mask, const RectL& maskRect, int bristle) override;
+  int PaintsAhead() override { return 1; }
   // Whether there is a picture to paint back.
   int HasPicture() const { return m_savedImage != nullptr || m_savedMask != nullptr; }
 

@@ -133,6 +133,7 @@ void CPaintStrokeEngine::PaintDabs() {
 }
 
 void CPaintStrokeEngine::PrepareDabs() {
+  if (m_keep) return;  // painted ahead: no random numbers drawn
   ScatterBristles();
   if (m_colours == nullptr) return;
   const bool still = m_hueRange == 0 && m_lightnessRange == 0 && m_saturationRange == 0;
@@ -148,7 +149,8 @@ void CPaintStrokeEngine::PaintDab(POINT source, const RectL&, POINT, const RectL
                                   ImageHeader* mask, const RectL& maskRect, int bristle) {
   if (m_source == nullptr || m_colours == nullptr) return;
   BristleColour& c = m_colours[bristle];
-  if (m_pickup != 0) {
+  // Painted ahead, the bristle keeps its colour for the dabs that count.
+  if (m_pickup != 0 && m_keep == nullptr) {
     ColorRec under;
     if (StrokeColourUnder(&under, m_source, source)) StrokeBlendColour(&c.colour, under, m_pickup);
     if (m_owner && m_owner->m_ctx) {

@@ -25,6 +25,8 @@ class CPaintStrokeEngine : public CDabStrokeEngine {
   void PrepareDabs() override;
   void PaintDab(POINT source, const RectL& sourceRect, POINT target, const RectL& targetRect,
                 ImageHeader* mask, const RectL& maskRect, int bristle) override;
+  // Dabs painted ahead keep the bristles' last scatter, jitters and colours.
+  int PaintsAhead() override { return 1; }
 
   int m_hueRange = 0;        // degrees
   int m_lightnessRange = 0;  // 0..255
@@ -39,6 +41,8 @@ class CSprayStrokeEngine : public CPaintStrokeEngine {
   void Setup(ToolState* state) override;
   void PaintDab(POINT source, const RectL& sourceRect, POINT target, const RectL& targetRect,
                 ImageHeader* mask, const RectL& maskRect, int bristle) override;
+  // Never: every dab draws its scatter anew.
+  int PaintsAhead() override { return 0; }
 
   int m_density = 0;  // percent
 };

@@ -17,6 +17,7 @@
 #include "raster/masks/mask_utils.h"
 #include "raster/runs/mask_rec.h"
 #include "tools/brushes/brush_nib.h"
+#include "tools/brushes/dab_keep.h"
 #include "tools/brushes/stroke_constants.h"
 #include "tools/tool_base.h"
 #include "tools/tool_state.h"
@@ -226,6 +227,8 @@ void CStrokeEngine::PaintDabs() {
     if (!m_nib->GetDabMask(&mask, &maskRect)) continue;
     RectL targetRect = maskRect;
     RectOffset(&targetRect, (1 - w) / 2 + tp.x, (1 - h) / 2 + tp.y);
+    // A dab whose pixels cannot be kept is not painted ahead.
+    if (m_keep && !DabKeepSave(m_keep, m_target, targetRect)) continue;
     PaintDab(sp, sourceRect, tp, targetRect, mask, maskRect, i);
   }
 }
@@ -248,6 +251,21 @@ void CStrokeEngine::PaintDab(POINT, const RectL&, POINT, const RectL&, ImageHead
                              int) {}
 
 void CStrokeEngine::Hook(void*) {}
+
+int CStrokeEngine::PaintsAhead() { return 0; }
+
+void CStrokeEngine::BeginKeep(DabKeep* keep) {
+  m_beforeKeep = {m_step, m_fade, g_lastStrokeValue, g_lastPressure};
+  m_keep = keep;
+}
+
+void CStrokeEngine::EndKeep() {
+  m_keep = nullptr;
+  m_fade = m_beforeKeep.fade;
+  // The nib as the values before gave it; the step exactly as it was.
+  ApplyDynamics(0, m_beforeKeep.strokeValue, 0, m_beforeKeep.pressure);
+  m_step = m_beforeKeep.step;
+}
 
 void CStrokeEngine::SetDabPosition(int sourceX, int sourceY, int targetX, int targetY) {
   m_sourceX = sourceX;

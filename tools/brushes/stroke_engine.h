@@ -11,6 +11,7 @@
 class CBrushNib;
 class CImageDocument;
 class CToolBase;
+struct DabKeep;
 struct DocRecord;
 struct DrawContext;
 struct ImageHeader;
@@ -67,6 +68,16 @@ class CStrokeEngine : public CFwObject {
                         int bristle);
   // A family's own hook; nothing in the base.
   virtual void Hook(void* data);
+  // 1 when dabs may be painted ahead of the stroke, to be shown and taken back: painted while
+  // a keep is set they draw no random numbers and change nothing that later dabs use, so the
+  // stroke stays as it would be without them. 0 in the base, which paints nothing.
+  virtual int PaintsAhead();
+
+  // Dabs painted from here to EndKeep keep the pixels they change in `keep`; EndKeep puts the
+  // step, the fade and the dynamics (with the nib) back as they were at BeginKeep, so later dabs
+  // go on as if those had not been painted.
+  void BeginKeep(DabKeep* keep);
+  void EndKeep();
 
   void SetDabPosition(int sourceX, int sourceY, int targetX, int targetY);
   void ClearDirty() { m_dirty = 0; }
@@ -108,6 +119,15 @@ class CStrokeEngine : public CFwObject {
   RectL m_dirtyRect = {0, -1, -1, 0};
   int m_dirty = 0;
   ToolState* m_state = nullptr;  // the state of the last set-up, not owned
+  // While set, every dab first keeps the pixels under its target rectangle there; not owned.
+  DabKeep* m_keep = nullptr;
+  // What BeginKeep found.
+  struct {
+    int step;
+    double fade;
+    int strokeValue;
+    int pressure;
+  } m_beforeKeep = {};
 
  protected:
   // The dab conventions of the families: the changed area to the owner (undo) and to the dirty

@@ -3,11 +3,15 @@
 
 #include "foundation/report.h"
 #include "tools/crop_tool.h"
+#include "tools/effect_brush_tool.h"
 #include "tools/eyedropper_tool.h"
 #include "tools/fill_tool.h"
 #include "tools/fixed_brush_tools.h"
 #include "tools/hand_tool.h"
+#include "tools/mask_brush_tool.h"
+#include "tools/mask_polygon_tool.h"
 #include "tools/mask_shape_tool.h"
+#include "tools/mask_trace_tool.h"
 #include "tools/mask_wand_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/stroke_tool.h"
@@ -70,6 +74,9 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CStrokeTool") return new (std::nothrow) CStrokeTool(row.undoTextId);
   if (name == "CStrokeTool34515") return new (std::nothrow) CStrokeTool34515(row.undoTextId);
   if (name == "CStrokeTool34516") return new (std::nothrow) CStrokeTool34516(row.undoTextId);
+  if (name == "CEffectBrushTool") return new (std::nothrow) CEffectBrushTool(row.undoTextId);
+  if (name == "CEffectBrushTool34531")
+    return new (std::nothrow) CEffectBrushTool34531(row.undoTextId);
   if (name == "CZoomTool") return new (std::nothrow) CZoomTool;
   if (name == "CHandTool") return new (std::nothrow) CHandTool;
   if (name == "CEyedropperTool") return new (std::nothrow) CEyedropperTool;
@@ -77,6 +84,10 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CMaskShapeTool")
     return new (std::nothrow) CMaskShapeTool(row.undoTextId, row.variant);
   if (name == "CMaskWandTool") return new (std::nothrow) CMaskWandTool(row.undoTextId);
+  if (name == "CMaskPolygonTool") return new (std::nothrow) CMaskPolygonTool(row.undoTextId);
+  if (name == "CMaskLassoTool") return new (std::nothrow) CMaskLassoTool(row.undoTextId);
+  if (name == "CMaskTraceTool") return new (std::nothrow) CMaskTraceTool(row.undoTextId);
+  if (name == "CMaskBrushTool") return new (std::nothrow) CMaskBrushTool(row.undoTextId);
   if (name == "CCropTool") return new (std::nothrow) CCropTool;
   return new (std::nothrow) CStandInTool(row.toolId, row.className, row.undoTextId, row.variant);
 }

@@ -7,14 +7,17 @@
 #include "document/commands/command.h"
 #include "document/docclass/image_document.h"
 #include "effects/dialogs/effect_dialogs.h"
+#include "effects/dialogs/effect_dlg.h"
 #include "framework/thread/thread.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/paint.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
+#include "tests/platform/user/golden.h"
 #include "tests/ui/shell/road/photo.h"
 
 namespace {
@@ -128,4 +131,13 @@ uint32_t RgbAt(const std::vector<uint8_t>& bytes, int width, int x, int y) {
   const size_t rowBytes = size_t(width * 3 + 3) / 4 * 4;
   const uint8_t* p = bytes.data() + size_t(y) * rowBytes + size_t(x) * 3;
   return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+std::string DialogShot(HWND dialog, const char* name) {
+  SetFocus(GetDlgItem(dialog, IDOK));
+  SendMessageA(dialog, WM_COMMAND, FXD_PREVIEW_1, 0);
+  EffectDialogTest::Serve();
+  RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EffectDialogTest::Serve();
+  return CompareWindowGolden(dialog, "effects/dialogs", name);
 }

@@ -37,6 +37,9 @@ class EffectDialogTest : public MainRoad {
   HWND driver_ = 0;
 };
 
+// The dialog, its focus on OK, once its queue is served and a build shown, against the golden
+// `name` of the effect dialogs: empty when it matches.
+std::string DialogShot(HWND dialog, const char* name);
 // The bytes of an image, rows from the bottom, as the image keeps them.
 std::vector<uint8_t> ImageBytes(ImageHeader* image);
 // A strip image of the type with these bytes; null when it cannot be made.

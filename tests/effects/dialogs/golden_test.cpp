@@ -17,31 +17,21 @@ namespace {
 
 using DialogGolden = EffectDialogTest;
 
-// The dialog after its queue is served and a build shown, against the golden.
-std::string Shot(HWND dialog, const char* name) {
-  SetFocus(GetDlgItem(dialog, IDOK));
-  SendMessageA(dialog, WM_COMMAND, FXD_PREVIEW_1, 0);
-  EffectDialogTest::Serve();
-  RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  EffectDialogTest::Serve();
-  return CompareWindowGolden(dialog, "effects/dialogs", name);
-}
-
 TEST_F(DialogGolden, BlurInTwoPanesAndInOne) {
   CImageDocument* doc = OpenPhoto(320, 240);
   ASSERT_NE(doc, nullptr);
   g_effectDlgLayout = 1;
   WhenTheDialogRuns([&](HWND dialog) {
-    EXPECT_EQ(Shot(dialog, "dialog_12151_two_panes"), "");
+    EXPECT_EQ(DialogShot(dialog, "dialog_12151_two_panes"), "");
     SendMessageA(dialog, WM_COMMAND, FXD_LAYOUT_2, 0);
-    EXPECT_EQ(Shot(dialog, "dialog_12151_one_pane"), "");
+    EXPECT_EQ(DialogShot(dialog, "dialog_12151_one_pane"), "");
     SendMessageA(dialog, WM_COMMAND, FXD_LAYOUT_1, 0);
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   RunCommand(new CWindowEffect12151(doc), RUN_INTERACTIVE);
   WhenTheDialogRuns([&](HWND dialog) {
     SendMessageA(dialog, WM_COMMAND, 113, 0);
-    EXPECT_EQ(Shot(dialog, "dialog_12164"), "");
+    EXPECT_EQ(DialogShot(dialog, "dialog_12164"), "");
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   RunCommand(new CTableEffect12164(doc), RUN_INTERACTIVE);

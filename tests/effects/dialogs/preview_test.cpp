@@ -23,6 +23,7 @@
 #include "platform/user/queue.h"
 #include "raster/draw_context.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
+#include "tests/foundation/memory/mem_test_util.h"
 #include "tests/foundation/memory/memory_ceiling.h"
 
 namespace {
@@ -222,9 +223,12 @@ TEST_F(PreviewTest, APreviewImageThatCannotBeMadeKeepsTheOldOne) {
     ClickView(dialog, FXD_SOURCE_VIEW, false);  // 50 %: a smaller preview is needed
     bool prepared;
     {
+      // The report is answered by a box that needs no memory of its own.
+      BoxScript boxes({IDOK});
       MemoryCeiling ceiling;
       ceiling.Take({1 << 20, 65536, 4096, 1024, 256, 64, 16});
       prepared = dlg->PreparePreviewImage();
+      EXPECT_EQ(boxes.shown(), 1) << "the shortage is reported";
     }
     EXPECT_FALSE(prepared);
     EXPECT_EQ(dlg->previewImage, before);

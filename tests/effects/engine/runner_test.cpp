@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <filesystem>
 #include <thread>
 #include <utility>
 
@@ -13,7 +12,6 @@
 #include "effects/engine/fx_tile_rows.h"
 #include "effects/engine/window_filter.h"
 #include "engine_test_util.h"
-#include "platform/kernel/memory.h"
 #include "raster/palettes/palette.h"
 #include "tests/foundation/memory/memory_ceiling.h"
 
@@ -157,44 +155,25 @@ TEST_F(Runner, OutOfMemoryLeavesTheDestinationAsItWas) {
 // The tile cache with a budget of one block of 20 pages, all held by locked tiles: a destination
 // tile that is not in memory cannot be locked.
 TEST_F(Runner, ATileThatCannotBeLockedEndsTheRun) {
-  std::string folder = "/tmp/limner-fxlock-XXXXXX";
-  ASSERT_TRUE(mkdtemp(folder.data()));
-  folder += "/";
-  MEMORYSTATUS figures = {};
-  figures.dwLength = sizeof(figures);
-  const int64_t budget = 20 * 65536;
-  figures.dwTotalPhys = figures.dwAvailPhys = SIZE_T((budget * 100 + 59) / 60 + 10000000);
-  figures.dwTotalPageFile = figures.dwAvailPageFile = figures.dwTotalPhys;
-  MemStatusSetHook(&figures);
-  ASSERT_EQ(TileCacheStart(60, 1024, 65536, 20, 0, folder.c_str(), folder.c_str(), nullptr), 1);
-  {
-    // A tiled source whose first tile is in memory, locked, and the rest not.
-    ImagePtr tiled(ImgCreate(IMG_GRAY8, 512, 512, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
-    ASSERT_TRUE(tiled && ImgIsTiled(tiled.get()));
-    ASSERT_TRUE(TileLockForWrite(&tiled->tileRows[0][0]));
-    ImagePtr held(ImgCreate(IMG_GRAY8, 1280, 1024, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
-    ASSERT_TRUE(held && ImgIsTiled(held.get()));
-    std::vector<TileRec*> locked;
-    for (int32_t r = 0; r < held->tilesDown; ++r)
-      for (int32_t c = 0; c < held->tilesAcross; ++c)
-        if (TileLockForWrite(&held->tileRows[r][c])) locked.push_back(&held->tileRows[r][c]);
-    ImagePtr dst(ImgCreate(IMG_GRAY8, 512, 512, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
-    ImagePtr src = Strip(IMG_GRAY8, 512, 512);
-    ASSERT_TRUE(dst && src);
-    DescPtr desc = CopyDesc(IMG_GRAY8);
-    EXPECT_EQ(FxRunWhole(dst.get(), src.get(), desc.get(), nullptr), FX_LOCK_FAILED);
-    // The 3 x 3 median locks the tiles of a tiled source itself, and leaves none locked.
-    DescPtr median(FxMakeMedian(IMG_GRAY8, 1));
-    EXPECT_EQ(FxRunWhole(src.get(), tiled.get(), median.get(), nullptr), FX_LOCK_FAILED);
-    EXPECT_TRUE(TileUnlock(&tiled->tileRows[0][0]));
-    for (int32_t r = 0; r < tiled->tilesDown; ++r)
-      for (int32_t c = 0; c < tiled->tilesAcross; ++c)
-        EXPECT_FALSE(TileIsLocked(&tiled->tileRows[r][c])) << r << "," << c;
-    for (TileRec* tile : locked) TileUnlock(tile);
-  }
-  TileCacheStop();
-  MemStatusSetHook(nullptr);
-  std::filesystem::remove_all(folder);
+  BudgetTileCache cache(20 * 65536);
+  ASSERT_TRUE(cache.started());
+  // A tiled source whose first tile is in memory, locked, and the rest not.
+  ImagePtr tiled(ImgCreate(IMG_GRAY8, 512, 512, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+  ASSERT_TRUE(tiled && ImgIsTiled(tiled.get()));
+  ASSERT_TRUE(TileLockForWrite(&tiled->tileRows[0][0]));
+  ASSERT_TRUE(cache.TakeEveryPage());
+  ImagePtr dst(ImgCreate(IMG_GRAY8, 512, 512, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+  ImagePtr src = Strip(IMG_GRAY8, 512, 512);
+  ASSERT_TRUE(dst && src);
+  DescPtr desc = CopyDesc(IMG_GRAY8);
+  EXPECT_EQ(FxRunWhole(dst.get(), src.get(), desc.get(), nullptr), FX_LOCK_FAILED);
+  // The 3 x 3 median locks the tiles of a tiled source itself, and leaves none locked.
+  DescPtr median(FxMakeMedian(IMG_GRAY8, 1));
+  EXPECT_EQ(FxRunWhole(src.get(), tiled.get(), median.get(), nullptr), FX_LOCK_FAILED);
+  EXPECT_TRUE(TileUnlock(&tiled->tileRows[0][0]));
+  for (int32_t r = 0; r < tiled->tilesDown; ++r)
+    for (int32_t c = 0; c < tiled->tilesAcross; ++c)
+      EXPECT_FALSE(TileIsLocked(&tiled->tileRows[r][c])) << r << "," << c;
 }
 
 struct Reports {

@@ -2,7 +2,6 @@
 // memory the tile cache may hold.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "effects/engine/block_effects.h"
@@ -19,7 +18,6 @@
 #include "effects/engine/tap_blur.h"
 #include "effects/engine/window_filter.h"
 #include "engine_test_util.h"
-#include "platform/kernel/memory.h"
 
 namespace {
 
@@ -215,15 +213,8 @@ TEST(Threads, TilesOf64And256GiveTheBytesOfAStrip) {
 TEST(Threads, RunsUnderASmallCacheBudgetEqualRunsInMemory) {
   const int32_t side = 4096;
   const int64_t bytes = int64_t{side} * side * 3;
-  std::string folder = "/tmp/limner-fxcache-XXXXXX";
-  ASSERT_TRUE(mkdtemp(folder.data()));
-  folder += "/";
-  MEMORYSTATUS figures = {};
-  figures.dwLength = sizeof(figures);
-  figures.dwTotalPhys = figures.dwAvailPhys = SIZE_T((bytes / 4 * 100 + 59) / 60 + 10000000);
-  figures.dwTotalPageFile = figures.dwAvailPageFile = figures.dwTotalPhys;
-  MemStatusSetHook(&figures);
-  ASSERT_EQ(TileCacheStart(60, 1024, 65536, 20, 0, folder.c_str(), folder.c_str(), nullptr), 1);
+  BudgetTileCache cache(bytes / 4);
+  ASSERT_TRUE(cache.started());
   {
     ThreadCount threads(8);
     const Bytes pixels = RandomBytes(size_t(bytes), 99);
@@ -246,9 +237,6 @@ TEST(Threads, RunsUnderASmallCacheBudgetEqualRunsInMemory) {
             ASSERT_FALSE(TileIsLocked(&image->tileRows[r][c])) << r << " " << c;
     }
   }
-  TileCacheStop();
-  MemStatusSetHook(nullptr);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "platform/base/lasterror.h"
 
@@ -37,6 +39,41 @@ TEST(Handles, StaleAndForeignHandlesAreRefused) {
     EXPECT_EQ(HandleGet(h, HK_EVENT), nullptr);
     HandleFree(other, HK_EVENT);
   }
+}
+
+TEST(Handles, LookupsOnOtherThreadsSeeOnlyLiveHandles) {
+  // Lookups take no lock: while one thread issues thousands of handles (new slot pages among
+  // them) and frees them again, others keep finding a handle that stays live and never find
+  // one that was freed.
+  int kept = 1, churned = 2;
+  const HANDLE live = HandleAlloc(HK_PROPSHEETPAGE, &kept);
+  const HANDLE stale = HandleAlloc(HK_PROPSHEETPAGE, &churned);
+  ASSERT_EQ(HandleFree(stale, HK_PROPSHEETPAGE), &churned);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    std::vector<HANDLE> issued;
+    for (int round = 0; round < 8; ++round) {
+      for (int i = 0; i < 5000; ++i) issued.push_back(HandleAlloc(HK_PROPSHEETPAGE, &churned));
+      for (HANDLE h : issued) HandleFree(h, HK_PROPSHEETPAGE);
+      issued.clear();
+    }
+    done = true;
+  });
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 3; ++r) {
+    readers.emplace_back([&] {
+      while (!done) {
+        if (HandleGet(live, HK_PROPSHEETPAGE) != &kept) wrong++;
+        if (HandleKindOf(live) != HK_PROPSHEETPAGE) wrong++;
+        if (HandleGet(stale, HK_PROPSHEETPAGE) != nullptr) wrong++;
+      }
+    });
+  }
+  writer.join();
+  for (std::thread& t : readers) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(HandleFree(live, HK_PROPSHEETPAGE), &kept);
 }
 
 TEST(Handles, ReservedValuesAreNeverLive) {

@@ -11,13 +11,13 @@
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/pixel.h"
-#include "tests/tools/tools_env.h"
+#include "tests/tools/brushes/engine_fixture.h"
 #include "tools/brushes/brush_nib.h"
+#include "tools/brushes/dab_keep.h"
 #include "tools/brushes/fixed_stroke_engines.h"
 #include "tools/brushes/paint_stroke_engine.h"
 #include "tools/tool_base.h"
 #include "tools/tool_state.h"
-#include "ui/options/noise_image.h"
 
 namespace {
 
@@ -70,21 +70,8 @@ class CNotingEngine : public CStrokeEngine {
   std::vector<Dab> dabs;
 };
 
-class StrokeEngineTest : public ToolsTest {
+class StrokeEngineTest : public StrokeEngineFixture {
  protected:
-  void SetUp() override {
-    ToolsTest::SetUp();
-    UiNoiseImageInit();
-    StrokeDynamicsForget();
-    record_ = DocFromBitmap(ImgCreate(IMG_RGB24, 40, 30, 0, 0, 2, &kWhite, nullptr));
-    ASSERT_NE(record_, nullptr);
-  }
-  void TearDown() override {
-    DocFree(&record_);
-    if (state_.nib.textureImage) ImgFree(state_.nib.textureImage);
-    UiNoiseImageFree();
-    ToolsTest::TearDown();
-  }
   ImageHeader* Bitmap() const { return record_->objects->bitmap; }
   ColorRec Pixel(int x, int y) const {
     ColorRec c;
@@ -94,20 +81,11 @@ class StrokeEngineTest : public ToolsTest {
   static bool Same(const ColorRec& a, const ColorRec& b) {
     return a.comp[0] == b.comp[0] && a.comp[1] == b.comp[1] && a.comp[2] == b.comp[2];
   }
-  // One dab of the engine at the pixel centre (x, y).
-  void Dab(CStrokeEngine* engine, int x, int y) {
-    engine->SetDabPosition(x * 256 + 128, y * 256 + 128, x * 256 + 128, y * 256 + 128);
-    engine->PaintDabs();
-  }
-
   // The case's state, the texture the last set-up gave the one before freed.
   void Use(const ToolState& s) {
     ImgFree(state_.nib.textureImage);
     state_ = s;
   }
-
-  DocRecord* record_ = nullptr;
-  ToolState state_ = {};
 };
 
 TEST_F(StrokeEngineTest, TheStepIsAtLeastAPixelAndTheMinimumStep) {
@@ -136,6 +114,35 @@ TEST_F(StrokeEngineTest, TheStepIsAtLeastAPixelAndTheMinimumStep) {
   engine.Setup(&state_);
   engine.ApplyDynamics(0, 0, 0, 5000);
   EXPECT_EQ(engine.m_step, 256);
+}
+
+TEST_F(StrokeEngineTest, DabsPaintedAheadLeaveTheDynamicsAsTheyWere) {
+  Use(BrushState(10));
+  state_.pressureFlags = 1;  // the size follows the pressure
+  state_.pressureAmounts[0] = 100;
+  state_.nib.fade = 50;
+  CStrokeEngine engine;
+  engine.Setup(&state_);
+  engine.BeginStroke(nullptr, record_, record_);
+  engine.ApplyDynamics(0, 0, 0, 5000);
+  Dab(&engine, 10, 10);
+  const int step = engine.m_step, size = engine.GetSize();
+  const double fade = engine.m_fade;
+  DabKeep keep;
+  engine.BeginKeep(&keep);
+  for (int i = 0; i < 3; ++i) {
+    engine.ApplyDynamics(0, 0, 0, 10000);
+    Dab(&engine, 12 + i, 10);
+  }
+  EXPECT_NE(engine.GetSize(), size);
+  engine.EndKeep();
+  DabKeepClear(&keep);
+  EXPECT_EQ(engine.m_step, step);
+  EXPECT_EQ(engine.GetSize(), size);
+  EXPECT_EQ(engine.m_fade, fade);
+  // The next pressure counts as a change again.
+  engine.ApplyDynamics(0, 0, 0, 10000);
+  EXPECT_EQ(engine.GetSize(), 20);
 }
 
 TEST_F(StrokeEngineTest, PressureHoldsTheSizeToItsRange) {

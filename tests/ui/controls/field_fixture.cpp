@@ -138,3 +138,13 @@ void FieldTest::WhenABoxShows(std::function<void(HWND box)> answer) {
   g_answer = std::move(answer);
   PostMessageA(dialog_, WM_ANSWER_BOX, 0, 0);
 }
+
+void FieldTest::ReadRangeBox(HWND box, std::string* caption, std::string* text) {
+  char buffer[256];
+  GetWindowTextA(box, buffer, sizeof buffer);
+  *caption = buffer;
+  for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    GetWindowTextA(c, buffer, sizeof buffer);
+    if (std::string(buffer).find("lie") != std::string::npos) *text = buffer;
+  }
+}

@@ -47,6 +47,8 @@ class FieldTest : public ::testing::Test {
   // Runs `answer` with the window in front (the box the next call shows) once that call's loop
   // waits for input.
   void WhenABoxShows(std::function<void(HWND box)> answer);
+  // The caption of the range message box `box` and its line about the limits.
+  static void ReadRangeBox(HWND box, std::string* caption, std::string* text);
 
   ScriptModule module_;
   std::unique_ptr<CWinApp> app_;

@@ -254,13 +254,7 @@ TEST_F(ValueField, TheRangeMessageNamesTheLimitsOnceAndNeverWhileStepping) {
   WhenABoxShows([&](HWND box) {
     if (box == 0) return;
     ++boxes;
-    char buffer[256];
-    GetWindowTextA(box, buffer, sizeof buffer);
-    caption = buffer;
-    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-      GetWindowTextA(c, buffer, sizeof buffer);
-      if (std::string(buffer).find("lie") != std::string::npos) text = buffer;
-    }
+    ReadRangeBox(box, &caption, &text);
     HeadlessPress(VK_RETURN);
   });
   field->SetValue(3, UNIT_INCH);

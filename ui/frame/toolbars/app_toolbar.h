@@ -199,6 +199,12 @@ extern int g_flybyPrompts;  // on at start
 // the Customize dialog chose).
 extern int g_barContext;
 
+// A left press at a screen point handled as the bar's own (a press beside or on the label of
+// a control): an item drag while customising, else the bar's drag when docked.
+void BarPress(CAppToolbar* bar, POINT screen);
+// A left press on one of the bar's controls while customising: the item's drag.
+void BarCustomizePress(CAppToolbar* bar, POINT screen);
+
 // The button size for a font whose sample text is `h` high, wanted (cx, cy): the wanted size
 // when the text is lower, else the smallest standard size that fits it.
 SIZE ButtonSizeForTextHeight(int h, int cx, int cy);

@@ -2,7 +2,9 @@
 
 #include <new>
 
+#include "platform/gdi/dc.h"
 #include "platform/user/input.h"
+#include "platform/user/paint.h"
 #include "ui/frame/toolbars/app_toolbar.h"
 
 int g_barAltDragEnabled = 1;
@@ -128,4 +130,11 @@ CBarItem* CreateSeparatorItem() { return new (std::nothrow) CSeparatorItem; }
 int IsCustomizeDrag() {
   if (!g_barAltDragEnabled || g_barCustomizeLocked) return 0;
   return g_barCustomizeMode || (GetKeyState(VK_MENU) & 0x8000) ? 1 : 0;
+}
+
+bool IsLargeFonts() {
+  const HDC screen = GetDC(0);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(0, screen);
+  return dpi > 96;
 }

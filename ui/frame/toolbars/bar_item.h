@@ -121,7 +121,7 @@ class CToolButtonItem : public CBarItem {
   // The item's rectangle of its own orientation, invalidated in the bar.
   void Invalidate(BOOL erase);
   // Both rectangles to (x, y), their sizes kept.
-  void MoveTo(int x, int y);
+  virtual void MoveTo(int x, int y);
 
   int enabled = 0;
   int buttonWidth = 24;
@@ -162,6 +162,8 @@ void BarItemStringPart(UINT id, bool tooltip, CString& out);
 // Alt-drag is allowed, customising is not locked, and the Customize dialog is open or Alt is
 // down now.
 int IsCustomizeDrag();
+// A screen above 96 pixels per inch.
+bool IsLargeFonts();
 extern int g_barAltDragEnabled;   // 1 at start; 0 while editing in place in a container
 extern int g_barCustomizeLocked;  // set at the bar system's start
 extern int g_barCustomizeMode;    // the Customize dialog is open

@@ -348,10 +348,12 @@ void CGlyphRenderer::LoadBitmaps(UINT large, UINT small, UINT large2, UINT small
   largeStrip2.resourceId = large2 ? large2 : 21763;
   smallStrip2.resourceId = large2 ? small2 : 21764;
   imageStrip.resourceId = image ? image : (large2 ? large2 : 21764);
+  // Each strip is loaded again through the new table where it is next drawn or read: a
+  // frame shows one cell size, so the other strips cost nothing until they are wanted.
   for (CGlyphBitmap* b : std::initializer_list<CGlyphBitmap*>{&largeStrip, &smallStrip,
                                                               &largeStrip2, &smallStrip2,
                                                               &imageStrip})
-    b->Load();
+    b->Free();
 }
 
 CGlyphStrip* CGlyphRenderer::StripFor(UINT row, bool smallCells) {
@@ -397,9 +399,11 @@ void CGlyphRenderer::ReloadAll() {
   Objects().MakeColoured();
   GlyphMakeHalftoneBrush();
   GlyphBuildColorMap();
+  // Each strip is loaded again through the new table where it is next drawn or read: a
+  // frame shows one cell size, so the other strips cost nothing until they are wanted.
   for (CGlyphBitmap* b : std::initializer_list<CGlyphBitmap*>{&largeStrip, &smallStrip,
                                                               &largeStrip2, &smallStrip2,
                                                               &imageStrip})
-    b->Load();
+    b->Free();
   StoreSystemEntries(userGlyphInfo);
 }

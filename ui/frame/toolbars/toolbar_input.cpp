@@ -282,3 +282,13 @@ LRESULT CAppToolbar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   return CControlBar::WindowProc(message, wParam, lParam);
 }
+
+void BarPress(CAppToolbar* bar, POINT screen) {
+  if (bar == nullptr) return;
+  if (IsCustomizeDrag()) bar->BeginItemDrag(screen);
+  else if (bar->m_pDockBar) bar->StartDrag(screen);
+}
+
+void BarCustomizePress(CAppToolbar* bar, POINT screen) {
+  if (bar) bar->BeginItemDrag(screen);
+}

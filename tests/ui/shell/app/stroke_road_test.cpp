@@ -8,7 +8,9 @@
 #include "document/docclass/image_document.h"
 #include "raster/image.h"
 #include "tests/platform/user/golden.h"
+#include "raster/painting/pixel_paint.h"
 #include "tests/ui/shell/app/tool_road.h"
+#include "tools/effect_brush_tool.h"
 #include "tools/stroke_tool.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/preferences.h"
@@ -89,6 +91,12 @@ class StrokeRoad : public ToolRoad {
     }
     return s;
   }
+  // The first channel of the document pixel at (x, y), y from the top.
+  int Channel(int x, int y) {
+    DocRecord* record = Record();
+    const std::vector<uint8_t> rows = BasePixels(record);
+    return rows[size_t(record->height - 1 - y) * ImgRowBytesFor(record->width, 24) + 3 * x];
+  }
   static bool AllOf(const std::vector<uint8_t>& rows, uint8_t value, int width) {
     (void)width;
     for (uint8_t b : rows)
@@ -112,6 +120,44 @@ TEST_F(StrokeRoad, APaintBrushDragPaintsUndoesAndRedoes) {
   EXPECT_EQ(BasePixels(Record()), white);
   ASSERT_EQ(doc->Redo(), 1);
   EXPECT_EQ(BasePixels(Record()), painted);
+}
+
+TEST_F(StrokeRoad, TheDabsHeldBackShowAtThePointerAndLeaveTheStrokeAsWithoutThem) {
+  // With the boost of the brush's default extra step the sampler keeps the dabs near the
+  // pointer back; they are painted ahead to show, and taken back before the stroke goes on.
+  // A pick-up of the colour beneath, which the dabs carry on, changes nothing of that.
+  for (int pickup : {0, 60}) {
+    std::vector<uint8_t> strokes[2];
+    for (int live = 1; live >= 0; --live) {
+      Open(120, 80, kGrey);
+      CStrokeTool* tool = Choose(TOOL_PAINT_FAMILY, 20);
+      GetToolState()->nib.maxExtraStep = 10;
+      GetToolState()->nib.pickup = pickup;
+      RefreshCurrentTool();
+      tool->m_liveRefresh = live;
+      const std::vector<uint8_t> grey = BasePixels(Record());
+      MoveTo(20, 40);
+      Button(BB_LEFT, true);
+      for (int x = 28; x <= 60; x += 8) {
+        MoveTo(x, 40);
+        // The last dab lies less than a step short of the pointer, the held ones farther back
+        // than the boost and a step, beyond the nib's reach.
+        if (live)
+          EXPECT_LT(Channel(x, 40), 128) << "painted up to the pointer at " << x;
+        else
+          EXPECT_EQ(Channel(x, 40), 128) << "held back at " << x;
+      }
+      MoveTo(60, 60);
+      MoveTo(90, 30);
+      Button(BB_LEFT, false);
+      EXPECT_LT(Channel(90, 30), 128);
+      strokes[live] = BasePixels(Record());
+      CImageDocument* doc = app_->GetActiveDocument();
+      ASSERT_EQ(doc->Undo(), 1);
+      EXPECT_EQ(BasePixels(Record()), grey) << "live " << live;
+    }
+    EXPECT_EQ(strokes[1], strokes[0]) << "pick-up " << pickup;
+  }
 }
 
 TEST_F(StrokeRoad, AStrokeReplayedWithItsSeedPaintsTheSamePixels) {
@@ -180,6 +226,25 @@ TEST_F(StrokeRoad, SprayAndEraserStrokes) {
   CStrokeTool* eraser = Choose(TOOL_ERASER, 20);
   Stroke(eraser, {20, 40}, {100, 40}, 77);
   EXPECT_EQ(CompareGolden(Picture(), "tools", "stroke_erase"), "");
+}
+
+TEST_F(StrokeRoad, TheSmearBrushDragsTheRedIntoTheWhiteAndUndoes) {
+  Open(120, 80, kWhite);
+  ImageHeader* base = Record()->objects->bitmap;
+  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 40; ++x) ImgPutPixel(base, x, y, &red, 255, 0);
+  const std::vector<uint8_t> before = BasePixels(Record());
+  CStrokeTool* smear = Choose(TOOL_EFFECT_FAMILY, 10, BRUSH_TYPE_SMEAR);
+  EXPECT_TRUE(smear->IsKindOf(RUNTIME_CLASS(CEffectBrushTool)));
+  GetToolState()->nib.pickup = 0;
+  GetToolState()->nib.softness = 0;  // the core of every dab lays the carried pixels whole
+  RefreshCurrentTool();
+  Drag({20, 40}, {90, 40}, 14);
+  EXPECT_EQ(Channel(80, 40), 0) << "the red carried along";
+  EXPECT_EQ(Channel(80, 60), 255) << "beyond the nib";
+  ASSERT_EQ(app_->GetActiveDocument()->Undo(), 1);
+  EXPECT_EQ(BasePixels(Record()), before);
 }
 
 TEST_F(StrokeRoad, TheRestoreBrushWithoutUndoRecordsChangesNothing) {

@@ -1,7 +1,8 @@
-// An effect on an X server: `limner photo.png`, Effects > Filters > Blur by keys, the radius
-// typed into its dialog; the result pane, once the preview has come, shows the engine's blur of
-// what the source pane shows; Enter puts the blur into the document, Save As writes it as a PNG
-// that ImageMagick reads back pixel for pixel, and Ctrl+Z gives the photo back.
+// Effects on an X server: `limner photo.png`, an effect chosen from the Effects menu by keys, its
+// values typed into its dialog; the result pane, once the preview has come, shows the engine's
+// output over what the source pane shows; Enter puts it into the document, Save As writes it as a
+// PNG that ImageMagick reads back pixel for pixel, and Ctrl+Z gives the photo back. Blur, the
+// hue, saturation and lightness change (whose values come back at the next start) and gamma.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "effects/engine/fx_run.h"
+#include "effects/engine/hue_sat_light.h"
+#include "effects/engine/level_tables.h"
 #include "effects/engine/window_filter.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
@@ -40,9 +43,9 @@ Picture Photo() {
   return p;
 }
 
-// The engine's mean filter of the radius at full strength over the whole photo; empty when the
+// The engine's output of the descriptor (which it frees) over the whole photo; empty when the
 // engine failed.
-Picture Blurred(const Picture& photo) {
+Picture EngineOutput(const Picture& photo, EffectDesc* desc) {
   ImageHeader* src = ImgCreate(IMG_RGB24, WIDTH, HEIGHT, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
   ImageHeader* dst = ImgCreate(IMG_RGB24, WIDTH, HEIGHT, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
   Picture out;
@@ -58,7 +61,7 @@ Picture Blurred(const Picture& photo) {
       }
     const ImgReadRequest read = {dst, 0, 0, WIDTH, HEIGHT, bytes.data()};
     if (ImgWriteRect(src, 0, 0, WIDTH, HEIGHT, rowBytes, bytes.data(), 0) &&
-        FxRunOnce(dst, src, FxMakeWindowMean(IMG_RGB24, RADIUS, 100), nullptr) == FX_DONE &&
+        FxRunOnce(dst, src, desc, nullptr) == FX_DONE &&
         ImgReadRect(&read))
       for (int y = 0; y < HEIGHT; ++y)
         for (int x = 0; x < WIDTH; ++x) {
@@ -126,16 +129,18 @@ bool FindSourcePane(const Surface& s, const Picture& photo, PaneView* out) {
 
 // The pixels of the result pane, right of the source pane and showing the same image part,
 // that differ from `expected`: -1 while no pane to the right shows it. The first rows carry the
-// zoom label; the radius at each edge may read repeated edge pixels instead of the image beyond.
-long ResultDifferences(const Surface& s, const Picture& expected, const PaneView& source) {
+// zoom label; a filter's radius at each edge may read repeated edge pixels instead of the image
+// beyond.
+long ResultDifferences(const Surface& s, const Picture& expected, const PaneView& source,
+                       int radius) {
   const RECT& r = source.image;
   const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
   for (int dx = r.right - r.left; source.origin.x + cx + dx < s.width; ++dx) {
     const POINT origin = {source.origin.x + dx, source.origin.y};
     if (!ShowsBlock(s, expected, origin, cx, cy)) continue;
     long wrong = 0;
-    for (int y = r.top + std::max(LABEL_ROWS, RADIUS); y < r.bottom - RADIUS; ++y)
-      for (int x = r.left + RADIUS; x < r.right - RADIUS; ++x)
+    for (int y = r.top + std::max(LABEL_ROWS, radius); y < r.bottom - radius; ++y)
+      for (int x = r.left + radius; x < r.right - radius; ++x)
         wrong += !Shows(s, expected, origin, x, y);
     return wrong;
   }
@@ -152,23 +157,98 @@ long AreaDifferences(POINT at, const Picture& expected) {
   return wrong;
 }
 
-TEST(EffectsX11, BlurPreviewApplySaveUndo) {
-  const Picture photo = Photo(), blurred = Blurred(photo);
-  ASSERT_EQ(blurred.pixels.size(), photo.pixels.size());
-  const fs::path root = road::FreshRoot("effects-x11-blur");
-  ASSERT_TRUE(WriteForegroundSettings(root / "config"));
-  const std::string file = (root / "photo.png").string(), saved = (root / "saved.png").string();
-  ASSERT_TRUE(WritePhoto(file, WIDTH, HEIGHT));
-  const pid_t limner = road::Start(root, {file});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame)) << "the frame has the keyboard";
-  POINT at = {-1, -1};
-  ASSERT_TRUE(ServerUntil([&] {
+// The program started on the photo in a fresh root, its frame focused and the photo painted at
+// `at`; 0 when any of it failed.
+pid_t StartOnPhoto(const fs::path& root, unsigned long* frame, POINT* at) {
+  const pid_t limner = road::Start(root, {(root / "photo.png").string()});
+  *frame = limner > 0 ? WaitForFrame("^photo.png - Limner$") : 0;
+  if (*frame == 0 || !WaitForFocus(*frame)) return 0;
+  *at = {-1, -1};
+  const bool painted = ServerUntil([&] {
     Surface screen;
-    return road::ReadWholeScreen(&screen) && (at = FindPhoto(screen, WIDTH, HEIGHT)).x >= 0;
-  })) << "the photo is painted";
+    return road::ReadWholeScreen(&screen) && (*at = FindPhoto(screen, WIDTH, HEIGHT)).x >= 0;
+  });
+  return painted ? limner : 0;
+}
+
+fs::path PhotoRoot(const std::string& name) {
+  const fs::path root = road::FreshRoot(name);
+  if (!WriteForegroundSettings(root / "config") ||
+      !WritePhoto((root / "photo.png").string(), WIDTH, HEIGHT))
+    return {};
+  return root;
+}
+
+// The dialog's picture once its result pane shows `expected` over the source pane's part;
+// `wrong` the pixels that differed at the last reading (-1: not shown, -2: no source pane).
+bool WaitForResult(unsigned long dialog, const Picture& photo, const Picture& expected,
+                   int radius, long* wrong, Surface* shown, PaneView* source) {
+  const RECT box = road::WindowRect(dialog);
+  *wrong = -2;
+  return ServerUntil([&] {
+    if (!ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, shown) ||
+        !FindSourcePane(*shown, photo, source))
+      return false;
+    *wrong = ResultDifferences(*shown, expected, *source, radius);
+    return *wrong == 0;
+  });
+}
+
+// File, Save As, the path typed and Enter; the pixels of the file ImageMagick reads back that
+// differ from `expected`, -1 when it cannot be read.
+long SaveAsDifferences(unsigned long frame, const std::string& saved, const Picture& expected) {
+  if (!WaitForFocus(frame) || road::Keys({"alt+f", "a"}) != 0) return -1;
+  const unsigned long saveAs = WaitForWindow("^Save As$");
+  if (saveAs == 0 || !WaitForFocus(saveAs) || !TypeText(saved) || road::Keys({"Return"}) != 0)
+    return -1;
+  const std::string title = "^" + fs::path(saved).filename().string() + " - Limner$";
+  if (!ServerUntil([&] { return WindowsNamed(title, true).size() == 1; })) return -1;
+  std::string rgb;
+  if (RunTool({"convert", saved, "rgb:-"}, &rgb) != 0 || rgb.size() != size_t(WIDTH) * HEIGHT * 3)
+    return -1;
+  long wrong = 0;
+  for (int i = 0; i < WIDTH * HEIGHT; ++i) {
+    const auto* p = reinterpret_cast<const uint8_t*>(rgb.data()) + size_t(i) * 3;
+    wrong += (uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) != expected.pixels[size_t(i)];
+  }
+  return wrong;
+}
+
+// `keys` end the dialog titled `title` with OK: the document area shows `expected`, and Save As
+// writes it for ImageMagick to read back as it is.
+void AppliesAndSaves(const std::vector<std::string>& keys, const std::string& title,
+                     const Picture& expected, const fs::path& root, unsigned long frame, POINT at) {
+  ASSERT_EQ(road::Keys(keys), 0);
+  EXPECT_TRUE(road::WaitGone(title));
+  long wrong = -1;
+  EXPECT_TRUE(ServerUntil([&] { return (wrong = AreaDifferences(at, expected)) == 0; }))
+      << wrong << " pixels of the document area differ";
+  EXPECT_EQ(SaveAsDifferences(frame, (root / "saved.png").string(), expected), 0)
+      << "pixels of the saved file differ";
+}
+
+// Ctrl+Z gives the photo again, as the main road paints it. The undone change is no longer what
+// the file holds: closing asks, and No leaves the file.
+void UndoesAndCloses(unsigned long frame, POINT at, pid_t limner) {
+  ASSERT_EQ(road::Keys({"ctrl+z"}), 0);
+  EXPECT_EQ(road::WaitForGolden(at.x, at.y, AREA_WIDTH, AREA_HEIGHT, "ui/shell", "road_document"),
+            "");
+  SendDeleteWindow(frame);
+  ASSERT_NE(road::WaitForFocusedWindow("^Limner$"), 0u) << "the question to save";
+  ASSERT_EQ(road::Keys({"n"}), 0);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+TEST(EffectsX11, BlurPreviewApplySaveUndo) {
+  const Picture photo = Photo();
+  const Picture blurred = EngineOutput(photo, FxMakeWindowMean(IMG_RGB24, RADIUS, 100));
+  ASSERT_EQ(blurred.pixels.size(), photo.pixels.size());
+  const fs::path root = PhotoRoot("effects-x11-blur");
+  ASSERT_FALSE(root.empty());
+  unsigned long frame = 0;
+  POINT at;
+  const pid_t limner = StartOnPhoto(root, &frame, &at);
+  ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
 
   // Effects, Filters, Blur; the radius field by its label and 3 typed over its value.
   ASSERT_EQ(road::Keys({"alt+c", "f", "b"}), 0);
@@ -176,52 +256,112 @@ TEST(EffectsX11, BlurPreviewApplySaveUndo) {
   ASSERT_NE(dialog, 0u);
   ASSERT_EQ(road::Keys({"alt+r"}), 0);
   ASSERT_TRUE(TypeText(std::to_string(RADIUS)));
+  long wrong;
+  Surface shown;
+  PaneView source;
+  EXPECT_TRUE(WaitForResult(dialog, photo, blurred, RADIUS, &wrong, &shown, &source))
+      << "result pane: " << wrong << " pixels differ (-1: not shown, -2: no source pane)";
+
+  // Enter applies it; File, Save As, the name typed and Enter; Ctrl+Z takes it back.
+  AppliesAndSaves({"Return"}, "^Blur$", blurred, root, frame, at);
+  UndoesAndCloses(frame, at, limner);
+}
+
+// The rows of a dialog's picture between `top` and `bottom` rows from its edges: its sliders.
+Surface Rows(const Surface& shown, int top, int bottom) {
+  return SurfaceCrop(shown, {0, top, shown.width, shown.height - bottom});
+}
+
+bool SameSurface(const Surface& a, const Surface& b) {
+  if (a.width != b.width || a.height != b.height) return false;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (SurfaceRow(a, y)[x] != SurfaceRow(b, y)[x]) return false;
+  return true;
+}
+
+TEST(EffectsX11, HueSaturationAppliesUndoesAndRemembers) {
+  constexpr const char* TITLE = "^Hue, Saturation, Lightness$";
+  // Below the panes lie the preview buttons' row; above the dialog's bottom edge its buttons.
+  constexpr int BUTTON_ROWS = 40;
+  const Picture photo = Photo();
+  const Picture changed = EngineOutput(photo, FxCreateHueSatLight(IMG_RGB24, 60, 0, -20));
+  ASSERT_EQ(changed.pixels.size(), photo.pixels.size());
+  const fs::path root = PhotoRoot("effects-x11-hue");
+  ASSERT_FALSE(root.empty());
+  unsigned long frame = 0;
+  POINT at;
+  pid_t limner = StartOnPhoto(root, &frame, &at);
+  ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
+
+  // Effects, Hue, Saturation, Lightness; 60 into the hue slider's edit, -20 into the lightness
+  // slider's, each reached by its label; Tab takes the focus on to Reset.
+  ASSERT_EQ(road::Keys({"alt+c", "h"}), 0);
+  unsigned long dialog = road::WaitForFocusedWindow(TITLE);
+  ASSERT_NE(dialog, 0u);
+  ASSERT_EQ(road::Keys({"alt+h"}), 0);
+  ASSERT_TRUE(TypeText("60"));
+  ASSERT_EQ(road::Keys({"alt+l", "minus", "2", "0"}), 0);  // xdotool type takes "-20" for an option
+  ASSERT_EQ(road::Keys({"Tab"}), 0);
+  long wrong;
+  Surface shown;
+  PaneView source;
+  EXPECT_TRUE(WaitForResult(dialog, photo, changed, 0, &wrong, &shown, &source))
+      << "result pane: " << wrong << " pixels differ (-1: not shown, -2: no source pane)";
+  const int slidersTop = source.origin.y + source.image.bottom + BUTTON_ROWS;
+  const Surface sliders = Rows(shown, slidersTop, BUTTON_ROWS);
+  ASSERT_GT(sliders.height, 40);
+
+  // Enter in the lightness edit applies it; Save As writes it; Ctrl+Z gives the photo again.
+  AppliesAndSaves({"alt+l", "Return"}, TITLE, changed, root, frame, at);
+  UndoesAndCloses(frame, at, limner);
+
+  // The next start: the dialog shows the values of the run.
+  limner = StartOnPhoto(root, &frame, &at);
+  ASSERT_GT(limner, 0);
+  ASSERT_EQ(road::Keys({"alt+c", "h"}), 0);
+  dialog = road::WaitForFocusedWindow(TITLE);
+  ASSERT_NE(dialog, 0u);
   const RECT box = road::WindowRect(dialog);
-  long wrong = -2;
   EXPECT_TRUE(ServerUntil([&] {
-    Surface shown;
-    PaneView source;
-    if (!ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, &shown) ||
-        !FindSourcePane(shown, photo, &source))
-      return false;
-    wrong = ResultDifferences(shown, blurred, source);
-    return wrong == 0;
-  })) << "result pane: " << wrong << " pixels differ (-1: not shown, -2: no source pane)";
+    return ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, &shown) &&
+           SameSurface(Rows(shown, slidersTop, BUTTON_ROWS), sliders);
+  })) << "the sliders as the first run left them";
+  ASSERT_EQ(road::Keys({"Escape"}), 0);
+  EXPECT_TRUE(road::WaitGone(TITLE));
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
 
-  // Enter applies it: the document shows the blur.
-  ASSERT_EQ(road::Keys({"Return"}), 0);
-  EXPECT_TRUE(road::WaitGone("^Blur$"));
-  EXPECT_TRUE(ServerUntil([&] { return (wrong = AreaDifferences(at, blurred)) == 0; }))
-      << wrong << " pixels of the document area differ";
+TEST(EffectsX11, GammaFieldMovesTheSlider) {
+  const Picture photo = Photo();
+  const Picture changed = EngineOutput(photo, FxCreateGamma(IMG_RGB24, 250));
+  ASSERT_EQ(changed.pixels.size(), photo.pixels.size());
+  const fs::path root = PhotoRoot("effects-x11-gamma");
+  ASSERT_FALSE(root.empty());
+  unsigned long frame = 0;
+  POINT at;
+  const pid_t limner = StartOnPhoto(root, &frame, &at);
+  ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
 
-  // File, Save As, the name typed and Enter; ImageMagick reads the blur back.
-  ASSERT_TRUE(WaitForFocus(frame)) << "the frame has the keyboard again";
-  ASSERT_EQ(road::Keys({"alt+f", "a"}), 0);
-  const unsigned long saveAs = WaitForWindow("^Save As$");
-  ASSERT_NE(saveAs, 0u);
-  EXPECT_TRUE(WaitForFocus(saveAs));
-  EXPECT_TRUE(TypeText(saved));
-  ASSERT_EQ(road::Keys({"Return"}), 0);
-  EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^saved.png - Limner$", true).size() == 1; }));
-  std::string rgb;
-  ASSERT_EQ(RunTool({"convert", saved, "rgb:-"}, &rgb), 0);
-  ASSERT_EQ(rgb.size(), size_t(WIDTH) * HEIGHT * 3);
-  wrong = 0;
-  for (int i = 0; i < WIDTH * HEIGHT; ++i) {
-    const auto* p = reinterpret_cast<const uint8_t*>(rgb.data()) + size_t(i) * 3;
-    wrong += (uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) != blurred.pixels[size_t(i)];
-  }
-  EXPECT_EQ(wrong, 0) << "pixels of the saved file differ";
-
-  // Ctrl+Z: the photo again, as the main road paints it.
-  ASSERT_EQ(road::Keys({"ctrl+z"}), 0);
-  EXPECT_EQ(road::WaitForGolden(at.x, at.y, AREA_WIDTH, AREA_HEIGHT, "ui/shell", "road_document"),
+  // Effects, Gamma; the slider by its label, Tab to the field, its text replaced by 2.50, Tab.
+  ASSERT_EQ(road::Keys({"alt+c", "g"}), 0);
+  const unsigned long dialog = road::WaitForFocusedWindow("^Gamma$");
+  ASSERT_NE(dialog, 0u);
+  ASSERT_EQ(road::Keys({"alt+g", "Tab", "End", "BackSpace", "BackSpace", "BackSpace",
+                        "BackSpace", "BackSpace"}),
+            0);
+  ASSERT_TRUE(TypeText("2.50"));
+  ASSERT_EQ(road::Keys({"Tab"}), 0);
+  // The slider at 58 and the preview built: the dialog as the headless screen draws it.
+  const RECT box = road::WindowRect(dialog);
+  EXPECT_EQ(road::WaitForGolden(box.left, box.top, box.right - box.left, box.bottom - box.top,
+                                "effects/dialogs", "dialog_12108_250"),
             "");
 
-  // The undone blur is no longer what the file holds: closing asks, and No leaves the file.
+  // Enter on the slider applies gamma 2.50: the document, and the file ImageMagick reads back.
+  AppliesAndSaves({"alt+g", "Return"}, "^Gamma$", changed, root, frame, at);
   SendDeleteWindow(frame);
-  ASSERT_NE(road::WaitForFocusedWindow("^Limner$"), 0u) << "the question to save";
-  ASSERT_EQ(road::Keys({"n"}), 0);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
 

@@ -1,6 +1,7 @@
-// The Object menu on an X server, driven by keys from Alt+O: on a photo, object mode, a new
-// object and its duplicate (a save as PNG warns that it would merge them), all undone from the
-// Edit menu; then Save As PNG writes a file that ImageMagick reads equal to the photo.
+// The Object menu on an X server, driven by keys from Alt+M and Alt+O: on a photo, objects made
+// by object mode and a new object, or by selecting all and floating the selection, then
+// duplicated (a save as PNG warns that it would merge them), all undone from the Edit menu; then
+// Save As PNG writes a file that ImageMagick reads equal to the photo.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,8 +28,10 @@ bool StartSaveAs(const fs::path& file) {
          road::Keys({"Return"}) == 0;
 }
 
-TEST(ObjectMenuX11, ObjectsMadeByKeysUndoBackToThePhoto) {
-  const fs::path root = road::FreshRoot("object-menu");
+// Runs `steps` (three commands) on a fresh photo, checks the save warns of objects, undoes the
+// three and checks the saved PNG equals the photo.
+void ObjectsUndoBackToThePhoto(const char* name, const std::vector<std::string>& steps) {
+  const fs::path root = road::FreshRoot(name);
   // Undo reaches back over every step.
   fs::create_directories(root / "config/limner");
   std::ofstream(root / "config/limner/limner.ini") << "[Preferences]\nUndoDepth=8\n";
@@ -44,8 +47,7 @@ TEST(ObjectMenuX11, ObjectsMadeByKeysUndoBackToThePhoto) {
     return road::ReadWholeScreen(&screen) && FindPhoto(screen, PHOTO_WIDTH, PHOTO_HEIGHT).x >= 0;
   })) << "the photo is read";
 
-  // Object, Object Mode; Object, New Object; Object, Duplicate.
-  EXPECT_EQ(road::Keys({"alt+o", "m", "alt+o", "n", "alt+o", "p"}), 0);
+  EXPECT_EQ(road::Keys(steps), 0);
   // Saved as PNG the objects would be merged: the program warns, and Cancel keeps them.
   const fs::path saved = root / "saved.png";
   ASSERT_TRUE(StartSaveAs(saved));
@@ -71,6 +73,16 @@ TEST(ObjectMenuX11, ObjectsMadeByKeysUndoBackToThePhoto) {
 
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+TEST(ObjectMenuX11, ObjectsMadeByKeysUndoBackToThePhoto) {
+  // Object, Object Mode; Object, New Object; Object, Duplicate.
+  ObjectsUndoBackToThePhoto("object-menu", {"alt+o", "m", "alt+o", "n", "alt+o", "p"});
+}
+
+TEST(ObjectMenuX11, ASelectionFloatedAndDuplicatedUndoesBackToThePhoto) {
+  // Mask, All; Object, Float to Object; Object, Duplicate.
+  ObjectsUndoBackToThePhoto("object-float", {"alt+m", "a", "alt+o", "f", "alt+o", "p"});
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+// Sizing a combo box's dropped list to its items.
+#pragma once
+#include "framework/wnd/wnd.h"
+
+// With no items the dropped list is three times the closed height; else it holds every item,
+// within the screen below it and at most `dropMax` high (`dropMax` too when the room below is
+// under `dropMin`), in whole items. The combo is resized only when its dropped height changes.
+// 0.
+int ComboFitDropHeight(CWnd* combo, int dropMax, int dropMin);
