@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds three trees and runs their tests: RelWithDebInfo (g++, the
 # program's allocator behind the global new) builds and runs everything, AddressSanitizer +
-# UBSan (clang, without it, with the fuzz targets) everything but the X11 cases; ThreadSanitizer
+# UBSan (clang, without it, with the fuzz targets) everything too; ThreadSanitizer
 # (clang, without it) builds and runs only the tests labelled threads, those of the libraries
 # that run on several threads.
 # Then runs each fuzz target for a while from its seed corpus, and says how long each step took.
@@ -73,11 +73,7 @@ step "relwithdebinfo tests" suite "$rel"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 step "asan build" cmake --build "$asan" -j "$jobs"
-# The X11 cases run in the RelWithDebInfo tree only: in this tree the program is several times
-# slower, and under openbox with ten copies at once the Return typed into the Save As dialog of
-# the selection road is lost about once in three runs (the dialog stays open with the name
-# typed), which is not yet understood.
-step "asan tests" suite "$asan" -LE x11
+step "asan tests" suite "$asan"
 
 # The first race ends the case; an allocation the heap cannot hold answers null, as outside
 # the sanitizer. No race is passed over: a suppression file would hold races inside the

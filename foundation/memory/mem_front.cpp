@@ -107,8 +107,8 @@ void* MemNew(size_t bytes) {
 // A null pointer passes the cache's test as no block of the thread's heap.
 void MemFree(void* p) {
   // The block's line is seldom in the cache, and the free writes it: its fetch starts while the
-  // table is read.
-  __builtin_prefetch(static_cast<uint8_t*>(p) - 2, 1);
+  // table is read. The address is reckoned as a number, which a null pointer allows.
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(p) - 2), 1);
   uint32_t word = MemTableWord(p);
   if (!MemCacheKeepFast(p, word) && p) MemCacheFreeRest(p, word);
 }

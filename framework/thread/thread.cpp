@@ -1,5 +1,6 @@
 #include "framework/thread/thread.h"
 
+#include <cstring>
 #include <vector>
 
 #include "foundation/report.h"
@@ -8,6 +9,7 @@
 #include "framework/wnd/menu.h"
 #include "framework/wnd/wnd.h"
 #include "platform/base/handles.h"
+#include "platform/user/dialog.h"
 #include "platform/user/paint.h"
 #include "platform/user/queue.h"
 
@@ -16,6 +18,16 @@ IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 namespace {
 
 thread_local CWinThread* t_current = nullptr;
+
+// The dialog the window lies in when the window layer runs that dialog without an object of
+// ours (a file dialog, a message box); 0 otherwise.
+HWND PlainDialogOf(HWND window) {
+  const HWND dialog = window ? GetAncestor(window, GA_ROOT) : 0;
+  if (dialog == 0 || CWnd::FromHandlePermanent(dialog)) return 0;
+  char name[sizeof DIALOG_CLASS_NAME + 1] = {};
+  GetClassNameA(dialog, name, sizeof name);
+  return std::strcmp(name, DIALOG_CLASS_NAME) == 0 ? dialog : 0;
+}
 
 }  // namespace
 
@@ -94,6 +106,13 @@ BOOL CWinThread::PumpMessage() {
 }
 
 BOOL CWinThread::PreTranslateMessage(MSG* msg) {
+  // A dialog of the window layer's own takes its messages through its dialog manager, as its
+  // loop gives them, and they never reach its owner: work inside that loop that pumps one
+  // message through this one (a long drawing between its bands) would otherwise hand Enter,
+  // Esc and Tab to the focused control, which passes them over, and the main window's keys
+  // would act behind the dialog.
+  if (const HWND dialog = PlainDialogOf(msg->hwnd))
+    return CWnd::WalkPreTranslateTree(dialog, msg) || IsDialogMessageA(dialog, msg);
   CWnd* main = AfxGetMainWnd();
   if (CWnd::WalkPreTranslateTree(main ? main->m_hWnd : 0, msg)) return TRUE;
   // A modeless window outside the main window still gets the main window's accelerators.

@@ -71,11 +71,13 @@ void X11Backend::Translate(XEvent& e, std::vector<BackendEvent>* out) {
     be.point = {x, y};
     out->push_back(be);
   };
-  const bool confineWindow = e.xany.window == confineWindow_ && confineWindow_ != None;
   auto it = byWindow_.find(e.xany.window);
   X11Surface* s = it == byWindow_.end() ? nullptr : Find(it->second);
-  if (s == nullptr && !confineWindow) return;
   be.surface = s ? s->id : 0;
+  // The pointer's input goes by its place on the screen, whichever of the program's windows
+  // the server tells it on: the confinement's, or one destroyed since. A menu's pop-up closed
+  // while a button is held leaves no grab, and the release comes on the pop-up if it was
+  // under the pointer then; the layer would hold the button down for ever without it.
   switch (e.type) {
     case MotionNotify:
       be.time = (DWORD)e.xmotion.time;
