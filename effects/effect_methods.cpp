@@ -8,6 +8,7 @@
 #include "automation/recording_driver.h"
 #include "document/commands/auto_protocol.h"
 #include "effects/colour_methods.h"
+#include "effects/descriptor_methods.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
 #include "effects/user_kernel_effect.h"
@@ -126,4 +127,5 @@ const AutoMethodRow kRows[] = {
 void EffectsRegisterMethods() {
   AutoRegisterMethods(kRows);
   ColourEffectsRegisterMethods();
+  DescriptorEffectsRegisterMethods();
 }

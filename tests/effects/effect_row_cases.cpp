@@ -4,6 +4,7 @@
 
 #include "automation/dispatch_ids.h"
 #include "effects/colour_effects.h"
+#include "effects/descriptor_effects.h"
 #include "effects/level_effects.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
@@ -102,6 +103,32 @@ CEffectCommand* Samples(CImageDocument* doc) {
   return command;
 }
 
+CEffectCommand* PageCurl(CImageDocument* doc) {
+  auto* command = new CEffect12142(doc);
+  command->corner = 1;
+  command->widthPercent = 60;
+  command->heightPercent = 40;
+  command->firstColour = ClrPlain(CLR_CMYK, 10, 60, 0, 20);
+  command->secondColour = ClrPlain(CLR_GRAY, 200, 0, 0, 0);
+  return command;
+}
+
+CEffectCommand* Smear(CImageDocument* doc) {
+  auto* command = new CEffect12130(doc);
+  command->strength = 60;
+  command->amount = 30;
+  command->angle = 135;
+  return command;
+}
+
+CEffectCommand* FlowStreaks(CImageDocument* doc) {
+  auto* command = new CEffect12144(doc);
+  command->value[0] = 20;
+  command->value[1] = 5;
+  command->value[2] = 30;
+  return command;
+}
+
 template <class Effect>
 CEffectCommand* Plain(CImageDocument* doc) {
   return new Effect(doc);
@@ -134,6 +161,9 @@ const std::vector<EffectRowCase>& EffectRowCases() {
       {"12135", {AUTO_ID_EFFECT_12135}, Sized<CEffect12135>(3, 5)},
       {"12128", {AUTO_ID_EFFECT_12128}, Sized<CEffect12128>(6, 9)},
       {"12126", {AUTO_ID_EFFECT_12126}, Sized<CEffect12126>(4, 2), true},
+      {"page curl", {AUTO_ID_EFFECT_12142}, PageCurl},
+      {"smear", {AUTO_ID_EFFECT_12130}, Smear, true},
+      {"flow streaks", {AUTO_ID_EFFECT_12144}, FlowStreaks},
       {"the user kernel",
        {AUTO_ID_USER_KERNEL_BEGIN, AUTO_ID_USER_KERNEL_ENTRY, AUTO_ID_USER_KERNEL},
        Kernel},

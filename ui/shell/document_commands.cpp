@@ -14,6 +14,7 @@
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "effects/colour_effects.h"
+#include "effects/descriptor_effects.h"
 #include "effects/level_effects.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
@@ -158,14 +159,14 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_EFFECT_FIRST + 36, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12133 (5230)
     {CMD_ID_EFFECT_FIRST + 37, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12134 (5231)
     {CMD_ID_EFFECT_FIRST + 38, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12119 (5226)
-    {CMD_ID_EFFECT_FIRST + 39, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12130 (5227)
+    {CMD_ID_EFFECT_FIRST + 39, Make<CEffect12130>, RUN_MENU, CWholeBoundsEffect::CanApply},
     {CMD_ID_EFFECT_FIRST + 40, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12127 (5248)
     {CMD_ID_EFFECT_FIRST + 41, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12143 (5250)
-    {CMD_ID_EFFECT_FIRST + 42, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12142 (7902)
+    {CMD_ID_EFFECT_FIRST + 42, Make<CEffect12142>, RUN_MENU, CEffect12142::CanApply},
     {CMD_ID_EFFECT_FIRST + 43, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12168 (7919)
     {CMD_ID_EFFECT_FIRST + 44, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12169 (7920)
     {CMD_ID_EFFECT_FIRST + 45, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12145 (7933)
-    {CMD_ID_EFFECT_FIRST + 46, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12144 (7935)
+    {CMD_ID_EFFECT_FIRST + 46, Make<CEffect12144>, RUN_MENU, CWholeBoundsEffect::CanApply},
     // The engine's window filters and neighbourhood tables.
     {CMD_ID_EFFECT_FIRST + 47, Make<CTableEffect12110>, RUN_MENU, CRowFilterEffect::CanApply},
     {CMD_ID_EFFECT_FIRST + 48, Make<CTableEffect12136>, RUN_MENU, CRowFilterEffect::CanApply},

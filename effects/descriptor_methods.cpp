@@ -1,0 +1,65 @@
+#include "effects/descriptor_methods.h"
+
+#include <new>
+
+#include "automation/auto_methods.h"
+#include "automation/automation_server.h"
+#include "automation/dispatch_ids.h"
+#include "automation/recording_driver.h"
+#include "document/commands/auto_protocol.h"
+#include "effects/descriptor_effects.h"
+
+namespace {
+
+// The values a call gives go into the fields as they are: the effects hold them where they
+// map them. One left out keeps what the constructor gave.
+bool Given(const CAutomationServer& server, int index) {
+  return (server.MissingMask() & (1u << index)) == 0;
+}
+
+void Take(const CAutomationServer& server, const AutoArgs& args, int slot, int32_t* field) {
+  if (slot < args.Count() && Given(server, slot)) *field = args.Int(slot);
+}
+
+void PageCurl(CAutomationServer& server, AutoArgs& args) {
+  auto* command = AutoMade(new (std::nothrow) CEffect12142(server.RequireDocument()));
+  int32_t* fields[5] = {&command->corner, &command->direction, &command->widthPercent,
+                        &command->heightPercent, &command->second};
+  for (int slot = 0; slot < 5; ++slot) Take(server, args, slot, fields[slot]);
+  command->firstColour = AutoColourFor(command, args, 5, AUTO_LAB_KEPT);
+  command->secondColour = AutoColourFor(command, args, 10, AUTO_LAB_KEPT);
+  AutoRunCommand(server, command);
+}
+
+void Smear(CAutomationServer& server, AutoArgs& args) {
+  auto* command = AutoMade(new (std::nothrow) CEffect12130(server.RequireDocument()));
+  Take(server, args, 0, &command->amount);
+  Take(server, args, 1, &command->strength);
+  Take(server, args, 2, &command->angle);
+  AutoRunCommand(server, command);
+}
+
+// Without a seed the streaks take the new command's own.
+void FlowStreaks(CAutomationServer& server, AutoArgs& args) {
+  auto* command = AutoMade(new (std::nothrow) CEffect12144(server.RequireDocument()));
+  for (int slot = 0; slot < 5; ++slot) Take(server, args, slot, &command->value[slot]);
+  int32_t seed = int32_t(command->seed);
+  Take(server, args, 5, &seed);
+  command->seed = uint32_t(seed);
+  AutoRunCommand(server, command);
+}
+
+#define FIVE VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4
+
+const AutoMethodRow kRows[] = {
+    {AUTO_ID_EFFECT_12142, "Effect12142", FIVE VTS_COLOUR VTS_COLOUR, AUTO_ARGS_ALWAYS,
+     PageCurl},
+    {AUTO_ID_EFFECT_12130, "Effect12130", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Smear},
+    {AUTO_ID_EFFECT_12144, "Effect12144", FIVE VTS_I4, AUTO_ARGS_ALWAYS, FlowStreaks},
+};
+
+#undef FIVE
+
+}  // namespace
+
+void DescriptorEffectsRegisterMethods() { AutoRegisterMethods(kRows); }
