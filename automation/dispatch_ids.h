@@ -42,9 +42,11 @@ inline constexpr DISPID AUTO_ID_USER_KERNEL_ENTRY = 307;  // index 0..24, weight
 inline constexpr DISPID AUTO_ID_USER_KERNEL = 308;        // runs the kernel; closes the group
 
 // The recorded forms of the masked effects over one engine descriptor.
+inline constexpr DISPID AUTO_ID_EFFECT_12132 = 212;  // cell width, height, strength, mode
 inline constexpr DISPID AUTO_ID_EFFECT_12130 = 219;  // amount, strength, angle
 inline constexpr DISPID AUTO_ID_EFFECT_12144 = 272;  // five values, then the seed
 inline constexpr DISPID AUTO_ID_EFFECT_12142 = 273;  // five values, then two colours
+inline constexpr DISPID AUTO_ID_EFFECT_12168 = 231;  // radius
 
 // The recorded forms of the colour adjustments and level tables.
 inline constexpr DISPID AUTO_ID_BRIGHT_CONTRAST = 202;

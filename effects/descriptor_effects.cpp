@@ -1,6 +1,8 @@
 #include "effects/descriptor_effects.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "automation/auto_arguments.h"
@@ -15,6 +17,8 @@
 #include "effects/effect_strings.h"
 #include "effects/engine/flow_streaks.h"
 #include "effects/engine/fx_run.h"
+#include "effects/engine/gaussian.h"
+#include "effects/engine/mosaic.h"
 #include "effects/engine/page_curl.h"
 #include "effects/engine/smear.h"
 #include "foundation/res_string.h"
@@ -26,6 +30,8 @@ IMPLEMENT_DYNAMIC(CEffect12142, CMaskedEffectCommand)
 IMPLEMENT_DYNAMIC(CWholeBoundsEffect, CMaskedEffectCommand)
 IMPLEMENT_DYNAMIC(CEffect12130, CWholeBoundsEffect)
 IMPLEMENT_DYNAMIC(CEffect12144, CWholeBoundsEffect)
+IMPLEMENT_DYNAMIC(CEffect12132, CMaskedEffectCommand)
+IMPLEMENT_DYNAMIC(CEffect12168, CWholeBoundsEffect)
 
 namespace {
 
@@ -37,6 +43,27 @@ const ColorRec CURL_FIRST = ClrPlain(CLR_RGB, 127, 127, 127, 0);
 const ColorRec CURL_SECOND = ClrPlain(CLR_RGB, 255, 255, 255, 0);
 
 const EffectParam SMEAR_PARAMS[] = {{71, 75, 1, 100}, {72, 10, 0, 100}, {2575, 0, 0, 360}};
+const EffectParam CELL_PARAMS[] = {
+    {77, 100, 1, 100}, {78, 10, 1, 100}, {79, 10, 1, 100}, {80, 0, 0, 2}};
+const EffectParam BLUR_PARAMS[] = {{2537, 5, 1, 50}};
+
+// The parameters' keys read into the fields, written from them, and their defaults set (false
+// when every field held its default).
+using Fields = std::initializer_list<int32_t*>;
+void LoadFields(const EffectParam* params, Fields fields) {
+  for (int32_t* field : fields) *field = EffectLoadParam(*params++);
+}
+void SaveFields(const EffectParam* params, Fields fields) {
+  for (int32_t* field : fields) EffectSaveInt((params++)->key, *field);
+}
+bool ResetFields(const EffectParam* params, Fields fields) {
+  bool changed = false;
+  for (int32_t* field : fields) {
+    changed = changed || *field != params->def;
+    *field = (params++)->def;
+  }
+  return changed;
+}
 
 // The engine's result as a target's: 1 for 0, else reported, 2 for a cancel and the engine's
 // own code otherwise.
@@ -75,20 +102,13 @@ CEffect12142::CEffect12142(CImageDocument* doc)
 bool CEffect12142::CanApply(CImageDocument* doc) { return CanApplyTo(doc, FX_TYPES_PIXELS, 5); }
 
 void CEffect12142::LoadSettings() {
-  int32_t v[5];
-  EffectLoadParams(CURL_PARAMS, 5, v);
-  widthPercent = v[0];
-  heightPercent = v[1];
-  direction = v[2];
-  second = v[3];
-  corner = v[4];
+  LoadFields(CURL_PARAMS, {&widthPercent, &heightPercent, &direction, &second, &corner});
   LoadColour(CURL_FIRST_KEY, &firstColour, CURL_FIRST);
   LoadColour(CURL_SECOND_KEY, &secondColour, CURL_SECOND);
 }
 
 void CEffect12142::SaveSettings() {
-  const int32_t v[5] = {widthPercent, heightPercent, direction, second, corner};
-  EffectSaveParams(CURL_PARAMS, 5, v);
+  SaveFields(CURL_PARAMS, {&widthPercent, &heightPercent, &direction, &second, &corner});
   SaveColour(CURL_FIRST_KEY, firstColour);
   SaveColour(CURL_SECOND_KEY, secondColour);
 }
@@ -164,18 +184,9 @@ CEffect12130::CEffect12130(CImageDocument* doc) : CWholeBoundsEffect(doc, 5227, 
   tiled = 0;
 }
 
-void CEffect12130::LoadSettings() {
-  int32_t v[3];
-  EffectLoadParams(SMEAR_PARAMS, 3, v);
-  strength = v[0];
-  amount = v[1];
-  angle = v[2];
-}
+void CEffect12130::LoadSettings() { LoadFields(SMEAR_PARAMS, {&strength, &amount, &angle}); }
 
-void CEffect12130::SaveSettings() {
-  const int32_t v[3] = {strength, amount, angle};
-  EffectSaveParams(SMEAR_PARAMS, 3, v);
-}
+void CEffect12130::SaveSettings() { SaveFields(SMEAR_PARAMS, {&strength, &amount, &angle}); }
 
 void CEffect12130::Commit() {
   EffectRecord(document, AUTO_ID_EFFECT_12130, {amount, strength, angle});
@@ -188,12 +199,7 @@ int CEffect12130::BeginApply() {
 }
 
 bool CEffect12130::ResetDefaults() {
-  int32_t v[3] = {strength, amount, angle};
-  const bool changed = EffectResetParams(SMEAR_PARAMS, 3, v);
-  strength = v[0];
-  amount = v[1];
-  angle = v[2];
-  return changed;
+  return ResetFields(SMEAR_PARAMS, {&strength, &amount, &angle});
 }
 
 CEffect12144::CEffect12144(CImageDocument* doc)
@@ -218,3 +224,58 @@ int CEffect12144::BeginApply() {
   if (!sourceDesc) return EFFECT_NO_MEMORY;
   return CMaskedEffectCommand::BeginApply();
 }
+
+CEffect12132::CEffect12132(CImageDocument* doc)
+    : CDialogEffect(doc, 5229, 12132, FX_TYPES_PIXELS, 5) {
+  tiled = 1;
+}
+
+bool CEffect12132::CanApply(CImageDocument* doc) { return CanApplyTo(doc, FX_TYPES_PIXELS, 5); }
+
+void CEffect12132::LoadSettings() {
+  LoadFields(CELL_PARAMS, {&strength, &cellWidth, &cellHeight, &cellMode});
+}
+
+void CEffect12132::SaveSettings() {
+  SaveFields(CELL_PARAMS, {&strength, &cellWidth, &cellHeight, &cellMode});
+}
+
+void CEffect12132::ApplyArguments() {
+  cellWidth = int32_t(std::lround(cellWidth * document->scaleX));
+  cellHeight = int32_t(std::lround(cellHeight * document->scaleY));
+}
+
+void CEffect12132::Commit() {
+  EffectRecord(document, AUTO_ID_EFFECT_12132, {cellWidth, cellHeight, strength, cellMode});
+  CMaskedEffectCommand::Commit();
+}
+
+int CEffect12132::BeginApply() {
+  sourceDesc = FxCreateMosaic(sourceType, std::clamp(cellMode, 0, 2), cellWidth, cellHeight,
+                              strength);
+  return sourceDesc ? CMaskedEffectCommand::BeginApply() : EFFECT_NO_MEMORY;
+}
+
+bool CEffect12132::ResetDefaults() {
+  return ResetFields(CELL_PARAMS, {&strength, &cellWidth, &cellHeight, &cellMode});
+}
+
+CEffect12168::CEffect12168(CImageDocument* doc) : CWholeBoundsEffect(doc, 7919, 12168) {
+  tiled = 1;
+}
+
+void CEffect12168::LoadSettings() { LoadFields(BLUR_PARAMS, {&radius}); }
+
+void CEffect12168::SaveSettings() { SaveFields(BLUR_PARAMS, {&radius}); }
+
+void CEffect12168::Commit() {
+  EffectRecord(document, AUTO_ID_EFFECT_12168, {radius});
+  CMaskedEffectCommand::Commit();
+}
+
+int CEffect12168::BeginApply() {
+  if (!(sourceDesc = FxMakeGaussianBlur(sourceType, radius))) return EFFECT_NO_MEMORY;
+  return CMaskedEffectCommand::BeginApply();
+}
+
+bool CEffect12168::ResetDefaults() { return ResetFields(BLUR_PARAMS, {&radius}); }

@@ -1,7 +1,7 @@
 // The masked effects that build one engine descriptor in BeginApply and run it with FxRun over
 // each target: the page curl (a lifted corner with two colours), the smear along a direction
-// and the noise flow streaks with their seed. Each keeps its values in the settings file
-// (the streaks keep none) and records them in one call.
+// the noise flow streaks with their seed, the cells and the bell blur. Each keeps its values
+// in the settings file (the streaks keep none) and records them in one call.
 #pragma once
 #include <cstdint>
 
@@ -78,4 +78,39 @@ class CEffect12144 : public CWholeBoundsEffect {
 
   int32_t value[5] = {5, 3, 0, 0, 0};  // scale, radius, angle, turbulence, one-sided
   uint32_t seed;
+};
+
+// The cells: strength in percent, cell width and height, and the cell mode (0 square, 1
+// rectangular, 2 polar).
+class CEffect12132 : public CDialogEffect<CMaskedEffectCommand> {
+  DECLARE_DYNAMIC(CEffect12132)
+ public:
+  explicit CEffect12132(CImageDocument* document);
+  static bool CanApply(CImageDocument* document);
+  void LoadSettings() override;
+  void SaveSettings() override;
+  // The cell sizes times the document's scale factors, rounded.
+  void ApplyArguments() override;
+  void Commit() override;
+  int BeginApply() override;
+  bool ResetDefaults();
+
+  int32_t strength = 100;
+  int32_t cellWidth = 10;
+  int32_t cellHeight = 10;
+  int32_t cellMode = 0;
+};
+
+// The bell-shaped blur of a radius.
+class CEffect12168 : public CWholeBoundsEffect {
+  DECLARE_DYNAMIC(CEffect12168)
+ public:
+  explicit CEffect12168(CImageDocument* document);
+  void LoadSettings() override;
+  void SaveSettings() override;
+  void Commit() override;
+  int BeginApply() override;
+  bool ResetDefaults();
+
+  int32_t radius = 5;
 };

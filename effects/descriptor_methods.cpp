@@ -49,6 +49,21 @@ void FlowStreaks(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
+void Cells(CAutomationServer& server, AutoArgs& args) {
+  auto* command = AutoMade(new (std::nothrow) CEffect12132(server.RequireDocument()));
+  Take(server, args, 0, &command->cellWidth);
+  Take(server, args, 1, &command->cellHeight);
+  Take(server, args, 2, &command->strength);
+  Take(server, args, 3, &command->cellMode);
+  AutoRunCommand(server, command);
+}
+
+void BellBlur(CAutomationServer& server, AutoArgs& args) {
+  auto* command = AutoMade(new (std::nothrow) CEffect12168(server.RequireDocument()));
+  Take(server, args, 0, &command->radius);
+  AutoRunCommand(server, command);
+}
+
 #define FIVE VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4
 
 const AutoMethodRow kRows[] = {
@@ -56,6 +71,8 @@ const AutoMethodRow kRows[] = {
      PageCurl},
     {AUTO_ID_EFFECT_12130, "Effect12130", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Smear},
     {AUTO_ID_EFFECT_12144, "Effect12144", FIVE VTS_I4, AUTO_ARGS_ALWAYS, FlowStreaks},
+    {AUTO_ID_EFFECT_12132, "Effect12132", VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Cells},
+    {AUTO_ID_EFFECT_12168, "Effect12168", VTS_I4, AUTO_ARGS_ALWAYS, BellBlur},
 };
 
 #undef FIVE

@@ -1,4 +1,4 @@
-// The page curl, the smear and the flow streaks: their settings held on load, their defaults,
+// The page curl, the smear, the flow streaks, the cells and the bell blur: their settings held on load, their defaults,
 // what their BeginApply hands the factories, their recorded calls with the colours by model,
 // the work rect of the page curl on an active object and its one progress report; after Do
 // the document holds the factory's FxRun over the composite with each class's bounds, on every
@@ -22,6 +22,8 @@
 #include "effects/engine/flow_streaks.h"
 #include "effects/engine/fx_random.h"
 #include "effects/engine/fx_run.h"
+#include "effects/engine/gaussian.h"
+#include "effects/engine/mosaic.h"
 #include "effects/engine/page_curl.h"
 #include "effects/engine/smear.h"
 #include "foundation/res_string.h"
@@ -59,7 +61,7 @@ TEST_F(DescriptorEffects, SettingsLoadHeldAndTheFactoriesTakeTheMappedValues) {
   // Stored out of range, the values come back held.
   for (const auto& [key, value] : std::vector<std::pair<UINT, int>>{
            {2514, 0}, {2515, 300}, {2516, 5}, {2517, 1}, {2518, 9}, {71, 0}, {72, 400},
-           {2575, 400}}) {
+           {2575, 400}, {77, 0}, {78, 500}, {79, -3}, {80, 7}, {2537, 80}}) {
     Store(key, value);
   }
   CEffect12142 curl(doc);
@@ -71,6 +73,29 @@ TEST_F(DescriptorEffects, SettingsLoadHeldAndTheFactoriesTakeTheMappedValues) {
   smear.LoadSettings();
   EXPECT_EQ((std::vector<int>{smear.strength, smear.amount, smear.angle}),
             (std::vector<int>{1, 100, 360}));
+  CEffect12132 cells(doc);
+  cells.LoadSettings();
+  EXPECT_EQ((std::vector<int>{cells.strength, cells.cellWidth, cells.cellHeight, cells.cellMode}),
+            (std::vector<int>{1, 100, 1, 2}));
+  CEffect12168 blur(doc);
+  blur.LoadSettings();
+  EXPECT_EQ(blur.radius, 50);
+
+  // The cells a script gives in the document's units: only the scaled axis changes.
+  doc->scaleX = 2.0;
+  doc->scaleY = 1.0;
+  cells.cellWidth = 7;
+  cells.cellHeight = 9;
+  cells.ApplyArguments();
+  EXPECT_EQ(cells.cellWidth, 14);
+  EXPECT_EQ(cells.cellHeight, 9);
+  // A cell mode out of range from a script is held for the factory.
+  cells.cellMode = 5;
+  ASSERT_EQ(cells.BeginApply(), EFFECT_DONE);
+  EffectDesc* polar = FxCreateMosaic(IMG_RGB24, FX_MOSAIC_POLAR, 14, 9, 1);
+  EXPECT_TRUE(SameParams(cells.sourceDesc, polar));
+  FxFree(polar);
+  cells.EndApply();
 
   // The second switch goes to the factory inverted; the angle 360 is the angle 0.
   for (const int second : {0, 1}) {
@@ -136,6 +161,17 @@ TEST_F(DescriptorEffects, ResetDefaultsComparesTheColoursInRgb) {
   EXPECT_TRUE(smear.ResetDefaults());
   EXPECT_EQ((std::vector<int>{smear.strength, smear.amount, smear.angle}),
             (std::vector<int>{75, 10, 0}));
+  CEffect12132 cells(doc);
+  EXPECT_FALSE(cells.ResetDefaults());
+  cells.cellMode = 1;
+  EXPECT_TRUE(cells.ResetDefaults());
+  EXPECT_EQ((std::vector<int>{cells.strength, cells.cellWidth, cells.cellHeight, cells.cellMode}),
+            (std::vector<int>{100, 10, 10, 0}));
+  CEffect12168 blur(doc);
+  EXPECT_FALSE(blur.ResetDefaults());
+  blur.radius = 9;
+  EXPECT_TRUE(blur.ResetDefaults());
+  EXPECT_EQ(blur.radius, 5);
   Close(doc);
 }
 
@@ -183,6 +219,13 @@ TEST_F(DescriptorEffects, RecordedFormsTakeEachColourByItsModel) {
   streaks->seed = 1234567;
   ASSERT_EQ(streaks->Run(RUN_COMMIT), 1);
   EXPECT_EQ(NewestArguments(doc), (std::vector<int>{5, 3, 0, 0, 0, 1234567}));
+  auto* cells = new CEffect12132(doc);
+  cells->cellWidth = 4;
+  cells->cellHeight = 6;
+  cells->strength = 70;
+  cells->cellMode = 1;
+  ASSERT_EQ(cells->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(NewestArguments(doc), (std::vector<int>{4, 6, 70, 1}));
   Close(doc);
 }
 
@@ -309,6 +352,24 @@ std::vector<ClassCase> Classes() {
        },
        [](int32_t t, P p) { return FxCreateFlowStreaks(t, p[3], p[2], p[0], p[1], p[4], p[5]); },
        {{5, 3, 0, 0, 0, 11}, {30, 8, 45, 40, 1, 99}}, true, true},
+      {"cells",
+       [](CImageDocument* d, P p) {
+         auto* c = new CEffect12132(d);
+         c->strength = p[0];
+         c->cellWidth = p[1];
+         c->cellHeight = p[2];
+         c->cellMode = p[3];
+         return c;
+       },
+       [](int32_t t, P p) { return FxCreateMosaic(t, p[3], p[1], p[2], p[0]); },
+       {{100, 10, 10, 0}, {60, 7, 13, 1}}, false, true},
+      {"bell blur",
+       [](CImageDocument* d, P p) {
+         auto* c = new CEffect12168(d);
+         c->radius = p[0];
+         return c;
+       },
+       [](int32_t t, P p) { return FxMakeGaussianBlur(t, p[0]); }, {{5}, {17}}, true, true},
   };
 }
 

@@ -129,6 +129,21 @@ CEffectCommand* FlowStreaks(CImageDocument* doc) {
   return command;
 }
 
+CEffectCommand* Cells(CImageDocument* doc) {
+  auto* command = new CEffect12132(doc);
+  command->strength = 80;
+  command->cellWidth = 6;
+  command->cellHeight = 4;
+  command->cellMode = 1;
+  return command;
+}
+
+CEffectCommand* BellBlur(CImageDocument* doc) {
+  auto* command = new CEffect12168(doc);
+  command->radius = 7;
+  return command;
+}
+
 template <class Effect>
 CEffectCommand* Plain(CImageDocument* doc) {
   return new Effect(doc);
@@ -164,6 +179,8 @@ const std::vector<EffectRowCase>& EffectRowCases() {
       {"page curl", {AUTO_ID_EFFECT_12142}, PageCurl},
       {"smear", {AUTO_ID_EFFECT_12130}, Smear, true},
       {"flow streaks", {AUTO_ID_EFFECT_12144}, FlowStreaks},
+      {"cells", {AUTO_ID_EFFECT_12132}, Cells},
+      {"bell blur", {AUTO_ID_EFFECT_12168}, BellBlur},
       {"the user kernel",
        {AUTO_ID_USER_KERNEL_BEGIN, AUTO_ID_USER_KERNEL_ENTRY, AUTO_ID_USER_KERNEL},
        Kernel},

@@ -155,7 +155,7 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_EFFECT_FIRST + 32, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12112 (5223)
     {CMD_ID_EFFECT_FIRST + 33, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12118 (7925)
     {CMD_ID_EFFECT_FIRST + 34, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12131 (5228)
-    {CMD_ID_EFFECT_FIRST + 35, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12132 (5229)
+    {CMD_ID_EFFECT_FIRST + 35, Make<CEffect12132>, RUN_MENU, CEffect12132::CanApply},
     {CMD_ID_EFFECT_FIRST + 36, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12133 (5230)
     {CMD_ID_EFFECT_FIRST + 37, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12134 (5231)
     {CMD_ID_EFFECT_FIRST + 38, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12119 (5226)
@@ -163,7 +163,7 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_EFFECT_FIRST + 40, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12127 (5248)
     {CMD_ID_EFFECT_FIRST + 41, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12143 (5250)
     {CMD_ID_EFFECT_FIRST + 42, Make<CEffect12142>, RUN_MENU, CEffect12142::CanApply},
-    {CMD_ID_EFFECT_FIRST + 43, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12168 (7919)
+    {CMD_ID_EFFECT_FIRST + 43, Make<CEffect12168>, RUN_MENU, CWholeBoundsEffect::CanApply},
     {CMD_ID_EFFECT_FIRST + 44, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12169 (7920)
     {CMD_ID_EFFECT_FIRST + 45, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12145 (7933)
     {CMD_ID_EFFECT_FIRST + 46, Make<CEffect12144>, RUN_MENU, CWholeBoundsEffect::CanApply},

@@ -56,10 +56,10 @@ const EffectRowCase ROWS[] = {
     // The masked area.
     {5207, WITH_PALETTE, false}, {7921, WITH_PALETTE, false}, {7922, WITH_PALETTE, false},
     {5223, WITH_PALETTE, false}, {7925, PIXELS, false}, {5228, WITH_PALETTE, false},
-    {5229, PIXELS, false}, {5230, PIXELS, false}, {5231, WITH_PALETTE, false},
-    {5226, PIXELS, false}, {5227, PIXELS, false}, {5248, PIXELS, false},
-    {5250, WITH_PALETTE, false}, {7902, PIXELS, false}, {7919, PIXELS, false},
-    {7920, PIXELS, false}, {7933, WITH_PALETTE, false}, {7935, PIXELS, false},
+    {5229, PIXELS, true}, {5230, PIXELS, false}, {5231, WITH_PALETTE, false},
+    {5226, PIXELS, false}, {5227, PIXELS, true}, {5248, PIXELS, false},
+    {5250, WITH_PALETTE, false}, {7902, PIXELS, true}, {7919, PIXELS, true},
+    {7920, PIXELS, false}, {7933, WITH_PALETTE, false}, {7935, PIXELS, true},
     // The engine's filters: never on palette images.
     {5219, PIXELS, true}, {5233, PIXELS, true}, {5234, PIXELS, true}, {5236, PIXELS, true},
     {5237, PIXELS, true}, {5238, PIXELS, true}, {5239, PIXELS, true}, {5240, PIXELS, true},
