@@ -47,6 +47,9 @@ inline constexpr DISPID AUTO_ID_EFFECT_12130 = 219;  // amount, strength, angle
 inline constexpr DISPID AUTO_ID_EFFECT_12144 = 272;  // five values, then the seed
 inline constexpr DISPID AUTO_ID_EFFECT_12142 = 273;  // five values, then two colours
 inline constexpr DISPID AUTO_ID_EFFECT_12168 = 231;  // radius
+inline constexpr DISPID AUTO_ID_CURVE_SHIFT_BEGIN = 275;  // amount, edge mode, direction
+inline constexpr DISPID AUTO_ID_CURVE_SHIFT_ENTRY = 309;  // index 0..255, curve value
+inline constexpr DISPID AUTO_ID_CURVE_SHIFT = 310;        // runs the curve shift
 
 // The recorded forms of the colour adjustments and level tables.
 inline constexpr DISPID AUTO_ID_BRIGHT_CONTRAST = 202;

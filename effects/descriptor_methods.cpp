@@ -1,12 +1,15 @@
 #include "effects/descriptor_methods.h"
 
+#include <cstring>
 #include <new>
 
+#include "automation/auto_errors.h"
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
 #include "automation/dispatch_ids.h"
 #include "automation/recording_driver.h"
 #include "document/commands/auto_protocol.h"
+#include "effects/curve_shift_effect.h"
 #include "effects/descriptor_effects.h"
 
 namespace {
@@ -64,6 +67,27 @@ void BellBlur(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
+// The curve shift's values and entries are staged in the server, then run.
+void BeginCurveShift(CAutomationServer& server, AutoArgs& args) {
+  for (int slot = 0; slot < 3; ++slot) server.CurveValues()[slot] = args.Int(slot);
+}
+
+void SetCurveShiftEntry(CAutomationServer& server, AutoArgs& args) {
+  const int32_t index = args.Int(0);
+  if (!Given(server, 0) || index < 0 || index > 255) AutoThrow(AUTO_ERROR_REFUSED);
+  server.CurveBlock()[index] = uint8_t(args.Int(1));
+}
+
+void CurveShift(CAutomationServer& server, AutoArgs&) {
+  auto* command = AutoMade(new (std::nothrow) CEffect12112(server.RequireDocument()));
+  const int32_t* v = server.CurveValues();
+  command->amount = v[0];
+  command->edgeMode = v[1];
+  command->direction = v[2];
+  std::memcpy(command->curve, server.CurveBlock(), sizeof command->curve);
+  AutoRunCommand(server, command);
+}
+
 #define FIVE VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4
 
 const AutoMethodRow kRows[] = {
@@ -73,6 +97,11 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_EFFECT_12144, "Effect12144", FIVE VTS_I4, AUTO_ARGS_ALWAYS, FlowStreaks},
     {AUTO_ID_EFFECT_12132, "Effect12132", VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Cells},
     {AUTO_ID_EFFECT_12168, "Effect12168", VTS_I4, AUTO_ARGS_ALWAYS, BellBlur},
+    {AUTO_ID_CURVE_SHIFT_BEGIN, "BeginCurveShift", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
+     BeginCurveShift},
+    {AUTO_ID_CURVE_SHIFT_ENTRY, "SetCurveShiftEntry", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
+     SetCurveShiftEntry},
+    {AUTO_ID_CURVE_SHIFT, "CurveShift", "", AUTO_ARGS_ALWAYS, CurveShift},
 };
 
 #undef FIVE

@@ -4,6 +4,7 @@
 
 #include "automation/dispatch_ids.h"
 #include "effects/colour_effects.h"
+#include "effects/curve_shift_effect.h"
 #include "effects/descriptor_effects.h"
 #include "effects/level_effects.h"
 #include "effects/linked_block_effects.h"
@@ -138,6 +139,14 @@ CEffectCommand* Cells(CImageDocument* doc) {
   return command;
 }
 
+CEffectCommand* CurveShift(CImageDocument* doc) {
+  auto* command = new CEffect12112(doc);
+  command->amount = 70;
+  command->edgeMode = 1;
+  for (int i = 0; i < 256; ++i) command->curve[i] = uint8_t(255 - i);
+  return command;
+}
+
 CEffectCommand* BellBlur(CImageDocument* doc) {
   auto* command = new CEffect12168(doc);
   command->radius = 7;
@@ -181,6 +190,9 @@ const std::vector<EffectRowCase>& EffectRowCases() {
       {"flow streaks", {AUTO_ID_EFFECT_12144}, FlowStreaks},
       {"cells", {AUTO_ID_EFFECT_12132}, Cells},
       {"bell blur", {AUTO_ID_EFFECT_12168}, BellBlur},
+      {"curve shift",
+       {AUTO_ID_CURVE_SHIFT_BEGIN, AUTO_ID_CURVE_SHIFT_ENTRY, AUTO_ID_CURVE_SHIFT},
+       CurveShift},
       {"the user kernel",
        {AUTO_ID_USER_KERNEL_BEGIN, AUTO_ID_USER_KERNEL_ENTRY, AUTO_ID_USER_KERNEL},
        Kernel},

@@ -14,6 +14,7 @@
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "effects/colour_effects.h"
+#include "effects/curve_shift_effect.h"
 #include "effects/descriptor_effects.h"
 #include "effects/level_effects.h"
 #include "effects/linked_block_effects.h"
@@ -152,7 +153,7 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_EFFECT_FIRST + 29, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12103 (5207)
     {CMD_ID_EFFECT_FIRST + 30, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12171 (7921)
     {CMD_ID_EFFECT_FIRST + 31, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12172 (7922)
-    {CMD_ID_EFFECT_FIRST + 32, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12112 (5223)
+    {CMD_ID_EFFECT_FIRST + 32, Make<CEffect12112>, RUN_MENU, CEffect12112::CanApply},
     {CMD_ID_EFFECT_FIRST + 33, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12118 (7925)
     {CMD_ID_EFFECT_FIRST + 34, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12131 (5228)
     {CMD_ID_EFFECT_FIRST + 35, Make<CEffect12132>, RUN_MENU, CEffect12132::CanApply},

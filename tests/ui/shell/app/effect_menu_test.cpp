@@ -55,7 +55,7 @@ const EffectRowCase ROWS[] = {
     {7946, PIXELS, false}, {7926, PIXELS, false}, {7929, WITH_PALETTE, false},
     // The masked area.
     {5207, WITH_PALETTE, false}, {7921, WITH_PALETTE, false}, {7922, WITH_PALETTE, false},
-    {5223, WITH_PALETTE, false}, {7925, PIXELS, false}, {5228, WITH_PALETTE, false},
+    {5223, WITH_PALETTE, true}, {7925, PIXELS, false}, {5228, WITH_PALETTE, false},
     {5229, PIXELS, true}, {5230, PIXELS, false}, {5231, WITH_PALETTE, false},
     {5226, PIXELS, false}, {5227, PIXELS, true}, {5248, PIXELS, false},
     {5250, WITH_PALETTE, false}, {7902, PIXELS, true}, {7919, PIXELS, true},
