@@ -50,6 +50,10 @@ inline constexpr DISPID AUTO_ID_EFFECT_12168 = 231;  // radius
 inline constexpr DISPID AUTO_ID_CURVE_SHIFT_BEGIN = 275;  // amount, edge mode, direction
 inline constexpr DISPID AUTO_ID_CURVE_SHIFT_ENTRY = 309;  // index 0..255, curve value
 inline constexpr DISPID AUTO_ID_CURVE_SHIFT = 310;        // runs the curve shift
+// The step-list effects record a call without arguments, which no method replays.
+inline constexpr DISPID AUTO_ID_STEP_EFFECT_12173 = 279;
+inline constexpr DISPID AUTO_ID_STEP_EFFECT_12174 = 280;
+inline constexpr DISPID AUTO_ID_STEP_EFFECT_12175 = 281;
 
 // The recorded forms of the colour adjustments and level tables.
 inline constexpr DISPID AUTO_ID_BRIGHT_CONTRAST = 202;

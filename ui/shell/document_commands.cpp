@@ -18,6 +18,7 @@
 #include "effects/descriptor_effects.h"
 #include "effects/level_effects.h"
 #include "effects/linked_block_effects.h"
+#include "effects/step_list_effect.h"
 #include "effects/table_effects.h"
 #include "effects/tone_effects.h"
 #include "effects/user_kernel_effect.h"
@@ -197,9 +198,9 @@ constexpr DocumentCommandRow ROWS[] = {
      CHistogramEffect12157::CanApply},
     {CMD_ID_EFFECT_FIRST + 71, Make<CHistogramEffect12178>, RUN_MENU,
      CHistogramEffect12178::CanApply},
-    {CMD_ID_EFFECT_FIRST + 72, nullptr, RUN_MENU, WaitsForItsClass},  // CPointEffect12173 (7930)
-    {CMD_ID_EFFECT_FIRST + 73, nullptr, RUN_MENU, WaitsForItsClass},  // CPointEffect12174 (7931)
-    {CMD_ID_EFFECT_FIRST + 74, nullptr, RUN_MENU, WaitsForItsClass},  // CPointEffect12175 (7932)
+    {CMD_ID_EFFECT_FIRST + 72, Make<CStepEffect12173>, RUN_MENU, StepEffectCheck},
+    {CMD_ID_EFFECT_FIRST + 73, Make<CStepEffect12174>, RUN_MENU, StepEffectCheck},
+    {CMD_ID_EFFECT_FIRST + 74, Make<CStepEffect12175>, RUN_MENU, StepEffectCheck},
 
 };
 

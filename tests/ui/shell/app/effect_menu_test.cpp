@@ -69,8 +69,8 @@ const EffectRowCase ROWS[] = {
     {7917, PIXELS, true},
     // Histograms (the automatic mapping first) and point lists.
     {7927, WITH_PALETTE, true}, {7927, WITH_PALETTE, true}, {7928, T1 | T3 | T5 | T10 | T99, true},
-    {7945, T1 | T3 | T5 | T10 | T99, true}, {7930, PIXELS, false}, {7931, PIXELS, false},
-    {7932, PIXELS, false},
+    {7945, T1 | T3 | T5 | T10 | T99, true}, {7930, PIXELS, true}, {7931, PIXELS, true},
+    {7932, PIXELS, true},
 };
 static_assert(std::size(ROWS) == CMD_ID_EFFECT_COUNT);
 
