@@ -3,14 +3,21 @@
 // write-back included, and FxRun of the same descriptor alone from one tiled image into another,
 // run in turns round by round (a host whose speed swings leaves the ratio steadier than separate
 // cases do), with the median ratio Do / engine; OpenCV's blur (ksize 3) over the same pixels in
-// one block beside them; each at 1 and 8 threads.
+// one block beside them; the page curl, smear, flow streaks, cells and bell blur beside their
+// factories' runs; each at 1 and 8 threads.
 #include <benchmark/benchmark.h>
 
 #include "bench/effects/bench_rounds.h"
 #include "bench/raster/scratch_cache.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "effects/descriptor_effects.h"
+#include "effects/engine/flow_streaks.h"
 #include "effects/engine/fx_run.h"
+#include "effects/engine/gaussian.h"
+#include "effects/engine/mosaic.h"
+#include "effects/engine/page_curl.h"
+#include "effects/engine/smear.h"
 #include "effects/engine/table3x3.h"
 #include "effects/engine/window_filter.h"
 #include "effects/table_effects.h"
@@ -98,6 +105,49 @@ void LineSmooth(benchmark::State& state) {
       FxMakeLineSmooth(IMG_RGB24, 50));
 }
 BENCHMARK(LineSmooth)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The masked effects over one descriptor, each beside its factory's run.
+void PageCurl(benchmark::State& state) {
+  const ColorRec back = ClrPlain(CLR_RGB, 127, 127, 127, 0);
+  const ColorRec ground = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  DoBesideEngine(
+      state, [](CImageDocument* doc) { return new CEffect12142(doc); },
+      FxCreatePageCurl(IMG_RGB24, 0, 50, 50, 0, 1, back, ground, 0));
+}
+BENCHMARK(PageCurl)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Smear(benchmark::State& state) {
+  DoBesideEngine(
+      state, [](CImageDocument* doc) { return new CEffect12130(doc); },
+      FxCreateSmear(IMG_RGB24, 75, 10, 0));
+}
+BENCHMARK(Smear)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void FlowStreaks(benchmark::State& state) {
+  DoBesideEngine(
+      state,
+      [](CImageDocument* doc) {
+        auto* command = new CEffect12144(doc);
+        command->seed = 5;
+        return command;
+      },
+      FxCreateFlowStreaks(IMG_RGB24, 0, 0, 5, 3, 0, 5));
+}
+BENCHMARK(FlowStreaks)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Cells(benchmark::State& state) {
+  DoBesideEngine(
+      state, [](CImageDocument* doc) { return new CEffect12132(doc); },
+      FxCreateMosaic(IMG_RGB24, 0, 10, 10, 100));
+}
+BENCHMARK(Cells)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BellBlur(benchmark::State& state) {
+  DoBesideEngine(
+      state, [](CImageDocument* doc) { return new CEffect12168(doc); },
+      FxMakeGaussianBlur(IMG_RGB24, 5));
+}
+BENCHMARK(BellBlur)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #if LIMNER_PEER_OPENCV
 void OpenCvBlur(benchmark::State& state) {
