@@ -286,28 +286,16 @@ void CGammaDlg::ShowResetExtras() {
   SliderSetValue(m_hWnd, GAMMA_SLIDER, GammaValueToSlider(GAMMA_ONE));
 }
 
-namespace {
-
-template <class Dialog, class Effect>
-bool RunAs(CEffectCommand* command, INT_PTR* answer) {
-  auto* effect = dynamic_cast<Effect*>(command);
-  if (!effect) return false;
-  Dialog dialog(effect, nullptr);
-  *answer = dialog.DoModal();
-  return true;
-}
-
-}  // namespace
-
 bool AdjustDialogModal(CEffectCommand* command, UINT templateId, INT_PTR* answer) {
   switch (templateId) {
-    case 12101: return RunAs<CHueSatLightDlg, CHueSatLightEffect>(command, answer);
-    case 12102: return RunAs<CBrightContrastDlg, CBrightContrastEffect>(command, answer);
-    case 12104: return RunAs<CColorBalanceDlg, CColorBalanceEffect>(command, answer);
-    case 12105: return RunAs<CPosterizeDlg, CPosterizeEffect>(command, answer);
-    case 12106: return RunAs<CBitPlaneDlg, CBitPlaneEffect>(command, answer);
-    case 12108: return RunAs<CGammaDlg, CGammaEffect>(command, answer);
-    case 12111: return RunAs<CSolarizeDlg, CSolarizeEffect>(command, answer);
+    case 12101: return EffectDialogModalAs<CHueSatLightDlg, CHueSatLightEffect>(command, answer);
+    case 12102:
+      return EffectDialogModalAs<CBrightContrastDlg, CBrightContrastEffect>(command, answer);
+    case 12104: return EffectDialogModalAs<CColorBalanceDlg, CColorBalanceEffect>(command, answer);
+    case 12105: return EffectDialogModalAs<CPosterizeDlg, CPosterizeEffect>(command, answer);
+    case 12106: return EffectDialogModalAs<CBitPlaneDlg, CBitPlaneEffect>(command, answer);
+    case 12108: return EffectDialogModalAs<CGammaDlg, CGammaEffect>(command, answer);
+    case 12111: return EffectDialogModalAs<CSolarizeDlg, CSolarizeEffect>(command, answer);
     default: return false;
   }
 }

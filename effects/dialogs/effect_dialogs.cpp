@@ -1,6 +1,7 @@
 #include "effects/dialogs/effect_dialogs.h"
 
 #include "effects/dialogs/adjust_dlgs.h"
+#include "effects/dialogs/histogram_dlgs.h"
 #include "effects/dialogs/image_view_ctl.h"
 #include "effects/dialogs/param_dlgs.h"
 #include "effects/effect_dialog.h"
@@ -21,6 +22,7 @@ int EffectDialogRun(CEffectCommand* command, UINT templateId) {
   if (!command) return FX_DIALOG_CANCEL;
   INT_PTR answer = IDCANCEL;
   if (AdjustDialogModal(command, templateId, &answer)) return ResultOf(answer);
+  if (HistogramDialogModal(command, templateId, &answer)) return ResultOf(answer);
   const ParamDialogRow* row = ParamDialogRowOf(templateId);
   if (!row) return FX_DIALOG_CANCEL;
   if (row->masked) {

@@ -170,3 +170,14 @@ void EffectDdxValue(CDataExchange* dx, int id, int32_t* value);
 // zero-ended texts ended by an empty one; false (no filter) for an empty string or one that does
 // not fit.
 bool EffectSplitFilter(LPCSTR text, char* out, size_t size);
+
+// The dialog run modally over the command when it is an `Effect`, its answer into `answer`;
+// false, nothing shown, when it is not.
+template <class Dialog, class Effect>
+bool EffectDialogModalAs(CEffectCommand* command, INT_PTR* answer) {
+  auto* effect = dynamic_cast<Effect*>(command);
+  if (!effect) return false;
+  Dialog dialog(effect, nullptr);
+  *answer = dialog.DoModal();
+  return true;
+}

@@ -55,8 +55,10 @@ DocRecord* CurrentDocRecord() { return g_activeRecord ? g_activeRecord() : nullp
 void UiSetCurrentDocHook(DocRecord* (*activeRecord)()) { g_activeRecord = activeRecord; }
 
 INT_PTR RunDialog(int templateId, HWND parent, DLGPROC proc, LPARAM param) {
-  return DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(templateId), parent, proc,
-                         param);
+  if (!proc) return 0;
+  const INT_PTR answer = DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(templateId),
+                                         parent, proc, param);
+  return answer == -1 ? 0 : answer;
 }
 
 int UiMakeHelpPath(char* helpFile) { return AppGetHelpPath(helpFile, MAX_PATH) > 0; }

@@ -32,7 +32,8 @@ void UiSetFlags(DWORD bits, int on);
 DocRecord* CurrentDocRecord();
 void UiSetCurrentDocHook(DocRecord* (*activeRecord)());
 
-// Runs the dialog `templateId` of the resource module modally with the procedure.
+// Runs the dialog `templateId` of the resource module modally with the procedure: the value it
+// ended with; 0 without a procedure or when the dialog cannot be made.
 INT_PTR RunDialog(int templateId, HWND parent, DLGPROC proc, LPARAM param);
 
 // Builds the help file path into `helpFile` (MAX_PATH characters); 1 when there is one.

@@ -14,7 +14,6 @@ StandInClass g_ruler = {RULER_CLASS, 0};
 StandInClass g_rulerResources = {RULER_CLASS, 0};
 BOOL (*g_imageViewRegister)() = nullptr;
 BOOL (*g_imageViewUnregister)() = nullptr;
-StandInClass g_rangeSlider = {RANGE_SLIDER_CLASS, 0};
 
 constexpr UINT STR_SECTION = 2604;
 constexpr UINT STR_VIEW_ZOOM = 2613;
@@ -42,12 +41,6 @@ void ShellSetImageViewClass(BOOL (*registerClass)(), BOOL (*unregisterClass)()) 
 BOOL ShellRegisterImageView() { return g_imageViewRegister && g_imageViewRegister(); }
 void ShellUnregisterImageView() {
   if (g_imageViewUnregister) g_imageViewUnregister();
-}
-BOOL RangeSliderRegisterClass(HINSTANCE instance) {
-  return StandInClassRegister(&g_rangeSlider, instance);
-}
-void RangeSliderUnregisterClass(HINSTANCE instance) {
-  StandInClassUnregister(&g_rangeSlider, instance);
 }
 
 int ViewPrefsLoad() {

@@ -1,7 +1,8 @@
-// The window classes of the shell that start-up registers: the ruler, the image view and the
-// range slider. The image view's class comes from the effect dialogs' library, which hands its
-// registration over (ShellSetImageViewClass); the others' windows are still to come: until then
-// the classes do what the default window procedure does. Each counts its users.
+// The window classes of the shell that start-up registers: the ruler and the image view (the
+// range slider's is in range_slider.h). The image view's class comes from the effect dialogs'
+// library, which hands its registration over (ShellSetImageViewClass); the ruler's window is
+// still to come: until then its class does what the default window procedure does. Each counts
+// its users.
 #pragma once
 #include "platform/base/types.h"
 
@@ -16,8 +17,6 @@ void RulerUnregisterClass(HINSTANCE instance, HMODULE resources);
 void ShellSetImageViewClass(BOOL (*registerClass)(), BOOL (*unregisterClass)());
 BOOL ShellRegisterImageView();
 void ShellUnregisterImageView();
-BOOL RangeSliderRegisterClass(HINSTANCE instance);
-void RangeSliderUnregisterClass(HINSTANCE instance);
 
 // The view preferences: the default zoom (key 2613, 100) and the view flag of key 23 (1).
 struct ViewPrefs {

@@ -67,6 +67,7 @@
 #include "ui/shell/image_app.h"
 #include "ui/shell/main_frame.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/range_slider.h"
 #include "ui/shell/shell_classes.h"
 #include "ui/shell/startup_steps.h"
 #include "ui/shell/tile_loader.h"
@@ -87,7 +88,6 @@ constexpr UINT SPLASH_TOOLBOX = 284, SPLASH_PLUGINS = 285, SPLASH_UI = 286, SPLA
                SPLASH_FRAME = 288, SPLASH_SERVICES = 289;
 constexpr DWORD UI_FLAG_DIALOG_FONT = 2;
 constexpr int PALETTE_KIND_START = 5;
-constexpr int TOOL_GROUP_START[TOOL_GROUPS] = {34501, 34502, 34511, 34516, 34521, 34508, 34525};
 
 // The built-in layouts of the current version (layer 3) and of the oldest (layer 0); no
 // command of an older layout has changed its id yet.
@@ -403,7 +403,7 @@ BOOL CImageApp::StartUserInterface(BOOL serverStart) {
   if (!must("ScrollPanelRegister", [] { return ScrollPanelRegister(); }, __LINE__)) return FALSE;
   if (!must("ItemListRegister", [] { return ItemListRegister(); }, __LINE__)) return FALSE;
   Started("ItemListRegister", [] { ItemListUnregister(); });
-  if (!must("RangeSliderRegisterClass", [] { return RangeSliderRegisterClass(g_hInstance); },
+  if (!must("RangeSliderRegister", [] { return BOOL(RangeSliderRegister(g_hInstance) != 0); },
             __LINE__))
     return FALSE;
   ShellRun("GridRegisterClass", [] { return GridRegisterClass(); });
@@ -425,7 +425,7 @@ BOOL CImageApp::StartUserInterface(BOOL serverStart) {
   ShellRun("ToolboxCreateButtons", [&] {
     Enable3dControls();
     ToolboxCreateButtons(this);
-    for (int i = 0; i < TOOL_GROUPS; ++i) m_groupTools[i] = TOOL_GROUP_START[i];
+    for (int i = 0; i < TOOL_GROUPS; ++i) m_groupTools[i] = ToolGroupDefault(i + 1);
     SplashStatus(serverStart, SPLASH_TOOLBOX);
   });
   // 7: the colour context.

@@ -2,7 +2,8 @@
 // values typed into its dialog; the result pane, once the preview has come, shows the engine's
 // output over what the source pane shows; Enter puts it into the document, Save As writes it as a
 // PNG that ImageMagick reads back pixel for pixel, and Ctrl+Z gives the photo back. Blur, the
-// hue, saturation and lightness change (whose values come back at the next start) and gamma.
+// hue, saturation and lightness change (whose values come back at the next start), gamma, and
+// levels (whose graph scaling comes back at the next start).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +13,9 @@
 #include "effects/engine/fx_run.h"
 #include "effects/engine/hue_sat_light.h"
 #include "effects/engine/level_tables.h"
+#include "effects/engine/tone_tables.h"
 #include "effects/engine/window_filter.h"
+#include "platform/profile/profile.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "tests/platform/backend/x11/x11_tools.h"
@@ -361,6 +364,89 @@ TEST(EffectsX11, GammaFieldMovesTheSlider) {
 
   // Enter on the slider applies gamma 2.50: the document, and the file ImageMagick reads back.
   AppliesAndSaves({"alt+g", "Return"}, "^Gamma$", changed, root, frame, at);
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+// The levels of channel 0 at black 20, white 200 and gamma 1.50, the others at their defaults.
+Picture LevelsOutput(const Picture& photo) {
+  FxLevelSettings s = {};
+  for (int c = 0; c < FX_LEVEL_CHANNELS; ++c) {
+    s.inLow[c] = s.outLow[c] = s.limitLow[c] = 0;
+    s.inHigh[c] = s.outHigh[c] = s.limitHigh[c] = 255;
+    s.gamma[c] = 100;
+  }
+  s.autoLow = s.autoHigh = 5;
+  s.inLow[0] = 20;
+  s.inHigh[0] = 200;
+  s.gamma[0] = 150;
+  uint8_t tables[FX_TABLE_BYTES];
+  FxBuildLevelTables(tables, IMG_RGB24, nullptr, s);
+  return EngineOutput(photo, FxCreateTableMap(IMG_RGB24, tables));
+}
+
+TEST(EffectsX11, LevelsSetByFieldsAppliesAndRemembers) {
+  constexpr const char* TITLE = "^Levels$";
+  const Picture photo = Photo();
+  const Picture changed = LevelsOutput(photo);
+  ASSERT_EQ(changed.pixels.size(), photo.pixels.size());
+  const fs::path root = PhotoRoot("effects-x11-levels");
+  ASSERT_FALSE(root.empty());
+  unsigned long frame = 0;
+  POINT at;
+  pid_t limner = StartOnPhoto(root, &frame, &at);
+  ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
+
+  // Effects, Tones, Levels; black, white and gamma each reached by its label, its text
+  // replaced and Tab; the graph's mean scale cleared and 10 % clipped; Tab on to OK.
+  ASSERT_EQ(road::Keys({"alt+c", "t", "l"}), 0);
+  unsigned long dialog = road::WaitForFocusedWindow(TITLE);
+  ASSERT_NE(dialog, 0u);
+  const auto typeInto = [](const char* label, const char* text) {
+    return road::Keys({label, "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
+                       "BackSpace"}) == 0 &&
+           TypeText(text) && road::Keys({"Tab"}) == 0;
+  };
+  ASSERT_TRUE(typeInto("alt+b", "20"));
+  ASSERT_TRUE(typeInto("alt+w", "200"));
+  ASSERT_TRUE(typeInto("alt+g", "1.50"));
+  ASSERT_EQ(road::Keys({"alt+m"}), 0);
+  ASSERT_TRUE(typeInto("alt+l", "10"));
+  ASSERT_EQ(road::Keys({"Tab"}), 0);
+  // The range slider and the gamma slider where the headless run put them, the preview built:
+  // the dialog as the headless screen draws it.
+  RECT box = road::WindowRect(dialog);
+  EXPECT_EQ(road::WaitForGolden(box.left, box.top, box.right - box.left, box.bottom - box.top,
+                                "effects/dialogs", "dialog_12156_rgb"),
+            "");
+  Surface first;
+  ASSERT_TRUE(ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, &first));
+
+  // Enter on OK applies the levels; Save As writes them; Ctrl+Z gives the photo again.
+  AppliesAndSaves({"Return"}, TITLE, changed, root, frame, at);
+  UndoesAndCloses(frame, at, limner);
+  const std::string ini = (root / "config/limner/limner.ini").string();
+  EXPECT_EQ(GetPrivateProfileIntA("ColourPaletteBar", "HistogramScaleMode", -1, ini.c_str()), 0);
+  EXPECT_EQ(GetPrivateProfileIntA("ColourPaletteBar", "HistogramScalePercent", -1, ini.c_str()),
+            10);
+
+  // The next start: the graph's scaling as the first run left it (the levels start afresh).
+  limner = StartOnPhoto(root, &frame, &at);
+  ASSERT_GT(limner, 0);
+  ASSERT_EQ(road::Keys({"alt+c", "t", "l"}), 0);
+  dialog = road::WaitForFocusedWindow(TITLE);
+  ASSERT_NE(dialog, 0u);
+  box = road::WindowRect(dialog);
+  // The right column below the pick buttons: the mean-scale box and the clip field.
+  const RECT scaling = {first.width * 2 / 3, first.height * 70 / 100, first.width,
+                        first.height * 82 / 100};
+  Surface shown;
+  EXPECT_TRUE(ServerUntil([&] {
+    return ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, &shown) &&
+           SameSurface(SurfaceCrop(shown, scaling), SurfaceCrop(first, scaling));
+  })) << "the scaling controls as the first run left them";
+  ASSERT_EQ(road::Keys({"Escape"}), 0);
+  EXPECT_TRUE(road::WaitGone(TITLE));
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
