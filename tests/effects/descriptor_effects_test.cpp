@@ -420,23 +420,9 @@ class DescriptorPixels : public DescriptorEffects {
     ImagePtr expected = Expected(c, p, before.get(), area);
     FxRandomSeed(kSeed);
     RunAndWait(c.make(doc, p), runFlags);
-    const int32_t bpp = ImgBytesPerPixel(type);
-    const RectL all = {0, kHeight - 1, kWidth - 1, 0};
-    const std::vector<uint8_t> now = cmd_test::AreaBytes(doc->record->objects->bitmap, all);
-    const std::vector<uint8_t> want = cmd_test::AreaBytes(expected.get(), all);
-    const std::vector<uint8_t> was = cmd_test::AreaBytes(before.get(), all);
-    int64_t wrong = 0;
-    for (int32_t y = 0; y < kHeight; ++y) {
-      for (int32_t x = 0; x < kWidth; ++x) {
-        const POINT at = {x, y};
-        const bool inside =
-            !masked || RectContainsPoint(&first, &at) || RectContainsPoint(&second, &at);
-        for (int32_t k = 0; k < bpp; ++k) {
-          const size_t i = (size_t(y) * kWidth + x) * bpp + k;
-          wrong += now[i] != (inside ? want[i] : was[i]);
-        }
-      }
-    }
+    const int64_t wrong =
+        BytesDiffering(doc->record->objects->bitmap, expected.get(), before.get(),
+                       masked ? std::vector<RectL>{first, second} : std::vector<RectL>{});
     Close(doc);
     return wrong;
   }

@@ -328,4 +328,26 @@ void SetDocumentMaskOver(CImageDocument* doc, const std::vector<RectL>& rects, i
   DocMaskChanged(record);
 }
 
+int64_t BytesDiffering(ImageHeader* now, ImageHeader* inside, ImageHeader* outside,
+                       const std::vector<RectL>& rects) {
+  const int32_t width = now->width, height = now->height, bpp = ImgBytesPerPixel(now->type);
+  const RectL all = {0, height - 1, width - 1, 0};
+  const std::vector<uint8_t> is = cmd_test::AreaBytes(now, all);
+  const std::vector<uint8_t> in = cmd_test::AreaBytes(inside, all);
+  const std::vector<uint8_t> out = cmd_test::AreaBytes(outside, all);
+  int64_t wrong = 0;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const POINT at = {x, y};
+      bool within = rects.empty();
+      for (const RectL& r : rects) within = within || RectContainsPoint(&r, &at);
+      for (int32_t k = 0; k < bpp; ++k) {
+        const size_t i = (size_t(y) * width + x) * bpp + k;
+        wrong += is[i] != (within ? in[i] : out[i]);
+      }
+    }
+  }
+  return wrong;
+}
+
 }  // namespace fx_test

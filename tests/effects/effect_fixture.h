@@ -104,6 +104,10 @@ ImagePtr CopyOfBase(CImageDocument* doc);
 // Gives the document a mask at `level` over the rects (0 elsewhere), attached to its objects.
 void SetDocumentMask(CImageDocument* doc, const RectL& rect, int level = 255);
 void SetDocumentMaskOver(CImageDocument* doc, const std::vector<RectL>& rects, int level = 255);
+// The bytes of `now` that differ from `inside` within the rects (everywhere when there are
+// none) and from `outside` elsewhere; the three images of one size and type.
+int64_t BytesDiffering(ImageHeader* now, ImageHeader* inside, ImageHeader* outside,
+                       const std::vector<RectL>& rects);
 // Sets the rect of an 8-bit image to the level.
 void SetLevels(ImageHeader* image, const RectL& rect, int level);
 

@@ -172,21 +172,7 @@ TEST_F(StepList, ADoChangesTheMaskedPixelsAndUndoes) {
   ImagePtr want = CopyOfImage(before.get());
   ASSERT_TRUE(ImgComposite(nullptr, want.get(), area.x0, area.bottom, w, h, nullptr,
                            second.get(), 0, 0, w, h, nullptr, 0));
-  const RectL all = {0, 89, 119, 0};
-  const std::vector<uint8_t> now = cmd_test::AreaBytes(base, all);
-  const std::vector<uint8_t> inside = cmd_test::AreaBytes(want.get(), all);
-  const std::vector<uint8_t> was = cmd_test::AreaBytes(before.get(), all);
-  int wrong = 0;
-  for (int32_t y = 0; y < 90; ++y) {
-    for (int32_t x = 0; x < 120; ++x) {
-      const POINT at = {x, y};
-      for (int k = 0; k < 3; ++k) {
-        const size_t i = (size_t(y) * 120 + x) * 3 + k;
-        wrong += now[i] != (RectContainsPoint(&area, &at) ? inside[i] : was[i]);
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(BytesDiffering(base, want.get(), before.get(), {area}), 0);
   const uint64_t after = cmd_test::ImageHash(base);
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(cmd_test::ImageHash(base), cmd_test::ImageHash(before.get()));
