@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "automation/auto_methods.h"
+#include "color/convert.h"
 #include "foundation/units.h"
 
 namespace {
@@ -32,6 +33,27 @@ bool AutoColourArgument(const AutoArgs& args, int first, AutoLabColour lab, Colo
                                   : ClrPlain(CLR_RGB, c[2], c[1], c[0], 0);
       return true;
     default: return false;
+  }
+}
+
+void AutoRecordedColour(const ColorRec& colour, int32_t out[5]) {
+  const uint8_t* c = colour.comp;
+  std::fill(out, out + 5, 0);
+  out[0] = colour.model;
+  switch (colour.model) {
+    case CLR_CMYK: std::copy(c, c + 4, out + 1); return;
+    case CLR_BW: out[1] = int32_t(LeGetU32(c)); return;
+    case CLR_GRAY: out[1] = c[0]; return;
+    case CLR_LAB: std::copy(c, c + 3, out + 1); return;
+    default: {
+      ColorRec rgb;
+      ClrConvert(&rgb, CLR_RGB, &colour);
+      out[0] = CLR_RGB;
+      out[1] = rgb.comp[2];
+      out[2] = rgb.comp[1];
+      out[3] = rgb.comp[0];
+      return;
+    }
   }
 }
 

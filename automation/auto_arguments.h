@@ -18,6 +18,10 @@ enum AutoLabColour { AUTO_LAB_KEPT, AUTO_LAB_AS_RGB };
 // components into bytes 0, 1, 2 (as model 12, or as model 5 in RGB order). Palette kind 5, no
 // name. False for any other model.
 bool AutoColourArgument(const AutoArgs& args, int first, AutoLabColour lab, ColorRec* out);
+// The model and four values a recording sends for a colour, which AutoColourArgument reads
+// back: models 3, 8, 9 and 12 as they are (a word, a level, three bytes, zeros after), any
+// other converted to RGB and sent as 5 with red, green, blue and 0.
+void AutoRecordedColour(const ColorRec& colour, int32_t out[5]);
 // The colour of an image type 1-7 and four components: types 1 and 4 RGB (model 5), 2 grey
 // (9), 3 black and white (8, one 32-bit value), 5 CMYK (3), 7 Lab (18, bytes 0, 1, 2). False
 // for type 6 and any type outside 1-7, which set no colour.

@@ -142,6 +142,9 @@ class CAutomationServer : public CAutoObjectBase {
   // bytes, zero at first.
   int32_t* EffectValues() { return m_effectValues; }
   uint8_t* TableBlock() { return m_tables; }
+  // The pending curve of the curve shift: its 256 entries and its three values.
+  uint8_t* CurveBlock() { return m_curve; }
+  int32_t* CurveValues() { return m_curveValues; }
   // The sequence flag of the multi-call methods (a stroke, a path, a palette, ranges).
   int InSequence() const { return m_sequence; }
   void SetSequence(int on) { m_sequence = on; }
@@ -174,6 +177,8 @@ class CAutomationServer : public CAutoObjectBase {
   int32_t m_kernel[AUTO_KERNEL_WORDS] = {};
   int32_t m_effectValues[AUTO_EFFECT_WORDS] = {};
   uint8_t m_tables[AUTO_TABLE_BYTES] = {};
+  uint8_t m_curve[256] = {};
+  int32_t m_curveValues[3] = {};
   double m_scaleX = 1.0;
   double m_scaleY = 1.0;
   CImageDocument* m_ownDocument = nullptr;  // the placeholder of record-only mode

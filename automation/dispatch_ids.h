@@ -51,6 +51,20 @@ inline constexpr DISPID AUTO_ID_USER_KERNEL_BEGIN = 276;  // divisor, offset; op
 inline constexpr DISPID AUTO_ID_USER_KERNEL_ENTRY = 307;  // index 0..24, weight
 inline constexpr DISPID AUTO_ID_USER_KERNEL = 308;        // runs the kernel; closes the group
 
+// The recorded forms of the masked effects over one engine descriptor.
+inline constexpr DISPID AUTO_ID_EFFECT_12132 = 212;  // cell width, height, strength, mode
+inline constexpr DISPID AUTO_ID_EFFECT_12130 = 219;  // amount, strength, angle
+inline constexpr DISPID AUTO_ID_EFFECT_12144 = 272;  // five values, then the seed
+inline constexpr DISPID AUTO_ID_EFFECT_12142 = 273;  // five values, then two colours
+inline constexpr DISPID AUTO_ID_EFFECT_12168 = 231;  // radius
+inline constexpr DISPID AUTO_ID_CURVE_SHIFT_BEGIN = 275;  // amount, edge mode, direction
+inline constexpr DISPID AUTO_ID_CURVE_SHIFT_ENTRY = 309;  // index 0..255, curve value
+inline constexpr DISPID AUTO_ID_CURVE_SHIFT = 310;        // runs the curve shift
+// The step-list effects record a call without arguments, which no method replays.
+inline constexpr DISPID AUTO_ID_STEP_EFFECT_12173 = 279;
+inline constexpr DISPID AUTO_ID_STEP_EFFECT_12174 = 280;
+inline constexpr DISPID AUTO_ID_STEP_EFFECT_12175 = 281;
+
 // The recorded forms of the colour adjustments and level tables.
 inline constexpr DISPID AUTO_ID_BRIGHT_CONTRAST = 202;
 inline constexpr DISPID AUTO_ID_HUE_SAT_LIGHT = 203;

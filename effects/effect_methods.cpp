@@ -9,6 +9,7 @@
 #include "document/commands/auto_protocol.h"
 #include "effects/colour_methods.h"
 #include "effects/distort_methods.h"
+#include "effects/descriptor_methods.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
 #include "effects/user_kernel_effect.h"
@@ -128,4 +129,5 @@ void EffectsRegisterMethods() {
   AutoRegisterMethods(kRows);
   ColourEffectsRegisterMethods();
   DistortEffectsRegisterMethods();
+  DescriptorEffectsRegisterMethods();
 }

@@ -8,6 +8,6 @@
 
 class CImageDocument;
 
-// Records call `id` with the values in order (at most seven).
+// Records call `id` with the values in order (at most fifteen).
 void EffectRecord(CImageDocument* document, DISPID id, std::initializer_list<int32_t> values);
 void EffectRecordValues(CImageDocument* document, DISPID id, const int32_t* values, int count);

@@ -2,9 +2,9 @@
 
 #include <new>
 
+#include "automation/auto_arguments.h"
 #include "automation/dispatch_ids.h"
 #include "automation/recording_driver.h"
-#include "color/convert.h"
 #include "document/commands/command.h"
 #include "document/doc_hooks.h"
 #include "document/docclass/image_document.h"
@@ -14,35 +14,11 @@
 
 namespace {
 
-// A colour as the recording calls take it: a model and four values.
-struct ColourArgs {
-  int32_t model;
-  int32_t v[4];
-};
-
-ColourArgs ArgsOf(const ColorRec& colour) {
-  const uint8_t* c = colour.comp;
-  switch (colour.model) {
-    case CLR_CMYK:
-      return {CLR_CMYK, {c[0], c[1], c[2], c[3]}};
-    case CLR_BW:
-      return {CLR_BW, {int32_t(LeGetU32(c)), 0, 0, 0}};
-    case CLR_GRAY:
-      return {CLR_GRAY, {c[0], 0, 0, 0}};
-    case CLR_LAB:
-      return {CLR_LAB, {c[0], c[1], c[2], 0}};
-    default: {
-      ColorRec rgb;
-      ClrConvert(&rgb, CLR_RGB, &colour);
-      return {CLR_RGB, {rgb.comp[2], rgb.comp[1], rgb.comp[0], 0}};
-    }
-  }
-}
-
 void RecordColour(CImageDocument* document, DISPID id, const ColorRec& colour) {
-  const ColourArgs a = ArgsOf(colour);
-  AutoInvoke(&document->recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_COLOUR, a.model,
-             a.v[0], a.v[1], a.v[2], a.v[3]);
+  int32_t a[5];
+  AutoRecordedColour(colour, a);
+  AutoInvoke(&document->recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_COLOUR, a[0], a[1],
+             a[2], a[3], a[4]);
 }
 
 // The throw-away command the calls are committed through; null after the report.
@@ -94,9 +70,10 @@ bool RecordFillSelection(const FillRec* fill, CImageDocument* document, int comm
     for (uint32_t i = 0; i < fill->stopCount; ++i) {
       ColorRec stop;
       ImgFillGetStop(&stop, fill, i);
-      const ColourArgs a = ArgsOf(stop);
+      int32_t a[5];
+      AutoRecordedColour(stop, a);
       AutoInvoke(&document->recorder, AUTO_ID_FOUNTAIN_STOP, DISPATCH_METHOD, VT_EMPTY, nullptr,
-                 VTS_COLOUR VTS_I4 VTS_I4, a.model, a.v[0], a.v[1], a.v[2], a.v[3],
+                 VTS_COLOUR VTS_I4 VTS_I4, a[0], a[1], a[2], a[3], a[4],
                  int32_t(ImgFillGetStopPos(fill, i)), int32_t(i));
     }
     // The kind, the stop count and the record's words 1, 5, 2, 3, 4 and 6.

@@ -347,4 +347,11 @@ int64_t WrongBytes(const std::vector<uint8_t>& now, const std::vector<uint8_t>& 
   return wrong;
 }
 
+int64_t BytesDiffering(ImageHeader* now, ImageHeader* inside, ImageHeader* outside,
+                       const std::vector<RectL>& rects) {
+  const RectL all = {0, now->height - 1, now->width - 1, 0};
+  return WrongBytes(cmd_test::AreaBytes(now, all), cmd_test::AreaBytes(inside, all),
+                    cmd_test::AreaBytes(outside, all), all, ImgBytesPerPixel(now->type), rects);
+}
+
 }  // namespace fx_test

@@ -110,6 +110,10 @@ void SetDocumentMaskOver(CImageDocument* doc, const std::vector<RectL>& rects, i
 int64_t WrongBytes(const std::vector<uint8_t>& now, const std::vector<uint8_t>& want,
                    const std::vector<uint8_t>& was, const RectL& area, int32_t bpp,
                    const std::vector<RectL>& inside);
+// The bytes of `now` that differ from `inside` within the rects (everywhere when there are
+// none) and from `outside` elsewhere; the three images of one size and type.
+int64_t BytesDiffering(ImageHeader* now, ImageHeader* inside, ImageHeader* outside,
+                       const std::vector<RectL>& rects);
 // Sets the rect of an 8-bit image to the level.
 void SetLevels(ImageHeader* image, const RectL& rect, int level);
 

@@ -5,6 +5,8 @@
 #include "automation/dispatch_ids.h"
 #include "effects/colour_effects.h"
 #include "effects/distort_effects.h"
+#include "effects/curve_shift_effect.h"
+#include "effects/descriptor_effects.h"
 #include "effects/level_effects.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
@@ -103,6 +105,55 @@ CEffectCommand* Samples(CImageDocument* doc) {
   return command;
 }
 
+CEffectCommand* PageCurl(CImageDocument* doc) {
+  auto* command = new CEffect12142(doc);
+  command->corner = 1;
+  command->widthPercent = 60;
+  command->heightPercent = 40;
+  command->firstColour = ClrPlain(CLR_CMYK, 10, 60, 0, 20);
+  command->secondColour = ClrPlain(CLR_GRAY, 200, 0, 0, 0);
+  return command;
+}
+
+CEffectCommand* Smear(CImageDocument* doc) {
+  auto* command = new CEffect12130(doc);
+  command->strength = 60;
+  command->amount = 30;
+  command->angle = 135;
+  return command;
+}
+
+CEffectCommand* FlowStreaks(CImageDocument* doc) {
+  auto* command = new CEffect12144(doc);
+  command->value[0] = 20;
+  command->value[1] = 5;
+  command->value[2] = 30;
+  return command;
+}
+
+CEffectCommand* Cells(CImageDocument* doc) {
+  auto* command = new CEffect12132(doc);
+  command->strength = 80;
+  command->cellWidth = 6;
+  command->cellHeight = 4;
+  command->cellMode = 1;
+  return command;
+}
+
+CEffectCommand* CurveShift(CImageDocument* doc) {
+  auto* command = new CEffect12112(doc);
+  command->amount = 70;
+  command->edgeMode = 1;
+  for (int i = 0; i < 256; ++i) command->curve[i] = uint8_t(255 - i);
+  return command;
+}
+
+CEffectCommand* BellBlur(CImageDocument* doc) {
+  auto* command = new CEffect12168(doc);
+  command->radius = 7;
+  return command;
+}
+
 template <class Effect>
 CEffectCommand* Plain(CImageDocument* doc) {
   return new Effect(doc);
@@ -143,6 +194,14 @@ const std::vector<EffectRowCase>& EffectRowCases() {
       {"spherize", {AUTO_ID_EFFECT_12143}, Set<CEffect12143>({-70})},
       {"vignette", {AUTO_ID_EFFECT_12127}, Set<CEffect12127>({80, 40, 1, 2})},
       {"offset", {AUTO_ID_EFFECT_12131}, Set<CEffect12131>({-17, 9, 1, 1})},
+      {"page curl", {AUTO_ID_EFFECT_12142}, PageCurl},
+      {"smear", {AUTO_ID_EFFECT_12130}, Smear, true},
+      {"flow streaks", {AUTO_ID_EFFECT_12144}, FlowStreaks},
+      {"cells", {AUTO_ID_EFFECT_12132}, Cells},
+      {"bell blur", {AUTO_ID_EFFECT_12168}, BellBlur},
+      {"curve shift",
+       {AUTO_ID_CURVE_SHIFT_BEGIN, AUTO_ID_CURVE_SHIFT_ENTRY, AUTO_ID_CURVE_SHIFT},
+       CurveShift},
       {"the user kernel",
        {AUTO_ID_USER_KERNEL_BEGIN, AUTO_ID_USER_KERNEL_ENTRY, AUTO_ID_USER_KERNEL},
        Kernel},

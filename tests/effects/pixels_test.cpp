@@ -155,14 +155,9 @@ class Pixels : public EffectTest {
     ImagePtr expected = Expected(c, p, before.get(), area);
     FxRandomSeed(kSeed);
     RunAndWait(c.make(doc, p), runFlags);
-    ImageHeader* base = doc->record->objects->bitmap;
-    const RectL all = {0, kHeight - 1, kWidth - 1, 0};
-    const std::vector<uint8_t> now = cmd_test::AreaBytes(base, all);
-    const std::vector<uint8_t> want = cmd_test::AreaBytes(expected.get(), all);
-    const std::vector<uint8_t> was = cmd_test::AreaBytes(before.get(), all);
     const int64_t wrong =
-        WrongBytes(now, want, was, all, ImgBytesPerPixel(type),
-                   masked ? std::vector<RectL>{first, second} : std::vector<RectL>{});
+        BytesDiffering(doc->record->objects->bitmap, expected.get(), before.get(),
+                       masked ? std::vector<RectL>{first, second} : std::vector<RectL>{});
     Close(doc);
     return wrong;
   }

@@ -14,9 +14,12 @@
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "effects/colour_effects.h"
+#include "effects/curve_shift_effect.h"
+#include "effects/descriptor_effects.h"
 #include "effects/distort_effects.h"
 #include "effects/level_effects.h"
 #include "effects/linked_block_effects.h"
+#include "effects/step_list_effect.h"
 #include "effects/table_effects.h"
 #include "effects/tone_effects.h"
 #include "effects/user_kernel_effect.h"
@@ -152,21 +155,21 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_EFFECT_FIRST + 29, Make<CEffect12103>, RUN_MENU, CEffect12103::CanApply},
     {CMD_ID_EFFECT_FIRST + 30, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12171 (7921)
     {CMD_ID_EFFECT_FIRST + 31, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12172 (7922)
-    {CMD_ID_EFFECT_FIRST + 32, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12112 (5223)
+    {CMD_ID_EFFECT_FIRST + 32, Make<CEffect12112>, RUN_MENU, CEffect12112::CanApply},
     {CMD_ID_EFFECT_FIRST + 33, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12118 (7925)
     {CMD_ID_EFFECT_FIRST + 34, Make<CEffect12131>, RUN_MENU, CEffect12131::CanApply},
-    {CMD_ID_EFFECT_FIRST + 35, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12132 (5229)
+    {CMD_ID_EFFECT_FIRST + 35, Make<CEffect12132>, RUN_MENU, CEffect12132::CanApply},
     {CMD_ID_EFFECT_FIRST + 36, Make<CEffect12133>, RUN_MENU, CEffect12133::CanApply},
     {CMD_ID_EFFECT_FIRST + 37, Make<CEffect12134>, RUN_MENU, CEffect12134::CanApply},
     {CMD_ID_EFFECT_FIRST + 38, Make<CEffect12119>, RUN_MENU, CEffect12119::CanApply},
-    {CMD_ID_EFFECT_FIRST + 39, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12130 (5227)
+    {CMD_ID_EFFECT_FIRST + 39, Make<CEffect12130>, RUN_MENU, CWholeBoundsEffect::CanApply},
     {CMD_ID_EFFECT_FIRST + 40, Make<CEffect12127>, RUN_MENU, CEffect12127::CanApply},
     {CMD_ID_EFFECT_FIRST + 41, Make<CEffect12143>, RUN_MENU, CEffect12143::CanApply},
-    {CMD_ID_EFFECT_FIRST + 42, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12142 (7902)
-    {CMD_ID_EFFECT_FIRST + 43, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12168 (7919)
+    {CMD_ID_EFFECT_FIRST + 42, Make<CEffect12142>, RUN_MENU, CEffect12142::CanApply},
+    {CMD_ID_EFFECT_FIRST + 43, Make<CEffect12168>, RUN_MENU, CWholeBoundsEffect::CanApply},
     {CMD_ID_EFFECT_FIRST + 44, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12169 (7920)
     {CMD_ID_EFFECT_FIRST + 45, Make<CEffect12145>, RUN_MENU, CEffect12145::CanApply},
-    {CMD_ID_EFFECT_FIRST + 46, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12144 (7935)
+    {CMD_ID_EFFECT_FIRST + 46, Make<CEffect12144>, RUN_MENU, CWholeBoundsEffect::CanApply},
     // The engine's window filters and neighbourhood tables.
     {CMD_ID_EFFECT_FIRST + 47, Make<CTableEffect12110>, RUN_MENU, CRowFilterEffect::CanApply},
     {CMD_ID_EFFECT_FIRST + 48, Make<CTableEffect12136>, RUN_MENU, CRowFilterEffect::CanApply},
@@ -196,9 +199,9 @@ constexpr DocumentCommandRow ROWS[] = {
      CHistogramEffect12157::CanApply},
     {CMD_ID_EFFECT_FIRST + 71, Make<CHistogramEffect12178>, RUN_MENU,
      CHistogramEffect12178::CanApply},
-    {CMD_ID_EFFECT_FIRST + 72, nullptr, RUN_MENU, WaitsForItsClass},  // CPointEffect12173 (7930)
-    {CMD_ID_EFFECT_FIRST + 73, nullptr, RUN_MENU, WaitsForItsClass},  // CPointEffect12174 (7931)
-    {CMD_ID_EFFECT_FIRST + 74, nullptr, RUN_MENU, WaitsForItsClass},  // CPointEffect12175 (7932)
+    {CMD_ID_EFFECT_FIRST + 72, Make<CStepEffect12173>, RUN_MENU, StepEffectCheck},
+    {CMD_ID_EFFECT_FIRST + 73, Make<CStepEffect12174>, RUN_MENU, StepEffectCheck},
+    {CMD_ID_EFFECT_FIRST + 74, Make<CStepEffect12175>, RUN_MENU, StepEffectCheck},
 
 };
 

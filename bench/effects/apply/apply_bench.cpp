@@ -3,23 +3,30 @@
 // write-back included, and FxRun of the same descriptor alone from one tiled image into another,
 // run in turns round by round (a host whose speed swings leaves the ratio steadier than separate
 // cases do), with the median ratio Do / engine; OpenCV's blur (ksize 3) over the same pixels in
-// one block beside them; each at 1 and 8 threads. The masked-area distortions likewise: the Do
-// of each class beside its run function from one tiled image into another.
+// one block beside them; the masked-area distortions, each class's Do beside its run
+// function from one tiled image into another; the page curl, smear, flow streaks, cells and
+// bell blur beside their factories' runs; each at 1 and 8 threads.
 #include <benchmark/benchmark.h>
 
 #include "bench/effects/bench_rounds.h"
 #include "bench/raster/scratch_cache.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "effects/descriptor_effects.h"
 #include "effects/distort_effects.h"
 #include "effects/engine/curve_wave.h"
+#include "effects/engine/flow_streaks.h"
 #include "effects/engine/fx_run.h"
+#include "effects/engine/gaussian.h"
+#include "effects/engine/mosaic.h"
+#include "effects/engine/page_curl.h"
 #include "effects/engine/ripple.h"
 #include "effects/engine/scatter_drip.h"
+#include "effects/engine/smear.h"
 #include "effects/engine/spherize_offset.h"
 #include "effects/engine/twirl.h"
-#include "effects/engine/vignette.h"
 #include "effects/engine/table3x3.h"
+#include "effects/engine/vignette.h"
 #include "effects/engine/window_filter.h"
 #include "effects/table_effects.h"
 #include "effects/window_effects.h"
@@ -154,6 +161,49 @@ DISTORT_CASE(Vignette, CEffect12127, (std::vector<int32_t>{100, 75, 0, 0}),
              FxVignetteRun(d, dr, s, sr, a, nullptr, 1, 1, 100, 75, kBlack))
 DISTORT_CASE(Offset, CEffect12131, (std::vector<int32_t>{500, 300, 0, 1}),
              FxOffsetRun(d, dr, s, sr, a, nullptr, 500, 300, 0, 1, nullptr))
+
+// The masked effects over one descriptor, each beside its factory's run.
+void PageCurl(benchmark::State& state) {
+  const ColorRec back = ClrPlain(CLR_RGB, 127, 127, 127, 0);
+  const ColorRec ground = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  DoBesideEngine(
+      state, [](CImageDocument* doc) { return new CEffect12142(doc); },
+      FxCreatePageCurl(IMG_RGB24, 0, 50, 50, 0, 1, back, ground, 0));
+}
+BENCHMARK(PageCurl)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Smear(benchmark::State& state) {
+  DoBesideEngine(
+      state, [](CImageDocument* doc) { return new CEffect12130(doc); },
+      FxCreateSmear(IMG_RGB24, 75, 10, 0));
+}
+BENCHMARK(Smear)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void FlowStreaks(benchmark::State& state) {
+  DoBesideEngine(
+      state,
+      [](CImageDocument* doc) {
+        auto* command = new CEffect12144(doc);
+        command->seed = 5;
+        return command;
+      },
+      FxCreateFlowStreaks(IMG_RGB24, 0, 0, 5, 3, 0, 5));
+}
+BENCHMARK(FlowStreaks)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Cells(benchmark::State& state) {
+  DoBesideEngine(
+      state, [](CImageDocument* doc) { return new CEffect12132(doc); },
+      FxCreateMosaic(IMG_RGB24, 0, 10, 10, 100));
+}
+BENCHMARK(Cells)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BellBlur(benchmark::State& state) {
+  DoBesideEngine(
+      state, [](CImageDocument* doc) { return new CEffect12168(doc); },
+      FxMakeGaussianBlur(IMG_RGB24, 5));
+}
+BENCHMARK(BellBlur)->Arg(1)->Arg(8)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #if LIMNER_PEER_OPENCV
 void OpenCvBlur(benchmark::State& state) {

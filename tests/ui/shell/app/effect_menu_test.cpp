@@ -55,11 +55,11 @@ const EffectRowCase ROWS[] = {
     {7946, PIXELS, false}, {7926, PIXELS, false}, {7929, WITH_PALETTE, false},
     // The masked area.
     {5207, WITH_PALETTE, true}, {7921, WITH_PALETTE, false}, {7922, WITH_PALETTE, false},
-    {5223, WITH_PALETTE, false}, {7925, PIXELS, false}, {5228, WITH_PALETTE, true},
-    {5229, PIXELS, false}, {5230, PIXELS, true}, {5231, WITH_PALETTE, true},
-    {5226, PIXELS, true}, {5227, PIXELS, false}, {5248, PIXELS, true},
-    {5250, WITH_PALETTE, true}, {7902, PIXELS, false}, {7919, PIXELS, false},
-    {7920, PIXELS, false}, {7933, WITH_PALETTE, true}, {7935, PIXELS, false},
+    {5223, WITH_PALETTE, true}, {7925, PIXELS, false}, {5228, WITH_PALETTE, true},
+    {5229, PIXELS, true}, {5230, PIXELS, true}, {5231, WITH_PALETTE, true},
+    {5226, PIXELS, true}, {5227, PIXELS, true}, {5248, PIXELS, true},
+    {5250, WITH_PALETTE, true}, {7902, PIXELS, true}, {7919, PIXELS, true},
+    {7920, PIXELS, false}, {7933, WITH_PALETTE, true}, {7935, PIXELS, true},
     // The engine's filters: never on palette images.
     {5219, PIXELS, true}, {5233, PIXELS, true}, {5234, PIXELS, true}, {5236, PIXELS, true},
     {5237, PIXELS, true}, {5238, PIXELS, true}, {5239, PIXELS, true}, {5240, PIXELS, true},
@@ -69,8 +69,8 @@ const EffectRowCase ROWS[] = {
     {7917, PIXELS, true},
     // Histograms (the automatic mapping first) and point lists.
     {7927, WITH_PALETTE, true}, {7927, WITH_PALETTE, true}, {7928, T1 | T3 | T5 | T10 | T99, true},
-    {7945, T1 | T3 | T5 | T10 | T99, true}, {7930, PIXELS, false}, {7931, PIXELS, false},
-    {7932, PIXELS, false},
+    {7945, T1 | T3 | T5 | T10 | T99, true}, {7930, PIXELS, true}, {7931, PIXELS, true},
+    {7932, PIXELS, true},
 };
 static_assert(std::size(ROWS) == CMD_ID_EFFECT_COUNT);
 
