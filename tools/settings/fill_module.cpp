@@ -14,6 +14,7 @@
 #include "platform/user/metrics.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/window.h"
+#include "tools/settings/pattern_library.h"
 #include "ui/controls/value_field_api.h"
 
 namespace {
@@ -79,11 +80,13 @@ int FillUiUsers() { return g_uiUsers; }
 
 void FillResourcesOpen(int withTextures) {
   if (g_resourcesOpen) return;
+  PatternLibraryOpen();
   if (FillUiStartup(withTextures)) g_resourcesOpen = true;
 }
 
 void FillResourcesClose() {
   if (!g_resourcesOpen) return;
+  PatternLibraryClose();
   FillUiShutdown();
   g_resourcesOpen = false;
 }
