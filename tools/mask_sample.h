@@ -28,3 +28,7 @@ struct MaskSample {
 bool MaskSampleBegin(MaskSample* sample, DocRecord* record, const ToolState* state, POINT seed);
 // The node's mask put back, what the sample made freed.
 void MaskSampleEnd(MaskSample* sample);
+// The bounds of a region's set pixels in the document, the region's (0, 0) lying at `origin`:
+// an 8-bit region's coverage (widened to whole tiles when asked), a 1-bit region's set bits;
+// empty (right below left) when nothing is set.
+RectL MaskRegionBounds(ImageHeader* region, POINT origin, bool tileAligned);

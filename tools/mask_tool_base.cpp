@@ -204,7 +204,12 @@ int CMaskToolBase::OnAction(int code) {
 }
 
 void CMaskToolBase::StartAtImagePoint(POINT point) {
+  // A replayed stroke asks for the tool's own record: the mask's, made when the edit begins,
+  // never one of the image.
+  const int makesUndo = m_makesUndo;
+  m_makesUndo = 0;
   CToolBase::StartAtImagePoint(point);
+  m_makesUndo = makesUndo;
   m_dragSelection = m_overSelection;
 }
 
@@ -214,7 +219,15 @@ void CMaskToolBase::EndImagePoints() {
   if (m_dragSelection) {
     const POINT from = ToImage(m_pressPoint), to = ToImage(m_currentPoint);
     m_dragOffset = {to.x - from.x, to.y - from.y};
-    if (m_pressRight) return;  // the drop menu decides
+    if (m_pressRight) {
+      // The drop menu decides, at the release.
+      if (m_moved && m_view) {
+        POINT at;
+        ::GetCursorPos(&at);
+        OnContextMenu(m_view->m_hWnd, MAKELPARAM(at.x, at.y));
+      }
+      return;
+    }
     CloseFeedback();
     if (m_modifiers & TOOL_MOD_ALT)
       OnDropCopy();

@@ -4,6 +4,8 @@
 // a mask edit (its undo record, the mask readied by the mode, the marquee redrawn). The tool owns
 // its drag feedback and its mask undo record until a command takes it. GUI thread only.
 #pragma once
+#include <functional>
+
 #include "color/color_rec.h"
 #include "tools/tool_base.h"
 
@@ -71,6 +73,17 @@ class CMaskToolBase : public CToolBase {
   void RemoveMask();
   // Whether an image rect is too small on the screen to count as drawn.
   bool IsTinyOnScreen(const RectL& imageRect) const;
+  // Fills the polygon of image points into the mask by the mask mode, feathered by key 7137
+  // and anti-aliased by key 7110; fewer than 3 points or a polygon too small on the screen
+  // fill nothing and set `*tooSmall`. 1 when the mask was filled; 0 otherwise (a failure
+  // reported).
+  int FillPolygonMask(const POINT* points, int count, int* tooSmall);
+  // Ends an outline drawn point by point: a floating object merged, the fill run under the
+  // wait cursor, the outline recorded as a stroke whose one undo entry also gives back the
+  // merged object, the mask dropped in replace mode when the outline was too small, the
+  // outline's area redrawn. The fill answers 1 when it changed the mask and sets its flag when
+  // the outline was too small.
+  void FinishOutline(const POINT* points, int count, const std::function<int(int*)>& fill);
 
   int m_dragSelection = 0;
   int m_overSelection = 0;
@@ -88,6 +101,14 @@ class CMaskToolBase : public CToolBase {
 
  protected:
   void CloseFeedback();
+  // What the outline tools share: the capture kept from the first press to the double click
+  // (the base's handling over the selection), and the points held inside the view's client
+  // area.
+  void KeepOutlineCapture(int code);
+  void HoldInClient(POINT* previous, POINT* current);
+  // XOR lines between image points, drawn in the view.
+  void XorImageLine(POINT from, POINT to);
+  void XorImagePolyline(const POINT* points, int count);
   // The rect a selection drag or nudge moves: the pending paste's, the floating object's or
   // the mask's; false without any.
   bool DraggedRect(RectL* rect) const;

@@ -32,21 +32,6 @@ namespace {
 constexpr double GROWTH_SHARE = 75.0;
 constexpr int PROGRESS_BUSY = 1, PROGRESS_DONE = 3;
 
-// The region's set pixels' bounds in the document.
-RectL RegionBounds(ImageHeader* region, POINT origin) {
-  RectL bounds = {0, 0, -1, 0};
-  if (region->type == IMG_MASK8) {
-    if (ImgMaskBounds(&bounds, region)) TileAlignRect(&bounds, &bounds, region);
-  } else {
-    const ColorRec none = ClrPlain(CLR_BW, 0, 0, 0, 0);
-    RectL found;
-    if (ImgFindBounds(region, &found, 0, 0, region->width, region->height, &none, &none))
-      RectNormalize(&bounds, &found);
-  }
-  if (!RectIsEmpty(&bounds)) RectOffset(&bounds, origin.x, origin.y);
-  return bounds;
-}
-
 // The region over the document rect into the mask by the merge code.
 bool Combine(DrawContext* ctx, ImageHeader* mask, ImageHeader* region, POINT origin,
              const RectL& rect, int merge) {
@@ -120,7 +105,7 @@ int CMaskWandTool::PaintWandMask(const RectL& rect) {
   if (!region) {
     if (!cancelled) DocNoMemory();
   } else {
-    const RectL bounds = RegionBounds(region, origin);
+    const RectL bounds = MaskRegionBounds(region, origin, true);
     ColorRec color;
     int merge = 0;
     RectL oldRect;

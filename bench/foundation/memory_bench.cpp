@@ -1,7 +1,11 @@
 // Allocator workloads on the program's allocator ("limner": MemAlloc, MemRealloc, MemFree on
-// the default arena) and on the C library's calls ("system": malloc, realloc, free, which a
-// preloaded peer allocator replaces). Every thread runs the same seeded sequence of requests.
+// the default arena), on the C library's calls ("system": malloc, realloc, free, which a
+// preloaded peer allocator replaces) and on mimalloc's own calls ("mimalloc": its library
+// loaded apart, so that it replaces nothing, and measured in the same process as the program's
+// allocator; with --benchmark_enable_random_interleaving the two take turns on one machine
+// state). Every thread runs the same seeded sequence of requests.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +24,21 @@ struct Calls {
 
 const Calls LIMNER{MemAlloc, MemRealloc, MemFree};
 const Calls SYSTEM{malloc, realloc, free};
+
+// mimalloc's calls, its library loaded on first use with its symbols kept to itself; null
+// when it is not installed.
+const Calls* Mimalloc() {
+  static const Calls* calls = []() -> const Calls* {
+    static Calls c{};
+    void* lib = dlopen("libmimalloc.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return nullptr;
+    c.alloc = reinterpret_cast<void* (*)(size_t)>(dlsym(lib, "mi_malloc"));
+    c.resize = reinterpret_cast<void* (*)(void*, size_t)>(dlsym(lib, "mi_realloc"));
+    c.release = reinterpret_cast<void (*)(void*)>(dlsym(lib, "mi_free"));
+    return c.alloc && c.resize && c.release ? &c : nullptr;
+  }();
+  return calls;
+}
 
 constexpr int OPS_PER_ITERATION = 1000;
 
@@ -81,10 +100,25 @@ void SmallChurn(benchmark::State& state, const Calls& calls) {
   Workload<SmallSize, false>(state, calls, 10000);
 }
 
+template <void (*Run)(benchmark::State&, const Calls&)>
+void OnMimalloc(benchmark::State& state) {
+  if (const Calls* calls = Mimalloc()) {
+    Run(state, *calls);
+  } else {
+    state.SkipWithError("libmimalloc.so.2 is not installed");
+  }
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(Mixed, limner, LIMNER)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK_CAPTURE(Mixed, system, SYSTEM)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(OnMimalloc<Mixed>)->Name("Mixed/mimalloc")->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK_CAPTURE(SmallChurn, limner, LIMNER)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK_CAPTURE(SmallChurn, system, SYSTEM)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(OnMimalloc<SmallChurn>)
+    ->Name("SmallChurn/mimalloc")
+    ->Threads(1)
+    ->Threads(8)
+    ->UseRealTime();
 BENCHMARK_MAIN();

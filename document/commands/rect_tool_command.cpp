@@ -43,16 +43,6 @@ int CRectToolCommand::Do() {
 }
 
 void CRectToolCommand::Done(int value) {
-  if (tool && tool->m_maskUndo) {
-    CUndoRecord* undo = tool->m_maskUndo;
-    tool->m_maskUndo = nullptr;
-    if (value && IsUndoable()) {
-      delete undoRecord;
-      undoRecord = undo;
-    } else {
-      delete undo;
-    }
-  }
   CToolCommand::Done(value);
   if (value && document && document->record && DocIsIdle(document->record))
     document->InvalidateViews(&updateRect, 0);

@@ -26,8 +26,7 @@ class CRectToolCommand : public CToolCommand {
   bool NeedsFloatingMerged() override { return true; }
   // The update area is the rect grown by one pixel; the tool replays the rect.
   int Do() override;
-  // The tool's mask undo record becomes the command's; the views are redrawn over the update
-  // area while the document is idle.
+  // The views are redrawn over the update area while the document is idle.
   void Done(int result) override;
   // Moves the rect's left, bottom corner to the point.
   void MoveTo(POINT point) override;

@@ -4,6 +4,7 @@
 
 #include "document/commands/command_tool.h"
 #include "document/commands/image_undo.h"
+#include "document/commands/undo_record.h"
 #include "document/doc_info.h"
 #include "document/doc_owner.h"
 #include "document/doc_types.h"
@@ -54,6 +55,18 @@ int CToolCommand::BeginReplay() {
 
 void CToolCommand::Done(int value) {
   if (tool) {
+    // A mask edit's record: the mask before the change.
+    if (CUndoRecord* maskUndo = tool->m_maskUndo) {
+      tool->m_maskUndo = nullptr;
+      if (value && IsUndoable()) {
+        delete undoRecord;
+        undoRecord = maskUndo;
+      } else {
+        delete maskUndo;
+      }
+      delete tool->m_undo;
+      tool->m_undo = nullptr;
+    }
     if (tool->m_undo) {
       delete undoRecord;
       undoRecord = nullptr;

@@ -23,8 +23,9 @@ class CToolCommand : public CCommand {
   // Then the tool takes image points and, for a command that is not undoable, makes no undo
   // record of its own; the floating object is merged.
   bool Prepare() override;
-  // A tool's own undo record becomes the command's; the tool records strokes again and is
-  // forgotten unless RUN_NO_PUSH; success marks the record modified.
+  // A tool's own undo record becomes the command's (a mask edit's record of the mask first,
+  // kept only for a success); the tool records strokes again and is forgotten unless
+  // RUN_NO_PUSH; success marks the record modified.
   void Done(int result) override;
   // Moves the recorded geometry so that its reference point lies at `point`; nothing here.
   virtual void MoveTo(POINT point);

@@ -44,9 +44,11 @@ enum : int32_t {
   FX_ID_GAUSSIAN = 6,
   FX_ID_COLOUR = 0,  // the level tables and the hue, saturation and lightness changes
   FX_ID_NOISE = 8,
+  FX_ID_SMEAR = 10,
   FX_ID_HALFTONE = 11,
   FX_ID_FIELD_LINES = 12,
   FX_ID_MOSAIC = 13,
+  FX_ID_FLOW_STREAKS = 16,
   FX_ID_SHARPEN = 50,
   FX_ID_MEAN = 51,
   FX_ID_HIGH_PASS = 52,

@@ -155,7 +155,7 @@ int MemReleaseHeld(void* p) {
 
 int MemArenaRelease(void* p) {
   // A small or variable block of the thread's own heap goes to its cache, in line.
-  return MemCacheFree(p) ? 1 : MemReleaseHeld(p);
+  return MemCacheFree(p);
 }
 
 void* MemArenaResize(void* p, size_t n, uint32_t flags) {

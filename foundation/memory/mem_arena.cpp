@@ -169,7 +169,7 @@ uint32_t MemArenaSetPageBytes(MemArena* a, uint32_t bytes) {
     h->largeThreshold = uint16_t(size / 4);
   }
   if (a == MemDefaultArenaIfAny()) {
-    g_memDefaultLarge.store(a->largeThreshold, std::memory_order_relaxed);
+    MemSetDefaultLarge(a->largeThreshold);
   }
   return old;
 }

@@ -4,6 +4,7 @@
 
 constinit std::atomic<MemArena*> g_memDefault{nullptr};
 constinit std::atomic<uint16_t> g_memDefaultLarge{0};
+constinit std::atomic<uint16_t> g_memCacheLimit{0};
 
 namespace {
 
@@ -35,7 +36,7 @@ size_t FrontBytes(size_t n) {
     a = MemArenaCreate(DEFAULT_FLAGS);
     if (a && DEFAULT_PAGE_SETTING) MemArenaSetPageBytes(a, DEFAULT_PAGE_SETTING);
     if (a && DEFAULT_FIXED_SETTING != 0xFFFF) MemArenaSetFixedBytes(a, DEFAULT_FIXED_SETTING);
-    if (a) g_memDefaultLarge.store(a->largeThreshold, std::memory_order_relaxed);
+    if (a) MemSetDefaultLarge(a->largeThreshold);
     g_memDefault.store(a, std::memory_order_release);
   }
   return a;
@@ -49,6 +50,21 @@ inline void* AllocWithHandler(size_t n, uint32_t flags) {
     MemNewHandler handler = g_newHandler.load(std::memory_order_relaxed);
     if (!g_newMode.load(std::memory_order_relaxed) || !handler || !handler(n)) return nullptr;
   }
+}
+
+[[gnu::noinline]] void* AllocRest(size_t bytes) {
+  return AllocWithHandler(FrontBytes(bytes), DefaultAllocFlags());
+}
+
+// MemRealloc of what the thread's cache does not resize.
+[[gnu::noinline]] void* ReallocRest(void* p, size_t bytes) {
+  if (!p) return MemAlloc(bytes);
+  if (bytes == 0) {
+    MemFree(p);
+    return nullptr;
+  }
+  size_t n = FrontBytes(bytes);
+  return n ? MemResizeHeld(p, n, DefaultAllocFlags()) : nullptr;
 }
 
 }  // namespace
@@ -88,14 +104,26 @@ void* MemNew(size_t bytes) {
   }
 }
 
-void MemDelete(void* p) {
-  if (p && !MemCacheFree(p)) MemReleaseHeld(p);
+// A null pointer passes the cache's test as no block of the thread's heap.
+void MemFree(void* p) {
+  // The block's line is seldom in the cache, and the free writes it: its fetch starts while the
+  // table is read.
+  __builtin_prefetch(static_cast<uint8_t*>(p) - 2, 1);
+  uint32_t word = MemTableWord(p);
+  if (!MemCacheKeepFast(p, word) && p) MemCacheFreeRest(p, word);
 }
 
+// MemFree itself, under its second name.
+[[gnu::alias("_Z7MemFreePv")]] void MemDelete(void* p);
+
 void* MemAlloc(size_t bytes) {
-  size_t n = FrontBytes(bytes);
-  if (void* p = MemCacheAlloc(n, DefaultAllocFlags())) return p;
-  return AllocWithHandler(n, DefaultAllocFlags());
+  // Rounded as FrontBytes rounds it, but a request of none, or of nearly all the address space,
+  // comes to 0, which the cache refuses: the rest is out of line, so that the cache's hit needs
+  // no stack frame.
+  if (!DefaultAllocFlags()) {
+    if (void* p = MemCacheTake((bytes + 3) & ~size_t(3))) return p;
+  }
+  return AllocRest(bytes);
 }
 
 void* MemCalloc(size_t count, size_t size) {
@@ -104,20 +132,13 @@ void* MemCalloc(size_t count, size_t size) {
 }
 
 void* MemRealloc(void* p, size_t bytes) {
-  if (!p) return MemAlloc(bytes);
-  if (bytes == 0) {
-    MemFree(p);
-    return nullptr;
+  // Rounded as MemAlloc rounds it: the cache refuses a request that comes to 0.
+  if (p) {
+    if (void* q = MemCacheResize(p, (bytes + 3) & ~size_t(3), DefaultAllocFlags())) return q;
   }
-  size_t n = FrontBytes(bytes);
-  if (!n) return nullptr;
-  if (void* q = MemCacheResize(p, n, DefaultAllocFlags())) return q;
-  return MemResizeHeld(p, n, DefaultAllocFlags());
+  return ReallocRest(p, bytes);
 }
 
-void MemFree(void* p) {
-  if (p && !MemCacheFree(p)) MemReleaseHeld(p);
-}
 
 void* MemExpand(void* p, size_t bytes) {
   size_t n = FrontBytes(bytes);

@@ -10,7 +10,9 @@
 
 // Size classes of small blocks, 16 bytes a step. A block of class k takes 16 (k + 1) bytes: a
 // class byte directly before the 16-byte aligned pointer, then 16 k + 15 usable bytes. A
-// request of n bytes below 255 takes class n / 16.
+// request of n bytes below 255 takes class n / 16. Each small page holds blocks of one class,
+// which its word in the table also carries, so that a free learns the class without reading
+// the block; the tail of a page too short for one more block stays unused.
 //
 //   class  requests   block  usable  MemSize      class  requests   block  usable  MemSize
 //     0      0 - 15     16     15      12            8    128 - 143   144    143     140
@@ -67,6 +69,7 @@ struct MemRegionHead {
   uint8_t* first;   // small: bump pointer; fixed: free-list head; variable: rover
   uint8_t* second;  // small: end of region; fixed: end of carved area; variable: sentinel
   uint16_t splitMin;
+  uint8_t smallClass;  // small: the class of every block of the page
 };
 static_assert(sizeof(MemRegionHead) <= MEM_REGION_HEADER);
 
@@ -112,6 +115,7 @@ struct MemArena {
   uint16_t flags;
   uint16_t largeThreshold;
   void* smallLists[MEM_SMALL_CLASSES];
+  MemRegionHead* smallCarve[MEM_SMALL_CLASSES];  // the small page each class carves from
   uint8_t* descChain;  // extra descriptor regions, each one's first word the next
   // A heap's blocks that other threads freed, linked through their first word, and whether the
   // heap's thread has ended; apart, since other threads write them.
@@ -144,8 +148,12 @@ struct MemRegistry {
 };
 
 inline bool MemIsHeap(const MemArena* a) { return a->tag == MEM_HEAP_TAG; }
-// The table key of a page of kind `kind` of arena or heap `a`.
-inline uint32_t MemPageKey(const MemArena* a, int kind) { return MemTableKey(a->heapSerial, kind); }
+// The table key of a page of kind `kind` of arena or heap `a` (of class `smallClass` for a small
+// page).
+static_assert(MEM_SMALL_CLASSES <= 1 << (MEM_TABLE_HEAP_SHIFT - MEM_TABLE_CLASS_SHIFT));
+inline uint32_t MemPageKey(const MemArena* a, int kind, int smallClass = 0) {
+  return MemTableKey(a->heapSerial, kind, smallClass);
+}
 
 extern MemRegistry g_memRegistry;
 extern MemStaticLock g_memRegistryLock;
@@ -251,11 +259,16 @@ void MemRegionStashEmpty(MemRegionStash* local, bool keepRun = false);
 inline MemRegionStash* MemStashOf(MemArena* a) { return MemIsHeap(a) ? &a->stash : nullptr; }
 size_t MemRegionSize(const void* base);
 bool MemRegionResizeInPlace(void* base, size_t bytes, uint32_t flags, bool cap);
+// MemRegionResizeInPlace of a region that the caller knows to have `now` bytes committed of
+// `reserved`, to a size that it knows the region can take in place.
+void MemRegionRecommit(void* base, size_t now, size_t bytes, size_t reserved, uint32_t flags);
 uint8_t* MemRegionMove(void* base, size_t bytes, uint32_t flags, bool cap);
 
 // Pages (mem_page.cpp).
-// A new page that becomes its kind's head; zero-filled with ARENA_CLEAR_PAGES or `clear`.
-MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear = false);
+// A new page that becomes its kind's head; zero-filled with ARENA_CLEAR_PAGES or `clear`. A small
+// page holds blocks of class `smallClass`.
+MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear = false,
+                        int smallClass = 0);
 int MemReleasePage(MemArena* a, MemPageDesc* d, bool floorTest);
 // Gives page d's region back when its bytes no longer count in the committed total.
 void MemDropPage(MemArena* a, MemPageDesc* d);
@@ -293,7 +306,7 @@ inline void* MemSmallPop(MemArena* a, int k) {
   return p;
 }
 inline void MemSmallPush(MemRegionHead* r, void* p) {
-  int k = MemSmallClass(p);
+  int k = r->smallClass;
   MemLink(p, 0) = static_cast<uint8_t*>(r->arena->smallLists[k]);
   r->arena->smallLists[k] = p;
   r->used--;
@@ -321,6 +334,9 @@ extern constinit std::atomic<MemArena*> g_memDefault;
 // The default arena's large threshold, for the threads' caches to read without touching the
 // arena's record or their heaps'.
 extern constinit std::atomic<uint16_t> g_memDefaultLarge;
+// The smaller of it and the largest variable class less 2: the threads' caches serve a request
+// of n bytes from their lists when n - 1 is below it (MemSetDefaultLarge writes both).
+extern constinit std::atomic<uint16_t> g_memCacheLimit;
 inline MemArena* MemDefaultArenaIfAny() {  // without making one
   return g_memDefault.load(std::memory_order_acquire);
 }

@@ -93,7 +93,7 @@ void MemPushDescs(MemArena* a, uint8_t* from, uint8_t* to) {
   }
 }
 
-MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear) {
+MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear, int smallClass) {
   bool cap = kind != MEMPAGE_LARGE;
   if (cap && bytes > MEM_REGION_CAP) bytes = MEM_REGION_CAP;
   size_t s = MemRoundUp(bytes, MEM_COMMIT_UNIT);
@@ -118,8 +118,9 @@ MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear) {
     case MEMPAGE_SMALL:
       r->first = base + MEM_REGION_HEADER;
       r->second = base + s;
+      r->smallClass = uint8_t(smallClass);
       r->release = MemSmallRelease;
-      d->hint = 1;
+      d->hint = 0;
       break;
     case MEMPAGE_FIXED:
       MemFixedInit(r, s);
@@ -136,7 +137,7 @@ MemPageDesc* MemNewPage(MemArena* a, int kind, size_t bytes, bool clear) {
   d->state = uint16_t(kind << 12);
   d->region = r;
   LinkAsHead(a, kind, d);
-  MemTableSetPage(base, true, MemPageKey(a, kind));
+  MemTableSetPage(base, true, MemPageKey(a, kind, kind == MEMPAGE_SMALL ? smallClass : 0));
   return d;
 }
 

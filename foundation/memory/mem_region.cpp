@@ -158,12 +158,18 @@ bool MemRegionResizeInPlace(void* base, size_t bytes, uint32_t flags, bool cap) 
   size_t want = MemRoundUp(bytes, MEM_COMMIT_UNIT);
   size_t reserved = MemTableReservedSize(base);
   if (want > now && (now % MEM_GRANULE == 0 || want > reserved)) return false;
+  MemRegionRecommit(b, now, bytes, reserved, flags);
+  return true;
+}
+
+void MemRegionRecommit(void* base, size_t now, size_t bytes, size_t reserved, uint32_t flags) {
+  uint8_t* b = static_cast<uint8_t*>(base);
+  size_t want = MemRoundUp(bytes, MEM_COMMIT_UNIT);
   SetCommitted(b, now, want, reserved);
   if (flags & ARENA_CLEAR_PAGES) {
     if (want < now) memset(b + bytes, 0, want - bytes);
     if (want > now) memset(b + now, 0, want - now);
   }
-  return true;
 }
 
 uint8_t* MemRegionMove(void* base, size_t bytes, uint32_t flags, bool cap) {

@@ -49,6 +49,7 @@ constexpr MemCacheTables MakeTables() {
     int k = MemVarClass(MEM_ALIGN * i);
     t.classOfBlock[i] = k < 0 ? MEM_CACHE_NO_CLASS : uint8_t(MEM_CACHE_VAR_FIRST + k);
   }
+  for (int k = 0; k < MEM_SMALL_CLASSES; k++) t.classOfBlock[MEM_CACHE_SMALL_AT + k] = uint8_t(k);
   for (int c = 0; c < MEM_CACHE_CLASSES; c++) {
     if (c < MEM_CACHE_VAR_FIRST) {
       t.depth[c] = MEM_CACHE_DEPTH;
@@ -202,6 +203,16 @@ bool MemCacheKeepSlow(void* p, int k) {
   return true;
 }
 
+int MemCacheFreeRest(void* p, uint32_t word) {
+  if (MemCacheListPage(word)) {
+    if (!MemCacheVarPage(word) && MemCacheKeepSlow(p, MemTableClass(word))) return 1;
+  } else if (MemOwnPageKind(word) == MEMPAGE_LARGE) {
+    MemRegionHead* r = MemRegionOf(p);
+    if (MemIsLargeBlock(r, p) && MemCacheLargePush(r)) return 1;
+  }
+  return MemReleaseHeld(p);
+}
+
 void MemCacheRefill(MemArena* h, int k) {
   MemThreadCache& c = t_memCache;
   if (h != MemOwnHeap()) return;
@@ -210,16 +221,6 @@ void MemCacheRefill(MemArena* h, int k) {
     if (!p) break;
     Push(c, k, p);
   }
-}
-
-void* MemCacheVarPopAbove(int k, size_t n) {
-  MemThreadCache& c = t_memCache;
-  // The counts of the classes above k within a doubling, one byte each (none lies beyond the
-  // last class).
-  static_assert(MEM_VAR_CLASSES_UP == sizeof(uint64_t));
-  uint64_t near;
-  memcpy(&near, &c.counts[k + 1], sizeof near);
-  return near ? MemCachePop(k + 1 + __builtin_ctzll(near) / 8, n) : nullptr;
 }
 
 bool MemCacheLargePush(MemRegionHead* r) {
@@ -256,6 +257,7 @@ void* MemCacheLargePop(size_t n, uint32_t flags) {
     if (off < nearest) {
       nearest = off;
       pick = i;
+      if (off == 0) break;
     }
   }
   if (pick < 0) return nullptr;
@@ -263,10 +265,8 @@ void* MemCacheLargePop(size_t n, uint32_t flags) {
   {
     MemArenaHold hold(c.heap);
     if (!MemCommitAdd(c.heap, need)) return nullptr;
-    if (!MemRegionResizeInPlace(r, need, c.heap->flags, false)) {
-      MemCommitSub(c.heap, need, false);
-      return nullptr;
-    }
+    // The choice above leaves the region a size it takes in place.
+    MemRegionRecommit(r, c.largeBytes[pick], need, c.largeReserved[pick], c.heap->flags);
     r->used = 1;
   }
   c.largeCount--;

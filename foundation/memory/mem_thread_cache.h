@@ -14,6 +14,7 @@
 // the heap carves a new one. A cached variable block is linked through its first word and
 // carries its heap in its second, which inspection tests before it gives the block back.
 #pragma once
+#include <algorithm>
 #include <atomic>
 
 #include "foundation/memory/mem_internal.h"
@@ -31,7 +32,7 @@ constexpr int MEM_VAR_CLASSES_UP = 8;
 // the one whose reservation holds it and whose committed size is nearest, which then commits
 // exactly what a new block of the request would (growing or shrinking costs no system call),
 // when the ceiling allows it.
-constexpr int MEM_CACHE_LARGE = 4;
+constexpr int MEM_CACHE_LARGE = 8;
 constexpr size_t MEM_CACHE_LARGE_BYTES = 2 * MEM_GRANULE;
 
 // The class size of a variable block of b bytes (a multiple of 16, at least 32), or b itself
@@ -74,6 +75,9 @@ struct MemCacheTables {
   uint16_t classBytes[MEM_CACHE_CLASSES];  // a variable class's block size
 };
 extern const MemCacheTables g_memCacheTables;
+// Where `classOfBlock` gives the small classes: sizes no variable block of a heap reaches in use,
+// since a heap's blocks beyond its large threshold (at most 16383 bytes) are large ones.
+constexpr size_t MEM_CACHE_SMALL_AT = 4096 - MEM_SMALL_CLASSES;
 
 // `when` ? a : b, computed without a branch, for choices between small and variable blocks:
 // their sizes are mixed, so a branch on the kind would be mispredicted as often as taken. (The
@@ -89,6 +93,18 @@ inline uintptr_t MemPick(bool when, uintptr_t a, uintptr_t b) {
   uintptr_t all = uintptr_t(0) - uintptr_t(when);
   return (a & all) | (b & ~all);
 #endif
+}
+
+// The default arena's large threshold is `threshold` (see g_memDefaultLarge and
+// g_memCacheLimit).
+inline void MemSetDefaultLarge(uint16_t threshold) {
+  g_memDefaultLarge.store(threshold, std::memory_order_relaxed);
+  g_memCacheLimit.store(uint16_t(std::min<size_t>(threshold, MEM_VAR_CLASS_LARGEST - 2)),
+                        std::memory_order_relaxed);
+}
+// Whether the caches' lists may serve a request of n bytes.
+inline bool MemCacheServes(size_t n) {
+  return n - 1 < g_memCacheLimit.load(std::memory_order_relaxed);
 }
 
 // The class of a request of n bytes, 1 to MEM_VAR_CLASS_LARGEST - 2.
@@ -141,15 +157,15 @@ inline MemArena* MemHeapFor(MemArena* a) {
   return a == MemDefaultArenaIfAny() ? MemThreadHeap(a) : a;
 }
 
-// The first block kept of class c, taken; `n` is the request, which must not pass the default
-// arena's large threshold. Null when the class keeps none.
-inline void* MemCachePop(int c, size_t n) {
+// The first block kept of class c, taken, for a request that the cache serves; null when the
+// class keeps none. As MemSmallPop, it fetches the block that comes next into the cache.
+inline void* MemCachePop(int c) {
   MemThreadCache& t = t_memCache;
   void* p = t.heads[c];
-  if (!p || !MemCacheCurrent(t) || n > g_memDefaultLarge.load(std::memory_order_relaxed)) {
-    return nullptr;
-  }
-  t.heads[c] = MemLink(p, 0);
+  if (!p || !MemCacheCurrent(t)) return nullptr;
+  uint8_t* next = MemLink(p, 0);
+  t.heads[c] = next;
+  __builtin_prefetch(next, 1);
   t.counts[c]--;
   return p;
 }
@@ -160,7 +176,14 @@ inline size_t MemCacheUsable(int c, void* p) {
 }
 
 // A variable block of one of the classes above c, up to twice its size, or null.
-void* MemCacheVarPopAbove(int c, size_t n);
+inline void* MemCacheVarPopAbove(int c) {
+  // The counts of the classes above c within a doubling, one byte each (none lies beyond the
+  // last class).
+  static_assert(MEM_VAR_CLASSES_UP == sizeof(uint64_t));
+  uint64_t near;
+  memcpy(&near, &t_memCache.counts[c + 1], sizeof near);
+  return near ? MemCachePop(c + 1 + __builtin_ctzll(near) / 8) : nullptr;
+}
 
 // A large block for a request of n bytes from this thread's cache, or null.
 void* MemCacheLargePop(size_t n, uint32_t flags);
@@ -169,25 +192,24 @@ void* MemCacheLargePop(size_t n, uint32_t flags);
 // MEMF_CLEAR), or null when the cache has no block of its class. The default arena exists while
 // the cache holds blocks of the current epoch.
 inline void* MemCacheAlloc(size_t n, uint32_t flags) {
-  if (n - 1 >= MEM_VAR_CLASS_LARGEST - 2) {
-    return n && t_memCache.largeCount ? MemCacheLargePop(n, flags) : nullptr;
-  }
+  if (!MemCacheServes(n)) return n && t_memCache.largeCount ? MemCacheLargePop(n, flags) : nullptr;
   int c = MemCacheClassOf(n);
-  void* p = MemCachePop(c, n);
-  if (!p && c >= MEM_CACHE_VAR_FIRST) p = MemCacheVarPopAbove(c, n);
+  void* p = MemCachePop(c);
+  if (!p && c >= MEM_CACHE_VAR_FIRST) p = MemCacheVarPopAbove(c);
   if (p && (flags & MEMF_CLEAR)) memset(p, 0, MemCacheUsable(c, p));
   return p;
 }
 
-// The cache class of block p of a small or variable page of this thread's heap, chosen without
-// a test, so that frees of mixed sizes find no branch to mispredict; MEM_CACHE_NO_CLASS for a
-// variable block too large to keep.
-inline int MemCacheClassOfBlock(void* p, bool variable) {
-  // The header word of a small block holds its class byte in its high byte.
-  uint16_t head = MemVarHeader(static_cast<uint8_t*>(p));
-  size_t at = MemPick(variable, (head & MEM_VAR_SIZE_MASK) / MEM_ALIGN, 0);
-  uintptr_t var = g_memCacheTables.classOfBlock[at];
-  return int(MemPick(variable, var, (head >> 8) & (MEM_SMALL_CLASSES - 1)));
+// The cache class of block p of a small or variable page of this thread's heap, whose table word
+// is `word`, chosen without a test, so that frees of mixed sizes find no branch to mispredict;
+// MEM_CACHE_NO_CLASS for a variable block too large to keep. A small block's class is its
+// page's, from the word; a variable block's comes from its header, which is read whatever the
+// kind (a small block's is readable, and in the line the free writes), so that the read need
+// not wait for the table.
+inline int MemCacheClassOfBlock(void* p, uint32_t word, bool variable) {
+  size_t head = MemVarHeader(static_cast<uint8_t*>(p)) / MEM_ALIGN;
+  size_t small = MEM_CACHE_SMALL_AT + size_t(MemTableClass(word));
+  return g_memCacheTables.classOfBlock[MemPick(variable, head, small)];
 }
 
 // Keeps block p of class c of this thread's own heap when the class has room: true when kept.
@@ -196,9 +218,7 @@ inline bool MemCacheKeep(void* p, int c, bool variable) {
   if (t.counts[c] >= g_memCacheTables.depth[c]) return false;
   // A kept variable block carries its heap in its second word, for inspection; a small one may
   // be too short for that, and has it in its first, which the link then takes.
-  auto* second = reinterpret_cast<uint8_t**>(MemPick(
-      variable, reinterpret_cast<uintptr_t>(&MemLink(p, 1)), reinterpret_cast<uintptr_t>(p)));
-  *second = reinterpret_cast<uint8_t*>(t.heap);
+  MemLink(p, variable) = reinterpret_cast<uint8_t*>(t.heap);
   MemLink(p, 0) = static_cast<uint8_t*>(t.heads[c]);
   t.heads[c] = p;
   t.counts[c]++;
@@ -212,30 +232,52 @@ bool MemCacheKeepSlow(void* p, int c);
 // Keeps the freed large block of region r of this thread's own heap; false when it does not.
 bool MemCacheLargePush(MemRegionHead* r);
 
-// The page kind of block p when its page belongs to this thread's heap, else MEM_NOT_OWN. It
-// comes from the table, whose word changes together with the region's tag, so the region header
-// stays untouched.
+// The page kind of table word `word` when its page belongs to this thread's heap, else
+// MEM_NOT_OWN. The word changes together with the region's tag, so the region header stays
+// untouched.
 constexpr int MEM_NOT_OWN = 7;
-inline int MemOwnPageKind(const void* p) {
-  uint32_t word = MemTableWord(p);
+inline int MemOwnPageKind(uint32_t word) {
   return (word & MEM_TABLE_HEAP_MASK) == t_memCache.heapPages ? MemTableKind(word) : MEM_NOT_OWN;
 }
-// Whether a page kind is one whose blocks the cache's lists keep: small or variable.
-inline bool MemCacheListKind(int kind) {
-  return (((1u << MEMPAGE_SMALL) | (1u << MEMPAGE_VARIABLE)) >> kind) & 1;
+// Whether table word `word` is of a page of this thread's heap whose blocks the cache's lists
+// keep: small or variable, the two kinds whose low two bits are clear.
+static_assert(MEMPAGE_VARIABLE == 0 && MEMPAGE_SMALL == 4 && (MEMPAGE_FIXED & 3) &&
+              (MEMPAGE_LARGE & 3) && (MEMPAGE_SPARE & 3));
+constexpr uint32_t MEM_CACHE_LIST_MASK = MEM_TABLE_HEAP_MASK | uint32_t(3) << MEM_TABLE_KIND_SHIFT;
+inline bool MemCacheListPage(uint32_t word) {
+  return (word & MEM_CACHE_LIST_MASK) == t_memCache.heapPages;
+}
+// Of such a word, whether its page is a variable one.
+inline bool MemCacheVarPage(uint32_t word) {
+  return !(word & uint32_t(MEMPAGE_SMALL) << MEM_TABLE_KIND_SHIFT);
 }
 
-// Keeps block p when it is a small, variable or large block of this thread's own heap; false when
-// it must be released otherwise (MemReleaseHeld).
-[[gnu::always_inline]] inline bool MemCacheFree(void* p) {
-  int kind = MemOwnPageKind(p);
-  if (!MemCacheListKind(kind)) {
-    MemRegionHead* r = MemRegionOf(p);
-    return kind == MEMPAGE_LARGE && MemIsLargeBlock(r, p) && MemCacheLargePush(r);
-  }
-  bool variable = kind == MEMPAGE_VARIABLE;
-  int c = MemCacheClassOfBlock(p, variable);
-  return MemCacheKeep(p, c, variable) || (!variable && MemCacheKeepSlow(p, c));
+// Keeps block p, whose table word is `word`, when it is a small or variable block of this
+// thread's own heap and its class has room: true when kept.
+[[gnu::always_inline]] inline bool MemCacheKeepFast(void* p, uint32_t word) {
+  if (!MemCacheListPage(word)) [[unlikely]] return false;
+  bool variable = MemCacheVarPage(word);
+  return MemCacheKeep(p, MemCacheClassOfBlock(p, word, variable), variable);
+}
+
+// MemArenaRelease of block p, whose table word is `word`, when MemCacheKeepFast did not keep it:
+// a small block of a full class, a large block of this thread's heap, or a block released
+// otherwise (MemReleaseHeld). Out of line, so that the callers' fast paths need no stack frame.
+[[gnu::noinline]] int MemCacheFreeRest(void* p, uint32_t word);
+
+// MemArenaRelease of block p: kept by this thread's cache when it can be.
+[[gnu::always_inline]] inline int MemCacheFree(void* p) {
+  uint32_t word = MemTableWord(p);
+  return MemCacheKeepFast(p, word) ? 1 : MemCacheFreeRest(p, word);
+}
+
+// A kept block of the class of a request of n bytes, or of a class above it as MemCacheAlloc
+// takes one, taken, or null; zero-filling is the caller's.
+inline void* MemCacheTake(size_t n) {
+  if (!MemCacheServes(n)) return nullptr;
+  int c = MemCacheClassOf(n);
+  void* p = MemCachePop(c);
+  return p || c < MEM_CACHE_VAR_FIRST ? p : MemCacheVarPopAbove(c);
 }
 
 // A resize of block p to n bytes through the cache, when p is a small or variable block of this
@@ -244,12 +286,12 @@ inline bool MemCacheListKind(int kind) {
 // place; null when none of this can be. A small block stays while the new size keeps its class,
 // a variable one while the new size takes at least half of it.
 [[gnu::always_inline]] inline void* MemCacheResize(void* p, size_t n, uint32_t flags) {
-  int kind = MemOwnPageKind(p);
-  if (!MemCacheListKind(kind) || n - 1 >= MEM_VAR_CLASS_LARGEST - 2 || (flags & MEMF_KEEP_PLACE)) {
+  uint32_t word = MemTableWord(p);
+  if (!MemCacheListPage(word) || !MemCacheServes(n) || (flags & MEMF_KEEP_PLACE)) [[unlikely]] {
     return nullptr;
   }
-  bool variable = kind == MEMPAGE_VARIABLE;
-  int from = MemCacheClassOfBlock(p, variable);
+  bool variable = MemCacheVarPage(word);
+  int from = MemCacheClassOfBlock(p, word, variable);
   size_t usable = MemPick(variable, MemVarSize(static_cast<uint8_t*>(p)) - 2, MemSmallUsable(from));
   int to = MemCacheClassOf(n);
   size_t rounded =
@@ -259,13 +301,11 @@ inline bool MemCacheListKind(int kind) {
     if ((flags & MEMF_CLEAR) && usable > n) memset(static_cast<uint8_t*>(p) + n, 0, usable - n);
     return p;
   }
-  void* q = MemCachePop(to, n);
-  if (!q && (to < MEM_CACHE_VAR_FIRST || !(q = MemCacheVarPopAbove(to, n)))) return nullptr;
+  void* q = MemCachePop(to);
+  if (!q && (to < MEM_CACHE_VAR_FIRST || !(q = MemCacheVarPopAbove(to)))) return nullptr;
   if (flags & MEMF_CLEAR) memset(q, 0, MemCacheUsable(to, q));
   memcpy(q, p, usable < n ? usable : n);
-  if (!MemCacheKeep(p, from, variable) && !(!variable && MemCacheKeepSlow(p, from))) {
-    MemReleaseHeld(p);
-  }
+  if (!MemCacheKeep(p, from, variable)) MemCacheFreeRest(p, word);
   return q;
 }
 

@@ -1,6 +1,17 @@
 #include "raster/kernels/bit_rows.h"
 
+#include <array>
+#include <cstring>
+
 namespace {
+
+// Each byte of bits as eight bytes of 0 or 255, the most significant bit first.
+constexpr std::array<std::array<uint8_t, 8>, 256> kExpanded = [] {
+  std::array<std::array<uint8_t, 8>, 256> table = {};
+  for (int v = 0; v < 256; ++v)
+    for (int k = 0; k < 8; ++k) table[size_t(v)][size_t(k)] = (v & (0x80 >> k)) ? 255 : 0;
+  return table;
+}();
 
 inline uint8_t Mask(int first, int n) {  // n bits from bit `first` of a byte, MSB first
   return uint8_t(uint8_t(0xFF00 >> n) >> first);
@@ -42,6 +53,13 @@ int BitsCopyRow(uint8_t* dst, int dstBit, const uint8_t* src, int srcBit, int co
     d += k;
     s += k;
     n -= k;
+  }
+  if (!(s & 7) && n >= 8) {
+    // Both on a byte boundary: whole bytes at once.
+    std::memcpy(dst + (d >> 3), src + (s >> 3), size_t(n >> 3));
+    d += n & ~int64_t(7);
+    s += n & ~int64_t(7);
+    n &= 7;
   }
   for (; n >= 8; d += 8, s += 8, n -= 8) dst[d >> 3] = Fetch8(src, s, end);
   if (n > 0) {
@@ -88,7 +106,13 @@ void BitsSetWhereBoth(uint8_t* row, int bit, const uint8_t* a, const uint8_t* b,
 }
 
 void BitsToBytes(uint8_t* bytes, const uint8_t* bits, int bit, int count) {
-  for (int i = 0; i < count; ++i) bytes[i] = GetBit(bits, int64_t(bit) + i) ? 255 : 0;
+  int i = 0;
+  // Bit by bit up to a byte boundary of the bits, then a byte of them at a time.
+  for (; i < count && ((int64_t(bit) + i) & 7); ++i)
+    bytes[i] = GetBit(bits, int64_t(bit) + i) ? 255 : 0;
+  for (const uint8_t* from = bits + ((int64_t(bit) + i) >> 3); i + 8 <= count; i += 8, ++from)
+    std::memcpy(bytes + i, kExpanded[*from].data(), 8);
+  for (; i < count; ++i) bytes[i] = GetBit(bits, int64_t(bit) + i) ? 255 : 0;
 }
 
 void BitsFromBytes(uint8_t* bits, int bit, const uint8_t* bytes, int count) {

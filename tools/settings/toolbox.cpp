@@ -1,13 +1,17 @@
 #include "tools/settings/toolbox.h"
 
 #include <iterator>
+#include <new>
 #include <vector>
 
 #include "document/tool_ids.h"
 #include "foundation/res_string.h"
 #include "framework/wnd/fw_ids.h"
 #include "ui/frame/toolbars/bar_item.h"
-#include "ui/frame/toolbars/button_item.h"
+#include "tools/settings/brush_variants.h"
+#include "tools/settings/merge_mode_list.h"
+#include "tools/settings/tool_sliders.h"
+#include "tools/tool_shell.h"
 #include "ui/frame/toolbars/toolbar_module.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 
@@ -21,13 +25,19 @@ constexpr UINT CMD_UNDO = 33050, CMD_REDO = 33068;
 constexpr UINT ID_ZOOM_FIRST = 33900, ID_ZOOM_LAST = 33913;  // nine zooms, fit, actual, in, out, grid
 constexpr UINT ID_EFFECT_FIRST = 34310;
 constexpr int STANDARD_EFFECTS = 14;
-constexpr UINT ID_SUBTOOL_FIRST = 34600, ID_SUBTOOL_LAST = 34659;
-constexpr int GROUPS = 7;
+constexpr int GROUPS = TOOL_GROUP_COUNT;
 constexpr UINT GROUP_DEFAULT_TOOL[GROUPS] = {34501, 34502, 34511, 34516, 34521, 34508, 34525};
+// The group of each tool 34501.. (0: a button of its own).
+constexpr int TOOL_GROUP[TOOL_LAST - TOOL_FIRST + 1] = {
+    1, 2, 2, 2, 2, 2, 2, 6, 2, 0,  // 34501-34510
+    3, 0, 3, 0, 4, 4, 4, 5, 5, 0,  // 34511-34520
+    5, 5, 5, 0, 7, 0, 0, 0, 6, 1,  // 34521-34530
+    0, 7, 1, 2,                    // 34531-34534
+};
 
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
-  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60];
+  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6];
   int count = 0;
 
   void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
@@ -44,13 +54,19 @@ struct ItemTable {
     for (int i = 0; i < STANDARD_EFFECTS; ++i)
       Add(ID_EFFECT_FIRST + UINT(i), CreateTextButtonItem, ROW_COMMANDS, column++);
     for (UINT id = TOOL_FIRST; id <= TOOL_LAST; ++id)
-      if (id != 34512 && id != 34520) Add(id, CreateToolboxItem, ROW_TOOLS, id - TOOL_FIRST);
+      if (id != 34512 && id != 34520) Add(id, CreateToolboxToolItem, ROW_TOOLS, id - TOOL_FIRST);
     for (int g = 0; g < GROUPS; ++g)
-      Add(ID_TOOL_GROUP_FIRST + UINT(g), CreateToolboxItem, ROW_TOOLS,
+      Add(ID_TOOL_GROUP_FIRST + UINT(g), CreateToolboxToolItem, ROW_TOOLS,
           GROUP_DEFAULT_TOOL[g] - TOOL_FIRST);
     const UINT families[3] = {TOOL_PAINT_FAMILY, TOOL_EFFECT_FAMILY, TOOL_CLONE_FAMILY};
     for (UINT id = ID_SUBTOOL_FIRST; id <= ID_SUBTOOL_LAST; ++id)
       Add(id, CreateToolboxItem, ROW_TOOLS, families[(id - ID_SUBTOOL_FIRST) / 20] - TOOL_FIRST);
+    Add(ID_BAR_TOOL_MERGE_MODE, CreateToolMergeModeList, 0, 0);
+    Add(ID_BAR_NIB_SIZE, CreateNibSizeSlider, 0, 0);
+    Add(ID_BAR_TRANSPARENCY_START, CreateTool34530Slider1, 0, 0);
+    Add(ID_BAR_TRANSPARENCY_END, CreateTool34530Slider2, 0, 0);
+    Add(ID_BAR_OBJECT_BRUSH_LEVEL, CreateTool34533Slider, 0, 0);
+    Add(ID_BAR_OBJECT_OPACITY, CreateObjectOpacitySlider, 0, 0);
   }
 };
 
@@ -103,6 +119,50 @@ BarList Members(std::initializer_list<int> ids) {
 
 }  // namespace
 
+int ToolGroupOf(int toolId) {
+  return toolId >= TOOL_FIRST && toolId <= TOOL_LAST ? TOOL_GROUP[toolId - TOOL_FIRST] : 0;
+}
+
+int ToolGroupDefault(int group) {
+  return group >= 1 && group <= GROUPS ? int(GROUP_DEFAULT_TOOL[group - 1]) : 0;
+}
+
+UINT ToolMenuCommandForTool(int toolId) {
+  switch (toolId) {
+    case 34501: return 33371;
+    case 34502: case 34503: case 34504: case 34534: return 33271;
+    case 34511: case 34513: return 33358;
+    case 34514: return 33363;
+    case 34515: return 33050;
+    case 34516: return 33057;
+    case 34517: return 34000;
+    default: break;
+  }
+  const bool panel = (toolId >= 34505 && toolId <= 34510) || toolId == 34518 || toolId == 34519 ||
+                     (toolId >= 34521 && toolId <= 34533);
+  return panel ? 33365 : 0;
+}
+
+void CToolboxToolItem::SetCommandValue(int toolId) {
+  if (toolId == tool) return;
+  tool = toolId;
+  if (toolId >= TOOL_FIRST && toolId <= TOOL_LAST) {
+    glyphColumn = UINT(toolId - TOOL_FIRST);
+    Invalidate(FALSE);
+  }
+}
+
+int CToolboxToolItem::OnButtonDblClk(UINT, int, int) {
+  if (enabled) PostToolMenuCommand();
+  return 1;
+}
+
+void CToolboxToolItem::PostToolMenuCommand() {
+  ToolShell().postFrameCommand(ToolMenuCommandForTool(tool ? tool : int(commandId)));
+}
+
+CBarItem* CreateToolboxToolItem() { return new (std::nothrow) CToolboxToolItem; }
+
 void ToolboxCreateButtons(CWinApp*) {
   const ItemTable& items = Items();
   InitToolbarModule(items.items, items.count, FLYOUT_GROUPS, int(std::size(FLYOUT_GROUPS)),
@@ -115,6 +175,8 @@ void ToolboxCreateButtons(CWinApp*) {
     UINT placement;
   };
   const Row bars[] = {
+      // Floating; it starts hidden until it has the tools' controls to show.
+      {7538, BAR_PROPERTY, BarList().Range(int(ID_BAR_FIRST), int(ID_BAR_LAST)), 0x1800},
       {7525, BAR_STANDARD, StandardBar(), 0x1},
       {7539, 1001, {}, 0x800},
       {7526, 1008, {}, 0x800},

@@ -1,16 +1,51 @@
 // The toolbox's start: the bar item kinds of every command a bar may show, the flyout groups,
-// and the program's built-in toolbars registered with the toolbar module, once at start-up.
+// and the program's built-in toolbars registered with the toolbar module, once at start-up;
+// the tool buttons, and the menu command a tool's button opens its settings with.
 #pragma once
 #include "platform/base/types.h"
+#include "ui/frame/toolbars/button_item.h"
 
 class CWinApp;
 
-// The commands of the toolbox's seven group buttons (res/ids.lrc); their handlers come with
-// the flyouts, until then the buttons are greyed.
+// The commands of the toolbox's seven group buttons (res/ids.lrc), each standing for the tool
+// its group last chose.
 inline constexpr UINT ID_TOOL_GROUP_FIRST = 34720;
 inline constexpr UINT ID_TOOL_GROUP_LAST = 34726;
-// The standard bar and the toolbox.
+inline constexpr int TOOL_GROUP_COUNT = 7;
+// The property bar, the standard bar and the toolbox.
+inline constexpr int BAR_PROPERTY = 1014;
 inline constexpr int BAR_STANDARD = 1016;
 inline constexpr int BAR_TOOLBOX = 1002;
 
+// The property bar's controls (res/ids.lrc).
+inline constexpr UINT ID_BAR_TOOL_MERGE_MODE = 34750;
+inline constexpr UINT ID_BAR_NIB_SIZE = 34751;
+inline constexpr UINT ID_BAR_TRANSPARENCY_START = 34752;
+inline constexpr UINT ID_BAR_TRANSPARENCY_END = 34753;
+inline constexpr UINT ID_BAR_OBJECT_BRUSH_LEVEL = 34754;
+inline constexpr UINT ID_BAR_OBJECT_OPACITY = 34755;
+inline constexpr UINT ID_BAR_FIRST = ID_BAR_TOOL_MERGE_MODE, ID_BAR_LAST = ID_BAR_OBJECT_OPACITY;
+
 void ToolboxCreateButtons(CWinApp* app);
+
+// The group (1..7) a tool's button belongs to, 0 for a tool with a button of its own.
+int ToolGroupOf(int toolId);
+// The tool a group's button stands for at start-up.
+int ToolGroupDefault(int group);
+// The menu command that opens what a tool's button stands for; 0 for a tool outside the table.
+UINT ToolMenuCommandForTool(int toolId);
+
+// A tool button of the toolbox (a tool's own or a group's): its value is the tool it stands
+// for, which picks its glyph; a double click posts that tool's menu command to the active
+// frame.
+class CToolboxToolItem : public CToolboxItem {
+ public:
+  void SetCommandValue(int toolId) override;
+  int OnButtonDblClk(UINT flags, int x, int y) override;
+  // Posts ToolMenuCommandForTool(tool) with code 1 to the active frame.
+  void PostToolMenuCommand();
+
+  int tool = 0;  // 0 until the first update: the command id for a tool's own button
+};
+
+CBarItem* CreateToolboxToolItem();

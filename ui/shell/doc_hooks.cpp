@@ -9,6 +9,7 @@
 #include "framework/core/fw_string.h"
 #include "raster/draw_context.h"
 #include "tools/pick_mode.h"
+#include "tools/settings/panel_notify.h"
 #include "tools/tool_base.h"
 #include "tools/tool_state.h"
 #include "ui/controls/rollup_access.h"
@@ -66,9 +67,18 @@ void MacroPanelDocumentChanged() {
   }
 }
 
-// A notice of the object commands to every open panel.
+// The object commands' notices go to the panels of their notifier, any other to every open
+// panel.
+constexpr UINT MSG_FLOATING_CHANGED = 1236;
 void NotifyPanels(UINT message, int flag) {
-  RollupPostMessage(g_rollupHost, PANEL_ALL, message, WPARAM(flag), 0);
+  switch (message) {
+    case PANEL_OBJECTS_CHANGED: NotifyPanelsObjectsChanged(flag); break;
+    case PANEL_DOCUMENT_CHANGED: NotifyPanelsDocumentChanged(); break;
+    case MSG_FLOATING_CHANGED: NotifyPanels1236(); break;
+    case PANEL_MASK_CHANGED: NotifyPanelsMaskChanged(); break;
+    case PANEL_GEOMETRY_CHANGED: NotifyPanels1233(); break;
+    default: RollupPostMessage(g_rollupHost, PANEL_ALL, message, WPARAM(flag), 0);
+  }
 }
 
 int ObjectOption() { return g_objectOption; }

@@ -21,6 +21,10 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/app_commands.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/tool_commands.h"
+#include "tools/settings/brush_variants.h"
+#include "tools/settings/toolbox.h"
+#include "document/tool_ids.h"
 
 BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW, &CImageApp::FileNewCommand)
@@ -33,6 +37,15 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_COMMAND_RANGE(ID_MASK_MODE_FIRST, ID_MASK_MODE_LAST, &CImageApp::AppCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_MASK_MODE_FIRST, ID_MASK_MODE_LAST, &CImageApp::UpdateAppCommand)
   ON_COMMAND_RANGE(ID_APP_ABOUT, ID_APP_ABOUT, &CImageApp::AppCommand)
+  ON_COMMAND_RANGE(TOOL_FIRST, TOOL_LAST, &CImageApp::ToolCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(TOOL_FIRST, TOOL_LAST, &CImageApp::UpdateToolCommand)
+  ON_COMMAND_RANGE(ID_TOOL_GROUP_FIRST, ID_TOOL_GROUP_LAST, &CImageApp::ToolGroupCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_GROUP_FIRST, ID_TOOL_GROUP_LAST, &CImageApp::UpdateToolGroupCommand)
+  ON_COMMAND_RANGE(ID_SUBTOOL_FIRST, ID_SUBTOOL_LAST, &CImageApp::SubToolCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_SUBTOOL_FIRST, ID_SUBTOOL_LAST, &CImageApp::UpdateSubToolCommand)
+  ON_COMMAND_RANGE(ID_APP_PROPERTY_BAR, ID_APP_PROPERTY_BAR, &CImageApp::PropertyBarCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_APP_PROPERTY_BAR, ID_APP_PROPERTY_BAR, &CImageApp::UpdatePropertyBarCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_BAR_FIRST, ID_BAR_LAST, &CImageApp::UpdatePropBarItem)
 END_MESSAGE_MAP()
 
 namespace {

@@ -81,6 +81,16 @@ class CImageApp : public CWinApp {
   // The application's own commands (ui/shell/app_commands.h).
   void AppCommand(UINT id);
   void UpdateAppCommand(CCmdUI* commandUi);
+  // The tool, group, brush-variant and property-bar commands (ui/shell/tool_commands.h).
+  void ToolCommand(UINT id);
+  void UpdateToolCommand(CCmdUI* commandUi);
+  void ToolGroupCommand(UINT id);
+  void UpdateToolGroupCommand(CCmdUI* commandUi);
+  void SubToolCommand(UINT id);
+  void UpdateSubToolCommand(CCmdUI* commandUi);
+  void PropertyBarCommand(UINT id);
+  void UpdatePropertyBarCommand(CCmdUI* commandUi);
+  void UpdatePropBarItem(CCmdUI* commandUi);
   // Stretches the main window so that its frame, caption and menu bar lie off the screen, or
   // puts it back where it was.
   void ToggleFullScreen();

@@ -56,6 +56,7 @@ BEGIN_MESSAGE_MAP(CImageView, CToolView)
   ON_MESSAGE(WM_MOUSEHWHEEL, &CImageView::OnMouseHWheel)
   ON_WM_DESTROY()
   ON_MESSAGE(WM_APP_COLOR_CHANGED, &CImageView::OnColorChanged)
+  ON_COMMAND_RANGE(ID_DROP_MOVE, ID_DROP_CANCEL, &CImageView::OnDropChoice)
   ON_COMMAND_RANGE(ID_VIEW_ZOOM_25, ID_VIEW_ZOOM_1600, &CImageView::OnZoomStep)
   ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_ZOOM_25, ID_VIEW_ZOOM_1600, &CImageView::OnUpdateZoomStep)
   ON_COMMAND(ID_VIEW_ZOOM_FIT, &CImageView::OnZoomFit)
@@ -283,6 +284,17 @@ void CImageView::OnZoomActual() {
   ZoomActualSize(this);
   RefreshZoomBox();
 }
+void CImageView::OnDropChoice(UINT id) {
+  CToolBase* tool = GetCurrentTool();
+  if (tool == nullptr || tool->m_view != this) return;
+  if (id == ID_DROP_MOVE)
+    tool->OnDropMove();
+  else if (id == ID_DROP_COPY)
+    tool->OnDropCopy();
+  else
+    tool->OnDropCancel();
+}
+
 void CImageView::OnZoomIn() { ZoomIn(this, nullptr); }
 void CImageView::OnZoomOut() { ZoomOut(this, nullptr); }
 void CImageView::OnUpdateZoom(CCmdUI* ui) { ui->Enable(GetRecord() != nullptr); }

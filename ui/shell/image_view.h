@@ -21,6 +21,11 @@ struct DocRecord;
 struct SCROLLINFO;
 
 // The view commands: zoom to a fixed step, to fit, to actual size, in and out; the grid.
+// The drop menu's choices after a right-button drag of a selection: drop as a move, as a copy,
+// or not at all.
+inline constexpr UINT ID_DROP_MOVE = 33044;
+inline constexpr UINT ID_DROP_COPY = 33045;
+inline constexpr UINT ID_DROP_CANCEL = 33046;
 inline constexpr UINT ID_VIEW_ZOOM_25 = 33900;
 inline constexpr UINT ID_VIEW_ZOOM_33 = 33901;
 inline constexpr UINT ID_VIEW_ZOOM_50 = 33902;
@@ -148,6 +153,8 @@ class CImageView : public CToolView {
   LRESULT OnMouseHWheel(WPARAM wParam, LPARAM lParam);
   void WheelScroll(int bar, int delta);
   void OnDestroy();
+  // The drop menu's choice goes to the tool of this view.
+  void OnDropChoice(UINT id);
   void OnZoomStep(UINT id);
   void OnUpdateZoomStep(CCmdUI* ui);
   void OnZoomFit();

@@ -53,7 +53,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnUpdateDocWindowCommand)
   ON_UPDATE_COMMAND_UI(ID_FILE_NEW, &CMainFrame::OnUpdateFileNewOrOpen)
   ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, &CMainFrame::OnUpdateFileNewOrOpen)
-  ON_COMMAND_RANGE(TOOL_FIRST, TOOL_LAST, &CMainFrame::OnToolCommand)
   ON_COMMAND_RANGE(33362, 33362, &CMainFrame::OnPaletteKind)
   ON_COMMAND_RANGE(PALETTE_CMD_NONE, PALETTE_CMD_DOCUMENT, &CMainFrame::OnPaletteKind)
   ON_COMMAND_RANGE(PALETTE_CMD_CUSTOM, 33425, &CMainFrame::OnPaletteKind)
@@ -229,10 +228,6 @@ void CMainFrame::OnUpdateFileNewOrOpen(CCmdUI* ui) { ui->Enable(g_app && !g_app-
 
 void CMainFrame::OnUpdateDocWindowCommand(CCmdUI* ui) {
   ui->Enable(g_app && !g_app->m_customising && MDIGetActive() != nullptr);
-}
-
-void CMainFrame::OnToolCommand(UINT id) {
-  if (g_app) g_app->SelectTool((int)id);
 }
 
 LRESULT CMainFrame::OnWarning(WPARAM, LPARAM text) {

@@ -66,7 +66,6 @@ class CMainFrame : public CMDIFrameBase {
   void OnDestroy();
   void OnClose();
   void OnTimer(UINT_PTR id);
-  void OnToolCommand(UINT id);
   void OnPaletteKind(UINT id);
   void OnUpdatePaletteKind(CCmdUI* ui);
   void OnViewStatusBar();

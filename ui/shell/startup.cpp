@@ -89,7 +89,6 @@ constexpr UINT SPLASH_TOOLBOX = 284, SPLASH_PLUGINS = 285, SPLASH_UI = 286, SPLA
                SPLASH_FRAME = 288, SPLASH_SERVICES = 289;
 constexpr DWORD UI_FLAG_DIALOG_FONT = 2;
 constexpr int PALETTE_KIND_START = 5;
-constexpr int TOOL_GROUP_START[TOOL_GROUPS] = {34501, 34502, 34511, 34516, 34521, 34508, 34525};
 
 // The built-in layouts of the current version (layer 3) and of the oldest (layer 0); no
 // command of an older layout has changed its id yet.
@@ -427,7 +426,7 @@ BOOL CImageApp::StartUserInterface(BOOL serverStart) {
   ShellRun("ToolboxCreateButtons", [&] {
     Enable3dControls();
     ToolboxCreateButtons(this);
-    for (int i = 0; i < TOOL_GROUPS; ++i) m_groupTools[i] = TOOL_GROUP_START[i];
+    for (int i = 0; i < TOOL_GROUPS; ++i) m_groupTools[i] = ToolGroupDefault(i + 1);
     SplashStatus(serverStart, SPLASH_TOOLBOX);
   });
   // 7: the colour context.

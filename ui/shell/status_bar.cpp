@@ -201,7 +201,7 @@ void StatusTextStore(const char* text) {
     strncpy(g_statusText, text ? text : "", STATUS_TEXT_CHARS - 1);
     g_statusText[STATUS_TEXT_CHARS - 1] = 0;
   }
-  UpdateBarsNow(1, GetBarFrame());
+  UpdateBarsNow(1, PropBarUpdateTarget());
   if (CAppStatusBar* bar = GetAppStatusBar(); bar && bar->IsWindowVisible()) {
     bar->Invalidate(FALSE);
     bar->UpdateWindow();

@@ -8,7 +8,10 @@
 #include "tools/fill_tool.h"
 #include "tools/fixed_brush_tools.h"
 #include "tools/hand_tool.h"
+#include "tools/mask_brush_tool.h"
+#include "tools/mask_polygon_tool.h"
 #include "tools/mask_shape_tool.h"
+#include "tools/mask_trace_tool.h"
 #include "tools/mask_wand_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/stroke_tool.h"
@@ -81,6 +84,10 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CMaskShapeTool")
     return new (std::nothrow) CMaskShapeTool(row.undoTextId, row.variant);
   if (name == "CMaskWandTool") return new (std::nothrow) CMaskWandTool(row.undoTextId);
+  if (name == "CMaskPolygonTool") return new (std::nothrow) CMaskPolygonTool(row.undoTextId);
+  if (name == "CMaskLassoTool") return new (std::nothrow) CMaskLassoTool(row.undoTextId);
+  if (name == "CMaskTraceTool") return new (std::nothrow) CMaskTraceTool(row.undoTextId);
+  if (name == "CMaskBrushTool") return new (std::nothrow) CMaskBrushTool(row.undoTextId);
   if (name == "CCropTool") return new (std::nothrow) CCropTool;
   return new (std::nothrow) CStandInTool(row.toolId, row.className, row.undoTextId, row.variant);
 }

@@ -4,6 +4,7 @@
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+#include "tools/settings/panel_notify.h"
 #include "tools/tool_base.h"
 #include "tools/tool_settings.h"
 #include "ui/controls/rollup_access.h"
@@ -87,7 +88,7 @@ void CImageApp::SelectTool(int toolId) {
   m_currentTool = CreateTool(toolId);
   CurrentToolApplyState();
   CurrentToolAttachView();
-  RollupPostMessage(g_rollupHost, PANEL_ALL, PANEL_TOOL_CHANGED, 0, 0);
+  NotifyPanelsToolChanged();
   UpdateViewCursor(0);
 }
 

@@ -47,66 +47,13 @@
 #endif
 
 #include "bench/effects/engine/contenders.h"
+#include "bench/effects/engine/distort_images.h"
 
 namespace {
 
-constexpr int W = 6000, H = 4000;
+constexpr int W = kDistortWidth, H = kDistortHeight;
 const RectL WHOLE = {0, H - 1, W - 1, 0};
 
-// The engine, the tile cache over a scratch folder (removed at exit) and the peers, started
-// once.
-void StartOnce() {
-  static const bool started = [] {
-#if LIMNER_PEER_VIPS
-    VIPS_INIT("distort");
-    vips_cache_set_max(0);
-#endif
-#if LIMNER_PEER_MAGICK
-    setenv("MAGICK_CONFIGURE_PATH", LIMNER_MAGICK_POLICY, 0);
-    MagickCoreGenesis("distort", MagickFalse);
-#endif
-    static std::string folder = "/tmp/limner-distort-XXXXXX";
-    if (!mkdtemp(folder.data())) return false;
-    folder += "/";
-    atexit([] {
-      std::error_code error;
-      std::filesystem::remove_all(folder, error);
-    });
-    return ImgEngineStart() && (TileCacheIsStarted() ||
-                                TileCacheStart(60, 0, 65536, 20, 0, folder.c_str(),
-                                               folder.c_str(), nullptr));
-  }();
-  if (!started) std::abort();
-}
-
-// The first 6000 x 4000 of the shared photo-like pixels, rows bottom up.
-std::vector<uint8_t>& Photo() {
-  static std::vector<uint8_t> photo = [] {
-    std::vector<uint8_t> p(size_t(W) * H * 3);
-    const std::vector<uint8_t>& all = Pixels();
-    for (int y = 0; y < H; ++y)
-      std::memcpy(&p[size_t(y) * W * 3], &all[size_t(y) * kSide * 3], size_t(W) * 3);
-    return p;
-  }();
-  return photo;
-}
-
-struct Ours {
-  ImageHeader* src;
-  ImageHeader* dst;
-};
-Ours& Images() {
-  static Ours images = [] {
-    StartOnce();
-    Ours made;
-    made.src = ImgCreate(IMG_RGB24, W, H, 72, 72, IMG_STORE_TILES, nullptr, nullptr);
-    made.dst = ImgCreate(IMG_RGB24, W, H, 72, 72, IMG_STORE_TILES, nullptr, nullptr);
-    ImgWriteRect(made.src, 0, 0, W, H, W * 3, Photo().data(), 0xC0000);
-    ImgWriteRect(made.dst, 0, 0, W, H, W * 3, Photo().data(), 0xC0000);
-    return made;
-  }();
-  return images;
-}
 
 // The source position of each pixel of a row, as the effect computes it.
 using MapRow = std::function<void(int y, float* xs, float* ys)>;
@@ -230,7 +177,7 @@ void ComputeMap(const MapRow& row, cv::Mat& xs, cv::Mat& ys, float* pairs) {
 Image* MagickInput() {
   static Image* image = [] {
     ExceptionInfo* exception = AcquireExceptionInfo();
-    Image* made = ConstituteImage(W, H, "BGR", CharPixel, Photo().data(), exception);
+    Image* made = ConstituteImage(W, H, "BGR", CharPixel, DistortPhoto().data(), exception);
     DestroyExceptionInfo(exception);
     return made;
   }();
@@ -250,7 +197,8 @@ Contender Magick(const char* name, std::function<Image*(const Image*, ExceptionI
 
 #if LIMNER_PEER_VIPS
 VipsImage* VipsInput() {
-  static VipsImage* image = vips_image_new_from_memory(Photo().data(), Photo().size(), W, H, 3,
+  static VipsImage* image =
+      vips_image_new_from_memory(DistortPhoto().data(), DistortPhoto().size(), W, H, 3,
                                                        VIPS_FORMAT_UCHAR);
   return image;
 }
@@ -268,7 +216,7 @@ bool Written(VipsImage* out) {
 void AddMapPeers(std::vector<Contender>* contenders, const MapRow& map, bool bilinear) {
 #if LIMNER_PEER_OPENCV
   static cv::Mat xs(H, W, CV_32FC1), ys(H, W, CV_32FC1), out(H, W, CV_8UC3);
-  static cv::Mat in(H, W, CV_8UC3, Photo().data());
+  static cv::Mat in(H, W, CV_8UC3, DistortPhoto().data());
   contenders->push_back({bilinear ? "remap_linear" : "remap_nearest", nullptr, [map, bilinear] {
                            ComputeMap(map, xs, ys, nullptr);
                            cv::remap(in, out, xs, ys, bilinear ? cv::INTER_LINEAR : cv::INTER_NEAREST,
@@ -300,13 +248,13 @@ using OurRun = std::function<int(ImageHeader* dst, ImageHeader* src)>;
 
 Contender OursContender(const OurRun& run) {
   return {"ours", nullptr, [run] {
-            Ours& images = Images();
+            DistortPair& images = DistortImages();
             return run(images.dst, images.src) == FX_DONE;
           }};
 }
 
 void Row(benchmark::State& state, const OurRun& run, std::vector<Contender> peers) {
-  Images();
+  DistortImages();
   std::vector<Contender> contenders = {OursContender(run)};
   for (Contender& c : peers) contenders.push_back(std::move(c));
   InTurns(state, std::move(contenders));
@@ -317,7 +265,7 @@ void Row(benchmark::State& state, const OurRun& run, std::vector<Contender> peer
 // Our wrapped offset against RollImage over the whole image: rows run bottom up in our buffer
 // and top down in theirs, so the same move goes the other way in y.
 bool OffsetEqualsRoll(int dx, int dy) {
-  Ours& images = Images();
+  DistortPair& images = DistortImages();
   if (FxOffsetRun(images.dst, &WHOLE, images.src, &WHOLE, &WHOLE, nullptr, dx, dy, 0, 1,
                   nullptr) != FX_DONE) {
     return false;

@@ -12,6 +12,7 @@
 #include "effects/engine/effect_desc.h"
 #include "effects/engine/fx_run.h"
 #include "platform/kernel/memory.h"
+#include "raster/cache/tile.h"
 #include "raster/cache/tile_cache.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
@@ -79,6 +80,37 @@ inline Bytes Apply(EffectDesc* desc, ImageHeader* src) {
   return ReadAll(dst->image());
 }
 
+// A source and a destination of one type and size, in tiles of `tile` pixels a side or, with
+// tile 0, strips; the source holding `src`, the destination `dst`.
+class ImagePair {
+ public:
+  ImagePair(int32_t type, int32_t width, int32_t height, int32_t tile, const Bytes& src,
+            const Bytes& dst) {
+    const int32_t side = tile > 0 ? tile : 1;
+    if (tile > 0) {
+      srcGrid_ = Grid(type, width, height, side, side);
+      dstGrid_ = Grid(type, width, height, side, side);
+    } else {
+      srcStrip_ = Strip(type, width, height);
+      dstStrip_ = Strip(type, width, height);
+    }
+    WriteAll(this->src(), src);
+    WriteAll(this->dst(), dst);
+  }
+  ImageHeader* src() const { return srcGrid_ ? srcGrid_->image() : srcStrip_.get(); }
+  ImageHeader* dst() const { return dstGrid_ ? dstGrid_->image() : dstStrip_.get(); }
+  // Attaches a mask of these bytes to the image.
+  static void Mask(ImageHeader* image, const Bytes& bytes) {
+    ImagePtr mask = Strip(IMG_MASK8, image->width, image->height);
+    WriteAll(mask.get(), bytes);
+    ImgSetMask(nullptr, nullptr, image, mask.release(), nullptr);
+  }
+
+ private:
+  std::unique_ptr<GridImage> srcGrid_, dstGrid_;
+  ImagePtr srcStrip_, dstStrip_;
+};
+
 // The thread count in force for a scope.
 class ThreadCount {
  public:
@@ -136,3 +168,11 @@ class BudgetTileCache {
   ImagePtr held_;
   std::vector<TileRec*> locked_;
 };
+
+// Every tile of the image is unlocked.
+inline bool NoTileLocked(const ImageHeader* image) {
+  for (int32_t r = 0; r < image->tilesDown; ++r)
+    for (int32_t c = 0; c < image->tilesAcross; ++c)
+      if (TileIsLocked(&image->tileRows[r][c])) return false;
+  return true;
+}

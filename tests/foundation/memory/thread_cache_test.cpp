@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/memory/mem_thread_cache.h"
+#include "tests/foundation/memory/mem_test_util.h"
 
 namespace {
 
@@ -64,6 +65,26 @@ TEST(ThreadCache, AFreedBlockServesTheThreadsNextRequestAndCountsAsFree) {
   void* p = MemAlloc(40);
   MemFree(p);
   EXPECT_EQ(MemArenaVerifyPtr(arena, p), -1);
+}
+
+// Each small class has pages of its own, whose table word carries the class: a free files the
+// block under it without reading the block, and the next request of the class takes it back.
+TEST(ThreadCache, ASmallPageHoldsOneClassThatItsFreesAreFiledUnder) {
+  void* blocks[MEM_SMALL_CLASSES];
+  for (int k = 0; k < MEM_SMALL_CLASSES; k++) {
+    blocks[k] = MemAlloc(MEM_SMALL_STEP * size_t(k) + 8);
+    ASSERT_EQ(PageKindOf(blocks[k]), MEMPAGE_SMALL) << k;
+    EXPECT_EQ(MemSmallClass(blocks[k]), k);
+    EXPECT_EQ(MemRegionOf(blocks[k])->smallClass, k);
+    EXPECT_EQ(MemTableClass(MemTableWord(blocks[k])), k);
+    for (int j = 0; j < k; j++) EXPECT_NE(MemRegionOf(blocks[j]), MemRegionOf(blocks[k])) << j;
+  }
+  for (void* p : blocks) MemFree(p);
+  for (int k = MEM_SMALL_CLASSES - 1; k >= 0; k--) {
+    EXPECT_EQ(MemAlloc(MEM_SMALL_STEP * size_t(k) + 8), blocks[k]) << k;
+  }
+  for (void* p : blocks) MemFree(p);
+  EXPECT_EQ(MemArenaVerify(MemDefaultArena()), 1);
 }
 
 // A resize on the default arena keeps a block that the new size fills at least half of, takes a

@@ -41,6 +41,19 @@ TEST(BitRows, CopiesMatchABitByBitReference) {
   }
 }
 
+TEST(BitRows, BytesFromBitsMatchABitByBitReference) {
+  std::mt19937 rng(2);
+  for (int bit = 0; bit < 8; ++bit) {
+    for (int count = 1; count <= 40; ++count) {
+      const Bytes src = RowFor(bit + count, rng);
+      Bytes out(size_t(count), 7);
+      BitsToBytes(out.data(), src.data(), bit, count);
+      for (int i = 0; i < count; ++i)
+        ASSERT_EQ(out[size_t(i)], Bit(src, bit + i) ? 255 : 0) << bit << " " << count << " " << i;
+    }
+  }
+}
+
 constexpr uint8_t kNonZero[3] = {0x80, 0xFF, 0x01};
 constexpr uint8_t kTopBits[3] = {0x80, 0xFF, 0xC0};
 constexpr uint8_t kWhites[9] = {255, 255, 255, 129, 127, 128, 200, 200, 200};

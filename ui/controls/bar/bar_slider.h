@@ -55,7 +55,7 @@ class CBarSlider : public CSliderCtrl, public CPropBarItem {
   virtual void OnEndTrack() {}
 
   // The box shows `pos` (the slider's position for -1).
-  void RefreshBox(int pos = -1);
+  virtual void RefreshBox(int pos = -1);
   // The box as wide as the range's ends printed, within boxPercent of the slider.
   void MeasureBox();
   bool BoxShown() const { return numberBox && numberBox->m_hWnd && Horizontal(); }

@@ -526,7 +526,7 @@ TEST(StatusBarWithoutFrame, EveryFunctionAnswersItsNeutralValue) {
   SetStatusTextId(ID_FILE_NEW);
   EXPECT_EQ(GetStatusText(), before);
   // The swatch flags are kept all the same.
-  g_propBarState = {};
+  ClearSwatchBits();
   StatusBarInvalidate(2 | 4);
   EXPECT_EQ(DirtySwatchBits(), 6);
 }

@@ -528,7 +528,7 @@ TEST_F(DocWindowTest, ProgramMessagesOfTheMainFrame) {
   EXPECT_EQ(answer.document, GetActiveDocument());
   EXPECT_EQ(SendFrame(WM_APP_RESCALE_ITEMS, 0, (LPARAM)answer.document), 1);
   // The current colours: the status bar's three colour panes.
-  g_propBarState = {};
+  ClearSwatchBits();
   EXPECT_EQ(SendFrame(WM_APP_COLORS_CHANGED, 0, 0), 0);
   EXPECT_EQ(DirtySwatchBits(), 7);
   // Colour correction: the documents' screen palettes go.

@@ -41,7 +41,7 @@ TEST_F(ShellTest, ANewPaletteIsRealisedAndTheViewsDrawnAgainOnAPaletteScreen) {
     CImageView* view = ActiveImageView();
     ASSERT_NE(view, nullptr);
     ASSERT_FALSE(GetUpdateRect(view->m_hWnd, nullptr, FALSE));
-    g_propBarState = {};
+    ClearSwatchBits();
     const LRESULT answer = g_app->m_pMainWnd->SendMessage(WM_QUERYNEWPALETTE, 0, 0);
     EXPECT_EQ(answer, bits == 8 ? TRUE : FALSE);
     EXPECT_EQ(GetUpdateRect(view->m_hWnd, nullptr, FALSE) != 0, bits == 8);

@@ -11,7 +11,7 @@
 #include "document/docclass/image_document.h"
 #include "document/doc_types.h"
 #include "raster/pixel.h"
-#include "tests/ui/shell/app/tool_road.h"
+#include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/crop_tool.h"
 #include "tools/mask_shape_tool.h"
 #include "tools/mask_wand_tool.h"
@@ -24,70 +24,6 @@
 #include "ui/shell/preferences.h"
 
 namespace {
-
-const ColorRec kGrey = ClrPlain(CLR_RGB, 128, 128, 128, 0);
-
-// The history's last call: its dispatch id and its integer arguments.
-std::vector<int32_t> LastCall(CImageDocument* doc) {
-  return RecordedCall(doc->history->GetList().GetTail());
-}
-
-class MaskTools : public ToolRoad {
- protected:
-  void SetUp() override {
-    ToolRoad::SetUp();
-    HeadlessClockStart(10000);
-    Open(100, 100, kGrey);
-    doc_ = app_->GetActiveDocument();
-    ASSERT_NE(doc_, nullptr);
-    Mode(33275);
-  }
-  void TearDown() override {
-    Mode(33275);
-    HeadlessClockStop();
-    ToolRoad::TearDown();
-  }
-  void Mode(int mode) { g_maskFromObjectsMode = mode; }
-  DocRecord* Record() const { return doc_->record; }
-  CMaskToolBase* Tool() { return static_cast<CMaskToolBase*>(GetCurrentTool()); }
-  // The mask's value at an image pixel; -1 without mask.
-  int MaskAt(int x, int y) const {
-    if (!Record()->mask) return -1;
-    ColorRec c = {};
-    ImgGetPixel(&c, Record()->mask, x, y);
-    return c.comp[0];
-  }
-  int MaskCount() const {
-    int n = 0;
-    for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 100; ++x) n += MaskAt(x, y) > 0;
-    return n;
-  }
-  // The view point over an image pixel.
-  POINT Over(int x, int y) const {
-    POINT device, image = {x, y};
-    CtxImageToDevice(&device, view_->m_ctx, &image);
-    return device;
-  }
-  // A left-button drag between the view points of two image pixels.
-  void Drag(POINT from, POINT to) {
-    const POINT a = Over(from.x, from.y), b = Over(to.x, to.y);
-    // Apart in time, so that two clicks at one place make no double click.
-    HeadlessClockAdvance(1000);
-    MoveTo(a.x, a.y);
-    Button(1, true);
-    MoveTo((a.x + b.x) / 2, (a.y + b.y) / 2);
-    MoveTo(b.x, b.y);
-    Button(1, false);
-  }
-  void Click(POINT at) { Drag(at, at); }
-  void Select(int toolId) {
-    app_->SelectTool(toolId);
-    Pump();
-  }
-
-  CImageDocument* doc_ = nullptr;
-};
 
 TEST_F(MaskTools, AClickRemovesTheMaskInReplaceModeAndPaintsOnePixelInTheOthers) {
   Select(34502);
@@ -254,6 +190,33 @@ TEST_F(MaskTools, EscCancelsASelectionDrag) {
   Button(1, false);
   EXPECT_EQ(Record()->floating, nullptr);
   EXPECT_EQ(MaskCount(), 400) << "the selection stays as it was";
+}
+
+TEST_F(MaskTools, ARightButtonDragAsksTheDropMenuHowToDrop) {
+  Select(34502);
+  Drag({10, 60}, {29, 79});
+  const POINT at = Over(20, 70);
+  // Each drag ends on the drop menu, its item chosen by a key queued before it opens.
+  auto rightDrag = [&](UINT key) {
+    HeadlessClockAdvance(1000);
+    MoveTo(at.x, at.y);
+    Button(BB_RIGHT, true);
+    MoveTo(at.x + 10, at.y);
+    // The release opens the menu, which then reads the key.
+    HeadlessButton(BB_RIGHT, false);
+    HeadlessPress(key);
+    Pump();
+  };
+  rightDrag(VK_ESCAPE);
+  EXPECT_EQ(Record()->floating, nullptr) << "dismissed: nothing dropped";
+  rightDrag('M');
+  ASSERT_NE(Record()->floating, nullptr);
+  EXPECT_EQ(Record()->floating->rect.x0, 20);
+  EXPECT_EQ(static_cast<CFloatSelectionCommand*>(doc_->GetUndoTop())->copy, 0);
+  ASSERT_EQ(doc_->Undo(), 1);
+  rightDrag('C');
+  ASSERT_NE(Record()->floating, nullptr);
+  EXPECT_EQ(static_cast<CFloatSelectionCommand*>(doc_->GetUndoTop())->copy, 1);
 }
 
 TEST_F(MaskTools, HeldArrowsNudgeTheSelectionOnceAtTheRelease) {

@@ -56,3 +56,6 @@ extern bool g_realBoxes;  // the boxes are shown and answered by the user, not a
 inline int DirtySwatchBits() {
   return g_propBarState.paintDirty | g_propBarState.paperDirty << 1 | g_propBarState.fillDirty << 2;
 }
+inline void ClearSwatchBits() {
+  g_propBarState.paintDirty = g_propBarState.paperDirty = g_propBarState.fillDirty = 0;
+}

@@ -9,7 +9,10 @@
 #include "tools/fill_tool.h"
 #include "tools/fixed_brush_tools.h"
 #include "tools/hand_tool.h"
+#include "tools/mask_brush_tool.h"
+#include "tools/mask_polygon_tool.h"
 #include "tools/mask_shape_tool.h"
+#include "tools/mask_trace_tool.h"
 #include "tools/mask_wand_tool.h"
 #include "tools/stand_in_tool.h"
 #include "tools/stroke_tool.h"
@@ -41,6 +44,8 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
       {34514, RUNTIME_CLASS(CEyedropperTool)},  {34525, RUNTIME_CLASS(CFillTool)},
       {34502, RUNTIME_CLASS(CMaskShapeTool)},   {34503, RUNTIME_CLASS(CMaskShapeTool)},
       {34506, RUNTIME_CLASS(CMaskWandTool)},    {34510, RUNTIME_CLASS(CCropTool)},
+      {34504, RUNTIME_CLASS(CMaskPolygonTool)}, {34505, RUNTIME_CLASS(CMaskLassoTool)},
+      {34534, RUNTIME_CLASS(CMaskTraceTool)},   {34507, RUNTIME_CLASS(CMaskBrushTool)},
       {34527, RUNTIME_CLASS(CEffectBrushTool)}, {34531, RUNTIME_CLASS(CEffectBrushTool34531)},
   };
   for (const Built& c : built) {
@@ -51,7 +56,7 @@ TEST(ToolFactory, MakesTheClassOfEachId) {
     delete tool;
   }
   const FactoryCase cases[] = {
-      {34534, "CMaskTraceTool", 7936, 0}, {34501, "CObjectPickTool", 0, 0},
+      {34501, "CObjectPickTool", 0, 0},
   };
   for (const FactoryCase& c : cases) {
     CToolBase* tool = CreateTool(c.toolId);

@@ -1,7 +1,8 @@
 // Selecting with a mask tool on an X server: `limner photo.png`, Tools > Rectangle Mask by keys
 // and a drag over the photo; the screen shows the marquee crawling just outside the dragged
 // area and the photo untouched elsewhere; Delete whitens the area, Ctrl+Z gives the photo back
-// byte for byte, Ctrl+Y whitens it again; Save As writes that picture's colours.
+// byte for byte, Ctrl+Y whitens it again; Save As writes that picture's colours. A lasso drawn
+// by a drag and closed by a double click selects pixels like its first vertex inside it only.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -67,20 +68,38 @@ std::string PictureFault(const Surface& s, POINT photo, bool white) {
   return "";
 }
 
-TEST(SelectRoadX11, ARectangleMaskIsDraggedDeletedUndoneAndSaved) {
-  const fs::path root = FreshRoot("select-road");
-  const std::string photoPath = (root / "photo.png").string();
-  ASSERT_TRUE(WritePhoto(photoPath, PHOTO_W, PHOTO_H));
-  const pid_t limner = Start(root, {photoPath});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame));
+// `limner photo.png` in a fresh root, its frame focused and the photo found on the screen.
+struct PhotoRun {
+  fs::path root;
+  std::string photoPath;
+  pid_t limner = 0;
+  unsigned long frame = 0;
   POINT photo = {-1, -1};
+};
+
+void OpenPhoto(const std::string& name, PhotoRun* run) {
+  run->root = FreshRoot(name);
+  run->photoPath = (run->root / "photo.png").string();
+  ASSERT_TRUE(WritePhoto(run->photoPath, PHOTO_W, PHOTO_H));
+  run->limner = Start(run->root, {run->photoPath});
+  ASSERT_GT(run->limner, 0);
+  run->frame = WaitForFrame("^photo.png - Limner$");
+  ASSERT_NE(run->frame, 0u);
+  ASSERT_TRUE(WaitForFocus(run->frame));
   ASSERT_TRUE(ServerUntil([&] {
     Surface screen;
-    return ReadWholeScreen(&screen) && (photo = FindPhoto(screen, PHOTO_W, PHOTO_H)).x >= 0;
+    return ReadWholeScreen(&screen) && (run->photo = FindPhoto(screen, PHOTO_W, PHOTO_H)).x >= 0;
   })) << "the photo on the screen";
+}
+
+TEST(SelectRoadX11, ARectangleMaskIsDraggedDeletedUndoneAndSaved) {
+  PhotoRun run;
+  ASSERT_NO_FATAL_FAILURE(OpenPhoto("select-road", &run));
+  const fs::path& root = run.root;
+  const std::string& photoPath = run.photoPath;
+  const pid_t limner = run.limner;
+  const unsigned long frame = run.frame;
+  const POINT photo = run.photo;
   ASSERT_EQ(Keys({"alt+t", "r"}), 0);
   // The drag, from the first pixel of the area to its last.
   const std::string x0 = std::to_string(photo.x + LEFT), y0 = std::to_string(photo.y + TOP);
@@ -143,6 +162,79 @@ TEST(SelectRoadX11, ARectangleMaskIsDraggedDeletedUndoneAndSaved) {
           &differing);
   EXPECT_EQ(differing, "0");
   SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+// The lasso's outline, a square over the disc, its first vertex the top left corner: the
+// pixels near that corner share its 8 x 8 patch of grain.
+constexpr int LASSO_LEFT = 264, LASSO_TOP = 184, LASSO_RIGHT = 380, LASSO_BOTTOM = 300;
+
+TEST(SelectRoadX11, ALassoDraggedAndDoubleClickedSelectsLikePixelsInsideIt) {
+  PhotoRun run;
+  ASSERT_NO_FATAL_FAILURE(OpenPhoto("lasso-road", &run));
+  const pid_t limner = run.limner;
+  const unsigned long frame = run.frame;
+  const POINT photo = run.photo;
+  ASSERT_EQ(Keys({"alt+t", "l"}), 0);
+  auto sx = [&](int x) { return std::to_string(photo.x + x); };
+  auto sy = [&](int y) { return std::to_string(photo.y + y); };
+  // Held down from the first vertex through the other three corners: each move waits until
+  // the tool drew its line, XOR over the photo, so that no move is merged into the next.
+  const POINT corners[] = {{LASSO_RIGHT, LASSO_TOP}, {LASSO_RIGHT, LASSO_BOTTOM},
+                           {LASSO_LEFT, LASSO_BOTTOM}};
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", "--sync", sx(LASSO_LEFT), sy(LASSO_TOP), "mousedown",
+                     "1"}),
+            0);
+  POINT from = {LASSO_LEFT, LASSO_TOP};
+  for (const POINT& to : corners) {
+    ASSERT_EQ(RunTool({"xdotool", "mousemove", "--sync", sx(to.x), sy(to.y)}), 0);
+    const POINT mid = {(from.x + to.x) / 2, (from.y + to.y) / 2};
+    const uint32_t inverted = ~PhotoPixel(mid.x, mid.y, PHOTO_W, PHOTO_H) & 0xFFFFFF;
+    EXPECT_TRUE(ServerUntil([&] {
+      Surface screen;
+      return ReadWholeScreen(&screen) && At(screen, photo, mid.x, mid.y) == inverted;
+    })) << "the line to " << to.x << ", " << to.y;
+    from = to;
+  }
+  ASSERT_EQ(RunTool({"xdotool", "mouseup", "1", "click", "--repeat", "2", "--delay", "40", "1"}),
+            0);
+  // Delete: a pixel beside the first vertex turns white; nothing outside the outline changes.
+  auto outside = [](int x, int y) {
+    return x < LASSO_LEFT - 1 || x > LASSO_RIGHT + 1 || y < LASSO_TOP - 1 || y > LASSO_BOTTOM + 1;
+  };
+  ASSERT_EQ(Keys({"Delete"}), 0);
+  std::string fault = "nothing whitened";
+  EXPECT_TRUE(ServerUntil([&] {
+    Surface screen;
+    if (!ReadWholeScreen(&screen)) return false;
+    if (At(screen, photo, LASSO_LEFT + 5, LASSO_TOP + 5) != WHITE) return false;
+    fault.clear();
+    for (int y = 0; y < PHOTO_H && fault.empty(); ++y)
+      for (int x = 0; x < PHOTO_W && fault.empty(); ++x)
+        if (outside(x, y) && At(screen, photo, x, y) != PhotoPixel(x, y, PHOTO_W, PHOTO_H))
+          fault = "pixel " + std::to_string(x) + ", " + std::to_string(y) + " changed";
+    return fault.empty();
+  })) << fault;
+  // Undo gives the photo back byte for byte, seen once Mask > Remove took the marquee away.
+  ASSERT_EQ(Keys({"ctrl+z", "alt+m", "r"}), 0);
+  EXPECT_TRUE(ServerUntil([&] {
+    Surface screen;
+    if (!ReadWholeScreen(&screen)) return false;
+    for (int y = 0; y < PHOTO_H; ++y)
+      for (int x = 0; x < PHOTO_W; ++x)
+        if (At(screen, photo, x, y) != PhotoPixel(x, y, PHOTO_W, PHOTO_H) && outside(x, y))
+          return false;
+    for (int y = LASSO_TOP; y <= LASSO_BOTTOM; ++y)
+      for (int x = LASSO_LEFT; x <= LASSO_RIGHT; ++x)
+        if (At(screen, photo, x, y) != PhotoPixel(x, y, PHOTO_W, PHOTO_H)) return false;
+    return true;
+  })) << "the photo is not back";
+  // The changed document asks to be saved; No closes it.
+  SendDeleteWindow(frame);
+  const unsigned long question = WaitForWindow("^Limner$");
+  EXPECT_NE(question, 0u);
+  EXPECT_TRUE(WaitForFocus(question));
+  EXPECT_EQ(Keys({"n"}), 0);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
 

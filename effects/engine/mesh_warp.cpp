@@ -1,0 +1,286 @@
+#include "effects/engine/mesh_warp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "effects/engine/fx_jobs.h"
+#include "effects/engine/fx_progress.h"
+#include "effects/engine/spline_slopes.h"
+#include "raster/composite/composite.h"
+#include "raster/image.h"
+#include "raster/transfer.h"
+
+namespace {
+
+constexpr uint32_t DIRECT = 0xC0000;  // straight into the pixels, no mask or transparency
+constexpr int32_t STRIP_LINES = 32;   // lines a job of a strip image takes
+
+// Blocks owned for the length of a pass, freed together.
+struct Owned {
+  void* blocks[16] = {};
+  int32_t count = 0;
+  bool failed = false;
+  float* Floats(int64_t n) {
+    void* p = FxAlloc(sizeof(float) * size_t(std::max<int64_t>(n, 1)));
+    if (!p) failed = true;
+    blocks[count++] = p;
+    return static_cast<float*>(p);
+  }
+  ~Owned() {
+    for (int32_t i = 0; i < count; ++i) FxFreeBlock(blocks[i]);
+  }
+};
+
+// The splines of one pass direction: for every line (image row in the first pass, column in the
+// second) the knots along it and their values and slopes, `count` a line.
+struct LineSplines {
+  const float* knots;
+  const float* values;
+  const float* slopes;
+  int32_t count;
+  int32_t lines;
+  int32_t samples;  // positions along a line
+};
+
+// The knots of a line cover its positions and no segment is empty, so that evaluation cannot
+// fail once the slopes are known.
+bool Fits(const float* knots, int32_t count, int32_t samples) {
+  if (knots[0] > 0 || knots[count - 1] < float(samples - 1)) return false;
+  for (int32_t a = 0; a + 1 < count; ++a)
+    if (knots[a + 1] == knots[a]) return false;
+  return true;
+}
+
+// The spline through each of `nodes` node lines of the meshes (node n of line m at
+// m x strideM + n x strideN, `along` nodes a line), knots from `knotMesh` and values from
+// `valueMesh`, sampled at every position 0 .. positions - 1: out[position x nodes + m].
+int SampleNodeLines(const FxSplineWork* work, const float* knotMesh, const float* valueMesh,
+                    int32_t nodes, int32_t along, int32_t strideM, int32_t strideN,
+                    int32_t positions, float* line, float* out) {
+  float knots[FX_MESH_STRIDE], values[FX_MESH_STRIDE];
+  for (int32_t m = 0; m < nodes; ++m) {
+    for (int32_t n = 0; n < along; ++n) {
+      knots[n] = knotMesh[m * strideM + n * strideN];
+      values[n] = valueMesh[m * strideM + n * strideN];
+    }
+    if (FxSplineSample(work, knots, values, along, line, positions)) return FX_UNSUPPORTED;
+    for (int32_t p = 0; p < positions; ++p) out[int64_t{p} * nodes + m] = line[p];
+  }
+  return FX_DONE;
+}
+
+// Slopes of every line's spline; -9987 when one cannot be built or does not fit.
+int LineSlopes(const FxCurveWork* work, const float* knots, const float* values, float* slopes,
+               int32_t count, int32_t lines, int32_t samples) {
+  for (int32_t l = 0; l < lines; ++l) {
+    const int64_t at = int64_t{l} * count;
+    if (!Fits(knots + at, count, samples) ||
+        FxCurveSlopes(work, knots + at, values + at, slopes + at, count))
+      return FX_UNSUPPORTED;
+  }
+  return FX_DONE;
+}
+
+struct Pass {
+  ImageHeader* dst;
+  ImageHeader* src;
+  int32_t dx, dy, sx, sy, width, height;
+  int32_t bpp;
+  bool rows;  // lines are rows
+  LineSplines splines;
+  int32_t group;  // lines of the first job, then of every job: aligned to destination tiles
+  int32_t first;
+};
+
+void LinesOf(const Pass& pass, int32_t index, int32_t* begin, int32_t* end) {
+  const int32_t lines = pass.splines.lines;
+  *begin = index ? pass.first + (index - 1) * pass.group : 0;
+  *end = std::min(lines, index ? *begin + pass.group : pass.first);
+}
+
+enum { MAP, REACHED, SOURCE, TARGET };
+
+int LineJob(const FxJobRun* run, int32_t index, EffectDesc* desc, FxProgress* progress) {
+  const auto& pass = *static_cast<const Pass*>(run->data);
+  int32_t begin, end;
+  LinesOf(pass, index, &begin, &end);
+  const int32_t n = end - begin, length = pass.splines.samples, bpp = pass.bpp;
+  // The block of lines: rows of the image either way, `n` wide or `length` wide.
+  const int32_t w = pass.rows ? length : n, h = pass.rows ? n : length;
+  const int32_t stride = FxStride(w, bpp);
+  auto* map = static_cast<float*>(FxScratch(desc, MAP, int64_t{length} * 4));
+  auto* reached = static_cast<uint8_t*>(FxScratch(desc, REACHED, length));
+  auto* in = static_cast<uint8_t*>(FxScratch(desc, SOURCE, int64_t{stride} * h));
+  auto* out = static_cast<uint8_t*>(FxScratch(desc, TARGET, int64_t{stride} * h));
+  if (!map || !reached || !in || !out) return FX_NO_MEMORY;
+  const int32_t ox = pass.rows ? 0 : begin, oy = pass.rows ? begin : 0;
+  ImgReadRequest source = {pass.src, pass.sx + ox, pass.sy + oy, w, h, in};
+  ImgReadRequest target = {pass.dst, pass.dx + ox, pass.dy + oy, w, h, out};
+  if (!ImgReadRect(&source) || !ImgReadRect(&target)) return FX_NO_MEMORY;
+  FxKernelProgress k;
+  FxKernelBegin(&k, progress, uint32_t(n));
+  const LineSplines& s = pass.splines;
+  for (int32_t l = 0; l < n; ++l) {
+    const int64_t at = int64_t{begin + l} * s.count;
+    FxSplineEvaluate(s.knots + at, s.values + at, s.slopes + at, s.count, map, length);
+    const int64_t first = pass.rows ? int64_t{l} * stride : int64_t{l} * bpp;
+    FxResampleSpan(map, in + first, out + first, length, bpp, pass.rows ? bpp : stride, reached);
+    if (!FxKernelAt(&k, uint32_t(l + 1))) return FX_CANCELLED;
+  }
+  return ImgWriteRect(pass.dst, pass.dx + ox, pass.dy + oy, w, h, stride, out, DIRECT)
+             ? FX_DONE
+             : FX_NO_MEMORY;
+}
+
+int RunLines(Pass* pass, EffectDesc* desc, FxProgress* progress) {
+  // Jobs end where the destination's tiles do, so that no two write one tile.
+  const bool tiled = ImgIsTiled(pass->dst);
+  const int32_t tile = pass->rows ? pass->dst->tileHeight : pass->dst->tileWidth;
+  pass->group = tiled && tile > 0 ? tile : STRIP_LINES;
+  const int32_t origin = pass->rows ? pass->dy : pass->dx;
+  pass->first = tiled && tile > 0 ? tile - origin % tile : STRIP_LINES;
+  const int32_t lines = pass->splines.lines;
+  const int32_t rest = std::max(0, lines - pass->first);
+  const int32_t count = 1 + (rest + pass->group - 1) / pass->group;
+  FxJobRun run = {desc, progress, count, lines, LineJob, nullptr, pass};
+  return FxRunJobs(&run);
+}
+
+}  // namespace
+
+void FxResampleSpan(const float* map, const uint8_t* in, uint8_t* out, int32_t length,
+                    int32_t bpp, int32_t step, uint8_t* reached) {
+  std::memset(reached, 0, size_t(length));
+  const auto take = [&](int32_t d, double u) {
+    // The position to the nearest 1/256, so that a map a rounding error off the pixels still
+    // takes them whole.
+    const int64_t q = std::llround(u * 256);
+    const int32_t i0 = std::clamp(int32_t(q >> 8), 0, length - 1);
+    const int32_t i1 = std::min(i0 + 1, length - 1);
+    const int32_t f = int32_t(q & 255);
+    const uint8_t* a = in + int64_t{i0} * step;
+    const uint8_t* b = in + int64_t{i1} * step;
+    uint8_t* o = out + int64_t{d} * step;
+    for (int32_t c = 0; c < bpp; ++c) o[c] = uint8_t((a[c] * (256 - f) + b[c] * f + 128) >> 8);
+    reached[d] = 1;
+  };
+  if (length == 1) {
+    if (map[0] == 0) take(0, 0);
+    return;
+  }
+  for (int32_t i = 0; i + 1 < length; ++i) {
+    const double a = map[i], b = map[i + 1];
+    const double lo = std::max(std::ceil(std::min(a, b)), 0.0);
+    const double hi = std::min(std::floor(std::max(a, b)), double(length - 1));
+    for (double dd = lo; dd <= hi; ++dd) {
+      const int32_t d = int32_t(dd);
+      if (reached[d]) continue;
+      take(d, a == b ? double(i) : i + (dd - a) / (b - a));
+    }
+  }
+}
+
+int FxResampleLine(const float* map, ImageHeader* src, int32_t sx, int32_t sy, ImageHeader* dst,
+                   int32_t dx, int32_t dy, int32_t length, int32_t direction) {
+  if (!map || !src || !dst || length < 1 || src->type != dst->type) return 0;
+  const int32_t bpp = ImgBytesPerPixel(src->type);
+  const int32_t w = direction ? length : 1, h = direction ? 1 : length;
+  const int32_t stride = FxStride(w, bpp);
+  const int32_t step = direction ? bpp : stride;
+  auto* work = static_cast<uint8_t*>(FxAlloc(size_t(stride) * h * 2 + length));
+  if (!work) return 0;
+  uint8_t* in = work;
+  uint8_t* out = work + size_t(stride) * h;
+  ImgReadRequest source = {src, sx, sy, w, h, in};
+  ImgReadRequest target = {dst, dx, dy, w, h, out};
+  int done = ImgReadRect(&source) && ImgReadRect(&target);
+  if (done) {
+    FxResampleSpan(map, in, out, length, bpp, step, out + size_t(stride) * h);
+    done = ImgWriteRect(dst, dx, dy, w, h, stride, out, DIRECT);
+  }
+  FxFreeBlock(work);
+  return done;
+}
+
+int FxWarpMeshPass(ImageHeader* dst, int32_t dx, int32_t dy, ImageHeader* src, int32_t sx,
+                   int32_t sy, int32_t width, int32_t height, FxProgress* progress,
+                   int32_t meshColumns, int32_t meshRows, const float* srcX, const float* srcY,
+                   const float* dstX, const float* dstY) {
+  const int32_t cols = meshColumns, rows = meshRows;
+  if (cols < 3 || rows < 3 || cols > FX_MESH_STRIDE || rows > FX_MESH_STRIDE || width < 1 ||
+      height < 1)
+    return FX_UNSUPPORTED;
+  if (!dst || !src || dst->type != src->type) return FX_UNSUPPORTED;
+  const int32_t nodes = std::max(cols, rows);
+  Owned owned;
+  FxSplineWork work = {{owned.Floats(nodes), owned.Floats(nodes), owned.Floats(nodes),
+                        owned.Floats(nodes)},
+                       owned.Floats(nodes)};
+  float* line = owned.Floats(std::max(width, height) + 1);
+  float* rowKnots = owned.Floats(int64_t{height} * cols);
+  float* rowValues = owned.Floats(int64_t{height} * cols);
+  float* rowSlopes = owned.Floats(int64_t{height} * cols);
+  float* colKnots = owned.Floats(int64_t{width} * rows);
+  float* colValues = owned.Floats(int64_t{width} * rows);
+  float* colSlopes = owned.Floats(int64_t{width} * rows);
+  if (owned.failed) return FX_NO_MEMORY;
+  const int32_t S = FX_MESH_STRIDE;
+  // Every map of both passes is built before any pixel moves. First pass: each mesh column's
+  // source and destination x at every image row, then each row's spline from the one to the
+  // other. Second pass: each mesh row's source and destination y at every image column, then
+  // each column's spline.
+  if (SampleNodeLines(&work, srcY, srcX, cols, rows, 1, S, height, line, rowKnots) ||
+      SampleNodeLines(&work, dstY, dstX, cols, rows, 1, S, height, line, rowValues) ||
+      LineSlopes(&work.curve, rowKnots, rowValues, rowSlopes, cols, height, width) ||
+      SampleNodeLines(&work, srcX, srcY, rows, cols, S, 1, width, line, colKnots) ||
+      SampleNodeLines(&work, dstX, dstY, rows, cols, S, 1, width, line, colValues) ||
+      LineSlopes(&work.curve, colKnots, colValues, colSlopes, rows, width, height))
+    return FX_UNSUPPORTED;
+  EffectDesc* desc = FxCreate(0, src->type);
+  if (!desc) return FX_NO_MEMORY;
+  FxProgressBlock block;
+  FxProgressBegin(&block, progress, 1, 2);
+  Pass pass = {dst, src, dx, dy, sx, sy, width, height, desc->bytesPerPixel, true,
+               {rowKnots, rowValues, rowSlopes, cols, height, width}, 0, 0};
+  int result = RunLines(&pass, desc, progress);
+  if (!result && !FxProgressStep(&block, 1)) result = FX_CANCELLED;
+  // The second pass reads the first one's result from the source.
+  if (!result && dst != src &&
+      !ImgComposite(nullptr, src, sx, sy, width, height, nullptr, dst, dx, dy, width, height,
+                    nullptr, DIRECT))
+    result = FX_NO_MEMORY;
+  if (!result) {
+    pass.rows = false;
+    pass.splines = {colKnots, colValues, colSlopes, rows, width, height};
+    result = RunLines(&pass, desc, progress);
+  }
+  if (!result && !FxProgressStep(&block, 1)) result = FX_CANCELLED;
+  FxProgressEnd(&block, progress);
+  FxFree(desc);
+  return result;
+}
+
+int FxWarpMesh(ImageHeader* dst, int32_t dx, int32_t dy, ImageHeader* src, int32_t sx,
+               int32_t sy, int32_t width, int32_t height, FxProgress* progress,
+               int32_t meshColumns, int32_t meshRows, const float* srcX, const float* srcY,
+               const float* dstX, const float* dstY) {
+  if (progress && !progress->callback) progress = nullptr;
+  FxProgressPrepare(progress);
+  ImageHeader* dstMask = ImgGetMask(dst);
+  ImageHeader* srcMask = ImgGetMask(src);
+  const bool masks = dstMask && srcMask;
+  FxProgressBlock block;
+  FxProgressBegin(&block, progress, 1, masks ? 2 : 1);
+  int result = FxWarpMeshPass(dst, dx, dy, src, sx, sy, width, height, progress, meshColumns,
+                              meshRows, srcX, srcY, dstX, dstY);
+  if (!result && !FxProgressStep(&block, 1)) result = FX_CANCELLED;
+  if (!result && masks) {
+    result = FxWarpMeshPass(dstMask, dx - dst->maskRect.x0, dy - dst->maskRect.bottom, srcMask,
+                            sx - src->maskRect.x0, sy - src->maskRect.bottom, width, height,
+                            progress, meshColumns, meshRows, srcX, srcY, dstX, dstY);
+    if (!result && !FxProgressStep(&block, 1)) result = FX_CANCELLED;
+  }
+  FxProgressEnd(&block, progress);
+  return result;
+}

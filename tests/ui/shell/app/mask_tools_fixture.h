@@ -1,0 +1,79 @@
+// The mask tools' road: a 100 x 100 grey document in a window, the mask mode chosen by the case,
+// and the user's drags and clicks over image pixels.
+#pragma once
+#include <vector>
+
+#include "automation/command_history.h"
+#include "document/doc_types.h"
+#include "document/docclass/image_document.h"
+#include "raster/pixel.h"
+#include "tests/ui/shell/app/tool_road.h"
+#include "tools/mask_tool_base.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/document_commands.h"
+#include "ui/shell/image_app.h"
+#include "ui/shell/tools.h"
+
+inline const ColorRec kGrey = ClrPlain(CLR_RGB, 128, 128, 128, 0);
+
+// The history's last call: its dispatch id and its integer arguments.
+inline std::vector<int32_t> LastCall(CImageDocument* doc) {
+  return RecordedCall(doc->history->GetList().GetTail());
+}
+
+class MaskTools : public ToolRoad {
+ protected:
+  void SetUp() override {
+    ToolRoad::SetUp();
+    HeadlessClockStart(10000);
+    Open(100, 100, kGrey);
+    doc_ = app_->GetActiveDocument();
+    ASSERT_NE(doc_, nullptr);
+    Mode(33275);
+  }
+  void TearDown() override {
+    Mode(33275);
+    HeadlessClockStop();
+    ToolRoad::TearDown();
+  }
+  void Mode(int mode) { g_maskFromObjectsMode = mode; }
+  DocRecord* Record() const { return doc_->record; }
+  CMaskToolBase* Tool() { return static_cast<CMaskToolBase*>(GetCurrentTool()); }
+  // The mask's value at an image pixel; -1 without mask.
+  int MaskAt(int x, int y) const {
+    if (!Record()->mask) return -1;
+    ColorRec c = {};
+    ImgGetPixel(&c, Record()->mask, x, y);
+    return c.comp[0];
+  }
+  int MaskCount() const {
+    int n = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) n += MaskAt(x, y) > 0;
+    return n;
+  }
+  // The view point over an image pixel.
+  POINT Over(int x, int y) const {
+    POINT device, image = {x, y};
+    CtxImageToDevice(&device, view_->m_ctx, &image);
+    return device;
+  }
+  // A left-button drag between the view points of two image pixels.
+  void Drag(POINT from, POINT to) {
+    const POINT a = Over(from.x, from.y), b = Over(to.x, to.y);
+    // Apart in time, so that two clicks at one place make no double click.
+    HeadlessClockAdvance(1000);
+    MoveTo(a.x, a.y);
+    Button(1, true);
+    MoveTo((a.x + b.x) / 2, (a.y + b.y) / 2);
+    MoveTo(b.x, b.y);
+    Button(1, false);
+  }
+  void Click(POINT at) { Drag(at, at); }
+  void Select(int toolId) {
+    app_->SelectTool(toolId);
+    Pump();
+  }
+
+  CImageDocument* doc_ = nullptr;
+};

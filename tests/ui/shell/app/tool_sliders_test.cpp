@@ -1,0 +1,133 @@
+// The property bar's sliders: the nib size's logarithmic scale and its box, the tool-value
+// sliders only for their tools, and the opacity slider without a document or a selection.
+#include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tools/settings/prop_bar_state.h"
+#include "tools/settings/tool_sliders.h"
+#include "tools/settings/toolbox.h"
+#include "tools/tool_state.h"
+#include "ui/frame/toolbars/toolbar_registry.h"
+#include "ui/shell/image_app.h"
+
+namespace {
+
+TEST(NibSizeScale, SizesAndPositionsOnTheLogarithmicScale) {
+  const struct {
+    int size, position;
+  } cases[] = {{10, 333}, {2, 100}, {100, 666}, {1, 1}, {999, 999}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(NibSizeToPosition(c.size, 999), c.position) << c.size;
+    EXPECT_EQ(NibPositionToSize(c.position, 999), c.size) << c.position;
+  }
+  EXPECT_EQ(NibSizeToPosition(5000, 999), 999);
+  EXPECT_EQ(NibSizeToPosition(0, 999), 1);
+  EXPECT_EQ(NibPositionToSize(0, 999), 1);
+  EXPECT_EQ(NibSizeToPosition(7, 1), 7) << "no scale for a range of one";
+}
+
+class ToolSliders : public DocWindowTest {
+ protected:
+  CAppToolbar* Bar() { return FindBarById(BAR_PROPERTY, PropBarUpdateTarget()); }
+  template <class T>
+  T* Make(UINT id, T* slider) {
+    slider->commandId = id;
+    slider->Attach(Bar(), 0);
+    return slider;
+  }
+  void Select(int toolId) {
+    g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(toolId, 1), 0);
+    Pump();
+  }
+  static std::string BoxText(CBarSlider* slider) {
+    CString text;
+    slider->numberBox->GetWindowText(text);
+    return text.GetString();
+  }
+};
+
+TEST_F(ToolSliders, TheNibSliderShowsAndTakesSizes) {
+  Select(34526);
+  auto* slider = Make(ID_BAR_NIB_SIZE, new CNibSizeSlider);
+  ASSERT_NE(slider->numberBox, nullptr);
+  ToolState* state = GetToolState();
+  ToolStateSetSize(state, 10);
+  slider->Refresh();
+  EXPECT_EQ(slider->GetPos(), 333);
+  EXPECT_EQ(BoxText(slider), "10") << "the box shows the size, not the position";
+  // A position moved by the keyboard is applied as its size; the brush no longer matches.
+  state->presetIndex = 2;
+  state->presetChanged = 0;
+  slider->SendMessage(TBM_SETPOS, TRUE, 666);
+  slider->OnLineUp();
+  EXPECT_EQ(ToolStateGetSize(state), 100);
+  EXPECT_EQ(state->presetIndex, -1);
+  EXPECT_EQ(state->presetChanged, 1);
+  // Typed: clamped to 999.
+  slider->numberBox->SetWindowText("5000");
+  static_cast<CNibSizeEdit*>(slider->numberBox)->TakeTypedSize();
+  EXPECT_EQ(ToolStateGetSize(state), 999);
+  EXPECT_EQ(slider->GetPos(), 999);
+  EXPECT_EQ(BoxText(slider), "999");
+  // While a preset is being announced the brush stays as it is.
+  state->presetFlag = 1;
+  state->presetIndex = 4;
+  state->presetChanged = 0;
+  slider->SendMessage(TBM_SETPOS, TRUE, 100);
+  slider->OnLineDown();
+  EXPECT_EQ(ToolStateGetSize(state), 2);
+  EXPECT_EQ(state->presetIndex, 4);
+  EXPECT_EQ(state->presetChanged, 0);
+  state->presetFlag = 0;
+  slider->Delete();
+}
+
+TEST_F(ToolSliders, AToolValueSliderActsOnlyForItsTool) {
+  Select(34533);
+  auto* slider = Make(ID_BAR_TRANSPARENCY_START, new CTool34530Slider(false));
+  g_toolState.transparencyStart = 40;
+  slider->SendMessage(TBM_SETPOS, TRUE, 70);
+  slider->OnPageUp();
+  EXPECT_EQ(g_toolState.transparencyStart, 40);
+  Select(34530);
+  slider->SendMessage(TBM_SETPOS, TRUE, 70);
+  slider->OnPageUp();
+  EXPECT_EQ(g_toolState.transparencyStart, 70);
+  g_toolState.transparencyStart = 15;
+  slider->Refresh();
+  EXPECT_EQ(slider->GetPos(), 15);
+  slider->Delete();
+}
+
+TEST_F(ToolSliders, TheOpacitySliderNeedsADocumentAndKeepsItsPlaceWithoutASelection) {
+  auto* slider = Make(ID_BAR_OBJECT_OPACITY, new CObjectOpacitySlider);
+  slider->SendMessage(TBM_SETPOS, TRUE, 42);
+  slider->OnLineUp();  // no document: nothing
+  slider->Refresh();
+  EXPECT_EQ(slider->GetPos(), 42);
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  slider->Refresh();
+  EXPECT_EQ(slider->GetPos(), 42) << "nothing selected";
+  slider->Delete();
+}
+
+// The size typed on the bar is saved with the tool's settings and read at the next start.
+TEST_F(ToolSliders, ASizeTypedOnTheBarIsKeptForTheNextStart) {
+  Select(34526);
+  auto* slider = Make(ID_BAR_NIB_SIZE, new CNibSizeSlider);
+  slider->numberBox->SetWindowText("40");
+  static_cast<CNibSizeEdit*>(slider->numberBox)->TakeTypedSize();
+  EXPECT_EQ(ToolStateGetSize(GetToolState()), 40);
+  slider->Delete();
+  Select(34501);
+  Select(34526);
+  EXPECT_EQ(ToolStateGetSize(GetToolState()), 40) << "kept over a change of tool";
+  Stop();
+  ToolStateSetSize(GetToolState(), 3);
+  app_ = std::make_unique<TestImageApp>();
+  ASSERT_TRUE(Start());
+  Pump();
+  Select(34526);
+  EXPECT_EQ(ToolStateGetSize(GetToolState()), 40);
+}
+
+}  // namespace
