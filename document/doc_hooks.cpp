@@ -39,6 +39,7 @@ void WhitePaper(int which, ColorRec* out) {
 }
 
 void NoColourChange(int, const ColorRec*) {}
+const FillRec* NoFill() { return nullptr; }
 void SameModel(ColorRec* out, int, const ColorRec* in) { *out = *in; }
 
 void GreyChecker(ColorRec* first, ColorRec* second) {
@@ -93,6 +94,7 @@ constexpr DocHooks kDefaults = {
     .frameWarning = NoWarning,
     .getCurrentColor = WhitePaper,
     .selectCurrentColor = NoColourChange,
+    .currentFill = NoFill,
     .toImageModel = SameModel,
     .getCheckerColors = GreyChecker,
     .displayThreshold = DefaultThreshold,
@@ -154,6 +156,7 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(frameWarning);
   TAKE(getCurrentColor);
   TAKE(selectCurrentColor);
+  TAKE(currentFill);
   TAKE(toImageModel);
   TAKE(getCheckerColors);
   TAKE(displayThreshold);

@@ -15,6 +15,7 @@ class CImageDocument;
 class CImageView;
 struct DocRecord;
 struct DrawContext;
+struct FillRec;
 struct ObjectNode;
 
 struct DocHooks {
@@ -82,6 +83,8 @@ struct DocHooks {
   // Colours and preferences.
   void (*getCurrentColor)(int which, ColorRec* out);  // 0 the paper colour, 1 the paint colour
   void (*selectCurrentColor)(int which, const ColorRec* colour);  // made current, told around
+  // The program's current fill (null: none, the paint colour stands for it); not the caller's.
+  const FillRec* (*currentFill)();
   // The colour in the model of images of the type (the current colours' model otherwise).
   void (*toImageModel)(ColorRec* out, int imageType, const ColorRec* in);
   void (*getCheckerColors)(ColorRec* first, ColorRec* second);

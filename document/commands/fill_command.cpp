@@ -21,6 +21,7 @@
 #include "raster/draw_context.h"
 #include "raster/fill.h"
 #include "raster/fills/box_fill.h"
+#include "raster/fills/fill_access.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
 #include "raster/rect.h"
@@ -72,12 +73,19 @@ bool CFillCommand::ChooseFill() {
   FillRec* old = CtxSetFill(context, nullptr);
   if (ownsFill) ImgFillFree(old);
   ownsFill = 0;
-  // Until there is a fill module, the current fill is a uniform fill of the paint colour.
+  // The current fill, copied; the paper colour, the paint colour, or the paint colour while
+  // the program has no current fill.
   const int32_t source = block.words[FILL_WORD_SOURCE];
-  ColorRec colour;
-  DocHooksOf().getCurrentColor(source == FILL_SOURCE_PAPER ? 0 : 1, &colour);
-  FillRec* fill = ImgFillCreate(FILL_UNIFORM, 0, 1, &colour, nullptr, &colour, &colour, 0, 0, 0,
-                                0, nullptr, nullptr, 0);
+  const FillRec* current = source == FILL_SOURCE_CURRENT ? DocHooksOf().currentFill() : nullptr;
+  FillRec* fill = nullptr;
+  if (current) {
+    fill = ImgFillCopy(current);
+  } else {
+    ColorRec colour;
+    DocHooksOf().getCurrentColor(source == FILL_SOURCE_PAPER ? 0 : 1, &colour);
+    fill = ImgFillCreate(FILL_UNIFORM, 0, 1, &colour, nullptr, &colour, &colour, 0, 0, 0, 0,
+                         nullptr, nullptr, 0);
+  }
   if (!fill) {
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
     return false;

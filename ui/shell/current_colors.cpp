@@ -88,13 +88,6 @@ int SelectCurrentColor(int which, const ColorRec* colour) {
   return 1;
 }
 
-namespace {
-ColorRec g_fillColor = ClrPlain(CLR_RGB, 0, 0, 0, 0);
-}  // namespace
-
-void SetCurrentFillColor(const ColorRec* colour) { g_fillColor = *colour; }
-void GetCurrentFillColor(ColorRec* out) { *out = g_fillColor; }
-
 int ColorPanelNotify(int) {
   if (!RollupGetWindow(g_rollupHost, PANEL_COLOUR)) return 0;
   return 0;

@@ -51,6 +51,7 @@ CImageApp::CImageApp() : CWinApp(nullptr) {
   FileDialogsInstall();
   AppInstallDocHooks(true);
   AppInstallToolHooks(true);
+  AppInstallFillHooks(true);
   UiSetCurrentDocHook(GetActiveDocRecord);
 }
 
@@ -92,6 +93,7 @@ CImageApp::~CImageApp() {
   ShellSetNoticeServices(nullptr, nullptr);
   AppInstallDocHooks(false);
   AppInstallToolHooks(false);
+  AppInstallFillHooks(false);
   UiSetCurrentDocHook(nullptr);
   if (g_app == this) g_app = nullptr;
 }

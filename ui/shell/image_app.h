@@ -179,6 +179,8 @@ ITypeInfo* LoadAppTypeInfo();
 void AppInstallDocHooks(bool install);
 // Puts the application's answers into the tools' shell hooks (false: the defaults again).
 void AppInstallToolHooks(bool install);
+// The current fill's ways to the application, its roll-up, the active view and the status bar.
+void AppInstallFillHooks(bool install);
 // The history dialog those hooks run (until it is given, the dialog answers OK).
 void AppSetHistoryDialog(int (*dialog)(CImageDocument* doc, CCommandHistory* history, int mode));
 

@@ -1,5 +1,7 @@
 #include "ui/shell/image_doc_template.h"
 
+#include "tools/settings/fill_settings.h"
+
 #include "foundation/shell_services.h"
 
 #include "color/color_rec.h"
@@ -12,6 +14,7 @@
 #include "foundation/shell_services.h"
 #include "platform/user/input.h"
 #include "raster/image.h"
+#include "tools/settings/fill_settings.h"
 #include "tools/tool_state.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
@@ -109,6 +112,7 @@ void InstallHooks() {
   doc.getCheckerColors = GetCheckerColors;
   doc.getCurrentColor = GetCurrentColor;
   doc.selectCurrentColor = [](int which, const ColorRec* colour) { SelectCurrentColor(which, colour); };
+  doc.currentFill = [] { return static_cast<const FillRec*>(GetCurrentFill()); };
   doc.toImageModel = ClrToImageModel;
   doc.frameWarning = [](LPCSTR text) { FrameWarning(text); };
   doc.msgOkCancel = MsgOkCancel;

@@ -16,6 +16,7 @@
 #include "platform/user/scroll.h"
 #include "raster/draw_context.h"
 #include "raster/view_map.h"
+#include "tools/settings/fill_settings.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/preferences.h"
@@ -97,6 +98,8 @@ void CImageView::ReleaseContext() {
   if (m_ctx == nullptr) return;
   CurrentToolViewReleased();
   if (CToolBase* tool = GetCurrentTool(); tool && tool->m_view == this) CurrentToolAbort();
+  // The current fill is the program's, not the context's.
+  if (CtxGetFill(m_ctx) == GetCurrentFill()) CtxSetFill(m_ctx, nullptr);
   CtxFree(m_ctx);
   m_ctx = nullptr;
   m_ready = 0;

@@ -13,7 +13,9 @@
 #include "platform/user/position.h"
 #include "platform/user/scroll.h"
 #include "raster/draw_context.h"
+#include "raster/fill.h"
 #include "raster/screen/display_context.h"
+#include "tools/settings/fill_settings.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
@@ -59,6 +61,8 @@ int CImageView::SetupContext(int32_t* width, int32_t* height) {
       ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
       return 0;
     }
+    // The view draws and its tools fill with the program's current fill.
+    if (FillRec* current = GetCurrentFill()) ImgFillFree(CtxSetFill(m_ctx, current));
   }
   m_ready = 0;
   const RECT client = MdiClientRect();

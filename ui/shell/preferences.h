@@ -64,10 +64,6 @@ void StoreCurrentColor(int which, const ColorRec* colour);
 void SetCurrentColor(int which, const ColorRec* colour);
 // SetCurrentColor, then the colour panel when it is open; 1.
 int SelectCurrentColor(int which, const ColorRec* colour);
-// The colour of the uniform fill the eyedropper chose last; until the current fill is kept
-// here, it is only stored.
-void SetCurrentFillColor(const ColorRec* colour);
-void GetCurrentFillColor(ColorRec* out);
 // Refreshes a part of the colour panel; 0 without an open panel.
 int ColorPanelNotify(int code);
 

@@ -33,6 +33,7 @@
 #include "raster/kernels/engine.h"
 #include "render/rp_engine.h"
 #include "tools/settings/fill_context.h"
+#include "tools/settings/fill_settings.h"
 #include "tools/tool_base.h"
 #include "tools/tool_settings.h"
 #include "ui/controls/control_classes.h"

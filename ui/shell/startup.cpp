@@ -47,6 +47,8 @@
 #include "raster/kernels/engine.h"
 #include "render/rp_engine.h"
 #include "tools/settings/fill_context.h"
+#include "tools/settings/fill_settings.h"
+#include "tools/settings/fountain_fill.h"
 #include "tools/settings/toolbox.h"
 #include "tools/tool_settings.h"
 #include "ui/controls/control_classes.h"
@@ -444,11 +446,11 @@ BOOL CImageApp::StartUserInterface(BOOL serverStart) {
     m_fillContext = FillContextCreate(g_colorContext);
     if (m_fillContext == nullptr) return;
     FillContextSetName(m_fillContext, ResLoadString(STR_FILTER_NAME));
-    FillContextSetMaxBitmap(m_fillContext, 15000000);
-    FillContextSetSizeA(m_fillContext, 0x100);
-    FillContextSetSizeB(m_fillContext, 999);
-    FillContextSetFlagA(m_fillContext, 1);
-    FillContextSetFlagB(m_fillContext, 1);
+    FillContextSetAngleSnap(m_fillContext, FILL_DEFAULT_ANGLE_SNAP);
+    FillContextSetDefaultSteps(m_fillContext, FILL_DEFAULT_STEPS);
+    FillContextSetMaxSteps(m_fillContext, FOUNTAIN_MAX_FILL_STEPS);
+    FillContextSetOption(m_fillContext, 1);
+    FillContextSetRasterPreviews(m_fillContext, 1);
   });
   Started("FillContextCreate", [this] {
     FillContextDestroy(m_fillContext);

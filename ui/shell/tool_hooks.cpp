@@ -3,6 +3,7 @@
 // preferences, the view's zoom and the current colours. The panels' notices keep their
 // defaults until the notifiers come.
 #include "tools/tool_shell.h"
+#include "tools/settings/fill_settings.h"
 #include "framework/wnd/wnd.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/ask_again.h"

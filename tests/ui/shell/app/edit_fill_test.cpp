@@ -1,5 +1,5 @@
 // Edit, Fill on the main road: on a white photo with a mask, Alt+E, F fills the masked area with
-// the paint colour and nothing else, Undo brings the white back, and the item is greyed on a
+// the current fill and nothing else, Undo brings the white back, and the item is greyed on a
 // busy document.
 #include <array>
 
@@ -14,6 +14,7 @@
 #include "raster/transfer.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "tools/settings/fill_settings.h"
 #include "ui/shell/accessors.h"
 
 namespace {
@@ -38,9 +39,9 @@ TEST_F(MainRoad, EditFillFillsTheMaskedArea) {
   CtxFree(ctx);
   DocRedrawMaskAnew(nullptr, record, 0);
   DocMaskChanged(record);
-  ColorRec paint;
-  DocHooksOf().getCurrentColor(1, &paint);
-  const std::array<uint8_t, 3> painted = {paint.comp[0], paint.comp[1], paint.comp[2]};
+  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  SetCurrentFillColor(&red);
+  const std::array<uint8_t, 3> painted = {0, 0, 255};
   const std::array<uint8_t, 3> paper = {255, 255, 255};
   ASSERT_NE(painted, paper);
   const std::vector<uint8_t> before = BasePixels(record);

@@ -12,6 +12,7 @@
 #include "tools/fill_tool.h"
 #include "tools/hand_tool.h"
 #include "tools/zoom_tool.h"
+#include "tools/settings/fill_settings.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/tools.h"
@@ -82,7 +83,7 @@ TEST_F(SimpleTools, TheEyedropperSetsPaintPaperOrFill) {
     ColorRec paper, paint, fill;
     GetCurrentColor(0, &paper);
     GetCurrentColor(1, &paint);
-    GetCurrentFillColor(&fill);
+    fill = CurrentFillSettings().Color();
     EXPECT_TRUE(SameRgb(paper, c.which == 0 ? green : kWhite)) << c.key << " " << c.button;
     EXPECT_TRUE(SameRgb(paint, c.which == 1 ? green : kBlack)) << c.key << " " << c.button;
     EXPECT_TRUE(SameRgb(fill, c.which == 2 ? green : kBlack)) << c.key << " " << c.button;

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <X11/Xatom.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,41 @@ inline std::string WaitForGolden(int x, int y, int width, int height, const char
     return compared.empty();
   });
   return compared;
+}
+
+// The top left corner of a white image shown at least `width` by `height` pixels: the first
+// place where the screen is white over that part; {-1, -1} when none is.
+inline POINT FindWhiteImage(const Surface& s, int width, int height) {
+  auto white = [&](int x, int y) { return SurfaceRow(s, y)[x] == 0xFFFFFFu; };
+  for (int y = 0; y + height <= s.height; ++y)
+    for (int x = 0; x + width <= s.width; ++x) {
+      if (!white(x, y) || !white(x + width - 1, y) || !white(x, y + height - 1)) continue;
+      if (x > 0 && white(x - 1, y)) continue;
+      if (y > 0 && white(x, y - 1)) continue;
+      bool all = true;
+      for (int row = y; all && row < y + height; row += 5)
+        for (int col = x; all && col < x + width; ++col) all = white(col, row);
+      if (all) return {x, y};
+    }
+  return {-1, -1};
+}
+
+// The file's pixels as ImageMagick reads them, each 0xRRGGBB, rows from the top; empty when it
+// cannot be read.
+inline std::vector<uint32_t> FilePixels(const std::string& path, int width, int height) {
+  std::string text;
+  if (RunTool({"convert", path, "-depth", "8", "txt:-"}, &text) != 0) return {};
+  std::vector<uint32_t> pixels(size_t(width) * height, 0x1000000);
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    int x, y;
+    if (line.empty() || line[0] == '#' || std::sscanf(line.c_str(), "%d,%d:", &x, &y) != 2) continue;
+    const size_t hash = line.find('#');
+    if (hash == std::string::npos || x < 0 || y < 0 || x >= width || y >= height) continue;
+    pixels[size_t(y) * width + x] = uint32_t(std::stoul(line.substr(hash + 1, 6), nullptr, 16));
+  }
+  return pixels;
 }
 
 }  // namespace road

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 
 #include "tests/ui/shell/x11/road_x11.h"
 #include "ui/shell/exit_codes.h"
@@ -20,22 +19,6 @@ constexpr int IMAGE_W = 640, IMAGE_H = 480;
 constexpr int SHOWN_W = 560, SHOWN_H = 270;
 constexpr POINT FROM = {100, 240}, TO = {500, 240};
 constexpr uint32_t WHITE = 0xFFFFFF;
-
-// The image's top left corner: the first place where the screen is white over the part shown.
-POINT FindImage(const Surface& s) {
-  auto white = [&](int x, int y) { return SurfaceRow(s, y)[x] == WHITE; };
-  for (int y = 0; y + SHOWN_H <= s.height; ++y)
-    for (int x = 0; x + SHOWN_W <= s.width; ++x) {
-      if (!white(x, y) || !white(x + SHOWN_W - 1, y) || !white(x, y + SHOWN_H - 1)) continue;
-      if (x > 0 && white(x - 1, y)) continue;
-      if (y > 0 && white(x, y - 1)) continue;
-      bool all = true;
-      for (int row = y; all && row < y + SHOWN_H; row += 5)
-        for (int col = x; all && col < x + SHOWN_W; ++col) all = white(col, row);
-      if (all) return {x, y};
-    }
-  return {-1, -1};
-}
 
 // Distance of an image pixel from the dragged segment.
 double FromSegment(int x, int y) {
@@ -75,23 +58,6 @@ bool Same(const Surface& a, const Surface& b) {
   return true;
 }
 
-// The file's pixels as ImageMagick reads them, each 0xRRGGBB, rows from the top.
-std::vector<uint32_t> FilePixels(const std::string& path, int width, int height) {
-  std::string text;
-  if (RunTool({"convert", path, "-depth", "8", "txt:-"}, &text) != 0) return {};
-  std::vector<uint32_t> pixels(size_t(width) * height, 0x1000000);
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    int x, y;
-    if (line.empty() || line[0] == '#' || std::sscanf(line.c_str(), "%d,%d:", &x, &y) != 2) continue;
-    const size_t hash = line.find('#');
-    if (hash == std::string::npos || x < 0 || y < 0 || x >= width || y >= height) continue;
-    pixels[size_t(y) * width + x] = uint32_t(std::stoul(line.substr(hash + 1, 6), nullptr, 16));
-  }
-  return pixels;
-}
-
 void PaintUndoRedoSave(const char* name, bool byMenu) {
   const fs::path root = FreshRoot(name);
   ASSERT_TRUE(WriteSolid(root / "white.png", IMAGE_W, IMAGE_H, "white"));
@@ -103,7 +69,7 @@ void PaintUndoRedoSave(const char* name, bool byMenu) {
   POINT image = {-1, -1};
   ASSERT_TRUE(ServerUntil([&] {
     Surface screen;
-    return ReadWholeScreen(&screen) && (image = FindImage(screen)).x >= 0;
+    return ReadWholeScreen(&screen) && (image = FindWhiteImage(screen, SHOWN_W, SHOWN_H)).x >= 0;
   })) << "the white image on the screen";
   auto at = [&](POINT p) { return POINT{image.x + p.x, image.y + p.y}; };
   auto moveTo = [](POINT p) {

@@ -1,0 +1,364 @@
+#include "tools/settings/fill_settings.h"
+
+#include <cstring>
+#include <string>
+
+#include "color/ini_color.h"
+#include "foundation/report.h"
+#include "foundation/res_string.h"
+#include "foundation/settings.h"
+#include "platform/user/queue.h"
+#include "raster/fill.h"
+#include "raster/image.h"
+#include "tools/settings/fill_module.h"
+#include "tools/settings/fill_swatch.h"
+#include "tools/settings/fountain_fill.h"
+
+namespace {
+
+inline constexpr UINT STR_FILL_SECTION = 14;
+enum : UINT {
+  KEY_KIND = 6251,
+  KEY_COLOR,
+  KEY_TYPE,
+  KEY_FROM,
+  KEY_TO,
+  KEY_STEPS,
+  KEY_CENTER_X,
+  KEY_CENTER_Y,
+  KEY_ANGLE,
+  KEY_PAD,
+  KEY_BLEND,
+  KEY_PATTERN_FILE,
+  KEY_TILE_WIDTH,
+  KEY_TILE_HEIGHT,
+  KEY_OFFSET_X,
+  KEY_OFFSET_Y,
+  KEY_SHIFT,
+  KEY_FLAGS,
+  KEY_TEXTURE,
+  KEY_LIBRARY,
+  KEY_BASE,
+};
+
+enum { CHANGED_UNIFORM, CHANGED_FOUNTAIN, CHANGED_TEXTURE, CHANGED_PATTERN };
+
+const ColorRec kBlack = ClrPlain(CLR_RGB, 0, 0, 0, 0);
+const ColorRec kWhite = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+
+FillNotifyHooks g_hooks{};
+
+FillContext* AppContext() { return g_hooks.appContext ? g_hooks.appContext() : nullptr; }
+
+// The section and key texts are loaded one at a time into the same buffer, so each is copied.
+struct Key {
+  std::string section, key;
+  explicit Key(UINT id) : section(ResLoadString(STR_FILL_SECTION)), key(ResLoadString(id)) {}
+};
+
+int GetInt(UINT id, int def) {
+  const Key k(id);
+  return IniGetInt(k.section.c_str(), k.key.c_str(), def);
+}
+
+void SetInt(UINT id, int value) {
+  const Key k(id);
+  IniSetInt(k.section.c_str(), k.key.c_str(), value);
+}
+
+void GetText(UINT id, char* out, DWORD size) {
+  const Key k(id);
+  IniGetString(k.section.c_str(), k.key.c_str(), "", out, size);
+}
+
+void SetText(UINT id, const char* value) {
+  const Key k(id);
+  IniSetString(k.section.c_str(), k.key.c_str(), value);
+}
+
+void GetColour(UINT id, ColorRec* out, const ColorRec& def) {
+  const Key k(id);
+  IniGetColor(k.section.c_str(), k.key.c_str(), out, &def);
+}
+
+void SetColour(UINT id, const ColorRec& colour) {
+  const Key k(id);
+  IniSetColor(k.section.c_str(), k.key.c_str(), &colour);
+}
+
+void SetFillImage(FillRec* fill, ImageHeader* image) {
+  ImgFillSet(fill, fill->kind, fill->steps, fill->stopCount, fill->stops, fill->positions,
+             &fill->color1, &fill->color2, fill->angle, fill->centerX, fill->centerY,
+             fill->edgePad, image, fill->textureProc, fill->fillRule);
+}
+
+// The texture is drawn by the texture libraries once they are open; until then a texture fill
+// gives no image and the area stays as it was.
+ImageHeader* TextureFillCallback(intptr_t, DrawContext*, ImageHeader*, int32_t, int32_t) {
+  return nullptr;
+}
+
+FillSettings g_currentFill;
+
+}  // namespace
+
+void FillSetNotifyHooks(const FillNotifyHooks* hooks) { g_hooks = hooks ? *hooks : FillNotifyHooks{}; }
+
+FillSettings& CurrentFillSettings() { return g_currentFill; }
+
+int FillSettings::Load() {
+  FillUiStartup(1);
+  std::memset(&m_pattern, 0, sizeof m_pattern);
+  m_pattern.tileWidth = m_pattern.tileHeight = PATTERN_ONE_INCH;
+  FountainInit(&m_fountain);
+  m_fountain.angle = 900;
+  std::memset(&m_texture, 0, sizeof m_texture);
+  m_context = AppContext();
+
+  GetText(KEY_TEXTURE, m_texture.texture, sizeof m_texture.texture);
+  GetText(KEY_LIBRARY, m_texture.library, sizeof m_texture.library);
+  GetText(KEY_BASE, m_texture.base, sizeof m_texture.base);
+
+  const int code = GetInt(KEY_KIND, FILL_UNIFORM);
+  m_fountain.type = static_cast<uint16_t>(GetInt(KEY_TYPE, FOUNTAIN_LINEAR));
+  GetColour(KEY_COLOR, &m_color, kWhite);
+  GetColour(KEY_FROM, &m_fountain.stops[0].color, kBlack);
+  GetColour(KEY_TO, &m_fountain.stops[1].color, kWhite);
+  int steps = GetInt(KEY_STEPS, 10);
+  if (steps < 2) steps = 256;
+  m_fountain.steps = static_cast<uint16_t>(steps);
+  m_fountain.centerX = GetInt(KEY_CENTER_X, 50);
+  m_fountain.centerY = GetInt(KEY_CENTER_Y, 50);
+  m_fountain.angle = GetInt(KEY_ANGLE, 0);
+  m_fountain.edgePad = static_cast<uint16_t>(GetInt(KEY_PAD, 0));
+  m_fountain.blend = static_cast<uint16_t>(GetInt(KEY_BLEND, 0));
+
+  // A colour the palette does not hold stands at position 0.
+  ColorRec stops[2] = {code == FILL_UNIFORM ? m_color : m_fountain.stops[0].color,
+                       m_fountain.stops[1].color};
+  const uint32_t positions[2] = {0, 100};
+  ImgFillFree(m_fill);
+  m_fill = ImgFillCreate(static_cast<uint32_t>(code), steps, 2, stops, positions, &kBlack,
+                         &kWhite, 0, 0, 0, 0, nullptr, nullptr, 0);
+  if (m_fill == nullptr) {
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return 0;
+  }
+
+  if (m_context) GetText(KEY_PATTERN_FILE, m_context->patternFile, FILL_PATH_CHARS);
+  m_pattern.tileWidth = GetInt(KEY_TILE_WIDTH, PATTERN_ONE_INCH);
+  m_pattern.tileHeight = GetInt(KEY_TILE_HEIGHT, PATTERN_ONE_INCH);
+  if (m_pattern.tileWidth == 0) m_pattern.tileWidth = PATTERN_ONE_INCH;
+  if (m_pattern.tileHeight == 0) m_pattern.tileHeight = PATTERN_ONE_INCH;
+  m_pattern.offsetX = static_cast<int16_t>(GetInt(KEY_OFFSET_X, 0));
+  m_pattern.offsetY = static_cast<int16_t>(GetInt(KEY_OFFSET_Y, 0));
+  m_pattern.shift = static_cast<int16_t>(GetInt(KEY_SHIFT, 0));
+  m_pattern.flags = static_cast<uint16_t>(GetInt(KEY_FLAGS, PATTERN_IMAGE_SIZE));
+  SetFillImage(m_fill, nullptr);
+
+  if (code == FILL_UNIFORM) {
+    m_kind = CURRENT_FILL_UNIFORM;
+  } else if (code >= FILL_LINEAR && code <= FILL_CONICAL) {
+    m_kind = CURRENT_FILL_FOUNTAIN;
+    FountainToFill(&m_fountain, m_fill, FOUNTAIN_MAX_FILL_STEPS);
+  } else if (code == FILL_CODE_PATTERN) {
+    m_kind = CURRENT_FILL_PATTERN;
+    RebuildBitmap();
+  } else if (code == FILL_TEXTURE) {
+    m_kind = CURRENT_FILL_TEXTURE;
+    RebuildTexture();
+  } else {
+    m_kind = CURRENT_FILL_NONE;
+  }
+  return 1;
+}
+
+void FillSettings::Save() {
+  if (m_fill) {
+    SetInt(KEY_KIND, m_kind == CURRENT_FILL_PATTERN ? FILL_CODE_PATTERN
+                                                    : static_cast<int>(m_fill->kind));
+    SetInt(KEY_TYPE, m_fountain.type);
+    SetInt(KEY_STEPS, m_fountain.steps);
+    SetInt(KEY_CENTER_X, m_fountain.centerX);
+    SetInt(KEY_CENTER_Y, m_fountain.centerY);
+    SetInt(KEY_ANGLE, m_fountain.angle);
+    SetInt(KEY_PAD, m_fountain.edgePad);
+    SetInt(KEY_BLEND, m_fountain.blend);
+    SetColour(KEY_COLOR, m_color);
+    SetColour(KEY_FROM, m_fountain.stops[0].color);
+    const int last = m_fountain.stopCount >= 1 ? m_fountain.stopCount - 1 : 0;
+    SetColour(KEY_TO, m_fountain.stops[last].color);
+    SetText(KEY_PATTERN_FILE, m_context ? m_context->patternFile : "");
+    SetInt(KEY_TILE_WIDTH, m_pattern.tileWidth);
+    SetInt(KEY_TILE_HEIGHT, m_pattern.tileHeight);
+    SetInt(KEY_OFFSET_X, m_pattern.offsetX);
+    SetInt(KEY_OFFSET_Y, m_pattern.offsetY);
+    SetInt(KEY_SHIFT, m_pattern.shift);
+    SetInt(KEY_FLAGS, m_pattern.flags);
+    SetText(KEY_TEXTURE, m_texture.texture);
+    SetText(KEY_LIBRARY, m_texture.library);
+    SetText(KEY_BASE, m_texture.base);
+    ImgFillFree(m_fill);
+    m_fill = nullptr;
+  }
+  m_context = nullptr;
+  FillUiShutdown();
+  m_kind = CURRENT_FILL_NONE;
+}
+
+void FillSettings::SetKind(int32_t kind) {
+  if (kind == m_kind || m_fill == nullptr) return;
+  m_kind = kind;
+  switch (kind) {
+    case CURRENT_FILL_UNIFORM: RebuildUniform(); break;
+    case CURRENT_FILL_FOUNTAIN: RebuildFountain(); break;
+    case CURRENT_FILL_PATTERN: RebuildBitmap(); break;
+    case CURRENT_FILL_TEXTURE: RebuildTexture(); break;
+    default: break;
+  }
+}
+
+void FillSettings::SetColor(const ColorRec* colour) {
+  if (colour == nullptr) return;
+  m_color = *colour;
+  m_kind = CURRENT_FILL_UNIFORM;
+  RebuildUniform();
+}
+
+void FillSettings::RebuildUniform() {
+  if (m_fill == nullptr) return;
+  FillRec& f = *m_fill;
+  const ColorRec color1 = f.color1, color2 = f.color2;
+  ImgFillSet(m_fill, FILL_UNIFORM, f.steps, 1, &m_color, nullptr, &color1, &color2, f.angle,
+             f.centerX, f.centerY, f.edgePad, f.image, nullptr, f.fillRule);
+}
+
+void FillSettings::RebuildFountain() {
+  if (m_fill) FountainToFill(&m_fountain, m_fill, FOUNTAIN_MAX_FILL_STEPS);
+}
+
+void FillSettings::RebuildBitmap() {
+  if (m_fill == nullptr) return;
+  FillRec& f = *m_fill;
+  const ColorRec color1 = f.color1, color2 = f.color2;
+  // Without a pattern image the fill is plain white.
+  const ColorRec white = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  ImgFillSet(m_fill, FILL_UNIFORM, f.steps, 1, &white, nullptr, &color1, &color2, f.angle,
+             f.centerX, f.centerY, f.edgePad, f.image, nullptr, f.fillRule);
+}
+
+void FillSettings::RebuildTexture() {
+  if (m_fill == nullptr) return;
+  FillRec& f = *m_fill;
+  const ColorRec color1 = f.color1, color2 = f.color2;
+  ImgFillSet(m_fill, FILL_TEXTURE, f.steps, f.stopCount, f.stops, f.positions, &color1, &color2,
+             f.angle, f.centerX, f.centerY, f.edgePad, nullptr, TextureFillCallback, f.fillRule);
+  f.textureData = reinterpret_cast<intptr_t>(&m_texture);
+}
+
+int FillSettings::Edit() {
+  if (m_context == nullptr) m_context = AppContext();
+  // The kinds' dialogs come with their own modules; until then nothing is confirmed.
+  return 0;
+}
+
+void FillSettings::MarkChanged(int32_t kind) {
+  switch (kind) {
+    case CURRENT_FILL_UNIFORM: m_changed[CHANGED_UNIFORM] = 1; break;
+    case CURRENT_FILL_FOUNTAIN: m_changed[CHANGED_FOUNTAIN] = 1; break;
+    case CURRENT_FILL_TEXTURE: m_changed[CHANGED_TEXTURE] = 1; break;
+    case CURRENT_FILL_PATTERN: m_changed[CHANGED_PATTERN] = 1; break;
+    default: break;
+  }
+}
+
+int FillSettings::Snapshot() {
+  std::memset(m_changed, 0, sizeof m_changed);
+  m_kept.kind = m_kind;
+  m_kept.color = m_color;
+  m_kept.fountain = m_fountain;
+  m_kept.texture = m_texture;
+  std::memset(m_kept.patternFile, 0, sizeof m_kept.patternFile);
+  if (m_context) std::memcpy(m_kept.patternFile, m_context->patternFile, FILL_PATH_CHARS);
+  m_kept.tileWidth = m_pattern.tileWidth;
+  m_kept.tileHeight = m_pattern.tileHeight;
+  m_kept.offsetX = m_pattern.offsetX;
+  m_kept.offsetY = m_pattern.offsetY;
+  m_kept.shift = m_pattern.shift;
+  m_kept.flags = m_pattern.flags;
+  return 1;
+}
+
+int FillSettings::Restore() {
+  FillSwatch& swatch = CurrentFillSwatch();
+  if (m_changed[CHANGED_UNIFORM]) {
+    m_color = m_kept.color;
+    m_kind = CURRENT_FILL_UNIFORM;
+    RebuildUniform();
+    swatch.Rebuild();
+  }
+  if (m_changed[CHANGED_FOUNTAIN]) {
+    m_fountain = m_kept.fountain;
+    m_kind = CURRENT_FILL_FOUNTAIN;
+    RebuildFountain();
+    swatch.Rebuild();
+  }
+  if (m_changed[CHANGED_TEXTURE]) {
+    m_texture = m_kept.texture;
+    m_kind = CURRENT_FILL_TEXTURE;
+    RebuildTexture();
+    swatch.Rebuild();
+  }
+  if (m_changed[CHANGED_PATTERN]) {
+    if (m_context) std::memcpy(m_context->patternFile, m_kept.patternFile, FILL_PATH_CHARS);
+    m_pattern.tileWidth = m_kept.tileWidth;
+    m_pattern.tileHeight = m_kept.tileHeight;
+    m_pattern.offsetX = m_kept.offsetX;
+    m_pattern.offsetY = m_kept.offsetY;
+    m_pattern.shift = m_kept.shift;
+    m_pattern.flags = m_kept.flags;
+    m_kind = CURRENT_FILL_PATTERN;
+    RebuildBitmap();
+    swatch.Rebuild();
+  }
+  const bool any = m_changed[0] || m_changed[1] || m_changed[2] || m_changed[3];
+  if (any || m_kind != m_kept.kind) {
+    SetKind(m_kept.kind);
+    NotifyFillChanged();
+  }
+  return 1;
+}
+
+int FillSettingsStartup() {
+  const int loaded = g_currentFill.Load();
+  if (loaded) CurrentFillSwatch().SetSettings(&g_currentFill);
+  return loaded;
+}
+
+void FillSettingsExit() {
+  g_currentFill.Save();
+  CurrentFillSwatch().Free();
+}
+
+void NotifyFillChanged() {
+  if (g_hooks.rollupOpen && g_hooks.rollupOpen() && g_hooks.postToRollup)
+    g_hooks.postToRollup(MSG_FILL_CHANGED);
+  if (HWND view = g_hooks.activeViewWindow ? g_hooks.activeViewWindow() : 0)
+    SendMessageA(view, MSG_FILL_CHANGED, 0, 0);
+  if (g_hooks.invalidateStatus) g_hooks.invalidateStatus(STATUS_PANE_FILL);
+}
+
+int EditCurrentFill() {
+  if (!g_currentFill.Edit()) return 0;
+  CurrentFillSwatch().Rebuild();
+  NotifyFillChanged();
+  return 1;
+}
+
+void SetCurrentFillColor(const ColorRec* colour) {
+  g_currentFill.SetColor(colour);
+  CurrentFillSwatch().Rebuild();
+  NotifyFillChanged();
+}
+
+FillRec* GetCurrentFill() { return g_currentFill.GetFill(); }

@@ -1,0 +1,104 @@
+// The current fill: one object holding the settings of every fill kind (a colour, a fountain, a
+// full-colour pattern and a texture), the kind in use and the fill record the views, tools and
+// fill commands take. The fill record is the object's, alive from Load to Save and changed in
+// place; callers never free it.
+#pragma once
+#include <cstdint>
+
+#include "color/color_rec.h"
+#include "tools/settings/fill_context.h"
+#include "tools/settings/fill_records.h"
+#include "tools/settings/fountain_desc.h"
+
+struct FillRec;
+struct ImageHeader;
+
+// Kinds of the current fill.
+enum : int32_t {
+  CURRENT_FILL_NONE = 0,  // before loading and after saving
+  CURRENT_FILL_UNIFORM = 1,
+  CURRENT_FILL_FOUNTAIN = 2,
+  CURRENT_FILL_PATTERN = 3,
+  CURRENT_FILL_TEXTURE = 4,
+};
+
+// The code a full-colour pattern is stored under (the other kinds store their record's kind).
+inline constexpr int32_t FILL_CODE_PATTERN = 8;
+
+class FillSettings {
+ public:
+  // 1 when the fill record exists afterwards; 0 after an out-of-memory report.
+  int Load();
+  // Writes the settings, frees the record and its images and sets the kind to 0.
+  void Save();
+  int32_t GetKind() const { return m_kind; }
+  // Nothing when the kind is current or there is no record.
+  void SetKind(int32_t kind);
+  void SetColor(const ColorRec* colour);
+  FillRec* GetFill() const { return m_fill; }
+  // Nonzero when the dialog of the current kind was confirmed.
+  int Edit();
+  int Snapshot();
+  int Restore();
+  void RebuildUniform();
+  void RebuildFountain();
+  void RebuildBitmap();
+  void RebuildTexture();
+
+  const ColorRec& Color() const { return m_color; }
+  FountainDesc& Fountain() { return m_fountain; }
+  TextureSelection& Texture() { return m_texture; }
+  BitmapFillParams& Pattern() { return m_pattern; }
+  void MarkChanged(int32_t kind);  // a confirmed edit of the kind's settings
+  FillContext* Context() const { return m_context; }
+
+ private:
+  int32_t m_kind = CURRENT_FILL_NONE;
+  ColorRec m_color{};
+  FountainDesc m_fountain{};
+  int32_t m_textureBlock[11]{};
+  TextureSelection m_texture{};
+  BitmapFillParams m_pattern{};
+  FillRec* m_fill = nullptr;
+  FillContext* m_context = nullptr;
+  struct Kept {
+    int32_t kind;
+    ColorRec color;
+    FountainDesc fountain;
+    TextureSelection texture;
+    char patternFile[FILL_PATH_CHARS];
+    int32_t tileWidth, tileHeight;
+    int16_t offsetX, offsetY, shift;
+    uint16_t flags;
+  } m_kept{};
+  int32_t m_changed[4]{};  // uniform, fountain, texture, pattern
+};
+
+// What the current fill tells the rest of the program through; the shell installs them. Until
+// then, and for every entry left null, there is no roll-up, no view and no status bar.
+struct FillNotifyHooks {
+  FillContext* (*appContext)();       // the application's fill context
+  int (*rollupOpen)();                // the tool settings roll-up is shown
+  void (*postToRollup)(UINT message);
+  HWND (*activeViewWindow)();
+  void (*invalidateStatus)(int pane);
+};
+void FillSetNotifyHooks(const FillNotifyHooks* hooks);
+
+inline constexpr UINT MSG_FILL_CHANGED = 1231;
+inline constexpr int STATUS_PANE_FILL = 4;
+
+// The one current fill.
+FillSettings& CurrentFillSettings();
+// Loads the current fill; the load's result.
+int FillSettingsStartup();
+// Saves it and frees the swatches.
+void FillSettingsExit();
+// Tells the roll-up, the active view and the status bar that the current fill changed.
+void NotifyFillChanged();
+// Runs the dialog of the current kind; a confirmed edit rebuilds the swatch and notifies.
+int EditCurrentFill();
+// Makes the current fill a uniform fill of the colour and notifies.
+void SetCurrentFillColor(const ColorRec* colour);
+// The current fill record (null before load); the caller must not free it.
+FillRec* GetCurrentFill();
