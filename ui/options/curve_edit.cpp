@@ -63,7 +63,7 @@ void Notify(HWND window, UINT message, WPARAM wParam) {
   SendMessageA(GetParent(window), message, wParam, 0);
 }
 
-int MapMouse(HWND window, const CurveEditState& s, LPARAM lParam, POINT* out) {
+int MapMouse(const CurveEditState& s, LPARAM lParam, POINT* out) {
   const POINT mouse = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   return CurveMapPoint(*s.current, s.reversed, s.width, s.height, mouse,
                        GetKeyState(VK_CONTROL) < 0, out);
@@ -181,6 +181,27 @@ void MovePoint(CurveEditState* s, POINT p, int code) {
   }
 }
 
+// The picture and the parent follow a step of the drag (a power curve's parameter with it).
+void ShowDragStep(HWND window, const CurveRec& c) {
+  Repaint(window);
+  Notify(window, CURVE_MSG_DRAGGING, c.kind == CURVE_POWER ? WPARAM(c.parameter) : 0);
+}
+
+// A freehand curve gets a straight run from the last point to `p`, a power curve the power
+// through `p`.
+void FollowPointer(CurveEditState* s, POINT p) {
+  CurveRec* c = s->current;
+  if (c->kind == CURVE_FREEHAND) {
+    CurveSetLinearRun(c, POINT{s->runLastX, s->runLastY}, p);
+    s->runLastX = p.x;
+    s->runLastY = p.y;
+  } else {
+    c->parameter = CurvePowerFromPoint(c->size, p.x, p.y);
+    CurveBuildPower(c);
+  }
+  s->changed = true;
+}
+
 void Press(HWND window, CurveEditState* s, LPARAM lParam) {
   if (GetKeyState(VK_MENU) < 0) {
     s->fineGrid = !s->fineGrid;
@@ -190,19 +211,13 @@ void Press(HWND window, CurveEditState* s, LPARAM lParam) {
   }
   CurveRec* c = s->current;
   POINT p;
-  MapMouse(window, *s, lParam, &p);
+  MapMouse(*s, lParam, &p);
   switch (c->kind) {
     case CURVE_FREEHAND:
-      CurveSetLinearRun(c, p, p);
-      s->runLastX = p.x;
+      s->runLastX = p.x;  // a run starts where the button went down
       s->runLastY = p.y;
-      s->changed = true;
-      break;
-    case CURVE_POWER:
-      c->parameter = CurvePowerFromPoint(c->size, p.x, p.y);
-      CurveBuildPower(c);
-      s->changed = true;
-      break;
+      [[fallthrough]];
+    case CURVE_POWER: FollowPointer(s, p); break;
     case CURVE_SMOOTH:
     case CURVE_LINEAR: {
       CurveNode* node = CurveFindPointNearX(c, p);
@@ -229,39 +244,28 @@ void Press(HWND window, CurveEditState* s, LPARAM lParam) {
   SetCapture(window);
   SetFocus(window);
   s->dragging = true;
-  Repaint(window);
-  Notify(window, CURVE_MSG_DRAGGING, c->kind == CURVE_POWER ? WPARAM(c->parameter) : 0);
+  ShowDragStep(window, *c);
 }
 
 void Drag(HWND window, CurveEditState* s, LPARAM lParam) {
   CurveRec* c = s->current;
   POINT p;
-  const int code = MapMouse(window, *s, lParam, &p);
-  switch (c->kind) {
-    case CURVE_FREEHAND:
-      CurveSetLinearRun(c, POINT{s->runLastX, s->runLastY}, p);
-      s->runLastX = p.x;
-      s->runLastY = p.y;
-      break;
-    case CURVE_POWER:
-      c->parameter = CurvePowerFromPoint(c->size, p.x, p.y);
-      CurveBuildPower(c);
-      break;
-    default:
-      if (!s->dragPoint && !s->parked) return;  // a press where no point could go
-      MovePoint(s, p, code);
-      RebuildPoints(c);
-      break;
+  const int code = MapMouse(*s, lParam, &p);
+  if (c->kind == CURVE_FREEHAND || c->kind == CURVE_POWER) {
+    FollowPointer(s, p);
+  } else {
+    if (!s->dragPoint && !s->parked) return;  // a press where no point could go
+    MovePoint(s, p, code);
+    RebuildPoints(c);
+    s->changed = true;
   }
-  s->changed = true;
-  Repaint(window);
-  Notify(window, CURVE_MSG_DRAGGING, c->kind == CURVE_POWER ? WPARAM(c->parameter) : 0);
+  ShowDragStep(window, *c);
 }
 
 void Release(HWND window, CurveEditState* s, LPARAM lParam) {
   CurveRec* c = s->current;
   POINT p;
-  const int code = MapMouse(window, *s, lParam, &p);
+  const int code = MapMouse(*s, lParam, &p);
   // A point let go outside the graph is gone for good (a parked one already is).
   const bool outside = code == CURVE_AT_OUT_X || code == CURVE_AT_OUT_Y;
   const bool remove = HasPoints(*c) && outside && s->dragPoint && !IsEnd(*c, s->dragPoint);
@@ -399,6 +403,7 @@ LRESULT CurveEditWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       g_active = {window, previous};
       SetWindowLongPtrA(window, GWLP_USERDATA, LONG_PTR(s));
       CurveDrawBackground(window, s);
+      InvalidateRect(window, nullptr, FALSE);  // what the control drew before goes
       return 1;
     }
     if (!previous) return DefWindowProcA(window, message, wParam, lParam);
@@ -433,7 +438,7 @@ LRESULT CurveEditWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         Drag(window, s, lParam);
       } else {
         POINT p;
-        MapMouse(window, *s, lParam, &p);
+        MapMouse(*s, lParam, &p);
         SetPointerShape(*s, p);
       }
       return 0;
@@ -441,15 +446,17 @@ LRESULT CurveEditWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       if (s->dragging) Release(window, s, lParam);
       return 0;
     case WM_KILLFOCUS:
-      if (s->dragging) SetFocus(window);
+      if (!s->dragging) break;
+      SetFocus(window);
       return 0;
     case WM_DESTROY: {
       const WNDPROC previous = g_active.previous;
       Stop(window, s);
       return CallWindowProcA(previous, window, message, wParam, lParam);
     }
-    default: return CallWindowProcA(g_active.previous, window, message, wParam, lParam);
+    default: break;
   }
+  return CallWindowProcA(g_active.previous, window, message, wParam, lParam);
 }
 
 bool CurveEditSubclass(HWND window) {

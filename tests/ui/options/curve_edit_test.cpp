@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/res_module.h"
+#include "platform/user/snapshot.h"
 #include "tests/platform/controls/controls_fixture.h"
 #include "tests/platform/user/script_module.h"
 
@@ -40,9 +41,6 @@ class CurveEditor : public ControlHost {
     ControlHost::TearDown();
   }
 
-  CurveEditState& State() {
-    return *reinterpret_cast<CurveEditState*>(GetWindowLongPtrA(editor, GWLP_USERDATA));
-  }
   // A new smooth curve with the given inner points, edited from now on.
   void Fresh(const Points& inner) {
     CurveFree(curve);
@@ -84,6 +82,12 @@ class CurveEditor : public ControlHost {
     body();
     HeadlessKey(vk, false);
     PumpIdle();
+  }
+  // Whether client pixel (x, y) of the editor is a grid line (the shadow grey).
+  bool GridAt(int x, int y) {
+    Surface picture;
+    EXPECT_TRUE(WindowSnapshot(editor, true, &picture));
+    return (SurfaceRow(picture, y)[x] & 0xFFFFFF) == 0x808080;
   }
   std::vector<WPARAM> Notices(UINT message) const {
     std::vector<WPARAM> out;
@@ -190,18 +194,21 @@ TEST_F(CurveEditor, CtrlAndTheEndPointsMoveOnlyTheValue) {
 TEST_F(CurveEditor, AltClickTogglesTheGridAndLeavesTheCurve) {
   Fresh({{100, 100}});
   const Points before = PointsOf();
-  EXPECT_FALSE(State().fineGrid);
+  // Line 1 of 4 divisions stands at x 2 + 64, of 10 at x 2 + 26.
+  EXPECT_TRUE(GridAt(66, 100));
+  EXPECT_FALSE(GridAt(28, 100));
   WithKey(VK_MENU, [&] {
     MoveTo(130, 30);
     Button(true);
     Button(false);
   });
-  EXPECT_TRUE(State().fineGrid) << "10 divisions";
+  EXPECT_TRUE(GridAt(28, 100)) << "10 divisions";
+  EXPECT_FALSE(GridAt(66, 100));
   WithKey(VK_MENU, [&] {
     Button(true);
     Button(false);
   });
-  EXPECT_FALSE(State().fineGrid) << "4 again";
+  EXPECT_TRUE(GridAt(66, 100)) << "4 again";
   EXPECT_EQ(PointsOf(), before);
   EXPECT_TRUE(Notices(CURVE_MSG_DRAGGING).empty());
   EXPECT_TRUE(Notices(CURVE_MSG_CHANGED).empty());
@@ -295,7 +302,7 @@ TEST_F(CurveEditor, Picture) {
   CurveFree(other);
 }
 
-TEST_F(CurveEditor, OneEditorAtATimeAndTheControlGetsItsOwnProcedureBack) {
+TEST_F(CurveEditor, OneEditorAtATime) {
   const HWND second = Make("Static", "", 0, 10, 10, 40, 40, 81);
   ASSERT_TRUE(CurveEditSubclass(second));
   EXPECT_EQ(SendMessageA(second, CURVE_MSG_START, 1, LPARAM(&curve)), 0) << "while one runs";
