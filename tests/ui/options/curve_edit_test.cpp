@@ -312,6 +312,18 @@ TEST_F(CurveEditor, OneEditorAtATime) {
   DestroyWindow(second);
 }
 
+TEST_F(CurveEditor, AnEditorClosedDuringADragGivesThePointerBack) {
+  MoveTo(0, 0);
+  Button(true);
+  DestroyWindow(editor);
+  editor = 0;
+  RECT held;
+  EXPECT_TRUE(HeadlessCursorShown());
+  EXPECT_FALSE(HeadlessConfinement(&held));
+  EXPECT_EQ(GetCapture(), 0u);
+  Button(false);
+}
+
 TEST(CurveEditMapping, ClientPointsToCurvePointsWithTheirCodes) {
   CurveRec up = {};
   up.size = 256;
