@@ -31,19 +31,6 @@ namespace {
 constexpr UINT PAGE_CURL_ROW = CMD_ID_EFFECT_FIRST + 42;
 constexpr int PAL_KIND_CUSTOM = 5;
 
-CEffectDlg* DialogOf(HWND dialog) {
-  return dynamic_cast<CEffectDlg*>(CWnd::FromHandlePermanent(dialog));
-}
-
-void Click(HWND dialog, int id) {
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
-}
-
-void Slide(HWND dialog, int id, int value) {
-  SliderSetValue(dialog, id, value);
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-}
-
 // Entry `n` of a colour drop-down chosen as the user does.
 void Choose(HWND dialog, int id, int n) {
   SendDlgItemMessageA(dialog, id, CB_SETCURSEL, WPARAM(n), 0);
@@ -58,7 +45,7 @@ TEST_F(PageCurlDialog, EachChangeAsksOnePreviewAndNoChangeNone) {
   auto* curl = new CEffect12142(doc);
   bool ran = false;
   WhenTheDialogRuns([&](HWND dialog) {
-    CEffectDlg* dlg = DialogOf(dialog);
+    CEffectDlg* dlg = EffectDialogOf(dialog);
     ASSERT_NE(dlg, nullptr);
     ran = true;
     char caption[64] = {};
@@ -71,28 +58,28 @@ TEST_F(PageCurlDialog, EachChangeAsksOnePreviewAndNoChangeNone) {
     Serve();
     // The pressed corner clicked again changes nothing; another corner is one preview.
     dlg->pending = 0;
-    Click(dialog, FXD_CURL_CORNER + 2);
+    ClickItem(dialog, FXD_CURL_CORNER + 2);
     EXPECT_EQ(dlg->pending, 0) << "the pressed corner asks for no preview";
-    Click(dialog, FXD_CURL_CORNER + 1);
+    ClickItem(dialog, FXD_CURL_CORNER + 1);
     EXPECT_EQ(curl->corner, 1);
     EXPECT_EQ(dlg->pending, 1);
     Serve();
     dlg->pending = 0;
-    Slide(dialog, FXD_CURL_HEIGHT, 70);
+    SlideItem(dialog, FXD_CURL_HEIGHT, 70);
     EXPECT_EQ(curl->heightPercent, 70);
     EXPECT_EQ(curl->widthPercent, 30);
     EXPECT_EQ(dlg->pending, 1);
     Serve();
     // A switch clicked on its own value changes nothing; the other value is one preview.
     dlg->pending = 0;
-    Click(dialog, FXD_CURL_VERTICAL + 1);
+    ClickItem(dialog, FXD_CURL_VERTICAL + 1);
     EXPECT_EQ(dlg->pending, 0);
     CheckRadioButton(dialog, FXD_CURL_OPAQUE, FXD_CURL_OPAQUE + 1, FXD_CURL_OPAQUE + 1);
-    Click(dialog, FXD_CURL_OPAQUE + 1);
+    ClickItem(dialog, FXD_CURL_OPAQUE + 1);
     EXPECT_EQ(curl->second, 1);
     EXPECT_EQ(dlg->pending, 1);
     Serve();
-    Click(dialog, FXD_RESET);
+    ClickItem(dialog, FXD_RESET);
     EXPECT_EQ((std::vector<int>{curl->widthPercent, curl->heightPercent, curl->direction,
                                 curl->second, curl->corner}),
               (std::vector<int>{50, 50, 0, 0, 0}));
@@ -101,10 +88,10 @@ TEST_F(PageCurlDialog, EachChangeAsksOnePreviewAndNoChangeNone) {
     EXPECT_EQ(IsDlgButtonChecked(dialog, FXD_CURL_OPAQUE), UINT(BST_CHECKED));
     Serve();
     dlg->pending = 0;
-    Click(dialog, FXD_RESET);
+    ClickItem(dialog, FXD_RESET);
     EXPECT_EQ(dlg->pending, 0) << "a reset on the defaults asks for no preview";
     Serve();
-    Click(dialog, IDCANCEL);
+    ClickItem(dialog, IDCANCEL);
   });
   EffectSaveInt(2514, 30);
   EffectSaveInt(2516, 1);
@@ -135,7 +122,7 @@ TEST_F(PageCurlDialog, ColoursOnACmykImageAreKeptAndChosenInCmyk) {
   auto* curl = new CEffect12142(doc);
   bool ran = false;
   WhenTheDialogRuns([&](HWND dialog) {
-    CEffectDlg* dlg = DialogOf(dialog);
+    CEffectDlg* dlg = EffectDialogOf(dialog);
     ASSERT_NE(dlg, nullptr);
     ran = true;
     EXPECT_EQ(curl->firstColour.model, CLR_CMYK) << "the stored colour shown in the image's model";
@@ -151,14 +138,14 @@ TEST_F(PageCurlDialog, ColoursOnACmykImageAreKeptAndChosenInCmyk) {
         << "the drop-down shows the chosen colour as its own";
     Serve();
     // Back at the defaults, shown in inks: a second Reset finds nothing to change.
-    Click(dialog, FXD_RESET);
+    ClickItem(dialog, FXD_RESET);
     EXPECT_EQ(curl->secondColour.model, CLR_CMYK);
     Serve();
     dlg->pending = 0;
-    Click(dialog, FXD_RESET);
+    ClickItem(dialog, FXD_RESET);
     EXPECT_EQ(dlg->pending, 0) << "a reset on the defaults asks for no preview";
     Serve();
-    Click(dialog, IDCANCEL);
+    ClickItem(dialog, IDCANCEL);
   });
   EXPECT_EQ(RunCommand(curl, RUN_INTERACTIVE), 0);
   EXPECT_TRUE(ran);
@@ -172,7 +159,7 @@ TEST_F(PageCurlDialog, LooksAsReviewed) {
   g_effectDlgLayout = 1;
   WhenTheDialogRuns([&](HWND dialog) {
     SendMessageA(dialog, WM_COMMAND, FXD_RESET, 0);
-    Click(dialog, FXD_CURL_CORNER + 1);
+    ClickItem(dialog, FXD_CURL_CORNER + 1);
     EXPECT_EQ(DialogShot(dialog, "dialog_12142"), "");
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
@@ -200,9 +187,9 @@ TEST_F(PageCurlDialog, CornerFromTheEffectsRowAppliesUndoesAndRedoes) {
   bool ran = false;
   WhenTheDialogRuns([&](HWND dialog) {
     ran = true;
-    Click(dialog, FXD_CURL_CORNER + 1);
+    ClickItem(dialog, FXD_CURL_CORNER + 1);
     Serve();
-    Click(dialog, IDOK);
+    ClickItem(dialog, IDOK);
     Serve();
   });
   ASSERT_EQ(DocumentCommand(doc, PAGE_CURL_ROW, CN_COMMAND, nullptr, 0), 1);
