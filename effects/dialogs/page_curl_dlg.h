@@ -1,7 +1,5 @@
-// The page curl's dialog: the curl's width and height, its orientation and back, the corner it
-// lifts chosen from four picture buttons, and the flap's and the ground's colours from colour
-// drop-downs, kept in the colour model of the document's image. The values are the effect's own
-// fields, edited in place; the dialog owns nothing beyond its base.
+// The page curl's dialog: its size, roll and flap, the corner from four picture buttons and the
+// two colours from drop-downs in the image's colour model, edited in place in the effect.
 #pragma once
 #include "effects/dialogs/source_effect_dlg.h"
 
