@@ -341,7 +341,9 @@ TEST(EffectsX11, HueSaturationAppliesUndoesAndRemembers) {
   ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
 
   // Effects, Hue, Saturation, Lightness; 60 into the hue slider's edit, -20 into the lightness
-  // slider's, each reached by its label; Tab takes the focus on to Reset.
+  // slider's, each reached by its label; Tab takes the focus on to Reset. A slider's edit takes
+  // its number as each key is released and hands Return on to the dialog, whose OK it is, so
+  // Tab, not Return, keeps the dialog open for the preview.
   ASSERT_EQ(road::Keys({"alt+c", "h"}), 0);
   const unsigned long dialog = road::WaitForFocusedWindow(TITLE);
   ASSERT_NE(dialog, 0u);
