@@ -101,7 +101,11 @@ TEST_F(EffectMenuTexts, EachItemNamesTheEffectItsRowRuns) {
   ASSERT_NE(doc, nullptr);
   const HMENU tree = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(10221));
   ASSERT_TRUE(tree);
-  const EffectDialogRunner before = EffectSetDialogRunner(NoteTemplate);
+  // The dialogs noted and cancelled for the test's length, whatever way it ends.
+  struct Runner {
+    EffectDialogRunner before = EffectSetDialogRunner(NoteTemplate);
+    ~Runner() { EffectSetDialogRunner(before); }
+  } runner;
   for (UINT row = 0; row < CMD_ID_EFFECT_COUNT; ++row) {
     const UINT id = CMD_ID_EFFECT_FIRST + row;
     char text[256] = {};
@@ -128,7 +132,6 @@ TEST_F(EffectMenuTexts, EachItemNamesTheEffectItsRowRuns) {
       EXPECT_EQ(item, name + 1) << "row " << row << ": the status prompt";
     }
   }
-  EffectSetDialogRunner(before);
   DestroyMenu(tree);
 }
 
