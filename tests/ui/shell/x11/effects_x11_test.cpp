@@ -563,7 +563,7 @@ TEST(EffectsX11, TwirlAppliesUndoesAndRemembers) {
   ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
 
   // Effects, Area, the twirl's row; 45 into the degrees slider's edit, reached by its label.
-  ASSERT_EQ(road::Keys({"alt+c", "a", "f"}), 0);
+  ASSERT_EQ(road::Keys({"alt+c", "a", "t"}), 0);
   const unsigned long dialog = road::WaitForFocusedWindow(TITLE);
   ASSERT_NE(dialog, 0u);
   ASSERT_EQ(road::Keys({"alt+d"}), 0);
@@ -583,7 +583,7 @@ TEST(EffectsX11, TwirlAppliesUndoesAndRemembers) {
   UndoesAndCloses(frame, at, limner);
 
   // The next start: the dialog shows 45 degrees again.
-  OpensAsLeft(root, {"alt+c", "a", "f"}, TITLE, [&](unsigned long again) {
+  OpensAsLeft(root, {"alt+c", "a", "t"}, TITLE, [&](unsigned long again) {
     Surface now;
     EXPECT_TRUE(DialogUntil(
         again,

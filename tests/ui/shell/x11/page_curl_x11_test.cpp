@@ -97,14 +97,8 @@ TEST(EffectsX11, PageCurlCornerAppliesAndUndoes) {
     return road::ReadWholeScreen(&screen) && (at = FindPhoto(screen, WIDTH, HEIGHT)).x >= 0;
   })) << "the photo is painted";
 
-  // Effects, then the Area pop-up and its Page Curl row by their places: the pop-up is the
-  // second after the colour rows, the row the fourteenth.
-  std::vector<std::string> keys = {"alt+c"};
-  keys.insert(keys.end(), 14, "Down");
-  keys.push_back("Right");
-  keys.insert(keys.end(), 13, "Down");
-  keys.push_back("Return");
-  ASSERT_EQ(road::Keys(keys), 0);
+  // Effects, Area, Page Curl.
+  ASSERT_EQ(road::Keys({"alt+c", "a", "c"}), 0);
   const unsigned long dialog = road::WaitForFocusedWindow(TITLE);
   ASSERT_NE(dialog, 0u) << "the page curl's dialog";
   const RECT box = road::WindowRect(dialog);
