@@ -1,0 +1,287 @@
+// The bell blur's and the cells' dialogs: their ranges and resets, the cell sizes kept equal in
+// square mode and a new shape asking for a preview only when the cells change; and the pixels:
+// two settings made in each dialog give, by OK, the engine's own run over the photo (RGB and
+// grey), which the preview shows over its visible part, while Cancel leaves the document and the
+// settings file as they were.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/docclass/image_document.h"
+#include "document/object_node.h"
+#include "effects/descriptor_effects.h"
+#include "effects/dialogs/descriptor_dlgs.h"
+#include "effects/dialogs/effect_dlg.h"
+#include "effects/effect_settings.h"
+#include "effects/effect_strings.h"
+#include "effects/engine/fx_run.h"
+#include "effects/engine/gaussian.h"
+#include "effects/engine/mosaic.h"
+#include "foundation/res_string.h"
+#include "foundation/settings.h"
+#include "foundation/ui/slider.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "raster/image.h"
+#include "tests/effects/dialogs/dialog_fixture.h"
+#include "tests/tool_run.h"
+
+namespace {
+
+template <class T>
+CCommand* Make(CImageDocument* doc) {
+  return new T(doc);
+}
+
+int CheckedMode(HWND dialog) {
+  for (int i = 0; i < 3; ++i)
+    if (IsDlgButtonChecked(dialog, FXD_CELL_MODES + i) == BST_CHECKED) return i;
+  return -1;
+}
+
+void ChooseMode(HWND dialog, int mode) {
+  CheckRadioButton(dialog, FXD_CELL_MODES, FXD_CELL_MODES + 2, FXD_CELL_MODES + mode);
+  ClickItem(dialog, FXD_CELL_MODES + mode);
+}
+
+using DescriptorDialogs = EffectDialogTest;
+
+// Opened on stored values away from the defaults: each slider holds its range, Reset gives the
+// defaults with one preview, and a second Reset asks for none.
+TEST_F(DescriptorDialogs, RangesAndResets) {
+  CImageDocument* doc = OpenPhoto(40, 30);
+  ASSERT_NE(doc, nullptr);
+  struct Case {
+    CCommand* (*make)(CImageDocument*);
+    std::vector<std::pair<UINT, int>> stored;
+    std::vector<std::vector<int>> sliders;  // id, stored value, min, max, reset value
+    int resetMode;                          // -1: no shape buttons
+  };
+  const Case cases[] = {
+      {Make<CEffect12168>, {{2537, 17}}, {{120, 17, 1, 50, 5}}, -1},
+      {Make<CEffect12132>, {{77, 40}, {78, 20}, {79, 30}, {80, 1}},
+       {{120, 40, 1, 100, 100}, {121, 20, 1, 100, 10}, {122, 30, 1, 100, 10}}, 0},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [key, value] : c.stored) EffectSaveInt(key, value);
+    CCommand* command = c.make(doc);
+    SCOPED_TRACE(c.sliders.size());
+    bool ran = false;
+    WhenTheDialogRuns([&](HWND dialog) {
+      CEffectDlg* dlg = EffectDialogOf(dialog);
+      ASSERT_NE(dlg, nullptr);
+      ran = true;
+      EXPECT_EQ(dlg->autoPreview, 1);
+      if (c.resetMode >= 0) {
+        EXPECT_EQ(CheckedMode(dialog), 1);
+      }
+      for (const auto& s : c.sliders) EXPECT_EQ(SliderGetValue(dialog, s[0]), s[1]) << s[0];
+      for (const auto& s : c.sliders) {
+        SliderSetValue(dialog, s[0], 100000);
+        EXPECT_EQ(SliderGetValue(dialog, s[0]), s[3]) << s[0];
+        SliderSetValue(dialog, s[0], -100000);
+        EXPECT_EQ(SliderGetValue(dialog, s[0]), s[2]) << s[0];
+      }
+      Serve();
+      dlg->pending = 0;
+      ClickItem(dialog, FXD_RESET);
+      EXPECT_EQ(dlg->pending, 1);
+      for (const auto& s : c.sliders) EXPECT_EQ(SliderGetValue(dialog, s[0]), s[4]) << s[0];
+      if (c.resetMode >= 0) {
+        EXPECT_EQ(CheckedMode(dialog), c.resetMode);
+      }
+      Serve();
+      dlg->pending = 0;
+      ClickItem(dialog, FXD_RESET);
+      EXPECT_EQ(dlg->pending, 0) << "a reset on the defaults asks for no preview";
+      Serve();
+      ClickItem(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(RunCommand(command, RUN_INTERACTIVE), 0);
+    EXPECT_TRUE(ran);
+  }
+}
+
+TEST_F(DescriptorDialogs, CellSizesFollowEachOtherInSquareModeAndShapesAskOnlyForNewCells) {
+  CImageDocument* doc = OpenPhoto(40, 30);
+  ASSERT_NE(doc, nullptr);
+  auto* cells = new CEffect12132(doc);
+  bool ran = false;
+  WhenTheDialogRuns([&](HWND dialog) {
+    CEffectDlg* dlg = EffectDialogOf(dialog);
+    ASSERT_NE(dlg, nullptr);
+    ran = true;
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, FXD_CELL_STRENGTH)));
+    Serve();
+    dlg->pending = 0;
+    SlideItem(dialog, FXD_CELL_WIDTH, 30);
+    EXPECT_EQ(SliderGetValue(dialog, FXD_CELL_HEIGHT), 30);
+    EXPECT_EQ(cells->cellHeight, 30);
+    EXPECT_EQ(dlg->pending, 1);
+    SlideItem(dialog, FXD_CELL_HEIGHT, 12);
+    EXPECT_EQ(cells->cellWidth, 12);
+    SlideItem(dialog, FXD_CELL_STRENGTH, 70);
+    EXPECT_EQ(cells->strength, 70);
+    EXPECT_EQ(cells->cellWidth, 12);
+    Serve();
+    // Each click: the shape it picks, whether the cells it gives are new, and a width moved
+    // after it.
+    const struct {
+      int mode;
+      bool preview;
+      int widthAfter;  // 0: none
+    } clicks[] = {
+        {0, false, 0},   // the shape already set
+        {1, false, 0},   // equal sides: the same cells
+        {0, false, 0},   // back, the sides still equal
+        {1, false, 25},  // the width alone moves
+        {0, true, 0},    // square again: the height takes the width
+        {2, true, 0},    // polar
+        {1, true, 0},    // from polar
+        {2, true, 0},
+        {0, true, 0},    // from polar, sides equal or not
+    };
+    for (const auto& k : clicks) {
+      SCOPED_TRACE(k.mode);
+      Serve();
+      dlg->pending = 0;
+      ChooseMode(dialog, k.mode);
+      EXPECT_EQ(cells->cellMode, k.mode);
+      EXPECT_EQ(dlg->pending, k.preview ? 1 : 0);
+      if (k.widthAfter) {
+        SlideItem(dialog, FXD_CELL_WIDTH, k.widthAfter);
+        EXPECT_EQ(cells->cellHeight, 12);
+      }
+    }
+    EXPECT_EQ(cells->cellHeight, 25);
+    EXPECT_EQ(SliderGetValue(dialog, FXD_CELL_HEIGHT), 25);
+    Serve();
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(RunCommand(cells, RUN_INTERACTIVE), 0);
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(DescriptorDialogs, CellsOnAPalettedSourceTakeNoStrength) {
+  CImageDocument* doc = OpenPhoto(40, 30);
+  ASSERT_NE(doc, nullptr);
+  const std::string paletted = (folder_ / "paletted.png").string();
+  ASSERT_EQ(RunTool({"convert", (folder_ / "photo.png").string(), "-colors", "16",
+                     "PNG8:" + paletted}),
+            0);
+  doc = Open(paletted, false);
+  Pump();
+  ASSERT_NE(doc, nullptr);
+  bool ran = false;
+  WhenTheDialogRuns([&](HWND dialog) {
+    CEffectDlg* dlg = EffectDialogOf(dialog);
+    ASSERT_NE(dlg, nullptr);
+    ran = true;
+    ASSERT_NE(dlg->sourceImage, nullptr);
+    EXPECT_EQ(dlg->sourceImage->type, IMG_PALETTED);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, FXD_CELL_STRENGTH)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, FXD_CELL_WIDTH)));
+    Serve();
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(RunCommand(new CEffect12132(doc), RUN_INTERACTIVE), 0);
+  EXPECT_TRUE(ran);
+}
+
+struct Setting {
+  std::vector<std::pair<int, int>> steps;  // slider id and value, or a shape button and 0
+  std::vector<int> params;                 // the factory's arguments after the type
+};
+
+struct PixelCase {
+  CCommand* (*make)(CImageDocument*);
+  EffectDesc* (*factory)(int32_t type, const std::vector<int>& p);
+  Setting settings[2];
+};
+
+const PixelCase PIXEL_CASES[] = {
+    {Make<CEffect12168>,
+     [](int32_t t, const std::vector<int>& p) { return FxMakeGaussianBlur(t, p[0]); },
+     {{{{120, 3}}, {3}}, {{{120, 11}}, {11}}}},
+    {Make<CEffect12132>,
+     [](int32_t t, const std::vector<int>& p) {
+       return FxCreateMosaic(t, p[0], p[1], p[2], p[3]);
+     },
+     {{{{120, 60}, {121, 7}}, {FX_MOSAIC_SQUARE, 7, 7, 60}},
+      {{{124, 0}, {121, 5}, {122, 13}}, {FX_MOSAIC_RECT, 5, 13, 100}}}},
+};
+
+// The effects' section of the settings file as it stands there.
+std::string EffectSection() {
+  std::ifstream in(IniGetPath(), std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const size_t start = text.find(std::string("[") + ResLoadString(FX_STR_SECTION) + "]");
+  if (start == std::string::npos) return "";
+  return text.substr(start, text.find("\n[", start) - start);
+}
+
+TEST_F(DescriptorDialogs, OkGivesTheEngineRunThePreviewShowsItAndCancelKeepsEverything) {
+  constexpr int W = 160, H = 120;
+  const std::string rgb = (folder_ / "photo.png").string(), grey = (folder_ / "grey.png").string();
+  for (bool greyPhoto : {false, true}) {
+    SCOPED_TRACE(greyPhoto ? "grey" : "rgb");
+    CImageDocument* doc = OpenPhoto(W, H);
+    ASSERT_NE(doc, nullptr);
+    if (greyPhoto) {
+      ASSERT_EQ(RunTool({"convert", rgb, "-colorspace", "Gray", "-type", "Grayscale", grey}), 0);
+      doc = Open(grey, false);
+      ASSERT_NE(doc, nullptr);
+    }
+    const int32_t type = doc->record->objects->bitmap->type;
+    ASSERT_EQ(type, greyPhoto ? IMG_GRAY8 : IMG_RGB24);
+    const int bytes = greyPhoto ? 1 : 3;
+    const std::vector<uint8_t> photo = ImageBytes(doc->record->objects->bitmap);
+    for (const PixelCase& c : PIXEL_CASES) {
+      for (const Setting& s : c.settings) {
+        SCOPED_TRACE(testing::Message() << s.params[0] << " " << s.params.size());
+        ImageHeader* src = ImageOfBytes(type, W, H, photo);
+        ImageHeader* dst = ImageOfBytes(type, W, H, photo);
+        ASSERT_TRUE(src && dst);
+        ASSERT_EQ(FxRunOnce(dst, src, c.factory(type, s.params), nullptr), FX_DONE);
+        const std::vector<uint8_t> expected = ImageBytes(dst);
+        ImgFree(src);
+        ImgFree(dst);
+        ASSERT_NE(expected, photo);
+        auto drive = [&](HWND dialog) {
+          ClickItem(dialog, FXD_RESET);
+          for (const auto& [id, value] : s.steps) {
+            if (value) SlideItem(dialog, id, value);
+            else ChooseMode(dialog, id - FXD_CELL_MODES);
+          }
+          Serve();
+          Tick(1000);
+          EXPECT_EQ(PreviewDifferences(dialog, expected, W, bytes), 0);
+        };
+        // Cancel: the document and the settings file as they were.
+        const std::string settings = EffectSection();
+        WhenTheDialogRuns([&](HWND dialog) {
+          drive(dialog);
+          ClickItem(dialog, IDCANCEL);
+        });
+        EXPECT_EQ(RunCommand(c.make(doc), 7), 0);
+        EXPECT_EQ(ImageBytes(doc->record->objects->bitmap), photo);
+        EXPECT_EQ(EffectSection(), settings);
+        WhenTheDialogRuns([&](HWND dialog) {
+          drive(dialog);
+          ClickItem(dialog, IDOK);
+        });
+        ASSERT_EQ(RunCommand(c.make(doc), 7), 1);
+        EXPECT_EQ(ImageBytes(doc->record->objects->bitmap), expected);
+        doc->OnEditUndo();
+        WaitIdle(doc);
+        ASSERT_EQ(ImageBytes(doc->record->objects->bitmap), photo);
+      }
+    }
+  }
+}
+
+}  // namespace
