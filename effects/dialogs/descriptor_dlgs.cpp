@@ -2,6 +2,7 @@
 
 #include "effects/descriptor_effects.h"
 #include "effects/dialogs/page_curl_dlg.h"
+#include "effects/dialogs/smear_dlg.h"
 #include "foundation/ui/slider.h"
 #include "framework/wnd/data_exchange.h"
 #include "platform/user/dialog.h"
@@ -145,6 +146,7 @@ bool DescriptorDialogModal(CEffectCommand* command, UINT templateId, INT_PTR* an
     case 12142: return EffectDialogModalAs<CEffectDlg12142, CEffect12142>(command, answer);
     case 12132: return EffectDialogModalAs<CEffectDlg12132, CEffect12132>(command, answer);
     case 12168: return EffectDialogModalAs<CEffectDlg12168, CEffect12168>(command, answer);
+    case 12130: return EffectDialogModalAs<CEffectDlg12130, CEffect12130>(command, answer);
     default: return false;
   }
 }

@@ -45,6 +45,6 @@ class CEffectDlg12132 : public CMaskedEffectDlg {
   void OnMode();
 };
 
-// Runs the dialog of the template modally when it is one of these or the page curl's: true,
-// with the answer.
+// Runs the dialog of the template modally when it is one of these, the smear's or the page
+// curl's: true, with the answer.
 bool DescriptorDialogModal(CEffectCommand* command, UINT templateId, INT_PTR* answer);

@@ -1,5 +1,6 @@
-// The bell blur's and the cells' dialogs: their ranges and resets, the cell sizes kept equal in
-// square mode and a new shape asking for a preview only when the cells change; and the pixels:
+// The bell blur's, the cells' and the smear's dialogs: their ranges and resets, the cell sizes
+// kept equal in square mode and a new shape asking for a preview only when the cells change, the
+// smear's angle field and hue ramp in step; and the pixels:
 // two settings made in each dialog give, by OK, the engine's own run over the photo (RGB and
 // grey), which the preview shows over its visible part, while Cancel leaves the document and the
 // settings file as they were.
@@ -16,14 +17,21 @@
 #include "effects/descriptor_effects.h"
 #include "effects/dialogs/descriptor_dlgs.h"
 #include "effects/dialogs/effect_dlg.h"
+#include "effects/dialogs/smear_dlg.h"
 #include "effects/effect_settings.h"
 #include "effects/effect_strings.h"
+#include "effects/engine/fx_random.h"
 #include "effects/engine/fx_run.h"
 #include "effects/engine/gaussian.h"
 #include "effects/engine/mosaic.h"
+#include "effects/engine/smear.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/units.h"
 #include "foundation/ui/slider.h"
+#include "ui/controls/color_ramp.h"
+#include "ui/controls/hue_ramp_item.h"
+#include "ui/controls/value_field_api.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "raster/image.h"
@@ -31,6 +39,8 @@
 #include "tests/tool_run.h"
 
 namespace {
+
+constexpr uint64_t SEED = 17;
 
 template <class T>
 CCommand* Make(CImageDocument* doc) {
@@ -63,6 +73,8 @@ TEST_F(DescriptorDialogs, RangesAndResets) {
   };
   const Case cases[] = {
       {Make<CEffect12168>, {{2537, 17}}, {{120, 17, 1, 50, 5}}, -1},
+      {Make<CEffect12130>, {{71, 40}, {72, 60}, {2575, 45}},
+       {{120, 40, 1, 100, 75}, {121, 60, 0, 100, 10}}, -1},
       {Make<CEffect12132>, {{77, 40}, {78, 20}, {79, 30}, {80, 1}},
        {{120, 40, 1, 100, 100}, {121, 20, 1, 100, 10}, {122, 30, 1, 100, 10}}, 0},
   };
@@ -192,9 +204,75 @@ TEST_F(DescriptorDialogs, CellsOnAPalettedSourceTakeNoStrength) {
   EXPECT_TRUE(ran);
 }
 
+// The smear's ramp pressed at pixel `p` of its scale, and released there when `release`.
+void PressRamp(HWND dialog, int p, bool release) {
+  const HWND ramp = GetWindow(GetDlgItem(dialog, FXD_SMEAR_RAMP), GW_CHILD);
+  RECT r;
+  GetClientRect(ramp, &r);
+  const int x = ColorRampThumbMetrics(r.bottom).half + p;
+  SendMessageA(ramp, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, r.bottom / 2));
+  if (release) SendMessageA(ramp, WM_LBUTTONUP, 0, MAKELPARAM(x, r.bottom / 2));
+}
+
+TEST_F(DescriptorDialogs, TheSmearsAngleFieldAndRampMoveTogether) {
+  CImageDocument* doc = OpenPhoto(40, 30);
+  ASSERT_NE(doc, nullptr);
+  EffectSaveInt(2575, 45);
+  auto* smear = new CEffect12130(doc);
+  bool ran = false;
+  WhenTheDialogRuns([&](HWND dialog) {
+    CEffectDlg* dlg = EffectDialogOf(dialog);
+    ASSERT_NE(dlg, nullptr);
+    ran = true;
+    auto field = [&] { return VfGetValue(dialog, FXD_SMEAR_ANGLE, UNIT_PLAIN); };
+    EXPECT_EQ(field(), 45.0);
+    EXPECT_EQ(RampGetValue(dialog, FXD_SMEAR_RAMP), 45);
+    const HWND ramp = GetWindow(GetDlgItem(dialog, FXD_SMEAR_RAMP), GW_CHILD);
+    RECT r;
+    GetClientRect(ramp, &r);
+    const int length = r.right - 2 * ColorRampThumbMetrics(r.bottom).half;
+    const int half = ColorRampTrack(length / 2, length, 0, 360);
+    Serve();
+    // The drag shows at once in the field, the release asks for the preview.
+    dlg->pending = 0;
+    PressRamp(dialog, length / 2, false);
+    EXPECT_EQ(smear->angle, half);
+    EXPECT_EQ(field(), double(half));
+    EXPECT_EQ(dlg->pending, 0) << "no preview while the ramp is dragged";
+    SendMessageA(ramp, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
+    EXPECT_EQ(dlg->pending, 1);
+    EXPECT_EQ(smear->angle, 0) << "the release at the start: 0";
+    Serve();
+    PressRamp(dialog, length, true);
+    EXPECT_EQ(smear->angle, 0) << "360 arrives as 0";
+    EXPECT_EQ(field(), 0.0);
+    Serve();
+    dlg->pending = 0;
+    TypeInto(dialog, FXD_SMEAR_ANGLE, "90");
+    EXPECT_EQ(smear->angle, 90);
+    EXPECT_EQ(RampGetValue(dialog, FXD_SMEAR_RAMP), 90);
+    EXPECT_EQ(dlg->pending, 1);
+    Serve();
+    ClickItem(dialog, FXD_RESET);
+    EXPECT_EQ(smear->angle, 0);
+    EXPECT_EQ(field(), 0.0);
+    EXPECT_EQ(RampGetValue(dialog, FXD_SMEAR_RAMP), 0);
+    Serve();
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(RunCommand(smear, RUN_INTERACTIVE), 0);
+  EXPECT_TRUE(ran);
+}
+
+struct Step {
+  char kind;  // 's' a slider moved, 'm' a shape chosen, 't' a text typed
+  int id;
+  int value;
+};
+
 struct Setting {
-  std::vector<std::pair<int, int>> steps;  // slider id and value, or a shape button and 0
-  std::vector<int> params;                 // the factory's arguments after the type
+  std::vector<Step> steps;
+  std::vector<int> params;  // the factory's arguments after the type
 };
 
 struct PixelCase {
@@ -206,13 +284,17 @@ struct PixelCase {
 const PixelCase PIXEL_CASES[] = {
     {Make<CEffect12168>,
      [](int32_t t, const std::vector<int>& p) { return FxMakeGaussianBlur(t, p[0]); },
-     {{{{120, 3}}, {3}}, {{{120, 11}}, {11}}}},
+     {{{{'s', 120, 3}}, {3}}, {{{'s', 120, 11}}, {11}}}},
     {Make<CEffect12132>,
      [](int32_t t, const std::vector<int>& p) {
        return FxCreateMosaic(t, p[0], p[1], p[2], p[3]);
      },
-     {{{{120, 60}, {121, 7}}, {FX_MOSAIC_SQUARE, 7, 7, 60}},
-      {{{124, 0}, {121, 5}, {122, 13}}, {FX_MOSAIC_RECT, 5, 13, 100}}}},
+     {{{{'s', 120, 60}, {'s', 121, 7}}, {FX_MOSAIC_SQUARE, 7, 7, 60}},
+      {{{'m', 124, 0}, {'s', 121, 5}, {'s', 122, 13}}, {FX_MOSAIC_RECT, 5, 13, 100}}}},
+    {Make<CEffect12130>,
+     [](int32_t t, const std::vector<int>& p) { return FxCreateSmear(t, p[0], p[1], p[2]); },
+     {{{{'s', 120, 40}, {'s', 121, 60}}, {40, 60, 0}},
+      {{{'t', FXD_SMEAR_ANGLE, 225}, {'s', 121, 30}}, {75, 30, 225}}}},
 };
 
 // The effects' section of the settings file as it stands there.
@@ -246,6 +328,7 @@ TEST_F(DescriptorDialogs, OkGivesTheEngineRunThePreviewShowsItAndCancelKeepsEver
         ImageHeader* src = ImageOfBytes(type, W, H, photo);
         ImageHeader* dst = ImageOfBytes(type, W, H, photo);
         ASSERT_TRUE(src && dst);
+        FxRandomSeed(SEED);
         ASSERT_EQ(FxRunOnce(dst, src, c.factory(type, s.params), nullptr), FX_DONE);
         const std::vector<uint8_t> expected = ImageBytes(dst);
         ImgFree(src);
@@ -253,11 +336,14 @@ TEST_F(DescriptorDialogs, OkGivesTheEngineRunThePreviewShowsItAndCancelKeepsEver
         ASSERT_NE(expected, photo);
         auto drive = [&](HWND dialog) {
           ClickItem(dialog, FXD_RESET);
-          for (const auto& [id, value] : s.steps) {
-            if (value) SlideItem(dialog, id, value);
-            else ChooseMode(dialog, id - FXD_CELL_MODES);
+          for (const Step& step : s.steps) {
+            if (step.kind == 's') SlideItem(dialog, step.id, step.value);
+            else if (step.kind == 'm') ChooseMode(dialog, step.id - FXD_CELL_MODES);
+            else TypeInto(dialog, step.id, std::to_string(step.value).c_str());
           }
           Serve();
+          // The smear draws on the engine's random numbers; OK takes the preview's result.
+          FxRandomSeed(SEED);
           Tick(1000);
           EXPECT_EQ(PreviewDifferences(dialog, expected, W, bytes), 0);
         };

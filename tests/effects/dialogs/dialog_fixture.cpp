@@ -11,6 +11,7 @@
 #include "foundation/ui/slider.h"
 #include "framework/thread/thread.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/paint.h"
@@ -117,6 +118,14 @@ CEffectDlg* EffectDialogOf(HWND dialog) {
 
 void ClickItem(HWND dialog, int id) {
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
+}
+
+void TypeInto(HWND dialog, int id, const char* text) {
+  SetFocus(GetDlgItem(dialog, id));
+  SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+  HeadlessType(text);
+  HeadlessPress(VK_TAB);
+  EffectDialogTest::Serve();
 }
 
 void SlideItem(HWND dialog, int id, int value) {

@@ -45,6 +45,8 @@ std::string DialogShot(HWND dialog, const char* name);
 CEffectDlg* EffectDialogOf(HWND dialog);
 // A click of the button `id` as the dialog hears it.
 void ClickItem(HWND dialog, int id);
+// The text typed into the item `id` over what it shows, then Tab, and the queue served.
+void TypeInto(HWND dialog, int id, const char* text);
 // The slider `id` moved to the value, and its command to the dialog.
 void SlideItem(HWND dialog, int id, int value);
 // The bytes of an image, rows from the bottom, as the image keeps them.
