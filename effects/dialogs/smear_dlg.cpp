@@ -34,6 +34,7 @@ BOOL CEffectDlg12130::OnInitDialog() {
   VfSetLimits(m_hWnd, FXD_SMEAR_ANGLE, 0.0, ANGLE_MAX, smear->angle, nullptr, UNIT_PLAIN, 0, 1,
               UNIT_PLAIN);
   VfLimitText(m_hWnd, FXD_SMEAR_ANGLE, ANGLE_DIGITS);
+  VfSetRounding(m_hWnd, FXD_SMEAR_ANGLE, 0);
   SliderSetRange(m_hWnd, FXD_SMEAR_STRENGTH, STRENGTH_MIN, PERCENT_MAX, 1, smear->strength);
   SliderSetRange(m_hWnd, FXD_SMEAR_AMOUNT, AMOUNT_MIN, PERCENT_MAX, 1, smear->amount);
   RampSetRange(m_hWnd, FXD_SMEAR_RAMP, 0, ANGLE_MAX, 1, smear->angle);

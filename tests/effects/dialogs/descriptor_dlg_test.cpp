@@ -264,6 +264,19 @@ TEST_F(DescriptorDialogs, TheSmearsAngleFieldAndRampMoveTogether) {
   EXPECT_TRUE(ran);
 }
 
+TEST_F(DescriptorDialogs, TheSmearLooksAsReviewed) {
+  CImageDocument* doc = OpenPhoto(320, 240);
+  ASSERT_NE(doc, nullptr);
+  g_effectDlgLayout = 1;
+  WhenTheDialogRuns([&](HWND dialog) {
+    ClickItem(dialog, FXD_RESET);
+    TypeInto(dialog, FXD_SMEAR_ANGLE, "90");
+    EXPECT_EQ(DialogShot(dialog, "dialog_12130"), "");
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  RunCommand(new CEffect12130(doc), RUN_INTERACTIVE);
+}
+
 struct Step {
   char kind;  // 's' a slider moved, 'm' a shape chosen, 't' a text typed
   int id;
