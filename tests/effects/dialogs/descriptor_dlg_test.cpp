@@ -271,6 +271,7 @@ TEST_F(DescriptorDialogs, TheSmearLooksAsReviewed) {
   WhenTheDialogRuns([&](HWND dialog) {
     ClickItem(dialog, FXD_RESET);
     TypeInto(dialog, FXD_SMEAR_ANGLE, "90");
+    FxRandomSeed(SEED);
     EXPECT_EQ(DialogShot(dialog, "dialog_12130"), "");
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
