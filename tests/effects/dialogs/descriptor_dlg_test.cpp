@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -58,7 +59,24 @@ void ChooseMode(HWND dialog, int mode) {
   ClickItem(dialog, FXD_CELL_MODES + mode);
 }
 
-using DescriptorDialogs = EffectDialogTest;
+class DescriptorDialogs : public EffectDialogTest {
+ protected:
+  // The command run as the menu runs it, `steps` in its dialog, then Cancel: the steps ran and
+  // the command did not.
+  void CancelAfter(CCommand* command, const std::function<void(HWND, CEffectDlg*)>& steps) {
+    bool ran = false;
+    WhenTheDialogRuns([&](HWND dialog) {
+      CEffectDlg* dlg = EffectDialogOf(dialog);
+      ASSERT_NE(dlg, nullptr);
+      ran = true;
+      steps(dialog, dlg);
+      Serve();
+      ClickItem(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(RunCommand(command, RUN_INTERACTIVE), 0);
+    EXPECT_TRUE(ran);
+  }
+};
 
 // Opened on stored values away from the defaults: each slider holds its range, Reset gives the
 // defaults with one preview, and a second Reset asks for none.
@@ -82,11 +100,7 @@ TEST_F(DescriptorDialogs, RangesAndResets) {
     for (const auto& [key, value] : c.stored) EffectSaveInt(key, value);
     CCommand* command = c.make(doc);
     SCOPED_TRACE(c.sliders.size());
-    bool ran = false;
-    WhenTheDialogRuns([&](HWND dialog) {
-      CEffectDlg* dlg = EffectDialogOf(dialog);
-      ASSERT_NE(dlg, nullptr);
-      ran = true;
+    CancelAfter(command, [&](HWND dialog, CEffectDlg* dlg) {
       EXPECT_EQ(dlg->autoPreview, 1);
       if (c.resetMode >= 0) {
         EXPECT_EQ(CheckedMode(dialog), 1);
@@ -110,11 +124,7 @@ TEST_F(DescriptorDialogs, RangesAndResets) {
       dlg->pending = 0;
       ClickItem(dialog, FXD_RESET);
       EXPECT_EQ(dlg->pending, 0) << "a reset on the defaults asks for no preview";
-      Serve();
-      ClickItem(dialog, IDCANCEL);
     });
-    EXPECT_EQ(RunCommand(command, RUN_INTERACTIVE), 0);
-    EXPECT_TRUE(ran);
   }
 }
 
@@ -122,11 +132,7 @@ TEST_F(DescriptorDialogs, CellSizesFollowEachOtherInSquareModeAndShapesAskOnlyFo
   CImageDocument* doc = OpenPhoto(40, 30);
   ASSERT_NE(doc, nullptr);
   auto* cells = new CEffect12132(doc);
-  bool ran = false;
-  WhenTheDialogRuns([&](HWND dialog) {
-    CEffectDlg* dlg = EffectDialogOf(dialog);
-    ASSERT_NE(dlg, nullptr);
-    ran = true;
+  CancelAfter(cells, [&](HWND dialog, CEffectDlg* dlg) {
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, FXD_CELL_STRENGTH)));
     Serve();
     dlg->pending = 0;
@@ -171,11 +177,7 @@ TEST_F(DescriptorDialogs, CellSizesFollowEachOtherInSquareModeAndShapesAskOnlyFo
     }
     EXPECT_EQ(cells->cellHeight, 25);
     EXPECT_EQ(SliderGetValue(dialog, FXD_CELL_HEIGHT), 25);
-    Serve();
-    ClickItem(dialog, IDCANCEL);
   });
-  EXPECT_EQ(RunCommand(cells, RUN_INTERACTIVE), 0);
-  EXPECT_TRUE(ran);
 }
 
 TEST_F(DescriptorDialogs, CellsOnAPalettedSourceTakeNoStrength) {
@@ -188,20 +190,12 @@ TEST_F(DescriptorDialogs, CellsOnAPalettedSourceTakeNoStrength) {
   doc = Open(paletted, false);
   Pump();
   ASSERT_NE(doc, nullptr);
-  bool ran = false;
-  WhenTheDialogRuns([&](HWND dialog) {
-    CEffectDlg* dlg = EffectDialogOf(dialog);
-    ASSERT_NE(dlg, nullptr);
-    ran = true;
+  CancelAfter(new CEffect12132(doc), [&](HWND dialog, CEffectDlg* dlg) {
     ASSERT_NE(dlg->sourceImage, nullptr);
     EXPECT_EQ(dlg->sourceImage->type, IMG_PALETTED);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, FXD_CELL_STRENGTH)));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, FXD_CELL_WIDTH)));
-    Serve();
-    ClickItem(dialog, IDCANCEL);
   });
-  EXPECT_EQ(RunCommand(new CEffect12132(doc), RUN_INTERACTIVE), 0);
-  EXPECT_TRUE(ran);
 }
 
 // The smear's ramp pressed at pixel `p` of its scale, and released there when `release`.
@@ -219,11 +213,7 @@ TEST_F(DescriptorDialogs, TheSmearsAngleFieldAndRampMoveTogether) {
   ASSERT_NE(doc, nullptr);
   EffectSaveInt(2575, 45);
   auto* smear = new CEffect12130(doc);
-  bool ran = false;
-  WhenTheDialogRuns([&](HWND dialog) {
-    CEffectDlg* dlg = EffectDialogOf(dialog);
-    ASSERT_NE(dlg, nullptr);
-    ran = true;
+  CancelAfter(smear, [&](HWND dialog, CEffectDlg* dlg) {
     auto field = [&] { return VfGetValue(dialog, FXD_SMEAR_ANGLE, UNIT_PLAIN); };
     EXPECT_EQ(field(), 45.0);
     EXPECT_EQ(RampGetValue(dialog, FXD_SMEAR_RAMP), 45);
@@ -257,11 +247,7 @@ TEST_F(DescriptorDialogs, TheSmearsAngleFieldAndRampMoveTogether) {
     EXPECT_EQ(smear->angle, 0);
     EXPECT_EQ(field(), 0.0);
     EXPECT_EQ(RampGetValue(dialog, FXD_SMEAR_RAMP), 0);
-    Serve();
-    ClickItem(dialog, IDCANCEL);
   });
-  EXPECT_EQ(RunCommand(smear, RUN_INTERACTIVE), 0);
-  EXPECT_TRUE(ran);
 }
 
 TEST_F(DescriptorDialogs, TheSmearLooksAsReviewed) {
