@@ -41,6 +41,13 @@ int FxPieceWalk(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const 
                 const RectL* area, FxProgress* progress, bool relative, FxPieceKernel kernel,
                 const void* params);
 
+// The source positions, absolute, that a walk of the destination rect from the source rect
+// hands its kernels.
+inline RectL FxWalkPositions(const RectL* dstRect, const RectL* srcRect) {
+  const int32_t dx = srcRect->x0 - dstRect->x0, dy = srcRect->bottom - dstRect->bottom;
+  return {dstRect->x0 + dx, dstRect->top + dy, dstRect->x1 + dx, dstRect->bottom + dy};
+}
+
 // The source fetch of one kernel call: the last few source tiles (and source-mask tiles) it
 // read stay read-locked, so that positions that go back and forth between neighbouring tiles
 // do not lock and unlock at every step; all are unlocked when the fetch ends.
