@@ -188,13 +188,6 @@ int FxFetchMask(FxSourceFetch* f, int32_t x, int32_t y) {
   return *FxTilePixel(t, x, y, 1);
 }
 
-bool FxReadPixel(const ImageHeader* image, int32_t x, int32_t y, int32_t bpp, uint8_t* out) {
-  TileRec* tile = ImgTileAt(image, x, y);
-  if (!tile || !TileLockForRead(tile)) return false;
-  FxCopyPixel(out, FxTilePixel(tile, x, y, bpp), bpp);
-  return TileUnlock(tile) != 0;
-}
-
 namespace {
 
 template <int BPP>
@@ -235,17 +228,23 @@ bool FxSampleFourAt(FxSourceFetch* f, int32_t x, int32_t y, int32_t fx, int32_t 
   const int32_t bpp = f->bpp;
   TileRec* t = FxFetchTile(f, x, y);
   if (!t) return false;
-  const uint8_t* p = FxTilePixel(t, x, y, bpp);
+  uint8_t p[4], right[4], up[4], upRight[4];
+  FxCopyPixel(p, FxTilePixel(t, x, y, bpp), bpp);
+  const RectL in = t->rect;
   const bool lastColumn = x >= f->image->width - 1;
   const bool lastRow = y >= f->image->height - 1;
-  uint8_t right[4], up[4], upRight[4];
-  // A neighbour in the tile is read there, one in another tile under a lock of its own.
+  // A neighbour in the tile is read there, one in another tile through the fetch, which keeps
+  // that tile too (and may let this one go).
   auto read = [&](int32_t nx, int32_t ny, uint8_t* into) {
-    if (nx <= t->rect.x1 && ny <= t->rect.top) {
+    if (nx <= in.x1 && ny <= in.top && t) {
       FxCopyPixel(into, FxTilePixel(t, nx, ny, bpp), bpp);
       return true;
     }
-    return FxReadPixel(f->image, nx, ny, bpp, into);
+    t = nullptr;
+    const uint8_t* s = FxFetchPixel(f, nx, ny);
+    if (!s) return false;
+    FxCopyPixel(into, s, bpp);
+    return true;
   };
   if (lastColumn) {
     FxCopyPixel(right, p, bpp);

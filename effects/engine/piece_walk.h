@@ -108,9 +108,6 @@ inline void FxCopyPixel(uint8_t* out, const uint8_t* in, int32_t bpp) {
 // locked.
 int FxFetchMask(FxSourceFetch* f, int32_t x, int32_t y);
 
-// Pixel (x, y) of the image copied into `out`, locking its tile for the read alone: false when
-// no tile there can be locked.
-bool FxReadPixel(const ImageHeader* image, int32_t x, int32_t y, int32_t bpp, uint8_t* out);
 
 
 // The four-pixel sample at (x, y) with fractions fx, fy out of 1000 toward the pixels right and
