@@ -50,16 +50,19 @@ __attribute__((target("avx2"))) int32_t PositionsAvx2(const FxSphereRow& r, int3
   const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
   __m128i minX = _mm_set1_epi32(range[0]), maxX = _mm_set1_epi32(range[1]);
   __m128i minY = _mm_set1_epi32(range[2]), maxY = _mm_set1_epi32(range[3]);
+  // Stores through the outputs could reach the row record: its fields are read once.
+  const double *X2 = r.X2, *DX = r.DX, *factor = r.factor;
+  const int32_t width = r.width;
   int32_t i = 0;
-  for (; i + 4 <= r.width; i += 4) {
-    const __m256d r2 = _mm256_add_pd(_mm256_loadu_pd(r.X2 + i), V2);
+  for (; i + 4 <= width; i += 4) {
+    const __m256d r2 = _mm256_add_pd(_mm256_loadu_pd(X2 + i), V2);
     const __m256d in = _mm256_and_pd(_mm256_cmp_pd(r2, one, _CMP_LT_OQ),
                                      _mm256_cmp_pd(r2, zero, _CMP_GT_OQ));
     const __m128i in32 = _mm256_castsi256_si128(
         _mm256_permutevar8x32_epi32(_mm256_castpd_si256(in), evens));
     const __m128i index = _mm_and_si128(_mm256_cvttpd_epi32(_mm256_mul_pd(r2, hundred)), in32);
-    const __m256d f = _mm256_mask_i32gather_pd(one, r.factor, index, in, 8);
-    const __m256d Px = _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(r.DX + i), f), cx);
+    const __m256d f = _mm256_mask_i32gather_pd(one, factor, index, in, 8);
+    const __m256d Px = _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(DX + i), f), cx);
     const __m256d Py = _mm256_add_pd(_mm256_mul_pd(DY, f), cy);
     const __m128i Sx = _mm256_cvttpd_epi32(Px), Sy = _mm256_cvttpd_epi32(Py);
     const __m128i Fx = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(Px, _mm256_cvtepi32_pd(Sx)), hundred));
