@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "effects/engine/distort_constants.h"
 #include "effects/engine/fx_quad_table.h"
@@ -30,11 +29,12 @@ Spherize SpherizeOf(const RectL& a, int32_t strength) {
 }
 
 // The factor of the offset of the pixels (+-adx, +-ady) from the centre, which depends only on
-// the squared radius: NaN outside the ellipse, where the pixels keep their position.
+// the squared radius: 0 outside the ellipse, which keeps the pixels in place as the position
+// is then the pixel's own plus a zero.
 double Bend(const Spherize& s, int32_t adx, int32_t ady) {
   const double u = double(adx) / s.hw, v = double(ady) / s.hh;
   const double q = u * u + v * v;
-  if (q >= 1) return std::numeric_limits<double>::quiet_NaN();
+  if (q >= 1) return 0;
   const double sn = std::sin(std::sqrt(q) * (FX_PI / 2));
   const double sq = sn * sn;
   return s.strength > 0 ? FX_DISTORT_KE - sq - 1 : sq - 1;
@@ -45,6 +45,23 @@ void FillBends(const FxQuadTable* table, int32_t ady, uint8_t* row, int32_t coun
   const Spherize& s = *static_cast<const Spherize*>(data);
   auto* out = reinterpret_cast<double*>(row);
   for (int32_t i = 0; i < count; ++i) out[i] = Bend(s, table->dx0 + i, ady);
+}
+
+// The positions of n pixels of a row from column x0 on, whose offsets from the centre are
+// xr0 + i across and yr up, each moved by its factor: with `smooth` also their fractions in
+// thousandths.
+[[gnu::target_clones("avx2", "default")]] void BentRun(const double* bends, int32_t n,
+                                                      int32_t x0, int32_t xr0, int32_t y,
+                                                      int32_t yr, double amount, bool smooth,
+                                                      FxMappedRun* run) {
+  for (int32_t i = 0; i < n; ++i) {
+    const double rx = (x0 + i) + bends[i] * (xr0 + i) * amount, ry = y + bends[i] * yr * amount;
+    const int32_t sx = int32_t(rx), sy = int32_t(ry);
+    run->x[i] = sx;
+    run->y[i] = sy;
+    run->fx[i] = smooth ? int32_t((rx - sx) * 1000) : 0;
+    run->fy[i] = smooth ? int32_t((ry - sy) * 1000) : 0;
+  }
 }
 
 struct Params {
@@ -68,28 +85,16 @@ int SpherizePiece(const FxPieceArgs* p, const Params& params) {
         const bool inside = !s.flat && ady < s.hh;
         const auto* held =
             inside && table ? reinterpret_cast<const double*>(FxQuadRow(table, ady)) : nullptr;
+        // The factor is that of the pixel's own squared radius, the same for its mirrors.
+        double bends[FX_MAP_CHUNK];
         for (int32_t i = 0; i < n; ++i) {
-          const int32_t x = x0 + i;
-          run->x[i] = x;
-          run->y[i] = y;
-          run->fx[i] = 0;
-          run->fy[i] = 0;
-          const int32_t xr = x - s.cx, adx = std::abs(xr);
-          if (!inside || adx >= s.hw) continue;
-          // The factor is that of the pixel's own squared radius, the same for its mirrors.
-          const double m = held && adx >= table->dx0 && adx <= table->dx1
-                               ? held[adx - table->dx0]
-                               : Bend(s, adx, ady);
-          if (std::isnan(m)) continue;
-          const double rx = x + m * xr * s.amount, ry = y + m * yr * s.amount;
-          const int32_t sx = int32_t(rx), sy = int32_t(ry);
-          run->x[i] = sx;
-          run->y[i] = sy;
-          if (smooth) {
-            run->fx[i] = int32_t((rx - sx) * 1000);
-            run->fy[i] = int32_t((ry - sy) * 1000);
-          }
+          const int32_t adx = std::abs(x0 + i - s.cx);
+          bends[i] = !inside || adx >= s.hw ? 0
+                     : held && adx >= table->dx0 && adx <= table->dx1
+                         ? held[adx - table->dx0]
+                         : Bend(s, adx, ady);
         }
+        BentRun(bends, n, x0, x0 - s.cx, y, yr, s.amount, smooth, run);
       },
       [&](const FxMappedRun& run, int32_t i, uint8_t* out, uint8_t* outMask) {
         if (outMask) return FxPutNearest(&f, p, FX_RULE_SKIP, run.x[i], run.y[i], out, outMask);
