@@ -365,3 +365,55 @@ int FxEdgeRow(const FxPieceArgs* p, FxSourceFetch* f, int32_t sy, int32_t shift,
   }
   return FxShiftedRow(f, a, sy, p->x, p->width, shift, edge, fill, out, outMask);
 }
+
+namespace {
+
+template <int32_t BPP>
+int SampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappedRun& run,
+               int32_t n, uint8_t* out) {
+  const int32_t bpp = BPP ? BPP : f->bpp;
+  // The tile last read, as locals: the bytes written cannot reach them. A pixel is sampled
+  // here when it and its neighbours right and up lie in that tile, it is inside the area and
+  // its fractions are 0..1000; every other goes through FxPutSampled.
+  RectL held = {1, -1, 0, 0};
+  const uint8_t* data = nullptr;
+  int64_t rowBytes = 0;
+  auto take = [&](const TileRec* t) {
+    if (!t) return;
+    held = {std::max(t->rect.x0, area.x0), std::min(t->rect.top - 1, area.top),
+            std::min(t->rect.x1 - 1, area.x1), std::max(t->rect.bottom, area.bottom)};
+    data = t->data - int64_t{t->rect.bottom} * t->rowBytes - int64_t{t->rect.x0} * bpp;
+    rowBytes = t->rowBytes;
+  };
+  take(f->held.last);
+  for (int32_t i = 0; i < n; ++i, out += bpp) {
+    const int32_t x = run.x[i], y = run.y[i], fx = run.fx[i], fy = run.fy[i];
+    if (x < held.x0 || x > held.x1 || y < held.bottom || y > held.top || uint32_t(fx) > 1000 ||
+        uint32_t(fy) > 1000) {
+      if (const int r = FxPutSampled(f, area, true, dropHeld, x, y, fx, fy, out)) return r;
+      take(f->held.last);
+      continue;
+    }
+    // The weights of the four pixels, out of 1000000 together.
+    const uint32_t w11 = uint32_t(fx * fy), w10 = uint32_t(fx * 1000) - w11,
+                   w01 = uint32_t(fy * 1000) - w11;
+    const uint32_t w00 = 1000000 - w10 - w01 - w11;
+    const uint8_t* p = data + int64_t{y} * rowBytes + int64_t{x} * bpp;
+    const uint8_t* u = p + rowBytes;
+    for (int32_t c = 0; c < bpp; ++c)
+      out[c] = uint8_t((p[c] * w00 + p[bpp + c] * w10 + u[c] * w01 + u[bpp + c] * w11) / 1000000);
+  }
+  return FX_DONE;
+}
+
+}  // namespace
+
+int FxPutSampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappedRun& run,
+                    int32_t n, uint8_t* out) {
+  switch (f->bpp) {
+    case 1: return SampledRun<1>(f, area, dropHeld, run, n, out);
+    case 3: return SampledRun<3>(f, area, dropHeld, run, n, out);
+    case 4: return SampledRun<4>(f, area, dropHeld, run, n, out);
+    default: return SampledRun<0>(f, area, dropHeld, run, n, out);
+  }
+}

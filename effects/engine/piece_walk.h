@@ -249,7 +249,7 @@ struct FxMappedRun {
 
 // The loop of a kernel that computes its positions a run at a time, so that the arithmetic of
 // one pixel overlaps the next: map(y, x, n, run) fills the positions of the n pixels from (x, y)
-// (as the piece gives positions), then put(run, i, out, outMask) writes each; put answers an
+// (as the piece gives positions), then put(run, n, out, outMask) writes them; put answers an
 // engine result. Rows from the bottom, each reported; the fetch is ended on every path.
 template <class Map, class Put>
 int FxEachPieceMapped(const FxPieceArgs* p, FxSourceFetch* f, Map map, Put put) {
@@ -264,14 +264,21 @@ int FxEachPieceMapped(const FxPieceArgs* p, FxSourceFetch* f, Map map, Put put) 
     for (int32_t i0 = 0; i0 < p->width && !result; i0 += FX_MAP_CHUNK) {
       const int32_t n = p->width - i0 < FX_MAP_CHUNK ? p->width - i0 : FX_MAP_CHUNK;
       map(p->y + j, p->x + i0, n, &run);
-      for (int32_t i = 0; i < n; ++i) {
-        result = put(run, i, out + (i0 + i) * bpp, outMask ? outMask + i0 + i : nullptr);
-        if (result) break;
-      }
+      result = put(run, n, out + i0 * bpp, outMask ? outMask + i0 : nullptr);
     }
     if (!result && !FxKernelAt(&k, uint32_t(j + 1))) result = FX_CANCELLED;
   }
   return FxFetchEnd(f, result);
+}
+
+// Writes the n pixels of a run one at a time: pixel(i, out, outMask) for each, which answers an
+// engine result; the first other than 0 ends the run.
+template <class Pixel>
+int FxPutEach(int32_t n, int32_t bpp, uint8_t* out, uint8_t* outMask, Pixel pixel) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (const int r = pixel(i, out + i * bpp, outMask ? outMask + i : nullptr)) return r;
+  }
+  return FX_DONE;
 }
 
 // Writes the pixel at an integer source position with fractions, unmasked: held to the area
@@ -291,6 +298,11 @@ inline int FxPutSampled(FxSourceFetch* f, const RectL& area, bool smooth, bool d
   }
   return FxSampleFour(f, hx, hy, fx, fy, out) ? FX_DONE : FX_NO_MEMORY;
 }
+
+// Writes the n pixels of a run as FxPutSampled does each with `smooth` on: the usual pixel, inside
+// the area with its four pixels in a tile the fetch holds, straight from that tile. 0 or -108.
+int FxPutSampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappedRun& run,
+                    int32_t n, uint8_t* out);
 
 // The loop of a kernel: pixel(x, y, out, outMask) for each pixel of the piece, rows from the
 // bottom, positions as the piece gives them; it answers an engine result. Each row is reported

@@ -96,9 +96,12 @@ int SpherizePiece(const FxPieceArgs* p, const Params& params) {
         }
         BentRun(bends, n, x0, x0 - s.cx, y, yr, s.amount, smooth, run);
       },
-      [&](const FxMappedRun& run, int32_t i, uint8_t* out, uint8_t* outMask) {
-        if (outMask) return FxPutNearest(&f, p, FX_RULE_SKIP, run.x[i], run.y[i], out, outMask);
-        return FxPutSampled(&f, a, smooth, false, run.x[i], run.y[i], run.fx[i], run.fy[i], out);
+      [&](const FxMappedRun& run, int32_t n, uint8_t* out, uint8_t* outMask) {
+        if (smooth) return FxPutSampledRun(&f, a, false, run, n, out);
+        return FxPutEach(n, f.bpp, out, outMask, [&](int32_t i, uint8_t* o, uint8_t* m) {
+          if (m) return FxPutNearest(&f, p, FX_RULE_SKIP, run.x[i], run.y[i], o, m);
+          return FxPutSampled(&f, a, false, false, run.x[i], run.y[i], 0, 0, o);
+        });
       });
 }
 

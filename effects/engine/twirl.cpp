@@ -114,8 +114,10 @@ int TwirlPiece(const FxPieceArgs* p, const Params& params) {
           run->y[i] = t.cy + (t.mirrored ? -sign : sign) * m.e[k];
         }
       },
-      [&](const FxMappedRun& run, int32_t i, uint8_t* out, uint8_t* outMask) {
-        return FxPutNearest(&f, p, FX_RULE_ZERO, run.x[i], run.y[i], out, outMask);
+      [&](const FxMappedRun& run, int32_t n, uint8_t* out, uint8_t* outMask) {
+        return FxPutEach(n, f.bpp, out, outMask, [&](int32_t i, uint8_t* o, uint8_t* m) {
+          return FxPutNearest(&f, p, FX_RULE_ZERO, run.x[i], run.y[i], o, m);
+        });
       });
 }
 
