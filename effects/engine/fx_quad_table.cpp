@@ -34,16 +34,15 @@ int FillBand(int32_t index, int32_t, void* data) {
 
 }  // namespace
 
-void FxQuadTableMake(FxQuadTable* table, const RectL& positions, int32_t cx, int32_t cy,
-                     int32_t hw, int32_t hh, size_t entryBytes, FxQuadFill fill,
-                     const void* data) {
+void FxQuadTableMake(FxQuadTable* table, const RectL& positions, const FxEllipse& ellipse,
+                     size_t entryBytes, FxQuadFill fill, const void* data) {
   *table = {};
-  table->cx = cx;
-  table->cy = cy;
+  table->cx = ellipse.cx;
+  table->cy = ellipse.cy;
   table->entryBytes = entryBytes;
-  if (hw <= 0 || hh <= 0 || RectWidth(positions) <= 0 || RectHeight(positions) <= 0) return;
-  if (!Sizes(positions.x0, positions.x1, cx, hw, &table->dx0, &table->dx1) ||
-      !Sizes(positions.bottom, positions.top, cy, hh, &table->dy0, &table->dy1))
+  if (ellipse.flat || RectWidth(positions) <= 0 || RectHeight(positions) <= 0) return;
+  if (!Sizes(positions.x0, positions.x1, ellipse.cx, ellipse.hw, &table->dx0, &table->dx1) ||
+      !Sizes(positions.bottom, positions.top, ellipse.cy, ellipse.hh, &table->dy0, &table->dy1))
     return;
   table->stride = table->dx1 - table->dx0 + 1;
   const int64_t entries = int64_t{table->stride} * (table->dy1 - table->dy0 + 1);

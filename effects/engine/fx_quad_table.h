@@ -8,6 +8,17 @@
 
 #include "raster/rect.h"
 
+// The ellipse inscribed in an area: its half sizes and centre; flat for an area one pixel
+// across, which has none (the distortions copy it).
+struct FxEllipse {
+  int32_t hw, hh, cx, cy;
+  bool flat;
+};
+inline FxEllipse FxEllipseOf(const RectL& a) {
+  const int32_t hw = RectWidth(a) / 2, hh = RectHeight(a) / 2;
+  return {hw, hh, a.x0 + hw, a.bottom + hh, !hw || !hh};
+}
+
 struct FxQuadTable {
   int32_t cx, cy;    // the centre
   int32_t dx0, dx1;  // the sizes held, both ends included
@@ -21,13 +32,12 @@ struct FxQuadTable {
 using FxQuadFill = void (*)(const FxQuadTable* table, int32_t dy, uint8_t* row, int32_t count,
                             const void* data);
 
-// Makes the table for the positions of `positions` about the centre (cx, cy), holding sizes
-// below hw across and hh up (the pixels beyond lie outside the ellipse and keep their
-// position). Made only where it saves work (pixels on both sides of the centre) and memory
-// can be had; else `entries` is null. Nothing to free then.
-void FxQuadTableMake(FxQuadTable* table, const RectL& positions, int32_t cx, int32_t cy,
-                     int32_t hw, int32_t hh, size_t entryBytes, FxQuadFill fill,
-                     const void* data);
+// Makes the table for the positions of `positions` about the ellipse's centre, holding sizes
+// below its half sizes (the pixels beyond lie outside it and keep their position). Made only
+// where it saves work (pixels on both sides of the centre) and memory can be had; else
+// `entries` is null. Nothing to free then.
+void FxQuadTableMake(FxQuadTable* table, const RectL& positions, const FxEllipse& ellipse,
+                     size_t entryBytes, FxQuadFill fill, const void* data);
 void FxQuadTableFree(FxQuadTable* table);
 
 // The row of sizes |dy| = ady, or null when the table holds no such row.

@@ -9,22 +9,16 @@
 
 namespace {
 
-struct Spherize {
+struct Spherize : FxEllipse {
   int32_t strength;
   double amount;
-  int32_t hw, hh, cx, cy;
-  bool flat;  // an area one pixel across is copied
 };
 
 Spherize SpherizeOf(const RectL& a, int32_t strength) {
   Spherize s;
+  static_cast<FxEllipse&>(s) = FxEllipseOf(a);
   s.strength = std::clamp(strength, -100, 100);
   s.amount = std::abs(s.strength) * FX_DISTORT_KA;
-  s.hw = RectWidth(a) / 2;
-  s.hh = RectHeight(a) / 2;
-  s.cx = a.x0 + s.hw;
-  s.cy = a.bottom + s.hh;
-  s.flat = !s.hw || !s.hh;
   return s;
 }
 
@@ -123,8 +117,8 @@ int FxSpherizeRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src,
   // The pixels mirrored about the centre share their factor, worked out once.
   FxQuadTable table = {};
   if (!s.flat) {
-    FxQuadTableMake(&table, FxWalkPositions(dstRect, srcRect), s.cx, s.cy, s.hw, s.hh,
-                    sizeof(double), FillBends, &s);
+    FxQuadTableMake(&table, FxWalkPositions(dstRect, srcRect), s, sizeof(double), FillBends,
+                    &s);
   }
   const Params params = {strength, &table};
   const int result =

@@ -10,23 +10,17 @@
 
 namespace {
 
-struct Twirl {
+struct Twirl : FxEllipse {
   double turn;    // radians, without its sign
   bool mirrored;  // the angle turns the other way
-  int32_t hw, hh, cx, cy;
-  bool flat;  // an area one pixel across has no ellipse to turn: it is copied
 };
 
 Twirl TwirlOf(const RectL& a, int32_t angle) {
   Twirl t;
+  static_cast<FxEllipse&>(t) = FxEllipseOf(a);
   t.turn = std::clamp(angle, -3959, 3959) * FX_PI / 180.0;
   t.mirrored = t.turn < 0;
   if (t.mirrored) t.turn = -t.turn;
-  t.hw = RectWidth(a) / 2;
-  t.hh = RectHeight(a) / 2;
-  t.cx = a.x0 + t.hw;
-  t.cy = a.bottom + t.hh;
-  t.flat = !t.hw || !t.hh;
   return t;
 }
 
@@ -140,8 +134,7 @@ int FxTwirlRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const R
   FxQuadTable table = {};
   if (!t.flat && t.hw <= INT16_MAX && t.hh <= INT16_MAX) {
     const RectL positions = FxWalkPositions(dstRect, srcRect);
-    FxQuadTableMake(&table, positions, t.cx, t.cy, t.hw, t.hh, sizeof(PackedMoves), FillMoves,
-                    &t);
+    FxQuadTableMake(&table, positions, t, sizeof(PackedMoves), FillMoves, &t);
   }
   const Params params = {angle, &table};
   const int result =
