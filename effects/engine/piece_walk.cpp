@@ -378,12 +378,15 @@ int SampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappe
   RectL held = {1, -1, 0, 0};
   const uint8_t* data = nullptr;
   int64_t rowBytes = 0;
+  int32_t left = 0, bottom = 0;
   auto take = [&](const TileRec* t) {
     if (!t) return;
     held = {std::max(t->rect.x0, area.x0), std::min(t->rect.top - 1, area.top),
             std::min(t->rect.x1 - 1, area.x1), std::max(t->rect.bottom, area.bottom)};
-    data = t->data - int64_t{t->rect.bottom} * t->rowBytes - int64_t{t->rect.x0} * bpp;
+    data = t->data;
     rowBytes = t->rowBytes;
+    left = t->rect.x0;
+    bottom = t->rect.bottom;
   };
   take(f->held.last);
   for (int32_t i = 0; i < n; ++i, out += bpp) {
@@ -398,7 +401,7 @@ int SampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappe
     const uint32_t w11 = uint32_t(fx * fy), w10 = uint32_t(fx * 1000) - w11,
                    w01 = uint32_t(fy * 1000) - w11;
     const uint32_t w00 = 1000000 - w10 - w01 - w11;
-    const uint8_t* p = data + int64_t{y} * rowBytes + int64_t{x} * bpp;
+    const uint8_t* p = data + int64_t{y - bottom} * rowBytes + int64_t{x - left} * bpp;
     const uint8_t* u = p + rowBytes;
     for (int32_t c = 0; c < bpp; ++c)
       out[c] = uint8_t((p[c] * w00 + p[bpp + c] * w10 + u[c] * w01 + u[bpp + c] * w11) / 1000000);
