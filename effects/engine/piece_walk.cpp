@@ -397,11 +397,15 @@ int SampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappe
       take(f->held.last);
       continue;
     }
+    const uint8_t* p = data + int64_t{y - bottom} * rowBytes + int64_t{x - left} * bpp;
+    if (!(fx | fy)) {
+      FxCopyPixel(out, p, bpp);
+      continue;
+    }
     // The weights of the four pixels, out of 1000000 together.
     const uint32_t w11 = uint32_t(fx * fy), w10 = uint32_t(fx * 1000) - w11,
                    w01 = uint32_t(fy * 1000) - w11;
     const uint32_t w00 = 1000000 - w10 - w01 - w11;
-    const uint8_t* p = data + int64_t{y - bottom} * rowBytes + int64_t{x - left} * bpp;
     const uint8_t* u = p + rowBytes;
     for (int32_t c = 0; c < bpp; ++c)
       out[c] = uint8_t((p[c] * w00 + p[bpp + c] * w10 + u[c] * w01 + u[bpp + c] * w11) / 1000000);
