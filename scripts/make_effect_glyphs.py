@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the effect dialogs' button glyphs (20 x 20, two to a strip where a button has two
-states) and the image view's cursors of res/images, with the shapes of make_glyphs.py. Run it
-from the source tree's root."""
+states), the page curl's corner pictures (24 x 24) and the image view's cursors of res/images,
+with the shapes of make_glyphs.py. Run it from the source tree's root."""
 import make_glyphs as g
 
 
@@ -56,6 +56,17 @@ def gear(c):
     c.oval(6, 6, 9, 9, g.LG, g.K)
 
 
+# A sheet with one corner turned over: 0 top-right, 1 top-left, 2 bottom-right, 3 bottom-left.
+def dog_ear(c, corner):
+    right, top = corner in (0, 2), corner in (0, 1)
+
+    def at(x, y):
+        return (x if right else 15 - x, y if top else 15 - y)
+    c.box(1, 1, 14, 14, g.W, g.K)
+    c.shape([at(7, 0), at(16, 0), at(16, 9)], g.LG, g.LG)
+    c.shape([at(8, 1), at(14, 7), at(8, 7)], g.GR, g.K)
+
+
 def cursor(shape):
     art = [' ' * 32 for _ in range(32)]
     for y, row in enumerate(shape):
@@ -81,6 +92,10 @@ def main():
     g.write_bmp4('res/images/effect_pick.bmp', *strip(cell(dropper)))
     g.write_bmp4('res/images/effect_own.bmp', *strip(cell(gear)))
     g.write_bmp4('res/images/effect_point.bmp', *strip(cell(cross)))
+    for corner in range(4):
+        c = g.Cell(24)
+        dog_ear(c, corner)
+        g.write_bmp4('res/images/curl_corner_%d.bmp' % corner, 24, 24, c.px)
     for name, shape, hot in (('pan', HAND, (12, 12)), ('zoom', GLASS, (11, 11)),
                              ('pick', PICK, (8, 15)), ('point', POINT, (12, 11))):
         g.write_cursor('res/images/view_%s.cur' % name, cursor(shape), hot)

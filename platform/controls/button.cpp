@@ -244,7 +244,7 @@ LRESULT ButtonWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if (type == BS_GROUPBOX) return DLGC_STATIC;
       if (IsRadio(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
       if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-      if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+      if (type == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
       return DLGC_BUTTON;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: ControlPaint(w, s, Paint); return 0;

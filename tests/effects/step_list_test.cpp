@@ -183,7 +183,8 @@ TEST_F(StepList, ADoChangesTheMaskedPixelsAndUndoes) {
   auto* failing = new CStepEffect12174(doc);
   failing->AddStep(3);
   failing->AddStep(5);
-  failing->Run(RUN_COMMIT);
+  ASSERT_EQ(failing->Run(RUN_COMMIT), 0);
+  delete failing;  // a failed run leaves its object to whoever ran it
   EXPECT_EQ(cmd_test::ImageHash(base), after);
   Close(doc);
 }

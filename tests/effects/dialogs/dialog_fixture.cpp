@@ -8,6 +8,7 @@
 #include "document/docclass/image_document.h"
 #include "effects/dialogs/effect_dialogs.h"
 #include "effects/dialogs/effect_dlg.h"
+#include "foundation/ui/slider.h"
 #include "framework/thread/thread.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/user/dialog.h"
@@ -107,6 +108,19 @@ int EffectDialogTest::RunCommand(CCommand* command, int flags) {
   if (!answer) delete command;
   WaitIdle(doc);
   return answer;
+}
+
+CEffectDlg* EffectDialogOf(HWND dialog) {
+  return dynamic_cast<CEffectDlg*>(CWnd::FromHandlePermanent(dialog));
+}
+
+void ClickItem(HWND dialog, int id) {
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
+}
+
+void SlideItem(HWND dialog, int id, int value) {
+  SliderSetValue(dialog, id, value);
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
 
 std::vector<uint8_t> ImageBytes(ImageHeader* image) {

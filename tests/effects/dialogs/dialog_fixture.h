@@ -10,6 +10,7 @@
 #include "tests/ui/shell/road/road_fixture.h"
 
 class CCommand;
+class CEffectDlg;
 class CImageDocument;
 struct ImageHeader;
 
@@ -40,6 +41,12 @@ class EffectDialogTest : public MainRoad {
 // The dialog, its focus on OK, once its queue is served and a build shown, against the golden
 // `name` of the effect dialogs: empty when it matches.
 std::string DialogShot(HWND dialog, const char* name);
+// The effect dialog of the window; null for another window.
+CEffectDlg* EffectDialogOf(HWND dialog);
+// A click of the button `id` as the dialog hears it.
+void ClickItem(HWND dialog, int id);
+// The slider `id` moved to the value, and its command to the dialog.
+void SlideItem(HWND dialog, int id, int value);
 // The bytes of an image, rows from the bottom, as the image keeps them.
 std::vector<uint8_t> ImageBytes(ImageHeader* image);
 // A strip image of the type with these bytes; null when it cannot be made.

@@ -22,19 +22,6 @@
 
 namespace {
 
-CEffectDlg* DialogOf(HWND dialog) {
-  return dynamic_cast<CEffectDlg*>(CWnd::FromHandlePermanent(dialog));
-}
-
-void Click(HWND dialog, int id) {
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
-}
-
-void Slide(HWND dialog, int id, int value) {
-  SliderSetValue(dialog, id, value);
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-}
-
 using DistortDialogs = EffectDialogTest;
 
 TEST_F(DistortDialogs, TwirlShowsTheAngleAsSignTurnsAndDegrees) {
@@ -43,7 +30,7 @@ TEST_F(DistortDialogs, TwirlShowsTheAngleAsSignTurnsAndDegrees) {
   auto* twirl = new CEffect12103(doc);
   bool ran = false;
   WhenTheDialogRuns([&](HWND dialog) {
-    CEffectDlg* dlg = DialogOf(dialog);
+    CEffectDlg* dlg = EffectDialogOf(dialog);
     ASSERT_NE(dlg, nullptr);
     ran = true;
     char caption[64] = {};
@@ -55,28 +42,28 @@ TEST_F(DistortDialogs, TwirlShowsTheAngleAsSignTurnsAndDegrees) {
     EXPECT_EQ(SliderGetValue(dialog, FXD_TWIRL_DEGREES), 90);
     Serve();
     dlg->pending = 0;
-    Slide(dialog, FXD_TWIRL_DEGREES, 0);
+    SlideItem(dialog, FXD_TWIRL_DEGREES, 0);
     EXPECT_EQ(twirl->param[0], -360);
     EXPECT_EQ(dlg->pending, 1) << "one preview a move";
     Serve();
     dlg->pending = 0;
-    Click(dialog, FXD_TWIRL_RIGHT);
+    ClickItem(dialog, FXD_TWIRL_RIGHT);
     EXPECT_EQ(twirl->param[0], 360);
     EXPECT_EQ(dlg->pending, 1);
-    Slide(dialog, FXD_TWIRL_TURNS, 10);
-    Slide(dialog, FXD_TWIRL_DEGREES, 359);
+    SlideItem(dialog, FXD_TWIRL_TURNS, 10);
+    SlideItem(dialog, FXD_TWIRL_DEGREES, 359);
     EXPECT_EQ(twirl->param[0], 3959);
     Serve();
-    Click(dialog, FXD_RESET);
+    ClickItem(dialog, FXD_RESET);
     EXPECT_EQ(twirl->param[0], 90);
     EXPECT_EQ(SliderGetValue(dialog, FXD_TWIRL_TURNS), 0);
     EXPECT_EQ(SliderGetValue(dialog, FXD_TWIRL_DEGREES), 90);
     Serve();
     dlg->pending = 0;
-    Click(dialog, FXD_RESET);
+    ClickItem(dialog, FXD_RESET);
     EXPECT_EQ(dlg->pending, 0) << "a reset on the defaults asks for no preview";
     Serve();
-    Click(dialog, IDCANCEL);
+    ClickItem(dialog, IDCANCEL);
   });
   EffectSaveInt(45, -450);
   EXPECT_EQ(RunCommand(twirl, RUN_INTERACTIVE), 0);
@@ -98,13 +85,13 @@ TEST_F(DistortDialogs, ModesLinksAndPositionsFollowTheirRules) {
        [](HWND dialog, CEffectDlg* dlg, CDistortEffect* e) {
          EXPECT_EQ(IsDlgButtonChecked(dialog, 130), UINT(BST_CHECKED));
          dlg->pending = 0;
-         Slide(dialog, 122, 40);
+         SlideItem(dialog, 122, 40);
          EXPECT_EQ(dlg->pending, 1);
          EXPECT_EQ(e->param[3], 2);
          EXPECT_EQ(IsDlgButtonChecked(dialog, 132), UINT(BST_CHECKED));
          EXPECT_EQ(e->param[2], 40);
          CheckRadioButton(dialog, 130, 132, 131);
-         Click(dialog, 131);
+         ClickItem(dialog, 131);
          EXPECT_EQ(e->param[3], 1);
          EXPECT_EQ(e->param[2], 0);
          EXPECT_EQ(SliderGetValue(dialog, 122), 0);
@@ -115,7 +102,7 @@ TEST_F(DistortDialogs, ModesLinksAndPositionsFollowTheirRules) {
          EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 122)));
          CheckRadioButton(dialog, 123, 125, 125);
          dlg->pending = 0;
-         Click(dialog, 125);
+         ClickItem(dialog, 125);
          EXPECT_EQ(dlg->pending, 1);
          EXPECT_EQ(e->param[1], 1);
          EXPECT_EQ(SliderGetValue(dialog, 121), 1);
@@ -130,21 +117,21 @@ TEST_F(DistortDialogs, ModesLinksAndPositionsFollowTheirRules) {
        [](HWND dialog, CEffectDlg* dlg, CDistortEffect* e) {
          EXPECT_EQ(SliderGetValue(dialog, 121), 12) << "the link copies the width at init";
          dlg->pending = 0;
-         Slide(dialog, 121, 25);
+         SlideItem(dialog, 121, 25);
          EXPECT_EQ(dlg->pending, 1);
          EXPECT_EQ(SliderGetValue(dialog, 120), 25);
          EXPECT_EQ(e->param[0], 25);
          EXPECT_EQ(e->param[1], 25);
-         Slide(dialog, 122, 80);
+         SlideItem(dialog, 122, 80);
          EXPECT_EQ(e->param[0], 25);
        }},
       {new CEffect12127(doc), {},
        [](HWND dialog, CEffectDlg* dlg, CDistortEffect* e) {
          dlg->pending = 0;
-         Click(dialog, 130);  // the selected colour
+         ClickItem(dialog, 130);  // the selected colour
          EXPECT_EQ(dlg->pending, 0);
          CheckRadioButton(dialog, 140, 143, 143);
-         Click(dialog, 143);
+         ClickItem(dialog, 143);
          EXPECT_EQ(e->param[3], 3);
          EXPECT_EQ(dlg->pending, 1);
        }},
@@ -156,11 +143,11 @@ TEST_F(DistortDialogs, ModesLinksAndPositionsFollowTheirRules) {
          offset->SetOffsetRanges();
          EXPECT_EQ(SliderGetValue(dialog, 120), 50);  // 100 pixels of 199
          dlg->pending = 0;
-         Slide(dialog, 120, 50);
+         SlideItem(dialog, 120, 50);
          EXPECT_EQ(dlg->pending, 1);
          EXPECT_EQ(e->param[0], 100);
          CheckDlgButton(dialog, 122, BST_UNCHECKED);
-         Click(dialog, 122);
+         ClickItem(dialog, 122);
          EXPECT_EQ(SliderGetValue(dialog, 120), 100) << "pixels";
          SliderSetValue(dialog, 120, 1000);
          EXPECT_EQ(SliderGetValue(dialog, 120), 199);
@@ -171,19 +158,19 @@ TEST_F(DistortDialogs, ModesLinksAndPositionsFollowTheirRules) {
     for (const auto& [key, value] : c.stored) EffectSaveInt(key, value);
     bool ran = false;
     WhenTheDialogRuns([&](HWND dialog) {
-      CEffectDlg* dlg = DialogOf(dialog);
+      CEffectDlg* dlg = EffectDialogOf(dialog);
       ASSERT_NE(dlg, nullptr);
       ran = true;
       Serve();
       c.steps(dialog, dlg, c.effect);
       Serve();
-      Click(dialog, FXD_RESET);
+      ClickItem(dialog, FXD_RESET);
       Serve();
       dlg->pending = 0;
-      Click(dialog, FXD_RESET);
+      ClickItem(dialog, FXD_RESET);
       EXPECT_EQ(dlg->pending, 0) << "a reset on the defaults asks for no preview";
       Serve();
-      Click(dialog, IDCANCEL);
+      ClickItem(dialog, IDCANCEL);
     });
     EXPECT_EQ(RunCommand(c.effect, RUN_INTERACTIVE), 0);
     EXPECT_TRUE(ran);
@@ -209,10 +196,10 @@ TEST_F(DistortDialogs, TwirlAppliesUndoesAndRedoes) {
   bool ran = false;
   WhenTheDialogRuns([&](HWND dialog) {
     ran = true;
-    Slide(dialog, FXD_TWIRL_TURNS, 0);
-    Slide(dialog, FXD_TWIRL_DEGREES, 90);
+    SlideItem(dialog, FXD_TWIRL_TURNS, 0);
+    SlideItem(dialog, FXD_TWIRL_DEGREES, 90);
     Serve();
-    Click(dialog, IDOK);
+    ClickItem(dialog, IDOK);
     Serve();
   });
   EXPECT_EQ(RunCommand(new CEffect12103(doc), 7), 1);

@@ -79,8 +79,9 @@ TEST_F(Button, OwnerDrawnButtonIsDrawnByItsParent) {
   EXPECT_EQ(drawn.back().hwndItem, b);
   SendMessageA(b, BM_SETSTATE, TRUE, 0);
   EXPECT_TRUE(drawn.back().itemState & ODS_SELECTED);
-  EXPECT_EQ(SendMessageA(b, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
-  // The default look a dialog gives the button with the focus keeps it owner-drawn.
+  // Not a push button to the dialog: Return with it focused presses the default button.
+  EXPECT_EQ(SendMessageA(b, WM_GETDLGCODE, 0, 0), DLGC_BUTTON);
+  // A default look given to it keeps it owner-drawn.
   SendMessageA(b, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   EXPECT_EQ(GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
 }

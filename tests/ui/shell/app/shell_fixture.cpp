@@ -57,8 +57,8 @@ void TestImageApp::OnScriptNoted() { commands.push_back(34299); }
 
 // Each test process keeps settings and swap files of its own (the program finds its settings
 // file once a run), so that cases run at once never share them. The folder is named by the
-// process id, which comes round again: a case starts on an empty one, whatever an earlier
-// process of the same id saved there (its menu layout, its hive, its installation).
+// process id, which the system gives out again: a case starts on an empty one, whatever an
+// earlier process of the same id saved there (menu and bar layouts, libraries, the hive).
 void ShellTest::SetUp() {
   const char* tmp = std::getenv("TEST_TMPDIR");
   own_ = std::string(tmp ? tmp : "/tmp/") + "shell-" + std::to_string(getpid());

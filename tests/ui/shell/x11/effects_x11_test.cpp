@@ -149,24 +149,32 @@ bool FindSourcePane(const Surface& s, const Picture& photo, PaneView* out) {
   return false;
 }
 
-// The pixels of the result pane, right of the source pane and showing the same image part,
-// that differ from `expected`: -1 while no pane to the right shows it. The first rows carry the
-// zoom label; a filter's radius at each edge may read repeated edge pixels instead of the image
-// beyond.
-long ResultDifferences(const Surface& s, const Picture& expected, const PaneView& source,
-                       int radius) {
+// The screen point of image pixel (0, 0) in the result pane, right of the source pane and
+// showing the same image part, found by `expected` at the middle of that part; x -1 while no
+// pane to the right shows it.
+POINT ResultOrigin(const Surface& s, const Picture& expected, const PaneView& source) {
   const RECT& r = source.image;
   const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
   for (int dx = r.right - r.left; source.origin.x + cx + dx < s.width; ++dx) {
     const POINT origin = {source.origin.x + dx, source.origin.y};
-    if (!ShowsBlock(s, expected, origin, cx, cy)) continue;
-    long wrong = 0;
-    for (int y = r.top + std::max(LABEL_ROWS, radius); y < r.bottom - radius; ++y)
-      for (int x = r.left + radius; x < r.right - radius; ++x)
-        wrong += !Shows(s, expected, origin, x, y);
-    return wrong;
+    if (ShowsBlock(s, expected, origin, cx, cy)) return origin;
   }
-  return -1;
+  return {-1, 0};
+}
+
+// The pixels of the result pane that differ from `expected`: -1 while no pane to the right
+// shows it. The first rows carry the zoom label; a filter's radius at each edge may read
+// repeated edge pixels instead of the image beyond.
+long ResultDifferences(const Surface& s, const Picture& expected, const PaneView& source,
+                       int radius) {
+  const POINT origin = ResultOrigin(s, expected, source);
+  if (origin.x < 0) return -1;
+  const RECT& r = source.image;
+  long wrong = 0;
+  for (int y = r.top + std::max(LABEL_ROWS, radius); y < r.bottom - radius; ++y)
+    for (int x = r.left + radius; x < r.right - radius; ++x)
+      wrong += !Shows(s, expected, origin, x, y);
+  return wrong;
 }
 
 // Differences of the screen from `expected`'s top-left area, placed at `at`.
@@ -201,19 +209,29 @@ fs::path PhotoRoot(const std::string& name) {
   return root;
 }
 
+// Reads the dialog's picture into `shown` until `done` holds for it.
+bool DialogUntil(unsigned long dialog, const std::function<bool(const Surface&)>& done,
+                 Surface* shown) {
+  const RECT box = road::WindowRect(dialog);
+  return ServerUntil([&] {
+    return ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, shown) &&
+           done(*shown);
+  });
+}
+
 // The dialog's picture once its result pane shows `expected` over the source pane's part;
 // `wrong` the pixels that differed at the last reading (-1: not shown, -2: no source pane).
 bool WaitForResult(unsigned long dialog, const Picture& photo, const Picture& expected,
                    int radius, long* wrong, Surface* shown, PaneView* source) {
-  const RECT box = road::WindowRect(dialog);
   *wrong = -2;
-  return ServerUntil([&] {
-    if (!ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, shown) ||
-        !FindSourcePane(*shown, photo, source))
-      return false;
-    *wrong = ResultDifferences(*shown, expected, *source, radius);
-    return *wrong == 0;
-  });
+  return DialogUntil(
+      dialog,
+      [&](const Surface& s) {
+        if (!FindSourcePane(s, photo, source)) return false;
+        *wrong = ResultDifferences(s, expected, *source, radius);
+        return *wrong == 0;
+      },
+      shown);
 }
 
 // File, Save As, the path typed and Enter; the pixels of the file ImageMagick reads back that
@@ -302,11 +320,10 @@ bool SameSurface(const Surface& a, const Surface& b) {
   return true;
 }
 
-// The program started again on the photo: `keys` open the dialog titled `title`, whose rows
-// between `top` and `bottom` rows from its edges show `sliders` as the last run left them;
-// Escape closes it, and the program ends.
+// The program started again on the photo: `keys` open the dialog titled `title`, which `check`
+// reads back as the last run left it; Escape closes it, and the program ends.
 void OpensAsLeft(const fs::path& root, const std::vector<std::string>& keys, const char* title,
-                 int top, int bottom, const Surface& sliders) {
+                 const std::function<void(unsigned long dialog)>& check) {
   unsigned long frame = 0;
   POINT at;
   const pid_t limner = StartOnPhoto(root, &frame, &at);
@@ -314,21 +331,57 @@ void OpensAsLeft(const fs::path& root, const std::vector<std::string>& keys, con
   ASSERT_EQ(road::Keys(keys), 0);
   const unsigned long dialog = road::WaitForFocusedWindow(title);
   ASSERT_NE(dialog, 0u);
-  const RECT box = road::WindowRect(dialog);
-  Surface shown;
-  EXPECT_TRUE(ServerUntil([&] {
-    return ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, &shown) &&
-           SameSurface(Rows(shown, top, bottom), sliders);
-  })) << "the sliders as the first run left them";
+  check(dialog);
   ASSERT_EQ(road::Keys({"Escape"}), 0);
   EXPECT_TRUE(road::WaitGone(title));
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
 
+// The selection colour, in which an edit entered by Tab shows its whole text, and the button
+// face inverted, as every other pixel of a focus rectangle shows it.
+constexpr uint32_t SELECTION = 0x000080, FOCUS_DOTS = 0x3F3F3F;
+
+// Where `colour` shows in the rows of a dialog's picture from `top` down; empty where it does
+// not.
+RECT ColourBelow(const Surface& shown, uint32_t colour, int top) {
+  const RECT rows = {0, top, shown.width, shown.height};
+  const road::ColourArea found = road::FindColour(shown, colour, &rows);
+  return found.count > 0 ? found.box : RECT{0, 0, 0, 0};
+}
+
+// In the hue, saturation and lightness dialog, whose sliders lie below row `top`: Tab from the
+// first zoom button, which has the focus when the dialog opens, past the other two and Effects
+// into the hue slider's edit, on into the saturation and the lightness slider's edits, pressing
+// `typed[i]` in the i-th, and on to Reset. Tab into an edit selects its text, so each wait is
+// for a selection below the last one; the last is for the focus rectangle below the edits,
+// left of OK and Cancel.
+bool TabThroughSliders(unsigned long dialog, int top,
+                       const std::vector<std::vector<std::string>>& typed) {
+  constexpr int BEFORE_SLIDERS = 5;
+  Surface shown;
+  RECT focus = {0, top, 0, top};
+  const auto tabTo = [&](int tabs, uint32_t colour) {
+    const int below = focus.bottom;
+    return road::Keys(std::vector<std::string>(size_t(tabs), "Tab")) == 0 &&
+           DialogUntil(
+               dialog,
+               [&](const Surface& s) {
+                 focus = ColourBelow(s, colour, below);
+                 return focus.bottom > 0;
+               },
+               &shown);
+  };
+  for (size_t edit = 0; edit < typed.size(); ++edit)
+    if (!tabTo(edit == 0 ? BEFORE_SLIDERS : 1, SELECTION) ||
+        (!typed[edit].empty() && road::Keys(typed[edit]) != 0))
+      return false;
+  return tabTo(1, FOCUS_DOTS) && focus.right < shown.width / 3;
+}
+
 TEST(EffectsX11, HueSaturationAppliesUndoesAndRemembers) {
   constexpr const char* TITLE = "^Hue, Saturation, Lightness$";
-  // Below the panes lie the preview buttons' row; above the dialog's bottom edge its buttons.
+  // Below the source pane lie the preview buttons' row, then the sliders.
   constexpr int BUTTON_ROWS = 40;
   const Picture photo = Photo();
   const Picture changed = EngineOutput(photo, FxCreateHueSatLight(IMG_RGB24, 60, 0, -20));
@@ -340,30 +393,50 @@ TEST(EffectsX11, HueSaturationAppliesUndoesAndRemembers) {
   const pid_t limner = StartOnPhoto(root, &frame, &at);
   ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
 
-  // Effects, Hue, Saturation, Lightness; 60 into the hue slider's edit, -20 into the lightness
-  // slider's, each reached by its label; Tab takes the focus on to Reset.
+  // Effects, Hue, Saturation, Lightness; Tab on to the hue slider's edit and 60 typed, Tab on
+  // past the saturation to the lightness slider's edit and -20 typed (xdotool type takes "-20"
+  // for an option), Tab on to Reset. A slider's edit takes its number as each key is released
+  // and hands Return on to the dialog, whose OK it is, so Tab, not Return, ends the typing and
+  // keeps the dialog open for the preview.
   ASSERT_EQ(road::Keys({"alt+c", "h"}), 0);
   const unsigned long dialog = road::WaitForFocusedWindow(TITLE);
   ASSERT_NE(dialog, 0u);
-  ASSERT_EQ(road::Keys({"alt+h"}), 0);
-  ASSERT_TRUE(TypeText("60"));
-  ASSERT_EQ(road::Keys({"alt+l", "minus", "2", "0"}), 0);  // xdotool type takes "-20" for an option
-  ASSERT_EQ(road::Keys({"Tab"}), 0);
-  long wrong;
   Surface shown;
   PaneView source;
+  ASSERT_TRUE(DialogUntil(
+      dialog, [&](const Surface& s) { return FindSourcePane(s, photo, &source); }, &shown));
+  const int slidersTop = source.origin.y + source.image.bottom + BUTTON_ROWS;
+  ASSERT_TRUE(TabThroughSliders(dialog, slidersTop, {{"6", "0"}, {}, {"minus", "2", "0"}}))
+      << "the focus through the sliders' edits on to Reset";
+  // The preview come, the focus on Reset: the dialog's picture.
+  long wrong;
   EXPECT_TRUE(WaitForResult(dialog, photo, changed, 0, &wrong, &shown, &source))
       << "result pane: " << wrong << " pixels differ (-1: not shown, -2: no source pane)";
-  const int slidersTop = source.origin.y + source.image.bottom + BUTTON_ROWS;
-  const Surface sliders = Rows(shown, slidersTop, BUTTON_ROWS);
-  ASSERT_GT(sliders.height, 40);
+  const Surface first = SurfaceCrop(shown, {0, 0, shown.width, shown.height});
 
   // Enter in the lightness edit applies it; Save As writes it; Ctrl+Z gives the photo again.
   AppliesAndSaves({"alt+l", "Return"}, TITLE, changed, root, frame, at);
   UndoesAndCloses(frame, at, limner);
 
-  // The next start: the dialog shows the values of the run.
-  OpensAsLeft(root, {"alt+c", "h"}, TITLE, slidersTop, BUTTON_ROWS, sliders);
+  // The next start: the dialog shows the values of the run, and the same Tab presses put the
+  // focus on Reset. The dialog opens without running the effect: until a change asks for a
+  // preview its result pane shows the photo as the source pane does, so the first picture is
+  // expected with the source pane's part in the result pane.
+  Surface reopened = SurfaceCrop(first, {0, 0, first.width, first.height});
+  const POINT result = ResultOrigin(first, changed, source);
+  ASSERT_GE(result.x, 0);
+  for (int y = source.image.top; y < source.image.bottom; ++y)
+    for (int x = source.image.left; x < source.image.right; ++x)
+      SurfaceRow(reopened, result.y + y)[result.x + x] =
+          SurfaceRow(first, source.origin.y + y)[source.origin.x + x];
+  OpensAsLeft(root, {"alt+c", "h"}, TITLE, [&](unsigned long again) {
+    ASSERT_TRUE(TabThroughSliders(again, slidersTop, {{}, {}, {}}))
+        << "the focus through the sliders' edits on to Reset";
+    Surface now;
+    EXPECT_TRUE(DialogUntil(
+        again, [&](const Surface& s) { return SameSurface(s, reopened); }, &now))
+        << "the dialog as the first run left it";
+  });
 }
 
 TEST(EffectsX11, GammaFieldMovesTheSlider) {
@@ -424,13 +497,13 @@ TEST(EffectsX11, LevelsSetByFieldsAppliesAndRemembers) {
   ASSERT_FALSE(root.empty());
   unsigned long frame = 0;
   POINT at;
-  pid_t limner = StartOnPhoto(root, &frame, &at);
+  const pid_t limner = StartOnPhoto(root, &frame, &at);
   ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
 
   // Effects, Tones, Levels; black, white and gamma each reached by its label, its text
   // replaced and Tab; the graph's mean scale cleared and 10 % clipped; Tab on to OK.
   ASSERT_EQ(road::Keys({"alt+c", "t", "l"}), 0);
-  unsigned long dialog = road::WaitForFocusedWindow(TITLE);
+  const unsigned long dialog = road::WaitForFocusedWindow(TITLE);
   ASSERT_NE(dialog, 0u);
   const auto typeInto = [](const char* label, const char* text) {
     return road::Keys({label, "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
@@ -445,7 +518,7 @@ TEST(EffectsX11, LevelsSetByFieldsAppliesAndRemembers) {
   ASSERT_EQ(road::Keys({"Tab"}), 0);
   // The range slider and the gamma slider where the headless run put them, the preview built:
   // the dialog as the headless screen draws it.
-  RECT box = road::WindowRect(dialog);
+  const RECT box = road::WindowRect(dialog);
   EXPECT_EQ(road::WaitForGolden(box.left, box.top, box.right - box.left, box.bottom - box.top,
                                 "effects/dialogs", "dialog_12156_rgb"),
             "");
@@ -461,24 +534,19 @@ TEST(EffectsX11, LevelsSetByFieldsAppliesAndRemembers) {
             10);
 
   // The next start: the graph's scaling as the first run left it (the levels start afresh).
-  limner = StartOnPhoto(root, &frame, &at);
-  ASSERT_GT(limner, 0);
-  ASSERT_EQ(road::Keys({"alt+c", "t", "l"}), 0);
-  dialog = road::WaitForFocusedWindow(TITLE);
-  ASSERT_NE(dialog, 0u);
-  box = road::WindowRect(dialog);
-  // The right column below the pick buttons: the mean-scale box and the clip field.
-  const RECT scaling = {first.width * 2 / 3, first.height * 70 / 100, first.width,
-                        first.height * 82 / 100};
-  Surface shown;
-  EXPECT_TRUE(ServerUntil([&] {
-    return ReadScreen(box.left, box.top, box.right - box.left, box.bottom - box.top, &shown) &&
-           SameSurface(SurfaceCrop(shown, scaling), SurfaceCrop(first, scaling));
-  })) << "the scaling controls as the first run left them";
-  ASSERT_EQ(road::Keys({"Escape"}), 0);
-  EXPECT_TRUE(road::WaitGone(TITLE));
-  SendDeleteWindow(frame);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  OpensAsLeft(root, {"alt+c", "t", "l"}, TITLE, [&](unsigned long again) {
+    // The right column below the pick buttons: the mean-scale box and the clip field.
+    const RECT scaling = {first.width * 2 / 3, first.height * 70 / 100, first.width,
+                          first.height * 82 / 100};
+    Surface shown;
+    EXPECT_TRUE(DialogUntil(
+        again,
+        [&](const Surface& s) {
+          return SameSurface(SurfaceCrop(s, scaling), SurfaceCrop(first, scaling));
+        },
+        &shown))
+        << "the scaling controls as the first run left them";
+  });
 }
 
 TEST(EffectsX11, TwirlAppliesUndoesAndRemembers) {
@@ -495,7 +563,7 @@ TEST(EffectsX11, TwirlAppliesUndoesAndRemembers) {
   ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
 
   // Effects, Area, the twirl's row; 45 into the degrees slider's edit, reached by its label.
-  ASSERT_EQ(road::Keys({"alt+c", "a", "f"}), 0);
+  ASSERT_EQ(road::Keys({"alt+c", "a", "t"}), 0);
   const unsigned long dialog = road::WaitForFocusedWindow(TITLE);
   ASSERT_NE(dialog, 0u);
   ASSERT_EQ(road::Keys({"alt+d"}), 0);
@@ -515,7 +583,14 @@ TEST(EffectsX11, TwirlAppliesUndoesAndRemembers) {
   UndoesAndCloses(frame, at, limner);
 
   // The next start: the dialog shows 45 degrees again.
-  OpensAsLeft(root, {"alt+c", "a", "f"}, TITLE, slidersTop, BUTTON_ROWS, sliders);
+  OpensAsLeft(root, {"alt+c", "a", "t"}, TITLE, [&](unsigned long again) {
+    Surface now;
+    EXPECT_TRUE(DialogUntil(
+        again,
+        [&](const Surface& s) { return SameSurface(Rows(s, slidersTop, BUTTON_ROWS), sliders); },
+        &now))
+        << "the sliders as the first run left them";
+  });
 }
 
 }  // namespace
