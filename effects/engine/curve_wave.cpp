@@ -160,8 +160,10 @@ int FxWavePiece(const FxPieceArgs* p, const void* params) {
           run->y[i] = a.bottom + int32_t(cosPhi * shift + y);
         }
       },
-      [&](const FxMappedRun& run, int32_t i, uint8_t* out, uint8_t* outMask) {
-        return FxPutNearest(&f, p, FX_RULE_SKIP, run.x[i], run.y[i], out, outMask);
+      [&](const FxMappedRun& run, int32_t n, uint8_t* out, uint8_t* outMask) {
+        return FxPutEach(n, f.bpp, out, outMask, [&](int32_t i, uint8_t* o, uint8_t* m) {
+          return FxPutNearest(&f, p, FX_RULE_SKIP, run.x[i], run.y[i], o, m);
+        });
       });
   FxFreeBlock(made);
   return result;

@@ -188,13 +188,6 @@ int FxFetchMask(FxSourceFetch* f, int32_t x, int32_t y) {
   return *FxTilePixel(t, x, y, 1);
 }
 
-bool FxReadPixel(const ImageHeader* image, int32_t x, int32_t y, int32_t bpp, uint8_t* out) {
-  TileRec* tile = ImgTileAt(image, x, y);
-  if (!tile || !TileLockForRead(tile)) return false;
-  FxCopyPixel(out, FxTilePixel(tile, x, y, bpp), bpp);
-  return TileUnlock(tile) != 0;
-}
-
 namespace {
 
 template <int BPP>
@@ -235,17 +228,23 @@ bool FxSampleFourAt(FxSourceFetch* f, int32_t x, int32_t y, int32_t fx, int32_t 
   const int32_t bpp = f->bpp;
   TileRec* t = FxFetchTile(f, x, y);
   if (!t) return false;
-  const uint8_t* p = FxTilePixel(t, x, y, bpp);
+  uint8_t p[4], right[4], up[4], upRight[4];
+  FxCopyPixel(p, FxTilePixel(t, x, y, bpp), bpp);
+  const RectL in = t->rect;
   const bool lastColumn = x >= f->image->width - 1;
   const bool lastRow = y >= f->image->height - 1;
-  uint8_t right[4], up[4], upRight[4];
-  // A neighbour in the tile is read there, one in another tile under a lock of its own.
+  // A neighbour in the tile is read there, one in another tile through the fetch, which keeps
+  // that tile too (and may let this one go).
   auto read = [&](int32_t nx, int32_t ny, uint8_t* into) {
-    if (nx <= t->rect.x1 && ny <= t->rect.top) {
+    if (nx <= in.x1 && ny <= in.top && t) {
       FxCopyPixel(into, FxTilePixel(t, nx, ny, bpp), bpp);
       return true;
     }
-    return FxReadPixel(f->image, nx, ny, bpp, into);
+    t = nullptr;
+    const uint8_t* s = FxFetchPixel(f, nx, ny);
+    if (!s) return false;
+    FxCopyPixel(into, s, bpp);
+    return true;
   };
   if (lastColumn) {
     FxCopyPixel(right, p, bpp);
@@ -365,4 +364,63 @@ int FxEdgeRow(const FxPieceArgs* p, FxSourceFetch* f, int32_t sy, int32_t shift,
     }
   }
   return FxShiftedRow(f, a, sy, p->x, p->width, shift, edge, fill, out, outMask);
+}
+
+namespace {
+
+template <int32_t BPP>
+int SampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappedRun& run,
+               int32_t n, uint8_t* out) {
+  const int32_t bpp = BPP ? BPP : f->bpp;
+  // The tile last read, as locals: the bytes written cannot reach them. A pixel is sampled
+  // here when it and its neighbours right and up lie in that tile, it is inside the area and
+  // its fractions are 0..1000; every other goes through FxPutSampled.
+  RectL held = {1, -1, 0, 0};
+  const uint8_t* data = nullptr;
+  int64_t rowBytes = 0;
+  int32_t left = 0, bottom = 0;
+  auto take = [&](const TileRec* t) {
+    if (!t) return;
+    held = {std::max(t->rect.x0, area.x0), std::min(t->rect.top - 1, area.top),
+            std::min(t->rect.x1 - 1, area.x1), std::max(t->rect.bottom, area.bottom)};
+    data = t->data;
+    rowBytes = t->rowBytes;
+    left = t->rect.x0;
+    bottom = t->rect.bottom;
+  };
+  take(f->held.last);
+  for (int32_t i = 0; i < n; ++i, out += bpp) {
+    const int32_t x = run.x[i], y = run.y[i], fx = run.fx[i], fy = run.fy[i];
+    if (x < held.x0 || x > held.x1 || y < held.bottom || y > held.top || uint32_t(fx) > 1000 ||
+        uint32_t(fy) > 1000) {
+      if (const int r = FxPutSampled(f, area, true, dropHeld, x, y, fx, fy, out)) return r;
+      take(f->held.last);
+      continue;
+    }
+    const uint8_t* p = data + int64_t{y - bottom} * rowBytes + int64_t{x - left} * bpp;
+    if (!(fx | fy)) {
+      FxCopyPixel(out, p, bpp);
+      continue;
+    }
+    // The weights of the four pixels, out of 1000000 together.
+    const uint32_t w11 = uint32_t(fx * fy), w10 = uint32_t(fx * 1000) - w11,
+                   w01 = uint32_t(fy * 1000) - w11;
+    const uint32_t w00 = 1000000 - w10 - w01 - w11;
+    const uint8_t* u = p + rowBytes;
+    for (int32_t c = 0; c < bpp; ++c)
+      out[c] = uint8_t((p[c] * w00 + p[bpp + c] * w10 + u[c] * w01 + u[bpp + c] * w11) / 1000000);
+  }
+  return FX_DONE;
+}
+
+}  // namespace
+
+int FxPutSampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappedRun& run,
+                    int32_t n, uint8_t* out) {
+  switch (f->bpp) {
+    case 1: return SampledRun<1>(f, area, dropHeld, run, n, out);
+    case 3: return SampledRun<3>(f, area, dropHeld, run, n, out);
+    case 4: return SampledRun<4>(f, area, dropHeld, run, n, out);
+    default: return SampledRun<0>(f, area, dropHeld, run, n, out);
+  }
 }

@@ -41,6 +41,13 @@ int FxPieceWalk(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const 
                 const RectL* area, FxProgress* progress, bool relative, FxPieceKernel kernel,
                 const void* params);
 
+// The source positions, absolute, that a walk of the destination rect from the source rect
+// hands its kernels.
+inline RectL FxWalkPositions(const RectL* dstRect, const RectL* srcRect) {
+  const int32_t dx = srcRect->x0 - dstRect->x0, dy = srcRect->bottom - dstRect->bottom;
+  return {dstRect->x0 + dx, dstRect->top + dy, dstRect->x1 + dx, dstRect->bottom + dy};
+}
+
 // The source fetch of one kernel call: the last few source tiles (and source-mask tiles) it
 // read stay read-locked, so that positions that go back and forth between neighbouring tiles
 // do not lock and unlock at every step; all are unlocked when the fetch ends.
@@ -101,9 +108,6 @@ inline void FxCopyPixel(uint8_t* out, const uint8_t* in, int32_t bpp) {
 // locked.
 int FxFetchMask(FxSourceFetch* f, int32_t x, int32_t y);
 
-// Pixel (x, y) of the image copied into `out`, locking its tile for the read alone: false when
-// no tile there can be locked.
-bool FxReadPixel(const ImageHeader* image, int32_t x, int32_t y, int32_t bpp, uint8_t* out);
 
 
 // The four-pixel sample at (x, y) with fractions fx, fy out of 1000 toward the pixels right and
@@ -245,7 +249,7 @@ struct FxMappedRun {
 
 // The loop of a kernel that computes its positions a run at a time, so that the arithmetic of
 // one pixel overlaps the next: map(y, x, n, run) fills the positions of the n pixels from (x, y)
-// (as the piece gives positions), then put(run, i, out, outMask) writes each; put answers an
+// (as the piece gives positions), then put(run, n, out, outMask) writes them; put answers an
 // engine result. Rows from the bottom, each reported; the fetch is ended on every path.
 template <class Map, class Put>
 int FxEachPieceMapped(const FxPieceArgs* p, FxSourceFetch* f, Map map, Put put) {
@@ -260,14 +264,21 @@ int FxEachPieceMapped(const FxPieceArgs* p, FxSourceFetch* f, Map map, Put put) 
     for (int32_t i0 = 0; i0 < p->width && !result; i0 += FX_MAP_CHUNK) {
       const int32_t n = p->width - i0 < FX_MAP_CHUNK ? p->width - i0 : FX_MAP_CHUNK;
       map(p->y + j, p->x + i0, n, &run);
-      for (int32_t i = 0; i < n; ++i) {
-        result = put(run, i, out + (i0 + i) * bpp, outMask ? outMask + i0 + i : nullptr);
-        if (result) break;
-      }
+      result = put(run, n, out + i0 * bpp, outMask ? outMask + i0 : nullptr);
     }
     if (!result && !FxKernelAt(&k, uint32_t(j + 1))) result = FX_CANCELLED;
   }
   return FxFetchEnd(f, result);
+}
+
+// Writes the n pixels of a run one at a time: pixel(i, out, outMask) for each, which answers an
+// engine result; the first other than 0 ends the run.
+template <class Pixel>
+int FxPutEach(int32_t n, int32_t bpp, uint8_t* out, uint8_t* outMask, Pixel pixel) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (const int r = pixel(i, out + i * bpp, outMask ? outMask + i : nullptr)) return r;
+  }
+  return FX_DONE;
 }
 
 // Writes the pixel at an integer source position with fractions, unmasked: held to the area
@@ -287,6 +298,11 @@ inline int FxPutSampled(FxSourceFetch* f, const RectL& area, bool smooth, bool d
   }
   return FxSampleFour(f, hx, hy, fx, fy, out) ? FX_DONE : FX_NO_MEMORY;
 }
+
+// Writes the n pixels of a run as FxPutSampled does each with `smooth` on: the usual pixel, inside
+// the area with its four pixels in a tile the fetch holds, straight from that tile. 0 or -108.
+int FxPutSampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappedRun& run,
+                    int32_t n, uint8_t* out);
 
 // The loop of a kernel: pixel(x, y, out, outMask) for each pixel of the piece, rows from the
 // bottom, positions as the piece gives them; it answers an engine result. Each row is reported

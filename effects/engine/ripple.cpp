@@ -104,9 +104,12 @@ int FxRipplePiece(const FxPieceArgs* p, const void* params) {
           FxSplitPosition(ry, &run->y[i], &run->fy[i]);
         }
       },
-      [&](const FxMappedRun& run, int32_t i, uint8_t* out, uint8_t* outMask) {
-        if (outMask) return FxPutNearest(&f, p, FX_RULE_SKIP, run.x[i], run.y[i], out, outMask);
-        return FxPutSampled(&f, a, smooth, true, run.x[i], run.y[i], run.fx[i], run.fy[i], out);
+      [&](const FxMappedRun& run, int32_t n, uint8_t* out, uint8_t* outMask) {
+        if (smooth && !outMask) return FxPutSampledRun(&f, a, true, run, n, out);
+        return FxPutEach(n, f.bpp, out, outMask, [&](int32_t i, uint8_t* o, uint8_t* m) {
+          if (m) return FxPutNearest(&f, p, FX_RULE_SKIP, run.x[i], run.y[i], o, m);
+          return FxPutSampled(&f, a, false, true, run.x[i], run.y[i], run.fx[i], run.fy[i], o);
+        });
       });
   FxFreeBlock(waveTable);
   FxFreeBlock(damp);

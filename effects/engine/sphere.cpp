@@ -15,6 +15,7 @@
 #include "effects/engine/fx_jobs.h"
 #include "effects/engine/fx_progress.h"
 #include "effects/engine/fx_run.h"
+#include "effects/engine/sphere_positions.h"
 #include "raster/cache/tile.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
@@ -186,60 +187,28 @@ int BothRows(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int
   // Every entry is written before it is read.
   std::unique_ptr<int32_t[]> at(new int32_t[2 * n]);
   std::unique_ptr<uint8_t[]> frac(new uint8_t[2 * n]);
-  int32_t minX = bounds.x1, maxX = bounds.x0, minY = bounds.top, maxY = bounds.bottom;
+  int32_t range[4] = {bounds.x1, bounds.x0, bounds.top, bounds.bottom};
+  FxSphereRow row = {X2.data(), DX.data(), 0, 0, factor, s.cx, s.cy, x, 0, width,
+                     bounds.x0, bounds.x1, bounds.bottom, bounds.top};
   for (int32_t j = 0; j < height; ++j) {
-    const int32_t py = y + j;
-    const double V = bent ? double(py - s.cy) / s.hh : 0;
+    row.py = y + j;
+    const double V = bent ? double(row.py - s.cy) / s.hh : 0;
     // Off the area's line every r2 is 0 and no pixel moves.
-    const double V2 = bent ? V * V : 1;
-    const double DY = py - s.cy;
-    int32_t* sxy = &at[2 * size_t(j) * width];
-    uint8_t* fxy = &frac[2 * size_t(j) * width];
-    for (int32_t i = 0; i < width; ++i) {
-      const int32_t px = x + i;
-      int32_t sx = px, sy = py, fx = 0, fy = 0;
-      const double r2 = X2[size_t(i)] + V2;
-      if (r2 < 1 && r2 > 0) {
-        // (x - cx) and (y - cy) are X hw and V hh, kept whole.
-        const double f = factor[int32_t(r2 * 100)];
-#if defined(__SSE2__)
-        // x and y side by side, with the same operations as below.
-        const __m128d P = _mm_add_pd(_mm_mul_pd(_mm_setr_pd(DX[size_t(i)], DY), _mm_set1_pd(f)),
-                                     _mm_setr_pd(s.cx, s.cy));
-        const __m128i S = _mm_cvttpd_epi32(P);
-        const __m128i F =
-            _mm_cvttpd_epi32(_mm_mul_pd(_mm_sub_pd(P, _mm_cvtepi32_pd(S)), _mm_set1_pd(100)));
-        sx = _mm_cvtsi128_si32(S);
-        sy = _mm_cvtsi128_si32(_mm_srli_si128(S, 4));
-        fx = _mm_cvtsi128_si32(F);
-        fy = _mm_cvtsi128_si32(_mm_srli_si128(F, 4));
-#else
-        const double Px = DX[size_t(i)] * f + s.cx;
-        const double Py = DY * f + s.cy;
-        sx = int32_t(Px);
-        sy = int32_t(Py);
-        fx = int32_t((Px - sx) * 100);
-        fy = int32_t((Py - sy) * 100);
-#endif
-      }
-      sx = std::clamp(sx, bounds.x0, bounds.x1);
-      sy = std::clamp(sy, bounds.bottom, bounds.top);
-      minX = std::min(minX, sx), maxX = std::max(maxX, sx);
-      minY = std::min(minY, sy), maxY = std::max(maxY, sy);
-      sxy[2 * i] = sx;
-      sxy[2 * i + 1] = sy;
-      // Fractions are 0..99, or -99..0 left of the origin: kept as a signed byte.
-      fxy[2 * i] = uint8_t(int8_t(fx));
-      fxy[2 * i + 1] = uint8_t(int8_t(fy));
-    }
+    row.V2 = bent ? V * V : 1;
+    row.DY = row.py - s.cy;
+    FxSpherePositions(&row, &at[2 * size_t(j) * width], &frac[2 * size_t(j) * width], range);
   }
+  const int32_t minX = range[0], maxX = range[1], minY = range[2], maxY = range[3];
   // The samples' rect with the neighbours to their right and above, within the image.
   const int32_t x1 = std::min(maxX + 1, src->width - 1), y1 = std::min(maxY + 1, src->height - 1);
   const int32_t bw = x1 - minX + 1, bh = y1 - minY + 1;
   const int32_t stride = FxStride(bw, bpp);
-  // Four bytes more, so that a pixel of three bytes may be read as four.
-  std::vector<uint8_t> box(size_t(stride) * bh + 4);
-  ImgReadRequest read = {const_cast<ImageHeader*>(src), minX, minY, bw, bh, box.data()};
+  // Four bytes more, so that a pixel of three bytes may be read as four; the read fills the
+  // rest.
+  const size_t boxBytes = size_t(stride) * bh;
+  std::unique_ptr<uint8_t[]> box(new uint8_t[boxBytes + 4]);
+  std::memset(box.get() + boxBytes, 0, 4);
+  ImgReadRequest read = {const_cast<ImageHeader*>(src), minX, minY, bw, bh, box.get()};
   if (!ImgReadRect(&read)) return FX_NO_MEMORY;
   FxKernelProgress k;
   FxKernelBegin(&k, progress, uint32_t(height));
@@ -250,7 +219,7 @@ int BothRows(uint8_t* dst, int32_t width, int32_t height, int32_t dstStride, int
     for (int32_t i = 0; i < width; ++i, out += bpp) {
       const int32_t sx = sxy[2 * i], sy = sxy[2 * i + 1];
       const int32_t fx = int8_t(fxy[2 * i]), fy = int8_t(fxy[2 * i + 1]);
-      const uint8_t* p00 = box.data() + int64_t{sy - minY} * stride + int64_t{sx - minX} * bpp;
+      const uint8_t* p00 = box.get() + int64_t{sy - minY} * stride + int64_t{sx - minX} * bpp;
       if (!bilinear || (!fx && !fy)) {
         std::memcpy(out, p00, size_t(bpp));
         continue;

@@ -2,16 +2,71 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "effects/engine/distort_constants.h"
+#include "effects/engine/fx_quad_table.h"
 
-int FxSpherizePiece(const FxPieceArgs* p, const void* params) {
-  const int32_t strength = std::clamp(*static_cast<const int32_t*>(params), -100, 100);
-  const double amount = std::abs(strength) * FX_DISTORT_KA;
+namespace {
+
+struct Spherize : FxEllipse {
+  int32_t strength;
+  double amount;
+};
+
+Spherize SpherizeOf(const RectL& a, int32_t strength) {
+  Spherize s;
+  static_cast<FxEllipse&>(s) = FxEllipseOf(a);
+  s.strength = std::clamp(strength, -100, 100);
+  s.amount = std::abs(s.strength) * FX_DISTORT_KA;
+  return s;
+}
+
+// The factor of the offset of the pixels (+-adx, +-ady) from the centre, which depends only on
+// the squared radius: 0 outside the ellipse, which keeps the pixels in place as the position
+// is then the pixel's own plus a zero.
+double Bend(const Spherize& s, int32_t adx, int32_t ady) {
+  const double u = double(adx) / s.hw, v = double(ady) / s.hh;
+  const double q = u * u + v * v;
+  if (q >= 1) return 0;
+  const double sn = std::sin(std::sqrt(q) * (FX_PI / 2));
+  const double sq = sn * sn;
+  return s.strength > 0 ? FX_DISTORT_KE - sq - 1 : sq - 1;
+}
+
+void FillBends(const FxQuadTable* table, int32_t ady, uint8_t* row, int32_t count,
+               const void* data) {
+  const Spherize& s = *static_cast<const Spherize*>(data);
+  auto* out = reinterpret_cast<double*>(row);
+  for (int32_t i = 0; i < count; ++i) out[i] = Bend(s, table->dx0 + i, ady);
+}
+
+// The positions of n pixels of a row from column x0 on, whose offsets from the centre are
+// xr0 + i across and yr up, each moved by its factor: with `smooth` also their fractions in
+// thousandths.
+[[gnu::target_clones("avx2", "default")]] void BentRun(const double* bends, int32_t n,
+                                                      int32_t x0, int32_t xr0, int32_t y,
+                                                      int32_t yr, double amount, bool smooth,
+                                                      FxMappedRun* run) {
+  for (int32_t i = 0; i < n; ++i) {
+    const double rx = (x0 + i) + bends[i] * (xr0 + i) * amount, ry = y + bends[i] * yr * amount;
+    const int32_t sx = int32_t(rx), sy = int32_t(ry);
+    run->x[i] = sx;
+    run->y[i] = sy;
+    run->fx[i] = smooth ? int32_t((rx - sx) * 1000) : 0;
+    run->fy[i] = smooth ? int32_t((ry - sy) * 1000) : 0;
+  }
+}
+
+struct Params {
+  int32_t strength;
+  const FxQuadTable* table;  // or null
+};
+
+int SpherizePiece(const FxPieceArgs* p, const Params& params) {
   const RectL& a = p->area;
-  const int32_t hw = RectWidth(a) / 2, hh = RectHeight(a) / 2;
-  const int32_t cx = a.x0 + hw, cy = a.bottom + hh;
-  const bool flat = !hw || !hh;  // an area one pixel across is copied
+  const Spherize s = SpherizeOf(a, params.strength);
+  const FxQuadTable* table = params.table && params.table->entries ? params.table : nullptr;
   const bool smooth = !p->mask && (p->type == IMG_RGB24 || p->type == IMG_CMYK32 ||
                                    p->type == IMG_GRAY8 || p->type == IMG_LAB24 ||
                                    p->type == IMG_MASK8);
@@ -20,45 +75,56 @@ int FxSpherizePiece(const FxPieceArgs* p, const void* params) {
   return FxEachPieceMapped(
       p, &f,
       [&](int32_t y, int32_t x0, int32_t n, FxMappedRun* run) {
-        const int32_t yr = y - cy;
-        const double v = flat ? 0 : double(yr) / hh;
+        const int32_t yr = y - s.cy, ady = std::abs(yr);
+        const bool inside = !s.flat && ady < s.hh;
+        const auto* held =
+            inside && table ? reinterpret_cast<const double*>(FxQuadRow(table, ady)) : nullptr;
+        // The factor is that of the pixel's own squared radius, the same for its mirrors.
+        double bends[FX_MAP_CHUNK];
         for (int32_t i = 0; i < n; ++i) {
-          const int32_t x = x0 + i;
-          int32_t sx = x, sy = y, fx = 0, fy = 0;
-          if (!flat) {
-            const int32_t xr = x - cx;
-            const double u = double(xr) / hw;
-            const double q = u * u + v * v;
-            if (q < 1) {
-              const double sn = std::sin(std::sqrt(q) * (FX_PI / 2));
-              const double s = sn * sn;
-              const double m = strength > 0 ? FX_DISTORT_KE - s - 1 : s - 1;
-              const double rx = cx + xr + m * xr * amount, ry = cy + yr + m * yr * amount;
-              sx = int32_t(rx);
-              sy = int32_t(ry);
-              if (smooth) {
-                fx = int32_t((rx - sx) * 1000);
-                fy = int32_t((ry - sy) * 1000);
-              }
-            }
-          }
-          run->x[i] = sx;
-          run->y[i] = sy;
-          run->fx[i] = fx;
-          run->fy[i] = fy;
+          const int32_t adx = std::abs(x0 + i - s.cx);
+          bends[i] = !inside || adx >= s.hw ? 0
+                     : held && adx >= table->dx0 && adx <= table->dx1
+                         ? held[adx - table->dx0]
+                         : Bend(s, adx, ady);
         }
+        BentRun(bends, n, x0, x0 - s.cx, y, yr, s.amount, smooth, run);
       },
-      [&](const FxMappedRun& run, int32_t i, uint8_t* out, uint8_t* outMask) {
-        if (outMask) return FxPutNearest(&f, p, FX_RULE_SKIP, run.x[i], run.y[i], out, outMask);
-        return FxPutSampled(&f, a, smooth, false, run.x[i], run.y[i], run.fx[i], run.fy[i], out);
+      [&](const FxMappedRun& run, int32_t n, uint8_t* out, uint8_t* outMask) {
+        if (smooth) return FxPutSampledRun(&f, a, false, run, n, out);
+        return FxPutEach(n, f.bpp, out, outMask, [&](int32_t i, uint8_t* o, uint8_t* m) {
+          if (m) return FxPutNearest(&f, p, FX_RULE_SKIP, run.x[i], run.y[i], o, m);
+          return FxPutSampled(&f, a, false, false, run.x[i], run.y[i], 0, 0, o);
+        });
       });
+}
+
+int TabledPiece(const FxPieceArgs* p, const void* params) {
+  return SpherizePiece(p, *static_cast<const Params*>(params));
+}
+
+}  // namespace
+
+int FxSpherizePiece(const FxPieceArgs* p, const void* params) {
+  return SpherizePiece(p, {*static_cast<const int32_t*>(params), nullptr});
 }
 
 int FxSpherizeRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src,
                   const RectL* srcRect, const RectL* area, FxProgress* progress,
                   int32_t strength) {
-  return FxPieceWalk(dst, dstRect, src, srcRect, area, progress, false, FxSpherizePiece,
-                     &strength);
+  if (!dst || !src || !dstRect || !srcRect || !area) return FX_DONE;
+  const Spherize s = SpherizeOf(*area, strength);
+  // The pixels mirrored about the centre share their factor, worked out once.
+  FxQuadTable table = {};
+  if (!s.flat) {
+    FxQuadTableMake(&table, FxWalkPositions(dstRect, srcRect), s, sizeof(double), FillBends,
+                    &s);
+  }
+  const Params params = {strength, &table};
+  const int result =
+      FxPieceWalk(dst, dstRect, src, srcRect, area, progress, false, TabledPiece, &params);
+  FxQuadTableFree(&table);
+  return result;
 }
 
 int FxOffsetPiece(const FxPieceArgs* p, const void* params) {

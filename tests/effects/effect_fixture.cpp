@@ -275,6 +275,27 @@ void EffectTest::RunAndWait(CCommand* command, int flags) {
 
 int EffectTest::JobsFinished() { return g_jobsFinished; }
 
+int64_t EffectTest::RunDifferences(
+    int32_t type, int32_t width, int32_t height, bool masked, int runFlags,
+    const std::function<CCommand*(CImageDocument*)>& make,
+    const std::function<ImagePtr(ImageHeader*, const RectL&)>& expected) {
+  CImageDocument* doc = NewImageDocument(type, width, height, 17);
+  const RectL first = {20, 200, 150, 40}, second = {120, 260, 270, 150};
+  RectL area = {0, height - 1, width - 1, 0};
+  if (masked) {
+    SetDocumentMaskOver(doc, {first, second});
+    area = doc->record->maskBounds;
+  }
+  ImagePtr before = CopyOfBase(doc);
+  ImagePtr want = expected(before.get(), area);
+  RunAndWait(make(doc), runFlags);
+  const int64_t wrong =
+      BytesDiffering(doc->record->objects->bitmap, want.get(), before.get(),
+                     masked ? std::vector<RectL>{first, second} : std::vector<RectL>{});
+  Close(doc);
+  return wrong;
+}
+
 int EffectTest::ReplayHistory(CImageDocument* from, CImageDocument* target) {
   const ReplayPolicy stopAtAny = {nullptr, [](DISPID) { return true; }};
   ReplayFailure failure;

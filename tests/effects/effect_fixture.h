@@ -93,6 +93,13 @@ class EffectTest : public cmd_test::PixelUndoTest {
   void RunAndWait(CCommand* command, int flags);
   // The background jobs finished so far in the test.
   static int JobsFinished();
+  // The command `make` gives, run with the flags on a new width x height document of the type
+  // (with a document mask over two rects when `masked`): the bytes of the base after the run
+  // that differ from what `expected` makes of the base before over the area the effect
+  // covers, inside the rects (everywhere without a mask), and from the base before elsewhere.
+  int64_t RunDifferences(int32_t type, int32_t width, int32_t height, bool masked, int runFlags,
+                         const std::function<CCommand*(CImageDocument*)>& make,
+                         const std::function<ImagePtr(ImageHeader*, const RectL&)>& expected);
 
   std::string settings_;
   HWND jobWindow_ = 0;

@@ -144,22 +144,13 @@ class Pixels : public EffectTest {
   // and the base before elsewhere. The number of bytes that differ.
   int64_t Differences(const ClassCase& c, const Params& p, int32_t type, bool masked,
                       int runFlags) {
-    CImageDocument* doc = NewImageDocument(type, kWidth, kHeight, 17);
-    const RectL first = {20, 200, 150, 40}, second = {120, 260, 270, 150};
-    RectL area = {0, kHeight - 1, kWidth - 1, 0};
-    if (masked) {
-      SetDocumentMaskOver(doc, {first, second});
-      area = doc->record->maskBounds;
-    }
-    ImagePtr before = CopyOfBase(doc);
-    ImagePtr expected = Expected(c, p, before.get(), area);
-    FxRandomSeed(kSeed);
-    RunAndWait(c.make(doc, p), runFlags);
-    const int64_t wrong =
-        BytesDiffering(doc->record->objects->bitmap, expected.get(), before.get(),
-                       masked ? std::vector<RectL>{first, second} : std::vector<RectL>{});
-    Close(doc);
-    return wrong;
+    return RunDifferences(
+        type, kWidth, kHeight, masked, runFlags,
+        [&](CImageDocument* doc) {
+          FxRandomSeed(kSeed);
+          return c.make(doc, p);
+        },
+        [&](ImageHeader* before, const RectL& area) { return Expected(c, p, before, area); });
   }
 };
 

@@ -487,6 +487,38 @@ TEST(Spherize, MovesPositionsAlongTheRadiusWithinTheEllipse) {
   }
 }
 
+// The twirl and the spherize share the work of the pixels mirrored about the centre: a run
+// over only part of the area (on one side of the centre, around it, a quadrant, a narrow
+// column across the centre) writes there exactly what the run over the whole area writes,
+// and nothing outside it.
+TEST(Spherize, APartOfTheAreaGetsThePixelsOfTheWholeRun) {
+  const Plain src = RandomPlain(IMG_RGB24, 200, 150, false, 21);
+  const Plain dst = RandomPlain(IMG_RGB24, 200, 150, false, 22);
+  const RectL area = Box(10, 5, 181, 137);  // centre (100, 73)
+  const struct {
+    const char* name;
+    DistortRun run;
+  } runs[] = {{"twirl", Twirl(150)}, {"twirl -400", Twirl(-400)}, {"spherize", Spherize(100)},
+              {"spherize -70", Spherize(-70)}};
+  const RectL parts[] = {Box(10, 5, 60, 137), Box(60, 50, 80, 40), Box(100, 73, 91, 69),
+                         Box(99, 5, 3, 137)};
+  for (const auto& r : runs) {
+    const Plain whole = RunDistort(r.run, src, dst, area, 0, 0, 64, 64);
+    for (const RectL& part : parts) {
+      Tiled s = MakeTiled(src, 64), d = MakeTiled(dst, 64);
+      ASSERT_EQ(r.run(d.image(), &part, s.image(), &part, &area), FX_DONE) << r.name;
+      const Plain got = ReadPlain(d.image());
+      int32_t wrong = 0;
+      for (int32_t y = 0; y < 150; ++y)
+        for (int32_t x = 0; x < 200; ++x) {
+          const Plain& want = FxInArea(part, x, y) ? whole : dst;
+          wrong += !std::equal(got.at(x, y), got.at(x, y) + 3, want.at(x, y));
+        }
+      EXPECT_EQ(wrong, 0) << r.name << " over " << part.x0 << ", " << part.bottom;
+    }
+  }
+}
+
 TEST(Offset, MovesTheContentWithWrapHoldOrFill) {
   for (bool masked : {false, true}) {
     const Plain src = Coded(120, 80, masked);

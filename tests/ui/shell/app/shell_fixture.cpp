@@ -57,17 +57,15 @@ void TestImageApp::OnScriptNoted() { commands.push_back(34299); }
 
 // Each test process keeps settings and swap files of its own (the program finds its settings
 // file once a run), so that cases run at once never share them. The folder is named by the
-// process id, which the system gives out again: a process finds it as an earlier one left it
-// (menu and bar layouts, libraries) and empties it first.
+// process id, which the system gives out again: a case starts on an empty one, whatever an
+// earlier process of the same id saved there (menu and bar layouts, libraries, the hive).
 void ShellTest::SetUp() {
   const char* tmp = std::getenv("TEST_TMPDIR");
-  const std::string own = std::string(tmp ? tmp : "/tmp/") + "shell-" + std::to_string(getpid());
+  own_ = std::string(tmp ? tmp : "/tmp/") + "shell-" + std::to_string(getpid());
   std::error_code ignored;
-  static bool emptied = false;
-  if (!emptied) std::filesystem::remove_all(own, ignored);
-  emptied = true;
-  setenv("XDG_CONFIG_HOME", (own + "/config").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (own + "/cache").c_str(), 1);
+  std::filesystem::remove_all(own_, ignored);
+  setenv("XDG_CONFIG_HOME", (own_ + "/config").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (own_ + "/cache").c_str(), 1);
   // Cases that read settings before the start need the texts of the resource module.
   if (g_resModule == 0) ASSERT_NE(ResLoadModule(RES_MODULE_NAME), 0u);
   g_steps.clear();
@@ -77,7 +75,6 @@ void ShellTest::SetUp() {
   // A quit that an earlier case's shut-down posted would end this case's first modal loop.
   for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_REMOVE);) {
   }
-  std::filesystem::remove(Settings(), ignored);
   ShellSetStepHook(LogStep);
   ReportSetMessageBox(NoteBox);
   app_ = std::make_unique<TestImageApp>();
@@ -88,6 +85,8 @@ void ShellTest::TearDown() {
   app_.reset();
   ShellSetStepHook(nullptr);
   ReportSetMessageBox(nullptr);
+  std::error_code ignored;
+  std::filesystem::remove_all(own_, ignored);
 }
 
 std::string ShellTest::Settings() const {

@@ -44,6 +44,7 @@ class ShellTest : public ::testing::Test {
 
   std::unique_ptr<TestImageApp> app_;
   bool started_ = false;
+  std::string own_;  // the process's folder of settings and swap files
 };
 
 // What the cases see.

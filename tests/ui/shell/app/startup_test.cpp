@@ -8,12 +8,17 @@
 #include "foundation/ui/placement.h"
 #include "framework/wnd/fw_ids.h"
 #include "io/import/filter_layer.h"
+#include "platform/user/menu.h"
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
 #include "raster/cache/tile_cache.h"
 #include "raster/cache/tile_settings.h"
 #include "render/rp_engine.h"
 #include "tests/ui/shell/app/shell_fixture.h"
+#include "tools/mask_tool_base.h"
+#include "ui/menus/context_menus.h"
+#include "ui/menus/ui_record.h"
+#include "ui/shell/image_view.h"
 #include "ui/shell/open_file.h"
 
 namespace {
@@ -224,6 +229,22 @@ TEST_F(ShellTest, PlacementAndPreferencesPersistToTheNextStart) {
   EXPECT_EQ(r.top, 60);
   EXPECT_EQ(r.right - r.left, 500);
   EXPECT_EQ(app_->m_preferences->m_snapDistance, 17);
+}
+
+HMENU DropMenu() { return GetSubMenu(UiGetContextMenuSet()->GetMenuBar(), MASK_DROP_MENU); }
+
+// The next case run by a process of the same id does not start on the menu layout this one
+// saved: the drop menu it emptied has its items again.
+TEST_F(ShellTest, ACaseStartsWithoutWhatAnEarlierProcessOfItsIdSaved) {
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(GetMenuItemID(DropMenu(), 0), ID_DROP_MOVE);
+  while (GetMenuItemCount(DropMenu()) > 0) DeleteMenu(DropMenu(), 0, MF_BYPOSITION);
+  Stop();
+  TearDown();
+  SetUp();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(GetMenuItemCount(DropMenu()), 4);
+  EXPECT_EQ(GetMenuItemID(DropMenu(), 0), ID_DROP_MOVE);
 }
 
 }  // namespace

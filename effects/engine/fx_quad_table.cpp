@@ -1,0 +1,60 @@
+#include "effects/engine/fx_quad_table.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "effects/engine/effect_desc.h"
+#include "raster/workers.h"
+
+namespace {
+
+// The sizes |v - c| of the positions lo..hi, below `half`: false when there are none.
+bool Sizes(int32_t lo, int32_t hi, int32_t c, int32_t half, int32_t* first, int32_t* last) {
+  *first = lo <= c && c <= hi ? 0 : std::min(std::abs(lo - c), std::abs(hi - c));
+  *last = std::min(std::max(std::abs(lo - c), std::abs(hi - c)), half - 1);
+  return *first <= *last;
+}
+
+struct FillRun {
+  const FxQuadTable* table;
+  FxQuadFill fill;
+  const void* data;
+};
+
+constexpr int32_t BAND = 16;  // rows of sizes a job
+
+int FillBand(int32_t index, int32_t, void* data) {
+  const auto* run = static_cast<const FillRun*>(data);
+  const FxQuadTable* t = run->table;
+  const int32_t first = t->dy0 + index * BAND, last = std::min(first + BAND - 1, t->dy1);
+  for (int32_t dy = first; dy <= last; ++dy)
+    run->fill(t, dy, const_cast<uint8_t*>(FxQuadRow(t, dy)), t->stride, run->data);
+  return 0;
+}
+
+}  // namespace
+
+void FxQuadTableMake(FxQuadTable* table, const RectL& positions, const FxEllipse& ellipse,
+                     size_t entryBytes, FxQuadFill fill, const void* data) {
+  *table = {};
+  table->cx = ellipse.cx;
+  table->cy = ellipse.cy;
+  table->entryBytes = entryBytes;
+  if (ellipse.flat || RectWidth(positions) <= 0 || RectHeight(positions) <= 0) return;
+  if (!Sizes(positions.x0, positions.x1, ellipse.cx, ellipse.hw, &table->dx0, &table->dx1) ||
+      !Sizes(positions.bottom, positions.top, ellipse.cy, ellipse.hh, &table->dy0, &table->dy1))
+    return;
+  table->stride = table->dx1 - table->dx0 + 1;
+  const int64_t entries = int64_t{table->stride} * (table->dy1 - table->dy0 + 1);
+  // Worth it only where pixels share entries: at most half an entry a pixel.
+  if (2 * entries > int64_t{RectWidth(positions)} * RectHeight(positions)) return;
+  table->entries = static_cast<uint8_t*>(FxAlloc(size_t(entries) * entryBytes));
+  if (!table->entries) return;
+  const FillRun run = {table, fill, data};
+  ImgWorkersRun((table->dy1 - table->dy0 + BAND) / BAND, FillBand, const_cast<FillRun*>(&run));
+}
+
+void FxQuadTableFree(FxQuadTable* table) {
+  FxFreeBlock(table->entries);
+  table->entries = nullptr;
+}
