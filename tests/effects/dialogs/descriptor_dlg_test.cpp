@@ -38,6 +38,7 @@
 #include "raster/image.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 #include "tests/tool_run.h"
+#include "ui/shell/document_commands.h"
 
 namespace {
 
@@ -262,6 +263,30 @@ TEST_F(DescriptorDialogs, TheSmearLooksAsReviewed) {
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   RunCommand(new CEffect12130(doc), RUN_INTERACTIVE);
+}
+
+TEST_F(DescriptorDialogs, TheEffectsRowsOpenTheirDialogs) {
+  CImageDocument* doc = OpenPhoto(40, 30);
+  ASSERT_NE(doc, nullptr);
+  const struct {
+    UINT row;
+    const char* caption;
+  } rows[] = {{CMD_ID_EFFECT_FIRST + 35, "Cells"},
+              {CMD_ID_EFFECT_FIRST + 39, "Smear"},
+              {CMD_ID_EFFECT_FIRST + 43, "Bell Blur"}};
+  for (const auto& r : rows) {
+    std::string caption;
+    WhenTheDialogRuns([&](HWND dialog) {
+      char text[64] = {};
+      GetWindowTextA(dialog, text, sizeof text);
+      caption = text;
+      Serve();
+      ClickItem(dialog, IDCANCEL);
+    });
+    DocumentCommand(doc, r.row, CN_COMMAND, nullptr, 0);
+    WaitIdle(doc);
+    EXPECT_EQ(caption, r.caption);
+  }
 }
 
 struct Step {
