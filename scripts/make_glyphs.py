@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the button glyph strips, the image strip and the item-drag cursors of res/images.
+"""Draws the button glyph strips, the image strip, the item-drag cursors and the colour-ramp
+thumbs of res/images.
 
 Every glyph is drawn from a few shapes in 16-unit coordinates, at 16 x 16 and at 24 x 24, in
 the 16 colours of the strips; black, light grey (the button face), dark grey and white are the
@@ -329,6 +330,30 @@ def cursor_art(mark):
     return art
 
 
+def ramp_thumbs():
+    # Four rows of 16-pixel cells: horizontal thumbs 10 x 10 and 15 x 14, then the vertical
+    # ones; in each row the picture, the mask of its edges and the mask of the whole thumb.
+    w, h = 48, 64
+    pix = [[K] * 16 + [W] * 32 for _ in range(h)]
+    for row, (along, across, vertical) in enumerate(
+            ((10, 10, False), (15, 14, False), (10, 10, True), (15, 14, True))):
+        def inside(x, y):
+            return 0 <= x < along and 0 <= y < across and abs(x - (along - 1) / 2.0) <= min(y + 0.5, along / 2.0)
+        for y in range(across):
+            for x in range(along):
+                if not inside(x, y):
+                    continue
+                edge = not all(inside(x + dx, y + dy) for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)))
+                light = edge and (not inside(x - 1, y) or not inside(x, y - 1)) and x <= (along - 1) / 2.0
+                px, py = (y, x) if vertical else (x, y)
+                top = row * 16 + py
+                pix[top][32 + px] = K
+                if edge:
+                    pix[top][16 + px] = K
+                    pix[top][px] = W if light else K
+    return w, h, pix
+
+
 def main():
     for size, name in ((16, 'glyphs_16'), (24, 'glyphs_24')):
         write_bmp4('res/images/%s.bmp' % name, *strip([COMMANDS, TOOLS], size))
@@ -337,6 +362,7 @@ def main():
     write_bmp4('res/images/image_strip.bmp', *strip([COMMANDS[:4] + COMMANDS[18:22]], 16))
     for i, mark in enumerate(('move', 'copy', 'delete', 'size')):
         write_cursor('res/images/bar_drag_%s.cur' % mark, cursor_art(mark), (0, 0))
+    write_bmp4('res/images/color_ramp_thumb.bmp', *ramp_thumbs())
 
 
 if __name__ == '__main__':

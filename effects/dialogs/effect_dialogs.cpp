@@ -1,11 +1,10 @@
 #include "effects/dialogs/effect_dialogs.h"
 
-#include "effects/descriptor_effects.h"
 #include "effects/dialogs/adjust_dlgs.h"
+#include "effects/dialogs/descriptor_dlgs.h"
 #include "effects/dialogs/histogram_dlgs.h"
 #include "effects/dialogs/distort_dlgs.h"
 #include "effects/dialogs/image_view_ctl.h"
-#include "effects/dialogs/page_curl_dlg.h"
 #include "effects/dialogs/param_dlgs.h"
 #include "effects/effect_dialog.h"
 #include "platform/user/dialog.h"
@@ -27,8 +26,7 @@ int EffectDialogRun(CEffectCommand* command, UINT templateId) {
   if (AdjustDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (HistogramDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (DistortDialogModal(command, templateId, &answer)) return ResultOf(answer);
-  if (templateId == 12142 && EffectDialogModalAs<CEffectDlg12142, CEffect12142>(command, &answer))
-    return ResultOf(answer);
+  if (DescriptorDialogModal(command, templateId, &answer)) return ResultOf(answer);
   const ParamDialogRow* row = ParamDialogRowOf(templateId);
   if (!row) return FX_DIALOG_CANCEL;
   if (row->masked) {

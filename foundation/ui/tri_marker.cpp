@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/res_module.h"
+#include "foundation/ui/ui_draw.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
@@ -20,11 +21,8 @@
 
 namespace {
 
-constexpr DWORD ROP_FACE_WHERE_CLEAR = 0xBA0B09;
 constexpr int INSET = 7;         // the strip's ends: the centre of a marker at value 0 or 255
 constexpr int CELL = 16;         // a cell of the marker bitmap
-constexpr int CELL_MASK2 = 16;   // the second mask's cell
-constexpr int CELL_MASK1 = 32;   // the first mask's cell
 constexpr int SMALL_HEIGHT = 10;  // markers up to this height use the first row
 
 // The marker picture, its size and hot spot, shared by all controls.
@@ -52,11 +50,7 @@ int MarkerHeight(HWND window) {
 
 void TriMarkerDrawMarker(HDC dc, HDC bitmapDC, int x, int y, int height) {
   const int row = height <= SMALL_HEIGHT ? 0 : CELL;
-  const int left = x - MARKER_HOT;
-  BitBlt(dc, left, y, MARKER_WIDTH, height, bitmapDC, CELL_MASK1, row, SRCAND);
-  BitBlt(dc, left, y, MARKER_WIDTH, height, bitmapDC, CELL_MASK1, row, ROP_FACE_WHERE_CLEAR);
-  BitBlt(dc, left, y, MARKER_WIDTH, height, bitmapDC, CELL_MASK2, row, SRCAND);
-  BitBlt(dc, left, y, MARKER_WIDTH, height, bitmapDC, 0, row, SRCPAINT);
+  UiDrawMaskedCell(dc, x - MARKER_HOT, y, MARKER_WIDTH, height, bitmapDC, row);
 }
 
 void Paint(HWND window) {

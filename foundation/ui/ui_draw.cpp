@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/ui/ui_resources.h"
+#include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/palette.h"
@@ -94,6 +95,15 @@ bool UiIsDarkLatched(HDC dc, UINT state) {
   return (state & UIB_LATCHED) && !(state & UIB_PLAINFACE) &&
          GetNearestColor(dc, GetSysColor(COLOR_BTNSHADOW)) !=
              GetNearestColor(dc, GetSysColor(COLOR_BTNTEXT));
+}
+
+void UiDrawMaskedCell(HDC dc, int x, int y, int width, int height, HDC cells, int row) {
+  constexpr DWORD ROP_BRUSH_WHERE_BLACK = 0xBA0B09;
+  constexpr int EDGES = 16, COVER = 32;
+  BitBlt(dc, x, y, width, height, cells, COVER, row, SRCAND);
+  BitBlt(dc, x, y, width, height, cells, COVER, row, ROP_BRUSH_WHERE_BLACK);
+  BitBlt(dc, x, y, width, height, cells, EDGES, row, SRCAND);
+  BitBlt(dc, x, y, width, height, cells, 0, row, SRCPAINT);
 }
 
 void UiFillSolidRect(HDC dc, int x, int y, int width, int height) {

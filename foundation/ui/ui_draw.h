@@ -31,6 +31,11 @@ bool UiIsDarkLatched(HDC dc, UINT state);
 // Fills the box with the context's background colour (an opaque text-out of no text).
 void UiFillSolidRect(HDC dc, int x, int y, int width, int height);
 
+// A picture of a strip of 16-pixel cells drawn over whatever lies under it: in row `row`, the
+// third cell black where the picture covers (filled with the context's brush), the second black
+// where its dark pixels go, the first its light pixels on black.
+void UiDrawMaskedCell(HDC dc, int x, int y, int width, int height, HDC cells, int row);
+
 // The raised or sunken border with its face filled; `innerOut` (may be null) gets the inside.
 void UiDrawBorder3D(HDC dc, const RECT* rect, RECT* innerOut, UINT state);
 // The border, then the inside filled once more in the face colour.

@@ -51,7 +51,9 @@
 #include "tools/settings/fountain_fill.h"
 #include "tools/settings/toolbox.h"
 #include "tools/tool_settings.h"
+#include "ui/controls/color_ramp.h"
 #include "ui/controls/control_classes.h"
+#include "ui/controls/hue_ramp_item.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/controls/value_field_api.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
@@ -405,6 +407,10 @@ BOOL CImageApp::StartUserInterface(BOOL serverStart) {
   if (!must("ScrollPanelRegister", [] { return ScrollPanelRegister(); }, __LINE__)) return FALSE;
   if (!must("ItemListRegister", [] { return ItemListRegister(); }, __LINE__)) return FALSE;
   Started("ItemListRegister", [] { ItemListUnregister(); });
+  if (!must("ColorRampRegister", [] { return ColorRampRegister(); }, __LINE__)) return FALSE;
+  Started("ColorRampRegister", [] { ColorRampUnregister(); });
+  if (!must("RampItemRegister", [] { return RampItemRegister(); }, __LINE__)) return FALSE;
+  Started("RampItemRegister", [] { RampItemUnregister(); });
   if (!must("RangeSliderRegister", [] { return BOOL(RangeSliderRegister(g_hInstance) != 0); },
             __LINE__))
     return FALSE;

@@ -91,26 +91,6 @@ std::vector<uint8_t> EngineOutput(int32_t type, const std::vector<uint8_t>& phot
   return out;
 }
 
-// The preview pixels that differ from the expected image over the source view's visible part.
-long PreviewDifferences(HWND dialog, const std::vector<uint8_t>& expected, int bytesPerPixel) {
-  auto* dlg = dynamic_cast<CAdjustEffectDlg*>(CWnd::FromHandlePermanent(dialog));
-  if (!dlg || !dlg->previewImage) return -1;
-  RectL visible;
-  ImageViewGetVisibleRect(dialog, dlg->sourceViewId, &visible);
-  const std::vector<uint8_t> shown = ImageBytes(dlg->previewImage);
-  const int pw = dlg->previewImage->width, ph = dlg->previewImage->height;
-  if (pw != RectWidth(visible) || ph != RectHeight(visible)) return -1;
-  const size_t shownRow = size_t(pw * bytesPerPixel + 3) / 4 * 4;
-  const size_t fullRow = size_t(WIDTH * bytesPerPixel + 3) / 4 * 4;
-  long wrong = 0;
-  for (int j = 0; j < ph; ++j)
-    for (int i = 0; i < pw * bytesPerPixel; ++i)
-      wrong += shown[size_t(j) * shownRow + size_t(i)] !=
-               expected[size_t(visible.bottom + j) * fullRow +
-                        size_t(visible.x0) * bytesPerPixel + size_t(i)];
-  return wrong;
-}
-
 using AdjustPixels = EffectDialogTest;
 
 TEST_F(AdjustPixels, OkGivesTheEngineOutputAndThePreviewShowsIt) {
@@ -141,7 +121,7 @@ TEST_F(AdjustPixels, OkGivesTheEngineOutputAndThePreviewShowsIt) {
           SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(120, 0), 0);
           Serve();
           Tick(1000);
-          EXPECT_EQ(PreviewDifferences(dialog, expected, greyPhoto ? 1 : 3), 0);
+          EXPECT_EQ(PreviewDifferences(dialog, expected, WIDTH, greyPhoto ? 1 : 3), 0);
           SendMessageA(dialog, WM_COMMAND, IDOK, 0);
         });
         ASSERT_EQ(RunCommand(c.make(doc), 7), 1);

@@ -11,12 +11,14 @@
 #include "foundation/ui/slider.h"
 #include "framework/thread/thread.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/paint.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "raster/image.h"
+#include "raster/rect.h"
 #include "raster/transfer.h"
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/road/photo.h"
@@ -118,6 +120,14 @@ void ClickItem(HWND dialog, int id) {
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
 }
 
+void TypeInto(HWND dialog, int id, const char* text) {
+  SetFocus(GetDlgItem(dialog, id));
+  SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
+  HeadlessType(text);
+  HeadlessPress(VK_TAB);
+  EffectDialogTest::Serve();
+}
+
 void SlideItem(HWND dialog, int id, int value) {
   SliderSetValue(dialog, id, value);
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, 0), 0);
@@ -139,6 +149,26 @@ ImageHeader* ImageOfBytes(int32_t type, int32_t width, int32_t height,
     image = nullptr;
   }
   return image;
+}
+
+long PreviewDifferences(HWND dialog, const std::vector<uint8_t>& expected, int width,
+                        int bytesPerPixel) {
+  CEffectDlg* dlg = EffectDialogOf(dialog);
+  if (!dlg || !dlg->previewImage) return -1;
+  RectL visible;
+  ImageViewGetVisibleRect(dialog, dlg->sourceViewId, &visible);
+  const std::vector<uint8_t> shown = ImageBytes(dlg->previewImage);
+  const int pw = dlg->previewImage->width, ph = dlg->previewImage->height;
+  if (pw != RectWidth(visible) || ph != RectHeight(visible)) return -1;
+  const size_t shownRow = size_t(pw * bytesPerPixel + 3) / 4 * 4;
+  const size_t fullRow = size_t(width * bytesPerPixel + 3) / 4 * 4;
+  long wrong = 0;
+  for (int j = 0; j < ph; ++j)
+    for (int i = 0; i < pw * bytesPerPixel; ++i)
+      wrong += shown[size_t(j) * shownRow + size_t(i)] !=
+               expected[size_t(visible.bottom + j) * fullRow +
+                        size_t(visible.x0) * bytesPerPixel + size_t(i)];
+  return wrong;
 }
 
 uint32_t RgbAt(const std::vector<uint8_t>& bytes, int width, int x, int y) {

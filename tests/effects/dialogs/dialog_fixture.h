@@ -45,6 +45,8 @@ std::string DialogShot(HWND dialog, const char* name);
 CEffectDlg* EffectDialogOf(HWND dialog);
 // A click of the button `id` as the dialog hears it.
 void ClickItem(HWND dialog, int id);
+// The text typed into the item `id` over what it shows, then Tab, and the queue served.
+void TypeInto(HWND dialog, int id, const char* text);
 // The slider `id` moved to the value, and its command to the dialog.
 void SlideItem(HWND dialog, int id, int value);
 // The bytes of an image, rows from the bottom, as the image keeps them.
@@ -52,5 +54,10 @@ std::vector<uint8_t> ImageBytes(ImageHeader* image);
 // A strip image of the type with these bytes; null when it cannot be made.
 ImageHeader* ImageOfBytes(int32_t type, int32_t width, int32_t height,
                           const std::vector<uint8_t>& bytes);
+// The pixels of the dialog's preview image that differ from an image `width` pixels wide (the
+// bytes of the whole source) over the source view's visible part; -1 without a preview of that
+// part's size.
+long PreviewDifferences(HWND dialog, const std::vector<uint8_t>& expected, int width,
+                        int bytesPerPixel);
 // The 0x00RRGGBB colour of an RGB image's pixel (x, y), y upwards.
 uint32_t RgbAt(const std::vector<uint8_t>& bytes, int width, int x, int y);

@@ -180,14 +180,6 @@ struct PreviewCount {
 };
 PreviewCount* PreviewCount::current = nullptr;
 
-void TypeInto(HWND dialog, int id, const char* text) {
-  SetFocus(GetDlgItem(dialog, id));
-  SendMessageA(GetFocus(), EM_SETSEL, 0, -1);
-  HeadlessType(text);
-  HeadlessPress(VK_TAB);
-  EffectDialogTest::Serve();
-}
-
 using LevelsDialog = EffectDialogTest;
 
 TEST_F(LevelsDialog, PointsStayApartWhetherTypedOrPicked) {

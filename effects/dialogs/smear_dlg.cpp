@@ -1,0 +1,95 @@
+#include "effects/dialogs/smear_dlg.h"
+
+#include "effects/descriptor_effects.h"
+#include "foundation/ui/slider.h"
+#include "foundation/units.h"
+#include "framework/wnd/data_exchange.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/messages.h"
+#include "ui/controls/hue_ramp_item.h"
+#include "ui/controls/value_field.h"
+#include "ui/controls/value_field_api.h"
+
+namespace {
+
+constexpr int32_t STRENGTH_MIN = 1, AMOUNT_MIN = 0, PERCENT_MAX = 100;
+constexpr int ANGLE_MAX = 360;
+constexpr int ANGLE_DIGITS = 3;
+
+}  // namespace
+
+CEffectDlg12130::CEffectDlg12130(CEffect12130* e, CWnd* parent)
+    : CMaskedEffectDlg(e, 12130, parent), smear(e) {
+  autoPreview = 1;
+}
+
+void CEffectDlg12130::DoDataExchange(CDataExchange* dx) {
+  CMaskedEffectDlg::DoDataExchange(dx);
+  EffectDdxValue(dx, FXD_SMEAR_ANGLE, &smear->angle);
+}
+
+BOOL CEffectDlg12130::OnInitDialog() {
+  VfAttach(m_hWnd, FXD_SMEAR_ANGLE, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
+  VfSetLimits(m_hWnd, FXD_SMEAR_ANGLE, 0.0, ANGLE_MAX, smear->angle, nullptr, UNIT_PLAIN, 0, 1,
+              UNIT_PLAIN);
+  VfLimitText(m_hWnd, FXD_SMEAR_ANGLE, ANGLE_DIGITS);
+  VfSetRounding(m_hWnd, FXD_SMEAR_ANGLE, 0);
+  SliderSetRange(m_hWnd, FXD_SMEAR_STRENGTH, STRENGTH_MIN, PERCENT_MAX, 1, smear->strength);
+  SliderSetRange(m_hWnd, FXD_SMEAR_AMOUNT, AMOUNT_MIN, PERCENT_MAX, 1, smear->amount);
+  RampSetRange(m_hWnd, FXD_SMEAR_RAMP, 0, ANGLE_MAX, 1, smear->angle);
+  CMaskedEffectDlg::OnInitDialog();
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CEffectDlg12130::ReadSliders() {
+  smear->strength = SliderGetValue(m_hWnd, FXD_SMEAR_STRENGTH);
+  smear->amount = SliderGetValue(m_hWnd, FXD_SMEAR_AMOUNT);
+}
+
+void CEffectDlg12130::OnReset() {
+  UpdatePreview();
+  UpdateData(TRUE);
+  ReadSliders();
+  if (!smear->ResetDefaults()) return;
+  UpdateData(FALSE);
+  SliderSetValue(m_hWnd, FXD_SMEAR_STRENGTH, smear->strength);
+  SliderSetValue(m_hWnd, FXD_SMEAR_AMOUNT, smear->amount);
+  RampSetRange(m_hWnd, FXD_SMEAR_RAMP, 0, ANGLE_MAX, 1, smear->angle);
+  RequestPreview();
+}
+
+BOOL CEffectDlg12130::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam), code = HIWORD(wParam);
+  if (id == FXD_SMEAR_STRENGTH || id == FXD_SMEAR_AMOUNT || id == FXD_SMEAR_RAMP) {
+    if (id == FXD_SMEAR_RAMP) smear->angle = RampGetValue(m_hWnd, FXD_SMEAR_RAMP);
+    else ReadSliders();
+    UpdateData(FALSE);
+    RequestPreview();
+    return TRUE;
+  }
+  if (id == FXD_SMEAR_ANGLE) {
+    if (code == VFN_COMMITTED) {
+      UpdateData(TRUE);
+      RampSetRange(m_hWnd, FXD_SMEAR_RAMP, 0, ANGLE_MAX, 1, smear->angle);
+      RequestPreview();
+    }
+    return TRUE;
+  }
+  if (id == FXD_RESET && code == BN_CLICKED) {
+    OnReset();
+    return TRUE;
+  }
+  return CMaskedEffectDlg::OnCommand(wParam, lParam);
+}
+
+BOOL CEffectDlg12130::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (!header || header->idFrom != UINT_PTR(FXD_SMEAR_RAMP))
+    return CMaskedEffectDlg::OnNotify(wParam, lParam, result);
+  smear->angle = int32_t(header->code);
+  UpdateData(FALSE);
+  if (result) *result = 0;
+  return TRUE;
+}
