@@ -121,10 +121,6 @@ BOOL CAdjustEffectDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       RequestPreview();
       return TRUE;
     }
-  if (id == FXD_RESET && code == BN_CLICKED) {
-    OnReset();
-    return TRUE;
-  }
   if (OnOwnCommand(id, code)) return TRUE;
   return CInPlaceEffectDlg::OnCommand(wParam, lParam);
 }

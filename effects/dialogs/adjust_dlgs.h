@@ -41,7 +41,7 @@ class CAdjustEffectDlg : public CInPlaceEffectDlg {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // UpdatePreview; then, only when the defaults changed something, the controls moved and one
   // preview asked for.
-  void OnReset();
+  void OnReset() override;
 
   CRowInPlaceEffect* adjust;
 

@@ -37,14 +37,9 @@ void CEffectDlg12168::OnReset() {
 }
 
 BOOL CEffectDlg12168::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const int id = LOWORD(wParam), code = HIWORD(wParam);
-  if (id == FXD_BLUR_RADIUS) {
+  if (LOWORD(wParam) == FXD_BLUR_RADIUS) {
     blur->radius = SliderGetValue(m_hWnd, FXD_BLUR_RADIUS);
     RequestPreview();
-    return TRUE;
-  }
-  if (id == FXD_RESET && code == BN_CLICKED) {
-    OnReset();
     return TRUE;
   }
   return CMaskedEffectDlg::OnCommand(wParam, lParam);
@@ -132,10 +127,6 @@ BOOL CEffectDlg12132::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (id >= FXD_CELL_MODES && id <= FXD_CELL_MODES + POLAR && code == BN_CLICKED) {
     OnMode();
-    return TRUE;
-  }
-  if (id == FXD_RESET && code == BN_CLICKED) {
-    OnReset();
     return TRUE;
   }
   return CMaskedEffectDlg::OnCommand(wParam, lParam);

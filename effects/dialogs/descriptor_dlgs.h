@@ -21,7 +21,7 @@ class CEffectDlg12168 : public CMaskedEffectDlg {
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  void OnReset();
+  void OnReset() override;
 
   CEffect12168* blur;
 };
@@ -34,7 +34,7 @@ class CEffectDlg12132 : public CMaskedEffectDlg {
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void DoDataExchange(CDataExchange* dx) override;
-  void OnReset();
+  void OnReset() override;
 
   CEffect12132* cells;
 

@@ -139,10 +139,6 @@ BOOL CDistortEffectDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnChoice(id);
     return TRUE;
   }
-  if (id == FXD_RESET && code == BN_CLICKED) {
-    OnReset();
-    return TRUE;
-  }
   return CMaskedEffectDlg::OnCommand(wParam, lParam);
 }
 
@@ -368,10 +364,6 @@ BOOL CEffectDlg12103::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int32_t size = std::abs(twirl->param[0]);
     twirl->param[0] = Negative() ? -size : size;
     RequestPreview();
-    return TRUE;
-  }
-  if (id == FXD_RESET && code == BN_CLICKED) {
-    OnReset();
     return TRUE;
   }
   return CMaskedEffectDlg::OnCommand(wParam, lParam);

@@ -23,7 +23,7 @@ class CEffectDlg12103 : public CMaskedEffectDlg {
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // Back to 90 degrees when it was not there; nothing else when it was.
-  void OnReset();
+  void OnReset() override;
 
   CEffect12103* twirl;
 
@@ -61,7 +61,7 @@ class CDistortEffectDlg : public CMaskedEffectDlg {
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void DoDataExchange(CDataExchange* dx) override;
-  virtual void OnReset();
+  void OnReset() override;
 
   CDistortEffect* distort;
   const DistortDlgControls& controls;

@@ -195,6 +195,9 @@ BOOL CEffectDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   } else if (id == FXD_SWITCH) {
     ShowSwitchMenu();
     return TRUE;
+  } else if (id == FXD_RESET) {
+    if (code == BN_CLICKED) OnReset();
+    return TRUE;
   }
   return CAppDialog::OnCommand(wParam, lParam);
 }

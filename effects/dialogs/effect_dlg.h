@@ -97,6 +97,8 @@ class CEffectDlg : public CAppDialog {
   virtual bool AskFileName(int kind, UINT titleId, UINT filterId, UINT defExtId,
                            LPCSTR initialFolder, LPSTR fileName, LPSTR fileTitle);
   virtual void OnMarkerPlaced(POINT) {}
+  // The Reset button (113) of a dialog that has one: its values back to the effect's defaults.
+  virtual void OnReset() {}
 
   // pending = 1 and message 1251 posted: a build follows a second after the last request.
   void RequestPreview();

@@ -498,9 +498,6 @@ BOOL CEffectDlg12156::OnCommand(WPARAM wParam, LPARAM lParam) {
     case OPTIONS:
       if (code == BN_CLICKED) OnOptions();
       return TRUE;
-    case FXD_RESET:
-      if (code == BN_CLICKED) OnReset();
-      return TRUE;
     default:
       return CHistogramEffectDlg::OnCommand(wParam, lParam);
   }
@@ -745,9 +742,6 @@ BOOL CEffectDlg12157::OnCommand(WPARAM wParam, LPARAM lParam) {
           RequestPreview();
         }
       }
-      return TRUE;
-    case FXD_RESET:
-      if (code == BN_CLICKED) OnReset();
       return TRUE;
     default:
       return CHistogramEffectDlg::OnCommand(wParam, lParam);

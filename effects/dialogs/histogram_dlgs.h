@@ -71,7 +71,7 @@ class CEffectDlg12156 : public CHistogramEffectDlg {
   // The tables from the levels, the output histograms, the graph and the readouts.
   void UpdateTables(bool repaint);
   void UpdateReadouts(bool force);
-  void OnReset();
+  void OnReset() override;
 
   CHistogramEffect12156* levels;
   int32_t type;
@@ -112,7 +112,7 @@ class CEffectDlg12157 : public CHistogramEffectDlg {
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnChannel();
-  void OnReset();
+  void OnReset() override;
 
   CHistogramEffect12157* range;
   int32_t type;

@@ -144,10 +144,6 @@ BOOL CEffectDlg12142::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (direction != curl->direction || second != curl->second) RequestPreview();
     return TRUE;
   }
-  if (id == FXD_RESET) {
-    OnReset();
-    return TRUE;
-  }
   return CMaskedEffectDlg::OnCommand(wParam, lParam);
 }
 

@@ -26,7 +26,7 @@ class CEffectDlg12142 : public CMaskedEffectDlg {
   void DoDataExchange(CDataExchange* dx) override;
   // The defaults; the controls shown again and one preview asked only when they changed
   // something.
-  void OnReset();
+  void OnReset() override;
 
   CEffect12142* curl;
 

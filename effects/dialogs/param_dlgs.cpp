@@ -194,10 +194,6 @@ BOOL CParamEffectDlg<Base>::OnCommand(WPARAM wParam, LPARAM lParam) {
       OnSlider(id);
       return TRUE;
     }
-  if (id == FXD_RESET && code == BN_CLICKED) {
-    OnReset();
-    return TRUE;
-  }
   if (IsModeControl(id) && code == BN_CLICKED) {
     OnModeClicked();
     return TRUE;

@@ -47,7 +47,7 @@ class CParamEffectDlg : public Base {
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void DoDataExchange(CDataExchange* dx) override;
-  void OnReset();
+  void OnReset() override;
 
   const ParamDialogRow& row;
 

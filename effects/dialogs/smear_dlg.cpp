@@ -77,10 +77,6 @@ BOOL CEffectDlg12130::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     return TRUE;
   }
-  if (id == FXD_RESET && code == BN_CLICKED) {
-    OnReset();
-    return TRUE;
-  }
   return CMaskedEffectDlg::OnCommand(wParam, lParam);
 }
 

@@ -20,7 +20,7 @@ class CEffectDlg12130 : public CMaskedEffectDlg {
   // The ramp's drag: the angle shown in the field, no preview until the ramp is released.
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void DoDataExchange(CDataExchange* dx) override;
-  void OnReset();
+  void OnReset() override;
 
   CEffect12130* smear;
 
