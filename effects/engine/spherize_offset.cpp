@@ -6,6 +6,7 @@
 
 #include "effects/engine/distort_constants.h"
 #include "effects/engine/fx_quad_table.h"
+#include "raster/kernels/vector_clones.h"
 
 namespace {
 
@@ -44,10 +45,9 @@ void FillBends(const FxQuadTable* table, int32_t ady, uint8_t* row, int32_t coun
 // The positions of n pixels of a row from column x0 on, whose offsets from the centre are
 // xr0 + i across and yr up, each moved by its factor: with `smooth` also their fractions in
 // thousandths.
-[[gnu::target_clones("avx2", "default")]] void BentRun(const double* bends, int32_t n,
-                                                      int32_t x0, int32_t xr0, int32_t y,
-                                                      int32_t yr, double amount, bool smooth,
-                                                      FxMappedRun* run) {
+LIMNER_VECTOR_CLONES void BentRun(const double* bends, int32_t n, int32_t x0, int32_t xr0,
+                                  int32_t y, int32_t yr, double amount, bool smooth,
+                                  FxMappedRun* run) {
   for (int32_t i = 0; i < n; ++i) {
     const double rx = (x0 + i) + bends[i] * (xr0 + i) * amount, ry = y + bends[i] * yr * amount;
     const int32_t sx = int32_t(rx), sy = int32_t(ry);

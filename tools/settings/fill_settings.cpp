@@ -13,6 +13,7 @@
 #include "tools/settings/fill_module.h"
 #include "tools/settings/fill_swatch.h"
 #include "tools/settings/fountain_fill.h"
+#include "tools/settings/pattern_render.h"
 
 namespace {
 
@@ -241,6 +242,13 @@ void FillSettings::RebuildBitmap() {
   if (m_fill == nullptr) return;
   FillRec& f = *m_fill;
   const ColorRec color1 = f.color1, color2 = f.color2;
+  if (f.image) {
+    m_patternFill = {f.image, &m_pattern};
+    ImgFillSet(m_fill, FILL_TEXTURE, f.steps, f.stopCount, f.stops, f.positions, &color1, &color2,
+               f.angle, f.centerX, f.centerY, f.edgePad, f.image, BitmapFillCallback, f.fillRule);
+    f.textureData = reinterpret_cast<intptr_t>(&m_patternFill);
+    return;
+  }
   // Without a pattern image the fill is plain white.
   const ColorRec white = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
   ImgFillSet(m_fill, FILL_UNIFORM, f.steps, 1, &white, nullptr, &color1, &color2, f.angle,

@@ -9,6 +9,7 @@
 #include "tools/settings/fill_context.h"
 #include "tools/settings/fill_records.h"
 #include "tools/settings/fountain_desc.h"
+#include "tools/settings/pattern_render.h"
 
 struct FillRec;
 struct ImageHeader;
@@ -59,6 +60,7 @@ class FillSettings {
   int32_t m_textureBlock[11]{};
   TextureSelection m_texture{};
   BitmapFillParams m_pattern{};
+  PatternFillContext m_patternFill{};
   FillRec* m_fill = nullptr;
   FillContext* m_context = nullptr;
   struct Kept {
