@@ -149,20 +149,35 @@ int RunLines(Pass* pass, EffectDesc* desc, FxProgress* progress) {
 
 }  // namespace
 
-void FxResampleSpan(const float* map, const uint8_t* in, uint8_t* out, int32_t length,
-                    int32_t bpp, int32_t step, uint8_t* reached) {
+namespace {
+
+// llround, without the call: the nearest whole number, halves away from zero.
+inline int64_t RoundHalfAway(double x) {
+  int64_t t = int64_t(x);
+  const double rest = x - double(t);  // exact: t is x cut towards zero
+  if (rest >= 0.5) ++t;
+  if (rest <= -0.5) --t;
+  return t;
+}
+
+// FxResampleSpan for pixels of BPP bytes (0: of `bpp` bytes).
+template <int32_t BPP>
+void ResampleSpan(const float* map, const uint8_t* in, uint8_t* out, int32_t length, int32_t bpp,
+                  int32_t step, uint8_t* reached) {
+  const int32_t channels = BPP ? BPP : bpp;
   std::memset(reached, 0, size_t(length));
   const auto take = [&](int32_t d, double u) {
     // The position to the nearest 1/256, so that a map a rounding error off the pixels still
     // takes them whole.
-    const int64_t q = std::llround(u * 256);
+    const int64_t q = RoundHalfAway(u * 256);
     const int32_t i0 = std::clamp(int32_t(q >> 8), 0, length - 1);
     const int32_t i1 = std::min(i0 + 1, length - 1);
     const int32_t f = int32_t(q & 255);
     const uint8_t* a = in + int64_t{i0} * step;
     const uint8_t* b = in + int64_t{i1} * step;
     uint8_t* o = out + int64_t{d} * step;
-    for (int32_t c = 0; c < bpp; ++c) o[c] = uint8_t((a[c] * (256 - f) + b[c] * f + 128) >> 8);
+    for (int32_t c = 0; c < channels; ++c)
+      o[c] = uint8_t((a[c] * (256 - f) + b[c] * f + 128) >> 8);
     reached[d] = 1;
   };
   if (length == 1) {
@@ -178,6 +193,18 @@ void FxResampleSpan(const float* map, const uint8_t* in, uint8_t* out, int32_t l
       if (reached[d]) continue;
       take(d, a == b ? double(i) : i + (dd - a) / (b - a));
     }
+  }
+}
+
+}  // namespace
+
+void FxResampleSpan(const float* map, const uint8_t* in, uint8_t* out, int32_t length,
+                    int32_t bpp, int32_t step, uint8_t* reached) {
+  switch (bpp) {
+    case 1: return ResampleSpan<1>(map, in, out, length, bpp, step, reached);
+    case 3: return ResampleSpan<3>(map, in, out, length, bpp, step, reached);
+    case 4: return ResampleSpan<4>(map, in, out, length, bpp, step, reached);
+    default: return ResampleSpan<0>(map, in, out, length, bpp, step, reached);
   }
 }
 

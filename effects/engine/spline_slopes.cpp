@@ -83,25 +83,24 @@ int FxSplineEvaluate(const float* knots, const float* values, const float* slope
                      float* out, int32_t samples) {
   if (count < 2 || knots[0] > 0 || knots[count - 1] < float(samples - 1))
     return FX_CURVE_FIRST_FAILED;
+  // Segment a holds the samples from where the last one ended while they stay short of its end
+  // knot (the last segment: all that are left); a segment that holds none is never looked at.
   int32_t a = 0;
-  Wide h = 0, e = 0, d = 0;
-  bool ready = false;
-  for (int32_t i = 0; i < samples; ++i) {
-    const float at = float(i);
-    while (a < count - 2 && at >= knots[a + 1]) {
-      ++a;
-      ready = false;
-    }
-    if (!ready) {
-      h = Wide(knots[a + 1]) - Wide(knots[a]);
-      if (h == 0) return FX_SPLINE_ZERO_SEGMENT;
-      const Wide delta = (Wide(values[a + 1]) - Wide(values[a])) / h;
-      e = (THREE * delta - TWO * slopes[a] - slopes[a + 1]) / h;
-      d = (slopes[a] + slopes[a + 1] - TWO * delta) / (h * h);
-      ready = true;
-    }
-    const Wide t = Wide(at) - Wide(knots[a]);
-    out[i] = float(values[a] + t * (slopes[a] + t * (e + d * t)));
+  for (int32_t i = 0; i < samples;) {
+    while (a < count - 2 && float(i) >= knots[a + 1]) ++a;
+    const Wide h = Wide(knots[a + 1]) - Wide(knots[a]);
+    if (h == 0) return FX_SPLINE_ZERO_SEGMENT;
+    const Wide delta = (Wide(values[a + 1]) - Wide(values[a])) / h;
+    const Wide e = (THREE * delta - TWO * slopes[a] - slopes[a + 1]) / h;
+    const Wide d = (slopes[a] + slopes[a + 1] - TWO * delta) / (h * h);
+    const Wide start = knots[a], value = values[a], slope = slopes[a];
+    const float end = knots[a + 1];
+    const bool last = a == count - 2;
+    do {
+      const Wide t = Wide(float(i)) - start;
+      out[i] = float(value + t * (slope + t * (e + d * t)));
+      ++i;
+    } while (i < samples && (last || !(float(i) >= end)));
   }
   return FX_CURVE_DONE;
 }
