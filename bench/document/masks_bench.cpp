@@ -5,6 +5,7 @@
 // two masks are compared: the benchmarks run only when they are equal.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
