@@ -269,7 +269,6 @@ TEST_F(Startup, EnvironmentsWithoutAHomeFolder) {
   std::vector<std::string> inTheWay = Env();
   inTheWay[0] = "XDG_CONFIG_HOME=" + At("plain-file");
 
-  const bool homeExisted = fs::exists(fs::path(ownSettings).parent_path());
   const std::vector<bool> rootFiles = RootFiles();
   struct Case {
     const char* name;
@@ -296,6 +295,8 @@ TEST_F(Startup, EnvironmentsWithoutAHomeFolder) {
       continue;
     }
     Snapshot before = All();
+    // Taken before each case: on a fresh machine the normal runs make the folder.
+    const bool homeExisted = fs::exists(fs::path(ownSettings).parent_path());
     Outcome o = Start(c.env, {}, c.unknownUser ? unknown : uid_t(-1));
     EXPECT_TRUE(o.finished) << c.name;
     EXPECT_EQ(o.code, c.code) << c.name << "\n" << o.output;
