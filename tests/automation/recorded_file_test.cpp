@@ -73,6 +73,8 @@ class RecordedFile : public testing::Test {
   void SetUp() override {
     const char* tmp = std::getenv("TEST_TMPDIR");
     folder_ = fs::path(tmp ? tmp : "/tmp") / ("recorded-" + std::to_string(getpid()));
+    // Named by the process id, which the system gives out again: start on an empty folder.
+    fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }

@@ -43,6 +43,8 @@ class FileDialog : public ::testing::Test {
     ASSERT_NE(module_, 0u);
     const char* tmp = std::getenv("TEST_TMPDIR");
     folder_ = fs::path(tmp ? tmp : "/tmp") / ("comdlg-" + std::to_string(getpid()));
+    // Named by the process id, which the system gives out again: start on an empty folder.
+    fs::remove_all(folder_);
     fs::create_directories(folder_ / "sub");
     for (const char* name : {"a.png", "b.png", "c d.png", "e.tif", "sub/x.png"})
       std::ofstream(folder_ / name) << "x";

@@ -85,6 +85,8 @@ void MainRoad::SetUp() {
   ASSERT_TRUE(GdiSetScreen(1024, 768, 32));
   const char* tmp = std::getenv("TEST_TMPDIR");
   folder_ = fs::path(tmp ? tmp : "/tmp") / ("road-" + std::to_string(getpid()));
+  // Named by the process id, which the system gives out again: start on an empty folder.
+  fs::remove_all(folder_);
   fs::create_directories(folder_);
 }
 
