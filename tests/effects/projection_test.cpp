@@ -572,6 +572,28 @@ TEST_F(Projection, RecordedFormsAndTheirReplays) {
   Close(doc);
 }
 
+// A script's mesh: nodes outside the planes are refused; a size the effect cannot draw fails
+// the run without a change.
+TEST_F(Projection, AScriptsMeshIsCheckedNodeByNodeAndBySize) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 60, 40, 4);
+  const uint64_t before = cmd_test::ImageHash(doc->record->objects->bitmap);
+  CAutomationServer* server = AutoServerCreate();
+  ASSERT_NE(server, nullptr);
+  server->SetDocument(doc);
+  server->SetExternal(0);
+  for (const std::vector<int32_t>& node : {std::vector<int32_t>{11, 0, 0, 0}, {0, 11, 0, 0},
+                                           {-1, 0, 0, 0}, {0, -1, 0, 0}})
+    EXPECT_EQ(cmd_test::CallMethod(server, AUTO_ID_MESH_NODE, node), 1004) << node[0] << node[1];
+  EXPECT_EQ(cmd_test::CallMethod(server, AUTO_ID_MESH_NODE, {10, 10, 1, 1}), 0);
+  for (const int32_t n : {1, 12}) {
+    EXPECT_EQ(cmd_test::CallMethod(server, AUTO_ID_MESH_BEGIN, {n, n}), 0);
+    EXPECT_EQ(cmd_test::CallMethod(server, AUTO_ID_MESH, {}), 0) << n;
+    EXPECT_EQ(cmd_test::ImageHash(doc->record->objects->bitmap), before) << n;
+  }
+  server->GetIDispatch(FALSE)->Release();
+  Close(doc);
+}
+
 // A replayed quadrilateral recorded at another frame maps the same area, and the cube built as a
 // script builds it projects with its stored angles; the mesh's nodes come back in order.
 TEST_F(Projection, ReplaysGiveTheSamePixels) {
