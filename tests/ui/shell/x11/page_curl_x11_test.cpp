@@ -11,10 +11,9 @@
 #include "color/color_rec.h"
 #include "effects/engine/fx_run.h"
 #include "effects/engine/page_curl.h"
-#include "raster/image.h"
-#include "raster/transfer.h"
 #include "tests/platform/backend/x11/x11_tools.h"
 #include "tests/ui/shell/road/photo.h"
+#include "tests/ui/shell/x11/photo_runs.h"
 #include "tests/ui/shell/x11/road_x11.h"
 #include "tests/ui/shell/x11/shell_x11.h"
 #include "ui/shell/exit_codes.h"
@@ -34,50 +33,13 @@ constexpr POINT TOP_LEFT_CORNER_BUTTON = {496, 333};
 // The engine's curl of the top-left corner at the dialog's defaults over the whole photo, each
 // pixel 0x00RRGGBB, top row first; empty when it failed.
 std::vector<uint32_t> CurledPhoto() {
-  ImageHeader* src = ImgCreate(IMG_RGB24, WIDTH, HEIGHT, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
-  ImageHeader* dst = ImgCreate(IMG_RGB24, WIDTH, HEIGHT, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
-  std::vector<uint32_t> out;
-  if (src && dst) {
-    // Stored bottom row first, blue, green, red.
-    const int32_t rowBytes = src->rowBytes;
-    std::vector<uint8_t> bytes(size_t(rowBytes) * HEIGHT);
-    const auto at = [&](int x, int y) {
-      return bytes.data() + size_t(HEIGHT - 1 - y) * rowBytes + size_t(x) * 3;
-    };
-    for (int y = 0; y < HEIGHT; ++y)
-      for (int x = 0; x < WIDTH; ++x) {
-        const uint32_t c = PhotoPixel(x, y, WIDTH, HEIGHT);
-        uint8_t* p = at(x, y);
-        p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
-      }
-    const ImgReadRequest read = {dst, 0, 0, WIDTH, HEIGHT, bytes.data()};
-    if (ImgWriteRect(src, 0, 0, WIDTH, HEIGHT, rowBytes, bytes.data(), 0) &&
-        FxRunOnce(dst, src,
-                  FxCreatePageCurl(IMG_RGB24, 0, 50, 50, 1, 1, ClrPlain(CLR_RGB, 127, 127, 127, 0),
-                                   ClrPlain(CLR_RGB, 255, 255, 255, 0), 0),
-                  nullptr) == FX_DONE &&
-        ImgReadRect(&read))
-      for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x) {
-          const uint8_t* p = at(x, y);
-          out.push_back(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
-        }
-  }
-  ImgFree(src);
-  ImgFree(dst);
-  return out;
-}
-
-// Pixels of the screen's document area at `at` that differ from the image's top-left part; -1
-// when the screen cannot be read.
-long AreaDifferences(POINT at, const std::vector<uint32_t>& image) {
-  Surface area;
-  if (!ReadScreen(at.x, at.y, AREA_WIDTH, AREA_HEIGHT, &area)) return -1;
-  long wrong = 0;
-  for (int y = 0; y < AREA_HEIGHT; ++y)
-    for (int x = 0; x < AREA_WIDTH; ++x)
-      wrong += SurfaceRow(area, y)[x] != image[size_t(y) * WIDTH + x];
-  return wrong;
+  return road::RunOverPhoto(WIDTH, HEIGHT, [](ImageHeader* dst, ImageHeader* src) {
+    return FxRunOnce(dst, src,
+                     FxCreatePageCurl(IMG_RGB24, 0, 50, 50, 1, 1,
+                                      ClrPlain(CLR_RGB, 127, 127, 127, 0),
+                                      ClrPlain(CLR_RGB, 255, 255, 255, 0), 0),
+                     nullptr) == FX_DONE;
+  });
 }
 
 TEST(EffectsX11, PageCurlCornerAppliesAndUndoes) {
@@ -107,7 +69,9 @@ TEST(EffectsX11, PageCurlCornerAppliesAndUndoes) {
   ASSERT_EQ(road::Keys({"Return"}), 0);
   EXPECT_TRUE(road::WaitGone(TITLE));
   long wrong = -1;
-  EXPECT_TRUE(ServerUntil([&] { return (wrong = AreaDifferences(at, curled)) == 0; }))
+  EXPECT_TRUE(ServerUntil([&] {
+    return (wrong = road::AreaDifferences(at, AREA_WIDTH, AREA_HEIGHT, curled, WIDTH)) == 0;
+  }))
       << wrong << " pixels of the document area differ";
 
   // File, Save As, the path typed and Enter: ImageMagick reads the curl back.

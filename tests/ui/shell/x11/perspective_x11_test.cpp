@@ -12,11 +12,10 @@
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
-#include "raster/transfer.h"
 #include "raster/transforms/four_corner.h"
 #include "tests/effects/projection_reference.h"
 #include "tests/platform/backend/x11/x11_tools.h"
-#include "tests/ui/shell/road/photo.h"
+#include "tests/ui/shell/x11/photo_runs.h"
 #include "tests/ui/shell/x11/road_x11.h"
 #include "tests/ui/shell/x11/shell_x11.h"
 #include "ui/shell/exit_codes.h"
@@ -51,52 +50,16 @@ std::vector<uint32_t> MappedPhoto() {
       {0, float(SIDE), float(SIDE), 0},
       {float(FRAME_TOP + DRAG), float(FRAME_TOP), bottom, float(int(bottom) - DRAG)}};
   const std::vector<POINT> quad = fx_test::PerspectiveQuad(corners, SIDE, true, WIDTH, HEIGHT);
-  ImageHeader* src = ImgCreate(IMG_RGB24, WIDTH, HEIGHT, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
-  ImageHeader* dst = ImgCreate(IMG_RGB24, WIDTH, HEIGHT, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
-  DrawContext* ctx = CtxCreate();
-  std::vector<uint32_t> out;
-  if (src && dst && ctx) {
-    // Stored bottom row first, blue, green, red.
-    const int32_t rowBytes = src->rowBytes;
-    std::vector<uint8_t> bytes(size_t(rowBytes) * HEIGHT);
-    const auto at = [&](int x, int y) {
-      return bytes.data() + size_t(HEIGHT - 1 - y) * rowBytes + size_t(x) * 3;
-    };
-    for (int y = 0; y < HEIGHT; ++y)
-      for (int x = 0; x < WIDTH; ++x) {
-        const uint32_t c = PhotoPixel(x, y, WIDTH, HEIGHT);
-        uint8_t* p = at(x, y);
-        p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
-      }
+  return road::RunOverPhoto(WIDTH, HEIGHT, [&](ImageHeader* dst, ImageHeader* src) {
+    DrawContext* ctx = CtxCreate();
     const ColorRec paper = ClrPlain(CLR_RGB, 255, 255, 255, 0);
     const RectL whole = {0, HEIGHT - 1, WIDTH - 1, 0};
     CtxSetResampleMode(ctx, CTX_RESAMPLE_SMOOTH);
-    const ImgReadRequest read = {dst, 0, 0, WIDTH, HEIGHT, bytes.data()};
-    if (ImgWriteRect(src, 0, 0, WIDTH, HEIGHT, rowBytes, bytes.data(), 0) &&
-        ImgPaintBox(ctx, dst, 0, 0, WIDTH, HEIGHT, &paper) &&
-        ImgPerspective(ctx, dst, src, &whole, quad.data()) && ImgReadRect(&read))
-      for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x) {
-          const uint8_t* p = at(x, y);
-          out.push_back(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
-        }
-  }
-  CtxFree(ctx);
-  ImgFree(src);
-  ImgFree(dst);
-  return out;
-}
-
-// Pixels of the screen's document area at `at` that differ from the image's top-left part; -1
-// when the screen cannot be read.
-long AreaDifferences(POINT at, const std::vector<uint32_t>& image) {
-  Surface area;
-  if (!ReadScreen(at.x, at.y, AREA_WIDTH, AREA_HEIGHT, &area)) return -1;
-  long wrong = 0;
-  for (int y = 0; y < AREA_HEIGHT; ++y)
-    for (int x = 0; x < AREA_WIDTH; ++x)
-      wrong += SurfaceRow(area, y)[x] != image[size_t(y) * WIDTH + x];
-  return wrong;
+    const bool done = ctx && ImgPaintBox(ctx, dst, 0, 0, WIDTH, HEIGHT, &paper) &&
+                      ImgPerspective(ctx, dst, src, &whole, quad.data());
+    CtxFree(ctx);
+    return done;
+  });
 }
 
 TEST(EffectsX11, PerspectiveByADraggedCorner) {
@@ -129,7 +92,9 @@ TEST(EffectsX11, PerspectiveByADraggedCorner) {
   ASSERT_EQ(road::Keys({"Return"}), 0);
   EXPECT_TRUE(road::WaitGone(TITLE));
   long wrong = -1;
-  EXPECT_TRUE(ServerUntil([&] { return (wrong = AreaDifferences(at, mapped)) == 0; }))
+  EXPECT_TRUE(ServerUntil([&] {
+    return (wrong = road::AreaDifferences(at, AREA_WIDTH, AREA_HEIGHT, mapped, WIDTH)) == 0;
+  }))
       << wrong << " pixels of the document area differ";
 
   // File, Save As, the path typed and Enter: ImageMagick reads the mapping back.
