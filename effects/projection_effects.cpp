@@ -62,6 +62,13 @@ ImageHeader* MapIntoQuad(DrawContext* ctx, ImageHeader* destination, ImageHeader
 }
 
 float Degrees(float radians) { return radians * 180.0f / kPi; }
+
+// A coordinate as a whole pixel; one a script put out of every image's reach (or not a number)
+// lands at the reach, where the mapping refuses it.
+int32_t ToPixel(float v) {
+  constexpr float kReach = 67108864.0f;  // 2^26
+  return std::fabs(v) < kReach ? int32_t(v) : v < 0 ? -int32_t(kReach) : int32_t(kReach);
+}
 float Held(float degrees) { return std::clamp(degrees, FX_CUBE_ANGLE_MIN, FX_CUBE_ANGLE_MAX); }
 
 }  // namespace
@@ -350,8 +357,8 @@ bool CEffect12172::ComputeQuad(int32_t w, int32_t h, POINT* quad) {
   // The user's corners in their own order, turned to the image's upward rows.
   const int of[4] = {0, 1, 3, 2};
   for (int i = 0; i < 4; ++i) {
-    quad[i].x = int32_t(x[of[i]]);
-    quad[i].y = int32_t(float(h) - y[of[i]]);
+    quad[i].x = ToPixel(x[of[i]]);
+    quad[i].y = ToPixel(float(h) - y[of[i]]);
   }
   return true;
 }
@@ -508,8 +515,9 @@ int CEffect12118::ApplyImages(DrawContext* ctx, ImageHeader* source, ImageHeader
     for (int32_t j = 0; j < n; ++j) {
       float& x = mesh.movedX[i * AUTO_MESH_STRIDE + j];
       float& y = mesh.movedY[i * AUTO_MESH_STRIDE + j];
-      x = std::clamp(x, 0.0f, 1.0f);
-      y = std::clamp(y, 0.0f, 1.0f);
+      // Held to the area; not a number counts as 0.
+      x = x > 0 ? std::min(x, 1.0f) : 0.0f;
+      y = y > 0 ? std::min(y, 1.0f) : 0.0f;
     }
   }
   ScaleMesh(float(w), float(h));

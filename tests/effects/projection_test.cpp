@@ -366,8 +366,13 @@ TEST_F(Projection, RefusalsOfTheCubeAndTheQuadrilateral) {
   std::fill(quad.cornerX, quad.cornerX + 4, 20.0f);
   std::fill(quad.cornerY, quad.cornerY + 4, 20.0f);
   EXPECT_EQ(quad.ApplyImages(ctx, source.get(), destination.get(), area), EFFECT_FAILED);
+  // Corners a script put out of reach, or not numbers, are refused by the mapping.
+  quad.referenceSize = 48;
+  quad.cornerX[1] = 1e30f;
+  quad.cornerY[2] = std::nanf("");
+  EXPECT_EQ(quad.ApplyImages(ctx, source.get(), destination.get(), area), EFFECT_FAILED);
   EXPECT_EQ(cmd_test::ImageHash(destination.get()), paper);
-  EXPECT_EQ(Kinds(), "");
+  EXPECT_EQ(Kinds(), "e");
   CtxFree(ctx);
   Close(doc);
 }
@@ -467,6 +472,10 @@ TEST_F(Projection, MeshGridMirrorAndNudges) {
   e.mesh.movedY[1 * 11 + 2] = e.mesh.movedY[2 * 11 + 2] = 1e9f;
   EXPECT_NE(e.ApplyImages(nullptr, source.get(), destination.get(), area), EFFECT_CANCELLED);
   EXPECT_LE(e.mesh.movedX[2 * 11 + 1], 1.1f);
+  e.mesh = StoredMesh(5, {});
+  e.mesh.movedY[2 * 11 + 2] = std::nanf("");
+  EXPECT_EQ(e.ApplyImages(nullptr, source.get(), destination.get(), area), EFFECT_DONE);
+  EXPECT_FALSE(std::isnan(e.mesh.movedY[2 * 11 + 2]));
   // Far from the origin +1 changes nothing: the passes are capped.
   e.ResetMesh(true, 1, 1);
   for (int i = 0; i < 121; ++i) e.mesh.movedX[i] = e.mesh.movedY[i] = 3e7f;
@@ -537,6 +546,7 @@ TEST_F(Projection, RecordedFormsAndTheirReplays) {
   auto* mesh = new CEffect12118(doc);
   mesh->mesh = StoredMesh(5, {{0.05f, 0.02f}});
   ASSERT_EQ(mesh->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(NewestArguments(doc), (std::vector<int>{5, 5}));
   std::string want = "224 277[";
   for (int i = 0; i < 25; ++i) want += "305 ";
   want += "306]";
@@ -735,6 +745,15 @@ TEST_F(ProjectionPixels, TheUnturnedFaceCoversTheMiddleTwoThirds) {
   int inside = 0;
   for (int32_t x = 45; x < 195; x += 10) inside += !paper(x, 100);
   EXPECT_GE(inside, 14);
+  // Fitted, the face fills the area.
+  ASSERT_EQ(doc->Undo(), 1);
+  auto* fitted = new CEffect12171(doc);
+  fitted->fitToArea = 1;
+  ASSERT_EQ(fitted->Run(RUN_COMMIT), 1);
+  int covered = 0;
+  for (int32_t y = 0; y < 199; y += 6)
+    for (int32_t x = 0; x < 241; x += 6) covered += !paper(x, y);
+  EXPECT_EQ(covered, ((241 + 5) / 6) * ((199 + 5) / 6));
   Close(doc);
 }
 
