@@ -390,7 +390,8 @@ CEffect12118::CEffect12118(CImageDocument* doc)
 bool CEffect12118::CanApply(CImageDocument* doc) { return CanApplyTo(doc, FX_TYPES_PIXELS, 5); }
 
 void CEffect12118::Commit() {
-  const int32_t n = mesh.meshRows;
+  // A script's size past the planes records the nodes the planes hold.
+  const int32_t n = std::clamp(mesh.meshRows, 0, AUTO_MESH_STRIDE);
   EffectRecord(document, AUTO_ID_MESH_BEGIN, {mesh.meshRows, mesh.meshColumns});
   for (int32_t i = 0; i < n; ++i) {
     for (int32_t j = 0; j < n; ++j) {
