@@ -22,6 +22,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/effects/apply/bench_document.h"
 #include "bench/effects/bench_rounds.h"
 #include "bench/raster/scratch_cache.h"
 #include "document/doc_record.h"
@@ -41,7 +42,7 @@ constexpr int32_t W = 6000, H = 4000, INSET = 600;
 constexpr const char* const kPeer[3] = {"ours_ms", "peer_ms", "ours/peer"};
 constexpr const char* const kAlone[3] = {"do_ms", "alone_ms", "do/alone"};
 
-// The first 6000 x 4000 of the shared pixels, rows bottom up, blue, green, red.
+// The first 6000 x 4000 of the shared pixels, rows bottom up, blue, green, red, for the peers.
 const std::vector<uint8_t>& Photo() {
   static const std::vector<uint8_t> photo = [] {
     std::vector<uint8_t> p(size_t(W) * H * 3);
@@ -52,22 +53,8 @@ const std::vector<uint8_t>& Photo() {
   return photo;
 }
 
-ImageHeader* TiledPhoto() {
-  ImageHeader* image = ImgCreate(IMG_RGB24, W, H, 2834646, 2834646, IMG_STORE_TILES, nullptr,
-                                 nullptr);
-  ImgWriteRect(image, 0, 0, W, H, W * 3, Photo().data(), 0xC0000);
-  return image;
-}
-
-CImageDocument* Document() {
-  static CImageDocument* doc = [] {
-    auto* made = new CImageDocument;
-    made->record = DocFromBitmap(TiledPhoto());
-    made->record->document = made;
-    return made;
-  }();
-  return doc;
-}
+ImageHeader* TiledPhoto() { return TiledPixels(W, H); }
+CImageDocument* Document() { return PixelDocument<W, H>(); }
 
 struct Pair {
   ImageHeader* src;
