@@ -757,6 +757,34 @@ TEST_F(ProjectionPixels, TheUnturnedFaceCoversTheMiddleTwoThirds) {
   Close(doc);
 }
 
+// Tilted up, the face below the front face in the preview lands below it in the document too:
+// the mean row (upwards) of what the face covers lies lower than that of the front face.
+TEST_F(ProjectionPixels, TheFaceBelowInThePreviewIsBelowInTheDocument) {
+  const auto meanRow = [&](int face) {
+    CImageDocument* doc = NewImageDocument(IMG_RGB24, 120, 100, 2);
+    auto* cube = new CEffect12171(doc);
+    cube->tilt = 30;
+    cube->face = face;
+    EXPECT_EQ(cube->Run(RUN_COMMIT), 1);
+    const std::vector<uint8_t> bytes =
+        cmd_test::AreaBytes(doc->record->objects->bitmap, {0, 99, 119, 0});
+    double rows = 0;
+    int count = 0;
+    for (int i = 0; i < 120 * 100; ++i) {
+      const uint8_t* p = &bytes[size_t(i) * 3];
+      if (p[0] == kPaper.comp[0] && p[1] == kPaper.comp[1] && p[2] == kPaper.comp[2]) continue;
+      rows += i / 120;
+      ++count;
+    }
+    Close(doc);
+    EXPECT_GT(count, 0) << face;
+    return rows / std::max(count, 1);
+  };
+  const double front = meanRow(0), below = meanRow(2);
+  EXPECT_LT(below, front);
+  EXPECT_LT(below, 50);
+}
+
 TEST_F(ProjectionPixels, UndoAndRedoByteForByte) {
   for (const PixelCase& c : PixelCases()) {
     CImageDocument* doc = NewImageDocument(IMG_RGB24, 160, 120, 4);
