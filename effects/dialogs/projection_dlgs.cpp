@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "document/doc_hooks.h"
 #include "document/doc_types.h"
 #include "document/object_node.h"
 #include "effects/projection_effects.h"
@@ -24,6 +25,7 @@
 #include "platform/user/rect.h"
 #include "platform/user/window.h"
 #include "raster/image_rec.h"
+#include "raster/painting/paint_rect.h"
 
 namespace {
 
@@ -84,6 +86,15 @@ void Outline(HDC dc, const POINT* points, int count) {
 
 int Degrees(float value) { return int(std::lround(value)); }
 
+// The four-corner effects draw only their quadrilateral: a preview starts, as the Do does, from
+// the paper colour, so that neither an earlier preview nor the image's blank shows round it and
+// the result handed to OK is the Do's.
+bool OnPaper(DrawContext* ctx, ImageHeader* dest, const RectL& rect) {
+  ColorRec paper = {};
+  DocHooksOf().getCurrentColor(0, &paper);
+  return ImgPaintRect(ctx, dest, &rect, &paper) != 0;
+}
+
 }  // namespace
 
 // The box.
@@ -96,6 +107,7 @@ END_MESSAGE_MAP()
 CEffectDlg12171::CEffectDlg12171(CEffect12171* e, CWnd* parent)
     : CMaskedEffectDlg(e, 12171, parent), cube(e) {
   zoomMode = 0;
+  autoPreview = 1;
 }
 
 BOOL CEffectDlg12171::OnInitDialog() {
@@ -243,6 +255,13 @@ void CEffectDlg12171::DrawBoxView(const POINT* click) {
   canvas.Show(9, 1, client.right - 20, client.bottom - 2);
 }
 
+bool CEffectDlg12171::RunEffectOnPreview(DrawContext* ctx, ImageHeader* source,
+                                         const RectL& srcRect, const RectL& destRect,
+                                         ImageHeader* dest) {
+  return OnPaper(ctx, dest, destRect) &&
+         CMaskedEffectDlg::RunEffectOnPreview(ctx, source, srcRect, destRect, dest);
+}
+
 // The quadrilateral.
 
 BEGIN_MESSAGE_MAP(CEffectDlg12172, CMaskedEffectDlg)
@@ -257,6 +276,7 @@ CEffectDlg12172::CEffectDlg12172(CEffect12172* e, CWnd* parent)
       quad(e),
       handles(new (std::nothrow) CornerHandlesRec{}) {
   zoomMode = 0;
+  autoPreview = 1;
 }
 
 CEffectDlg12172::~CEffectDlg12172() { delete handles; }
@@ -386,6 +406,13 @@ LRESULT CALLBACK CEffectDlg12172::CornerViewProc(HWND item, UINT message, WPARAM
   if (message != WM_PAINT) return answer;
   dlg->DrawCornerView();
   return 0;
+}
+
+bool CEffectDlg12172::RunEffectOnPreview(DrawContext* ctx, ImageHeader* source,
+                                         const RectL& srcRect, const RectL& destRect,
+                                         ImageHeader* dest) {
+  return OnPaper(ctx, dest, destRect) &&
+         CMaskedEffectDlg::RunEffectOnPreview(ctx, source, srcRect, destRect, dest);
 }
 
 bool CEffectDlg12172::HitTestCornerHandle(POINT point) {

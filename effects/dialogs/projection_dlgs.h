@@ -26,6 +26,9 @@ class CEffectDlg12171 : public CMaskedEffectDlg {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // Angles, face and flag 0, the unit cube, the controls and the display factor anew.
   void OnReset() override;
+  // On the paper colour, then the base's run.
+  bool RunEffectOnPreview(DrawContext* ctx, ImageHeader* source, const RectL& sourceRect,
+                          const RectL& destRect, ImageHeader* dest) override;
   void ShowBoxControls();
   // The box with its visible faces and the chosen one filled; a click point (in the view's
   // client coordinates) inside a visible face chooses it.
@@ -72,6 +75,8 @@ class CEffectDlg12172 : public CMaskedEffectDlg {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The unit square in percent, fit on, perspective mode, laid out in the view.
   void OnReset() override;
+  bool RunEffectOnPreview(DrawContext* ctx, ImageHeader* source, const RectL& sourceRect,
+                          const RectL& destRect, ImageHeader* dest) override;
   void ShowCornerMode();
   // The percentage corners kept and laid out in the view's square over the source's
   // proportions.

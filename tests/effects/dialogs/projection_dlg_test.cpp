@@ -101,13 +101,22 @@ TEST_F(ProjectionDialogs, TheBoxTurnsByItsSlidersAndTakesTheFaceClicked) {
   EXPECT_TRUE(ran);
 }
 
+// The preview's result, handed over on OK, is what the Do makes: paper round the face.
 TEST_F(ProjectionDialogs, TheBoxAppliesWhatItShowsAndUndoes) {
   CImageDocument* doc = OpenPhoto(90, 70);
   ASSERT_NE(doc, nullptr);
   const std::vector<uint8_t> photo = ImageBytes(doc->record->objects->bitmap);
   WhenTheDialogRuns([&](HWND dialog) {
+    CEffectDlg* dlg = EffectDialogOf(dialog);
+    ASSERT_NE(dlg, nullptr);
+    SlideItem(dialog, FXD_BOX_TURN, 40);
+    Serve();
+    Tick(FXD_DELAY);
     SlideItem(dialog, FXD_BOX_TILT, 30);
     Serve();
+    Tick(FXD_DELAY);
+    EXPECT_EQ(dlg->pending, 0);
+    EXPECT_EQ(dlg->resultCurrent, 1);
     ClickItem(dialog, IDOK);
     Serve();
   });
@@ -117,6 +126,7 @@ TEST_F(ProjectionDialogs, TheBoxAppliesWhatItShowsAndUndoes) {
   // The same as the effect made with those values and run without its dialog.
   CImageDocument* direct = OpenPhoto(90, 70);
   auto* cube = new CEffect12171(direct);
+  cube->turn = 40;
   cube->tilt = 30;
   EXPECT_EQ(RunCommand(cube, 2), 1);
   EXPECT_EQ(ImageBytes(direct->record->objects->bitmap), boxed);
