@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "automation/auto_mesh.h"
 #include "automation/auto_object_base.h"
 #include "color/color_rec.h"
 #include "platform/base/types.h"
@@ -145,6 +146,8 @@ class CAutomationServer : public CAutoObjectBase {
   // The pending curve of the curve shift: its 256 entries and its three values.
   uint8_t* CurveBlock() { return m_curve; }
   int32_t* CurveValues() { return m_curveValues; }
+  // The pending mesh of the mesh warp, zero at first.
+  MeshGrid& PendingMesh() { return m_mesh; }
   // The sequence flag of the multi-call methods (a stroke, a path, a palette, ranges).
   int InSequence() const { return m_sequence; }
   void SetSequence(int on) { m_sequence = on; }
@@ -179,6 +182,7 @@ class CAutomationServer : public CAutoObjectBase {
   uint8_t m_tables[AUTO_TABLE_BYTES] = {};
   uint8_t m_curve[256] = {};
   int32_t m_curveValues[3] = {};
+  MeshGrid m_mesh = {};
   double m_scaleX = 1.0;
   double m_scaleY = 1.0;
   CImageDocument* m_ownDocument = nullptr;  // the placeholder of record-only mode

@@ -65,6 +65,14 @@ inline constexpr DISPID AUTO_ID_STEP_EFFECT_12173 = 279;
 inline constexpr DISPID AUTO_ID_STEP_EFFECT_12174 = 280;
 inline constexpr DISPID AUTO_ID_STEP_EFFECT_12175 = 281;
 
+// The recorded forms of the four-corner effects: the cube face, the quadrilateral, and the mesh
+// (its size, each node, the run).
+inline constexpr DISPID AUTO_ID_EFFECT_12171 = 224;  // turn, tilt, face, fit
+inline constexpr DISPID AUTO_ID_EFFECT_12172 = 278;  // four corners as doubles, fit
+inline constexpr DISPID AUTO_ID_MESH_BEGIN = 277;    // rows, columns
+inline constexpr DISPID AUTO_ID_MESH_NODE = 305;     // row, column, x and y as doubles
+inline constexpr DISPID AUTO_ID_MESH = 306;          // runs the mesh warp
+
 // The recorded forms of the colour adjustments and level tables.
 inline constexpr DISPID AUTO_ID_BRIGHT_CONTRAST = 202;
 inline constexpr DISPID AUTO_ID_HUE_SAT_LIGHT = 203;

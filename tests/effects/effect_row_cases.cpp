@@ -8,6 +8,7 @@
 #include "effects/curve_shift_effect.h"
 #include "effects/descriptor_effects.h"
 #include "effects/level_effects.h"
+#include "effects/projection_effects.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
 #include "effects/tone_effects.h"
@@ -154,6 +155,31 @@ CEffectCommand* BellBlur(CImageDocument* doc) {
   return command;
 }
 
+CEffectCommand* CubeFace(CImageDocument* doc) {
+  auto* command = new CEffect12171(doc);
+  command->turn = -40;
+  command->tilt = 25;
+  command->face = 1;
+  return command;
+}
+
+CEffectCommand* Perspective(CImageDocument* doc) {
+  auto* command = new CEffect12172(doc);
+  const float x[4] = {5, 41, 46, 1}, y[4] = {9, 2, 40, 33};
+  std::copy(x, x + 4, command->cornerX);
+  std::copy(y, y + 4, command->cornerY);
+  command->referenceSize = 48;
+  command->fitToArea = 0;
+  return command;
+}
+
+CEffectCommand* MeshWarp(CImageDocument* doc) {
+  auto* command = new CEffect12118(doc);
+  command->mesh.movedX[2 * AUTO_MESH_STRIDE + 2] = 0.6f;
+  command->mesh.movedY[1 * AUTO_MESH_STRIDE + 3] = 0.2f;
+  return command;
+}
+
 template <class Effect>
 CEffectCommand* Plain(CImageDocument* doc) {
   return new Effect(doc);
@@ -205,6 +231,9 @@ const std::vector<EffectRowCase>& EffectRowCases() {
       {"the user kernel",
        {AUTO_ID_USER_KERNEL_BEGIN, AUTO_ID_USER_KERNEL_ENTRY, AUTO_ID_USER_KERNEL},
        Kernel},
+      {"cube face", {AUTO_ID_EFFECT_12171}, CubeFace},
+      {"perspective", {AUTO_ID_EFFECT_12172}, Perspective},
+      {"mesh warp", {AUTO_ID_MESH_BEGIN, AUTO_ID_MESH_NODE, AUTO_ID_MESH}, MeshWarp},
       {"hue, saturation and lightness", {AUTO_ID_HUE_SAT_LIGHT},
        Set<CHueSatLightEffect>({40, -30, 10})},
       {"desaturate", {AUTO_ID_DESATURATE}, Plain<CDesaturateEffect>},

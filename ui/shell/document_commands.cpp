@@ -18,6 +18,7 @@
 #include "effects/descriptor_effects.h"
 #include "effects/distort_effects.h"
 #include "effects/level_effects.h"
+#include "effects/projection_effects.h"
 #include "effects/linked_block_effects.h"
 #include "effects/step_list_effect.h"
 #include "effects/table_effects.h"
@@ -153,8 +154,8 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_EFFECT_FIRST + 28, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12139 (7929)
     // Effects of the masked area.
     {CMD_ID_EFFECT_FIRST + 29, Make<CEffect12103>, RUN_MENU, CEffect12103::CanApply},
-    {CMD_ID_EFFECT_FIRST + 30, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12171 (7921)
-    {CMD_ID_EFFECT_FIRST + 31, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12172 (7922)
+    {CMD_ID_EFFECT_FIRST + 30, Make<CEffect12171>, RUN_MENU, CEffect12171::CanApply},
+    {CMD_ID_EFFECT_FIRST + 31, Make<CEffect12172>, RUN_MENU, CEffect12172::CanApply},
     {CMD_ID_EFFECT_FIRST + 32, Make<CEffect12112>, RUN_MENU, CEffect12112::CanApply},
     {CMD_ID_EFFECT_FIRST + 33, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12118 (7925)
     {CMD_ID_EFFECT_FIRST + 34, Make<CEffect12131>, RUN_MENU, CEffect12131::CanApply},

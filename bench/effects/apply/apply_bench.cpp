@@ -8,6 +8,7 @@
 // bell blur beside their factories' runs; each at 1 and 8 threads.
 #include <benchmark/benchmark.h>
 
+#include "bench/effects/apply/bench_document.h"
 #include "bench/effects/bench_rounds.h"
 #include "bench/raster/scratch_cache.h"
 #include "document/doc_record.h"
@@ -41,23 +42,10 @@
 
 namespace {
 
-ImageHeader* TiledPhoto() {
-  ImageHeader* image =
-      ImgCreate(IMG_RGB24, kSide, kSide, 2834646, 2834646, IMG_STORE_TILES, nullptr, nullptr);
-  ImgWriteRect(image, 0, 0, kSide, kSide, kSide * 3, Pixels().data(), 0xC0000);
-  return image;
-}
+ImageHeader* TiledPhoto() { return TiledPixels(kSide, kSide); }
 
 // The document the Do runs on, and the two images of the engine's own run.
-CImageDocument* Document() {
-  static CImageDocument* doc = [] {
-    auto* made = new CImageDocument;
-    made->record = DocFromBitmap(TiledPhoto());
-    made->record->document = made;
-    return made;
-  }();
-  return doc;
-}
+CImageDocument* Document() { return PixelDocument<kSide, kSide>(); }
 
 struct EngineImages {
   ImageHeader* src;

@@ -54,7 +54,7 @@ const EffectRowCase ROWS[] = {
     {7900, PIXELS, false}, {7914, PIXELS, false}, {7918, T1 | T3 | T5 | T99, false},
     {7946, PIXELS, false}, {7926, PIXELS, false}, {7929, WITH_PALETTE, false},
     // The masked area.
-    {5207, WITH_PALETTE, true}, {7921, WITH_PALETTE, false}, {7922, WITH_PALETTE, false},
+    {5207, WITH_PALETTE, true}, {7921, WITH_PALETTE, true}, {7922, WITH_PALETTE, true},
     {5223, WITH_PALETTE, true}, {7925, PIXELS, false}, {5228, WITH_PALETTE, true},
     {5229, PIXELS, true}, {5230, PIXELS, true}, {5231, WITH_PALETTE, true},
     {5226, PIXELS, true}, {5227, PIXELS, true}, {5248, PIXELS, true},

@@ -4,28 +4,16 @@
 // and Ctrl+Z gives the photo back.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "color/color_rec.h"
 #include "effects/engine/fx_run.h"
 #include "effects/engine/page_curl.h"
-#include "raster/image.h"
-#include "raster/transfer.h"
-#include "tests/platform/backend/x11/x11_tools.h"
-#include "tests/ui/shell/road/photo.h"
-#include "tests/ui/shell/x11/road_x11.h"
-#include "tests/ui/shell/x11/shell_x11.h"
-#include "ui/shell/exit_codes.h"
+#include "tests/ui/shell/x11/effect_road_x11.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int WIDTH = 640, HEIGHT = 480;
-// The part of the document the frame shows whole, from its top-left corner.
-constexpr int AREA_WIDTH = 320, AREA_HEIGHT = 240;
 constexpr const char* TITLE = "^Page Curl$";
 // The top-left corner's button as the reviewed picture of the dialog shows it
 // (effects/dialogs/dialog_12142), from the dialog's top-left corner.
@@ -34,106 +22,24 @@ constexpr POINT TOP_LEFT_CORNER_BUTTON = {496, 333};
 // The engine's curl of the top-left corner at the dialog's defaults over the whole photo, each
 // pixel 0x00RRGGBB, top row first; empty when it failed.
 std::vector<uint32_t> CurledPhoto() {
-  ImageHeader* src = ImgCreate(IMG_RGB24, WIDTH, HEIGHT, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
-  ImageHeader* dst = ImgCreate(IMG_RGB24, WIDTH, HEIGHT, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
-  std::vector<uint32_t> out;
-  if (src && dst) {
-    // Stored bottom row first, blue, green, red.
-    const int32_t rowBytes = src->rowBytes;
-    std::vector<uint8_t> bytes(size_t(rowBytes) * HEIGHT);
-    const auto at = [&](int x, int y) {
-      return bytes.data() + size_t(HEIGHT - 1 - y) * rowBytes + size_t(x) * 3;
-    };
-    for (int y = 0; y < HEIGHT; ++y)
-      for (int x = 0; x < WIDTH; ++x) {
-        const uint32_t c = PhotoPixel(x, y, WIDTH, HEIGHT);
-        uint8_t* p = at(x, y);
-        p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
-      }
-    const ImgReadRequest read = {dst, 0, 0, WIDTH, HEIGHT, bytes.data()};
-    if (ImgWriteRect(src, 0, 0, WIDTH, HEIGHT, rowBytes, bytes.data(), 0) &&
-        FxRunOnce(dst, src,
-                  FxCreatePageCurl(IMG_RGB24, 0, 50, 50, 1, 1, ClrPlain(CLR_RGB, 127, 127, 127, 0),
-                                   ClrPlain(CLR_RGB, 255, 255, 255, 0), 0),
-                  nullptr) == FX_DONE &&
-        ImgReadRect(&read))
-      for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x) {
-          const uint8_t* p = at(x, y);
-          out.push_back(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
-        }
-  }
-  ImgFree(src);
-  ImgFree(dst);
-  return out;
-}
-
-// Pixels of the screen's document area at `at` that differ from the image's top-left part; -1
-// when the screen cannot be read.
-long AreaDifferences(POINT at, const std::vector<uint32_t>& image) {
-  Surface area;
-  if (!ReadScreen(at.x, at.y, AREA_WIDTH, AREA_HEIGHT, &area)) return -1;
-  long wrong = 0;
-  for (int y = 0; y < AREA_HEIGHT; ++y)
-    for (int x = 0; x < AREA_WIDTH; ++x)
-      wrong += SurfaceRow(area, y)[x] != image[size_t(y) * WIDTH + x];
-  return wrong;
+  return road::RunOverPhoto(WIDTH, HEIGHT, [](ImageHeader* dst, ImageHeader* src) {
+    return FxRunOnce(dst, src,
+                     FxCreatePageCurl(IMG_RGB24, 0, 50, 50, 1, 1,
+                                      ClrPlain(CLR_RGB, 127, 127, 127, 0),
+                                      ClrPlain(CLR_RGB, 255, 255, 255, 0), 0),
+                     nullptr) == FX_DONE;
+  });
 }
 
 TEST(EffectsX11, PageCurlCornerAppliesAndUndoes) {
-  const std::vector<uint32_t> curled = CurledPhoto();
-  ASSERT_EQ(curled.size(), size_t(WIDTH) * HEIGHT);
-  const fs::path root = road::FreshRoot("page-curl-x11");
-  ASSERT_TRUE(WriteForegroundSettings(root / "config"));
-  ASSERT_TRUE(WritePhoto((root / "photo.png").string(), WIDTH, HEIGHT));
-  const pid_t limner = road::Start(root, {(root / "photo.png").string()});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^photo.png - Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame));
-  POINT at = {-1, -1};
-  ASSERT_TRUE(ServerUntil([&] {
-    Surface screen;
-    return road::ReadWholeScreen(&screen) && (at = FindPhoto(screen, WIDTH, HEIGHT)).x >= 0;
-  })) << "the photo is painted";
-
-  // Effects, Area, Page Curl.
-  ASSERT_EQ(road::Keys({"alt+c", "a", "c"}), 0);
-  const unsigned long dialog = road::WaitForFocusedWindow(TITLE);
-  ASSERT_NE(dialog, 0u) << "the page curl's dialog";
-  const RECT box = road::WindowRect(dialog);
-  ASSERT_EQ(road::Click({box.left + TOP_LEFT_CORNER_BUTTON.x, box.top + TOP_LEFT_CORNER_BUTTON.y}),
-            0);
-  ASSERT_EQ(road::Keys({"Return"}), 0);
-  EXPECT_TRUE(road::WaitGone(TITLE));
-  long wrong = -1;
-  EXPECT_TRUE(ServerUntil([&] { return (wrong = AreaDifferences(at, curled)) == 0; }))
-      << wrong << " pixels of the document area differ";
-
-  // File, Save As, the path typed and Enter: ImageMagick reads the curl back.
-  const std::string saved = (root / "saved.png").string();
-  ASSERT_TRUE(WaitForFocus(frame));
-  ASSERT_EQ(road::Keys({"alt+f", "a"}), 0);
-  const unsigned long saveAs = WaitForWindow("^Save As$");
-  ASSERT_NE(saveAs, 0u);
-  ASSERT_TRUE(WaitForFocus(saveAs));
-  ASSERT_TRUE(TypeText(saved));
-  ASSERT_EQ(road::Keys({"Return"}), 0);
-  ASSERT_TRUE(ServerUntil([&] { return WindowsNamed("^saved.png - Limner$", true).size() == 1; }));
-  const std::vector<uint32_t> file = road::FilePixels(saved, WIDTH, HEIGHT);
-  ASSERT_EQ(file.size(), curled.size());
-  long differ = 0;
-  for (size_t i = 0; i < file.size(); ++i) differ += file[i] != curled[i];
-  EXPECT_EQ(differ, 0) << "pixels of the saved file differ";
-
-  // Ctrl+Z gives the photo again; closing asks to save the undone change, and No leaves it.
-  ASSERT_EQ(road::Keys({"ctrl+z"}), 0);
-  EXPECT_EQ(road::WaitForGolden(at.x, at.y, AREA_WIDTH, AREA_HEIGHT, "ui/shell", "road_document"),
-            "");
-  SendDeleteWindow(frame);
-  ASSERT_NE(road::WaitForFocusedWindow("^Limner$"), 0u) << "the question to save";
-  ASSERT_EQ(road::Keys({"n"}), 0);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  // Effects, Area, Page Curl; the top-left corner's button.
+  road::EffectDialogRoad("page-curl-x11", WIDTH, HEIGHT, {"alt+c", "a", "c"}, TITLE,
+                         [](const RECT& box) {
+                           ASSERT_EQ(road::Click({box.left + TOP_LEFT_CORNER_BUTTON.x,
+                                                  box.top + TOP_LEFT_CORNER_BUTTON.y}),
+                                     0);
+                         },
+                         CurledPhoto());
 }
 
 }  // namespace
