@@ -1,0 +1,15 @@
+// The run-length form of 1-bit images: one record per row, a 32-bit byte length (itself
+// included) and then 16-bit runs alternating clear and set pixels, the first a clear run. The
+// images returned belong to the caller.
+#pragma once
+#include <cstdint>
+
+#include "raster/image_rec.h"
+
+// Longest run a record holds; a longer one goes on after a run of the other kind of length 0.
+inline constexpr int32_t ONE_BIT_MAX_RUN = 65528;
+
+// A copy of the 1-bit image, in the run-length form when that is smaller; null on failure.
+ImageHeader* ImgOneBitPack(ImageHeader* image);
+// A plain one-block copy of a 1-bit image held either way; null on failure or for damaged runs.
+ImageHeader* ImgOneBitUnpack(ImageHeader* image);
