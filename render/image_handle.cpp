@@ -31,10 +31,11 @@ int32_t StorageOf(const ImageHeader* image) {
   return ImgIsTiled(image) ? IMG_HANDLE_TILES : IMG_HANDLE_BLOCK;
 }
 
-ImageHeader* HeaderWithoutPixels(int32_t type, PaletteRec* palette, int32_t width,
-                                 int32_t height, int32_t rx, int32_t ry) {
-  return type == IMG_PALETTED ? ImgWrapBufferPaletted(palette, width, height, 8, 1, rx, ry, nullptr)
-                              : ImgWrapBuffer(type, width, height, rx, ry, nullptr);
+// A header over the pixels (none for null) that does not own them.
+ImageHeader* HeaderOver(int32_t type, PaletteRec* palette, int32_t width, int32_t height,
+                        int32_t rx, int32_t ry, void* pixels) {
+  return type == IMG_PALETTED ? ImgWrapBufferPaletted(palette, width, height, 8, 1, rx, ry, pixels)
+                              : ImgWrapBuffer(type, width, height, rx, ry, pixels);
 }
 
 // A temporary file of exactly `bytes`, deleted when it is closed; 0 on failure.
@@ -59,10 +60,9 @@ HANDLE ImgHandleMakeTempFile(int64_t bytes) {
   return file;
 }
 
-// The image's pixels in a mapped temporary file; the header keeps the view as a buffer it does
-// not own.
-bool MapPixels(ImgHandle* handle) {
-  const int64_t bytes = handle->image->totalBytes;
+// The probe's pixels in a mapped temporary file, under a header that does not own the view.
+bool MapPixels(ImgHandle* handle, const ImageHeader* probe) {
+  const int64_t bytes = probe->totalBytes;
   if (bytes <= 0) return false;
   handle->file = ImgHandleMakeTempFile(bytes);
   if (!handle->file) return false;
@@ -71,9 +71,10 @@ bool MapPixels(ImgHandle* handle) {
   if (!handle->mapping) return false;
   handle->view = MapViewOfFile(handle->mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0);
   if (!handle->view) return false;
-  ImgSetStripBuffer(handle->image, handle->view);
+  handle->image = HeaderOver(probe->type, probe->palette, probe->width, probe->height,
+                             probe->resolutionX, probe->resolutionY, handle->view);
   handle->storage = IMG_HANDLE_MAPPED;
-  return true;
+  return handle->image != nullptr;
 }
 
 // Cuts both rects to their images, moving the other by the same amount; false when nothing is
@@ -170,7 +171,7 @@ ImgHandle* ImgHandleCreate(int32_t type, PaletteRec* palette, int32_t width, int
   if (mode == IMG_HANDLE_AUTO || mode == IMG_HANDLE_MAPPED) {
     // Small images go into one block; large ones into tiles while the cache runs, else into a
     // file mapped into memory, so that they never count against the allocator.
-    ImageHeader* probe = HeaderWithoutPixels(type, palette, width, height, rx, ry);
+    ImageHeader* probe = HeaderOver(type, palette, width, height, rx, ry, nullptr);
     if (!probe) {
       ImgHandleFree(handle);
       return nullptr;
@@ -180,15 +181,13 @@ ImgHandle* ImgHandleCreate(int32_t type, PaletteRec* palette, int32_t width, int
       if (estimate <= IMG_HANDLE_BLOCK_LIMIT) mode = IMG_HANDLE_BLOCK;
       else mode = TileCacheIsStarted() ? IMG_HANDLE_TILES : IMG_HANDLE_MAPPED;
     }
-    if (mode == IMG_HANDLE_MAPPED) {
-      handle->image = probe;
-      if (!MapPixels(handle)) {
-        ImgHandleFree(handle);
-        return nullptr;
-      }
-      return handle;
-    }
+    const bool mapped = mode == IMG_HANDLE_MAPPED && MapPixels(handle, probe);
     ImgFree(probe);
+    if (mode == IMG_HANDLE_MAPPED) {
+      if (mapped) return handle;
+      ImgHandleFree(handle);
+      return nullptr;
+    }
   }
   const int32_t storage = mode == IMG_HANDLE_BLOCK ? IMG_STORE_STRIP : IMG_STORE_TILES;
   handle->image = type == IMG_PALETTED

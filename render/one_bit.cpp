@@ -22,29 +22,19 @@ struct CodeWriter {
   size_t used = 0;
 
   bool Room(size_t bytes) {
-    if (used + bytes <= block->size) return true;
-    return MemBlockRealloc(block, block->size + kGrowth) != nullptr;
-  }
-  bool Put16(uint16_t v) {
-    if (!Room(2)) return false;
-    LePutU16(static_cast<uint8_t*>(block->data) + used, v);
-    used += 2;
+    while (used + bytes > block->size)
+      if (!MemBlockRealloc(block, block->size + kGrowth)) return false;
     return true;
   }
-  // One row as runs, clear first, each cut at ONE_BIT_MAX_RUN.
-  bool PutRow(const uint8_t* row, int32_t width) {
-    const size_t start = used;
-    if (!Room(4)) return false;
-    used += 4;
-    bool set = false;
-    int32_t x = 0;
-    do {
-      int32_t run = 0;
-      while (x < width && PixelSet(row, x) == set && run < ONE_BIT_MAX_RUN) ++x, ++run;
-      if (!Put16(uint16_t(run))) return false;
-      set = !set;
-    } while (x < width);
-    LePutU32(static_cast<uint8_t*>(block->data) + start, uint32_t(used - start));
+  // One row as its record: the byte length, then the runs.
+  bool PutRow(const uint8_t* row, int32_t width, std::vector<uint16_t>& runs) {
+    const int32_t count = ImgOneBitRowRuns(row, width, runs.data());
+    const size_t bytes = 4 + 2 * size_t(count);
+    if (!Room(bytes)) return false;
+    uint8_t* out = static_cast<uint8_t*>(block->data) + used;
+    LePutU32(out, uint32_t(bytes));
+    for (int32_t i = 0; i < count; ++i) LePutU16(out + 4 + 2 * i, runs[size_t(i)]);
+    used += bytes;
     return true;
   }
 };
@@ -57,6 +47,19 @@ bool ReadRow(ImageHeader* image, int32_t y, uint8_t* row) {
 
 }  // namespace
 
+int32_t ImgOneBitRowRuns(const uint8_t* row, int32_t width, uint16_t* runs) {
+  int32_t count = 0;
+  bool set = false;
+  int32_t x = 0;
+  do {
+    int32_t run = 0;
+    while (x < width && PixelSet(row, x) == set && run < ONE_BIT_MAX_RUN) ++x, ++run;
+    runs[count++] = uint16_t(run);
+    set = !set;
+  } while (x < width);
+  return count;
+}
+
 ImageHeader* ImgOneBitPack(ImageHeader* image) {
   if (image->bitsPerPixel != 1) return ImgDuplicate(image);
   if (image->packing == IMG_PACK_RUNS) {
@@ -68,9 +71,10 @@ ImageHeader* ImgOneBitPack(ImageHeader* image) {
   CodeWriter writer{MemBlockAlloc(first ? first : kGrowth)};
   if (!writer.block) return nullptr;
   std::vector<uint8_t> row(size_t(image->rowBytes));
+  std::vector<uint16_t> runs(size_t(ImgOneBitMaxRuns(image->width)));
   bool coded = true;
   for (int32_t y = 0; y < image->height && coded; ++y)
-    coded = ReadRow(image, y, row.data()) && writer.PutRow(row.data(), image->width);
+    coded = ReadRow(image, y, row.data()) && writer.PutRow(row.data(), image->width, runs);
   ImageHeader* copy = coded ? ImgDuplicate(image) : nullptr;
   if (copy && ImgIsStrip(copy) && copy->totalBytes > int64_t(writer.used)) {
     std::memcpy(ImgPixelAddress(copy, 0, 0), writer.block->data, writer.used);
