@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "raster/image.h"
 #include "render/device_geometry.h"
+#include "render/devices/clip_shape.h"
+#include "render/image_crop.h"
+#include "render/image_ref.h"
 
 namespace {
 
@@ -159,6 +163,59 @@ TEST(DeviceGeometry, NodeTypeRoutines) {
   EXPECT_EQ(closed[3].x, 0);
   EXPECT_EQ(closedTypes[3], NODE_LINE | NODE_ATTR | NODE_CLOSED);
   EXPECT_TRUE(closedTypes[0] & NODE_CLOSED);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImageCrop, ThePartUnderTheClipBecomesAnImageOfItsOwn) {
+  ImageRef* image = ImageRefCreateAuto(IMG_GRAY8, nullptr, 10, 10, 0, 0);
+  ASSERT_NE(image, nullptr);
+  ImageHeader* pixels = ImageRefBestHandle(image)->image;
+  ImgPixelAddress(pixels, 5, 5)[0] = 200;
+  Matrix2D matrix;
+  MtxIdentity(&matrix);
+  RectL rect = {0, 1000, 1000, 0};
+  const RectL apart = {2000, 3000, 3000, 2000}, same = rect, part = {500, 1000, 1000, 500};
+  EXPECT_EQ(CropImageToRect(image, &rect, &matrix, &apart), nullptr);
+  EXPECT_EQ(CropImageToRect(image, &rect, &matrix, &same), image);
+  ImageRef* cropped = CropImageToRect(image, &rect, &matrix, &part);
+  ASSERT_NE(cropped, nullptr);
+  ASSERT_NE(cropped, image);
+  ImgHandle* handle = ImageRefBestHandle(cropped);
+  EXPECT_EQ(handle->image->width, 5);
+  EXPECT_EQ(handle->image->height, 5);
+  EXPECT_EQ(ImgPixelAddress(handle->image, 0, 0)[0], 200) << "pixel (5, 5) is the corner";
+  EXPECT_EQ(rect.x0, 500);
+  ImageRefRelease(cropped);
+  ImageRefRelease(image);
+}
+
+TEST(ClipShape, CopiesOwnTheirArrays) {
+  GeoPoint points[3] = {{0, 0}, {5, 0}, {5, 5}};
+  uint8_t types[3] = {NODE_MOVE, NODE_LINE, NODE_LINE | NODE_CLOSED};
+  ClipShape shape = {};
+  shape.state = CLIP_POLYGON;
+  shape.count = 3;
+  shape.points = points;
+  shape.types = types;
+  ClipShape copy = {};
+  ASSERT_EQ(ClipShapeCopy(&shape, &copy, 8), 1);
+  EXPECT_NE(copy.points, points);
+  EXPECT_GE(MemBlockSize(copy.pointBlock), 8 * sizeof(GeoPoint));
+  EXPECT_EQ(copy.points[2].y, 5);
+  EXPECT_EQ(copy.types[2], types[2]);
+  ClipShapeFree(&copy);
+  EXPECT_EQ(copy.state, CLIP_NONE);
+  EXPECT_EQ(copy.points, nullptr);
+  ClipShapeFree(nullptr);
+
+  ClipShape rect = {};
+  rect.state = CLIP_RECT;
+  rect.top = 9, rect.left = 1, rect.bottom = 2, rect.right = 0;
+  ASSERT_EQ(ClipShapeCopy(&rect, &copy, 0), 1);
+  EXPECT_EQ(copy.right, 0) << "crossed sides stay crossed";
 }
 
 }  // namespace

@@ -210,6 +210,22 @@ TEST(HookTarget, OpenAndCloseRunOnceAlsoForAChainThatCannotDraw) {
   EXPECT_EQ(g_closes, 2);
 }
 
+TEST(HookTarget, TheOneArgumentAndArgumentFreeWordsHookTheirOperations) {
+  HookRecord record = {};
+  record.setOp32 = [](void*, intptr_t value) { return int32_t(value + 1); };
+  record.setOp33 = [](void*, intptr_t value) { return int32_t(value + 2); };
+  record.op65 = [](void*) { return int32_t(3); };
+  COutputDevice* chain = RpCreate(12, &record);
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(chain->SetOp32(10), 11);
+  EXPECT_EQ(chain->SetOp33(10), 12);
+  EXPECT_EQ(chain->Op65(), 3);
+  EXPECT_EQ(chain->Op93(), 50) << "not hookable: the target base's answer";
+  record.setOp32 = nullptr;
+  EXPECT_EQ(chain->SetOp32(10), 202);
+  RpDestroy(chain);
+}
+
 int g_unused = 0;
 int32_t UnusedWord(void*) { return ++g_unused; }
 
