@@ -350,11 +350,21 @@ int ImgHandleWriteBuffer(ImgHandle* handle, int32_t bitsPerPixel, int32_t rowByt
   ImageHeader* image = handle->image;
   if (bitsPerPixel == image->bitsPerPixel)
     return ImgWriteRect(image, x, y, width, height, rowBytes, buffer, 0);
+  // The buffer as an image of its own depth: paletted over the handle's palette, else the type
+  // that depth has.
   auto* pixels = const_cast<uint8_t*>(buffer);
+  int32_t type = 0;
+  switch (bitsPerPixel) {
+    case 1: type = IMG_BITS1; break;
+    case 8: type = image->type == IMG_MASK8 ? IMG_MASK8 : IMG_GRAY8; break;
+    case 24: type = IMG_RGB24; break;
+    case 32: type = IMG_CMYK32; break;
+    default: break;
+  }
   ImageHeader* wrapper =
       image->type == IMG_PALETTED
           ? ImgWrapBufferPaletted(image->palette, width, height, bitsPerPixel, 1, 0, 0, pixels)
-          : ImgWrapBuffer(image->type, width, height, 0, 0, pixels);
+          : type ? ImgWrapBuffer(type, width, height, 0, 0, pixels) : nullptr;
   if (!wrapper) return 0;
   ImgSetRowBytes(wrapper, rowBytes);
   const int done = ConvertRect(image, x, y, width, height, wrapper, 0, 0,

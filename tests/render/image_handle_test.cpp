@@ -106,6 +106,21 @@ TEST(ImageHandle, EstimatesTablesAndCopies) {
   EXPECT_EQ(ImgHandleSetFilter(handle, mono), invert);
   EXPECT_EQ(handle->tablesUsable, 0);
 
+  // Without tables the filter runs over the copy run by run.
+  ImageHeader* grey = ImgHandleNewStripOutImage(handle, 8, 8);
+  ASSERT_NE(grey, nullptr);
+  EXPECT_EQ(grey->type, IMG_RGB24) << "a filtered handle copies out in colour";
+  ImgPixelAddress(handle->image, 1, 1)[2] = 200;  // red
+  EXPECT_EQ(ImgHandleCopyOut(grey, 0, 0, 8, 8, handle, 0, 0), 1);
+  uint8_t expected[3] = {0, 0, 200};
+  ClrFilterChainApplyRow(mono, expected, 1);
+  const uint8_t* pixel = ImgPixelAddress(grey, 1, 1);
+  EXPECT_EQ(pixel[0], expected[0]);
+  EXPECT_EQ(pixel[1], expected[1]);
+  EXPECT_EQ(pixel[2], expected[2]);
+  EXPECT_NE(pixel[2], 200);
+  ImgFree(grey);
+
   // Copies out are filtered; one wholly outside copies nothing.
   ImgHandleSetFilter(handle, invert);
   ImageHeader* out = ImgHandleNewStripOutImage(handle, 8, 8);
@@ -117,6 +132,32 @@ TEST(ImageHandle, EstimatesTablesAndCopies) {
   ImgHandleFree(handle);
   ClrFilterChainFree(invert);
   ClrFilterChainFree(mono);
+}
+
+TEST(ImageHandle, CopiesConvertBetweenTypesAndClipToBothImages) {
+  ImgHandle* handle = ImgHandleCreate(IMG_RGB24, nullptr, 6, 6, 0, 0, IMG_HANDLE_AUTO);
+  ASSERT_NE(handle, nullptr);
+  ImageHeader* source = ImgCreate(IMG_GRAY8, 4, 4, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  ASSERT_NE(source, nullptr);
+  ImgPixelAddress(source, 0, 0)[0] = 90;
+  // Half the source lies left of the handle: the rest lands at column 0.
+  EXPECT_EQ(ImgHandleCopyIn(handle, -2, 0, 4, 4, source, 0, 0), 1);
+  EXPECT_EQ(ImgPixelAddress(handle->image, 0, 0)[1], 0);
+  ImgPixelAddress(source, 2, 0)[0] = 120;
+  EXPECT_EQ(ImgHandleCopyIn(handle, -2, 0, 4, 4, source, 0, 0), 1);
+  EXPECT_EQ(ImgPixelAddress(handle->image, 0, 0)[1], 120);
+
+  ImageHeader* out = ImgCreate(IMG_GRAY8, 6, 6, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  EXPECT_EQ(ImgHandleCopyOut(out, 0, 0, 6, 6, handle, 0, 0), 1);
+  EXPECT_EQ(ImgPixelAddress(out, 0, 0)[0], 120);
+
+  // A buffer of another depth is converted on the way in.
+  const uint8_t bits[4] = {0x80, 0, 0, 0};
+  EXPECT_EQ(ImgHandleWriteBuffer(handle, 1, 4, 5, 5, 1, 1, bits), 1);
+  EXPECT_EQ(ImgPixelAddress(handle->image, 5, 5)[0], 255);
+  ImgFree(out);
+  ImgFree(source);
+  ImgHandleFree(handle);
 }
 
 TEST(ImageHandle, BitmapInfoAndOffscreenRows) {

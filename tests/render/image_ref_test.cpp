@@ -41,6 +41,26 @@ TEST(ImageRef, TheNarrowestNodeAtLeastAsWideAsWantedIsChosen) {
   EXPECT_EQ(ImageRefRelease(nullptr), 0);
 }
 
+TEST(ImageRef, AMaskIsMadeAtTheSizeOfTheWidestImage) {
+  ImageRef* ref = ImageRefCreateAuto(IMG_RGB24, nullptr, 20, 10, 0, 0);
+  ImageRef* mask = ImageRefCreateAuto(IMG_GRAY8, nullptr, 10, 5, 0, 0);
+  ASSERT_NE(ref, nullptr);
+  ASSERT_NE(mask, nullptr);
+  ImgPixelAddress(ImageRefBestHandle(mask)->image, 0, 0)[0] = 255;
+  ASSERT_EQ(ImageRefSetMask(ref, mask), 1);
+  ImgHandle* made = nullptr;
+  ImageRefLargestHandle(ref, &made);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->image->type, IMG_MASK8);
+  EXPECT_EQ(made->image->width, 20);
+  EXPECT_EQ(made->image->height, 10);
+  ASSERT_EQ(ImageRefSetMask(ref, nullptr), 1);
+  ImageRefLargestHandle(ref, &made);
+  EXPECT_EQ(made, nullptr);
+  ImageRefRelease(mask);
+  ImageRefRelease(ref);
+}
+
 TEST(ImageRef, NamesLinksAndOpacity) {
   EXPECT_EQ(ImageRefGetOpacity(nullptr), 255);
   ImageRef* ref = ImageRefCreateAuto(IMG_GRAY8, nullptr, 4, 4, 0, 0);
