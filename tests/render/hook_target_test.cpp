@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -246,9 +247,10 @@ TEST(HookTarget, AFixedDrawingArrivesAsTheReviewedTrace) {
   std::stringstream expected;
   expected << file.rdbuf();
   if (expected.str() != trace) {
-    std::ofstream(path + ".actual") << trace;
-    FAIL() << "the trace differs from " << path << "; the drawing's trace is in " << path
-           << ".actual";
+    const char* scratch = std::getenv("TEST_TMPDIR");
+    const std::string actual = std::string(scratch ? scratch : "/tmp/") + "hook_trace.txt";
+    std::ofstream(actual) << trace;
+    FAIL() << "the trace differs from " << path << "; the drawing's trace is in " << actual;
   }
 }
 
