@@ -202,7 +202,8 @@ int32_t EllipseToPath(int32_t cx, int32_t cy, int32_t width, int32_t height, int
     kinds.push_back(NODE_LINE);
     for (size_t i = arc.size() - 1; i-- > 0;) {
       path.push_back({arc[i].x * sx, arc[i].y * sy});
-      kinds.push_back(i % 3 != 0 ? NODE_CONTROL : uint8_t(NODE_CURVE_END | NODE_ATTR | NODE_SMOOTH));
+      kinds.push_back(i % 3 != 0 ? uint8_t(NODE_CONTROL)
+                                 : uint8_t(NODE_CURVE_END | NODE_ATTR | NODE_SMOOTH));
     }
     path.push_back(arc[0]);
     kinds.push_back(NODE_LINE | NODE_CLOSED);

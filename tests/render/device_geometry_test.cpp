@@ -68,6 +68,22 @@ TEST(DeviceGeometry, EllipsesAreQuarterTurnCubics) {
   EXPECT_EQ(points[0].x, 0);
   EXPECT_EQ(points[5].x, 0);
   EXPECT_EQ(EllipseToPath(0, 0, 20, 10, 0, 0, 0, 360000000, 1, 0, 0, 5, points, types), 0);
+
+  // A ring: the outer turn, then the inner one backwards, as one closed subpath.
+  PointL ring[32];
+  uint8_t ringTypes[32];
+  const int32_t n = EllipseToPath(0, 0, 2000, 1000, 1000, 500, 0, 360000000, 1, 0, 0, 32, ring,
+                                  ringTypes);
+  ASSERT_EQ(n, 27);
+  EXPECT_EQ(CurveEnds(ringTypes, n), 8);
+  EXPECT_EQ(ring[13].x, 500);
+  EXPECT_EQ(ring[13].y, 0);
+  EXPECT_EQ(ring[16].y, -250) << "the inner turn runs backwards";
+  EXPECT_EQ(ring[26].x, ring[0].x);
+  EXPECT_TRUE(ringTypes[26] & NODE_CLOSED);
+  EXPECT_EQ(EllipseToPath(0, 0, 2000, 1000, 1000, 500, 0, 360000000, 1, 0, 0, 26, ring,
+                          ringTypes),
+            0);
 }
 
 struct PolygonCase {
