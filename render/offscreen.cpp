@@ -5,6 +5,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/dib.h"
 #include "platform/gdi/mapping.h"
 #include "platform/gdi/objects.h"
 #include "raster/draw_context.h"
@@ -60,7 +61,7 @@ COffscreenDib::COffscreenDib(int32_t width, int32_t height, bool paletted)
   void* pixels = nullptr;
   section = CreateDIBSection(0, info, DIB_RGB_COLORS, &pixels, 0, 0);
   MemFree(info);
-  if (section && paletted && !(colorTable = static_cast<uint32_t*>(MemCalloc(256, 4)))) {
+  if (section && paletted && !(colorTable = static_cast<RGBQUAD*>(MemCalloc(256, sizeof(RGBQUAD))))) {
     DeleteObject(section);
     section = 0;
   }
@@ -78,6 +79,7 @@ int COffscreenDib::Blit(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, int3
   HDC memory = CreateCompatibleDC(dc);
   if (!memory) return 0;
   const HGDIOBJ old = SelectObject(memory, section);
+  if (colorTable) SetDIBColorTable(memory, 0, UINT(colorCount), colorTable);
   POINT corners[2] = {{x, y}, {x + w, y + h}};
   DPtoLP(dc, corners, 2);
   const BOOL done = StretchBlt(dc, corners[0].x, corners[0].y, corners[1].x - corners[0].x,

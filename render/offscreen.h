@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/base/dib.h"
 #include "platform/gdi/gdi_types.h"
 
 struct DisplayContext;
@@ -24,8 +25,8 @@ class COffscreenImage {
   int32_t height;
   uint8_t* bits = nullptr;         // the first pixel row; null for a tiled engine image
   int32_t rowBytes = 0;
-  uint32_t* colorTable = nullptr;  // 256 colours of a paletted bitmap section
-  int32_t colorCount = 0;
+  RGBQUAD* colorTable = nullptr;   // 256 colours of a paletted bitmap section
+  int32_t colorCount = 0;          // entries of colorTable in use, set by its user
 };
 
 // A 24-bit engine image in tiles, drawn through the display record of a colour context.

@@ -13,6 +13,9 @@
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
 #include "render/image_handle.h"
+#include "platform/gdi/blit.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
 #include "render/offscreen.h"
 
 namespace {
@@ -175,7 +178,19 @@ TEST(ImageHandle, BitmapInfoAndOffscreenRows) {
   COffscreenDib colour(3, 2, false), paletted(3, 2, true);
   EXPECT_EQ(colour.rowBytes, 12);
   EXPECT_EQ(paletted.rowBytes, 4);
-  EXPECT_NE(paletted.colorTable, nullptr);
+  ASSERT_NE(paletted.colorTable, nullptr);
+
+  // A paletted section blits in the colours of its table.
+  paletted.bits[1] = 5;  // pixel (1, 1) of the bottom-up rows
+  paletted.colorTable[5] = {0, 0, 255, 0};
+  paletted.colorCount = 6;
+  const HDC dc = CreateCompatibleDC(0);
+  const HGDIOBJ old = SelectObject(dc, colour.section);
+  EXPECT_NE(paletted.Blit(dc, 0, 0, 3, 2, 0, 0, SRCCOPY), 0);
+  EXPECT_EQ(colour.bits[3 + 2], 255) << "red at (1, 0) of the bottom-up rows";
+  EXPECT_EQ(colour.bits[3], 0);
+  SelectObject(dc, old);
+  DeleteDC(dc);
 }
 
 }  // namespace
