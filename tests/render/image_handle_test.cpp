@@ -15,7 +15,10 @@
 #include "render/image_handle.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
+#include "raster/transfer.h"
+#include "raster/screen/display_context.h"
 #include "render/offscreen.h"
 
 namespace {
@@ -191,6 +194,28 @@ TEST(ImageHandle, BitmapInfoAndOffscreenRows) {
   EXPECT_EQ(colour.bits[3], 0);
   SelectObject(dc, old);
   DeleteDC(dc);
+}
+
+TEST(Offscreen, AnEngineImageBlitsThroughTheDisplay) {
+  DisplayContext* display = ImgDisplayCreate();
+  ASSERT_NE(display, nullptr);
+  COffscreenEngineImage image(display, 4, 4);
+  ASSERT_NE(image.image, nullptr);
+  const uint8_t red[48] = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255,
+                           0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255,
+                           0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255,
+                           0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255};
+  ASSERT_EQ(ImgWriteRect(image.image, 0, 0, 4, 4, 12, red, 0), 1);
+  COffscreenDib target(4, 4, false);
+  const HDC dc = CreateCompatibleDC(0);
+  const HGDIOBJ old = SelectObject(dc, target.section);
+  EXPECT_NE(image.Blit(dc, 1, 1, 2, 2, 0, 0, SRCCOPY), 0);
+  EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 2, 2), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 3, 3), RGB(0, 0, 0));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ImgDisplayFree(display);
 }
 
 }  // namespace
