@@ -56,17 +56,17 @@ int MidpointValue(int s, int e, int count, int split, int i) {
 }
 
 // The colour a stop shows on the monitor, packed.
-uint32_t StopPacked(int relative, const FillStop& stop) {
+uint32_t StopPacked(int relative, const FountainStop& stop) {
   return CmsMonitorColorRef(nullptr, &stop.color, relative);
 }
 
-bool UsableFill(const FillDesc* fill) {
-  return fill && fill->stopCount >= 2 && fill->stopCount <= FILL_MAX_STOPS;
+bool UsableFill(const FountainDesc* fill) {
+  return fill && fill->stopCount >= 2 && fill->stopCount <= FOUNTAIN_MAX_STOPS;
 }
 
-int RampCount(const FillDesc* fill, int n) { return fill->steps != 0 ? fill->steps : n; }
+int RampCount(const FountainDesc* fill, int n) { return fill->steps != 0 ? fill->steps : n; }
 
-int RampModel(const FillDesc* fill) {
+int RampModel(const FountainDesc* fill) {
   int model = fill->stops[0].color.model;
   if (model == CLR_GRAY) model = fill->stops[fill->stopCount - 1].color.model;
   if (model == CLR_CATALOG || model == CLR_SPOT_LAB) model = CLR_RGB;
@@ -124,7 +124,7 @@ void ClrRampHue(int relative, uint32_t start, uint32_t end, int count, int midpo
   }
 }
 
-int ClrRampStops(int relative, const FillDesc* fill, int count, uint32_t* out, uint32_t* table) {
+int ClrRampStops(int relative, const FountainDesc* fill, int count, uint32_t* out, uint32_t* table) {
   if (!UsableFill(fill) || count <= 0) return 0;
   const int k = (count + 98) / 100;
   const int lastCell = 100 * k;
@@ -141,7 +141,7 @@ int ClrRampStops(int relative, const FillDesc* fill, int count, uint32_t* out, u
     int position;
     uint32_t packed;
   };
-  Stop stops[FILL_MAX_STOPS];
+  Stop stops[FOUNTAIN_MAX_STOPS];
   const int n = fill->stopCount;
   for (int i = 0; i < n; ++i) {
     stops[i] = {std::clamp<int>(fill->stops[i].position, 0, 100),
@@ -178,7 +178,7 @@ int ClrRampStops(int relative, const FillDesc* fill, int count, uint32_t* out, u
   return 1;
 }
 
-int ClrRampDispatch(int relative, const FillDesc* fill, int count, uint32_t* out,
+int ClrRampDispatch(int relative, const FountainDesc* fill, int count, uint32_t* out,
                     uint32_t* table) {
   if (!UsableFill(fill) || count <= 0) return 0;
   const uint32_t start = StopPacked(relative, fill->stops[0]);
@@ -196,7 +196,7 @@ int ClrRampDispatch(int relative, const FillDesc* fill, int count, uint32_t* out
   return 0;
 }
 
-int ClrFountainRampRgb(int relative, const FillDesc* fill, int n, MemBlock** out) {
+int ClrFountainRampRgb(int relative, const FountainDesc* fill, int n, MemBlock** out) {
   *out = nullptr;
   if (!fill) return 0;
   const int count = RampCount(fill, n);
@@ -214,7 +214,7 @@ int ClrFountainRampRgb(int relative, const FillDesc* fill, int n, MemBlock** out
   return 1;
 }
 
-int ClrFountainRamp(int relative, const FillDesc* fill, int n, MemBlock** out) {
+int ClrFountainRamp(int relative, const FountainDesc* fill, int n, MemBlock** out) {
   *out = nullptr;
   MemBlock* packedBlock = nullptr;
   if (!ClrFountainRampRgb(relative, fill, n, &packedBlock)) return 0;
@@ -231,7 +231,7 @@ int ClrFountainRamp(int relative, const FillDesc* fill, int n, MemBlock** out) {
   return block ? 1 : 0;
 }
 
-int ClrFountainRampInto(int relative, const FillDesc* fill, int n, ClrRampBuffers* buffers,
+int ClrFountainRampInto(int relative, const FountainDesc* fill, int n, ClrRampBuffers* buffers,
                         const int16_t* model) {
   if (!fill || !buffers) return 0;
   const int count = RampCount(fill, n);
@@ -241,7 +241,7 @@ int ClrFountainRampInto(int relative, const FillDesc* fill, int n, ClrRampBuffer
   return 1;
 }
 
-int ClrFountainRampCmyk(int, const FillDesc* fill, int n, MemBlock** out) {
+int ClrFountainRampCmyk(int, const FountainDesc* fill, int n, MemBlock** out) {
   *out = nullptr;
   if (!UsableFill(fill)) return 0;
   const int count = RampCount(fill, n);

@@ -35,6 +35,10 @@ enum : int32_t {
   IMG_STORE_SHARED_STRIP = 5,   // the strip of another image
 };
 
+// The packing of a 1-bit image whose strip holds one run-length record per row in place of plain
+// rows (any other value: plain rows).
+inline constexpr int32_t IMG_PACK_RUNS = 255;
+
 // Flag bits.
 inline constexpr int32_t IMG_FLAG_PALETTE_NOT_OWNED = 1;
 
@@ -65,6 +69,8 @@ struct ImageHeader {
   int32_t flags;
   CoverageRuns* coverage;  // owned
   int32_t storage;
+  int32_t packing;      // IMG_PACK_RUNS: a 1-bit image's strip holds run-length rows
+  int64_t codedLength;  // bytes of the run-length rows
 };
 
 // Storage kinds 1 and 4 hold tiles; kinds 2, 3 and 5 one strip (or, kind 3, no pixels).

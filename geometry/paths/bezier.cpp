@@ -86,12 +86,13 @@ struct PointD {
 
 PointD MidD(PointD a, PointD b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
-// Distance of p from the segment a-b.
-double SegmentDistance(PointD p, PointD a, PointD b) {
+// Square of the distance of p from the segment a-b.
+double SegmentDistanceSquared(PointD p, PointD a, PointD b) {
   double dx = b.x - a.x, dy = b.y - a.y;
   double len2 = dx * dx + dy * dy;
   double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0;
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+  const double ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
+  return ex * ex + ey * ey;
 }
 
 struct Flattener {
@@ -103,8 +104,9 @@ struct Flattener {
   // The curve lies in the hull of its control points, so a chord is close enough once both inner
   // control points are within the tolerance of it.
   void Run(const PointD* c, int depth) {
-    bool flat = SegmentDistance(c[1], c[0], c[3]) <= tolerance &&
-                SegmentDistance(c[2], c[0], c[3]) <= tolerance;
+    const double limit = tolerance * tolerance;
+    bool flat = SegmentDistanceSquared(c[1], c[0], c[3]) <= limit &&
+                SegmentDistanceSquared(c[2], c[0], c[3]) <= limit;
     if (flat || depth == maxDepth) {
       out[++written] = GeoPoint{GeoRound(c[3].x), GeoRound(c[3].y)};
       return;

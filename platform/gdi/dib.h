@@ -27,3 +27,6 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, LPVOID bits,
               BITMAPINFO* info, UINT usage);
 int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, LPCVOID bits,
               const BITMAPINFO* info, UINT usage);
+// Sets `count` colour-table entries from `start` of the 1-, 4- or 8-bit DIB section selected
+// into the memory context; the entries set (cut at the table's end), 0 for other bitmaps.
+UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors);

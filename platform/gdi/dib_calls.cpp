@@ -353,3 +353,20 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, LPCVOID bits,
   DibSectionPush(b);
   return static_cast<int>(lines);
 }
+
+UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors) {
+  DeviceContext* d = DcGet(dc);
+  BitmapObject* bitmap = d ? DcBitmap(d) : nullptr;
+  if (!bitmap || !bitmap->dib || !colors || bitmap->surface.bits > 8 || !bitmap->surface.palette)
+    return 0;
+  const size_t size = bitmap->surface.palette->size();
+  if (start >= size) return 0;
+  const UINT n = static_cast<UINT>(std::min<size_t>(count, size - start));
+  // The table may be shared with copies of the surface: the section gets one of its own.
+  auto table = std::make_shared<SurfacePalette>(*bitmap->surface.palette);
+  for (UINT i = 0; i < n; ++i)
+    (*table)[start + i] = uint32_t{colors[i].rgbRed} << 16 | uint32_t{colors[i].rgbGreen} << 8 |
+                          colors[i].rgbBlue;
+  bitmap->surface.palette = std::move(table);
+  return n;
+}

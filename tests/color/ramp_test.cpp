@@ -11,8 +11,8 @@ namespace {
 uint32_t Grey(int v) { return static_cast<uint32_t>(v | v << 8 | v << 16); }
 
 // A fountain of two or more stops at the given positions.
-FillDesc Fountain(int steps, int blend, std::vector<std::pair<ColorRec, int>> stops) {
-  FillDesc fill = {};
+FountainDesc Fountain(int steps, int blend, std::vector<std::pair<ColorRec, int>> stops) {
+  FountainDesc fill = {};
   fill.steps = static_cast<int16_t>(steps);
   fill.blend = static_cast<int16_t>(blend);
   fill.stopCount = static_cast<int16_t>(stops.size());
@@ -22,7 +22,7 @@ FillDesc Fountain(int steps, int blend, std::vector<std::pair<ColorRec, int>> st
   return fill;
 }
 
-std::vector<uint32_t> Packed(int relative, const FillDesc& fill, int n = 0) {
+std::vector<uint32_t> Packed(int relative, const FountainDesc& fill, int n = 0) {
   MemBlock* block = nullptr;
   EXPECT_EQ(ClrFountainRampRgb(relative, &fill, n, &block), 1);
   if (!block) return {};
@@ -50,7 +50,7 @@ TEST(FountainRamp, DirectBlendDividesAtTheMidpoint) {
       {1, -40, {0, 127, 170, 212, 255}},  // a damaged midpoint splits after entry 1
   };
   for (const Case& c : cases) {
-    FillDesc fill = Fountain(5, FILL_BLEND_DIRECT, {{BLACK, 0}, {WHITE, 100}});
+    FountainDesc fill = Fountain(5, FILL_BLEND_DIRECT, {{BLACK, 0}, {WHITE, 100}});
     fill.midpointOn = static_cast<int16_t>(c.midpointOn);
     fill.midpoint = static_cast<int16_t>(c.midpoint);
     std::vector<uint32_t> expected;
@@ -60,14 +60,14 @@ TEST(FountainRamp, DirectBlendDividesAtTheMidpoint) {
 }
 
 TEST(FountainRamp, TwoStepsAreTheEndsAndRelativeColoursAreMarked) {
-  const FillDesc fill = Fountain(0, FILL_BLEND_DIRECT, {{RED, 0}, {GREEN, 100}});
+  const FountainDesc fill = Fountain(0, FILL_BLEND_DIRECT, {{RED, 0}, {GREEN, 100}});
   EXPECT_EQ(Packed(0, fill, 2), (std::vector<uint32_t>{0x0000FF, 0x00FF00}));
   EXPECT_EQ(Packed(1, fill, 2), (std::vector<uint32_t>{0x020000FF, 0x0200FF00}));
 }
 
 TEST(FountainRamp, HueBlendRunsTheChosenWayRound) {
   // Red to green: direction 2 rises through yellow, direction 1 falls through blue.
-  FillDesc fill = Fountain(3, FILL_BLEND_HUE_UP, {{RED, 0}, {GREEN, 100}});
+  FountainDesc fill = Fountain(3, FILL_BLEND_HUE_UP, {{RED, 0}, {GREEN, 100}});
   EXPECT_EQ(Packed(0, fill), (std::vector<uint32_t>{0x0000FF, 0x00FFFF, 0x00FF00}));
   fill.blend = FILL_BLEND_HUE_DOWN;
   EXPECT_EQ(Packed(0, fill), (std::vector<uint32_t>{0x0000FF, 0xFF0000, 0x00FF00}));
@@ -81,7 +81,7 @@ TEST(FountainRamp, CustomStopsSampleTheirTable) {
   // 256 steps use 3 cells per percent: the middle stop is met exactly at entry 128.
   ClrRampBuffers* buffers = ClrRampBuffersCreate();
   ASSERT_NE(buffers, nullptr);
-  const FillDesc fill =
+  const FountainDesc fill =
       Fountain(256, FILL_BLEND_STOPS, {{BLACK, 0}, {RED, 50}, {WHITE, 100}});
   ASSERT_EQ(ClrFountainRampInto(0, &fill, 0, buffers, nullptr), 1);
   EXPECT_EQ(buffers->packed[0], 0u);
@@ -93,13 +93,13 @@ TEST(FountainRamp, CustomStopsSampleTheirTable) {
 }
 
 TEST(FountainRamp, StopPositionsFromFilesAreClampedAndSorted) {
-  const FillDesc sound = Fountain(11, FILL_BLEND_STOPS, {{BLACK, 0}, {RED, 30}, {WHITE, 100}});
-  const FillDesc damaged =
+  const FountainDesc sound = Fountain(11, FILL_BLEND_STOPS, {{BLACK, 0}, {RED, 30}, {WHITE, 100}});
+  const FountainDesc damaged =
       Fountain(11, FILL_BLEND_STOPS, {{WHITE, 180}, {RED, 30}, {BLACK, -20}});
   EXPECT_EQ(Packed(0, damaged), Packed(0, sound));
 
   // Stops that end short of 100 percent leave the last colour in the rest of the table.
-  const FillDesc shortStops = Fountain(100, FILL_BLEND_STOPS, {{BLACK, 10}, {WHITE, 90}});
+  const FountainDesc shortStops = Fountain(100, FILL_BLEND_STOPS, {{BLACK, 10}, {WHITE, 90}});
   const std::vector<uint32_t> ramp = Packed(0, shortStops);
   EXPECT_EQ(ramp[40], Grey(40 * 255 / 80));
   for (int i = 80; i < 100; ++i) EXPECT_EQ(ramp[i], Grey(255)) << i;
@@ -107,7 +107,7 @@ TEST(FountainRamp, StopPositionsFromFilesAreClampedAndSorted) {
 
 TEST(FountainRamp, CountsAndFillsThatCannotMakeARamp) {
   ClrRampBuffers* buffers = ClrRampBuffersCreate();
-  FillDesc fill = Fountain(0, FILL_BLEND_STOPS, {{BLACK, 0}, {WHITE, 100}});
+  FountainDesc fill = Fountain(0, FILL_BLEND_STOPS, {{BLACK, 0}, {WHITE, 100}});
   EXPECT_EQ(ClrFountainRampInto(0, &fill, 256, buffers, nullptr), 1);
   EXPECT_EQ(ClrFountainRampInto(0, &fill, 257, buffers, nullptr), 0);
   EXPECT_EQ(Packed(0, fill, 1000).size(), 1000u);  // the block forms take any count
@@ -137,7 +137,7 @@ TEST(FountainRamp, RecordsTakeTheModelOfTheRamp) {
       {"catalogue colours become RGB", RecWord(CLR_CATALOG, 3, 100, 0), WHITE, CLR_RGB},
   };
   for (const Case& c : cases) {
-    const FillDesc fill = Fountain(3, FILL_BLEND_DIRECT, {{c.first, 0}, {c.last, 100}});
+    const FountainDesc fill = Fountain(3, FILL_BLEND_DIRECT, {{c.first, 0}, {c.last, 100}});
     MemBlock* block = nullptr;
     ASSERT_EQ(ClrFountainRamp(0, &fill, 0, &block), 1) << c.what;
     const auto* records = static_cast<const ColorRec*>(MemBlockLock(block));
@@ -150,7 +150,7 @@ TEST(FountainRamp, CmykRampStepsEachInk) {
   // Whatever the blend, the inks step evenly.
   const ColorRec none = Rec(CLR_CMYK_PERCENT, 0, 0, 0, 0);
   const ColorRec inks = Rec(CLR_CMYK_PERCENT, 100, 50, 0, 10);
-  const FillDesc fill = Fountain(5, FILL_BLEND_HUE_UP, {{none, 0}, {inks, 100}});
+  const FountainDesc fill = Fountain(5, FILL_BLEND_HUE_UP, {{none, 0}, {inks, 100}});
   MemBlock* block = nullptr;
   ASSERT_EQ(ClrFountainRampCmyk(0, &fill, 0, &block), 1);
   const auto* r = static_cast<const ColorRec*>(MemBlockLock(block));

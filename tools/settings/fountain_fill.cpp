@@ -39,7 +39,7 @@ uint32_t HueStops(const FountainDesc* fountain, FillRec* fill) {
   const Hsb first = HsbOf(fountain->stops[0].color);
   const Hsb last = HsbOf(fountain->stops[fountain->stopCount - 1].color);
   double h1 = first.hue, h2 = last.hue;
-  const bool down = fountain->blend == FOUNTAIN_BLEND_HUE_DOWN;
+  const bool down = fountain->blend == FILL_BLEND_HUE_DOWN;
   if (h1 == h2) {
     (down ? h1 : h2) += 359;
   } else if (down && h1 < h2) {
@@ -72,17 +72,17 @@ int FountainMakeStops(const FountainDesc* fountain, FillRec* fill, uint32_t* cou
   const int last = std::clamp<int>(fountain->stopCount, 1, FOUNTAIN_MAX_STOPS) - 1;
   uint32_t made = 2;
   switch (fountain->blend) {
-    case FOUNTAIN_BLEND_DIRECT:
+    case FILL_BLEND_DIRECT:
       fill->stops[0] = fountain->stops[0].color;
       fill->positions[0] = 0;
       fill->stops[1] = fountain->stops[last].color;
       fill->positions[1] = 100;
       break;
-    case FOUNTAIN_BLEND_HUE_DOWN:
-    case FOUNTAIN_BLEND_HUE_UP:
+    case FILL_BLEND_HUE_DOWN:
+    case FILL_BLEND_HUE_UP:
       made = fountain->stopCount >= 1 ? HueStops(fountain, fill) : 2;
       break;
-    case FOUNTAIN_BLEND_CUSTOM:
+    case FILL_BLEND_STOPS:
       ImgFillSetMidpoint(fill, 50);
       made = static_cast<uint32_t>(last + 1);
       for (uint32_t i = 0; i < made; ++i) {
@@ -107,8 +107,8 @@ int FountainToFill(const FountainDesc* fountain, FillRec* fill, int32_t maximum)
   const int32_t cy = std::clamp(fountain->centerY, -100, 100);
   uint32_t steps = fountain->steps;
   if (steps < 2) steps = AUTO_STEPS;
-  const bool hue = fountain->blend == FOUNTAIN_BLEND_HUE_DOWN ||
-                   fountain->blend == FOUNTAIN_BLEND_HUE_UP;
+  const bool hue = fountain->blend == FILL_BLEND_HUE_DOWN ||
+                   fountain->blend == FILL_BLEND_HUE_UP;
   if (hue && steps + 2 > FOUNTAIN_MAX_FILL_STEPS && fountain->edgePad != 0)
     steps = FOUNTAIN_MAX_FILL_STEPS - 2;
   steps = std::min<uint32_t>(steps, static_cast<uint32_t>(std::max(maximum, 0)));
@@ -128,9 +128,8 @@ int FountainToFill(const FountainDesc* fountain, FillRec* fill, int32_t maximum)
 void FountainInit(FountainDesc* fountain) {
   std::memset(fountain, 0, sizeof *fountain);
   fountain->type = FOUNTAIN_LINEAR;
-  fountain->setting[8] = 450 & 0xFF;
-  fountain->setting[9] = 450 >> 8;
-  fountain->setting[12] = 60;
+  fountain->screen.angle = 450;
+  fountain->screen.frequency = 60;
   fountain->midpoint = 50;
   fountain->stopCount = 2;
   fountain->stops[0] = {ClrPlain(CLR_RGB, 0, 0, 0, 0), 0};

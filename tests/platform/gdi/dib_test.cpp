@@ -104,6 +104,27 @@ TEST(Dib, RoundTripsAtEveryDepthAndRowOrder) {
   }
 }
 
+TEST(Dib, ASectionsColourTableIsSetThroughItsContext) {
+  Dib in = MakeDib(4, 2, 8);
+  void* bits = nullptr;
+  const HBITMAP section = CreateDIBSection(0, in.Info(), DIB_RGB_COLORS, &bits, 0, 0);
+  ASSERT_NE(section, 0u);
+  static_cast<uint8_t*>(bits)[1] = 3;  // pixel (1, 1) of the bottom-up rows
+  const HDC sectionDc = CreateCompatibleDC(0);
+  const HGDIOBJ old = SelectObject(sectionDc, section);
+  const RGBQUAD red[2] = {{0, 0, 255, 0}, {0, 255, 0, 0}};
+  EXPECT_EQ(SetDIBColorTable(sectionDc, 3, 2, red), 2u);
+  EXPECT_EQ(SetDIBColorTable(sectionDc, 255, 2, red), 1u) << "cut at the table's end";
+  EXPECT_EQ(SetDIBColorTable(sectionDc, 256, 1, red), 0u);
+  Canvas colour(4, 2);
+  BitBlt(colour.dc, 0, 0, 4, 2, sectionDc, 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(colour.dc, 1, 1), RGB(255, 0, 0));
+  SelectObject(sectionDc, old);
+  DeleteDC(sectionDc);
+  DeleteObject(section);
+  EXPECT_EQ(SetDIBColorTable(colour.dc, 0, 1, red), 0u) << "not a DIB section";
+}
+
 TEST(Dib, SixteenBitColoursWidenToEightBits) {
   Canvas c(2, 1, 32, RGB(1, 2, 3));
   Dib d = MakeDib(2, 1, 16);

@@ -138,7 +138,7 @@ TEST_F(CurrentFill, SaveThenLoadKeepsEveryKind) {
     f.centerY = 30;
     f.angle = 45000000;
     f.edgePad = 7;
-    f.blend = FOUNTAIN_BLEND_DIRECT;
+    f.blend = FILL_BLEND_DIRECT;
     f.stops[0].color = kBlue;
     f.stops[1].color = kRed;
     BitmapFillParams& p = settings.Pattern();
@@ -248,7 +248,7 @@ struct StopsRun {
 };
 
 TEST(FountainMakeStops, DirectBlendGivesTheTwoEnds) {
-  StopsRun run(FOUNTAIN_BLEND_DIRECT, 50, kBlue, kRed);
+  StopsRun run(FILL_BLEND_DIRECT, 50, kBlue, kRed);
   EXPECT_EQ(run.count, 2u);
   EXPECT_TRUE(Same(run.t.fill->stops[0], kBlue));
   EXPECT_TRUE(Same(run.t.fill->stops[1], kRed));
@@ -257,7 +257,7 @@ TEST(FountainMakeStops, DirectBlendGivesTheTwoEnds) {
 }
 
 TEST(FountainMakeStops, HueBlendsStepRoundTheCircle) {
-  StopsRun up(FOUNTAIN_BLEND_HUE_UP, 4, Hsb(0, 255, 255), Hsb(120, 255, 255));
+  StopsRun up(FILL_BLEND_HUE_UP, 4, Hsb(0, 255, 255), Hsb(120, 255, 255));
   ASSERT_EQ(up.count, 4u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(up.Hue(i), 30 * i);
@@ -267,36 +267,36 @@ TEST(FountainMakeStops, HueBlendsStepRoundTheCircle) {
   // Equal hues sweep 359 degrees: upwards from the first, downwards to the last.
   // Equal hues sweep 359 degrees (steps of 359/256): upwards from the first, downwards to the
   // last; more than 256 steps count as 256.
-  StopsRun same(FOUNTAIN_BLEND_HUE_UP, 400, Hsb(40, 200, 100), Hsb(40, 200, 100));
+  StopsRun same(FILL_BLEND_HUE_UP, 400, Hsb(40, 200, 100), Hsb(40, 200, 100));
   EXPECT_EQ(same.count, 254u);
   EXPECT_EQ(same.Hue(0), 40);
   EXPECT_EQ(same.Hue(1), 41);
   EXPECT_EQ(same.Hue(228), 359);  // 359.7
   EXPECT_EQ(same.Hue(229), 1);    // 361.1 comes round
-  StopsRun sameDown(FOUNTAIN_BLEND_HUE_DOWN, 256, Hsb(40, 200, 100), Hsb(40, 200, 100));
+  StopsRun sameDown(FILL_BLEND_HUE_DOWN, 256, Hsb(40, 200, 100), Hsb(40, 200, 100));
   EXPECT_EQ(sameDown.Hue(0), 39);  // 399 reduced
   EXPECT_EQ(sameDown.Hue(1), 37);
   // Downwards from 10 to 20 runs from 370, two degrees a step.
-  StopsRun down(FOUNTAIN_BLEND_HUE_DOWN, 175, Hsb(10, 255, 255), Hsb(20, 255, 255));
+  StopsRun down(FILL_BLEND_HUE_DOWN, 175, Hsb(10, 255, 255), Hsb(20, 255, 255));
   EXPECT_EQ(down.Hue(0), 10);
   EXPECT_EQ(down.Hue(5), 0);
   EXPECT_EQ(down.Hue(6), 358);
   EXPECT_EQ(down.Hue(174), 22);  // one step short of the last hue
   // Saturation and brightness run too.
-  StopsRun sb(FOUNTAIN_BLEND_HUE_UP, 4, Hsb(0, 0, 200), Hsb(120, 100, 0));
+  StopsRun sb(FILL_BLEND_HUE_UP, 4, Hsb(0, 0, 200), Hsb(120, 100, 0));
   EXPECT_EQ(sb.t.fill->stops[2].comp[2], 50);
   EXPECT_EQ(sb.t.fill->stops[2].comp[3], 100);
 }
 
 TEST(FountainMakeStops, CountsAreHeld) {
-  StopsRun many(FOUNTAIN_BLEND_HUE_UP, 256, Hsb(0, 255, 255), Hsb(200, 255, 255));
+  StopsRun many(FILL_BLEND_HUE_UP, 256, Hsb(0, 255, 255), Hsb(200, 255, 255));
   EXPECT_EQ(many.count, 254u);
-  StopsRun automatic(FOUNTAIN_BLEND_HUE_UP, 0, Hsb(0, 255, 255), Hsb(200, 255, 255));
+  StopsRun automatic(FILL_BLEND_HUE_UP, 0, Hsb(0, 255, 255), Hsb(200, 255, 255));
   EXPECT_EQ(automatic.count, 254u);
 
   FountainDesc f;
   FountainInit(&f);
-  f.blend = FOUNTAIN_BLEND_CUSTOM;
+  f.blend = FILL_BLEND_STOPS;
   f.stopCount = FOUNTAIN_MAX_STOPS;
   for (int i = 0; i < FOUNTAIN_MAX_STOPS; ++i)
     f.stops[i] = {ClrPlain(CLR_RGB, i, 0, 0, 0), uint16_t(i)};

@@ -1,0 +1,33 @@
+// Clip shapes: one clip geometry (nothing, a vertical or horizontal band, a rectangle or a
+// polygon path) as the clip operations of a device chain pass it. A polygon owns its two arrays
+// through memory blocks; ClipShapeFree releases them.
+#pragma once
+#include <cstdint>
+
+#include "foundation/memory/mem_block.h"
+#include "geometry/geo_types.h"
+
+enum : int32_t {
+  CLIP_NONE = 0,
+  CLIP_XBAND = 1,    // the x range low..high
+  CLIP_YBAND = 2,    // the y range low..high
+  CLIP_RECT = 3,
+  CLIP_POLYGON = 4,  // count points and node types; a count of 0 is an empty clip
+};
+
+struct ClipShape {
+  int32_t state;  // CLIP_*
+  int32_t low, high;                    // bands
+  int32_t top, left, bottom, right;     // rectangle, top the larger y; never normalised
+  int32_t count;                        // polygon
+  GeoPoint* points;
+  uint8_t* types;
+  MemBlock* pointBlock;
+  MemBlock* typeBlock;
+};
+
+// Copies the shape; a polygon gets arrays of its own with room for at least minCapacity points.
+// 1, or 0 with the destination CLIP_NONE when memory runs out.
+int ClipShapeCopy(const ClipShape* source, ClipShape* dest, int32_t minCapacity);
+// Releases a polygon's arrays and makes the shape CLIP_NONE; null does nothing.
+void ClipShapeFree(ClipShape* shape);
