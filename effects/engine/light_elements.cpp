@@ -78,17 +78,21 @@ void FxElementDefaultSetup(FxElementRec* elements, int32_t* count, FxElementShar
   *count = 2;
 }
 
-int FxElementFormat(const FxElementRec& e, const FxElementShared& s, char* out, int size) {
-  int rgb[3];
-  if (e.colour.model == CLR_GRAY) {
-    rgb[0] = rgb[1] = rgb[2] = e.colour.comp[0];
-  } else {
-    ColorRec c;
-    ClrConvert(&c, CLR_RGB, &e.colour);
-    rgb[0] = c.comp[2];
-    rgb[1] = c.comp[1];
-    rgb[2] = c.comp[0];
+void FxElementRgb(const ColorRec& colour, int32_t rgb[3]) {
+  if (colour.model == CLR_GRAY) {
+    rgb[0] = rgb[1] = rgb[2] = colour.comp[0];
+    return;
   }
+  ColorRec c;
+  ClrConvert(&c, CLR_RGB, &colour);
+  rgb[0] = c.comp[2];
+  rgb[1] = c.comp[1];
+  rgb[2] = c.comp[0];
+}
+
+int FxElementFormat(const FxElementRec& e, const FxElementShared& s, char* out, int size) {
+  int32_t rgb[3];
+  FxElementRgb(e.colour, rgb);
   const int n = std::snprintf(out, size_t(size),
                               "%d, %.6f, %.6f, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, "
                               "%d, %d",

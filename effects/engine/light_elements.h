@@ -40,6 +40,9 @@ struct FxElementRec {
 // The element set to the defaults of `kind`; the surface values of that kind into `shared`
 // when it is given.
 void FxElementDefaults(FxElementRec* element, int32_t kind, FxElementShared* shared);
+// The element's colour as red, green and blue: a grey colour's level thrice, any other
+// converted to RGB.
+void FxElementRgb(const ColorRec& colour, int32_t rgb[3]);
 // The default setup: two elements, of kind 0 and kind 1, the shared record at kind 1's surface.
 void FxElementDefaultSetup(FxElementRec* elements, int32_t* count, FxElementShared* shared);
 

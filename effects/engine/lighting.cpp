@@ -7,7 +7,6 @@
 #include <new>
 #include <vector>
 
-#include "color/convert.h"
 #include "effects/engine/fx_helpers.h"
 #include "effects/engine/fx_progress.h"
 #include "effects/engine/fx_run.h"
@@ -92,16 +91,8 @@ double Pow16(double v) {
 Light Prepare(const FxElementRec& e, int32_t type, double width, double height) {
   Light l = {};
   l.kind = e.kind;
-  int rgb[3];
-  if (e.colour.model == CLR_GRAY) {
-    rgb[0] = rgb[1] = rgb[2] = e.colour.comp[0];
-  } else {
-    ColorRec c;
-    ClrConvert(&c, CLR_RGB, &e.colour);
-    rgb[0] = c.comp[2];
-    rgb[1] = c.comp[1];
-    rgb[2] = c.comp[0];
-  }
+  int32_t rgb[3];
+  FxElementRgb(e.colour, rgb);
   const double level = e.level2 / 100.0;
   if (type == IMG_RGB24) {
     for (int c = 0; c < 3; ++c) l.k[c] = rgb[2 - c] / 255.0 * level;  // B, G, R
@@ -259,7 +250,8 @@ void FxBumpMapFree(FxBumpMap* map) {
 
 int FxLightingRender(ImageHeader* dst, const RectL* dstRect, const ImageHeader* src,
                      const RectL* srcRect, const RectL* work, FxProgress* progress,
-                     const FxElementRec* elements, int32_t count, const FxBumpMap* bump) {
+                     const FxElementRec* elements, int32_t count,
+                     const FxElementShared& shared, const FxBumpMap* bump) {
   if (!dst || !src || !dstRect || !srcRect || !work) return FX_DONE;
   const int32_t type = src->type;
   if ((type != IMG_RGB24 && type != IMG_GRAY8 && type != IMG_MASK8) || dst->type != type ||
@@ -273,10 +265,8 @@ int FxLightingRender(ImageHeader* dst, const RectL* dstRect, const ImageHeader* 
   t.dy = srcRect->bottom - dstRect->bottom;
   t.bpp = ImgBytesPerPixel(type);
   t.bump = bump;
-  if (count > 0 && elements[0].sharedRef) {
-    t.surface = elements[0].sharedRef->sharedLevel3 / 100.0;
-    t.slope = elements[0].sharedRef->sharedLevel1 / 25.0;
-  }
+  t.surface = shared.sharedLevel3 / 100.0;
+  t.slope = shared.sharedLevel1 / 25.0;
   t.lights.reserve(size_t(count));
   for (int32_t i = 0; i < count; ++i)
     t.lights.push_back(Prepare(elements[i], type, src->width, src->height));

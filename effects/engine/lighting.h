@@ -33,4 +33,5 @@ void FxBumpMapFree(FxBumpMap* map);
 // -108 when memory or a tile fails, -9987 for another type or a count outside 0..20.
 int FxLightingRender(ImageHeader* dst, const RectL* dstRect, const ImageHeader* src,
                      const RectL* srcRect, const RectL* work, FxProgress* progress,
-                     const FxElementRec* elements, int32_t count, const FxBumpMap* bump);
+                     const FxElementRec* elements, int32_t count,
+                     const FxElementShared& shared, const FxBumpMap* bump);

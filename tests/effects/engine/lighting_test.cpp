@@ -139,7 +139,7 @@ Bytes Lit(ImageHeader* src, const Scene& s, const FxBumpMap* bump, int32_t tile)
   ImageHeader* dst = tile ? grid->image() : strip.get();
   const RectL all = Whole(src);
   EXPECT_EQ(FxLightingRender(dst, &all, src, &all, &all, nullptr, s.lights.data(),
-                             int32_t(s.lights.size()), bump),
+                             int32_t(s.lights.size()), s.shared, bump),
             FX_DONE);
   return ReadAll(dst);
 }
@@ -240,7 +240,7 @@ TEST(LightingRender, OutsideTheWorkRectPixelsAreCopied) {
   dark.Add(FX_LIGHT_AMBIENT, 255, 255, 255, 0);
   const RectL all = Whole(src.get()), work = {10, 20, 29, 5};
   ASSERT_EQ(FxLightingRender(dst.get(), &all, src.get(), &all, &work, nullptr, dark.lights.data(),
-                             1, nullptr),
+                             1, dark.shared, nullptr),
             FX_DONE);
   const Bytes out = ReadAll(dst.get());
   for (int32_t y = 0; y < 30; ++y)
