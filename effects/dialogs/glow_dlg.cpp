@@ -60,12 +60,20 @@ CEffectDlg12117::CEffectDlg12117(CEffect12117* e, CWnd* parent)
 }
 
 void CEffectDlg12117::Layout() {
-  RECT client = {};
-  ::GetClientRect(::GetDlgItem(m_hWnd, FXD_SOURCE_VIEW), &client);
   RectL work;
   GetPreviewRect(&work);
-  layout = GlowLayoutOf(RectWidth(sourceRect), RectHeight(sourceRect),
-                        std::max<int32_t>(1, client.right - client.left),
+  const int32_t w = RectWidth(sourceRect), h = RectHeight(sourceRect);
+  // Where the view shows the whole previewed area; a view that fills its client otherwise.
+  RectL visible, device;
+  if (ImageViewGetVisibleRect(m_hWnd, FXD_SOURCE_VIEW, &visible) &&
+      ImageViewGetVisibleDeviceRect(m_hWnd, FXD_SOURCE_VIEW, &device) &&
+      RectWidth(visible) == w && RectHeight(visible) == h && device.x1 > device.x0) {
+    layout = {double(w) / (device.x1 - device.x0 + 1), device.x0, device.top, h, work};
+    return;
+  }
+  RECT client = {};
+  ::GetClientRect(::GetDlgItem(m_hWnd, FXD_SOURCE_VIEW), &client);
+  layout = GlowLayoutOf(w, h, std::max<int32_t>(1, client.right - client.left),
                         std::max<int32_t>(1, client.bottom - client.top), work);
 }
 
@@ -78,7 +86,6 @@ void CEffectDlg12117::ShowValues() {
 
 BOOL CEffectDlg12117::OnInitDialog() {
   CSourceEffectDlg::OnInitDialog();
-  Layout();
   const HWND preview = ::GetDlgItem(m_hWnd, FXD_SOURCE_VIEW);
   ::SetWindowLongPtrA(preview, GWLP_USERDATA, LONG_PTR(this));
   oldPreviewProc_ = WNDPROC(::SetWindowLongPtrA(preview, GWLP_WNDPROC, LONG_PTR(PreviewProc)));
@@ -86,6 +93,7 @@ BOOL CEffectDlg12117::OnInitDialog() {
   ColorComboAttach(CmsCurrentContext(), m_hWnd, FXD_GLOW_COLOUR, &glow->glow.colour);
   ShowValues();
   ImageViewZoomToFit(m_hWnd, FXD_SOURCE_VIEW);
+  Layout();
   ::EnableWindow(::GetDlgItem(m_hWnd, FXD_PREVIEW_1), !autoPreview);
   ::SetFocus(::GetDlgItem(m_hWnd, IDOK));
   RequestPreview();

@@ -23,7 +23,8 @@ struct GlowLayout {
   RectL work;
 };
 
-// The layout of a previewed area of w x h pixels in a control of cw x ch client pixels.
+// The layout of a previewed area of w x h pixels fitted into a control of cw x ch client
+// pixels; the dialog takes it from where its view shows the area.
 GlowLayout GlowLayoutOf(int32_t w, int32_t h, int32_t cw, int32_t ch, const RectL& work);
 // A client point as percent of the work area, each held to 0..100; and a percent point back.
 POINT GlowPercentOf(const GlowLayout& layout, POINT client);
