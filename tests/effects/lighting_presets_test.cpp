@@ -3,6 +3,7 @@
 // preset giving the default setup, lines past the count left unread, the last line's shared
 // values, grey levels on grey images), and the integer reads.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ namespace {
 class LightingPresets : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A settings folder of the process's own, so that cases run side by side keep their files.
+    static const bool own = [] {
+      const char* tmp = std::getenv("TEST_TMPDIR");
+      std::string folder = std::string(tmp ? tmp : "/tmp/") + "presets-XXXXXX";
+      return mkdtemp(folder.data()) && setenv("XDG_CONFIG_HOME", folder.c_str(), 1) == 0;
+    }();
+    ASSERT_TRUE(own);
     if (!g_resModule) ASSERT_NE(ResLoadModule(RES_MODULE_NAME), 0u);
     std::remove(FxPresetIniPath());
   }
