@@ -7,13 +7,11 @@
 #include <new>
 #include <vector>
 
-#include "effects/engine/fx_helpers.h"
 #include "effects/engine/fx_progress.h"
 #include "effects/engine/fx_run.h"
 #include "raster/cache/tile.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
-#include "raster/transfer.h"
 
 namespace {
 
@@ -26,6 +24,7 @@ struct Light {
   double k[3];
   double highlight;  // level5 / 100
   double x, y, z;    // a spot's or point's place; a directional light's direction
+  double hx, hy, hz; // a directional light's half vector to the viewer above
   double ax, ay, az; // a spot's axis
   double cosHalf;    // a spot's half cone
   double focus;      // level4 / 10
@@ -44,13 +43,13 @@ struct Lit {
 };
 
 // The heights of a block of bytes: rows of `stride` bytes of `bpp`-byte pixels, byte `at`
-// (or the luminance when `at` is -1).
-void TakeHeights(const uint8_t* rows, int32_t stride, int32_t bpp, int32_t at, int32_t type,
-                 int32_t w, int32_t h, uint8_t* out) {
+// (or, of B, G, R pixels, the luminance of FxPixelLuminance when `at` is -1).
+void TakeHeights(const uint8_t* rows, int32_t stride, int32_t bpp, int32_t at, int32_t w,
+                 int32_t h, uint8_t* out) {
   for (int32_t j = 0; j < h; ++j) {
     const uint8_t* p = rows + int64_t{j} * stride;
     for (int32_t i = 0; i < w; ++i, p += bpp)
-      out[int64_t{j} * w + i] = uint8_t(at < 0 ? FxPixelLuminance(p, type) : p[at]);
+      out[int64_t{j} * w + i] = uint8_t(at < 0 ? (30 * p[2] + 59 * p[1] + 11 * p[0]) / 100 : p[at]);
   }
 }
 
@@ -75,9 +74,10 @@ void BoxPass(const uint8_t* in, uint8_t* out, int32_t lines, int32_t length, int
 void Normalise(double* x, double* y, double* z) {
   const double n = std::sqrt(*x * *x + *y * *y + *z * *z);
   if (n > 0) {
-    *x /= n;
-    *y /= n;
-    *z /= n;
+    const double inverse = 1 / n;
+    *x *= inverse;
+    *y *= inverse;
+    *z *= inverse;
   }
 }
 
@@ -106,6 +106,10 @@ Light Prepare(const FxElementRec& e, int32_t type, double width, double height) 
     l.x = sa * ce;
     l.y = ca * ce;
     l.z = se;
+    l.hx = l.x;
+    l.hy = l.y;
+    l.hz = l.z + 1;
+    Normalise(&l.hx, &l.hy, &l.hz);
   } else if (e.kind != FX_LIGHT_AMBIENT) {
     l.x = e.posX * width;
     l.y = (1.0 - e.posY) * height;
@@ -119,52 +123,90 @@ Light Prepare(const FxElementRec& e, int32_t type, double width, double height) 
   return l;
 }
 
-// The height at (x, y), held to the map's rect.
-inline int32_t HeightAt(const FxBumpMap* m, int32_t x, int32_t y) {
-  x = std::clamp(x, m->rect.x0, m->rect.x1);
-  y = std::clamp(y, m->rect.bottom, m->rect.top);
-  return m->heights[int64_t{y - m->rect.bottom} * m->width + (x - m->rect.x0)];
-}
+// A row's work: the unit normals and each channel's diffuse and shine sums, pixel by pixel.
+struct RowWork {
+  std::vector<double> nx, ny, nz, diffuse, shine;
+  explicit RowWork(int32_t width)
+      : nx(size_t(width)), ny(size_t(width)), nz(size_t(width)), diffuse(3 * size_t(width)),
+        shine(3 * size_t(width)) {}
+};
 
-// One source pixel at (x, y) lit into `out`.
-void LightPixel(const Lit& t, int32_t x, int32_t y, const uint8_t* in, uint8_t* out) {
-  double nx = 0, ny = 0, nz = 1;
+// `count` source pixels from (x, y) on lit into `out`, light by light over the whole run so that
+// each pass is one plain loop.
+template <int BPP>
+void LightRun(const Lit& t, RowWork& r, int32_t x, int32_t y, int32_t count, const uint8_t* in,
+              uint8_t* out) {
+  double *nx = r.nx.data(), *ny = r.ny.data(), *nz = r.nz.data();
+  // The surface's normals: flat, or from the heights around each pixel.
+  std::fill(nx, nx + count, 0.0);
+  std::fill(ny, ny + count, 0.0);
+  std::fill(nz, nz + count, 1.0);
   const FxBumpMap* m = t.bump;
-  if (m && x >= m->rect.x0 && x <= m->rect.x1 && y >= m->rect.bottom && y <= m->rect.top) {
-    nx = -t.slope * (HeightAt(m, x + 1, y) - HeightAt(m, x - 1, y)) / 2.0;
-    ny = -t.slope * (HeightAt(m, x, y + 1) - HeightAt(m, x, y - 1)) / 2.0;
-    nz = 255;
-    Normalise(&nx, &ny, &nz);
+  if (m && y >= m->rect.bottom && y <= m->rect.top) {
+    const int32_t j = y - m->rect.bottom;
+    const uint8_t* row = m->heights + int64_t{j} * m->width;
+    const uint8_t* up = j + 1 < m->height ? row + m->width : row;
+    const uint8_t* down = j > 0 ? row - m->width : row;
+    const int32_t from = std::clamp(m->rect.x0 - x, 0, count);
+    const int32_t to = std::clamp(m->rect.x1 - x + 1, from, count);
+    for (int32_t k = from; k < to; ++k) {
+      const int32_t i = x + k - m->rect.x0;
+      const int32_t left = i > 0 ? i - 1 : 0, right = i + 1 < m->width ? i + 1 : m->width - 1;
+      nx[k] = -t.slope * (row[right] - row[left]) / 2.0;
+      ny[k] = -t.slope * (up[i] - down[i]) / 2.0;
+      nz[k] = 255;
+      Normalise(&nx[k], &ny[k], &nz[k]);
+    }
   }
-  double diffuse[3] = {0, 0, 0}, shine[3] = {0, 0, 0};
+  double* diffuse[BPP];
+  double* shine[BPP];
+  for (int c = 0; c < BPP; ++c) {
+    diffuse[c] = r.diffuse.data() + size_t(c) * count;
+    shine[c] = r.shine.data() + size_t(c) * count;
+    std::fill(diffuse[c], diffuse[c] + count, 0.0);
+    std::fill(shine[c], shine[c] + count, 0.0);
+  }
   for (const Light& l : t.lights) {
     if (l.kind == FX_LIGHT_AMBIENT) {
-      for (int c = 0; c < t.bpp; ++c) diffuse[c] += l.k[c];
+      for (int c = 0; c < BPP; ++c)
+        for (int32_t k = 0; k < count; ++k) diffuse[c][k] += l.k[c];
       continue;
     }
-    double lx = l.x, ly = l.y, lz = l.z, spot = 1;
-    if (l.kind != FX_LIGHT_DIRECTIONAL) {
-      lx -= x;
-      ly -= y;
+    if (l.kind == FX_LIGHT_DIRECTIONAL) {
+      for (int32_t k = 0; k < count; ++k) {
+        const double d = std::max(0.0, nx[k] * l.x + ny[k] * l.y + nz[k] * l.z) * 1.0;
+        for (int c = 0; c < BPP; ++c) diffuse[c][k] += d * l.k[c];
+      }
+      // A light without highlight adds nothing to the shine.
+      if (l.highlight == 0) continue;
+      for (int32_t k = 0; k < count; ++k) {
+        const double s = l.highlight * 255 *
+                         Pow16(std::max(0.0, nx[k] * l.hx + ny[k] * l.hy + nz[k] * l.hz));
+        for (int c = 0; c < BPP; ++c) shine[c][k] += s * l.k[c];
+      }
+      continue;
+    }
+    for (int32_t k = 0; k < count; ++k) {
+      double lx = l.x - (x + k), ly = l.y - y, lz = l.z, spot = 1;
       Normalise(&lx, &ly, &lz);
       if (l.kind == FX_LIGHT_SPOT) {
         const double along = -(lx * l.ax + ly * l.ay + lz * l.az);
         spot = along < l.cosHalf ? 0 : std::pow(along, l.focus);
       }
-    }
-    const double d = std::max(0.0, nx * lx + ny * ly + nz * lz) * spot;
-    double hx = lx, hy = ly, hz = lz + 1;
-    Normalise(&hx, &hy, &hz);
-    const double s = l.highlight * 255 * Pow16(std::max(0.0, nx * hx + ny * hy + nz * hz));
-    for (int c = 0; c < t.bpp; ++c) {
-      diffuse[c] += d * l.k[c];
-      shine[c] += s * l.k[c];
+      const double d = std::max(0.0, nx[k] * lx + ny[k] * ly + nz[k] * lz) * spot;
+      for (int c = 0; c < BPP; ++c) diffuse[c][k] += d * l.k[c];
+      if (l.highlight == 0) continue;
+      double hx = lx, hy = ly, hz = lz + 1;
+      Normalise(&hx, &hy, &hz);
+      const double s = l.highlight * 255 * Pow16(std::max(0.0, nx[k] * hx + ny[k] * hy + nz[k] * hz));
+      for (int c = 0; c < BPP; ++c) shine[c][k] += s * l.k[c];
     }
   }
-  for (int c = 0; c < t.bpp; ++c) {
-    const double v = in[c] * t.surface * diffuse[c] + shine[c];
-    out[c] = uint8_t(std::clamp(v, 0.0, 255.0) + 0.5);
-  }
+  for (int32_t k = 0; k < count; ++k)
+    for (int c = 0; c < BPP; ++c) {
+      const double v = in[k * BPP + c] * t.surface * diffuse[c][k] + shine[c][k];
+      out[k * BPP + c] = uint8_t(std::clamp(v, 0.0, 255.0) + 0.5);
+    }
 }
 
 int LitBlock(const FxJobRun* run, int32_t index, EffectDesc*, FxProgress* progress) {
@@ -172,7 +214,8 @@ int LitBlock(const FxJobRun* run, int32_t index, EffectDesc*, FxProgress* progre
   const FxBlock& block = t->list.blocks[index];
   const int32_t w = RectWidth(block.area), h = RectHeight(block.area);
   std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[size_t(w) * t->bpp]);
-  if (!row || !TileLockForWrite(block.tile)) return FX_NO_MEMORY;
+  std::unique_ptr<RowWork> work(new (std::nothrow) RowWork(w));
+  if (!row || !work || !TileLockForWrite(block.tile)) return FX_NO_MEMORY;
   FxKernelProgress k;
   FxKernelBegin(&k, progress, uint32_t(h));
   int result = FX_DONE;
@@ -184,16 +227,20 @@ int LitBlock(const FxJobRun* run, int32_t index, EffectDesc*, FxProgress* progre
       result = FX_NO_MEMORY;
       break;
     }
-    const bool inRow = y >= t->work.bottom && y <= t->work.top;
-    for (int32_t i = 0; i < w; ++i) {
-      const int32_t x = x0 + i;
-      const uint8_t* in = row.get() + int64_t{i} * t->bpp;
-      if (inRow && x >= t->work.x0 && x <= t->work.x1) {
-        LightPixel(*t, x, y, in, out + int64_t{i} * t->bpp);
-      } else {
-        std::memcpy(out + int64_t{i} * t->bpp, in, size_t(t->bpp));
-      }
+    // The part of the row inside the work rect is lit, the rest copied.
+    const int32_t b = t->bpp;
+    int32_t lo = w, hi = w;
+    if (y >= t->work.bottom && y <= t->work.top) {
+      lo = std::clamp(t->work.x0 - x0, 0, w);
+      hi = std::clamp(t->work.x1 - x0 + 1, lo, w);
     }
+    std::memcpy(out, row.get(), size_t(lo) * b);
+    if (b == 3) {
+      LightRun<3>(*t, *work, x0 + lo, y, hi - lo, row.get() + int64_t{lo} * 3, out + int64_t{lo} * 3);
+    } else {
+      LightRun<1>(*t, *work, x0 + lo, y, hi - lo, row.get() + lo, out + lo);
+    }
+    std::memcpy(out + int64_t{hi} * b, row.get() + int64_t{hi} * b, size_t(w - hi) * b);
     if (!FxKernelAt(&k, uint32_t(j + 1))) result = FX_CANCELLED;
   }
   if (!TileUnlock(block.tile) && !result) result = FX_NO_MEMORY;
@@ -218,23 +265,24 @@ FxBumpMap* FxBumpMapBuild(const ImageHeader* image, const RectL* rect, int32_t c
   RectIntersect(&area, rect, &whole);
   if (RectIsEmpty(&area)) return nullptr;
   const int32_t w = RectWidth(area), h = RectHeight(area), bpp = ImgBytesPerPixel(image->type);
-  const int32_t stride = (w * bpp + 3) & ~3;
-  std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[size_t(stride) * h]);
+  const int32_t r = std::clamp(smoothing, 0, 1000) / 10;
+  std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[size_t(w) * bpp]);
   std::unique_ptr<uint8_t[]> plane(new (std::nothrow) uint8_t[size_t(w) * h]);
-  std::unique_ptr<uint8_t[]> spare(new (std::nothrow) uint8_t[size_t(w) * h]);
+  std::unique_ptr<uint8_t[]> spare(r > 0 ? new (std::nothrow) uint8_t[size_t(w) * h] : nullptr);
   auto* map = new (std::nothrow) FxBumpMap{area, w, h, nullptr};
-  if (!pixels || !plane || !spare || !map) {
+  if (!row || !plane || (r > 0 && !spare) || !map) {
     delete map;
     return nullptr;
   }
-  ImgReadRequest read = {const_cast<ImageHeader*>(image), area.x0, area.bottom, w, h,
-                         pixels.get()};
-  if (!ImgReadRect(&read)) {
-    delete map;
-    return nullptr;
+  for (int32_t j = 0; j < h; ++j) {
+    uint8_t* out = plane.get() + int64_t{j} * w;
+    if (!TileGetRow(bpp == 1 ? out : row.get(), area.x0, area.bottom + j, w, image)) {
+      delete map;
+      return nullptr;
+    }
+    if (bpp > 1) TakeHeights(row.get(), 0, bpp, at, w, 1, out);
   }
-  TakeHeights(pixels.get(), stride, bpp, at, image->type, w, h, plane.get());
-  if (const int32_t r = std::clamp(smoothing, 0, 1000) / 10; r > 0) {
+  if (r > 0) {
     BoxPass(plane.get(), spare.get(), h, w, 1, w, r);
     BoxPass(spare.get(), plane.get(), w, h, w, 1, r);
   }

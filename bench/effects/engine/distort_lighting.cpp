@@ -12,6 +12,12 @@
 #include "raster/image.h"
 #include "raster/workers.h"
 
+#if LIMNER_PEER_VIPS
+#include <vips/vips.h>
+#endif
+#if LIMNER_PEER_OPENCV
+#include <opencv2/core.hpp>
+#endif
 #if LIMNER_PEER_MAGICK
 #include <magick/MagickCore.h>
 #endif
@@ -42,6 +48,8 @@ bool LightingOurs() {
 
 #if LIMNER_PEER_MAGICK
 void LightingShade(benchmark::State& state) {
+  // The peer takes its thread limit after it has started.
+  DistortImages();
   SetThreads(int(state.range(0)));
   ExceptionInfo* exception = AcquireExceptionInfo();
   Image* in = ConstituteImage(W, H, "BGR", CharPixel, DistortPhoto().data(), exception);

@@ -63,7 +63,7 @@ std::vector<int> Heights(const Bytes& tex, int32_t bpp, int32_t w, int32_t h, in
 void Unit(double* v) {
   const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
   if (n > 0)
-    for (int i = 0; i < 3; ++i) v[i] /= n;
+    for (int i = 0; i < 3; ++i) v[i] *= 1 / n;
 }
 
 // The lit image by the rule, every pixel of it in the work area.
