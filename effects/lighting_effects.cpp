@@ -150,7 +150,8 @@ int CEffect12117::ApplyToTarget(DrawContext* ctx, EffectTarget* target) {
   const RectL& b = target->bounds;
   const RectL& s = target->sourceRect;
   copy.centreX = b.x0 + RectWidth(b) * glow.centreX / 100 - s.x0;
-  copy.centreY = (s.top - s.bottom) - (RectHeight(b) * glow.centreY / 100 + b.bottom - s.bottom) + 1;
+  copy.centreY =
+      (s.top - s.bottom) - (RectHeight(b) * glow.centreY / 100 + b.bottom - s.bottom) + 1;
   const RectL dst = DestinationOf(*target);
   const int32_t w = RectWidth(s), h = RectHeight(s);
   if (!ImgComposite(nullptr, target->destination, dst.x0, dst.bottom, w, h, nullptr,

@@ -24,8 +24,8 @@ std::string Numbered(UINT format, int n) {
 
 std::string IndexName(int n) {
   char name[NAME_BYTES];
-  FxPresetIniGetString(Text(FX_STR_PRESET_INDEX).c_str(), Numbered(FX_STR_PRESET_NAME_KEY, n).c_str(),
-                       "", name, NAME_BYTES);
+  FxPresetIniGetString(Text(FX_STR_PRESET_INDEX).c_str(),
+                       Numbered(FX_STR_PRESET_NAME_KEY, n).c_str(), "", name, NAME_BYTES);
   return name;
 }
 

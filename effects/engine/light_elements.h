@@ -8,7 +8,12 @@
 
 inline constexpr int FX_MAX_ELEMENTS = 20;
 // The element kinds: ambient, spot, point, directional.
-enum : int32_t { FX_LIGHT_AMBIENT = 0, FX_LIGHT_SPOT = 1, FX_LIGHT_POINT = 2, FX_LIGHT_DIRECTIONAL = 3 };
+enum : int32_t {
+  FX_LIGHT_AMBIENT = 0,
+  FX_LIGHT_SPOT = 1,
+  FX_LIGHT_POINT = 2,
+  FX_LIGHT_DIRECTIONAL = 3
+};
 
 // What every element shares: the texture source (0 none, -2 - n mask channel n, 1..4 the
 // image's own channels) and the texture amount, texture smoothing and surface level.

@@ -42,15 +42,11 @@ struct Lit {
   FxBlockList list;
 };
 
-// The heights of a block of bytes: rows of `stride` bytes of `bpp`-byte pixels, byte `at`
-// (or, of B, G, R pixels, the luminance of FxPixelLuminance when `at` is -1).
-void TakeHeights(const uint8_t* rows, int32_t stride, int32_t bpp, int32_t at, int32_t w,
-                 int32_t h, uint8_t* out) {
-  for (int32_t j = 0; j < h; ++j) {
-    const uint8_t* p = rows + int64_t{j} * stride;
-    for (int32_t i = 0; i < w; ++i, p += bpp)
-      out[int64_t{j} * w + i] = uint8_t(at < 0 ? (30 * p[2] + 59 * p[1] + 11 * p[0]) / 100 : p[at]);
-  }
+// The heights of a row of `bpp`-byte pixels: byte `at`, or, of B, G, R pixels, the luminance
+// of FxPixelLuminance when `at` is -1.
+void TakeHeights(const uint8_t* p, int32_t bpp, int32_t at, int32_t w, uint8_t* out) {
+  for (int32_t i = 0; i < w; ++i, p += bpp)
+    out[i] = uint8_t(at < 0 ? (30 * p[2] + 59 * p[1] + 11 * p[0]) / 100 : p[at]);
 }
 
 // A box average of radius r along one axis of a w x h plane (step 1 along rows, or w along
@@ -198,7 +194,8 @@ void LightRun(const Lit& t, RowWork& r, int32_t x, int32_t y, int32_t count, con
       if (l.highlight == 0) continue;
       double hx = lx, hy = ly, hz = lz + 1;
       Normalise(&hx, &hy, &hz);
-      const double s = l.highlight * 255 * Pow16(std::max(0.0, nx[k] * hx + ny[k] * hy + nz[k] * hz));
+      const double s =
+          l.highlight * 255 * Pow16(std::max(0.0, nx[k] * hx + ny[k] * hy + nz[k] * hz));
       for (int c = 0; c < BPP; ++c) shine[c][k] += s * l.k[c];
     }
   }
@@ -236,7 +233,8 @@ int LitBlock(const FxJobRun* run, int32_t index, EffectDesc*, FxProgress* progre
     }
     std::memcpy(out, row.get(), size_t(lo) * b);
     if (b == 3) {
-      LightRun<3>(*t, *work, x0 + lo, y, hi - lo, row.get() + int64_t{lo} * 3, out + int64_t{lo} * 3);
+      LightRun<3>(*t, *work, x0 + lo, y, hi - lo, row.get() + int64_t{lo} * 3,
+                  out + int64_t{lo} * 3);
     } else {
       LightRun<1>(*t, *work, x0 + lo, y, hi - lo, row.get() + lo, out + lo);
     }
@@ -280,7 +278,7 @@ FxBumpMap* FxBumpMapBuild(const ImageHeader* image, const RectL* rect, int32_t c
       delete map;
       return nullptr;
     }
-    if (bpp > 1) TakeHeights(row.get(), 0, bpp, at, w, 1, out);
+    if (bpp > 1) TakeHeights(row.get(), bpp, at, w, out);
   }
   if (r > 0) {
     BoxPass(plane.get(), spare.get(), h, w, 1, w, r);

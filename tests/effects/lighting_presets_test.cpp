@@ -38,7 +38,8 @@ class LightingPresets : public ::testing::Test {
   static std::vector<std::string> Index() {
     const int n = FxPresetIniGetInt("Presets", "Count", 0);
     std::vector<std::string> out = {std::to_string(n)};
-    for (int i = 1; i <= n + 1; ++i) out.push_back(Get("Presets", ("Preset" + std::to_string(i)).c_str()));
+    for (int i = 1; i <= n + 1; ++i)
+      out.push_back(Get("Presets", ("Preset" + std::to_string(i)).c_str()));
     return out;
   }
 };
@@ -175,11 +176,17 @@ TEST_F(LightingPresets, ElementLinesReadBackOrGiveTheDefaultSetup) {
   const Case cases[] = {
       {"four said, three there", "4", {good, good, good}},
       {"sixteen numbers", "1", {"1, 0.5, 0.5, 75, 0, 90, 35, 180, 100, 100, 0, 0, 0, 0, 1, 2"}},
-      {"eighteen numbers", "1", {"1, 0.5, 0.5, 75, 0, 90, 35, 180, 100, 100, 0, 0, 0, 0, 1, 2, 3, 4"}},
+      {"eighteen numbers",
+       "1",
+       {"1, 0.5, 0.5, 75, 0, 90, 35, 180, 100, 100, 0, 0, 0, 0, 1, 2, 3, 4"}},
       {"a word", "1", {"1, 0.5, 0.5, 75, x, 90, 35, 180, 100, 100, 0, 0, 0, 0, 1, 2, 3"}},
       {"a kind of 4", "1", {"4, 0.5, 0.5, 75, 0, 90, 35, 180, 100, 100, 0, 0, 0, 0, 1, 2, 3"}},
-      {"a colour of 256", "1", {"1, 0.5, 0.5, 75, 0, 90, 35, 180, 100, 100, 0, 0, 0, 0, 256, 2, 3"}},
-      {"not a number place", "1", {"1, nan, 0.5, 75, 0, 90, 35, 180, 100, 100, 0, 0, 0, 0, 1, 2, 3"}},
+      {"a colour of 256",
+       "1",
+       {"1, 0.5, 0.5, 75, 0, 90, 35, 180, 100, 100, 0, 0, 0, 0, 256, 2, 3"}},
+      {"not a number place",
+       "1",
+       {"1, nan, 0.5, 75, 0, 90, 35, 180, 100, 100, 0, 0, 0, 0, 1, 2, 3"}},
       {"a count of 21", "21", {good}},
       {"a count of -1", "-1", {good}},
   };

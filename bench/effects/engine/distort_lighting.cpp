@@ -60,7 +60,12 @@ void LightingShade(benchmark::State& state) {
   DestroyImage(in);
   DestroyExceptionInfo(exception);
 }
-BENCHMARK(LightingShade)->Arg(1)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LightingShade)
+    ->Arg(1)
+    ->Arg(8)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 #endif
 
 void Glow(benchmark::State& state) {

@@ -38,7 +38,9 @@ std::vector<int> Heights(const Bytes& tex, int32_t bpp, int32_t w, int32_t h, in
   std::vector<int> v(size_t(w) * h), t(v.size());
   for (size_t p = 0; p < v.size(); ++p) {
     const uint8_t* px = &tex[p * bpp];
-    v[p] = bpp == 1 ? px[0] : code == 1 ? (30 * px[2] + 59 * px[1] + 11 * px[0]) / 100 : px[4 - code];
+    v[p] = bpp == 1    ? px[0]
+           : code == 1 ? (30 * px[2] + 59 * px[1] + 11 * px[0]) / 100
+                       : px[4 - code];
   }
   const int r = smoothing / 10;
   if (!r) return v;
