@@ -177,7 +177,8 @@ TEST_F(LightingEffects, TheTextureComesFromAMaskChannelThatIsThere) {
   auto* broken = new CEffect12115(doc);
   TwoLights(broken);
   broken->shared.source = -2;
-  EXPECT_NE(broken->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(broken->Run(RUN_COMMIT), 0);
+  delete broken;  // a failed run's command stays its runner's
   channel->image = image;
   EXPECT_EQ(Kinds().substr(0, 1), "r");
   EXPECT_EQ(cmd_test::ImageHash(base), cmd_test::ImageHash(before.get()));

@@ -24,7 +24,9 @@ class LightingPresets : public ::testing::Test {
       return mkdtemp(folder.data()) && setenv("XDG_CONFIG_HOME", folder.c_str(), 1) == 0;
     }();
     ASSERT_TRUE(own);
-    if (!g_resModule) ASSERT_NE(ResLoadModule(RES_MODULE_NAME), 0u);
+    if (!g_resModule) {
+      ASSERT_NE(ResLoadModule(RES_MODULE_NAME), 0u);
+    }
     std::remove(FxPresetIniPath());
   }
   void TearDown() override { std::remove(FxPresetIniPath()); }
