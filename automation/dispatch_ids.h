@@ -60,6 +60,11 @@ inline constexpr DISPID AUTO_ID_EFFECT_12168 = 231;  // radius
 inline constexpr DISPID AUTO_ID_CURVE_SHIFT_BEGIN = 275;  // amount, edge mode, direction
 inline constexpr DISPID AUTO_ID_CURVE_SHIFT_ENTRY = 309;  // index 0..255, curve value
 inline constexpr DISPID AUTO_ID_CURVE_SHIFT = 310;        // runs the curve shift
+// The lighting: its element count (the pending command made), each element, the run; the glow.
+inline constexpr DISPID AUTO_ID_EFFECT_12115_BEGIN = 282;
+inline constexpr DISPID AUTO_ID_EFFECT_12115_ELEMENT = 303;
+inline constexpr DISPID AUTO_ID_EFFECT_12115 = 304;
+inline constexpr DISPID AUTO_ID_EFFECT_12117 = 251;  // centre x, y, amount, style, colour
 // The step-list effects record a call without arguments, which no method replays.
 inline constexpr DISPID AUTO_ID_STEP_EFFECT_12173 = 279;
 inline constexpr DISPID AUTO_ID_STEP_EFFECT_12174 = 280;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "color/ini_color.h"
 #include "effects/effect_strings.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
@@ -24,6 +25,16 @@ int32_t EffectLoadParam(const EffectParam& param) {
 void EffectSaveInt(UINT key, int32_t value) {
   const std::string section = Section();
   IniSetInt(section.c_str(), ResLoadString(key), value);
+}
+
+void EffectLoadColour(UINT key, ColorRec* out, const ColorRec& def) {
+  const std::string section = Section();
+  IniGetColor(section.c_str(), ResLoadString(key), out, &def);
+}
+
+void EffectSaveColour(UINT key, const ColorRec& colour) {
+  const std::string section = Section();
+  IniSetColor(section.c_str(), ResLoadString(key), &colour);
 }
 
 void EffectLoadText(UINT key, const char* def, char* out, DWORD size) {

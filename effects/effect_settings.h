@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "color/color_rec.h"
 #include "platform/base/types.h"
 
 // One integer parameter: its key string, default and range. A flag reads any nonzero value
@@ -21,6 +22,10 @@ void EffectSaveInt(UINT key, int32_t value);
 // The key's text, or `def`, into `out` of `size` bytes.
 void EffectLoadText(UINT key, const char* def, char* out, DWORD size);
 void EffectSaveText(UINT key, const char* value);
+
+// A colour key's record, or `def` when there is none; and the record saved.
+void EffectLoadColour(UINT key, ColorRec* out, const ColorRec& def);
+void EffectSaveColour(UINT key, const ColorRec& colour);
 
 // The `count` parameters loaded into `values`, and saved from them.
 void EffectLoadParams(const EffectParam* params, int count, int32_t* values);

@@ -19,6 +19,7 @@
 #include "effects/distort_effects.h"
 #include "effects/level_effects.h"
 #include "effects/projection_effects.h"
+#include "effects/lighting_effects.h"
 #include "effects/linked_block_effects.h"
 #include "effects/step_list_effect.h"
 #include "effects/table_effects.h"
@@ -139,7 +140,7 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_EFFECT_FIRST + 13, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12107 (5216)
     {CMD_ID_EFFECT_FIRST + 14, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12109 (5218)
     {CMD_ID_EFFECT_FIRST + 15, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12115 (7923)
-    {CMD_ID_EFFECT_FIRST + 16, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12117 (7924)
+    {CMD_ID_EFFECT_FIRST + 16, Make<CEffect12117>, RUN_MENU, CEffect12117::CanApply},
     {CMD_ID_EFFECT_FIRST + 17, Make<CEffect12135>, RUN_MENU, CLinkedBlockEffect::CanApply},
     {CMD_ID_EFFECT_FIRST + 18, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12138 (5235)
     {CMD_ID_EFFECT_FIRST + 19, nullptr, RUN_MENU, WaitsForItsClass},  // CNoiseEffect (5246)
