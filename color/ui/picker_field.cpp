@@ -124,8 +124,9 @@ void PlanePixel(int mode, const ColorRec& c, uint8_t* p) {
       return;
     }
     case 16: {
-      ColorRec rgb = ClrPlain(CLR_RGB, 0, 0, 0, 0);
-      ClrConvert(&rgb, CLR_RGB, &c);
+      ColorRec lab, rgb;
+      ClrXyzToLab(&lab, &c);
+      ClrLabToRgb(&rgb, &lab);
       std::copy_n(rgb.comp, 3, p);
       return;
     }

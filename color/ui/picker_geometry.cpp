@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "color/cms_convert.h"
+#include "color/convert.h"
 
 namespace {
 
@@ -71,7 +72,13 @@ const int g_mixerGridSizes[PICKER_GRID_SIZES][2] = {
 
 int PickerConvertColor(const ColorContext* context, ColorRec* out, int model,
                        const ColorRec* src) {
-  return CmsConvertColor(context, out, model, src);
+  if (CmsConvertColor(context, out, model, src)) return 1;
+  // The models colour management does not take (XYZ) by the plain conversion.
+  ColorRec plain = *src;
+  ClrConvert(&plain, model, src);
+  if (plain.model != model) return 0;
+  *out = plain;
+  return 1;
 }
 
 void PickerLayout(PickerState* state) {

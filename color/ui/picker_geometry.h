@@ -5,7 +5,8 @@
 #include "color/ui/picker_state.h"
 
 // Converts a colour record to a model through the context (the colour-management conversion
-// without one); 1 when converted.
+// without one), the models it does not take by the plain conversion; 1 when converted, else
+// out is unchanged or model 0.
 int PickerConvertColor(const ColorContext* context, ColorRec* out, int model,
                        const ColorRec* src);
 

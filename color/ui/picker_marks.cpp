@@ -121,8 +121,10 @@ ImageHeader* InViewType(const PickerState* state, ImageHeader* rgb) {
   for (int y = 0; y < rgb->height; ++y) {
     const uint8_t* src = ImgPixelAddress(rgb, 0, y);
     uint8_t* dst = ImgPixelAddress(out, 0, y);
-    if (type == IMG_CMYK32) CmsConvertRows(state->owner, src, CLR_RGB, dst, CLR_CMYK, rgb->width, 1);
-    else CmsRgbToLabRows(state->owner->table, dst, src, rgb->width, 1);
+    if (type == IMG_CMYK32)
+      CmsConvertRows(state->owner, src, CLR_RGB, dst, CLR_CMYK, rgb->width, 1);
+    else
+      CmsRgbToLabRows(state->owner->table, dst, src, rgb->width, 1);
   }
   ImgFree(rgb);
   return out;
