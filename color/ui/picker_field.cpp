@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "color/convert.h"
 #include "color/hue.h"
@@ -50,6 +52,7 @@ bool MakeField(PickerState* state) {
   return true;
 }
 
+// The first row filled pixel by pixel, the others copied from it.
 void FillBackground(PickerState* state) {
   ColorRec pixel = state->background;
   ColorRec cmyk;
@@ -58,11 +61,23 @@ void FillBackground(PickerState* state) {
     pixel = cmyk;
   }
   const int bytes = ImgBytesPerPixel(state->field->type);
-  for (int y = 0; y < state->height; ++y) {
-    uint8_t* p = ImgPixelAddress(state->field, 0, y);
-    for (int x = 0; x < state->width; ++x, p += bytes) std::copy_n(pixel.comp, bytes, p);
-  }
+  uint8_t* first = ImgPixelAddress(state->field, 0, 0);
+  for (int x = 0; x < state->width; ++x) std::copy_n(pixel.comp, bytes, first + x * bytes);
+  for (int y = 1; y < state->height; ++y)
+    std::memcpy(ImgPixelAddress(state->field, 0, y), first, size_t(state->width) * bytes);
 }
+
+// n / d for 0 <= n < 2^31 and 0 < d, by a multiplication.
+struct Divider {
+  explicit Divider(uint32_t d) : d(d), m((uint64_t{1} << 32) / d) {}
+  uint32_t operator()(uint32_t n) const {
+    uint32_t q = uint32_t((n * m) >> 32);
+    while ((q + 1) * uint64_t{d} <= n) ++q;
+    return q;
+  }
+  uint32_t d;
+  uint64_t m;
+};
 
 // Each pixel of the three faces gets its two axis components; the third stays 0.
 void DrawCube(PickerState* state) {
@@ -79,20 +94,40 @@ void DrawCube(PickerState* state) {
   top = std::max(top, 0);
   right = std::min(right, state->width - 1);
   bottom = std::min(bottom, state->height - 1);
-  static constexpr int FACES[3][2] = {{1, 2}, {1, 3}, {2, 3}};
+  // The faces as PickerCubeFace solves them: the two numerators change by a constant step
+  // along a row, and the quotients come from a divider of the face's determinant.
+  struct Face {
+    int i, j;
+    int64_t ex, ey, fx, fy, det;
+  };
+  const POINT ends[3] = {state->p1, state->p2, state->p3};
+  Face faces[3] = {{1, 2, 0, 0, 0, 0, 0}, {1, 3, 0, 0, 0, 0, 0}, {2, 3, 0, 0, 0, 0, 0}};
+  for (Face& f : faces) {
+    f.ex = ends[f.i - 1].x - state->p0.x;
+    f.ey = ends[f.i - 1].y - state->p0.y;
+    f.fx = ends[f.j - 1].x - state->p0.x;
+    f.fy = ends[f.j - 1].y - state->p0.y;
+    f.det = f.ex * f.fy - f.ey * f.fx;
+    if (f.det < 0) f.det = -f.det, f.ex = -f.ex, f.ey = -f.ey, f.fx = -f.fx, f.fy = -f.fy;
+  }
+  const Divider dividers[3] = {Divider(uint32_t(std::max<int64_t>(faces[0].det, 1))),
+                               Divider(uint32_t(std::max<int64_t>(faces[1].det, 1))),
+                               Divider(uint32_t(std::max<int64_t>(faces[2].det, 1)))};
   const int bytes = ImgBytesPerPixel(state->field->type);
   for (int y = top; y <= bottom; ++y) {
     uint8_t* row = ImgPixelAddress(state->field, 0, state->height - 1 - y);
+    const int64_t dy = y - state->p0.y;
     for (int x = left; x <= right; ++x) {
-      int axis[4] = {0, 0, 0, 0}, a, b;
+      const int64_t dx = x - state->p0.x;
+      int axis[4] = {0, 0, 0, 0};
       bool inside = false;
-      for (const auto& face : FACES) {
-        if (PickerCubeFace(state, face[0], face[1], x, y, &a, &b)) {
-          axis[face[0]] = a;
-          axis[face[1]] = b;
-          inside = true;
-          break;
-        }
+      for (int k = 0; k < 3 && !inside; ++k) {
+        const Face& f = faces[k];
+        const int64_t na = dx * f.fy - dy * f.fx, nb = f.ex * dy - f.ey * dx;
+        if (f.det == 0 || na < 0 || nb < 0 || na > f.det || nb > f.det) continue;
+        axis[f.i] = int(dividers[k](uint32_t(na * 255)));
+        axis[f.j] = int(dividers[k](uint32_t(nb * 255)));
+        inside = true;
       }
       if (!inside) continue;
       uint8_t* p = row + x * bytes;
@@ -136,18 +171,65 @@ void PlanePixel(int mode, const ColorRec& c, uint8_t* p) {
   PutRgb(p, red, green, blue);
 }
 
+// The HSB plane of one hue (modes 3 and 17): each column's saturation gives the factors of
+// ClrHsbToRgbValues for v, p, q and t, so that a pixel is three products of its row's brightness.
+void DrawHuePlane(PickerState* state, int left, int right) {
+  const int hue = ((ClrGetWord(state->color, 0) % 360) + 360) % 360;
+  const int f = (hue % 60) * 65536 / 60;
+  static constexpr int SECTORS[6][3] = {{0, 3, 1}, {2, 0, 1}, {1, 0, 3},
+                                        {1, 2, 0}, {3, 1, 0}, {0, 1, 2}};
+  const int* sector = SECTORS[hue / 60];
+  std::vector<int32_t> factors(size_t(right - left) * 3);
+  for (int x = left; x < right; ++x) {
+    const int s = PickerFieldU(state, x) * 65536 / 255;
+    const int32_t vpqt[4] = {65536, 65536 - s, 65536 - (((f >> 1) * (s >> 1)) >> 14),
+                             65536 - ((((65536 - f) >> 1) * (s >> 1)) >> 14)};
+    for (int c = 0; c < 3; ++c) factors[size_t(x - left) * 3 + c] = vpqt[sector[c]];
+  }
+  for (int y = 5; y <= state->height - 6; ++y) {
+    const int32_t v = PickerFieldV(state, y);
+    uint8_t* p = ImgPixelAddress(state->field, left, state->height - 1 - y);
+    const int32_t* m = factors.data();
+    for (int x = left; x < right; ++x, p += 3, m += 3)
+      PutRgb(p, (m[0] * v + 32768) >> 16, (m[1] * v + 32768) >> 16, (m[2] * v + 32768) >> 16);
+  }
+}
+
+// The Lab plane of one L (mode 7): a by column, b by row.
+void DrawLabPlane(PickerState* state, int left, int right) {
+  std::vector<uint8_t> as(size_t(right - left));
+  ColorRec c;
+  for (int x = left; x < right; ++x) {
+    PickerPointToColor(state, {x, state->cy}, &c, &state->color);
+    as[size_t(x - left)] = uint8_t(int8_t(c.comp[1]) + 128);
+  }
+  for (int y = 5; y <= state->height - 6; ++y) {
+    PickerPointToColor(state, {state->cx, y}, &c, &state->color);
+    const uint8_t l = c.comp[0], b = uint8_t(int8_t(c.comp[2]) + 128);
+    uint8_t* p = ImgPixelAddress(state->field, left, state->height - 1 - y);
+    for (size_t i = 0; i < as.size(); ++i, p += 3) {
+      p[0] = l;
+      p[1] = as[i];
+      p[2] = b;
+    }
+  }
+}
+
 // The plane over columns cx - r .. cx + r - 1 and rows 5 .. H - 6: each pixel the colour that a
 // press at it would give, modes 18 and 19 at full brightness or saturation.
 void DrawPlane(PickerState* state) {
+  const int left0 = std::max(0, state->cx - state->r);
+  const int right0 = std::min(state->width, state->cx + state->r);
+  if (left0 >= right0) return;
+  if (state->mode == 3 || state->mode == 17) return DrawHuePlane(state, left0, right0);
+  if (state->mode == 7) return DrawLabPlane(state, left0, right0);
   ColorRec base = state->color;
   if (state->mode == 18) base.comp[3] = 255;
   if (state->mode == 19) base.comp[2] = 255;
   const int bytes = ImgBytesPerPixel(state->field->type);
-  const int left = std::max(0, state->cx - state->r);
-  const int right = std::min(state->width, state->cx + state->r);
   for (int y = 5; y <= state->height - 6; ++y) {
-    uint8_t* p = ImgPixelAddress(state->field, left, state->height - 1 - y);
-    for (int x = left; x < right; ++x, p += bytes) {
+    uint8_t* p = ImgPixelAddress(state->field, left0, state->height - 1 - y);
+    for (int x = left0; x < right0; ++x, p += bytes) {
       ColorRec c;
       PickerPointToColor(state, {x, y}, &c, &base);
       PlanePixel(state->mode, c, p);
@@ -223,24 +305,43 @@ void WheelLine(const PickerState* state, uint8_t* rows, int x, int y, int cx, in
   ClrHlsToRgbValues(&centre[0], &centre[1], &centre[2], 0, state->mode == 20 ? 255 : 128, 0);
   const int ax = std::abs(dx), ay = std::abs(dy), sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
   const int length = std::max(ax, ay);
+  // Each component moves from the centre's to the edge's by span x step / length, rounded
+  // toward zero: a whole part and a remainder carried from step to step.
+  struct Channel {
+    int value, sign, whole, rest, carry;
+    void Step(int length) {
+      carry += rest;
+      const int over = carry >= length;
+      value += sign * (whole + over);
+      carry -= length & -over;
+    }
+  };
+  auto channel = [length](int from, int to) {
+    const int span = std::abs(to - from);
+    return Channel{from, to < from ? -1 : 1, length ? span / length : 0,
+                   length ? span % length : 0, 0};
+  };
+  Channel red = channel(centre[0], edge[0]), green = channel(centre[1], edge[1]),
+          blue = channel(centre[2], edge[2]);
+  const bool inside = cx - length >= 0 && cx + length < state->width && cy - length >= 0 &&
+                      cy + length < height;
+  const bool flat = ax >= ay;
+  const int major = flat ? ax : ay, minor = flat ? ay : ax;
+  const int alongX = flat ? sx : 0, sideX = flat ? 0 : sx;
+  const int alongY = flat ? 0 : sy, sideY = flat ? sy : 0;
   int px = cx, py = cy, error = 0;
   for (int step = 0; step <= length; ++step) {
-    if (px >= 0 && px < state->width && py >= 0 && py < height) {
-      uint8_t* p = rows + int64_t{py} * rowBytes + px * 3;
-      int c[3];
-      for (int k = 0; k < 3; ++k)
-        c[k] = centre[k] + (length ? (edge[k] - centre[k]) * step / length : 0);
-      PutRgb(p, c[0], c[1], c[2]);
-    }
+    if (inside || (px >= 0 && px < state->width && py >= 0 && py < height))
+      PutRgb(rows + int64_t{py} * rowBytes + px * 3, red.value, green.value, blue.value);
+    // Branch-free steps: the lines run in every direction, so no branch is predictable.
+    red.Step(length);
+    green.Step(length);
+    blue.Step(length);
     // Bresenham: one step along the longer axis, the shorter one when the error says so.
-    if (ax >= ay) {
-      px += sx;
-      error += ay;
-      if (2 * error >= ax) py += sy, error -= ax;
-    } else {
-      py += sy;
-      error += ax;
-      if (2 * error >= ay) px += sx, error -= ay;
-    }
+    error += minor;
+    const int side = 2 * error >= major;
+    px += alongX + (sideX & -side);
+    py += alongY + (sideY & -side);
+    error -= major & -side;
   }
 }
