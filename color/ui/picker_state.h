@@ -112,7 +112,6 @@ struct PickerState {
   PickerSwatchSlot swatches[3];
   int32_t width, height;  // of the field
   int32_t blendModel;
-  HWND checkBox;
   int32_t displayOption;
   ColorContext* owner;
   // The blend grid.

@@ -96,4 +96,17 @@ TEST_F(ColorUiContext, MixingImagesInDialogUnits) {
   ColorUiContextFree(context);
 }
 
+TEST_F(ColorUiContext, TheOwnerHearsThatTheColourDialogClosed) {
+  ColorContext* context = ColorUiContextCreate(host_, Settings().c_str(), 5, nullptr);
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(PalCustomFileName(context), context->customList.path);
+  log_.Clear();
+  ColorUiNotifyOwner(context);
+  ASSERT_EQ(log_.Count(host_, COLOR_DIALOG_CLOSED), 1);
+  for (const LoggedMsg& m : log_.entries) {
+    if (m.message == COLOR_DIALOG_CLOSED) EXPECT_EQ(m.wParam, COLOR_CONTEXT_WPARAM);
+  }
+  ColorUiContextFree(context);
+}
+
 }  // namespace
