@@ -82,6 +82,7 @@ bool ColorPickerSetModel(HWND dialog, int id, int mode, const PickerSetup* setup
   PickerState* state = Item(dialog, id);
   if (!state) return false;
   state->mode = mode;
+  if (mode != 4) PickerRemoveCheckBox(state);
   ImgFree(state->field);
   state->field = nullptr;
   state->builtMode = 0;
@@ -112,7 +113,8 @@ bool ColorPickerSetModel(HWND dialog, int id, int mode, const PickerSetup* setup
 
   // The used rectangle centred in the layout rectangle, one pixel taller.
   const int left = layout.left + (layout.right - layout.left - usedWidth) / 2;
-  const int top = layout.top + (layout.bottom - layout.top - usedHeight) / 2;
+  const int top = state->checkBox ? layout.top
+                                  : layout.top + (layout.bottom - layout.top - usedHeight) / 2;
   SetWindowLongA(state->window, GWL_STYLE,
                  GetWindowLongA(state->window, GWL_STYLE) & ~(WS_HSCROLL | WS_VSCROLL));
   SetWindowPos(state->window, 0, left, top, usedWidth, usedHeight + 1,

@@ -20,6 +20,7 @@ enum : UINT {
   PICKER_NOTIFY_CHANGE = 2024,
   PICKER_DROP = 2025,
   PICKER_GET_COLOR = 2026,
+  PICKER_LIST_LAYOUT_CLICKED = 2031,
   PICKER_GET_SETTINGS = 2034,
   PICKER_LAB_MARKER = 2035,
   PICKER_NONE = 2045,
@@ -112,6 +113,7 @@ struct PickerState {
   PickerSwatchSlot swatches[3];
   int32_t width, height;  // of the field
   int32_t blendModel;
+  HWND checkBox;  // the list layout's check box, owned
   int32_t displayOption;
   ColorContext* owner;
   // The blend grid.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "color/cms_context.h"
+#include "color/ui/color_ui_context.h"
 #include "color/ui/picker_blend.h"
 #include "color/ui/picker_field.h"
 #include "color/ui/picker_geometry.h"
@@ -67,6 +68,7 @@ int OnCreate(HWND window) {
 }
 
 void OnDestroy(HWND window, PickerState* state) {
+  PickerRemoveCheckBox(state);
   CtxFree(state->fieldCtx);
   ImgFree(state->field);
   delete[] state->cellColors;
@@ -337,6 +339,21 @@ void PickerSetColorEx(PickerState* state, const ColorRec* color, int redraw, WPA
     state->previous = c;
     if (notify == 1 && !suppress) PickerNotifyChange(state, keys);
   }
+}
+
+LRESULT CALLBACK PickerCheckBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND picker = HWND(GetPropA(window, PICKER_CHECK_BOX_PROPERTY));
+  const LRESULT result = CallWindowProcA(g_buttonClassProc, window, message, wParam, lParam);
+  if (message == WM_LBUTTONUP && picker) SendMessageA(picker, PICKER_LIST_LAYOUT_CLICKED, 0, 0);
+  return result;
+}
+
+void PickerRemoveCheckBox(PickerState* state) {
+  if (!state->checkBox) return;
+  SetWindowLongPtrA(state->checkBox, GWLP_WNDPROC, LONG_PTR(g_buttonClassProc));
+  RemovePropA(state->checkBox, PICKER_CHECK_BOX_PROPERTY);
+  DestroyWindow(state->checkBox);
+  state->checkBox = 0;
 }
 
 LRESULT CALLBACK PickerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

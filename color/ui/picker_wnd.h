@@ -10,7 +10,15 @@ inline constexpr char COLOR_PICKER_CLASS[] = "LimnerColorPicker";
 extern POINT g_pickerPressPoint;
 extern HCURSOR g_pickerDragCursor;
 
+// The window property by which the list layout's check box knows its picker.
+inline constexpr char PICKER_CHECK_BOX_PROPERTY[] = "LimnerPicker";
+
 LRESULT CALLBACK PickerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The list layout's check box: the push button's procedure, and after a click 2031 to the
+// window of its property.
+LRESULT CALLBACK PickerCheckBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Gives the check box its button procedure back, removes its property and destroys it.
+void PickerRemoveCheckBox(PickerState* state);
 
 // Sets the current colour (converted to the current colour's model with the convert flag),
 // redraws the markers that moved when asked and the control was painted, and notifies the

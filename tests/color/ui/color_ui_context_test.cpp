@@ -104,7 +104,9 @@ TEST_F(ColorUiContext, TheOwnerHearsThatTheColourDialogClosed) {
   ColorUiNotifyOwner(context);
   ASSERT_EQ(log_.Count(host_, COLOR_DIALOG_CLOSED), 1);
   for (const LoggedMsg& m : log_.entries) {
-    if (m.message == COLOR_DIALOG_CLOSED) EXPECT_EQ(m.wParam, COLOR_CONTEXT_WPARAM);
+    if (m.message == COLOR_DIALOG_CLOSED) {
+      EXPECT_EQ(m.wParam, COLOR_CONTEXT_WPARAM);
+    }
   }
   ColorUiContextFree(context);
 }

@@ -13,6 +13,7 @@
 #include "color/ui/picker_setup.h"
 #include "color/ui/picker_wnd.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/controls/controls.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
@@ -75,8 +76,11 @@ TEST_F(PickerTest, EachModeStartsWithItsColour) {
     EXPECT_TRUE(ColorPickerSetModel(host_, ID, c.mode, &setup, c.model)) << c.mode;
     ColorRec got;
     ColorPickerGetColor(host_, ID, &got);
-    if (c.mode == 13) EXPECT_EQ(got.model, c.start.model) << "the blend model of " << c.model;
-    else EXPECT_TRUE(Same(got, c.start)) << c.mode << " " << c.model << ": model " << got.model;
+    if (c.mode == 13) {
+      EXPECT_EQ(got.model, c.start.model) << "the blend model of " << c.model;
+    } else {
+      EXPECT_TRUE(Same(got, c.start)) << c.mode << " " << c.model << ": model " << got.model;
+    }
     EXPECT_EQ(got.kind, CLR_KIND_PLAIN);
     const PickerState* s = State(picker);
     if (c.mode == 6 || c.mode == 15) {
@@ -267,6 +271,26 @@ TEST_F(PickerTest, TheCubeHandlesFacesAndSlider) {
     EXPECT_EQ(s->color.comp[0], PickerSliderValueAt(s, middle)) << mode;
     SendMessageA(picker, WM_LBUTTONUP, 0, MAKELPARAM(gray.left + 3, middle));
   }
+}
+
+// The list layout's check box tells the window of its property of each click, and any mode but
+// the palette takes it away.
+TEST_F(PickerTest, TheCheckBoxIsSubclassedAndRemoved) {
+  const HWND picker = Make(1, CLR_RGB);
+  const HWND box = CreateWindowExA(0, "Button", "List", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX,
+                                   250, 10, 80, 20, host_, HMENU(UINT_PTR(77)), 0, nullptr);
+  ASSERT_NE(box, 0u);
+  SetPropA(box, PICKER_CHECK_BOX_PROPERTY, host_);
+  SetWindowLongPtrA(box, GWLP_WNDPROC, LONG_PTR(PickerCheckBoxProc));
+  State(picker)->checkBox = box;
+  log_.Clear();
+  SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(log_.Count(host_, PICKER_LIST_LAYOUT_CLICKED), 1);
+  EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED) << "still a check box";
+  ColorPickerSetModel(host_, ID, 3, nullptr, CLR_HSB);
+  EXPECT_FALSE(IsWindow(box));
+  EXPECT_EQ(State(picker)->checkBox, 0u);
 }
 
 // All components 0: one 9 x 9 square at P0 and no box edges.
