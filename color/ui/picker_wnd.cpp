@@ -74,6 +74,8 @@ void OnDestroy(HWND window, PickerState* state) {
   delete[] state->cellColors;
   if (state->pickCursor) DestroyCursor(state->pickCursor);
   if (state->dragCursor) DestroyCursor(state->dragCursor);
+  if (g_pickerDragCursor) DestroyCursor(g_pickerDragCursor);
+  g_pickerDragCursor = 0;
   SetWindowLongPtrA(window, PICKER_STATE_LONG, 0);
   delete state;
 }
