@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "color/convert.h"
 #include "color/hue.h"
 #include "color/pairwise.h"
 #include "color/ui/picker_geometry.h"
@@ -14,6 +13,7 @@
 #include "platform/user/metrics.h"
 #include "raster/convert/convert.h"
 #include "raster/image.h"
+#include "raster/image_color.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void PutRgb(uint8_t* p, int red, int green, int blue) {
   p[2] = uint8_t(red);
 }
 
-// An image of the field's size and the mode's type, all of the background colour.
+// An image of the field's size and the mode's type: the one there is when it fits.
 bool MakeField(PickerState* state) {
   const int type = FieldType(state->mode);
   ImageHeader* image = state->field;
@@ -44,22 +44,19 @@ bool MakeField(PickerState* state) {
     image = state->field = nullptr;
   }
   if (!image) {
-    image = ImgCreate(type, state->width, state->height, 0, 0, IMG_STORE_STRIP,
-                      &state->background, nullptr);
+    image = ImgCreate(type, state->width, state->height, 0, 0, IMG_STORE_STRIP, nullptr,
+                      nullptr);
     state->field = image;
     return image != nullptr;
   }
   return true;
 }
 
-// The first row filled pixel by pixel, the others copied from it.
+// The background in the field's pixel type: the first row filled pixel by pixel, the others
+// copied from it.
 void FillBackground(PickerState* state) {
-  ColorRec pixel = state->background;
-  ColorRec cmyk;
-  if (state->field->type == IMG_CMYK32) {
-    ClrConvert(&cmyk, CLR_CMYK, &state->background);
-    pixel = cmyk;
-  }
+  ColorRec pixel;
+  ClrToPixelColor(&pixel, state->field, &state->background);
   const int bytes = ImgBytesPerPixel(state->field->type);
   uint8_t* first = ImgPixelAddress(state->field, 0, 0);
   for (int x = 0; x < state->width; ++x) std::copy_n(pixel.comp, bytes, first + x * bytes);
