@@ -64,16 +64,36 @@ void FillBackground(PickerState* state) {
     std::memcpy(ImgPixelAddress(state->field, 0, y), first, size_t(state->width) * bytes);
 }
 
-// n / d for 0 <= n < 2^31 and 0 < d, by a multiplication.
-struct Divider {
-  explicit Divider(uint32_t d) : d(d), m((uint64_t{1} << 32) / d) {}
-  uint32_t operator()(uint32_t n) const {
-    uint32_t q = uint32_t((n * m) >> 32);
-    while ((q + 1) * uint64_t{d} <= n) ++q;
-    return q;
+// floor(a / b) and ceil(a / b) for b > 0.
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// Narrows [from, to] to the steps t where 0 <= v + step x t <= limit; false when none is left.
+bool Within(int64_t v, int64_t step, int64_t limit, int64_t* from, int64_t* to) {
+  if (step > 0) {
+    *from = std::max(*from, CeilDiv(-v, step));
+    *to = std::min(*to, FloorDiv(limit - v, step));
+  } else if (step < 0) {
+    *from = std::max(*from, CeilDiv(v - limit, -step));
+    *to = std::min(*to, FloorDiv(v, -step));
+  } else if (v < 0 || v > limit) {
+    return false;
   }
-  uint32_t d;
-  uint64_t m;
+  return *from <= *to;
+}
+
+// n x 255 / d, rounded down, for n stepping by `step` from n0 >= 0: the quotient and the
+// remainder carried from step to step.
+struct Quotient {
+  Quotient(int64_t n0, int64_t step, int64_t d)
+      : q(n0 * 255 / d), r(n0 * 255 % d), whole(step * 255 / d), rest(step * 255 % d), d(d) {}
+  void Step() {
+    q += whole;
+    r += rest;
+    if (r >= d) ++q, r -= d;
+    else if (r < 0) --q, r += d;
+  }
+  int64_t q, r, whole, rest, d;
 };
 
 // Each pixel of the three faces gets its two axis components; the third stays 0.
@@ -91,8 +111,8 @@ void DrawCube(PickerState* state) {
   top = std::max(top, 0);
   right = std::min(right, state->width - 1);
   bottom = std::min(bottom, state->height - 1);
-  // The faces as PickerCubeFace solves them: the two numerators change by a constant step
-  // along a row, and the quotients come from a divider of the face's determinant.
+  // The faces as PickerCubeFace solves them: along a row both numerators change by a constant
+  // step, so each face covers one run of the row.
   struct Face {
     int i, j;
     int64_t ex, ey, fx, fy, det;
@@ -107,35 +127,32 @@ void DrawCube(PickerState* state) {
     f.det = f.ex * f.fy - f.ey * f.fx;
     if (f.det < 0) f.det = -f.det, f.ex = -f.ex, f.ey = -f.ey, f.fx = -f.fx, f.fy = -f.fy;
   }
-  const Divider dividers[3] = {Divider(uint32_t(std::max<int64_t>(faces[0].det, 1))),
-                               Divider(uint32_t(std::max<int64_t>(faces[1].det, 1))),
-                               Divider(uint32_t(std::max<int64_t>(faces[2].det, 1)))};
   const int bytes = ImgBytesPerPixel(state->field->type);
   for (int y = top; y <= bottom; ++y) {
     uint8_t* row = ImgPixelAddress(state->field, 0, state->height - 1 - y);
-    const int64_t dy = y - state->p0.y;
-    for (int x = left; x <= right; ++x) {
-      const int64_t dx = x - state->p0.x;
+    const int64_t dy = y - state->p0.y, dx = left - state->p0.x;
+    // The faces from the last to the first, so that where two meet the first one's pixel stays.
+    for (int k = 2; k >= 0; --k) {
+      const Face& f = faces[k];
+      if (f.det == 0) continue;
+      const int64_t na = dx * f.fy - dy * f.fx, nb = f.ex * dy - f.ey * dx;
+      int64_t from = 0, to = right - left;
+      if (!Within(na, f.fy, f.det, &from, &to) || !Within(nb, -f.ey, f.det, &from, &to)) continue;
+      Quotient a(na + f.fy * from, f.fy, f.det), b(nb - f.ey * from, -f.ey, f.det);
       int axis[4] = {0, 0, 0, 0};
-      bool inside = false;
-      for (int k = 0; k < 3 && !inside; ++k) {
-        const Face& f = faces[k];
-        const int64_t na = dx * f.fy - dy * f.fx, nb = f.ex * dy - f.ey * dx;
-        if (f.det == 0 || na < 0 || nb < 0 || na > f.det || nb > f.det) continue;
-        axis[f.i] = int(dividers[k](uint32_t(na * 255)));
-        axis[f.j] = int(dividers[k](uint32_t(nb * 255)));
-        inside = true;
-      }
-      if (!inside) continue;
-      uint8_t* p = row + x * bytes;
-      switch (state->mode) {
-        case 1: PutRgb(p, axis[1], axis[2], axis[3]); break;
-        case 2: PutRgb(p, 255 - axis[1], 255 - axis[2], 255 - axis[3]); break;
-        default:
-          p[0] = uint8_t(axis[1]);
-          p[1] = uint8_t(axis[2]);
-          p[2] = uint8_t(axis[3]);
-          p[3] = 0;
+      for (int64_t t = from; t <= to; ++t, a.Step(), b.Step()) {
+        axis[f.i] = int(a.q);
+        axis[f.j] = int(b.q);
+        uint8_t* p = row + (left + t) * bytes;
+        switch (state->mode) {
+          case 1: PutRgb(p, axis[1], axis[2], axis[3]); break;
+          case 2: PutRgb(p, 255 - axis[1], 255 - axis[2], 255 - axis[3]); break;
+          default:
+            p[0] = uint8_t(axis[1]);
+            p[1] = uint8_t(axis[2]);
+            p[2] = uint8_t(axis[3]);
+            p[3] = 0;
+        }
       }
     }
   }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "color/cal_helpers.h"
 #include "color/ui/picker_field.h"
@@ -199,6 +200,39 @@ TEST(PickerField, TheCubeFacesAndItsHandles) {
   ASSERT_TRUE(PickerCubeFace(&s, 2, 3, s.p0.x, s.p0.y, &a, &b));
   EXPECT_EQ(a + b, 0);
   EXPECT_FALSE(PickerCubeFace(&s, 1, 2, s.p3.x, s.p3.y, &a, &b)) << "P3 is off face 12";
+}
+
+// Every cube pixel has the components of the first face that holds it, whatever the size.
+TEST(PickerField, TheCubeImageHoldsItsFacesComponents) {
+  for (const SIZE size : {SIZE{200, 160}, SIZE{137, 91}, SIZE{61, 200}, SIZE{33, 14}}) {
+    PickerState s = Laid(size.cx, size.cy, 1);
+    ASSERT_EQ(PickerUpdateFieldImage(&s), 1);
+    const uint8_t* face = s.background.comp;
+    int faced = 0;
+    for (int y = 0; y < s.height; ++y) {
+      for (int x = 0; x < s.width; ++x) {
+        const uint8_t* p = ImgPixelAddress(s.field, x, s.height - 1 - y);
+        int axis[4] = {0, 0, 0, 0}, a, b;
+        bool inside = false;
+        for (const auto& face : {std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}}) {
+          if (PickerCubeFace(&s, face.first, face.second, x, y, &a, &b)) {
+            axis[face.first] = a;
+            axis[face.second] = b;
+            inside = true;
+            break;
+          }
+        }
+        const int expected[3] = {inside ? axis[3] : face[0], inside ? axis[2] : face[1],
+                                 inside ? axis[1] : face[2]};
+        faced += inside;
+        ASSERT_EQ(p[0], expected[0]) << size.cx << "x" << size.cy << " at " << x << "," << y;
+        ASSERT_EQ(p[1], expected[1]) << size.cx << "x" << size.cy << " at " << x << "," << y;
+        ASSERT_EQ(p[2], expected[2]) << size.cx << "x" << size.cy << " at " << x << "," << y;
+      }
+    }
+    EXPECT_GT(faced, 0);
+    ImgFree(s.field);
+  }
 }
 
 TEST(CalHelpers, HexBytesAndTheHandshake) {
