@@ -293,6 +293,17 @@ TEST_F(PickerTest, TheCheckBoxIsSubclassedAndRemoved) {
   EXPECT_EQ(State(picker)->checkBox, 0u);
 }
 
+// Display option 8 draws the planes with correction switched on and puts it back afterwards.
+TEST_F(PickerTest, TheCorrectedDisplayOptionLeavesTheCorrectionAsItWas) {
+  const HWND picker = Make(7, CLR_LAB);
+  SendMessageA(picker, PICKER_SET_DISPLAY_OPTION, 0, PICKER_DISPLAY_CORRECTED);
+  EXPECT_EQ(State(picker)->displayOption, PICKER_DISPLAY_CORRECTED);
+  const int before = CmsIsCorrecting(context_);
+  UpdateWindow(picker);
+  EXPECT_TRUE(State(picker)->painted);
+  EXPECT_EQ(CmsIsCorrecting(context_), before);
+}
+
 // All components 0: one 9 x 9 square at P0 and no box edges.
 TEST_F(PickerTest, TheCubeMarkerOfBlack) {
   const HWND picker = Make(1, CLR_RGB);
