@@ -293,6 +293,33 @@ TEST_F(PickerTest, TheCheckBoxIsSubclassedAndRemoved) {
   EXPECT_EQ(State(picker)->checkBox, 0u);
 }
 
+// A release in modes 8, 11, 12 and 15 hands the screen point to the parent; the planes keep it.
+TEST_F(PickerTest, SomeModesDropTheirColourWhereTheButtonIsReleased) {
+  const HWND picker = Make(15, CLR_GRAY);
+  PickerState* s = State(picker);
+  const POINT at = {s->graySlider.left + 4, (s->graySlider.top + s->graySlider.bottom) / 2};
+  const POINT release = {at.x + 30, at.y + 7};
+  log_.Clear();
+  SendMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  SendMessageA(picker, WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
+  const POINT screen = OnScreen(picker, release);
+  int drops = 0;
+  for (const LoggedMsg& m : log_.entries) {
+    if (m.hwnd != host_ || m.message != PICKER_DROP) continue;
+    ++drops;
+    EXPECT_EQ(int(m.wParam), screen.x);
+    EXPECT_EQ(int(m.lParam), screen.y);
+  }
+  EXPECT_EQ(drops, 1);
+  EXPECT_EQ(s->tracking, 0);
+
+  ColorPickerSetModel(host_, ID, 3, nullptr, CLR_HSB);
+  log_.Clear();
+  SendMessageA(picker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(s->cx, s->cy));
+  SendMessageA(picker, WM_LBUTTONUP, 0, MAKELPARAM(s->cx + 5, s->cy));
+  EXPECT_EQ(log_.Count(host_, PICKER_DROP), 0);
+}
+
 // Display option 8 draws the planes with correction switched on and puts it back afterwards.
 TEST_F(PickerTest, TheCorrectedDisplayOptionLeavesTheCorrectionAsItWas) {
   const HWND picker = Make(7, CLR_LAB);
