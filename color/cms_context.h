@@ -28,6 +28,9 @@ enum : int {
   CMS_CORRECT_QUIET = static_cast<int>(0xFFFF0000u),
 };
 
+struct ColorUiFields;
+struct DisplayContext;
+
 struct ColorContext {
   PalList customList;  // palette kind 5
   PalList sharedList;  // the last loaded of kinds 1-3 and 6-16
@@ -48,6 +51,12 @@ struct ColorContext {
   MemBlock* ownBlock;
   int32_t printerTableSwitch;  // nonzero: the printer kinds use the module's printer table
   CmsHandle engine;
+  // The colour controls' part, kept by color/ui: the colour dialog's view, whether conversions
+  // show the progress display, the display record that draws images into windows, the rest.
+  uint8_t colorView;
+  bool progressHook;
+  DisplayContext* display;
+  ColorUiFields* ui;
 };
 
 // The context on a palette device whose own screen palette is made and in force: what the

@@ -54,6 +54,19 @@ int64_t LabInverseF(int64_t t) {
   return 108 * (29 * t - 4000000) / 24389;
 }
 
+// f of CIE 1976 in millionths: the cube root above (6/29)^3, the linear segment below.
+int64_t LabF(int64_t t) {
+  if (t * 24389 <= 216000000) return t * 841 / 108 + 4000000 / 29;
+  const int64_t n = t * 1000000000000LL;
+  int64_t lo = 0, hi = 2000000;
+  while (lo < hi) {
+    const int64_t mid = (lo + hi + 1) / 2;
+    if (mid * mid * mid <= n) lo = mid;
+    else hi = mid - 1;
+  }
+  return lo;
+}
+
 }  // namespace
 
 void ClrHsbToRgb(ColorRec* out, const ColorRec* src) {
@@ -203,6 +216,20 @@ void ClrLabToRgb(ColorRec* out, const ColorRec* src) {
   ColorRec offset;
   ClrLabToLabOffset(&offset, src);
   ClrLabOffsetToRgb(out, &offset);
+}
+
+void ClrXyzToLab(ColorRec* out, const ColorRec* src) {
+  const auto ratio = [](int byte, int64_t white) { return byte * 1000000000000LL / (255 * white); };
+  const int64_t fx = LabF(ratio(src->comp[0], LAB_WHITE_X));
+  const int64_t fy = LabF(ratio(src->comp[1], 1000000));
+  const int64_t fz = LabF(ratio(src->comp[2], LAB_WHITE_Z));
+  const int l = Clamp255(MulDivRound(static_cast<int>(116 * fy / 1000 - 16000), 255, 100000));
+  const auto signedByte = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, -128, 127));
+  };
+  const int a = signedByte((500 * (fx - fy) + (fx >= fy ? 500000 : -500000)) / 1000000);
+  const int b = signedByte((200 * (fy - fz) + (fy >= fz ? 500000 : -500000)) / 1000000);
+  *out = ClrPlain(CLR_LAB, l, static_cast<uint8_t>(a), static_cast<uint8_t>(b), 0);
 }
 
 // Out-of-gamut values are held to the byte range.

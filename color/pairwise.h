@@ -30,3 +30,4 @@ void ClrRgbToLab(ColorRec* out, const ColorRec* src);        // 5 to 12
 void ClrLabOffsetToRgb(ColorRec* out, const ColorRec* src);  // 18 to 5
 void ClrLabToRgb(ColorRec* out, const ColorRec* src);        // 12 to 5
 void ClrLabToXyz(ColorRec* out, const ColorRec* src);        // 12 to 19
+void ClrXyzToLab(ColorRec* out, const ColorRec* src);        // 19 to 12

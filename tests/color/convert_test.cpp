@@ -350,3 +350,28 @@ TEST(ClrNormalizeStored, CanonicalModelByKind) {
 }
 
 }  // namespace
+
+// XYZ back to Lab undoes Lab to XYZ within the bytes' rounding, where XYZ is not held to its range.
+TEST(ClrConvert, XyzBackToLab) {
+  for (int l = 20; l < 256; l += 47) {
+    for (int a = -60; a <= 60; a += 30) {
+      for (int b = -60; b <= 60; b += 30) {
+        const ColorRec lab = ClrPlain(CLR_LAB, l, uint8_t(a), uint8_t(b), 0);
+        ColorRec xyz, back;
+        ClrLabToXyz(&xyz, &lab);
+        const auto [low, high] = std::minmax_element(xyz.comp, xyz.comp + 3);
+        if (*high == 255 || *low < 8) continue;
+        ClrXyzToLab(&back, &xyz);
+        EXPECT_EQ(back.model, CLR_LAB);
+        EXPECT_NEAR(back.comp[0], l, 2) << l << " " << a << " " << b;
+        EXPECT_NEAR(int8_t(back.comp[1]), a, 3) << l << " " << a << " " << b;
+        EXPECT_NEAR(int8_t(back.comp[2]), b, 3) << l << " " << a << " " << b;
+      }
+    }
+  }
+  ColorRec white = ClrPlain(CLR_XYZ, 246, 255, 210, 0), lab;
+  ClrXyzToLab(&lab, &white);
+  EXPECT_EQ(lab.comp[0], 255);
+  EXPECT_NEAR(int8_t(lab.comp[1]), 0, 1);
+  EXPECT_NEAR(int8_t(lab.comp[2]), 0, 1);
+}

@@ -7,7 +7,7 @@
 #include "automation/auto_shell.h"
 #include "automation/macro_script.h"
 #include "color/pal_custom.h"
-#include "color/ui/clr_context.h"
+#include "color/ui/color_ui_context.h"
 #include "document/commands/background_job.h"
 #include "document/commands/file_lock.h"
 #include "document/commands/undo_settings.h"
@@ -132,8 +132,8 @@ int CImageApp::ExitInstance() {
     AutoExit();
   });
   ShellRun("RpEngineStop", [] { RpEngineStop(); });
-  ShellRun("ClrContextShutdown", [] {
-    ClrContextShutdown(g_colorContext);
+  ShellRun("ColorUiContextFree", [] {
+    ColorUiContextFree(g_colorContext);
     g_colorContext = g_displayContext = nullptr;
   });
   ShellRun("TempStorageShutdown", [] { TempStorageShutdown(); });

@@ -10,6 +10,7 @@
 #include "automation/command_history.h"
 #include "automation/macro_script.h"
 #include "color/ui/clr_context.h"
+#include "color/ui/color_ui_context.h"
 #include "document/commands/background_job.h"
 #include "document/commands/file_lock.h"
 #include "document/commands/undo_settings.h"
@@ -437,13 +438,13 @@ BOOL CImageApp::StartUserInterface(BOOL serverStart) {
     SplashStatus(serverStart, SPLASH_TOOLBOX);
   });
   // 7: the colour context.
-  if (!must("ClrContextStartup", [] {
-        g_colorContext = ClrContextStartup(IniGetPath(), PALETTE_KIND_START);
+  if (!must("ColorUiContextCreate", [] {
+        g_colorContext = ColorUiContextCreate(0, IniGetPath(), PALETTE_KIND_START, nullptr);
         return g_colorContext != nullptr;
       }, __LINE__))
     return FALSE;
-  Started("ClrContextStartup", [] {
-    ClrContextShutdown(g_colorContext);
+  Started("ColorUiContextCreate", [] {
+    ColorUiContextFree(g_colorContext);
     g_colorContext = g_displayContext = nullptr;
   });
   SplashStatus(serverStart, SPLASH_COLOURS);

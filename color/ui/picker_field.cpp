@@ -1,0 +1,361 @@
+#include "color/ui/picker_field.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "color/hue.h"
+#include "color/pairwise.h"
+#include "color/ui/picker_geometry.h"
+#include "platform/gdi/gdi_types.h"
+#include "platform/user/metrics.h"
+#include "raster/convert/convert.h"
+#include "raster/image.h"
+#include "raster/image_color.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+// The pixel type the mode's field is built in.
+int FieldType(int mode) {
+  if (mode == 5) return IMG_CMYK32;
+  if (mode == 7) return IMG_LAB24;
+  return IMG_RGB24;
+}
+
+bool Cached(int mode) { return PickerIsCube(mode) || PickerIsGray(mode) || PickerIsWheel(mode); }
+
+void PutRgb(uint8_t* p, int red, int green, int blue) {
+  p[0] = uint8_t(blue);
+  p[1] = uint8_t(green);
+  p[2] = uint8_t(red);
+}
+
+// An image of the field's size and the mode's type: the one there is when it fits.
+bool MakeField(PickerState* state) {
+  const int type = FieldType(state->mode);
+  ImageHeader* image = state->field;
+  if (image && (image->type != type || image->width != state->width ||
+                image->height != state->height)) {
+    ImgFree(image);
+    image = state->field = nullptr;
+  }
+  if (!image) {
+    image = ImgCreate(type, state->width, state->height, 0, 0, IMG_STORE_STRIP, nullptr,
+                      nullptr);
+    state->field = image;
+    return image != nullptr;
+  }
+  return true;
+}
+
+// The background in the field's pixel type: the first row filled pixel by pixel, the others
+// copied from it.
+void FillBackground(PickerState* state) {
+  ColorRec pixel;
+  ClrToPixelColor(&pixel, state->field, &state->background);
+  const int bytes = ImgBytesPerPixel(state->field->type);
+  uint8_t* first = ImgPixelAddress(state->field, 0, 0);
+  for (int x = 0; x < state->width; ++x) std::copy_n(pixel.comp, bytes, first + x * bytes);
+  for (int y = 1; y < state->height; ++y)
+    std::memcpy(ImgPixelAddress(state->field, 0, y), first, size_t(state->width) * bytes);
+}
+
+// floor(a / b) and ceil(a / b) for b > 0.
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// Narrows [from, to] to the steps t where 0 <= v + step x t <= limit; false when none is left.
+bool Within(int64_t v, int64_t step, int64_t limit, int64_t* from, int64_t* to) {
+  if (step > 0) {
+    *from = std::max(*from, CeilDiv(-v, step));
+    *to = std::min(*to, FloorDiv(limit - v, step));
+  } else if (step < 0) {
+    *from = std::max(*from, CeilDiv(v - limit, -step));
+    *to = std::min(*to, FloorDiv(v, -step));
+  } else if (v < 0 || v > limit) {
+    return false;
+  }
+  return *from <= *to;
+}
+
+// n x 255 / d, rounded down, for n stepping by `step` from n0 >= 0: the quotient and the
+// remainder carried from step to step.
+struct Quotient {
+  Quotient(int64_t n0, int64_t step, int64_t d)
+      : q(n0 * 255 / d), r(n0 * 255 % d), whole(step * 255 / d), rest(step * 255 % d), d(d) {}
+  void Step() {
+    q += whole;
+    r += rest;
+    if (r >= d) ++q, r -= d;
+    else if (r < 0) --q, r += d;
+  }
+  int64_t q, r, whole, rest, d;
+};
+
+// Each pixel of the three faces gets its two axis components; the third stays 0.
+void DrawCube(PickerState* state) {
+  const POINT corners[7] = {state->p0, state->p1, state->p2, state->p3,
+                            state->c12, state->c13, state->c23};
+  int left = state->width, right = -1, top = state->height, bottom = -1;
+  for (const POINT& p : corners) {
+    left = std::min<int>(left, p.x);
+    right = std::max<int>(right, p.x);
+    top = std::min<int>(top, p.y);
+    bottom = std::max<int>(bottom, p.y);
+  }
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, state->width - 1);
+  bottom = std::min(bottom, state->height - 1);
+  // The faces as PickerCubeFace solves them: along a row both numerators change by a constant
+  // step, so each face covers one run of the row.
+  struct Face {
+    int i, j;
+    int64_t ex, ey, fx, fy, det;
+  };
+  const POINT ends[3] = {state->p1, state->p2, state->p3};
+  Face faces[3] = {{1, 2, 0, 0, 0, 0, 0}, {1, 3, 0, 0, 0, 0, 0}, {2, 3, 0, 0, 0, 0, 0}};
+  for (Face& f : faces) {
+    f.ex = ends[f.i - 1].x - state->p0.x;
+    f.ey = ends[f.i - 1].y - state->p0.y;
+    f.fx = ends[f.j - 1].x - state->p0.x;
+    f.fy = ends[f.j - 1].y - state->p0.y;
+    f.det = f.ex * f.fy - f.ey * f.fx;
+    if (f.det < 0) f.det = -f.det, f.ex = -f.ex, f.ey = -f.ey, f.fx = -f.fx, f.fy = -f.fy;
+  }
+  const int bytes = ImgBytesPerPixel(state->field->type);
+  for (int y = top; y <= bottom; ++y) {
+    uint8_t* row = ImgPixelAddress(state->field, 0, state->height - 1 - y);
+    const int64_t dy = y - state->p0.y, dx = left - state->p0.x;
+    // The faces from the last to the first, so that where two meet the first one's pixel stays.
+    for (int k = 2; k >= 0; --k) {
+      const Face& f = faces[k];
+      if (f.det == 0) continue;
+      const int64_t na = dx * f.fy - dy * f.fx, nb = f.ex * dy - f.ey * dx;
+      int64_t from = 0, to = right - left;
+      if (!Within(na, f.fy, f.det, &from, &to) || !Within(nb, -f.ey, f.det, &from, &to)) continue;
+      Quotient a(na + f.fy * from, f.fy, f.det), b(nb - f.ey * from, -f.ey, f.det);
+      int axis[4] = {0, 0, 0, 0};
+      for (int64_t t = from; t <= to; ++t, a.Step(), b.Step()) {
+        axis[f.i] = int(a.q);
+        axis[f.j] = int(b.q);
+        uint8_t* p = row + (left + t) * bytes;
+        switch (state->mode) {
+          case 1: PutRgb(p, axis[1], axis[2], axis[3]); break;
+          case 2: PutRgb(p, 255 - axis[1], 255 - axis[2], 255 - axis[3]); break;
+          default:
+            p[0] = uint8_t(axis[1]);
+            p[1] = uint8_t(axis[2]);
+            p[2] = uint8_t(axis[3]);
+            p[3] = 0;
+        }
+      }
+    }
+  }
+}
+
+// One field pixel of a plane mode from the colour at its point.
+void PlanePixel(int mode, const ColorRec& c, uint8_t* p) {
+  switch (mode) {
+    case 7:
+      p[0] = c.comp[0];
+      p[1] = uint8_t(int8_t(c.comp[1]) + 128);
+      p[2] = uint8_t(int8_t(c.comp[2]) + 128);
+      return;
+    case 9: {
+      ColorRec rgb;
+      ClrLumaChromaToRgb(&rgb, &c);
+      std::copy_n(rgb.comp, 3, p);
+      return;
+    }
+    case 16: {
+      ColorRec lab, rgb;
+      ClrXyzToLab(&lab, &c);
+      ClrLabToRgb(&rgb, &lab);
+      std::copy_n(rgb.comp, 3, p);
+      return;
+    }
+  }
+  int16_t red, green, blue;
+  ClrHsbToRgbValues(&red, &green, &blue, ClrGetWord(c, 0), c.comp[2], c.comp[3]);
+  PutRgb(p, red, green, blue);
+}
+
+// The HSB plane of one hue (modes 3 and 17): each column's saturation gives the factors of
+// ClrHsbToRgbValues for v, p, q and t, so that a pixel is three products of its row's brightness.
+void DrawHuePlane(PickerState* state, int left, int right) {
+  const int hue = ((ClrGetWord(state->color, 0) % 360) + 360) % 360;
+  const int f = (hue % 60) * 65536 / 60;
+  static constexpr int SECTORS[6][3] = {{0, 3, 1}, {2, 0, 1}, {1, 0, 3},
+                                        {1, 2, 0}, {3, 1, 0}, {0, 1, 2}};
+  const int* sector = SECTORS[hue / 60];
+  std::vector<int32_t> factors(size_t(right - left) * 3);
+  for (int x = left; x < right; ++x) {
+    const int s = PickerFieldU(state, x) * 65536 / 255;
+    const int32_t vpqt[4] = {65536, 65536 - s, 65536 - (((f >> 1) * (s >> 1)) >> 14),
+                             65536 - ((((65536 - f) >> 1) * (s >> 1)) >> 14)};
+    for (int c = 0; c < 3; ++c) factors[size_t(x - left) * 3 + c] = vpqt[sector[c]];
+  }
+  for (int y = 5; y <= state->height - 6; ++y) {
+    const int32_t v = PickerFieldV(state, y);
+    uint8_t* p = ImgPixelAddress(state->field, left, state->height - 1 - y);
+    const int32_t* m = factors.data();
+    for (int x = left; x < right; ++x, p += 3, m += 3)
+      PutRgb(p, (m[0] * v + 32768) >> 16, (m[1] * v + 32768) >> 16, (m[2] * v + 32768) >> 16);
+  }
+}
+
+// The Lab plane of one L (mode 7): a by column, b by row.
+void DrawLabPlane(PickerState* state, int left, int right) {
+  std::vector<uint8_t> as(size_t(right - left));
+  ColorRec c;
+  for (int x = left; x < right; ++x) {
+    PickerPointToColor(state, {x, state->cy}, &c, &state->color);
+    as[size_t(x - left)] = uint8_t(int8_t(c.comp[1]) + 128);
+  }
+  for (int y = 5; y <= state->height - 6; ++y) {
+    PickerPointToColor(state, {state->cx, y}, &c, &state->color);
+    const uint8_t l = c.comp[0], b = uint8_t(int8_t(c.comp[2]) + 128);
+    uint8_t* p = ImgPixelAddress(state->field, left, state->height - 1 - y);
+    for (size_t i = 0; i < as.size(); ++i, p += 3) {
+      p[0] = l;
+      p[1] = as[i];
+      p[2] = b;
+    }
+  }
+}
+
+// The plane over columns cx - r .. cx + r - 1 and rows 5 .. H - 6: each pixel the colour that a
+// press at it would give, modes 18 and 19 at full brightness or saturation.
+void DrawPlane(PickerState* state) {
+  const int left0 = std::max(0, state->cx - state->r);
+  const int right0 = std::min(state->width, state->cx + state->r);
+  if (left0 >= right0) return;
+  if (state->mode == 3 || state->mode == 17) return DrawHuePlane(state, left0, right0);
+  if (state->mode == 7) return DrawLabPlane(state, left0, right0);
+  ColorRec base = state->color;
+  if (state->mode == 18) base.comp[3] = 255;
+  if (state->mode == 19) base.comp[2] = 255;
+  const int bytes = ImgBytesPerPixel(state->field->type);
+  for (int y = 5; y <= state->height - 6; ++y) {
+    uint8_t* p = ImgPixelAddress(state->field, left0, state->height - 1 - y);
+    for (int x = left0; x < right0; ++x, p += bytes) {
+      ColorRec c;
+      PickerPointToColor(state, {x, y}, &c, &base);
+      PlanePixel(state->mode, c, p);
+    }
+  }
+}
+
+}  // namespace
+
+ColorRec PickerButtonFace() {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  return ClrPlain(CLR_RGB, GetBValue(face), GetGValue(face), GetRValue(face), 0);
+}
+
+int PickerUpdateFieldImage(PickerState* state) {
+  const ColorRec face = PickerButtonFace();
+  bool rebuild = !state->field || state->field->width != state->width ||
+                 state->field->height != state->height || state->builtMode != state->mode;
+  if (!std::equal(face.comp, face.comp + 3, state->background.comp)) {
+    state->background = face;
+    rebuild = true;
+  }
+  if (Cached(state->mode) && !rebuild) return 1;
+  if (state->width < 1 || state->height < 1 || !MakeField(state)) return 0;
+  if (PickerIsWheel(state->mode)) return WheelBuild(state);
+  FillBackground(state);
+  if (PickerIsCube(state->mode)) DrawCube(state);
+  else if (PickerIsPlane(state->mode)) DrawPlane(state);
+  state->builtMode = state->mode;
+  return 1;
+}
+
+int PickerMatchFieldType(PickerState* state) {
+  const int kind = state->pixelKind;
+  ImageHeader* field = state->field;
+  if (!field || (kind != IMG_RGB24 && kind != IMG_CMYK32 && kind != IMG_LAB24) ||
+      field->type == kind)
+    return 1;
+  ImageHeader* matched = ImgCreate(kind, field->width, field->height, 0, 0, IMG_STORE_STRIP,
+                                   nullptr, nullptr);
+  if (!matched) return 0;
+  if (!ImgConvert(state->fieldCtx, matched, 0, 0, field, 0, 0, field->width, field->height)) {
+    ImgFree(matched);
+    return 0;
+  }
+  ImgFree(field);
+  state->field = matched;
+  return 1;
+}
+
+int WheelBuild(PickerState* state) {
+  if (!MakeField(state)) return 0;
+  FillBackground(state);
+  ImageHeader* field = state->field;
+  uint8_t* rows = ImgPixelAddress(field, 0, 0);
+  const int cx = state->cx, cy = state->height - 1 - state->cy, r = state->r;
+  for (int i = 0; i <= r; ++i) {
+    const int ends[8][2] = {{-r, i}, {r, i}, {-r, -i}, {r, -i}, {-i, r}, {i, r}, {-i, -r}, {i, -r}};
+    for (const auto& e : ends)
+      WheelLine(state, rows, cx + e[0], cy + e[1], cx, cy, field->rowBytes, field->height);
+  }
+  state->builtMode = state->mode;
+  return 1;
+}
+
+void WheelLine(const PickerState* state, uint8_t* rows, int x, int y, int cx, int cy,
+               int rowBytes, int height) {
+  const int dx = x - cx, dy = y - cy;
+  double degrees = std::atan2(double(dy), double(dx)) * 180.0 / PI;
+  if (degrees < 0) degrees += 360.0;
+  int16_t edge[3], centre[3];
+  ClrHlsToRgbValues(&edge[0], &edge[1], &edge[2], std::min(359, int(degrees)), 128, 255);
+  ClrHlsToRgbValues(&centre[0], &centre[1], &centre[2], 0, state->mode == 20 ? 255 : 128, 0);
+  const int ax = std::abs(dx), ay = std::abs(dy), sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  const int length = std::max(ax, ay);
+  // Each component moves from the centre's to the edge's by span x step / length, rounded
+  // toward zero: a whole part and a remainder carried from step to step.
+  struct Channel {
+    int value, sign, whole, rest, carry;
+    void Step(int length) {
+      carry += rest;
+      const int over = carry >= length;
+      value += sign * (whole + over);
+      carry -= length & -over;
+    }
+  };
+  auto channel = [length](int from, int to) {
+    const int span = std::abs(to - from);
+    return Channel{from, to < from ? -1 : 1, length ? span / length : 0,
+                   length ? span % length : 0, 0};
+  };
+  Channel red = channel(centre[0], edge[0]), green = channel(centre[1], edge[1]),
+          blue = channel(centre[2], edge[2]);
+  const bool inside = cx - length >= 0 && cx + length < state->width && cy - length >= 0 &&
+                      cy + length < height;
+  const bool flat = ax >= ay;
+  const int major = flat ? ax : ay, minor = flat ? ay : ax;
+  const int alongX = flat ? sx : 0, sideX = flat ? 0 : sx;
+  const int alongY = flat ? 0 : sy, sideY = flat ? sy : 0;
+  int px = cx, py = cy, error = 0;
+  for (int step = 0; step <= length; ++step) {
+    if (inside || (px >= 0 && px < state->width && py >= 0 && py < height))
+      PutRgb(rows + int64_t{py} * rowBytes + px * 3, red.value, green.value, blue.value);
+    // Branch-free steps: the lines run in every direction, so no branch is predictable.
+    red.Step(length);
+    green.Step(length);
+    blue.Step(length);
+    // Bresenham: one step along the longer axis, the shorter one when the error says so.
+    error += minor;
+    const int side = 2 * error >= major;
+    px += alongX + (sideX & -side);
+    py += alongY + (sideY & -side);
+    error -= major & -side;
+  }
+}
