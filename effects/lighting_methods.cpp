@@ -52,9 +52,10 @@ void SetLightingElement(CAutomationServer& server, AutoArgs& args) {
 }
 
 void Lighting(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* document = server.RequireDocument();  // without one, refused as every row is
   PendingLighting& p = g_pendingLighting;
   if (p.count < 0) AutoThrow(AUTO_ERROR_REFUSED);
-  auto* command = AutoMade(new (std::nothrow) CEffect12115(server.RequireDocument()));
+  auto* command = AutoMade(new (std::nothrow) CEffect12115(document));
   command->elementCount = p.count;
   command->shared = p.shared;
   for (int32_t i = 0; i < p.count; ++i) {

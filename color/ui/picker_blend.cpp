@@ -19,7 +19,7 @@ bool Ramp(const PickerState* state, const ColorRec& start, const ColorRec& end, 
     out[0] = end;
     return true;
   }
-  FillDesc fill = {};
+  FountainDesc fill = {};
   fill.blend = state->blendModel == CLR_HSB ? FILL_BLEND_HUE_UP : FILL_BLEND_DIRECT;
   fill.midpoint = 50;
   fill.stopCount = 2;

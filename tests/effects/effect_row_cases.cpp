@@ -8,6 +8,7 @@
 #include "effects/curve_shift_effect.h"
 #include "effects/descriptor_effects.h"
 #include "effects/level_effects.h"
+#include "effects/lighting_effects.h"
 #include "effects/projection_effects.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
@@ -180,6 +181,27 @@ CEffectCommand* MeshWarp(CImageDocument* doc) {
   return command;
 }
 
+CEffectCommand* Lighting(CImageDocument* doc) {
+  auto* command = new CEffect12115(doc);
+  command->elementCount = 2;
+  command->shared = {0, 30, 10, 90};
+  FxElementDefaults(&command->elements[0], FX_LIGHT_SPOT, nullptr);
+  command->elements[0].posX = 0.3f;
+  FxElementDefaults(&command->elements[1], FX_LIGHT_DIRECTIONAL, nullptr);
+  command->elements[1].angle = 200;
+  return command;
+}
+
+CEffectCommand* Glow(CImageDocument* doc) {
+  auto* command = new CEffect12117(doc);
+  command->glow.centreX = 30;
+  command->glow.centreY = 60;
+  command->glow.amount = 80;
+  command->glow.style = 1;
+  command->glow.colour = ClrPlain(CLR_RGB, 250, 200, 90, 0);
+  return command;
+}
+
 template <class Effect>
 CEffectCommand* Plain(CImageDocument* doc) {
   return new Effect(doc);
@@ -234,6 +256,10 @@ const std::vector<EffectRowCase>& EffectRowCases() {
       {"cube face", {AUTO_ID_EFFECT_12171}, CubeFace},
       {"perspective", {AUTO_ID_EFFECT_12172}, Perspective},
       {"mesh warp", {AUTO_ID_MESH_BEGIN, AUTO_ID_MESH_NODE, AUTO_ID_MESH}, MeshWarp},
+      {"lighting",
+       {AUTO_ID_EFFECT_12115_BEGIN, AUTO_ID_EFFECT_12115_ELEMENT, AUTO_ID_EFFECT_12115},
+       Lighting},
+      {"glow", {AUTO_ID_EFFECT_12117}, Glow},
       {"hue, saturation and lightness", {AUTO_ID_HUE_SAT_LIGHT},
        Set<CHueSatLightEffect>({40, -30, 10})},
       {"desaturate", {AUTO_ID_DESATURATE}, Plain<CDesaturateEffect>},
