@@ -138,7 +138,7 @@ void PaintItem(HDC dc, const Tab& t, int n) {
     r.left -= SELECTED_LIFT;
     r.right += SELECTED_LIFT;
     r.top -= SELECTED_LIFT;
-    r.bottom += 1;  // over the panel's top edge
+    r.bottom += 2;  // over the panel's two top edge lines
     RECT face = r;
     FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
   }

@@ -124,7 +124,6 @@ int TabPagesBuild(HWND dialog, const TabPageDesc* pages, int count, UINT bitmapI
     return 0;
   }
   set->pages = static_cast<HWND*>(table);
-  const POINT origin = PageOrigin(dialog, set->tabCtrl, pagesInDialog);
 
   // The images, when asked for: as many as pages, or no pages at all.
   HIMAGELIST images = 0;
@@ -139,6 +138,8 @@ int TabPagesBuild(HWND dialog, const TabPageDesc* pages, int count, UINT bitmapI
     SendMessageA(set->tabCtrl, TCM_SETIMAGELIST, 0, LPARAM(images));
   }
   set->pageCount = count;
+  // The row's height is the one with the images, so that no page covers the tabs.
+  const POINT origin = PageOrigin(dialog, set->tabCtrl, pagesInDialog);
   const HWND parent = pagesInDialog ? dialog : set->tabCtrl;
   for (int i = 0; i < count; ++i) {
     InsertTab(set->tabCtrl, i, pages[i], images != 0);
