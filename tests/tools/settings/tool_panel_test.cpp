@@ -197,6 +197,53 @@ TEST_F(ToolPanel, ABrushFamilyPanelEndsBelowItsButtonAndAReadOnlyFileWarnsOnce) 
   EXPECT_EQ(client.bottom, tab.bottom - tab.top + 2 * tab.top);
 }
 
+TEST_F(ToolPanel, TipsWrapTheListedControlsInOrderAndLeaveTheirOwnObjectsAlone) {
+  const HWND panel = Open(TOOL_HAND);
+  CRollupPanel* rollup = manager_->RollUpFindByWindow(panel);
+  ASSERT_NE(rollup, nullptr);
+  // A page of 20 buttons, ids 1 to 20.
+  const HWND page = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 200, 200, 0, 0, 0, nullptr);
+  for (int id = 1; id <= 20; ++id)
+    CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE, 0, id * 8, 20, 8, page,
+                    HMENU(UINT_PTR(id)), 0, nullptr);
+  CWnd own;
+  ASSERT_TRUE(own.Attach(GetDlgItem(page, 2)));
+  for (int size : {4, 6, 20}) {
+    std::vector<int> ids;
+    std::vector<UINT> tips;
+    for (int id = 1; id <= size; ++id) ids.push_back(id), tips.push_back(297);
+    ids.push_back(0);
+    std::vector<CWnd*> slots(size_t(size + 1), nullptr);
+    CWnd sentinel;
+    slots[size_t(size)] = &sentinel;
+    const INT_PTR tipsBefore = rollup->m_tipTexts.GetSize();
+    RollUpAttachControls(panel, page, slots.data(), ids.data(), tips.data());
+    for (int i = 0; i < size; ++i) {
+      ASSERT_NE(slots[size_t(i)], nullptr) << size << " " << i;
+      EXPECT_EQ(slots[size_t(i)]->m_hWnd, GetDlgItem(page, i + 1));
+    }
+    EXPECT_EQ(slots[1], &own) << "a control's own object is no second wrapper";
+    EXPECT_EQ(slots[size_t(size)], &sentinel) << "stops at the 0";
+    EXPECT_EQ(rollup->m_tipTexts.GetSize(), tipsBefore + size);
+    RollUpDetachControls(slots.data(), size);
+    for (int i = 0; i < size; ++i) EXPECT_EQ(slots[size_t(i)], nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(GetDlgItem(page, 2)), &own) << "left attached";
+    EXPECT_EQ(CWnd::FromHandlePermanent(GetDlgItem(page, 1)), nullptr) << "made ones go";
+  }
+  own.Detach();
+  DestroyWindow(page);
+
+  // Without a manager nothing is attached, and detaching empty slots does nothing.
+  manager_.reset();
+  const int ids[] = {1, 0};
+  const UINT tips[] = {297};
+  CWnd* slots[2] = {nullptr, nullptr};
+  RollUpAttachControls(panel, page, slots, ids, tips);
+  EXPECT_EQ(slots[0], nullptr);
+  RollUpDetachControls(slots, 2);
+  EXPECT_EQ(slots[0], nullptr);
+}
+
 TEST(ToolPanelRules, TheTabsChooseTheseTemplates) {
   struct Case { int tool; int tab; UINT expected; } cases[] = {
       {TOOL_OBJECT_PICK, 0, 12065}, {TOOL_MASK_PICK, 4, 12069}, {TOOL_OBJECT_PICK, 5, 0},

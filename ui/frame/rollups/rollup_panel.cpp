@@ -60,9 +60,10 @@ bool CRollupPanel::AddTip(CWnd* control, UINT stringId) {
 }
 
 BOOL CRollupPanel::OnInitDialog() {
-  const BOOL focus = CDialog::OnInitDialog();
+  CDialog::OnInitDialog();
   if (m_toolTip) m_toolTip->Create(this);
-  return focus;
+  // The keyboard stays with the document window.
+  return FALSE;
 }
 
 BOOL CRollupPanel::PreTranslateMessage(MSG* msg) {

@@ -28,6 +28,7 @@ class CRollupPanel : public CDialog {
   // The module the template comes from; none: the framework's resource module.
   virtual HINSTANCE ResourceInstance() { return 0; }
 
+  // Makes the tool-tip window; FALSE: a roll-up takes no keyboard focus when it is made.
   BOOL OnInitDialog() override;
   // Mouse messages are relayed to the tool tip first, addressed to the window under them.
   BOOL PreTranslateMessage(MSG* msg) override;
