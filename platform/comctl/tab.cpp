@@ -47,7 +47,7 @@ Tab* StateOf(HWND control) { return reinterpret_cast<Tab*>(GetWindowLongPtrA(con
 HFONT FontOf(const Tab& t) { return t.font ? t.font : HFONT(GetStockObject(DEFAULT_GUI_FONT)); }
 
 // A tab's contents: its image (when the control has a list and the tab an image) and text.
-SIZE ContentSize(HWND control, const Tab& t, const TabItem& item, HDC dc) {
+SIZE ContentSize(const Tab& t, const TabItem& item, HDC dc) {
   SIZE s = {0, 0};
   int cx = 0, cy = 0;
   if (t.images && item.image >= 0 && ImageList_GetIconSize(t.images, &cx, &cy)) s = {cx, cy};
@@ -57,7 +57,6 @@ SIZE ContentSize(HWND control, const Tab& t, const TabItem& item, HDC dc) {
     s.cx += (s.cx ? TEXT_GAP : 0) + text.cx;
     s.cy = std::max(s.cy, text.cy);
   }
-  (void)control;
   return s;
 }
 
@@ -100,7 +99,7 @@ void Layout(HWND control, Tab& t) {
   t.rects.clear();
   int x = TAB_ROW_MARGIN;
   for (const TabItem& item : t.items) {
-    const SIZE content = ContentSize(control, t, item, dc);
+    const SIZE content = ContentSize(t, item, dc);
     const int width = content.cx + 2 * t.padX + TAB_ITEM_EXTRA_X;
     t.rects.push_back({x, TAB_ROW_MARGIN, x + width, TAB_ROW_MARGIN + height});
     x += width;
@@ -121,13 +120,10 @@ int RowBottom(HWND control, const Tab& t) {
   return TAB_ROW_MARGIN + height;
 }
 
-void Line(HDC dc, int x0, int y0, int x1, int y1, int colour) {
-  const HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colour));
-  const HGDIOBJ old = SelectObject(dc, pen);
-  MoveToEx(dc, x0, y0, nullptr);
-  LineTo(dc, x1, y1);
-  SelectObject(dc, old);
-  DeleteObject(pen);
+// The pixels of [left, right) x [top, bottom) in a system colour.
+void Fill(HDC dc, int left, int top, int right, int bottom, int colour) {
+  const RECT r = {left, top, right, bottom};
+  FillRect(dc, &r, GetSysColorBrush(colour));
 }
 
 // A tab's three raised sides; its bottom is open onto the panel.
@@ -142,18 +138,19 @@ void PaintItem(HDC dc, const Tab& t, int n) {
     RECT face = r;
     FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
   }
-  Line(dc, r.left, r.bottom - 1, r.left, r.top + 2, COLOR_BTNHIGHLIGHT);
-  Line(dc, r.left, r.top + 2, r.left + 2, r.top, COLOR_BTNHIGHLIGHT);
-  Line(dc, r.left + 2, r.top, r.right - 2, r.top, COLOR_BTNHIGHLIGHT);
-  Line(dc, r.right - 2, r.top + 1, r.right - 2, r.bottom, COLOR_BTNSHADOW);
-  Line(dc, r.right - 2, r.top + 1, r.right - 1, r.top + 2, COLOR_3DDKSHADOW);
-  Line(dc, r.right - 1, r.top + 2, r.right - 1, r.bottom, COLOR_3DDKSHADOW);
+  // Highlight up the left and along the top with a cut corner; shadow and dark shadow down
+  // the right.
+  Fill(dc, r.left, r.top + 2, r.left + 1, r.bottom, COLOR_BTNHIGHLIGHT);
+  Fill(dc, r.left + 1, r.top + 1, r.left + 2, r.top + 2, COLOR_BTNHIGHLIGHT);
+  Fill(dc, r.left + 2, r.top, r.right - 2, r.top + 1, COLOR_BTNHIGHLIGHT);
+  Fill(dc, r.right - 2, r.top + 2, r.right - 1, r.bottom, COLOR_BTNSHADOW);
+  Fill(dc, r.right - 2, r.top + 1, r.right - 1, r.top + 2, COLOR_3DDKSHADOW);
+  Fill(dc, r.right - 1, r.top + 2, r.right, r.bottom, COLOR_3DDKSHADOW);
   // The contents, centred.
   const TabItem& item = t.items[size_t(n)];
-  const SIZE content = {0, 0};
   int cx = 0, cy = 0;
   const bool image = t.images && item.image >= 0 && ImageList_GetIconSize(t.images, &cx, &cy);
-  SIZE text = content;
+  SIZE text = {0, 0};
   if (!item.text.empty())
     GetTextExtentPoint32A(dc, item.text.c_str(), int(item.text.size()), &text);
   const int total = (image ? cx : 0) + (image && text.cx ? TEXT_GAP : 0) + text.cx;

@@ -3,6 +3,7 @@
 // merge-mode list; the empty page; and tool tips on the controls of roll-up pages.
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,9 +129,16 @@ TEST_F(ToolPanel, ANewToolRebuildsAndResetsThePageTheSameToolChangesNothing) {
   ToolPanelSelectPage(panel, 0, 0);
   EXPECT_EQ(SendMessageA(Tab(panel), TCM_GETCURSEL, 0, 0), 0);
 
-  // Closing saves the tool's settings and forgets the tool.
-  const std::string file = ToolsConfigFolder();
+  // Closing saves the tool's settings (into the empty settings folder) and forgets the tool.
+  auto files = [] {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ToolsConfigFolder()))
+      n += entry.is_regular_file() && entry.file_size() > 0;
+    return n;
+  };
+  ASSERT_EQ(files(), 0);
   manager_->FindRollUp(PANEL_TOOL_SETTINGS)->m_window->SendMessage(WM_CLOSE);
+  EXPECT_GT(files(), 0);
   EXPECT_EQ(g_panelToolId, -1);
   EXPECT_EQ(manager_->IsPageOpen(PANEL_TOOL_SETTINGS), 0);
 }

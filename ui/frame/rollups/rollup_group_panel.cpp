@@ -11,6 +11,7 @@ IMPLEMENT_DYNAMIC(CRollupGroupPanel, CRollupPanel)
 
 BEGIN_MESSAGE_MAP(CRollupGroupPanel, CRollupPanel)
   ON_WM_CLOSE()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CRollupGroupPanel::CRollupGroupPanel(CRollupManager* manager, CWnd* parent, int windowId,
@@ -113,12 +114,15 @@ void CRollupGroupPanel::PlaceFirstTime() {
 
 void CRollupGroupPanel::Close() {
   if (m_hWnd == 0) return;
-  ::GetWindowRect(m_hWnd, &m_savedRect);
-  if (CTreeRollupPanel* page = CurrentPage()) {
-    DlgSavePlacement(AppGetInstance(), m_hWnd, page->m_panelId);
-    if (page->m_hWnd) page->DestroyWindow();
-  }
+  if (CTreeRollupPanel* page = CurrentPage(); page && page->m_hWnd) page->DestroyWindow();
   DestroyWindow();
+}
+
+void CRollupGroupPanel::OnDestroy() {
+  ::GetWindowRect(m_hWnd, &m_savedRect);
+  if (CTreeRollupPanel* page = CurrentPage())
+    DlgSavePlacement(AppGetInstance(), m_hWnd, page->m_panelId);
+  CRollupPanel::OnDestroy();
 }
 
 void CRollupGroupPanel::OnClose() { Close(); }

@@ -34,7 +34,7 @@ class CRollupGroupPanel : public CRollupPanel {
   BOOL ShowPageInWindow(CTreeRollupPanel* page, LPARAM param, BOOL show);
   // The window's client becomes the page's size.
   void FitToPage(CTreeRollupPanel* page);
-  // Keeps the window's place, closes the page and destroys the window.
+  // Closes the page and destroys the window, which keeps its place as it goes.
   void Close();
 
   CRollupManager* m_manager;
@@ -54,6 +54,7 @@ class CRollupGroupPanel : public CRollupPanel {
 
  protected:
   void OnClose();
+  void OnDestroy();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
   // The place of a window opened for the first time: the stored one, else the main frame's

@@ -28,9 +28,9 @@ pid_t StartOnWhite(const fs::path& root, unsigned long* frame) {
   return limner;
 }
 
-// View > Tool Settings by keys: its mnemonic S follows the Status Bar's, so S twice and Enter.
+// View > Tool Settings by keys.
 unsigned long OpenToolSettings() {
-  road::Keys({"alt+v", "s", "s", "Return"});
+  road::Keys({"alt+v", "e"});
   return WaitForWindow("^Tool Settings$");
 }
 
