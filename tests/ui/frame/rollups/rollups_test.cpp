@@ -170,12 +170,14 @@ TEST_F(Rollups, TheSixDefinitionsComeInOrderAndAClosedPanelIsToldNothing) {
   CTreeRollupPanel* page = m.FindRollUp(PANEL_TOOL_SETTINGS);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->m_hWnd, 0u) << "nothing is made before it opens";
+  EXPECT_EQ(RollupGetWindow(&m, PANEL_TOOL_SETTINGS), 0u);
   EXPECT_EQ(RollupIsShown(&m, PANEL_TOOL_SETTINGS), 0);
   EXPECT_FALSE(RollupPostMessage(&m, PANEL_TOOL_SETTINGS, PANEL_MASK_CHANGED, 0, 0));
   EXPECT_EQ(RollupSetPlacement(&m, PANEL_TOOL_SETTINGS, 0, 0, 100, 100), 0);
 
   ASSERT_TRUE(m.OpenPanel(PANEL_TOOL_SETTINGS));
   EXPECT_EQ(RollupIsShown(&m, PANEL_TOOL_SETTINGS), 1);
+  EXPECT_EQ(RollupGetWindow(&m, PANEL_TOOL_SETTINGS), page->m_hWnd);
   EXPECT_EQ(m.RollUpFindByWindow(page->m_hWnd), page);
   EXPECT_EQ(m.RollUpFindByWindow(Window()), page->m_window);
   EXPECT_TRUE(RollupPostMessage(&m, PANEL_TOOL_SETTINGS, PANEL_MASK_CHANGED, 0, 0));
