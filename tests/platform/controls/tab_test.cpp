@@ -7,6 +7,7 @@
 
 #include "platform/comctl/imagelist.h"
 #include "platform/comctl/tab.h"
+#include "platform/comctl/tooltip.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
@@ -203,6 +204,38 @@ TEST_F(TabControl, SelectionByMessageIsSilentAndByClickAsksTheParent) {
   EXPECT_TRUE(Send(TCM_DELETEITEM, 1));
   EXPECT_EQ(Send(TCM_GETCURSEL), -1);
   EXPECT_EQ(Send(TCM_GETITEMCOUNT), 1);
+}
+
+TEST_F(TabControl, ItsTooltipHasATabAToolAndAsksTheParentForTheText) {
+  InsertImage(0, 0);
+  InsertImage(1, 1);
+  const auto tip = HWND(Send(TCM_GETTOOLTIPS));
+  ASSERT_NE(tip, 0u);
+  TOOLINFO info = {};
+  info.cbSize = sizeof info;
+  info.hwnd = tab;
+  info.uId = 1;
+  ASSERT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, LPARAM(&info)));
+  const RECT second = ItemRect(1);
+  EXPECT_EQ(info.rect.left, second.left);
+  EXPECT_EQ(info.rect.right, second.right);
+  EXPECT_EQ(info.lpszText, LPSTR_TEXTCALLBACKA);
+  info.uId = 2;
+  EXPECT_FALSE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, LPARAM(&info))) << "one tool a tab";
+
+  // The tip's question reaches the parent with the tab's index.
+  std::vector<UINT_PTR> asked;
+  log.handler = [&](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT*) {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (message == WM_NOTIFY && hdr->hwndFrom == tip && hdr->code == TTN_NEEDTEXTA)
+      asked.push_back(hdr->idFrom);
+    return false;
+  };
+  NMTTDISPINFOA need = {};
+  need.hdr = {tip, 1, TTN_NEEDTEXTA};
+  Send(WM_NOTIFY, 1, LPARAM(&need));
+  log.handler = nullptr;
+  EXPECT_EQ(asked, (std::vector<UINT_PTR>{1}));
 }
 
 }  // namespace
