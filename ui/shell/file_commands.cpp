@@ -21,6 +21,7 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/app_commands.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/rollup_commands.h"
 #include "ui/shell/tool_commands.h"
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/toolbox.h"
@@ -46,6 +47,7 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_COMMAND_RANGE(ID_APP_PROPERTY_BAR, ID_APP_PROPERTY_BAR, &CImageApp::PropertyBarCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_APP_PROPERTY_BAR, ID_APP_PROPERTY_BAR, &CImageApp::UpdatePropertyBarCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_BAR_FIRST, ID_BAR_LAST, &CImageApp::UpdatePropBarItem)
+  ON_COMMAND(ID_APP_TOOL_SETTINGS, &CImageApp::ToolSettingsCommand)
 END_MESSAGE_MAP()
 
 namespace {

@@ -90,6 +90,8 @@ class CImageApp : public CWinApp {
   void UpdateSubToolCommand(CCmdUI* commandUi);
   void PropertyBarCommand(UINT id);
   void UpdatePropertyBarCommand(CCmdUI* commandUi);
+  // Opens the tool settings roll-up.
+  void ToolSettingsCommand();
   void UpdatePropBarItem(CCmdUI* commandUi);
   // Stretches the main window so that its frame, caption and menu bar lie off the screen, or
   // puts it back where it was.

@@ -58,6 +58,8 @@
 #include "ui/controls/rollup_access.h"
 #include "ui/controls/value_field_api.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
+#include "ui/shell/rollup_commands.h"
+#include "platform/comctl/tab.h"
 #include "ui/menus/command_providers.h"
 #include "ui/menus/key_names.h"
 #include "ui/menus/menu_layout.h"
@@ -416,6 +418,7 @@ BOOL CImageApp::StartUserInterface(BOOL serverStart) {
             __LINE__))
     return FALSE;
   ShellRun("GridRegisterClass", [] { return GridRegisterClass(); });
+  ShellRun("TabRegisterClass", [] { return TabRegisterClass(); });
   // 5: the UI container: the keys of the layout, the layout versions, the user commands from
   // the script folder, the context menus, the command database and the tool groups.
   ShellRun("UiManagerSetup", [this] {
@@ -577,6 +580,7 @@ void CImageApp::ShowMainWindow() {
       return;
     }
     manager->DefinePanels();
+    ShellSetPanelProcedures(manager);
     manager->Restore();
     g_rollupHost = manager;
   }

@@ -10,6 +10,7 @@
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
 #include "tools/tool_base.h"
+#include "tools/settings/tool_panel.h"
 #include "tools/tool_state.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/docframe/pane_frame.h"
@@ -80,16 +81,15 @@ bool CImageView::Shortcut(UINT key) {
       ZoomOut(this, nullptr);
       return true;
     case VK_F5:
-      select(TOOL_PAINT_FAMILY);
-      return true;
     case VK_F6:
-      select(TOOL_RECTANGLE);
-      return true;
     case VK_F7:
-      select(TOOL_ELLIPSE);
-      return true;
     case VK_F8:
-      select(TOOL_TEXT);
+      // Each selects its tool and opens the tool settings.
+      select(key == VK_F5   ? TOOL_PAINT_FAMILY
+             : key == VK_F6 ? TOOL_RECTANGLE
+             : key == VK_F7 ? TOOL_ELLIPSE
+                            : TOOL_TEXT);
+      ShowToolSettingsPanel();
       return true;
     default:
       return false;

@@ -1,30 +1,30 @@
-// The application's roll-up manager: the host of the roll-up panels, made when the main window
-// is first shown and reached through g_rollupHost. It defines no panels yet, so every panel
-// answers as one that is not open, and the notifiers reach nobody.
+// The application's roll-up manager: the host of the program's roll-up panels, made when the
+// main window is first shown and reached through g_rollupHost. It defines the six panels of
+// the program; their dialog procedures are given by the shell, which knows them.
 #pragma once
-#include "ui/controls/rollup_access.h"
+#include "ui/frame/rollups/rollup_manager.h"
 
-class CAppRollupManager : public CRollupHost {
+// The group menu's command range.
+inline constexpr UINT ROLLUP_GROUP_FIRST = 33790;
+inline constexpr UINT ROLLUP_GROUP_LAST = 33799;
+inline constexpr int ROLLUP_PANEL_DEFS = 6;
+
+// The program's panels, in the order they are defined.
+extern const RollupPanelDef g_rollupPanelDefs[ROLLUP_PANEL_DEFS];
+
+class CAppRollupManager : public CRollupManager {
  public:
-  explicit CAppRollupManager(HWND owner) : m_owner(owner) {}
-  virtual ~CAppRollupManager() = default;
+  explicit CAppRollupManager(HWND owner) : CRollupManager(owner) {}
+  ~CAppRollupManager() override;
 
-  void DefinePanels() {}
+  // Registers the definitions; true.
+  bool DefinePanels();
   // Restores the saved roll-up layout: 1.
   int Restore() { return 1; }
-  void Attach(HWND owner) { m_owner = owner; }
+  void Attach(HWND owner) { m_owner = m_commandTarget = owner; }
   void OwnerLayoutChanged() {}
-
-  int GetPanelState(int) override { return 0; }
-  HWND GetPanelWindow(int) override { return 0; }
-  BOOL PostToPanel(int, UINT, WPARAM, LPARAM) override { return FALSE; }
-  int SizePanel(int, int, int, int, int) override { return 0; }
-  int GetPanelRect(int, RECT*) override { return 0; }
-  void ShowAll(int show) override { m_shown = show; }
-  UINT CommandForKey(UINT) override { return 0; }
-  HWND GetOwner() override { return m_owner; }
-  void SetPanelFlag(int, int) override {}
-
-  HWND m_owner;
-  int m_shown = 1;
+  // Saves the layout with `save`; true.
+  bool Shutdown(int save);
+  // Shows the panel, unrolled; true.
+  bool OpenPanel(int panelId);
 };

@@ -1,0 +1,20 @@
+#include "ui/shell/rollup_commands.h"
+
+#include <iterator>
+
+#include "tools/settings/tool_panel.h"
+#include "ui/shell/image_app.h"
+
+namespace {
+
+constexpr RollupPanelProc PANEL_PROCS[] = {
+    {PANEL_TOOL_SETTINGS, ToolPanelProc},
+};
+
+}  // namespace
+
+void ShellSetPanelProcedures(CRollupManager* manager) {
+  manager->SetPanelProcedures(PANEL_PROCS, int(std::size(PANEL_PROCS)));
+}
+
+void CImageApp::ToolSettingsCommand() { ShowToolSettingsPanel(); }
