@@ -12,6 +12,8 @@
 #include "foundation/memory/mem_block.h"
 #include "platform/base/types.h"
 
+struct DisplayContext;
+
 // The part of a colour dialog's record that its context keeps up to date.
 struct CmsDialogLink {
   CmsProfileTable* table;
@@ -48,6 +50,7 @@ struct ColorContext {
   MemBlock* ownBlock;
   int32_t printerTableSwitch;  // nonzero: the printer kinds use the module's printer table
   CmsHandle engine;
+  DisplayContext* display;  // attached by a colour dialog; given the screen palette
 };
 
 // The context on a palette device whose own screen palette is made and in force: what the

@@ -5,6 +5,7 @@
 #include "color/cms_context.h"
 #include "color/convert.h"
 #include "color/pal_kind.h"
+#include "color/pal_lookup.h"
 #include "document/doc_record.h"
 #include "document/edit_modes.h"
 #include "foundation/res_string.h"
