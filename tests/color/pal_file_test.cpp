@@ -236,3 +236,49 @@ TEST_F(PaletteTest, AFailedSaveKeepsTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The palettes the installation comes with load as their kinds.
+TEST_F(PaletteTest, TheBuiltInPalettesLoad) {
+  struct Case {
+    int kind;
+    const char* file;
+    int count;
+    ColorRec first;
+    const char* firstName;
+  } cases[] = {
+      {1, "rgb216.pal", 216, Rgb(0, 0, 0), "RGB 0 0 0"},
+      {2, "cmyk81.pal", 81, Rec(CLR_CMYK_PERCENT, 0, 0, 0, 0), "CMYK C0 M0 Y0 K0"},
+      {7, "grey101.pal", 101, Rec(CLR_CMYK_PERCENT, 0, 0, 0, 0), "Grey 0%"},
+      {8, "rgb64.pal", 64, Rgb(0, 0, 0), "Web 0 0 0"},
+      {9, "vga16.pal", 16, Rgb(0, 0, 0), "VGA Black"},
+      {10, "hues48.pal", 48, Rec(CLR_HLS, 0, 0, 63, 255), "Hue 0 L25"},
+      {11, "pastels27.pal", 27, Rgb(128, 128, 128), "Pastel 128 128 128"},
+      {13, "standard236.pal", 236, Rgb(0, 0, 0), "Standard 0 0 0"},
+      {14, "warm32.pal", 32, Rgb(96, 0, 0), "Warm 1"},
+      {15, "cool32.pal", 32, Rgb(0, 0, 96), "Cool 1"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::copy_file(std::string(LIMNER_SHARE_FOLDER) + "/" + c.file, Path(c.file),
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(PalKindCount(&context, c.kind), c.count) << c.file;
+    ColorRec first;
+    char name[PAL_NAME_BYTES];
+    ASSERT_TRUE(PalKindEntry(&context, c.kind, 0, &first, name));
+    ColorRec expected = c.first;
+    expected.kind = int16_t(c.kind);
+    EXPECT_COLOR(first, expected);
+    EXPECT_STREQ(name, c.firstName);
+    InstallFixtureWrite(c.file, nullptr);
+  }
+  // The standard palette's greys follow its cube.
+  std::filesystem::copy_file(std::string(LIMNER_SHARE_FOLDER) + "/standard236.pal",
+                             Path("standard236.pal"));
+  ColorRec grey;
+  ASSERT_TRUE(PalKindEntry(&context, 13, 225, &grey, nullptr));
+  EXPECT_EQ(grey.comp[0], 255 * 9 / 19);
+  InstallFixtureWrite("standard236.pal", nullptr);
+}
+
+}  // namespace
