@@ -63,7 +63,7 @@ void CAppPaletteBar::DrawCell(CDC* dc, int index, const RECT& rect) {
   r.DeflateRect(1, 1);
   dc->Draw3dRect(r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
   r.DeflateRect(1, 1);
-  dc->FillSolidRect(r, RGB(rgb.comp[0], rgb.comp[1], rgb.comp[2]));
+  dc->FillSolidRect(r, RGB(rgb.comp[2], rgb.comp[1], rgb.comp[0]));  // stored blue, green, red
 }
 
 // Left: the paint colour, with Ctrl the paper colour. The fill colour of Shift and the right
