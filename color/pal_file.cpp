@@ -185,7 +185,10 @@ int LoadText(ColorContext* context, const char* path, int type) {
       PalCustomAppend(context, &color, name);
     } else if (*first == 'U' && PalParseFiveNumbers(first + 1, n) == 5) {
       int c[4];
-      for (int i = 0; i < 4; ++i) c[i] = n[i] * n[4] / 100 > 100 ? 100 : n[i] * n[4] / 100;
+      for (int i = 0; i < 4; ++i) {
+        const int64_t scaled = int64_t{n[i]} * n[4] / 100;
+        c[i] = scaled > 100 ? 100 : int(scaled);
+      }
       const ColorRec color = ClrPlain(CLR_CMYK_PERCENT, c[0], c[1], c[2], c[3]);
       PalCustomAppend(context, &color, "");
     }

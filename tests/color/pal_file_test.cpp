@@ -152,10 +152,10 @@ TEST_F(PaletteTest, QuotedTextLines) {
 
 TEST_F(PaletteTest, LetterTextLines) {
   ASSERT_TRUE(ClrCatalogLoad());
-  WriteShared("letters.plt", "  P 12 50\nP 0 30\nU 10 20 30 40 50\nU 1 2 3\nX 1 2\n");
+  WriteShared("letters.plt", "  P 12 50\nP 0 30\nU 10 20 30 40 50\nU 1 2 3\nX 1 2\nU 99999 0 0 0 99999\n");
   PalCustomLoad(&context, Path("letters.plt").c_str(), PAL_FILE_LETTERS);
   const auto loaded = Entries(&context, 5);
-  ASSERT_EQ(loaded.size(), 3u) << "a U line needs five numbers, other letters are skipped";
+  ASSERT_EQ(loaded.size(), 4u) << "a U line needs five numbers, other letters are skipped";
   ColorRec spot = RecWord(CLR_CATALOG, 12, 50, 0);
   spot.kind = CLR_KIND_CATALOG;
   EXPECT_COLOR(loaded[0].color, spot);
@@ -165,6 +165,7 @@ TEST_F(PaletteTest, LetterTextLines) {
   EXPECT_COLOR(loaded[1].color, Rec(CLR_CMYK_PERCENT, 0, 0, 0, 30));
   EXPECT_COLOR(loaded[2].color, Rec(CLR_CMYK_PERCENT, 5, 10, 15, 20));
   EXPECT_EQ(loaded[2].name, "");
+  EXPECT_COLOR(loaded[3].color, Rec(CLR_CMYK_PERCENT, 100, 0, 0, 0)) << "held to 100 percent";
   ClrCatalogRelease();
 }
 
