@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "color/cms_context.h"
 #include "color/cms_files.h"
 #include "color/pal_custom.h"
 #include "color/pal_file.h"
 #include "color/pal_kind.h"
-#include "color/cms_context.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"

@@ -134,7 +134,7 @@ void PaletteBarLoadDocumentPalette() {
   const uint8_t* entries = PalEntries(record->palette);
   for (int i = 0; i < record->palette->count; ++i) {
     const uint8_t* bgr = entries + 3 * i;
-    const ColorRec color = ClrPlain(CLR_RGB, bgr[2], bgr[1], bgr[0], 0);
+    const ColorRec color = ClrPlain(CLR_RGB, bgr[0], bgr[1], bgr[2], 0);  // both blue, green, red
     char name[32];
     snprintf(name, sizeof name, ResLoadString(STR_ENTRY_NAME), i);
     PalKindAppend(g_colorContext, 4, &color, name);

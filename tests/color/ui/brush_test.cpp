@@ -19,21 +19,15 @@
 #include "platform/gdi/screen.h"
 #include "platform/user/window.h"
 #include "tests/color/color_test_util.h"
+#include "tests/color/ui/color_screen.h"
 
 namespace {
 
-class Brushes : public ::testing::Test {
+class Brushes : public ColorScreen {
  protected:
-  void Use(int bits) {
-    ASSERT_TRUE(GdiSetScreen(640, 480, bits));
-    CmsUiStartup();
-    dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-  }
   void TearDown() override {
     for (HBRUSH b : made) DeleteObject(b);
-    if (dc) DeleteDC(dc);
-    CmsUiShutdown();
-    GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
+    ColorScreen::TearDown();
   }
   BrushObject* Make(const ColorRec& colour, int mode) {
     const HBRUSH b = CmsCreateBrush(nullptr, dc, &colour, mode);
@@ -47,7 +41,6 @@ class Brushes : public ::testing::Test {
     for (uint16_t i : brush->palIndex) ++cells[i];
     return cells;
   }
-  HDC dc = 0;
   std::vector<HBRUSH> made;
 };
 

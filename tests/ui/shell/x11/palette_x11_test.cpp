@@ -54,17 +54,11 @@ TEST(PaletteRoadX11, ASwatchOfABuiltInPalettePaintsTheStroke) {
   const RECT& three = cells[2].box;
   ASSERT_EQ(Click({(three.left + three.right) / 2, (three.top + three.bottom) / 2}), 0);
   auto at = [&](POINT p) { return POINT{image.x + p.x, image.y + p.y}; };
-  auto moveTo = [](POINT p) {
-    return RunTool({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y)});
-  };
-  ASSERT_EQ(moveTo(at({20, 20})), 0);
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(at({20, 20}).x),
+                     std::to_string(at({20, 20}).y)}),
+            0);
   ASSERT_EQ(Keys({"alt+t", "b"}), 0);
-  ASSERT_EQ(moveTo(at(FROM)), 0);
-  ASSERT_EQ(RunTool({"xdotool", "mousedown", "1"}), 0);
-  for (int i = 1; i <= 20; ++i)
-    ASSERT_EQ(moveTo(at({FROM.x + (TO.x - FROM.x) * i / 20, FROM.y})), 0);
-  ASSERT_EQ(RunTool({"xdotool", "mouseup", "1"}), 0);
-  ASSERT_EQ(moveTo({1, 1}), 0);
+  ASSERT_EQ(DragAcross(at(FROM), at(TO), 20), 0);
   const POINT middle = at({(FROM.x + TO.x) / 2, FROM.y});
   EXPECT_TRUE(ServerUntil([&] {
     Surface spot;
@@ -72,13 +66,7 @@ TEST(PaletteRoadX11, ASwatchOfABuiltInPalettePaintsTheStroke) {
   })) << "the stroke shows in the swatch's colour";
 
   const std::string saved = (root / "out.png").string();
-  EXPECT_EQ(Keys({"alt+f", "a"}), 0);
-  const unsigned long dialog = WaitForWindow("^Save As$");
-  ASSERT_NE(dialog, 0u);
-  EXPECT_TRUE(WaitForFocus(dialog));
-  EXPECT_TRUE(TypeText(saved));
-  EXPECT_EQ(Keys({"Return"}), 0);
-  EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^out.png - Limner$", true).size() == 1; }));
+  ASSERT_TRUE(SaveAsByKeys(saved, "out.png"));
   std::string pixel;
   ASSERT_EQ(RunTool({"convert", saved, "-format",
                      "%[pixel:p{" + std::to_string((FROM.x + TO.x) / 2) + "," +

@@ -81,14 +81,8 @@ void PaintUndoRedoSave(const char* name, bool byMenu) {
   else
     ASSERT_EQ(Keys({"F5"}), 0);
 
-  // The drag, in 20 steps.
-  ASSERT_EQ(moveTo(at(FROM)), 0);
-  ASSERT_EQ(RunTool({"xdotool", "mousedown", "1"}), 0);
-  for (int i = 1; i <= 20; ++i)
-    ASSERT_EQ(moveTo(at({FROM.x + (TO.x - FROM.x) * i / 20, FROM.y})), 0);
-  ASSERT_EQ(RunTool({"xdotool", "mouseup", "1"}), 0);
-  // Off the window, so that the brush outline is gone.
-  ASSERT_EQ(moveTo({1, 1}), 0);
+  // The drag, in 20 steps, and off the window, so that the brush outline is gone.
+  ASSERT_EQ(DragAcross(at(FROM), at(TO), 20), 0);
 
   auto area = [&](Surface* out) {
     return ReadScreen(image.x, image.y, SHOWN_W, SHOWN_H, out);
@@ -107,13 +101,7 @@ void PaintUndoRedoSave(const char* name, bool byMenu) {
 
   // File, Save As stroke.png: the file holds what the screen showed.
   const std::string saved = (root / "stroke.png").string();
-  EXPECT_EQ(Keys({"alt+f", "a"}), 0);
-  const unsigned long dialog = WaitForWindow("^Save As$");
-  ASSERT_NE(dialog, 0u);
-  EXPECT_TRUE(WaitForFocus(dialog));
-  EXPECT_TRUE(TypeText(saved));
-  EXPECT_EQ(Keys({"Return"}), 0);
-  EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^stroke.png - Limner$", true).size() == 1; }));
+  EXPECT_TRUE(SaveAsByKeys(saved, "stroke.png"));
   const std::vector<uint32_t> file = FilePixels(saved, IMAGE_W, IMAGE_H);
   ASSERT_EQ(file.size(), size_t(IMAGE_W) * IMAGE_H);
   int differ = 0;
