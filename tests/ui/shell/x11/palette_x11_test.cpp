@@ -23,16 +23,9 @@ TEST(PaletteRoadX11, ASwatchOfABuiltInPalettePaintsTheStroke) {
   ASSERT_EQ(RunTool({"convert", "-size", std::to_string(IMAGE_W) + "x" + std::to_string(IMAGE_H),
                      "xc:white", "PNG24:" + (root / "white.png").string()}),
             0);
-  const pid_t limner = Start(root, {(root / "white.png").string()});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^white.png - Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame));
-  POINT image = {-1, -1};
-  ASSERT_TRUE(ServerUntil([&] {
-    Surface screen;
-    return ReadWholeScreen(&screen) && (image = FindWhiteImage(screen, SHOWN_W, SHOWN_H)).x >= 0;
-  })) << "the white image on the screen";
+  WhiteImageRun run;
+  ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &run));
+  const POINT image = run.image;
 
   // View, Palette, RGB Colours: the bar shows swatches 1 to 4 side by side, in order.
   ASSERT_EQ(Keys({"alt+v", "p", "r"}), 0);
@@ -75,8 +68,8 @@ TEST(PaletteRoadX11, ASwatchOfABuiltInPalettePaintsTheStroke) {
                     &pixel),
             0);
   EXPECT_EQ(pixel, "srgb(0,0,153)");
-  SendDeleteWindow(frame);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  SendDeleteWindow(run.frame);
+  EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
 
 }  // namespace

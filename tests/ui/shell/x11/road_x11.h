@@ -189,6 +189,29 @@ inline POINT FindWhiteImage(const Surface& s, int width, int height) {
   return {-1, -1};
 }
 
+// `limner white.png` in `root`: its frame shown and focused, and the top left corner of the
+// white image shown at least `width` by `height` pixels found on the screen.
+struct WhiteImageRun {
+  pid_t limner = -1;
+  unsigned long frame = 0;
+  POINT image = {-1, -1};
+};
+inline testing::AssertionResult StartOnWhiteImage(const fs::path& root, int width, int height,
+                                                  WhiteImageRun* run) {
+  run->limner = Start(root, {(root / "white.png").string()});
+  if (run->limner <= 0) return testing::AssertionFailure() << "limner did not start";
+  run->frame = WaitForFrame("^white.png - Limner$");
+  if (run->frame == 0 || !WaitForFocus(run->frame))
+    return testing::AssertionFailure() << "no focused frame";
+  if (!ServerUntil([&] {
+        Surface screen;
+        return ReadWholeScreen(&screen) &&
+               (run->image = FindWhiteImage(screen, width, height)).x >= 0;
+      }))
+    return testing::AssertionFailure() << "the white image is not on the screen";
+  return testing::AssertionSuccess();
+}
+
 // Drags with the left button from `from` to `to` in `steps` even moves, then moves the pointer
 // off the window; 0, or the first failing tool's code.
 inline int DragAcross(POINT from, POINT to, int steps) {

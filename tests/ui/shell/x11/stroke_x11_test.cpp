@@ -61,16 +61,9 @@ bool Same(const Surface& a, const Surface& b) {
 void PaintUndoRedoSave(const char* name, bool byMenu) {
   const fs::path root = FreshRoot(name);
   ASSERT_TRUE(WriteSolid(root / "white.png", IMAGE_W, IMAGE_H, "white"));
-  const pid_t limner = Start(root, {(root / "white.png").string()});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^white.png - Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame));
-  POINT image = {-1, -1};
-  ASSERT_TRUE(ServerUntil([&] {
-    Surface screen;
-    return ReadWholeScreen(&screen) && (image = FindWhiteImage(screen, SHOWN_W, SHOWN_H)).x >= 0;
-  })) << "the white image on the screen";
+  WhiteImageRun run;
+  ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &run));
+  const POINT image = run.image;
   auto at = [&](POINT p) { return POINT{image.x + p.x, image.y + p.y}; };
   auto moveTo = [](POINT p) {
     return RunTool({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y)});
@@ -108,8 +101,8 @@ void PaintUndoRedoSave(const char* name, bool byMenu) {
   for (int y = 0; y < SHOWN_H; ++y)
     for (int x = 0; x < SHOWN_W; ++x) differ += file[size_t(y) * IMAGE_W + x] != SurfaceRow(redone, y)[x];
   EXPECT_EQ(differ, 0) << "pixels of the file unlike the screen";
-  SendDeleteWindow(frame);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  SendDeleteWindow(run.frame);
+  EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
 
 TEST(MainRoadX11, APaintBrushStrokeIsPaintedUndoneRedoneAndSaved) {
