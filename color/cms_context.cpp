@@ -1,5 +1,6 @@
 #include "color/cms_context.h"
 
+#include <cstring>
 #include <new>
 
 #include "color/cms_engine.h"
@@ -8,12 +9,17 @@
 #include "color/cms_recipes.h"
 #include "color/cms_screen.h"
 #include "color/cms_state.h"
+#include "color/pal_file.h"
+#include "color/pal_kind.h"
+#include "color/tint_list.h"
 #include "foundation/install.h"
+#include "foundation/res_string.h"
 #include "platform/base/codepage.h"
 
 namespace {
 
 constexpr int PRINTER_TABLE_AT_START = 2;
+constexpr UINT STR_CUSTOM_FILE = 14415;
 
 // Slots the correction switches, beside those that follow the simulation.
 constexpr int CORRECTED_SLOTS[] = {1,  23, 24, 26, 2,  3,  6,  7,  8,  21, 9,  10,
@@ -51,6 +57,7 @@ ColorContext* CmsContextCreate(const char* settingsPath, HWND owner, int firstPa
     if (first) CmsModuleStop();
     return nullptr;
   }
+  if (first) TintListSetContext(context);
   ++g_contexts;
   if (first) g_current = context;
   context->engine = CmsEngineHandle();
@@ -59,6 +66,10 @@ ColorContext* CmsContextCreate(const char* settingsPath, HWND owner, int firstPa
 
 void CmsContextFree(ColorContext* context) {
   if (!context) return;
+  PalKindFree(&context->customList);
+  PalKindFree(&context->sharedList);
+  PalKindFree(&context->kind4List);
+  TintListContextFreed(context);
   CmsTableFree(context->table);
   MemBlock* block = context->ownBlock;
   if (context == g_current) g_current = nullptr;
@@ -108,12 +119,17 @@ int CmsContextLoadSettings(ColorContext* context, const char* settingsPath, HWND
   context->screenPalettePrepared = false;
   context->screenPaletteInForce = false;
   context->paletteDevice = CmsIsPaletteDevice();
-  // The custom palette's file; the palette code loads it into the list.
-  context->customList.kind = 5;
-  if (ProfGetPathSetting(context->customList.path, MAX_PATH, context->settingsFile) <= 0) {
-    context->customList.path[0] = 0;
-  }
-  if (context->paletteDevice) CmsNotifyOwner(owner);
+  PalListsReset(context);
+  // The custom palette's file; the default one lies in the settings folder, since the
+  // installation is read-only.
+  char path[MAX_PATH], installed[MAX_PATH];
+  if (ProfGetPathSetting(path, MAX_PATH, context->settingsFile) <= 0) path[0] = 0;
+  if (InstMakePath(context->dataFolder, ResLoadString(STR_CUSTOM_FILE), installed, MAX_PATH) &&
+      strcmp(path, installed) == 0)
+    PalUserFilePath(STR_CUSTOM_FILE, path, MAX_PATH);
+  context->customList.kind = PAL_KIND_CUSTOM;
+  PalKindLoad(context, PAL_KIND_CUSTOM, path);
+  if (context->paletteDevice) CmsQueryNewPalette(owner);
   return 1;
 }
 
@@ -132,7 +148,8 @@ int CmsSetCorrection(ColorContext* context, int flags) {
   CmsSetGamutWarning(table, mode != CMS_MODE_OFF ? accepted & CMS_CORRECT_GAMUT_WARNING : 0);
   if (context->dialog) context->dialog->table = table;
   context->correctionFlags = accepted;
-  if ((flags & CMS_CORRECT_QUIET) != CMS_CORRECT_QUIET) CmsNotifyOwner(context->owner);
+  CmsUpdateScreenPalette(context);
+  if ((flags & CMS_CORRECT_QUIET) != CMS_CORRECT_QUIET) CmsQueryNewPalette(context->owner);
   return accepted;
 }
 

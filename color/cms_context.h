@@ -12,6 +12,8 @@
 #include "foundation/memory/mem_block.h"
 #include "platform/base/types.h"
 
+struct DisplayContext;
+
 // The part of a colour dialog's record that its context keeps up to date.
 struct CmsDialogLink {
   CmsProfileTable* table;

@@ -34,3 +34,7 @@ int CmsSetSettingTextA(const ColorContext* context, const char* text) {
 int CmsSetSettingTextB(const ColorContext* context, const char* text) {
   return ProfSetTextB(text, context->settingsFile) != 0;
 }
+
+int CmsSaveCustomPalettePath(const ColorContext* context) {
+  return InstSetPath(context->customList.path, context->settingsFile) != 0;
+}

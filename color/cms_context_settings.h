@@ -10,3 +10,6 @@ void CmsGetSettingPathB(const ColorContext* context, char* buffer, int size);
 // Writes the first or the second text; 1 when it was written.
 int CmsSetSettingTextA(const ColorContext* context, const char* text);
 int CmsSetSettingTextB(const ColorContext* context, const char* text);
+// Remembers the custom palette's path in the settings file (relative to its folder when they
+// share one); 1 when it was written.
+int CmsSaveCustomPalettePath(const ColorContext* context);

@@ -1,10 +1,14 @@
 #include "color/cms_screen.h"
 
+#include "color/cms_context.h"
+
 namespace {
 
 CmsScreen g_screen = {24, 1, 0};
 CmsOwnerNotifyProc g_notify = nullptr;
 CmsPaletteUpkeepProc g_upkeep = nullptr;
+CmsPaletteNotifyProc g_paletteNotify = nullptr;
+CmsScreenUpdateProc g_screenUpdate = nullptr;
 
 }  // namespace
 
@@ -15,8 +19,18 @@ bool CmsIsPaletteDevice() {
 }
 
 void CmsSetOwnerNotify(CmsOwnerNotifyProc proc) { g_notify = proc; }
-void CmsNotifyOwner(HWND owner) {
+void CmsQueryNewPalette(HWND owner) {
   if (g_notify) g_notify(owner);
+}
+
+void CmsSetPaletteNotify(CmsPaletteNotifyProc proc) { g_paletteNotify = proc; }
+LRESULT CmsNotifyOwner(const ColorContext* context) {
+  return context && g_paletteNotify ? g_paletteNotify(context->owner) : 0;
+}
+
+void CmsSetScreenUpdate(CmsScreenUpdateProc proc) { g_screenUpdate = proc; }
+void CmsUpdateScreenPalette(ColorContext* context) {
+  if (g_screenUpdate) g_screenUpdate(context);
 }
 
 void CmsSetPaletteUpkeep(CmsPaletteUpkeepProc proc) { g_upkeep = proc; }

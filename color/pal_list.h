@@ -18,3 +18,13 @@ struct PalList {
   int32_t modified;    // set by every change, cleared by a load
   int32_t touched;     // set by every change, a new palette and a failed load
 };
+
+struct PalEntry;
+
+// The list's entries, locked, with *count the count held to the storage; null (count 0) when
+// the list has no storage. Followed by MemBlockUnlock of the storage.
+PalEntry* PalListEntries(const PalList* list, int* count);
+// Makes room for `entries` entries (storage grown, never shrunk); 1, or 0 when memory runs out.
+int PalListRoom(PalList* list, int entries);
+// Frees the storage; count 0. The tint list's sharing is the caller's.
+void PalListDrop(PalList* list);

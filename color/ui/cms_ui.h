@@ -1,7 +1,8 @@
 // Colour management's ties to the window layer: at start-up the screen's depth and whether it
-// is a palette device, a colour context's notification of its owner window, the upkeep of the
-// cached screen palettes; and the private message by which the program learns that the device
-// profile changed.
+// is a palette device, a colour context's notifications of its owner window (the realise
+// request posted, the palette notification sent), the renewal of a context's screen palette
+// and the upkeep of the cached screen palettes; and the private message by which the program
+// learns that the device profile changed.
 #pragma once
 #include "platform/base/types.h"
 

@@ -6,6 +6,7 @@
 #include "foundation/intl_format.h"
 #include "foundation/report.h"
 #include "foundation/res_module.h"
+#include "foundation/wait_steps.h"
 #include "foundation/ui/dial.h"
 #include "foundation/ui/push_button.h"
 #include "foundation/ui/slider.h"
@@ -22,6 +23,10 @@ namespace {
 int g_uiStartCount = 0;
 
 void DeleteFont(HFONT font) { DeleteObject(font); }
+
+// The engines' long reads show the wait cursor.
+constexpr WaitStepHooks WAIT_STEPS = {[] { WaitCursorBegin(); }, WaitCursorAnimate,
+                                      [] { WaitCursorEnd(); }};
 
 }  // namespace
 
@@ -41,6 +46,7 @@ int UiStartup() {
     return 0;
   }
   WaitCursorInit();
+  WaitStepsSet(&WAIT_STEPS);
   UnitLoadNames();
   DbcsStartup();
   g_uiStartCount = 1;
@@ -49,6 +55,7 @@ int UiStartup() {
 
 int UiShutdown() {
   if (g_uiStartCount <= 0 || --g_uiStartCount > 0) return 0;
+  WaitStepsSet(nullptr);
   WaitCursorFree();
   UiShutdownClasses();
   UiKitDestroy(g_uiKit);

@@ -6,6 +6,7 @@
 #include "platform/base/codepage.h"
 #include "platform/user/position.h"
 #include "ui/controls/rollup_access.h"
+#include "ui/shell/image_view.h"
 #include "ui/shell/preferences.h"
 
 ColorRec g_paperColor = ClrPlain(CLR_RGB, 255, 255, 255, 0);
@@ -70,9 +71,11 @@ void StoreCurrentColor(int which, const ColorRec* colour) {
   if (ColorRec* c = ColorOf(which)) *c = *colour;
 }
 
-// The status bar and the views pick the colours up when they next paint; the panels are told.
+// The active view's drawing context takes the colour at once (its tool paints with it); the
+// status bar picks it up when it next paints; the panels are told.
 void SetCurrentColor(int which, const ColorRec* colour) {
   StoreCurrentColor(which, colour);
+  ActiveViewColorChanged(which);
   if (g_rollupHost == nullptr) return;
   RollupPostMessage(g_rollupHost, PANEL_TOOL_SETTINGS, MSG_PANEL_COLOR_CHANGED, 0, 0);
   if (g_colorPanelSkipOnce)

@@ -5,6 +5,7 @@
 #include "color/cms_context.h"
 #include "color/convert.h"
 #include "color/pal_kind.h"
+#include "color/pal_lookup.h"
 #include "document/doc_record.h"
 #include "document/edit_modes.h"
 #include "foundation/res_string.h"
@@ -62,7 +63,7 @@ void CAppPaletteBar::DrawCell(CDC* dc, int index, const RECT& rect) {
   r.DeflateRect(1, 1);
   dc->Draw3dRect(r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
   r.DeflateRect(1, 1);
-  dc->FillSolidRect(r, RGB(rgb.comp[0], rgb.comp[1], rgb.comp[2]));
+  dc->FillSolidRect(r, RGB(rgb.comp[2], rgb.comp[1], rgb.comp[0]));  // stored blue, green, red
 }
 
 // Left: the paint colour, with Ctrl the paper colour. The fill colour of Shift and the right
@@ -133,7 +134,7 @@ void PaletteBarLoadDocumentPalette() {
   const uint8_t* entries = PalEntries(record->palette);
   for (int i = 0; i < record->palette->count; ++i) {
     const uint8_t* bgr = entries + 3 * i;
-    const ColorRec color = ClrPlain(CLR_RGB, bgr[2], bgr[1], bgr[0], 0);
+    const ColorRec color = ClrPlain(CLR_RGB, bgr[0], bgr[1], bgr[2], 0);  // both blue, green, red
     char name[32];
     snprintf(name, sizeof name, ResLoadString(STR_ENTRY_NAME), i);
     PalKindAppend(g_colorContext, 4, &color, name);

@@ -2,6 +2,7 @@
 
 #include "color/cms_context.h"
 #include "color/pal_kind.h"
+#include "color/pal_lookup.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/palette_bar.h"
 

@@ -16,24 +16,9 @@
 #include "platform/gdi/palette.h"
 #include "platform/gdi/screen.h"
 #include "tests/color/cms_fixture.h"
+#include "tests/color/ui/color_screen.h"
 
 namespace {
-
-// The drawing layer's screen of the given depth, measured by the colour module.
-class ColorScreen : public ::testing::Test {
- protected:
-  void Use(int bits) {
-    ASSERT_TRUE(GdiSetScreen(640, 480, bits));
-    CmsUiStartup();
-    dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-  }
-  void TearDown() override {
-    if (dc) DeleteDC(dc);
-    CmsUiShutdown();
-    GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
-  }
-  HDC dc = 0;
-};
 
 TEST_F(ColorScreen, TrueColourHasNoScreenPalette) {
   Use(32);

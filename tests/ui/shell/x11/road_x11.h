@@ -189,6 +189,52 @@ inline POINT FindWhiteImage(const Surface& s, int width, int height) {
   return {-1, -1};
 }
 
+// `limner white.png` in `root`: its frame shown and focused, and the top left corner of the
+// white image shown at least `width` by `height` pixels found on the screen.
+struct WhiteImageRun {
+  pid_t limner = -1;
+  unsigned long frame = 0;
+  POINT image = {-1, -1};
+};
+inline testing::AssertionResult StartOnWhiteImage(const fs::path& root, int width, int height,
+                                                  WhiteImageRun* run) {
+  run->limner = Start(root, {(root / "white.png").string()});
+  if (run->limner <= 0) return testing::AssertionFailure() << "limner did not start";
+  run->frame = WaitForFrame("^white.png - Limner$");
+  if (run->frame == 0 || !WaitForFocus(run->frame))
+    return testing::AssertionFailure() << "no focused frame";
+  if (!ServerUntil([&] {
+        Surface screen;
+        return ReadWholeScreen(&screen) &&
+               (run->image = FindWhiteImage(screen, width, height)).x >= 0;
+      }))
+    return testing::AssertionFailure() << "the white image is not on the screen";
+  return testing::AssertionSuccess();
+}
+
+// Drags with the left button from `from` to `to` in `steps` even moves, then moves the pointer
+// off the window; 0, or the first failing tool's code.
+inline int DragAcross(POINT from, POINT to, int steps) {
+  auto moveTo = [](POINT p) {
+    return RunTool({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y)});
+  };
+  int failed = moveTo(from);
+  if (failed == 0) failed = RunTool({"xdotool", "mousedown", "1"});
+  for (int i = 1; i <= steps && failed == 0; ++i)
+    failed = moveTo({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+  if (failed == 0) failed = RunTool({"xdotool", "mouseup", "1"});
+  return failed == 0 ? moveTo({1, 1}) : failed;
+}
+
+// File, Save As by keys to `path` (named `name`): true once the frame shows the new name.
+inline bool SaveAsByKeys(const std::string& path, const std::string& name) {
+  if (Keys({"alt+f", "a"}) != 0) return false;
+  const unsigned long dialog = WaitForWindow("^Save As$");
+  if (dialog == 0 || !WaitForFocus(dialog) || !TypeText(path) || Keys({"Return"}) != 0)
+    return false;
+  return ServerUntil([&] { return WindowsNamed("^" + name + " - Limner$", true).size() == 1; });
+}
+
 // The file's pixels as ImageMagick reads them, each 0xRRGGBB, rows from the top; empty when it
 // cannot be read.
 inline std::vector<uint32_t> FilePixels(const std::string& path, int width, int height) {

@@ -61,16 +61,9 @@ bool Same(const Surface& a, const Surface& b) {
 void PaintUndoRedoSave(const char* name, bool byMenu) {
   const fs::path root = FreshRoot(name);
   ASSERT_TRUE(WriteSolid(root / "white.png", IMAGE_W, IMAGE_H, "white"));
-  const pid_t limner = Start(root, {(root / "white.png").string()});
-  ASSERT_GT(limner, 0);
-  const unsigned long frame = WaitForFrame("^white.png - Limner$");
-  ASSERT_NE(frame, 0u);
-  ASSERT_TRUE(WaitForFocus(frame));
-  POINT image = {-1, -1};
-  ASSERT_TRUE(ServerUntil([&] {
-    Surface screen;
-    return ReadWholeScreen(&screen) && (image = FindWhiteImage(screen, SHOWN_W, SHOWN_H)).x >= 0;
-  })) << "the white image on the screen";
+  WhiteImageRun run;
+  ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &run));
+  const POINT image = run.image;
   auto at = [&](POINT p) { return POINT{image.x + p.x, image.y + p.y}; };
   auto moveTo = [](POINT p) {
     return RunTool({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y)});
@@ -81,14 +74,8 @@ void PaintUndoRedoSave(const char* name, bool byMenu) {
   else
     ASSERT_EQ(Keys({"F5"}), 0);
 
-  // The drag, in 20 steps.
-  ASSERT_EQ(moveTo(at(FROM)), 0);
-  ASSERT_EQ(RunTool({"xdotool", "mousedown", "1"}), 0);
-  for (int i = 1; i <= 20; ++i)
-    ASSERT_EQ(moveTo(at({FROM.x + (TO.x - FROM.x) * i / 20, FROM.y})), 0);
-  ASSERT_EQ(RunTool({"xdotool", "mouseup", "1"}), 0);
-  // Off the window, so that the brush outline is gone.
-  ASSERT_EQ(moveTo({1, 1}), 0);
+  // The drag, in 20 steps, and off the window, so that the brush outline is gone.
+  ASSERT_EQ(DragAcross(at(FROM), at(TO), 20), 0);
 
   auto area = [&](Surface* out) {
     return ReadScreen(image.x, image.y, SHOWN_W, SHOWN_H, out);
@@ -107,21 +94,15 @@ void PaintUndoRedoSave(const char* name, bool byMenu) {
 
   // File, Save As stroke.png: the file holds what the screen showed.
   const std::string saved = (root / "stroke.png").string();
-  EXPECT_EQ(Keys({"alt+f", "a"}), 0);
-  const unsigned long dialog = WaitForWindow("^Save As$");
-  ASSERT_NE(dialog, 0u);
-  EXPECT_TRUE(WaitForFocus(dialog));
-  EXPECT_TRUE(TypeText(saved));
-  EXPECT_EQ(Keys({"Return"}), 0);
-  EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^stroke.png - Limner$", true).size() == 1; }));
+  EXPECT_TRUE(SaveAsByKeys(saved, "stroke.png"));
   const std::vector<uint32_t> file = FilePixels(saved, IMAGE_W, IMAGE_H);
   ASSERT_EQ(file.size(), size_t(IMAGE_W) * IMAGE_H);
   int differ = 0;
   for (int y = 0; y < SHOWN_H; ++y)
     for (int x = 0; x < SHOWN_W; ++x) differ += file[size_t(y) * IMAGE_W + x] != SurfaceRow(redone, y)[x];
   EXPECT_EQ(differ, 0) << "pixels of the file unlike the screen";
-  SendDeleteWindow(frame);
-  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+  SendDeleteWindow(run.frame);
+  EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
 }
 
 TEST(MainRoadX11, APaintBrushStrokeIsPaintedUndoneRedoneAndSaved) {
