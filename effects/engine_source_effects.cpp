@@ -44,9 +44,13 @@ constexpr int32_t OIL_TYPES[] = {1, 3, 5, 99};
 const EffectParam FIELD_PARAMS[] = {{58, 0, 0, 3}};
 const EffectParam HALFTONE_PARAMS[] = {
     {60, 5, 2, 10}, {61, 0, 0, 359}, {62, 30, 0, 359}, {63, 60, 0, 359}, {2655, 45, 0, 359}};
-// The outer size's low end is the inner size.
-const EffectParam BAND_PARAMS[] = {
-    {98, 25, 1, 256}, {99, 50, 1, 256}, {100, 100, 0, 100}, {101, 100, 0, 100}, {102, 100, 0, 100}};
+// The outer size's low end is the inner size. The first gain's key is a string of its own.
+constexpr UINT STR_FOURIER_INSIDE_KEY = 34815;  // ID_STR_FOURIER_INSIDE_KEY
+const EffectParam BAND_PARAMS[] = {{98, 25, 1, 256},
+                                   {99, 50, 1, 256},
+                                   {STR_FOURIER_INSIDE_KEY, 100, 0, 100},
+                                   {101, 100, 0, 100},
+                                   {102, 100, 0, 100}};
 const EffectParam NOISE_PARAMS[] = {{103, 50, 0, 100}, {104, 50, 0, 100}, {105, 0, 0, 2},
                                     {106, 0, 0, 1, true}};
 const EffectParam SPHERE_PARAMS[] = {{114, 25, -100, 100}, {115, 0, 0, 2}};
@@ -237,7 +241,7 @@ int CEffect12129::BeginApply() {
     default: return EFFECT_FAILED;
   }
   const ColorRec chosen = ownColour ? colour : CurrentColour(1);
-  ColorRec converted;
+  ColorRec converted = {};
   ClrConvert(&converted, model, &chosen);
   return Began(this, FxMakeSoftenTint(sourceType, tint, soften, converted));
 }
