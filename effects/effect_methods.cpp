@@ -11,6 +11,7 @@
 #include "effects/distort_methods.h"
 #include "effects/descriptor_methods.h"
 #include "effects/projection_methods.h"
+#include "effects/engine_source_methods.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
 #include "effects/user_kernel_effect.h"
@@ -132,4 +133,5 @@ void EffectsRegisterMethods() {
   DistortEffectsRegisterMethods();
   DescriptorEffectsRegisterMethods();
   ProjectionEffectsRegisterMethods();
+  EngineSourceEffectsRegisterMethods();
 }

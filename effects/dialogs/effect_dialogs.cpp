@@ -1,6 +1,7 @@
 #include "effects/dialogs/effect_dialogs.h"
 
 #include "effects/dialogs/adjust_dlgs.h"
+#include "effects/dialogs/band_filter_dlg.h"
 #include "effects/dialogs/descriptor_dlgs.h"
 #include "effects/dialogs/histogram_dlgs.h"
 #include "effects/dialogs/distort_dlgs.h"
@@ -29,6 +30,7 @@ int EffectDialogRun(CEffectCommand* command, UINT templateId) {
   if (DistortDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (DescriptorDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (ProjectionDialogModal(command, templateId, &answer)) return ResultOf(answer);
+  if (BandFilterDialogModal(command, templateId, &answer)) return ResultOf(answer);
   const ParamDialogRow* row = ParamDialogRowOf(templateId);
   if (!row) return FX_DIALOG_CANCEL;
   if (row->masked) {
