@@ -5,6 +5,7 @@
 #include "effects/dialogs/descriptor_dlgs.h"
 #include "effects/dialogs/histogram_dlgs.h"
 #include "effects/dialogs/distort_dlgs.h"
+#include "effects/dialogs/engine_source_dlgs.h"
 #include "effects/dialogs/image_view_ctl.h"
 #include "effects/dialogs/param_dlgs.h"
 #include "effects/dialogs/projection_dlgs.h"
@@ -29,6 +30,7 @@ int EffectDialogRun(CEffectCommand* command, UINT templateId) {
   if (HistogramDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (DistortDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (DescriptorDialogModal(command, templateId, &answer)) return ResultOf(answer);
+  if (EngineSourceDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (ProjectionDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (BandFilterDialogModal(command, templateId, &answer)) return ResultOf(answer);
   const ParamDialogRow* row = ParamDialogRowOf(templateId);
