@@ -505,6 +505,33 @@ TEST_F(DescriptorDialogs, TheSmearLooksAsReviewed) {
   RunCommand(new CEffect12130(doc), RUN_INTERACTIVE);
 }
 
+// The relief at its defaults but for the angle of 90, clicked on the ramp, and a radius of 4;
+// the zoom blur at its defaults, the marker at the centre.
+TEST_F(DescriptorDialogs, TheReliefAndTheZoomBlurLookAsReviewed) {
+  CImageDocument* doc = OpenPhoto(320, 240);
+  ASSERT_NE(doc, nullptr);
+  g_effectDlgLayout = 1;
+  WhenTheDialogRuns([&](HWND dialog) {
+    ClickItem(dialog, FXD_RESET);
+    const HWND ramp = GetWindow(GetDlgItem(dialog, FXD_RELIEF_RAMP), GW_CHILD);
+    RECT r;
+    GetClientRect(ramp, &r);
+    const int length = r.right - 2 * ColorRampThumbMetrics(r.bottom).half;
+    PressRamp(dialog, FXD_RELIEF_RAMP, ColorRampPixelOf(90, length, 0, 360), true);
+    EXPECT_EQ(RampGetValue(dialog, FXD_RELIEF_RAMP), 90);
+    SlideItem(dialog, FXD_RELIEF_RADIUS, 4);
+    EXPECT_EQ(DialogShot(dialog, "dialog_12165"), "");
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  RunCommand(new CWindowEffect12165(doc), RUN_INTERACTIVE);
+  WhenTheDialogRuns([&](HWND dialog) {
+    ClickItem(dialog, FXD_RESET);
+    EXPECT_EQ(DialogShot(dialog, "dialog_12179"), "");
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  RunCommand(new CEffect12179(doc), RUN_INTERACTIVE);
+}
+
 TEST_F(DescriptorDialogs, TheEffectsRowsOpenTheirDialogs) {
   CImageDocument* doc = OpenPhoto(40, 30);
   ASSERT_NE(doc, nullptr);
