@@ -90,8 +90,6 @@ void ChooseMode(HWND dialog, int first, int mode) {
 
 void ChooseMode(HWND dialog, int mode) { ChooseMode(dialog, FXD_CELL_MODES, mode); }
 
-int CheckedMode(HWND dialog) { return CheckedMode(dialog, FXD_CELL_MODES); }
-
 double FieldValue(HWND dialog, int id) { return VfGetValue(dialog, id, UNIT_PLAIN); }
 
 class DescriptorDialogs : public EffectDialogTest {
