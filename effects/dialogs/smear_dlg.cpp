@@ -6,7 +6,6 @@
 #include "framework/wnd/data_exchange.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
-#include "platform/user/messages.h"
 #include "ui/controls/hue_ramp_item.h"
 #include "ui/controls/value_field.h"
 
