@@ -125,3 +125,14 @@ inline constexpr DISPID AUTO_ID_EDIT_FILL_SETTINGS = 178;
 inline constexpr DISPID AUTO_ID_EDIT_FILL = 345;
 // A plug-in filter with its parameters.
 inline constexpr DISPID AUTO_ID_PLUGIN_FILTER = 148;
+// The recorded forms of the source effects over one engine descriptor or pass.
+inline constexpr DISPID AUTO_ID_EFFECT_12107 = 238;         // mode
+inline constexpr DISPID AUTO_ID_EFFECT_12109 = 240;         // radius, three angles
+inline constexpr DISPID AUTO_ID_EFFECT_12138 = 208;         // inner, outer, three gains
+inline constexpr DISPID AUTO_ID_NOISE = 243;                // amplitude, density, flag, kind
+inline constexpr DISPID AUTO_ID_EFFECT_12141 = 221;         // mode, amount
+inline constexpr DISPID AUTO_ID_EFFECT_12129 = 228;         // tint, soften, own, a colour
+inline constexpr DISPID AUTO_ID_EFFECT_12167 = 250;         // size, flag
+inline constexpr DISPID AUTO_ID_EFFECT_12169 = 234;         // length, angle, edge mode
+inline constexpr DISPID AUTO_ID_EFFECT_12179 = 314;         // mode, amount, centre x, y
+inline constexpr DISPID AUTO_ID_WINDOW_EFFECT_12165 = 220;  // radius, amount, angle, mode

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
-#include <string>
 
 #include "automation/auto_arguments.h"
 #include "automation/dispatch_ids.h"
 #include "color/convert.h"
-#include "color/ini_color.h"
 #include "document/docclass/image_document.h"
 #include "document/doc_types.h"
 #include "effects/effect_progress.h"
@@ -21,7 +18,6 @@
 #include "effects/engine/mosaic.h"
 #include "effects/engine/page_curl.h"
 #include "effects/engine/smear.h"
-#include "foundation/res_string.h"
 #include "platform/base/tick.h"
 #include "raster/draw_context.h"
 #include "raster/masks/mask_bounds.h"
@@ -47,24 +43,6 @@ const EffectParam CELL_PARAMS[] = {
     {77, 100, 1, 100}, {78, 10, 1, 100}, {79, 10, 1, 100}, {80, 0, 0, 2}};
 const EffectParam BLUR_PARAMS[] = {{2537, 5, 1, 50}};
 
-// The parameters' keys read into the fields, written from them, and their defaults set (false
-// when every field held its default).
-using Fields = std::initializer_list<int32_t*>;
-void LoadFields(const EffectParam* params, Fields fields) {
-  for (int32_t* field : fields) *field = EffectLoadParam(*params++);
-}
-void SaveFields(const EffectParam* params, Fields fields) {
-  for (int32_t* field : fields) EffectSaveInt((params++)->key, *field);
-}
-bool ResetFields(const EffectParam* params, Fields fields) {
-  bool changed = false;
-  for (int32_t* field : fields) {
-    changed = changed || *field != params->def;
-    *field = (params++)->def;
-  }
-  return changed;
-}
-
 // The engine's result as a target's: 1 for 0, else reported, 2 for a cancel and the engine's
 // own code otherwise.
 int TargetResult(CEffectCommand* command, int engine) {
@@ -80,16 +58,6 @@ bool SameInRgb(const ColorRec& a, const ColorRec& b) {
   return std::equal(x.comp, x.comp + 3, y.comp);
 }
 
-void LoadColour(UINT key, ColorRec* out, const ColorRec& def) {
-  const std::string section = ResLoadString(FX_STR_SECTION);
-  IniGetColor(section.c_str(), ResLoadString(key), out, &def);
-}
-
-void SaveColour(UINT key, const ColorRec& colour) {
-  const std::string section = ResLoadString(FX_STR_SECTION);
-  IniSetColor(section.c_str(), ResLoadString(key), &colour);
-}
-
 }  // namespace
 
 CEffect12142::CEffect12142(CImageDocument* doc)
@@ -102,15 +70,15 @@ CEffect12142::CEffect12142(CImageDocument* doc)
 bool CEffect12142::CanApply(CImageDocument* doc) { return CanApplyTo(doc, FX_TYPES_PIXELS, 5); }
 
 void CEffect12142::LoadSettings() {
-  LoadFields(CURL_PARAMS, {&widthPercent, &heightPercent, &direction, &second, &corner});
-  LoadColour(CURL_FIRST_KEY, &firstColour, CURL_FIRST);
-  LoadColour(CURL_SECOND_KEY, &secondColour, CURL_SECOND);
+  EffectLoadFields(CURL_PARAMS, {&widthPercent, &heightPercent, &direction, &second, &corner});
+  EffectLoadColour(CURL_FIRST_KEY, &firstColour, CURL_FIRST);
+  EffectLoadColour(CURL_SECOND_KEY, &secondColour, CURL_SECOND);
 }
 
 void CEffect12142::SaveSettings() {
-  SaveFields(CURL_PARAMS, {&widthPercent, &heightPercent, &direction, &second, &corner});
-  SaveColour(CURL_FIRST_KEY, firstColour);
-  SaveColour(CURL_SECOND_KEY, secondColour);
+  EffectSaveFields(CURL_PARAMS, {&widthPercent, &heightPercent, &direction, &second, &corner});
+  EffectSaveColour(CURL_FIRST_KEY, firstColour);
+  EffectSaveColour(CURL_SECOND_KEY, secondColour);
 }
 
 void CEffect12142::Commit() {
@@ -184,9 +152,9 @@ CEffect12130::CEffect12130(CImageDocument* doc) : CWholeBoundsEffect(doc, 5227, 
   tiled = 0;
 }
 
-void CEffect12130::LoadSettings() { LoadFields(SMEAR_PARAMS, {&strength, &amount, &angle}); }
+void CEffect12130::LoadSettings() { EffectLoadFields(SMEAR_PARAMS, {&strength, &amount, &angle}); }
 
-void CEffect12130::SaveSettings() { SaveFields(SMEAR_PARAMS, {&strength, &amount, &angle}); }
+void CEffect12130::SaveSettings() { EffectSaveFields(SMEAR_PARAMS, {&strength, &amount, &angle}); }
 
 void CEffect12130::Commit() {
   EffectRecord(document, AUTO_ID_EFFECT_12130, {amount, strength, angle});
@@ -199,7 +167,7 @@ int CEffect12130::BeginApply() {
 }
 
 bool CEffect12130::ResetDefaults() {
-  return ResetFields(SMEAR_PARAMS, {&strength, &amount, &angle});
+  return EffectResetFields(SMEAR_PARAMS, {&strength, &amount, &angle});
 }
 
 CEffect12144::CEffect12144(CImageDocument* doc)
@@ -233,11 +201,11 @@ CEffect12132::CEffect12132(CImageDocument* doc)
 bool CEffect12132::CanApply(CImageDocument* doc) { return CanApplyTo(doc, FX_TYPES_PIXELS, 5); }
 
 void CEffect12132::LoadSettings() {
-  LoadFields(CELL_PARAMS, {&strength, &cellWidth, &cellHeight, &cellMode});
+  EffectLoadFields(CELL_PARAMS, {&strength, &cellWidth, &cellHeight, &cellMode});
 }
 
 void CEffect12132::SaveSettings() {
-  SaveFields(CELL_PARAMS, {&strength, &cellWidth, &cellHeight, &cellMode});
+  EffectSaveFields(CELL_PARAMS, {&strength, &cellWidth, &cellHeight, &cellMode});
 }
 
 void CEffect12132::ApplyArguments() {
@@ -257,16 +225,16 @@ int CEffect12132::BeginApply() {
 }
 
 bool CEffect12132::ResetDefaults() {
-  return ResetFields(CELL_PARAMS, {&strength, &cellWidth, &cellHeight, &cellMode});
+  return EffectResetFields(CELL_PARAMS, {&strength, &cellWidth, &cellHeight, &cellMode});
 }
 
 CEffect12168::CEffect12168(CImageDocument* doc) : CWholeBoundsEffect(doc, 7919, 12168) {
   tiled = 1;
 }
 
-void CEffect12168::LoadSettings() { LoadFields(BLUR_PARAMS, {&radius}); }
+void CEffect12168::LoadSettings() { EffectLoadFields(BLUR_PARAMS, {&radius}); }
 
-void CEffect12168::SaveSettings() { SaveFields(BLUR_PARAMS, {&radius}); }
+void CEffect12168::SaveSettings() { EffectSaveFields(BLUR_PARAMS, {&radius}); }
 
 void CEffect12168::Commit() {
   EffectRecord(document, AUTO_ID_EFFECT_12168, {radius});
@@ -278,4 +246,4 @@ int CEffect12168::BeginApply() {
   return CMaskedEffectCommand::BeginApply();
 }
 
-bool CEffect12168::ResetDefaults() { return ResetFields(BLUR_PARAMS, {&radius}); }
+bool CEffect12168::ResetDefaults() { return EffectResetFields(BLUR_PARAMS, {&radius}); }

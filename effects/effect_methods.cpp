@@ -12,6 +12,7 @@
 #include "effects/descriptor_methods.h"
 #include "effects/projection_methods.h"
 #include "effects/lighting_methods.h"
+#include "effects/engine_source_methods.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
 #include "effects/user_kernel_effect.h"
@@ -134,4 +135,5 @@ void EffectsRegisterMethods() {
   DescriptorEffectsRegisterMethods();
   ProjectionEffectsRegisterMethods();
   LightingEffectsRegisterMethods();
+  EngineSourceEffectsRegisterMethods();
 }

@@ -63,3 +63,30 @@ bool EffectResetParams(const EffectParam* params, int count, int32_t* values) {
   }
   return changed;
 }
+
+void EffectLoadFields(const EffectParam* params, EffectFields fields) {
+  for (int32_t* field : fields) *field = EffectLoadParam(*params++);
+}
+
+void EffectSaveFields(const EffectParam* params, EffectFields fields) {
+  for (int32_t* field : fields) EffectSaveInt((params++)->key, *field);
+}
+
+bool EffectResetFields(const EffectParam* params, EffectFields fields) {
+  bool changed = false;
+  for (int32_t* field : fields) {
+    changed = changed || *field != params->def;
+    *field = (params++)->def;
+  }
+  return changed;
+}
+
+void EffectLoadColour(UINT key, ColorRec* out, const ColorRec& def) {
+  const std::string section = Section();
+  IniGetColor(section.c_str(), ResLoadString(key), out, &def);
+}
+
+void EffectSaveColour(UINT key, const ColorRec& colour) {
+  const std::string section = Section();
+  IniSetColor(section.c_str(), ResLoadString(key), &colour);
+}

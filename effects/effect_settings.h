@@ -2,9 +2,12 @@
 // section of string 41, integers held to the parameter's range when read, texts as they are.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 #include "color/color_rec.h"
 #include "platform/base/types.h"
+
+struct ColorRec;
 
 // One integer parameter: its key string, default and range. A flag reads any nonzero value
 // as 1.
@@ -32,3 +35,13 @@ void EffectLoadParams(const EffectParam* params, int count, int32_t* values);
 void EffectSaveParams(const EffectParam* params, int count, const int32_t* values);
 // Sets the defaults; false when every value had its default already.
 bool EffectResetParams(const EffectParam* params, int count, int32_t* values);
+
+// The same over fields of a class, one a parameter in the parameters' order.
+using EffectFields = std::initializer_list<int32_t*>;
+void EffectLoadFields(const EffectParam* params, EffectFields fields);
+void EffectSaveFields(const EffectParam* params, EffectFields fields);
+bool EffectResetFields(const EffectParam* params, EffectFields fields);
+
+// A colour with its model under the key, or `def`; and saved so.
+void EffectLoadColour(UINT key, ColorRec* out, const ColorRec& def);
+void EffectSaveColour(UINT key, const ColorRec& colour);

@@ -1,10 +1,12 @@
 #include "effects/dialogs/effect_dialogs.h"
 
 #include "effects/dialogs/adjust_dlgs.h"
+#include "effects/dialogs/band_filter_dlg.h"
 #include "effects/dialogs/descriptor_dlgs.h"
 #include "effects/dialogs/histogram_dlgs.h"
 #include "effects/dialogs/distort_dlgs.h"
 #include "effects/dialogs/glow_dlg.h"
+#include "effects/dialogs/engine_source_dlgs.h"
 #include "effects/dialogs/image_view_ctl.h"
 #include "effects/dialogs/param_dlgs.h"
 #include "effects/dialogs/projection_dlgs.h"
@@ -29,8 +31,10 @@ int EffectDialogRun(CEffectCommand* command, UINT templateId) {
   if (HistogramDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (DistortDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (DescriptorDialogModal(command, templateId, &answer)) return ResultOf(answer);
+  if (EngineSourceDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (ProjectionDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (GlowDialogModal(command, templateId, &answer)) return ResultOf(answer);
+  if (BandFilterDialogModal(command, templateId, &answer)) return ResultOf(answer);
   const ParamDialogRow* row = ParamDialogRowOf(templateId);
   if (!row) return FX_DIALOG_CANCEL;
   if (row->masked) {

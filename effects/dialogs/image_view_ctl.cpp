@@ -674,8 +674,8 @@ BOOL ImageViewSetMarker(HWND dialog, int id, const POINT* point) {
     s->markerX = point->x;
     s->markerY = point->y;
   } else {
-    s->markerX = r.x0 + RectWidth(r) / 2;
-    s->markerY = r.bottom + RectHeight(r) / 2;
+    s->markerX = (r.x0 + r.x1) / 2;
+    s->markerY = (r.bottom + r.top) / 2;
   }
   if (IsWindowVisible(item)) InvalidateRect(item, nullptr, FALSE);
   NotifyMarker(item, s);

@@ -1,6 +1,7 @@
 #include "effects/dialogs/param_dlgs.h"
 
 #include "effects/distort_effects.h"
+#include "effects/engine_source_effects.h"
 #include "effects/filter_classes.h"
 #include "effects/linked_block_effects.h"
 #include "foundation/ui/slider.h"
@@ -45,6 +46,9 @@ const ParamDialogRow ROWS[] = {
     // Distortions of the masked area: the drip's strength and threshold, the spherize's strength.
     {12119, true, false, {{S1, 0, 0, 100}, {S2, 1, -50, 50}}, FXP_NONE, 0, 0, 0, false, false},
     {12143, true, false, {{S1, 0, -100, 100}, NO_SLIDER}, FXP_NONE, 0, 0, 0, false, false},
+    // The spherical distortion's amount and mode, the oil paint's size and resolution switch.
+    {12141, false, false, {{S1, 0, -100, 100}, NO_SLIDER}, FXP_RADIO, 121, 1, 3, false, false},
+    {12167, false, false, {{S1, 0, 1, 9}, NO_SLIDER}, FXP_CHECK, 121, 1, 1, false, false},
 };
 
 }  // namespace
@@ -73,6 +77,10 @@ int32_t* CParamEffectDlg<Base>::Param(int index) const {
   if (auto* distort = dynamic_cast<CDistortEffect*>(this->effect)) return &distort->param[index];
   if (auto* block = dynamic_cast<CLinkedBlockEffect*>(this->effect))
     return index == 0 ? &block->horizontal : index == 1 ? &block->vertical : &block->link;
+  if (auto* sphere = dynamic_cast<CEffect12141*>(this->effect))
+    return index == 0 ? &sphere->amount : &sphere->mode;
+  if (auto* oil = dynamic_cast<CEffect12167*>(this->effect))
+    return index == 0 ? &oil->size : &oil->flag;
   static int32_t unused[3];
   return &unused[index];
 }
@@ -82,6 +90,8 @@ bool CParamEffectDlg<Base>::ResetDefaults() {
   if (auto* filter = dynamic_cast<CRowFilterEffect*>(this->effect)) return filter->ResetDefaults();
   if (auto* distort = dynamic_cast<CDistortEffect*>(this->effect)) return distort->ResetDefaults();
   if (auto* block = dynamic_cast<CLinkedBlockEffect*>(this->effect)) return block->ResetDefaults();
+  if (auto* sphere = dynamic_cast<CEffect12141*>(this->effect)) return sphere->ResetDefaults();
+  if (auto* oil = dynamic_cast<CEffect12167*>(this->effect)) return oil->ResetDefaults();
   return false;
 }
 

@@ -1,21 +1,17 @@
 #include "effects/dialogs/smear_dlg.h"
 
 #include "effects/descriptor_effects.h"
+#include "effects/dialogs/angle_ramp.h"
 #include "foundation/ui/slider.h"
-#include "foundation/units.h"
 #include "framework/wnd/data_exchange.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
-#include "platform/user/messages.h"
 #include "ui/controls/hue_ramp_item.h"
 #include "ui/controls/value_field.h"
-#include "ui/controls/value_field_api.h"
 
 namespace {
 
 constexpr int32_t STRENGTH_MIN = 1, AMOUNT_MIN = 0, PERCENT_MAX = 100;
-constexpr int ANGLE_MAX = 360;
-constexpr int ANGLE_DIGITS = 3;
 
 }  // namespace
 
@@ -30,14 +26,9 @@ void CEffectDlg12130::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL CEffectDlg12130::OnInitDialog() {
-  VfAttach(m_hWnd, FXD_SMEAR_ANGLE, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
-  VfSetLimits(m_hWnd, FXD_SMEAR_ANGLE, 0.0, ANGLE_MAX, smear->angle, nullptr, UNIT_PLAIN, 0, 1,
-              UNIT_PLAIN);
-  VfLimitText(m_hWnd, FXD_SMEAR_ANGLE, ANGLE_DIGITS);
-  VfSetRounding(m_hWnd, FXD_SMEAR_ANGLE, 0);
+  AngleFieldAndRampSetUp(m_hWnd, FXD_SMEAR_ANGLE, FXD_SMEAR_RAMP, smear->angle);
   SliderSetRange(m_hWnd, FXD_SMEAR_STRENGTH, STRENGTH_MIN, PERCENT_MAX, 1, smear->strength);
   SliderSetRange(m_hWnd, FXD_SMEAR_AMOUNT, AMOUNT_MIN, PERCENT_MAX, 1, smear->amount);
-  RampSetRange(m_hWnd, FXD_SMEAR_RAMP, 0, ANGLE_MAX, 1, smear->angle);
   CMaskedEffectDlg::OnInitDialog();
   UpdateData(FALSE);
   return TRUE;
@@ -56,7 +47,7 @@ void CEffectDlg12130::OnReset() {
   UpdateData(FALSE);
   SliderSetValue(m_hWnd, FXD_SMEAR_STRENGTH, smear->strength);
   SliderSetValue(m_hWnd, FXD_SMEAR_AMOUNT, smear->amount);
-  RampSetRange(m_hWnd, FXD_SMEAR_RAMP, 0, ANGLE_MAX, 1, smear->angle);
+  AngleRampShow(m_hWnd, FXD_SMEAR_RAMP, smear->angle);
   RequestPreview();
 }
 
@@ -72,7 +63,7 @@ BOOL CEffectDlg12130::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == FXD_SMEAR_ANGLE) {
     if (code == VFN_COMMITTED) {
       UpdateData(TRUE);
-      RampSetRange(m_hWnd, FXD_SMEAR_RAMP, 0, ANGLE_MAX, 1, smear->angle);
+      AngleRampShow(m_hWnd, FXD_SMEAR_RAMP, smear->angle);
       RequestPreview();
     }
     return TRUE;
@@ -81,10 +72,8 @@ BOOL CEffectDlg12130::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CEffectDlg12130::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (!header || header->idFrom != UINT_PTR(FXD_SMEAR_RAMP))
+  if (!AngleRampNotified(lParam, FXD_SMEAR_RAMP, &smear->angle))
     return CMaskedEffectDlg::OnNotify(wParam, lParam, result);
-  smear->angle = int32_t(header->code);
   UpdateData(FALSE);
   if (result) *result = 0;
   return TRUE;

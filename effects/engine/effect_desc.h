@@ -71,6 +71,8 @@ enum : int32_t {
   FX_ID_FIND_EDGES = 79,
   FX_ID_CONTOUR = 80,
   FX_ID_MEDIAN3 = 81,
+  FX_ID_OIL_PAINT = 34813,    // ID_FX_OIL_PAINT
+  FX_ID_BAND_FILTER = 34814,  // ID_FX_BAND_FILTER
 };
 
 // A progress report: (done, done, total, data); 0 asks the run to stop.

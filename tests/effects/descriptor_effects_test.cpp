@@ -380,25 +380,17 @@ constexpr int32_t kWidth = 300, kHeight = 280;
 // whole area, or each row of the source's tiles in it) from the factory's FxRun with the
 // class's bounds, put back into a copy of the source.
 ImagePtr Expected(const ClassCase& c, const Params& p, ImageHeader* source, const RectL& area) {
-  ImagePtr out = CopyOfImage(source);
   EffectDesc* desc = c.factory(source->type, p);
   EXPECT_NE(desc, nullptr);
   RectL whole;
   RectOfImage(&whole, source);
   const RectL bounds = c.wholeBounds ? whole : area;
-  const int32_t h = c.tiled ? source->tileHeight : RectHeight(area);
   FxRandomSeed(kSeed);
-  for (int32_t y = area.bottom; y <= area.top;) {
-    const int32_t top = c.tiled ? std::min(area.top, (y / h + 1) * h - 1) : area.top;
-    const RectL block = {area.x0, top, area.x1, y};
-    const int32_t bw = RectWidth(block), bh = RectHeight(block);
-    ImagePtr result(CreateImageLike(source, bw, bh));
-    const RectL at = {0, bh - 1, bw - 1, 0};
-    EXPECT_EQ(FxRun(result.get(), source, &at, &block, &bounds, desc, nullptr), FX_DONE);
-    EXPECT_TRUE(ImgComposite(nullptr, out.get(), block.x0, block.bottom, bw, bh, nullptr,
-                             result.get(), 0, 0, bw, bh, nullptr, 0));
-    y = top + 1;
-  }
+  ImagePtr out = ResultByBlocks(source, area, c.tiled, [&](ImageHeader* result,
+                                                           ImageHeader* from, const RectL& block) {
+    const RectL at = {0, RectHeight(block) - 1, RectWidth(block) - 1, 0};
+    EXPECT_EQ(FxRun(result, from, &at, &block, &bounds, desc, nullptr), FX_DONE);
+  });
   FxFree(desc);
   return out;
 }

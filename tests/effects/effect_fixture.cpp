@@ -12,6 +12,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/image_like.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "effects/effect_dialog.h"
@@ -294,6 +295,22 @@ int64_t EffectTest::RunDifferences(
                      masked ? std::vector<RectL>{first, second} : std::vector<RectL>{});
   Close(doc);
   return wrong;
+}
+
+ImagePtr ResultByBlocks(ImageHeader* source, const RectL& area, bool tiled, const BlockRun& run) {
+  ImagePtr out = CopyOfImage(source);
+  const int32_t h = tiled ? source->tileHeight : RectHeight(area);
+  for (int32_t y = area.bottom; y <= area.top;) {
+    const int32_t top = tiled ? std::min(area.top, (y / h + 1) * h - 1) : area.top;
+    const RectL block = {area.x0, top, area.x1, y};
+    const int32_t bw = RectWidth(block), bh = RectHeight(block);
+    ImagePtr result(CreateImageLike(source, bw, bh));
+    run(result.get(), source, block);
+    EXPECT_TRUE(ImgComposite(nullptr, out.get(), block.x0, block.bottom, bw, bh, nullptr,
+                             result.get(), 0, 0, bw, bh, nullptr, 0));
+    y = top + 1;
+  }
+  return out;
 }
 
 int EffectTest::ReplayHistory(CImageDocument* from, CImageDocument* target) {

@@ -17,6 +17,7 @@
 #include "effects/curve_shift_effect.h"
 #include "effects/descriptor_effects.h"
 #include "effects/distort_effects.h"
+#include "effects/engine_source_effects.h"
 #include "effects/level_effects.h"
 #include "effects/projection_effects.h"
 #include "effects/lighting_effects.h"
@@ -137,20 +138,20 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_EFFECT_FIRST + 11, Make<CGammaEffect>, RUN_MENU, CGammaEffect::CanApply},
     {CMD_ID_EFFECT_FIRST + 12, Make<CSolarizeEffect>, RUN_MENU, CSolarizeEffect::CanApply},
     // Effects that read a copy of the area.
-    {CMD_ID_EFFECT_FIRST + 13, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12107 (5216)
-    {CMD_ID_EFFECT_FIRST + 14, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12109 (5218)
+    {CMD_ID_EFFECT_FIRST + 13, Make<CEffect12107>, RUN_MENU, CEffect12107::CanApply},
+    {CMD_ID_EFFECT_FIRST + 14, Make<CEffect12109>, RUN_MENU, CEffect12109::CanApply},
     {CMD_ID_EFFECT_FIRST + 15, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12115 (7923)
     {CMD_ID_EFFECT_FIRST + 16, Make<CEffect12117>, RUN_MENU, CEffect12117::CanApply},
     {CMD_ID_EFFECT_FIRST + 17, Make<CEffect12135>, RUN_MENU, CLinkedBlockEffect::CanApply},
-    {CMD_ID_EFFECT_FIRST + 18, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12138 (5235)
-    {CMD_ID_EFFECT_FIRST + 19, nullptr, RUN_MENU, WaitsForItsClass},  // CNoiseEffect (5246)
+    {CMD_ID_EFFECT_FIRST + 18, Make<CEffect12138>, RUN_MENU, CEffect12138::CanApply},
+    {CMD_ID_EFFECT_FIRST + 19, Make<CNoiseEffect>, RUN_MENU, CNoiseEffect::CanApply},
     {CMD_ID_EFFECT_FIRST + 20, Make<CEffect12126>, RUN_MENU, CLinkedBlockEffect::CanApply},
-    {CMD_ID_EFFECT_FIRST + 21, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12141 (5249)
+    {CMD_ID_EFFECT_FIRST + 21, Make<CEffect12141>, RUN_MENU, CEffect12141::CanApply},
     {CMD_ID_EFFECT_FIRST + 22, Make<CEffect12128>, RUN_MENU, CLinkedBlockEffect::CanApply},
-    {CMD_ID_EFFECT_FIRST + 23, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12129 (7900)
-    {CMD_ID_EFFECT_FIRST + 24, nullptr, RUN_MENU, WaitsForItsClass},  // CWindowEffect12165 (7914)
-    {CMD_ID_EFFECT_FIRST + 25, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12167 (7918)
-    {CMD_ID_EFFECT_FIRST + 26, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12179 (7946)
+    {CMD_ID_EFFECT_FIRST + 23, Make<CEffect12129>, RUN_MENU, CEffect12129::CanApply},
+    {CMD_ID_EFFECT_FIRST + 24, Make<CWindowEffect12165>, RUN_MENU, CWindowEffect12165::CanApply},
+    {CMD_ID_EFFECT_FIRST + 25, Make<CEffect12167>, RUN_MENU, CEffect12167::CanApply},
+    {CMD_ID_EFFECT_FIRST + 26, Make<CEffect12179>, RUN_MENU, CEffect12179::CanApply},
     {CMD_ID_EFFECT_FIRST + 27, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12170 (7926)
     {CMD_ID_EFFECT_FIRST + 28, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12139 (7929)
     // Effects of the masked area.
@@ -169,7 +170,7 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_EFFECT_FIRST + 41, Make<CEffect12143>, RUN_MENU, CEffect12143::CanApply},
     {CMD_ID_EFFECT_FIRST + 42, Make<CEffect12142>, RUN_MENU, CEffect12142::CanApply},
     {CMD_ID_EFFECT_FIRST + 43, Make<CEffect12168>, RUN_MENU, CWholeBoundsEffect::CanApply},
-    {CMD_ID_EFFECT_FIRST + 44, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12169 (7920)
+    {CMD_ID_EFFECT_FIRST + 44, Make<CEffect12169>, RUN_MENU, CEffect12169::CanApply},
     {CMD_ID_EFFECT_FIRST + 45, Make<CEffect12145>, RUN_MENU, CEffect12145::CanApply},
     {CMD_ID_EFFECT_FIRST + 46, Make<CEffect12144>, RUN_MENU, CWholeBoundsEffect::CanApply},
     // The engine's window filters and neighbourhood tables.

@@ -9,6 +9,7 @@
 #include "document/docclass/image_document.h"
 #include "effects/dialogs/param_dlgs.h"
 #include "effects/distort_effects.h"
+#include "effects/engine_source_effects.h"
 #include "effects/filter_classes.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
@@ -59,6 +60,8 @@ const Case CASES[] = {
     {12128, Make<CEffect12128>, {{120, 1, 100}, {121, 1, 100}}, {20, 20, 0}},
     {12119, Make<CEffect12119>, {{120, 0, 100}, {121, -50, 50}}, {100, 45}},
     {12143, Make<CEffect12143>, {{120, -100, 100}}, {100}},
+    {12141, Make<CEffect12141>, {{120, -100, 100}}, {25, 0}},
+    {12167, Make<CEffect12167>, {{120, 1, 9}}, {3, 1}},
 };
 
 CEffectDlg* DialogOf(HWND dialog) {
@@ -68,6 +71,8 @@ CEffectDlg* DialogOf(HWND dialog) {
 int32_t* ParamOf(CEffectDlg* dialog, int index) {
   if (auto* f = dynamic_cast<CRowFilterEffect*>(dialog->effect)) return &f->param[index];
   if (auto* d = dynamic_cast<CDistortEffect*>(dialog->effect)) return &d->param[index];
+  if (auto* e = dynamic_cast<CEffect12141*>(dialog->effect)) return index ? &e->mode : &e->amount;
+  if (auto* e = dynamic_cast<CEffect12167*>(dialog->effect)) return index ? &e->flag : &e->size;
   auto* b = dynamic_cast<CLinkedBlockEffect*>(dialog->effect);
   return index == 0 ? &b->horizontal : index == 1 ? &b->vertical : &b->link;
 }
@@ -165,21 +170,24 @@ TEST_F(ParamTest, LinksCopyTheFirstValueAndModeClicksAskOnlyForAChange) {
     Click(dialog, IDCANCEL);
   });
   RunCommand(new CWindowEffect12154(doc), RUN_INTERACTIVE);
-  WhenTheDialogRuns([&](HWND dialog) {
-    CEffectDlg* dlg = DialogOf(dialog);
-    Click(dialog, FXD_RESET);
-    Serve();
-    dlg->pending = 0;
-    Click(dialog, 121);  // the selected button
-    EXPECT_EQ(dlg->pending, 0);
-    CheckRadioButton(dialog, 121, 123, 122);
-    Click(dialog, 122);
-    EXPECT_EQ(dlg->pending, 1);
-    EXPECT_EQ(*ParamOf(dlg, 1), 1);
-    Serve();
-    Click(dialog, IDCANCEL);
-  });
-  RunCommand(new CTableEffect12136(doc), RUN_INTERACTIVE);
+  // A click of the selected mode asks for nothing.
+  for (CCommand* (*make)(CImageDocument*) : {Make<CTableEffect12136>, Make<CEffect12141>}) {
+    WhenTheDialogRuns([&](HWND dialog) {
+      CEffectDlg* dlg = DialogOf(dialog);
+      Click(dialog, FXD_RESET);
+      Serve();
+      dlg->pending = 0;
+      Click(dialog, 121);  // the selected button
+      EXPECT_EQ(dlg->pending, 0);
+      CheckRadioButton(dialog, 121, 123, 122);
+      Click(dialog, 122);
+      EXPECT_EQ(dlg->pending, 1);
+      EXPECT_EQ(*ParamOf(dlg, 1), 1);
+      Serve();
+      Click(dialog, IDCANCEL);
+    });
+    RunCommand(make(doc), RUN_INTERACTIVE);
+  }
   WhenTheDialogRuns([&](HWND dialog) {
     Click(dialog, FXD_RESET);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 120)));

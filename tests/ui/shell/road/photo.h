@@ -41,17 +41,20 @@ inline bool WritePhoto(const std::string& path, int width, int height) {
   return converted == 0;
 }
 
-// Where the screen shows the photo's top-left 8 x 8 pixels; {-1, -1} when nowhere.
-inline POINT FindPhoto(const Surface& screen, int width, int height) {
+// Where the screen shows the photo's top-left corner, found by the 8 x 8 pixels from `block`
+// (the corner's own by default; another where something covers the corner); {-1, -1} when
+// nowhere.
+inline POINT FindPhoto(const Surface& screen, int width, int height, POINT block = {0, 0}) {
   auto at = [&](int sx, int sy) {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x)
-        if ((SurfaceRow(screen, sy + y)[sx + x] & 0xFFFFFF) != PhotoPixel(x, y, width, height))
+        if ((SurfaceRow(screen, sy + y)[sx + x] & 0xFFFFFF) !=
+            PhotoPixel(block.x + x, block.y + y, width, height))
           return false;
     return true;
   };
   for (int y = 0; y + 8 <= screen.height; ++y)
     for (int x = 0; x + 8 <= screen.width; ++x)
-      if (at(x, y)) return {x, y};
+      if (at(x, y)) return {x - block.x, y - block.y};
   return {-1, -1};
 }

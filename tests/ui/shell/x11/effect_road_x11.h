@@ -71,17 +71,16 @@ inline long AreaDifferences(POINT at, int width, int height, const std::vector<u
 // The part of the document the frame shows whole, from its top-left corner.
 inline constexpr int EFFECT_AREA_WIDTH = 320, EFFECT_AREA_HEIGHT = 240;
 
-// `limner photo.png` (width x height) in a fresh root named `name`; the effect's menu row by
-// `keys`; `act` in its dialog titled `title`, given the dialog's rectangle; Enter: the document
-// area shows the top-left part of `expected`, Save As writes a PNG that ImageMagick reads back as
+// `limner photo.png` (width x height) in the fresh root `root`; the effect's menu row by `keys`;
+// `act` in its dialog titled `title`, given the dialog's rectangle; Enter: the document area
+// shows the top-left part of `expected`, Save As writes a PNG that ImageMagick reads back as
 // `expected`, and Ctrl+Z gives the photo again. Fatal failures end the road.
-inline void EffectDialogRoad(const char* name, int width, int height,
-                             const std::vector<std::string>& keys, const char* title,
-                             const std::function<void(const RECT& dialog)>& act,
-                             const std::vector<uint32_t>& expected) {
+inline void EffectDialogRoadIn(const std::filesystem::path& root, int width, int height,
+                               const std::vector<std::string>& keys, const char* title,
+                               const std::function<void(const RECT& dialog)>& act,
+                               const std::vector<uint32_t>& expected) {
   namespace fs = std::filesystem;
   ASSERT_EQ(expected.size(), size_t(width) * height);
-  const fs::path root = FreshRoot(name);
   ASSERT_TRUE(WriteForegroundSettings(root / "config"));
   ASSERT_TRUE(WritePhoto((root / "photo.png").string(), width, height));
   const pid_t limner = Start(root, {(root / "photo.png").string()});
@@ -132,6 +131,14 @@ inline void EffectDialogRoad(const char* name, int width, int height,
   ASSERT_NE(WaitForFocusedWindow("^Limner$"), 0u) << "the question to save";
   ASSERT_EQ(Keys({"n"}), 0);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
+}
+
+// The same road in a fresh root named `name`.
+inline void EffectDialogRoad(const char* name, int width, int height,
+                             const std::vector<std::string>& keys, const char* title,
+                             const std::function<void(const RECT& dialog)>& act,
+                             const std::vector<uint32_t>& expected) {
+  EffectDialogRoadIn(FreshRoot(name), width, height, keys, title, act, expected);
 }
 
 }  // namespace road

@@ -1,0 +1,271 @@
+#include "effects/engine/band_filter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "effects/engine/fx_helpers.h"
+#include "effects/engine/fx_jobs.h"
+#include "effects/engine/fx_progress.h"
+#include "raster/image.h"
+#include "raster/transfer.h"
+
+namespace {
+
+using Complex = std::complex<double>;
+
+struct FreeBlock {
+  void operator()(void* block) const { FxFreeBlock(block); }
+};
+using Block = std::unique_ptr<void, FreeBlock>;
+
+// Parameter words.
+enum { INNER = 0, OUTER = 1, GAIN_A = 2, GAIN_B = 3, GAIN_C = 4, PREVIEW = 5 };
+
+constexpr uint32_t DIRECT = 0xC0000;  // straight into the pixels, no mask or transparency
+constexpr int32_t GROUP = 16;         // rows or columns a job transforms
+
+// One run: the bounds' pixels, the plane being filtered and the gains.
+struct Band {
+  const uint8_t* pixels;  // the bounds, rows from the bottom
+  int32_t stride;
+  int32_t bpp;
+  int32_t type;
+  int32_t width, height;  // of the bounds
+  int32_t pw, ph;         // of the extension
+  Complex* plane;         // ph rows of pw
+  int32_t first, second;  // the channels in the real and the imaginary part; -1 luminance
+  bool filter;            // gains applied; else the forward transform only
+  double gain[3];
+  int64_t inner2, outer2;
+  uint8_t* out;  // the filtered bounds, laid out as `pixels`
+  int32_t pass;
+};
+
+int32_t Mirror(int32_t i, int32_t n) { return i < n ? i : 2 * n - 1 - i; }
+
+double Sample(const Band& b, int32_t channel, int32_t x, int32_t y) {
+  const uint8_t* p = b.pixels + int64_t{y} * b.stride + int64_t{x} * b.bpp;
+  return channel < 0 ? FxPixelLuminance(p, b.type) : p[channel];
+}
+
+// The signed frequency of index k of n.
+int64_t Signed(int32_t k, int32_t n) { return k < n / 2 ? k : k - n; }
+
+double Gain(const Band& b, int32_t ku, int32_t kv) {
+  if (!ku && !kv) return 1.0;
+  const int64_t u = Signed(ku, b.pw), v = Signed(kv, b.ph);
+  const int64_t rho2 = u * u + v * v;
+  return rho2 < b.inner2 ? b.gain[0] : rho2 <= b.outer2 ? b.gain[1] : b.gain[2];
+}
+
+// Pass 0: the rows of the bounds filled and transformed (the mirrored rows copied from
+// theirs). Pass 1: the columns transformed, scaled and (filtering) transformed back. Pass 2:
+// the rows of the bounds transformed back into the output.
+int BandJob(const FxJobRun* job, int32_t index, EffectDesc*, FxProgress* progress) {
+  const Band& b = *static_cast<const Band*>(job->data);
+  FxKernelProgress k;
+  FxKernelBegin(&k, progress, 1);
+  if (b.pass == 1) {
+    const int32_t c0 = index * GROUP, n = std::min(GROUP, b.pw - c0);
+    Complex* base = b.plane + c0;
+    FxFourier(base, b.ph, b.pw, n, false);
+    if (b.filter) {
+      for (int32_t kv = 0; kv < b.ph; ++kv)
+        for (int32_t i = 0; i < n; ++i) base[int64_t{kv} * b.pw + i] *= Gain(b, c0 + i, kv);
+      FxFourier(base, b.ph, b.pw, n, true);
+    }
+    return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
+  }
+  const int32_t y0 = index * GROUP, y1 = std::min(b.height, y0 + GROUP);
+  const double scale = 1.0 / (double(b.pw) * b.ph);
+  for (int32_t y = y0; y < y1; ++y) {
+    Complex* row = b.plane + int64_t{y} * b.pw;
+    if (b.pass == 0) {
+      for (int32_t x = 0; x < b.pw; ++x) {
+        const int32_t sx = Mirror(x, b.width);
+        row[x] = {Sample(b, b.first, sx, y), b.second >= 0 ? Sample(b, b.second, sx, y) : 0.0};
+      }
+      FxFourier(row, b.pw, 1, 1, false);
+      // The mirrored row that is this row's.
+      if (const int32_t m = 2 * b.height - 1 - y; m < b.ph)
+        std::memcpy(b.plane + int64_t{m} * b.pw, row, sizeof(Complex) * size_t(b.pw));
+      continue;
+    }
+    FxFourier(row, b.pw, 1, 1, true);
+    uint8_t* out = b.out + int64_t{y} * b.stride;
+    for (int32_t x = 0; x < b.width; ++x) {
+      out[int64_t{x} * b.bpp + b.first] = FxClampByte(int32_t(std::lround(row[x].real() * scale)));
+      if (b.second >= 0)
+        out[int64_t{x} * b.bpp + b.second] =
+            FxClampByte(int32_t(std::lround(row[x].imag() * scale)));
+    }
+  }
+  return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
+}
+
+// The passes over the plane, each a bracket unit of the run's progress.
+int RunPasses(Band& b, EffectDesc* desc, FxProgress* progress, FxProgressBlock* block) {
+  const int32_t rowJobs = (b.height + GROUP - 1) / GROUP, columnJobs = (b.pw + GROUP - 1) / GROUP;
+  for (int32_t pass = 0; pass < (b.filter ? 3 : 2); ++pass) {
+    b.pass = pass;
+    const int32_t count = pass == 1 ? columnJobs : rowJobs;
+    FxJobRun run = {desc, progress, count, count, BandJob, nullptr, &b};
+    if (const int result = FxRunJobs(&run)) return result;
+    if (!FxProgressStep(block, 1)) return FX_CANCELLED;
+  }
+  return FX_DONE;
+}
+
+// The centred log spectrum of the plane's forward transform as a grey image.
+ImageHeader* Spectrum(const Band& b, int32_t resolution) {
+  double largest = 0;
+  for (int32_t kv = 0; kv < b.ph; ++kv)
+    for (int32_t ku = 0; ku < b.pw; ++ku)
+      if (ku || kv) largest = std::max(largest, std::abs(b.plane[int64_t{kv} * b.pw + ku]));
+  const double top = std::log1p(largest);
+  const int32_t stride = FxStride(b.pw, 1);
+  std::vector<uint8_t> rows(size_t(stride) * b.ph);
+  for (int32_t y = 0; y < b.ph; ++y) {
+    const int32_t kv = (y + b.ph / 2) % b.ph;
+    for (int32_t x = 0; x < b.pw; ++x) {
+      const int32_t ku = (x + b.pw / 2) % b.pw;
+      const double m = std::abs(b.plane[int64_t{kv} * b.pw + ku]);
+      rows[size_t(y) * stride + x] =
+          top > 0 ? FxClampByte(int32_t(std::lround(255 * std::log1p(m) / top))) : 0;
+    }
+  }
+  ImageHeader* image =
+      ImgCreate(IMG_GRAY8, b.pw, b.ph, resolution, resolution, IMG_STORE_STRIP, nullptr, nullptr);
+  if (image && !ImgWriteRect(image, 0, 0, b.pw, b.ph, stride, rows.data(), DIRECT)) {
+    ImgFree(image);
+    image = nullptr;
+  }
+  return image;
+}
+
+}  // namespace
+
+int32_t FxBandFilterSide(int32_t n) {
+  int32_t side = 1;
+  while (side < n + 1) side *= 2;
+  return side;
+}
+
+void FxFourier(Complex* data, int32_t n, int64_t step, int32_t batch, bool inverse) {
+  for (int32_t i = 1, j = 0; i < n; ++i) {
+    int32_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j |= bit;
+    if (i < j)
+      for (int32_t b = 0; b < batch; ++b) std::swap(data[i * step + b], data[j * step + b]);
+  }
+  const double sign = inverse ? 1.0 : -1.0;
+  for (int32_t len = 2; len <= n; len *= 2) {
+    const int32_t half = len / 2;
+    for (int32_t t = 0; t < half; ++t) {
+      const double angle = sign * 2 * std::numbers::pi * t / len;
+      const Complex w(std::cos(angle), std::sin(angle));
+      for (int32_t start = 0; start < n; start += len) {
+        Complex* a = data + (start + t) * step;
+        Complex* c = data + (start + t + half) * step;
+        for (int32_t b = 0; b < batch; ++b) {
+          const Complex v = c[b] * w;
+          c[b] = a[b] - v;
+          a[b] += v;
+        }
+      }
+    }
+  }
+}
+
+EffectDesc* FxCreateBandFilter(int32_t type, int32_t inner, int32_t outer, int32_t gainA,
+                               int32_t gainB, int32_t gainC, ImageHeader** preview,
+                               int32_t previewFlag) {
+  EffectDesc* desc = FxCreate(FX_ID_BAND_FILTER, type);
+  if (!desc) return nullptr;
+  desc->param[INNER] = inner;
+  desc->param[OUTER] = outer;
+  desc->param[GAIN_A] = std::clamp(gainA, 0, 100);
+  desc->param[GAIN_B] = std::clamp(gainB, 0, 100);
+  desc->param[GAIN_C] = std::clamp(gainC, 0, 100);
+  desc->param[PREVIEW] = previewFlag && preview ? 1 : 0;
+  desc->owned = preview;  // the caller's (FX_OWN_NONE)
+  desc->wholeImage = FxBandFilterImage;
+  return desc;
+}
+
+int FxBandFilterImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect,
+                      const RectL* srcRect, const RectL* bounds, EffectDesc* desc,
+                      FxProgress* progress) {
+  RectL whole, area;
+  RectOfImage(&whole, dst);
+  if (!RectIntersect(&area, dstRect, &whole) || RectIsEmpty(bounds)) return FX_DONE;
+  Band b = {};
+  b.type = desc->type;
+  b.bpp = desc->bytesPerPixel;
+  b.width = RectWidth(*bounds);
+  b.height = RectHeight(*bounds);
+  b.pw = FxBandFilterSide(b.width);
+  b.ph = FxBandFilterSide(b.height);
+  b.stride = FxStride(b.width, b.bpp);
+  b.gain[0] = desc->param[GAIN_A] / 100.0;
+  b.gain[1] = desc->param[GAIN_B] / 100.0;
+  b.gain[2] = desc->param[GAIN_C] / 100.0;
+  b.inner2 = int64_t{desc->param[INNER]} * desc->param[INNER];
+  b.outer2 = int64_t{desc->param[OUTER]} * desc->param[OUTER];
+  const size_t bytes = size_t(b.stride) * b.height;
+  const Block pixels(FxAlloc(bytes)), out(FxAlloc(bytes));
+  const Block plane(FxAlloc(sizeof(Complex) * size_t(b.pw) * b.ph));
+  if (!pixels || !out || !plane) return FX_NO_MEMORY;
+  b.pixels = static_cast<uint8_t*>(pixels.get());
+  b.out = static_cast<uint8_t*>(out.get());
+  b.plane = static_cast<Complex*>(plane.get());
+  ImgReadRequest read = {src, bounds->x0, bounds->bottom, b.width, b.height,
+                         static_cast<uint8_t*>(pixels.get())};
+  if (!ImgReadRect(&read)) return FX_NO_MEMORY;
+  const bool preview = desc->param[PREVIEW] != 0;
+  const int32_t packs = (b.bpp + 1) / 2;
+  FxProgressPrepare(progress);
+  FxProgressBlock block;
+  FxProgressBegin(&block, progress, 1, 3 * packs + (preview ? 2 : 0));
+  int result = FX_DONE;
+  // Two channels a transform, as its real and imaginary parts: the gains are the same at
+  // opposite frequencies, so the two stay apart.
+  b.filter = true;
+  for (int32_t pack = 0; pack < packs && !result; ++pack) {
+    b.first = 2 * pack;
+    b.second = 2 * pack + 1 < b.bpp ? 2 * pack + 1 : -1;
+    result = RunPasses(b, desc, progress, &block);
+  }
+  if (!result && preview) {
+    b.filter = false;
+    b.first = b.second = -1;
+    result = RunPasses(b, desc, progress, &block);
+    auto** slot = static_cast<ImageHeader**>(desc->owned);
+    ImgFree(*slot);
+    *slot = result ? nullptr : Spectrum(b, src->resolutionX);
+    if (!result && !*slot) result = FX_NO_MEMORY;
+  }
+  FxProgressEnd(&block, progress);
+  if (result) return result;
+  // The destination from the filtered bounds, source positions held to them.
+  const int32_t dx = srcRect->x0 - dstRect->x0, dy = srcRect->bottom - dstRect->bottom;
+  const int32_t aw = RectWidth(area), ah = RectHeight(area), astride = FxStride(aw, b.bpp);
+  std::vector<uint8_t> rows(size_t(astride) * ah);
+  for (int32_t j = 0; j < ah; ++j) {
+    const int32_t sy = std::clamp(area.bottom + j + dy, bounds->bottom, bounds->top);
+    for (int32_t i = 0; i < aw; ++i) {
+      const int32_t sx = std::clamp(area.x0 + i + dx, bounds->x0, bounds->x1);
+      std::memcpy(&rows[size_t(j) * astride + size_t(i) * b.bpp],
+                  b.out + size_t(sy - bounds->bottom) * b.stride + size_t(sx - bounds->x0) * b.bpp,
+                  size_t(b.bpp));
+    }
+  }
+  return ImgWriteRect(dst, area.x0, area.bottom, aw, ah, astride, rows.data(), DIRECT)
+             ? FX_DONE
+             : FX_NO_MEMORY;
+}
