@@ -80,13 +80,3 @@ bool EffectResetFields(const EffectParam* params, EffectFields fields) {
   }
   return changed;
 }
-
-void EffectLoadColour(UINT key, ColorRec* out, const ColorRec& def) {
-  const std::string section = Section();
-  IniGetColor(section.c_str(), ResLoadString(key), out, &def);
-}
-
-void EffectSaveColour(UINT key, const ColorRec& colour) {
-  const std::string section = Section();
-  IniSetColor(section.c_str(), ResLoadString(key), &colour);
-}

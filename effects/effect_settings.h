@@ -42,6 +42,3 @@ void EffectLoadFields(const EffectParam* params, EffectFields fields);
 void EffectSaveFields(const EffectParam* params, EffectFields fields);
 bool EffectResetFields(const EffectParam* params, EffectFields fields);
 
-// A colour with its model under the key, or `def`; and saved so.
-void EffectLoadColour(UINT key, ColorRec* out, const ColorRec& def);
-void EffectSaveColour(UINT key, const ColorRec& colour);

@@ -5,6 +5,7 @@
 #include "automation/dispatch_ids.h"
 #include "effects/colour_effects.h"
 #include "effects/distort_effects.h"
+#include "effects/engine_source_effects.h"
 #include "effects/curve_shift_effect.h"
 #include "effects/descriptor_effects.h"
 #include "effects/level_effects.h"
@@ -24,6 +25,16 @@ std::function<CEffectCommand*(CImageDocument*)> Set(std::vector<int32_t> p) {
   return [p](CImageDocument* doc) {
     auto* command = new Effect(doc);
     for (size_t i = 0; i < p.size(); ++i) command->param[i] = p[i];
+    return command;
+  };
+}
+
+// A new command with the values `setup` gives its fields.
+template <class Effect, class Setup>
+std::function<CEffectCommand*(CImageDocument*)> Made(Setup setup) {
+  return [setup](CImageDocument* doc) {
+    auto* command = new Effect(doc);
+    setup(*command);
     return command;
   };
 }
@@ -256,6 +267,46 @@ const std::vector<EffectRowCase>& EffectRowCases() {
       {"cube face", {AUTO_ID_EFFECT_12171}, CubeFace},
       {"perspective", {AUTO_ID_EFFECT_12172}, Perspective},
       {"mesh warp", {AUTO_ID_MESH_BEGIN, AUTO_ID_MESH_NODE, AUTO_ID_MESH}, MeshWarp},
+      {"field lines", {AUTO_ID_EFFECT_12107}, Made<CEffect12107>([](CEffect12107& c) { c.mode = 1; })},
+      {"colour halftone", {AUTO_ID_EFFECT_12109}, Made<CEffect12109>([](CEffect12109& c) {
+         c.radius = 4;
+         c.angle1 = 10;
+         c.angle3 = 70;
+       })},
+      {"band filter", {AUTO_ID_EFFECT_12138}, Made<CEffect12138>([](CEffect12138& c) {
+         c.inner = 10;
+         c.outer = 40;
+         c.gainA = 50;
+         c.gainC = 140;
+       })},
+      {"noise", {AUTO_ID_NOISE}, Made<CNoiseEffect>([](CNoiseEffect& c) {
+         c.valueA = 60;
+         c.valueB = 40;
+         c.kind = 1;
+       }),
+       true},
+      {"spherical distortion", {AUTO_ID_EFFECT_12141}, Made<CEffect12141>([](CEffect12141& c) {
+         c.amount = 40;
+         c.mode = 1;
+       })},
+      {"soften and tint", {AUTO_ID_EFFECT_12129}, Made<CEffect12129>([](CEffect12129& c) {
+         c.tint = 60;
+         c.soften = 50;
+       })},
+      {"oil paint", {AUTO_ID_EFFECT_12167}, Made<CEffect12167>([](CEffect12167& c) { c.size = 4; })},
+      {"directional blur", {AUTO_ID_EFFECT_12169}, Made<CEffect12169>([](CEffect12169& c) {
+         c.length = 7;
+         c.angle = 30;
+       })},
+      {"spin and zoom blur", {AUTO_ID_EFFECT_12179}, Made<CEffect12179>([](CEffect12179& c) {
+         c.mode = 1;
+         c.amount = 8;
+       })},
+      {"relief", {AUTO_ID_WINDOW_EFFECT_12165}, Made<CWindowEffect12165>([](CWindowEffect12165& c) {
+         c.radius = 3;
+         c.angle = 45;
+         c.amount = 80;
+       })},
       {"lighting",
        {AUTO_ID_EFFECT_12115_BEGIN, AUTO_ID_EFFECT_12115_ELEMENT, AUTO_ID_EFFECT_12115},
        Lighting},

@@ -19,6 +19,7 @@
 #include "color/cms_context.h"
 #include "color/convert.h"
 #include "color/pal_kind.h"
+#include "color/pal_lookup.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "effects/descriptor_effects.h"
