@@ -64,6 +64,9 @@ inline constexpr DISPID AUTO_ID_CURVE_SHIFT = 310;        // runs the curve shif
 inline constexpr DISPID AUTO_ID_STEP_EFFECT_12173 = 279;
 inline constexpr DISPID AUTO_ID_STEP_EFFECT_12174 = 280;
 inline constexpr DISPID AUTO_ID_STEP_EFFECT_12175 = 281;
+// The recorded forms of the image-file effects: the file's path, then the values.
+inline constexpr DISPID AUTO_ID_EFFECT_12139 = 210;  // path, P, Q, A, B
+inline constexpr DISPID AUTO_ID_EFFECT_12170 = 225;  // path, A, D, B, C, mode, E
 
 // The recorded forms of the colour adjustments and level tables.
 inline constexpr DISPID AUTO_ID_BRIGHT_CONTRAST = 202;

@@ -10,6 +10,7 @@
 #include "effects/colour_methods.h"
 #include "effects/distort_methods.h"
 #include "effects/descriptor_methods.h"
+#include "effects/image_file_methods.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
 #include "effects/user_kernel_effect.h"
@@ -130,4 +131,5 @@ void EffectsRegisterMethods() {
   ColourEffectsRegisterMethods();
   DistortEffectsRegisterMethods();
   DescriptorEffectsRegisterMethods();
+  ImageFileEffectsRegisterMethods();
 }

@@ -172,7 +172,8 @@ int32_t Bilinear(const PictureMaps& m, const Tap& x, const Tap& y) {
 int32_t Brightness(const PictureMaps& m, const AxisSample& x, const AxisSample& y) {
   const auto along = [&](const Tap& ty) {
     const int32_t own = Bilinear(m, x.own, ty);
-    return x.weight == 256 ? own * 256 : own * x.weight + Bilinear(m, x.before, ty) * (256 - x.weight);
+    if (x.weight == 256) return own * 256;
+    return own * x.weight + Bilinear(m, x.before, ty) * (256 - x.weight);
   };
   const int32_t own = along(y.own);
   if (y.weight == 256) return (own + 128) >> 8;

@@ -222,7 +222,8 @@ Bytes DisplaceReference(const Displace& d, const Bytes& src, const Picture& p) {
       const int64_t sy = int64_t{y} * 256 + int64_t{pixel[1] - 128} * d.B * d.h / 100;
       uint8_t* o = &out[(size_t(y) * d.w + x) * bpp];
       if (d.type == IMG_PALETTED) {
-        *o = uint8_t(at(Edge(FloorDiv(sx + 128, 256), d.w, d.Q), Edge(FloorDiv(sy + 128, 256), d.h, d.Q), 0));
+        *o = uint8_t(at(Edge(FloorDiv(sx + 128, 256), d.w, d.Q),
+                        Edge(FloorDiv(sy + 128, 256), d.h, d.Q), 0));
         continue;
       }
       const int32_t x0 = FloorDiv(sx, 256), y0 = FloorDiv(sy, 256);
@@ -283,7 +284,8 @@ TEST(PictureEffects, DisplacementShiftsByItsRedAndGreen) {
 TEST(PictureEffects, PalettedImagesKeepOnlyTheirOwnIndices) {
   const int32_t w = 70, h = 50;
   Bytes src(size_t(w) * h);
-  for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t((i * 7 + i / w) % 3 == 0 ? 3 : i % 2 ? 7 : 200);
+  for (size_t i = 0; i < src.size(); ++i)
+    src[i] = uint8_t((i * 7 + i / w) % 3 == 0 ? 3 : i % 2 ? 7 : 200);
   DescPtr desc = MakeDisplace({IMG_PALETTED, w, h, 1, 0, 35, 45}, RandomPicture(11, 9, 1));
   const Bytes out = Applied(desc.get(), IMG_PALETTED, w, h, src, 16);
   EXPECT_EQ(std::set<uint8_t>(out.begin(), out.end()), (std::set<uint8_t>{3, 7, 200}));
