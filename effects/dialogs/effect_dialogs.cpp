@@ -6,6 +6,7 @@
 #include "effects/dialogs/distort_dlgs.h"
 #include "effects/dialogs/image_view_ctl.h"
 #include "effects/dialogs/param_dlgs.h"
+#include "effects/dialogs/picture_dlgs.h"
 #include "effects/effect_dialog.h"
 #include "platform/user/dialog.h"
 #include "ui/shell/shell_classes.h"
@@ -27,6 +28,7 @@ int EffectDialogRun(CEffectCommand* command, UINT templateId) {
   if (HistogramDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (DistortDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (DescriptorDialogModal(command, templateId, &answer)) return ResultOf(answer);
+  if (PictureDialogModal(command, templateId, &answer)) return ResultOf(answer);
   const ParamDialogRow* row = ParamDialogRowOf(templateId);
   if (!row) return FX_DIALOG_CANCEL;
   if (row->masked) {

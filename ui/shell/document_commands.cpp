@@ -17,6 +17,7 @@
 #include "effects/curve_shift_effect.h"
 #include "effects/descriptor_effects.h"
 #include "effects/distort_effects.h"
+#include "effects/image_file_effects.h"
 #include "effects/level_effects.h"
 #include "effects/linked_block_effects.h"
 #include "effects/step_list_effect.h"
@@ -149,8 +150,8 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_EFFECT_FIRST + 24, nullptr, RUN_MENU, WaitsForItsClass},  // CWindowEffect12165 (7914)
     {CMD_ID_EFFECT_FIRST + 25, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12167 (7918)
     {CMD_ID_EFFECT_FIRST + 26, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12179 (7946)
-    {CMD_ID_EFFECT_FIRST + 27, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12170 (7926)
-    {CMD_ID_EFFECT_FIRST + 28, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12139 (7929)
+    {CMD_ID_EFFECT_FIRST + 27, Make<CEffect12170>, RUN_MENU, CEffect12170::CanApply},
+    {CMD_ID_EFFECT_FIRST + 28, Make<CEffect12139>, RUN_MENU, CEffect12139::CanApply},
     // Effects of the masked area.
     {CMD_ID_EFFECT_FIRST + 29, Make<CEffect12103>, RUN_MENU, CEffect12103::CanApply},
     {CMD_ID_EFFECT_FIRST + 30, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12171 (7921)
