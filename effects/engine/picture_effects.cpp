@@ -6,6 +6,7 @@
 
 #include "effects/engine/fx_helpers.h"
 #include "effects/engine/fx_pixels.h"
+#include "effects/engine/fx_run.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 // Parameter words.
 enum { STRENGTH = 0, SCALE = 1, SHIFT_X = 2, SHIFT_Y = 3, SEAM = 4, MODE = 5 };
-enum { STRETCH = 0, WRAP = 1, AMOUNT_X = 2, AMOUNT_Y = 3, REACH_X = 4, REACH_Y = 5 };
+enum { STRETCH = 0, WRAP = 1, AMOUNT_X = 2, AMOUNT_Y = 3, REACH_Y = 4 };
 
 // The work area of the texture's column samples.
 constexpr int COLUMNS = 0;
@@ -264,40 +265,58 @@ inline int32_t Edge(int32_t i, int32_t extent, bool wrap) {
   return r < 0 ? r + extent : r;
 }
 
-// The largest shift in whole pixels a strength and a reach (the largest |r - 128|) give over
+// The largest shift in whole pixels a strength and a reach (the largest |g - 128|) give over
 // an extent, with a pixel for the bilinear neighbour.
 int32_t ShiftReach(int32_t reach, int32_t amount, int32_t extent) {
   return int32_t((int64_t{reach} * amount * extent / 100) >> 8) + 2;
 }
 
-// The source a block needs: grown by the largest shifts within the bounds, or, where a wrapped
-// position may reach across, the bounds' whole extent on that axis.
+// The source a block needs: the bounds' whole width over the block's rows grown by the largest
+// shift within the bounds, or, where a wrapped position may reach across, the bounds' whole
+// height. The blocks of a row of tiles thus share one rect, which the runner reads once for
+// them.
 void DisplaceMapping(const EffectDesc* desc, const RectL* area, const RectL* bounds, RectL* out) {
-  const int32_t dx = ShiftReach(desc->param[REACH_X], desc->param[AMOUNT_X], RectWidth(*bounds));
   const int32_t dy =
       ShiftReach(desc->param[REACH_Y], desc->param[AMOUNT_Y], RectHeight(*bounds));
-  FxGrowWithin(area, bounds, dx, dy, out);
-  if (!desc->param[WRAP]) return;
-  if (area->x0 - dx < bounds->x0 || area->x1 + dx > bounds->x1) {
-    out->x0 = bounds->x0;
-    out->x1 = bounds->x1;
-  }
-  if (area->bottom - dy < bounds->bottom || area->top + dy > bounds->top) {
+  FxGrowWithin(area, bounds, 0, dy, out);
+  out->x0 = bounds->x0;
+  out->x1 = bounds->x1;
+  if (desc->param[WRAP] &&
+      (area->bottom - dy < bounds->bottom || area->top + dy > bounds->top)) {
     out->bottom = bounds->bottom;
     out->top = bounds->top;
   }
 }
 
+// The shift of each map value over an extent in 1/256 pixel: (v - 128) x amount x extent / 100.
+void ShiftTable(int32_t amount, int32_t extent, int32_t* out) {
+  for (int32_t v = 0; v < 256; ++v) out[v] = int32_t(int64_t{v - 128} * amount * extent / 100);
+}
+
+// The work area of the displacement's map columns.
+constexpr int MAP_COLUMNS = 0;
+
 template <int32_t bpp, bool nearest>
 int DisplacePixels(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width,
                    int32_t height, const uint8_t* src, int32_t srcStride, const RectL& b,
-                   FxProgress* progress, const EffectDesc* desc) {
+                   FxProgress* progress, EffectDesc* desc) {
   const PictureMaps& m = MapsOf(desc);
   const int32_t W = RectWidth(b), H = RectHeight(b);
   const bool stretch = desc->param[STRETCH] != 0, wrap = desc->param[WRAP] != 0;
-  const int64_t ax = int64_t{desc->param[AMOUNT_X]} * W, ay = int64_t{desc->param[AMOUNT_Y]} * H;
-  // The source addressed from the bounds' corner.
+  int32_t shiftX[256], shiftY[256];
+  ShiftTable(desc->param[AMOUNT_X], W, shiftX);
+  ShiftTable(desc->param[AMOUNT_Y], H, shiftY);
+  // The map column under each column of the block.
+  auto* columns = static_cast<int32_t*>(FxScratch(desc, MAP_COLUMNS, int64_t{width} * 4));
+  if (!columns) return FX_NO_MEMORY;
+  for (int32_t i = 0; i < width; ++i) {
+    const int32_t lx = x + i - b.x0;
+    columns[i] = stretch ? std::clamp(FloorDiv(int64_t{lx} * m.width, W), 0, m.width - 1)
+                         : Edge(lx, m.width, true);
+  }
+  // The source addressed from the bounds' corner; the last positions inside, in 1/256 pixel.
   const uint8_t* origin = src + int64_t{b.bottom} * srcStride + int64_t{b.x0} * bpp;
+  const int64_t lastX = int64_t{W - 1} * 256, lastY = int64_t{H - 1} * 256;
   FxKernelProgress k;
   FxKernelBegin(&k, progress, uint32_t(height));
   for (int32_t j = 0; j < height; ++j) {
@@ -308,23 +327,37 @@ int DisplacePixels(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_
     const uint8_t* greens = m.second + int64_t{py} * m.width;
     uint8_t* out = dst + int64_t{j} * dstStride;
     for (int32_t i = 0; i < width; ++i, out += bpp) {
-      const int32_t lx = x + i - b.x0;
-      const int32_t px = stretch
-                             ? std::clamp(FloorDiv(int64_t{lx} * m.width, W), 0, m.width - 1)
-                             : Edge(lx, m.width, true);
-      const int64_t sx = int64_t{lx} * 256 + (reds[px] - 128) * ax / 100;
-      const int64_t sy = int64_t{ly} * 256 + (greens[px] - 128) * ay / 100;
+      const int32_t px = columns[i];
+      const int64_t sx = int64_t{x + i - b.x0} * 256 + shiftX[reds[px]];
+      const int64_t sy = int64_t{ly} * 256 + shiftY[greens[px]];
       if constexpr (nearest) {
-        const int32_t ix = Edge(FloorDiv(sx + 128, 256), W, wrap);
-        const int32_t iy = Edge(FloorDiv(sy + 128, 256), H, wrap);
+        const int32_t ix = Edge(int32_t((sx + 128) >> 8), W, wrap);
+        const int32_t iy = Edge(int32_t((sy + 128) >> 8), H, wrap);
         out[0] = origin[int64_t{iy} * srcStride + ix];
         continue;
       }
-      const int32_t fx = int32_t(sx & 255), fy = int32_t(sy & 255);
-      const int32_t x0 = FloorDiv(sx, 256), y0 = FloorDiv(sy, 256);
-      const uint8_t* r0 = origin + int64_t{Edge(y0, H, wrap)} * srcStride;
-      const uint8_t* r1 = origin + int64_t{Edge(y0 + 1, H, wrap)} * srcStride;
-      const int32_t c0 = Edge(x0, W, wrap) * bpp, c1 = Edge(x0 + 1, W, wrap) * bpp;
+      const uint8_t *r0, *r1;
+      int32_t c0, c1, fx, fy;
+      if (wrap) {
+        const int32_t x0 = int32_t(sx >> 8), y0 = int32_t(sy >> 8);
+        fx = int32_t(sx & 255);
+        fy = int32_t(sy & 255);
+        r0 = origin + int64_t{Edge(y0, H, true)} * srcStride;
+        r1 = origin + int64_t{Edge(y0 + 1, H, true)} * srcStride;
+        c0 = Edge(x0, W, true) * bpp;
+        c1 = Edge(x0 + 1, W, true) * bpp;
+      } else {
+        // Held to the edge: a position past it reads the edge pixel alone.
+        const int64_t hx = std::clamp<int64_t>(sx, 0, lastX);
+        const int64_t hy = std::clamp<int64_t>(sy, 0, lastY);
+        const int32_t x0 = int32_t(hx >> 8), y0 = int32_t(hy >> 8);
+        fx = int32_t(hx & 255);
+        fy = int32_t(hy & 255);
+        r0 = origin + int64_t{y0} * srcStride;
+        r1 = r0 + (y0 < H - 1 ? srcStride : 0);
+        c0 = x0 * bpp;
+        c1 = c0 + (x0 < W - 1 ? bpp : 0);
+      }
       for (int32_t c = 0; c < bpp; ++c) {
         const int32_t bottom = r0[c0 + c] * (256 - fx) + r0[c1 + c] * fx;
         const int32_t top = r1[c0 + c] * (256 - fx) + r1[c1 + c] * fx;
@@ -354,6 +387,46 @@ int DisplaceRows(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t 
       return DisplacePixels<1, false>(dst, dstStride, x, y, width, height, src, srcStride,
                                       *bounds, progress, desc);
   }
+}
+
+// The whole run: a tiled source's rows that the area needs (DisplaceMapping) read once into a
+// strip, which every block then reads in place, in place of each thread reading them again
+// for every block.
+int DisplaceImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, const RectL* srcRect,
+                  const RectL* bounds, EffectDesc* desc, FxProgress* progress) {
+  EffectDesc blocks = *desc;
+  blocks.wholeImage = nullptr;
+  blocks.sourceBuffer = blocks.maskBuffer = nullptr;
+  blocks.sourceCapacity = blocks.maskCapacity = 0;
+  for (FxScratchBlock& s : blocks.scratch) s = {};
+  if (ImgIsStrip(src)) {
+    const int result = FxRun(dst, src, dstRect, srcRect, bounds, &blocks, progress);
+    FxReleaseBuffers(&blocks);
+    return result;
+  }
+  RectL needed;
+  DisplaceMapping(desc, srcRect, bounds, &needed);
+  const int32_t w = RectWidth(needed), h = RectHeight(needed);
+  const int32_t stride = FxStride(w, desc->bytesPerPixel);
+  auto* pixels = static_cast<uint8_t*>(FxAlloc(size_t(stride) * size_t(h)));
+  ImageHeader* strip =
+      !pixels ? nullptr
+      : src->type == IMG_PALETTED
+          ? ImgWrapBufferPaletted(src->palette, w, h, 8, 1, 72, 72, pixels)
+          : ImgWrapBuffer(src->type, w, h, 72, 72, pixels);
+  ImgReadRequest read = {src, needed.x0, needed.bottom, w, h, pixels};
+  int result = FX_NO_MEMORY;
+  if (strip && strip->rowBytes == stride && ImgReadRect(&read)) {
+    // The strip's pixel (0, 0) is the source's (needed.x0, needed.bottom).
+    RectL from = *srcRect, within = *bounds;
+    RectOffset(&from, -needed.x0, -needed.bottom);
+    RectOffset(&within, -needed.x0, -needed.bottom);
+    result = FxRun(dst, strip, dstRect, &from, &within, &blocks, progress);
+  }
+  FxReleaseBuffers(&blocks);
+  ImgFree(strip);
+  FxFreeBlock(pixels);
+  return result;
 }
 
 bool Displaces(int32_t type) { return Textures(type) || type == IMG_PALETTED; }
@@ -421,9 +494,9 @@ EffectDesc* FxCreateDisplace(int32_t type, int32_t stretch, int32_t wrap, int32_
   p[WRAP] = std::clamp(wrap, 0, 1);
   p[AMOUNT_X] = std::clamp(amountX, 0, 100);
   p[AMOUNT_Y] = std::clamp(amountY, 0, 100);
-  p[REACH_X] = ReachOf(maps->first, count);
   p[REACH_Y] = ReachOf(maps->second, count);
   desc->mapping = DisplaceMapping;
   desc->rowKernel = DisplaceRows;
+  desc->wholeImage = DisplaceImage;
   return desc;
 }
