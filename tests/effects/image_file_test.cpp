@@ -4,9 +4,6 @@
 // the document holds the factory's FxRun over the composite on every type at 1 and 8 threads
 // and through a document mask; Undo and Redo byte for byte; a replayed call makes the same
 // pixels.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -30,8 +27,7 @@
 #include "raster/workers.h"
 #include "tests/effects/effect_fixture.h"
 #include "tests/foundation/memory/memory_ceiling.h"
-
-extern char** environ;
+#include "tests/tool_run.h"
 
 namespace fx_test {
 namespace {
@@ -64,14 +60,7 @@ class ImageFileEffects : public EffectTest {
     const std::string path = (scratch_ / name).string();
     args.insert(args.begin(), "convert");
     args.push_back(path);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    int status = -1;
-    if (posix_spawnp(&pid, "convert", nullptr, nullptr, argv.data(), environ) == 0)
-      waitpid(pid, &status, 0);
-    EXPECT_EQ(status, 0) << name;
+    EXPECT_EQ(RunTool(args), 0) << name;
     return path;
   }
   // The recorded path of the newest history entry.
