@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "effects/engine/fx_helpers.h"
+#include "effects/engine/fx_jobs.h"
 #include "effects/engine/fx_pixels.h"
+#include "effects/engine/fx_prefetch.h"
 #include "effects/engine/fx_run.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
@@ -293,8 +295,21 @@ void ShiftTable(int32_t amount, int32_t extent, int32_t* out) {
   for (int32_t v = 0; v < 256; ++v) out[v] = int32_t(int64_t{v - 128} * amount * extent / 100);
 }
 
-// The work area of the displacement's map columns.
-constexpr int MAP_COLUMNS = 0;
+// The work areas of the displacement: the map columns, and a row's taps.
+constexpr int MAP_COLUMNS = 0, ROW_TAPS = 1;
+// How many pixels ahead a row's reads are asked for.
+constexpr int32_t TAP_AHEAD = 32;
+
+// Where a pixel of the displacement reads: its first source pixel's offset from the bounds'
+// corner, the offsets of the pixel to the right and the row above (0 at an edge held), and the
+// weights of those out of 256.
+struct SourceTap {
+  int64_t at;
+  int64_t up;
+  int32_t right;
+  int32_t fx;
+  int32_t fy;
+};
 
 template <int32_t bpp, bool nearest>
 int DisplacePixels(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width,
@@ -308,7 +323,9 @@ int DisplacePixels(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_
   ShiftTable(desc->param[AMOUNT_Y], H, shiftY);
   // The map column under each column of the block.
   auto* columns = static_cast<int32_t*>(FxScratch(desc, MAP_COLUMNS, int64_t{width} * 4));
-  if (!columns) return FX_NO_MEMORY;
+  auto* taps = static_cast<SourceTap*>(
+      FxScratch(desc, ROW_TAPS, int64_t{width} * int64_t{sizeof(SourceTap)}));
+  if (!columns || !taps) return FX_NO_MEMORY;
   for (int32_t i = 0; i < width; ++i) {
     const int32_t lx = x + i - b.x0;
     columns[i] = stretch ? std::clamp(FloorDiv(int64_t{lx} * m.width, W), 0, m.width - 1)
@@ -336,14 +353,17 @@ int DisplacePixels(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_
         out[0] = origin[int64_t{iy} * srcStride + ix];
         continue;
       }
-      const uint8_t *r0, *r1;
-      int32_t c0, c1, fx, fy;
+      // Where the pixel reads, gathered for the row first, so that the reads of many pixels
+      // are under way at once.
+      int64_t r0, r1;
+      int32_t c0, c1;
+      SourceTap& t = taps[i];
       if (wrap) {
         const int32_t x0 = int32_t(sx >> 8), y0 = int32_t(sy >> 8);
-        fx = int32_t(sx & 255);
-        fy = int32_t(sy & 255);
-        r0 = origin + int64_t{Edge(y0, H, true)} * srcStride;
-        r1 = origin + int64_t{Edge(y0 + 1, H, true)} * srcStride;
+        t.fx = int32_t(sx & 255);
+        t.fy = int32_t(sy & 255);
+        r0 = int64_t{Edge(y0, H, true)} * srcStride;
+        r1 = int64_t{Edge(y0 + 1, H, true)} * srcStride;
         c0 = Edge(x0, W, true) * bpp;
         c1 = Edge(x0 + 1, W, true) * bpp;
       } else {
@@ -351,17 +371,34 @@ int DisplacePixels(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_
         const int64_t hx = std::clamp<int64_t>(sx, 0, lastX);
         const int64_t hy = std::clamp<int64_t>(sy, 0, lastY);
         const int32_t x0 = int32_t(hx >> 8), y0 = int32_t(hy >> 8);
-        fx = int32_t(hx & 255);
-        fy = int32_t(hy & 255);
-        r0 = origin + int64_t{y0} * srcStride;
+        t.fx = int32_t(hx & 255);
+        t.fy = int32_t(hy & 255);
+        r0 = int64_t{y0} * srcStride;
         r1 = r0 + (y0 < H - 1 ? srcStride : 0);
         c0 = x0 * bpp;
         c1 = c0 + (x0 < W - 1 ? bpp : 0);
       }
-      for (int32_t c = 0; c < bpp; ++c) {
-        const int32_t bottom = r0[c0 + c] * (256 - fx) + r0[c1 + c] * fx;
-        const int32_t top = r1[c0 + c] * (256 - fx) + r1[c1 + c] * fx;
-        out[c] = uint8_t((bottom * (256 - fy) + top * fy + 32768) >> 16);
+      t.at = r0 + c0;
+      t.up = r1 - r0;
+      t.right = c1 - c0;
+    }
+    if constexpr (!nearest) {
+      out = dst + int64_t{j} * dstStride;
+      for (int32_t i = 0; i < width; ++i, out += bpp) {
+        if (i + TAP_AHEAD < width) {
+          const SourceTap& ahead = taps[i + TAP_AHEAD];
+          FxPrefetchLine(origin + ahead.at);
+          FxPrefetchLine(origin + ahead.at + ahead.up);
+        }
+        const SourceTap& t = taps[i];
+        const uint8_t* p0 = origin + t.at;
+        const uint8_t* p1 = p0 + t.up;
+        const int32_t fx = t.fx, fy = t.fy;
+        for (int32_t c = 0; c < bpp; ++c) {
+          const int32_t bottom = p0[c] * (256 - fx) + p0[t.right + c] * fx;
+          const int32_t top = p1[c] * (256 - fx) + p1[t.right + c] * fx;
+          out[c] = uint8_t((bottom * (256 - fy) + top * fy + 32768) >> 16);
+        }
       }
     }
     if (!FxKernelAt(&k, uint32_t(j + 1))) return FX_CANCELLED;
@@ -389,6 +426,33 @@ int DisplaceRows(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t 
   }
 }
 
+// The rect of a tiled source read into rows of `stride` bytes, bands of rows on the worker
+// pool; false when a read fails.
+struct StripRead {
+  ImageHeader* src;
+  RectL rect;
+  uint8_t* pixels;
+  int32_t stride;
+};
+constexpr int32_t STRIP_BAND = 64;
+
+int ReadBand(const FxJobRun* run, int32_t index, EffectDesc*, FxProgress*) {
+  const auto& r = *static_cast<const StripRead*>(run->data);
+  const int32_t first = index * STRIP_BAND;
+  const int32_t rows = std::min(STRIP_BAND, RectHeight(r.rect) - first);
+  ImgReadRequest read = {r.src, r.rect.x0, r.rect.bottom + first, RectWidth(r.rect), rows,
+                         r.pixels + int64_t{first} * r.stride};
+  return ImgReadRect(&read) ? FX_DONE : FX_LOCK_FAILED;
+}
+
+bool ReadStrip(ImageHeader* src, const RectL& rect, uint8_t* pixels, int32_t stride,
+               EffectDesc* desc) {
+  StripRead r = {src, rect, pixels, stride};
+  const FxJobRun run = {desc, nullptr, (RectHeight(rect) + STRIP_BAND - 1) / STRIP_BAND, 0,
+                        ReadBand, nullptr, &r};
+  return FxRunJobs(&run) == FX_DONE;
+}
+
 // The whole run: a tiled source's rows that the area needs (DisplaceMapping) read once into a
 // strip, which every block then reads in place, in place of each thread reading them again
 // for every block.
@@ -414,9 +478,8 @@ int DisplaceImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, cons
       : src->type == IMG_PALETTED
           ? ImgWrapBufferPaletted(src->palette, w, h, 8, 1, 72, 72, pixels)
           : ImgWrapBuffer(src->type, w, h, 72, 72, pixels);
-  ImgReadRequest read = {src, needed.x0, needed.bottom, w, h, pixels};
   int result = FX_NO_MEMORY;
-  if (strip && strip->rowBytes == stride && ImgReadRect(&read)) {
+  if (strip && strip->rowBytes == stride && ReadStrip(src, needed, pixels, stride, &blocks)) {
     // The strip's pixel (0, 0) is the source's (needed.x0, needed.bottom).
     RectL from = *srcRect, within = *bounds;
     RectOffset(&from, -needed.x0, -needed.bottom);
