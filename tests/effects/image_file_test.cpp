@@ -19,7 +19,6 @@
 #include "effects/image_file_effects.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
-#include "io/import/filter_layer.h"
 #include "platform/ole/variant.h"
 #include "raster/composite/composite.h"
 #include "raster/image.h"
@@ -38,12 +37,10 @@ class ImageFileEffects : public EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    ASSERT_EQ(FilterLayerInit(nullptr), 1);
     scratch_ = fs::temp_directory_path() / ("limner-picture-" + std::to_string(getpid()));
     fs::create_directories(scratch_);
   }
   void TearDown() override {
-    FilterLayerExit();
     ImgWorkersSetCount(0);
     std::error_code error;
     fs::remove_all(scratch_, error);
