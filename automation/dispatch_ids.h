@@ -69,6 +69,9 @@ inline constexpr DISPID AUTO_ID_EFFECT_12117 = 251;  // centre x, y, amount, sty
 inline constexpr DISPID AUTO_ID_STEP_EFFECT_12173 = 279;
 inline constexpr DISPID AUTO_ID_STEP_EFFECT_12174 = 280;
 inline constexpr DISPID AUTO_ID_STEP_EFFECT_12175 = 281;
+// The recorded forms of the image-file effects: the file's path, then the values.
+inline constexpr DISPID AUTO_ID_EFFECT_12139 = 210;  // path, P, Q, A, B
+inline constexpr DISPID AUTO_ID_EFFECT_12170 = 225;  // path, A, D, B, C, mode, E
 
 // The recorded forms of the four-corner effects: the cube face, the quadrilateral, and the mesh
 // (its size, each node, the run).

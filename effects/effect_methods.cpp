@@ -13,6 +13,7 @@
 #include "effects/projection_methods.h"
 #include "effects/lighting_methods.h"
 #include "effects/engine_source_methods.h"
+#include "effects/image_file_methods.h"
 #include "effects/linked_block_effects.h"
 #include "effects/table_effects.h"
 #include "effects/user_kernel_effect.h"
@@ -136,4 +137,5 @@ void EffectsRegisterMethods() {
   ProjectionEffectsRegisterMethods();
   LightingEffectsRegisterMethods();
   EngineSourceEffectsRegisterMethods();
+  ImageFileEffectsRegisterMethods();
 }

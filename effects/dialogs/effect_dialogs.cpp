@@ -10,6 +10,7 @@
 #include "effects/dialogs/image_view_ctl.h"
 #include "effects/dialogs/param_dlgs.h"
 #include "effects/dialogs/projection_dlgs.h"
+#include "effects/dialogs/picture_dlgs.h"
 #include "effects/effect_dialog.h"
 #include "platform/user/dialog.h"
 #include "ui/shell/shell_classes.h"
@@ -35,6 +36,7 @@ int EffectDialogRun(CEffectCommand* command, UINT templateId) {
   if (ProjectionDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (GlowDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (BandFilterDialogModal(command, templateId, &answer)) return ResultOf(answer);
+  if (PictureDialogModal(command, templateId, &answer)) return ResultOf(answer);
   const ParamDialogRow* row = ParamDialogRowOf(templateId);
   if (!row) return FX_DIALOG_CANCEL;
   if (row->masked) {

@@ -24,6 +24,7 @@
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "foundation/shell_services.h"
+#include "io/import/filter_layer.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "raster/image.h"
@@ -239,6 +240,8 @@ void EffectTest::SetUp() {
   close(fd);
   settings_ = path;
   IniSetPathOverride(settings_.c_str(), 1);
+  // The image-file effects read their pictures through the filter layer.
+  ASSERT_EQ(FilterLayerInit(nullptr), 1);
   WNDCLASSA wc = {};
   wc.lpfnWndProc = JobWindowProc;
   wc.lpszClassName = "LimnerEffectJobs";
@@ -248,6 +251,7 @@ void EffectTest::SetUp() {
 }
 
 void EffectTest::TearDown() {
+  FilterLayerExit();
   PixelUndoTest::TearDown();
   IniSetPathOverride(settings_.c_str(), 0);
   std::remove(settings_.c_str());

@@ -2,7 +2,8 @@
 // fixture), a scripted dialog runner, one log of every message the effects show (warnings,
 // errors, notices, the fixed warning, the reporter's boxes) and of the progress reported, the
 // current colours, a settings file of each test's own, the replay of a history through the
-// automation server with the effects' method rows registered, and probe effects of every base over a descriptor that
+// automation server with the effects' method rows registered, the filter layer started, and
+// probe effects of every base over a descriptor that
 // inverts the bytes and counts its blocks and frees.
 #pragma once
 #include <atomic>

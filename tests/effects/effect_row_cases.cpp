@@ -6,6 +6,7 @@
 #include "effects/colour_effects.h"
 #include "effects/distort_effects.h"
 #include "effects/engine_source_effects.h"
+#include "effects/image_file_effects.h"
 #include "effects/curve_shift_effect.h"
 #include "effects/descriptor_effects.h"
 #include "effects/level_effects.h"
@@ -45,6 +46,17 @@ std::function<CEffectCommand*(CImageDocument*)> Sized(int32_t h, int32_t v) {
     auto* command = new Effect(doc);
     command->horizontal = h;
     command->vertical = v;
+    return command;
+  };
+}
+
+// An image-file effect on the settings' picture (the installation's first), with values.
+template <class Effect>
+std::function<CEffectCommand*(CImageDocument*)> Pictured(std::vector<int32_t> v) {
+  return [v](CImageDocument* doc) {
+    auto* command = new Effect(doc);
+    command->LoadSettings();
+    std::copy(v.begin(), v.end(), command->value);
     return command;
   };
 }
@@ -258,6 +270,8 @@ const std::vector<EffectRowCase>& EffectRowCases() {
       {"flow streaks", {AUTO_ID_EFFECT_12144}, FlowStreaks},
       {"cells", {AUTO_ID_EFFECT_12132}, Cells},
       {"bell blur", {AUTO_ID_EFFECT_12168}, BellBlur},
+      {"texture", {AUTO_ID_EFFECT_12170}, Pictured<CEffect12170>({80, 20, -10, 150, 30, 1})},
+      {"displace", {AUTO_ID_EFFECT_12139}, Pictured<CEffect12139>({30, 20, 1, 0})},
       {"curve shift",
        {AUTO_ID_CURVE_SHIFT_BEGIN, AUTO_ID_CURVE_SHIFT_ENTRY, AUTO_ID_CURVE_SHIFT},
        CurveShift},

@@ -18,6 +18,7 @@
 #include "effects/descriptor_effects.h"
 #include "effects/distort_effects.h"
 #include "effects/engine_source_effects.h"
+#include "effects/image_file_effects.h"
 #include "effects/level_effects.h"
 #include "effects/projection_effects.h"
 #include "effects/lighting_effects.h"
@@ -152,8 +153,8 @@ constexpr DocumentCommandRow ROWS[] = {
     {CMD_ID_EFFECT_FIRST + 24, Make<CWindowEffect12165>, RUN_MENU, CWindowEffect12165::CanApply},
     {CMD_ID_EFFECT_FIRST + 25, Make<CEffect12167>, RUN_MENU, CEffect12167::CanApply},
     {CMD_ID_EFFECT_FIRST + 26, Make<CEffect12179>, RUN_MENU, CEffect12179::CanApply},
-    {CMD_ID_EFFECT_FIRST + 27, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12170 (7926)
-    {CMD_ID_EFFECT_FIRST + 28, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12139 (7929)
+    {CMD_ID_EFFECT_FIRST + 27, Make<CEffect12170>, RUN_MENU, CEffect12170::CanApply},
+    {CMD_ID_EFFECT_FIRST + 28, Make<CEffect12139>, RUN_MENU, CEffect12139::CanApply},
     // Effects of the masked area.
     {CMD_ID_EFFECT_FIRST + 29, Make<CEffect12103>, RUN_MENU, CEffect12103::CanApply},
     {CMD_ID_EFFECT_FIRST + 30, Make<CEffect12171>, RUN_MENU, CEffect12171::CanApply},

@@ -52,7 +52,7 @@ const EffectRowCase ROWS[] = {
     {5232, WITH_PALETTE, true}, {5235, PIXELS, true}, {5246, PIXELS, true},
     {5247, WITH_PALETTE, true}, {5249, WITH_PALETTE, true}, {5251, WITH_PALETTE, true},
     {7900, PIXELS, true}, {7914, PIXELS, true}, {7918, T1 | T3 | T5 | T99, true},
-    {7946, PIXELS, true}, {7926, PIXELS, false}, {7929, WITH_PALETTE, false},
+    {7946, PIXELS, true}, {7926, PIXELS, true}, {7929, WITH_PALETTE, true},
     // The masked area.
     {5207, WITH_PALETTE, true}, {7921, WITH_PALETTE, true}, {7922, WITH_PALETTE, true},
     {5223, WITH_PALETTE, true}, {7925, PIXELS, false}, {5228, WITH_PALETTE, true},

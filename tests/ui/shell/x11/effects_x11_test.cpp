@@ -3,18 +3,21 @@
 // output over what the source pane shows; Enter puts it into the document, Save As writes it as a
 // PNG that ImageMagick reads back pixel for pixel, and Ctrl+Z gives the photo back. Blur, the
 // hue, saturation and lightness change (whose values come back at the next start), gamma,
-// levels (whose graph scaling comes back at the next start) and the twirl, whose angle comes
-// back at the next start.
+// levels (whose graph scaling comes back at the next start), the twirl, whose angle comes
+// back at the next start, and the texture on the installation's first picture, which it shows
+// again at the next start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "effects/engine/fx_run.h"
 #include "effects/engine/hue_sat_light.h"
 #include "effects/engine/level_tables.h"
+#include "effects/engine/picture_effects.h"
 #include "effects/engine/tone_tables.h"
 #include "effects/engine/twirl.h"
 #include "effects/engine/window_filter.h"
@@ -590,6 +593,83 @@ TEST(EffectsX11, TwirlAppliesUndoesAndRemembers) {
         [&](const Surface& s) { return SameSurface(Rows(s, slidersTop, BUTTON_ROWS), sliders); },
         &now))
         << "the sliders as the first run left them";
+  });
+}
+
+// A picture of the installation's folder of textures as an RGB strip; null when it cannot be
+// read.
+ImageHeader* InstalledTexture(const char* name, int side) {
+  const fs::path path = fs::path(LIMNER_RES_MODULE).parent_path() / "textures" / name;
+  const std::vector<uint32_t> pixels = road::FilePixels(path.string(), side, side);
+  ImageHeader* image = ImgCreate(IMG_RGB24, side, side, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
+  if (!image || pixels.size() != size_t(side) * side) return image;
+  std::vector<uint8_t> bytes(size_t(image->rowBytes) * side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const uint32_t c = pixels[size_t(y) * side + x];
+      uint8_t* p = bytes.data() + size_t(side - 1 - y) * image->rowBytes + size_t(x) * 3;
+      p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
+    }
+  ImgWriteRect(image, 0, 0, side, side, image->rowBytes, bytes.data(), 0);
+  return image;
+}
+
+TEST(EffectsX11, TextureFromThePictureFolder) {
+  constexpr const char* TITLE = "^Texture$";
+  // As the reviewed picture of the dialog shows them (effects/dialogs/dialog_12170), from the
+  // dialog's top-left corner: the thumbnail with the name under it.
+  constexpr RECT THUMBNAIL_AND_NAME = {424, 263, 552, 391};
+  const Picture photo = Photo();
+  ImageHeader* first = InstalledTexture("bricks.png", 256);
+  ASSERT_NE(first, nullptr);
+  const Picture textured =
+      EngineOutput(photo, FxCreateTexture(IMG_RGB24, 100, 100, 0, 0, 0, 0, first));
+  ImgFree(first);
+  ASSERT_EQ(textured.pixels.size(), photo.pixels.size());
+  const fs::path root = PhotoRoot("effects-x11-texture");
+  ASSERT_FALSE(root.empty());
+  unsigned long frame = 0;
+  POINT at;
+  const pid_t limner = StartOnPhoto(root, &frame, &at);
+  ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
+
+  // Effects, Distort, Texture: the dialog on the folder's first picture, its thumbnail and name
+  // read once they stand still.
+  ASSERT_EQ(road::Keys({"alt+c", "d", "x"}), 0);
+  const unsigned long dialog = road::WaitForFocusedWindow(TITLE);
+  ASSERT_NE(dialog, 0u);
+  // The thumbnail's pixels in a dialog's picture, rows from the top.
+  const auto thumbnail = [&](const Surface& s) {
+    const RECT& t = THUMBNAIL_AND_NAME;
+    std::vector<uint32_t> out;
+    for (int y = t.top; y < t.bottom && y < s.height; ++y)
+      for (int x = t.left; x < t.right && x < s.width; ++x) out.push_back(SurfaceRow(s, y)[x]);
+    return out;
+  };
+  // Read twice in a row: the same pixels both times, of the many colours of a picture.
+  const RECT box = road::WindowRect(dialog);
+  Surface shown, again;
+  std::vector<uint32_t> picture;
+  ASSERT_TRUE(DialogUntil(
+      dialog,
+      [&](const Surface& s) {
+        picture = thumbnail(s);
+        return std::set<uint32_t>(picture.begin(), picture.end()).size() > 16 &&
+               ReadScreen(box.left, box.top, s.width, s.height, &again) &&
+               thumbnail(again) == picture;
+      },
+      &shown));
+
+  // Enter applies it with that picture; Save As writes it; Ctrl+Z gives the photo again.
+  AppliesAndSaves({"Return"}, TITLE, textured, root, frame, at);
+  UndoesAndCloses(frame, at, limner);
+
+  // The next start: the dialog shows the same picture and name.
+  OpensAsLeft(root, {"alt+c", "d", "x"}, TITLE, [&](unsigned long again) {
+    Surface now;
+    EXPECT_TRUE(DialogUntil(
+        again, [&](const Surface& s) { return thumbnail(s) == picture; }, &now))
+        << "the picture and name of the first run";
   });
 }
 
