@@ -42,6 +42,8 @@ struct Band {
   double gain[3];
   int64_t inner2, outer2;
   uint8_t* out;  // the filtered bounds, laid out as `pixels`
+  const Complex* rowTwiddles;
+  const Complex* columnTwiddles;
   int32_t pass;
 };
 
@@ -62,22 +64,65 @@ double Gain(const Band& b, int32_t ku, int32_t kv) {
   return rho2 < b.inner2 ? b.gain[0] : rho2 <= b.outer2 ? b.gain[1] : b.gain[2];
 }
 
+// The butterflies spelled out: std::complex's product also guards against infinities, which
+// the factors and pixels never are.
+template <bool Single>
+void Transform(Complex* data, int32_t n, int64_t step, int32_t batch, const Complex* twiddles,
+               bool inverse) {
+  const int32_t lanes = Single ? 1 : batch;
+  for (int32_t i = 1, j = 0; i < n; ++i) {
+    int32_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j |= bit;
+    if (i < j)
+      for (int32_t b = 0; b < lanes; ++b) std::swap(data[i * step + b], data[j * step + b]);
+  }
+  auto* d = reinterpret_cast<double*>(data);
+  const double sign = inverse ? -1.0 : 1.0;
+  for (int32_t len = 2; len <= n; len *= 2) {
+    const int32_t half = len / 2, stride = n / len;
+    for (int32_t start = 0; start < n; start += len) {
+      for (int32_t t = 0; t < half; ++t) {
+        const double wr = twiddles[t * stride].real(), wi = sign * twiddles[t * stride].imag();
+        double* a = d + 2 * (start + t) * step;
+        double* c = d + 2 * (start + t + half) * step;
+        for (int32_t b = 0; b < 2 * lanes; b += 2) {
+          const double vr = c[b] * wr - c[b + 1] * wi, vi = c[b] * wi + c[b + 1] * wr;
+          c[b] = a[b] - vr;
+          c[b + 1] = a[b + 1] - vi;
+          a[b] += vr;
+          a[b + 1] += vi;
+        }
+      }
+    }
+  }
+}
+
 // Pass 0: the rows of the bounds filled and transformed (the mirrored rows copied from
 // theirs). Pass 1: the columns transformed, scaled and (filtering) transformed back. Pass 2:
 // the rows of the bounds transformed back into the output.
-int BandJob(const FxJobRun* job, int32_t index, EffectDesc*, FxProgress* progress) {
+int BandJob(const FxJobRun* job, int32_t index, EffectDesc* desc, FxProgress* progress) {
   const Band& b = *static_cast<const Band*>(job->data);
   FxKernelProgress k;
   FxKernelBegin(&k, progress, 1);
   if (b.pass == 1) {
+    // The group's columns side by side in a work area: in the plane their rows lie a power of
+    // two apart, which the caches cannot hold together.
     const int32_t c0 = index * GROUP, n = std::min(GROUP, b.pw - c0);
+    auto* group = static_cast<Complex*>(FxScratch(desc, 0, int64_t{b.ph} * n * 16));
+    if (!group) return FX_NO_MEMORY;
     Complex* base = b.plane + c0;
-    FxFourier(base, b.ph, b.pw, n, false);
+    const size_t bytes = sizeof(Complex) * size_t(n);
+    for (int32_t kv = 0; kv < b.ph; ++kv)
+      std::memcpy(group + int64_t{kv} * n, base + int64_t{kv} * b.pw, bytes);
+    FxFourier(group, b.ph, n, n, b.columnTwiddles, false);
     if (b.filter) {
       for (int32_t kv = 0; kv < b.ph; ++kv)
-        for (int32_t i = 0; i < n; ++i) base[int64_t{kv} * b.pw + i] *= Gain(b, c0 + i, kv);
-      FxFourier(base, b.ph, b.pw, n, true);
+        for (int32_t i = 0; i < n; ++i) group[int64_t{kv} * n + i] *= Gain(b, c0 + i, kv);
+      FxFourier(group, b.ph, n, n, b.columnTwiddles, true);
     }
+    for (int32_t kv = 0; kv < b.ph; ++kv)
+      std::memcpy(base + int64_t{kv} * b.pw, group + int64_t{kv} * n, bytes);
     return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
   }
   const int32_t y0 = index * GROUP, y1 = std::min(b.height, y0 + GROUP);
@@ -89,13 +134,13 @@ int BandJob(const FxJobRun* job, int32_t index, EffectDesc*, FxProgress* progres
         const int32_t sx = Mirror(x, b.width);
         row[x] = {Sample(b, b.first, sx, y), b.second >= 0 ? Sample(b, b.second, sx, y) : 0.0};
       }
-      FxFourier(row, b.pw, 1, 1, false);
+      FxFourier(row, b.pw, 1, 1, b.rowTwiddles, false);
       // The mirrored row that is this row's.
       if (const int32_t m = 2 * b.height - 1 - y; m < b.ph)
         std::memcpy(b.plane + int64_t{m} * b.pw, row, sizeof(Complex) * size_t(b.pw));
       continue;
     }
-    FxFourier(row, b.pw, 1, 1, true);
+    FxFourier(row, b.pw, 1, 1, b.rowTwiddles, true);
     uint8_t* out = b.out + int64_t{y} * b.stride;
     for (int32_t x = 0; x < b.width; ++x) {
       out[int64_t{x} * b.bpp + b.first] = FxClampByte(int32_t(std::lround(row[x].real() * scale)));
@@ -155,31 +200,14 @@ int32_t FxBandFilterSide(int32_t n) {
   return side;
 }
 
-void FxFourier(Complex* data, int32_t n, int64_t step, int32_t batch, bool inverse) {
-  for (int32_t i = 1, j = 0; i < n; ++i) {
-    int32_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j |= bit;
-    if (i < j)
-      for (int32_t b = 0; b < batch; ++b) std::swap(data[i * step + b], data[j * step + b]);
-  }
-  const double sign = inverse ? 1.0 : -1.0;
-  for (int32_t len = 2; len <= n; len *= 2) {
-    const int32_t half = len / 2;
-    for (int32_t t = 0; t < half; ++t) {
-      const double angle = sign * 2 * std::numbers::pi * t / len;
-      const Complex w(std::cos(angle), std::sin(angle));
-      for (int32_t start = 0; start < n; start += len) {
-        Complex* a = data + (start + t) * step;
-        Complex* c = data + (start + t + half) * step;
-        for (int32_t b = 0; b < batch; ++b) {
-          const Complex v = c[b] * w;
-          c[b] = a[b] - v;
-          a[b] += v;
-        }
-      }
-    }
-  }
+void FxFourierTwiddles(int32_t n, Complex* out) {
+  for (int32_t k = 0; k < n / 2; ++k) out[k] = std::polar(1.0, -2 * std::numbers::pi * k / n);
+}
+
+void FxFourier(Complex* data, int32_t n, int64_t step, int32_t batch, const Complex* twiddles,
+               bool inverse) {
+  if (batch == 1) Transform<true>(data, n, step, 1, twiddles, inverse);
+  else Transform<false>(data, n, step, batch, twiddles, inverse);
 }
 
 EffectDesc* FxCreateBandFilter(int32_t type, int32_t inner, int32_t outer, int32_t gainA,
@@ -220,7 +248,13 @@ int FxBandFilterImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect,
   const size_t bytes = size_t(b.stride) * b.height;
   const Block pixels(FxAlloc(bytes)), out(FxAlloc(bytes));
   const Block plane(FxAlloc(sizeof(Complex) * size_t(b.pw) * b.ph));
-  if (!pixels || !out || !plane) return FX_NO_MEMORY;
+  const Block twiddles(FxAlloc(sizeof(Complex) * size_t(b.pw / 2 + b.ph / 2)));
+  if (!pixels || !out || !plane || !twiddles) return FX_NO_MEMORY;
+  auto* factors = static_cast<Complex*>(twiddles.get());
+  FxFourierTwiddles(b.pw, factors);
+  FxFourierTwiddles(b.ph, factors + b.pw / 2);
+  b.rowTwiddles = factors;
+  b.columnTwiddles = factors + b.pw / 2;
   b.pixels = static_cast<uint8_t*>(pixels.get());
   b.out = static_cast<uint8_t*>(out.get());
   b.plane = static_cast<Complex*>(plane.get());
@@ -251,6 +285,8 @@ int FxBandFilterImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect,
     if (!result && !*slot) result = FX_NO_MEMORY;
   }
   FxProgressEnd(&block, progress);
+  // The work areas go with the run.
+  FxReleaseBuffers(desc);
   if (result) return result;
   // The destination from the filtered bounds, source positions held to them.
   const int32_t dx = srcRect->x0 - dstRect->x0, dy = srcRect->bottom - dstRect->bottom;
