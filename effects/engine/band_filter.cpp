@@ -1,6 +1,7 @@
 #include "effects/engine/band_filter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -79,19 +80,57 @@ void Transform(Complex* data, int32_t n, int64_t step, int32_t batch, const Comp
   }
   auto* d = reinterpret_cast<double*>(data);
   const double sign = inverse ? -1.0 : 1.0;
-  for (int32_t len = 2; len <= n; len *= 2) {
-    const int32_t half = len / 2, stride = n / len;
-    for (int32_t start = 0; start < n; start += len) {
-      for (int32_t t = 0; t < half; ++t) {
-        const double wr = twiddles[t * stride].real(), wi = sign * twiddles[t * stride].imag();
-        double* a = d + 2 * (start + t) * step;
-        double* c = d + 2 * (start + t + half) * step;
+  const auto factor = [&](int32_t t, int32_t len, double* wr, double* wi) {
+    const Complex& w = twiddles[int64_t{t} * (n / len)];
+    *wr = w.real();
+    *wi = sign * w.imag();
+  };
+  int32_t len = 2;
+  // With an odd count of stages the first goes alone, the others two at a time.
+  if (std::countr_zero(uint32_t(n)) % 2) {
+    for (int32_t start = 0; start < n; start += 2) {
+      double* a = d + 2 * start * step;
+      double* c = d + 2 * (start + 1) * step;
+      for (int32_t b = 0; b < 2 * lanes; ++b) {
+        const double v = c[b];
+        c[b] = a[b] - v;
+        a[b] += v;
+      }
+    }
+    len = 4;
+  }
+  // Stages len and 2 len at once: the pairs (0, 1) and (2, 3) of each quarter-spaced four by
+  // the factor of len, then (0, 2) and (1, 3) by that of 2 len and the same turned a quarter.
+  for (; 2 * len <= n; len *= 4) {
+    const int32_t q = len / 2;
+    for (int32_t start = 0; start < n; start += 2 * len) {
+      for (int32_t t = 0; t < q; ++t) {
+        double w1r, w1i, w2r, w2i;
+        factor(t, len, &w1r, &w1i);
+        factor(t, 2 * len, &w2r, &w2i);
+        // The second stage's other factor: w2 times -i forward, times i inverse.
+        const double w3r = sign * w2i, w3i = -sign * w2r;
+        double* p0 = d + 2 * (start + t) * step;
+        double* p1 = p0 + 2 * q * step;
+        double* p2 = p1 + 2 * q * step;
+        double* p3 = p2 + 2 * q * step;
         for (int32_t b = 0; b < 2 * lanes; b += 2) {
-          const double vr = c[b] * wr - c[b + 1] * wi, vi = c[b] * wi + c[b + 1] * wr;
-          c[b] = a[b] - vr;
-          c[b + 1] = a[b + 1] - vi;
-          a[b] += vr;
-          a[b + 1] += vi;
+          const double x1r = p1[b] * w1r - p1[b + 1] * w1i, x1i = p1[b] * w1i + p1[b + 1] * w1r;
+          const double x3r = p3[b] * w1r - p3[b + 1] * w1i, x3i = p3[b] * w1i + p3[b + 1] * w1r;
+          const double s0r = p0[b] + x1r, s0i = p0[b + 1] + x1i;
+          const double s1r = p0[b] - x1r, s1i = p0[b + 1] - x1i;
+          const double s2r = p2[b] + x3r, s2i = p2[b + 1] + x3i;
+          const double s3r = p2[b] - x3r, s3i = p2[b + 1] - x3i;
+          const double u2r = s2r * w2r - s2i * w2i, u2i = s2r * w2i + s2i * w2r;
+          const double u3r = s3r * w3r - s3i * w3i, u3i = s3r * w3i + s3i * w3r;
+          p0[b] = s0r + u2r;
+          p0[b + 1] = s0i + u2i;
+          p2[b] = s0r - u2r;
+          p2[b + 1] = s0i - u2i;
+          p1[b] = s1r + u3r;
+          p1[b + 1] = s1i + u3i;
+          p3[b] = s1r - u3r;
+          p3[b + 1] = s1i - u3i;
         }
       }
     }
