@@ -40,6 +40,8 @@ struct Band {
   Complex* plane;         // ph rows of pw
   int32_t first, second;  // the channels in the real and the imaginary part; -1 luminance
   bool filter;            // gains applied; else the forward transform only
+  bool single;            // one channel: rows transformed in pairs, half the spectrum kept
+  int32_t columns;        // the columns transformed: pw, or pw / 2 + 1 for one channel
   double gain[3];
   int64_t inner2, outer2;
   uint8_t* out;  // the filtered bounds, laid out as `pixels`
@@ -147,7 +149,7 @@ int BandJob(const FxJobRun* job, int32_t index, EffectDesc* desc, FxProgress* pr
   if (b.pass == 1) {
     // The group's columns side by side in a work area: in the plane their rows lie a power of
     // two apart, which the caches cannot hold together.
-    const int32_t c0 = index * GROUP, n = std::min(GROUP, b.pw - c0);
+    const int32_t c0 = index * GROUP, n = std::min(GROUP, b.columns - c0);
     auto* group = static_cast<Complex*>(FxScratch(desc, 0, int64_t{b.ph} * n * 16));
     if (!group) return FX_NO_MEMORY;
     Complex* base = b.plane + c0;
@@ -191,13 +193,65 @@ int BandJob(const FxJobRun* job, int32_t index, EffectDesc* desc, FxProgress* pr
   return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
 }
 
+// The rows of one channel two at a time, as the real and imaginary parts of one transform.
+// Their spectra are even in their real and odd in their imaginary parts, so each is told from
+// the other, and of each only the frequencies 0 to pw / 2 are kept: those of the rest are
+// the conjugates (and so are the columns'). Pass 0 and pass 2 as in BandJob; a lone last row
+// goes with zeros.
+int RealRowsJob(const FxJobRun* job, int32_t index, EffectDesc*, FxProgress* progress) {
+  const Band& b = *static_cast<const Band*>(job->data);
+  FxKernelProgress k;
+  FxKernelBegin(&k, progress, 1);
+  const int32_t y0 = index * GROUP, y1 = std::min(b.height, y0 + GROUP), half = b.pw / 2;
+  const double scale = 1.0 / (double(b.pw) * b.ph);
+  for (int32_t y = y0; y < y1; y += 2) {
+    const bool pair = y + 1 < b.height;
+    Complex* row = b.plane + int64_t{y} * b.pw;
+    Complex* next = row + b.pw;
+    if (b.pass == 0) {
+      for (int32_t x = 0; x < b.pw; ++x) {
+        const int32_t sx = Mirror(x, b.width);
+        row[x] = {Sample(b, b.first, sx, y), pair ? Sample(b, b.first, sx, y + 1) : 0.0};
+      }
+      FxFourier(row, b.pw, 1, 1, b.rowTwiddles, false);
+      // From the low end up, each frequency's opposite is read before it is written.
+      for (int32_t u = 0; u <= half && pair; ++u) {
+        const Complex z = row[u], w = std::conj(row[(b.pw - u) % b.pw]);
+        row[u] = 0.5 * (z + w);
+        next[u] = Complex(0, -0.5) * (z - w);
+      }
+      for (int32_t r = y; r < y + (pair ? 2 : 1); ++r)
+        if (const int32_t m = 2 * b.height - 1 - r; m < b.ph)
+          std::memcpy(b.plane + int64_t{m} * b.pw, b.plane + int64_t{r} * b.pw,
+                      sizeof(Complex) * size_t(half + 1));
+      continue;
+    }
+    // The high frequencies from the low ones first, then the low ones joined in place.
+    for (int32_t u = half + 1; u < b.pw; ++u)
+      row[u] = std::conj(row[b.pw - u]) + (pair ? Complex(0, 1) * std::conj(next[b.pw - u]) : 0.0);
+    for (int32_t u = 0; u <= half && pair; ++u) row[u] += Complex(0, 1) * next[u];
+    FxFourier(row, b.pw, 1, 1, b.rowTwiddles, true);
+    for (int32_t r = 0; r < (pair ? 2 : 1); ++r) {
+      uint8_t* out = b.out + int64_t{y + r} * b.stride;
+      for (int32_t x = 0; x < b.width; ++x) {
+        const double v = r ? row[x].imag() : row[x].real();
+        out[int64_t{x} * b.bpp + b.first] = FxClampByte(int32_t(std::lround(v * scale)));
+      }
+    }
+  }
+  return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
+}
+
 // The passes over the plane, each a bracket unit of the run's progress.
 int RunPasses(Band& b, EffectDesc* desc, FxProgress* progress, FxProgressBlock* block) {
-  const int32_t rowJobs = (b.height + GROUP - 1) / GROUP, columnJobs = (b.pw + GROUP - 1) / GROUP;
+  b.columns = b.single ? b.pw / 2 + 1 : b.pw;
+  const int32_t rowJobs = (b.height + GROUP - 1) / GROUP;
+  const int32_t columnJobs = (b.columns + GROUP - 1) / GROUP;
   for (int32_t pass = 0; pass < (b.filter ? 3 : 2); ++pass) {
     b.pass = pass;
     const int32_t count = pass == 1 ? columnJobs : rowJobs;
-    FxJobRun run = {desc, progress, count, count, BandJob, nullptr, &b};
+    FxJobRun run = {desc, progress, count, count, b.single && pass != 1 ? RealRowsJob : BandJob,
+                    nullptr, &b};
     if (const int result = FxRunJobs(&run)) return result;
     if (!FxProgressStep(block, 1)) return FX_CANCELLED;
   }
@@ -312,10 +366,12 @@ int FxBandFilterImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect,
   for (int32_t pack = 0; pack < packs && !result; ++pack) {
     b.first = 2 * pack;
     b.second = 2 * pack + 1 < b.bpp ? 2 * pack + 1 : -1;
+    b.single = b.second < 0;
     result = RunPasses(b, desc, progress, &block);
   }
   if (!result && preview) {
     b.filter = false;
+    b.single = false;
     b.first = b.second = -1;
     result = RunPasses(b, desc, progress, &block);
     auto** slot = static_cast<ImageHeader**>(desc->owned);
