@@ -139,6 +139,28 @@ void Transform(Complex* data, int32_t n, int64_t step, int32_t batch, const Comp
   }
 }
 
+// `count` rows of the plane, `step` rows apart from `first`, transformed side by side in a
+// work area, a few at a time, so that each butterfly runs across them.
+bool TransformRows(const Band& b, EffectDesc* desc, Complex* first, int32_t step, int32_t count,
+                   bool inverse) {
+  constexpr int32_t LANES = 8;
+  auto* lanes = static_cast<Complex*>(FxScratch(desc, 1, int64_t{b.pw} * LANES * 16));
+  if (!lanes) return false;
+  for (int32_t r0 = 0; r0 < count; r0 += LANES) {
+    const int32_t n = std::min(LANES, count - r0);
+    for (int32_t r = 0; r < n; ++r) {
+      const Complex* row = first + int64_t{r0 + r} * step * b.pw;
+      for (int32_t x = 0; x < b.pw; ++x) lanes[int64_t{x} * n + r] = row[x];
+    }
+    FxFourier(lanes, b.pw, n, n, b.rowTwiddles, inverse);
+    for (int32_t r = 0; r < n; ++r) {
+      Complex* row = first + int64_t{r0 + r} * step * b.pw;
+      for (int32_t x = 0; x < b.pw; ++x) row[x] = lanes[int64_t{x} * n + r];
+    }
+  }
+  return true;
+}
+
 // Pass 0: the rows of the bounds filled and transformed (the mirrored rows copied from
 // theirs). Pass 1: the columns transformed, scaled and (filtering) transformed back. Pass 2:
 // the rows of the bounds transformed back into the output.
@@ -167,21 +189,27 @@ int BandJob(const FxJobRun* job, int32_t index, EffectDesc* desc, FxProgress* pr
     return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
   }
   const int32_t y0 = index * GROUP, y1 = std::min(b.height, y0 + GROUP);
-  const double scale = 1.0 / (double(b.pw) * b.ph);
-  for (int32_t y = y0; y < y1; ++y) {
-    Complex* row = b.plane + int64_t{y} * b.pw;
-    if (b.pass == 0) {
+  Complex* first = b.plane + int64_t{y0} * b.pw;
+  if (b.pass == 0) {
+    for (int32_t y = y0; y < y1; ++y) {
+      Complex* row = b.plane + int64_t{y} * b.pw;
       for (int32_t x = 0; x < b.pw; ++x) {
         const int32_t sx = Mirror(x, b.width);
         row[x] = {Sample(b, b.first, sx, y), b.second >= 0 ? Sample(b, b.second, sx, y) : 0.0};
       }
-      FxFourier(row, b.pw, 1, 1, b.rowTwiddles, false);
-      // The mirrored row that is this row's.
-      if (const int32_t m = 2 * b.height - 1 - y; m < b.ph)
-        std::memcpy(b.plane + int64_t{m} * b.pw, row, sizeof(Complex) * size_t(b.pw));
-      continue;
     }
-    FxFourier(row, b.pw, 1, 1, b.rowTwiddles, true);
+    if (!TransformRows(b, desc, first, 1, y1 - y0, false)) return FX_NO_MEMORY;
+    // The mirrored rows that are these rows'.
+    for (int32_t y = y0; y < y1; ++y)
+      if (const int32_t m = 2 * b.height - 1 - y; m < b.ph)
+        std::memcpy(b.plane + int64_t{m} * b.pw, b.plane + int64_t{y} * b.pw,
+                    sizeof(Complex) * size_t(b.pw));
+    return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
+  }
+  if (!TransformRows(b, desc, first, 1, y1 - y0, true)) return FX_NO_MEMORY;
+  const double scale = 1.0 / (double(b.pw) * b.ph);
+  for (int32_t y = y0; y < y1; ++y) {
+    const Complex* row = b.plane + int64_t{y} * b.pw;
     uint8_t* out = b.out + int64_t{y} * b.stride;
     for (int32_t x = 0; x < b.width; ++x) {
       out[int64_t{x} * b.bpp + b.first] = FxClampByte(int32_t(std::lround(row[x].real() * scale)));
@@ -198,22 +226,27 @@ int BandJob(const FxJobRun* job, int32_t index, EffectDesc* desc, FxProgress* pr
 // the other, and of each only the frequencies 0 to pw / 2 are kept: those of the rest are
 // the conjugates (and so are the columns'). Pass 0 and pass 2 as in BandJob; a lone last row
 // goes with zeros.
-int RealRowsJob(const FxJobRun* job, int32_t index, EffectDesc*, FxProgress* progress) {
+int RealRowsJob(const FxJobRun* job, int32_t index, EffectDesc* desc, FxProgress* progress) {
   const Band& b = *static_cast<const Band*>(job->data);
   FxKernelProgress k;
   FxKernelBegin(&k, progress, 1);
   const int32_t y0 = index * GROUP, y1 = std::min(b.height, y0 + GROUP), half = b.pw / 2;
-  const double scale = 1.0 / (double(b.pw) * b.ph);
-  for (int32_t y = y0; y < y1; y += 2) {
-    const bool pair = y + 1 < b.height;
-    Complex* row = b.plane + int64_t{y} * b.pw;
-    Complex* next = row + b.pw;
-    if (b.pass == 0) {
+  const int32_t pairs = (y1 - y0 + 1) / 2;
+  Complex* first = b.plane + int64_t{y0} * b.pw;
+  if (b.pass == 0) {
+    for (int32_t y = y0; y < y1; y += 2) {
+      const bool pair = y + 1 < b.height;
+      Complex* row = b.plane + int64_t{y} * b.pw;
       for (int32_t x = 0; x < b.pw; ++x) {
         const int32_t sx = Mirror(x, b.width);
         row[x] = {Sample(b, b.first, sx, y), pair ? Sample(b, b.first, sx, y + 1) : 0.0};
       }
-      FxFourier(row, b.pw, 1, 1, b.rowTwiddles, false);
+    }
+    if (!TransformRows(b, desc, first, 2, pairs, false)) return FX_NO_MEMORY;
+    for (int32_t y = y0; y < y1; y += 2) {
+      const bool pair = y + 1 < b.height;
+      Complex* row = b.plane + int64_t{y} * b.pw;
+      Complex* next = row + b.pw;
       // From the low end up, each frequency's opposite is read before it is written.
       for (int32_t u = 0; u <= half && pair; ++u) {
         const Complex z = row[u], w = std::conj(row[(b.pw - u) % b.pw]);
@@ -224,19 +257,27 @@ int RealRowsJob(const FxJobRun* job, int32_t index, EffectDesc*, FxProgress* pro
         if (const int32_t m = 2 * b.height - 1 - r; m < b.ph)
           std::memcpy(b.plane + int64_t{m} * b.pw, b.plane + int64_t{r} * b.pw,
                       sizeof(Complex) * size_t(half + 1));
-      continue;
     }
+    return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
+  }
+  for (int32_t y = y0; y < y1; y += 2) {
+    const bool pair = y + 1 < b.height;
+    Complex* row = b.plane + int64_t{y} * b.pw;
+    const Complex* next = row + b.pw;
     // The high frequencies from the low ones first, then the low ones joined in place.
     for (int32_t u = half + 1; u < b.pw; ++u)
       row[u] = std::conj(row[b.pw - u]) + (pair ? Complex(0, 1) * std::conj(next[b.pw - u]) : 0.0);
     for (int32_t u = 0; u <= half && pair; ++u) row[u] += Complex(0, 1) * next[u];
-    FxFourier(row, b.pw, 1, 1, b.rowTwiddles, true);
-    for (int32_t r = 0; r < (pair ? 2 : 1); ++r) {
-      uint8_t* out = b.out + int64_t{y + r} * b.stride;
-      for (int32_t x = 0; x < b.width; ++x) {
-        const double v = r ? row[x].imag() : row[x].real();
-        out[int64_t{x} * b.bpp + b.first] = FxClampByte(int32_t(std::lround(v * scale)));
-      }
+  }
+  if (!TransformRows(b, desc, first, 2, pairs, true)) return FX_NO_MEMORY;
+  const double scale = 1.0 / (double(b.pw) * b.ph);
+  for (int32_t y = y0; y < y1; ++y) {
+    const Complex* row = b.plane + int64_t{y0 + (y - y0) / 2 * 2} * b.pw;
+    const bool odd = (y - y0) % 2;
+    uint8_t* out = b.out + int64_t{y} * b.stride;
+    for (int32_t x = 0; x < b.width; ++x) {
+      const double v = odd ? row[x].imag() : row[x].real();
+      out[int64_t{x} * b.bpp + b.first] = FxClampByte(int32_t(std::lround(v * scale)));
     }
   }
   return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
