@@ -1,6 +1,7 @@
 #include "effects/engine/band_filter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -39,9 +40,13 @@ struct Band {
   Complex* plane;         // ph rows of pw
   int32_t first, second;  // the channels in the real and the imaginary part; -1 luminance
   bool filter;            // gains applied; else the forward transform only
+  bool single;            // one channel: rows transformed in pairs, half the spectrum kept
+  int32_t columns;        // the columns transformed: pw, or pw / 2 + 1 for one channel
   double gain[3];
   int64_t inner2, outer2;
   uint8_t* out;  // the filtered bounds, laid out as `pixels`
+  const Complex* rowTwiddles;
+  const Complex* columnTwiddles;
   int32_t pass;
 };
 
@@ -62,40 +67,149 @@ double Gain(const Band& b, int32_t ku, int32_t kv) {
   return rho2 < b.inner2 ? b.gain[0] : rho2 <= b.outer2 ? b.gain[1] : b.gain[2];
 }
 
+// The butterflies spelled out: std::complex's product also guards against infinities, which
+// the factors and pixels never are.
+template <bool Single>
+void Transform(Complex* data, int32_t n, int64_t step, int32_t batch, const Complex* twiddles,
+               bool inverse) {
+  const int32_t lanes = Single ? 1 : batch;
+  for (int32_t i = 1, j = 0; i < n; ++i) {
+    int32_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j |= bit;
+    if (i < j)
+      for (int32_t b = 0; b < lanes; ++b) std::swap(data[i * step + b], data[j * step + b]);
+  }
+  auto* d = reinterpret_cast<double*>(data);
+  const double sign = inverse ? -1.0 : 1.0;
+  const auto factor = [&](int32_t t, int32_t len, double* wr, double* wi) {
+    const Complex& w = twiddles[int64_t{t} * (n / len)];
+    *wr = w.real();
+    *wi = sign * w.imag();
+  };
+  int32_t len = 2;
+  // With an odd count of stages the first goes alone, the others two at a time.
+  if (std::countr_zero(uint32_t(n)) % 2) {
+    for (int32_t start = 0; start < n; start += 2) {
+      double* a = d + 2 * start * step;
+      double* c = d + 2 * (start + 1) * step;
+      for (int32_t b = 0; b < 2 * lanes; ++b) {
+        const double v = c[b];
+        c[b] = a[b] - v;
+        a[b] += v;
+      }
+    }
+    len = 4;
+  }
+  // Stages len and 2 len at once: the pairs (0, 1) and (2, 3) of each quarter-spaced four by
+  // the factor of len, then (0, 2) and (1, 3) by that of 2 len and the same turned a quarter.
+  for (; 2 * len <= n; len *= 4) {
+    const int32_t q = len / 2;
+    for (int32_t start = 0; start < n; start += 2 * len) {
+      for (int32_t t = 0; t < q; ++t) {
+        double w1r, w1i, w2r, w2i;
+        factor(t, len, &w1r, &w1i);
+        factor(t, 2 * len, &w2r, &w2i);
+        // The second stage's other factor: w2 times -i forward, times i inverse.
+        const double w3r = sign * w2i, w3i = -sign * w2r;
+        double* p0 = d + 2 * (start + t) * step;
+        double* p1 = p0 + 2 * q * step;
+        double* p2 = p1 + 2 * q * step;
+        double* p3 = p2 + 2 * q * step;
+        for (int32_t b = 0; b < 2 * lanes; b += 2) {
+          const double x1r = p1[b] * w1r - p1[b + 1] * w1i, x1i = p1[b] * w1i + p1[b + 1] * w1r;
+          const double x3r = p3[b] * w1r - p3[b + 1] * w1i, x3i = p3[b] * w1i + p3[b + 1] * w1r;
+          const double s0r = p0[b] + x1r, s0i = p0[b + 1] + x1i;
+          const double s1r = p0[b] - x1r, s1i = p0[b + 1] - x1i;
+          const double s2r = p2[b] + x3r, s2i = p2[b + 1] + x3i;
+          const double s3r = p2[b] - x3r, s3i = p2[b + 1] - x3i;
+          const double u2r = s2r * w2r - s2i * w2i, u2i = s2r * w2i + s2i * w2r;
+          const double u3r = s3r * w3r - s3i * w3i, u3i = s3r * w3i + s3i * w3r;
+          p0[b] = s0r + u2r;
+          p0[b + 1] = s0i + u2i;
+          p2[b] = s0r - u2r;
+          p2[b + 1] = s0i - u2i;
+          p1[b] = s1r + u3r;
+          p1[b + 1] = s1i + u3i;
+          p3[b] = s1r - u3r;
+          p3[b + 1] = s1i - u3i;
+        }
+      }
+    }
+  }
+}
+
+// `count` rows of the plane, `step` rows apart from `first`, transformed side by side in a
+// work area, a few at a time, so that each butterfly runs across them.
+bool TransformRows(const Band& b, EffectDesc* desc, Complex* first, int32_t step, int32_t count,
+                   bool inverse) {
+  constexpr int32_t LANES = 8;
+  auto* lanes = static_cast<Complex*>(FxScratch(desc, 1, int64_t{b.pw} * LANES * 16));
+  if (!lanes) return false;
+  for (int32_t r0 = 0; r0 < count; r0 += LANES) {
+    const int32_t n = std::min(LANES, count - r0);
+    for (int32_t r = 0; r < n; ++r) {
+      const Complex* row = first + int64_t{r0 + r} * step * b.pw;
+      for (int32_t x = 0; x < b.pw; ++x) lanes[int64_t{x} * n + r] = row[x];
+    }
+    FxFourier(lanes, b.pw, n, n, b.rowTwiddles, inverse);
+    for (int32_t r = 0; r < n; ++r) {
+      Complex* row = first + int64_t{r0 + r} * step * b.pw;
+      for (int32_t x = 0; x < b.pw; ++x) row[x] = lanes[int64_t{x} * n + r];
+    }
+  }
+  return true;
+}
+
 // Pass 0: the rows of the bounds filled and transformed (the mirrored rows copied from
 // theirs). Pass 1: the columns transformed, scaled and (filtering) transformed back. Pass 2:
 // the rows of the bounds transformed back into the output.
-int BandJob(const FxJobRun* job, int32_t index, EffectDesc*, FxProgress* progress) {
+int BandJob(const FxJobRun* job, int32_t index, EffectDesc* desc, FxProgress* progress) {
   const Band& b = *static_cast<const Band*>(job->data);
   FxKernelProgress k;
   FxKernelBegin(&k, progress, 1);
   if (b.pass == 1) {
-    const int32_t c0 = index * GROUP, n = std::min(GROUP, b.pw - c0);
+    // The group's columns side by side in a work area: in the plane their rows lie a power of
+    // two apart, which the caches cannot hold together.
+    const int32_t c0 = index * GROUP, n = std::min(GROUP, b.columns - c0);
+    auto* group = static_cast<Complex*>(FxScratch(desc, 0, int64_t{b.ph} * n * 16));
+    if (!group) return FX_NO_MEMORY;
     Complex* base = b.plane + c0;
-    FxFourier(base, b.ph, b.pw, n, false);
+    const size_t bytes = sizeof(Complex) * size_t(n);
+    for (int32_t kv = 0; kv < b.ph; ++kv)
+      std::memcpy(group + int64_t{kv} * n, base + int64_t{kv} * b.pw, bytes);
+    FxFourier(group, b.ph, n, n, b.columnTwiddles, false);
     if (b.filter) {
       for (int32_t kv = 0; kv < b.ph; ++kv)
-        for (int32_t i = 0; i < n; ++i) base[int64_t{kv} * b.pw + i] *= Gain(b, c0 + i, kv);
-      FxFourier(base, b.ph, b.pw, n, true);
+        for (int32_t i = 0; i < n; ++i) group[int64_t{kv} * n + i] *= Gain(b, c0 + i, kv);
+      FxFourier(group, b.ph, n, n, b.columnTwiddles, true);
     }
+    for (int32_t kv = 0; kv < b.ph; ++kv)
+      std::memcpy(base + int64_t{kv} * b.pw, group + int64_t{kv} * n, bytes);
     return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
   }
   const int32_t y0 = index * GROUP, y1 = std::min(b.height, y0 + GROUP);
-  const double scale = 1.0 / (double(b.pw) * b.ph);
-  for (int32_t y = y0; y < y1; ++y) {
-    Complex* row = b.plane + int64_t{y} * b.pw;
-    if (b.pass == 0) {
+  Complex* first = b.plane + int64_t{y0} * b.pw;
+  if (b.pass == 0) {
+    for (int32_t y = y0; y < y1; ++y) {
+      Complex* row = b.plane + int64_t{y} * b.pw;
       for (int32_t x = 0; x < b.pw; ++x) {
         const int32_t sx = Mirror(x, b.width);
         row[x] = {Sample(b, b.first, sx, y), b.second >= 0 ? Sample(b, b.second, sx, y) : 0.0};
       }
-      FxFourier(row, b.pw, 1, 1, false);
-      // The mirrored row that is this row's.
-      if (const int32_t m = 2 * b.height - 1 - y; m < b.ph)
-        std::memcpy(b.plane + int64_t{m} * b.pw, row, sizeof(Complex) * size_t(b.pw));
-      continue;
     }
-    FxFourier(row, b.pw, 1, 1, true);
+    if (!TransformRows(b, desc, first, 1, y1 - y0, false)) return FX_NO_MEMORY;
+    // The mirrored rows that are these rows'.
+    for (int32_t y = y0; y < y1; ++y)
+      if (const int32_t m = 2 * b.height - 1 - y; m < b.ph)
+        std::memcpy(b.plane + int64_t{m} * b.pw, b.plane + int64_t{y} * b.pw,
+                    sizeof(Complex) * size_t(b.pw));
+    return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
+  }
+  if (!TransformRows(b, desc, first, 1, y1 - y0, true)) return FX_NO_MEMORY;
+  const double scale = 1.0 / (double(b.pw) * b.ph);
+  for (int32_t y = y0; y < y1; ++y) {
+    const Complex* row = b.plane + int64_t{y} * b.pw;
     uint8_t* out = b.out + int64_t{y} * b.stride;
     for (int32_t x = 0; x < b.width; ++x) {
       out[int64_t{x} * b.bpp + b.first] = FxClampByte(int32_t(std::lround(row[x].real() * scale)));
@@ -107,13 +221,78 @@ int BandJob(const FxJobRun* job, int32_t index, EffectDesc*, FxProgress* progres
   return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
 }
 
+// The rows of one channel two at a time, as the real and imaginary parts of one transform.
+// Their spectra are even in their real and odd in their imaginary parts, so each is told from
+// the other, and of each only the frequencies 0 to pw / 2 are kept: those of the rest are
+// the conjugates (and so are the columns'). Pass 0 and pass 2 as in BandJob; a lone last row
+// goes with zeros.
+int RealRowsJob(const FxJobRun* job, int32_t index, EffectDesc* desc, FxProgress* progress) {
+  const Band& b = *static_cast<const Band*>(job->data);
+  FxKernelProgress k;
+  FxKernelBegin(&k, progress, 1);
+  const int32_t y0 = index * GROUP, y1 = std::min(b.height, y0 + GROUP), half = b.pw / 2;
+  const int32_t pairs = (y1 - y0 + 1) / 2;
+  Complex* first = b.plane + int64_t{y0} * b.pw;
+  if (b.pass == 0) {
+    for (int32_t y = y0; y < y1; y += 2) {
+      const bool pair = y + 1 < b.height;
+      Complex* row = b.plane + int64_t{y} * b.pw;
+      for (int32_t x = 0; x < b.pw; ++x) {
+        const int32_t sx = Mirror(x, b.width);
+        row[x] = {Sample(b, b.first, sx, y), pair ? Sample(b, b.first, sx, y + 1) : 0.0};
+      }
+    }
+    if (!TransformRows(b, desc, first, 2, pairs, false)) return FX_NO_MEMORY;
+    for (int32_t y = y0; y < y1; y += 2) {
+      const bool pair = y + 1 < b.height;
+      Complex* row = b.plane + int64_t{y} * b.pw;
+      Complex* next = row + b.pw;
+      // From the low end up, each frequency's opposite is read before it is written.
+      for (int32_t u = 0; u <= half && pair; ++u) {
+        const Complex z = row[u], w = std::conj(row[(b.pw - u) % b.pw]);
+        row[u] = 0.5 * (z + w);
+        next[u] = Complex(0, -0.5) * (z - w);
+      }
+      for (int32_t r = y; r < y + (pair ? 2 : 1); ++r)
+        if (const int32_t m = 2 * b.height - 1 - r; m < b.ph)
+          std::memcpy(b.plane + int64_t{m} * b.pw, b.plane + int64_t{r} * b.pw,
+                      sizeof(Complex) * size_t(half + 1));
+    }
+    return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
+  }
+  for (int32_t y = y0; y < y1; y += 2) {
+    const bool pair = y + 1 < b.height;
+    Complex* row = b.plane + int64_t{y} * b.pw;
+    const Complex* next = row + b.pw;
+    // The high frequencies from the low ones first, then the low ones joined in place.
+    for (int32_t u = half + 1; u < b.pw; ++u)
+      row[u] = std::conj(row[b.pw - u]) + (pair ? Complex(0, 1) * std::conj(next[b.pw - u]) : 0.0);
+    for (int32_t u = 0; u <= half && pair; ++u) row[u] += Complex(0, 1) * next[u];
+  }
+  if (!TransformRows(b, desc, first, 2, pairs, true)) return FX_NO_MEMORY;
+  const double scale = 1.0 / (double(b.pw) * b.ph);
+  for (int32_t y = y0; y < y1; ++y) {
+    const Complex* row = b.plane + int64_t{y0 + (y - y0) / 2 * 2} * b.pw;
+    const bool odd = (y - y0) % 2;
+    uint8_t* out = b.out + int64_t{y} * b.stride;
+    for (int32_t x = 0; x < b.width; ++x) {
+      const double v = odd ? row[x].imag() : row[x].real();
+      out[int64_t{x} * b.bpp + b.first] = FxClampByte(int32_t(std::lround(v * scale)));
+    }
+  }
+  return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
+}
+
 // The passes over the plane, each a bracket unit of the run's progress.
 int RunPasses(Band& b, EffectDesc* desc, FxProgress* progress, FxProgressBlock* block) {
-  const int32_t rowJobs = (b.height + GROUP - 1) / GROUP, columnJobs = (b.pw + GROUP - 1) / GROUP;
+  b.columns = b.single ? b.pw / 2 + 1 : b.pw;
+  const int32_t rowJobs = (b.height + GROUP - 1) / GROUP;
+  const int32_t columnJobs = (b.columns + GROUP - 1) / GROUP;
   for (int32_t pass = 0; pass < (b.filter ? 3 : 2); ++pass) {
     b.pass = pass;
     const int32_t count = pass == 1 ? columnJobs : rowJobs;
-    FxJobRun run = {desc, progress, count, count, BandJob, nullptr, &b};
+    FxJobRun run = {desc, progress, count, count, b.single && pass != 1 ? RealRowsJob : BandJob,
+                    nullptr, &b};
     if (const int result = FxRunJobs(&run)) return result;
     if (!FxProgressStep(block, 1)) return FX_CANCELLED;
   }
@@ -155,31 +334,14 @@ int32_t FxBandFilterSide(int32_t n) {
   return side;
 }
 
-void FxFourier(Complex* data, int32_t n, int64_t step, int32_t batch, bool inverse) {
-  for (int32_t i = 1, j = 0; i < n; ++i) {
-    int32_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j |= bit;
-    if (i < j)
-      for (int32_t b = 0; b < batch; ++b) std::swap(data[i * step + b], data[j * step + b]);
-  }
-  const double sign = inverse ? 1.0 : -1.0;
-  for (int32_t len = 2; len <= n; len *= 2) {
-    const int32_t half = len / 2;
-    for (int32_t t = 0; t < half; ++t) {
-      const double angle = sign * 2 * std::numbers::pi * t / len;
-      const Complex w(std::cos(angle), std::sin(angle));
-      for (int32_t start = 0; start < n; start += len) {
-        Complex* a = data + (start + t) * step;
-        Complex* c = data + (start + t + half) * step;
-        for (int32_t b = 0; b < batch; ++b) {
-          const Complex v = c[b] * w;
-          c[b] = a[b] - v;
-          a[b] += v;
-        }
-      }
-    }
-  }
+void FxFourierTwiddles(int32_t n, Complex* out) {
+  for (int32_t k = 0; k < n / 2; ++k) out[k] = std::polar(1.0, -2 * std::numbers::pi * k / n);
+}
+
+void FxFourier(Complex* data, int32_t n, int64_t step, int32_t batch, const Complex* twiddles,
+               bool inverse) {
+  if (batch == 1) Transform<true>(data, n, step, 1, twiddles, inverse);
+  else Transform<false>(data, n, step, batch, twiddles, inverse);
 }
 
 EffectDesc* FxCreateBandFilter(int32_t type, int32_t inner, int32_t outer, int32_t gainA,
@@ -220,7 +382,13 @@ int FxBandFilterImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect,
   const size_t bytes = size_t(b.stride) * b.height;
   const Block pixels(FxAlloc(bytes)), out(FxAlloc(bytes));
   const Block plane(FxAlloc(sizeof(Complex) * size_t(b.pw) * b.ph));
-  if (!pixels || !out || !plane) return FX_NO_MEMORY;
+  const Block twiddles(FxAlloc(sizeof(Complex) * size_t(b.pw / 2 + b.ph / 2)));
+  if (!pixels || !out || !plane || !twiddles) return FX_NO_MEMORY;
+  auto* factors = static_cast<Complex*>(twiddles.get());
+  FxFourierTwiddles(b.pw, factors);
+  FxFourierTwiddles(b.ph, factors + b.pw / 2);
+  b.rowTwiddles = factors;
+  b.columnTwiddles = factors + b.pw / 2;
   b.pixels = static_cast<uint8_t*>(pixels.get());
   b.out = static_cast<uint8_t*>(out.get());
   b.plane = static_cast<Complex*>(plane.get());
@@ -239,10 +407,12 @@ int FxBandFilterImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect,
   for (int32_t pack = 0; pack < packs && !result; ++pack) {
     b.first = 2 * pack;
     b.second = 2 * pack + 1 < b.bpp ? 2 * pack + 1 : -1;
+    b.single = b.second < 0;
     result = RunPasses(b, desc, progress, &block);
   }
   if (!result && preview) {
     b.filter = false;
+    b.single = false;
     b.first = b.second = -1;
     result = RunPasses(b, desc, progress, &block);
     auto** slot = static_cast<ImageHeader**>(desc->owned);
@@ -251,6 +421,8 @@ int FxBandFilterImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect,
     if (!result && !*slot) result = FX_NO_MEMORY;
   }
   FxProgressEnd(&block, progress);
+  // The work areas go with the run.
+  FxReleaseBuffers(desc);
   if (result) return result;
   // The destination from the filtered bounds, source positions held to them.
   const int32_t dx = srcRect->x0 - dstRect->x0, dy = srcRect->bottom - dstRect->bottom;

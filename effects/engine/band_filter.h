@@ -29,7 +29,9 @@ int FxBandFilterImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect,
                       const RectL* srcRect, const RectL* bounds, EffectDesc* desc,
                       FxProgress* progress);
 
-// The radix-2 transform in place of `batch` interleaved sequences of length n (a power of
-// two): element k of sequence b at data[k x step + b]; forward e^(-2 pi i jk / n), the inverse
-// unscaled.
-void FxFourier(std::complex<double>* data, int32_t n, int64_t step, int32_t batch, bool inverse);
+// The n / 2 factors e^(-2 pi i k / n) of a transform of length n (a power of two).
+void FxFourierTwiddles(int32_t n, std::complex<double>* out);
+// The radix-2 transform in place of `batch` interleaved sequences of length n: element k of
+// sequence b at data[k x step + b]; forward e^(-2 pi i jk / n), the inverse unscaled.
+void FxFourier(std::complex<double>* data, int32_t n, int64_t step, int32_t batch,
+               const std::complex<double>* twiddles, bool inverse);

@@ -45,7 +45,11 @@ struct Histogram {
   }
   void Put(uint8_t* out) {
     if (stale) {
-      best = int32_t(std::max_element(count, count + 256) - count);
+      // The largest count first (a loop the compiler vectorises), then its lowest bin.
+      uint16_t most = 0;
+      for (int32_t bin = 0; bin < 256; ++bin) most = std::max(most, count[bin]);
+      best = 0;
+      while (count[best] != most) ++best;
       stale = false;
     }
     const uint32_t n = count[best];

@@ -440,26 +440,8 @@ TEST_F(DescriptorPixels, AsABackgroundJobAndThroughADocumentMask) {
 
 TEST_F(DescriptorPixels, UndoAndRedoByteForByteAndAReplayMakesTheSamePixels) {
   for (const ClassCase& c : Classes()) {
-    CImageDocument* doc = NewImageDocument(IMG_RGB24, 160, 120, 9);
-    CImageDocument* replayed = NewImageDocument(IMG_RGB24, 160, 120, 9);
-    SetDocumentMask(doc, {10, 100, 140, 20}, 200);
-    SetDocumentMask(replayed, {10, 100, 140, 20}, 200);
-    ImageHeader* base = doc->record->objects->bitmap;
-    const uint64_t before = cmd_test::ImageHash(base);
-    FxRandomSeed(kSeed);
-    ASSERT_EQ(c.make(doc, c.sets[1])->Run(RUN_COMMIT), 1) << c.name;
-    const uint64_t after = cmd_test::ImageHash(base);
-    EXPECT_NE(after, before) << c.name;
-    ASSERT_EQ(doc->Undo(), 1) << c.name;
-    EXPECT_EQ(cmd_test::ImageHash(base), before) << c.name;
-    ASSERT_EQ(doc->Redo(), 1) << c.name;
-    EXPECT_EQ(cmd_test::ImageHash(base), after) << c.name;
-    FxRandomSeed(kSeed);
-    EXPECT_EQ(ReplayHistory(doc, replayed), 0) << c.name;
-    EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap), after) << c.name;
-    EXPECT_EQ(Kinds(), "") << c.name;
-    Close(doc);
-    Close(replayed);
+    ExpectUndoRedoAndReplay(c.name, kSeed,
+                            [&](CImageDocument* doc) { return c.make(doc, c.sets[1]); });
   }
 }
 

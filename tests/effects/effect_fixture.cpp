@@ -19,6 +19,7 @@
 #include "effects/effect_methods.h"
 #include "effects/engine/fx_helpers.h"
 #include "effects/engine/fx_progress.h"
+#include "effects/engine/fx_random.h"
 #include "effects/engine/window_filter.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
@@ -315,6 +316,30 @@ ImagePtr ResultByBlocks(ImageHeader* source, const RectL& area, bool tiled, cons
     y = top + 1;
   }
   return out;
+}
+
+void EffectTest::ExpectUndoRedoAndReplay(const char* name, uint64_t seed,
+                                         const std::function<CCommand*(CImageDocument*)>& make) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 160, 120, 9);
+  CImageDocument* replayed = NewImageDocument(IMG_RGB24, 160, 120, 9);
+  SetDocumentMask(doc, {10, 100, 140, 20}, 200);
+  SetDocumentMask(replayed, {10, 100, 140, 20}, 200);
+  ImageHeader* base = doc->record->objects->bitmap;
+  const uint64_t before = cmd_test::ImageHash(base);
+  FxRandomSeed(seed);
+  EXPECT_EQ(make(doc)->Run(RUN_COMMIT), 1) << name;
+  const uint64_t after = cmd_test::ImageHash(base);
+  EXPECT_NE(after, before) << name;
+  EXPECT_EQ(doc->Undo(), 1) << name;
+  EXPECT_EQ(cmd_test::ImageHash(base), before) << name;
+  EXPECT_EQ(doc->Redo(), 1) << name;
+  EXPECT_EQ(cmd_test::ImageHash(base), after) << name;
+  FxRandomSeed(seed);
+  EXPECT_EQ(ReplayHistory(doc, replayed), 0) << name;
+  EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap), after) << name;
+  EXPECT_EQ(Kinds(), "") << name;
+  Close(doc);
+  Close(replayed);
 }
 
 int EffectTest::ReplayHistory(CImageDocument* from, CImageDocument* target) {

@@ -102,6 +102,13 @@ class EffectTest : public cmd_test::PixelUndoTest {
                          const std::function<CCommand*(CImageDocument*)>& make,
                          const std::function<ImagePtr(ImageHeader*, const RectL&)>& expected);
 
+  // The command `make` gives, run with commit on a 160 x 120 RGB document through a document
+  // mask (level 200 over a part) after the engine's generator was seeded: it changes the base,
+  // Undo and Redo give back the bytes before and after, a replay of the history on a second
+  // such document (seeded alike) makes the same pixels, and nothing is shown.
+  void ExpectUndoRedoAndReplay(const char* name, uint64_t seed,
+                               const std::function<CCommand*(CImageDocument*)>& make);
+
   std::string settings_;
   HWND jobWindow_ = 0;
 };

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "color/convert.h"
-#include "color/ini_color.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
-#include "effects/effect_strings.h"
+#include "effects/effect_settings.h"
 #include "effects/engine/band_filter.h"
 #include "effects/engine/block_effects.h"
 #include "effects/engine/field_lines.h"
@@ -28,8 +27,6 @@
 #include "effects/engine/tap_blur.h"
 #include "effects/engine/window_filter.h"
 #include "effects/engine_source_effects.h"
-#include "foundation/res_string.h"
-#include "foundation/settings.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/workers.h"
@@ -46,14 +43,6 @@ class EngineSource : public EffectTest {
   void TearDown() override {
     ImgWorkersSetCount(0);
     EffectTest::TearDown();
-  }
-  static void Store(UINT key, int value) {
-    const std::string section = ResLoadString(FX_STR_SECTION);
-    IniSetInt(section.c_str(), ResLoadString(key), value);
-  }
-  static int Stored(UINT key) {
-    const std::string section = ResLoadString(FX_STR_SECTION);
-    return IniGetInt(section.c_str(), ResLoadString(key), -12345);
   }
 };
 
@@ -82,7 +71,7 @@ TEST_F(EngineSource, SettingsLoadHeldAndTheFactoriesTakeTheirValues) {
            {98, 25}, {99, 10}, {2638, 7}, {105, 2}, {104, 70}, {103, 20}, {106, -4},
            {2536, 5}, {2535, 12}, {2569, 3}, {114, -300}, {115, 5}, {2596, 9}, {2597, 101},
            {2531, 0}, {2572, 900}, {2533, 4}, {2655, 400}, {58, 9}}) {
-    Store(key, value);
+    EffectSaveInt(key, value);
   }
   CEffect12138 band(doc);
   band.LoadSettings();
@@ -123,7 +112,7 @@ TEST_F(EngineSource, SettingsLoadHeldAndTheFactoriesTakeTheirValues) {
   EXPECT_EQ(halftone.angle4, 359);
   halftone.angle4 = 12;
   halftone.SaveSettings();
-  EXPECT_EQ(Stored(2655), 12);
+  EXPECT_EQ(EffectLoadParam({2655, -1, INT32_MIN, INT32_MAX}), 12);
   EXPECT_TRUE(Hands(halftone, FxCreateHalftone(IMG_RGB24, 5, 0, 30, 60)));
   auto* recorded = new CEffect12109(doc);
   recorded->angle4 = 80;
@@ -549,26 +538,8 @@ TEST_F(EngineSourcePixels, EveryClassEqualsItsEnginesRunOnEveryTypeAndThroughAMa
 
 TEST_F(EngineSourcePixels, UndoAndRedoByteForByteAndAReplayMakesTheSamePixels) {
   for (const ClassCase& c : Classes()) {
-    CImageDocument* doc = NewImageDocument(IMG_RGB24, 160, 120, 9);
-    CImageDocument* replayed = NewImageDocument(IMG_RGB24, 160, 120, 9);
-    SetDocumentMask(doc, {10, 100, 140, 20}, 200);
-    SetDocumentMask(replayed, {10, 100, 140, 20}, 200);
-    ImageHeader* base = doc->record->objects->bitmap;
-    const uint64_t before = cmd_test::ImageHash(base);
-    FxRandomSeed(kSeed);
-    ASSERT_EQ(c.make(doc, c.sets[1])->Run(RUN_COMMIT), 1) << c.name;
-    const uint64_t after = cmd_test::ImageHash(base);
-    EXPECT_NE(after, before) << c.name;
-    ASSERT_EQ(doc->Undo(), 1) << c.name;
-    EXPECT_EQ(cmd_test::ImageHash(base), before) << c.name;
-    ASSERT_EQ(doc->Redo(), 1) << c.name;
-    EXPECT_EQ(cmd_test::ImageHash(base), after) << c.name;
-    FxRandomSeed(kSeed);
-    EXPECT_EQ(ReplayHistory(doc, replayed), 0) << c.name;
-    EXPECT_EQ(cmd_test::ImageHash(replayed->record->objects->bitmap), after) << c.name;
-    EXPECT_EQ(Kinds(), "") << c.name;
-    Close(doc);
-    Close(replayed);
+    ExpectUndoRedoAndReplay(c.name, kSeed,
+                            [&](CImageDocument* doc) { return c.make(doc, c.sets[1]); });
   }
   // The spherical distortion on a palette image, and back.
   CImageDocument* paletted = NewImageDocument(IMG_PAL8_STD, 90, 70, 2);

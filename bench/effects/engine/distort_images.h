@@ -1,14 +1,16 @@
 // What the distort program's files share: the engine, the tile cache over a scratch folder
 // (removed at exit) and the peers, started once; the first 6000 x 4000 of the shared photo-like
 // pixels, rows bottom up; and the same pixels as a source in tiles under the tile cache with a
-// destination of its size. All of them live as long as the program. The peers' headers come
-// before this one.
+// destination of its size, and the same pixels as an ImageMagick image with the contender of an
+// ImageMagick operation on it. All of them live as long as the program. The peers' headers and
+// contenders.h come before this one.
 #pragma once
 #include <stdlib.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,3 +75,27 @@ inline DistortPair& DistortImages() {
   }();
   return images;
 }
+
+#if LIMNER_PEER_MAGICK
+inline Image* DistortMagickInput() {
+  static Image* image = [] {
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    Image* made = ConstituteImage(kDistortWidth, kDistortHeight, "BGR", CharPixel,
+                                  DistortPhoto().data(), exception);
+    DestroyExceptionInfo(exception);
+    return made;
+  }();
+  return image;
+}
+// A contender whose operation makes new images of the input, then dropped.
+inline Contender DistortMagick(const char* name,
+                               std::function<Image*(const Image*, ExceptionInfo*)> op) {
+  return {name, nullptr, [op] {
+            ExceptionInfo* exception = AcquireExceptionInfo();
+            Image* out = op(DistortMagickInput(), exception);
+            DestroyExceptionInfo(exception);
+            if (out) DestroyImageList(out);
+            return out != nullptr;
+          }};
+}
+#endif

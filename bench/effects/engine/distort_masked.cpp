@@ -173,28 +173,6 @@ void ComputeMap(const MapRow& row, cv::Mat& xs, cv::Mat& ys, float* pairs) {
 }
 #endif
 
-#if LIMNER_PEER_MAGICK
-Image* MagickInput() {
-  static Image* image = [] {
-    ExceptionInfo* exception = AcquireExceptionInfo();
-    Image* made = ConstituteImage(W, H, "BGR", CharPixel, DistortPhoto().data(), exception);
-    DestroyExceptionInfo(exception);
-    return made;
-  }();
-  return image;
-}
-// A contender whose operation makes a new image of the input, then dropped.
-Contender Magick(const char* name, std::function<Image*(const Image*, ExceptionInfo*)> op) {
-  return {name, nullptr, [op] {
-            ExceptionInfo* exception = AcquireExceptionInfo();
-            Image* out = op(MagickInput(), exception);
-            DestroyExceptionInfo(exception);
-            if (out) DestroyImage(out);
-            return out != nullptr;
-          }};
-}
-#endif
-
 #if LIMNER_PEER_VIPS
 VipsImage* VipsInput() {
   static VipsImage* image =
@@ -274,7 +252,7 @@ bool OffsetEqualsRoll(int dx, int dy) {
   ImgReadRequest request = {images.dst, 0, 0, W, H, ours.data()};
   if (!ImgReadRect(&request)) return false;
   ExceptionInfo* exception = AcquireExceptionInfo();
-  Image* rolled = RollImage(MagickInput(), dx, -dy, exception);
+  Image* rolled = RollImage(DistortMagickInput(), dx, -dy, exception);
   const bool read = rolled && ExportImagePixels(rolled, 0, 0, W, H, "BGR", CharPixel,
                                                 theirs.data(), exception);
   if (rolled) DestroyImage(rolled);
@@ -301,7 +279,7 @@ void Register() {
        [] {
          std::vector<Contender> p;
 #if LIMNER_PEER_MAGICK
-         p.push_back(Magick("swirl", [](const Image* i, ExceptionInfo* e) { return SwirlImage(i, 90, e); }));
+         p.push_back(DistortMagick("swirl", [](const Image* i, ExceptionInfo* e) { return SwirlImage(i, 90, e); }));
 #endif
          AddMapPeers(&p, TwirlMap(), false);
          return p;
@@ -315,7 +293,7 @@ void Register() {
        [] {
          std::vector<Contender> p;
 #if LIMNER_PEER_MAGICK
-         p.push_back(Magick("wave", [](const Image* i, ExceptionInfo* e) {
+         p.push_back(DistortMagick("wave", [](const Image* i, ExceptionInfo* e) {
            return WaveImage(i, WAVE_AMPLITUDE, WAVE_PERCENT * W / 100.0, e);
          }));
 #endif
@@ -330,7 +308,7 @@ void Register() {
        [] {
          std::vector<Contender> p;
 #if LIMNER_PEER_MAGICK
-         p.push_back(Magick("implode", [](const Image* i, ExceptionInfo* e) { return ImplodeImage(i, 0.5, e); }));
+         p.push_back(DistortMagick("implode", [](const Image* i, ExceptionInfo* e) { return ImplodeImage(i, 0.5, e); }));
 #endif
          AddMapPeers(&p, SpherizeMap(), true);
          return p;
@@ -368,7 +346,7 @@ void Register() {
 #if LIMNER_PEER_MAGICK
          std::fprintf(stderr, "offset (%d, %d) with wrap: our bytes %s RollImage's\n", OFFSET_X,
                       OFFSET_Y, OffsetEqualsRoll(OFFSET_X, OFFSET_Y) ? "equal" : "differ from");
-         p.push_back(Magick("roll", [](const Image* i, ExceptionInfo* e) {
+         p.push_back(DistortMagick("roll", [](const Image* i, ExceptionInfo* e) {
            return RollImage(i, OFFSET_X, -OFFSET_Y, e);
          }));
 #endif
@@ -390,7 +368,7 @@ void Register() {
        [] {
          std::vector<Contender> p;
 #if LIMNER_PEER_MAGICK
-         p.push_back(Magick("vignette", [](const Image* i, ExceptionInfo* e) {
+         p.push_back(DistortMagick("vignette", [](const Image* i, ExceptionInfo* e) {
            return VignetteImage(i, 0, 10, 0, 0, e);
          }));
 #endif
@@ -404,7 +382,7 @@ void Register() {
        [] {
          std::vector<Contender> p;
 #if LIMNER_PEER_MAGICK
-         p.push_back(Magick("spread", [](const Image* i, ExceptionInfo* e) { return SpreadImage(i, 10, e); }));
+         p.push_back(DistortMagick("spread", [](const Image* i, ExceptionInfo* e) { return SpreadImage(i, 10, e); }));
 #endif
          return p;
        },

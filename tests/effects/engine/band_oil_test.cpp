@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <utility>
 
 #include "effects/engine/band_filter.h"
 #include "effects/engine/fx_helpers.h"
@@ -71,16 +72,19 @@ Bytes Band(const Bytes& src, int32_t type, int32_t w, int32_t h, const Gains& g,
 }
 
 TEST(BandFilter, AgreesWithADirectTransformWithinOne) {
-  const int32_t w = 12, h = 10;
-  for (const int32_t type : {IMG_RGB24, IMG_CMYK32, IMG_GRAY8}) {
-    const int32_t bpp = ImgBytesPerPixel(type);
-    const Bytes src = RandomBytes(size_t(w) * h * bpp, 7 + type);
-    for (const Gains& g :
-         {Gains{3, 5, 30, 100, 60}, Gains{1, 2, 100, 0, 40}, Gains{2, 9, 0, 70, 100}}) {
-      const Bytes want = BandReference(src, w, h, bpp, g);
-      const Bytes got = Band(src, type, w, h, g);
-      for (size_t i = 0; i < want.size(); ++i)
-        ASSERT_LE(std::abs(int(want[i]) - int(got[i])), 1) << "type " << type << " byte " << i;
+  // An odd height leaves a lone row where the rows of one channel go in pairs.
+  for (const auto& [w, h] : {std::pair{12, 10}, std::pair{11, 9}}) {
+    for (const int32_t type : {IMG_RGB24, IMG_CMYK32, IMG_GRAY8}) {
+      const int32_t bpp = ImgBytesPerPixel(type);
+      const Bytes src = RandomBytes(size_t(w) * h * bpp, 7 + type);
+      for (const Gains& g :
+           {Gains{3, 5, 30, 100, 60}, Gains{1, 2, 100, 0, 40}, Gains{2, 9, 0, 70, 100}}) {
+        const Bytes want = BandReference(src, w, h, bpp, g);
+        const Bytes got = Band(src, type, w, h, g);
+        for (size_t i = 0; i < want.size(); ++i)
+          ASSERT_LE(std::abs(int(want[i]) - int(got[i])), 1)
+              << w << " x " << h << " type " << type << " byte " << i;
+      }
     }
   }
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/engine/band_filter.h"
 #include "effects/engine/fx_run.h"
 #include "effects/engine/hue_sat_light.h"
 #include "effects/engine/level_tables.h"
@@ -674,3 +675,59 @@ TEST(EffectsX11, TextureFromThePictureFolder) {
 }
 
 }  // namespace
+
+// The pattern view of the Fourier filter in the dialog's picture: its two red circles, and the
+// spectrum under them, light at the zero frequency in the middle (the pattern is black until
+// the preview's spectrum comes), right of the sliders below the panes. The box of the circles,
+// or empty.
+RECT SpectrumCircles(const Surface& shown) {
+  const RECT corner = {shown.width * 3 / 5, shown.height / 2, shown.width, shown.height};
+  const road::ColourArea red = road::FindColour(shown, 0xFF0000, &corner);
+  const RECT& b = red.box;
+  const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+  bool bright = false;
+  for (int y = cy - 1; y <= cy + 1; ++y)
+    for (int x = cx - 1; x <= cx + 1; ++x) {
+      const uint32_t c = SurfaceRow(shown, y)[x];
+      bright = bright || (c == (c & 0xFF) * 0x010101 && (c & 0xFF) > 150);
+    }
+  return red.count > 0 && bright ? b : RECT{0, 0, 0, 0};
+}
+
+TEST(EffectsX11, FourierFilterShowsItsSpectrum) {
+  constexpr const char* TITLE = "^Fourier Filter$";
+  const Picture photo = Photo();
+  const Picture filtered =
+      EngineOutput(photo, FxCreateBandFilter(IMG_RGB24, 25, 50, 100, 100, 0, nullptr, 0));
+  ASSERT_EQ(filtered.pixels.size(), photo.pixels.size());
+  const fs::path root = PhotoRoot("effects-x11-fourier");
+  ASSERT_FALSE(root.empty());
+  unsigned long frame = 0;
+  POINT at;
+  const pid_t limner = StartOnPhoto(root, &frame, &at);
+  ASSERT_GT(limner, 0) << "the frame has the keyboard and the photo is painted";
+
+  // Effects, Distort, Fourier Filter; the gain beyond the outer size typed as 0 by its label:
+  // the result pane shows the engine's output.
+  ASSERT_EQ(road::Keys({"alt+c", "d", "u"}), 0);
+  const unsigned long dialog = road::WaitForFocusedWindow(TITLE);
+  ASSERT_NE(dialog, 0u);
+  ASSERT_EQ(road::Keys({"alt+y"}), 0);
+  ASSERT_TRUE(TypeText("0"));
+  long wrong;
+  Surface shown;
+  PaneView source;
+  EXPECT_TRUE(WaitForResult(dialog, photo, filtered, 0, &wrong, &shown, &source))
+      << "result pane: " << wrong << " pixels differ (-1: not shown, -2: no source pane)";
+  // With the preview, the spectrum of the photo's 1024 x 512 extension fitted into the
+  // 138-pixel view, the circles of the sizes 25 and 50 at its scale 138 / 1024 of radius 3 and
+  // 6 about its middle.
+  RECT circles = {0, 0, 0, 0};
+  EXPECT_TRUE(DialogUntil(
+      dialog, [&](const Surface& s) { return (circles = SpectrumCircles(s)).right > 0; }, &shown))
+      << "the spectrum under the circles";
+  EXPECT_EQ(circles.right - circles.left, 12);
+  EXPECT_EQ(circles.bottom - circles.top, 11) << "the bottom edge a pixel higher";
+  AppliesAndSaves({"Return"}, TITLE, filtered, root, frame, at);
+  UndoesAndCloses(frame, at, limner);
+}
