@@ -21,6 +21,7 @@
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/status_bar.h"
+#include "ui/shell/status_swatches.h"
 #include "ui/shell/ui_helpers.h"
 #include "tools/settings/prop_bar_state.h"
 
@@ -176,6 +177,7 @@ constexpr BarItemDesc STATUS_ITEMS[] = {
     {ID_PANE_MASK, 0, Create<CMaskIndicatorItem>, 0, 0},
     {ID_PANE_MASK_MODE, 0, Create<CMaskModeIndicatorItem>, 0, 0},
     {ID_PANE_OBJECT_MODE, 0, Create<CObjectModeIndicatorItem>, 0, 0},
+    {ID_PANE_PAINT_SWATCH, 0, Create<CPaintSwatchItem>, 0, 0},
 };
 
 }  // namespace
@@ -185,6 +187,6 @@ void AddStatusItemKinds() { AddBarItemKinds(STATUS_ITEMS, int(std::size(STATUS_I
 const int g_statusBarIds[] = {
     ID_PANE_MEMORY_USE, ID_PANE_FREE_SWAP, ID_PANE_OBJECT_MODE, ID_PANE_MASK_MODE, ID_PANE_MASK,
     ID_PANE_FRAME_SEQ,  ID_PANE_LINK,      -1,                  ID_PANE_STATUS_TEXT,
-    ID_PANE_NIB_FILE,
+    ID_PANE_PAINT_SWATCH, ID_PANE_NIB_FILE,
 };
 const int g_statusBarIdCount = int(std::size(g_statusBarIds));

@@ -117,7 +117,7 @@ class CObjectModeIndicatorItem : public CIndicatorItem {
 // cannot be loaded.
 void IndicatorDrawGlyph(CDC* dc, UINT bitmap, const RECT& rect);
 
-// The panes' kinds for the bars (added to the toolbar module's) and the status bar's list:
+// The panes' kinds for the bars (the swatches' among them) (added to the toolbar module's) and the status bar's list:
 // region 1 from the right, -1, region 2 from the left.
 void AddStatusItemKinds();
 extern const int g_statusBarIds[];

@@ -17,6 +17,7 @@
 #include "ui/shell/startup_steps.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/status_items.h"
+#include "ui/shell/status_swatches.h"
 
 std::vector<std::string> g_steps;
 std::set<std::string> g_failSteps;
@@ -107,7 +108,8 @@ BOOL ShellTest::Start(const std::string& commandLine, int show) {
   // status bar of the cases goes without them, so that its pictures are the same everywhere.
   static constexpr int STATUS_IDS[] = {ID_PANE_OBJECT_MODE, ID_PANE_MASK_MODE, ID_PANE_MASK,
                                        ID_PANE_FRAME_SEQ,   ID_PANE_LINK,      -1,
-                                       ID_PANE_STATUS_TEXT, ID_PANE_NIB_FILE};
+                                       ID_PANE_STATUS_TEXT, ID_PANE_PAINT_SWATCH,
+                                       ID_PANE_NIB_FILE};
   if (CAppStatusBar* bar = GetAppStatusBar())
     bar->LoadLayout(STATUS_IDS, int(std::size(STATUS_IDS)));
   return ok;

@@ -15,6 +15,12 @@
 #include "platform/user/paint.h"
 #include "platform/user/rect.h"
 #include "raster/cache/tile_cache.h"
+#include "raster/fill.h"
+#include "raster/image.h"
+#include "raster/palettes/palette.h"
+#include "tools/settings/fill_settings.h"
+#include "tools/settings/prop_bar_state.h"
+#include "ui/shell/preferences.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tools/tool_state.h"
 #include "ui/shell/accessors.h"
@@ -22,6 +28,7 @@
 #include "ui/shell/main_frame.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/status_items.h"
+#include "ui/shell/status_swatches.h"
 
 namespace {
 
@@ -59,7 +66,7 @@ class StatusPanesTest : public DocWindowTest {
 TEST_F(StatusPanesTest, TheDefaultListFillsRegionOneFromTheRightAndRegionTwoFromTheLeft) {
   const UINT right[] = {ID_PANE_MEMORY_USE, ID_PANE_FREE_SWAP, ID_PANE_OBJECT_MODE,
                         ID_PANE_MASK_MODE,  ID_PANE_MASK,      ID_PANE_FRAME_SEQ, ID_PANE_LINK};
-  const UINT left[] = {ID_PANE_STATUS_TEXT, ID_PANE_NIB_FILE};
+  const UINT left[] = {ID_PANE_STATUS_TEXT, ID_PANE_PAINT_SWATCH, ID_PANE_NIB_FILE};
   CBarItemArray* one = Bar().GetCurrentSet(PANE_REGION_ROW1_RIGHT);
   CBarItemArray* two = Bar().GetCurrentSet(PANE_REGION_ROW1_LEFT);
   ASSERT_EQ(one->GetSize(), INT_PTR(std::size(right)));
@@ -77,9 +84,11 @@ TEST_F(StatusPanesTest, TheDefaultListFillsRegionOneFromTheRightAndRegionTwoFrom
   }
   for (size_t i = 0; i < std::size(left); ++i) EXPECT_EQ(two->GetAt(INT_PTR(i))->commandId, left[i]);
   const RECT text = PaneRect(ID_PANE_STATUS_TEXT), nib = PaneRect(ID_PANE_NIB_FILE);
+  const RECT swatch = PaneRect(ID_PANE_PAINT_SWATCH);
   EXPECT_EQ(text.left, 4);
   EXPECT_EQ(text.right - text.left, 330);
-  EXPECT_EQ(nib.left, text.right);
+  EXPECT_EQ(swatch.left, text.right);
+  EXPECT_EQ(nib.left, swatch.right);
   EXPECT_EQ(nib.right - nib.left, 150);
   EXPECT_EQ(PaneRect(ID_PANE_MASK).right - PaneRect(ID_PANE_MASK).left, 30);
 }
@@ -158,8 +167,11 @@ TEST_F(StatusPanesTest, TheIndicatorsFollowTheActiveDocument) {
 // A change repaints its pane once: the cycles after it leave the bar painted.
 TEST_F(StatusPanesTest, AnIndicatorRepaintsOnlyWhenItsStateChanges) {
   const int mode = g_maskFromObjectsMode;
-  Cycle();
-  Bar().UpdateWindow();
+  // The swatch's first refresh and the memory its painting takes settle first.
+  for (int i = 0; i < 3; ++i) {
+    Cycle();
+    Bar().UpdateWindow();
+  }
   g_maskFromObjectsMode = 33277;
   Cycle();
   RECT dirty;
@@ -199,6 +211,152 @@ TEST_F(StatusPanesTest, TheGlyphIsCentredInItsPane) {
   SelectObject(dc.m_hDC, old);
   DeleteObject(bitmap);
   g_maskFromObjectsMode = mode;
+}
+
+}  // namespace
+
+namespace {
+
+class StatusSwatchesTest : public StatusPanesTest {
+ protected:
+  // The bar with two paint swatches, painted.
+  void TwoSwatches() {
+    static constexpr int IDS[] = {-1, ID_PANE_PAINT_SWATCH, ID_PANE_PAINT_SWATCH};
+    Bar().LoadLayout(IDS, 3);
+    Bar().UpdateWindow();
+  }
+  CSwatchItem* Swatch(int i) {
+    return static_cast<CSwatchItem*>(Bar().GetCurrentSet(PANE_REGION_ROW1_LEFT)->GetAt(i));
+  }
+  static COLORREF FirstPixel(const ImageHeader* image) {
+    const uint8_t* p = ImgPixelAddress(const_cast<ImageHeader*>(image), 0, 0);
+    return RGB(p[2], p[1], p[0]);
+  }
+};
+
+TEST_F(StatusSwatchesTest, TheSwatchSitsAtTheFarEndOfItsLabelByOrientation) {
+  CSwatchItem* item = new CPaintSwatchItem;
+  item->horzRect = {10, 20, 110, 42};
+  item->vertRect = {10, 20, 32, 120};
+  const struct {
+    int side;
+    RECT swatch;
+  } cases[] = {{SIDE_LEFT, {12, 21, 30, 52}},
+               {SIDE_RIGHT, {12, 87, 30, 118}},
+               {SIDE_BOTTOM, {78, 21, 108, 40}}};
+  for (const auto& c : cases) {
+    item->orientation = c.side;
+    const RECT r = item->SwatchRect();
+    EXPECT_TRUE(EqualRect(&r, &c.swatch)) << c.side;
+  }
+  item->Delete();
+}
+
+TEST_F(StatusSwatchesTest, NoFillShowsABlackBoxedCrossOnTheFaceColour) {
+  FillRec* fill = GetCurrentFill();
+  ASSERT_NE(fill, nullptr);
+  const uint32_t kind = fill->kind;
+  fill->kind = FILL_NONE;
+  ImageHeader* image = SwatchRenderImage(SWATCH_FILL, 0, 0, 20, 20);
+  fill->kind = kind;
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->type, IMG_RGB24) << "no document: 24 bits";
+  auto at = [&](int x, int y) {
+    const uint8_t* p = ImgPixelAddress(image, x, y);
+    return RGB(p[2], p[1], p[0]);
+  };
+  const COLORREF black = RGB(0, 0, 0), face = GetSysColor(COLOR_BTNFACE);
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    for (POINT p : {POINT{i, 0}, POINT{i, 19}, POINT{0, i}, POINT{19, i}, POINT{i, i},
+                    POINT{19 - i, i}})
+      EXPECT_EQ(at(p.x, p.y), black) << p.x << "," << p.y;
+  }
+  for (POINT p : {POINT{10, 3}, POINT{3, 10}, POINT{16, 10}, POINT{10, 16}})
+    EXPECT_EQ(at(p.x, p.y), face) << p.x << "," << p.y;
+  ImgFree(image);
+}
+
+// One raised flag renders every paint swatch again in one cycle; the first clears it in the next.
+TEST_F(StatusSwatchesTest, TwoPaintSwatchesRenderInOneCycleAndTheFlagClearsInTheNext) {
+  TwoSwatches();
+  ASSERT_NE(Swatch(0)->m_image, nullptr);
+  ASSERT_NE(Swatch(1)->m_image, nullptr);
+  ColorRec paint;
+  GetCurrentColor(1, &paint);
+  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0);  // blue, green, red
+  SetCurrentColor(1, &red);
+  EXPECT_EQ(g_propBarState.paintDirty, 1);
+  Cycle();
+  for (int i : {0, 1}) EXPECT_EQ(FirstPixel(Swatch(i)->m_image), RGB(255, 0, 0)) << i;
+  EXPECT_EQ(g_paintSwatchToken, 1);
+  EXPECT_EQ(g_propBarState.paintDirty, 1);
+  Cycle();
+  EXPECT_EQ(g_propBarState.paintDirty, 0);
+  EXPECT_EQ(g_paintSwatchToken, 0);
+  SetCurrentColor(1, &paint);
+  Cycle();
+  Cycle();
+}
+
+TEST_F(StatusSwatchesTest, ABusyDocumentPostponesTheRefresh) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  TwoSwatches();
+  CImageDocument* doc = GetActiveDocument();
+  doc->busy = 1;
+  StatusBarInvalidate(1);
+  Cycle();
+  Cycle();
+  EXPECT_EQ(g_propBarState.paintDirty, 1) << "the flag stays raised";
+  EXPECT_EQ(g_paintSwatchToken, 0);
+  doc->busy = 0;
+  Cycle();
+  EXPECT_EQ(g_paintSwatchToken, 1);
+  Cycle();
+  EXPECT_EQ(g_propBarState.paintDirty, 0);
+}
+
+TEST_F(StatusSwatchesTest, ASwatchOfAPalettedDocumentOwnsACopyOfItsPalette) {
+  PaletteRec* palette = PalCreate(2, 16);
+  ImageHeader* bitmap =
+      ImgCreatePaletted(palette, 16, 16, 8, 1, RES_96DPI, RES_96DPI, 2, nullptr, nullptr);
+  DocRecord* record = DocFromBitmap(bitmap);
+  ASSERT_NE(record, nullptr);
+  DocSetFileName(record, "paletted.png");
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  Pump();
+  ImageHeader* image = SwatchRenderImage(SWATCH_PAINT, 0, 0, 30, 19);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->type, IMG_PALETTED);
+  ASSERT_NE(image->palette, nullptr);
+  EXPECT_NE(image->palette, GetActiveDocRecord()->objects->bitmap->palette);
+  EXPECT_FALSE(image->flags & IMG_FLAG_PALETTE_NOT_OWNED);
+  ImgFree(image);
+}
+
+// The paint swatch of a grey document shows the paint colour as the document stores it.
+TEST_F(StatusSwatchesTest, GoldenTheSwatchOfAGreyDocument) {
+  const ColorRec grey = ClrPlain(CLR_GRAY, 96, 0, 0, 0);
+  DocRecord* record =
+      DocFromBitmap(ImgCreate(5, 64, 48, RES_96DPI, RES_96DPI, 2, &grey, nullptr));
+  ASSERT_NE(record, nullptr);
+  DocSetFileName(record, "grey.png");
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  Pump();
+  ColorRec paint;
+  GetCurrentColor(1, &paint);
+  const ColorRec orange = ClrPlain(CLR_RGB, 0, 120, 240, 0);
+  SetCurrentColor(1, &orange);
+  Cycle();
+  Cycle();
+  Pump();
+  RECT r = PaneRect(ID_PANE_PAINT_SWATCH);
+  Bar().ClientToScreen(&r);
+  Surface screen;
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  EXPECT_EQ(CompareGolden(SurfaceCrop(screen, r), "ui/shell", "status_swatches_grey"), "");
+  SetCurrentColor(1, &paint);
 }
 
 }  // namespace
