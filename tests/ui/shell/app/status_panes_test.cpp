@@ -208,6 +208,13 @@ TEST_F(StatusPanesTest, TheGlyphIsCentredInItsPane) {
     EXPECT_EQ(GetPixel(dc.m_hDC, x + 1, y + 1), RGB(0, 0, 0)) << "the dashed box's corner";
     EXPECT_EQ(GetPixel(dc.m_hDC, x + 14, y + 13), RGB(255, 255, 255));
   }
+  // The mode picks its cell: the third one's mark is a red bar where the first cell is plain.
+  for (int cell : {0, 2}) {
+    g_maskFromObjectsMode = 33275 + cell;
+    const RECT r = {0, 0, 30, 22};
+    IndicatorDrawGlyph(&dc, BMP_INDICATOR_MASK_MODE, r);
+    EXPECT_EQ(GetPixel(dc.m_hDC, 8 + 10, 4 + 10), cell ? RGB(255, 0, 0) : face) << cell;
+  }
   SelectObject(dc.m_hDC, old);
   DeleteObject(bitmap);
   g_maskFromObjectsMode = mode;
