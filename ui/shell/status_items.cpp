@@ -39,19 +39,21 @@ CString Formatted(UINT format, long long value) {
 
 }  // namespace
 
-CReadoutItem::CReadoutItem(int along, int alongVertical, int width) : m_width(width) {
+CSizedPaneItem::CSizedPaneItem(int along, int alongVertical) {
   horzRect = {0, 0, along, 22};
   vertRect = {0, 0, 22, alongVertical};
 }
 
-void CReadoutItem::Attach(CAppToolbar* owner, HFONT font) {
+void CSizedPaneItem::Attach(CAppToolbar* owner, HFONT font) {
+  const RECT r = RectFor(SIDE_OWN);
+  const int length = SideIsVertical(orientation) ? r.bottom - r.top : r.right - r.left;
   CWideButtonItem::Attach(owner, font);
-  SetTextWidth(m_width);
+  SetTextWidth(length);
 }
 
 void CReadoutItem::Refresh() { SetText(CurrentText()); }
 
-CStatusTextItem::CStatusTextItem() : CReadoutItem(330, 330, 330) { updateGroups = 1; }
+CStatusTextItem::CStatusTextItem() : CReadoutItem(330, 330) { updateGroups = 1; }
 
 CString CStatusTextItem::CurrentText() const { return g_statusText; }
 
@@ -72,15 +74,8 @@ CString CNibFileItem::CurrentText() const {
   return name;
 }
 
-CIndicatorItem::CIndicatorItem(UINT bitmap, int initial) : m_bitmap(bitmap), m_state(initial) {
-  horzRect = {0, 0, 30, 22};
-  vertRect = {0, 0, 22, 25};
-}
-
-void CIndicatorItem::Attach(CAppToolbar* owner, HFONT font) {
-  CWideButtonItem::Attach(owner, font);
-  SetTextWidth(SideIsVertical(orientation) ? 25 : 30);
-}
+CIndicatorItem::CIndicatorItem(UINT bitmap, int initial)
+    : CSizedPaneItem(30, 25), m_bitmap(bitmap), m_state(initial) {}
 
 void CIndicatorItem::Refresh() {
   const int state = CurrentState();

@@ -23,16 +23,19 @@ inline constexpr UINT BMP_INDICATOR_FRAME_SEQ = 2542;
 inline constexpr UINT BMP_INDICATOR_MASK_MODE = 2935;
 inline constexpr UINT BMP_INDICATOR_OBJECT_MODE = 2936;
 
-// A read-out: its length along the bar, and the text each cycle gives it.
-class CReadoutItem : public CWideButtonItem {
+// A pane of fixed lengths along horizontal and vertical bars (longer when its text needs it).
+class CSizedPaneItem : public CWideButtonItem {
  public:
-  CReadoutItem(int along, int alongVertical, int width);
+  CSizedPaneItem(int along, int alongVertical);
   void Attach(CAppToolbar* bar, HFONT font) override;
+};
+
+// A read-out: the text each cycle gives it.
+class CReadoutItem : public CSizedPaneItem {
+ public:
+  using CSizedPaneItem::CSizedPaneItem;
   void Refresh() override;
   virtual CString CurrentText() const = 0;
-
- private:
-  int m_width;
 };
 
 // g_statusText, also in the forced updates of group 1.
@@ -45,30 +48,29 @@ class CStatusTextItem : public CReadoutItem {
 // The free swap space of the last free-space check, in megabytes.
 class CFreeSwapItem : public CReadoutItem {
  public:
-  CFreeSwapItem() : CReadoutItem(150, 150, 150) {}
+  CFreeSwapItem() : CReadoutItem(150, 150) {}
   CString CurrentText() const override;
 };
 
 // The tile cache's memory, in kilobytes.
 class CMemoryUseItem : public CReadoutItem {
  public:
-  CMemoryUseItem() : CReadoutItem(150, 150, 150) {}
+  CMemoryUseItem() : CReadoutItem(150, 150) {}
   CString CurrentText() const override;
 };
 
 // The name of the custom nib's image file while the tool of custom nibs is current, else empty.
 class CNibFileItem : public CReadoutItem {
  public:
-  CNibFileItem() : CReadoutItem(150, 130, 150) {}
+  CNibFileItem() : CReadoutItem(150, 130) {}
   CString CurrentText() const override;
 };
 
 // An indicator: a state worked out each cycle (a change repaints the pane), drawn as a glyph of
 // its strip centred in the pane's sunken frame.
-class CIndicatorItem : public CWideButtonItem {
+class CIndicatorItem : public CSizedPaneItem {
  public:
   CIndicatorItem(UINT bitmap, int initial);
-  void Attach(CAppToolbar* bar, HFONT font) override;
   void Refresh() override;
   void Draw(CDC* dc) override;
   virtual int CurrentState() const = 0;
