@@ -23,6 +23,9 @@
 #include "ui/shell/preferences.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tools/tool_state.h"
+#include "tools/settings/toolbox.h"
+#include "ui/frame/toolbars/toolbar_desc.h"
+#include "ui/frame/toolbars/toolbar_registry.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/main_frame.h"
@@ -226,15 +229,26 @@ namespace {
 
 class StatusSwatchesTest : public StatusPanesTest {
  protected:
-  // The bar with two paint swatches, painted.
+  // A paint swatch in the status bar and one in the standard bar, painted.
   void TwoSwatches() {
-    static constexpr int IDS[] = {-1, ID_PANE_PAINT_SWATCH, ID_PANE_PAINT_SWATCH};
-    Bar().LoadLayout(IDS, 3);
+    static constexpr int IDS[] = {-1, ID_PANE_PAINT_SWATCH};
+    Bar().LoadLayout(IDS, 2);
+    CAppToolbar* standard = FindBarById(BAR_STANDARD, Frame());
+    ASSERT_NE(standard, nullptr);
+    ASSERT_TRUE(ToolbarAddButton(standard, ID_PANE_PAINT_SWATCH));
+    CBarItemArray* set = standard->GetCurrentSet();
+    swatches_[0] = static_cast<CSwatchItem*>(Bar().GetCurrentSet(PANE_REGION_ROW1_LEFT)->GetAt(0));
+    swatches_[1] = static_cast<CSwatchItem*>(set->GetAt(set->GetSize() - 1));
+    standard->RelayoutBar();
+    Frame()->RecalcLayout();
+    Pump();
     Bar().UpdateWindow();
+    standard->UpdateWindow();
   }
-  CSwatchItem* Swatch(int i) {
-    return static_cast<CSwatchItem*>(Bar().GetCurrentSet(PANE_REGION_ROW1_LEFT)->GetAt(i));
-  }
+  // One update cycle of every bar.
+  void CycleAll() { UpdateBarsNow(0, Frame()); }
+  CSwatchItem* Swatch(int i) { return swatches_[i]; }
+  CSwatchItem* swatches_[2] = {};
   static COLORREF FirstPixel(const ImageHeader* image) {
     const uint8_t* p = ImgPixelAddress(const_cast<ImageHeader*>(image), 0, 0);
     return RGB(p[2], p[1], p[0]);
@@ -284,8 +298,9 @@ TEST_F(StatusSwatchesTest, NoFillShowsABlackBoxedCrossOnTheFaceColour) {
   ImgFree(image);
 }
 
-// One raised flag renders every paint swatch again in one cycle; the first clears it in the next.
-TEST_F(StatusSwatchesTest, TwoPaintSwatchesRenderInOneCycleAndTheFlagClearsInTheNext) {
+// One raised flag renders every paint swatch again in one cycle, whatever its bar; the first
+// clears it in the next.
+TEST_F(StatusSwatchesTest, TwoPaintSwatchesOnTwoBarsRenderInOneCycleAndTheFlagClearsInTheNext) {
   TwoSwatches();
   ASSERT_NE(Swatch(0)->m_image, nullptr);
   ASSERT_NE(Swatch(1)->m_image, nullptr);
@@ -294,16 +309,16 @@ TEST_F(StatusSwatchesTest, TwoPaintSwatchesRenderInOneCycleAndTheFlagClearsInThe
   const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0);  // blue, green, red
   SetCurrentColor(1, &red);
   EXPECT_EQ(g_propBarState.paintDirty, 1);
-  Cycle();
+  CycleAll();
   for (int i : {0, 1}) EXPECT_EQ(FirstPixel(Swatch(i)->m_image), RGB(255, 0, 0)) << i;
   EXPECT_EQ(g_paintSwatchToken, 1);
   EXPECT_EQ(g_propBarState.paintDirty, 1);
-  Cycle();
+  CycleAll();
   EXPECT_EQ(g_propBarState.paintDirty, 0);
   EXPECT_EQ(g_paintSwatchToken, 0);
   SetCurrentColor(1, &paint);
-  Cycle();
-  Cycle();
+  CycleAll();
+  CycleAll();
 }
 
 TEST_F(StatusSwatchesTest, ABusyDocumentPostponesTheRefresh) {
@@ -313,14 +328,14 @@ TEST_F(StatusSwatchesTest, ABusyDocumentPostponesTheRefresh) {
   CImageDocument* doc = GetActiveDocument();
   doc->busy = 1;
   StatusBarInvalidate(1);
-  Cycle();
-  Cycle();
+  CycleAll();
+  CycleAll();
   EXPECT_EQ(g_propBarState.paintDirty, 1) << "the flag stays raised";
   EXPECT_EQ(g_paintSwatchToken, 0);
   doc->busy = 0;
-  Cycle();
+  CycleAll();
   EXPECT_EQ(g_paintSwatchToken, 1);
-  Cycle();
+  CycleAll();
   EXPECT_EQ(g_propBarState.paintDirty, 0);
 }
 
