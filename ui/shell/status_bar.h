@@ -1,7 +1,8 @@
 // The status bar of the main frame: a pane bar of the application's panes (the status text,
-// read-outs and indicators; the prompt of the menu item highlighted in their place), the zoom
-// box at its right end and, while a long operation runs, a progress pane over the whole bar. The free functions find the main frame's
-// bar themselves and do nothing (answering their neutral value) without one.
+// swatch, read-outs and indicators; the prompt of the menu item highlighted in their place), the
+// zoom box at its right end and, while a long operation runs, a progress pane over the whole
+// bar. The free functions find the main frame's bar themselves and do nothing (answering their
+// neutral value) without one.
 #pragma once
 #include "platform/base/types.h"
 #include "ui/frame/pane_bar.h"
