@@ -14,6 +14,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/user/metrics.h"
 #include "raster/cache/tile_cache.h"
+#include "tools/settings/prop_bar_state.h"
 #include "tools/tool_state.h"
 #include "ui/frame/toolbars/app_toolbar.h"
 #include "ui/frame/toolbars/toolbar_module.h"
@@ -23,7 +24,6 @@
 #include "ui/shell/status_bar.h"
 #include "ui/shell/status_swatches.h"
 #include "ui/shell/ui_helpers.h"
-#include "tools/settings/prop_bar_state.h"
 
 namespace {
 
