@@ -483,40 +483,24 @@ void CPaneBar::OnContextMenu(CWnd*, CPoint point) {
 
 void CPaneBar::OnSize(UINT, int, int) { LayoutWindows(); }
 
-// The line towards the frame's client area, the text (the prompt while one is shown) in the
-// room the items leave, and the items.
+// The line towards the frame's client area, then the prompt while one is shown, else the items.
 bool CPaneBar::DrawItems(CDC* dc, const RECT& clip) {
   CRect client;
   GetClientRect(client);
   dc->FillSolidRect(client.left, AtTop() ? client.bottom - 1 : client.top, client.Width(), 1,
                     GetSysColor(COLOR_BTNHIGHLIGHT));
   if (PaneFillsBar()) return false;
-  RECT text;
-  GetPaneArea(&text);
-  for (CBarPaneWnd* pane : m_panes) {
-    CRect r;
-    pane->GetWindowRect(r);
-    ScreenToClient(r);
-    text.right = std::min<int>(text.right, r.left - 4);
+  if (m_messageShown) {
+    HGDIOBJ old = ::SelectObject(dc->m_hDC, PaneBarFont());
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
+    RECT text;
+    GetPaneArea(&text);
+    if (m_rows == 2) text.bottom = text.top + (text.bottom - text.top + 1) / 2;
+    dc->DrawText(m_message, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc->m_hDC, old);
+    return false;
   }
-  if (CBarItem* last = LastVisibleItem(GetCurrentSet(PANE_REGION_ROW1_LEFT))) {
-    RECT r;
-    last->GetRect(&r, SIDE_OWN);
-    text.left = std::max<int>(text.left, r.right + 4);
-  }
-  if (CBarItem* last = LastVisibleItem(GetCurrentSet(PANE_REGION_ROW1_RIGHT))) {
-    RECT r;
-    last->GetRect(&r, SIDE_OWN);
-    text.right = std::min<int>(text.right, r.left - 4);
-  }
-  HGDIOBJ old = ::SelectObject(dc->m_hDC, PaneBarFont());
-  dc->SetBkMode(TRANSPARENT);
-  dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
-  CRect line(text);
-  if (m_rows == 2) line.bottom = line.top + (line.Height() + 1) / 2;
-  dc->DrawText(m_messageShown ? m_message : IdleText(), line,
-               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  ::SelectObject(dc->m_hDC, old);
   bool customizeDrawn = false;
   ForEachButtonSet(buttonSets, [&](int, CBarItemArray* set) {
     customizeDrawn = DrawItemsOf(*set, dc, clip) || customizeDrawn;

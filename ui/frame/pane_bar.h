@@ -1,13 +1,12 @@
 // The pane bar along the bottom edge of the main frame that the status bar is made of: a toolbar
 // whose items stand in four regions (1 and 3 packed from the right end leftwards on the first and
-// second row, 2 and 4 from the left end rightwards), the bar's own text in the room left free, a
-// menu or button prompt in place of both, a window at its right end (the zoom box) and hosted
-// pane windows packed from the right end leftwards. The bar owns its items. A pane
-// window that fills the bar (the progress pane) hides the text, the right window and every
-// other pane window while it is hosted; prompts are not shown meanwhile. The bar's layout is
-// not stored. The bar's context menu hides it, moves it to the top or the bottom of the frame,
-// makes it one or two rows high and passes Customize to the frame; the mouse drags the bar to
-// either edge, or by its outer edge to one or two rows.
+// second row, 2 and 4 from the left end rightwards), a menu or button prompt in their place, a
+// window at its right end (the zoom box) and hosted pane windows packed from the right end
+// leftwards. The bar owns its items. A pane window that fills the bar (the progress pane) hides
+// the items, the right window and every other pane window while it is hosted; prompts are not
+// shown meanwhile. The bar's layout is not stored. The bar's context menu hides it, moves it to
+// the top or the bottom of the frame, makes it one or two rows high and passes Customize to the
+// frame; the mouse drags the bar to either edge, or by its outer edge to one or two rows.
 #pragma once
 #include <vector>
 
@@ -122,8 +121,6 @@ class CPaneBar : public CAppToolbar {
 
  protected:
   bool DrawItems(CDC* dc, const RECT& clip) override;
-  // The text the bar shows while no prompt is shown.
-  virtual CString IdleText() const { return m_message; }
   void OnSize(UINT type, int cx, int cy);
   void OnContextMenu(CWnd*, CPoint point);
   LRESULT OnSetText(WPARAM, LPARAM text);

@@ -15,6 +15,7 @@
 #include "ui/frame/toolbars/toolbar_registry.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/main_frame.h"
+#include "ui/shell/status_items.h"
 #include "ui/shell/zoom_box.h"
 
 IMPLEMENT_DYNAMIC(CAppStatusBar, CPaneBar)
@@ -40,12 +41,12 @@ BOOL CAppStatusBar::Create(CWnd* frame) {
   if (!CPaneBar::Create(frame)) return FALSE;
   m_zoomBox = new CZoomBox;
   if (m_zoomBox->Create(this)) SetRightWindow(m_zoomBox, ZOOM_BOX_WIDTH);
+  AddStatusItemKinds();
+  LoadLayout(g_statusBarIds, g_statusBarIdCount);
   return TRUE;
 }
 
 void CAppStatusBar::OnCreated() { ShowStatusBar(1); }
-
-CString CAppStatusBar::IdleText() const { return g_statusText[0] ? CString(g_statusText) : m_message; }
 
 void CAppStatusBar::OnZoomChosen() {
   if (m_zoomBox) m_zoomBox->ApplyChoice();
@@ -195,17 +196,14 @@ void SetStatusText(const char* text) {
   if (GetAppStatusBar()) StatusTextStore(text);
 }
 
-// The bar shows the text as it paints: a hidden bar shows it once it is shown again.
+// The status-text panes take the text in their next update: a hidden bar shows it once it is
+// shown again.
 void StatusTextStore(const char* text) {
   if (text != g_statusText) {
     strncpy(g_statusText, text ? text : "", STATUS_TEXT_CHARS - 1);
     g_statusText[STATUS_TEXT_CHARS - 1] = 0;
   }
   UpdateBarsNow(1, PropBarUpdateTarget());
-  if (CAppStatusBar* bar = GetAppStatusBar(); bar && bar->IsWindowVisible()) {
-    bar->Invalidate(FALSE);
-    bar->UpdateWindow();
-  }
 }
 
 void SetStatusTextId(UINT id) {

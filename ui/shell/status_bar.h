@@ -1,7 +1,8 @@
-// The status bar of the main frame: a pane bar that shows the program's status text (or the
-// prompt of the menu item highlighted), the zoom box at its right end and, while a long
-// operation runs, a progress pane over the whole bar. The free functions find the main frame's
-// bar themselves and do nothing (answering their neutral value) without one.
+// The status bar of the main frame: a pane bar of the application's panes (the status text,
+// swatch, read-outs and indicators; the prompt of the menu item highlighted in their place), the
+// zoom box at its right end and, while a long operation runs, a progress pane over the whole
+// bar. The free functions find the main frame's bar themselves and do nothing (answering their
+// neutral value) without one.
 #pragma once
 #include "platform/base/types.h"
 #include "ui/frame/pane_bar.h"
@@ -37,8 +38,6 @@ class CAppStatusBar : public CPaneBar {
   CZoomBox* m_zoomBox = nullptr;
 
  protected:
-  // The status text, or the idle prompt while there is none.
-  CString IdleText() const override;
   void OnZoomChosen();
   DECLARE_MESSAGE_MAP()
 };

@@ -15,6 +15,7 @@ int g_barItemDescCount = 0;
 const FlyoutGroup* g_flyoutGroups = nullptr;
 int g_flyoutGroupCount = 0;
 HCURSOR g_barCursors[4] = {};
+std::vector<BarItemKinds> g_addedBarItemKinds;
 
 namespace {
 
@@ -59,6 +60,13 @@ void ShutdownToolbarModule() {
   g_barItemDescCount = 0;
   g_flyoutGroups = nullptr;
   g_flyoutGroupCount = 0;
+  g_addedBarItemKinds.clear();
+}
+
+void AddBarItemKinds(const BarItemDesc* items, int itemCount) {
+  for (const BarItemKinds& kinds : g_addedBarItemKinds)
+    if (kinds.items == items) return;
+  g_addedBarItemKinds.push_back({items, itemCount});
 }
 
 // Every start shows the registered layout: no layout file is kept yet.

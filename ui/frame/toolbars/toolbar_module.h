@@ -1,6 +1,8 @@
 // The toolbar module: its start (the item kinds, the flyout groups and the glyph renderer, from
 // the toolbox's start-up) and end, and a frame's toolbars made and saved.
 #pragma once
+#include <vector>
+
 #include "platform/base/types.h"
 
 class CFrameWnd;
@@ -21,6 +23,10 @@ void InitToolbarModule(const BarItemDesc* items, int itemCount, const FlyoutGrou
 // The renderer, the tooltip and every registered description go.
 void ShutdownToolbarModule();
 bool ToolbarModuleStarted();
+// Adds the item kinds of another module (the status bar's panes) to those given at the start;
+// FindItemDesc looks in them after the start's. A table given again is not added twice; the
+// module's end forgets them.
+void AddBarItemKinds(const BarItemDesc* items, int itemCount);
 // The frame's toolbars, one for each registered description (no layout file is kept yet), in
 // their places; `owner` (the frame when null) routes their commands. 1.
 int ToolbarsLoad(CFrameWnd* frame, CWnd* owner = nullptr, int loadUser = 1);
@@ -32,5 +38,11 @@ extern const BarItemDesc* g_barItemDescs;
 extern int g_barItemDescCount;
 extern const FlyoutGroup* g_flyoutGroups;
 extern int g_flyoutGroupCount;
+// The kinds added by AddBarItemKinds.
+struct BarItemKinds {
+  const BarItemDesc* items;
+  int count;
+};
+extern std::vector<BarItemKinds> g_addedBarItemKinds;
 // The four cursors of item dragging (21763-21766), loaded at the start.
 extern HCURSOR g_barCursors[4];

@@ -8,6 +8,7 @@
 #include "platform/user/menu.h"
 #include "ui/frame/frame_base.h"
 #include "ui/frame/toolbars/frame_bar_list.h"
+#include "ui/frame/toolbars/toolbar_module.h"
 
 std::vector<std::unique_ptr<CToolbarDesc>> g_toolbarDescs;
 
@@ -70,6 +71,9 @@ CToolbarDesc* FindToolbarDesc(int barId) {
 const BarItemDesc* FindItemDesc(UINT commandId) {
   for (int i = 0; i < g_barItemDescCount; ++i)
     if (g_barItemDescs[i].commandId == commandId) return &g_barItemDescs[i];
+  for (const BarItemKinds& kinds : g_addedBarItemKinds)
+    for (int i = 0; i < kinds.count; ++i)
+      if (kinds.items[i].commandId == commandId) return &kinds.items[i];
   return nullptr;
 }
 

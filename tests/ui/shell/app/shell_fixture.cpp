@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "foundation/report.h"
 #include "foundation/res_module.h"
@@ -14,6 +15,9 @@
 #include "platform/base/codepage.h"
 #include "platform/kernel/modules.h"
 #include "ui/shell/startup_steps.h"
+#include "ui/shell/status_bar.h"
+#include "ui/shell/status_items.h"
+#include "ui/shell/status_swatches.h"
 
 std::vector<std::string> g_steps;
 std::set<std::string> g_failSteps;
@@ -100,6 +104,14 @@ BOOL ShellTest::Start(const std::string& commandLine, int show) {
   if (!AfxWinInit(GetModuleHandleA(nullptr), line.c_str(), show)) return FALSE;
   const BOOL ok = app_->InitInstance();
   started_ = true;
+  // The free swap and memory read-outs tell of the machine and of the cases run before: the
+  // status bar of the cases goes without them, so that its pictures are the same everywhere.
+  static constexpr int STATUS_IDS[] = {ID_PANE_OBJECT_MODE, ID_PANE_MASK_MODE, ID_PANE_MASK,
+                                       ID_PANE_FRAME_SEQ,   ID_PANE_LINK,      -1,
+                                       ID_PANE_STATUS_TEXT, ID_PANE_PAINT_SWATCH,
+                                       ID_PANE_NIB_FILE};
+  if (CAppStatusBar* bar = GetAppStatusBar())
+    bar->LoadLayout(STATUS_IDS, int(std::size(STATUS_IDS)));
   return ok;
 }
 
