@@ -91,6 +91,8 @@ class CImageApp : public CWinApp {
   void PropertyBarCommand(UINT id);
   void UpdatePropertyBarCommand(CCmdUI* commandUi);
   void UpdatePropBarItem(CCmdUI* commandUi);
+  // The number fields stay enabled; each greys out its own fields.
+  void UpdatePropBarFields(CCmdUI* commandUi);
   // Stretches the main window so that its frame, caption and menu bar lie off the screen, or
   // puts it back where it was.
   void ToggleFullScreen();
