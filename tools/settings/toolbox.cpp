@@ -11,6 +11,7 @@
 #include "tools/settings/brush_variants.h"
 #include "tools/settings/geometry_fields.h"
 #include "tools/settings/merge_mode_list.h"
+#include "tools/settings/prop_bar_sets.h"
 #include "tools/settings/tool_sliders.h"
 #include "tools/tool_shell.h"
 #include "ui/frame/toolbars/toolbar_module.h"
@@ -187,11 +188,7 @@ void ToolboxCreateButtons(CWinApp*) {
   };
   const Row bars[] = {
       // Floating; it starts hidden until it has the tools' controls to show.
-      {7538, BAR_PROPERTY,
-       BarList()
-           .Range(int(ID_BAR_FIRST), int(ID_BAR_LAST))
-           .Range(int(ID_BAR_FIELDS_FIRST), int(ID_BAR_FIELDS_LAST)),
-       0x1800},
+      {7538, BAR_PROPERTY, BarList{PropBarSetIds()}, 0x1800},
       {7525, BAR_STANDARD, StandardBar(), 0x1},
       {7539, 1001, {}, 0x800},
       {7526, 1008, {}, 0x800},

@@ -1,11 +1,15 @@
 // The property bar's number fields: what each shows of the tool state and stores back (the
 // conversions, per-tool limits, linked fields, which fields can be edited), the crop fields
-// keeping the rectangle inside the image, and the transform fields' pages.
+// keeping the rectangle inside the image, the transform fields' pages, and the bar's set of
+// controls for each tool.
+#include <vector>
+
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "foundation/units.h"
+#include "framework/doc/frame.h"
 #include "raster/image.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tools/settings/geometry_fields.h"
@@ -16,6 +20,7 @@
 #include "ui/frame/toolbars/toolbar_registry.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/tool_commands.h"
 
 namespace {
 
@@ -382,6 +387,57 @@ TEST_F(ToolFields, TheTransformFieldsEditThePagesValues) {
   node->selected = 0;
   pair->Refresh();
   EXPECT_FALSE(Editable(pair, 1) || Editable(pair, 2)) << "nothing selected";
+}
+
+// Each tool has its own set of controls on the bar; the bar keeps its title.
+TEST_F(ToolFields, ThePropertyBarShowsTheCurrentToolsSet) {
+  const struct {
+    int tool;
+    std::vector<UINT> ids;
+  } cases[] = {
+      {TOOL_PAINT_FAMILY,
+       {ID_BAR_TOOL_MERGE_MODE, ID_BAR_NIB_SIZE, ID_BAR_TRANSPARENCY_SOFTNESS,
+        ID_BAR_ANGLE_ROUNDNESS, ID_BAR_BRUSH_AMOUNT}},
+      {TOOL_FILL, {ID_BAR_TOOL_MERGE_MODE, ID_BAR_PAINT_TRANSPARENCY}},
+      {TOOL_LINE, {ID_BAR_TOOL_MERGE_MODE, ID_BAR_PAINT_TRANSPARENCY, ID_BAR_SHAPE_WIDTH}},
+      {TOOL_CROP, {ID_BAR_CROP_POSITION, ID_BAR_CROP_SIZE}},
+      {TOOL_OBJECT_PICK, {ID_BAR_TRANSFORM_VALUES, ID_BAR_OBJECT_OPACITY}},
+      {TOOL_ZOOM, {}},
+  };
+  for (const auto& c : cases) {
+    Select(c.tool);
+    g_app->OnIdle(0);
+    std::vector<UINT> shown;
+    const CBarItemArray* set = Bar()->GetCurrentSet();
+    ASSERT_NE(set, nullptr) << c.tool;
+    for (INT_PTR i = 0; i < set->GetSize(); ++i) shown.push_back(set->GetAt(i)->commandId);
+    EXPECT_EQ(shown, c.ids) << c.tool;
+    CString title;
+    Bar()->GetWindowText(title);
+    EXPECT_STREQ(title.GetString(), "Property Bar") << c.tool;
+  }
+}
+
+// The property bar shown for a tool: its controls, those of other tools greyed out.
+TEST_F(ToolFields, GoldenThePropertyBarOfThePaintBrushAndTheRectangleMask) {
+  g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APP_PROPERTY_BAR, 0), 0);
+  Pump();
+  ASSERT_TRUE(IsBarVisibleById(BAR_PROPERTY, PropBarUpdateTarget()));
+  // The headless screen does not keep owned windows above their owner: raised as a window
+  // manager would.
+  ::SetWindowPos(Bar()->GetParentFrame()->m_hWnd, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (const auto& [tool, golden] : {std::pair{TOOL_PAINT_FAMILY, "propbar_34526"},
+                                     std::pair{TOOL_RECT_MASK, "propbar_34502"}}) {
+    Select(tool);
+    g_app->OnIdle(0);
+    Pump();
+    CRect bar;
+    Bar()->GetParentFrame()->GetWindowRect(bar);
+    Surface screen;
+    ASSERT_TRUE(HeadlessScreenshot(&screen));
+    EXPECT_EQ(CompareGolden(SurfaceCrop(screen, bar), "ui/frame", golden), "") << tool;
+  }
 }
 
 }  // namespace
