@@ -418,6 +418,36 @@ TEST_F(ToolFields, ThePropertyBarShowsTheCurrentToolsSet) {
   }
 }
 
+// On the bar shown, a click in a field, the text replaced by keys and Return: applied.
+TEST_F(ToolFields, ValuesTypedIntoTheShownBarByKeysAreApplied) {
+  Select(TOOL_PAINT_FAMILY);
+  g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APP_PROPERTY_BAR, 0), 0);
+  Pump();
+  ::SetWindowPos(Bar()->GetParentFrame()->m_hWnd, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  g_app->OnIdle(0);
+  Pump();
+  CRect frame;
+  Bar()->GetParentFrame()->GetWindowRect(frame);
+  auto typeAt = [&](POINT place, const char* text) {
+    HeadlessClick(frame.left + place.x, frame.top + place.y);
+    Pump();
+    Press(VK_END);
+    for (int i = 0; i < 6; ++i) Press(VK_BACK);
+    HeadlessType(text);
+    Pump();
+    Press(VK_RETURN);
+    g_app->OnIdle(0);
+    Pump();
+  };
+  typeAt({222, 30}, "40");
+  EXPECT_EQ(ToolStateGetSize(GetToolState()), 40);
+  typeAt({262, 26}, "50");
+  EXPECT_EQ(ToolStateGetAttr7102(GetToolState()), 50);
+  typeAt({262, 40}, "0");
+  EXPECT_EQ(ToolStateGetAttr7122(GetToolState()), 0);
+}
+
 // The property bar shown for a tool: its controls, those of other tools greyed out.
 TEST_F(ToolFields, GoldenThePropertyBarOfThePaintBrushAndTheRectangleMask) {
   g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APP_PROPERTY_BAR, 0), 0);
