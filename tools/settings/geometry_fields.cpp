@@ -40,6 +40,13 @@ void SetDocumentUnits(CUnitSpinWnd* field, const CImageDocument* doc, int n, dou
 
 ToolState* State() { return GetToolState(); }
 
+// Both fields in pixels, shown in the preferences' unit until a document's units are known.
+void SetPixelLimits(CToolFields* group) {
+  for (int n = 1; n <= 2; ++n)
+    group->Field(n)->SetParams(GEOMETRY_MIN, GEOMETRY_MAX, 0, UnitGetList(UNIT_LIST_LENGTHS),
+                               ShellHooksOf().preferencesUnit(), 0, UNIT_PIXEL, 0, 1.0);
+}
+
 }  // namespace
 
 CImageDocument* FieldsDocument() {
@@ -56,11 +63,7 @@ CCropFields::CCropFields(int iconRow, int firstColumn, int secondColumn)
   units_[0] = units_[1] = UNIT_PIXEL;
 }
 
-void CCropFields::SetLimits() {
-  for (int n = 1; n <= 2; ++n)
-    Field(n)->SetParams(GEOMETRY_MIN, GEOMETRY_MAX, 0, UnitGetList(UNIT_LIST_LENGTHS),
-                        ShellHooksOf().preferencesUnit(), 0, UNIT_PIXEL, 0, 1.0);
-}
+void CCropFields::SetLimits() { SetPixelLimits(this); }
 
 bool CCropFields::Active(int n) const {
   return FieldsDocument() && (n != 0 || g_currentToolId == TOOL_CROP);
@@ -147,11 +150,7 @@ CTransformFields::CTransformFields() : CToolFields(2, 85, 0x11CC) {
   SetIcon(2, 0, 2);
 }
 
-void CTransformFields::SetLimits() {
-  for (int n = 1; n <= 2; ++n)
-    Field(n)->SetParams(GEOMETRY_MIN, GEOMETRY_MAX, 0, UnitGetList(UNIT_LIST_LENGTHS),
-                        ShellHooksOf().preferencesUnit(), 0, UNIT_PIXEL, 0, 1.0);
-}
+void CTransformFields::SetLimits() { SetPixelLimits(this); }
 
 bool CTransformFields::Selection(RectL* rect) const {
   const CImageDocument* doc = FieldsDocument();
@@ -195,7 +194,8 @@ void CTransformFields::ResetPage(int kind) {
   for (int n = 1; n <= 2; ++n) {
     if (inDocumentUnits) {
       units_[n - 1] = UNIT_PIXEL;
-      SetDocumentUnits(Field(n), doc, n, kind == PAGE_SIZE ? 2 : GEOMETRY_MIN, *PageValue(s, kind, n));
+      const double min = kind == PAGE_SIZE ? 2 : GEOMETRY_MIN;
+      SetDocumentUnits(Field(n), doc, n, min, *PageValue(s, kind, n));
     } else {
       units_[n - 1] = SPIN_INTERNAL;
       SetFieldLimits(n, kind == PAGE_SCALE ? Limits{1, 9999, 1} : Limits{-75, 75, 1});

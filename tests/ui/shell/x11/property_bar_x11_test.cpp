@@ -37,14 +37,6 @@ int LineWidth(const std::vector<uint32_t>& file, int lineY) {
   return bottom - top + 1;
 }
 
-bool Same(const Surface& a, const Surface& b) {
-  if (a.width != b.width || a.height != b.height) return false;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      if (SurfaceRow(a, y)[x] != SurfaceRow(b, y)[x]) return false;
-  return true;
-}
-
 class PropertyBarX11 : public ::testing::Test {
  protected:
   // Starts the program on white.png; false when its frame or the image does not show.
@@ -134,7 +126,7 @@ TEST_F(PropertyBarX11, BrushSettingsPaintAndPersist) {
   ASSERT_TRUE(readBar(&before, 0));
   ASSERT_EQ(Click(On(bar, MERGE_LIST)), 0);
   ASSERT_EQ(Keys({"Down", "Return"}), 0);
-  ASSERT_TRUE(ServerUntil([&] { return readBar(&chosen, 0) && !Same(chosen, before); }))
+  ASSERT_TRUE(ServerUntil([&] { return readBar(&chosen, 0) && !SamePixels(chosen, before); }))
       << "the merge mode chosen";
   ASSERT_TRUE(readBar(&fields, FIELDS_X));
   const std::vector<uint32_t> file = SaveAs("line.png");
@@ -147,7 +139,8 @@ TEST_F(PropertyBarX11, BrushSettingsPaintAndPersist) {
   bar = PaintBrushAndBar();
   ASSERT_NE(bar, 0u);
   Surface again;
-  EXPECT_TRUE(ServerUntil([&] { return readBar(&again, FIELDS_X) && Same(again, fields); }))
+  EXPECT_TRUE(
+      ServerUntil([&] { return readBar(&again, FIELDS_X) && SamePixels(again, fields); }))
       << "the nib size, transparency and softness as they were left";
   Exit();
 }
