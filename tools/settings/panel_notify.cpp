@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "tools/settings/prop_bar_sets.h"
 #include "tools/settings/prop_bar_state.h"
 #include "ui/controls/rollup_access.h"
 
@@ -26,6 +27,7 @@ void NotifyPanelsToolChanged() {
         PANEL_LIBRARY},
        PANEL_TOOL_CHANGED);
   g_propBarState.OnToolChanged();
+  PropBarShowToolSet();
 }
 
 void NotifyPanelsObjectsChanged(int all) {

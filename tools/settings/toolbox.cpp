@@ -9,7 +9,9 @@
 #include "framework/wnd/fw_ids.h"
 #include "ui/frame/toolbars/bar_item.h"
 #include "tools/settings/brush_variants.h"
+#include "tools/settings/geometry_fields.h"
 #include "tools/settings/merge_mode_list.h"
+#include "tools/settings/prop_bar_sets.h"
 #include "tools/settings/tool_sliders.h"
 #include "tools/tool_shell.h"
 #include "ui/frame/toolbars/toolbar_module.h"
@@ -37,7 +39,7 @@ constexpr int TOOL_GROUP[TOOL_LAST - TOOL_FIRST + 1] = {
 
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
-  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6];
+  BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + 34 + GROUPS + 60 + 6 + 10];
   int count = 0;
 
   void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
@@ -67,6 +69,16 @@ struct ItemTable {
     Add(ID_BAR_TRANSPARENCY_END, CreateTool34530Slider2, 0, 0);
     Add(ID_BAR_OBJECT_BRUSH_LEVEL, CreateTool34533Slider, 0, 0);
     Add(ID_BAR_OBJECT_OPACITY, CreateObjectOpacitySlider, 0, 0);
+    Add(ID_BAR_TRANSPARENCY_SOFTNESS, CreateAttr7102Attr7122Fields, 0, 0);
+    Add(ID_BAR_ANGLE_ROUNDNESS, CreateAttr7109Attr7108Fields, 0, 0);
+    Add(ID_BAR_PAINT_TRANSPARENCY, CreateAttr7102Field, 0, 0);
+    Add(ID_BAR_SHAPE_WIDTH, CreateShapeWidthField, 0, 0);
+    Add(ID_BAR_BRUSH_AMOUNT, CreateBrushAmountField, 0, 0);
+    Add(ID_BAR_STAMP_CELLS, CreateNibCellFields, 0, 0);
+    Add(ID_BAR_TRANSPARENCY_FIELDS, CreateTransparencyFields, 0, 0);
+    Add(ID_BAR_CROP_POSITION, CreateCropPositionFields, 0, 0);
+    Add(ID_BAR_CROP_SIZE, CreateCropSizeFields, 0, 0);
+    Add(ID_BAR_TRANSFORM_VALUES, CreateTransformFields, 0, 0);
   }
 };
 
@@ -176,7 +188,7 @@ void ToolboxCreateButtons(CWinApp*) {
   };
   const Row bars[] = {
       // Floating; it starts hidden until it has the tools' controls to show.
-      {7538, BAR_PROPERTY, BarList().Range(int(ID_BAR_FIRST), int(ID_BAR_LAST)), 0x1800},
+      {7538, BAR_PROPERTY, BarList{PropBarSetIds()}, 0x1800},
       {7525, BAR_STANDARD, StandardBar(), 0x1},
       {7539, 1001, {}, 0x800},
       {7526, 1008, {}, 0x800},

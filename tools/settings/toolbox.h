@@ -25,6 +25,19 @@ inline constexpr UINT ID_BAR_TRANSPARENCY_END = 34753;
 inline constexpr UINT ID_BAR_OBJECT_BRUSH_LEVEL = 34754;
 inline constexpr UINT ID_BAR_OBJECT_OPACITY = 34755;
 inline constexpr UINT ID_BAR_FIRST = ID_BAR_TOOL_MERGE_MODE, ID_BAR_LAST = ID_BAR_OBJECT_OPACITY;
+// The number fields: each group greys out its own fields.
+inline constexpr UINT ID_BAR_TRANSPARENCY_SOFTNESS = 34790;
+inline constexpr UINT ID_BAR_ANGLE_ROUNDNESS = 34791;
+inline constexpr UINT ID_BAR_PAINT_TRANSPARENCY = 34792;
+inline constexpr UINT ID_BAR_SHAPE_WIDTH = 34793;
+inline constexpr UINT ID_BAR_BRUSH_AMOUNT = 34794;
+inline constexpr UINT ID_BAR_STAMP_CELLS = 34795;
+inline constexpr UINT ID_BAR_TRANSPARENCY_FIELDS = 34796;
+inline constexpr UINT ID_BAR_CROP_POSITION = 34797;
+inline constexpr UINT ID_BAR_CROP_SIZE = 34798;
+inline constexpr UINT ID_BAR_TRANSFORM_VALUES = 34799;
+inline constexpr UINT ID_BAR_FIELDS_FIRST = ID_BAR_TRANSPARENCY_SOFTNESS;
+inline constexpr UINT ID_BAR_FIELDS_LAST = ID_BAR_TRANSFORM_VALUES;
 
 void ToolboxCreateButtons(CWinApp* app);
 

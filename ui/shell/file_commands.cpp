@@ -48,6 +48,8 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_UPDATE_COMMAND_UI_RANGE(ID_APP_PROPERTY_BAR, ID_APP_PROPERTY_BAR, &CImageApp::UpdatePropertyBarCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_BAR_FIRST, ID_BAR_LAST, &CImageApp::UpdatePropBarItem)
   ON_COMMAND(ID_APP_TOOL_SETTINGS, &CImageApp::ToolSettingsCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_BAR_FIELDS_FIRST, ID_BAR_FIELDS_LAST,
+                             &CImageApp::UpdatePropBarFields)
 END_MESSAGE_MAP()
 
 namespace {

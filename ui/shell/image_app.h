@@ -93,6 +93,8 @@ class CImageApp : public CWinApp {
   // Opens the tool settings roll-up.
   void ToolSettingsCommand();
   void UpdatePropBarItem(CCmdUI* commandUi);
+  // The number fields stay enabled; each greys out its own fields.
+  void UpdatePropBarFields(CCmdUI* commandUi);
   // Stretches the main window so that its frame, caption and menu bar lie off the screen, or
   // puts it back where it was.
   void ToggleFullScreen();

@@ -142,6 +142,8 @@ void CImageApp::UpdatePropBarItem(CCmdUI* ui) {
   }
 }
 
+void CImageApp::UpdatePropBarFields(CCmdUI* ui) { ui->Enable(TRUE); }
+
 void CImageApp::PropertyBarCommand(UINT) {
   CFrameWnd* frame = PropBarUpdateTarget();
   ShowBarById(BAR_PROPERTY, !IsBarVisibleById(BAR_PROPERTY, frame), frame);

@@ -107,6 +107,19 @@ TEST_F(Toolbars, TheTipOfTheButtonThePointerRestsOnShowsAfterHalfASecond) {
   HeadlessClockStop();
 }
 
+// A click on the zoom group's button makes the zoom tool current and shows its button checked.
+TEST_F(Toolbars, GoldenTheZoomGroupsButtonChecked) {
+  ClickButton(BAR_TOOLBOX, ID_TOOL_GROUP_FIRST + 2);  // the zoom group
+  EXPECT_EQ(g_currentToolId, TOOL_ZOOM);
+  g_app->OnIdle(0);
+  Pump();
+  CRect toolbox;
+  Bar(BAR_TOOLBOX)->GetWindowRect(toolbox);
+  Surface screen;
+  ASSERT_TRUE(HeadlessScreenshot(&screen));
+  EXPECT_EQ(CompareGolden(SurfaceCrop(screen, toolbox), "ui/frame", "toolbox_zoom_checked"), "");
+}
+
 using ToolbarRoad = MainRoad;
 
 TEST_F(ToolbarRoad, NewOpenSaveUndoAndZoomRunFromTheBarAndToolsFromTheToolbox) {

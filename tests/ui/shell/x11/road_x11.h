@@ -172,6 +172,15 @@ inline std::string WaitForGolden(int x, int y, int width, int height, const char
   return compared;
 }
 
+// Whether two screen readings hold the same pixels.
+inline bool SamePixels(const Surface& a, const Surface& b) {
+  if (a.width != b.width || a.height != b.height) return false;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (SurfaceRow(a, y)[x] != SurfaceRow(b, y)[x]) return false;
+  return true;
+}
+
 // The top left corner of a white image shown at least `width` by `height` pixels: the first
 // place where the screen is white over that part; {-1, -1} when none is.
 inline POINT FindWhiteImage(const Surface& s, int width, int height) {

@@ -50,14 +50,6 @@ bool AllWhite(const Surface& area) {
   return true;
 }
 
-bool Same(const Surface& a, const Surface& b) {
-  if (a.width != b.width || a.height != b.height) return false;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      if (SurfaceRow(a, y)[x] != SurfaceRow(b, y)[x]) return false;
-  return true;
-}
-
 void PaintUndoRedoSave(const char* name, bool byMenu) {
   const fs::path root = FreshRoot(name);
   ASSERT_TRUE(WriteSolid(root / "white.png", IMAGE_W, IMAGE_H, "white"));
@@ -89,7 +81,7 @@ void PaintUndoRedoSave(const char* name, bool byMenu) {
   EXPECT_TRUE(ServerUntil([&] { return area(&undone) && AllWhite(undone); })) << "white again";
   EXPECT_EQ(Keys({"ctrl+y"}), 0);
   Surface redone;
-  EXPECT_TRUE(ServerUntil([&] { return area(&redone) && Same(redone, painted); }))
+  EXPECT_TRUE(ServerUntil([&] { return area(&redone) && SamePixels(redone, painted); }))
       << "the stroke is back";
 
   // File, Save As stroke.png: the file holds what the screen showed.

@@ -1,0 +1,473 @@
+// The property bar's number fields: what each shows of the tool state and stores back (the
+// conversions, per-tool limits, linked fields, which fields can be edited), the crop fields
+// keeping the rectangle inside the image, the transform fields' pages, and the bar's set of
+// controls for each tool.
+#include <vector>
+
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/object_list.h"
+#include "document/object_node.h"
+#include "foundation/units.h"
+#include "framework/doc/frame.h"
+#include "raster/image.h"
+#include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tools/settings/geometry_fields.h"
+#include "tools/settings/prop_bar_state.h"
+#include "tools/settings/tool_fields.h"
+#include "tools/settings/toolbox.h"
+#include "tools/tool_state.h"
+#include "ui/frame/toolbars/toolbar_registry.h"
+#include "ui/shell/accessors.h"
+#include "ui/shell/image_app.h"
+#include "ui/shell/tool_commands.h"
+
+namespace {
+
+class ToolFields : public DocWindowTest {
+ protected:
+  CAppToolbar* Bar() { return FindBarById(BAR_PROPERTY, PropBarUpdateTarget()); }
+  template <class T>
+  T* Make(UINT id, T* group) {
+    group->commandId = id;
+    group->Attach(Bar(), 0);
+    made_.push_back(group);
+    return group;
+  }
+  void TearDown() override {
+    for (CToolFields* group : made_) group->Delete();
+    DocWindowTest::TearDown();
+  }
+  void Select(int toolId) {
+    g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(toolId, 1), 0);
+    Pump();
+  }
+  // Typed into field n and committed as Enter does; the group applies it.
+  static void Type(CToolFields* group, int n, const char* text) {
+    group->Field(n)->SetWindowText(text);
+    group->Field(n)->SetModify(TRUE);
+    group->CommitEdits();
+    Pump();
+  }
+  static double Shows(CToolFields* group, int n) {
+    return group->Field(n)->GetValue(SPIN_INTERNAL);
+  }
+  static bool Editable(CToolFields* group, int n) {
+    return group->Field(n)->IsWindowEnabled() != FALSE;
+  }
+  // A white 100 x 80 image.
+  CImageDocument* Open() {
+    const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+    DocRecord* record = DocFromBitmap(
+        ImgCreate(IMG_RGB24, 100, 80, RES_96DPI, RES_96DPI, IMG_STORE_TILES, &white, nullptr));
+    DocSetFileName(record, "white.png");
+    EXPECT_EQ(OpenDocWindow(record), 1);
+    Pump();
+    return GetActiveDocument();
+  }
+  std::vector<CToolFields*> made_;
+};
+
+TEST_F(ToolFields, TheFillToolKeepsItsTransparencyOn255Steps) {
+  Select(TOOL_FILL);
+  auto* field = Make(ID_BAR_PAINT_TRANSPARENCY, new CAttr7102Field);
+  ToolState* state = GetToolState();
+  ToolStateSetAttr7102(state, 255);
+  field->Refresh();
+  EXPECT_EQ(Shows(field, 1), 99);
+  const struct {
+    const char* typed;
+    int stored;
+  } cases[] = {{"99", 255}, {"50", 130}, {"98", 253}};
+  for (const auto& c : cases) {
+    Type(field, 1, c.typed);
+    EXPECT_EQ(ToolStateGetAttr7102(state), c.stored) << c.typed;
+  }
+  Select(TOOL_PAINT_FAMILY);
+  Type(field, 1, "42.9");
+  EXPECT_EQ(ToolStateGetAttr7102(GetToolState()), 42) << "other tools store it as typed, truncated";
+}
+
+TEST_F(ToolFields, AnInvertedFieldShowsAndStoresTheComplement) {
+  Select(TOOL_PAINT_FAMILY);
+  auto* pair = Make(ID_BAR_ANGLE_ROUNDNESS, new CAttr7109Attr7108Fields);
+  ToolState* state = GetToolState();
+  ToolStateSetAttr7108(state, 30);
+  ToolStateSetAttr7109(state, 45);
+  pair->Refresh();
+  EXPECT_EQ(Shows(pair, 1), 45);
+  EXPECT_EQ(Shows(pair, 2), 70);
+  Type(pair, 2, "80");
+  EXPECT_EQ(ToolStateGetAttr7108(state), 20);
+}
+
+// A brush-family edit leaves the named brush; the panels are told through the tails.
+TEST_F(ToolFields, TheBrushTailMarksTheBrushChanged) {
+  Select(TOOL_PAINT_FAMILY);
+  auto* pair = Make(ID_BAR_TRANSPARENCY_SOFTNESS, new CAttr7102Attr7122Fields);
+  ToolState* state = GetToolState();
+  state->presetIndex = 3;
+  state->presetChanged = 0;
+  pair->Refresh();
+  ASSERT_TRUE(Editable(pair, 1) && Editable(pair, 2));
+  Type(pair, 1, "50");
+  Type(pair, 2, "0");
+  EXPECT_EQ(ToolStateGetAttr7102(state), 50);
+  EXPECT_EQ(ToolStateGetAttr7122(state), 0);
+  EXPECT_EQ(state->presetIndex, -1);
+  EXPECT_EQ(state->presetChanged, 1);
+  // The brush-index tail keeps the brush while a named brush is being announced.
+  state->presetIndex = 2;
+  state->presetFlag = 1;
+  RunFieldTail(FieldTail::BrushIndex);
+  EXPECT_EQ(state->presetIndex, 2);
+  state->presetFlag = 0;
+  RunFieldTail(FieldTail::BrushIndex);
+  EXPECT_EQ(state->presetIndex, -1);
+  // A tool outside the group greys both fields out, and nothing is stored.
+  Select(TOOL_RECT_MASK);
+  pair->Refresh();
+  EXPECT_FALSE(Editable(pair, 1) || Editable(pair, 2));
+}
+
+TEST_F(ToolFields, TheShapeWidthFollowsTheToolAndStoresNoZeroForAnUnfilledShape) {
+  Select(TOOL_LINE);
+  auto* field = Make(ID_BAR_SHAPE_WIDTH, new CShapeWidthField);
+  field->Refresh();
+  EXPECT_EQ(field->Field(1)->GetMin(SPIN_INTERNAL), 1);
+  EXPECT_EQ(field->Field(1)->GetMax(SPIN_INTERNAL), 999);
+  Select(TOOL_RECTANGLE);
+  field->Refresh();
+  EXPECT_EQ(field->Field(1)->GetMin(SPIN_INTERNAL), 0);
+  EXPECT_EQ(field->Field(1)->GetMax(SPIN_INTERNAL), 100);
+  ToolState* state = GetToolState();
+  state->fillOn = 0;
+  Type(field, 1, "5");
+  Type(field, 1, "0");
+  EXPECT_EQ(ToolStateGetSize(state), 1);
+  state->fillOn = 1;
+  Type(field, 1, "7");
+  Type(field, 1, "0");
+  EXPECT_EQ(ToolStateGetSize(state), 0) << "a filled shape may have no outline";
+}
+
+TEST_F(ToolFields, TheBrushAmountFollowsTheVariant) {
+  auto* field = Make(ID_BAR_BRUSH_AMOUNT, new CBrushAmountField);
+  const struct {
+    UINT command;  // the effect brush's variant command
+    bool enabled;
+    int min, max;
+    UINT chars;
+  } cases[] = {{34624, true, -180, 180, 4},  // 6519
+               {34622, true, -100, 100, 4},  // 6517
+               {34626, true, -100, 100, 4},  // 6521
+               {34621, true, 1, 100, 3},     // 6516
+               {34620, false, 0, 100, 3}};   // 6515: no amount
+  for (const auto& c : cases) {
+    Select(int(c.command));
+    ToolState* state = GetToolState();
+    state->nib.airbrushOn = 0;
+    state->nib.amount = 60;
+    field->Refresh();
+    EXPECT_EQ(Editable(field, 1), c.enabled) << c.command;
+    EXPECT_EQ(field->Field(1)->GetMin(SPIN_INTERNAL), c.min) << c.command;
+    EXPECT_EQ(field->Field(1)->GetMax(SPIN_INTERNAL), c.max) << c.command;
+    EXPECT_EQ(field->Field(1)->GetLimitText(), c.chars) << c.command;
+    EXPECT_EQ(Shows(field, 1), c.enabled ? 60 : 0) << c.command;
+  }
+  // With the airbrush on, the field edits its rate.
+  Select(34621);
+  ToolState* state = GetToolState();
+  state->nib.amount = 60;
+  state->nib.airbrushOn = 1;
+  state->nib.airbrushRate = 30;
+  field->lastTool = -1;
+  field->Refresh();
+  EXPECT_EQ(field->Field(1)->GetMax(SPIN_INTERNAL), 100);
+  EXPECT_EQ(Shows(field, 1), 30);
+  Type(field, 1, "12");
+  EXPECT_EQ(state->nib.airbrushRate, 12);
+  EXPECT_EQ(state->nib.amount, 60);
+  state->nib.airbrushOn = 0;
+}
+
+TEST_F(ToolFields, TheStampCellsNeverCross) {
+  Select(TOOL_IMAGE_STAMP);
+  auto* pair = Make(ID_BAR_STAMP_CELLS, new CNibCellFields);
+  ToolState* state = GetToolState();
+  state->stampCount = 5;
+  state->stampFirst = 2;
+  state->stampLast = 4;
+  pair->Refresh();
+  EXPECT_EQ(Shows(pair, 1), 2);
+  EXPECT_EQ(Shows(pair, 2), 4);
+  Type(pair, 1, "5");
+  EXPECT_EQ(state->stampFirst, 5);
+  EXPECT_EQ(state->stampLast, 5);
+  EXPECT_EQ(Shows(pair, 2), 5);
+  Type(pair, 2, "1");
+  EXPECT_EQ(state->stampFirst, 1);
+  EXPECT_EQ(state->stampLast, 1);
+  EXPECT_EQ(Shows(pair, 1), 1);
+  // The maximum follows the sheet's cell count.
+  state->stampCount = 3;
+  pair->Refresh();
+  EXPECT_EQ(pair->Field(2)->GetMax(SPIN_INTERNAL), 3);
+}
+
+TEST_F(ToolFields, TheTransparencyFieldsFollowTheGradientOfTheSelection) {
+  Select(TOOL_TRANSPARENCY);
+  auto* pair = Make(ID_BAR_TRANSPARENCY_FIELDS, new CTransparencyFields);
+  pair->Refresh();
+  EXPECT_FALSE(Editable(pair, 1) || Editable(pair, 2)) << "no document";
+  CImageDocument* doc = Open();
+  ASSERT_NE(doc, nullptr);
+  Select(TOOL_TRANSPARENCY);
+  ToolState* state = GetToolState();
+  doc->record->objects->selected = 0;
+  ToolStateSetIndex(state, 3);
+  pair->Refresh();
+  EXPECT_FALSE(Editable(pair, 1) || Editable(pair, 2)) << "nothing selected";
+  doc->record->objects->selected = 1;
+  const struct {
+    int index;
+    bool first, second;
+  } cases[] = {{1, true, false}, {8, true, false}, {9, true, false},
+               {2, true, true},  {7, true, true},  {0, false, false}};
+  for (const auto& c : cases) {
+    ToolStateSetIndex(state, c.index);
+    pair->Refresh();
+    EXPECT_EQ(Editable(pair, 1), c.first) << c.index;
+    EXPECT_EQ(Editable(pair, 2), c.second) << c.index;
+  }
+  ToolStateSetIndex(state, 2);
+  pair->Refresh();
+  Type(pair, 2, "35");
+  EXPECT_EQ(state->transparencyEnd, 35);
+}
+
+// The crop rectangle in a 100 x 80 image, shown in pixels.
+class CropFields : public ToolFields {
+ protected:
+  void SetUp() override {
+    ToolFields::SetUp();
+    doc_ = Open();
+    ASSERT_NE(doc_, nullptr);
+    doc_->SetUnitX(UNIT_PIXEL);
+    doc_->SetUnitY(UNIT_PIXEL);
+    g_propBarState.documentGeneration++;
+    Select(TOOL_CROP);
+    position_ = Make(ID_BAR_CROP_POSITION, new CCropPositionFields);
+    size_ = Make(ID_BAR_CROP_SIZE, new CCropSizeFields);
+  }
+  void Crop(RectL r) { ToolStateSetCropRect(GetToolState(), &r, 1); }
+  const RectL& Rect() { return GetToolState()->cropRect; }
+  static double Pixels(CToolFields* group, int n) {
+    return group->Field(n)->GetValue(UNIT_PIXEL);
+  }
+  CImageDocument* doc_ = nullptr;
+  CCropPositionFields* position_ = nullptr;
+  CCropSizeFields* size_ = nullptr;
+};
+
+TEST_F(CropFields, AMovedRectangleStaysInsideTheImage) {
+  Crop({10, 50, 29, 31});
+  position_->Refresh();
+  EXPECT_EQ(Pixels(position_, 1), 10);
+  Type(position_, 1, "90");
+  EXPECT_EQ(Rect().x0, 80);
+  EXPECT_EQ(Rect().x1, 99);
+  EXPECT_EQ(Pixels(position_, 1), 80);
+  Type(position_, 1, "-5");
+  EXPECT_EQ(Rect().x0, 0) << "not past the left edge either";
+  EXPECT_EQ(Rect().x1, 19);
+  Type(position_, 1, "2.5");
+  EXPECT_EQ(Rect().x0, 3) << "rounded, halves away from zero";
+  Crop({10, 79, 29, 60});
+  position_->Refresh();
+  EXPECT_EQ(Pixels(position_, 2), 0);
+  Type(position_, 2, "70");
+  EXPECT_EQ(Rect().top, 19);
+  EXPECT_EQ(Rect().bottom, 0);
+  EXPECT_EQ(Pixels(position_, 2), 60);
+  EXPECT_EQ(Rect().x0, 10) << "the other edges stay";
+}
+
+TEST_F(CropFields, ASizeEndsInsideTheImageAndNoneClearsTheRectangle) {
+  Crop({10, 50, 29, 31});
+  size_->Refresh();
+  EXPECT_EQ(Pixels(size_, 1), 20);
+  EXPECT_EQ(Pixels(size_, 2), 20);
+  Type(size_, 1, "200");
+  EXPECT_EQ(Rect().x1, 99);
+  EXPECT_EQ(Pixels(size_, 1), 90);
+  Type(size_, 2, "70");
+  EXPECT_EQ(Rect().bottom, 0);
+  EXPECT_EQ(Pixels(size_, 2), 51);
+  Type(size_, 1, "0");
+  EXPECT_EQ(GetToolState()->cropSet, 1) << "the height is still there";
+  Type(size_, 2, "0");
+  EXPECT_EQ(GetToolState()->cropSet, 0);
+  position_->Refresh();
+  EXPECT_EQ(Pixels(position_, 1), 0);
+  EXPECT_EQ(Pixels(position_, 2), 0);
+  EXPECT_GE(Rect().x1, Rect().x0) << "at least a pixel wide";
+  EXPECT_GE(Rect().top, Rect().bottom);
+}
+
+TEST_F(CropFields, TheFieldsAreGreyedOutForOtherToolsAndWithoutADocument) {
+  position_->Refresh();
+  EXPECT_TRUE(Editable(position_, 1));
+  Select(TOOL_PAINT_FAMILY);
+  position_->Refresh();
+  EXPECT_FALSE(Editable(position_, 1) || Editable(position_, 2));
+}
+
+TEST_F(ToolFields, AResolutionOfZeroCountsAs72DotsPerInch) {
+  CImageDocument* doc = Open();
+  ASSERT_NE(doc, nullptr);
+  doc->record->xResolution = 0;
+  doc->SetUnitX(UNIT_INCH);
+  g_propBarState.documentGeneration++;
+  Select(TOOL_CROP);
+  auto* position = Make(ID_BAR_CROP_POSITION, new CCropPositionFields);
+  RectL r = {72, 50, 81, 41};
+  ToolStateSetCropRect(GetToolState(), &r, 1);
+  position->Refresh();
+  EXPECT_NEAR(position->Field(1)->GetValue(UNIT_INCH), 1.0, 1e-6);
+}
+
+// The pick tool on a 100 x 80 image with a selected object of 200 x 100.
+TEST_F(ToolFields, TheTransformFieldsEditThePagesValues) {
+  CImageDocument* doc = Open();
+  ASSERT_NE(doc, nullptr);
+  doc->SetUnitX(UNIT_PIXEL);
+  doc->SetUnitY(UNIT_PIXEL);
+  doc->record->objects->selected = 0;
+  const RectL rect = {0, 99, 199, 0};
+  ObjectNode* node = NodeCreate(ImgCreate(IMG_RGB24, RectWidth(rect), RectHeight(rect),
+                                          RES_96DPI, RES_96DPI, IMG_STORE_TILES, nullptr, nullptr));
+  node->rect = node->box = rect;
+  node->selected = 1;
+  DocAppendObject(doc->record, node);
+  Select(TOOL_OBJECT_PICK);
+  auto* pair = Make(ID_BAR_TRANSFORM_VALUES, new CTransformFields);
+  ToolState* state = GetToolState();
+  state->settingsPage = 0;
+  pair->Refresh();
+  ASSERT_TRUE(Editable(pair, 1));
+  state->settingsPage = 2;
+  pair->Refresh();
+  EXPECT_EQ(Shows(pair, 1), 100);
+  EXPECT_EQ(Shows(pair, 2), 100);
+  state->transformProportional = 1;
+  Type(pair, 1, "150");
+  EXPECT_EQ(state->transformScaleY, 150);
+  EXPECT_EQ(Shows(pair, 2), 150);
+  state->settingsPage = 3;
+  pair->Refresh();
+  EXPECT_EQ(state->transformSizeX, 200);
+  EXPECT_EQ(state->transformSizeY, 100);
+  Type(pair, 1, "50");
+  EXPECT_EQ(state->transformSizeX, 50);
+  EXPECT_EQ(state->transformSizeY, 25);
+  EXPECT_EQ(pair->Field(2)->GetValue(UNIT_PIXEL), 25);
+  Type(pair, 2, "-2.5");  // held to the page's minimum
+  EXPECT_EQ(state->transformSizeY, 2);
+  // A typed value stays until the page, the tool or the objects change.
+  pair->Refresh();
+  EXPECT_EQ(state->transformSizeY, 2);
+  g_propBarState.OnObjectsChanged();
+  pair->Refresh();
+  EXPECT_EQ(state->transformSizeY, 100);
+  state->settingsPage = 4;
+  pair->Refresh();
+  Type(pair, 1, "-2.5");
+  EXPECT_EQ(state->transformSkewX, -3) << "rounded, halves away from zero";
+  node->selected = 0;
+  pair->Refresh();
+  EXPECT_FALSE(Editable(pair, 1) || Editable(pair, 2)) << "nothing selected";
+}
+
+// Each tool has its own set of controls on the bar; the bar keeps its title.
+TEST_F(ToolFields, ThePropertyBarShowsTheCurrentToolsSet) {
+  const struct {
+    int tool;
+    std::vector<UINT> ids;
+  } cases[] = {
+      {TOOL_PAINT_FAMILY,
+       {ID_BAR_TOOL_MERGE_MODE, ID_BAR_NIB_SIZE, ID_BAR_TRANSPARENCY_SOFTNESS,
+        ID_BAR_ANGLE_ROUNDNESS, ID_BAR_BRUSH_AMOUNT}},
+      {TOOL_FILL, {ID_BAR_TOOL_MERGE_MODE, ID_BAR_PAINT_TRANSPARENCY}},
+      {TOOL_LINE, {ID_BAR_TOOL_MERGE_MODE, ID_BAR_PAINT_TRANSPARENCY, ID_BAR_SHAPE_WIDTH}},
+      {TOOL_CROP, {ID_BAR_CROP_POSITION, ID_BAR_CROP_SIZE}},
+      {TOOL_OBJECT_PICK, {ID_BAR_TRANSFORM_VALUES, ID_BAR_OBJECT_OPACITY}},
+      {TOOL_ZOOM, {}},
+  };
+  for (const auto& c : cases) {
+    Select(c.tool);
+    g_app->OnIdle(0);
+    std::vector<UINT> shown;
+    const CBarItemArray* set = Bar()->GetCurrentSet();
+    ASSERT_NE(set, nullptr) << c.tool;
+    for (INT_PTR i = 0; i < set->GetSize(); ++i) shown.push_back(set->GetAt(i)->commandId);
+    EXPECT_EQ(shown, c.ids) << c.tool;
+    CString title;
+    Bar()->GetWindowText(title);
+    EXPECT_STREQ(title.GetString(), "Property Bar") << c.tool;
+  }
+}
+
+// On the bar shown, a click in a field, the text replaced by keys and Return: applied.
+TEST_F(ToolFields, ValuesTypedIntoTheShownBarByKeysAreApplied) {
+  Select(TOOL_PAINT_FAMILY);
+  g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APP_PROPERTY_BAR, 0), 0);
+  Pump();
+  ::SetWindowPos(Bar()->GetParentFrame()->m_hWnd, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  g_app->OnIdle(0);
+  Pump();
+  CRect frame;
+  Bar()->GetParentFrame()->GetWindowRect(frame);
+  auto typeAt = [&](POINT place, const char* text) {
+    HeadlessClick(frame.left + place.x, frame.top + place.y);
+    Pump();
+    Press(VK_END);
+    for (int i = 0; i < 6; ++i) Press(VK_BACK);
+    HeadlessType(text);
+    Pump();
+    Press(VK_RETURN);
+    g_app->OnIdle(0);
+    Pump();
+  };
+  typeAt({222, 30}, "40");
+  EXPECT_EQ(ToolStateGetSize(GetToolState()), 40);
+  typeAt({262, 26}, "50");
+  EXPECT_EQ(ToolStateGetAttr7102(GetToolState()), 50);
+  typeAt({262, 40}, "0");
+  EXPECT_EQ(ToolStateGetAttr7122(GetToolState()), 0);
+}
+
+// The property bar shown for a tool: its controls, those of other tools greyed out.
+TEST_F(ToolFields, GoldenThePropertyBarOfThePaintBrushAndTheRectangleMask) {
+  g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APP_PROPERTY_BAR, 0), 0);
+  Pump();
+  ASSERT_TRUE(IsBarVisibleById(BAR_PROPERTY, PropBarUpdateTarget()));
+  // The headless screen does not keep owned windows above their owner: raised as a window
+  // manager would.
+  ::SetWindowPos(Bar()->GetParentFrame()->m_hWnd, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (const auto& [tool, golden] : {std::pair{TOOL_PAINT_FAMILY, "propbar_34526"},
+                                     std::pair{TOOL_RECT_MASK, "propbar_34502"}}) {
+    Select(tool);
+    g_app->OnIdle(0);
+    Pump();
+    CRect bar;
+    Bar()->GetParentFrame()->GetWindowRect(bar);
+    Surface screen;
+    ASSERT_TRUE(HeadlessScreenshot(&screen));
+    EXPECT_EQ(CompareGolden(SurfaceCrop(screen, bar), "ui/frame", golden), "") << tool;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "tools/settings/prop_bar_sets.h"
+
+#include "document/tool_ids.h"
+#include "framework/doc/frame.h"
+#include "tools/settings/prop_bar_state.h"
+#include "tools/settings/toolbox.h"
+#include "tools/tool_state.h"
+#include "ui/frame/toolbars/app_toolbar.h"
+#include "ui/frame/toolbars/toolbar_desc.h"
+#include "ui/frame/toolbars/toolbar_registry.h"
+
+namespace {
+
+bool PaintNibTool() { return IsPaintToolCurrent() && IsBrushNibToolButCurveCurrent(); }
+
+struct SetEntry {
+  UINT id;
+  bool (*forTool)();  // of g_currentToolId
+};
+
+// In the order a set shows them.
+const SetEntry ENTRIES[] = {
+    {ID_BAR_TOOL_MERGE_MODE, IsMergeModeToolCurrent},
+    {ID_BAR_NIB_SIZE, IsBrushNibOrCustomNibToolCurrent},
+    {ID_BAR_TRANSPARENCY_SOFTNESS, PaintNibTool},
+    {ID_BAR_ANGLE_ROUNDNESS, IsBrushNibToolCurrent},
+    {ID_BAR_PAINT_TRANSPARENCY, [] { return IsPaintToolCurrent() && !PaintNibTool(); }},
+    {ID_BAR_SHAPE_WIDTH, IsShapeToolCurrent},
+    {ID_BAR_BRUSH_AMOUNT,
+     [] { return g_currentToolId >= TOOL_PAINT_FAMILY && g_currentToolId <= TOOL_CLONE_FAMILY; }},
+    {ID_BAR_TRANSPARENCY_START, IsTransparencyToolCurrent},
+    {ID_BAR_TRANSPARENCY_END, IsTransparencyToolCurrent},
+    {ID_BAR_TRANSPARENCY_FIELDS, IsTransparencyToolCurrent},
+    {ID_BAR_OBJECT_BRUSH_LEVEL, [] { return g_currentToolId == TOOL_OBJECT_BRUSH; }},
+    {ID_BAR_STAMP_CELLS, [] { return g_currentToolId == TOOL_IMAGE_STAMP; }},
+    {ID_BAR_CROP_POSITION, [] { return g_currentToolId == TOOL_CROP; }},
+    {ID_BAR_CROP_SIZE, [] { return g_currentToolId == TOOL_CROP; }},
+    {ID_BAR_TRANSFORM_VALUES, [] { return IsTool34501Current() || IsTool34509Current(); }},
+    {ID_BAR_OBJECT_OPACITY, IsTool34501Current},
+};
+
+bool IsTool(int id) { return id >= TOOL_FIRST && id <= TOOL_LAST && id != 34512 && id != 34520; }
+
+}  // namespace
+
+int PropBarContextOf(int toolId) {
+  if (!IsTool(toolId)) return 0;
+  int context = 0;
+  for (int id = TOOL_FIRST; id <= toolId; ++id) context += IsTool(id);
+  return context;
+}
+
+// The predicates answer for the current tool: each tool is made current for its set.
+std::vector<int> PropBarSetIds() {
+  std::vector<int> ids;
+  const int current = g_currentToolId;
+  for (int tool = TOOL_FIRST; tool <= TOOL_LAST; ++tool) {
+    if (!IsTool(tool)) continue;
+    g_currentToolId = tool;
+    ids.push_back(-1);
+    for (const SetEntry& entry : ENTRIES)
+      if (entry.forTool()) ids.push_back(int(entry.id));
+  }
+  g_currentToolId = current;
+  return ids;
+}
+
+void PropBarShowToolSet() {
+  g_barContext = PropBarContextOf(g_currentToolId);
+  CAppToolbar* bar = FindBarById(BAR_PROPERTY, PropBarUpdateTarget());
+  if (bar == nullptr || !bar->SwitchContext()) return;
+  if (const CToolbarDesc* desc = FindToolbarDesc(BAR_PROPERTY)) {
+    bar->SetWindowText(desc->name);
+    if (bar->IsFloating())
+      if (CFrameWnd* floating = bar->GetParentFrame()) floating->SetWindowText(desc->name);
+  }
+  bar->RelayoutBar();
+}

@@ -1,0 +1,328 @@
+#include "tools/settings/tool_fields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "document/docclass/image_document.h"
+#include "document/docclass/shell_hooks.h"
+#include "document/selection.h"
+#include "foundation/res_string.h"
+#include "foundation/units.h"
+#include "tools/settings/panel_notify.h"
+#include "tools/settings/prop_bar_state.h"
+#include "tools/tool_state.h"
+
+namespace {
+
+constexpr int ICON_CELL = 13;
+constexpr int FIELD_HEIGHT = 22;
+constexpr int VARIANT_NO_AMOUNT = 6515;
+
+ToolState* State() { return GetToolState(); }
+
+int Inverted(int v) { return 100 - v; }
+
+}  // namespace
+
+void RunFieldTail(FieldTail tail) {
+  ToolState* state = State();
+  const bool family = ToolIsBrushFamily(state) != 0;
+  if (tail == FieldTail::Brush && family) {
+    state->presetChanged = 1;
+    state->presetIndex = -1;
+  }
+  if (tail == FieldTail::BrushIndex && family && !state->presetFlag) state->presetIndex = -1;
+  if (tail != FieldTail::Quiet) ShellHooksOf().refreshCurrentTool();
+  if (tail == FieldTail::Brush && family) NotifyPanelsObjectsChanged(1);
+  NotifyPanelsToolSettingsChanged(0);
+}
+
+CToolFields::CToolFields(int count, int width, uint32_t style) : count_(count) {
+  horzRect = {0, 0, width, FIELD_HEIGHT};
+  vertRect = {0, 0, FIELD_HEIGHT, width};
+  fieldStyle = style;
+  firstId = TOOL_FIELD_1;
+  secondId = count == 2 ? TOOL_FIELD_2 : 0;
+}
+
+void CToolFields::Attach(CAppToolbar* owner, HFONT font) {
+  const bool made = m_hWnd == 0;
+  CBarFieldGroup::Attach(owner, font);
+  if (made && m_hWnd) SetLimits();
+}
+
+void CToolFields::SetLimits() {
+  for (int n = 1; n <= count_; ++n) SetFieldLimits(n, limits_[n - 1]);
+}
+
+CUnitSpinWnd* CToolFields::CreateField(int) { return new CToolUnitSpin; }
+
+void CToolFields::FieldKillFocus(int n) {
+  if (CUnitSpinWnd* field = Field(n); field && field->m_hWnd && field->GetModify()) CommitEdits();
+}
+
+void CToolFields::FieldCode1(int n) {
+  Apply(n);
+  NotifyOwner(1, n);
+}
+
+double CToolFields::Raw(int n) const {
+  const CUnitSpinWnd* field = Field(n);
+  return field ? field->GetValue(units_[n - 1]) : 0;
+}
+
+void CToolFields::Show(int n, double v) {
+  CUnitSpinWnd* field = Field(n);
+  if (field && field->GetValue(units_[n - 1]) != v) field->SetValue(v, units_[n - 1]);
+}
+
+void CToolFields::SetDisabled(int n, bool disabled) {
+  CUnitSpinWnd* field = Field(n);
+  if (field && field->m_hWnd && !field->IsWindowEnabled() != disabled)
+    field->EnableWindow(!disabled);
+}
+
+void CToolFields::SetIcon(int n, int row, int column) {
+  labelImages[n - 1] = {column * ICON_CELL, row * ICON_CELL, (column + 1) * ICON_CELL,
+                        (row + 1) * ICON_CELL};
+}
+
+void CToolFields::SetLabel(int n, UINT stringId) { labelTexts[n - 1] = ResLoadString(stringId); }
+
+void CToolFields::SetFieldLimits(int n, Limits limits) {
+  limits_[n - 1] = limits;
+  if (CUnitSpinWnd* field = Field(n))
+    field->SetParams(limits.min, limits.max, 0, nullptr, UNIT_COUNT_WHOLE, limits.step,
+                     SPIN_INTERNAL, 0, 1.0);
+}
+
+void CToolFields::Refresh() {
+  if (m_hWnd == 0) return;
+  const bool active = Active(0);
+  if (active) UpdateLimits();
+  for (int n = 1; n <= count_; ++n) SetDisabled(n, !active || !FieldEnabled(n));
+  if (!active) return;
+  for (int n = 1; n <= count_; ++n) Show(n, Shown(n));
+}
+
+void CToolFields::Apply(int n) {
+  if (!Active(n)) return;
+  Store(n, Value(n));
+  RunFieldTail(Tail(n));
+}
+
+// Two values under one condition.
+
+CToolValuePair::CToolValuePair(const Spec& spec) : CToolFields(2, spec.width, 0x104C), spec_(spec) {
+  for (int n = 1; n <= 2; ++n) {
+    SetIcon(n, spec.icons[n - 1][0], spec.icons[n - 1][1]);
+    limits_[n - 1] = spec.limits[n - 1];
+  }
+}
+
+bool CToolValuePair::Active(int) const { return spec_.active(); }
+
+int CToolValuePair::Shown(int n) const {
+  const ToolFieldValue& v = spec_.values[n - 1];
+  const int stored = v.get(State());
+  return v.inverted ? Inverted(stored) : stored;
+}
+
+void CToolValuePair::Store(int n, int value) {
+  const ToolFieldValue& v = spec_.values[n - 1];
+  v.set(State(), v.inverted ? Inverted(value) : value);
+}
+
+namespace {
+
+bool PaintNibToolCurrent() { return IsPaintToolCurrent() && IsBrushNibToolButCurveCurrent(); }
+
+const CToolValuePair::Spec TRANSPARENCY_SOFTNESS = {
+    75, {{1, 0}, {0, 4}}, {{0, 99, 0}, {0, 100, 0}}, PaintNibToolCurrent,
+    {{ToolStateGetAttr7102, ToolStateSetAttr7102}, {ToolStateGetAttr7122, ToolStateSetAttr7122}}};
+
+const CToolValuePair::Spec ANGLE_ROUNDNESS = {
+    75, {{0, 3}, {1, 5}}, {{0, 360, 5}, {0, 99, 0}}, IsBrushNibToolCurrent,
+    {{ToolStateGetAttr7109, ToolStateSetAttr7109},
+     {ToolStateGetAttr7108, ToolStateSetAttr7108, true}}};
+
+}  // namespace
+
+CAttr7102Attr7122Fields::CAttr7102Attr7122Fields() : CToolValuePair(TRANSPARENCY_SOFTNESS) {}
+
+bool CAttr7102Attr7122Fields::Active(int n) const {
+  switch (n) {
+    case 1: return IsPaintToolCurrent();
+    case 2: return IsBrushNibToolButCurveCurrent();
+    default: return PaintNibToolCurrent();
+  }
+}
+
+CAttr7109Attr7108Fields::CAttr7109Attr7108Fields() : CToolValuePair(ANGLE_ROUNDNESS) {}
+
+// Single fields.
+
+CAttr7102Field::CAttr7102Field() : CToolFields(1, 60, 0x1044) {
+  SetIcon(1, 1, 0);
+  limits_[0] = {0, 99, 1};
+}
+
+bool CAttr7102Field::Active(int) const { return IsPaintToolCurrent(); }
+
+int CAttr7102Field::Shown(int) const {
+  const int stored = ToolStateGetAttr7102(State());
+  return g_currentToolId == TOOL_FILL ? stored * 99 / 255 : stored;
+}
+
+void CAttr7102Field::Store(int, int value) {
+  if (g_currentToolId == TOOL_FILL) value = std::min((value * 255 + 128) / 99, 255);
+  ToolStateSetAttr7102(State(), value);
+}
+
+CShapeWidthField::CShapeWidthField() : CToolFields(1, 60, 0x1044) {
+  SetIcon(1, 0, 1);
+  limits_[0] = {0, 99, 1};
+}
+
+bool CShapeWidthField::Active(int) const { return IsShapeToolCurrent(); }
+
+void CShapeWidthField::UpdateLimits() {
+  if (g_currentToolId == lastTool) return;
+  const bool line = g_currentToolId == TOOL_LINE;
+  Field(1)->SetMax(line ? 999 : 100, SPIN_INTERNAL);
+  Field(1)->SetMin(line ? 1 : 0, SPIN_INTERNAL);
+  lastTool = g_currentToolId;
+}
+
+int CShapeWidthField::Shown(int) const { return ToolStateGetSize(State()); }
+
+void CShapeWidthField::Store(int, int value) {
+  ToolState* state = State();
+  ToolStateSetSize(state, value == 0 && state->fillOn == 0 ? 1 : value);
+}
+
+CBrushAmountField::Range CBrushAmountField::AmountRange(const ToolState* state) {
+  if (state->nib.airbrushOn) return {true, 1, 100, 3};
+  if (state->toolId == TOOL_EFFECT_FAMILY && state->variantId != VARIANT_NO_AMOUNT) {
+    switch (state->variantId) {
+      case 6517: case 6518: case 6521: return {true, -100, 100, 4};
+      case 6519: return {true, -180, 180, 4};
+      default: return {true, 1, 100, 3};
+    }
+  }
+  return {false, 0, 100, 3};
+}
+
+CBrushAmountField::CBrushAmountField() : CToolFields(1, 60, 0x1044) {
+  vertRect = {0, 0, FIELD_HEIGHT, 70};
+  SetIcon(1, 2, 0);
+  limits_[0] = {0, 100, 1};
+}
+
+bool CBrushAmountField::Active(int n) const {
+  return n != 0 || ToolIsBrushFamily(State()) != 0;
+}
+
+void CBrushAmountField::UpdateLimits() {
+  const int variant = g_propBarState.currentVariant;
+  if (variant == lastVariant && g_currentToolId == lastTool) return;
+  const Range range = AmountRange(State());
+  CUnitSpinWnd* field = Field(1);
+  field->SetMin(range.min, SPIN_INTERNAL);
+  field->SetMax(range.max, SPIN_INTERNAL);
+  field->SetStep(1, SPIN_INTERNAL);
+  field->SetLimitText(UINT(range.chars));
+  lastVariant = variant;
+  lastTool = g_currentToolId;
+  amountEnabled = range.enabled;
+}
+
+bool CBrushAmountField::FieldEnabled(int) const { return amountEnabled != 0; }
+
+int CBrushAmountField::Shown(int) const {
+  const ToolState* state = State();
+  if (!amountEnabled) return 0;
+  return state->nib.airbrushOn ? state->nib.airbrushRate : state->nib.amount;
+}
+
+void CBrushAmountField::Store(int, int value) {
+  ToolState* state = State();
+  if (state->nib.airbrushOn) state->nib.airbrushRate = value;
+  else if (state->toolId == TOOL_EFFECT_FAMILY && state->variantId != VARIANT_NO_AMOUNT)
+    state->nib.amount = value;
+}
+
+CNibCellFields::CNibCellFields() : CToolFields(2, 90, 0x84C) {
+  SetLabel(1, 6041);
+  SetLabel(2, 6042);
+  limits_[0] = limits_[1] = {1, 5, 0};
+}
+
+bool CNibCellFields::Active(int n) const {
+  return n != 0 || g_currentToolId == TOOL_IMAGE_STAMP;
+}
+
+void CNibCellFields::UpdateLimits() {
+  const double count = State()->stampCount;
+  for (int n = 1; n <= 2; ++n)
+    if (Field(n)->GetMax(SPIN_INTERNAL) != count) Field(n)->SetMax(count, SPIN_INTERNAL);
+}
+
+int CNibCellFields::Shown(int n) const {
+  const ToolState* state = State();
+  return n == 1 ? state->stampFirst : state->stampLast;
+}
+
+// The other end follows when the range would turn over.
+void CNibCellFields::Store(int n, int value) {
+  ToolState* state = State();
+  if (n == 1) {
+    state->stampFirst = value;
+    if (Value(2) < value) {
+      state->stampLast = value;
+      Show(2, value);
+    }
+  } else {
+    state->stampLast = value;
+    if (Value(1) > value) {
+      state->stampFirst = value;
+      Show(1, value);
+    }
+  }
+}
+
+CTransparencyFields::CTransparencyFields() : CToolFields(2, 70, 0x104C) {
+  SetIcon(1, 1, 1);
+  SetIcon(2, 1, 2);
+}
+
+bool CTransparencyFields::Active(int n) const { return n == 2 || IsTransparencyToolCurrent(); }
+
+// Gradient kinds 1, 8 and 9 have a start only; 2 to 7 both ends.
+bool CTransparencyFields::FieldEnabled(int n) const {
+  const CImageDocument* doc = ShellHooksOf().activeDocument();
+  if (doc == nullptr || doc->record == nullptr || DocFirstSelected(doc->record) == nullptr)
+    return false;
+  const int index = ToolStateGetIndex(State());
+  if (index >= 2 && index <= 7) return true;
+  return n == 1 && (index == 1 || index == 8 || index == 9);
+}
+
+int CTransparencyFields::Shown(int n) const {
+  const ToolState* state = State();
+  return n == 1 ? state->transparencyStart : state->transparencyEnd;
+}
+
+void CTransparencyFields::Store(int n, int value) {
+  ToolState* state = State();
+  (n == 1 ? state->transparencyStart : state->transparencyEnd) = value;
+}
+
+CBarItem* CreateAttr7102Attr7122Fields() { return new (std::nothrow) CAttr7102Attr7122Fields; }
+CBarItem* CreateAttr7109Attr7108Fields() { return new (std::nothrow) CAttr7109Attr7108Fields; }
+CBarItem* CreateAttr7102Field() { return new (std::nothrow) CAttr7102Field; }
+CBarItem* CreateShapeWidthField() { return new (std::nothrow) CShapeWidthField; }
+CBarItem* CreateBrushAmountField() { return new (std::nothrow) CBrushAmountField; }
+CBarItem* CreateNibCellFields() { return new (std::nothrow) CNibCellFields; }
+CBarItem* CreateTransparencyFields() { return new (std::nothrow) CTransparencyFields; }

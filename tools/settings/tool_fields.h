@@ -1,0 +1,208 @@
+// The property bar's number fields of the current tool's settings: groups of one or two unit
+// spin fields that show a tool-state value at idle time and write it back when a field takes a
+// new value (from its arrows, or typed text committed by Enter or the loss of the focus),
+// truncated to a whole number, then tell the tool and the panels. Each group compares the tool
+// state with its own fields, greying them out when the current tool does not use them. The bar
+// owns each group.
+#pragma once
+#include <cmath>
+
+#include "ui/controls/bar/bar_field_group.h"
+
+struct ToolState;
+
+inline constexpr int TOOL_FIELD_1 = 100;  // the first field's window id
+inline constexpr int TOOL_FIELD_2 = 101;
+
+// A field whose five change events reach its group as WM_COMMAND (event code 1..5, its id).
+class CToolUnitSpin : public CBarUnitSpin {
+ public:
+  void NotifyChange() override { NotifyParent(1); }
+  void BeginStep() override { NotifyParent(2); }
+  void EndChange() override { NotifyParent(3); }
+  void BeginKey() override { NotifyParent(4); }
+  void UnitChanged() override { NotifyParent(5); }
+};
+
+// What an apply runs after it wrote the tool state.
+enum class FieldTail {
+  Plain,       // the tool refreshed, the panels told
+  Quiet,       // the panels told
+  Brush,       // a brush-family brush no longer matches its named brush, then as Plain
+  BrushIndex,  // a brush-family brush leaves its named brush unless one is being announced
+};
+// Runs the tail.
+void RunFieldTail(FieldTail tail);
+
+// A group of `count` fields (ids 100 and 101).
+class CToolFields : public CBarFieldGroup {
+ public:
+  struct Limits {
+    double min, max, step;  // step 0: the field's own choice
+  };
+  CToolFields(int count, int width, uint32_t style);
+
+  // Makes the window and the fields, then sets the limits.
+  void Attach(CAppToolbar* bar, HFONT font) override;
+  CUnitSpinWnd* CreateField(int n) override;
+  // The loss of the focus takes the typed text.
+  void FieldKillFocus(int n) override;
+  // A field's new value is applied, then the bar hears of it.
+  void FieldCode1(int n) override;
+  // Enter on the bar takes the typed text, Esc shows the values again.
+  void Commit() override { CommitEdits(); }
+  void Cancel() override { RevertEdits(); }
+  void Refresh() override;
+
+  CUnitSpinWnd* Field(int n) const { return n == 1 ? firstField : n == 2 ? secondField : nullptr; }
+  // The field's value in the group's unit for it, as read, and truncated toward zero.
+  double Raw(int n) const;
+  int Value(int n) const { return int(std::trunc(Raw(n))); }
+  // Shows `v` (in the group's unit for the field) when the field shows something else.
+  void Show(int n, double v);
+  void SetDisabled(int n, bool disabled);
+  void SetIcon(int n, int row, int column);
+  void SetLabel(int n, UINT stringId);
+  void SetFieldLimits(int n, Limits limits);
+
+  // Sets every field's limits once the fields exist.
+  virtual void SetLimits();
+  // Whether the group acts now; `n` 0 asks for the update, 1 or 2 for that field's apply.
+  virtual bool Active(int n) const = 0;
+  // Per-tool limits, at every update while active.
+  virtual void UpdateLimits() {}
+  // Whether field n can be edited while the group is active.
+  virtual bool FieldEnabled(int) const { return true; }
+  // What field n shows now.
+  virtual int Shown(int n) const = 0;
+  // Writes field n's value.
+  virtual void Apply(int n);
+  virtual void Store(int n, int value) = 0;
+  virtual FieldTail Tail(int n) const = 0;
+
+ protected:
+  Limits limits_[2] = {{0, 100, 0}, {0, 100, 0}};
+  int units_[2] = {SPIN_INTERNAL, SPIN_INTERNAL};  // what values are given in
+  int count_;
+};
+
+// One tool-state value, shown through a conversion.
+struct ToolFieldValue {
+  int (*get)(const ToolState*);
+  void (*set)(ToolState*, int);
+  bool inverted = false;  // shows 100 - x and stores 100 - the field
+};
+
+// The two-field groups that show two tool-state values under one condition.
+class CToolValuePair : public CToolFields {
+ public:
+  struct Spec {
+    int width;
+    int icons[2][2];  // (row, column) of each field
+    Limits limits[2];
+    bool (*active)();
+    ToolFieldValue values[2];
+  };
+  explicit CToolValuePair(const Spec& spec);
+  bool Active(int n) const override;
+  int Shown(int n) const override;
+  void Store(int n, int value) override;
+  FieldTail Tail(int) const override { return FieldTail::Brush; }
+
+ protected:
+  const Spec& spec_;
+};
+
+// Transparency (0..99) and softness of the nib tools.
+class CAttr7102Attr7122Fields : public CToolValuePair {
+ public:
+  CAttr7102Attr7122Fields();
+  // Both for the painting nib tools; the first field for the painting tools, the second for
+  // the nib tools but the curve.
+  bool Active(int n) const override;
+};
+
+// The nib's angle and roundness.
+class CAttr7109Attr7108Fields : public CToolValuePair {
+ public:
+  CAttr7109Attr7108Fields();
+};
+
+// The painting tools' transparency; the fill tool keeps it as 0..255 and shows it as 0..99.
+class CAttr7102Field : public CToolFields {
+ public:
+  CAttr7102Field();
+  bool Active(int) const override;
+  int Shown(int) const override;
+  void Store(int, int value) override;
+  FieldTail Tail(int) const override { return FieldTail::Brush; }
+};
+
+// The shape tools' pen width: 1..999 for the line, 0..100 for the others; a width of 0 is
+// stored as 1 for an unfilled shape.
+class CShapeWidthField : public CToolFields {
+ public:
+  CShapeWidthField();
+  bool Active(int) const override;
+  void UpdateLimits() override;
+  int Shown(int) const override;
+  void Store(int, int value) override;
+  FieldTail Tail(int) const override { return FieldTail::Plain; }
+
+  int lastTool = -1;
+};
+
+// The brush amount of the brush families: the airbrush rate while the airbrush is on, else the
+// effect brush's amount, whose range follows its variant; greyed out showing 0 otherwise.
+class CBrushAmountField : public CToolFields {
+ public:
+  struct Range {
+    bool enabled;
+    int min, max, chars;
+  };
+  // The range the amount has now.
+  static Range AmountRange(const ToolState* state);
+
+  CBrushAmountField();
+  bool Active(int) const override;
+  void UpdateLimits() override;
+  int Shown(int) const override;
+  void Store(int, int value) override;
+  FieldTail Tail(int) const override { return FieldTail::Brush; }
+  bool FieldEnabled(int) const override;
+
+  int lastTool = -1;
+  int lastVariant = 0;
+  int amountEnabled = 1;
+};
+
+// The image stamp's first and last cell, the first never beyond the last.
+class CNibCellFields : public CToolFields {
+ public:
+  CNibCellFields();
+  bool Active(int n) const override;
+  void UpdateLimits() override;
+  int Shown(int n) const override;
+  void Store(int n, int value) override;
+  FieldTail Tail(int) const override { return FieldTail::Plain; }
+};
+
+// Tool 34530's start and end transparency; which can be edited follows the gradient kind of
+// the selected object.
+class CTransparencyFields : public CToolFields {
+ public:
+  CTransparencyFields();
+  bool Active(int n) const override;
+  int Shown(int n) const override;
+  void Store(int n, int value) override;
+  FieldTail Tail(int) const override { return FieldTail::Plain; }
+  bool FieldEnabled(int n) const override;
+};
+
+CBarItem* CreateAttr7102Attr7122Fields();
+CBarItem* CreateAttr7109Attr7108Fields();
+CBarItem* CreateAttr7102Field();
+CBarItem* CreateShapeWidthField();
+CBarItem* CreateBrushAmountField();
+CBarItem* CreateNibCellFields();
+CBarItem* CreateTransparencyFields();
