@@ -3,7 +3,8 @@
 // colours in order, a click on swatch 3 and a brush drag over the image, then Save As to a PNG
 // that ImageMagick reads back with the swatch's colour on the stroke. The custom palette opened
 // from a text file through the bar's context menu, painted with, saved as a palette file, and
-// shown again by the next start.
+// shown again by the next start. File New with the greys shown: the paper drop-down offers
+// them, and the image is made in the grey chosen.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,6 +22,8 @@ constexpr int SHOWN_W = 560, SHOWN_H = 270;
 constexpr POINT FROM = {100, 240}, TO = {500, 240};
 // The first swatches of the RGB palette: its cube runs blue fastest in steps of 51.
 constexpr uint32_t SWATCHES[] = {0x000033, 0x000066, 0x000099, 0x0000CC};
+// The greys run from white down in steps of one per cent: entry 5 is 95 % of 255.
+constexpr uint32_t GREY_ENTRY_5 = 0xF2F2F2;
 
 TEST(PaletteRoadX11, ASwatchOfABuiltInPalettePaintsTheStroke) {
   const fs::path root = FreshRoot("palette-road");
@@ -168,6 +171,43 @@ TEST(PaletteRoadX11, ACustomPaletteOpenedFromAFilePaintsAndIsSavedAndKept) {
   EXPECT_TRUE(BarCells(colours, onBar, &cells)) << "the custom palette again";
   SendDeleteWindow(run.frame);
   EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
+}
+
+TEST(PaletteRoadX11, TheNewImagesPaperIsAColourOfTheDropDown) {
+  const fs::path root = FreshRoot("paper-road");
+  const pid_t limner = Start(root, {});
+  ASSERT_GT(limner, 0);
+  const unsigned long frame = WaitForFrame("^Limner$");
+  ASSERT_NE(frame, 0u);
+  ASSERT_TRUE(WaitForFocus(frame));
+  // View, Palette, Greys; File, New; the paper drop-down's item 6 (the greys' entry 5, after
+  // the current paper colour) chosen by keys; OK.
+  ASSERT_EQ(Keys({"alt+v", "p", "g"}), 0);
+  ASSERT_EQ(Keys({"ctrl+n"}), 0);
+  const unsigned long dialog = WaitForWindow("^New Image$");
+  ASSERT_NE(dialog, 0u);
+  ASSERT_TRUE(WaitForFocus(dialog));
+  ASSERT_EQ(Keys({"alt+p", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}), 0);
+  const unsigned long document = WaitForWindow("^Untitled-1.* - Limner$");
+  ASSERT_NE(document, 0u);
+  ASSERT_TRUE(WaitForFocus(document));
+  ASSERT_EQ(Keys({"alt+f", "a"}), 0);
+  const unsigned long saveAs = WaitForWindow("^Save As$");
+  ASSERT_NE(saveAs, 0u);
+  ASSERT_TRUE(WaitForFocus(saveAs));
+  const std::string saved = (root / "paper.png").string();
+  ASSERT_EQ(Keys({"alt+t", "p", "alt+n"}), 0);
+  ASSERT_TRUE(TypeText(saved));
+  ASSERT_EQ(Keys({"Return"}), 0);
+  ASSERT_TRUE(ServerUntil([&] { return WindowsNamed("^paper.png - Limner$", true).size() == 1; }));
+  // The default image of 360 by 504 pixels, every one the greys' entry 5.
+  const std::vector<uint32_t> pixels = FilePixels(saved, 360, 504);
+  ASSERT_EQ(pixels.size(), 360u * 504u);
+  const uint32_t grey = GREY_ENTRY_5;
+  for (size_t i = 0; i < pixels.size(); ++i)
+    ASSERT_EQ(pixels[i], grey) << "pixel " << i;
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
 
 }  // namespace
