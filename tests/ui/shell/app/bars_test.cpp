@@ -34,6 +34,17 @@ class BarsTest : public DocWindowTest {
   CMainFrame* Frame() { return static_cast<CMainFrame*>(g_app->m_pMainWnd); }
   CAppStatusBar& Bar() { return Frame()->m_statusBar; }
   CZoomBox* ZoomBox() { return Bar().m_zoomBox; }
+  // A left click on the palette bar's swatch n (false when it is not shown), then a pump.
+  bool ClickCell(int n) {
+    CAppPaletteBar& bar = Frame()->m_paletteBar;
+    RECT cell;
+    if (!bar.GetCellRect(n, &cell)) return false;
+    POINT at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    bar.ClientToScreen(&at);
+    HeadlessClick(at.x, at.y);
+    Pump();
+    return true;
+  }
   // Esc as the user presses it, queued for the next step's pump.
   void QueueKey(UINT vk) { HeadlessPress(vk); }
   // The item of the bar's context menu with the key, queued before the menu opens.
@@ -399,23 +410,16 @@ TEST_F(BarsTest, ThePaletteBarShowsTheDocumentsPaletteAndAClickPicksAColour) {
   EXPECT_FALSE(bar.ArrowRect(1).IsRectEmpty()) << "more swatches than fit";
   EXPECT_EQ(g_colorContext->currentKind, 4);
   // A click on swatch 3: the paint colour; with Ctrl, swatch 5: the paper colour.
-  RECT cell;
-  ASSERT_TRUE(bar.GetCellRect(3, &cell));
-  POINT at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
-  bar.ClientToScreen(&at);
-  HeadlessClick(at.x, at.y);
-  Pump();
+  ASSERT_TRUE(ClickCell(3));
   ColorRec paint, entry;
   ASSERT_TRUE(bar.EntryColor(3, &entry));
   GetCurrentColor(1, &paint);
   EXPECT_EQ(memcmp(paint.comp, entry.comp, 3), 0);
-  ASSERT_TRUE(bar.GetCellRect(5, &cell));
-  at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
-  bar.ClientToScreen(&at);
+  RECT cell;
   HeadlessKey(VK_CONTROL, true);
-  HeadlessClick(at.x, at.y);
+  ASSERT_TRUE(ClickCell(5));
   HeadlessKey(VK_CONTROL, false);
-  Pump();
+  ASSERT_TRUE(bar.GetCellRect(5, &cell));
   ColorRec paper;
   ASSERT_TRUE(bar.EntryColor(5, &entry));
   GetCurrentColor(0, &paper);
@@ -568,12 +572,7 @@ TEST_F(BarsTest, TheEntryCommandsTakeTheSwatchClickedLastAndTheFileOnesWantTheCu
   ASSERT_EQ(bar.GetCellCount(), 3);
   EXPECT_EQ(EnabledState(ID_PALBAR_SAVE_CUSTOM), 1);
   EXPECT_EQ(bar.CurrentCell(), -1);
-  RECT cell;
-  ASSERT_TRUE(bar.GetCellRect(1, &cell));
-  POINT at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
-  bar.ClientToScreen(&at);
-  HeadlessClick(at.x, at.y);
-  Pump();
+  ASSERT_TRUE(ClickCell(1));
   EXPECT_EQ(bar.CurrentCell(), 1);
   SendFrameCommand(ID_PALBAR_TO_PAPER);
   ColorRec paper, entry;
