@@ -137,6 +137,13 @@ TEST_F(PaletteFileTest, ANameWithThePaletteExtensionSavesWithoutADialog) {
   ASSERT_GE(bytes.size(), 4u);
   EXPECT_EQ(bytes.substr(0, 4), std::string("\xCC\xDC\x02\x00", 4));
   EXPECT_TRUE(g_boxes.empty());
+  // A save that cannot be written keeps the changes unsaved.
+  Fill("missing/mine.lcp", 1);
+  NoDialogExpected();
+  EXPECT_EQ(PalCustomSaveAs(context_, host_, 0), 0);
+  EXPECT_FALSE(DialogCameUp());
+  EXPECT_TRUE(PalCustomChanged(context_));
+  EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 
 TEST_F(PaletteFileTest, TheSaveDialogRefusesAnotherExtension) {
