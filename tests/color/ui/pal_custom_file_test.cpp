@@ -23,6 +23,7 @@
 #include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/position.h"
 #include "tests/color/ui/picker_fixture.h"
 #include "tests/platform/user/key_steps.h"
 
@@ -239,8 +240,11 @@ TEST_F(PaletteFileTest, SavedAndOpenedPalettesComeBackEqual) {
 TEST_F(PaletteFileTest, ANewPaletteAsksItsNameAndStartsEmpty) {
   Fill("old.lcp", 2);
   ASSERT_EQ(PalCustomSaveAs(context_, host_, 0), 1);
+  // A parent with room around it: the dialog stays on the screen.
+  MoveWindow(host_, 200, 150, 600, 400, TRUE);
   std::string title, field;
-  Steps({NoteCaption(&title),
+  RECT shown = {};
+  Steps({NoteCaption(&title), [&shown](HWND dialog) { GetWindowRect(dialog, &shown); },
          [&field](HWND dialog) {
            char text[MAX_PATH] = {};
            GetDlgItemTextA(dialog, edt1, text, sizeof text);
@@ -250,6 +254,11 @@ TEST_F(PaletteFileTest, ANewPaletteAsksItsNameAndStartsEmpty) {
          Press(VK_RETURN)});
   EXPECT_EQ(PalCustomOpen(context_, host_, nullptr, 0, 1), 1);
   EXPECT_EQ(title, "New Custom Palette");
+  // Centred on its parent.
+  RECT parent;
+  GetWindowRect(host_, &parent);
+  EXPECT_NEAR((shown.left + shown.right) / 2, (parent.left + parent.right) / 2, 1);
+  EXPECT_NEAR((shown.top + shown.bottom) / 2, (parent.top + parent.bottom) / 2, 1);
   EXPECT_EQ(field, "") << "the new name starts empty";
   EXPECT_EQ(std::string(context_->customList.path), Path("fresh.lcp"));
   EXPECT_EQ(PalKindCount(context_, 5), 0);
