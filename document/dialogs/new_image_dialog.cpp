@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "color/cms_context.h"
 #include "color/convert.h"
+#include "color/pal_lookup.h"
+#include "color/ui/color_combo.h"
 #include "document/dialogs/new_image.h"
 #include "document/doc_hooks.h"
 #include "document/image_like.h"
@@ -22,6 +25,7 @@
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/messages.h"
 #include "platform/user/window.h"
 #include "ui/controls/value_field_api.h"
 
@@ -34,7 +38,9 @@ constexpr UINT STR_SECTION = 2604, STR_KEY_WIDTH = 2605, STR_KEY_HEIGHT = 2606,
                STR_KEY_RES_X = 2607, STR_KEY_RES_Y = 2608, STR_KEY_MODE = 2610;
 constexpr UINT STR_CAPTION_WARNING = 1302;
 constexpr UINT STR_TOO_LARGE = 34411;  // ID_STR_NEW_TOO_LARGE
-constexpr UINT STR_PAPER_FIRST = 12004;  // the current paper colour, white, black
+// While the dialog runs, the document palette's kind gives way to the greys.
+constexpr int KIND_DOCUMENT = 4, KIND_GREYS = 7;
+bool g_kindReplaced = false;
 constexpr int32_t DEFAULT_WIDTH = 360, DEFAULT_HEIGHT = 504;
 constexpr int32_t DEFAULT_RESOLUTION = 2834646;  // 72 dots per inch
 // The size fields: whole pixels from 1 to 30000, shown in the chosen unit, without a units
@@ -68,12 +74,6 @@ int32_t Setting(UINT key, int32_t def) {
 void Store(UINT key, int32_t value) {
   const std::string section = Key(STR_SECTION);
   IniSetNumber(section.c_str(), Key(key).c_str(), value);
-}
-
-void FillList(HWND dialog, int id, UINT firstText, int count, int selected) {
-  for (int i = 0; i < count; ++i)
-    SendDlgItemMessageA(dialog, id, CB_ADDSTRING, 0, (LPARAM)ResLoadString(firstText + UINT(i)));
-  SendDlgItemMessageA(dialog, id, CB_SETCURSEL, WPARAM(selected), 0);
 }
 
 int Selected(HWND dialog, int id) {
@@ -121,6 +121,25 @@ void OnResolutionCommitted(HWND dialog, int size, int resolutionId) {
   SetSizeField(dialog, size, pixels, unit, resolution);
 }
 
+const ModeEntry& ChosenMode(HWND dialog) { return MODES[std::max(0, Selected(dialog, ID_MODE))]; }
+
+// The paper colour in the chosen mode's colour model.
+void ConvertPaperColor(HWND dialog, NewImageSpec* spec) {
+  ColorRec rgb = {};
+  ClrConvert(&rgb, CLR_RGB, &spec->paperColor);
+  ClrConvert(&spec->paperColor, ChosenMode(dialog).model, &rgb);
+}
+
+// The converted paper colour, shown as the paper drop-down's own.
+void ShowPaperColor(HWND dialog, NewImageSpec* spec) {
+  ConvertPaperColor(dialog, spec);
+  ColorComboSetColor(dialog, ID_PAPER, &spec->paperColor);
+}
+
+NewImageSpec* SpecOf(HWND dialog) {
+  return reinterpret_cast<NewImageSpec*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
 void InitDialog(HWND dialog) {
   // The size in pixels, shown in the chosen unit at the resolutions, which show whole dots per
   // inch.
@@ -155,7 +174,20 @@ void InitDialog(HWND dialog) {
     if (MODES[i].text == DEFAULT_MODE_ENTRY) rgb = i;
   }
   SendDlgItemMessageA(dialog, ID_MODE, CB_SETCURSEL, WPARAM(selected < 0 ? rgb : selected), 0);
-  FillList(dialog, ID_PAPER, STR_PAPER_FIRST, 3, 0);
+  // The paper drop-down starts on the current paper colour.
+  NewImageSpec* spec = SpecOf(dialog);
+  DocHooksOf().getCurrentColor(0, &spec->paperColor);
+  ColorContext* context = CmsCurrentContext();
+  g_kindReplaced = context && PalGetCurrentKind(context) == KIND_DOCUMENT;
+  if (g_kindReplaced) PalSetCurrentKind(context, KIND_GREYS);
+  ColorComboAttach(context, dialog, ID_PAPER, &spec->paperColor);
+  ShowPaperColor(dialog, spec);
+}
+
+void DestroyDialog(HWND dialog) {
+  ColorComboDetach(dialog, ID_PAPER);
+  if (g_kindReplaced) PalSetCurrentKind(CmsCurrentContext(), KIND_DOCUMENT);
+  g_kindReplaced = false;
 }
 
 // Tells the user why the image cannot be made, then gives the field the focus with its text
@@ -173,7 +205,7 @@ bool Refuse(HWND dialog, int id, const char* text) {
 bool ReadFields(HWND dialog, NewImageSpec* spec) {
   const int32_t size[2] = {int32_t(std::lround(VfGetValue(dialog, ID_WIDTH, UNIT_PIXEL))),
                            int32_t(std::lround(VfGetValue(dialog, ID_HEIGHT, UNIT_PIXEL)))};
-  const ModeEntry& mode = MODES[std::max(0, Selected(dialog, ID_MODE))];
+  const ModeEntry& mode = ChosenMode(dialog);
   if (MemImageTooLarge(size[0], size[1], int(mode.mode), nullptr)) {
     char text[RES_STRING_MAX + 32];
     std::snprintf(text, sizeof text, ResLoadString(STR_TOO_LARGE), size[0], size[1]);
@@ -185,15 +217,7 @@ bool ReadFields(HWND dialog, NewImageSpec* spec) {
   spec->resolutionY = uint32_t(std::lround(Resolution(dialog, ID_RES_Y)));
   spec->unitX = spec->unitY = ChosenUnit(dialog);
   spec->colorMode = mode.mode;
-  ColorRec paper = {};
-  switch (Selected(dialog, ID_PAPER)) {
-    case 1: paper = ClrPlain(CLR_RGB, 255, 255, 255, 0); break;
-    case 2: paper = ClrPlain(CLR_RGB, 0, 0, 0, 0); break;
-    default: DocHooksOf().getCurrentColor(0, &paper); break;
-  }
-  ColorRec rgb = {};
-  ClrConvert(&rgb, CLR_RGB, &paper);
-  ClrConvert(&spec->paperColor, mode.model, &rgb);
+  ConvertPaperColor(dialog, spec);
   Store(STR_KEY_WIDTH, size[0]);
   Store(STR_KEY_HEIGHT, size[1]);
   Store(STR_KEY_RES_X, int32_t(spec->resolutionX));
@@ -208,17 +232,31 @@ INT_PTR CALLBACK NewImageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
       InitDialog(dialog);
       return TRUE;
+    case WM_DESTROY:
+      DestroyDialog(dialog);
+      return FALSE;
+    case WM_DRAWITEM:
+      return ColorComboDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK: {
-          auto* spec = reinterpret_cast<NewImageSpec*>(GetWindowLongPtrA(dialog, DWLP_USER));
-          if (ReadFields(dialog, spec)) EndDialog(dialog, 1);
+          if (ReadFields(dialog, SpecOf(dialog))) EndDialog(dialog, 1);
           return TRUE;
         }
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
         case ID_UNIT:
           if (HIWORD(wParam) == CBN_SELCHANGE) OnUnitChosen(dialog);
           return TRUE;
+        case ID_MODE:
+          if (HIWORD(wParam) == CBN_SELCHANGE) ShowPaperColor(dialog, SpecOf(dialog));
+          return TRUE;
+        case ID_PAPER: {
+          NewImageSpec* spec = SpecOf(dialog);
+          // The drop-down keeps showing the entry chosen.
+          if (ColorComboOnCommand(CmsCurrentContext(), dialog, wParam, lParam, &spec->paperColor))
+            ConvertPaperColor(dialog, spec);
+          return TRUE;
+        }
         case ID_RES_X:
         case ID_RES_Y:
           if (HIWORD(wParam) == VFN_COMMITTED)

@@ -56,6 +56,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_COMMAND_RANGE(33362, 33362, &CMainFrame::OnPaletteKind)
   ON_COMMAND_RANGE(PALETTE_CMD_NONE, PALETTE_CMD_DOCUMENT, &CMainFrame::OnPaletteKind)
   ON_COMMAND_RANGE(PALETTE_CMD_CUSTOM, 33425, &CMainFrame::OnPaletteKind)
+  ON_COMMAND_RANGE(ID_PALBAR_FIRST, ID_PALBAR_LAST, &CMainFrame::OnPaletteEntry)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_PALBAR_FIRST, ID_PALBAR_LAST, &CMainFrame::OnUpdatePaletteEntry)
   ON_COMMAND(ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar)
   ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CMainFrame::OnUpdateViewStatusBar)
   ON_UPDATE_COMMAND_UI_RANGE(33362, 33362, &CMainFrame::OnUpdatePaletteKind)
@@ -151,6 +153,10 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 }
 
 void CMainFrame::OnPaletteKind(UINT id) { MainFrameSelectPaletteKind((int)id); }
+
+void CMainFrame::OnPaletteEntry(UINT id) { PaletteBarCommandRun(id); }
+
+void CMainFrame::OnUpdatePaletteEntry(CCmdUI* ui) { PaletteBarCommandUpdate(ui); }
 
 void CMainFrame::OnViewStatusBar() { ShowStatusBar(!IsStatusBarVisible()); }
 

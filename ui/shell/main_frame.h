@@ -68,6 +68,8 @@ class CMainFrame : public CMDIFrameBase {
   void OnTimer(UINT_PTR id);
   void OnPaletteKind(UINT id);
   void OnUpdatePaletteKind(CCmdUI* ui);
+  void OnPaletteEntry(UINT id);
+  void OnUpdatePaletteEntry(CCmdUI* ui);
   void OnViewStatusBar();
   void OnUpdateViewStatusBar(CCmdUI* ui);
   void OnGetMinMaxInfo(MINMAXINFO* info);

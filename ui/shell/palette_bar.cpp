@@ -5,22 +5,36 @@
 #include "color/cms_context.h"
 #include "color/convert.h"
 #include "color/pal_kind.h"
+#include "color/pal_custom.h"
 #include "color/pal_lookup.h"
+#include "color/ui/pal_custom_file.h"
 #include "document/doc_record.h"
 #include "document/edit_modes.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "framework/doc/frame.h"
+#include "framework/wnd/cmd_ui.h"
+#include "framework/wnd/menu.h"
+#include "framework/wnd/wm_entries.h"
 #include "platform/backend/keys.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
+#include "platform/user/menu.h"
+#include "platform/user/msgbox.h"
 #include "raster/palettes/palette.h"
+#include "tools/settings/fill_settings.h"
+#include "ui/menus/ui_manager.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/palette_kind.h"
 #include "ui/shell/preferences.h"
 
 IMPLEMENT_DYNAMIC(CAppPaletteBar, CCellListBar)
+
+BEGIN_MESSAGE_MAP(CAppPaletteBar, CCellListBar)
+  ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
 
 CAppPaletteBar* g_paletteBar = nullptr;
 
@@ -30,6 +44,10 @@ constexpr UINT STR_PALETTE_SECTION = 39, STR_PALETTE_KEY = 40;
 constexpr UINT STR_ENTRY_NAME = 457;  // an entry's name by its number
 constexpr int PALETTE_BAR_NOTIFY = 0xE804;
 constexpr int GREY_MODE = 6;
+constexpr UINT STR_DELETE_QUESTION = 1348, STR_WARNING_CAPTION = 1302;
+constexpr int CONTEXT_MENU = 21;
+constexpr DWORD HELP_PALETTE_BAR = 2636;
+constexpr UINT HELP_POPUP = 8;
 
 bool g_shownWithoutBar = false;
 int g_lastCount = -1;
@@ -66,13 +84,78 @@ void CAppPaletteBar::DrawCell(CDC* dc, int index, const RECT& rect) {
   dc->FillSolidRect(r, RGB(rgb.comp[2], rgb.comp[1], rgb.comp[0]));  // stored blue, green, red
 }
 
-// Left: the paint colour, with Ctrl the paper colour. The fill colour of Shift and the right
-// button waits for the fill settings, so those clicks set nothing yet.
+// Left: the paint colour, with Shift the fill colour, with Ctrl the paper colour; right: the
+// fill colour.
 void CAppPaletteBar::OnCellNotify(int index, UINT flags) {
   ColorRec color;
-  if (!(flags & CELL_LEFT_CLICK) || !EntryColor(index, &color)) return;
-  if (GetKeyState(VK_SHIFT) < 0) return;
-  SelectCurrentColor(GetKeyState(VK_CONTROL) < 0 ? 0 : 1, &color);
+  if (index < 0 || !EntryColor(index, &color)) return;
+  m_currentCell = index;
+  if (flags & CELL_RIGHT_CLICK)
+    SetCurrentFillColor(&color);
+  else if (!(flags & CELL_LEFT_CLICK))
+    return;
+  else if (GetKeyState(VK_SHIFT) < 0)
+    SetCurrentFillColor(&color);
+  else
+    SelectCurrentColor(GetKeyState(VK_CONTROL) < 0 ? 0 : 1, &color);
+}
+
+void CAppPaletteBar::OnContextMenu(CWnd*, CPoint point) {
+  CUIManager* ui = GetUIManager();
+  if (ui == nullptr) return;
+  if (CMenu* menu = ui->UiGetContextMenu(CONTEXT_MENU)) {
+    menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, GetActiveFrame());
+    ui->UiReleaseContextMenu();
+  }
+}
+
+void CAppPaletteBar::CurrentToPaint() {
+  ColorRec color;
+  if (EntryColor(m_currentCell, &color)) SelectCurrentColor(1, &color);
+}
+
+void CAppPaletteBar::CurrentToPaper() {
+  ColorRec color;
+  if (EntryColor(m_currentCell, &color)) SelectCurrentColor(0, &color);
+}
+
+void CAppPaletteBar::CurrentToFill() {
+  ColorRec color;
+  if (EntryColor(m_currentCell, &color)) SetCurrentFillColor(&color);
+}
+
+void CAppPaletteBar::ScrollBack() { ScrollCells(-1); }
+
+void CAppPaletteBar::ScrollForward() { ScrollCells(1); }
+
+void CAppPaletteBar::DeleteEntry() {
+  ColorRec color;
+  char name[PAL_NAME_BYTES] = {};
+  if (m_currentCell < 0 ||
+      !PalKindEntry(g_colorContext, PAL_KIND_CUSTOM, m_currentCell, &color, name))
+    return;
+  char text[RES_STRING_MAX + PAL_NAME_BYTES];
+  snprintf(text, sizeof text, ResLoadString(STR_DELETE_QUESTION), name);
+  if (ReportMessageBox(m_hWnd, text, ResLoadString(STR_WARNING_CAPTION),
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    return;
+  m_currentCell = PalCustomRemove(g_colorContext, m_currentCell);
+  PaletteBarRefresh();
+}
+
+void CAppPaletteBar::NewOrOpenCustom() {
+  int kind = -1;
+  PalCustomOpen(g_colorContext, m_hWnd, &kind, 0, 0);
+  m_currentCell = -1;
+  PaletteBarRefresh();
+}
+
+void CAppPaletteBar::SaveCustom() { PalCustomSaveAs(g_colorContext, m_hWnd, 0); }
+
+void CAppPaletteBar::SaveCustomAs() { PalCustomSaveAs(g_colorContext, m_hWnd, 1); }
+
+void CAppPaletteBar::ShowHelp() {
+  if (g_app) g_app->WinHelp(HELP_PALETTE_BAR, HELP_POPUP);
 }
 
 int PaletteBarLoadSettings() {
@@ -154,4 +237,33 @@ void ReapplyViewMode() {
     MainFrameSelectPaletteKind(PALETTE_CMD_DOCUMENT);
   else if (g_paletteCommand != g_lastPaletteCommand)
     MainFrameSelectPaletteKind(g_lastPaletteCommand);
+}
+
+bool PaletteBarCommandRun(UINT id) {
+  if (id < ID_PALBAR_FIRST || id > ID_PALBAR_LAST) return false;
+  if (!HasWindow()) return true;
+  CAppPaletteBar* bar = g_paletteBar;
+  switch (id) {
+    case ID_PALBAR_TO_PAINT: bar->CurrentToPaint(); break;
+    case ID_PALBAR_TO_PAPER: bar->CurrentToPaper(); break;
+    case ID_PALBAR_TO_FILL: bar->CurrentToFill(); break;
+    case ID_PALBAR_SCROLL_BACK: bar->ScrollBack(); break;
+    case ID_PALBAR_SCROLL_FORWARD: bar->ScrollForward(); break;
+    case ID_PALBAR_DELETE_ENTRY: bar->DeleteEntry(); break;
+    case ID_PALBAR_OPEN_CUSTOM: bar->NewOrOpenCustom(); break;
+    case ID_PALBAR_SAVE_CUSTOM: bar->SaveCustom(); break;
+    case ID_PALBAR_SAVE_CUSTOM_AS: bar->SaveCustomAs(); break;
+    default: bar->ShowHelp(); break;
+  }
+  return true;
+}
+
+bool PaletteBarCommandUpdate(CCmdUI* ui) {
+  const UINT id = ui->m_nID;
+  if (id < ID_PALBAR_FIRST || id > ID_PALBAR_LAST) return false;
+  // A modal dialog disables the main window.
+  const bool notModal = g_hwndMain == 0 || IsWindowEnabled(g_hwndMain);
+  const bool customOnly = id >= ID_PALBAR_DELETE_ENTRY && id <= ID_PALBAR_SAVE_CUSTOM_AS;
+  ui->Enable(notModal && (!customOnly || g_paletteCommand == PALETTE_CMD_DEFAULT));
+  return true;
 }

@@ -1,24 +1,61 @@
 // The application's colour palette bar: swatches of the colour context's current palette kind
 // along the bottom of the main frame, following the active document (a paletted one shows its
-// own palette). A left click makes the swatch the paint colour (Ctrl: the
-// paper colour); in a document of colour mode 6 swatch n is grey level n. The palette command
-// in force is kept in the settings file when the frame goes, so a bar hidden at exit comes
-// back hidden.
+// own palette). A left click makes the swatch the paint colour (Shift: the fill colour, Ctrl:
+// the paper colour), a right click the fill colour; in a document of colour mode 6 swatch n is
+// grey level n. Its context menu and the entry commands give the swatch clicked last to a
+// colour, scroll, delete an entry of the custom palette, and start, open and save that
+// palette's file. The palette command in force is kept in the settings file when the frame
+// goes, so a bar hidden at exit comes back hidden.
 #pragma once
 #include "color/color_rec.h"
 #include "ui/frame/cell_list_bar.h"
 
+class CCmdUI;
 class CFrameWnd;
+
+// The entry commands (res/ids.lrc names them ID_CMD_PALBAR_*).
+inline constexpr UINT ID_PALBAR_TO_PAINT = 34940;
+inline constexpr UINT ID_PALBAR_TO_PAPER = 34941;
+inline constexpr UINT ID_PALBAR_TO_FILL = 34942;
+inline constexpr UINT ID_PALBAR_SCROLL_BACK = 34943;
+inline constexpr UINT ID_PALBAR_SCROLL_FORWARD = 34944;
+inline constexpr UINT ID_PALBAR_DELETE_ENTRY = 34945;
+inline constexpr UINT ID_PALBAR_OPEN_CUSTOM = 34946;
+inline constexpr UINT ID_PALBAR_SAVE_CUSTOM = 34947;
+inline constexpr UINT ID_PALBAR_SAVE_CUSTOM_AS = 34948;
+inline constexpr UINT ID_PALBAR_HELP = 34949;
+inline constexpr UINT ID_PALBAR_FIRST = ID_PALBAR_TO_PAINT, ID_PALBAR_LAST = ID_PALBAR_HELP;
 
 class CAppPaletteBar : public CCellListBar {
   DECLARE_DYNAMIC(CAppPaletteBar)
  public:
   // The colour of swatch n; FALSE when the kind has no entry n.
   BOOL EntryColor(int n, ColorRec* color) const;
+  // The swatch clicked last, or -1.
+  int CurrentCell() const { return m_currentCell; }
+
+  // The current swatch's colour made the paint, paper or uniform fill colour.
+  void CurrentToPaint();
+  void CurrentToPaper();
+  void CurrentToFill();
+  void ScrollBack();
+  void ScrollForward();
+  // Asks, then removes the current swatch's entry from the custom palette.
+  void DeleteEntry();
+  // A custom palette opened from a file of any of its types; the bar shows its count.
+  void NewOrOpenCustom();
+  void SaveCustom();
+  void SaveCustomAs();
+  void ShowHelp();
 
  protected:
   void DrawCell(CDC* dc, int index, const RECT& rect) override;
   void OnCellNotify(int index, UINT flags) override;
+  void OnContextMenu(CWnd* window, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int m_currentCell = -1;
 };
 
 // The palette bar of the active frame, or null.
@@ -42,6 +79,12 @@ void PaletteBarLoadDocumentPalette();
 // Whether a palette command may be chosen: the document's palette (33398) only for a paletted
 // active document, the other kinds only for any other.
 bool PaletteCommandEnabled(int command);
+// The entry commands, run on the bar of the active frame (nothing without its window); false
+// for another command.
+bool PaletteBarCommandRun(UINT id);
+// Enabled while no modal dialog runs; deleting and the custom palette's file commands only
+// while the custom palette shows.
+bool PaletteBarCommandUpdate(CCmdUI* ui);
 // While a palette shows: the document's palette for a paletted active document, else the
 // palette chosen last.
 void ReapplyViewMode();

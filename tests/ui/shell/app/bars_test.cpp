@@ -4,8 +4,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "color/cms_context.h"
+#include "color/pal_custom.h"
+#include "color/pal_kind.h"
+#include "foundation/report.h"
 #include "document/doc_record.h"
 #include "framework/wnd/fw_ids.h"
 #include "framework/thread/thread.h"
@@ -17,6 +21,7 @@
 #include "tests/ui/shell/status_strip.h"
 #include "ui/frame/pane_bar.h"
 #include "ui/shell/main_frame.h"
+#include "ui/shell/palette_bar.h"
 #include "ui/shell/palette_kind.h"
 #include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
@@ -29,6 +34,17 @@ class BarsTest : public DocWindowTest {
   CMainFrame* Frame() { return static_cast<CMainFrame*>(g_app->m_pMainWnd); }
   CAppStatusBar& Bar() { return Frame()->m_statusBar; }
   CZoomBox* ZoomBox() { return Bar().m_zoomBox; }
+  // A left click on the palette bar's swatch n (false when it is not shown), then a pump.
+  bool ClickCell(int n) {
+    CAppPaletteBar& bar = Frame()->m_paletteBar;
+    RECT cell;
+    if (!bar.GetCellRect(n, &cell)) return false;
+    POINT at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    bar.ClientToScreen(&at);
+    HeadlessClick(at.x, at.y);
+    Pump();
+    return true;
+  }
   // Esc as the user presses it, queued for the next step's pump.
   void QueueKey(UINT vk) { HeadlessPress(vk); }
   // The item of the bar's context menu with the key, queued before the menu opens.
@@ -394,23 +410,16 @@ TEST_F(BarsTest, ThePaletteBarShowsTheDocumentsPaletteAndAClickPicksAColour) {
   EXPECT_FALSE(bar.ArrowRect(1).IsRectEmpty()) << "more swatches than fit";
   EXPECT_EQ(g_colorContext->currentKind, 4);
   // A click on swatch 3: the paint colour; with Ctrl, swatch 5: the paper colour.
-  RECT cell;
-  ASSERT_TRUE(bar.GetCellRect(3, &cell));
-  POINT at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
-  bar.ClientToScreen(&at);
-  HeadlessClick(at.x, at.y);
-  Pump();
+  ASSERT_TRUE(ClickCell(3));
   ColorRec paint, entry;
   ASSERT_TRUE(bar.EntryColor(3, &entry));
   GetCurrentColor(1, &paint);
   EXPECT_EQ(memcmp(paint.comp, entry.comp, 3), 0);
-  ASSERT_TRUE(bar.GetCellRect(5, &cell));
-  at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
-  bar.ClientToScreen(&at);
+  RECT cell;
   HeadlessKey(VK_CONTROL, true);
-  HeadlessClick(at.x, at.y);
+  ASSERT_TRUE(ClickCell(5));
   HeadlessKey(VK_CONTROL, false);
-  Pump();
+  ASSERT_TRUE(bar.GetCellRect(5, &cell));
   ColorRec paper;
   ASSERT_TRUE(bar.EntryColor(5, &entry));
   GetCurrentColor(0, &paper);
@@ -529,6 +538,63 @@ TEST(StatusBarWithoutFrame, EveryFunctionAnswersItsNeutralValue) {
   ClearSwatchBits();
   StatusBarInvalidate(2 | 4);
   EXPECT_EQ(DirtySwatchBits(), 6);
+}
+
+// The answer of the next boxes, and their texts.
+int g_boxAnswer = IDNO;
+std::vector<std::string> g_askedBoxes;
+int AnswerBox(HWND, LPCSTR text, LPCSTR, UINT) {
+  g_askedBoxes.emplace_back(text ? text : "");
+  return g_boxAnswer;
+}
+
+TEST_F(BarsTest, TheEntryCommandsTakeTheSwatchClickedLastAndTheFileOnesWantTheCustomPalette) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  // Another palette shows: the colour and scroll commands only.
+  SendFrameCommand(33394);
+  Pump();
+  for (UINT id = ID_PALBAR_FIRST; id <= ID_PALBAR_LAST; ++id) {
+    const bool customOnly = id >= ID_PALBAR_DELETE_ENTRY && id <= ID_PALBAR_SAVE_CUSTOM_AS;
+    EXPECT_EQ(EnabledState(id), customOnly ? 0 : 1) << id;
+  }
+  // The custom palette with three entries; a click on the second, then its colour as paper.
+  SendFrameCommand(PALETTE_CMD_DEFAULT);
+  PalKindClear(g_colorContext, 5);
+  const char* names[] = {"Sky", "Sea", "Sand"};
+  for (int i = 0; i < 3; ++i) {
+    const ColorRec c = ClrPlain(CLR_RGB, 40 * i, 100, 200 - 30 * i, 0);
+    ASSERT_EQ(PalCustomAppend(g_colorContext, &c, names[i]), i);
+  }
+  PaletteBarRefresh();
+  Pump();
+  CAppPaletteBar& bar = Frame()->m_paletteBar;
+  ASSERT_EQ(bar.GetCellCount(), 3);
+  EXPECT_EQ(EnabledState(ID_PALBAR_SAVE_CUSTOM), 1);
+  EXPECT_EQ(bar.CurrentCell(), -1);
+  ASSERT_TRUE(ClickCell(1));
+  EXPECT_EQ(bar.CurrentCell(), 1);
+  SendFrameCommand(ID_PALBAR_TO_PAPER);
+  ColorRec paper, entry;
+  ASSERT_TRUE(bar.EntryColor(1, &entry));
+  GetCurrentColor(0, &paper);
+  EXPECT_EQ(memcmp(paper.comp, entry.comp, 3), 0);
+  // Deleting asks about the entry by name: No keeps it, Yes removes it.
+  const ReportMessageBoxProc previous = ReportSetMessageBox(AnswerBox);
+  g_askedBoxes.clear();
+  for (int answer : {IDNO, IDYES}) {
+    g_boxAnswer = answer;
+    SendFrameCommand(ID_PALBAR_DELETE_ENTRY);
+    Pump();
+  }
+  ReportSetMessageBox(previous);
+  ASSERT_EQ(g_askedBoxes.size(), 2u);
+  EXPECT_EQ(g_askedBoxes[0], "Delete the colour Sea from the custom palette?");
+  EXPECT_EQ(bar.GetCellCount(), 2);
+  char name[32] = {};
+  ASSERT_TRUE(PalKindEntry(g_colorContext, 5, 1, &entry, name));
+  EXPECT_STREQ(name, "Sand");
+  PalKindClear(g_colorContext, 5);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "tests/ui/shell/new_dialog_field.h"
 #include "ui/controls/value_field_api.h"
+#include "ui/shell/palette_kind.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ std::vector<CImageDocument*> Documents() {
 void Repeat(UINT vk, int times) {
   for (int i = 0; i < times; ++i) HeadlessPress(vk);
 }
+
+// The paper drop-down offers the current paper colour, then the palette shown: the greys, from
+// white down to black.
+constexpr int GREYS = 101, PAPER_WHITE = 1, PAPER_BLACK = GREYS;
 
 // Keys for the dialog: width and height in pixels, both resolutions in dots per inch, the
 // colour mode's and the paper colour's places in their lists; then OK.
@@ -53,7 +58,7 @@ void TypeDialog(const char* width, const char* height, const char* dpi, int mode
   Repeat(VK_UP, 6);
   Repeat(VK_DOWN, modeIndex);
   HeadlessPress(VK_TAB);
-  Repeat(VK_UP, 3);
+  Repeat(VK_UP, GREYS + 1);
   Repeat(VK_DOWN, paperIndex);
   HeadlessPress(VK_RETURN);
 }
@@ -61,20 +66,21 @@ void TypeDialog(const char* width, const char* height, const char* dpi, int mode
 TEST_F(ShellTest, FileNewMakesTheDescribedImageInAnUntitledWindow) {
   struct Case {
     int modeIndex;  // black and white, grey, RGB, Lab, CMYK
-    int paperIndex;  // the paper colour, white, black
+    int paperIndex;
     int16_t mode;
     int32_t type;
     std::vector<uint8_t> firstPixel;  // the image's own bytes
   };
   const Case cases[] = {
-      {2, 1, DOC_MODE_RGB, IMG_RGB24, {255, 255, 255}},
-      {2, 2, DOC_MODE_RGB, IMG_RGB24, {0, 0, 0}},
-      {1, 2, DOC_MODE_GRAY, IMG_GRAY8, {0}},
-      {0, 1, DOC_MODE_BITS, IMG_BITS1, {0xFF}},
-      {4, 1, DOC_MODE_CMYK, IMG_CMYK32, {0, 0, 0, 0}},
-      {3, 1, DOC_MODE_LAB, IMG_LAB24, {255, 128, 128}},
+      {2, PAPER_WHITE, DOC_MODE_RGB, IMG_RGB24, {255, 255, 255}},
+      {2, PAPER_BLACK, DOC_MODE_RGB, IMG_RGB24, {0, 0, 0}},
+      {1, PAPER_BLACK, DOC_MODE_GRAY, IMG_GRAY8, {0}},
+      {0, PAPER_WHITE, DOC_MODE_BITS, IMG_BITS1, {0xFF}},
+      {4, PAPER_WHITE, DOC_MODE_CMYK, IMG_CMYK32, {0, 0, 0, 0}},
+      {3, PAPER_WHITE, DOC_MODE_LAB, IMG_LAB24, {255, 128, 128}},
   };
   ASSERT_TRUE(Start());
+  MainFrameSelectPaletteKind(33389);
   size_t count = 0;
   for (const Case& c : cases) {
     const std::string where = "mode " + std::to_string(c.mode) + " paper " +

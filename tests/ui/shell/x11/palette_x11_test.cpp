@@ -1,8 +1,14 @@
 // Painting in a colour picked from a palette on an X server: `limner white.png` with fresh
 // settings, View > Palette > RGB Colours by keys, the palette bar showing the file's first
 // colours in order, a click on swatch 3 and a brush drag over the image, then Save As to a PNG
-// that ImageMagick reads back with the swatch's colour on the stroke.
+// that ImageMagick reads back with the swatch's colour on the stroke. The custom palette opened
+// from a text file through the bar's context menu, painted with, saved as a palette file, and
+// shown again by the next start. File New with the greys shown: the paper drop-down offers
+// them, and the image is made in the grey chosen.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "tests/ui/shell/x11/road_x11.h"
 #include "ui/shell/exit_codes.h"
@@ -16,6 +22,8 @@ constexpr int SHOWN_W = 560, SHOWN_H = 270;
 constexpr POINT FROM = {100, 240}, TO = {500, 240};
 // The first swatches of the RGB palette: its cube runs blue fastest in steps of 51.
 constexpr uint32_t SWATCHES[] = {0x000033, 0x000066, 0x000099, 0x0000CC};
+// The greys run from white down in steps of one per cent: entry 5 is 95 % of 255.
+constexpr uint32_t GREY_ENTRY_5 = 0xF2F2F2;
 
 TEST(PaletteRoadX11, ASwatchOfABuiltInPalettePaintsTheStroke) {
   const fs::path root = FreshRoot("palette-road");
@@ -70,6 +78,136 @@ TEST(PaletteRoadX11, ASwatchOfABuiltInPalettePaintsTheStroke) {
   EXPECT_EQ(pixel, "srgb(0,0,153)");
   SendDeleteWindow(run.frame);
   EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
+}
+
+// The cells of the palette bar with these colours, found left to right in order on the screen's
+// row through `onBar` (the toolbar's pictures hold such colours too); false when they do not all
+// show.
+bool BarCells(const std::vector<uint32_t>& colours, POINT onBar, std::vector<ColourArea>* cells) {
+  return ServerUntil([&] {
+    Surface screen;
+    if (!ReadWholeScreen(&screen)) return false;
+    const RECT row = {0, onBar.y - 4, screen.width, onBar.y + 4};
+    cells->clear();
+    for (uint32_t colour : colours) {
+      const ColourArea area = FindColour(screen, colour, &row);
+      if (area.count == 0) return false;
+      if (!cells->empty() && (area.box.left <= cells->back().box.left ||
+                              area.box.top != cells->back().box.top))
+        return false;
+      cells->push_back(area);
+    }
+    return true;
+  });
+}
+
+POINT Middle(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// The bar's context menu at `at`, its item of `key` chosen, and the dialog of `title` given
+// `keys` and then `path`.
+bool BarMenuDialog(POINT at, const char* key, const char* title,
+                   const std::vector<std::string>& keys, const std::string& path) {
+  if (Click(at, 3) != 0 || !ServerUntil(PopUpShown) || Keys({key}) != 0) return false;
+  const unsigned long dialog = WaitForWindow(std::string("^") + title + "$");
+  if (dialog == 0 || !WaitForFocus(dialog)) return false;
+  if (!keys.empty() && Keys(keys) != 0) return false;
+  return Keys({"alt+n"}) == 0 && TypeText(path) && Keys({"Return"}) == 0 &&
+         WaitGone(std::string("^") + title + "$");
+}
+
+TEST(PaletteRoadX11, ACustomPaletteOpenedFromAFilePaintsAndIsSavedAndKept) {
+  const fs::path root = FreshRoot("custom-palette-road");
+  ASSERT_EQ(RunTool({"convert", "-size", std::to_string(IMAGE_W) + "x" + std::to_string(IMAGE_H),
+                     "xc:white", "PNG24:" + (root / "white.png").string()}),
+            0);
+  // Quoted lines: a name and the CMYK percentages.
+  std::ofstream(root / "road.txt") << "\"Magenta\" 0 100 0 0\n\"Yellow\" 0 0 100 0\n"
+                                      "\"Cyan\" 100 0 0 0\n\"Red\" 0 100 100 0\n";
+  const std::vector<uint32_t> colours = {0xFF00FF, 0xFFFF00, 0x00FFFF, 0xFF0000};
+  WhiteImageRun run;
+  ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &run));
+  const POINT image = run.image;
+
+  // Where the bar's first cell stands, from the RGB colours; then the (empty) custom palette.
+  ASSERT_EQ(Keys({"alt+v", "p", "r"}), 0);
+  std::vector<ColourArea> cells;
+  Surface screen;
+  ColourArea first;
+  ASSERT_TRUE(ServerUntil([&] {
+    return ReadWholeScreen(&screen) && (first = FindColour(screen, SWATCHES[0])).count > 0;
+  })) << "the palette bar";
+  const POINT onBar = Middle(first.box);
+  ASSERT_EQ(Keys({"alt+v", "p", "c"}), 0);
+
+  // Open, the quoted type (the third), the file: the cells in the file's order.
+  ASSERT_TRUE(BarMenuDialog(onBar, "o", "Open Custom Palette", {"alt+t", "Down", "Down"},
+                            (root / "road.txt").string()));
+  ASSERT_TRUE(BarCells(colours, onBar, &cells)) << "the opened palette's cells";
+
+  // Cell 2 paints the stroke.
+  ASSERT_EQ(Click(Middle(cells[1].box)), 0);
+  auto at = [&](POINT p) { return POINT{image.x + p.x, image.y + p.y}; };
+  ASSERT_EQ(Keys({"alt+t", "b"}), 0);
+  ASSERT_EQ(DragAcross(at(FROM), at(TO), 20), 0);
+  const std::string saved = (root / "out.png").string();
+  ASSERT_TRUE(SaveAsByKeys(saved, "out.png"));
+  const std::vector<uint32_t> pixels = FilePixels(saved, IMAGE_W, IMAGE_H);
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_EQ(pixels[size_t(FROM.y) * IMAGE_W + (FROM.x + TO.x) / 2], colours[1]);
+
+  // Save As from the bar's menu: a palette file of the packed form.
+  const fs::path mine = root / "mine.lcp";
+  ASSERT_TRUE(BarMenuDialog(onBar, "a", "Save Custom Palette As", {}, mine.string()));
+  ASSERT_TRUE(ServerUntil([&] { return fs::exists(mine); }));
+  std::ifstream in(mine, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\xCC\xDC\x04\x00", 4));
+  SendDeleteWindow(run.frame);
+  EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
+
+  // The next start on the same settings shows the saved palette.
+  ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &run));
+  EXPECT_TRUE(BarCells(colours, onBar, &cells)) << "the custom palette again";
+  SendDeleteWindow(run.frame);
+  EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
+}
+
+TEST(PaletteRoadX11, TheNewImagesPaperIsAColourOfTheDropDown) {
+  const fs::path root = FreshRoot("paper-road");
+  const pid_t limner = Start(root, {});
+  ASSERT_GT(limner, 0);
+  const unsigned long frame = WaitForFrame("^Limner$");
+  ASSERT_NE(frame, 0u);
+  ASSERT_TRUE(WaitForFocus(frame));
+  // View, Palette, Greys; File, New; the paper drop-down's item 6 (the greys' entry 5, after
+  // the current paper colour) chosen by keys; OK.
+  ASSERT_EQ(Keys({"alt+v", "p", "g"}), 0);
+  ASSERT_EQ(Keys({"ctrl+n"}), 0);
+  const unsigned long dialog = WaitForWindow("^New Image$");
+  ASSERT_NE(dialog, 0u);
+  ASSERT_TRUE(WaitForFocus(dialog));
+  ASSERT_EQ(Keys({"alt+p", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}), 0);
+  const unsigned long document = WaitForWindow("^Untitled-1.* - Limner$");
+  ASSERT_NE(document, 0u);
+  ASSERT_TRUE(WaitForFocus(document));
+  ASSERT_EQ(Keys({"alt+f", "a"}), 0);
+  const unsigned long saveAs = WaitForWindow("^Save As$");
+  ASSERT_NE(saveAs, 0u);
+  ASSERT_TRUE(WaitForFocus(saveAs));
+  const std::string saved = (root / "paper.png").string();
+  ASSERT_EQ(Keys({"alt+t", "p", "alt+n"}), 0);
+  ASSERT_TRUE(TypeText(saved));
+  ASSERT_EQ(Keys({"Return"}), 0);
+  ASSERT_TRUE(ServerUntil([&] { return WindowsNamed("^paper.png - Limner$", true).size() == 1; }));
+  // The default image of 360 by 504 pixels, every one the greys' entry 5.
+  const std::vector<uint32_t> pixels = FilePixels(saved, 360, 504);
+  ASSERT_EQ(pixels.size(), 360u * 504u);
+  const uint32_t grey = GREY_ENTRY_5;
+  for (size_t i = 0; i < pixels.size(); ++i)
+    ASSERT_EQ(pixels[i], grey) << "pixel " << i;
+  SendDeleteWindow(frame);
+  EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// The user's steps around the custom palette's file: starting a new palette under a name,
+// opening one of the three palette file types, saving under its name or a new one. A palette
+// with unsaved changes asks before it is replaced.
+#pragma once
+#include "platform/base/types.h"
+
+struct ColorContext;
+
+// With `isNew`: a new, empty custom palette under a name asked for. Otherwise the open dialog's
+// file (of the type of the filter entry chosen, written to *fileKind; -1 asks for the quoted
+// text form) is loaded. `ask` or unsaved changes ask first. 1, or 0 when refused or cancelled.
+int PalCustomOpen(ColorContext* context, HWND parent, int* fileKind, int ask, int isNew);
+// Saves the custom palette; a name without the palette extension, or `ask`, asks a name first.
+// 1, or 0 when cancelled, refused or not written (the changes still unsaved).
+int PalCustomSaveAs(ColorContext* context, HWND parent, int ask);
+// Makes sure the custom palette has a name with the palette extension; `force` asks a new one
+// anyway. 1, or 0 when cancelled or refused.
+int PalCustomChooseNew(ColorContext* context, HWND parent, int force);
