@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/blit.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "render/dev/dev_calls.h"
+#include "render/devices/clip_shape.h"
+#include "render/pipeline.h"
+#include "render/rp_engine.h"
+#include "render/targets/gdi_target.h"
+
+namespace {
+
+// Logs the paths and boxes the target draws, then draws them.
+class CLoggedGdiTarget : public CGdiTarget {
+ public:
+  using CGdiTarget::CGdiTarget;
+  int32_t DrawPath(StyleRec* style, uint16_t count, const PointL* points, const uint8_t* types,
+                   const RectL* bounds, int32_t flag) override {
+    log.push_back("path");
+    return CGdiTarget::DrawPath(style, count, points, types, bounds, flag);
+  }
+  int32_t DrawBox(StyleRec* style, int32_t cx, int32_t cy, int32_t w, int32_t h, const RectL* bounds,
+                  int32_t ellipse) override {
+    log.push_back(ellipse ? "ellipse box" : "box");
+    return CGdiTarget::DrawBox(style, cx, cy, w, h, bounds, ellipse);
+  }
+  std::vector<std::string> log;
+};
+
+const COLORREF kWhite = RGB(255, 255, 255);
+
+// A 32 x 32 white memory DC at the identity mapping, the engine started.
+class GdiTargetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(RpEngineStart());
+    rec = DevCreateCompatibleDC(nullptr);
+    ASSERT_NE(rec, nullptr);
+    bitmap = CreateBitmap(32, 32, 1, 32, nullptr);
+    old = SelectObject(rec->dc, bitmap);
+    PatBlt(rec->dc, 0, 0, 32, 32, WHITENESS);
+    data.device = rec;
+    data.flatness = 1;
+    red.uniform.color = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+    red.kind = FILL_DESC_UNIFORM;
+    pen.flags = PEN_PLAIN;
+    pen.stretch = 100;
+    pen.width = 1;
+    MtxIdentity(&pen.matrix);
+    pen.color = ClrPlain(CLR_RGB, 255, 0, 0, 0);
+  }
+  void TearDown() override {
+    SelectObject(rec->dc, old);
+    DeleteObject(bitmap);
+    DevDeleteDC(rec);
+    RpEngineStop();
+  }
+  COLORREF At(int x, int y) { return GetPixel(rec->dc, x, y); }
+  int Painted() {
+    int n = 0;
+    for (int i = 0; i < 32 * 32; ++i) n += At(i % 32, i / 32) != kWhite;
+    return n;
+  }
+  DevRecord* rec = nullptr;
+  HBITMAP bitmap = 0;
+  HGDIOBJ old = 0;
+  GdiTargetData data = {};
+  FillDesc red = {};
+  PenDesc pen = {};
+};
+
+TEST_F(GdiTargetTest, CapabilitiesAsTheTargetAnswersThem) {
+  CGdiTarget target(nullptr, &data);
+  for (int32_t n : {1, 2, 4, 6, 13, 14, 22}) EXPECT_EQ(target.QueryCapability(n, 0), 0) << n;
+  for (int32_t n : {3, 7, 8, 9, 11, 12, 15, 24}) EXPECT_EQ(target.QueryCapability(n, 0), 1) << n;
+  EXPECT_EQ(target.QueryCapability(RP_CAP_FILL_KIND, 0), 0);
+  FillDesc postscript = {};
+  postscript.kind = FILL_DESC_POSTSCRIPT;
+  const auto param = reinterpret_cast<intptr_t>(&postscript);
+  EXPECT_NE(target.QueryCapability(RP_CAP_FILL_KIND, param), 0);
+  data.postscriptRestricted = 1;
+  EXPECT_EQ(target.QueryCapability(RP_CAP_FILL_KIND, param), 0);
+  EXPECT_NE(target.QueryCapability(RP_CAP_FILL_KIND, reinterpret_cast<intptr_t>(&red)), 0);
+}
+
+TEST_F(GdiTargetTest, WholeUnrotatedEllipsesAndRectanglesGoToTheBox) {
+  struct {
+    bool ellipse;
+    int32_t end, radius, angle;
+    const char* route;
+  } cases[] = {
+      {true, 360000000, 0, 0, "ellipse box"},
+      {true, 359999999, 0, 0, "path"},
+      {true, 360000000, 0, 90000000, "path"},
+      {false, 0, 0, 0, "box"},
+      {false, 0, 3, 0, "path"},
+      {false, 0, 0, 45000000, "path"},
+  };
+  for (const auto& c : cases) {
+    CLoggedGdiTarget target(nullptr, &data);
+    StyleRec style = {&red, nullptr};
+    if (c.ellipse)
+      target.DrawEllipse(&style, 16, 16, 20, 10, 0, c.end, 0, c.angle, nullptr, 0);
+    else
+      target.DrawRectangle(&style, 16, 16, 20, 10, c.radius, c.angle, nullptr, 0);
+    ASSERT_FALSE(target.log.empty());
+    EXPECT_EQ(target.log[0], c.route) << c.end << " " << c.radius << " " << c.angle;
+  }
+}
+
+TEST_F(GdiTargetTest, FillRectColorIncludesTheRightAndBottomEdges) {
+  CGdiTarget target(nullptr, &data);
+  const RectL rect = {4, 4, 8, 8};
+  ASSERT_EQ(target.FillRectColor(&rect, &red.uniform.color), RP_OK);
+  EXPECT_EQ(At(4, 4), RGB(255, 0, 0));
+  EXPECT_EQ(At(7, 7), RGB(255, 0, 0));
+  EXPECT_EQ(At(9, 9), kWhite);
+}
+
+TEST_F(GdiTargetTest, PathsThatCannotFillStillDrawTheirOutline) {
+  const PointL two[] = {{2, 2}, {20, 2}};
+  const uint8_t twoTypes[] = {NODE_MOVE, NODE_LINE};
+  const PointL open[] = {{2, 2}, {20, 2}, {20, 20}};
+  const uint8_t openTypes[] = {NODE_MOVE, NODE_LINE, NODE_LINE};
+  struct {
+    const PointL* points;
+    const uint8_t* types;
+    uint16_t count;
+  } cases[] = {{two, twoTypes, 2}, {open, openTypes, 3}};
+  for (const auto& c : cases) {
+    PatBlt(rec->dc, 0, 0, 32, 32, WHITENESS);
+    CGdiTarget target(nullptr, &data);
+    StyleRec fillOnly = {&red, nullptr};
+    EXPECT_EQ(target.DrawPath(&fillOnly, c.count, c.points, c.types, nullptr, 0), RP_OK);
+    EXPECT_EQ(Painted(), 0) << c.count;
+    StyleRec both = {&red, &pen};
+    EXPECT_EQ(target.DrawPath(&both, c.count, c.points, c.types, nullptr, 0), RP_OK);
+    EXPECT_EQ(At(10, 2), RGB(0, 0, 255)) << c.count;
+    EXPECT_EQ(At(10, 10), kWhite) << c.count;
+  }
+}
+
+TEST_F(GdiTargetTest, ClipStackHoldsTenAndRefusesTheRest) {
+  CGdiTarget target(nullptr, &data);
+  EXPECT_EQ(target.ResetClipShape(), RP_OK);  // empty stack
+  ClipShape band = {};
+  band.state = CLIP_YBAND;
+  EXPECT_EQ(target.SetClipShape(&band), RP_NO_CLIP);
+  ClipShape rect = {};
+  rect.state = CLIP_RECT;
+  rect.left = 4, rect.top = 4, rect.right = 12, rect.bottom = 12;
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(target.SetClipShape(&rect), RP_OK) << i;
+  EXPECT_EQ(target.SetClipShape(&rect), RP_NO_CLIP);
+  EXPECT_EQ(target.SavedClipCount(), 10);
+  // Clipped drawing stays inside; popping every clip lifts it.
+  const RectL all = {0, 0, 31, 31};
+  target.FillRectColor(&all, &red.uniform.color);
+  for (int i = 0; i < 10; ++i) target.ResetClipShape();
+  EXPECT_EQ(At(8, 8), RGB(255, 0, 0));
+  EXPECT_EQ(At(20, 20), kWhite);
+  target.FillRectColor(&all, &red.uniform.color);
+  EXPECT_EQ(At(20, 20), RGB(255, 0, 0));
+}
+
+TEST_F(GdiTargetTest, TextAndMetafilesWaitForTheirServices) {
+  CGdiTarget target(nullptr, &data);
+  const uint16_t code = 'a';
+  const PointL at = {1, 1};
+  EXPECT_EQ(target.DrawCharCodes(1, &code, &at), RP_UNHANDLED);
+  EXPECT_EQ(target.DrawWinMetafile(nullptr, 0, nullptr, 0), RP_UNHANDLED);
+}
+
+TEST_F(GdiTargetTest, MappingAndPixelSnapping) {
+  CGdiTarget target(nullptr, &data);
+  const int32_t mapping[8] = {0, 0, 254000, -254000, 0, 0, 100, 100};
+  target.SetMapping(mapping);
+  int32_t back[8];
+  target.GetMapping(back);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(back[i], mapping[i]) << i;
+  const PointL origin = {0, 0};
+  PointL p = {3000, 100};  // 1.18 pixels across, 0.04 down
+  target.SnapToPixels(&origin, &p);
+  EXPECT_EQ(p.x, 2540);
+  EXPECT_EQ(p.y, 2540);  // a nonzero difference keeps one pixel
+}
+
+TEST_F(GdiTargetTest, TheFactoryBuildsTypeOne) {
+  CDevicePipeline chain(1, &data);
+  ASSERT_NE(chain.next, nullptr);
+  EXPECT_NE(chain.GetTargetDevice(), nullptr);
+  EXPECT_EQ(data.callbacks.context, chain.DevPipelineLast());
+}
+
+}  // namespace
