@@ -198,3 +198,73 @@ TEST_F(GdiTargetTest, TheFactoryBuildsTypeOne) {
 }
 
 }  // namespace
+
+#include "../platform/gdi/golden.h"
+#include "gdi_drawing.h"
+
+namespace {
+
+// The drawing through a type-1 chain on a 400 x 300 memory DC.
+struct DrawingCanvas {
+  DevRecord* rec;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+  GdiTargetData data = {};
+  explicit DrawingCanvas(int zoom, int table = DEV_TABLE_CLIP) {
+    RpEngineStart();
+    rec = DevCreateCompatibleDC(nullptr);
+    bitmap = CreateBitmap(kDrawingWidth, kDrawingHeight, 1, 32, nullptr);
+    old = SelectObject(rec->dc, bitmap);
+    data.device = rec;
+    data.flatness = 1;
+    CDevicePipeline chain(1, &data);
+    if (table == DEV_TABLE_DIRECT) DevSelectTable(rec, DEV_TABLE_DIRECT);
+    DrawFixedDrawing(&chain, rec, zoom);
+    if (table == DEV_TABLE_DIRECT) DevSelectTable(rec, DEV_TABLE_CLIP);
+  }
+  ~DrawingCanvas() {
+    SelectObject(rec->dc, old);
+    DeleteObject(bitmap);
+    DevDeleteDC(rec);
+    RpEngineStop();
+  }
+};
+
+TEST(GdiTargetDrawing, FixedDrawingMatchesItsGolden) {
+  DrawingCanvas canvas(1);
+  EXPECT_EQ(CompareGolden(canvas.rec->dc, "gdi_drawing", "render"), "");
+}
+
+TEST(GdiTargetDrawing, ZoomedFarBeyondSixteenBitsStillDrawsTheVisiblePartWhole) {
+  DrawingCanvas canvas(400);
+  EXPECT_EQ(CompareGolden(canvas.rec->dc, "gdi_drawing_zoomed", "render"), "");
+}
+
+TEST(GdiTargetDrawing, DirectTableDiffersOnlyNextToEdges) {
+  DrawingCanvas clip(1), direct(1, DEV_TABLE_DIRECT);
+  const RgbImage a = DcImage(clip.rec->dc), b = DcImage(direct.rec->dc);
+  auto pixel = [](const RgbImage& image, int x, int y) {
+    const uint8_t* p = &image.rgb[3 * (y * image.width + x)];
+    return (p[0] << 16) | (p[1] << 8) | p[2];
+  };
+  int differing = 0, awayFromEdges = 0;
+  for (int y = 0; y < kDrawingHeight; ++y) {
+    for (int x = 0; x < kDrawingWidth; ++x) {
+      if (pixel(a, x, y) == pixel(b, x, y)) continue;
+      ++differing;
+      // An edge pixel has a neighbour of another colour in the first picture.
+      bool edge = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx >= 0 && ny >= 0 && nx < kDrawingWidth && ny < kDrawingHeight &&
+              pixel(a, nx, ny) != pixel(a, x, y))
+            edge = true;
+        }
+      awayFromEdges += !edge;
+    }
+  }
+  EXPECT_EQ(awayFromEdges, 0) << differing << " pixels differ";
+}
+
+}  // namespace
