@@ -268,3 +268,42 @@ TEST(GdiTargetDrawing, DirectTableDiffersOnlyNextToEdges) {
 }
 
 }  // namespace
+
+#include "render/targets/gdi16_target.h"
+
+namespace {
+
+TEST_F(GdiTargetTest, SixteenBitTargetKeepsTheClippingTableAndDeclinesMost) {
+  DevSelectTable(rec, DEV_TABLE_DIRECT);
+  {
+    CDevicePipeline chain(2, &data);
+    COutputDevice* target = chain.GetTargetDevice();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(DevGetTable(), DEV_TABLE_CLIP);
+    EXPECT_EQ(target->QueryCapability(RP_CAP_TEXT_OUTLINE, 0), 0);
+    EXPECT_EQ(target->QueryCapability(RP_CAP_WIN_METAFILES, 0), 1);
+    Matrix2D turned = {0, 1, 0, -1, 0, 0};
+    EXPECT_EQ(target->QueryCapability(RP_CAP_TEXT_MATRIX, reinterpret_cast<intptr_t>(&turned)), 1);
+    Matrix2D stretched = {2, 0, 0, 0, 1, 0};
+    EXPECT_EQ(target->QueryCapability(RP_CAP_TEXT_MATRIX, reinterpret_cast<intptr_t>(&stretched)), 0);
+    // A rotated image draws nothing and answers 0.
+    const RectL box = {0, 10, 10, 0};
+    StyleRec style = {};
+    EXPECT_EQ(target->DrawImage(&style, nullptr, 0, &box, &turned, &box, 0, 0), RP_OK);
+    EXPECT_EQ(Painted(), 0);
+    // Polygons filled by colour.
+    const PointL square[] = {{2, 2}, {12, 2}, {12, 12}, {2, 12}, {2, 2}};
+    const uint8_t types[] = {NODE_MOVE | NODE_CLOSED, NODE_LINE, NODE_LINE, NODE_LINE, NODE_LINE | NODE_CLOSED};
+    EXPECT_EQ(target->FillPathColor(square, types, 5, &red.uniform.color), RP_OK);
+    EXPECT_EQ(At(6, 6), RGB(255, 0, 0));
+  }
+  EXPECT_EQ(DevGetTable(), DEV_TABLE_DIRECT);  // restored when the target goes
+  DevSelectTable(rec, DEV_TABLE_CLIP);
+}
+
+TEST_F(GdiTargetTest, TypeTwentyOneIsBuilt) {
+  CDevicePipeline chain(21, &data);
+  EXPECT_NE(dynamic_cast<CGdiTarget21*>(chain.GetTargetDevice()), nullptr);
+}
+
+}  // namespace
