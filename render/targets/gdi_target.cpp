@@ -13,6 +13,7 @@
 #include "render/device_geometry.h"
 #include "render/devices/clip_shape.h"
 #include "render/devices/dev_polygons.h"
+#include "render/pipeline.h"
 #include "render/rp_engine.h"
 
 namespace {
@@ -402,6 +403,29 @@ int32_t CGdiTarget::SnapToPixels(const PointL* origin, PointL* point) {
   point->x = origin->x + snap(point->x - origin->x, device->vpExtX, device->winExtX);
   point->y = origin->y + snap(point->y - origin->y, device->vpExtY, device->winExtY);
   return 1;
+}
+
+int32_t CGdiTarget::RunClientCallback(void* deviceRecord, intptr_t value) {
+  auto* copy = new GdiTargetData(*m_data);
+  copy->callbacks = m_client;
+  copy->device = static_cast<DevRecord*>(deviceRecord);
+  auto* chain = new CDevicePipeline(1, copy);
+  if (owner != nullptr) owner->SetCurrentChain(chain);
+  const int32_t result =
+      m_client.callbacks[0] ? m_client.callbacks[0](reinterpret_cast<intptr_t>(chain), value, m_client.context) : 0;
+  delete chain;
+  delete copy;
+  return result;
+}
+
+int32_t CGdiTarget::NotifyClientA(int32_t value) {
+  if (m_client.callbacks[1] == nullptr) return 0;
+  return m_client.callbacks[1](reinterpret_cast<intptr_t>(owner), value, m_client.context);
+}
+
+int32_t CGdiTarget::NotifyClientB(int32_t value) {
+  if (m_client.callbacks[2] == nullptr) return 0;
+  return m_client.callbacks[2](reinterpret_cast<intptr_t>(owner), value, m_client.context);
 }
 
 COutputDevice* GdiTargetMake(COutputDevice* owner, void* data) {

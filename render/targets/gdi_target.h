@@ -42,6 +42,11 @@ class CGdiTarget : public CTargetDevice {
   int32_t SetFillRule(int32_t rule) override;
   void* GetColorContext() override;
   int32_t GetDeviceValue() override;
+  // Draws the client's picture through a fresh type-1 chain on a copy of the data that draws on
+  // `deviceRecord`; the client's answer.
+  int32_t RunClientCallback(void* deviceRecord, intptr_t value) override;
+  int32_t NotifyClientA(int32_t value) override;
+  int32_t NotifyClientB(int32_t value) override;
 
   // The target's own operations.
   virtual int32_t FillRectColor(const RectL* rect, const ColorRec* color);

@@ -307,3 +307,46 @@ TEST_F(GdiTargetTest, TypeTwentyOneIsBuilt) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ClientRun {
+  int32_t value = 0;
+};
+
+// Fills the whole of a small square through the chain it is given, noting the chain's device.
+int32_t PaintThroughChain(intptr_t chain, intptr_t value, void* context) {
+  auto* run = static_cast<ClientRun*>(context);
+  auto* head = reinterpret_cast<COutputDevice*>(chain);
+  FillDesc blue = {};
+  blue.kind = FILL_DESC_UNIFORM;
+  blue.uniform.color = ClrPlain(CLR_RGB, 255, 0, 0, 0);
+  StyleRec style = {&blue, nullptr};
+  head->DrawRectangle(&style, 8, 8, 8, 8, 0, 0, nullptr, 0);
+  run->value = static_cast<int32_t>(value);
+  return 7;
+}
+
+TEST_F(GdiTargetTest, ClientCallbackDrawsThroughAFreshChainOnTheGivenDevice) {
+  ClientRun run;
+  data.callbacks = {{PaintThroughChain, nullptr, nullptr, nullptr}, &run};
+  DevRecord* other = DevCreateCompatibleDC(rec);
+  HBITMAP otherBitmap = CreateBitmap(16, 16, 1, 32, nullptr);
+  HGDIOBJ otherOld = SelectObject(other->dc, otherBitmap);
+  PatBlt(other->dc, 0, 0, 16, 16, WHITENESS);
+  {
+    CDevicePipeline chain(1, &data);
+    // The data now reaches this target's callback record.
+    EXPECT_EQ(data.callbacks.context, chain.GetTargetDevice());
+    EXPECT_EQ(chain.GetTargetDevice()->RunClientCallback(other, 42), 7);
+  }
+  EXPECT_EQ(run.value, 42);
+  EXPECT_EQ(GetPixel(other->dc, 8, 8), RGB(0, 0, 255));
+  EXPECT_EQ(Painted(), 0);  // the main device is untouched
+  EXPECT_EQ(data.device, rec);
+  SelectObject(other->dc, otherOld);
+  DeleteObject(otherBitmap);
+  DevDeleteDC(other);
+}
+
+}  // namespace
