@@ -117,16 +117,6 @@ void ClipEnd(POINT* e, POINT s, int limit) {
 
 bool Outside(POINT p, int limit) { return Outcode(p.x, limit) != 0 || Outcode(p.y, limit) != 0; }
 
-// Converts and clips `count` logical points into the returned buffer use; n receives the count.
-struct Converted {
-  ScratchUse points;
-  ScratchUse clipped;
-  int count = 0;
-  Converted(int inCount, int clippedPoints)
-      : points(1, sizeof(POINT) * inCount), clipped(2, sizeof(POINT) * clippedPoints) {}
-  bool ok() const { return points.ok() && clipped.ok(); }
-};
-
 bool BoundsInRange(DevRecord* rec, const RECT* bounds) {
   POINT corners[2] = {{bounds->left, bounds->top}, {bounds->right, bounds->bottom}};
   DevPointsToDevice(rec, corners, corners, 2);
@@ -326,14 +316,13 @@ int ClipGetClipBox(DevRecord* rec, RECT* out) {
   return kind;
 }
 
-int ClipIntersect(DevRecord* rec, int l, int t, int r, int b) {
-  const RECT d = RectToDevice(rec, {l, t, r, b});
-  return IntersectClipRect(rec->dc, d.left, d.top, d.right, d.bottom);
-}
 
-int ClipExclude(DevRecord* rec, int l, int t, int r, int b) {
+
+// A platform call on a logical rectangle, its corners converted by the floating mapping.
+template <auto Call>
+int DeviceRect(DevRecord* rec, int l, int t, int r, int b) {
   const RECT d = RectToDevice(rec, {l, t, r, b});
-  return ExcludeClipRect(rec->dc, d.left, d.top, d.right, d.bottom);
+  return Call(rec->dc, d.left, d.top, d.right, d.bottom);
 }
 
 int ClipOffsetRgn(DevRecord* rec, int dx, int dy) {
@@ -436,15 +425,7 @@ int ClipPolyPolyline(DevRecord* rec, const POINT* p, const DWORD* counts, int nu
   return PolyPolyline(rec->dc, out, counts, number);
 }
 
-int ClipRectangle(DevRecord* rec, int l, int t, int r, int b) {
-  const RECT d = RectToDevice(rec, {l, t, r, b});
-  return Rectangle(rec->dc, d.left, d.top, d.right, d.bottom);
-}
 
-int ClipEllipse(DevRecord* rec, int l, int t, int r, int b) {
-  const RECT d = RectToDevice(rec, {l, t, r, b});
-  return Ellipse(rec->dc, d.left, d.top, d.right, d.bottom);
-}
 
 int ClipRoundRect(DevRecord* rec, int l, int t, int r, int b, int w, int h) {
   const RECT d = RectToDevice(rec, {l, t, r, b});
@@ -783,9 +764,9 @@ const DevTable g_devClipTable = {
     DevRecRestoreDC, ClipSetMapMode, GetMode, SetWinOrg, GetWinOrg, SetWinExt, GetWinExt,
     OffsetWinOrg, SetVpExt, GetVpExt, SetVpOrg, GetVpOrg, OffsetVpOrg, ScaleVpExt, ScaleWinExt,
     DPtoLPExact, LPtoDPExact, LPtoDPClamped, LPtoDPCopy, LPtoDPDouble, SetBrushOrg, SelectClip,
-    ClipGetClipBox, ClipIntersect, ClipOffsetRgn, ClipExclude, ClipPtVisible, ClipRectVisible,
-    ClipMoveTo, ClipCurrentPosition, ClipLineTo, ClipPolyline, ClipPolylineBounded, ClipRectangle,
-    ClipFrameRect, ClipEllipse, ClipFocusRect, ClipRoundRect, ClipPie, ClipPolygon, ClipPolyPolygon,
+    ClipGetClipBox, DeviceRect<IntersectClipRect>, ClipOffsetRgn, DeviceRect<ExcludeClipRect>, ClipPtVisible, ClipRectVisible,
+    ClipMoveTo, ClipCurrentPosition, ClipLineTo, ClipPolyline, ClipPolylineBounded, DeviceRect<Rectangle>,
+    ClipFrameRect, DeviceRect<Ellipse>, ClipFocusRect, ClipRoundRect, ClipPie, ClipPolygon, ClipPolyPolygon,
     ClipPolygonBounded, ClipPolyPolygonBounded, ClipArc, ClipChord, ClipFillRect, ClipPolyPolyline,
     ClipInvertRect, ClipFloodFill, ClipTextOut, ClipTabbedTextOut, ClipExtTextOut, TextAt,
     ClipTextExtent, ClipCharWidth, ClipSetCharExtra, ClipGetCharExtra, ClipJustification, ClipBitBlt,

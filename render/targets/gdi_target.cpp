@@ -99,11 +99,23 @@ HBRUSH CGdiTarget::MakeBrush(const ColorRec* color) {
   return CmsCreateBrush(m_data->colorContext, m_data->device->dc, color, m_data->colorMode);
 }
 
-bool CGdiTarget::Flatten(const PointL* points, const uint8_t* types, int32_t count, int32_t* groups) {
+bool CGdiTarget::Flatten(const PointL* points, const uint8_t* types, int32_t count) {
   int32_t pointCount = 0, polygonCount = 0;
   PathToPolygons(this, types, points, count, m_data->flatness, &RpEngine()->polygons, &pointCount,
-                 &polygonCount, groups);
+                 &polygonCount, nullptr);
   return polygonCount > 0;
+}
+
+int32_t CGdiTarget::FlatSubpath(const PointL* points, const uint8_t* types, int32_t at, int32_t count,
+                                int32_t* length) {
+  *length = std::max<int32_t>(SubpathLength(types + at, count - at), 1);
+  int32_t pointCount = 0, polygonCount = 0;
+  PathToPolygons(this, types + at, points + at, *length, m_data->flatness, &RpEngine()->polygons,
+                 &pointCount, &polygonCount, nullptr);
+  // The flattening closes the subpath: an open one loses its closing point again.
+  const PointL first = points[at], last = points[at + *length - 1];
+  if ((first.x != last.x || first.y != last.y) && pointCount > 1) --pointCount;
+  return pointCount;
 }
 
 int32_t CGdiTarget::StrokeOutline(const PenDesc* pen, const PointL* points, const uint8_t* types,
@@ -116,17 +128,9 @@ int32_t CGdiTarget::StrokeOutline(const PenDesc* pen, const PointL* points, cons
   if (gdiPen == 0) return RP_FAILED;
   Selected selectPen(device->dc, gdiPen, true);
   Selected selectBrush(device->dc, GetStockObject(NULL_BRUSH), false);
-  PolygonBuffers* buffers = &RpEngine()->polygons;
-  for (int32_t i = 0; i < count;) {
-    const int32_t length = std::max<int32_t>(SubpathLength(types + i, count - i), 1);
-    int32_t pointCount = 0, polygonCount = 0;
-    PathToPolygons(this, types + i, points + i, length, m_data->flatness, buffers, &pointCount,
-                   &polygonCount, nullptr);
-    // The flattening closes the subpath: an open one loses its closing point again.
-    const bool open = points[i].x != points[i + length - 1].x || points[i].y != points[i + length - 1].y;
-    if (open && (types[i + length - 1] & NODE_CLOSED) == 0 && pointCount > 1) --pointCount;
-    DevPolylineIfVisible(device, buffers->points, pointCount);
-    i += length;
+  for (int32_t i = 0, length = 0; i < count; i += length) {
+    const int32_t n = FlatSubpath(points, types, i, count, &length);
+    DevPolylineIfVisible(device, RpEngine()->polygons.points, n);
   }
   return RP_OK;
 }
@@ -149,8 +153,7 @@ int32_t CGdiTarget::DrawPath(StyleRec* style, uint16_t count, const PointL* poin
 int32_t CGdiTarget::FillPathFill(const PointL* points, const uint8_t* types, int32_t count,
                                  const FillDesc* fill, const RectL* bounds) {
   if (fill == nullptr || fill->kind == FILL_DESC_NONE || count < 3) return RP_OK;
-  int32_t groups = 0;
-  if (!Flatten(points, types, count, &groups)) return RP_OK;
+  if (!Flatten(points, types, count)) return RP_OK;
   RectL rect;
   if (bounds != nullptr) rect = *bounds;
   else BoundsOfPoints(points, count, &rect);
@@ -162,26 +165,16 @@ int32_t CGdiTarget::FillPlaceholder(const FillDesc* fill, const RectL* rect) {
   PolygonBuffers* buffers = &RpEngine()->polygons;
   int32_t polygons = 0;
   while (buffers->counts[polygons] != 0) ++polygons;
-  HBRUSH brush = 0;
-  HDC dc = m_data->device->dc;
-  COLORREF oldText = GetTextColor(dc), oldBack = GetBkColor(dc);
-  switch (fill->kind) {
-    case FILL_DESC_UNIFORM:
-      brush = MakeBrush(&fill->uniform.color);
-      break;
-    default:
-      // The fill renderers stand in with a cross hatch of the fill's first colour.
-      brush = CreateHatchBrush(HS_DIAGCROSS, 0);
-      break;
-  }
+  // Until the fill renderers and their pattern brushes come, a black cross hatch stands in for
+  // every fill but the uniform one.
+  const HBRUSH brush =
+      fill->kind == FILL_DESC_UNIFORM ? MakeBrush(&fill->uniform.color) : CreateHatchBrush(HS_DIAGCROSS, 0);
   if (brush == 0) return RP_FAILED;
   RECT bounds;
   if (rect != nullptr) bounds = DownRect(*rect);
   const int drawn = DevFillPolygonsWithBrush(m_data, brush, buffers->points, buffers->counts, polygons,
                                              rect != nullptr ? &bounds : nullptr);
   DeleteObject(brush);
-  SetTextColor(dc, oldText);
-  SetBkColor(dc, oldBack);
   return drawn ? RP_OK : RP_FAILED;
 }
 
@@ -308,7 +301,7 @@ int32_t CGdiTarget::PolylineColor(const PointL* points, int32_t count, const Col
 
 int32_t CGdiTarget::FillPathColor(const PointL* points, const uint8_t* types, int32_t count,
                                   const ColorRec* color) {
-  if (!Flatten(points, types, count, nullptr)) return RP_OK;
+  if (!Flatten(points, types, count)) return RP_OK;
   const HBRUSH brush = MakeBrush(color);
   if (brush == 0) return RP_FAILED;
   PolygonBuffers* buffers = &RpEngine()->polygons;
@@ -321,17 +314,10 @@ int32_t CGdiTarget::FillPathColor(const PointL* points, const uint8_t* types, in
 
 int32_t CGdiTarget::StrokePathColor(const PointL* points, const uint8_t* types, int32_t count,
                                     const ColorRec* color) {
-  PolygonBuffers* buffers = &RpEngine()->polygons;
-  for (int32_t i = 0; i < count;) {
-    const int32_t length = std::max<int32_t>(SubpathLength(types + i, count - i), 1);
-    int32_t pointCount = 0, polygonCount = 0;
-    PathToPolygons(this, types + i, points + i, length, m_data->flatness, buffers, &pointCount,
-                   &polygonCount, nullptr);
-    const bool open = points[i].x != points[i + length - 1].x || points[i].y != points[i + length - 1].y;
-    if (open && pointCount > 1) --pointCount;
-    const int32_t result = PolylineColor(buffers->points, pointCount, color);
+  for (int32_t i = 0, length = 0; i < count; i += length) {
+    const int32_t n = FlatSubpath(points, types, i, count, &length);
+    const int32_t result = PolylineColor(RpEngine()->polygons.points, n, color);
     if (result != RP_OK) return result;
-    i += length;
   }
   return RP_OK;
 }

@@ -71,8 +71,12 @@ class CGdiTarget : public CTargetDevice {
   // Strokes the outline with its plain pen along every subpath.
   int32_t StrokeOutline(const PenDesc* pen, const PointL* points, const uint8_t* types,
                         int32_t count);
+  // Flattens the subpath at `at` into the engine's polygon buffers as a polyline; its point
+  // count, the subpath's length in `length`.
+  int32_t FlatSubpath(const PointL* points, const uint8_t* types, int32_t at, int32_t count,
+                      int32_t* length);
   // Flattens into the engine's polygon buffers; false when nothing closed came out.
-  bool Flatten(const PointL* points, const uint8_t* types, int32_t count, int32_t* groups);
+  bool Flatten(const PointL* points, const uint8_t* types, int32_t count);
   HBRUSH MakeBrush(const ColorRec* color);
 
   CallbackBlock m_client = {};
