@@ -79,7 +79,7 @@ void BM_GdiTargetFill(benchmark::State& state) {
   FillDesc fill = {};
   fill.kind = FILL_DESC_UNIFORM;
   fill.uniform.color = ClrPlain(CLR_RGB, 200, 80, 40, 0);
-  StyleRec style = {&fill, nullptr};
+  StyleRec style = {&fill, nullptr, nullptr, 0, nullptr, nullptr};
   const int per = kCorners + 1;
   for (auto _ : state) {
     for (int p = 0; p < kPolygons; ++p)

@@ -55,19 +55,19 @@ void DrawFixedDrawing(COutputDevice* chain, DevRecord* device, int zoom) {
   FillDesc white = Solid(255, 255, 255), blue = Solid(40, 80, 200), green = Solid(40, 160, 60);
   FillDesc orange = Solid(240, 140, 20), grey = Solid(160, 160, 160), red = Solid(200, 30, 30);
   PenDesc hairline = Pen(0, 0, 0, 0, 0), thick = Pen(120, 0, 120, 0.08, PEN_BEHIND);
-  StyleRec background = {&white, nullptr};
+  StyleRec background = {&white, nullptr, nullptr, 0, nullptr, nullptr};
   chain->DrawRectangle(&background, In(2), In(1.5), In(4), In(3), 0, 0, nullptr, 0);
 
   // A pale bow tie under everything, its edges crossing at the centre, where the zoom looks.
   FillDesc pale = Solid(250, 240, 190);
-  StyleRec paleStyle = {&pale, &hairline};
+  StyleRec paleStyle = {&pale, &hairline, nullptr, 0, nullptr, nullptr};
   const PointL bow[5] = {{In(0.05), In(0.05)}, {In(3.95), In(2.95)}, {In(3.95), In(0.05)},
                          {In(0.05), In(2.95)}, {In(0.05), In(0.05)}};
   const uint8_t bowTypes[5] = {NODE_MOVE | NODE_CLOSED, NODE_LINE, NODE_LINE, NODE_LINE, NODE_LINE | NODE_CLOSED};
   chain->DrawPath(&paleStyle, 5, bow, bowTypes, nullptr, 0);
 
   // The same star under each fill rule.
-  StyleRec starStyle = {&blue, &hairline};
+  StyleRec starStyle = {&blue, &hairline, nullptr, 0, nullptr, nullptr};
   chain->SetFillRule(1);
   Star(chain, &starStyle, 0.55, 2.4);
   chain->SetFillRule(2);
@@ -75,16 +75,16 @@ void DrawFixedDrawing(COutputDevice* chain, DevRecord* device, int zoom) {
   chain->SetFillRule(1);
 
   // A rounded rectangle turned 30 degrees, an ellipse, a pie and an arc.
-  StyleRec greenStyle = {&green, &hairline};
+  StyleRec greenStyle = {&green, &hairline, nullptr, 0, nullptr, nullptr};
   chain->DrawRectangle(&greenStyle, In(2.6), In(2.4), In(0.9), In(0.5), In(0.1), 30 * kDegree, nullptr, 0);
-  StyleRec orangeStyle = {&orange, &hairline};
+  StyleRec orangeStyle = {&orange, &hairline, nullptr, 0, nullptr, nullptr};
   chain->DrawEllipse(&orangeStyle, In(3.5), In(2.4), In(0.7), In(0.45), 0, 360 * kDegree, 0, 0, nullptr, 0);
   chain->DrawEllipse(&greenStyle, In(0.55), In(1.4), In(0.8), In(0.8), 20 * kDegree, 290 * kDegree, 1, 0, nullptr, 0);
-  StyleRec arcStyle = {nullptr, &hairline};
+  StyleRec arcStyle = {nullptr, &hairline, nullptr, 0, nullptr, nullptr};
   chain->DrawEllipse(&arcStyle, In(1.55), In(1.4), In(0.8), In(0.6), 0, 200 * kDegree, 0, 0, nullptr, 0);
 
   // An outline behind its fill: half of it hidden.
-  StyleRec behind = {&grey, &thick};
+  StyleRec behind = {&grey, &thick, nullptr, 0, nullptr, nullptr};
   chain->DrawRectangle(&behind, In(2.6), In(1.4), In(0.8), In(0.5), 0, 0, nullptr, 0);
 
   // A rectangle clip and a polygon clip over larger fills.
@@ -92,7 +92,7 @@ void DrawFixedDrawing(COutputDevice* chain, DevRecord* device, int zoom) {
   rect.state = CLIP_RECT;
   rect.left = In(3.2), rect.right = In(3.8), rect.top = In(1.7), rect.bottom = In(1.1);
   chain->SetClipShape(&rect);
-  StyleRec redStyle = {&red, nullptr};
+  StyleRec redStyle = {&red, nullptr, nullptr, 0, nullptr, nullptr};
   chain->DrawEllipse(&redStyle, In(3.5), In(1.4), In(0.9), In(0.9), 0, 360 * kDegree, 0, 0, nullptr, 0);
   chain->ResetClipShape();
   GeoPoint triangle[4] = {{In(0.2), In(0.2)}, {In(1.0), In(0.2)}, {In(0.6), In(0.9)}, {In(0.2), In(0.2)}};
@@ -111,7 +111,7 @@ void DrawFixedDrawing(COutputDevice* chain, DevRecord* device, int zoom) {
   fountain.kind = FILL_DESC_FOUNTAIN;
   FillDesc pattern = {};
   pattern.kind = FILL_DESC_PATTERN;
-  StyleRec fountainStyle = {&fountain, &hairline}, patternStyle = {&pattern, &hairline};
+  StyleRec fountainStyle = {&fountain, &hairline, nullptr, 0, nullptr, nullptr}, patternStyle = {&pattern, &hairline, nullptr, 0, nullptr, nullptr};
   chain->DrawRectangle(&fountainStyle, In(1.6), In(0.55), In(0.8), In(0.6), 0, 0, nullptr, 0);
   chain->DrawEllipse(&patternStyle, In(2.6), In(0.55), In(0.8), In(0.6), 0, 360 * kDegree, 0, 0, nullptr, 0);
 }

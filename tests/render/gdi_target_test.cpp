@@ -104,7 +104,7 @@ TEST_F(GdiTargetTest, WholeUnrotatedEllipsesAndRectanglesGoToTheBox) {
   };
   for (const auto& c : cases) {
     CLoggedGdiTarget target(nullptr, &data);
-    StyleRec style = {&red, nullptr};
+    StyleRec style = {&red, nullptr, nullptr, 0, nullptr, nullptr};
     if (c.ellipse)
       target.DrawEllipse(&style, 16, 16, 20, 10, 0, c.end, 0, c.angle, nullptr, 0);
     else
@@ -136,10 +136,10 @@ TEST_F(GdiTargetTest, PathsThatCannotFillStillDrawTheirOutline) {
   for (const auto& c : cases) {
     PatBlt(rec->dc, 0, 0, 32, 32, WHITENESS);
     CGdiTarget target(nullptr, &data);
-    StyleRec fillOnly = {&red, nullptr};
+    StyleRec fillOnly = {&red, nullptr, nullptr, 0, nullptr, nullptr};
     EXPECT_EQ(target.DrawPath(&fillOnly, c.count, c.points, c.types, nullptr, 0), RP_OK);
     EXPECT_EQ(Painted(), 0) << c.count;
-    StyleRec both = {&red, &pen};
+    StyleRec both = {&red, &pen, nullptr, 0, nullptr, nullptr};
     EXPECT_EQ(target.DrawPath(&both, c.count, c.points, c.types, nullptr, 0), RP_OK);
     EXPECT_EQ(At(10, 2), RGB(0, 0, 255)) << c.count;
     EXPECT_EQ(At(10, 10), kWhite) << c.count;
@@ -321,7 +321,7 @@ int32_t PaintThroughChain(intptr_t chain, intptr_t value, void* context) {
   FillDesc blue = {};
   blue.kind = FILL_DESC_UNIFORM;
   blue.uniform.color = ClrPlain(CLR_RGB, 255, 0, 0, 0);
-  StyleRec style = {&blue, nullptr};
+  StyleRec style = {&blue, nullptr, nullptr, 0, nullptr, nullptr};
   head->DrawRectangle(&style, 8, 8, 8, 8, 0, 0, nullptr, 0);
   run->value = static_cast<int32_t>(value);
   return 7;
