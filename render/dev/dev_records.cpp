@@ -82,28 +82,30 @@ DevRecord* DevRecCreateCompatibleDC(DevRecord* rec) {
   return AdoptCreated(CreateCompatibleDC(rec != nullptr ? rec->dc : 0));
 }
 
-DevRecord* DevRecGetDC(HWND window) {
-  HDC dc = GetDC(window);
+namespace {
+
+// A record over a window's DC, a display; `giveBack` returns the DC when there is no memory.
+template <typename GiveBack>
+DevRecord* AdoptWindowDC(HDC dc, GiveBack giveBack) {
   if (dc == 0) return nullptr;
   DevRecord* rec = DevRecordNew(dc, 1, 0);
   if (rec == nullptr) {
-    ReleaseDC(window, dc);
+    giveBack();
     return nullptr;
   }
   DevDcIdentity(dc, false);
   return rec;
 }
 
+}  // namespace
+
+DevRecord* DevRecGetDC(HWND window) {
+  HDC dc = GetDC(window);
+  return AdoptWindowDC(dc, [&] { ReleaseDC(window, dc); });
+}
+
 DevRecord* DevRecBeginPaint(HWND window, PAINTSTRUCT* paint) {
-  HDC dc = BeginPaint(window, paint);
-  if (dc == 0) return nullptr;
-  DevRecord* rec = DevRecordNew(dc, 1, 0);
-  if (rec == nullptr) {
-    EndPaint(window, paint);
-    return nullptr;
-  }
-  DevDcIdentity(dc, false);
-  return rec;
+  return AdoptWindowDC(BeginPaint(window, paint), [&] { EndPaint(window, paint); });
 }
 
 // The platform records no metafiles yet: these DCs cannot be had.
