@@ -125,6 +125,20 @@ TEST_F(DevTableTest, NoCoordinateBeyondTheLimitReachesTheDc) {
   EXPECT_EQ(rec->curX, 100000);
 }
 
+TEST_F(DevTableTest, ClippedOutputHoldsThreePointsASegment) {
+  // Every segment runs between corners outside the square on both axes, so each adds its two
+  // clipped ends and a corner: the output arrays must hold three points a segment.
+  std::vector<POINT> zigzag;
+  for (int i = 0; i < 3000; ++i) zigzag.push_back(i % 2 ? POINT{90000, -70000 + i} : POINT{-80000, 60000 - i});
+  int count = static_cast<int>(zigzag.size());
+  POINT* out = DevLPtoDPCopy(rec, zigzag.data(), &count);
+  ASSERT_NE(out, nullptr);
+  EXPECT_GT(count, 2 * static_cast<int>(zigzag.size()));
+  for (int i = 0; i < count; ++i) ASSERT_LE(std::abs(out[i].x), 6000);
+  MemFree(out);
+  EXPECT_NE(DevPolyline(rec, zigzag.data(), static_cast<int>(zigzag.size())), 0);
+}
+
 TEST_F(DevTableTest, LPtoDPCopyOfOnePointAddsAUnitToTheRight) {
   const POINT one = {7, 9};
   int count = 1;
