@@ -6,6 +6,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "render/dev/dev_calls.h"
+#include "render/device_image.h"
 #include "render/device_geometry.h"
 #include "render/devices/dev_polygons.h"
 #include "render/rp_engine.h"
@@ -38,13 +39,17 @@ int32_t CGdi16Target::QueryCapability(int32_t capability, intptr_t parameter) {
   }
 }
 
-int32_t CGdi16Target::DrawImage(StyleRec*, ImageRef*, int32_t mode, const RectL*,
-                                const Matrix2D* placement, const RectL*, intptr_t, intptr_t) {
-  // Rotated or skewed placements and unknown modes draw nothing; the copy of axis-aligned
-  // images waits for the image placement on the device.
-  if (placement != nullptr && (placement->m1 != 0 || placement->m3 != 0)) return RP_OK;
-  if (mode > 5) return RP_OK;
-  return RP_UNHANDLED;
+int32_t CGdi16Target::DrawImage(StyleRec*, ImageRef* image, int32_t mode, const RectL* source,
+                                const Matrix2D* placement, const RectL* destination, intptr_t a, intptr_t) {
+  // Rotated or skewed placements and modes past 5 draw nothing.
+  if ((placement != nullptr && (placement->m1 != 0 || placement->m3 != 0)) || mode > 5) return RP_OK;
+  HDC dc = m_data->device->dc;
+  const HGDIOBJ old = mode <= 2 ? SelectObject(dc, GetStockObject(GRAY_BRUSH)) : 0;
+  const int32_t result = DrawImageOnDevice(m_data, image, reinterpret_cast<intptr_t>(source),
+                                           reinterpret_cast<intptr_t>(placement),
+                                           reinterpret_cast<intptr_t>(destination), a, 0, 0);
+  if (mode <= 2) SelectObject(dc, old);
+  return result;
 }
 
 int32_t CGdi16Target::FillPathColor(const PointL* points, const uint8_t* types, int32_t count,

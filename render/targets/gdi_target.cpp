@@ -10,6 +10,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/region.h"
 #include "render/dev/dev_calls.h"
+#include "render/device_image.h"
 #include "render/device_geometry.h"
 #include "render/devices/clip_shape.h"
 #include "render/devices/dev_polygons.h"
@@ -90,6 +91,14 @@ int32_t CGdiTarget::IsVisible(const RectL* bounds) {
 int32_t CGdiTarget::SetCharAttributes(StyleRec*, int32_t, int32_t, int32_t, int32_t) { return RP_UNHANDLED; }
 int32_t CGdiTarget::DrawCharCode(uint16_t, const PointL*) { return RP_UNHANDLED; }
 int32_t CGdiTarget::DrawCharCodes(int32_t, const uint16_t*, const PointL*) { return RP_UNHANDLED; }
+
+// Images go to the device as they are; the fills and colours around them wait for the
+// highlight records.
+int32_t CGdiTarget::DrawImage(StyleRec*, ImageRef* image, int32_t, const RectL* source, const Matrix2D* placement,
+                              const RectL* destination, intptr_t a, intptr_t) {
+  return DrawImageOnDevice(m_data, image, reinterpret_cast<intptr_t>(source), reinterpret_cast<intptr_t>(placement),
+                           reinterpret_cast<intptr_t>(destination), a, 0, 0);
+}
 
 // Metafile play waits for the metafile player.
 int32_t CGdiTarget::DrawWinMetafile(void*, int32_t, const RectL*, int32_t) { return RP_UNHANDLED; }

@@ -26,6 +26,9 @@ class CGdiTarget : public CTargetDevice {
   int32_t DrawEllipse(StyleRec* style, int32_t cx, int32_t cy, int32_t width, int32_t height,
                       int32_t start, int32_t end, int32_t pie, int32_t angle, const RectL* bounds,
                       int32_t flag) override;
+  int32_t DrawImage(StyleRec* style, ImageRef* image, int32_t mode, const RectL* source,
+                    const Matrix2D* placement, const RectL* destination, intptr_t a,
+                    intptr_t b) override;
   int32_t DrawWinMetafile(void* metafile, int32_t a, const RectL* rect, int32_t b) override;
   int32_t DrawEnhMetafile(void* metafile, int32_t a, const RectL* rect, int32_t b) override;
   int32_t SetClipShape(ClipShape* shape) override;

@@ -2,7 +2,9 @@
 
 #include "geometry/matrix.h"
 #include "render/dev/dev_calls.h"
+#include "raster/image.h"
 #include "render/devices/clip_shape.h"
+#include "render/image_ref.h"
 
 namespace {
 
@@ -114,4 +116,19 @@ void DrawFixedDrawing(COutputDevice* chain, DevRecord* device, int zoom) {
   StyleRec fountainStyle = {&fountain, &hairline, nullptr, 0, nullptr, nullptr}, patternStyle = {&pattern, &hairline, nullptr, 0, nullptr, nullptr};
   chain->DrawRectangle(&fountainStyle, In(1.6), In(0.55), In(0.8), In(0.6), 0, 0, nullptr, 0);
   chain->DrawEllipse(&patternStyle, In(2.6), In(0.55), In(0.8), In(0.6), 0, 360 * kDegree, 0, 0, nullptr, 0);
+
+  // A 24-bit image of four columns, its bottom row blue and its top row red, placed upright.
+  ImageHeader* pixels = ImgCreate(IMG_RGB24, 4, 2, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  for (int x = 0; x < 4; ++x) {
+    uint8_t* bottom = ImgPixelAddress(pixels, x, 0);
+    uint8_t* top = ImgPixelAddress(pixels, x, 1);
+    bottom[0] = 200, bottom[1] = 60 * x, bottom[2] = 0;
+    top[0] = 0, top[1] = 60 * x, top[2] = 200;
+  }
+  ImageRef* image = ImageRefFromImage(pixels);
+  ImgFree(pixels);
+  const RectL place = {In(3.2), In(0.85), In(3.8), In(0.25)};
+  StyleRec imageStyle = {nullptr, nullptr, nullptr, 0, nullptr, nullptr};
+  chain->DrawImage(&imageStyle, image, 0, &place, nullptr, &place, 0, 0);
+  ImageRefRelease(image);
 }
