@@ -19,6 +19,8 @@ int32_t DrawImageOnDevice(void* targetData, ImageRef* image, intptr_t sourceArg,
   const auto* matrix = reinterpret_cast<const Matrix2D*>(matrixArg);
   const auto* destination = reinterpret_cast<const RectL*>(destinationArg);
   if (matrix != nullptr && (matrix->m1 != 0 || matrix->m3 != 0)) return RP_OK;
+  ImgHandle* mask = nullptr;
+  if (image != nullptr && ImageRefLargestHandle(image, &mask) != nullptr && mask != nullptr) return RP_OK;
   ImgHandle* handle = image != nullptr ? ImageRefBestHandle(image) : nullptr;
   if (handle == nullptr || handle->image == nullptr || source == nullptr || destination == nullptr)
     return RP_MISSING;

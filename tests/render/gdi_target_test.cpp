@@ -350,3 +350,30 @@ TEST_F(GdiTargetTest, ClientCallbackDrawsThroughAFreshChainOnTheGivenDevice) {
 }
 
 }  // namespace
+
+#include "raster/image.h"
+#include "render/image_ref.h"
+
+namespace {
+
+TEST_F(GdiTargetTest, ImagesDrawWhenAxisAlignedAndUnmasked) {
+  CGdiTarget target(nullptr, &data);
+  ImageRef* image = ImageRefCreateAuto(IMG_RGB24, nullptr, 4, 4, 0, 0);
+  ASSERT_NE(image, nullptr);
+  const RectL place = {4, 12, 12, 4};
+  StyleRec style = {nullptr, nullptr, nullptr, 0, nullptr, nullptr};
+  Matrix2D turned = {0, 1, 0, -1, 0, 0};
+  EXPECT_EQ(target.DrawImage(&style, image, 0, &place, &turned, &place, 0, 0), RP_OK);
+  EXPECT_EQ(Painted(), 0);
+  EXPECT_EQ(target.DrawImage(&style, image, 0, &place, nullptr, &place, 0, 0), RP_OK);
+  EXPECT_EQ(Painted(), 64);  // the new image is black: 8 x 8 device pixels
+  PatBlt(rec->dc, 0, 0, 32, 32, WHITENESS);
+  ImageRef* mask = ImageRefCreateAuto(IMG_GRAY8, nullptr, 4, 4, 0, 0);
+  ASSERT_TRUE(ImageRefSetMask(image, mask));
+  EXPECT_EQ(target.DrawImage(&style, image, 0, &place, nullptr, &place, 0, 0), RP_OK);
+  EXPECT_EQ(Painted(), 0);
+  ImageRefRelease(mask);
+  ImageRefRelease(image);
+}
+
+}  // namespace
