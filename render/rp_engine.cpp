@@ -3,6 +3,7 @@
 #include "foundation/install.h"
 #include "foundation/memory/memory.h"
 #include "raster/kernels/engine.h"
+#include "render/dev/dev_table.h"
 
 namespace {
 
@@ -42,11 +43,13 @@ int RpEngineStart() {
     return 1;
   }
   if (!ImgEngineStart()) return 0;
+  DevOpen();
   g_state.flagSetting = InstGetFlagSetting();
   g_state.levelSetting = InstGetEngineSetting();
   g_state.printConstant = RP_PRINT_CONSTANT;
   if (!MakeBuffers()) {
     ReleaseBuffers();
+    DevClose();
     ImgEngineStop();
     return 0;
   }
@@ -58,6 +61,7 @@ int RpEngineStop() {
   if (g_users == 0) return 0;  // never below 0, so that the next start starts the engine
   if (--g_users != 0) return 1;
   ReleaseBuffers();
+  DevClose();
   ImgEngineStop();
   return 1;
 }

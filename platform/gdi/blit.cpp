@@ -1,5 +1,7 @@
 #include "platform/gdi/blit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/gdi/blit_core.h"
@@ -81,4 +83,56 @@ BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSrc
   const uint8_t back = static_cast<uint8_t>((rop >> 24) & 0xFF);
   return Transfer(dest, x, y, width, height, source, xSrc, ySrc, width, height, fore, back, mask,
                   xMask, yMask);
+}
+
+BOOL PlgBlt(HDC dest, const POINT* points, HDC source, int xSrc, int ySrc, int width, int height,
+            HBITMAP mask, int xMask, int yMask) {
+  DeviceContext* d = DcGet(dest);
+  DeviceContext* s = DcGet(source);
+  if (d == nullptr || s == nullptr || points == nullptr || width == 0 || height == 0) return FALSE;
+  BitmapObject* maskBitmap = nullptr;
+  if (mask) {
+    maskBitmap = GdiGet<BitmapObject>(mask, HK_BITMAP);
+    if (maskBitmap == nullptr || maskBitmap->surface.bits != 1) return FALSE;
+    DibSectionPull(maskBitmap);
+  }
+  // The parallelogram in destination surface coordinates: origin p0, edges u and v.
+  const POINT p0 = DcToSurface(d, points[0].x, points[0].y);
+  const POINT p1 = DcToSurface(d, points[1].x, points[1].y);
+  const POINT p2 = DcToSurface(d, points[2].x, points[2].y);
+  const double ux = p1.x - p0.x, uy = p1.y - p0.y, vx = p2.x - p0.x, vy = p2.y - p0.y;
+  const double det = ux * vy - uy * vx;
+  if (det == 0) return FALSE;
+  const POINT sa = DcToSurface(s, xSrc, ySrc);
+  const int x0 = std::min({p0.x, p1.x, p2.x, p1.x + p2.x - p0.x});
+  const int x1 = std::max({p0.x, p1.x, p2.x, p1.x + p2.x - p0.x});
+  const int y0 = std::min({p0.y, p1.y, p2.y, p1.y + p2.y - p0.y});
+  const int y1 = std::max({p0.y, p1.y, p2.y, p1.y + p2.y - p0.y});
+  SurfaceUse useDest(d, true);
+  std::optional<SurfaceUse> useSource;
+  if (s != d) useSource.emplace(s, false);
+  SourceMap map(d, *s->surface, s);
+  BlitSpec spec;
+  spec.src = s->surface;
+  spec.map = &map;
+  spec.width = spec.height = spec.sw = spec.sh = 1;
+  spec.stretchMode = d->st.stretchMode;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      // The centre in parallelogram coordinates a, b in [0, 1).
+      const double cx = x + 0.5 - p0.x, cy = y + 0.5 - p0.y;
+      const double a = (cx * vy - cy * vx) / det, b = (ux * cy - uy * cx) / det;
+      if (a < 0 || a >= 1 || b < 0 || b >= 1) continue;
+      const int u = static_cast<int>(std::floor(a * width)), v = static_cast<int>(std::floor(b * height));
+      if (maskBitmap) {
+        const int mx = xMask + u, my = yMask + v;
+        const Surface& m = maskBitmap->surface;
+        if (mx < 0 || my < 0 || mx >= m.width || my >= m.height || SurfaceRow(m, my)[mx] == 0) continue;
+      }
+      spec.x = x, spec.y = y;
+      spec.sx = sa.x + u, spec.sy = sa.y + v;
+      BlitRun(d, spec);
+    }
+  }
+  return TRUE;
 }

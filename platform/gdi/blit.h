@@ -38,3 +38,8 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 // MAKEROP4 code; a null mask uses the foreground operation.
 BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSrc, int ySrc,
              HBITMAP mask, int xMask, int yMask, DWORD rop);
+// Maps the source rectangle onto the parallelogram of the three destination points (upper
+// left, upper right, lower left): each destination pixel takes the source pixel under its
+// centre; a monochrome mask of the source's size leaves its 0 pixels untouched.
+BOOL PlgBlt(HDC dest, const POINT* points, HDC source, int xSrc, int ySrc, int width, int height,
+            HBITMAP mask, int xMask, int yMask);

@@ -203,3 +203,27 @@ TEST(Rop, MaskBltChoosesTheOperationPerPixel) {
 }
 
 }  // namespace
+
+TEST(Rop, ParallelogramTakesTheSourcePixelUnderEachCentre) {
+  Canvas source(4, 2);
+  for (int x = 0; x < 4; ++x) SetPixel(source.dc, x, 0, RGB(60 * x, 0, 0));
+  source.Fill(0, 1, 4, 1, RGB(0, 0, 255));
+  // Turned a quarter: the source's x runs down the destination, its y to the left.
+  Canvas dest(8, 8);
+  const POINT turned[] = {{4, 0}, {4, 4}, {2, 0}};
+  ASSERT_TRUE(PlgBlt(dest.dc, turned, source.dc, 0, 0, 4, 2, 0, 0, 0));
+  for (int y = 0; y < 4; ++y) {
+    EXPECT_EQ(GetPixel(dest.dc, 3, y), RGB(60 * y, 0, 0)) << y;
+    EXPECT_EQ(GetPixel(dest.dc, 2, y), RGB(0, 0, 255)) << y;
+  }
+  EXPECT_EQ(GetPixel(dest.dc, 4, 0), RGB(255, 255, 255));
+  // The mask's 0 pixels leave the destination alone.
+  Canvas masked(8, 8);
+  const BYTE rows[] = {0xA0, 0, 0xA0, 0};  // columns 0 and 2 of both rows, word-aligned rows
+  const HBITMAP mask = CreateBitmap(4, 2, 1, 1, rows);
+  const POINT upright[] = {{0, 0}, {4, 0}, {0, 2}};
+  ASSERT_TRUE(PlgBlt(masked.dc, upright, source.dc, 0, 0, 4, 2, mask, 0, 0));
+  EXPECT_EQ(GetPixel(masked.dc, 2, 0), RGB(120, 0, 0));
+  EXPECT_EQ(GetPixel(masked.dc, 1, 0), RGB(255, 255, 255));
+  DeleteObject(mask);
+}

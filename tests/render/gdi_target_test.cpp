@@ -1,0 +1,379 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/blit.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "render/dev/dev_calls.h"
+#include "render/devices/clip_shape.h"
+#include "render/pipeline.h"
+#include "render/rp_engine.h"
+#include "render/targets/gdi_target.h"
+
+namespace {
+
+// Logs the paths and boxes the target draws, then draws them.
+class CLoggedGdiTarget : public CGdiTarget {
+ public:
+  using CGdiTarget::CGdiTarget;
+  int32_t DrawPath(StyleRec* style, uint16_t count, const PointL* points, const uint8_t* types,
+                   const RectL* bounds, int32_t flag) override {
+    log.push_back("path");
+    return CGdiTarget::DrawPath(style, count, points, types, bounds, flag);
+  }
+  int32_t DrawBox(StyleRec* style, int32_t cx, int32_t cy, int32_t w, int32_t h, const RectL* bounds,
+                  int32_t ellipse) override {
+    log.push_back(ellipse ? "ellipse box" : "box");
+    return CGdiTarget::DrawBox(style, cx, cy, w, h, bounds, ellipse);
+  }
+  std::vector<std::string> log;
+};
+
+const COLORREF kWhite = RGB(255, 255, 255);
+
+// A 32 x 32 white memory DC at the identity mapping, the engine started.
+class GdiTargetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(RpEngineStart());
+    rec = DevCreateCompatibleDC(nullptr);
+    ASSERT_NE(rec, nullptr);
+    bitmap = CreateBitmap(32, 32, 1, 32, nullptr);
+    old = SelectObject(rec->dc, bitmap);
+    PatBlt(rec->dc, 0, 0, 32, 32, WHITENESS);
+    data.device = rec;
+    data.flatness = 1;
+    red.uniform.color = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+    red.kind = FILL_DESC_UNIFORM;
+    pen.flags = PEN_PLAIN;
+    pen.stretch = 100;
+    pen.width = 1;
+    MtxIdentity(&pen.matrix);
+    pen.color = ClrPlain(CLR_RGB, 255, 0, 0, 0);
+  }
+  void TearDown() override {
+    SelectObject(rec->dc, old);
+    DeleteObject(bitmap);
+    DevDeleteDC(rec);
+    RpEngineStop();
+  }
+  COLORREF At(int x, int y) { return GetPixel(rec->dc, x, y); }
+  int Painted() {
+    int n = 0;
+    for (int i = 0; i < 32 * 32; ++i) n += At(i % 32, i / 32) != kWhite;
+    return n;
+  }
+  DevRecord* rec = nullptr;
+  HBITMAP bitmap = 0;
+  HGDIOBJ old = 0;
+  GdiTargetData data = {};
+  FillDesc red = {};
+  PenDesc pen = {};
+};
+
+TEST_F(GdiTargetTest, CapabilitiesAsTheTargetAnswersThem) {
+  CGdiTarget target(nullptr, &data);
+  for (int32_t n : {1, 2, 4, 6, 13, 14, 22}) EXPECT_EQ(target.QueryCapability(n, 0), 0) << n;
+  for (int32_t n : {3, 7, 8, 9, 11, 12, 15, 24}) EXPECT_EQ(target.QueryCapability(n, 0), 1) << n;
+  EXPECT_EQ(target.QueryCapability(RP_CAP_FILL_KIND, 0), 0);
+  FillDesc postscript = {};
+  postscript.kind = FILL_DESC_POSTSCRIPT;
+  const auto param = reinterpret_cast<intptr_t>(&postscript);
+  EXPECT_NE(target.QueryCapability(RP_CAP_FILL_KIND, param), 0);
+  data.postscriptRestricted = 1;
+  EXPECT_EQ(target.QueryCapability(RP_CAP_FILL_KIND, param), 0);
+  EXPECT_NE(target.QueryCapability(RP_CAP_FILL_KIND, reinterpret_cast<intptr_t>(&red)), 0);
+}
+
+TEST_F(GdiTargetTest, WholeUnrotatedEllipsesAndRectanglesGoToTheBox) {
+  struct {
+    bool ellipse;
+    int32_t end, radius, angle;
+    const char* route;
+  } cases[] = {
+      {true, 360000000, 0, 0, "ellipse box"},
+      {true, 359999999, 0, 0, "path"},
+      {true, 360000000, 0, 90000000, "path"},
+      {false, 0, 0, 0, "box"},
+      {false, 0, 3, 0, "path"},
+      {false, 0, 0, 45000000, "path"},
+  };
+  for (const auto& c : cases) {
+    CLoggedGdiTarget target(nullptr, &data);
+    StyleRec style = {&red, nullptr, nullptr, 0, nullptr, nullptr};
+    if (c.ellipse)
+      target.DrawEllipse(&style, 16, 16, 20, 10, 0, c.end, 0, c.angle, nullptr, 0);
+    else
+      target.DrawRectangle(&style, 16, 16, 20, 10, c.radius, c.angle, nullptr, 0);
+    ASSERT_FALSE(target.log.empty());
+    EXPECT_EQ(target.log[0], c.route) << c.end << " " << c.radius << " " << c.angle;
+  }
+}
+
+TEST_F(GdiTargetTest, FillRectColorIncludesTheRightAndBottomEdges) {
+  CGdiTarget target(nullptr, &data);
+  const RectL rect = {4, 4, 8, 8};
+  ASSERT_EQ(target.FillRectColor(&rect, &red.uniform.color), RP_OK);
+  EXPECT_EQ(At(4, 4), RGB(255, 0, 0));
+  EXPECT_EQ(At(7, 7), RGB(255, 0, 0));
+  EXPECT_EQ(At(9, 9), kWhite);
+}
+
+TEST_F(GdiTargetTest, PathsThatCannotFillStillDrawTheirOutline) {
+  const PointL two[] = {{2, 2}, {20, 2}};
+  const uint8_t twoTypes[] = {NODE_MOVE, NODE_LINE};
+  const PointL open[] = {{2, 2}, {20, 2}, {20, 20}};
+  const uint8_t openTypes[] = {NODE_MOVE, NODE_LINE, NODE_LINE};
+  struct {
+    const PointL* points;
+    const uint8_t* types;
+    uint16_t count;
+  } cases[] = {{two, twoTypes, 2}, {open, openTypes, 3}};
+  for (const auto& c : cases) {
+    PatBlt(rec->dc, 0, 0, 32, 32, WHITENESS);
+    CGdiTarget target(nullptr, &data);
+    StyleRec fillOnly = {&red, nullptr, nullptr, 0, nullptr, nullptr};
+    EXPECT_EQ(target.DrawPath(&fillOnly, c.count, c.points, c.types, nullptr, 0), RP_OK);
+    EXPECT_EQ(Painted(), 0) << c.count;
+    StyleRec both = {&red, &pen, nullptr, 0, nullptr, nullptr};
+    EXPECT_EQ(target.DrawPath(&both, c.count, c.points, c.types, nullptr, 0), RP_OK);
+    EXPECT_EQ(At(10, 2), RGB(0, 0, 255)) << c.count;
+    EXPECT_EQ(At(10, 10), kWhite) << c.count;
+  }
+}
+
+TEST_F(GdiTargetTest, ClipStackHoldsTenAndRefusesTheRest) {
+  CGdiTarget target(nullptr, &data);
+  EXPECT_EQ(target.ResetClipShape(), RP_OK);  // empty stack
+  ClipShape band = {};
+  band.state = CLIP_YBAND;
+  EXPECT_EQ(target.SetClipShape(&band), RP_NO_CLIP);
+  ClipShape rect = {};
+  rect.state = CLIP_RECT;
+  rect.left = 4, rect.top = 4, rect.right = 12, rect.bottom = 12;
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(target.SetClipShape(&rect), RP_OK) << i;
+  EXPECT_EQ(target.SetClipShape(&rect), RP_NO_CLIP);
+  EXPECT_EQ(target.SavedClipCount(), 10);
+  // Clipped drawing stays inside; popping every clip lifts it.
+  const RectL all = {0, 0, 31, 31};
+  target.FillRectColor(&all, &red.uniform.color);
+  for (int i = 0; i < 10; ++i) target.ResetClipShape();
+  EXPECT_EQ(At(8, 8), RGB(255, 0, 0));
+  EXPECT_EQ(At(20, 20), kWhite);
+  target.FillRectColor(&all, &red.uniform.color);
+  EXPECT_EQ(At(20, 20), RGB(255, 0, 0));
+}
+
+TEST_F(GdiTargetTest, TextAndMetafilesWaitForTheirServices) {
+  CGdiTarget target(nullptr, &data);
+  const uint16_t code = 'a';
+  const PointL at = {1, 1};
+  EXPECT_EQ(target.DrawCharCodes(1, &code, &at), RP_UNHANDLED);
+  EXPECT_EQ(target.DrawWinMetafile(nullptr, 0, nullptr, 0), RP_UNHANDLED);
+}
+
+TEST_F(GdiTargetTest, MappingAndPixelSnapping) {
+  CGdiTarget target(nullptr, &data);
+  const int32_t mapping[8] = {0, 0, 254000, -254000, 0, 0, 100, 100};
+  target.SetMapping(mapping);
+  int32_t back[8];
+  target.GetMapping(back);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(back[i], mapping[i]) << i;
+  const PointL origin = {0, 0};
+  PointL p = {3000, 100};  // 1.18 pixels across, 0.04 down
+  target.SnapToPixels(&origin, &p);
+  EXPECT_EQ(p.x, 2540);
+  EXPECT_EQ(p.y, 2540);  // a nonzero difference keeps one pixel
+}
+
+TEST_F(GdiTargetTest, TheFactoryBuildsTypeOne) {
+  CDevicePipeline chain(1, &data);
+  ASSERT_NE(chain.next, nullptr);
+  EXPECT_NE(chain.GetTargetDevice(), nullptr);
+  EXPECT_EQ(data.callbacks.context, chain.DevPipelineLast());
+}
+
+}  // namespace
+
+#include "../platform/gdi/golden.h"
+#include "gdi_drawing.h"
+
+namespace {
+
+// The drawing through a type-1 chain on a 400 x 300 memory DC.
+struct DrawingCanvas {
+  DevRecord* rec;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+  GdiTargetData data = {};
+  explicit DrawingCanvas(int zoom, int table = DEV_TABLE_CLIP) {
+    RpEngineStart();
+    rec = DevCreateCompatibleDC(nullptr);
+    bitmap = CreateBitmap(kDrawingWidth, kDrawingHeight, 1, 32, nullptr);
+    old = SelectObject(rec->dc, bitmap);
+    data.device = rec;
+    data.flatness = 1;
+    CDevicePipeline chain(1, &data);
+    if (table == DEV_TABLE_DIRECT) DevSelectTable(rec, DEV_TABLE_DIRECT);
+    DrawFixedDrawing(&chain, rec, zoom);
+    if (table == DEV_TABLE_DIRECT) DevSelectTable(rec, DEV_TABLE_CLIP);
+  }
+  ~DrawingCanvas() {
+    SelectObject(rec->dc, old);
+    DeleteObject(bitmap);
+    DevDeleteDC(rec);
+    RpEngineStop();
+  }
+};
+
+TEST(GdiTargetDrawing, FixedDrawingMatchesItsGolden) {
+  DrawingCanvas canvas(1);
+  EXPECT_EQ(CompareGolden(canvas.rec->dc, "gdi_drawing", "render"), "");
+}
+
+TEST(GdiTargetDrawing, ZoomedFarBeyondSixteenBitsStillDrawsTheVisiblePartWhole) {
+  DrawingCanvas canvas(400);
+  EXPECT_EQ(CompareGolden(canvas.rec->dc, "gdi_drawing_zoomed", "render"), "");
+}
+
+TEST(GdiTargetDrawing, DirectTableDiffersOnlyNextToEdges) {
+  DrawingCanvas clip(1), direct(1, DEV_TABLE_DIRECT);
+  const RgbImage a = DcImage(clip.rec->dc), b = DcImage(direct.rec->dc);
+  auto pixel = [](const RgbImage& image, int x, int y) {
+    const uint8_t* p = &image.rgb[3 * (y * image.width + x)];
+    return (p[0] << 16) | (p[1] << 8) | p[2];
+  };
+  int differing = 0, awayFromEdges = 0;
+  for (int y = 0; y < kDrawingHeight; ++y) {
+    for (int x = 0; x < kDrawingWidth; ++x) {
+      if (pixel(a, x, y) == pixel(b, x, y)) continue;
+      ++differing;
+      // An edge pixel has a neighbour of another colour in the first picture.
+      bool edge = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx >= 0 && ny >= 0 && nx < kDrawingWidth && ny < kDrawingHeight &&
+              pixel(a, nx, ny) != pixel(a, x, y))
+            edge = true;
+        }
+      awayFromEdges += !edge;
+    }
+  }
+  EXPECT_EQ(awayFromEdges, 0) << differing << " pixels differ";
+}
+
+}  // namespace
+
+#include "render/targets/gdi16_target.h"
+
+namespace {
+
+TEST_F(GdiTargetTest, SixteenBitTargetKeepsTheClippingTableAndDeclinesMost) {
+  DevSelectTable(rec, DEV_TABLE_DIRECT);
+  {
+    CDevicePipeline chain(2, &data);
+    COutputDevice* target = chain.GetTargetDevice();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(DevGetTable(), DEV_TABLE_CLIP);
+    EXPECT_EQ(target->QueryCapability(RP_CAP_TEXT_OUTLINE, 0), 0);
+    EXPECT_EQ(target->QueryCapability(RP_CAP_WIN_METAFILES, 0), 1);
+    Matrix2D turned = {0, 1, 0, -1, 0, 0};
+    EXPECT_EQ(target->QueryCapability(RP_CAP_TEXT_MATRIX, reinterpret_cast<intptr_t>(&turned)), 1);
+    Matrix2D stretched = {2, 0, 0, 0, 1, 0};
+    EXPECT_EQ(target->QueryCapability(RP_CAP_TEXT_MATRIX, reinterpret_cast<intptr_t>(&stretched)), 0);
+    // A rotated image draws nothing and answers 0.
+    const RectL box = {0, 10, 10, 0};
+    StyleRec style = {};
+    EXPECT_EQ(target->DrawImage(&style, nullptr, 0, &box, &turned, &box, 0, 0), RP_OK);
+    EXPECT_EQ(Painted(), 0);
+    // Polygons filled by colour.
+    const PointL square[] = {{2, 2}, {12, 2}, {12, 12}, {2, 12}, {2, 2}};
+    const uint8_t types[] = {NODE_MOVE | NODE_CLOSED, NODE_LINE, NODE_LINE, NODE_LINE, NODE_LINE | NODE_CLOSED};
+    EXPECT_EQ(target->FillPathColor(square, types, 5, &red.uniform.color), RP_OK);
+    EXPECT_EQ(At(6, 6), RGB(255, 0, 0));
+  }
+  EXPECT_EQ(DevGetTable(), DEV_TABLE_DIRECT);  // restored when the target goes
+  DevSelectTable(rec, DEV_TABLE_CLIP);
+}
+
+TEST_F(GdiTargetTest, TypeTwentyOneIsBuilt) {
+  CDevicePipeline chain(21, &data);
+  EXPECT_NE(dynamic_cast<CGdiTarget21*>(chain.GetTargetDevice()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct ClientRun {
+  int32_t value = 0;
+};
+
+// Fills the whole of a small square through the chain it is given, noting the chain's device.
+int32_t PaintThroughChain(intptr_t chain, intptr_t value, void* context) {
+  auto* run = static_cast<ClientRun*>(context);
+  auto* head = reinterpret_cast<COutputDevice*>(chain);
+  FillDesc blue = {};
+  blue.kind = FILL_DESC_UNIFORM;
+  blue.uniform.color = ClrPlain(CLR_RGB, 255, 0, 0, 0);
+  StyleRec style = {&blue, nullptr, nullptr, 0, nullptr, nullptr};
+  head->DrawRectangle(&style, 8, 8, 8, 8, 0, 0, nullptr, 0);
+  run->value = static_cast<int32_t>(value);
+  return 7;
+}
+
+TEST_F(GdiTargetTest, ClientCallbackDrawsThroughAFreshChainOnTheGivenDevice) {
+  ClientRun run;
+  data.callbacks = {{PaintThroughChain, nullptr, nullptr, nullptr}, &run};
+  DevRecord* other = DevCreateCompatibleDC(rec);
+  HBITMAP otherBitmap = CreateBitmap(16, 16, 1, 32, nullptr);
+  HGDIOBJ otherOld = SelectObject(other->dc, otherBitmap);
+  PatBlt(other->dc, 0, 0, 16, 16, WHITENESS);
+  {
+    CDevicePipeline chain(1, &data);
+    // The data now reaches this target's callback record.
+    EXPECT_EQ(data.callbacks.context, chain.GetTargetDevice());
+    EXPECT_EQ(chain.GetTargetDevice()->RunClientCallback(other, 42), 7);
+  }
+  EXPECT_EQ(run.value, 42);
+  EXPECT_EQ(GetPixel(other->dc, 8, 8), RGB(0, 0, 255));
+  EXPECT_EQ(Painted(), 0);  // the main device is untouched
+  EXPECT_EQ(data.device, rec);
+  SelectObject(other->dc, otherOld);
+  DeleteObject(otherBitmap);
+  DevDeleteDC(other);
+}
+
+}  // namespace
+
+#include "raster/image.h"
+#include "render/image_ref.h"
+
+namespace {
+
+TEST_F(GdiTargetTest, ImagesDrawWhenAxisAlignedAndUnmasked) {
+  CGdiTarget target(nullptr, &data);
+  ImageRef* image = ImageRefCreateAuto(IMG_RGB24, nullptr, 4, 4, 0, 0);
+  ASSERT_NE(image, nullptr);
+  const RectL place = {4, 12, 12, 4};
+  StyleRec style = {nullptr, nullptr, nullptr, 0, nullptr, nullptr};
+  Matrix2D turned = {0, 1, 0, -1, 0, 0};
+  EXPECT_EQ(target.DrawImage(&style, image, 0, &place, &turned, &place, 0, 0), RP_OK);
+  EXPECT_EQ(Painted(), 0);
+  EXPECT_EQ(target.DrawImage(&style, image, 0, &place, nullptr, &place, 0, 0), RP_OK);
+  EXPECT_EQ(Painted(), 64);  // the new image is black: 8 x 8 device pixels
+  PatBlt(rec->dc, 0, 0, 32, 32, WHITENESS);
+  ImageRef* mask = ImageRefCreateAuto(IMG_GRAY8, nullptr, 4, 4, 0, 0);
+  ASSERT_TRUE(ImageRefSetMask(image, mask));
+  EXPECT_EQ(target.DrawImage(&style, image, 0, &place, nullptr, &place, 0, 0), RP_OK);
+  EXPECT_EQ(Painted(), 0);
+  ImageRefRelease(mask);
+  ImageRefRelease(image);
+}
+
+}  // namespace
