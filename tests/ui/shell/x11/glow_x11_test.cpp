@@ -16,6 +16,7 @@
 #include "raster/transfer.h"
 #include "tests/platform/backend/x11/x11_tools.h"
 #include "tests/ui/shell/road/photo.h"
+#include "tests/ui/shell/x11/effect_road_x11.h"
 #include "tests/ui/shell/x11/road_x11.h"
 #include "tests/ui/shell/x11/shell_x11.h"
 #include "ui/shell/exit_codes.h"
@@ -33,46 +34,18 @@ constexpr const char* EFFECTS_SECTION = "ColourPaletteBar";  // string 41, the e
 // The glow at the dialog's defaults around (column, row from the top) over the whole photo,
 // each pixel 0x00RRGGBB, top row first; empty when it failed.
 std::vector<uint32_t> GlowedPhoto(int column, int row) {
-  ImageHeader* image =
-      ImgCreate(IMG_RGB24, WIDTH, HEIGHT, 96, 96, IMG_STORE_STRIP, nullptr, nullptr);
-  std::vector<uint32_t> out;
-  if (image) {
-    const int32_t rowBytes = image->rowBytes;
-    std::vector<uint8_t> bytes(size_t(rowBytes) * HEIGHT);
-    const auto at = [&](int x, int y) {
-      return bytes.data() + size_t(HEIGHT - 1 - y) * rowBytes + size_t(x) * 3;
-    };
-    for (int y = 0; y < HEIGHT; ++y)
-      for (int x = 0; x < WIDTH; ++x) {
-        const uint32_t c = PhotoPixel(x, y, WIDTH, HEIGHT);
-        uint8_t* p = at(x, y);
-        p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
-      }
+  return road::RunOverPhoto(WIDTH, HEIGHT, [&](ImageHeader* dst, ImageHeader*) {
     FxGlowParams glow = {column, row, 100, 0, ClrPlain(CLR_RGB, 255, 255, 255, 0), nullptr,
                          nullptr};
     const RectL all = {0, HEIGHT - 1, WIDTH - 1, 0};
-    const ImgReadRequest read = {image, 0, 0, WIDTH, HEIGHT, bytes.data()};
-    if (ImgWriteRect(image, 0, 0, WIDTH, HEIGHT, rowBytes, bytes.data(), 0) &&
-        FxGlowRender(image, &all, nullptr, &glow) == FX_DONE && ImgReadRect(&read))
-      for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x) {
-          const uint8_t* p = at(x, y);
-          out.push_back(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
-        }
+    const bool done = FxGlowRender(dst, &all, nullptr, &glow) == FX_DONE;
     FxGlowRelease(&glow);
-  }
-  ImgFree(image);
-  return out;
+    return done;
+  });
 }
 
 long AreaDifferences(POINT at, const std::vector<uint32_t>& image) {
-  Surface area;
-  if (!ReadScreen(at.x, at.y, AREA_WIDTH, AREA_HEIGHT, &area)) return -1;
-  long wrong = 0;
-  for (int y = 0; y < AREA_HEIGHT; ++y)
-    for (int x = 0; x < AREA_WIDTH; ++x)
-      wrong += SurfaceRow(area, y)[x] != image[size_t(y) * WIDTH + x];
-  return wrong;
+  return road::AreaDifferences(at, AREA_WIDTH, AREA_HEIGHT, image, WIDTH);
 }
 
 // Where the dialog's preview shows the photo: the box of the pixels inside the dialog that are
