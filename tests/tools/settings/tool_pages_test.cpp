@@ -15,6 +15,7 @@
 #include "raster/image_rec.h"
 #include "tests/tools/settings/tool_panel_fixture.h"
 #include "tools/settings/pages/brush_pages.h"
+#include "tools/settings/pages/crop_page.h"
 #include "tools/settings/pages/mask_pages.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/pages/tool_page_sets.h"
@@ -47,7 +48,7 @@ TEST(ToolPageSets, EachToolGetsItsPagesAndImages) {
       {TOOL_POLYGON_MASK, {{12077, 24}}},  {TOOL_LASSO_MASK, {{12077, 50}}},
       {TOOL_COLOR_MASK, {{12071, 26}}},    {TOOL_WAND, {{12071, 27}}},
       {34507, {{12073, 2}}},               {TOOL_RESTORE_BRUSH, {{12073, 11}}},
-      {TOOL_ERASER, {{12073, 12}}},
+      {TOOL_ERASER, {{12073, 12}}},       {TOOL_CROP, {{12085, 21}}},
       // No set of their own: the empty page.
       {34512, {}}, {34520, {}}, {TOOL_HAND, {}}, {99999, {}},
   };
@@ -274,6 +275,69 @@ TEST_F(ToolPages, TheSimilarityPageShowsTheToleranceOfItsMode) {
   EXPECT_EQ(Shown(page, PAGE_TOLERANCE), 11);
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, PAGE_TOLERANCE_SAT)));
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, 318)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CropPage, EditsSizeAndMoveTheRectangleInsideTheImage) {
+  // A 100 x 50 image; the rectangle columns 10..29, rows 40 down to 31 (top the larger row).
+  const RectL start = {10, 40, 29, 31};
+  int32_t shown[4];
+  CropPageShown(start, 1, 50, shown);
+  EXPECT_EQ(std::vector<int32_t>(shown, shown + 4), (std::vector<int32_t>{20, 10, 9, 10}));
+  CropPageShown(start, 0, 50, shown);
+  EXPECT_EQ(std::vector<int32_t>(shown, shown + 4), (std::vector<int32_t>{0, 0, 0, 0}));
+
+  struct Case { int id; int32_t value; RectL rect; int32_t shown; } cases[] = {
+      {PAGE_CROP_WIDTH, 30, {10, 40, 39, 31}, 30},
+      {PAGE_CROP_WIDTH, 500, {10, 40, 99, 31}, 90},  // past the right edge: cut back
+      {PAGE_CROP_HEIGHT, 5, {10, 40, 29, 36}, 5},
+      {PAGE_CROP_HEIGHT, 80, {10, 40, 29, 0}, 41},   // held at row 0: the top plus 1
+      {PAGE_CROP_TOP, 0, {10, 49, 29, 40}, 0},       // moves keeping its height
+      {PAGE_CROP_TOP, 49, {10, 9, 29, 0}, 40},       // held so the bottom stays at 0
+      {PAGE_CROP_LEFT, 0, {0, 40, 19, 31}, 0},
+      {PAGE_CROP_LEFT, 95, {80, 40, 99, 31}, 80},    // held at the right edge
+  };
+  for (const Case& c : cases) {
+    RectL r = start;
+    int32_t s = -1;
+    CropPageEdit(&r, c.id, c.value, 100, 50, &s);
+    EXPECT_TRUE(r.x0 == c.rect.x0 && r.top == c.rect.top && r.x1 == c.rect.x1 &&
+                r.bottom == c.rect.bottom)
+        << c.id << " " << c.value << ": " << r.x0 << " " << r.top << " " << r.x1 << " " << r.bottom;
+    EXPECT_EQ(s, c.shown) << c.id << " " << c.value;
+  }
+}
+
+TEST_F(ToolPages, TheCropPageWritesTheToolsRectangleAndFirstTakesTheStoredOneAfterADocumentChange) {
+  Open(TOOL_HAND);
+  ActiveDocument(24, 1);  // 8 x 8
+  g_currentToolId = TOOL_CROP;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  const HWND page = g_page12085;
+  ASSERT_NE(page, 0u);
+  ToolState* state = GetToolState();
+  const RectL stored = {1, 6, 4, 3};
+  ToolStateSetCropRect(state, &stored, 1);
+  SendMessageA(page, PAGE_SETTINGS_CHANGED, 0, 0);
+  EXPECT_EQ(Shown(page, PAGE_CROP_WIDTH), 4);
+  VfSetValue(page, PAGE_CROP_WIDTH, 20, UNIT_COUNT_WHOLE);
+  Notice(page, PAGE_CROP_WIDTH, VFN_EDITED);
+  EXPECT_EQ(state->cropRect.x1, 7) << "held at the image's last column";
+  EXPECT_EQ(Shown(page, PAGE_CROP_WIDTH), 7) << "the field shows the cut width";
+  EXPECT_EQ(g_refreshes, 1);
+
+  SendMessageA(page, PAGE_DOCUMENT_CHANGED, 0, 0);
+  VfSetValue(page, PAGE_CROP_LEFT, 0, UNIT_COUNT_WHOLE);
+  Notice(page, PAGE_CROP_LEFT, VFN_EDITED);
+  EXPECT_EQ(state->cropRect.x0, 1) << "the first edit only takes the stored rectangle";
+  EXPECT_EQ(Shown(page, PAGE_CROP_LEFT), 1);
+  VfSetValue(page, PAGE_CROP_LEFT, 0, UNIT_COUNT_WHOLE);
+  Notice(page, PAGE_CROP_LEFT, VFN_EDITED);
+  EXPECT_EQ(state->cropRect.x0, 0);
+  EXPECT_EQ(state->cropRect.x1, 6);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "document/tool_ids.h"
 #include "foundation/app_handles.h"
 #include "tools/settings/pages/brush_pages.h"
+#include "tools/settings/pages/crop_page.h"
 #include "tools/settings/pages/mask_pages.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/tool_pages_general.h"
@@ -43,6 +44,7 @@ const SetRow kSets[] = {
     {TOOL_MASK_BRUSH, 1, {{PAGE_NIB, ToolPage12073Proc, 2}}},
     {TOOL_RESTORE_BRUSH, 1, {{PAGE_NIB, ToolPage12073Proc, 11}}},
     {TOOL_ERASER, 1, {{PAGE_NIB, ToolPage12073Proc, 12}}},
+    {TOOL_CROP, 1, {{PAGE_CROP, ToolPage12085Proc, 21}}},
 };
 
 }  // namespace
