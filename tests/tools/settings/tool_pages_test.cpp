@@ -14,8 +14,10 @@
 #include "platform/user/window.h"
 #include "raster/image_rec.h"
 #include "tests/tools/settings/tool_panel_fixture.h"
+#include "tools/settings/fill_settings.h"
 #include "tools/settings/pages/brush_pages.h"
 #include "tools/settings/pages/crop_page.h"
+#include "tools/settings/pages/fill_page.h"
 #include "tools/settings/pages/mask_pages.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/pages/tool_page_sets.h"
@@ -49,6 +51,7 @@ TEST(ToolPageSets, EachToolGetsItsPagesAndImages) {
       {TOOL_COLOR_MASK, {{12071, 26}}},    {TOOL_WAND, {{12071, 27}}},
       {34507, {{12073, 2}}},               {TOOL_RESTORE_BRUSH, {{12073, 11}}},
       {TOOL_ERASER, {{12073, 12}}},       {TOOL_CROP, {{12085, 21}}},
+      {TOOL_FILL, {{12079, 28}}},
       // No set of their own: the empty page.
       {34512, {}}, {34520, {}}, {TOOL_HAND, {}}, {99999, {}},
   };
@@ -338,6 +341,54 @@ TEST_F(ToolPages, TheCropPageWritesTheToolsRectangleAndFirstTakesTheStoredOneAft
   Notice(page, PAGE_CROP_LEFT, VFN_EDITED);
   EXPECT_EQ(state->cropRect.x0, 0);
   EXPECT_EQ(state->cropRect.x1, 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FillPage, TheTransparencyIsShownOnAScaleOf99) {
+  // The rounding term stores 0 as 1, which is shown as 0 again.
+  struct Case { int shown, stored; } cases[] = {{50, 130}, {0, 1}, {99, 255}, {1, 3}};
+  for (const Case& c : cases) EXPECT_EQ(FillPageStoredLevel(c.shown), c.stored) << c.shown;
+  EXPECT_EQ(FillPageShownLevel(130), 50);
+  EXPECT_EQ(FillPageShownLevel(255), 99);
+  EXPECT_EQ(FillPageShownLevel(1), 0);
+}
+
+int g_fillPosts = 0;
+
+TEST_F(ToolPages, AKindButtonChangesTheCurrentFillOnceAndTheButtonsFollowTheFill) {
+  static FillNotifyHooks hooks;
+  hooks = FillNotifyHooks{};
+  hooks.rollupOpen = [] { return 1; };
+  hooks.postToRollup = [](UINT message) { g_fillPosts += message == MSG_FILL_CHANGED; };
+  FillSetNotifyHooks(&hooks);
+  ASSERT_EQ(CurrentFillSettings().Load(), 1);
+  Open(TOOL_FILL);
+  const HWND page = g_page12079;
+  ASSERT_NE(page, 0u);
+  EXPECT_EQ(IsDlgButtonChecked(page, 326), BST_CHECKED) << "a uniform fill";
+  g_fillPosts = 0;
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(327, BN_CLICKED), 0);
+  EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_FOUNTAIN);
+  EXPECT_EQ(g_fillPosts, 1);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(327, BN_CLICKED), 0);
+  EXPECT_EQ(g_fillPosts, 1) << "the kind shown: nothing";
+  EXPECT_EQ(IsDlgButtonChecked(page, 327), BST_CHECKED);
+  // A colour made current elsewhere: the buttons follow at 1231.
+  const ColorRec red = CurrentFillSettings().Color();
+  SetCurrentFillColor(&red);
+  SendMessageA(page, PAGE_FILL_CHANGED, 0, 0);
+  EXPECT_EQ(IsDlgButtonChecked(page, 326), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(page, 327), BST_UNCHECKED);
+
+  // The transparency field: 50 stores 130.
+  VfSetValue(page, PAGE_TRANSPARENCY, 50, UNIT_COUNT_WHOLE);
+  Notice(page, PAGE_TRANSPARENCY, VFN_EDITED);
+  EXPECT_EQ(ToolStateGetAttr7102(GetToolState()), 130);
+  CurrentFillSettings().Save();
+  FillSetNotifyHooks(nullptr);
 }
 
 }  // namespace

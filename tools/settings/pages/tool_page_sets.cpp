@@ -4,6 +4,7 @@
 #include "foundation/app_handles.h"
 #include "tools/settings/pages/brush_pages.h"
 #include "tools/settings/pages/crop_page.h"
+#include "tools/settings/pages/fill_page.h"
 #include "tools/settings/pages/mask_pages.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/tool_pages_general.h"
@@ -45,6 +46,7 @@ const SetRow kSets[] = {
     {TOOL_RESTORE_BRUSH, 1, {{PAGE_NIB, ToolPage12073Proc, 11}}},
     {TOOL_ERASER, 1, {{PAGE_NIB, ToolPage12073Proc, 12}}},
     {TOOL_CROP, 1, {{PAGE_CROP, ToolPage12085Proc, 21}}},
+    {TOOL_FILL, 1, {{PAGE_FILL, ToolPage12079Proc, 28}}},
 };
 
 }  // namespace
