@@ -21,6 +21,7 @@
 #include "tools/settings/pages/mask_pages.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/pages/tool_page_sets.h"
+#include "tools/settings/pages/view_pages.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field.h"
 #include "ui/controls/value_field_api.h"
@@ -51,7 +52,8 @@ TEST(ToolPageSets, EachToolGetsItsPagesAndImages) {
       {TOOL_COLOR_MASK, {{12071, 26}}},    {TOOL_WAND, {{12071, 27}}},
       {34507, {{12073, 2}}},               {TOOL_RESTORE_BRUSH, {{12073, 11}}},
       {TOOL_ERASER, {{12073, 12}}},       {TOOL_CROP, {{12085, 21}}},
-      {TOOL_FILL, {{12079, 28}}},
+      {TOOL_FILL, {{12079, 28}}},         {TOOL_EYEDROPPER, {{12064, 10}}},
+      {TOOL_ZOOM, {{12086, 30}}},         {TOOL_COLOR_REPLACE, {{12074, 13}}},
       // No set of their own: the empty page.
       {34512, {}}, {34520, {}}, {TOOL_HAND, {}}, {99999, {}},
   };
@@ -389,6 +391,32 @@ TEST_F(ToolPages, AKindButtonChangesTheCurrentFillOnceAndTheButtonsFollowTheFill
   EXPECT_EQ(ToolStateGetAttr7102(GetToolState()), 130);
   CurrentFillSettings().Save();
   FillSetNotifyHooks(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolPages, TheRightButtonBoxStoresTheInverseAndTheEyedropperItsSample) {
+  Open(TOOL_EYEDROPPER);
+  const HWND page = g_page12064;
+  ASSERT_NE(page, 0u);
+  ToolState* state = GetToolState();
+  EXPECT_EQ(SendDlgItemMessageA(page, PAGE_SAMPLE, CB_GETCOUNT, 0, 0), 4);
+  SendDlgItemMessageA(page, PAGE_SAMPLE, CB_SETCURSEL, 2, 0);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_SAMPLE, CBN_SELCHANGE), 0);
+  EXPECT_EQ(state->sampleSize, 2);
+  for (UINT check : {BST_CHECKED, BST_UNCHECKED}) {
+    CheckDlgButton(page, PAGE_RIGHT_BUTTON, check);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_RIGHT_BUTTON, BN_CLICKED), 0);
+    EXPECT_EQ(state->rightButtonMenu, check == BST_CHECKED ? 0 : 1);
+  }
+  EXPECT_EQ(g_refreshes, 3);
+  // The zoom tool's page reads the same flag the same way.
+  state->rightButtonMenu = 0;
+  g_currentToolId = TOOL_ZOOM;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  EXPECT_EQ(IsDlgButtonChecked(g_page12086, PAGE_RIGHT_BUTTON), BST_CHECKED);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(ToolPanel, NoticesOfSettingsGoToEveryPageAndHelpToTheShownOne) {
 }
 
 TEST_F(ToolPanel, TheEmptyPageTakesNoActivationAndShowsNoHelp) {
-  const HWND panel = Open(TOOL_ZOOM);
+  const HWND panel = Open(34512);
   const HWND page = ShownPage(panel);
   ASSERT_NE(page, 0u);
   HELPINFO help = {};

@@ -7,6 +7,7 @@
 #include "tools/settings/pages/fill_page.h"
 #include "tools/settings/pages/mask_pages.h"
 #include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/settings/pages/view_pages.h"
 #include "tools/settings/tool_pages_general.h"
 #include "ui/controls/tab_pages.h"
 
@@ -47,6 +48,9 @@ const SetRow kSets[] = {
     {TOOL_ERASER, 1, {{PAGE_NIB, ToolPage12073Proc, 12}}},
     {TOOL_CROP, 1, {{PAGE_CROP, ToolPage12085Proc, 21}}},
     {TOOL_FILL, 1, {{PAGE_FILL, ToolPage12079Proc, 28}}},
+    {TOOL_EYEDROPPER, 1, {{PAGE_EYEDROPPER, ToolPage12064Proc, 10}}},
+    {TOOL_ZOOM, 1, {{PAGE_ZOOM, ToolPage12086Proc, 30}}},
+    {TOOL_COLOR_REPLACE, 1, {{PAGE_REPLACE, ToolPage12074Proc, 13}}},
 };
 
 }  // namespace
