@@ -11,14 +11,17 @@
 #include "foundation/units.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "raster/image_rec.h"
+#include "tests/platform/user/golden.h"
 #include "tests/tools/settings/tool_panel_fixture.h"
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/pages/brush_pages.h"
 #include "tools/settings/pages/crop_page.h"
 #include "tools/settings/pages/fill_page.h"
 #include "tools/settings/pages/mask_pages.h"
+#include "tools/settings/pages/shape_pages.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/pages/tool_page_sets.h"
 #include "tools/settings/pages/view_pages.h"
@@ -54,6 +57,9 @@ TEST(ToolPageSets, EachToolGetsItsPagesAndImages) {
       {TOOL_ERASER, {{12073, 12}}},       {TOOL_CROP, {{12085, 21}}},
       {TOOL_FILL, {{12079, 28}}},         {TOOL_EYEDROPPER, {{12064, 10}}},
       {TOOL_ZOOM, {{12086, 30}}},         {TOOL_COLOR_REPLACE, {{12074, 13}}},
+      {TOOL_LINE, {{12076, 14}}},         {TOOL_CURVE, {{12078, 15}}},
+      {TOOL_RECTANGLE, {{12072, 22}}},    {TOOL_ELLIPSE, {{12072, 23}}},
+      {TOOL_POLYGON, {{12072, 18}}},
       // No set of their own: the empty page.
       {34512, {}}, {34520, {}}, {TOOL_HAND, {}}, {99999, {}},
   };
@@ -205,7 +211,9 @@ TEST_F(ToolPages, AOneBitImageDisablesTheMergeComboAndHidesTheTransparency) {
     ASSERT_NE(page, 0u);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, PAGE_TRANSPARENCY))) << tool;
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, PAGE_ATTR_7122))) << tool;
-    if (GetDlgItem(page, PAGE_MERGE)) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, PAGE_MERGE)));
+    if (GetDlgItem(page, PAGE_MERGE)) {
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, PAGE_MERGE)));
+    }
   }
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(g_page12073, PAGE_ANTI_ALIAS)));
 }
@@ -417,6 +425,68 @@ TEST_F(ToolPages, TheRightButtonBoxStoresTheInverseAndTheEyedropperItsSample) {
   g_currentToolId = TOOL_ZOOM;
   SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
   EXPECT_EQ(IsDlgButtonChecked(g_page12086, PAGE_RIGHT_BUTTON), BST_CHECKED);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolPages, GoldenTheBrushFamilyPanelShowsTheNibPage) {
+  const HWND panel = Open(TOOL_PAINT_FAMILY);
+  const HWND window = GetParent(panel);
+  UpdateWindow(window);
+  EXPECT_EQ(CompareWindowGolden(window, "tools/settings", "rollup_12015_brush"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolPages, AnUnfilledShapeKeepsAnOutlineAndAKindButtonFillsIt) {
+  ASSERT_EQ(CurrentFillSettings().Load(), 1);
+  Open(TOOL_RECTANGLE);
+  const HWND page = g_page12072;
+  ASSERT_NE(page, 0u);
+  ToolState* state = GetToolState();
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, PAGE_CORNER))) << "the rectangle's corners";
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, PAGE_JOIN)));
+  EXPECT_EQ(Limits(page, PAGE_SIZE), std::make_pair(0, 100));
+
+  // Filled with width 0; no fill raises the width to 1.
+  state->fillOn = 1;
+  ToolStateSetSize(state, 0);
+  SendMessageA(page, PAGE_SETTINGS_CHANGED, 0, 0);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_NO_FILL, BN_CLICKED), 0);
+  EXPECT_EQ(state->fillOn, 0);
+  EXPECT_EQ(ToolStateGetSize(state), 1);
+  EXPECT_EQ(Shown(page, PAGE_SIZE), 1);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, PAGE_SHAPE_EDIT_FILL)));
+  // Unfilled, a width of 0 typed becomes 1.
+  VfSetValue(page, PAGE_SIZE, 0, UNIT_COUNT_WHOLE);
+  Notice(page, PAGE_SIZE, VFN_EDITED);
+  EXPECT_EQ(ToolStateGetSize(state), 1);
+
+  // The uniform kind's button, with the fill uniform: filled, the kind unchanged.
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_SHAPE_KIND_FIRST, BN_CLICKED), 0);
+  EXPECT_EQ(state->fillOn, 1);
+  EXPECT_EQ(IsDlgButtonChecked(page, PAGE_SHAPE_KIND_FIRST), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(page, PAGE_NO_FILL), BST_UNCHECKED);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_SHAPE_KIND_FIRST + 1, BN_CLICKED), 0);
+  EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_FOUNTAIN);
+  // Filled, a width of 0 is kept.
+  VfSetValue(page, PAGE_SIZE, 0, UNIT_COUNT_WHOLE);
+  Notice(page, PAGE_SIZE, VFN_EDITED);
+  EXPECT_EQ(ToolStateGetSize(state), 0);
+  EXPECT_GE(g_refreshes, 4) << "every notice refreshes the tool";
+  // The polygon shows its joins, not the corners.
+  g_currentToolId = TOOL_POLYGON;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(g_page12072, PAGE_JOIN)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(g_page12072, PAGE_CORNER)));
+  SendDlgItemMessageA(g_page12072, PAGE_JOIN, CB_SETCURSEL, 2, 0);
+  SendMessageA(g_page12072, WM_COMMAND, MAKEWPARAM(PAGE_JOIN, CBN_SELCHANGE), 0);
+  EXPECT_EQ(GetToolState()->joinStyle, 603);
+  CurrentFillSettings().Save();
 }
 
 }  // namespace

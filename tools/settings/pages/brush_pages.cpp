@@ -38,18 +38,11 @@ const JitterRow kJitters[] = {{PAGE_JITTER_HUE, ToolStateGetValue1, ToolStateSet
                               {PAGE_JITTER_2, ToolStateGetValue2, ToolStateSetValue2}};
 
 void InitJitters(HWND page, ToolState* state) {
-  for (const JitterRow& row : kJitters) {
-    VfAttach(page, row.id, PAGE_FIELD_STYLE, 0, 0, 0, nullptr);
-    VfSetLimits(page, row.id, 0, 100, row.get(state), nullptr, UNIT_COUNT_WHOLE, 0, 1,
-                UNIT_COUNT_WHOLE);
-    VfLimitText(page, row.id, 3);
-  }
+  for (const JitterRow& row : kJitters) ToolPageField(page, row.id, 0, 100, row.get(state), 3, 1);
 }
 
 void ReadJitters(HWND page, const ToolState* state) {
-  for (const JitterRow& row : kJitters)
-    if (int(VfGetValue(page, row.id, UNIT_COUNT_WHOLE)) != row.get(state))
-      VfSetValue(page, row.id, row.get(state), UNIT_COUNT_WHOLE);
+  for (const JitterRow& row : kJitters) ToolPageShowValue(page, row.id, row.get(state));
 }
 
 // Any of the three commits reads all three.
@@ -57,7 +50,7 @@ bool JitterCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
   const int id = LOWORD(wParam);
   if (id != PAGE_JITTER_HUE && id != PAGE_JITTER_3 && id != PAGE_JITTER_2) return false;
   if (HIWORD(wParam) != VFN_COMMITTED) return true;
-  for (const JitterRow& row : kJitters) row.set(state, int(VfGetValue(page, row.id, UNIT_COUNT_WHOLE)));
+  for (const JitterRow& row : kJitters) row.set(state, ToolPageFieldValue(page, row.id));
   ShellHooksOf().refreshCurrentTool();
   *changed = true;
   return true;

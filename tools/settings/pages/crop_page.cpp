@@ -40,11 +40,10 @@ void ShowRect(HWND page, const ToolState* state) {
 void SetLimits(HWND page, bool attach) {
   const DocRecord* record = ActiveRecord();
   for (int id : kFields) {
-    if (attach) VfAttach(page, id, PAGE_FIELD_STYLE, 0, 0, 0, nullptr);
     const bool across = id == PAGE_CROP_WIDTH || id == PAGE_CROP_LEFT;
     const int32_t max = record ? (across ? record->width : record->height) : 0;
-    VfSetLimits(page, id, 0, max, 0, nullptr, UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
-    VfLimitText(page, id, 4);
+    if (attach) ToolPageField(page, id, 0, max, 0, 4, 1);
+    else VfSetMax(page, id, max, UNIT_COUNT_WHOLE);
     VfEnable(page, id, record != nullptr);
   }
 }
@@ -59,7 +58,7 @@ void OnEdit(HWND page, int id, ToolState* state) {
   }
   RectL rect = state->cropRect;
   int32_t shown = 0;
-  const auto value = int32_t(std::lround(VfGetValue(page, id, UNIT_COUNT_WHOLE)));
+  const int32_t value = ToolPageFieldValue(page, id);
   CropPageEdit(&rect, id, value, record->width, record->height, &shown);
   if (shown != value) VfSetValue(page, id, shown, UNIT_COUNT_WHOLE);
   int set = state->cropSet;
@@ -124,7 +123,7 @@ INT_PTR ToolPage12085Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
       g_takeStored = false;
       SetLimits(page, true);
       ShowRect(page, state);
-      return TRUE;
+      return FALSE;  // the keyboard stays where it was
     case WM_DESTROY:
       g_page12085 = 0;
       return TRUE;

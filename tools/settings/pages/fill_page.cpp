@@ -28,9 +28,7 @@ void ShowKind(HWND page) {
 }
 
 void Read(HWND page, const ToolState* state) {
-  const int shown = FillPageShownLevel(ToolStateGetAttr7102(state));
-  if (int(VfGetValue(page, PAGE_TRANSPARENCY, UNIT_COUNT_WHOLE)) != shown)
-    VfSetValue(page, PAGE_TRANSPARENCY, shown, UNIT_COUNT_WHOLE);
+  ToolPageShowValue(page, PAGE_TRANSPARENCY, FillPageShownLevel(ToolStateGetAttr7102(state)));
   ShowKind(page);
 }
 
@@ -55,8 +53,7 @@ bool Command(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
   }
   if (id != PAGE_TRANSPARENCY) return false;
   if (code != VFN_COMMITTED && code != VFN_EDITED) return true;
-  ToolStateSetAttr7102(state,
-                       FillPageStoredLevel(int(VfGetValue(page, id, UNIT_COUNT_WHOLE))));
+  ToolStateSetAttr7102(state, FillPageStoredLevel(ToolPageFieldValue(page, id)));
   *changed = true;
   if (code == VFN_COMMITTED) ShellHooksOf().refreshCurrentTool();
   return true;

@@ -25,16 +25,12 @@ constexpr int MASK_SIZE_MAX = 30000;
 void Refresh() { ShellHooksOf().refreshCurrentTool(); }
 
 void Field(HWND page, int id, double min, double max, int value, int chars) {
-  VfAttach(page, id, PAGE_FIELD_STYLE, 0, 0, 0, nullptr);
-  VfSetLimits(page, id, min, max, value, nullptr, UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
-  VfLimitText(page, id, chars);
+  ToolPageField(page, id, min, max, value, chars, 1);
 }
 
-int Shown(HWND page, int id) { return int(VfGetValue(page, id, UNIT_COUNT_WHOLE)); }
+int Shown(HWND page, int id) { return ToolPageFieldValue(page, id); }
 
-void Show(HWND page, int id, int value) {
-  if (Shown(page, id) != value) VfSetValue(page, id, value, UNIT_COUNT_WHOLE);
-}
+void Show(HWND page, int id, int value) { ToolPageShowValue(page, id, value); }
 
 // The feather field of 12070 and 12077: stored on every notice, the tool refreshed on commit.
 bool FeatherCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {

@@ -1,5 +1,7 @@
 #include "tools/settings/pages/tool_page_protocol.h"
 
+#include <cmath>
+
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/doc_modes.h"
@@ -63,10 +65,10 @@ const FieldRow* RowOf(int id) {
 
 bool Has(HWND page, int id) { return GetDlgItem(page, id) != 0; }
 
-int Shown(HWND page, int id) { return int(VfGetValue(page, id, UNIT_COUNT_WHOLE)); }
+int Shown(HWND page, int id) { return ToolPageFieldValue(page, id); }
 
 void Show(HWND page, int id, int value) {
-  if (Has(page, id) && Shown(page, id) != value) VfSetValue(page, id, value, UNIT_COUNT_WHOLE);
+  if (Has(page, id)) ToolPageShowValue(page, id, value);
 }
 
 void Refresh() { ShellHooksOf().refreshCurrentTool(); }
@@ -119,15 +121,26 @@ void ToolPageSetCurrent(UINT templateId) {
     panel->m_currentTemplate = templateId;
 }
 
+void ToolPageField(HWND page, int id, double min, double max, int value, int chars, double step) {
+  VfAttach(page, id, PAGE_FIELD_STYLE, 0, 0, 0, nullptr);
+  VfSetLimits(page, id, min, max, value, nullptr, UNIT_COUNT_WHOLE, 0, step, UNIT_COUNT_WHOLE);
+  VfSetRounding(page, id, 0);
+  VfLimitText(page, id, chars);
+}
+
+int ToolPageFieldValue(HWND page, int id) {
+  return int(std::lround(VfGetValue(page, id, UNIT_COUNT_WHOLE)));
+}
+
+void ToolPageShowValue(HWND page, int id, int value) {
+  if (ToolPageFieldValue(page, id) != value) VfSetValue(page, id, value, UNIT_COUNT_WHOLE);
+}
+
 void ToolPageAttachFields(HWND page, const ToolState* state, int angleStep) {
-  for (const FieldRow& row : kFields) {
-    if (!Has(page, row.id)) continue;
-    VfAttach(page, row.id, PAGE_FIELD_STYLE, 0, 0, 0, nullptr);
-    const double step = row.id == PAGE_ANGLE ? angleStep : 1;
-    VfSetLimits(page, row.id, row.min, row.max, row.get(state), nullptr, UNIT_COUNT_WHOLE, 0,
-                step, UNIT_COUNT_WHOLE);
-    VfLimitText(page, row.id, row.chars);
-  }
+  for (const FieldRow& row : kFields)
+    if (Has(page, row.id))
+      ToolPageField(page, row.id, row.min, row.max, row.get(state), row.chars,
+                    row.id == PAGE_ANGLE ? angleStep : 1);
   ToolPageReadShared(page, state);
 }
 
@@ -231,7 +244,7 @@ INT_PTR ToolPageRun(HWND page, UINT message, WPARAM wParam, LPARAM lParam,
       FillMergeModeCombo(page, state);
       ToolPageApplyImageRule(page, spec.colorMode);
       read();
-      return TRUE;
+      return FALSE;  // the keyboard stays where it was
     case WM_DESTROY:
       *spec.global = 0;
       return TRUE;

@@ -33,6 +33,14 @@ bool ToolPageCommon(HWND page, UINT message, WPARAM wParam, LPARAM lParam, UINT 
 // The page becomes the roll-up's current page.
 void ToolPageSetCurrent(UINT templateId);
 
+// Item `id` made a whole-number value field (style 48) of min..max stepping by `step`, showing
+// `value` in at most `chars` characters.
+void ToolPageField(HWND page, int id, double min, double max, int value, int chars, double step);
+// The value field's whole value.
+int ToolPageFieldValue(HWND page, int id);
+// Shows `value` when the field shows another.
+void ToolPageShowValue(HWND page, int id, int value);
+
 // The shared value fields of the page (those it has of 104, 106, 114, 122, 274, 311-313) made
 // value fields with their limits and the state's values; the angle steps by `angleStep`.
 void ToolPageAttachFields(HWND page, const ToolState* state, int angleStep);

@@ -6,6 +6,7 @@
 #include "tools/settings/pages/crop_page.h"
 #include "tools/settings/pages/fill_page.h"
 #include "tools/settings/pages/mask_pages.h"
+#include "tools/settings/pages/shape_pages.h"
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/pages/view_pages.h"
 #include "tools/settings/tool_pages_general.h"
@@ -51,6 +52,11 @@ const SetRow kSets[] = {
     {TOOL_EYEDROPPER, 1, {{PAGE_EYEDROPPER, ToolPage12064Proc, 10}}},
     {TOOL_ZOOM, 1, {{PAGE_ZOOM, ToolPage12086Proc, 30}}},
     {TOOL_COLOR_REPLACE, 1, {{PAGE_REPLACE, ToolPage12074Proc, 13}}},
+    {TOOL_LINE, 1, {{PAGE_LINE, ToolPage12076Proc, 14}}},
+    {TOOL_CURVE, 1, {{PAGE_CURVE, ToolPage12078Proc, 15}}},
+    {TOOL_RECTANGLE, 1, {{PAGE_SHAPE, ToolPage12072Proc, 22}}},
+    {TOOL_ELLIPSE, 1, {{PAGE_SHAPE, ToolPage12072Proc, 23}}},
+    {TOOL_POLYGON, 1, {{PAGE_SHAPE, ToolPage12072Proc, 18}}},
 };
 
 }  // namespace
