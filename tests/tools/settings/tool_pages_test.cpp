@@ -25,6 +25,7 @@
 #include "tools/settings/pages/tool_page_protocol.h"
 #include "tools/settings/pages/tool_page_sets.h"
 #include "tools/settings/pages/view_pages.h"
+#include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "ui/controls/value_field.h"
 #include "ui/controls/value_field_api.h"
@@ -487,6 +488,52 @@ TEST_F(ToolPages, AnUnfilledShapeKeepsAnOutlineAndAKindButtonFillsIt) {
   SendMessageA(g_page12072, WM_COMMAND, MAKEWPARAM(PAGE_JOIN, CBN_SELCHANGE), 0);
   EXPECT_EQ(GetToolState()->joinStyle, 603);
   CurrentFillSettings().Save();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolPages, WhatThePagesSetIsKeptForTheNextStart) {
+  // The brush family's variant and brush, as the tool's start loads them.
+  g_currentToolId = TOOL_PAINT_FAMILY;
+  ToolStateLoad(GetToolState(), 1);
+  Open(TOOL_PAINT_FAMILY);
+  struct Field { int id, value; } fields[] = {
+      {PAGE_SIZE, 25}, {PAGE_TRANSPARENCY, 40}, {PAGE_ATTR_7122, 0}, {PAGE_ATTR_7122, 60}};
+  for (const Field& f : fields) {
+    VfSetValue(g_page12060, f.id, f.value, UNIT_COUNT_WHOLE);
+    Notice(g_page12060, f.id, VFN_COMMITTED);
+  }
+  SendDlgItemMessageA(g_page12060, PAGE_MERGE, CB_SETCURSEL, 2, 0);
+  SendMessageA(g_page12060, WM_COMMAND, MAKEWPARAM(PAGE_MERGE, CBN_SELCHANGE), 0);
+  const int mode = ToolStateGetMergeModeId(GetToolState());
+  // The tool is left (its settings saved), the record forgets them, the tool comes back.
+  g_currentToolId = TOOL_RECT_MASK;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  SendDlgItemMessageA(g_page12070, PAGE_SHAPE_CHOICE, CB_SETCURSEL, 1, 0);
+  SendMessageA(g_page12070, WM_COMMAND, MAKEWPARAM(PAGE_SHAPE_CHOICE, CBN_SELCHANGE), 0);
+  ToolState* state = GetToolState();
+  for (int tool : {TOOL_PAINT_FAMILY, TOOL_RECT_MASK}) {
+    state->toolId = tool;
+    ToolStateSave(state);
+  }
+  state->nib = {};
+  state->maskSizeMode = 0;
+  for (int tool : {TOOL_PAINT_FAMILY, TOOL_RECT_MASK}) {
+    state->toolId = tool;
+    ToolStateLoad(state, 1);
+  }
+  EXPECT_EQ(ToolStateGetMaskAttr7135(state), 1);
+  g_currentToolId = TOOL_PAINT_FAMILY;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  const HWND page = g_page12060;
+  EXPECT_EQ(Shown(page, PAGE_SIZE), 25);
+  EXPECT_EQ(Shown(page, PAGE_TRANSPARENCY), 40);
+  EXPECT_EQ(Shown(page, PAGE_ATTR_7122), 60);
+  EXPECT_EQ(ToolStateGetMergeModeId(GetToolState()), mode);
+  const LRESULT sel = SendDlgItemMessageA(page, PAGE_MERGE, CB_GETCURSEL, 0, 0);
+  EXPECT_EQ(SendDlgItemMessageA(page, PAGE_MERGE, CB_GETITEMDATA, WPARAM(sel), 0), mode);
 }
 
 }  // namespace
