@@ -1,5 +1,6 @@
 // The tool settings pages on an X server: the paint brush's size, transparency and softness
-// typed into its page set the stroke the next drag paints, and the saved file shows it.
+// typed into its page set the stroke the next drag paints, the saved file shows it, and the
+// page shows the same settings after the next start.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,7 +20,18 @@ constexpr POINT FROM = {100, 240}, TO = {500, 240};
 // The fields of the brush page, from the window's top left corner (as the headless panel
 // draws it, tests/data/tools/settings/rollup_12015_brush.png).
 constexpr POINT SIZE_FIELD = {150, 77}, TRANSPARENCY_FIELD = {75, 95}, SOFTNESS_FIELD = {75, 113};
+constexpr POINT MERGE_COMBO = {125, 133};
 constexpr int PANEL_W = 202, PANEL_H = 181;
+// The page's fields, without the caption and the tabs.
+constexpr RECT PAGE_PART = {10, 65, 190, 145};
+
+bool SameSurface(const Surface& a, const Surface& b) {
+  if (a.width != b.width || a.height != b.height) return false;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (SurfaceRow(a, y)[x] != SurfaceRow(b, y)[x]) return false;
+  return true;
+}
 
 bool Dark(uint32_t rgb) {
   return (rgb >> 16 & 0xFF) <= 64 && (rgb >> 8 & 0xFF) <= 64 && (rgb & 0xFF) <= 64;
@@ -76,8 +88,45 @@ TEST(ToolPagesX11, BrushPageSetsThePaintBrush) {
   }
   EXPECT_NEAR(dark, 25, 1);
   EXPECT_LE(grey, 2) << "a hard edge";
+
+  // The merge mode moved on by one; the page as it shows then comes back at the next start.
+  ASSERT_EQ(Click({r.left + MERGE_COMBO.x, r.top + MERGE_COMBO.y}), 0);
+  ASSERT_EQ(Keys({"Down", "Return"}), 0);
+  auto page = [](const RECT& at, Surface* out) {
+    return ReadScreen(at.left + PAGE_PART.left, at.top + PAGE_PART.top,
+                      PAGE_PART.right - PAGE_PART.left, PAGE_PART.bottom - PAGE_PART.top, out);
+  };
+  Surface before, list;
+  ASSERT_TRUE(page(r, &list));
+  // The list closes and the combo shows the new mode: the page stops changing.
+  ASSERT_TRUE(ServerUntil([&] {
+    if (!page(r, &before)) return false;
+    const bool settled = SameSurface(before, list);
+    list = before;
+    return settled;
+  }));
   SendDeleteWindow(run.frame);
   EXPECT_EQ(WaitTool(run.limner), SHELL_EXIT_NORMAL);
+
+  WhiteImageRun again;
+  ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &again));
+  ASSERT_EQ(Keys({"alt+t", "b"}), 0);
+  ASSERT_EQ(Keys({"alt+v", "e"}), 0);
+  const unsigned long reopened = WaitForWindow("^Tool Settings$");
+  ASSERT_NE(reopened, 0u);
+  // The combo chosen again without a change, so that it has the keyboard as before.
+  ASSERT_TRUE(ServerUntil([&] {
+    const RECT at = WindowRect(reopened);
+    return at.right - at.left == PANEL_W && at.bottom - at.top == PANEL_H;
+  }));
+  const RECT at = WindowRect(reopened);
+  ASSERT_EQ(Click({at.left + MERGE_COMBO.x, at.top + MERGE_COMBO.y}), 0);
+  ASSERT_EQ(Keys({"Return"}), 0);
+  Surface after;
+  EXPECT_TRUE(ServerUntil([&] { return page(at, &after) && SameSurface(after, before); }))
+      << "the page after the restart is the page before it";
+  SendDeleteWindow(again.frame);
+  EXPECT_EQ(WaitTool(again.limner), SHELL_EXIT_NORMAL);
 }
 
 }  // namespace
