@@ -74,11 +74,10 @@ void ShapeRead(HWND page, const ToolState* state) {
 bool ShapeCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
   switch (LOWORD(wParam)) {
     case PAGE_SHAPE_CHOICE: {
-      if (HIWORD(wParam) != CBN_SELCHANGE) return true;
-      const LRESULT at = SendDlgItemMessageA(page, PAGE_SHAPE_CHOICE, CB_GETCURSEL, 0, 0);
+      const int at = ToolPageComboChoice(page, wParam);
       if (at < 0) return true;
-      ToolStateSetMaskAttr7135(state, int(at));
-      ToolPageEnableShapeSizes(page, int(at));
+      ToolStateSetMaskAttr7135(state, at);
+      ToolPageEnableShapeSizes(page, at);
       break;
     }
     case PAGE_SECOND_SIZE: {

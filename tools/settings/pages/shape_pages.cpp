@@ -40,8 +40,7 @@ void ReadJoins(HWND page, const ToolState* state) {
 bool JoinCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
   switch (LOWORD(wParam)) {
     case PAGE_JOIN: {
-      if (HIWORD(wParam) != CBN_SELCHANGE) return true;
-      const LRESULT at = SendDlgItemMessageA(page, PAGE_JOIN, CB_GETCURSEL, 0, 0);
+      const int at = ToolPageComboChoice(page, wParam);
       if (at < 0) return true;
       state->joinStyle = int16_t(STR_JOIN_FIRST + UINT(at));
       break;

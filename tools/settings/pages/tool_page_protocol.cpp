@@ -136,6 +136,11 @@ void ToolPageShowValue(HWND page, int id, int value) {
   if (ToolPageFieldValue(page, id) != value) VfSetValue(page, id, value, UNIT_COUNT_WHOLE);
 }
 
+int ToolPageComboChoice(HWND page, WPARAM wParam) {
+  if (HIWORD(wParam) != CBN_SELCHANGE) return -1;
+  return int(SendDlgItemMessageA(page, LOWORD(wParam), CB_GETCURSEL, 0, 0));
+}
+
 void ToolPageAttachFields(HWND page, const ToolState* state, int angleStep) {
   for (const FieldRow& row : kFields)
     if (Has(page, row.id))
@@ -186,8 +191,7 @@ bool ToolPageStoreShared(HWND page, WPARAM wParam, ToolState* state, PageStore s
       break;
     }
     case PAGE_MERGE: {
-      if (code != CBN_SELCHANGE) return true;
-      const LRESULT at = SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0);
+      const int at = ToolPageComboChoice(page, wParam);
       if (at < 0) return true;
       ToolStateSetMergeModeId(state, int(SendDlgItemMessageA(page, id, CB_GETITEMDATA, WPARAM(at), 0)));
       break;

@@ -41,6 +41,10 @@ int ToolPageFieldValue(HWND page, int id);
 // Shows `value` when the field shows another.
 void ToolPageShowValue(HWND page, int id, int value);
 
+// The index chosen in the combo that sent WM_COMMAND `wParam`, on a selection change; -1 for
+// any other notice or no selection.
+int ToolPageComboChoice(HWND page, WPARAM wParam);
+
 // The shared value fields of the page (those it has of 104, 106, 114, 122, 274, 311-313) made
 // value fields with their limits and the state's values; the angle steps by `angleStep`.
 void ToolPageAttachFields(HWND page, const ToolState* state, int angleStep);

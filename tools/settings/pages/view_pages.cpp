@@ -52,8 +52,7 @@ void EyedropperRead(HWND page, const ToolState* state) {
 
 bool EyedropperCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
   if (LOWORD(wParam) != PAGE_SAMPLE) return RightButtonCommand(page, wParam, state, changed);
-  if (HIWORD(wParam) != CBN_SELCHANGE) return true;
-  const LRESULT at = SendDlgItemMessageA(page, PAGE_SAMPLE, CB_GETCURSEL, 0, 0);
+  const int at = ToolPageComboChoice(page, wParam);
   if (at < 0) return true;
   state->sampleSize = int16_t(at);
   *changed = true;

@@ -172,6 +172,15 @@ inline std::string WaitForGolden(int x, int y, int width, int height, const char
   return compared;
 }
 
+// The two readings hold the same pixels.
+inline bool SurfacesEqual(const Surface& a, const Surface& b) {
+  if (a.width != b.width || a.height != b.height) return false;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (SurfaceRow(a, y)[x] != SurfaceRow(b, y)[x]) return false;
+  return true;
+}
+
 // WaitForGolden over the whole of `window`, its place and size read again at each reading (the
 // window may still be changing its size).
 inline std::string WaitForWindowGolden(unsigned long window, const char* folder, const char* name) {

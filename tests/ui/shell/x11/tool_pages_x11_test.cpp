@@ -25,12 +25,14 @@ constexpr int PANEL_W = 202, PANEL_H = 181;
 // The page's fields, without the caption and the tabs.
 constexpr RECT PAGE_PART = {10, 65, 190, 145};
 
-bool SameSurface(const Surface& a, const Surface& b) {
-  if (a.width != b.width || a.height != b.height) return false;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      if (SurfaceRow(a, y)[x] != SurfaceRow(b, y)[x]) return false;
-  return true;
+// The brush panel's place once the window has its size, with the brush page in it.
+RECT WaitForBrushPanel(unsigned long window) {
+  RECT r = {};
+  EXPECT_TRUE(ServerUntil([&] {
+    r = WindowRect(window);
+    return r.right - r.left == PANEL_W && r.bottom - r.top == PANEL_H;
+  }));
+  return r;
 }
 
 bool Dark(uint32_t rgb) {
@@ -49,14 +51,8 @@ TEST(ToolPagesX11, BrushPageSetsThePaintBrush) {
   ASSERT_EQ(Keys({"alt+v", "e"}), 0);
   const unsigned long window = WaitForWindow("^Tool Settings$");
   ASSERT_NE(window, 0u);
-  // The window has the brush panel's size once the brush page is in it.
-  ASSERT_TRUE(ServerUntil([&] {
-    const RECT r = WindowRect(window);
-    return r.right - r.left == PANEL_W && r.bottom - r.top == PANEL_H;
-  }));
-
   // Each field: the old text cleared, the new one typed and taken with Return.
-  const RECT r = WindowRect(window);
+  const RECT r = WaitForBrushPanel(window);
   auto type = [&](POINT field, const std::string& digits) {
     ASSERT_EQ(Click({r.left + field.x, r.top + field.y}), 0);
     std::vector<std::string> keys = {"End", "BackSpace", "BackSpace", "BackSpace"};
@@ -101,7 +97,7 @@ TEST(ToolPagesX11, BrushPageSetsThePaintBrush) {
   // The list closes and the combo shows the new mode: the page stops changing.
   ASSERT_TRUE(ServerUntil([&] {
     if (!page(r, &before)) return false;
-    const bool settled = SameSurface(before, list);
+    const bool settled = SurfacesEqual(before, list);
     list = before;
     return settled;
   }));
@@ -115,15 +111,11 @@ TEST(ToolPagesX11, BrushPageSetsThePaintBrush) {
   const unsigned long reopened = WaitForWindow("^Tool Settings$");
   ASSERT_NE(reopened, 0u);
   // The combo chosen again without a change, so that it has the keyboard as before.
-  ASSERT_TRUE(ServerUntil([&] {
-    const RECT at = WindowRect(reopened);
-    return at.right - at.left == PANEL_W && at.bottom - at.top == PANEL_H;
-  }));
-  const RECT at = WindowRect(reopened);
+  const RECT at = WaitForBrushPanel(reopened);
   ASSERT_EQ(Click({at.left + MERGE_COMBO.x, at.top + MERGE_COMBO.y}), 0);
   ASSERT_EQ(Keys({"Return"}), 0);
   Surface after;
-  EXPECT_TRUE(ServerUntil([&] { return page(at, &after) && SameSurface(after, before); }))
+  EXPECT_TRUE(ServerUntil([&] { return page(at, &after) && SurfacesEqual(after, before); }))
       << "the page after the restart is the page before it";
   SendDeleteWindow(again.frame);
   EXPECT_EQ(WaitTool(again.limner), SHELL_EXIT_NORMAL);
