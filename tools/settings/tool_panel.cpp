@@ -23,6 +23,7 @@
 #include "raster/draw_context.h"
 #include "raster/rect.h"
 #include "tools/settings/bar_lists.h"
+#include "tools/settings/pages/tool_page_sets.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/tool_pages_general.h"
 #include "tools/tool_settings.h"
@@ -196,8 +197,7 @@ void FillMergeModeCombo(HWND window, ToolState* state) {
 }
 
 void ToolPanelFillTabs(HWND window) {
-  // The tools whose pages are still to come show the empty page.
-  AddToolPage12063(window, g_currentToolId);
+  ToolPagesBuild(window, g_currentToolId);
 }
 
 void ToolPanelBuild(HWND window) {

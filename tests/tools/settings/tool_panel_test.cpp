@@ -21,6 +21,7 @@
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "tests/platform/user/golden.h"
+#include "tests/tools/settings/tool_panel_fixture.h"
 #include "tests/tools/tools_env.h"
 #include "tests/ui/shell/app/recording_host.h"
 #include "tools/settings/rollup_tips.h"
@@ -32,70 +33,6 @@
 #include "ui/frame/rollups/app_rollup_manager.h"
 
 namespace {
-
-int g_refreshes = 0;
-
-void Pump() {
-  MSG msg;
-  for (int limit = 10000; limit > 0 && PeekMessageA(&msg, 0, 0, 0, PM_REMOVE); --limit) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
-// The program's manager over a plain owner window, with the tool settings panel's procedure.
-class ToolPanel : public ToolsTest {
- protected:
-  void SetUp() override {
-    ToolsTest::SetUp();
-    AfxSetResourceHandle(g_resModule);
-    app_ = std::make_unique<CWinApp>("Limner Test");
-    ASSERT_TRUE(AfxWinInit(0, "", SW_SHOW));
-    ASSERT_TRUE(ControlsRegisterClasses());
-    ASSERT_TRUE(TabRegisterClass());
-    owner_ = CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0,
-                             nullptr);
-    manager_ = std::make_unique<CAppRollupManager>(owner_);
-    manager_->DefinePanels();
-    const RollupPanelProc procs[] = {{PANEL_TOOL_SETTINGS, ToolPanelProc}};
-    manager_->SetPanelProcedures(procs, 1);
-    static ShellHooks hooks = {};
-    hooks.refreshCurrentTool = [] { ++g_refreshes; };
-    previousHooks_ = ShellSetHooks(&hooks);
-    g_refreshes = 0;
-  }
-  void TearDown() override {
-    manager_.reset();
-    DestroyWindow(owner_);
-    Pump();
-    ShellSetHooks(previousHooks_);
-    app_.reset();
-    CWnd::DeleteTempMap();
-    AfxSetResourceHandle(0);
-    ToolsTest::TearDown();
-  }
-  // Opens the panel for `tool`; its page window.
-  HWND Open(int tool) {
-    g_currentToolId = tool;
-    ShowToolSettingsPanel();
-    Pump();
-    CTreeRollupPanel* page = manager_->FindRollUp(PANEL_TOOL_SETTINGS);
-    EXPECT_TRUE(page && page->m_hWnd);
-    return page ? page->m_hWnd : 0;
-  }
-  HWND Tab(HWND panel) { return GetDlgItem(panel, TOOL_PANEL_TAB); }
-  HWND ShownPage(HWND panel) {
-    const auto* set = static_cast<TabPageSet*>(WndDataLock(panel));
-    const HWND page = set ? set->curPage : 0;
-    WndDataUnlock(panel);
-    return page;
-  }
-
-  std::unique_ptr<CWinApp> app_;
-  std::unique_ptr<CAppRollupManager> manager_;
-  HWND owner_ = 0;
-  const ShellHooks* previousHooks_ = nullptr;
-};
 
 TEST_F(ToolPanel, GoldenTheHandToolShowsTheEmptyPageUnderItsImage) {
   const HWND panel = Open(TOOL_HAND);
@@ -167,7 +104,7 @@ TEST_F(ToolPanel, NoticesOfSettingsGoToEveryPageAndHelpToTheShownOne) {
 }
 
 TEST_F(ToolPanel, TheEmptyPageTakesNoActivationAndShowsNoHelp) {
-  const HWND panel = Open(TOOL_ZOOM);
+  const HWND panel = Open(34512);
   const HWND page = ShownPage(panel);
   ASSERT_NE(page, 0u);
   HELPINFO help = {};

@@ -181,6 +181,20 @@ inline bool SamePixels(const Surface& a, const Surface& b) {
   return true;
 }
 
+// WaitForGolden over the whole of `window`, its place and size read again at each reading (the
+// window may still be changing its size).
+inline std::string WaitForWindowGolden(unsigned long window, const char* folder, const char* name) {
+  std::string compared = "never read";
+  ServerUntil([&] {
+    const RECT r = WindowRect(window);
+    Surface strip;
+    if (!ReadScreen(r.left, r.top, r.right - r.left, r.bottom - r.top, &strip)) return false;
+    compared = CompareGolden(strip, folder, name);
+    return compared.empty();
+  });
+  return compared;
+}
+
 // The top left corner of a white image shown at least `width` by `height` pixels: the first
 // place where the screen is white over that part; {-1, -1} when none is.
 inline POINT FindWhiteImage(const Surface& s, int width, int height) {

@@ -57,10 +57,8 @@ TEST(ToolSettingsX11, OpensFollowsTheToolAndKeepsItsPlace) {
   for (int i = 0; i < HAND_ITEM; ++i) keys.push_back("Down");
   keys.push_back("Return");
   road::Keys(keys);
-  RECT r = road::WindowRect(window);
-  EXPECT_EQ(road::WaitForGolden(r.left, r.top, r.right - r.left, r.bottom - r.top, "ui/frame",
-                                "rollup_12015_hand"),
-            "");
+  // The window takes the hand's size as it takes its page.
+  EXPECT_EQ(road::WaitForWindowGolden(window, "ui/frame", "rollup_12015_hand"), "");
 
   // 3: moved, closed by the window manager's close, opened again where it was left.
   ASSERT_EQ(RunTool({"xdotool", "windowmove", std::to_string(window), std::to_string(MOVED_X),

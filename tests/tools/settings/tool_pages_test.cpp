@@ -1,0 +1,539 @@
+// The tool settings pages: the page set of each tool, the protocol every page follows, the
+// shared nib, merge-mode and similarity controls with their limits and the image rule, the
+// brush family pages and the mask tools' pages.
+#include <string>
+#include <vector>
+
+#include "document/docclass/image_document.h"
+#include "document/doc_record.h"
+#include "document/doc_types.h"
+#include "document/tool_ids.h"
+#include "foundation/units.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/paint.h"
+#include "platform/user/window.h"
+#include "raster/image_rec.h"
+#include "tests/platform/user/golden.h"
+#include "tests/tools/settings/tool_panel_fixture.h"
+#include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/brush_pages.h"
+#include "tools/settings/pages/crop_page.h"
+#include "tools/settings/pages/fill_page.h"
+#include "tools/settings/pages/mask_pages.h"
+#include "tools/settings/pages/shape_pages.h"
+#include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/settings/pages/tool_page_sets.h"
+#include "tools/settings/pages/view_pages.h"
+#include "tools/tool_settings.h"
+#include "tools/tool_state.h"
+#include "ui/controls/value_field.h"
+#include "ui/controls/value_field_api.h"
+
+namespace {
+
+struct PageOf { UINT templateId; uint32_t image; };
+
+std::vector<PageOf> SetOf(int tool) {
+  TabPageDesc pages[TOOL_PAGES_MAX];
+  const int count = ToolPageSetOf(tool, pages);
+  std::vector<PageOf> out;
+  for (int i = 0; i < count; ++i) out.push_back({pages[i].templateId, pages[i].image});
+  return out;
+}
+
+bool operator==(const PageOf& a, const PageOf& b) {
+  return a.templateId == b.templateId && a.image == b.image;
+}
+
+TEST(ToolPageSets, EachToolGetsItsPagesAndImages) {
+  struct Case { int tool; std::vector<PageOf> pages; } cases[] = {
+      {TOOL_PAINT_FAMILY, {{12060, 17}, {12061, 40}, {12062, 41}}},
+      {TOOL_EFFECT_FAMILY, {{12060, 19}, {12061, 42}, {12062, 41}}},
+      {TOOL_CLONE_FAMILY, {{12060, 20}, {12061, 43}, {12062, 41}}},
+      {TOOL_RECT_MASK, {{12070, 32}}},     {TOOL_ELLIPSE_MASK, {{12070, 33}}},
+      {TOOL_POLYGON_MASK, {{12077, 24}}},  {TOOL_LASSO_MASK, {{12077, 50}}},
+      {TOOL_COLOR_MASK, {{12071, 26}}},    {TOOL_WAND, {{12071, 27}}},
+      {34507, {{12073, 2}}},               {TOOL_RESTORE_BRUSH, {{12073, 11}}},
+      {TOOL_ERASER, {{12073, 12}}},       {TOOL_CROP, {{12085, 21}}},
+      {TOOL_FILL, {{12079, 28}}},         {TOOL_EYEDROPPER, {{12064, 10}}},
+      {TOOL_ZOOM, {{12086, 30}}},         {TOOL_COLOR_REPLACE, {{12074, 13}}},
+      {TOOL_LINE, {{12076, 14}}},         {TOOL_CURVE, {{12078, 15}}},
+      {TOOL_RECTANGLE, {{12072, 22}}},    {TOOL_ELLIPSE, {{12072, 23}}},
+      {TOOL_POLYGON, {{12072, 18}}},
+      // No set of their own: the empty page.
+      {34512, {}}, {34520, {}}, {TOOL_HAND, {}}, {99999, {}},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(SetOf(c.tool) == c.pages) << c.tool;
+}
+
+class ToolPages : public ToolPanel {
+ protected:
+  void SetUp() override {
+    ToolPanel::SetUp();
+    ASSERT_TRUE(VfRegisterClass());
+  }
+  void TearDown() override {
+    ToolPanel::TearDown();
+    VfUnregisterClass();
+    delete doc_;  // with its record
+  }
+  // An active document of `bits` per pixel in colour mode `mode`, edited as `editMode`.
+  void ActiveDocument(int bits, int mode, int editMode = 2) {
+    static CImageDocument* active = nullptr;
+    doc_ = new CImageDocument;
+    doc_->record = DocCreate(nullptr, DOC_FORMAT_DEFAULT, 0, mode, mode, 8, 8, bits, 1,
+                             int32_t(ImgRowBytesFor(8, bits)), 2834646, 2834646, nullptr, nullptr);
+    ASSERT_NE(doc_->record, nullptr);
+    doc_->record->document = doc_;
+    doc_->record->editMode = int16_t(editMode);
+    active = doc_;
+    hooks_.activeDocument = [] { return active; };
+    ShellSetHooks(&hooks_);  // the hooks are taken as they are installed
+  }
+  CTreeRollupPanel* Rollup() { return manager_->FindRollUp(PANEL_TOOL_SETTINGS); }
+  // A value field's notice `code` as the field sends it.
+  void Notice(HWND page, int id, UINT code) {
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(GetDlgItem(page, id)));
+  }
+  int Shown(HWND page, int id) { return int(VfGetValue(page, id, UNIT_COUNT_WHOLE)); }
+  // The field's limits: what it holds after the value below and above them.
+  std::pair<int, int> Limits(HWND page, int id) {
+    VfSetValue(page, id, -100000, UNIT_COUNT_WHOLE);
+    const int low = Shown(page, id);
+    VfSetValue(page, id, 100000, UNIT_COUNT_WHOLE);
+    return {low, Shown(page, id)};
+  }
+
+  CImageDocument* doc_ = nullptr;
+};
+
+TEST_F(ToolPages, ABrushFamilyMakesThreePagesShowsTheFirstAndMakesItCurrent) {
+  const HWND panel = Open(TOOL_EFFECT_FAMILY);
+  EXPECT_EQ(SendMessageA(Tab(panel), TCM_GETITEMCOUNT, 0, 0), 3);
+  ASSERT_NE(g_page12060, 0u);
+  ASSERT_NE(g_page12061, 0u);
+  ASSERT_NE(g_page12062, 0u);
+  EXPECT_EQ(ShownPage(panel), g_page12060);
+  EXPECT_TRUE(IsWindowVisible(g_page12060));
+  EXPECT_FALSE(IsWindowVisible(g_page12061));
+  EXPECT_FALSE(IsWindowVisible(g_page12062));
+  EXPECT_EQ(Rollup()->m_currentTemplate, 12060u);
+  // Another tool: the pages go and their windows are forgotten.
+  g_currentToolId = TOOL_WAND;
+  SendMessageA(panel, PANEL_TOOL_CHANGED, 0, 0);
+  EXPECT_EQ(g_page12060, 0u);
+  EXPECT_EQ(g_page12062, 0u);
+  EXPECT_NE(g_page12071, 0u);
+  EXPECT_EQ(Rollup()->m_currentTemplate, 12071u);
+}
+
+TEST_F(ToolPages, TheBrushPageStoresOnCommitTheNibPageOnEveryKey) {
+  Open(TOOL_PAINT_FAMILY);
+  ToolState* state = GetToolState();
+  ToolStateSetSize(state, 10);
+  state->presetChanged = 0;
+  const HWND brush = g_page12060;
+  VfSetValue(brush, PAGE_SIZE, 25, UNIT_COUNT_WHOLE);
+  Notice(brush, PAGE_SIZE, VFN_EDITED);
+  EXPECT_EQ(ToolStateGetSize(state), 10) << "typing alone changes nothing";
+  EXPECT_EQ(g_refreshes, 0);
+  Notice(brush, PAGE_SIZE, VFN_COMMITTED);
+  EXPECT_EQ(ToolStateGetSize(state), 25);
+  EXPECT_EQ(g_refreshes, 1);
+  EXPECT_EQ(state->presetChanged, 1) << "the brush is modified";
+
+  g_currentToolId = TOOL_ERASER;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  const HWND nib = g_page12073;
+  ASSERT_NE(nib, 0u);
+  state = GetToolState();
+  g_refreshes = 0;
+  VfSetValue(nib, PAGE_SIZE, 33, UNIT_COUNT_WHOLE);
+  Notice(nib, PAGE_SIZE, VFN_EDITED);
+  EXPECT_EQ(ToolStateGetSize(state), 33) << "each keystroke stores";
+  EXPECT_EQ(g_refreshes, 0);
+  Notice(nib, PAGE_SIZE, VFN_COMMITTED);
+  EXPECT_EQ(g_refreshes, 1) << "the commit refreshes";
+
+  // Every page: no activation; Enter goes to the roll-up.
+  for (HWND page : {nib}) EXPECT_EQ(SendMessageA(page, WM_MOUSEACTIVATE, 0, 0), MA_NOACTIVATE);
+}
+
+TEST_F(ToolPages, SharedFieldsKeepTheirLimitsAndTheRoundnessIsShownInverted) {
+  Open(TOOL_PAINT_FAMILY);
+  const HWND brush = g_page12060;
+  ToolState* state = GetToolState();
+  ToolStateSetAttr7108(state, 30);
+  SendMessageA(brush, PAGE_OBJECTS_CHANGED, 0, 0);
+  EXPECT_EQ(Shown(brush, PAGE_ROUNDNESS), 70);
+  VfSetValue(brush, PAGE_ROUNDNESS, 90, UNIT_COUNT_WHOLE);
+  Notice(brush, PAGE_ROUNDNESS, VFN_COMMITTED);
+  EXPECT_EQ(ToolStateGetAttr7108(state), 10);
+
+  struct Case { int id; int min, max; double step; } cases[] = {
+      {PAGE_ROUNDNESS, 0, 99, 1}, {PAGE_ANGLE, 0, 360, 1}, {PAGE_SIZE, 1, 999, 1},
+      {PAGE_TRANSPARENCY, 0, 99, 1}, {PAGE_ATTR_7122, 0, 100, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Limits(brush, c.id), std::make_pair(c.min, c.max)) << c.id;
+    EXPECT_EQ(VfFromItem(brush, c.id)->m_step, c.step) << c.id;
+  }
+  // Elsewhere the angle steps by 5.
+  g_currentToolId = TOOL_ERASER;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  EXPECT_EQ(VfFromItem(g_page12073, PAGE_ANGLE)->m_step, 5);
+  EXPECT_EQ(Limits(g_page12073, PAGE_ANGLE), std::make_pair(0, 360));
+}
+
+TEST_F(ToolPages, TheNibButtonsSetTheShapeAndTheMergeComboStoresItsStringId) {
+  Open(TOOL_PAINT_FAMILY);
+  const HWND brush = g_page12060;
+  ToolState* state = GetToolState();
+  ToolStateSetAttr7101(state, 0);
+  SendMessageA(brush, WM_COMMAND, MAKEWPARAM(PAGE_NIB_SQUARE, BN_CLICKED), 0);
+  EXPECT_EQ(ToolStateGetAttr7101(state), 1);
+  EXPECT_EQ(IsDlgButtonChecked(brush, PAGE_NIB_SQUARE), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(brush, PAGE_NIB_ROUND), BST_UNCHECKED);
+  EXPECT_EQ(g_refreshes, 1);
+
+  SendDlgItemMessageA(brush, PAGE_MERGE, CB_SETCURSEL, 3, 0);
+  SendMessageA(brush, WM_COMMAND, MAKEWPARAM(PAGE_MERGE, CBN_SELCHANGE), 0);
+  EXPECT_EQ(ToolStateGetMergeModeId(state), 6353) << "no document: every mode, in order";
+}
+
+TEST_F(ToolPages, AOneBitImageDisablesTheMergeComboAndHidesTheTransparency) {
+  ActiveDocument(1, 3);
+  for (int tool : {TOOL_PAINT_FAMILY, TOOL_ERASER}) {
+    g_currentToolId = tool;
+    const HWND panel = Open(tool);
+    SendMessageA(panel, PANEL_TOOL_CHANGED, 0, 0);
+    const HWND page = ShownPage(panel);
+    ASSERT_NE(page, 0u);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, PAGE_TRANSPARENCY))) << tool;
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, PAGE_ATTR_7122))) << tool;
+    if (GetDlgItem(page, PAGE_MERGE)) {
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, PAGE_MERGE)));
+    }
+  }
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(g_page12073, PAGE_ANTI_ALIAS)));
+}
+
+TEST_F(ToolPages, TheColourModeRuleFollowsThePage) {
+  // Edit mode 2 in colour mode 4: the brush page's merge combo, not the nib page's 299.
+  ActiveDocument(8, 2);
+  doc_->record->colorMode = 4;
+  Open(TOOL_PAINT_FAMILY);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(g_page12060, PAGE_MERGE)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(g_page12060, PAGE_TRANSPARENCY)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(g_page12061, PAGE_ANTI_ALIAS)));
+  g_currentToolId = TOOL_ERASER;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(g_page12073, PAGE_ANTI_ALIAS)));
+  // Colour mode 6 disables 299 of 12073 and 12061; edited as a mask, nothing.
+  doc_->record->colorMode = 6;
+  SendMessageA(g_page12073, PAGE_DOCUMENT_CHANGED, 0, 0);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(g_page12073, PAGE_ANTI_ALIAS)));
+  doc_->record->editMode = 1;
+  SendMessageA(g_page12073, PAGE_DOCUMENT_CHANGED, 0, 0);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(g_page12073, PAGE_ANTI_ALIAS)));
+}
+
+TEST_F(ToolPages, TheShapePageOffersItsChoicesAndEnablesTheSizesTheyUse) {
+  struct Case { int tool; int choices; bool antiAlias; } tools[] = {
+      {TOOL_ELLIPSE_MASK, 2, true}, {TOOL_RECT_MASK, 4, false}};
+  for (const Case& c : tools) {
+    g_currentToolId = c.tool;
+    const HWND panel = Open(c.tool);
+    SendMessageA(panel, PANEL_TOOL_CHANGED, 0, 0);
+    const HWND page = g_page12070;
+    ASSERT_NE(page, 0u);
+    EXPECT_EQ(SendDlgItemMessageA(page, PAGE_SHAPE_CHOICE, CB_GETCOUNT, 0, 0), c.choices);
+    EXPECT_EQ(IsWindowVisible(GetDlgItem(page, PAGE_ANTI_ALIAS)) != 0, c.antiAlias) << c.tool;
+  }
+  const HWND page = g_page12070;
+  EXPECT_EQ(Limits(page, PAGE_SIZE), std::make_pair(1, 30000));
+  ToolState* state = GetToolState();
+  struct Choice { int index; bool width, height; } choices[] = {
+      {0, false, false}, {1, true, true}, {2, false, true}, {3, true, false}};
+  for (const Choice& c : choices) {
+    SendDlgItemMessageA(page, PAGE_SHAPE_CHOICE, CB_SETCURSEL, WPARAM(c.index), 0);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_SHAPE_CHOICE, CBN_SELCHANGE), 0);
+    EXPECT_EQ(ToolStateGetMaskAttr7135(state), c.index);
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(page, PAGE_SIZE)) != 0, c.width) << c.index;
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(page, PAGE_SECOND_SIZE)) != 0, c.height) << c.index;
+  }
+  // The height and the feather store as they are typed.
+  VfSetValue(page, PAGE_SECOND_SIZE, 120, UNIT_COUNT_WHOLE);
+  Notice(page, PAGE_SECOND_SIZE, VFN_EDITED);
+  EXPECT_EQ(ToolStateGetMaskAttr7136(state), 120);
+  VfSetValue(page, PAGE_FEATHER, 7, UNIT_COUNT_WHOLE);
+  Notice(page, PAGE_FEATHER, VFN_EDITED);
+  EXPECT_EQ(ToolStateGetMaskAttr7137(state), 7);
+}
+
+TEST_F(ToolPages, TheSimilarityPageShowsTheToleranceOfItsMode) {
+  Open(TOOL_WAND);
+  const HWND page = g_page12071;
+  ToolState* state = GetToolState();
+  ToolStateSetTolerance(state, 11);
+  ToolStateSetTolerance2(state, 22);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_MODE_HSB, BN_CLICKED), 0);
+  EXPECT_EQ(ToolStateGetToleranceMode(state), 1);
+  EXPECT_EQ(Shown(page, PAGE_TOLERANCE), 22);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, PAGE_TOLERANCE_SAT)));
+  VfSetValue(page, PAGE_TOLERANCE, 40, UNIT_COUNT_WHOLE);
+  Notice(page, PAGE_TOLERANCE, VFN_COMMITTED);
+  EXPECT_EQ(ToolStateGetTolerance2(state), 40) << "mode 1 writes the hue tolerance";
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_MODE_RGB, BN_CLICKED), 0);
+  EXPECT_EQ(Shown(page, PAGE_TOLERANCE), 11);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, PAGE_TOLERANCE_SAT)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, 318)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CropPage, EditsSizeAndMoveTheRectangleInsideTheImage) {
+  // A 100 x 50 image; the rectangle columns 10..29, rows 40 down to 31 (top the larger row).
+  const RectL start = {10, 40, 29, 31};
+  int32_t shown[4];
+  CropPageShown(start, 1, 50, shown);
+  EXPECT_EQ(std::vector<int32_t>(shown, shown + 4), (std::vector<int32_t>{20, 10, 9, 10}));
+  CropPageShown(start, 0, 50, shown);
+  EXPECT_EQ(std::vector<int32_t>(shown, shown + 4), (std::vector<int32_t>{0, 0, 0, 0}));
+
+  struct Case { int id; int32_t value; RectL rect; int32_t shown; } cases[] = {
+      {PAGE_CROP_WIDTH, 30, {10, 40, 39, 31}, 30},
+      {PAGE_CROP_WIDTH, 500, {10, 40, 99, 31}, 90},  // past the right edge: cut back
+      {PAGE_CROP_HEIGHT, 5, {10, 40, 29, 36}, 5},
+      {PAGE_CROP_HEIGHT, 80, {10, 40, 29, 0}, 41},   // held at row 0: the top plus 1
+      {PAGE_CROP_TOP, 0, {10, 49, 29, 40}, 0},       // moves keeping its height
+      {PAGE_CROP_TOP, 49, {10, 9, 29, 0}, 40},       // held so the bottom stays at 0
+      {PAGE_CROP_LEFT, 0, {0, 40, 19, 31}, 0},
+      {PAGE_CROP_LEFT, 95, {80, 40, 99, 31}, 80},    // held at the right edge
+  };
+  for (const Case& c : cases) {
+    RectL r = start;
+    int32_t s = -1;
+    CropPageEdit(&r, c.id, c.value, 100, 50, &s);
+    EXPECT_TRUE(r.x0 == c.rect.x0 && r.top == c.rect.top && r.x1 == c.rect.x1 &&
+                r.bottom == c.rect.bottom)
+        << c.id << " " << c.value << ": " << r.x0 << " " << r.top << " " << r.x1 << " " << r.bottom;
+    EXPECT_EQ(s, c.shown) << c.id << " " << c.value;
+  }
+}
+
+TEST_F(ToolPages, TheCropPageWritesTheToolsRectangleAndFirstTakesTheStoredOneAfterADocumentChange) {
+  Open(TOOL_HAND);
+  ActiveDocument(24, 1);  // 8 x 8
+  g_currentToolId = TOOL_CROP;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  const HWND page = g_page12085;
+  ASSERT_NE(page, 0u);
+  ToolState* state = GetToolState();
+  const RectL stored = {1, 6, 4, 3};
+  ToolStateSetCropRect(state, &stored, 1);
+  SendMessageA(page, PAGE_SETTINGS_CHANGED, 0, 0);
+  EXPECT_EQ(Shown(page, PAGE_CROP_WIDTH), 4);
+  VfSetValue(page, PAGE_CROP_WIDTH, 20, UNIT_COUNT_WHOLE);
+  Notice(page, PAGE_CROP_WIDTH, VFN_EDITED);
+  EXPECT_EQ(state->cropRect.x1, 7) << "held at the image's last column";
+  EXPECT_EQ(Shown(page, PAGE_CROP_WIDTH), 7) << "the field shows the cut width";
+  EXPECT_EQ(g_refreshes, 1);
+
+  SendMessageA(page, PAGE_DOCUMENT_CHANGED, 0, 0);
+  VfSetValue(page, PAGE_CROP_LEFT, 0, UNIT_COUNT_WHOLE);
+  Notice(page, PAGE_CROP_LEFT, VFN_EDITED);
+  EXPECT_EQ(state->cropRect.x0, 1) << "the first edit only takes the stored rectangle";
+  EXPECT_EQ(Shown(page, PAGE_CROP_LEFT), 1);
+  VfSetValue(page, PAGE_CROP_LEFT, 0, UNIT_COUNT_WHOLE);
+  Notice(page, PAGE_CROP_LEFT, VFN_EDITED);
+  EXPECT_EQ(state->cropRect.x0, 0);
+  EXPECT_EQ(state->cropRect.x1, 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FillPage, TheTransparencyIsShownOnAScaleOf99) {
+  // The rounding term stores 0 as 1, which is shown as 0 again.
+  struct Case { int shown, stored; } cases[] = {{50, 130}, {0, 1}, {99, 255}, {1, 3}};
+  for (const Case& c : cases) EXPECT_EQ(FillPageStoredLevel(c.shown), c.stored) << c.shown;
+  EXPECT_EQ(FillPageShownLevel(130), 50);
+  EXPECT_EQ(FillPageShownLevel(255), 99);
+  EXPECT_EQ(FillPageShownLevel(1), 0);
+}
+
+int g_fillPosts = 0;
+
+TEST_F(ToolPages, AKindButtonChangesTheCurrentFillOnceAndTheButtonsFollowTheFill) {
+  static FillNotifyHooks hooks;
+  hooks = FillNotifyHooks{};
+  hooks.rollupOpen = [] { return 1; };
+  hooks.postToRollup = [](UINT message) { g_fillPosts += message == MSG_FILL_CHANGED; };
+  FillSetNotifyHooks(&hooks);
+  ASSERT_EQ(CurrentFillSettings().Load(), 1);
+  Open(TOOL_FILL);
+  const HWND page = g_page12079;
+  ASSERT_NE(page, 0u);
+  EXPECT_EQ(IsDlgButtonChecked(page, 326), BST_CHECKED) << "a uniform fill";
+  g_fillPosts = 0;
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(327, BN_CLICKED), 0);
+  EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_FOUNTAIN);
+  EXPECT_EQ(g_fillPosts, 1);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(327, BN_CLICKED), 0);
+  EXPECT_EQ(g_fillPosts, 1) << "the kind shown: nothing";
+  EXPECT_EQ(IsDlgButtonChecked(page, 327), BST_CHECKED);
+  // A colour made current elsewhere: the buttons follow at 1231.
+  const ColorRec red = CurrentFillSettings().Color();
+  SetCurrentFillColor(&red);
+  SendMessageA(page, PAGE_FILL_CHANGED, 0, 0);
+  EXPECT_EQ(IsDlgButtonChecked(page, 326), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(page, 327), BST_UNCHECKED);
+
+  // The transparency field: 50 stores 130.
+  VfSetValue(page, PAGE_TRANSPARENCY, 50, UNIT_COUNT_WHOLE);
+  Notice(page, PAGE_TRANSPARENCY, VFN_EDITED);
+  EXPECT_EQ(ToolStateGetAttr7102(GetToolState()), 130);
+  CurrentFillSettings().Save();
+  FillSetNotifyHooks(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolPages, TheRightButtonBoxStoresTheInverseAndTheEyedropperItsSample) {
+  Open(TOOL_EYEDROPPER);
+  const HWND page = g_page12064;
+  ASSERT_NE(page, 0u);
+  ToolState* state = GetToolState();
+  EXPECT_EQ(SendDlgItemMessageA(page, PAGE_SAMPLE, CB_GETCOUNT, 0, 0), 4);
+  SendDlgItemMessageA(page, PAGE_SAMPLE, CB_SETCURSEL, 2, 0);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_SAMPLE, CBN_SELCHANGE), 0);
+  EXPECT_EQ(state->sampleSize, 2);
+  for (UINT check : {BST_CHECKED, BST_UNCHECKED}) {
+    CheckDlgButton(page, PAGE_RIGHT_BUTTON, check);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_RIGHT_BUTTON, BN_CLICKED), 0);
+    EXPECT_EQ(state->rightButtonMenu, check == BST_CHECKED ? 0 : 1);
+  }
+  EXPECT_EQ(g_refreshes, 3);
+  // The zoom tool's page reads the same flag the same way.
+  state->rightButtonMenu = 0;
+  g_currentToolId = TOOL_ZOOM;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  EXPECT_EQ(IsDlgButtonChecked(g_page12086, PAGE_RIGHT_BUTTON), BST_CHECKED);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolPages, GoldenTheBrushFamilyPanelShowsTheNibPage) {
+  const HWND panel = Open(TOOL_PAINT_FAMILY);
+  const HWND window = GetParent(panel);
+  UpdateWindow(window);
+  EXPECT_EQ(CompareWindowGolden(window, "tools/settings", "rollup_12015_brush"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolPages, AnUnfilledShapeKeepsAnOutlineAndAKindButtonFillsIt) {
+  ASSERT_EQ(CurrentFillSettings().Load(), 1);
+  Open(TOOL_RECTANGLE);
+  const HWND page = g_page12072;
+  ASSERT_NE(page, 0u);
+  ToolState* state = GetToolState();
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, PAGE_CORNER))) << "the rectangle's corners";
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, PAGE_JOIN)));
+  EXPECT_EQ(Limits(page, PAGE_SIZE), std::make_pair(0, 100));
+
+  // Filled with width 0; no fill raises the width to 1.
+  state->fillOn = 1;
+  ToolStateSetSize(state, 0);
+  SendMessageA(page, PAGE_SETTINGS_CHANGED, 0, 0);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_NO_FILL, BN_CLICKED), 0);
+  EXPECT_EQ(state->fillOn, 0);
+  EXPECT_EQ(ToolStateGetSize(state), 1);
+  EXPECT_EQ(Shown(page, PAGE_SIZE), 1);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, PAGE_SHAPE_EDIT_FILL)));
+  // Unfilled, a width of 0 typed becomes 1.
+  VfSetValue(page, PAGE_SIZE, 0, UNIT_COUNT_WHOLE);
+  Notice(page, PAGE_SIZE, VFN_EDITED);
+  EXPECT_EQ(ToolStateGetSize(state), 1);
+
+  // The uniform kind's button, with the fill uniform: filled, the kind unchanged.
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_SHAPE_KIND_FIRST, BN_CLICKED), 0);
+  EXPECT_EQ(state->fillOn, 1);
+  EXPECT_EQ(IsDlgButtonChecked(page, PAGE_SHAPE_KIND_FIRST), BST_CHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(page, PAGE_NO_FILL), BST_UNCHECKED);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PAGE_SHAPE_KIND_FIRST + 1, BN_CLICKED), 0);
+  EXPECT_EQ(CurrentFillSettings().GetKind(), CURRENT_FILL_FOUNTAIN);
+  // Filled, a width of 0 is kept.
+  VfSetValue(page, PAGE_SIZE, 0, UNIT_COUNT_WHOLE);
+  Notice(page, PAGE_SIZE, VFN_EDITED);
+  EXPECT_EQ(ToolStateGetSize(state), 0);
+  EXPECT_GE(g_refreshes, 4) << "every notice refreshes the tool";
+  // The polygon shows its joins, not the corners.
+  g_currentToolId = TOOL_POLYGON;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(g_page12072, PAGE_JOIN)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(g_page12072, PAGE_CORNER)));
+  SendDlgItemMessageA(g_page12072, PAGE_JOIN, CB_SETCURSEL, 2, 0);
+  SendMessageA(g_page12072, WM_COMMAND, MAKEWPARAM(PAGE_JOIN, CBN_SELCHANGE), 0);
+  EXPECT_EQ(GetToolState()->joinStyle, 603);
+  CurrentFillSettings().Save();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolPages, WhatThePagesSetIsKeptForTheNextStart) {
+  // The brush family's variant and brush, as the tool's start loads them.
+  g_currentToolId = TOOL_PAINT_FAMILY;
+  ToolStateLoad(GetToolState(), 1);
+  Open(TOOL_PAINT_FAMILY);
+  struct Field { int id, value; } fields[] = {
+      {PAGE_SIZE, 25}, {PAGE_TRANSPARENCY, 40}, {PAGE_ATTR_7122, 0}, {PAGE_ATTR_7122, 60}};
+  for (const Field& f : fields) {
+    VfSetValue(g_page12060, f.id, f.value, UNIT_COUNT_WHOLE);
+    Notice(g_page12060, f.id, VFN_COMMITTED);
+  }
+  SendDlgItemMessageA(g_page12060, PAGE_MERGE, CB_SETCURSEL, 2, 0);
+  SendMessageA(g_page12060, WM_COMMAND, MAKEWPARAM(PAGE_MERGE, CBN_SELCHANGE), 0);
+  const int mode = ToolStateGetMergeModeId(GetToolState());
+  // The tool is left (its settings saved), the record forgets them, the tool comes back.
+  g_currentToolId = TOOL_RECT_MASK;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  SendDlgItemMessageA(g_page12070, PAGE_SHAPE_CHOICE, CB_SETCURSEL, 1, 0);
+  SendMessageA(g_page12070, WM_COMMAND, MAKEWPARAM(PAGE_SHAPE_CHOICE, CBN_SELCHANGE), 0);
+  ToolState* state = GetToolState();
+  for (int tool : {TOOL_PAINT_FAMILY, TOOL_RECT_MASK}) {
+    state->toolId = tool;
+    ToolStateSave(state);
+  }
+  state->nib = {};
+  state->maskSizeMode = 0;
+  for (int tool : {TOOL_PAINT_FAMILY, TOOL_RECT_MASK}) {
+    state->toolId = tool;
+    ToolStateLoad(state, 1);
+  }
+  EXPECT_EQ(ToolStateGetMaskAttr7135(state), 1);
+  g_currentToolId = TOOL_PAINT_FAMILY;
+  SendMessageA(Rollup()->m_hWnd, PANEL_TOOL_CHANGED, 0, 0);
+  const HWND page = g_page12060;
+  EXPECT_EQ(Shown(page, PAGE_SIZE), 25);
+  EXPECT_EQ(Shown(page, PAGE_TRANSPARENCY), 40);
+  EXPECT_EQ(Shown(page, PAGE_ATTR_7122), 60);
+  EXPECT_EQ(ToolStateGetMergeModeId(GetToolState()), mode);
+  const LRESULT sel = SendDlgItemMessageA(page, PAGE_MERGE, CB_GETCURSEL, 0, 0);
+  EXPECT_EQ(SendDlgItemMessageA(page, PAGE_MERGE, CB_GETITEMDATA, WPARAM(sel), 0), mode);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "tools/settings/pages/brush_pages.h"
+
+#include "document/docclass/shell_hooks.h"
+#include "foundation/units.h"
+#include "framework/thread/thread.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/messages.h"
+#include "platform/user/window.h"
+#include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/settings/panel_notify.h"
+#include "tools/tool_state.h"
+#include "ui/controls/value_field_api.h"
+
+HWND g_page12060 = 0, g_page12061 = 0, g_page12062 = 0;
+
+namespace {
+
+constexpr int COLOR_MODE_4 = 4, COLOR_MODE_6 = 6;
+
+// A brush setting was written: the brush is modified and the panels hear of it; after the nib
+// buttons the keyboard goes back to the main window.
+void BrushEdited(HWND, WPARAM wParam, ToolState* state) {
+  state->presetChanged = 1;
+  NotifyPanelsObjectsChanged(1);
+  const int id = LOWORD(wParam);
+  if (id == PAGE_NIB_ROUND || id == PAGE_NIB_SQUARE)
+    if (CWnd* main = AfxGetMainWnd()) SetFocus(main->m_hWnd);
+}
+
+struct JitterRow {
+  int id;
+  int (*get)(const ToolState*);
+  void (*set)(ToolState*, int);
+};
+const JitterRow kJitters[] = {{PAGE_JITTER_HUE, ToolStateGetValue1, ToolStateSetValue1},
+                              {PAGE_JITTER_3, ToolStateGetValue3, ToolStateSetValue3},
+                              {PAGE_JITTER_2, ToolStateGetValue2, ToolStateSetValue2}};
+
+void InitJitters(HWND page, ToolState* state) {
+  for (const JitterRow& row : kJitters) ToolPageField(page, row.id, 0, 100, row.get(state), 3, 1);
+}
+
+void ReadJitters(HWND page, const ToolState* state) {
+  for (const JitterRow& row : kJitters) ToolPageShowValue(page, row.id, row.get(state));
+}
+
+// Any of the three commits reads all three.
+bool JitterCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
+  const int id = LOWORD(wParam);
+  if (id != PAGE_JITTER_HUE && id != PAGE_JITTER_3 && id != PAGE_JITTER_2) return false;
+  if (HIWORD(wParam) != VFN_COMMITTED) return true;
+  for (const JitterRow& row : kJitters) row.set(state, ToolPageFieldValue(page, row.id));
+  ShellHooksOf().refreshCurrentTool();
+  *changed = true;
+  return true;
+}
+
+const ToolPageSpec kNib = {PAGE_BRUSH_NIB, PAGE_BRUSH_NIB, PAGE_BRUSH_NIB, &g_page12060,
+                           PageStore::kOnCommit, COLOR_MODE_4, 1, nullptr, nullptr, nullptr,
+                           BrushEdited};
+const ToolPageSpec kAttrs = {PAGE_BRUSH_ATTRS, PAGE_BRUSH_ATTRS, PAGE_BRUSH_ATTRS, &g_page12061,
+                             PageStore::kOnCommit, COLOR_MODE_6, 1, nullptr, nullptr, nullptr,
+                             BrushEdited};
+const ToolPageSpec kMore = {PAGE_BRUSH_MORE, PAGE_BRUSH_MORE, PAGE_BRUSH_MORE_TOPIC, &g_page12062,
+                            PageStore::kOnCommit, 0, 1, InitJitters, JitterCommand, ReadJitters,
+                            BrushEdited};
+
+}  // namespace
+
+INT_PTR ToolPage12060Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  return ToolPageRun(page, message, wParam, lParam, kNib);
+}
+
+INT_PTR ToolPage12061Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  return ToolPageRun(page, message, wParam, lParam, kAttrs);
+}
+
+INT_PTR ToolPage12062Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  return ToolPageRun(page, message, wParam, lParam, kMore);
+}

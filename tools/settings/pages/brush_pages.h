@@ -1,0 +1,17 @@
+// The brush families' pages (34526-34528): 12060 the nib and the merge mode, 12061 the brush's
+// anti-aliasing, 12062 the colour jitters. Every edit marks the brush modified and tells the
+// panels. GUI thread only.
+#pragma once
+#include "platform/base/types.h"
+
+inline constexpr UINT PAGE_BRUSH_NIB = 12060, PAGE_BRUSH_ATTRS = 12061, PAGE_BRUSH_MORE = 12062;
+// The help topic of page 12062.
+inline constexpr UINT PAGE_BRUSH_MORE_TOPIC = 12084;
+// The colour jitters of page 12062.
+inline constexpr int PAGE_JITTER_HUE = 290, PAGE_JITTER_3 = 291, PAGE_JITTER_2 = 292;
+
+INT_PTR ToolPage12060Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR ToolPage12061Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR ToolPage12062Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// The page windows while they exist, else null.
+extern HWND g_page12060, g_page12061, g_page12062;

@@ -1,0 +1,89 @@
+#include "tools/settings/pages/fill_page.h"
+
+#include <algorithm>
+
+#include "document/docclass/shell_hooks.h"
+#include "foundation/units.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/messages.h"
+#include "platform/user/window.h"
+#include "raster/image_rec.h"
+#include "tools/settings/bar_lists.h"
+#include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/tool_state.h"
+#include "ui/controls/value_field_api.h"
+
+HWND g_page12079 = 0;
+
+namespace {
+
+constexpr int LEVEL_MAX = 255, SHOWN_MAX = 99;
+
+void ShowKind(HWND page) {
+  const int kind = CurrentFillSettings().GetKind();
+  for (int id = PAGE_FILL_KIND_FIRST; id <= PAGE_FILL_KIND_LAST; ++id)
+    CheckDlgButton(page, id, id - PAGE_FILL_KIND_FIRST + 1 == kind ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void Read(HWND page, const ToolState* state) {
+  ToolPageShowValue(page, PAGE_TRANSPARENCY, FillPageShownLevel(ToolStateGetAttr7102(state)));
+  ShowKind(page);
+}
+
+void Init(HWND page, ToolState* state) { Read(page, state); }
+
+bool Command(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
+  const int id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  if (id >= PAGE_FILL_KIND_FIRST && id <= PAGE_FILL_KIND_LAST) {
+    const int kind = id - PAGE_FILL_KIND_FIRST + 1;
+    if (kind != CurrentFillSettings().GetKind()) {
+      CurrentFillSettings().SetKind(kind);
+      NotifyFillChanged();
+    }
+    ShowKind(page);
+    return true;
+  }
+  if (id == PAGE_FILL_EDIT || id == PAGE_FILL_EDIT_2) {
+    EditCurrentFill();
+    SetFocus(page);
+    return true;
+  }
+  if (id != PAGE_TRANSPARENCY) return false;
+  if (code != VFN_COMMITTED && code != VFN_EDITED) return true;
+  ToolStateSetAttr7102(state, FillPageStoredLevel(ToolPageFieldValue(page, id)));
+  *changed = true;
+  if (code == VFN_COMMITTED) ShellHooksOf().refreshCurrentTool();
+  return true;
+}
+
+const ToolPageSpec kFill = {PAGE_FILL, PAGE_FILL, PAGE_FILL, &g_page12079, PageStore::kEveryChange,
+                            0, 5, Init, Command, Read, nullptr};
+
+// A paletted image limits the page as a 1-bit one does.
+void ApplyPalettedRule(HWND page) {
+  if (ActiveImageType() != IMG_PALETTED) return;
+  ShowWindow(GetDlgItem(page, PAGE_TRANSPARENCY), SW_HIDE);
+  EnableWindow(GetDlgItem(page, PAGE_ANTI_ALIAS), FALSE);
+  EnableWindow(GetDlgItem(page, PAGE_MERGE), FALSE);
+}
+
+}  // namespace
+
+int FillPageShownLevel(int level) { return level * SHOWN_MAX / LEVEL_MAX; }
+
+int FillPageStoredLevel(int shown) {
+  return std::min((shown * LEVEL_MAX + 128) / SHOWN_MAX, LEVEL_MAX);
+}
+
+INT_PTR ToolPage12079Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == PAGE_FILL_CHANGED) {
+    ShowKind(page);
+    return TRUE;
+  }
+  const INT_PTR answer = ToolPageRun(page, message, wParam, lParam, kFill);
+  if (message == WM_INITDIALOG || message == PAGE_DOCUMENT_CHANGED) ApplyPalettedRule(page);
+  return answer;
+}

@@ -1,0 +1,162 @@
+#include "tools/settings/pages/shape_pages.h"
+
+#include "document/docclass/shell_hooks.h"
+#include "document/tool_ids.h"
+#include "foundation/res_string.h"
+#include "foundation/units.h"
+#include "platform/controls/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/messages.h"
+#include "platform/user/window.h"
+#include "tools/settings/fill_settings.h"
+#include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/tool_state.h"
+#include "ui/controls/value_field_api.h"
+
+HWND g_page12076 = 0, g_page12078 = 0, g_page12072 = 0;
+
+namespace {
+
+constexpr int COLOR_MODE_4 = 4, COLOR_MODE_6 = 6, SHAPE_WIDTH_MAX = 100, TOOL_CURVE_2 = 34520;
+
+void Refresh() { ShellHooksOf().refreshCurrentTool(); }
+
+void Show(HWND page, int id, bool on) {
+  if (const HWND control = GetDlgItem(page, id)) ShowWindow(control, on ? SW_SHOW : SW_HIDE);
+}
+
+// The join choice and the as-object box, which the line and shape pages share.
+void InitJoins(HWND page) {
+  for (UINT id = STR_JOIN_FIRST; id <= STR_JOIN_LAST; ++id)
+    SendDlgItemMessageA(page, PAGE_JOIN, CB_ADDSTRING, 0, LPARAM(ResLoadString(id)));
+}
+
+void ReadJoins(HWND page, const ToolState* state) {
+  SendDlgItemMessageA(page, PAGE_JOIN, CB_SETCURSEL, WPARAM(state->joinStyle - STR_JOIN_FIRST), 0);
+  CheckDlgButton(page, PAGE_AS_OBJECT, state->asObject ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool JoinCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
+  switch (LOWORD(wParam)) {
+    case PAGE_JOIN: {
+      const int at = ToolPageComboChoice(page, wParam);
+      if (at < 0) return true;
+      state->joinStyle = int16_t(STR_JOIN_FIRST + UINT(at));
+      break;
+    }
+    case PAGE_AS_OBJECT:
+      state->asObject = IsDlgButtonChecked(page, PAGE_AS_OBJECT) == BST_CHECKED;
+      break;
+    default:
+      return false;
+  }
+  *changed = true;
+  Refresh();
+  return true;
+}
+
+// 12076, the line.
+const ToolPageSpec kLine = {PAGE_LINE, PAGE_LINE, PAGE_LINE, &g_page12076, PageStore::kEveryChange,
+                            COLOR_MODE_4, 5, [](HWND page, ToolState*) { InitJoins(page); },
+                            JoinCommand, ReadJoins, nullptr};
+
+// 12078, the curve: 112 for 34519 only, the merge mode for 34519 and 34520.
+void CurveInit(HWND page, ToolState*) {
+  const bool curve = g_currentToolId == TOOL_CURVE;
+  Show(page, PAGE_AS_OBJECT, curve);
+  for (int id : {PAGE_MERGE, PAGE_MERGE_LABEL}) Show(page, id, curve || g_currentToolId == TOOL_CURVE_2);
+}
+const ToolPageSpec kCurve = {PAGE_CURVE, PAGE_CURVE, PAGE_CURVE, &g_page12078,
+                             PageStore::kEveryChange, COLOR_MODE_6, 5, CurveInit, JoinCommand,
+                             ReadJoins, nullptr};
+
+// 12072, the shapes. The pressed fill button: 316 for an outline only, else the fill's kind.
+void ShowFill(HWND page, const ToolState* state) {
+  const int kind = CurrentFillSettings().GetKind();
+  CheckDlgButton(page, PAGE_NO_FILL, state->fillOn ? BST_UNCHECKED : BST_CHECKED);
+  for (int id = PAGE_SHAPE_KIND_FIRST; id <= PAGE_SHAPE_KIND_LAST; ++id)
+    CheckDlgButton(page, id,
+                   state->fillOn && id - PAGE_SHAPE_KIND_FIRST + 1 == kind ? BST_CHECKED : BST_UNCHECKED);
+  EnableWindow(GetDlgItem(page, PAGE_SHAPE_EDIT_FILL), state->fillOn != 0);
+}
+
+// An outline-only shape always has an outline.
+void KeepOutline(HWND page, ToolState* state) {
+  if (state->fillOn || ToolStateGetSize(state) >= 1) return;
+  ToolStateSetSize(state, 1);
+  ToolPageShowValue(page, PAGE_SIZE, 1);
+}
+
+void ShapeInit(HWND page, ToolState* state) {
+  InitJoins(page);
+  VfSetLimits(page, PAGE_SIZE, 0, SHAPE_WIDTH_MAX, ToolStateGetSize(state), nullptr,
+              UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
+  ToolPageField(page, PAGE_CORNER, 0, 100, state->cornerRoundness, 3, 1);
+  const bool rectangle = g_currentToolId == TOOL_RECTANGLE;
+  for (int id : {PAGE_CORNER, PAGE_CORNER_LABEL}) Show(page, id, rectangle);
+  for (int id : {PAGE_JOIN, PAGE_JOIN_LABEL}) Show(page, id, g_currentToolId == TOOL_POLYGON);
+}
+
+void ShapeRead(HWND page, const ToolState* state) {
+  ReadJoins(page, state);
+  ToolPageShowValue(page, PAGE_CORNER, state->cornerRoundness);
+  ShowFill(page, state);
+}
+
+bool ShapeCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
+  const int id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  if (id == PAGE_NO_FILL) {
+    state->fillOn = 0;
+    KeepOutline(page, state);
+  } else if (id >= PAGE_SHAPE_KIND_FIRST && id <= PAGE_SHAPE_KIND_LAST) {
+    const int kind = id - PAGE_SHAPE_KIND_FIRST + 1;
+    const bool pressed = state->fillOn && kind == CurrentFillSettings().GetKind();
+    if (!pressed) {
+      state->fillOn = 1;
+      CurrentFillSettings().SetKind(kind);
+      NotifyFillChanged();
+    }
+  } else if (id == PAGE_SHAPE_EDIT_FILL) {
+    EditCurrentFill();
+    return true;
+  } else if (id == PAGE_CORNER) {
+    if (code != VFN_COMMITTED && code != VFN_EDITED) return true;
+    state->cornerRoundness = int16_t(ToolPageFieldValue(page, id));
+  } else if (id == PAGE_SIZE) {
+    if (code != VFN_COMMITTED && code != VFN_EDITED) return true;
+    ToolStateSetSize(state, ToolPageFieldValue(page, id));
+    KeepOutline(page, state);
+  } else {
+    return JoinCommand(page, wParam, state, changed);
+  }
+  ShowFill(page, state);
+  *changed = true;
+  Refresh();  // the shapes' page refreshes the tool on every notice
+  return true;
+}
+
+const ToolPageSpec kShape = {PAGE_SHAPE, PAGE_SHAPE, PAGE_SHAPE, &g_page12072,
+                             PageStore::kRefreshEach, COLOR_MODE_4, 5, ShapeInit, ShapeCommand,
+                             ShapeRead, nullptr};
+
+}  // namespace
+
+INT_PTR ToolPage12076Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  return ToolPageRun(page, message, wParam, lParam, kLine);
+}
+
+INT_PTR ToolPage12078Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  return ToolPageRun(page, message, wParam, lParam, kCurve);
+}
+
+INT_PTR ToolPage12072Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == PAGE_FILL_CHANGED) {
+    // A fill chosen elsewhere fills the shape.
+    GetToolState()->fillOn = 1;
+    ShowFill(page, GetToolState());
+    return TRUE;
+  }
+  return ToolPageRun(page, message, wParam, lParam, kShape);
+}

@@ -1,0 +1,276 @@
+#include "tools/settings/pages/tool_page_protocol.h"
+
+#include <cmath>
+
+#include "document/docclass/image_document.h"
+#include "document/docclass/shell_hooks.h"
+#include "document/doc_modes.h"
+#include "document/doc_types.h"
+#include "foundation/app_handles.h"
+#include "foundation/ui/context_help.h"
+#include "foundation/units.h"
+#include "platform/controls/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/messages.h"
+#include "platform/user/window.h"
+#include "raster/image_rec.h"
+#include "tools/settings/bar_lists.h"
+#include "tools/settings/tool_panel.h"
+#include "tools/tool_state.h"
+#include "ui/controls/rollup_access.h"
+#include "ui/controls/value_field_api.h"
+#include "ui/frame/rollups/rollup_manager.h"
+#include "ui/frame/rollups/tree_rollup_panel.h"
+
+namespace {
+
+constexpr int LABEL_SAT = 318, LABEL_BRIGHT = 319, LABEL_HUE = 320;
+
+struct FieldRow {
+  int id;
+  double min, max;
+  int chars;
+  int (*get)(const ToolState*);
+  void (*set)(ToolState*, int);
+};
+
+int Roundness(const ToolState* s) { return 100 - ToolStateGetAttr7108(s); }
+void SetRoundness(ToolState* s, int v) { ToolStateSetAttr7108(s, 100 - v); }
+// 311 shows the tolerance of the current mode.
+int FirstTolerance(const ToolState* s) {
+  return ToolStateGetToleranceMode(s) == 1 ? ToolStateGetTolerance2(s) : ToolStateGetTolerance(s);
+}
+void SetFirstTolerance(ToolState* s, int v) {
+  if (ToolStateGetToleranceMode(s) == 1) ToolStateSetTolerance2(s, v);
+  else ToolStateSetTolerance(s, v);
+}
+
+const FieldRow kFields[] = {
+    {PAGE_ROUNDNESS, 0, 99, 2, Roundness, SetRoundness},
+    {PAGE_ANGLE, 0, 360, 3, ToolStateGetAttr7109, ToolStateSetAttr7109},
+    {PAGE_SIZE, 1, 999, 3, ToolStateGetSize, ToolStateSetSize},
+    {PAGE_TRANSPARENCY, 0, 99, 2, ToolStateGetAttr7102, ToolStateSetAttr7102},
+    {PAGE_ATTR_7122, 0, 100, 3, ToolStateGetAttr7122, ToolStateSetAttr7122},
+    {PAGE_TOLERANCE, 0, 100, 3, FirstTolerance, SetFirstTolerance},
+    {PAGE_TOLERANCE_SAT, 0, 100, 3, ToolStateGetTolerance3, ToolStateSetTolerance3},
+    {PAGE_TOLERANCE_BRIGHT, 0, 100, 3, ToolStateGetTolerance4, ToolStateSetTolerance4},
+};
+
+const FieldRow* RowOf(int id) {
+  for (const FieldRow& row : kFields)
+    if (row.id == id) return &row;
+  return nullptr;
+}
+
+bool Has(HWND page, int id) { return GetDlgItem(page, id) != 0; }
+
+int Shown(HWND page, int id) { return ToolPageFieldValue(page, id); }
+
+void Show(HWND page, int id, int value) {
+  if (Has(page, id)) ToolPageShowValue(page, id, value);
+}
+
+void Refresh() { ShellHooksOf().refreshCurrentTool(); }
+
+const DocRecord* ActiveRecord() {
+  CImageDocument* doc = ShellHooksOf().activeDocument();
+  return doc ? doc->record : nullptr;
+}
+
+void Answer(HWND page, LONG_PTR value) { SetWindowLongPtrA(page, DWLP_MSGRESULT, value); }
+
+}  // namespace
+
+bool ToolPageCommon(HWND page, UINT message, WPARAM wParam, LPARAM lParam, UINT helpTable,
+                    UINT helpTopic) {
+  char helpFile[MAX_PATH];
+  switch (message) {
+    case WM_MOUSEACTIVATE:
+      Answer(page, MA_NOACTIVATE);
+      return true;
+    case WM_HELP:
+      AppGetHelpPath(helpFile, sizeof helpFile);
+      Answer(page, HelpWhatsThis(AppGetResourceModule(), helpFile, wParam,
+                                 reinterpret_cast<const HELPINFO*>(lParam), int(helpTable)));
+      return true;
+    case WM_CONTEXTMENU:
+      AppGetHelpPath(helpFile, sizeof helpFile);
+      Answer(page, HelpContextMenu(AppGetResourceModule(), helpFile, HWND(wParam), lParam,
+                                   int(helpTable)));
+      return true;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) {
+        SendMessageA(GetParent(page), message, wParam, lParam);
+        return true;
+      }
+      if (LOWORD(wParam) == 9) {
+        AppGetHelpPath(helpFile, sizeof helpFile);
+        HelpShowTopic(helpFile, page, helpTopic);
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void ToolPageSetCurrent(UINT templateId) {
+  CRollupManager* manager = RollupManagerOf(g_rollupHost);
+  if (CTreeRollupPanel* panel = manager ? manager->FindRollUp(PANEL_TOOL_SETTINGS) : nullptr)
+    panel->m_currentTemplate = templateId;
+}
+
+void ToolPageField(HWND page, int id, double min, double max, int value, int chars, double step) {
+  VfAttach(page, id, PAGE_FIELD_STYLE, 0, 0, 0, nullptr);
+  VfSetLimits(page, id, min, max, value, nullptr, UNIT_COUNT_WHOLE, 0, step, UNIT_COUNT_WHOLE);
+  VfSetRounding(page, id, 0);
+  VfLimitText(page, id, chars);
+}
+
+int ToolPageFieldValue(HWND page, int id) {
+  return int(std::lround(VfGetValue(page, id, UNIT_COUNT_WHOLE)));
+}
+
+void ToolPageShowValue(HWND page, int id, int value) {
+  if (ToolPageFieldValue(page, id) != value) VfSetValue(page, id, value, UNIT_COUNT_WHOLE);
+}
+
+int ToolPageComboChoice(HWND page, WPARAM wParam) {
+  if (HIWORD(wParam) != CBN_SELCHANGE) return -1;
+  return int(SendDlgItemMessageA(page, LOWORD(wParam), CB_GETCURSEL, 0, 0));
+}
+
+void ToolPageAttachFields(HWND page, const ToolState* state, int angleStep) {
+  for (const FieldRow& row : kFields)
+    if (Has(page, row.id))
+      ToolPageField(page, row.id, row.min, row.max, row.get(state), row.chars,
+                    row.id == PAGE_ANGLE ? angleStep : 1);
+  ToolPageReadShared(page, state);
+}
+
+void ToolPageReadShared(HWND page, const ToolState* state) {
+  for (const FieldRow& row : kFields) Show(page, row.id, row.get(state));
+  const int shape = ToolStateGetAttr7101(state);
+  CheckDlgButton(page, PAGE_NIB_ROUND, shape == 0 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(page, PAGE_NIB_SQUARE, shape == 1 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(page, PAGE_ANTI_ALIAS, ToolStateGetAntiAlias(state) ? BST_CHECKED : BST_UNCHECKED);
+  if (Has(page, PAGE_MODE_RGB)) ToolPageShowToleranceMode(page, state, ToolStateGetToleranceMode(state));
+}
+
+void ToolPageShowToleranceMode(HWND page, const ToolState* state, int mode) {
+  CheckRadioButton(page, PAGE_MODE_RGB, PAGE_MODE_HSB, mode == 1 ? PAGE_MODE_HSB : PAGE_MODE_RGB);
+  for (int id : {PAGE_TOLERANCE_SAT, PAGE_TOLERANCE_BRIGHT, LABEL_SAT, LABEL_BRIGHT, LABEL_HUE})
+    if (const HWND control = GetDlgItem(page, id)) ShowWindow(control, mode == 1 ? SW_SHOW : SW_HIDE);
+  Show(page, PAGE_TOLERANCE, mode == 1 ? ToolStateGetTolerance2(state) : ToolStateGetTolerance(state));
+}
+
+bool ToolPageStoreShared(HWND page, WPARAM wParam, ToolState* state, PageStore store,
+                         bool* changed) {
+  const int id = LOWORD(wParam), code = HIWORD(wParam);
+  *changed = false;
+  if (const FieldRow* row = RowOf(id)) {
+    const bool commit = code == VFN_COMMITTED;
+    if (code != VFN_COMMITTED && code != VFN_EDITED) return true;
+    if (store == PageStore::kOnCommit && !commit) return true;
+    row->set(state, Shown(page, id));
+    *changed = true;
+    if (commit || store == PageStore::kRefreshEach) Refresh();
+    return true;
+  }
+  switch (id) {
+    case PAGE_NIB_ROUND:
+    case PAGE_NIB_SQUARE: {
+      const int before = ToolStateGetAttr7101(state);
+      ToolStateSetAttr7101(state, id - PAGE_NIB_ROUND);
+      if (before != id - PAGE_NIB_ROUND && before != 2) {
+        ToolStateSetSize(state, CurrentToolSize());
+        Show(page, PAGE_SIZE, ToolStateGetSize(state));
+      }
+      ToolPageReadShared(page, state);
+      break;
+    }
+    case PAGE_MERGE: {
+      const int at = ToolPageComboChoice(page, wParam);
+      if (at < 0) return true;
+      ToolStateSetMergeModeId(state, int(SendDlgItemMessageA(page, id, CB_GETITEMDATA, WPARAM(at), 0)));
+      break;
+    }
+    case PAGE_ANTI_ALIAS:
+      ToolStateSetAntiAlias(state, IsDlgButtonChecked(page, id) == BST_CHECKED);
+      break;
+    case PAGE_MODE_RGB:
+    case PAGE_MODE_HSB:
+      ToolStateSetToleranceMode(state, id - PAGE_MODE_RGB);
+      ToolPageShowToleranceMode(page, state, id - PAGE_MODE_RGB);
+      break;
+    default:
+      return false;
+  }
+  *changed = true;
+  Refresh();
+  return true;
+}
+
+bool ToolImageIsOneBit() { return ActiveImageType() == IMG_BITS1; }
+
+bool ToolDocumentInMode(int colorMode) {
+  const DocRecord* record = ActiveRecord();
+  return record && record->editMode == DOC_EDIT_IMAGE && record->colorMode == colorMode;
+}
+
+void ToolPageApplyImageRule(HWND page, int colorMode) {
+  const bool oneBit = ToolImageIsOneBit();
+  const bool limited = oneBit || (colorMode > 0 && ToolDocumentInMode(colorMode));
+  for (int id : {PAGE_MERGE, PAGE_ANTI_ALIAS})
+    if (const HWND control = GetDlgItem(page, id)) EnableWindow(control, !limited);
+  if (const HWND control = GetDlgItem(page, PAGE_TRANSPARENCY)) {
+    ShowWindow(control, oneBit ? SW_HIDE : SW_SHOW);
+    EnableWindow(control, !oneBit);
+  }
+  if (const HWND control = GetDlgItem(page, PAGE_ATTR_7122)) EnableWindow(control, !oneBit);
+}
+
+INT_PTR ToolPageRun(HWND page, UINT message, WPARAM wParam, LPARAM lParam,
+                    const ToolPageSpec& spec) {
+  if (ToolPageCommon(page, message, wParam, lParam, spec.helpTable, spec.helpTopic)) return TRUE;
+  ToolState* state = GetToolState();
+  auto read = [&] {
+    ToolPageReadShared(page, state);
+    if (spec.read) spec.read(page, state);
+  };
+  switch (message) {
+    case WM_INITDIALOG:
+      ToolPageSetCurrent(spec.templateId);
+      *spec.global = page;
+      ToolPageAttachFields(page, state, spec.angleStep);
+      if (spec.init) spec.init(page, state);
+      FillMergeModeCombo(page, state);
+      ToolPageApplyImageRule(page, spec.colorMode);
+      read();
+      return FALSE;  // the keyboard stays where it was
+    case WM_DESTROY:
+      *spec.global = 0;
+      return TRUE;
+    case WM_COMMAND: {
+      bool changed = false;
+      const bool own = spec.command && spec.command(page, wParam, state, &changed);
+      if (!own && !ToolPageStoreShared(page, wParam, state, spec.store, &changed)) return FALSE;
+      if (changed && spec.edited) spec.edited(page, wParam, state);
+      return TRUE;
+    }
+    case PAGE_SETTINGS_CHANGED:
+      FillMergeModeCombo(page, state);
+      read();
+      return TRUE;
+    case PAGE_OBJECTS_CHANGED:
+      read();
+      return TRUE;
+    case PAGE_DOCUMENT_CHANGED:
+      ToolPageApplyImageRule(page, spec.colorMode);
+      read();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}

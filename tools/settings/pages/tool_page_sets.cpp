@@ -1,0 +1,82 @@
+#include "tools/settings/pages/tool_page_sets.h"
+
+#include "document/tool_ids.h"
+#include "foundation/app_handles.h"
+#include "tools/settings/pages/brush_pages.h"
+#include "tools/settings/pages/crop_page.h"
+#include "tools/settings/pages/fill_page.h"
+#include "tools/settings/pages/mask_pages.h"
+#include "tools/settings/pages/shape_pages.h"
+#include "tools/settings/pages/tool_page_protocol.h"
+#include "tools/settings/pages/view_pages.h"
+#include "tools/settings/tool_pages_general.h"
+#include "ui/controls/tab_pages.h"
+
+namespace {
+
+constexpr int TOOL_MASK_BRUSH = 34507;
+
+struct PageRef {
+  UINT templateId;
+  DLGPROC proc;
+  uint32_t image;
+};
+
+struct SetRow {
+  int tool;
+  int count;
+  PageRef pages[TOOL_PAGES_MAX];
+};
+
+const SetRow kSets[] = {
+    {TOOL_PAINT_FAMILY, 3, {{PAGE_BRUSH_NIB, ToolPage12060Proc, 17},
+                            {PAGE_BRUSH_ATTRS, ToolPage12061Proc, 40},
+                            {PAGE_BRUSH_MORE, ToolPage12062Proc, 41}}},
+    {TOOL_EFFECT_FAMILY, 3, {{PAGE_BRUSH_NIB, ToolPage12060Proc, 19},
+                             {PAGE_BRUSH_ATTRS, ToolPage12061Proc, 42},
+                             {PAGE_BRUSH_MORE, ToolPage12062Proc, 41}}},
+    {TOOL_CLONE_FAMILY, 3, {{PAGE_BRUSH_NIB, ToolPage12060Proc, 20},
+                            {PAGE_BRUSH_ATTRS, ToolPage12061Proc, 43},
+                            {PAGE_BRUSH_MORE, ToolPage12062Proc, 41}}},
+    {TOOL_RECT_MASK, 1, {{PAGE_MASK_SHAPE, ToolPage12070Proc, 32}}},
+    {TOOL_ELLIPSE_MASK, 1, {{PAGE_MASK_SHAPE, ToolPage12070Proc, 33}}},
+    {TOOL_POLYGON_MASK, 1, {{PAGE_MASK_POLYGON, ToolPage12077Proc, 24}}},
+    {TOOL_LASSO_MASK, 1, {{PAGE_MASK_POLYGON, ToolPage12077Proc, 50}}},
+    {TOOL_COLOR_MASK, 1, {{PAGE_MASK_SIMILAR, ToolPage12071Proc, 26}}},
+    {TOOL_WAND, 1, {{PAGE_MASK_SIMILAR, ToolPage12071Proc, 27}}},
+    {TOOL_MASK_BRUSH, 1, {{PAGE_NIB, ToolPage12073Proc, 2}}},
+    {TOOL_RESTORE_BRUSH, 1, {{PAGE_NIB, ToolPage12073Proc, 11}}},
+    {TOOL_ERASER, 1, {{PAGE_NIB, ToolPage12073Proc, 12}}},
+    {TOOL_CROP, 1, {{PAGE_CROP, ToolPage12085Proc, 21}}},
+    {TOOL_FILL, 1, {{PAGE_FILL, ToolPage12079Proc, 28}}},
+    {TOOL_EYEDROPPER, 1, {{PAGE_EYEDROPPER, ToolPage12064Proc, 10}}},
+    {TOOL_ZOOM, 1, {{PAGE_ZOOM, ToolPage12086Proc, 30}}},
+    {TOOL_COLOR_REPLACE, 1, {{PAGE_REPLACE, ToolPage12074Proc, 13}}},
+    {TOOL_LINE, 1, {{PAGE_LINE, ToolPage12076Proc, 14}}},
+    {TOOL_CURVE, 1, {{PAGE_CURVE, ToolPage12078Proc, 15}}},
+    {TOOL_RECTANGLE, 1, {{PAGE_SHAPE, ToolPage12072Proc, 22}}},
+    {TOOL_ELLIPSE, 1, {{PAGE_SHAPE, ToolPage12072Proc, 23}}},
+    {TOOL_POLYGON, 1, {{PAGE_SHAPE, ToolPage12072Proc, 18}}},
+};
+
+}  // namespace
+
+int ToolPageSetOf(int toolId, TabPageDesc* pages) {
+  for (const SetRow& row : kSets) {
+    if (row.tool != toolId) continue;
+    for (int i = 0; i < row.count; ++i)
+      pages[i] = {row.pages[i].templateId, row.pages[i].proc, row.pages[i].image, ""};
+    return row.count;
+  }
+  return 0;
+}
+
+int ToolPagesBuild(HWND window, int toolId) {
+  TabPageDesc pages[TOOL_PAGES_MAX];
+  const int count = ToolPageSetOf(toolId, pages);
+  if (count == 0) return AddToolPage12063(window, toolId);
+  // Every page takes the roll-up's current page as it is made; the first tab is the one shown.
+  const int made = TabPagesCreate(window, pages, count, TOOL_PAGE_IMAGES, AppGetResourceModule());
+  if (made) ToolPageSetCurrent(pages[0].templateId);
+  return made;
+}
