@@ -2,12 +2,24 @@
 // hands the selections their events and turns the rest into the window layer's events, which
 // go to the sink without the backend's lock.
 #include <X11/Xutil.h>
+#include <poll.h>
 
 #include "platform/backend/keys.h"
 #include "platform/backend/x11/x11_backend_state.h"
 
+// The thread never waits inside the library: libX11 (1.8.4) asserts, or loses its place, when
+// another thread's round trip (XSync, a property read) reads the connection while this one is
+// blocked in XNextEvent. It waits on the connection itself and takes only events already
+// queued. Events another thread's round trip read into the queue bring no new bytes to the
+// socket, so the wait also ends after a short while to look again.
 void X11Backend::Run() {
+  constexpr int QUEUE_LOOK_MS = 10;
+  pollfd connection = {ConnectionNumber(display_), POLLIN, 0};
   for (;;) {
+    if (XPending(display_) == 0) {
+      poll(&connection, 1, QUEUE_LOOK_MS);
+      continue;
+    }
     XEvent e;
     XNextEvent(display_, &e);
     Dispatch(e);
