@@ -299,7 +299,7 @@ TEST(FountainMakeStops, CountsAreHeld) {
   f.blend = FILL_BLEND_STOPS;
   f.stopCount = FOUNTAIN_MAX_STOPS;
   for (int i = 0; i < FOUNTAIN_MAX_STOPS; ++i)
-    f.stops[i] = {ClrPlain(CLR_RGB, i, 0, 0, 0), uint16_t(i)};
+    f.stops[i] = {ClrPlain(CLR_RGB, i, 0, 0, 0), int16_t(i)};
   TestFill t;
   ASSERT_EQ(FountainToFill(&f, t.fill, FOUNTAIN_MAX_FILL_STEPS), 1);
   ASSERT_EQ(t.fill->stopCount, 101u);
