@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "color/color_rec.h"
-#include "effects/engine/piece_walk.h"
+#include "effects/engine/area_walk.h"
 
 struct FxCurveShiftParams {
   int32_t strength;   // 0..100

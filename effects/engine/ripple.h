@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "effects/engine/piece_walk.h"
+#include "effects/engine/area_walk.h"
 
 struct FxRippleParams {
   int32_t waves;      // kinds 0 and 1: waves over the radius; kind 2: the period in pixels

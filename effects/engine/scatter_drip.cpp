@@ -10,7 +10,7 @@
 #include "effects/engine/fx_progress.h"
 #include "effects/engine/fx_random.h"
 #include "effects/engine/fx_run.h"
-#include "effects/engine/piece_walk.h"
+#include "effects/engine/area_walk.h"
 #include "raster/cache/image_fill.h"
 #include "raster/cache/tile.h"
 #include "raster/composite/composite.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "effects/engine/piece_walk.h"
+#include "effects/engine/area_walk.h"
 
 struct FxOffsetParams {
   int32_t dx;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "effects/engine/piece_walk.h"
+#include "effects/engine/area_walk.h"
 
 // Angle in degrees, held to -3959..3959. Engine result.
 int FxTwirlRun(ImageHeader* dst, const RectL* dstRect, ImageHeader* src, const RectL* srcRect,

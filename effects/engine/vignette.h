@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "color/color_rec.h"
-#include "effects/engine/piece_walk.h"
+#include "effects/engine/area_walk.h"
 
 struct FxVignetteParams {
   int32_t shape;     // 1 ellipse, 2 circle, 3 rectangle, 4 square

@@ -1,4 +1,4 @@
-#include "effects/engine/piece_walk.h"
+#include "effects/engine/area_walk.h"
 
 #include <algorithm>
 
