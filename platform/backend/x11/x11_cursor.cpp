@@ -48,6 +48,9 @@ Cursor X11Cursors::Get(const BackendCursor* cursor) {
     if (hidden_ == 0) {
       XcursorImage* blank = XcursorImageCreate(1, 1);
       if (blank) {
+        // The image comes with its hot spot unset: one outside the picture makes the server
+        // refuse the cursor, and every window later made with it.
+        blank->xhot = blank->yhot = 0;
         blank->pixels[0] = 0;
         hidden_ = XcursorImageLoadCursor(display_, blank);
         XcursorImageDestroy(blank);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "platform/backend/x11/x11.h"
@@ -86,6 +88,29 @@ TEST(X11Backend, FramesCarryTheirWindowProperties) {
   EXPECT_TRUE(ServerUntil(
       [&] { return Has(Tool("xprop", frameWindow), "_NET_WM_NAME(UTF8_STRING) = \"Renamed\""); }));
   for (BackendSurface s : {popup, rollup, dialog, frame}) b->DestroySurface(s);
+}
+
+// The hidden cursor, taken while no other cursor was made, still lets windows be made: its
+// image's memory is left dirty first, as a busy heap leaves it.
+TEST(X11Backend, WindowsMadeAfterTheHiddenCursorReachTheServer) {
+  Backend* b = Shared();
+  ASSERT_NE(b, nullptr);
+  // Through pointers the compiler cannot see through, so that nothing is left out.
+  void* (*volatile allocate)(size_t) = std::malloc;
+  void (*volatile release)(void*) = std::free;
+  for (size_t size : {40, 44, 48, 56}) {
+    void* dirty = allocate(size);
+    std::memset(dirty, 0x7F, size);
+    release(dirty);
+  }
+  b->SetCursor(nullptr);
+  BackendSurfaceDesc desc;
+  desc.rect = {10, 10, 110, 60};
+  desc.frame = BF_POPUP;
+  const BackendSurface popup = b->CreateSurface(desc);
+  b->ShowSurface(popup, true, false);
+  EXPECT_TRUE(ServerUntil([&] { return ShownOnServer(X11SurfaceWindow(b, popup)); }));
+  b->DestroySurface(popup);
 }
 
 // A picture every row and column of which differs.
