@@ -67,6 +67,9 @@ enum BackendEventKind {
   BE_CLOCK,          // the clock moved on: timers may be due
 };
 
+// The lock keys a backend tells and turns.
+enum BackendLockKey : UINT { LOCK_CAPS = 1, LOCK_NUM = 2, LOCK_SCROLL = 4 };
+
 enum BackendButton { BB_LEFT = 1, BB_RIGHT = 2, BB_MIDDLE = 3 };
 
 struct BackendEvent {
@@ -134,6 +137,13 @@ class Backend {
   virtual bool LeftButtonHeld() { return true; }
 
   virtual void SetEventSink(BackendEventSink sink) = 0;
+
+  // The lock keys that are on now as the display has them (LOCK_CAPS, LOCK_NUM, LOCK_SCROLL),
+  // and the lock keys turned to `locks` without a keystroke.
+  virtual UINT LockKeys() { return 0; }
+  virtual void SetLockKeys(UINT locks) { (void)locks; }
+  // A key pressed or released as if on the keyboard: the display sends it where keys go.
+  virtual void SynthesizeKey(UINT vk, bool down) { (void)vk, (void)down; }
 
   // The clipboard towards other programs. Owning a selection offers `source` (null gives the
   // selection up); the readers wait, at most BACKEND_SELECTION_TIMEOUT_MS for each step of

@@ -381,9 +381,29 @@ void TookKeyMessage(ThreadQueue* q, const QueuedMsg& m) {
     q->keys[vk] = (BYTE)((q->keys[vk] & ~0x80) | (async[vk] & 0x80));
 }
 
+namespace {
+
+constexpr struct {
+  UINT vk, lock;
+} LOCK_KEYS[] = {{VK_CAPITAL, LOCK_CAPS}, {VK_NUMLOCK, LOCK_NUM}, {VK_SCROLL, LOCK_SCROLL}};
+
+bool IsLockKey(UINT vk) { return vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL; }
+
+// A key's state with the toggle bit `locks` give it when it is a lock key.
+BYTE WithLock(BYTE k, UINT vk, UINT locks) {
+  for (const auto& l : LOCK_KEYS)
+    if (l.vk == vk) return (BYTE)((k & ~0x01) | ((locks & l.lock) ? 0x01 : 0));
+  return k;
+}
+
+}  // namespace
+
+// The lock keys' toggle bits are the display's: it turns them whichever program has the keys.
+// The display is asked before the layer's lock is taken.
 SHORT GetKeyState(int vk) {
+  const UINT locks = IsLockKey(vk & 0xFF) ? BackendGet()->LockKeys() : 0;
   UserGuard lk = UserLock();
-  const BYTE k = CurrentQueue(lk)->keys[vk & 0xFF];
+  const BYTE k = WithLock(CurrentQueue(lk)->keys[vk & 0xFF], vk & 0xFF, locks);
   return (SHORT)(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
 }
 
@@ -395,9 +415,29 @@ SHORT GetAsyncKeyState(int vk) {
 
 BOOL GetKeyboardState(BYTE* state256) {
   if (state256 == nullptr) return FALSE;
+  const UINT locks = BackendGet()->LockKeys();
   UserGuard lk = UserLock();
   std::copy(CurrentQueue(lk)->keys, CurrentQueue(lk)->keys + 256, state256);
+  for (const auto& l : LOCK_KEYS) state256[l.vk] = WithLock(state256[l.vk], l.vk, locks);
   return TRUE;
+}
+
+BOOL SetKeyboardState(const BYTE* state256) {
+  if (state256 == nullptr) return FALSE;
+  {
+    UserGuard lk = UserLock();
+    std::copy(state256, state256 + 256, CurrentQueue(lk)->keys);
+  }
+  UINT locks = 0;
+  for (const auto& l : LOCK_KEYS)
+    if (state256[l.vk] & 0x01) locks |= l.lock;
+  Backend* const backend = BackendGet();
+  if (locks != backend->LockKeys()) backend->SetLockKeys(locks);
+  return TRUE;
+}
+
+void keybd_event(BYTE vk, BYTE, DWORD flags, ULONG_PTR) {
+  BackendGet()->SynthesizeKey(vk, (flags & KEYEVENTF_KEYUP) == 0);
 }
 
 int ToAscii(UINT vk, UINT, const BYTE* keyState, LPWORD chars, UINT) {

@@ -11,11 +11,17 @@
 #include "platform/user/messages.h"
 
 // The state of a key as of the last key message the thread took: bit 15 down, bit 0 toggled
-// (Caps Lock, Num Lock, Scroll Lock).
+// (Caps Lock, Num Lock, Scroll Lock: as the display has them now).
 SHORT GetKeyState(int vk);
 // The state now, whatever the thread has taken.
 SHORT GetAsyncKeyState(int vk);
 BOOL GetKeyboardState(BYTE* state256);
+// The thread's key state; a lock key's toggle bit that differs from the display's turns it.
+BOOL SetKeyboardState(const BYTE* state256);
+// A key pressed or released (KEYEVENTF_KEYUP) as if on the keyboard.
+#define KEYEVENTF_EXTENDEDKEY 0x0001
+#define KEYEVENTF_KEYUP 0x0002
+void keybd_event(BYTE vk, BYTE scanCode, DWORD flags, ULONG_PTR extraInfo);
 
 // The character(s) of a key on a US keyboard under the given state (bit 7 of an entry: down,
 // bit 0: toggled); the number of characters (0 or 1).

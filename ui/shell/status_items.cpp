@@ -17,6 +17,7 @@
 #include "tools/settings/prop_bar_state.h"
 #include "tools/tool_state.h"
 #include "ui/frame/toolbars/app_toolbar.h"
+#include "ui/frame/toolbars/lock_key_item.h"
 #include "ui/frame/toolbars/toolbar_module.h"
 #include "ui/options/app_globals.h"
 #include "ui/shell/accessors.h"
@@ -173,6 +174,11 @@ constexpr BarItemDesc STATUS_ITEMS[] = {
     {ID_PANE_MASK_MODE, 0, Create<CMaskModeIndicatorItem>, 0, 0},
     {ID_PANE_OBJECT_MODE, 0, Create<CObjectModeIndicatorItem>, 0, 0},
     {ID_PANE_PAINT_SWATCH, 0, Create<CPaintSwatchItem>, 0, 0},
+    {ID_PANE_PAPER_SWATCH, 0, Create<CPaperSwatchItem>, 0, 0},
+    {ID_PANE_FILL_SWATCH, 0, Create<CFillSwatchItem>, 0, 0},
+    {ID_PANE_CAPS_LOCK, 0, CreateCapsLockItem, 0, 0},
+    {ID_PANE_NUM_LOCK, 0, CreateNumLockItem, 0, 0},
+    {ID_PANE_SCROLL_LOCK, 0, CreateScrollLockItem, 0, 0},
 };
 
 }  // namespace
@@ -180,8 +186,9 @@ constexpr BarItemDesc STATUS_ITEMS[] = {
 void AddStatusItemKinds() { AddBarItemKinds(STATUS_ITEMS, int(std::size(STATUS_ITEMS))); }
 
 const int g_statusBarIds[] = {
-    ID_PANE_MEMORY_USE, ID_PANE_FREE_SWAP, ID_PANE_OBJECT_MODE, ID_PANE_MASK_MODE, ID_PANE_MASK,
-    ID_PANE_FRAME_SEQ,  ID_PANE_LINK,      -1,                  ID_PANE_STATUS_TEXT,
-    ID_PANE_PAINT_SWATCH, ID_PANE_NIB_FILE,
+    ID_PANE_CAPS_LOCK,   ID_PANE_NUM_LOCK,     ID_PANE_MEMORY_USE,  ID_PANE_FREE_SWAP,
+    ID_PANE_OBJECT_MODE, ID_PANE_MASK_MODE,    ID_PANE_MASK,        ID_PANE_FRAME_SEQ,
+    ID_PANE_LINK,        -1,                   ID_PANE_STATUS_TEXT, ID_PANE_PAINT_SWATCH,
+    ID_PANE_PAPER_SWATCH, ID_PANE_FILL_SWATCH, ID_PANE_NIB_FILE,
 };
 const int g_statusBarIdCount = int(std::size(g_statusBarIds));

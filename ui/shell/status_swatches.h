@@ -9,6 +9,8 @@ struct ImageHeader;
 // The swatch kinds, and their commands (res/ids.lrc).
 inline constexpr int SWATCH_PAINT = 0, SWATCH_PAPER = 1, SWATCH_FILL = 2;
 inline constexpr UINT ID_PANE_PAINT_SWATCH = 34789;
+inline constexpr UINT ID_PANE_PAPER_SWATCH = 34744;
+inline constexpr UINT ID_PANE_FILL_SWATCH = 34745;
 
 // A text pane that owns an engine image.
 class CImageItem : public CWideButtonItem {
@@ -44,6 +46,16 @@ class CSwatchItem : public CImageItem {
 class CPaintSwatchItem : public CSwatchItem {
  public:
   CPaintSwatchItem() : CSwatchItem(SWATCH_PAINT) {}
+};
+
+class CPaperSwatchItem : public CSwatchItem {
+ public:
+  CPaperSwatchItem() : CSwatchItem(SWATCH_PAPER) {}
+};
+
+class CFillSwatchItem : public CSwatchItem {
+ public:
+  CFillSwatchItem() : CSwatchItem(SWATCH_FILL) {}
 };
 
 // A new image of the rectangle's size showing the swatch of the kind, in the active document's

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The lock keys that are on, turned by their presses and by SetLockKeys.
+std::atomic<UINT> g_locks{0};
+
 struct HeadlessSurface {
   HeadlessSurfaceState state;
   Surface pixels;
@@ -110,6 +113,10 @@ class Headless : public Backend {
   }
 
   void SetEventSink(BackendEventSink sink) override { sink_ = sink; }
+
+  UINT LockKeys() override { return g_locks; }
+  void SetLockKeys(UINT locks) override { g_locks = locks & (LOCK_CAPS | LOCK_NUM | LOCK_SCROLL); }
+  void SynthesizeKey(UINT vk, bool down) override { HeadlessKey(vk, down); }
 
   // Hands an event to the window layer, with pointer positions held in the confinement.
   void Emit(BackendEvent event) {
@@ -242,7 +249,7 @@ Headless& Instance() {
 
 // The injected state of the keys that change what a key types.
 struct Modifiers {
-  std::atomic<bool> shift{false}, control{false}, alt{false}, capsLock{false};
+  std::atomic<bool> shift{false}, control{false}, alt{false};
 };
 Modifiers g_mods;
 
@@ -255,9 +262,9 @@ void HeadlessKey(UINT vk, bool down) {
     case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: g_mods.shift = down; break;
     case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: g_mods.control = down; break;
     case VK_MENU: case VK_LMENU: case VK_RMENU: g_mods.alt = down; break;
-    case VK_CAPITAL:
-      if (down) g_mods.capsLock = !g_mods.capsLock;
-      break;
+    case VK_CAPITAL: if (down) g_locks ^= LOCK_CAPS; break;
+    case VK_NUMLOCK: if (down) g_locks ^= LOCK_NUM; break;
+    case VK_SCROLL: if (down) g_locks ^= LOCK_SCROLL; break;
     default: break;
   }
   BackendEvent e;
@@ -265,7 +272,7 @@ void HeadlessKey(UINT vk, bool down) {
   e.key = vk;
   e.scanCode = KeymapScanCode(vk);
   e.extended = KeymapIsExtended(vk);
-  if (down) e.text[0] = (char)KeymapCharOf(vk, g_mods.shift, g_mods.control, g_mods.capsLock);
+  if (down) e.text[0] = (char)KeymapCharOf(vk, g_mods.shift, g_mods.control, (g_locks & LOCK_CAPS) != 0);
   Instance().Emit(e);
 }
 

@@ -11,7 +11,7 @@
 Backend* HeadlessBackend();
 
 // Keyboard. A key carries the character a US keyboard types with the injected state of
-// Shift, Ctrl and Caps Lock.
+// Shift, Ctrl and Caps Lock; a press of a lock key turns it.
 void HeadlessKey(UINT vk, bool down);
 void HeadlessPress(UINT vk);  // down, then up
 // Types ASCII text key by key, pressing Shift around the characters that need it.

@@ -2,6 +2,7 @@
 // read, presenting, cursors, the pointer's grab and confinement, and the work area.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
 #include <langinfo.h>
@@ -31,7 +32,8 @@ bool X11Backend::Open(const X11Options& options) {
   colormap_ = DefaultColormap(display_, screen_);
   gc_ = XCreateGC(display_, root_, 0, nullptr);
   XkbSetDetectableAutoRepeat(display_, True, nullptr);  // a held key repeats presses only
-  int major = 0, minor = 0;
+  int event = 0, error = 0, major = 0, minor = 0;
+  fakeKeys_ = XTestQueryExtension(display_, &event, &error, &major, &minor);
   Bool pixmaps = False;
   shared_ = options.sharedMemory && XShmQueryVersion(display_, &major, &minor, &pixmaps);
   if (shared_) {

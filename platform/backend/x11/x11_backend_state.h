@@ -56,6 +56,9 @@ class X11Backend : public Backend {
   void WarpPointer(POINT point) override;
   bool LeftButtonHeld() override;
   void SetEventSink(BackendEventSink sink) override { sink_ = sink; }
+  UINT LockKeys() override;
+  void SetLockKeys(UINT locks) override;
+  void SynthesizeKey(UINT vk, bool down) override;
   bool OwnSelection(BackendSelection selection,
                     std::shared_ptr<BackendSelectionSource> source) override {
     return selections_->Own(selection, std::move(source), lastTime_);
@@ -98,6 +101,8 @@ class X11Backend : public Backend {
   void Translate(XEvent& e, std::vector<BackendEvent>* out);
   void Key(X11Surface* s, XKeyEvent& k, std::vector<BackendEvent>* out);
   bool FocusMovesWithin();
+  UINT LockKeysLocked();
+  void FakeKey(UINT vk, bool down);
 
   Display* display_ = nullptr;
   int screen_ = 0;
@@ -107,6 +112,7 @@ class X11Backend : public Backend {
   Colormap colormap_ = None;
   GC gc_ = nullptr;
   bool shared_ = false;
+  bool fakeKeys_ = false;  // the server takes synthesised input (XTest)
   XIM im_ = nullptr;
   bool imOpened_ = false;
   Window helper_ = None;

@@ -73,6 +73,8 @@ class X11Image {
 // typed; 0 for a key without one. `extended` tells the extended keys (arrows, the navigation
 // block, the right Ctrl and Alt, the keypad's Enter and divide).
 UINT X11KeyToVk(KeySym unshifted, KeySym typed, bool* extended);
+// The key symbol that types a virtual key on a US keyboard; NoSymbol for none.
+KeySym X11VkToKeysym(UINT vk);
 // The UTF-8 text of a key symbol, for a display without an input method; 0 bytes for none.
 int X11KeysymToUtf8(KeySym sym, char* out, int capacity);
 

@@ -85,6 +85,16 @@ UINT X11KeyToVk(KeySym unshifted, KeySym typed, bool* extended) {
   return 0;
 }
 
+KeySym X11VkToKeysym(UINT vk) {
+  if (vk >= 'A' && vk <= 'Z') return XK_a + (vk - 'A');
+  if (vk >= '0' && vk <= '9') return XK_0 + (vk - '0');
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return XK_KP_0 + (vk - VK_NUMPAD0);
+  if (vk >= VK_F1 && vk <= VK_F1 + 23) return XK_F1 + (vk - VK_F1);
+  for (const SymKey& k : KEYS)
+    if (k.vk == vk) return k.sym;
+  return NoSymbol;
+}
+
 int X11KeysymToUtf8(KeySym sym, char* out, int capacity) {
   // Latin-1 symbols are their own code points; Unicode symbols carry theirs.
   uint32_t cp = 0;

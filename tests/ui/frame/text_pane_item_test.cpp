@@ -1,12 +1,16 @@
 // Text panes: their length from the text, their thickness classes, that command updates never
-// disable them, and their sunken look.
+// disable them, and their sunken look; the lock keys' panes.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/backend/backend.h"
+#include "platform/user/input.h"
 #include "platform/user/metrics.h"
+#include "tests/foundation/res_fixture.h"
 #include "tests/ui/frame/toolbar_fixture.h"
 #include "ui/frame/pane_bar.h"
+#include "ui/frame/toolbars/lock_key_item.h"
 #include "ui/frame/toolbars/text_pane_item.h"
 
 namespace {
@@ -28,17 +32,18 @@ class TextPane : public ToolbarTest {
     bar_.DestroyWindow();
     ToolbarTest::TearDown();
   }
-  // The pane drawn over the face colour, as a picture of its rectangle.
-  Surface Drawn() {
+  // The pane (or `item`) drawn over the face colour, as a picture of its rectangle.
+  Surface Drawn(CBarItem* item = nullptr) {
+    if (item == nullptr) item = pane_;
     RECT r;
-    pane_->GetRect(&r, SIDE_OWN);
+    item->GetRect(&r, SIDE_OWN);
     const int w = r.right - r.left, h = r.bottom - r.top;
     return DrawnPicture(w, h, [&](HDC dc) {
       CDC paint;
       paint.Attach(dc);
       paint.FillSolidRect(0, 0, w, h, GetSysColor(COLOR_BTNFACE));
       SetViewportOrgEx(dc, -r.left, -r.top, nullptr);
-      pane_->Draw(&paint);
+      item->Draw(&paint);
       paint.Detach();
     });
   }
@@ -46,6 +51,17 @@ class TextPane : public ToolbarTest {
     RECT r;
     item->GetRect(&r, SIDE_OWN);
     return r.right - r.left;
+  }
+
+  static uint32_t Rgb(COLORREF c) {
+    return 0xFF000000u | GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
+  }
+  // The pixels of the pane's inside in the colour `c`.
+  static int Count(const Surface& s, COLORREF c) {
+    int n = 0;
+    for (int y = 1; y < s.height - 1; ++y)
+      for (int x = 1; x < s.width - 1; ++x) n += SurfaceRow(s, y)[x] == Rgb(c);
+    return n;
   }
 
   CPaneBar bar_;
@@ -86,17 +102,48 @@ TEST_F(TextPane, APaneIsTextInASunkenFrame) {
   pane_->GetRect(&r, SIDE_OWN);
   const int w = r.right - r.left, h = r.bottom - r.top;
   const Surface picture = Drawn();
-  auto rgb = [](COLORREF c) { return uint32_t(0xFF000000u | GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)); };
-  EXPECT_EQ(SurfaceRow(picture, 0)[0], rgb(GetSysColor(COLOR_BTNSHADOW)));
-  EXPECT_EQ(SurfaceRow(picture, h - 1)[w - 1], rgb(GetSysColor(COLOR_BTNHIGHLIGHT)));
-  int textPixels = 0;
-  for (int y = 1; y < h - 1; ++y)
-    for (int x = 1; x < w - 1; ++x) textPixels += SurfaceRow(picture, y)[x] == rgb(GetSysColor(COLOR_BTNTEXT));
-  EXPECT_GT(textPixels, 10);
+  EXPECT_EQ(SurfaceRow(picture, 0)[0], Rgb(GetSysColor(COLOR_BTNSHADOW)));
+  EXPECT_EQ(SurfaceRow(picture, h - 1)[w - 1], Rgb(GetSysColor(COLOR_BTNHIGHLIGHT)));
+  EXPECT_GT(Count(picture, GetSysColor(COLOR_BTNTEXT)), 10);
   // Hidden, it draws nothing.
   pane_->Show(FALSE);
   const Surface hidden = Drawn();
-  EXPECT_EQ(SurfaceRow(hidden, 0)[0], rgb(GetSysColor(COLOR_BTNFACE)));
+  EXPECT_EQ(SurfaceRow(hidden, 0)[0], Rgb(GetSysColor(COLOR_BTNFACE)));
+}
+
+// A lock key's pane shows its text plainly while the key is on and embossed while it is off; a
+// press turns the key: Caps Lock by a press and release that reach the keyboard's window, Num
+// Lock through the keyboard state with no key at all.
+TEST_F(TextPane, LockKeysShowTheirStateAndAPressTurnsThem) {
+  const ScopedResModule texts("strings {\n  21960 \"CAPS\"\n  21961 \"NUM\"\n}\n");
+  BackendGet()->SetLockKeys(0);
+  for (CBarItem* (*create)() : {CreateCapsLockItem, CreateNumLockItem}) {
+    auto* pane = static_cast<CLockKeyItem*>(create());
+    pane->bar = &bar_;
+    bar_.GetCurrentSet(PANE_REGION_ROW1_LEFT)->Add(pane);
+    bar_.LayoutWindows();
+    pane->Show(TRUE);
+    EXPECT_STREQ(pane->paneText, pane->virtualKey == VK_CAPITAL ? "CAPS" : "NUM");
+    pane->Refresh();
+    EXPECT_EQ(pane->keyOn, 0);
+    const Surface off = Drawn(pane);
+    EXPECT_EQ(Count(off, GetSysColor(COLOR_BTNTEXT)), 0) << "embossed";
+    EXPECT_GT(Count(off, GetSysColor(COLOR_BTNSHADOW)), 10);
+
+    SetFocus(frame_->m_hWnd);
+    EXPECT_EQ(pane->OnButtonDown(0, 0, 0), 1);
+    MSG m;
+    const bool keyed = PeekMessageA(&m, 0, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE) != 0;
+    const bool caps = pane->virtualKey == VK_CAPITAL;
+    EXPECT_EQ(keyed, caps) << pane->virtualKey;
+    if (keyed) EXPECT_EQ(m.wParam, (WPARAM)VK_CAPITAL);
+    EXPECT_EQ(BackendGet()->LockKeys(), caps ? UINT(LOCK_CAPS) : UINT(LOCK_NUM));
+    pane->Refresh();
+    EXPECT_EQ(pane->keyOn, 1);
+    EXPECT_GT(Count(Drawn(pane), GetSysColor(COLOR_BTNTEXT)), 10) << "plain";
+    BackendGet()->SetLockKeys(0);
+    Pump();
+  }
 }
 
 }  // namespace

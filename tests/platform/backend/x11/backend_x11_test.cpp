@@ -1,7 +1,8 @@
 // The X11 backend on a server of its own: the X properties of each kind of frame, presented
 // pixels read back from the root window, and what the display sends as events.
-#include <X11/Xatom.h>
 #include <gtest/gtest.h>
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/backend/keys.h"
 #include "platform/backend/x11/x11.h"
 #include "platform/gdi/screen.h"
 #include "tests/platform/backend/x11/x11_tools.h"
@@ -111,6 +113,33 @@ TEST(X11Backend, WindowsMadeAfterTheHiddenCursorReachTheServer) {
   b->ShowSurface(popup, true, false);
   EXPECT_TRUE(ServerUntil([&] { return ShownOnServer(X11SurfaceWindow(b, popup)); }));
   b->DestroySurface(popup);
+}
+
+// Caps Lock as another client of the server sees it.
+bool CapsLockOnServer() {
+  const XConnection d = ConnectX();
+  XkbStateRec state;
+  return d && XkbGetState(d.get(), XkbUseCoreKbd, &state) == Success &&
+         (state.locked_mods & LockMask) != 0;
+}
+
+// The lock keys are the server's: turned without a key they show on its other clients, and a
+// synthesised press and release of Caps Lock turns it back as the keyboard's would.
+TEST(X11Backend, LockKeysAreTheServersAndTurnWithOrWithoutAKey) {
+  Backend* b = Shared();
+  ASSERT_NE(b, nullptr);
+  b->SetLockKeys(0);
+  EXPECT_EQ(b->LockKeys() & (LOCK_CAPS | LOCK_NUM), 0u);
+  EXPECT_FALSE(CapsLockOnServer());
+  b->SetLockKeys(LOCK_CAPS | LOCK_NUM);
+  EXPECT_EQ(b->LockKeys() & (LOCK_CAPS | LOCK_NUM), UINT(LOCK_CAPS | LOCK_NUM));
+  EXPECT_TRUE(CapsLockOnServer());
+  b->SynthesizeKey(VK_CAPITAL, true);
+  b->SynthesizeKey(VK_CAPITAL, false);
+  EXPECT_EQ(b->LockKeys() & (LOCK_CAPS | LOCK_NUM), UINT(LOCK_NUM));
+  EXPECT_FALSE(CapsLockOnServer());
+  b->SetLockKeys(0);
+  EXPECT_EQ(b->LockKeys(), 0u);
 }
 
 // A picture every row and column of which differs.

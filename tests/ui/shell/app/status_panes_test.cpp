@@ -67,9 +67,11 @@ class StatusPanesTest : public DocWindowTest {
 };
 
 TEST_F(StatusPanesTest, TheDefaultListFillsRegionOneFromTheRightAndRegionTwoFromTheLeft) {
-  const UINT right[] = {ID_PANE_MEMORY_USE, ID_PANE_FREE_SWAP, ID_PANE_OBJECT_MODE,
-                        ID_PANE_MASK_MODE,  ID_PANE_MASK,      ID_PANE_FRAME_SEQ, ID_PANE_LINK};
-  const UINT left[] = {ID_PANE_STATUS_TEXT, ID_PANE_PAINT_SWATCH, ID_PANE_NIB_FILE};
+  const UINT right[] = {ID_PANE_CAPS_LOCK,  ID_PANE_NUM_LOCK,  ID_PANE_MEMORY_USE,
+                        ID_PANE_FREE_SWAP,  ID_PANE_OBJECT_MODE, ID_PANE_MASK_MODE,
+                        ID_PANE_MASK,       ID_PANE_FRAME_SEQ, ID_PANE_LINK};
+  const UINT left[] = {ID_PANE_STATUS_TEXT, ID_PANE_PAINT_SWATCH, ID_PANE_PAPER_SWATCH,
+                       ID_PANE_FILL_SWATCH, ID_PANE_NIB_FILE};
   CBarItemArray* one = Bar().GetCurrentSet(PANE_REGION_ROW1_RIGHT);
   CBarItemArray* two = Bar().GetCurrentSet(PANE_REGION_ROW1_LEFT);
   ASSERT_EQ(one->GetSize(), INT_PTR(std::size(right)));
@@ -85,13 +87,16 @@ TEST_F(StatusPanesTest, TheDefaultListFillsRegionOneFromTheRightAndRegionTwoFrom
     EXPECT_TRUE(one->GetAt(INT_PTR(i))->IsVisible());
     edge = r.left;
   }
-  for (size_t i = 0; i < std::size(left); ++i) EXPECT_EQ(two->GetAt(INT_PTR(i))->commandId, left[i]);
+  edge = 4;
+  for (size_t i = 0; i < std::size(left); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(two->GetAt(INT_PTR(i))->commandId, left[i]);
+    const RECT r = PaneRect(left[i]);
+    EXPECT_EQ(r.left, edge);
+    edge = r.right;
+  }
   const RECT text = PaneRect(ID_PANE_STATUS_TEXT), nib = PaneRect(ID_PANE_NIB_FILE);
-  const RECT swatch = PaneRect(ID_PANE_PAINT_SWATCH);
-  EXPECT_EQ(text.left, 4);
   EXPECT_EQ(text.right - text.left, 330);
-  EXPECT_EQ(swatch.left, text.right);
-  EXPECT_EQ(nib.left, swatch.right);
   EXPECT_EQ(nib.right - nib.left, 150);
   EXPECT_EQ(PaneRect(ID_PANE_MASK).right - PaneRect(ID_PANE_MASK).left, 30);
 }
@@ -366,6 +371,9 @@ TEST_F(StatusSwatchesTest, GoldenTheSwatchOfAGreyDocument) {
   DocSetFileName(record, "grey.png");
   ASSERT_EQ(OpenDocWindow(record), 1);
   Pump();
+  // The second region alone: on the headless screen the whole list overlaps the swatches.
+  static constexpr int IDS[] = {-1, ID_PANE_STATUS_TEXT, ID_PANE_PAINT_SWATCH};
+  Bar().LoadLayout(IDS, int(std::size(IDS)));
   ColorRec paint;
   GetCurrentColor(1, &paint);
   const ColorRec orange = ClrPlain(CLR_RGB, 0, 120, 240, 0);

@@ -1,0 +1,55 @@
+// The lock keys as the server has them: Caps Lock and Num Lock are locked modifiers, turned
+// through XKB without a keystroke; Scroll Lock is its indicator, turned by its key. Keys are
+// synthesised through XTest, so the server sends them where the keyboard's keys go.
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include "platform/backend/keys.h"
+#include "platform/backend/x11/x11_backend_state.h"
+
+UINT X11Backend::LockKeysLocked() {
+  XkbStateRec state;
+  if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return 0;
+  UINT locks = 0;
+  if (state.locked_mods & LockMask) locks |= LOCK_CAPS;
+  const unsigned num = XkbKeysymToModifiers(display_, XK_Num_Lock);
+  if (num != 0 && (state.locked_mods & num)) locks |= LOCK_NUM;
+  Bool scroll = False;
+  if (XkbGetNamedIndicator(display_, A("Scroll Lock"), nullptr, &scroll, nullptr, nullptr) &&
+      scroll)
+    locks |= LOCK_SCROLL;
+  return locks;
+}
+
+UINT X11Backend::LockKeys() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return LockKeysLocked();
+}
+
+void X11Backend::SetLockKeys(UINT locks) {
+  std::lock_guard<std::mutex> guard(lock_);
+  const UINT now = LockKeysLocked();
+  const unsigned num = XkbKeysymToModifiers(display_, XK_Num_Lock);
+  if ((now ^ locks) & LOCK_CAPS)
+    XkbLockModifiers(display_, XkbUseCoreKbd, LockMask, (locks & LOCK_CAPS) ? LockMask : 0);
+  if (((now ^ locks) & LOCK_NUM) && num != 0)
+    XkbLockModifiers(display_, XkbUseCoreKbd, num, (locks & LOCK_NUM) ? num : 0);
+  if ((now ^ locks) & LOCK_SCROLL) {
+    FakeKey(VK_SCROLL, true);
+    FakeKey(VK_SCROLL, false);
+  }
+  XSync(display_, False);  // turned when the call returns
+}
+
+void X11Backend::SynthesizeKey(UINT vk, bool down) {
+  std::lock_guard<std::mutex> guard(lock_);
+  FakeKey(vk, down);
+  XSync(display_, False);
+}
+
+void X11Backend::FakeKey(UINT vk, bool down) {
+  const KeySym sym = X11VkToKeysym(vk);
+  const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
+  if (fakeKeys_ && code != 0) XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+}
