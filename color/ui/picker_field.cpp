@@ -320,9 +320,18 @@ void DrawWheel(PickerState* state) {
     if (same == b) tables[b] = WheelStepTable(bytes[b], r);
     steps[b] = tables[same].data();
   }
-  // last[t]: the last i through the pixels t across from the centre on the rows a up and down,
-  // with the columns' quotients (2 r a + r - 1) / (2 t) for t > a carried from row to row.
-  std::vector<int> last(size_t(r) + 1);
+  // The pixels t across from the centre that lie in the field: right of it from t = 0, left of
+  // it from t = 1.
+  const int rightFrom = std::max(0, -cx), rightTo = std::min(r, field->width - 1 - cx);
+  const int leftFrom = std::max(1, cx - field->width + 1), leftTo = std::min(r, cx);
+  const size_t count = size_t(r) + 1;
+  uint8_t* const rows = ImgPixelAddress(field, 0, 0);
+  auto rowAt = [&](int y) {
+    return y >= 0 && y < field->height ? rows + int64_t{y} * field->rowBytes : nullptr;
+  };
+  // last[t]: the last i through the pixels t across on the rows a up and down, with the columns'
+  // quotients (2 r a + r - 1) / (2 t) for t > a carried from row to row.
+  std::vector<int> last(count);
   std::vector<Quotient> columns;
   for (int t = 1; t <= r; ++t) columns.emplace_back(r - 1, 2 * r, 2 * t);
   for (int a = 0; a <= r; ++a) {
@@ -335,36 +344,30 @@ void DrawWheel(PickerState* state) {
       last[t] = int(columns[t - 1].q);
       columns[t - 1].Step();
     }
-    // The row above, then the one below (the centre's row counts as below): its four runs, the
-    // longer axis horizontal, vertical left and right of the centre, horizontal again.
-    for (const int up : {1, 0}) {
-      if (up && a == 0) continue;
-      const int y = up ? cy + a : cy - a;
-      if (y < 0 || y >= field->height) continue;
-      uint8_t* row = ImgPixelAddress(field, 0, 0) + int64_t{y} * field->rowBytes;
-      const int runs[4][3] = {{-r, -a - 1, up ? 0 : 2}, {-a, -1, up ? 4 : 6},
-                              {0, a, up ? 5 : 7}, {a + 1, r, up ? 1 : 3}};
-      for (const auto& run : runs) {
-        const int from = std::max(run[0], -cx), to = std::min(run[1], state->width - 1 - cx);
-        const uint32_t* end = &ends[size_t(run[2]) * (r + 1)];
-        auto pixel = [&](int dx) {
-          const int t = std::abs(dx);
-          const size_t step = size_t(std::max(t, a)) * 256;
-          const uint32_t v = end[last[t]];
-          return uint32_t(steps[0][step + (v & 255)]) |
-                 uint32_t(steps[1][step + (v >> 8 & 255)]) << 8 |
-                 uint32_t(steps[2][step + (v >> 16)]) << 16;
-        };
-        // Four bytes a pixel, the fourth overwritten by the next one; three for the last.
-        uint8_t* p = row + (cx + from) * 3;
-        for (int dx = from; dx < to; ++dx, p += 3) {
-          const uint32_t value = pixel(dx);
-          std::memcpy(p, &value, 4);
-        }
-        if (from <= to) {
-          const uint32_t value = pixel(to);
-          std::memcpy(p, &value, 3);
-        }
+    // The row a up and the row a down, the centre's row counting as down; the four pixels t
+    // across on them share their line's i and step.
+    uint8_t* up = a > 0 ? rowAt(cy + a) : nullptr;
+    uint8_t* down = rowAt(cy - a);
+    if (!up && !down) continue;
+    for (int t = std::min(rightFrom, leftFrom); t <= std::max(rightTo, leftTo); ++t) {
+      const size_t step = size_t(std::max(t, a)) * 256;
+      // Ends up left, up right, down left and down right: 0 to 3 in the octants of the longer
+      // axis horizontal, 4 to 7 in those of the vertical.
+      const uint32_t* end = &ends[size_t(t > a ? 0 : 4) * count + last[t]];
+      auto put = [&](uint8_t* row, int x, int k) {
+        const uint32_t v = end[k * count];
+        uint8_t* p = row + x * 3;
+        p[0] = steps[0][step + (v & 255)];
+        p[1] = steps[1][step + (v >> 8 & 255)];
+        p[2] = steps[2][step + (v >> 16)];
+      };
+      if (t >= rightFrom && t <= rightTo) {
+        if (up) put(up, cx + t, 1);
+        if (down) put(down, cx + t, 3);
+      }
+      if (t >= leftFrom && t <= leftTo) {
+        if (up) put(up, cx - t, 0);
+        if (down) put(down, cx - t, 2);
       }
     }
   }
