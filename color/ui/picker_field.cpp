@@ -287,14 +287,22 @@ std::vector<uint32_t> WheelEndColors(int r) {
 // at s x 256 + v: c + (v - c) x s / r rounded toward zero.
 std::vector<uint8_t> WheelStepTable(int c, int r) {
   std::vector<uint8_t> table(size_t(r + 1) * 256, uint8_t(c));
+  if (r == 0) return table;
+  // For each v, d = |v - c| and d x s / r carried from row to row as a quotient and remainder;
+  // `down` is -1 below c, where the component goes down.
+  int value[256], rest[256] = {}, whole[256], part[256], down[256];
+  for (int v = 0; v < 256; ++v) {
+    const int d = std::abs(v - c);
+    value[v] = c, whole[v] = d / r, part[v] = d % r, down[v] = -int{v < c};
+  }
   for (int s = 1; s <= r; ++s) {
     uint8_t* row = &table[size_t(s) * 256];
-    // d x s / r for d = |v - c| = 0, 1, ...: s <= r, so the quotient grows by at most one.
-    for (int d = 0, q = 0, rest = 0; d <= std::max(c, 255 - c); ++d) {
-      if (c + d < 256) row[c + d] = uint8_t(c + q);
-      if (c - d >= 0) row[c - d] = uint8_t(c - q);
-      rest += s;
-      if (rest >= r) ++q, rest -= r;
+    for (int v = 0; v < 256; ++v) {
+      rest[v] += part[v];
+      const int carry = rest[v] >= r;
+      value[v] += ((whole[v] + carry) ^ down[v]) - down[v];
+      rest[v] -= r & -carry;
+      row[v] = uint8_t(value[v]);
     }
   }
   return table;
@@ -325,7 +333,9 @@ void DrawWheel(PickerState* state) {
   const int rightFrom = std::max(0, -cx), rightTo = std::min(r, field->width - 1 - cx);
   const int leftFrom = std::max(1, cx - field->width + 1), leftTo = std::min(r, cx);
   const size_t count = size_t(r) + 1;
+  // A row outside the field is written to a spare one.
   uint8_t* const rows = ImgPixelAddress(field, 0, 0);
+  std::vector<uint8_t> spare(size_t(field->rowBytes));
   auto rowAt = [&](int y) {
     return y >= 0 && y < field->height ? rows + int64_t{y} * field->rowBytes : nullptr;
   };
@@ -344,32 +354,34 @@ void DrawWheel(PickerState* state) {
       last[t] = int(columns[t - 1].q);
       columns[t - 1].Step();
     }
-    // The row a up and the row a down, the centre's row counting as down; the four pixels t
-    // across on them share their line's i and step.
+    // The row a up and the row a down, the centre's row counting as down: a pixel t across on
+    // the one and on the other share their line's i and step. Up to t = a the longer axis is the
+    // vertical (ends 4 and 5 up, 6 and 7 down), beyond it the horizontal (0 and 1, 2 and 3).
     uint8_t* up = a > 0 ? rowAt(cy + a) : nullptr;
     uint8_t* down = rowAt(cy - a);
     if (!up && !down) continue;
-    for (int t = std::min(rightFrom, leftFrom); t <= std::max(rightTo, leftTo); ++t) {
-      const size_t step = size_t(std::max(t, a)) * 256;
-      // Ends up left, up right, down left and down right: 0 to 3 in the octants of the longer
-      // axis horizontal, 4 to 7 in those of the vertical.
-      const uint32_t* end = &ends[size_t(t > a ? 0 : 4) * count + last[t]];
-      auto put = [&](uint8_t* row, int x, int k) {
-        const uint32_t v = end[k * count];
-        uint8_t* p = row + x * 3;
-        p[0] = steps[0][step + (v & 255)];
-        p[1] = steps[1][step + (v >> 8 & 255)];
-        p[2] = steps[2][step + (v >> 16)];
-      };
-      if (t >= rightFrom && t <= rightTo) {
-        if (up) put(up, cx + t, 1);
-        if (down) put(down, cx + t, 3);
+    if (!up) up = spare.data();
+    if (!down) down = spare.data();
+    auto run = [&](int from, int to, int dir, bool flat) {
+      const uint32_t* upEnds = &ends[size_t((flat ? 0 : 4) + (dir > 0)) * count];
+      const uint32_t* downEnds = upEnds + 2 * count;
+      const ptrdiff_t move = dir * 3;
+      uint8_t* pu = up + (cx + dir * from) * 3;
+      uint8_t* pd = down + (cx + dir * from) * 3;
+      for (int t = from; t <= to; ++t, pu += move, pd += move) {
+        const size_t step = size_t(flat ? t : a) * 256;
+        const uint8_t *blue = steps[0] + step, *green = steps[1] + step, *red = steps[2] + step;
+        const uint32_t vu = upEnds[last[t]], vd = downEnds[last[t]];
+        const uint8_t bu = blue[vu & 255], gu = green[vu >> 8 & 255], ru = red[vu >> 16];
+        const uint8_t bd = blue[vd & 255], gd = green[vd >> 8 & 255], rd = red[vd >> 16];
+        pu[0] = bu, pu[1] = gu, pu[2] = ru;
+        pd[0] = bd, pd[1] = gd, pd[2] = rd;
       }
-      if (t >= leftFrom && t <= leftTo) {
-        if (up) put(up, cx - t, 0);
-        if (down) put(down, cx - t, 2);
-      }
-    }
+    };
+    run(rightFrom, std::min(rightTo, a), 1, false);
+    run(std::max(rightFrom, a + 1), rightTo, 1, true);
+    run(leftFrom, std::min(leftTo, a), -1, false);
+    run(std::max(leftFrom, a + 1), leftTo, -1, true);
   }
 }
 
