@@ -363,6 +363,7 @@ void DrawWheel(PickerState* state) {
     if (!up) up = spare.data();
     if (!down) down = spare.data();
     auto run = [&](int from, int to, int dir, bool flat) {
+      if (from > to) return;
       const uint32_t* upEnds = &ends[size_t((flat ? 0 : 4) + (dir > 0)) * count];
       const uint32_t* downEnds = upEnds + 2 * count;
       const ptrdiff_t move = dir * 3;
