@@ -93,6 +93,14 @@ struct Quotient {
     if (r >= d) ++q, r -= d;
     else if (r < 0) --q, r += d;
   }
+  // The same for step >= 0 without branches, for carries that follow no pattern.
+  void StepUp() {
+    q += whole;
+    r += rest;
+    const int64_t carry = r >= d;
+    q += carry;
+    r -= d & -carry;
+  }
   int64_t q, r, whole, rest, d;
 };
 
@@ -269,15 +277,19 @@ POINT WheelEnd(int k, int i, int r) {
 // The end colours of line i to end k at k x (r + 1) + i, as the bytes of an RGB pixel from the
 // lowest up.
 std::vector<uint32_t> WheelEndColors(int r) {
+  uint32_t hues[360];
+  for (int hue = 0; hue < 360; ++hue) {
+    int16_t red, green, blue;
+    ClrHlsToRgbValues(&red, &green, &blue, hue, 128, 255);
+    hues[hue] = uint32_t(blue) | uint32_t(green) << 8 | uint32_t(red) << 16;
+  }
   std::vector<uint32_t> colors(size_t(r + 1) * 8);
   for (int k = 0; k < 8; ++k) {
     for (int i = 0; i <= r; ++i) {
       const POINT end = WheelEnd(k, i, r);
       double degrees = std::atan2(double(end.y), double(end.x)) * 180.0 / PI;
       if (degrees < 0) degrees += 360.0;
-      int16_t red, green, blue;
-      ClrHlsToRgbValues(&red, &green, &blue, std::min(359, int(degrees)), 128, 255);
-      colors[size_t(k) * (r + 1) + i] = uint32_t(blue) | uint32_t(green) << 8 | uint32_t(red) << 16;
+      colors[size_t(k) * (r + 1) + i] = hues[std::min(359, int(degrees))];
     }
   }
   return colors;
@@ -347,12 +359,12 @@ void DrawWheel(PickerState* state) {
   for (int a = 0; a <= r; ++a) {
     if (a > 0) {
       Quotient q(r - 1, 2 * r, 2 * a);
-      for (int t = 0; t < a; ++t, q.Step()) last[t] = int(q.q);
+      for (int t = 0; t < a; ++t, q.StepUp()) last[t] = int(q.q);
       last[a] = r;
     }
     for (int t = a + 1; t <= r; ++t) {
       last[t] = int(columns[t - 1].q);
-      columns[t - 1].Step();
+      columns[t - 1].StepUp();
     }
     // The row a up and the row a down, the centre's row counting as down: a pixel t across on
     // the one and on the other share their line's i and step. Up to t = a the longer axis is the
