@@ -82,16 +82,24 @@ bool Within(int64_t v, int64_t step, int64_t limit, int64_t* from, int64_t* to) 
   return *from <= *to;
 }
 
-// n x 255 / d, rounded down, for n stepping by `step` from n0 >= 0: the quotient and the
+// n / d, rounded down, for n stepping by `step` from n0 >= 0 and d > 0: the quotient and the
 // remainder carried from step to step.
 struct Quotient {
   Quotient(int64_t n0, int64_t step, int64_t d)
-      : q(n0 * 255 / d), r(n0 * 255 % d), whole(step * 255 / d), rest(step * 255 % d), d(d) {}
+      : q(n0 / d), r(n0 % d), whole(step / d), rest(step % d), d(d) {}
   void Step() {
     q += whole;
     r += rest;
     if (r >= d) ++q, r -= d;
     else if (r < 0) --q, r += d;
+  }
+  // The same for step >= 0 without branches, for carries that follow no pattern.
+  void StepUp() {
+    q += whole;
+    r += rest;
+    const int64_t carry = r >= d;
+    q += carry;
+    r -= d & -carry;
   }
   int64_t q, r, whole, rest, d;
 };
@@ -138,7 +146,8 @@ void DrawCube(PickerState* state) {
       const int64_t na = dx * f.fy - dy * f.fx, nb = f.ex * dy - f.ey * dx;
       int64_t from = 0, to = right - left;
       if (!Within(na, f.fy, f.det, &from, &to) || !Within(nb, -f.ey, f.det, &from, &to)) continue;
-      Quotient a(na + f.fy * from, f.fy, f.det), b(nb - f.ey * from, -f.ey, f.det);
+      Quotient a((na + f.fy * from) * 255, f.fy * 255, f.det);
+      Quotient b((nb - f.ey * from) * 255, -f.ey * 255, f.det);
       int axis[4] = {0, 0, 0, 0};
       for (int64_t t = from; t <= to; ++t, a.Step(), b.Step()) {
         axis[f.i] = int(a.q);
@@ -251,6 +260,144 @@ void DrawPlane(PickerState* state) {
   }
 }
 
+// The wheel is the square of half width r around the centre, as lines from the centre drawn
+// one after another, a later one over an earlier one: for i = 0..r to the eight ends of
+// WheelEnd. A line is a Bresenham walk of r steps along its longer axis; at step s each
+// component is the centre's plus (end - centre) x s / r, rounded toward zero, the end's colour
+// being the fully saturated hue of the end's angle. Each pixel is given here at once the colour
+// of the last line through it.
+
+// End k (0..7) of round i, relative to the centre.
+POINT WheelEnd(int k, int i, int r) {
+  static constexpr int SIGNS[8][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1},
+                                      {-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+  return k < 4 ? POINT{SIGNS[k][0] * r, SIGNS[k][1] * i} : POINT{SIGNS[k][0] * i, SIGNS[k][1] * r};
+}
+
+// The end colours of line i to end k at k x (r + 1) + i, as the bytes of an RGB pixel from the
+// lowest up.
+std::vector<uint32_t> WheelEndColors(int r) {
+  uint32_t hues[360];
+  for (int hue = 0; hue < 360; ++hue) {
+    int16_t red, green, blue;
+    ClrHlsToRgbValues(&red, &green, &blue, hue, 128, 255);
+    hues[hue] = uint32_t(blue) | uint32_t(green) << 8 | uint32_t(red) << 16;
+  }
+  std::vector<uint32_t> colors(size_t(r + 1) * 8);
+  for (int k = 0; k < 8; ++k) {
+    for (int i = 0; i <= r; ++i) {
+      const POINT end = WheelEnd(k, i, r);
+      double degrees = std::atan2(double(end.y), double(end.x)) * 180.0 / PI;
+      if (degrees < 0) degrees += 360.0;
+      colors[size_t(k) * (r + 1) + i] = hues[std::min(359, int(degrees))];
+    }
+  }
+  return colors;
+}
+
+// For a centre component c, the component at step s = 0..r of a line whose end has v = 0..255,
+// at s x 256 + v: c + (v - c) x s / r rounded toward zero.
+std::vector<uint8_t> WheelStepTable(int c, int r) {
+  std::vector<uint8_t> table(size_t(r + 1) * 256, uint8_t(c));
+  if (r == 0) return table;
+  // For each v, d = |v - c| and d x s / r carried from row to row as a quotient and remainder;
+  // `down` is -1 below c, where the component goes down.
+  int value[256], rest[256] = {}, whole[256], part[256], down[256];
+  for (int v = 0; v < 256; ++v) {
+    const int d = std::abs(v - c);
+    value[v] = c, whole[v] = d / r, part[v] = d % r, down[v] = -int{v < c};
+  }
+  for (int s = 1; s <= r; ++s) {
+    uint8_t* row = &table[size_t(s) * 256];
+    for (int v = 0; v < 256; ++v) {
+      rest[v] += part[v];
+      const int carry = rest[v] >= r;
+      value[v] += ((whole[v] + carry) ^ down[v]) - down[v];
+      rest[v] -= r & -carry;
+      row[v] = uint8_t(value[v]);
+    }
+  }
+  return table;
+}
+
+// Where the last line lies. At the offset of longer side s and shorter side n from the centre, the
+// lines through it are those of the ends whose octants the pixel touches; in such an octant line i
+// passes at step s at floor((2 s i + r) / (2 r)) on the shorter axis, which grows with i by at most
+// one, so the last i through the pixel is min(r, floor((2 r n + r - 1) / (2 s))), the same in every
+// one of those octants, and of them the highest end number is drawn last.
+void DrawWheel(PickerState* state) {
+  ImageHeader* field = state->field;
+  const int r = state->r, cx = state->cx, cy = field->height - 1 - state->cy;
+  int16_t centre[3];
+  ClrHlsToRgbValues(&centre[0], &centre[1], &centre[2], 0, state->mode == 20 ? 255 : 128, 0);
+  const std::vector<uint32_t> ends = WheelEndColors(r);
+  // The step tables of the pixel bytes (blue, green, red), one for each centre value.
+  const int bytes[3] = {centre[2], centre[1], centre[0]};
+  std::vector<uint8_t> tables[3];
+  const uint8_t* steps[3];
+  for (int b = 0; b < 3; ++b) {
+    const int same = int(std::find(bytes, bytes + b, bytes[b]) - bytes);
+    if (same == b) tables[b] = WheelStepTable(bytes[b], r);
+    steps[b] = tables[same].data();
+  }
+  // The pixels t across from the centre that lie in the field: right of it from t = 0, left of
+  // it from t = 1.
+  const int rightFrom = std::max(0, -cx), rightTo = std::min(r, field->width - 1 - cx);
+  const int leftFrom = std::max(1, cx - field->width + 1), leftTo = std::min(r, cx);
+  const size_t count = size_t(r) + 1;
+  // A row outside the field is written to a spare one.
+  uint8_t* const rows = ImgPixelAddress(field, 0, 0);
+  std::vector<uint8_t> spare(size_t(field->rowBytes));
+  auto rowAt = [&](int y) {
+    return y >= 0 && y < field->height ? rows + int64_t{y} * field->rowBytes : nullptr;
+  };
+  // last[t]: the last i through the pixels t across on the rows a up and down, with the columns'
+  // quotients (2 r a + r - 1) / (2 t) for t > a carried from row to row.
+  std::vector<int> last(count);
+  std::vector<Quotient> columns;
+  for (int t = 1; t <= r; ++t) columns.emplace_back(r - 1, 2 * r, 2 * t);
+  for (int a = 0; a <= r; ++a) {
+    if (a > 0) {
+      Quotient q(r - 1, 2 * r, 2 * a);
+      for (int t = 0; t < a; ++t, q.StepUp()) last[t] = int(q.q);
+      last[a] = r;
+    }
+    for (int t = a + 1; t <= r; ++t) {
+      last[t] = int(columns[t - 1].q);
+      columns[t - 1].StepUp();
+    }
+    // The row a up and the row a down, the centre's row counting as down: a pixel t across on
+    // the one and on the other share their line's i and step. Up to t = a the longer axis is the
+    // vertical (ends 4 and 5 up, 6 and 7 down), beyond it the horizontal (0 and 1, 2 and 3).
+    uint8_t* up = a > 0 ? rowAt(cy + a) : nullptr;
+    uint8_t* down = rowAt(cy - a);
+    if (!up && !down) continue;
+    if (!up) up = spare.data();
+    if (!down) down = spare.data();
+    auto run = [&](int from, int to, int dir, bool flat) {
+      if (from > to) return;
+      const uint32_t* upEnds = &ends[size_t((flat ? 0 : 4) + (dir > 0)) * count];
+      const uint32_t* downEnds = upEnds + 2 * count;
+      const ptrdiff_t move = dir * 3;
+      uint8_t* pu = up + (cx + dir * from) * 3;
+      uint8_t* pd = down + (cx + dir * from) * 3;
+      for (int t = from; t <= to; ++t, pu += move, pd += move) {
+        const size_t step = size_t(flat ? t : a) * 256;
+        const uint8_t *blue = steps[0] + step, *green = steps[1] + step, *red = steps[2] + step;
+        const uint32_t vu = upEnds[last[t]], vd = downEnds[last[t]];
+        const uint8_t bu = blue[vu & 255], gu = green[vu >> 8 & 255], ru = red[vu >> 16];
+        const uint8_t bd = blue[vd & 255], gd = green[vd >> 8 & 255], rd = red[vd >> 16];
+        pu[0] = bu, pu[1] = gu, pu[2] = ru;
+        pd[0] = bd, pd[1] = gd, pd[2] = rd;
+      }
+    };
+    run(rightFrom, std::min(rightTo, a), 1, false);
+    run(std::max(rightFrom, a + 1), rightTo, 1, true);
+    run(leftFrom, std::min(leftTo, a), -1, false);
+    run(std::max(leftFrom, a + 1), leftTo, -1, true);
+  }
+}
+
 }  // namespace
 
 ColorRec PickerButtonFace() {
@@ -297,65 +444,7 @@ int PickerMatchFieldType(PickerState* state) {
 int WheelBuild(PickerState* state) {
   if (!MakeField(state)) return 0;
   FillBackground(state);
-  ImageHeader* field = state->field;
-  uint8_t* rows = ImgPixelAddress(field, 0, 0);
-  const int cx = state->cx, cy = state->height - 1 - state->cy, r = state->r;
-  for (int i = 0; i <= r; ++i) {
-    const int ends[8][2] = {{-r, i}, {r, i}, {-r, -i}, {r, -i}, {-i, r}, {i, r}, {-i, -r}, {i, -r}};
-    for (const auto& e : ends)
-      WheelLine(state, rows, cx + e[0], cy + e[1], cx, cy, field->rowBytes, field->height);
-  }
+  if (state->r >= 0) DrawWheel(state);
   state->builtMode = state->mode;
   return 1;
-}
-
-void WheelLine(const PickerState* state, uint8_t* rows, int x, int y, int cx, int cy,
-               int rowBytes, int height) {
-  const int dx = x - cx, dy = y - cy;
-  double degrees = std::atan2(double(dy), double(dx)) * 180.0 / PI;
-  if (degrees < 0) degrees += 360.0;
-  int16_t edge[3], centre[3];
-  ClrHlsToRgbValues(&edge[0], &edge[1], &edge[2], std::min(359, int(degrees)), 128, 255);
-  ClrHlsToRgbValues(&centre[0], &centre[1], &centre[2], 0, state->mode == 20 ? 255 : 128, 0);
-  const int ax = std::abs(dx), ay = std::abs(dy), sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-  const int length = std::max(ax, ay);
-  // Each component moves from the centre's to the edge's by span x step / length, rounded
-  // toward zero: a whole part and a remainder carried from step to step.
-  struct Channel {
-    int value, sign, whole, rest, carry;
-    void Step(int length) {
-      carry += rest;
-      const int over = carry >= length;
-      value += sign * (whole + over);
-      carry -= length & -over;
-    }
-  };
-  auto channel = [length](int from, int to) {
-    const int span = std::abs(to - from);
-    return Channel{from, to < from ? -1 : 1, length ? span / length : 0,
-                   length ? span % length : 0, 0};
-  };
-  Channel red = channel(centre[0], edge[0]), green = channel(centre[1], edge[1]),
-          blue = channel(centre[2], edge[2]);
-  const bool inside = cx - length >= 0 && cx + length < state->width && cy - length >= 0 &&
-                      cy + length < height;
-  const bool flat = ax >= ay;
-  const int major = flat ? ax : ay, minor = flat ? ay : ax;
-  const int alongX = flat ? sx : 0, sideX = flat ? 0 : sx;
-  const int alongY = flat ? 0 : sy, sideY = flat ? sy : 0;
-  int px = cx, py = cy, error = 0;
-  for (int step = 0; step <= length; ++step) {
-    if (inside || (px >= 0 && px < state->width && py >= 0 && py < height))
-      PutRgb(rows + int64_t{py} * rowBytes + px * 3, red.value, green.value, blue.value);
-    // Branch-free steps: the lines run in every direction, so no branch is predictable.
-    red.Step(length);
-    green.Step(length);
-    blue.Step(length);
-    // Bresenham: one step along the longer axis, the shorter one when the error says so.
-    error += minor;
-    const int side = 2 * error >= major;
-    px += alongX + (sideX & -side);
-    py += alongY + (sideY & -side);
-    error -= major & -side;
-  }
 }

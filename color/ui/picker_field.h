@@ -15,7 +15,3 @@ int PickerMatchFieldType(PickerState* state);
 
 // The hue wheel of modes 10 and 20 into the field image.
 int WheelBuild(PickerState* state);
-// One line of the wheel from the centre (cx, cy) to (x, y), both in image rows; rows and
-// rowBytes address the RGB image of `height` rows.
-void WheelLine(const PickerState* state, uint8_t* rows, int x, int y, int cx, int cy,
-               int rowBytes, int height);
