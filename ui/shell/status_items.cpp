@@ -17,6 +17,7 @@
 #include "tools/settings/prop_bar_state.h"
 #include "tools/tool_state.h"
 #include "ui/frame/toolbars/app_toolbar.h"
+#include "ui/frame/toolbars/clock_items.h"
 #include "ui/frame/toolbars/lock_key_item.h"
 #include "ui/frame/toolbars/toolbar_module.h"
 #include "ui/options/app_globals.h"
@@ -179,6 +180,8 @@ constexpr BarItemDesc STATUS_ITEMS[] = {
     {ID_PANE_CAPS_LOCK, 0, CreateCapsLockItem, 0, 0},
     {ID_PANE_NUM_LOCK, 0, CreateNumLockItem, 0, 0},
     {ID_PANE_SCROLL_LOCK, 0, CreateScrollLockItem, 0, 0},
+    {ID_PANE_CLOCK, 0, CreateClockItem, 0, 0},
+    {ID_PANE_DATE, 0, CreateDateItem, 0, 0},
 };
 
 }  // namespace

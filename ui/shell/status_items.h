@@ -18,6 +18,8 @@ inline constexpr UINT ID_PANE_OBJECT_MODE = 34788;
 inline constexpr UINT ID_PANE_CAPS_LOCK = 34741;
 inline constexpr UINT ID_PANE_NUM_LOCK = 34742;
 inline constexpr UINT ID_PANE_SCROLL_LOCK = 34743;
+inline constexpr UINT ID_PANE_CLOCK = 34746;
+inline constexpr UINT ID_PANE_DATE = 34747;
 
 // The glyph strips of the indicators, cells of 14 x 14.
 inline constexpr UINT BMP_INDICATOR_LINK = 2540;

@@ -1,9 +1,11 @@
-// Locale answers and system information.
+// Locale answers, times and dates as text, and system information.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/base/lasterror.h"
+#include "platform/kernel/date_format.h"
 #include "platform/kernel/locale.h"
 #include "platform/kernel/sysinfo.h"
 
@@ -47,6 +49,33 @@ TEST(Locale, NumberPunctuation) {
   EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, 1), 0);
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_INSUFFICIENT_BUFFER);
   EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, 0x9999, buffer, 16), 0);
+}
+
+// In the C locale: the time with or without seconds, the short and the long date (the day of
+// the week worked out from the date), the size asked for, and what does not fit.
+TEST(Locale, TimesAndDatesInTheLocalesForm) {
+  const char* before = std::getenv("LC_ALL");
+  const std::string kept = before ? before : "";
+  setenv("LC_ALL", "C", 1);
+  const SYSTEMTIME when = {2026, 12, 0, 30, 14, 5, 9, 0};
+  char text[64];
+  EXPECT_GT(GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &when, nullptr, text, sizeof text), 0);
+  EXPECT_STREQ(text, "14:05:09");
+  EXPECT_EQ(GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &when, nullptr, text, sizeof text), 6);
+  EXPECT_STREQ(text, "14:05");
+  EXPECT_GT(GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &when, nullptr, text, sizeof text), 0);
+  EXPECT_STREQ(text, "12/30/26");
+  const int needed = GetDateFormatA(LOCALE_USER_DEFAULT, DATE_LONGDATE, &when, nullptr, nullptr, 0);
+  EXPECT_EQ(needed, int(sizeof "Wednesday, 30 December 2026"));
+  EXPECT_EQ(GetDateFormatA(LOCALE_USER_DEFAULT, DATE_LONGDATE, &when, nullptr, text, needed), needed);
+  EXPECT_STREQ(text, "Wednesday, 30 December 2026");
+  SetLastError(0);
+  EXPECT_EQ(GetDateFormatA(LOCALE_USER_DEFAULT, DATE_LONGDATE, &when, nullptr, text, needed - 1), 0);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &when, "HH", text, sizeof text), 0);
+  EXPECT_GT(GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, text, sizeof text), 0) << "now";
+  if (before) setenv("LC_ALL", kept.c_str(), 1);
+  else unsetenv("LC_ALL");
 }
 
 TEST(SysInfo, VersionSystemAndNames) {

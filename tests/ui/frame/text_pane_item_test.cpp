@@ -1,15 +1,18 @@
 // Text panes: their length from the text, their thickness classes, that command updates never
-// disable them, and their sunken look; the lock keys' panes.
+// disable them, and their sunken look; the lock keys', the clock's and the date's panes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/backend/backend.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
+#include "platform/user/timer.h"
 #include "tests/foundation/res_fixture.h"
 #include "tests/ui/frame/toolbar_fixture.h"
 #include "ui/frame/pane_bar.h"
+#include "ui/frame/toolbars/clock_items.h"
 #include "ui/frame/toolbars/lock_key_item.h"
 #include "ui/frame/toolbars/text_pane_item.h"
 
@@ -144,6 +147,46 @@ TEST_F(TextPane, LockKeysShowTheirStateAndAPressTurnsThem) {
     BackendGet()->SetLockKeys(0);
     Pump();
   }
+}
+
+// The clock shows the time and the date the long date; both tell the two in their tooltip and
+// prompt, except while a drag would customise the bar, when a press is the bar's too. The
+// clock's minute timer lives as long as the pane.
+TEST_F(TextPane, TheClockAndTheDateShowNowAndTellBothInTheirTip) {
+  const ScopedResModule texts("strings {\n  21976 \"Date\"\n}\n");
+  auto* clock = static_cast<CClockItem*>(CreateClockItem());
+  auto* date = static_cast<CClockItem*>(CreateDateItem());
+  EXPECT_STREQ(date->paneText, "Date");
+  clock->Attach(&bar_, 0);
+  date->Attach(&bar_, 0);
+  const UINT_PTR timer = clock->timerId;
+  EXPECT_NE(timer, 0u);
+  EXPECT_EQ(date->timerId, 0u) << "the date has no timer";
+  // Read around each call: the minute may turn between them.
+  auto now = [](CString (*text)(), const std::function<CString()>& shown) {
+    const CString before = text();
+    const CString seen = shown();
+    return seen == before || seen == text();
+  };
+  EXPECT_TRUE(now(ClockTimeText, [&] { clock->Refresh(); return clock->paneText; }));
+  EXPECT_TRUE(now(ClockDateText, [&] { date->Refresh(); return date->paneText; }));
+  EXPECT_FALSE(ClockTimeText().IsEmpty());
+  EXPECT_FALSE(ClockDateText().IsEmpty());
+  for (CClockItem* pane : {clock, date}) {
+    CString tip, prompt;
+    pane->GetTooltipText(tip);
+    pane->GetPromptText(prompt);
+    EXPECT_EQ(tip, ClockTimeText() + "  " + ClockDateText());
+    EXPECT_EQ(prompt, tip);
+    g_barCustomizeMode = 1;
+    EXPECT_EQ(pane->OnButtonDown(0, 0, 0), 0) << "a drag of the bar";
+    pane->GetTooltipText(tip);
+    EXPECT_NE(tip, ClockTimeText() + "  " + ClockDateText());
+    g_barCustomizeMode = 0;
+  }
+  clock->Delete();
+  date->Delete();
+  EXPECT_FALSE(KillTimer(0, timer)) << "killed with its pane";
 }
 
 }  // namespace
