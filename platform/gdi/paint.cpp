@@ -169,6 +169,27 @@ void PaintRun(Surface& s, const DevPaint& paint, uint8_t rop3, int y, int x0, in
 
 }  // namespace
 
+SpanPainter::SpanPainter(DeviceContext* dc, const DevPaint& paint, uint8_t rop3)
+    : dc_(dc), paint_(paint), rop3_(rop3) {}
+
+void SpanPainter::operator()(int y, int x0, int x1) {
+  if (paint_.null || x0 >= x1) return;
+  if (clip_ == nullptr) clip_ = &DcClip(dc_);
+  const std::vector<RgnBand>& bands = clip_->bands;
+  size_t b = band_;
+  if (b > 0 && bands[b - 1].bottom > y) {
+    // A row above the last one: search from the top.
+    b = std::upper_bound(bands.begin(), bands.end(), y,
+                         [](int value, const RgnBand& band) { return value < band.bottom; }) -
+        bands.begin();
+  }
+  while (b < bands.size() && bands[b].bottom <= y) ++b;
+  band_ = b;
+  if (b == bands.size() || bands[b].top > y) return;
+  RgnBandRuns(*clip_, static_cast<int>(b), x0, x1,
+              [&](int a, int e) { PaintRun(*dc_->surface, paint_, rop3_, y, a, e); });
+}
+
 void PaintSpan(DeviceContext* dc, const DevPaint& paint, uint8_t rop3, int y, int x0, int x1) {
   if (paint.null || x0 >= x1) return;
   RgnRowRuns(DcClip(dc), y, x0, x1,
@@ -191,5 +212,6 @@ void PaintColumn(DeviceContext* dc, const DevPaint& paint, uint8_t rop3, int x, 
 
 void PaintRegion(DeviceContext* dc, const DevPaint& paint, uint8_t rop3,
                  const PixelRegion& region) {
-  RgnRowSpans(region, [&](int y, int x0, int x1) { PaintSpan(dc, paint, rop3, y, x0, x1); });
+  SpanPainter painter(dc, paint, rop3);
+  RgnRowSpans(region, painter);
 }
