@@ -86,11 +86,12 @@ void StrokeThin(DeviceContext* d, const PenUse& pen, POINT a, POINT b) {
     }
     return;
   }
+  SpanPainter ink(d, pen.ink, pen.rop3), gap(d, pen.gap, pen.rop3);
   LineVisit(a, b, [&](int x, int y) {
     if (DashOn(pen.style, d->styleCounter++)) {
-      PaintSpan(d, pen.ink, pen.rop3, y, x, x + 1);
+      ink(y, x, x + 1);
     } else {
-      PaintSpan(d, pen.gap, pen.rop3, y, x, x + 1);
+      gap(y, x, x + 1);
     }
   });
 }

@@ -217,8 +217,9 @@ void PaintColumn(DeviceContext* dc, const DevPaint& paint, uint8_t rop3, int x, 
 void PaintRegion(DeviceContext* dc, const DevPaint& paint, uint8_t rop3,
                  const PixelRegion& region);
 
-// Paints spans as PaintSpan does, keeping its place in the clip: rows given top-down find
-// their clip band by walking on. The clip is asked for at the first span.
+// Paints spans as PaintSpan does, keeping its place in the clip: each row finds its clip band
+// by walking from the last row's (for spans given row by row, up or down). The clip is asked
+// for at the first span.
 class SpanPainter {
  public:
   SpanPainter(DeviceContext* dc, const DevPaint& paint, uint8_t rop3);

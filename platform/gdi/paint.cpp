@@ -138,12 +138,8 @@ namespace {
 
 thread_local std::vector<uint32_t> t_patternRow;
 
-void PaintRun(Surface& s, const DevPaint& paint, uint8_t rop3, int y, int x0, int x1) {
+void PaintPatternRun(Surface& s, const DevPaint& paint, uint8_t rop3, int y, int x0, int x1) {
   const uint32_t mask = SurfaceValueMask(s);
-  if (paint.solid) {
-    Rop3Row(rop3, SurfaceRow(s, y) + x0, nullptr, nullptr, paint.value, x1 - x0, mask);
-    return;
-  }
   const int py = Mod(y - paint.orgY, paint.height);
   const uint32_t* pattern = paint.pattern.data() + static_cast<size_t>(py) * paint.width;
   const uint8_t* skip =
@@ -167,6 +163,15 @@ void PaintRun(Surface& s, const DevPaint& paint, uint8_t rop3, int y, int x0, in
   }
 }
 
+inline void PaintRun(Surface& s, const DevPaint& paint, uint8_t rop3, int y, int x0, int x1) {
+  if (paint.solid) {
+    Rop3Row(rop3, SurfaceRow(s, y) + x0, nullptr, nullptr, paint.value, x1 - x0,
+            SurfaceValueMask(s));
+  } else {
+    PaintPatternRun(s, paint, rop3, y, x0, x1);
+  }
+}
+
 }  // namespace
 
 SpanPainter::SpanPainter(DeviceContext* dc, const DevPaint& paint, uint8_t rop3)
@@ -177,12 +182,7 @@ void SpanPainter::operator()(int y, int x0, int x1) {
   if (clip_ == nullptr) clip_ = &DcClip(dc_);
   const std::vector<RgnBand>& bands = clip_->bands;
   size_t b = band_;
-  if (b > 0 && bands[b - 1].bottom > y) {
-    // A row above the last one: search from the top.
-    b = std::upper_bound(bands.begin(), bands.end(), y,
-                         [](int value, const RgnBand& band) { return value < band.bottom; }) -
-        bands.begin();
-  }
+  while (b > 0 && bands[b - 1].bottom > y) --b;
   while (b < bands.size() && bands[b].bottom <= y) ++b;
   band_ = b;
   if (b == bands.size() || bands[b].top > y) return;

@@ -101,35 +101,40 @@ void PolygonSpans(const POINT* points, const int* counts, int polygons, bool win
     }
     for (; next < edges.size() && edges[next].y0 <= y; ++next)
       if (edges[next].y1 > y) active.push_back(PolygonActivate(edges[next], y));
+    // The list held in locals for the row (the span calls could otherwise make the compiler
+    // read it from the thread's storage again).
+    PolygonActive* const list = active.data();
+    const size_t n = active.size();
     // Insertion sort: the order changes little from row to row, and the order of equal x does
     // not change the spans.
-    for (size_t i = 1; i < active.size(); ++i) {
-      if (active[i - 1].x <= active[i].x) continue;
-      const PolygonActive a = active[i];
+    for (size_t i = 1; i < n; ++i) {
+      if (list[i - 1].x <= list[i].x) continue;
+      const PolygonActive a = list[i];
       size_t j = i;
-      for (; j > 0 && active[j - 1].x > a.x; --j) active[j] = active[j - 1];
-      active[j] = a;
+      for (; j > 0 && list[j - 1].x > a.x; --j) list[j] = list[j - 1];
+      list[j] = a;
     }
     int count = 0;
     int64_t start = 0;
     bool open = false;
-    for (size_t i = 0; i + 1 < active.size(); ++i) {
-      count += winding ? active[i].direction : 1;
+    for (size_t i = 0; i + 1 < n; ++i) {
+      count += winding ? list[i].direction : 1;
       const bool inside = winding ? count != 0 : (count & 1) != 0;
       if (inside && !open) {
-        start = active[i].x;
+        start = list[i].x;
         open = true;
       } else if (!inside && open) {
-        if (start < active[i].x) span(y, static_cast<int>(start), static_cast<int>(active[i].x));
+        if (start < list[i].x) span(y, static_cast<int>(start), static_cast<int>(list[i].x));
         open = false;
       }
     }
-    if (open && start < active.back().x)
-      span(y, static_cast<int>(start), static_cast<int>(active.back().x));
+    if (open && start < list[n - 1].x)
+      span(y, static_cast<int>(start), static_cast<int>(list[n - 1].x));
     // Step to the next row, dropping the edges that end on it.
     ++y;
     size_t kept = 0;
-    for (PolygonActive& a : active) {
+    for (size_t i = 0; i < n; ++i) {
+      PolygonActive a = list[i];
       if (a.y1 <= y) continue;
       a.x += a.step;
       a.rest -= a.stepRest;
@@ -137,7 +142,7 @@ void PolygonSpans(const POINT* points, const int* counts, int polygons, bool win
         ++a.x;
         a.rest += a.d;
       }
-      active[kept++] = a;
+      list[kept++] = a;
     }
     active.resize(kept);
   }
