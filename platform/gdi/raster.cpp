@@ -59,16 +59,18 @@ PolygonActive PolygonActivate(const PolygonEdge& e, int y) {
   // First pixel at or right of the edge on the row (pixel centres are the integer points, as
   // for lines, so fills and outlines meet).
   const int64_t n = int64_t{e.x0} * e.d + (int64_t{y} - e.y0) * e.dx;
-  PolygonActive a;
-  a.x = CeilDiv(n, e.d);
-  a.rest = a.x * e.d - n;
-  a.step = e.dx / e.d;
-  a.stepRest = e.dx % e.d;
-  if (a.stepRest < 0) {
-    --a.step;
-    a.stepRest += e.d;
+  const int64_t x = CeilDiv(n, e.d);
+  int64_t step = e.dx / e.d, stepRest = e.dx % e.d;
+  if (stepRest < 0) {
+    --step;
+    stepRest += e.d;
   }
-  a.d = e.d;
+  PolygonActive a;
+  a.step = step;
+  a.x = static_cast<int>(x);
+  a.rest = static_cast<uint32_t>(x * e.d - n);
+  a.stepRest = static_cast<uint32_t>(stepRest);
+  a.d = static_cast<uint32_t>(e.d);
   a.y1 = e.y1;
   a.direction = e.direction;
   return a;

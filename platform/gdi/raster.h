@@ -69,10 +69,12 @@ struct PolygonEdge {
   int64_t d, dx;
 };
 struct PolygonActive {
-  int64_t x, rest;  // x * d - rest is the numerator on the current row
-  int64_t step, stepRest;
-  int64_t d;
+  int64_t step;    // x grows by step, and by one more when rest runs below 0
+  int x;           // x * d - rest is the numerator on the current row
   int y1;
+  uint32_t rest;   // 0 <= rest < d
+  uint32_t stepRest;
+  uint32_t d;      // rows of the edge
   int direction;
 };
 
@@ -114,8 +116,7 @@ void PolygonSpans(const POINT* points, const int* counts, int polygons, bool win
       for (; j > 0 && list[j - 1].x > a.x; --j) list[j] = list[j - 1];
       list[j] = a;
     }
-    int count = 0;
-    int64_t start = 0;
+    int count = 0, start = 0;
     bool open = false;
     for (size_t i = 0; i + 1 < n; ++i) {
       count += winding ? list[i].direction : 1;
@@ -124,23 +125,23 @@ void PolygonSpans(const POINT* points, const int* counts, int polygons, bool win
         start = list[i].x;
         open = true;
       } else if (!inside && open) {
-        if (start < list[i].x) span(y, static_cast<int>(start), static_cast<int>(list[i].x));
+        if (start < list[i].x) span(y, start, list[i].x);
         open = false;
       }
     }
-    if (open && start < list[n - 1].x)
-      span(y, static_cast<int>(start), static_cast<int>(list[n - 1].x));
+    if (open && start < list[n - 1].x) span(y, start, list[n - 1].x);
     // Step to the next row, dropping the edges that end on it.
     ++y;
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
       PolygonActive a = list[i];
       if (a.y1 <= y) continue;
-      a.x += a.step;
-      a.rest -= a.stepRest;
-      if (a.rest < 0) {
+      a.x = static_cast<int>(a.x + a.step);
+      if (a.rest < a.stepRest) {
         ++a.x;
-        a.rest += a.d;
+        a.rest += a.d - a.stepRest;
+      } else {
+        a.rest -= a.stepRest;
       }
       list[kept++] = a;
     }
