@@ -130,11 +130,12 @@ void PolygonSpans(const POINT* points, const int* counts, int polygons, bool win
       }
     }
     if (open && start < list[n - 1].x) span(y, start, list[n - 1].x);
-    // Step to the next row, dropping the edges that end on it.
+    // Step to the next row in place (only x and rest change), dropping the edges that end on
+    // it.
     ++y;
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
-      PolygonActive a = list[i];
+      PolygonActive& a = list[i];
       if (a.y1 <= y) continue;
       a.x = static_cast<int>(a.x + a.step);
       if (a.rest < a.stepRest) {
@@ -143,7 +144,8 @@ void PolygonSpans(const POINT* points, const int* counts, int polygons, bool win
       } else {
         a.rest -= a.stepRest;
       }
-      list[kept++] = a;
+      if (kept != i) list[kept] = a;
+      ++kept;
     }
     active.resize(kept);
   }
