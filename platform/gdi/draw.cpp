@@ -86,11 +86,12 @@ void StrokeThin(DeviceContext* d, const PenUse& pen, POINT a, POINT b) {
     }
     return;
   }
+  SpanPainter ink(d, pen.ink, pen.rop3), gap(d, pen.gap, pen.rop3);
   LineVisit(a, b, [&](int x, int y) {
     if (DashOn(pen.style, d->styleCounter++)) {
-      PaintSpan(d, pen.ink, pen.rop3, y, x, x + 1);
+      ink(y, x, x + 1);
     } else {
-      PaintSpan(d, pen.gap, pen.rop3, y, x, x + 1);
+      gap(y, x, x + 1);
     }
   });
 }
@@ -269,15 +270,14 @@ BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons) {
   const std::vector<POINT> surface = ToSurface(d, points, total);
   const DevPaint fill = RealizeFill(d);
   if (!fill.null) {
-    RgnBuilder builder;
-    ShapePolygons(&builder, surface.data(), counts, polygons, d->st.polyFillMode == WINDING);
-    PixelRegion region;
-    builder.Finish(&region);
-    PaintRegion(d, fill, Rop2ToRop3(d->st.rop2), region);
+    // Only the rows of the surface can take pixels.
+    SpanPainter painter(d, fill, Rop2ToRop3(d->st.rop2));
+    PolygonSpans(surface.data(), counts, polygons, d->st.polyFillMode == WINDING, 0,
+                 d->surface->height, painter);
   }
   const PenUse pen = RealizePen(d);
   size_t at = 0;
-  for (int i = 0; i < polygons; ++i) {
+  for (int i = 0; !pen.null && i < polygons; ++i) {
     d->styleCounter = 0;
     StrokePath(d, pen, std::vector<POINT>(surface.begin() + at, surface.begin() + at + counts[i]),
                true);

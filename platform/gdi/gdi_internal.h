@@ -217,6 +217,22 @@ void PaintColumn(DeviceContext* dc, const DevPaint& paint, uint8_t rop3, int x, 
 void PaintRegion(DeviceContext* dc, const DevPaint& paint, uint8_t rop3,
                  const PixelRegion& region);
 
+// Paints spans as PaintSpan does, keeping its place in the clip: each row finds its clip band
+// by walking from the last row's (for spans given row by row, up or down). The clip is asked
+// for at the first span.
+class SpanPainter {
+ public:
+  SpanPainter(DeviceContext* dc, const DevPaint& paint, uint8_t rop3);
+  void operator()(int y, int x0, int x1);
+
+ private:
+  DeviceContext* dc_;
+  const PixelRegion* clip_ = nullptr;
+  const DevPaint& paint_;
+  uint8_t rop3_;
+  size_t band_ = 0;  // the first clip band below the last row painted
+};
+
 // The selected objects of a context.
 PenObject* DcPen(DeviceContext* dc);
 BrushObject* DcBrush(DeviceContext* dc);

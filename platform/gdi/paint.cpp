@@ -138,12 +138,8 @@ namespace {
 
 thread_local std::vector<uint32_t> t_patternRow;
 
-void PaintRun(Surface& s, const DevPaint& paint, uint8_t rop3, int y, int x0, int x1) {
+void PaintPatternRun(Surface& s, const DevPaint& paint, uint8_t rop3, int y, int x0, int x1) {
   const uint32_t mask = SurfaceValueMask(s);
-  if (paint.solid) {
-    Rop3Row(rop3, SurfaceRow(s, y) + x0, nullptr, nullptr, paint.value, x1 - x0, mask);
-    return;
-  }
   const int py = Mod(y - paint.orgY, paint.height);
   const uint32_t* pattern = paint.pattern.data() + static_cast<size_t>(py) * paint.width;
   const uint8_t* skip =
@@ -167,7 +163,32 @@ void PaintRun(Surface& s, const DevPaint& paint, uint8_t rop3, int y, int x0, in
   }
 }
 
+inline void PaintRun(Surface& s, const DevPaint& paint, uint8_t rop3, int y, int x0, int x1) {
+  if (paint.solid) {
+    Rop3Row(rop3, SurfaceRow(s, y) + x0, nullptr, nullptr, paint.value, x1 - x0,
+            SurfaceValueMask(s));
+  } else {
+    PaintPatternRun(s, paint, rop3, y, x0, x1);
+  }
+}
+
 }  // namespace
+
+SpanPainter::SpanPainter(DeviceContext* dc, const DevPaint& paint, uint8_t rop3)
+    : dc_(dc), paint_(paint), rop3_(rop3) {}
+
+void SpanPainter::operator()(int y, int x0, int x1) {
+  if (paint_.null || x0 >= x1) return;
+  if (clip_ == nullptr) clip_ = &DcClip(dc_);
+  const std::vector<RgnBand>& bands = clip_->bands;
+  size_t b = band_;
+  while (b > 0 && bands[b - 1].bottom > y) --b;
+  while (b < bands.size() && bands[b].bottom <= y) ++b;
+  band_ = b;
+  if (b == bands.size() || bands[b].top > y) return;
+  RgnBandRuns(*clip_, static_cast<int>(b), x0, x1,
+              [&](int a, int e) { PaintRun(*dc_->surface, paint_, rop3_, y, a, e); });
+}
 
 void PaintSpan(DeviceContext* dc, const DevPaint& paint, uint8_t rop3, int y, int x0, int x1) {
   if (paint.null || x0 >= x1) return;
@@ -191,5 +212,6 @@ void PaintColumn(DeviceContext* dc, const DevPaint& paint, uint8_t rop3, int x, 
 
 void PaintRegion(DeviceContext* dc, const DevPaint& paint, uint8_t rop3,
                  const PixelRegion& region) {
-  RgnRowSpans(region, [&](int y, int x0, int x1) { PaintSpan(dc, paint, rop3, y, x0, x1); });
+  SpanPainter painter(dc, paint, rop3);
+  RgnRowSpans(region, painter);
 }

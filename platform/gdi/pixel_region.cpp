@@ -214,13 +214,20 @@ bool RgnEqual(const PixelRegion& a, const PixelRegion& b) {
 }
 
 void RgnBuilder::AddSpan(int y, int x0, int x1) {
-  if (x0 < x1) spans_.push_back({y, x0, x1});
+  if (x0 >= x1) return;
+  if (!spans_.empty()) {
+    const Span& last = spans_.back();
+    if (y < last.y || (y == last.y && x0 < last.x0)) sorted_ = false;
+  }
+  spans_.push_back({y, x0, x1});
 }
 
 void RgnBuilder::Finish(PixelRegion* out) {
-  std::sort(spans_.begin(), spans_.end(), [](const Span& p, const Span& q) {
-    return p.y != q.y ? p.y < q.y : p.x0 < q.x0;
-  });
+  if (!sorted_) {
+    std::sort(spans_.begin(), spans_.end(), [](const Span& p, const Span& q) {
+      return p.y != q.y ? p.y < q.y : p.x0 < q.x0;
+    });
+  }
   RgnSetEmpty(out);
   std::vector<int> row;
   size_t i = 0;
@@ -239,4 +246,5 @@ void RgnBuilder::Finish(PixelRegion* out) {
   }
   ComputeBox(out);
   spans_.clear();
+  sorted_ = true;
 }

@@ -83,4 +83,5 @@ class RgnBuilder {
     int y, x0, x1;
   };
   std::vector<Span> spans_;
+  bool sorted_ = true;  // the spans so far came in row order, left to right within a row
 };

@@ -7,16 +7,6 @@ namespace {
 
 int64_t CeilDiv(int64_t a, int64_t d) { return a / d + (a % d > 0 ? 1 : 0); }
 
-struct Edge {
-  int x0, y0, x1, y1;  // y0 < y1
-  int direction;       // +1 downwards in the given order, -1 upwards
-};
-
-struct Crossing {
-  int x;
-  int direction;
-};
-
 // The filled span of row y of the ellipse in `box`: pixels whose centres lie inside, and at
 // least the centre pixel(s), so that every row of the box holds some.
 bool EllipseRow(const RECT& box, int y, int* x0, int* x1) {
@@ -46,46 +36,50 @@ double Turn(double from, double to) {
 
 }  // namespace
 
-void ShapePolygons(RgnBuilder* out, const POINT* points, const int* counts, int polygons,
-                   bool winding) {
-  std::vector<Edge> edges;
-  int top = INT32_MAX, bottom = INT32_MIN;
+void PolygonEdges(const POINT* points, const int* counts, int polygons,
+                  std::vector<PolygonEdge>* edges) {
+  edges->clear();
   const POINT* p = points;
   for (int k = 0; k < polygons; ++k) {
     const int n = counts[k];
     for (int i = 0; i < n; ++i) {
       const POINT a = p[i], b = p[(i + 1) % n];
       if (a.y == b.y) continue;
-      if (a.y < b.y) {
-        edges.push_back({a.x, a.y, b.x, b.y, 1});
-      } else {
-        edges.push_back({b.x, b.y, a.x, a.y, -1});
-      }
-      top = std::min(top, std::min(a.y, b.y));
-      bottom = std::max(bottom, std::max(a.y, b.y));
+      const POINT top = a.y < b.y ? a : b, end = a.y < b.y ? b : a;
+      edges->push_back({top.y, end.y, top.x, a.y < b.y ? 1 : -1, int64_t{end.y} - top.y,
+                        int64_t{end.x} - top.x});
     }
     p += n;
   }
-  std::vector<Crossing> crossings;
-  for (int y = top; y < bottom; ++y) {
-    crossings.clear();
-    for (const Edge& e : edges) {
-      if (y < e.y0 || y >= e.y1) continue;
-      // First pixel at or right of the edge on this row (pixel centres are the integer
-      // points, as for lines, so fills and outlines meet).
-      const int64_t d = e.y1 - e.y0;
-      const int64_t x = CeilDiv(int64_t{e.x0} * d + (int64_t{y} - e.y0) * (e.x1 - e.x0), d);
-      crossings.push_back({static_cast<int>(x), e.direction});
-    }
-    std::sort(crossings.begin(), crossings.end(),
-              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
-    int count = 0;
-    for (size_t i = 0; i + 1 < crossings.size(); ++i) {
-      count += winding ? crossings[i].direction : 1;
-      const bool inside = winding ? count != 0 : (count & 1) != 0;
-      if (inside) out->AddSpan(y, crossings[i].x, crossings[i + 1].x);
-    }
+  std::sort(edges->begin(), edges->end(),
+            [](const PolygonEdge& a, const PolygonEdge& b) { return a.y0 < b.y0; });
+}
+
+PolygonActive PolygonActivate(const PolygonEdge& e, int y) {
+  // First pixel at or right of the edge on the row (pixel centres are the integer points, as
+  // for lines, so fills and outlines meet).
+  const int64_t n = int64_t{e.x0} * e.d + (int64_t{y} - e.y0) * e.dx;
+  const int64_t x = CeilDiv(n, e.d);
+  int64_t step = e.dx / e.d, stepRest = e.dx % e.d;
+  if (stepRest < 0) {
+    --step;
+    stepRest += e.d;
   }
+  PolygonActive a;
+  a.step = step;
+  a.x = static_cast<int>(x);
+  a.rest = static_cast<uint32_t>(x * e.d - n);
+  a.stepRest = static_cast<uint32_t>(stepRest);
+  a.d = static_cast<uint32_t>(e.d);
+  a.y1 = e.y1;
+  a.direction = e.direction;
+  return a;
+}
+
+void ShapePolygons(RgnBuilder* out, const POINT* points, const int* counts, int polygons,
+                   bool winding) {
+  PolygonSpans(points, counts, polygons, winding, INT32_MIN, INT32_MAX,
+               [&](int y, int x0, int x1) { out->AddSpan(y, x0, x1); });
 }
 
 void ShapeEllipse(RgnBuilder* out, const RECT& box) {
