@@ -2,6 +2,7 @@
 // combination fill exactly what they should.
 #pragma once
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -11,32 +12,34 @@
 #include "tests/geometry/path_fixture.h"
 
 // Appends a closed orthogonal subpath of about `vertices` vertices whose coordinates are
-// lo + parity plus twice a value in [0, range / 2); no edge has zero length.
+// lo + parity plus twice a value in [0, range / 2). Every edge turns by a right angle from the
+// one before, so no two edges in a row overlap.
 inline void AddOrthogonalSubpath(TestPath& p, std::mt19937& rng, int vertices, int64_t lo,
                                  int64_t range, int parity) {
   std::uniform_int_distribution<int64_t> d(0, range / 2 - 1);
-  auto coord = [&] { return int32_t(lo + 2 * d(rng) + parity); };
-  const GeoPoint start{coord(), coord()};
-  GeoPoint at = start;
+  auto coord = [&](int32_t avoid0, int32_t avoid1) {
+    int32_t v;
+    do v = int32_t(lo + 2 * d(rng) + parity);
+    while (v == avoid0 || v == avoid1);
+    return v;
+  };
+  const int32_t x0 = coord(INT32_MIN, INT32_MIN), y0 = coord(INT32_MIN, INT32_MIN);
+  GeoPoint at{x0, y0};
   p.pts.push_back(at);
   p.types.push_back(M | CL);
-  for (int i = 0; i + 2 < vertices; ++i) {
-    int32_t& moved = i % 2 == 0 ? at.x : at.y;
-    const int32_t was = moved;
-    while (moved == was) moved = coord();
+  const int pairs = std::max(1, (vertices - 3) / 2);
+  for (int k = 0; k < pairs; ++k) {
+    const bool lastPair = k + 1 == pairs;
+    at.x = coord(at.x, lastPair ? x0 : at.x);
+    p.pts.push_back(at);
+    p.types.push_back(L);
+    at.y = coord(at.y, lastPair ? y0 : at.y);
     p.pts.push_back(at);
     p.types.push_back(L);
   }
-  if (at == start) {
-    p.types.back() = L | CL;
-    return;
-  }
-  if (at.x != start.x && at.y != start.y) {
-    at.x = start.x;
-    p.pts.push_back(at);
-    p.types.push_back(L);
-  }
-  p.pts.push_back(start);
+  p.pts.push_back({x0, at.y});
+  p.types.push_back(L);
+  p.pts.push_back({x0, y0});
   p.types.push_back(L | CL);
 }
 
