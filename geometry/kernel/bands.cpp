@@ -216,7 +216,7 @@ bool BandTraceContours(BandWork& w) {
   // The crossing-free subpaths inside the band, whole.
   for (int s : w.inside) {
     const int last = SubpathEnd(w.types, w.count, s);
-    if (w.out.count + (last - s + 1) > TRACE_START_LIMIT) return false;
+    if (!TraceReserve(&w.out, last - s + 1, TRACE_START_LIMIT)) return false;
     for (int i = s; i <= last; ++i) TraceAppend(&w.out, w.given[i], w.types[i]);
   }
   return true;
@@ -226,6 +226,7 @@ bool BandTraceContours(BandWork& w) {
 
 int PathLineCrossings(int32_t c, const GeoPoint* points, const uint8_t* types, int count,
                       BandCrossRec* recs, int capacity, int* outCount) {
+  if (!PathKernelNodesValid(points, types, count)) return 0;
   int n = 0;
   for (int s = 0; s < count;) {
     const int last = SubpathEnd(types, count, s);
@@ -264,7 +265,7 @@ int PathLineCrossings(int32_t c, const GeoPoint* points, const uint8_t* types, i
 
 int PathClipToBand(const GeoPoint* points, const uint8_t* types, int count, const BandRec* band,
                    GeoPoint* outPoints, uint8_t* outTypes, int* outCount) {
-  if (count <= 0 || count > BAND_MAX_PIECE_NODES) return 0;
+  if (count <= 0 || count > BAND_MAX_PIECE_NODES || !PathKernelNodesValid(points, types, count)) return 0;
   KernelWork<BandCrossRec> recs{2 * BAND_MAX_CROSSINGS};
   KernelWork<GeoPoint> copy{size_t(count)};
   if (!recs.data || !copy.data) return 0;
@@ -273,7 +274,7 @@ int PathClipToBand(const GeoPoint* points, const uint8_t* types, int count, cons
     copy.data[i] = band->axis == 2 ? GeoPoint{int32_t(-int64_t(points[i].y)), points[i].x} : points[i];
   }
   BandWork w{points, copy.data, types, count, band->low, band->high, recs.data, 0,
-             recs.data + BAND_MAX_CROSSINGS, 0, {}, TraceOut{outPoints, outTypes, 0}};
+             recs.data + BAND_MAX_CROSSINGS, 0, {}, TraceOutFixed(outPoints, outTypes)};
   if (!PathLineCrossings(band->high, copy.data, types, count, w.upper, BAND_MAX_CROSSINGS, &w.nUpper) ||
       !PathLineCrossings(band->low, copy.data, types, count, w.lower, BAND_MAX_CROSSINGS, &w.nLower)) {
     return 0;

@@ -42,7 +42,8 @@ int PathSplitIntoBands(const GeoPoint* points, const uint8_t* types, int count, 
 // The closed subpaths clipped to the band; the output has room for TRACE_MAX_NODES.
 int PathClipToBand(const GeoPoint* points, const uint8_t* types, int count, const BandRec* band,
                    GeoPoint* outPoints, uint8_t* outTypes, int* outCount);
-// The crossings of the closed subpaths with y = c, sorted by along; 0 past `capacity` records.
+// The crossings of the closed subpaths with y = c, sorted by along; 0 past `capacity` records
+// or for a path that breaks the node rules.
 // Their side flags tell the side below the line.
 int PathLineCrossings(int32_t c, const GeoPoint* points, const uint8_t* types, int count,
                       BandCrossRec* recs, int capacity, int* outCount);

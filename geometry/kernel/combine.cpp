@@ -84,10 +84,60 @@ struct FlatSegment {
   int offset, pieces;  // into the shared point list: pieces + 1 points
 };
 
+// The segments of a flattened subpath by the rows of equal height their boxes reach, so that a
+// search meets only the segments near a box; candidates come out in segment order.
+struct SegmentRows {
+  int64_t bottom = 0, rowHeight = 1;
+  int rows = 0;
+  std::vector<int> first;  // rows + 1 offsets into `items`
+  std::vector<int> items;
+};
+
 struct FlatSubpath {
   std::vector<FlatSegment> segments;
   std::vector<GeoPoint> points;
+  SegmentRows rows;
 };
+
+void BuildRows(const GeoRect& box, const std::vector<FlatSegment>& segments, SegmentRows* r) {
+  r->rows = int(std::clamp<size_t>(segments.size(), 1, 4096));
+  r->bottom = box.bottom;
+  r->rowHeight = (int64_t(box.top) - box.bottom) / r->rows + 1;
+  r->first.assign(size_t(r->rows) + 1, 0);
+  auto span = [&](const GeoRect& b, int* lo, int* hi) {
+    *lo = int(std::clamp<int64_t>((b.bottom - r->bottom) / r->rowHeight, 0, r->rows - 1));
+    *hi = int(std::clamp<int64_t>((b.top - r->bottom) / r->rowHeight, 0, r->rows - 1));
+  };
+  for (const FlatSegment& seg : segments) {
+    int lo, hi;
+    span(seg.box, &lo, &hi);
+    for (int k = lo; k <= hi; ++k) ++r->first[size_t(k) + 1];
+  }
+  for (int k = 0; k < r->rows; ++k) r->first[size_t(k) + 1] += r->first[size_t(k)];
+  r->items.resize(size_t(r->first[size_t(r->rows)]));
+  std::vector<int> fill(r->first.begin(), r->first.end() - 1);
+  for (size_t i = 0; i < segments.size(); ++i) {
+    int lo, hi;
+    span(segments[i].box, &lo, &hi);
+    for (int k = lo; k <= hi; ++k) r->items[size_t(fill[size_t(k)]++)] = int(i);
+  }
+}
+
+// The segments whose rows a box reaches, in segment order.
+void RowCandidates(const SegmentRows& r, const GeoRect& box, std::vector<int>* out) {
+  out->clear();
+  const int64_t lo = (int64_t(box.bottom) - r.bottom) / r.rowHeight - (box.bottom < r.bottom);
+  const int64_t hi = (int64_t(box.top) - r.bottom) / r.rowHeight;
+  if (hi < 0 || lo >= r.rows) return;
+  const int from = int(std::max<int64_t>(lo, 0)), to = int(std::min<int64_t>(hi, r.rows - 1));
+  for (int k = from; k <= to; ++k) {
+    out->insert(out->end(), r.items.begin() + r.first[size_t(k)], r.items.begin() + r.first[size_t(k) + 1]);
+  }
+  if (from != to) {
+    std::sort(out->begin(), out->end());
+    out->erase(std::unique(out->begin(), out->end()), out->end());
+  }
+}
 
 FlatSubpath FlattenSubpath(const TracePath* p, const Subpath& s) {
   FlatSubpath f;
@@ -98,6 +148,7 @@ FlatSubpath FlattenSubpath(const TracePath* p, const Subpath& s) {
     f.segments.push_back({node, SegmentBox(p, node), int(f.points.size()), n});
     f.points.insert(f.points.end(), flat, flat + n + 1);
   }
+  BuildRows(s.box, f.segments, &f.rows);
   return f;
 }
 
@@ -391,7 +442,7 @@ bool AppendUncrossed(const TracePath* x, const std::vector<Subpath>& subs, const
   for (const Subpath& s : subs) {
     if (s.crossed || SubpathInside(x, s, other) != wantInside) continue;
     const int n = s.last - s.first + 1;
-    if (out->count + n > TRACE_MAX_NODES) return false;
+    if (!TraceReserve(out, n, TRACE_MAX_NODES)) return false;
     std::memcpy(out->points + out->count, x->points + s.first, sizeof(GeoPoint) * size_t(n));
     std::memcpy(out->types + out->count, x->types + s.first, size_t(n));
     out->count += n;
@@ -399,12 +450,14 @@ bool AppendUncrossed(const TracePath* x, const std::vector<Subpath>& subs, const
   return true;
 }
 
-// A contour block of TRACE_MAX_NODES nodes.
+// An output that grows as the trace needs, freed on every exit.
 struct TraceBlock {
-  KernelWork<GeoPoint> points{TRACE_MAX_NODES};
-  KernelWork<uint8_t> types{TRACE_MAX_NODES};
-  TraceOut out{points.data, types.data, 0};
-  bool Ok() const { return points.data && types.data; }
+  TraceOut out{};
+  bool ok;
+  explicit TraceBlock(int capacity) : ok(TraceOutOwned(&out, capacity)) {}
+  ~TraceBlock() { TraceOutFree(&out); }
+  TraceBlock(const TraceBlock&) = delete;
+  TraceBlock& operator=(const TraceBlock&) = delete;
 };
 
 bool CopyOut(const TraceOut& from, GeoPoint* points, uint8_t* types, PathCountRec* count) {
@@ -420,6 +473,10 @@ bool CopyOut(const TraceOut& from, GeoPoint* points, uint8_t* types, PathCountRe
 int PathFindCrossings(const TracePath* a, const TracePath* b, CrossRec* recs, int capacity,
                       int* outCount) {
   *outCount = 0;
+  if (!PathKernelNodesValid(a->points, a->types, a->count) ||
+      !PathKernelNodesValid(b->points, b->types, b->count)) {
+    return 0;
+  }
   if (a->count <= 0 || b->count <= 0) return 1;
   GeoRect boxA, boxB;
   GeoRectOfPoints(a->points, a->count, &boxA);
@@ -431,6 +488,7 @@ int PathFindCrossings(const TracePath* a, const TracePath* b, CrossRec* recs, in
   for (const Subpath& sb : subsB) flatB.push_back(FlattenSubpath(b, sb));
   int n = 0;
   GeoPoint fa[33];
+  std::vector<int> candidates;
   for (const Subpath& sa : subsA) {
     for (size_t k = 0; k < subsB.size(); ++k) {
       const Subpath& sb = subsB[k];
@@ -440,10 +498,13 @@ int PathFindCrossings(const TracePath* a, const TracePath* b, CrossRec* recs, in
            ia = TypesNextSegEnd(a->types, ia + 1, sa.last + 1)) {
         const GeoRect segBox = SegmentBox(a, ia);
         if (!BoxesMeet(segBox, sb.box)) continue;
+        RowCandidates(fb.rows, segBox, &candidates);
+        if (candidates.empty()) continue;
         const int nA = Flatten(a, ia, fa);
         for (int i = 1; i <= nA; ++i) {
           const GeoRect pieceBox = BoxOf(fa[i - 1], fa[i]);
-          for (const FlatSegment& seg : fb.segments) {
+          for (int candidate : candidates) {
+            const FlatSegment& seg = fb.segments[size_t(candidate)];
             if (!BoxesMeet(seg.box, segBox)) continue;
             const GeoPoint* q = fb.points.data() + seg.offset;
             for (int j = 1; j <= seg.pieces; ++j) {
@@ -488,8 +549,9 @@ int PathCombine(GeoPoint* aPoints, uint8_t* aTypes, PathCountRec* aCount, const 
   }
   const TracePath a{aPoints, aTypes, aCount->count}, b{bPoints, bTypes, bCount};
   KernelWork<CrossRec> recs{COMBINE_MAX_CROSSINGS};
-  TraceBlock difference;
-  if (!recs.data || !difference.Ok()) return 0;
+  const int room = 2 * (a.count + b.count) + 64;
+  TraceBlock difference(room);
+  if (!recs.data || !difference.ok) return 0;
   int count = 0;
   if (!PathFindCrossings(&a, &b, recs.data, COMBINE_MAX_CROSSINGS, &count)) return 0;
   CombineFilterTouches(&a, &b, recs.data, &count);
@@ -513,8 +575,8 @@ int PathCombine(GeoPoint* aPoints, uint8_t* aTypes, PathCountRec* aCount, const 
 
   // A united with B: the traced contours and the crossing-free subpaths of each outside the
   // other, A's first.
-  TraceBlock united;
-  if (!united.Ok() || !CombineTraceUnion(w, &united.out) ||
+  TraceBlock united(room);
+  if (!united.ok || !CombineTraceUnion(w, &united.out) ||
       !AppendUncrossed(&a, subsA, &b, false, &united.out) ||
       !AppendUncrossed(&b, subsB, &a, false, &united.out) ||
       difference.out.count > outCount->capacity || united.out.count > aCount->capacity) {

@@ -39,6 +39,6 @@ int PathCombine(GeoPoint* aPoints, uint8_t* aTypes, PathCountRec* aCount, const 
                 const uint8_t* bTypes, int bCount, GeoPoint* outPoints, uint8_t* outTypes,
                 PathCountRec* outCount, int add, int holes);
 // Every meeting of A's and B's closed subpaths, sorted by A's node and parameter; 0 past
-// `capacity` records.
+// `capacity` records or for a path that breaks the node rules.
 int PathFindCrossings(const TracePath* a, const TracePath* b, CrossRec* recs, int capacity,
                       int* outCount);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "geometry/kernel/kernel.h"
 #include "geometry/paths/bezier.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/rounding.h"
@@ -113,7 +114,7 @@ void BoundsAddPoint(GeoRect* box, GeoPoint p) {
 }
 
 bool PathCurveBounds(const GeoPoint* points, const uint8_t* types, int count, GeoRect* out) {
-  if (count <= 0) return false;
+  if (count <= 0 || !PathKernelNodesValid(points, types, count)) return false;
   GeoRect r{points[0].x, points[0].y, points[0].x, points[0].y};
   for (int i = 0; i < count; ++i) {
     const uint8_t role = NodeRole(types[i]);
@@ -300,6 +301,7 @@ bool RayCurve(RayCount& rc, const GeoPoint* c) {
 int RayTest(const GeoPoint* pts, const uint8_t* types, int count, RayCount& rc, bool closedOnly,
             int* inside) {
   *inside = 0;
+  if (!PathKernelNodesValid(pts, types, count)) return 0;
   bool anyClosed = false;
   for (int i = 0; i < count; ++i) anyClosed |= (types[i] & NODE_CLOSED) != 0;
   if (!anyClosed) return 1;

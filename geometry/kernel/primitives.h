@@ -43,7 +43,8 @@ void BezSubcurve(const GeoPoint* ctl, double t1, double t2, GeoPoint* out);
 GeoRect BezControlBounds(const GeoPoint* ctl);
 // Flattening pieces for a cubic: 4, 8, 16 or 32 by the larger extent of its control box.
 int BezStepCountByBounds(const GeoPoint* ctl);
-// The box of every end node and of every curve flattened into 8 pieces; false for no nodes.
+// The box of every end node and of every curve flattened into 8 pieces; false for no nodes or
+// a path that breaks the node rules.
 bool PathCurveBounds(const GeoPoint* points, const uint8_t* types, int count, GeoRect* out);
 void BoundsAddPoint(GeoRect* box, GeoPoint p);
 
@@ -68,7 +69,7 @@ int TypesNextSegEnd(const uint8_t* types, int start, int count);
 int TypesCountMoves(const uint8_t* types, int count);
 
 // Even-odd test of p against the path (open subpaths closed by a line); 1 with the flag when p
-// lies off the outline, 0 when it lies on it.
+// lies off the outline, 0 when it lies on it or the path breaks the node rules.
 int PathPointInside(const GeoPoint* points, const uint8_t* types, int count, GeoPoint p,
                     int* inside);
 // The same over the closed subpaths only, for a point whose x is `exactX` (p.x its rounding).

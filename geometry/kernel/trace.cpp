@@ -1,5 +1,9 @@
 #include "geometry/kernel/trace.h"
 
+#include <algorithm>
+
+#include "foundation/memory/memory.h"
+
 #include "geometry/kernel/primitives.h"
 #include "geometry/paths/node_types.h"
 
@@ -61,8 +65,44 @@ bool AppendPart(const TracePath* path, int node, double a, double b, TraceOut* o
 
 }  // namespace
 
-bool TraceHasRoom(const TraceOut* out, int k) {
-  return out->count < TRACE_APPEND_LIMIT && out->count + k < TRACE_MAX_NODES;
+TraceOut TraceOutFixed(GeoPoint* points, uint8_t* types) {
+  return TraceOut{points, types, 0, TRACE_MAX_NODES, false};
+}
+
+bool TraceOutOwned(TraceOut* out, int initialCapacity) {
+  const int cap = std::clamp(initialCapacity, 16, TRACE_MAX_NODES);
+  *out = TraceOut{static_cast<GeoPoint*>(MemAlloc(sizeof(GeoPoint) * size_t(cap))),
+                  static_cast<uint8_t*>(MemAlloc(size_t(cap))), 0, cap, true};
+  return out->points && out->types;
+}
+
+void TraceOutFree(TraceOut* out) {
+  if (!out->owned) return;
+  MemFree(out->points);
+  MemFree(out->types);
+  out->points = nullptr;
+  out->types = nullptr;
+  out->capacity = 0;
+}
+
+bool TraceReserve(TraceOut* out, int n, int limit) {
+  const int need = out->count + n;
+  if (need > limit) return false;
+  if (need <= out->capacity) return true;
+  if (!out->owned) return false;
+  const int cap = std::min(std::max(need, 2 * out->capacity), TRACE_MAX_NODES);
+  auto* pts = static_cast<GeoPoint*>(MemRealloc(out->points, sizeof(GeoPoint) * size_t(cap)));
+  if (!pts) return false;
+  out->points = pts;
+  auto* types = static_cast<uint8_t*>(MemRealloc(out->types, size_t(cap)));
+  if (!types) return false;
+  out->types = types;
+  out->capacity = cap;
+  return true;
+}
+
+bool TraceHasRoom(TraceOut* out, int k) {
+  return out->count < TRACE_APPEND_LIMIT && TraceReserve(out, k, TRACE_MAX_NODES - 1);
 }
 
 void TraceAppend(TraceOut* out, GeoPoint p, uint8_t type) {
@@ -71,7 +111,7 @@ void TraceAppend(TraceOut* out, GeoPoint p, uint8_t type) {
 }
 
 bool TraceStartContour(TraceOut* out, GeoPoint p, uint8_t type) {
-  if (out->count >= TRACE_START_LIMIT) return false;
+  if (out->count >= TRACE_START_LIMIT || !TraceReserve(out, 1, TRACE_MAX_NODES)) return false;
   TraceAppend(out, p, type);
   return true;
 }

@@ -13,11 +13,20 @@ constexpr int TRACE_START_LIMIT = 32767;
 constexpr int TRACE_APPEND_LIMIT = 32764;
 constexpr int TRACE_MAX_NODES = 32768;
 
+// Arrays the caller gives hold TRACE_MAX_NODES nodes; arrays the output owns start smaller and
+// grow up to that limit (TraceOutOwned, freed by TraceOutFree).
 struct TraceOut {
-  GeoPoint* points;  // room for TRACE_MAX_NODES
+  GeoPoint* points;
   uint8_t* types;
   int count;
+  int capacity;
+  bool owned;
 };
+
+TraceOut TraceOutFixed(GeoPoint* points, uint8_t* types);
+// False when memory ran out.
+bool TraceOutOwned(TraceOut* out, int initialCapacity);
+void TraceOutFree(TraceOut* out);
 
 // A path the traces read: its arrays and node count.
 struct TracePath {
@@ -26,8 +35,10 @@ struct TracePath {
   int count;
 };
 
-// False when k more nodes would pass the limits.
-bool TraceHasRoom(const TraceOut* out, int k);
+// False when k more nodes would pass the limits (or could not be given room).
+bool TraceHasRoom(TraceOut* out, int k);
+// Room for n more nodes up to `limit` nodes in all, without the append limit.
+bool TraceReserve(TraceOut* out, int n, int limit);
 void TraceAppend(TraceOut* out, GeoPoint p, uint8_t type);
 // Starts a contour with a move of the given type; false at the start limit.
 bool TraceStartContour(TraceOut* out, GeoPoint p, uint8_t type);
