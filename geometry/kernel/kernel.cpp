@@ -1,5 +1,6 @@
 #include "geometry/kernel/kernel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -141,10 +142,11 @@ int PathEnumSegmentRuns(const GeoPoint* points, const uint8_t* types, int count,
                         int32_t penKind, PathPieceCallback callback, void* user) {
   if (maxNodes < 4 || !callback || !PathKernelNodesValid(points, types, count)) return 0;
   const bool overlap = penKind < 0 || (penKind & 7) == 2;
-  auto* block = static_cast<uint8_t*>(MemAlloc(size_t(maxNodes) * 9));
+  // No run holds more nodes than the path.
+  const size_t room = size_t(std::min(maxNodes, std::max(count, 1)));
+  auto* block = static_cast<uint8_t*>(MemAlloc(room * 9));
   if (!block) return 0;
-  RunWriter w{points, types, reinterpret_cast<GeoPoint*>(block), block + size_t(maxNodes) * 8,
-              callback, user};
+  RunWriter w{points, types, reinterpret_cast<GeoPoint*>(block), block + room * 8, callback, user};
   int result = 1;
   for (int s = 0; s < count && result;) {
     int z = s + 1;

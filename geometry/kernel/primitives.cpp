@@ -101,10 +101,7 @@ GeoRect BezControlBounds(const GeoPoint* c) {
   return r;
 }
 
-int BezStepCountByBounds(const GeoPoint* c) {
-  const GeoRect r = BezControlBounds(c);
-  return BezStepsForBounds(r.left, r.top, r.right, r.bottom, 32);
-}
+int BezStepCountByBounds(const GeoPoint* c) { return BezStepCount(c, 32); }
 
 void BoundsAddPoint(GeoRect* box, GeoPoint p) {
   box->left = std::min(box->left, p.x);
