@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "geometry/kernel/primitives.h"
+#include "geometry/plane.h"
 #include "tests/geometry/kernel/orthogonal_paths.h"
 #include "tests/geometry/path_fixture.h"
 
@@ -124,6 +126,19 @@ TEST(PathCombine, TouchingSquaresStayApart) {
   ASSERT_EQ(edge.result, 1);
   EXPECT_EQ(edge.OutArea(), 60);
   EXPECT_EQ(edge.AArea(), 160);
+}
+
+TEST(PathCombine, CrossingAtASharedVertex) {
+  // B passes into A through A's corner (10, 10), which is B's start too, and leaves it at (5, 10).
+  const TestPath a = Rect(0, 0, 10, 10);
+  const TestPath b{{M | CL, 10, 10}, {L, 5, 5}, {L, 5, 20}, {L | CL, 10, 10}};
+  EXPECT_EQ(Crossings(a, b), 2);
+  const Combined c(a, b, 1, 1);
+  ASSERT_EQ(c.result, 1);
+  ASSERT_EQ(c.OutContours(), 1);
+  EXPECT_EQ(std::abs(GeoSignedArea(c.outPts.data(), c.outCount.count)) / 2, 25);
+  ASSERT_EQ(TypesCountMoves(c.aTypes.data(), c.aCount.count), 1);
+  EXPECT_EQ(std::abs(GeoSignedArea(c.aPts.data(), c.aCount.count)) / 2, 125);
 }
 
 TEST(PathCombine, OutlineModeGivesOpenPieces) {
