@@ -30,9 +30,11 @@ constexpr int32_t kWeightEntries = 256;
 constexpr int32_t kStripBandRows = 64;  // the band height over a destination held as one strip
 constexpr int32_t kGridLimit = 1 << 24;  // the most pixels a side of the source rect
 
-// Write-locked tiles of one destination image that a band keeps: every tile of the band's rows
-// with the address of each row in each tile column, or, over more tile rows than that, a few
-// tiles locked as they are met, the oldest let go first.
+// Write-locked tiles of one destination image that a band keeps: over few tile rows, the tiles
+// of each tile column the band writes, locked when it first writes there, with the address of
+// each row in each such column; over more tile rows than that, a few tiles locked as they are
+// met, the oldest let go first. A column the band never writes stays as it was (a solid tile is
+// not expanded for nothing).
 struct WriteHeld {
   static constexpr int kSlots = 8;
   static constexpr int kTableTileRows = 2;
@@ -41,10 +43,11 @@ struct WriteHeld {
   int next;
   bool failed;
   // Table mode.
-  uint8_t** rows;        // rows[(y - bottom) * across + tile column]: row y at the tile's left
+  uint8_t** rows;        // rows[(y - bottom) * across + tile column]: row y at the tile's left,
+                         // null while that column is not locked
   int32_t* columnTile;   // per image column: its tile column
   int32_t* columnPixel;  // and its place in that tile
-  int32_t bottom, across;
+  int32_t bottom, top, across;
   int32_t firstTileRow, lastTileRow;
 };
 
@@ -57,8 +60,8 @@ void WriteHeldInit(WriteHeld* h, ImageHeader* image) {
   h->columnTile = h->columnPixel = nullptr;
 }
 
-// Locks every tile of rows bottom .. top (within the image) for the table mode when they span
-// few tile rows: true when locked or left to the slots, false when a lock or memory failed.
+// Sets up the table mode over rows bottom .. top (within the image) when they span few tile
+// rows, no tile locked yet: true when set up or left to the slots, false when memory failed.
 bool WriteHeldTable(WriteHeld* h, int32_t bottom, int32_t top) {
   ImageHeader* image = h->image;
   if (!image) return true;
@@ -72,30 +75,17 @@ bool WriteHeldTable(WriteHeld* h, int32_t bottom, int32_t top) {
   h->columnTile = static_cast<int32_t*>(MemAlloc(size_t(image->width) * sizeof(int32_t)));
   h->columnPixel = static_cast<int32_t*>(MemAlloc(size_t(image->width) * sizeof(int32_t)));
   h->bottom = bottom;
+  h->top = top;
   h->across = across;
   h->firstTileRow = first;
-  h->lastTileRow = first - 1;
+  h->lastTileRow = last;
   if (!h->rows || !h->columnTile || !h->columnPixel) {
+    MemFree(h->rows);
+    h->rows = nullptr;
     h->failed = true;
     return false;
   }
-  for (int32_t tr = first; tr <= last; ++tr) {
-    TileRec* tiles = image->tileRows[tr];
-    for (int32_t c = 0; c < across; ++c) {
-      if (!TileLockForWrite(&tiles[c])) {
-        for (int32_t u = 0; u < c; ++u) TileUnlock(&tiles[u]);
-        h->failed = true;
-        return false;
-      }
-    }
-    h->lastTileRow = tr;
-    for (int32_t y = std::max(bottom, tiles[0].rect.bottom); y <= std::min(top, tiles[0].rect.top);
-         ++y) {
-      for (int32_t c = 0; c < across; ++c) {
-        h->rows[size_t(y - bottom) * across + c] = TileRowAddress(&tiles[c], y);
-      }
-    }
-  }
+  std::fill(h->rows, h->rows + size_t(rows) * across, nullptr);
   const TileRec* row = image->tileRows[first];
   for (int32_t c = 0; c < across; ++c) {
     for (int32_t x = row[c].rect.x0; x <= row[c].rect.x1; ++x) {
@@ -104,6 +94,26 @@ bool WriteHeldTable(WriteHeld* h, int32_t bottom, int32_t top) {
     }
   }
   return true;
+}
+
+// Locks the tiles of tile column `c` in the table's tile rows and enters their rows: the
+// address of row y there, or null when a lock failed (none of the column is then held).
+[[gnu::noinline]] uint8_t* WriteHeldColumn(WriteHeld* h, int32_t c, int32_t y) {
+  for (int32_t tr = h->firstTileRow; tr <= h->lastTileRow; ++tr) {
+    if (!TileLockForWrite(&h->image->tileRows[tr][c])) {
+      for (int32_t u = h->firstTileRow; u < tr; ++u) TileUnlock(&h->image->tileRows[u][c]);
+      h->failed = true;
+      return nullptr;
+    }
+  }
+  for (int32_t tr = h->firstTileRow; tr <= h->lastTileRow; ++tr) {
+    TileRec* tile = &h->image->tileRows[tr][c];
+    for (int32_t r = std::max(h->bottom, tile->rect.bottom); r <= std::min(h->top, tile->rect.top);
+         ++r) {
+      h->rows[size_t(r - h->bottom) * h->across + c] = TileRowAddress(tile, r);
+    }
+  }
+  return h->rows[size_t(y - h->bottom) * h->across + c];
 }
 
 // The locked tile holding (x, y); null when it cannot be locked.
@@ -132,8 +142,10 @@ int WriteHeldRelease(WriteHeld* h) {
     t = nullptr;
   }
   if (h->rows) {
-    for (int32_t tr = h->firstTileRow; tr <= h->lastTileRow; ++tr) {
-      for (int32_t c = 0; c < h->across; ++c) {
+    // A column's first row is entered once its tiles are locked.
+    for (int32_t c = 0; c < h->across; ++c) {
+      if (!h->rows[c]) continue;
+      for (int32_t tr = h->firstTileRow; tr <= h->lastTileRow; ++tr) {
         if (!TileUnlock(&h->image->tileRows[tr][c])) ok = 0;
       }
     }
@@ -153,7 +165,9 @@ int WriteHeldRelease(WriteHeld* h) {
                                               int32_t* column) {
   if (h->rows) {
     *column = h->columnPixel[x];
-    return h->rows[size_t(y - h->bottom) * h->across + h->columnTile[x]];
+    const int32_t c = h->columnTile[x];
+    uint8_t* row = h->rows[size_t(y - h->bottom) * h->across + c];
+    return row ? row : WriteHeldColumn(h, c, y);
   }
   TileRec* t = WriteHeldAt(h, x, y);
   if (!t) return nullptr;

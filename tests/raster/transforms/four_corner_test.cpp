@@ -12,6 +12,7 @@
 
 #include "raster/cache/image_fill.h"
 #include "raster/kernels/engine.h"
+#include "raster/painting/paint_rect.h"
 #include "raster/runs/mask_runs.h"
 #include "raster/transfer.h"
 #include "raster/transforms/warp_driver.h"
@@ -664,6 +665,54 @@ TEST_F(XformUnderSmallCache, MappingEqualsTheMappingInMemory) {
   ASSERT_EQ(small.size(), 4u);
   for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(small[i] == inMemory[i]) << i;
   ASSERT_TRUE(Start(bytes));  // stopped by the fixture
+}
+
+// Into a destination painted one colour (its tiles solid) the mapping gives the bytes of the
+// same mapping into that colour written pixel by pixel; the tiles the quad does not reach stay
+// solid, and no tile is left locked.
+TEST_F(XformUnderSmallCache, TilesTheQuadMissesStaySolid) {
+  const int32_t w = 1500, h = 1000;
+  ASSERT_TRUE(Start(int64_t{64} << 20));
+  ThreadCount threads(8);
+  CtxPtr ctx(CtxCreate());
+  ctx->resampleMode = CTX_RESAMPLE_SMOOTH;
+  const int32_t stride = int32_t(ImgRowBytesFor(w, 24));
+  const Bytes pixels = BlockColours(w, h, stride);
+  ImagePtr src(ImgCreate(IMG_RGB24, w, h, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+  ASSERT_EQ(ImgWriteRect(src.get(), 0, 0, w, h, stride, pixels.data(), COMP_PLAIN), 1);
+  const ColorRec paper = {CLR_RGB, CLR_KIND_PLAIN, nullptr, {40, 90, 200, 0}};
+  const auto paint = [&] {
+    ImagePtr image(ImgCreate(IMG_RGB24, w, h, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+    EXPECT_EQ(ImgPaintBox(ctx.get(), image.get(), 0, 0, w, h, &paper), 1);
+    return image;
+  };
+  ImagePtr painted = paint();
+  // Read from another painted image: reading expands solid tiles.
+  const Bytes plain = ReadRgb(paint().get());
+  ImagePtr written(ImgCreate(IMG_RGB24, w, h, 72, 72, IMG_STORE_TILES, nullptr, nullptr));
+  ASSERT_EQ(ImgWriteRect(written.get(), 0, 0, w, h, stride, plain.data(), COMP_PLAIN), 1);
+  // In the lower left, below row 450 and left of column 700.
+  const Quad q = {{{10, 400}, {600, 380}, {650, 20}, {0, 0}}};
+  ASSERT_EQ(Map(ctx.get(), painted.get(), src.get(), q), painted.get());
+  ASSERT_EQ(Map(ctx.get(), written.get(), src.get(), q), written.get());
+  ExpectNoTileLocked(painted.get());
+  ExpectNoTileLocked(src.get());
+  // Painting leaves the tiles on the border of the image filled, those inside solid.
+  int32_t missed = 0;
+  for (int32_t r = 0; r < painted->tilesDown; ++r) {
+    for (int32_t c = 0; c < painted->tilesAcross; ++c) {
+      const TileRec* tile = &painted->tileRows[r][c];
+      const bool border = r == 0 || c == 0 || r == painted->tilesDown - 1 ||
+                          c == painted->tilesAcross - 1;
+      if (border || (tile->rect.x0 <= 700 && tile->rect.bottom <= 450)) continue;
+      ++missed;
+      EXPECT_NE(TileSolidColor(tile), nullptr) << r << " " << c;
+    }
+  }
+  EXPECT_GT(missed, 0);
+  EXPECT_EQ(TileSolidColor(ImgTileAt(painted.get(), 300, 200)), nullptr);
+  // Read last: reading expands solid tiles.
+  EXPECT_TRUE(ReadRgb(painted.get()) == ReadRgb(written.get()));
 }
 
 }  // namespace
