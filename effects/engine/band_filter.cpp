@@ -42,6 +42,8 @@ struct Band {
   bool filter;            // gains applied; else the forward transform only
   bool single;            // one channel: rows transformed in pairs, half the spectrum kept
   int32_t columns;        // the columns transformed: pw, or pw / 2 + 1 for one channel
+  int32_t reach;          // beyond this distance from 0 a column's gains are all zero
+  int32_t lo, hi;         // the columns [lo, hi) left out: all zero after the gains
   double gain[3];
   int64_t inner2, outer2;
   uint8_t* out;  // the filtered bounds, laid out as `pixels`
@@ -139,26 +141,67 @@ void Transform(Complex* data, int32_t n, int64_t step, int32_t batch, const Comp
   }
 }
 
-// `count` rows of the plane, `step` rows apart from `first`, transformed side by side in a
-// work area, a few at a time, so that each butterfly runs across them.
-bool TransformRows(const Band& b, EffectDesc* desc, Complex* first, int32_t step, int32_t count,
-                   bool inverse) {
+// `count` rows transformed side by side in a work area, a few at a time, so that each
+// butterfly runs across them: `load(k, lane, n)` puts the pw values of row k at lane[x n],
+// `store(k, lane, n)` takes them after.
+template <class Load, class Store>
+bool TransformRows(const Band& b, EffectDesc* desc, int32_t count, bool inverse, Load load,
+                   Store store) {
   constexpr int32_t LANES = 8;
   auto* lanes = static_cast<Complex*>(FxScratch(desc, 1, int64_t{b.pw} * LANES * 16));
   if (!lanes) return false;
   for (int32_t r0 = 0; r0 < count; r0 += LANES) {
     const int32_t n = std::min(LANES, count - r0);
-    for (int32_t r = 0; r < n; ++r) {
-      const Complex* row = first + int64_t{r0 + r} * step * b.pw;
-      for (int32_t x = 0; x < b.pw; ++x) lanes[int64_t{x} * n + r] = row[x];
-    }
+    for (int32_t r = 0; r < n; ++r) load(r0 + r, lanes + r, n);
     FxFourier(lanes, b.pw, n, n, b.rowTwiddles, inverse);
-    for (int32_t r = 0; r < n; ++r) {
-      Complex* row = first + int64_t{r0 + r} * step * b.pw;
-      for (int32_t x = 0; x < b.pw; ++x) row[x] = lanes[int64_t{x} * n + r];
-    }
+    for (int32_t r = 0; r < n; ++r) store(r0 + r, lanes + r, n);
   }
   return true;
+}
+
+// The plane keeps only the columns whose gains are not all zero: u below lo or from hi on.
+bool Kept(const Band& b, int32_t u) { return u < b.lo || u >= b.hi; }
+
+// A row of the plane from a lane, its kept columns below `end`.
+void StoreKept(const Band& b, const Complex* lane, int32_t n, Complex* row, int32_t end) {
+  for (int32_t x = 0; x < std::min(b.lo, end); ++x) row[x] = lane[int64_t{x} * n];
+  for (int32_t x = b.hi; x < end; ++x) row[x] = lane[int64_t{x} * n];
+}
+
+// The mirrored row that is row y's, if the extension has it: its kept columns below `end`.
+void CopyMirrored(const Band& b, int32_t y, int32_t end) {
+  const int32_t m = 2 * b.height - 1 - y;
+  if (m >= b.ph) return;
+  const Complex* row = b.plane + int64_t{y} * b.pw;
+  Complex* to = b.plane + int64_t{m} * b.pw;
+  std::memcpy(to, row, sizeof(Complex) * size_t(std::min(b.lo, end)));
+  if (b.hi < end) std::memcpy(to + b.hi, row + b.hi, sizeof(Complex) * size_t(end - b.hi));
+}
+
+// The pixel bytes of channel `channel` of row y from the parts of a transformed lane.
+void StoreBytes(const Band& b, const Complex* lane, int32_t n, int32_t y, int32_t channel,
+                bool imag) {
+  const double scale = 1.0 / (double(b.pw) * b.ph);
+  uint8_t* out = b.out + int64_t{y} * b.stride + channel;
+  for (int32_t x = 0; x < b.width; ++x) {
+    const Complex& z = lane[int64_t{x} * n];
+    out[int64_t{x} * b.bpp] = FxClampByte(int32_t(std::lround((imag ? z.imag() : z.real()) * scale)));
+  }
+}
+
+// The first of the column groups of job `index`, and their count: the kept columns below
+// lo first, then those from hi on.
+int32_t ColumnGroup(const Band& b, int32_t index, int32_t* count) {
+  const int32_t end = std::min(b.lo, b.columns), start = std::max(b.hi, end);
+  const int32_t lowJobs = (end + GROUP - 1) / GROUP;
+  const int32_t c0 = index < lowJobs ? index * GROUP : start + (index - lowJobs) * GROUP;
+  *count = std::min(GROUP, (index < lowJobs ? end : b.columns) - c0);
+  return c0;
+}
+
+int32_t ColumnJobs(const Band& b) {
+  const int32_t end = std::min(b.lo, b.columns), start = std::max(b.hi, end);
+  return (end + GROUP - 1) / GROUP + (std::max(b.columns - start, 0) + GROUP - 1) / GROUP;
 }
 
 // Pass 0: the rows of the bounds filled and transformed (the mirrored rows copied from
@@ -171,7 +214,8 @@ int BandJob(const FxJobRun* job, int32_t index, EffectDesc* desc, FxProgress* pr
   if (b.pass == 1) {
     // The group's columns side by side in a work area: in the plane their rows lie a power of
     // two apart, which the caches cannot hold together.
-    const int32_t c0 = index * GROUP, n = std::min(GROUP, b.columns - c0);
+    int32_t n;
+    const int32_t c0 = ColumnGroup(b, index, &n);
     auto* group = static_cast<Complex*>(FxScratch(desc, 0, int64_t{b.ph} * n * 16));
     if (!group) return FX_NO_MEMORY;
     Complex* base = b.plane + c0;
@@ -189,35 +233,35 @@ int BandJob(const FxJobRun* job, int32_t index, EffectDesc* desc, FxProgress* pr
     return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
   }
   const int32_t y0 = index * GROUP, y1 = std::min(b.height, y0 + GROUP);
-  Complex* first = b.plane + int64_t{y0} * b.pw;
+  bool done;
   if (b.pass == 0) {
-    for (int32_t y = y0; y < y1; ++y) {
-      Complex* row = b.plane + int64_t{y} * b.pw;
-      for (int32_t x = 0; x < b.pw; ++x) {
-        const int32_t sx = Mirror(x, b.width);
-        row[x] = {Sample(b, b.first, sx, y), b.second >= 0 ? Sample(b, b.second, sx, y) : 0.0};
-      }
-    }
-    if (!TransformRows(b, desc, first, 1, y1 - y0, false)) return FX_NO_MEMORY;
-    // The mirrored rows that are these rows'.
-    for (int32_t y = y0; y < y1; ++y)
-      if (const int32_t m = 2 * b.height - 1 - y; m < b.ph)
-        std::memcpy(b.plane + int64_t{m} * b.pw, b.plane + int64_t{y} * b.pw,
-                    sizeof(Complex) * size_t(b.pw));
-    return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
+    done = TransformRows(
+        b, desc, y1 - y0, false,
+        [&](int32_t r, Complex* lane, int32_t n) {
+          for (int32_t x = 0; x < b.pw; ++x) {
+            const int32_t sx = Mirror(x, b.width);
+            lane[int64_t{x} * n] = {Sample(b, b.first, sx, y0 + r),
+                                    b.second >= 0 ? Sample(b, b.second, sx, y0 + r) : 0.0};
+          }
+        },
+        [&](int32_t r, const Complex* lane, int32_t n) {
+          StoreKept(b, lane, n, b.plane + int64_t{y0 + r} * b.pw, b.pw);
+          CopyMirrored(b, y0 + r, b.pw);
+        });
+  } else {
+    done = TransformRows(
+        b, desc, y1 - y0, true,
+        [&](int32_t r, Complex* lane, int32_t n) {
+          const Complex* row = b.plane + int64_t{y0 + r} * b.pw;
+          for (int32_t x = 0; x < b.pw; ++x)
+            lane[int64_t{x} * n] = Kept(b, x) ? row[x] : Complex();
+        },
+        [&](int32_t r, const Complex* lane, int32_t n) {
+          StoreBytes(b, lane, n, y0 + r, b.first, false);
+          if (b.second >= 0) StoreBytes(b, lane, n, y0 + r, b.second, true);
+        });
   }
-  if (!TransformRows(b, desc, first, 1, y1 - y0, true)) return FX_NO_MEMORY;
-  const double scale = 1.0 / (double(b.pw) * b.ph);
-  for (int32_t y = y0; y < y1; ++y) {
-    const Complex* row = b.plane + int64_t{y} * b.pw;
-    uint8_t* out = b.out + int64_t{y} * b.stride;
-    for (int32_t x = 0; x < b.width; ++x) {
-      out[int64_t{x} * b.bpp + b.first] = FxClampByte(int32_t(std::lround(row[x].real() * scale)));
-      if (b.second >= 0)
-        out[int64_t{x} * b.bpp + b.second] =
-            FxClampByte(int32_t(std::lround(row[x].imag() * scale)));
-    }
-  }
+  if (!done) return FX_NO_MEMORY;
   return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
 }
 
@@ -232,62 +276,73 @@ int RealRowsJob(const FxJobRun* job, int32_t index, EffectDesc* desc, FxProgress
   FxKernelBegin(&k, progress, 1);
   const int32_t y0 = index * GROUP, y1 = std::min(b.height, y0 + GROUP), half = b.pw / 2;
   const int32_t pairs = (y1 - y0 + 1) / 2;
-  Complex* first = b.plane + int64_t{y0} * b.pw;
+  bool done;
   if (b.pass == 0) {
-    for (int32_t y = y0; y < y1; y += 2) {
-      const bool pair = y + 1 < b.height;
-      Complex* row = b.plane + int64_t{y} * b.pw;
-      for (int32_t x = 0; x < b.pw; ++x) {
-        const int32_t sx = Mirror(x, b.width);
-        row[x] = {Sample(b, b.first, sx, y), pair ? Sample(b, b.first, sx, y + 1) : 0.0};
-      }
-    }
-    if (!TransformRows(b, desc, first, 2, pairs, false)) return FX_NO_MEMORY;
-    for (int32_t y = y0; y < y1; y += 2) {
-      const bool pair = y + 1 < b.height;
-      Complex* row = b.plane + int64_t{y} * b.pw;
-      Complex* next = row + b.pw;
-      // From the low end up, each frequency's opposite is read before it is written.
-      for (int32_t u = 0; u <= half && pair; ++u) {
-        const Complex z = row[u], w = std::conj(row[(b.pw - u) % b.pw]);
-        row[u] = 0.5 * (z + w);
-        next[u] = Complex(0, -0.5) * (z - w);
-      }
-      for (int32_t r = y; r < y + (pair ? 2 : 1); ++r)
-        if (const int32_t m = 2 * b.height - 1 - r; m < b.ph)
-          std::memcpy(b.plane + int64_t{m} * b.pw, b.plane + int64_t{r} * b.pw,
-                      sizeof(Complex) * size_t(half + 1));
-    }
-    return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
+    done = TransformRows(
+        b, desc, pairs, false,
+        [&](int32_t r, Complex* lane, int32_t n) {
+          const int32_t y = y0 + 2 * r;
+          const bool pair = y + 1 < b.height;
+          for (int32_t x = 0; x < b.pw; ++x) {
+            const int32_t sx = Mirror(x, b.width);
+            lane[int64_t{x} * n] = {Sample(b, b.first, sx, y),
+                                    pair ? Sample(b, b.first, sx, y + 1) : 0.0};
+          }
+        },
+        [&](int32_t r, const Complex* lane, int32_t n) {
+          const int32_t y = y0 + 2 * r;
+          const bool pair = y + 1 < b.height;
+          Complex* row = b.plane + int64_t{y} * b.pw;
+          Complex* next = row + b.pw;
+          const int32_t end = std::min(b.lo, half + 1);
+          for (int32_t u = 0; u < end; ++u) {
+            const Complex z = lane[int64_t{u} * n];
+            if (!pair) {
+              row[u] = z;
+              continue;
+            }
+            const Complex w = std::conj(lane[int64_t{(b.pw - u) % b.pw} * n]);
+            row[u] = 0.5 * (z + w);
+            next[u] = Complex(0, -0.5) * (z - w);
+          }
+          for (int32_t m = y; m < y + (pair ? 2 : 1); ++m) CopyMirrored(b, m, end);
+        });
+  } else {
+    done = TransformRows(
+        b, desc, pairs, true,
+        [&](int32_t r, Complex* lane, int32_t n) {
+          const int32_t y = y0 + 2 * r;
+          const bool pair = y + 1 < b.height;
+          const Complex* row = b.plane + int64_t{y} * b.pw;
+          const Complex* next = row + b.pw;
+          // The high frequencies from the low ones, which are joined as they are.
+          for (int32_t u = 0; u <= half; ++u)
+            lane[int64_t{u} * n] =
+                !Kept(b, u) ? Complex() : pair ? row[u] + Complex(0, 1) * next[u] : row[u];
+          for (int32_t u = half + 1; u < b.pw; ++u)
+            lane[int64_t{u} * n] =
+                !Kept(b, u) ? Complex()
+                            : std::conj(row[b.pw - u]) +
+                                  (pair ? Complex(0, 1) * std::conj(next[b.pw - u]) : 0.0);
+        },
+        [&](int32_t r, const Complex* lane, int32_t n) {
+          const int32_t y = y0 + 2 * r;
+          StoreBytes(b, lane, n, y, b.first, false);
+          if (y + 1 < b.height) StoreBytes(b, lane, n, y + 1, b.first, true);
+        });
   }
-  for (int32_t y = y0; y < y1; y += 2) {
-    const bool pair = y + 1 < b.height;
-    Complex* row = b.plane + int64_t{y} * b.pw;
-    const Complex* next = row + b.pw;
-    // The high frequencies from the low ones first, then the low ones joined in place.
-    for (int32_t u = half + 1; u < b.pw; ++u)
-      row[u] = std::conj(row[b.pw - u]) + (pair ? Complex(0, 1) * std::conj(next[b.pw - u]) : 0.0);
-    for (int32_t u = 0; u <= half && pair; ++u) row[u] += Complex(0, 1) * next[u];
-  }
-  if (!TransformRows(b, desc, first, 2, pairs, true)) return FX_NO_MEMORY;
-  const double scale = 1.0 / (double(b.pw) * b.ph);
-  for (int32_t y = y0; y < y1; ++y) {
-    const Complex* row = b.plane + int64_t{y0 + (y - y0) / 2 * 2} * b.pw;
-    const bool odd = (y - y0) % 2;
-    uint8_t* out = b.out + int64_t{y} * b.stride;
-    for (int32_t x = 0; x < b.width; ++x) {
-      const double v = odd ? row[x].imag() : row[x].real();
-      out[int64_t{x} * b.bpp + b.first] = FxClampByte(int32_t(std::lround(v * scale)));
-    }
-  }
+  if (!done) return FX_NO_MEMORY;
   return FxKernelAt(&k, 1) ? FX_DONE : FX_CANCELLED;
 }
 
 // The passes over the plane, each a bracket unit of the run's progress.
 int RunPasses(Band& b, EffectDesc* desc, FxProgress* progress, FxProgressBlock* block) {
   b.columns = b.single ? b.pw / 2 + 1 : b.pw;
+  const int32_t reach = b.filter ? b.reach : b.pw;
+  b.lo = std::min(reach + 1, b.pw);
+  b.hi = std::max(b.pw - reach, b.lo);
   const int32_t rowJobs = (b.height + GROUP - 1) / GROUP;
-  const int32_t columnJobs = (b.columns + GROUP - 1) / GROUP;
+  const int32_t columnJobs = ColumnJobs(b);
   for (int32_t pass = 0; pass < (b.filter ? 3 : 2); ++pass) {
     b.pass = pass;
     const int32_t count = pass == 1 ? columnJobs : rowJobs;
@@ -379,6 +434,14 @@ int FxBandFilterImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect,
   b.gain[2] = desc->param[GAIN_C] / 100.0;
   b.inner2 = int64_t{desc->param[INNER]} * desc->param[INNER];
   b.outer2 = int64_t{desc->param[OUTER]} * desc->param[OUTER];
+  // A column u reaches the inner size's gain only while |u| < inner, the outer's while
+  // |u| <= outer; past both, with no gain beyond the outer size, it is all zero.
+  const int64_t inner = std::abs(int64_t{desc->param[INNER]});
+  const int64_t outer = std::abs(int64_t{desc->param[OUTER]});
+  int64_t reach = b.gain[2] != 0 ? b.pw : 0;
+  if (b.gain[0] != 0) reach = std::max(reach, inner - 1);
+  if (b.gain[1] != 0) reach = std::max(reach, outer);
+  b.reach = int32_t(std::min<int64_t>(reach, b.pw));
   const size_t bytes = size_t(b.stride) * b.height;
   const Block pixels(FxAlloc(bytes)), out(FxAlloc(bytes));
   const Block plane(FxAlloc(sizeof(Complex) * size_t(b.pw) * b.ph));
