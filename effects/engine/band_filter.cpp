@@ -8,6 +8,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "effects/engine/fx_helpers.h"
 #include "effects/engine/fx_jobs.h"
 #include "effects/engine/fx_progress.h"
@@ -69,11 +73,42 @@ double Gain(const Band& b, int32_t ku, int32_t kv) {
   return rho2 < b.inner2 ? b.gain[0] : rho2 <= b.outer2 ? b.gain[1] : b.gain[2];
 }
 
-// The butterflies spelled out: std::complex's product also guards against infinities, which
-// the factors and pixels never are.
-template <bool Single>
-void Transform(Complex* data, int32_t n, int64_t step, int32_t batch, const Complex* twiddles,
-               bool inverse) {
+// The factors of one radix-4 butterfly: that of the first stage, of the second, and the
+// second's turned a quarter.
+struct Factors {
+  double w1r, w1i, w2r, w2i, w3r, w3i;
+};
+
+// The butterflies spelled out over the lanes [from, end) of a quarter-spaced four (doubles,
+// real and imaginary parts in turn): std::complex's product also guards against infinities,
+// which the factors and pixels never are.
+inline void FourPlain(double* p0, double* p1, double* p2, double* p3, int32_t from, int32_t end,
+                      const Factors& f) {
+  for (int32_t b = from; b < end; b += 2) {
+    const double x1r = p1[b] * f.w1r - p1[b + 1] * f.w1i, x1i = p1[b] * f.w1i + p1[b + 1] * f.w1r;
+    const double x3r = p3[b] * f.w1r - p3[b + 1] * f.w1i, x3i = p3[b] * f.w1i + p3[b + 1] * f.w1r;
+    const double s0r = p0[b] + x1r, s0i = p0[b + 1] + x1i;
+    const double s1r = p0[b] - x1r, s1i = p0[b + 1] - x1i;
+    const double s2r = p2[b] + x3r, s2i = p2[b + 1] + x3i;
+    const double s3r = p2[b] - x3r, s3i = p2[b + 1] - x3i;
+    const double u2r = s2r * f.w2r - s2i * f.w2i, u2i = s2r * f.w2i + s2i * f.w2r;
+    const double u3r = s3r * f.w3r - s3i * f.w3i, u3i = s3r * f.w3i + s3i * f.w3r;
+    p0[b] = s0r + u2r;
+    p0[b + 1] = s0i + u2i;
+    p2[b] = s0r - u2r;
+    p2[b + 1] = s0i - u2i;
+    p1[b] = s1r + u3r;
+    p1[b + 1] = s1i + u3i;
+    p3[b] = s1r - u3r;
+    p3[b + 1] = s1i - u3i;
+  }
+}
+
+// The radix-2 transform, `four` doing the lanes of each quarter-spaced four.
+template <bool Single, class Four>
+[[gnu::always_inline]] inline void Transform(Complex* data, int32_t n, int64_t step,
+                                             int32_t batch, const Complex* twiddles,
+                                             bool inverse, Four four) {
   const int32_t lanes = Single ? 1 : batch;
   for (int32_t i = 1, j = 0; i < n; ++i) {
     int32_t bit = n >> 1;
@@ -109,37 +144,64 @@ void Transform(Complex* data, int32_t n, int64_t step, int32_t batch, const Comp
     const int32_t q = len / 2;
     for (int32_t start = 0; start < n; start += 2 * len) {
       for (int32_t t = 0; t < q; ++t) {
-        double w1r, w1i, w2r, w2i;
-        factor(t, len, &w1r, &w1i);
-        factor(t, 2 * len, &w2r, &w2i);
+        Factors f;
+        factor(t, len, &f.w1r, &f.w1i);
+        factor(t, 2 * len, &f.w2r, &f.w2i);
         // The second stage's other factor: w2 times -i forward, times i inverse.
-        const double w3r = sign * w2i, w3i = -sign * w2r;
+        f.w3r = sign * f.w2i;
+        f.w3i = -sign * f.w2r;
         double* p0 = d + 2 * (start + t) * step;
         double* p1 = p0 + 2 * q * step;
         double* p2 = p1 + 2 * q * step;
         double* p3 = p2 + 2 * q * step;
-        for (int32_t b = 0; b < 2 * lanes; b += 2) {
-          const double x1r = p1[b] * w1r - p1[b + 1] * w1i, x1i = p1[b] * w1i + p1[b + 1] * w1r;
-          const double x3r = p3[b] * w1r - p3[b + 1] * w1i, x3i = p3[b] * w1i + p3[b + 1] * w1r;
-          const double s0r = p0[b] + x1r, s0i = p0[b + 1] + x1i;
-          const double s1r = p0[b] - x1r, s1i = p0[b + 1] - x1i;
-          const double s2r = p2[b] + x3r, s2i = p2[b + 1] + x3i;
-          const double s3r = p2[b] - x3r, s3i = p2[b + 1] - x3i;
-          const double u2r = s2r * w2r - s2i * w2i, u2i = s2r * w2i + s2i * w2r;
-          const double u3r = s3r * w3r - s3i * w3i, u3i = s3r * w3i + s3i * w3r;
-          p0[b] = s0r + u2r;
-          p0[b + 1] = s0i + u2i;
-          p2[b] = s0r - u2r;
-          p2[b + 1] = s0i - u2i;
-          p1[b] = s1r + u3r;
-          p1[b + 1] = s1i + u3i;
-          p3[b] = s1r - u3r;
-          p3[b + 1] = s1i - u3i;
-        }
+        four(p0, p1, p2, p3, 2 * lanes, f);
       }
     }
   }
 }
+
+void FourierPlain(Complex* data, int32_t n, int64_t step, int32_t batch, const Complex* twiddles,
+                  bool inverse) {
+  const auto four = [](double* p0, double* p1, double* p2, double* p3, int32_t end,
+                       const Factors& f) { FourPlain(p0, p1, p2, p3, 0, end, f); };
+  if (batch == 1) Transform<true>(data, n, step, 1, twiddles, inverse, four);
+  else Transform<false>(data, n, step, batch, twiddles, inverse, four);
+}
+
+#if defined(__x86_64__)
+// Two lanes a vector, with the same products and sums in the same order as FourPlain, so
+// both give the same bits (no fused multiply-adds).
+__attribute__((target("avx2"))) inline __m256d TimesAvx2(__m256d x, double wr, double wi) {
+  return _mm256_addsub_pd(_mm256_mul_pd(x, _mm256_set1_pd(wr)),
+                          _mm256_mul_pd(_mm256_permute_pd(x, 0b0101), _mm256_set1_pd(wi)));
+}
+
+__attribute__((target("avx2"))) void FourierAvx2(Complex* data, int32_t n, int64_t step,
+                                                 int32_t batch, const Complex* twiddles,
+                                                 bool inverse) {
+  const auto four = [](double* p0, double* p1, double* p2, double* p3, int32_t end,
+                       const Factors& f) __attribute__((target("avx2"))) {
+    int32_t b = 0;
+    for (; b + 4 <= end; b += 4) {
+      const __m256d x1 = TimesAvx2(_mm256_loadu_pd(p1 + b), f.w1r, f.w1i);
+      const __m256d x3 = TimesAvx2(_mm256_loadu_pd(p3 + b), f.w1r, f.w1i);
+      const __m256d a0 = _mm256_loadu_pd(p0 + b), a2 = _mm256_loadu_pd(p2 + b);
+      const __m256d s0 = _mm256_add_pd(a0, x1), s1 = _mm256_sub_pd(a0, x1);
+      const __m256d u2 = TimesAvx2(_mm256_add_pd(a2, x3), f.w2r, f.w2i);
+      const __m256d u3 = TimesAvx2(_mm256_sub_pd(a2, x3), f.w3r, f.w3i);
+      _mm256_storeu_pd(p0 + b, _mm256_add_pd(s0, u2));
+      _mm256_storeu_pd(p2 + b, _mm256_sub_pd(s0, u2));
+      _mm256_storeu_pd(p1 + b, _mm256_add_pd(s1, u3));
+      _mm256_storeu_pd(p3 + b, _mm256_sub_pd(s1, u3));
+    }
+    FourPlain(p0, p1, p2, p3, b, end, f);
+  };
+  if (batch == 1) Transform<true>(data, n, step, 1, twiddles, inverse, four);
+  else Transform<false>(data, n, step, batch, twiddles, inverse, four);
+}
+
+const bool kAvx2 = __builtin_cpu_supports("avx2");
+#endif
 
 // `count` rows transformed side by side in a work area, a few at a time, so that each
 // butterfly runs across them: `load(k, lane, n)` puts the pw values of row k at lane[x n],
@@ -395,8 +457,10 @@ void FxFourierTwiddles(int32_t n, Complex* out) {
 
 void FxFourier(Complex* data, int32_t n, int64_t step, int32_t batch, const Complex* twiddles,
                bool inverse) {
-  if (batch == 1) Transform<true>(data, n, step, 1, twiddles, inverse);
-  else Transform<false>(data, n, step, batch, twiddles, inverse);
+#if defined(__x86_64__)
+  if (kAvx2) return FourierAvx2(data, n, step, batch, twiddles, inverse);
+#endif
+  FourierPlain(data, n, step, batch, twiddles, inverse);
 }
 
 EffectDesc* FxCreateBandFilter(int32_t type, int32_t inner, int32_t outer, int32_t gainA,
