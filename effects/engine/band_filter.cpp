@@ -42,7 +42,7 @@ struct Band {
   int32_t width, height;  // of the bounds
   int32_t pw, ph;         // of the extension
   Complex* plane;         // ph rows of pw
-  int32_t first, second;  // the channels in the real and the imaginary part; -1 luminance
+  int32_t first, second;  // the channels in the real and imaginary parts (-1: luminance, none)
   bool filter;            // gains applied; else the forward transform only
   bool single;            // one channel: rows transformed in pairs, half the spectrum kept
   int32_t columns;        // the columns transformed: pw, or pw / 2 + 1 for one channel
@@ -61,6 +61,25 @@ int32_t Mirror(int32_t i, int32_t n) { return i < n ? i : 2 * n - 1 - i; }
 double Sample(const Band& b, int32_t channel, int32_t x, int32_t y) {
   const uint8_t* p = b.pixels + int64_t{y} * b.stride + int64_t{x} * b.bpp;
   return channel < 0 ? FxPixelLuminance(p, b.type) : p[channel];
+}
+
+// Lane values from the bounds and their mirror images: the real parts from channel `c1` of
+// row y1 (-1 the luminance), the imaginary parts from channel `c2` of row y2, or zeros when
+// `c2` is -1.
+void Fill(const Band& b, int32_t y1, int32_t c1, int32_t y2, int32_t c2, Complex* lane,
+          int32_t n) {
+  for (int32_t x = 0; x < b.width; ++x)
+    lane[int64_t{x} * n] = {Sample(b, c1, x, y1), c2 >= 0 ? Sample(b, c2, x, y2) : 0.0};
+  for (int32_t x = b.width; x < b.pw; ++x)
+    lane[int64_t{x} * n] = lane[int64_t{Mirror(x, b.width)} * n];
+}
+
+// FxClampByte(lround(v)) without the library call: halves away from zero.
+uint8_t RoundByte(double v) {
+  if (!(v >= 0.5)) return 0;
+  if (v >= 254.5) return 255;
+  const int32_t t = int32_t(v);
+  return uint8_t(t + (v - t >= 0.5));
 }
 
 // The signed frequency of index k of n.
@@ -247,7 +266,7 @@ void StoreBytes(const Band& b, const Complex* lane, int32_t n, int32_t y, int32_
   uint8_t* out = b.out + int64_t{y} * b.stride + channel;
   for (int32_t x = 0; x < b.width; ++x) {
     const Complex& z = lane[int64_t{x} * n];
-    out[int64_t{x} * b.bpp] = FxClampByte(int32_t(std::lround((imag ? z.imag() : z.real()) * scale)));
+    out[int64_t{x} * b.bpp] = RoundByte((imag ? z.imag() : z.real()) * scale);
   }
 }
 
@@ -300,11 +319,7 @@ int BandJob(const FxJobRun* job, int32_t index, EffectDesc* desc, FxProgress* pr
     done = TransformRows(
         b, desc, y1 - y0, false,
         [&](int32_t r, Complex* lane, int32_t n) {
-          for (int32_t x = 0; x < b.pw; ++x) {
-            const int32_t sx = Mirror(x, b.width);
-            lane[int64_t{x} * n] = {Sample(b, b.first, sx, y0 + r),
-                                    b.second >= 0 ? Sample(b, b.second, sx, y0 + r) : 0.0};
-          }
+          Fill(b, y0 + r, b.first, y0 + r, b.second, lane, n);
         },
         [&](int32_t r, const Complex* lane, int32_t n) {
           StoreKept(b, lane, n, b.plane + int64_t{y0 + r} * b.pw, b.pw);
@@ -344,12 +359,7 @@ int RealRowsJob(const FxJobRun* job, int32_t index, EffectDesc* desc, FxProgress
         b, desc, pairs, false,
         [&](int32_t r, Complex* lane, int32_t n) {
           const int32_t y = y0 + 2 * r;
-          const bool pair = y + 1 < b.height;
-          for (int32_t x = 0; x < b.pw; ++x) {
-            const int32_t sx = Mirror(x, b.width);
-            lane[int64_t{x} * n] = {Sample(b, b.first, sx, y),
-                                    pair ? Sample(b, b.first, sx, y + 1) : 0.0};
-          }
+          Fill(b, y, b.first, y + 1, y + 1 < b.height ? b.first : -1, lane, n);
         },
         [&](int32_t r, const Complex* lane, int32_t n) {
           const int32_t y = y0 + 2 * r;
