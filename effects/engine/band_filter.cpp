@@ -565,14 +565,23 @@ int FxBandFilterImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect,
   const int32_t dx = srcRect->x0 - dstRect->x0, dy = srcRect->bottom - dstRect->bottom;
   const int32_t aw = RectWidth(area), ah = RectHeight(area), astride = FxStride(aw, b.bpp);
   std::vector<uint8_t> rows(size_t(astride) * ah);
+  // Column i reads column i + shift of the bounds: those within them in one copy, the others
+  // from its edges.
+  const int32_t shift = area.x0 + dx - bounds->x0;
+  const int32_t i0 = std::clamp(-shift, 0, aw), i1 = std::clamp(b.width - shift, i0, aw);
   for (int32_t j = 0; j < ah; ++j) {
     const int32_t sy = std::clamp(area.bottom + j + dy, bounds->bottom, bounds->top);
-    for (int32_t i = 0; i < aw; ++i) {
-      const int32_t sx = std::clamp(area.x0 + i + dx, bounds->x0, bounds->x1);
-      std::memcpy(&rows[size_t(j) * astride + size_t(i) * b.bpp],
-                  b.out + size_t(sy - bounds->bottom) * b.stride + size_t(sx - bounds->x0) * b.bpp,
-                  size_t(b.bpp));
-    }
+    const uint8_t* from = b.out + size_t(sy - bounds->bottom) * b.stride;
+    uint8_t* to = &rows[size_t(j) * astride];
+    const auto edge = [&](int32_t i) {
+      const int32_t sx = std::clamp(i + shift, 0, b.width - 1);
+      std::memcpy(to + size_t(i) * b.bpp, from + size_t(sx) * b.bpp, size_t(b.bpp));
+    };
+    for (int32_t i = 0; i < i0; ++i) edge(i);
+    if (i1 > i0)
+      std::memcpy(to + size_t(i0) * b.bpp, from + size_t(i0 + shift) * b.bpp,
+                  size_t(i1 - i0) * b.bpp);
+    for (int32_t i = i1; i < aw; ++i) edge(i);
   }
   return ImgWriteRect(dst, area.x0, area.bottom, aw, ah, astride, rows.data(), DIRECT)
              ? FX_DONE
