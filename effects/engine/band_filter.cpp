@@ -330,8 +330,9 @@ int BandJob(const FxJobRun* job, int32_t index, EffectDesc* desc, FxProgress* pr
         b, desc, y1 - y0, true,
         [&](int32_t r, Complex* lane, int32_t n) {
           const Complex* row = b.plane + int64_t{y0 + r} * b.pw;
-          for (int32_t x = 0; x < b.pw; ++x)
-            lane[int64_t{x} * n] = Kept(b, x) ? row[x] : Complex();
+          for (int32_t x = 0; x < b.lo; ++x) lane[int64_t{x} * n] = row[x];
+          for (int32_t x = b.lo; x < b.hi; ++x) lane[int64_t{x} * n] = Complex();
+          for (int32_t x = b.hi; x < b.pw; ++x) lane[int64_t{x} * n] = row[x];
         },
         [&](int32_t r, const Complex* lane, int32_t n) {
           StoreBytes(b, lane, n, y0 + r, b.first, false);
