@@ -77,8 +77,10 @@ TEST(BandFilter, AgreesWithADirectTransformWithinOne) {
     for (const int32_t type : {IMG_RGB24, IMG_CMYK32, IMG_GRAY8}) {
       const int32_t bpp = ImgBytesPerPixel(type);
       const Bytes src = RandomBytes(size_t(w) * h * bpp, 7 + type);
-      for (const Gains& g :
-           {Gains{3, 5, 30, 100, 60}, Gains{1, 2, 100, 0, 40}, Gains{2, 9, 0, 70, 100}}) {
+      // Without the outside gain the columns beyond the band are left out of the transforms.
+      for (const Gains& g : {Gains{3, 5, 30, 100, 60}, Gains{1, 2, 100, 0, 40},
+                             Gains{2, 9, 0, 70, 100}, Gains{2, 4, 60, 100, 0},
+                             Gains{4, 2, 100, 30, 0}}) {
         const Bytes want = BandReference(src, w, h, bpp, g);
         const Bytes got = Band(src, type, w, h, g);
         for (size_t i = 0; i < want.size(); ++i)
