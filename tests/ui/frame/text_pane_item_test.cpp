@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/headless/headless.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/timer.h"
@@ -184,9 +185,31 @@ TEST_F(TextPane, TheClockAndTheDateShowNowAndTellBothInTheirTip) {
     EXPECT_NE(tip, ClockTimeText() + "  " + ClockDateText());
     g_barCustomizeMode = 0;
   }
+  EXPECT_EQ(clock->OnButtonDown(0, 0, 0), 1) << "taken";
   clock->Delete();
   date->Delete();
   EXPECT_FALSE(KillTimer(0, timer)) << "killed with its pane";
+}
+
+// The clock's minute timer runs the application's idle update (count 0), in which every bar
+// refreshes its panes: once a minute and not before.
+TEST_F(TextPane, TheClocksTimerRunsTheIdleUpdateOnceAMinute) {
+  HeadlessClockStart(1000);
+  auto* clock = static_cast<CClockItem*>(CreateClockItem());
+  clock->Attach(&bar_, 0);
+  Pump();
+  app_->idleCounts.clear();
+  HeadlessClockAdvance(59999);
+  Pump();
+  EXPECT_TRUE(app_->idleCounts.empty());
+  HeadlessClockAdvance(1);
+  Pump();
+  EXPECT_EQ(app_->idleCounts, std::vector<LONG>{0});
+  HeadlessClockAdvance(60000);
+  Pump();
+  EXPECT_EQ(app_->idleCounts, (std::vector<LONG>{0, 0}));
+  clock->Delete();
+  HeadlessClockStop();
 }
 
 }  // namespace

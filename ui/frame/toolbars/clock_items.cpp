@@ -7,8 +7,6 @@
 #include "framework/doc/app.h"
 #include "platform/kernel/date_format.h"
 #include "platform/kernel/locale.h"
-#include "platform/kernel/process.h"
-#include "platform/user/position.h"
 #include "platform/user/timer.h"
 
 namespace {
@@ -18,8 +16,6 @@ constexpr UINT MINUTE_MS = 60000;
 constexpr const char* CLOCK_PLACEHOLDER = "00:00";
 // The tooltip: the time, then the date.
 constexpr const char* CLOCK_TIP_FORMAT = "%s  %s";
-// What opens the date and time settings of the desktop.
-constexpr const char* DATE_TIME_SETTINGS = "gnome-control-center datetime";
 
 // Every bar's update runs once, so that the clocks take the new minute.
 void CALLBACK OnMinute(HWND, UINT, UINT_PTR, DWORD) {
@@ -71,11 +67,8 @@ void CClockItem::GetPromptText(CString& out) const {
   else GetTooltipText(out);
 }
 
-int CClockItem::OnButtonDown(UINT, int, int) {
-  if (IsCustomizeDrag()) return 0;  // the bar starts a drag
-  WinExec(DATE_TIME_SETTINGS, SW_SHOWNORMAL);
-  return 1;
-}
+// The desktop has no one program of date and time settings to open: the press is taken.
+int CClockItem::OnButtonDown(UINT, int, int) { return IsCustomizeDrag() ? 0 : 1; }
 
 CDateItem::CDateItem() { SetTextString(ResLoadString(STR_DATE)); }
 

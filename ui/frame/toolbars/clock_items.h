@@ -1,6 +1,8 @@
 // The clock and date panes: the time of day without seconds and the long date in the user's
 // locale, both in the tooltip and the prompt, refreshed once a minute by a thread timer that
-// runs the application's idle update; a press opens the system's date and time settings.
+// runs the application's idle update. A press is taken (there is no one program of the
+// desktop's date and time settings to open); while a drag would customise the bar it is the
+// bar's.
 #pragma once
 #include "ui/frame/toolbars/text_pane_item.h"
 
