@@ -138,21 +138,34 @@ void FillRadial(const FxQuadTable* table, int32_t ady, uint8_t* row, int32_t cou
                 const void* data) {
   const Setup& s = *static_cast<const Setup*>(data);
   auto* out = reinterpret_cast<uint64_t*>(row);
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t adx = table->dx0 + i;
-    for (int32_t side = 0; side < 2; ++side) {
-      const int32_t x = side ? -adx : adx;
+  // A chunk of entries at a time, each step over all of them, so that the angles' calls follow
+  // one another with their arguments at hand and the packing runs in a loop of its own.
+  constexpr int32_t CHUNK = 128;
+  for (int32_t i0 = 0; i0 < count; i0 += CHUNK) {
+    const int32_t n = std::min(count - i0, CHUNK);
+    double height[2 * CHUNK], along[2 * CHUNK], up[2 * CHUNK];
+    bool moved[2 * CHUNK];
+    for (int32_t k = 0; k < 2 * n; ++k) {
+      const int32_t adx = table->dx0 + i0 + k / 2, x = k % 2 ? -adx : adx;
+      moved[k] = WaveAt(s, x, ady, &height[k]);
+    }
+    for (int32_t k = 0; k < 2 * n; ++k) {
+      if (!moved[k]) continue;
+      const int32_t adx = table->dx0 + i0 + k / 2, x = k % 2 ? -adx : adx;
+      const double theta = std::atan2(double(ady), double(x));
+      along[k] = height[k] * std::cos(theta);
+      up[k] = height[k] * std::sin(theta);
+    }
+    for (int32_t k = 0; k < 2 * n; ++k) {
+      const int32_t adx = table->dx0 + i0 + k / 2, x = k % 2 ? -adx : adx;
       double rx = s.cx + x, above = s.cy - ady, below = s.cy + ady;
-      double d;
-      if (WaveAt(s, x, ady, &d)) {
-        const double theta = std::atan2(double(ady), double(x));
-        const double along = d * std::cos(theta), up = d * std::sin(theta);
-        rx = s.cx + x - along;
-        above = s.cy - ady + up;
-        below = s.cy + ady + -up;
+      if (moved[k]) {
+        rx = s.cx + x - along[k];
+        above = s.cy - ady + up[k];
+        below = s.cy + ady + -up[k];
       }
-      out[2 * i + side] = Packed(rx, s.cx + x) | Packed(above, s.cy - ady) << 2 * FIELD |
-                          Packed(below, s.cy + ady) << 4 * FIELD;
+      out[2 * i0 + k] = Packed(rx, s.cx + x) | Packed(above, s.cy - ady) << 2 * FIELD |
+                        Packed(below, s.cy + ady) << 4 * FIELD;
     }
   }
 }
