@@ -6,6 +6,7 @@
 
 #include "effects/engine/distort_constants.h"
 #include "effects/engine/fx_quad_table.h"
+#include "raster/kernels/vector_clones.h"
 
 void FxRippleTable(double* table, int32_t count, int32_t waves, double amplitude) {
   const double d = double(count) / waves;
@@ -71,11 +72,13 @@ void Release(Setup* s) {
   FxFreeBlock(s->damp);
 }
 
-// Kinds 0 and 1: the wave's height at the pixel (x, sd) from the centre (sd up), false where
-// the pixel lies beyond the table and keeps its place.
-bool WaveAt(const Setup& s, int32_t x, int32_t sd, double* d) {
-  const double rho =
-      std::sqrt((x * s.scaleX) * (x * s.scaleX) + (sd * s.scaleY) * (sd * s.scaleY));
+// Kinds 0 and 1: the radius of the pixel (x, sd) from the centre (sd up) in the wave's scale,
+// and the wave's height there, false where the radius lies beyond the table and the pixel keeps
+// its place.
+inline double RadiusOf(const Setup& s, int32_t x, int32_t sd) {
+  return std::sqrt((x * s.scaleX) * (x * s.scaleX) + (sd * s.scaleY) * (sd * s.scaleY));
+}
+inline bool HeightAt(const Setup& s, double rho, double* d) {
   const int32_t u = int32_t(rho);
   if (u >= s.radius) return false;
   *d = s.waveTable[u];
@@ -92,7 +95,7 @@ void Moved(const Setup& s, int32_t x, int32_t sd, double* rx, double* ry) {
   *ry = s.cy - sd;
   if (s.r.kind < 2) {
     double d;
-    if (!WaveAt(s, x, sd, &d)) return;
+    if (!HeightAt(s, RadiusOf(s, x, sd), &d)) return;
     if (s.r.kind == 0) {
       *rx = s.cx + x + d;
       *ry = s.cy - sd - d;
@@ -124,7 +127,7 @@ void Moved(const Setup& s, int32_t x, int32_t sd, double* rx, double* ry) {
 // whole part fits in 10 bits with its sign, and a fraction (up to 1000) in 10 more.
 constexpr int32_t FIELD = 10, BIAS = 512;
 
-uint64_t Packed(double real, int32_t own) {
+inline uint64_t Packed(double real, int32_t own) {
   int32_t whole, fraction;
   FxSplitPosition(real, &whole, &fraction);
   return uint64_t(whole - own + BIAS) << FIELD | uint64_t(fraction);
@@ -134,39 +137,51 @@ void Unpacked(uint64_t field, int32_t own, int32_t* whole, int32_t* fraction) {
   *whole = own + int32_t(field >> FIELD & ((1u << FIELD) - 1)) - BIAS;
 }
 
+// Entry k of a run of sizes from adx0 on is the pixel x = +-(adx0 + k / 2), minus for odd k.
+inline int32_t SignedX(int32_t adx0, int32_t k) {
+  const int32_t adx = adx0 + k / 2;
+  return k % 2 ? -adx : adx;
+}
+
+// The radii of the pixels of n entries at |sd| = ady, in the wave's scale.
+LIMNER_VECTOR_CLONES void Radii(const Setup& s, int32_t adx0, int32_t ady, int32_t n,
+                                double* rho) {
+  for (int32_t k = 0; k < n; ++k) rho[k] = RadiusOf(s, SignedX(adx0, k), ady);
+}
+
+// The table words of n entries from their moves along and up the direction, 0 for a pixel
+// that keeps its place (its own position less or plus a zero is that position).
+LIMNER_VECTOR_CLONES void PackEntries(const Setup& s, int32_t adx0, int32_t ady, int32_t n,
+                                      const double* along, const double* up, uint64_t* out) {
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t x = SignedX(adx0, k);
+    const double rx = s.cx + x - along[k], above = s.cy - ady + up[k],
+                 below = s.cy + ady + -up[k];
+    out[k] = Packed(rx, s.cx + x) | Packed(above, s.cy - ady) << 2 * FIELD |
+             Packed(below, s.cy + ady) << 4 * FIELD;
+  }
+}
+
 void FillRadial(const FxQuadTable* table, int32_t ady, uint8_t* row, int32_t count,
                 const void* data) {
   const Setup& s = *static_cast<const Setup*>(data);
   auto* out = reinterpret_cast<uint64_t*>(row);
   // A chunk of entries at a time, each step over all of them, so that the angles' calls follow
-  // one another with their arguments at hand and the packing runs in a loop of its own.
-  constexpr int32_t CHUNK = 128;
-  for (int32_t i0 = 0; i0 < count; i0 += CHUNK) {
-    const int32_t n = std::min(count - i0, CHUNK);
-    double height[2 * CHUNK], along[2 * CHUNK], up[2 * CHUNK];
-    bool moved[2 * CHUNK];
-    for (int32_t k = 0; k < 2 * n; ++k) {
-      const int32_t adx = table->dx0 + i0 + k / 2, x = k % 2 ? -adx : adx;
-      moved[k] = WaveAt(s, x, ady, &height[k]);
+  // one another with their arguments at hand and the other steps run in loops of their own.
+  constexpr int32_t CHUNK = 256;
+  double rho[CHUNK], along[CHUNK], up[CHUNK];
+  for (int32_t k0 = 0; k0 < 2 * count; k0 += CHUNK) {
+    const int32_t n = std::min(2 * count - k0, CHUNK), adx0 = table->dx0 + k0 / 2;
+    Radii(s, adx0, ady, n, rho);
+    for (int32_t k = 0; k < n; ++k) {
+      along[k] = up[k] = 0;
+      double d;
+      if (!HeightAt(s, rho[k], &d)) continue;
+      const double theta = std::atan2(double(ady), double(SignedX(adx0, k)));
+      along[k] = d * std::cos(theta);
+      up[k] = d * std::sin(theta);
     }
-    for (int32_t k = 0; k < 2 * n; ++k) {
-      if (!moved[k]) continue;
-      const int32_t adx = table->dx0 + i0 + k / 2, x = k % 2 ? -adx : adx;
-      const double theta = std::atan2(double(ady), double(x));
-      along[k] = height[k] * std::cos(theta);
-      up[k] = height[k] * std::sin(theta);
-    }
-    for (int32_t k = 0; k < 2 * n; ++k) {
-      const int32_t adx = table->dx0 + i0 + k / 2, x = k % 2 ? -adx : adx;
-      double rx = s.cx + x, above = s.cy - ady, below = s.cy + ady;
-      if (moved[k]) {
-        rx = s.cx + x - along[k];
-        above = s.cy - ady + up[k];
-        below = s.cy + ady + -up[k];
-      }
-      out[2 * i0 + k] = Packed(rx, s.cx + x) | Packed(above, s.cy - ady) << 2 * FIELD |
-                        Packed(below, s.cy + ady) << 4 * FIELD;
-    }
+    PackEntries(s, adx0, ady, n, along, up, out + k0);
   }
 }
 
