@@ -407,6 +407,15 @@ int SampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappe
                    w01 = uint32_t(fy * 1000) - w11;
     const uint32_t w00 = 1000000 - w10 - w01 - w11;
     const uint8_t* u = p + rowBytes;
+    if constexpr (BPP == 3) {
+      // The first two channels side by side in one word, 32 bits apart: no sum reaches 2^28.
+      auto pair = [](const uint8_t* q) { return uint64_t{q[0]} | uint64_t{q[1]} << 32; };
+      const uint64_t s = pair(p) * w00 + pair(p + 3) * w10 + pair(u) * w01 + pair(u + 3) * w11;
+      out[0] = uint8_t(uint32_t(s) / 1000000);
+      out[1] = uint8_t(uint32_t(s >> 32) / 1000000);
+      out[2] = uint8_t((p[2] * w00 + p[5] * w10 + u[2] * w01 + u[5] * w11) / 1000000);
+      continue;
+    }
     for (int32_t c = 0; c < bpp; ++c)
       out[c] = uint8_t((p[c] * w00 + p[bpp + c] * w10 + u[c] * w01 + u[bpp + c] * w11) / 1000000);
   }
