@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define FX_SAMPLE_X86 1
+#endif
+
 #include "effects/engine/fx_jobs.h"
 #include "effects/engine/fx_run.h"
 #include "raster/image.h"
@@ -368,6 +373,100 @@ int FxEdgeRow(const FxPieceArgs* p, FxSourceFetch* f, int32_t sy, int32_t shift,
 
 namespace {
 
+// The tile last read, as a sampled run keeps it: the positions (inside the area) whose pixel and
+// neighbours right and up lie in it, and where its pixels are.
+struct HeldTile {
+  RectL at = {1, -1, 0, 0};
+  const uint8_t* data = nullptr;
+  int64_t rowBytes = 0;
+  int32_t left = 0, bottom = 0;
+  // The position whose neighbour up and right is the tile's last pixel.
+  int32_t lastX = 0, lastY = 0;
+};
+
+#if FX_SAMPLE_X86
+
+// Lanes where a < b.
+__attribute__((target("avx2"))) inline __m256i Below(__m256i a, __m256i b) {
+  return _mm256_cmpgt_epi32(b, a);
+}
+
+// The byte `shift` bits up in each lane.
+__attribute__((target("avx2"))) inline __m256i Channel(__m256i v, __m128i shift) {
+  return _mm256_and_si256(_mm256_srl_epi32(v, shift), _mm256_set1_epi32(0xFF));
+}
+
+// Samples eight three-byte pixels of a run, all with their neighbours in the held tile and
+// fractions 0..1000, in the integers of the one-pixel form: false, with nothing written, when
+// one of them is not such a pixel. Each neighbour is read as a four-byte word, whose last byte
+// lies in the tile except past its last pixel, which the position at (lastX, lastY) alone
+// would reach.
+__attribute__((target("avx2"))) bool SampleEightRgb(const HeldTile& h, const FxMappedRun& run,
+                                                    int32_t i, uint8_t* out) {
+  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.x + i));
+  const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.y + i));
+  const __m256i fx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.fx + i));
+  const __m256i fy = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.fy + i));
+  const __m256i zero = _mm256_setzero_si256(), thousand = _mm256_set1_epi32(1000);
+  __m256i off = _mm256_or_si256(Below(x, _mm256_set1_epi32(h.at.x0)),
+                                Below(_mm256_set1_epi32(h.at.x1), x));
+  off = _mm256_or_si256(off, Below(y, _mm256_set1_epi32(h.at.bottom)));
+  off = _mm256_or_si256(off, Below(_mm256_set1_epi32(h.at.top), y));
+  off = _mm256_or_si256(off, _mm256_or_si256(Below(fx, zero), Below(thousand, fx)));
+  off = _mm256_or_si256(off, _mm256_or_si256(Below(fy, zero), Below(thousand, fy)));
+  off = _mm256_or_si256(off, _mm256_and_si256(_mm256_cmpeq_epi32(x, _mm256_set1_epi32(h.lastX)),
+                                              _mm256_cmpeq_epi32(y, _mm256_set1_epi32(h.lastY))));
+  if (!_mm256_testz_si256(off, off)) return false;
+  const __m256i rowBytes = _mm256_set1_epi32(int32_t(h.rowBytes));
+  const __m256i at = _mm256_add_epi32(
+      _mm256_mullo_epi32(_mm256_sub_epi32(y, _mm256_set1_epi32(h.bottom)), rowBytes),
+      _mm256_mullo_epi32(_mm256_sub_epi32(x, _mm256_set1_epi32(h.left)), _mm256_set1_epi32(3)));
+  const auto* base = reinterpret_cast<const int*>(h.data);
+  const __m256i p00 = _mm256_i32gather_epi32(base, at, 1);
+  const __m256i p10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, _mm256_set1_epi32(3)), 1);
+  const __m256i up = _mm256_add_epi32(at, rowBytes);
+  const __m256i p01 = _mm256_i32gather_epi32(base, up, 1);
+  const __m256i p11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(up, _mm256_set1_epi32(3)), 1);
+  const __m256i w11 = _mm256_mullo_epi32(fx, fy);
+  const __m256i w10 = _mm256_sub_epi32(_mm256_mullo_epi32(fx, thousand), w11);
+  const __m256i w01 = _mm256_sub_epi32(_mm256_mullo_epi32(fy, thousand), w11);
+  const __m256i w00 = _mm256_sub_epi32(
+      _mm256_sub_epi32(_mm256_sub_epi32(_mm256_set1_epi32(1000000), w10), w01), w11);
+  // v / 1000000 for v below 2^32 as (v * 1125899907) >> 50, on the even and the odd lanes.
+  const __m256i magic = _mm256_set1_epi32(1125899907);
+  __m256i words = zero;
+  for (int32_t c = 0; c < 3; ++c) {
+    const __m128i shift = _mm_cvtsi32_si128(8 * c);
+    const __m256i sum = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(Channel(p00, shift), w00),
+                         _mm256_mullo_epi32(Channel(p10, shift), w10)),
+        _mm256_add_epi32(_mm256_mullo_epi32(Channel(p01, shift), w01),
+                         _mm256_mullo_epi32(Channel(p11, shift), w11)));
+    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(sum, magic), 50);
+    const __m256i odd = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(sum, 32), magic), 50);
+    const __m256i q = _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
+    words = _mm256_or_si256(words, _mm256_sll_epi32(q, shift));
+  }
+  // The three bytes of each word, four words a lane: twelve bytes a lane.
+  const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
+                                        0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i packed = _mm256_shuffle_epi8(words, pack);
+  alignas(32) uint8_t bytes[32];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), packed);
+  std::memcpy(out, bytes, 12);
+  std::memcpy(out + 12, bytes + 16, 12);
+  return true;
+}
+
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+
+#else
+
+bool SampleEightRgb(const HeldTile&, const FxMappedRun&, int32_t, uint8_t*) { return false; }
+bool HasAvx2() { return false; }
+
+#endif
+
 template <int32_t BPP>
 int SampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappedRun& run,
                int32_t n, uint8_t* out) {
@@ -375,29 +474,34 @@ int SampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappe
   // The tile last read, as locals: the bytes written cannot reach them. A pixel is sampled
   // here when it and its neighbours right and up lie in that tile, it is inside the area and
   // its fractions are 0..1000; every other goes through FxPutSampled.
-  RectL held = {1, -1, 0, 0};
-  const uint8_t* data = nullptr;
-  int64_t rowBytes = 0;
-  int32_t left = 0, bottom = 0;
+  HeldTile h;
   auto take = [&](const TileRec* t) {
     if (!t) return;
-    held = {std::max(t->rect.x0, area.x0), std::min(t->rect.top - 1, area.top),
+    h.at = {std::max(t->rect.x0, area.x0), std::min(t->rect.top - 1, area.top),
             std::min(t->rect.x1 - 1, area.x1), std::max(t->rect.bottom, area.bottom)};
-    data = t->data;
-    rowBytes = t->rowBytes;
-    left = t->rect.x0;
-    bottom = t->rect.bottom;
+    h.data = t->data;
+    h.rowBytes = t->rowBytes;
+    h.left = t->rect.x0;
+    h.bottom = t->rect.bottom;
+    h.lastX = t->rect.x1 - 1;
+    h.lastY = t->rect.top - 1;
   };
   take(f->held.last);
+  static const bool eight = BPP == 3 && HasAvx2();
   for (int32_t i = 0; i < n; ++i, out += bpp) {
+    if (eight && i + 8 <= n && SampleEightRgb(h, run, i, out)) {
+      i += 7;
+      out += 7 * bpp;
+      continue;
+    }
     const int32_t x = run.x[i], y = run.y[i], fx = run.fx[i], fy = run.fy[i];
-    if (x < held.x0 || x > held.x1 || y < held.bottom || y > held.top || uint32_t(fx) > 1000 ||
+    if (x < h.at.x0 || x > h.at.x1 || y < h.at.bottom || y > h.at.top || uint32_t(fx) > 1000 ||
         uint32_t(fy) > 1000) {
       if (const int r = FxPutSampled(f, area, true, dropHeld, x, y, fx, fy, out)) return r;
       take(f->held.last);
       continue;
     }
-    const uint8_t* p = data + int64_t{y - bottom} * rowBytes + int64_t{x - left} * bpp;
+    const uint8_t* p = h.data + int64_t{y - h.bottom} * h.rowBytes + int64_t{x - h.left} * bpp;
     if (!(fx | fy)) {
       FxCopyPixel(out, p, bpp);
       continue;
@@ -406,7 +510,16 @@ int SampledRun(FxSourceFetch* f, const RectL& area, bool dropHeld, const FxMappe
     const uint32_t w11 = uint32_t(fx * fy), w10 = uint32_t(fx * 1000) - w11,
                    w01 = uint32_t(fy * 1000) - w11;
     const uint32_t w00 = 1000000 - w10 - w01 - w11;
-    const uint8_t* u = p + rowBytes;
+    const uint8_t* u = p + h.rowBytes;
+    if constexpr (BPP == 3) {
+      // The first two channels side by side in one word, 32 bits apart: no sum reaches 2^28.
+      auto pair = [](const uint8_t* q) { return uint64_t{q[0]} | uint64_t{q[1]} << 32; };
+      const uint64_t s = pair(p) * w00 + pair(p + 3) * w10 + pair(u) * w01 + pair(u + 3) * w11;
+      out[0] = uint8_t(uint32_t(s) / 1000000);
+      out[1] = uint8_t(uint32_t(s >> 32) / 1000000);
+      out[2] = uint8_t((p[2] * w00 + p[5] * w10 + u[2] * w01 + u[5] * w11) / 1000000);
+      continue;
+    }
     for (int32_t c = 0; c < bpp; ++c)
       out[c] = uint8_t((p[c] * w00 + p[bpp + c] * w10 + u[c] * w01 + u[bpp + c] * w11) / 1000000);
   }

@@ -80,13 +80,26 @@ int SpherizePiece(const FxPieceArgs* p, const Params& params) {
         const auto* held =
             inside && table ? reinterpret_cast<const double*>(FxQuadRow(table, ady)) : nullptr;
         // The factor is that of the pixel's own squared radius, the same for its mirrors.
+        // Pixels whose sizes the table holds come in runs on each side of the centre, taken
+        // from the row backwards on the left and forwards on the right.
         double bends[FX_MAP_CHUNK];
-        for (int32_t i = 0; i < n; ++i) {
-          const int32_t adx = std::abs(x0 + i - s.cx);
-          bends[i] = !inside || adx >= s.hw ? 0
-                     : held && adx >= table->dx0 && adx <= table->dx1
-                         ? held[adx - table->dx0]
-                         : Bend(s, adx, ady);
+        const int32_t last = held ? std::min(table->dx1, s.hw - 1) : -1;
+        for (int32_t i = 0; i < n;) {
+          const int32_t xr = x0 + i - s.cx, adx = std::abs(xr);
+          if (!held || adx < table->dx0 || adx > last) {
+            bends[i++] = !inside || adx >= s.hw ? 0 : Bend(s, adx, ady);
+            continue;
+          }
+          const double* from = held + (adx - table->dx0);
+          if (xr < 0) {
+            const int32_t m = std::min({n - i, adx - table->dx0 + 1, -xr});
+            for (int32_t k = 0; k < m; ++k) bends[i + k] = from[-k];
+            i += m;
+          } else {
+            const int32_t m = std::min(n - i, last - adx + 1);
+            std::copy(from, from + m, bends + i);
+            i += m;
+          }
         }
         BentRun(bends, n, x0, x0 - s.cx, y, yr, s.amount, smooth, run);
       },
