@@ -73,6 +73,7 @@ inline constexpr DISPID AUTO_ID_SELECT_OBJECTS = 28;
 inline constexpr DISPID AUTO_ID_ALIGN = 31;
 inline constexpr DISPID AUTO_ID_SELECT_OBJECT = 80;
 inline constexpr DISPID AUTO_ID_ALL_EDITABLE = 81;
+inline constexpr DISPID AUTO_ID_LOCK_UNSELECTED = 82;
 inline constexpr DISPID AUTO_ID_SET_EDITABLE = 84;
 inline constexpr DISPID AUTO_ID_SET_VISIBLE = 85;
 inline constexpr DISPID AUTO_ID_SET_MERGE_MODE = 89;
