@@ -13,6 +13,7 @@
 #include "document/object_node.h"
 #include "foundation/app_handles.h"
 #include "platform/resource/resource.h"
+#include "tests/platform/user/golden.h"
 #include "tests/ui/shell/app/tool_road.h"
 #include "ui/controls/item_list.h"
 #include "ui/controls/rollup_access.h"
@@ -252,6 +253,20 @@ TEST_F(ObjectsPanel, TheButtonsFollowTheSelectionAndLockingTheOthersIsRecordedOn
   EXPECT_EQ(doc_->history->GetCount(), entries + 1);
   EXPECT_EQ(RecordedCall(doc_->history->GetList().GetTail()), std::vector<int32_t>{82});
   EXPECT_EQ(Cell(OBJECTS_COL_EDITABLE, 1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectsPanel, GoldenThreeObjectsWithAGroupAndOneHidden) {
+  Named("C")->groupId = Named("B")->groupId;
+  Named("A")->visible = Named("A")->editable = 0;
+  Named("B")->selected = Named("C")->selected = 1;
+  OpenPanel();
+  const HWND window = GetParent(page_);
+  UpdateWindow(window);
+  EXPECT_EQ(CompareWindowGolden(window, "ui/shell", "objects_panel"), "");
 }
 
 }  // namespace
