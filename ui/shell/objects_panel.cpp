@@ -25,6 +25,7 @@
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/position.h"
+#include "platform/user/queue.h"
 #include "raster/image_rec.h"
 #include "tools/settings/rollup_tips.h"
 #include "tools/tool_state.h"
@@ -339,6 +340,28 @@ bool DrawButton(const DRAWITEMSTRUCT* item) {
   return false;
 }
 
+// The rows below the list keep their distance in dialog units from the bottom edge; the list
+// is made again over the room left.
+void Layout(HWND page, int height) {
+  struct Placed {
+    int id, above;
+  };
+  constexpr Placed PLACES[] = {{119, 55}, {120, 55}, {121, 55}, {122, 55}, {145, 55}, {115, 55},
+                               {116, 55}, {148, 35}, {117, 31}, {147, 29}, {118, 14}, {146, 12}};
+  for (const Placed& p : PLACES) {
+    const HWND control = GetDlgItem(page, p.id);
+    RECT units = {0, p.above, 0, 0}, place;
+    MapDialogRect(page, &units);
+    GetWindowRect(control, &place);
+    ScreenToClient(page, reinterpret_cast<POINT*>(&place));
+    SetWindowPos(control, 0, place.left, height - units.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ObjectsCreateList(g_objectsPanel.viewKind);
+  ObjectsFill();
+  if (!ObjectsUsable()) ObjectsEnable(false);
+}
+
 // The view kinds (the current one checked) and the thumbnails' rebuild, at the menu button's
 // top-right corner.
 void ShowMenu(HWND page) {
@@ -406,6 +429,16 @@ INT_PTR ObjectsRollupProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
       Destroy();
       return ROLLUP_NOT_CONSUMED;
+    case WM_SIZE: {
+      // Only the last of the sizes waiting counts.
+      MSG later;
+      while (PeekMessageA(&later, window, WM_SIZE, WM_SIZE, PM_REMOVE)) {
+        wParam = later.wParam;
+        lParam = later.lParam;
+      }
+      if (wParam == SIZE_RESTORED) Layout(window, HIWORD(lParam));
+      return TRUE;
+    }
     case WM_PAINT:
       SendMessageA(g_objectsPanel.list, WM_SETREDRAW, TRUE, 0);
       InvalidateRect(g_objectsPanel.list, nullptr, TRUE);

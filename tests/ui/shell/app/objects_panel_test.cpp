@@ -270,3 +270,32 @@ TEST_F(ObjectsPanel, GoldenThreeObjectsWithAGroupAndOneHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjectsPanel, ATallerPanelKeepsTheButtonsAtTheBottomAndGivesTheListTheRoom) {
+  OpenPanel();
+  RECT client, list, button;
+  GetClientRect(page_, &client);
+  const auto below = [&](int id) {
+    RECT r;
+    GetWindowRect(GetDlgItem(page_, id), &r);
+    ScreenToClient(page_, reinterpret_cast<POINT*>(&r));
+    return client.bottom - r.top;
+  };
+  const int buttonGap = below(119), sliderGap = below(OBJECTS_OPACITY);
+  GetWindowRect(list_, &list);
+  SendMessageA(page_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom + 60));
+  client.bottom += 60;
+  EXPECT_EQ(below(119), buttonGap);
+  EXPECT_EQ(below(OBJECTS_OPACITY), sliderGap);
+  list_ = GetDlgItem(page_, OBJECTS_LIST);
+  RECT taller;
+  GetWindowRect(list_, &taller);
+  GetWindowRect(GetDlgItem(page_, 119), &button);
+  EXPECT_EQ(taller.bottom - taller.top, list.bottom - list.top + 60);
+  EXPECT_EQ(taller.bottom, button.top - 2);
+  EXPECT_EQ(SendMessageA(list_, ILM_GETCOUNT, 0, 0), 4);
+}
+
+}  // namespace
