@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the pictures of the objects and channels panels in res/images: the cell images of the
-eye, the pencil and the pick mark (16 x 32, the upper half for a cell that is on, the lower for
+eye, the pencil and the pencil of the one edited object or channel (marked) (16 x 32, the upper half for a cell that is on, the lower for
 one that is off, over dark magenta, which the list turns into the window colour), and the
-objects panel's button strip (21 pixels high). Run it from the source tree's root."""
+objects and the channels panels' button strips (21 pixels high). Run it from the source tree's root."""
 from make_glyphs import write_bmp4, K, PU, LG, GR, W, R
 
 EYE = ["................",
@@ -37,22 +37,7 @@ PENCIL = ["................",
           "................",
           "................",
           "................"]
-PICK = ["................",
-        "................",
-        "................",
-        "....X...........",
-        "....XX..........",
-        "....XXX.........",
-        "....XXXX........",
-        "....XXXXX.......",
-        "....XXXXXX......",
-        "....XXXX........",
-        "....X..XX.......",
-        ".......XX.......",
-        "................",
-        "................",
-        "................",
-        "................"]
+PICK = [row[:13] + "XX." if 12 <= i <= 13 else row for i, row in enumerate(PENCIL)]
 
 
 def cell(art, off_art=None):
@@ -124,11 +109,48 @@ def buttons():
     return w, h, pix
 
 
+# The channels panel's buttons, 21 x 21 at 0 (the mask to a new channel), 21 (a channel to the
+# mask), 42 (the channel replaced by the mask) and 63 (the channel deleted).
+def channel_buttons():
+    w, h = 84, 21
+    pix = [[LG] * w for _ in range(h)]
+
+    def put(x, y, c):
+        if 0 <= x < w and 0 <= y < h:
+            pix[y][x] = c
+
+    def dashed(x0, y0, x1, y1):
+        for x in range(x0, x1 + 1, 2):
+            put(x, y0, K), put(x, y1, K)
+        for y in range(y0, y1 + 1, 2):
+            put(x0, y, K), put(x1, y, K)
+
+    def sheet(x0, y0):
+        for y in range(y0, y0 + 9):
+            for x in range(x0, x0 + 9):
+                put(x, y, W if y in (y0, y0 + 8) or x in (x0, x0 + 8) else GR)
+        for x in range(x0, x0 + 9):
+            put(x, y0, K), put(x, y0 + 8, K)
+        for y in range(y0, y0 + 9):
+            put(x0, y, K), put(x0 + 8, y, K)
+
+    dashed(3, 3, 11, 11), sheet(9, 9)          # mask to a channel
+    sheet(21 + 3, 3), dashed(21 + 9, 9, 21 + 17, 17)  # channel to the mask
+    dashed(42 + 3, 3, 42 + 11, 11), sheet(42 + 9, 9)
+    for i in range(3):
+        put(42 + 14 + i, 4 + i, K), put(42 + 16, 4 + i, K)
+    sheet(63 + 6, 6)
+    for t in range(9):
+        put(63 + 5 + t, 5 + t, R), put(63 + 13 - t, 5 + t, R)
+    return w, h, pix
+
+
 def main():
     write_bmp4('res/images/panel_eye.bmp', *cell(EYE))
     write_bmp4('res/images/panel_pencil.bmp', *cell(PENCIL))
     write_bmp4('res/images/panel_pick.bmp', *cell(PICK))
     write_bmp4('res/images/objects_buttons.bmp', *buttons())
+    write_bmp4('res/images/channels_buttons.bmp', *channel_buttons())
 
 
 if __name__ == '__main__':

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "tools/settings/tool_panel.h"
+#include "ui/shell/channels_panel.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/objects_panel.h"
 
@@ -11,6 +12,7 @@ namespace {
 constexpr RollupPanelProc PANEL_PROCS[] = {
     {PANEL_TOOL_SETTINGS, ToolPanelProc},
     {PANEL_OBJECTS, ObjectsRollupProc},
+    {PANEL_CHANNELS, ChannelsRollupProc},
 };
 
 }  // namespace
