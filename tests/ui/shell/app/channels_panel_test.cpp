@@ -1,5 +1,6 @@
 // The channels panel over a document window: its rows by colour mode, the mask and the saved
 // mask channels, the eye and the pencil of each, its buttons and the renaming of a channel.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,9 @@ TEST_F(ChannelsPanel, GoldenAnRgbDocumentWithAMaskAndTwoChannels) {
   MaskAll();
   SaveChannel();
   SaveChannel();
+  // Named apart from the running number, which earlier cases move on.
+  std::strcpy(MaskChannelAt(doc_->record, 0)->name, "Shadows");
+  std::strcpy(MaskChannelAt(doc_->record, 1)->name, "Sky");
   OpenPanel();
   const HWND window = GetParent(page_);
   UpdateWindow(window);
