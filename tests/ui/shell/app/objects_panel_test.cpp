@@ -7,12 +7,18 @@
 #include "document/commands/object_state_commands.h"
 #include "document/commands/undo_commands.h"
 #include "document/doc_info.h"
+#include "document/doc_mask.h"
+#include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "foundation/app_handles.h"
+#include "platform/comctl/trackbar.h"
 #include "platform/resource/resource.h"
+#include "raster/cache/image_fill.h"
+#include "raster/image.h"
+#include "raster/image_rec.h"
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/app/tool_road.h"
 #include "ui/controls/item_list.h"
@@ -296,6 +302,113 @@ TEST_F(ObjectsPanel, ATallerPanelKeepsTheButtonsAtTheBottomAndGivesTheListTheRoo
   EXPECT_EQ(taller.bottom - taller.top, list.bottom - list.top + 60);
   EXPECT_EQ(taller.bottom, button.top - 2);
   EXPECT_EQ(SendMessageA(list_, ILM_GETCOUNT, 0, 0), 4);
+}
+
+}  // namespace
+
+namespace {
+
+void MaskAllOf(CImageDocument* doc) {
+  ImageHeader* mask = DocGetMask(doc->record, 1, 0);
+  ASSERT_NE(mask, nullptr);
+  ASSERT_EQ(ImgFillLevel(mask, 255), 1);
+  DocMaskChanged(doc->record);
+}
+
+std::vector<UINT> IdRun(UINT first, UINT last) {
+  std::vector<UINT> ids;
+  for (UINT id = first; id <= last; ++id) ids.push_back(id);
+  return ids;
+}
+
+// The merge list's entries as string ids.
+std::vector<UINT> MergeIds(HWND combo) {
+  std::vector<UINT> ids;
+  char entry[64], text[64];
+  for (int i = 0; i < (int)SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
+    SendMessageA(combo, CB_GETLBTEXT, i, (LPARAM)entry);
+    for (UINT id = 6350; id <= 6373; ++id) {
+      LoadStringA(AppGetResourceModule(), id, text, sizeof text);
+      if (std::string(text) == entry) {
+        ids.push_back(id);
+        break;
+      }
+    }
+  }
+  return ids;
+}
+
+class ObjectsPanelTypes : public ToolRoad {};
+
+TEST_F(ObjectsPanelTypes, TheMergeListFollowsTheBaseImagesType) {
+  std::vector<UINT> cmyk = IdRun(6350, 6366), grey = IdRun(6350, 6359), other = IdRun(6350, 6366);
+  for (UINT id : IdRun(6370, 6373)) cmyk.push_back(id);
+  for (UINT id : IdRun(6363, 6366)) grey.push_back(id);
+  const struct {
+    int32_t type;
+    ColorRec colour;
+    std::vector<UINT> names;
+  } cases[] = {
+      {IMG_RGB24, ClrPlain(CLR_RGB, 1, 2, 3, 0), IdRun(6350, 6369)},
+      {IMG_CMYK32, ClrPlain(CLR_CMYK, 1, 2, 3, 4), cmyk},
+      {IMG_GRAY8, ClrPlain(CLR_GRAY, 9, 0, 0, 0), grey},
+      {IMG_LAB24, ClrPlain(CLR_LAB, 50, 0, 0, 0), other},
+  };
+  auto* manager = static_cast<CAppRollupManager*>(g_rollupHost);
+  for (const auto& c : cases) {
+    ImageHeader* bitmap = ImgCreate(c.type, 40, 30, RES_96DPI, RES_96DPI, 2, &c.colour, nullptr);
+    DocRecord* record = DocFromBitmap(bitmap);
+    DocSetFileName(record, "types.png");
+    ASSERT_EQ(OpenDocWindow(record), 1) << c.type;
+    Pump();
+    ASSERT_TRUE(manager->OpenPanel(PANEL_OBJECTS));
+    Pump();
+    const HWND page = manager->FindRollUp(PANEL_OBJECTS)->m_hWnd;
+    SendMessageA(page, PANEL_DOCUMENT_CHANGED, 0, 0);
+    EXPECT_EQ(MergeIds(GetDlgItem(page, OBJECTS_MERGE)), c.names) << c.type;
+  }
+}
+
+TEST_F(ObjectsPanel, TheMergeListShowsTheTopSelectedObjectAndIsOffForAOneBitOne) {
+  Named("C")->mergeMode = 21;  // a CMYK mode: Normal elsewhere
+  Named("C")->opacity = 40;
+  Named("C")->selected = 1;
+  OpenPanel();
+  SendMessageA(page_, PANEL_TOOL_SETTINGS_CHANGED, 0, 0);
+  const HWND combo = GetDlgItem(page_, OBJECTS_MERGE), slider = GetDlgItem(page_, OBJECTS_OPACITY);
+  const int shown = (int)SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  ASSERT_GE(shown, 0);
+  EXPECT_EQ(MergeIds(combo)[(size_t)shown], 6350u);
+  EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), 40);
+
+  ObjectNode* bits = Add("D");
+  ImgFree(bits->bitmap);
+  const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  bits->bitmap = ImgCreate(IMG_BITS1, 8, 6, RES_96DPI, RES_96DPI, 2, &white, nullptr);
+  bits->selected = 1;
+  SendMessageA(page_, PANEL_TOOL_SETTINGS_CHANGED, 0, 0);
+  EXPECT_FALSE(IsWindowEnabled(combo));
+  EXPECT_FALSE(IsWindowEnabled(slider));
+}
+
+TEST_F(ObjectsPanel, ObjectModeFlagsChooseTheNewObjectButtonOrTheLockButtons) {
+  OpenPanel();
+  const auto shown = [&](int id) { return IsWindowVisible(GetDlgItem(page_, id)) != 0; };
+  doc_->objectModeFlags = DOC_OBJECTS_SELECT_VISIBLE | DOC_OBJECTS_WHOLE;
+  SendMessageA(page_, PANEL_DOCUMENT_CHANGED, 0, 0);
+  EXPECT_TRUE(shown(145));
+  EXPECT_FALSE(shown(115));
+  EXPECT_FALSE(shown(116));
+  doc_->objectModeFlags = DOC_OBJECTS_SELECT_VISIBLE;
+  Named("C")->selected = 1;
+  SendMessageA(page_, PANEL_DOCUMENT_CHANGED, 0, 0);
+  EXPECT_FALSE(shown(145));
+  EXPECT_TRUE(shown(115));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page_, 115)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page_, 116)));
+  MaskAllOf(doc_);
+  SendMessageA(page_, PANEL_MASK_CHANGED, 0, 0);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page_, 120)));
 }
 
 }  // namespace
