@@ -203,3 +203,13 @@ void DocSelectGroupAbove(DocRecord* record) {
   }
   SelectWholeGroup(record);
 }
+
+bool DocLockUnselected(DocRecord* record) {
+  bool changed = false;
+  for (ObjectNode* n = record->objects->next; n; n = n->next) {
+    if (!n->editable || n->selected) continue;
+    n->editable = 0;
+    changed = true;
+  }
+  return changed;
+}

@@ -49,3 +49,6 @@ void DocSelectByRect(DocRecord* record, const RectL* rect, int touch);
 // Moves the selection one group down or up among the editable objects, wrapping round.
 void DocSelectGroupBelow(DocRecord* record);
 void DocSelectGroupAbove(DocRecord* record);
+// Every editable object above the base that is not selected becomes not editable; whether any
+// did.
+bool DocLockUnselected(DocRecord* record);

@@ -93,6 +93,22 @@ void RecordObjectSelection(CImageDocument* document) {
   }
 }
 
+void RecordSelectObject(CImageDocument* document, int index, int selected) {
+  CCommand recorder(document);
+  recorder.BeginRecording();
+  AutoInvoke(&document->recorder, AUTO_ID_SELECT_OBJECT, DISPATCH_METHOD, VT_EMPTY, nullptr,
+             VTS_I4 VTS_I4, index, selected);
+  recorder.Commit();
+}
+
+void RecordLockUnselected(CImageDocument* document) {
+  CCommand recorder(document);
+  recorder.BeginRecording();
+  AutoInvoke(&document->recorder, AUTO_ID_LOCK_UNSELECTED, DISPATCH_METHOD, VT_EMPTY, nullptr,
+             nullptr);
+  recorder.Commit();
+}
+
 void RefreshObjectTool(CImageDocument* document) {
   const int tool = DocHooksOf().currentToolId();
   if (DocIsIdle(document->record) && (tool == TOOL_EFFECT_BRUSH || tool == TOOL_CLONE_BRUSH))

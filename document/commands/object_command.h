@@ -49,6 +49,10 @@ class CObjectCommand : public CImageCommand {
 // their own call, which their commit takes together with these: 136 (deselect all), then 80
 // (index, 1) for every selected node, counting from the base node as 0.
 void RecordObjectSelection(CImageDocument* document);
+// One history entry of its own: call 80 (index from the base, selected) for an object selected
+// or deselected outside a command, or call 82 for the objects not selected made not editable.
+void RecordSelectObject(CImageDocument* document, int index, int selected);
+void RecordLockUnselected(CImageDocument* document);
 // Whether the tool is one of the two whose display follows the objects (34527, 34528), and the
 // refresh of the current tool when it is.
 void RefreshObjectTool(CImageDocument* document);

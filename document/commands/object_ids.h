@@ -35,6 +35,7 @@ inline constexpr UINT OBJ_STR_EDITABLE = 5214;
 inline constexpr UINT OBJ_STR_ALL_EDITABLE = 5222;
 inline constexpr UINT OBJ_STR_PICK_OBJECT = 7949;
 inline constexpr UINT OBJ_STR_TOGGLE_PICK = 7950;
+inline constexpr UINT OBJ_STR_MOVE_GROUP = 34950;  // ID_STR_UNDO_MOVE_OBJECTS
 
 // The object menu's commands; the first eight are those the objects panel sends too.
 inline constexpr UINT OBJ_ID_DELETE = 33272;
@@ -72,6 +73,7 @@ inline constexpr DISPID AUTO_ID_SELECT_OBJECTS = 28;
 inline constexpr DISPID AUTO_ID_ALIGN = 31;
 inline constexpr DISPID AUTO_ID_SELECT_OBJECT = 80;
 inline constexpr DISPID AUTO_ID_ALL_EDITABLE = 81;
+inline constexpr DISPID AUTO_ID_LOCK_UNSELECTED = 82;
 inline constexpr DISPID AUTO_ID_SET_EDITABLE = 84;
 inline constexpr DISPID AUTO_ID_SET_VISIBLE = 85;
 inline constexpr DISPID AUTO_ID_SET_MERGE_MODE = 89;

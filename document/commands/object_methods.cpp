@@ -23,6 +23,7 @@
 #include "document/node_groups.h"
 #include "document/object_node.h"
 #include "document/outlines.h"
+#include "document/selection.h"
 
 namespace {
 
@@ -141,6 +142,18 @@ void SetAll(CAutomationServer& server, int value) {
 void SetAllEditable(CAutomationServer& server, AutoArgs&) { SetAll(server, 1); }
 void SetAllNotEditable(CAutomationServer& server, AutoArgs&) { SetAll(server, 0); }
 
+// The editable objects that are not selected become not editable; the views and the panels
+// follow when any did.
+void LockUnselected(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  const bool changed = !RecordOnly() && DocLockUnselected(doc->record);
+  if (server.GetRunFlags() & RUN_COMMIT) RecordLockUnselected(doc);
+  if (changed && DocIsIdle(doc->record)) {
+    DocHooksOf().notifyPanels1233();
+    doc->InvalidateViews(nullptr, 0);
+  }
+}
+
 template <class T>
 void SetState(CAutomationServer& server, AutoArgs& args, T* made) {
   CImageDocument* doc = server.RequireDocument();
@@ -197,6 +210,7 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_ALIGN, "Align", VTS_I4 VTS_I4 VTS_I4 VTS_I4, 4, Align},
     {AUTO_ID_SELECT_OBJECT, "SelectObject", VTS_I4 VTS_I4, 2, SelectObject},
     {AUTO_ID_ALL_EDITABLE, "SetAllEditable", "", 0, SetAllEditable},
+    {AUTO_ID_LOCK_UNSELECTED, "LockUnselected", "", 0, LockUnselected},
     {AUTO_ID_SET_EDITABLE, "SetEditable", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, SetEditable},
     {AUTO_ID_SET_VISIBLE, "SetVisible", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, SetVisible},
     {AUTO_ID_SET_MERGE_MODE, "SetMergeMode", VTS_I4, AUTO_ARGS_ALWAYS, SetMergeMode},

@@ -7,7 +7,6 @@ namespace {
 
 StandInClass g_itemWnd = {ITEM_WND_CLASS, 0};
 StandInClass g_scrollPanel = {SCROLL_PANEL_CLASS, 0};
-StandInClass g_itemList = {ITEM_LIST_CLASS, 0};
 StandInClass g_grid = {GRID_CLASS, 0};
 
 BOOL Register(StandInClass* cls) { return StandInClassRegister(cls, AfxGetInstanceHandle()); }
@@ -16,6 +15,4 @@ BOOL Register(StandInClass* cls) { return StandInClassRegister(cls, AfxGetInstan
 
 BOOL ItemWndRegisterClass() { return Register(&g_itemWnd); }
 BOOL ScrollPanelRegister() { return Register(&g_scrollPanel); }
-BOOL ItemListRegister() { return Register(&g_itemList); }
-void ItemListUnregister() { StandInClassUnregister(&g_itemList, AfxGetInstanceHandle()); }
 BOOL GridRegisterClass() { return Register(&g_grid); }

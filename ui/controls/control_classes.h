@@ -1,7 +1,7 @@
-// The window classes of the library's controls that start-up registers whose controls are still
-// to come: the item-list window, the scroll panel, the owner-drawn item list and the grid. Each
-// counts its users; until its control comes the class does what the default window procedure
-// does. GUI thread only.
+// The window classes of the library's controls that start-up registers: the item-list window,
+// the scroll panel and the grid, whose controls are still to come (each counts its users and
+// until its control comes does what the default window procedure does), and the name of the
+// owner-drawn item list's class (item_list.h). GUI thread only.
 #pragma once
 #include "platform/base/types.h"
 
@@ -12,6 +12,4 @@ inline constexpr char GRID_CLASS[] = "LimnerGrid";
 
 BOOL ItemWndRegisterClass();
 BOOL ScrollPanelRegister();
-BOOL ItemListRegister();
-void ItemListUnregister();
 BOOL GridRegisterClass();

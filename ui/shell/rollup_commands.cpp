@@ -3,12 +3,16 @@
 #include <iterator>
 
 #include "tools/settings/tool_panel.h"
+#include "ui/shell/channels_panel.h"
 #include "ui/shell/image_app.h"
+#include "ui/shell/objects_panel.h"
 
 namespace {
 
 constexpr RollupPanelProc PANEL_PROCS[] = {
     {PANEL_TOOL_SETTINGS, ToolPanelProc},
+    {PANEL_OBJECTS, ObjectsRollupProc},
+    {PANEL_CHANNELS, ChannelsRollupProc},
 };
 
 }  // namespace

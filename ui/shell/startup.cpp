@@ -54,6 +54,7 @@
 #include "tools/tool_settings.h"
 #include "ui/controls/color_ramp.h"
 #include "ui/controls/control_classes.h"
+#include "ui/controls/item_list.h"
 #include "ui/controls/hue_ramp_item.h"
 #include "ui/controls/rollup_access.h"
 #include "ui/controls/value_field_api.h"

@@ -39,6 +39,7 @@
 #include "document/commands/align_command.h"
 #include "document/commands/arrange_commands.h"
 #include "document/commands/object_attribute_commands.h"
+#include "document/commands/object_command.h"
 #include "document/commands/object_list_commands.h"
 #include "document/commands/object_mode_commands.h"
 #include "document/commands/object_state_commands.h"
@@ -184,6 +185,7 @@ std::vector<RowCase> ObjectRowCases() {
       {"all editable", {81}, [run](CImageDocument* d) {
          run(new CSetAllEditableCommand(d, nullptr, 1));
        }},
+      {"the others locked", {82}, [](CImageDocument* d) { RecordLockUnselected(d); }},
       {"object mode",
        {322},
        [run](CImageDocument* d) {

@@ -1,0 +1,211 @@
+// The channels panel over a document window: its rows by colour mode, the mask and the saved
+// mask channels, the eye and the pencil of each, its buttons and the renaming of a channel.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "document/doc_modes.h"
+#include "document/doc_record.h"
+#include "document/docclass/image_document.h"
+#include "document/image_like.h"
+#include "document/mask_channel_list.h"
+#include "document/doc_mask.h"
+#include "document/mask_channels.h"
+#include "foundation/app_handles.h"
+#include "platform/resource/resource.h"
+#include "platform/base/wsprintf.h"
+#include "raster/cache/image_fill.h"
+#include "tests/platform/user/golden.h"
+#include "tests/ui/shell/app/tool_road.h"
+#include "ui/controls/item_list.h"
+#include "ui/controls/rollup_access.h"
+#include "ui/frame/rollups/app_rollup_manager.h"
+#include "ui/frame/rollups/tree_rollup_panel.h"
+#include "ui/shell/channels_panel.h"
+
+namespace {
+
+const ColorRec kWhite = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+
+class ChannelsPanel : public ToolRoad {
+ protected:
+  void OpenDocument() {
+    Open(60, 40, kWhite);
+    doc_ = app_->GetActiveDocument();
+    ASSERT_NE(doc_, nullptr);
+  }
+  void MaskAll() {
+    ImageHeader* mask = DocGetMask(doc_->record, 1, 0);
+    ASSERT_NE(mask, nullptr);
+    ASSERT_EQ(ImgFillLevel(mask, 255), 1);
+    DocMaskChanged(doc_->record);
+  }
+  void SaveChannel() { ASSERT_NE(MaskChannelSaveMask(doc_->record), nullptr); }
+  HWND OpenPanel() {
+    auto* manager = static_cast<CAppRollupManager*>(g_rollupHost);
+    EXPECT_TRUE(manager && manager->OpenPanel(PANEL_CHANNELS));
+    Pump();
+    CTreeRollupPanel* page = manager ? manager->FindRollUp(PANEL_CHANNELS) : nullptr;
+    page_ = page ? page->m_hWnd : 0;
+    list_ = GetDlgItem(page_, CHANNELS_LIST);
+    EXPECT_NE(list_, HWND(0));
+    return list_;
+  }
+  std::string Name(int row) const {
+    char name[ITEM_LIST_NAME_BYTES] = "";
+    SendMessageA(list_, ILM_GETNAME, row, (LPARAM)name);
+    return name;
+  }
+  static std::string Text(UINT id) {
+    char text[64] = "";
+    LoadStringA(AppGetResourceModule(), id, text, sizeof text);
+    return text;
+  }
+  int Rows() const { return (int)SendMessageA(list_, ILM_GETCOUNT, 0, 0); }
+  LRESULT Cell(UINT key, int row) const { return SendMessageA(list_, ILM_GETCELL, key, row); }
+  // A click on a row's cell as the list reports it.
+  // The cells lie side by side with a separator after each: thumbnail, eye (22), pencil (22).
+  void Click(UINT key, int row) {
+    const int picture = (int)SendMessageA(list_, ILM_GETCOLUMNWIDTH, CHANNELS_COL_PICTURE, 0);
+    const int left = key == CHANNELS_COL_PICTURE ? picture / 2
+                     : key == CHANNELS_COL_EYE   ? picture + 12
+                                                 : picture + 35;
+    const int height = (int)SendMessageA(list_, ILM_GETROWHEIGHT, 0, 0);
+    const int y = row * height + height / 2;
+    SendMessageA(list_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(left, y));
+    SendMessageA(list_, WM_LBUTTONUP, 0, MAKELPARAM(left, y));
+    Pump();
+  }
+  int Rename(int row, const std::string& name) {
+    ItemListNotify n = {};
+    n.hdr = {list_, CHANNELS_LIST, ILN_RENAME};
+    n.row = row;
+    n.allow = 1;
+    n.text = name.c_str();
+    SendMessageA(page_, WM_NOTIFY, CHANNELS_LIST, (LPARAM)&n);
+    return n.allow;
+  }
+  bool Enabled(int id) const { return IsWindowEnabled(GetDlgItem(page_, id)) != 0; }
+
+  CImageDocument* doc_ = nullptr;
+  HWND page_ = 0, list_ = 0;
+};
+
+TEST_F(ChannelsPanel, TheColourRowsFollowTheColourModeAndRgbRowsCountTheChannelsBackwards) {
+  struct Case {
+    int mode;
+    std::vector<UINT> texts;
+  } cases[] = {
+      {DOC_MODE_RGB, {5260, 5261, 5262, 5263}},
+      {DOC_MODE_CMYK, {5264, 5265, 5266, 5267, 5268}},
+      {DOC_MODE_LAB, {5271, 5272, 5273, 5274}},
+      {DOC_MODE_GRAY, {5269}},
+      {DOC_MODE_BITS, {5269}},
+      {DOC_MODE_PALETTED, {5270}},
+      {DOC_MODE_INKS, {5270}},
+  };
+  for (const Case& c : cases) {
+    UINT texts[5] = {};
+    const int n = ChannelsColourRowTexts(c.mode, texts);
+    EXPECT_EQ(std::vector<UINT>(texts, texts + n), c.texts) << c.mode;
+  }
+  DocRecord rgb = {}, grey = {};
+  rgb.colorMode = DOC_MODE_RGB;
+  grey.colorMode = DOC_MODE_GRAY;
+  const int rgbNumbers[] = {-1, 2, 1, 0, 3, 4};  // composite, red, green, blue, mask, a channel
+  for (int row = 0; row < 6; ++row) EXPECT_EQ(ChannelsNumberOfRow(&rgb, row), rgbNumbers[row]) << row;
+  EXPECT_EQ(ChannelsNumberOfRow(&grey, 0), 0);
+  EXPECT_EQ(ChannelsNumberOfRow(&grey, 1), 1);
+  const struct {
+    int mode, row, tint;
+  } tints[] = {{DOC_MODE_RGB, 1, 3}, {DOC_MODE_RGB, 3, 1}, {DOC_MODE_RGB, 0, 0},
+               {DOC_MODE_CMYK, 1, 4}, {DOC_MODE_CMYK, 3, 6}, {DOC_MODE_CMYK, 4, 0},
+               {DOC_MODE_LAB, 1, 0}, {DOC_MODE_LAB, 2, 7}, {DOC_MODE_LAB, 3, 8}};
+  for (const auto& t : tints) EXPECT_EQ(ChannelsThumbnailTint(t.mode, t.row), t.tint) << t.mode << t.row;
+}
+
+TEST_F(ChannelsPanel, WithoutADocumentTheListIsEmptyAndEveryButtonOff) {
+  OpenPanel();
+  EXPECT_EQ(Rows(), 0);
+  for (int id : {109, 110, 111, 112}) EXPECT_FALSE(Enabled(id)) << id;
+}
+
+TEST_F(ChannelsPanel, TheMaskRowComesWithAMaskAndChannelsWithoutOneLeaveReplaceOff) {
+  OpenDocument();
+  OpenPanel();
+  ASSERT_EQ(Rows(), 4);
+  EXPECT_EQ(Name(0), Text(5260));
+  EXPECT_EQ(Cell(CHANNELS_COL_PENCIL, 0), 1);  // the composite is edited
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(Cell(CHANNELS_COL_EYE, row), 1) << row;
+  EXPECT_FALSE(Enabled(111));
+
+  MaskAll();
+  SaveChannel();
+  SendMessageA(page_, PANEL_MASK_CHANGED, 0, 0);
+  ASSERT_EQ(Rows(), 6);
+  EXPECT_EQ(Name(4), Text(5275));
+  EXPECT_EQ(Name(5), MaskChannelAt(doc_->record, 0)->name);
+  EXPECT_EQ(Cell(CHANNELS_COL_PICTURE, 5), 1);  // the one channel is the selected one
+  for (int id : {109, 110, 111, 112}) EXPECT_TRUE(Enabled(id)) << id;
+
+  DocParkMask(doc_->record);
+  SendMessageA(page_, PANEL_MASK_CHANGED, 0, 0);
+  ASSERT_EQ(Rows(), 5);
+  EXPECT_EQ(Name(4), MaskChannelAt(doc_->record, 0)->name);
+  EXPECT_FALSE(Enabled(110));
+  EXPECT_TRUE(Enabled(109));
+}
+
+TEST_F(ChannelsPanel, ThePencilShowsTheChannelAndTheEditedRowKeepsItsPencilAndEye) {
+  OpenDocument();
+  OpenPanel();
+  Click(CHANNELS_COL_PENCIL, 1);  // red
+  EXPECT_EQ(doc_->record->editMode, DOC_EDIT_IMAGE);
+  EXPECT_EQ(doc_->record->shownChannel, 2);
+  EXPECT_EQ(Cell(CHANNELS_COL_PENCIL, 1), 1);
+  EXPECT_EQ(Cell(CHANNELS_COL_PENCIL, 0), 0);
+  EXPECT_TRUE(ChannelsIsRowEdited(1));
+  Click(CHANNELS_COL_PENCIL, 1);
+  EXPECT_EQ(Cell(CHANNELS_COL_PENCIL, 1), 1);
+  Click(CHANNELS_COL_EYE, 1);
+  EXPECT_EQ(Cell(CHANNELS_COL_EYE, 1), 1);
+  EXPECT_EQ(doc_->record->shownChannel, 2);
+  Click(CHANNELS_COL_PENCIL, 0);
+  EXPECT_EQ(doc_->record->shownChannel, -1);
+}
+
+TEST_F(ChannelsPanel, ANewChannelIsNamedByNumberAndANameOfFortyCharactersIsRefused) {
+  OpenDocument();
+  MaskAll();
+  OpenPanel();
+  const int number = MaskChannelNextNumber();
+  SendMessageA(page_, WM_COMMAND, 111, 0);
+  SendMessageA(page_, PANEL_MASK_CHANGED, 0, 0);
+  ASSERT_EQ(MaskChannelCount(doc_->record), 1);
+  char expected[64];
+  wsprintfA(expected, Text(6460).c_str(), number);
+  EXPECT_EQ(std::string(MaskChannelAt(doc_->record, 0)->name), expected);
+  ASSERT_EQ(Rows(), 6);
+  EXPECT_EQ(Rename(5, std::string(40, 'r')), 0);
+  EXPECT_EQ(std::string(MaskChannelAt(doc_->record, 0)->name), expected);
+  const std::string kept(39, 'k');
+  EXPECT_EQ(Rename(5, kept), 1);
+  EXPECT_EQ(std::string(MaskChannelAt(doc_->record, 0)->name), kept);
+  EXPECT_EQ(Rename(4, "mask"), 0);  // the mask row keeps its text
+}
+
+TEST_F(ChannelsPanel, GoldenAnRgbDocumentWithAMaskAndTwoChannels) {
+  OpenDocument();
+  MaskAll();
+  SaveChannel();
+  SaveChannel();
+  // Named apart from the running number, which earlier cases move on.
+  std::strcpy(MaskChannelAt(doc_->record, 0)->name, "Shadows");
+  std::strcpy(MaskChannelAt(doc_->record, 1)->name, "Sky");
+  OpenPanel();
+  const HWND window = GetParent(page_);
+  UpdateWindow(window);
+  EXPECT_EQ(CompareWindowGolden(window, "ui/shell", "channels_panel_rgb"), "");
+}
+
+}  // namespace
