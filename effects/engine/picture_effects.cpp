@@ -11,6 +11,7 @@
 #include "effects/engine/fx_pixels.h"
 #include "effects/engine/fx_prefetch.h"
 #include "effects/engine/fx_run.h"
+#include "raster/cache/tile.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 
@@ -532,18 +533,65 @@ void AskLargePages(uint8_t* block, size_t bytes) {
   if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
+// The blocks of a run over source rows in memory: `src` the pixel (0, 0) of rows `stride`
+// bytes apart, in whose coordinates `bounds` lies; a destination block's pixel (x, y) reads
+// the source at (x + dx, y + dy).
+struct DisplaceRun {
+  FxBlockList list;
+  const uint8_t* src;
+  int32_t stride;
+  RectL bounds;
+  int32_t dx, dy;
+};
+// The blocks of a job, one after the other on one thread: a tile's reads reach far past its
+// sides, so that the next tile of its row finds most of them still in that thread's cache.
+constexpr int32_t BLOCKS_A_JOB = 6;
+
+int DisplaceBlocks(const FxJobRun* run, int32_t index, EffectDesc* desc, FxProgress* progress) {
+  const auto& r = *static_cast<const DisplaceRun*>(run->data);
+  const int32_t end = std::min(r.list.count, (index + 1) * BLOCKS_A_JOB);
+  for (int32_t i = index * BLOCKS_A_JOB; i < end; ++i) {
+    const FxBlock& block = r.list.blocks[i];
+    const RectL& a = block.area;
+    if (!TileLockForWrite(block.tile)) return FX_LOCK_FAILED;
+    uint8_t* dst = TileRowAddress(block.tile, a.bottom) +
+                   int64_t{a.x0 - block.tile->rect.x0} * desc->bytesPerPixel;
+    int result = DisplaceRows(dst, block.tile->rowBytes, a.x0 + r.dx, a.bottom + r.dy,
+                              RectWidth(a), RectHeight(a), r.src, r.stride, 0, 0, &r.bounds,
+                              progress, desc);
+    if (!TileUnlock(block.tile) && !result) result = FX_LOCK_FAILED;
+    if (result) return result;
+  }
+  return FX_DONE;
+}
+
+int RunDisplaceBlocks(ImageHeader* dst, const RectL& dstRect, DisplaceRun* r, EffectDesc* desc,
+                      FxProgress* progress) {
+  if (!FxListBlocks(dst, &dstRect, false, &r->list)) return FX_NO_MEMORY;
+  int64_t rows = 0;
+  for (int32_t i = 0; i < r->list.count; ++i) rows += RectHeight(r->list.blocks[i].area);
+  const FxJobRun run = {desc,      progress, (r->list.count + BLOCKS_A_JOB - 1) / BLOCKS_A_JOB,
+                        rows,      DisplaceBlocks, nullptr, r};
+  const int result = FxRunJobs(&run);
+  FxFreeBlocks(&r->list);
+  return result;
+}
+
 // The whole run: a tiled source's rows that the area needs (DisplaceMapping) read once into a
 // strip, which every block then reads in place, in place of each thread reading them again
-// for every block.
+// for every block; a source in a strip is read where it lies.
 int DisplaceImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, const RectL* srcRect,
                   const RectL* bounds, EffectDesc* desc, FxProgress* progress) {
   EffectDesc blocks = *desc;
-  blocks.wholeImage = nullptr;
   blocks.sourceBuffer = blocks.maskBuffer = nullptr;
   blocks.sourceCapacity = blocks.maskCapacity = 0;
   for (FxScratchBlock& s : blocks.scratch) s = {};
+  DisplaceRun r = {{}, nullptr, 0, *bounds, srcRect->x0 - dstRect->x0,
+                   srcRect->bottom - dstRect->bottom};
   if (ImgIsStrip(src)) {
-    const int result = FxRun(dst, src, dstRect, srcRect, bounds, &blocks, progress);
+    r.src = ImgPixelAddress(src, 0, 0);
+    r.stride = src->rowBytes;
+    const int result = RunDisplaceBlocks(dst, *dstRect, &r, &blocks, progress);
     FxReleaseBuffers(&blocks);
     return result;
   }
@@ -552,22 +600,18 @@ int DisplaceImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, cons
   const int32_t w = RectWidth(needed), h = RectHeight(needed);
   const int32_t stride = FxStride(w, desc->bytesPerPixel);
   auto* pixels = static_cast<uint8_t*>(FxAlloc(size_t(stride) * size_t(h)));
-  if (pixels) AskLargePages(pixels, size_t(stride) * size_t(h));
-  ImageHeader* strip =
-      !pixels ? nullptr
-      : src->type == IMG_PALETTED
-          ? ImgWrapBufferPaletted(src->palette, w, h, 8, 1, 72, 72, pixels)
-          : ImgWrapBuffer(src->type, w, h, 72, 72, pixels);
   int result = FX_NO_MEMORY;
-  if (strip && strip->rowBytes == stride && ReadStrip(src, needed, pixels, stride, &blocks)) {
+  if (pixels) AskLargePages(pixels, size_t(stride) * size_t(h));
+  if (pixels && ReadStrip(src, needed, pixels, stride, &blocks)) {
     // The strip's pixel (0, 0) is the source's (needed.x0, needed.bottom).
-    RectL from = *srcRect, within = *bounds;
-    RectOffset(&from, -needed.x0, -needed.bottom);
-    RectOffset(&within, -needed.x0, -needed.bottom);
-    result = FxRun(dst, strip, dstRect, &from, &within, &blocks, progress);
+    r.src = pixels;
+    r.stride = stride;
+    RectOffset(&r.bounds, -needed.x0, -needed.bottom);
+    r.dx -= needed.x0;
+    r.dy -= needed.bottom;
+    result = RunDisplaceBlocks(dst, *dstRect, &r, &blocks, progress);
   }
   FxReleaseBuffers(&blocks);
-  ImgFree(strip);
   FxFreeBlock(pixels);
   return result;
 }
