@@ -14,6 +14,7 @@
 #include "raster/cache/tile.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
+#include "raster/workers.h"
 
 namespace {
 
@@ -542,15 +543,17 @@ struct DisplaceRun {
   int32_t stride;
   RectL bounds;
   int32_t dx, dy;
+  int32_t perJob;
 };
-// The blocks of a job, one after the other on one thread: a tile's reads reach far past its
-// sides, so that the next tile of its row finds most of them still in that thread's cache.
-constexpr int32_t BLOCKS_A_JOB = 6;
+// The most blocks of a job, run one after the other on one thread: a tile's reads reach far
+// past its sides, so that the next tile of its row finds most of them still in that thread's
+// cache. Jobs hold fewer where that leaves fewer than JOBS_A_THREAD for each thread.
+constexpr int32_t BLOCKS_A_JOB = 6, JOBS_A_THREAD = 4;
 
 int DisplaceBlocks(const FxJobRun* run, int32_t index, EffectDesc* desc, FxProgress* progress) {
   const auto& r = *static_cast<const DisplaceRun*>(run->data);
-  const int32_t end = std::min(r.list.count, (index + 1) * BLOCKS_A_JOB);
-  for (int32_t i = index * BLOCKS_A_JOB; i < end; ++i) {
+  const int32_t end = std::min(r.list.count, (index + 1) * r.perJob);
+  for (int32_t i = index * r.perJob; i < end; ++i) {
     const FxBlock& block = r.list.blocks[i];
     const RectL& a = block.area;
     if (!TileLockForWrite(block.tile)) return FX_LOCK_FAILED;
@@ -570,8 +573,9 @@ int RunDisplaceBlocks(ImageHeader* dst, const RectL& dstRect, DisplaceRun* r, Ef
   if (!FxListBlocks(dst, &dstRect, false, &r->list)) return FX_NO_MEMORY;
   int64_t rows = 0;
   for (int32_t i = 0; i < r->list.count; ++i) rows += RectHeight(r->list.blocks[i].area);
-  const FxJobRun run = {desc,      progress, (r->list.count + BLOCKS_A_JOB - 1) / BLOCKS_A_JOB,
-                        rows,      DisplaceBlocks, nullptr, r};
+  r->perJob = std::clamp(r->list.count / (ImgWorkersCount() * JOBS_A_THREAD), 1, BLOCKS_A_JOB);
+  const int32_t jobs = (r->list.count + r->perJob - 1) / r->perJob;
+  const FxJobRun run = {desc, progress, jobs, rows, DisplaceBlocks, nullptr, r};
   const int result = FxRunJobs(&run);
   FxFreeBlocks(&r->list);
   return result;
@@ -587,7 +591,7 @@ int DisplaceImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, cons
   blocks.sourceCapacity = blocks.maskCapacity = 0;
   for (FxScratchBlock& s : blocks.scratch) s = {};
   DisplaceRun r = {{}, nullptr, 0, *bounds, srcRect->x0 - dstRect->x0,
-                   srcRect->bottom - dstRect->bottom};
+                   srcRect->bottom - dstRect->bottom, 1};
   if (ImgIsStrip(src)) {
     r.src = ImgPixelAddress(src, 0, 0);
     r.stride = src->rowBytes;
