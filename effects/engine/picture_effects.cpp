@@ -1,5 +1,7 @@
 #include "effects/engine/picture_effects.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -9,14 +11,16 @@
 #include "effects/engine/fx_pixels.h"
 #include "effects/engine/fx_prefetch.h"
 #include "effects/engine/fx_run.h"
+#include "raster/cache/tile.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
+#include "raster/workers.h"
 
 namespace {
 
 // Parameter words.
 enum { STRENGTH = 0, SCALE = 1, SHIFT_X = 2, SHIFT_Y = 3, SEAM = 4, MODE = 5 };
-enum { STRETCH = 0, WRAP = 1, AMOUNT_X = 2, AMOUNT_Y = 3, REACH_Y = 4 };
+enum { STRETCH = 0, WRAP = 1, AMOUNT_X = 2, AMOUNT_Y = 3, REACH_Y = 4, REACH_X = 5 };
 
 // The work area of the texture's column samples.
 constexpr int COLUMNS = 0;
@@ -311,6 +315,43 @@ struct SourceTap {
   int32_t fy;
 };
 
+// A value's shift split into whole pixels, as an offset in the source, and a fraction out of
+// 256: s = 256 q + f with q the floor.
+struct ShiftParts {
+  int64_t offset[256];
+  int32_t fraction[256];
+};
+
+void SplitShifts(const int32_t* shift, int64_t step, ShiftParts* out) {
+  for (int32_t v = 0; v < 256; ++v) {
+    out->offset[v] = int64_t{shift[v] >> 8} * step;
+    out->fraction[v] = shift[v] & 255;
+  }
+}
+
+// The positions along an axis whose every tap, and the neighbour after it, lies inside the
+// extent whatever the map value within the reach: low <= l <= high.
+struct Inside {
+  int32_t low, high;
+};
+
+Inside InsideOf(const int32_t* shift, int32_t reach, int32_t extent) {
+  return {-(shift[std::max(0, 128 - reach)] >> 8),
+          extent - 2 - (shift[std::min(255, 128 + reach)] >> 8)};
+}
+
+// The bilinear blend of p0, its right neighbour p0 + right, and those of p1, the four weights
+// made of the fractions at once.
+template <int32_t bpp>
+inline void Blend(uint8_t* out, const uint8_t* p0, const uint8_t* p1, int32_t right, int32_t fx,
+                  int32_t fy) {
+  const int32_t w11 = fx * fy, w10 = fx * 256 - w11, w01 = fy * 256 - w11;
+  const int32_t w00 = 65536 - fx * 256 - w01;
+  for (int32_t c = 0; c < bpp; ++c)
+    out[c] = uint8_t((p0[c] * w00 + p0[right + c] * w10 + p1[c] * w01 + p1[right + c] * w11 +
+                      32768) >> 16);
+}
+
 template <int32_t bpp, bool nearest>
 int DisplacePixels(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_t width,
                    int32_t height, const uint8_t* src, int32_t srcStride, const RectL& b,
@@ -321,6 +362,11 @@ int DisplacePixels(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_
   int32_t shiftX[256], shiftY[256];
   ShiftTable(desc->param[AMOUNT_X], W, shiftX);
   ShiftTable(desc->param[AMOUNT_Y], H, shiftY);
+  ShiftParts partX, partY;
+  SplitShifts(shiftX, bpp, &partX);
+  SplitShifts(shiftY, srcStride, &partY);
+  const Inside insideX = InsideOf(shiftX, desc->param[REACH_X], W);
+  const Inside insideY = InsideOf(shiftY, desc->param[REACH_Y], H);
   // The map column under each column of the block.
   auto* columns = static_cast<int32_t*>(FxScratch(desc, MAP_COLUMNS, int64_t{width} * 4));
   auto* taps = static_cast<SourceTap*>(
@@ -331,6 +377,9 @@ int DisplacePixels(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_
     columns[i] = stretch ? std::clamp(FloorDiv(int64_t{lx} * m.width, W), 0, m.width - 1)
                          : Edge(lx, m.width, true);
   }
+  // The columns of the block whose taps all lie inside: first to last - 1.
+  const int32_t first = std::clamp(insideX.low - (x - b.x0), 0, width);
+  const int32_t last = std::clamp(insideX.high - (x - b.x0) + 1, first, width);
   // The source addressed from the bounds' corner; the last positions inside, in 1/256 pixel.
   const uint8_t* origin = src + int64_t{b.bottom} * srcStride + int64_t{b.x0} * bpp;
   const int64_t lastX = int64_t{W - 1} * 256, lastY = int64_t{H - 1} * 256;
@@ -342,64 +391,85 @@ int DisplacePixels(uint8_t* dst, int32_t dstStride, int32_t x, int32_t y, int32_
                                : Edge(ly, m.height, true);
     const uint8_t* reds = m.first + int64_t{py} * m.width;
     const uint8_t* greens = m.second + int64_t{py} * m.width;
-    uint8_t* out = dst + int64_t{j} * dstStride;
-    for (int32_t i = 0; i < width; ++i, out += bpp) {
-      const int32_t px = columns[i];
-      const int64_t sx = int64_t{x + i - b.x0} * 256 + shiftX[reds[px]];
-      const int64_t sy = int64_t{ly} * 256 + shiftY[greens[px]];
-      if constexpr (nearest) {
+    uint8_t* const row = dst + int64_t{j} * dstStride;
+    if constexpr (nearest) {
+      uint8_t* out = row;
+      for (int32_t i = 0; i < width; ++i, out += bpp) {
+        const int32_t px = columns[i];
+        const int64_t sx = int64_t{x + i - b.x0} * 256 + shiftX[reds[px]];
+        const int64_t sy = int64_t{ly} * 256 + shiftY[greens[px]];
         const int32_t ix = Edge(int32_t((sx + 128) >> 8), W, wrap);
         const int32_t iy = Edge(int32_t((sy + 128) >> 8), H, wrap);
         out[0] = origin[int64_t{iy} * srcStride + ix];
-        continue;
       }
-      // Where the pixel reads, gathered for the row first, so that the reads of many pixels
-      // are under way at once.
-      int64_t r0, r1;
-      int32_t c0, c1;
-      SourceTap& t = taps[i];
-      if (wrap) {
-        const int32_t x0 = int32_t(sx >> 8), y0 = int32_t(sy >> 8);
-        t.fx = int32_t(sx & 255);
-        t.fy = int32_t(sy & 255);
-        r0 = int64_t{Edge(y0, H, true)} * srcStride;
-        r1 = int64_t{Edge(y0 + 1, H, true)} * srcStride;
-        c0 = Edge(x0, W, true) * bpp;
-        c1 = Edge(x0 + 1, W, true) * bpp;
-      } else {
-        // Held to the edge: a position past it reads the edge pixel alone.
-        const int64_t hx = std::clamp<int64_t>(sx, 0, lastX);
-        const int64_t hy = std::clamp<int64_t>(sy, 0, lastY);
-        const int32_t x0 = int32_t(hx >> 8), y0 = int32_t(hy >> 8);
-        t.fx = int32_t(hx & 255);
-        t.fy = int32_t(hy & 255);
-        r0 = int64_t{y0} * srcStride;
-        r1 = r0 + (y0 < H - 1 ? srcStride : 0);
-        c0 = x0 * bpp;
-        c1 = c0 + (x0 < W - 1 ? bpp : 0);
-      }
-      t.at = r0 + c0;
-      t.up = r1 - r0;
-      t.right = c1 - c0;
-    }
-    if constexpr (!nearest) {
-      out = dst + int64_t{j} * dstStride;
-      for (int32_t i = 0; i < width; ++i, out += bpp) {
-        if (i + TAP_AHEAD < width) {
-          const SourceTap& ahead = taps[i + TAP_AHEAD];
-          FxPrefetchLine(origin + ahead.at);
-          FxPrefetchLine(origin + ahead.at + ahead.up);
+    } else {
+      // Where every tap of the row lies inside, the pixels read there straight; the others
+      // find their reads at the edges first, gathered for the run of columns so that the
+      // reads of many pixels are under way at once.
+      const bool inside = ly >= insideY.low && ly <= insideY.high;
+      const int32_t from = inside ? first : width, to = inside ? last : width;
+      const auto edgeTaps = [&](int32_t i0, int32_t i1) {
+        for (int32_t i = i0; i < i1; ++i) {
+          const int32_t px = columns[i];
+          const int64_t sx = int64_t{x + i - b.x0} * 256 + shiftX[reds[px]];
+          const int64_t sy = int64_t{ly} * 256 + shiftY[greens[px]];
+          int64_t r0, r1;
+          int32_t c0, c1;
+          SourceTap& t = taps[i];
+          if (wrap) {
+            const int32_t x0 = int32_t(sx >> 8), y0 = int32_t(sy >> 8);
+            t.fx = int32_t(sx & 255);
+            t.fy = int32_t(sy & 255);
+            r0 = int64_t{Edge(y0, H, true)} * srcStride;
+            r1 = int64_t{Edge(y0 + 1, H, true)} * srcStride;
+            c0 = Edge(x0, W, true) * bpp;
+            c1 = Edge(x0 + 1, W, true) * bpp;
+          } else {
+            // Held to the edge: a position past it reads the edge pixel alone.
+            const int64_t hx = std::clamp<int64_t>(sx, 0, lastX);
+            const int64_t hy = std::clamp<int64_t>(sy, 0, lastY);
+            const int32_t x0 = int32_t(hx >> 8), y0 = int32_t(hy >> 8);
+            t.fx = int32_t(hx & 255);
+            t.fy = int32_t(hy & 255);
+            r0 = int64_t{y0} * srcStride;
+            r1 = r0 + (y0 < H - 1 ? srcStride : 0);
+            c0 = x0 * bpp;
+            c1 = c0 + (x0 < W - 1 ? bpp : 0);
+          }
+          t.at = r0 + c0;
+          t.up = r1 - r0;
+          t.right = c1 - c0;
         }
-        const SourceTap& t = taps[i];
-        const uint8_t* p0 = origin + t.at;
-        const uint8_t* p1 = p0 + t.up;
-        const int32_t fx = t.fx, fy = t.fy;
-        for (int32_t c = 0; c < bpp; ++c) {
-          const int32_t bottom = p0[c] * (256 - fx) + p0[t.right + c] * fx;
-          const int32_t top = p1[c] * (256 - fx) + p1[t.right + c] * fx;
-          out[c] = uint8_t((bottom * (256 - fy) + top * fy + 32768) >> 16);
+        for (int32_t i = i0; i < i1; ++i) {
+          if (i + TAP_AHEAD < i1) {
+            const SourceTap& ahead = taps[i + TAP_AHEAD];
+            FxPrefetchLine(origin + ahead.at);
+            FxPrefetchLine(origin + ahead.at + ahead.up);
+          }
+          const SourceTap& t = taps[i];
+          const uint8_t* p0 = origin + t.at;
+          Blend<bpp>(row + int64_t{i} * bpp, p0, p0 + t.up, t.right, t.fx, t.fy);
         }
+      };
+      edgeTaps(0, from);
+      // The pixel under column i with no shift, and the source offset of each map value.
+      const uint8_t* here = origin + int64_t{ly} * srcStride + int64_t{x - b.x0} * bpp;
+      const auto offsetAt = [&](int32_t i) {
+        const int32_t px = columns[i];
+        return int64_t{i} * bpp + partX.offset[reds[px]] + partY.offset[greens[px]];
+      };
+      for (int32_t i = from; i < to; ++i) {
+        if (i + TAP_AHEAD < to) {
+          const uint8_t* ahead = here + offsetAt(i + TAP_AHEAD);
+          FxPrefetchLine(ahead);
+          FxPrefetchLine(ahead + srcStride);
+        }
+        const int32_t px = columns[i];
+        const uint8_t* p0 = here + offsetAt(i);
+        Blend<bpp>(row + int64_t{i} * bpp, p0, p0 + srcStride, bpp,
+                   partX.fraction[reds[px]], partY.fraction[greens[px]]);
       }
+      edgeTaps(to, width);
     }
     if (!FxKernelAt(&k, uint32_t(j + 1))) return FX_CANCELLED;
   }
@@ -453,18 +523,79 @@ bool ReadStrip(ImageHeader* src, const RectL& rect, uint8_t* pixels, int32_t str
   return FxRunJobs(&run) == FX_DONE;
 }
 
+// Asks for the block's whole 2 MB pages to be large pages before it is first written: each
+// pixel of the displacement reads rows of its own, a whole strip row apart, which in small
+// pages would each need an address translation the processor does not keep. A refusal leaves
+// small pages, which serve alike.
+void AskLargePages(uint8_t* block, size_t bytes) {
+  constexpr uintptr_t LARGE = uintptr_t{1} << 21;
+  const uintptr_t first = (uintptr_t(block) + LARGE - 1) & ~(LARGE - 1);
+  const uintptr_t end = (uintptr_t(block) + bytes) & ~(LARGE - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
+// The blocks of a run over source rows in memory: `src` the pixel (0, 0) of rows `stride`
+// bytes apart, in whose coordinates `bounds` lies; a destination block's pixel (x, y) reads
+// the source at (x + dx, y + dy).
+struct DisplaceRun {
+  FxBlockList list;
+  const uint8_t* src;
+  int32_t stride;
+  RectL bounds;
+  int32_t dx, dy;
+  int32_t perJob;
+};
+// The most blocks of a job, run one after the other on one thread: a tile's reads reach far
+// past its sides, so that the next tile of its row finds most of them still in that thread's
+// cache. Jobs hold fewer where that leaves fewer than JOBS_A_THREAD for each thread.
+constexpr int32_t BLOCKS_A_JOB = 6, JOBS_A_THREAD = 4;
+
+int DisplaceBlocks(const FxJobRun* run, int32_t index, EffectDesc* desc, FxProgress* progress) {
+  const auto& r = *static_cast<const DisplaceRun*>(run->data);
+  const int32_t end = std::min(r.list.count, (index + 1) * r.perJob);
+  for (int32_t i = index * r.perJob; i < end; ++i) {
+    const FxBlock& block = r.list.blocks[i];
+    const RectL& a = block.area;
+    if (!TileLockForWrite(block.tile)) return FX_LOCK_FAILED;
+    uint8_t* dst = TileRowAddress(block.tile, a.bottom) +
+                   int64_t{a.x0 - block.tile->rect.x0} * desc->bytesPerPixel;
+    int result = DisplaceRows(dst, block.tile->rowBytes, a.x0 + r.dx, a.bottom + r.dy,
+                              RectWidth(a), RectHeight(a), r.src, r.stride, 0, 0, &r.bounds,
+                              progress, desc);
+    if (!TileUnlock(block.tile) && !result) result = FX_LOCK_FAILED;
+    if (result) return result;
+  }
+  return FX_DONE;
+}
+
+int RunDisplaceBlocks(ImageHeader* dst, const RectL& dstRect, DisplaceRun* r, EffectDesc* desc,
+                      FxProgress* progress) {
+  if (!FxListBlocks(dst, &dstRect, false, &r->list)) return FX_NO_MEMORY;
+  int64_t rows = 0;
+  for (int32_t i = 0; i < r->list.count; ++i) rows += RectHeight(r->list.blocks[i].area);
+  r->perJob = std::clamp(r->list.count / (ImgWorkersCount() * JOBS_A_THREAD), 1, BLOCKS_A_JOB);
+  const int32_t jobs = (r->list.count + r->perJob - 1) / r->perJob;
+  const FxJobRun run = {desc, progress, jobs, rows, DisplaceBlocks, nullptr, r};
+  const int result = FxRunJobs(&run);
+  FxFreeBlocks(&r->list);
+  return result;
+}
+
 // The whole run: a tiled source's rows that the area needs (DisplaceMapping) read once into a
 // strip, which every block then reads in place, in place of each thread reading them again
-// for every block.
+// for every block; a source in a strip is read where it lies.
 int DisplaceImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, const RectL* srcRect,
                   const RectL* bounds, EffectDesc* desc, FxProgress* progress) {
   EffectDesc blocks = *desc;
-  blocks.wholeImage = nullptr;
   blocks.sourceBuffer = blocks.maskBuffer = nullptr;
   blocks.sourceCapacity = blocks.maskCapacity = 0;
   for (FxScratchBlock& s : blocks.scratch) s = {};
+  DisplaceRun r = {{}, nullptr, 0, *bounds, srcRect->x0 - dstRect->x0,
+                   srcRect->bottom - dstRect->bottom, 1};
   if (ImgIsStrip(src)) {
-    const int result = FxRun(dst, src, dstRect, srcRect, bounds, &blocks, progress);
+    r.src = ImgPixelAddress(src, 0, 0);
+    r.stride = src->rowBytes;
+    const int result = RunDisplaceBlocks(dst, *dstRect, &r, &blocks, progress);
     FxReleaseBuffers(&blocks);
     return result;
   }
@@ -473,21 +604,18 @@ int DisplaceImage(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, cons
   const int32_t w = RectWidth(needed), h = RectHeight(needed);
   const int32_t stride = FxStride(w, desc->bytesPerPixel);
   auto* pixels = static_cast<uint8_t*>(FxAlloc(size_t(stride) * size_t(h)));
-  ImageHeader* strip =
-      !pixels ? nullptr
-      : src->type == IMG_PALETTED
-          ? ImgWrapBufferPaletted(src->palette, w, h, 8, 1, 72, 72, pixels)
-          : ImgWrapBuffer(src->type, w, h, 72, 72, pixels);
   int result = FX_NO_MEMORY;
-  if (strip && strip->rowBytes == stride && ReadStrip(src, needed, pixels, stride, &blocks)) {
+  if (pixels) AskLargePages(pixels, size_t(stride) * size_t(h));
+  if (pixels && ReadStrip(src, needed, pixels, stride, &blocks)) {
     // The strip's pixel (0, 0) is the source's (needed.x0, needed.bottom).
-    RectL from = *srcRect, within = *bounds;
-    RectOffset(&from, -needed.x0, -needed.bottom);
-    RectOffset(&within, -needed.x0, -needed.bottom);
-    result = FxRun(dst, strip, dstRect, &from, &within, &blocks, progress);
+    r.src = pixels;
+    r.stride = stride;
+    RectOffset(&r.bounds, -needed.x0, -needed.bottom);
+    r.dx -= needed.x0;
+    r.dy -= needed.bottom;
+    result = RunDisplaceBlocks(dst, *dstRect, &r, &blocks, progress);
   }
   FxReleaseBuffers(&blocks);
-  ImgFree(strip);
   FxFreeBlock(pixels);
   return result;
 }
@@ -558,6 +686,7 @@ EffectDesc* FxCreateDisplace(int32_t type, int32_t stretch, int32_t wrap, int32_
   p[AMOUNT_X] = std::clamp(amountX, 0, 100);
   p[AMOUNT_Y] = std::clamp(amountY, 0, 100);
   p[REACH_Y] = ReachOf(maps->second, count);
+  p[REACH_X] = ReachOf(maps->first, count);
   desc->mapping = DisplaceMapping;
   desc->rowKernel = DisplaceRows;
   desc->wholeImage = DisplaceImage;
