@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/geometry/path_input.h"
 #include "geometry/paths/hit_test.h"
 #include "geometry/paths/node_kinds.h"
 #include "geometry/paths/node_select.h"
@@ -59,16 +60,9 @@ void Exercise(std::vector<uint8_t>& types, std::vector<GeoPoint>& pts, int n) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const int shift = data[0] % 14;  // coordinates up to 2^28, within the transform limits
   std::vector<uint8_t> types;
   std::vector<GeoPoint> pts;
-  for (size_t at = 1; at + 5 <= size && types.size() < kMaxNodes; at += 5) {
-    auto coord = [&](size_t k) {
-      return int32_t(int16_t(uint16_t(data[k] | (data[k + 1] << 8)))) * (1 << shift);
-    };
-    types.push_back(data[at]);
-    pts.push_back({coord(at + 1), coord(at + 3)});
-  }
+  ReadFuzzPath(data, size, kMaxNodes, &types, &pts);
   int n = PathNormalize(types.data(), pts.data(), int(types.size()));
   Exercise(types, pts, n);
 

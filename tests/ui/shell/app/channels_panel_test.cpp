@@ -16,11 +16,9 @@
 #include "platform/base/wsprintf.h"
 #include "raster/cache/image_fill.h"
 #include "tests/platform/user/golden.h"
+#include "tests/ui/shell/app/panel_fixture.h"
 #include "tests/ui/shell/app/tool_road.h"
 #include "ui/controls/item_list.h"
-#include "ui/controls/rollup_access.h"
-#include "ui/frame/rollups/app_rollup_manager.h"
-#include "ui/frame/rollups/tree_rollup_panel.h"
 #include "ui/shell/channels_panel.h"
 
 namespace {
@@ -41,21 +39,8 @@ class ChannelsPanel : public ToolRoad {
     DocMaskChanged(doc_->record);
   }
   void SaveChannel() { ASSERT_NE(MaskChannelSaveMask(doc_->record), nullptr); }
-  HWND OpenPanel() {
-    auto* manager = static_cast<CAppRollupManager*>(g_rollupHost);
-    EXPECT_TRUE(manager && manager->OpenPanel(PANEL_CHANNELS));
-    Pump();
-    CTreeRollupPanel* page = manager ? manager->FindRollUp(PANEL_CHANNELS) : nullptr;
-    page_ = page ? page->m_hWnd : 0;
-    list_ = GetDlgItem(page_, CHANNELS_LIST);
-    EXPECT_NE(list_, HWND(0));
-    return list_;
-  }
-  std::string Name(int row) const {
-    char name[ITEM_LIST_NAME_BYTES] = "";
-    SendMessageA(list_, ILM_GETNAME, row, (LPARAM)name);
-    return name;
-  }
+  HWND OpenPanel() { return list_ = OpenPanelList(PANEL_CHANNELS, CHANNELS_LIST, &page_); }
+  std::string Name(int row) const { return ItemListRowName(list_, row); }
   static std::string Text(UINT id) {
     char text[64] = "";
     LoadStringA(AppGetResourceModule(), id, text, sizeof text);

@@ -20,11 +20,9 @@
 #include "raster/image.h"
 #include "raster/image_rec.h"
 #include "tests/platform/user/golden.h"
+#include "tests/ui/shell/app/panel_fixture.h"
 #include "tests/ui/shell/app/tool_road.h"
 #include "ui/controls/item_list.h"
-#include "ui/controls/rollup_access.h"
-#include "ui/frame/rollups/app_rollup_manager.h"
-#include "ui/frame/rollups/tree_rollup_panel.h"
 #include "ui/shell/objects_panel.h"
 
 namespace {
@@ -57,21 +55,8 @@ class ObjectsPanel : public ToolRoad {
     return nullptr;
   }
   // The panel opened; its list.
-  HWND OpenPanel() {
-    auto* manager = static_cast<CAppRollupManager*>(g_rollupHost);
-    EXPECT_TRUE(manager && manager->OpenPanel(PANEL_OBJECTS));
-    Pump();
-    CTreeRollupPanel* page = manager ? manager->FindRollUp(PANEL_OBJECTS) : nullptr;
-    page_ = page ? page->m_hWnd : 0;
-    list_ = GetDlgItem(page_, OBJECTS_LIST);
-    EXPECT_NE(list_, HWND(0));
-    return list_;
-  }
-  std::string Name(int row) const {
-    char name[ITEM_LIST_NAME_BYTES] = "";
-    SendMessageA(list_, ILM_GETNAME, row, (LPARAM)name);
-    return name;
-  }
+  HWND OpenPanel() { return list_ = OpenPanelList(PANEL_OBJECTS, OBJECTS_LIST, &page_); }
+  std::string Name(int row) const { return ItemListRowName(list_, row); }
   LRESULT Cell(UINT key, int row) const { return SendMessageA(list_, ILM_GETCELL, key, row); }
   LRESULT Enabled(UINT key, int row) const {
     return SendMessageA(list_, ILM_GETCELLENABLED, key, row);
