@@ -8,12 +8,30 @@
 #include "platform/backend/keys.h"
 #include "platform/backend/x11/x11_backend_state.h"
 
+namespace {
+
+// The modifier bits of the key that types `sym`, from the core modifier map (Num Lock's is
+// whichever modifier the server put it on).
+unsigned ModifierOf(Display* display, KeySym sym) {
+  const KeyCode code = XKeysymToKeycode(display, sym);
+  XModifierKeymap* map = code != 0 ? XGetModifierMapping(display) : nullptr;
+  if (map == nullptr) return 0;
+  unsigned mask = 0;
+  for (int m = 0; m < 8; ++m)
+    for (int k = 0; k < map->max_keypermod; ++k)
+      if (map->modifiermap[m * map->max_keypermod + k] == code) mask |= 1u << m;
+  XFreeModifiermap(map);
+  return mask;
+}
+
+}  // namespace
+
 UINT X11Backend::LockKeysLocked() {
   XkbStateRec state;
   if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return 0;
   UINT locks = 0;
   if (state.locked_mods & LockMask) locks |= LOCK_CAPS;
-  const unsigned num = XkbKeysymToModifiers(display_, XK_Num_Lock);
+  const unsigned num = ModifierOf(display_, XK_Num_Lock);
   if (num != 0 && (state.locked_mods & num)) locks |= LOCK_NUM;
   Bool scroll = False;
   if (XkbGetNamedIndicator(display_, A("Scroll Lock"), nullptr, &scroll, nullptr, nullptr) &&
@@ -30,7 +48,7 @@ UINT X11Backend::LockKeys() {
 void X11Backend::SetLockKeys(UINT locks) {
   std::lock_guard<std::mutex> guard(lock_);
   const UINT now = LockKeysLocked();
-  const unsigned num = XkbKeysymToModifiers(display_, XK_Num_Lock);
+  const unsigned num = ModifierOf(display_, XK_Num_Lock);
   if ((now ^ locks) & LOCK_CAPS)
     XkbLockModifiers(display_, XkbUseCoreKbd, LockMask, (locks & LOCK_CAPS) ? LockMask : 0);
   if (((now ^ locks) & LOCK_NUM) && num != 0)

@@ -105,9 +105,14 @@ TEST(EffectsX11, GlowAtAClickedPoint) {
   EXPECT_TRUE(road::WaitGone(TITLE));
   // The point the run kept, in percent from the left and the bottom: the clicked photo point's
   // within a percent (one step of the percent grid either way).
+  // The run writes its keys one after the other once it has drawn: both are waited for.
   const std::string settings = (root / "config" / "limner" / "limner.ini").string();
-  const int px = int(GetPrivateProfileIntA(EFFECTS_SECTION, "GlowCentreX", -1, settings.c_str()));
-  const int py = int(GetPrivateProfileIntA(EFFECTS_SECTION, "GlowCentreY", -1, settings.c_str()));
+  int px = -1, py = -1;
+  EXPECT_TRUE(ServerUntil([&] {
+    px = int(GetPrivateProfileIntA(EFFECTS_SECTION, "GlowCentreX", -1, settings.c_str()));
+    py = int(GetPrivateProfileIntA(EFFECTS_SECTION, "GlowCentreY", -1, settings.c_str()));
+    return px >= 0 && py >= 0;
+  })) << "the glow's point in the settings";
   EXPECT_LE(std::abs(px - int(client.x * scale) * 100 / WIDTH), 1) << px;
   EXPECT_LE(std::abs(py - (HEIGHT - int(client.y * scale)) * 100 / HEIGHT), 1) << py;
   const std::vector<uint32_t> glowed =
