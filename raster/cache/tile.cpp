@@ -125,12 +125,13 @@ void MoveRecord(TileRec* tile, TileEntry* to) {
   tile->entry = to;
 }
 
-int LockEntry(TileRec* tile, int mode) {
+// A page left for `fill` keeps the record's data pointer as it was until it is filled.
+int LockEntry(TileRec* tile, int mode, TileFill* fill = nullptr) {
   uint8_t* data;
-  TileEntry* locked = g_tileCache->Lock(tile->entry, mode, &data);
+  TileEntry* locked = g_tileCache->Lock(tile->entry, mode, &data, fill);
   if (!locked) return 0;
   if (locked != tile->entry) MoveRecord(tile, locked);
-  if (tile->data != data) tile->data = data;
+  if (!(fill && fill->entry) && tile->data != data) tile->data = data;
   return 1;
 }
 
@@ -203,6 +204,18 @@ bool UnlockQuick(TileRec* tile) {
   return unlocked;
 }
 
+// After a lock that left a solid tile's page for `fill`, made when this thread held the cache's
+// lock only for the lock: the page is filled with the lock left, so that threads expanding
+// solid tiles of their own do not fill them one after another. The record shows the page once
+// it is filled, unless another thread moved the record meanwhile.
+void FillLocked(TileRec* tile, TileFill* fill) {
+  g_tileCache->FillSolid(fill);
+  g_tileCache->Enter();
+  g_tileCache->EndFill(fill);
+  if (tile->entry == fill->entry && tile->data != fill->page) tile->data = fill->page;
+  g_tileCache->Leave();
+}
+
 int LockRecord(TileRec* tile, int mode, bool overwrite = false) {
   if (!tile) return 0;
   if (!tile->entry) return 1;
@@ -214,9 +227,11 @@ int LockRecord(TileRec* tile, int mode, bool overwrite = false) {
   if (mode == TILE_LOCK_WRITE) {
     CopyShared(tile, overwrite && tile->lockCount == 0 && FillsPage(tile));
   }
-  const int locked = LockEntry(tile, mode);
+  TileFill fill;
+  const int locked = LockEntry(tile, mode, g_tileCache->HeldOnce() ? &fill : nullptr);
   if (locked) CountLock(tile, mode);
   g_tileCache->Leave();
+  if (fill.entry) FillLocked(tile, &fill);
   return locked;
 }
 

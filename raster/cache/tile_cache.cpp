@@ -642,12 +642,47 @@ bool CTileCache::LoadFromSource(TileEntry* entry) {
   return true;
 }
 
-bool CTileCache::ExpandSolid(TileEntry* entry) {
+bool CTileCache::ExpandSolid(TileEntry* entry, TileFill* fill) {
   if (entry->swapPage) entry->swapPage->flags &= ~PAGE_VALID;
   if (!MakeResident(entry, false)) return false;
+  if (fill) {
+    fill->entry = entry;
+    fill->page = PageOf(entry);
+    entry->filling = fill;
+    return true;
+  }
   TileFillSolid(entry->type, PageOf(entry), entry->rowBytes, pageBytes_, entry->color);
   entry->flags &= ~TILE_SOLID;
   return true;
+}
+
+void CTileCache::FillSolid(TileFill* fill) {
+  // Nothing else writes the entry's colour, type or row bytes while it is being filled: every
+  // lock of it waits for the fill first.
+  const TileEntry* entry = fill->entry;
+  TileFillSolid(entry->type, fill->page, entry->rowBytes, pageBytes_, entry->color);
+  fill->done.store(true, std::memory_order_release);
+}
+
+void CTileCache::AwaitFill(TileEntry* entry) {
+  // The filler needs nothing of the cache until the page is full, so this waits holding the lock.
+  const TileFill* fill = entry->filling;
+  for (int round = 0; !fill->done.load(std::memory_order_acquire); ++round) {
+    if (round < 64) {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    } else {
+      std::this_thread::yield();
+    }
+  }
+  entry->flags &= ~TILE_SOLID;
+  entry->filling = nullptr;
+}
+
+void CTileCache::EndFill(TileFill* fill) {
+  CacheScope scope(this, 1);
+  if (fill->entry->filling == fill) AwaitFill(fill->entry);
 }
 
 TileEntry* CTileCache::MakePrivate(TileEntry* shared) {
@@ -684,22 +719,24 @@ TileEntry* CTileCache::MakePrivate(TileEntry* shared) {
   return copy;
 }
 
-TileEntry* CTileCache::Lock(TileEntry* entry, int mode, uint8_t** data) {
+TileEntry* CTileCache::Lock(TileEntry* entry, int mode, uint8_t** data, TileFill* fill) {
   CacheScope scope(this, 1);
+  if (entry->filling) AwaitFill(entry);
   TileEntry* e = entry;
   const bool copied = mode == TILE_LOCK_WRITE && entry->shareCount > 0;
   if (copied) {
     e = MakePrivate(entry);
     if (!e) return nullptr;
     e->flags |= TILE_CHANGED;
+    fill = nullptr;
   }
   bool ok;
   if (e->lockCount > 0) {
-    ok = !(e->flags & TILE_SOLID) || mode == TILE_LOCK_PEEK || ExpandSolid(e);
+    ok = !(e->flags & TILE_SOLID) || mode == TILE_LOCK_PEEK || ExpandSolid(e, fill);
   } else {
     ok = !(e->flags & TILE_FROM_SOURCE) || LoadFromSource(e);
     if (ok) {
-      ok = (e->flags & TILE_SOLID) ? mode == TILE_LOCK_PEEK || ExpandSolid(e)
+      ok = (e->flags & TILE_SOLID) ? mode == TILE_LOCK_PEEK || ExpandSolid(e, fill)
                                    : MakeResident(e, true);
     }
     if (ok) Unlist(e);

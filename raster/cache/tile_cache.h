@@ -40,6 +40,14 @@ enum : int {
 // nonzero on success.
 using TileLoaderFn = int (*)(uint8_t* page, int32_t x, int32_t y, int* solid, void* source);
 
+// A solid entry's page being filled with its colour with the cache unlocked (see Lock). Until
+// the fill ends the entry stays solid, and the other locks of it wait for `done`.
+struct TileFill {
+  TileEntry* entry = nullptr;  // null when there is nothing to fill
+  uint8_t* page = nullptr;
+  std::atomic<bool> done{false};
+};
+
 // Calls that take a `takeLock` argument take the lock themselves only when it is nonzero.
 class CTileCache : public CFwObject {
  public:
@@ -80,8 +88,16 @@ class CTileCache : public CFwObject {
   // Makes the entry's data resident (a solid entry stays solid under TILE_LOCK_PEEK): the entry
   // locked, which is a private copy when a write lock met a shared entry, or null with nothing
   // changed when no page can be had, a swap read or write fails or the loader fails.
-  // `data` (optional) gets the data pointer of the entry locked.
-  TileEntry* Lock(TileEntry* entry, int mode, uint8_t** data = nullptr);
+  // `data` (optional) gets the data pointer of the entry locked. With `fill` given, by a caller
+  // that holds the lock once, a read or write lock of a solid entry that is not copied leaves
+  // the page unfilled, the entry locked and its page pinned, and says so in `*fill`: the caller
+  // then leaves the lock, calls FillSolid, enters it again and calls EndFill, and uses the page
+  // only after that.
+  TileEntry* Lock(TileEntry* entry, int mode, uint8_t** data = nullptr, TileFill* fill = nullptr);
+  // Fills the page with the entry's colour; called with the cache unlocked.
+  void FillSolid(TileFill* fill);
+  // The entry no longer solid, unless another lock of it has seen to that already.
+  void EndFill(TileFill* fill);
   int Unlock(TileEntry* entry);
 
   // A write lock's private copy of a shared entry, its bytes moved with the cache unlocked.
@@ -155,7 +171,8 @@ class CTileCache : public CFwObject {
   void FinishStage(TileStage* stage);
   void CodeStage(TileStage* stage);
   bool LoadFromSource(TileEntry* entry);
-  bool ExpandSolid(TileEntry* entry);
+  bool ExpandSolid(TileEntry* entry, TileFill* fill);
+  void AwaitFill(TileEntry* entry);
   TileEntry* MakePrivate(TileEntry* shared);
   TileEntry* LockLocked(TileEntry* entry, int mode);
   void ListOut(TileEntry* entry);

@@ -9,6 +9,7 @@
 #include "raster/rect.h"
 
 struct TileFetch;
+struct TileFill;
 struct TilePage;
 struct TileStage;
 
@@ -38,4 +39,5 @@ struct TileEntry {
   TileEntry* outPrevious;  // links of the list of tiles out of memory, in the order they left
   TileEntry* outNext;
   TileFetch* fetch;        // its swap page being read ahead by a pool thread
+  TileFill* filling;       // its page being filled with its colour with the cache unlocked
 };

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <barrier>
 #include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "cache_fixture.h"
+#include "raster/cache/image_fill.h"
 #include "raster/cache/tile.h"
 #include "raster/image.h"
 #include "raster/workers.h"
@@ -224,6 +226,56 @@ TEST_F(TileCacheSoak, ThreadsReadingTheSameTilesWhileAnotherEvictsThem) {
   }
   ImgFree(shared);
   ImgFree(own);
+}
+
+// Two threads lock the same tiles of one colour at once, one to read and one to write, round
+// after round with the colour changed between rounds: whichever of the two fills a tile's page
+// with its colour, the other sees every byte of the tile in that colour.
+TEST_F(TileCacheSoak, ReadAndWriteLocksOfTheSameSolidTileSeeItsColourEverywhere) {
+  ASSERT_TRUE(Start(kOneBlock));
+  constexpr int kAcross = 4, kDown = 4, kRounds = 300;
+  ImageHeader* image = ImgCreate(IMG_RGB24, 144 * kAcross, 151 * kDown, 0, 0, IMG_STORE_TILES,
+                                 nullptr, nullptr);
+  ASSERT_EQ(image->storage, IMG_STORE_TILES);
+  int round = 0;
+  uint8_t level = 0;
+  bool filled = true;
+  // Between rounds, with both threads waiting: the tiles made solid in the round's colour.
+  auto next = [&]() noexcept {
+    ++round;
+    level = uint8_t(20 + round % 200);
+    filled = filled && ImgFill(image, level) == 1;
+  };
+  next();
+  ASSERT_TRUE(filled);
+  std::barrier turn(2, next);
+  int failures[2] = {0, 0};
+  auto run = [&](int t) {
+    while (round <= kRounds) {
+      for (int r = 0; r < kDown; ++r) {
+        for (int c = 0; c < kAcross; ++c) {
+          TileRec* tile = &image->tileRows[r][c];
+          if (!(t ? TileLockForWrite(tile) : TileLockForRead(tile))) {
+            ++failures[t];
+            continue;
+          }
+          for (int32_t b = 0; b < 151 * 432; ++b) failures[t] += tile->data[b] != level;
+          TileUnlock(tile);
+        }
+      }
+      turn.arrive_and_wait();
+    }
+  };
+  std::thread writer(run, 1);
+  run(0);
+  writer.join();
+  EXPECT_TRUE(filled);
+  EXPECT_EQ(failures[0], 0) << "reader";
+  EXPECT_EQ(failures[1], 0) << "writer";
+  for (int r = 0; r < kDown; ++r) {
+    for (int c = 0; c < kAcross; ++c) EXPECT_FALSE(TileIsLocked(&image->tileRows[r][c]));
+  }
+  ImgFree(image);
 }
 
 }  // namespace
