@@ -39,7 +39,7 @@
 #include "ui/options/app_globals.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
-#include "ui/shell/thumbnails.h"
+#include "ui/shell/row_thumbnail.h"
 #include "ui/shell/ui_helpers.h"
 #include "ui/shell/view_paint.h"
 
@@ -299,26 +299,8 @@ HBITMAP Thumbnail(int row) {
   } else if (const MaskChannel* c = MaskChannelAt(record, row - FirstChannelRow())) {
     image = MaskChannelImage(c);
   }
-  const HDC screen = GetDC(0);
-  const HDC dc = CreateCompatibleDC(screen);
-  const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, 2 * h - 2);
-  ReleaseDC(0, screen);
-  const HGDIOBJ old = SelectObject(dc, bitmap);
-  const RECT halves[2] = {{0, 0, w - 1, h - 3}, {0, h - 1, w - 1, 2 * h - 5}};
-  const int backgrounds[2] = {6, 3};
-  for (int i = 0; i < 2; ++i) {
-    if (image) {
-      DrawImageThumbnailEx(dc, &halves[i], channel, image, nullptr, nullptr, backgrounds[i], 5, 0,
-                           tint);
-    } else {
-      const HBRUSH grey = CreateSolidBrush(RGB(200, 200, 200));
-      FillRect(dc, &halves[i], grey);
-      DeleteObject(grey);
-    }
-  }
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return bitmap;
+  static constexpr RowThumbnailHalf HALVES[2] = {{6, 0}, {3, 0}};
+  return RowThumbnailBitmap(w, h, image, channel, nullptr, HALVES, tint);
 }
 
 bool OnNotify(ItemListNotify* n) {

@@ -35,7 +35,7 @@
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/objects_panel_internal.h"
-#include "ui/shell/thumbnails.h"
+#include "ui/shell/row_thumbnail.h"
 #include "ui/shell/tools.h"
 
 namespace {
@@ -220,27 +220,10 @@ HBITMAP Thumbnail(int row) {
   if (!node) return 0;
   const int w = (int)SendMessageA(ObjectsList(), ILM_GETCOLUMNWIDTH, OBJECTS_COL_PICTURE, 0);
   const int h = (int)SendMessageA(ObjectsList(), ILM_GETROWHEIGHT, 0, 0);
-  const HDC screen = GetDC(0);
-  const HDC dc = CreateCompatibleDC(screen);
-  const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, 2 * h - 2);
-  ReleaseDC(0, screen);
-  const HGDIOBJ old = SelectObject(dc, bitmap);
   ImageHeader* image = NodeMakeThumbnail(record, node, 0, 0);
-  const RECT halves[2] = {{0, 0, w - 1, h - 3}, {0, h - 1, w - 1, 2 * h - 5}};
-  const int backgrounds[2] = {7, 0}, insets[2] = {0, 3};
-  for (int i = 0; i < 2; ++i) {
-    if (image) {
-      DrawImageThumbnailEx(dc, &halves[i], record->shownChannel, image, image->mask, nullptr,
-                           backgrounds[i], 5, insets[i], 0);
-    } else {
-      const HBRUSH grey = CreateSolidBrush(RGB(200, 200, 200));
-      FillRect(dc, &halves[i], grey);
-      DeleteObject(grey);
-    }
-  }
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return bitmap;
+  static constexpr RowThumbnailHalf HALVES[2] = {{7, 0}, {0, 3}};
+  return RowThumbnailBitmap(w, h, image, record->shownChannel, image ? image->mask : nullptr,
+                            HALVES, 0);
 }
 
 // The group link of a row: a line up to the node above and down to the node below when they
