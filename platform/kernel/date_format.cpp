@@ -26,65 +26,76 @@ std::string WithoutSeconds(std::string form) {
   return form;
 }
 
-// `form` applied to `when` (null: now) in the environment's time locale, into `out`.
-int Format(std::string form, const SYSTEMTIME* when, LPCSTR format, LPSTR out, int size) {
-  if (format != nullptr || size < 0 || (size > 0 && out == nullptr)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
+// The environment's time locale (the C locale when it names none) for one call.
+class TimeLocale {
+ public:
+  TimeLocale() : loc_(newlocale(LC_TIME_MASK, "", (locale_t)0)) {
+    if (!loc_) loc_ = newlocale(LC_TIME_MASK, "C", (locale_t)0);
   }
-  SYSTEMTIME now;
-  if (when == nullptr) {
-    GetLocalTime(&now);
-    when = &now;
+  ~TimeLocale() {
+    if (loc_) freelocale(loc_);
   }
-  tm t = {};
-  t.tm_year = when->wYear - 1900;
-  t.tm_mon = when->wMonth - 1;
-  t.tm_mday = when->wDay;
-  t.tm_hour = when->wHour;
-  t.tm_min = when->wMinute;
-  t.tm_sec = when->wSecond;
-  t.tm_isdst = -1;
-  timegm(&t);  // the day of the week and of the year from the date
-  locale_t loc = newlocale(LC_TIME_MASK, "", (locale_t)0);
-  if (!loc) loc = newlocale(LC_TIME_MASK, "C", (locale_t)0);
-  char text[256];
-  const size_t n = loc ? strftime_l(text, sizeof text, form.c_str(), &t, loc) : 0;
-  if (loc) freelocale(loc);
-  const int needed = int(n) + 1;
-  if (size == 0) return needed;
-  if (needed > size) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  std::memcpy(out, text, n + 1);
-  return needed;
-}
+  TimeLocale(const TimeLocale&) = delete;
+  TimeLocale& operator=(const TimeLocale&) = delete;
 
-std::string LocaleForm(nl_item item, const char* fallback) {
-  locale_t loc = newlocale(LC_TIME_MASK, "", (locale_t)0);
-  std::string form = fallback;
-  if (loc) {
-    const char* f = nl_langinfo_l(item, loc);
-    if (f && *f) form = f;
-    freelocale(loc);
+  // The locale's form of `item`, or `fallback`.
+  std::string Form(nl_item item, const char* fallback) const {
+    const char* f = loc_ ? nl_langinfo_l(item, loc_) : nullptr;
+    return f && *f ? f : fallback;
   }
-  return form;
-}
+
+  // `form` applied to `when` (null: now) into `out`.
+  int Format(const std::string& form, const SYSTEMTIME* when, LPCSTR format, LPSTR out,
+             int size) const {
+    if (format != nullptr || size < 0 || (size > 0 && out == nullptr)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    SYSTEMTIME now;
+    if (when == nullptr) {
+      GetLocalTime(&now);
+      when = &now;
+    }
+    tm t = {};
+    t.tm_year = when->wYear - 1900;
+    t.tm_mon = when->wMonth - 1;
+    t.tm_mday = when->wDay;
+    t.tm_hour = when->wHour;
+    t.tm_min = when->wMinute;
+    t.tm_sec = when->wSecond;
+    t.tm_isdst = -1;
+    timegm(&t);  // the day of the week and of the year from the date
+    char text[256];
+    const size_t n = loc_ ? strftime_l(text, sizeof text, form.c_str(), &t, loc_) : 0;
+    const int needed = int(n) + 1;
+    if (size == 0) return needed;
+    if (needed > size) {
+      SetLastError(ERROR_INSUFFICIENT_BUFFER);
+      return 0;
+    }
+    std::memcpy(out, text, n + 1);
+    return needed;
+  }
+
+ private:
+  locale_t loc_;
+};
 
 }  // namespace
 
 int GetTimeFormatA(LCID, DWORD flags, const SYSTEMTIME* time, LPCSTR format, LPSTR out,
                    int size) {
-  std::string form = LocaleForm(T_FMT, "%H:%M:%S");
+  const TimeLocale loc;
+  std::string form = loc.Form(T_FMT, "%H:%M:%S");
   if (flags & TIME_NOSECONDS) form = WithoutSeconds(form);
-  return Format(form, time, format, out, size);
+  return loc.Format(form, time, format, out, size);
 }
 
 // The long date names the day of the week and the month in the locale's words; its order of
 // day, month and year is fixed, as the C library gives the locale no long form.
 int GetDateFormatA(LCID, DWORD flags, const SYSTEMTIME* date, LPCSTR format, LPSTR out,
                    int size) {
-  const std::string form = (flags & DATE_LONGDATE) ? "%A, %-d %B %Y" : LocaleForm(D_FMT, "%m/%d/%y");
-  return Format(form, date, format, out, size);
+  const TimeLocale loc;
+  const std::string form = (flags & DATE_LONGDATE) ? "%A, %-d %B %Y" : loc.Form(D_FMT, "%m/%d/%y");
+  return loc.Format(form, date, format, out, size);
 }

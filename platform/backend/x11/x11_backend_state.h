@@ -102,6 +102,8 @@ class X11Backend : public Backend {
   void Key(X11Surface* s, XKeyEvent& k, std::vector<BackendEvent>* out);
   bool FocusMovesWithin();
   UINT LockKeysLocked();
+  // The indicator bits of Caps Lock, Num Lock and Scroll Lock (0: the server has none).
+  void FindLockIndicators();
   void FakeKey(UINT vk, bool down);
 
   Display* display_ = nullptr;
@@ -113,6 +115,8 @@ class X11Backend : public Backend {
   GC gc_ = nullptr;
   bool shared_ = false;
   bool fakeKeys_ = false;  // the server takes synthesised input (XTest)
+  bool lockIndicatorsFound_ = false;
+  unsigned lockIndicators_[3] = {0, 0, 0};
   XIM im_ = nullptr;
   bool imOpened_ = false;
   Window helper_ = None;

@@ -1,5 +1,6 @@
-// The lock keys as the server has them: Caps Lock and Num Lock are locked modifiers, turned
-// through XKB without a keystroke; Scroll Lock is its indicator, turned by its key. Keys are
+// The lock keys as the server has them: the indicators named for them, read in one request.
+// Caps Lock and Num Lock are turned as locked modifiers through XKB without a keystroke,
+// Scroll Lock by its key. Keys are
 // synthesised through XTest, so the server sends them where the keyboard's keys go.
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
@@ -26,17 +27,26 @@ unsigned ModifierOf(Display* display, KeySym sym) {
 
 }  // namespace
 
+void X11Backend::FindLockIndicators() {
+  static constexpr const char* NAMES[3] = {"Caps Lock", "Num Lock", "Scroll Lock"};
+  for (int i = 0; i < 3; ++i) {
+    int index = -1;
+    const bool found =
+        XkbGetNamedIndicator(display_, A(NAMES[i]), &index, nullptr, nullptr, nullptr) &&
+        index >= 0 && index < 32;
+    lockIndicators_[i] = found ? 1u << index : 0;
+  }
+  lockIndicatorsFound_ = true;
+}
+
 UINT X11Backend::LockKeysLocked() {
-  XkbStateRec state;
-  if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return 0;
+  if (!lockIndicatorsFound_) FindLockIndicators();
+  unsigned lit = 0;
+  if (XkbGetIndicatorState(display_, XkbUseCoreKbd, &lit) != Success) return 0;
+  static constexpr UINT LOCKS[3] = {LOCK_CAPS, LOCK_NUM, LOCK_SCROLL};
   UINT locks = 0;
-  if (state.locked_mods & LockMask) locks |= LOCK_CAPS;
-  const unsigned num = ModifierOf(display_, XK_Num_Lock);
-  if (num != 0 && (state.locked_mods & num)) locks |= LOCK_NUM;
-  Bool scroll = False;
-  if (XkbGetNamedIndicator(display_, A("Scroll Lock"), nullptr, &scroll, nullptr, nullptr) &&
-      scroll)
-    locks |= LOCK_SCROLL;
+  for (int i = 0; i < 3; ++i)
+    if (lit & lockIndicators_[i]) locks |= LOCKS[i];
   return locks;
 }
 
