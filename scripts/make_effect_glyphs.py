@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the effect dialogs' button glyphs (20 x 20, two to a strip where a button has two
-states), the page curl's corner pictures (24 x 24) and the image view's cursors of res/images,
+states), the lighting dialog's strip of five 19 x 19 glyphs, the page curl's corner pictures
+(24 x 24) and the image view's cursors of res/images,
 with the shapes of make_glyphs.py. Run it from the source tree's root."""
 import make_glyphs as g
 
@@ -67,6 +68,43 @@ def dog_ear(c, corner):
     c.shape([at(8, 1), at(14, 7), at(8, 7)], g.GR, g.K)
 
 
+# The lighting dialog's buttons, 19 x 19 from x 1: new light, delete light, handles shown,
+# save preset, delete preset.
+def bulb(c, sign):
+    c.oval(3, 1, 11, 9, g.Y, g.K)
+    c.box(5, 9, 9, 12, g.GR, g.K)
+    if sign:
+        c.line(10, 13, 15, 13, g.K)
+        if sign == '+':
+            c.line(12.5, 11, 12.5, 15, g.K)
+
+
+def handles(c):
+    c.oval(2, 9, 7, 14, g.W, g.K)
+    c.line(5, 11, 11, 4, g.K)
+    c.box(10, 2, 13, 5, g.W, g.K)
+
+
+def bin_can(c):
+    c.box(4, 4, 11, 14, g.W, g.K)
+    c.line(2, 3, 13, 3, g.K)
+    c.line(6, 6, 6, 12, g.GR)
+    c.line(9, 6, 9, 12, g.GR)
+
+
+def lighting_strip():
+    w, h = 1 + 5 * 19, 19
+    pix = [[g.LG] * w for _ in range(h)]
+    for i, draw in enumerate((lambda c: bulb(c, '+'), lambda c: bulb(c, '-'), handles, g.floppy,
+                              bin_can)):
+        c = g.Cell(19)
+        draw(c)
+        for y in range(h):
+            for x in range(19):
+                pix[y][1 + i * 19 + x] = c.px[y][x]
+    return w, h, pix
+
+
 def cursor(shape):
     art = [' ' * 32 for _ in range(32)]
     for y, row in enumerate(shape):
@@ -92,6 +130,7 @@ def main():
     g.write_bmp4('res/images/effect_pick.bmp', *strip(cell(dropper)))
     g.write_bmp4('res/images/effect_own.bmp', *strip(cell(gear)))
     g.write_bmp4('res/images/effect_point.bmp', *strip(cell(cross)))
+    g.write_bmp4('res/images/lighting_buttons.bmp', *lighting_strip())
     for corner in range(4):
         c = g.Cell(24)
         dog_ear(c, corner)

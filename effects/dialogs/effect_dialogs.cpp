@@ -8,6 +8,7 @@
 #include "effects/dialogs/glow_dlg.h"
 #include "effects/dialogs/engine_source_dlgs.h"
 #include "effects/dialogs/image_view_ctl.h"
+#include "effects/dialogs/lighting_dlg.h"
 #include "effects/dialogs/param_dlgs.h"
 #include "effects/dialogs/projection_dlgs.h"
 #include "effects/dialogs/picture_dlgs.h"
@@ -35,6 +36,7 @@ int EffectDialogRun(CEffectCommand* command, UINT templateId) {
   if (EngineSourceDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (ProjectionDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (GlowDialogModal(command, templateId, &answer)) return ResultOf(answer);
+  if (LightingDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (BandFilterDialogModal(command, templateId, &answer)) return ResultOf(answer);
   if (PictureDialogModal(command, templateId, &answer)) return ResultOf(answer);
   const ParamDialogRow* row = ParamDialogRowOf(templateId);

@@ -141,7 +141,7 @@ constexpr DocumentCommandRow ROWS[] = {
     // Effects that read a copy of the area.
     {CMD_ID_EFFECT_FIRST + 13, Make<CEffect12107>, RUN_MENU, CEffect12107::CanApply},
     {CMD_ID_EFFECT_FIRST + 14, Make<CEffect12109>, RUN_MENU, CEffect12109::CanApply},
-    {CMD_ID_EFFECT_FIRST + 15, nullptr, RUN_MENU, WaitsForItsClass},  // CEffect12115 (7923)
+    {CMD_ID_EFFECT_FIRST + 15, Make<CEffect12115>, RUN_MENU, CEffect12115::CanApply},
     {CMD_ID_EFFECT_FIRST + 16, Make<CEffect12117>, RUN_MENU, CEffect12117::CanApply},
     {CMD_ID_EFFECT_FIRST + 17, Make<CEffect12135>, RUN_MENU, CLinkedBlockEffect::CanApply},
     {CMD_ID_EFFECT_FIRST + 18, Make<CEffect12138>, RUN_MENU, CEffect12138::CanApply},

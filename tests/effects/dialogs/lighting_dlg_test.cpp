@@ -1,0 +1,319 @@
+// The lighting's dialog: the preview's geometry (handles, drags, the place of a new light), the
+// controls' ranges, lights added and deleted, one preview build per burst of changes, Reset,
+// OK giving the pixels of the effect's own run and keeping the setup as the last used, Cancel
+// keeping everything, presets saved, refused, loaded and deleted through the prompt, and its
+// look.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "document/docclass/image_document.h"
+#include "document/object_node.h"
+#include "effects/dialogs/effect_dlg.h"
+#include "effects/dialogs/light_handles.h"
+#include "effects/dialogs/lighting_dlg.h"
+#include "effects/engine/fx_presets.h"
+#include "effects/lighting_effects.h"
+#include "foundation/ui/slider.h"
+#include "platform/controls/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/messages.h"
+#include "raster/image.h"
+#include "tests/effects/dialogs/dialog_fixture.h"
+
+namespace {
+
+TEST(LightHandles, DragsTurnIntoDirectionAndHeightAndNewLightsTakeAFreePlace) {
+  // 400 x 300 pixels into a 220 x 220 control: 2 image pixels per preview pixel and the margin.
+  const LightLayout l = LightLayoutOf(400, 300, 220, 220);
+  EXPECT_NEAR(l.scale, 400.0 / 220 * 1.05, 1e-9);
+  EXPECT_EQ(l.left, (220 - l.width) / 2);
+  EXPECT_EQ(l.top, (220 - l.height) / 2);
+  const POINT light = {200, 150};
+  const POINT client = LightClientOf(l, light);
+  // Both ways truncate: back within a preview pixel.
+  EXPECT_NEAR(LightImageOf(l, client).x, light.x, l.scale + 1);
+  struct Case {
+    int32_t kind;
+    POINT to;  // image pixels
+    int32_t angle, extent;
+  };
+  const double s = l.scale;
+  const Case cases[] = {
+      {FX_LIGHT_SPOT, {200 + int32_t(30 * s), 150}, 90, 90},   // right
+      {FX_LIGHT_SPOT, {200 - int32_t(30 * s), 150}, 270, 90},  // left
+      {FX_LIGHT_SPOT, {200, 150 - int32_t(30 * s)}, 0, 90},    // up
+      {FX_LIGHT_DIRECTIONAL, {200, 150 + int32_t(10 * s)}, 180, 30},
+      {FX_LIGHT_SPOT, light, 90, 1},  // onto the light: the shortest
+      {FX_LIGHT_POINT, {200, 150 - int32_t(80 * s)}, 135, 200},  // held to 200
+      {FX_LIGHT_POINT, {200, 150 + 20}, 135, 1},  // below a point light
+  };
+  for (const Case& c : cases) {
+    FxElementRec e;
+    FxElementDefaults(&e, c.kind, nullptr);
+    LightDragSecond(l, light, c.to, &e);
+    EXPECT_EQ(e.angle, c.angle) << c.to.x << "," << c.to.y;
+    EXPECT_NEAR(e.extent, c.extent, 1) << c.to.x << "," << c.to.y;
+  }
+  // The second handle lies a third of the height away in the direction; an ambient light has
+  // none.
+  FxElementRec spot;
+  FxElementDefaults(&spot, FX_LIGHT_SPOT, nullptr);
+  spot.angle = 90;
+  spot.extent = 60;
+  EXPECT_EQ(LightSecondHandle(spot, {50, 50}).x, 70);
+  EXPECT_EQ(LightSecondHandle(spot, {50, 50}).y, 50);
+  EXPECT_FALSE(LightHasSecondHandle(FX_LIGHT_AMBIENT));
+  EXPECT_EQ(LightHandleRadius(spot), 5);
+  // A new light moves past the places others hold, from (0.1, 1/6) along the row.
+  FxElementRec lights[3];
+  for (FxElementRec& e : lights) FxElementDefaults(&e, FX_LIGHT_SPOT, nullptr);
+  lights[1].posX = 0.2f;
+  LightPlaceNew(lights, 3, 2);
+  EXPECT_NEAR(lights[2].posX, 0.3f, 1e-6);
+  EXPECT_NEAR(lights[2].posY, 1.0f / 6, 1e-6);
+}
+
+class LightingDialog : public EffectDialogTest {
+ protected:
+  void SetUp() override {
+    EffectDialogTest::SetUp();
+    std::remove(FxPresetIniPath());
+  }
+  void TearDown() override {
+    std::remove(FxPresetIniPath());
+    EffectDialogTest::TearDown();
+  }
+  static CEffectDlg12115* Dialog(HWND dialog) {
+    return static_cast<CEffectDlg12115*>(EffectDialogOf(dialog));
+  }
+  static void Press(HWND dialog, UINT message, POINT at) {
+    SendMessageA(GetDlgItem(dialog, FXD_SOURCE_VIEW), message,
+                 message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  }
+  // Answers the next dialog (a prompt or a message box) by typing a name into it first.
+  void AnswerNext(const char* name, int button) {
+    WhenTheDialogRuns([=](HWND box) {
+      if (name) TypeInto(box, FXD_LIGHT_NAME, name);
+      SendMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    });
+  }
+  static std::vector<std::string> Entries(HWND dialog) {
+    std::vector<std::string> out;
+    const HWND combo = GetDlgItem(dialog, FXD_LIGHT_PRESETS);
+    for (int i = 0, n = int(SendMessageA(combo, CB_GETCOUNT, 0, 0)); i < n; ++i) {
+      char text[64] = {};
+      SendMessageA(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+      out.push_back(text);
+    }
+    return out;
+  }
+};
+
+TEST_F(LightingDialog, EditsTheLightsWithOneBuildABurstAndOkRunsTheEffect) {
+  CImageDocument* doc = OpenPhoto(160, 120);
+  ASSERT_NE(doc, nullptr);
+  ImageHeader* base = NodeGetBitmap(doc->record, doc->record->objects);
+  const std::vector<uint8_t> before = ImageBytes(base);
+  auto* lighting = new CEffect12115(doc);
+  CEffect12115 kept(doc);
+  WhenTheDialogRuns([&](HWND dialog) {
+    CEffectDlg12115* dlg = Dialog(dialog);
+    ASSERT_NE(dlg, nullptr);
+    Serve();
+    // The default setup, built once.
+    EXPECT_EQ(lighting->elementCount, 2);
+    EXPECT_EQ(lighting->elements[0].kind, FX_LIGHT_AMBIENT);
+    EXPECT_EQ(lighting->elements[1].kind, FX_LIGHT_SPOT);
+    EXPECT_EQ(dlg->currentLight, 0);
+    EXPECT_EQ(dlg->builds, 1);
+    char text[64] = {};
+    GetDlgItemTextA(dialog, FXD_LIGHT_PRESETS, text, sizeof text);
+    EXPECT_STREQ(text, "Default");
+    // An ambient light uses none of the placed lights' controls.
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, FXD_LIGHT_CONE)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, FXD_LIGHT_RELIEF)));
+    // The sliders' ranges hold the values; two changes make one build a second later.
+    SlideItem(dialog, FXD_LIGHT_INTENSITY, 900);
+    EXPECT_EQ(lighting->elements[0].level2, 400);
+    SlideItem(dialog, FXD_LIGHT_INTENSITY, -900);
+    EXPECT_EQ(lighting->elements[0].level2, -200);
+    SlideItem(dialog, FXD_LIGHT_INTENSITY, 60);
+    EXPECT_EQ(dlg->pending, 1);
+    Serve();
+    Tick(FXD_DELAY - 1);
+    EXPECT_EQ(dlg->builds, 1);
+    Tick(1);
+    EXPECT_EQ(dlg->builds, 2);
+    EXPECT_EQ(dlg->pending, 0);
+
+    // A click on the spot's handle makes it current; dragging its second handle to the right
+    // points it right, and the release builds at once.
+    const POINT spotAt = LightClientOf(dlg->layout, dlg->PixelOf(1));
+    Press(dialog, WM_LBUTTONDOWN, spotAt);
+    Press(dialog, WM_LBUTTONUP, spotAt);
+    EXPECT_EQ(dlg->currentLight, 1);
+    EXPECT_EQ(dlg->dragging, 0);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, FXD_LIGHT_CONE)));
+    const POINT second = LightSecondHandle(lighting->elements[1], spotAt);
+    Press(dialog, WM_LBUTTONDOWN, second);
+    EXPECT_EQ(dlg->dragging, 1);
+    Press(dialog, WM_MOUSEMOVE, {spotAt.x + 20, spotAt.y + 5});
+    Press(dialog, WM_LBUTTONUP, {spotAt.x + 60, spotAt.y});
+    EXPECT_EQ(dlg->dragging, 0);
+    // The light's pixel and the pointer's, each truncated, lie up to a pixel apart.
+    EXPECT_NEAR(lighting->elements[1].angle, 90, 3);
+    Serve();
+    EXPECT_EQ(dlg->builds, 3);
+
+    // A new light copies the current spot at a free place; one more and a delete.
+    ClickItem(dialog, FXD_LIGHT_NEW);
+    ASSERT_EQ(lighting->elementCount, 3);
+    EXPECT_EQ(dlg->currentLight, 2);
+    EXPECT_EQ(lighting->elements[2].angle, lighting->elements[1].angle);
+    EXPECT_NEAR(lighting->elements[2].posX, 0.2f, 1e-6);
+    ClickItem(dialog, FXD_LIGHT_DELETE);
+    EXPECT_EQ(lighting->elementCount, 2);
+    EXPECT_EQ(dlg->currentLight, 1);
+    // A kind from the combo; the texture of the image's red.
+    SendMessageA(GetDlgItem(dialog, FXD_LIGHT_KIND), CB_SETCURSEL, FX_LIGHT_DIRECTIONAL, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(FXD_LIGHT_KIND, CBN_SELCHANGE),
+                 LPARAM(GetDlgItem(dialog, FXD_LIGHT_KIND)));
+    EXPECT_EQ(lighting->elements[1].kind, FX_LIGHT_DIRECTIONAL);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, FXD_LIGHT_CONE)));
+    SendMessageA(GetDlgItem(dialog, FXD_LIGHT_TEXTURE), CB_SETCURSEL, 2, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(FXD_LIGHT_TEXTURE, CBN_SELCHANGE),
+                 LPARAM(GetDlgItem(dialog, FXD_LIGHT_TEXTURE)));
+    EXPECT_EQ(lighting->shared.source, 2);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, FXD_LIGHT_RELIEF)));
+    const int32_t builds = dlg->builds;
+    Serve();
+    Tick(FXD_DELAY);
+    EXPECT_EQ(dlg->builds, builds + 1);
+    kept.elementCount = lighting->elementCount;
+    kept.shared = lighting->shared;
+    for (int i = 0; i < FX_MAX_ELEMENTS; ++i) {
+      kept.elements[i] = lighting->elements[i];
+      kept.elements[i].sharedRef = &kept.shared;
+    }
+    ClickItem(dialog, IDOK);
+  });
+  ASSERT_EQ(RunCommand(lighting, RUN_INTERACTIVE | RUN_COMMIT), 1);
+  const std::vector<uint8_t> lit = ImageBytes(base);
+  EXPECT_NE(lit, before);
+  // The setup is the last used now, the last name of the index.
+  const int n = FxPresetIniGetInt("Presets", "Count", 0);
+  char last[64] = {};
+  FxPresetIniGetString("Presets", ("Preset" + std::to_string(n)).c_str(), "", last, sizeof last);
+  EXPECT_STREQ(last, "Last used");
+  EXPECT_EQ(FxPresetIniGetInt("Last used", "Lights", 0), 2);
+  // The same setup run without the dialog gives the same pixels.
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(ImageBytes(base), before);
+  auto* again = new CEffect12115(doc);
+  again->elementCount = kept.elementCount;
+  again->shared = kept.shared;
+  for (int i = 0; i < FX_MAX_ELEMENTS; ++i) {
+    again->elements[i] = kept.elements[i];
+    again->elements[i].sharedRef = &again->shared;
+  }
+  ASSERT_EQ(RunCommand(again, RUN_COMMIT), 1);
+  EXPECT_EQ(ImageBytes(base), lit);
+
+  // The next opening selects and loads the last used setup; Cancel keeps the document and
+  // the file.
+  WhenTheDialogRuns([&](HWND dialog) {
+    CEffectDlg12115* dlg = Dialog(dialog);
+    Serve();
+    char text[64] = {};
+    GetDlgItemTextA(dialog, FXD_LIGHT_PRESETS, text, sizeof text);
+    EXPECT_STREQ(text, "Last used");
+    EXPECT_EQ(dlg->lighting->elements[1].kind, FX_LIGHT_DIRECTIONAL);
+    EXPECT_EQ(dlg->lighting->shared.source, 2);
+    // Reset gives the default setup and builds once.
+    const int32_t builds = dlg->builds;
+    ClickItem(dialog, FXD_RESET);
+    Serve();
+    EXPECT_EQ(dlg->builds, builds + 1);
+    EXPECT_EQ(dlg->lighting->elements[1].kind, FX_LIGHT_SPOT);
+    EXPECT_EQ(dlg->lighting->shared.source, 0);
+    GetDlgItemTextA(dialog, FXD_LIGHT_PRESETS, text, sizeof text);
+    EXPECT_STREQ(text, "Default");
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(RunCommand(new CEffect12115(doc), RUN_INTERACTIVE | RUN_COMMIT), 0);
+  EXPECT_EQ(ImageBytes(base), lit);
+  EXPECT_EQ(FxPresetIniGetInt("Last used", "Lights", 0), 2);
+}
+
+TEST_F(LightingDialog, PresetsAreSavedRefusedLoadedAndDeleted) {
+  CImageDocument* doc = OpenPhoto(120, 90);
+  ASSERT_NE(doc, nullptr);
+  WhenTheDialogRuns([&](HWND dialog) {
+    CEffectDlg12115* dlg = Dialog(dialog);
+    CEffect12115* e = dlg->lighting;
+    Serve();
+    EXPECT_EQ(Entries(dialog), (std::vector<std::string>{"Default"}));
+    // Three lights saved under a new name.
+    ClickItem(dialog, FXD_LIGHT_NEW);
+    ASSERT_EQ(e->elementCount, 3);
+    AnswerNext("Warm", IDOK);
+    ClickItem(dialog, FXD_LIGHT_SAVE);
+    EXPECT_EQ(Entries(dialog), (std::vector<std::string>{"Default", "Warm"}));
+    EXPECT_EQ(dlg->presetName, "Warm");
+    EXPECT_EQ(FxPresetIniGetInt("Warm", "Lights", 0), 3);
+    // The reserved names and a name the file cannot hold are refused with a message, and the
+    // combo keeps its name; Cancel in the prompt saves nothing.
+    for (const char* refused : {"default", "Last used", "a]b"}) {
+      AnswerNext(refused, IDOK);
+      AnswerNext(nullptr, IDOK);
+      ClickItem(dialog, FXD_LIGHT_SAVE);
+      EXPECT_EQ(dlg->presetName, "Warm") << refused;
+    }
+    EXPECT_EQ(FxPresetIniGetInt("Presets", "Count", 0), 1);
+    AnswerNext("Cool", IDCANCEL);
+    ClickItem(dialog, FXD_LIGHT_SAVE);
+    EXPECT_EQ(Entries(dialog).size(), 2u);
+    // Saving over a name asks first; Cancel keeps the file as it was.
+    ClickItem(dialog, FXD_LIGHT_DELETE);
+    AnswerNext("warm", IDOK);
+    AnswerNext(nullptr, IDCANCEL);
+    ClickItem(dialog, FXD_LIGHT_SAVE);
+    EXPECT_EQ(FxPresetIniGetInt("Warm", "Lights", 0), 3);
+    // The default entry gives the two default lights; the saved one its three.
+    SendMessageA(GetDlgItem(dialog, FXD_LIGHT_PRESETS), CB_SETCURSEL, 0, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(FXD_LIGHT_PRESETS, CBN_SELCHANGE), 0);
+    EXPECT_EQ(e->elementCount, 2);
+    SendMessageA(GetDlgItem(dialog, FXD_LIGHT_PRESETS), CB_SETCURSEL, 1, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(FXD_LIGHT_PRESETS, CBN_SELCHANGE), 0);
+    EXPECT_EQ(e->elementCount, 3);
+    // Deleting asks; the default cannot be deleted.
+    AnswerNext(nullptr, IDOK);
+    ClickItem(dialog, FXD_LIGHT_FORGET);
+    EXPECT_EQ(Entries(dialog), (std::vector<std::string>{"Default"}));
+    EXPECT_EQ(FxPresetIniGetInt("Presets", "Count", 0), 0);
+    EXPECT_EQ(FxPresetIniGetInt("Warm", "Lights", -1), -1);
+    SendMessageA(GetDlgItem(dialog, FXD_LIGHT_PRESETS), CB_SETCURSEL, 0, 0);
+    AnswerNext(nullptr, IDOK);
+    ClickItem(dialog, FXD_LIGHT_FORGET);
+    EXPECT_EQ(Entries(dialog), (std::vector<std::string>{"Default"}));
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  RunCommand(new CEffect12115(doc), RUN_INTERACTIVE);
+}
+
+TEST_F(LightingDialog, LooksAsReviewed) {
+  CImageDocument* doc = OpenPhoto(320, 240);
+  ASSERT_NE(doc, nullptr);
+  WhenTheDialogRuns([&](HWND dialog) {
+    ClickItem(dialog, FXD_RESET);
+    EXPECT_EQ(DialogShot(dialog, "dialog_12115"), "");
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  RunCommand(new CEffect12115(doc), RUN_INTERACTIVE);
+}
+
+}  // namespace
