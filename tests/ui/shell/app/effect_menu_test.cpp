@@ -48,7 +48,7 @@ const EffectRowCase ROWS[] = {
     {7916, WITH_PALETTE, true}, {5215, T1 | T3 | T10 | T11 | T99, true},
     {5217, WITH_PALETTE, true}, {5220, WITH_PALETTE, true},
     // From a copy of the area.
-    {5216, PIXELS, true}, {5218, T1, true}, {7923, T1 | T5 | T99, false}, {7924, T1, true},
+    {5216, PIXELS, true}, {5218, T1, true}, {7923, T1 | T5 | T99, true}, {7924, T1, true},
     {5232, WITH_PALETTE, true}, {5235, PIXELS, true}, {5246, PIXELS, true},
     {5247, WITH_PALETTE, true}, {5249, WITH_PALETTE, true}, {5251, WITH_PALETTE, true},
     {7900, PIXELS, true}, {7914, PIXELS, true}, {7918, T1 | T3 | T5 | T99, true},
