@@ -2,13 +2,14 @@
 // controls' ranges, lights added and deleted, one preview build per burst of changes, Reset,
 // OK giving the pixels of the effect's own run and keeping the setup as the last used, Cancel
 // keeping everything, presets saved, refused, loaded and deleted through the prompt, and its
-// look.
+// look; on a grey image the texture's one channel and preset colours as grey levels.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "color/color_rec.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "effects/dialogs/effect_dlg.h"
@@ -23,6 +24,7 @@
 #include "platform/user/messages.h"
 #include "raster/image.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
+#include "tests/tool_run.h"
 
 namespace {
 
@@ -300,6 +302,82 @@ TEST_F(LightingDialog, PresetsAreSavedRefusedLoadedAndDeleted) {
     AnswerNext(nullptr, IDOK);
     ClickItem(dialog, FXD_LIGHT_FORGET);
     EXPECT_EQ(Entries(dialog), (std::vector<std::string>{"Default"}));
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  RunCommand(new CEffect12115(doc), RUN_INTERACTIVE);
+}
+
+TEST_F(LightingDialog, TheLightButtonsStopAtTheirLimitsAndAFieldMovesTheLight) {
+  CImageDocument* doc = OpenPhoto(160, 120);
+  ASSERT_NE(doc, nullptr);
+  WhenTheDialogRuns([&](HWND dialog) {
+    CEffectDlg12115* dlg = Dialog(dialog);
+    CEffect12115* e = dlg->lighting;
+    Serve();
+    // The ambient light has no second handle: pressing where a spot's would lie grabs nothing.
+    FxElementRec asSpot = e->elements[0];
+    asSpot.kind = FX_LIGHT_SPOT;
+    const POINT at = LightClientOf(dlg->layout, dlg->PixelOf(0));
+    Press(dialog, WM_LBUTTONDOWN, LightSecondHandle(asSpot, at));
+    EXPECT_EQ(dlg->dragging, 0);
+    EXPECT_EQ(dlg->currentLight, 0);
+    // Typing a position moves the current light.
+    TypeInto(dialog, FXD_LIGHT_X, "40");
+    TypeInto(dialog, FXD_LIGHT_Y, "30");
+    EXPECT_FLOAT_EQ(e->elements[0].posX, 0.25f);
+    EXPECT_FLOAT_EQ(e->elements[0].posY, 0.25f);
+    EXPECT_EQ(dlg->lightPixel.x, 40);
+    // Down to one light, which stays; up to twenty, which stay twenty.
+    ClickItem(dialog, FXD_LIGHT_DELETE);
+    ClickItem(dialog, FXD_LIGHT_DELETE);
+    EXPECT_EQ(e->elementCount, 1);
+    for (int i = 0; i < FX_MAX_ELEMENTS + 2; ++i) ClickItem(dialog, FXD_LIGHT_NEW);
+    EXPECT_EQ(e->elementCount, FX_MAX_ELEMENTS);
+    EXPECT_EQ(dlg->currentLight, FX_MAX_ELEMENTS - 1);
+    // Each new light took a place of its own.
+    for (int i = 1; i < FX_MAX_ELEMENTS; ++i)
+      for (int j = 0; j < i; ++j)
+        EXPECT_FALSE(e->elements[i].posX == e->elements[j].posX &&
+                     e->elements[i].posY == e->elements[j].posY) << i << " " << j;
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  RunCommand(new CEffect12115(doc), RUN_INTERACTIVE);
+}
+
+TEST_F(LightingDialog, OnAGreyImageTheTextureHasOneChannelAndPresetColoursReadAsGrey) {
+  ASSERT_NE(OpenPhoto(120, 90), nullptr);
+  const std::string grey = (folder_ / "grey.png").string();
+  ASSERT_EQ(RunTool({"convert", (folder_ / "photo.png").string(), "-colorspace", "Gray",
+                     "-type", "Grayscale", grey}),
+            0);
+  CImageDocument* doc = Open(grey, false);
+  ASSERT_NE(doc, nullptr);
+  Pump();
+  ASSERT_EQ(NodeGetBitmap(doc->record, doc->record->objects)->type, IMG_GRAY8);
+  // A red spot over the image's green, saved from an RGB image.
+  FxElementRec lights[2];
+  FxElementShared shared;
+  int32_t count = 0;
+  FxElementDefaultSetup(lights, &count, &shared);
+  lights[1].colour = ClrPlain(CLR_RGB, 0, 0, 255, 0);  // blue, green, red
+  shared.source = 3;
+  ASSERT_EQ(FxPresetSave("Red", lights, count, shared), FX_PRESET_DONE);
+  WhenTheDialogRuns([&](HWND dialog) {
+    CEffectDlg12115* dlg = Dialog(dialog);
+    CEffect12115* e = dlg->lighting;
+    Serve();
+    EXPECT_EQ(dlg->builds, 1);
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, FXD_LIGHT_TEXTURE), CB_GETCOUNT, 0, 0), 2);
+    const HWND presets = GetDlgItem(dialog, FXD_LIGHT_PRESETS);
+    SendMessageA(presets, CB_SETCURSEL,
+                 WPARAM(SendMessageA(presets, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Red"))), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(FXD_LIGHT_PRESETS, CBN_SELCHANGE), 0);
+    EXPECT_EQ(e->elements[1].colour.model, CLR_GRAY);
+    EXPECT_EQ(e->elements[1].colour.comp[0], 76);
+    EXPECT_EQ(e->shared.source, 1);
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, FXD_LIGHT_TEXTURE), CB_GETCURSEL, 0, 0), 1);
+    Serve();
+    EXPECT_EQ(dlg->builds, 2);
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   RunCommand(new CEffect12115(doc), RUN_INTERACTIVE);
