@@ -709,13 +709,39 @@ void CEffectDlg12115::BuildPreview() {
     ReportNoMemory();
     return;
   }
+  // Under a selection the lit copy goes over the scaled image through the scaled selection.
+  const bool selected = r->mask && !r->floating;
+  if (selected && (!workImage || workImage->width != layout.width ||
+                   workImage->height != layout.height)) {
+    ImgFree(workImage);
+    workImage = CreateImageLike(scaledSource, layout.width, layout.height);
+  }
+  RectL document;
+  RectOfImage(&document, r->mask ? r->mask : scaledSource);
+  if (selected && (!workImage || !CopySelectionMask(document, whole))) {
+    CtxFree(ctx);
+    ReportNoMemory();
+    return;
+  }
   EffectProgressBegin(ctx, r, 100);
   FxProgress progress;
-  const int result = FxLightingRender(
-      previewImage, &to, scaledSource, &whole, &work, EffectEngineProgress(ctx, r, &progress),
-      lighting->elements, lighting->elementCount, s, bumpMap);
+  int result = FxLightingRender(selected ? workImage : previewImage, selected ? &whole : &to,
+                                scaledSource, &whole, &work,
+                                EffectEngineProgress(ctx, r, &progress), lighting->elements,
+                                lighting->elementCount, s, bumpMap);
   EffectProgressEnd(ctx);
   CtxFree(ctx);
+  if (result == FX_DONE && selected) {
+    ImgSetMask(nullptr, nullptr, workImage, selectionMask, nullptr);
+    if (!ImgComposite(nullptr, previewImage, to.x0, to.bottom, layout.width, layout.height,
+                      nullptr, scaledSource, 0, 0, layout.width, layout.height, nullptr, 0) ||
+        !ImgComposite(nullptr, previewImage, to.x0, to.bottom, layout.width, layout.height,
+                      nullptr, workImage, 0, 0, layout.width, layout.height, nullptr,
+                      COMP_SOURCE_MASK)) {
+      result = FX_NO_MEMORY;
+    }
+    ImgSetMask(nullptr, nullptr, workImage, nullptr, nullptr);
+  }
   if (result != FX_DONE) {
     if (result != FX_CANCELLED) ReportNoMemory();
     return;

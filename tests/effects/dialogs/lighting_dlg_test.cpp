@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "color/color_rec.h"
+#include "document/doc_mask.h"
+#include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "effects/dialogs/effect_dlg.h"
@@ -22,7 +24,10 @@
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
+#include "raster/cache/image_fill.h"
+#include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/painting/paint_rect.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 #include "tests/tool_run.h"
 
@@ -378,6 +383,57 @@ TEST_F(LightingDialog, OnAGreyImageTheTextureHasOneChannelAndPresetColoursReadAs
     EXPECT_EQ(SendMessageA(GetDlgItem(dialog, FXD_LIGHT_TEXTURE), CB_GETCURSEL, 0, 0), 1);
     Serve();
     EXPECT_EQ(dlg->builds, 2);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  RunCommand(new CEffect12115(doc), RUN_INTERACTIVE);
+}
+
+TEST_F(LightingDialog, UnderASelectionThePreviewLightsTheSelectedPartOnly) {
+  CImageDocument* doc = OpenPhoto(160, 120);
+  ASSERT_NE(doc, nullptr);
+  // The bottom-left and the top-right quarters selected: the work area is the whole image.
+  DocRecord* record = doc->record;
+  ImageHeader* mask = ImgCreate(IMG_MASK8, record->width, record->height, 0, 0, IMG_STORE_TILES,
+                                nullptr, nullptr);
+  ASSERT_NE(mask, nullptr);
+  ImgFill(mask, 0);
+  DrawContext* ctx = CtxCreate();
+  const ColorRec white = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
+  ImgPaintBox(ctx, mask, 0, 0, 80, 60, &white);
+  ImgPaintBox(ctx, mask, 80, 60, 80, 60, &white);
+  CtxFree(ctx);
+  DocPrepareMaskOutline(record, mask);
+  DocMaskChanged(record);
+  WhenTheDialogRuns([&](HWND dialog) {
+    CEffectDlg12115* dlg = Dialog(dialog);
+    Serve();
+    ASSERT_EQ(dlg->builds, 1);
+    const LightLayout& l = dlg->layout;
+    const std::vector<uint8_t> shown = ImageBytes(dlg->previewImage);
+    const std::vector<uint8_t> plain = ImageBytes(dlg->scaledSource);
+    const int32_t pw = dlg->previewImage->width, bottom = dlg->previewImage->height - l.top - l.height;
+    const int32_t rowShown = (pw * 3 + 3) / 4 * 4, rowPlain = (l.width * 3 + 3) / 4 * 4;
+    auto same = [&](int32_t x, int32_t y) {
+      for (int k = 0; k < 3; ++k)
+        if (shown[size_t(bottom + y) * rowShown + size_t(l.left + x) * 3 + k] !=
+            plain[size_t(y) * rowPlain + size_t(x) * 3 + k])
+          return false;
+      return true;
+    };
+    // Rows of the images run upwards: the selected quarters are lit, the others not.
+    int64_t lit[2][2] = {};
+    for (int32_t y = 0; y < l.height; ++y) {
+      for (int32_t x = 0; x < l.width; ++x) {
+        const int32_t qx = x < l.width / 2 - 2 ? 0 : x > l.width / 2 + 2 ? 1 : -1;
+        const int32_t qy = y < l.height / 2 - 2 ? 0 : y > l.height / 2 + 2 ? 1 : -1;
+        if (qx >= 0 && qy >= 0) lit[qy][qx] += !same(x, y);
+      }
+    }
+    const int64_t quarter = int64_t(l.width) * l.height / 4;
+    EXPECT_GT(lit[0][0], quarter / 2);
+    EXPECT_GT(lit[1][1], quarter / 2);
+    EXPECT_EQ(lit[0][1], 0);
+    EXPECT_EQ(lit[1][0], 0);
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   RunCommand(new CEffect12115(doc), RUN_INTERACTIVE);
