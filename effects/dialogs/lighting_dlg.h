@@ -103,9 +103,13 @@ class CEffectDlg12115 : public CSourceEffectDlg {
   // The handles of one light (and for the current light its frame and outline), inverted.
   void DrawLight(int32_t light, bool frame);
   void DrawAllHandles();
-  // A light's drawings erased, the change made, drawn again.
+  // The current light's drawings erased, the change made, drawn again.
   template <class Change>
-  void Redrawn(Change change);
+  void Redrawn(Change change) {
+    DrawLight(currentLight, true);
+    change();
+    DrawLight(currentLight, true);
+  }
   bool HitTest(POINT client);
   void DragTo(POINT client);
   void ShowCurrent();
