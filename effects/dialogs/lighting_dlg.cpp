@@ -11,6 +11,7 @@
 #include "effects/effect_progress.h"
 #include "effects/engine/fx_presets.h"
 #include "effects/lighting_effects.h"
+#include "foundation/res_module.h"
 #include "foundation/res_string.h"
 #include "foundation/units.h"
 #include "foundation/ui/slider.h"
@@ -19,6 +20,7 @@
 #include "framework/wnd/wm_entries.h"
 #include "platform/comctl/tab.h"
 #include "platform/user/dialog.h"
+#include "platform/user/cursor.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
@@ -228,6 +230,7 @@ BOOL CEffectDlg12115::OnInitDialog() {
   char name[FX_PRESET_NAME_MAX + 1] = {};
   ::GetDlgItemTextA(m_hWnd, FXD_LIGHT_PRESETS, name, sizeof name);
   presetName = name;
+  cursor_ = ::LoadCursorA(g_resModule, MAKEINTRESOURCEA(FXD_LIGHT_CURSOR));
   Enable(m_hWnd, FXD_PREVIEW_1, !autoPreview);
   ::SetFocus(::GetDlgItem(m_hWnd, IDOK));
   return FALSE;
@@ -239,6 +242,8 @@ void CEffectDlg12115::OnDestroy() {
   if (oldPreviewProc_) ::SetWindowLongPtrA(preview, GWLP_WNDPROC, LONG_PTR(oldPreviewProc_));
   oldPreviewProc_ = nullptr;
   if (dragging) ::ClipCursor(nullptr);
+  if (cursor_) ::DestroyCursor(cursor_);
+  cursor_ = 0;
   ImgFree(scaledSource);
   scaledSource = nullptr;
   CSourceEffectDlg::OnDestroy();

@@ -43,6 +43,7 @@ enum : int {
 };
 inline constexpr int FXD_LIGHT_LABELS = 35060;  // 35060..35072
 inline constexpr UINT FXD_LIGHT_BUTTONS_BMP = 2914;
+inline constexpr UINT FXD_LIGHT_CURSOR = 8;  // the move cursor over the preview
 
 class CEffectDlg12115 : public CSourceEffectDlg {
  public:
@@ -119,6 +120,7 @@ class CEffectDlg12115 : public CSourceEffectDlg {
   // The name prompt's answer (1 OK with a name) and the name.
   INT_PTR AskName(std::string* name);
   WNDPROC oldPreviewProc_ = nullptr;
+  HCURSOR cursor_ = 0;  // the preview's, loaded
   char tabTexts_[5][80] = {};
 };
 

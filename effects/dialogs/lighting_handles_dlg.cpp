@@ -12,6 +12,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
+#include "platform/user/cursor.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
@@ -169,6 +170,12 @@ LRESULT CALLBACK CEffectDlg12115::PreviewProc(HWND window, UINT message, WPARAM 
       dlg->DrawAllHandles();
       return painted;
     }
+    case WM_SETCURSOR:
+      if (dlg->cursor_) {
+        ::SetCursor(dlg->cursor_);
+        return TRUE;
+      }
+      break;
     case WM_LBUTTONDOWN:
       if (dlg->handlesVisible && dlg->HitTest(at)) {
         dlg->dragging = 1;

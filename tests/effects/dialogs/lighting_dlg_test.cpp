@@ -20,6 +20,7 @@
 #include "effects/engine/fx_presets.h"
 #include "effects/lighting_effects.h"
 #include "foundation/ui/slider.h"
+#include "platform/comctl/tab.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
@@ -312,7 +313,7 @@ TEST_F(LightingDialog, PresetsAreSavedRefusedLoadedAndDeleted) {
   RunCommand(new CEffect12115(doc), RUN_INTERACTIVE);
 }
 
-TEST_F(LightingDialog, TheLightButtonsStopAtTheirLimitsAndAFieldMovesTheLight) {
+TEST_F(LightingDialog, TheTabsTheLightButtonsLimitsAndAFieldMovingTheLight) {
   CImageDocument* doc = OpenPhoto(160, 120);
   ASSERT_NE(doc, nullptr);
   WhenTheDialogRuns([&](HWND dialog) {
@@ -332,6 +333,30 @@ TEST_F(LightingDialog, TheLightButtonsStopAtTheirLimitsAndAFieldMovesTheLight) {
     EXPECT_FLOAT_EQ(e->elements[0].posX, 0.25f);
     EXPECT_FLOAT_EQ(e->elements[0].posY, 0.25f);
     EXPECT_EQ(dlg->lightPixel.x, 40);
+    // The surface's tab hides the light's controls and blanks its labels; back again, they
+    // come back with their texts.
+    auto select = [&](int t) {
+      SendMessageA(GetDlgItem(dialog, FXD_LIGHT_TABS), TCM_SETCURSEL, WPARAM(t), 0);
+      NMHDR change = {GetDlgItem(dialog, FXD_LIGHT_TABS), UINT_PTR(FXD_LIGHT_TABS),
+                      UINT(TCN_SELCHANGE)};
+      SendMessageA(dialog, WM_NOTIFY, FXD_LIGHT_TABS, LPARAM(&change));
+    };
+    auto label = [&](int id) {
+      char text[32] = {};
+      GetDlgItemTextA(dialog, id, text, sizeof text);
+      return std::string(text);
+    };
+    EXPECT_EQ(label(FXD_LIGHT_LABELS + 9), "");  // the texture's, while the light's tab shows
+    select(1);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, FXD_LIGHT_INTENSITY)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, FXD_LIGHT_SURFACE)));
+    EXPECT_EQ(label(FXD_LIGHT_LABELS + 4), "");
+    EXPECT_EQ(label(FXD_LIGHT_LABELS + 9), "Texture:");
+    select(0);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, FXD_LIGHT_INTENSITY)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, FXD_LIGHT_SURFACE)));
+    EXPECT_EQ(label(FXD_LIGHT_LABELS + 4), "Intensity:");
+    EXPECT_EQ(label(FXD_LIGHT_LABELS + 9), "");
     // Down to one light, which stays; up to twenty, which stay twenty.
     ClickItem(dialog, FXD_LIGHT_DELETE);
     ClickItem(dialog, FXD_LIGHT_DELETE);
