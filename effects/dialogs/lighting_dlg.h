@@ -72,8 +72,11 @@ class CEffectDlg12115 : public CSourceEffectDlg {
   void DeletePreset();
   void SaveLastUsed();
 
-  // The image point of a light, and the light a client point hits (-1 none).
+  // The image pixel of a light (rows downwards).
   POINT PixelOf(int32_t light) const;
+  // Buttons 212 and 213: a light added after the current one (a copy of it, or a spot light
+  // after an ambient one) at a free place, up to twenty; the current light deleted, the last
+  // one taking its record, down to one.
   void NewLight();
   void DeleteLight();
 
@@ -88,8 +91,7 @@ class CEffectDlg12115 : public CSourceEffectDlg {
   std::string presetName;
   ImageHeader* scaledSource = nullptr;
   FxBumpMap* bumpMap = nullptr;
-  // The builds of the preview that lit the image, for the tests.
-  int32_t builds = 0;
+  int32_t builds = 0;  // the preview's builds that lit the image
 
  protected:
   LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);
@@ -101,7 +103,8 @@ class CEffectDlg12115 : public CSourceEffectDlg {
   bool Grey() const;
   void FillCombos();
   void EnableControls();
-  // The handles of one light (and for the current light its frame and outline), inverted.
+  // The handles of one light, with `frame` also its frame and what it lights (a spot's
+  // footprint, or the image's frame), in inverted pixels: drawn twice, erased.
   void DrawLight(int32_t light, bool frame);
   void DrawAllHandles();
   // The current light's drawings erased, the change made, drawn again.
@@ -111,10 +114,14 @@ class CEffectDlg12115 : public CSourceEffectDlg {
     change();
     DrawLight(currentLight, true);
   }
+  // A press on the preview: true when it grabs a handle of the current light (dragHandle 0
+  // the position, 1 the second); a press on another light makes that one current.
   bool HitTest(POINT client);
+  // The grabbed handle moved to the client point.
   void DragTo(POINT client);
   void ShowCurrent();
   void RepaintButtons();
+  // Tab t shown: the other's controls hidden and its labels blanked, t's texts restored.
   void SelectTab(int t);
   void OnColour(WPARAM wParam, LPARAM lParam);
   // The name prompt's answer (1 OK with a name) and the name.
