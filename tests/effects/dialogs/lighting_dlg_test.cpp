@@ -12,6 +12,7 @@
 #include "color/color_rec.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/mask_channel_list.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "effects/dialogs/effect_dlg.h"
@@ -374,7 +375,7 @@ TEST_F(LightingDialog, TheTabsTheLightButtonsLimitsAndAFieldMovingTheLight) {
   RunCommand(new CEffect12115(doc), RUN_INTERACTIVE);
 }
 
-TEST_F(LightingDialog, OnAGreyImageTheTextureHasOneChannelAndPresetColoursReadAsGrey) {
+TEST_F(LightingDialog, OnAGreyImageTheTextureEntriesAndPresetColoursFollowTheImage) {
   ASSERT_NE(OpenPhoto(120, 90), nullptr);
   const std::string grey = (folder_ / "grey.png").string();
   ASSERT_EQ(RunTool({"convert", (folder_ / "photo.png").string(), "-colorspace", "Gray",
@@ -383,7 +384,9 @@ TEST_F(LightingDialog, OnAGreyImageTheTextureHasOneChannelAndPresetColoursReadAs
   CImageDocument* doc = Open(grey, false);
   ASSERT_NE(doc, nullptr);
   Pump();
-  ASSERT_EQ(NodeGetBitmap(doc->record, doc->record->objects)->type, IMG_GRAY8);
+  ImageHeader* base = NodeGetBitmap(doc->record, doc->record->objects);
+  ASSERT_EQ(base->type, IMG_GRAY8);
+  ASSERT_NE(MaskChannelAdd(doc->record, base), nullptr);
   // A red spot over the image's green, saved from an RGB image.
   FxElementRec lights[2];
   FxElementShared shared;
@@ -397,7 +400,18 @@ TEST_F(LightingDialog, OnAGreyImageTheTextureHasOneChannelAndPresetColoursReadAs
     CEffect12115* e = dlg->lighting;
     Serve();
     EXPECT_EQ(dlg->builds, 1);
-    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, FXD_LIGHT_TEXTURE), CB_GETCOUNT, 0, 0), 2);
+    // None, the grey, then the mask channel, whose entry follows the two fixed ones.
+    const HWND texture = GetDlgItem(dialog, FXD_LIGHT_TEXTURE);
+    EXPECT_EQ(SendMessageA(texture, CB_GETCOUNT, 0, 0), 3);
+    SendMessageA(texture, CB_SETCURSEL, 2, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(FXD_LIGHT_TEXTURE, CBN_SELCHANGE), LPARAM(texture));
+    EXPECT_EQ(e->shared.source, -2);
+    SendMessageA(texture, CB_SETCURSEL, 0, 0);
+    dlg->UpdateData(FALSE);
+    EXPECT_EQ(SendMessageA(texture, CB_GETCURSEL, 0, 0), 2);
+    Serve();
+    Tick(FXD_DELAY);
+    EXPECT_EQ(dlg->builds, 2);
     const HWND presets = GetDlgItem(dialog, FXD_LIGHT_PRESETS);
     SendMessageA(presets, CB_SETCURSEL,
                  WPARAM(SendMessageA(presets, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("Red"))), 0);
@@ -405,9 +419,9 @@ TEST_F(LightingDialog, OnAGreyImageTheTextureHasOneChannelAndPresetColoursReadAs
     EXPECT_EQ(e->elements[1].colour.model, CLR_GRAY);
     EXPECT_EQ(e->elements[1].colour.comp[0], 76);
     EXPECT_EQ(e->shared.source, 1);
-    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, FXD_LIGHT_TEXTURE), CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(texture, CB_GETCURSEL, 0, 0), 1);
     Serve();
-    EXPECT_EQ(dlg->builds, 2);
+    EXPECT_EQ(dlg->builds, 3);
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   RunCommand(new CEffect12115(doc), RUN_INTERACTIVE);
