@@ -23,7 +23,9 @@
 #include "tests/ui/shell/app/panel_fixture.h"
 #include "tests/ui/shell/app/tool_road.h"
 #include "ui/controls/item_list.h"
+#include "ui/shell/accessors.h"
 #include "ui/shell/objects_panel.h"
+#include "ui/shell/rollup_commands.h"
 
 namespace {
 
@@ -263,6 +265,41 @@ TEST_F(ObjectsPanel, GoldenThreeObjectsWithAGroupAndOneHidden) {
 }  // namespace
 
 namespace {
+
+TEST_F(ObjectsPanel, TheViewMenuOpensEachPanelCheckedWhileItIsOpen) {
+  const UINT objects = ID_APP_OBJECTS_PANEL, channels = ID_APP_CHANNELS_PANEL;
+  EXPECT_EQ(UpdatedState(objects).checked, 0);
+  EXPECT_EQ(UpdatedState(channels).checked, 0);
+  SendFrameCommand(objects);
+  Pump();
+  EXPECT_NE(RollupIsShown(g_rollupHost, PANEL_OBJECTS), 0);
+  EXPECT_EQ(UpdatedState(objects).checked, 1);
+  EXPECT_EQ(UpdatedState(channels).checked, 0);
+  // The rows drew the thumbnails kept; they are made again from the pixels once the
+  // application is idle.
+  ObjectNode* c = Named("C");
+  ASSERT_NE(c->thumbnail, nullptr);
+  auto corner = [&] {
+    const uint8_t* p = ImgPixelAddress(c->thumbnail, 0, 0);
+    return std::vector<uint8_t>(p, p + 3);
+  };
+  const std::vector<uint8_t> before = corner();
+  const ColorRec red = ClrPlain(CLR_RGB, 255, 0, 0, 0);
+  ASSERT_EQ(ImgFillColor(NodeGetBitmap(doc_->record, c), &red), 1);
+  Pump();
+  EXPECT_EQ(corner(), before);
+  for (LONG count = 0; app_->OnIdle(count); ++count) {
+  }
+  Pump();
+  EXPECT_NE(corner(), before);
+  EXPECT_EQ(doc_->panelsStale, 0);
+  // The two pages share one window: the channels take the objects' place.
+  SendFrameCommand(channels);
+  Pump();
+  EXPECT_EQ(UpdatedState(objects).checked, 0);
+  EXPECT_EQ(UpdatedState(channels).checked, 1);
+  EXPECT_NE(GetDlgItem(RollupGetWindow(g_rollupHost, PANEL_CHANNELS), 104), HWND(0));
+}
 
 TEST_F(ObjectsPanel, ATallerPanelKeepsTheButtonsAtTheBottomAndGivesTheListTheRoom) {
   OpenPanel();
