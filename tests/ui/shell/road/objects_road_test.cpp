@@ -54,9 +54,9 @@ TEST_F(MainRoad, TheObjectsPanelShowsAFloatedPhotoAndItsThumbnailSelectsIt) {
   RECT outer, inner;
   GetWindowRect(window, &outer);
   GetWindowRect(list, &inner);
-  EXPECT_EQ(inner.left - outer.left, OBJECTS_ROAD_LIST_X);
-  EXPECT_EQ(inner.top - outer.top, OBJECTS_ROAD_LIST_Y);
-  const LPARAM at = MAKELPARAM(OBJECTS_ROAD_THUMBNAIL_X, OBJECTS_ROAD_ROW_Y);
+  const POINT cell = ObjectsRoadCell({outer.left, outer.top}, 0, OBJECTS_ROAD_THUMBNAIL_X);
+  const LPARAM at = MAKELPARAM(cell.x - inner.left, cell.y - inner.top);
+  EXPECT_EQ(at, MAKELPARAM(OBJECTS_ROAD_THUMBNAIL_X, OBJECTS_ROAD_ROW_HEIGHT / 2));
   SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
   SendMessageA(list, WM_LBUTTONUP, 0, at);
   Pump();

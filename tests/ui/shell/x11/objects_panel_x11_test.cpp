@@ -28,7 +28,7 @@ constexpr int AREA_WIDTH = 320, AREA_HEIGHT = 240;
 // The list's cell at `x` in row 0 of the panel's window.
 POINT RowZero(unsigned long window, int x) {
   const RECT r = road::WindowRect(window);
-  return {r.left + OBJECTS_ROAD_LIST_X + x, r.top + OBJECTS_ROAD_LIST_Y + OBJECTS_ROAD_ROW_Y};
+  return ObjectsRoadCell({r.left, r.top}, 0, x);
 }
 
 // Save As PNG by keys; the program warns that the objects are merged, and OK saves.
