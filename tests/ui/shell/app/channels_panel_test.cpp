@@ -20,6 +20,7 @@
 #include "tests/ui/shell/app/tool_road.h"
 #include "ui/controls/item_list.h"
 #include "ui/shell/channels_panel.h"
+#include "ui/shell/view_paint.h"
 
 namespace {
 
@@ -191,6 +192,17 @@ TEST_F(ChannelsPanel, GoldenAnRgbDocumentWithAMaskAndTwoChannels) {
   const HWND window = GetParent(page_);
   UpdateWindow(window);
   EXPECT_EQ(CompareWindowGolden(window, "ui/shell", "channels_panel_rgb"), "");
+}
+
+TEST_F(ChannelsPanel, GoldenWithTheChannelTintEachColourRowShowsInItsOwnColour) {
+  OpenDocument();
+  SetChannelTint(1);
+  OpenPanel();
+  const HWND window = GetParent(page_);
+  UpdateWindow(window);
+  SetChannelTint(0);
+  // The white image: its red, green and blue rows in pure red, green and blue.
+  EXPECT_EQ(CompareWindowGolden(window, "ui/shell", "channels_panel_tinted"), "");
 }
 
 }  // namespace
