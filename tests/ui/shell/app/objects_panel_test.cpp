@@ -19,6 +19,7 @@
 #include "raster/cache/image_fill.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
+#include "raster/palettes/palette.h"
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/app/panel_fixture.h"
 #include "tests/ui/shell/app/tool_road.h"
@@ -377,18 +378,34 @@ TEST_F(ObjectsPanelTypes, TheMergeListFollowsTheBaseImagesType) {
       {IMG_LAB24, ClrPlain(CLR_LAB, 50, 0, 0, 0), other},
   };
   auto* manager = static_cast<CAppRollupManager*>(g_rollupHost);
-  for (const auto& c : cases) {
-    ImageHeader* bitmap = ImgCreate(c.type, 40, 30, RES_96DPI, RES_96DPI, 2, &c.colour, nullptr);
+  // The panel's merge list once the document of `bitmap` is the active one.
+  auto listed = [&](ImageHeader* bitmap) {
     DocRecord* record = DocFromBitmap(bitmap);
     DocSetFileName(record, "types.png");
-    ASSERT_EQ(OpenDocWindow(record), 1) << c.type;
+    EXPECT_EQ(OpenDocWindow(record), 1);
     Pump();
-    ASSERT_TRUE(manager->OpenPanel(PANEL_OBJECTS));
+    EXPECT_TRUE(manager->OpenPanel(PANEL_OBJECTS));
     Pump();
     const HWND page = manager->FindRollUp(PANEL_OBJECTS)->m_hWnd;
     SendMessageA(page, PANEL_DOCUMENT_CHANGED, 0, 0);
-    EXPECT_EQ(MergeIds(GetDlgItem(page, OBJECTS_MERGE)), c.names) << c.type;
-  }
+    return MergeIds(GetDlgItem(page, OBJECTS_MERGE));
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(listed(ImgCreate(c.type, 40, 30, RES_96DPI, RES_96DPI, 2, &c.colour, nullptr)), c.names)
+        << c.type;
+  PaletteRec* palette = PalCreate(2, 16);
+  EXPECT_EQ(listed(ImgCreatePaletted(palette, 40, 30, 8, 1, RES_96DPI, RES_96DPI, 2, nullptr, nullptr)),
+            IdRun(6350, 6369))
+      << "paletted";
+
+  // Without a view the list is empty and off, the slider too.
+  app_->CloseAllDocuments(FALSE);
+  Pump();
+  const HWND page = manager->FindRollUp(PANEL_OBJECTS)->m_hWnd;
+  SendMessageA(page, PANEL_DOCUMENT_CHANGED, 0, 0);
+  EXPECT_TRUE(MergeIds(GetDlgItem(page, OBJECTS_MERGE)).empty());
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, OBJECTS_MERGE)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, OBJECTS_OPACITY)));
 }
 
 TEST_F(ObjectsPanel, TheMergeListShowsTheTopSelectedObjectAndIsOffForAOneBitOne) {
