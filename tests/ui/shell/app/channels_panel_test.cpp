@@ -222,6 +222,15 @@ TEST_F(ChannelsPanel, ANewChannelIsNamedByNumberAndANameOfFortyCharactersIsRefus
   EXPECT_EQ(Rename(5, kept), 1);
   EXPECT_EQ(std::string(MaskChannelAt(doc_->record, 0)->name), kept);
   EXPECT_EQ(Rename(4, "mask"), 0);  // the mask row keeps its text
+
+  // Without a mask nothing can be saved: the frame warns.
+  DocParkMask(doc_->record);
+  g_boxes.clear();
+  SendMessageA(page_, WM_COMMAND, 111, 0);
+  Pump();
+  EXPECT_EQ(MaskChannelCount(doc_->record), 1);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], Text(2062));
 }
 
 TEST_F(ChannelsPanel, GoldenAnRgbDocumentWithAMaskAndTwoChannels) {

@@ -19,6 +19,7 @@
 #include "raster/cache/image_fill.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
+#include "platform/backend/headless/headless.h"
 #include "raster/palettes/palette.h"
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/app/panel_fixture.h"
@@ -448,6 +449,38 @@ TEST_F(ObjectsPanel, ObjectModeFlagsChooseTheNewObjectButtonOrTheLockButtons) {
   MaskAllOf(doc_);
   SendMessageA(page_, PANEL_MASK_CHANGED, 0, 0);
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page_, 120)));
+}
+
+TEST_F(ObjectsPanel, EachObjectModeButtonLooksPressedInItsOwnModes) {
+  OpenPanel();
+  // The three buttons' pixels on the screen under the modes.
+  auto looks = [&](int modes) {
+    doc_->objectModeFlags = modes;
+    SendMessageA(page_, PANEL_DOCUMENT_CHANGED, 0, 0);
+    UpdateWindow(GetParent(page_));
+    Surface screen;
+    EXPECT_TRUE(HeadlessScreenshot(&screen));
+    std::vector<std::vector<uint32_t>> out;
+    for (int id : {142, 143, 144}) {
+      RECT r;
+      GetWindowRect(GetDlgItem(page_, id), &r);
+      const Surface button = SurfaceCrop(screen, r);
+      std::vector<uint32_t> pixels;
+      for (int y = 0; y < button.height; ++y)
+        pixels.insert(pixels.end(), SurfaceRow(button, y), SurfaceRow(button, y) + button.width);
+      out.push_back(pixels);
+    }
+    return out;
+  };
+  // Pressed: 142 in mode 1 alone, 143 with mode 2, 144 without mode 1.
+  const auto none = looks(0), one = looks(DOC_OBJECTS_SELECT_VISIBLE),
+             both = looks(DOC_OBJECTS_SELECT_VISIBLE | DOC_OBJECTS_WHOLE);
+  EXPECT_NE(one[0], none[0]);
+  EXPECT_EQ(none[0], both[0]);
+  EXPECT_NE(both[1], none[1]);
+  EXPECT_EQ(none[1], one[1]);
+  EXPECT_NE(none[2], one[2]);
+  EXPECT_EQ(one[2], both[2]);
 }
 
 }  // namespace
