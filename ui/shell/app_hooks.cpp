@@ -20,6 +20,8 @@
 #include "ui/frame/toolbars/bar_tooltip.h"
 #include "ui/menus/ui_manager.h"
 #include "document/commands/background_job.h"
+#include "document/docclass/image_document.h"
+#include "tools/settings/panel_notify.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/file_commands.h"
 #include "ui/shell/image_app.h"
@@ -106,6 +108,11 @@ BOOL CImageApp::OnIdle(LONG count) {
   if (!m_paintedMarked && m_pMainWnd && m_pMainWnd->IsWindowVisible()) {
     m_paintedMarked = 1;
     X11MarkPainted(BackendGet(), WindowDisplaySurface(m_pMainWnd->m_hWnd));
+  }
+  // The open panels hear of the active document's edits once the edits are through.
+  if (CImageDocument* doc = GetActiveDocument(); doc && doc->panelsStale) {
+    doc->panelsStale = 0;
+    NotifyPanelsDocumentEdited();
   }
   // The disks are asked at most every few seconds.
   const DWORD now = GetTickCount();

@@ -92,6 +92,10 @@ class CImageApp : public CWinApp {
   void UpdatePropertyBarCommand(CCmdUI* commandUi);
   // Opens the tool settings roll-up.
   void ToolSettingsCommand();
+  // View > Objects and View > Channels open their roll-up (the document's thumbnails follow at
+  // the next idle time); each item is checked while its panel is open.
+  void DocumentPanelCommand(UINT id);
+  void UpdateDocumentPanelCommand(CCmdUI* commandUi);
   void UpdatePropBarItem(CCmdUI* commandUi);
   // The number fields stay enabled; each greys out its own fields.
   void UpdatePropBarFields(CCmdUI* commandUi);

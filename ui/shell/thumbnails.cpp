@@ -15,6 +15,7 @@
 #include "raster/image_rec.h"
 #include "raster/kernels/merge_codes.h"
 #include "raster/painting/paint_rect.h"
+#include "raster/screen/display_context.h"
 #include "raster/screen/display_draw.h"
 #include "raster/transfer.h"
 #include "ui/shell/image_view.h"
@@ -133,7 +134,7 @@ int DrawImageThumbnail(HDC dc, const RECT* rect, ImageHeader* image, ImageHeader
 
 int DrawImageThumbnailEx(HDC dc, const RECT* rect, int channel, ImageHeader* image,
                          ImageHeader* mask, PaletteRec* palette, int background, int style,
-                         int inset, int /*option*/) {
+                         int inset, int option) {
   const RECT r = {rect->left + inset, rect->top + inset, rect->right - inset, rect->bottom - inset};
   const COLORREF backColour = ::GetSysColor(background);
   const HBRUSH brush = ::CreateSolidBrush(backColour);
@@ -217,7 +218,10 @@ int DrawImageThumbnailEx(HDC dc, const RECT* rect, int channel, ImageHeader* ima
   const uint32_t flags = shown->flags;
   PaletteRec* ownPalette = shown->palette;
   if (channel == -1 && palette) ImageAttachPalette(shown, palette);
-  ImgDisplayDraw(ShellDisplay(), dc, shown, &dest, nullptr);
+  DisplayContext* display = ShellDisplay();
+  if (display) display->channelTint = option;
+  ImgDisplayDraw(display, dc, shown, &dest, nullptr);
+  if (display) display->channelTint = 0;
   if (channel == -1 && palette) {
     shown->type = type;
     shown->palette = ownPalette;

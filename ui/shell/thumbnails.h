@@ -20,7 +20,8 @@ void ThumbFitSize(int iw, int ih, int boxW, int boxH, int border, bool masked, i
 int DrawImageThumbnail(HDC dc, const RECT* rect, ImageHeader* image, ImageHeader* mask,
                        int background, int style, int inset);
 // 1 when drawn, 0 when memory ran out (reported; nothing drawn, everything made freed). The
-// option word is the display's, which this program's screen display does not read.
+// option word is the screen display's channel tint for this drawing (a grey channel shows in
+// that tint's ramp); the display's tint is 0 afterwards.
 int DrawImageThumbnailEx(HDC dc, const RECT* rect, int channel, ImageHeader* image,
                          ImageHeader* mask, PaletteRec* palette, int background, int style,
                          int inset, int option);

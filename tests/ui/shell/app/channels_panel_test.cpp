@@ -20,6 +20,7 @@
 #include "tests/ui/shell/app/tool_road.h"
 #include "ui/controls/item_list.h"
 #include "ui/shell/channels_panel.h"
+#include "ui/shell/view_paint.h"
 
 namespace {
 
@@ -159,6 +160,50 @@ TEST_F(ChannelsPanel, ThePencilShowsTheChannelAndTheEditedRowKeepsItsPencilAndEy
   EXPECT_EQ(doc_->record->shownChannel, -1);
 }
 
+TEST_F(ChannelsPanel, TheEyesShowTheMaskChannelsAndColourChannelsByTheEditMode) {
+  OpenDocument();
+  MaskAll();
+  SaveChannel();
+  OpenPanel();
+  ASSERT_EQ(Rows(), 6);  // composite, red, green, blue, the mask, the channel
+  const DocRecord* record = doc_->record;
+  EXPECT_TRUE(Enabled(110));
+  EXPECT_TRUE(Enabled(112));
+  // Each click and the edit mode, display bits and shown channel after it.
+  const struct {
+    UINT key;
+    int row, edit, display, shown;
+  } steps[] = {
+      {CHANNELS_COL_EYE, 1, DOC_EDIT_IMAGE, 2, -1},  // the image edited: a colour eye does nothing
+      {CHANNELS_COL_EYE, 4, DOC_EDIT_IMAGE, 3, -1},  // the mask shown over the image
+      {CHANNELS_COL_EYE, 4, DOC_EDIT_IMAGE, 2, -1},
+      {CHANNELS_COL_EYE, 5, DOC_EDIT_IMAGE, 6, -1},  // the channel shown over the image
+      {CHANNELS_COL_EYE, 5, DOC_EDIT_IMAGE, 2, -1},
+      {CHANNELS_COL_PENCIL, 4, DOC_EDIT_MASK, 3, -1},  // the mask edited over the image
+      {CHANNELS_COL_EYE, 4, DOC_EDIT_MASK, 3, -1},     // the edited row's eye stays on
+      {CHANNELS_COL_EYE, 1, DOC_EDIT_MASK, 3, 2},      // red alone under the mask
+      {CHANNELS_COL_EYE, 2, DOC_EDIT_MASK, 3, 1},      // green in its place
+      {CHANNELS_COL_EYE, 2, DOC_EDIT_MASK, 1, 1},      // and off
+      {CHANNELS_COL_EYE, 1, DOC_EDIT_MASK, 3, 2},      // red alone again
+  };
+  for (const auto& step : steps) {
+    Click(step.key, step.row);
+    const std::string at = (step.key == CHANNELS_COL_EYE ? "eye " : "pencil ") + std::to_string(step.row);
+    EXPECT_EQ(record->editMode, step.edit) << at;
+    EXPECT_EQ(record->displayMode, step.display) << at;
+    EXPECT_EQ(record->shownChannel, step.shown) << at;
+  }
+  EXPECT_EQ(Cell(CHANNELS_COL_EYE, 4), 1);
+
+  // The selected channel edited: it cannot be replaced or deleted.
+  Click(CHANNELS_COL_PENCIL, 5);
+  EXPECT_EQ(record->editMode, DOC_EDIT_CHANNEL);
+  EXPECT_FALSE(Enabled(110));
+  EXPECT_FALSE(Enabled(112));
+  EXPECT_TRUE(Enabled(109));
+  EXPECT_TRUE(Enabled(111)) << "the mask is there";
+}
+
 TEST_F(ChannelsPanel, ANewChannelIsNamedByNumberAndANameOfFortyCharactersIsRefused) {
   OpenDocument();
   MaskAll();
@@ -177,6 +222,15 @@ TEST_F(ChannelsPanel, ANewChannelIsNamedByNumberAndANameOfFortyCharactersIsRefus
   EXPECT_EQ(Rename(5, kept), 1);
   EXPECT_EQ(std::string(MaskChannelAt(doc_->record, 0)->name), kept);
   EXPECT_EQ(Rename(4, "mask"), 0);  // the mask row keeps its text
+
+  // Without a mask nothing can be saved: the frame warns.
+  DocParkMask(doc_->record);
+  g_boxes.clear();
+  SendMessageA(page_, WM_COMMAND, 111, 0);
+  Pump();
+  EXPECT_EQ(MaskChannelCount(doc_->record), 1);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], Text(2062));
 }
 
 TEST_F(ChannelsPanel, GoldenAnRgbDocumentWithAMaskAndTwoChannels) {
@@ -191,6 +245,17 @@ TEST_F(ChannelsPanel, GoldenAnRgbDocumentWithAMaskAndTwoChannels) {
   const HWND window = GetParent(page_);
   UpdateWindow(window);
   EXPECT_EQ(CompareWindowGolden(window, "ui/shell", "channels_panel_rgb"), "");
+}
+
+TEST_F(ChannelsPanel, GoldenWithTheChannelTintEachColourRowShowsInItsOwnColour) {
+  OpenDocument();
+  SetChannelTint(1);
+  OpenPanel();
+  const HWND window = GetParent(page_);
+  UpdateWindow(window);
+  SetChannelTint(0);
+  // The white image: its red, green and blue rows in pure red, green and blue.
+  EXPECT_EQ(CompareWindowGolden(window, "ui/shell", "channels_panel_tinted"), "");
 }
 
 }  // namespace

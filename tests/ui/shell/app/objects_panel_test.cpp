@@ -19,11 +19,15 @@
 #include "raster/cache/image_fill.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
+#include "platform/backend/headless/headless.h"
+#include "raster/palettes/palette.h"
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/app/panel_fixture.h"
 #include "tests/ui/shell/app/tool_road.h"
 #include "ui/controls/item_list.h"
+#include "ui/shell/accessors.h"
 #include "ui/shell/objects_panel.h"
+#include "ui/shell/rollup_commands.h"
 
 namespace {
 
@@ -264,6 +268,41 @@ TEST_F(ObjectsPanel, GoldenThreeObjectsWithAGroupAndOneHidden) {
 
 namespace {
 
+TEST_F(ObjectsPanel, TheViewMenuOpensEachPanelCheckedWhileItIsOpen) {
+  const UINT objects = ID_APP_OBJECTS_PANEL, channels = ID_APP_CHANNELS_PANEL;
+  EXPECT_EQ(UpdatedState(objects).checked, 0);
+  EXPECT_EQ(UpdatedState(channels).checked, 0);
+  SendFrameCommand(objects);
+  Pump();
+  EXPECT_NE(RollupIsShown(g_rollupHost, PANEL_OBJECTS), 0);
+  EXPECT_EQ(UpdatedState(objects).checked, 1);
+  EXPECT_EQ(UpdatedState(channels).checked, 0);
+  // The rows drew the thumbnails kept; they are made again from the pixels once the
+  // application is idle.
+  ObjectNode* c = Named("C");
+  ASSERT_NE(c->thumbnail, nullptr);
+  auto corner = [&] {
+    const uint8_t* p = ImgPixelAddress(c->thumbnail, 0, 0);
+    return std::vector<uint8_t>(p, p + 3);
+  };
+  const std::vector<uint8_t> before = corner();
+  const ColorRec red = ClrPlain(CLR_RGB, 255, 0, 0, 0);
+  ASSERT_EQ(ImgFillColor(NodeGetBitmap(doc_->record, c), &red), 1);
+  Pump();
+  EXPECT_EQ(corner(), before);
+  for (LONG count = 0; app_->OnIdle(count); ++count) {
+  }
+  Pump();
+  EXPECT_NE(corner(), before);
+  EXPECT_EQ(doc_->panelsStale, 0);
+  // The two pages share one window: the channels take the objects' place.
+  SendFrameCommand(channels);
+  Pump();
+  EXPECT_EQ(UpdatedState(objects).checked, 0);
+  EXPECT_EQ(UpdatedState(channels).checked, 1);
+  EXPECT_NE(GetDlgItem(RollupGetWindow(g_rollupHost, PANEL_CHANNELS), 104), HWND(0));
+}
+
 TEST_F(ObjectsPanel, ATallerPanelKeepsTheButtonsAtTheBottomAndGivesTheListTheRoom) {
   OpenPanel();
   RECT client, list, button;
@@ -340,18 +379,34 @@ TEST_F(ObjectsPanelTypes, TheMergeListFollowsTheBaseImagesType) {
       {IMG_LAB24, ClrPlain(CLR_LAB, 50, 0, 0, 0), other},
   };
   auto* manager = static_cast<CAppRollupManager*>(g_rollupHost);
-  for (const auto& c : cases) {
-    ImageHeader* bitmap = ImgCreate(c.type, 40, 30, RES_96DPI, RES_96DPI, 2, &c.colour, nullptr);
+  // The panel's merge list once the document of `bitmap` is the active one.
+  auto listed = [&](ImageHeader* bitmap) {
     DocRecord* record = DocFromBitmap(bitmap);
     DocSetFileName(record, "types.png");
-    ASSERT_EQ(OpenDocWindow(record), 1) << c.type;
+    EXPECT_EQ(OpenDocWindow(record), 1);
     Pump();
-    ASSERT_TRUE(manager->OpenPanel(PANEL_OBJECTS));
+    EXPECT_TRUE(manager->OpenPanel(PANEL_OBJECTS));
     Pump();
     const HWND page = manager->FindRollUp(PANEL_OBJECTS)->m_hWnd;
     SendMessageA(page, PANEL_DOCUMENT_CHANGED, 0, 0);
-    EXPECT_EQ(MergeIds(GetDlgItem(page, OBJECTS_MERGE)), c.names) << c.type;
-  }
+    return MergeIds(GetDlgItem(page, OBJECTS_MERGE));
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(listed(ImgCreate(c.type, 40, 30, RES_96DPI, RES_96DPI, 2, &c.colour, nullptr)), c.names)
+        << c.type;
+  PaletteRec* palette = PalCreate(2, 16);
+  EXPECT_EQ(listed(ImgCreatePaletted(palette, 40, 30, 8, 1, RES_96DPI, RES_96DPI, 2, nullptr, nullptr)),
+            IdRun(6350, 6369))
+      << "paletted";
+
+  // Without a view the list is empty and off, the slider too.
+  app_->CloseAllDocuments(FALSE);
+  Pump();
+  const HWND page = manager->FindRollUp(PANEL_OBJECTS)->m_hWnd;
+  SendMessageA(page, PANEL_DOCUMENT_CHANGED, 0, 0);
+  EXPECT_TRUE(MergeIds(GetDlgItem(page, OBJECTS_MERGE)).empty());
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, OBJECTS_MERGE)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, OBJECTS_OPACITY)));
 }
 
 TEST_F(ObjectsPanel, TheMergeListShowsTheTopSelectedObjectAndIsOffForAOneBitOne) {
@@ -394,6 +449,38 @@ TEST_F(ObjectsPanel, ObjectModeFlagsChooseTheNewObjectButtonOrTheLockButtons) {
   MaskAllOf(doc_);
   SendMessageA(page_, PANEL_MASK_CHANGED, 0, 0);
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page_, 120)));
+}
+
+TEST_F(ObjectsPanel, EachObjectModeButtonLooksPressedInItsOwnModes) {
+  OpenPanel();
+  // The three buttons' pixels on the screen under the modes.
+  auto looks = [&](int modes) {
+    doc_->objectModeFlags = modes;
+    SendMessageA(page_, PANEL_DOCUMENT_CHANGED, 0, 0);
+    UpdateWindow(GetParent(page_));
+    Surface screen;
+    EXPECT_TRUE(HeadlessScreenshot(&screen));
+    std::vector<std::vector<uint32_t>> out;
+    for (int id : {142, 143, 144}) {
+      RECT r;
+      GetWindowRect(GetDlgItem(page_, id), &r);
+      const Surface button = SurfaceCrop(screen, r);
+      std::vector<uint32_t> pixels;
+      for (int y = 0; y < button.height; ++y)
+        pixels.insert(pixels.end(), SurfaceRow(button, y), SurfaceRow(button, y) + button.width);
+      out.push_back(pixels);
+    }
+    return out;
+  };
+  // Pressed: 142 in mode 1 alone, 143 with mode 2, 144 without mode 1.
+  const auto none = looks(0), one = looks(DOC_OBJECTS_SELECT_VISIBLE),
+             both = looks(DOC_OBJECTS_SELECT_VISIBLE | DOC_OBJECTS_WHOLE);
+  EXPECT_NE(one[0], none[0]);
+  EXPECT_EQ(none[0], both[0]);
+  EXPECT_NE(both[1], none[1]);
+  EXPECT_EQ(none[1], one[1]);
+  EXPECT_NE(none[2], one[2]);
+  EXPECT_EQ(one[2], both[2]);
 }
 
 }  // namespace

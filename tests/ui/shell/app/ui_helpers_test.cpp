@@ -24,7 +24,9 @@
 #include "raster/image.h"
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/app/shell_fixture.h"
+#include "raster/screen/display_context.h"
 #include "ui/shell/browser.h"
+#include "ui/shell/image_view.h"
 #include "ui/shell/path_text.h"
 #include "ui/shell/thumbnails.h"
 #include "ui/shell/ui_helpers.h"
@@ -98,6 +100,27 @@ TEST_F(ShellTest, AWideImageIsScaledIntoItsThumbnailAndCentred) {
   EXPECT_NE(canvas.At(50, 50), 0xFF0000u);
   EXPECT_EQ(canvas.At(50, 5), ::GetSysColor(COLOR_WINDOW) & 0xFFFFFF) << "the background";
   ImgFree(wide);
+}
+
+TEST_F(ShellTest, AChannelThumbnailShowsInTheTintOfItsOptionWord) {
+  ASSERT_TRUE(Start());
+  // Blue 10, green 20, red 200: channel 2 is the red one.
+  const ColorRec colour = ClrPlain(CLR_RGB, 10, 20, 200, 0);
+  ImageHeader* image = ImgCreate(1, 20, 20, 0, 0, 2, &colour, nullptr);
+  const struct {
+    int option;
+    uint32_t shown;
+  } cases[] = {{0, 0xC8C8C8u}, {1, 0x0000C8u}, {2, 0x00C800u}, {3, 0xC80000u}};
+  for (const auto& c : cases) {
+    Canvas canvas(30, 30);
+    const RECT box = {0, 0, 29, 29};
+    ASSERT_EQ(DrawImageThumbnailEx(canvas.dc, &box, 2, image, nullptr, nullptr, COLOR_WINDOW, 2, 0,
+                                   c.option),
+              1);
+    EXPECT_EQ(canvas.At(15, 15), c.shown) << c.option;
+    EXPECT_EQ(ShellDisplay()->channelTint, 0) << "after option " << c.option;
+  }
+  ImgFree(image);
 }
 
 TEST_F(ShellTest, TheNineThumbnailFrames) {

@@ -1,15 +1,18 @@
 // The Object menu on an X server, driven by keys from Alt+M and Alt+O: on a photo, objects made
 // by object mode and a new object, or by selecting all and floating the selection, then
-// duplicated (a save as PNG warns that it would merge them), all undone from the Edit menu; then
-// Save As PNG writes a file that ImageMagick reads equal to the photo.
+// duplicated (a save as PNG warns that it would merge them); the floated objects also hidden
+// and shown by their eyes in the objects panel, opened by keys from Alt+V; all undone from the
+// Edit menu; then Save As PNG writes a file that ImageMagick reads equal to the photo.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/platform/backend/x11/x11_tools.h"
+#include "tests/ui/shell/road/objects_road.h"
 #include "tests/ui/shell/road/photo.h"
 #include "tests/ui/shell/x11/road_x11.h"
 #include "ui/shell/exit_codes.h"
@@ -28,13 +31,19 @@ bool StartSaveAs(const fs::path& file) {
          road::Keys({"Return"}) == 0;
 }
 
-// Runs `steps` (three commands) on a fresh photo, checks the save warns of objects, undoes the
-// three and checks the saved PNG equals the photo.
-void ObjectsUndoBackToThePhoto(const char* name, const std::vector<std::string>& steps) {
+// What a case does after its keys, given the frame and the photo's corner on the screen: the
+// number of further steps it took that undo.
+using MoreSteps = std::function<int(unsigned long frame, POINT photo)>;
+
+// Runs `steps` (three commands), then `more`, on a fresh photo with the preferences `settings`
+// added; checks the save warns of objects, undoes every step and checks the saved PNG equals the
+// photo.
+void ObjectsUndoBackToThePhoto(const char* name, const std::vector<std::string>& steps,
+                               const std::string& settings = "", const MoreSteps& more = {}) {
   const fs::path root = road::FreshRoot(name);
   // Undo reaches back over every step.
   fs::create_directories(root / "config/limner");
-  std::ofstream(root / "config/limner/limner.ini") << "[Preferences]\nUndoDepth=8\n";
+  std::ofstream(root / "config/limner/limner.ini") << "[Preferences]\nUndoDepth=8\n" << settings;
   const fs::path photo = root / "photo.png";
   ASSERT_TRUE(WritePhoto(photo.string(), PHOTO_WIDTH, PHOTO_HEIGHT));
   const pid_t limner = road::Start(root, {photo.string()});
@@ -42,12 +51,15 @@ void ObjectsUndoBackToThePhoto(const char* name, const std::vector<std::string>&
   const unsigned long frame = WaitForFrame("^photo.png - Limner$");
   ASSERT_NE(frame, 0u);
   EXPECT_TRUE(WaitForFocus(frame));
+  POINT photoAt = {-1, -1};
   EXPECT_TRUE(ServerUntil([&] {
     Surface screen;
-    return road::ReadWholeScreen(&screen) && FindPhoto(screen, PHOTO_WIDTH, PHOTO_HEIGHT).x >= 0;
+    return road::ReadWholeScreen(&screen) &&
+           (photoAt = FindPhoto(screen, PHOTO_WIDTH, PHOTO_HEIGHT)).x >= 0;
   })) << "the photo is read";
 
   EXPECT_EQ(road::Keys(steps), 0);
+  const int undos = 3 + (more ? more(frame, photoAt) : 0);
   // Saved as PNG the objects would be merged: the program warns, and Cancel keeps them.
   const fs::path saved = root / "saved.png";
   ASSERT_TRUE(StartSaveAs(saved));
@@ -59,7 +71,9 @@ void ObjectsUndoBackToThePhoto(const char* name, const std::vector<std::string>&
   EXPECT_TRUE(WaitForFocus(frame));
 
   // Edit, Undo, once for each step; then no object is left to warn of.
-  EXPECT_EQ(road::Keys({"alt+e", "u", "alt+e", "u", "alt+e", "u"}), 0);
+  std::vector<std::string> undo;
+  for (int i = 0; i < undos; ++i) undo.insert(undo.end(), {"alt+e", "u"});
+  EXPECT_EQ(road::Keys(undo), 0);
   ASSERT_TRUE(StartSaveAs(saved));
   EXPECT_TRUE(ServerUntil([&] { return WindowsNamed("^saved.png - Limner$", true).size() == 1; }));
   EXPECT_TRUE(WindowsNamed("^Limner - Warning$", true).empty());
@@ -83,6 +97,46 @@ TEST(ObjectMenuX11, ObjectsMadeByKeysUndoBackToThePhoto) {
 TEST(ObjectMenuX11, ASelectionFloatedAndDuplicatedUndoesBackToThePhoto) {
   // Mask, All; Object, Float to Object; Object, Duplicate.
   ObjectsUndoBackToThePhoto("object-float", {"alt+m", "a", "alt+o", "f", "alt+o", "p"});
+}
+
+// Whether the photo's place on the screen shows only white, or the photo itself.
+bool AreaWhite(POINT photo) {
+  Surface area;
+  return ReadScreen(photo.x, photo.y, PHOTO_WIDTH, PHOTO_HEIGHT, &area) &&
+         road::FindColour(area, 0xFFFFFF).count == long(PHOTO_WIDTH) * PHOTO_HEIGHT;
+}
+bool AreaShowsPhoto(POINT photo) {
+  Surface area;
+  if (!ReadScreen(photo.x, photo.y, PHOTO_WIDTH, PHOTO_HEIGHT, &area)) return false;
+  for (int y = 0; y < PHOTO_HEIGHT; ++y)
+    for (int x = 0; x < PHOTO_WIDTH; ++x)
+      if ((SurfaceRow(area, y)[x] & 0xFFFFFF) != PhotoPixel(x, y, PHOTO_WIDTH, PHOTO_HEIGHT))
+        return false;
+  return true;
+}
+
+TEST(ObjectMenuX11, FloatedObjectsHiddenAndShownInThePanelUndoBackToThePhoto) {
+  // Mask, All; Object, Float to Object (the area under it cleared to white); Object, Duplicate.
+  // Then View, Objects, and the eyes of rows 0 and 1 (the two objects) clicked twice each.
+  ObjectsUndoBackToThePhoto(
+      "object-panel", {"alt+m", "a", "alt+o", "f", "alt+o", "p"}, "ObjectOption=0\n",
+      [](unsigned long frame, POINT photo) {
+        EXPECT_EQ(road::Keys({"alt+v", "j"}), 0);
+        const unsigned long panel = WaitForWindow("^Objects$");
+        EXPECT_NE(panel, 0u);
+        const RECT r = road::WindowRect(panel);
+        auto eye = [&](int row) {
+          EXPECT_EQ(road::Click(ObjectsRoadCell({r.left, r.top}, row, OBJECTS_ROAD_EYE_X)), 0);
+        };
+        eye(0);
+        eye(1);
+        EXPECT_TRUE(ServerUntil([&] { return AreaWhite(photo); })) << "both objects hidden";
+        eye(1);
+        EXPECT_TRUE(ServerUntil([&] { return AreaShowsPhoto(photo); })) << "the lower object shown";
+        eye(0);
+        EXPECT_TRUE(WaitForFocus(frame));
+        return 4;
+      });
 }
 
 }  // namespace
