@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "document/commands/stroke_command.h"
+#include "document/composite.h"
+#include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "raster/image.h"
 #include "tests/platform/user/golden.h"
@@ -245,6 +247,66 @@ TEST_F(StrokeRoad, TheSmearBrushDragsTheRedIntoTheWhiteAndUndoes) {
   EXPECT_EQ(Channel(80, 60), 255) << "beyond the nib";
   ASSERT_EQ(app_->GetActiveDocument()->Undo(), 1);
   EXPECT_EQ(BasePixels(Record()), before);
+}
+
+TEST_F(StrokeRoad, EachEffectBrushChangesTheStrokeUndoesAndReplays) {
+  // Colours that every effect changes: hues and levels that vary along the row.
+  const auto pattern = [this] {
+    ImageHeader* base = Record()->objects->bitmap;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const ColorRec c = ClrPlain(CLR_RGB, 60 + x, 200 - x, 90 + (x * 37 + y * 11) % 120, 0);
+        ImgPutPixel(base, x, y, &c, 255, 0);
+      }
+    DocAddDirtyRect(Record(), nullptr);
+  };
+  for (int type = BRUSH_TYPE_DIFFUSE; type <= BRUSH_TYPE_AVERAGE; ++type) {
+    for (int live : {0, 1}) {
+      Open(120, 80, kWhite);
+      pattern();
+      const std::vector<uint8_t> before = BasePixels(Record());
+      Choose(TOOL_EFFECT_FAMILY, 12, type);
+      GetToolState()->nib.amount = 60;
+      GetToolState()->nib.liveSource = live;
+      RefreshCurrentTool();
+      Drag({20, 40}, {100, 40}, 10);
+      const std::vector<uint8_t> painted = BasePixels(Record());
+      const int stride = ImgRowBytesFor(120, 24);
+      const auto row = [stride](const std::vector<uint8_t>& pixels, int y) {
+        return std::vector<uint8_t>(pixels.begin() + size_t(79 - y) * stride,
+                                    pixels.begin() + size_t(80 - y) * stride);
+      };
+      EXPECT_NE(row(painted, 40), row(before, 40)) << type << " live " << live;
+      EXPECT_EQ(row(painted, 60), row(before, 60)) << type << ": beyond the nib";
+      CImageDocument* doc = app_->GetActiveDocument();
+      CCommand* stroke = doc->GetUndoTop();
+      ASSERT_TRUE(stroke && stroke->IsKindOf(RUNTIME_CLASS(CStrokeCommand))) << type;
+      ASSERT_EQ(doc->Undo(), 1);
+      EXPECT_TRUE(BasePixels(Record()) == before) << type << " live " << live;
+      // The recorded points and seed played on the tool that painted them, as a replay does
+      // (a tool of the command's own loads the family's stored preset, not these settings);
+      // replaying, the engine reads the document live, so the live stroke comes back.
+      if (!live) continue;
+      const auto* command = static_cast<CStrokeCommand*>(stroke);
+      CStrokeTool* tool = static_cast<CStrokeTool*>(GetCurrentTool());
+      std::srand(unsigned(command->seed));
+      tool->SetReplaying(1);
+      for (size_t i = 0; i < command->points.size(); ++i) {
+        const StrokePoint& p = command->points[i];
+        if (i == 0)
+          tool->StartBrushPoint({p.x, p.y}, p.value1, p.value2);
+        else
+          tool->MoveBrushPoint({p.x, p.y}, p.value1, p.value2);
+      }
+      tool->EndImagePoints();
+      tool->SetReplaying(0);
+      Pump();
+      const std::vector<uint8_t> replayed = BasePixels(Record());
+      EXPECT_EQ(std::mismatch(replayed.begin(), replayed.end(), painted.begin()).first,
+                replayed.end())
+          << type << ": the replay differs";
+    }
+  }
 }
 
 TEST_F(StrokeRoad, TheRestoreBrushWithoutUndoRecordsChangesNothing) {
