@@ -7,12 +7,14 @@
 #include "color/hue.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
+#include "raster/image_color.h"
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
 #include "raster/painting/pixel_paint.h"
 #include "raster/palettes/palette.h"
 #include "raster/palettes/palette_lookup.h"
 #include "raster/pixel.h"
+#include "tools/tool_tolerance.h"
 
 namespace {
 
@@ -227,6 +229,56 @@ void DabDiffuse(const DabEffectArea& a, int amount) {
     DabBlendColors(&q, p, amount * MaskAt(a, qx, qy) / 510, type);
     ImgPutPixel(a.work, qx, qy, &q, 255, COMP_IGNORE_MASK);  // the weight holds m already
   }
+}
+
+void DabColorReplace(const DabEffectArea& a, const ToolState* state, const ColorRec& paint,
+                     const ColorRec& paper) {
+  ImageHeader* work = a.work;
+  const auto toward = [](uint8_t* c, int b, int m) { *c = uint8_t(*c + (b - *c) * m / 255); };
+  if (work->type == IMG_PALETTED) {
+    if (!IsPaletted8(work)) return;
+    ColorRec f, b;
+    ClrConvert(&f, CLR_RGB, &paint);
+    ClrConvert(&b, CLR_RGB, &paper);
+    const int paperIndex = PalNearestIndex(work->palette, b.comp[2], b.comp[1], b.comp[0]);
+    Walk(a, [&](uint8_t* p, int m) {
+      int rgb[3];
+      if (m == 0 || !ReadRgb(work, p, rgb)) return;
+      if (!ToolStateColorMatch3(state, rgb[0], rgb[1], rgb[2], f.comp[2], f.comp[1], f.comp[0]))
+        return;
+      if (m == 255) {
+        *p = uint8_t(paperIndex);
+        return;
+      }
+      uint8_t c[3] = {uint8_t(rgb[0]), uint8_t(rgb[1]), uint8_t(rgb[2])};
+      for (int i = 0; i < 3; ++i) toward(&c[i], b.comp[2 - i], m);
+      *p = uint8_t(PalNearestIndex(work->palette, c[0], c[1], c[2]));
+    });
+    return;
+  }
+  ColorRec f, b;
+  f.model = b.model = CLR_NONE;
+  ClrToImageColor(&f, work, &paint);
+  ClrToImageColor(&b, work, &paper);
+  if (f.model == CLR_NONE || b.model == CLR_NONE) return;
+  const int32_t type = work->type;
+  const int bytes = ChannelBytes(type, false);
+  if (bytes == 0) return;
+  Walk(a, [&](uint8_t* p, int m) {
+    if (m == 0) return;
+    int match;
+    if (type == IMG_RGB24)  // stored blue, green, red; compared as red, green, blue
+      match = ToolStateColorMatch3(state, p[2], p[1], p[0], f.comp[2], f.comp[1], f.comp[0]);
+    else if (type == IMG_CMYK32)
+      match = ToolStateColorMatch4(state, p[0], p[1], p[2], p[3], f.comp[0], f.comp[1],
+                                   f.comp[2], f.comp[3]);
+    else if (type == IMG_LAB24)
+      match = ToolStateColorMatch3(state, p[0], p[1], p[2], f.comp[0], f.comp[1], f.comp[2]);
+    else
+      match = ToolStateByteMatch(state, p[0], f.comp[0]);
+    if (!match) return;
+    for (int i = 0; i < bytes; ++i) toward(&p[i], b.comp[i], m);
+  });
 }
 
 int DabHueOf(const ColorRec& colour) {

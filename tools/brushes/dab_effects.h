@@ -9,6 +9,7 @@
 
 struct DrawContext;
 struct ImageHeader;
+struct ToolState;
 
 // The work image (one strip) and its mask (8-bit, the same size), and the inside part: columns
 // x0..x1 and rows y0..y1 (from the bottom) of the work image.
@@ -36,6 +37,11 @@ void DabTint(const DabEffectArea& area, DrawContext* ctx, int amount, const Colo
 // H x A x W / 100 random pairs of inside pixels P, Q: Q blended toward P by A x m / 510 percent,
 // m the mask byte under Q.
 void DabDiffuse(const DabEffectArea& area, int amount);
+// Pixels with m > 0 that match the paint colour under the state's colour tolerance move toward
+// the paper colour: each channel c += (b - c) x m / 255 (a paletted pixel's entry, written back
+// as the nearest index; at m = 255 the index nearest to the paper colour).
+void DabColorReplace(const DabEffectArea& area, const ToolState* state, const ColorRec& paint,
+                     const ColorRec& paper);
 
 // Every component of q becomes (q x (100 - w) + p x w) / 100 (both in the image type's pixel
 // model, as ImgGetPixel reads it); for 1-bit images q becomes p from w = 76 on.

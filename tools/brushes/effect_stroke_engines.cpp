@@ -32,6 +32,7 @@ IMPLEMENT_DYNAMIC(CColorizeStrokeEngine, CEffectStrokeEngine)
 IMPLEMENT_DYNAMIC(CSaturationStrokeEngine, CEffectStrokeEngine)
 IMPLEMENT_DYNAMIC(CTintStrokeEngine, CEffectStrokeEngine)
 IMPLEMENT_DYNAMIC(CAverageStrokeEngine, CEffectStrokeEngine)
+IMPLEMENT_DYNAMIC(CColorReplaceStrokeEngine, CEffectStrokeEngine)
 
 namespace {
 
@@ -42,6 +43,12 @@ bool SameSize(const ImageHeader* image, int width, int height) {
 ColorRec PaintColour(void* ctx) {
   ColorRec colour = ClrPlain(CLR_RGB, 0, 0, 0, 0);
   if (ctx) CtxGetForeColor(&colour, static_cast<DrawContext*>(ctx));
+  return colour;
+}
+
+ColorRec PaperColour(void* ctx) {
+  ColorRec colour = ClrPlain(CLR_RGB, 255, 255, 255, 0);
+  if (ctx) CtxGetBackColor(&colour, static_cast<DrawContext*>(ctx));
   return colour;
 }
 
@@ -244,3 +251,7 @@ void CSaturationStrokeEngine::Hook(void*) { DabSaturation(Area(), m_amount); }
 void CTintStrokeEngine::Hook(void* ctx) { DabTint(Area(), m_ctx, m_amount, PaintColour(ctx)); }
 
 void CAverageStrokeEngine::Hook(void*) { DabAverage(Area(), m_amount); }
+
+void CColorReplaceStrokeEngine::Hook(void* ctx) {
+  if (m_state) DabColorReplace(Area(), m_state, PaintColour(ctx), PaperColour(ctx));
+}

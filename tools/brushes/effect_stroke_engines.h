@@ -121,3 +121,11 @@ class CAverageStrokeEngine : public CEffectStrokeEngine {
  public:
   void Hook(void* ctx) override;
 };
+
+// Pixels like the paint colour, within the state's colour tolerance, turned toward the paper
+// colour.
+class CColorReplaceStrokeEngine : public CEffectStrokeEngine {
+  DECLARE_DYNAMIC(CColorReplaceStrokeEngine)
+ public:
+  void Hook(void* ctx) override;
+};

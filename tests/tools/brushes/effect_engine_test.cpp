@@ -213,6 +213,38 @@ TEST_F(EffectEngineTest, DiffuseMixesOnlyTheInsidePixelsOfTheDab) {
   engine.Release();
 }
 
+TEST_F(EffectEngineTest, ColourReplaceTurnsOnlyTheColoursWithinTheToleranceToThePaper) {
+  // Left of column 10 the paint colour, right of it a red 5 levels off; the paper white.
+  state_.toolId = TOOL_COLOR_REPLACE;
+  ToolStateSetToleranceMode(&state_, 0);
+  CColorReplaceStrokeEngine engine;
+  const ColorRec paint = Rgb(200, 30, 20), near = Rgb(205, 30, 20), white = Rgb(255, 255, 255);
+  struct Case {
+    int tolerance;
+    ColorRec paper;
+    std::array<int, 3> atNine, atTen;
+  };
+  const Case cases[] = {
+      {0, white, {255, 255, 255}, {205, 30, 20}},    // exact matches only
+      {10, white, {255, 255, 255}, {255, 255, 255}},  // within 25 levels
+      {100, paint, {200, 30, 20}, {200, 30, 20}},     // the paper colour itself: nothing moves
+  };
+  for (const Case& c : cases) {
+    Fill(0, 9, paint);
+    Fill(10, width_ - 1, near);
+    ToolStateSetTolerance(&state_, c.tolerance);
+    CtxSetForeColor(nullptr, engine.m_ctx, &paint);
+    CtxSetBackColor(nullptr, engine.m_ctx, &c.paper);
+    Begin(&engine, 100);
+    Dab(&engine, 10, 15);
+    EXPECT_EQ(At(9, 15), c.atNine) << c.tolerance;
+    EXPECT_EQ(At(10, 15), c.atTen) << c.tolerance;
+    EXPECT_EQ(At(5, 15), (std::array<int, 3>{200, 30, 20})) << "beyond the dab";
+    engine.EndStroke();
+  }
+  engine.Release();
+}
+
 TEST(DabBlendColors, MixesEachComponentByTheWeight) {
   struct Case {
     int32_t type;

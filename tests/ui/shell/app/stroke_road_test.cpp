@@ -12,6 +12,7 @@
 #include "tests/platform/user/golden.h"
 #include "raster/painting/pixel_paint.h"
 #include "tests/ui/shell/app/tool_road.h"
+#include "tools/color_replace_tool.h"
 #include "tools/effect_brush_tool.h"
 #include "tools/stroke_tool.h"
 #include "ui/shell/accessors.h"
@@ -307,6 +308,50 @@ TEST_F(StrokeRoad, EachEffectBrushChangesTheStrokeUndoesAndReplays) {
           << type << ": the replay differs";
     }
   }
+}
+
+TEST_F(StrokeRoad, AnEffectStrokeOverItselfAppliesItsEffectOnce) {
+  // From the snapshot taken before the stroke, by its coverage: the core of a hard nib gives
+  // the same brightness once or after going back over the line, however often the views were
+  // drawn in between.
+  std::vector<uint8_t> rows[2];
+  for (int back = 0; back <= 1; ++back) {
+    Open(120, 80, kGrey);
+    Choose(TOOL_EFFECT_FAMILY, 12, BRUSH_TYPE_BRIGHTNESS);
+    GetToolState()->nib.softness = 0;
+    GetToolState()->nib.liveSource = 0;
+    RefreshCurrentTool();
+    MoveTo(20, 40);
+    Button(BB_LEFT, true);
+    for (int x = 28; x <= 100; x += 8) MoveTo(x, 40);
+    if (back)
+      for (int x = 92; x >= 20; x -= 8) MoveTo(x, 40);
+    Button(BB_LEFT, false);
+    for (int x = 30; x <= 90; ++x) rows[back].push_back(uint8_t(Channel(x, 40)));
+  }
+  EXPECT_EQ(rows[0][30], 128 + 255 * 40 / 100);
+  EXPECT_EQ(rows[1], rows[0]);
+}
+
+TEST_F(StrokeRoad, TheColourReplaceBrushTurnsThePaintColourToThePaperAndUndoes) {
+  Open(120, 80, kWhite);
+  ImageHeader* base = Record()->objects->bitmap;
+  const ColorRec red = ClrPlain(CLR_RGB, 20, 30, 200, 0), blue = ClrPlain(CLR_RGB, 200, 30, 20, 0);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) ImgPutPixel(base, x, y, x < 60 ? &red : &blue, 255, 0);
+  DocAddDirtyRect(Record(), nullptr);
+  const std::vector<uint8_t> before = BasePixels(Record());
+  SelectCurrentColor(1, &red);
+  CStrokeTool* tool = Choose(TOOL_COLOR_REPLACE, 12);
+  EXPECT_TRUE(tool->IsKindOf(RUNTIME_CLASS(CColorReplaceTool)));
+  GetToolState()->nib.softness = 0;
+  RefreshCurrentTool();
+  Drag({20, 40}, {100, 40}, 10);
+  EXPECT_EQ(Channel(40, 40), 255) << "the red under the stroke is paper now";
+  EXPECT_EQ(Channel(80, 40), 200) << "the blue is left";
+  EXPECT_EQ(Channel(40, 60), 20) << "beyond the nib";
+  ASSERT_EQ(app_->GetActiveDocument()->Undo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == before);
 }
 
 TEST_F(StrokeRoad, TheRestoreBrushWithoutUndoRecordsChangesNothing) {
