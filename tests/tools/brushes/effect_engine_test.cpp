@@ -10,6 +10,7 @@
 #include "document/doc_types.h"
 #include "raster/draw_context.h"
 #include "raster/nib_rec.h"
+#include "document/doc_record.h"
 #include "raster/image.h"
 #include "raster/painting/pixel_paint.h"
 #include "raster/pixel.h"
@@ -243,6 +244,33 @@ TEST_F(EffectEngineTest, ColourReplaceTurnsOnlyTheColoursWithinTheToleranceToThe
     engine.EndStroke();
   }
   engine.Release();
+}
+
+TEST_F(EffectEngineTest, APalettedDocumentTakesPaletteColoursNearTheEffect) {
+  DocFree(&record_);
+  record_ = DocFromBitmap(ImgCreate(IMG_PAL8_STD, width_, height_, 0, 0, 2, nullptr, nullptr));
+  ASSERT_NE(record_, nullptr);
+  Fill(0, width_ - 1, Rgb(100, 100, 100));
+  const int level = At(10, 15)[0];
+  // Laying the dab into the paletted image picks entries through the composite's colour lookup,
+  // which may be a few levels off the nearest entry.
+  const auto near = [](int value, int expected) { return std::abs(value - expected) <= 6; };
+  CBrightnessStrokeEngine brightness;
+  Begin(&brightness, 40);
+  Dab(&brightness, 10, 15);
+  EXPECT_PRED2(near, At(10, 15)[0], level + 102);
+  EXPECT_EQ(At(20, 15)[0], level);
+  brightness.EndStroke();
+  brightness.Release();
+  // The kernel runs in RGB; a flat picture keeps its colour, at the corner too.
+  CBlurStrokeEngine blur;
+  Begin(&blur, 100);
+  Dab(&blur, 0, 0);
+  Dab(&blur, 25, 15);
+  EXPECT_PRED2(near, At(0, 0)[0], level);
+  EXPECT_PRED2(near, At(25, 15)[0], level);
+  blur.EndStroke();
+  blur.Release();
 }
 
 TEST(DabBlendColors, MixesEachComponentByTheWeight) {
