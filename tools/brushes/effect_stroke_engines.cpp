@@ -96,9 +96,8 @@ void CEffectStrokeEngine::CaptureSource(CToolBase* tool) {
   if (tool == nullptr || tool->m_view == nullptr) return;
   DocRecord* record = static_cast<CToolView*>(tool->m_view)->GetRecord();
   if (record == nullptr) return;
-  const auto* effectTool =
-      tool->IsKindOf(RUNTIME_CLASS(CEffectBrushTool)) ? static_cast<CEffectBrushTool*>(tool) : nullptr;
-  CaptureFrom(record, effectTool ? effectTool->m_compositeFlag : 1);
+  const bool effectTool = tool->IsKindOf(RUNTIME_CLASS(CEffectBrushTool));
+  CaptureFrom(record, effectTool ? static_cast<CEffectBrushTool*>(tool)->m_compositeFlag : 1);
 }
 
 void CEffectStrokeEngine::CaptureFrom(DocRecord* record, int composite) {
@@ -118,7 +117,7 @@ void CEffectStrokeEngine::CaptureFrom(DocRecord* record, int composite) {
 
 ImageHeader* CEffectStrokeEngine::Snapshot() const {
   // The composite is the record's and may be made anew between dabs: taken where it lies now.
-  if (!m_snapshotOwned && m_snapshot && m_source) return m_source->composite;
+  if (!m_snapshotOwned) return m_snapshot && m_source ? m_source->composite : nullptr;
   return m_snapshot;
 }
 

@@ -1,10 +1,11 @@
-// The effect engines of the effect brush: each dab copies the pixels under it into a work image,
-// changes them there (brightness, contrast, hue, colorize, saturation, tint, diffuse, average)
-// and lays them back through the dab mask. By default the pixels come from a snapshot taken
-// before the stroke and a document-sized coverage image gathers how much of each pixel the
-// stroke covered, so overlapping dabs never apply the effect twice; with the live source the
-// work image is read from the document at every dab and the effect compounds. The engines own
-// their work images, coverage and snapshot copy. GUI thread only.
+// The effect engines of the effect brush and the colour replace tool: each dab copies the
+// pixels under it into a work image, changes them there (brightness, contrast, hue, colorize,
+// saturation, tint, diffuse, average, colour replace) and lays them back through the dab mask.
+// By default the pixels come from a snapshot taken before the stroke and a document-sized
+// coverage image gathers how much of each pixel the stroke covered, so overlapping dabs never
+// apply the effect twice; with the live source the work image is read from the document at
+// every dab and the effect compounds. The engines own their work images, coverage and snapshot
+// copy. GUI thread only.
 #pragma once
 #include "tools/brushes/stroke_engine.h"
 
