@@ -12,6 +12,8 @@
 #include "tests/platform/user/golden.h"
 #include "raster/painting/pixel_paint.h"
 #include "tests/ui/shell/app/tool_road.h"
+#include "tools/brush_presets.h"
+#include "tools/brushes/effect_stroke_engines.h"
 #include "tools/color_replace_tool.h"
 #include "tools/effect_brush_tool.h"
 #include "tools/stroke_tool.h"
@@ -308,6 +310,24 @@ TEST_F(StrokeRoad, EachEffectBrushChangesTheStrokeUndoesAndReplays) {
           << type << ": the replay differs";
     }
   }
+}
+
+TEST_F(StrokeRoad, ChoosingAnEffectVariantPaintsItsEffect) {
+  // The family's third variant is the brightness brush; its preset as the family file gives it.
+  Open(120, 80, kGrey);
+  app_->SelectTool(TOOL_EFFECT_FAMILY);
+  ToolState* s = GetToolState();
+  s->variantId = 6517;
+  s->presetIndex = 0;
+  BrushFamilyLoad(s, 0);
+  RefreshCurrentTool();
+  Pump();
+  auto* tool = static_cast<CStrokeTool*>(GetCurrentTool());
+  ASSERT_NE(tool->m_engine, nullptr);
+  EXPECT_TRUE(tool->m_engine->IsKindOf(RUNTIME_CLASS(CBrightnessStrokeEngine)));
+  Drag({20, 40}, {100, 40}, 10);
+  EXPECT_GT(Channel(60, 40), 128) << "brighter under the stroke";
+  EXPECT_EQ(Channel(60, 75), 128);
 }
 
 TEST_F(StrokeRoad, AnEffectStrokeOverItselfAppliesItsEffectOnce) {
