@@ -8,6 +8,8 @@
 #include "raster/image.h"
 #include "raster/runs/mask_rec.h"
 #include "tools/brushes/carry_stroke_engines.h"
+#include "tools/brushes/effect_stroke_engines.h"
+#include "tools/brushes/filter_stroke_engines.h"
 #include "tools/brushes/stamp_stroke_engine.h"
 #include "tools/tool_state.h"
 #include "tools/tool_view.h"
@@ -26,6 +28,11 @@ CStrokeEngine* Reported(CStrokeEngine* engine) {
   return engine;
 }
 
+template <class Engine>
+CStrokeEngine* Make() {
+  return Reported(new (std::nothrow) Engine);
+}
+
 }  // namespace
 
 CEffectBrushTool::CEffectBrushTool(int undoTextId) : CStrokeTool(undoTextId) {
@@ -36,12 +43,19 @@ int CEffectBrushTool::WantsSourceCapture() { return 1; }
 
 CStrokeEngine* CEffectBrushTool::CreateEngine(int brushType) {
   switch (brushType) {
-    case BRUSH_TYPE_SMEAR:
-      return Reported(new (std::nothrow) CSmearStrokeEngine);
-    case BRUSH_TYPE_STAMP:
-      return Reported(new (std::nothrow) CImageStampStrokeEngine);
-    default:
-      return Reported(new (std::nothrow) CStrokeEngine);
+    case BRUSH_TYPE_SMEAR: return Make<CSmearStrokeEngine>();
+    case BRUSH_TYPE_DIFFUSE: return Make<CDiffuseStrokeEngine>();
+    case BRUSH_TYPE_BRIGHTNESS: return Make<CBrightnessStrokeEngine>();
+    case BRUSH_TYPE_CONTRAST: return Make<CContrastStrokeEngine>();
+    case BRUSH_TYPE_HUE: return Make<CHueShiftStrokeEngine>();
+    case BRUSH_TYPE_COLORIZE: return Make<CColorizeStrokeEngine>();
+    case BRUSH_TYPE_SATURATION: return Make<CSaturationStrokeEngine>();
+    case BRUSH_TYPE_TINT: return Make<CTintStrokeEngine>();
+    case BRUSH_TYPE_SHARPEN: return Make<CSharpenStrokeEngine>();
+    case BRUSH_TYPE_BLUR: return Make<CBlurStrokeEngine>();
+    case BRUSH_TYPE_AVERAGE: return Make<CAverageStrokeEngine>();
+    case BRUSH_TYPE_STAMP: return Make<CImageStampStrokeEngine>();
+    default: return Make<CStrokeEngine>();
   }
 }
 
@@ -94,7 +108,7 @@ CEffectBrushTool34531::~CEffectBrushTool34531() {
 }
 
 CStrokeEngine* CEffectBrushTool34531::CreateEngine(int) {
-  return Reported(new (std::nothrow) CImageStampStrokeEngine);
+  return Make<CImageStampStrokeEngine>();
 }
 
 int CEffectBrushTool34531::OnApplyState(ToolState* state) {

@@ -8,6 +8,16 @@
 
 // The brush types of the engines the effect brush tool makes.
 inline constexpr int BRUSH_TYPE_SMEAR = 3;
+inline constexpr int BRUSH_TYPE_DIFFUSE = 4;
+inline constexpr int BRUSH_TYPE_BRIGHTNESS = 5;
+inline constexpr int BRUSH_TYPE_CONTRAST = 6;
+inline constexpr int BRUSH_TYPE_HUE = 7;
+inline constexpr int BRUSH_TYPE_COLORIZE = 8;
+inline constexpr int BRUSH_TYPE_SATURATION = 9;
+inline constexpr int BRUSH_TYPE_TINT = 10;
+inline constexpr int BRUSH_TYPE_SHARPEN = 11;
+inline constexpr int BRUSH_TYPE_BLUR = 12;
+inline constexpr int BRUSH_TYPE_AVERAGE = 13;
 inline constexpr int BRUSH_TYPE_STAMP = 20;
 
 class CEffectBrushTool : public CStrokeTool {
@@ -18,7 +28,7 @@ class CEffectBrushTool : public CStrokeTool {
   // Whether the engine may take its source snapshot now: 1.
   virtual int WantsSourceCapture();
 
-  // 3 smears, 20 stamps, the effect types paint nothing yet, as any other.
+  // 3 smears, 4 to 13 the effect engines, 20 stamps; any other type paints nothing.
   CStrokeEngine* CreateEngine(int brushType) override;
   void OnAttachView(CView* view) override;
   void OnRefresh(ToolState* state) override;

@@ -10,6 +10,8 @@
 #include "raster/image_rec.h"
 #include "tests/tools/tools_env.h"
 #include "tools/brushes/carry_stroke_engines.h"
+#include "tools/brushes/effect_stroke_engines.h"
+#include "tools/brushes/filter_stroke_engines.h"
 #include "tools/brushes/stamp_stroke_engine.h"
 #include "tools/tool_state.h"
 #include "ui/options/noise_image.h"
@@ -44,8 +46,19 @@ TEST_F(EffectBrushToolTest, EachBrushTypeMakesItsEngine) {
   };
   const Case cases[] = {
       {BRUSH_TYPE_SMEAR, RUNTIME_CLASS(CSmearStrokeEngine)},
+      {BRUSH_TYPE_DIFFUSE, RUNTIME_CLASS(CDiffuseStrokeEngine)},
+      {BRUSH_TYPE_BRIGHTNESS, RUNTIME_CLASS(CBrightnessStrokeEngine)},
+      {BRUSH_TYPE_CONTRAST, RUNTIME_CLASS(CContrastStrokeEngine)},
+      {BRUSH_TYPE_HUE, RUNTIME_CLASS(CHueShiftStrokeEngine)},
+      {BRUSH_TYPE_COLORIZE, RUNTIME_CLASS(CColorizeStrokeEngine)},
+      {BRUSH_TYPE_SATURATION, RUNTIME_CLASS(CSaturationStrokeEngine)},
+      {BRUSH_TYPE_TINT, RUNTIME_CLASS(CTintStrokeEngine)},
+      {BRUSH_TYPE_SHARPEN, RUNTIME_CLASS(CSharpenStrokeEngine)},
+      {BRUSH_TYPE_BLUR, RUNTIME_CLASS(CBlurStrokeEngine)},
+      {BRUSH_TYPE_AVERAGE, RUNTIME_CLASS(CAverageStrokeEngine)},
       {BRUSH_TYPE_STAMP, RUNTIME_CLASS(CImageStampStrokeEngine)},
       {1, RUNTIME_CLASS(CStrokeEngine)},
+      {14, RUNTIME_CLASS(CStrokeEngine)},
   };
   for (const Case& c : cases) {
     CStrokeEngine* engine = tool.CreateEngine(c.brushType);
@@ -54,14 +67,14 @@ TEST_F(EffectBrushToolTest, EachBrushTypeMakesItsEngine) {
     delete engine;
   }
   // The same type again keeps the engine, another replaces it.
-  state_.nib.brushType = BRUSH_TYPE_SMEAR;
+  state_.nib.brushType = BRUSH_TYPE_BRIGHTNESS;
   tool.OnApplyState(&state_);
-  const CStrokeEngine* smear = tool.m_engine;
+  const CStrokeEngine* brightness = tool.m_engine;
   tool.OnApplyState(&state_);
-  EXPECT_EQ(tool.m_engine, smear);
-  state_.nib.brushType = 1;
+  EXPECT_EQ(tool.m_engine, brightness);
+  state_.nib.brushType = BRUSH_TYPE_CONTRAST;
   tool.OnApplyState(&state_);
-  EXPECT_FALSE(tool.m_engine->IsKindOf(RUNTIME_CLASS(CSmearStrokeEngine)));
+  EXPECT_TRUE(tool.m_engine->IsKindOf(RUNTIME_CLASS(CContrastStrokeEngine)));
   // A replayed stroke reads the document live whatever the setting.
   state_.nib.liveSource = 0;
   tool.OnApplyState(&state_);

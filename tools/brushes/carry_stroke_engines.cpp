@@ -26,10 +26,6 @@ IMPLEMENT_DYNAMIC(CSmearStrokeEngine, CCarryStrokeEngine)
 
 namespace {
 
-// What the source shows under a rect: the editable objects, opaque, over the paper.
-inline constexpr uint32_t SOURCE_BACK =
-    DOC_BACK_OPAQUE_OTHERS | DOC_BACK_OPAQUE_EDITABLE | DOC_BACK_PAPER;
-
 bool SameSize(const ImageHeader* image, int width, int height) {
   return image && image->width == width && image->height == height;
 }
@@ -144,7 +140,7 @@ void CCarryStrokeEngine::TakeSource(ImageHeader* image, ImageHeader* mask,
     }
     return;
   }
-  DocRender(image, 0, 0, m_source, &sourceRect, DOC_RENDER_EDITABLE, SOURCE_BACK);
+  DocRender(image, 0, 0, m_source, &sourceRect, DOC_RENDER_EDITABLE, DAB_SOURCE_BACK);
   StrokeEdgeFill(image, sourceRect, m_source->width, m_source->height);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "color/color_rec.h"
+#include "document/render.h"
 #include "platform/base/types.h"
 #include "raster/rect.h"
 
@@ -15,6 +16,10 @@ struct ImageHeader;
 
 // The flag word of a picture's dab above its merge code: the picture's record and mask honoured.
 inline constexpr uint32_t DAB_COMPOSITE_FLAGS = 0x30000;
+// What a source shows under a dab read from it: the editable objects, opaque, over the paper
+// (background flags of DocRender).
+inline constexpr uint32_t DAB_SOURCE_BACK =
+    DOC_BACK_OPAQUE_OTHERS | DOC_BACK_OPAQUE_EDITABLE | DOC_BACK_PAPER;
 
 // The dab lies with its lower-left pixel at (targetRect.x0, targetRect.bottom) in document
 // pixels, covering the mask rect's size, read from the mask at (maskRect.x0, maskRect.bottom).

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "foundation/report.h"
+#include "tools/color_replace_tool.h"
 #include "tools/crop_tool.h"
 #include "tools/effect_brush_tool.h"
 #include "tools/eyedropper_tool.h"
@@ -75,6 +76,7 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CStrokeTool34515") return new (std::nothrow) CStrokeTool34515(row.undoTextId);
   if (name == "CStrokeTool34516") return new (std::nothrow) CStrokeTool34516(row.undoTextId);
   if (name == "CEffectBrushTool") return new (std::nothrow) CEffectBrushTool(row.undoTextId);
+  if (name == "CColorReplaceTool") return new (std::nothrow) CColorReplaceTool(row.undoTextId);
   if (name == "CEffectBrushTool34531")
     return new (std::nothrow) CEffectBrushTool34531(row.undoTextId);
   if (name == "CZoomTool") return new (std::nothrow) CZoomTool;

@@ -5,11 +5,16 @@
 #include <cstdlib>
 
 #include "document/commands/stroke_command.h"
+#include "document/composite.h"
+#include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "raster/image.h"
 #include "tests/platform/user/golden.h"
 #include "raster/painting/pixel_paint.h"
 #include "tests/ui/shell/app/tool_road.h"
+#include "tools/brush_presets.h"
+#include "tools/brushes/effect_stroke_engines.h"
+#include "tools/color_replace_tool.h"
 #include "tools/effect_brush_tool.h"
 #include "tools/stroke_tool.h"
 #include "ui/shell/accessors.h"
@@ -245,6 +250,128 @@ TEST_F(StrokeRoad, TheSmearBrushDragsTheRedIntoTheWhiteAndUndoes) {
   EXPECT_EQ(Channel(80, 60), 255) << "beyond the nib";
   ASSERT_EQ(app_->GetActiveDocument()->Undo(), 1);
   EXPECT_EQ(BasePixels(Record()), before);
+}
+
+TEST_F(StrokeRoad, EachEffectBrushChangesTheStrokeUndoesAndReplays) {
+  // Colours that every effect changes: hues and levels that vary along the row.
+  const auto pattern = [this] {
+    ImageHeader* base = Record()->objects->bitmap;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const ColorRec c = ClrPlain(CLR_RGB, 60 + x, 200 - x, 90 + (x * 37 + y * 11) % 120, 0);
+        ImgPutPixel(base, x, y, &c, 255, 0);
+      }
+    DocAddDirtyRect(Record(), nullptr);
+  };
+  for (int type = BRUSH_TYPE_DIFFUSE; type <= BRUSH_TYPE_AVERAGE; ++type) {
+    for (int live : {0, 1}) {
+      Open(120, 80, kWhite);
+      pattern();
+      const std::vector<uint8_t> before = BasePixels(Record());
+      Choose(TOOL_EFFECT_FAMILY, 12, type);
+      GetToolState()->nib.amount = 60;
+      GetToolState()->nib.liveSource = live;
+      RefreshCurrentTool();
+      Drag({20, 40}, {100, 40}, 10);
+      const std::vector<uint8_t> painted = BasePixels(Record());
+      const int stride = ImgRowBytesFor(120, 24);
+      const auto row = [stride](const std::vector<uint8_t>& pixels, int y) {
+        return std::vector<uint8_t>(pixels.begin() + size_t(79 - y) * stride,
+                                    pixels.begin() + size_t(80 - y) * stride);
+      };
+      EXPECT_NE(row(painted, 40), row(before, 40)) << type << " live " << live;
+      EXPECT_EQ(row(painted, 60), row(before, 60)) << type << ": beyond the nib";
+      CImageDocument* doc = app_->GetActiveDocument();
+      CCommand* stroke = doc->GetUndoTop();
+      ASSERT_TRUE(stroke && stroke->IsKindOf(RUNTIME_CLASS(CStrokeCommand))) << type;
+      ASSERT_EQ(doc->Undo(), 1);
+      EXPECT_TRUE(BasePixels(Record()) == before) << type << " live " << live;
+      // The recorded points and seed played on the tool that painted them, as a replay does
+      // (a tool of the command's own loads the family's stored preset, not these settings);
+      // replaying, the engine reads the document live, so the live stroke comes back.
+      if (!live) continue;
+      const auto* command = static_cast<CStrokeCommand*>(stroke);
+      CStrokeTool* tool = static_cast<CStrokeTool*>(GetCurrentTool());
+      std::srand(unsigned(command->seed));
+      tool->SetReplaying(1);
+      for (size_t i = 0; i < command->points.size(); ++i) {
+        const StrokePoint& p = command->points[i];
+        if (i == 0)
+          tool->StartBrushPoint({p.x, p.y}, p.value1, p.value2);
+        else
+          tool->MoveBrushPoint({p.x, p.y}, p.value1, p.value2);
+      }
+      tool->EndImagePoints();
+      tool->SetReplaying(0);
+      Pump();
+      const std::vector<uint8_t> replayed = BasePixels(Record());
+      EXPECT_EQ(std::mismatch(replayed.begin(), replayed.end(), painted.begin()).first,
+                replayed.end())
+          << type << ": the replay differs";
+    }
+  }
+}
+
+TEST_F(StrokeRoad, ChoosingAnEffectVariantPaintsItsEffect) {
+  // The family's third variant is the brightness brush; its preset as the family file gives it.
+  Open(120, 80, kGrey);
+  app_->SelectTool(TOOL_EFFECT_FAMILY);
+  ToolState* s = GetToolState();
+  s->variantId = 6517;
+  s->presetIndex = 0;
+  BrushFamilyLoad(s, 0);
+  RefreshCurrentTool();
+  Pump();
+  auto* tool = static_cast<CStrokeTool*>(GetCurrentTool());
+  ASSERT_NE(tool->m_engine, nullptr);
+  EXPECT_TRUE(tool->m_engine->IsKindOf(RUNTIME_CLASS(CBrightnessStrokeEngine)));
+  Drag({20, 40}, {100, 40}, 10);
+  EXPECT_GT(Channel(60, 40), 128) << "brighter under the stroke";
+  EXPECT_EQ(Channel(60, 75), 128);
+}
+
+TEST_F(StrokeRoad, AnEffectStrokeOverItselfAppliesItsEffectOnce) {
+  // From the snapshot taken before the stroke, by its coverage: the core of a hard nib gives
+  // the same brightness once or after going back over the line, however often the views were
+  // drawn in between.
+  std::vector<uint8_t> rows[2];
+  for (int back = 0; back <= 1; ++back) {
+    Open(120, 80, kGrey);
+    Choose(TOOL_EFFECT_FAMILY, 12, BRUSH_TYPE_BRIGHTNESS);
+    GetToolState()->nib.softness = 0;
+    GetToolState()->nib.liveSource = 0;
+    RefreshCurrentTool();
+    MoveTo(20, 40);
+    Button(BB_LEFT, true);
+    for (int x = 28; x <= 100; x += 8) MoveTo(x, 40);
+    if (back)
+      for (int x = 92; x >= 20; x -= 8) MoveTo(x, 40);
+    Button(BB_LEFT, false);
+    for (int x = 30; x <= 90; ++x) rows[back].push_back(uint8_t(Channel(x, 40)));
+  }
+  EXPECT_EQ(rows[0][30], 128 + 255 * 40 / 100);
+  EXPECT_EQ(rows[1], rows[0]);
+}
+
+TEST_F(StrokeRoad, TheColourReplaceBrushTurnsThePaintColourToThePaperAndUndoes) {
+  Open(120, 80, kWhite);
+  ImageHeader* base = Record()->objects->bitmap;
+  const ColorRec red = ClrPlain(CLR_RGB, 20, 30, 200, 0), blue = ClrPlain(CLR_RGB, 200, 30, 20, 0);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) ImgPutPixel(base, x, y, x < 60 ? &red : &blue, 255, 0);
+  DocAddDirtyRect(Record(), nullptr);
+  const std::vector<uint8_t> before = BasePixels(Record());
+  SelectCurrentColor(1, &red);
+  CStrokeTool* tool = Choose(TOOL_COLOR_REPLACE, 12);
+  EXPECT_TRUE(tool->IsKindOf(RUNTIME_CLASS(CColorReplaceTool)));
+  GetToolState()->nib.softness = 0;
+  RefreshCurrentTool();
+  Drag({20, 40}, {100, 40}, 10);
+  EXPECT_EQ(Channel(40, 40), 255) << "the red under the stroke is paper now";
+  EXPECT_EQ(Channel(80, 40), 200) << "the blue is left";
+  EXPECT_EQ(Channel(40, 60), 20) << "beyond the nib";
+  ASSERT_EQ(app_->GetActiveDocument()->Undo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == before);
 }
 
 TEST_F(StrokeRoad, TheRestoreBrushWithoutUndoRecordsChangesNothing) {
