@@ -7,6 +7,7 @@
 #include "document/commands/channel_commands.h"
 #include "document/commands/color_list_commands.h"
 #include "document/commands/delete_commands.h"
+#include "document/commands/mask_color_commands.h"
 #include "document/commands/mask_commands.h"
 #include "document/commands/mask_file_commands.h"
 #include "document/commands/mask_from_objects.h"
@@ -238,6 +239,8 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_MASK_GROW, "GrowMask", VTS_I4, 1, OneNumber<CMaskGrowCommand, &CMaskGrowCommand::distance>},
     {AUTO_ID_MASK_SHRINK, "ShrinkMask", VTS_I4, 1,
      OneNumber<CMaskShrinkCommand, &CMaskShrinkCommand::distance>},
+    {AUTO_ID_MASK_BY_COLOR, "MaskColor5158", "", 0, RunPlain<CMaskColorCommand5158>},
+    {AUTO_ID_MASK_SIMILAR, "MaskColor5159", "", 0, RunPlain<CMaskColorCommand5159>},
     {AUTO_ID_MASK_BLUR, "BlurMask", VTS_I4, 1, OneNumber<CMaskBlurCommand, &CMaskBlurCommand::radius>},
     {AUTO_ID_MASK_SPREAD, "SpreadMask", VTS_I4, 1,
      OneNumber<CMaskSeedFillCommand, &CMaskSeedFillCommand::tolerance>},

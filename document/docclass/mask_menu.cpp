@@ -6,6 +6,7 @@
 #include "document/commands/channel_commands.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/floating_commands.h"
+#include "document/commands/mask_color_commands.h"
 #include "document/commands/mask_commands.h"
 #include "document/commands/mask_file_commands.h"
 #include "document/commands/mask_from_objects.h"
@@ -52,6 +53,8 @@ const MaskMenuRow kRows[] = {
     {ID_CMD_MASK_BORDER, Make<CMaskBorderCommand>, RUN_ASKED},
     {ID_CMD_MASK_GROW, Make<CMaskGrowCommand>, RUN_ASKED},
     {ID_CMD_MASK_SHRINK, Make<CMaskShrinkCommand>, RUN_ASKED},
+    {ID_CMD_MASK_BY_COLOR, Make<CMaskColorCommand5158>, RUN_ASKED},
+    {ID_CMD_MASK_SIMILAR, Make<CMaskColorCommand5159>, RUN_ASKED},
     {ID_CMD_MASK_FEATHER, Make<CMaskFeatherCommand>, RUN_ASKED},
     {ID_CMD_MASK_BLUR, Make<CMaskBlurCommand>, RUN_ASKED},
     {ID_CMD_MASK_THRESHOLD, Make<CMaskThresholdCommand>, RUN_ASKED},
