@@ -14,6 +14,8 @@
 #include "document/outlines.h"
 #include "foundation/report.h"
 #include "platform/user/paint.h"
+#include "tools/pick_mode.h"
+#include "tools/tool_state.h"
 
 IMPLEMENT_DYNAMIC(CMaskTransformCommand, CMaskCommand)
 IMPLEMENT_DYNAMIC(CMaskMoveCommand, CMaskTransformCommand)
@@ -88,6 +90,7 @@ int32_t CMaskTransformCommand::ReplayedY(int32_t y) const {
 }
 
 void CMaskTransformCommand::Done(int value) {
+  if (value) UpdateToolState();
   DocRecord* record = Record();
   if (record && record->mask) newRect = record->maskBounds;
   if (DocIsIdle(record)) {
@@ -128,6 +131,8 @@ int CMaskMoveCommand::Do() {
   return Begin(STR_MASK_MOVE) ? DocMoveMask(Record(), dx, dy) : 0;
 }
 
+void CMaskMoveCommand::UpdateToolState() { ToolStateMoved(GetToolState()); }
+
 CMaskMirrorCommand::CMaskMirrorCommand(CImageDocument* doc, CImageView* target, int flips)
     : CMaskTransformCommand(doc, target), vertical(flips) {}
 
@@ -157,6 +162,8 @@ int CMaskScaleCommand::Do() {
   return Begin(STR_MASK_SCALE) ? DocScaleMask(Record(), cx, cy, sx, sy) : 0;
 }
 
+void CMaskScaleCommand::UpdateToolState() { ToolStateScaled(GetToolState(), sx, sy); }
+
 void CMaskRotateCommand::ApplyArguments() {
   cx = ReplayedX(cx);
   cy = ReplayedY(cy);
@@ -171,6 +178,8 @@ void CMaskRotateCommand::Commit() {
 int CMaskRotateCommand::Do() {
   return Begin(STR_MASK_ROTATE) ? DocRotateMask(Record(), cx, cy, angle, antiAlias) : 0;
 }
+
+void CMaskRotateCommand::UpdateToolState() { ToolStateRotated(GetToolState()); }
 
 void CMaskAffineCommand::ApplyArguments() {
   x = Rounded(x * document->scaleX);
@@ -221,6 +230,8 @@ void CMaskSkewCommand::Commit() {
 int CMaskSkewCommand::Do() {
   return Begin(STR_MASK_SKEW) ? DocSkewMask(Record(), skewX, skewY, antiAlias) : 0;
 }
+
+void CMaskSkewCommand::UpdateToolState() { ToolStateSkewed(GetToolState()); }
 
 int DocRunQuarterTurn(CImageDocument* doc, UINT id) {
   if (!doc || !doc->record) return 0;

@@ -34,6 +34,8 @@ class CMaskTransformCommand : public CMaskCommand {
  protected:
   // Makes the mask undo record with the text; false without mask.
   bool Begin(UINT undoTextId);
+  // After a transform that ran: the pick tools' transform settings start from its result.
+  virtual void UpdateToolState() {}
   // A recorded y (down) back in image coordinates after the y factor: height - 1 - f y.
   int32_t ReplayedY(int32_t y) const;
   int32_t ReplayedX(int32_t x) const;
@@ -46,6 +48,7 @@ class CMaskMoveCommand : public CMaskTransformCommand {
   void ApplyArguments() override;
   void Commit() override;
   int Do() override;
+  void UpdateToolState() override;
 
   int32_t dx = 0;
   int32_t dy = 0;
@@ -76,6 +79,7 @@ class CMaskScaleCommand : public CMaskTransformCommand {
   void ApplyArguments() override;
   void Commit() override;
   int Do() override;
+  void UpdateToolState() override;
 
   int32_t cx = 0;
   int32_t cy = 0;
@@ -92,6 +96,7 @@ class CMaskRotateCommand : public CMaskTransformCommand {
   void ApplyArguments() override;
   void Commit() override;
   int Do() override;
+  void UpdateToolState() override;
 
   int32_t cx = 0;
   int32_t cy = 0;
@@ -137,6 +142,7 @@ class CMaskSkewCommand : public CMaskTransformCommand {
   using CMaskTransformCommand::CMaskTransformCommand;
   void Commit() override;
   int Do() override;
+  void UpdateToolState() override;
 
   int32_t skewX = 0;
   int32_t skewY = 0;
