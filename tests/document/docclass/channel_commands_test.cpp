@@ -137,5 +137,21 @@ TEST_F(Channels, ARecordFreedWhileAChannelIsEditedFreesItOnce) {
   Close(doc);
 }
 
+TEST_F(Channels, AChannelLeftAfterEditingKeepsNoneOfTheRecordsMask) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, W, H);
+  DocRecord* record = doc->record;
+  MaskRect(record, {2, 15, 12, 5});
+  MaskChannel* channel = MaskChannelSaveMask(record);
+  ASSERT_NE(channel, nullptr);
+  MaskChannelShow(record, 0);
+  ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_CHANNEL), 1);
+  ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_IMAGE), 1);
+  EXPECT_EQ(ImgGetMask(MaskChannelImage(channel)), nullptr);
+  // Deleting the channel leaves the record's mask whole.
+  ASSERT_EQ(RunCommand(new CChannelDeleteCommand(doc, 0)), 1);
+  ASSERT_NE(record->mask, nullptr);
+  EXPECT_EQ(AreaBytes(record->mask, {2, 15, 12, 5}), std::vector<uint8_t>(11 * 11, 255));
+}
+
 }  // namespace
 }  // namespace cmd_test
