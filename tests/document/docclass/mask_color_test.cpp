@@ -24,7 +24,7 @@
 #include "raster/masks/edge_similarity.h"
 #include "raster/painting/paint_rect.h"
 #include "tests/document/docclass/pixel_fixture.h"
-#include "tests/document/docclass/tool_command_fixture.h"
+#include "tests/document/docclass/pixel_fixture.h"
 #include "tools/tool_state.h"
 
 namespace cmd_test {
