@@ -11,6 +11,7 @@
 #include "document/commands/mask_transform_commands.h"
 #include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_geometry_methods.h"
+#include "document/commands/object_ids.h"
 #include "document/commands/object_methods.h"
 #include "document/doc_info.h"
 #include "document/doc_record.h"
@@ -91,6 +92,20 @@ TEST_F(ObjectGeometry, TheRunnersTransformTheSelectionUndoExactlyAndReplay) {
     EXPECT_TRUE(ReplayOnto(doc->history, again, &failure)) << failure.id << " " << failure.code;
     EXPECT_EQ(State(again), after) << c.name;
   }
+}
+
+TEST_F(ObjectGeometry, TheMenusFlipTurnsTheSelectionAboutItsCentre) {
+  CImageDocument* doc = Lettered("AB");
+  Select(doc, "AB");
+  const RectL a = Named(doc, 'A')->rect, b = Named(doc, 'B')->rect;
+  doc->OnObjectCommand(OBJ_ID_FLIP_HORIZONTAL);
+  ASSERT_NE(dynamic_cast<CFlipObjectsHorizontalCommand*>(doc->GetUndoTop()), nullptr);
+  // Across the bounds 0..18 the two change sides.
+  EXPECT_EQ(Named(doc, 'A')->rect, (RectL{b.x0, a.top, b.x1, a.bottom}));
+  EXPECT_EQ(Named(doc, 'B')->rect, (RectL{a.x0, b.top, a.x1, b.bottom}));
+  doc->OnObjectCommand(OBJ_ID_FLIP_VERTICAL);
+  EXPECT_NE(dynamic_cast<CFlipObjectsVerticalCommand*>(doc->GetUndoTop()), nullptr);
+  EXPECT_EQ(Named(doc, 'A')->rect.bottom, b.bottom);
 }
 
 TEST_F(ObjectGeometry, AMovedCopyLeavesTheOriginalsWhereTheyWere) {
