@@ -17,6 +17,7 @@
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
+#include "foundation/res_string.h"
 #include "tests/document/docclass/object_fixture.h"
 #include "tests/raster/rect_print.h"
 #include "tools/tool_state.h"
@@ -57,14 +58,15 @@ TEST_F(ObjectGeometry, TheRunnersTransformTheSelectionUndoExactlyAndReplay) {
     const char* calls;
     RectL rect;  // B's rect afterwards (B starts at 10, 37, 18, 31)
     int handles;
+    UINT text;
   };
   const Case cases[] = {
       {"move", [](DocRecord* r) { return DocRunMove(r, 0, 5, -3, 0); }, "136 80(2,1) 69(5,3,0)",
-       {15, 34, 23, 28}, 1},
+       {15, 34, 23, 28}, 1, 5114},
       {"rotate", [](DocRecord* r) { return DocRunRotate(r, 0, 14, 34, 900, 0); },
-       "136 80(2,1) 70(14,5,900,0,0)", {11, 38, 17, 30}, 3},
+       "136 80(2,1) 70(14,5,900,0,0)", {11, 38, 17, 30}, 3, 5116},
       {"flip", [](DocRecord* r) { return DocRunFlip(r, 1, 0, 0, nullptr); }, "136 80(2,1) 123",
-       {10, 37, 18, 31}, 8},
+       {10, 37, 18, 31}, 8, 5154},
   };
   AutoRegisterServerMethods();
   ObjectCommandsRegisterMethods();
@@ -80,6 +82,9 @@ TEST_F(ObjectGeometry, TheRunnersTransformTheSelectionUndoExactlyAndReplay) {
     EXPECT_EQ(std::to_string(AreaHash(Named(doc, 'A')->bitmap, {0, 5, 7, 0})), a) << c.name;
     EXPECT_EQ(Calls(doc->history), c.calls) << c.name;
     EXPECT_EQ(GetToolState()->pickMode, c.handles) << c.name;
+    CString text;
+    doc->GetUndoTop()->undoRecord->GetDescription(text);
+    EXPECT_STREQ(text, ResLoadString(c.text)) << c.name;
     const std::string after = State(doc);
     EXPECT_NE(after, before) << c.name;
     ASSERT_EQ(doc->Undo(), 1) << c.name;

@@ -19,6 +19,7 @@
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
 #include "document/commands/channel_commands.h"
+#include "document/commands/channel_file_commands.h"
 #include "document/commands/color_list_commands.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/flip_commands.h"
@@ -854,6 +855,20 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
                    }});
   cases.push_back({"a mask load", {47}, [&](CImageDocument* d) {
                      auto* load = new CMaskLoadCommand(d, nullptr, maskFile.c_str());
+                     load->request.flags |= FRQ_NO_DIALOG;
+                     ASSERT_EQ(load->Run(RUN_COMMIT), 1);
+                   }});
+  const std::string channelFile = (folder_ / "channel.png").string();
+  cases.push_back({"a channel save", {116}, [&](CImageDocument* d) {
+                     MaskRect(d);
+                     MaskChannelSaveMask(d->record);
+                     auto* save = new CChannelSaveCommand(d, 0);
+                     std::snprintf(save->path, sizeof save->path, "%s", channelFile.c_str());
+                     save->formatId = ExportFormatForPath(channelFile.c_str());
+                     ASSERT_EQ(save->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"a channel load", {115}, [&](CImageDocument* d) {
+                     auto* load = new CChannelLoadCommand(d, channelFile.c_str());
                      load->request.flags |= FRQ_NO_DIALOG;
                      ASSERT_EQ(load->Run(RUN_COMMIT), 1);
                    }});
