@@ -79,7 +79,8 @@ const ToolState* ToolStateWand(ToolState* stored) {
   return stored;
 }
 
-void ToolStateWandTolerance(int imageType, ColorRec* below, ColorRec* above) {
-  ToolStateToleranceColor(nullptr, nullptr, imageType, below);
+void ToolStateWandTolerance(const ToolState* state, int imageType, ColorRec* below,
+                            ColorRec* above) {
+  ToolStateToleranceColor(state, nullptr, imageType, below);
   *above = *below;
 }

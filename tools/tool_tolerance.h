@@ -21,6 +21,8 @@ void ToolStateToleranceColor(const ToolState* state, const ImageHeader* image, i
 // The magic wand's settings: the current record while the wand is current, else `stored` loaded
 // with the wand's settings from the file.
 const ToolState* ToolStateWand(ToolState* stored);
-// The wand's tolerances as the two colours of a tolerance fill for an image type: as far below
-// and as far above the colours learnt.
-void ToolStateWandTolerance(int imageType, ColorRec* below, ColorRec* above);
+// The tolerances of the state (null: the wand's, as ToolStateToleranceColor takes them) as the
+// two colours of a tolerance fill for an image type: as far below and as far above the colours
+// learnt.
+void ToolStateWandTolerance(const ToolState* state, int imageType, ColorRec* below,
+                            ColorRec* above);

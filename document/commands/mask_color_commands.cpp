@@ -92,9 +92,9 @@ ImagePtr NewCoverage(DocRecord* record, const ImageHeader* composite) {
 }
 
 // The wand's tolerances as the context's fill; false when memory runs out.
-bool SetTolerance(DrawContext* ctx, const ImageHeader* image) {
+bool SetTolerance(DrawContext* ctx, const ToolState* wand, const ImageHeader* image) {
   ColorRec below, above;
-  ToolStateWandTolerance(image->type, &below, &above);
+  ToolStateWandTolerance(wand, image->type, &below, &above);
   FillRec* fill = ImgFillCreate(FILL_UNIFORM, 0, 1, &below, nullptr, &below, &above, 0, 0, 0, 0,
                                 nullptr, nullptr, 0);
   if (!fill) return false;
@@ -103,9 +103,9 @@ bool SetTolerance(DrawContext* ctx, const ImageHeader* image) {
 }
 
 // How far the anti-aliasing spread reaches: 255 less the grey of the wand's tolerance colour.
-int32_t SpreadStrength(const ImageHeader* image) {
+int32_t SpreadStrength(const ToolState* wand, const ImageHeader* image) {
   ColorRec below, above, grey;
-  ToolStateWandTolerance(image->type, &below, &above);
+  ToolStateWandTolerance(wand, image->type, &below, &above);
   ClrConvert(&grey, CLR_GRAY, &below);
   return 255 - grey.comp[0];
 }
@@ -153,6 +153,12 @@ CMaskColorCommand::CMaskColorCommand(CImageDocument* doc, CImageView* target, UI
                                      DISPID id)
     : CMaskCommand(doc, target), undoTextId(textId), dispatchId(id) {}
 
+bool CMaskColorCommand::Prepare() {
+  ToolState stored{};
+  wand = *ToolStateWand(&stored);
+  return CMaskCommand::Prepare();
+}
+
 void CMaskColorCommand::Commit() {
   MaskRecordCall(document, dispatchId);
   CMaskCommand::Commit();
@@ -170,8 +176,7 @@ int CMaskColorCommand::Do() {
     DocBuildComposite(record, scope);
     return 0;
   }
-  ToolState stored{};
-  const bool spread = ToolStateGetAntiAlias(ToolStateWand(&stored)) != 0;
+  const bool spread = ToolStateGetAntiAlias(&wand) != 0;
   DocSetProgressMode(record, 2);
   DocSetProgressBase(record, 0);
   DocSetProgressSpan(record, spread ? SELECT_SHARE : 100);
@@ -182,7 +187,7 @@ int CMaskColorCommand::Do() {
     DocAdvanceProgress(record, SELECT_SHARE);
     DocSetProgressSpan(record, 100 - SELECT_SHARE);
     result = ImgMaskEdgeSimilarity(ctx, record->mask, nullptr, composite, 0, 0, record->width,
-                                   record->height, SpreadStrength(composite));
+                                   record->height, SpreadStrength(&wand, composite));
   }
   ctx->progress = nullptr;
   CtxFree(ctx);
@@ -239,7 +244,7 @@ int CMaskColorCommand5158::Select(DrawContext* ctx, DocRecord* record, ImageHead
     limits.Attach(cover.get(), bounds);
   }
   RecPtr selection(MaskRecFromImage(mask));
-  if (!selection || !SetTolerance(ctx, composite) ||
+  if (!selection || !SetTolerance(ctx, &wand, composite) ||
       !ImgWandSelect(ctx, composite, selection.get()) ||
       !ImgStampMaskRec(mask, selection.get(), 0, 0, mask->width, mask->height, 255, 0))
     return SELECT_FAILED;
@@ -271,7 +276,7 @@ int CMaskColorCommand5159::Select(DrawContext* ctx, DocRecord* record, ImageHead
     limits.Clip(bounds);
   }
   std::unique_ptr<WandTables> tables(new (std::nothrow) WandTables{});
-  if (!tables || !SetTolerance(ctx, composite)) return SELECT_FAILED;
+  if (!tables || !SetTolerance(ctx, &wand, composite)) return SELECT_FAILED;
   ImgWandLearnColors(composite, outline.get(), ctx, tables.get());
   RecPtr grown(ImgWandGrowBits(ctx, composite, tables.get()));
   if (!grown || !ImgStampMaskRec(mask, grown.get(), 0, 0, mask->width, mask->height, 255, 0))

@@ -5,6 +5,7 @@
 // arguments as 13 and 14. Made with new; see CCommand for who owns them.
 #pragma once
 #include "document/commands/mask_command.h"
+#include "tools/tool_state.h"
 
 inline constexpr DISPID AUTO_ID_MASK_BY_COLOR = 13;
 inline constexpr DISPID AUTO_ID_MASK_SIMILAR = 14;
@@ -15,6 +16,8 @@ class CMaskColorCommand : public CMaskCommand {
   DECLARE_DYNAMIC(CMaskColorCommand)
  public:
   CMaskColorCommand(CImageDocument* document, CImageView* view, UINT undoTextId, DISPID id);
+  // The wand's settings are taken here, on the thread that runs the tools.
+  bool Prepare() override;
   void Commit() override;
   int Do() override;
   void Done(int result) override;
@@ -25,6 +28,7 @@ class CMaskColorCommand : public CMaskCommand {
 
   UINT undoTextId;
   DISPID dispatchId;
+  ToolState wand{};  // a copy of the settings: the images it points to are not the command's
 };
 
 // The mask's areas grown by the wand over the composite, within the objects being edited.
