@@ -132,6 +132,26 @@ TEST_F(ObjectGeometry, AMovedCopyLeavesTheOriginalsWhereTheyWere) {
   EXPECT_EQ(Named(doc, 'B')->rect, at);
 }
 
+TEST_F(ObjectGeometry, AReplayedCentreIsTakenFromTheTopAfterTheFactor) {
+  CImageDocument* doc = Lettered("A");
+  ASSERT_EQ(doc->record->height, 40);
+  doc->scaleX = 2.0;
+  doc->scaleY = 0.25;
+  CRotateObjectsCommand rotate(doc);
+  CScaleObjectsCommand scale(doc);
+  for (auto [cx, cy] : {std::pair{&rotate.cx, &rotate.cy}, std::pair{&scale.cx, &scale.cy}}) {
+    *cx = 11;
+    *cy = 20;
+  }
+  rotate.ApplyArguments();
+  scale.ApplyArguments();
+  // 40 - 1 - 0.25 x 20 = 34.
+  EXPECT_EQ(rotate.cx, 22);
+  EXPECT_EQ(rotate.cy, 34);
+  EXPECT_EQ(scale.cx, 22);
+  EXPECT_EQ(scale.cy, 34);
+}
+
 TEST_F(ObjectGeometry, OnlyCodeBuildsTheFreeTransformAndTheDistortion) {
   CImageDocument* doc = Lettered("AB");
   Select(doc, "A");
