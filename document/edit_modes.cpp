@@ -48,6 +48,9 @@ void LeaveChannelEditing(DocRecord* record) {
   ImageHeader* image = temp->bitmap;
   DocRender(image, 0, 0, record, nullptr,
             DOC_RENDER_VISIBLE | DOC_RENDER_FULL_COLOR | DOC_RENDER_SKIP_BASE, DOC_BACK_NONE);
+  // The record's mask and the coverage went onto the image while it was the temporary base.
+  MaskRecFree(ImgSetTransparency(image, nullptr));
+  ImgSetMask(nullptr, nullptr, image, nullptr, nullptr);
   temp->bitmap = nullptr;
   NodeFreeList(&record->objects);
   record->objects = record->ownList;

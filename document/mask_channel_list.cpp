@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "document/doc_types.h"
+#include "document/image_like.h"
 #include "foundation/memory/mem_helpers.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
@@ -52,7 +53,8 @@ int MaskChannelRemove(DocRecord* record, MaskChannel* channel) {
     record->maskChannels = channel->next;
   }
   if (channel->next) channel->next->previous = channel->previous;
-  ImgFree(channel->image);
+  // While it is edited the image carries the record's mask, which stays the record's.
+  ImageFreeKeepMask(&channel->image);
   MemRelease(channel);
   return 1;
 }

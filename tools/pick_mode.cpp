@@ -1,5 +1,7 @@
 #include "tools/pick_mode.h"
 
+#include <cmath>
+
 #include "tools/tool_state.h"
 
 int PickModeOfCode(int code) {
@@ -27,3 +29,24 @@ int ToolStateSetPickMode(ToolState* state, int code) {
   state->pickMode = PickHandleStyle(state->settingsPage);
   return 1;
 }
+
+void ToolStateMoved(ToolState* state) { state->pickMode = 1; }
+
+void ToolStateScaled(ToolState* state, double sx, double sy) {
+  state->transformSizeX = int(std::lround(state->transformSizeX * sx));
+  state->transformSizeY = int(std::lround(state->transformSizeY * sy));
+  state->transformScaleX = state->transformScaleY = 100;
+  state->pickMode = 1;
+}
+
+void ToolStateRotated(ToolState* state) {
+  state->transformRotate = 0;
+  state->pickMode = 3;
+}
+
+void ToolStateSkewed(ToolState* state) {
+  state->transformSkewX = state->transformSkewY = 0;
+  state->pickMode = 3;
+}
+
+void ToolStateReshaped(ToolState* state) { state->pickMode = 6; }

@@ -64,15 +64,23 @@ int ToolStateByteMatch(const ToolState* s, int a, int b) {
 void ToolStateToleranceColor(const ToolState* state, const ImageHeader*, int imageType,
                              ColorRec* out) {
   ToolState wand{};
-  if (!state && g_currentToolId == TOOL_WAND) {
-    state = GetToolState();
-  } else if (!state) {
-    wand.toolId = TOOL_WAND;
-    ToolStateLoad(&wand, 0);
-    state = &wand;
-  }
+  if (!state) state = ToolStateWand(&wand);
   ColorRec record;
   ColorRecFromPercent(&record, out, imageType, ToolStateGetToleranceMode(state),
                       ToolStateGetTolerance(state), ToolStateGetTolerance2(state),
                       ToolStateGetTolerance3(state), ToolStateGetTolerance4(state));
+}
+
+const ToolState* ToolStateWand(ToolState* stored) {
+  if (g_currentToolId == TOOL_WAND) return GetToolState();
+  *stored = ToolState{};
+  stored->toolId = TOOL_WAND;
+  ToolStateLoad(stored, 0);
+  return stored;
+}
+
+void ToolStateWandTolerance(const ToolState* state, int imageType, ColorRec* below,
+                            ColorRec* above) {
+  ToolStateToleranceColor(state, nullptr, imageType, below);
+  *above = *below;
 }

@@ -18,3 +18,11 @@ int ToolStateByteMatch(const ToolState* state, int a, int b);
 // state: the current record while the wand is current, else the wand's stored settings.
 void ToolStateToleranceColor(const ToolState* state, const ImageHeader* image, int imageType,
                              ColorRec* out);
+// The magic wand's settings: the current record while the wand is current, else `stored` loaded
+// with the wand's settings from the file.
+const ToolState* ToolStateWand(ToolState* stored);
+// The tolerances of the state (null: the wand's, as ToolStateToleranceColor takes them) as the
+// two colours of a tolerance fill for an image type: as far below and as far above the colours
+// learnt.
+void ToolStateWandTolerance(const ToolState* state, int imageType, ColorRec* below,
+                            ColorRec* above);

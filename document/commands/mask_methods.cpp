@@ -5,8 +5,10 @@
 #include "automation/auto_methods.h"
 #include "document/commands/auto_protocol.h"
 #include "document/commands/channel_commands.h"
+#include "document/commands/channel_file_commands.h"
 #include "document/commands/color_list_commands.h"
 #include "document/commands/delete_commands.h"
+#include "document/commands/mask_color_commands.h"
 #include "document/commands/mask_commands.h"
 #include "document/commands/mask_file_commands.h"
 #include "document/commands/mask_from_objects.h"
@@ -193,6 +195,29 @@ void SaveMask(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
+void SaveChannel(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CChannelSaveCommand(doc, 0));
+  AutoTakeOrAsk(server, command, 4, [&] {
+    command->index = args.Int(0);
+    AutoCopyText(command->path, sizeof command->path, args.Text(1), command);
+    command->formatId = args.Int(2);
+    command->option = args.Int(3);
+  });
+  AutoRunCommand(server, command);
+}
+
+void LoadChannel(CAutomationServer& server, AutoArgs& args) {
+  auto* command = AutoMade(new (std::nothrow) CChannelLoadCommand(server.RequireDocument()));
+  AutoTakeOrAsk(server, command, 6, [&] {
+    AutoCopyText(command->path, sizeof command->path, args.Text(0), command);
+    command->area = {args.Int(1), args.Int(2), args.Int(3), args.Int(4)};
+    command->openKind = args.Int(5);
+    command->request.flags |= FRQ_NO_DIALOG;
+  });
+  AutoRunCommand(server, command);
+}
+
 void MaskToChannel(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMade(new (std::nothrow) CMaskToChannelCommand(server.RequireDocument()));
   AutoCopyText(command->name, sizeof command->name, args.Text(0), command);
@@ -238,6 +263,8 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_MASK_GROW, "GrowMask", VTS_I4, 1, OneNumber<CMaskGrowCommand, &CMaskGrowCommand::distance>},
     {AUTO_ID_MASK_SHRINK, "ShrinkMask", VTS_I4, 1,
      OneNumber<CMaskShrinkCommand, &CMaskShrinkCommand::distance>},
+    {AUTO_ID_MASK_BY_COLOR, "MaskColor5158", "", 0, RunPlain<CMaskColorCommand5158>},
+    {AUTO_ID_MASK_SIMILAR, "MaskColor5159", "", 0, RunPlain<CMaskColorCommand5159>},
     {AUTO_ID_MASK_BLUR, "BlurMask", VTS_I4, 1, OneNumber<CMaskBlurCommand, &CMaskBlurCommand::radius>},
     {AUTO_ID_MASK_SPREAD, "SpreadMask", VTS_I4, 1,
      OneNumber<CMaskSeedFillCommand, &CMaskSeedFillCommand::tolerance>},
@@ -270,6 +297,9 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_MASK_SAVE, "SaveMask", VTS_BSTR VTS_I4 VTS_I4, 3, SaveMask},
     {AUTO_ID_MASK_FROM_OBJECTS, "MaskFromObjects", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
      MaskFromObjects},
+    {AUTO_ID_CHANNEL_SAVE, "SaveChannel", VTS_I4 VTS_BSTR VTS_I4 VTS_I4, 4, SaveChannel},
+    {AUTO_ID_CHANNEL_LOAD, "LoadChannel", VTS_BSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, 6,
+     LoadChannel},
     {AUTO_ID_MASK_TO_CHANNEL, "MaskToChannel", VTS_BSTR, AUTO_ARGS_ALWAYS, MaskToChannel},
     {AUTO_ID_CHANNEL_TO_MASK, "ChannelToMask", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, ChannelToMask},
     {AUTO_ID_CHANNEL_DELETE, "DeleteChannel", VTS_I4, AUTO_ARGS_ALWAYS, OnChannel<CChannelDeleteCommand>},

@@ -10,10 +10,13 @@
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
+#include "document/commands/object_geometry_commands.h"
 #include "document/mask_transforms.h"
 #include "document/outlines.h"
 #include "foundation/report.h"
 #include "platform/user/paint.h"
+#include "tools/pick_mode.h"
+#include "tools/tool_state.h"
 
 IMPLEMENT_DYNAMIC(CMaskTransformCommand, CMaskCommand)
 IMPLEMENT_DYNAMIC(CMaskMoveCommand, CMaskTransformCommand)
@@ -46,7 +49,7 @@ int32_t HeightOf(const CImageDocument* doc) {
 }
 
 // Runs a command the runner made: 0 when it could not be made (reported).
-int RunMade(CMaskCommand* command, int flags) {
+int RunMade(CCommand* command, int flags) {
   if (!command) {
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
     return 0;
@@ -56,15 +59,20 @@ int RunMade(CMaskCommand* command, int flags) {
   return done;
 }
 
-// A mask command on the record's document and active view, set up and run; 0 for the objects'
-// half, which waits for the object transforms.
-template <class Command, class Setup>
-int RunOnMask(DocRecord* record, int mask, int flags, Setup setup) {
+// The mask command on the record's document and active view, or the object command on the
+// document, set up and run with their flags.
+template <class MaskCommand, class ObjectCommand, class Setup>
+int RunEither(DocRecord* record, int mask, int maskFlags, int objectFlags, Setup setup) {
   CImageDocument* doc = record ? record->document : nullptr;
-  if (!doc || !mask) return 0;
-  auto* command = new (std::nothrow) Command(doc, DocGetActiveView(record));
+  if (!doc) return 0;
+  if (mask) {
+    auto* command = new (std::nothrow) MaskCommand(doc, DocGetActiveView(record));
+    if (command) setup(*command);
+    return RunMade(command, maskFlags);
+  }
+  auto* command = new (std::nothrow) ObjectCommand(doc);
   if (command) setup(*command);
-  return RunMade(command, flags);
+  return RunMade(command, objectFlags);
 }
 
 }  // namespace
@@ -88,6 +96,7 @@ int32_t CMaskTransformCommand::ReplayedY(int32_t y) const {
 }
 
 void CMaskTransformCommand::Done(int value) {
+  if (value) UpdateToolState();
   DocRecord* record = Record();
   if (record && record->mask) newRect = record->maskBounds;
   if (DocIsIdle(record)) {
@@ -128,6 +137,8 @@ int CMaskMoveCommand::Do() {
   return Begin(STR_MASK_MOVE) ? DocMoveMask(Record(), dx, dy) : 0;
 }
 
+void CMaskMoveCommand::UpdateToolState() { ToolStateMoved(GetToolState()); }
+
 CMaskMirrorCommand::CMaskMirrorCommand(CImageDocument* doc, CImageView* target, int flips)
     : CMaskTransformCommand(doc, target), vertical(flips) {}
 
@@ -157,6 +168,8 @@ int CMaskScaleCommand::Do() {
   return Begin(STR_MASK_SCALE) ? DocScaleMask(Record(), cx, cy, sx, sy) : 0;
 }
 
+void CMaskScaleCommand::UpdateToolState() { ToolStateScaled(GetToolState(), sx, sy); }
+
 void CMaskRotateCommand::ApplyArguments() {
   cx = ReplayedX(cx);
   cy = ReplayedY(cy);
@@ -171,6 +184,8 @@ void CMaskRotateCommand::Commit() {
 int CMaskRotateCommand::Do() {
   return Begin(STR_MASK_ROTATE) ? DocRotateMask(Record(), cx, cy, angle, antiAlias) : 0;
 }
+
+void CMaskRotateCommand::UpdateToolState() { ToolStateRotated(GetToolState()); }
 
 void CMaskAffineCommand::ApplyArguments() {
   x = Rounded(x * document->scaleX);
@@ -222,6 +237,8 @@ int CMaskSkewCommand::Do() {
   return Begin(STR_MASK_SKEW) ? DocSkewMask(Record(), skewX, skewY, antiAlias) : 0;
 }
 
+void CMaskSkewCommand::UpdateToolState() { ToolStateSkewed(GetToolState()); }
+
 int DocRunQuarterTurn(CImageDocument* doc, UINT id) {
   if (!doc || !doc->record) return 0;
   DocRecord* record = doc->record;
@@ -237,15 +254,28 @@ int DocRunQuarterTurn(CImageDocument* doc, UINT id) {
   return RunMade(turn, RUN_COMMIT);
 }
 
-int DocRunFlip(DocRecord* record, int horizontal, int vertical, int mask, const RectL*) {
+int DocRunFlip(DocRecord* record, int horizontal, int vertical, int mask, const RectL* rect) {
+  // The objects turn about the rect's centre.
+  const auto about = [&](auto& c) {
+    if constexpr (requires { c.oldBounds; }) {
+      if (rect) c.oldBounds = *rect;
+    }
+  };
   int done = 1;
-  if (horizontal) done &= RunOnMask<CMaskMirrorCommand>(record, mask, RUN_MENU, [](auto&) {});
-  if (vertical) done &= RunOnMask<CMaskFlipCommand>(record, mask, RUN_MENU, [](auto&) {});
+  if (horizontal) {
+    done &= RunEither<CMaskMirrorCommand, CFlipObjectsHorizontalCommand>(record, mask, RUN_MENU,
+                                                                         RUN_COMMIT, about);
+  }
+  if (vertical) {
+    done &= RunEither<CMaskFlipCommand, CFlipObjectsVerticalCommand>(record, mask, RUN_MENU,
+                                                                     RUN_COMMIT, about);
+  }
   return done;
 }
 
 int DocRunMove(DocRecord* record, int mask, int32_t dx, int32_t dy, int fullRedraw) {
-  return RunOnMask<CMaskMoveCommand>(record, mask, RUN_INTERACTIVE | RUN_COMMIT, [&](auto& c) {
+  constexpr int flags = RUN_INTERACTIVE | RUN_COMMIT;
+  return RunEither<CMaskMoveCommand, CMoveObjectsCommand>(record, mask, flags, flags, [&](auto& c) {
     c.dx = dx;
     c.dy = dy;
     c.fullRedraw = fullRedraw;
@@ -253,7 +283,8 @@ int DocRunMove(DocRecord* record, int mask, int32_t dx, int32_t dy, int fullRedr
 }
 
 int DocRunScale(DocRecord* record, int mask, int32_t cx, int32_t cy, double sx, double sy) {
-  return RunOnMask<CMaskScaleCommand>(record, mask, RUN_MENU, [&](auto& c) {
+  return RunEither<CMaskScaleCommand, CScaleObjectsCommand>(record, mask, RUN_MENU, RUN_MENU,
+                                                            [&](auto& c) {
     c.cx = cx;
     c.cy = cy;
     c.sx = sx;
@@ -262,7 +293,8 @@ int DocRunScale(DocRecord* record, int mask, int32_t cx, int32_t cy, double sx, 
 }
 
 int DocRunRotate(DocRecord* record, int mask, int32_t cx, int32_t cy, int32_t angle, int smooth) {
-  return RunOnMask<CMaskRotateCommand>(record, mask, RUN_MENU, [&](auto& c) {
+  return RunEither<CMaskRotateCommand, CRotateObjectsCommand>(record, mask, RUN_MENU, RUN_COMMIT,
+                                                              [&](auto& c) {
     c.cx = cx;
     c.cy = cy;
     c.angle = angle;
@@ -271,7 +303,8 @@ int DocRunRotate(DocRecord* record, int mask, int32_t cx, int32_t cy, int32_t an
 }
 
 int DocRunSkew(DocRecord* record, int mask, int32_t ax, int32_t ay, int smooth) {
-  return RunOnMask<CMaskSkewCommand>(record, mask, RUN_MENU, [&](auto& c) {
+  return RunEither<CMaskSkewCommand, CSkewObjectsCommand>(record, mask, RUN_MENU, RUN_COMMIT,
+                                                          [&](auto& c) {
     c.skewX = ax;
     c.skewY = ay;
     c.antiAlias = smooth;
@@ -280,7 +313,8 @@ int DocRunSkew(DocRecord* record, int mask, int32_t ax, int32_t ay, int smooth) 
 
 int DocRunFreeTransform(DocRecord* record, int mask, const Matrix2D& matrix, int32_t x,
                         int32_t y, int smooth) {
-  return RunOnMask<CMaskAffineCommand>(record, mask, RUN_MENU, [&](auto& c) {
+  return RunEither<CMaskAffineCommand, CFreeTransformObjectsCommand>(
+      record, mask, RUN_MENU, RUN_COMMIT, [&](auto& c) {
     c.matrix = matrix;
     c.x = x;
     c.y = y;
@@ -290,7 +324,8 @@ int DocRunFreeTransform(DocRecord* record, int mask, const Matrix2D& matrix, int
 
 int DocRunDistort(DocRecord* record, int mask, const POINT* points, int envelope) {
   if (!points) return 0;
-  return RunOnMask<CMaskPerspectiveCommand>(record, mask, RUN_MENU, [&](auto& c) {
+  return RunEither<CMaskPerspectiveCommand, CDistortObjectsCommand>(
+      record, mask, RUN_MENU, RUN_COMMIT, [&](auto& c) {
     for (int i = 0; i < 4; ++i) c.points[i] = points[i];
     c.antiAlias = 1;
     c.kind = envelope;

@@ -1,6 +1,6 @@
 // The commands that move, mirror, flip, scale, rotate, skew, map and distort the document mask,
 // on a base that remembers the mask's bounds before and after and refreshes exactly those; and
-// the runners through which the transform code builds them (the mask half; objects answer 0).
+// the runners through which the transform code builds them or the matching object commands.
 // Coordinates are image coordinates, y up; scripts record y down, and a replay maps recorded
 // values back. Made with new; see CCommand for who owns them. GUI thread only.
 #pragma once
@@ -34,6 +34,8 @@ class CMaskTransformCommand : public CMaskCommand {
  protected:
   // Makes the mask undo record with the text; false without mask.
   bool Begin(UINT undoTextId);
+  // After a transform that ran: the pick tools' transform settings start from its result.
+  virtual void UpdateToolState() {}
   // A recorded y (down) back in image coordinates after the y factor: height - 1 - f y.
   int32_t ReplayedY(int32_t y) const;
   int32_t ReplayedX(int32_t x) const;
@@ -46,6 +48,7 @@ class CMaskMoveCommand : public CMaskTransformCommand {
   void ApplyArguments() override;
   void Commit() override;
   int Do() override;
+  void UpdateToolState() override;
 
   int32_t dx = 0;
   int32_t dy = 0;
@@ -76,6 +79,7 @@ class CMaskScaleCommand : public CMaskTransformCommand {
   void ApplyArguments() override;
   void Commit() override;
   int Do() override;
+  void UpdateToolState() override;
 
   int32_t cx = 0;
   int32_t cy = 0;
@@ -92,6 +96,7 @@ class CMaskRotateCommand : public CMaskTransformCommand {
   void ApplyArguments() override;
   void Commit() override;
   int Do() override;
+  void UpdateToolState() override;
 
   int32_t cx = 0;
   int32_t cy = 0;
@@ -137,6 +142,7 @@ class CMaskSkewCommand : public CMaskTransformCommand {
   using CMaskTransformCommand::CMaskTransformCommand;
   void Commit() override;
   int Do() override;
+  void UpdateToolState() override;
 
   int32_t skewX = 0;
   int32_t skewY = 0;
@@ -147,10 +153,12 @@ class CMaskSkewCommand : public CMaskTransformCommand {
 // for 35135 (0 for another id), run committed. The run's result; 0 when the command cannot be
 // made (reported).
 int DocRunQuarterTurn(CImageDocument* document, UINT id);
-// Mirrors and then flips the mask as the flags ask, each run interactive and committed; the
-// objects' half answers 0. 1 when every run asked for worked.
+// Mirrors and then flips the mask (`mask` set) or the selected objects about the rect's centre
+// (the selection's bounds without rect) as the flags ask; 1 when every run asked for worked.
 int DocRunFlip(DocRecord* record, int horizontal, int vertical, int mask, const RectL* rect);
-// The moves and reshapes of the transform code, for the mask (the objects' half answers 0).
+// The moves and reshapes of the transform code, for the mask or for the selected objects (the
+// smoothing flag their anti-aliasing); each the run's result, 0 when a command cannot be made
+// (reported).
 int DocRunMove(DocRecord* record, int mask, int32_t dx, int32_t dy, int fullRedraw);
 int DocRunScale(DocRecord* record, int mask, int32_t cx, int32_t cy, double sx, double sy);
 int DocRunRotate(DocRecord* record, int mask, int32_t cx, int32_t cy, int32_t angle, int smooth);

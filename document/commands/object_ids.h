@@ -58,6 +58,8 @@ inline constexpr UINT OBJ_ID_ALIGN = 34578;
 inline constexpr UINT OBJ_ID_ALL_EDITABLE = 34579;
 inline constexpr UINT OBJ_ID_NONE_EDITABLE = 34580;
 inline constexpr UINT OBJ_ID_LINKS = 34581;  // ... ID_OBJ_LINKS
+inline constexpr UINT OBJ_ID_FLIP_HORIZONTAL = 34809;  // ID_CMD_OBJ_FLIP_HORIZONTAL
+inline constexpr UINT OBJ_ID_FLIP_VERTICAL = 34810;
 // The Edit menu's Delete.
 inline constexpr UINT OBJ_ID_EDIT_DELETE = 33057;
 

@@ -1,11 +1,14 @@
-// The Mask menu's commands and their items, the quarter turns and mirrors of the mask, and the
-// Edit menu's Delete when it takes the selected area away (the selected objects are the
-// Object menu's). The commands run with the active view of the record.
+// The Mask menu's commands and their items, the lists of saved channels it rebuilds as it opens,
+// the quarter turns and mirrors of the mask, and the Edit menu's Delete when it takes the
+// selected area away (the selected objects are the Object menu's). The commands run with the
+// active view of the record.
+#include <algorithm>
 #include <new>
 
 #include "document/commands/channel_commands.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/floating_commands.h"
+#include "document/commands/mask_color_commands.h"
 #include "document/commands/mask_commands.h"
 #include "document/commands/mask_file_commands.h"
 #include "document/commands/mask_from_objects.h"
@@ -16,6 +19,7 @@
 #include "document/doc_owner.h"
 #include "document/doc_types.h"
 #include "document/image_like.h"
+#include "document/mask_channel_list.h"
 #include "document/mask_edit.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/menu_command.h"
@@ -24,12 +28,14 @@
 #include "foundation/res_string.h"
 #include "framework/core/fw_string.h"
 #include "framework/wnd/cmd_ui.h"
+#include "framework/wnd/menu.h"
 
 namespace {
 
 constexpr int RUN_PLAIN = RUN_INTERACTIVE | RUN_COMMIT;
 constexpr int RUN_ASKED = RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND;
 constexpr UINT STR_FLOAT_ITEM = 6427, STR_MERGE_ITEM = 6428, STR_FLOAT_UNDO = 5107;
+constexpr UINT STR_NO_CHANNEL_TO_REPLACE = 279, STR_NO_CHANNEL_TO_LOAD = 280;
 // The other tool whose drags keep the float and merge item greyed.
 constexpr int TOOL_MASK_DRAG = 34507;
 
@@ -52,6 +58,8 @@ const MaskMenuRow kRows[] = {
     {ID_CMD_MASK_BORDER, Make<CMaskBorderCommand>, RUN_ASKED},
     {ID_CMD_MASK_GROW, Make<CMaskGrowCommand>, RUN_ASKED},
     {ID_CMD_MASK_SHRINK, Make<CMaskShrinkCommand>, RUN_ASKED},
+    {ID_CMD_MASK_BY_COLOR, Make<CMaskColorCommand5158>, RUN_ASKED},
+    {ID_CMD_MASK_SIMILAR, Make<CMaskColorCommand5159>, RUN_ASKED},
     {ID_CMD_MASK_FEATHER, Make<CMaskFeatherCommand>, RUN_ASKED},
     {ID_CMD_MASK_BLUR, Make<CMaskBlurCommand>, RUN_ASKED},
     {ID_CMD_MASK_THRESHOLD, Make<CMaskThresholdCommand>, RUN_ASKED},
@@ -75,12 +83,60 @@ int ToggledDisplay(const DocRecord* record) {
   return (shown & DOC_SHOW_MASK) ? record->editMode : record->editMode | DOC_SHOW_MASK;
 }
 
+// A list of saved channels: its items are enabled (those that replace a channel only while the
+// mask can be edited); as the menu opens, its placeholder item rebuilds the list in its place,
+// one item for each of the first channels with the channel's name, or a disabled placeholder.
+void UpdateChannelItems(CImageDocument* doc, CCmdUI* ui) {
+  const UINT id = ui->m_nID;
+  const bool replace = id >= ID_CHANNEL_REPLACE_FIRST;
+  const UINT first = replace ? ID_CHANNEL_REPLACE_FIRST : ID_CHANNEL_TO_MASK_FIRST;
+  DocRecord* record = doc->record;
+  if (!CCommand::CanEditDocument(doc) || !record) {
+    ui->Enable(FALSE);
+    return;
+  }
+  const BOOL enabled = !replace || CanEditMask(doc);
+  CMenu* menu = ui->m_pMenu;
+  if (id != first || !menu || ui->m_pSubMenu) {
+    ui->Enable(enabled);
+    return;
+  }
+  for (int i = menu->GetMenuItemCount() - 1; i >= 0; --i) {
+    const UINT item = menu->GetMenuItemID(i);
+    if (item >= first && item < first + CHANNEL_MENU_ITEMS)
+      menu->DeleteMenu(UINT(i), MF_BYPOSITION);
+  }
+  const int count = std::min(MaskChannelCount(record), CHANNEL_MENU_ITEMS);
+  if (count == 0) {
+    menu->InsertMenu(ui->m_nIndex, MF_BYPOSITION | MF_STRING, first,
+                     ResLoadString(replace ? STR_NO_CHANNEL_TO_REPLACE : STR_NO_CHANNEL_TO_LOAD));
+    ui->Enable(FALSE);
+    return;
+  }
+  for (int k = 0; k < count; ++k) {
+    menu->InsertMenu(ui->m_nIndex + UINT(k), MF_BYPOSITION | MF_STRING, first + UINT(k),
+                     MaskChannelAt(record, k)->name);
+  }
+  ui->Enable(enabled);
+}
+
 }  // namespace
 
 void CImageDocument::OnMaskCommand(UINT id) {
   CImageView* view = DocGetActiveView(record);
   if (const MaskMenuRow* row = RowOf(id)) {
     RunMenuCommand(row->make(this, view), row->flags);
+    return;
+  }
+  if (id >= ID_CHANNEL_REPLACE_FIRST && id <= ID_CHANNEL_MENU_LAST) {
+    const int32_t index = int32_t(id - ID_CHANNEL_REPLACE_FIRST);
+    RunMenuCommand(new (std::nothrow) CChannelReplaceCommand(this, index), RUN_ASKED);
+    return;
+  }
+  if (id >= ID_CHANNEL_TO_MASK_FIRST && id < ID_CHANNEL_REPLACE_FIRST) {
+    RunMenuCommand(new (std::nothrow) CChannelToMaskCommand(
+                       this, int32_t(id - ID_CHANNEL_TO_MASK_FIRST), DocHooksOf().maskMode()),
+                   RUN_ASKED);
     return;
   }
   switch (id) {
@@ -122,6 +178,10 @@ void CImageDocument::OnMaskCommand(UINT id) {
 
 void CImageDocument::OnUpdateMaskCommand(CCmdUI* ui) {
   const UINT id = ui->m_nID;
+  if (id >= ID_CHANNEL_TO_MASK_FIRST && id <= ID_CHANNEL_MENU_LAST) {
+    UpdateChannelItems(this, ui);
+    return;
+  }
   switch (id) {
     case ID_CMD_MASK_ALL: ui->Enable(CMaskAllCommand::CanRun(this)); return;
     case ID_CMD_MASK_LOAD: ui->Enable(CMaskLoadCommand::CanRun(this) && record); return;

@@ -1,11 +1,12 @@
 // The Object menu's commands and their items, the object modes among them, and the first way of
 // the Edit menu's Delete: the selected objects while the object pick tool is current. Every
-// command runs interactive and committed, never as a background job.
+// command runs interactive and committed, only the flips also as a background job.
 #include <new>
 
 #include "document/commands/align_command.h"
 #include "document/commands/arrange_commands.h"
 #include "document/commands/image_map_command.h"
+#include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_ids.h"
 #include "document/commands/object_list_commands.h"
 #include "document/commands/object_mode_commands.h"
@@ -76,6 +77,16 @@ void CImageDocument::OnObjectCommand(UINT id) {
           CSetAllEditableCommand(this, view, id == OBJ_ID_ALL_EDITABLE ? 1 : 0);
       break;
     case OBJ_ID_LINKS: command = new (std::nothrow) CImageMapCommand(this); break;
+    case OBJ_ID_FLIP_HORIZONTAL:
+    case OBJ_ID_FLIP_VERTICAL: {
+      // About the centre of the selected objects' bounds.
+      CFlipObjectsHorizontalCommand* flip =
+          id == OBJ_ID_FLIP_VERTICAL ? new (std::nothrow) CFlipObjectsVerticalCommand(this)
+                                     : new (std::nothrow) CFlipObjectsHorizontalCommand(this);
+      if (flip && record) DocSelectionBounds(&flip->oldBounds, record);
+      RunMenuCommand(flip, MENU_FLAGS | RUN_BACKGROUND);
+      return;
+    }
     case OBJ_ID_OBJECT_MODE:
       // Object mode is left through the other two modes.
       if (objectModeFlags & WHOLE) return;
@@ -134,7 +145,7 @@ void CImageDocument::OnUpdateObjectCommand(CCmdUI* ui) {
       ui->Enable(!ShellHooksOf().modalSheetOpen());
       ui->SetCheck((objectModeFlags & ONE_EDITABLE) ? 0 : 1);
       break;
-    default:  // duplicate, delete, links
+    default:  // duplicate, delete, links, the flips
       ui->Enable(CObjectCommand::CanEditSelection(this));
       break;
   }

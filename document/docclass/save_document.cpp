@@ -73,16 +73,20 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
   ON_COMMAND_RANGE(ID_CMD_MASK_FLOAT_MERGE, ID_CMD_MASK_FLOAT_MERGE, &CImageDocument::OnMaskCommand)
   ON_COMMAND_RANGE(ID_MASK_TURN_FIRST, ID_MASK_TURN_LAST, &CImageDocument::OnMaskCommand)
   ON_COMMAND_RANGE(ID_MASK_MIRROR, ID_MASK_FLIP, &CImageDocument::OnMaskCommand)
+  ON_COMMAND_RANGE(ID_CHANNEL_TO_MASK_FIRST, ID_CHANNEL_MENU_LAST, &CImageDocument::OnMaskCommand)
   ON_COMMAND_RANGE(OBJ_ID_DELETE, OBJ_ID_DELETE, &CImageDocument::OnObjectCommand)
   ON_COMMAND_RANGE(OBJ_ID_FORWARD, OBJ_ID_BACKWARD, &CImageDocument::OnObjectCommand)
   ON_COMMAND_RANGE(OBJ_ID_FLOAT_TO_OBJECT, OBJ_ID_ALL_OBJECTS, &CImageDocument::OnObjectCommand)
   ON_COMMAND_RANGE(OBJ_ID_GROUP, OBJ_ID_ALL_EDITABLE, &CImageDocument::OnObjectCommand)
   ON_COMMAND_RANGE(OBJ_ID_NONE_EDITABLE, OBJ_ID_LINKS, &CImageDocument::OnObjectCommand)
+  ON_COMMAND_RANGE(OBJ_ID_FLIP_HORIZONTAL, OBJ_ID_FLIP_VERTICAL, &CImageDocument::OnObjectCommand)
   ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_EDIT_DELETE, OBJ_ID_EDIT_DELETE,
                              &CImageDocument::OnUpdateObjectCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_CMD_MASK_FIRST, ID_CMD_MASK_LAST,
                              &CImageDocument::OnUpdateMaskCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_CMD_MASK_FLOAT_MERGE, ID_CMD_MASK_FLOAT_MERGE,
+                             &CImageDocument::OnUpdateMaskCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_CHANNEL_TO_MASK_FIRST, ID_CHANNEL_MENU_LAST,
                              &CImageDocument::OnUpdateMaskCommand)
   ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_DELETE, OBJ_ID_DELETE, &CImageDocument::OnUpdateObjectCommand)
   ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_FORWARD, OBJ_ID_BACKWARD,
@@ -92,6 +96,8 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
   ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_GROUP, OBJ_ID_ALL_EDITABLE,
                              &CImageDocument::OnUpdateObjectCommand)
   ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_NONE_EDITABLE, OBJ_ID_LINKS,
+                             &CImageDocument::OnUpdateObjectCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_FLIP_HORIZONTAL, OBJ_ID_FLIP_VERTICAL,
                              &CImageDocument::OnUpdateObjectCommand)
 END_MESSAGE_MAP()
 

@@ -7,6 +7,7 @@
 #include "automation/recording_driver.h"
 #include "automation/server_methods.h"
 #include "document/commands/command_methods.h"
+#include "document/commands/object_geometry_methods.h"
 #include "document/commands/object_methods.h"
 #include "document/commands/paint_methods.h"
 #include "document/commands/whole_image_methods.h"
@@ -145,6 +146,7 @@ void AppStartAutomation() {
   AutoRegisterServerMethods();
   CommandsRegisterMethods();
   ObjectCommandsRegisterMethods();
+  ObjectGeometryRegisterMethods();
   WholeImageRegisterMethods();
   MaskRegisterMethods();
   FloatingRegisterMethods();

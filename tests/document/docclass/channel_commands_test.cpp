@@ -7,15 +7,21 @@
 #include <vector>
 
 #include "document/commands/channel_commands.h"
+#include "document/docclass/image_document.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/edit_modes.h"
 #include "document/mask_channels.h"
 #include "document/mask_edit.h"
 #include "foundation/res_string.h"
+#include "framework/core/fw_string.h"
+#include "framework/wnd/cmd_ui.h"
+#include "framework/wnd/menu.h"
+#include "platform/user/menu.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
+#include "tests/raster/rect_print.h"
 #include "tests/document/docclass/pixel_fixture.h"
 
 namespace cmd_test {
@@ -135,6 +141,74 @@ TEST_F(Channels, ARecordFreedWhileAChannelIsEditedFreesItOnce) {
   MaskChannelShow(record, 0);
   ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_CHANNEL), 1);
   Close(doc);
+}
+
+TEST_F(Channels, AChannelLeftAfterEditingKeepsNoneOfTheRecordsMask) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, W, H);
+  DocRecord* record = doc->record;
+  MaskRect(record, {2, 15, 12, 5});
+  MaskChannel* channel = MaskChannelSaveMask(record);
+  ASSERT_NE(channel, nullptr);
+  MaskChannelShow(record, 0);
+  ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_CHANNEL), 1);
+  ASSERT_EQ(DocSetEditMode(record, DOC_EDIT_IMAGE), 1);
+  EXPECT_EQ(ImgGetMask(MaskChannelImage(channel)), nullptr);
+  // Deleting the channel leaves the record's mask whole.
+  ASSERT_EQ(RunCommand(new CChannelDeleteCommand(doc, 0)), 1);
+  ASSERT_NE(record->mask, nullptr);
+  EXPECT_EQ(AreaBytes(record->mask, {2, 15, 12, 5}), std::vector<uint8_t>(11 * 11, 255));
+}
+
+// The items of a channel list as its placeholder's update leaves them: "name" or "-name" for
+// a disabled one, with the item's id after a colon.
+std::string ChannelItems(CImageDocument* doc, UINT placeholder) {
+  CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING, placeholder, "placeholder");
+  CCmdUI ui;
+  ui.m_pMenu = &menu;
+  ui.m_nID = placeholder;
+  ui.m_nIndexMax = 1;
+  doc->OnUpdateMaskCommand(&ui);
+  // The items after the placeholder are updated as the menu's walk reaches them.
+  std::string out;
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    ui.m_nIndex = UINT(i);
+    ui.m_nID = menu.GetMenuItemID(i);
+    if (i > 0) doc->OnUpdateMaskCommand(&ui);
+    CString text;
+    menu.GetMenuString(UINT(i), text, MF_BYPOSITION);
+    const bool off = menu.GetMenuState(UINT(i), MF_BYPOSITION) & MF_GRAYED;
+    out += std::string(i ? " " : "") + (off ? "-" : "") + text.GetString() + ":" +
+           std::to_string(ui.m_nID);
+  }
+  menu.DestroyMenu();
+  return out;
+}
+
+TEST_F(Channels, TheMenuListsTheChannelsAndLoadsTheChosenOne) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, W, H);
+  DocRecord* record = doc->record;
+  const std::string none = ResLoadString(280);
+  EXPECT_EQ(ChannelItems(doc, 33750), "-" + none + ":33750");
+  MaskRect(record, {2, 15, 12, 5});
+  ASSERT_NE(MaskChannelSaveMask(record), nullptr);
+  MaskRect(record, {20, 15, 25, 5});
+  ASSERT_NE(MaskChannelSaveMask(record), nullptr);
+  ASSERT_EQ(RunCommand(new CChannelRenameCommand(doc, 1, "Second")), 1);
+  const std::string first = MaskChannelAt(record, 0)->name;
+  EXPECT_EQ(ChannelItems(doc, 33750), first + ":33750 Second:33751");
+  EXPECT_EQ(ChannelItems(doc, 33770), first + ":33770 Second:33771");
+  // Without a mask no channel can take it.
+  DocParkMask(record);
+  DocMaskChanged(record);
+  EXPECT_EQ(ChannelItems(doc, 33770), "-" + first + ":33770 -Second:33771");
+  // The second item loads the second channel into the mask, undoably.
+  doc->OnMaskCommand(33751);
+  ASSERT_NE(record->mask, nullptr);
+  EXPECT_EQ(record->maskBounds, (RectL{20, 15, 25, 5}));
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(record->mask, nullptr);
 }
 
 }  // namespace

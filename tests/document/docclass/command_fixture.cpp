@@ -275,4 +275,17 @@ void CommandTest::RecordInto(const std::vector<DISPID>& ids, int position, int i
   script_.insertMode = insertMode;
 }
 
+bool ReplayOnto(CCommandHistory* history, CImageDocument* doc, ReplayFailure* failure) {
+  g_automationServerClass = nullptr;  // the real server
+  CAutomationServer* server = AutoServerCreate();
+  if (!server) return false;
+  server->SetDocument(doc);
+  server->SetExternal(0);
+  const ReplayPolicy stopAtAny = {nullptr, [](DISPID) { return true; }};
+  const bool played =
+      CCommandRecorder::Replay(history->GetList(), server->GetIDispatch(FALSE), stopAtAny, failure);
+  server->GetIDispatch(FALSE)->Release();
+  return played;
+}
+
 }  // namespace cmd_test

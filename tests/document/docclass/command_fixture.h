@@ -13,6 +13,7 @@
 
 #include "automation/automation_server.h"
 #include "automation/command_history.h"
+#include "automation/command_recorder.h"
 #include "automation/macro_script.h"
 #include "document/commands/command.h"
 #include "document/commands/undo_record.h"
@@ -118,6 +119,9 @@ class CTestPlayer : public CAutomationServer, public IDispatch {
 // The dispatch ids of the top level of a history, with "[...]" around sub-lists.
 std::string Ids(CCommandHistory* history);
 
+// The history played onto the document by the program's own automation server, stopping at
+// the first call that fails: true when every call went through.
+bool ReplayOnto(CCommandHistory* history, CImageDocument* doc, ReplayFailure* failure);
 // Calls the method through the server's dispatch interface with integer arguments in
 // parameter order: the automation error it raised, 0 when it ran, -1 when the call was refused.
 int CallMethod(CAutomationServer* server, DISPID id, const std::vector<int32_t>& values);

@@ -25,6 +25,7 @@
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
+#include "tools/tool_state.h"
 #include "tests/document/docclass/pixel_fixture.h"
 #include "tests/raster/rect_print.h"
 
@@ -299,6 +300,48 @@ TEST_F(MaskCommands, QuarterTurnsTurnAboutTheMasksCentre) {
     EXPECT_EQ(turn->cx, 19) << id;
     EXPECT_EQ(turn->cy, 35) << id;
   }
+}
+
+TEST_F(MaskCommands, TransformsSetThePickToolsSettingsBack) {
+  CImageDocument* doc = NewImageDocument(IMG_GRAY8, 60, 60);
+  ToolState* state = GetToolState();
+  const ToolState saved = *state;
+  struct Case {
+    CMaskTransformCommand* command;
+    int handles, rotate, skew, sizeX, sizeY, percent;
+  };
+  auto* scale = new CMaskScaleCommand(doc, nullptr);
+  scale->sx = 2.0;
+  scale->sy = 0.5;
+  auto* rotate = new CMaskRotateCommand(doc, nullptr);
+  rotate->angle = 900;
+  auto* skew = new CMaskSkewCommand(doc, nullptr);
+  skew->skewX = 100;
+  auto* move = new CMaskMoveCommand(doc, nullptr);
+  move->dx = 2;
+  const Case cases[] = {{move, 1, 30, 40, 21, 31, 50},
+                        {scale, 1, 30, 40, 42, 16, 100},
+                        {rotate, 3, 0, 40, 21, 31, 50},
+                        {skew, 3, 30, 0, 21, 31, 50}};
+  for (const Case& c : cases) {
+    MaskRect(doc->record, {10, 40, 29, 31});
+    state->pickMode = 8;
+    state->transformRotate = 30;
+    state->transformSkewX = state->transformSkewY = 40;
+    state->transformSizeX = 21;
+    state->transformSizeY = 31;
+    state->transformScaleX = state->transformScaleY = 50;
+    ASSERT_EQ(RunCommand(c.command), 1);
+    EXPECT_EQ(state->pickMode, c.handles) << c.handles;
+    EXPECT_EQ(state->transformRotate, c.rotate);
+    EXPECT_EQ(state->transformSkewX, c.skew);
+    EXPECT_EQ(state->transformSkewY, c.skew);
+    EXPECT_EQ(state->transformSizeX, c.sizeX);
+    EXPECT_EQ(state->transformSizeY, c.sizeY);
+    EXPECT_EQ(state->transformScaleX, c.percent);
+    EXPECT_EQ(state->transformScaleY, c.percent);
+  }
+  *state = saved;
 }
 
 TEST_F(MaskCommands, AFullRedrawInvalidatesTheWholeView) {

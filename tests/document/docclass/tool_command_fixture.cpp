@@ -94,19 +94,6 @@ std::vector<DISPID> CallIds(CCommandHistory* history) {
   return ids;
 }
 
-bool ReplayOnto(CCommandHistory* history, CImageDocument* doc, ReplayFailure* failure) {
-  g_automationServerClass = nullptr;  // the real server
-  CAutomationServer* server = AutoServerCreate();
-  if (!server) return false;
-  server->SetDocument(doc);
-  server->SetExternal(0);
-  const ReplayPolicy stopAtAny = {nullptr, [](DISPID) { return true; }};
-  const bool played =
-      CCommandRecorder::Replay(history->GetList(), server->GetIDispatch(FALSE), stopAtAny, failure);
-  server->GetIDispatch(FALSE)->Release();
-  return played;
-}
-
 CPaintingTool*& ToolCommandTest::Current() {
   static CPaintingTool* current = nullptr;
   return current;

@@ -56,9 +56,6 @@ struct Call {
 // Every call of the history in order, the calls of a sub-list after their opening call.
 std::vector<Call> Calls(CCommandHistory* history);
 std::vector<DISPID> CallIds(CCommandHistory* history);
-// The history played onto the document by the program's own automation server, stopping at
-// the first call that fails: true when every call went through.
-bool ReplayOnto(CCommandHistory* history, CImageDocument* doc, ReplayFailure* failure);
 
 class ToolCommandTest : public PixelUndoTest {
  protected:

@@ -1,8 +1,9 @@
-// Object and mask transforms as background jobs: on a worker they give the bytes of the GUI
-// thread, and a cancel stops them with every tile unlocked.
+// Object and mask transforms and the mask by colour as background jobs: on a worker they give
+// the bytes of the GUI thread, and a cancel stops them with every tile unlocked.
 #include <gtest/gtest.h>
 
 #include "document/commands/background_job.h"
+#include "document/commands/mask_color_commands.h"
 #include "document/doc_mask.h"
 #include "document/mask_transforms.h"
 #include "document/object_node.h"
@@ -104,6 +105,19 @@ TEST_F(TransformJobs, AWorkerGivesTheBytesOfTheGuiThread) {
   }
   EXPECT_EQ(hashes[1][0], hashes[0][0]);
   EXPECT_EQ(hashes[1][1], hashes[0][1]);
+}
+
+TEST_F(TransformJobs, TheMaskByColourOnAWorkerIsTheMaskOfTheGuiThread) {
+  uint64_t hashes[2];
+  for (int background : {0, 1}) {
+    CImageDocument* doc = Scene();
+    MaskRect(doc->record, {200, 250, 239, 200});
+    auto* command = new CMaskColorCommand5158(doc, nullptr);
+    ASSERT_EQ(command->Run(RUN_COMMIT | (background ? RUN_BACKGROUND : 0)), 1);
+    if (background) Finish();
+    hashes[background] = ImageHash(doc->record->mask);
+  }
+  EXPECT_EQ(hashes[1], hashes[0]);
 }
 
 TEST_F(TransformJobs, ACancelLeavesNoTileLocked) {

@@ -19,6 +19,7 @@
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
 #include "document/commands/channel_commands.h"
+#include "document/commands/channel_file_commands.h"
 #include "document/commands/color_list_commands.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/flip_commands.h"
@@ -30,6 +31,7 @@
 #include "document/commands/plugin_filter_command.h"
 #include "document/commands/stroke_command.h"
 #include "document/commands/history_commands.h"
+#include "document/commands/mask_color_commands.h"
 #include "document/commands/mask_commands.h"
 #include "document/commands/mask_file_commands.h"
 #include "document/commands/mask_from_objects.h"
@@ -40,6 +42,7 @@
 #include "document/commands/arrange_commands.h"
 #include "document/commands/object_attribute_commands.h"
 #include "document/commands/object_command.h"
+#include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_list_commands.h"
 #include "document/commands/object_mode_commands.h"
 #include "document/commands/object_state_commands.h"
@@ -127,6 +130,13 @@ std::vector<RowCase> ObjectRowCases() {
       run(make(d));
     };
   };
+  // The geometry replays at the scale it was recorded at.
+  auto geometry = [selected](std::function<CCommand*(CImageDocument*)> make) {
+    return selected([make](CImageDocument* d) {
+      d->scaleX = d->scaleY = 1.0;
+      return make(d);
+    });
+  };
   return {
       {"float to object",
        {18},
@@ -205,6 +215,53 @@ std::vector<RowCase> ObjectRowCases() {
          run(new CTogglePickObjectCommand(d, 1));
          d->objectModeFlags = 0;
        }},
+      {"an objects' move", {69}, geometry([](CImageDocument* d) -> CCommand* {
+         auto* c = new CMoveObjectsCommand(d);
+         c->dx = 3;
+         c->dy = -2;
+         return c;
+       })},
+      {"an objects' rotation", {70}, geometry([](CImageDocument* d) -> CCommand* {
+         auto* c = new CRotateObjectsCommand(d);
+         c->cx = 20;
+         c->cy = 14;
+         c->angle = 450;
+         return c;
+       })},
+      {"an objects' scale", {71}, geometry([](CImageDocument* d) -> CCommand* {
+         auto* c = new CScaleObjectsCommand(d);
+         c->cx = 4;
+         c->cy = 6;
+         c->sx = 0.75;
+         c->sy = 1.25;
+         return c;
+       })},
+      {"an objects' distortion", {72}, geometry([](CImageDocument* d) -> CCommand* {
+         auto* c = new CDistortObjectsCommand(d);
+         c->points[0] = {2, 40};
+         c->points[1] = {50, 44};
+         c->points[2] = {60, 3};
+         c->points[3] = {5, 5};
+         return c;
+       })},
+      {"an objects' skew", {73}, geometry([](CImageDocument* d) -> CCommand* {
+         auto* c = new CSkewObjectsCommand(d);
+         c->skewX = 100;
+         return c;
+       })},
+      {"an objects' flip", {122}, geometry([](CImageDocument* d) -> CCommand* {
+         return new CFlipObjectsVerticalCommand(d);
+       })},
+      {"an objects' mirror", {123}, geometry([](CImageDocument* d) -> CCommand* {
+         return new CFlipObjectsHorizontalCommand(d);
+       })},
+      {"an objects' mapping", {327}, geometry([](CImageDocument* d) -> CCommand* {
+         auto* c = new CFreeTransformObjectsCommand(d);
+         c->x = 6;
+         c->y = 5;
+         c->matrix = {1.25, 0.5, 0, 0, 1, 0};
+         return c;
+       })},
       {"a delete",
        {23},
        [run](CImageDocument* d) {
@@ -246,6 +303,8 @@ std::vector<RowCase> MaskRowCases() {
       {"an invert", {8}, plain((CMaskInvertCommand*)nullptr)},
       {"a remove", {6}, plain((CMaskRemoveCommand*)nullptr)},
       {"fill holes", {106}, plain((CMaskFillHolesCommand*)nullptr)},
+      {"a mask by colour", {13}, plain((CMaskColorCommand5158*)nullptr)},
+      {"similar colours", {14}, plain((CMaskColorCommand5159*)nullptr)},
       {"a mirror", {121}, plain((CMaskMirrorCommand*)nullptr)},
       {"a flip", {120}, plain((CMaskFlipCommand*)nullptr)},
       {"a delete of the masked area", {268}, plain((CDeleteMaskedAreaCommand*)nullptr)},
@@ -796,6 +855,20 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
                    }});
   cases.push_back({"a mask load", {47}, [&](CImageDocument* d) {
                      auto* load = new CMaskLoadCommand(d, nullptr, maskFile.c_str());
+                     load->request.flags |= FRQ_NO_DIALOG;
+                     ASSERT_EQ(load->Run(RUN_COMMIT), 1);
+                   }});
+  const std::string channelFile = (folder_ / "channel.png").string();
+  cases.push_back({"a channel save", {116}, [&](CImageDocument* d) {
+                     MaskRect(d);
+                     MaskChannelSaveMask(d->record);
+                     auto* save = new CChannelSaveCommand(d, 0);
+                     std::snprintf(save->path, sizeof save->path, "%s", channelFile.c_str());
+                     save->formatId = ExportFormatForPath(channelFile.c_str());
+                     ASSERT_EQ(save->Run(RUN_COMMIT), 1);
+                   }});
+  cases.push_back({"a channel load", {115}, [&](CImageDocument* d) {
+                     auto* load = new CChannelLoadCommand(d, channelFile.c_str());
                      load->request.flags |= FRQ_NO_DIALOG;
                      ASSERT_EQ(load->Run(RUN_COMMIT), 1);
                    }});

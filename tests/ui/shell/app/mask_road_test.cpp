@@ -1,13 +1,17 @@
 // The Mask menu on the main road, by keys: everything masked and its outline, an invert that
 // leaves no mask, undone and redone, a rectangle mask grown through the distance dialog, and the
-// Delete key clearing the masked area to the paper, undone byte for byte.
+// Delete key clearing the masked area to the paper, undone byte for byte; the mask and a saved
+// channel written as pictures and read back.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "document/commands/channel_file_commands.h"
 #include "document/commands/mask_file_commands.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/mask_channel_list.h"
+#include "document/mask_channels.h"
 #include "document/docclass/image_document.h"
 #include "document/interaction/marquee.h"
 #include "platform/backend/headless/headless.h"
@@ -112,17 +116,19 @@ TEST_F(MaskRoad, GrowThenDeleteAndUndo) {
 namespace {
 
 // The mask's levels over the document, rows from the bottom.
-std::vector<uint8_t> MaskLevels(DocRecord* record) {
+std::vector<uint8_t> Levels(ImageHeader* image) {
   std::vector<uint8_t> out;
-  const int32_t w = record->width, h = record->height;
+  const int32_t w = image->width, h = image->height;
   std::vector<uint8_t> row(size_t(w) + 4);
   for (int32_t y = 0; y < h; ++y) {
-    const ImgReadRequest read = {record->mask, 0, y, w, 1, row.data()};
+    const ImgReadRequest read = {image, 0, y, w, 1, row.data()};
     if (!ImgReadRect(&read)) return {};
     out.insert(out.end(), row.begin(), row.begin() + w);
   }
   return out;
 }
+
+std::vector<uint8_t> MaskLevels(DocRecord* record) { return Levels(record->mask); }
 
 TEST_F(MaskRoad, TheMaskIsSavedAsAPictureAndLoadedBack) {
   ASSERT_TRUE(Start(WritePhoto(320, 240)));
@@ -177,6 +183,42 @@ TEST_F(MaskRoad, TheMaskIsSavedAsAPictureAndLoadedBack) {
   delete nothing;
   EXPECT_EQ(record->modified, 0);
   EXPECT_EQ(MaskLevels(record), levels);
+}
+
+TEST_F(MaskRoad, AChannelIsSavedAsAPictureAndLoadedBackAsANewOne) {
+  ASSERT_TRUE(Start(WritePhoto(160, 120)));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  DocRecord* record = doc->record;
+  const RectL outer = {10, 100, 69, 20}, inner = {30, 80, 49, 40};
+  const ColorRec full = ClrPlain(CLR_GRAY, 255, 0, 0, 0), part = ClrPlain(CLR_GRAY, 77, 0, 0, 0);
+  ImageHeader* mask = DocGetMask(record, 1, 0);
+  ImgPaintRectSolid(nullptr, mask, &outer, &full);
+  ImgPaintRectSolid(nullptr, mask, &inner, &part);
+  DocRedrawMaskAnew(ActiveImageView(), record, 0);
+  DocMaskChanged(record);
+  ASSERT_NE(MaskChannelSaveMask(record), nullptr);
+  const std::vector<uint8_t> saved = Levels(MaskChannelImage(MaskChannelAt(record, 0)));
+
+  const std::string path = (folder_ / "channel.png").string();
+  auto* save = new CChannelSaveCommand(doc, 0);
+  std::snprintf(save->path, sizeof save->path, "%s", path.c_str());
+  save->formatId = ExportFormatForPath(path.c_str());
+  ASSERT_EQ(save->Run(RUN_COMMIT), 1);
+  EXPECT_EQ(std::string(GetMaskFilePath()), path);
+  // No channel at the index: nothing is written.
+  auto* none = new CChannelSaveCommand(doc, 1);
+  std::snprintf(none->path, sizeof none->path, "%s", (folder_ / "none.png").string().c_str());
+  none->formatId = save->formatId;
+  EXPECT_EQ(none->Run(RUN_COMMIT), 0);
+  delete none;
+
+  auto* load = new CChannelLoadCommand(doc, path.c_str());
+  load->request.flags |= FRQ_NO_DIALOG;
+  ASSERT_EQ(load->Run(RUN_COMMIT), 1);
+  ASSERT_EQ(MaskChannelCount(record), 2);
+  EXPECT_EQ(Levels(MaskChannelImage(MaskChannelAt(record, 1))), saved);
+  EXPECT_EQ(Levels(MaskChannelImage(MaskChannelAt(record, 0))), saved);
 }
 
 }  // namespace

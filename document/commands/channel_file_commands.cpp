@@ -1,0 +1,117 @@
+#include "document/commands/channel_file_commands.h"
+
+#include <cstdio>
+
+#include "automation/recording_driver.h"
+#include "document/doc_info.h"
+#include "document/doc_mask.h"
+#include "document/doc_owner.h"
+#include "document/doc_record.h"
+#include "document/doc_report.h"
+#include "document/doc_types.h"
+#include "document/docclass/image_document.h"
+#include "document/image_like.h"
+#include "document/mask_channel_list.h"
+#include "document/mask_channels.h"
+#include "document/mask_edit.h"
+#include "document/outlines.h"
+#include "document/render.h"
+#include "io/export/export_run.h"
+#include "io/export/save_dialog.h"
+#include "raster/image_rec.h"
+
+IMPLEMENT_DYNAMIC(CChannelSaveCommand, CImageCommand)
+IMPLEMENT_DYNAMIC(CChannelLoadCommand, CFileCommand)
+
+namespace {
+
+constexpr UINT STR_LOAD_CHANNEL_TITLE = 3007, STR_SAVE_CHANNEL_TITLE = 3009;
+
+void CopyPath(char* out, const char* path) { std::snprintf(out, MAX_PATH, "%s", path ? path : ""); }
+
+}  // namespace
+
+CChannelSaveCommand::CChannelSaveCommand(CImageDocument* doc, int32_t at)
+    : CImageCommand(doc), index(at) {}
+
+bool CChannelSaveCommand::AskParameters() {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record) return false;
+  formatId = record->formatId;
+  option = record->formatOptions;
+  CopyPath(path, GetMaskFilePath());
+  FilterRequest request = {};
+  int32_t backup = 0;
+  return ExportSaveDialog(&request, DOC_MODE_GRAY, STR_SAVE_CHANNEL_TITLE, 0, 1, path, &formatId,
+                          &option, &backup) != 0;
+}
+
+void CChannelSaveCommand::Commit() {
+  AutoInvoke(&document->recorder, AUTO_ID_CHANNEL_SAVE, DISPATCH_METHOD, VT_EMPTY, nullptr,
+             VTS_I4 VTS_PSTR VTS_I4 VTS_I4, index, path, formatId, option);
+  CImageCommand::Commit();
+}
+
+int CChannelSaveCommand::Do() {
+  DocRecord* record = document ? document->record : nullptr;
+  MaskChannel* channel = record ? MaskChannelAt(record, index) : nullptr;
+  if (!channel || !path[0]) return 0;
+  // A record of its own around the channel's image for the export, which takes it back after.
+  DocRecord* picture = DocFromBitmap(MaskChannelImage(channel));
+  if (!picture) {
+    DocNoMemory();
+    return 0;
+  }
+  const int written = ExportFile(path, nullptr, formatId, option, picture, 0, 1);
+  if (written) SetMaskFilePath(path);
+  picture->objects->bitmap = nullptr;
+  DocFree(&picture);
+  return written;
+}
+
+CChannelLoadCommand::CChannelLoadCommand(CImageDocument* doc, const char* file)
+    : CFileCommand(doc, file) {}
+
+bool CChannelLoadCommand::AskParameters() {
+  allowPartial = 0;
+  dialogOption2 = 0;
+  dialogTitleId = STR_LOAD_CHANNEL_TITLE;
+  CopyPath(path, GetMaskFilePath());
+  return CFileCommand::AskParameters();
+}
+
+void CChannelLoadCommand::Commit() {
+  AutoInvoke(&document->recorder, AUTO_ID_CHANNEL_LOAD, DISPATCH_METHOD, VT_EMPTY, nullptr,
+             VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, path, area.x0, area.top, area.x1,
+             area.bottom, openKind);
+  CFileCommand::Commit();
+}
+
+int CChannelLoadCommand::Do() {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record || !ImportFile()) return 0;
+  DocRecord* incoming = document->incomingRecord;
+  document->incomingRecord = nullptr;
+  if (!incoming || !incoming->objects || !incoming->objects->bitmap) {
+    DocFree(&incoming);
+    return 0;
+  }
+  SetMaskFilePath(path);
+  // The file's objects flattened into its image; the channel takes a grey copy of it.
+  ImageHeader* image = incoming->objects->bitmap;
+  if (incoming->objects->next) DocRender(image, 0, 0, incoming, nullptr, 24, 4);
+  const int added = MaskChannelAdd(record, image) != nullptr;
+  DocFree(&incoming);
+  return added;
+}
+
+void CChannelLoadCommand::Done(int value) {
+  DocRecord* record = document ? document->record : nullptr;
+  if (value && DocIsIdle(record)) {
+    MaskChannelsChanged(record);
+    RectL bounds = record->maskBounds;
+    DocRectAddHandleMargin(&bounds, DocGetActiveView(record));
+    document->InvalidateViews(&bounds, 0);
+  }
+  CFileCommand::Done(value);
+}

@@ -1,0 +1,99 @@
+#include "document/commands/object_geometry_methods.h"
+
+#include <new>
+
+#include "automation/auto_methods.h"
+#include "document/commands/auto_protocol.h"
+#include "document/commands/object_geometry_commands.h"
+#include "document/docclass/image_document.h"
+
+namespace {
+
+template <class Command>
+Command* MakeOn(CAutomationServer& server) {
+  return AutoMade(new (std::nothrow) Command(server.RequireDocument()));
+}
+
+template <class Command>
+void RunPlain(CAutomationServer& server, AutoArgs&) {
+  AutoRunCommand(server, MakeOn<Command>(server));
+}
+
+// The call gives the move downwards; the command takes it upwards.
+void Move(CAutomationServer& server, AutoArgs& args) {
+  auto* command = MakeOn<CMoveObjectsCommand>(server);
+  command->dx = args.Int(0);
+  command->dy = -args.Int(1);
+  command->copyFirst = args.Int(2);
+  AutoRunCommand(server, command);
+}
+
+void Rotate(CAutomationServer& server, AutoArgs& args) {
+  auto* command = MakeOn<CRotateObjectsCommand>(server);
+  command->cx = args.Int(0);
+  command->cy = args.Int(1);
+  command->angle = args.Int(2);
+  command->antiAlias = args.Int(3);
+  command->copyFirst = args.Int(4);
+  AutoRunCommand(server, command);
+}
+
+void Scale(CAutomationServer& server, AutoArgs& args) {
+  auto* command = MakeOn<CScaleObjectsCommand>(server);
+  command->cx = args.Int(0);
+  command->cy = args.Int(1);
+  command->sx = args.Real(2);
+  command->sy = args.Real(3);
+  command->antiAlias = args.Int(4);
+  command->copyFirst = args.Int(5);
+  AutoRunCommand(server, command);
+}
+
+void Skew(CAutomationServer& server, AutoArgs& args) {
+  auto* command = MakeOn<CSkewObjectsCommand>(server);
+  command->skewX = args.Int(0);
+  command->skewY = args.Int(1);
+  command->antiAlias = args.Int(2);
+  command->copyFirst = args.Int(3);
+  AutoRunCommand(server, command);
+}
+
+// The translation of the matrix is the target point's.
+void FreeTransform(CAutomationServer& server, AutoArgs& args) {
+  auto* command = MakeOn<CFreeTransformObjectsCommand>(server);
+  command->x = args.Int(0);
+  command->y = args.Int(1);
+  command->matrix = {args.Real(2), args.Real(4), 0, args.Real(3), args.Real(5), 0};
+  command->antiAlias = args.Int(6);
+  AutoRunCommand(server, command);
+}
+
+void Distort(CAutomationServer& server, AutoArgs& args) {
+  auto* command = MakeOn<CDistortObjectsCommand>(server);
+  for (int i = 0; i < 4; ++i) command->points[i] = {args.Int(2 * i), args.Int(2 * i + 1)};
+  command->antiAlias = args.Int(8);
+  AutoRunCommand(server, command);
+}
+
+#define VTS_POINT VTS_I4 VTS_I4
+
+const AutoMethodRow kRows[] = {
+    {AUTO_ID_MOVE_OBJECTS, "MoveObjects", VTS_POINT VTS_I4, AUTO_ARGS_ALWAYS, Move},
+    {AUTO_ID_ROTATE_OBJECTS, "RotateObjects", VTS_POINT VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
+     Rotate},
+    {AUTO_ID_SCALE_OBJECTS, "ScaleObjects", VTS_POINT VTS_R8 VTS_R8 VTS_I4 VTS_I4,
+     AUTO_ARGS_ALWAYS, Scale},
+    {AUTO_ID_DISTORT_OBJECTS, "DistortObjects", VTS_POINT VTS_POINT VTS_POINT VTS_POINT VTS_I4,
+     AUTO_ARGS_ALWAYS, Distort},
+    {AUTO_ID_SKEW_OBJECTS, "SkewObjects", VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Skew},
+    {AUTO_ID_FLIP_OBJECTS_VERTICAL, "FlipObjectsVertical", "", 0,
+     RunPlain<CFlipObjectsVerticalCommand>},
+    {AUTO_ID_FLIP_OBJECTS_HORIZONTAL, "FlipObjectsHorizontal", "", 0,
+     RunPlain<CFlipObjectsHorizontalCommand>},
+    {AUTO_ID_FREE_TRANSFORM_OBJECTS, "FreeTransformObjects",
+     VTS_POINT VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I4, AUTO_ARGS_ALWAYS, FreeTransform},
+};
+
+}  // namespace
+
+void ObjectGeometryRegisterMethods() { AutoRegisterMethods(kRows); }
