@@ -6,6 +6,7 @@
 
 #include "foundation/memory/mem_block.h"
 #include "geometry/kernel/kernel.h"
+#include "geometry/kernel/trace.h"
 #include "geometry/kernel/untangle.h"
 #include "geometry/kernel/work_memory.h"
 #include "geometry/paths/node_types.h"
@@ -37,8 +38,9 @@ GeoLineD OffsetLine(const OffsetNode* from, const OffsetNode* to, double h) {
 
 double Length(GeoPointD v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
+// 1 on the side the critical turn points away from, 2 on the line, 4 on the other side.
 int SideCode(GeoPointD from, GeoPointD to, GeoPointD v, int critical) {
-  const int s = GeoTurnSign(GeoVector(from, to), GeoVector(from, v)) * critical;
+  const int s = -GeoTurnSign(GeoVector(from, to), GeoVector(from, v)) * critical;
   return s > 0 ? 1 : s == 0 ? 2 : 4;
 }
 
@@ -114,7 +116,8 @@ int PathOffsetCollapse(OffsetRing* ring, const GeoLineD* lines, int edge, int cr
                    SideCode(At(c), At(p), beyond, critical) * 8 +
                    SideCode(At(p), At(n), beyond, critical);
   // The edge's two ends become one vertex where the lines of the edges on either side meet, so
-  // that those edges keep their offset lines; parallel side lines take both ends away.
+  // that those edges keep their offset lines; parallel or diverging side lines take both ends
+  // away.
   OffsetNode* from = edge == 0 ? p : c;
   OffsetNode* to = edge == 0 ? c : n;
   const GeoLineD before = GeoLineOffset(lines[edge], -h);
@@ -122,8 +125,13 @@ int PathOffsetCollapse(OffsetRing* ring, const GeoLineD* lines, int edge, int cr
   GeoPointD v;
   OffsetNode* left = from->prev;
   OffsetNode* right;
+  // The join lies ahead of both side edges, else they diverge and both ends go.
+  auto ahead = [&v](const OffsetNode* from, const OffsetNode* to) {
+    const GeoPointD d = GeoVector(At(from), At(to)), w = GeoVector(At(from), v);
+    return d.x * w.x + d.y * w.y > 0;
+  };
   if (GeoLineIntersect(before, after, &v) && std::fabs(v.x) < CORNER_REACH &&
-      std::fabs(v.y) < CORNER_REACH) {
+      std::fabs(v.y) < CORNER_REACH && ahead(from->prev, from) && ahead(to->next, to)) {
     from->x = v.x;
     from->y = v.y;
     OffsetRingUnlink(ring, to);
@@ -344,9 +352,19 @@ int PathOffset(const GeoPoint* points, const uint8_t* types, int count, GeoPoint
     *outCount = w.count;
     return 1;
   }
-  if (!PathKernelEnter()) return 0;
-  const int result = PathSimplifyEx(outPoints, outTypes, w.count, outPoints, outTypes, outCount,
-                                    1, 1, areas.data, nullptr);
+  // The merged outline may hold more nodes than the output has room for: it is made aside.
+  KernelWork<GeoPoint> mergedPoints(TRACE_MAX_NODES);
+  KernelWork<uint8_t> mergedTypes(TRACE_MAX_NODES);
+  if (!mergedPoints.data || !mergedTypes.data || !PathKernelEnter()) return 0;
+  int merged = 0;
+  int result = PathSimplifyEx(outPoints, outTypes, w.count, mergedPoints.data, mergedTypes.data,
+                              &merged, 1, 1, areas.data, nullptr);
   PathKernelLeave();
+  if (result && merged > capacity) result = 0;
+  if (result) {
+    std::memcpy(outPoints, mergedPoints.data, size_t(merged) * sizeof(GeoPoint));
+    std::memcpy(outTypes, mergedTypes.data, size_t(merged));
+    *outCount = merged;
+  }
   return result;
 }

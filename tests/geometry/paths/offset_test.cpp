@@ -206,3 +206,87 @@ TEST(PathOffset, UntanglingMergesWhatGrowsTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+bool ProperCross(GeoPointD a, GeoPointD b, GeoPointD c, GeoPointD d) {
+  auto side = [](GeoPointD p, GeoPointD q, GeoPointD r) {
+    return GeoTurnSign(GeoVector(p, q), GeoVector(p, r));
+  };
+  return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
+// No two edges that do not share a vertex cross.
+bool RingIsSimple(const std::vector<GeoPointD>& v) {
+  const size_t n = v.size();
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      if (ProperCross(v[i], v[(i + 1) % n], v[j], v[(j + 1) % n])) return false;
+    }
+  }
+  return true;
+}
+
+std::vector<GeoPointD> RingPoints(const OffsetRing& ring) {
+  std::vector<GeoPointD> v;
+  const OffsetNode* node = ring.head;
+  for (int i = 0; i < ring.count; ++i, node = node->next) v.push_back({node->x, node->y});
+  return v;
+}
+
+TEST(PathOffset, CollapseCodesAllResolveToSimpleRings) {
+  // The corner at C = (100, 0) turns left (the critical sense for shrinking); the vertex beyond
+  // the collapsing edge takes each place the side codes tell apart.
+  struct Case {
+    int code;
+    GeoPointD beyond;
+  };
+  const Case cases[] = {{0111, {80, 20}},  {0112, {50, 50}},   {0114, {20, 80}},  {0121, {50, 0}},
+                        {0122, {0, 0}},    {0124, {-50, 0}},   {0141, {50, -50}}, {0142, {-50, -50}},
+                        {0214, {100, 150}}, {0241, {100, -50}}, {0411, {150, 50}}, {0412, {150, 150}},
+                        {0414, {150, 200}}, {0421, {150, 0}},   {0441, {150, -50}}};
+  const double h = -10;
+  std::set<int> reached;
+  for (const Case& c : cases) {
+    for (int edge = 0; edge < 2; ++edge) {
+      // P, C, N and the vertex beyond the edge, closed through one more vertex placed where the
+      // ring stays simple.
+      const GeoPointD p{0, 0}, cc{100, 0}, n{100, 100};
+      std::vector<GeoPointD> ring;
+      bool found = false;
+      for (int k = 0; k < 160000 && !found; ++k) {
+        const GeoPointD x1{-300.0 + 37 * (k % 20), -300.0 + 41 * (k / 20 % 20)};
+        const GeoPointD x2{-310.0 + 43 * (k / 400 % 20), -290.0 + 31 * (k / 8000)};
+        ring = edge == 1 ? std::vector<GeoPointD>{p, cc, n, c.beyond, x1, x2}
+                         : std::vector<GeoPointD>{c.beyond, p, cc, n, x1, x2};
+        found = RingIsSimple(ring);
+        for (size_t i = 0; found && i < ring.size(); ++i) {
+          const GeoPointD a = ring[i], b = ring[(i + 1) % ring.size()], d = ring[(i + 2) % ring.size()];
+          found = !(a.x == b.x && a.y == b.y) && GeoTurnSign(GeoVector(a, b), GeoVector(b, d)) != 0;
+        }
+      }
+      if (!found) continue;
+      std::vector<OffsetNode> nodes(ring.size());
+      for (size_t i = 0; i < ring.size(); ++i) {
+        nodes[i] = {ring[i].x, ring[i].y, &nodes[(i + 1) % ring.size()],
+                    &nodes[(i + ring.size() - 1) % ring.size()]};
+      }
+      OffsetNode* at = &nodes[edge == 1 ? 1 : 2];
+      OffsetRing r{at, int(ring.size())};
+      auto line = [&](const OffsetNode* a, const OffsetNode* b) {
+        return GeoLineOffset(GeoLineThrough({a->x, a->y}, {b->x, b->y}), h);
+      };
+      const GeoLineD lines[4] = {line(at->prev->prev, at->prev), line(at->prev, at),
+                                 line(at, at->next), line(at->next, at->next->next)};
+      const int code = PathOffsetCollapse(&r, lines, edge, 1, h);
+      EXPECT_EQ(code, c.code) << c.beyond.x << "," << c.beyond.y << " edge " << edge;
+      reached.insert(code);
+      EXPECT_LT(r.count, int(ring.size()));
+      EXPECT_TRUE(RingIsSimple(RingPoints(r))) << c.code << " edge " << edge;
+    }
+  }
+  EXPECT_EQ(reached.size(), 15u);
+}
+
+}  // namespace
