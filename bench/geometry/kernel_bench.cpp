@@ -1,15 +1,19 @@
 // The path kernel against the Clipper library, one thread: union and difference of two stars of
 // n vertices, a window cut out of a 100,000-vertex star, and an 8,000-vertex star cut into
-// pieces of at most 1,500 nodes against Clipper intersecting it with the same bands.
+// pieces of at most 1,500 nodes against Clipper intersecting it with the same bands; a star of
+// n vertices offset by +-10 with mitred corners (merged after growing at n = 10 and 1,000).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "geometry/kernel/bands.h"
 #include "geometry/kernel/combine.h"
+#include "geometry/kernel/trace.h"
 #include "geometry/paths/node_types.h"
+#include "geometry/paths/offset.h"
 #include "geometry/plane.h"
 
 #ifdef LIMNER_PEER_CLIPPER
@@ -106,6 +110,27 @@ void BM_KernelBands(benchmark::State& state) {
 }
 BENCHMARK(BM_KernelBands)->Unit(benchmark::kMicrosecond);
 
+// Arguments: vertices, distance, untangling.
+void BM_KernelOffset(benchmark::State& state) {
+  const Path star = Star(int(state.range(0)), 7, 0);
+  const int room = std::max(star.Count() + 16, TRACE_MAX_NODES);
+  std::vector<GeoPoint> outPts(static_cast<size_t>(room));
+  std::vector<uint8_t> outTypes(static_cast<size_t>(room));
+  int nodes = 0;
+  for (auto _ : state) {
+    if (!PathOffset(star.pts.data(), star.types.data(), star.Count(), outPts.data(), outTypes.data(),
+                    &nodes, room, int(state.range(1)), int(state.range(2)))) {
+      state.SkipWithError("offset failed");
+      return;
+    }
+  }
+  state.counters["nodes"] = nodes;
+}
+BENCHMARK(BM_KernelOffset)
+    ->Args({10, 10, 1})->Args({1000, 10, 1})->Args({100000, 10, 0})
+    ->Args({10, -10, 1})->Args({1000, -10, 1})->Args({100000, -10, 0})
+    ->Unit(benchmark::kMicrosecond);
+
 #ifdef LIMNER_PEER_CLIPPER
 ClipperLib::Path ToClipper(const Path& p) {
   ClipperLib::Path out;
@@ -144,6 +169,24 @@ void BM_ClipperWindowDifference(benchmark::State& state) {
   RunClipper(state, Window(), Star(100000, 7, 0), ClipperLib::ctDifference);
 }
 BENCHMARK(BM_ClipperWindowDifference)->Unit(benchmark::kMillisecond);
+
+void BM_ClipperOffset(benchmark::State& state) {
+  const ClipperLib::Path s = ToClipper(Star(int(state.range(0)), 7, 0));
+  size_t points = 0;
+  for (auto _ : state) {
+    ClipperLib::ClipperOffset offset(1e9);
+    offset.AddPath(s, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths out;
+    offset.Execute(out, double(state.range(1)));
+    points = 0;
+    for (const auto& poly : out) points += poly.size();
+  }
+  state.counters["nodes"] = double(points);
+}
+BENCHMARK(BM_ClipperOffset)
+    ->Args({10, 10, 1})->Args({1000, 10, 1})->Args({100000, 10, 0})
+    ->Args({10, -10, 1})->Args({1000, -10, 1})->Args({100000, -10, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // The star intersected with each box of the pieces the kernel's cut gives.
 int32_t CollectBox(const GeoPoint* p, const uint8_t*, int32_t n, void* user) {

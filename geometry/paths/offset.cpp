@@ -9,6 +9,7 @@
 #include "geometry/kernel/trace.h"
 #include "geometry/kernel/untangle.h"
 #include "geometry/kernel/work_memory.h"
+#include "geometry/matrix.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/plane.h"
 #include "geometry/rounding.h"
@@ -25,11 +26,11 @@ constexpr double CORNER_REACH = 1073741823.0;
 
 GeoPointD At(const OffsetNode* n) { return {n->x, n->y}; }
 
-// Toward zero, within the range of a coordinate.
+// Toward zero, within the 30-bit range of transformed coordinates: a mitre of a very sharp
+// corner reaches arbitrarily far.
 int32_t Truncate(double v) {
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return int32_t(v);
+  constexpr double kNear = MTX_COORD_MAX, kFar = -double(MTX_COORD_MAX) - 1;
+  return int32_t(v >= kNear ? kNear : v <= kFar ? kFar : v);
 }
 
 GeoLineD OffsetLine(const OffsetNode* from, const OffsetNode* to, double h) {
