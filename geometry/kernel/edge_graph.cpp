@@ -19,10 +19,17 @@ GraphEdge* NewEdge() {
   return e;
 }
 
+// The free edges of a contour's block.
+struct EdgeBlock {
+  GraphEdge* next;
+  GraphEdge* end;
+};
+
 // A line or curve edge from the points; a line's polyline is its two ends.
-GraphEdge* GraphEdgeFromNodes(const GeoPoint* points, const uint8_t* types, int n) {
-  GraphEdge* e = NewEdge();
-  if (!e) return nullptr;
+GraphEdge* GraphEdgeFromNodes(const GeoPoint* points, const uint8_t* types, int n, EdgeBlock* block) {
+  if (block->next == block->end) return nullptr;
+  GraphEdge* e = block->next++;
+  e->state = EDGE_IN_BLOCK;
   e->pointCount = n;
   std::memcpy(e->points, points, sizeof(GeoPoint) * size_t(n));
   std::memcpy(e->types, types, size_t(n));
@@ -44,7 +51,7 @@ GraphEdge* GraphEdgeFromNodes(const GeoPoint* points, const uint8_t* types, int 
 }
 
 // The reversed copy that runs back along an open subpath.
-GraphEdge* GraphEdgeReverseCopy(const GraphEdge* src) {
+GraphEdge* GraphEdgeReverseCopy(const GraphEdge* src, EdgeBlock* block) {
   GeoPoint pts[4];
   uint8_t types[4];
   const int n = src->pointCount == 4 ? 4 : 2;
@@ -55,7 +62,7 @@ GraphEdge* GraphEdgeReverseCopy(const GraphEdge* src) {
   types[0] = NODE_MOVE;
   types[n - 1] = src->types[n - 1] & ~NODE_CLOSED;
   if (n == 4) types[1] = types[2] = NODE_CONTROL;
-  return GraphEdgeFromNodes(pts, types, n);
+  return GraphEdgeFromNodes(pts, types, n, block);
 }
 
 void Link(GraphEdge* a, GraphEdge* b) {
@@ -93,24 +100,31 @@ bool EdgeContourBuild(const GeoPoint* points, const uint8_t* types, int first, i
     return true;
   };
   contour->first = nullptr;
+  const bool closed = types[last] & NODE_CLOSED;
+  int segments = 0;
+  for (int s = first; s < last; s += NodeIsControl(types[s + 1]) ? 3 : 1) ++segments;
+  const int edges = closed ? segments + 1 : 2 * segments;
+  contour->block = static_cast<GraphEdge*>(MemAlloc(sizeof(GraphEdge) * size_t(edges)));
+  if (!contour->block) return false;
+  std::memset(contour->block, 0, sizeof(GraphEdge) * size_t(edges));
+  EdgeBlock block{contour->block, contour->block + edges};
   for (int s = first; s < last;) {
     const bool curve = NodeIsControl(types[s + 1]);
     const int n = curve ? 4 : 2;
-    if (!append(GraphEdgeFromNodes(points + s, types + s, n))) return false;
+    if (!append(GraphEdgeFromNodes(points + s, types + s, n, &block))) return false;
     s += n - 1;
   }
-  const bool closed = types[last] & NODE_CLOSED;
   contour->flags = closed ? CONTOUR_CLOSED : 0;
   if (closed && !(points[last] == points[first])) {
     const GeoPoint pts[2] = {points[last], points[first]};
     const uint8_t ty[2] = {NODE_MOVE, NODE_LINE | NODE_MARKED | NODE_CLOSED};
-    if (!append(GraphEdgeFromNodes(pts, ty, 2))) return false;
+    if (!append(GraphEdgeFromNodes(pts, ty, 2, &block))) return false;
   }
   if (!closed) {
     // Out along the edges and back along reversed copies of them.
     tail->types[tail->pointCount - 1] |= NODE_CLOSED;
     for (GraphEdge* e = tail;; e = e->prev) {
-      if (!append(GraphEdgeReverseCopy(e))) return false;
+      if (!append(GraphEdgeReverseCopy(e, &block))) return false;
       if (e == head) break;
     }
   }
@@ -168,7 +182,7 @@ void GraphEdgeFree(GraphEdge* e) {
   if (e->poly && e->poly != e->points) MemFree(e->poly);
   MemFree(e->endNeighbours.items);
   MemFree(e->startNeighbours.items);
-  MemFree(e);
+  if (!(e->state & EDGE_IN_BLOCK)) MemFree(e);
 }
 
 bool EdgeListAdd(EdgeList* list, GraphEdge* edge) {
@@ -184,14 +198,17 @@ bool EdgeListAdd(EdgeList* list, GraphEdge* edge) {
 
 void EdgeContourFree(EdgeContour* contour) {
   GraphEdge* e = contour->first;
-  if (!e) return;
-  e->prev->next = nullptr;
-  while (e) {
-    GraphEdge* next = e->next;
-    GraphEdgeFree(e);
-    e = next;
+  if (e) {
+    e->prev->next = nullptr;
+    while (e) {
+      GraphEdge* next = e->next;
+      GraphEdgeFree(e);
+      e = next;
+    }
   }
+  MemFree(contour->block);
   contour->first = nullptr;
+  contour->block = nullptr;
 }
 
 void EdgeGraphFree(EdgeGraph* graph) {
@@ -233,6 +250,7 @@ GraphEdge* GraphEdgeClone(const GraphEdge* src) {
   GraphEdge* e = NewEdge();
   if (!e) return nullptr;
   *e = *src;
+  e->state &= uint8_t(~EDGE_IN_BLOCK);
   e->endNeighbours = {nullptr, 0};
   e->startNeighbours = {nullptr, 0};
   e->splitLink = e->splitList = nullptr;
@@ -262,6 +280,7 @@ EdgeGraph* EdgeGraphClone(const EdgeGraph* graph) {
     EdgeContour* c = &copy->contours[copy->count++];
     *c = src;
     c->first = nullptr;
+    c->block = nullptr;
     GraphEdge* tail = nullptr;
     const GraphEdge* e = src.first;
     do {

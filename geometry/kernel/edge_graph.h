@@ -21,6 +21,7 @@ constexpr uint8_t EDGE_SCRATCH = 0x80;
 constexpr uint8_t EDGE_EXCLUDED = 0x01;
 constexpr uint8_t EDGE_FLAT = 0x02;
 constexpr uint8_t EDGE_ON_OUTLINE = 0x04;
+constexpr uint8_t EDGE_IN_BLOCK = 0x10;  // made in its contour's block, freed with it
 // Edge classes.
 constexpr int EDGE_OUTSIDE = 0;
 constexpr int EDGE_INSIDE = 1;
@@ -60,6 +61,7 @@ struct EdgeContour {
   int32_t minX, maxX, minY, maxY;
   uint8_t flags;
   GraphEdge* first;
+  GraphEdge* block;  // the edges the contour was built with, in one allocation
 };
 
 struct EdgeGraph {

@@ -220,7 +220,9 @@ TEST(PathClipToRegion, FailedAllocationsAnswerZero) {
   const MemErrorHook old = MemSetErrorHook(QuietHook);
   for (int prepared = 0; prepared < 2; ++prepared) {
     ClipRegionRec rect = RectRegion(0, 100, 100, 0);
-    if (prepared) ASSERT_EQ(ClipRegionPrepare(&rect), 1);
+    if (prepared) {
+      ASSERT_EQ(ClipRegionPrepare(&rect), 1);
+    }
     bool succeeded = false;
     int failures = 0;
     // Ever more room, until the clip goes through: every failure answers 0 without a call.
