@@ -158,6 +158,50 @@ void EdgeGraphClassifyAll(EdgeGraph* g, EdgeGraph* other, bool isB, int op) {
   }
 }
 
+// The class of the first decided edge of the other graph that meets `decided` at its end
+// (or start); -1 when there is none.
+int FacingClass(const GraphEdge* decided, bool atStart) {
+  const EdgeList& list = atStart ? decided->startNeighbours : decided->endNeighbours;
+  for (int k = 0; k < list.count; ++k) {
+    if (!(list.items[k]->state & EDGE_ON_OUTLINE)) return GraphEdgeClass(list.items[k]);
+  }
+  return -1;
+}
+
+// The edges of A that lie on B's outline, judged again by their neighbours: where the edges of
+// B beside them are classed as A's decided edges there are, B lies on the other side and the
+// edge takes the pass class, else the opposite one.
+void EdgeGraphSecondPass(EdgeGraph* a, int passClass, bool needOutside) {
+  bool shared = false, outside = false;
+  for (int k = 0; k < a->count; ++k) {
+    const GraphEdge* e = a->contours[k].first;
+    do {
+      shared = shared || (e->state & EDGE_ON_OUTLINE);
+      outside = outside || (!(e->state & EDGE_ON_OUTLINE) && GraphEdgeClass(e) == EDGE_OUTSIDE);
+      e = e->next;
+    } while (e != a->contours[k].first);
+  }
+  if (!shared || (needOutside && !outside)) return;
+  for (int k = 0; k < a->count; ++k) {
+    GraphEdge* first = a->contours[k].first;
+    GraphEdge* e = first;
+    do {
+      if (e->state & EDGE_ON_OUTLINE) {
+        bool same = true;
+        for (int side = 0; side < 2 && same; ++side) {
+          const GraphEdge* d = side ? e->prev : e->next;
+          while (d != e && (d->state & EDGE_ON_OUTLINE)) d = side ? d->prev : d->next;
+          if (d == e) continue;
+          const int facing = FacingClass(d, side == 0);
+          same = facing < 0 || facing == GraphEdgeClass(d);
+        }
+        GraphEdgeSetClass(e, same ? passClass : 1 - passClass);
+      }
+      e = e->next;
+    } while (e != first);
+  }
+}
+
 struct Keep {
   int a, b;
   bool Kept(const GraphEdge* e) const {
@@ -325,6 +369,8 @@ int EdgeGraphBoolean(EdgeGraph* a, EdgeGraph* b, int op, GraphOut* out) {
   if (op == BOOL_INTERSECTION) EdgeGraphOrient(a, b);
   EdgeGraphClassifyAll(a, b, false, op);
   EdgeGraphClassifyAll(b, a, true, op);
+  if (op == BOOL_UNION) EdgeGraphSecondPass(a, EDGE_INSIDE, true);
+  if (op == BOOL_A_MINUS_B) EdgeGraphSecondPass(a, EDGE_OUTSIDE, false);
   return Trace(a, b, op, out) ? 1 : 0;
 }
 
@@ -339,6 +385,7 @@ int EdgeGraphSplitThree(EdgeGraph* a, EdgeGraph* b, GraphOut* out, int* ends) {
     ClearMarks(b);
     EdgeGraphClassifyAll(a, b, false, ops[k]);
     EdgeGraphClassifyAll(b, a, true, ops[k]);
+    if (ops[k] == BOOL_A_MINUS_B) EdgeGraphSecondPass(a, EDGE_OUTSIDE, false);
     if (!Trace(a, b, ops[k], out)) return 0;
     ends[k + 1] = out->count;
   }

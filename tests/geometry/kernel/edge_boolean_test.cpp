@@ -67,6 +67,20 @@ TEST(PathCombineGroups, SquaresWithThemselvesAndApart) {
   EXPECT_EQ(three.Area(), 50.0 * 50);
 }
 
+TEST(PathCombineGroups, SharedOutlinesAreTracedOnce) {
+  // Side by side, and a square inside touching the outer one's right edge.
+  const TestPath square = Rect(0, 0, 100, 100);
+  const Combined beside({square, Rect(100, 0, 200, 100)}, BOOL_UNION);
+  EXPECT_EQ(beside.Area(), 200.0 * 100);
+  EXPECT_EQ(beside.types[0] & NODE_CLOSED, NODE_CLOSED);
+  const Combined inside({square, Rect(50, 25, 100, 75)}, BOOL_UNION);
+  EXPECT_EQ(inside.Area(), 100.0 * 100);
+  const Combined notch({square, Rect(50, 25, 100, 75)}, BOOL_A_MINUS_B);
+  EXPECT_EQ(notch.Area(), 100.0 * 100 - 50 * 50);
+  const Combined apart({square, Rect(100, 0, 200, 100)}, BOOL_A_MINUS_B);
+  EXPECT_EQ(apart.Area(), 100.0 * 100);
+}
+
 TEST(PathCombineGroups, OpenPathsAndCurvesKeepTheirInsideParts) {
   const TestPath square = Rect(0, 0, 100, 100);
   const TestPath polyline{{M, -50, 50}, {L, 50, 50}, {L, 50, 200}};
