@@ -1,10 +1,12 @@
 #include "geometry/kernel/edge_boolean.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "foundation/shell_services.h"
 #include "geometry/kernel/edge_hits.h"
+#include "geometry/kernel/edge_rows.h"
 #include "geometry/kernel/kernel.h"
 #include "geometry/paths/node_types.h"
 
@@ -73,6 +75,23 @@ bool EmitContour(GraphOut* out, const EdgeContour& c) {
 
 // Parity of the crossings of the ray toward larger x with one straight piece; false when the
 // point lies on it.
+bool RayPiece(double x, double y, GeoPoint p, GeoPoint q, int* crossings);
+
+// Adds the crossings of the ray with a flattened edge whose box reaches the point; false when the
+// point lies on it.
+bool EdgeCountsCrossings(const GraphEdge* e, double x, double y, int* crossings) {
+  if (e->maxX < x || e->minY > y || e->maxY < y) return true;
+  if (e->minX > x) {
+    // Wholly to the right: the parity of its crossings is told by its ends.
+    *crossings += (e->poly[0].y > y) != (e->poly[e->polyCount - 1].y > y);
+    return true;
+  }
+  for (int i = 0; i + 1 < e->polyCount; ++i) {
+    if (!RayPiece(x, y, e->poly[i], e->poly[i + 1], crossings)) return false;
+  }
+  return true;
+}
+
 bool RayPiece(double x, double y, GeoPoint p, GeoPoint q, int* crossings) {
   const double px = p.x, py = p.y, qx = q.x, qy = q.y;
   const double cross = (qx - px) * (y - py) - (qy - py) * (x - px);
@@ -87,14 +106,28 @@ bool RayPiece(double x, double y, GeoPoint p, GeoPoint q, int* crossings) {
   return true;
 }
 
-int ProbeClass(EdgeGraph* other, double x, double y, bool* onOutline) {
+// The even-odd test of a point against the edges of the rows (all flattened).
+int RowsPointInside(const EdgeRows& rows, double x, double y, std::vector<int>* near, int* inside) {
+  const int64_t row = int64_t(std::floor(y));
+  EdgeRowsCandidates(rows, row, row + 1, near);
+  int crossings = 0;
+  for (int k : *near) {
+    const GraphEdge* e = rows.edges[size_t(k)];
+    if (!EdgeCountsCrossings(e, x, y, &crossings)) return 0;
+  }
+  *inside = crossings & 1;
+  return 1;
+}
+
+int ProbeClass(const EdgeRows& other, double x, double y, std::vector<int>* near, bool* onOutline) {
   int inside = 0;
-  *onOutline = !EdgeGraphPointInside(other, x, y, &inside);
+  *onOutline = !RowsPointInside(other, x, y, near, &inside);
   return inside ? EDGE_INSIDE : EDGE_OUTSIDE;
 }
 
 // Classifies the edges of every contour of g against `other`.
-void EdgeGraphClassifyAll(EdgeGraph* g, EdgeGraph* other, bool isB, int op) {
+void EdgeGraphClassifyAll(EdgeGraph* g, const EdgeRows& other, bool isB, int op) {
+  std::vector<int> near;
   const int sharedClass = (op == BOOL_A_MINUS_B) != isB ? EDGE_INSIDE : EDGE_OUTSIDE;
   for (int k = 0; k < g->count; ++k) {
     EdgeContour& c = g->contours[k];
@@ -113,7 +146,7 @@ void EdgeGraphClassifyAll(EdgeGraph* g, EdgeGraph* other, bool isB, int op) {
       int cls = EDGE_OUTSIDE;
       do {
         bool on;
-        const int probe = ProbeClass(other, e->points[0].x, e->points[0].y, &on);
+        const int probe = ProbeClass(other, e->points[0].x, e->points[0].y, &near, &on);
         if (!on) {
           cls = probe;
           break;
@@ -137,7 +170,7 @@ void EdgeGraphClassifyAll(EdgeGraph* g, EdgeGraph* other, bool isB, int op) {
           y = (double(e->points[0].y) + GraphEdgeEnd(e).y) / 2;
         }
         bool on;
-        const int cls = ProbeClass(other, x, y, &on);
+        const int cls = ProbeClass(other, x, y, &near, &on);
         if (on) e->state |= EDGE_ON_OUTLINE;
         else e->state &= uint8_t(~EDGE_ON_OUTLINE);
         GraphEdgeSetClass(e, on ? sharedClass : cls);
@@ -345,6 +378,17 @@ void EdgeGraphOrient(EdgeGraph* a, EdgeGraph* b) {
   SetExcluded(b, !HasClosed(a));
 }
 
+// A's edges against B and B's against A.
+bool Classify(EdgeGraph* a, EdgeGraph* b, int op) {
+  if (!EdgeGraphFlattenAll(a) || !EdgeGraphFlattenAll(b)) return false;
+  EdgeRows rowsA, rowsB;
+  EdgeRowsOfGraph(&rowsA, *a);
+  EdgeRowsOfGraph(&rowsB, *b);
+  EdgeGraphClassifyAll(a, rowsB, false, op);
+  EdgeGraphClassifyAll(b, rowsA, true, op);
+  return true;
+}
+
 bool Trace(EdgeGraph* a, EdgeGraph* b, int op, GraphOut* out) {
   Keep keep;
   BoolOpKeepClasses(op, &keep.a, &keep.b);
@@ -367,8 +411,7 @@ int EdgeGraphBoolean(EdgeGraph* a, EdgeGraph* b, int op, GraphOut* out) {
   if (op == BOOL_UNION && (!EdgeGraphEmitDisjoint(a, out) || !EdgeGraphEmitDisjoint(b, out))) return 0;
   if (!EdgeGraphHitSearch(a, b, op == BOOL_UNION)) return 0;
   if (op == BOOL_INTERSECTION) EdgeGraphOrient(a, b);
-  EdgeGraphClassifyAll(a, b, false, op);
-  EdgeGraphClassifyAll(b, a, true, op);
+  if (!Classify(a, b, op)) return 0;
   if (op == BOOL_UNION) EdgeGraphSecondPass(a, EDGE_INSIDE, true);
   if (op == BOOL_A_MINUS_B) EdgeGraphSecondPass(a, EDGE_OUTSIDE, false);
   return Trace(a, b, op, out) ? 1 : 0;
@@ -383,8 +426,7 @@ int EdgeGraphSplitThree(EdgeGraph* a, EdgeGraph* b, GraphOut* out, int* ends) {
   for (int k = 0; k < 3; ++k) {
     ClearMarks(a);
     ClearMarks(b);
-    EdgeGraphClassifyAll(a, b, false, ops[k]);
-    EdgeGraphClassifyAll(b, a, true, ops[k]);
+    if (!Classify(a, b, ops[k])) return 0;
     if (ops[k] == BOOL_A_MINUS_B) EdgeGraphSecondPass(a, EDGE_OUTSIDE, false);
     if (!Trace(a, b, ops[k], out)) return 0;
     ends[k + 1] = out->count;
@@ -411,15 +453,7 @@ int EdgeGraphPointInside(EdgeGraph* graph, double x, double y, int* inside) {
     GraphEdge* e = c.first;
     do {
       if (e->maxX >= x && e->minY <= y && e->maxY >= y) {
-        if (!GraphEdgeFlatten(e)) return 0;
-        if (e->minX > x) {
-          // Wholly to the right: the parity of its crossings is told by its ends.
-          crossings += (e->poly[0].y > y) != (e->poly[e->polyCount - 1].y > y);
-        } else {
-          for (int i = 0; i + 1 < e->polyCount; ++i) {
-            if (!RayPiece(x, y, e->poly[i], e->poly[i + 1], &crossings)) return 0;
-          }
-        }
+        if (!GraphEdgeFlatten(e) || !EdgeCountsCrossings(e, x, y, &crossings)) return 0;
       }
       e = e->next;
     } while (e != c.first);

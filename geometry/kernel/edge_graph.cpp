@@ -253,7 +253,6 @@ GraphEdge* GraphEdgeClone(const GraphEdge* src) {
   e->state &= uint8_t(~EDGE_IN_BLOCK);
   e->endNeighbours = {nullptr, 0};
   e->startNeighbours = {nullptr, 0};
-  e->splitLink = e->splitList = nullptr;
   e->prev = e->next = nullptr;
   if (src->poly == src->points) {
     e->poly = e->points;

@@ -51,8 +51,6 @@ struct GraphEdge {
   int32_t polyCount;
   GeoPoint* poly;
   double tStart, tEnd;
-  GraphEdge* splitLink;
-  GraphEdge* splitList;
   GraphEdge* prev;
   GraphEdge* next;
 };

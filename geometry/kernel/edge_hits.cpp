@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/memory/memory.h"
+#include "geometry/kernel/edge_rows.h"
 #include "geometry/kernel/primitives.h"
 #include "geometry/paths/node_types.h"
 #include "geometry/rounding.h"
@@ -294,63 +295,6 @@ bool SegBoxTest(GeoPoint p0, GeoPoint p1, int32_t minX, int32_t maxX, int32_t mi
   return pos < 4 && neg < 4;
 }
 
-namespace {
-
-// The edges of a contour by the rows of equal height their boxes reach, so that an edge of the
-// other graph meets only the edges near it; candidates come out in ring order.
-struct EdgeRows {
-  int64_t bottom = 0, rowHeight = 1;
-  int rows = 0;
-  std::vector<GraphEdge*> edges;
-  std::vector<int> first;  // rows + 1 offsets into items
-  std::vector<int> items;
-
-  void Span(const GraphEdge* e, int* lo, int* hi) const {
-    *lo = int(std::clamp<int64_t>((e->minY - bottom) / rowHeight, 0, rows - 1));
-    *hi = int(std::clamp<int64_t>((e->maxY - bottom) / rowHeight, 0, rows - 1));
-  }
-
-  void Build(const EdgeContour& c) {
-    edges.clear();
-    GraphEdge* e = c.first;
-    do edges.push_back(e), e = e->next;
-    while (e != c.first);
-    rows = int(std::clamp<size_t>(edges.size() / 2, 1, 4096));
-    bottom = c.minY;
-    rowHeight = (int64_t(c.maxY) - c.minY) / rows + 1;
-    first.assign(size_t(rows) + 1, 0);
-    for (const GraphEdge* x : edges) {
-      int lo, hi;
-      Span(x, &lo, &hi);
-      for (int k = lo; k <= hi; ++k) ++first[size_t(k) + 1];
-    }
-    for (int k = 0; k < rows; ++k) first[size_t(k) + 1] += first[size_t(k)];
-    items.resize(size_t(first[size_t(rows)]));
-    std::vector<int> fill(first.begin(), first.end() - 1);
-    for (size_t i = 0; i < edges.size(); ++i) {
-      int lo, hi;
-      Span(edges[i], &lo, &hi);
-      for (int k = lo; k <= hi; ++k) items[size_t(fill[size_t(k)]++)] = int(i);
-    }
-  }
-
-  void Candidates(const GraphEdge* r, std::vector<int>* out) const {
-    out->clear();
-    if (r->maxY < bottom || r->minY > bottom + rowHeight * rows) return;
-    int lo, hi;
-    Span(r, &lo, &hi);
-    for (int k = lo; k <= hi; ++k) {
-      out->insert(out->end(), items.begin() + first[size_t(k)], items.begin() + first[size_t(k) + 1]);
-    }
-    if (lo != hi) {
-      std::sort(out->begin(), out->end());
-      out->erase(std::unique(out->begin(), out->end()), out->end());
-    }
-  }
-};
-
-}  // namespace
-
 int EdgeGraphHitSearch(EdgeGraph* a, EdgeGraph* b, bool unionOp) {
   std::vector<Hit> hits;
   EdgeRows rows;
@@ -370,14 +314,14 @@ int EdgeGraphHitSearch(EdgeGraph* a, EdgeGraph* b, bool unionOp) {
           if (!GraphEdgeFlatten(e)) return 0;
           e = e->next;
         } while (e != ca.first);
-        rows.Build(ca);
+        EdgeRowsOfContour(&rows, ca);
         built = true;
       }
       GraphEdge* r = cb.first;
       do {
         if (r->minX <= ca.maxX && ca.minX <= r->maxX && r->minY <= ca.maxY && ca.minY <= r->maxY) {
           if (!GraphEdgeFlatten(r)) return 0;
-          rows.Candidates(r, &near);
+          EdgeRowsCandidates(rows, r->minY, r->maxY, &near);
           for (int k : near) {
             GraphEdge* e = rows.edges[size_t(k)];
             if (BoxesMeet(e, r) && !GraphEdgeSame(e, r)) EdgePairHits(e, r, &hits);
