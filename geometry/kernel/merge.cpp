@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "geometry/kernel/flat_segments.h"
 #include "geometry/kernel/kernel.h"
 #include "geometry/kernel/primitives.h"
 #include "geometry/paths/node_types.h"
@@ -10,37 +11,6 @@
 #include "geometry/subpath_inside.h"
 
 namespace {
-
-bool BoxesMeet(const GeoRect& a, const GeoRect& b) {
-  return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
-}
-
-GeoRect PieceBox(GeoPoint p, GeoPoint q) {
-  GeoRect r{p.x, p.y, p.x, p.y};
-  BoundsAddPoint(&r, q);
-  return r;
-}
-
-struct FlatSeg {
-  int node;  // within the subpath
-  int pieces;
-  GeoPoint flat[33];
-  GeoRect box;
-};
-
-std::vector<FlatSeg> FlattenSubpath(const TracePath* path, const SubpathTable& s) {
-  std::vector<FlatSeg> segs;
-  const uint8_t* types = path->types + s.start;
-  for (int node = TypesNextSegEnd(types, 1, s.length); node < s.length;
-       node = TypesNextSegEnd(types, node + 1, s.length)) {
-    FlatSeg f;
-    f.node = node;
-    f.pieces = SegFlatten(path->points + s.start, types, node, f.flat);
-    GeoRectOfPoints(f.flat, f.pieces + 1, &f.box);
-    segs.push_back(f);
-  }
-  return segs;
-}
 
 GeoRect SubpathBox(const TracePath* path, const SubpathTable& s) {
   GeoRect r;
@@ -116,29 +86,31 @@ void SubpathPairCrossings(const TracePath* path, std::vector<SubpathTable>* tabl
                           int wanted) {
   SubpathTable& si = (*table)[size_t(i)];
   const SubpathTable& sj = (*table)[size_t(j)];
-  if (!BoxesMeet(SubpathBox(path, si), SubpathBox(path, sj))) return;
-  const std::vector<FlatSeg> a = FlattenSubpath(path, si), b = FlattenSubpath(path, sj);
+  if (!RectsMeet(SubpathBox(path, si), SubpathBox(path, sj))) return;
+  FlatSegments fa, fb;
+  FlattenSubpath(path->points + si.start, path->types + si.start, si.length, &fa);
+  FlattenSubpath(path->points + sj.start, path->types + sj.start, sj.length, &fb);
   const bool invert = (!si.nested && si.orientation != wanted) || (!sj.nested && sj.orientation != wanted);
-  for (const FlatSeg& fa : a) {
-    for (int pa = 1; pa <= fa.pieces; ++pa) {
-      const GeoPoint a0 = fa.flat[pa - 1], a1 = fa.flat[pa];
+  for (const FlatSegment& sa : fa.segments) {
+    for (int pa = 1; pa <= sa.pieces; ++pa) {
+      const GeoPoint a0 = fa.points[size_t(sa.offset + pa - 1)], a1 = fa.points[size_t(sa.offset + pa)];
       const GeoRect aBox = PieceBox(a0, a1);
-      for (const FlatSeg& fb : b) {
-        if (!BoxesMeet(aBox, fb.box)) continue;
-        for (int pb = 1; pb <= fb.pieces; ++pb) {
-          const GeoPoint b0 = fb.flat[pb - 1], b1 = fb.flat[pb];
-          if (!BoxesMeet(aBox, PieceBox(b0, b1))) continue;
+      for (const FlatSegment& sb : fb.segments) {
+        if (!RectsMeet(aBox, sb.box)) continue;
+        for (int pb = 1; pb <= sb.pieces; ++pb) {
+          const GeoPoint b0 = fb.points[size_t(sb.offset + pb - 1)], b1 = fb.points[size_t(sb.offset + pb)];
+          if (!RectsMeet(aBox, PieceBox(b0, b1))) continue;
           GeoPoint cross;
           const int bits = SegClassify(a0, a1, b0, b1, &cross);
           double tA, tB;
           int touch;
           if (!SegIntersectParams(a0, a1, b0, b1, &cross, &tA, &tB, bits, &touch)) continue;
-          const double t = (pa - 1 + tA) / fa.pieces, tOther = (pb - 1 + tB) / fb.pieces;
+          const double t = (pa - 1 + tA) / sa.pieces, tOther = (pb - 1 + tB) / sb.pieces;
           if ((bits & SEG_COLLINEAR) && t >= MERGE_T_LIMIT) continue;
           const int turn = SegTurnSign(a0, a1, b0, b1);
           bool entering = (turn == 1 && wanted) || (turn == -1 && !wanted);
           if (invert) entering = !entering;
-          si.crossings.push_back({t, tOther, fa.node, fb.node, j, -1, uint8_t(entering), 0, 0});
+          si.crossings.push_back({t, tOther, sa.node, sb.node, j, -1, uint8_t(entering), 0, 0});
         }
       }
     }

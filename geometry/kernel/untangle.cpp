@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/shell_services.h"
+#include "geometry/kernel/flat_segments.h"
 #include "geometry/kernel/kernel.h"
 #include "geometry/kernel/merge.h"
 #include "geometry/kernel/primitives.h"
@@ -15,36 +16,6 @@
 
 namespace {
 
-bool BoxesMeet(const GeoRect& a, const GeoRect& b) {
-  return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
-}
-
-GeoRect PieceBox(GeoPoint p, GeoPoint q) {
-  GeoRect r{p.x, p.y, p.x, p.y};
-  BoundsAddPoint(&r, q);
-  return r;
-}
-
-struct FlatSeg {
-  int node;
-  int pieces;
-  GeoPoint flat[33];
-  GeoRect box;
-};
-
-std::vector<FlatSeg> FlattenAll(const TracePath* sub) {
-  std::vector<FlatSeg> segs;
-  for (int node = TypesNextSegEnd(sub->types, 1, sub->count); node < sub->count;
-       node = TypesNextSegEnd(sub->types, node + 1, sub->count)) {
-    FlatSeg s;
-    s.node = node;
-    s.pieces = SegFlatten(sub->points, sub->types, node, s.flat);
-    GeoRectOfPoints(s.flat, s.pieces + 1, &s.box);
-    segs.push_back(s);
-  }
-  return segs;
-}
-
 GeoPoint PassagePoint(const TracePath* sub, const SelfCrossRec& r) {
   return TracePointAt(sub, r.segment, r.t);
 }
@@ -54,24 +25,45 @@ bool SubpathOpen(const TracePath* sub) { return !(sub->types[0] & NODE_CLOSED); 
 }  // namespace
 
 int SubpathSelfCrossings(const TracePath* sub, SelfCrossRec* recs, int first, int* outCount) {
-  const std::vector<FlatSeg> segs = FlattenAll(sub);
+  FlatSegments flat;
+  FlattenSubpath(sub->points, sub->types, sub->count, &flat);
+  const std::vector<FlatSegment>& segs = flat.segments;
   const int n = int(segs.size());
   const bool closed = !SubpathOpen(sub);
+  // The later segments whose boxes meet each segment's, found by a sweep along x and tested in
+  // the order of the segments.
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) order[size_t(i)] = i;
+  std::sort(order.begin(), order.end(),
+            [&](int x, int y) { return segs[size_t(x)].box.left < segs[size_t(y)].box.left; });
+  std::vector<std::pair<int, int>> pairs;
+  for (size_t k = 0; k < order.size(); ++k) {
+    const GeoRect& box = segs[size_t(order[k])].box;
+    for (size_t m = k + 1; m < order.size() && segs[size_t(order[m])].box.left <= box.right; ++m) {
+      const int i = std::min(order[k], order[m]), j = std::max(order[k], order[m]);
+      // Neighbours are never tested; the last and the first segment of a closed subpath meet
+      // at its start.
+      if (j < i + 2 || (closed && i == 0 && j == n - 1)) continue;
+      if (RectsMeet(box, segs[size_t(order[m])].box)) pairs.push_back({i, j});
+    }
+  }
+  std::sort(pairs.begin(), pairs.end());
+  const GeoPoint* pts = flat.points.data();
   int count = first;
-  for (int i = 0; i < n; ++i) {
-    const FlatSeg& si = segs[size_t(i)];
+  for (size_t from = 0; from < pairs.size();) {
+    size_t to = from;
+    while (to < pairs.size() && pairs[to].first == pairs[from].first) ++to;
+    const FlatSegment& si = segs[size_t(pairs[from].first)];
     for (int pi = 1; pi <= si.pieces; ++pi) {
-      const GeoPoint a0 = si.flat[pi - 1], a1 = si.flat[pi];
+      const GeoPoint a0 = pts[si.offset + pi - 1], a1 = pts[si.offset + pi];
       const GeoRect aBox = PieceBox(a0, a1);
-      for (int j = i + 2; j < n; ++j) {
-        // The last and the first segment of a closed subpath meet at its start.
-        if (closed && i == 0 && j == n - 1) continue;
-        const FlatSeg& sj = segs[size_t(j)];
-        if (!BoxesMeet(aBox, sj.box)) continue;
+      for (size_t q = from; q < to; ++q) {
+        const FlatSegment& sj = segs[size_t(pairs[q].second)];
+        if (!RectsMeet(aBox, sj.box)) continue;
         const bool curveJ = NodeRole(sub->types[sj.node]) == NODE_CURVE;
         for (int pj = 1; pj <= sj.pieces; ++pj) {
-          const GeoPoint b0 = sj.flat[pj - 1], b1 = sj.flat[pj];
-          if (!BoxesMeet(aBox, PieceBox(b0, b1))) continue;
+          const GeoPoint b0 = pts[sj.offset + pj - 1], b1 = pts[sj.offset + pj];
+          if (!RectsMeet(aBox, PieceBox(b0, b1))) continue;
           GeoPoint cross;
           const int bits = SegClassify(a0, a1, b0, b1, &cross);
           double tA, tB;
@@ -92,6 +84,7 @@ int SubpathSelfCrossings(const TracePath* sub, SelfCrossRec* recs, int first, in
         }
       }
     }
+    from = to;
   }
   *outCount = count - first;
   return 1;

@@ -353,19 +353,22 @@ int PathOffset(const GeoPoint* points, const uint8_t* types, int count, GeoPoint
     *outCount = w.count;
     return 1;
   }
-  // The merged outline may hold more nodes than the output has room for: it is made aside.
-  KernelWork<GeoPoint> mergedPoints(TRACE_MAX_NODES);
-  KernelWork<uint8_t> mergedTypes(TRACE_MAX_NODES);
-  if (!mergedPoints.data || !mergedTypes.data || !PathKernelEnter()) return 0;
+  // The merged outline may hold more nodes than the output has room for: it is then made aside.
+  const bool aside = capacity < TRACE_MAX_NODES;
+  KernelWork<GeoPoint> mergedPoints(aside ? TRACE_MAX_NODES : 0);
+  KernelWork<uint8_t> mergedTypes(aside ? TRACE_MAX_NODES : 0);
+  GeoPoint* toPoints = aside ? mergedPoints.data : outPoints;
+  uint8_t* toTypes = aside ? mergedTypes.data : outTypes;
+  if (!toPoints || !toTypes || !PathKernelEnter()) return 0;
   int merged = 0;
-  int result = PathSimplifyEx(outPoints, outTypes, w.count, mergedPoints.data, mergedTypes.data,
-                              &merged, 1, 1, areas.data, nullptr);
+  int result = PathSimplifyEx(outPoints, outTypes, w.count, toPoints, toTypes, &merged, 1, 1,
+                              areas.data, nullptr);
   PathKernelLeave();
   if (result && merged > capacity) result = 0;
-  if (result) {
+  if (result && aside) {
     std::memcpy(outPoints, mergedPoints.data, size_t(merged) * sizeof(GeoPoint));
     std::memcpy(outTypes, mergedTypes.data, size_t(merged));
-    *outCount = merged;
   }
+  if (result) *outCount = merged;
   return result;
 }
