@@ -409,7 +409,7 @@ int EdgeGraphBoolean(EdgeGraph* a, EdgeGraph* b, int op, GraphOut* out) {
   SetExcluded(a, false);
   SetExcluded(b, false);
   if (op == BOOL_UNION && (!EdgeGraphEmitDisjoint(a, out) || !EdgeGraphEmitDisjoint(b, out))) return 0;
-  if (!EdgeGraphHitSearch(a, b, op == BOOL_UNION)) return 0;
+  if (!EdgeGraphHitSearch(a, b)) return 0;
   if (op == BOOL_INTERSECTION) EdgeGraphOrient(a, b);
   if (!Classify(a, b, op)) return 0;
   if (op == BOOL_UNION) EdgeGraphSecondPass(a, EDGE_INSIDE, true);
@@ -420,7 +420,7 @@ int EdgeGraphBoolean(EdgeGraph* a, EdgeGraph* b, int op, GraphOut* out) {
 int EdgeGraphSplitThree(EdgeGraph* a, EdgeGraph* b, GraphOut* out, int* ends) {
   SetExcluded(a, false);
   SetExcluded(b, false);
-  if (!EdgeGraphHitSearch(a, b, false)) return 0;
+  if (!EdgeGraphHitSearch(a, b)) return 0;
   const int ops[3] = {BOOL_INTERSECTION, BOOL_A_MINUS_B, BOOL_B_MINUS_A};
   ends[0] = out->count;
   for (int k = 0; k < 3; ++k) {

@@ -295,28 +295,23 @@ bool SegBoxTest(GeoPoint p0, GeoPoint p1, int32_t minX, int32_t maxX, int32_t mi
   return pos < 4 && neg < 4;
 }
 
-int EdgeGraphHitSearch(EdgeGraph* a, EdgeGraph* b, bool unionOp) {
+int EdgeGraphHitSearch(EdgeGraph* a, EdgeGraph* b) {
   std::vector<Hit> hits;
   EdgeRows rows;
   std::vector<int> near;
-  (void)unionOp;
   for (int i = 0; i < a->count; ++i) {
     EdgeContour& ca = a->contours[i];
     if (ca.flags & CONTOUR_DONE) continue;
-    bool built = false;
+    // Flattening renews the boxes the rows are made of.
+    GraphEdge* f = ca.first;
+    do {
+      if (!GraphEdgeFlatten(f)) return 0;
+      f = f->next;
+    } while (f != ca.first);
     for (int j = 0; j < b->count; ++j) {
       EdgeContour& cb = b->contours[j];
       if ((cb.flags & CONTOUR_DONE) || !ContoursMeet(ca, cb)) continue;
-      if (!built) {
-        // Flattening renews the boxes the rows are made of.
-        GraphEdge* e = ca.first;
-        do {
-          if (!GraphEdgeFlatten(e)) return 0;
-          e = e->next;
-        } while (e != ca.first);
-        EdgeRowsOfContour(&rows, ca);
-        built = true;
-      }
+      EdgeRowsOfContour(&rows, ca, cb);
       GraphEdge* r = cb.first;
       do {
         if (r->minX <= ca.maxX && ca.minX <= r->maxX && r->minY <= ca.maxY && ca.minY <= r->maxY) {

@@ -13,6 +13,6 @@ int SegSegIntersectF(GeoPoint a0, GeoPoint a1, GeoPoint b0, GeoPoint b1, double*
                      GeoPoint* hit);
 // False when the segment cannot meet the box (min x, max x, min y, max y).
 bool SegBoxTest(GeoPoint p0, GeoPoint p1, int32_t minX, int32_t maxX, int32_t minY, int32_t maxY);
-// Splits and links the edges of A and B at every hit; with `unionOp` only contours still open
-// to tracing take part. 0 when memory runs out.
-int EdgeGraphHitSearch(EdgeGraph* a, EdgeGraph* b, bool unionOp);
+// Splits and links the edges of A and B at every hit; contours marked done take no part. 0 when
+// memory runs out.
+int EdgeGraphHitSearch(EdgeGraph* a, EdgeGraph* b);

@@ -37,10 +37,16 @@ void AddContour(EdgeRows* r, const EdgeContour& c) {
 
 }  // namespace
 
-void EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c) {
+void EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c, const EdgeContour& other) {
   rows->edges.clear();
-  AddContour(rows, c);
-  Build(rows, c.minY, c.maxY);
+  GraphEdge* e = c.first;
+  do {
+    if (e->minX <= other.maxX && other.minX <= e->maxX && e->minY <= other.maxY && other.minY <= e->maxY) {
+      rows->edges.push_back(e);
+    }
+    e = e->next;
+  } while (e != c.first);
+  Build(rows, std::max(c.minY, other.minY), std::min(c.maxY, other.maxY));
 }
 
 void EdgeRowsOfGraph(EdgeRows* rows, const EdgeGraph& g) {

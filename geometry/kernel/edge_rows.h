@@ -15,8 +15,9 @@ struct EdgeRows {
   std::vector<int> items;
 };
 
-// The edges of the contour, or of every contour of the graph; the edges must be flattened.
-void EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c);
+// The edges of the contour whose boxes meet the other contour's, or every edge of the graph;
+// the edges must be flattened.
+void EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c, const EdgeContour& other);
 void EdgeRowsOfGraph(EdgeRows* rows, const EdgeGraph& g);
 // The indices into rows.edges of the edges whose rows the range of y reaches.
 void EdgeRowsCandidates(const EdgeRows& rows, int64_t minY, int64_t maxY, std::vector<int>* out);

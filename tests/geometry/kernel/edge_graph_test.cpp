@@ -59,7 +59,7 @@ TEST(EdgeGraph, HitsSplitInsideEdgesAndMarkVertices) {
   const TestPath square{{M | CL, 0, 0}, {L, 100, 0}, {L, 100, 100}, {L, 0, 100}, {L | CL, 0, 0}};
   const TestPath line{{M, 50, 150}, {L, 150, 50}};
   Graph a(square), b(line);
-  ASSERT_EQ(EdgeGraphHitSearch(&a.g, &b.g, false), 1);
+  ASSERT_EQ(EdgeGraphHitSearch(&a.g, &b.g), 1);
   EXPECT_EQ(a.Edges(), 4);
   const GraphEdge* into = a.g.contours[0].first->next;  // (100, 0) to (100, 100)
   EXPECT_TRUE(into->flags & EDGE_HIT_END);
@@ -73,7 +73,7 @@ TEST(EdgeGraph, HitsSplitInsideEdgesAndMarkVertices) {
   const TestPath curve{{M, 0, 0}, {K, 0, 100}, {K, 100, 100}, {C, 100, 0}};
   const TestPath cut{{M, 50, -10}, {L, 50, 200}};
   Graph c(curve), d(cut);
-  ASSERT_EQ(EdgeGraphHitSearch(&c.g, &d.g, false), 1);
+  ASSERT_EQ(EdgeGraphHitSearch(&c.g, &d.g), 1);
   const GraphEdge* first = c.g.contours[0].first;
   ASSERT_EQ(first->pointCount, 4);
   ASSERT_EQ(first->next->pointCount, 4);
@@ -90,7 +90,7 @@ TEST(EdgeGraph, CloneSplitsLeaveTheOriginal) {
   EdgeGraph* copy = EdgeGraphClone(&a.g);
   ASSERT_NE(copy, nullptr);
   EXPECT_TRUE(EdgeGraphEqual(copy, &a.g));
-  ASSERT_EQ(EdgeGraphHitSearch(copy, &b.g, false), 1);
+  ASSERT_EQ(EdgeGraphHitSearch(copy, &b.g), 1);
   EXPECT_FALSE(EdgeGraphEqual(copy, &fresh.g));
   EXPECT_TRUE(EdgeGraphEqual(&a.g, &fresh.g));
   EdgeGraphFree(copy);
