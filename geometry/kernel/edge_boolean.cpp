@@ -119,14 +119,22 @@ int RowsPointInside(const EdgeRows& rows, double x, double y, std::vector<int>* 
   return 1;
 }
 
-int ProbeClass(const EdgeRows& other, double x, double y, std::vector<int>* near, bool* onOutline) {
+// The graph points are tested against, its edges by rows when it has many.
+struct ProbeTarget {
+  EdgeGraph* graph;
+  bool indexed;
+  EdgeRows rows;
+};
+
+int ProbeClass(ProbeTarget& other, double x, double y, std::vector<int>* near, bool* onOutline) {
   int inside = 0;
-  *onOutline = !RowsPointInside(other, x, y, near, &inside);
+  *onOutline = other.indexed ? !RowsPointInside(other.rows, x, y, near, &inside)
+                             : !EdgeGraphPointInside(other.graph, x, y, &inside);
   return inside ? EDGE_INSIDE : EDGE_OUTSIDE;
 }
 
 // Classifies the edges of every contour of g against `other`.
-void EdgeGraphClassifyAll(EdgeGraph* g, const EdgeRows& other, bool isB, int op) {
+void EdgeGraphClassifyAll(EdgeGraph* g, ProbeTarget& other, bool isB, int op) {
   std::vector<int> near;
   const int sharedClass = (op == BOOL_A_MINUS_B) != isB ? EDGE_INSIDE : EDGE_OUTSIDE;
   for (int k = 0; k < g->count; ++k) {
@@ -378,14 +386,27 @@ void EdgeGraphOrient(EdgeGraph* a, EdgeGraph* b) {
   SetExcluded(b, !HasClosed(a));
 }
 
+int EdgeGraphEdgeCount(const EdgeGraph* g) {
+  int n = 0;
+  for (int k = 0; k < g->count; ++k) {
+    const GraphEdge* e = g->contours[k].first;
+    do ++n, e = e->next;
+    while (e != g->contours[k].first);
+  }
+  return n;
+}
+
 // A's edges against B and B's against A.
 bool Classify(EdgeGraph* a, EdgeGraph* b, int op) {
   if (!EdgeGraphFlattenAll(a) || !EdgeGraphFlattenAll(b)) return false;
-  EdgeRows rowsA, rowsB;
-  EdgeRowsOfGraph(&rowsA, *a);
-  EdgeRowsOfGraph(&rowsB, *b);
-  EdgeGraphClassifyAll(a, rowsB, false, op);
-  EdgeGraphClassifyAll(b, rowsA, true, op);
+  // Rows pay for themselves only on graphs of many edges.
+  constexpr int kIndexFrom = 64;
+  ProbeTarget targetA{a, EdgeGraphEdgeCount(a) >= kIndexFrom, {}};
+  ProbeTarget targetB{b, EdgeGraphEdgeCount(b) >= kIndexFrom, {}};
+  if (targetA.indexed) EdgeRowsOfGraph(&targetA.rows, *a);
+  if (targetB.indexed) EdgeRowsOfGraph(&targetB.rows, *b);
+  EdgeGraphClassifyAll(a, targetB, false, op);
+  EdgeGraphClassifyAll(b, targetA, true, op);
   return true;
 }
 

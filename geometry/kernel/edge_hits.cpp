@@ -113,26 +113,30 @@ bool GraphEdgeSplitAt(GraphEdge* e, const std::vector<EdgeHit>& inner) {
       return false;
     }
   }
-  // The polylines of the pieces, cut from the edge's own at the hits.
-  std::vector<std::vector<GeoPoint>> polys(size_t(m) + 1);
+  // The polylines of the pieces, cut from the edge's own at the hits: piece k holds the points
+  // from cut[k] to cut[k + 1] - 1.
+  std::vector<GeoPoint> cutPoints;
+  std::vector<int> cut(size_t(m) + 2, 0);
+  cutPoints.reserve(size_t(n + 2 * m));
   double from = 0;
   GeoPoint fromPoint = poly[0];
   for (int k = 0; k <= m; ++k) {
     const double to = k < m ? inner[size_t(k)].u : n - 1;
     const GeoPoint toPoint = k < m ? inner[size_t(k)].p : poly[n - 1];
-    std::vector<GeoPoint>& v = polys[size_t(k)];
-    v.push_back(fromPoint);
+    cutPoints.push_back(fromPoint);
     for (int i = int(std::floor(from)) + 1; i < to && i < n; ++i) {
-      if (i > from) v.push_back(poly[i]);
+      if (i > from) cutPoints.push_back(poly[i]);
     }
-    v.push_back(toPoint);
+    cutPoints.push_back(toPoint);
+    cut[size_t(k) + 1] = int(cutPoints.size());
     from = to;
     fromPoint = toPoint;
   }
+  auto pieceSize = [&](int k) { return size_t(cut[size_t(k) + 1] - cut[size_t(k)]); };
   // Every piece's own polyline storage, made before anything changes.
   std::vector<GeoPoint*> store(size_t(m) + 1, nullptr);
   for (int k = 0; curve && k <= m; ++k) {
-    store[size_t(k)] = static_cast<GeoPoint*>(MemAlloc(sizeof(GeoPoint) * polys[size_t(k)].size()));
+    store[size_t(k)] = static_cast<GeoPoint*>(MemAlloc(sizeof(GeoPoint) * pieceSize(k)));
     if (!store[size_t(k)]) {
       for (int j = 0; j <= m; ++j) MemFree(store[size_t(j)]);
       for (int j = 1; j <= m; ++j) MemFree(pieces[size_t(j)]);
@@ -150,23 +154,24 @@ bool GraphEdgeSplitAt(GraphEdge* e, const std::vector<EdgeHit>& inner) {
       p->endNeighbours = {nullptr, 0};
       p->startNeighbours = {nullptr, 0};
     }
-    const std::vector<GeoPoint>& v = polys[size_t(k)];
+    const GeoPoint* v = cutPoints.data() + cut[size_t(k)];
+    const size_t vn = pieceSize(k);
     const double lt0 = from / (n - 1), lt1 = to / (n - 1);
     if (curve) {
       GeoPoint sub[4];
       BezSubcurve(ctl, lt0, lt1, sub);
-      sub[0] = v.front();
-      sub[3] = v.back();
+      sub[0] = v[0];
+      sub[3] = v[vn - 1];
       std::copy(sub, sub + 4, p->points);
       if (k == 0) MemFree(e->poly);
-      std::copy(v.begin(), v.end(), store[size_t(k)]);
+      std::copy(v, v + vn, store[size_t(k)]);
       p->poly = store[size_t(k)];
     } else {
-      p->points[0] = v.front();
-      p->points[1] = v.back();
+      p->points[0] = v[0];
+      p->points[1] = v[vn - 1];
       p->poly = p->points;
     }
-    p->polyCount = int32_t(v.size());
+    p->polyCount = int32_t(vn);
     p->tStart = t0 + span * lt0;
     p->tEnd = t0 + span * lt1;
     p->types[0] = NODE_MOVE;
