@@ -37,6 +37,28 @@ GeoLineD OffsetLine(const OffsetNode* from, const OffsetNode* to, double h) {
   return GeoLineOffset(GeoLineThrough(At(from), At(to)), h);
 }
 
+// The offset line of the edge leaving each node, kept until the edge changes: a corner's four
+// lines are asked for again at the corners beside it.
+struct OffsetLineCache {
+  GeoLineD line;
+  const OffsetNode* to;
+  double fromX, fromY, toX, toY;
+};
+
+struct OffsetLines {
+  const OffsetNode* nodes;
+  OffsetLineCache* cache;
+  double h;
+
+  GeoLineD Of(const OffsetNode* from, const OffsetNode* to) {
+    OffsetLineCache& c = cache[from - nodes];
+    if (c.to != to || c.fromX != from->x || c.fromY != from->y || c.toX != to->x || c.toY != to->y) {
+      c = {OffsetLine(from, to, h), to, from->x, from->y, to->x, to->y};
+    }
+    return c.line;
+  }
+};
+
 double Length(GeoPointD v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 // 1 on the side the critical turn points away from, 2 on the line, 4 on the other side.
@@ -158,8 +180,12 @@ int PathOffsetRing(const GeoPoint* points, int len, GeoPointD* outPoints, uint8_
   if (n < 3) return 1;
   MemBlock* block = nullptr;
   void* data = nullptr;
-  if (!MemBlockAllocLock(&block, &data, size_t(n) * sizeof(OffsetNode))) return 0;
+  // The nodes, then the cached lines of their edges: three node sizes a point.
+  static_assert(sizeof(OffsetLineCache) <= 2 * sizeof(OffsetNode));
+  if (!MemBlockAllocLock(&block, &data, size_t(n) * 3 * sizeof(OffsetNode))) return 0;
   auto* nodes = static_cast<OffsetNode*>(data);
+  OffsetLines lineOf{nodes, reinterpret_cast<OffsetLineCache*>(nodes + n), h};
+  for (int i = 0; i < n; ++i) lineOf.cache[i].to = nullptr;
   for (int i = 0; i < n; ++i) {
     nodes[i] = {double(points[i].x), double(points[i].y), &nodes[(i + 1) % n],
                 &nodes[(i + n - 1) % n]};
@@ -180,8 +206,8 @@ int PathOffsetRing(const GeoPoint* points, int len, GeoPointD* outPoints, uint8_
       ring.head = nx;
       continue;
     }
-    const GeoLineD lines[4] = {OffsetLine(p->prev, p, h), OffsetLine(p, c, h),
-                               OffsetLine(c, nx, h), OffsetLine(nx, nx->next, h)};
+    const GeoLineD lines[4] = {lineOf.Of(p->prev, p), lineOf.Of(p, c), lineOf.Of(c, nx),
+                               lineOf.Of(nx, nx->next)};
     GeoPointD a, b, corner;
     if (!GeoLineIntersect(lines[0], lines[1], &a)) {
       OffsetRingUnlink(&ring, p);
