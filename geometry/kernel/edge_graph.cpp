@@ -33,8 +33,6 @@ GraphEdge* GraphEdgeFromNodes(const GeoPoint* points, const uint8_t* types, int 
   e->pointCount = n;
   std::memcpy(e->points, points, sizeof(GeoPoint) * size_t(n));
   std::memcpy(e->types, types, size_t(n));
-  e->tStart = 0;
-  e->tEnd = 1;
   if (n == 2) {
     e->poly = e->points;
     e->polyCount = 2;

@@ -50,7 +50,6 @@ struct GraphEdge {
   uint8_t types[4];
   int32_t polyCount;
   GeoPoint* poly;
-  double tStart, tEnd;
   GraphEdge* prev;
   GraphEdge* next;
 };

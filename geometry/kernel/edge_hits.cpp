@@ -103,7 +103,6 @@ bool GraphEdgeSplitAt(GraphEdge* e, const std::vector<EdgeHit>& inner) {
   const uint8_t hitEnd = e->flags & EDGE_HIT_END;
   const uint8_t head = e->flags & (EDGE_RING_HEAD | EDGE_HIT_START);
   const EdgeList endNeighbours = e->endNeighbours;
-  const double t0 = e->tStart, span = e->tEnd - e->tStart;
   std::vector<GraphEdge*> pieces(size_t(m) + 1, nullptr);
   pieces[0] = e;
   for (int k = 1; k <= m; ++k) {
@@ -172,8 +171,6 @@ bool GraphEdgeSplitAt(GraphEdge* e, const std::vector<EdgeHit>& inner) {
       p->poly = p->points;
     }
     p->polyCount = int32_t(vn);
-    p->tStart = t0 + span * lt0;
-    p->tEnd = t0 + span * lt1;
     p->types[0] = NODE_MOVE;
     p->types[p->pointCount - 1] = k == m ? endType : uint8_t(NodeRole(endType) | NODE_MARKED);
     p->flags = uint8_t(p->flags & ~(EDGE_HIT_START | EDGE_HIT_END | EDGE_RING_HEAD));
