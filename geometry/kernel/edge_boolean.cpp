@@ -455,6 +455,34 @@ int EdgeGraphSplitThree(EdgeGraph* a, EdgeGraph* b, GraphOut* out, int* ends) {
   return 1;
 }
 
+// One group: its subpaths, each a group of its own, united one after the other; the graph of
+// the whole group is given and freed.
+int GroupNormalize(const GeoPoint* points, const uint8_t* types, int count, EdgeGraph* a,
+                   GeoPoint* outPoints, uint8_t* outTypes, int* outCount) {
+  if (a->count < 2) return EdgeGraphEmitAll(a, outPoints, outTypes, outCount);
+  std::vector<int32_t> starts;
+  for (int i = 0; i < count; ++i) {
+    if (NodeRole(types[i]) == NODE_MOVE && i + 1 < count && NodeRole(types[i + 1]) != NODE_MOVE) starts.push_back(i);
+  }
+  starts.push_back(count);
+  starts[0] = 0;
+  EdgeGraphFree(a);
+  int ok = EdgeGraphFromGroup(points, types, starts.data(), 1, a);
+  EdgeGraph b{0, nullptr};
+  for (size_t k = 2; ok && k < starts.size(); ++k) {
+    ok = EdgeGraphFromGroup(points, types, starts.data(), int(k), &b);
+    if (ok) ok = EdgeGraphCombine(a, &b, BOOL_UNION, outPoints, outTypes, outCount, nullptr);
+    EdgeGraphFree(&b);
+    EdgeGraphFree(a);
+    if (ok && k + 1 < starts.size()) {
+      const int32_t whole[2] = {0, *outCount};
+      ok = EdgeGraphFromGroup(outPoints, outTypes, whole, 1, a);
+      *outCount = 0;
+    }
+  }
+  return ok;
+}
+
 }  // namespace
 
 void BoolOpKeepClasses(int op, int* keepA, int* keepB) {
@@ -526,32 +554,7 @@ int PathCombineGroups(const GeoPoint* points, const uint8_t* types, int count,
   ShellWaitCursorBegin();
   EdgeGraph a{0, nullptr}, b{0, nullptr};
   int ok = EdgeGraphFromGroup(points, types, bounds, 1, &a);
-  if (ok && groups == 1) {
-    // One group: its subpaths united, each a group of its own.
-    if (a.count < 2) {
-      ok = EdgeGraphEmitAll(&a, outPoints, outTypes, outCount);
-    } else {
-      std::vector<int32_t> starts;
-      for (int i = 0; i < count; ++i) {
-        if (NodeRole(types[i]) == NODE_MOVE && i + 1 < count && NodeRole(types[i + 1]) != NODE_MOVE) starts.push_back(i);
-      }
-      starts.push_back(count);
-      starts[0] = 0;
-      EdgeGraphFree(&a);
-      ok = EdgeGraphFromGroup(points, types, starts.data(), 1, &a);
-      for (size_t k = 2; ok && k < starts.size(); ++k) {
-        ok = EdgeGraphFromGroup(points, types, starts.data(), int(k), &b);
-        if (ok) ok = EdgeGraphCombine(&a, &b, BOOL_UNION, outPoints, outTypes, outCount, nullptr);
-        EdgeGraphFree(&b);
-        EdgeGraphFree(&a);
-        if (ok && k + 1 < starts.size()) {
-          const int32_t whole[2] = {0, *outCount};
-          ok = EdgeGraphFromGroup(outPoints, outTypes, whole, 1, &a);
-          *outCount = 0;
-        }
-      }
-    }
-  }
+  if (ok && groups == 1) ok = GroupNormalize(points, types, count, &a, outPoints, outTypes, outCount);
   for (int k = 2; ok && k <= groups; ++k) {
     ShellWaitCursorAnimate();
     if (k > 2) {

@@ -61,6 +61,12 @@ TEST(PathCombineGroups, SquaresWithThemselvesAndApart) {
   const Combined apart({square, Rect(200, 0, 300, 100)}, BOOL_INTERSECTION);
   EXPECT_EQ(apart.success, 0);
   EXPECT_EQ(apart.count, 0);
+  // One group: its subpaths united.
+  TestPath one = square;
+  AddRect(one, 50, 50, 150, 150);
+  const Combined united({one}, BOOL_INTERSECTION);
+  EXPECT_EQ(united.success, 1);
+  EXPECT_EQ(united.Area(), 2 * 100.0 * 100 - 50 * 50);
   // Three groups: what all of them cover.
   const Combined three({square, Rect(50, 0, 150, 100), Rect(0, 25, 200, 75)}, BOOL_INTERSECTION);
   EXPECT_EQ(three.success, 1);
