@@ -1,5 +1,7 @@
 #include "foundation/shell_services.h"
 
+#include <thread>
+
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
@@ -11,6 +13,14 @@ ShellFrameWarningProc g_frameWarning = nullptr;
 ShellFrameErrorProc g_frameError = nullptr;
 ShellNoticeProc g_notice = nullptr;
 ShellFixedWarningProc g_fixedWarning = nullptr;
+
+// Set at start-up, before any print thread runs.
+ShellWaitCursorProc g_waitBegin = nullptr;
+ShellWaitCursorProc g_waitEnd = nullptr;
+ShellWaitCursorProc g_waitAnimate = nullptr;
+std::thread::id g_guiThread;
+
+bool OnGuiThread() { return std::this_thread::get_id() == g_guiThread; }
 
 // The caption of the program's own warnings.
 constexpr UINT STR_PROGRAM_CAPTION = 20648;
@@ -33,6 +43,26 @@ void ShellSetFrameError(ShellFrameErrorProc frameError) { g_frameError = frameEr
 void ShellSetNoticeServices(ShellNoticeProc notice, ShellFixedWarningProc fixedWarning) {
   g_notice = notice;
   g_fixedWarning = fixedWarning;
+}
+
+void ShellSetWaitCursor(ShellWaitCursorProc begin, ShellWaitCursorProc end,
+                        ShellWaitCursorProc animate) {
+  g_waitBegin = begin;
+  g_waitEnd = end;
+  g_waitAnimate = animate;
+  g_guiThread = std::this_thread::get_id();
+}
+
+void ShellWaitCursorBegin() {
+  if (g_waitBegin && OnGuiThread()) g_waitBegin();
+}
+
+void ShellWaitCursorEnd() {
+  if (g_waitEnd && OnGuiThread()) g_waitEnd();
+}
+
+void ShellWaitCursorAnimate() {
+  if (g_waitAnimate && OnGuiThread()) g_waitAnimate();
 }
 
 int AppVirtualMemoryOn() { return g_virtualMemoryOn ? g_virtualMemoryOn() : 0; }

@@ -20,6 +20,16 @@ void ShellSetServices(ShellVirtualMemoryProc virtualMemoryOn, ShellFrameWarningP
 void ShellSetFrameError(ShellFrameErrorProc frameError);
 // Installs the shell's notice and fixed warning (null restores the stand-ins).
 void ShellSetNoticeServices(ShellNoticeProc notice, ShellFixedWarningProc fixedWarning);
+// Installs the wait cursor's begin, end and animation step; the thread that installs them is
+// the GUI thread. Null restores the stand-ins.
+using ShellWaitCursorProc = void (*)();
+void ShellSetWaitCursor(ShellWaitCursorProc begin, ShellWaitCursorProc end,
+                        ShellWaitCursorProc animate);
+// The wait cursor for long work that may run on any thread: nothing off the GUI thread or
+// before the shell has installed its calls.
+void ShellWaitCursorBegin();
+void ShellWaitCursorEnd();
+void ShellWaitCursorAnimate();
 
 // Nonzero when the program's own page swapping is switched on.
 int AppVirtualMemoryOn();

@@ -37,21 +37,6 @@ GeoRect SegmentBox(const TracePath* p, int node) {
   return BoxOf(p->points[node - 1], p->points[node]);
 }
 
-// The segment ending at `node` as n straight pieces: out[0..n]; a line is one piece.
-int Flatten(const TracePath* p, int node, GeoPoint* out) {
-  if (!IsCurve(p, node)) {
-    out[0] = p->points[node - 1];
-    out[1] = p->points[node];
-    return 1;
-  }
-  const GeoPoint* c = p->points + node - 3;
-  const int n = BezExpand(c, out, BezStepCountByBounds(c));
-  if (n > 0) return n;
-  out[0] = c[0];
-  out[1] = c[3];
-  return 1;
-}
-
 std::vector<Subpath> ClosedSubpaths(const TracePath* p) {
   std::vector<Subpath> subs;
   for (int s = 0; s < p->count;) {
@@ -144,7 +129,7 @@ FlatSubpath FlattenSubpath(const TracePath* p, const Subpath& s) {
   GeoPoint flat[33];
   for (int node = TypesNextSegEnd(p->types, s.first + 1, s.last + 1); node <= s.last;
        node = TypesNextSegEnd(p->types, node + 1, s.last + 1)) {
-    const int n = Flatten(p, node, flat);
+    const int n = SegFlatten(p->points, p->types, node, flat);
     f.segments.push_back({node, SegmentBox(p, node), int(f.points.size()), n});
     f.points.insert(f.points.end(), flat, flat + n + 1);
   }
@@ -157,7 +142,7 @@ FlatSubpath FlattenSubpath(const TracePath* p, const Subpath& s) {
 // The start and end of piece `piece` (1-based) of the segment ending at `node`.
 void PieceEnds(const TracePath* p, int node, int piece, GeoPoint* p0, GeoPoint* p1) {
   GeoPoint flat[33];
-  const int n = Flatten(p, node, flat);
+  const int n = SegFlatten(p->points, p->types, node, flat);
   piece = std::clamp(piece, 1, n);
   *p0 = flat[piece - 1];
   *p1 = flat[piece];
@@ -167,13 +152,13 @@ void PieceEnds(const TracePath* p, int node, int piece, GeoPoint* p0, GeoPoint* 
 GeoPoint PointBefore(const TracePath* p, int node, int piece) {
   GeoPoint flat[33];
   if (piece > 1) {
-    Flatten(p, node, flat);
+    SegFlatten(p->points, p->types, node, flat);
     return flat[piece - 2];
   }
   int first, last;
   TraceSubpathOf(p, node, &first, &last);
   const int prev = TraceNextSegment(p->types, first, last, node, false);
-  const int n = Flatten(p, prev, flat);
+  const int n = SegFlatten(p->points, p->types, prev, flat);
   return flat[n - 1];
 }
 
@@ -500,7 +485,7 @@ int PathFindCrossings(const TracePath* a, const TracePath* b, CrossRec* recs, in
         if (!BoxesMeet(segBox, sb.box)) continue;
         RowCandidates(fb.rows, segBox, &candidates);
         if (candidates.empty()) continue;
-        const int nA = Flatten(a, ia, fa);
+        const int nA = SegFlatten(a->points, a->types, ia, fa);
         for (int i = 1; i <= nA; ++i) {
           const GeoRect pieceBox = BoxOf(fa[i - 1], fa[i]);
           for (int candidate : candidates) {

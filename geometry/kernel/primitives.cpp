@@ -103,6 +103,20 @@ GeoRect BezControlBounds(const GeoPoint* c) {
 
 int BezStepCountByBounds(const GeoPoint* c) { return BezStepCount(c, 32); }
 
+int SegFlatten(const GeoPoint* points, const uint8_t* types, int node, GeoPoint* out) {
+  if (NodeRole(types[node]) != NODE_CURVE) {
+    out[0] = points[node - 1];
+    out[1] = points[node];
+    return 1;
+  }
+  const GeoPoint* c = points + node - 3;
+  const int n = BezExpand(c, out, BezStepCountByBounds(c));
+  if (n > 0) return n;
+  out[0] = c[0];
+  out[1] = c[3];
+  return 1;
+}
+
 void BoundsAddPoint(GeoRect* box, GeoPoint p) {
   box->left = std::min(box->left, p.x);
   box->right = std::max(box->right, p.x);

@@ -47,6 +47,9 @@ int BezStepCountByBounds(const GeoPoint* ctl);
 // a path that breaks the node rules.
 bool PathCurveBounds(const GeoPoint* points, const uint8_t* types, int count, GeoRect* out);
 void BoundsAddPoint(GeoRect* box, GeoPoint p);
+// The segment ending at `node` as n straight pieces, out[0..n] (room for 33 points); a line is
+// one piece, a curve BezStepCountByBounds pieces. Answers n.
+int SegFlatten(const GeoPoint* points, const uint8_t* types, int node, GeoPoint* out);
 
 // The SEG_ bits of segment a0-a1 against b0-b1; `cross` gets the lines' meeting point when
 // SEG_LINES_MEET or SEG_CROSS is set (an end lying on the other line is that end itself).

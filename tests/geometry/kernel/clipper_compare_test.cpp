@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/kernel/combine.h"
+#include "geometry/kernel/edge_boolean.h"
 #include "tests/geometry/kernel/orthogonal_paths.h"
 
 namespace {
@@ -85,6 +86,53 @@ TEST(PathCombineClipper, AreasMatchOnRandomOrthogonalPairs) {
     const double wantUnion = Clip(a, b, ClipperLib::ctUnion);
     EXPECT_LE(std::fabs(difference - wantDifference), 1e-9 * std::max(1.0, wantDifference)) << round;
     EXPECT_LE(std::fabs(united - wantUnion), 1e-9 * std::max(1.0, wantUnion)) << round;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A and B as two groups of one path.
+struct Groups {
+  TestPath path;
+  int32_t bounds[3];
+  Groups(const TestPath& a, const TestPath& b) : path(a) {
+    path.pts.insert(path.pts.end(), b.pts.begin(), b.pts.end());
+    path.types.insert(path.types.end(), b.types.begin(), b.types.end());
+    bounds[0] = 0;
+    bounds[1] = a.Count();
+    bounds[2] = path.Count();
+  }
+};
+
+TEST(EdgeGraphClipper, AreasMatchOnRandomOrthogonalPairs) {
+  std::mt19937 rng(127);
+  std::vector<GeoPoint> outPts(GRAPH_OUT_LIMIT);
+  std::vector<uint8_t> outTypes(GRAPH_OUT_LIMIT);
+  auto near = [](double got, double want) { return std::fabs(got - want) <= 1e-9 * std::max(1.0, want); };
+  for (int round = 0; round < 500; ++round) {
+    const TestPath a = RandomPath(rng, 0), b = RandomPath(rng, 1);
+    const Groups g(a, b);
+    const ClipperLib::ClipType want[4] = {ClipperLib::ctUnion, ClipperLib::ctIntersection,
+                                          ClipperLib::ctDifference, ClipperLib::ctDifference};
+    for (int op = 0; op < 4; ++op) {
+      int count = 0, success = 0;
+      if (op < 2) {
+        PathCombineGroups(g.path.pts.data(), g.path.types.data(), g.path.Count(), g.bounds, op,
+                          outPts.data(), outTypes.data(), &count, &success);
+      } else {
+        EdgeGraph ga, gb;
+        ASSERT_EQ(EdgeGraphFromGroup(g.path.pts.data(), g.path.types.data(), g.bounds, 1, &ga), 1);
+        ASSERT_EQ(EdgeGraphFromGroup(g.path.pts.data(), g.path.types.data(), g.bounds, 2, &gb), 1);
+        ASSERT_EQ(EdgeGraphCombine(&ga, &gb, op, outPts.data(), outTypes.data(), &count, nullptr), 1);
+        EdgeGraphFree(&ga);
+        EdgeGraphFree(&gb);
+      }
+      const double got = EvenOddArea(outPts.data(), outTypes.data(), count);
+      const double expected = op == 3 ? Clip(b, a, want[op]) : Clip(a, b, want[op]);
+      EXPECT_TRUE(near(got, expected)) << "round " << round << " op " << op << ": " << got << " vs " << expected;
+    }
   }
 }
 

@@ -1,0 +1,87 @@
+#include "geometry/kernel/edge_rows.h"
+
+#include <algorithm>
+
+namespace {
+
+void Span(const EdgeRows& r, int64_t minY, int64_t maxY, int* lo, int* hi) {
+  *lo = int(std::clamp<int64_t>((minY - r.bottom) / r.rowHeight, 0, r.rows - 1));
+  *hi = int(std::clamp<int64_t>((maxY - r.bottom) / r.rowHeight, 0, r.rows - 1));
+}
+
+void Build(EdgeRows* r, int64_t minY, int64_t maxY) {
+  r->rows = int(std::clamp<size_t>(r->edges.size() / 2, 1, 4096));
+  r->bottom = minY;
+  r->rowHeight = (maxY - minY) / r->rows + 1;
+  r->first.assign(size_t(r->rows) + 1, 0);
+  for (const GraphEdge* x : r->edges) {
+    int lo, hi;
+    Span(*r, x->minY, x->maxY, &lo, &hi);
+    for (int k = lo; k <= hi; ++k) ++r->first[size_t(k) + 1];
+  }
+  for (int k = 0; k < r->rows; ++k) r->first[size_t(k) + 1] += r->first[size_t(k)];
+  r->items.resize(size_t(r->first[size_t(r->rows)]));
+  std::vector<int> fill(r->first.begin(), r->first.end() - 1);
+  for (size_t i = 0; i < r->edges.size(); ++i) {
+    int lo, hi;
+    Span(*r, r->edges[i]->minY, r->edges[i]->maxY, &lo, &hi);
+    for (int k = lo; k <= hi; ++k) r->items[size_t(fill[size_t(k)]++)] = int(i);
+  }
+}
+
+void AddContour(EdgeRows* r, const EdgeContour& c) {
+  GraphEdge* e = c.first;
+  do r->edges.push_back(e), e = e->next;
+  while (e != c.first);
+}
+
+}  // namespace
+
+void EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c, const EdgeContour& other) {
+  rows->edges.clear();
+  GraphEdge* e = c.first;
+  do {
+    if (e->minX <= other.maxX && other.minX <= e->maxX && e->minY <= other.maxY && other.minY <= e->maxY) {
+      rows->edges.push_back(e);
+    }
+    e = e->next;
+  } while (e != c.first);
+  Build(rows, std::max(c.minY, other.minY), std::min(c.maxY, other.maxY));
+}
+
+void EdgeRowsOfGraph(EdgeRows* rows, const EdgeGraph& g) {
+  rows->edges.clear();
+  int64_t minY = 0, maxY = 0;
+  for (int k = 0; k < g.count; ++k) {
+    const EdgeContour& c = g.contours[k];
+    minY = k == 0 ? c.minY : std::min<int64_t>(minY, c.minY);
+    maxY = k == 0 ? c.maxY : std::max<int64_t>(maxY, c.maxY);
+    AddContour(rows, c);
+  }
+  Build(rows, minY, maxY);
+}
+
+void EdgeRowsCandidates(const EdgeRows& r, int64_t minY, int64_t maxY, std::vector<int>* out) {
+  out->clear();
+  if (r.edges.empty() || maxY < r.bottom || minY > r.bottom + r.rowHeight * r.rows) return;
+  int lo, hi;
+  Span(r, minY, maxY, &lo, &hi);
+  for (int k = lo; k <= hi; ++k) {
+    out->insert(out->end(), r.items.begin() + r.first[size_t(k)], r.items.begin() + r.first[size_t(k) + 1]);
+  }
+  if (lo != hi) {
+    std::sort(out->begin(), out->end());
+    out->erase(std::unique(out->begin(), out->end()), out->end());
+  }
+}
+
+bool EdgeGraphFlattenAll(EdgeGraph* g) {
+  for (int k = 0; k < g->count; ++k) {
+    GraphEdge* e = g->contours[k].first;
+    do {
+      if (!GraphEdgeFlatten(e)) return false;
+      e = e->next;
+    } while (e != g->contours[k].first);
+  }
+  return true;
+}
