@@ -10,6 +10,7 @@
 #include "platform/user/timer.h"
 #include "raster/view_map.h"
 #include "tools/brushes/clone_stroke_engine.h"
+#include "tools/brushes/pickup_stroke_engine.h"
 #include "tools/tool_shell.h"
 #include "tools/tool_view.h"
 
@@ -33,9 +34,18 @@ CCloneTool::CCloneTool(int undoTextId) : CEffectBrushTool(undoTextId) {
 }
 
 CStrokeEngine* CCloneTool::CreateEngine(int brushType) {
-  CStrokeEngine* engine = brushType == BRUSH_TYPE_CLONE
-                              ? static_cast<CStrokeEngine*>(new (std::nothrow) CCloneStrokeEngine)
-                              : new (std::nothrow) CStrokeEngine;
+  CStrokeEngine* engine = nullptr;
+  switch (brushType) {
+    case BRUSH_TYPE_CLONE:
+      engine = new (std::nothrow) CCloneStrokeEngine;
+      break;
+    case BRUSH_TYPE_PICKUP:
+      engine = new (std::nothrow) CPickupStrokeEngine;
+      break;
+    default:
+      engine = new (std::nothrow) CStrokeEngine;
+      break;
+  }
   if (engine == nullptr) ReportNoMemoryAt(__FILE__, __LINE__);
   return engine;
 }
@@ -94,7 +104,8 @@ void CCloneTool::FollowPointer() {
   if (m_markerFollows)
     to = p;
   else if (m_sourceFixed && m_view == m_offsetView)
-    to = {m_sourceStart.x + p.x - m_destinationStart.x, m_sourceStart.y + p.y - m_destinationStart.y};
+    to = {m_sourceStart.x + p.x - m_destinationStart.x,
+          m_sourceStart.y + p.y - m_destinationStart.y};
   if (to.x == m_marker.x && to.y == m_marker.y) return;
   HideCross(0);
   m_marker = to;

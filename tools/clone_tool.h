@@ -3,11 +3,13 @@
 // press fixes the offset from the source to where it lands, and every dab then copies the
 // source at that offset. Strokes stay aligned to the offset; with S held at the release the
 // next stroke starts from the same source point again. The source point is shown by a blinking
-// XOR cross in the view that holds the source. GUI thread only.
+// XOR cross in the view that holds the source. The pickup brushes paint with the source's
+// colour under each dab instead. GUI thread only.
 #pragma once
 #include "tools/effect_brush_tool.h"
 
 inline constexpr int BRUSH_TYPE_CLONE = 14;
+inline constexpr int BRUSH_TYPE_PICKUP = 15;
 // The source marker blinks on the source view's window.
 inline constexpr UINT CLONE_TIMER_MARKER = 110;
 inline constexpr UINT CLONE_MARKER_MS = 500;
@@ -19,7 +21,8 @@ class CCloneTool : public CEffectBrushTool {
  public:
   explicit CCloneTool(int undoTextId = 0);
 
-  // 14 clones, any other type paints nothing; null (reported) when memory runs out.
+  // 14 clones, 15 paints with the source's colour, any other type paints nothing; null
+  // (reported) when memory runs out.
   CStrokeEngine* CreateEngine(int brushType) override;
   // The clone engine takes its pictures itself: at the source, stroke start and end.
   int WantsSourceCapture() override { return 0; }

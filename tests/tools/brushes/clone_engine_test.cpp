@@ -1,7 +1,9 @@
-// The clone engine on a free document record whose column x holds level 5 x: a dab copies the
-// pixels at its source position, from the picture or the live document, and source and target
-// rects are cut alike where either leaves its image.
+// The clone and pickup engines on a free document record whose column x holds level 5 x: a
+// clone dab copies the pixels at its source position, from the picture or the live document,
+// and source and target rects are cut alike where either leaves its image; a pickup dab paints
+// the colour under its source position.
 #include "tools/brushes/clone_stroke_engine.h"
+#include "tools/brushes/pickup_stroke_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +52,8 @@ TEST(CloneCutDab, BothRectsLoseTheLargerCutOnEachSide) {
   EXPECT_FALSE(CloneCutDab(&s, &d, &m, bounds, bounds)) << "a source wholly outside";
 }
 
-class CloneEngineTest : public StrokeEngineFixture {
+template <class Engine>
+class SourceEngineTest : public StrokeEngineFixture {
  protected:
   void SetUp() override {
     StrokeEngineFixture::SetUp();
@@ -86,8 +89,11 @@ class CloneEngineTest : public StrokeEngineFixture {
     engine_.PaintDabs();
   }
 
-  CCloneStrokeEngine engine_;
+  Engine engine_;
 };
+
+using CloneEngineTest = SourceEngineTest<CCloneStrokeEngine>;
+using PickupEngineTest = SourceEngineTest<CPickupStrokeEngine>;
 
 TEST_F(CloneEngineTest, ADabCopiesThePixelsAtItsSource) {
   for (int live : {0, 1}) {
@@ -138,6 +144,25 @@ TEST_F(CloneEngineTest, WithoutASourceADabPaintsNothing) {
   engine_.BeginStroke(nullptr, nullptr, record_);
   Dab(10, 15, 30, 15);
   EXPECT_EQ(Level(Bitmap(), 30, 15), 150);
+}
+
+TEST_F(PickupEngineTest, OneBristlePicksAtEachPositionSeveralOnceAStroke) {
+  for (int bristles : {1, 3}) {
+    state_.nib.bristles = bristles;
+    Begin(0);
+    Dab(10, 15, 30, 15);
+    EXPECT_EQ(Level(Bitmap(), 30, 15), 50) << bristles << " bristles";
+    Dab(20, 15, 35, 15);
+    EXPECT_EQ(Level(Bitmap(), 35, 15), bristles == 1 ? 100 : 50) << bristles << " bristles";
+  }
+}
+
+TEST_F(PickupEngineTest, ASourcePixelOutsideTheSourcePaintsNothing) {
+  Begin(0);
+  for (POINT source : {POINT{-1, 15}, POINT{40, 15}, POINT{10, -1}, POINT{10, 30}}) {
+    Dab(source.x, source.y, 30, 15);
+    EXPECT_EQ(Level(Bitmap(), 30, 15), 150) << source.x << ", " << source.y;
+  }
 }
 
 }  // namespace

@@ -309,6 +309,16 @@ TEST_F(StrokeRoad, TheCloneBrushCopiesFromThePickedPointUndoesAndReplays) {
   EXPECT_TRUE(copied(BasePixels(Record()), 20, 58, 96, 40)) << "aligned";
   Drag({90, 60}, {110, 60}, 5);
   EXPECT_TRUE(copied(BasePixels(Record()), 60, 88, 106, 70, 40)) << "from (20, 20) again";
+  // A press with Shift picks the source point anew.
+  const std::vector<uint8_t> three = BasePixels(Record());
+  Key(VK_SHIFT, true);
+  MoveTo(10, 70);
+  Button(BB_LEFT, true);
+  Button(BB_LEFT, false);
+  Key(VK_SHIFT, false);
+  EXPECT_EQ(BasePixels(Record()), three) << "picking the source paints nothing";
+  Drag({40, 70}, {60, 70}, 5);
+  EXPECT_TRUE(copied(BasePixels(Record()), 70, 38, 56, 30)) << "from (10, 70)";
 }
 
 TEST_F(StrokeRoad, TheSmearBrushDragsTheRedIntoTheWhiteAndUndoes) {
