@@ -6,11 +6,16 @@
 #include "document/docclass/image_document.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
+#include "platform/gdi/region.h"
+#include "platform/user/input.h"
 #include "platform/user/paint.h"
+#include "platform/user/position.h"
 #include "platform/user/timer.h"
+#include "platform/user/window.h"
 #include "raster/view_map.h"
 #include "tools/brushes/clone_stroke_engine.h"
 #include "tools/brushes/pickup_stroke_engine.h"
+#include "tools/tool_cursor.h"
 #include "tools/tool_shell.h"
 #include "tools/tool_view.h"
 
@@ -99,6 +104,7 @@ void CCloneTool::ChooseAgain() {
 }
 
 void CCloneTool::FollowPointer() {
+  if (m_choosing && m_view) ToolShowCursor(m_view->m_hWnd, CLONE_CURSOR_PICK);
   const POINT p = WholePixel(GetCurrentImagePoint());
   POINT to = m_marker;
   if (m_markerFollows)
@@ -249,10 +255,23 @@ void CCloneTool::OnTimer(UINT id) {
     return;
   }
   m_markerPhase = !m_markerPhase;
-  if (m_markerPhase)
-    ShowCross(0);
-  else
+  if (!m_markerPhase)
     HideCross(0);
+  else if ((!m_sourceFixed && !m_markerFollows) || PointerInSourceView())
+    ShowCross(0);
+}
+
+bool CCloneTool::PointerInSourceView() const {
+  if (m_sourceView == nullptr) return false;
+  POINT screen;
+  ::GetCursorPos(&screen);
+  POINT at = screen;
+  ::ScreenToClient(m_sourceView->m_hWnd, &at);
+  HDC dc = ::GetDC(m_sourceView->m_hWnd);
+  const bool visible =
+      ::PtVisible(dc, at.x, at.y) && ::WindowFromPoint(screen) == m_sourceView->m_hWnd;
+  ::ReleaseDC(m_sourceView->m_hWnd, dc);
+  return visible;
 }
 
 void CCloneTool::HideFeedback(CToolView* view, HDC dc) {

@@ -13,6 +13,8 @@ inline constexpr int BRUSH_TYPE_PICKUP = 15;
 // The source marker blinks on the source view's window.
 inline constexpr UINT CLONE_TIMER_MARKER = 110;
 inline constexpr UINT CLONE_MARKER_MS = 500;
+// The cursor while the next press picks the source point.
+inline constexpr UINT CLONE_CURSOR_PICK = 81;
 // The arms of the source cross, in device pixels each way.
 inline constexpr int CLONE_CROSS_ARM = 15;
 
@@ -73,4 +75,6 @@ class CCloneTool : public CEffectBrushTool {
   void ChooseAgain();
   // The marker follows the pointer while choosing, or the offset from the fixed source.
   void FollowPointer();
+  // The pointer lies in the visible part of the source view's window.
+  bool PointerInSourceView() const;
 };

@@ -275,6 +275,12 @@ TEST_F(StrokeRoad, TheCloneBrushCopiesFromThePickedPointUndoesAndReplays) {
   EXPECT_EQ(BasePixels(Record()), before) << "picking the source paints nothing";
   EXPECT_EQ(clone->m_choosing, 0);
   EXPECT_EQ(clone->m_offsetSet, 0);
+  // The cross at the source point blinks: off, and on again while no source is fixed.
+  EXPECT_EQ(clone->m_markerDrawn, 1);
+  clone->ViewTimer(CLONE_TIMER_MARKER);
+  EXPECT_EQ(clone->m_markerDrawn, 0);
+  clone->ViewTimer(CLONE_TIMER_MARKER);
+  EXPECT_EQ(clone->m_markerDrawn, 1);
   Drag({60, 40}, {100, 40}, 10);
   const std::vector<uint8_t> painted = BasePixels(Record());
   EXPECT_TRUE(copied(painted, 40, 58, 96, 40)) << "from 40 columns to the left";
