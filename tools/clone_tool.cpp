@@ -213,7 +213,7 @@ void CCloneTool::EndImagePoints() {
 
 int CCloneTool::OnApplyState(ToolState* state) {
   const int result = CEffectBrushTool::OnApplyState(state);
-  if (m_view) ChooseAgain();
+  ChooseAgain();
   return result;
 }
 
