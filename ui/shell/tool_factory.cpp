@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "foundation/report.h"
+#include "tools/clone_tool.h"
 #include "tools/color_replace_tool.h"
 #include "tools/crop_tool.h"
 #include "tools/effect_brush_tool.h"
@@ -79,6 +80,7 @@ CToolBase* MakeBuiltTool(const ToolFactoryRow& row) {
   if (name == "CColorReplaceTool") return new (std::nothrow) CColorReplaceTool(row.undoTextId);
   if (name == "CEffectBrushTool34531")
     return new (std::nothrow) CEffectBrushTool34531(row.undoTextId);
+  if (name == "CCloneTool") return new (std::nothrow) CCloneTool(row.undoTextId);
   if (name == "CZoomTool") return new (std::nothrow) CZoomTool;
   if (name == "CHandTool") return new (std::nothrow) CHandTool;
   if (name == "CEyedropperTool") return new (std::nothrow) CEyedropperTool;

@@ -14,6 +14,8 @@
 #include "tests/ui/shell/app/tool_road.h"
 #include "tools/brush_presets.h"
 #include "tools/brushes/effect_stroke_engines.h"
+#include "tools/brushes/clone_stroke_engine.h"
+#include "tools/clone_tool.h"
 #include "tools/color_replace_tool.h"
 #include "tools/effect_brush_tool.h"
 #include "tools/stroke_tool.h"
@@ -231,6 +233,98 @@ TEST_F(StrokeRoad, SprayAndEraserStrokes) {
   CStrokeTool* eraser = Choose(TOOL_ERASER, 20);
   Stroke(eraser, {20, 40}, {100, 40}, 77);
   EXPECT_EQ(CompareGolden(Picture(), "tools", "stroke_erase"), "");
+}
+
+TEST_F(StrokeRoad, TheCloneBrushCopiesFromThePickedPointUndoesAndReplays) {
+  // Levels that differ from pixel to pixel, so that each copied pixel tells where it came from.
+  Open(120, 80, kWhite);
+  ImageHeader* base = Record()->objects->bitmap;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const ColorRec c = ClrPlain(CLR_RGB, 2 * x, 3 * y, (x * 37 + y * 11) % 256, 0);
+      ImgPutPixel(base, x, y, &c, 255, 0);
+    }
+  DocAddDirtyRect(Record(), nullptr);
+  const std::vector<uint8_t> before = BasePixels(Record());
+  CStrokeTool* tool = Choose(TOOL_CLONE_FAMILY, 9, 14);
+  GetToolState()->nib.softness = 0;
+  GetToolState()->nib.antiAlias = 0;
+  RefreshCurrentTool();
+  Pump();
+  ASSERT_TRUE(tool->IsKindOf(RUNTIME_CLASS(CCloneTool)));
+  auto* clone = static_cast<CCloneTool*>(tool);
+  ASSERT_TRUE(tool->m_engine && tool->m_engine->IsKindOf(RUNTIME_CLASS(CCloneStrokeEngine)));
+  const int stride = ImgRowBytesFor(120, 24);
+  // The pixel at (x, y), y from the top, of the pixels.
+  const auto at = [stride](const std::vector<uint8_t>& pixels, int x, int y) {
+    const size_t i = size_t(79 - y) * stride + 3 * size_t(x);
+    return std::vector<uint8_t>(pixels.begin() + i, pixels.begin() + i + 3);
+  };
+  // Every pixel of the row from x0 to x1 holds the pixel `dx` columns to its left and `dy`
+  // rows above it before.
+  const auto copied = [&](const std::vector<uint8_t>& pixels, int y, int x0, int x1, int dx,
+                          int dy = 0) {
+    for (int x = x0; x <= x1; ++x)
+      if (at(pixels, x, y) != at(before, x - dx, y - dy)) return false;
+    return true;
+  };
+  // The first press only picks the source point.
+  MoveTo(20, 40);
+  Button(BB_LEFT, true);
+  Button(BB_LEFT, false);
+  EXPECT_EQ(BasePixels(Record()), before) << "picking the source paints nothing";
+  EXPECT_EQ(clone->m_choosing, 0);
+  EXPECT_EQ(clone->m_offsetSet, 0);
+  // The cross at the source point blinks: off, and on again while no source is fixed.
+  EXPECT_EQ(clone->m_markerDrawn, 1);
+  clone->ViewTimer(CLONE_TIMER_MARKER);
+  EXPECT_EQ(clone->m_markerDrawn, 0);
+  clone->ViewTimer(CLONE_TIMER_MARKER);
+  EXPECT_EQ(clone->m_markerDrawn, 1);
+  Drag({60, 40}, {100, 40}, 10);
+  const std::vector<uint8_t> painted = BasePixels(Record());
+  EXPECT_TRUE(copied(painted, 40, 58, 96, 40)) << "from 40 columns to the left";
+  EXPECT_EQ(at(painted, 80, 48), at(before, 80, 48)) << "beyond the nib";
+  EXPECT_EQ(at(painted, 110, 40), at(before, 110, 40)) << "beyond the stroke";
+  CImageDocument* doc = app_->GetActiveDocument();
+  CCommand* stroke = doc->GetUndoTop();
+  ASSERT_TRUE(stroke && stroke->IsKindOf(RUNTIME_CLASS(CStrokeCommand)));
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(BasePixels(Record()) == before);
+  // The recorded points and seed played on the tool that painted them give the same pixels.
+  const auto* command = static_cast<CStrokeCommand*>(stroke);
+  std::srand(unsigned(command->seed));
+  tool->SetReplaying(1);
+  for (size_t i = 0; i < command->points.size(); ++i) {
+    const StrokePoint& p = command->points[i];
+    if (i == 0)
+      tool->StartBrushPoint({p.x, p.y}, p.value1, p.value2);
+    else
+      tool->MoveBrushPoint({p.x, p.y}, p.value1, p.value2);
+  }
+  tool->EndImagePoints();
+  tool->SetReplaying(0);
+  Pump();
+  EXPECT_TRUE(BasePixels(Record()) == painted) << "the replay differs";
+  ASSERT_EQ(doc->Undo(), 1);
+  // A second stroke keeps the offset; with S held at its release the one after starts from
+  // its source point, (20, 20), again.
+  Key('S', true);
+  Drag({60, 20}, {100, 20}, 10);
+  Key('S', false);
+  EXPECT_TRUE(copied(BasePixels(Record()), 20, 58, 96, 40)) << "aligned";
+  Drag({90, 60}, {110, 60}, 5);
+  EXPECT_TRUE(copied(BasePixels(Record()), 60, 88, 106, 70, 40)) << "from (20, 20) again";
+  // A press with Shift picks the source point anew.
+  const std::vector<uint8_t> three = BasePixels(Record());
+  Key(VK_SHIFT, true);
+  MoveTo(10, 70);
+  Button(BB_LEFT, true);
+  Button(BB_LEFT, false);
+  Key(VK_SHIFT, false);
+  EXPECT_EQ(BasePixels(Record()), three) << "picking the source paints nothing";
+  Drag({40, 70}, {60, 70}, 5);
+  EXPECT_TRUE(copied(BasePixels(Record()), 70, 38, 56, 30)) << "from (10, 70)";
 }
 
 TEST_F(StrokeRoad, TheSmearBrushDragsTheRedIntoTheWhiteAndUndoes) {

@@ -1,0 +1,291 @@
+#include "tools/clone_tool.h"
+
+#include <cstdio>
+#include <new>
+
+#include "document/docclass/image_document.h"
+#include "foundation/report.h"
+#include "foundation/res_string.h"
+#include "platform/gdi/region.h"
+#include "platform/user/input.h"
+#include "platform/user/paint.h"
+#include "platform/user/position.h"
+#include "platform/user/timer.h"
+#include "platform/user/window.h"
+#include "raster/view_map.h"
+#include "tools/brushes/clone_stroke_engine.h"
+#include "tools/brushes/pickup_stroke_engine.h"
+#include "tools/tool_cursor.h"
+#include "tools/tool_shell.h"
+#include "tools/tool_view.h"
+
+IMPLEMENT_DYNAMIC(CCloneTool, CEffectBrushTool)
+
+namespace {
+
+inline constexpr UINT STR_CLONE_PICK = 454;
+inline constexpr UINT STR_CLONE_PAINT = 455;
+inline constexpr int CLONE_CONTEXT_MENU = 18;
+
+// An image point of the paint context (1/256 pixel) in whole pixels.
+POINT WholePixel(POINT p) { return {p.x >> 8, p.y >> 8}; }
+
+}  // namespace
+
+CCloneTool::CCloneTool(int undoTextId) : CEffectBrushTool(undoTextId) {
+  m_contextMenu = CLONE_CONTEXT_MENU;
+  m_rightButton = 1;
+  m_compositeFlag = 0;
+}
+
+CStrokeEngine* CCloneTool::CreateEngine(int brushType) {
+  CStrokeEngine* engine = nullptr;
+  switch (brushType) {
+    case BRUSH_TYPE_CLONE:
+      engine = new (std::nothrow) CCloneStrokeEngine;
+      break;
+    case BRUSH_TYPE_PICKUP:
+      engine = new (std::nothrow) CPickupStrokeEngine;
+      break;
+    default:
+      engine = new (std::nothrow) CStrokeEngine;
+      break;
+  }
+  if (engine == nullptr) ReportNoMemoryAt(__FILE__, __LINE__);
+  return engine;
+}
+
+void CCloneTool::MapDabPosition(int* sourceX, int* sourceY, int targetX, int targetY) {
+  *sourceX = targetX + (m_sourceStart.x - m_destinationStart.x) * 256;
+  *sourceY = targetY + (m_sourceStart.y - m_destinationStart.y) * 256;
+}
+
+void CCloneTool::DrawCross(HDC dc) {
+  auto* view = static_cast<CToolView*>(m_sourceView);
+  if (view == nullptr || view->m_ctx == nullptr || m_view == nullptr) return;
+  POINT at;
+  CtxImageToDevice(&at, view->m_ctx, &m_marker);
+  // The cross lies in the source view's window, which need not be the tool's.
+  const bool own = dc == 0 && m_sourceView != m_view;
+  if (own) dc = ::GetDC(m_sourceView->m_hWnd);
+  DrawXorLine(dc, at.x - CLONE_CROSS_ARM, at.y, at.x + CLONE_CROSS_ARM + 1, at.y);
+  DrawXorLine(dc, at.x, at.y - CLONE_CROSS_ARM, at.x, at.y + CLONE_CROSS_ARM + 1);
+  if (own) ::ReleaseDC(m_sourceView->m_hWnd, dc);
+}
+
+void CCloneTool::ShowCross(HDC dc) {
+  if (m_markerDrawn) return;
+  DrawCross(dc);
+  m_markerDrawn = 1;
+}
+
+void CCloneTool::HideCross(HDC dc) {
+  if (!m_markerDrawn) return;
+  DrawCross(dc);
+  m_markerDrawn = 0;
+}
+
+void CCloneTool::SetSourceView(CView* view) {
+  if (m_sourceView == view && view) return;
+  if (m_sourceView) ::KillTimer(m_sourceView->m_hWnd, CLONE_TIMER_MARKER);
+  m_sourceView = view;
+  if (view == nullptr) return;
+  ::SetTimer(view->m_hWnd, CLONE_TIMER_MARKER, CLONE_MARKER_MS, nullptr);
+  if (m_engine && m_brushType == BRUSH_TYPE_CLONE)
+    m_engine->Hook(static_cast<CToolView*>(view)->GetImageDocument());
+}
+
+void CCloneTool::ChooseAgain() {
+  HideCross(0);
+  SetSourceView(m_view);
+  m_sourceFixed = 0;
+  m_choosing = 1;
+  m_markerFollows = 1;
+}
+
+void CCloneTool::FollowPointer() {
+  if (m_choosing && m_view) ToolShowCursor(m_view->m_hWnd, CLONE_CURSOR_PICK);
+  const POINT p = WholePixel(GetCurrentImagePoint());
+  POINT to = m_marker;
+  if (m_markerFollows)
+    to = p;
+  else if (m_sourceFixed && m_view == m_offsetView)
+    to = {m_sourceStart.x + p.x - m_destinationStart.x,
+          m_sourceStart.y + p.y - m_destinationStart.y};
+  if (to.x == m_marker.x && to.y == m_marker.y) return;
+  HideCross(0);
+  m_marker = to;
+  m_markerPhase = 1;
+  ShowCross(0);
+  if (m_sourceView) ::SetTimer(m_sourceView->m_hWnd, CLONE_TIMER_MARKER, CLONE_MARKER_MS, nullptr);
+}
+
+int CCloneTool::OnAction(int code) {
+  switch (code) {
+    case TOOL_PRESSED:
+      if (m_modifiers & (TOOL_MOD_RIGHT | TOOL_MOD_SHIFT)) ChooseAgain();
+      break;
+    case TOOL_MOVED:
+      FollowPointer();
+      break;
+    case TOOL_KEY_S:
+      m_holdSource = 1;
+      return 1;
+    case TOOL_KEY_RELEASED:
+      m_holdSource = 0;
+      break;
+    default:
+      break;
+  }
+  return CEffectBrushTool::OnAction(code);
+}
+
+void CCloneTool::OnHover(int x, int y) {
+  CEffectBrushTool::OnHover(x, y);
+  if (m_offsetSet || m_choosing) FollowPointer();
+}
+
+void CCloneTool::OnActionFeedback(int) {
+  if (m_view == nullptr) return;
+  const POINT p = WholePixel(GetCurrentImagePoint());
+  char point[32], text[128];
+  std::snprintf(point, sizeof point, "%d, %d", int(p.x), int(p.y));
+  std::snprintf(text, sizeof text, ResLoadString(m_painting ? STR_CLONE_PAINT : STR_CLONE_PICK),
+                point);
+  ToolShell().statusText(text);
+}
+
+void CCloneTool::StartAtImagePoint(POINT point) {
+  if (m_choosing) {
+    HideCross(0);
+    SetSourceView(m_view);
+    m_marker = WholePixel(point);
+    ShowCross(0);
+    CPaintToolBase::StartAtImagePoint(point);
+    return;
+  }
+  if (!m_offsetSet) {
+    m_offsetSet = 1;
+    m_sourceFixed = 1;
+    m_destinationStart = WholePixel(point);
+    m_sourceStart = m_marker;
+    m_offsetView = m_view;
+  }
+  if (m_view != m_offsetView) {
+    CPaintToolBase::StartAtImagePoint(point);
+    return;
+  }
+  m_painting = 1;
+  m_strokeSourceStart = m_marker;
+  CEffectBrushTool::StartAtImagePoint(point);
+}
+
+void CCloneTool::MoveToImagePoint(POINT point) {
+  if (m_painting)
+    CEffectBrushTool::MoveToImagePoint(point);
+  else
+    CPaintToolBase::MoveToImagePoint(point);
+}
+
+void CCloneTool::EndImagePoints() {
+  if (m_choosing) {
+    m_choosing = 0;
+    m_markerFollows = 0;
+    m_offsetSet = 0;
+    if (!m_replaying) ToolShell().updateViewCursor(0);
+    CPaintToolBase::EndImagePoints();
+    return;
+  }
+  if (!m_painting) {
+    CPaintToolBase::EndImagePoints();
+    return;
+  }
+  m_painting = 0;
+  CEffectBrushTool::EndImagePoints();
+  if (m_holdSource) {
+    // Not aligned: the next stroke starts from this one's source point again.
+    HideCross(0);
+    m_marker = m_strokeSourceStart;
+    m_offsetSet = 0;
+    ShowCross(0);
+  }
+}
+
+int CCloneTool::OnApplyState(ToolState* state) {
+  const int result = CEffectBrushTool::OnApplyState(state);
+  ChooseAgain();
+  return result;
+}
+
+void CCloneTool::OnAttachView(CView* view) {
+  CView* source = m_sourceView;
+  CEffectBrushTool::OnAttachView(view);
+  // The stroke tool's attach made the view the source: the source stays unless choosing.
+  if (!m_choosing && source) m_sourceView = source;
+  if (m_choosing && m_view) {
+    m_sourceView = source;
+    SetSourceView(m_view);
+  }
+  m_painting = 0;
+}
+
+void CCloneTool::OnDetach() {
+  HideCross(0);
+  CEffectBrushTool::OnDetach();
+}
+
+void CCloneTool::OnViewReleased() {
+  if (m_sourceView && m_sourceView == m_detachedView) {
+    ::KillTimer(m_sourceView->m_hWnd, CLONE_TIMER_MARKER);
+    m_markerDrawn = 0;
+  }
+  CEffectBrushTool::OnViewReleased();
+}
+
+void CCloneTool::OnFinish() {
+  HideCross(0);
+  if (m_sourceView) ::KillTimer(m_sourceView->m_hWnd, CLONE_TIMER_MARKER);
+  m_choosing = m_sourceFixed = m_offsetSet = 0;
+  CEffectBrushTool::OnFinish();
+}
+
+void CCloneTool::OnTimer(UINT id) {
+  if (id != CLONE_TIMER_MARKER) {
+    CEffectBrushTool::OnTimer(id);
+    return;
+  }
+  m_markerPhase = !m_markerPhase;
+  if (!m_markerPhase)
+    HideCross(0);
+  else if ((!m_sourceFixed && !m_markerFollows) || PointerInSourceView())
+    ShowCross(0);
+}
+
+bool CCloneTool::PointerInSourceView() const {
+  if (m_sourceView == nullptr) return false;
+  POINT screen;
+  ::GetCursorPos(&screen);
+  POINT at = screen;
+  ::ScreenToClient(m_sourceView->m_hWnd, &at);
+  HDC dc = ::GetDC(m_sourceView->m_hWnd);
+  const bool visible =
+      ::PtVisible(dc, at.x, at.y) && ::WindowFromPoint(screen) == m_sourceView->m_hWnd;
+  ::ReleaseDC(m_sourceView->m_hWnd, dc);
+  return visible;
+}
+
+void CCloneTool::HideFeedback(CToolView* view, HDC dc) {
+  if (view && view == m_sourceView && m_markerDrawn) {
+    HideCross(dc);
+    m_crossHidden = 1;
+  }
+  CEffectBrushTool::HideFeedback(view, dc);
+}
+
+void CCloneTool::ShowFeedback(CToolView* view, HDC dc) {
+  CEffectBrushTool::ShowFeedback(view, dc);
+  if (view && view == m_sourceView && m_crossHidden) {
+    m_crossHidden = 0;
+    ShowCross(dc);
+  }
+}
