@@ -1,6 +1,6 @@
 // Rectangle and channel transfer: reading rects clipped to the image, writing directly or through
-// the compositor (and not into a header without pixels), interleaved pixel-and-mask buffers, one channel from a byte buffer, and the
-// checked channel copies.
+// the compositor (and not into a header without pixels), interleaved pixel-and-mask buffers, one
+// channel from a byte buffer, and the checked channel copies.
 #include "raster/transfer.h"
 
 #include <gtest/gtest.h>
