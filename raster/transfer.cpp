@@ -219,6 +219,8 @@ int ImgWriteRect(ImageHeader* image, int32_t x, int32_t y, int32_t width, int32_
   }
   const RectL rect = RectOfBox(x, y, width, height);
   if (ImgIsStrip(image)) {
+    // A header made over no buffer has no pixels to take the rows.
+    if (!image->tileRows) return 0;
     TileRec* strip = &image->tileRows[0][0];
     if (!TileLockForWrite(strip)) return 0;
     WritePart(image, strip, rect, x, y, stride, buffer);

@@ -367,8 +367,7 @@ std::vector<int> EffectTest::NewestArguments(CImageDocument* doc) {
 ImagePtr CopyOfBase(CImageDocument* doc) { return CopyOfImage(doc->record->objects->bitmap); }
 
 ImagePtr CopyOfImage(ImageHeader* base) {
-  ImageHeader* copy = ImgCreate(base->type, base->width, base->height, 0, 0, IMG_STORE_TILES,
-                                nullptr, nullptr);
+  ImageHeader* copy = CreateImageLike(base, base->width, base->height);
   ImgComposite(nullptr, copy, 0, 0, base->width, base->height, nullptr, base, 0, 0, base->width,
                base->height, nullptr, COMP_PLAIN);
   return ImagePtr(copy);

@@ -113,7 +113,8 @@ class EffectTest : public cmd_test::PixelUndoTest {
   HWND jobWindow_ = 0;
 };
 
-// A copy of an image's pixels (without its attachments), and of the document's base bitmap.
+// A copy of an image's pixels (without its attachments; a paletted image's over its palette),
+// and of the document's base bitmap.
 ImagePtr CopyOfImage(ImageHeader* image);
 ImagePtr CopyOfBase(CImageDocument* doc);
 // Gives the document a mask at `level` over the rects (0 elsewhere), attached to its objects.

@@ -370,6 +370,8 @@ int TintModel(int32_t type) {
 std::vector<ClassCase> Classes() {
   using P = const Params&;
   const std::vector<int32_t> pixels = {IMG_RGB24, IMG_GRAY8, IMG_CMYK32, IMG_LAB24, IMG_MASK8};
+  std::vector<int32_t> withPalette = pixels;
+  withPalette.push_back(IMG_PAL8_STD);
   return {
       {"field lines",
        [](CImageDocument* d, P p) {
@@ -422,7 +424,7 @@ std::vector<ClassCase> Classes() {
          c->mode = p[1];
          return c;
        },
-       nullptr, {{25, 0}, {-70, 2}}, pixels, true},
+       nullptr, {{25, 0}, {-70, 2}}, withPalette, true},
       {"soften and tint",
        [](CImageDocument* d, P p) {
          auto* c = new CEffect12129(d);
@@ -530,7 +532,10 @@ TEST_F(EngineSourcePixels, EveryClassEqualsItsEnginesRunOnEveryTypeAndThroughAMa
         EXPECT_EQ(Differences(c, p, type, false), 0) << c.name << " " << p[0] << " " << type;
       }
     }
+    // A paletted document takes the masked result through the document's merge, which looks
+    // its colours up in the palette again.
     for (const int32_t type : c.types) {
+      if (type == IMG_PAL8_STD) continue;
       EXPECT_EQ(Differences(c, c.sets[1], type, true), 0) << c.name << " masked " << type;
     }
   }

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "foundation/install.h"
 #include "foundation/memory/memory.h"
@@ -75,25 +74,6 @@ int IoRestartLayer(const std::vector<std::string>& lines, uint32_t startFlags) {
   MemFree(start.folderList);
   MemFree(start.moduleList);
   return result;
-}
-
-std::vector<std::string> IoListLines(const std::vector<IoFormatLine>& formats) {
-  std::vector<std::string> lines = {"[Limner]"};
-  for (size_t i = 0; i < formats.size(); ++i) {
-    const IoFormatLine& f = formats[i];
-    lines.push_back(std::string(f.hidden ? "Off" : "") + "Filter" + std::to_string(i + 1) + "=" +
-                    f.section + "," + f.module);
-  }
-  for (const IoFormatLine& f : formats) {
-    std::ostringstream flags;
-    flags << "0x" << std::hex << f.flags;
-    lines.insert(lines.end(), {"", "[" + f.section + "]", "Family=" + f.family,
-                               "Index=" + std::to_string(f.index), "OpenName=" + f.section,
-                               "Info1=", "Info2=", "Info3=", "Info4=", "OpenPatterns=" + f.patterns,
-                               "FormatId=" + std::to_string(f.formatId), "Flags=" + flags.str(),
-                               "Extra=0", "Options=0"});
-  }
-  return lines;
 }
 
 std::string IoWriteFile(const std::string& name, const std::string& bytes) {

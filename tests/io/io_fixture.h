@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "io/filter/filter_api.h"
+#include "tests/io/format_list.h"
 
 // Makes the installation once for the test binary; false when that fails.
 bool IoFixtureStart();
@@ -23,19 +24,6 @@ void IoLinkModule(const std::string& modulePath);
 // Writes the filter list file (lines joined with CR LF) and restarts the filter layer with
 // `startFlags`; the start's result.
 int IoRestartLayer(const std::vector<std::string>& lines, uint32_t startFlags = FLT_START_APPLICATION);
-
-// The list lines of one format section: its list key line is added by IoListLines.
-struct IoFormatLine {
-  std::string section;
-  std::string module;  // file name in the filter folder
-  int index;
-  int formatId;
-  uint32_t flags;
-  std::string patterns = "*.PRB";
-  std::string family = "Limner";
-  bool hidden = false;
-};
-std::vector<std::string> IoListLines(const std::vector<IoFormatLine>& formats);
 
 // Writes bytes to a file of the scratch folder and answers its path.
 std::string IoWriteFile(const std::string& name, const std::string& bytes);

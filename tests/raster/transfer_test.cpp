@@ -1,6 +1,6 @@
 // Rectangle and channel transfer: reading rects clipped to the image, writing directly or through
-// the compositor, interleaved pixel-and-mask buffers, one channel from a byte buffer, and the
-// checked channel copies.
+// the compositor (and not into a header without pixels), interleaved pixel-and-mask buffers, one
+// channel from a byte buffer, and the checked channel copies.
 #include "raster/transfer.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +65,17 @@ TEST_F(Transfer, WriteRectTakesTheCompositorWhereTheImageIsRestricted) {
   EXPECT_EQ(RowValues(grey.get(), 199)[299], 99);
   EXPECT_EQ(ImgWriteRect(grey.get(), -1, 0, 8, 4, 8, buffer.data(), 0), 0);
   EXPECT_EQ(ImgWriteRect(grey.get(), 0, 0, 0, 4, 8, buffer.data(), 0), 0);
+}
+
+TEST_F(Transfer, AHeaderWithoutPixelsTakesNoWrite) {
+  PalettePtr ramp(PalCreate(PAL_GRAY_RAMP, 256));
+  const std::vector<uint8_t> buffer(24 * 4, 99);
+  for (ImageHeader* bare : {ImgWrapBuffer(IMG_RGB24, 8, 4, 0, 0, nullptr),
+                            ImgWrapBufferPaletted(ramp.get(), 8, 4, 8, 1, 0, 0, nullptr)}) {
+    ImagePtr image(bare);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(ImgWriteRect(bare, 0, 0, 8, 4, 24, buffer.data(), 0xC0000), 0) << bare->type;
+  }
 }
 
 TEST_F(Transfer, WriteRectCopiesBitsAndNibblesAtTheirOffsets) {

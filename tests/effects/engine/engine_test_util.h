@@ -15,6 +15,7 @@
 #include "raster/cache/tile.h"
 #include "raster/cache/tile_cache.h"
 #include "raster/image.h"
+#include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 #include "raster/workers.h"
 #include "tests/raster/grid_image.h"
@@ -23,15 +24,28 @@
 using DescPtr = std::unique_ptr<EffectDesc, Releaser<EffectDesc, FxFree>>;
 using Bytes = std::vector<uint8_t>;
 
+// The 256 greys every paletted image of these tests (type 10, 8 bits) is drawn over.
+inline PaletteRec* TestPalette() {
+  static PaletteRec* const palette = PalCreate(PAL_GRAYS, 256);
+  return palette;
+}
+
 inline ImagePtr Strip(int32_t type, int32_t width, int32_t height) {
+  if (type == IMG_PALETTED) {
+    return ImagePtr(ImgCreatePaletted(TestPalette(), width, height, 8, 1, 72, 72,
+                                      IMG_STORE_STRIP, nullptr, nullptr));
+  }
   return ImagePtr(ImgCreate(type, width, height, 72, 72, IMG_STORE_STRIP, nullptr, nullptr));
 }
 
 // An image whose pixels lie in tiles of the given size (no tile cache needed).
 inline std::unique_ptr<GridImage> Grid(int32_t type, int32_t width, int32_t height,
                                        int32_t tileWidth, int32_t tileHeight) {
-  return std::make_unique<GridImage>(ImgWrapBuffer(type, width, height, 72, 72, nullptr),
-                                     tileWidth, tileHeight);
+  ImageHeader* header =
+      type == IMG_PALETTED ? ImgWrapBufferPaletted(TestPalette(), width, height, 8, 1, 72, 72,
+                                                   nullptr)
+                           : ImgWrapBuffer(type, width, height, 72, 72, nullptr);
+  return std::make_unique<GridImage>(header, tileWidth, tileHeight);
 }
 
 inline Bytes ReadAll(const ImageHeader* image) {

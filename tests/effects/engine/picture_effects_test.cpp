@@ -10,7 +10,6 @@
 #include "effects/engine/fx_helpers.h"
 #include "effects/engine/picture_effects.h"
 #include "engine_test_util.h"
-#include "raster/palettes/palette.h"
 
 namespace {
 
@@ -41,25 +40,9 @@ ImagePtr PictureImage(const Picture& p) {
 Bytes Applied(EffectDesc* desc, int32_t type, int32_t w, int32_t h, const Bytes& src, int32_t tile,
           int32_t threads = 1) {
   ThreadCount count(threads);
-  static PaletteRec* const palette = PalCreate(2, 256);
-  const auto image = [&]() -> std::unique_ptr<GridImage> {
-    const int32_t side = std::max(tile, 1);
-    if (type != IMG_PALETTED) return Grid(type, w, h, side, side);
-    return std::make_unique<GridImage>(
-        ImgWrapBufferPaletted(palette, w, h, 8, 1, 72, 72, nullptr), side, side);
-  };
-  auto srcGrid = image(), dstGrid = image();
-  const auto strip = [&]() {
-    return type == IMG_PALETTED ? ImagePtr(ImgWrapBufferPaletted(palette, w, h, 8, 1, 72, 72,
-                                                                 nullptr))
-                                : Strip(type, w, h);
-  };
-  ImagePtr srcStrip = strip(), dstStrip = strip();
-  ImageHeader* s = tile ? srcGrid->image() : srcStrip.get();
-  ImageHeader* d = tile ? dstGrid->image() : dstStrip.get();
-  WriteAll(s, src);
-  EXPECT_EQ(FxRunWhole(d, s, desc, nullptr), FX_DONE);
-  return ReadAll(d);
+  const ImagePair pair(type, w, h, tile, src, Bytes(src.size()));
+  EXPECT_EQ(FxRunWhole(pair.dst(), pair.src(), desc, nullptr), FX_DONE);
+  return ReadAll(pair.dst());
 }
 
 int32_t FloorDiv(int64_t a, int64_t b) {
@@ -257,8 +240,11 @@ TEST(PictureEffects, DisplacementFollowsItsRuleOnEveryType) {
     const Bytes src = RandomBytes(size_t(d.w) * d.h * ImgBytesPerPixel(d.type), 2);
     DescPtr desc = MakeDisplace(d, picture);
     ASSERT_TRUE(desc);
-    EXPECT_EQ(Applied(desc.get(), d.type, d.w, d.h, src, 16), DisplaceReference(d, src, picture))
-        << "type " << d.type << " P " << d.P << " Q " << d.Q;
+    const Bytes want = DisplaceReference(d, src, picture);
+    for (const int32_t tile : {0, 16}) {
+      EXPECT_EQ(Applied(desc.get(), d.type, d.w, d.h, src, tile), want)
+          << "type " << d.type << " P " << d.P << " Q " << d.Q << " tile " << tile;
+    }
   }
 }
 
@@ -287,9 +273,11 @@ TEST(PictureEffects, PalettedImagesKeepOnlyTheirOwnIndices) {
   for (size_t i = 0; i < src.size(); ++i)
     src[i] = uint8_t((i * 7 + i / w) % 3 == 0 ? 3 : i % 2 ? 7 : 200);
   DescPtr desc = MakeDisplace({IMG_PALETTED, w, h, 1, 0, 35, 45}, RandomPicture(11, 9, 1));
-  const Bytes out = Applied(desc.get(), IMG_PALETTED, w, h, src, 16);
-  EXPECT_EQ(std::set<uint8_t>(out.begin(), out.end()), (std::set<uint8_t>{3, 7, 200}));
-  EXPECT_NE(out, src);
+  for (const int32_t tile : {0, 16}) {
+    const Bytes out = Applied(desc.get(), IMG_PALETTED, w, h, src, tile);
+    EXPECT_EQ(std::set<uint8_t>(out.begin(), out.end()), (std::set<uint8_t>{3, 7, 200})) << tile;
+    EXPECT_NE(out, src) << tile;
+  }
 }
 
 TEST(PictureEffects, SameBytesAtAnyThreadCountAndTileSize) {

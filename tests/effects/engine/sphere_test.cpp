@@ -7,7 +7,6 @@
 #include <numbers>
 
 #include "effects/engine/sphere.h"
-#include "raster/palettes/palette.h"
 #include "engine_test_util.h"
 
 namespace {
@@ -87,19 +86,9 @@ Bytes Reference(const Case& s, const Bytes& src, const Bytes& before, int32_t am
 Bytes Sphered(const Case& s, const Bytes& src, const Bytes& before, int32_t amount, int32_t mode,
           int32_t tile, int* result = nullptr) {
   // Tile 0: strips.
-  const int32_t side = std::max(tile, 1);
-  static PaletteRec* const palette = PalCreate(2, 256);
-  const auto grid = [&]() {
-    if (s.type != IMG_PALETTED) return Grid(s.type, s.w, s.h, side, side);
-    return std::make_unique<GridImage>(
-        ImgWrapBufferPaletted(palette, s.w, s.h, 8, 1, 72, 72, nullptr), side, side);
-  };
-  auto srcGrid = grid(), dstGrid = grid();
-  ImagePtr srcStrip = Strip(s.type, s.w, s.h), dstStrip = Strip(s.type, s.w, s.h);
-  ImageHeader* si = tile ? srcGrid->image() : srcStrip.get();
-  ImageHeader* di = tile ? dstGrid->image() : dstStrip.get();
-  WriteAll(si, src);
-  WriteAll(di, before);
+  const ImagePair pair(s.type, s.w, s.h, tile, src, before);
+  ImageHeader* si = pair.src();
+  ImageHeader* di = pair.dst();
   RectL dstRect = s.area;
   RectOffset(&dstRect, s.ox, s.oy);
   const int got = FxSphereRun(di, &dstRect, si, &s.area, &s.area, nullptr, amount, mode, 0, 1, 2);
@@ -186,15 +175,15 @@ TEST(Sphere, LabAndPalettedImagesTakeTheNearestPixel) {
     const Case s = {type, 90, 70, {0, 69, 89, 0}, 0, 0};
     const int32_t bpp = ImgBytesPerPixel(type);
     const Bytes src = RandomBytes(size_t(s.w) * s.h * bpp, 11);
-    const Bytes out = Sphered(s, src, src, 70, 0, 32);  // paletted images in tiles
+    const Bytes want = Reference(s, src, src, 70, 0);
     // Every byte of a pixel comes from one source pixel.
-    for (size_t p = 0; p < out.size(); p += size_t(bpp)) {
+    for (size_t p = 0; p < want.size(); p += size_t(bpp)) {
       bool found = false;
       for (size_t q = 0; q < src.size() && !found; q += size_t(bpp))
-        found = std::equal(&out[p], &out[p] + bpp, &src[q]);
+        found = std::equal(&want[p], &want[p] + bpp, &src[q]);
       ASSERT_TRUE(found) << "type " << type << " pixel " << p / bpp;
     }
-    EXPECT_EQ(out, Reference(s, src, src, 70, 0));
+    for (const int32_t tile : {0, 32}) EXPECT_EQ(Sphered(s, src, src, 70, 0, tile), want) << tile;
   }
 }
 
