@@ -1,0 +1,335 @@
+// The colour selection dialog run modally over a host window: the view a colour opens in, the
+// values typed into the fields becoming the colour OK gives back, Cancel keeping the caller's
+// colour and the context as they were, the readouts, the announcements to the parent, and how
+// the model views look.
+#include "color/ui/color_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "color/cms_context.h"
+#include "color/ui/color_dialog_views.h"
+#include "color/ui/color_ui_context.h"
+#include "foundation/res_module.h"
+#include "foundation/units.h"
+#include "platform/controls/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/messages.h"
+#include "platform/user/paint.h"
+#include "platform/user/snapshot.h"
+#include "platform/user/window.h"
+#include "color/cms_state.h"
+#include "tests/color/cms_fixture.h"
+#include "tests/color/ui/picker_fixture.h"
+#include "tests/platform/user/golden.h"
+#include "ui/controls/value_field_api.h"
+
+namespace {
+
+constexpr UINT WM_STEPS = WM_APP + 40;
+
+ColorRec Rgb(int r, int g, int b) { return ClrPlain(CLR_RGB, b, g, r, 0); }
+
+class ColorDialogTest : public PickerTest {
+ protected:
+  void SetUp() override {
+    PickerTest::SetUp();
+    previousStrings_ = g_resModule;
+    g_resModule = resources_;
+    log_.handler = [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*) {
+      if (window != host_) return false;
+      if (message == COLOR_DIALOG_HELP_CONTEXT) {
+        announced_.push_back(lParam);
+        if (lParam) PostMessageA(host_, WM_STEPS, wParam, 0);
+      } else if (message == WM_STEPS && steps_) {
+        auto steps = std::move(steps_);
+        steps_ = nullptr;
+        steps(HWND(wParam));
+      }
+      return false;
+    };
+  }
+  void TearDown() override {
+    g_resModule = previousStrings_;
+    PickerTest::TearDown();
+  }
+
+  // Runs the dialog for the colour with the steps once it shows; the dialog's answer.
+  bool Run(ColorRec* colour, std::function<void(HWND)> steps, int contextNumber = 8586) {
+    steps_ = std::move(steps);
+    return ColorDialogRun(context_, host_, nullptr, colour, nullptr, contextNumber);
+  }
+
+  static void Type(HWND dialog, int id, double value) {
+    VfSetValue(dialog, id, value, UNIT_PLAIN);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, VFN_COMMITTED), LPARAM(GetDlgItem(dialog, id)));
+  }
+  static double Field(HWND dialog, int id) { return VfGetValue(dialog, id, UNIT_PLAIN); }
+  static int Number(HWND dialog, int id) {
+    BOOL ok = FALSE;
+    return int(GetDlgItemInt(dialog, id, &ok, TRUE));
+  }
+  static void ChooseView(HWND dialog, int entry) {
+    SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_SETCURSEL, entry, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDLG_VIEW_LIST, CBN_SELCHANGE),
+                 LPARAM(GetDlgItem(dialog, CDLG_VIEW_LIST)));
+  }
+  // The entry of the model list that shows the view.
+  static int EntryOf(HWND dialog, int view) {
+    const int count = int(SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_GETCOUNT, 0, 0));
+    ColorDlgState probe = {};
+    probe.noColorManagement = count < 10;
+    for (int i = 0; i < count; ++i)
+      if (ColorDlgModelListView(&probe, i) == view) return i;
+    return -1;
+  }
+
+  // The dialog in the view for (200, 30, 40) against the golden: empty when it matches.
+  std::string Shot(int view, const char* golden) {
+    ColorRec colour = Rgb(200, 30, 40);
+    std::string compared = "not shown";
+    Run(&colour, [&](HWND dialog) {
+      ChooseView(dialog, EntryOf(dialog, view));
+      UpdateWindow(dialog);
+      PumpIdle();
+      Surface s;
+      if (WindowSnapshot(dialog, false, &s)) compared = CompareGolden(s, "color/ui", golden);
+      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    return compared;
+  }
+
+  std::function<void(HWND)> steps_;
+  std::vector<LPARAM> announced_;
+  HMODULE previousStrings_ = 0;
+};
+
+TEST(ColorDialogViews, AColourOpensInTheViewOfItsModelAndKind) {
+  struct Case {
+    int model, kind;
+    bool managed;
+    int view;
+  };
+  const Case cases[] = {
+      {CLR_CATALOG, 5, true, 11},      {CLR_SPOT_LAB, 5, true, 23},
+      {CLR_TINT_ENTRY, 5, true, 27},   {CLR_REGISTRATION, 5, true, 21},
+      {CLR_HSB, 5, true, 2},           {CLR_HLS, 5, true, 7},
+      {CLR_BW, 5, true, 4},            {CLR_GRAY, 5, true, 4},
+      {CLR_YIQ, 5, true, 6},           {CLR_RGB, 7, true, 10},
+      {CLR_RGB, 5 | (7 << 8), true, 10}, {CLR_RGB, 5, true, 1},
+      {CLR_CMYK_PERCENT, 1, true, 13}, {CLR_CMYK, 2, true, 12},
+      {CLR_CMY, 8, true, 17},          {CLR_CMYK_ALT, 10, true, 15},
+      {CLR_CMYK_PERCENT, 11, true, 16}, {CLR_CMYK, 14, true, 25},
+      {CLR_CMYK, 5 | (15 << 8), true, 26}, {CLR_CMYK_PERCENT, 5, true, 0},
+      {CLR_CMYK, 5, true, 5},          {CLR_CMY, 5, true, 8},
+      {CLR_LAB, 9, true, 14},          {CLR_LAB_OFFSET, 13, true, 24},
+      {CLR_LAB, 5, true, 3},           {CLR_LAB, 5, false, 9},  // the saved view
+      {CLR_XYZ, 5, true, 9},
+  };
+  for (const Case& c : cases) {
+    ColorRec colour = ClrPlain(c.model, 0, 0, 0, 0);
+    colour.kind = int16_t(c.kind);
+    EXPECT_EQ(ColorDlgViewOf(&colour, 9, c.managed), c.view) << c.model << " kind " << c.kind;
+  }
+  EXPECT_EQ(ColorDlgViewOf(nullptr, 9, true), 9);
+  EXPECT_EQ(ReadoutGroupIndex(180), 0);
+  EXPECT_EQ(ReadoutGroupIndex(219), 3);
+  EXPECT_EQ(ReadoutGroupIndex(181), -1);
+}
+
+TEST_F(ColorDialogTest, TypedValuesBecomeTheColourOkGivesBack) {
+  ColorRec colour = Rgb(10, 20, 30);
+  double shown[3] = {};
+  int readouts[3] = {};
+  bool swatchWritten = false;
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    for (int i = 0; i < 3; ++i) shown[i] = Field(dialog, 20 + 2 * i);
+    Type(dialog, 20, 200);
+    Type(dialog, 22, 30);
+    Type(dialog, 24, 40);
+    // Group 180 shows CMYK percent, 198 HSB, 210 Lab.
+    for (int i = 0; i < 3; ++i) readouts[i] = Number(dialog, 198 + 3 * i + 1);
+    PickerState* swatch = PickerFromWindow(GetDlgItem(dialog, CDLG_SWATCH_NEW));
+    swatchWritten = swatch && std::memcmp(swatch->swatches[PICKER_SWATCH_NEW].color.comp,
+                                          Rgb(200, 30, 40).comp, 3) == 0;
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(shown[0], 10);
+  EXPECT_EQ(shown[1], 20);
+  EXPECT_EQ(shown[2], 30);
+  EXPECT_TRUE(swatchWritten);
+  EXPECT_EQ(colour.model, CLR_RGB);
+  EXPECT_EQ(colour.comp[2], 200);
+  EXPECT_EQ(colour.comp[1], 30);
+  EXPECT_EQ(colour.comp[0], 40);
+  // (200, 30, 40): hue 356 degrees, saturation 85 %, brightness 78 %.
+  EXPECT_EQ(readouts[0], 356);
+  EXPECT_EQ(readouts[1], 85);
+  EXPECT_EQ(readouts[2], 78);
+  EXPECT_EQ(announced_, (std::vector<LPARAM>{8586, 0}));
+}
+
+TEST_F(ColorDialogTest, CancelKeepsTheColourAndTheContext) {
+  ColorRec colour = Rgb(1, 2, 3);
+  const uint8_t viewBefore = context_->colorView;
+  char pathBefore[MAX_PATH];
+  std::memcpy(pathBefore, context_->customList.path, MAX_PATH);
+  EXPECT_FALSE(Run(&colour, [&](HWND dialog) {
+    Type(dialog, 20, 99);
+    ChooseView(dialog, EntryOf(dialog, 5));
+    std::strcpy(context_->customList.path, "/elsewhere/other.lcp");
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }, 0));
+  EXPECT_EQ(colour.model, CLR_RGB);
+  EXPECT_EQ(colour.comp[2], 1);
+  EXPECT_EQ(colour.comp[0], 3);
+  EXPECT_EQ(context_->colorView, viewBefore);
+  EXPECT_STREQ(context_->customList.path, pathBefore);
+  EXPECT_EQ(announced_, (std::vector<LPARAM>{270480, 0})) << "context number 0";
+}
+
+TEST_F(ColorDialogTest, EachModelViewEditsItsOwnModel) {
+  struct Case {
+    int view;
+    double values[4];
+    int model;
+    uint8_t comp[4];
+  };
+  const Case cases[] = {
+      {0, {0, 100, 100, 0}, CLR_CMYK_ALT, {}},  // percent, held as CMYK bytes
+      {5, {10, 20, 30, 40}, CLR_CMYK, {10, 20, 30, 40}},
+      {2, {120, 50, 100}, CLR_HSB, {120, 0, 128, 255}},
+      {8, {1, 2, 3}, CLR_CMY, {1, 2, 3, 0}},
+  };
+  for (const Case& c : cases) {
+    ColorRec colour = Rgb(255, 255, 255);
+    ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+      ChooseView(dialog, EntryOf(dialog, c.view));
+      const int ids[4] = {20, 22, 24, 26};
+      for (int i = 0; i < (c.view == 0 || c.view == 5 ? 4 : 3); ++i) Type(dialog, ids[i], c.values[i]);
+      SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    }));
+    EXPECT_EQ(colour.model, c.model) << c.view;
+    if (c.view == 0) {
+      EXPECT_EQ(colour.comp[1], 255) << "magenta 100 %";
+      EXPECT_EQ(colour.comp[3], 0);
+    } else {
+      EXPECT_EQ(std::memcmp(colour.comp, c.comp, 3), 0)
+          << c.view << ": " << int(colour.comp[0]) << " " << int(colour.comp[1]) << " "
+          << int(colour.comp[2]);
+    }
+  }
+}
+
+TEST_F(ColorDialogTest, FieldsOfTheViews) {
+  struct Case {
+    int view;
+    int shownFields;  // bit i: field 20 + 2i
+    double max0, min1;
+  };
+  const Case cases[] = {
+      {1, 0x7, 255, 0}, {2, 0x7, 360, 0}, {0, 0xF, 100, 0}, {4, 0x8, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ColorRec colour = Rgb(0, 0, 0);
+    int shown = 0;
+    double max0 = 0, min1 = 0;
+    Run(&colour, [&](HWND dialog) {
+      ChooseView(dialog, EntryOf(dialog, c.view));
+      for (int i = 0; i < 5; ++i)
+        if (IsWindowVisible(GetDlgItem(dialog, 20 + 2 * i))) shown |= 1 << i;
+      if (CValueField* f = VfFromItem(dialog, 20)) max0 = f->GetMax(UNIT_PLAIN);
+      if (CValueField* f = VfFromItem(dialog, 22)) min1 = f->GetMin(UNIT_PLAIN);
+      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(shown, c.shownFields) << c.view;
+    if (c.view != 4) {
+      EXPECT_EQ(max0, c.max0) << c.view;
+      EXPECT_EQ(min1, c.min1) << c.view;
+    }
+  }
+}
+
+TEST_F(ColorDialogTest, TheModelViewsLook) {
+  EXPECT_EQ(Shot(1, "color_dialog_view1"), "");
+  EXPECT_EQ(Shot(0, "color_dialog_view0"), "");
+}
+
+// With colour management: the logging engine over a device profile whose gamut test, with
+// LIMNER_CMS_MASK set, finds every colour outside and maps it to its complement.
+class ManagedColorDialogTest : public ColorDialogTest {
+ protected:
+  void SetUp() override {
+    UseEngine(LIMNER_CMS_LOG_MODULE);
+    const std::string tables[4] = {"display", "correction", "composite", "printer"};
+    const std::string profile = DeviceProfileBytes(HeaderSpec{}, tables);
+    UseDeviceProfile(&profile);
+    CmsStateForget();
+    CmsStateLoad();
+    ColorDialogTest::SetUp();
+  }
+  void TearDown() override {
+    ColorDialogTest::TearDown();
+    unsetenv("LIMNER_CMS_MASK");
+    UseDeviceProfile(nullptr);
+    CmsStateForget();
+    CmsStateLoad();
+    UseEngine(nullptr);
+  }
+};
+
+TEST_F(ManagedColorDialogTest, TheLabViewEditsLabWithOneDecimal) {
+  ASSERT_TRUE(CmsEnabled());
+  ColorRec colour = Rgb(255, 255, 255);
+  double min1 = 0, max0 = 0;
+  int rounding = -1;
+  ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+    ChooseView(dialog, EntryOf(dialog, 3));
+    if (CValueField* f = VfFromItem(dialog, 20)) max0 = f->GetMax(UNIT_PLAIN), rounding = f->m_rounding;
+    if (CValueField* f = VfFromItem(dialog, 22)) min1 = f->GetMin(UNIT_PLAIN);
+    Type(dialog, 20, 50);
+    Type(dialog, 22, 20);
+    Type(dialog, 24, -30);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(max0, 100);
+  EXPECT_EQ(min1, -60);
+  EXPECT_EQ(rounding, 1);
+  // L 50 of 100 is byte 128; a 20 and b -30 of 60 are 43 and -64, offset by 128.
+  EXPECT_EQ(colour.model, CLR_LAB_OFFSET);
+  EXPECT_EQ(colour.comp[0], 128);
+  EXPECT_EQ(colour.comp[1], 128 + 43);
+  EXPECT_EQ(colour.comp[2], 128 - 64);
+}
+
+TEST_F(ManagedColorDialogTest, AColourOutsideTheGamutOffersTheNearestInside) {
+  ASSERT_TRUE(CmsEnabled());
+  setenv("LIMNER_CMS_MASK", "255", 1);
+  ColorRec colour = Rgb(10, 20, 30);
+  bool shownForRgb = false, shownAfterClick = true, shownForCmyk = true;
+  ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+    Type(dialog, 20, 10);
+    shownForRgb = IsWindowVisible(GetDlgItem(dialog, CDLG_SWATCH_GAMUT));
+    SendMessageA(dialog, PICKER_NOTIFY_CHANGE, CDLG_SWATCH_GAMUT, 0);
+    shownAfterClick = IsWindowVisible(GetDlgItem(dialog, CDLG_SWATCH_GAMUT));
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_TRUE(shownForRgb);
+  EXPECT_FALSE(shownAfterClick);
+  EXPECT_EQ(colour.model, CLR_RGB);
+  EXPECT_NE(colour.comp[2], 10) << "the gamut's colour taken";
+
+  ColorRec cmyk = ClrPlain(CLR_CMYK, 10, 20, 30, 40);
+  Run(&cmyk, [&](HWND dialog) {
+    Type(dialog, 20, 11);
+    shownForCmyk = IsWindowVisible(GetDlgItem(dialog, CDLG_SWATCH_GAMUT));
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_FALSE(shownForCmyk) << "CMYK is never tested";
+}
+
+TEST_F(ManagedColorDialogTest, TheLabViewLooks) { EXPECT_EQ(Shot(3, "color_dialog_view3"), ""); }
+
+}  // namespace
