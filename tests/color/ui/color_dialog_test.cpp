@@ -90,6 +90,7 @@ class ColorDialogTest : public PickerTest {
   std::string Shot(int view, const char* golden) {
     ColorRec colour = Rgb(200, 30, 40);
     std::string compared = "not shown";
+    std::strcpy(context_->customList.path, "/colours/Custom.pal");  // whatever ran before
     Run(&colour, [&](HWND dialog) {
       ChooseView(dialog, EntryOf(dialog, view));
       UpdateWindow(dialog);
