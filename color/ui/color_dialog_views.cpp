@@ -446,12 +446,10 @@ void ColorDlgValuesToColor(ColorDlgState* state, int source) {
 void ColorDlgLayout(ColorDlgState* state) {
   HWND dialog = state->dialog;
   ColorDlgSetupPicker(state, 1);
-  Show(dialog, CDLG_OPTIONS, true);
   const int view = state->context->colorView;
   const bool findShown = view != 21;
   Show(dialog, CDLG_FIND_LABEL, findShown);
   Show(dialog, CDLG_FIND, findShown);
-  if (view == 21) Show(dialog, CDLG_OPTIONS, false);
   ColorDlgSetupFields(state);
   ColorDlgColorToValues(state);
   SetDlgItemTextA(dialog, CDLG_GROUP_CAPTION, ResLoadString(STR_GROUP_CAPTION + ColorDlgViewGroup(view)));

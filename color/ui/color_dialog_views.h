@@ -30,7 +30,7 @@ enum : int {
   CDLG_FIND = 72,
   CDLG_PICKER = 76,
   CDLG_PICKER_FRAME = 77,
-  CDLG_OPTIONS = 78,
+  CDLG_OPTIONS = 78,  // the options menu's button: the picker's top edge (no menu yet)
 };
 
 // The group a view belongs to.
