@@ -50,8 +50,9 @@ bool TypeRgb(int r, int g, int b) {
          TypeInto("alt+b", std::to_string(b));
 }
 
+// Tools, then up past Customize and Preferences to Paint Colour (it has no key of its own).
 unsigned long OpenPaintColour() {
-  if (Keys({"alt+t", "c", "Return"}) != 0) return 0;
+  if (Keys({"alt+t", "Up", "Up", "Up", "Return"}) != 0) return 0;
   return WaitForFocusedWindow(TITLE);
 }
 
