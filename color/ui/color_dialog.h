@@ -15,8 +15,6 @@ inline constexpr int COLOR_DIALOG_TEMPLATE = 14337;
 // The help request the dialog sends its parent, with the context number (0 at destruction).
 inline constexpr UINT COLOR_DIALOG_HELP_CONTEXT = 20624;
 inline constexpr int COLOR_DIALOG_DEFAULT_CONTEXT = 270480;
-// The owner's message when OK kept a changed custom palette.
-inline constexpr UINT COLOR_PALETTE_CHANGED = 18435;
 
 // The halftone screen that goes with a colour.
 struct ScreenRec {

@@ -21,6 +21,11 @@
 #include "platform/user/snapshot.h"
 #include "platform/user/window.h"
 #include "color/cms_state.h"
+#include "color/convert.h"
+#include "color/pal_custom.h"
+#include "color/pal_kind.h"
+#include "color/ui/cms_ui.h"
+#include "platform/profile/profile.h"
 #include "tests/color/cms_fixture.h"
 #include "tests/color/ui/picker_fixture.h"
 #include "tests/platform/user/golden.h"
@@ -189,6 +194,95 @@ TEST_F(ColorDialogTest, CancelKeepsTheColourAndTheContext) {
   EXPECT_EQ(context_->colorView, viewBefore);
   EXPECT_STREQ(context_->customList.path, pathBefore);
   EXPECT_EQ(announced_, (std::vector<LPARAM>{270480, 0})) << "context number 0";
+}
+
+// The owner hears of a changed custom palette (18435) and, on OK, of the closing (18437).
+TEST_F(ColorDialogTest, CancelGivesThePaletteBackAndOkKeepsIt) {
+  ASSERT_TRUE(CmsUiStartup());
+  context_->owner = host_;
+  const ColorRec red = Rgb(255, 0, 0), blue = Rgb(0, 0, 255);
+  ASSERT_EQ(PalSetCustomEntry(context_, 0, &red, "first"), 0);
+  context_->customList.modified = context_->customList.touched = 0;
+  const int before = PalKindCount(context_, PAL_KIND_CUSTOM);
+  // What the owner heard after the steps (each edit tells the owner of its own).
+  auto heard = [&](UINT message) { return log_.Of(host_, {message}).size(); };
+  ColorRec colour = Rgb(1, 2, 3);
+  EXPECT_FALSE(Run(&colour, [&](HWND dialog) {
+    PalSetCustomEntry(context_, 0, &blue, "renamed");
+    PalCustomAppend(context_, &red, "added");
+    log_.entries.clear();
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(PalKindCount(context_, PAL_KIND_CUSTOM), before);
+  ColorRec entry;
+  char name[33] = "";
+  ASSERT_TRUE(PalKindEntry(context_, PAL_KIND_CUSTOM, 0, &entry, name));
+  EXPECT_STREQ(name, "first");
+  EXPECT_EQ(entry.comp[2], 255);
+  EXPECT_EQ(heard(0x4803), 1u) << "the palette changed during the run";
+  EXPECT_EQ(heard(COLOR_DIALOG_CLOSED), 0u);
+
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    PalCustomAppend(context_, &red, "added");
+    log_.entries.clear();
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(PalKindCount(context_, PAL_KIND_CUSTOM), before + 1);
+  EXPECT_EQ(heard(0x4803), 1u);
+  EXPECT_EQ(heard(COLOR_DIALOG_CLOSED), 1u);
+  context_->customList.modified = context_->customList.touched = 0;
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    log_.entries.clear();
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(heard(0x4803), 0u) << "nothing changed";
+  EXPECT_EQ(heard(COLOR_DIALOG_CLOSED), 1u) << "always on OK";
+  CmsUiShutdown();
+  context_->owner = 0;
+}
+
+// Without colour management a Lab colour opens as the RGB colour it stands for.
+TEST_F(ColorDialogTest, ALabColourWithoutColourManagementOpensAsRgb) {
+  ASSERT_FALSE(CmsEnabled());
+  ColorRec lab = ClrPlain(CLR_LAB, 128, 40, 0, 0);
+  ColorRec rgb;
+  ClrConvert(&rgb, CLR_RGB, &lab);
+  int view = -1;
+  EXPECT_TRUE(Run(&lab, [&](HWND dialog) {
+    view = context_->colorView;
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(view, 1);
+  EXPECT_EQ(lab.model, CLR_RGB);
+  EXPECT_EQ(std::memcmp(lab.comp, rgb.comp, 3), 0);
+}
+
+// The view and the two picker styles in the settings: a negative view reads 0, the CMYK views
+// take the CMYK style, and OK writes both styles back unparked.
+TEST_F(ColorDialogTest, TheSettingsKeepTheViewAndTheStyles) {
+  const std::string file = context_->settingsFile;
+  WritePrivateProfileStringA("ColourDialog", "View", "-3", file.c_str());
+  WritePrivateProfileStringA("ColourDialog", "Style", "1", file.c_str());
+  WritePrivateProfileStringA("ColourDialog", "CmykStyle", "2", file.c_str());
+  context_->colorView = 0;
+  ColorRec xyz = ClrPlain(CLR_XYZ, 1, 2, 3, 0);  // a model that takes the saved view
+  int view = -1, cmykMode = 0, rgbMode = 0;
+  EXPECT_TRUE(Run(&xyz, [&](HWND dialog) {
+    view = context_->colorView;
+    cmykMode = PickerFromWindow(GetDlgItem(dialog, CDLG_PICKER))->mode;
+    ChooseView(dialog, EntryOf(dialog, 1));
+    rgbMode = PickerFromWindow(GetDlgItem(dialog, CDLG_PICKER))->mode;
+    ChooseView(dialog, EntryOf(dialog, 5));
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(view, 0);
+  EXPECT_EQ(cmykMode, 2);
+  EXPECT_EQ(rgbMode, 1);
+  EXPECT_EQ(GetPrivateProfileIntA("ColourDialog", "View", -1, file.c_str()), 5);
+  EXPECT_EQ(GetPrivateProfileIntA("ColourDialog", "Style", -1, file.c_str()), 1);
+  EXPECT_EQ(GetPrivateProfileIntA("ColourDialog", "CmykStyle", -1, file.c_str()), 2);
+  context_->colorView = 0;
+  WritePrivateProfileStringA("ColourDialog", nullptr, nullptr, file.c_str());
 }
 
 TEST_F(ColorDialogTest, EachModelViewEditsItsOwnModel) {
