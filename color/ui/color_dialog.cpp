@@ -10,6 +10,7 @@
 #include "color/cms_state.h"
 #include "color/convert.h"
 #include "color/pal_lookup.h"
+#include "color/ui/color_dialog_search.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
 #include "color/ui/picker_setup.h"
@@ -232,6 +233,9 @@ INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
       return TRUE;
     case CDLG_VIEW_LIST:
       if (code == CBN_SELCHANGE) OnViewChosen(state);
+      return TRUE;
+    case CDLG_FIND:
+      if (code == EN_CHANGE) ColorDlgOnSearchChanged(state);
       return TRUE;
     case CDLG_MAKE_REFERENCE:
       state->reference = *state->colour;

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "color/cms_context.h"
+#include "color/ui/color_dialog_search.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
 #include "foundation/res_module.h"
@@ -145,6 +146,30 @@ TEST(ColorDialogViews, AColourOpensInTheViewOfItsModelAndKind) {
   EXPECT_EQ(ReadoutGroupIndex(181), -1);
 }
 
+TEST(ColorDialogSearch, ATextFindsTheNameThatHoldsIt) {
+  const char* names[] = {"Warm Red", "Reflex Blue", "Blue 072", "Grey 1072", "Yellow-012", "072 Green"};
+  struct Case {
+    const char* text;
+    int found;
+  };
+  const Case cases[] = {
+      {"blue", 1},         // the first match, any case
+      {"RED", 0},          // "Warm Red" comes before "Reflex"
+      {"072", 2},          // after a space, before the one that starts a name
+      {"1072", 3},
+      {"w012", 4},         // the name's hyphen is skipped
+      {"w-0", 4},          // a typed hyphen is kept
+      {"w-012x", 9},       // nothing: the current index
+      {"", 9},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ColorDlgFindNameIn(names, 6, c.text, 9), c.found) << c.text;
+  // A match inside a longer number only serves when nothing better does: the last such entry.
+  const char* numbers[] = {"Grey 1072", "Tan 20722", "Pink 30721"};
+  EXPECT_EQ(ColorDlgFindNameIn(numbers, 3, "072", -1), 2);
+  const char* mixed[] = {"Grey 1072", "Tan 072"};
+  EXPECT_EQ(ColorDlgFindNameIn(mixed, 2, "072", -1), 1);
+}
+
 TEST_F(ColorDialogTest, TypedValuesBecomeTheColourOkGivesBack) {
   ColorRec colour = Rgb(10, 20, 30);
   double shown[3] = {};
@@ -239,6 +264,26 @@ TEST_F(ColorDialogTest, CancelGivesThePaletteBackAndOkKeepsIt) {
   EXPECT_EQ(heard(COLOR_DIALOG_CLOSED), 1u) << "always on OK";
   CmsUiShutdown();
   context_->owner = 0;
+}
+
+TEST_F(ColorDialogTest, TheSearchFieldTakesTheCustomColourItFinds) {
+  const ColorRec ochre = Rgb(204, 119, 34), teal = Rgb(0, 128, 128);
+  ASSERT_GE(PalCustomAppend(context_, &ochre, "Ochre"), 0);
+  ASSERT_GE(PalCustomAppend(context_, &teal, "Teal"), 0);
+  ColorRec colour = Rgb(1, 2, 3);
+  char name[33] = "";
+  double red = -1;
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    SetDlgItemTextA(dialog, CDLG_FIND, "tea");
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDLG_FIND, EN_CHANGE), LPARAM(GetDlgItem(dialog, CDLG_FIND)));
+    GetDlgItemTextA(dialog, CDLG_NAME, name, sizeof name);
+    red = Field(dialog, 22);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_STREQ(name, "Teal");
+  EXPECT_EQ(red, 128) << "green of the view's fields";
+  EXPECT_EQ(colour.comp[0], 128);
+  EXPECT_EQ(colour.comp[2], 0);
 }
 
 // Without colour management a Lab colour opens as the RGB colour it stands for.
