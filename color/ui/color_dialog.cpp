@@ -10,6 +10,7 @@
 #include "color/cms_state.h"
 #include "color/convert.h"
 #include "color/pal_lookup.h"
+#include "color/ui/color_dialog_menus.h"
 #include "color/ui/color_dialog_search.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
@@ -25,6 +26,7 @@
 #include "platform/profile/profile.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
@@ -155,9 +157,7 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
   PickerSetNewSwatchRect(dialog, CDLG_SWATCH_NEW);
   PickerSetOldSwatchRect(dialog, CDLG_SWATCH_OLD);
   PickerSetGamutSwatchRect(dialog, CDLG_SWATCH_GAMUT);
-  // The custom palette's label: its file name as the file system spells it.
-  const char* slash = std::strrchr(context->customList.path, '/');
-  SetDlgItemTextA(dialog, CDLG_PALETTE_LABEL, slash ? slash + 1 : context->customList.path);
+  ColorDlgShowPaletteLabel(state);
 
   // Without colour management a Lab colour is shown as the RGB colour it stands for.
   ColorRec* colour = state->colour;
@@ -237,6 +237,8 @@ INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
     case CDLG_FIND:
       if (code == EN_CHANGE) ColorDlgOnSearchChanged(state);
       return TRUE;
+    case CDLG_OPTIONS:
+    case CDLG_PALETTE_BUTTON: ColorDlgTrackMenu(state, id); return TRUE;
     case CDLG_MAKE_REFERENCE:
       state->reference = *state->colour;
       ColorDlgDrawSwatch(&state->reference, dialog, state->context, state->context->display, CDLG_SWATCH_OLD);
@@ -253,6 +255,10 @@ INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
       return TRUE;
     }
     default: break;
+  }
+  if (ColorDlgOnMenuCommand(state, dialog, id) || ColorDlgOnPaletteCommand(state, dialog, id)) {
+    NotifyParent(dialog, state->contextNumber);
+    return TRUE;
   }
   if (id >= CDLG_FIELD_FIRST && id <= CDLG_FIELD_LAST && id % 2 == 0 &&
       (code == VFN_COMMITTED || code == VFN_STEPPED)) {
@@ -303,6 +309,7 @@ INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       return TRUE;
     case WM_DESTROY:
       DlgSavePlacement(AppGetResourceModule(), dialog, COLOR_DIALOG_TEMPLATE);
+      if (state->optionsMenu) DestroyMenu(state->optionsMenu);
       WndDataFree(dialog);
       NotifyParent(dialog, 0);
       return FALSE;

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "color/cms_context.h"
+#include "color/ui/color_dialog_menus.h"
 #include "color/ui/color_dialog_search.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
@@ -17,6 +18,7 @@
 #include "foundation/units.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
 #include "platform/user/snapshot.h"
@@ -34,7 +36,13 @@
 
 namespace {
 
-constexpr UINT WM_STEPS = WM_APP + 40;
+constexpr UINT WM_STEPS = WM_APP + 40, WM_BOX = WM_APP + 41;
+
+// What a box the dialog showed said, and its default button.
+struct BoxSeen {
+  std::string caption, text;
+  int defaultButton = 0;
+};
 
 ColorRec Rgb(int r, int g, int b) { return ClrPlain(CLR_RGB, b, g, r, 0); }
 
@@ -49,6 +57,17 @@ class ColorDialogTest : public PickerTest {
       if (message == COLOR_DIALOG_HELP_CONTEXT) {
         announced_.push_back(lParam);
         if (lParam) PostMessageA(host_, WM_STEPS, wParam, 0);
+      } else if (message == WM_BOX) {
+        const HWND box = GetActiveWindow();
+        char buffer[256] = "";
+        GetWindowTextA(box, buffer, sizeof buffer);
+        box_.caption = buffer;
+        for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+          GetWindowTextA(c, buffer, sizeof buffer);
+          if (std::strlen(buffer) > box_.text.size()) box_.text = buffer;
+        }
+        box_.defaultButton = LOWORD(SendMessageA(box, DM_GETDEFID, 0, 0));
+        SendMessageA(box, WM_COMMAND, WPARAM(wParam), 0);
       } else if (message == WM_STEPS && steps_) {
         auto steps = std::move(steps_);
         steps_ = nullptr;
@@ -108,7 +127,15 @@ class ColorDialogTest : public PickerTest {
     return compared;
   }
 
+  // The next box the dialog shows is read and answered with the button.
+  void AnswerTheBox(int button) {
+    box_ = {};
+    PostMessageA(host_, WM_BOX, WPARAM(button), 0);
+  }
+  static void Command(HWND dialog, int id) { SendMessageA(dialog, WM_COMMAND, WPARAM(id), 0); }
+
   std::function<void(HWND)> steps_;
+  BoxSeen box_;
   std::vector<LPARAM> announced_;
   HMODULE previousStrings_ = 0;
 };
@@ -284,6 +311,75 @@ TEST_F(ColorDialogTest, TheSearchFieldTakesTheCustomColourItFinds) {
   EXPECT_EQ(red, 128) << "green of the view's fields";
   EXPECT_EQ(colour.comp[0], 128);
   EXPECT_EQ(colour.comp[2], 0);
+}
+
+TEST_F(ColorDialogTest, TheCustomPaletteCommands) {
+  context_->owner = host_;
+  std::strcpy(context_->customList.path, "/colours/mine.lcp");
+  ColorRec colour = Rgb(10, 20, 30);
+  int countAfterAdd = 0, countAfterRefusal = 0, countAfterNo = 0, countAfterYes = 0;
+  BoxSeen refusal, question;
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    SetDlgItemTextA(dialog, CDLG_NAME, "Dusk");
+    Command(dialog, CDLG_CMD_ADD_COLOUR);
+    countAfterAdd = PalKindCount(context_, PAL_KIND_CUSTOM);
+    // Deleting asks, No first; Yes deletes and the owner hears the palette is empty.
+    AnswerTheBox(IDNO);
+    Command(dialog, CDLG_CMD_DELETE);
+    question = box_;
+    countAfterNo = PalKindCount(context_, PAL_KIND_CUSTOM);
+    log_.entries.clear();
+    AnswerTheBox(IDYES);
+    Command(dialog, CDLG_CMD_DELETE);
+    countAfterYes = PalKindCount(context_, PAL_KIND_CUSTOM);
+    // A full palette takes no more (3005 entries).
+    const ColorRec grey = Rgb(9, 9, 9);
+    for (int i = PalKindCount(context_, PAL_KIND_CUSTOM); i < CDLG_CUSTOM_CAPACITY; ++i)
+      PalCustomAppend(context_, &grey, nullptr);
+    AnswerTheBox(IDOK);
+    Command(dialog, CDLG_CMD_ADD_COLOUR);
+    refusal = box_;
+    countAfterRefusal = PalKindCount(context_, PAL_KIND_CUSTOM);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(countAfterAdd, 1);
+  EXPECT_EQ(question.text, "Delete Dusk from the custom palette?");
+  EXPECT_EQ(question.defaultButton, IDNO);
+  EXPECT_EQ(countAfterNo, 1);
+  EXPECT_EQ(countAfterYes, 0);
+  EXPECT_EQ(log_.Of(host_, {COLOR_PALETTE_EMPTIED}).size(), 1u);
+  EXPECT_EQ(refusal.text, "The custom palette is full: 1 colours too many.");
+  EXPECT_EQ(countAfterRefusal, CDLG_CUSTOM_CAPACITY);
+  context_->owner = 0;
+}
+
+TEST_F(ColorDialogTest, TheOptionsCommands) {
+  ColorRec colour = Rgb(10, 20, 30);
+  double redAfterSwap = -1;
+  int displayOn = -1, displayOff = -1, styleMode = 0;
+  std::string label;
+  std::strcpy(context_->customList.path, "/colours/Mine.lcp");
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    Type(dialog, 20, 99);
+    Command(dialog, CDLG_CMD_SWAP_REFERENCE);
+    redAfterSwap = Field(dialog, 20);
+    Command(dialog, CDLG_CMD_DISPLAY_OPTION);
+    displayOn = PickerFromWindow(GetDlgItem(dialog, CDLG_PICKER))->displayOption;
+    Command(dialog, CDLG_CMD_DISPLAY_OPTION);
+    displayOff = PickerFromWindow(GetDlgItem(dialog, CDLG_PICKER))->displayOption;
+    Command(dialog, 124);  // the RGB cube
+    styleMode = PickerFromWindow(GetDlgItem(dialog, CDLG_PICKER))->mode;
+    char text[64] = "";
+    GetDlgItemTextA(dialog, CDLG_PALETTE_LABEL, text, sizeof text);
+    label = text;
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(redAfterSwap, 10) << "the reference came back";
+  EXPECT_EQ(colour.comp[2], 10);
+  EXPECT_EQ(displayOn, PICKER_DISPLAY_CORRECTED);
+  EXPECT_EQ(displayOff, 0);
+  EXPECT_EQ(styleMode, 1);
+  EXPECT_EQ(label, "Palette: Mine.lcp") << "the file name keeps its case";
 }
 
 // Without colour management a Lab colour opens as the RGB colour it stands for.

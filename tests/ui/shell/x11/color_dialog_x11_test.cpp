@@ -17,8 +17,9 @@ constexpr POINT FROM = {100, 240}, TO = {500, 240};
 constexpr char TITLE[] = "^Paint Colour$";
 constexpr char GOLDENS[] = "color/ui";
 constexpr uint32_t BLACK = 0x000000, CHOSEN = 0xC81E28, CMYK_RED = 0xFF0000;
-// Somewhat fewer pixels than one colour swatch has.
-constexpr long SWATCH = 1500;
+// Somewhat fewer pixels than one colour swatch has, and than the white of the name, search and
+// three value fields.
+constexpr long SWATCH = 1500, EDITS = 7000;
 
 // The field after the label of the mnemonic: its text replaced by `text`, then Tab.
 bool TypeInto(const char* mnemonic, const std::string& text) {
@@ -51,6 +52,13 @@ bool TypeRgb(int r, int g, int b) {
 }
 
 // Tools, then up past Customize and Preferences to Paint Colour (it has no key of its own).
+// The dialog in the golden once its swatches show `rgb` and its edit fields are painted (white).
+std::string Shows(unsigned long dialog, uint32_t rgb, long pixels, const char* golden) {
+  if (!WaitForSwatches(dialog, rgb, pixels)) return "the swatches never showed the colour";
+  if (!WaitForSwatches(dialog, 0xFFFFFF, EDITS)) return "the edit fields were never painted";
+  return WaitForWindowGolden(dialog, GOLDENS, golden);
+}
+
 unsigned long OpenPaintColour() {
   if (Keys({"alt+t", "Up", "Up", "Up", "Return"}) != 0) return 0;
   return WaitForFocusedWindow(TITLE);
@@ -65,27 +73,23 @@ TEST(ColorDialogX11, ThePaintColourChosenPaintsAndPersists) {
     ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &run));
     const unsigned long dialog = OpenPaintColour();
     ASSERT_NE(dialog, 0u);
-    ASSERT_TRUE(WaitForSwatches(dialog, BLACK, 2 * SWATCH));
-    EXPECT_EQ(WaitForWindowGolden(dialog, GOLDENS, "color_dialog_x11_open"), "");
+    EXPECT_EQ(Shows(dialog, BLACK, 2 * SWATCH, "color_dialog_x11_open"), "");
 
     ASSERT_TRUE(TypeRgb(200, 30, 40));
-    ASSERT_TRUE(WaitForSwatches(dialog, CHOSEN, SWATCH));
-    EXPECT_EQ(WaitForWindowGolden(dialog, GOLDENS, "color_dialog_x11_typed"), "");
+    EXPECT_EQ(Shows(dialog, CHOSEN, SWATCH, "color_dialog_x11_typed"), "");
     // A click in the picker's field.
     const RECT d = WindowRect(dialog);
     ASSERT_EQ(Click({d.left + 260, d.top + 130}), 0);
     ASSERT_TRUE(WaitForSwatches(dialog, CHOSEN, SWATCH, true));
-    EXPECT_EQ(WaitForWindowGolden(dialog, GOLDENS, "color_dialog_x11_clicked"), "");
+    EXPECT_EQ(Shows(dialog, BLACK, SWATCH, "color_dialog_x11_clicked"), "");
     ASSERT_TRUE(ChooseView("alt+r", "c"));
     ASSERT_TRUE(TypeInto("alt+c", "0") && TypeInto("alt+m", "100") && TypeInto("alt+y", "100") &&
                 TypeInto("alt+k", "0"));
-    ASSERT_TRUE(WaitForSwatches(dialog, CMYK_RED, SWATCH));
-    EXPECT_EQ(WaitForWindowGolden(dialog, GOLDENS, "color_dialog_x11_cmyk"), "");
+    EXPECT_EQ(Shows(dialog, CMYK_RED, SWATCH, "color_dialog_x11_cmyk"), "");
     // Fresh settings have no colour management, so the list offers no Lab view.
     ASSERT_TRUE(ChooseView("alt+c", "Home"));
     ASSERT_TRUE(TypeRgb(200, 30, 40));
-    ASSERT_TRUE(WaitForSwatches(dialog, CHOSEN, SWATCH));
-    EXPECT_EQ(WaitForWindowGolden(dialog, GOLDENS, "color_dialog_x11_rgb_again"), "");
+    EXPECT_EQ(Shows(dialog, CHOSEN, SWATCH, "color_dialog_x11_typed"), "");
     // Back from Keep into the last field, where Return is OK.
     ASSERT_EQ(Keys({"shift+Tab", "Return"}), 0);
     ASSERT_TRUE(WaitGone(TITLE));
@@ -113,16 +117,14 @@ TEST(ColorDialogX11, ThePaintColourChosenPaintsAndPersists) {
   ASSERT_TRUE(StartOnWhiteImage(root, SHOWN_W, SHOWN_H, &run));
   unsigned long dialog = OpenPaintColour();
   ASSERT_NE(dialog, 0u);
-  ASSERT_TRUE(WaitForSwatches(dialog, CHOSEN, 2 * SWATCH));
-  EXPECT_EQ(WaitForWindowGolden(dialog, GOLDENS, "color_dialog_x11_again"), "");
+  EXPECT_EQ(Shows(dialog, CHOSEN, 2 * SWATCH, "color_dialog_x11_again"), "");
   ASSERT_TRUE(TypeRgb(1, 2, 3));
   ASSERT_TRUE(WaitForSwatches(dialog, CHOSEN, 2 * SWATCH, true));
   ASSERT_EQ(Keys({"Escape"}), 0);
   ASSERT_TRUE(WaitGone(TITLE));
   dialog = OpenPaintColour();
   ASSERT_NE(dialog, 0u);
-  ASSERT_TRUE(WaitForSwatches(dialog, CHOSEN, 2 * SWATCH));
-  EXPECT_EQ(WaitForWindowGolden(dialog, GOLDENS, "color_dialog_x11_again"), "");
+  EXPECT_EQ(Shows(dialog, CHOSEN, 2 * SWATCH, "color_dialog_x11_again"), "");
   ASSERT_EQ(Keys({"Escape"}), 0);
   ASSERT_TRUE(WaitGone(TITLE));
   SendDeleteWindow(run.frame);
