@@ -26,7 +26,9 @@ namespace fs = std::filesystem;
 class MixBmp : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) / "mix-bmp";
+    // One folder a test: ctest runs the cases side by side.
+    dir_ = fs::path(testing::TempDir()) /
+           ("mix-bmp-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
