@@ -41,9 +41,8 @@ namespace {
 constexpr int STR_CAPTION = 14419;
 constexpr int STR_SETTINGS_SECTION = 14727, STR_KEY_VIEW = 14728, STR_KEY_STYLE = 14729,
               STR_KEY_CMYK_STYLE = 14730;
-constexpr int RESULT_BLOCK_BYTES = 632;
-constexpr int DATA_BLOCK_BYTES = 640;
-static_assert(sizeof(ColorDlgState) <= DATA_BLOCK_BYTES + 64, "the state fits its block");
+// The window data block and the result block each hold a whole state.
+constexpr size_t STATE_BYTES = sizeof(ColorDlgState);
 
 // Settings of the colour settings file, in the dialog's section.
 int ReadSetting(const ColorContext* context, int key, int def) {
@@ -136,11 +135,11 @@ void SetModeButton(ColorDlgState* state) {
 }
 
 BOOL OnInit(HWND dialog, const ColorDlgState* given) {
-  auto* state = static_cast<ColorDlgState*>(WndDataAlloc(dialog, DATA_BLOCK_BYTES));
+  auto* state = static_cast<ColorDlgState*>(WndDataAlloc(dialog, STATE_BYTES));
   if (!state) return FALSE;
   *state = *given;
   state->dialog = dialog;
-  std::memcpy(state->resultBlock, state, RESULT_BLOCK_BYTES);
+  std::memcpy(state->resultBlock, state, STATE_BYTES);
   ColorContext* context = state->context;
   SetDlgItemTextA(dialog, CDLG_NAME, state->name);
   std::snprintf(state->paletteFile, sizeof state->paletteFile, "%s", context->customList.path);
@@ -207,7 +206,7 @@ void OnOk(HWND dialog, ColorDlgState* state) {
   }
   WriteSetting(context, STR_KEY_STYLE, state->style);
   WriteSetting(context, STR_KEY_CMYK_STYLE, state->cmykStyle);
-  std::memcpy(state->resultBlock, state, RESULT_BLOCK_BYTES);
+  std::memcpy(state->resultBlock, state, STATE_BYTES);
   EndDialog(dialog, 1);
 }
 
@@ -338,7 +337,7 @@ INT_PTR ColorDialogModal(ColorContext* context, HWND owner, ColorRec* colour, Sc
   if (saved < 0) saved = 0;
   if (context->colorView == 0) context->colorView = static_cast<uint8_t>(saved);
   if (name && name[0]) std::snprintf(state.name, sizeof state.name, "%s", name);
-  state.resultBlock = std::calloc(1, RESULT_BLOCK_BYTES);
+  state.resultBlock = std::calloc(1, STATE_BYTES);
   if (!state.resultBlock) return -1;
   char pathBefore[MAX_PATH];
   std::memcpy(pathBefore, context->customList.path, MAX_PATH);
