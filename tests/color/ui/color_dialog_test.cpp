@@ -15,6 +15,7 @@
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
 #include "foundation/res_module.h"
+#include "foundation/ui/window_data.h"
 #include "foundation/units.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
@@ -464,27 +465,42 @@ TEST_F(ColorDialogTest, FieldsOfTheViews) {
     int view;
     int shownFields;  // bit i: field 20 + 2i
     double max0, min1;
+    bool enabled;
+    int readouts[4];  // the models of the four groups
   };
   const Case cases[] = {
-      {1, 0x7, 255, 0}, {2, 0x7, 360, 0}, {0, 0xF, 100, 0}, {4, 0x8, 0, 0},
+      {1, 0x7, 255, 0, true, {2, 6, 12, 0}},
+      {2, 0x7, 360, 0, true, {2, 5, 12, 0}},
+      {0, 0xF, 100, 0, true, {5, 6, 12, 0}},
+      {4, 0x8, 255, 0, true, {0, 0, 0, 0}},  // the grey field is 26
+      {21, 0xF, 100, 0, false, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     ColorRec colour = Rgb(0, 0, 0);
     int shown = 0;
-    double max0 = 0, min1 = 0;
+    double max0 = 0, min1 = 0, value0 = -1;
+    bool enabled = false;
+    int readouts[4] = {-1, -1, -1, -1};
     Run(&colour, [&](HWND dialog) {
       ChooseView(dialog, EntryOf(dialog, c.view));
       for (int i = 0; i < 5; ++i)
         if (IsWindowVisible(GetDlgItem(dialog, 20 + 2 * i))) shown |= 1 << i;
-      if (CValueField* f = VfFromItem(dialog, 20)) max0 = f->GetMax(UNIT_PLAIN);
+      const int first = c.view == 4 ? 26 : 20;
+      if (CValueField* f = VfFromItem(dialog, first)) max0 = f->GetMax(UNIT_PLAIN);
       if (CValueField* f = VfFromItem(dialog, 22)) min1 = f->GetMin(UNIT_PLAIN);
+      value0 = Field(dialog, first);
+      enabled = IsWindowEnabled(GetDlgItem(dialog, first));
+      const auto* state = static_cast<const ColorDlgState*>(WndDataLock(dialog));
+      for (int g = 0; g < 4; ++g) readouts[g] = state->readoutModels[g];
+      WndDataUnlock(dialog);
       SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(shown, c.shownFields) << c.view;
-    if (c.view != 4) {
-      EXPECT_EQ(max0, c.max0) << c.view;
-      EXPECT_EQ(min1, c.min1) << c.view;
-    }
+    EXPECT_EQ(max0, c.max0) << c.view;
+    EXPECT_EQ(min1, c.min1) << c.view;
+    EXPECT_EQ(enabled, c.enabled) << c.view;
+    if (c.view == 21) EXPECT_EQ(value0, 100) << "the registration colour's four 100s";
+    for (int g = 0; g < 4; ++g) EXPECT_EQ(readouts[g], c.readouts[g]) << c.view << " group " << g;
   }
 }
 
