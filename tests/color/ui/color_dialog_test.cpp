@@ -13,6 +13,8 @@
 #include "color/ui/color_dialog_menus.h"
 #include "color/ui/color_dialog_search.h"
 #include "color/ui/color_dialog_views.h"
+#include "color/ui/named_color_dialog.h"
+#include "color/ui/screen_dialog.h"
 #include "color/ui/color_ui_context.h"
 #include "foundation/res_module.h"
 #include "foundation/ui/window_data.h"
@@ -502,6 +504,91 @@ TEST_F(ColorDialogTest, FieldsOfTheViews) {
     if (c.view == 21) EXPECT_EQ(value0, 100) << "the registration colour's four 100s";
     for (int g = 0; g < 4; ++g) EXPECT_EQ(readouts[g], c.readouts[g]) << c.view << " group " << g;
   }
+}
+
+void TwoScreens(ScreenListAdd add, void* list) {
+  add(list, 501, "Lines 45");
+  add(list, 502, "Dots 60");
+}
+
+TEST_F(ColorDialogTest, TheScreenDialog) {
+  ScreenDialogSetSource(TwoScreens);
+  struct Shown {
+    LRESULT entries = 0, selected = -1;
+    double frequencyMax = 0, angleMin = 0, frequency = 0, angle = 0;
+    bool enabled = true;
+  } shown, reset;
+  ScreenRec screen = {3, 0, 0, 30000000, 100, 501};
+  steps_ = [&](HWND dialog) {
+    shown.entries = SendDlgItemMessageA(dialog, SCREEN_LIST, LB_GETCOUNT, 0, 0);
+    shown.selected = SendDlgItemMessageA(dialog, SCREEN_LIST, LB_GETCURSEL, 0, 0);
+    shown.frequencyMax = VfFromItem(dialog, SCREEN_FREQUENCY)->GetMax(UNIT_COUNT_WHOLE);
+    shown.angleMin = VfFromItem(dialog, SCREEN_ANGLE)->GetMin(UNIT_PLAIN);
+    // The fifth entry, the second screen of the list, at 80 lines and 15.5 degrees.
+    SendDlgItemMessageA(dialog, SCREEN_LIST, LB_SETCURSEL, 4, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(SCREEN_LIST, LBN_SELCHANGE), 0);
+    VfSetValue(dialog, SCREEN_FREQUENCY, 80, UNIT_COUNT_WHOLE);
+    VfSetValue(dialog, SCREEN_ANGLE, 15.5, UNIT_PLAIN);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  ASSERT_TRUE(ScreenDialogRun(host_, &screen, 1, 0));
+  EXPECT_EQ(shown.entries, 5);
+  EXPECT_EQ(shown.selected, 3) << "kind 3 finds its screen by its id";
+  EXPECT_EQ(shown.frequencyMax, 1500);
+  EXPECT_EQ(shown.angleMin, -360);
+  EXPECT_EQ(screen.kind, 3);
+  EXPECT_EQ(screen.screenId, 502);
+  EXPECT_EQ(screen.frequency, 80);
+  EXPECT_EQ(screen.angle, 15500000);
+
+  // The first entry resets the record to the default screen.
+  steps_ = [&](HWND dialog) {
+    SendDlgItemMessageA(dialog, SCREEN_LIST, LB_SETCURSEL, 0, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(SCREEN_LIST, LBN_SELCHANGE), 0);
+    reset.frequency = VfGetValue(dialog, SCREEN_FREQUENCY, UNIT_COUNT_WHOLE);
+    reset.angle = VfGetValue(dialog, SCREEN_ANGLE, UNIT_PLAIN);
+    reset.enabled = IsWindowEnabled(GetDlgItem(dialog, SCREEN_FREQUENCY));
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  ASSERT_TRUE(ScreenDialogRun(host_, &screen, 1, 0));
+  EXPECT_EQ(reset.frequency, 60);
+  EXPECT_EQ(reset.angle, 45);
+  EXPECT_FALSE(reset.enabled);
+  EXPECT_EQ(screen.kind, 0);
+  EXPECT_EQ(screen.angle, 45000000);
+  EXPECT_EQ(screen.frequency, 60);
+  EXPECT_EQ(screen.screenId, 0);
+
+  // Cancel leaves the record.
+  steps_ = [&](HWND dialog) { SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0); };
+  screen = {1, 0, 0, 7, 8, 0};
+  EXPECT_FALSE(ScreenDialogRun(host_, &screen, 1, 0));
+  EXPECT_EQ(screen.kind, 1);
+  EXPECT_EQ(screen.angle, 7);
+  EXPECT_EQ(announced_.back(), 0) << "the help context ends with 0";
+  ScreenDialogSetSource(nullptr);
+}
+
+TEST_F(ColorDialogTest, ANewNamedColourIsATintListColour) {
+  steps_ = [&](HWND) {
+    const HWND dialog = GetActiveWindow();
+    Type(dialog, NAMED_RED, 10);
+    Type(dialog, NAMED_GREEN, 20);
+    Type(dialog, NAMED_BLUE, 30);
+    SetDlgItemTextA(dialog, NAMED_NAME, "Mint");
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  PostMessageA(host_, WM_STEPS, 0, 0);
+  ColorRec colour = {};
+  char name[33] = "";
+  ASSERT_NE(ColorDlgNewNamedColor(host_, &colour, name, context_), 0);
+  EXPECT_EQ(colour.model, CLR_RGB_TINT);
+  EXPECT_EQ(colour.kind, CLR_KIND_TINT_LIST);
+  EXPECT_EQ(colour.comp[0], 30);
+  EXPECT_EQ(colour.comp[1], 20);
+  EXPECT_EQ(colour.comp[2], 10);
+  EXPECT_EQ(colour.comp[3], 100);
+  EXPECT_STREQ(name, "Mint");
 }
 
 TEST_F(ColorDialogTest, TheModelViewsLook) {
