@@ -1,5 +1,6 @@
 #include "color/ui/color_dialog.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "color/ui/color_dialog_search.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
+#include "color/ui/instrument.h"
 #include "color/ui/picker_setup.h"
 #include "foundation/app_handles.h"
 #include "foundation/install.h"
@@ -189,7 +191,14 @@ BOOL OnInit(HWND dialog, const ColorDlgState* given) {
   ColorDlgLayout(state);
   SetModeButton(state);
   for (int id : {CDLG_PALETTES, CDLG_BLEND, CDLG_MIXING}) EnableWindow(GetDlgItem(dialog, id), FALSE);
-  state->instrumentKind = -1;
+  // The instrument of the settings, when it can be reached.
+  int port = -1;
+  CalLoadInstrument(context->settingsFile, &port, &state->instrumentKind);
+  if (state->instrumentKind >= 0) {
+    state->instrumentLink = CalOpenSession(dialog, state->instrumentKind, port, 0);
+    if (state->instrumentLink) CalStartSession(state->instrumentLink);
+    else state->instrumentKind = -1;
+  }
   DlgRestorePlacement(resources, dialog, COLOR_DIALOG_TEMPLATE);
   NotifyParent(dialog, state->contextNumber);
   return TRUE;
@@ -256,7 +265,7 @@ INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
     default: break;
   }
   if (ColorDlgOnMenuCommand(state, dialog, id) || ColorDlgOnPaletteCommand(state, dialog, id)) {
-    NotifyParent(dialog, state->contextNumber);
+    if (id < CDLG_CMD_NO_INSTRUMENT || id > CDLG_CMD_LAST_INSTRUMENT) NotifyParent(dialog, state->contextNumber);
     return TRUE;
   }
   if (id >= CDLG_FIELD_FIRST && id <= CDLG_FIELD_LAST && id % 2 == 0 &&
@@ -284,6 +293,24 @@ void OnPickerChange(ColorDlgState* state, int id) {
   ColorDlgValuesToColor(state, CDLG_PICKER);
 }
 
+// A reading of the instrument becomes the working colour, except in the palette and mixer modes.
+void OnReading(ColorDlgState* state, WPARAM wParam, LPARAM lParam) {
+  double lab[3];
+  if (!CalMeasure(state->instrumentLink, wParam, lParam, lab)) return;
+  const int mode = state->pickerMode;
+  if (mode == 4 || mode == 12 || mode == 13) return;
+  auto held = [](double v) { return int(std::lround(v < -128 ? -128 : v > 127 ? 127 : v)); };
+  const int l = int(std::lround(lab[0] * 255.0 / 100.0));
+  const ColorRec reading = ClrPlain(CLR_LAB, l < 0 ? 0 : l > 255 ? 255 : l, held(lab[1]), held(lab[2]), 0);
+  ColorRec converted = reading;
+  ClrConvert(&converted, state->colour->model, &reading);
+  *state->colour = converted;
+  ColorPickerSetColor(state->dialog, CDLG_PICKER, state->colour, 1, 0);
+  state->edited = 0;
+  ColorDlgColorToValues(state);
+  ColorDlgValuesToColor(state, CAL_MSG_READING);
+}
+
 }  // namespace
 
 INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -300,6 +327,7 @@ INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       return TRUE;
     }
     case PICKER_NOTIFY_CHANGE: OnPickerChange(state, int(wParam)); return TRUE;
+    case CAL_MSG_READING: OnReading(state, wParam, lParam); return TRUE;
     case PICKER_GET_COLOR:
       if (lParam) *reinterpret_cast<ColorRec*>(lParam) = *state->colour;
       return TRUE;
@@ -309,6 +337,9 @@ INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
       DlgSavePlacement(AppGetResourceModule(), dialog, COLOR_DIALOG_TEMPLATE);
       if (state->optionsMenu) DestroyMenu(state->optionsMenu);
+      CalSaveInstrument(state->context->settingsFile, state->instrumentLink ? state->instrumentLink->port : 1,
+                        state->instrumentKind);
+      if (state->instrumentKind >= 0) CalCloseSession(state->instrumentLink);
       WndDataFree(dialog);
       NotifyParent(dialog, 0);
       return FALSE;

@@ -9,6 +9,7 @@
 #include "color/pal_lookup.h"
 #include "color/ui/color_dialog_views.h"
 #include "color/ui/color_ui_context.h"
+#include "color/ui/instrument.h"
 #include "color/ui/pal_custom_file.h"
 #include "color/ui/picker_setup.h"
 #include "foundation/app_handles.h"
@@ -36,6 +37,15 @@ constexpr StyleItem STYLES[] = {{125, 14641, 3},  {0, 0, 0},       {165, 14705, 
                                 {124, 14640, 1},  {161, 14706, 2}, {123, 14639, 5},  {164, 14708, 7},
                                 {163, 14709, 9}};
 constexpr int STYLE_19 = 167;
+
+// The instruments: command, string, kind.
+struct InstrumentItem {
+  int command, text, kind;
+};
+constexpr InstrumentItem INSTRUMENTS[] = {
+    {CDLG_CMD_NO_INSTRUMENT, 14616, -1}, {157, 14617, 0}, {158, 14665, 1}, {159, 14618, 2},
+    {CDLG_CMD_LAST_INSTRUMENT, 14666, 3}};
+constexpr int STR_INSTRUMENTS = 14615;
 
 void Add(HMENU menu, UINT flags, UINT_PTR id, int text) {
   AppendMenuA(menu, flags, id, text ? ResLoadString(UINT(text)) : nullptr);
@@ -98,6 +108,11 @@ HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state) {
   Add(menu, MF_STRING, CDLG_CMD_SWAP_REFERENCE, 14633);
   AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   Add(menu, MF_STRING | (state->displayFlag ? MF_CHECKED : 0), CDLG_CMD_DISPLAY_OPTION, 14612);
+  HMENU instruments = CreatePopupMenu();
+  for (const InstrumentItem& item : INSTRUMENTS)
+    Add(instruments, MF_STRING | (state->instrumentKind == item.kind ? MF_CHECKED : 0), UINT_PTR(item.command),
+        item.text);
+  AppendMenuA(menu, MF_POPUP, UINT_PTR(instruments), ResLoadString(STR_INSTRUMENTS));
   return menu;
 }
 
@@ -122,6 +137,11 @@ bool ColorDlgOnMenuCommand(ColorDlgState* state, HWND dialog, int command) {
     if (item.command && item.command == command) {
       state->style = item.mode;
       ColorDlgSetupPicker(state, 1);
+      return true;
+    }
+  for (const InstrumentItem& item : INSTRUMENTS)
+    if (item.command == command) {
+      CalChooseInstrument(&state->instrumentKind, &state->instrumentLink, dialog, item.kind, 0, 0);
       return true;
     }
   switch (command) {

@@ -1,5 +1,6 @@
 // The colour dialog's two menus and their commands: the options menu (picker style, adding the
-// colour to the custom palette, swapping with the reference, the corrected display) and the
+// colour to the custom palette, swapping with the reference, the corrected display, the
+// measuring instrument) and the
 // custom palette's menu (store, delete, new, open, save as, save), and the palette's label.
 #pragma once
 #include "color/ui/color_dialog.h"
@@ -15,6 +16,8 @@ enum : int {
   CDLG_CMD_OPEN_PALETTE = 149,
   CDLG_CMD_SAVE_PALETTE_AS = 150,
   CDLG_CMD_SAVE_PALETTE = 151,
+  CDLG_CMD_NO_INSTRUMENT = 156,  // 157..160 the kinds 0..3
+  CDLG_CMD_LAST_INSTRUMENT = 160,
 };
 inline constexpr int CDLG_PALETTE_MENU = 14338;
 inline constexpr int CDLG_PALETTE_BUTTON = 79;

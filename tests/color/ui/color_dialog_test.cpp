@@ -13,6 +13,7 @@
 #include "color/ui/color_dialog_menus.h"
 #include "color/ui/color_dialog_search.h"
 #include "color/ui/color_dialog_views.h"
+#include "color/ui/instrument.h"
 #include "color/ui/named_color_dialog.h"
 #include "color/ui/screen_dialog.h"
 #include "color/ui/color_ui_context.h"
@@ -591,6 +592,57 @@ TEST_F(ColorDialogTest, ANewNamedColourIsATintListColour) {
   EXPECT_STREQ(name, "Mint");
 }
 
+TEST_F(ColorDialogTest, TheInstrumentSettingsAndPorts) {
+  const std::string file = context_->settingsFile;
+  struct Case {
+    const char *kind, *port;
+    int expectedKind, expectedPort;
+  };
+  const Case cases[] = {{"2", "3", 2, 3}, {"7", "3", -1, -1}, {"-4", "1", -1, -1}, {nullptr, nullptr, -1, -1}};
+  for (const Case& c : cases) {
+    WritePrivateProfileStringA("Instrument", "Kind", c.kind, file.c_str());
+    WritePrivateProfileStringA("Instrument", "Port", c.port, file.c_str());
+    int kind = 9, port = 9;
+    CalLoadInstrument(file.c_str(), &port, &kind);
+    EXPECT_EQ(kind, c.expectedKind) << (c.kind ? c.kind : "none");
+    EXPECT_EQ(port, c.expectedPort) << (c.kind ? c.kind : "none");
+  }
+  CalSaveInstrument(file.c_str(), 4, 1);
+  int kind = 0, port = 0;
+  CalLoadInstrument(file.c_str(), &port, &kind);
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(port, 4);
+  WritePrivateProfileStringA("Instrument", nullptr, nullptr, file.c_str());
+
+  // The port dialog: OK only for a port; an instrument that cannot be opened leaves none.
+  bool okAtFirst = true, okForPort = false;
+  int portShown = -1;
+  LRESULT entries = 0;
+  steps_ = [&](HWND) {
+    const HWND dialog = GetActiveWindow();
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CAL_PORT_LIST, CBN_SELCHANGE), 0);
+    entries = SendDlgItemMessageA(dialog, CAL_PORT_LIST, CB_GETCOUNT, 0, 0);
+    okAtFirst = IsWindowEnabled(GetDlgItem(dialog, IDOK));
+    SendDlgItemMessageA(dialog, CAL_PORT_LIST, CB_SETCURSEL, 2, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CAL_PORT_LIST, CBN_SELCHANGE), 0);
+    okForPort = IsWindowEnabled(GetDlgItem(dialog, IDOK));
+    portShown = CalPortFromList(dialog, CAL_PORT_LIST, 0);
+    AnswerTheBox(IDOK);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  PostMessageA(host_, WM_STEPS, 0, 0);
+  int chosen = -1;
+  CalSession* link = nullptr;
+  CalChooseInstrument(&chosen, &link, host_, 0, 0, 0);
+  EXPECT_EQ(entries, 5) << "- and four serial ports";
+  EXPECT_FALSE(okAtFirst);
+  EXPECT_TRUE(okForPort);
+  EXPECT_EQ(portShown, 2) << "COM2";
+  EXPECT_EQ(box_.text, "The measuring instrument cannot be reached.");
+  EXPECT_EQ(chosen, -1);
+  EXPECT_EQ(link, nullptr);
+}
+
 TEST_F(ColorDialogTest, TheModelViewsLook) {
   EXPECT_EQ(Shot(1, "color_dialog_view1"), "");
   EXPECT_EQ(Shot(0, "color_dialog_view0"), "");
@@ -667,6 +719,34 @@ TEST_F(ManagedColorDialogTest, AColourOutsideTheGamutOffersTheNearestInside) {
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   EXPECT_FALSE(shownForCmyk) << "CMYK is never tested";
+}
+
+// A reading (50, 20, -30) becomes Lab (128, 20, -30) in the working colour's model, except in
+// the palette and mixer modes.
+TEST_F(ManagedColorDialogTest, AnInstrumentReadingBecomesTheColour) {
+  ColorRec colour = ClrPlain(CLR_LAB_OFFSET, 200, 128, 128, 0);
+  CalSession session = {0, 1, true, {50, 20, -30}};
+  ColorRec read = {}, ignored = {};
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    auto* state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+    state->instrumentLink = &session;
+    SendMessageA(dialog, CAL_MSG_READING, 0, 0);
+    read = *state->colour;
+    state->pickerMode = 4;
+    session.reading[0] = 10;
+    SendMessageA(dialog, CAL_MSG_READING, 0, 0);
+    ignored = *state->colour;
+    state->pickerMode = state->style;
+    state->instrumentLink = nullptr;
+    WndDataUnlock(dialog);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(read.model, CLR_LAB_OFFSET);
+  EXPECT_EQ(read.comp[0], 128);
+  EXPECT_EQ(read.comp[1], 128 + 20);
+  EXPECT_EQ(read.comp[2], 128 - 30);
+  EXPECT_EQ(std::memcmp(ignored.comp, read.comp, 3), 0);
+  WritePrivateProfileStringA("Instrument", nullptr, nullptr, context_->settingsFile);
 }
 
 TEST_F(ManagedColorDialogTest, TheLabViewLooks) { EXPECT_EQ(Shot(3, "color_dialog_view3"), ""); }
