@@ -21,6 +21,7 @@
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "raster/composite/composite.h"
+#include "raster/convert/convert.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
@@ -300,6 +301,23 @@ int MixAreaSetColor(HWND dialog, int id, const ColorRec* colour) {
 void MixAreaGetColor(HWND dialog, int id, ColorRec* out) {
   MixAreaState* s = StateOf(GetDlgItem(dialog, id));
   *out = s ? s->colour : ClrPlain(CLR_NONE, 0, 0, 0, 0);
+}
+
+int MixAreaSetImageType(HWND dialog, int id, int type) {
+  MixAreaState* s = StateOf(GetDlgItem(dialog, id));
+  if (!s || !s->image || (type != IMG_RGB24 && type != IMG_CMYK32) || s->image->type == type) return 0;
+  ImageHeader* converted = ImgCreate(type, s->image->width, s->image->height, 0, 0, IMG_STORE_STRIP, nullptr, nullptr);
+  if (!converted) return 0;
+  if (!ImgConvert(s->ctx, converted, 0, 0, s->image, 0, 0, s->image->width, s->image->height)) {
+    ImgFree(converted);
+    return 0;
+  }
+  if (s->context && s->context->ui && ContextImage(s->context, s->which) == s->image)
+    ContextImage(s->context, s->which) = converted;
+  ImgFree(s->image);
+  s->image = converted;
+  InvalidateRect(s->window, nullptr, FALSE);
+  return 1;
 }
 
 int MixBitmapLoadA(ColorContext* context) { return LoadBitmap(context, 1); }

@@ -31,6 +31,8 @@ int MixAreaSetMode(HWND dialog, int id, int mode);
 // The colour in the image's model (CMYK percent for a CMYK image, else RGB).
 int MixAreaSetColor(HWND dialog, int id, const ColorRec* colour);
 void MixAreaGetColor(HWND dialog, int id, ColorRec* out);
+// The image converted to type 1 (RGB) or 3 (CMYK); the colour dialog's image B follows it.
+int MixAreaSetImageType(HWND dialog, int id, int type);
 
 // The mixing image's file: its picture scaled over the whole image (white when the file cannot
 // be read); 1 when a bitmap was read. Saving writes the image (B as RGB) to its file.

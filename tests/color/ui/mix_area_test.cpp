@@ -127,6 +127,24 @@ TEST_F(MixAreaTest, ScatteringAnEmptyPaletteLeavesWhite) {
   EXPECT_TRUE(AllWhite());
 }
 
+TEST_F(MixAreaTest, TheCmykMixerMakesTheImageCmyk) {
+  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  SendMessageA(area_, MIX_FILL, 0, LPARAM(&red));
+  ASSERT_EQ(MixAreaSetImageType(host_, ID, IMG_CMYK32), 1);
+  ASSERT_NE(Image(), nullptr);
+  EXPECT_EQ(Image()->type, IMG_CMYK32) << "the context's image B";
+  ColorRec c;
+  ImgGetPixelCmyk(&c, Image(), 10, 10);
+  EXPECT_GT(c.comp[1], 200) << "magenta";
+  EXPECT_GT(c.comp[2], 200) << "yellow";
+  const ColorRec blue = ClrPlain(CLR_RGB, 255, 0, 0, 0);
+  MixAreaSetColor(host_, ID, &blue);
+  ColorRec held;
+  MixAreaGetColor(host_, ID, &held);
+  EXPECT_EQ(held.model, CLR_CMYK_PERCENT) << "the colour follows the image";
+  EXPECT_EQ(MixBitmapSaveB(context_), 1) << "saved as RGB";
+}
+
 TEST_F(MixAreaTest, ThePictureLivesInItsFile) {
   const ColorRec green = ClrPlain(CLR_RGB, 0, 200, 0, 0);
   SendMessageA(area_, MIX_FILL, 0, LPARAM(&green));
