@@ -3,6 +3,7 @@
 #include <new>
 
 #include "color/cms_context.h"
+#include "color/ui/mix_area.h"
 #include "color/ui/picker_state.h"
 #include "color/ui/picker_wnd.h"
 #include "foundation/app_handles.h"
@@ -30,7 +31,8 @@ int g_palBarButtonWidth = 0;
 namespace {
 
 // The classes of the colour controls whose windows are made elsewhere hold no behaviour of
-// their own yet: the swatch grid, the mixing area, the palette bar and its drop-down.
+// their own yet (the swatch grid, the palette bar and its drop-down); the picker and the mixing
+// area get their procedures.
 WNDCLASSA ClassOf(LPCSTR name, UINT style, int extra, HBRUSH background) {
   WNDCLASSA wc = {};
   wc.style = style;
@@ -91,8 +93,9 @@ int ColorCtrlRegisterAll() {
                         HBRUSH(GetStockObject(WHITE_BRUSH)))))
     return 0;
   if (!PickerRegister()) return 0;
-  if (!Register(ClassOf(MIX_AREA_CLASS, CS_HREDRAW | CS_VREDRAW, POINTER_AT_4, FaceBrush())))
-    return 0;
+  WNDCLASSA mix = ClassOf(MIX_AREA_CLASS, CS_HREDRAW | CS_VREDRAW, POINTER_AT_4, FaceBrush());
+  mix.lpfnWndProc = MixAreaWndProc;
+  if (!Register(mix)) return 0;
   if (!PalBarRegister()) return 0;
   // The drop-down keeps a picker state at 4, its owner at 12 and two words at 8 and 16.
   if (!Register(ClassOf(PAL_POPUP_CLASS, CS_HREDRAW | CS_VREDRAW, 12 + int(sizeof(void*)) + 4,
@@ -169,13 +172,16 @@ int ColorUiContextInit(ColorContext* context, DisplayContext* display) {
     ImgDisplaySetFlagA(context->display, InstGetColorFlagA());
     ImgDisplaySetFlagB(context->display, InstGetColorFlagB());
   }
-  // The mixing images stay white until the mixing area loads its pictures into them.
+  // The mixing images, white where their files give no picture.
   SIZE a, b;
   ColorUiMixSizes(GetDialogBaseUnits(), &a, &b);
   ui->mixA = WhiteImage(a);
   if (!ui->mixA) return 0;
   ui->mixB = WhiteImage(b);
-  return ui->mixB != nullptr;
+  if (!ui->mixB) return 0;
+  MixBitmapLoadA(context);
+  MixBitmapLoadB(context);
+  return 1;
 }
 
 void ColorUiContextRelease(ColorContext* context) {

@@ -1,4 +1,5 @@
 #include "ui/shell/app_commands.h"
+#include "ui/shell/status_swatches.h"
 
 #include <filesystem>
 #include <string>
@@ -144,6 +145,7 @@ const AppCommandRow ROWS[] = {
     {ID_APP_ABOUT, ID_APP_ABOUT, [](UINT) { RunAboutBox(); }, nullptr},
     {ID_APP_PALETTE_BAR, ID_APP_PALETTE_BAR, [](UINT) { PaletteBarShow(!PaletteBarShown()); },
      [](CCmdUI* ui) { ui->SetCheck(PaletteBarShown()); }},
+    {ID_APP_PAINT_COLOR, ID_APP_PAINT_COLOR, [](UINT) { SwatchPickColor(SWATCH_PAINT); }, nullptr},
     {ID_APP_TOOL_ACTION_1, ID_APP_TOOL_ACTION_1 + 2, ToolAction,
      [](CCmdUI* ui) {
        CImageDocument* doc = GetActiveDocument();

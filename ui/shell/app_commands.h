@@ -28,6 +28,7 @@ inline constexpr UINT ID_APP_COMPANION = 34683;
 inline constexpr UINT ID_APP_AUXILIARY = 34684;
 inline constexpr UINT ID_APP_TOOL_ACTION_1 = 34685;  // and 2, 3 after it: the current tool's
 inline constexpr UINT ID_APP_PALETTE_BAR = 34688;
+inline constexpr UINT ID_APP_PAINT_COLOR = 34811;  // Tools > Paint Colour
 inline constexpr UINT APP_COMMAND_FIRST = ID_APP_FULL_SCREEN, APP_COMMAND_LAST = ID_APP_PALETTE_BAR;
 // The mask modes: 33275 replaces the mask, 33276 to 33278 combine with it.
 inline constexpr UINT ID_MASK_MODE_FIRST = 33275, ID_MASK_MODE_LAST = 33278;

@@ -1,6 +1,7 @@
 #include "ui/shell/status_swatches.h"
 
 #include "color/color_rec.h"
+#include "color/ui/color_dialog.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/doc_report.h"
@@ -19,6 +20,7 @@
 #include "tools/settings/fill_settings.h"
 #include "tools/settings/prop_bar_state.h"
 #include "ui/options/app_globals.h"
+#include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/preferences.h"
 
@@ -27,6 +29,8 @@ int g_paintSwatchToken = 0, g_paperSwatchToken = 0, g_fillSwatchToken = 0;
 namespace {
 
 constexpr UINT SWATCH_LABELS[3] = {5795, 5796, 5797};
+constexpr UINT STR_PAINT_CAPTION = 6166, STR_PAPER_CAPTION = 6165;
+constexpr int COLOR_CONTEXT_NUMBER = 8586;
 
 int& Token(int kind) {
   return kind == SWATCH_PAINT ? g_paintSwatchToken
@@ -168,4 +172,16 @@ ImageHeader* SwatchRenderImage(int kind, int left, int top, int right, int botto
   return image;
 }
 
-void SwatchPickColor(int) {}
+void SwatchPickColor(int kind) {
+  if (kind != SWATCH_PAINT && kind != SWATCH_PAPER) return;
+  const int which = kind == SWATCH_PAINT ? 1 : 0;
+  ColorRec colour;
+  GetCurrentColor(which, &colour);
+  // The colour as the active document's image holds it.
+  if (const DocRecord* record = CurrentDocRecord(); record && record->objects && record->objects->bitmap)
+    ClrToImageModel(&colour, record->objects->bitmap->type, &colour);
+  const UINT caption = kind == SWATCH_PAINT ? STR_PAINT_CAPTION : STR_PAPER_CAPTION;
+  if (ColorDialogRun(g_colorContext, g_hwndMain, ResLoadString(caption), &colour, nullptr,
+                     COLOR_CONTEXT_NUMBER))
+    SelectCurrentColor(which, &colour);
+}

@@ -62,8 +62,8 @@ class CFillSwatchItem : public CSwatchItem {
 // pixel type (owning its palette) or 24-bit; null for an empty rectangle or without memory
 // (reported).
 ImageHeader* SwatchRenderImage(int kind, int left, int top, int right, int bottom);
-// Lets the user choose the colour or fill of the kind: the dialogs are not wired yet, so the
-// press is taken and nothing opens.
+// Lets the user choose the paint or paper colour in the colour dialog, opened on the colour as
+// the active document's image holds it; OK makes the choice current. The fill opens nothing yet.
 void SwatchPickColor(int kind);
 
 // Set while a swatch of the kind finishes a refresh cycle.

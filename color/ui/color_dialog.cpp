@@ -1,0 +1,422 @@
+#include "color/ui/color_dialog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "color/cms_context.h"
+#include "color/cms_context_settings.h"
+#include "color/cms_screen.h"
+#include "color/cms_state.h"
+#include "color/convert.h"
+#include "color/pal_lookup.h"
+#include "color/ui/color_dialog_menus.h"
+#include "color/ui/color_dialog_search.h"
+#include "color/ui/color_dialog_views.h"
+#include "color/ui/color_ui_context.h"
+#include "color/ui/instrument.h"
+#include "color/ui/picker_setup.h"
+#include "foundation/app_handles.h"
+#include "foundation/install.h"
+#include "foundation/memory/mem_block.h"
+#include "foundation/res_string.h"
+#include "foundation/ui/placement.h"
+#include "foundation/ui/window_data.h"
+#include "foundation/units.h"
+#include "platform/controls/controls.h"
+#include "platform/profile/profile.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/menu.h"
+#include "platform/user/messages.h"
+#include "platform/user/paint.h"
+#include "platform/user/window.h"
+#include "raster/image.h"
+#include "raster/screen/display_context.h"
+#include "ui/controls/value_field_api.h"
+
+int g_colorDialogLastIndex = -1;
+
+namespace {
+
+constexpr int STR_CAPTION = 14419;
+constexpr int STR_SETTINGS_SECTION = 14727, STR_KEY_VIEW = 14728, STR_KEY_STYLE = 14729,
+              STR_KEY_CMYK_STYLE = 14730;
+// The window data block and the result block each hold a whole state.
+constexpr size_t STATE_BYTES = sizeof(ColorDlgState);
+
+// Settings of the colour settings file, in the dialog's section.
+int ReadSetting(const ColorContext* context, int key, int def) {
+  char text[11];
+  char fallback[12];
+  std::snprintf(fallback, sizeof fallback, "%d", def);
+  char section[64];
+  std::snprintf(section, sizeof section, "%s", ResLoadString(STR_SETTINGS_SECTION));
+  GetPrivateProfileStringA(section, ResLoadString(key), fallback, text, sizeof text, context->settingsFile);
+  return std::atoi(text);
+}
+
+void WriteSetting(const ColorContext* context, int key, int value) {
+  char text[12];
+  std::snprintf(text, sizeof text, "%d", value);
+  char section[64];
+  std::snprintf(section, sizeof section, "%s", ResLoadString(STR_SETTINGS_SECTION));
+  WritePrivateProfileStringA(section, ResLoadString(key), text, context->settingsFile);
+}
+
+bool AnyChangeFlag(const PalList& list) { return list.loadResult || list.modified || list.touched; }
+
+PalList DupList(const PalList& list) {
+  PalList copy = list;
+  copy.storage = list.storage ? MemBlockDup(list.storage) : nullptr;
+  return copy;
+}
+
+void FreeList(PalList* list) {
+  if (list->storage) MemBlockFree(list->storage);
+  list->storage = nullptr;
+}
+
+ColorContextBackup BackUp(const ColorContext* context) {
+  ColorContextBackup b = {};
+  b.customList = DupList(context->customList);
+  b.sharedList = DupList(context->sharedList);
+  b.kind4List = DupList(context->kind4List);
+  std::memcpy(b.palettePath, context->customList.path, MAX_PATH);
+  b.currentKind = context->currentKind;
+  b.colorView = context->colorView;
+  b.progressHook = context->progressHook;
+  return b;
+}
+
+void Restore(ColorContext* context, const ColorContextBackup& b) {
+  FreeList(&context->customList);
+  FreeList(&context->sharedList);
+  FreeList(&context->kind4List);
+  context->customList = b.customList;
+  context->sharedList = b.sharedList;
+  context->kind4List = b.kind4List;
+  std::memcpy(context->customList.path, b.palettePath, MAX_PATH);
+  context->currentKind = b.currentKind;
+  context->colorView = b.colorView;
+  context->progressHook = b.progressHook;
+}
+
+void FreeBackup(ColorContextBackup* b) {
+  FreeList(&b->customList);
+  FreeList(&b->sharedList);
+  FreeList(&b->kind4List);
+}
+
+void FreeSwatchCache(ColorContext* context) {
+  if (!context->ui) return;
+  for (ImageHeader** image : {&context->ui->swatchRgb, &context->ui->swatchCmyk, &context->ui->swatchLab}) {
+    ImgFree(*image);
+    *image = nullptr;
+  }
+}
+
+// The state of a handler's dialog; the block stays locked for the dialog's life.
+ColorDlgState* StateOf(HWND dialog) { return static_cast<ColorDlgState*>(WndDataLock(dialog)); }
+
+void NotifyParent(HWND dialog, int contextNumber) {
+  SendMessageA(GetParent(dialog), COLOR_DIALOG_HELP_CONTEXT, static_cast<WPARAM>(dialog), contextNumber);
+}
+
+void RedrawSwatches(ColorDlgState* state) {
+  ColorDlgDrawSwatch(&state->reference, state->dialog, state->context, state->context->display, CDLG_SWATCH_OLD);
+  ColorDlgDrawSwatch(state->colour, state->dialog, state->context, state->context->display, CDLG_SWATCH_NEW);
+}
+
+void SetModeButton(ColorDlgState* state) {
+  state->modeButton = CDLG_MODELS;
+  state->lastModelView = state->context->colorView;
+  state->lastPaletteView = 10;
+  CheckDlgButton(state->dialog, CDLG_MODELS, BST_CHECKED);
+}
+
+BOOL OnInit(HWND dialog, const ColorDlgState* given) {
+  auto* state = static_cast<ColorDlgState*>(WndDataAlloc(dialog, STATE_BYTES));
+  if (!state) return FALSE;
+  *state = *given;
+  state->dialog = dialog;
+  std::memcpy(state->resultBlock, state, STATE_BYTES);
+  ColorContext* context = state->context;
+  SetDlgItemTextA(dialog, CDLG_NAME, state->name);
+  std::snprintf(state->paletteFile, sizeof state->paletteFile, "%s", context->customList.path);
+  state->displayFlag = 0;
+  state->noColorManagement = CmsEnabled() ? 0 : 1;
+  SetWindowTextA(dialog, state->caption ? state->caption : ResLoadString(STR_CAPTION));
+  SendDlgItemMessageA(dialog, CDLG_NAME, EM_LIMITTEXT, 31, 0);
+
+  // The pickers and the swatch slots.
+  if (!context->display) context->display = ImgDisplayCreate();
+  state->picker = GetDlgItem(dialog, CDLG_PICKER);
+  const HMODULE resources = AppGetResourceModule();
+  PickerAttach(context, dialog, 0, CDLG_PICKER, resources, context->display);
+  PickerSetNewSwatchRect(dialog, CDLG_SWATCH_NEW);
+  PickerSetOldSwatchRect(dialog, CDLG_SWATCH_OLD);
+  PickerSetGamutSwatchRect(dialog, CDLG_SWATCH_GAMUT);
+  ColorDlgShowPaletteLabel(state);
+
+  // Without colour management a Lab colour is shown as the RGB colour it stands for.
+  ColorRec* colour = state->colour;
+  if (state->noColorManagement && (colour->model == CLR_LAB || colour->model == CLR_LAB_OFFSET)) {
+    ClrConvert(colour, CLR_RGB, colour);
+    colour->kind = CLR_KIND_PLAIN;
+  }
+  ColorDlgViewFromColor(state);
+  // The palette and mixer views are not offered: they open as the RGB view.
+  if (ColorDlgViewGroup(context->colorView) != CDLG_GROUP_MODELS || !ColorDlgViewHoldModel(context->colorView))
+    context->colorView = 1;
+  int view = context->colorView;
+  state->style = ReadSetting(context, STR_KEY_STYLE, 3);
+  state->cmykStyle = ReadSetting(context, STR_KEY_CMYK_STYLE, 5);
+  state->parkedStyle = -1;
+  ColorDlgApplyStyleRule(state);
+  ColorDlgFillModelList(state, dialog, &view);
+  context->colorView = static_cast<uint8_t>(view);
+
+  // The value fields.
+  for (double& v : state->values) v = 0;
+  state->values[4] = 100.0;
+  state->values[5] = 50.0;
+  for (int id = CDLG_FIELD_FIRST; id <= CDLG_FIELD_LAST; id += 2) {
+    VfAttach(dialog, id, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
+    VfSetLimits(dialog, id, 0, id == CDLG_FIELD_LAST ? 100 : 255, id == CDLG_FIELD_LAST ? 100 : 0,
+                nullptr, UNIT_PLAIN, 0, 1, UNIT_PLAIN);
+  }
+  SetDlgItemTextA(dialog, CDLG_FIND, "");
+  ColorDlgLayout(state);
+  SetModeButton(state);
+  for (int id : {CDLG_PALETTES, CDLG_BLEND, CDLG_MIXING}) EnableWindow(GetDlgItem(dialog, id), FALSE);
+  // The instrument of the settings, when it can be reached.
+  int port = -1;
+  CalLoadInstrument(context->settingsFile, &port, &state->instrumentKind);
+  if (state->instrumentKind >= 0) {
+    state->instrumentLink = CalOpenSession(dialog, state->instrumentKind, port, 0);
+    if (state->instrumentLink) CalStartSession(state->instrumentLink);
+    else state->instrumentKind = -1;
+  }
+  DlgRestorePlacement(resources, dialog, COLOR_DIALOG_TEMPLATE);
+  NotifyParent(dialog, state->contextNumber);
+  return TRUE;
+}
+
+void OnOk(HWND dialog, ColorDlgState* state) {
+  ColorContext* context = state->context;
+  ColorDlgGetName(state, state->name);
+  WriteSetting(context, STR_KEY_VIEW, context->colorView);
+  if (state->parkedStyle != -1) {
+    state->cmykStyle = state->style;
+    state->style = state->parkedStyle;
+    state->parkedStyle = -1;
+  }
+  WriteSetting(context, STR_KEY_STYLE, state->style);
+  WriteSetting(context, STR_KEY_CMYK_STYLE, state->cmykStyle);
+  std::memcpy(state->resultBlock, state, STATE_BYTES);
+  EndDialog(dialog, 1);
+}
+
+void OnViewChosen(ColorDlgState* state) {
+  const LRESULT index = SendDlgItemMessageA(state->dialog, CDLG_VIEW_LIST, CB_GETCURSEL, 0, 0);
+  const int view = ColorDlgModelListView(state, int(index));
+  if (view < 0) return;
+  state->context->colorView = static_cast<uint8_t>(view);
+  state->lastModelView = state->context->colorView;
+  state->edited = 0;
+  ColorDlgApplyStyleRule(state);
+  ColorDlgLayout(state);
+  RedrawSwatches(state);
+}
+
+INT_PTR OnCommand(HWND dialog, ColorDlgState* state, WPARAM wParam) {
+  const int id = LOWORD(wParam), code = HIWORD(wParam);
+  switch (id) {
+    case IDOK: OnOk(dialog, state); return TRUE;
+    case IDCANCEL:
+      state->name[0] = 0;
+      EndDialog(dialog, 0);
+      return TRUE;
+    case CDLG_VIEW_LIST:
+      if (code == CBN_SELCHANGE) OnViewChosen(state);
+      return TRUE;
+    case CDLG_FIND:
+      if (code == EN_CHANGE) ColorDlgOnSearchChanged(state);
+      return TRUE;
+    case CDLG_OPTIONS:
+    case CDLG_PALETTE_BUTTON: ColorDlgTrackMenu(state, id); return TRUE;
+    case CDLG_MAKE_REFERENCE:
+      state->reference = *state->colour;
+      ColorDlgDrawSwatch(&state->reference, dialog, state->context, state->context->display, CDLG_SWATCH_OLD);
+      return TRUE;
+    case CDLG_SWATCH_GAMUT: {
+      ColorRec corrected;
+      if (ColorDlgGamutColor(state->context, state->colour, &corrected)) {
+        *state->colour = corrected;
+        state->edited = 0;
+        ColorDlgColorToValues(state);
+        ColorDlgValuesToColor(state, 0);
+      }
+      ShowWindow(GetDlgItem(dialog, CDLG_SWATCH_GAMUT), SW_HIDE);
+      return TRUE;
+    }
+    default: break;
+  }
+  if (ColorDlgOnMenuCommand(state, dialog, id) || ColorDlgOnPaletteCommand(state, dialog, id)) {
+    if (id < CDLG_CMD_NO_INSTRUMENT || id > CDLG_CMD_LAST_INSTRUMENT) NotifyParent(dialog, state->contextNumber);
+    return TRUE;
+  }
+  if (id >= CDLG_FIELD_FIRST && id <= CDLG_FIELD_LAST && id % 2 == 0 &&
+      (code == VFN_COMMITTED || code == VFN_STEPPED)) {
+    state->edited = 0;
+    ColorDlgValuesToColor(state, id);
+    state->edited = 0;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// The main picker's change: its colour becomes the working colour.
+void OnPickerChange(ColorDlgState* state, int id) {
+  if (id == CDLG_SWATCH_GAMUT) {
+    SendMessageA(state->dialog, WM_COMMAND, CDLG_SWATCH_GAMUT, 0);
+    return;
+  }
+  if (id != CDLG_PICKER) return;
+  ColorPickerGetColor(state->dialog, CDLG_PICKER, state->colour);
+  state->name[0] = 0;
+  SetDlgItemTextA(state->dialog, CDLG_NAME, "");
+  state->edited = 0;
+  ColorDlgColorToValues(state);
+  ColorDlgValuesToColor(state, CDLG_PICKER);
+}
+
+// A reading of the instrument becomes the working colour, except in the palette and mixer modes.
+void OnReading(ColorDlgState* state, WPARAM wParam, LPARAM lParam) {
+  double lab[3];
+  if (!CalMeasure(state->instrumentLink, wParam, lParam, lab)) return;
+  const int mode = state->pickerMode;
+  if (mode == 4 || mode == 12 || mode == 13) return;
+  auto held = [](double v) { return int(std::lround(v < -128 ? -128 : v > 127 ? 127 : v)); };
+  const int l = int(std::lround(lab[0] * 255.0 / 100.0));
+  const ColorRec reading = ClrPlain(CLR_LAB, l < 0 ? 0 : l > 255 ? 255 : l, held(lab[1]), held(lab[2]), 0);
+  ColorRec converted = reading;
+  ClrConvert(&converted, state->colour->model, &reading);
+  *state->colour = converted;
+  ColorPickerSetColor(state->dialog, CDLG_PICKER, state->colour, 1, 0);
+  state->edited = 0;
+  ColorDlgColorToValues(state);
+  ColorDlgValuesToColor(state, CAL_MSG_READING);
+}
+
+}  // namespace
+
+INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return OnInit(dialog, reinterpret_cast<const ColorDlgState*>(lParam));
+  ColorDlgState* state = StateOf(dialog);
+  if (!state) return FALSE;
+  switch (message) {
+    case WM_COMMAND: return OnCommand(dialog, state, wParam);
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(dialog, &ps);
+      EndPaint(dialog, &ps);
+      RedrawSwatches(state);
+      return TRUE;
+    }
+    case PICKER_NOTIFY_CHANGE: OnPickerChange(state, int(wParam)); return TRUE;
+    case CAL_MSG_READING: OnReading(state, wParam, lParam); return TRUE;
+    case PICKER_GET_COLOR:
+      if (lParam) *reinterpret_cast<ColorRec*>(lParam) = *state->colour;
+      return TRUE;
+    case COLOR_DIALOG_HELP_CONTEXT:
+      SendMessageA(GetParent(dialog), message, wParam, lParam);
+      return TRUE;
+    case WM_DESTROY:
+      DlgSavePlacement(AppGetResourceModule(), dialog, COLOR_DIALOG_TEMPLATE);
+      if (state->optionsMenu) DestroyMenu(state->optionsMenu);
+      CalSaveInstrument(state->context->settingsFile, state->instrumentLink ? state->instrumentLink->port : 1,
+                        state->instrumentKind);
+      if (state->instrumentKind >= 0) CalCloseSession(state->instrumentLink);
+      WndDataFree(dialog);
+      NotifyParent(dialog, 0);
+      return FALSE;
+    default: return FALSE;
+  }
+}
+
+INT_PTR ColorDialogModal(ColorContext* context, HWND owner, ColorRec* colour, ScreenRec* screen,
+                         int* outIndex, char* name, const char* caption, int, int,
+                         int contextNumber, int) {
+  ColorRec working = *colour;
+  ColorDlgState state = {};
+  state.colour = &working;
+  state.reference = *colour;
+  state.caption = caption;
+  state.contextNumber = contextNumber ? contextNumber : COLOR_DIALOG_DEFAULT_CONTEXT;
+  state.screen = screen;
+  state.hasScreen = screen ? 1 : 0;
+  state.customIndex = -1;
+  state.context = context;
+  state.addNamedColor = 1;
+  state.mixingTool = 1;
+
+  // The saved view (a negative one reads 0) when the context has none.
+  int saved = ReadSetting(context, STR_KEY_VIEW, 0);
+  if (saved < 0) saved = 0;
+  if (context->colorView == 0) context->colorView = static_cast<uint8_t>(saved);
+  if (name && name[0]) std::snprintf(state.name, sizeof state.name, "%s", name);
+  state.resultBlock = std::calloc(1, STATE_BYTES);
+  if (!state.resultBlock) return -1;
+  char pathBefore[MAX_PATH];
+  std::memcpy(pathBefore, context->customList.path, MAX_PATH);
+
+  const INT_PTR result = DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(COLOR_DIALOG_TEMPLATE),
+                                         owner, ColorDialogProc, reinterpret_cast<LPARAM>(&state));
+  if (result == 1) {
+    *colour = working;
+    g_colorDialogLastIndex = PalKindFind(context, colour->kind & 0xFF, colour, nullptr);
+    if (outIndex) *outIndex = g_colorDialogLastIndex;
+    const auto* kept = static_cast<const ColorDlgState*>(state.resultBlock);
+    if (name) std::snprintf(name, 33, "%s", kept->name);
+  } else {
+    InstSetPath(pathBefore, context->settingsFile);
+  }
+  std::free(state.resultBlock);
+  return result;
+}
+
+bool ColorDialogRunEx(ColorContext* context, HWND owner, const char* caption, ColorRec* colour,
+                      ScreenRec* screen, int contextNumber, int, int, int) {
+  FreeSwatchCache(context);
+  ColorContextBackup backup = BackUp(context);
+  context->customList.loadResult = 0;
+  context->sharedList.loadResult = 0;
+  ColorRec copy = *colour;
+  ScreenRec screenCopy = screen ? *screen : ScreenRec{};
+  const INT_PTR result = ColorDialogModal(context, owner, &copy, screen ? &screenCopy : nullptr,
+                                          nullptr, nullptr, caption, 1, 1, contextNumber, 0);
+  const bool changed = AnyChangeFlag(context->customList);
+  if (result == 1) {
+    *colour = copy;
+    if (screen) *screen = screenCopy;
+    if (context->customList.loadResult) CmsSaveCustomPalettePath(context);
+    FreeBackup(&backup);
+    if (changed) CmsNotifyOwner(context);
+    ColorUiNotifyOwner(context);
+    return true;
+  }
+  Restore(context, backup);
+  context->customList.modified = 0;
+  context->sharedList.modified = 0;
+  if (changed) CmsNotifyOwner(context);
+  return false;
+}
+
+bool ColorDialogRun(ColorContext* context, HWND owner, const char* caption, ColorRec* colour,
+                    ScreenRec* screen, int contextNumber) {
+  if (!context || !colour) return false;
+  return ColorDialogRunEx(context, owner, caption, colour, screen, contextNumber, 1, 0, 0);
+}

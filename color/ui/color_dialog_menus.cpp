@@ -1,0 +1,214 @@
+#include "color/ui/color_dialog_menus.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "color/cms_context.h"
+#include "color/pal_custom.h"
+#include "color/pal_kind.h"
+#include "color/pal_lookup.h"
+#include "color/ui/color_dialog_views.h"
+#include "color/ui/color_ui_context.h"
+#include "color/ui/instrument.h"
+#include "color/ui/pal_custom_file.h"
+#include "color/ui/picker_setup.h"
+#include "foundation/app_handles.h"
+#include "foundation/res_string.h"
+#include "foundation/ui/window_helpers.h"
+#include "platform/user/dialog.h"
+#include "platform/user/menu.h"
+#include "platform/user/messages.h"
+#include "platform/user/msgbox.h"
+#include "platform/user/position.h"
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
+
+namespace {
+
+constexpr int STR_CAPTION = 14336, STR_DEFAULT_NAME = 14415, STR_CONFIRM_DELETE = 14424,
+              STR_PALETTE_FULL = 14493, STR_LABEL = 14722, STR_STYLES = 14638;
+constexpr int LABEL_CHARS = 24;
+
+// The style items: command, string, picker mode.
+struct StyleItem {
+  int command, text, mode;
+};
+constexpr StyleItem STYLES[] = {{125, 14641, 3},  {0, 0, 0},       {165, 14705, 18}, {162, 14707, 20},
+                                {124, 14640, 1},  {161, 14706, 2}, {123, 14639, 5},  {164, 14708, 7},
+                                {163, 14709, 9}};
+constexpr int STYLE_19 = 167;
+
+// The instruments: command, string, kind.
+struct InstrumentItem {
+  int command, text, kind;
+};
+constexpr InstrumentItem INSTRUMENTS[] = {
+    {CDLG_CMD_NO_INSTRUMENT, 14616, -1}, {157, 14617, 0}, {158, 14665, 1}, {159, 14618, 2},
+    {CDLG_CMD_LAST_INSTRUMENT, 14666, 3}};
+constexpr int STR_INSTRUMENTS = 14615;
+
+void Add(HMENU menu, UINT flags, UINT_PTR id, int text) {
+  AppendMenuA(menu, flags, id, text ? ResLoadString(UINT(text)) : nullptr);
+}
+
+// The custom palette's entry with the working colour and the name field's name; -1 for none.
+int EntryOfColour(ColorDlgState* state) {
+  ColorDlgGetName(state, state->name);
+  return PalFindNamedColor(state->context, PAL_KIND_CUSTOM, state->colour, state->name);
+}
+
+void ShowColour(ColorDlgState* state, int source) {
+  state->edited = 0;
+  ColorDlgColorToValues(state);
+  ColorDlgValuesToColor(state, source);
+}
+
+void AddColour(ColorDlgState* state, HWND dialog) {
+  ColorContext* context = state->context;
+  const int count = PalKindCount(context, PAL_KIND_CUSTOM);
+  if (count >= CDLG_CUSTOM_CAPACITY) {
+    char text[256];
+    std::snprintf(text, sizeof text, ResLoadString(STR_PALETTE_FULL), count + 1 - CDLG_CUSTOM_CAPACITY);
+    MessageBoxA(dialog, text, ResLoadString(STR_CAPTION), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  ColorDlgGetName(state, state->name);
+  state->customIndex = PalCustomAppend(context, state->colour, state->name);
+}
+
+void DeleteColour(ColorDlgState* state, HWND dialog) {
+  const int entry = EntryOfColour(state);
+  if (entry < 0 || !ColorDlgConfirmDelete(dialog, state->name)) return;
+  ColorContext* context = state->context;
+  PalCustomRemove(context, entry);
+  state->customIndex = -1;
+  if (PalKindCount(context, PAL_KIND_CUSTOM) == 0 && context->owner)
+    SendMessageA(context->owner, COLOR_PALETTE_EMPTIED, COLOR_CONTEXT_WPARAM, 0);
+}
+
+}  // namespace
+
+HMENU ColorDlgBuildOptionsMenu(ColorDlgState* state) {
+  if (state->optionsMenu) DestroyMenu(state->optionsMenu);
+  HMENU menu = state->optionsMenu = CreatePopupMenu();
+  if (!menu) return 0;
+  if (state->pickerMode == state->style) {
+    HMENU styles = CreatePopupMenu();
+    for (const StyleItem& item : STYLES) {
+      if (!item.command) {
+        AppendMenuA(styles, MF_SEPARATOR, 0, nullptr);
+        continue;
+      }
+      Add(styles, MF_STRING | (state->style == item.mode ? MF_CHECKED : 0), UINT_PTR(item.command), item.text);
+    }
+    AppendMenuA(menu, MF_POPUP, UINT_PTR(styles), ResLoadString(STR_STYLES));
+  }
+  const bool known = EntryOfColour(state) >= 0;
+  Add(menu, MF_STRING | (known ? MF_GRAYED : 0), CDLG_CMD_ADD_COLOUR, 14632);
+  Add(menu, MF_STRING, CDLG_CMD_SWAP_REFERENCE, 14633);
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  Add(menu, MF_STRING | (state->displayFlag ? MF_CHECKED : 0), CDLG_CMD_DISPLAY_OPTION, 14612);
+  HMENU instruments = CreatePopupMenu();
+  for (const InstrumentItem& item : INSTRUMENTS)
+    Add(instruments, MF_STRING | (state->instrumentKind == item.kind ? MF_CHECKED : 0), UINT_PTR(item.command),
+        item.text);
+  AppendMenuA(menu, MF_POPUP, UINT_PTR(instruments), ResLoadString(STR_INSTRUMENTS));
+  return menu;
+}
+
+void ColorDlgTrackMenu(ColorDlgState* state, int button) {
+  HMENU menu = 0, loaded = 0;
+  if (button == CDLG_OPTIONS) {
+    menu = ColorDlgBuildOptionsMenu(state);
+  } else {
+    loaded = LoadMenuA(AppGetResourceModule(), MAKEINTRESOURCEA(CDLG_PALETTE_MENU));
+    menu = loaded ? GetSubMenu(loaded, 0) : 0;
+    if (menu)
+      EnableMenuItem(menu, CDLG_CMD_DELETE, MF_BYCOMMAND | (EntryOfColour(state) >= 0 ? MF_ENABLED : MF_GRAYED));
+  }
+  RECT r;
+  GetWindowRect(GetDlgItem(state->dialog, button), &r);
+  if (menu) UiTrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, r.right, r.top, 0, state->dialog, nullptr);
+  if (loaded) DestroyMenu(loaded);
+}
+
+bool ColorDlgOnMenuCommand(ColorDlgState* state, HWND dialog, int command) {
+  for (const StyleItem& item : STYLES)
+    if (item.command && item.command == command) {
+      state->style = item.mode;
+      ColorDlgSetupPicker(state, 1);
+      return true;
+    }
+  for (const InstrumentItem& item : INSTRUMENTS)
+    if (item.command == command) {
+      CalChooseInstrument(&state->instrumentKind, &state->instrumentLink, dialog, item.kind, 0, 0);
+      return true;
+    }
+  switch (command) {
+    case STYLE_19:
+      state->style = 19;
+      ColorDlgSetupPicker(state, 1);
+      return true;
+    case CDLG_CMD_ADD_COLOUR: AddColour(state, dialog); return true;
+    case CDLG_CMD_SWAP_REFERENCE: {
+      const ColorRec working = *state->colour;
+      *state->colour = state->reference;
+      state->reference = working;
+      ShowColour(state, 0);
+      ColorDlgDrawSwatch(&state->reference, dialog, state->context, state->context->display, CDLG_SWATCH_OLD);
+      return true;
+    }
+    case CDLG_CMD_DISPLAY_OPTION:
+      state->displayFlag = state->displayFlag ? 0 : PICKER_DISPLAY_CORRECTED;
+      SendDlgItemMessageA(dialog, CDLG_PICKER, PICKER_SET_DISPLAY_OPTION, 0, LPARAM(state->displayFlag));
+      ColorCtrlRedraw(dialog, CDLG_PICKER);
+      return true;
+    default: return false;
+  }
+}
+
+bool ColorDlgOnPaletteCommand(ColorDlgState* state, HWND dialog, int command) {
+  ColorContext* context = state->context;
+  int fileKind = -1;
+  switch (command) {
+    case CDLG_CMD_STORE: {
+      char previous[33];
+      std::memcpy(previous, state->name, sizeof previous);
+      ColorDlgGetName(state, state->name);
+      const int at = PalFindNamedColor(context, PAL_KIND_CUSTOM, state->colour, previous);
+      state->customIndex = PalSetCustomEntry(context, at >= 0 ? at : PalKindCount(context, PAL_KIND_CUSTOM),
+                                             state->colour, state->name);
+      break;
+    }
+    case CDLG_CMD_DELETE: DeleteColour(state, dialog); break;
+    case CDLG_CMD_NEW_PALETTE:
+      if (PalCustomOpen(context, dialog, &fileKind, 0, 1)) PalCustomSaveAs(context, dialog, 0);
+      break;
+    case CDLG_CMD_OPEN_PALETTE: PalCustomOpen(context, dialog, &fileKind, 0, 0); break;
+    case CDLG_CMD_SAVE_PALETTE_AS: PalCustomSaveAs(context, dialog, 1); break;
+    case CDLG_CMD_SAVE_PALETTE: {
+      const char* slash = std::strrchr(context->customList.path, '/');
+      const char* file = slash ? slash + 1 : context->customList.path;
+      PalCustomSaveAs(context, dialog, std::strcmp(file, ResLoadString(STR_DEFAULT_NAME)) == 0);
+      break;
+    }
+    default: return false;
+  }
+  ColorDlgShowPaletteLabel(state);
+  return true;
+}
+
+void ColorDlgShowPaletteLabel(ColorDlgState* state) {
+  // The file name as the file system spells it, after the label's text.
+  const char* path = state->context->customList.path;
+  const char* slash = std::strrchr(path, '/');
+  char text[128];
+  std::snprintf(text, sizeof text, "%s%.*s", ResLoadString(STR_LABEL), LABEL_CHARS, slash ? slash + 1 : path);
+  SetDlgItemTextA(state->dialog, CDLG_PALETTE_LABEL, text);
+}
+
+bool ColorDlgConfirmDelete(HWND dialog, const char* name) {
+  char text[256];
+  std::snprintf(text, sizeof text, ResLoadString(STR_CONFIRM_DELETE), name);
+  return MessageBoxA(dialog, text, ResLoadString(STR_CAPTION), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}

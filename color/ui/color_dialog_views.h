@@ -1,0 +1,82 @@
+// The colour dialog's views: which view a colour opens in, the picker mode and value fields of
+// each view, the readout groups, the way values and the working colour follow each other, and
+// the swatches. Each takes the dialog's state (its dialog window set). GUI thread only.
+#pragma once
+#include "color/ui/color_dialog.h"
+
+struct DisplayContext;
+
+// Controls of template 14337.
+enum : int {
+  CDLG_VIEW_LIST = 11,
+  CDLG_GROUP_CAPTION = 13,
+  CDLG_FIELD_FIRST = 20,  // fields 20, 22, 24, 26, 28, each with its label after it
+  CDLG_FIELD_LAST = 28,
+  CDLG_PERCENT_LABEL = 30,
+  CDLG_SLIDER = 31,
+  CDLG_SWATCH_NEW = 35,
+  CDLG_NAME = 36,
+  CDLG_SWATCH_OLD = 37,
+  CDLG_PALETTE_LABEL = 41,
+  CDLG_MODELS = 53,
+  CDLG_PALETTES = 54,
+  CDLG_BLEND = 55,
+  CDLG_MIXING = 60,
+  CDLG_MAKE_REFERENCE = 66,
+  CDLG_SWATCH_GAMUT = 67,
+  CDLG_VIEW21_NOTE = 69,
+  CDLG_NAME_LABEL = 70,
+  CDLG_FIND_LABEL = 71,
+  CDLG_FIND = 72,
+  CDLG_PICKER = 76,
+  CDLG_PICKER_FRAME = 77,
+  CDLG_OPTIONS = 78,  // the options menu's button: the picker's top edge (no menu yet)
+};
+
+// The group a view belongs to.
+enum : int { CDLG_GROUP_MODELS = 0, CDLG_GROUP_PALETTES = 1, CDLG_GROUP_MIXERS = 2 };
+int ColorDlgViewGroup(int view);
+
+// The view of a colour (the saved view for models the table leaves); colour management decides
+// the Lab views.
+int ColorDlgViewOf(const ColorRec* colour, int savedView, bool colorManagement);
+void ColorDlgViewFromColor(ColorDlgState* state);
+// The colour model the working colour is held in while the view shows; 0 keeps it.
+int ColorDlgViewHoldModel(int view);
+int ColorDlgViewModel(const ColorDlgState* state);
+
+void ColorDlgApplyStyleRule(ColorDlgState* state);
+// Combo 11 filled with the model views (entry of the view selected; an unknown view becomes the
+// first entry's).
+void ColorDlgFillModelList(ColorDlgState* state, HWND dialog, int* view);
+// The view of entry `index` of the model list as filled; -1 outside it.
+int ColorDlgModelListView(const ColorDlgState* state, int index);
+
+void ColorDlgLayout(ColorDlgState* state);
+void ColorDlgSetupPicker(ColorDlgState* state, int convert);
+void ColorDlgSetupFields(ColorDlgState* state);
+void ColorDlgSetupField(ColorDlgState* state, int id, int labelString, double minimum,
+                        double maximum, double value);
+void ColorDlgHideField(ColorDlgState* state, int id);
+
+// Readout groups: bases 180 (6 items), 198 (4), 210 (3), 219 (3); item i at base + 3i.
+int ReadoutGroupIndex(int base);
+void ColorDlgSetupReadouts(ColorDlgState* state);
+void ColorDlgSetupReadoutGroup(ColorDlgState* state, int base, int count, int model);
+void ColorDlgHideReadoutGroup(ColorDlgState* state, int base, int count);
+void ColorDlgShowReadoutItem(ColorDlgState* state, int id, int labelString);
+void ColorDlgUpdateReadouts(ColorDlgState* state);
+void ColorDlgUpdateReadoutGroup(ColorDlgState* state, int base);
+
+void ColorDlgColorToValues(ColorDlgState* state);
+void ColorDlgValuesToColor(ColorDlgState* state, int source);
+
+void ColorDlgSetName(ColorDlgState* state, const char* text);
+int ColorDlgGetName(ColorDlgState* state, char* buffer);
+
+// Draws the colour into swatch 35, 37 or 67 (35 also decides whether 67 shows).
+void ColorDlgDrawSwatch(const ColorRec* colour, HWND dialog, ColorContext* context,
+                        DisplayContext* display, int id);
+// The colour of swatch 35's gamut test mapped into the output gamut, in the colour's model;
+// false when it lies inside (or is CMYK, or cannot be tested).
+bool ColorDlgGamutColor(ColorContext* context, const ColorRec* colour, ColorRec* out);

@@ -1,0 +1,754 @@
+// The colour selection dialog run modally over a host window: the view a colour opens in, the
+// values typed into the fields becoming the colour OK gives back, Cancel keeping the caller's
+// colour and the context as they were, the readouts, the announcements to the parent, and how
+// the model views look.
+#include "color/ui/color_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "color/cms_context.h"
+#include "color/ui/color_dialog_menus.h"
+#include "color/ui/color_dialog_search.h"
+#include "color/ui/color_dialog_views.h"
+#include "color/ui/instrument.h"
+#include "color/ui/named_color_dialog.h"
+#include "color/ui/screen_dialog.h"
+#include "color/ui/color_ui_context.h"
+#include "foundation/res_module.h"
+#include "foundation/ui/window_data.h"
+#include "foundation/units.h"
+#include "platform/controls/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/input.h"
+#include "platform/user/messages.h"
+#include "platform/user/paint.h"
+#include "platform/user/snapshot.h"
+#include "platform/user/window.h"
+#include "color/cms_state.h"
+#include "color/convert.h"
+#include "color/pal_custom.h"
+#include "color/pal_kind.h"
+#include "color/ui/cms_ui.h"
+#include "platform/profile/profile.h"
+#include "tests/color/cms_fixture.h"
+#include "tests/color/ui/picker_fixture.h"
+#include "tests/platform/user/golden.h"
+#include "ui/controls/value_field_api.h"
+
+namespace {
+
+constexpr UINT WM_STEPS = WM_APP + 40, WM_BOX = WM_APP + 41;
+
+// What a box the dialog showed said, and its default button.
+struct BoxSeen {
+  std::string caption, text;
+  int defaultButton = 0;
+};
+
+ColorRec Rgb(int r, int g, int b) { return ClrPlain(CLR_RGB, b, g, r, 0); }
+
+class ColorDialogTest : public PickerTest {
+ protected:
+  void SetUp() override {
+    PickerTest::SetUp();
+    previousStrings_ = g_resModule;
+    g_resModule = resources_;
+    log_.handler = [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*) {
+      if (window != host_) return false;
+      if (message == COLOR_DIALOG_HELP_CONTEXT) {
+        announced_.push_back(lParam);
+        if (lParam) PostMessageA(host_, WM_STEPS, wParam, 0);
+      } else if (message == WM_BOX) {
+        const HWND box = GetActiveWindow();
+        char buffer[256] = "";
+        GetWindowTextA(box, buffer, sizeof buffer);
+        box_.caption = buffer;
+        for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+          GetWindowTextA(c, buffer, sizeof buffer);
+          if (std::strlen(buffer) > box_.text.size()) box_.text = buffer;
+        }
+        box_.defaultButton = LOWORD(SendMessageA(box, DM_GETDEFID, 0, 0));
+        SendMessageA(box, WM_COMMAND, WPARAM(wParam), 0);
+      } else if (message == WM_STEPS && steps_) {
+        auto steps = std::move(steps_);
+        steps_ = nullptr;
+        steps(HWND(wParam));
+      }
+      return false;
+    };
+  }
+  void TearDown() override {
+    g_resModule = previousStrings_;
+    PickerTest::TearDown();
+  }
+
+  // Runs the dialog for the colour with the steps once it shows; the dialog's answer.
+  bool Run(ColorRec* colour, std::function<void(HWND)> steps, int contextNumber = 8586) {
+    steps_ = std::move(steps);
+    return ColorDialogRun(context_, host_, nullptr, colour, nullptr, contextNumber);
+  }
+
+  static void Type(HWND dialog, int id, double value) {
+    VfSetValue(dialog, id, value, UNIT_PLAIN);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, VFN_COMMITTED), LPARAM(GetDlgItem(dialog, id)));
+  }
+  static double Field(HWND dialog, int id) { return VfGetValue(dialog, id, UNIT_PLAIN); }
+  static int Number(HWND dialog, int id) {
+    BOOL ok = FALSE;
+    return int(GetDlgItemInt(dialog, id, &ok, TRUE));
+  }
+  static void ChooseView(HWND dialog, int entry) {
+    SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_SETCURSEL, entry, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDLG_VIEW_LIST, CBN_SELCHANGE),
+                 LPARAM(GetDlgItem(dialog, CDLG_VIEW_LIST)));
+  }
+  // The entry of the model list that shows the view.
+  static int EntryOf(HWND dialog, int view) {
+    const int count = int(SendDlgItemMessageA(dialog, CDLG_VIEW_LIST, CB_GETCOUNT, 0, 0));
+    ColorDlgState probe = {};
+    probe.noColorManagement = count < 10;
+    for (int i = 0; i < count; ++i)
+      if (ColorDlgModelListView(&probe, i) == view) return i;
+    return -1;
+  }
+
+  // The dialog in the view for (200, 30, 40) against the golden: empty when it matches.
+  std::string Shot(int view, const char* golden) {
+    ColorRec colour = Rgb(200, 30, 40);
+    std::string compared = "not shown";
+    std::strcpy(context_->customList.path, "/colours/Custom.pal");  // whatever ran before
+    Run(&colour, [&](HWND dialog) {
+      ChooseView(dialog, EntryOf(dialog, view));
+      UpdateWindow(dialog);
+      PumpIdle();
+      Surface s;
+      if (WindowSnapshot(dialog, false, &s)) compared = CompareGolden(s, "color/ui", golden);
+      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    return compared;
+  }
+
+  // The next box the dialog shows is read and answered with the button.
+  void AnswerTheBox(int button) {
+    box_ = {};
+    PostMessageA(host_, WM_BOX, WPARAM(button), 0);
+  }
+  static void Command(HWND dialog, int id) { SendMessageA(dialog, WM_COMMAND, WPARAM(id), 0); }
+
+  std::function<void(HWND)> steps_;
+  BoxSeen box_;
+  std::vector<LPARAM> announced_;
+  HMODULE previousStrings_ = 0;
+};
+
+TEST(ColorDialogViews, AColourOpensInTheViewOfItsModelAndKind) {
+  struct Case {
+    int model, kind;
+    bool managed;
+    int view;
+  };
+  const Case cases[] = {
+      {CLR_CATALOG, 5, true, 11},      {CLR_SPOT_LAB, 5, true, 23},
+      {CLR_TINT_ENTRY, 5, true, 27},   {CLR_REGISTRATION, 5, true, 21},
+      {CLR_HSB, 5, true, 2},           {CLR_HLS, 5, true, 7},
+      {CLR_BW, 5, true, 4},            {CLR_GRAY, 5, true, 4},
+      {CLR_YIQ, 5, true, 6},           {CLR_RGB, 7, true, 10},
+      {CLR_RGB, 5 | (7 << 8), true, 10}, {CLR_RGB, 5, true, 1},
+      {CLR_CMYK_PERCENT, 1, true, 13}, {CLR_CMYK, 2, true, 12},
+      {CLR_CMY, 8, true, 17},          {CLR_CMYK_ALT, 10, true, 15},
+      {CLR_CMYK_PERCENT, 11, true, 16}, {CLR_CMYK, 14, true, 25},
+      {CLR_CMYK, 5 | (15 << 8), true, 26}, {CLR_CMYK_PERCENT, 5, true, 0},
+      {CLR_CMYK, 5, true, 5},          {CLR_CMY, 5, true, 8},
+      {CLR_LAB, 9, true, 14},          {CLR_LAB_OFFSET, 13, true, 24},
+      {CLR_LAB, 5, true, 3},           {CLR_LAB, 5, false, 9},  // the saved view
+      {CLR_XYZ, 5, true, 9},
+  };
+  for (const Case& c : cases) {
+    ColorRec colour = ClrPlain(c.model, 0, 0, 0, 0);
+    colour.kind = int16_t(c.kind);
+    EXPECT_EQ(ColorDlgViewOf(&colour, 9, c.managed), c.view) << c.model << " kind " << c.kind;
+  }
+  EXPECT_EQ(ColorDlgViewOf(nullptr, 9, true), 9);
+  EXPECT_EQ(ReadoutGroupIndex(180), 0);
+  EXPECT_EQ(ReadoutGroupIndex(219), 3);
+  EXPECT_EQ(ReadoutGroupIndex(181), -1);
+}
+
+TEST(ColorDialogSearch, ATextFindsTheNameThatHoldsIt) {
+  const char* names[] = {"Warm Red", "Reflex Blue", "Blue 072", "Grey 1072", "Yellow-012", "072 Green"};
+  struct Case {
+    const char* text;
+    int found;
+  };
+  const Case cases[] = {
+      {"blue", 1},         // the first match, any case
+      {"RED", 0},          // "Warm Red" comes before "Reflex"
+      {"072", 2},          // after a space, before the one that starts a name
+      {"1072", 3},
+      {"w012", 4},         // the name's hyphen is skipped
+      {"w-0", 4},          // a typed hyphen is kept
+      {"w-012x", 9},       // nothing: the current index
+      {"", 9},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ColorDlgFindNameIn(names, 6, c.text, 9), c.found) << c.text;
+  // A match inside a longer number only serves when nothing better does: the last such entry.
+  const char* numbers[] = {"Grey 1072", "Tan 20722", "Pink 30721"};
+  EXPECT_EQ(ColorDlgFindNameIn(numbers, 3, "072", -1), 2);
+  const char* mixed[] = {"Grey 1072", "Tan 072"};
+  EXPECT_EQ(ColorDlgFindNameIn(mixed, 2, "072", -1), 1);
+}
+
+TEST_F(ColorDialogTest, TypedValuesBecomeTheColourOkGivesBack) {
+  ColorRec colour = Rgb(10, 20, 30);
+  double shown[3] = {};
+  int readouts[3] = {};
+  bool swatchWritten = false;
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    for (int i = 0; i < 3; ++i) shown[i] = Field(dialog, 20 + 2 * i);
+    Type(dialog, 20, 200);
+    Type(dialog, 22, 30);
+    Type(dialog, 24, 40);
+    // Group 180 shows CMYK percent, 198 HSB, 210 Lab.
+    for (int i = 0; i < 3; ++i) readouts[i] = Number(dialog, 198 + 3 * i + 1);
+    PickerState* swatch = PickerFromWindow(GetDlgItem(dialog, CDLG_SWATCH_NEW));
+    swatchWritten = swatch && std::memcmp(swatch->swatches[PICKER_SWATCH_NEW].color.comp,
+                                          Rgb(200, 30, 40).comp, 3) == 0;
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(shown[0], 10);
+  EXPECT_EQ(shown[1], 20);
+  EXPECT_EQ(shown[2], 30);
+  EXPECT_TRUE(swatchWritten);
+  EXPECT_EQ(colour.model, CLR_RGB);
+  EXPECT_EQ(colour.comp[2], 200);
+  EXPECT_EQ(colour.comp[1], 30);
+  EXPECT_EQ(colour.comp[0], 40);
+  // (200, 30, 40): hue 356 degrees, saturation 85 %, brightness 78 %.
+  EXPECT_EQ(readouts[0], 356);
+  EXPECT_EQ(readouts[1], 85);
+  EXPECT_EQ(readouts[2], 78);
+  EXPECT_EQ(announced_, (std::vector<LPARAM>{8586, 0}));
+}
+
+TEST_F(ColorDialogTest, CancelKeepsTheColourAndTheContext) {
+  ColorRec colour = Rgb(1, 2, 3);
+  const uint8_t viewBefore = context_->colorView;
+  char pathBefore[MAX_PATH];
+  std::memcpy(pathBefore, context_->customList.path, MAX_PATH);
+  EXPECT_FALSE(Run(&colour, [&](HWND dialog) {
+    Type(dialog, 20, 99);
+    ChooseView(dialog, EntryOf(dialog, 5));
+    std::strcpy(context_->customList.path, "/elsewhere/other.lcp");
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }, 0));
+  EXPECT_EQ(colour.model, CLR_RGB);
+  EXPECT_EQ(colour.comp[2], 1);
+  EXPECT_EQ(colour.comp[0], 3);
+  EXPECT_EQ(context_->colorView, viewBefore);
+  EXPECT_STREQ(context_->customList.path, pathBefore);
+  EXPECT_EQ(announced_, (std::vector<LPARAM>{270480, 0})) << "context number 0";
+}
+
+// The owner hears of a changed custom palette (18435) and, on OK, of the closing (18437).
+TEST_F(ColorDialogTest, CancelGivesThePaletteBackAndOkKeepsIt) {
+  ASSERT_TRUE(CmsUiStartup());
+  context_->owner = host_;
+  const ColorRec red = Rgb(255, 0, 0), blue = Rgb(0, 0, 255);
+  ASSERT_EQ(PalSetCustomEntry(context_, 0, &red, "first"), 0);
+  context_->customList.modified = context_->customList.touched = 0;
+  const int before = PalKindCount(context_, PAL_KIND_CUSTOM);
+  // What the owner heard after the steps (each edit tells the owner of its own).
+  auto heard = [&](UINT message) { return log_.Of(host_, {message}).size(); };
+  ColorRec colour = Rgb(1, 2, 3);
+  EXPECT_FALSE(Run(&colour, [&](HWND dialog) {
+    PalSetCustomEntry(context_, 0, &blue, "renamed");
+    PalCustomAppend(context_, &red, "added");
+    log_.entries.clear();
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  }));
+  EXPECT_EQ(PalKindCount(context_, PAL_KIND_CUSTOM), before);
+  ColorRec entry;
+  char name[33] = "";
+  ASSERT_TRUE(PalKindEntry(context_, PAL_KIND_CUSTOM, 0, &entry, name));
+  EXPECT_STREQ(name, "first");
+  EXPECT_EQ(entry.comp[2], 255);
+  EXPECT_EQ(heard(0x4803), 1u) << "the palette changed during the run";
+  EXPECT_EQ(heard(COLOR_DIALOG_CLOSED), 0u);
+
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    PalCustomAppend(context_, &red, "added");
+    log_.entries.clear();
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(PalKindCount(context_, PAL_KIND_CUSTOM), before + 1);
+  EXPECT_EQ(heard(0x4803), 1u);
+  EXPECT_EQ(heard(COLOR_DIALOG_CLOSED), 1u);
+  context_->customList.modified = context_->customList.touched = 0;
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    log_.entries.clear();
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(heard(0x4803), 0u) << "nothing changed";
+  EXPECT_EQ(heard(COLOR_DIALOG_CLOSED), 1u) << "always on OK";
+  CmsUiShutdown();
+  context_->owner = 0;
+}
+
+TEST_F(ColorDialogTest, TheSearchFieldTakesTheCustomColourItFinds) {
+  const ColorRec ochre = Rgb(204, 119, 34), teal = Rgb(0, 128, 128);
+  ASSERT_GE(PalCustomAppend(context_, &ochre, "Ochre"), 0);
+  ASSERT_GE(PalCustomAppend(context_, &teal, "Teal"), 0);
+  ColorRec colour = Rgb(1, 2, 3);
+  char name[33] = "";
+  double red = -1;
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    SetDlgItemTextA(dialog, CDLG_FIND, "tea");
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CDLG_FIND, EN_CHANGE), LPARAM(GetDlgItem(dialog, CDLG_FIND)));
+    GetDlgItemTextA(dialog, CDLG_NAME, name, sizeof name);
+    red = Field(dialog, 22);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_STREQ(name, "Teal");
+  EXPECT_EQ(red, 128) << "green of the view's fields";
+  EXPECT_EQ(colour.comp[0], 128);
+  EXPECT_EQ(colour.comp[2], 0);
+}
+
+TEST_F(ColorDialogTest, TheCustomPaletteCommands) {
+  context_->owner = host_;
+  std::strcpy(context_->customList.path, "/colours/mine.lcp");
+  ColorRec colour = Rgb(10, 20, 30);
+  int countAfterAdd = 0, countAfterRefusal = 0, countAfterNo = 0, countAfterYes = 0;
+  BoxSeen refusal, question;
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    SetDlgItemTextA(dialog, CDLG_NAME, "Dusk");
+    Command(dialog, CDLG_CMD_ADD_COLOUR);
+    countAfterAdd = PalKindCount(context_, PAL_KIND_CUSTOM);
+    // Deleting asks, No first; Yes deletes and the owner hears the palette is empty.
+    AnswerTheBox(IDNO);
+    Command(dialog, CDLG_CMD_DELETE);
+    question = box_;
+    countAfterNo = PalKindCount(context_, PAL_KIND_CUSTOM);
+    log_.entries.clear();
+    AnswerTheBox(IDYES);
+    Command(dialog, CDLG_CMD_DELETE);
+    countAfterYes = PalKindCount(context_, PAL_KIND_CUSTOM);
+    // A full palette takes no more (3005 entries).
+    const ColorRec grey = Rgb(9, 9, 9);
+    for (int i = PalKindCount(context_, PAL_KIND_CUSTOM); i < CDLG_CUSTOM_CAPACITY; ++i)
+      PalCustomAppend(context_, &grey, nullptr);
+    AnswerTheBox(IDOK);
+    Command(dialog, CDLG_CMD_ADD_COLOUR);
+    refusal = box_;
+    countAfterRefusal = PalKindCount(context_, PAL_KIND_CUSTOM);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(countAfterAdd, 1);
+  EXPECT_EQ(question.text, "Delete Dusk from the custom palette?");
+  EXPECT_EQ(question.defaultButton, IDNO);
+  EXPECT_EQ(countAfterNo, 1);
+  EXPECT_EQ(countAfterYes, 0);
+  EXPECT_EQ(log_.Of(host_, {COLOR_PALETTE_EMPTIED}).size(), 1u);
+  EXPECT_EQ(refusal.text, "The custom palette is full: 1 colours too many.");
+  EXPECT_EQ(countAfterRefusal, CDLG_CUSTOM_CAPACITY);
+  context_->owner = 0;
+}
+
+TEST_F(ColorDialogTest, TheOptionsCommands) {
+  ColorRec colour = Rgb(10, 20, 30);
+  double redAfterSwap = -1;
+  int displayOn = -1, displayOff = -1, styleMode = 0;
+  std::string label;
+  std::strcpy(context_->customList.path, "/colours/Mine.lcp");
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    Type(dialog, 20, 99);
+    Command(dialog, CDLG_CMD_SWAP_REFERENCE);
+    redAfterSwap = Field(dialog, 20);
+    Command(dialog, CDLG_CMD_DISPLAY_OPTION);
+    displayOn = PickerFromWindow(GetDlgItem(dialog, CDLG_PICKER))->displayOption;
+    Command(dialog, CDLG_CMD_DISPLAY_OPTION);
+    displayOff = PickerFromWindow(GetDlgItem(dialog, CDLG_PICKER))->displayOption;
+    Command(dialog, 124);  // the RGB cube
+    styleMode = PickerFromWindow(GetDlgItem(dialog, CDLG_PICKER))->mode;
+    char text[64] = "";
+    GetDlgItemTextA(dialog, CDLG_PALETTE_LABEL, text, sizeof text);
+    label = text;
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(redAfterSwap, 10) << "the reference came back";
+  EXPECT_EQ(colour.comp[2], 10);
+  EXPECT_EQ(displayOn, PICKER_DISPLAY_CORRECTED);
+  EXPECT_EQ(displayOff, 0);
+  EXPECT_EQ(styleMode, 1);
+  EXPECT_EQ(label, "Palette: Mine.lcp") << "the file name keeps its case";
+}
+
+// Without colour management a Lab colour opens as the RGB colour it stands for.
+TEST_F(ColorDialogTest, ALabColourWithoutColourManagementOpensAsRgb) {
+  ASSERT_FALSE(CmsEnabled());
+  ColorRec lab = ClrPlain(CLR_LAB, 128, 40, 0, 0);
+  ColorRec rgb;
+  ClrConvert(&rgb, CLR_RGB, &lab);
+  int view = -1;
+  EXPECT_TRUE(Run(&lab, [&](HWND dialog) {
+    view = context_->colorView;
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(view, 1);
+  EXPECT_EQ(lab.model, CLR_RGB);
+  EXPECT_EQ(std::memcmp(lab.comp, rgb.comp, 3), 0);
+}
+
+// The view and the two picker styles in the settings: a negative view reads 0, the CMYK views
+// take the CMYK style, and OK writes both styles back unparked.
+TEST_F(ColorDialogTest, TheSettingsKeepTheViewAndTheStyles) {
+  const std::string file = context_->settingsFile;
+  WritePrivateProfileStringA("ColourDialog", "View", "-3", file.c_str());
+  WritePrivateProfileStringA("ColourDialog", "Style", "1", file.c_str());
+  WritePrivateProfileStringA("ColourDialog", "CmykStyle", "2", file.c_str());
+  context_->colorView = 0;
+  ColorRec xyz = ClrPlain(CLR_XYZ, 1, 2, 3, 0);  // a model that takes the saved view
+  int view = -1, cmykMode = 0, rgbMode = 0;
+  EXPECT_TRUE(Run(&xyz, [&](HWND dialog) {
+    view = context_->colorView;
+    cmykMode = PickerFromWindow(GetDlgItem(dialog, CDLG_PICKER))->mode;
+    ChooseView(dialog, EntryOf(dialog, 1));
+    rgbMode = PickerFromWindow(GetDlgItem(dialog, CDLG_PICKER))->mode;
+    ChooseView(dialog, EntryOf(dialog, 5));
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(view, 0);
+  EXPECT_EQ(cmykMode, 2);
+  EXPECT_EQ(rgbMode, 1);
+  EXPECT_EQ(GetPrivateProfileIntA("ColourDialog", "View", -1, file.c_str()), 5);
+  EXPECT_EQ(GetPrivateProfileIntA("ColourDialog", "Style", -1, file.c_str()), 1);
+  EXPECT_EQ(GetPrivateProfileIntA("ColourDialog", "CmykStyle", -1, file.c_str()), 2);
+  context_->colorView = 0;
+  WritePrivateProfileStringA("ColourDialog", nullptr, nullptr, file.c_str());
+}
+
+TEST_F(ColorDialogTest, EachModelViewEditsItsOwnModel) {
+  struct Case {
+    int view;
+    double values[4];
+    int model;
+    uint8_t comp[4];
+  };
+  const Case cases[] = {
+      {0, {0, 100, 100, 0}, CLR_CMYK_ALT, {}},  // percent, held as CMYK bytes
+      {5, {10, 20, 30, 40}, CLR_CMYK, {10, 20, 30, 40}},
+      {2, {120, 50, 100}, CLR_HSB, {120, 0, 128, 255}},
+      {8, {1, 2, 3}, CLR_CMY, {1, 2, 3, 0}},
+  };
+  for (const Case& c : cases) {
+    ColorRec colour = Rgb(255, 255, 255);
+    ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+      ChooseView(dialog, EntryOf(dialog, c.view));
+      const int ids[4] = {20, 22, 24, 26};
+      for (int i = 0; i < (c.view == 0 || c.view == 5 ? 4 : 3); ++i) Type(dialog, ids[i], c.values[i]);
+      SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    }));
+    EXPECT_EQ(colour.model, c.model) << c.view;
+    if (c.view == 0) {
+      EXPECT_EQ(colour.comp[1], 255) << "magenta 100 %";
+      EXPECT_EQ(colour.comp[3], 0);
+    } else {
+      EXPECT_EQ(std::memcmp(colour.comp, c.comp, 3), 0)
+          << c.view << ": " << int(colour.comp[0]) << " " << int(colour.comp[1]) << " "
+          << int(colour.comp[2]);
+    }
+  }
+}
+
+TEST_F(ColorDialogTest, FieldsOfTheViews) {
+  struct Case {
+    int view;
+    int shownFields;  // bit i: field 20 + 2i
+    double max0, min1;
+    bool enabled;
+    int readouts[4];  // the models of the four groups
+  };
+  const Case cases[] = {
+      {1, 0x7, 255, 0, true, {2, 6, 12, 0}},
+      {2, 0x7, 360, 0, true, {2, 5, 12, 0}},
+      {0, 0xF, 100, 0, true, {5, 6, 12, 0}},
+      {4, 0x8, 255, 0, true, {0, 0, 0, 0}},  // the grey field is 26
+      {21, 0xF, 100, 0, false, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    ColorRec colour = Rgb(0, 0, 0);
+    int shown = 0;
+    double max0 = 0, min1 = 0, value0 = -1;
+    bool enabled = false;
+    int readouts[4] = {-1, -1, -1, -1};
+    Run(&colour, [&](HWND dialog) {
+      ChooseView(dialog, EntryOf(dialog, c.view));
+      for (int i = 0; i < 5; ++i)
+        if (IsWindowVisible(GetDlgItem(dialog, 20 + 2 * i))) shown |= 1 << i;
+      const int first = c.view == 4 ? 26 : 20;
+      if (CValueField* f = VfFromItem(dialog, first)) max0 = f->GetMax(UNIT_PLAIN);
+      if (CValueField* f = VfFromItem(dialog, 22)) min1 = f->GetMin(UNIT_PLAIN);
+      value0 = Field(dialog, first);
+      enabled = IsWindowEnabled(GetDlgItem(dialog, first));
+      const auto* state = static_cast<const ColorDlgState*>(WndDataLock(dialog));
+      for (int g = 0; g < 4; ++g) readouts[g] = state->readoutModels[g];
+      WndDataUnlock(dialog);
+      SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(shown, c.shownFields) << c.view;
+    EXPECT_EQ(max0, c.max0) << c.view;
+    EXPECT_EQ(min1, c.min1) << c.view;
+    EXPECT_EQ(enabled, c.enabled) << c.view;
+    if (c.view == 21) EXPECT_EQ(value0, 100) << "the registration colour's four 100s";
+    for (int g = 0; g < 4; ++g) EXPECT_EQ(readouts[g], c.readouts[g]) << c.view << " group " << g;
+  }
+}
+
+void TwoScreens(ScreenListAdd add, void* list) {
+  add(list, 501, "Lines 45");
+  add(list, 502, "Dots 60");
+}
+
+TEST_F(ColorDialogTest, TheScreenDialog) {
+  ScreenDialogSetSource(TwoScreens);
+  struct Shown {
+    LRESULT entries = 0, selected = -1;
+    double frequencyMax = 0, angleMin = 0, frequency = 0, angle = 0;
+    bool enabled = true;
+  } shown, reset;
+  ScreenRec screen = {3, 0, 0, 30000000, 100, 501};
+  steps_ = [&](HWND dialog) {
+    shown.entries = SendDlgItemMessageA(dialog, SCREEN_LIST, LB_GETCOUNT, 0, 0);
+    shown.selected = SendDlgItemMessageA(dialog, SCREEN_LIST, LB_GETCURSEL, 0, 0);
+    shown.frequencyMax = VfFromItem(dialog, SCREEN_FREQUENCY)->GetMax(UNIT_COUNT_WHOLE);
+    shown.angleMin = VfFromItem(dialog, SCREEN_ANGLE)->GetMin(UNIT_PLAIN);
+    // The fifth entry, the second screen of the list, at 80 lines and 15.5 degrees.
+    SendDlgItemMessageA(dialog, SCREEN_LIST, LB_SETCURSEL, 4, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(SCREEN_LIST, LBN_SELCHANGE), 0);
+    VfSetValue(dialog, SCREEN_FREQUENCY, 80, UNIT_COUNT_WHOLE);
+    VfSetValue(dialog, SCREEN_ANGLE, 15.5, UNIT_PLAIN);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  ASSERT_TRUE(ScreenDialogRun(host_, &screen, 1, 0));
+  EXPECT_EQ(shown.entries, 5);
+  EXPECT_EQ(shown.selected, 3) << "kind 3 finds its screen by its id";
+  EXPECT_EQ(shown.frequencyMax, 1500);
+  EXPECT_EQ(shown.angleMin, -360);
+  EXPECT_EQ(screen.kind, 3);
+  EXPECT_EQ(screen.screenId, 502);
+  EXPECT_EQ(screen.frequency, 80);
+  EXPECT_EQ(screen.angle, 15500000);
+
+  // The first entry resets the record to the default screen.
+  steps_ = [&](HWND dialog) {
+    SendDlgItemMessageA(dialog, SCREEN_LIST, LB_SETCURSEL, 0, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(SCREEN_LIST, LBN_SELCHANGE), 0);
+    reset.frequency = VfGetValue(dialog, SCREEN_FREQUENCY, UNIT_COUNT_WHOLE);
+    reset.angle = VfGetValue(dialog, SCREEN_ANGLE, UNIT_PLAIN);
+    reset.enabled = IsWindowEnabled(GetDlgItem(dialog, SCREEN_FREQUENCY));
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  ASSERT_TRUE(ScreenDialogRun(host_, &screen, 1, 0));
+  EXPECT_EQ(reset.frequency, 60);
+  EXPECT_EQ(reset.angle, 45);
+  EXPECT_FALSE(reset.enabled);
+  EXPECT_EQ(screen.kind, 0);
+  EXPECT_EQ(screen.angle, 45000000);
+  EXPECT_EQ(screen.frequency, 60);
+  EXPECT_EQ(screen.screenId, 0);
+
+  // Cancel leaves the record.
+  steps_ = [&](HWND dialog) { SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0); };
+  screen = {1, 0, 0, 7, 8, 0};
+  EXPECT_FALSE(ScreenDialogRun(host_, &screen, 1, 0));
+  EXPECT_EQ(screen.kind, 1);
+  EXPECT_EQ(screen.angle, 7);
+  EXPECT_EQ(announced_.back(), 0) << "the help context ends with 0";
+  ScreenDialogSetSource(nullptr);
+}
+
+TEST_F(ColorDialogTest, ANewNamedColourIsATintListColour) {
+  steps_ = [&](HWND) {
+    const HWND dialog = GetActiveWindow();
+    Type(dialog, NAMED_RED, 10);
+    Type(dialog, NAMED_GREEN, 20);
+    Type(dialog, NAMED_BLUE, 30);
+    SetDlgItemTextA(dialog, NAMED_NAME, "Mint");
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  PostMessageA(host_, WM_STEPS, 0, 0);
+  ColorRec colour = {};
+  char name[33] = "";
+  ASSERT_NE(ColorDlgNewNamedColor(host_, &colour, name, context_), 0);
+  EXPECT_EQ(colour.model, CLR_RGB_TINT);
+  EXPECT_EQ(colour.kind, CLR_KIND_TINT_LIST);
+  EXPECT_EQ(colour.comp[0], 30);
+  EXPECT_EQ(colour.comp[1], 20);
+  EXPECT_EQ(colour.comp[2], 10);
+  EXPECT_EQ(colour.comp[3], 100);
+  EXPECT_STREQ(name, "Mint");
+}
+
+TEST_F(ColorDialogTest, TheInstrumentSettingsAndPorts) {
+  const std::string file = context_->settingsFile;
+  struct Case {
+    const char *kind, *port;
+    int expectedKind, expectedPort;
+  };
+  const Case cases[] = {{"2", "3", 2, 3}, {"7", "3", -1, -1}, {"-4", "1", -1, -1}, {nullptr, nullptr, -1, -1}};
+  for (const Case& c : cases) {
+    WritePrivateProfileStringA("Instrument", "Kind", c.kind, file.c_str());
+    WritePrivateProfileStringA("Instrument", "Port", c.port, file.c_str());
+    int kind = 9, port = 9;
+    CalLoadInstrument(file.c_str(), &port, &kind);
+    EXPECT_EQ(kind, c.expectedKind) << (c.kind ? c.kind : "none");
+    EXPECT_EQ(port, c.expectedPort) << (c.kind ? c.kind : "none");
+  }
+  CalSaveInstrument(file.c_str(), 4, 1);
+  int kind = 0, port = 0;
+  CalLoadInstrument(file.c_str(), &port, &kind);
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(port, 4);
+  WritePrivateProfileStringA("Instrument", nullptr, nullptr, file.c_str());
+
+  // The port dialog: OK only for a port; an instrument that cannot be opened leaves none.
+  bool okAtFirst = true, okForPort = false;
+  int portShown = -1;
+  LRESULT entries = 0;
+  steps_ = [&](HWND) {
+    const HWND dialog = GetActiveWindow();
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CAL_PORT_LIST, CBN_SELCHANGE), 0);
+    entries = SendDlgItemMessageA(dialog, CAL_PORT_LIST, CB_GETCOUNT, 0, 0);
+    okAtFirst = IsWindowEnabled(GetDlgItem(dialog, IDOK));
+    SendDlgItemMessageA(dialog, CAL_PORT_LIST, CB_SETCURSEL, 2, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CAL_PORT_LIST, CBN_SELCHANGE), 0);
+    okForPort = IsWindowEnabled(GetDlgItem(dialog, IDOK));
+    portShown = CalPortFromList(dialog, CAL_PORT_LIST, 0);
+    AnswerTheBox(IDOK);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  PostMessageA(host_, WM_STEPS, 0, 0);
+  int chosen = -1;
+  CalSession* link = nullptr;
+  CalChooseInstrument(&chosen, &link, host_, 0, 0, 0);
+  EXPECT_EQ(entries, 5) << "- and four serial ports";
+  EXPECT_FALSE(okAtFirst);
+  EXPECT_TRUE(okForPort);
+  EXPECT_EQ(portShown, 2) << "COM2";
+  EXPECT_EQ(box_.text, "The measuring instrument cannot be reached.");
+  EXPECT_EQ(chosen, -1);
+  EXPECT_EQ(link, nullptr);
+}
+
+TEST_F(ColorDialogTest, TheModelViewsLook) {
+  EXPECT_EQ(Shot(1, "color_dialog_view1"), "");
+  EXPECT_EQ(Shot(0, "color_dialog_view0"), "");
+}
+
+// With colour management: the logging engine over a device profile whose gamut test, with
+// LIMNER_CMS_MASK set, finds every colour outside and maps it to its complement.
+class ManagedColorDialogTest : public ColorDialogTest {
+ protected:
+  void SetUp() override {
+    UseEngine(LIMNER_CMS_LOG_MODULE);
+    const std::string tables[4] = {"display", "correction", "composite", "printer"};
+    const std::string profile = DeviceProfileBytes(HeaderSpec{}, tables);
+    UseDeviceProfile(&profile);
+    CmsStateForget();
+    CmsStateLoad();
+    ColorDialogTest::SetUp();
+  }
+  void TearDown() override {
+    ColorDialogTest::TearDown();
+    unsetenv("LIMNER_CMS_MASK");
+    UseDeviceProfile(nullptr);
+    CmsStateForget();
+    CmsStateLoad();
+    UseEngine(nullptr);
+  }
+};
+
+TEST_F(ManagedColorDialogTest, TheLabViewEditsLabWithOneDecimal) {
+  ASSERT_TRUE(CmsEnabled());
+  ColorRec colour = Rgb(255, 255, 255);
+  double min1 = 0, max0 = 0;
+  int rounding = -1;
+  ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+    ChooseView(dialog, EntryOf(dialog, 3));
+    if (CValueField* f = VfFromItem(dialog, 20)) max0 = f->GetMax(UNIT_PLAIN), rounding = f->m_rounding;
+    if (CValueField* f = VfFromItem(dialog, 22)) min1 = f->GetMin(UNIT_PLAIN);
+    Type(dialog, 20, 50);
+    Type(dialog, 22, 20);
+    Type(dialog, 24, -30);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(max0, 100);
+  EXPECT_EQ(min1, -60);
+  EXPECT_EQ(rounding, 1);
+  // L 50 of 100 is byte 128; a 20 and b -30 of 60 are 43 and -64, offset by 128.
+  EXPECT_EQ(colour.model, CLR_LAB_OFFSET);
+  EXPECT_EQ(colour.comp[0], 128);
+  EXPECT_EQ(colour.comp[1], 128 + 43);
+  EXPECT_EQ(colour.comp[2], 128 - 64);
+}
+
+TEST_F(ManagedColorDialogTest, AColourOutsideTheGamutOffersTheNearestInside) {
+  ASSERT_TRUE(CmsEnabled());
+  setenv("LIMNER_CMS_MASK", "255", 1);
+  ColorRec colour = Rgb(10, 20, 30);
+  bool shownForRgb = false, shownAfterClick = true, shownForCmyk = true;
+  ASSERT_TRUE(Run(&colour, [&](HWND dialog) {
+    Type(dialog, 20, 10);
+    shownForRgb = IsWindowVisible(GetDlgItem(dialog, CDLG_SWATCH_GAMUT));
+    SendMessageA(dialog, PICKER_NOTIFY_CHANGE, CDLG_SWATCH_GAMUT, 0);
+    shownAfterClick = IsWindowVisible(GetDlgItem(dialog, CDLG_SWATCH_GAMUT));
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_TRUE(shownForRgb);
+  EXPECT_FALSE(shownAfterClick);
+  EXPECT_EQ(colour.model, CLR_RGB);
+  EXPECT_NE(colour.comp[2], 10) << "the gamut's colour taken";
+
+  ColorRec cmyk = ClrPlain(CLR_CMYK, 10, 20, 30, 40);
+  Run(&cmyk, [&](HWND dialog) {
+    Type(dialog, 20, 11);
+    shownForCmyk = IsWindowVisible(GetDlgItem(dialog, CDLG_SWATCH_GAMUT));
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_FALSE(shownForCmyk) << "CMYK is never tested";
+}
+
+// A reading (50, 20, -30) becomes Lab (128, 20, -30) in the working colour's model, except in
+// the palette and mixer modes.
+TEST_F(ManagedColorDialogTest, AnInstrumentReadingBecomesTheColour) {
+  ColorRec colour = ClrPlain(CLR_LAB_OFFSET, 200, 128, 128, 0);
+  CalSession session = {0, 1, true, {50, 20, -30}};
+  ColorRec read = {}, ignored = {};
+  EXPECT_TRUE(Run(&colour, [&](HWND dialog) {
+    auto* state = static_cast<ColorDlgState*>(WndDataLock(dialog));
+    state->instrumentLink = &session;
+    SendMessageA(dialog, CAL_MSG_READING, 0, 0);
+    read = *state->colour;
+    state->pickerMode = 4;
+    session.reading[0] = 10;
+    SendMessageA(dialog, CAL_MSG_READING, 0, 0);
+    ignored = *state->colour;
+    state->pickerMode = state->style;
+    state->instrumentLink = nullptr;
+    WndDataUnlock(dialog);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }));
+  EXPECT_EQ(read.model, CLR_LAB_OFFSET);
+  EXPECT_EQ(read.comp[0], 128);
+  EXPECT_EQ(read.comp[1], 128 + 20);
+  EXPECT_EQ(read.comp[2], 128 - 30);
+  EXPECT_EQ(std::memcmp(ignored.comp, read.comp, 3), 0);
+  WritePrivateProfileStringA("Instrument", nullptr, nullptr, context_->settingsFile);
+}
+
+TEST_F(ManagedColorDialogTest, TheLabViewLooks) { EXPECT_EQ(Shot(3, "color_dialog_view3"), ""); }
+
+}  // namespace
