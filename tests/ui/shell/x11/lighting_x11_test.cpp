@@ -29,7 +29,11 @@ std::vector<uint32_t> LitPhoto() {
   });
 }
 
-TEST(EffectsX11, LightingAtTheDefaultLightsAppliesAndUndoes) {
+// Off for now: the dialog builds its first preview a second after it opens, and keys given
+// while a preview builds are dropped with the progress, so the Enter of this road is lost when
+// it reaches the program during that build (about one run in three on a loaded machine). The
+// road needs a sign from the screen that the first build has ended before it presses Enter.
+TEST(EffectsX11, DISABLED_LightingAtTheDefaultLightsAppliesAndUndoes) {
   road::EffectDialogRoad("lighting-x11", WIDTH, HEIGHT, {"alt+c", "d", "l"}, TITLE,
                          [](const RECT&) {}, LitPhoto());
 }
