@@ -59,24 +59,27 @@ void ReadLegacy(CArchive& ar, int version, CToolbarDesc* desc) {
   }
 }
 
-// The user's file, else the built-in layout, opened with a version the bar knows.
+// The user's file, else the built-in layout, opened with a version the bar knows; another
+// version gives 21781 and the next source is tried.
 CArchive* OpenLayout(int loadUser, int& version) {
-  CArchive* ar = nullptr;
-  if (loadUser)
-    ar = LayoutOpenFileStream(true, LAYOUT_PANEBAR_STREAM, LAYOUT_KEY_PANEBAR, version,
-                              LAYOUT_PANEBAR_FILE, nullptr);
-  if (ar == nullptr) {
-    const CUIManager* ui = GetUIManager();
-    int resource = 0;
-    if (ui && ui->UiFindBarLayout(CURRENT_LAYER, &resource))
-      ar = LayoutOpenResourceStream(LAYOUT_PANEBAR_STREAM, LAYOUT_KEY_PANEBAR, version, UINT(resource));
-  }
-  if (ar && LayoutVersionIndex(version) < 0) {
+  for (int source = loadUser ? 0 : 1; source < 2; ++source) {
+    CArchive* ar = nullptr;
+    if (source == 0) {
+      ar = LayoutOpenFileStream(true, LAYOUT_PANEBAR_STREAM, LAYOUT_KEY_PANEBAR, version,
+                                LAYOUT_PANEBAR_FILE, nullptr);
+    } else {
+      const CUIManager* ui = GetUIManager();
+      int resource = 0;
+      if (ui && ui->UiFindBarLayout(CURRENT_LAYER, &resource))
+        ar = LayoutOpenResourceStream(LAYOUT_PANEBAR_STREAM, LAYOUT_KEY_PANEBAR, version,
+                                      UINT(resource));
+    }
+    if (ar == nullptr) continue;
+    if (LayoutVersionIndex(version) >= 0) return ar;
     LayoutReportError(nullptr, LAYOUT_PANEBAR_STREAM, true, LAYOUT_STR_BAD_VERSION);
     LayoutCloseStream(ar);
-    ar = nullptr;
   }
-  return ar;
+  return nullptr;
 }
 
 }  // namespace
