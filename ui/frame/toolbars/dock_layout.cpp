@@ -103,6 +103,11 @@ int CDockSideRows::Add(CAppToolbar* bar, bool useStored) {
 
 void CDockSideRows::ApplyStored() {
   CControlBar* dock = frame->GetControlBar(dockBarId);
+  // Out of the rows they were first put in, so that the rows are made again in their order.
+  if (dock && dock->IsDockBar())
+    for (CDockRow* row : rows)
+      for (CAppToolbar* bar : row->rowBars)
+        if (bar->m_pDockBar == dock) static_cast<CDockBar*>(dock)->RemoveControlBar(bar);
   for (CDockRow* row : rows)
     for (CAppToolbar* bar : row->rowBars) {
       CRect r = bar->stored.dockedRect;
