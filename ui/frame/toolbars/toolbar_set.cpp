@@ -132,6 +132,12 @@ int ToolbarsLoad(CFrameWnd* frame, CWnd* owner, int loadUser) {
   layout.ApplyStored();
   g_layoutVersion = LAYOUT_VERSION_CURRENT;
   g_arrangingToolbars = false;
+  // Floating toolbars wait for the frame's first show, which shows them as remembered, so that
+  // they come up above it.
+  if (!frame->IsWindowVisible())
+    for (CAppToolbar* bar : ListedToolbars(frame))
+      if (CWnd* floating = bar->IsFloating() ? bar->GetParentFrame() : nullptr; floating && floating != frame)
+        floating->ShowWindow(SW_HIDE);
   frame->RecalcLayout();
   return 1;
 }
