@@ -90,6 +90,24 @@ TEST_F(BarRecords, OldRecordsGiveTheirSizesFlagsAndButtons) {
   }
 }
 
+TEST_F(BarRecords, APlacementBeyondTheScreensCoordinatesIsNotTaken) {
+  OldRecord r;
+  r.barId = 7;
+  r.width = 100000;
+  r.dockedRect = {0, INT32_MIN + 5, 10, 10};
+  r.floatPoint = {INT32_MAX, 3};
+  r.items = {CMD_A};
+  StreamBytes bytes;
+  WriteOldRecord(bytes, 20, r);
+  CToolbarDesc desc;
+  ASSERT_TRUE(ReadRecord(20, bytes.bytes, &desc));
+  EXPECT_EQ(desc.buttonWidth, 24);
+  EXPECT_EQ(desc.buttonHeight, 22);
+  EXPECT_EQ(desc.dockedRect.top, NO_POSITION) << "docked where the side puts it";
+  EXPECT_EQ(desc.floatPoint.x, 100);
+  EXPECT_EQ(SetCommands(desc), std::vector<UINT>{CMD_A});
+}
+
 TEST_F(BarRecords, AFixedOldRecordHasItsSetsReadAndDropped) {
   OldRecord fixed, next;
   fixed.barId = 3;

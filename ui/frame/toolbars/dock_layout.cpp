@@ -1,6 +1,7 @@
 #include "ui/frame/toolbars/dock_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "framework/doc/frame.h"
@@ -28,6 +29,11 @@ RECT RowRect(CAppToolbar* bar, bool useStored, bool horizontal) {
   BarDockRect(bar, &r, useStored);
   if (!horizontal) TransposeRect(&r);
   return r;
+}
+
+// The rectangle's height, 0 for none or an upside-down one (a stored rectangle may be anything).
+int Thickness(const RECT& r) {
+  return int(std::clamp<int64_t>(int64_t(r.bottom) - r.top, 0, INT32_MAX));
 }
 
 }  // namespace
@@ -60,7 +66,7 @@ void TransposeRect(RECT* rect) {
 
 void CDockRow::AddBar(CAppToolbar* bar, bool useStored) {
   const RECT r = RowRect(bar, useStored, horizontal);
-  thickness = std::max<int>(thickness, r.bottom - r.top);
+  thickness = std::max(thickness, Thickness(r));
   auto at = std::find_if(rowBars.begin(), rowBars.end(), [&](CAppToolbar* other) {
     return RowRect(other, useStored, horizontal).left > r.left;
   });
@@ -71,8 +77,7 @@ int CDockRow::RemoveBar(CAppToolbar* bar) {
   rowBars.erase(std::remove(rowBars.begin(), rowBars.end(), bar), rowBars.end());
   thickness = 0;
   for (CAppToolbar* other : rowBars) {
-    const RECT r = RowRect(other, false, horizontal);
-    thickness = std::max<int>(thickness, r.bottom - r.top);
+    thickness = std::max(thickness, Thickness(RowRect(other, false, horizontal)));
   }
   return rowBars.empty() ? 0 : 1;
 }

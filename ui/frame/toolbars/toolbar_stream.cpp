@@ -62,6 +62,21 @@ bool SerializePair(CArchive& ar, CBarItem* item, int version) {
   return item->vertTwin == nullptr || item->vertTwin->Serialize(ar, version);
 }
 
+// A placement and a button size read from a stream are used only within the window system's
+// coordinates: a docked rectangle outside them (or upside down) counts as none, a floating
+// point outside them or a button size beyond the largest button as the default.
+constexpr int BUTTON_MAX = 256;
+void KeepPlacementUsable(CToolbarDesc* desc) {
+  if (desc->buttonWidth < 1 || desc->buttonWidth > BUTTON_MAX || desc->buttonHeight < 1 ||
+      desc->buttonHeight > BUTTON_MAX) {
+    desc->buttonWidth = 24;
+    desc->buttonHeight = 22;
+  }
+  if (!BarRectUsable(desc->dockedRect)) desc->dockedRect = {0, NO_POSITION, 0, 0};
+  const RECT point = {desc->floatPoint.x, desc->floatPoint.y, desc->floatPoint.x, desc->floatPoint.y};
+  if (!BarRectUsable(point)) desc->floatPoint = {100, 100};
+}
+
 }  // namespace
 
 int ReadBoundedCount(CArchive& ar, int limit, int minBytes) {
@@ -76,7 +91,7 @@ void ToolbarStreamReadGlobals(CArchive& ar, int ignore) {
   const int margin = ReadInt(ar);
   const int captions = ReadInt(ar);
   if (ignore) return;
-  g_toolbarMargin = margin;
+  if (margin >= 0 && margin <= TOOLBAR_MARGIN_MAX) g_toolbarMargin = margin;
   g_floatingCaptions = captions;
 }
 
@@ -113,6 +128,7 @@ void ToolbarDescReadFields(CArchive& ar, CToolbarDesc* desc) {
     RECT skipped;
     ReadRect(ar, skipped);
   }
+  KeepPlacementUsable(desc);
 }
 
 void ToolbarDescReadSets(CArchive& ar, CToolbarDesc* desc) {
@@ -259,6 +275,7 @@ void CToolbarDesc::Serialize(CArchive& ar) {
   ReadRect(ar, dockedRect);
   floatPoint.x = ReadInt(ar);
   floatPoint.y = ReadInt(ar);
+  KeepPlacementUsable(this);
   ids.resize(size_t(ReadBoundedCount(ar, BAR_ID_COUNT_MAX, ID_BYTES)));
   for (int& id : ids) id = ReadInt(ar);
   sets = new CButtonMap;

@@ -12,6 +12,7 @@
 inline constexpr int TOOLBAR_COUNT_MAX = 1024;
 inline constexpr int BAR_ITEM_COUNT_MAX = 4096;
 inline constexpr int BAR_ID_COUNT_MAX = 65536;
+inline constexpr int TOOLBAR_MARGIN_MAX = 10;  // pixels; a stream's margin beyond is not taken
 
 // A count of the stream (i32), raising endOfFile when it is negative, above `limit` or more than
 // the bytes left hold at `minBytes` each.
