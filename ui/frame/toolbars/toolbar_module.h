@@ -1,5 +1,5 @@
 // The toolbar module: its start (the item kinds, the flyout groups and the glyph renderer, from
-// the toolbox's start-up) and end, and a frame's toolbars made and saved.
+// the toolbox's start-up) and end.
 #pragma once
 #include <vector>
 
