@@ -25,8 +25,8 @@ CRect RectIn(const CWnd* bar, const CWnd* in) {
 }  // namespace
 
 INT_PTR CDockBar::InsertPosition(CControlBar* bar, const CRect& rect) const {
-  // The row whose band holds the middle of `rect`, before its first bar that starts after
-  // `rect` does; past the end for a new row.
+  // The row whose band (of its shown bars) holds the middle of `rect`, before its first bar
+  // that starts after `rect` does; past the end for a new row.
   const bool horz = Horizontal(m_dwStyle);
   const int across = horz ? (rect.top + rect.bottom) / 2 : (rect.left + rect.right) / 2;
   const int along = horz ? rect.left : rect.top;
@@ -37,7 +37,7 @@ INT_PTR CDockBar::InsertPosition(CControlBar* bar, const CRect& rect) const {
       rowStart = i + 1;
       continue;
     }
-    if (other == bar) continue;
+    if (other == bar || !other->IsVisible()) continue;  // a hidden bar holds no band
     const CRect r = RectIn(other, this);
     if (across < (horz ? r.top : r.left) || across >= (horz ? r.bottom : r.right)) continue;
     INT_PTR at = rowStart;

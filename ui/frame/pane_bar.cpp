@@ -17,6 +17,7 @@
 #include "platform/user/rect.h"
 #include "ui/frame/toolbars/bar_item.h"
 #include "ui/frame/toolbars/toolbar_desc.h"
+#include "ui/frame/toolbars/toolbar_edit.h"
 
 IMPLEMENT_DYNAMIC(CPaneBar, CAppToolbar)
 
@@ -77,20 +78,11 @@ void CPaneBar::DescFromIds(const int* ids, int count) {
       if (currentContext < PANE_REGION_ROW2_LEFT) ++currentContext;
       continue;
     }
-    ToolbarAddButton(this, UINT(ids[i]));
+    ToolbarAddButton(this, 0x7FFFFFFF, UINT(ids[i]), true);
   }
   currentContext = PANE_REGION_ROW1_RIGHT;
   ApplyButtonSize();
   LayoutWindows();
-}
-
-void CPaneBar::LoadLayout(const int* ids, int count) {
-  m_defaultIds = ids;
-  m_defaultCount = count;
-  DescFromIds(ids, count);
-  if (AtTop()) TogglePosition();
-  SetRows(1);
-  Invalidate(TRUE);
 }
 
 CBarItemArray* CPaneBar::GetCurrentSet(int context) {

@@ -4,13 +4,15 @@
 // window at its right end (the zoom box) and hosted pane windows packed from the right end
 // leftwards. The bar owns its items. A pane window that fills the bar (the progress pane) hides
 // the items, the right window and every other pane window while it is hosted; prompts are not
-// shown meanwhile. The bar's layout is not stored. The bar's context menu hides it, moves it to
+// shown meanwhile. The bar's layout (regions, position, rows, shown) is kept in the pane-bar
+// layout stream between runs. The bar's context menu hides it, moves it to
 // the top or the bottom of the frame, makes it one or two rows high and passes Customize to the
 // frame; the mouse drags the bar to either edge, or by its outer edge to one or two rows.
 #pragma once
 #include <vector>
 
 #include "ui/frame/toolbars/app_toolbar.h"
+#include "ui/frame/toolbars/toolbar_desc.h"
 #include "ui/frame/pane_windows.h"
 
 class CFrameWnd;
@@ -32,11 +34,17 @@ class CPaneBar : public CAppToolbar {
   // The four regions emptied, then filled from `ids` in order: each id a button of its command
   // in the current region, -1 moving on to the next region. Ids without an item make nothing.
   void DescFromIds(const int* ids, int count);
-  // The layout from `ids` (kept, not owned: the reset takes them again): the regions, one row
-  // at the bottom of the frame. No layout is stored between runs yet.
-  void LoadLayout(const int* ids, int count);
-  // The layout from the kept ids again.
-  void ResetLayout() { LoadLayout(m_defaultIds, m_defaultCount); }
+  // The layout from the user's file (with `loadUser`), else from the built-in layout, else from
+  // `ids` (kept, not owned: the reset takes them again). A damaged stream keeps what was read
+  // before the damage, after message 21779.
+  void LoadLayout(const int* ids, int count, int loadUser);
+  // The layout from the built-in layout or the kept ids again.
+  void ResetLayout() { LoadLayout(m_defaultIds, m_defaultCount, 0); }
+  // The pane bar's description: one row at the bottom, shown, 16 x 16, four empty regions.
+  static void DefaultDesc(CToolbarDesc* desc);
+  // A description of the stream's `version` into `desc`: the current form from version 30,
+  // the older record before; raises on damage, `desc` keeping what was read.
+  static void ReadDesc(CArchive& ar, int version, CToolbarDesc* desc);
   // Every item of the regions, in region order; `each` takes the region and the item.
   template <class Each>
   void ForEachItem(Each each) {
@@ -53,8 +61,8 @@ class CPaneBar : public CAppToolbar {
   // A menu or button prompt instead of the bar's text; the idle prompt (or null) takes it back.
   // FALSE while a pane window is hosted: nothing is shown then.
   BOOL SetMessageText(LPCSTR text);
-  // The layout is not stored: nothing is written.
-  void SaveLayout(CFrameWnd*) {}
+  // The layout into the user's pane-bar file; false when it could not be written (21778 shown).
+  bool SaveLayout(CFrameWnd* frame);
   // From the bottom to the top of the frame, or back.
   void TogglePosition();
   // One or two rows high.
@@ -131,6 +139,8 @@ class CPaneBar : public CAppToolbar {
 
  private:
   int RightWindowLeft() const;
+  // The regions, position, rows, size and visibility taken from `desc`, whose sets are moved.
+  void ApplyDesc(CToolbarDesc* desc);
   bool OnOuterEdge(int clientY) const;
   // The right edge the first row's right region packs from: the pane area's right.
   int RightRegionEdge() const;

@@ -20,6 +20,7 @@
 #include "foundation/res_string.h"
 #include "ui/frame/rollups/app_rollup_manager.h"
 #include "ui/frame/toolbars/toolbar_module.h"
+#include "ui/frame/toolbars/toolbar_set.h"
 #include "ui/menus/menu_layout.h"
 #include "ui/menus/ui_manager.h"
 #include "ui/shell/accessors.h"
@@ -29,6 +30,7 @@
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/palette_kind.h"
 #include "ui/shell/status_bar.h"
+#include "ui/shell/status_items.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameBase)
 
@@ -88,6 +90,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
   if (!PaletteBarLoadSettings()) return -1;
   if (!PaletteBarCreate(&m_paletteBar, this, PALETTE_BAR_OPTIONS, ResLoadString(STR_PALETTE_BAR)))
     return -1;
+  m_statusBar.LoadLayout(g_statusBarIds, g_statusBarIdCount, 1);
   EnableDocking(CBRS_ALIGN_ANY);
   ToolbarsLoad(this);
   SendMessage(WM_COMMAND, MAKEWPARAM(FIRST_TOOL, 1), 0);

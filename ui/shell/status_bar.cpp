@@ -42,7 +42,6 @@ BOOL CAppStatusBar::Create(CWnd* frame) {
   m_zoomBox = new CZoomBox;
   if (m_zoomBox->Create(this)) SetRightWindow(m_zoomBox, ZOOM_BOX_WIDTH);
   AddStatusItemKinds();
-  LoadLayout(g_statusBarIds, g_statusBarIdCount);
   return TRUE;
 }
 

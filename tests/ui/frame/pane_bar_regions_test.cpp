@@ -20,7 +20,7 @@ class PaneBarRegions : public ToolbarTest {
   void SetUp() override {
     ToolbarTest::SetUp();
     ASSERT_TRUE(bar_.Create(frame_));
-    bar_.LoadLayout(IDS, int(std::size(IDS)));
+    bar_.LoadLayout(IDS, int(std::size(IDS)), 0);
     frame_->RecalcLayout();
     Pump();
     bar_.GetClientRect(client_);

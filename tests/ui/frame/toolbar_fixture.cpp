@@ -52,7 +52,7 @@ constexpr UINT STRIPS[5] = {501, 502, 0, 0, 2930};
 
 }  // namespace
 
-ToolbarTest::ToolbarTest() : DocTest(Script()) {}
+ToolbarTest::ToolbarTest(const std::string& extra) : DocTest(Script() + extra) {}
 
 void ToolbarTest::SetUp() {
   DocTest::SetUp();

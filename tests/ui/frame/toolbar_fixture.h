@@ -20,7 +20,8 @@ inline constexpr UINT STR_LONG_TIP = 41020;
 
 class ToolbarTest : public DocTest {
  protected:
-  ToolbarTest();
+  // `extra` is added to the resource script.
+  explicit ToolbarTest(const std::string& extra = "");
   void SetUp() override;
   void TearDown() override;
 

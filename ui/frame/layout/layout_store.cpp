@@ -13,8 +13,6 @@ int g_layoutVersion = LAYOUT_VERSION_CURRENT;
 
 namespace {
 
-constexpr const char TOOLBAR_STREAM[] = "Toolbars";
-constexpr const char TOOLBAR_FILE[] = "toolbars";
 constexpr int ARCHIVE_BUFFER = 4096;
 
 LayoutReportHook g_reportHook = nullptr;
@@ -208,10 +206,10 @@ void LayoutAbortStream(CArchive* ar) {
 CArchive* ToolbarStreamOpen(bool loading) {
   int version = LAYOUT_VERSION_CURRENT;
   CArchive* ar =
-      LayoutOpenFileStream(loading, TOOLBAR_STREAM, LAYOUT_KEY_TOOLBARS, version, TOOLBAR_FILE, nullptr);
+      LayoutOpenFileStream(loading, LAYOUT_TOOLBAR_STREAM, LAYOUT_KEY_TOOLBARS, version, LAYOUT_TOOLBAR_FILE, nullptr);
   if (ar == nullptr) return nullptr;
   if (LayoutVersionIndex(version) < 0) {
-    LayoutReportError(nullptr, TOOLBAR_STREAM, loading, LAYOUT_STR_BAD_VERSION);
+    LayoutReportError(nullptr, LAYOUT_TOOLBAR_STREAM, loading, LAYOUT_STR_BAD_VERSION);
     LayoutCloseStream(ar);
     return nullptr;
   }

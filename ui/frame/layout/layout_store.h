@@ -20,6 +20,11 @@ inline constexpr UINT LAYOUT_STR_APPLICATION = RC_LAYOUT_APPLICATION_STRING;
 inline constexpr const char* LAYOUT_PRODUCT = RC_LAYOUT_PRODUCT;
 inline constexpr const char LAYOUT_FOLDER[] = "layouts/";
 inline constexpr const char LAYOUT_EXTENSION[] = "lyt";
+// The toolbar and pane-bar streams: their names and the base names of their files.
+inline constexpr const char LAYOUT_TOOLBAR_STREAM[] = "Toolbars";
+inline constexpr const char LAYOUT_TOOLBAR_FILE[] = "toolbars";
+inline constexpr const char LAYOUT_PANEBAR_STREAM[] = "Pane bar";
+inline constexpr const char LAYOUT_PANEBAR_FILE[] = "panebar";
 
 // The messages of the store: the file cannot be opened, the stream is not the one asked for or
 // is damaged, the file is read-only, the version is unknown; the endings and captions of

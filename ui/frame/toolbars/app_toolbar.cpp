@@ -31,6 +31,7 @@ CAppToolbar* g_openFlyoutBar = nullptr;
 CAppToolbar* g_paneBar = nullptr;
 CBarItem* g_customizeItem = nullptr;
 int g_toolbarMargin = 0;
+int g_floatingCaptions = 1;
 int g_flybyPrompts = 1;
 int g_barContext = 0;
 

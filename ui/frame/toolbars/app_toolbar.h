@@ -89,9 +89,13 @@ class CAppToolbar : public CControlBar {
   virtual void ToolbarDragLoop() {}
   virtual void ToolbarDropFeedback() {}
   virtual void ToolbarEraseDropFeedback() {}
-  virtual void ToolbarToggleSeparator() {}
+  // Inserting: a separator before the item, else the one after it gone; removing: the one
+  // before it gone, else one after it; the bar laid out again after a change.
+  virtual void ToolbarToggleSeparator(BOOL insert, CBarItem* item);
   virtual void ToolbarDropInsert() {}
-  virtual void ToolbarRemoveItem() {}
+  // The item out of the current set and deleted, with the separator after it when one stands
+  // on each side, then the separators left at either end.
+  virtual void ToolbarRemoveItem(CBarItem* item);
   virtual void ToolbarDragCursor() {}
   virtual void ToolbarNeighboursAt() {}
   virtual void ToolbarInsertIndexAt() {}
@@ -163,6 +167,13 @@ class CAppToolbar : public CControlBar {
   SIZE horzSize = {300, 30};
   SIZE vertSize = {30, 150};
   int wasVisible = 1;
+  // The placement the toolbar was loaded with, by which the dock layout puts it back in its row.
+  struct StoredPlacement {
+    UINT dockBarId;
+    int prevSide;
+    RECT dockedRect;  // top NO_POSITION: none
+    POINT floatPoint;
+  } stored = {0xE81B, SIDE_FLOATING, {0, LONG(0x80000000), 0, 0}, {100, 100}};
   int holdTimerOn = 0;
   int holdDelay = 250;
   CBarItem* holdItem = nullptr;
@@ -194,6 +205,7 @@ extern CAppToolbar* g_openFlyoutBar;
 extern CAppToolbar* g_paneBar;
 extern CBarItem* g_customizeItem;
 extern int g_toolbarMargin;
+extern int g_floatingCaptions;  // floating toolbars have captions (on at start)
 extern int g_flybyPrompts;  // on at start
 // The context whose button set context-sensitive bars show (the menu manager's, or the one
 // the Customize dialog chose).

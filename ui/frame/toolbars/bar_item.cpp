@@ -70,19 +70,28 @@ int CBarItem::Serialize(CArchive& ar, int version) {
   uint32_t value = 0;
   ar >> value;
   barValue = value;
+  // Rectangles and lengths beyond the window system's coordinates leave the item's own.
   if (version >= 30) {
     for (RECT* r : {&horzRect, &vertRect}) {
       int32_t v[4];
       for (int32_t& each : v) ar >> each;
-      *r = {v[0], v[1], v[2], v[3]};
+      const RECT read = {v[0], v[1], v[2], v[3]};
+      if (BarRectUsable(read)) *r = read;
     }
     return 1;
   }
   int32_t length = 0;
   ar >> length;
+  if (length < 0 || length > BAR_COORD_MAX) return 1;
   horzRect.right = horzRect.left + length;
   vertRect.bottom = vertRect.top + length;
   return 1;
+}
+
+bool BarRectUsable(const RECT& r) {
+  auto in = [](LONG v) { return v >= -BAR_COORD_MAX && v <= BAR_COORD_MAX; };
+  return in(r.left) && in(r.top) && in(r.right) && in(r.bottom) && r.left <= r.right &&
+         r.top <= r.bottom;
 }
 
 CToolButtonItem::CToolButtonItem() {

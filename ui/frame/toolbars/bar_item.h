@@ -154,6 +154,11 @@ class CFocusBarItem : public CToolButtonItem {
 CBarItem* CreateBarItem();
 CBarItem* CreateSeparatorItem();
 
+// What a stored layout may give as a coordinate: the window system's range. A rectangle is
+// usable within it and not upside down.
+inline constexpr LONG BAR_COORD_MAX = 32767;
+bool BarRectUsable(const RECT& r);
+
 // The prompt (before the first newline) or the tooltip (after it) of string `id`; both empty
 // for id 0, a missing string or a string without a newline.
 void BarItemStringPart(UINT id, bool tooltip, CString& out);

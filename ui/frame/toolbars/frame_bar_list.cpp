@@ -4,6 +4,7 @@
 #include <map>
 
 #include "ui/frame/toolbars/app_toolbar.h"
+#include "ui/frame/toolbars/dock_layout.h"
 #include "ui/frame/toolbars/glyph_renderer.h"
 
 namespace {
@@ -73,7 +74,9 @@ void ToolbarsKeepVisibility(int mode, CFrameWnd* frame) {
     else
       frame->ShowControlBar(bar, list->wasVisible[i], FALSE);
   }
-  if (mode != 1) frame->RecalcLayout();
+  if (mode == 1) return;
+  frame->RecalcLayout();
+  ReDockRows(frame);
 }
 
 void ForwardMessageToBarItems(CFrameWnd* frame) {

@@ -27,7 +27,7 @@ bool RemoveFromFrameList(CControlBar* bar);
 // Forgets the frame's list; the program's toolbars in it are destroyed and deleted.
 void UnregisterFrame(CFrameWnd* frame);
 // Mode 1 remembers whether each toolbar of the frame shows; any other mode shows or hides
-// each as remembered and lays the frame out again.
+// each as remembered, lays the frame out again and wraps the rows that overhang.
 void ToolbarsKeepVisibility(int mode, CFrameWnd* frame);
 // The message being processed (a system notification) goes to both twins of every item of
 // every set of the frame's toolbars, which are then laid out again; after a system colour

@@ -3,6 +3,7 @@
 #include "framework/doc/frame.h"
 #include "ui/frame/frame_base.h"
 #include "ui/frame/toolbars/frame_bar_list.h"
+#include "ui/frame/toolbars/toolbar_edit.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 
 void CToolbarDesc::Reset() {
@@ -81,18 +82,6 @@ int ButtonSetIndexOf(const CBarItemArray& set, const CBarItem* item) {
   return -1;
 }
 
-bool ToolbarAddButton(CAppToolbar* bar, UINT commandId) {
-  CBarItemArray* set = bar->GetCurrentSet();
-  if (set == nullptr) return false;
-  CBarItem* item = BarItemPairMake(commandId);
-  if (item == nullptr) return false;
-  for (CBarItem* twin : {item->horzTwin, item->vertTwin})
-    if (twin) twin->bar = bar;
-  set->Add(item);
-  if (bar->m_hWnd) bar->AttachItemPair(item);
-  return true;
-}
-
 bool ToolbarFillFromIds(CAppToolbar* bar, const int* ids, int count) {
   int context = 0;
   auto newSet = [&] {
@@ -108,7 +97,7 @@ bool ToolbarFillFromIds(CAppToolbar* bar, const int* ids, int count) {
       newSet();
       continue;
     }
-    ToolbarAddButton(bar, UINT(ids[i]));
+    ToolbarAddButton(bar, 0x7FFFFFFF, UINT(ids[i]), true);
   }
   return true;
 }
@@ -153,6 +142,7 @@ bool ToolbarCreateFromDesc(CFrameWnd* frame, CToolbarDesc* desc) {
   bar->dockedRect = desc->dockedRect;
   bar->floatPos = desc->floatPoint;
   bar->barFlags = desc->flags;
+  bar->stored = {desc->dockBarId, desc->prevSide, desc->dockedRect, desc->floatPoint};
   if ((desc->flags & TBD_FIXED) && registered) {
     ToolbarApplyDesc(bar, registered);
     bar->ApplyButtonSize();
@@ -166,8 +156,10 @@ bool ToolbarCreateFromDesc(CFrameWnd* frame, CToolbarDesc* desc) {
   if (side == SIDE_FLOATING) {
     FrameFloatBar(frame, bar, desc->floatPoint.x, desc->floatPoint.y, CBRS_ALIGN_TOP);
   } else {
-    const RECT& r = desc->dockedRect;
-    FrameDockBar(frame, bar, desc->dockBarId, r.top == NO_POSITION ? nullptr : &r);
+    CRect r = desc->dockedRect;
+    CControlBar* dock = frame->GetControlBar(desc->dockBarId);
+    if (dock && r.top != NO_POSITION) dock->ClientToScreen(r);
+    FrameDockBar(frame, bar, desc->dockBarId, dock && r.top != NO_POSITION ? &r : nullptr);
   }
   frame->ShowControlBar(bar, desc->visible, FALSE);
   SetFrameBarShown(bar, desc->visible != 0);

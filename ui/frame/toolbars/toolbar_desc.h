@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "framework/core/archive.h"
 #include "framework/core/fw_string.h"
 #include "ui/frame/toolbars/app_toolbar.h"
 
@@ -30,6 +31,9 @@ class CToolbarDesc {
   void Reset();
   // Deletes both twins of every item of every set, the sets and the map.
   void ClearSets();
+  // The whole description in the current form, stored or loaded by the archive's direction;
+  // loading raises the archive's exceptions on damage.
+  void Serialize(CArchive& ar);
 
   int barId = 0;
   CString name;
@@ -67,5 +71,3 @@ bool ToolbarCreateFromDesc(CFrameWnd* frame, CToolbarDesc* desc);
 // The toolbar's sets replaced by the description's (moved) or built from its id list.
 bool ToolbarApplyDesc(CAppToolbar* bar, CToolbarDesc* desc);
 bool ToolbarFillFromIds(CAppToolbar* bar, const int* ids, int count);
-// Appends a button of `commandId` to the toolbar's current set; false when none can be made.
-bool ToolbarAddButton(CAppToolbar* bar, UINT commandId);

@@ -68,15 +68,3 @@ void AddBarItemKinds(const BarItemDesc* items, int itemCount) {
     if (kinds.items == items) return;
   g_addedBarItemKinds.push_back({items, itemCount});
 }
-
-// Every start shows the registered layout: no layout file is kept yet.
-int ToolbarsLoad(CFrameWnd* frame, CWnd* owner, int) {
-  CFrameWnd* listOwner = owner && owner->IsKindOf(RUNTIME_CLASS(CFrameWnd))
-                             ? static_cast<CFrameWnd*>(owner) : frame;
-  SetFrameBarList(frame, listOwner);
-  for (auto& desc : g_toolbarDescs) ToolbarCreateFromDesc(frame, desc.get());
-  frame->RecalcLayout();
-  return 1;
-}
-
-int ToolbarsSave(CFrameWnd*) { return 1; }

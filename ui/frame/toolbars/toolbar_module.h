@@ -1,5 +1,5 @@
 // The toolbar module: its start (the item kinds, the flyout groups and the glyph renderer, from
-// the toolbox's start-up) and end, and a frame's toolbars made and saved.
+// the toolbox's start-up) and end.
 #pragma once
 #include <vector>
 
@@ -27,12 +27,6 @@ bool ToolbarModuleStarted();
 // FindItemDesc looks in them after the start's. A table given again is not added twice; the
 // module's end forgets them.
 void AddBarItemKinds(const BarItemDesc* items, int itemCount);
-// The frame's toolbars, one for each registered description (no layout file is kept yet), in
-// their places; `owner` (the frame when null) routes their commands. 1.
-int ToolbarsLoad(CFrameWnd* frame, CWnd* owner = nullptr, int loadUser = 1);
-// The frame's toolbars into the user's layout: nothing is kept yet. 1.
-int ToolbarsSave(CFrameWnd* frame);
-
 // The item kinds and flyout groups given at the start.
 extern const BarItemDesc* g_barItemDescs;
 extern int g_barItemDescCount;

@@ -7,8 +7,11 @@
 #include "framework/thread/thread.h"
 #include "platform/user/menu.h"
 #include "ui/frame/frame_base.h"
+#include "ui/frame/layout/layout_store.h"
+#include "ui/frame/toolbars/dock_layout.h"
 #include "ui/frame/toolbars/frame_bar_list.h"
 #include "ui/frame/toolbars/toolbar_module.h"
+#include "ui/frame/toolbars/toolbar_set.h"
 
 std::vector<std::unique_ptr<CToolbarDesc>> g_toolbarDescs;
 
@@ -126,7 +129,9 @@ void MakeUniqueBarName(CFrameWnd* frame, CString& name) {
 }
 
 void ShowBar(CAppToolbar* bar, BOOL show, BOOL delay) {
-  if (bar->dockSite) bar->dockSite->ShowControlBar(bar, show, delay);
+  if (bar->dockSite == nullptr) return;
+  bar->dockSite->ShowControlBar(bar, show, delay);
+  if (show && !delay) ReDockRows(bar->dockSite);
 }
 
 bool ShowBarById(int id, BOOL show, CFrameWnd* frame) {
@@ -143,7 +148,10 @@ bool IsBarVisibleById(int id, CFrameWnd* frame) {
 
 bool ResetButtons(CAppToolbar* bar) {
   if (!(bar->barFlags & TBD_BUILTIN) || (bar->barFlags & TBD_FIXED)) return false;
-  CToolbarDesc* desc = FindToolbarDesc(bar->barId);
+  // The built-in layout's buttons of the bar, else the registered ones.
+  CToolbarDesc builtIn;
+  CToolbarDesc* desc = ToolbarFindDefaultDesc(bar->barId, LAYOUT_VERSION_CURRENT, &builtIn)
+                           ? &builtIn : FindToolbarDesc(bar->barId);
   if (desc == nullptr) return false;
   const int context = bar->currentContext;
   ToolbarApplyDesc(bar, desc);

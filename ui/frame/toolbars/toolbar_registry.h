@@ -31,10 +31,12 @@ CAppToolbar* FindBarByName(const char* name, CFrameWnd* frame);
 int FindFreeBarId(CFrameWnd* frame);
 // String 21767 formatted with 1, 2, ... up to 999 until no toolbar has the name.
 void MakeUniqueBarName(CFrameWnd* frame, CString& name);
+// Shown at once, the frame's rows that overhang are wrapped.
 void ShowBar(CAppToolbar* bar, BOOL show, BOOL delay);
 bool ShowBarById(int id, BOOL show, CFrameWnd* frame);
 bool IsBarVisibleById(int id, CFrameWnd* frame);
-// A built-in toolbar whose buttons may change gets its registered buttons back.
+// A built-in toolbar whose buttons may change gets its buttons of the built-in layout back, or
+// without one its registered buttons.
 bool ResetButtons(CAppToolbar* bar);
 // A toolbar the user made goes, window and all; built-in ones stay (false).
 bool DeleteBar(CAppToolbar* bar);

@@ -111,7 +111,7 @@ BOOL ShellTest::Start(const std::string& commandLine, int show) {
                                        ID_PANE_STATUS_TEXT, ID_PANE_PAINT_SWATCH,
                                        ID_PANE_NIB_FILE};
   if (CAppStatusBar* bar = GetAppStatusBar())
-    bar->LoadLayout(STATUS_IDS, int(std::size(STATUS_IDS)));
+    bar->LoadLayout(STATUS_IDS, int(std::size(STATUS_IDS)), 0);
   return ok;
 }
 

@@ -25,6 +25,7 @@
 #include "tools/tool_state.h"
 #include "tools/settings/toolbox.h"
 #include "ui/frame/toolbars/toolbar_desc.h"
+#include "ui/frame/toolbars/toolbar_edit.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
@@ -55,7 +56,7 @@ class StatusPanesTest : public DocWindowTest {
   }
   void SetUp() override {
     DocWindowTest::SetUp();
-    Bar().LoadLayout(g_statusBarIds, g_statusBarIdCount);
+    Bar().LoadLayout(g_statusBarIds, g_statusBarIdCount, 0);
   }
   // One idle update of the bar.
   void Cycle() { Bar().OnUpdateCmdUI(Frame(), TRUE); }
@@ -237,10 +238,10 @@ class StatusSwatchesTest : public StatusPanesTest {
   // A paint swatch in the status bar and one in the standard bar, painted.
   void TwoSwatches() {
     static constexpr int IDS[] = {-1, ID_PANE_PAINT_SWATCH};
-    Bar().LoadLayout(IDS, 2);
+    Bar().LoadLayout(IDS, 2, 0);
     CAppToolbar* standard = FindBarById(BAR_STANDARD, Frame());
     ASSERT_NE(standard, nullptr);
-    ASSERT_TRUE(ToolbarAddButton(standard, ID_PANE_PAINT_SWATCH));
+    ASSERT_TRUE(ToolbarAddButton(standard, 0x7FFFFFFF, ID_PANE_PAINT_SWATCH, true));
     CBarItemArray* set = standard->GetCurrentSet();
     swatches_[0] = static_cast<CSwatchItem*>(Bar().GetCurrentSet(PANE_REGION_ROW1_LEFT)->GetAt(0));
     swatches_[1] = static_cast<CSwatchItem*>(set->GetAt(set->GetSize() - 1));
@@ -373,7 +374,7 @@ TEST_F(StatusSwatchesTest, GoldenTheSwatchOfAGreyDocument) {
   Pump();
   // The second region alone: on the headless screen the whole list overlaps the swatches.
   static constexpr int IDS[] = {-1, ID_PANE_STATUS_TEXT, ID_PANE_PAINT_SWATCH};
-  Bar().LoadLayout(IDS, int(std::size(IDS)));
+  Bar().LoadLayout(IDS, int(std::size(IDS)), 0);
   ColorRec paint;
   GetCurrentColor(1, &paint);
   const ColorRec orange = ClrPlain(CLR_RGB, 0, 120, 240, 0);
