@@ -89,6 +89,7 @@ constexpr DocHooks kDefaults = {
     .statusProgressEnd = NoProgress,
     .notifyPanels1233 = NoPanels,
     .notifyPanels1250 = NoPanels,
+    .notifyChannelsChanged = NoPanels,
     .keyDown = NoKey,
     .msgOkCancel = AnswerOk,
     .frameWarning = NoWarning,
@@ -151,6 +152,7 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(statusProgressEnd);
   TAKE(notifyPanels1233);
   TAKE(notifyPanels1250);
+  TAKE(notifyChannelsChanged);
   TAKE(keyDown);
   TAKE(msgOkCancel);
   TAKE(frameWarning);

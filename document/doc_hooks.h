@@ -76,6 +76,7 @@ struct DocHooks {
   void (*statusProgressEnd)();  // takes the progress off the status bar
   void (*notifyPanels1233)();
   void (*notifyPanels1250)();  // the objects panel: the floating object came or went
+  void (*notifyChannelsChanged)();  // the channels panel: the mask channels changed
   int (*keyDown)(int virtualKey);  // the key is held now
   int (*msgOkCancel)(LPCSTR text);  // IDOK or IDCANCEL
   void (*frameWarning)(LPCSTR text);

@@ -74,6 +74,6 @@ int MaskChannelLoad(DocRecord* record, MaskChannel* channel, int mode) {
 
 void MaskChannelsChanged(DocRecord* record) {
   if (!record) return;
-  if (record->document && DocIsIdle(record)) DocHooksOf().notifyPanels1233();
+  if (record->document && DocIsIdle(record)) DocHooksOf().notifyChannelsChanged();
   DocSetModified(record, 1);
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "document/commands/channel_commands.h"
+#include "document/commands/channel_file_commands.h"
 #include "document/doc_modes.h"
 #include "document/doc_owner.h"
 #include "document/doc_types.h"
@@ -47,8 +48,8 @@ namespace {
 
 constexpr UINT EYE_BITMAP = 2830, PENCIL_BITMAP = 2929, BUTTONS_BITMAP = 2821;
 constexpr UINT MASK_ROW_TEXT = 5275, CHANNEL_NAME_FORMAT = 6460, CHANNEL_FAILED = 2062;
-constexpr UINT REBUILD_TEXT = 6481;
-constexpr int MENU_REBUILD = 122;
+constexpr UINT LOAD_TEXT = 6461, SAVE_TEXT = 6462, REBUILD_TEXT = 6481;
+constexpr int MENU_LOAD = 120, MENU_SAVE = 121, MENU_REBUILD = 122;
 constexpr UINT MSG_1229 = 1229, MSG_EDITED = 1249;
 
 // The owner-drawn buttons and their pictures in bitmap 2821.
@@ -71,6 +72,7 @@ struct ChannelsPanelState {
   HWND page = 0;
   HWND list = 0;
   UiKit* kit = nullptr;
+  HMENU menu = 0;
   int selectedRow = -1;
   int colourRows = 0;
   int maskRow = 0;
@@ -189,6 +191,8 @@ void UpdateButtons() {
   Enable(112, notEdited);
   Enable(110, notEdited && record->mask);
   Enable(111, usable && record->mask);
+  EnableMenuItem(g_channels.menu, MENU_LOAD, usable ? MF_ENABLED : MF_GRAYED);
+  EnableMenuItem(g_channels.menu, MENU_SAVE, channels ? MF_ENABLED : MF_GRAYED);
 }
 
 // The mask channel index of the selected row.
@@ -337,16 +341,31 @@ void Attach(HWND page) {
 }
 void Detach() { RollUpDetachControls(g_channels.attached, TIP_COUNT); }
 
-void ShowMenu(HWND page) {
+void AppendItem(HMENU menu, int id, UINT textId) {
+  char text[64] = "";
+  LoadStringA(AppGetResourceModule(), textId, text, sizeof text);
+  AppendMenuA(menu, MF_STRING, id, text);
+}
+
+// Load and save a channel, then the thumbnails' rebuild; kept while the panel lives.
+HMENU BuildMenu() {
   const HMENU menu = CreatePopupMenu();
-  if (!menu) return;
-  char text[64];
-  LoadStringA(AppGetResourceModule(), REBUILD_TEXT, text, sizeof text);
-  AppendMenuA(menu, MF_STRING, MENU_REBUILD, text);
+  if (!menu) return 0;
+  AppendItem(menu, MENU_LOAD, LOAD_TEXT);
+  AppendItem(menu, MENU_SAVE, SAVE_TEXT);
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendItem(menu, MENU_REBUILD, REBUILD_TEXT);
+  return menu;
+}
+
+// At the button's top-right corner, its items' states as they are now.
+void ShowMenu(HWND page) {
+  if (!g_channels.menu) return;
+  UpdateButtons();
   RECT button;
   GetWindowRect(GetDlgItem(page, 114), &button);
-  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, button.right, button.top, 0, page, nullptr);
-  DestroyMenu(menu);
+  TrackPopupMenu(g_channels.menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, button.right, button.top, 0,
+                 page, nullptr);
 }
 
 bool OnCommand(HWND page, int id) {
@@ -378,6 +397,15 @@ bool OnCommand(HWND page, int id) {
       g_channels.selectedRow = -1;
       return true;
     case 114: ShowMenu(page); return true;
+    case MENU_LOAD:
+      if (doc) Run(new (std::nothrow) CChannelLoadCommand(doc), RUN_INTERACTIVE | RUN_COMMIT);
+      return true;
+    case MENU_SAVE:
+      if (doc) {
+        Run(new (std::nothrow) CChannelSaveCommand(doc, SelectedChannel()),
+            RUN_INTERACTIVE | RUN_COMMIT);
+      }
+      return true;
     case MENU_REBUILD: {
       DocRecord* record = CurrentDocRecord();
       if (!record) return true;
@@ -458,6 +486,7 @@ INT_PTR ChannelsRollupProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_INITDIALOG:
       g_channels.page = window;
       g_channels.kit = UiKitCreate(AppGetResourceModule());
+      g_channels.menu = BuildMenu();
       g_channels.selectedRow = -1;
       MakeList(window);
       g_channels.shown = ShownOf(CurrentDocRecord());
@@ -469,6 +498,8 @@ INT_PTR ChannelsRollupProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DESTROY:
       if (g_channels.kit) UiKitDestroy(g_channels.kit);
       g_channels.kit = nullptr;
+      if (g_channels.menu) DestroyMenu(g_channels.menu);
+      g_channels.menu = 0;
       Detach();
       g_channels.page = g_channels.list = 0;
       return ROLLUP_NOT_CONSUMED;

@@ -15,7 +15,9 @@
 #include "platform/user/input.h"
 #include "raster/image.h"
 #include "tools/settings/fill_settings.h"
+#include "tools/settings/panel_notify.h"
 #include "tools/tool_state.h"
+#include "ui/controls/rollup_access.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
@@ -120,6 +122,7 @@ void InstallHooks() {
   doc.statusProgressStep = StatusProgressStep;
   doc.statusProgressCancelled = StatusProgressCancelled;
   doc.statusProgressEnd = [] { StatusProgressEnd(); };
+  doc.notifyChannelsChanged = [] { NotifyPanel(PANEL_CHANNELS, PANEL_MASK_CHANGED, 0, 0); };
   DocSetHooks(&doc);
   static const InteractionHooks interaction = {
       .viewContext = AnyViewContext,

@@ -360,23 +360,23 @@ TEST_F(BarsTest, TheZoomBoxZoomsToTheTypedTextAndToTheChoice) {
   box->SetFocus();
   box->SetWindowText("");
   HeadlessType("250");
-  Press(VK_RETURN);
+  PressKey(VK_RETURN);
   EXPECT_EQ(ZoomPercent(view->GetRatio()), 250);
   EXPECT_STREQ(ZoomBoxGetText(), "250%");
   EXPECT_EQ(::GetFocus(), view->m_hWnd);
   // Dropped with F4, two entries up (from 250 %, the last, to 1600 % and 600 %), Enter.
   box->SetFocus();
-  Press(VK_F4);
-  Press(VK_UP);
-  Press(VK_UP);
+  PressKey(VK_F4);
+  PressKey(VK_UP);
+  PressKey(VK_UP);
   EXPECT_EQ(Screen("frame_zoom_box"), "");
-  Press(VK_RETURN);
+  PressKey(VK_RETURN);
   EXPECT_EQ(view->GetRatio().device, 6);
   EXPECT_EQ(view->GetRatio().image, 1);
   // Esc shows the view's zoom again.
   box->SetFocus();
   box->SetWindowText("77");
-  Press(VK_ESCAPE);
+  PressKey(VK_ESCAPE);
   EXPECT_STREQ(ZoomBoxGetText(), "600%");
 }
 

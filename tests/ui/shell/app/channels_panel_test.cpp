@@ -1,6 +1,8 @@
 // The channels panel over a document window: its rows by colour mode, the mask and the saved
-// mask channels, the eye and the pencil of each, its buttons and the renaming of a channel.
+// mask channels, the eye and the pencil of each, its buttons, its menu (a channel saved to a file
+// and loaded from one) and the renaming of a channel.
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,12 @@
 #include "foundation/app_handles.h"
 #include "platform/resource/resource.h"
 #include "platform/base/wsprintf.h"
+#include "platform/user/menu.h"
 #include "raster/cache/image_fill.h"
+#include "raster/transfer.h"
 #include "tests/platform/user/golden.h"
+#include "tests/platform/user/key_steps.h"
+#include "tests/ui/shell/app/file_dialog_keys.h"
 #include "tests/ui/shell/app/panel_fixture.h"
 #include "tests/ui/shell/app/tool_road.h"
 #include "ui/controls/item_list.h"
@@ -33,10 +39,10 @@ class ChannelsPanel : public ToolRoad {
     doc_ = app_->GetActiveDocument();
     ASSERT_NE(doc_, nullptr);
   }
-  void MaskAll() {
+  void MaskAll(int level = 255) {
     ImageHeader* mask = DocGetMask(doc_->record, 1, 0);
     ASSERT_NE(mask, nullptr);
-    ASSERT_EQ(ImgFillLevel(mask, 255), 1);
+    ASSERT_EQ(ImgFillLevel(mask, level), 1);
     DocMaskChanged(doc_->record);
   }
   void SaveChannel() { ASSERT_NE(MaskChannelSaveMask(doc_->record), nullptr); }
@@ -72,9 +78,36 @@ class ChannelsPanel : public ToolRoad {
     return n.allow;
   }
   bool Enabled(int id) const { return IsWindowEnabled(GetDlgItem(page_, id)) != 0; }
+  // Button 114's menu as it shows, answered by the steps (closed by default); a command chosen
+  // runs once the menu is gone.
+  HMENU OpenMenu(std::vector<KeyStep> steps = {Press(VK_ESCAPE)}) {
+    shownMenu_ = 0;
+    pageProc_ = WNDPROC(SetWindowLongPtrA(page_, GWL_WNDPROC, LONG_PTR(NoteMenu)));
+    Steps(std::move(steps));
+    SendMessageA(page_, WM_COMMAND, 114, 0);
+    SetWindowLongPtrA(page_, GWL_WNDPROC, LONG_PTR(pageProc_));
+    Pump();
+    return shownMenu_;
+  }
+  static bool Greyed(HMENU menu, UINT id) {
+    return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+  }
+  static int Level(const MaskChannel* channel) {
+    uint8_t level = 0;
+    const ImgReadRequest read = {MaskChannelImage(channel), 0, 0, 1, 1, &level};
+    return ImgReadRect(&read) ? level : -1;
+  }
 
   CImageDocument* doc_ = nullptr;
   HWND page_ = 0, list_ = 0;
+
+ private:
+  static LRESULT NoteMenu(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITMENUPOPUP) shownMenu_ = HMENU(wParam);
+    return CallWindowProcA(pageProc_, window, message, wParam, lParam);
+  }
+  static inline HMENU shownMenu_ = 0;
+  static inline WNDPROC pageProc_ = nullptr;
 };
 
 TEST_F(ChannelsPanel, TheColourRowsFollowTheColourModeAndRgbRowsCountTheChannelsBackwards) {
@@ -114,6 +147,68 @@ TEST_F(ChannelsPanel, WithoutADocumentTheListIsEmptyAndEveryButtonOff) {
   OpenPanel();
   EXPECT_EQ(Rows(), 0);
   for (int id : {109, 110, 111, 112}) EXPECT_FALSE(Enabled(id)) << id;
+  const HMENU menu = OpenMenu();
+  ASSERT_NE(menu, HMENU(0));
+  EXPECT_TRUE(Greyed(menu, 120));
+  EXPECT_TRUE(Greyed(menu, 121));
+  EXPECT_FALSE(Greyed(menu, 122));
+}
+
+TEST_F(ChannelsPanel, TheMenuGreysSaveWithoutChannelsAndLoadAndSaveOnABusyDocument) {
+  OpenDocument();
+  OpenPanel();
+  HMENU menu = OpenMenu();
+  ASSERT_NE(menu, HMENU(0));
+  ASSERT_EQ(GetMenuItemCount(menu), 4);
+  const struct {
+    UINT id, text;
+  } items[] = {{120, 6461}, {121, 6462}, {0, 0}, {122, 6481}};
+  for (int i = 0; i < 4; ++i) {
+    char text[64] = "";
+    GetMenuStringA(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+    if (items[i].id == 0) {
+      EXPECT_TRUE(GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR);
+      continue;
+    }
+    EXPECT_EQ(GetMenuItemID(menu, i), items[i].id) << i;
+    EXPECT_EQ(text, Text(items[i].text)) << i;
+    EXPECT_NE(Text(items[i].text), "") << i;
+  }
+  EXPECT_FALSE(Greyed(menu, 120));
+  EXPECT_TRUE(Greyed(menu, 121));
+
+  MaskAll();
+  SaveChannel();
+  SendMessageA(page_, PANEL_MASK_CHANGED, 0, 0);
+  EXPECT_FALSE(Greyed(menu, 121));
+  doc_->busy = 1;
+  menu = OpenMenu();
+  EXPECT_TRUE(Greyed(menu, 120));
+  EXPECT_TRUE(Greyed(menu, 121));
+  doc_->busy = 0;
+  EXPECT_FALSE(Greyed(OpenMenu(), 121));
+}
+
+TEST_F(ChannelsPanel, SaveWritesTheSelectedChannelAndLoadAddsTheFileAsANewChannel) {
+  OpenDocument();
+  MaskAll(255);
+  SaveChannel();
+  MaskAll(77);
+  SaveChannel();
+  OpenPanel();
+  ASSERT_EQ(Rows(), 7);  // four colour rows, the mask, the two channels
+  Click(CHANNELS_COL_PICTURE, 6);
+  const DocRecord* record = doc_->record;
+  const int selected = Level(MaskChannelAt(record, 1));
+  ASSERT_NE(selected, Level(MaskChannelAt(record, 0)));
+
+  const std::string path = (folder_ / "channel.png").string();
+  OpenMenu({Press('S'), NameAndType(path, 0x322), Press(VK_RETURN)});
+  ASSERT_TRUE(std::filesystem::exists(path));
+  OpenMenu({Press('L'), Type(path.c_str()), Press(VK_RETURN)});
+  ASSERT_EQ(MaskChannelCount(record), 3);
+  EXPECT_EQ(Level(MaskChannelAt(record, 2)), selected);
+  EXPECT_EQ(Rows(), 8);
 }
 
 TEST_F(ChannelsPanel, TheMaskRowComesWithAMaskAndChannelsWithoutOneLeaveReplaceOff) {

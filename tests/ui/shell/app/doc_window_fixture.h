@@ -80,7 +80,7 @@ class DocWindowTest : public ShellTest {
 };
 
 // Keys as the user presses them, through the headless backend and the message loop.
-inline void Press(UINT vk) {
+inline void PressKey(UINT vk) {
   HeadlessPress(vk);
   Pump();
 }

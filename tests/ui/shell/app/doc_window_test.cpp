@@ -463,10 +463,10 @@ TEST_F(DocWindowTest, FrameInputTheViewMenuByAltKeysZooms) {
   // Alt+V, I: zoom in to 600%; F3 back to 400%, F3 again to 300%, F2 to 400%.
   MenuItem('V', 'I');
   EXPECT_EQ(view->GetRatio().device, 6);
-  Press(VK_F3);
-  Press(VK_F3);
+  PressKey(VK_F3);
+  PressKey(VK_F3);
   EXPECT_EQ(view->GetRatio().device, 3);
-  Press(VK_F2);
+  PressKey(VK_F2);
   EXPECT_EQ(Screen("view_zoom_400"), "");
 }
 

@@ -43,6 +43,7 @@
 #include "raster/transfer.h"
 #include "tests/platform/user/golden.h"
 #include "tests/platform/user/key_steps.h"
+#include "tests/ui/shell/app/file_dialog_keys.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/file_commands.h"
@@ -109,24 +110,6 @@ int32_t FormatOf(const std::string& path) {
   request.fileName = nullptr;
   FreeRequestBlocks(&request);
   return format;
-}
-
-// In a file dialog: the type of the list's format chosen in the type list, as a user picks it
-// (the list tells the dialog of the change); in the save dialog, the name typed first.
-void PickType(HWND dialog, const FormatDialogList& list, int32_t formatId) {
-  for (int i = 0; i < list.filterCount; ++i)
-    if (list.formatIds[i] == formatId) {
-      SendDlgItemMessageA(dialog, cmb1, CB_SETCURSEL, WPARAM(i), 0);
-      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE),
-                   LPARAM(GetDlgItem(dialog, cmb1)));
-    }
-}
-
-KeyStep NameAndType(const std::string& name, int32_t formatId) {
-  return [name, formatId](HWND dialog) {
-    SetDlgItemTextA(dialog, edt1, name.c_str());
-    PickType(dialog, FltGetManager()->saveList, formatId);
-  };
 }
 
 // A mask of a ramp over the record.

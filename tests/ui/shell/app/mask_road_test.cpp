@@ -104,7 +104,7 @@ TEST_F(MaskRoad, GrowThenDeleteAndUndo) {
   EXPECT_EQ(record->maskBounds, (RectL{90, 170, 209, 70}));
   EXPECT_EQ(Outlined("mask_grow"), "");
   // Delete paints the masked area with the paper.
-  Press(VK_DELETE);
+  PressKey(VK_DELETE);
   EXPECT_NE(BasePixels(record), photo);
   EXPECT_EQ(Outlined("mask_clear"), "");
   CtrlKey('Z');

@@ -432,11 +432,11 @@ TEST_F(ToolFields, ValuesTypedIntoTheShownBarByKeysAreApplied) {
   auto typeAt = [&](POINT place, const char* text) {
     HeadlessClick(frame.left + place.x, frame.top + place.y);
     Pump();
-    Press(VK_END);
-    for (int i = 0; i < 6; ++i) Press(VK_BACK);
+    PressKey(VK_END);
+    for (int i = 0; i < 6; ++i) PressKey(VK_BACK);
     HeadlessType(text);
     Pump();
-    Press(VK_RETURN);
+    PressKey(VK_RETURN);
     g_app->OnIdle(0);
     Pump();
   };
