@@ -91,6 +91,27 @@ bool BeginScaling(Compositor* c, const RectL* rect) {
           CompAllocate(&c->maskRows, size_t(n) * c->rowsBlended));
 }
 
+// Writes a merged line of B, G, R back into 8-bit indices of the source's palette: the fully
+// covered pixels copy the source's indices, the others take the nearest entries.
+void WriteKeepingIndices(const Compositor* c, const ConvertRowArgs* args, int32_t count,
+                         uint8_t* pixels, const uint8_t* indices, const KernelCoverage& cov) {
+  auto full = [&](int32_t i) {
+    return !cov.row0 || (cov.row0[i] == 255 && (!cov.row1 || cov.row1[i] == 255));
+  };
+  const int32_t step = c->workBits / 8;
+  for (int32_t i = 0; i < count;) {
+    const bool kept = full(i);
+    int32_t end = i + 1;
+    while (end < count && full(end) == kept) ++end;
+    if (kept) {
+      std::memmove(pixels + i, indices + i, size_t(end - i));
+    } else {
+      c->dstWriter(args, end - i, pixels + i, c->dstBuffer + int64_t{i} * step);
+    }
+    i = end;
+  }
+}
+
 }  // namespace
 
 int ImgConvertSetup(ImageHeader* dst, ImageHeader* src, Compositor* comp) {
@@ -136,6 +157,13 @@ int ImgCompositorSetup(Compositor* comp, RegionOps* ops, ImageHeader* dst, Image
     comp->kernelRow = ImgKernelTable(comp->workType, comp->workBits, code);
     if (!comp->kernelRow || (comp->needsCoverage && !AllEntries(comp->kernelRow))) return 0;
   }
+
+  // A copy through coverage between images of one palette: a fully covered pixel takes the
+  // source's own index, for the nearest entry of its colour by the palette's lookup rule can be
+  // another entry, of the same colour or a near one.
+  comp->keepIndices = comp->convert && code == MERGE_NORMAL && !comp->scaling &&
+                      comp->opacity == 255 && src->type == IMG_PALETTED &&
+                      dst->type == IMG_PALETTED && SamePalette(src->palette, dst->palette);
 
   if (comp->scaling || comp->convert || bits) {
     *ops = {comp, CompBeginGeneral, CompNextRow, CompRunGeneral, CompFinish};
@@ -183,6 +211,7 @@ int CompRunGeneral(void* context, int32_t x, int32_t y, int32_t count,
 
   // The source pixels: the prepared row, a converted line, or the source tile in place.
   const uint8_t* src;
+  const uint8_t* indices = nullptr;  // the source's own pixels where the indices are kept
   int32_t srcBit = 0;
   if (c->scaling) {
     if (!c->rowReady && !c->prepareRow(c, y)) return 0;
@@ -192,6 +221,7 @@ int CompRunGeneral(void* context, int32_t x, int32_t y, int32_t count,
     if (c->rowMask) (cov.row0 ? cov.row1 : cov.row0) = c->rowMask + at;
   } else {
     const int32_t column = x + c->srcRegion.x0 - c->dstRegion.x0;
+    if (c->keepIndices) indices = c->srcRow + (column - c->srcTile->rect.x0);
     if (c->srcReader) {
       const int32_t row = y + c->srcRegion.bottom - c->dstRegion.bottom;
       if (!PixResampleSourceRow(c, row, column, column + count - 1)) return 0;
@@ -223,7 +253,11 @@ int CompRunGeneral(void* context, int32_t x, int32_t y, int32_t count,
   if (c->dstWriter) {
     ConvertRowArgs args = c->dstWriterArgs;
     args.outBitOffset = pixelsBit;
-    c->dstWriter(&args, count, pixels, c->dstBuffer);
+    if (indices) {
+      WriteKeepingIndices(c, &args, count, pixels, indices, cov);
+    } else {
+      c->dstWriter(&args, count, pixels, c->dstBuffer);
+    }
   }
   return 1;
 }

@@ -109,6 +109,7 @@ struct Compositor {
   int32_t srcChannel;     // byte of the selected channel in a source and a destination pixel
   int32_t dstChannel;
   int32_t srcMaySolid;    // source tiles may be solid (locked without expansion)
+  int32_t keepIndices;    // fully covered pixels of the general rows copy the source's indices
   uint8_t solidColor[4];  // the pixel of a solid source tile
   int32_t sameImage;
 };

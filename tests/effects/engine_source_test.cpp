@@ -532,10 +532,7 @@ TEST_F(EngineSourcePixels, EveryClassEqualsItsEnginesRunOnEveryTypeAndThroughAMa
         EXPECT_EQ(Differences(c, p, type, false), 0) << c.name << " " << p[0] << " " << type;
       }
     }
-    // A paletted document takes the masked result through the document's merge, which looks
-    // its colours up in the palette again.
     for (const int32_t type : c.types) {
-      if (type == IMG_PAL8_STD) continue;
       EXPECT_EQ(Differences(c, c.sets[1], type, true), 0) << c.name << " masked " << type;
     }
   }

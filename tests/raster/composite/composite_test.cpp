@@ -232,6 +232,44 @@ TEST_F(CompositeTest, PalettesDecideBetweenIndicesAndColours) {
   PalFree(b);
 }
 
+TEST_F(CompositeTest, CoveredPixelsOfOnePaletteKeepTheSourceIndex) {
+  // Every entry of the standard 236-colour palette, among them the cube's greys (204 is index
+  // 172, nearer by its grey rule to 201 of the extra greys) and the extra greys' black and white.
+  PaletteRec* palette = PalCreate(PAL_STD236, 0);
+  auto make = [&](auto index) {
+    ImagePtr image(ImgCreatePaletted(palette, 300, 3, 8, 1, 0, 0, IMG_STORE_TILES, nullptr,
+                                     nullptr));
+    FillImage(image.get(), [&](int x, int y, uint8_t* p) { *p = uint8_t(index(x, y)); });
+    return image;
+  };
+  auto entries = [](int x, int y) { return (x + 300 * y) % 236; };
+  ImagePtr src = make(entries);
+  // The mask: 0 in the first 20 columns, 128 in the next 4, 255 in the rest.
+  auto masked = [&](ImageHeader* image) {
+    ImageHeader* mask = MakeImage(IMG_MASK8, 300, 3).release();
+    FillImage(mask, [](int x, int, uint8_t* p) { *p = x < 20 ? 0 : x < 24 ? 128 : 255; });
+    ImgSetMask(nullptr, nullptr, image, mask, nullptr);
+  };
+  for (const uint32_t flags : {uint32_t{0}, COMP_PLAIN | COMP_SOURCE_MASK}) {
+    ImagePtr dst = make([](int, int) { return 220; });
+    masked(flags & COMP_SOURCE_MASK ? src.get() : dst.get());
+    ASSERT_EQ(ImgComposite(nullptr, dst.get(), 0, 0, 300, 3, nullptr, src.get(), 0, 0, 300, 3,
+                           nullptr, flags),
+              1);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 300; ++x) {
+        if (x < 20 || x >= 24) {
+          ASSERT_EQ(*Px(dst.get(), x, y), x < 20 ? 220 : entries(x, y)) << flags << " " << x;
+        }
+      }
+    }
+    ImageHeader* taken = nullptr;
+    ImgSetMask(&taken, nullptr, src.get(), nullptr, nullptr);
+    ImgFree(taken);
+  }
+  PalFree(palette);
+}
+
 TEST_F(CompositeTest, MergesAcrossTilesWithOffsetsAndClips) {
   // Tiles of 5 RGB pixels have 16 row bytes: whole-tile regions merge row by row.
   GridImage src(ImgWrapBuffer(IMG_RGB24, 23, 11, 0, 0, nullptr), 5, 3);
