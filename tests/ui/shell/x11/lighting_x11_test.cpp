@@ -4,6 +4,9 @@
 // pixel for pixel, and Ctrl+Z gives the photo back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include "effects/engine/light_elements.h"
@@ -29,13 +32,55 @@ std::vector<uint32_t> LitPhoto() {
   });
 }
 
-// Off for now: the dialog builds its first preview a second after it opens, and keys given
-// while a preview builds are dropped with the progress, so the Enter of this road is lost when
-// it reaches the program during that build (about one run in three on a loaded machine). The
-// road needs a sign from the screen that the first build has ended before it presses Enter.
-TEST(EffectsX11, DISABLED_LightingAtTheDefaultLightsAppliesAndUndoes) {
-  road::EffectDialogRoad("lighting-x11", WIDTH, HEIGHT, {"alt+c", "d", "l"}, TITLE,
-                         [](const RECT&) {}, LitPhoto());
+// The mean red, green and blue of the size x size block at (x, y) of a 0xRRGGBB picture
+// `width` wide, as read by `pixel`.
+template <typename Pixel>
+std::array<double, 3> MeanOf(int x, int y, int size, const Pixel& pixel) {
+  std::array<double, 3> sum = {};
+  for (int j = 0; j < size; ++j)
+    for (int i = 0; i < size; ++i) {
+      const uint32_t c = pixel(x + i, y + j);
+      for (int k = 0; k < 3; ++k) sum[size_t(k)] += double((c >> (16 - 8 * k)) & 0xFF);
+    }
+  for (double& v : sum) v /= double(size) * size;
+  return sum;
+}
+
+double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  double most = 0;
+  for (size_t k = 0; k < 3; ++k) most = std::max(most, std::abs(a[k] - b[k]));
+  return most;
+}
+
+// The dialog builds its first preview as it opens, and keys given while a preview builds go
+// with its progress; so Enter waits until the preview shows the lighting: near the photo's
+// top-right corner, where the ambient light alone darkens it, the preview (the photo scaled
+// into the image view's 309 x 232 pixels from (38, 42) of the dialog, as the reviewed picture
+// of the dialog shows it) then looks like the lit photo, far from the unlit one.
+TEST(EffectsX11, LightingAtTheDefaultLightsAppliesAndUndoes) {
+  const std::vector<uint32_t> lit = LitPhoto();
+  ASSERT_EQ(lit.size(), size_t(WIDTH) * HEIGHT);
+  const auto litPixel = [&](int x, int y) { return lit[size_t(y) * WIDTH + x]; };
+  const auto photoPixel = [](int x, int y) { return PhotoPixel(x, y, WIDTH, HEIGHT); };
+  constexpr int PX = 560, PY = 60;  // a point of the photo
+  const std::array<double, 3> litThere = MeanOf(PX - 8, PY - 8, 16, litPixel);
+  ASSERT_GT(Distance(litThere, MeanOf(PX - 8, PY - 8, 16, photoPixel)), 60)
+      << "the lighting shows there";
+  road::EffectDialogRoad(
+      "lighting-x11", WIDTH, HEIGHT, {"alt+c", "d", "l"}, TITLE,
+      [&](const RECT& box) {
+        double off = -1;
+        EXPECT_TRUE(ServerUntil([&] {
+          Surface area;
+          if (!ReadScreen(box.left + 38 + PX * 309 / WIDTH - 4, box.top + 42 + PY * 232 / HEIGHT - 4,
+                          8, 8, &area))
+            return false;
+          off = Distance(MeanOf(0, 0, 8, [&](int x, int y) { return SurfaceRow(area, y)[x]; }),
+                         litThere);
+          return off < 12;
+        })) << "the preview is " << off << " from the lit photo there";
+      },
+      lit);
 }
 
 }  // namespace
