@@ -181,7 +181,7 @@ int CMaskedEffectCommand::Do() {
       return applied == EFFECT_DONE ? WriteBack(ctx, record, resultImage, part) : applied;
     };
     EffectProgressBegin(ctx, record, 100);
-    return tiled ? ForEachTileRow(area, apply) : apply(area);
+    return tiled ? ForEachBand(area, apply) : apply(area);
   }();
   EndApply();
   onResult.GiveBack();
