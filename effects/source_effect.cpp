@@ -11,6 +11,7 @@
 #include "effects/effect_checks.h"
 #include "effects/effect_progress.h"
 #include "effects/engine/fx_run.h"
+#include "raster/cache/tile.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 
@@ -98,6 +99,7 @@ int CSourceEffectCommand::Do() {
     RectL composed;
     RectOfImage(&composed, composite);
     const auto apply = [&](const RectL& part) {
+      if (part.bottom > area.bottom && !ImgRenewTiles(resultImage)) return int(EFFECT_NO_MEMORY);
       EffectTarget target = {composite, part, workRect, composed, resultImage,
                              {0, RectHeight(part) - 1, RectWidth(part) - 1, 0}, {}, 0, {}, 0};
       const int applied = ApplyToTarget(ctx, &target);

@@ -2,8 +2,10 @@
 // then goes back into the edit targets through the document mask: the whole area at once, or,
 // when `tiled` is set, band by band of whole rows of the composite's tiles, so that the result
 // takes the memory of one band (at most SOURCE_BAND_BYTES) while the engine shares each band's
-// many tiles among its threads with few waits for the last of them. A result image that a
-// dialog left of exactly the area's size is written back without running the effect.
+// many tiles among its threads with few waits for the last of them; each band after the first
+// is written into new tiles, those of the band before having gone into the document. A result
+// image that a dialog left of exactly the area's size is written back without running the
+// effect.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -54,6 +54,9 @@ void Finish(CTileCache* cache, Round* round) {
 
 void ImgReadyTilesForWrite(ImageHeader* image, const RectL& rect) {
   CTileCache* cache = g_tileCache;
+  // A run on one thread makes no other thread wait, and its locks ready each tile just before
+  // it is written, while its bytes are still at hand.
+  if (ImgWorkersCount() <= 1) return;
   if (!cache || !image || !ImgIsTiled(image) || RectIsEmpty(&rect)) return;
   RectL whole, inside;
   RectOfImage(&whole, image);

@@ -10,5 +10,6 @@ struct ImageHeader;
 
 // Readies every unlocked tile of the image meeting the rect; the pixels of this image and of
 // every other are unchanged. A tile that cannot be readied so (locked, not in memory, no page to
-// be had) is left for its write lock as ever. A strip, a null image or an empty rect: nothing.
+// be had) is left for its write lock as ever. With one worker thread, a strip, a null image or
+// an empty rect: nothing.
 void ImgReadyTilesForWrite(ImageHeader* image, const RectL& rect);

@@ -1,6 +1,7 @@
-// Tiles readied in bulk for a write: a shared tile's copy holds its old bytes and parts from the
+// Tiles readied for a write: in bulk, a shared tile's copy holds its old bytes and parts from the
 // image it shared with, each side's writes leaving the other's bytes alone; locked tiles and
-// tiles outside the rect stay shared; a new tile's page reads as zero, never as old pixels.
+// tiles outside the rect stay shared; a new tile's page reads as zero, never as old pixels; and
+// an image's tiles renewed once they went into another.
 #include "raster/cache/write_ready.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,37 @@ TEST_F(WriteReady, NewTilesGetZeroedPagesAlsoWherePagesHeldOldPixels) {
     TileUnlock(tile);
   }
   ImgFree(fresh);
+}
+
+// The renewal of an image whose tiles went into another: that image keeps the bytes, the
+// renewed tiles read as zero and their writes copy nothing; a locked tile keeps its entry.
+TEST_F(WriteReady, RenewedTilesReadAsZeroAndTheImageTheyWentIntoKeepsThem) {
+  ASSERT_TRUE(Start(16 * kOneBlock));
+  ImageHeader* result = ImgCreate(IMG_GRAY8, 512, 512, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  ASSERT_NE(result, nullptr);
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 2; ++c) ASSERT_TRUE(Write(TileOf(result, c, r), uint8_t(40 + 2 * r + c)));
+  }
+  ImageHeader* document = ImgCloneHeader(result);
+  ASSERT_TRUE(ImgCopyStorage(document, result));
+  TileRec* locked = TileOf(result, 1, 1);
+  TileEntry* lockedEntry = locked->entry;
+  ASSERT_TRUE(TileLockForRead(locked));
+  ASSERT_EQ(ImgRenewTiles(result), 1);
+  EXPECT_EQ(locked->entry, lockedEntry);
+  TileUnlock(locked);
+  const std::vector<uint8_t> zero(kPage, 0);
+  TileRec* renewed = TileOf(result, 0, 1);
+  ASSERT_TRUE(TileLockForRead(renewed));
+  EXPECT_EQ(std::memcmp(renewed->data, zero.data(), kPage), 0);
+  TileUnlock(renewed);
+  ASSERT_TRUE(Write(TileOf(result, 0, 0), 3));
+  EXPECT_EQ(TileStorageBytes(document, 0), 3 * kPage) << "only the locked tile stays shared";
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 2; ++c) EXPECT_TRUE(Holds(TileOf(document, c, r), uint8_t(40 + 2 * r + c)));
+  }
+  ImgFree(result);
+  ImgFree(document);
 }
 
 }  // namespace
