@@ -18,6 +18,7 @@
 #include "effects/effect_checks.h"
 #include "effects/effect_progress.h"
 #include "raster/cache/image_fill.h"
+#include "raster/cache/tile.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
@@ -174,6 +175,7 @@ int CMaskedEffectCommand::Do() {
       onComposite.Attach(composite, objectMask, objectMask ? &objectRect : nullptr);
     }
     const auto apply = [&](const RectL& part) {
+      if (part.bottom > area.bottom && !ImgRenewTiles(resultImage)) return int(EFFECT_NO_MEMORY);
       if (scratch) ImgFillLevel(scratch, 0);
       EffectTarget target = {composite, part, workRect, composed, resultImage,
                              {0, RectHeight(part) - 1, RectWidth(part) - 1, 0}, {}, 0, {}, 0};
@@ -181,7 +183,7 @@ int CMaskedEffectCommand::Do() {
       return applied == EFFECT_DONE ? WriteBack(ctx, record, resultImage, part) : applied;
     };
     EffectProgressBegin(ctx, record, 100);
-    return tiled ? ForEachTileRow(area, apply) : apply(area);
+    return tiled ? ForEachBand(area, apply) : apply(area);
   }();
   EndApply();
   onResult.GiveBack();

@@ -11,6 +11,7 @@
 #include "effects/effect_checks.h"
 #include "effects/effect_progress.h"
 #include "effects/engine/fx_run.h"
+#include "raster/cache/tile.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 
@@ -28,8 +29,19 @@ void CSourceEffectCommand::BlockSize(const RectL& area, int32_t* width, int32_t*
   *height = RectHeight(area);
   const ImageHeader* composite = Record()->composite;
   if (tiled && composite && composite->tileHeight > 0) {
-    *height = std::min(*height, composite->tileHeight);
+    *height = int32_t(std::min<int64_t>(*height,
+                                        int64_t{composite->tileHeight} * TileRowsPerBand(area)));
   }
+}
+
+int32_t CSourceEffectCommand::TileRowsPerBand(const RectL& area) const {
+  const DocRecord* record = Record();
+  const ImageHeader* composite = record->composite;
+  const int64_t rowBytes = int64_t{RectWidth(area)} *
+                           ((record->objects->bitmap->bitsPerPixel + 7) / 8) *
+                           std::max(composite->tileHeight, 1);
+  return int32_t(std::clamp<int64_t>(SOURCE_BAND_BYTES / std::max<int64_t>(rowBytes, 1), 1,
+                                     std::max(composite->tilesDown, 1)));
 }
 
 bool CSourceEffectCommand::HandedResult(int32_t width, int32_t height) const {
@@ -40,16 +52,17 @@ int CSourceEffectCommand::PutResult(const RectL& rect) {
   return DocApplyMasked(Record(), resultImage, &rect, 0, 0) ? EFFECT_DONE : EFFECT_FAILED;
 }
 
-int CSourceEffectCommand::ForEachTileRow(const RectL& area,
-                                         const std::function<int(const RectL& block)>& apply) {
+int CSourceEffectCommand::ForEachBand(const RectL& area,
+                                      const std::function<int(const RectL& block)>& apply) {
   DocRecord* record = Record();
   const ImageHeader* composite = record->composite;
-  const int32_t rowHeight = composite->tileHeight > 0 ? composite->tileHeight : composite->height;
   if (RectIsEmpty(&area)) return EFFECT_DONE;
+  const int32_t rowHeight = composite->tileHeight > 0 ? composite->tileHeight : composite->height;
+  const int32_t bandRows = TileRowsPerBand(area);
   const int32_t first = area.bottom / rowHeight, last = area.top / rowHeight;
-  DocSetProgressSpan(record, 100.0 / (last - first + 1));
-  for (int32_t row = first; row <= last; ++row) {
-    const RectL block = {area.x0, std::min(area.top, (row + 1) * rowHeight - 1), area.x1,
+  DocSetProgressSpan(record, 100.0 / ((last - first) / bandRows + 1));
+  for (int32_t row = first; row <= last; row += bandRows) {
+    const RectL block = {area.x0, std::min(area.top, (row + bandRows) * rowHeight - 1), area.x1,
                          std::max(area.bottom, row * rowHeight)};
     const int result = apply(block);
     if (result != EFFECT_DONE) return result;
@@ -86,13 +99,14 @@ int CSourceEffectCommand::Do() {
     RectL composed;
     RectOfImage(&composed, composite);
     const auto apply = [&](const RectL& part) {
+      if (part.bottom > area.bottom && !ImgRenewTiles(resultImage)) return int(EFFECT_NO_MEMORY);
       EffectTarget target = {composite, part, workRect, composed, resultImage,
                              {0, RectHeight(part) - 1, RectWidth(part) - 1, 0}, {}, 0, {}, 0};
       const int applied = ApplyToTarget(ctx, &target);
       return applied == EFFECT_DONE ? PutResult(part) : applied;
     };
     EffectProgressBegin(ctx, record, 100);
-    return tiled ? ForEachTileRow(area, apply) : apply(area);
+    return tiled ? ForEachBand(area, apply) : apply(area);
   }();
   EndApply();
   const bool done = EndDo(result);

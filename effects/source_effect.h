@@ -1,14 +1,20 @@
 // The base of the effects that read the composite and write a separate result image, which
 // then goes back into the edit targets through the document mask: the whole area at once, or,
-// when `tiled` is set, row of tiles by row of tiles of the composite, so that the result takes
-// the memory of one row of tiles while the engine still shares each row among its threads. A
-// result image that a dialog left of exactly the area's size is written back without running
-// the effect.
+// when `tiled` is set, band by band of whole rows of the composite's tiles, so that the result
+// takes the memory of one band (at most SOURCE_BAND_BYTES) while the engine shares each band's
+// many tiles among its threads with few waits for the last of them; each band after the first
+// is written into new tiles, those of the band before having gone into the document. A result
+// image that a dialog left of exactly the area's size is written back without running the
+// effect.
 #pragma once
 #include <cstdint>
 #include <functional>
 
 #include "effects/effect_command.h"
+
+// The bytes of pixels a band of a tiled source effect holds at most; a band is one row of tiles
+// at least.
+inline constexpr int64_t SOURCE_BAND_BYTES = 64ll << 20;
 
 class CSourceEffectCommand : public CEffectCommand {
   DECLARE_DYNAMIC(CSourceEffectCommand)
@@ -26,15 +32,18 @@ class CSourceEffectCommand : public CEffectCommand {
   int32_t sourceType;
 
  protected:
-  // Width and height of the blocks over the area: the area's, the height held to the
-  // composite's tile height when `tiled` is set.
+  // Width and height of the blocks over the area: the area's, the height held to a band's
+  // rows when `tiled` is set.
   void BlockSize(const RectL& area, int32_t* width, int32_t* height) const;
+  // Rows of the composite's tiles in a band of the area: as many as SOURCE_BAND_BYTES holds of
+  // the result's pixels, at least 1.
+  int32_t TileRowsPerBand(const RectL& area) const;
   // Whether `resultImage` is there at that size.
   bool HandedResult(int32_t width, int32_t height) const;
-  // Calls `apply(block)` for the parts of the area in each row of the composite's tiles, from
-  // the bottom, the record's progress span shared among them and its base moved on after each;
-  // stops at the first result other than EFFECT_DONE and answers it.
-  int ForEachTileRow(const RectL& area, const std::function<int(const RectL& block)>& apply);
+  // Calls `apply(block)` for the parts of the area in each band of TileRowsPerBand rows of the
+  // composite's tiles, from the bottom, the record's progress span shared among them and its
+  // base moved on after each; stops at the first result other than EFFECT_DONE and answers it.
+  int ForEachBand(const RectL& area, const std::function<int(const RectL& block)>& apply);
   // The result image written back over the rect: 1, or EFFECT_FAILED when that fails.
   int PutResult(const RectL& rect);
 };

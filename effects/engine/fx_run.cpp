@@ -10,6 +10,7 @@
 #include "effects/engine/fx_tile_rows.h"
 #include "raster/cache/tile.h"
 #include "raster/cache/tile_iter.h"
+#include "raster/cache/write_ready.h"
 #include "raster/image.h"
 #include "raster/image_duplicate.h"
 #include "raster/transfer.h"
@@ -323,6 +324,9 @@ int FxRun(ImageHeader* dst, ImageHeader* src, const RectL* dstRect, const RectL*
     if (!copy) return FX_NO_MEMORY;
     src = copy;
   }
+  // The tiles the run writes are copied or zeroed at once where their write locks would have to,
+  // rather than by each block's lock in turn.
+  ImgReadyTilesForWrite(dst, *dstRect);
   int result;
   if (desc->wholeImage) {
     result = desc->wholeImage(dst, src, dstRect, srcRect, bounds, desc, progress);

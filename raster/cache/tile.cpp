@@ -373,6 +373,26 @@ int64_t TileStorageBytes(const ImageHeader* image, int countShared) {
   return bytes;
 }
 
+int ImgRenewTiles(ImageHeader* image) {
+  if (!image || !ImgIsTiled(image) || !g_tileCache) return 1;
+  int ok = 1;
+  g_tileCache->Enter();
+  for (int32_t r = 0; r < image->tilesDown && ok; ++r) {
+    for (int32_t c = 0; c < image->tilesAcross && ok; ++c) {
+      TileRec& tile = image->tileRows[r][c];
+      if (!tile.entry || tile.lockCount) continue;
+      TileEntry* fresh = g_tileCache->NewEntry(tile.rowBytes, tile.type);
+      ok = fresh != nullptr;
+      if (!ok) break;
+      g_tileCache->Release(tile.entry, 0);
+      tile.entry = fresh;
+      tile.data = nullptr;
+    }
+  }
+  g_tileCache->Leave();
+  return ok;
+}
+
 int TileShareData(TileRec* tile, TileRec* source) {
   if (!tile || !source || !source->entry || !g_tileCache) return 0;
   g_tileCache->Enter();

@@ -49,6 +49,12 @@ int ImgCopyStorage(ImageHeader* destination, const ImageHeader* source);
 // `countShared`, tiles shared with another image.
 int64_t TileStorageBytes(const ImageHeader* image, int countShared);
 
+// Gives every unlocked tile of a tiled image a new entry that has never held data (it reads as
+// zero), the old one released: for an image written afresh once its pixels went into another,
+// whose writes then copy nothing. 1, or 0 when an entry cannot be made (the tiles not reached
+// keep theirs).
+int ImgRenewTiles(ImageHeader* image);
+
 // Makes the tile a new reference to the source tile's data; 1 when made.
 int TileShareData(TileRec* tile, TileRec* source);
 

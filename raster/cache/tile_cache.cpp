@@ -845,6 +845,25 @@ TileEntry* CTileCache::EndCopy(TileEntry* shared, TileEntry* copy, bool keep) {
   return copy;
 }
 
+uint8_t* CTileCache::BeginFresh(TileEntry* entry) {
+  CacheScope scope(this, 1);
+  if (entry->memoryPage || entry->swapPage || entry->stage || entry->fetch || entry->filling ||
+      entry->lockCount || entry->shareCount > 0 ||
+      (entry->flags & (TILE_SOLID | TILE_FROM_SOURCE))) {
+    return nullptr;
+  }
+  if (!MakeResident(entry, false)) return nullptr;
+  entry->memoryPage->flags |= PAGE_PINNED;
+  entry->data = nullptr;
+  return PageOf(entry);
+}
+
+void CTileCache::EndFresh(TileEntry* entry) {
+  CacheScope scope(this, 1);
+  entry->memoryPage->flags &= ~PAGE_PINNED;
+  AppendIdle(entry);
+}
+
 int CTileCache::Unlock(TileEntry* entry) {
   CacheScope scope(this, 1);
   if (entry->lockCount <= 0) return 0;

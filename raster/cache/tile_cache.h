@@ -109,6 +109,13 @@ class CTileCache : public CFwObject {
   // copy is then freed.
   TileEntry* BeginCopy(TileEntry* shared, const uint8_t** from, uint8_t** to);
   TileEntry* EndCopy(TileEntry* shared, TileEntry* copy, bool keep);
+  // The zeroing of a page for an entry that has never held data, with the cache unlocked:
+  // BeginFresh gives the entry, unlocked, unshared and holding no data yet, a memory page of its
+  // own, kept resident, and answers its address (else null, and its lock zeroes a page as ever);
+  // the caller zeroes PageBytes() bytes there with the cache unlocked and then calls EndFresh
+  // under it, which lets the page go to the idle list.
+  uint8_t* BeginFresh(TileEntry* entry);
+  void EndFresh(TileEntry* entry);
   // Whether the calling thread, which holds the lock, has entered it once.
   bool HeldOnce() const { return recursion_ == 1; }
 

@@ -17,6 +17,7 @@
 #include "document/object_node.h"
 #include "effects/effect_dialog.h"
 #include "effects/effect_methods.h"
+#include "effects/source_effect.h"
 #include "effects/engine/fx_helpers.h"
 #include "effects/engine/fx_progress.h"
 #include "effects/engine/fx_random.h"
@@ -302,11 +303,20 @@ int64_t EffectTest::RunDifferences(
   return wrong;
 }
 
+int32_t BandHeight(const ImageHeader* source, const RectL& area) {
+  const int64_t rowBytes =
+      int64_t{RectWidth(area)} * ((source->bitsPerPixel + 7) / 8) * source->tileHeight;
+  return source->tileHeight * int32_t(std::clamp<int64_t>(SOURCE_BAND_BYTES / rowBytes, 1,
+                                                          source->tilesDown));
+}
+
 ImagePtr ResultByBlocks(ImageHeader* source, const RectL& area, bool tiled, const BlockRun& run) {
   ImagePtr out = CopyOfImage(source);
-  const int32_t h = tiled ? source->tileHeight : RectHeight(area);
+  const int32_t h = tiled ? BandHeight(source, area) : RectHeight(area);
   for (int32_t y = area.bottom; y <= area.top;) {
-    const int32_t top = tiled ? std::min(area.top, (y / h + 1) * h - 1) : area.top;
+    // Bands begin at the tile row of the area's bottom.
+    const int32_t top = tiled ? std::min(area.top, (y / source->tileHeight) * source->tileHeight + h - 1)
+                              : area.top;
     const RectL block = {area.x0, top, area.x1, y};
     const int32_t bw = RectWidth(block), bh = RectHeight(block);
     ImagePtr result(CreateImageLike(source, bw, bh));

@@ -130,9 +130,12 @@ int64_t WrongBytes(const std::vector<uint8_t>& now, const std::vector<uint8_t>& 
 // none) and from `outside` elsewhere; the three images of one size and type.
 int64_t BytesDiffering(ImageHeader* now, ImageHeader* inside, ImageHeader* outside,
                        const std::vector<RectL>& rects);
+// The rows of a band of a tiled source effect's Do over the area of the source: as many of its
+// tile rows as SOURCE_BAND_BYTES holds at the area's width, at least one.
+int32_t BandHeight(const ImageHeader* source, const RectL& area);
 // What a source effect's Do makes of the composite over `area`: a copy of the source with a
-// result image of each block's size (the whole area, or with `tiled` each row of the source's
-// tiles in it, from the bottom) that `run` fills from the block of the source put back in.
+// result image of each block's size (the whole area, or with `tiled` each band of the source's
+// tile rows in it, from the bottom) that `run` fills from the block of the source put back in.
 using BlockRun = std::function<void(ImageHeader* result, ImageHeader* source, const RectL& block)>;
 ImagePtr ResultByBlocks(ImageHeader* source, const RectL& area, bool tiled, const BlockRun& run);
 // Sets the rect of an 8-bit image to the level.

@@ -31,7 +31,7 @@ struct ClassCase {
   std::function<CEffectCommand*(CImageDocument*, const Params&)> make;
   std::function<EffectDesc*(int32_t type, const Params&)> factory;
   Params sets[2];
-  bool perRow = false;  // draws once a run: the engine runs row of tiles by row, as the Do
+  bool perBand = false;  // draws once a run: the engine runs band by band, as the Do
 };
 
 template <class Effect>
@@ -108,20 +108,20 @@ constexpr int32_t kTypes[] = {IMG_RGB24, IMG_GRAY8, IMG_CMYK32, IMG_LAB24, IMG_M
 constexpr int32_t kWidth = 300, kHeight = 280;
 constexpr uint64_t kSeed = 20261229;
 
-// What the engine makes of `source` over `area`: the whole area at once, or by the rows of the
-// source's tiles.
+// What the engine makes of `source` over `area`: the whole area at once, or by the bands of the
+// source's tile rows.
 ImagePtr Expected(const ClassCase& c, const Params& p, ImageHeader* source, const RectL& area) {
   ImagePtr out = CopyOfImage(source);
   EffectDesc* desc = c.factory(source->type, p);
   EXPECT_NE(desc, nullptr);
   FxRandomSeed(kSeed);
-  if (!c.perRow) {
+  if (!c.perBand) {
     EXPECT_EQ(FxRun(out.get(), source, &area, &area, &area, desc, nullptr), FX_DONE);
   } else {
-    const int32_t h = source->tileHeight;
-    for (int32_t y = area.bottom; y <= area.top; y = (y / h + 1) * h) {
-      const RectL row = {area.x0, std::min(area.top, (y / h + 1) * h - 1), area.x1, y};
-      EXPECT_EQ(FxRun(out.get(), source, &row, &row, &area, desc, nullptr), FX_DONE);
+    const int32_t h = BandHeight(source, area), rows = source->tileHeight;
+    for (int32_t y = area.bottom; y <= area.top; y = (y / rows) * rows + h) {
+      const RectL band = {area.x0, std::min(area.top, (y / rows) * rows + h - 1), area.x1, y};
+      EXPECT_EQ(FxRun(out.get(), source, &band, &band, &area, desc, nullptr), FX_DONE);
     }
   }
   FxFree(desc);

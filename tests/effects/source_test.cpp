@@ -1,4 +1,4 @@
-// The source, masked and filter Do steps: row of tiles by row or the whole area after the
+// The source, masked and filter Do steps: band by band of tile rows or the whole area after the
 // paper colour, a handed result written back without running the effect, the filter's colour and
 // mask runs sharing the progress, and the high pass leaving an object's mask alone.
 #include <algorithm>
@@ -36,40 +36,43 @@ class CNotingMasked : public CProbeMasked {
   std::vector<int> sizes;
 };
 
-int TileRows(const ImageHeader* image) {
-  return (image->height + image->tileHeight - 1) / image->tileHeight;
-}
-
-TEST_F(SourceDo, TiledWorksByRowsOfTilesAndUntiledOnceOverThePaperColour) {
-  for (const int tiled : {1, 0}) {
+// A tiled Do over more than one band: a band of whole tile rows first, the rest above it; a small
+// area in one application; untiled, the whole area once over the paper colour.
+TEST_F(SourceDo, TiledWorksByBandsOfTileRowsAndUntiledOnceOverThePaperColour) {
+  struct Case {
+    int tiled;
+    int32_t width, height;
+  };
+  for (const Case c : {Case{1, 7200, 3400}, Case{1, 400, 330}, Case{0, 400, 330}}) {
     Probe().made = 0;
-    CImageDocument* doc = NewImageDocument(IMG_RGB24, 400, 330, 5);
+    CImageDocument* doc = NewImageDocument(IMG_RGB24, c.width, c.height, 5);
     ImagePtr before = CopyOfBase(doc);
     PaperColour() = ClrPlain(CLR_RGB, 10, 20, 30, 0);
     auto* command = new CNotingMasked(doc);
-    command->tiled = tiled;
-    ASSERT_EQ(command->Run(RUN_COMMIT), 1) << tiled;
-    const ImageHeader* base = doc->record->objects->bitmap;
-    const size_t applications = tiled ? size_t(TileRows(base)) : 1;
-    ASSERT_EQ(command->sizes.size(), applications) << tiled;
-    EXPECT_EQ(Probe().made, 1) << tiled;
-    if (tiled) {
-      EXPECT_EQ(command->sizes.front(), 400 * 10000 + base->tileHeight);
-    } else {
-      EXPECT_EQ(command->sizes.front(), 400 * 10000 + 330);
+    command->tiled = c.tiled;
+    ASSERT_EQ(command->Run(RUN_COMMIT), 1) << c.width;
+    RectL all;
+    RectOfImage(&all, before.get());
+    const int32_t band = c.tiled ? BandHeight(before.get(), all) : c.height;
+    ASSERT_EQ(command->sizes.size(), size_t((c.height + band - 1) / band)) << c.width;
+    EXPECT_EQ(Probe().made, 1) << c.width;
+    EXPECT_EQ(command->sizes.front(), c.width * 10000 + std::min(band, c.height)) << c.width;
+    if (c.width == 7200) {
+      EXPECT_EQ(band % before->tileHeight, 0);
+      EXPECT_EQ(command->sizes.back(), c.width * 10000 + c.height - band);
+    }
+    if (!c.tiled) {
       // The result waited in the paper colour.
       const ColorRec& at = command->firstPixels.front();
       EXPECT_EQ(at.comp[0], 10);
       EXPECT_EQ(at.comp[1], 20);
       EXPECT_EQ(at.comp[2], 30);
     }
-    RectL all;
-    RectOfImage(&all, before.get());
     const std::vector<uint8_t> a = cmd_test::AreaBytes(doc->record->objects->bitmap, all);
     const std::vector<uint8_t> b = cmd_test::AreaBytes(before.get(), all);
     size_t wrong = 0;
     for (size_t i = 0; i < a.size(); ++i) wrong += a[i] != 255 - b[i];
-    EXPECT_EQ(wrong, 0u) << tiled;
+    EXPECT_EQ(wrong, 0u) << c.width;
   }
 }
 

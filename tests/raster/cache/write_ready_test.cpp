@@ -1,0 +1,135 @@
+// Tiles readied for a write: in bulk, a shared tile's copy holds its old bytes and parts from the
+// image it shared with, each side's writes leaving the other's bytes alone; locked tiles and
+// tiles outside the rect stay shared; a new tile's page reads as zero, never as old pixels; and
+// an image's tiles renewed once they went into another.
+#include "raster/cache/write_ready.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "cache_fixture.h"
+#include "raster/cache/tile.h"
+#include "raster/image.h"
+#include "raster/workers.h"
+
+namespace {
+
+constexpr int32_t kPage = 65536;
+
+TileRec* TileOf(ImageHeader* image, int column, int row) { return &image->tileRows[row][column]; }
+
+bool Write(TileRec* tile, uint8_t seed) {
+  if (!TileLockForWrite(tile)) return false;
+  for (int32_t i = 0; i < kPage; ++i) tile->data[i] = uint8_t(i * 7 + seed);
+  return TileUnlock(tile) == 1;
+}
+
+bool Holds(TileRec* tile, uint8_t seed) {
+  if (!TileLockForRead(tile)) return false;
+  bool same = true;
+  for (int32_t i = 0; i < kPage && same; ++i) same = tile->data[i] == uint8_t(i * 7 + seed);
+  TileUnlock(tile);
+  return same;
+}
+
+class WriteReady : public CacheTest {
+ protected:
+  void TearDown() override {
+    ImgWorkersSetCount(0);
+    CacheTest::TearDown();
+  }
+};
+
+TEST_F(WriteReady, SharedTilesInTheRectGetCopiesAndEachSideKeepsItsBytes) {
+  ASSERT_TRUE(Start(16 * kOneBlock));
+  ImgWorkersSetCount(4);
+  // Three by three grey tiles of 256 x 256.
+  ImageHeader* kept = ImgCreate(IMG_GRAY8, 768, 768, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  ASSERT_NE(kept, nullptr);
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) ASSERT_TRUE(Write(TileOf(kept, c, r), uint8_t(10 + 3 * r + c)));
+  }
+  ImageHeader* written = ImgCloneHeader(kept);
+  ASSERT_TRUE(ImgCopyStorage(written, kept));
+  TileRec* locked = TileOf(written, 1, 1);
+  ASSERT_TRUE(TileLockForRead(locked));
+  // Columns 0 and 1 of every row.
+  ImgReadyTilesForWrite(written, {0, 767, 300, 0});
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      const bool copied = c < 2 && !(r == 1 && c == 1);
+      TileRec* tile = TileOf(written, c, r);
+      EXPECT_EQ(tile->entry != TileOf(kept, c, r)->entry, copied) << r << " " << c;
+      EXPECT_TRUE(Holds(tile, uint8_t(10 + 3 * r + c))) << r << " " << c;
+    }
+  }
+  TileUnlock(locked);
+  EXPECT_EQ(TileStorageBytes(written, 0), 5 * kPage);
+  // A write into a readied tile leaves the kept image's bytes, and the kept image's writes the
+  // readied ones.
+  ASSERT_TRUE(Write(TileOf(written, 0, 2), 99));
+  ASSERT_TRUE(Write(TileOf(kept, 1, 0), 77));
+  EXPECT_TRUE(Holds(TileOf(kept, 0, 2), 16));
+  EXPECT_TRUE(Holds(TileOf(written, 1, 0), 11));
+  EXPECT_TRUE(Holds(TileOf(written, 0, 2), 99));
+  ImgFree(kept);
+  EXPECT_TRUE(Holds(TileOf(written, 2, 2), 18)) << "what stayed shared outlives the other image";
+  ImgFree(written);
+}
+
+TEST_F(WriteReady, NewTilesGetZeroedPagesAlsoWherePagesHeldOldPixels) {
+  ASSERT_TRUE(Start(4 * kOneBlock));
+  ImgWorkersSetCount(4);
+  ImageHeader* old = ImgCreate(IMG_GRAY8, 256, 256 * 40, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  ASSERT_NE(old, nullptr);
+  for (int r = 0; r < 40; ++r) ASSERT_TRUE(Write(TileOf(old, 0, r), uint8_t(r + 1)));
+  ImgFree(old);
+  ImageHeader* fresh =
+      ImgCreate(IMG_GRAY8, 256, 256 * 40, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  ASSERT_NE(fresh, nullptr);
+  ImgReadyTilesForWrite(fresh, {0, 256 * 40 - 1, 255, 0});
+  EXPECT_GT(TileStorageBytes(fresh, 0), 0);
+  const std::vector<uint8_t> zero(kPage, 0);
+  for (int r = 0; r < 40; ++r) {
+    TileRec* tile = TileOf(fresh, 0, r);
+    ASSERT_TRUE(TileLockForRead(tile));
+    EXPECT_EQ(std::memcmp(tile->data, zero.data(), kPage), 0) << r;
+    TileUnlock(tile);
+  }
+  ImgFree(fresh);
+}
+
+// The renewal of an image whose tiles went into another: that image keeps the bytes, the
+// renewed tiles read as zero and their writes copy nothing; a locked tile keeps its entry.
+TEST_F(WriteReady, RenewedTilesReadAsZeroAndTheImageTheyWentIntoKeepsThem) {
+  ASSERT_TRUE(Start(16 * kOneBlock));
+  ImageHeader* result = ImgCreate(IMG_GRAY8, 512, 512, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  ASSERT_NE(result, nullptr);
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 2; ++c) ASSERT_TRUE(Write(TileOf(result, c, r), uint8_t(40 + 2 * r + c)));
+  }
+  ImageHeader* document = ImgCloneHeader(result);
+  ASSERT_TRUE(ImgCopyStorage(document, result));
+  TileRec* locked = TileOf(result, 1, 1);
+  TileEntry* lockedEntry = locked->entry;
+  ASSERT_TRUE(TileLockForRead(locked));
+  ASSERT_EQ(ImgRenewTiles(result), 1);
+  EXPECT_EQ(locked->entry, lockedEntry);
+  TileUnlock(locked);
+  const std::vector<uint8_t> zero(kPage, 0);
+  TileRec* renewed = TileOf(result, 0, 1);
+  ASSERT_TRUE(TileLockForRead(renewed));
+  EXPECT_EQ(std::memcmp(renewed->data, zero.data(), kPage), 0);
+  TileUnlock(renewed);
+  ASSERT_TRUE(Write(TileOf(result, 0, 0), 3));
+  EXPECT_EQ(TileStorageBytes(document, 0), 3 * kPage) << "only the locked tile stays shared";
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 2; ++c) EXPECT_TRUE(Holds(TileOf(document, c, r), uint8_t(40 + 2 * r + c)));
+  }
+  ImgFree(result);
+  ImgFree(document);
+}
+
+}  // namespace
