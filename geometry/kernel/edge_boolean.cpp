@@ -141,31 +141,15 @@ void EdgeGraphClassifyAll(EdgeGraph* g, ProbeTarget& other, bool isB, int op) {
     EdgeContour& c = g->contours[k];
     GraphEdge* e = c.first;
     bool hits = false;
+    // The edges at hits are probed; an edge between hits takes the class of the last probed
+    // edge before it.
+    int last = -1;
     do {
       if (isB) e->state |= EDGE_OF_B;
       else e->state &= uint8_t(~EDGE_OF_B);
       e->flags &= uint8_t(~EDGE_SCRATCH);
-      hits = hits || (e->flags & (EDGE_HIT_START | EDGE_HIT_END));
-      e = e->next;
-    } while (e != c.first);
-    c.flags &= uint8_t(~CONTOUR_CLASS_MASK);
-    if (!hits) {
-      // Classified whole by its first point that lies off the other outline.
-      int cls = EDGE_OUTSIDE;
-      do {
-        bool on;
-        const int probe = ProbeClass(other, e->points[0].x, e->points[0].y, &near, &on);
-        if (!on) {
-          cls = probe;
-          break;
-        }
-        e = e->next;
-      } while (e != c.first);
-      c.flags |= uint8_t((cls == EDGE_INSIDE ? 1 : 2) << 1);
-      continue;
-    }
-    do {
       if (e->flags & (EDGE_HIT_START | EDGE_HIT_END)) {
+        hits = true;
         double x, y;
         if (!(e->flags & EDGE_HIT_START)) {
           x = e->points[0].x, y = e->points[0].y;
@@ -181,21 +165,32 @@ void EdgeGraphClassifyAll(EdgeGraph* g, ProbeTarget& other, bool isB, int op) {
         const int cls = ProbeClass(other, x, y, &near, &on);
         if (on) e->state |= EDGE_ON_OUTLINE;
         else e->state &= uint8_t(~EDGE_ON_OUTLINE);
-        GraphEdgeSetClass(e, on ? sharedClass : cls);
+        last = on ? sharedClass : cls;
+        GraphEdgeSetClass(e, last);
         e->flags |= EDGE_SCRATCH;
+      } else if (last >= 0) {
+        GraphEdgeSetClass(e, last);
       }
       e = e->next;
     } while (e != c.first);
-    // The edges between hits take the class of the last classified edge before them.
-    GraphEdge* from = c.first;
-    while (!(from->flags & EDGE_SCRATCH)) from = from->next;
-    int cls = GraphEdgeClass(from);
-    e = from->next;
-    while (e != from) {
-      if (e->flags & EDGE_SCRATCH) cls = GraphEdgeClass(e);
-      else GraphEdgeSetClass(e, cls);
-      e = e->next;
+    c.flags &= uint8_t(~CONTOUR_CLASS_MASK);
+    if (hits) {
+      // The edges before the first probed one follow the last probed one of the ring.
+      for (; !(e->flags & EDGE_SCRATCH); e = e->next) GraphEdgeSetClass(e, last);
+      continue;
     }
+    // Classified whole by its first point that lies off the other outline.
+    int cls = EDGE_OUTSIDE;
+    do {
+      bool on;
+      const int probe = ProbeClass(other, e->points[0].x, e->points[0].y, &near, &on);
+      if (!on) {
+        cls = probe;
+        break;
+      }
+      e = e->next;
+    } while (e != c.first);
+    c.flags |= uint8_t((cls == EDGE_INSIDE ? 1 : 2) << 1);
   }
 }
 
@@ -380,31 +375,17 @@ bool HasClosed(const EdgeGraph* g) {
   return false;
 }
 
-// For the intersection of open paths with a region, only the paths' inside parts come out.
-void EdgeGraphOrient(EdgeGraph* a, EdgeGraph* b) {
-  SetExcluded(a, false);
-  SetExcluded(b, !HasClosed(a));
-}
-
-int EdgeGraphEdgeCount(const EdgeGraph* g) {
-  int n = 0;
-  for (int k = 0; k < g->count; ++k) {
-    const GraphEdge* e = g->contours[k].first;
-    do ++n, e = e->next;
-    while (e != g->contours[k].first);
-  }
-  return n;
-}
-
 // A's edges against B and B's against A.
 bool Classify(EdgeGraph* a, EdgeGraph* b, int op) {
-  if (!EdgeGraphFlattenAll(a) || !EdgeGraphFlattenAll(b)) return false;
-  // Rows pay for themselves only on graphs of many edges.
+  EdgeGraphExtent extentA, extentB;
+  if (!EdgeGraphFlattenAll(a, &extentA) || !EdgeGraphFlattenAll(b, &extentB)) return false;
+  // Rows pay for themselves only on graphs of many edges. The points tested lie on the other
+  // graph's edges: only the edges that reach its range of y can count.
   constexpr int kIndexFrom = 64;
-  ProbeTarget targetA{a, EdgeGraphEdgeCount(a) >= kIndexFrom, {}};
-  ProbeTarget targetB{b, EdgeGraphEdgeCount(b) >= kIndexFrom, {}};
-  if (targetA.indexed) EdgeRowsOfGraph(&targetA.rows, *a);
-  if (targetB.indexed) EdgeRowsOfGraph(&targetB.rows, *b);
+  ProbeTarget targetA{a, extentA.edges >= kIndexFrom, {}};
+  ProbeTarget targetB{b, extentB.edges >= kIndexFrom, {}};
+  if (targetA.indexed) EdgeRowsOfGraph(&targetA.rows, *a, extentB.minY, extentB.maxY);
+  if (targetB.indexed) EdgeRowsOfGraph(&targetB.rows, *b, extentA.minY, extentA.maxY);
   EdgeGraphClassifyAll(a, targetB, false, op);
   EdgeGraphClassifyAll(b, targetA, true, op);
   return true;
@@ -428,10 +409,10 @@ bool EdgeGraphEmitDisjoint(EdgeGraph* g, GraphOut* out) {
 
 int EdgeGraphBoolean(EdgeGraph* a, EdgeGraph* b, int op, GraphOut* out) {
   SetExcluded(a, false);
-  SetExcluded(b, false);
+  // For the intersection of open paths with a region, only the paths' inside parts come out.
+  SetExcluded(b, op == BOOL_INTERSECTION && !HasClosed(a));
   if (op == BOOL_UNION && (!EdgeGraphEmitDisjoint(a, out) || !EdgeGraphEmitDisjoint(b, out))) return 0;
   if (!EdgeGraphHitSearch(a, b)) return 0;
-  if (op == BOOL_INTERSECTION) EdgeGraphOrient(a, b);
   if (!Classify(a, b, op)) return 0;
   if (op == BOOL_UNION) EdgeGraphSecondPass(a, EDGE_INSIDE, true);
   if (op == BOOL_A_MINUS_B) EdgeGraphSecondPass(a, EDGE_OUTSIDE, false);

@@ -29,6 +29,7 @@ struct EdgeBlock {
 GraphEdge* GraphEdgeFromNodes(const GeoPoint* points, const uint8_t* types, int n, EdgeBlock* block) {
   if (block->next == block->end) return nullptr;
   GraphEdge* e = block->next++;
+  *e = GraphEdge{};
   e->state = EDGE_IN_BLOCK;
   e->pointCount = n;
   std::memcpy(e->points, points, sizeof(GeoPoint) * size_t(n));
@@ -104,7 +105,6 @@ bool EdgeContourBuild(const GeoPoint* points, const uint8_t* types, int first, i
   const int edges = closed ? segments + 1 : 2 * segments;
   contour->block = static_cast<GraphEdge*>(MemAlloc(sizeof(GraphEdge) * size_t(edges)));
   if (!contour->block) return false;
-  std::memset(contour->block, 0, sizeof(GraphEdge) * size_t(edges));
   EdgeBlock block{contour->block, contour->block + edges};
   for (int s = first; s < last;) {
     const bool curve = NodeIsControl(types[s + 1]);
@@ -178,8 +178,8 @@ bool GraphEdgeFlatten(GraphEdge* e) {
 
 void GraphEdgeFree(GraphEdge* e) {
   if (e->poly && e->poly != e->points) MemFree(e->poly);
-  MemFree(e->endNeighbours.items);
-  MemFree(e->startNeighbours.items);
+  if (e->endNeighbours.items) MemFree(e->endNeighbours.items);
+  if (e->startNeighbours.items) MemFree(e->startNeighbours.items);
   if (!(e->state & EDGE_IN_BLOCK)) MemFree(e);
 }
 
