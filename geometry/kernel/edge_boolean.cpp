@@ -302,16 +302,8 @@ bool TraceFrom(GraphOut* out, GraphEdge* start, const Keep& keep) {
   return true;
 }
 
-bool GraphHasHits(const EdgeContour& c) {
-  const GraphEdge* e = c.first;
-  do {
-    if (e->flags & (EDGE_HIT_START | EDGE_HIT_END)) return true;
-    e = e->next;
-  } while (e != c.first);
-  return false;
-}
-
-// Whole contours without hits, then the traced ones.
+// Whole contours without hits, then the traced ones; classification leaves a contour with hits
+// without a class of its own.
 bool EdgeGraphTraceAll(EdgeGraph* a, EdgeGraph* b, const Keep& keep, bool fromA, bool fromB,
                        GraphOut* out) {
   for (int g = 0; g < 2; ++g) {
@@ -319,8 +311,8 @@ bool EdgeGraphTraceAll(EdgeGraph* a, EdgeGraph* b, const Keep& keep, bool fromA,
     const int kept = g ? keep.b : keep.a;
     for (int k = 0; k < graph->count; ++k) {
       EdgeContour& c = graph->contours[k];
-      if ((c.flags & (CONTOUR_DONE | CONTOUR_EXCLUDED)) || GraphHasHits(c)) continue;
       const int cls = (c.flags & CONTOUR_CLASS_MASK) >> 1;
+      if ((c.flags & (CONTOUR_DONE | CONTOUR_EXCLUDED)) || cls == 0) continue;
       if ((cls == 1 && kept == EDGE_INSIDE) || (cls == 2 && kept == EDGE_OUTSIDE)) {
         if (!EmitContour(out, c)) return false;
       }
@@ -356,9 +348,11 @@ void ClearMarks(EdgeGraph* g) {
   }
 }
 
+// A contour's edges are excluded with it and only here: a contour already in the state is left.
 void SetExcluded(EdgeGraph* g, bool excluded) {
   for (int k = 0; k < g->count; ++k) {
     EdgeContour& c = g->contours[k];
+    if (bool(c.flags & CONTOUR_EXCLUDED) == excluded) continue;
     c.flags = excluded ? uint8_t(c.flags | CONTOUR_EXCLUDED) : uint8_t(c.flags & ~CONTOUR_EXCLUDED);
     GraphEdge* e = c.first;
     do {

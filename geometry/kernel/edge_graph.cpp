@@ -154,7 +154,7 @@ void GraphEdgeRenewBox(GraphEdge* e) {
     e->maxY = std::max(e->maxY, p.y);
   };
   for (int k = 1; k < e->pointCount; ++k) add(e->points[k]);
-  if (e->state & EDGE_FLAT) {
+  if ((e->state & EDGE_FLAT) && e->poly != e->points) {
     for (int k = 0; k < e->polyCount; ++k) add(e->poly[k]);
   }
 }
