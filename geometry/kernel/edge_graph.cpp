@@ -69,17 +69,6 @@ void Link(GraphEdge* a, GraphEdge* b) {
   b->prev = a;
 }
 
-void ContourRenewBox(EdgeContour* c) {
-  GraphEdge* e = c->first;
-  c->minX = e->minX, c->maxX = e->maxX, c->minY = e->minY, c->maxY = e->maxY;
-  for (e = e->next; e != c->first; e = e->next) {
-    c->minX = std::min(c->minX, e->minX);
-    c->maxX = std::max(c->maxX, e->maxX);
-    c->minY = std::min(c->minY, e->minY);
-    c->maxY = std::max(c->maxY, e->maxY);
-  }
-}
-
 // One contour from the subpath first..last; false when memory runs out.
 bool EdgeContourBuild(const GeoPoint* points, const uint8_t* types, int first, int last,
                       EdgeContour* contour) {
@@ -90,7 +79,12 @@ bool EdgeContourBuild(const GeoPoint* points, const uint8_t* types, int first, i
     if (!head) {
       head = tail = e;
       e->prev = e->next = e;
+      contour->minX = e->minX, contour->maxX = e->maxX, contour->minY = e->minY, contour->maxY = e->maxY;
     } else {
+      contour->minX = std::min(contour->minX, e->minX);
+      contour->maxX = std::max(contour->maxX, e->maxX);
+      contour->minY = std::min(contour->minY, e->minY);
+      contour->maxY = std::max(contour->maxY, e->maxY);
       Link(tail, e);
       Link(e, head);
       tail = e;
@@ -127,7 +121,6 @@ bool EdgeContourBuild(const GeoPoint* points, const uint8_t* types, int first, i
     }
   }
   head->flags |= EDGE_RING_HEAD;
-  ContourRenewBox(contour);
   return true;
 }
 

@@ -304,16 +304,10 @@ int EdgeGraphHitSearch(EdgeGraph* a, EdgeGraph* b) {
   for (int i = 0; i < a->count; ++i) {
     EdgeContour& ca = a->contours[i];
     if (ca.flags & CONTOUR_DONE) continue;
-    // Flattening renews the boxes the rows are made of.
-    GraphEdge* f = ca.first;
-    do {
-      if (!GraphEdgeFlatten(f)) return 0;
-      f = f->next;
-    } while (f != ca.first);
     for (int j = 0; j < b->count; ++j) {
       EdgeContour& cb = b->contours[j];
       if ((cb.flags & CONTOUR_DONE) || !ContoursMeet(ca, cb)) continue;
-      EdgeRowsOfContour(&rows, ca, cb);
+      if (!EdgeRowsOfContour(&rows, ca, cb)) return 0;
       GraphEdge* r = cb.first;
       do {
         if (r->minX <= ca.maxX && ca.minX <= r->maxX && r->minY <= ca.maxY && ca.minY <= r->maxY) {

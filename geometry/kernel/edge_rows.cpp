@@ -31,16 +31,18 @@ void Build(EdgeRows* r, int64_t minY, int64_t maxY) {
 
 }  // namespace
 
-void EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c, const EdgeContour& other) {
+bool EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c, const EdgeContour& other) {
   rows->edges.clear();
   GraphEdge* e = c.first;
   do {
+    if (!GraphEdgeFlatten(e)) return false;
     if (e->minX <= other.maxX && other.minX <= e->maxX && e->minY <= other.maxY && other.minY <= e->maxY) {
       rows->edges.push_back(e);
     }
     e = e->next;
   } while (e != c.first);
   Build(rows, std::max(c.minY, other.minY), std::min(c.maxY, other.maxY));
+  return true;
 }
 
 void EdgeRowsOfGraph(EdgeRows* rows, const EdgeGraph& g, int64_t minY, int64_t maxY) {

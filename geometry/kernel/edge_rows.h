@@ -15,9 +15,10 @@ struct EdgeRows {
   std::vector<int> items;
 };
 
-// The edges of the contour whose boxes meet the other contour's, or the edges of the graph
-// whose boxes reach the range of y; the edges must be flattened.
-void EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c, const EdgeContour& other);
+// The edges of the contour whose boxes meet the other contour's, each flattened first; false
+// when memory runs out.
+bool EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c, const EdgeContour& other);
+// The edges of the graph whose boxes reach the range of y; the edges must be flattened.
 void EdgeRowsOfGraph(EdgeRows* rows, const EdgeGraph& g, int64_t minY, int64_t maxY);
 // The indices into rows.edges of the edges whose rows the range of y reaches.
 void EdgeRowsCandidates(const EdgeRows& rows, int64_t minY, int64_t maxY, std::vector<int>* out);
