@@ -28,12 +28,19 @@ struct EdgeBlock {
 // A line or curve edge from the points; a line's polyline is its two ends.
 GraphEdge* GraphEdgeFromNodes(const GeoPoint* points, const uint8_t* types, int n, EdgeBlock* block) {
   if (block->next == block->end) return nullptr;
+  // Every field is set here, without clearing the record first.
   GraphEdge* e = block->next++;
-  *e = GraphEdge{};
+  e->flags = 0;
   e->state = EDGE_IN_BLOCK;
   e->pointCount = n;
+  e->endNeighbours = {nullptr, 0};
+  e->startNeighbours = {nullptr, 0};
+  e->points[2] = e->points[3] = {0, 0};
   std::memcpy(e->points, points, sizeof(GeoPoint) * size_t(n));
+  std::memset(e->types, 0, sizeof e->types);
   std::memcpy(e->types, types, size_t(n));
+  e->poly = nullptr;
+  e->prev = e->next = nullptr;
   if (n == 2) {
     e->poly = e->points;
     e->polyCount = 2;
