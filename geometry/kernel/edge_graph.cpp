@@ -187,10 +187,15 @@ bool EdgeListAdd(EdgeList* list, GraphEdge* edge) {
   for (int k = 0; k < list->count; ++k) {
     if (list->items[k] == edge) return true;
   }
-  auto* items = static_cast<GraphEdge**>(MemRealloc(list->items, sizeof(GraphEdge*) * size_t(list->count + 1)));
-  if (!items) return false;
-  items[list->count++] = edge;
-  list->items = items;
+  // Room for two at first, then doubled when full: the room follows from the count.
+  const int32_t n = list->count;
+  if (n == 0 || (n >= 2 && (n & (n - 1)) == 0)) {
+    const size_t room = n == 0 ? 2 : 2 * size_t(n);
+    auto* items = static_cast<GraphEdge**>(MemRealloc(list->items, sizeof(GraphEdge*) * room));
+    if (!items) return false;
+    list->items = items;
+  }
+  list->items[list->count++] = edge;
   return true;
 }
 
