@@ -22,13 +22,6 @@ bool GeoLineIntersect(GeoLineD l1, GeoLineD l2, GeoPointD* out) {
   return true;
 }
 
-GeoPointD GeoVector(GeoPointD from, GeoPointD to) { return {to.x - from.x, to.y - from.y}; }
-
-int GeoTurnSign(GeoPointD u, GeoPointD v) {
-  const double cross = u.x * v.y - u.y * v.x;
-  return cross > 0 ? 1 : cross < 0 ? -1 : 0;
-}
-
 int32_t GeoPointLineDist(GeoPointD p, GeoLineD line) {
   return GeoRound(std::fabs(line.a * p.x + line.b * p.y - line.c));
 }

@@ -22,8 +22,11 @@ GeoLineD GeoLineThrough(GeoPointD p0, GeoPointD p1);
 GeoLineD GeoLineOffset(GeoLineD line, double h);
 // False when the lines are parallel (|determinant| below 1e-12).
 bool GeoLineIntersect(GeoLineD l1, GeoLineD l2, GeoPointD* out);
-GeoPointD GeoVector(GeoPointD from, GeoPointD to);
+inline GeoPointD GeoVector(GeoPointD from, GeoPointD to) { return {to.x - from.x, to.y - from.y}; }
 // The sign of the cross product u x v: 1 for a left turn from u to v, -1 for a right turn.
-int GeoTurnSign(GeoPointD u, GeoPointD v);
+inline int GeoTurnSign(GeoPointD u, GeoPointD v) {
+  const double cross = u.x * v.y - u.y * v.x;
+  return cross > 0 ? 1 : cross < 0 ? -1 : 0;
+}
 // The distance of p from the line, rounded half away from zero.
 int32_t GeoPointLineDist(GeoPointD p, GeoLineD line);

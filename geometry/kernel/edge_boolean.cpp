@@ -141,31 +141,15 @@ void EdgeGraphClassifyAll(EdgeGraph* g, ProbeTarget& other, bool isB, int op) {
     EdgeContour& c = g->contours[k];
     GraphEdge* e = c.first;
     bool hits = false;
+    // The edges at hits are probed; an edge between hits takes the class of the last probed
+    // edge before it.
+    int last = -1;
     do {
       if (isB) e->state |= EDGE_OF_B;
       else e->state &= uint8_t(~EDGE_OF_B);
       e->flags &= uint8_t(~EDGE_SCRATCH);
-      hits = hits || (e->flags & (EDGE_HIT_START | EDGE_HIT_END));
-      e = e->next;
-    } while (e != c.first);
-    c.flags &= uint8_t(~CONTOUR_CLASS_MASK);
-    if (!hits) {
-      // Classified whole by its first point that lies off the other outline.
-      int cls = EDGE_OUTSIDE;
-      do {
-        bool on;
-        const int probe = ProbeClass(other, e->points[0].x, e->points[0].y, &near, &on);
-        if (!on) {
-          cls = probe;
-          break;
-        }
-        e = e->next;
-      } while (e != c.first);
-      c.flags |= uint8_t((cls == EDGE_INSIDE ? 1 : 2) << 1);
-      continue;
-    }
-    do {
       if (e->flags & (EDGE_HIT_START | EDGE_HIT_END)) {
+        hits = true;
         double x, y;
         if (!(e->flags & EDGE_HIT_START)) {
           x = e->points[0].x, y = e->points[0].y;
@@ -181,21 +165,32 @@ void EdgeGraphClassifyAll(EdgeGraph* g, ProbeTarget& other, bool isB, int op) {
         const int cls = ProbeClass(other, x, y, &near, &on);
         if (on) e->state |= EDGE_ON_OUTLINE;
         else e->state &= uint8_t(~EDGE_ON_OUTLINE);
-        GraphEdgeSetClass(e, on ? sharedClass : cls);
+        last = on ? sharedClass : cls;
+        GraphEdgeSetClass(e, last);
         e->flags |= EDGE_SCRATCH;
+      } else if (last >= 0) {
+        GraphEdgeSetClass(e, last);
       }
       e = e->next;
     } while (e != c.first);
-    // The edges between hits take the class of the last classified edge before them.
-    GraphEdge* from = c.first;
-    while (!(from->flags & EDGE_SCRATCH)) from = from->next;
-    int cls = GraphEdgeClass(from);
-    e = from->next;
-    while (e != from) {
-      if (e->flags & EDGE_SCRATCH) cls = GraphEdgeClass(e);
-      else GraphEdgeSetClass(e, cls);
-      e = e->next;
+    c.flags &= uint8_t(~CONTOUR_CLASS_MASK);
+    if (hits) {
+      // The edges before the first probed one follow the last probed one of the ring.
+      for (; !(e->flags & EDGE_SCRATCH); e = e->next) GraphEdgeSetClass(e, last);
+      continue;
     }
+    // Classified whole by its first point that lies off the other outline.
+    int cls = EDGE_OUTSIDE;
+    do {
+      bool on;
+      const int probe = ProbeClass(other, e->points[0].x, e->points[0].y, &near, &on);
+      if (!on) {
+        cls = probe;
+        break;
+      }
+      e = e->next;
+    } while (e != c.first);
+    c.flags |= uint8_t((cls == EDGE_INSIDE ? 1 : 2) << 1);
   }
 }
 
@@ -307,16 +302,8 @@ bool TraceFrom(GraphOut* out, GraphEdge* start, const Keep& keep) {
   return true;
 }
 
-bool GraphHasHits(const EdgeContour& c) {
-  const GraphEdge* e = c.first;
-  do {
-    if (e->flags & (EDGE_HIT_START | EDGE_HIT_END)) return true;
-    e = e->next;
-  } while (e != c.first);
-  return false;
-}
-
-// Whole contours without hits, then the traced ones.
+// Whole contours without hits, then the traced ones; classification leaves a contour with hits
+// without a class of its own.
 bool EdgeGraphTraceAll(EdgeGraph* a, EdgeGraph* b, const Keep& keep, bool fromA, bool fromB,
                        GraphOut* out) {
   for (int g = 0; g < 2; ++g) {
@@ -324,8 +311,8 @@ bool EdgeGraphTraceAll(EdgeGraph* a, EdgeGraph* b, const Keep& keep, bool fromA,
     const int kept = g ? keep.b : keep.a;
     for (int k = 0; k < graph->count; ++k) {
       EdgeContour& c = graph->contours[k];
-      if ((c.flags & (CONTOUR_DONE | CONTOUR_EXCLUDED)) || GraphHasHits(c)) continue;
       const int cls = (c.flags & CONTOUR_CLASS_MASK) >> 1;
+      if ((c.flags & (CONTOUR_DONE | CONTOUR_EXCLUDED)) || cls == 0) continue;
       if ((cls == 1 && kept == EDGE_INSIDE) || (cls == 2 && kept == EDGE_OUTSIDE)) {
         if (!EmitContour(out, c)) return false;
       }
@@ -361,9 +348,11 @@ void ClearMarks(EdgeGraph* g) {
   }
 }
 
+// A contour's edges are excluded with it and only here: a contour already in the state is left.
 void SetExcluded(EdgeGraph* g, bool excluded) {
   for (int k = 0; k < g->count; ++k) {
     EdgeContour& c = g->contours[k];
+    if (bool(c.flags & CONTOUR_EXCLUDED) == excluded) continue;
     c.flags = excluded ? uint8_t(c.flags | CONTOUR_EXCLUDED) : uint8_t(c.flags & ~CONTOUR_EXCLUDED);
     GraphEdge* e = c.first;
     do {
@@ -380,31 +369,17 @@ bool HasClosed(const EdgeGraph* g) {
   return false;
 }
 
-// For the intersection of open paths with a region, only the paths' inside parts come out.
-void EdgeGraphOrient(EdgeGraph* a, EdgeGraph* b) {
-  SetExcluded(a, false);
-  SetExcluded(b, !HasClosed(a));
-}
-
-int EdgeGraphEdgeCount(const EdgeGraph* g) {
-  int n = 0;
-  for (int k = 0; k < g->count; ++k) {
-    const GraphEdge* e = g->contours[k].first;
-    do ++n, e = e->next;
-    while (e != g->contours[k].first);
-  }
-  return n;
-}
-
 // A's edges against B and B's against A.
 bool Classify(EdgeGraph* a, EdgeGraph* b, int op) {
-  if (!EdgeGraphFlattenAll(a) || !EdgeGraphFlattenAll(b)) return false;
-  // Rows pay for themselves only on graphs of many edges.
+  EdgeGraphExtent extentA, extentB;
+  if (!EdgeGraphFlattenAll(a, &extentA) || !EdgeGraphFlattenAll(b, &extentB)) return false;
+  // Rows pay for themselves only on graphs of many edges. The points tested lie on the other
+  // graph's edges: only the edges that reach its range of y can count.
   constexpr int kIndexFrom = 64;
-  ProbeTarget targetA{a, EdgeGraphEdgeCount(a) >= kIndexFrom, {}};
-  ProbeTarget targetB{b, EdgeGraphEdgeCount(b) >= kIndexFrom, {}};
-  if (targetA.indexed) EdgeRowsOfGraph(&targetA.rows, *a);
-  if (targetB.indexed) EdgeRowsOfGraph(&targetB.rows, *b);
+  ProbeTarget targetA{a, extentA.edges >= kIndexFrom, {}};
+  ProbeTarget targetB{b, extentB.edges >= kIndexFrom, {}};
+  if (targetA.indexed) EdgeRowsOfGraph(&targetA.rows, *a, extentB.minY, extentB.maxY);
+  if (targetB.indexed) EdgeRowsOfGraph(&targetB.rows, *b, extentA.minY, extentA.maxY);
   EdgeGraphClassifyAll(a, targetB, false, op);
   EdgeGraphClassifyAll(b, targetA, true, op);
   return true;
@@ -428,10 +403,10 @@ bool EdgeGraphEmitDisjoint(EdgeGraph* g, GraphOut* out) {
 
 int EdgeGraphBoolean(EdgeGraph* a, EdgeGraph* b, int op, GraphOut* out) {
   SetExcluded(a, false);
-  SetExcluded(b, false);
+  // For the intersection of open paths with a region, only the paths' inside parts come out.
+  SetExcluded(b, op == BOOL_INTERSECTION && !HasClosed(a));
   if (op == BOOL_UNION && (!EdgeGraphEmitDisjoint(a, out) || !EdgeGraphEmitDisjoint(b, out))) return 0;
   if (!EdgeGraphHitSearch(a, b)) return 0;
-  if (op == BOOL_INTERSECTION) EdgeGraphOrient(a, b);
   if (!Classify(a, b, op)) return 0;
   if (op == BOOL_UNION) EdgeGraphSecondPass(a, EDGE_INSIDE, true);
   if (op == BOOL_A_MINUS_B) EdgeGraphSecondPass(a, EDGE_OUTSIDE, false);

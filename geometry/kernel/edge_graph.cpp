@@ -28,11 +28,19 @@ struct EdgeBlock {
 // A line or curve edge from the points; a line's polyline is its two ends.
 GraphEdge* GraphEdgeFromNodes(const GeoPoint* points, const uint8_t* types, int n, EdgeBlock* block) {
   if (block->next == block->end) return nullptr;
+  // Every field is set here, without clearing the record first.
   GraphEdge* e = block->next++;
+  e->flags = 0;
   e->state = EDGE_IN_BLOCK;
   e->pointCount = n;
+  e->endNeighbours = {nullptr, 0};
+  e->startNeighbours = {nullptr, 0};
+  e->points[2] = e->points[3] = {0, 0};
   std::memcpy(e->points, points, sizeof(GeoPoint) * size_t(n));
+  std::memset(e->types, 0, sizeof e->types);
   std::memcpy(e->types, types, size_t(n));
+  e->poly = nullptr;
+  e->prev = e->next = nullptr;
   if (n == 2) {
     e->poly = e->points;
     e->polyCount = 2;
@@ -68,17 +76,6 @@ void Link(GraphEdge* a, GraphEdge* b) {
   b->prev = a;
 }
 
-void ContourRenewBox(EdgeContour* c) {
-  GraphEdge* e = c->first;
-  c->minX = e->minX, c->maxX = e->maxX, c->minY = e->minY, c->maxY = e->maxY;
-  for (e = e->next; e != c->first; e = e->next) {
-    c->minX = std::min(c->minX, e->minX);
-    c->maxX = std::max(c->maxX, e->maxX);
-    c->minY = std::min(c->minY, e->minY);
-    c->maxY = std::max(c->maxY, e->maxY);
-  }
-}
-
 // One contour from the subpath first..last; false when memory runs out.
 bool EdgeContourBuild(const GeoPoint* points, const uint8_t* types, int first, int last,
                       EdgeContour* contour) {
@@ -89,7 +86,12 @@ bool EdgeContourBuild(const GeoPoint* points, const uint8_t* types, int first, i
     if (!head) {
       head = tail = e;
       e->prev = e->next = e;
+      contour->minX = e->minX, contour->maxX = e->maxX, contour->minY = e->minY, contour->maxY = e->maxY;
     } else {
+      contour->minX = std::min(contour->minX, e->minX);
+      contour->maxX = std::max(contour->maxX, e->maxX);
+      contour->minY = std::min(contour->minY, e->minY);
+      contour->maxY = std::max(contour->maxY, e->maxY);
       Link(tail, e);
       Link(e, head);
       tail = e;
@@ -104,7 +106,6 @@ bool EdgeContourBuild(const GeoPoint* points, const uint8_t* types, int first, i
   const int edges = closed ? segments + 1 : 2 * segments;
   contour->block = static_cast<GraphEdge*>(MemAlloc(sizeof(GraphEdge) * size_t(edges)));
   if (!contour->block) return false;
-  std::memset(contour->block, 0, sizeof(GraphEdge) * size_t(edges));
   EdgeBlock block{contour->block, contour->block + edges};
   for (int s = first; s < last;) {
     const bool curve = NodeIsControl(types[s + 1]);
@@ -127,7 +128,6 @@ bool EdgeContourBuild(const GeoPoint* points, const uint8_t* types, int first, i
     }
   }
   head->flags |= EDGE_RING_HEAD;
-  ContourRenewBox(contour);
   return true;
 }
 
@@ -154,7 +154,7 @@ void GraphEdgeRenewBox(GraphEdge* e) {
     e->maxY = std::max(e->maxY, p.y);
   };
   for (int k = 1; k < e->pointCount; ++k) add(e->points[k]);
-  if (e->state & EDGE_FLAT) {
+  if ((e->state & EDGE_FLAT) && e->poly != e->points) {
     for (int k = 0; k < e->polyCount; ++k) add(e->poly[k]);
   }
 }
@@ -178,8 +178,8 @@ bool GraphEdgeFlatten(GraphEdge* e) {
 
 void GraphEdgeFree(GraphEdge* e) {
   if (e->poly && e->poly != e->points) MemFree(e->poly);
-  MemFree(e->endNeighbours.items);
-  MemFree(e->startNeighbours.items);
+  if (e->endNeighbours.items) MemFree(e->endNeighbours.items);
+  if (e->startNeighbours.items) MemFree(e->startNeighbours.items);
   if (!(e->state & EDGE_IN_BLOCK)) MemFree(e);
 }
 
@@ -187,10 +187,15 @@ bool EdgeListAdd(EdgeList* list, GraphEdge* edge) {
   for (int k = 0; k < list->count; ++k) {
     if (list->items[k] == edge) return true;
   }
-  auto* items = static_cast<GraphEdge**>(MemRealloc(list->items, sizeof(GraphEdge*) * size_t(list->count + 1)));
-  if (!items) return false;
-  items[list->count++] = edge;
-  list->items = items;
+  // Room for two at first, then doubled when full: the room follows from the count.
+  const int32_t n = list->count;
+  if (n == 0 || (n >= 2 && (n & (n - 1)) == 0)) {
+    const size_t room = n == 0 ? 2 : 2 * size_t(n);
+    auto* items = static_cast<GraphEdge**>(MemRealloc(list->items, sizeof(GraphEdge*) * room));
+    if (!items) return false;
+    list->items = items;
+  }
+  list->items[list->count++] = edge;
   return true;
 }
 

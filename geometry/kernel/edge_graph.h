@@ -42,10 +42,10 @@ struct EdgeList {
 struct GraphEdge {
   uint8_t flags;
   uint8_t state;
+  int32_t pointCount;  // 2 for a line, 4 for a curve
   EdgeList endNeighbours;
   EdgeList startNeighbours;
   int32_t minX, maxX, minY, maxY;
-  int32_t pointCount;  // 2 for a line, 4 for a curve
   GeoPoint points[4];
   uint8_t types[4];
   int32_t polyCount;

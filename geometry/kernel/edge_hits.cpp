@@ -91,8 +91,19 @@ void GraphEdgeHitAtEnd(const EndHit& h) {
   SetPieces(h.hit, ending, starting);
 }
 
+// The working lists of the splits, kept from one edge to the next.
+struct SplitLists {
+  std::vector<EdgeHit> inner;
+  std::vector<std::pair<EdgeHit, size_t>> repeats;  // hits at the point of an inner one
+  std::vector<GraphEdge*> pieces;
+  std::vector<GeoPoint> cutPoints;
+  std::vector<int> cut;
+  std::vector<GeoPoint*> store;
+};
+
 // Splits the edge at the interior hits (sorted, distinct points); false when memory runs out.
-bool GraphEdgeSplitAt(GraphEdge* e, const std::vector<EdgeHit>& inner) {
+bool GraphEdgeSplitAt(GraphEdge* e, SplitLists* lists) {
+  const std::vector<EdgeHit>& inner = lists->inner;
   const int m = int(inner.size());
   if (m == 0) return true;
   const int n = e->polyCount;
@@ -103,7 +114,8 @@ bool GraphEdgeSplitAt(GraphEdge* e, const std::vector<EdgeHit>& inner) {
   const uint8_t hitEnd = e->flags & EDGE_HIT_END;
   const uint8_t head = e->flags & (EDGE_RING_HEAD | EDGE_HIT_START);
   const EdgeList endNeighbours = e->endNeighbours;
-  std::vector<GraphEdge*> pieces(size_t(m) + 1, nullptr);
+  std::vector<GraphEdge*>& pieces = lists->pieces;
+  pieces.assign(size_t(m) + 1, nullptr);
   pieces[0] = e;
   for (int k = 1; k <= m; ++k) {
     pieces[size_t(k)] = static_cast<GraphEdge*>(MemAlloc(sizeof(GraphEdge)));
@@ -114,8 +126,10 @@ bool GraphEdgeSplitAt(GraphEdge* e, const std::vector<EdgeHit>& inner) {
   }
   // The polylines of the pieces, cut from the edge's own at the hits: piece k holds the points
   // from cut[k] to cut[k + 1] - 1.
-  std::vector<GeoPoint> cutPoints;
-  std::vector<int> cut(size_t(m) + 2, 0);
+  std::vector<GeoPoint>& cutPoints = lists->cutPoints;
+  std::vector<int>& cut = lists->cut;
+  cutPoints.clear();
+  cut.assign(size_t(m) + 2, 0);
   cutPoints.reserve(size_t(n + 2 * m));
   double from = 0;
   GeoPoint fromPoint = poly[0];
@@ -133,7 +147,8 @@ bool GraphEdgeSplitAt(GraphEdge* e, const std::vector<EdgeHit>& inner) {
   }
   auto pieceSize = [&](int k) { return size_t(cut[size_t(k) + 1] - cut[size_t(k)]); };
   // Every piece's own polyline storage, made before anything changes.
-  std::vector<GeoPoint*> store(size_t(m) + 1, nullptr);
+  std::vector<GeoPoint*>& store = lists->store;
+  store.assign(size_t(m) + 1, nullptr);
   for (int k = 0; curve && k <= m; ++k) {
     store[size_t(k)] = static_cast<GeoPoint*>(MemAlloc(sizeof(GeoPoint) * pieceSize(k)));
     if (!store[size_t(k)]) {
@@ -194,11 +209,14 @@ bool GraphEdgeSplitAt(GraphEdge* e, const std::vector<EdgeHit>& inner) {
 }
 
 // Splits one edge at its interior hits; the hits at its ends are kept for later.
-bool GraphEdgeSplitBoth(GraphEdge* e, std::vector<EdgeHit>* hits, std::vector<EndHit>* ends) {
+bool GraphEdgeSplitBoth(GraphEdge* e, std::vector<EdgeHit>* hits, std::vector<EndHit>* ends,
+                        SplitLists* lists) {
   std::sort(hits->begin(), hits->end(), [](const EdgeHit& x, const EdgeHit& y) { return x.u < y.u; });
   const GeoPoint start = GraphEdgeStart(e), end = GraphEdgeEnd(e);
-  std::vector<EdgeHit> inner;
-  std::vector<std::pair<EdgeHit, size_t>> repeats;  // hits at the point of an inner one
+  std::vector<EdgeHit>& inner = lists->inner;
+  std::vector<std::pair<EdgeHit, size_t>>& repeats = lists->repeats;
+  inner.clear();
+  repeats.clear();
   for (const EdgeHit& h : *hits) {
     if (h.p == start || h.p == end) {
       ends->push_back({e, e->next, h.p == start, h});
@@ -208,7 +226,7 @@ bool GraphEdgeSplitBoth(GraphEdge* e, std::vector<EdgeHit>* hits, std::vector<En
       inner.push_back(h);
     }
   }
-  if (!GraphEdgeSplitAt(e, inner)) return false;
+  if (!GraphEdgeSplitAt(e, lists)) return false;
   for (const auto& [h, k] : repeats) {
     const Hit* same = inner[k].hit;
     const bool sameIsA = inner[k].isA;
@@ -304,16 +322,10 @@ int EdgeGraphHitSearch(EdgeGraph* a, EdgeGraph* b) {
   for (int i = 0; i < a->count; ++i) {
     EdgeContour& ca = a->contours[i];
     if (ca.flags & CONTOUR_DONE) continue;
-    // Flattening renews the boxes the rows are made of.
-    GraphEdge* f = ca.first;
-    do {
-      if (!GraphEdgeFlatten(f)) return 0;
-      f = f->next;
-    } while (f != ca.first);
     for (int j = 0; j < b->count; ++j) {
       EdgeContour& cb = b->contours[j];
       if ((cb.flags & CONTOUR_DONE) || !ContoursMeet(ca, cb)) continue;
-      EdgeRowsOfContour(&rows, ca, cb);
+      if (!EdgeRowsOfContour(&rows, ca, cb)) return 0;
       GraphEdge* r = cb.first;
       do {
         if (r->minX <= ca.maxX && ca.minX <= r->maxX && r->minY <= ca.maxY && ca.minY <= r->maxY) {
@@ -340,11 +352,12 @@ int EdgeGraphHitSearch(EdgeGraph* a, EdgeGraph* b) {
                    [](const auto& x, const auto& y) { return x.first < y.first; });
   std::vector<EdgeHit> one;
   std::vector<EndHit> ends;
+  SplitLists lists;
   for (size_t k = 0; k < byEdge.size();) {
     size_t e = k;
     one.clear();
     while (e < byEdge.size() && byEdge[e].first == byEdge[k].first) one.push_back(byEdge[e++].second);
-    if (!GraphEdgeSplitBoth(byEdge[k].first, &one, &ends)) return 0;
+    if (!GraphEdgeSplitBoth(byEdge[k].first, &one, &ends, &lists)) return 0;
     k = e;
   }
   for (const EndHit& h : ends) GraphEdgeHitAtEnd(h);

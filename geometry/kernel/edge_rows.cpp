@@ -29,34 +29,31 @@ void Build(EdgeRows* r, int64_t minY, int64_t maxY) {
   }
 }
 
-void AddContour(EdgeRows* r, const EdgeContour& c) {
-  GraphEdge* e = c.first;
-  do r->edges.push_back(e), e = e->next;
-  while (e != c.first);
-}
-
 }  // namespace
 
-void EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c, const EdgeContour& other) {
+bool EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c, const EdgeContour& other) {
   rows->edges.clear();
   GraphEdge* e = c.first;
   do {
+    if (!GraphEdgeFlatten(e)) return false;
     if (e->minX <= other.maxX && other.minX <= e->maxX && e->minY <= other.maxY && other.minY <= e->maxY) {
       rows->edges.push_back(e);
     }
     e = e->next;
   } while (e != c.first);
   Build(rows, std::max(c.minY, other.minY), std::min(c.maxY, other.maxY));
+  return true;
 }
 
-void EdgeRowsOfGraph(EdgeRows* rows, const EdgeGraph& g) {
+void EdgeRowsOfGraph(EdgeRows* rows, const EdgeGraph& g, int64_t minY, int64_t maxY) {
   rows->edges.clear();
-  int64_t minY = 0, maxY = 0;
+  if (maxY < minY) return;
   for (int k = 0; k < g.count; ++k) {
-    const EdgeContour& c = g.contours[k];
-    minY = k == 0 ? c.minY : std::min<int64_t>(minY, c.minY);
-    maxY = k == 0 ? c.maxY : std::max<int64_t>(maxY, c.maxY);
-    AddContour(rows, c);
+    GraphEdge* e = g.contours[k].first;
+    do {
+      if (e->minY <= maxY && e->maxY >= minY) rows->edges.push_back(e);
+      e = e->next;
+    } while (e != g.contours[k].first);
   }
   Build(rows, minY, maxY);
 }
@@ -75,11 +72,14 @@ void EdgeRowsCandidates(const EdgeRows& r, int64_t minY, int64_t maxY, std::vect
   }
 }
 
-bool EdgeGraphFlattenAll(EdgeGraph* g) {
+bool EdgeGraphFlattenAll(EdgeGraph* g, EdgeGraphExtent* extent) {
   for (int k = 0; k < g->count; ++k) {
     GraphEdge* e = g->contours[k].first;
     do {
       if (!GraphEdgeFlatten(e)) return false;
+      ++extent->edges;
+      extent->minY = std::min<int64_t>(extent->minY, e->minY);
+      extent->maxY = std::max<int64_t>(extent->maxY, e->maxY);
       e = e->next;
     } while (e != g->contours[k].first);
   }

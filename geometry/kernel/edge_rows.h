@@ -15,11 +15,17 @@ struct EdgeRows {
   std::vector<int> items;
 };
 
-// The edges of the contour whose boxes meet the other contour's, or every edge of the graph;
-// the edges must be flattened.
-void EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c, const EdgeContour& other);
-void EdgeRowsOfGraph(EdgeRows* rows, const EdgeGraph& g);
+// The edges of the contour whose boxes meet the other contour's, each flattened first; false
+// when memory runs out.
+bool EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c, const EdgeContour& other);
+// The edges of the graph whose boxes reach the range of y; the edges must be flattened.
+void EdgeRowsOfGraph(EdgeRows* rows, const EdgeGraph& g, int64_t minY, int64_t maxY);
 // The indices into rows.edges of the edges whose rows the range of y reaches.
 void EdgeRowsCandidates(const EdgeRows& rows, int64_t minY, int64_t maxY, std::vector<int>* out);
-// Flattens every edge of the graph; false when memory runs out.
-bool EdgeGraphFlattenAll(EdgeGraph* g);
+// A graph's edge count and the range of y its edges' boxes cover (empty without edges).
+struct EdgeGraphExtent {
+  int edges = 0;
+  int64_t minY = INT64_MAX, maxY = INT64_MIN;
+};
+// Flattens every edge of the graph and measures it; false when memory runs out.
+bool EdgeGraphFlattenAll(EdgeGraph* g, EdgeGraphExtent* extent);
