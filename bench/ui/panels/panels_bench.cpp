@@ -4,11 +4,7 @@
 // turns on one thread (goal: at most 1.5 times libvips' time).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "document/doc_info.h"
@@ -17,10 +13,7 @@
 #include "document/image_like.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
-#include "foundation/report.h"
-#include "foundation/res_module.h"
 #include "framework/doc/app.h"
-#include "platform/kernel/modules.h"
 #include "platform/user/queue.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
@@ -35,28 +28,13 @@
 #endif
 
 #include "bench/effects/engine/contenders.h"
+#include "bench/ui/bench_app.h"
 
 namespace {
 
 constexpr int BASE_WIDTH = 6000, BASE_HEIGHT = 4000, SIDE = 1000, OBJECTS = 20;
 constexpr int THUMBNAIL_SIDE = 50;
 constexpr int32_t RES_96DPI = 3779528;  // 96 dots per inch in dots per 1000 m
-
-int NoBox(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
-
-class BenchApp : public CImageApp {
- public:
-  int DoMessageBox(const char*, UINT, UINT) override { return IDOK; }
-};
-
-// The run's own settings folder, removed when the run ends.
-struct OwnFolder {
-  std::string path = "/tmp/limner-bench-panels-" + std::to_string(getpid());
-  ~OwnFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
 
 void Pump() {
   MSG msg;
@@ -90,16 +68,9 @@ struct Scene {
 
 // The program started once with the document open in a window and the objects panel open.
 const Scene& Started() {
-  static const OwnFolder folder;
   static const Scene scene = [] {
     Scene s;
-    const std::string& own = folder.path;
-    setenv("XDG_CONFIG_HOME", (own + "/config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (own + "/cache").c_str(), 1);
-    ReportSetMessageBox(NoBox);
-    ResLoadModule(RES_MODULE_NAME);
-    auto* app = new BenchApp;
-    if (!AfxWinInit(GetModuleHandleA(nullptr), "", SW_SHOW) || !app->InitInstance()) std::abort();
+    CImageApp* app = StartBenchApp("panels");
     const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
     ImageHeader* base =
         ImgCreate(1, BASE_WIDTH, BASE_HEIGHT, RES_96DPI, RES_96DPI, 2, &white, nullptr);

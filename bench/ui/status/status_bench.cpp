@@ -4,16 +4,8 @@
 // this bar: the figures stand alone (goals: a text under 0.2 ms, an unchanged step under 5 us).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "foundation/report.h"
-#include "foundation/res_module.h"
+#include "bench/ui/bench_app.h"
 #include "framework/doc/app.h"
-#include "platform/kernel/modules.h"
 #include "ui/frame/toolbars/frame_bar_list.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/main_frame.h"
@@ -21,33 +13,10 @@
 
 namespace {
 
-int NoBox(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
-
-class BenchApp : public CImageApp {
- public:
-  int DoMessageBox(const char*, UINT, UINT) override { return IDOK; }
-};
-
-// The run's own settings folder, removed when the run ends.
-struct OwnFolder {
-  std::string path = "/tmp/limner-bench-status-" + std::to_string(getpid());
-  ~OwnFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
 // The program started once, with settings of its own; the number of bars on its frame.
 int Started() {
-  static const OwnFolder folder;
   static const int bars = [] {
-    const std::string& own = folder.path;
-    setenv("XDG_CONFIG_HOME", (own + "/config").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (own + "/cache").c_str(), 1);
-    ReportSetMessageBox(NoBox);
-    ResLoadModule(RES_MODULE_NAME);
-    auto* app = new BenchApp;
-    if (!AfxWinInit(GetModuleHandleA(nullptr), "", SW_SHOW) || !app->InitInstance()) std::abort();
+    CImageApp* app = StartBenchApp("status");
     auto* frame = static_cast<CFrameWnd*>(app->m_pMainWnd);
     FrameBarList* list = GetFrameBarList(frame);
     int count = 0;

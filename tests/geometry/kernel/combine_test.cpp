@@ -12,20 +12,6 @@
 
 namespace {
 
-void AddRect(TestPath& p, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  const GeoPoint c[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-  for (int k = 0; k < 5; ++k) {
-    p.pts.push_back(c[k]);
-    p.types.push_back(k == 0 ? M | CL : k == 4 ? L | CL : L);
-  }
-}
-
-TestPath Rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  TestPath p;
-  AddRect(p, x0, y0, x1, y1);
-  return p;
-}
-
 // A path A with room to grow, and the output of a combination.
 struct Combined {
   std::vector<GeoPoint> aPts;

@@ -11,6 +11,21 @@
 #include "geometry/paths/node_types.h"
 #include "tests/geometry/path_fixture.h"
 
+// Appends the closed axis-aligned rectangle with corners (x0, y0) and (x1, y1).
+inline void AddRect(TestPath& p, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  const GeoPoint c[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+  for (int k = 0; k < 5; ++k) {
+    p.pts.push_back(c[k]);
+    p.types.push_back(k == 0 ? M | CL : k == 4 ? L | CL : L);
+  }
+}
+
+inline TestPath Rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  TestPath p;
+  AddRect(p, x0, y0, x1, y1);
+  return p;
+}
+
 // Appends a closed orthogonal subpath of about `vertices` vertices whose coordinates are
 // lo + parity plus twice a value in [0, range / 2). Every edge turns by a right angle from the
 // one before, so no two edges in a row overlap.

@@ -35,14 +35,8 @@ class SmearEngineTest : public StrokeEngineFixture {
  protected:
   void SetUp() override {
     StrokeEngineFixture::SetUp();
-    state_.toolId = TOOL_EFFECT_FAMILY;
-    state_.nib.size = 5;
-    state_.nib.roundness = 100;
-    state_.nib.nibShape = NIB_ROUND;
-    state_.nib.spacing = 25;
-    state_.nib.bristles = 1;
+    UseHardNib(TOOL_EFFECT_FAMILY);
     state_.nib.brushType = 3;
-    state_.nib.mergeModeId = MERGE_NAME_NORMAL;
   }
   void TearDown() override {
     engine_.Release();

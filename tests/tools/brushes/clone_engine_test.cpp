@@ -57,14 +57,8 @@ class SourceEngineTest : public StrokeEngineFixture {
  protected:
   void SetUp() override {
     StrokeEngineFixture::SetUp();
-    state_.toolId = TOOL_CLONE_FAMILY;
-    state_.nib.size = 5;
-    state_.nib.roundness = 100;
-    state_.nib.nibShape = NIB_ROUND;
-    state_.nib.spacing = 25;
-    state_.nib.bristles = 1;
+    UseHardNib(TOOL_CLONE_FAMILY);
     state_.nib.brushType = 14;
-    state_.nib.mergeModeId = MERGE_NAME_NORMAL;
   }
   void TearDown() override {
     engine_.Release();

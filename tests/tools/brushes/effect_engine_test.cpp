@@ -30,13 +30,7 @@ class EffectEngineTest : public StrokeEngineFixture {
  protected:
   void SetUp() override {
     StrokeEngineFixture::SetUp();
-    state_.toolId = TOOL_EFFECT_FAMILY;
-    state_.nib.size = 5;
-    state_.nib.roundness = 100;
-    state_.nib.nibShape = NIB_ROUND;
-    state_.nib.spacing = 25;
-    state_.nib.bristles = 1;
-    state_.nib.mergeModeId = MERGE_NAME_NORMAL;
+    UseHardNib(TOOL_EFFECT_FAMILY);
   }
   ImageHeader* Bitmap() const { return record_->objects->bitmap; }
   void Fill(int x0, int x1, const ColorRec& colour) {

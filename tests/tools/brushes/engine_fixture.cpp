@@ -4,6 +4,7 @@
 #include "document/doc_record.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
+#include "raster/nib_rec.h"
 #include "tools/brushes/stroke_engine.h"
 #include "ui/options/noise_image.h"
 
@@ -27,4 +28,14 @@ void StrokeEngineFixture::TearDown() {
 void StrokeEngineFixture::Dab(CStrokeEngine* engine, int x, int y) {
   engine->SetDabPosition(x * 256 + 128, y * 256 + 128, x * 256 + 128, y * 256 + 128);
   engine->PaintDabs();
+}
+
+void StrokeEngineFixture::UseHardNib(int toolId) {
+  state_.toolId = toolId;
+  state_.nib.size = 5;
+  state_.nib.roundness = 100;
+  state_.nib.nibShape = NIB_ROUND;
+  state_.nib.spacing = 25;
+  state_.nib.bristles = 1;
+  state_.nib.mergeModeId = MERGE_NAME_NORMAL;
 }

@@ -14,6 +14,9 @@ class StrokeEngineFixture : public ToolsTest {
   void TearDown() override;
   // The engine's dab read and painted at the centre of pixel (x, y).
   static void Dab(CStrokeEngine* engine, int x, int y);
+  // The state's tool set to `toolId` with a hard round nib of 5 pixels, spaced a quarter of its
+  // size, of one bristle and the normal merge mode.
+  void UseHardNib(int toolId);
 
   int width_ = 40, height_ = 30;  // of the record
   DocRecord* record_ = nullptr;

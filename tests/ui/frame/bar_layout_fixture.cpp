@@ -8,6 +8,7 @@
 
 #include "foundation/app_folders.h"
 #include "foundation/res_module.h"
+#include "tests/ui/frame/layout/layout_messages.h"
 #include "ui/frame/layout/layout_store.h"
 #include "ui/frame/toolbars/button_item.h"
 #include "ui/frame/toolbars/frame_bar_list.h"
@@ -16,22 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr char MESSAGES[] = R"(
-strings {
-  10100 "Limner"
-  21778 "open %1"
-  21779 "bad %1"
-  21780 "read-only %1"
-  21781 "version %1"
-  21782 "; load"
-  21783 "; loaded"
-  21784 "; store"
-  21785 "Loading"
-  21786 "Saving"
-  21787 "file %1"
-}
-)";
 
 class CGroupButtonItem : public CTextButtonItem {
  public:
@@ -145,7 +130,7 @@ std::string BuiltInLayouts() {
 }
 
 BarLayoutTest::BarLayoutTest(const std::string& extra)
-    : ToolbarTest(MESSAGES + BuiltInLayouts() + extra) {}
+    : ToolbarTest(LAYOUT_STORE_MESSAGES + BuiltInLayouts() + extra) {}
 
 void BarLayoutTest::SetUp() {
   ToolbarTest::SetUp();

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "foundation/app_folders.h"
 #include "foundation/res_module.h"
+#include "tests/ui/frame/layout/layout_messages.h"
 #include "ui/menus/key_names.h"
 
 namespace fs = std::filesystem;
@@ -59,18 +61,7 @@ menu 10131 {
   }
 }
 strings {
-  10100 "Limner"
   16415 "xyz"
-  21778 "open %1"
-  21779 "bad %1"
-  21780 "read-only %1"
-  21781 "version %1"
-  21782 "; load"
-  21783 "; loaded"
-  21784 "; store"
-  21785 "Loading"
-  21786 "Saving"
-  21787 "file %1"
   21791 "<separator>"
   21792 "<empty>"
   21798 "&File"
@@ -101,7 +92,7 @@ menulayout 201 menus 10221 context 10131
 
 }  // namespace
 
-MenusTest::MenusTest() : FrameworkTest(SCRIPT) {}
+MenusTest::MenusTest() : FrameworkTest(LAYOUT_STORE_MESSAGES + std::string(SCRIPT)) {}
 
 void MenusTest::SetUp() {
   FrameworkTest::SetUp();

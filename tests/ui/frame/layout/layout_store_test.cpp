@@ -15,25 +15,13 @@
 #include "foundation/res_module.h"
 #include "platform/kernel/files.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/ui/frame/layout/layout_messages.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char SCRIPT[] = R"(
-strings {
-  10100 "Limner"
-  21778 "open %1"
-  21779 "bad %1"
-  21780 "read-only %1"
-  21781 "version %1"
-  21782 "; load"
-  21783 "; loaded"
-  21784 "; store"
-  21785 "Loading"
-  21786 "Saving"
-  21787 "file %1"
-}
+constexpr char BUILT_IN[] = R"(
 data 21504 4000 { u8 6 "Limner" 13 "Limner layout" 8 "Toolbars" u32 482956630 u16 30 u8 7 }
 data 21504 4001 { u8 6 "Limner" 13 "Limner layout" 8 "Toolbars" u32 482956630 }
 )";
@@ -64,7 +52,7 @@ std::string Header(const std::string& application, const std::string& name, uint
 
 class LayoutStoreTest : public FrameworkTest {
  protected:
-  LayoutStoreTest() : FrameworkTest(SCRIPT) {}
+  LayoutStoreTest() : FrameworkTest(LAYOUT_STORE_MESSAGES + std::string(BUILT_IN)) {}
   void SetUp() override {
     FrameworkTest::SetUp();
     g_resModule = module_.handle();

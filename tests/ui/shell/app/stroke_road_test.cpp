@@ -82,6 +82,21 @@ class StrokeRoad : public ToolRoad {
     tool->EndImagePoints();
     Pump();
   }
+  // The command's recorded points played on the tool after its seed, as a replay does.
+  void Replay(CStrokeTool* tool, const CStrokeCommand& command) {
+    std::srand(unsigned(command.seed));
+    tool->SetReplaying(1);
+    for (size_t i = 0; i < command.points.size(); ++i) {
+      const StrokePoint& p = command.points[i];
+      if (i == 0)
+        tool->StartBrushPoint({p.x, p.y}, p.value1, p.value2);
+      else
+        tool->MoveBrushPoint({p.x, p.y}, p.value1, p.value2);
+    }
+    tool->EndImagePoints();
+    tool->SetReplaying(0);
+    Pump();
+  }
   DocRecord* Record() { return app_->GetActiveDocument()->record; }
   // The document's pixels as a picture, top row first.
   Surface Picture() {
@@ -293,18 +308,7 @@ TEST_F(StrokeRoad, TheCloneBrushCopiesFromThePickedPointUndoesAndReplays) {
   EXPECT_TRUE(BasePixels(Record()) == before);
   // The recorded points and seed played on the tool that painted them give the same pixels.
   const auto* command = static_cast<CStrokeCommand*>(stroke);
-  std::srand(unsigned(command->seed));
-  tool->SetReplaying(1);
-  for (size_t i = 0; i < command->points.size(); ++i) {
-    const StrokePoint& p = command->points[i];
-    if (i == 0)
-      tool->StartBrushPoint({p.x, p.y}, p.value1, p.value2);
-    else
-      tool->MoveBrushPoint({p.x, p.y}, p.value1, p.value2);
-  }
-  tool->EndImagePoints();
-  tool->SetReplaying(0);
-  Pump();
+  Replay(tool, *command);
   EXPECT_TRUE(BasePixels(Record()) == painted) << "the replay differs";
   ASSERT_EQ(doc->Undo(), 1);
   // A second stroke keeps the offset; with S held at its release the one after starts from
@@ -386,18 +390,7 @@ TEST_F(StrokeRoad, EachEffectBrushChangesTheStrokeUndoesAndReplays) {
       if (!live) continue;
       const auto* command = static_cast<CStrokeCommand*>(stroke);
       CStrokeTool* tool = static_cast<CStrokeTool*>(GetCurrentTool());
-      std::srand(unsigned(command->seed));
-      tool->SetReplaying(1);
-      for (size_t i = 0; i < command->points.size(); ++i) {
-        const StrokePoint& p = command->points[i];
-        if (i == 0)
-          tool->StartBrushPoint({p.x, p.y}, p.value1, p.value2);
-        else
-          tool->MoveBrushPoint({p.x, p.y}, p.value1, p.value2);
-      }
-      tool->EndImagePoints();
-      tool->SetReplaying(0);
-      Pump();
+      Replay(tool, *command);
       const std::vector<uint8_t> replayed = BasePixels(Record());
       EXPECT_EQ(std::mismatch(replayed.begin(), replayed.end(), painted.begin()).first,
                 replayed.end())
