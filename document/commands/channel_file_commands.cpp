@@ -21,7 +21,7 @@
 #include "raster/image_rec.h"
 
 IMPLEMENT_DYNAMIC(CChannelSaveCommand, CImageCommand)
-IMPLEMENT_DYNAMIC(CChannelLoadCommand, CFileCommand)
+IMPLEMENT_DYNAMIC(CChannelLoadCommand, CMaskFileLoadCommand)
 
 namespace {
 
@@ -70,33 +70,13 @@ int CChannelSaveCommand::Do() {
 }
 
 CChannelLoadCommand::CChannelLoadCommand(CImageDocument* doc, const char* file)
-    : CFileCommand(doc, file) {}
-
-bool CChannelLoadCommand::AskParameters() {
-  allowPartial = 0;
-  dialogOption2 = 0;
-  dialogTitleId = STR_LOAD_CHANNEL_TITLE;
-  CopyPath(path, GetMaskFilePath());
-  return CFileCommand::AskParameters();
-}
-
-void CChannelLoadCommand::Commit() {
-  AutoInvoke(&document->recorder, AUTO_ID_CHANNEL_LOAD, DISPATCH_METHOD, VT_EMPTY, nullptr,
-             VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, path, area.x0, area.top, area.x1,
-             area.bottom, openKind);
-  CFileCommand::Commit();
-}
+    : CMaskFileLoadCommand(doc, file, STR_LOAD_CHANNEL_TITLE, AUTO_ID_CHANNEL_LOAD) {}
 
 int CChannelLoadCommand::Do() {
   DocRecord* record = document ? document->record : nullptr;
-  if (!record || !ImportFile()) return 0;
-  DocRecord* incoming = document->incomingRecord;
-  document->incomingRecord = nullptr;
-  if (!incoming || !incoming->objects || !incoming->objects->bitmap) {
-    DocFree(&incoming);
-    return 0;
-  }
-  SetMaskFilePath(path);
+  if (!record) return 0;
+  DocRecord* incoming = ReadIncoming();
+  if (!incoming) return 0;
   // The file's objects flattened into its image; the channel takes a grey copy of it.
   ImageHeader* image = incoming->objects->bitmap;
   if (incoming->objects->next) DocRender(image, 0, 0, incoming, nullptr, 24, 4);
