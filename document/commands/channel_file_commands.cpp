@@ -1,7 +1,5 @@
 #include "document/commands/channel_file_commands.h"
 
-#include <cstdio>
-
 #include "automation/recording_driver.h"
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
@@ -17,7 +15,6 @@
 #include "document/outlines.h"
 #include "document/render.h"
 #include "io/export/export_run.h"
-#include "io/export/save_dialog.h"
 #include "raster/image_rec.h"
 
 IMPLEMENT_DYNAMIC(CChannelSaveCommand, CImageCommand)
@@ -27,8 +24,6 @@ namespace {
 
 constexpr UINT STR_LOAD_CHANNEL_TITLE = 3007, STR_SAVE_CHANNEL_TITLE = 3009;
 
-void CopyPath(char* out, const char* path) { std::snprintf(out, MAX_PATH, "%s", path ? path : ""); }
-
 }  // namespace
 
 CChannelSaveCommand::CChannelSaveCommand(CImageDocument* doc, int32_t at)
@@ -36,14 +31,7 @@ CChannelSaveCommand::CChannelSaveCommand(CImageDocument* doc, int32_t at)
 
 bool CChannelSaveCommand::AskParameters() {
   DocRecord* record = document ? document->record : nullptr;
-  if (!record) return false;
-  formatId = record->formatId;
-  option = record->formatOptions;
-  CopyPath(path, GetMaskFilePath());
-  FilterRequest request = {};
-  int32_t backup = 0;
-  return ExportSaveDialog(&request, DOC_MODE_GRAY, STR_SAVE_CHANNEL_TITLE, 0, 1, path, &formatId,
-                          &option, &backup) != 0;
+  return AskMaskFileSave(record, STR_SAVE_CHANNEL_TITLE, path, &formatId, &option);
 }
 
 void CChannelSaveCommand::Commit() {

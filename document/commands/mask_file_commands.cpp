@@ -37,16 +37,20 @@ void CopyPath(char* out, const char* path) { std::snprintf(out, MAX_PATH, "%s", 
 
 }  // namespace
 
-bool CMaskSaveCommand::AskParameters() {
-  DocRecord* record = Record();
+bool AskMaskFileSave(DocRecord* record, UINT titleId, char* path, int32_t* formatId,
+                     int32_t* option) {
   if (!record) return false;
-  formatId = record->formatId;
-  option = record->formatOptions;
+  *formatId = record->formatId;
+  *option = record->formatOptions;
   CopyPath(path, GetMaskFilePath());
   FilterRequest request = {};
   int32_t backup = 0;
-  return ExportSaveDialog(&request, DOC_MODE_GRAY, STR_SAVE_MASK_TITLE, 0, 1, path, &formatId,
-                          &option, &backup) != 0;
+  return ExportSaveDialog(&request, DOC_MODE_GRAY, titleId, 0, 1, path, formatId, option,
+                          &backup) != 0;
+}
+
+bool CMaskSaveCommand::AskParameters() {
+  return AskMaskFileSave(Record(), STR_SAVE_MASK_TITLE, path, &formatId, &option);
 }
 
 void CMaskSaveCommand::Commit() {

@@ -11,6 +11,11 @@
 inline constexpr DISPID AUTO_ID_MASK_LOAD = 47;
 inline constexpr DISPID AUTO_ID_MASK_SAVE = 48;
 
+// The save dialog for a grey picture titled `titleId` over the remembered mask file path, from
+// the record's format and option; false without a record or when cancelled.
+bool AskMaskFileSave(DocRecord* record, UINT titleId, char* path, int32_t* formatId,
+                     int32_t* option);
+
 class CMaskSaveCommand : public CMaskCommand {
   DECLARE_DYNAMIC(CMaskSaveCommand)
  public:
