@@ -1,7 +1,5 @@
 #include "document/commands/channel_file_commands.h"
 
-#include <cstdio>
-
 #include "automation/recording_driver.h"
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
@@ -17,17 +15,14 @@
 #include "document/outlines.h"
 #include "document/render.h"
 #include "io/export/export_run.h"
-#include "io/export/save_dialog.h"
 #include "raster/image_rec.h"
 
 IMPLEMENT_DYNAMIC(CChannelSaveCommand, CImageCommand)
-IMPLEMENT_DYNAMIC(CChannelLoadCommand, CFileCommand)
+IMPLEMENT_DYNAMIC(CChannelLoadCommand, CMaskFileLoadCommand)
 
 namespace {
 
 constexpr UINT STR_LOAD_CHANNEL_TITLE = 3007, STR_SAVE_CHANNEL_TITLE = 3009;
-
-void CopyPath(char* out, const char* path) { std::snprintf(out, MAX_PATH, "%s", path ? path : ""); }
 
 }  // namespace
 
@@ -36,14 +31,7 @@ CChannelSaveCommand::CChannelSaveCommand(CImageDocument* doc, int32_t at)
 
 bool CChannelSaveCommand::AskParameters() {
   DocRecord* record = document ? document->record : nullptr;
-  if (!record) return false;
-  formatId = record->formatId;
-  option = record->formatOptions;
-  CopyPath(path, GetMaskFilePath());
-  FilterRequest request = {};
-  int32_t backup = 0;
-  return ExportSaveDialog(&request, DOC_MODE_GRAY, STR_SAVE_CHANNEL_TITLE, 0, 1, path, &formatId,
-                          &option, &backup) != 0;
+  return AskMaskFileSave(record, STR_SAVE_CHANNEL_TITLE, path, &formatId, &option);
 }
 
 void CChannelSaveCommand::Commit() {
@@ -70,33 +58,13 @@ int CChannelSaveCommand::Do() {
 }
 
 CChannelLoadCommand::CChannelLoadCommand(CImageDocument* doc, const char* file)
-    : CFileCommand(doc, file) {}
-
-bool CChannelLoadCommand::AskParameters() {
-  allowPartial = 0;
-  dialogOption2 = 0;
-  dialogTitleId = STR_LOAD_CHANNEL_TITLE;
-  CopyPath(path, GetMaskFilePath());
-  return CFileCommand::AskParameters();
-}
-
-void CChannelLoadCommand::Commit() {
-  AutoInvoke(&document->recorder, AUTO_ID_CHANNEL_LOAD, DISPATCH_METHOD, VT_EMPTY, nullptr,
-             VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, path, area.x0, area.top, area.x1,
-             area.bottom, openKind);
-  CFileCommand::Commit();
-}
+    : CMaskFileLoadCommand(doc, file, STR_LOAD_CHANNEL_TITLE, AUTO_ID_CHANNEL_LOAD) {}
 
 int CChannelLoadCommand::Do() {
   DocRecord* record = document ? document->record : nullptr;
-  if (!record || !ImportFile()) return 0;
-  DocRecord* incoming = document->incomingRecord;
-  document->incomingRecord = nullptr;
-  if (!incoming || !incoming->objects || !incoming->objects->bitmap) {
-    DocFree(&incoming);
-    return 0;
-  }
-  SetMaskFilePath(path);
+  if (!record) return 0;
+  DocRecord* incoming = ReadIncoming();
+  if (!incoming) return 0;
   // The file's objects flattened into its image; the channel takes a grey copy of it.
   ImageHeader* image = incoming->objects->bitmap;
   if (incoming->objects->next) DocRender(image, 0, 0, incoming, nullptr, 24, 4);

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "document/commands/command.h"
-#include "document/commands/open_file_command.h"
+#include "document/commands/mask_file_commands.h"
 #include "platform/ole/dispatch.h"
 
 inline constexpr DISPID AUTO_ID_CHANNEL_LOAD = 115;
@@ -30,13 +30,10 @@ class CChannelSaveCommand : public CImageCommand {
   int32_t index;
 };
 
-class CChannelLoadCommand : public CFileCommand {
+class CChannelLoadCommand : public CMaskFileLoadCommand {
   DECLARE_DYNAMIC(CChannelLoadCommand)
  public:
   explicit CChannelLoadCommand(CImageDocument* document, const char* path = "");
-  bool CanRepeat() override { return false; }
-  bool AskParameters() override;
-  void Commit() override;
   // Whether a channel was added; false when no file came in.
   int Do() override;
   void Done(int result) override;

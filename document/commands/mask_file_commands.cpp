@@ -26,7 +26,8 @@
 #include "raster/image_rec.h"
 
 IMPLEMENT_DYNAMIC(CMaskSaveCommand, CMaskCommand)
-IMPLEMENT_DYNAMIC(CMaskLoadCommand, CFileCommand)
+IMPLEMENT_DYNAMIC(CMaskFileLoadCommand, CFileCommand)
+IMPLEMENT_DYNAMIC(CMaskLoadCommand, CMaskFileLoadCommand)
 
 namespace {
 
@@ -36,16 +37,20 @@ void CopyPath(char* out, const char* path) { std::snprintf(out, MAX_PATH, "%s", 
 
 }  // namespace
 
-bool CMaskSaveCommand::AskParameters() {
-  DocRecord* record = Record();
+bool AskMaskFileSave(DocRecord* record, UINT titleId, char* path, int32_t* formatId,
+                     int32_t* option) {
   if (!record) return false;
-  formatId = record->formatId;
-  option = record->formatOptions;
+  *formatId = record->formatId;
+  *option = record->formatOptions;
   CopyPath(path, GetMaskFilePath());
   FilterRequest request = {};
   int32_t backup = 0;
-  return ExportSaveDialog(&request, DOC_MODE_GRAY, STR_SAVE_MASK_TITLE, 0, 1, path, &formatId,
-                          &option, &backup) != 0;
+  return ExportSaveDialog(&request, DOC_MODE_GRAY, titleId, 0, 1, path, formatId, option,
+                          &backup) != 0;
+}
+
+bool CMaskSaveCommand::AskParameters() {
+  return AskMaskFileSave(Record(), STR_SAVE_MASK_TITLE, path, &formatId, &option);
 }
 
 void CMaskSaveCommand::Commit() {
@@ -72,35 +77,46 @@ int CMaskSaveCommand::Do() {
   return written;
 }
 
-CMaskLoadCommand::CMaskLoadCommand(CImageDocument* doc, CImageView* target, const char* file)
-    : CFileCommand(doc, file), view(target) {}
+CMaskFileLoadCommand::CMaskFileLoadCommand(CImageDocument* doc, const char* file, UINT title,
+                                           DISPID recordAs)
+    : CFileCommand(doc, file), titleId(title), recordId(recordAs) {}
 
-bool CMaskLoadCommand::AskParameters() {
+bool CMaskFileLoadCommand::AskParameters() {
   allowPartial = 0;
   dialogOption2 = 0;
-  dialogTitleId = STR_LOAD_MASK_TITLE;
+  dialogTitleId = titleId;
   CopyPath(path, GetMaskFilePath());
   return CFileCommand::AskParameters();
 }
 
-void CMaskLoadCommand::Commit() {
-  AutoInvoke(&document->recorder, AUTO_ID_MASK_LOAD, DISPATCH_METHOD, VT_EMPTY, nullptr,
+void CMaskFileLoadCommand::Commit() {
+  AutoInvoke(&document->recorder, recordId, DISPATCH_METHOD, VT_EMPTY, nullptr,
              VTS_PSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, path, area.x0, area.top, area.x1,
              area.bottom, openKind);
   CFileCommand::Commit();
 }
 
-int CMaskLoadCommand::Do() {
-  DocRecord* record = document ? document->record : nullptr;
-  if (!record || !ImportFile()) return 0;
+DocRecord* CMaskFileLoadCommand::ReadIncoming() {
+  if (!ImportFile()) return nullptr;
   DocRecord* incoming = document->incomingRecord;
   document->incomingRecord = nullptr;
-  // A file that brought no record changes nothing.
   if (!incoming || !incoming->objects || !incoming->objects->bitmap) {
     DocFree(&incoming);
-    return 0;
+    return nullptr;
   }
   SetMaskFilePath(path);
+  return incoming;
+}
+
+CMaskLoadCommand::CMaskLoadCommand(CImageDocument* doc, CImageView* target, const char* file)
+    : CMaskFileLoadCommand(doc, file, STR_LOAD_MASK_TITLE, AUTO_ID_MASK_LOAD), view(target) {}
+
+int CMaskLoadCommand::Do() {
+  DocRecord* record = document ? document->record : nullptr;
+  if (!record) return 0;
+  // A file that brought no record changes nothing.
+  DocRecord* incoming = ReadIncoming();
+  if (!incoming) return 0;
   const bool made = record->mask == nullptr;
   ImageHeader* mask = DocGetMask(record, 0, 0);
   if (!mask) {

@@ -11,6 +11,11 @@
 inline constexpr DISPID AUTO_ID_MASK_LOAD = 47;
 inline constexpr DISPID AUTO_ID_MASK_SAVE = 48;
 
+// The save dialog for a grey picture titled `titleId` over the remembered mask file path, from
+// the record's format and option; false without a record or when cancelled.
+bool AskMaskFileSave(DocRecord* record, UINT titleId, char* path, int32_t* formatId,
+                     int32_t* option);
+
 class CMaskSaveCommand : public CMaskCommand {
   DECLARE_DYNAMIC(CMaskSaveCommand)
  public:
@@ -28,16 +33,34 @@ class CMaskSaveCommand : public CMaskCommand {
   int32_t option = 0;
 };
 
-class CMaskLoadCommand : public CFileCommand {
+// A picture read from a file for the mask: the open dialog titled `titleId` over the remembered
+// mask file path, and the path, area and open kind recorded as `recordId`.
+class CMaskFileLoadCommand : public CFileCommand {
+  DECLARE_DYNAMIC(CMaskFileLoadCommand)
+ public:
+  CMaskFileLoadCommand(CImageDocument* document, const char* path, UINT titleId,
+                       DISPID recordId);
+  bool CanRepeat() override { return false; }
+  bool AskParameters() override;
+  void Commit() override;
+
+ protected:
+  // The file read into a record of its own, taken from the document, and its path remembered;
+  // null (nothing kept) when no record with an image came in.
+  DocRecord* ReadIncoming();
+
+ private:
+  UINT titleId;
+  DISPID recordId;
+};
+
+class CMaskLoadCommand : public CMaskFileLoadCommand {
   DECLARE_DYNAMIC(CMaskLoadCommand)
  public:
   CMaskLoadCommand(CImageDocument* document, CImageView* view, const char* path = "");
   static bool CanRun(CImageDocument* document) { return CanEditDocument(document); }
   bool IsEnabled() override { return CanRun(document); }
-  bool CanRepeat() override { return false; }
   bool NeedsFloatingMerged() override { return true; }
-  bool AskParameters() override;
-  void Commit() override;
   // False when no file came in (the document stays unmodified) or the mask cannot be made.
   int Do() override;
   void Done(int result) override;

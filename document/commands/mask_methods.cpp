@@ -4,6 +4,7 @@
 
 #include "automation/auto_methods.h"
 #include "document/commands/auto_protocol.h"
+#include "document/commands/auto_transform_args.h"
 #include "document/commands/channel_commands.h"
 #include "document/commands/channel_file_commands.h"
 #include "document/commands/color_list_commands.h"
@@ -87,35 +88,25 @@ void Scale(CAutomationServer& server, AutoArgs& args) {
 
 void Rotate(CAutomationServer& server, AutoArgs& args) {
   auto* command = MakeOn<CMaskRotateCommand>(server);
-  command->cx = args.Int(0);
-  command->cy = args.Int(1);
-  command->angle = args.Int(2);
-  command->antiAlias = args.Int(3);
+  AutoTakeRotation(command, args);
   AutoRunCommand(server, command);
 }
 
 void Skew(CAutomationServer& server, AutoArgs& args) {
   auto* command = MakeOn<CMaskSkewCommand>(server);
-  command->skewX = args.Int(0);
-  command->skewY = args.Int(1);
-  command->antiAlias = args.Int(2);
+  AutoTakeSkew(command, args);
   AutoRunCommand(server, command);
 }
 
-// The translation of the matrix is the target point's.
 void Affine(CAutomationServer& server, AutoArgs& args) {
   auto* command = MakeOn<CMaskAffineCommand>(server);
-  command->x = args.Int(0);
-  command->y = args.Int(1);
-  command->matrix = {args.Real(2), args.Real(4), 0, args.Real(3), args.Real(5), 0};
-  command->antiAlias = args.Int(6);
+  AutoTakeMatrix(command, args);
   AutoRunCommand(server, command);
 }
 
 void Distort(CAutomationServer& server, AutoArgs& args) {
   auto* command = MakeOn<CMaskPerspectiveCommand>(server);
-  for (int i = 0; i < 4; ++i) command->points[i] = {args.Int(2 * i), args.Int(2 * i + 1)};
-  command->antiAlias = args.Int(8);
+  AutoTakeCorners(command, args);
   AutoRunCommand(server, command);
 }
 
@@ -173,15 +164,18 @@ void ColorListMask(CAutomationServer& server, AutoArgs&) {
   AutoRunCommand(server, AutoMade(MaskStagedColorList(server.RequireDocument())));
 }
 
+// The file's path, the area to open (x0, top, x1, bottom) and the kind of opening; no dialog.
+void TakeFileToLoad(CFileCommand* command, AutoArgs& args) {
+  AutoCopyText(command->path, sizeof command->path, args.Text(0), command);
+  command->area = {args.Int(1), args.Int(2), args.Int(3), args.Int(4)};
+  command->openKind = args.Int(5);
+  command->request.flags |= FRQ_NO_DIALOG;
+}
+
 void LoadMask(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
   auto* command = AutoMade(new (std::nothrow) CMaskLoadCommand(doc, server.GetView()));
-  AutoTakeOrAsk(server, command, 6, [&] {
-    AutoCopyText(command->path, sizeof command->path, args.Text(0), command);
-    command->area = {args.Int(1), args.Int(2), args.Int(3), args.Int(4)};
-    command->openKind = args.Int(5);
-    command->request.flags |= FRQ_NO_DIALOG;
-  });
+  AutoTakeOrAsk(server, command, 6, [&] { TakeFileToLoad(command, args); });
   AutoRunCommand(server, command);
 }
 
@@ -209,12 +203,7 @@ void SaveChannel(CAutomationServer& server, AutoArgs& args) {
 
 void LoadChannel(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMade(new (std::nothrow) CChannelLoadCommand(server.RequireDocument()));
-  AutoTakeOrAsk(server, command, 6, [&] {
-    AutoCopyText(command->path, sizeof command->path, args.Text(0), command);
-    command->area = {args.Int(1), args.Int(2), args.Int(3), args.Int(4)};
-    command->openKind = args.Int(5);
-    command->request.flags |= FRQ_NO_DIALOG;
-  });
+  AutoTakeOrAsk(server, command, 6, [&] { TakeFileToLoad(command, args); });
   AutoRunCommand(server, command);
 }
 

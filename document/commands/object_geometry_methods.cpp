@@ -4,6 +4,7 @@
 
 #include "automation/auto_methods.h"
 #include "document/commands/auto_protocol.h"
+#include "document/commands/auto_transform_args.h"
 #include "document/commands/object_geometry_commands.h"
 #include "document/docclass/image_document.h"
 
@@ -30,10 +31,7 @@ void Move(CAutomationServer& server, AutoArgs& args) {
 
 void Rotate(CAutomationServer& server, AutoArgs& args) {
   auto* command = MakeOn<CRotateObjectsCommand>(server);
-  command->cx = args.Int(0);
-  command->cy = args.Int(1);
-  command->angle = args.Int(2);
-  command->antiAlias = args.Int(3);
+  AutoTakeRotation(command, args);
   command->copyFirst = args.Int(4);
   AutoRunCommand(server, command);
 }
@@ -51,27 +49,20 @@ void Scale(CAutomationServer& server, AutoArgs& args) {
 
 void Skew(CAutomationServer& server, AutoArgs& args) {
   auto* command = MakeOn<CSkewObjectsCommand>(server);
-  command->skewX = args.Int(0);
-  command->skewY = args.Int(1);
-  command->antiAlias = args.Int(2);
+  AutoTakeSkew(command, args);
   command->copyFirst = args.Int(3);
   AutoRunCommand(server, command);
 }
 
-// The translation of the matrix is the target point's.
 void FreeTransform(CAutomationServer& server, AutoArgs& args) {
   auto* command = MakeOn<CFreeTransformObjectsCommand>(server);
-  command->x = args.Int(0);
-  command->y = args.Int(1);
-  command->matrix = {args.Real(2), args.Real(4), 0, args.Real(3), args.Real(5), 0};
-  command->antiAlias = args.Int(6);
+  AutoTakeMatrix(command, args);
   AutoRunCommand(server, command);
 }
 
 void Distort(CAutomationServer& server, AutoArgs& args) {
   auto* command = MakeOn<CDistortObjectsCommand>(server);
-  for (int i = 0; i < 4; ++i) command->points[i] = {args.Int(2 * i), args.Int(2 * i + 1)};
-  command->antiAlias = args.Int(8);
+  AutoTakeCorners(command, args);
   AutoRunCommand(server, command);
 }
 
