@@ -89,6 +89,7 @@ void CCloneTool::SetSourceView(CView* view) {
   if (m_sourceView == view && view) return;
   if (m_sourceView) ::KillTimer(m_sourceView->m_hWnd, CLONE_TIMER_MARKER);
   m_sourceView = view;
+  m_sourceWnd = view ? view->m_hWnd : 0;
   if (view == nullptr) return;
   ::SetTimer(view->m_hWnd, CLONE_TIMER_MARKER, CLONE_MARKER_MS, nullptr);
   if (m_engine && m_brushType == BRUSH_TYPE_CLONE)
@@ -243,6 +244,8 @@ void CCloneTool::OnViewReleased() {
 }
 
 void CCloneTool::OnFinish() {
+  // The source view may have closed without the tool being told.
+  if (m_sourceView && CWnd::FromHandlePermanent(m_sourceWnd) != m_sourceView) m_sourceView = nullptr;
   HideCross(0);
   if (m_sourceView) ::KillTimer(m_sourceView->m_hWnd, CLONE_TIMER_MARKER);
   m_choosing = m_sourceFixed = m_offsetSet = 0;

@@ -53,6 +53,7 @@ class CCloneTool : public CEffectBrushTool {
 
   CView* m_offsetView = nullptr;  // where the offset was fixed
   int m_choosing = 1;             // the next press picks the source point
+  HWND m_sourceWnd = 0;           // the source view's window, to see whether it is still there
   int m_markerDrawn = 0;
   int m_markerFollows = 1;        // the marker moves with the pointer while choosing
   int m_sourceFixed = 0;

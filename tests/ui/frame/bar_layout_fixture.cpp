@@ -155,8 +155,8 @@ void BarLayoutTest::SetUp() {
 void BarLayoutTest::TearDown() {
   LayoutSetReportHook(g_hookBefore);
   g_notes = nullptr;
-  for (CMDIFrameBase* frame : frames_)
-    if (IsWindow(frame->m_hWnd)) frame->DestroyWindow();
+  for (HWND frame : frames_)
+    if (IsWindow(frame)) DestroyWindow(frame);
   g_uiEnv.ready = 0;
   g_toolbarMargin = 0;  // as the streams read left them
   g_floatingCaptions = 1;
@@ -188,7 +188,7 @@ CMDIFrameBase* BarLayoutTest::NewFrame() {
   frame->MoveWindow(20, 20, 640, 480);
   frame->ShowWindow(SW_SHOW);
   frame->EnableDocking(CBRS_ALIGN_ANY);
-  frames_.push_back(frame);
+  frames_.push_back(frame->m_hWnd);
   Pump();
   return frame;
 }

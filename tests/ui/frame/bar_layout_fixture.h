@@ -71,5 +71,5 @@ class BarLayoutTest : public ToolbarTest {
   CUIManager ui_;
   std::filesystem::path root_;
   std::vector<std::string> reports_;
-  std::vector<CMDIFrameBase*> frames_;
+  std::vector<HWND> frames_;  // by handle: a case may destroy a frame, which deletes it
 };

@@ -107,7 +107,10 @@ class BarWrap : public ToolbarTest {
     ReDockRows(frame_);
     Pump();
     after_ = DockRect(second);
-    if (leading) leadRect_ = DockRect(leading);
+    if (leading) {
+      leadRect_ = DockRect(leading);
+      AddToFrameList(leading);  // so that the frame's end deletes it with the others
+    }
     return after_.top > r.top;
   }
   static CControlBar* FrameDockBarForSide(CFrameWnd* frame) {
