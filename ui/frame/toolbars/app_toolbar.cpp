@@ -1,6 +1,7 @@
 #include "ui/frame/toolbars/app_toolbar.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "foundation/res_string.h"
 #include "foundation/sys_util.h"
@@ -339,7 +340,11 @@ CSize CAppToolbar::CalcSize(int kind) {
   } else {
     LayoutItems(result, FALSE, kind);
   }
-  return CSize(result.right - result.left + 4, result.bottom - result.top + 4);
+  // Held to the window system's coordinates, whatever sizes a damaged layout gave the items.
+  const auto extent = [](LONG low, LONG high) {
+    return LONG(std::clamp<int64_t>(int64_t(high) - low + 4, 0, 32767));
+  };
+  return CSize(extent(result.left, result.right), extent(result.top, result.bottom));
 }
 
 // The side follows where the framework put the bar; the items turn with it.
