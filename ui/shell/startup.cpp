@@ -52,6 +52,7 @@
 #include "tools/settings/fountain_fill.h"
 #include "tools/settings/toolbox.h"
 #include "tools/tool_settings.h"
+#include "tools/tool_state.h"
 #include "ui/controls/color_ramp.h"
 #include "ui/controls/control_classes.h"
 #include "ui/controls/item_list.h"
@@ -195,8 +196,11 @@ BOOL CImageApp::InitInstance() {
     ReportStepFailed(__LINE__);
     return StartupFailed(SHELL_EXIT_STARTUP_STEP);
   }
-  // 5-7: the program-wide state, the preferences and the names.
-  ShellRun("UiStateInit", [] { UiStateInit(); });
+  // 5-7: the program-wide state (no current tool yet), the preferences and the names.
+  ShellRun("UiStateInit", [] {
+    UiStateInit();
+    g_currentToolId = 0;
+  });
   ShellRun("PreferencesLoad", [&] {
     if (m_preferences) m_preferences->Load();
   });

@@ -8,13 +8,17 @@
 #include "tests/platform/user/golden.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/shell_fixture.h"
+#include "tools/tool_state.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/status_bar.h"
 
 namespace {
 
+// The start clears the current tool before it builds the bars: the frame looks the same
+// whatever tool an earlier run in the process left current.
 TEST_F(ShellTest, AFirstStartShowsTheEmptyMainFrame) {
   ASSERT_TRUE(GdiSetScreen(1024, 768, 32));
+  g_currentToolId = 34502;
   ASSERT_TRUE(Start());
   MSG msg;
   while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {

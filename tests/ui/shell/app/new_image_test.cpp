@@ -244,13 +244,24 @@ TEST_F(ShellTest, FileNewRefusesASizeItCannotMakeAndKeepsTheFieldSelected) {
       {"30000", "30000", "300", 100, "not enough memory for an image of 30000 x 30000 pixels"},
   };
   ASSERT_TRUE(Start());
-  // Memory as a small machine has it, with the program's own swapping off.
-  app_->m_virtualMemoryOn = 0;
-  MEMORYSTATUS small = {};
-  small.dwLength = sizeof small;
-  small.dwTotalPhys = small.dwAvailPhys = 64u << 20;
-  small.dwTotalPageFile = small.dwAvailPageFile = 0;
-  MemStatusSetHook(&small);
+  // Memory as a small machine has it, with the program's own swapping off; both come back
+  // however the case ends, so that the shut-down stops the tile cache it started.
+  struct SmallMachine {
+    CImageApp* app;
+    int swapping;
+    MEMORYSTATUS small = {};
+    explicit SmallMachine(CImageApp* a) : app(a), swapping(a->m_virtualMemoryOn) {
+      app->m_virtualMemoryOn = 0;
+      small.dwLength = sizeof small;
+      small.dwTotalPhys = small.dwAvailPhys = 64u << 20;
+      small.dwTotalPageFile = small.dwAvailPageFile = 0;
+      MemStatusSetHook(&small);
+    }
+    ~SmallMachine() {
+      MemStatusSetHook(nullptr);
+      app->m_virtualMemoryOn = swapping;
+    }
+  } machine(app_.get());
   for (const Case& c : cases) {
     g_boxes.clear();
     g_focusSeen = {};
@@ -263,7 +274,6 @@ TEST_F(ShellTest, FileNewRefusesASizeItCannotMakeAndKeepsTheFieldSelected) {
     EXPECT_TRUE(g_focusSeen.allSelected) << c.says;
     EXPECT_TRUE(Documents().empty());
   }
-  MemStatusSetHook(nullptr);
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ void ShellTest::SetUp() {
   g_failSteps.clear();
   g_boxes.clear();
   g_realBoxes = false;
+  // The status text is the process's: a case starts without the text an earlier case left.
+  g_statusText[0] = 0;
   // A quit that an earlier case's shut-down posted would end this case's first modal loop.
   for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_REMOVE);) {
   }
