@@ -33,6 +33,7 @@
 #include "ui/controls/value_field.h"
 #include "ui/controls/value_field_api.h"
 #include "ui/shell/image_view.h"
+#include "ui/shell/status_bar.h"
 
 namespace {
 
@@ -551,6 +552,7 @@ void CEffectDlg12115::BuildPreview() {
                                 EffectEngineProgress(ctx, r, &progress), lighting->elements,
                                 lighting->elementCount, s, bumpMap);
   EffectProgressEnd(ctx);
+  StatusProgressEnd();
   CtxFree(ctx);
   if (result == FX_DONE && selected) {
     ImgSetMask(nullptr, nullptr, workImage, selectionMask, nullptr);

@@ -32,6 +32,7 @@
 #include "raster/painting/paint_rect.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 #include "tests/tool_run.h"
+#include "ui/shell/status_bar.h"
 
 namespace {
 
@@ -139,6 +140,8 @@ TEST_F(LightingDialog, EditsTheLightsWithOneBuildABurstAndOkRunsTheEffect) {
     EXPECT_EQ(lighting->elements[1].kind, FX_LIGHT_SPOT);
     EXPECT_EQ(dlg->currentLight, 0);
     EXPECT_EQ(dlg->builds, 1);
+    // The build's progress is off the status bar while the dialog stays open.
+    EXPECT_EQ(StatusProgressActive(), 0);
     char text[64] = {};
     GetDlgItemTextA(dialog, FXD_LIGHT_PRESETS, text, sizeof text);
     EXPECT_STREQ(text, "Default");
