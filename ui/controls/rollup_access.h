@@ -3,6 +3,7 @@
 // functions that take the host and answer a neutral result when it is null (before the main
 // frame makes it and after it is gone). GUI thread only.
 #pragma once
+#include "document/commands/object_ids.h"
 #include "platform/base/types.h"
 
 // Panel ids: the panels' dialog template ids.
@@ -14,10 +15,9 @@ inline constexpr int PANEL_MACRO = 12025;
 inline constexpr int PANEL_LIBRARY = 12029;
 inline constexpr int PANEL_ALL = -1;  // every panel of both lists
 
-// The panels' notifications.
+// The panels' notifications; 1226 and 1227 (PANEL_OBJECTS_CHANGED, PANEL_DOCUMENT_CHANGED)
+// come with the object commands' ids.
 inline constexpr UINT PANEL_TOOL_CHANGED = 1224;
-inline constexpr UINT PANEL_OBJECTS_CHANGED = 1226;
-inline constexpr UINT PANEL_DOCUMENT_CHANGED = 1227;
 inline constexpr UINT PANEL_VIEW_SCROLLED = 1232;
 inline constexpr UINT PANEL_GEOMETRY_CHANGED = 1233;
 inline constexpr UINT PANEL_MASK_CHANGED = 1234;

@@ -69,12 +69,11 @@ void MacroPanelDocumentChanged() {
 
 // The object commands' notices go to the panels of their notifier, any other to every open
 // panel.
-constexpr UINT MSG_FLOATING_CHANGED = 1236;
 void NotifyPanels(UINT message, int flag) {
   switch (message) {
     case PANEL_OBJECTS_CHANGED: NotifyPanelsObjectsChanged(flag); break;
     case PANEL_DOCUMENT_CHANGED: NotifyPanelsDocumentChanged(); break;
-    case MSG_FLOATING_CHANGED: NotifyPanels1236(); break;
+    case PANEL_FLOATING_CHANGED: NotifyPanels1236(); break;
     case PANEL_MASK_CHANGED: NotifyPanelsMaskChanged(); break;
     case PANEL_GEOMETRY_CHANGED: NotifyPanels1233(); break;
     default: RollupPostMessage(g_rollupHost, PANEL_ALL, message, WPARAM(flag), 0);

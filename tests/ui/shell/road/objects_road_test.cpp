@@ -3,6 +3,7 @@
 // a click on the object's thumbnail selects it. The panel's window at both steps is a golden
 // that the run on an X server is compared with too.
 #include "document/commands/mask_ids.h"
+#include "document/commands/object_ids.h"
 #include "document/docclass/image_document.h"
 #include "document/doc_info.h"
 #include "document/selection.h"
@@ -21,9 +22,6 @@
 namespace {
 
 constexpr int PHOTO_WIDTH = 640, PHOTO_HEIGHT = 480;
-// Object > Float to Object and Object > Deselect All (document/commands/object_ids.h, whose
-// panel notices this file has from the roll-ups).
-constexpr UINT FLOAT_TO_OBJECT = 33337, DESELECT_ALL = 34574;
 
 TEST_F(MainRoad, TheObjectsPanelShowsAFloatedPhotoAndItsThumbnailSelectsIt) {
   const std::string path = (folder_ / "photo.png").string();
@@ -31,7 +29,7 @@ TEST_F(MainRoad, TheObjectsPanelShowsAFloatedPhotoAndItsThumbnailSelectsIt) {
   SetPreference("ObjectOption", "0");
   ASSERT_TRUE(Start(path));
   Pump();
-  for (UINT id : {ID_CMD_MASK_ALL, FLOAT_TO_OBJECT, DESELECT_ALL}) {
+  for (UINT id : {ID_CMD_MASK_ALL, OBJ_ID_FLOAT_TO_OBJECT, OBJ_ID_DESELECT_ALL}) {
     SendFrameCommand(id);
     Pump();
   }
