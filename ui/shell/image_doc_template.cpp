@@ -122,6 +122,8 @@ void InstallHooks() {
   doc.statusProgressStep = StatusProgressStep;
   doc.statusProgressCancelled = StatusProgressCancelled;
   doc.statusProgressEnd = [] { StatusProgressEnd(); };
+  doc.notifyPanels1233 = NotifyPanels1233;
+  doc.notifyPanels1250 = NotifyPanels1250;
   doc.notifyChannelsChanged = [] { NotifyPanel(PANEL_CHANNELS, PANEL_MASK_CHANGED, 0, 0); };
   DocSetHooks(&doc);
   static const InteractionHooks interaction = {

@@ -10,6 +10,7 @@
 #include "document/doc_mask.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
+#include "document/floating.h"
 #include "document/image_like.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
@@ -182,6 +183,27 @@ TEST_F(ObjectsPanel, TheThumbnailCellSelectsAWholeGroupAndRecordsIt) {
   ClickList(X_PICTURE, 3);  // the base
   EXPECT_FALSE(doc_->record->objects->selected);
   EXPECT_EQ(Cell(OBJECTS_COL_PICTURE, 3), 0);
+}
+
+// The document layer's notices reach the open panel, which fills its rows again: 1233 after
+// the empty objects are removed, 1250 when the floating object goes.
+TEST_F(ObjectsPanel, TheDocumentsNoticesOfRemovedAndMergedObjectsRefillTheRows) {
+  DocRecord* record = doc_->record;
+  Named("B")->nodeMask = ImgCreate(IMG_MASK8, 8, 6, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  record->floating = NodeCreateBlank(DOC_MODE_RGB, 4, 4, RES_96DPI, RES_96DPI, nullptr);
+  record->floating->nodeMask = ImgCreate(IMG_MASK8, 4, 4, 0, 0, IMG_STORE_TILES, nullptr, nullptr);
+  ImgFillLevel(record->floating->nodeMask, 255);
+  OpenPanel();  // rows floating, C, B, A, base
+  ASSERT_EQ(SendMessageA(list_, ILM_GETCOUNT, 0, 0), 5);
+  ASSERT_EQ(DocRemoveEmptyObjects(record, 0), 1);
+  Pump();
+  ASSERT_EQ(SendMessageA(list_, ILM_GETCOUNT, 0, 0), 4);
+  EXPECT_EQ(Name(1), "C");
+  EXPECT_EQ(Name(2), "A");
+  ASSERT_EQ(DocMergeFloating(record), 1);
+  Pump();
+  ASSERT_EQ(SendMessageA(list_, ILM_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(Name(0), "C");
 }
 
 TEST_F(ObjectsPanel, ADraggedRowMovesItsGroupAsOneUndoableStep) {
