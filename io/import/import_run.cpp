@@ -1,6 +1,8 @@
 #include "io/import/import_run.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -11,7 +13,15 @@
 #include "foundation/memory/memory.h"
 #include "foundation/settings.h"
 #include "foundation/units.h"
+#include "document/mask_channel_list.h"
+#include "document/object_node.h"
 #include "io/filter/filter_api.h"
+#include "io/filter/native_blocks.h"
+#include "io/import/block_cursor.h"
+#include "io/import/import_steps.h"
+#include "io/import/native_block.h"
+#include "io/import/object_pages.h"
+#include "platform/base/codepage.h"
 #include "platform/base/handles.h"
 #include "platform/kernel/files.h"
 #include "raster/image.h"
@@ -25,11 +35,6 @@ constexpr uint32_t IMPORT_FLAGS = FRQ_OPTIONS | 0x200000 | 0x800000;
 // Progress of an import without owner: the status bar's phase.
 double g_progressBase = 0;
 double g_progressSpan = 100;
-
-struct ImportState {
-  DocRecord* owner;
-  FilterRequest* request;
-};
 
 int RoundHalfAway(double value) { return int(value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5)); }
 
@@ -48,37 +53,6 @@ bool Owned(const ImportState* s) { return s->owner && s->owner->document; }
 double Base(const ImportState* s) { return Owned(s) ? DocGetProgressBase(s->owner) : g_progressBase; }
 double Span(const ImportState* s) { return Owned(s) ? DocGetProgressSpan(s->owner) : g_progressSpan; }
 void SetPhase(const ImportState* s, double base, double span) { FilterProgressPhase(s->owner, base, span); }
-
-// One page done: the phase moves on; false (cancelled) when the user asked to stop.
-bool ProgressStep(const ImportState* s) {
-  SetPhase(s, Base(s) + Span(s), Span(s));
-  if (Owned(s) && !DocProgressCallback(0, s->owner)) {
-    s->request->errorCode = FLT_ERR_CANCEL;
-    return false;
-  }
-  return true;
-}
-
-// The module's image of the current page, taken from the request; null (the code set) when the
-// read failed.
-ImageHeader* ReadImage(ImportState* s) {
-  FilterRequest* r = s->request;
-  const uint32_t tileBit = r->flags2 & FRQ2_TILE_CACHE;
-  r->flags2 &= ~FRQ2_TILE_CACHE;
-  const int32_t read = FltImport(r);
-  r->flags2 |= tileBit;
-  ImageHeader* image = read ? r->resultImage : nullptr;
-  r->resultImage = nullptr;
-  if (image == nullptr) {
-    if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
-    return nullptr;
-  }
-  if (!ProgressStep(s)) {
-    ImgFree(image);
-    return nullptr;
-  }
-  return image;
-}
 
 char* TakeText(char*& text) {
   char* taken = text;
@@ -105,66 +79,148 @@ void SetUpRecord(DocRecord* record, FilterRequest* r) {
   record->formatId = int16_t(r->formatId);
 }
 
-// Copies an 8-bit page of the record's size into its mask; false (out of memory) when it
-// cannot.
+// Copies an 8-bit page into the record's mask (the part both cover); false (out of memory)
+// when it cannot.
 bool FillMask(DocRecord* record, ImageHeader* page) {
-  if (page->bitsPerPixel != 8 || page->width != record->width || page->height != record->height)
-    return false;
+  if (page->bitsPerPixel != 8) return false;
   ImageHeader* mask = DocGetMask(record, 0, 0);
   if (mask == nullptr) return false;
-  const int32_t stride = ((page->width + 3) / 4) * 4;
+  const int32_t w = std::min(page->width, record->width), h = std::min(page->height, record->height);
+  const int32_t stride = ((w + 3) / 4) * 4;
   std::vector<uint8_t> rows;
-  rows.resize(size_t(stride) * size_t(page->height));
-  const ImgReadRequest read = {page, 0, 0, page->width, page->height, rows.data()};
-  return ImgReadRect(&read) && ImgWriteRect(mask, 0, 0, page->width, page->height, stride, rows.data(), 0);
+  rows.resize(size_t(stride) * size_t(h));
+  const ImgReadRequest read = {page, 0, page->height - h, w, h, rows.data()};
+  return ImgReadRect(&read) &&
+         ImgWriteRect(mask, 0, record->height - h, w, h, stride, rows.data(), 0);
 }
 
-// A channel page: the first fills the mask; others are left out.
-bool ReadChannelPage(ImportState* s, DocRecord* record, bool* maskFilled) {
-  ImageHeader* page = ReadImage(s);
-  if (page == nullptr) return false;
-  const bool fills = !*maskFilled;
-  const bool filled = !fills || FillMask(record, page);
-  ImgFree(page);
-  if (!filled) {
-    s->request->errorCode = FLT_ERR_MEMORY;
-    return false;
-  }
-  *maskFilled = true;
+// The name and flag of a channel page's block: false when the page has no named block.
+bool ChannelName(const FilterRequest* r, bool* toChannel, char* name) {
+  BlockCursor c;
+  if (!BlockCursorOf(r->extraBlock, &c) || c.Left() == 0) return false;
+  uint32_t flag = 0;
+  if (!c.U32(&flag)) return false;
+  *toChannel = (flag & 0xff) != 0;
+  lstrcpynA(name, c.Text().c_str(), MASK_CHANNEL_NAME_BYTES);
   return true;
 }
 
-// The plain reader: the wanted page as the record, channel pages as its mask.
-DocRecord* ReadPages(ImportState* s) {
+// The current channel page: the record's mask or a mask channel, by the page's block when it
+// has a name, else the first one the mask.
+bool ReadChannelPage(ImportState* s, DocRecord* record, bool* maskFilled) {
+  FilterRequest* r = s->request;
+  ImageHeader* page = ImportReadImage(s);
+  if (page == nullptr) return false;
+  bool toChannel = *maskFilled;
+  char name[MASK_CHANNEL_NAME_BYTES] = "";
+  const bool named = ChannelName(r, &toChannel, name);
+  if (named && *maskFilled) toChannel = true;
+  bool ok = true;
+  if (!toChannel) {
+    ok = FillMask(record, page);
+    *maskFilled = ok;
+  } else if (page->width == record->width && page->height == record->height) {
+    MaskChannel* channel = MaskChannelAdd(record, page);
+    ok = channel != nullptr;
+    if (ok && named) lstrcpynA(channel->name, name, sizeof channel->name);
+  }
+  ImgFree(page);
+  if (!ok) r->errorCode = FLT_ERR_MEMORY;
+  return ok;
+}
+
+// The channel pages the image page lists; false (the code set) when one could not be read.
+bool ReadListedChannels(ImportState* s, DocRecord* record, bool* maskFilled) {
+  FilterRequest* r = s->request;
+  FilterSubItem* items = r->subItems;
+  const int32_t count = items ? r->subItemCount : 0;
+  r->subItems = nullptr;
+  r->subItemCount = 0;
+  bool ok = true;
+  for (int32_t i = 0; i < count && ok; ++i)
+    if (items[i].kind == int32_t(FPK_CHANNEL))
+      ok = ImportBeginPage(r, items[i].page) && ReadChannelPage(s, record, maskFilled);
+  MemFree(items);
+  return ok;
+}
+
+// The wanted image page as the record: its native block, and the channels it lists.
+DocRecord* ReadImagePage(ImportState* s, int applySettings, bool* channelsListed, bool* maskFilled) {
+  FilterRequest* r = s->request;
+  ImageHeader* image = ImportReadImage(s);
+  DocRecord* record = image ? DocFromBitmap(image) : nullptr;
+  if (record == nullptr) {
+    if (image) {
+      ImgFree(image);
+      r->errorCode = FLT_ERR_MEMORY;
+    }
+    return nullptr;
+  }
+  if (r->formatId == NB_FORMAT_NATIVE || r->formatId == NB_FORMAT_TIFF_FLAVOUR)
+    ImportApplyNativeBlock(s->owner, record, r, applySettings);
+  SetUpRecord(record, r);
+  *channelsListed = r->subItems != nullptr && r->subItemCount > 0;
+  if (*channelsListed && !ReadListedChannels(s, record, maskFilled)) DocFree(&record);
+  return record;
+}
+
+// Where the part read lies on the page, bottom-up, for placing objects.
+RectL PageRectOf(const FilterRequest* r) {
+  const int32_t* a = r->area;
+  const int32_t top = r->height - 1 - a[1];
+  return {a[0], top, a[2], top - std::abs(a[3] - a[1])};
+}
+
+// The plain reader: the wanted page as the record, its channels as the mask and mask channels,
+// object pages as objects above it (or, without an image page, on a record of their own).
+DocRecord* ReadPages(ImportState* s, int applySettings) {
   FilterRequest* r = s->request;
   const int32_t wanted = r->page > 0 ? r->page : 1;
-  const int32_t pages = (r->flags & FRQ_MULTIPART) ? wanted : (r->pageCount > 0 ? r->pageCount : 1);
+  const int32_t pageCount = r->pageCount > 0 ? r->pageCount : 1;
   const int32_t first = (r->flags & FRQ_MULTIPART) ? wanted : 1;
-  SetPhase(s, 0, 100.0 / (pages - first + 1));
+  const int32_t last = (r->flags & FRQ_MULTIPART) ? wanted : pageCount;
+  SetPhase(s, 0, 100.0 / (last - first + 1));
+  const RectL pageRect = PageRectOf(r);
   DocRecord* record = nullptr;
-  bool maskFilled = false;
-  for (int32_t p = first; p <= pages; ++p) {
-    r->page = p;
-    if (p != 1 && !FltBegin(r)) break;
-    const uint32_t kind = r->pageKind;
-    bool ok = true;
-    if (kind == FPK_CHANNEL) {
-      ok = record ? ReadChannelPage(s, record, &maskFilled) : ProgressStep(s);
-    } else if (kind == FPK_OBJECT_MASK || kind == FPK_OBJECT || kind == FPK_PREVIEW ||
-               kind == FPK_SKIP || kind == FPK_COMPOSITE || p != wanted || record) {
-      ok = ProgressStep(s);
-    } else {
-      ImageHeader* image = ReadImage(s);
-      record = image ? DocFromBitmap(image) : nullptr;
-      if (record == nullptr) {
-        if (image && r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
-        return nullptr;
-      }
-      SetUpRecord(record, r);
+  ObjectNode* nodes = nullptr;
+  bool maskFilled = false, channelsListed = false, ok = true;
+  for (int32_t p = first; p <= last && ok; ++p) {
+    if (p != 1 && !ImportBeginPage(r, p)) {
+      ok = false;
+      break;
     }
-    if (!ok) break;
+    r->page = p;
+    const uint32_t kind = r->pageKind;
+    if (kind == FPK_CHANNEL) {
+      ok = record && !channelsListed ? ReadChannelPage(s, record, &maskFilled) : true;
+    } else if (kind == FPK_OBJECT_MASK) {
+      // read through the object's sub-items
+    } else if (kind == FPK_OBJECT) {
+      ok = ImportReadObjectPage(s, &nodes, pageRect) != 0;
+    } else if (kind == FPK_PREVIEW || kind == FPK_SKIP || kind == FPK_COMPOSITE || p != wanted || record) {
+      ok = ImportProgressStep(s);
+    } else {
+      record = ReadImagePage(s, applySettings, &channelsListed, &maskFilled);
+      ok = record != nullptr;
+    }
   }
+  if (ok && r->errorCode == 0 && nodes) {
+    if (record == nullptr) {
+      ColorRec paper{};
+      DocHooksOf().getCurrentColor(0, &paper);
+      record = MakeDocumentFromNodes(nodes, paper);
+      if (record) SetUpRecord(record, r);
+      else r->errorCode = FLT_ERR_MEMORY;
+    } else {
+      ObjectNode* base = record->objects;
+      NodeTop(base)->next = nodes;
+      nodes->prev = NodeTop(base);
+    }
+    if (record) nodes = nullptr;
+  }
+  NodeFreeList(&nodes);
   if (record && r->errorCode) DocFree(&record);
+  if (record) ImportFixGroupIds(record);
   return record;
 }
 
@@ -181,6 +237,44 @@ void Finish(FilterRequest* r) {
 }
 
 }  // namespace
+
+bool ImportBeginPage(FilterRequest* r, int32_t page) {
+  MemFree(r->extraBlock);
+  r->extraBlock = nullptr;
+  MemFree(r->subItems);
+  r->subItems = nullptr;
+  r->subItemCount = 0;
+  r->page = page;
+  return FltBegin(r) != 0;
+}
+
+bool ImportProgressStep(const ImportState* s) {
+  SetPhase(s, Base(s) + Span(s), Span(s));
+  if (Owned(s) && !DocProgressCallback(0, s->owner)) {
+    s->request->errorCode = FLT_ERR_CANCEL;
+    return false;
+  }
+  return true;
+}
+
+ImageHeader* ImportReadImage(ImportState* s) {
+  FilterRequest* r = s->request;
+  const uint32_t tileBit = r->flags2 & FRQ2_TILE_CACHE;
+  r->flags2 &= ~FRQ2_TILE_CACHE;
+  const int32_t read = FltImport(r);
+  r->flags2 |= tileBit;
+  ImageHeader* image = read ? r->resultImage : nullptr;
+  r->resultImage = nullptr;
+  if (image == nullptr) {
+    if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+    return nullptr;
+  }
+  if (!ImportProgressStep(s)) {
+    ImgFree(image);
+    return nullptr;
+  }
+  return image;
+}
 
 void FilterProgressBegin(DocRecord* owner, FilterRequest* request) {
   FilterProgressPhase(owner, 0, 100);
@@ -224,7 +318,6 @@ void FreeRequestBlocks(FilterRequest* r) {
 DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
                      int applySettings) {
   (void)progressMode;
-  (void)applySettings;
   ImportState s = {owner, request};
   request->flags |= IMPORT_FLAGS;
   request->settingsPath = const_cast<char*>(IniGetPath());
@@ -233,7 +326,7 @@ DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
     return nullptr;
   }
   FilterProgressBegin(owner, request);
-  DocRecord* record = ReadPages(&s);
+  DocRecord* record = ReadPages(&s, applySettings);
   Finish(request);
   if (record == nullptr) return nullptr;
   record->xResolution = SnapResolution(record->xResolution);

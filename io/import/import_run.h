@@ -16,9 +16,11 @@ inline constexpr int IMPORT_PROGRESS_WAIT = 3;
 // the file is read for (its progress and cancel), or null. The request is begun here unless its
 // caller began it, and always ended; a begun request keeps its file name. The record carries the
 // file's name, resolution (snapped to whole dots per inch), format id and texts, is not
-// modified, and has saveFailed set when the file cannot be opened for writing.
-// `applySettings` lets the document settings a file stores (ruler origin, units, guides,
-// object-mode flags) reach the owner's document; no reader here keeps such settings yet.
+// modified, and has saveFailed set when the file cannot be opened for writing. Channel pages
+// (those the image page lists, else those the file holds) become its mask and mask channels;
+// object pages with their mask pages its objects (on a record of their own when the file has
+// no image page). The native formats' document block names the base node and sets the record's
+// settings block, and with `applySettings` the owner's rulers, units and object modes.
 DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
                      int applySettings);
 // The progress of a read or write for the owner's document (the request's callback and
