@@ -24,12 +24,6 @@ int32_t PaletteEntryCount(int32_t count) {
   return count <= 0 || low == 0 ? 1 : low;
 }
 
-void PutHeader(const TempImageHeader& h, uint8_t* out) {
-  const uint32_t words[8] = {h.type, h.width, h.height, h.resolution,
-                             h.zero, h.bitsPerPixel, h.paletteOffset, h.rowOffset};
-  for (int i = 0; i < 8; ++i) LePutU32(out + 4 * i, words[i]);
-}
-
 TempImageHeader GetHeader(const uint8_t* in) {
   TempImageHeader h;
   uint32_t* words[8] = {&h.type, &h.width, &h.height, &h.resolution,
@@ -178,6 +172,12 @@ TempImageHeader TempImageHeaderMake(int32_t type, int32_t width, int32_t height,
   return h;
 }
 
+void TempImagePutHeader(const TempImageHeader& h, uint8_t* out) {
+  const uint32_t words[8] = {h.type, h.width, h.height, h.resolution,
+                             h.zero, h.bitsPerPixel, h.paletteOffset, h.rowOffset};
+  for (int i = 0; i < 8; ++i) LePutU32(out + 4 * i, words[i]);
+}
+
 void TempImagePaletteBlock(const PaletteRec* palette, uint8_t* out) {
   const int32_t n = PaletteEntryCount(palette->count);
   std::memset(out, 0, size_t(PalRecordSize(palette)));
@@ -199,7 +199,7 @@ int TempImageWrite(TEMPID* blockOut, int32_t type, const PaletteRec* palette, in
   if (width != 0 && height != 0) {
     const TempImageHeader h = TempImageHeaderMake(type, width, height, bits, palette);
     std::vector<uint8_t> head(h.rowOffset);
-    PutHeader(h, head.data());
+    TempImagePutHeader(h, head.data());
     if (palette) TempImagePaletteBlock(palette, head.data() + TEMP_IMAGE_HEADER_BYTES);
     ok = WriteAll(file, head.data(), int64_t(head.size()));
     if (ok && fill && rows > 0) {

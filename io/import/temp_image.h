@@ -42,6 +42,8 @@ int32_t PalRecordSize(const PaletteRec* palette);
 // offset behind the palette block).
 TempImageHeader TempImageHeaderMake(int32_t type, int32_t width, int32_t height, int32_t bits,
                                     const PaletteRec* palette);
+// The header's eight words into `out` (TEMP_IMAGE_HEADER_BYTES).
+void TempImagePutHeader(const TempImageHeader& header, uint8_t* out);
 // The palette block of a palette into `out` (PalRecordSize bytes).
 void TempImagePaletteBlock(const PaletteRec* palette, uint8_t* out);
 

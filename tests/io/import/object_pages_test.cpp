@@ -209,6 +209,47 @@ TEST_F(ObjectPages, ObjectsWithTheirMasksBecomeNodesInFileOrder) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+using NativeFiles = BoxesCaught;
+
+TEST_F(NativeFiles, ASavedDocumentComesBackWithItsObjectsChannelsAndSettings) {
+  ImageHeader* base = PatternImage(IMG_RGB24, 8, 6, 0, 1);
+  ImageHeader* channel = PatternImage(IMG_GRAY8, 8, 6, 0, 2);
+  ImageHeader* object = PatternImage(IMG_RGB24, 3, 2, 0, 3);
+  ImageHeader* mask = PatternImage(IMG_GRAY8, 3, 2, 0, 4);
+  const std::string tool(NB_TOOL_BLOCK_BYTES, '\3');
+  const std::string document =
+      Bytes().U32(NB_DOC_BASE_NAME | NB_DOC_TOOL_BLOCK).Text("Paper").Raw(tool).Block(NB_KIND_DOCUMENT);
+  Descriptor star;
+  star.name = "Star";
+  star.rect = {2, 3, 4, 2};
+  const std::string path = IoScratchFolder() + "saved.lmn";
+  ASSERT_EQ(SaveFile(path, NB_FORMAT_NATIVE,
+                     {{base, FPK_IMAGE, document},
+                      {channel, FPK_CHANNEL, ChannelBlock(1, "Saved")},
+                      {object, FPK_OBJECT, ObjectBlockOf(star)},
+                      {mask, FPK_OBJECT_MASK, ""}}),
+            0u);
+  DocRecord* record = ImportFile(nullptr, path.c_str(), 1);
+  ASSERT_NE(record, nullptr);
+  EXPECT_STREQ(record->objects->name, "Paper");
+  EXPECT_EQ(record->toolBlock[0], 3);
+  ASSERT_EQ(MaskChannelCount(record), 1);
+  EXPECT_STREQ(MaskChannelAt(record, 0)->name, "Saved");
+  EXPECT_EQ(PixelsOf(MaskChannelImage(MaskChannelAt(record, 0))), PixelsOf(channel));
+  ObjectNode* node = record->objects->next;
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->next, nullptr);
+  EXPECT_STREQ(node->name, "Star");
+  EXPECT_EQ(PixelsOf(node->bitmap), PixelsOf(object));
+  ASSERT_NE(node->nodeMask, nullptr);
+  EXPECT_EQ(PixelsOf(node->nodeMask), PixelsOf(mask));
+  EXPECT_EQ(node->rect.x0, 2);
+  EXPECT_EQ(node->rect.top, 3);
+  EXPECT_TRUE(Boxes().empty());
+  DocFree(&record);
+  for (ImageHeader* image : {base, channel, object, mask}) ImgFree(image);
+}
+
 TEST(ObjectBlocks, DamagedBlocksAreCutOrRefusedWithinTheirSize) {
   Descriptor d;
   d.name = std::string(44, 'x');  // no zero: cut to a node's name
