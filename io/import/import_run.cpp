@@ -10,11 +10,11 @@
 #include "document/doc_mask.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
+#include "document/mask_channel_list.h"
+#include "document/object_node.h"
 #include "foundation/memory/memory.h"
 #include "foundation/settings.h"
 #include "foundation/units.h"
-#include "document/mask_channel_list.h"
-#include "document/object_node.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/native_blocks.h"
 #include "io/import/block_cursor.h"
@@ -24,10 +24,16 @@
 #include "platform/base/codepage.h"
 #include "platform/base/handles.h"
 #include "platform/kernel/files.h"
+#include "raster/composite/composite.h"
+#include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 
 namespace {
+
+// The longer side of a preview.
+constexpr int32_t PREVIEW_SIDE = 160;
 
 // Request flags every import sets: the options step and the two bits of the layer beside it.
 constexpr uint32_t IMPORT_FLAGS = FRQ_OPTIONS | 0x200000 | 0x800000;
@@ -144,10 +150,46 @@ bool ReadListedChannels(ImportState* s, DocRecord* record, bool* maskFilled) {
   return ok;
 }
 
+// The image scaled to the size with smoothed resampling (a paletted one point-sampled over a
+// copy of its palette); the image is freed. Null (out of memory) when the copy cannot be made.
+ImageHeader* Scaled(ImageHeader* image, int32_t width, int32_t height) {
+  PaletteRec* palette = image->type == IMG_PALETTED ? PalCopy(image->palette) : nullptr;
+  ImageHeader* scaled = palette ? ImgCreatePaletted(palette, width, height, image->bitsPerPixel, 1, image->resolutionX,
+                                                    image->resolutionY, 1, nullptr, nullptr)
+                                : ImgCreate(image->type, width, height, image->resolutionX,
+                                            image->resolutionY, 1, nullptr, nullptr);
+  if (scaled && palette) scaled->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  if (scaled == nullptr) PalFree(palette);
+  DrawContext* ctx = scaled ? CtxCreate() : nullptr;
+  bool ok = ctx != nullptr;
+  if (ok) {
+    CtxSetResampleMode(ctx, CTX_RESAMPLE_SMOOTH);
+    const RectL dstMap = {0, height - 1, width - 1, 0};
+    const RectL srcMap = {0, image->height - 1, image->width - 1, 0};
+    ok = ImgComposite(ctx, scaled, 0, 0, width, height, &dstMap, image, 0, 0, image->width,
+                      image->height, &srcMap, COMP_PLAIN) != 0;
+  }
+  CtxFree(ctx);
+  ImgFree(image);
+  if (!ok) {
+    ImgFree(scaled);
+    return nullptr;
+  }
+  return scaled;
+}
+
 // The wanted image page as the record: its native block, and the channels it lists.
 DocRecord* ReadImagePage(ImportState* s, int applySettings, bool* channelsListed, bool* maskFilled) {
   FilterRequest* r = s->request;
   ImageHeader* image = ImportReadImage(s);
+  // A read at half size keeps every side at least a pixel.
+  if (image && (r->flags2 & FRQ2_HALF_SIZE)) {
+    image = Scaled(image, std::max(1, image->width / 2), std::max(1, image->height / 2));
+    if (image == nullptr) {
+      r->errorCode = FLT_ERR_MEMORY;
+      return nullptr;
+    }
+  }
   DocRecord* record = image ? DocFromBitmap(image) : nullptr;
   if (record == nullptr) {
     if (image) {
@@ -161,6 +203,33 @@ DocRecord* ReadImagePage(ImportState* s, int applySettings, bool* channelsListed
   SetUpRecord(record, r);
   *channelsListed = r->subItems != nullptr && r->subItemCount > 0;
   if (*channelsListed && !ReadListedChannels(s, record, maskFilled)) DocFree(&record);
+  return record;
+}
+
+// A preview: the image fitted into PREVIEW_SIDE pixels on its longer side (the module is asked
+// for that size; one that delivers another is scaled here). An image without pixels gives none.
+DocRecord* ReadPreview(ImportState* s) {
+  FilterRequest* r = s->request;
+  const int64_t w = r->width, h = r->height;
+  if (w <= 0 || h <= 0) {
+    r->errorCode = FLT_ERR_NO_FORMAT;
+    return nullptr;
+  }
+  const int32_t pw = int32_t(w > h ? PREVIEW_SIDE : std::max<int64_t>(1, PREVIEW_SIDE * w / h));
+  const int32_t ph = int32_t(w > h ? std::max<int64_t>(1, PREVIEW_SIDE * h / w) : PREVIEW_SIDE);
+  const int32_t area[4] = {0, 0, pw, ph};
+  std::memcpy(r->area, area, sizeof area);
+  SetPhase(s, 0, 100);
+  if (r->pageKind != FPK_IMAGE && r->pageKind != FPK_PREVIEW) return nullptr;
+  ImageHeader* image = ImportReadImage(s);
+  if (image && (image->width != pw || image->height != ph)) image = Scaled(image, pw, ph);
+  DocRecord* record = image ? DocFromBitmap(image) : nullptr;
+  if (record == nullptr) {
+    ImgFree(image);
+    if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+    return nullptr;
+  }
+  SetUpRecord(record, r);
   return record;
 }
 
@@ -326,7 +395,7 @@ DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
     return nullptr;
   }
   FilterProgressBegin(owner, request);
-  DocRecord* record = ReadPages(&s, applySettings);
+  DocRecord* record = (request->flags & FRQ_PREVIEW) ? ReadPreview(&s) : ReadPages(&s, applySettings);
   Finish(request);
   if (record == nullptr) return nullptr;
   record->xResolution = SnapResolution(record->xResolution);
