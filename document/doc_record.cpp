@@ -8,6 +8,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_report.h"
 #include "document/doc_strings.h"
+#include "document/frame_seq.h"
 #include "document/image_like.h"
 #include "document/doc_modes.h"
 #include "document/mask_channel_list.h"
@@ -160,7 +161,12 @@ int DocFree(DocRecord** pointer) {
   FreeText(&record->formatNameText);
   FreeText(&record->formatText3);
   FreeText(&record->formatText4);
+  // The base node shows the current frame's image, which lies in the frame's mapped store: the
+  // node frees the image, then the sequence closes the store.
+  if (record->frames && record->objects && record->objects->bitmap == record->frames->image)
+    record->frames->image = nullptr;
   NodeFreeList(&record->objects);
+  FrameSeqFree(&record->frames);
   NodeFreeList(&record->spareList);
   DocFreeComposite(record);
   DocDisplayStateFree(record);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "io/import/temp_image.h"
+#include "document/temp_image.h"
 #include "raster/image.h"
 
 namespace {

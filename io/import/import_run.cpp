@@ -10,10 +10,14 @@
 #include "document/doc_mask.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
+#include "document/frame_seq.h"
 #include "document/mask_channel_list.h"
 #include "document/object_node.h"
+#include "document/temp_image.h"
 #include "foundation/memory/memory.h"
+#include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/shell_services.h"
 #include "foundation/units.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/native_blocks.h"
@@ -25,12 +29,18 @@
 #include "platform/base/handles.h"
 #include "platform/kernel/files.h"
 #include "raster/composite/composite.h"
+#include "raster/convert/convert.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 
 namespace {
+
+// What an area read leaves out of the file: objects, channels, both.
+constexpr UINT STR_AREA_WITHOUT_OBJECTS = 1336;
+constexpr UINT STR_AREA_WITHOUT_CHANNELS = 1337;
+constexpr UINT STR_AREA_WITHOUT_BOTH = 1338;
 
 // The longer side of a preview.
 constexpr int32_t PREVIEW_SIDE = 160;
@@ -233,6 +243,167 @@ DocRecord* ReadPreview(ImportState* s) {
   return record;
 }
 
+// The image pages of the frame range (held to 1 <= first <= last <= pages) and whether their
+// palettes differ; false (the code set) when a page cannot be begun.
+bool FramePages(FilterRequest* r, std::vector<int32_t>* pages, bool* mixedPalettes) {
+  const int32_t count = std::max(1, r->pageCount);
+  const int32_t first = std::clamp(r->firstFrame, 1, count);
+  const int32_t last = r->lastFrame < 1 ? count : std::clamp(r->lastFrame, first, count);
+  r->firstFrame = first;
+  r->lastFrame = last;
+  std::vector<uint8_t> palette;
+  *mixedPalettes = false;
+  for (int32_t p = first; p <= last; ++p) {
+    if (!(p == 1 && r->page <= 1) && !ImportBeginPage(r, p)) return false;
+    r->page = p;
+    if (r->pageKind != FPK_IMAGE) continue;
+    const std::vector<uint8_t> own(r->palette, r->palette + (r->palette ? 3 * size_t(std::max(0, r->paletteCount)) : 0));
+    if (!pages->empty() && own != palette) *mixedPalettes = true;
+    palette = own;
+    pages->push_back(p);
+  }
+  return true;
+}
+
+// Copies the frame into the open store image, converting it to the store's type; its top left
+// corner on the store's.
+bool PutFrame(ImageHeader* store, ImageHeader* frame) {
+  DrawContext* ctx = CtxCreate();
+  if (ctx == nullptr) return false;
+  CtxSetDitherMode(ctx, 1);
+  const int ok = ImgConvert(ctx, store, 0, store->height - frame->height, frame, 0, 0, frame->width, frame->height);
+  CtxFree(ctx);
+  return ok != 0;
+}
+
+// The frames of a multi-part file as the record's frame sequence, every frame in a store of
+// its own; the record shows the first. Frames whose palettes differ are kept as RGB.
+DocRecord* ReadFrames(ImportState* s) {
+  FilterRequest* r = s->request;
+  std::vector<int32_t> pages;
+  bool mixed = false;
+  if (!FramePages(r, &pages, &mixed)) return nullptr;
+  if (pages.empty()) {
+    r->errorCode = FLT_ERR_NO_FORMAT;
+    return nullptr;
+  }
+  SetPhase(s, 0, 100.0 / double(pages.size()));
+  FrameSeq* seq = FrameSeqNew(int32_t(pages.size()));
+  if (seq == nullptr) {
+    r->errorCode = FLT_ERR_MEMORY;
+    return nullptr;
+  }
+  seq->partial = !(r->firstFrame == 1 && r->lastFrame == std::max(1, r->pageCount));
+  seq->rangeTotal = std::max(1, r->pageCount);
+  int32_t type = 0, width = 0, height = 0;
+  PaletteRec* palette = nullptr;
+  bool ok = true;
+  for (size_t k = 0; ok && k < pages.size(); ++k) {
+    ok = ImportBeginPage(r, pages[k]);
+    ImageHeader* frame = ok ? ImportReadImage(s) : nullptr;
+    ok = frame != nullptr;
+    if (ok && k == 0) {
+      // The stores take the first frame's type and size; a trial store of all of them first.
+      type = mixed ? IMG_RGB24 : frame->type;
+      width = frame->width;
+      height = frame->height;
+      palette = type == IMG_PALETTED ? PalCopy(frame->palette) : nullptr;
+      TEMPID trial = 0;
+      const int64_t all = int64_t{width} * int64_t(pages.size());
+      ok = all <= INT32_MAX && TempImageWrite(&trial, type, palette, int32_t(all), height, 0);
+      if (trial) TempBlockFree(trial);
+      if (!ok) FrameError(ResLoadString(FRAME_STR_NO_STORAGE));
+    }
+    char name[MAX_PATH];
+    const int32_t number = FrameSeqNumberOf(seq, int32_t(k));
+    ok = ok && FrameSeqStoreFrame(seq, number, type, palette, width, height, name, MAX_PATH);
+    ImageHeader* store = ok ? FrameSeqGoTo(seq, number) : nullptr;
+    ok = store != nullptr && PutFrame(store, frame);
+    ImgFree(frame);
+    if (!ok && r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+  }
+  PalFree(palette);
+  ImageHeader* shown = ok ? FrameSeqGoTo(seq, seq->firstNumber) : nullptr;
+  DocRecord* record = shown ? DocFromBitmap(shown) : nullptr;
+  if (record == nullptr) {
+    if (shown) seq->image = shown;  // still the sequence's
+    FrameSeqFree(&seq);
+    if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+    return nullptr;
+  }
+  SetUpRecord(record, r);
+  record->frames = seq;
+  return record;
+}
+
+// The area of an area read, top row first and inclusive: the request's when it lies inside the
+// image, else the top left third of it.
+RectL AreaOf(const FilterRequest* r) {
+  const int32_t* a = r->area;
+  const int32_t left = std::min(a[0], a[2]), right = std::max(a[0], a[2]);
+  const int32_t top = std::min(a[1], a[3]), bottom = std::max(a[1], a[3]);
+  if (left >= 0 && top >= 0 && right < r->width && bottom < r->height) return {left, top, right, bottom};
+  return {0, 0, std::min(r->width / 3, r->width - 1), std::min(r->height / 3, r->height - 1)};
+}
+
+// A copy of the area of the image (rows counted from the top); the image is freed.
+ImageHeader* Cropped(ImageHeader* image, const RectL& area) {
+  const int32_t w = area.x1 - area.x0 + 1, h = area.bottom - area.top + 1;
+  PaletteRec* palette = image->type == IMG_PALETTED ? PalCopy(image->palette) : nullptr;
+  ImageHeader* part = palette ? ImgCreatePaletted(palette, w, h, image->bitsPerPixel, 1, image->resolutionX,
+                                                  image->resolutionY, 1, nullptr, nullptr)
+                              : ImgCreate(image->type, w, h, image->resolutionX, image->resolutionY, 1, nullptr, nullptr);
+  if (part && palette) part->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  if (part == nullptr) PalFree(palette);
+  const bool ok = part && ImgConvert(nullptr, part, 0, 0, image, area.x0, image->height - 1 - area.bottom, w, h);
+  ImgFree(image);
+  if (!ok) {
+    ImgFree(part);
+    return nullptr;
+  }
+  return part;
+}
+
+// An area of the wanted page as a plain record; channels and objects of the file are left out
+// and the user is told so.
+DocRecord* ReadArea(ImportState* s) {
+  FilterRequest* r = s->request;
+  const int32_t wanted = r->page > 0 ? r->page : 1;
+  const int32_t pageCount = std::max(1, r->pageCount);
+  SetPhase(s, 0, 100);
+  DocRecord* record = nullptr;
+  bool channels = false, objects = false, ok = true;
+  for (int32_t p = 1; p <= pageCount && ok; ++p) {
+    if (p != 1 && !ImportBeginPage(r, p)) {
+      ok = false;
+      break;
+    }
+    r->page = p;
+    channels = channels || r->pageKind == FPK_CHANNEL;
+    objects = objects || r->pageKind == FPK_OBJECT;
+    if (r->pageKind != FPK_IMAGE || p != wanted || record) continue;
+    const RectL area = AreaOf(r);
+    std::memset(r->area, 0, sizeof r->area);
+    r->flags &= ~FRQ_AREA;
+    ImageHeader* image = ImportReadImage(s);
+    r->flags |= FRQ_AREA;
+    image = image ? Cropped(image, area) : nullptr;
+    record = image ? DocFromBitmap(image) : nullptr;
+    if (record == nullptr) {
+      ImgFree(image);
+      if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+      return nullptr;
+    }
+    SetUpRecord(record, r);
+  }
+  if (!ok && record) DocFree(&record);
+  if (record && (channels || objects))
+    FrameWarning(ResLoadString(channels && objects ? STR_AREA_WITHOUT_BOTH
+                               : channels         ? STR_AREA_WITHOUT_CHANNELS
+                                                  : STR_AREA_WITHOUT_OBJECTS));
+  return record;
+}
+
 // Where the part read lies on the page, bottom-up, for placing objects.
 RectL PageRectOf(const FilterRequest* r) {
   const int32_t* a = r->area;
@@ -395,7 +566,10 @@ DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
     return nullptr;
   }
   FilterProgressBegin(owner, request);
-  DocRecord* record = (request->flags & FRQ_PREVIEW) ? ReadPreview(&s) : ReadPages(&s, applySettings);
+  DocRecord* record = (request->flags & FRQ_MULTIPART) && request->page == 0 ? ReadFrames(&s)
+                      : (request->flags & FRQ_AREA)                        ? ReadArea(&s)
+                      : (request->flags & FRQ_PREVIEW)                     ? ReadPreview(&s)
+                                                                           : ReadPages(&s, applySettings);
   Finish(request);
   if (record == nullptr) return nullptr;
   record->xResolution = SnapResolution(record->xResolution);

@@ -7,7 +7,7 @@
 
 #include "foundation/memory/memory.h"
 #include "io/filter/filter_request.h"
-#include "io/import/temp_image.h"
+#include "document/temp_image.h"
 #include "platform/base/handles.h"
 #include "platform/kernel/files.h"
 #include "raster/image.h"

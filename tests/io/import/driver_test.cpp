@@ -1,13 +1,17 @@
-// The import driver's readings of a file: the page asked for, at half size, as a preview, with
-// its resolution snapped, and a file that cannot be written.
+// The import driver's readings of a file: the page asked for, at half size, as a preview, the
+// frames of an animation, with its resolution snapped, and a file that cannot be written.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "document/doc_record.h"
+#include "document/frame_seq.h"
+#include "document/mask_channel_list.h"
+#include "foundation/temp_storage.h"
 #include "io/filter/filter_api.h"
 #include "io/import/import_run.h"
 #include "platform/base/bytes.h"
@@ -34,6 +38,8 @@ std::string Script(const std::vector<std::pair<uint32_t, uint32_t>>& sizes) {
   }
   return s;
 }
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 struct Read {
   DocRecord* record = nullptr;
@@ -100,7 +106,18 @@ TEST_F(Driver, ThePageAskedForItsSizeAndItsPreview) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-using DriverFiles = BoxesCaught;
+// Files of the shipped formats, with temporary storage for frames.
+class DriverFiles : public BoxesCaught {
+ protected:
+  void SetUp() override {
+    BoxesCaught::SetUp();
+    ASSERT_TRUE(TempStorageStartup());
+  }
+  void TearDown() override {
+    TempStorageShutdown();
+    BoxesCaught::TearDown();
+  }
+};
 
 TEST_F(DriverFiles, ResolutionsSnapAndReadOnlyFilesCannotBeSaved) {
   // 299.6 dots per inch come back as 300.
@@ -115,6 +132,95 @@ TEST_F(DriverFiles, ResolutionsSnapAndReadOnlyFilesCannotBeSaved) {
   EXPECT_EQ(record->yResolution, 11811024);
   if (geteuid() != 0) EXPECT_EQ(record->saveFailed, 1);  // the superuser writes any file
   DocFree(&record);
+}
+
+TEST_F(DriverFiles, AnAnimationOpensAsAFrameSequence) {
+  std::vector<std::string> args = {MagickConvert(), "-delay", "10"};
+  for (int seed : {1, 2, 3}) {
+    ImageHeader* image = PatternImage(IMG_RGB24, 9, 7, 0, seed);
+    args.push_back(IoScratchFolder() + "frame" + std::to_string(seed) + ".png");
+    ASSERT_EQ(SaveFile(args.back(), 0x322, {{image, FPK_IMAGE, ""}}), 0u);
+    ImgFree(image);
+  }
+  struct Case {
+    const char* name;
+    const char* option;  // one colour map for every frame, or each frame its own
+    int32_t frameType;
+  };
+  for (const Case& c : {Case{"own.gif", nullptr, IMG_RGB24}, Case{"shared.gif", "+map", IMG_PALETTED}}) {
+    std::vector<std::string> run = args;
+    if (c.option) run.push_back(c.option);
+    const std::string gif = IoScratchFolder() + c.name;
+    run.push_back(gif);
+    int status = -1;
+    RunProgram(run, &status);
+    ASSERT_EQ(status, 0) << c.name;
+    DocRecord* record = ImportFile(nullptr, gif.c_str(), 1);
+    ASSERT_NE(record, nullptr) << c.name << (Boxes().empty() ? "" : Boxes()[0]);
+    ASSERT_NE(record->frames, nullptr) << c.name;
+    FrameSeq* seq = record->frames;
+    EXPECT_EQ(seq->frameCount, 3) << c.name;
+    EXPECT_EQ(record->objects->bitmap, seq->image) << c.name;
+    EXPECT_EQ(seq->image->type, c.frameType) << c.name;
+    EXPECT_EQ(RgbOf(record->objects->bitmap), Bytes(MagickPixels(gif, "RGB", 0))) << c.name;
+    ASSERT_NE(FrameSeqGoTo(seq, 2), nullptr) << c.name;
+    EXPECT_EQ(RgbOf(seq->image), Bytes(MagickPixels(gif, "RGB", 1))) << c.name;
+    DocFree(&record);
+    // With a page asked for, that frame alone.
+    FilterRequest r = {};
+    r.size = sizeof r;
+    r.fileName = const_cast<char*>(gif.c_str());
+    r.page = 3;
+    record = ImportRun(nullptr, &r, 1, 0);
+    FreeRequestBlocks(&r);
+    ASSERT_NE(record, nullptr) << c.name;
+    EXPECT_EQ(record->frames, nullptr) << c.name;
+    EXPECT_EQ(RgbOf(record->objects->bitmap), Bytes(MagickPixels(gif, "RGB", 2))) << c.name;
+    DocFree(&record);
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(DriverFiles, AnAreaReadGivesTheAreaAlone) {
+  ImageHeader* image = PatternImage(IMG_RGB24, 9, 7, 0, 4);
+  ImageHeader* channel = PatternImage(IMG_GRAY8, 9, 7, 0, 5);
+  const std::string path = IoScratchFolder() + "area.lmn";
+  ASSERT_EQ(SaveFile(path, 1799, {{image, FPK_IMAGE, ""}, {channel, FPK_CHANNEL, ""}}), 0u);
+  const std::vector<uint8_t> all = RgbOf(image);
+  struct Case {
+    const char* what;
+    int32_t area[4];
+    int32_t left, top, width, height;
+  };
+  const Case cases[] = {
+      {"inside", {1, 1, 3, 2}, 1, 1, 3, 2},
+      {"given turned round", {3, 2, 1, 1}, 1, 1, 3, 2},
+      {"outside: the top left third", {20, 20, 30, 30}, 0, 0, 4, 3},
+  };
+  for (const Case& c : cases) {
+    Boxes().clear();
+    FilterRequest r = {};
+    r.size = sizeof r;
+    r.fileName = const_cast<char*>(path.c_str());
+    r.flags = FRQ_AREA;
+    std::memcpy(r.area, c.area, sizeof r.area);
+    DocRecord* record = ImportRun(nullptr, &r, 1, 0);
+    FreeRequestBlocks(&r);
+    ASSERT_NE(record, nullptr) << c.what;
+    EXPECT_EQ(record->width, c.width) << c.what;
+    EXPECT_EQ(record->height, c.height) << c.what;
+    std::vector<uint8_t> expected;
+    for (int32_t y = c.top; y < c.top + c.height; ++y) {
+      const auto row = all.begin() + 3 * (y * 9 + c.left);
+      expected.insert(expected.end(), row, row + 3 * c.width);
+    }
+    EXPECT_EQ(RgbOf(record->objects->bitmap), expected) << c.what;
+    EXPECT_EQ(MaskChannelCount(record), 0) << c.what;
+    ASSERT_EQ(Boxes().size(), 1u) << c.what;  // the channel was left out
+    DocFree(&record);
+  }
+  ImgFree(image);
+  ImgFree(channel);
 }
 
 TEST_F(DriverFiles, EitherPageOfATwoPageTiff) {

@@ -10,7 +10,7 @@
 
 #include "foundation/temp_storage.h"
 #include "io/import/file_paths.h"
-#include "io/import/temp_image.h"
+#include "document/temp_image.h"
 #include "platform/base/bytes.h"
 #include "raster/image.h"
 #include "raster/palettes/palette.h"

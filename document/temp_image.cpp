@@ -1,4 +1,4 @@
-#include "io/import/temp_image.h"
+#include "document/temp_image.h"
 
 #include <cstring>
 #include <vector>
