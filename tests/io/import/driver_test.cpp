@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/frame_seq.h"
 #include "document/mask_channel_list.h"
@@ -104,6 +105,46 @@ TEST_F(Driver, ThePageAskedForItsSizeAndItsPreview) {
     EXPECT_EQ(GreyOf(read.record), c.grey) << c.what;
   }
   EXPECT_TRUE(Boxes().empty());
+}
+
+// The phases the owner's document was given, as base and span.
+std::vector<std::pair<double, double>> g_phases;
+double g_base = 0, g_span = 0;
+
+TEST_F(Driver, EachPageMovesTheOwnersProgressOnByItsShare) {
+  DocHooks hooks{};
+  hooks.getProgressBase = [](CImageDocument*) { return g_base; };
+  hooks.getProgressSpan = [](CImageDocument*) { return g_span; };
+  hooks.setProgressBase = [](CImageDocument*, double base) { g_base = base; };
+  hooks.setProgressSpan = [](CImageDocument*, double span) {
+    g_span = span;
+    g_phases.emplace_back(g_base, span);
+  };
+  const DocHooks* previous = DocSetHooks(&hooks);
+  DocRecord owner{};
+  owner.document = reinterpret_cast<CImageDocument*>(&owner);  // the hooks stand for it
+  struct Case {
+    std::vector<std::pair<uint32_t, uint32_t>> sizes;
+    std::vector<std::pair<double, double>> phases;
+  };
+  const Case cases[] = {
+      {{{4, 3}}, {{0, 100}, {0, 100}, {100, 100}}},
+      {{{4, 3}, {4, 3}, {4, 3}, {4, 3}}, {{0, 100}, {0, 25}, {25, 25}, {50, 25}, {75, 25}, {100, 25}}},
+  };
+  for (const Case& c : cases) {
+    g_phases.clear();
+    const std::string path = IoWriteFile("progress.prb", Script(c.sizes));
+    FilterRequest r = {};
+    r.size = sizeof r;
+    r.fileName = const_cast<char*>(path.c_str());
+    r.formatId = PROBE_ID;
+    DocRecord* record = ImportRun(&owner, &r, 1, 0);
+    FreeRequestBlocks(&r);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(g_phases, c.phases) << c.sizes.size();
+    DocFree(&record);
+  }
+  DocSetHooks(previous);
 }
 
 // Files of the shipped formats, with temporary storage for frames.
