@@ -579,6 +579,62 @@ DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
   return record;
 }
 
+ObjectNode* ImportObjectsRun(DocRecord* owner, FilterRequest* request, int progressMode) {
+  (void)progressMode;
+  ImportState s = {owner, request};
+  request->flags |= IMPORT_FLAGS;
+  request->settingsPath = const_cast<char*>(IniGetPath());
+  if (request->state == nullptr && !FltBegin(request)) {
+    Finish(request);
+    return nullptr;
+  }
+  FilterProgressBegin(owner, request);
+  const int32_t pages = std::max(1, request->pageCount);
+  SetPhase(&s, 0, 100.0 / pages);
+  const RectL pageRect = PageRectOf(request);
+  ObjectNode* nodes = nullptr;
+  bool ok = true;
+  for (int32_t p = 1; p <= pages && ok; ++p) {
+    if (p != 1 && !ImportBeginPage(request, p)) {
+      ok = false;
+      break;
+    }
+    request->page = p;
+    const uint32_t kind = request->pageKind;
+    if (kind == FPK_PREVIEW || kind == FPK_SKIP) {
+      ok = ImportProgressStep(&s);
+    } else if (kind != FPK_CHANNEL && kind != FPK_OBJECT_MASK) {
+      ok = ImportReadObjectPage(&s, &nodes, pageRect) != 0;
+    }
+  }
+  if (!ok || request->errorCode) NodeFreeList(&nodes);
+  Finish(request);
+  return nodes;
+}
+
+DocRecord* ImportFileArea(DocRecord* owner, const char* path, const int32_t* area, int progressMode) {
+  FilterRequest request = {};
+  request.size = sizeof request;
+  std::vector<char> name(path, path + std::strlen(path) + 1);
+  request.fileName = name.data();
+  request.flags = FRQ_AREA;
+  std::memcpy(request.area, area, sizeof request.area);
+  DocRecord* record = ImportRun(owner, &request, progressMode, 0);
+  FreeRequestBlocks(&request);
+  return record;
+}
+
+DocRecord* ImportFileSimple(const char* path) {
+  FilterRequest request = {};
+  request.size = sizeof request;
+  std::vector<char> name(path, path + std::strlen(path) + 1);
+  request.fileName = name.data();
+  request.flags = FRQ_PREVIEW | FRQ_NO_DIALOG;
+  DocRecord* record = ImportRun(nullptr, &request, 2, 0);
+  FreeRequestBlocks(&request);
+  return record;
+}
+
 DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode) {
   FilterRequest request = {};
   request.size = sizeof request;

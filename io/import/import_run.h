@@ -6,6 +6,7 @@
 
 struct DocRecord;
 struct FilterRequest;
+struct ObjectNode;
 
 // Progress modes: through the owner's document, or (without owner) the status bar; mode 3 only
 // shows the wait cursor.
@@ -34,6 +35,15 @@ void FilterProgressPhase(const DocRecord* owner, double base, double span);
 void FreeRequestBlocks(FilterRequest* request);
 // ImportRun of a request made for the path.
 DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode);
+
+// An area of the file (left, top, right, bottom, rows from the top; one outside the image
+// reads its top left third) as a plain record.
+DocRecord* ImportFileArea(DocRecord* owner, const char* path, const int32_t* area, int progressMode);
+// A preview of the file (160 pixels on its longer side), without owner.
+DocRecord* ImportFileSimple(const char* path);
+// Only the object pages of the request (an image page as an object of the whole page) as a
+// list of object nodes; its first node, or null with the reason in the request.
+ObjectNode* ImportObjectsRun(DocRecord* owner, FilterRequest* request, int progressMode);
 
 // Whether the existing file can be opened for writing by this program alone: 1 or 0.
 int ImportFileWritable(const char* path);

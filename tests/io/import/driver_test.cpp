@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "document/doc_hooks.h"
@@ -207,6 +208,21 @@ TEST_F(DriverFiles, AnAnimationOpensAsAFrameSequence) {
     ASSERT_NE(FrameSeqGoTo(seq, 2), nullptr) << c.name;
     EXPECT_EQ(RgbOf(seq->image), Bytes(MagickPixels(gif, "RGB", 1))) << c.name;
     DocFree(&record);
+    // A frame range is held inside the file's frames.
+    for (const auto& [first, last, count] : {std::tuple{0, 9, 3}, std::tuple{2, 2, 1}, std::tuple{7, 1, 1}}) {
+      FilterRequest range = {};
+      range.size = sizeof range;
+      range.fileName = const_cast<char*>(gif.c_str());
+      range.firstFrame = first;
+      range.lastFrame = last;
+      DocRecord* part = ImportRun(nullptr, &range, 1, 0);
+      FreeRequestBlocks(&range);
+      ASSERT_NE(part, nullptr) << first << "-" << last;
+      ASSERT_NE(part->frames, nullptr);
+      EXPECT_EQ(part->frames->frameCount, count) << first << "-" << last;
+      EXPECT_EQ(part->frames->partial, count != 3) << first << "-" << last;
+      DocFree(&part);
+    }
     // With a page asked for, that frame alone.
     FilterRequest r = {};
     r.size = sizeof r;

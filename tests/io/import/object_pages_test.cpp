@@ -207,6 +207,22 @@ TEST_F(ObjectPages, ObjectsWithTheirMasksBecomeNodesInFileOrder) {
   EXPECT_TRUE(NodeNames().empty());
   EXPECT_EQ(code_, 0u);
   EXPECT_TRUE(Boxes().empty());
+
+  // The objects alone, an image page among them as an object of the whole page.
+  const std::string path = IoWriteFile("objects.prb", Script({object("A", 0, {{2, 4}}), mask, {FPK_IMAGE, 10}}));
+  FilterRequest r = {};
+  r.size = sizeof r;
+  r.fileName = const_cast<char*>(path.c_str());
+  r.formatId = PROBE_ID;
+  ObjectNode* nodes = ImportObjectsRun(nullptr, &r, 1);
+  FreeRequestBlocks(&r);
+  ASSERT_NE(nodes, nullptr);
+  EXPECT_STREQ(nodes->name, "A");
+  ASSERT_NE(nodes->next, nullptr);
+  EXPECT_EQ(nodes->next->rect.x1, 3);  // the whole 4 x 3 page
+  EXPECT_EQ(nodes->next->rect.top, 2);
+  EXPECT_EQ(nodes->next->next, nullptr);
+  NodeFreeList(&nodes);
 }
 
 using NativeFiles = BoxesCaught;
