@@ -207,6 +207,11 @@ TEST_F(DriverFiles, AnAnimationOpensAsAFrameSequence) {
     EXPECT_EQ(RgbOf(record->objects->bitmap), Bytes(MagickPixels(gif, "RGB", 0))) << c.name;
     ASSERT_NE(FrameSeqGoTo(seq, 2), nullptr) << c.name;
     EXPECT_EQ(RgbOf(seq->image), Bytes(MagickPixels(gif, "RGB", 1))) << c.name;
+    // Numbers outside the sequence wrap round.
+    for (const auto& [number, index] : {std::pair{0, 2}, std::pair{4, 0}, std::pair{8, 1}}) {
+      ASSERT_NE(FrameSeqGoTo(seq, number), nullptr) << number;
+      EXPECT_EQ(seq->current, index) << number;
+    }
     DocFree(&record);
     // A frame range is held inside the file's frames.
     for (const auto& [first, last, count] : {std::tuple{0, 9, 3}, std::tuple{2, 2, 1}, std::tuple{7, 1, 1}}) {
