@@ -161,10 +161,8 @@ int DocFree(DocRecord** pointer) {
   FreeText(&record->formatNameText);
   FreeText(&record->formatText3);
   FreeText(&record->formatText4);
-  // The base node shows the current frame's image, which lies in the frame's mapped store: the
-  // node frees the image, then the sequence closes the store.
-  if (record->frames && record->objects && record->objects->bitmap == record->frames->image)
-    record->frames->image = nullptr;
+  // The base node may show the current frame over its mapped store: the nodes go before the
+  // sequence closes the store.
   NodeFreeList(&record->objects);
   FrameSeqFree(&record->frames);
   NodeFreeList(&record->spareList);

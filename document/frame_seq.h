@@ -1,7 +1,8 @@
 // A document's sequence of frames (an animation or a multi-page file): every frame in a
 // temporary image store of its own, only the current one open, its image a strip image over
-// the frame's mapped file (so edits go straight into it). The record's base node shows that
-// image and owns its header; the sequence owns the stores, the mapping and the info block.
+// the frame's mapped file (so edits go straight into it). The record's base node shows the
+// frame through a header of its own over the same pixels; the sequence owns its image, the
+// stores, the mapping and the info block, and is freed after the record's nodes.
 #pragma once
 #include <cstdint>
 
@@ -40,9 +41,8 @@ inline void FrameSeqSetCurrentNumber(FrameSeq* seq, int32_t number) { seq->curre
 // A sequence of `count` frames (at least 1) without stores yet; null after a report of code
 // 1000.
 FrameSeq* FrameSeqNew(int32_t count);
-// Closes the current frame, frees its image (unless the record's base node holds it: the
-// caller nulls `image` then), releases every store and the info block's store, and nulls the
-// pointer.
+// Frees the current frame image, closes its store, releases every store and the info block's
+// store, and nulls the pointer.
 void FrameSeqFree(FrameSeq** seq);
 // A new store (header only) of the type, palette and size for the frame of the number, in
 // place of its old one; its file name goes to the buffer. 0 with message 2044 shown when there

@@ -323,10 +323,19 @@ DocRecord* ReadFrames(ImportState* s) {
     if (!ok && r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
   }
   PalFree(palette);
-  ImageHeader* shown = ok ? FrameSeqGoTo(seq, seq->firstNumber) : nullptr;
-  DocRecord* record = shown ? DocFromBitmap(shown) : nullptr;
+  // The base node shows the current frame through a header of its own over the frame's pixels,
+  // so that whatever replaces the node's image leaves the sequence's alone.
+  ImageHeader* current = ok ? FrameSeqGoTo(seq, seq->firstNumber) : nullptr;
+  ImageHeader* shown = current ? ImgCloneHeader(current) : nullptr;
+  if (shown && shown->palette) {
+    // The record takes the palette it is shown with: a copy, the sequence keeps its own.
+    shown->palette = PalCopy(current->palette);
+    shown->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+    ok = shown->palette != nullptr;
+  }
+  DocRecord* record = shown && ok ? DocFromBitmap(shown) : nullptr;
   if (record == nullptr) {
-    if (shown) seq->image = shown;  // still the sequence's
+    ImgFree(shown);
     FrameSeqFree(&seq);
     if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
     return nullptr;

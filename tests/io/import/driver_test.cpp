@@ -202,7 +202,7 @@ TEST_F(DriverFiles, AnAnimationOpensAsAFrameSequence) {
     ASSERT_NE(record->frames, nullptr) << c.name;
     FrameSeq* seq = record->frames;
     EXPECT_EQ(seq->frameCount, 3) << c.name;
-    EXPECT_EQ(record->objects->bitmap, seq->image) << c.name;
+    EXPECT_EQ(ImgPixelAddress(record->objects->bitmap, 0, 0), ImgPixelAddress(seq->image, 0, 0)) << c.name;
     EXPECT_EQ(seq->image->type, c.frameType) << c.name;
     EXPECT_EQ(RgbOf(record->objects->bitmap), Bytes(MagickPixels(gif, "RGB", 0))) << c.name;
     ASSERT_NE(FrameSeqGoTo(seq, 2), nullptr) << c.name;
