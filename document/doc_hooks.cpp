@@ -8,6 +8,7 @@ void NoDoc(CImageDocument*, int) {}
 double NoDocValue(CImageDocument*) { return 0; }
 void NoDocValueSet(CImageDocument*, double) {}
 int NoDocAnswer(CImageDocument*) { return 0; }
+void NoOrigin(CImageDocument*, double, double, int, int) {}
 CBackgroundJob* NoJob(CImageDocument*) { return nullptr; }
 int NoJobAnswer(CBackgroundJob*) { return 0; }
 int JobGoesOn(CBackgroundJob*, int, int) { return 1; }
@@ -64,6 +65,7 @@ constexpr DocHooks kDefaults = {
     .jobCancelled = NoJobAnswer,
     .objectModeFlags = NoDocAnswer,
     .setObjectModeFlags = NoDoc,
+    .setRulerOriginUnits = NoOrigin,
     .takeObjectNumber = NoDocAnswer,
     .invalidateViews = NoViewsToInvalidate,
     .activeView = NoView,
@@ -127,6 +129,7 @@ const DocHooks* DocSetHooks(const DocHooks* hooks) {
   TAKE(jobCancelled);
   TAKE(objectModeFlags);
   TAKE(setObjectModeFlags);
+  TAKE(setRulerOriginUnits);
   TAKE(takeObjectNumber);
   TAKE(invalidateViews);
   TAKE(activeView);

@@ -35,6 +35,9 @@ struct DocHooks {
   int (*jobCancelled)(CBackgroundJob* job);  // the job's cancel event is signalled
   int (*objectModeFlags)(CImageDocument* doc);
   void (*setObjectModeFlags)(CImageDocument* doc, int flags);
+  // The rulers' origin (internal length units) and the measuring units across and down that a
+  // file kept.
+  void (*setRulerOriginUnits)(CImageDocument* doc, double x, double y, int unitX, int unitY);
   int (*takeObjectNumber)(CImageDocument* doc);  // the object-name counter, then incremented
   int (*invalidateViews)(CImageDocument* doc, const RectL* rect, int erase);
   // The application's active view when it is one of the document's views, else null.

@@ -8,6 +8,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_report.h"
 #include "document/doc_strings.h"
+#include "document/frame_seq.h"
 #include "document/image_like.h"
 #include "document/doc_modes.h"
 #include "document/mask_channel_list.h"
@@ -160,7 +161,10 @@ int DocFree(DocRecord** pointer) {
   FreeText(&record->formatNameText);
   FreeText(&record->formatText3);
   FreeText(&record->formatText4);
+  // The base node may show the current frame over its mapped store: the nodes go before the
+  // sequence closes the store.
   NodeFreeList(&record->objects);
+  FrameSeqFree(&record->frames);
   NodeFreeList(&record->spareList);
   DocFreeComposite(record);
   DocDisplayStateFree(record);

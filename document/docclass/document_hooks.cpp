@@ -27,6 +27,12 @@ int JobReport(CBackgroundJob* job, int percent, int flag) {
 int JobCancelled(CBackgroundJob* job) { return JobCancelRequested(job); }
 int ObjectModeFlags(CImageDocument* doc) { return doc->objectModeFlags; }
 void SetObjectModeFlags(CImageDocument* doc, int flags) { doc->objectModeFlags = flags; }
+void SetRulerOriginUnits(CImageDocument* doc, double x, double y, int unitX, int unitY) {
+  doc->origin[0] = x;
+  doc->origin[1] = y;
+  doc->SetUnitX(unitX);
+  doc->SetUnitY(unitY);
+}
 int TakeObjectNumber(CImageDocument* doc) { return doc->objectNameCounter++; }
 int InvalidateViews(CImageDocument* doc, const RectL* rect, int erase) {
   return doc->InvalidateViews(rect, erase);
@@ -72,6 +78,7 @@ void DocClassFillHooks(DocHooks* hooks) {
   hooks->jobCancelled = JobCancelled;
   hooks->objectModeFlags = ObjectModeFlags;
   hooks->setObjectModeFlags = SetObjectModeFlags;
+  hooks->setRulerOriginUnits = SetRulerOriginUnits;
   hooks->takeObjectNumber = TakeObjectNumber;
   hooks->invalidateViews = InvalidateViews;
   hooks->freeUndoData = FreeUndoData;

@@ -12,6 +12,7 @@
 #include "foundation/settings.h"
 #include "foundation/shell_services.h"
 #include "io/filter/filter_api.h"
+#include "io/import/file_paths.h"
 #include "io/import/import_run.h"
 #include "platform/base/paths.h"
 #include "platform/kernel/files.h"
@@ -68,8 +69,8 @@ bool KeepsMask(const DocRecord* record, uint32_t capabilities) {
 // before anything is written; false (with the message shown) when that cannot be done.
 bool KeepOldVersion(const char* path, int backup) {
   if (!backup || path == nullptr || GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return true;
-  const std::string twin = ExportBackupName(path);
-  if (!twin.empty() && FileCopyByName(twin.c_str(), path)) return true;
+  char twin[MAX_PATH];
+  if (FileMakeTempName(path, twin) && FileCopyByName(twin, path)) return true;
   FrameWarning(ResLoadString(STR_NO_BACKUP));
   return false;
 }
@@ -199,19 +200,6 @@ int ExportFormatKeepsMask(const DocRecord* record, int32_t formatId) {
   const bool keeps = BeginWrite(record, &request) && KeepsMask(record, request.flags2);
   FreeRequestBlocks(&request);
   return keeps ? 1 : 0;
-}
-
-std::string ExportBackupName(const char* path) {
-  std::string twin = path ? path : "";
-  if (twin.empty()) return twin;
-  const char* dot = std::strrchr(PathFileName(path), '.');
-  if (dot == nullptr)
-    twin += ".$";
-  else if (dot[1] == '\0')
-    twin += '$';
-  else
-    twin.back() = '$';
-  return twin != path && twin.size() < MAX_PATH ? twin : std::string();
 }
 
 int32_t ExportFormatForPath(const char* path) {

@@ -3,7 +3,6 @@
 // a record under a name and ask whether a format holds a colour mode.
 #pragma once
 #include <cstdint>
-#include <string>
 
 struct DocRecord;
 struct FilterRequest;
@@ -14,7 +13,8 @@ int32_t ExportDefaultOption(int32_t formatId);
 // Writes the record: its flattened image as page 1, and its mask as a channel page when the
 // format keeps one for the record's colour mode. The request names the file and format (and
 // option); the layer writes beside the target and replaces it only when every page was
-// written. With `backup` an existing file's old version stays beside it under its backup name.
+// written. With `backup` an existing file's old version stays beside it under its temporary
+// twin name (FileMakeTempName).
 // 1 on success: the record is then not modified, saved, and takes the format when the format
 // is one a document remembers. 0 with the error shown once (a cancel silently); the old file
 // stays as it was, and the record stays modified and is marked save-failed unless cancelled.
@@ -22,10 +22,6 @@ int ExportRun(DocRecord* record, FilterRequest* request, int backup, int progres
 // ExportRun of a request made for the path, format, option and option text (may be null).
 int ExportFile(const char* path, const char* optionText, int32_t formatId, int32_t option,
                DocRecord* record, int backup, int progressMode);
-// The name under which a file's old version is kept: the path with its last character made a
-// '$' (a name without an extension gets ".$" added, one ending in a dot "$"). Empty when that
-// gives the path itself or does not fit MAX_PATH.
-std::string ExportBackupName(const char* path);
 // The format-list bit of a colour mode; 0 for a mode no format holds.
 uint32_t ExportModeFormatBit(int colorMode);
 // Whether the format can be written and holds the colour mode.

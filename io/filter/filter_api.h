@@ -17,6 +17,11 @@ int32_t FltBeginWithFormat(FilterRequest* request);
 int32_t FltImport(FilterRequest* request);
 int32_t FltEnd(FilterRequest* request);
 int32_t FltImportOptions(FilterRequest* request);
+// The row sinks the import worker hands a module (`output.rowSink`) by the request's flags:
+// rows for the host's image objects, rows into the request's temporary image store (an area),
+// else rows into the result image. Filled by the program when it starts the layer; null
+// leaves the module without a sink.
+void FltSetImportSinks(FltRowSinkProc image, FltRowSinkProc tempFile, FltRowSinkProc host);
 
 int32_t FltWriteBegin(FilterRequest* request);
 int32_t FltExport(FilterRequest* request);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "io/filter/filter_api.h"
 #include "io/filter/filter_calls.h"
 #include "io/filter/filter_files.h"
 #include "io/filter/filter_state.h"
@@ -83,6 +84,17 @@ int64_t RowBytesOf(int32_t bits, int64_t width) {
   return (bytes + 3) & ~int64_t{3};
 }
 
+struct ImportSinks {
+  FltRowSinkProc image, tempFile, host;
+};
+ImportSinks g_sinks = {};
+
+FltRowSinkProc SinkFor(const FilterRequest* request) {
+  if (request->flags & FRQ_ROWS_TO_HOST) return g_sinks.host;
+  if (request->flags & FRQ_AREA) return g_sinks.tempFile;
+  return g_sinks.image;
+}
+
 // The read is left to the placement path, which takes every page of a file (page 0).
 bool LeftToPlacement(const FilterRequest* request, const FormatEntry* entry) {
   const bool place = (request->flags2 & FRQ2_PLACE_PAGES) ||
@@ -91,6 +103,10 @@ bool LeftToPlacement(const FilterRequest* request, const FormatEntry* entry) {
 }
 
 }  // namespace
+
+void FltSetImportSinks(FltRowSinkProc image, FltRowSinkProc tempFile, FltRowSinkProc host) {
+  g_sinks = {image, tempFile, host};
+}
 
 int64_t FilterManager::ImageStoreSize(const FilterRequest* request) {
   const int32_t* a = request->area;
@@ -194,6 +210,7 @@ int FilterManager::Import(FilterRequest* request) {
   }
   if (request->drawingTable == nullptr) FltLendDrawingTable(request, drawingTable);
   request->state->reading = 1;
+  request->output.rowSink = SinkFor(request);
   const int read = FltCallFormat(request, format, FLT_SEL_READ);
   if ((request->flags & FRQ_AREA) && request->tempHandle) {
     FlushFileBuffers(request->tempHandle);

@@ -251,4 +251,11 @@ struct FilterStateBlock {
   int32_t dither;
   int32_t grey;
   int32_t smoothing;
+  // The layer's import row sink, as its set-up call left it: the request, the target image,
+  // and for a temporary image store the offset of its first row, its row stride and rows.
+  FilterRequest* sinkRequest;
+  ImageHeader* sinkTarget;
+  int64_t sinkDataOffset;
+  int64_t sinkRowStride;
+  int64_t sinkRows;
 };

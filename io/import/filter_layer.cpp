@@ -7,6 +7,7 @@
 #include "foundation/memory/memory.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/filter_manager.h"
+#include "io/import/row_sinks.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ int FilterLayerInit(ColorContext* colors) {
   MemFree(start.folderList);
   MemFree(start.moduleList);
   if (!started) return 0;
+  FltSetImportSinks(ImportSinkImage, ImportSinkTempFile, nullptr);
   ++g_users;
   return 1;
 }

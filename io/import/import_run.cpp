@@ -1,6 +1,8 @@
 #include "io/import/import_run.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -8,16 +10,40 @@
 #include "document/doc_mask.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
+#include "document/frame_seq.h"
+#include "document/mask_channel_list.h"
+#include "document/object_node.h"
+#include "document/temp_image.h"
 #include "foundation/memory/memory.h"
+#include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/shell_services.h"
 #include "foundation/units.h"
 #include "io/filter/filter_api.h"
+#include "io/filter/native_blocks.h"
+#include "io/import/block_cursor.h"
+#include "io/import/import_steps.h"
+#include "io/import/native_block.h"
+#include "io/import/object_pages.h"
+#include "platform/base/codepage.h"
 #include "platform/base/handles.h"
 #include "platform/kernel/files.h"
+#include "raster/composite/composite.h"
+#include "raster/convert/convert.h"
+#include "raster/draw_context.h"
 #include "raster/image.h"
+#include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 
 namespace {
+
+// What an area read leaves out of the file: objects, channels, both.
+constexpr UINT STR_AREA_WITHOUT_OBJECTS = 1336;
+constexpr UINT STR_AREA_WITHOUT_CHANNELS = 1337;
+constexpr UINT STR_AREA_WITHOUT_BOTH = 1338;
+
+// The longer side of a preview.
+constexpr int32_t PREVIEW_SIDE = 160;
 
 // Request flags every import sets: the options step and the two bits of the layer beside it.
 constexpr uint32_t IMPORT_FLAGS = FRQ_OPTIONS | 0x200000 | 0x800000;
@@ -25,11 +51,6 @@ constexpr uint32_t IMPORT_FLAGS = FRQ_OPTIONS | 0x200000 | 0x800000;
 // Progress of an import without owner: the status bar's phase.
 double g_progressBase = 0;
 double g_progressSpan = 100;
-
-struct ImportState {
-  DocRecord* owner;
-  FilterRequest* request;
-};
 
 int RoundHalfAway(double value) { return int(value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5)); }
 
@@ -48,37 +69,6 @@ bool Owned(const ImportState* s) { return s->owner && s->owner->document; }
 double Base(const ImportState* s) { return Owned(s) ? DocGetProgressBase(s->owner) : g_progressBase; }
 double Span(const ImportState* s) { return Owned(s) ? DocGetProgressSpan(s->owner) : g_progressSpan; }
 void SetPhase(const ImportState* s, double base, double span) { FilterProgressPhase(s->owner, base, span); }
-
-// One page done: the phase moves on; false (cancelled) when the user asked to stop.
-bool ProgressStep(const ImportState* s) {
-  SetPhase(s, Base(s) + Span(s), Span(s));
-  if (Owned(s) && !DocProgressCallback(0, s->owner)) {
-    s->request->errorCode = FLT_ERR_CANCEL;
-    return false;
-  }
-  return true;
-}
-
-// The module's image of the current page, taken from the request; null (the code set) when the
-// read failed.
-ImageHeader* ReadImage(ImportState* s) {
-  FilterRequest* r = s->request;
-  const uint32_t tileBit = r->flags2 & FRQ2_TILE_CACHE;
-  r->flags2 &= ~FRQ2_TILE_CACHE;
-  const int32_t read = FltImport(r);
-  r->flags2 |= tileBit;
-  ImageHeader* image = read ? r->resultImage : nullptr;
-  r->resultImage = nullptr;
-  if (image == nullptr) {
-    if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
-    return nullptr;
-  }
-  if (!ProgressStep(s)) {
-    ImgFree(image);
-    return nullptr;
-  }
-  return image;
-}
 
 char* TakeText(char*& text) {
   char* taken = text;
@@ -105,66 +95,381 @@ void SetUpRecord(DocRecord* record, FilterRequest* r) {
   record->formatId = int16_t(r->formatId);
 }
 
-// Copies an 8-bit page of the record's size into its mask; false (out of memory) when it
-// cannot.
+// Copies an 8-bit page into the record's mask (the part both cover); false (out of memory)
+// when it cannot.
 bool FillMask(DocRecord* record, ImageHeader* page) {
-  if (page->bitsPerPixel != 8 || page->width != record->width || page->height != record->height)
-    return false;
+  if (page->bitsPerPixel != 8) return false;
   ImageHeader* mask = DocGetMask(record, 0, 0);
   if (mask == nullptr) return false;
-  const int32_t stride = ((page->width + 3) / 4) * 4;
+  const int32_t w = std::min(page->width, record->width), h = std::min(page->height, record->height);
+  const int32_t stride = ((w + 3) / 4) * 4;
   std::vector<uint8_t> rows;
-  rows.resize(size_t(stride) * size_t(page->height));
-  const ImgReadRequest read = {page, 0, 0, page->width, page->height, rows.data()};
-  return ImgReadRect(&read) && ImgWriteRect(mask, 0, 0, page->width, page->height, stride, rows.data(), 0);
+  rows.resize(size_t(stride) * size_t(h));
+  const ImgReadRequest read = {page, 0, page->height - h, w, h, rows.data()};
+  return ImgReadRect(&read) &&
+         ImgWriteRect(mask, 0, record->height - h, w, h, stride, rows.data(), 0);
 }
 
-// A channel page: the first fills the mask; others are left out.
-bool ReadChannelPage(ImportState* s, DocRecord* record, bool* maskFilled) {
-  ImageHeader* page = ReadImage(s);
-  if (page == nullptr) return false;
-  const bool fills = !*maskFilled;
-  const bool filled = !fills || FillMask(record, page);
-  ImgFree(page);
-  if (!filled) {
-    s->request->errorCode = FLT_ERR_MEMORY;
-    return false;
-  }
-  *maskFilled = true;
+// The name and flag of a channel page's block: false when the page has no named block.
+bool ChannelName(const FilterRequest* r, bool* toChannel, char* name) {
+  BlockCursor c;
+  if (!BlockCursorOf(r->extraBlock, &c) || c.Left() == 0) return false;
+  uint32_t flag = 0;
+  if (!c.U32(&flag)) return false;
+  *toChannel = (flag & 0xff) != 0;
+  lstrcpynA(name, c.Text().c_str(), MASK_CHANNEL_NAME_BYTES);
   return true;
 }
 
-// The plain reader: the wanted page as the record, channel pages as its mask.
-DocRecord* ReadPages(ImportState* s) {
+// The current channel page: the record's mask or a mask channel, by the page's block when it
+// has a name, else the first one the mask.
+bool ReadChannelPage(ImportState* s, DocRecord* record, bool* maskFilled) {
+  FilterRequest* r = s->request;
+  ImageHeader* page = ImportReadImage(s);
+  if (page == nullptr) return false;
+  bool toChannel = *maskFilled;
+  char name[MASK_CHANNEL_NAME_BYTES] = "";
+  const bool named = ChannelName(r, &toChannel, name);
+  if (named && *maskFilled) toChannel = true;
+  bool ok = true;
+  if (!toChannel) {
+    ok = FillMask(record, page);
+    *maskFilled = ok;
+  } else if (page->width == record->width && page->height == record->height) {
+    MaskChannel* channel = MaskChannelAdd(record, page);
+    ok = channel != nullptr;
+    if (ok && named) lstrcpynA(channel->name, name, sizeof channel->name);
+  }
+  ImgFree(page);
+  if (!ok) r->errorCode = FLT_ERR_MEMORY;
+  return ok;
+}
+
+// The channel pages the image page lists; false (the code set) when one could not be read.
+bool ReadListedChannels(ImportState* s, DocRecord* record, bool* maskFilled) {
+  FilterRequest* r = s->request;
+  FilterSubItem* items = r->subItems;
+  const int32_t count = items ? r->subItemCount : 0;
+  r->subItems = nullptr;
+  r->subItemCount = 0;
+  bool ok = true;
+  for (int32_t i = 0; i < count && ok; ++i)
+    if (items[i].kind == int32_t(FPK_CHANNEL))
+      ok = ImportBeginPage(r, items[i].page) && ReadChannelPage(s, record, maskFilled);
+  MemFree(items);
+  return ok;
+}
+
+// The image scaled to the size with smoothed resampling (a paletted one point-sampled over a
+// copy of its palette); the image is freed. Null (out of memory) when the copy cannot be made.
+ImageHeader* Scaled(ImageHeader* image, int32_t width, int32_t height) {
+  PaletteRec* palette = image->type == IMG_PALETTED ? PalCopy(image->palette) : nullptr;
+  ImageHeader* scaled = palette ? ImgCreatePaletted(palette, width, height, image->bitsPerPixel, 1, image->resolutionX,
+                                                    image->resolutionY, 1, nullptr, nullptr)
+                                : ImgCreate(image->type, width, height, image->resolutionX,
+                                            image->resolutionY, 1, nullptr, nullptr);
+  if (scaled && palette) scaled->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  if (scaled == nullptr) PalFree(palette);
+  DrawContext* ctx = scaled ? CtxCreate() : nullptr;
+  bool ok = ctx != nullptr;
+  if (ok) {
+    CtxSetResampleMode(ctx, CTX_RESAMPLE_SMOOTH);
+    const RectL dstMap = {0, height - 1, width - 1, 0};
+    const RectL srcMap = {0, image->height - 1, image->width - 1, 0};
+    ok = ImgComposite(ctx, scaled, 0, 0, width, height, &dstMap, image, 0, 0, image->width,
+                      image->height, &srcMap, COMP_PLAIN) != 0;
+  }
+  CtxFree(ctx);
+  ImgFree(image);
+  if (!ok) {
+    ImgFree(scaled);
+    return nullptr;
+  }
+  return scaled;
+}
+
+// The wanted image page as the record: its native block, and the channels it lists.
+DocRecord* ReadImagePage(ImportState* s, int applySettings, bool* channelsListed, bool* maskFilled) {
+  FilterRequest* r = s->request;
+  ImageHeader* image = ImportReadImage(s);
+  // A read at half size keeps every side at least a pixel.
+  if (image && (r->flags2 & FRQ2_HALF_SIZE)) {
+    image = Scaled(image, std::max(1, image->width / 2), std::max(1, image->height / 2));
+    if (image == nullptr) {
+      r->errorCode = FLT_ERR_MEMORY;
+      return nullptr;
+    }
+  }
+  DocRecord* record = image ? DocFromBitmap(image) : nullptr;
+  if (record == nullptr) {
+    if (image) {
+      ImgFree(image);
+      r->errorCode = FLT_ERR_MEMORY;
+    }
+    return nullptr;
+  }
+  if (r->formatId == NB_FORMAT_NATIVE || r->formatId == NB_FORMAT_TIFF_FLAVOUR)
+    ImportApplyNativeBlock(s->owner, record, r, applySettings);
+  SetUpRecord(record, r);
+  *channelsListed = r->subItems != nullptr && r->subItemCount > 0;
+  if (*channelsListed && !ReadListedChannels(s, record, maskFilled)) DocFree(&record);
+  return record;
+}
+
+// A preview: the image fitted into PREVIEW_SIDE pixels on its longer side (the module is asked
+// for that size; one that delivers another is scaled here). An image without pixels gives none.
+DocRecord* ReadPreview(ImportState* s) {
+  FilterRequest* r = s->request;
+  const int64_t w = r->width, h = r->height;
+  if (w <= 0 || h <= 0) {
+    r->errorCode = FLT_ERR_NO_FORMAT;
+    return nullptr;
+  }
+  const int32_t pw = int32_t(w > h ? PREVIEW_SIDE : std::max<int64_t>(1, PREVIEW_SIDE * w / h));
+  const int32_t ph = int32_t(w > h ? std::max<int64_t>(1, PREVIEW_SIDE * h / w) : PREVIEW_SIDE);
+  const int32_t area[4] = {0, 0, pw, ph};
+  std::memcpy(r->area, area, sizeof area);
+  SetPhase(s, 0, 100);
+  if (r->pageKind != FPK_IMAGE && r->pageKind != FPK_PREVIEW) return nullptr;
+  ImageHeader* image = ImportReadImage(s);
+  if (image && (image->width != pw || image->height != ph)) image = Scaled(image, pw, ph);
+  DocRecord* record = image ? DocFromBitmap(image) : nullptr;
+  if (record == nullptr) {
+    ImgFree(image);
+    if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+    return nullptr;
+  }
+  SetUpRecord(record, r);
+  return record;
+}
+
+// The image pages of the frame range (held to 1 <= first <= last <= pages) and whether their
+// palettes differ; false (the code set) when a page cannot be begun.
+bool FramePages(FilterRequest* r, std::vector<int32_t>* pages, bool* mixedPalettes) {
+  const int32_t count = std::max(1, r->pageCount);
+  const int32_t first = std::clamp(r->firstFrame, 1, count);
+  const int32_t last = r->lastFrame < 1 ? count : std::clamp(r->lastFrame, first, count);
+  r->firstFrame = first;
+  r->lastFrame = last;
+  std::vector<uint8_t> palette;
+  *mixedPalettes = false;
+  for (int32_t p = first; p <= last; ++p) {
+    if (!(p == 1 && r->page <= 1) && !ImportBeginPage(r, p)) return false;
+    r->page = p;
+    if (r->pageKind != FPK_IMAGE) continue;
+    const std::vector<uint8_t> own(r->palette, r->palette + (r->palette ? 3 * size_t(std::max(0, r->paletteCount)) : 0));
+    if (!pages->empty() && own != palette) *mixedPalettes = true;
+    palette = own;
+    pages->push_back(p);
+  }
+  return true;
+}
+
+// Copies the frame into the open store image, converting it to the store's type; its top left
+// corner on the store's.
+bool PutFrame(ImageHeader* store, ImageHeader* frame) {
+  DrawContext* ctx = CtxCreate();
+  if (ctx == nullptr) return false;
+  CtxSetDitherMode(ctx, 1);
+  const int ok = ImgConvert(ctx, store, 0, store->height - frame->height, frame, 0, 0, frame->width, frame->height);
+  CtxFree(ctx);
+  return ok != 0;
+}
+
+// The frames of a multi-part file as the record's frame sequence, every frame in a store of
+// its own; the record shows the first. Frames whose palettes differ are kept as RGB.
+DocRecord* ReadFrames(ImportState* s) {
+  FilterRequest* r = s->request;
+  std::vector<int32_t> pages;
+  bool mixed = false;
+  if (!FramePages(r, &pages, &mixed)) return nullptr;
+  if (pages.empty()) {
+    r->errorCode = FLT_ERR_NO_FORMAT;
+    return nullptr;
+  }
+  SetPhase(s, 0, 100.0 / double(pages.size()));
+  FrameSeq* seq = FrameSeqNew(int32_t(pages.size()));
+  if (seq == nullptr) {
+    r->errorCode = FLT_ERR_MEMORY;
+    return nullptr;
+  }
+  seq->partial = !(r->firstFrame == 1 && r->lastFrame == std::max(1, r->pageCount));
+  seq->rangeTotal = std::max(1, r->pageCount);
+  int32_t type = 0, width = 0, height = 0;
+  PaletteRec* palette = nullptr;
+  bool ok = true;
+  for (size_t k = 0; ok && k < pages.size(); ++k) {
+    ok = ImportBeginPage(r, pages[k]);
+    ImageHeader* frame = ok ? ImportReadImage(s) : nullptr;
+    ok = frame != nullptr;
+    if (ok && k == 0) {
+      // The stores take the first frame's type and size; a trial store of all of them first.
+      type = mixed ? IMG_RGB24 : frame->type;
+      width = frame->width;
+      height = frame->height;
+      palette = type == IMG_PALETTED ? PalCopy(frame->palette) : nullptr;
+      TEMPID trial = 0;
+      const int64_t all = int64_t{width} * int64_t(pages.size());
+      ok = all <= INT32_MAX && TempImageWrite(&trial, type, palette, int32_t(all), height, 0);
+      if (trial) TempBlockFree(trial);
+      if (!ok) FrameError(ResLoadString(FRAME_STR_NO_STORAGE));
+    }
+    char name[MAX_PATH];
+    const int32_t number = FrameSeqNumberOf(seq, int32_t(k));
+    ok = ok && FrameSeqStoreFrame(seq, number, type, palette, width, height, name, MAX_PATH);
+    ImageHeader* store = ok ? FrameSeqGoTo(seq, number) : nullptr;
+    ok = store != nullptr && PutFrame(store, frame);
+    ImgFree(frame);
+    if (!ok && r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+  }
+  PalFree(palette);
+  // The base node shows the current frame through a header of its own over the frame's pixels,
+  // so that whatever replaces the node's image leaves the sequence's alone.
+  ImageHeader* current = ok ? FrameSeqGoTo(seq, seq->firstNumber) : nullptr;
+  ImageHeader* shown = current ? ImgCloneHeader(current) : nullptr;
+  if (shown && shown->palette) {
+    // The record takes the palette it is shown with: a copy, the sequence keeps its own.
+    shown->palette = PalCopy(current->palette);
+    shown->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+    ok = shown->palette != nullptr;
+  }
+  DocRecord* record = shown && ok ? DocFromBitmap(shown) : nullptr;
+  if (record == nullptr) {
+    ImgFree(shown);
+    FrameSeqFree(&seq);
+    if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+    return nullptr;
+  }
+  SetUpRecord(record, r);
+  record->frames = seq;
+  return record;
+}
+
+// The area of an area read, top row first and inclusive: the request's when it lies inside the
+// image, else the top left third of it.
+RectL AreaOf(const FilterRequest* r) {
+  const int32_t* a = r->area;
+  const int32_t left = std::min(a[0], a[2]), right = std::max(a[0], a[2]);
+  const int32_t top = std::min(a[1], a[3]), bottom = std::max(a[1], a[3]);
+  if (left >= 0 && top >= 0 && right < r->width && bottom < r->height) return {left, top, right, bottom};
+  return {0, 0, std::min(r->width / 3, r->width - 1), std::min(r->height / 3, r->height - 1)};
+}
+
+// A copy of the area of the image (rows counted from the top); the image is freed.
+ImageHeader* Cropped(ImageHeader* image, const RectL& area) {
+  const int32_t w = area.x1 - area.x0 + 1, h = area.bottom - area.top + 1;
+  PaletteRec* palette = image->type == IMG_PALETTED ? PalCopy(image->palette) : nullptr;
+  ImageHeader* part = palette ? ImgCreatePaletted(palette, w, h, image->bitsPerPixel, 1, image->resolutionX,
+                                                  image->resolutionY, 1, nullptr, nullptr)
+                              : ImgCreate(image->type, w, h, image->resolutionX, image->resolutionY, 1, nullptr, nullptr);
+  if (part && palette) part->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  if (part == nullptr) PalFree(palette);
+  const bool ok = part && ImgConvert(nullptr, part, 0, 0, image, area.x0, image->height - 1 - area.bottom, w, h);
+  ImgFree(image);
+  if (!ok) {
+    ImgFree(part);
+    return nullptr;
+  }
+  return part;
+}
+
+// An area of the wanted page as a plain record; channels and objects of the file are left out
+// and the user is told so.
+DocRecord* ReadArea(ImportState* s) {
   FilterRequest* r = s->request;
   const int32_t wanted = r->page > 0 ? r->page : 1;
-  const int32_t pages = (r->flags & FRQ_MULTIPART) ? wanted : (r->pageCount > 0 ? r->pageCount : 1);
-  const int32_t first = (r->flags & FRQ_MULTIPART) ? wanted : 1;
-  SetPhase(s, 0, 100.0 / (pages - first + 1));
+  const int32_t pageCount = std::max(1, r->pageCount);
+  SetPhase(s, 0, 100);
   DocRecord* record = nullptr;
-  bool maskFilled = false;
-  for (int32_t p = first; p <= pages; ++p) {
-    r->page = p;
-    if (p != 1 && !FltBegin(r)) break;
-    const uint32_t kind = r->pageKind;
-    bool ok = true;
-    if (kind == FPK_CHANNEL) {
-      ok = record ? ReadChannelPage(s, record, &maskFilled) : ProgressStep(s);
-    } else if (kind == FPK_OBJECT_MASK || kind == FPK_OBJECT || kind == FPK_PREVIEW ||
-               kind == FPK_SKIP || kind == FPK_COMPOSITE || p != wanted || record) {
-      ok = ProgressStep(s);
-    } else {
-      ImageHeader* image = ReadImage(s);
-      record = image ? DocFromBitmap(image) : nullptr;
-      if (record == nullptr) {
-        if (image && r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
-        return nullptr;
-      }
-      SetUpRecord(record, r);
+  bool channels = false, objects = false, ok = true;
+  for (int32_t p = 1; p <= pageCount && ok; ++p) {
+    if (p != 1 && !ImportBeginPage(r, p)) {
+      ok = false;
+      break;
     }
-    if (!ok) break;
+    r->page = p;
+    channels = channels || r->pageKind == FPK_CHANNEL;
+    objects = objects || r->pageKind == FPK_OBJECT;
+    if (r->pageKind != FPK_IMAGE || p != wanted || record) continue;
+    const RectL area = AreaOf(r);
+    std::memset(r->area, 0, sizeof r->area);
+    r->flags &= ~FRQ_AREA;
+    ImageHeader* image = ImportReadImage(s);
+    r->flags |= FRQ_AREA;
+    image = image ? Cropped(image, area) : nullptr;
+    record = image ? DocFromBitmap(image) : nullptr;
+    if (record == nullptr) {
+      ImgFree(image);
+      if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+      return nullptr;
+    }
+    SetUpRecord(record, r);
   }
+  if (!ok && record) DocFree(&record);
+  if (record && (channels || objects))
+    FrameWarning(ResLoadString(channels && objects ? STR_AREA_WITHOUT_BOTH
+                               : channels         ? STR_AREA_WITHOUT_CHANNELS
+                                                  : STR_AREA_WITHOUT_OBJECTS));
+  return record;
+}
+
+// Where the part read lies on the page, bottom-up, for placing objects.
+RectL PageRectOf(const FilterRequest* r) {
+  const int32_t* a = r->area;
+  const int32_t top = r->height - 1 - a[1];
+  return {a[0], top, a[2], top - std::abs(a[3] - a[1])};
+}
+
+// The plain reader: the wanted page as the record, its channels as the mask and mask channels,
+// object pages as objects above it (or, without an image page, on a record of their own).
+DocRecord* ReadPages(ImportState* s, int applySettings) {
+  FilterRequest* r = s->request;
+  const int32_t wanted = r->page > 0 ? r->page : 1;
+  const int32_t pageCount = r->pageCount > 0 ? r->pageCount : 1;
+  const int32_t first = (r->flags & FRQ_MULTIPART) ? wanted : 1;
+  const int32_t last = (r->flags & FRQ_MULTIPART) ? wanted : pageCount;
+  SetPhase(s, 0, 100.0 / (last - first + 1));
+  const RectL pageRect = PageRectOf(r);
+  DocRecord* record = nullptr;
+  ObjectNode* nodes = nullptr;
+  bool maskFilled = false, channelsListed = false, ok = true;
+  for (int32_t p = first; p <= last && ok; ++p) {
+    if (p != 1 && !ImportBeginPage(r, p)) {
+      ok = false;
+      break;
+    }
+    r->page = p;
+    const uint32_t kind = r->pageKind;
+    if (kind == FPK_CHANNEL) {
+      ok = record && !channelsListed ? ReadChannelPage(s, record, &maskFilled) : true;
+    } else if (kind == FPK_OBJECT_MASK) {
+      // read through the object's sub-items
+    } else if (kind == FPK_OBJECT) {
+      ok = ImportReadObjectPage(s, &nodes, pageRect) != 0;
+    } else if (kind == FPK_PREVIEW || kind == FPK_SKIP || kind == FPK_COMPOSITE || p != wanted || record) {
+      ok = ImportProgressStep(s);
+    } else {
+      record = ReadImagePage(s, applySettings, &channelsListed, &maskFilled);
+      ok = record != nullptr;
+    }
+  }
+  if (ok && r->errorCode == 0 && nodes) {
+    if (record == nullptr) {
+      ColorRec paper{};
+      DocHooksOf().getCurrentColor(0, &paper);
+      record = MakeDocumentFromNodes(nodes, paper);
+      if (record) SetUpRecord(record, r);
+      else r->errorCode = FLT_ERR_MEMORY;
+    } else {
+      ObjectNode* base = record->objects;
+      NodeTop(base)->next = nodes;
+      nodes->prev = NodeTop(base);
+    }
+    if (record) nodes = nullptr;
+  }
+  NodeFreeList(&nodes);
   if (record && r->errorCode) DocFree(&record);
+  if (record) ImportFixGroupIds(record);
   return record;
 }
 
@@ -181,6 +486,44 @@ void Finish(FilterRequest* r) {
 }
 
 }  // namespace
+
+bool ImportBeginPage(FilterRequest* r, int32_t page) {
+  MemFree(r->extraBlock);
+  r->extraBlock = nullptr;
+  MemFree(r->subItems);
+  r->subItems = nullptr;
+  r->subItemCount = 0;
+  r->page = page;
+  return FltBegin(r) != 0;
+}
+
+bool ImportProgressStep(const ImportState* s) {
+  SetPhase(s, Base(s) + Span(s), Span(s));
+  if (Owned(s) && !DocProgressCallback(0, s->owner)) {
+    s->request->errorCode = FLT_ERR_CANCEL;
+    return false;
+  }
+  return true;
+}
+
+ImageHeader* ImportReadImage(ImportState* s) {
+  FilterRequest* r = s->request;
+  const uint32_t tileBit = r->flags2 & FRQ2_TILE_CACHE;
+  r->flags2 &= ~FRQ2_TILE_CACHE;
+  const int32_t read = FltImport(r);
+  r->flags2 |= tileBit;
+  ImageHeader* image = read ? r->resultImage : nullptr;
+  r->resultImage = nullptr;
+  if (image == nullptr) {
+    if (r->errorCode == 0) r->errorCode = FLT_ERR_MEMORY;
+    return nullptr;
+  }
+  if (!ImportProgressStep(s)) {
+    ImgFree(image);
+    return nullptr;
+  }
+  return image;
+}
 
 void FilterProgressBegin(DocRecord* owner, FilterRequest* request) {
   FilterProgressPhase(owner, 0, 100);
@@ -224,7 +567,6 @@ void FreeRequestBlocks(FilterRequest* r) {
 DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
                      int applySettings) {
   (void)progressMode;
-  (void)applySettings;
   ImportState s = {owner, request};
   request->flags |= IMPORT_FLAGS;
   request->settingsPath = const_cast<char*>(IniGetPath());
@@ -233,13 +575,72 @@ DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
     return nullptr;
   }
   FilterProgressBegin(owner, request);
-  DocRecord* record = ReadPages(&s);
+  DocRecord* record = (request->flags & FRQ_MULTIPART) && request->page == 0 ? ReadFrames(&s)
+                      : (request->flags & FRQ_AREA)                        ? ReadArea(&s)
+                      : (request->flags & FRQ_PREVIEW)                     ? ReadPreview(&s)
+                                                                           : ReadPages(&s, applySettings);
   Finish(request);
   if (record == nullptr) return nullptr;
   record->xResolution = SnapResolution(record->xResolution);
   record->yResolution = SnapResolution(record->yResolution);
   if (request->fileName && !ImportFileWritable(request->fileName)) record->saveFailed = 1;
   DocMaskChanged(record);
+  return record;
+}
+
+ObjectNode* ImportObjectsRun(DocRecord* owner, FilterRequest* request, int progressMode) {
+  (void)progressMode;
+  ImportState s = {owner, request};
+  request->flags |= IMPORT_FLAGS;
+  request->settingsPath = const_cast<char*>(IniGetPath());
+  if (request->state == nullptr && !FltBegin(request)) {
+    Finish(request);
+    return nullptr;
+  }
+  FilterProgressBegin(owner, request);
+  const int32_t pages = std::max(1, request->pageCount);
+  SetPhase(&s, 0, 100.0 / pages);
+  const RectL pageRect = PageRectOf(request);
+  ObjectNode* nodes = nullptr;
+  bool ok = true;
+  for (int32_t p = 1; p <= pages && ok; ++p) {
+    if (p != 1 && !ImportBeginPage(request, p)) {
+      ok = false;
+      break;
+    }
+    request->page = p;
+    const uint32_t kind = request->pageKind;
+    if (kind == FPK_PREVIEW || kind == FPK_SKIP) {
+      ok = ImportProgressStep(&s);
+    } else if (kind != FPK_CHANNEL && kind != FPK_OBJECT_MASK) {
+      ok = ImportReadObjectPage(&s, &nodes, pageRect) != 0;
+    }
+  }
+  if (!ok || request->errorCode) NodeFreeList(&nodes);
+  Finish(request);
+  return nodes;
+}
+
+DocRecord* ImportFileArea(DocRecord* owner, const char* path, const int32_t* area, int progressMode) {
+  FilterRequest request = {};
+  request.size = sizeof request;
+  std::vector<char> name(path, path + std::strlen(path) + 1);
+  request.fileName = name.data();
+  request.flags = FRQ_AREA;
+  std::memcpy(request.area, area, sizeof request.area);
+  DocRecord* record = ImportRun(owner, &request, progressMode, 0);
+  FreeRequestBlocks(&request);
+  return record;
+}
+
+DocRecord* ImportFileSimple(const char* path) {
+  FilterRequest request = {};
+  request.size = sizeof request;
+  std::vector<char> name(path, path + std::strlen(path) + 1);
+  request.fileName = name.data();
+  request.flags = FRQ_PREVIEW | FRQ_NO_DIALOG;
+  DocRecord* record = ImportRun(nullptr, &request, 2, 0);
+  FreeRequestBlocks(&request);
   return record;
 }
 

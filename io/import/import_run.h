@@ -6,6 +6,7 @@
 
 struct DocRecord;
 struct FilterRequest;
+struct ObjectNode;
 
 // Progress modes: through the owner's document, or (without owner) the status bar; mode 3 only
 // shows the wait cursor.
@@ -16,9 +17,11 @@ inline constexpr int IMPORT_PROGRESS_WAIT = 3;
 // the file is read for (its progress and cancel), or null. The request is begun here unless its
 // caller began it, and always ended; a begun request keeps its file name. The record carries the
 // file's name, resolution (snapped to whole dots per inch), format id and texts, is not
-// modified, and has saveFailed set when the file cannot be opened for writing.
-// `applySettings` lets the document settings a file stores (ruler origin, units, guides,
-// object-mode flags) reach the owner's document; no reader here keeps such settings yet.
+// modified, and has saveFailed set when the file cannot be opened for writing. Channel pages
+// (those the image page lists, else those the file holds) become its mask and mask channels;
+// object pages with their mask pages its objects (on a record of their own when the file has
+// no image page). The native formats' document block names the base node and sets the record's
+// settings block, and with `applySettings` the owner's rulers, units and object modes.
 DocRecord* ImportRun(DocRecord* owner, FilterRequest* request, int progressMode,
                      int applySettings);
 // The progress of a read or write for the owner's document (the request's callback and
@@ -32,6 +35,15 @@ void FilterProgressPhase(const DocRecord* owner, double base, double span);
 void FreeRequestBlocks(FilterRequest* request);
 // ImportRun of a request made for the path.
 DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode);
+
+// An area of the file (left, top, right, bottom, rows from the top; one outside the image
+// reads its top left third) as a plain record.
+DocRecord* ImportFileArea(DocRecord* owner, const char* path, const int32_t* area, int progressMode);
+// A preview of the file (160 pixels on its longer side), without owner.
+DocRecord* ImportFileSimple(const char* path);
+// Only the object pages of the request (an image page as an object of the whole page) as a
+// list of object nodes; its first node, or null with the reason in the request.
+ObjectNode* ImportObjectsRun(DocRecord* owner, FilterRequest* request, int progressMode);
 
 // Whether the existing file can be opened for writing by this program alone: 1 or 0.
 int ImportFileWritable(const char* path);

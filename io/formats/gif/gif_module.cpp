@@ -143,6 +143,11 @@ bool PageOf(FilterRequest* r, int* image, bool* mask, int32_t* pages) {
     if (masked[i] && ++count == page) *image = int(i), *mask = true;
   }
   *pages = count;
+  // A file of several images is an animation: its frames can be read as a sequence.
+  if (masked.size() > 1)
+    r->flags |= FRQ_MULTIPART;
+  else
+    r->flags &= ~FRQ_MULTIPART;
   if (count == 0) return ModFail(r, MOD_ERR_DAMAGED, "The GIF file holds no image.");
   return *image >= 0 || ModFail(r, MOD_ERR_PAGE, "The file has no such page.");
 }

@@ -2,8 +2,9 @@
 // the data and a CRC-32 of tag and data. A header chunk gives the version and the page count;
 // each page has its record (kind, type, size, depth, planes, resolutions, tile size), its
 // palette, its serialised block verbatim and its tiles in the engine's tile form, left to right
-// and top to bottom. Every length is checked against the file and every chunk read is checked
-// by its CRC before it is used.
+// and top to bottom; an object page names the object-mask pages after it as its sub-items.
+// Every length is checked against the file and every chunk read is checked by its CRC before
+// it is used.
 #include <zlib.h>
 
 #include <algorithm>
@@ -159,6 +160,26 @@ void DescribePage(FilterRequest* r, const PageRecord& p, int32_t count) {
   r->colorModel = p.type == IMG_LAB24 ? 11 : 5;
 }
 
+// An object page names the object-mask pages right after it as its sub-items.
+bool ListMaskPages(FilterRequest* r, const Input& in, int64_t at, int32_t page) {
+  ModFree(r, r->subItems);
+  r->subItems = nullptr;
+  r->subItemCount = 0;
+  std::vector<FilterSubItem> items;
+  Chunk c;
+  for (int64_t pos = at; ReadChunk(in, pos, &c) && c.tag != TAG_END; pos = c.next) {
+    if (pos == at || c.tag != TAG_PAGE) continue;
+    if (!CrcMatches(c) || c.length != PAGE_BYTES || ParsePage(c.data).kind != FPK_OBJECT_MASK) break;
+    items.push_back({page + int32_t(items.size()) + 1, int32_t(FPK_OBJECT_MASK)});
+  }
+  if (items.empty()) return true;
+  r->subItems = static_cast<FilterSubItem*>(ModAlloc(r, items.size() * sizeof(FilterSubItem)));
+  if (r->subItems == nullptr) return ModFail(r, MOD_ERR_MEMORY, "There is not enough memory.");
+  std::memcpy(r->subItems, items.data(), items.size() * sizeof(FilterSubItem));
+  r->subItemCount = int32_t(items.size());
+  return true;
+}
+
 int Begin(FilterRequest* r) {
   const Input in = InputOf(r);
   int64_t at = 0;
@@ -166,6 +187,7 @@ int Begin(FilterRequest* r) {
   int32_t count = 0;
   if (!FindPage(r, in, ModPage(r), &at, &p, &count)) return 0;
   DescribePage(r, p, count);
+  if (p.kind == FPK_OBJECT && !ListMaskPages(r, in, at, ModPage(r))) return 0;
   Chunk c;
   if (ReadChunk(in, ReadChunk(in, at, &c) ? c.next : -1, &c) && c.tag == TAG_PLTE) {
     if (!CrcMatches(c) || c.length != uint32_t(p.paletteCount) * 3) return ModFail(r, MOD_ERR_DAMAGED, DAMAGED);

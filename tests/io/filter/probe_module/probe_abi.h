@@ -40,6 +40,14 @@ struct ProbeLog {
   ProbeCall calls[PROBE_MAX_CALLS];
 };
 
+// A file that begins with PROBE_SCRIPT describes the pages the module gives: u32 page count,
+// then for each page u32 kind, width, height, grey value, block bytes, the block (handed back
+// with the page's read), u32 sub-item count and that many {i32 page, i32 kind} (handed back
+// with the page's begin). Pages are 8-bit grey images of the value; other files give the
+// fixed pages.
+inline constexpr char PROBE_SCRIPT[] = "PROBESCRIPT";
+inline constexpr int PROBE_SCRIPT_BYTES = 12;
+
 // The module's log, found by name.
 typedef ProbeLog* (*ProbeLogProc)();
 inline constexpr char PROBE_LOG_ENTRY[] = "ProbeGetLog";

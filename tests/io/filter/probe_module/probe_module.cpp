@@ -1,7 +1,8 @@
 // A format module for the filter layer's tests. Every entry (indices 0 to 99) logs its calls
 // and answers by the bits of the request's option word (probe_abi.h): its begin gives a 3 x 2
 // image of 24 bits and two pages, its read an 8-bit grey image of that size whose every pixel
-// is the page number, its write puts "page N;" through the output and its write end "end".
+// is the page number (or, for a script file, the pages the script describes), its write puts
+// "page N;" through the output and its write end "end".
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -35,6 +36,96 @@ int Fail(FilterRequest* r, uint32_t code, const char* text) {
   r->errorCode = code;
   if (text) r->errorText = HostText(r, text);
   return 0;
+}
+
+void* HostBlock(FilterRequest* r, const uint8_t* bytes, uint32_t count) {
+  auto alloc = HostService<HostMemAllocProc>(r->hostServices, HOST_MEM_ALLOC);
+  void* copy = alloc ? alloc(count) : nullptr;
+  if (copy) std::memcpy(copy, bytes, count);
+  return copy;
+}
+
+uint32_t U32(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
+
+// One page of a script file, found within the file's bytes.
+struct ScriptPage {
+  uint32_t count, kind, width, height, value, blockBytes, subCount;
+  const uint8_t* block;
+  const uint8_t* subs;
+};
+
+bool FindScriptPage(const FilterRequest* r, ScriptPage* out) {
+  const auto* bytes = static_cast<const uint8_t*>(r->view);
+  const uint64_t size = r->view ? r->fileSize : 0;
+  if (size < PROBE_SCRIPT_BYTES + 4 || std::memcmp(bytes, PROBE_SCRIPT, PROBE_SCRIPT_BYTES) != 0)
+    return false;
+  uint64_t at = PROBE_SCRIPT_BYTES;
+  out->count = U32(bytes + at);
+  at += 4;
+  const uint32_t wanted = r->page > 0 ? uint32_t(r->page) : 1;
+  for (uint32_t p = 1; p <= out->count; ++p) {
+    if (size - at < 20) return false;
+    ScriptPage& s = *out;
+    s.kind = U32(bytes + at);
+    s.width = U32(bytes + at + 4);
+    s.height = U32(bytes + at + 8);
+    s.value = U32(bytes + at + 12);
+    s.blockBytes = U32(bytes + at + 16);
+    at += 20;
+    if (size - at < uint64_t(s.blockBytes) + 4) return false;
+    s.block = bytes + at;
+    at += s.blockBytes;
+    s.subCount = U32(bytes + at);
+    at += 4;
+    if ((size - at) / 8 < s.subCount) return false;
+    s.subs = bytes + at;
+    at += uint64_t(s.subCount) * 8;
+    if (p == wanted) return s.width > 0 && s.width <= 4096 && s.height > 0 && s.height <= 4096;
+  }
+  return false;
+}
+
+bool IsScript(const FilterRequest* r) {
+  return r->view && r->fileSize >= PROBE_SCRIPT_BYTES &&
+         std::memcmp(r->view, PROBE_SCRIPT, PROBE_SCRIPT_BYTES) == 0;
+}
+
+int BeginScript(FilterRequest* r) {
+  ScriptPage s;
+  if (!FindScriptPage(r, &s)) return Fail(r, PROBE_CODE, "bad script");
+  r->width = int32_t(s.width);
+  r->height = int32_t(s.height);
+  r->bitsPerPixel = 8;
+  r->outBitsPerPixel = 8;
+  r->pageCount = int32_t(s.count);
+  r->pageKind = s.kind;
+  r->subItemCount = 0;
+  r->subItems = nullptr;
+  if (s.subCount) {
+    r->subItems = static_cast<FilterSubItem*>(HostBlock(r, s.subs, s.subCount * 8));
+    r->subItemCount = int32_t(s.subCount);
+  }
+  return 1;
+}
+
+int ReadScript(FilterRequest* r) {
+  ScriptPage s;
+  if (!FindScriptPage(r, &s)) return Fail(r, PROBE_CODE, "bad script");
+  auto create = HostService<HostImgCreateProc>(r->hostServices, HOST_IMG_CREATE);
+  auto write = HostService<HostImgWriteRectProc>(r->hostServices, HOST_IMG_WRITE_RECT);
+  if (!create || !write) return Fail(r, PROBE_CODE, "no host");
+  ImageHeader* image = create(IMG_GRAY8, int32_t(s.width), int32_t(s.height), 0, 0, 2, nullptr, nullptr);
+  if (!image) return Fail(r, PROBE_CODE, "no image");
+  const int32_t stride = int32_t((s.width + 3) & ~3u);
+  for (uint32_t y = 0; y < s.height; ++y) {
+    uint8_t row[4096];
+    std::memset(row, int(s.value), sizeof row);
+    write(image, 0, int32_t(y), int32_t(s.width), 1, stride, row, 0);
+  }
+  r->resultImage = image;
+  r->pageKind = s.kind;
+  r->extraBlock = s.blockBytes ? HostBlock(r, s.block, s.blockBytes) : nullptr;
+  return 1;
 }
 
 int ReadPage(FilterRequest* r) {
@@ -76,6 +167,7 @@ int Answer(int index, int32_t selector, FilterRequest* r) {
   char text[32];
   switch (selector) {
     case FLT_SEL_BEGIN:
+      if (IsScript(r)) return BeginScript(r);
       r->width = 3;
       r->height = 2;
       r->bitsPerPixel = 24;
@@ -84,7 +176,7 @@ int Answer(int index, int32_t selector, FilterRequest* r) {
       r->pageKind = FPK_IMAGE;
       return 1;
     case FLT_SEL_READ:
-      return ReadPage(r);
+      return IsScript(r) ? ReadScript(r) : ReadPage(r);
     case FLT_SEL_WRITE_BEGIN:
       r->flags2 = FWC_RGB | FWC_GREY;
       return 1;

@@ -500,10 +500,6 @@ TEST_F(MainRoad, SaveAsKeepsThePreviousVersionWhenTheBoxIsTicked) {
   Steps({NoteFields(&next), Press(VK_ESCAPE)});
   SendFrameCommand(ID_FILE_SAVE_AS);
   EXPECT_TRUE(next.backupTicked);
-  EXPECT_EQ(ExportBackupName("/img/a.tif"), "/img/a.ti$");
-  EXPECT_EQ(ExportBackupName("/img/a."), "/img/a.$");
-  EXPECT_EQ(ExportBackupName("/img/readme"), "/img/readme.$");
-  EXPECT_EQ(ExportBackupName("/img/a.ti$"), "");
 }
 
 // The state a menu shows for the item of the main window's File menu, after the menu asked

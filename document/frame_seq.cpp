@@ -1,0 +1,105 @@
+#include "document/frame_seq.h"
+
+#include <cstring>
+
+#include "document/doc_hooks.h"
+#include "document/temp_image.h"
+#include "foundation/memory/mem_helpers.h"
+#include "foundation/report.h"
+#include "foundation/res_string.h"
+#include "foundation/shell_services.h"
+#include "platform/base/bytes.h"
+#include "raster/image.h"
+
+namespace {
+
+// The info block's word that names a store released with the sequence.
+constexpr int INFO_BLOCK_WORD = 5;
+
+}  // namespace
+
+FrameSeq* FrameSeqNew(int32_t count) {
+  if (count < 1) count = 1;
+  FrameSeq* seq = static_cast<FrameSeq*>(MemAllocZero(sizeof(FrameSeq)));
+  TEMPID* blocks = seq ? static_cast<TEMPID*>(MemAllocZero(sizeof(TEMPID) * size_t(count))) : nullptr;
+  if (blocks == nullptr) {
+    MemRelease(seq);
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return nullptr;
+  }
+  seq->frameCount = count;
+  seq->frameBlocks = blocks;
+  seq->firstNumber = 1;
+  seq->rangeTotal = seq->rangeMark = count;
+  return seq;
+}
+
+void FrameSeqCloseCurrent(FrameSeq* seq) { TempImageClose(&seq->file, &seq->mappedView); }
+
+void FrameSeqFree(FrameSeq** pointer) {
+  FrameSeq* seq = pointer ? *pointer : nullptr;
+  if (seq == nullptr) return;
+  ImgFree(seq->image);
+  seq->image = nullptr;
+  FrameSeqCloseCurrent(seq);
+  for (int32_t i = 0; i < seq->frameCount; ++i)
+    if (seq->frameBlocks[i]) TempBlockFree(seq->frameBlocks[i]);
+  MemRelease(seq->frameBlocks);
+  if (seq->info) {
+    const TEMPID block = LeGetU32(static_cast<const uint8_t*>(seq->info) + 4 * INFO_BLOCK_WORD);
+    if (block) TempBlockFree(block);
+    MemRelease(seq->info);
+  }
+  MemRelease(seq);
+  *pointer = nullptr;
+}
+
+int FrameSeqStoreFrame(FrameSeq* seq, int32_t number, int32_t type, const PaletteRec* palette,
+                       int32_t width, int32_t height, LPSTR name, int size) {
+  const int32_t index = FrameSeqIndexOf(seq, number);
+  if (index < 0 || index >= seq->frameCount) return 0;
+  TEMPID block = 0;
+  if (!TempImageWrite(&block, type, palette, width, height, 0)) {
+    if (block) TempBlockFree(block);
+    FrameError(ResLoadString(FRAME_STR_NO_STORAGE));
+    return 0;
+  }
+  if (seq->frameBlocks[index]) TempBlockFree(seq->frameBlocks[index]);
+  seq->frameBlocks[index] = block;
+  TempBlockGetName(block, name, size);
+  return 1;
+}
+
+ImageHeader* FrameSeqGoTo(FrameSeq* seq, int32_t number) {
+  FrameSeqCloseCurrent(seq);
+  int32_t index = FrameSeqIndexOf(seq, number);
+  if (index < 0) index = seq->frameCount - 1;
+  if (index >= seq->frameCount) index %= seq->frameCount;
+  seq->current = index;
+  if (!TempImageRead(nullptr, seq->frameBlocks[index], &seq->file, &seq->mappedView, &seq->image))
+    return nullptr;
+  return seq->image;
+}
+
+int FrameSeqSetInfo(FrameSeq* seq, const void* block) {
+  void* copy = MemAllocZero(FRAME_INFO_BYTES);
+  if (copy == nullptr) {
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return 0;
+  }
+  std::memcpy(copy, block, FRAME_INFO_BYTES);
+  MemRelease(seq->info);
+  seq->info = copy;
+  return 1;
+}
+
+const void* FrameSeqGetInfo(const FrameSeq* seq) { return seq->info; }
+
+int FrameSeqResetRange(FrameSeq* seq) {
+  if (seq->partial) {
+    seq->firstNumber = 1;
+    seq->partial = 0;
+    seq->rangeTotal = seq->rangeMark = seq->frameCount;
+  }
+  return 1;
+}

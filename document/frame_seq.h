@@ -1,0 +1,61 @@
+// A document's sequence of frames (an animation or a multi-page file): every frame in a
+// temporary image store of its own, only the current one open, its image a strip image over
+// the frame's mapped file (so edits go straight into it). The record's base node shows the
+// frame through a header of its own over the same pixels; the sequence owns its image, the
+// stores, the mapping and the info block, and is freed after the record's nodes.
+#pragma once
+#include <cstdint>
+
+#include "foundation/temp_storage.h"
+#include "platform/base/types.h"
+
+class CImageDocument;
+struct ImageHeader;
+struct PaletteRec;
+
+inline constexpr int FRAME_INFO_BYTES = 36;
+inline constexpr UINT FRAME_STR_NO_STORAGE = 2044;
+
+struct FrameSeq {
+  int32_t frameCount;
+  int32_t current;       // index of the current frame
+  TEMPID* frameBlocks;   // one store a frame, in frame order
+  HANDLE file;           // the current frame's store while it is open
+  void* mappedView;
+  ImageHeader* image;    // the current frame image, reused while the size matches
+  int32_t playing;
+  CImageDocument* document;
+  int32_t firstNumber;   // the number of the first frame
+  int32_t rangeTotal;    // frame counts of the file range read
+  int32_t rangeMark;
+  int32_t partial;       // only a range of the file's frames is held
+  void* info;            // FRAME_INFO_BYTES of the file layer, or null
+};
+
+inline int32_t FrameSeqIndexOf(const FrameSeq* seq, int32_t number) { return number - seq->firstNumber; }
+inline int32_t FrameSeqNumberOf(const FrameSeq* seq, int32_t index) { return index + seq->firstNumber; }
+inline int32_t FrameSeqCurrentNumber(const FrameSeq* seq) { return seq->current + seq->firstNumber; }
+// Sets the current frame without opening it.
+inline void FrameSeqSetCurrentNumber(FrameSeq* seq, int32_t number) { seq->current = number - seq->firstNumber; }
+
+// A sequence of `count` frames (at least 1) without stores yet; null after a report of code
+// 1000.
+FrameSeq* FrameSeqNew(int32_t count);
+// Frees the current frame image, closes its store, releases every store and the info block's
+// store, and nulls the pointer.
+void FrameSeqFree(FrameSeq** seq);
+// A new store (header only) of the type, palette and size for the frame of the number, in
+// place of its old one; its file name goes to the buffer. 0 with message 2044 shown when there
+// is no room, or for a number outside the sequence.
+int FrameSeqStoreFrame(FrameSeq* seq, int32_t number, int32_t type, const PaletteRec* palette,
+                       int32_t width, int32_t height, LPSTR name, int size);
+// Makes the frame current (a number below the first opens the last, one past the end wraps
+// round) and answers its image, or null when its store cannot be read.
+ImageHeader* FrameSeqGoTo(FrameSeq* seq, int32_t number);
+// Unmaps and closes the current frame's store.
+void FrameSeqCloseCurrent(FrameSeq* seq);
+// Keeps a copy of the file layer's info block; 0 after a report of code 1000.
+int FrameSeqSetInfo(FrameSeq* seq, const void* block);
+const void* FrameSeqGetInfo(const FrameSeq* seq);
+// A sequence that held a range of a file holds it all from now: numbers from 1. 1.
+int FrameSeqResetRange(FrameSeq* seq);

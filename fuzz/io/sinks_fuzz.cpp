@@ -1,0 +1,90 @@
+// Drives the import row sinks from any bytes: a request (size, depth, palette, which sink),
+// then sink calls with rows, positions, counts and widths taken from the bytes, each given a
+// buffer of exactly the rows it claims; the store is then read back.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "io/filter/filter_request.h"
+#include "io/import/row_sinks.h"
+#include "document/temp_image.h"
+#include "platform/base/handles.h"
+#include "platform/kernel/files.h"
+#include "raster/image.h"
+
+namespace {
+
+std::string g_path;
+
+struct Input {
+  const uint8_t* data;
+  size_t size, at = 0;
+  int32_t Take(int bytes) {
+    int32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= int32_t(at < size ? data[at++] : 0) << (8 * i);
+    return v;
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char name[] = "/tmp/limner-fuzz-sink-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) std::abort();
+  close(fd);
+  g_path = name;
+  std::atexit([] { unlink(g_path.c_str()); });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Input in{data, size};
+  const int32_t depths[] = {1, 4, 8, 24, 32, 16};
+  FilterRequest r{};
+  FilterStateBlock state{};
+  r.size = sizeof r;
+  r.state = &state;
+  r.width = 1 + in.Take(1) % 64;
+  r.height = 1 + in.Take(1) % 64;
+  r.bitsPerPixel = depths[in.Take(1) % 6];
+  const bool toStore = in.Take(1) & 1;
+  std::vector<uint8_t> palette(size_t(3 * (in.Take(1) % 257)));
+  for (uint8_t& b : palette) b = uint8_t(in.Take(1));
+  r.palette = palette.empty() ? nullptr : palette.data();
+  r.paletteCount = int32_t(palette.size() / 3);
+  if (in.Take(1) & 1) {  // an area of the image
+    for (int32_t& a : r.area) a = int16_t(in.Take(2)) % 80;
+  }
+  FltRowSinkProc sink = toStore ? ImportSinkTempFile : ImportSinkImage;
+  if (toStore) {
+    r.flags = FRQ_AREA;
+    r.tempHandle = CreateFileA(g_path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, 0);
+    if (r.tempHandle == INVALID_HANDLE_VALUE) std::abort();
+  }
+  if (sink(reinterpret_cast<const uint8_t*>(&r), 0, 0, 0, 0, 0, 0, &state)) {
+    for (int call = 0; call < 16 && in.at < in.size; ++call) {
+      const int32_t y = int16_t(in.Take(2)) % 100, x = int16_t(in.Take(2)) % 100;
+      const int32_t count = 1 + in.Take(1) % 8;
+      const int32_t width = int16_t(in.Take(2)) % 100;
+      if (width == 0) continue;
+      const int32_t rowBytes = int32_t((int64_t{width < 0 ? -width : width} * r.bitsPerPixel + 7) / 8) + in.Take(1) % 8;
+      std::vector<uint8_t> rows(size_t(rowBytes) * size_t(count));
+      for (uint8_t& b : rows) b = uint8_t(in.Take(1));
+      if (!sink(rows.data(), y, x, count, width, rowBytes, 50, &state)) break;
+    }
+  }
+  ImgFree(r.resultImage);
+  if (toStore) {
+    CloseHandle(r.tempHandle);
+    HANDLE file = 0;
+    void* view = nullptr;
+    ImageHeader* image = nullptr;
+    TempImageRead(g_path.c_str(), 0, &file, &view, &image);
+    TempImageFree(&image, &file, &view);
+  }
+  return 0;
+}

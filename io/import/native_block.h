@@ -1,0 +1,30 @@
+// The document block of the native formats read back into a new record: the base node's name,
+// the record's settings block, and, when the owner's document is to take them, the ruler
+// origin, measuring units and object modes. Path collections, guides and tone curves are
+// checked for their size and passed over.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "io/filter/native_blocks.h"
+
+struct DocRecord;
+struct FilterRequest;
+
+// What a document block holds, each section read only when the block holds it whole.
+struct NativeDocBlock {
+  uint32_t sections;  // the flags of the sections read whole
+  double originX, originY;
+  int32_t unitX, unitY;
+  std::string baseName;
+  uint8_t toolBlock[NB_TOOL_BLOCK_BYTES];
+  int32_t objectModes;
+  bool damaged;  // a section ran past the block: it and those after it were left out
+};
+// The sections of the block (null: none); false for no block at all.
+bool NativeDocBlockRead(const void* block, NativeDocBlock* out);
+
+// Applies the request's document block to the record; the document settings only with an
+// owner that has a document and `applySettings`. 1, or 0 when the request holds no block.
+int ImportApplyNativeBlock(DocRecord* owner, DocRecord* record, FilterRequest* request,
+                           int applySettings);
