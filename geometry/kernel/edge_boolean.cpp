@@ -262,16 +262,17 @@ GraphEdge* GraphEdgeSwitch(GraphEdge* cur, bool* forward, const Keep& keep, Grap
   const EdgeList& near = *forward ? cur->endNeighbours : cur->startNeighbours;
   for (int pass = 0; pass < 2; ++pass) {
     for (int k = 0; k < near.count; ++k) {
-      GraphEdge* x = near.items[k];
-      std::vector<GraphEdge*> cands{x};
+      GraphEdge* const* cands = &near.items[k];
+      int candCount = 1;
       if (pass == 1) {
-        cands.clear();
         bool dx;
-        if (!leaves(x, &dx)) continue;
-        const EdgeList& far = dx ? x->startNeighbours : x->endNeighbours;
-        cands.assign(far.items, far.items + far.count);
+        if (!leaves(near.items[k], &dx)) continue;
+        const EdgeList& far = dx ? near.items[k]->startNeighbours : near.items[k]->endNeighbours;
+        cands = far.items;
+        candCount = far.count;
       }
-      for (GraphEdge* y : cands) {
+      for (int c = 0; c < candCount; ++c) {
+        GraphEdge* y = cands[c];
         if (y == cur) continue;
         bool dir;
         if (y == start && leaves(y, &dir)) *atStart = true;
@@ -371,15 +372,19 @@ bool HasClosed(const EdgeGraph* g) {
 
 // A's edges against B and B's against A.
 bool Classify(EdgeGraph* a, EdgeGraph* b, int op) {
-  EdgeGraphExtent extentA, extentB;
-  if (!EdgeGraphFlattenAll(a, &extentA) || !EdgeGraphFlattenAll(b, &extentB)) return false;
   // Rows pay for themselves only on graphs of many edges. The points tested lie on the other
-  // graph's edges: only the edges that reach its range of y can count.
+  // graph's edges, inside its contour boxes: only the edges that reach their range of y can count.
   constexpr int kIndexFrom = 64;
-  ProbeTarget targetA{a, extentA.edges >= kIndexFrom, {}};
-  ProbeTarget targetB{b, extentB.edges >= kIndexFrom, {}};
-  if (targetA.indexed) EdgeRowsOfGraph(&targetA.rows, *a, extentB.minY, extentB.maxY);
-  if (targetB.indexed) EdgeRowsOfGraph(&targetB.rows, *b, extentA.minY, extentA.maxY);
+  int64_t minA, maxA, minB, maxB;
+  EdgeGraphRangeY(*a, &minA, &maxA);
+  EdgeGraphRangeY(*b, &minB, &maxB);
+  ProbeTarget targetA{a, false, {}}, targetB{b, false, {}};
+  if (!EdgeRowsOfGraph(&targetA.rows, a, minB, maxB, kIndexFrom) ||
+      !EdgeRowsOfGraph(&targetB.rows, b, minA, maxA, kIndexFrom)) {
+    return false;
+  }
+  targetA.indexed = targetA.rows.rows > 0;
+  targetB.indexed = targetB.rows.rows > 0;
   EdgeGraphClassifyAll(a, targetB, false, op);
   EdgeGraphClassifyAll(b, targetA, true, op);
   return true;
