@@ -133,8 +133,9 @@ int ProbeClass(ProbeTarget& other, double x, double y, std::vector<int>* near, b
   return inside ? EDGE_INSIDE : EDGE_OUTSIDE;
 }
 
-// Classifies the edges of every contour of g against `other`.
-void EdgeGraphClassifyAll(EdgeGraph* g, ProbeTarget& other, bool isB, int op) {
+// Classifies the edges of every contour of g against `other`, flattening each and handing it to
+// the lister of g's own rows when there is one; false when memory runs out.
+bool EdgeGraphClassifyAll(EdgeGraph* g, ProbeTarget& other, bool isB, int op, EdgeRowsLister* own) {
   std::vector<int> near;
   const int sharedClass = (op == BOOL_A_MINUS_B) != isB ? EDGE_INSIDE : EDGE_OUTSIDE;
   for (int k = 0; k < g->count; ++k) {
@@ -145,6 +146,10 @@ void EdgeGraphClassifyAll(EdgeGraph* g, ProbeTarget& other, bool isB, int op) {
     // edge before it.
     int last = -1;
     do {
+      if (own) {
+        if (!GraphEdgeFlatten(e)) return false;
+        EdgeRowsListerAdd(own, k, e);
+      }
       if (isB) e->state |= EDGE_OF_B;
       else e->state &= uint8_t(~EDGE_OF_B);
       e->flags &= uint8_t(~EDGE_SCRATCH);
@@ -192,6 +197,7 @@ void EdgeGraphClassifyAll(EdgeGraph* g, ProbeTarget& other, bool isB, int op) {
     } while (e != c.first);
     c.flags |= uint8_t((cls == EDGE_INSIDE ? 1 : 2) << 1);
   }
+  return true;
 }
 
 // The class of the first decided edge of the other graph that meets `decided` at its end
@@ -379,15 +385,15 @@ bool Classify(EdgeGraph* a, EdgeGraph* b, int op) {
   EdgeGraphRangeY(*a, &minA, &maxA);
   EdgeGraphRangeY(*b, &minB, &maxB);
   ProbeTarget targetA{a, false, {}}, targetB{b, false, {}};
-  if (!EdgeRowsOfGraph(&targetA.rows, a, minB, maxB, kIndexFrom) ||
-      !EdgeRowsOfGraph(&targetB.rows, b, minA, maxA, kIndexFrom)) {
-    return false;
-  }
-  targetA.indexed = targetA.rows.rows > 0;
+  if (!EdgeRowsOfGraph(&targetB.rows, b, minA, maxA, kIndexFrom)) return false;
   targetB.indexed = targetB.rows.rows > 0;
-  EdgeGraphClassifyAll(a, targetB, false, op);
-  EdgeGraphClassifyAll(b, targetA, true, op);
-  return true;
+  // A's edges are listed while they are classified.
+  EdgeRowsLister listA;
+  EdgeRowsListerBegin(&listA, &targetA.rows, a, minB, maxB, kIndexFrom);
+  if (!EdgeGraphClassifyAll(a, targetB, false, op, &listA)) return false;
+  EdgeRowsListerEnd(&listA);
+  targetA.indexed = targetA.rows.rows > 0;
+  return EdgeGraphClassifyAll(b, targetA, true, op, nullptr);
 }
 
 bool Trace(EdgeGraph* a, EdgeGraph* b, int op, GraphOut* out) {

@@ -45,13 +45,17 @@ GraphEdge* GraphEdgeFromNodes(const GeoPoint* points, const uint8_t* types, int 
     e->poly = e->points;
     e->polyCount = 2;
     e->state |= EDGE_FLAT;
-  } else {
-    const int32_t w = std::max(e->points[0].x, std::max(e->points[1].x, std::max(e->points[2].x, e->points[3].x))) -
-                      std::min(e->points[0].x, std::min(e->points[1].x, std::min(e->points[2].x, e->points[3].x)));
-    const int32_t h = std::max(e->points[0].y, std::max(e->points[1].y, std::max(e->points[2].y, e->points[3].y))) -
-                      std::min(e->points[0].y, std::min(e->points[1].y, std::min(e->points[2].y, e->points[3].y)));
-    e->polyCount = GraphEdgeStepCount(std::max(w, h)) + 1;
+    e->minX = std::min(points[0].x, points[1].x);
+    e->maxX = std::max(points[0].x, points[1].x);
+    e->minY = std::min(points[0].y, points[1].y);
+    e->maxY = std::max(points[0].y, points[1].y);
+    return e;
   }
+  const int32_t w = std::max(e->points[0].x, std::max(e->points[1].x, std::max(e->points[2].x, e->points[3].x))) -
+                    std::min(e->points[0].x, std::min(e->points[1].x, std::min(e->points[2].x, e->points[3].x)));
+  const int32_t h = std::max(e->points[0].y, std::max(e->points[1].y, std::max(e->points[2].y, e->points[3].y))) -
+                    std::min(e->points[0].y, std::min(e->points[1].y, std::min(e->points[2].y, e->points[3].y)));
+  e->polyCount = GraphEdgeStepCount(std::max(w, h)) + 1;
   GraphEdgeRenewBox(e);
   return e;
 }
@@ -159,8 +163,7 @@ void GraphEdgeRenewBox(GraphEdge* e) {
   }
 }
 
-bool GraphEdgeFlatten(GraphEdge* e) {
-  if (e->state & EDGE_FLAT) return true;
+bool GraphEdgeFlattenCurve(GraphEdge* e) {
   int steps = 1;
   while (steps < e->polyCount - 1) steps *= 2;
   auto* poly = static_cast<GeoPoint*>(MemAlloc(sizeof(GeoPoint) * size_t(steps + 1)));

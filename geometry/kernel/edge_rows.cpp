@@ -49,34 +49,49 @@ bool EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c, const EdgeContour& 
   return true;
 }
 
-bool EdgeRowsOfGraph(EdgeRows* rows, EdgeGraph* g, int64_t minY, int64_t maxY, int indexFrom) {
+void EdgeRowsListerBegin(EdgeRowsLister* l, EdgeRows* rows, const EdgeGraph* g, int64_t minY,
+                         int64_t maxY, int indexFrom) {
+  *l = {rows, g, minY, maxY, indexFrom, 0};
   rows->edges.clear();
   rows->rows = 0;
-  // The edges are listed from the one that reaches the count on, after those before it.
-  int edges = 0;
-  auto list = [&](GraphEdge* e) {
-    if (e->minY <= maxY && e->maxY >= minY) rows->edges.push_back(e);
+}
+
+void EdgeRowsListerAdd(EdgeRowsLister* l, int contour, GraphEdge* e) {
+  auto list = [l](GraphEdge* x) {
+    if (x->minY <= l->maxY && x->maxY >= l->minY) l->rows->edges.push_back(x);
   };
+  // Listing starts at the edge that reaches the count, with those before it.
+  if (++l->edges > l->indexFrom) {
+    list(e);
+  } else if (l->edges == l->indexFrom) {
+    for (int j = 0; j <= contour; ++j) {
+      GraphEdge* first = l->graph->contours[j].first;
+      GraphEdge* x = first;
+      do {
+        list(x);
+        if (x == e) break;
+        x = x->next;
+      } while (x != first);
+    }
+  }
+}
+
+void EdgeRowsListerEnd(EdgeRowsLister* l) {
+  if (l->edges >= l->indexFrom && l->maxY >= l->minY) Build(l->rows, l->minY, l->maxY);
+}
+
+bool EdgeRowsOfGraph(EdgeRows* rows, EdgeGraph* g, int64_t minY, int64_t maxY, int indexFrom) {
+  EdgeRowsLister lister;
+  EdgeRowsListerBegin(&lister, rows, g, minY, maxY, indexFrom);
   for (int k = 0; k < g->count; ++k) {
     GraphEdge* e = g->contours[k].first;
     do {
       if (!GraphEdgeFlatten(e)) return false;
-      if (++edges > indexFrom) {
-        list(e);
-      } else if (edges == indexFrom) {
-        for (int j = 0; j <= k; ++j) {
-          GraphEdge* x = g->contours[j].first;
-          do {
-            list(x);
-            if (x == e) break;
-            x = x->next;
-          } while (x != g->contours[j].first);
-        }
-      }
+      EdgeRowsListerAdd(&lister, k, e);
       e = e->next;
     } while (e != g->contours[k].first);
   }
-  if (edges >= indexFrom && maxY >= minY) Build(rows, minY, maxY);
+  EdgeRowsListerEnd(&lister);
   return true;
 }
 

@@ -18,8 +18,21 @@ struct EdgeRows {
 // The edges of the contour whose boxes meet the other contour's, each flattened first, indexed
 // when they are many; false when memory runs out.
 bool EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c, const EdgeContour& other);
-// Flattens every edge of the graph; with `indexFrom` edges or more, lists and indexes those whose
-// boxes reach the range of y, else lists none. False when memory runs out.
+// Lists the flattened edges of a graph whose boxes reach a range of y as a walk hands them all
+// on in order (contour by contour, each ring from its first edge); at the end they are indexed
+// when the graph has `indexFrom` edges or more, else none stay listed.
+struct EdgeRowsLister {
+  EdgeRows* rows;
+  const EdgeGraph* graph;
+  int64_t minY, maxY;
+  int indexFrom;
+  int edges;
+};
+void EdgeRowsListerBegin(EdgeRowsLister* lister, EdgeRows* rows, const EdgeGraph* g, int64_t minY,
+                         int64_t maxY, int indexFrom);
+void EdgeRowsListerAdd(EdgeRowsLister* lister, int contour, GraphEdge* e);
+void EdgeRowsListerEnd(EdgeRowsLister* lister);
+// Flattens every edge of the graph and lists them; false when memory runs out.
 bool EdgeRowsOfGraph(EdgeRows* rows, EdgeGraph* g, int64_t minY, int64_t maxY, int indexFrom);
 // The indices into rows.edges of the edges whose rows the range of y reaches.
 void EdgeRowsCandidates(const EdgeRows& rows, int64_t minY, int64_t maxY, std::vector<int>* out);
