@@ -105,8 +105,9 @@ bool EdgeContourBuild(const GeoPoint* points, const uint8_t* types, int first, i
   };
   contour->first = nullptr;
   const bool closed = types[last] & NODE_CLOSED;
+  // A segment ends at every node after the first that is no control point.
   int segments = 0;
-  for (int s = first; s < last; s += NodeIsControl(types[s + 1]) ? 3 : 1) ++segments;
+  for (int s = first + 1; s <= last; ++s) segments += !NodeIsControl(types[s]);
   const int edges = closed ? segments + 1 : 2 * segments;
   contour->block = static_cast<GraphEdge*>(MemAlloc(sizeof(GraphEdge) * size_t(edges)));
   if (!contour->block) return false;
