@@ -209,7 +209,11 @@ void EdgeContourFree(EdgeContour* contour) {
     e->prev->next = nullptr;
     while (e) {
       GraphEdge* next = e->next;
-      GraphEdgeFree(e);
+      // Most edges of a large contour own nothing beside their place in the block.
+      if (e->poly != e->points || e->endNeighbours.items || e->startNeighbours.items ||
+          !(e->state & EDGE_IN_BLOCK)) {
+        GraphEdgeFree(e);
+      }
       e = next;
     }
   }
