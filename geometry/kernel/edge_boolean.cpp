@@ -133,8 +133,9 @@ int ProbeClass(ProbeTarget& other, double x, double y, std::vector<int>* near, b
   return inside ? EDGE_INSIDE : EDGE_OUTSIDE;
 }
 
-// Classifies the edges of every contour of g against `other`.
-void EdgeGraphClassifyAll(EdgeGraph* g, ProbeTarget& other, bool isB, int op) {
+// Classifies the edges of every contour of g against `other`, flattening each and handing it to
+// the lister of g's own rows when there is one; false when memory runs out.
+bool EdgeGraphClassifyAll(EdgeGraph* g, ProbeTarget& other, bool isB, int op, EdgeRowsLister* own) {
   std::vector<int> near;
   const int sharedClass = (op == BOOL_A_MINUS_B) != isB ? EDGE_INSIDE : EDGE_OUTSIDE;
   for (int k = 0; k < g->count; ++k) {
@@ -145,6 +146,10 @@ void EdgeGraphClassifyAll(EdgeGraph* g, ProbeTarget& other, bool isB, int op) {
     // edge before it.
     int last = -1;
     do {
+      if (own) {
+        if (!GraphEdgeFlatten(e)) return false;
+        EdgeRowsListerAdd(own, k, e);
+      }
       if (isB) e->state |= EDGE_OF_B;
       else e->state &= uint8_t(~EDGE_OF_B);
       e->flags &= uint8_t(~EDGE_SCRATCH);
@@ -192,6 +197,7 @@ void EdgeGraphClassifyAll(EdgeGraph* g, ProbeTarget& other, bool isB, int op) {
     } while (e != c.first);
     c.flags |= uint8_t((cls == EDGE_INSIDE ? 1 : 2) << 1);
   }
+  return true;
 }
 
 // The class of the first decided edge of the other graph that meets `decided` at its end
@@ -262,16 +268,17 @@ GraphEdge* GraphEdgeSwitch(GraphEdge* cur, bool* forward, const Keep& keep, Grap
   const EdgeList& near = *forward ? cur->endNeighbours : cur->startNeighbours;
   for (int pass = 0; pass < 2; ++pass) {
     for (int k = 0; k < near.count; ++k) {
-      GraphEdge* x = near.items[k];
-      std::vector<GraphEdge*> cands{x};
+      GraphEdge* const* cands = &near.items[k];
+      int candCount = 1;
       if (pass == 1) {
-        cands.clear();
         bool dx;
-        if (!leaves(x, &dx)) continue;
-        const EdgeList& far = dx ? x->startNeighbours : x->endNeighbours;
-        cands.assign(far.items, far.items + far.count);
+        if (!leaves(near.items[k], &dx)) continue;
+        const EdgeList& far = dx ? near.items[k]->startNeighbours : near.items[k]->endNeighbours;
+        cands = far.items;
+        candCount = far.count;
       }
-      for (GraphEdge* y : cands) {
+      for (int c = 0; c < candCount; ++c) {
+        GraphEdge* y = cands[c];
         if (y == cur) continue;
         bool dir;
         if (y == start && leaves(y, &dir)) *atStart = true;
@@ -371,18 +378,22 @@ bool HasClosed(const EdgeGraph* g) {
 
 // A's edges against B and B's against A.
 bool Classify(EdgeGraph* a, EdgeGraph* b, int op) {
-  EdgeGraphExtent extentA, extentB;
-  if (!EdgeGraphFlattenAll(a, &extentA) || !EdgeGraphFlattenAll(b, &extentB)) return false;
   // Rows pay for themselves only on graphs of many edges. The points tested lie on the other
-  // graph's edges: only the edges that reach its range of y can count.
+  // graph's edges, inside its contour boxes: only the edges that reach their range of y can count.
   constexpr int kIndexFrom = 64;
-  ProbeTarget targetA{a, extentA.edges >= kIndexFrom, {}};
-  ProbeTarget targetB{b, extentB.edges >= kIndexFrom, {}};
-  if (targetA.indexed) EdgeRowsOfGraph(&targetA.rows, *a, extentB.minY, extentB.maxY);
-  if (targetB.indexed) EdgeRowsOfGraph(&targetB.rows, *b, extentA.minY, extentA.maxY);
-  EdgeGraphClassifyAll(a, targetB, false, op);
-  EdgeGraphClassifyAll(b, targetA, true, op);
-  return true;
+  int64_t minA, maxA, minB, maxB;
+  EdgeGraphRangeY(*a, &minA, &maxA);
+  EdgeGraphRangeY(*b, &minB, &maxB);
+  ProbeTarget targetA{a, false, {}}, targetB{b, false, {}};
+  if (!EdgeRowsOfGraph(&targetB.rows, b, minA, maxA, kIndexFrom)) return false;
+  targetB.indexed = targetB.rows.rows > 0;
+  // A's edges are listed while they are classified.
+  EdgeRowsLister listA;
+  EdgeRowsListerBegin(&listA, &targetA.rows, a, minB, maxB, kIndexFrom);
+  if (!EdgeGraphClassifyAll(a, targetB, false, op, &listA)) return false;
+  EdgeRowsListerEnd(&listA);
+  targetA.indexed = targetA.rows.rows > 0;
+  return EdgeGraphClassifyAll(b, targetA, true, op, nullptr);
 }
 
 bool Trace(EdgeGraph* a, EdgeGraph* b, int op, GraphOut* out) {

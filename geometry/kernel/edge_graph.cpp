@@ -45,13 +45,17 @@ GraphEdge* GraphEdgeFromNodes(const GeoPoint* points, const uint8_t* types, int 
     e->poly = e->points;
     e->polyCount = 2;
     e->state |= EDGE_FLAT;
-  } else {
-    const int32_t w = std::max(e->points[0].x, std::max(e->points[1].x, std::max(e->points[2].x, e->points[3].x))) -
-                      std::min(e->points[0].x, std::min(e->points[1].x, std::min(e->points[2].x, e->points[3].x)));
-    const int32_t h = std::max(e->points[0].y, std::max(e->points[1].y, std::max(e->points[2].y, e->points[3].y))) -
-                      std::min(e->points[0].y, std::min(e->points[1].y, std::min(e->points[2].y, e->points[3].y)));
-    e->polyCount = GraphEdgeStepCount(std::max(w, h)) + 1;
+    e->minX = std::min(points[0].x, points[1].x);
+    e->maxX = std::max(points[0].x, points[1].x);
+    e->minY = std::min(points[0].y, points[1].y);
+    e->maxY = std::max(points[0].y, points[1].y);
+    return e;
   }
+  const int32_t w = std::max(e->points[0].x, std::max(e->points[1].x, std::max(e->points[2].x, e->points[3].x))) -
+                    std::min(e->points[0].x, std::min(e->points[1].x, std::min(e->points[2].x, e->points[3].x)));
+  const int32_t h = std::max(e->points[0].y, std::max(e->points[1].y, std::max(e->points[2].y, e->points[3].y))) -
+                    std::min(e->points[0].y, std::min(e->points[1].y, std::min(e->points[2].y, e->points[3].y)));
+  e->polyCount = GraphEdgeStepCount(std::max(w, h)) + 1;
   GraphEdgeRenewBox(e);
   return e;
 }
@@ -101,8 +105,9 @@ bool EdgeContourBuild(const GeoPoint* points, const uint8_t* types, int first, i
   };
   contour->first = nullptr;
   const bool closed = types[last] & NODE_CLOSED;
+  // A segment ends at every node after the first that is no control point.
   int segments = 0;
-  for (int s = first; s < last; s += NodeIsControl(types[s + 1]) ? 3 : 1) ++segments;
+  for (int s = first + 1; s <= last; ++s) segments += !NodeIsControl(types[s]);
   const int edges = closed ? segments + 1 : 2 * segments;
   contour->block = static_cast<GraphEdge*>(MemAlloc(sizeof(GraphEdge) * size_t(edges)));
   if (!contour->block) return false;
@@ -159,8 +164,7 @@ void GraphEdgeRenewBox(GraphEdge* e) {
   }
 }
 
-bool GraphEdgeFlatten(GraphEdge* e) {
-  if (e->state & EDGE_FLAT) return true;
+bool GraphEdgeFlattenCurve(GraphEdge* e) {
   int steps = 1;
   while (steps < e->polyCount - 1) steps *= 2;
   auto* poly = static_cast<GeoPoint*>(MemAlloc(sizeof(GeoPoint) * size_t(steps + 1)));
@@ -205,7 +209,11 @@ void EdgeContourFree(EdgeContour* contour) {
     e->prev->next = nullptr;
     while (e) {
       GraphEdge* next = e->next;
-      GraphEdgeFree(e);
+      // Most edges of a large contour own nothing beside their place in the block.
+      if (e->poly != e->points || e->endNeighbours.items || e->startNeighbours.items ||
+          !(e->state & EDGE_IN_BLOCK)) {
+        GraphEdgeFree(e);
+      }
       e = next;
     }
   }

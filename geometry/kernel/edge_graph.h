@@ -92,8 +92,10 @@ bool GraphEdgeSame(const GraphEdge* a, const GraphEdge* b);
 bool EdgeGraphHasOpen(const EdgeGraph* graph);
 // Polyline pieces for a curve of the given control box extent.
 int GraphEdgeStepCount(int32_t extent);
-// Makes the polyline of a curve edge; false when memory runs out.
-bool GraphEdgeFlatten(GraphEdge* edge);
+// Makes the polyline of a curve edge not yet flattened; false when memory runs out.
+bool GraphEdgeFlattenCurve(GraphEdge* edge);
+// Makes the polyline of an edge unless it has one; false when memory runs out.
+inline bool GraphEdgeFlatten(GraphEdge* edge) { return (edge->state & EDGE_FLAT) || GraphEdgeFlattenCurve(edge); }
 void GraphEdgeRenewBox(GraphEdge* edge);
 // Adds the edge to the list unless it is there; false when memory runs out.
 bool EdgeListAdd(EdgeList* list, GraphEdge* edge);

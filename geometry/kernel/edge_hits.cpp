@@ -208,16 +208,19 @@ bool GraphEdgeSplitAt(GraphEdge* e, SplitLists* lists) {
   return true;
 }
 
+using EdgeHitOf = std::pair<GraphEdge*, EdgeHit>;
+
 // Splits one edge at its interior hits; the hits at its ends are kept for later.
-bool GraphEdgeSplitBoth(GraphEdge* e, std::vector<EdgeHit>* hits, std::vector<EndHit>* ends,
+bool GraphEdgeSplitBoth(GraphEdge* e, EdgeHitOf* from, EdgeHitOf* to, std::vector<EndHit>* ends,
                         SplitLists* lists) {
-  std::sort(hits->begin(), hits->end(), [](const EdgeHit& x, const EdgeHit& y) { return x.u < y.u; });
+  std::sort(from, to, [](const EdgeHitOf& x, const EdgeHitOf& y) { return x.second.u < y.second.u; });
   const GeoPoint start = GraphEdgeStart(e), end = GraphEdgeEnd(e);
   std::vector<EdgeHit>& inner = lists->inner;
   std::vector<std::pair<EdgeHit, size_t>>& repeats = lists->repeats;
   inner.clear();
   repeats.clear();
-  for (const EdgeHit& h : *hits) {
+  for (const EdgeHitOf* it = from; it != to; ++it) {
+    const EdgeHit& h = it->second;
     if (h.p == start || h.p == end) {
       ends->push_back({e, e->next, h.p == start, h});
     } else if (!inner.empty() && inner.back().p == h.p) {
@@ -317,7 +320,9 @@ bool SegBoxTest(GeoPoint p0, GeoPoint p1, int32_t minX, int32_t maxX, int32_t mi
 
 int EdgeGraphHitSearch(EdgeGraph* a, EdgeGraph* b) {
   std::vector<Hit> hits;
+  hits.reserve(16);
   EdgeRows rows;
+  rows.edges.reserve(64);
   std::vector<int> near;
   for (int i = 0; i < a->count; ++i) {
     EdgeContour& ca = a->contours[i];
@@ -330,10 +335,14 @@ int EdgeGraphHitSearch(EdgeGraph* a, EdgeGraph* b) {
       do {
         if (r->minX <= ca.maxX && ca.minX <= r->maxX && r->minY <= ca.maxY && ca.minY <= r->maxY) {
           if (!GraphEdgeFlatten(r)) return 0;
-          EdgeRowsCandidates(rows, r->minY, r->maxY, &near);
-          for (int k : near) {
-            GraphEdge* e = rows.edges[size_t(k)];
+          auto meet = [&](GraphEdge* e) {
             if (BoxesMeet(e, r) && !GraphEdgeSame(e, r)) EdgePairHits(e, r, &hits);
+          };
+          if (rows.rows == 0) {
+            for (GraphEdge* e : rows.edges) meet(e);
+          } else {
+            EdgeRowsCandidates(rows, r->minY, r->maxY, &near);
+            for (int k : near) meet(rows.edges[size_t(k)]);
           }
         }
         r = r->next;
@@ -342,7 +351,7 @@ int EdgeGraphHitSearch(EdgeGraph* a, EdgeGraph* b) {
   }
   if (hits.empty()) return 1;
   // The hits of every edge, then every edge split at its own.
-  std::vector<std::pair<GraphEdge*, EdgeHit>> byEdge;
+  std::vector<EdgeHitOf> byEdge;
   byEdge.reserve(hits.size() * 2);
   for (Hit& h : hits) {
     byEdge.push_back({h.a, {h.ua, h.p, &h, true}});
@@ -350,14 +359,12 @@ int EdgeGraphHitSearch(EdgeGraph* a, EdgeGraph* b) {
   }
   std::stable_sort(byEdge.begin(), byEdge.end(),
                    [](const auto& x, const auto& y) { return x.first < y.first; });
-  std::vector<EdgeHit> one;
   std::vector<EndHit> ends;
   SplitLists lists;
   for (size_t k = 0; k < byEdge.size();) {
     size_t e = k;
-    one.clear();
-    while (e < byEdge.size() && byEdge[e].first == byEdge[k].first) one.push_back(byEdge[e++].second);
-    if (!GraphEdgeSplitBoth(byEdge[k].first, &one, &ends, &lists)) return 0;
+    while (e < byEdge.size() && byEdge[e].first == byEdge[k].first) ++e;
+    if (!GraphEdgeSplitBoth(byEdge[k].first, byEdge.data() + k, byEdge.data() + e, &ends, &lists)) return 0;
     k = e;
   }
   for (const EndHit& h : ends) GraphEdgeHitAtEnd(h);

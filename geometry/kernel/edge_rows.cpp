@@ -29,10 +29,14 @@ void Build(EdgeRows* r, int64_t minY, int64_t maxY) {
   }
 }
 
+// Below this many listed edges a search tries them all.
+constexpr size_t kContourIndexFrom = 32;
+
 }  // namespace
 
 bool EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c, const EdgeContour& other) {
   rows->edges.clear();
+  rows->rows = 0;
   GraphEdge* e = c.first;
   do {
     if (!GraphEdgeFlatten(e)) return false;
@@ -41,25 +45,62 @@ bool EdgeRowsOfContour(EdgeRows* rows, const EdgeContour& c, const EdgeContour& 
     }
     e = e->next;
   } while (e != c.first);
-  Build(rows, std::max(c.minY, other.minY), std::min(c.maxY, other.maxY));
+  if (rows->edges.size() >= kContourIndexFrom) Build(rows, std::max(c.minY, other.minY), std::min(c.maxY, other.maxY));
   return true;
 }
 
-void EdgeRowsOfGraph(EdgeRows* rows, const EdgeGraph& g, int64_t minY, int64_t maxY) {
+void EdgeRowsListerBegin(EdgeRowsLister* l, EdgeRows* rows, const EdgeGraph* g, int64_t minY,
+                         int64_t maxY, int indexFrom) {
+  *l = {rows, g, minY, maxY, indexFrom, 0};
   rows->edges.clear();
-  if (maxY < minY) return;
-  for (int k = 0; k < g.count; ++k) {
-    GraphEdge* e = g.contours[k].first;
-    do {
-      if (e->minY <= maxY && e->maxY >= minY) rows->edges.push_back(e);
-      e = e->next;
-    } while (e != g.contours[k].first);
+  rows->rows = 0;
+}
+
+void EdgeRowsListerAdd(EdgeRowsLister* l, int contour, GraphEdge* e) {
+  auto list = [l](GraphEdge* x) {
+    if (x->minY <= l->maxY && x->maxY >= l->minY) l->rows->edges.push_back(x);
+  };
+  // Listing starts at the edge that reaches the count, with those before it.
+  if (++l->edges > l->indexFrom) {
+    list(e);
+  } else if (l->edges == l->indexFrom) {
+    for (int j = 0; j <= contour; ++j) {
+      GraphEdge* first = l->graph->contours[j].first;
+      GraphEdge* x = first;
+      do {
+        list(x);
+        if (x == e) break;
+        x = x->next;
+      } while (x != first);
+    }
   }
-  Build(rows, minY, maxY);
+}
+
+void EdgeRowsListerEnd(EdgeRowsLister* l) {
+  if (l->edges >= l->indexFrom && l->maxY >= l->minY) Build(l->rows, l->minY, l->maxY);
+}
+
+bool EdgeRowsOfGraph(EdgeRows* rows, EdgeGraph* g, int64_t minY, int64_t maxY, int indexFrom) {
+  EdgeRowsLister lister;
+  EdgeRowsListerBegin(&lister, rows, g, minY, maxY, indexFrom);
+  for (int k = 0; k < g->count; ++k) {
+    GraphEdge* e = g->contours[k].first;
+    do {
+      if (!GraphEdgeFlatten(e)) return false;
+      EdgeRowsListerAdd(&lister, k, e);
+      e = e->next;
+    } while (e != g->contours[k].first);
+  }
+  EdgeRowsListerEnd(&lister);
+  return true;
 }
 
 void EdgeRowsCandidates(const EdgeRows& r, int64_t minY, int64_t maxY, std::vector<int>* out) {
   out->clear();
+  if (r.rows == 0) {
+    for (int k = 0; k < int(r.edges.size()); ++k) out->push_back(k);
+    return;
+  }
   if (r.edges.empty() || maxY < r.bottom || minY > r.bottom + r.rowHeight * r.rows) return;
   int lo, hi;
   Span(r, minY, maxY, &lo, &hi);
@@ -72,16 +113,11 @@ void EdgeRowsCandidates(const EdgeRows& r, int64_t minY, int64_t maxY, std::vect
   }
 }
 
-bool EdgeGraphFlattenAll(EdgeGraph* g, EdgeGraphExtent* extent) {
-  for (int k = 0; k < g->count; ++k) {
-    GraphEdge* e = g->contours[k].first;
-    do {
-      if (!GraphEdgeFlatten(e)) return false;
-      ++extent->edges;
-      extent->minY = std::min<int64_t>(extent->minY, e->minY);
-      extent->maxY = std::max<int64_t>(extent->maxY, e->maxY);
-      e = e->next;
-    } while (e != g->contours[k].first);
+void EdgeGraphRangeY(const EdgeGraph& g, int64_t* minY, int64_t* maxY) {
+  *minY = INT64_MAX;
+  *maxY = INT64_MIN;
+  for (int k = 0; k < g.count; ++k) {
+    *minY = std::min<int64_t>(*minY, g.contours[k].minY);
+    *maxY = std::max<int64_t>(*maxY, g.contours[k].maxY);
   }
-  return true;
 }
