@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "foundation/res_module.h"
+#include "foundation/ui/placement.h"
+#include "foundation/ui/ui_startup.h"
 #include "framework/core/mem_file.h"
 #include "framework/doc/app.h"
 #include "framework/wnd/wnd.h"
@@ -27,8 +29,6 @@
 
 namespace {
 
-// The frame's size while the bars are laid out: wide enough that no default row wraps.
-constexpr int FRAME_WIDTH = 1280, FRAME_HEIGHT = 960;
 constexpr int VERSION_5 = 5;
 
 void Pump() {
@@ -85,13 +85,18 @@ int main(int argc, char** argv) {
   g_hResModule = g_resModule;
   AfxSetResourceHandle(g_resModule);
   CWinApp app;
-  if (!ControlsRegisterClasses() || !AfxWinInit(0, "", SW_HIDE)) return 1;
+  // The bars' fonts come with the UI library.
+  if (!ControlsRegisterClasses() || !AfxWinInit(0, "", SW_HIDE) || !UiStartup()) return 1;
 
   // As the main frame's creation does it: the status bar, docking, then the toolbars.
   ToolboxCreateButtons(&app);
   auto* frame = new CMDIFrameBase;
   if (!frame->LoadFrame(IDR_MAINFRAME)) return 1;
-  frame->MoveWindow(0, 0, FRAME_WIDTH, FRAME_HEIGHT);
+  // Where a first start puts the frame (without settings, the screen less a margin), since the
+  // status bar's items are laid out along its width.
+  MainPlacement placement;
+  IniLoadMainPlacement(&placement);
+  frame->MoveWindow(placement.left, placement.top, placement.width, placement.height);
   CAppStatusBar statusBar;
   if (!statusBar.Create(frame)) return 1;
   statusBar.OnCreated();
@@ -112,6 +117,7 @@ int main(int argc, char** argv) {
   frame->DestroyWindow();
   Pump();
   ShutdownToolbarModule();
+  UiShutdown();
   if (!made) {
     std::fprintf(stderr, "limner-bar-layouts: the layouts cannot be written\n");
     return 1;
