@@ -63,6 +63,10 @@ class CPaneBar : public CAppToolbar {
   BOOL SetMessageText(LPCSTR text);
   // The layout into the user's pane-bar file; false when it could not be written (21778 shown).
   bool SaveLayout(CFrameWnd* frame);
+  // The bar's description as it is now (its rows, visibility, button size, position and
+  // regions) in the current form: the body of the pane-bar stream. Raises the archive's
+  // exceptions.
+  void WriteDesc(CArchive& ar);
   // From the bottom to the top of the frame, or back.
   void TogglePosition();
   // One or two rows high.

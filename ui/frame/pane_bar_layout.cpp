@@ -157,6 +157,16 @@ bool CPaneBar::SaveLayout(CFrameWnd*) {
     LayoutReportError(nullptr, LAYOUT_PANEBAR_STREAM, false, LAYOUT_STR_OPEN_FAILED);
     return false;
   }
+  try {
+    WriteDesc(*ar);
+  } catch (CException&) {
+    LayoutAbortStream(ar);
+    return false;
+  }
+  return LayoutCloseStream(ar);
+}
+
+void CPaneBar::WriteDesc(CArchive& ar) {
   CToolbarDesc desc;
   desc.barId = PANE_BAR_ID;
   desc.flags = m_rows == 2 ? PANE_TWO_ROWS : PANE_ONE_ROW;
@@ -166,16 +176,11 @@ bool CPaneBar::SaveLayout(CFrameWnd*) {
   desc.prevSide = m_position;
   // The bar's regions are lent to the description for the writing.
   desc.sets = &buttonSets;
-  bool written = true;
   try {
-    desc.Serialize(*ar);
-  } catch (CException&) {
-    written = false;
+    desc.Serialize(ar);
+  } catch (...) {
+    desc.sets = nullptr;
+    throw;
   }
   desc.sets = nullptr;
-  if (!written) {
-    LayoutAbortStream(ar);
-    return false;
-  }
-  return LayoutCloseStream(ar);
 }

@@ -62,6 +62,7 @@
 #include "ui/frame/rollups/app_rollup_manager.h"
 #include "ui/shell/rollup_commands.h"
 #include "platform/comctl/tab.h"
+#include "platform/comctl/trackbar.h"
 #include "ui/menus/command_providers.h"
 #include "ui/menus/key_names.h"
 #include "ui/menus/menu_layout.h"
@@ -424,6 +425,9 @@ BOOL CImageApp::StartUserInterface(BOOL serverStart) {
     return FALSE;
   ShellRun("GridRegisterClass", [] { return GridRegisterClass(); });
   ShellRun("TabRegisterClass", [] { return TabRegisterClass(); });
+  // Dialog templates name the slider's class (the objects panel's opacity), so it is there
+  // before the first of them opens, whatever bar made a slider of its own.
+  ShellRun("TrackbarRegisterClass", [] { return TrackbarRegisterClass(); });
   // 5: the UI container: the keys of the layout, the layout versions, the user commands from
   // the script folder, the context menus, the command database and the tool groups.
   ShellRun("UiManagerSetup", [this] {

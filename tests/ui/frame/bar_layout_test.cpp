@@ -90,6 +90,50 @@ TEST_F(BarRecords, OldRecordsGiveTheirSizesFlagsAndButtons) {
   }
 }
 
+// The writer of the built-in layout of version 5 gives back, byte for byte, the records that
+// version wrote, read into descriptions.
+TEST_F(BarRecords, TheVersion5WriterGivesBackTheOldRecords) {
+  struct Case {
+    const char* what;
+    int sizeCode;
+    int side;
+    std::vector<int> flagValues;
+    std::vector<UINT> items;
+  };
+  const Case cases[] = {
+      {"at the top, size code 1", 1, SIDE_TOP, {1, 0, 0, 0, 0}, {CMD_A, 0, CMD_B}},
+      {"on the left, size code 2", 2, SIDE_LEFT, {1, 0, 0, 1, 0}, {CMD_C}},
+      {"floating, multi-set", 0, SIDE_FLOATING, {1, 0, 1, 0, 1}, {CMD_D, CMD_A}},
+      {"fixed, no buttons", 0, SIDE_RIGHT, {0, 1, 0, 0, 0}, {}},
+  };
+  for (const Case& c : cases) {
+    OldRecord r;
+    r.barId = 9;
+    r.visible = 0;
+    r.name = "Old bar";
+    r.sizeCode = c.sizeCode;
+    r.side = c.side;
+    r.prevSide = 3;
+    r.dockedRect = {4, 30, 90, 52};
+    r.floatPoint = {120, 140};
+    std::copy(c.flagValues.begin(), c.flagValues.end(), r.flagValues);
+    r.items = c.items;
+    StreamBytes old;
+    WriteOldRecord(old, 5, r);
+    CToolbarDesc desc;
+    ASSERT_TRUE(ReadRecord(5, old.bytes, &desc)) << c.what;
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      ToolbarRecordWriteV5(ar, desc);
+    }
+    std::string written(size_t(file.GetLength()), '\0');
+    file.SeekToBegin();
+    file.Read(written.data(), UINT(written.size()));
+    EXPECT_EQ(written, old.bytes) << c.what;
+  }
+}
+
 TEST_F(BarRecords, APlacementBeyondTheScreensCoordinatesIsNotTaken) {
   OldRecord r;
   r.barId = 7;

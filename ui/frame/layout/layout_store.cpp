@@ -162,6 +162,23 @@ CArchive* LayoutOpenResourceStream(const char* streamName, uint32_t key, int& ve
   return ar;
 }
 
+bool LayoutStreamBytes(const char* streamName, uint32_t key, int version,
+                       const std::function<void(CArchive&)>& writeBody, std::vector<uint8_t>* bytes) {
+  bytes->clear();
+  CMemFile file;
+  try {
+    CArchive ar(&file, CArchive::store, ARCHIVE_BUFFER);
+    LayoutStreamHeader(ar, streamName, key, version);
+    writeBody(ar);
+    ar.Close();
+  } catch (CException&) {
+    return false;
+  }
+  bytes->resize(size_t(file.GetLength()));
+  file.SeekToBegin();
+  return bytes->empty() || file.Read(bytes->data(), UINT(bytes->size())) == bytes->size();
+}
+
 bool LayoutCloseStream(CArchive* ar) {
   if (ar == nullptr) return true;
   CFile* base = ar->GetFile();

@@ -5,6 +5,8 @@
 // renamed over it when complete, so a failed save keeps the old file.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "framework/core/archive.h"
 #include "framework/core/file.h"
@@ -74,6 +76,10 @@ CArchive* LayoutOpenResourceStream(const char* streamName, uint32_t key, int& ve
 // (unsigned 16 bits) when the application title, the stream name and the key match; else
 // shows 21779 naming the stream and returns -1.
 int LayoutStreamHeader(CArchive& ar, const char* streamName, uint32_t key, int version);
+// A whole stream in memory, as a built-in layout holds it: the header of `version`, then what
+// `writeBody` writes. False when the writing raised (`bytes` then empty).
+bool LayoutStreamBytes(const char* streamName, uint32_t key, int version,
+                       const std::function<void(CArchive&)>& writeBody, std::vector<uint8_t>* bytes);
 // Flushes and frees the archive and its file; a stream being stored is renamed over the
 // layout file then. False when writing failed (21778 shown, the old file kept). Null is
 // accepted.

@@ -151,8 +151,11 @@ bool ToolbarCreateFromDesc(CFrameWnd* frame, CToolbarDesc* desc) {
     if (bar->buttonWidth != desc->buttonWidth || bar->buttonHeight != desc->buttonHeight)
       bar->ApplyButtonSize();
   }
-  CBarItemArray* set = bar->GetCurrentSet();
-  for (INT_PTR i = 0; set && i < set->GetSize(); ++i) bar->AttachItemPair(set->GetAt(i));
+  // Every set's items are placed on the bar now, as filling from the ids places them: a set
+  // made current later is measured before the bar is sized for it.
+  ForEachButtonSet(bar->buttonSets, [bar](int, CBarItemArray* set) {
+    for (INT_PTR i = 0; i < set->GetSize(); ++i) bar->AttachItemPair(set->GetAt(i));
+  });
   if (side == SIDE_FLOATING) {
     FrameFloatBar(frame, bar, desc->floatPoint.x, desc->floatPoint.y, CBRS_ALIGN_TOP);
   } else {

@@ -147,10 +147,8 @@ int ToolbarsSave(CFrameWnd* frame) {
   if (frame == nullptr || !HasFrameBarList(frame)) return 0;
   CArchive* ar = ToolbarStreamOpen(false);
   if (ar == nullptr) return 0;
-  const std::vector<CAppToolbar*> bars = ListedToolbars(frame);
   try {
-    *ar << int32_t(g_toolbarMargin) << int32_t(g_floatingCaptions) << int32_t(bars.size());
-    for (CAppToolbar* bar : bars) ToolbarRecordWrite(*ar, bar);
+    ToolbarsWrite(*ar, frame);
   } catch (CException&) {
     g_layoutVersion = LAYOUT_VERSION_CURRENT;
     LayoutAbortStream(ar);
@@ -159,18 +157,28 @@ int ToolbarsSave(CFrameWnd* frame) {
   return ToolbarStreamClose(ar) ? 1 : 0;
 }
 
+void ToolbarsWrite(CArchive& ar, CFrameWnd* frame) {
+  const std::vector<CAppToolbar*> bars = ListedToolbars(frame);
+  ar << int32_t(g_toolbarMargin) << int32_t(g_floatingCaptions) << int32_t(bars.size());
+  for (CAppToolbar* bar : bars) ToolbarRecordWrite(ar, bar);
+}
+
+void ToolbarDescsRead(CArchive& ar, std::vector<CToolbarDesc*>& descs) {
+  ToolbarStreamReadGlobals(ar, 1);
+  const int count = ReadBoundedCount(ar, TOOLBAR_COUNT_MAX, RECORD_MIN_BYTES);
+  descs.reserve(descs.size() + size_t(count));
+  for (int i = 0; i < count; ++i) {
+    descs.push_back(new CToolbarDesc);
+    ToolbarDescRead(ar, descs.back());
+  }
+}
+
 bool ToolbarDescsReadBuiltin(std::vector<CToolbarDesc*>& descs, UINT resourceId) {
   const int before = g_layoutVersion;
   CArchive* ar = OpenBuiltIn(resourceId, false);
   if (ar == nullptr) return false;
   try {
-    ToolbarStreamReadGlobals(*ar, 1);
-    const int count = ReadBoundedCount(*ar, TOOLBAR_COUNT_MAX, RECORD_MIN_BYTES);
-    descs.reserve(descs.size() + size_t(count));
-    for (int i = 0; i < count; ++i) {
-      descs.push_back(new CToolbarDesc);
-      ToolbarDescRead(*ar, descs.back());
-    }
+    ToolbarDescsRead(*ar, descs);
   } catch (CException&) {
   }
   g_layoutVersion = before;

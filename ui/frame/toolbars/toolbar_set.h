@@ -23,9 +23,16 @@ int ToolbarsLoad(CFrameWnd* frame, CWnd* owner = nullptr, int loadUser = 1);
 // The frame's toolbars (null: the active dock frame) into the user's file; 0 when it could not
 // be written (the store has said so and kept the old file).
 int ToolbarsSave(CFrameWnd* frame);
+// The body of the toolbar stream after its header: the margin, the floating-caption flag and
+// the record of each listed toolbar of the frame. Raises the archive's exceptions.
+void ToolbarsWrite(CArchive& ar, CFrameWnd* frame);
 // The user's changes in `old`, a stream of `oldVersion`, carried over to the frame's toolbars
 // against the built-in layout of that version; false when that layout cannot be read.
 bool ToolbarsMergeOld(CFrameWnd* frame, CArchive& old, int oldVersion);
+// Every description of a toolbar stream's body, of version g_layoutVersion, into `descs` (owned
+// by the caller until ToolbarDescsFree); raises the archive's exceptions on damage, the
+// descriptions read before it kept.
+void ToolbarDescsRead(CArchive& ar, std::vector<CToolbarDesc*>& descs);
 // Every description of built-in layout `resourceId` into `descs` (owned by the caller until
 // ToolbarDescsFree); false when the stream does not open with a known version.
 bool ToolbarDescsReadBuiltin(std::vector<CToolbarDesc*>& descs, UINT resourceId);

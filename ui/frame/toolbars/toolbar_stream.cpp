@@ -49,10 +49,31 @@ void ReadItems(CArchive& ar, CToolbarDesc* desc, int key) {
   for (int i = 0; i < count; ++i) BarItemRead(desc, key, ar);
 }
 
-void WriteItems(CArchive& ar, const CBarItemArray* set) {
-  const INT_PTR count = set ? set->GetSize() : 0;
-  ar << int32_t(count);
-  for (INT_PTR i = 0; i < count; ++i) BarItemWrite(ar, set->GetAt(i));
+// The sets in ascending key order (the map's own order can change after a reload): with
+// `multiSet` their count, then each key, item count and items; without it the item count and
+// items of the set of key 0 (none: 0). Each item goes through `writeItem`.
+template <class WriteItem>
+void WriteSets(CArchive& ar, const CButtonMap& sets, bool multiSet, WriteItem writeItem) {
+  const auto writeItems = [&](const CBarItemArray* set) {
+    const INT_PTR count = set ? set->GetSize() : 0;
+    ar << int32_t(count);
+    for (INT_PTR i = 0; i < count; ++i) writeItem(ar, set->GetAt(i));
+  };
+  if (!multiSet) {
+    CBarItemArray* set = nullptr;
+    sets.Lookup(0, set);
+    writeItems(set);
+    return;
+  }
+  std::vector<std::pair<int, CBarItemArray*>> ordered;
+  ForEachButtonSet(sets, [&](int key, CBarItemArray* set) { ordered.emplace_back(key, set); });
+  std::sort(ordered.begin(), ordered.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  ar << int32_t(ordered.size());
+  for (const auto& [key, set] : ordered) {
+    ar << int32_t(key);
+    writeItems(set);
+  }
 }
 
 // The twins' data; false when one of them could not take or give it.
@@ -61,6 +82,9 @@ bool SerializePair(CArchive& ar, CBarItem* item, int version) {
   if (!horz->Serialize(ar, version)) return false;
   return item->vertTwin == nullptr || item->vertTwin->Serialize(ar, version);
 }
+
+// The button sizes of version 5's size codes 0, 1 and 2.
+constexpr SIZE V5_BUTTON_SIZES[] = {{24, 22}, {32, 30}, {40, 38}};
 
 // A placement and a button size read from a stream are used only within the window system's
 // coordinates: a docked rectangle outside them (or upside down) counts as none, a floating
@@ -102,9 +126,8 @@ void ToolbarDescReadFields(CArchive& ar, CToolbarDesc* desc) {
   if (version >= 30) desc->visible = ReadInt(ar);
   desc->floatWidthLimit = ReadInt(ar);
   if (version == 5) {
-    static constexpr SIZE SIZES[] = {{24, 22}, {32, 30}, {40, 38}};
     const int code = ReadInt(ar);
-    const SIZE size = code >= 0 && code < 3 ? SIZES[code] : SIZES[0];
+    const SIZE size = code >= 0 && code < 3 ? V5_BUTTON_SIZES[code] : V5_BUTTON_SIZES[0];
     desc->buttonWidth = size.cx;
     desc->buttonHeight = size.cy;
   } else {
@@ -206,21 +229,7 @@ void BarItemWrite(CArchive& ar, CBarItem* item) {
 }
 
 void ButtonSetsWrite(CArchive& ar, const CButtonMap& sets, bool multiSet) {
-  if (!multiSet) {
-    CBarItemArray* set = nullptr;
-    sets.Lookup(0, set);
-    WriteItems(ar, set);
-    return;
-  }
-  std::vector<std::pair<int, CBarItemArray*>> ordered;
-  ForEachButtonSet(sets, [&](int key, CBarItemArray* set) { ordered.emplace_back(key, set); });
-  std::sort(ordered.begin(), ordered.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  ar << int32_t(ordered.size());
-  for (const auto& [key, set] : ordered) {
-    ar << int32_t(key);
-    WriteItems(ar, set);
-  }
+  WriteSets(ar, sets, multiSet, BarItemWrite);
 }
 
 void ToolbarRecordWrite(CArchive& ar, CAppToolbar* bar) {
@@ -246,6 +255,26 @@ void ToolbarRecordWrite(CArchive& ar, CAppToolbar* bar) {
   }
   ar << uint32_t(bar->barFlags);
   if (!(bar->barFlags & TBD_FIXED)) ButtonSetsWrite(ar, bar->buttonSets, bar->barFlags & TBD_MULTISET);
+}
+
+void ToolbarRecordWriteV5(CArchive& ar, const CToolbarDesc& desc) {
+  int code = 0;
+  for (int i = 0; i < 3; ++i)
+    if (desc.buttonWidth >= V5_BUTTON_SIZES[i].cx) code = i;
+  ar << int32_t(desc.visible) << int32_t(desc.barId) << int32_t(desc.floatWidthLimit)
+     << int32_t(code) << desc.name << int32_t(desc.prevSide)
+     << int32_t(SideOfDockBar(desc.dockBarId));
+  WriteRect(ar, desc.dockedRect);
+  ar << int32_t(desc.floatPoint.x) << int32_t(desc.floatPoint.y);
+  for (UINT bit : {TBD_BUILTIN, TBD_FIXED, 0x4u, 0x8u, TBD_MULTISET})
+    ar << int32_t((desc.flags & bit) ? 1 : 0);
+  WriteRect(ar, RECT{0, 0, 0, 0});
+  static const CButtonMap NO_SETS;
+  // Version 5 kept no item data: an item is its command.
+  WriteSets(ar, desc.sets ? *desc.sets : NO_SETS, desc.flags & TBD_MULTISET,
+            [](CArchive& out, const CBarItem* item) {
+              out << uint32_t((item->horzTwin ? item->horzTwin : item)->commandId);
+            });
 }
 
 void CToolbarDesc::Serialize(CArchive& ar) {

@@ -39,5 +39,9 @@ void ButtonSetsWrite(CArchive& ar, const CButtonMap& sets, bool multiSet);
 // The toolbar's record in the current version, from its window: placement as it is now, the
 // remembered docked rectangle while it floats.
 void ToolbarRecordWrite(CArchive& ar, CAppToolbar* bar);
+// The description as a toolbar record of version 5, the form of the oldest built-in layout:
+// its fields, the button size as the largest of the three size codes it holds, and each set's items as
+// bare command ids.
+void ToolbarRecordWriteV5(CArchive& ar, const CToolbarDesc& desc);
 // The first description of `descs` with the toolbar id, else null.
 CToolbarDesc* ToolbarDescFind(const std::vector<CToolbarDesc*>& descs, int barId);

@@ -112,8 +112,10 @@ BOOL ShellTest::Start(const std::string& commandLine, int show) {
                                        ID_PANE_FRAME_SEQ,   ID_PANE_LINK,      -1,
                                        ID_PANE_STATUS_TEXT, ID_PANE_PAINT_SWATCH,
                                        ID_PANE_NIB_FILE};
-  if (CAppStatusBar* bar = GetAppStatusBar())
-    bar->LoadLayout(STATUS_IDS, int(std::size(STATUS_IDS)), 0);
+  if (CAppStatusBar* bar = GetAppStatusBar()) {
+    bar->DescFromIds(STATUS_IDS, int(std::size(STATUS_IDS)));
+    bar->Invalidate(TRUE);
+  }
   return ok;
 }
 

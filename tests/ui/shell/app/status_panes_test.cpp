@@ -58,6 +58,11 @@ class StatusPanesTest : public DocWindowTest {
     DocWindowTest::SetUp();
     Bar().LoadLayout(g_statusBarIds, g_statusBarIdCount, 0);
   }
+  // The bar's regions made from `ids` alone (the reset would take the built-in layout).
+  void FromIds(const int* ids, int count) {
+    Bar().DescFromIds(ids, count);
+    Bar().Invalidate(TRUE);
+  }
   // One idle update of the bar.
   void Cycle() { Bar().OnUpdateCmdUI(Frame(), TRUE); }
   RECT PaneRect(UINT id) {
@@ -238,7 +243,7 @@ class StatusSwatchesTest : public StatusPanesTest {
   // A paint swatch in the status bar and one in the standard bar, painted.
   void TwoSwatches() {
     static constexpr int IDS[] = {-1, ID_PANE_PAINT_SWATCH};
-    Bar().LoadLayout(IDS, 2, 0);
+    FromIds(IDS, 2);
     CAppToolbar* standard = FindBarById(BAR_STANDARD, Frame());
     ASSERT_NE(standard, nullptr);
     ASSERT_TRUE(ToolbarAddButton(standard, 0x7FFFFFFF, ID_PANE_PAINT_SWATCH, true));
@@ -374,7 +379,7 @@ TEST_F(StatusSwatchesTest, GoldenTheSwatchOfAGreyDocument) {
   Pump();
   // The second region alone: on the headless screen the whole list overlaps the swatches.
   static constexpr int IDS[] = {-1, ID_PANE_STATUS_TEXT, ID_PANE_PAINT_SWATCH};
-  Bar().LoadLayout(IDS, int(std::size(IDS)), 0);
+  FromIds(IDS, int(std::size(IDS)));
   ColorRec paint;
   GetCurrentColor(1, &paint);
   const ColorRec orange = ClrPlain(CLR_RGB, 0, 120, 240, 0);
