@@ -17,6 +17,7 @@
 #include "platform/backend/keys.h"
 #include "platform/backend/x11/x11.h"
 #include "platform/backend/x11/x11_backend_state.h"
+#include "platform/base/trace.h"
 #include "platform/gdi/screen.h"
 
 bool X11Backend::Open(const X11Options& options) {
@@ -232,6 +233,7 @@ void X11Backend::ShowSurface(BackendSurface surface, bool show, bool activate) {
       s->focusOnMap = takeFocus;
       XMapWindow(display_, s->window);
     } else if (takeFocus) {
+      TRACE("x11 focus to 0x%lx shown again", s->window);
       XSetInputFocus(display_, s->window, RevertToParent, CurrentTime);
     }
     s->shown = true;
