@@ -113,7 +113,8 @@ bool X11Backend::FocusMovesWithin() {
   if (XEventsQueued(display_, QueuedAfterReading) == 0) return false;
   XPeekEvent(display_, &next);
   return next.type == FocusIn && byWindow_.count(next.xfocus.window) &&
-         next.xfocus.mode != NotifyGrab && next.xfocus.mode != NotifyUngrab;
+         next.xfocus.mode != NotifyGrab && next.xfocus.mode != NotifyUngrab &&
+         next.xfocus.detail != NotifyPointer;
 }
 
 void X11Backend::Translate(XEvent& e, std::vector<BackendEvent>* out) {
@@ -201,7 +202,12 @@ void X11Backend::Translate(XEvent& e, std::vector<BackendEvent>* out) {
     case FocusIn:
     case FocusOut: {
       const XFocusChangeEvent& f = e.xfocus;
-      if (f.mode == NotifyGrab || f.mode == NotifyUngrab || f.detail == NotifyInferior) return;
+      // The window under the pointer hears of the keyboard while the root holds it (the window
+      // that had it went away, and the program gives it to another next): that window is given
+      // nothing, and activating it would make activation follow the pointer.
+      if (f.mode == NotifyGrab || f.mode == NotifyUngrab || f.detail == NotifyInferior ||
+          f.detail == NotifyPointer)
+        return;
       if (e.type == FocusIn) {
         if (s->ic) XSetICFocus(s->ic);
         be.kind = BE_FOCUS_IN;
