@@ -600,7 +600,9 @@ void ActivateLocked(UserGuard& lk, ThreadQueue* q, Window* top, int how) {
     if (q->focus) SetFocusLocked(lk, q, nullptr);
     return;
   }
-  u.foreground = q->active;
+  // A window the display gave the keyboard to while the old one was told stays in front: its
+  // activation follows, and takes over from this one.
+  if (u.displayFocusChanges == displayChanges || u.foreground == nullptr) u.foreground = q->active;
   BringToTopLocked(q->active);
   const BOOL minimized = (q->active->style & WS_MINIMIZE) != 0;
   SendLocked(lk, topH, WM_NCACTIVATE, TRUE, 0);
