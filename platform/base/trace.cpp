@@ -13,7 +13,7 @@ struct TraceFile {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   std::mutex lock;
   TraceFile() {
-    if (const char* path = std::getenv("LIMNER_TRACE"); path && *path) file = std::fopen(path, "w");
+    if (const char* path = std::getenv("LIMNER_TRACE"); path && *path) file = std::fopen(path, "a");
   }
 };
 

@@ -1,5 +1,5 @@
 // An event trace for finding lost input: when the environment names a file in LIMNER_TRACE,
-// the display backend and the window layer write a line there for each key, focus change,
+// the display backend and the window layer add a line there for each key, focus change,
 // activation and dropped message, stamped with the milliseconds since the first line.
 #pragma once
 
