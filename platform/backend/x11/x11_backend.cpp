@@ -228,11 +228,13 @@ void X11Backend::ShowSurface(BackendSurface surface, bool show, bool activate) {
       XChangeProperty(display_, s->window, A("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
                       (const unsigned char*)&zero, 1);
     }
-    XRaiseWindow(display_, s->window);
     if (!s->shown) {
+      XRaiseWindow(display_, s->window);
       s->focusOnMap = takeFocus;
       XMapWindow(display_, s->window);
     } else if (takeFocus) {
+      // Only the keyboard: the window layer stacks shown windows (an owner stays below the
+      // windows it owns).
       TRACE("x11 focus to 0x%lx shown again", s->window);
       XSetInputFocus(display_, s->window, RevertToParent, CurrentTime);
     }
