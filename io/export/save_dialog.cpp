@@ -8,6 +8,8 @@
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
+#include "framework/thread/thread.h"
+#include "framework/wnd/wnd.h"
 #include "io/export/export_run.h"
 #include "io/filter/filter_api.h"
 #include "io/import/import_run.h"
@@ -41,7 +43,9 @@ int ExportSaveDialog(FilterRequest* given, int colorMode, UINT titleId, int fram
   setup.formatMask = DIALOG_WRITABLE | (frameSequence ? DIALOG_FRAMES : DIALOG_STILL) |
                      (ExportModeFormatBit(colorMode) ? ExportModeFormatBit(colorMode) : FMT_MODE_RGB);
   std::snprintf(setup.path, sizeof setup.path, "%s", path);
-  if (g_saveDialog == nullptr || !g_saveDialog(request, 0, &setup)) return 0;
+  // Owned by the main window: modal to it, and the keyboard goes back to it afterwards.
+  const CWnd* main = AfxGetMainWnd();
+  if (g_saveDialog == nullptr || !g_saveDialog(request, main ? main->m_hWnd : 0, &setup)) return 0;
   char* chosen = request->fileName;
   request->fileName = nullptr;
   const size_t length = chosen ? std::strlen(chosen) : 0;

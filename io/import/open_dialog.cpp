@@ -6,6 +6,8 @@
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
+#include "framework/thread/thread.h"
+#include "framework/wnd/wnd.h"
 #include "io/filter/filter_request.h"
 #include "io/filter/format_entry.h"
 
@@ -38,7 +40,9 @@ int ImportOpenDialog(FilterRequest* given, const ImportDialogSpec* spec, char* p
   if (spec->setupFlag2000) setup.optionFlags |= OPEN_DLG_KEEP_SIZE;
   setup.formatMask = OPEN_MASK | (spec->listCategory20000 ? FMT_CAT_20000 : 0) |
                      (spec->listCategory8000 ? FMT_CAT_DRAWING : 0);
-  if (!ImportRunOpenDialog(request, 0, &setup)) return 0;
+  // Owned by the main window, as the save dialog is.
+  const CWnd* main = AfxGetMainWnd();
+  if (!ImportRunOpenDialog(request, main ? main->m_hWnd : 0, &setup)) return 0;
   const char* chosen = request->fileName ? request->fileName : "";
   // A path that does not fit is refused, never cut.
   const bool fits = std::strlen(chosen) < MAX_PATH;

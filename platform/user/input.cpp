@@ -6,6 +6,7 @@
 
 #include "platform/base/lasterror.h"
 #include "platform/base/tick.h"
+#include "platform/base/trace.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/position.h"
@@ -139,7 +140,10 @@ void RouteKey(const BackendEvent& e) {
   const bool down = e.kind == BE_KEY_DOWN;
   const bool wasDown = Down(u.asyncKeys, vk);
   SetKey(u.asyncKeys, vk, down);
-  if (u.foreground == nullptr || u.foreground->queue == nullptr) return;
+  if (u.foreground == nullptr || u.foreground->queue == nullptr) {
+    TRACE("user key 0x%02x %s dropped: no window in front", vk, down ? "down" : "up");
+    return;
+  }
   const bool alt = Down(u.asyncKeys, VK_MENU);
   const bool control = Down(u.asyncKeys, VK_CONTROL);
   const bool system = (alt && !control) || vk == VK_MENU || vk == VK_F10;
@@ -153,6 +157,8 @@ void RouteKey(const BackendEvent& e) {
   m.text[sizeof m.text - 1] = 0;
   ThreadQueue* q = u.foreground->queue;
   m.arrival = ++q->arrivals;
+  TRACE("user key 0x%02x %s #%llu for %s", vk, down ? "down" : "up",
+        (unsigned long long)m.arrival, TraceName(u.foreground).c_str());
   q->input.push_back(m);
   WakeQueue(q);
 }
@@ -312,6 +318,8 @@ void OnBackendEvent(const BackendEvent& e) {
       RoutePointer(e.kind == BE_WHEEL ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL, e);
       break;
     case BE_FOCUS_IN:
+      TRACE("user display focus in %s (in front %s)", TraceName(WindowOfSurface(e.surface)).c_str(),
+            TraceName(u.foreground).c_str());
       if (Window* w = WindowOfSurface(e.surface); w && u.foreground != w) {
         u.foreground = w;
         ++u.displayFocusChanges;
@@ -319,6 +327,8 @@ void OnBackendEvent(const BackendEvent& e) {
       }
       break;
     case BE_FOCUS_OUT:
+      TRACE("user display focus out %s (in front %s)",
+            TraceName(WindowOfSurface(e.surface)).c_str(), TraceName(u.foreground).c_str());
       // A window that lost the keyboard after another one of the program's was given it (the
       // display told of the two out of order) leaves the new one in front.
       if (Window* old = u.foreground; old && WindowOfSurface(e.surface) == old) {
@@ -351,6 +361,8 @@ bool CookInput(UserGuard& lk, ThreadQueue* q, QueuedMsg* m) {
   m->cooked = true;
   if (m->msg.message >= WM_KEYFIRST && m->msg.message <= WM_KEYLAST) {
     Window* target = q->focus ? q->focus : q->active;
+    TRACE("user cook key 0x%02x #%llu to %s", (unsigned)m->msg.wParam & 0xFF,
+          (unsigned long long)m->arrival, TraceName(target).c_str());
     if (target == nullptr) return false;
     if (q->focus == nullptr) {
       if (m->msg.message == WM_KEYDOWN) m->msg.message = WM_SYSKEYDOWN;
@@ -482,6 +494,7 @@ void SetFocusLocked(UserGuard& lk, ThreadQueue* q, Window* w) {
   Window* old = q->focus;
   if (old == w) return;
   const HWND oldH = old ? old->handle : 0;
+  TRACE("user focus %s -> %s", TraceName(old).c_str(), TraceName(w).c_str());
   q->focus = w;
   if (oldH && WindowGet(oldH)) SendLocked(lk, oldH, WM_KILLFOCUS, (WPARAM)newH, 0);
   if (newH && q->focus && q->focus->handle == newH)
@@ -568,6 +581,8 @@ void ActivateLocked(UserGuard& lk, ThreadQueue* q, Window* top, int how) {
   }
   const HWND oldH = old ? old->handle : 0;
   const HWND topH = top ? top->handle : 0;
+  TRACE("user activate %s (owner %s) -> %s", TraceName(old).c_str(),
+        TraceName(old ? old->owner : nullptr).c_str(), TraceName(top).c_str());
   const unsigned displayChanges = u.displayFocusChanges;
   if (old) {
     const BOOL minimized = (old->style & WS_MINIMIZE) != 0;
@@ -585,7 +600,9 @@ void ActivateLocked(UserGuard& lk, ThreadQueue* q, Window* top, int how) {
     if (q->focus) SetFocusLocked(lk, q, nullptr);
     return;
   }
-  u.foreground = q->active;
+  // A window the display gave the keyboard to while the old one was told stays in front: its
+  // activation follows, and takes over from this one.
+  if (u.displayFocusChanges == displayChanges || u.foreground == nullptr) u.foreground = q->active;
   BringToTopLocked(q->active);
   const BOOL minimized = (q->active->style & WS_MINIMIZE) != 0;
   SendLocked(lk, topH, WM_NCACTIVATE, TRUE, 0);

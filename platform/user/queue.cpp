@@ -5,6 +5,7 @@
 #include "platform/base/atoms.h"
 #include "platform/base/lasterror.h"
 #include "platform/base/tick.h"
+#include "platform/base/trace.h"
 #include "platform/kernel/sync.h"
 #include "platform/user/hooks.h"
 #include "platform/user/input.h"
@@ -63,6 +64,8 @@ void HandleLayer(UserGuard& lk, ThreadQueue* q, const QueuedMsg& m) {
   const HWND hwnd = (HWND)m.msg.wParam;
   switch (m.msg.message) {
     case WM_LAYER_ACTIVATE:
+      TRACE("user display activation of %s (in front %s)", TraceName(WindowGet(hwnd)).c_str(),
+            TraceName(UserStateGet().foreground).c_str());
       // Only while the window is still in front: the program may have activated another one
       // since the display gave it the keyboard.
       if (Window* w = WindowGet(hwnd);
@@ -142,9 +145,14 @@ BOOL Retrieve(UserGuard& lk, LPMSG out, HWND filter, UINT first, UINT last, UINT
         continue;
       // The thread's hooks see input as it is taken, and may drop it.
       if (remove) {
+        if (m.msg.message >= WM_KEYFIRST && m.msg.message <= WM_KEYLAST)
+          TRACE("user took key 0x%04x 0x%02x #%llu for %s%s", m.msg.message,
+                (unsigned)m.msg.wParam & 0xFF, (unsigned long long)m.arrival,
+                TraceName(WindowGet(m.msg.hwnd)).c_str(), sinceGet ? " (arrived since get)" : "");
         TookKeyMessage(q, m);
         q->input.erase(q->input.begin() + (ptrdiff_t)i);
         if (CallInputHooks(lk, q, m.msg, HC_ACTION)) {
+          TRACE("user hook dropped 0x%04x #%llu", m.msg.message, (unsigned long long)m.arrival);
           changed = true;
           break;
         }
@@ -265,6 +273,9 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last) {
   Retrieve(lk, msg, window, first, last, PM_REMOVE, true);
   ThreadQueue* q = CurrentQueue(lk);
   q->arrivalsAtGet = q->arrivals;
+  if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
+    TRACE("user get 0x%04x 0x%02x, input up to #%llu", msg->message, (unsigned)msg->wParam & 0xFFFF,
+          (unsigned long long)q->arrivalsAtGet);
   return msg->message != WM_QUIT;
 }
 

@@ -245,6 +245,8 @@ ThreadQueue* CurrentQueue(UserGuard& lk);
 Window* WindowGet(HWND hwnd);
 inline bool IsTopLevel(const Window* w) { return w->parent != nullptr && w->parent->parent == nullptr; }
 Window* RootOf(Window* w);  // the top-level window it lies in
+// A window as the input trace names it: its handle, class and text ("none" for null).
+std::string TraceName(const Window* w);
 bool IsDescendant(const Window* ancestor, const Window* w);
 // `w` is `root` itself or lies in it (false for a null `w`).
 inline bool InTree(const Window* root, const Window* w) {

@@ -1,6 +1,7 @@
 // The layer's shared state: start-up, the thread queues and their end, window look-up and the
 // coordinate helpers every module uses.
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/base/lasterror.h"
 #include "platform/base/tick.h"
@@ -88,6 +89,13 @@ Window* WindowGet(HWND hwnd) {
   auto* w = hwnd ? static_cast<Window*>(HandleGet(hwnd, HK_WINDOW)) : nullptr;
   if (w == nullptr) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
   return w;
+}
+
+std::string TraceName(const Window* w) {
+  if (w == nullptr) return "none";
+  char handle[24];
+  std::snprintf(handle, sizeof handle, "%p", (void*)w->handle);
+  return std::string(handle) + " " + (w->cls ? w->cls->name : "?") + " '" + w->text + "'";
 }
 
 Window* RootOf(Window* w) {

@@ -10,6 +10,7 @@
 #include "framework/thread/thread.h"
 #include "framework/wnd/wm_entries.h"
 #include "platform/backend/keys.h"
+#include "platform/base/trace.h"
 #include "platform/user/queue.h"
 #include "tools/settings/prop_bar_state.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
@@ -103,9 +104,11 @@ int CAppStatusBar::PumpProgressMessages() {
       m_jobStep ? std::span<const Range>(JOB_INPUT) : std::span<const Range>(ALL_INPUT);
   MSG msg;
   for (const Range& r : input) {
-    while (PeekMessageA(&msg, 0, r.first, r.last, PM_REMOVE | PM_NOYIELD | PM_INPUT_SINCE_GET))
+    while (PeekMessageA(&msg, 0, r.first, r.last, PM_REMOVE | PM_NOYIELD | PM_INPUT_SINCE_GET)) {
+      TRACE("progress step drops 0x%04x 0x%02x", msg.message, (unsigned)msg.wParam & 0xFF);
       if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == VK_ESCAPE)
         m_escPressed = 1;
+    }
   }
   while (PeekMessageA(&msg, m_hWnd, 0, 0, PM_REMOVE | PM_NOYIELD)) {
     if (IsDialogMessageA(m_hWnd, &msg)) continue;

@@ -17,6 +17,7 @@
 #include "platform/backend/keys.h"
 #include "platform/backend/x11/x11.h"
 #include "platform/backend/x11/x11_backend_state.h"
+#include "platform/base/trace.h"
 #include "platform/gdi/screen.h"
 
 bool X11Backend::Open(const X11Options& options) {
@@ -227,11 +228,14 @@ void X11Backend::ShowSurface(BackendSurface surface, bool show, bool activate) {
       XChangeProperty(display_, s->window, A("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
                       (const unsigned char*)&zero, 1);
     }
-    XRaiseWindow(display_, s->window);
     if (!s->shown) {
+      XRaiseWindow(display_, s->window);
       s->focusOnMap = takeFocus;
       XMapWindow(display_, s->window);
     } else if (takeFocus) {
+      // Only the keyboard: the window layer stacks shown windows (an owner stays below the
+      // windows it owns).
+      TRACE("x11 focus to 0x%lx shown again", s->window);
       XSetInputFocus(display_, s->window, RevertToParent, CurrentTime);
     }
     s->shown = true;

@@ -1,11 +1,50 @@
-// The display thread: it reads the connection, lets the input method filter what it takes,
-// hands the selections their events and turns the rest into the window layer's events, which
-// go to the sink without the backend's lock.
+// The display thread: it reads the connection (tracing its input when asked), lets the input
+// method filter what it takes, hands the selections their events and turns the rest into the
+// window layer's events, which go to the sink without the backend's lock.
 #include <X11/Xutil.h>
 #include <poll.h>
 
 #include "platform/backend/keys.h"
 #include "platform/backend/x11/x11_backend_state.h"
+#include "platform/base/trace.h"
+
+namespace {
+
+// One line of the input trace for each event that moves keys, buttons or the keyboard.
+void TraceEvent(const XEvent& e) {
+  static const char* const FOCUS_MODES[] = {"normal", "grab", "ungrab", "while-grabbed"};
+  static const char* const FOCUS_DETAILS[] = {"ancestor", "virtual", "inferior", "nonlinear",
+                                              "nonlinear-virtual", "pointer", "pointer-root",
+                                              "none"};
+  switch (e.type) {
+    case KeyPress:
+    case KeyRelease:
+      Trace("x11 key%s code %u state 0x%x on 0x%lx at %lu", e.type == KeyPress ? "down" : "up",
+            e.xkey.keycode, e.xkey.state, e.xkey.window, e.xkey.time);
+      break;
+    case ButtonPress:
+    case ButtonRelease:
+      Trace("x11 button%s %u at %d,%d on 0x%lx at %lu", e.type == ButtonPress ? "down" : "up",
+            e.xbutton.button, e.xbutton.x_root, e.xbutton.y_root, e.xbutton.window,
+            e.xbutton.time);
+      break;
+    case FocusIn:
+    case FocusOut:
+      Trace("x11 focus%s 0x%lx %s %s", e.type == FocusIn ? "in" : "out", e.xfocus.window,
+            FOCUS_MODES[e.xfocus.mode & 3], FOCUS_DETAILS[e.xfocus.detail & 7]);
+      break;
+    case MapNotify:
+      Trace("x11 mapped 0x%lx", e.xmap.window);
+      break;
+    case UnmapNotify:
+      Trace("x11 unmapped 0x%lx", e.xunmap.window);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
 
 // The thread never waits inside the library: libX11 (1.8.4) asserts, or loses its place, when
 // another thread's round trip (XSync, a property read) reads the connection while this one is
@@ -27,6 +66,7 @@ void X11Backend::Run() {
 }
 
 void X11Backend::Dispatch(XEvent& e) {
+  if (TraceOn()) TraceEvent(e);
   switch (e.type) {
     case KeyPress:
     case KeyRelease:
@@ -73,7 +113,8 @@ bool X11Backend::FocusMovesWithin() {
   if (XEventsQueued(display_, QueuedAfterReading) == 0) return false;
   XPeekEvent(display_, &next);
   return next.type == FocusIn && byWindow_.count(next.xfocus.window) &&
-         next.xfocus.mode != NotifyGrab && next.xfocus.mode != NotifyUngrab;
+         next.xfocus.mode != NotifyGrab && next.xfocus.mode != NotifyUngrab &&
+         next.xfocus.detail != NotifyPointer;
 }
 
 void X11Backend::Translate(XEvent& e, std::vector<BackendEvent>* out) {
@@ -154,13 +195,19 @@ void X11Backend::Translate(XEvent& e, std::vector<BackendEvent>* out) {
     case MapNotify:
       if (s->focusOnMap) {
         s->focusOnMap = false;
+        TRACE("x11 focus to 0x%lx on its map", s->window);
         XSetInputFocus(display_, s->window, RevertToParent, CurrentTime);
       }
       return;
     case FocusIn:
     case FocusOut: {
       const XFocusChangeEvent& f = e.xfocus;
-      if (f.mode == NotifyGrab || f.mode == NotifyUngrab || f.detail == NotifyInferior) return;
+      // The window under the pointer hears of the keyboard while the root holds it (the window
+      // that had it went away, and the program gives it to another next): that window is given
+      // nothing, and activating it would make activation follow the pointer.
+      if (f.mode == NotifyGrab || f.mode == NotifyUngrab || f.detail == NotifyInferior ||
+          f.detail == NotifyPointer)
+        return;
       if (e.type == FocusIn) {
         if (s->ic) XSetICFocus(s->ic);
         be.kind = BE_FOCUS_IN;

@@ -1,8 +1,8 @@
-// The save command through the document's saves: Save As asks the save dialog and saves by the
-// chosen name; a cancel writes nothing; Save of a saved record writes in place without asking,
-// and asks for a name when the file could not be written in place; a failed save keeps the old
-// file and the document modified; a save that loses what the format cannot keep asks first,
-// and Cancel writes nothing.
+// The save command through the document's saves: Save As asks the save dialog, owned by the main
+// window, and saves by the chosen name; a cancel writes nothing; Save of a saved record writes
+// in place without asking, and asks for a name when the file could not be written in place; a
+// failed save keeps the old file and the document modified; a save that loses what the format
+// cannot keep asks first, and Cancel writes nothing.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,11 +18,14 @@
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
+#include "framework/thread/thread.h"
+#include "framework/wnd/wnd.h"
 #include "io/export/export_run.h"
 #include "io/export/save_dialog.h"
 #include "io/import/import_run.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/kernel/files.h"
+#include "platform/user/window.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "tests/io/formats/format_test.h"
@@ -31,6 +34,7 @@ namespace {
 
 std::string g_answer;  // the name the dialog answers; empty: cancelled
 int g_asked = 0;
+HWND g_owner = 0;  // the window the dialog was owned by
 std::vector<std::string> g_warnings;  // the OK/Cancel questions, in turn
 int g_warningAnswer = IDOK;
 
@@ -39,8 +43,9 @@ int NoteWarning(LPCSTR text) {
   return g_warningAnswer;
 }
 
-int FakeSaveDialog(FilterRequest* request, HWND, SaveDialogSetup*) {
+int FakeSaveDialog(FilterRequest* request, HWND owner, SaveDialogSetup*) {
   ++g_asked;
+  g_owner = owner;
   if (g_answer.empty()) return 0;
   request->fileName = static_cast<char*>(MemAlloc(g_answer.size() + 1));
   std::memcpy(request->fileName, g_answer.c_str(), g_answer.size() + 1);
@@ -104,8 +109,24 @@ class SaveCommand : public FormatTest {
 };
 
 TEST_F(SaveCommand, SaveAsAsksAndSavesByTheChosenName) {
+  // The dialog is owned by the main window (modal to it, which gets the keyboard back after).
+  struct CurrentThread : CWinThread {
+    CurrentThread() { SetCurrent(this); }
+    ~CurrentThread() override { SetCurrent(nullptr); }
+  } thread;
+  WNDCLASSA plain = {};
+  plain.lpfnWndProc = DefWindowProcA;
+  plain.lpszClassName = "SaveOwner";
+  RegisterClassA(&plain);
+  CWnd main;
+  main.Attach(CreateWindowExA(0, "SaveOwner", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr));
+  ASSERT_NE(main.m_hWnd, (HWND)0);
+  thread.m_pMainWnd = &main;
   g_answer = IoScratchFolder() + "chosen.png";
   ASSERT_TRUE(m_doc.DoSave(nullptr));
+  thread.m_pMainWnd = nullptr;
+  EXPECT_EQ(g_owner, main.m_hWnd);
+  main.DestroyWindow();
   EXPECT_EQ(g_asked, 1);
   EXPECT_EQ(LoadFile(g_answer).formatId, 0x322);
   EXPECT_STREQ(m_doc.record->fileName, g_answer.c_str());

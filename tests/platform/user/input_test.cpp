@@ -364,6 +364,37 @@ TEST_F(UserInput, TheKeyboardGivenWhileTheThreadDeactivatesActivatesTheWindowGiv
   }
 }
 
+// The display gives the keyboard to a third window while the thread moves the activation from
+// the first window to the second (the display's word on a window it had just told of, or a
+// click): the display's later choice is activated and gets the keys.
+TEST_F(UserInput, TheKeyboardGivenWhileTheThreadActivatesAnotherWindowActivatesTheWindowGivenIt) {
+  const HWND first = Top("ActivatedFrom", 0, WS_POPUP | WS_VISIBLE, 0, 0);
+  const HWND second = Top("ActivatedTo", 0, WS_POPUP | WS_VISIBLE, 300, 0);
+  const HWND given = Top("KeyboardGiven", 0, WS_POPUP | WS_VISIBLE, 600, 0);
+  SetActiveWindow(first);
+  PumpIdle();
+  ASSERT_EQ(GetActiveWindow(), first);
+  bool told = false;
+  log.handler = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT*) {
+    if (hwnd == first && message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE && !told) {
+      told = true;
+      HeadlessFocus(WindowDisplaySurface(given), true);
+    }
+    return false;
+  };
+  SetActiveWindow(second);
+  PumpIdle();
+  log.handler = nullptr;
+  ASSERT_TRUE(told);
+  EXPECT_EQ(GetActiveWindow(), given);
+  EXPECT_EQ(GetForegroundWindow(), given);
+  log.Clear();
+  HeadlessPress(VK_RETURN);
+  PumpIdle();
+  EXPECT_EQ(log.Count(given, WM_KEYDOWN), 1) << "the key reaches the window given the keyboard";
+  EXPECT_EQ(log.Count(second, WM_KEYDOWN), 0);
+}
+
 TEST_F(UserInput, TrackingLoopTakesOnlyMouseMessages) {
   // The shape of a sizing loop: capture, then take mouse messages only, without waiting,
   // until a button goes up; a WM_CANCELMODE ends it too.

@@ -1,8 +1,10 @@
 // The window layer on an X server, driven from outside: a second thread's window served
 // while the first sleeps, keys and text through the input method into an edit, the capture
-// and the cursor clip, a window manager's delete request, and feedback drawn on the desktop.
+// and the cursor clip, a window manager's delete request, the keyboard held by the root or given
+// back to an owner, and feedback drawn on the desktop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -259,6 +261,85 @@ TEST(X11Windows, ADeleteRequestOfAWindowManagerArrivesAsClose) {
   SendDeleteWindow(XWindowOf(w));
   EXPECT_TRUE(PumpUntil([&] { return log.Count(w, WM_CLOSE) == 1; }));
   EXPECT_FALSE(IsWindow(w)) << "the default handling closed it";
+}
+
+// While the root holds the keyboard (the window that had it went away, or another program put it
+// there), the server tells the window under the pointer of it too. That window is not activated:
+// the activation would follow the pointer, and the keys the program routes with it would go to a
+// window the user never chose.
+TEST(X11Windows, TheWindowUnderThePointerIsNotActivatedWhileTheRootHoldsTheKeyboard) {
+  ASSERT_NE(InstallX11(), nullptr);
+  MessageLog log;
+  LogScope logScope(&log);
+  RegisterLoggingClass("KeyboardHolder");
+  WindowScope scope;
+  const HWND main = scope.Add(CreateWindowExA(0, "KeyboardHolder", "", WS_POPUP | WS_VISIBLE, 50,
+                                              50, 200, 150, 0, 0, 0, nullptr));
+  const HWND panel = scope.Add(CreateWindowExA(0, "KeyboardHolder", "", WS_POPUP, 400, 50, 200,
+                                               150, main, 0, 0, nullptr));
+  ShowWindow(panel, SW_SHOWNOACTIVATE);
+  const unsigned long mainOnServer = XWindowOf(main), panelOnServer = XWindowOf(panel);
+  ASSERT_TRUE(PumpUntil([&] {
+    return ServerFocus() == mainOnServer && ShownOnServer(panelOnServer);
+  }));
+  ASSERT_EQ(GetActiveWindow(), main);
+  EXPECT_EQ(RunTool({"xdotool", "mousemove", "500", "125"}), 0);
+  if (const XConnection d = ConnectX())
+    XSetInputFocus(d.get(), PointerRoot, RevertToPointerRoot, CurrentTime);
+  // The pointer moved after it: once the move arrives, the layer has taken what came before.
+  EXPECT_EQ(RunTool({"xdotool", "mousemove", "510", "130"}), 0);
+  auto movedLast = [&] {
+    for (const LoggedMsg& m : log.entries)
+      if (m.hwnd == panel && m.message == WM_MOUSEMOVE && m.lParam == MAKELPARAM(110, 80))
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(PumpUntil(movedLast));
+  EXPECT_EQ(GetActiveWindow(), (HWND)0) << "the window that had the keyboard lost it";
+  for (const LoggedMsg& m : log.entries)
+    EXPECT_FALSE(m.hwnd == panel && m.message == WM_ACTIVATE && LOWORD(m.wParam) != WA_INACTIVE)
+        << "the window under the pointer is activated";
+}
+
+// The stacking order of the top-level windows on the server, from the bottom.
+std::vector<unsigned long> StackedOnServer() {
+  std::vector<unsigned long> order;
+  const XConnection d = ConnectX();
+  Window root = None, parent = None, *children = nullptr;
+  unsigned count = 0;
+  if (d && XQueryTree(d.get(), DefaultRootWindow(d.get()), &root, &parent, &children, &count))
+    order.assign(children, children + count);
+  if (children) XFree(children);
+  return order;
+}
+
+// A dialog closed gives the keyboard back to its owner; a panel the owner owns stays above the
+// owner on the screen, as the layer stacks them (clicks on the panel's place reach the panel).
+TEST(X11Windows, TheKeyboardGivenBackToAnOwnerLeavesItsPanelAboveIt) {
+  ASSERT_NE(InstallX11(), nullptr);
+  RegisterLoggingClass("PanelOwner");
+  WindowScope scope;
+  const HWND main = scope.Add(CreateWindowExA(0, "PanelOwner", "", WS_POPUP | WS_VISIBLE, 50, 50,
+                                              400, 300, 0, 0, 0, nullptr));
+  const HWND panel = scope.Add(CreateWindowExA(0, "PanelOwner", "", WS_POPUP, 300, 100, 200, 150,
+                                               main, 0, 0, nullptr));
+  ShowWindow(panel, SW_SHOWNOACTIVATE);
+  const HWND dialog = scope.Add(CreateWindowExA(0, "PanelOwner", "", WS_POPUP | WS_VISIBLE, 100,
+                                                400, 200, 100, main, 0, 0, nullptr));
+  const unsigned long mainOnServer = XWindowOf(main), panelOnServer = XWindowOf(panel),
+                      dialogOnServer = XWindowOf(dialog);
+  ASSERT_TRUE(PumpUntil([&] {
+    return ServerFocus() == dialogOnServer && ShownOnServer(panelOnServer);
+  }));
+  ShowWindow(dialog, SW_HIDE);
+  ASSERT_EQ(GetActiveWindow(), main);
+  ASSERT_TRUE(PumpUntil([&] { return ServerFocus() == mainOnServer; }));
+  const std::vector<unsigned long> order = StackedOnServer();
+  const auto at = [&](unsigned long w) {
+    return std::find(order.begin(), order.end(), w) - order.begin();
+  };
+  ASSERT_LT(at(mainOnServer), (long)order.size());
+  EXPECT_GT(at(panelOnServer), at(mainOnServer)) << "the panel is above its owner";
 }
 
 TEST(X11Windows, AnInvertedFrameOnTheDesktopShowsOnTheRootAndDrawingItAgainErasesIt) {

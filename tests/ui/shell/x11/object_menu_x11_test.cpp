@@ -115,10 +115,7 @@ bool AreaShowsPhoto(POINT photo) {
   return true;
 }
 
-// Off for now: in about one run in three a key after the clicks into the objects panel is lost
-// (the Escape that answers the save's warning, or one of the undos), cause not found yet; the
-// objects panel's own road covers the eyes and their undo.
-TEST(ObjectMenuX11, DISABLED_FloatedObjectsHiddenAndShownInThePanelUndoBackToThePhoto) {
+TEST(ObjectMenuX11, FloatedObjectsHiddenAndShownInThePanelUndoBackToThePhoto) {
   // Mask, All; Object, Float to Object (the area under it cleared to white); Object, Duplicate.
   // Then View, Objects, and the eyes of rows 0 and 1 (the two objects) clicked twice each.
   ObjectsUndoBackToThePhoto(
